@@ -1,0 +1,28 @@
+#pragma once
+
+#include <filesystem>
+
+namespace test {
+
+/// Makes the process independent of display, sound device and locale.
+void PrepareProcess();
+
+/// build/<preset>, with the programs in "bin" and the packed sample content in "content".
+std::filesystem::path BuildDir();
+/// The root of the checkout.
+std::filesystem::path SourceDir();
+
+/// A fresh folder that is removed with all it holds.
+class TempDir {
+ public:
+  TempDir();
+  TempDir(const TempDir&) = delete;
+  ~TempDir();
+
+  const std::filesystem::path& Path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+}  // namespace test
