@@ -68,13 +68,23 @@ Ref<T> FindAsset(std::string_view name) {
 }
 
 /// An asset named in a template. It is looked up when used, so its bundle may open later, or close and open again.
+/// One that code assigns is shared, so an asset made on the spot lives while it is used (or until `MarkDestroyed`).
 template <class T>
 class AssetRef {
  public:
   AssetRef() = default;
   AssetRef(std::nullptr_t) {}
   explicit AssetRef(std::string_view name) : name_(name) {}
-  AssetRef(Ref<T> asset) : name_(asset ? asset->name : std::string()), asset_(asset) {}
+  template <class U>
+    requires std::is_convertible_v<U*, T*>
+  AssetRef(const Ref<U>& asset) : asset_(asset) {
+    if (!asset) return;
+    name_ = asset->name;
+    kept_ = asset->weak_from_this().lock();
+  }
+  template <class U>
+    requires std::is_convertible_v<U*, T*>
+  AssetRef(const Ptr<U>& asset) : AssetRef(Ref<U>(asset)) {}
 
   Ref<T> Resolve() const {
     if (!asset_ && !name_.empty()) asset_ = FindAsset<T>(name_);
@@ -89,6 +99,7 @@ class AssetRef {
  private:
   std::string name_;
   mutable Ref<T> asset_;
+  std::shared_ptr<const Object> kept_;
 };
 
 }  // namespace engine

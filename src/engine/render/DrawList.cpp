@@ -1,0 +1,142 @@
+#include "engine/render/DrawList.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/render/Camera.h"
+#include "engine/render/Mesh.h"
+
+namespace engine {
+namespace {
+
+// A source that leaves is nulled until the next frame, so that it may leave during a walk.
+std::vector<DrawSource*>& Sources() {
+  static auto* sources = new std::vector<DrawSource*>;
+  return *sources;
+}
+
+// Things in one plane must tie although rounding gives them slightly different depths.
+constexpr float kDepthSteps = 1024;
+
+}  // namespace
+
+DrawSource::~DrawSource() { SetDrawn(false); }
+
+void DrawSource::SetDrawn(bool drawn) {
+  if (drawn == (slot_ >= 0)) return;
+  std::vector<DrawSource*>& sources = Sources();
+  if (drawn) {
+    slot_ = static_cast<int>(sources.size());
+    sources.push_back(this);
+  } else {
+    sources[slot_] = nullptr;
+    slot_ = -1;
+    while (!sources.empty() && !sources.back()) sources.pop_back();
+  }
+}
+
+void DrawSources::Prepare() {
+  std::vector<DrawSource*>& sources = Sources();
+  std::erase(sources, nullptr);
+  for (size_t i = 0; i < sources.size(); ++i) sources[i]->slot_ = static_cast<int>(i);
+  for (size_t i = 0; i < sources.size(); ++i)
+    if (sources[i]) Guard("preparing to draw", [&] { sources[i]->PrepareDraw(); });
+}
+
+void DrawSources::Submit(DrawList& list) {
+  const std::vector<DrawSource*>& sources = Sources();
+  for (size_t i = 0; i < sources.size(); ++i)
+    if (sources[i]) Guard("drawing", [&] { sources[i]->Submit(list); });
+}
+
+bool DrawList::Sees(int nodeLayer) const { return camera_ && camera_->cullingMask.Has(nodeLayer); }
+
+bool DrawList::Sees(const BoundingSphere& bounds) const {
+  const Vec4 center(bounds.center, 1);
+  return std::ranges::all_of(frustum_, [&](const Vec4& plane) { return glm::dot(plane, center) >= -bounds.radius; });
+}
+
+void DrawList::Reset(const Camera* camera, const View& view) {
+  camera_ = camera;
+  view_ = view;
+  const Mat4 rows = glm::transpose(view.viewProjection);
+  for (int i = 0; i < 6; ++i) {
+    const Vec4 plane = rows[3] + rows[i / 2] * (i % 2 ? -1.f : 1.f);
+    frustum_[i] = plane / glm::length(Vec3(plane));
+  }
+  ranks_.clear();
+  groups_.clear();
+  batches_.clear();
+  calls_.clear();
+  stream_.Clear();
+}
+
+void DrawList::Begin(const SortKey& key) { Begin({&key, 1}); }
+
+void DrawList::Begin(std::span<const SortKey> path) {
+  groups_.push_back({static_cast<uint32_t>(ranks_.size()), static_cast<uint32_t>(path.size()),
+                     static_cast<uint32_t>(batches_.size()), 0});
+  for (const SortKey& key : path) {
+    float depth = camera_ ? std::round(glm::dot(key.position, view_.forward) * kDepthSteps) : 0;
+    if (std::isnan(depth)) depth = 0;
+    // Solid things go near to far instead, which spares shading what they hide.
+    ranks_.push_back({key.layer, key.order, !key.solid, key.solid ? depth : -depth, key.tieBreak});
+  }
+}
+
+void DrawList::Add(const Batch& batch) {
+  if (!batch.geometry == !batch.mesh) throw ArgumentError("a batch needs either geometry or a mesh");
+  if (groups_.empty()) Begin(SortKey{});
+  EndStream();
+  batches_.push_back(batch);
+  ++groups_.back().batchCount;
+}
+
+Geometry& DrawList::Stream(const Texture* texture, const Material* material, const MaterialPropertyBlock* properties) {
+  Batch batch;
+  batch.geometry = &stream_;
+  batch.firstIndex = static_cast<uint32_t>(stream_.indices.size());
+  batch.texture = texture;
+  batch.material = material;
+  batch.properties = properties;
+  Add(batch);
+  return stream_;
+}
+
+void DrawList::EndStream() {
+  if (!batches_.empty() && batches_.back().geometry == &stream_)
+    batches_.back().indexCount = static_cast<uint32_t>(stream_.indices.size()) - batches_.back().firstIndex;
+}
+
+void DrawList::Finish() {
+  EndStream();
+  // Ranks are stored in the order of submission, which makes the sort stable without its scratch memory.
+  std::ranges::sort(groups_, [ranks = ranks_.data()](const Group& a, const Group& b) {
+    const auto order = std::lexicographical_compare_three_way(ranks + a.firstRank, ranks + a.firstRank + a.rankCount,
+                                                              ranks + b.firstRank, ranks + b.firstRank + b.rankCount);
+    return order != 0 ? order < 0 : a.firstRank < b.firstRank;
+  });
+
+  unsortedIndices_ = stream_.indices;
+  stream_.indices.clear();
+  for (const Group& group : groups_) {
+    for (const Batch& batch : std::span(batches_).subspan(group.firstBatch, group.batchCount)) {
+      if (batch.indexCount == 0) continue;
+      if (batch.geometry != &stream_) {
+        calls_.push_back(batch);
+        continue;
+      }
+      const Batch* last = calls_.empty() ? nullptr : &calls_.back();
+      if (last && last->geometry == &stream_ && last->texture == batch.texture && last->material == batch.material &&
+          last->properties == batch.properties) {
+        calls_.back().indexCount += batch.indexCount;
+      } else {
+        calls_.emplace_back(batch).firstIndex = static_cast<uint32_t>(stream_.indices.size());
+      }
+      const auto first = unsortedIndices_.begin() + batch.firstIndex;
+      stream_.indices.insert(stream_.indices.end(), first, first + batch.indexCount);
+    }
+  }
+}
+
+}  // namespace engine

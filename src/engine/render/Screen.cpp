@@ -1,0 +1,20 @@
+#include "engine/render/Screen.h"
+
+#include "engine/core/Reset.h"
+
+namespace engine::Screen {
+namespace {
+
+struct Surface {
+  Vec2Int size{1280, 720};
+};
+Resettable<Surface> surface;
+
+}  // namespace
+
+int Width() { return surface->size.x; }
+int Height() { return surface->size.y; }
+Vec2 Size() { return surface->size; }
+void SetSize(int width, int height) { surface->size = glm::max(Vec2Int(width, height), 1); }
+
+}  // namespace engine::Screen

@@ -1,0 +1,49 @@
+#include "engine/render/SpriteRenderer.h"
+
+#include "engine/render/Mesh.h"
+#include "engine/scene/Reflect.h"
+
+namespace engine {
+
+COMPONENT(SpriteRenderer, Renderer, FIELDS(sprite, color, flipX, flipY, drawSize));
+
+Rect SpriteRenderer::LocalBounds() const {
+  if (!sprite) return {};
+  const Vec2 size = drawSize.value_or(sprite->Size());
+  const Vec2 pivot(flipX ? 1 - sprite->pivot.x : sprite->pivot.x, flipY ? 1 - sprite->pivot.y : sprite->pivot.y);
+  return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
+}
+
+void SpriteRenderer::Draw(DrawList& list) {
+  const Sprite* art = sprite.Get();
+  if (!art || !art->texture || color.a <= 0) return;
+  const Mat4& world = node->WorldMatrix();
+  const Vec3 origin(world[3]), right = Vec3(world[0]) * (flipX ? -1.f : 1.f),
+                               up = Vec3(world[1]) * (flipY ? -1.f : 1.f);
+  auto place = [&](Vec2 local) { return origin + right * local.x + up * local.y; };
+  const Vec2 size = drawSize.value_or(art->Size()), low = -art->pivot * size, high = low + size;
+  const float reach = (glm::length(right * size.x) + glm::length(up * size.y)) / 2;
+  if (!list.Sees(BoundingSphere{place((low + high) / 2.f), reach})) return;
+
+  Geometry& geometry = BeginStream(list, origin, art->texture.Get());
+  const Color32 tint = ToColor32(color);
+  // Each stop is a position and its texture coordinate.
+  auto addCell = [&](Vec4 from, Vec4 to) {
+    auto corner = [&](const Vec4& x, const Vec4& y) { return Vertex{place({x.x, y.y}), tint, {x.z, y.w}}; };
+    geometry.AddQuad(corner(from, from), corner(from, to), corner(to, to), corner(to, from));
+  };
+  const Vec4 outer = art->OuterUv();
+  const Vec4 first(low, outer.x, outer.y), last(high, outer.z, outer.w);
+  if (!drawSize || !art->HasBorder()) return addCell(first, last);
+
+  const Vec4 inner = art->InnerUv(), border = art->border / art->pixelsPerUnit;
+  const Vec2 before(border.x, border.y), after(border.z, border.w);
+  const Vec2 squeeze = glm::min(size / glm::max(before + after, 1e-6f), 1.f);
+  const Vec4 stops[] = {
+      first, {low + before * squeeze, inner.x, inner.y}, {high - after * squeeze, inner.z, inner.w}, last};
+  auto stop = [&](int x, int y) { return Vec4(stops[x].x, stops[y].y, stops[x].z, stops[y].w); };
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 3; ++x) addCell(stop(x, y), stop(x + 1, y + 1));
+}
+
+}  // namespace engine

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <optional>
+
+#include "engine/render/Bitmap.h"
+#include "engine/render/DrawList.h"
+
+namespace engine {
+
+class RenderTexture;
+class Shader;
+struct ShaderProgram;
+struct ShaderVariant;
+
+// The only code that draws through the driver. Everything but Attach, Detach and Require needs a context.
+class GlDevice {
+ public:
+  static GlDevice& Instance();
+
+  // Adopts the context that is current, whose default framebuffer is the window.
+  void Attach();
+  void Detach();
+  // Makes an off-screen context when there is none.
+  void Require();
+  bool HasWindow() const { return hasWindow_; }
+
+  // Null is the window. `smooth` draws with several samples a pixel where that is affordable.
+  void BeginTarget(const RenderTexture* target, bool smooth = false);
+  // Makes what was drawn readable.
+  void EndTarget();
+  void SetView(const View& view);
+  // Always clears the stencil.
+  void Clear(std::optional<Color> color, bool depth);
+  void Draw(const Batch& batch, int pass = 0);
+  // The current target, as stored: premultiplied.
+  Bitmap Read();
+
+ private:
+  void Adopt(bool hasWindow);
+  void AllocateTarget(const RenderTexture& target);
+  void AllocateSamples(const RenderTexture& target);
+  void BindTexture(const Texture& texture, int unit);
+  void Upload(const Texture& texture);
+  size_t BindVertices(const Batch& batch);
+  const ShaderProgram* Program(const Shader& shader, const ShaderVariant& variant);
+  void SetProperties(const ShaderProgram& program, const Material& material, const Batch& batch);
+  void SetState(const Material& material, const Batch& batch);
+  void SetClip(const Batch& batch);
+
+  bool hasContext_ = false;
+  bool hasWindow_ = false;
+  bool canSmooth_ = false;
+  int maxTextureSize_ = 0;
+  const RenderTexture* target_ = nullptr;
+  bool smooth_ = false;
+  int width_ = 0, height_ = 0;
+  View view_;
+  GpuHandle bones_;
+};
+
+}  // namespace engine
