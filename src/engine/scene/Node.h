@@ -193,6 +193,10 @@ class Node final : public Object {
   void SetSize(Vec2 size);
   void SetWidth(float width);
   void SetHeight(float height);
+  /// The size that a template or code asked for; negative on an axis that is stretched or left to layout.
+  Vec2 GivenSize() const { return givenSize_; }
+  /// For layout: resizes it without that counting as a given size.
+  void SetLaidOutSize(Vec2 size);
   /// Relative to the pivot.
   Rect LocalRect() const { return {-pivot_.x * size_.x, -pivot_.y * size_.y, size_.x, size_.y}; }
   /// Lower left, upper left, upper right, lower right.
@@ -227,6 +231,8 @@ class Node final : public Object {
   void Attach(Component* component);
 
   Vec2 AnchorPoint() const;
+  Vec2 AnchorSpan() const;
+  void GiveSize(Vec2 sizeDelta, glm::bvec2 axes);
   void Moved();
   void InvalidateWorld();
   void UpdateSize(bool pivotChanged = false);
@@ -241,7 +247,7 @@ class Node final : public Object {
   Vec3 position_{0};  // x and y count from the anchor point.
   Quat rotation_{1, 0, 0, 0};
   Vec3 scale_{1};
-  Vec2 anchorMin_{.5f}, anchorMax_{.5f}, pivot_{.5f}, sizeDelta_{0}, size_{0};
+  Vec2 anchorMin_{.5f}, anchorMax_{.5f}, pivot_{.5f}, sizeDelta_{0}, size_{0}, givenSize_{-1};
   mutable Mat4 world_{1};
   mutable uint32_t worldVersion_ = 0;
   mutable bool worldStale_ = true;

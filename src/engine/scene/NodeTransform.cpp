@@ -20,7 +20,7 @@ void Node::Moved() {
 }
 
 void Node::UpdateSize(bool pivotChanged) {
-  const Vec2 size = sizeDelta_ + (parent_ ? (anchorMax_ - anchorMin_) * parent_->size_ : Vec2(0));
+  const Vec2 size = sizeDelta_ + AnchorSpan();
   if (std::exchange(size_, size) == size && !pivotChanged) return;
   for (size_t i = 0; i < children_.size(); ++i) {
     children_[i]->InvalidateWorld();
@@ -125,9 +125,16 @@ void Node::SetAnchoredPosition(Vec2 position) {
   Moved();
 }
 
-void Node::SetSizeDelta(Vec2 sizeDelta) {
+Vec2 Node::AnchorSpan() const { return parent_ ? (anchorMax_ - anchorMin_) * parent_->size_ : Vec2(0); }
+
+void Node::GiveSize(Vec2 sizeDelta, glm::bvec2 axes) {
+  for (int axis = 0; axis < 2; ++axis) {
+    if (axes[axis]) givenSize_[axis] = anchorMin_[axis] == anchorMax_[axis] ? sizeDelta[axis] : -1;
+  }
   if (std::exchange(sizeDelta_, sizeDelta) != sizeDelta) UpdateSize();
 }
+
+void Node::SetSizeDelta(Vec2 sizeDelta) { GiveSize(sizeDelta, glm::notEqual(sizeDelta, sizeDelta_)); }
 
 Vec2 Node::OffsetMin() const { return AnchoredPosition() - sizeDelta_ * pivot_; }
 Vec2 Node::OffsetMax() const { return OffsetMin() + sizeDelta_; }
@@ -137,15 +144,10 @@ void Node::SetOffsets(Vec2 min, Vec2 max) {
   SetSizeDelta(max - min);
 }
 
-void Node::SetSize(Vec2 size) { SetSizeDelta(parent_ ? size - (anchorMax_ - anchorMin_) * parent_->size_ : size); }
-
-void Node::SetWidth(float width) {
-  SetSizeDelta({parent_ ? width - (anchorMax_.x - anchorMin_.x) * parent_->size_.x : width, sizeDelta_.y});
-}
-
-void Node::SetHeight(float height) {
-  SetSizeDelta({sizeDelta_.x, parent_ ? height - (anchorMax_.y - anchorMin_.y) * parent_->size_.y : height});
-}
+void Node::SetSize(Vec2 size) { GiveSize(size - AnchorSpan(), {true, true}); }
+void Node::SetWidth(float width) { GiveSize({width - AnchorSpan().x, sizeDelta_.y}, {true, false}); }
+void Node::SetHeight(float height) { GiveSize({sizeDelta_.x, height - AnchorSpan().y}, {false, true}); }
+void Node::SetLaidOutSize(Vec2 size) { GiveSize(size - AnchorSpan(), {false, false}); }
 
 std::array<Vec3, 4> Node::WorldCorners() const {
   const Vec2 min = LocalRect().Min(), max = LocalRect().Max();

@@ -107,6 +107,7 @@ struct SceneGraph::Copier final : Remap {
     to->anchorMax_ = from.anchorMax_;
     to->pivot_ = from.pivot_;
     to->sizeDelta_ = from.sizeDelta_;
+    to->givenSize_ = from.givenSize_;
     to->size_ = from.size_;
     for (const auto& component : from.components_) {
       // A class that is not registered cannot be made again.

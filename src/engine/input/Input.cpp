@@ -1,0 +1,213 @@
+#include "engine/input/Input.h"
+
+#include <algorithm>
+#include <bitset>
+#include <deque>
+#include <vector>
+
+#include "engine/core/Error.h"
+
+namespace engine::Input {
+namespace {
+
+using Kind = InputEvent::Kind;
+
+template <class Id, size_t N>
+struct Switches {
+  std::bitset<N> held, pressed, released;
+
+  void Set(Id id, bool down) {
+    const auto i = static_cast<size_t>(id);
+    if (held.test(i) == down) return;
+    held.set(i, down);
+    (down ? pressed : released).set(i);
+  }
+  bool Changed(Id id) const { return (pressed | released).test(static_cast<size_t>(id)); }
+  void ReleaseAll() {
+    released |= held;
+    held.reset();
+  }
+  void NextFrame() {
+    pressed.reset();
+    released.reset();
+  }
+};
+
+struct State {
+  std::deque<InputEvent> queue;
+  std::vector<Touch> touches;
+  std::vector<InputEvent> typing;
+  Switches<MouseButton, 3> buttons;
+  Switches<Key, static_cast<size_t>(Key::Count)> keys;
+  Vec2 mouse{};
+  Vec2 wheel{};
+  bool hasMouse = false;
+  bool textEntry = false;
+  std::string clipboard;
+};
+
+State state;
+TextServices services;
+
+bool IsOver(const Touch& touch) { return touch.phase == TouchPhase::Ended || touch.phase == TouchPhase::Canceled; }
+bool ChangedPhase(const Touch& touch) { return touch.phase == TouchPhase::Began || IsOver(touch); }
+
+Touch* FindTouch(int fingerId) {
+  auto found = std::ranges::find(state.touches, fingerId, &Touch::fingerId);
+  return found == state.touches.end() ? nullptr : &*found;
+}
+
+bool ChangedPhase(int fingerId) {
+  const Touch* touch = FindTouch(fingerId);
+  return touch && ChangedPhase(*touch);
+}
+
+// Whether applying the event now would hide something that has already happened in this frame.
+bool MustWait(const InputEvent& event) {
+  switch (event.kind) {
+    case Kind::MouseMove: return ChangedPhase(kMousePointer);
+    case Kind::MouseDown:
+    case Kind::MouseUp: return state.buttons.Changed(event.button) || !state.typing.empty();
+    case Kind::TouchDown:
+    case Kind::TouchUp: return ChangedPhase(event.fingerId) || !state.typing.empty();
+    case Kind::TouchMove: return ChangedPhase(event.fingerId);
+    case Kind::Cancel: return std::ranges::any_of(state.touches, [](const Touch& t) { return ChangedPhase(t); });
+    default: return false;
+  }
+}
+
+void Move(int fingerId, Vec2 position) {
+  Touch* touch = FindTouch(fingerId);
+  if (!touch || touch->position == position) return;
+  touch->delta += position - touch->position;
+  touch->position = position;
+  touch->phase = TouchPhase::Moved;
+  if (touch == &state.touches.front()) state.mouse = position;
+}
+
+void Press(int fingerId, Vec2 position) {
+  if (FindTouch(fingerId)) return;
+  state.touches.push_back({.fingerId = fingerId, .position = position});
+  if (state.touches.size() > 1) return;
+  state.mouse = position;
+  state.buttons.Set(MouseButton::Left, true);
+}
+
+void Release(int fingerId, Vec2 position) {
+  Move(fingerId, position);
+  if (Touch* touch = FindTouch(fingerId)) touch->phase = TouchPhase::Ended;
+  if (std::ranges::all_of(state.touches, IsOver)) state.buttons.Set(MouseButton::Left, false);
+}
+
+void MoveMouse(Vec2 position) {
+  state.hasMouse = true;
+  state.mouse = position;
+}
+
+void Apply(InputEvent event) {
+  switch (event.kind) {
+    case Kind::MouseMove:
+      MoveMouse(event.position);
+      Move(kMousePointer, event.position);
+      break;
+    case Kind::MouseDown:
+    case Kind::MouseUp:
+      MoveMouse(event.position);
+      if (event.button != MouseButton::Left) {
+        state.buttons.Set(event.button, event.kind == Kind::MouseDown);
+      } else {
+        (event.kind == Kind::MouseDown ? Press : Release)(kMousePointer, event.position);
+      }
+      break;
+    case Kind::Wheel: state.wheel += event.wheel; break;
+    case Kind::TouchDown:
+      state.hasMouse = false;
+      Press(event.fingerId, event.position);
+      break;
+    case Kind::TouchMove: Move(event.fingerId, event.position); break;
+    case Kind::TouchUp: Release(event.fingerId, event.position); break;
+    case Kind::KeyDown:
+      state.keys.Set(event.key, true);
+      state.typing.push_back(std::move(event));
+      break;
+    case Kind::KeyUp: state.keys.Set(event.key, false); break;
+    case Kind::Text:
+    case Kind::Composition: state.typing.push_back(std::move(event)); break;
+    case Kind::Cancel:
+      for (Touch& touch : state.touches) touch.phase = TouchPhase::Canceled;
+      state.buttons.ReleaseAll();
+      state.keys.ReleaseAll();
+      break;
+  }
+}
+
+}  // namespace
+
+void Post(InputEvent event) { state.queue.push_back(std::move(event)); }
+bool HasPendingEvents() { return !state.queue.empty(); }
+
+void BeginFrame() {
+  std::erase_if(state.touches, IsOver);
+  for (Touch& touch : state.touches) {
+    touch.phase = TouchPhase::Stationary;
+    touch.delta = {};
+  }
+  state.typing.clear();
+  state.buttons.NextFrame();
+  state.keys.NextFrame();
+  state.wheel = {};
+  while (!state.queue.empty() && !MustWait(state.queue.front())) {
+    Apply(std::move(state.queue.front()));
+    state.queue.pop_front();
+  }
+}
+
+void Reset() {
+  StopTextEntry();
+  state = {};
+}
+
+int TouchCount() { return static_cast<int>(state.touches.size()); }
+std::span<const Touch> Touches() { return state.touches; }
+
+Touch GetTouch(int index) {
+  if (index < 0 || index >= TouchCount()) throw IndexError("no touch " + std::to_string(index));
+  return state.touches[index];
+}
+
+Vec2 MousePosition() { return state.mouse; }
+bool HasMouse() { return state.hasMouse; }
+bool IsHeld(MouseButton button) { return state.buttons.held.test(static_cast<size_t>(button)); }
+bool WasPressed(MouseButton button) { return state.buttons.pressed.test(static_cast<size_t>(button)); }
+bool WasReleased(MouseButton button) { return state.buttons.released.test(static_cast<size_t>(button)); }
+Vec2 Wheel() { return state.wheel; }
+
+bool IsHeld(Key key) { return state.keys.held.test(static_cast<size_t>(key)); }
+bool WasPressed(Key key) { return state.keys.pressed.test(static_cast<size_t>(key)); }
+bool WasReleased(Key key) { return state.keys.released.test(static_cast<size_t>(key)); }
+void Consume(Key key) { state.keys.pressed.reset(static_cast<size_t>(key)); }
+std::span<const InputEvent> TypingEvents() { return state.typing; }
+
+void SetTextServices(TextServices newServices) { services = std::move(newServices); }
+
+void StartTextEntry(Rect caret) {
+  state.textEntry = true;
+  if (services.setTextEntry) services.setTextEntry(true, caret);
+}
+
+void StopTextEntry() {
+  if (std::exchange(state.textEntry, false) && services.setTextEntry) services.setTextEntry(false, {});
+}
+
+bool IsTextEntryActive() { return state.textEntry; }
+std::string Clipboard() { return services.getClipboard ? services.getClipboard() : state.clipboard; }
+
+void SetClipboard(const std::string& text) {
+  if (services.setClipboard) {
+    services.setClipboard(text);
+  } else {
+    state.clipboard = text;
+  }
+}
+
+}  // namespace engine::Input

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "engine/input/PointerEvent.h"
+
+namespace engine {
+
+enum class PointerAction { Down, Up, Click, Enter, Exit, DragPossible, BeginDrag, Drag, EndDrag, Drop, Wheel };
+
+/// Turns each frame's input into pointer events.
+namespace Pointers {
+
+/// Everything under a screen point, topmost first.
+List<PointerHit> RaycastAll(Vec2 screenPoint);
+/// The topmost; its node is none when there is nothing.
+PointerHit Raycast(Vec2 screenPoint);
+
+/// Whether that finger is over an element of a canvas. The mouse and the first finger stand in for each other.
+bool IsOverInterface(int pointerId = kMousePointer);
+
+/// Delivers an event to the handlers on exactly this node. Tells whether there was one.
+bool Send(Ref<Node> node, PointerAction action, PointerEvent& event);
+/// The nearest node, from this one up, that handles the action.
+Ref<Node> FindHandler(Ref<Node> node, PointerAction action);
+/// Sends to that node and returns it.
+Ref<Node> Bubble(Ref<Node> node, PointerAction action, PointerEvent& event);
+
+/// How far a pressed pointer moves, in screen pixels, before it drags.
+float DragThreshold();
+
+/// While off, no pointer events are sent; polling `Input` still works.
+void SetEnabled(bool enabled);
+bool IsEnabled();
+
+}  // namespace Pointers
+}  // namespace engine
