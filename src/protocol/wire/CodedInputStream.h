@@ -1,0 +1,69 @@
+#pragma once
+
+#include "protocol/wire/ByteString.h"
+#include "protocol/wire/WireFormat.h"
+
+namespace proto {
+
+// Reads the wire format from bytes that outlive it. Malformed input throws InvalidProtocolBufferException and leaves
+// the position undefined. A length is checked against the bytes that remain before anything is allocated for it.
+class CodedInputStream {
+ public:
+  static constexpr int DefaultRecursionLimit = 64;
+  using Limit = const uint8_t*;
+
+  explicit CodedInputStream(ByteView bytes) { Reset(bytes); }
+  void Reset(ByteView bytes);
+
+  // 0 at the end of the input or of the current limit.
+  uint32_t ReadTag() {
+    if (ReachedLimit()) return lastTag_ = 0;
+    lastTag_ = static_cast<uint32_t>(ReadVarint());
+    if (lastTag_ == 0) throw InvalidProtocolBufferException::InvalidTag();
+    return lastTag_;
+  }
+  uint32_t LastTag() const { return lastTag_; }
+  bool MaybeConsumeTag(uint32_t tag);
+  void CheckReadEndOfStreamTag() const;
+  void SkipLastField();
+
+  int32_t ReadInt32() { return static_cast<int32_t>(ReadVarint()); }
+  int64_t ReadInt64() { return static_cast<int64_t>(ReadVarint()); }
+  int32_t ReadEnum() { return ReadInt32(); }
+  bool ReadBool() { return ReadVarint() != 0; }
+  int32_t ReadLength() { return ReadInt32(); }
+  float ReadFloat();
+  std::string ReadString();
+  ByteString ReadBytes();
+
+  // Reads an embedded message's length and calls `readFields`, which must read tags until it gets 0.
+  void ReadMessage(auto&& readFields) {
+    const int32_t length = ReadLength();
+    Descend();
+    const Limit outer = PushLimit(length);
+    readFields();
+    CheckReadEndOfStreamTag();
+    PopLimit(outer);
+    --recursionDepth_;
+  }
+
+  // Hides everything past the next `length` bytes until the returned limit is popped.
+  Limit PushLimit(int32_t length);
+  void PopLimit(Limit outer) { limit_ = outer; }
+  bool ReachedLimit() const { return position_ == limit_; }
+
+ private:
+  uint64_t ReadVarint() { return position_ != limit_ && *position_ < 0x80 ? *position_++ : ReadLongVarint(); }
+  uint64_t ReadLongVarint();
+  ByteView Peek(int32_t length) const;
+  ByteView Take(int32_t length);
+  void SkipGroup();
+  void Descend();
+
+  const uint8_t* position_ = nullptr;
+  Limit limit_ = nullptr;
+  uint32_t lastTag_ = 0;
+  int recursionDepth_ = 0;
+};
+
+}  // namespace proto
