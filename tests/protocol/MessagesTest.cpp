@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "config/app/Global.h"
+#include "config/events/Activities.h"
+#include "config/heroes/Heroes.h"
+#include "protocol/All.h"
+#include "protocol/wire/WireFormat.h"
+
+// What a round trip cannot show: that the schemas agree with the server's bytes, and how particular messages are used.
+namespace proto {
+namespace {
+
+using engine::New;
+
+Bytes Hex(const std::string& text) {
+  std::istringstream input(text);
+  Bytes bytes;
+  for (int value = 0; input >> std::hex >> value;) bytes.push_back(static_cast<uint8_t>(value));
+  return bytes;
+}
+
+void ExpectBytes(MessageView message, const std::string& hex) {
+  EXPECT_EQ(message.ToByteArray(), Hex(hex)) << message.Type().name;
+}
+
+TEST(Messages, EncodeAsTheServerExpects) {
+  constexpr int64_t kTime = 1'700'000'000'000;
+  ExpectBytes(Currency{.Gold = 5, .Copper = 300}, "58 05 68 AC 02");
+  ExpectBytes(SC_PlayerPower{.Power = 1}, "40 01");
+  ExpectBytes(SC_GmCommand{.Ret = "ok"}, "12 02 6F 6B");
+  const ByteString a = ByteString::CopyFromUtf8("a");
+  ExpectBytes(LanguageInfo{.Id = 10, .Content = {a, {}, a}}, "08 0A 12 01 61 12 00 12 01 61");
+  ExpectBytes(SpecialMail{.FightMailCity = New<FightMailInfo>()}, "32 00");
+  ExpectBytes(SpecialMail{.ZhenchaCity = New<SpecialMailZhCCity>()}, "3A 00");
+
+  ExpectBytes(ArmyQueueData{.MassId = 1}, "80 01 01");
+  ExpectBytes(BuildingData{.State = {BuildingState::BdstUpgrade, BuildingState{99}}}, "22 02 02 63");
+  ExpectBytes(SC_Training{.BuildingData = New<BuildingData>(), .TrainData = nullptr}, "12 00");
+  ExpectBytes(SC_TrainingResult{.TrainData = New<TrainingCampData>()}, "0A 00");
+
+  ExpectBytes(SC_ViewMoveOne{.X = -1, .Parms = "a"}, "28 FF FF FF FF FF FF FF FF FF 01 8A 01 01 61");
+  ExpectBytes(CS_StartYiJi{.SpriteId = 4294967296, .TargetId = 1, .ArmyId = 2, .Y = 510},
+              "08 80 80 80 80 10 10 01 18 02 28 FE 03");
+
+  ExpectBytes(MovingSpeedEvent{.Speed = New<ActorVector>(ActorVector{.X = -0.0f})}, "12 00");
+  ExpectBytes(GodsWarMove{.MovePath = {New<GodsWarPoint>()}}, "42 00");
+  ExpectBytes(SC_GodsWarAuto{.IsAuto = 1, .InsTime = 2}, "10 01 18 02");
+  ExpectBytes(GodsWarRepot{.Round = kTime}, "10 80 D0 95 FF BC 31");
+
+  ExpectBytes(SC_GetRmbShopInfo{.GoodsInfo = {New<GoodsLimitStruct>(GoodsLimitStruct{.Id = 1001, .BuyNum = 2})},
+                                .MonthCardsOverTime = {kTime},
+                                .BoughtGoods = {1001, 1001}},
+              "0A 05 08 E9 07 10 02 12 06 80 D0 95 FF BC 31 1A 04 E9 07 E9 07");
+  ExpectBytes(RmbShopClientCacheItem{.LabelId = 3, .ShopItemId = 1001, .TimeStampInSec = 1'700'000'000},
+              "08 03 10 E9 07 18 80 E2 CF AA 06");
+  ExpectBytes(SC_OpenFirstPayPannel{.RewardIndex = 2, .Rmb = 10.5f}, "08 02 15 00 00 28 41");
+  ExpectBytes(SC_GetTotalChargePanel{.Num = 648}, "0D 00 00 22 44");
+  ExpectBytes(SC_FreshMonthCardInfo{.Open = 1, .Time = 2'592'000'000}, "08 01 18 80 90 FB D3 09");
+  ExpectBytes(SC_GetFundPanel{.Time = 86'400, .Buy = true}, "08 80 A3 05 10 01");
+  ExpectBytes(SC_SeasonTargetPanel{.Level = 5, .Exp = 120, .WeekId = 2, .EndTime = kTime},
+              "08 05 10 78 40 02 48 80 D0 95 FF BC 31");
+  ExpectBytes(SeasonTargetInfo{.Level = 3, .State = 1}, "08 03 18 01");
+  ExpectBytes(CS_SeasonTargetReward{.Id = 300, .Week = 2, .TaskId = 15}, "08 AC 02 10 02 18 0F");
+  ExpectBytes(SC_OpenPvpPanel{.NextPvpTime = kTime}, "30 80 D0 95 FF BC 31");
+
+  ExpectBytes(tables::HeroDefine{.Attskill = {1, 300}}, "B2 01 03 01 AC 02");
+  ExpectBytes(tables::RoleEventDefine{.RankScore = kTime}, "20 80 D0 95 FF BC 31");
+  ExpectBytes(
+      tables::GlobalConfigDefine{.LeaderToTroops = 1.5f, .RankPlayerPower = 3'000'000'000, .GuanChangeParam1 = 5},
+      "0D 00 00 C0 3F B8 02 80 BC C1 96 0B A0 0E 05");
+}
+
+TEST(Messages, AnEmptyPartOfThePlayerIsPresent) {
+  const auto info = SC_PlayerBaseInfo::Parser.ParseFrom(Hex("12 00"));
+  EXPECT_TRUE(info->Currency);
+  EXPECT_FALSE(info->PlayerData);
+  EXPECT_FALSE(info->Resource);
+}
+
+TEST(Messages, ARecordSentTwiceIsReplaced) {
+  const auto info = SC_PlayerBaseInfo::Parser.ParseFrom(Hex("12 02 58 05 12 02 68 07"));
+  EXPECT_EQ(info->Currency->Gold, 0);
+  EXPECT_EQ(info->Currency->Copper, 7);
+}
+
+TEST(Messages, AMailCarriesItsReportAsBytes) {
+  const SpecialMail report{.Type = 1, .Bezhencha = New<SpecialMailBeiZhencha>(SpecialMailBeiZhencha{.TarName = "王"})};
+  const auto mail = MailInfo{.Special = ByteString::CopyFrom(report.ToByteArray())}.Clone();
+  EXPECT_EQ(SpecialMail::Parser.ParseFrom(mail->Special)->Bezhencha->TarName, "王");
+
+  Bytes cutOff = mail->Special.ToByteArray();
+  cutOff.pop_back();
+  EXPECT_THROW(SpecialMail::Parser.ParseFrom(cutOff), InvalidProtocolBufferException);
+}
+
+TEST(Messages, ABuildingOutlivesItsMessageAndIsNeverReused) {
+  auto city = SC_TerritoryInfo::Parser.ParseFrom(Hex("0A 04 08 65 18 03"));
+  const auto kept = city->BuildingData[0];
+  city->MergeFrom(Hex("0A 02 08 66"));
+  city = nullptr;
+  kept->Level += 1;
+  EXPECT_EQ(kept->Id, 101);
+  EXPECT_EQ(kept->Level, 4);
+}
+
+TEST(Messages, ADeepCopySharesNothing) {
+  const SC_ItemAddUpdate item{.PlayerId = 9, .Equip = New<EquipInfo>()};
+  const auto copy = item.Clone();
+  EXPECT_EQ(copy->ToByteArray(), item.ToByteArray());
+  EXPECT_NE(copy->Equip, item.Equip);
+}
+
+TEST(Messages, ADerivedRecordEncodesAsItsBase) {
+  struct RankedPlayer : MobaiInfo {
+    int place = 3;
+  };
+  RankedPlayer player;
+  player.MergeFromOtherMsg(MobaiInfo{.Id = 7});
+  ExpectBytes(player, "08 07");
+  EXPECT_EQ(player.place, 3);
+}
+
+TEST(Messages, AFullWorldMapKeepsItsDefaultCellsInPlace) {
+  constexpr int kCells = 552 * 552;
+  Bytes file;
+  for (int i = 1; i < kCells; ++i) file.insert(file.end(), {0x0A, 0x00});
+  file.insert(file.end(), {0x0A, 0x02, 0x08, 0x05});
+
+  const auto map = WorldMapData::Parser.ParseFrom(file);
+  ASSERT_EQ(map->TerrainLayer.Count(), kCells);
+  EXPECT_EQ(map->TerrainLayer.back()->TerrainLayer1, 5);
+  EXPECT_TRUE(map->ToByteArray() == file);
+}
+
+}  // namespace
+}  // namespace proto
