@@ -49,7 +49,7 @@ constexpr std::string_view kVertexMain = R"(
 void main() {
   vec3 position = aPosition;
   vec3 normal = aNormal;
-  vColor = Premultiply(aColor * _Color);
+  vColor = Premultiply(aColor);
   vUv = aUv * _MainTex_ST.xy + _MainTex_ST.zw;
   vUv1 = aUv1;
   vUv2 = aUv2;
@@ -73,7 +73,7 @@ uniform float uCutoff;
 uniform vec3 uLighting[4];  // towards the light, its colour, the sky, the ground
 out vec4 oColor;
 // The slight bias keeps art crisp between two mipmap levels.
-vec4 Albedo() { return texture(_MainTex, vUv, -0.4) * vColor; }
+vec4 Albedo() { return texture(_MainTex, vUv, -0.4) * vColor * Premultiply(_Color); }
 vec3 ToEye() { return normalize(uEye.xyz - vWorld * uEye.w); }
 vec3 Lighting(vec3 albedo, float gloss) {
   vec3 n = normalize(gl_FrontFacing ? vNormal : -vNormal);

@@ -1,0 +1,122 @@
+#include <sanitizer/allocator_interface.h>
+
+#include "engine/render/DebugDraw.h"
+#include "engine/render/SpriteRenderer.h"
+#include "render/RenderTest.h"
+
+namespace engine {
+namespace {
+
+using DrawOrderTest = RenderTest;
+
+TEST_F(DrawOrderTest, GreenEndsUpOnTop) {
+  const std::string red = R"(<SpriteRenderer name="r" sprite="square" color="#f00" )";
+  const std::string green = R"(<SpriteRenderer name="g" sprite="square" color="#0f0" )";
+  const std::string scenes[] = {
+      red + "/>" + green + "/>",
+      green + R"(sortingOrder="1" pos="0 0 5"/>)" + red + "/>",
+      green + R"(sortingLayer="1"/>)" + red + R"(sortingOrder="50"/>)",
+      green + R"(pos="0 0 -1"/>)" + red + "/>",
+      R"(<SortingGroup sortingOrder="2">)" + green + R"(sortingOrder="-9"/></SortingGroup>)" + red +
+          R"(sortingOrder="1"/>)",
+      "<SortingGroup>" + green + R"(sortingOrder="2"/><SortingGroup name="inner" sortingOrder="1">)" + red +
+          R"(sortingOrder="7"/></SortingGroup></SortingGroup>)",
+      R"(<MeshRenderer shape="Cube" shader="Unlit" color="#0f0" pos="0 0 -2"/>)" + red + R"(sortingOrder="1"/>)",
+      green + R"(shader="UI" sortingOrder="1"/><MeshRenderer shape="Cube" color="#f00" pos="0 0 -2"/>)",
+  };
+  for (const std::string& xml : scenes) {
+    const Ref<Node> scene = Build(xml);
+    EXPECT_THAT(ColorAt(0, 0), IsAbout(kGreen)) << xml;
+    scene->DestroyNow();
+  }
+}
+
+TEST_F(DrawOrderTest, NeighboursThatLookAlikeShareADrawAndWhatIsOutOfViewHasNone) {
+  AddSprite("other", Bitmap(1, 1, Color32{}), 1);
+  const Ref<Node> scene = Build(R"(
+    <SpriteRenderer name="s{i}" repeat="10" sprite="square" sortingOrder="{i}0"/>
+    <SpriteRenderer name="odd" sprite="other" sortingOrder="45" x="40"/>)");
+  EXPECT_EQ(Rendering::BuildFrame().draws, 1);
+  EXPECT_EQ(Rendering::Stats().triangles, 20);
+  scene->Find("odd")->SetLocalPosition({5.4f, 0, 0});
+  EXPECT_EQ(Rendering::BuildFrame().draws, 3);
+  scene->Find("s0")->Get<Renderer>()->properties.SetColor(kTint, kRed);
+  EXPECT_EQ(Rendering::BuildFrame().draws, 4);
+  scene->SetActive(false);
+  EXPECT_EQ(Rendering::BuildFrame().draws, 0);
+}
+
+// Submits to the overlay as a canvas does.
+struct Overlay : DrawSource {
+  Overlay() { SetDrawn(true); }
+
+  Batch& Add(Rect r, Color color, StencilMode stencil = StencilMode::Off, uint8_t depth = 0) {
+    const auto first = static_cast<uint32_t>(geometry.indices.size());
+    auto corner = [&](float x, float y) {
+      return Vertex{{r.x + r.width * x, r.y + r.height * y, 0}, ToColor32(color)};
+    };
+    geometry.AddQuad(corner(0, 0), corner(0, 1), corner(1, 1), corner(1, 0));
+    return batches.emplace_back(
+        Batch{.geometry = &geometry, .firstIndex = first, .indexCount = 6, .stencil = stencil, .stencilDepth = depth});
+  }
+  void Submit(DrawList& list) override {
+    if (list.ForCamera()) return;
+    for (const Batch& batch : batches) list.Add(batch);
+  }
+
+  Geometry geometry;
+  std::vector<Batch> batches;
+};
+
+TEST_F(DrawOrderTest, TheOverlayComesLastAndIsClippedAndMasked) {
+  Build(R"(<SpriteRenderer sprite="square" scale="10" color="#00f" sortingOrder="999"/>)");
+  Overlay overlay;
+  const Rect all{0, 0, 100, 100}, left{0, 0, 50, 100}, bottom{0, 0, 100, 50};
+  overlay.Add(left, kWhite, StencilMode::Push, 0).writeColor = false;
+  overlay.Add(bottom, kWhite, StencilMode::Push, 1).writeColor = false;
+  overlay.Add(all, kRed, StencilMode::Test, 2);
+  overlay.Add(bottom, kWhite, StencilMode::Pop, 2).writeColor = false;
+  Batch& clipped = overlay.Add(all, kGreen, StencilMode::Test, 1);
+  clipped.clip = Rect{0, 0, 100, 10};
+  clipped.transform[1][1] = 2;
+  const Bitmap picture = Rendering::Capture();
+  EXPECT_THAT(picture.At(25, 19), IsAbout(kGreen));
+  EXPECT_THAT(picture.At(25, 20), IsAbout(kRed));
+  EXPECT_THAT(picture.At(25, 75), IsAbout(kBlue));
+  EXPECT_THAT(picture.At(75, 10), IsAbout(kBlue));
+}
+
+TEST_F(DrawOrderTest, DebugLinesLastOneFrame) {
+  DebugDraw::SetVisible(true);
+  DebugDraw::Line({-4, 0.05f, 0}, {4, 0.05f, 0}, kRed);
+  EXPECT_THAT(ColorAt(0, 0), IsAbout(kRed));
+  Frame();
+  EXPECT_EQ(Rendering::BuildFrame().draws, 0);
+}
+
+#if __has_feature(address_sanitizer)
+thread_local int allocations = 0;
+
+TEST_F(DrawOrderTest, AnIdleFrameAllocatesNothing) {
+  Build(R"(
+    <SortingGroup><SpriteRenderer name="s{i}" repeat="20" sprite="square" sortingOrder="-{i}"/></SortingGroup>
+    <MeshRenderer shape="Sphere" color="#f00"/>
+    <LineRenderer positions="0 0 0; 1 1 0; 2 0 0"/>
+    <TrailRenderer/>
+    <ParticleSystem rate="100" maxParticles="20"/>)");
+  auto frames = [&] {
+    for (int i = 0; i < 45; ++i) {
+      Frame();
+      Rendering::DrawFrame();
+    }
+  };
+  frames();
+  __sanitizer_install_malloc_and_free_hooks([](const volatile void*, size_t) { ++allocations; },
+                                            [](const volatile void*) {});
+  frames();
+  EXPECT_EQ(+allocations, 0);
+}
+#endif
+
+}  // namespace
+}  // namespace engine

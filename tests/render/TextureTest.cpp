@@ -1,0 +1,57 @@
+#include "engine/render/SpriteRenderer.h"
+#include "render/RenderTest.h"
+
+namespace engine {
+namespace {
+
+using TextureTest = RenderTest;
+
+TEST_F(TextureTest, PngKeepsItsPixelsAndRowOrderAndOtherBytesAreRefused) {
+  Bitmap art(3, 2);
+  art.At(2, 0) = {200, 100, 50, 128};
+  EXPECT_EQ(Bitmap::Decode(art.EncodePng()).pixels, art.pixels);
+  EXPECT_THAT(ToColor32(Texture::FromEncoded(art.EncodePng())->GetPixel(2, 0)), IsAbout(ToColor(art.At(2, 0))));
+  EXPECT_THROW(Texture::FromEncoded({1, 2, 3}), FormatError);
+  EXPECT_THROW(Texture::Create(2, 2)->SetPixel(2, 0, kRed), IndexError);
+}
+
+TEST_F(TextureTest, PixelsAreFetchedOnlyWhenDrawnAndDamageIsReportedOnce) {
+  int fetches = 0;
+  Build("<SpriteRenderer/>")->GetInChildren<SpriteRenderer>()->sprite = Sprite::Create(Texture::FromSource(64, 64, [&] {
+    ++fetches;
+    return std::vector<uint8_t>(5);
+  }));
+  EXPECT_EQ(Rendering::DrawFrame().draws, 1);
+  EXPECT_EQ(fetches, 0);
+  ExpectError("damaged");
+  Rendering::Capture();
+  Rendering::Capture();
+  EXPECT_EQ(fetches, 1);
+}
+
+TEST_F(TextureTest, EditsShowAfterItWasDrawn) {
+  for (TextureFormat format : {TextureFormat::Rgba32, TextureFormat::Alpha8}) {
+    const Ptr<Texture> texture = Texture::Create(3, 3, format);
+    texture->filter = FilterMode::Point;
+    const Ref<Node> scene = Build(R"(<SpriteRenderer scale="200" color="#f00"/>)");
+    scene->GetInChildren<SpriteRenderer>()->sprite = Sprite::Create(texture);
+    EXPECT_THAT(ColorAt(2, 2), IsAbout(kBlack));
+    texture->SetPixel(2, 2, kWhite);
+    EXPECT_THAT(ColorAt(2, 2), IsAbout(kRed));
+    EXPECT_THAT(ColorAt(2, -2), IsAbout(kBlack));
+    scene->DestroyNow();
+  }
+}
+
+TEST_F(TextureTest, ShrunkArtHasNeitherDarkFringesNorSparkle) {
+  Bitmap stripes(64, 64, {0, 0, 0, 0});
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 64; x += 4) stripes.At(x, y) = Color32{};
+  AddSprite("stripes", stripes, 70);
+  Build(R"(<SpriteRenderer sprite="stripes"/>)");
+  camera->backgroundColor = kRed;
+  for (float x : {-0.2f, -0.1f, 0.f, 0.1f}) EXPECT_THAT(ColorAt(x, 0), IsAbout(Color{1, 0.25f, 0.25f, 1}));
+}
+
+}  // namespace
+}  // namespace engine
