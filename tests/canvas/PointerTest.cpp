@@ -1,0 +1,191 @@
+#include "canvas/CanvasFixture.h"
+#include "engine/canvas/widgets/Button.h"
+#include "engine/input/Collider.h"
+#include "engine/input/Pointers.h"
+#include "engine/scene/Reflect.h"
+
+namespace test {
+namespace {
+
+using testing::HasSubstr;
+using Kind = InputEvent::Kind;
+
+std::string heard;
+std::string Heard() { return std::exchange(heard, {}); }
+
+class Listener : public Component {
+ protected:
+  void Note(std::string_view what) {
+    const std::string entry = fmt::format("{}:{} ", node->Name(), what);
+    if (!heard.ends_with(entry)) heard += entry;
+  }
+};
+
+class Tapped : public Listener,
+               public PressHandler,
+               public ClickHandler,
+               public DropHandler,
+               public FocusHandler,
+               public ColliderHandler {
+  REFLECTED;
+  void OnPointerDown(PointerEvent&) override { Note("down"); }
+  void OnPointerUp(PointerEvent&) override { Note("up"); }
+  void OnPointerClick(PointerEvent&) override { Note("click"); }
+  void OnDrop(PointerEvent& event) override { Note("drop-" + event.dragged->Name()); }
+  void OnTyping(const InputEvent& event) override { Note(event.text); }
+  void OnColliderPress() override { Note("press"); }
+  void OnColliderTap() override { Note("tap"); }
+  void OnColliderRelease() override { Note("release"); }
+};
+COMPONENT(Tapped, Component);
+
+class Dragged : public Listener, public DragHandler {
+  REFLECTED;
+  void OnBeginDrag(PointerEvent&) override { Note("begin"); }
+  void OnDrag(PointerEvent&) override { Note("drag"); }
+  void OnEndDrag(PointerEvent&) override { Note("end"); }
+};
+COMPONENT(Dragged, Component);
+
+class Hovered : public Listener, public HoverHandler {
+  REFLECTED;
+  void OnPointerEnter(PointerEvent&) override { Note("enter"); }
+  void OnPointerExit(PointerEvent&) override { Note("exit"); }
+};
+COMPONENT(Hovered, Component);
+
+struct PointerTest : CanvasFixture {
+  PointerTest() { heard.clear(); }
+};
+
+TEST_F(PointerTest, ATapPostedWithinOneFrameIsStillSeenToBeginAndEnd) {
+  Input::Post({.kind = Kind::MouseDown, .position = {5, 5}});
+  Input::Post({.kind = Kind::MouseMove, .position = {9, 5}});
+  Input::Post({.kind = Kind::MouseUp, .position = {9, 5}});
+  Frame();
+  EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Began);
+  EXPECT_EQ(Input::GetTouch(0).position, Vec2(5, 5));
+  EXPECT_TRUE(Input::WasPressed(MouseButton::Left));
+  Frame();
+  EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
+  EXPECT_EQ(Input::GetTouch(0).delta, Vec2(4, 0));
+  Frame();
+  EXPECT_THROW(Input::GetTouch(0), IndexError);
+
+  Pinch(Vec2(300, 300), 200, 100);
+  ASSERT_EQ(Input::TouchCount(), 2);
+  EXPECT_EQ(Input::GetTouch(1).position, Vec2(350, 300));
+}
+
+TEST_F(PointerTest, EventsBubbleAndADragTakesOverFromAClick) {
+  Show(R"(<Dragged name="list"><Tapped name="a"><Image name="picture" size="100"/></Tapped></Dragged>
+          <Tapped name="b" component="PointerArea" x="300" size="100"/>)");
+  Drag("picture", {9, 0});
+  EXPECT_EQ(Heard(), "a:down a:up a:click ");
+  Drag("picture", {20, 0});
+  EXPECT_EQ(Heard(), "a:down a:up list:begin list:drag list:end ");
+  DragTo("picture", "b");
+  EXPECT_THAT(Heard(), testing::EndsWith("b:drop-list list:end "));
+  DragTo("b", "picture");
+  EXPECT_EQ(Heard(), "b:down b:up ");
+
+  Press("b");
+  Send({.kind = Kind::Cancel});
+  EXPECT_EQ(Heard(), "b:down b:up ");
+
+  PointerEvent event;
+  EXPECT_FALSE(Pointers::Send(Find("picture"), PointerAction::Click, event));
+  EXPECT_EQ(Pointers::Bubble(Find("picture"), PointerAction::Click, event), Find("a"));
+  EXPECT_EQ(Heard(), "a:click ");
+}
+
+TEST_F(PointerTest, HoverCoversAncestorsAndEndsWhenAFingerLifts) {
+  Show(
+      R"(<Hovered name="row"><Image name="a" component="Hovered" size="50"/><Image name="b" x="50" size="50"/></Hovered>)");
+  MoveTo("a");
+  MoveTo("b");
+  MoveTo(Vec2(1, 1));
+  EXPECT_EQ(Heard(), "a:enter row:enter a:exit row:exit ");
+  Send({.kind = Kind::TouchDown, .position = CenterOf("b"), .fingerId = 3});
+  EXPECT_TRUE(Pointers::IsOverInterface(3));
+  Send({.kind = Kind::TouchUp, .position = CenterOf("b"), .fingerId = 3});
+  EXPECT_EQ(Heard(), "row:enter row:exit ");
+}
+
+TEST_F(PointerTest, WhatStopsATapIsNamed) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"<Button size='50'/><Image name='veil' size='99' color='#0000'/>", "covered by Canvas/veil"},
+      {"<Image name='top' component='Canvas' overrideSorting='true' sortingOrder='1' size='99'/><Button size='50'/>",
+       "covered by Canvas/top"},
+      {"<Mask size='50'><Button x='200' size='50'/></Mask>", "passes through"},
+      {"<Node blocksRaycasts='false'><Button size='50'/></Node>", "passes through"},
+      {"<Node scale='0'><Button size='50'/></Node>", "passes through"},
+      {"<CanvasGroup interactable='false'><Button size='50'/></CanvasGroup>", "not interactable"},
+      {"<Button x='900' size='50'/>", "off the screen"},
+  };
+  for (const auto& [xml, reason] : cases) {
+    const Ref<Canvas> canvas = Show(xml);
+    EXPECT_THAT(WhyNotTappable("Button"), HasSubstr(reason)) << xml;
+    EXPECT_THROW(Tap("Button"), Error);
+    canvas->node->DestroyNow();
+  }
+  Show(
+      "<Button size='50'/><Image size='99' raycastTarget='false'/><Image name='turned' size='200 4' x='60' "
+      "rotation='60'/>");
+  EXPECT_EQ(Pointers::Raycast(CenterOf("Button") + Vec2(20, 0)).node, Find("Button"));
+}
+
+TEST_F(PointerTest, AHandlerMayDestroyTheWholeCanvas) {
+  const Ref<Node> root = Show("<Button component='Tapped' size='50'/>")->node;
+  At<Button>("Button")->onClick.Add(root, [root] { root->DestroyNow(); });
+  Tap("Button");
+  EXPECT_FALSE(root);
+  EXPECT_TRUE(Pointers::IsOverInterface()) << "the scene behind must not take the same tap";
+  Frame();
+  EXPECT_FALSE(Pointers::IsOverInterface());
+}
+
+TEST_F(PointerTest, TypingGoesToTheSelectedNodeUntilAPressElsewhere) {
+  Show("<Tapped name='field'><Image size='50'/></Tapped>");
+  Tap("field/Image");
+  Type("한");
+  EXPECT_THAT(Heard(), HasSubstr("field:한"));
+  Tap(Vec2(1, 1));
+  EXPECT_FALSE(Focus::Selected());
+}
+
+TEST_F(PointerTest, RaysHitTransformedBoxesAndConcavePolygons) {
+  InstantiateXml(R"(<Node>
+    <BoxCollider name="box" pos="0 0 10" rotation="0 90 0" scale="4 1 1"/>
+    <PolygonCollider name="corner" layer="UI" pos="0 0 5" points="-1 -1; 3 -1; 3 1; 1 1; 1 3; -1 3"/>
+  </Node>)");
+  const Ray ray{{0, 0, 0}, {0, 0, 2}};
+  const List<RayHit> hits = Colliders::RaycastAll(ray);
+  ASSERT_EQ(hits.Count(), 2);
+  EXPECT_EQ(hits[0].node, Find("corner"));
+  EXPECT_NEAR(hits[1].distance, 8, 1e-4);
+  EXPECT_NEAR(hits[1].normal.z, -1, 1e-4);
+  EXPECT_FALSE(Colliders::Raycast(ray, 7, 1 << Layers::kDefault));
+  EXPECT_EQ(Colliders::AtPoint({2, 0}).Count(), 1);
+  EXPECT_EQ(Colliders::AtPoint({2, 2}).Count(), 0);
+  Find("box")->SetActive(false);
+  EXPECT_EQ(Colliders::RaycastAll(ray).Count(), 1);
+}
+
+TEST_F(PointerTest, SceneObjectsHearThePointerUnlessTheInterfaceIsInTheWay) {
+  const Ref<Node> camera = InstantiateXml("<Camera pos='0 0 -10' orthographic='true'/>");
+  InstantiateXml("<BoxCollider name='hall' component='Tapped' x='2'/>");
+  Tap("hall");
+  EXPECT_EQ(Heard(), "hall:press hall:tap hall:release ");
+  camera->Add("SceneRaycaster");
+  Tap("hall");
+  EXPECT_THAT(Heard(), HasSubstr("hall:click"));
+  EXPECT_FALSE(Pointers::IsOverInterface());
+
+  Show("<Image anchor='stretch'/>");
+  Tap(CenterOf("hall"));
+  EXPECT_EQ(Heard(), "");
+}
+
+}  // namespace
+}  // namespace test

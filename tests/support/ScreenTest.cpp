@@ -1,0 +1,200 @@
+#include "support/ScreenTest.h"
+
+#include "engine/canvas/Canvas.h"
+#include "engine/canvas/widgets/ScrollRect.h"
+#include "engine/canvas/widgets/Selectable.h"
+#include "engine/input/Collider.h"
+#include "engine/input/Pointers.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
+
+namespace test {
+
+using namespace engine;
+
+namespace {
+
+using Kind = InputEvent::Kind;
+
+constexpr int kGestureSteps = 6;
+constexpr int kRestingFrames = 14;
+// The middle first; then a player would try the parts of a button that stick out.
+constexpr Vec2 kPlacesToTry[] = {{0, 0}, {0, .35f}, {0, -.35f}, {-.35f, 0}, {.35f, 0}};
+
+Ref<Camera> CameraSeeing(const Node& node) {
+  const auto sees = [&](Ref<Camera> camera) { return camera && camera->cullingMask.Has(node.Layer()); };
+  if (sees(Camera::Main())) return Camera::Main();
+  for (const Ref<Camera>& camera : Camera::All()) {
+    if (sees(camera)) return camera;
+  }
+  throw Error(fmt::format("no camera sees {}", node.Path()));
+}
+
+Vec3 MiddleOf(Ref<Collider> collider) {
+  Vec3 middle(0);
+  if (const Ref<BoxCollider> box = collider.As<BoxCollider>()) middle = box->center;
+  if (const Ref<PolygonCollider> polygon = collider.As<PolygonCollider>()) {
+    for (Vec2 point : polygon->points) middle += Vec3(point + polygon->offset, 0) / float(polygon->points.Count());
+  }
+  return collider->node->ToWorld(middle);
+}
+
+bool IsOnScreen(Vec2 point) { return Rect::FromMinMax({0, 0}, Screen::Size()).Contains(point); }
+
+/// A hit counts when it is on the target, inside it, or on the control that the target is a mere label of.
+bool Reaches(Ref<Node> hit, Ref<Node> target) {
+  if (!hit) return false;
+  const Ref<Node> handler = Pointers::FindHandler(hit, PointerAction::Click);
+  if (hit->IsUnder(target)) return true;
+  return handler && target->IsUnder(hit) && handler == Pointers::FindHandler(target, PointerAction::Click);
+}
+
+std::string ObstacleAt(Vec2 point, Ref<Node> target) {
+  if (!IsOnScreen(point)) return fmt::format("it is off the screen, at ({:.0f}, {:.0f})", point.x, point.y);
+  const PointerHit hit = Pointers::Raycast(point);
+  if (Reaches(hit.node, target)) return {};
+  const bool inScene = !Canvas::Of(target);
+  if (inScene && !hit.isInterface) return {};
+  const auto isTarget = [&](const PointerHit& each) { return Reaches(each.node, target); };
+  if (inScene || std::ranges::any_of(Pointers::RaycastAll(point), isTarget))
+    return "it is covered by " + hit.node->Path();
+  return fmt::format("the pointer passes through it ({} x {}): it is empty, clipped by a mask or no raycast target{}",
+                     target->Size().x, target->Size().y, hit.node ? ", and lands on " + hit.node->Path() : "");
+}
+
+}  // namespace
+
+Ref<Node> ScreenTest::NodeOf(const Spot& spot) const { return spot.path.empty() ? spot.node : Find(spot.path); }
+
+Vec2 ScreenTest::CenterOf(const Spot& spot) {
+  if (spot.point) return *spot.point;
+  Canvas::UpdateAll();
+  const Ref<Node> node = NodeOf(spot);
+  if (Canvas::Of(node)) return CanvasSpace::LocalToScreen(node, node->LocalRect().Center());
+  const Ref<Collider> collider = node->GetInChildren<Collider>();
+  return Vec2(CameraSeeing(*node)->WorldToScreenPoint(collider ? MiddleOf(collider) : node->Position()));
+}
+
+ScreenTest::Aim ScreenTest::AimAt(const Spot& spot, bool needsUsable) {
+  if (spot.point) return {*spot.point, {}};
+  const Ref<Node> target = NodeOf(spot);
+  if (!target->ActiveInHierarchy()) return {{}, "it is hidden"};
+  if (!Pointers::IsEnabled()) return {{}, "pointer events are switched off"};
+
+  const Vec2 centre = CenterOf(target);
+  const Vec2 size = Canvas::Of(target) ? CanvasSpace::ScreenRect(target).Size() : Vec2(0);
+  for (Vec2 place : kPlacesToTry) {
+    const Vec2 point = centre + place * size;
+    if (!ObstacleAt(point, target).empty()) continue;
+    const Ref<Selectable> control = target->GetInParent<Selectable>();
+    const bool locked = needsUsable && control && !control->IsUsable() &&
+                        control->node == Pointers::FindHandler(target, PointerAction::Click);
+    return {point, locked ? "it is not interactable" : ""};
+  }
+  return {centre, ObstacleAt(centre, target)};
+}
+
+Vec2 ScreenTest::Reach(const Spot& spot, bool needsUsable) {
+  if (spot.point) return *spot.point;
+  const Ref<Node> target = NodeOf(spot);
+  Aim aim = AimAt(target, needsUsable);
+  if (!aim.obstacle.empty()) {
+    for (Ref<Node> above = target->Parent(); above; above = above->Parent()) {
+      const Ref<ScrollRect> scroll = above->Get<ScrollRect>();
+      if (scroll && scroll->IsRunning() && scroll->content && target->IsUnder(scroll->content))
+        scroll->ScrollIntoView(target);
+    }
+    aim = AimAt(target, needsUsable);
+  }
+  if (!aim.obstacle.empty()) throw Error(fmt::format("Cannot reach {}: {}", target->Path(), aim.obstacle));
+  return aim.point;
+}
+
+std::string ScreenTest::WhyNotTappable(const Spot& spot) {
+  if (!spot.path.empty() && !IsShown(spot.path)) return "it is not shown";
+  return AimAt(spot, true).obstacle;
+}
+
+void ScreenTest::Send(InputEvent event) {
+  Input::Post(std::move(event));
+  while (Input::HasPendingEvents()) Frame();
+}
+
+void ScreenTest::Press(const Spot& spot) { Send({.kind = Kind::MouseDown, .position = Reach(spot, false)}); }
+void ScreenTest::MoveTo(const Spot& spot) { Send({.kind = Kind::MouseMove, .position = CenterOf(spot)}); }
+void ScreenTest::Release() { Send({.kind = Kind::MouseUp, .position = Input::MousePosition()}); }
+
+void ScreenTest::Tap(const Spot& spot) {
+  Press(Reach(spot, true));
+  Release();
+}
+
+void ScreenTest::LongPress(const Spot& spot, Seconds span) {
+  Press(spot);
+  Advance(span);
+  Release();
+}
+
+void ScreenTest::Sweep(Vec2 offset) {
+  const Vec2 start = Input::MousePosition();
+  for (int step = 1; step <= kGestureSteps; ++step) MoveTo(start + offset * float(step) / float(kGestureSteps));
+}
+
+void ScreenTest::Drag(const Spot& from, Vec2 offset) {
+  Press(from);
+  Sweep(offset);
+  Frame(kRestingFrames);
+  Release();
+}
+
+void ScreenTest::Flick(const Spot& from, Vec2 offset) {
+  Press(from);
+  Sweep(offset);
+  Release();
+}
+
+void ScreenTest::DragTo(const Spot& from, const Spot& to) {
+  const Vec2 start = Reach(from, false);
+  Drag(start, CenterOf(to) - start);
+}
+
+void ScreenTest::Wheel(const Spot& spot, float notches) {
+  MoveTo(Reach(spot, false));
+  Send({.kind = Kind::Wheel, .wheel = {0, notches}});
+}
+
+void ScreenTest::Pinch(const Spot& spot, float fromDistance, float toDistance) {
+  const Vec2 centre = CenterOf(spot);
+  const auto both = [&](Kind kind, float distance) {
+    Input::Post({.kind = kind, .position = centre - Vec2(distance / 2, 0), .fingerId = 0});
+    Send({.kind = kind, .position = centre + Vec2(distance / 2, 0), .fingerId = 1});
+  };
+  both(Kind::TouchDown, fromDistance);
+  for (int step = 1; step <= kGestureSteps; ++step) {
+    both(Kind::TouchMove, Lerp(fromDistance, toDistance, float(step) / kGestureSteps));
+  }
+  both(Kind::TouchUp, toDistance);
+}
+
+void ScreenTest::Key(engine::Key key, KeyModifiers modifiers) {
+  Send({.kind = Kind::KeyDown, .key = key, .modifiers = modifiers});
+  Send({.kind = Kind::KeyUp, .key = key, .modifiers = modifiers});
+}
+
+void ScreenTest::Type(std::string_view text) {
+  if (!Focus::Selected()) throw Error(fmt::format("Cannot type \"{}\": nothing has the focus", text));
+  Send({.kind = Kind::Text, .text = std::string(text)});
+}
+
+void ScreenTest::Type(const Spot& field, std::string_view text) {
+  Tap(field);
+  Key(engine::Key::A, {.control = true});
+  text.empty() ? Key(engine::Key::Backspace) : Type(text);
+}
+
+void ScreenTest::Compose(std::string_view text) {
+  const auto characters = std::ranges::count_if(text, [](char byte) { return (byte & 0xC0) != 0x80; });
+  Send({.kind = Kind::Composition, .text = std::string(text), .cursor = static_cast<int>(characters)});
+}
+
+}  // namespace test
