@@ -1,5 +1,6 @@
 #include "support/EngineTest.h"
 
+#include "engine/io/Folders.h"
 #include "engine/scene/FrameLoop.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Time.h"
@@ -33,6 +34,7 @@ void Match(Node& node, std::string_view path, std::vector<Ref<Node>>& found) {
 }  // namespace
 
 EngineTest::EngineTest() {
+  Folders::SetPersistentData(Folder() / "data");
   oldHandler_ = Log::SetHandler({});
   Log::SetObserver([this, echo = std::getenv("TEST_LOG") != nullptr](LogLevel level, std::string_view text) {
     const std::scoped_lock lock(mutex_);

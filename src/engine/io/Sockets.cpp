@@ -1,0 +1,383 @@
+// The I/O thread and both kinds of socket; one file, so that Asio is compiled once.
+
+#include <poll.h>
+
+#include <atomic>
+#include <deque>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+#include <fmt/format.h>
+#include <asio/executor_work_guard.hpp>
+#include <asio/io_context.hpp>
+#include <asio/ip/tcp.hpp>
+#include <asio/ip/udp.hpp>
+#include <asio/post.hpp>
+#include <asio/steady_timer.hpp>
+
+#include "engine/core/Error.h"
+#include "engine/io/Clock.h"
+#include "engine/io/TcpSocket.h"
+#include "engine/io/UdpSocket.h"
+#include "engine/io/detail/Activity.h"
+
+namespace engine {
+namespace {
+
+using io_detail::counters;
+using std::chrono::milliseconds;
+
+asio::io_context& IoContext() {
+  // Never destroyed, since a socket in some static may outlive any order of destruction. Only the thread ends at exit.
+  static auto* const context = new asio::io_context;
+  static const std::jthread thread([](const std::stop_token& exiting) {
+    const std::stop_callback stop(exiting, [] { context->stop(); });
+    const auto keepRunning = asio::make_work_guard(*context);
+    context->run();
+  });
+  return *context;
+}
+
+SocketStatus StatusOf(const asio::error_code& error) { return {error.value()}; }
+
+template <typename Protocol>
+typename Protocol::endpoint ToAsio(const Endpoint& endpoint) {
+  const auto& bytes = endpoint.address.bytes;
+  if (endpoint.address.isV6) return {asio::ip::address_v6(bytes), endpoint.port};
+  return {asio::ip::address_v4({bytes[0], bytes[1], bytes[2], bytes[3]}), endpoint.port};
+}
+
+Endpoint FromAsio(const asio::ip::udp::endpoint& endpoint) {
+  Endpoint result{.address = {.isV6 = endpoint.address().is_v6()}, .port = endpoint.port()};
+  if (result.address.isV6) {
+    result.address.bytes = endpoint.address().to_v6().to_bytes();
+  } else {
+    std::ranges::copy(endpoint.address().to_v4().to_bytes(), result.address.bytes.begin());
+  }
+  return result;
+}
+
+bool IsReadable(int descriptor) {
+  pollfd watch{.fd = descriptor, .events = POLLIN, .revents = 0};
+  return poll(&watch, 1, 0) > 0;
+}
+
+// What both sockets share. All state is behind one lock, which is also held while a handler runs: that is how closing
+// can promise that no handler follows. Asio only reports readiness and never holds a caller's buffer.
+class SocketCore : public std::enable_shared_from_this<SocketCore> {
+ public:
+  virtual ~SocketCore() = default;
+
+  template <typename Socket, typename... Arguments>
+  static std::shared_ptr<Socket> Create(Arguments... arguments) {
+    auto socket = std::make_shared<Socket>(arguments...);
+    const std::scoped_lock lock(registryMutex_);
+    std::erase_if(registry_, [](const auto& entry) { return entry.expired(); });
+    registry_.push_back(socket);
+    return socket;
+  }
+
+  static bool AllIdle() {
+    std::unique_lock lock(registryMutex_);
+    const auto sockets = registry_;
+    lock.unlock();
+    return std::ranges::all_of(sockets, [](const auto& entry) {
+      const auto socket = entry.lock();
+      return !socket || socket->IsIdle();
+    });
+  }
+
+  void Close() {
+    const std::scoped_lock lock(mutex_);
+    if (std::exchange(closed_, true)) return;
+    ClearDeadline();
+    OnClose();
+  }
+
+ protected:
+  virtual bool HasWork() = 0;
+  virtual void OnDeadline() = 0;
+  virtual void OnClose() = 0;
+
+  // Makes a completion that runs `step` under the lock, unless the socket is closed by then.
+  template <typename Step>
+  auto Guarded(Step step) {
+    return [self = shared_from_this(), step = std::move(step)](auto... results) mutable {
+      const std::scoped_lock lock(self->mutex_);
+      if (self->closed_) return;
+      Guard("A socket handler", [&] { step(results...); });
+    };
+  }
+
+  template <typename Handler, typename... Results>
+  void Complete(Handler handler, Results... results) {
+    ++queuedCompletions_;
+    asio::post(IoContext(), Guarded([this, handler = std::move(handler), ... results = std::move(results)]() mutable {
+                 --queuedCompletions_;
+                 ++counters.completions;
+                 if (handler) handler(std::move(results)...);
+               }));
+  }
+
+  void SetDeadline(milliseconds timeout) {
+    if (timeout <= milliseconds::zero()) return;
+    deadline_ = Clock::Steady() + timeout;
+    WatchDeadline();
+  }
+
+  void ClearDeadline() {
+    deadline_.reset();
+    timer_.cancel();
+  }
+
+  std::recursive_mutex mutex_;
+  bool closed_ = false;
+
+ private:
+  // The deadline is on a clock that tests can make virtual, so the timer only says when to look again.
+  void WatchDeadline() {
+    constexpr milliseconds kLookInterval{20};
+    timer_.expires_after(kLookInterval);
+    timer_.async_wait(Guarded([this](asio::error_code cancelled) {
+      if (cancelled) return;
+      CheckDeadline();
+      if (deadline_) WatchDeadline();
+    }));
+  }
+
+  void CheckDeadline() {
+    if (!deadline_ || Clock::Steady() < *deadline_) return;
+    ClearDeadline();
+    OnDeadline();
+  }
+
+  bool IsIdle() {
+    const std::scoped_lock lock(mutex_);
+    if (closed_) return true;
+    CheckDeadline();
+    return queuedCompletions_ == 0 && !HasWork();
+  }
+
+  static inline std::mutex registryMutex_;
+  static inline std::vector<std::weak_ptr<SocketCore>> registry_;
+
+  asio::steady_timer timer_{IoContext()};
+  std::optional<std::chrono::microseconds> deadline_;
+  int queuedCompletions_ = 0;
+};
+
+}  // namespace
+
+bool io_detail::SocketsAreIdle() { return SocketCore::AllIdle(); }
+
+class TcpSocket::Connection final : public SocketCore {
+ public:
+  explicit Connection(Options options) : options_(options) {}
+
+  bool IsConnected() const { return connected_; }
+
+  void Connect(const Endpoint& remote, Handler done) {
+    const std::scoped_lock lock(mutex_);
+    if (closed_) return;
+    if (socket_.is_open()) return Complete(std::move(done), SocketStatus{EISCONN});
+    connecting_ = true;
+    socket_.async_connect(ToAsio<asio::ip::tcp>(remote),
+                          Guarded([this, done = std::move(done)](asio::error_code error) {
+                            if (!error) socket_.set_option(asio::ip::tcp::no_delay(options_.noDelay), error);
+                            if (!error) socket_.non_blocking(true, error);
+                            connecting_ = false;
+                            connected_ = !error;
+                            Complete(done, StatusOf(error));
+                          }));
+  }
+
+  void Send(Bytes data, Handler done) {
+    const std::scoped_lock lock(mutex_);
+    if (closed_) return;
+    if (!connected_) return Complete(std::move(done), SocketStatus{ENOTCONN});
+    sends_.push_back({.data = std::move(data), .done = std::move(done)});
+    if (sends_.size() == 1) Flush();
+  }
+
+  void Receive(std::span<std::uint8_t> buffer, ReceiveHandler done) {
+    const std::scoped_lock lock(mutex_);
+    if (closed_) return;
+    const int refusal = !connected_ ? ENOTCONN : onReceived_ ? EALREADY : buffer.empty() ? ENOBUFS : 0;
+    if (refusal != 0) return Complete(std::move(done), SocketStatus{refusal}, size_t{0});
+    receiveBuffer_ = buffer;
+    onReceived_ = std::move(done);
+    AwaitInput();
+  }
+
+ private:
+  struct PendingSend {
+    Bytes data;
+    size_t sent = 0;
+    Handler done;
+  };
+
+  void Flush() {
+    while (!sends_.empty()) {
+      PendingSend& send = sends_.front();
+      asio::error_code error;
+      const size_t count = socket_.write_some(asio::buffer(send.data) + send.sent, error);
+      if (error == asio::error::would_block) {
+        SetDeadline(options_.sendTimeout);
+        socket_.async_wait(asio::socket_base::wait_write, Guarded([this](asio::error_code) {
+                             ClearDeadline();
+                             Flush();
+                           }));
+        return;
+      }
+      if (error) return FailSends(StatusOf(error));
+      counters.tcpBytesSent += count;
+      send.sent += count;
+      if (send.sent < send.data.size()) continue;
+      Complete(std::move(send.done), SocketStatus{});
+      sends_.pop_front();
+    }
+  }
+
+  // After part of a message the stream is of no further use.
+  void FailSends(SocketStatus status) {
+    connected_ = false;
+    for (PendingSend& send : std::exchange(sends_, {})) Complete(std::move(send.done), status);
+  }
+
+  void AwaitInput() {
+    socket_.async_wait(
+        asio::socket_base::wait_read, Guarded([this](asio::error_code) {
+          asio::error_code error;
+          const size_t count = socket_.read_some(asio::buffer(receiveBuffer_.data(), receiveBuffer_.size()), error);
+          if (error == asio::error::would_block) return AwaitInput();
+          if (error) connected_ = false;
+          counters.tcpBytesReceived += count;
+          ++counters.completions;
+          std::exchange(onReceived_, {})(error == asio::error::eof ? SocketStatus{} : StatusOf(error), count);
+        }));
+  }
+
+  bool HasWork() override {
+    return connecting_ || !sends_.empty() || (onReceived_ && IsReadable(socket_.native_handle()));
+  }
+
+  void OnDeadline() override { FailSends({ETIMEDOUT}); }
+
+  void OnClose() override {
+    connected_ = false;
+    asio::error_code ignored;
+    socket_.shutdown(asio::socket_base::shutdown_both, ignored);
+    socket_.close(ignored);
+    sends_.clear();
+    onReceived_ = {};
+  }
+
+  const Options options_;
+  asio::ip::tcp::socket socket_{IoContext()};
+  bool connecting_ = false;
+  std::atomic<bool> connected_ = false;
+  std::deque<PendingSend> sends_;
+  std::span<std::uint8_t> receiveBuffer_;
+  ReceiveHandler onReceived_;
+};
+
+TcpSocket::TcpSocket() : TcpSocket(Options{}) {}
+
+TcpSocket::TcpSocket(Options options) : connection_(SocketCore::Create<Connection>(options)) {}
+
+TcpSocket::~TcpSocket() { Close(); }
+
+void TcpSocket::Connect(Endpoint remote, Handler done) { connection_->Connect(remote, std::move(done)); }
+
+bool TcpSocket::IsConnected() const { return connection_->IsConnected(); }
+
+void TcpSocket::Send(Bytes data, Handler done) { connection_->Send(std::move(data), std::move(done)); }
+
+void TcpSocket::Receive(std::span<std::uint8_t> buffer, ReceiveHandler done) {
+  connection_->Receive(buffer, std::move(done));
+}
+
+// Through a copy, since dropping the handlers may drop the last owner of this socket.
+void TcpSocket::Close() { std::shared_ptr(connection_)->Close(); }
+
+class UdpSocket::Port final : public SocketCore {
+ public:
+  explicit Port(const Endpoint& local) {
+    const auto endpoint = ToAsio<asio::ip::udp>(local);
+    asio::error_code error;
+    socket_.open(endpoint.protocol(), error);
+    if (!error) socket_.bind(endpoint, error);
+    if (!error) socket_.non_blocking(true, error);
+    if (!error) number_ = socket_.local_endpoint(error).port();
+    if (error) throw IoError(fmt::format("Could not open the UDP port {}: {}", local.ToString(), error.message()));
+  }
+
+  std::uint16_t Number() const { return number_; }
+
+  // A datagram that the system has no room for is lost, as it might be anywhere on its way.
+  void Send(const Endpoint& remote, const Bytes& data, Handler done) {
+    const std::scoped_lock lock(mutex_);
+    if (closed_) return;
+    asio::error_code error;
+    socket_.send_to(asio::buffer(data), ToAsio<asio::ip::udp>(remote), 0, error);
+    Complete(std::move(done), StatusOf(error));
+  }
+
+  void Receive(milliseconds timeout, ReceiveHandler done) {
+    const std::scoped_lock lock(mutex_);
+    if (closed_) return;
+    if (onReceived_) return Complete(std::move(done), SocketStatus{EALREADY}, Datagram{});
+    onReceived_ = std::move(done);
+    SetDeadline(timeout);
+    AwaitInput();
+  }
+
+ private:
+  void AwaitInput() {
+    socket_.async_wait(asio::socket_base::wait_read, Guarded([this](asio::error_code cancelled) {
+                         if (cancelled || !onReceived_) return;
+                         constexpr size_t kLargestDatagram = 65535;
+                         Bytes data(kLargestDatagram);
+                         asio::ip::udp::endpoint sender;
+                         asio::error_code error;
+                         data.resize(socket_.receive_from(asio::buffer(data), sender, 0, error));
+                         if (error == asio::error::would_block) return AwaitInput();
+                         ClearDeadline();
+                         Complete(std::exchange(onReceived_, {}), StatusOf(error),
+                                  Datagram{FromAsio(sender), std::move(data)});
+                       }));
+  }
+
+  bool HasWork() override { return onReceived_ && IsReadable(socket_.native_handle()); }
+
+  void OnDeadline() override {
+    asio::error_code ignored;
+    socket_.cancel(ignored);
+    Complete(std::exchange(onReceived_, {}), SocketStatus{ETIMEDOUT}, Datagram{});
+  }
+
+  void OnClose() override {
+    asio::error_code ignored;
+    socket_.close(ignored);
+    onReceived_ = {};
+  }
+
+  asio::ip::udp::socket socket_{IoContext()};
+  std::uint16_t number_ = 0;
+  ReceiveHandler onReceived_;
+};
+
+UdpSocket::UdpSocket(Endpoint local) : port_(SocketCore::Create<Port>(local)) {}
+
+UdpSocket::~UdpSocket() { Close(); }
+
+std::uint16_t UdpSocket::LocalPort() const { return port_->Number(); }
+
+void UdpSocket::Send(Endpoint remote, Bytes data, Handler done) { port_->Send(remote, data, std::move(done)); }
+
+void UdpSocket::Receive(milliseconds timeout, ReceiveHandler done) { port_->Receive(timeout, std::move(done)); }
+
+void UdpSocket::Close() { std::shared_ptr(port_)->Close(); }
+
+}  // namespace engine

@@ -1,0 +1,136 @@
+#include <array>
+
+#include "engine/core/Error.h"
+#include "engine/io/Dns.h"
+#include "engine/io/IoActivity.h"
+#include "engine/io/TcpSocket.h"
+#include "engine/io/UdpSocket.h"
+#include "io/LoopbackServer.h"
+#include "io/ServicesTest.h"
+
+namespace engine {
+namespace {
+
+using Events = std::vector<std::string>;
+
+class Sockets : public ServicesTest {
+ protected:
+  std::unique_ptr<Peer> Connect(TcpSocket& socket) {
+    socket.Connect(server.endpoint, Record("connect"));
+    EXPECT_EQ(Settle(), Events{"connect Success"});
+    return server.Accept();
+  }
+
+  TcpSocket::Handler Record(std::string what) {
+    return [this, what](SocketStatus status) { events.push_back(what + " " + status.Name()); };
+  }
+
+  void ReceiveAll(TcpSocket& socket) {
+    socket.Receive(buffer, [&](SocketStatus status, size_t count) {
+      events.push_back(count > 0 ? std::string(AsText({buffer.data(), count})) : "end " + status.Name());
+      if (count > 0) ReceiveAll(socket);
+    });
+  }
+
+  Events Settle() {
+    EXPECT_TRUE(IoActivity::WaitUntilIdle());
+    return std::exchange(events, {});
+  }
+
+  LoopbackServer server;
+  std::array<uint8_t, 4> buffer{};
+  Events events;
+};
+
+TEST_F(Sockets, IdleMeansThatAllThatArrivedWasHandled) {
+  TcpSocket socket;
+  auto peer = Connect(socket);
+  ReceiveAll(socket);
+  for (int round = 0; round < 200; ++round) {
+    peer->Write("abcdef");
+    ASSERT_EQ(Settle(), (Events{"abcd", "ef"}));
+  }
+  peer.reset();
+  EXPECT_EQ(Settle(), Events{"end Success"});
+  EXPECT_FALSE(socket.IsConnected());
+}
+
+TEST_F(Sockets, SendsLargerThanTheSystemsBuffersStayWholeAndInOrder) {
+  TcpSocket socket;
+  const auto peer = Connect(socket);
+  const std::string large(16 << 20, 'x');
+  socket.Send(ToBytes(large), Record("first"));
+  socket.Send(ToBytes("tail"), Record("second"));
+  EXPECT_TRUE(peer->Read(large.size() + 4) == large + "tail");
+  EXPECT_EQ(Settle(), (Events{"first Success", "second Success"}));
+}
+
+TEST_F(Sockets, FailuresReachTheHandlers) {
+  TcpSocket refused;
+  refused.Send(ToBytes("early"), Record("send"));
+  const Endpoint nobody = LoopbackServer().endpoint;
+  refused.Connect(nobody, Record("connect"));
+  EXPECT_EQ(Settle(), (Events{"send NotConnected", "connect ConnectionRefused"}));
+
+  TcpSocket stalled({.sendTimeout = 3s});
+  const auto deaf = Connect(stalled);
+  stalled.Send(Bytes(32 << 20), Record("send"));
+  // Each bit of headway into the system's buffers starts the time-out anew.
+  while (!IoActivity::WaitUntilIdle({}, 1ms)) Clock::Advance(3s);
+  EXPECT_EQ(Settle(), Events{"send TimedOut"});
+  EXPECT_FALSE(stalled.IsConnected());
+}
+
+TEST_F(Sockets, NoHandlerOutlivesItsSocket) {
+  for (int round = 0; round < 100; ++round) {
+    auto heapBuffer = std::make_unique<Bytes>(64);
+    auto socket = std::make_unique<TcpSocket>();
+    const auto peer = Connect(*socket);
+    socket->Receive(*heapBuffer, [bytes = heapBuffer.get()](SocketStatus, size_t) { bytes->at(0) = 1; });
+    peer->Write("racing with the close");
+    socket.reset();
+    heapBuffer.reset();
+  }
+
+  auto socket = std::make_unique<TcpSocket>();
+  const auto peer = Connect(*socket);
+  socket->Receive(buffer, [&](SocketStatus, size_t) {
+    socket->Send(ToBytes("bye"), Record("never"));
+    socket.reset();
+    throw Error("after closing itself");
+  });
+  peer->Write("x");
+  EXPECT_EQ(peer->Read(9), "bye");
+  EXPECT_EQ(Settle(), Events{});
+  ExpectError("after closing itself");
+}
+
+TEST_F(Sockets, DatagramsTellTheirSenderAndTimeOutOnTheClock) {
+  UdpSocket client;
+  UdpSocket listener;
+  const auto record = [&](SocketStatus status, Datagram datagram) {
+    events.push_back(status.Ok() ? fmt::format("{} from {}", AsText(datagram.data), datagram.sender.ToString())
+                                 : status.Name());
+  };
+  listener.Receive(2s, record);
+  Clock::Advance(1999ms);
+  EXPECT_EQ(Settle(), Events{});
+  Clock::Advance(1ms);
+  EXPECT_EQ(Settle(), Events{"TimedOut"});
+
+  listener.Receive(2s, record);
+  client.Send({IpAddress::Loopback(), listener.LocalPort()}, ToBytes("hello"));
+  EXPECT_EQ(Settle(), Events{fmt::format("hello from 127.0.0.1:{}", client.LocalPort())});
+  EXPECT_THROW(UdpSocket({{}, listener.LocalPort()}), IoError);
+}
+
+TEST(Addresses, ParseAndResolve) {
+  for (const char* text : {"10.0.0.255", "::1", "2001:db8::7"}) EXPECT_EQ(IpAddress::Parse(text).ToString(), text);
+  for (const char* text : {"", "localhost", "1.2.3", "1.2.3.256", "1.2.3.4:80"})
+    EXPECT_FALSE(IpAddress::TryParse(text)) << text;
+  EXPECT_EQ(Dns::Resolve("localhost").at(0), IpAddress::Loopback());
+  EXPECT_THROW(Dns::Resolve(""), IoError);
+}
+
+}  // namespace
+}  // namespace engine
