@@ -2,6 +2,8 @@
 
 #include "AnimTest.h"
 #include "engine/anim/TweenAnimation.h"
+#include "engine/canvas/CanvasGroup.h"
+#include "engine/canvas/Image.h"
 #include "engine/scene/Time.h"
 
 namespace engine {
@@ -70,6 +72,15 @@ TEST_F(TweenTest, DiesWithItsTargetEvenFromItsOwnCallback) {
   EXPECT_TRUE(flow.IsAbandoned());
 }
 
+TEST_F(TweenTest, ACallbackMayHoldItsOwnTween) {
+  const auto witness = std::make_shared<int>();
+  const Tween tween = MoveX(10, 1);
+  tween.OnUpdate({node, [tween, witness] { tween.Kill(); }});
+  Advance(1);
+  EXPECT_NEAR(X(), 0.5f, 1e-3f);
+  EXPECT_EQ(witness.use_count(), 1);
+}
+
 TEST_F(TweenTest, AFailingCallbackEndsOnlyItsOwnTween) {
   Tweens::Value(0, 1, 1, [](float) { throw StateError("broken"); });
   MoveX(10, 1);
@@ -109,6 +120,17 @@ TEST_F(TweenTest, RotatesTheShortWayAndShakesBackToRest) {
   EXPECT_NE(node->LocalPosition(), Vec3(3, 4, 5));
   Advance(0.5f);
   EXPECT_EQ(node->LocalPosition(), Vec3(3, 4, 5));
+}
+
+TEST_F(TweenTest, FadesGraphicsAndGroupsAndIsFoundByTheirNode) {
+  const Ref<Image> image = node->Add<Image>();
+  Tweens::Fade(image, 0.25f, 1);
+  Tweens::FadeGroup(node, 0.5f, 1);
+  Advance(0.5f);
+  image->SetColor(kRed);
+  Tweens::Complete(node);
+  EXPECT_EQ(image->GetColor(), kRed.WithAlpha(0.25f));
+  EXPECT_EQ(node->Get<CanvasGroup>()->Alpha(), 0.5f);
 }
 
 TEST_F(TweenTest, ATemplateTweenPlaysBothWaysAndRestartsWhenShown) {

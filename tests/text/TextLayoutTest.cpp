@@ -46,6 +46,7 @@ TEST(Shaping, FallsBackKernsAndJoinsEmoji) {
     EXPECT_EQ(shaped.glyphs[i].face->IsColor(), i >= 3) << i;
   }
   EXPECT_LT(WidthOf("To"), WidthOf("T") + WidthOf("o") - 0.5f);
+  EXPECT_LT(WidthOf("Don’t"), WidthOf("Donnt"));
   EXPECT_GT(WidthOf("<b>mmm</b>"), WidthOf("mmm"));
   EXPECT_FLOAT_EQ(WidthOf("<size=40>中</size>"), 40);
   EXPECT_THROW(FontFace::Open("/no/such/font.ttf"), Error);

@@ -18,7 +18,13 @@ constexpr double kBeforeStart = -1;
 // Frame times that add up to a tween's length end it, however they were rounded.
 constexpr double kTolerance = 1e-6;
 
-Resettable<std::vector<std::shared_ptr<TweenState>>> running;
+struct RunningTweens : std::vector<std::shared_ptr<TweenState>> {
+  ~RunningTweens() {
+    for (const auto& tween : *this) tween->Release();
+  }
+};
+
+Resettable<RunningTweens> running;
 
 // Callbacks may start tweens; those are not visited.
 template <class Visit>
@@ -41,6 +47,9 @@ void StepTweens() {
     if (!tween->IsActive() || tween->inSequence) ended.push_back(std::move(tween));
   }
   std::erase(*running, nullptr);
+  for (const auto& tween : ended) {
+    if (!tween->inSequence) tween->Release();
+  }
 }
 
 const FrameHook hook(Phase::Animation, &StepTweens);
@@ -99,7 +108,17 @@ void TweenState::Rewind() {
 void TweenState::Kill() {
   killed_ = true;
   playing = false;
+  for (const Part& part : parts) part.tween->Kill();
   if (life.Alive()) std::exchange(finished_, {}).Resolve();
+}
+
+void TweenState::Release() {
+  killed_ = true;
+  onStart = onUpdate = onComplete = {};
+  begin_ = {};
+  apply_ = {};
+  std::exchange(finished_, {}).Abandon();
+  for (const Part& part : std::exchange(parts, {})) part.tween->Release();
 }
 
 void TweenState::Stop() {

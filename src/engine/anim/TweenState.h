@@ -34,6 +34,8 @@ class TweenState {
   void Complete(bool runCallbacks);
   void Rewind();
   void Kill();
+  /// Lets go of its callbacks, which may hold a handle to it. Not to be called from inside one of them.
+  void Release();
   Task<> Finished();
 
   Life life;  ///< Of the target.

@@ -8,6 +8,7 @@
 #include "engine/canvas/Graphic.h"
 #include "engine/canvas/Mask.h"
 #include "engine/render/Material.h"
+#include "engine/render/Screen.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Time.h"
 
@@ -26,6 +27,13 @@ Rect BoundsOf(const Rect& rect, const Mat4& transform) {
 
 bool IsFarOutside(const Rect& bounds, const Rect& clip) {
   return !Rect::FromMinMax(bounds.Min() - kOverhang, bounds.Max() + kOverhang).Overlaps(clip);
+}
+
+// The root canvas has its origin in the middle of the screen.
+Mat4 SnappedToPixels(Mat4 toRoot, float pixelsPerUnit) {
+  const Vec2 pixel = Vec2(toRoot[3]) * pixelsPerUnit + Screen::Size() / 2.f;
+  toRoot[3] += Vec4((glm::floor(pixel + .5f) - pixel) / pixelsPerUnit, 0, 0);
+  return toRoot;
 }
 
 Color32 Multiply(Color32 color, Color factor) {
@@ -136,8 +144,9 @@ void CanvasPainter::AddGraphic(Graphic& graphic, const Context& context, Stencil
   const auto firstVertex = static_cast<uint32_t>(geometry_.vertices.size());
   Box box;
   bool anyVisible = !writeColor;
+  const Mat4 toRoot = mesh.pixelGrid > 0 ? SnappedToPixels(context.toRoot, mesh.pixelGrid) : context.toRoot;
   for (Vertex vertex : mesh.vertices) {
-    vertex.position = Vec3(context.toRoot * Vec4(vertex.position, 1));
+    vertex.position = Vec3(toRoot * Vec4(vertex.position, 1));
     if (tinted) vertex.color = Multiply(vertex.color, factor);
     anyVisible |= vertex.color.a > 0;
     box.Include(Vec2(vertex.position));

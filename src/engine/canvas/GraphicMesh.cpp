@@ -8,6 +8,7 @@ void GraphicMesh::Clear() {
   vertices.clear();
   indices.clear();
   parts.clear();
+  pixelGrid = 0;
 }
 
 void GraphicMesh::UseTexture(Ref<Texture> texture) {

@@ -22,6 +22,8 @@ class GraphicMesh {
   std::vector<uint32_t> indices;
   /// Indices before the first part are drawn plain.
   std::vector<Part> parts;
+  /// Screen pixels per unit, for a mesh made to fit them: it is drawn with its origin on a whole pixel. Else 0.
+  float pixelGrid = 0;
 
   /// Keeps the memory.
   void Clear();

@@ -9,7 +9,7 @@ namespace engine {
 ///
 ///     <Font ascent="1" descent="0.25">
 ///       <Face asset="Headline"/>
-///       <Face file="/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc" index="2" bold="true"/>
+///       <Face file="/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc" index="1" bold="true"/>
 ///     </Font>
 class Font : public Asset {
  public:

@@ -19,7 +19,8 @@ namespace {
 constexpr char kSystemRegular[] = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";
 constexpr char kSystemBold[] = "/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc";
 constexpr char kSystemEmoji[] = "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf";
-constexpr int kSimplifiedChineseFace = 2;
+// The faces differ only in their default forms, and this one has the narrow quotes that English needs.
+constexpr int kKoreanFace = 1;
 
 template <auto Destroy>
 struct Deleter {
@@ -153,8 +154,12 @@ void FontFace::Shape(std::u32string_view text, size_t start, size_t count, std::
   hb_buffer_add_utf32(buffer, reinterpret_cast<const uint32_t*>(text.data()), static_cast<int>(text.size()),
                       static_cast<unsigned>(start), static_cast<int>(count));
   hb_buffer_set_direction(buffer, HB_DIRECTION_LTR);
-  hb_buffer_set_language(buffer, hb_language_from_string("und", -1));  // Not the locale: the same on every machine.
   hb_buffer_guess_segment_properties(buffer);
+  // Not the machine's locale. The language picks a CJK face's forms of Han characters and of punctuation.
+  if (hb_buffer_get_script(buffer) == HB_SCRIPT_INVALID) hb_buffer_set_script(buffer, HB_SCRIPT_LATIN);
+  const hb_script_t script = hb_buffer_get_script(buffer);
+  const char* language = script == HB_SCRIPT_LATIN ? "en" : script == HB_SCRIPT_HAN ? "zh-Hans" : "und";
+  hb_buffer_set_language(buffer, hb_language_from_string(language, -1));
   hb_shape(data_->font.get(), buffer, &kNoLigatures, data_->color ? 0 : 1);
 
   unsigned length = 0;
@@ -195,8 +200,8 @@ GlyphBitmap FontFace::Rasterize(uint32_t glyph, GlyphStyle style) const {
 
 const FontFamily& FontFamily::System() {
   static const FontFamily family{
-      .regular = {&FontFace::Open(kSystemRegular, kSimplifiedChineseFace), &FontFace::Open(kSystemEmoji)},
-      .bold = {&FontFace::Open(kSystemBold, kSimplifiedChineseFace)}};
+      .regular = {&FontFace::Open(kSystemRegular, kKoreanFace), &FontFace::Open(kSystemEmoji)},
+      .bold = {&FontFace::Open(kSystemBold, kKoreanFace)}};
   return family;
 }
 

@@ -64,7 +64,6 @@ class Text : public Graphic, public Measurable {
   std::vector<GlyphQuad> CharacterQuads();
 
   void OnFieldsChanged() override;
-  bool IsWaitingForAsset() const override;
 
  protected:
   /// What is laid out. A subclass with markup of its own gives its rewriting of `Value()`.
