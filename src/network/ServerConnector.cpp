@@ -1,0 +1,95 @@
+#include "network/ServerConnector.h"
+
+#include "common/text/Format.h"
+#include "common/text/TextId.h"
+#include "network/connection/PingProcessor.h"
+#include "network/transport/TCPSocketSolution.h"
+#include "protocol/MessageHub.h"
+
+namespace game {
+namespace {
+
+constexpr TextId kConnecting{10421};
+constexpr TextId kVerifying{10422};
+constexpr TextId kWaitingToReconnect{10423};
+constexpr TextId kRequestTimedOut{10425};
+
+constexpr float kTipSeconds = 0.6f;
+constexpr float kTipFadeSeconds = 1.2f;
+
+Resettable<Ptr<ServerConnector>> instance;
+
+std::optional<TextId> WaitingTextOf(ServerState state) {
+  switch (state) {
+    case ServerState::Connecting: return kConnecting;
+    case ServerState::InVerification: return kVerifying;
+    case ServerState::WaitForReconnect: return kWaitingToReconnect;
+    default: return std::nullopt;
+  }
+}
+
+}  // namespace
+
+void ServerConnector::Init(Setup setup) {
+  LoginRetcodeEnumToStr::ToLanguage() = setup.ToLanguage;
+  *instance = New<ServerConnector>(std::move(setup));
+}
+
+ServerConnector::ServerConnector(Setup setup)
+    : setup_(std::move(setup)),
+      gameSvrSolution_(New<TCPSocketSolution>(std::string(TagGameServer), setup_.HideServerInfo)),
+      gameSvrMsgProcessor_(New<MessageProcessor>(gameSvrSolution_, New<MessageDispatcher>())),
+      gameSvrConnectProcessor_(New<GameSvrConnectProcessor>(gameSvrSolution_, gameSvrMsgProcessor_)),
+      gameSvrPingProcessor_(New<PingProcessor>(gameSvrSolution_, gameSvrMsgProcessor_, gameSvrConnectProcessor_)) {
+  gameSvrMsgProcessor_->AddCheckNetState({gameSvrConnectProcessor_, &GameSvrConnectProcessor::IsValid});
+  gameSvrMsgProcessor_->SetMessageBlocked(setup_.MessageLogBlocked);
+  gameSvrMsgProcessor_->AddWaitingCallback({this, &ServerConnector::SetMessageWaitingState});
+  gameSvrMsgProcessor_->AddTimeoutCallback({this, &ServerConnector::MessageTimeout});
+  gameSvrConnectProcessor_->OnServerStateChanged.Add(this, &ServerConnector::OnServerStateChanged);
+  gameSvrMsgProcessor_->LoadMsgAwaitExceptionOverride(setup_.MessageAwaitExceptionOverride);
+}
+
+ServerConnector::~ServerConnector() = default;
+
+Ref<ServerConnector> ServerConnector::Instance() { return *instance; }
+
+MessageProcessor& ServerConnector::SendToGameSvr(MessageView message, bool safeMode) {
+  return GameSvrMsgSender().Send(message, safeMode);
+}
+
+MessageProcessor& ServerConnector::GameSvrMsgSender() { return *Instance()->gameSvrMsgProcessor_; }
+
+GameSvrConnectProcessor& ServerConnector::GameSvrConnector() { return *Instance()->gameSvrConnectProcessor_; }
+
+PingProcessor& ServerConnector::GameSvrPingProcessor() { return *Instance()->gameSvrPingProcessor_; }
+
+ServerTime& ServerConnector::GameSvrTime() { return GameSvrPingProcessor().ServerTime(); }
+
+MessageDispatcher& ServerConnector::MsgDispatcher() { return GameSvrMsgSender().PrivateMsgDispatcher; }
+
+MessageDispatcher& ServerConnector::SharedMsgDispatcher() { return *GameSvrMsgSender().SharedMsgDispatcher; }
+
+Task<bool> ServerConnector::EnsureNetworkState() {
+  co_await GameSvrConnector().WaitForState();
+  co_return GameSvrConnector().IsValid();
+}
+
+void ServerConnector::Close() { GameSvrConnector().Close(); }
+
+void ServerConnector::Reset() { GameSvrConnector().Reset(); }
+
+void ServerConnector::SetMessageWaitingState(bool waiting) { setup_.SetWaiting(WaitingBit::Message, waiting, ""); }
+
+void ServerConnector::OnServerStateChanged(ServerState state) {
+  const std::optional<TextId> text = WaitingTextOf(state);
+  setup_.SetWaiting(WaitingBit::Network, text.has_value(), text ? setup_.ToLanguage(*text) : "");
+}
+
+void ServerConnector::MessageTimeout(const MessagePromise& promise) {
+  if (!setup_.ShowMsgTimeoutTips) return;
+  setup_.ShowTip(Format(setup_.ToLanguage(kRequestTimedOut), MessageHub::MsgIdToString(promise.SendMsgId),
+                        MessageHub::MsgIdToString(promise.ExpectedMsgId)),
+                 kTipSeconds, kTipFadeSeconds);
+}
+
+}  // namespace game

@@ -1,0 +1,17 @@
+#include "network/connection/MessageAwaitRequest.h"
+
+#include "network/transport/NetworkErrors.h"
+
+namespace game {
+
+bool MessageAwaitRequest<>::IsSuccess() const { return IsComplete && !Exception; }
+
+std::string MessageAwaitRequest<>::OverrideId() const { return fmt::format("{}:{}", SendMsgId, ExpectedMsgId); }
+
+std::string MessageAwaitRequest<>::ToString() const {
+  if (!IsComplete) return "pending";
+  if (Exception) return FailureText(Exception);
+  return Result ? Result.View().ToString() : "";
+}
+
+}  // namespace game

@@ -1,0 +1,229 @@
+#include "network/connection/MessageProcessor.h"
+
+#include "common/flow/MainThreadSynchronizer.h"
+#include "common/text/Parse.h"
+#include "common/text/Strings.h"
+#include "common/time/Timer.h"
+#include "engine/io/Clock.h"
+#include "network/connection/GameNetworkSetting.h"
+#include "network/connection/NetworkFlowWatcher.h"
+#include "network/connection/ProtobufMessageExtension.h"
+#include "network/transport/IPersistentSolution.h"
+#include "network/transport/NetworkErrors.h"
+#include "network/transport/NetworkLogger.h"
+#include "protocol/MessageHub.h"
+#include "protocol/MsgIdEnum.h"
+#include "protocol/wire/MessageWriter.h"
+
+namespace game {
+namespace {
+
+constexpr std::chrono::milliseconds kSlowDispatch{101};
+
+bool IsLogOn() { return NetworkLogger::NeedToLog()(); }
+
+}  // namespace
+
+// A check whose owner is gone answers false; only one that was never given passes.
+bool MessagePromise::CanResole() const { return resolveCheck_.OwnerLife() == Life{} || resolveCheck_(); }
+
+MessageProcessor::MessageProcessor(Ptr<INetworkSolution> networkSolution, Ptr<MessageDispatcher> sharedMsgDispatcher)
+    : SharedMsgDispatcher(std::move(sharedMsgDispatcher)), networkSolution_(std::move(networkSolution)) {
+  networkSolution_->OnPacketDataReceived.push_back(
+      [self = Ref<MessageProcessor>(this)](ByteView packet) { OnPacketReceived(self, packet); });
+}
+
+MessageProcessor::~MessageProcessor() = default;
+
+Callback<void(int16_t, IMessage)>& MessageProcessor::OnHotFixMessageReceived() {
+  static Resettable<Callback<void(int16_t, IMessage)>> hook;
+  return *hook;
+}
+
+MessageProcessor& MessageProcessor::AddCheckNetState(Callback<bool()> check) {
+  checkNetState_ = std::move(check);
+  return *this;
+}
+
+MessageProcessor& MessageProcessor::AddTimeoutCallback(Callback<void(const MessagePromise&)> callback) {
+  onMsgTimeout_.Add(std::move(callback));
+  return *this;
+}
+
+void MessageProcessor::AddWaitingCallback(Callback<void(bool)> callback) { onWaitingState_.Add(std::move(callback)); }
+
+void MessageProcessor::SetMessageBlocked(const List<std::string>& names) {
+  std::set<int16_t> ids;
+  for (const std::string& name : names) {
+    const auto id = ParseEnumName<MsgIdEnum>(name);
+    if (!id) return Log::Error("SetMessageBlocked Error :: " + Join(", ", names));
+    ids.insert(std::to_underlying(*id));
+  }
+  blockedLogMsgId_.merge(ids);
+}
+
+void MessageProcessor::LoadMsgAwaitExceptionOverride(std::string_view text) {
+  if (text.empty()) return;
+  for (const std::string& piece : Split(text, ',')) {
+    const List<std::string> parts = Split(piece, '=');
+    const std::optional<bool> resumes = parts.HasIndex(1) ? TryParseBool(parts[1]) : std::nullopt;
+    if (!resumes || !msgAwaitExceptionOverride_.emplace(parts[0], *resumes).second) {
+      return Log::Error("Load msg await exception override info failed -> {}", text);
+    }
+  }
+}
+
+MessageProcessor& MessageProcessor::Send(MessageView message, bool safeMode) {
+  return Send(MessageHub::MsgTypeToId(message), message, safeMode);
+}
+
+MessageProcessor& MessageProcessor::Send(int16_t msgId, MessageView message, bool safeMode) {
+  const MessageWriter body(message);
+  int offset = 0;
+  Bytes frame = networkSolution_->CreateRawPacket(offset, ProtobufMessageExtension::HeaderLength + body.Size());
+  ProtobufMessageExtension::WriteMessage(std::span(frame).subspan(offset), msgId, body);
+  const int size = static_cast<int>(frame.size());
+
+  const bool allowed = msgId >= 0 && (!safeMode || checkNetState_());
+  LastSendMsgId = msgId;
+  LastSendState = allowed && networkSolution_->Send(std::move(frame));
+  if (IsLogOn()) LastSendState ? LogSend(msgId, message, size) : LogSendFail(msgId);
+  return *this;
+}
+
+Task<MessageAwaitRequest<>> MessageProcessor::WithAwaiter(int16_t expectedMsgId, bool continueWhenException,
+                                                          Callback<bool()> resolveCheck) {
+  MessageAwaitRequest<> request{.SendMsgId = LastSendMsgId, .ExpectedMsgId = expectedMsgId};
+  try {
+    request.Result = co_await WithPromise(expectedMsgId, std::move(resolveCheck));
+  } catch (const Error&) {
+    request.Exception = std::current_exception();
+  }
+  request.IsComplete = true;
+
+  if (request.Exception) {
+    const auto entry = msgAwaitExceptionOverride_.find(request.OverrideId());
+    if (!(entry != msgAwaitExceptionOverride_.end() ? entry->second : continueWhenException)) co_await Never();
+  }
+  co_return request;
+}
+
+Task<IMessage> MessageProcessor::WithPromise(int16_t expectedMsgId, Callback<bool()> resolveCheck) {
+  const bool sent = LastSendState;
+  const auto promise = New<MessagePromise>();
+  promise->SendMsgId = LastSendMsgId;
+  promise->ExpectedMsgId = expectedMsgId;
+  promise->resolveCheck_ = std::move(resolveCheck);
+  promise->outcome_ = TaskSource<IMessage>(this);
+  const float seconds = GameNetworkSetting::Value().GetMsgTimeout();
+  promise->timeout_ =
+      Timer::DelayAction(seconds, {this, [this, promise, seconds] { MessageTimeout(promise, seconds); }})
+          ->SetName(std::string(TimeoutStr));
+
+  // The older request's caller resumes inside Fail and may send again, so the list is put right before that.
+  const Ptr<MessagePromise> older = TakePending(expectedMsgId);
+  pendingToResolve_.push_back(promise);
+  UpdateWaitingState();
+  if (older) Fail(older, std::make_exception_ptr(OperationOverride("")));
+  if (!sent) {
+    Fail(promise, std::make_exception_ptr(IoError(MessageHub::MsgIdToString(promise->SendMsgId) + " send failed!")));
+  }
+  return promise->outcome_.GetTask();
+}
+
+void MessageProcessor::MessageDispatch(int16_t msgId, const IMessage& message) {
+  if (MessageHub::IsNativeMsgId(msgId)) {
+    Guard("A message handler", [&] { PrivateMsgDispatcher.Invoke(msgId, message); });
+    if (SharedMsgDispatcher) Guard("A shared message handler", [&] { SharedMsgDispatcher->Invoke(msgId, message); });
+  } else {
+    OnHotFixMessageReceived()(msgId, message);
+  }
+  ProcessPromise(msgId, message);
+}
+
+// On the I/O thread, where `self` may be copied but not used.
+void MessageProcessor::OnPacketReceived(Ref<MessageProcessor> self, ByteView packet) {
+  auto received = ProtobufMessageExtension::ReadMessage(packet);
+  if (!received.message) return;
+  MainThreadSynchronizer::Dispatch([self, received = std::move(received), length = static_cast<int>(packet.size())] {
+    if (self) self->OnMessageReceived(received.msgId, received.message, length);
+  });
+}
+
+void MessageProcessor::OnMessageReceived(int16_t msgId, const IMessage& message, int length) {
+  if (!IsLogOn()) return MessageDispatch(msgId, message);
+
+  LogReceive(msgId, message, length);
+  const auto start = Clock::Steady();
+  MessageDispatch(msgId, message);
+  const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::Steady() - start);
+  if (took >= kSlowDispatch && !blockedLogMsgId_.contains(msgId)) {
+    NetworkLogger::Log("yellow", "MsgTime", fmt::format("{} -> {}ms", MessageHub::MsgIdToString(msgId), took.count()));
+  }
+}
+
+Ptr<MessagePromise> MessageProcessor::TakePending(int16_t expectedMsgId) {
+  auto promise = pendingToResolve_.Find([&](const auto& entry) { return entry->ExpectedMsgId == expectedMsgId; });
+  if (promise) pendingToResolve_.Remove(promise);
+  return promise;
+}
+
+void MessageProcessor::ProcessPromise(int16_t msgId, const IMessage& message) {
+  const Ptr<MessagePromise> promise = TakePending(msgId);
+  if (!promise) return;
+  Guard("A resolve check", [&] {
+    if (!message || !promise->CanResole()) return;
+    if (promise->timeout_) promise->timeout_->Kill();
+    promise->outcome_.Resolve(message);
+  });
+  UpdateWaitingState();
+}
+
+void MessageProcessor::MessageTimeout(const Ptr<MessagePromise>& promise, float seconds) {
+  if (!promise->outcome_.IsPending()) return;
+  const auto failure = std::make_exception_ptr(
+      Timeout(Format("Send {0} Expect respond {1} timeout({2}s){3}", MessageHub::MsgIdToString(promise->SendMsgId),
+                     MessageHub::MsgIdToString(promise->ExpectedMsgId), seconds, networkSolution_->ToString())));
+  pendingToResolve_.Remove(promise);
+  UpdateWaitingState();
+  Log::Warning(FailureText(failure));
+  onMsgTimeout_.Raise(*promise);
+  promise->outcome_.Reject(failure);
+}
+
+void MessageProcessor::Fail(const Ptr<MessagePromise>& promise, std::exception_ptr failure) {
+  if (promise->timeout_) promise->timeout_->Kill();
+  pendingToResolve_.Remove(promise);
+  UpdateWaitingState();
+  promise->outcome_.Reject(std::move(failure));
+}
+
+void MessageProcessor::UpdateWaitingState() {
+  const bool waiting = std::ranges::any_of(
+      pendingToResolve_, [&](const auto& entry) { return !blockedLogMsgId_.contains(entry->ExpectedMsgId); });
+  if (std::exchange(isWaiting_, waiting) != waiting) onWaitingState_.Raise(waiting);
+}
+
+void MessageProcessor::LogSend(int16_t msgId, MessageView message, int size) const {
+  NetworkFlowWatcher::OnTurnSend(msgId, size);
+  if (blockedLogMsgId_.contains(msgId)) return;
+  NetworkLogger::Log("green", "LogSend",
+                     fmt::format("Send:{}({}) to {} {} bytes\n {}", MessageHub::MsgIdToString(msgId), msgId,
+                                 networkSolution_->Tag, size, MessageHub::NetworkMsgToString(message)));
+}
+
+void MessageProcessor::LogSendFail(int16_t msgId) const {
+  if (blockedLogMsgId_.contains(msgId)) return;
+  Log::Warning("{} Send Failed! {}({})", networkSolution_->Tag, MessageHub::MsgIdToString(msgId), msgId);
+}
+
+void MessageProcessor::LogReceive(int16_t msgId, MessageView message, int length) const {
+  NetworkFlowWatcher::OnTurnRecv(msgId, length);
+  if (blockedLogMsgId_.contains(msgId)) return;
+  NetworkLogger::Log(
+      "green", "LogReceive",
+      fmt::format("from {} received:{}({}) {} bytes\n {}", networkSolution_->Tag, MessageHub::MsgIdToString(msgId),
+                  msgId, length, MessageHub::NetworkMsgToString(message)));
+}
+
+}  // namespace game

@@ -1,0 +1,105 @@
+#pragma once
+
+#include <map>
+#include <set>
+
+#include "network/connection/MessageAwaitRequest.h"
+#include "protocol/MessageDispatcher.h"
+
+namespace game {
+
+class INetworkSolution;
+class Timer;
+
+// A request whose reply has not come yet.
+class MessagePromise {
+ public:
+  int16_t SendMsgId = 0;
+  int16_t ExpectedMsgId = 0;
+
+  bool CanResole() const;
+
+ private:
+  friend class MessageProcessor;
+
+  Callback<bool()> resolveCheck_;
+  TaskSource<IMessage> outcome_;
+  Ref<Timer> timeout_;
+};
+
+// Sends messages over one transport, hands what arrives to the dispatchers, and then to the request that awaits it.
+// Replies are matched by id alone, so a newer request for the same reply supersedes the older one.
+class MessageProcessor : public Object {
+ public:
+  static constexpr std::string_view TimeoutStr = "MsgTimeout";
+
+  MessageProcessor(Ptr<INetworkSolution> networkSolution, Ptr<MessageDispatcher> sharedMsgDispatcher);
+  ~MessageProcessor() override;
+
+  // Gets the messages whose ids only the patch module knows.
+  static Callback<void(int16_t, IMessage)>& OnHotFixMessageReceived();
+
+  // The check added last decides whether a safe-mode send goes out.
+  MessageProcessor& AddCheckNetState(Callback<bool()> check);
+  MessageProcessor& AddTimeoutCallback(Callback<void(const MessagePromise&)> callback);
+  // Told when the first request starts waiting and when the last one ends.
+  void AddWaitingCallback(Callback<void(bool)> callback);
+  // Names of MsgIdEnum values to leave out of the log and the waiting state. One unknown name blocks none.
+  void SetMessageBlocked(const List<std::string>& names);
+  // "14023:14006=true,...": for those pairs of sent and expected id, overrules `continueWhenException`.
+  void LoadMsgAwaitExceptionOverride(std::string_view text);
+
+  MessageProcessor& Send(MessageView message, bool safeMode = true);
+  MessageProcessor& Send(int16_t msgId, MessageView message, bool safeMode = true);
+
+  // Each of these waits for the reply to the Send just before it. A reply that fails `resolveCheck` is not handed
+  // over, and the request ends as a time-out.
+
+  // A failure is carried in the result. Without `continueWhenException` it ends the awaiting flow instead.
+  Task<MessageAwaitRequest<>> WithAwaiter(int16_t expectedMsgId, bool continueWhenException = true,
+                                          Callback<bool()> resolveCheck = {});
+  template <class T>
+  Task<MessageAwaitRequest<T>> WithAwaiter(bool continueWhenException = true, Callback<bool()> resolveCheck = {}) {
+    return network_detail::TypedRequest<T>(WithAwaiter(T::kMsgId, continueWhenException, std::move(resolveCheck)));
+  }
+
+  // A failure is thrown: a Timeout, an OperationOverride, or an IoError when the send failed.
+  Task<IMessage> WithPromise(int16_t expectedMsgId, Callback<bool()> resolveCheck = {});
+  template <class T>
+  Task<Ptr<T>> WithPromise(Callback<bool()> resolveCheck = {}) {
+    co_return (co_await WithPromise(T::kMsgId, std::move(resolveCheck))).template As<T>();
+  }
+
+  // Treats a message as just received.
+  void MessageDispatch(int16_t msgId, const IMessage& message);
+
+  bool LastSendState = false;
+  int16_t LastSendMsgId = 0;
+  MessageDispatcher PrivateMsgDispatcher;
+  Ptr<MessageDispatcher> SharedMsgDispatcher;
+
+ private:
+  static void OnPacketReceived(Ref<MessageProcessor> self, ByteView packet);
+  void OnMessageReceived(int16_t msgId, const IMessage& message, int length);
+
+  Ptr<MessagePromise> TakePending(int16_t expectedMsgId);
+  void ProcessPromise(int16_t msgId, const IMessage& message);
+  void MessageTimeout(const Ptr<MessagePromise>& promise, float seconds);
+  void Fail(const Ptr<MessagePromise>& promise, std::exception_ptr failure);
+  void UpdateWaitingState();
+
+  void LogSend(int16_t msgId, MessageView message, int size) const;
+  void LogSendFail(int16_t msgId) const;
+  void LogReceive(int16_t msgId, MessageView message, int length) const;
+
+  Ptr<INetworkSolution> networkSolution_;
+  Callback<bool()> checkNetState_;
+  Event<const MessagePromise&> onMsgTimeout_;
+  Event<bool> onWaitingState_;
+  bool isWaiting_ = false;
+  List<Ptr<MessagePromise>> pendingToResolve_;  // At most one for each expected id.
+  std::set<int16_t> blockedLogMsgId_;
+  std::map<std::string, bool> msgAwaitExceptionOverride_;
+};
+
+}  // namespace game
