@@ -1,3 +1,5 @@
+#include <gmock/gmock.h>
+
 #include "ConfigFixture.h"
 #include "common/containers/OrderedMap.h"
 #include "config/All.h"
@@ -234,6 +236,12 @@ TEST_F(RowTextTest, BonusValuesRoundDown) {
   EXPECT_EQ(ToAdditiveValueString(3, 40, true), "");
   EXPECT_EQ(ToAdditiveValueString(3), "0");
   EXPECT_EQ(errors, Lines{"ID:3 没有 Additive Define！"});
+}
+
+TEST_F(RowTextTest, ABattleTypeWithoutASceneIsNamedInTheError) {
+  SetRows<BattleScenesDefine>({{.BattleType = 1, .SceneName = "Plain"}});
+  EXPECT_EQ(BattleSceneName(1), "Plain");
+  EXPECT_THAT([] { BattleSceneName(42); }, testing::ThrowsMessage<KeyError>(testing::HasSubstr("42")));
 }
 
 TEST_F(RowTextTest, CsvTextsSkipFaultyLines) {

@@ -5,6 +5,7 @@
 #include "common/text/Format.h"
 #include "common/text/TextId.h"
 #include "common/value/Numbers.h"
+#include "config/battle/Battle.h"
 #include "config/events/SignIn.h"
 #include "config/items/Items.h"
 #include "config/player/Bonuses.h"
@@ -65,6 +66,12 @@ std::string ToAdditiveValueString(int id) {
   if (const auto row = ToAdditiveDefine(id)) return ToAdditiveValueString(id, row->Value, true);
   Log::Error("ID:{0} 没有 Additive Define！", id);
   return "0";
+}
+
+std::string BattleSceneName(int battleType) {
+  const auto row = ToBattleSceneConfig(battleType);
+  if (!row) throw KeyError(Concat("The battle type ", battleType, " has no scene."));
+  return row->SceneName;
 }
 
 Ptr<List<IntPair>> ToSevenDayConfigReward(Maybe<const tables::SevenDayConfigDefine> define) {

@@ -14,6 +14,7 @@ inline namespace TableLoaderExtension {
 
 // How a text id becomes a text in the player's language. The language file belongs to a higher layer, which installs
 // this; until then, and in programs without one, a text is its id.
+// TODO(ui): install LanguageManager::ToLanguage at start-up
 void SetTextSource(std::function<std::string(int textId)> toLanguage);
 
 // Rich text in the colour of the item's grade. Logs and gives the empty text when the grade has no row.
@@ -24,12 +25,17 @@ std::optional<std::string> PropertyName(int id);
 
 std::string ToHeroTypeStr(int heroType);
 std::string ToHeroLeixingStr(int heroLeixing);
+// TODO(assets): ToHeroLeixingIcon in src/config: the UI sprite TY023_YuanchengIcon for 2, else TY023_JinzhanIcon
 std::string ToSoldierTypeStr(int soldierType);
 
 // A bonus value in its row's display format, rounded down. `withFormat` first divides it by the row's `Format`.
 std::string ToAdditiveValueString(int id, int64_t value, bool withFormat);
 // The same for the row's own value.
 std::string ToAdditiveValueString(int id);
+
+// Throws KeyError for a battle type that has no scene.
+// TODO(assets): ToBattleSceneItem in src/config, which is AC_Scenes::ParseToScenesItemQuick of this name
+std::string BattleSceneName(int battleType);
 
 // Item ids and counts; none for an empty cell.
 engine::Ptr<engine::List<IntPair>> ToSevenDayConfigReward(engine::Maybe<const tables::SevenDayConfigDefine> define);

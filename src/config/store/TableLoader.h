@@ -5,7 +5,8 @@
 // Loads all tables at the first access and keeps them for the run. Main thread only.
 namespace game::TableLoader {
 
-// Where the table files come from. The client's is set by `ConfigInitRuntime::Install`.
+// Where the table files come from.
+// TODO(assets): ConfigInitRuntime::Install in src/config, which sets a provider of every item of AC_ConfigBytes
 void SetBytesDicFunc(TableFileProvider provider);
 
 // A failed load logs a hint and throws; it leaves nothing behind, and the next access tries again.
