@@ -18,7 +18,7 @@ Task<> QuitAfter(float seconds) {
 
 RuntimePlatform Platform() { return RuntimePlatform::Android; }
 
-std::string StreamingAssetsPath() { return Folders::Package() + "!assets"; }
+std::string StreamingAssetsPath() { return Folders::Package(); }
 
 void Quit() { QuitAfter(0.5f); }
 

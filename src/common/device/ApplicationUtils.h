@@ -10,7 +10,7 @@ namespace ApplicationUtils {
 
 // Always Android, whatever the host: the addresses of patches are made from it.
 RuntimePlatform Platform();
-// The package's path and "!assets": how a phone's package names its files. A desktop has `Folders::Package()`.
+// The folder of the files that ship with the client.
 std::string StreamingAssetsPath();
 // Returns at once; the application quits half a second later.
 void Quit();

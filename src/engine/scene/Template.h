@@ -37,6 +37,7 @@ class Template : public Asset {
 
   /// The tree that copies are made from, built at first use. A mistake throws `FormatError` with file, line and reason.
   Ref<Node> Prototype();
+  bool IsBuilt() const { return prototype_ != nullptr; }
   Ref<Node> Instantiate(Ref<Node> parent = {});
 
   /// Builds it afresh and lists every mistake, required fields left unbound included.

@@ -60,7 +60,13 @@ struct Scope {
   std::vector<Markup>* content = nullptr;
 };
 
-bool IsTrue(std::string_view value) { return !value.empty() && value != "false" && value != "0"; }
+/// "slot:footer" holds when there is content for that slot.
+bool Holds(std::string_view condition, const Scope& scope) {
+  constexpr std::string_view kSlot = "slot:";
+  if (!condition.starts_with(kSlot)) return !condition.empty() && condition != "false" && condition != "0";
+  condition.remove_prefix(kSlot.size());
+  return std::ranges::any_of(*scope.content, [&](const Markup& child) { return child.Value("slot") == condition; });
+}
 
 Attribute* Find(Attributes& attributes, std::string_view name) {
   const auto found = std::ranges::find(attributes, name, &Attribute::name);
@@ -247,8 +253,8 @@ class Expander {
     Attributes attributes = Substituted(element, scope);
     Take(attributes, "repeat");
     const auto condition = Take(attributes, "if"), exception = Take(attributes, "unless");
-    if (element.Find("if") && !(condition && IsTrue(condition->value))) return;
-    if (exception && IsTrue(exception->value)) return;
+    if (element.Find("if") && !(condition && Holds(condition->value, scope))) return;
+    if (exception && Holds(exception->value, scope)) return;
     if (element.name == "Slot") return FillSlot(element, std::move(attributes), scope, out);
 
     attributes = Styled(element, std::move(attributes), scope);

@@ -1,0 +1,69 @@
+#include "app/AppSettings.h"
+
+#include "assets/AC_Characters.h"
+#include "assets/AC_CommonRes.h"
+#include "common/pool/GameObjectPool.h"
+#include "engine/scene/Reflect.h"
+
+namespace game {
+namespace {
+
+constexpr int kInternalPlatform = 0, kKoreanPlatform = 4;
+
+Ref<AppSettings> loaded;
+
+}  // namespace
+
+RECORD(AppSettings::PlatformServerInfo,
+       FIELDS(Descript, AccountServerUrl, LoginServerUrl, CustomerServiceUrl, CustomerServiceHtmlUrl, PayServiceUrl,
+              ClientId, ClientSecret, ZoneName, LogPurchase));
+RECORD(AppSettings::ConnectConfig,
+       FIELDS(ContinueTryCount, ContinueTryInterval, EstimateDurationInSec, MaxStartReconnectCount));
+SETTINGS(AppSettings,
+         FIELDS(GameId, AllPlatforms, CurrentPlatformIndex, PlatformAPISpinMode, PlatformAPIRequestTimeout,
+                SubmitSDKData, UploadUserData, ReportUserServer, ServerDisableTip),
+         FIELDS(ConnectParameters, MsgTimeOutConfig, PingInternal, ShowMsgTimeoutTips, HideServerInfo,
+                MessageAwaitExceptionOverride, MessageLogBlocked, BuildEventMsgIdRelationship),
+         FIELDS(InGameVersionCheck, VersionCheckInterval, PreloadConfig, PlayCG, EnterGameUseMask, QueryEnterBattle,
+                DefaultFps, RemoteConsole, BattleSceneList),
+         FIELDS(UI_CacheCountMin, UI_CacheCountMax, City_Cha_CacheCountMin, City_Cha_CacheCountMax,
+                City_Cha_BundleAutoGC),
+         FIELDS(KoreanCbt, CbtLockWindow, CbtLockActivityId, CbtLockMaincityBtnId));
+
+void AppSettings::Init() {
+  loaded = AC_CommonRes::GetAsset<AppSettings>(AC_CommonRes::Items::AppSettings);
+  GameNetworkSetting::SetSetting(loaded.Get(), loaded);
+  SelectPlatform(loaded->CurrentPlatformIndex);
+  CityContainerSetting();
+}
+
+bool AppSettings::IsInited() { return static_cast<bool>(loaded); }
+Ref<AppSettings> AppSettings::Value() { return loaded; }
+
+void AppSettings::SelectPlatform(int index) {
+  loaded->CurrentPlatform = loaded->AllPlatforms[index];
+  // TODO(platform): hand the set's client id, secret and four addresses to PlatformAPISetting
+}
+
+void AppSettings::SelectInternalPlatform() { SelectPlatform(kInternalPlatform); }
+void AppSettings::SelectKoreanPlatform() { SelectPlatform(kKoreanPlatform); }
+
+void AppSettings::CityContainerSetting() {
+  AC_Characters::Container().SetAutoGC(loaded->City_Cha_BundleAutoGC);
+  AC_Characters::Container().Pool()->StartCacheCountControl(loaded->City_Cha_CacheCountMin,
+                                                            loaded->City_Cha_CacheCountMax);
+}
+
+void AppSettings::BattleContainerSetting() {
+  AC_Characters::Container().SetAutoGC(false);
+  AC_Characters::Container().Pool()->StopCacheCountControl();
+}
+
+int AppSettings::GetContinueTryCount() const { return ConnectParameters.ContinueTryCount; }
+float AppSettings::GetContinueTryInterval() const { return ConnectParameters.ContinueTryInterval; }
+int AppSettings::GetEstimateDurationInSec() const { return ConnectParameters.EstimateDurationInSec; }
+int AppSettings::GetMaxStartReconnectCount() const { return ConnectParameters.MaxStartReconnectCount; }
+float AppSettings::GetMsgTimeout() const { return MsgTimeOutConfig; }
+float AppSettings::GetPingInternal() const { return PingInternal; }
+
+}  // namespace game

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "common/Prelude.h"
+#include "engine/scene/Component.h"
+
+namespace engine {
+class Animator;
+class Camera;
+class Canvas;
+}  // namespace engine
+
+namespace game {
+
+class WaitingView;
+
+/// The canvas that the whole interface hangs under, with the pieces that every screen shares. It lives for the run.
+class UICanvasRoot : public Component {
+  REFLECTED;
+
+  /// None before the root canvas exists.
+  static Ref<UICanvasRoot> Instance();
+
+  /// The parent of the windows.
+  Ref<Node> root;
+  Ref<Canvas> canvas;
+  Ref<Node> MaskGo;
+  /// Layers for pieces outside the window stack.
+  Ref<Node> BackgroundUI, FrontUI, StaticUI;
+  Ref<Camera> UICamera;
+  Ref<game::WaitingView> WaitingView;
+  Ref<Animator> cloudAnimation;
+  // TODO(ui): TipsMsg, TipsItemMsg, ScrollTips (deactivated at creation) and TouchEffect
+  // TODO(app): SceneLoading (deactivated at creation)
+  // TODO(worldmap): BackgroundDrag
+  // TODO(guide): GuideView and HandPointShow
+
+  Ref<Node> GetRootGameObject() const;
+  Ref<Canvas> GetCanvas();
+  void PutInFrontUI(Ref<Node> go);
+  void ClearFrontUI();
+
+  /// Blocks the pointer while an effect plays.
+  static void OpenMask();
+  static void HideMask();
+
+  /// The clouds that close over a scene change and part again.
+  void ShowCloud();
+  Task<> CloseCloud();
+
+ private:
+  void OnCreate() override;
+};
+
+/// Keeps the whole design size in view: narrow screens match the width and wide ones the height.
+class UICanvasResolutionMatch : public Component {
+  REFLECTED;
+
+ private:
+  void OnCreate() override;
+  void OnUpdate() override;
+};
+
+}  // namespace game

@@ -1,0 +1,213 @@
+#include "ui/framework/UIManager.h"
+
+#include "app/AppSettings.h"
+#include "assets/AC_UI.h"
+#include "assets/BundleAssetContainer.h"
+#include "common/pool/GameObjectPool.h"
+#include "common/pool/GameObjectPoolItem.h"
+#include "engine/canvas/Canvas.h"
+#include "engine/scene/Reflect.h"
+#include "ui/framework/UICanvasRoot.h"
+
+namespace game {
+namespace {
+
+constexpr int kOrderStep = 10;
+
+Resettable<UIManager> instance;
+
+void PlaceUnder(Node& node, Ref<Node> parent) {
+  node.SetParent(parent);
+  node.SetLocalPosition(Vec3(0));
+  node.SetLocalScale(1);
+}
+
+}  // namespace
+
+UIManager& UIManager::Instance() { return *instance; }
+
+UIManager::UIManager() : windowsPool_(GameObjectPool::CreateSetActivePool("UIManager")) {}
+
+void UIManager::Init() {
+  // Not in the constructor: the first scene's root canvas registers before the settings are loaded.
+  if (AppSettings::IsInited()) {
+    windowsPool_->StartCacheCountControl(AppSettings::Value()->UI_CacheCountMin,
+                                         AppSettings::Value()->UI_CacheCountMax);
+  }
+  if (root) return;
+  Guard("UIManager", [] { AC_UI::GetAsset<Node>(AC_UI::Items::UICanvasRoot); });
+  if (!root) Log::Error("canvasPrefab加载失败");
+}
+
+void UIManager::RegisterWindowsOpenCondition(std::string_view winName, Callback<bool()> func) {
+  winConditions_.emplace(winName, std::move(func));
+}
+
+bool UIManager::CheckWindowsCondition(std::string_view winName) const {
+  const auto condition = winConditions_.find(winName);
+  return condition == winConditions_.end() || condition->second();
+}
+
+Ref<WindowBase> UIManager::OpenWindowReturnWin(std::string_view winName, OpenFlags flags) {
+  if (!CheckWindowsCondition(winName)) return {};
+  const Ref<WindowBase> oldTop = Top();
+  Ref<WindowBase> window = FindWindow(winName);
+  if (window && window == oldTop) return window;
+
+  if (window) {
+    windowList_.Remove(window);
+  } else {
+    window = LoadWinBase(winName);
+    if (!window) return {};
+  }
+  AddWindow(window);
+  HandleTopWindow(oldTop, flags.closeTop, flags.hideTop);
+  if (flags.loadMaskLayer) LoadMaskLayer(window);
+  ResetOrderLayer();
+  // TODO(guide): GuideUtils::CheckCHapterGuideWithWindow(winName)
+  return window;
+}
+
+void UIManager::OpenWindowByStrAndParam(std::string_view windowName, const List<std::string>& list, OpenFlags flags) {
+  if (const Ref<WindowBase> window = OpenWindowReturnWin(windowName, flags)) window->DynamicCall(list);
+}
+
+Ref<WindowBase> UIManager::FindWindow(std::string_view winName) const {
+  return windowList_.Find([&](const Ref<WindowBase>& window) { return window && window->WinName() == winName; });
+}
+
+Ref<WindowBase> UIManager::BackToWindow(std::string_view winName) {
+  const Ref<WindowBase> target = FindWindow(winName);
+  if (!target) {
+    Log::Info("{}不存在", winName);
+    return {};
+  }
+  for (Ref<WindowBase> top = Top(); top != target; top = Top()) {
+    if (!top) return {};
+    top->FinishWindow();
+    if (Top() == top) throw StateError(fmt::format("{} does not close", top->WinName()));
+  }
+  return target;
+}
+
+void UIManager::OnBackPressed() {
+  const Ref<WindowBase> top = ReturnPeekWin();
+  if (!top) return;
+  if (top->winStatus == WindowStatus::Hide) {
+    top->winStatus = WindowStatus::Active;
+    top->RestoreWindow();
+  }
+  top->DoReactive();
+}
+
+// A window leaves the list before it is released, since its disable step may open or close others.
+Ref<WindowBase> UIManager::ReturnPeekWin() {
+  while (!windowList_.empty()) {
+    const Ref<WindowBase> top = windowList_.back();
+    if (!CanWindowDestroy(top)) return top;
+    windowList_.pop_back();
+    HandleGameObjectDestroy(top);
+  }
+  return {};
+}
+
+void UIManager::FinishAllWindow() {
+  while (!windowList_.empty()) {
+    const Ref<WindowBase> top = windowList_.back();
+    windowList_.pop_back();
+    HandleGameObjectDestroy(top);
+  }
+}
+
+void UIManager::ClearAllCachedWindow() { windowsPool_->ClearAll(); }
+
+int UIManager::WindowCount() const { return windowList_.Count(); }
+
+std::string_view UIManager::NameOf(const TypeInfo& type) { return type.Name(); }
+
+void UIManager::ThrowWrongClass(const TypeInfo& type) {
+  throw Error(fmt::format("OpenWindowReturnWin: Prefab和窗口类名不匹配: {}", type.Name()));
+}
+
+bool UIManager::CanWindowDestroy(Ref<WindowBase> win) {
+  return !win || win->winStatus == WindowStatus::End || win->winStatus == WindowStatus::Destroyed;
+}
+
+Ref<WindowBase> UIManager::Top() const { return windowList_.empty() ? Ref<WindowBase>() : windowList_.back(); }
+
+Ref<WindowBase> UIManager::LoadWinBase(std::string_view name) {
+  // Made under the root, so that the window's first steps already see its real size.
+  Ref<Node> made;
+  Guard(name, [&] { made = windowsPool_->Get(AC_UI::GetAssetFromUI<Node>(name, {}, true), root); });
+  if (!made) {
+    Log::Error("{} 加载失败", name);
+    return {};
+  }
+  BundleAssetContainer& container = AC_UI::Container();
+  container.SetGameObjectBundleRef(made, container.GetBundleName(name), name);
+
+  const Ref<WindowBase> window = made->Get<WindowBase>();
+  if (!window || window->WinName() != name) {
+    if (window) {
+      Log::Error("约定: Win的Prefab名字{} 和类名{} 必须相等", name, window->WinName());
+    } else {
+      Log::Error("{} 没有在物体上找到 WindowBase", name);
+    }
+    made->DestroyNow();
+    return {};
+  }
+  if (window->CacheType == UICacheType::Fixed) made->Get<GameObjectPoolItem>()->CanDestroy = false;
+  return window;
+}
+
+void UIManager::AddWindow(Ref<WindowBase> win) {
+  PlaceUnder(*win->node, root);
+  win->node->SetAsLastSibling();
+  win->winStatus = WindowStatus::Active;
+  win->SetActive(true);
+  windowList_.push_back(win);
+}
+
+void UIManager::HandleTopWindow(Ref<WindowBase> topWindow, bool closeTop, bool hideTop) {
+  if (!topWindow || topWindow->winStatus == WindowStatus::Destroyed) return;
+  topWindow->DoDisactive();
+  if (closeTop) {
+    topWindow->winStatus = WindowStatus::Destroyed;
+    topWindow->FinishWindow();
+    ClearDestroyedWindow();
+  } else if (hideTop) {
+    topWindow->HideWindow();
+  }
+}
+
+void UIManager::LoadMaskLayer(Ref<WindowBase> win) {
+  if (!win || win->maskLayer) return;
+  win->maskLayer = AC_UI::GetAsset<Node>(AC_UI::Items::maskLayer);
+  PlaceUnder(*win->maskLayer, win->node);
+  win->maskLayer->SetAsFirstSibling();
+}
+
+void UIManager::ResetOrderLayer() {
+  int order = 0;
+  for (const Ref<WindowBase>& window : auto(windowList_)) {
+    order += kOrderStep;
+    if (!window) continue;
+    window->canvas->SetOverrideSorting(true);
+    window->canvas->SetSortingOrder(order);
+    window->Order.SetValue(order);
+  }
+}
+
+void UIManager::HandleGameObjectDestroy(Ref<WindowBase> win) {
+  if (!win) return;
+  if (win->CacheType == UICacheType::NoCache) return win->node->Destroy();
+  windowsPool_->Release(win->node);
+}
+
+void UIManager::ClearDestroyedWindow() {
+  const List<Ref<WindowBase>> finished = windowList_.Where(CanWindowDestroy);
+  windowList_.RemoveWhere(CanWindowDestroy);
+  for (const Ref<WindowBase>& window : finished) HandleGameObjectDestroy(window);
+}
+
+}  // namespace game

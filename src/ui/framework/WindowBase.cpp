@@ -1,0 +1,69 @@
+#include "ui/framework/WindowBase.h"
+
+#include "engine/canvas/Canvas.h"
+#include "engine/scene/Reflect.h"
+#include "ui/framework/UICanvasRoot.h"
+#include "ui/framework/UIManager.h"
+#include "ui/helpers/Bounce.h"
+
+namespace game {
+
+COMPONENT(WindowBase, Component, FIELDS(windowAnimType, CacheType), OPTIONAL(mainRoot, maskLayer),
+          ACTIONS(FinishWindow));
+
+std::string WindowBase::WinName() const { return std::string(Type().Name()); }
+
+void WindowBase::OnAwake() {}
+void WindowBase::OnStart() {}
+void WindowBase::DoEnable() {}
+void WindowBase::DoDisable() {}
+void WindowBase::DoReactive() {}
+void WindowBase::DoDisactive() {}
+void WindowBase::DynamicCall(const List<std::string>&) {}
+
+void WindowBase::FinishWindow() {
+  winStatus = WindowStatus::End;
+  UIManager::Instance().OnBackPressed();
+}
+
+void WindowBase::CloseTipsItem() {
+  if (node->Get("MainCityWindow") || node->Get("WorldMapUIWindow")) return;
+  // TODO(ui): UIUtils::StopTips and UIUtils::StopItemTips
+}
+
+void WindowBase::CloseTouchEffect() {
+  // TODO(ui): hide the root canvas's TouchEffect when it has one
+}
+
+void WindowBase::HideWindow() {
+  if (std::exchange(winStatus, WindowStatus::Hide) != WindowStatus::Hide) SetActive(false);
+}
+
+void WindowBase::RestoreWindow() { SetActive(true); }
+
+void WindowBase::ScaleWindow(float scale) { mainRoot->SetLocalScale(scale); }
+
+void WindowBase::OnCreate() {
+  if (!mainRoot) mainRoot = node->FindDeep("mainRoot", false);
+  if (!maskLayer) maskLayer = node->FindDeep("maskLayer", false);
+  canvas = node->GetOrAdd<Canvas>();
+  graphicRaycaster = node->GetOrAdd<CanvasRaycaster>();
+  OnAwake();
+  _awakeCalled = true;
+}
+
+void WindowBase::OnFirstFrame() { OnStart(); }
+
+void WindowBase::OnEnable() {
+  CloseTipsItem();
+  winStatus = WindowStatus::Active;
+  DoEnable();
+  if (windowAnimType != GUIAnimType::None) UIUtils::OutBounce(mainRoot);
+  _enableCalled = true;
+}
+
+void WindowBase::OnDisable() { DoDisable(); }
+
+void WindowBase::OnDestroy() { winStatus = WindowStatus::Destroyed; }
+
+}  // namespace game

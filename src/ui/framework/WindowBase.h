@@ -1,0 +1,91 @@
+#pragma once
+
+#include "common/Prelude.h"
+#include "engine/scene/Component.h"
+#include "ui/widgets/BindableProperty.h"
+
+namespace engine {
+class Canvas;
+class CanvasRaycaster;
+}  // namespace engine
+
+namespace game {
+
+enum class WindowStatus { Start, Active, End, Hide, Destroyed };
+
+/// What becomes of a window that leaves the stack.
+enum class UICacheType {
+  LRU,      ///< Cached until too many are.
+  Fixed,    ///< Cached for good.
+  NoCache,  ///< Destroyed.
+};
+
+/// All but `None` play the same opening bounce.
+enum class GUIAnimType {
+  None,
+  PunchScale,
+  OutBounce,
+  alphainout,
+  alphain,
+  linedownback,
+  scaleoutback,
+  LeftInRightOut,
+  RightInLeftOut,
+  LeftIn,
+  RightIn,
+  LeftInLeftOut,
+  RightInRightOut,
+};
+
+/// Base of every window. Its template bears the class's name, and `UIManager` opens it. Override the hooks; a window
+/// that overrides one of the engine's steps instead replaces all that this class does in that step.
+class WindowBase : public Component {
+  REFLECTED;
+
+  Ref<Node> mainRoot;
+  Ref<Node> maskLayer;
+  WindowStatus winStatus = WindowStatus::Start;
+  GUIAnimType windowAnimType = GUIAnimType::None;
+  UICacheType CacheType = UICacheType::LRU;
+  Ref<Canvas> canvas;
+  Ref<CanvasRaycaster> graphicRaycaster;
+  /// The sorting order that its place in the stack gives it.
+  BindableProperty<int> Order;
+
+  virtual std::string WinName() const;
+
+  /// Once per instance, before the first `DoEnable`.
+  virtual void OnAwake();
+  /// Once per instance, in its first frame.
+  virtual void OnStart();
+  /// Each time it is shown: opened, taken from the cache or restored.
+  virtual void DoEnable();
+  virtual void DoDisable();
+  /// It is the top window again.
+  virtual void DoReactive();
+  /// Another window opened above it.
+  virtual void DoDisactive();
+  /// Closes it. An override calls this one first.
+  virtual void FinishWindow();
+  /// Receives the parameters of an opening by name.
+  virtual void DynamicCall(const List<std::string>& param);
+  /// Drops the floating tips that still wait; runs first whenever it is shown. The two HUD windows let them run on.
+  virtual void CloseTipsItem();
+  virtual void CloseTouchEffect();
+
+  void HideWindow();
+  void RestoreWindow();
+  void ScaleWindow(float scale);
+
+ protected:
+  void OnCreate() override;
+  void OnFirstFrame() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnDestroy() override;
+
+  bool _awakeCalled = false;
+  bool _enableCalled = false;
+};
+
+}  // namespace game

@@ -1,0 +1,87 @@
+#include "support/journey/ClientTest.h"
+
+#include "app/AppSettings.h"
+#include "assets/AssetBundleManager.h"
+#include "assets/AudioManagerExtension.h"
+#include "common/audio/AudioManager.h"
+#include "config/ConfigInitRuntime.h"
+#include "config/store/TableLoaderExtension.h"
+#include "engine/bundle/Bundle.h"
+#include "engine/io/Clock.h"
+#include "engine/io/Folders.h"
+#include "engine/io/Preferences.h"
+#include "engine/render/Rendering.h"
+#include "engine/render/Screen.h"
+#include "engine/scene/Scene.h"
+#include "engine/text/Text.h"
+#include "player/GameSettingManager.h"
+#include "ui/framework/UIManager.h"
+#include "ui/localisation/LanguageManager.h"
+
+namespace test {
+
+using namespace game;
+
+namespace {
+
+constexpr int64_t kStartTime = 1'767'268'800'000;  // Noon UTC on 1 January 2026.
+
+constexpr char kEnglishSettings[] = R"({"SoudValue":1,"IsSoundOn":true,"MusicValue":0.5,"IsMusicOn":true,)"
+                                    R"("GraphicLevel":1,"IsShowTittle":true,"IsShowVip":true,"Languange":1})";
+
+}  // namespace
+
+ClientTest::ClientTest(Unbooted) {
+  Folders::SetPackage(BuildDir() / "content");
+  Clock::MakeVirtual(kStartTime);
+  Clock::SetTimeZone("UTC");
+  int width = 1280, height = 720;
+  if (const char* size = std::getenv("SCREEN_SIZE")) std::sscanf(size, "%dx%d", &width, &height);
+  Screen::SetSize(width, height);
+  Preferences::SetString(std::string(GameSettingManager::SettingSaveName), kEnglishSettings);
+}
+
+ClientTest::ClientTest() : ClientTest(Unbooted{}) { BootServices(); }
+
+void ClientTest::BootServices() {
+  Bundle::BuiltIn();
+  AssetContainerCollector::Install();
+  AssetBundleRefChecker::Install();
+  ConfigInitRuntime::Install();
+  AssetBundleManager::LoadManifest();
+  SetupAssetContainers();
+  AppSettings::Init();
+  AudioManager::Init(New<AudioManagerExtension::AudioLoader>());
+  LanguageManager::Init();
+  TableLoaderExtension::Bake();
+  UIManager::Instance().Init();
+}
+
+void ClientTest::Step(float seconds) {
+  Clock::Advance(std::chrono::round<std::chrono::microseconds>(Seconds(seconds)));
+  ScreenTest::Step(seconds);
+}
+
+std::string ClientTest::TextOf(std::string_view path) const {
+  const Ref<Text> label = Find(path)->GetInChildren<Text>();
+  if (!label) throw NoneError(fmt::format("there is no label at \"{}\"", path));
+  return label->PlainText();
+}
+
+bool ClientTest::Shows(std::string_view words) const { return AllTexts().contains(words); }
+
+std::string ClientTest::AllTexts() const {
+  std::string all;
+  for (const Ref<Text>& label : Scenes::FindAll<Text>()) all += label->PlainText() + '\n';
+  return all;
+}
+
+void ClientTest::Picture(std::string_view name) {
+  Advance(400ms);
+  if (const char* folder = std::getenv("PICTURE_DIR")) {
+    std::filesystem::create_directories(folder);
+    Rendering::Capture().SavePng(fmt::format("{}/{}.png", folder, name));
+  }
+}
+
+}  // namespace test

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "common/Prelude.h"
+#include "support/ScreenTest.h"
+
+namespace test {
+
+/// The client with the sample content and no server: containers, settings, sound, language (English), tables and the
+/// root canvas. SCREEN_SIZE=2400x1080 changes the screen.
+class ClientTest : public ScreenTest {
+ public:
+  ClientTest();
+
+  /// What the label at that path reads, or the first label below it.
+  std::string TextOf(std::string_view path) const;
+  /// Whether any active label contains the words.
+  bool Shows(std::string_view words) const;
+  /// Every active label, one a line, for a failure's message.
+  std::string AllTexts() const;
+
+  /// Lets opening animations end and, when PICTURE_DIR is set, writes the screen to "<name>.png" there.
+  void Picture(std::string_view name);
+
+ protected:
+  /// For a fixture that starts the client itself: only the package, clock, screen and language are prepared.
+  struct Unbooted {};
+  explicit ClientTest(Unbooted);
+
+  /// What start-up does before the managers exist, without its screens.
+  void BootServices();
+  void Step(float seconds) override;
+};
+
+}  // namespace test

@@ -1,0 +1,116 @@
+#include "engine/canvas/Canvas.h"
+#include "engine/scene/Template.h"
+#include "engine/scene/Time.h"
+#include "support/journey/ClientTest.h"
+#include "ui/framework/MsgWindow.h"
+#include "ui/framework/SimpleDialog.h"
+#include "ui/framework/UICanvasRoot.h"
+#include "ui/framework/UIManager.h"
+#include "ui/framework/WaitingView.h"
+
+namespace game {
+namespace {
+
+class WindowStackJourney : public test::ClientTest {
+ protected:
+  static UIManager& Windows() { return UIManager::Instance(); }
+};
+
+TEST_F(WindowStackJourney, APopUpMasksTheWindowBelowAndClosingRestoresIt) {
+  const auto below = Windows().OpenWindowReturnWin<MessageBoxWindow>(kFullScreen);
+  below->Show("Royal Decree", "The granaries are full and the roads are safe. Let the people rest for three days.");
+  Picture("MessageBoxWindow");
+
+  List<std::string> answers;
+  const auto box = Windows().OpenWindowReturnWin<MsgWindow>(kPopUp);
+  box->Show("Spend 120 gold to finish at once?", {kNoOwner, [&] { answers.push_back("yes"); }},
+            "Do not ask again today", {kNoOwner, [&](bool on) { answers.push_back(on ? "on" : "off"); }})
+      ->ShowCancelButton({});
+  Tap("MsgWindow/checkTxt");
+  Picture("MsgWindow");
+  EXPECT_EQ(below->canvas->SortingOrder(), 10);
+  EXPECT_EQ(box->canvas->SortingOrder(), 20);
+  EXPECT_FALSE(CanTap("MessageBoxWindow/close"));
+
+  Tap("MsgWindow/ConfirmBtn");
+  EXPECT_THAT(answers, testing::ElementsAre("on", "yes"));
+  Tap("MessageBoxWindow/close");
+  EXPECT_EQ(Windows().WindowCount(), 0);
+
+  // The cached box comes back clean.
+  EXPECT_EQ(Windows().OpenWindowReturnWin<MsgWindow>(kPopUp), box);
+  EXPECT_FALSE(IsShown("MsgWindow/CancelBtn"));
+}
+
+TEST_F(WindowStackJourney, ARefusedOrFailedOpeningChangesNothing) {
+  Windows().OpenWindow<MessageBoxWindow>(kFullScreen);
+  Windows().RegisterWindowsOpenCondition("MsgWindow", [] { return false; });
+  Windows().RegisterWindowsOpenCondition("MsgWindow", [] { return true; });
+  ExpectError("NoSuchWindow");
+  ExpectError("maskLayer 没有在物体上找到 WindowBase");
+
+  for (const char* name : {"MsgWindow", "NoSuchWindow", "maskLayer"}) {
+    EXPECT_FALSE(Windows().OpenWindowReturnWin(name, kReplaceTop)) << name;
+  }
+  EXPECT_EQ(Windows().WindowCount(), 1);
+  Advance(400ms);
+  EXPECT_TRUE(CanTap("MessageBoxWindow/close"));
+}
+
+TEST_F(WindowStackJourney, TheWaitingViewShowsWhileAnyFlagIsSet) {
+  const Ref<WaitingView> view = UICanvasRoot::Instance()->WaitingView;
+  view->Set(WaitingView::WaitType::Message, true);
+  view->Set(WaitingView::WaitType::Network, true, "Connecting...");
+  Advance(300ms);
+  Picture("WaitingView");
+  view->Set(WaitingView::WaitType::Network, false);
+  EXPECT_TRUE(IsShown("WaitingView"));
+  view->Set(WaitingView::WaitType::Message, false);
+  EXPECT_FALSE(IsShown("WaitingView"));
+}
+
+TEST_F(WindowStackJourney, ASimpleDialogAnswersWhileTimeStandsStill) {
+  const auto dialog =
+      FindAsset<Template>("SimpleDialog")->Instantiate(UICanvasRoot::Instance()->StaticUI)->Get<SimpleDialog>();
+  Time::SetScale(0);
+  const auto answer = dialog->Show("A newer version is ready. Download it now?", true);
+  Picture("SimpleDialog");
+  Tap("SimpleDialog/CancelButton");
+  Frame();
+  EXPECT_EQ(answer.Result(), SimpleDialog::Result::Cancel);
+  EXPECT_FALSE(IsShown("SimpleDialog"));
+}
+
+TEST_F(WindowStackJourney, ThemePartsWorkTogether) {
+  InstantiateXml(R"(
+    <FullScreen name="Sampler" title="Royal Academy" onClose="">
+      <Cost slot="header" icon="GlyphStar" text="12,480"/>
+      <Row gap="8" component="ToggleGroup"><Tab text="Economy" isOn="true"/><Tab name="military" text="Military"><Dot/></Tab></Row>
+      <Row gap="16" grow="1">
+        <Panel title="Next level" width="440">
+          <Stat label="Storage" value="12,000"/><Stat icon="GlyphTime" label="Time" value="00:12:30"/><Divider/>
+          <Bar value="0.6"/><Slider value="0.4"/><Input name="input" placeholder="Your name"/><Check text="Sound" isOn="true"/>
+          <Text style="note" text="Research goes on while you are away."/><Spacer/>
+          <Row gap="12"><Button text="Cancel" grow="1"/><Button style="primary" text="Upgrade" grow="1"/></Row>
+        </Panel>
+        <Panel grow="1">
+          <Scroll>
+            <Card repeat="9" name="row{n}">
+              <Icon sprite="GlyphStar" size="52"/>
+              <Column grow="1"><Text style="heading" text="Irrigation {n}"/><Text style="note" text="Farms yield more food."/></Column>
+              <IconButton icon="GlyphHelp"/><Button style="small danger" text="Stop"/><Button style="small go" text="Go"/>
+            </Card>
+          </Scroll>
+        </Panel>
+      </Row>
+    </FullScreen>)",
+                 Windows().root);
+  Picture("Theme");
+  Type("Sampler/input", "Lady Sun");
+  Tap("Sampler/military");
+  Tap("Sampler/row9/IconButton");
+  EXPECT_TRUE(Shows("Lady Sun"));
+}
+
+}  // namespace
+}  // namespace game
