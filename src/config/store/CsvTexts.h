@@ -7,7 +7,6 @@
 namespace game {
 
 // A header line, then lines of "id,text". Nothing is trimmed or unquoted; faulty lines are logged and skipped.
-// TODO(assets): GetCsvById in src/config, over one of these made at first use from the UI text asset CsvConfig
 class CsvTexts {
  public:
   explicit CsvTexts(std::string_view csv);

@@ -25,7 +25,6 @@ std::optional<std::string> PropertyName(int id);
 
 std::string ToHeroTypeStr(int heroType);
 std::string ToHeroLeixingStr(int heroLeixing);
-// TODO(assets): ToHeroLeixingIcon in src/config: the UI sprite TY023_YuanchengIcon for 2, else TY023_JinzhanIcon
 std::string ToSoldierTypeStr(int soldierType);
 
 // A bonus value in its row's display format, rounded down. `withFormat` first divides it by the row's `Format`.
@@ -34,7 +33,6 @@ std::string ToAdditiveValueString(int id, int64_t value, bool withFormat);
 std::string ToAdditiveValueString(int id);
 
 // Throws KeyError for a battle type that has no scene.
-// TODO(assets): ToBattleSceneItem in src/config, which is AC_Scenes::ParseToScenesItemQuick of this name
 std::string BattleSceneName(int battleType);
 
 // Item ids and counts; none for an empty cell.

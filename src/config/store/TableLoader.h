@@ -6,7 +6,6 @@
 namespace game::TableLoader {
 
 // Where the table files come from.
-// TODO(assets): ConfigInitRuntime::Install in src/config, which sets a provider of every item of AC_ConfigBytes
 void SetBytesDicFunc(TableFileProvider provider);
 
 // A failed load logs a hint and throws; it leaves nothing behind, and the next access tries again.

@@ -1,0 +1,20 @@
+#pragma once
+
+// The look-ups that lead from table values to assets.
+
+#include "assets/AC_Scenes.h"
+
+namespace engine {
+class Sprite;
+}
+
+namespace game::inline TableLoaderExtension {
+
+/// A text of the "CsvConfig" asset.
+std::string GetCsvById(const std::string& id);
+/// The icon of a ranged or a melee hero.
+Ref<Sprite> ToHeroLeixingIcon(int heroLeixing);
+/// Throws when the battle type has no row.
+AC_Scenes::Items ToBattleSceneItem(int battleType);
+
+}  // namespace game::inline TableLoaderExtension

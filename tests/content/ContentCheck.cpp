@@ -1,0 +1,183 @@
+// Finds the mistakes in the sample content that a player would otherwise find by opening a window.
+
+#include <nlohmann/json.hpp>
+
+#include "assets/AssetBundleManager.h"
+#include "assets/Catalog.h"
+#include "common/text/Parse.h"
+#include "common/text/Strings.h"
+#include "engine/bundle/Bundle.h"
+#include "engine/scene/Template.h"
+#include "support/journey/ClientTest.h"
+#include "tools/tablec/Csv.h"
+#include "ui/localisation/LanguageManager.h"
+
+namespace game {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Cell {
+  std::string value, place;
+};
+
+std::string Shown(const fs::path& file) { return file.lexically_relative(test::SourceDir()); }
+
+std::string_view WordAt(std::string_view text, size_t from) {
+  size_t end = from;
+  while (end < text.size() && (std::isalnum(static_cast<unsigned char>(text[end])) || text[end] == '_')) ++end;
+  return text.substr(from, end - from);
+}
+
+bool IsText(std::string_view id) {
+  const std::optional<int> number = TryParseInt(id);
+  return number && LanguageManager::Languages().contains(*number);
+}
+
+void AddValues(std::vector<Cell>& cells, const nlohmann::json& value, const std::string& place) {
+  if (!value.is_array()) return cells.push_back({value.is_string() ? value.get<std::string>() : value.dump(), place});
+  for (const auto& each : value) AddValues(cells, each, place);
+}
+
+/// The values of "Table.Column" in the sources of all features; lists count element by element.
+std::vector<Cell> Column(const std::string& name) {
+  const std::string table = name.substr(0, name.find('.')), column = name.substr(name.find('.') + 1);
+  std::vector<Cell> cells;
+  for (const char* extension : {".csv", ".json"}) {
+    static std::map<std::string, std::vector<fs::path>> sources;
+    if (!sources.contains(extension)) sources[extension] = tools::FindSources(test::SourceDir() / "content", extension);
+    for (const fs::path& file : sources[extension]) {
+      if (file.parent_path().filename() != "tables" || !file.filename().string().starts_with(table + '.')) continue;
+      const std::string text = tools::ReadSource(file);
+      if (file.extension() == ".json") {
+        for (const auto& row : nlohmann::json::parse(text, nullptr, true, true)) {
+          if (row.contains(column)) AddValues(cells, row[column], Shown(file));
+        }
+        continue;
+      }
+      const std::vector<tools::CsvRow> rows = tools::ParseCsv(Shown(file), text);
+      const int index = rows.empty() ? -1 : List<std::string>(rows.front().cells).IndexOf(column);
+      for (size_t i = 1; index >= 0 && i < rows.size(); ++i) {
+        if (index >= std::ssize(rows[i].cells)) continue;
+        const std::string& cell = rows[i].cells[index];
+        const auto values =
+            cell.starts_with('[') ? nlohmann::json::parse(cell) : nlohmann::json(tools::Split(cell, '|'));
+        AddValues(cells, values, rows[i].place.ToString());
+      }
+    }
+  }
+  return cells;
+}
+
+class ContentCheck : public test::ClientTest {
+ protected:
+  ~ContentCheck() override { EXPECT_TRUE(problems_.empty()) << fmt::format("\n{}", fmt::join(problems_, "\n")); }
+
+  void Problem(std::string_view place, std::string_view reason) {
+    problems_.insert(fmt::format("{}: {}", place, reason));
+  }
+
+  void CheckTemplate(const Template& source) {
+    const TemplateReport report = source.Check();
+    problems_.insert(report.problems.begin(), report.problems.end());
+    for (const auto& use : report.assets) {
+      if (!FindAsset(use.name, use.typeName))
+        Problem(use.source.ToString(), Concat("no ", use.typeName, " is named ", use.name));
+    }
+    for (const auto& use : report.texts) {
+      if (!IsText(ToText(use.id))) Problem(use.source.ToString(), Concat("there is no text ", use.id));
+    }
+  }
+
+  void CheckBundle(Bundle& bundle) {
+    for (const Bundle::Listing& entry : bundle.Contents()) {
+      if (entry.typeName != "Template" && entry.typeName != "Scene" && entry.typeName != "Settings") continue;
+      try {
+        if (const auto source = bundle.Load(entry.path).As<Template>()) CheckTemplate(*source);
+      } catch (const Error& error) {
+        Problem(entry.source, error.what());
+      }
+    }
+  }
+
+  void CheckCodeLine(std::string_view line, const std::string& place) {
+    line = line.substr(0, line.find("//"));
+    constexpr std::string_view kItems = "::Items::";
+    for (size_t at = line.find("AC_"); at != line.npos; at = line.find("AC_", at + 1)) {
+      const std::string_view catalog = WordAt(line, at);
+      if (!line.substr(at + catalog.size()).starts_with(kItems)) continue;
+      const std::string_view item = WordAt(line, at + catalog.size() + kItems.size());
+      const Ref<AssetContainer> container = AssetContainer::GetContainerByName(catalog.substr(3));
+      // Code also names scenes only to tell them apart.
+      if (catalog != "AC_Scenes" && !container->IsInContainer(item)) Problem(place, Concat(catalog, " lacks ", item));
+    }
+  }
+
+  /// Reads every number of a declaration such as `constexpr TextId kYes{10573}, kNo{10574};`.
+  void CheckTextIds(std::string_view code, const fs::path& file) {
+    constexpr std::string_view kStart = "constexpr TextId ";
+    for (size_t start = code.find(kStart); start != code.npos; start = code.find(kStart, start + 1)) {
+      const std::string_view declaration = code.substr(start, code.find(';', start) - start);
+      for (size_t at = 0; at < declaration.size(); ++at) {
+        if (declaration.substr(at).starts_with("//")) at = std::min(declaration.find('\n', at), declaration.size());
+        const std::string_view word = WordAt(declaration, at);
+        at += word.size();
+        if (word.size() < 4 || !TryParseInt(word) || IsText(word)) continue;
+        Problem(Concat(Shown(file), ':', std::ranges::count(code.substr(0, start), '\n') + 1),
+                Concat("there is no text ", word));
+      }
+    }
+  }
+
+  void CheckReference(const std::string& column, const std::string& target, const std::string& place) {
+    const Ref<AssetContainer> container = AssetContainer::GetContainerByName(target);
+    if (!container && target != "text" && !target.contains('.')) return Problem(place, "unknown target " + target);
+    std::set<std::string> keys;
+    if (target.contains('.')) {
+      for (const Cell& key : Column(target)) keys.insert(key.value);
+    }
+    for (const auto& [value, row] : Column(column)) {
+      if (value.empty() || value == "0") continue;
+      if (container ? container->IsInContainer(value) : target == "text" ? IsText(value) : keys.contains(value))
+        continue;
+      Problem(row, Concat(column, " is ", value, ", which ", target, " lacks"));
+    }
+  }
+
+  std::set<std::string> problems_;
+};
+
+TEST_F(ContentCheck, TemplatesScenesAndSettings) {
+  CheckBundle(*Bundle::BuiltIn());
+  for (const auto& file : fs::directory_iterator(AssetBundleManager::AssetBundlesPath())) {
+    const auto wrapper = AssetBundleManager::GetAssetBundleWrapper(file.path().stem().string());
+    wrapper->Load();
+    CheckBundle(wrapper->Content());
+  }
+}
+
+TEST_F(ContentCheck, AssetsAndTextsThatCodeNames) {
+  for (const char* extension : {".h", ".cpp"}) {
+    for (const fs::path& file : tools::FindSources(test::SourceDir() / "src", extension)) {
+      const std::string code = tools::ReadSource(file);
+      CheckTextIds(code, file);
+      if (!code.contains("::Items::")) continue;
+      int number = 0;
+      for (const std::string& line : tools::Split(code, '\n')) CheckCodeLine(line, Concat(Shown(file), ':', ++number));
+    }
+  }
+}
+
+TEST_F(ContentCheck, RowsPointAtWhatExists) {
+  for (const fs::path& file : tools::FindSources(test::SourceDir() / "content", ".refs")) {
+    int number = 0;
+    for (const std::string& line : tools::Split(tools::ReadSource(file), '\n')) {
+      const std::string place = Concat(Shown(file), ':', ++number);
+      std::istringstream words(line.substr(0, line.find('#')));
+      if (std::string column, target; words >> column >> target) CheckReference(column, target, place);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace game
