@@ -2,7 +2,7 @@
 
 namespace game {
 
-// The id of a text in the language file: `constexpr TextId kNotEnoughGold{10393};`.
+// The id of a text in the language file. Declare one as a named constant beside the code that shows it.
 // Tables and messages carry text ids as plain integers, so it converts both ways.
 struct TextId {
   int value = 0;
