@@ -17,6 +17,9 @@ namespace engine::IoActivity {
 bool WaitUntilIdle(const std::function<int()>& heldRequests = {},
                    std::chrono::milliseconds patience = std::chrono::seconds(30));
 
+/// The same for the sockets alone.
+bool WaitUntilSocketsIdle(std::chrono::milliseconds patience);
+
 /// Totals since the process began. A client and its server are both at rest when each is idle and each has received
 /// what the other has sent; more simply, when `completions` stands still over one round of waiting for both.
 struct Totals {

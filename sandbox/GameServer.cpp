@@ -1,0 +1,275 @@
+#include "sandbox/GameServer.h"
+
+#include <thread>
+
+#include "common/text/Strings.h"
+#include "common/text/Utf8.h"
+#include "engine/io/Files.h"
+#include "engine/io/IoActivity.h"
+#include "network/ProtobufLocalDoc.h"
+#include "network/connection/ProtobufMessageExtension.h"
+#include "sandbox/core/GamePort.h"
+#include "sandbox/core/RuleBook.h"
+
+namespace sandbox {
+namespace {
+
+using RealClock = std::chrono::steady_clock;
+
+constexpr std::chrono::seconds kSaveInterval{1};
+// Loopback delivers at once on an idle machine. Bytes that take longer than this went down with a closed connection.
+constexpr std::chrono::milliseconds kLongestDelivery{250};
+constexpr int kLongestName = 14;
+constexpr const char* kDefaultAvatar = "Role01";
+
+// Stable, and clear of the small ids that rules give to made-up players.
+int64_t PlayerIdOf(std::string_view userId) {
+  uint32_t hash = 0;
+  for (const unsigned char c : userId) hash = hash * 31 + c;
+  return 100'000'000 + hash % 900'000'000;
+}
+
+void Execute(Player& player, const std::string& line) {
+  List<std::string> words = game::Split(line, ' ', game::EmptyPieces::Drop);
+  const auto& commands = RuleBook::Instance().commands;
+  const auto command = words.empty() ? commands.end() : commands.find(words.front());
+  if (command == commands.end()) {
+    std::string known;
+    for (const auto& [name, run] : commands) known += " " + name;
+    throw KeyError("The commands are:" + known);
+  }
+  words.RemoveAt(0);
+  command->second(player, words);
+}
+
+SC_GmCommand AnswerCommand(Player& player, const std::string& line) {
+  try {
+    Execute(player, line);
+    return {.Ret = "ok"};
+  } catch (const Error& error) {
+    return {.Ret = error.what()};
+  }
+}
+
+void RunSteps(const std::multimap<int, Rules::Step>& steps, Player& player) {
+  for (const auto& [order, step] : steps) Guard("A sandbox set-up step", [&] { step(player); });
+}
+
+}  // namespace
+
+GameServer::GameServer(Options options)
+    : options_(std::move(options)),
+      port_(std::make_unique<GamePort>(options_.port,
+                                       GamePort::Handlers{.onPacket = std::bind_front(&GameServer::OnPacket, this),
+                                                          .onClosed = std::bind_front(&GameServer::Leave, this)})),
+      lastSave_(RealClock::now()),
+      imbalanceAtRest_(Imbalance()) {
+  UseTablesFolder(options_.tablesFolder);
+  RuleBook::Instance();
+}
+
+GameServer::~GameServer() { SaveAccounts(); }
+
+uint16_t GameServer::Port() const { return port_->Number(); }
+
+bool GameServer::Pump() {
+  for (auto& [userId, account] : accounts_) {
+    if (!account.player) continue;
+    if (account.connection != 0) account.player->RunDueTimers();
+    Flush(account);
+  }
+  const bool busy = port_->Poll();
+  if (RealClock::now() - lastSave_ >= kSaveInterval) SaveAccounts();
+  return busy;
+}
+
+void GameServer::Settle() {
+  for (auto giveUp = RealClock::now() + kLongestDelivery;;) {
+    // The client may be stuck in a large send until the server reads, so it is never waited for long.
+    const bool clientIdle = IoActivity::WaitUntilSocketsIdle(std::chrono::milliseconds(20));
+    if (Pump() || !clientIdle) {
+      giveUp = RealClock::now() + kLongestDelivery;
+    } else if (Imbalance() == imbalanceAtRest_ || port_->ConnectionCount() == 0 || RealClock::now() >= giveUp) {
+      break;
+    } else {
+      std::this_thread::yield();
+    }
+  }
+  IoActivity::WaitUntilSocketsIdle(kLongestDelivery);
+  imbalanceAtRest_ = Imbalance();
+}
+
+std::pair<uint64_t, uint64_t> GameServer::Imbalance() const {
+  const IoActivity::Totals client = IoActivity::GetTotals();
+  return {client.tcpBytesSent - port_->BytesReceived(), port_->BytesSent() - client.tcpBytesReceived};
+}
+
+void GameServer::OnPacket(int connection, ByteView packet) {
+  const auto [id, request] = game::ProtobufMessageExtension::ReadMessage(packet);
+  if (!request) return Log::Error("The sandbox has no rule for message {}", id);
+  if (options_.recordRequests) received_.push_back(ParseMessage(request.Type(), request.ToByteArray()));
+  if (const auto canned = overrides_.find(id); canned != overrides_.end())
+    return port_->Send(connection, canned->second);
+
+  Guard(fmt::format("The sandbox rule for {}", request.Type().name), [&] { OnRequest(connection, request); });
+  if (Account* account = AccountOn(connection)) Flush(*account);
+}
+
+void GameServer::OnRequest(int connection, const IMessage& request) {
+  if (const auto ping = request.As<CS_Ping>()) return Send(connection, SC_Ping{.ClientSendTime = ping->SendTime});
+  if (const auto login = request.As<CS_Login>()) return Login(connection, *login);
+
+  // A kicked client may still have had requests under way.
+  Account* account = AccountOn(connection);
+  if (!account) return Log::Warning("The sandbox ignores {} from a client that is not logged in", request.Type().name);
+  if (request.As<CS_GetRandomName>())
+    return Send(connection, SC_GetRandomName{.Name = fmt::format("Lord {}", Now() % 9973)});
+  if (const auto creation = request.As<CS_CreateRole>()) return CreateRole(*account, *creation);
+
+  const auto& rules = RuleBook::Instance().requests;
+  const auto rule = rules.find(request.Type().id);
+  if (!account->player) {
+    Log::Error("The sandbox has no rule for {} before there is a role", request.Type().name);
+  } else if (const auto command = request.As<CS_GmCommand>()) {
+    account->player->Send(AnswerCommand(*account->player, command->Cmd));
+  } else if (rule != rules.end()) {
+    rule->second(*account->player, request);
+  } else {
+    Log::Error("The sandbox has no rule for {}", request.Type().name);
+  }
+}
+
+void GameServer::Login(int connection, const CS_Login& request) {
+  Leave(connection);
+  SC_Login reply{.RetCode = CheckLogin ? CheckLogin(request) : LoginRetcodeEnum::ScreSuccess,
+                 .Time = Now(),
+                 .Language = request.Language};
+  if (reply.RetCode != LoginRetcodeEnum::ScreSuccess) return Send(connection, reply);
+
+  // An account whose file cannot be read is refused, so that no new role overwrites it.
+  if (!Guard("Opening a sandbox account", [&] { current_ = &Open(request.UserId); })) {
+    return Send(connection, SC_Login{.RetCode = LoginRetcodeEnum::ScreOtherError});
+  }
+  Account& account = *current_;
+  if (account.connection != 0) Send(account.connection, SC_Kickout{.Reason = KickoutEnum::KoeLoginOther});
+  account.connection = connection;
+  account.language = request.Language;
+  if (!account.player && !AutoRoleName.empty()) MakeRole(account, AutoRoleName, kDefaultAvatar);
+
+  if (!account.player) reply.RetCode = LoginRetcodeEnum::ScreNoRole;
+  Send(connection, reply);
+  if (account.player) Enter(account);
+}
+
+void GameServer::CreateRole(Account& account, const CS_CreateRole& request) {
+  const CreateRetCodeEnum code = account.player                                    ? CreateRetCodeEnum::CtrOtherError
+                                 : game::IsWhiteSpace(request.Name)                ? CreateRetCodeEnum::CtrNamenull
+                                 : game::Utf8::Length(request.Name) > kLongestName ? CreateRetCodeEnum::CtrLong
+                                                                                   : CreateRetCodeEnum::CtrSuccess;
+  Send(account.connection, SC_CreateRole{.Info = code});
+  if (code != CreateRetCodeEnum::CtrSuccess) return;
+  MakeRole(account, request.Name, request.Avatar);
+  Enter(account);
+}
+
+void GameServer::MakeRole(Account& account, const std::string& name, const std::string& avatar) {
+  account.player = std::make_unique<Player>();
+  Player& player = *account.player;
+  player.Language = account.language;
+  player.Data() = {.Id = PlayerIdOf(account.userId), .Name = name, .Avatar = avatar};
+  RunSteps(RuleBook::Instance().creationSteps, player);
+  if (OnNewRole) OnNewRole(player);
+}
+
+void GameServer::Enter(Account& account) {
+  Player& player = *account.player;
+  player.Language = account.language;
+  player.RunDueTimers();
+  player.Did(Deed::Kind::LoggedIn);
+  player.Greet();
+  // Sent now, or what the steps change in the record would go out ahead of the record itself.
+  Flush(account);
+  RunSteps(RuleBook::Instance().loginSteps, player);
+}
+
+void GameServer::Leave(int connection) {
+  if (Account* account = AccountOn(connection)) account->connection = 0;
+}
+
+void GameServer::Flush(Account& account) {
+  if (!account.player || !account.player->touched_) return;
+  account.unsaved = true;
+  Guard("Pushing a sandbox player's changes", [&] {
+    for (const Bytes& frame : account.player->TakeFrames()) {
+      if (account.connection != 0) port_->Send(account.connection, frame);
+    }
+  });
+}
+
+void GameServer::Send(int connection, MessageView message) { port_->Send(connection, MakeFrame(message)); }
+
+GameServer::Account& GameServer::Open(const std::string& userId) {
+  if (const auto known = accounts_.find(userId); known != accounts_.end()) return known->second;
+  Account account{.userId = userId};
+  if (!options_.accountsFolder.empty() && Files::Exists(PathOf(userId))) {
+    account.player = std::make_unique<Player>(SavedValue::FromJson(Files::ReadAllText(PathOf(userId))));
+    account.player->Data();
+  }
+  return accounts_[userId] = std::move(account);
+}
+
+GameServer::Account* GameServer::AccountOn(int connection) {
+  for (auto& [userId, account] : accounts_) {
+    if (account.connection == connection) return &account;
+  }
+  return nullptr;
+}
+
+std::string GameServer::PathOf(const std::string& userId) const {
+  return fmt::format("{}/{}.json", options_.accountsFolder, game::EscapeFileName(userId));
+}
+
+void GameServer::SaveAccounts() {
+  lastSave_ = RealClock::now();
+  if (options_.accountsFolder.empty()) return;
+  for (auto& [userId, account] : accounts_) {
+    if (!account.player || !(account.unsaved || account.player->touched_)) continue;
+    account.unsaved = !Guard("Saving a sandbox account",
+                             [&] { Files::WriteAllText(PathOf(userId), account.player->Save().ToJson()); });
+  }
+}
+
+GameServer::Account& GameServer::CurrentAccount() {
+  if (!current_) throw StateError("Nobody has logged in to the sandbox.");
+  return *current_;
+}
+
+Player& GameServer::CurrentPlayer() {
+  if (!CurrentAccount().player) throw StateError("The sandbox account has no role yet.");
+  return *current_->player;
+}
+
+void GameServer::Push(MessageView message) {
+  Account& account = CurrentAccount();
+  Flush(account);
+  if (account.connection != 0) Send(account.connection, message);
+}
+
+void GameServer::RunCommand(const std::string& line) { Execute(CurrentPlayer(), line); }
+
+void GameServer::RefuseLogins(LoginRetcodeEnum code) { Answer<CS_Login>(SC_Login{.RetCode = code}); }
+
+void GameServer::Kick(KickoutEnum reason) {
+  Push(SC_Kickout{.Reason = reason});
+  current_->connection = 0;
+}
+
+void GameServer::DropConnections() { port_->CloseAll(); }
+
+void GameServer::SetReachable(bool reachable) { port_->SetListening(reachable); }
+
+void GameServer::Override(int16_t requestId, std::optional<MessageView> reply) {
+  overrides_[requestId] = reply ? MakeFrame(*reply) : Bytes{};
+}
+
+}  // namespace sandbox

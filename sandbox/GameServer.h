@@ -1,0 +1,126 @@
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <map>
+
+#include "protocol/app/Session.h"
+#include "sandbox/core/Player.h"
+#include "sandbox/core/Tables.h"
+
+namespace sandbox {
+
+class GamePort;
+
+// The stand-in game server: connections, log-in, accounts, and the features' rules. It has no thread of its own and
+// acts only inside Pump, so it never answers from within a client's send. One at a time in a process.
+class GameServer {
+ public:
+  struct Options {
+    uint16_t port = 0;           // 0 takes a free one.
+    std::string accountsFolder;  // Without one, accounts last as long as the server.
+    std::string tablesFolder = DefaultTablesFolder();
+    bool recordRequests = true;  // For Received.
+  };
+
+  explicit GameServer(Options options);
+  ~GameServer();
+
+  uint16_t Port() const;
+
+  // Does what is ready without waiting: reads requests, runs rules and due timers, sends. True if there was anything.
+  bool Pump();
+  // For a client in the same process: pumps until nothing is in flight either way. What the client has received by
+  // then is dispatched in its next frame, so `Settle` before each frame makes one round trip a frame.
+  void Settle();
+
+  // Asked at each log-in; any code but success refuses it. The web side checks its tokens here.
+  std::function<LoginRetcodeEnum(const CS_Login&)> CheckLogin;
+
+  // ---- Switches for tests ----
+
+  // If set, an account without a role gets one of this name at log-in, which skips the role-creation screen.
+  std::string AutoRoleName;
+  // Runs for each new role, after the features have set it up.
+  std::function<void(Player&)> OnNewRole;
+
+  // The role that logged in last; throws if none has. What a test changes or sends goes out with the next Pump.
+  Player& CurrentPlayer();
+  void Push(MessageView message);
+  // Runs a command of Rules::OnCommand, such as "grant 10:500" or "set 10 0", for the current player.
+  void RunCommand(const std::string& line);
+
+  void RefuseLogins(LoginRetcodeEnum code);
+  void Kick(KickoutEnum reason);
+  void DropConnections();
+  void SetReachable(bool reachable);
+
+  // From now on, in place of the request's rule: silence, SC_OperState with failure, or a given reply.
+  template <class Request>
+  void Withhold() {
+    Override(Request::kMsgId, std::nullopt);
+  }
+  template <class Request>
+  void Refuse() {
+    Answer<Request>(SC_OperState{.MsgId = Request::kMsgId});
+  }
+  template <class Request>
+  void Answer(MessageView reply) {
+    Override(Request::kMsgId, reply);
+  }
+  // Back to the rule.
+  template <class Request>
+  void Restore() {
+    overrides_.erase(Request::kMsgId);
+  }
+
+  // Every request of that class so far, oldest first: `Received<CS_Login>().back()->UserId`.
+  template <class Request>
+  List<Ptr<Request>> Received() const {
+    List<Ptr<Request>> found;
+    for (const IMessage& message : received_) {
+      if (Ptr<Request> request = message.As<Request>()) found.push_back(std::move(request));
+    }
+    return found;
+  }
+
+ private:
+  struct Account {
+    std::string userId;
+    std::unique_ptr<Player> player;  // Null until the role is created.
+    int connection = 0;              // 0 while away.
+    int language = 0;
+    bool unsaved = false;
+  };
+
+  void OnPacket(int connection, ByteView packet);
+  void OnRequest(int connection, const IMessage& request);
+  void Login(int connection, const CS_Login& request);
+  void CreateRole(Account& account, const CS_CreateRole& request);
+  void MakeRole(Account& account, const std::string& name, const std::string& avatar);
+  void Enter(Account& account);
+  void Leave(int connection);
+  void Flush(Account& account);
+  void Send(int connection, MessageView message);
+  void Override(int16_t requestId, std::optional<MessageView> reply);
+
+  Account& Open(const std::string& userId);
+  Account* AccountOn(int connection);
+  Account& CurrentAccount();
+  std::string PathOf(const std::string& userId) const;
+  void SaveAccounts();
+
+  // Bytes that this process's client sockets and the port have not yet passed to each other, plus those lost for good.
+  std::pair<uint64_t, uint64_t> Imbalance() const;
+
+  Options options_;
+  std::unique_ptr<GamePort> port_;
+  std::map<std::string, Account> accounts_;
+  Account* current_ = nullptr;
+  std::map<int16_t, Bytes> overrides_;
+  std::vector<IMessage> received_;
+  std::chrono::steady_clock::time_point lastSave_;
+  std::pair<uint64_t, uint64_t> imbalanceAtRest_;
+};
+
+}  // namespace sandbox

@@ -1,0 +1,59 @@
+#include "sandbox/Rules.h"
+
+#include "protocol/app/Session.h"
+#include "sandbox/core/RuleBook.h"
+
+namespace sandbox {
+namespace {
+
+std::multimap<std::string, void (*)(Rules&)>& Features() {
+  static std::multimap<std::string, void (*)(Rules&)> features;
+  return features;
+}
+
+}  // namespace
+
+RulesRegistration::RulesRegistration(const char* feature, void (*add)(Rules&)) { Features().emplace(feature, add); }
+
+const RuleBook& RuleBook::Instance() {
+  static const RuleBook instance = [] {
+    RuleBook book;
+    for (const auto& [feature, add] : Features()) {
+      Rules rules(book, feature);
+      add(rules);
+    }
+    return book;
+  }();
+  return instance;
+}
+
+Rules::Rules(RuleBook& book, std::string feature) : book_(book), feature_(std::move(feature)) {}
+
+void Rules::OnCreate(Step step, Order order) { book_.creationSteps.emplace(std::to_underlying(order), step); }
+
+void Rules::OnLogin(Step step, Order order) { book_.loginSteps.emplace(std::to_underlying(order), step); }
+
+void Rules::OnTimer(const std::string& job, JobEnd end) { RequireFirstClaim(book_.jobs.emplace(job, end).second, job); }
+
+void Rules::OnGrant(GrantTaker taker) { book_.grantTakers.push_back(taker); }
+
+void Rules::OnCommand(const std::string& name, Command command) {
+  RequireFirstClaim(book_.commands.emplace(name, command).second, name);
+}
+
+void Rules::AddRequest(const MessageType& request, RequestRule rule) {
+  RequireFirstClaim(book_.requests.emplace(request.id, std::move(rule)).second, request.name);
+}
+
+void Rules::AddListener(const void* tag, Listener listener) { book_.listeners.emplace(tag, std::move(listener)); }
+
+void Rules::RequireFirstClaim(bool isFirst, std::string_view what) const {
+  if (!isFirst)
+    throw KeyError(fmt::format("The sandbox rules of {} claim {}, which already has a rule.", feature_, what));
+}
+
+void Rules::SendOperState(Player& player, int16_t requestId, bool succeeded) {
+  player.Send(SC_OperState{.MsgId = requestId, .State = succeeded ? 1 : 0});
+}
+
+}  // namespace sandbox

@@ -1,0 +1,88 @@
+#pragma once
+
+#include <functional>
+
+#include "sandbox/core/Player.h"
+#include "sandbox/core/Tables.h"
+
+// Starts a feature's rules, inside namespace sandbox; the body gets `Rules& rules`. See docs/sandbox.md.
+#define SANDBOX_RULES(Feature)                                                                        \
+  static void Add##Feature##Rules(::sandbox::Rules& rules);                                           \
+  static const ::sandbox::RulesRegistration k##Feature##Registration(#Feature, &Add##Feature##Rules); \
+  static void Add##Feature##Rules(::sandbox::Rules& rules)
+
+namespace sandbox {
+
+struct RuleBook;
+
+// When a step runs among those of other features. Within one, features go by name.
+enum class Order { First, Early, Normal, Late, Last };
+
+class Rules {
+ public:
+  using Step = void (*)(Player&);
+  using JobEnd = void (*)(Player&, int64_t key);
+  using Command = void (*)(Player&, const List<std::string>& arguments);
+  using GrantTaker = bool (*)(Player&, int item, int64_t count);
+  using RequestRule = std::function<void(Player&, const IMessage&)>;
+  using Listener = std::function<void(Player&, const void* event)>;
+
+  Rules(RuleBook& book, std::string feature);
+
+  // The rule for one request: a function, or a lambda without captures, of `(Player&, const CS_X&)`. What it returns is
+  // the reply: a message, a bool for SC_OperState, or nothing.
+  void On(auto rule) { AddRequest(+rule); }
+  // For requests that need neither a change nor a reply.
+  template <class... Requests>
+  void Ignore() {
+    (AddRequest(Requests::kMessageType, [](Player&, const IMessage&) {}), ...);
+  }
+
+  // Sets up a new role. What it sends is dropped.
+  void OnCreate(Step step, Order order = Order::Normal);
+  // Sends the feature's state at each log-in and reconnect: after the player's record and the bag and, unless it is
+  // Order::Last, before the messages that let the client enter the game.
+  void OnLogin(Step step, Order order = Order::Normal);
+  // Ends a job that Player::StartTimer began.
+  void OnTimer(const std::string& job, JobEnd end);
+  // A function of `(Player&, const SomeEvent&)`.
+  void OnEvent(auto listener) { AddListener(+listener); }
+  // Sees each grant first, and returns true for goods that are not kept as they are: a hero, a pack, guild funds.
+  void OnGrant(GrantTaker taker);
+  // A developer command such as "wound 100", from the console or from GameServer::RunCommand.
+  void OnCommand(const std::string& name, Command command);
+
+ private:
+  template <class Reply, class Request>
+  void AddRequest(Reply (*rule)(Player&, const Request&)) {
+    AddRequest(Request::kMessageType, [rule](Player& player, const IMessage& message) {
+      const auto& request = *static_cast<const Request*>(message.View().Address());
+      if constexpr (std::is_void_v<Reply>) {
+        rule(player, request);
+      } else if constexpr (std::is_same_v<Reply, bool>) {
+        SendOperState(player, Request::kMsgId, rule(player, request));
+      } else {
+        player.Send(rule(player, request));
+      }
+    });
+  }
+  template <class Event>
+  void AddListener(void (*listener)(Player&, const Event&)) {
+    AddListener(&kEventTag<Event>,
+                [listener](Player& player, const void* event) { listener(player, *static_cast<const Event*>(event)); });
+  }
+
+  void AddRequest(const MessageType& request, RequestRule rule);
+  void AddListener(const void* tag, Listener listener);
+  void RequireFirstClaim(bool isFirst, std::string_view what) const;
+  static void SendOperState(Player& player, int16_t requestId, bool succeeded);
+
+  RuleBook& book_;
+  std::string feature_;
+};
+
+struct RulesRegistration {
+  RulesRegistration(const char* feature, void (*add)(Rules&));
+};
+
+}  // namespace sandbox

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "protocol/Fwd.h"
+#include "sandbox/core/Prelude.h"
+
+// What one feature's rules tell the others, through Player::Raise and Rules::OnEvent. Any struct can be an event.
+namespace sandbox {
+
+// Something that a quest, an achievement or an activity may count.
+struct Deed {
+  enum class Kind {
+    LoggedIn,
+    ItemGained,        // Subject: the item.
+    ItemSpent,         // Subject: the item.
+    ItemUsed,          // Subject: the item.
+    PlayerLevel,       // Amount: the new level.
+    BuildingLevel,     // Subject: the building's type. Amount: its new level.
+    ScienceLevel,      // Subject: the science. Amount: its new level.
+    HeroLevel,         // Subject: the hero. Amount: the new level.
+    HeroGained,        // Subject: the hero.
+    TroopsTrained,     // Subject: the soldier.
+    TroopsHealed,      // Subject: the soldier.
+    ResourceGathered,  // Subject: the resource.
+    MonsterDefeated,   // Subject: its level.
+    StageCleared,      // Subject: the stage.
+    GuildJoined,
+    MoneyPaid,  // Subject: the offer. Amount: its price.
+  };
+
+  Kind kind;
+  int subject = 0;
+  int64_t amount = 1;
+};
+
+// A grant has started a new stack, which a listener may still fill in (a piece of equipment's properties).
+struct StackCreated {
+  Ptr<SC_ItemAddUpdate> stack;
+};
+
+// Its address tells the event's type.
+template <class Event>
+inline constexpr char kEventTag = 0;
+
+}  // namespace sandbox

@@ -1,0 +1,140 @@
+#include "sandbox/core/Player.h"
+
+#include "sandbox/core/GamePort.h"
+#include "sandbox/core/Role.h"
+#include "sandbox/core/RuleBook.h"
+
+namespace sandbox {
+
+Player::Player(SavedValue saved) {
+  for (SavedValue& state : saved.children) slots_[state.name].stored = state;
+}
+
+Player::~Player() = default;
+
+void* Player::StateOf(const StateType& type) {
+  touched_ = true;
+  if (const auto known = states_.find(&type); known != states_.end()) return known->second;
+
+  const std::string name = saving::NameOf(type.type);
+  Slot& slot = slots_[name];
+  if (slot.type) throw StateError("Two kinds of sandbox state are named " + name);
+  std::shared_ptr<void> state = type.create();
+  if (!slot.stored.name.empty()) type.read(slot.stored, state.get());
+  slot = {.type = &type, .state = std::move(state)};
+  return states_[&type] = slot.state.get();
+}
+
+SavedValue Player::Save() const {
+  SavedValue saved;
+  for (const auto& [name, slot] : slots_) {
+    if (slot.type) {
+      slot.type->write(saved.Add(name), slot.state.get());
+    } else {
+      saved.children.push_back(slot.stored);
+    }
+  }
+  return saved;
+}
+
+Player::Role& Player::OwnRole() { return State<Role>(); }
+
+PlayerData& Player::Data() { return OwnRole().data; }
+
+int64_t Player::NewId() { return ++OwnRole().lastId; }
+
+int Player::Roll(int lowest, int highest) {
+  if (highest < lowest) throw ArgumentError("There is nothing to roll.");
+  uint32_t& dice = OwnRole().dice;
+  dice = static_cast<uint32_t>(uint64_t{dice} * 48271 % 2147483647);
+  return static_cast<int>(lowest + dice % (int64_t{highest} - lowest + 1));
+}
+
+void Player::RaiseUntyped(const void* tag, const void* event) {
+  const auto& listeners = RuleBook::Instance().listeners;
+  for (auto [listener, end] = listeners.equal_range(tag); listener != end; ++listener) listener->second(*this, event);
+}
+
+void Player::Did(Deed::Kind kind, int subject, int64_t amount) { Raise(Deed{kind, subject, amount}); }
+
+void Player::StartTimer(std::string_view job, int64_t key, int64_t moment) {
+  if (!RuleBook::Instance().jobs.contains(job)) throw KeyError(fmt::format("No sandbox rule ends the job {}", job));
+  CancelTimer(job, key);
+  auto& timers = OwnRole().timers;
+  timers.insert(std::ranges::upper_bound(timers, moment, {}, &Role::Timer::moment), {std::string(job), key, moment});
+}
+
+void Player::CancelTimer(std::string_view job, int64_t key) {
+  OwnRole().timers.RemoveWhere([&](const Role::Timer& timer) { return timer.job == job && timer.key == key; });
+}
+
+void Player::RunDueTimers() {
+  // Looking is no change; and a job that keeps restarting itself in the past must not hang the server.
+  const bool touched = touched_;
+  auto& timers = OwnRole().timers;
+  touched_ = touched;
+  for (int budget = 10'000; budget > 0 && !timers.empty() && timers.front().moment <= Now(); --budget) {
+    const Role::Timer due = timers.front();
+    OwnRole().timers.RemoveAt(0);
+    const auto& jobs = RuleBook::Instance().jobs;
+    if (const auto job = jobs.find(due.job); job != jobs.end()) {
+      Guard("The sandbox job " + due.job, [&] { job->second(*this, due.key); });
+    }
+  }
+}
+
+void Player::Send(MessageView message) {
+  touched_ = true;
+  outbox_.push_back(MakeFrame(message));
+}
+
+void Player::Greet() {
+  for (Bytes& part : pushedParts_) part.clear();
+  PushStacks();
+  outbox_.clear();
+  PushBaseInfo();
+  Send(SC_ItemBagInfo{.Bags = Stacks().Where([](const auto& stack) { return stack->HeroId == 0; })});
+  Send(SC_ItemBodyHero{.Body = Stacks().Where([](const auto& stack) { return stack->HeroId != 0; })});
+}
+
+std::vector<Bytes> Player::TakeFrames() {
+  std::vector<Bytes> sent = std::exchange(outbox_, {});
+  PushBaseInfo();
+  PushStacks();
+  std::ranges::move(sent, std::back_inserter(outbox_));
+  touched_ = false;
+  return std::exchange(outbox_, {});
+}
+
+void Player::PushBaseInfo() {
+  // The extra byte keeps a part that is all defaults apart from one that was never pushed.
+  auto ifChanged = []<class T>(const T& part, Bytes& pushed) -> Ptr<T> {
+    Bytes bytes = part.ToByteArray();
+    bytes.push_back(0);
+    return std::exchange(pushed, bytes) == bytes ? nullptr : New<T>(part);
+  };
+  const Role& role = OwnRole();
+  const SC_PlayerBaseInfo info{.PlayerData = ifChanged(role.data, pushedParts_[0]),
+                               .Currency = ifChanged(role.currency, pushedParts_[1]),
+                               .Resource = ifChanged(role.resources, pushedParts_[2])};
+  if (info.PlayerData || info.Currency || info.Resource) Send(info);
+}
+
+void Player::PushStacks() {
+  Stacks().RemoveWhere([](const auto& stack) { return stack->Count <= 0; });
+  std::map<int64_t, PushedStack> before = std::exchange(pushedStacks_, {});
+  for (const Ptr<SC_ItemAddUpdate>& stack : Stacks()) {
+    SC_ItemAddUpdate uncounted = *stack;
+    uncounted.Count = 0;
+    const PushedStack& now = pushedStacks_[stack->Id] = {uncounted.ToByteArray(), stack->Count};
+    const auto old = before.extract(stack->Id);
+    if (!old || old.mapped().withoutCount != now.withoutCount) {
+      Send(stack);
+    } else if (old.mapped().count != now.count) {
+      Send(SC_ItemUpdateNum{.ItemId = stack->Id, .Num = now.count});
+    }
+  }
+  for (const auto& [id, gone] : before) Send(SC_ItemDelete{.ItemId = id});
+}
+
+}  // namespace sandbox

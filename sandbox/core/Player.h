@@ -1,0 +1,107 @@
+#pragma once
+
+#include <map>
+
+#include "protocol/items/Items.h"
+#include "protocol/player/Player.h"
+#include "sandbox/core/Events.h"
+#include "sandbox/core/Goods.h"
+
+namespace sandbox {
+
+// One account's role. Rules just edit it: once a rule ends, whatever changed in the player's record, resources and
+// stacks is pushed, then what the rule sent, and the account is saved soon after.
+class Player {
+ public:
+  explicit Player(SavedValue saved = {});
+  ~Player();
+
+  // A feature's own state, made on first use: a struct with SAVED and a name of its own, or any generated message.
+  template <class T>
+  T& State() {
+    return *static_cast<T*>(StateOf(kStateType<T>));
+  }
+
+  PlayerData& Data();
+  ResourceInfo& Resources();
+  // Amount, capacity and production of food, wood, stone or iron.
+  ResourceData& Resource(int item);
+
+  // Of any item, resource or point. What heroes wear does not count.
+  int64_t Count(int item);
+  bool CanAfford(const Goods& price);
+  // All or nothing. A negative count is refused.
+  [[nodiscard]] bool Charge(const Goods& price);
+  [[nodiscard]] bool Charge(int item, int64_t count);
+  void Grant(const Goods& goods);
+  void Grant(int item, int64_t count);
+
+  // The bag, and what heroes wear. A stack whose count reaches 0 is removed.
+  List<Ptr<SC_ItemAddUpdate>>& Stacks();
+  Ptr<SC_ItemAddUpdate> FindStack(int64_t id);
+  [[nodiscard]] bool TakeFromStack(int64_t id, int count);
+
+  // Encodes the message as it is now.
+  void Send(MessageView message);
+
+  // At `moment`, or at the next log-in if the player is away then, calls the job's Rules::OnTimer with `key`.
+  // Starting the same job and key again moves the timer.
+  void StartTimer(std::string_view job, int64_t key, int64_t moment);
+  void CancelTimer(std::string_view job, int64_t key);
+
+  // Calls the event's listeners before it returns.
+  template <class Event>
+  void Raise(const Event& event) {
+    RaiseUntyped(&kEventTag<Event>, &event);
+  }
+  void Did(Deed::Kind kind, int subject = 0, int64_t amount = 1);
+
+  // Unique within the account.
+  int64_t NewId();
+  // From `lowest` to `highest`, both included. Every new account rolls the same sequence, so tests are repeatable.
+  int Roll(int lowest, int highest);
+
+  // As given at the last log-in: a LanguageType value.
+  int Language = 0;
+
+ private:
+  friend class GameServer;
+  struct Role;
+
+  struct Slot {
+    const StateType* type = nullptr;
+    std::shared_ptr<void> state;
+    SavedValue stored;  // Until its first use, when the type becomes known.
+  };
+  struct PushedStack {
+    Bytes withoutCount;
+    int count = 0;
+  };
+
+  void* StateOf(const StateType& type);
+  Role& OwnRole();
+  void RaiseUntyped(const void* tag, const void* event);
+
+  int32_t* Counter(int item);
+  void AddExperience(int64_t count);
+  void AddToBag(int item, int64_t count);
+
+  // For the server.
+  void RunDueTimers();
+  // Drops what is unsent and sends the player's record and stacks in full.
+  void Greet();
+  // The frames to send: the changes since the last call, then what Send queued.
+  std::vector<Bytes> TakeFrames();
+  void PushBaseInfo();
+  void PushStacks();
+  SavedValue Save() const;
+
+  std::map<std::string, Slot> slots_;
+  std::map<const StateType*, void*> states_;
+  bool touched_ = false;  // Since the last TakeFrames.
+  std::vector<Bytes> outbox_;
+  Bytes pushedParts_[3];
+  std::map<int64_t, PushedStack> pushedStacks_;
+};
+
+}  // namespace sandbox

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <functional>
+#include <map>
+
+#include "sandbox/Rules.h"
+
+namespace sandbox {
+
+// The rules of every feature, gathered once, in the order of the features' names.
+struct RuleBook {
+  // Throws if two features claim the same request, job or command.
+  static const RuleBook& Instance();
+
+  std::map<int16_t, Rules::RequestRule> requests;
+  std::multimap<int, Rules::Step> creationSteps;
+  std::multimap<int, Rules::Step> loginSteps;
+  std::multimap<const void*, Rules::Listener> listeners;
+  std::map<std::string, Rules::JobEnd, std::less<>> jobs;
+  std::map<std::string, Rules::Command> commands;
+  std::vector<Rules::GrantTaker> grantTakers;
+};
+
+}  // namespace sandbox

@@ -1,0 +1,83 @@
+#include "sandbox/core/Saved.h"
+
+#include <cxxabi.h>
+
+#include <nlohmann/json.hpp>
+
+#include "common/text/Parse.h"
+#include "engine/io/Crypto.h"
+
+namespace sandbox {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+Json JsonOf(const SavedValue& value) {
+  if (value.children.empty()) return value.text;
+  Json json;
+  for (const SavedValue& child : value.children) {
+    (child.name.empty() ? json[json.size()] : json[child.name]) = JsonOf(child);
+  }
+  return json;
+}
+
+void Fill(SavedValue& value, const Json& json) {
+  if (json.is_primitive()) {
+    value.text = json.is_string() ? json.get<std::string>() : json.dump();
+    return;
+  }
+  for (const auto& [key, child] : json.items()) Fill(value.Add(json.is_object() ? key : ""), child);
+}
+
+}  // namespace
+
+const SavedValue* SavedValue::Find(std::string_view childName) const {
+  const auto found = std::ranges::find(children, childName, &SavedValue::name);
+  return found == children.end() ? nullptr : &*found;
+}
+
+SavedValue& SavedValue::Add(std::string_view childName) { return children.emplace_back(std::string(childName)); }
+
+const SavedValue& SavedValue::At(size_t index) const {
+  if (index >= children.size()) throw FormatError("A saved value is incomplete.");
+  return children[index];
+}
+
+std::string SavedValue::ToJson() const { return JsonOf(*this).dump(1, ' ', false, Json::error_handler_t::replace); }
+
+SavedValue SavedValue::FromJson(std::string_view json) {
+  const Json parsed = Json::parse(json, nullptr, false);
+  if (!parsed.is_object()) throw FormatError("This is not a JSON object.");
+  SavedValue value;
+  Fill(value, parsed);
+  return value;
+}
+
+namespace saving {
+
+std::string_view TakeName(std::string_view& names) {
+  names.remove_prefix(names.find_first_not_of(", "));
+  const std::string_view name = names.substr(0, names.find_first_of(", "));
+  names.remove_prefix(name.size());
+  return name;
+}
+
+std::string NameOf(const std::type_info& type) {
+  const std::unique_ptr<char, void (*)(void*)> full(abi::__cxa_demangle(type.name(), nullptr, nullptr, nullptr),
+                                                    std::free);
+  const std::string name = full.get();
+  return name.substr(name.rfind(':') + 1);
+}
+
+std::string ToText(int64_t number) { return std::to_string(number); }
+
+std::string ToText(double number) { return fmt::to_string(number); }
+
+std::string ToText(MessageView message) { return Crypto::ToBase64(message.ToByteArray()); }
+
+int64_t ToInteger(const std::string& text) { return game::ParseInt64(text); }
+
+double ToReal(const std::string& text) { return game::ParseDouble(text); }
+
+}  // namespace saving
+}  // namespace sandbox

@@ -1,0 +1,121 @@
+#pragma once
+
+#include <tuple>
+#include <typeinfo>
+
+#include "sandbox/core/Prelude.h"
+
+// Names the members of a struct that go into the account's file. They may be numbers, enums, texts, messages, other
+// such structs, and Ptrs, pairs, lists, sets and maps of those. A member that the file lacks keeps its initial value.
+#define SAVED(...)                                     \
+  auto SavedFields() { return std::tie(__VA_ARGS__); } \
+  static constexpr std::string_view kSavedNames = #__VA_ARGS__
+
+namespace sandbox {
+
+// A text, or else a list of children, which have names if they are a struct's members.
+struct SavedValue {
+  std::string name;
+  std::string text;
+  std::vector<SavedValue> children;
+
+  const SavedValue* Find(std::string_view childName) const;
+  SavedValue& Add(std::string_view childName = {});
+  // Throws FormatError when there is no such child.
+  const SavedValue& At(size_t index) const;
+
+  std::string ToJson() const;
+  // Throws FormatError.
+  static SavedValue FromJson(std::string_view json);
+};
+
+namespace saving {
+
+std::string_view TakeName(std::string_view& names);
+std::string NameOf(const std::type_info& type);
+std::string ToText(int64_t number);
+std::string ToText(double number);
+std::string ToText(MessageView message);
+int64_t ToInteger(const std::string& text);
+double ToReal(const std::string& text);
+
+template <class T>
+void Write(SavedValue& out, const T& value) {
+  if constexpr (requires { T::kSavedNames; }) {
+    std::string_view names = T::kSavedNames;
+    std::apply([&](auto&... fields) { (Write(out.Add(TakeName(names)), fields), ...); },
+               const_cast<T&>(value).SavedFields());
+  } else if constexpr (Generated<T>) {
+    out.text = ToText(MessageView(value));
+  } else if constexpr (std::is_same_v<T, std::string>) {
+    out.text = value;
+  } else if constexpr (std::is_floating_point_v<T>) {
+    out.text = ToText(static_cast<double>(value));
+  } else if constexpr (std::is_integral_v<T> || std::is_enum_v<T>) {
+    out.text = ToText(static_cast<int64_t>(value));
+  } else if constexpr (requires { value.Shared(); }) {
+    if (value) Write(out.Add(), *value);
+  } else if constexpr (requires { value.second; }) {
+    Write(out.Add(), value.first);
+    Write(out.Add(), value.second);
+  } else {
+    for (const auto& element : value) Write<typename T::value_type>(out.Add(), element);
+  }
+}
+
+template <class T>
+void Read(const SavedValue& in, T& value) {
+  if constexpr (requires { T::kSavedNames; }) {
+    std::string_view names = T::kSavedNames;
+    auto readField = [&](auto& field) {
+      if (const SavedValue* child = in.Find(TakeName(names))) Read(*child, field);
+    };
+    std::apply([&](auto&... fields) { (readField(fields), ...); }, value.SavedFields());
+  } else if constexpr (Generated<T>) {
+    value.MergeFrom(ByteString::FromBase64(in.text));
+  } else if constexpr (std::is_same_v<T, std::string>) {
+    value = in.text;
+  } else if constexpr (std::is_floating_point_v<T>) {
+    value = static_cast<T>(ToReal(in.text));
+  } else if constexpr (std::is_integral_v<T> || std::is_enum_v<T>) {
+    value = static_cast<T>(ToInteger(in.text));
+  } else if constexpr (requires { value.Shared(); }) {
+    value = nullptr;
+    if (!in.children.empty()) Read(in.At(0), *(value = New<std::remove_reference_t<decltype(*value)>>()));
+  } else if constexpr (requires { value.second; }) {
+    Read(in.At(0), value.first);
+    Read(in.At(1), value.second);
+  } else if constexpr (requires { typename T::mapped_type; }) {
+    value.clear();
+    for (const SavedValue& child : in.children) {
+      typename T::key_type key{};
+      Read(child.At(0), key);
+      Read(child.At(1), value[key]);
+    }
+  } else {
+    value.clear();
+    for (const SavedValue& child : in.children) {
+      typename T::value_type element{};
+      Read(child, element);
+      value.insert(value.end(), std::move(element));
+    }
+  }
+}
+
+}  // namespace saving
+
+// How an account makes, stores and restores one piece of its state.
+struct StateType {
+  const std::type_info& type;
+  std::shared_ptr<void> (*create)();
+  void (*write)(SavedValue& out, const void* state);
+  void (*read)(const SavedValue& in, void* state);
+};
+
+template <class T>
+inline constexpr StateType kStateType = {
+    typeid(T), []() -> std::shared_ptr<void> { return std::make_shared<T>(); },
+    [](SavedValue& out, const void* state) { saving::Write(out, *static_cast<const T*>(state)); },
+    [](const SavedValue& in, void* state) { saving::Read(in, *static_cast<T*>(state)); }};
+
+}  // namespace sandbox

@@ -1,0 +1,160 @@
+#include "engine/scene/Time.h"
+#include "network/SendMessageExtension.h"
+#include "network/connection/NetworkFlowWatcher.h"
+#include "network/transport/IPersistentSolution.h"
+#include "network/transport/NetworkLogger.h"
+#include "protocol/MessageHub.h"
+#include "protocol/app/Language.h"
+#include "protocol/app/Session.h"
+#include "support/NetworkTest.h"
+
+namespace game {
+namespace {
+
+// Carries bare packets and never leaves the process.
+struct RecordingTransport : INetworkSolution {
+  Bytes CreateRawPacket(int&, int packageLength) const override { return Bytes(packageLength); }
+  bool Send(Bytes frame) override {
+    sent.push_back(std::move(frame));
+    return true;
+  }
+  std::string ToString() const override { return "wire"; }
+
+  std::vector<Bytes> sent;
+};
+
+class MessageProcessorTest : public test::NetworkTest {
+ protected:
+  MessageProcessorTest() {
+    processor_->AddCheckNetState({kNoOwner, [this] { return verified_; }});
+    processor_->AddWaitingCallback({kNoOwner, [this](bool on) { story_ += on ? "mask " : "unmask "; }});
+    processor_->AddTimeoutCallback({kNoOwner, [this] { story_ += "tip "; }});
+  }
+
+  void Receive(const Bytes& packet) { transport_->OnPacketDataReceived[0](packet); }
+  void ReceiveReply() { Receive({0x03, 0xF1, 0x10, 1}); }
+
+  Task<> Request(bool continueWhenException = true, Callback<bool()> check = {}) {
+    const auto reply =
+        co_await processor_->Send(CS_ShareGame{}).WithAwaiter<SC_OperState>(continueWhenException, check);
+    story_ += reply.IsSuccess() ? fmt::format("state{} ", reply.Result->State) : "[" + reply.ToString() + "] ";
+  }
+
+  std::string TakeStory() { return std::exchange(story_, {}); }
+
+  bool verified_ = true;
+  std::string story_;
+  Ptr<RecordingTransport> transport_ = New<RecordingTransport>();
+  Ptr<MessageProcessor> processor_ = New<MessageProcessor>(transport_, New<MessageDispatcher>());
+};
+
+constexpr const char* kTimedOut = "[Timeout: Send CS_ShareGame Expect respond SC_OperState timeout(5s)wire] ";
+
+TEST_F(MessageProcessorTest, AReplyReachesHandlersThenTheCallerEvenIfOneFails) {
+  processor_->SharedMsgDispatcher->On<SC_OperState>(kNoOwner, [this] { story_ += "shared "; });
+  processor_->PrivateMsgDispatcher.On<SC_OperState>(kNoOwner, [this] {
+    story_ += "manager ";
+    throw StateError("broken handler");
+  });
+  ExpectError("broken handler");
+  Request();
+  EXPECT_EQ(transport_->sent, (std::vector<Bytes>{{0x04, 0x02}}));
+  ReceiveReply();
+  Advance(6s);
+  EXPECT_EQ(story_, "mask manager shared state1 unmask ");
+}
+
+TEST_F(MessageProcessorTest, AFailedRequestResumesWithItsReason) {
+  Request();
+  Time::SetScale(0);
+  Advance(10s);
+  EXPECT_EQ(TakeStory(), "mask ");
+  Time::SetScale(1);
+  Advance(5.2s);
+  ReceiveReply();
+  EXPECT_EQ(TakeStory(), std::string("unmask tip ") + kTimedOut);
+
+  Request();
+  Request();
+  ReceiveReply();
+  EXPECT_EQ(TakeStory(), "mask [OperationOverride: ] state1 unmask ");
+
+  verified_ = false;
+  Request();
+  Advance(6s);
+  EXPECT_EQ(TakeStory(), "mask unmask [Error: CS_ShareGame send failed!] ");
+  EXPECT_EQ(transport_->sent.size(), 3u);
+}
+
+TEST_F(MessageProcessorTest, TheOverrideTableDecidesWhetherAFailureResumes) {
+  verified_ = false;
+  const int flows = engine::detail::Flow::Count();
+  EXPECT_TRUE(Request(false).IsAbandoned());
+  EXPECT_EQ(engine::detail::Flow::Count(), flows);
+
+  ExpectError("Load msg await exception override info failed -> 1026:1009=TRUE,1100:1101=false,oops,1:2=true");
+  processor_->LoadMsgAwaitExceptionOverride("1026:1009=TRUE,1100:1101=false,oops,1:2=true");
+  EXPECT_TRUE(Request(false).IsDone());
+  EXPECT_TRUE(processor_->Send(CS_Ping{}).WithAwaiter<SC_Ping>(true).IsAbandoned());
+}
+
+TEST_F(MessageProcessorTest, ADestroyedWindowTimesOutWithoutHarmingANewerRequest) {
+  auto window = New<Object>();
+  Request(true, WhileAlive(window));
+  window = nullptr;
+  ReceiveReply();
+  Advance(3s);
+  Request();
+  Advance(3s);
+  ReceiveReply();
+  EXPECT_EQ(story_, std::string("mask unmask mask tip ") + kTimedOut + "state1 unmask ");
+}
+
+TEST_F(MessageProcessorTest, IdsOutsideTheTableGoToThePatchModuleOrNowhere) {
+  MessageHub::Init();
+  EXPECT_FALSE(processor_->Send(LanguageInfo{}).LastSendState);
+  EXPECT_TRUE(transport_->sent.empty());
+
+  const auto request = processor_->Send(22001, LanguageInfo{}).WithAwaiter(22002);
+  const Bytes reply = {0x55, 0xF2, 8, 7};
+  Receive(reply);
+  EXPECT_EQ(Logged("CreateMessage unknown msgId:22002"), 1);
+  EXPECT_TRUE(request.IsPending());
+
+  MessageHub::HotFixCreateMessage = [](int16_t) { return New<LanguageInfo>(); };
+  MessageProcessor::OnHotFixMessageReceived() = {kNoOwner, [this] { story_ += "patch "; }};
+  Receive(reply);
+  EXPECT_EQ(request.Result().Result.As<LanguageInfo>()->Id, 7);
+  EXPECT_EQ(story_, "mask patch unmask ");
+}
+
+TEST_F(MessageProcessorTest, BlockedIdsAndSecretsStayOutOfTheLog) {
+  NetworkLogger::NeedToLog() = [] { return true; };
+  ExpectError("SetMessageBlocked Error :: CsLogin, scping");
+  processor_->SetMessageBlocked({"CsLogin", "scping"});
+  processor_->SetMessageBlocked({"CsPing", "ScPing"});
+  processor_->Send(CS_Ping{}).WithAwaiter<SC_Ping>();
+  processor_->Send(CS_Login{.Token = "hush", .ClientSecret = "hush"});
+  ReceiveReply();
+  EXPECT_EQ(story_, "");
+  EXPECT_EQ(Logged("Send:CS_Login(1001)"), 1);
+  EXPECT_EQ(Logged("received:SC_OperState(1009) 4 bytes\n <SC_OperState>{MsgId:0, State:1, }"), 1);
+  EXPECT_EQ(Logged("hush") + Logged("CS_Ping"), 0);
+}
+
+TEST_F(MessageProcessorTest, TheFlowWatcherMetersEachHalfSecond) {
+  NetworkFlowWatcher::OnTurnSend(1, 999);
+  NetworkFlowWatcher::Init();
+  for (int i = 0; i < 21; ++i) NetworkFlowWatcher::OnTurnSend(7, 100);
+  NetworkFlowWatcher::OnTurnSend(8, 900);
+  const FlowWathResult& result = NetworkFlowWatcher::Instance()->CurFlowWatchResult;
+  Advance(0.7s);
+  EXPECT_THAT(result.ToString(), testing::StartsWith("↑ 5.9 KB"));
+  EXPECT_EQ(Logged("id:7count: 21"), 1);
+  Advance(0.5s);
+  EXPECT_EQ(result.MostFrequentMsgId, -1);
+  EXPECT_EQ(result.TotalSend, 3000);
+}
+
+}  // namespace
+}  // namespace game

@@ -1,0 +1,133 @@
+#include "engine/scene/Time.h"
+#include "network/connection/PingProcessor.h"
+#include "tests/sandbox/SandboxTest.h"
+
+namespace game {
+namespace {
+
+using testing::HasSubstr;
+
+class ConnectionTest : public test::SandboxTest {
+ protected:
+  int Logins() const { return server->Received<CS_Login>().Count(); }
+
+  void LoseTheServer() {
+    server->SetReachable(false);
+    server->DropConnections();
+    RunUntil([] { return Connection().ServerState() == ServerState::WaitForReconnect; });
+  }
+};
+
+TEST_F(ConnectionTest, VerifiesAnchorsTheClockAndPings) {
+  constexpr int64_t kServerTime = kStartTime + 3'600'123;
+  server->Answer<CS_Login>(SC_Login{.RetCode = LoginRetcodeEnum::ScreNoRole, .Time = kServerTime});
+  EXPECT_TRUE(LogIn().IsSuccess());
+  EXPECT_TRUE(ServerConnector::EnsureNetworkState().Result());
+  EXPECT_EQ(screen, "10421 10422 ");
+  EXPECT_THAT(Connection().ToString(), testing::AllOf(HasSubstr("IsValid = True\n"), Not(HasSubstr("hush"))));
+
+  Advance(10.5s);
+  const auto pings = server->Received<CS_Ping>();
+  ASSERT_EQ(pings.Count(), 2);
+  EXPECT_EQ(pings[0]->SendTime, kServerTime);
+  EXPECT_EQ(pings[0]->PingCostTime, -1);
+  EXPECT_NEAR(pings[1]->PingCostTime, 333, 1);
+
+  Time::SetScale(0);
+  Advance(20s);
+  EXPECT_EQ(server->Received<CS_Ping>().Count(), 2);
+  EXPECT_NEAR(ServerConnector::GameSvrTime().ClientTimeMillisecond() - kServerTime, 30'500, 70);
+}
+
+TEST_F(ConnectionTest, AFailedConnectSaysWhyAndEndsIdle) {
+  const std::pair<std::function<void()>, std::string> cases[] = {
+      {[&] { server->SetReachable(false); }, "refused"},
+      {[&] {
+         server->SetReachable(true);
+         server->RefuseLogins(LoginRetcodeEnum::ScreErrorUserOrPassword);
+       },
+       "13276"},
+      {[&] { server->RefuseLogins(LoginRetcodeEnum{7}); }, "14448"},
+      {[&] { server->Withhold<CS_Login>(); }, "Send CS_Login Expect respond SC_Login timeout(5s)tcp socket 127.0.0.1"},
+  };
+  for (const auto& [arrange, info] : cases) {
+    arrange();
+    EXPECT_THAT(LogIn().Info, HasSubstr(info));
+    EXPECT_EQ(Connection().ServerState(), ServerState::Idle);
+  }
+  EXPECT_THAT(screen, testing::EndsWith("CS_Login>SC_Login "));
+}
+
+TEST_F(ConnectionTest, ASecondConnectWaitsAndReusesTheSocket) {
+  Connection().SetConnectInfo("127.0.0.1", server->Port(), {}, {});
+  const auto first = Connection().StartConnect();
+  EXPECT_TRUE(Await(Connection().StartConnect()).IsSuccess());
+  EXPECT_TRUE(first.Result().IsSuccess());
+  EXPECT_EQ(Logins(), 2);
+  EXPECT_EQ(Logged("reuse it!"), 1);
+}
+
+TEST_F(ConnectionTest, DropsReconnectWithinTheRateLimit) {
+  LogIn();
+  for (int drop = 0; drop < 4; ++drop) {
+    server->DropConnections();
+    Advance(2s);
+  }
+  EXPECT_EQ(Logins(), 4);
+  EXPECT_EQ(reconnectFailures, 1);
+  EXPECT_TRUE(Connection().IsValid());
+
+  // The refusal emptied the record, and old starts leave the window.
+  for (int start = 0; start < 3; ++start) EXPECT_TRUE(Connection().AddAndEstimateShouldReconnect());
+  Clock::Advance(60s);
+  EXPECT_TRUE(Connection().AddAndEstimateShouldReconnect());
+}
+
+TEST_F(ConnectionTest, AnUnansweredPingResetsTheConnection) {
+  server->Withhold<CS_Ping>();
+  LogIn();
+  Advance(6s);
+  EXPECT_EQ(Logged("gameSvr Ping timeout!"), 1);
+  EXPECT_EQ(Logins(), 2);
+  EXPECT_EQ(ServerConnector::GameSvrPingProcessor().PingValue(), -1);
+}
+
+TEST_F(ConnectionTest, TheLastFailedTryIsReportedOnce) {
+  LogIn();
+  Frame();
+  screen.clear();
+  LoseTheServer();
+  Advance(30s);
+  EXPECT_EQ(screen, "10421 10423 10421 10423 10421 ");
+  EXPECT_EQ(Logged("Reconnect failed, 1 / 2, wait 2 seconds.") + Logged("Reconnect failed !"), 2);
+  EXPECT_EQ(reconnectFailures, 1);
+
+  settings.tries = 0;
+  EXPECT_FALSE(Await(Connection().Reconnect()).IsSuccess());
+}
+
+TEST_F(ConnectionTest, CloseEndsRunningAndQueuedReconnects) {
+  LogIn();
+  LoseTheServer();
+  const auto queued = Connection().Reconnect();
+  server->SetReachable(true);
+  ServerConnector::Close();
+  Advance(30s);
+  EXPECT_FALSE(queued.Result().IsSuccess());
+  EXPECT_EQ(Connection().ServerState(), ServerState::Idle);
+  EXPECT_EQ(Logins(), 1);
+  EXPECT_EQ(reconnectFailures, 0);
+}
+
+TEST_F(ConnectionTest, CloseOvertakesAResetThatIsStillWaiting) {
+  LogIn();
+  Connection().StartConnect();
+  ServerConnector::Reset();
+  ServerConnector::Close();
+  Advance(30s);
+  EXPECT_EQ(Connection().ServerState(), ServerState::Idle);
+  EXPECT_EQ(Logins(), 2);
+}
+
+}  // namespace
+}  // namespace game
