@@ -8,11 +8,13 @@
 #include "assets/AC_ILAssembly.h"
 #include "assets/AC_UI.h"
 #include "assets/AssetBundleManager.h"
+#include "assets/PatchSource.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/bundle/Bundle.h"
 #include "engine/bundle/BundleManifest.h"
 #include "engine/render/Shader.h"
 #include "engine/render/Sprite.h"
+#include "hotfix/HotMgr.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/text/Font.h"
 #include "support/journey/ClientTest.h"
@@ -115,6 +117,13 @@ TEST_F(SamplePackageTest, TheFirstBundlesNeedNoOthersAndNoBundleNeedsAForbiddenO
       EXPECT_TRUE(AssetBundleRefChecker::AssetBundleRefCheck(bundle, need)) << bundle << " -> " << need;
     }
   }
+}
+
+TEST_F(SamplePackageTest, ThePackagesOwnPatchComesFromItsContainer) {
+  PatchSource::Install();
+  HotMgr::Start([] { FAIL(); });
+  EXPECT_TRUE(HotMgr::IsStarted());
+  EXPECT_TRUE(HotMgr::Appdomain().Has("hot.HotUtils", "GetSkillDes"));
 }
 
 }  // namespace
