@@ -40,13 +40,19 @@ void ExpectCatalog(std::span<const char* const> names, std::string_view (*toStri
 TEST(CatalogTest, EveryCatalogHasItsNamesAtTheirValues) {
 #define EXPECT_CATALOG(Name, ...) \
   ExpectCatalog(AC_##Name::EnumNames(), &AC_##Name::ToStringQuick, &AC_##Name::ParseTo##Name##ItemQuick, __VA_ARGS__)
-  EXPECT_CATALOG(Audio, 318, {{0, "battle01"}, {2, "battleWin"}, {3, "city01"}, {4, "login01"}, {317, "zhugong_shengji"}});
+  EXPECT_CATALOG(Audio, 318,
+                 {{0, "battle01"}, {2, "battleWin"}, {3, "city01"}, {4, "login01"}, {317, "zhugong_shengji"}});
   EXPECT_CATALOG(Battle, 150, {{137, "Formation"}, {146, "VisualConfigHigh"}});
   EXPECT_CATALOG(BattleStandFiles, 13, {{0, "BakedMaps"}, {12, "yuanxing"}});
   EXPECT_CATALOG(Characters, 1694, {{0, "attack_chui_01"}});
   EXPECT_CATALOG(CityBuild, 151,
-                 {{3, "build1001"}, {29, "buildBase"}, {38, "UpGradeEffect"}, {39, "UpGradeEffect_small"},
-                  {57, "chengmen_1_front_"}, {137, "路灯序列0000"}, {150, "tree"}});
+                 {{3, "build1001"},
+                  {29, "buildBase"},
+                  {38, "UpGradeEffect"},
+                  {39, "UpGradeEffect_small"},
+                  {57, "chengmen_1_front_"},
+                  {137, "路灯序列0000"},
+                  {150, "tree"}});
   EXPECT_CATALOG(CommonRes, 50, {{0, "AppSettings"}, {28, "BloomShader"}, {48, "UISpecialEffect"}});
   EXPECT_CATALOG(ConfigBytes, 212, {{15, "BufferConifg"}, {70, "GlobalConfig"}, {211, "ConfigBytes_ugly"}});
   EXPECT_CATALOG(ConfigJsons, 17, {{11, "MsgId"}});
@@ -56,9 +62,15 @@ TEST(CatalogTest, EveryCatalogHasItsNamesAtTheirValues) {
   EXPECT_CATALOG(SdkConfigRes, 2, {{0, "KoreanAdjustConfig"}});
   EXPECT_CATALOG(WorldMap, 750, {{0, "EnemyData"}});
   EXPECT_CATALOG(UI, 4406,
-                 {{369, "TimeBG"}, {483, "CsvConfig"}, {960, "Timebg"}, {1034, "MyCityUIInterface"},
-                  {1611, "TestWindow"}, {3381, "TY026_Xiangqing_normal"}, {4196, "maskLayer"},
-                  {4216, "UICanvasRoot"}, {4405, "ZeroPackWindow"}});
+                 {{369, "TimeBG"},
+                  {483, "CsvConfig"},
+                  {960, "Timebg"},
+                  {1034, "MyCityUIInterface"},
+                  {1611, "TestWindow"},
+                  {3381, "TY026_Xiangqing_normal"},
+                  {4196, "maskLayer"},
+                  {4216, "UICanvasRoot"},
+                  {4405, "ZeroPackWindow"}});
 #undef EXPECT_CATALOG
 }
 
@@ -73,8 +85,10 @@ TEST(CatalogTest, CallersMayCountOnTheNeighboursOfAnItem) {
 TEST(CatalogTest, ATextThatNamesNoItemIsAnError) {
   EXPECT_THAT([] { AC_Audio::ParseToAudioItemQuick("BattleWin"); },
               ThrowsMessage<Error>("ParseToAudioItemQuick::BattleWin not found"));
-  EXPECT_THAT([] { AC_UI::ParseToUIItemQuick("timebg"); }, ThrowsMessage<Error>("ParseToUIItemQuick::timebg not found"));
-  EXPECT_THAT([] { AC_Scenes::ParseToScenesItemQuick(""); }, ThrowsMessage<Error>("ParseToScenesItemQuick:: not found"));
+  EXPECT_THAT([] { AC_UI::ParseToUIItemQuick("timebg"); },
+              ThrowsMessage<Error>("ParseToUIItemQuick::timebg not found"));
+  EXPECT_THAT([] { AC_Scenes::ParseToScenesItemQuick(""); },
+              ThrowsMessage<Error>("ParseToScenesItemQuick:: not found"));
   EXPECT_FALSE(AC_Scenes::TryParse("worldmap"));
   EXPECT_EQ(AC_Scenes::TryParse("WorldMap"), AC_Scenes::Items::WorldMap);
   EXPECT_EQ(AC_ConfigBytes::AllItems().back(), AC_ConfigBytes::Items::ConfigBytes_ugly);

@@ -14,9 +14,9 @@
 #include "engine/bundle/BundleManifest.h"
 #include "engine/render/Shader.h"
 #include "engine/render/Sprite.h"
-#include "hotfix/HotMgr.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/text/Font.h"
+#include "hotfix/HotMgr.h"
 #include "support/journey/ClientTest.h"
 #include "ui/framework/UICanvasRoot.h"
 #include "ui/framework/UIWindowLoadConnector.h"
@@ -72,7 +72,8 @@ TEST_F(SamplePackageTest, AnUnlistedInterfaceSpriteGivesTheDefaultAndAnythingEls
   const Ref<Sprite> fallback = AC_UI::GetAsset<Sprite>(AC_UI::Items::TY026_Xiangqing_normal);
   ASSERT_TRUE(fallback);
   EXPECT_EQ(AC_UI::GetAssetFromUI<Sprite>("jinangmiaoji"), fallback);
-  EXPECT_EQ(Logged("AssetContainer jinangmiaoji not found in UI, use default asset TY026_Xiangqing_normal instead!"), 1);
+  EXPECT_EQ(Logged("AssetContainer jinangmiaoji not found in UI, use default asset TY026_Xiangqing_normal instead!"),
+            1);
   EXPECT_FALSE(AC_UI::GetAssetFromUI<Sprite>(""));
   EXPECT_THAT([] { AC_UI::GetAssetFromUI<Node>("jinangmiaoji", {}, true); },
               ThrowsMessage<KeyError>("jinangmiaoji not found in UI, and haven't set default asset for Node yet."));
@@ -108,8 +109,8 @@ TEST_F(SamplePackageTest, TheLoadConnectorGivesTemplatesByName) {
 }
 
 TEST_F(SamplePackageTest, TheFirstBundlesNeedNoOthersAndNoBundleNeedsAForbiddenOne) {
-  const auto manifest = AssetBundleManager::LoadAssetInAssetBundle<BundleManifest>("AssetBundleManifest",
-                                                                                   "AssetBundles", true);
+  const auto manifest =
+      AssetBundleManager::LoadAssetInAssetBundle<BundleManifest>("AssetBundleManifest", "AssetBundles", true);
   ASSERT_TRUE(manifest);
   for (const char* first : {"loginscene", "login", "font"}) EXPECT_TRUE(manifest->AllDependencies(first).empty());
   for (const auto& [bundle, needs] : manifest->dependencies) {
