@@ -68,7 +68,8 @@ void Theme::Add(std::string_view xml, std::string_view name) {
 }
 
 Ref<Node> InstantiateXml(std::string_view xml, Ref<Node> parent) {
-  const std::shared_ptr<Node> root = BuildOrThrow(Markup::Parse(xml, "inline"), "Root");
+  const Markup source = Markup::Parse(xml, "inline");
+  const std::shared_ptr<Node> root = BuildOrThrow(source, source.name);
   SceneGraph::Adopt(root, parent.Get());
   return root.get();
 }
