@@ -72,10 +72,9 @@ void ListView::Init() {
   for (const Ref<Node>& child : node->Children()) {
     if (child != Root && child != prefab && prefab) _pool->ReleaseForPrefab(child, prefab);
   }
-  _virtualItems = New<ResizableList<Ptr<VirtualItem>>>(Callback<Ptr<VirtualItem>()>(this, &ListView::CreateItem),
-                                                       Callback<void(Ptr<VirtualItem>&)>(this, [this](Ptr<VirtualItem>& item) {
-                                                         VisualizeItem(*item);
-                                                       }));
+  _virtualItems = New<ResizableList<Ptr<VirtualItem>>>(
+      Callback<Ptr<VirtualItem>()>(this, &ListView::CreateItem),
+      Callback<void(Ptr<VirtualItem>&)>(this, [this](Ptr<VirtualItem>& item) { VisualizeItem(*item); }));
   _inited = true;
 }
 
@@ -152,11 +151,13 @@ Ref<Node> ListView::ContentAt(int index) const {
 
 Vec3 ListView::GetItemLocalPosition(Ref<BaseListViewItem> item, int index) const {
   const int columns = std::max(1, item->LineCount);
-  return {static_cast<float>(item->ItemWidth * (index % columns)), static_cast<float>(-item->ItemHeight * (index / columns)),
-          0};
+  return {static_cast<float>(item->ItemWidth * (index % columns)),
+          static_cast<float>(-item->ItemHeight * (index / columns)), 0};
 }
 
-Rect ListView::GetClipRect() const { throw StateError("ListView::GetClipRect is not implemented: use a list with a mask"); }
+Rect ListView::GetClipRect() const {
+  throw StateError("ListView::GetClipRect is not implemented: use a list with a mask");
+}
 
 float ListView::GetClipStartY(const Rect& rect) { return rect.y + rect.height / 2 - rect.Center().y; }
 float ListView::GetClipEndY(const Rect& rect) { return rect.y - rect.height / 2 - rect.Center().y; }

@@ -42,7 +42,8 @@ class BaseListViewItem : public Component, public DragHandler {
 /// The band runs from the list's own origin down by the height of its clip rectangle, so give the list's node a pivot
 /// at its top. Speeds are in local units per frame.
 ///
-///     list->UpdateList<Ptr<HeroInfoOne>, HeroRow>(heroes, {this, [](const Ptr<HeroInfoOne>& hero, Ref<HeroRow> row) { ... }});
+///     list->UpdateList<Ptr<HeroInfoOne>, HeroRow>(heroes, {this, [](const Ptr<HeroInfoOne>& hero, Ref<HeroRow> row) {
+///     ... }});
 class ListView : public Component {
   REFLECTED;
 
