@@ -173,6 +173,30 @@ TEST_F(ContainerTest, RowsComeFromThePoolUnderTheirParentAndAreReused) {
   EXPECT_FALSE(UI().GetAsset<TextAsset>("Plain", {}, true));
 }
 
+TEST_F(ContainerTest, ACharacterCopyHoldsItsBundleButAComponentFetchDoesNot) {
+  WriteCatalog("UI", {{"TY026_Xiangqing_normal", "ui_uicommon"}});
+  WriteCatalog("Battle", {});
+  WriteCatalog("CityBuild", {{"buildBase", "citybuild"}});
+  WriteCatalog("Characters", {{"Hero", "cha_hero"}});
+  WriteBundle("cha_hero", {Prefab("Hero", "<SpriteRenderer/>")});
+  WriteManifest({});
+  SetupAssetContainers();
+  BundleAssetContainer& characters = AC_Characters::Container();
+
+  const Ref<Node> hero = AC_Characters::GetAssetFromCharacters<Node>("Hero");
+  ASSERT_TRUE(hero->Get<GameObjectBundleRef>());
+  EXPECT_THAT(characters.ReportDetailInfo(), testing::StartsWith("cha_hero:1:[Hero(Clone) 0x"));
+  EXPECT_FALSE(AC_Characters::GetAssetFromCharacters<Node>("Hero", {}, true)->Get<GameObjectBundleRef>());
+  EXPECT_FALSE(AC_Characters::GetAssetFromCharacters<SpriteRenderer>("Hero")->node->Get<GameObjectBundleRef>());
+  EXPECT_TRUE(AssetBundleRefChecker::exclusiveCha()->contains("cha_k005_k006"));
+
+  // The copy that the component came from holds nothing, so the bundle goes with the one held copy.
+  characters.SetAutoGC(true);
+  hero->Destroy();
+  Frame(3);
+  EXPECT_EQ(StateOf("cha_hero"), State::Unloaded);
+}
+
 TEST_F(ContainerTest, ReleasingWhatIsNotHeldOnlyLogs) {
   Write({{"Alpha", "ui_a"}});
   ExpectError("ReleaseAssetBundle:: bundleName not found! ui_a first");
