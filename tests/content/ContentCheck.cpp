@@ -174,7 +174,7 @@ TEST_F(ContentCheck, AssetsAndTextsThatCodeNames) {
 // classes are opened nowhere, or serve only as the bases of windows.
 TEST_F(ContentCheck, EveryWindowClassHasATemplateOfItsName) {
   const std::set<std::string_view> withoutTemplate = {
-      "BattleAnalysisWindow", "CitySkinWindow", "EscortSettingWindow", "EscortTargetWindow", "LoseWindow",
+      "BattleAnalysisWindow", "CitySkinWindow", "EscortSettingWindow", "EscortTargetWindow",  "LoseWindow",
       "MaskWindow",           "RansomWindow",   "WallRepairWindow",    "CommonTabPageWindow", "GangBaseWindow"};
   const TypeInfo& window = *TypeInfo::Find(typeid(WindowBase));
   for (const fs::path& file : tools::FindSources(test::SourceDir() / "src", ".cpp")) {
