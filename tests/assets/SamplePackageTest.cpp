@@ -1,5 +1,6 @@
 // The asset system over the sample package, as the client starts it.
 
+#include "app/AppSettings.h"
 #include "assets/AC_Audio.h"
 #include "assets/AC_CityBuild.h"
 #include "assets/AC_CommonRes.h"
@@ -46,6 +47,7 @@ TEST_F(SamplePackageTest, GivesEachKindOfAsset) {
     EXPECT_TRUE(AC_Audio::GetAsset<AudioClip>(item)) << AC_Audio::ToStringQuick(item);
   }
   EXPECT_TRUE(AC_CommonRes::GetAsset<Shader>(AC_CommonRes::Items::UISpecialEffect));
+  EXPECT_EQ(AC_CommonRes::GetAsset<AppSettings>(AC_CommonRes::Items::AppSettings)->GameId, "1001");
   const auto fonts = AC_Font::GetAsset<FontConfig>(AC_Font::Items::FontConfig, {}, true);
   ASSERT_TRUE(fonts);
   EXPECT_TRUE(fonts->FontCn && fonts->FontEng && fonts->FontKo);
@@ -59,6 +61,10 @@ TEST_F(SamplePackageTest, ABuildingWithoutATemplateStandsOnTheBase) {
   const Ref<Node> hall = AC_CityBuild::GetAsset<Node>(AC_CityBuild::Items::build1001);
   ASSERT_TRUE(hall);
   EXPECT_EQ(hall->Get<SpriteRenderer>()->sprite->name, "zhujianzhu_1");
+
+  const Task<Ref<Node>> wall = AC_CityBuild::GetAssetAsync<Node>(AC_CityBuild::Items::build1007);
+  ASSERT_TRUE(RunUntil([&] { return wall.IsDone(); }));
+  EXPECT_EQ(wall.Result()->Find("back")->Get<SpriteRenderer>()->sprite->name, "chengmen_1_back");
 
   const Ref<Node> barracks = AC_CityBuild::GetAssetFromCityBuild<Node>("build1002_102");
   ASSERT_TRUE(barracks);
