@@ -13,6 +13,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/bundle/Bundle.h"
 #include "engine/bundle/BundleManifest.h"
+#include "engine/bundle/SpriteAtlas.h"
 #include "engine/render/Shader.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
@@ -118,7 +119,13 @@ TEST_F(SamplePackageTest, TheFirstBundlesNeedNoOthersAndNoBundleNeedsAForbiddenO
   const auto manifest =
       AssetBundleManager::LoadAssetInAssetBundle<BundleManifest>("AssetBundleManifest", "AssetBundles", true);
   ASSERT_TRUE(manifest);
-  for (const char* first : {"loginscene", "login", "font"}) EXPECT_TRUE(manifest->AllDependencies(first).empty());
+  for (const char* first : {"loginscene", "login", "font"}) {
+    EXPECT_TRUE(manifest->AllDependencies(first).empty()) << first;
+    AssetBundleManager::CacheAssetBundle(first);
+    EXPECT_EQ(AssetBundleManager::GetAssetBundleState(first), State::Loaded) << first;
+  }
+  EXPECT_TRUE(AssetBundleManager::LoadAssetInAssetBundle<SpriteAtlas>(
+      "Assets/StaticAssets/Login/LoginAtlas.spriteAtlas", "login", false));
   for (const auto& [bundle, needs] : manifest->dependencies) {
     for (const std::string& need : needs) {
       EXPECT_TRUE(AssetBundleRefChecker::AssetBundleRefCheck(bundle, need)) << bundle << " -> " << need;
