@@ -1,6 +1,7 @@
 #include "BundleFolder.h"
 #include "assets/AC_Characters.h"
 #include "assets/AC_UI.h"
+#include "engine/bundle/BundleFormat.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Node.h"
 #include "engine/tasks/Waits.h"
@@ -91,6 +92,9 @@ TEST_F(ContainerTest, AContainerWhoseCatalogCannotBeReadIsTriedAgain) {
   EXPECT_THAT([] { AC_UI::Container(); },
               ThrowsMessage<IoError>("Assets/Etc/AssetContainer_Auto/UI.asset not found, bundle:assetcontainer_ui!"));
 
+  WriteBundle("assetcontainer_ui", {{"UI", "AssetItemConfig", "Assets/Etc/AssetContainer_Auto/UI.asset",
+                                     engine::bundle_format::EncodeRows({{"Alpha", "Assets/Alpha"}})}});
+  EXPECT_THAT([] { AC_UI::Container(); }, ThrowsMessage<FormatError>(HasSubstr("is damaged")));
   WriteCatalog("UI", {{"Alpha", "ui_a"}, {"Alpha", "ui_a"}});
   EXPECT_THROW(AC_UI::Container(), KeyError);
   WriteCatalog("UI", {{"Alpha", "ui_a"}});
