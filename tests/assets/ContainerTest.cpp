@@ -156,6 +156,12 @@ TEST_F(ContainerTest, RowsComeFromThePoolUnderTheirParentAndAreReused) {
   WriteBundle("ui_uicommon",
               {Prefab("Row", R"(<SpriteRenderer><Node name="label"/></SpriteRenderer>)"), Prefab("Plain")});
   WriteManifest({});
+  ExpectError("AssetContainer:Release Row(Clone) in UI but GameObject pool not found");
+  const Ref<Node> loose = UI().GetAsset<Node>("Row");
+  UI().ReleaseToGameObjectPool(loose);
+  Frame();
+  EXPECT_TRUE(loose.WasDestroyed());
+
   UI().EnableGameObjectPool();
   const Ref<Node> list = Node::Create("list");
 
