@@ -53,8 +53,11 @@ double Changed(const Bitmap& a, const Bitmap& b) {
 
 class Showcase : public ScreenTest {
  protected:
+  /// SCREEN_SIZE=2400x1080 changes the screen; the checks below hold for 1280 x 720.
   Showcase() {
-    Screen::SetSize(1280, 720);
+    int width = 1280, height = 720;
+    if (const char* size = std::getenv("SCREEN_SIZE")) std::sscanf(size, "%dx%d", &width, &height);
+    Screen::SetSize(width, height);
     OpenShowcase();
     Frame(3);
   }
@@ -69,7 +72,7 @@ TEST_F(Showcase, TheLedgerScrollsTakesOrdersAndShowsTheGuardTurning) {
   // The guard turns in the portrait.
   const Ref<CameraView> portrait = Find("portrait")->Get<CameraView>();
   ASSERT_TRUE(portrait->Texture());
-  EXPECT_EQ(portrait->Texture()->Size(), Vec2(258, 318));
+  EXPECT_EQ(portrait->Texture()->Size(), glm::round(CanvasSpace::ScreenRect(Find("portrait")).Size()));
   Camera& camera = *Find("StandCamera")->Get<Camera>();
   EXPECT_EQ(camera.targetTexture.Get(), portrait->Texture().Get());
   camera.Render();
@@ -85,7 +88,7 @@ TEST_F(Showcase, TheLedgerScrollsTakesOrdersAndShowsTheGuardTurning) {
   Advance(1s);
   const float wheeled = ScrollPosition();
   EXPECT_LT(wheeled, 1);
-  Drag("stores", {0, 400});
+  Drag("stores", {0, 400 * Screen::Size().y / 720});
   EXPECT_LT(ScrollPosition(), wheeled);
   EXPECT_TRUE(CanTap("Banners"));
 
