@@ -190,8 +190,10 @@ class Driver : public Component {
   void OnUpdate() override {
     ++frames_;
     if (frames_ == kSettleFrames) Start();
-    if (Input::WasPressed(engine::Key::Escape)) Finish(false);
-    if (frames_ > kMaxFrames) Finish(true);
+    // Events that arrived together with the Escape may still be settling.
+    if (Input::WasPressed(engine::Key::Escape)) finishAt_ = frames_ + kSettleFrames;
+    if (frames_ == finishAt_) Finish(false);
+    if (frames_ == kMaxFrames) Finish(true);
   }
 
   // Window points from the top left, as the display server counts them.
@@ -224,7 +226,7 @@ class Driver : public Component {
 
   static constexpr int kSettleFrames = 30;
   static constexpr int kMaxFrames = 60 * 60;
-  int frames_ = 0;
+  int frames_ = 0, finishAt_ = -1;
   std::optional<Process> xdotool_;
 };
 COMPONENT(Driver, Component);
