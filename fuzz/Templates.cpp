@@ -1,5 +1,6 @@
 // Templates come with content patches. Any text may be refused with an `Error`; none may crash, hang or leak.
 
+#include "engine/core/Log.h"
 #include "engine/scene/FrameLoop.h"
 #include "engine/scene/Template.h"
 
