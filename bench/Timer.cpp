@@ -2,6 +2,7 @@
 
 #include "Bench.h"
 #include "engine/scene/FrameLoop.h"
+#include "engine/scene/Node.h"
 
 namespace game {
 namespace {

@@ -7,6 +7,9 @@
 #include "config/app/Global.h"
 #include "config/events/Activities.h"
 #include "config/heroes/Heroes.h"
+#include "config/heroes/Skills.h"
+#include "config/player/Talents.h"
+#include "config/worldmap/Map.h"
 #include "protocol/All.h"
 #include "protocol/MessageHub.h"
 #include "protocol/wire/WireFormat.h"
@@ -246,6 +249,30 @@ TEST(Messages, BattleFilesReadBareAndRefuseDamage) {
     bytes[1] += 1;  // The first record claims a byte more than it has.
     EXPECT_THROW(ParseMessage(*type, bytes), InvalidProtocolBufferException);
   }
+}
+
+TEST(Messages, TableRowsReadTheirColumnsInEveryForm) {
+  // A second position replaces the first, and a merge forgets what the row held.
+  auto city = tables::MapCityDefine::Parser.ParseFrom(Hex("08 01 2A 02 08 05 2A 02 10 06"));
+  EXPECT_EQ(city->Position->X, 0);
+  EXPECT_EQ(city->Position->Y, 6);
+  city->MergeFrom(Hex("48 03"));
+  EXPECT_EQ(city->Id, 0);
+  EXPECT_FALSE(city->Position);
+  EXPECT_EQ(city->Armys, (RepeatedField<int32_t>{3}));
+
+  // Floats come packed, one at a time, or both.
+  const auto skill = tables::SkillConifgDefine::Parser.ParseFrom(Hex("3A 04 00 00 C0 3F 3D 00 00 20 40"));
+  EXPECT_EQ(skill->Rangeparam, (RepeatedField<float>{1.5f, 2.5f}));
+  ExpectBytes(*skill, "3A 08 00 00 C0 3F 00 00 20 40");
+
+  const auto row = tables::TalentLevelDefine::Parser.ParseFrom(Hex("08 01 32 00 32 01 61"));
+  EXPECT_EQ(row->PreTalent, (RepeatedField<std::string>{"", "a"}));
+  tables::TalentLevelDefine copy = *row;
+  copy.PreTalent[0] = "b";
+  copy.Level = 9;
+  EXPECT_EQ(row->PreTalent[0], "");
+  EXPECT_EQ(row->Level, 0);
 }
 
 TEST(Messages, ADerivedRecordEncodesAsItsBase) {
