@@ -10,6 +10,7 @@
 #include "assets/AC_UI.h"
 #include "assets/AssetBundleManager.h"
 #include "assets/PatchSource.h"
+#include "common/text/Strings.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/bundle/Bundle.h"
 #include "engine/bundle/BundleManifest.h"
@@ -127,6 +128,7 @@ TEST_F(SamplePackageTest, TheFirstBundlesNeedNoOthersAndNoBundleNeedsAForbiddenO
   EXPECT_TRUE(AssetBundleManager::LoadAssetInAssetBundle<SpriteAtlas>(
       "Assets/StaticAssets/Login/LoginAtlas.spriteAtlas", "login", false));
   for (const auto& [bundle, needs] : manifest->dependencies) {
+    EXPECT_EQ(bundle, ToLower(bundle));
     for (const std::string& need : needs) {
       EXPECT_TRUE(AssetBundleRefChecker::AssetBundleRefCheck(bundle, need)) << bundle << " -> " << need;
     }
