@@ -217,6 +217,16 @@ TEST_F(ContainerTest, ReleasingWhatIsNotHeldOnlyLogs) {
   UI().ReleaseAssetBundle("ui_a", "second");
   UI().ReleaseAssetBundle("ui_a", "first");
   EXPECT_EQ(UI().ReportDetailInfo(), "\nIsBusy:False\n");
+
+  // Killing a bundle that holds none of the container's items does nothing.
+  WriteBundle("other", {Text("Else")});
+  AssetBundleManager::CacheAssetBundle("other");
+  EXPECT_THROW(UI().KillBundle("other", true).Result(), KeyError);
+  EXPECT_EQ(StateOf("other"), State::Loaded);
+  EXPECT_EQ(TextOf("Alpha"), "text of Alpha");
+  UI().KillBundle("ui_a", true).Result();
+  EXPECT_FALSE(UI().HasCached("Alpha"));
+  EXPECT_EQ(StateOf("ui_a"), State::Unloaded);
 }
 
 TEST_F(ContainerTest, PreloadingReportsEachAssetBeforeItAndGoesOnPastAFailure) {
