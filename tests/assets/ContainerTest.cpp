@@ -2,6 +2,7 @@
 #include "assets/AC_Characters.h"
 #include "assets/AC_UI.h"
 #include "engine/bundle/BundleFormat.h"
+#include "engine/core/Reset.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Node.h"
 #include "engine/tasks/Waits.h"
@@ -60,6 +61,17 @@ TEST_F(ContainerTest, AwaitedFetchesShareOneLoadAndASynchronousOneMeanwhileFails
   EXPECT_EQ(first.Result(), second.Result());
   EXPECT_FALSE(UI().IsBusy());
   EXPECT_EQ(TextOf("Beta"), "text of Beta");
+
+  // Once the asset is cached, the whole chain of a fetch by item completes within the call.
+  WriteCatalog("UI", {{"CsvConfig", "ui_a"}});
+  WriteBundlesOf({{"CsvConfig", "ui_a"}});
+  RunResets();
+  AssetContainerCollector::Install();
+  AssetBundleManager::LoadManifest();
+  AC_UI::GetAsset<TextAsset>(AC_UI::Items::CsvConfig);
+  const Task<Ref<TextAsset>> cached = AC_UI::GetAssetAsync<TextAsset>(AC_UI::Items::CsvConfig);
+  ASSERT_TRUE(cached.IsDone());
+  EXPECT_EQ(cached.Result()->bytes, "text of CsvConfig");
 }
 
 TEST_F(ContainerTest, AMissingOrDamagedBundleIsAnErrorThatLeavesTheContainerFree) {
