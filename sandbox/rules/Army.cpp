@@ -81,7 +81,8 @@ bool SaveArmy(Player& player, const CS_ArmyConf& request) {
   for (size_t i = 0; i < request.ArmyConf.size(); ++i) {
     const auto& group = *request.ArmyConf[i];
     const auto hero = OwnedHero(player, group.HeroId);
-    const bool inThisTeam = std::ranges::any_of(team->ArmyInfo, [&](const auto& held) { return held->HeroId == group.HeroId; });
+    const bool inThisTeam =
+        std::ranges::any_of(team->ArmyInfo, [&](const auto& held) { return held->HeroId == group.HeroId; });
     if (!hero || (hero->State != HeroState::Idle && !inThisTeam) || !ValidPosition(group.Pos)) return false;
     if (group.SoldNum < 0 || (group.SoldId == 0) != (group.SoldNum == 0) || group.SoldNum > hero->Troop) return false;
     if (group.SoldId != 0 && !FindRow(&SoldierDefine::Id, group.SoldId)) return false;

@@ -1,8 +1,8 @@
 // The heroes a role owns: four at the start, the whole list at each log-in, one push for each hero gained.
 
-#include "common/text/ParseExcelStringTool.h"
-#include "common/text/Parse.h"
 #include "config/heroes/Heroes.h"
+#include "common/text/Parse.h"
+#include "common/text/ParseExcelStringTool.h"
 #include "config/player/Bonuses.h"
 #include "protocol/heroes/Heroes.h"
 #include "sandbox/Rules.h"

@@ -114,7 +114,8 @@ bool ArmyFormation::CheckFormationChange() const {
   if (!curData_ || !baseData_) return static_cast<bool>(curData_) != static_cast<bool>(baseData_);
   if (curData_->ArmyInfo.size() != baseData_->ArmyInfo.size()) return true;
   for (const auto& working : curData_->ArmyInfo) {
-    const bool kept = std::ranges::any_of(baseData_->ArmyInfo, [&](const auto& base) { return SameGroup(*working, *base); });
+    const bool kept =
+        std::ranges::any_of(baseData_->ArmyInfo, [&](const auto& base) { return SameGroup(*working, *base); });
     if (!kept) return true;
   }
   return false;

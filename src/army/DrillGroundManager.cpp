@@ -232,8 +232,7 @@ void DrillGroundManager::GetPointValue(int& x, int& y, int point) {
 
 // ---- Other players' armies
 
-void DrillGroundManager::ShowOtherArmy(const OtherArmyInfo& armyInfo, bool loadMaskLayer, bool closeOld,
-                                       bool hideOld) {
+void DrillGroundManager::ShowOtherArmy(const OtherArmyInfo& armyInfo, bool loadMaskLayer, bool closeOld, bool hideOld) {
   alliesTeams.clear();
   alliesTeams.push_back(New<ArmyFormation>(armyInfo));
   // TODO(army): open DrillGroundWindow with these flags and run its InitDefaultAid with a copy of alliesTeams.
@@ -300,7 +299,8 @@ Task<> DrillGroundManager::Send_SoldierDismiss(CS_SoldCastOff sendData, Action c
 }
 
 Task<> DrillGroundManager::Send_SeeCityArmy(int cityId) {
-  const auto reply = co_await ServerConnector::SendToGameSvr(CS_SeeCityDef{.CityID = cityId}).WithAwaiter<SC_CityArmyInfo>();
+  const auto reply =
+      co_await ServerConnector::SendToGameSvr(CS_SeeCityDef{.CityID = cityId}).WithAwaiter<SC_CityArmyInfo>();
   if (!reply.IsSuccess()) co_return;
   ShowOtherArmyList(reply.Result->Defs, 0);
 }
@@ -350,6 +350,8 @@ void DrillGroundManager::SC_PushWallArmy(const Ptr<SC_WallArmyInfo>& data) {
   // Garrison, confirm to WallManager.Send_SaveWallArmy) and then WallArmyWindow with InitSwitch(AutoSold, BattleSort).
 }
 
-void DrillGroundManager::SC_PushWallArmyHelp(const Ptr<SC_WallArmyInfoHelp>& data) { ShowOtherArmyList(data->Helps, 1); }
+void DrillGroundManager::SC_PushWallArmyHelp(const Ptr<SC_WallArmyInfoHelp>& data) {
+  ShowOtherArmyList(data->Helps, 1);
+}
 
 }  // namespace game

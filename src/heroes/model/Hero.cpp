@@ -90,7 +90,8 @@ void Hero::Set(Ptr<HeroInfoOne> data) {
   }
   if (!baseParsed_) {
     const auto row = staticData();
-    baseAttrProps_ = row ? ParseExcelStringTool::ParseAttrToNewDic<propKey>(row->Props, Name()) : OrderedMap<propKey, float>();
+    baseAttrProps_ =
+        row ? ParseExcelStringTool::ParseAttrToNewDic<propKey>(row->Props, Name()) : OrderedMap<propKey, float>();
     baseParsed_ = true;
   }
   GetPassivitySkills();
@@ -128,9 +129,7 @@ bool Hero::isMaxStar() { return dynamicData_->Star >= staticData()->MaxStar; }
 
 bool Hero::isMaxLoyal() const { return GetCurrAttrVal(propKey::Loyalty) >= MaxLoyal(); }
 
-int Hero::GetCurrAttrVal(propKey type) const {
-  return static_cast<int>(std::floor(currAttrProps_.Get(type, 0.f)));
-}
+int Hero::GetCurrAttrVal(propKey type) const { return static_cast<int>(std::floor(currAttrProps_.Get(type, 0.f))); }
 
 int Hero::GetBaseAttrVal(propKey type) const { return static_cast<int>(std::floor(baseAttrProps_.Get(type, 0.f))); }
 
@@ -198,11 +197,13 @@ bool Hero::CanStar() {
       }
     }
     if (!row) {
-      Log::Error("HeroUp配置表配置错误:找不到对应星级的数据:  英雄ID:{}  星级:{}", dynamicData_->HeroId, dynamicData_->Star);
+      Log::Error("HeroUp配置表配置错误:找不到对应星级的数据:  英雄ID:{}  星级:{}", dynamicData_->HeroId,
+                 dynamicData_->Star);
       return false;
     }
     for (const auto& pair : ParseExcelStringTool::ParseItemStrToListParas(row->Consume)) {
-      // TODO(items): the owned count of pair.key (UIUtils.GetItemNumByConfigId); until the bag is kept, nothing is owned.
+      // TODO(items): the owned count of pair.key (UIUtils.GetItemNumByConfigId); until the bag is kept, nothing is
+      // owned.
       const int64_t owned = 0;
       if (owned < static_cast<int64_t>(pair.val)) return false;
     }

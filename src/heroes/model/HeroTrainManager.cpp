@@ -146,12 +146,12 @@ void HeroTrainManager::TryShowHeroLvAttriPanale(int heroId) {
   const HeroInfoOne& now = *hero->dynamicData();
   if (startLvupHeroLv >= now.Level) return;
   List<std::pair<propKey, std::string>> changes;
-  for (const propKey key : {propKey::Strength, propKey::Intellect, propKey::Physical, propKey::Endurance,
-                            propKey::Leader}) {
+  for (const propKey key :
+       {propKey::Strength, propKey::Intellect, propKey::Physical, propKey::Endurance, propKey::Leader}) {
     const int d = static_cast<int>(GetPropOfHero(now, static_cast<int>(key)) -
                                    GetPropOfHero(*startLvupHeroData, static_cast<int>(key)));
-    changes.emplace_back(key, d >= 0 ? fmt::format("<color=#{}>+{}</color>", kGreen, d)
-                                     : fmt::format("<color=#{}>{}</color>", kRed, d));
+    changes.emplace_back(
+        key, d >= 0 ? fmt::format("<color=#{}>+{}</color>", kGreen, d) : fmt::format("<color=#{}>{}</color>", kRed, d));
   }
   const int power = static_cast<int>(GetPropOfHero(now, static_cast<int>(propKey::CombatPower)) -
                                      GetPropOfHero(*startLvupHeroData, static_cast<int>(propKey::CombatPower)));
