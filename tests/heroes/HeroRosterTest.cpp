@@ -6,6 +6,8 @@
 #include "heroes/model/Hero.h"
 #include "heroes/model/HeroTrainManager.h"
 #include "protocol/heroes/Heroes.h"
+#include "ui/reddot/RedPointManager.h"
+#include "ui/reddot/RedPointTypeUtils.h"
 
 namespace game {
 namespace {
@@ -157,9 +159,13 @@ TEST_F(HeroRosterTest, StatesDecideWhoMayGrowAndChangeEquipment) {
   Hero lost(Record(10072, {}, HeroState::JoinWar));
   EXPECT_EQ(lost.IsInWar(), 0);
   EXPECT_FALSE(Roster().CanHeroGrow(lost));
-  // A captured hero always shows the dot.
+  // A captured hero always shows the dot, and lights the heroes' button.
   Hero captive(Record(10072, {}, HeroState::Ransom));
   EXPECT_TRUE(captive.IsNew());
+  EXPECT_FALSE(Document().RedPointManager->GetRedPointEnable(RedPointTypeUtils::HeroMainBtn));
+  server->Push(SC_HeroInfoOne{.HeroInfoOne = Record(10072, {}, HeroState::Captured)});
+  Frame(2);
+  EXPECT_TRUE(Document().RedPointManager->GetRedPointEnable(RedPointTypeUtils::HeroMainBtn));
 }
 
 TEST_F(HeroRosterTest, PowerOfARowWeighsItsAttributes) {

@@ -2,6 +2,7 @@
 
 #include "engine/scene/Reflect.h"
 #include "engine/scene/Time.h"
+#include "heroes/recruit/WishManager.h"
 #include "network/GameDocument.h"
 #include "ui/reddot/RedPointManager.h"
 #include "ui/reddot/RedPointTypeUtils.h"
@@ -49,6 +50,8 @@ void RedPointItem::OnClientChange(int32_t type) {
   if (type == redType) UpdateOrCreate();
 }
 
+void RedPointItem::OnWishPanelChange() { OnClientChange(RedPointTypeUtils::WishPool); }
+
 void RedPointItem::GetServerDataOnEnable() {
   List<int32_t> types;
   if (redType == RedPointTypeUtils::TimeLimitActivity) {
@@ -75,12 +78,17 @@ void RedPointItem::OnEnable() {
   // TODO(guild): GangManager's help (1007), science (1006), house (1003), main data (1005), help count (1007),
   // apply list, active info and guild changes (1004)
   // TODO(shop): MonthCardManager.push_callback redraws 2008
-  // TODO(heroes): WishManager.OnWishPanelChange redraws 32000
+  if (const auto document = GameDocument::Instance(); document && document->WishManager) {
+    document->WishManager->OnWishPanelChange.Add(this, &RedPointItem::OnWishPanelChange);
+  }
   AddDelegate_HotFix();
 }
 
 void RedPointItem::OnDisable() {
   if (const Ref<RedPointManager> store = Store()) store->OnPointChange.Remove(this, &RedPointItem::OnServerChange);
+  if (const auto document = GameDocument::Instance(); document && document->WishManager) {
+    document->WishManager->OnWishPanelChange.Remove(this, &RedPointItem::OnWishPanelChange);
+  }
   RemoveDelegate_HotFix();
 }
 

@@ -3,6 +3,8 @@
 #include "config/events/Activities.h"
 #include "config/store/TableLoader.h"
 #include "config/store/TableLoaderExtension.h"
+#include "heroes/model/HeroTrainManager.h"
+#include "heroes/recruit/WishManager.h"
 #include "network/GameDocument.h"
 #include "network/SendMessageExtension.h"
 #include "protocol/app/Session.h"
@@ -109,9 +111,10 @@ bool RedPointManager::GetRedPointEnable(int32_t type) {
       }
       return HotFix_Activity();
     }
-    case T::HeroMainBtn:
-      // TODO(heroes): HeroTrainManager.IsNewInHero()
-      return false;
+    case T::HeroMainBtn: {
+      const auto document = GameDocument::Instance();
+      return document && document->HeroTrainManager && document->HeroTrainManager->IsNewInHero();
+    }
     case T::ItemMainBtn:
       // TODO(items): ItemManager.IsNewInBackPack()
       return false;
@@ -160,9 +163,10 @@ bool RedPointManager::GetRedPointEnable(int32_t type) {
     case T::SevenDay_7:
       // TODO(events): WeeklyGoalManager.GetRepointEnableByDay(type - 31400)
       return false;
-    case T::WishPool:
-      // TODO(heroes): the wish pool's FreeTime is not after the server clock, or some Total entry has State 1
-      return false;
+    case T::WishPool: {
+      const auto document = GameDocument::Instance();
+      return document && document->WishManager && document->WishManager->WishPoolBadge();
+    }
     case T::Playing: return stored(T::WORLDTREND_ACTIVE) || stored(T::Achieve);
     case T::FreeFund: return stored(T::FreeFundServer);
     default: return GetRedPointEnable_HotFix(type);
