@@ -230,6 +230,16 @@ void DrillGroundManager::GetPointValue(int& x, int& y, int point) {
   y = point % 1000;
 }
 
+std::optional<int> DrillGroundManager::FormationSlot(int pos) {
+  int row = 0, column = 0;
+  GetPointValue(row, column, pos);
+  if (pos < 0 || row > kRows - 2 || column > kColumns - 2) {
+    Log::Error("a group at {} stands outside the formation grid; it is not shown", pos);
+    return std::nullopt;
+  }
+  return pos / 100 + pos % 1000;
+}
+
 // ---- Other players' armies
 
 void DrillGroundManager::ShowOtherArmy(const OtherArmyInfo& armyInfo, bool loadMaskLayer, bool closeOld, bool hideOld) {

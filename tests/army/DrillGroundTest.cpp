@@ -115,6 +115,22 @@ TEST_F(DrillGroundTest, TeamIdsOutsideTheListsAreLoggedAndSkipped) {
   EXPECT_TRUE(army.garrisonTeams[4]->Contain(10086));
 }
 
+TEST_F(DrillGroundTest, GroupPositionsOutsideTheGridHaveNoSlot) {
+  EXPECT_EQ(DrillGroundManager::FormationSlot(2003), 23);
+  EXPECT_EQ(DrillGroundManager::FormationSlot(0), 0);
+  EXPECT_EQ(DrillGroundManager::FormationSlot(4008), 48);
+  for (const int pos : {-1, 5000, 9, 2009, 99'999}) {
+    ExpectError(fmt::format("a group at {} stands outside the formation grid", pos));
+    EXPECT_FALSE(DrillGroundManager::FormationSlot(pos)) << pos;
+  }
+  // Such a group marks no cell of the grid either.
+  auto& army = EditSecondTeam();
+  army.GetSelectTeam()->GetTeamData()->ArmyInfo.push_back(Group(5009, 10054));
+  army.UpdatePoint();
+  EXPECT_EQ(army.Cell(5, 9), 1);  // the one cell of its block that lies inside
+  EXPECT_FALSE(army.CheckPoint(4008));
+}
+
 TEST_F(DrillGroundTest, GroupsLandOnTheNearestFreeBlock) {
   auto& army = EditSecondTeam();
   army.AddPoint(HeroOf(10054), 9);  // last column: one to the left
