@@ -1,6 +1,7 @@
 #include "army/ArmyFormation.h"
 #include "army/DrillGroundManager.h"
 #include "config/heroes/Heroes.h"
+#include "config/records/HeroRelation.h"
 #include "config/store/TableLoaderExtension.h"
 #include "heroes/RosterTest.h"
 #include "heroes/model/Hero.h"
@@ -206,6 +207,20 @@ TEST_F(HeroRosterTest, ALogOutWithTheRosterInUseLeavesHeldHeroesReadable) {
   EXPECT_TRUE(Document().HeroTrainManager->heroList.empty());
   EXPECT_EQ(held->Name(), "Aldric the Bold");
   EXPECT_EQ(held->IsInWar(), 0);  // the new army roster has no army with him yet
+}
+
+TEST_F(HeroRosterTest, TheSampleBondsHoldForTheirHeroes) {
+  const auto swordAndShield = ToJiBanData(1);
+  ASSERT_TRUE(swordAndShield);
+  EXPECT_EQ(swordAndShield->selfHeroIdLists, (List<int>{10027, 10072}));
+  EXPECT_TRUE(swordAndShield->RelationExisit({10072, 10054, 10027}, {}));
+  EXPECT_FALSE(swordAndShield->RelationExisit({10027}, {10072}));
+  const auto rivals = ToJiBanData(3);
+  EXPECT_TRUE(rivals->RelationExisit({10019}, {10003}));
+  EXPECT_FALSE(rivals->RelationExisit({10019, 10003}, {}));
+  for (const auto& hero : Roster().heroList) {
+    for (const int bond : hero->staticData()->Jiban) EXPECT_TRUE(bond == 0 || ToJiBanData(bond)) << bond;
+  }
 }
 
 }  // namespace
