@@ -25,7 +25,7 @@ TEST_F(PowerWindowJourney, AnnouncesTheChangeThenPopsInTheRowsAndCloses) {
   Advance(1.2s);
   ASSERT_EQ(window->atributeGrid->ItemUsed.Count(), 5);
   for (int i = 0; i < 5; ++i) EXPECT_EQ(window->atributeGrid->ItemUsed[i]->LocalPosition().y, -55.f * i);
-  EXPECT_TRUE(Shows("Defence"));
+  EXPECT_TRUE(Shows("Intellect"));
   Picture("PowerWindow");
   Advance(2.4s);
   EXPECT_EQ(UIManager::Instance().WindowCount(), 0);
