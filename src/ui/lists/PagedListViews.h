@@ -34,6 +34,8 @@ class HListViewItem : public Component, public IHListViewItem {
 
   Ref<game::HListView> HListView;
 
+  /// Its own rectangle.
+  Ref<Node> RectTransform() const { return node; }
   virtual void SetData(int index);
   void RefreshData(int index, bool init) override;
   void InitRefresh() override {}
@@ -53,6 +55,7 @@ class VListViewItem : public Component, public IHListViewItem {
 
   Ref<VLlistView> VListView;
 
+  Ref<Node> RectTransform() const { return node; }
   virtual void SetData(int index);
   void RefreshData(int index, bool init) override;
   void InitRefresh() override {}

@@ -50,6 +50,22 @@ class UIItem : public Component {
   Ref<Text> GetEquipStrenthText() const { return EquipStrenthText; }
   const List<Ref<Node>>& GetHideWhenEnglish() const { return hideWhenEnglish; }
   bool IsClickShowDetail() const { return false; }
+  // It has none of these, so the controller leaves the owned-over-needed count as `SetData` wrote it.
+  Ref<Text> GetItemNumText() const { return {}; }
+  Ref<Text> GetItemDecText() const { return {}; }
+  Ref<Text> GetItemLevelText() const { return {}; }
+  Ref<Text> GetHeadText() const { return {}; }
+  Ref<Node> GetItemLevelGameObject() const { return {}; }
+  Ref<Node> GetHeroSlectedImg() const { return {}; }
+  Ref<Node> GetItemSelectedImg() const { return {}; }
+  Ref<Node> GetHeadTextBG() const { return {}; }
+  Ref<Node> GetBgEffect() const { return {}; }
+  Ref<Node> GetTransform() const { return node; }
+  Ref<Node> GetViewTransform() const { return node; }
+  /// It keeps no controller.
+  std::nullptr_t GetControler() const { return nullptr; }
+  void SetControler(const void*) {}
+  void TryInitView() {}
 };
 
 /// A player's or army's head: portrait, name, guild, power, map coordinates and a win or lose mark.

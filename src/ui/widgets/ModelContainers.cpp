@@ -131,8 +131,9 @@ Task<Ref<Node>> CharacterContainer::SetModelAsync(std::string modelName) {
 
 void CharacterContainer::HandleLoadedModel(Ref<Node> go) {
   if (!go) return;
-  // TODO(battle): take or add the model's AutoplayCharacterAnimation, give a baked animator the material pool of
-  // GetMaterialPool's IGetMaterialPool, and play StartAction on it
+  if (GetMaterialPool && !_getMaterialPool) _getMaterialPool = GetMaterialPool->RawGet<IGetMaterialPool>();
+  // TODO(battle): take or add the model's AutoplayCharacterAnimation and, when its animator is an
+  // AnimMapBasedAnimator, give it _getMaterialPool's pool
   ChangeAction(StartAction);
   node->SetLocalScale(selfscaleVal > 0 ? selfscaleVal : GlobalScaleVal);
 }

@@ -52,6 +52,15 @@ class ModelContainerCore {
   int request_ = 0;
 };
 
+class MaterialPool;
+
+/// Gives the shared material pool of the scene or window that owns baked-animation soldiers.
+class IGetMaterialPool {
+ public:
+  virtual ~IGetMaterialPool() = default;
+  virtual MaterialPool& GetMaterialPool() = 0;
+};
+
 /// A model placed in the scene under the container, playing one animation.
 class CharacterContainer : public Component {
   REFLECTED;
@@ -80,6 +89,7 @@ class CharacterContainer : public Component {
 
  private:
   std::unique_ptr<ModelContainerCore> _core;
+  IGetMaterialPool* _getMaterialPool = nullptr;
 };
 
 /// A model on a stage of its own whose camera draws into a texture that a raw image of the window shows. A drag on
