@@ -44,7 +44,17 @@ constexpr std::string_view kScreen = R"(
         </List>
         <PointerArea name="drager" component="UGUIListViewDrager" anchor="stretch" mListView="list"/>
       </Node>
-      <ScrollRect name="strip" component="UGUICenterOnChild" size="600 100">
+      <Node name="indicator" component="ListViewSlider" listView="list" slider="bar" handle="handle" bgImg="track" Top="top"
+            Bottom="bottom" MaxInViewCount="5" size="20 300">
+        <Image name="track" sprite="BarTrack" anchor="stretch"/>
+        <Node name="top" anchor="top" size="1"/><Node name="bottom" anchor="bottom" size="1"/>
+        <Image name="handle" sprite="BarFill" anchor="top" pivot="0.5 1" size="300 20"/>
+        <Node name="bar" component="Slider" anchor="stretch"/>
+      </Node>
+      <ScrollRect name="strip" component="UGUICenterOnChild UIScrollRectEvent" size="600 100">
+        <objs><item anchor="MiddleLeft" arrow="leftArrow"/><item anchor="MiddleRight" arrow="rightArrow"/></objs>
+        <Image name="leftArrow" sprite="GlyphLeft" anchor="left" size="32"/>
+        <Image name="rightArrow" sprite="GlyphRight" anchor="right" size="32"/>
         <Row name="content" gap="10" fitWidth="true">
           <Image name="a" sprite="PanelCard" size="200 100"/><Image name="b" sprite="PanelCard" size="200 100"/>
           <Image name="c" sprite="PanelCard" size="200 100"/>
@@ -110,6 +120,35 @@ TEST_F(GridAndScrollTest, TheStripCentresTheNearestChild) {
   Frame(60);
   EXPECT_NEAR(Find("Board/strip/content")->LocalPosition().x, -10, 0.05);
   EXPECT_EQ(centre->CurCenterChildItem()->Name(), "b");
+}
+
+TEST_F(GridAndScrollTest, TheIndicatorShowsOnlyForAListThatScrollsAndFollowsIt) {
+  const Ref<ListView> list = Find("Board/list")->Get<ListView>();
+  const Ref<ListViewSlider> indicator = Find("Board/indicator")->Get<ListViewSlider>();
+  list->UpdateList(List<int>(20, 0));
+  indicator->SetMaxCount(20);
+  EXPECT_EQ(indicator->handle->GetColor().a, 1);
+  Frame();
+  EXPECT_FLOAT_EQ(indicator->handle->node->Size().x, 75);  // a quarter of its full length
+  indicator->SetMaxCount(100);
+  Frame();
+  EXPECT_FLOAT_EQ(indicator->handle->node->Size().x, 30);  // no shorter than a tenth
+  indicator->SetMaxCount(5);
+  EXPECT_EQ(indicator->bgImg->GetColor().a, 0);
+
+  list->SetScrollPercent(1);
+  Frame();
+  EXPECT_FLOAT_EQ(indicator->Val.Value(), 1);
+}
+
+TEST_F(GridAndScrollTest, EdgeArrowsShowWhereMoreLies) {
+  Frame(2);
+  EXPECT_FALSE(IsShown("Board/leftArrow"));
+  EXPECT_TRUE(IsShown("Board/rightArrow"));
+  const Ref<UIScrollRectEvent> arrows = Find("Board/strip")->Get<UIScrollRectEvent>();
+  arrows->OnValueChange({1, 1});
+  EXPECT_TRUE(IsShown("Board/leftArrow"));
+  EXPECT_FALSE(IsShown("Board/rightArrow"));
 }
 
 }  // namespace
