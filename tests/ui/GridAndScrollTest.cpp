@@ -21,6 +21,15 @@ class DayItem : public EasyGridItem {
 };
 COMPONENT(DayItem, EasyGridItem, FIELDS(label));
 
+/// A virtualised grid with a band of 200 below its origin.
+class BandedGrid : public UGUIEasyGrid {
+  REFLECTED;
+
+  float GetClipStartY() const override { return 0; }
+  float GetClipEndY() const override { return -200; }
+};
+COMPONENT(BandedGrid, UGUIEasyGrid);
+
 class PlainRow : public BaseListViewItem {
   REFLECTED;
 };
@@ -88,6 +97,22 @@ TEST_F(GridAndScrollTest, AnEasyGridFillsItsItemsAndInPoolModeMakesCopiesFirst) 
   grid->UpdateList(List<int>{7, 8});
   EXPECT_EQ(grid->ui.list.Count(), 5);
   EXPECT_EQ(grid->node->Children().Where([](const Ref<Node>& child) { return child->ActiveSelf(); }).Count(), 2);
+}
+
+TEST_F(GridAndScrollTest, AVirtualisedGridStacksItsCopiesAtTheOriginUntilAVariantPlacesThem) {
+  const Ref<Node> host = InstantiateXml(R"(<Node name="vgrid" component="BandedGrid" ListViewItem="tile" size="200 200">
+      <Column name="tile" component="DayItem" label="tileLabel" active="false"><Text name="tileLabel"/></Column>
+    </Node>)",
+                                        UIManager::Instance().root);
+  const Ref<BandedGrid> grid = host->Get<BandedGrid>();
+  grid->UpdateList(List<int>{1, 2, 3});
+  EXPECT_EQ(grid->DataCount(), 3);
+  grid->SetScrollPercent(0);
+  EXPECT_EQ(grid->RangeEnd, 2);
+  EXPECT_TRUE(Shows("Day 3"));
+  grid->UpdateList(List<int>{4});
+  grid->RefreshAllItems();
+  EXPECT_EQ(grid->RangeEnd, 0);
 }
 
 TEST_F(GridAndScrollTest, ADragSurfaceScrollsItsListUpAndDownOnly) {

@@ -57,4 +57,82 @@ class EasyGrid : public Component {
   Ref<GameObjectPool> pool;
 };
 
+/// A virtualised grid of `EasyGridItem` rows on the list machinery. Nothing binds data to it yet: it keeps its
+/// interface, every copy stands at the root's origin, its rows count as 50 high, and a variant supplies its band.
+class UGUIEasyGrid : public Component {
+  REFLECTED;
+
+  class VirtualItem {
+   public:
+    static constexpr std::string_view VirtualizeMessage = "Virtualize";
+
+    Vec3 LocalPosition{0};
+    Ref<EasyGridItem> ListViewItem;
+    int Index = 0;
+    Ref<Node> Parent;
+    Callback<void(Ref<EasyGridItem>, int)> OnUpdate;
+    Ref<GameObjectPool> Pool;
+    Ref<Node> CurContent;
+    bool IsRealized = false;
+
+    void Realize();
+    void Virtualize();
+  };
+
+  static constexpr float kRowHeight = 50;
+
+  Ref<EasyGridItem> ListViewItem;
+  bool Reset = true;
+  int RangeStart = 0, RangeEnd = 0;
+
+  template <class T>
+  void UpdateList(const List<T>* list) {
+    Init();
+    auto entries = New<List<std::any>>();
+    if (list) {
+      for (const T& entry : *list) entries->emplace_back(entry);
+    }
+    _internalItemUpdate = {this, [entries](Ref<EasyGridItem> item, int index) { item->SetData(entries->at(index)); }};
+    Resize(entries->Count());
+  }
+  template <class T>
+  void UpdateList(const List<T>& list) {
+    UpdateList(&list);
+  }
+  void UpdateList();
+  void SetScrollPercent(float percent);
+  int DataCount() const { return _inited ? _virtualItems.Count() : 0; }
+  float RootPosY() const;
+  void SetRootPosY(float y);
+  void RefreshAllItems();
+  void OnItemUpdate(Ref<EasyGridItem> item, int index);
+  void RealizeItem(VirtualItem& item) { item.Realize(); }
+  void VisualizeItem(VirtualItem& item) { item.Virtualize(); }
+  bool ShouldRealize(const VirtualItem& item) const;
+  void OnForwardScrolling();
+  void OnBackwardScrolling();
+  void RangeStartVisualizeTest();
+  void RangeEndRealizeTest();
+  void RangeEndVisualizeTest();
+  void RangeStartRealizeTest();
+
+  virtual void Init();
+  /// No band of its own: a variant gives it.
+  virtual float GetClipStartY() const;
+  virtual float GetClipEndY() const;
+
+ private:
+  void OnUpdate() override;
+  void Resize(int count);
+
+  Ref<Node> _root;
+  Ref<GameObjectPool> _pool;
+  List<Ptr<VirtualItem>> _virtualItems;
+  List<Ptr<VirtualItem>> _spare;
+  Callback<void(Ref<EasyGridItem>, int)> _internalItemUpdate;
+  bool _inited = false;
+  float _velocity = 0, _maxRootPosY = 0, _minRootPosY = 0, _dirtyY = 0;
+  bool _isDirty = false;
+};
+
 }  // namespace game
