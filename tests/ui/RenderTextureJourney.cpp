@@ -91,5 +91,18 @@ TEST_F(RenderTextureJourney, TheTextureLivesWhileTheToolIsShown) {
   EXPECT_FALSE(ModelNameSpecialHandling::IsKnight("A123"));
 }
 
+TEST_F(RenderTextureJourney, AContainerLoadsItsModelIntoTheSceneAtItsScale) {
+  const Ref<Node> yard = InstantiateXml(R"(<Node name="yard" component="CharacterContainer" ModelName="A001"/>)");
+  Frame(3);
+  const Ref<CharacterContainer> container = yard->Get<CharacterContainer>();
+  ASSERT_TRUE(container->Core().CurrGo());
+  EXPECT_EQ(container->Core().CurrGo()->Parent(), yard);
+  EXPECT_EQ(container->Core().CurrGo()->Layer(), 0);  // its own layer, not the stages'
+  EXPECT_FLOAT_EQ(yard->LocalScale().x, 0.3f);
+  container->selfscaleVal = 0.5f;
+  container->SetModel("K001");
+  EXPECT_FLOAT_EQ(yard->LocalScale().x, 0.5f);
+}
+
 }  // namespace
 }  // namespace game
