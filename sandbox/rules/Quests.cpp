@@ -31,9 +31,12 @@ constexpr int kDailyScorePerQuest = 20;
 constexpr int kAllChaptersDone = -1;
 
 const std::map<Deed::Kind, std::pair<QuestKind, bool>> kByDeed = {
-    {Deed::Kind::BuildingLevel, {kBuildingLevel, true}},   {Deed::Kind::TroopsTrained, {kTroopsTrained, false}},
-    {Deed::Kind::ScienceLevel, {kScienceLevel, true}},     {Deed::Kind::LoggedIn, {kLoggedIn, false}},
-    {Deed::Kind::PlayerLevel, {kPlayerLevel, true}},       {Deed::Kind::HeroGained, {kHeroGained, false}},
+    {Deed::Kind::BuildingLevel, {kBuildingLevel, true}},
+    {Deed::Kind::TroopsTrained, {kTroopsTrained, false}},
+    {Deed::Kind::ScienceLevel, {kScienceLevel, true}},
+    {Deed::Kind::LoggedIn, {kLoggedIn, false}},
+    {Deed::Kind::PlayerLevel, {kPlayerLevel, true}},
+    {Deed::Kind::HeroGained, {kHeroGained, false}},
     {Deed::Kind::ResourceGathered, {kResourceGathered, false}},
 };
 
@@ -102,7 +105,8 @@ SC_QuestsDaily Daily(Player& player) {
   for (const auto& row : Rows<DropGroupDefine>()) {
     // The daily score's rewards are the drop rows of type 2, by the score in their GroupId.
     if (row->Type != 2) continue;
-    const bool taken = std::ranges::find(Book(player).dailyGearsTaken, row->GroupId) != Book(player).dailyGearsTaken.end();
+    const bool taken =
+        std::ranges::find(Book(player).dailyGearsTaken, row->GroupId) != Book(player).dailyGearsTaken.end();
     daily.Gear.push_back(
         New<QuestsDaily>(QuestsDaily{.Score = row->GroupId, .DropId = row->TeamId, .State = taken ? 1 : 0}));
   }
@@ -188,8 +192,8 @@ SC_QuestsOne Award(Player& player, const CS_QuestsAward& request) {
 
 bool DailyAward(Player& player, const CS_QuestsDaily& request) {
   QuestBook& book = Book(player);
-  const Ptr<DropGroupDefine> gear =
-      FindRow<DropGroupDefine>([&](const DropGroupDefine& row) { return row.Type == 2 && row.GroupId == request.Score; });
+  const Ptr<DropGroupDefine> gear = FindRow<DropGroupDefine>(
+      [&](const DropGroupDefine& row) { return row.Type == 2 && row.GroupId == request.Score; });
   if (!gear || book.dailyScore < request.Score) return false;
   if (std::ranges::find(book.dailyGearsTaken, request.Score) != book.dailyGearsTaken.end()) return false;
   book.dailyGearsTaken.push_back(request.Score);
@@ -223,8 +227,7 @@ void DoDeed(Player& player, const List<std::string>& arguments) {
   };
   const auto kind = kinds.find(arguments.at(0));
   if (kind == kinds.end()) throw ArgumentError("Unknown deed " + arguments.at(0));
-  player.Did(kind->second, game::ParseInt(arguments.at(1)),
-             arguments.size() > 2 ? game::ParseInt(arguments.at(2)) : 1);
+  player.Did(kind->second, game::ParseInt(arguments.at(1)), arguments.size() > 2 ? game::ParseInt(arguments.at(2)) : 1);
 }
 
 }  // namespace

@@ -253,7 +253,8 @@ int QuestsManager::NewMainCount() const {
 }
 
 int QuestsManager::NewCount(QuestsType type) const {
-  return CountFinished([&](QuestsType kind) { return kind == type; }) + (type == QuestsType::Daily ? ClaimableGears() : 0);
+  return CountFinished([&](QuestsType kind) { return kind == type; }) +
+         (type == QuestsType::Daily ? ClaimableGears() : 0);
 }
 
 int QuestsManager::NewGangCount() const {
@@ -331,7 +332,8 @@ Maybe<const QuestsDefine> QuestsManager::GetCurrentChapterByGuideInfo(std::strin
         found = quest->questsDefine;
         break;
       }
-    } else if (Is(*quest, QuestsState::Finished) || Is(*quest, QuestsState::Delivered) || Is(*quest, QuestsState::Going)) {
+    } else if (Is(*quest, QuestsState::Finished) || Is(*quest, QuestsState::Delivered) ||
+               Is(*quest, QuestsState::Going)) {
       done.push_back(id);
     }
   }

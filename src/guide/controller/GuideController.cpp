@@ -1,15 +1,15 @@
 #include "guide/controller/GuideController.h"
 
+#include "common/text/Format.h"
 #include "config/app/Global.h"
 #include "config/guide/Guide.h"
-#include "common/text/Format.h"
 #include "config/store/TableLoader.h"
+#include "engine/tasks/Waits.h"
 #include "guide/controller/GuideGroup.h"
 #include "guide/controller/GuideLogging.h"
 #include "guide/events/GlobalEventDispatcher.h"
 #include "guide/progress/GuideManager.h"
 #include "network/GameDocument.h"
-#include "engine/tasks/Waits.h"
 #include "ui/localisation/LanguageManager.h"
 
 namespace game {
@@ -137,7 +137,8 @@ Task<bool> GuideController::DoExcuteGroup(List<Maybe<const GuideGroupDefine>> gr
     const bool invalid = current->IsInvalidConTrue();
     // TODO(guide): switch the event layer on for ForceGuide 1, off otherwise, once the guide view exists
     if (invalid) {
-      if (GuideLogging::Enabled()) GuideLogging::Log(Format(LanguageManager::ToLanguage(kInvalidGroupLog), row->Id, row->Desc));
+      if (GuideLogging::Enabled())
+        GuideLogging::Log(Format(LanguageManager::ToLanguage(kInvalidGroupLog), row->Id, row->Desc));
       co_await current->SaveGuideToServer();
     } else {
       GuideLogging::Log(Named(*row, "开始前提条件判定！"));
@@ -191,7 +192,8 @@ Task<> GuideController::MsgTimeoutCallback(int16_t expectedMsgId) {
   if (!group || !group->currentStep || !group->currentStep->define) co_return;
   const GlobalEventType waited = ParseGlobalEventType(group->currentStep->define->WaitEvent);
   if (!GlobalEventDispatcher::CheckMsgRelationship(waited, expectedMsgId)) co_return;
-  GuideLogging::Log(fmt::format("当前处于新手引导，等待事件{0} 消息超时{1}，将强制退回主界面!", NameOf(waited), expectedMsgId));
+  GuideLogging::Log(
+      fmt::format("当前处于新手引导，等待事件{0} 消息超时{1}，将强制退回主界面!", NameOf(waited), expectedMsgId));
   // TODO(app): GameController::ShowCriticalTips(10636), awaited, then LoginManager::Logout
 }
 

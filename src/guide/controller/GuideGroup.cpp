@@ -56,7 +56,8 @@ bool GuideGroup::IsAndConTrue(const Conditions& cons) {
 }
 
 bool GuideGroup::IsOrConTrue(const Conditions& cons) {
-  return cons.empty() || std::ranges::any_of(cons, [](const GuideCondition& condition) { return condition.IsActive(); });
+  return cons.empty() ||
+         std::ranges::any_of(cons, [](const GuideCondition& condition) { return condition.IsActive(); });
 }
 
 bool GuideGroup::IsPreConTrue() const { return IsPreAndConTrue() && IsPreOrConTrue(); }
@@ -67,7 +68,7 @@ bool GuideGroup::IsInvalidConTrue() const {
   const bool invalid = IsInvalidAndConTrue() && IsInvalidOrConTrue();
   if (invalid && define) {
     GuideLogging::Log(fmt::format("GuideGroup InvalidCon:{0} ID:{1} Excute, and Invalid is {2} Start", define->Desc,
-                                define->Id, "True"));
+                                  define->Id, "True"));
   }
   return invalid;
 }
@@ -82,8 +83,8 @@ void GuideGroup::SetCurrentStep() {
 
 void GuideGroup::Release() {
   define = nullptr;
-  for (Conditions* list : {&preAndCon, &preOrCon, &triggerAndCon, &triggerOrCon, &invalidAndCon, &invalidOrCon,
-                           &stopAndCon, &stopOrCon}) {
+  for (Conditions* list :
+       {&preAndCon, &preOrCon, &triggerAndCon, &triggerOrCon, &invalidAndCon, &invalidOrCon, &stopAndCon, &stopOrCon}) {
     list->clear();
   }
   steps.reset();
@@ -101,7 +102,7 @@ Task<bool> GuideGroup::Excute() {
   bool invalid = IsInvalidConTrue();
   if (define) {
     GuideLogging::Log(fmt::format("GuideGroup:{0} ID:{1} Excute, and Invalid is {2} Start", define->Desc, define->Id,
-                                invalid ? "True" : "False"));
+                                  invalid ? "True" : "False"));
   }
   if (!steps || !currentStep) co_return false;
   while (steps && currentIndex < static_cast<int32_t>(steps->size()) && !invalid) {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "common/Prelude.h"
 #include <optional>
+#include "common/Prelude.h"
 
 #include "config/Fwd.h"
 

@@ -55,48 +55,55 @@ struct Binding {
 
 template <class T, GlobalEventType Type, auto Handler>
 Binding Bind() {
-  return {Type, T::kMsgId, [](MessageDispatcher& d) {
-            d.On<T>(kNoOwner, [](const Ptr<T>& message) { Handler(*message, message); });
-          }};
+  return {Type, T::kMsgId,
+          [](MessageDispatcher& d) { d.On<T>(kNoOwner, [](const Ptr<T>& message) { Handler(*message, message); }); }};
 }
 
 void Raise(GlobalEventType type, const GlobalEventArg& argument = {}) { GlobalEventDispatcher::Raise(type, argument); }
 
 const std::vector<Binding>& Bindings() {
   static const std::vector<Binding> bindings = {
-      Bind<SC_OperState, E::ScOperStateSuccess, [](const SC_OperState& m, const auto&) {
-        if (m.State == 1) Raise(E::ScOperStateSuccess, m.MsgId);
-      }>(),
-      Bind<SC_BuildingUpgrade, E::ScBuildingUpgrade, [](const SC_BuildingUpgrade& m, const auto&) {
-        if (m.RetCode == BuildingUpgradeRetCode::UpSuceess) Raise(E::ScBuildingUpgrade, m.BuildingData->BuildingType);
-      }>(),
-      Bind<SC_BuildingSpeedUp, E::ScBuildingSpeedUp, [](const SC_BuildingSpeedUp& m, const auto&) {
-        if (m.RetCode == BuildingSpeedUpRet::BsuSuccess) Raise(E::ScBuildingSpeedUp);
-      }>(),
+      Bind<SC_OperState, E::ScOperStateSuccess,
+           [](const SC_OperState& m, const auto&) {
+             if (m.State == 1) Raise(E::ScOperStateSuccess, m.MsgId);
+           }>(),
+      Bind<SC_BuildingUpgrade, E::ScBuildingUpgrade,
+           [](const SC_BuildingUpgrade& m, const auto&) {
+             if (m.RetCode == BuildingUpgradeRetCode::UpSuceess)
+               Raise(E::ScBuildingUpgrade, m.BuildingData->BuildingType);
+           }>(),
+      Bind<SC_BuildingSpeedUp, E::ScBuildingSpeedUp,
+           [](const SC_BuildingSpeedUp& m, const auto&) {
+             if (m.RetCode == BuildingSpeedUpRet::BsuSuccess) Raise(E::ScBuildingSpeedUp);
+           }>(),
       Bind<SC_QuestMainFinishOne, E::ScQuestMainFinishOne,
            [](const SC_QuestMainFinishOne& m, const auto&) { Raise(E::ScQuestMainFinishOne, m.MainId); }>(),
-      Bind<SC_Training, E::ScTraining, [](const SC_Training& m, const auto&) {
-        if (m.Result == 1) Raise(E::ScTraining, m.TrainData->SoldId);
-      }>(),
+      Bind<SC_Training, E::ScTraining,
+           [](const SC_Training& m, const auto&) {
+             if (m.Result == 1) Raise(E::ScTraining, m.TrainData->SoldId);
+           }>(),
       Bind<SC_TrainingResult, E::ScTrainingResult,
            [](const SC_TrainingResult&, const auto&) { Raise(E::ScTrainingResult); }>(),
       Bind<SC_Search, E::ScSearch, [](const SC_Search&, const auto&) { Raise(E::ScSearch); }>(),
       Bind<SC_PushArmyOne, E::ScPushArmyOne, [](const SC_PushArmyOne&, const auto&) { Raise(E::ScPushArmyOne); }>(),
-      Bind<SC_UpgradeResult, E::ScUpgradeResult, [](const SC_UpgradeResult& m, const auto&) {
-        if (m.RetCode == UpgradeResultRetCode::UprSuccess) Raise(E::ScUpgradeResult, m.BuildingData->BuildingType);
-      }>(),
+      Bind<SC_UpgradeResult, E::ScUpgradeResult,
+           [](const SC_UpgradeResult& m, const auto&) {
+             if (m.RetCode == UpgradeResultRetCode::UprSuccess) Raise(E::ScUpgradeResult, m.BuildingData->BuildingType);
+           }>(),
       Bind<SC_HeroInfoOne, E::ScHeroInfoOne,
            [](const SC_HeroInfoOne& m, const auto&) { Raise(E::ScHeroInfoOne, m.HeroInfoOne->HeroId); }>(),
       Bind<SC_ArmyInfoOne, E::ScArmyInfoOne,
            [](const SC_ArmyInfoOne& m, const auto&) { Raise(E::ScArmyInfoOne, m.ArmyInfoOne->TeamId); }>(),
-      Bind<SC_QuestsOne, E::ScQuestsOne, [](const SC_QuestsOne& m, const auto&) { Raise(E::ScQuestsOne, m.QuestsId); }>(),
+      Bind<SC_QuestsOne, E::ScQuestsOne,
+           [](const SC_QuestsOne& m, const auto&) { Raise(E::ScQuestsOne, m.QuestsId); }>(),
       Bind<SC_QuestChapterInfo, E::ScQuestChapterInfo,
            [](const SC_QuestChapterInfo& m, const auto&) { Raise(E::ScQuestChapterInfo, m.ChapterId); }>(),
       Bind<SC_HandRes, E::ScHandRes, [](const SC_HandRes&, const auto&) { Raise(E::ScHandRes); }>(),
       Bind<SC_UnlockSpace, E::ScUnlockSpace, [](const SC_UnlockSpace&, const auto&) { Raise(E::ScUnlockSpace); }>(),
       Bind<SC_RollCard, E::ScRollCard,
            [](const SC_RollCard&, const Ptr<SC_RollCard>& whole) { Raise(E::ScRollCard, IMessage(whole)); }>(),
-      Bind<SC_Build, E::ScBuild, [](const SC_Build&, const Ptr<SC_Build>& whole) { Raise(E::ScBuild, IMessage(whole)); }>(),
+      Bind<SC_Build, E::ScBuild,
+           [](const SC_Build&, const Ptr<SC_Build>& whole) { Raise(E::ScBuild, IMessage(whole)); }>(),
   };
   return bindings;
 }

@@ -35,8 +35,8 @@ void GuideManager::OnEventGuide(const Ptr<SC_SaveEventNewPlayer>& message) {
 void GuideManager::OnUnlockData(const Ptr<SC_FunctionUnlock>& message) { funcData = message; }
 
 Task<bool> GuideManager::MustGuide(int32_t id) {
-  const auto reply = co_await ServerConnector::SendToGameSvr(CS_SaveMustNewPlayer{.Schedule = id})
-                         .WithAwaiter<SC_SaveMustNewPlayer>();
+  const auto reply =
+      co_await ServerConnector::SendToGameSvr(CS_SaveMustNewPlayer{.Schedule = id}).WithAwaiter<SC_SaveMustNewPlayer>();
   if (!reply.IsSuccess()) co_return false;
   mustId = reply.Result->Schedule;
   OnGuideChange.Raise();

@@ -47,7 +47,8 @@ Task<> RmbShopManager::InitIAP() {
   }
   SortByDescending(configs, [](const auto& row) { return row->DisplayPriority; });
   run->configs = std::move(configs);
-  Log::Info("CurrentPlatformProductConfigs: {0} Channel: {1} Region:{2}", run->configs.size(), run->payChannel, kRegion);
+  Log::Info("CurrentPlatformProductConfigs: {0} Channel: {1} Region:{2}", run->configs.size(), run->payChannel,
+            kRegion);
   // TODO(platform): register the product codes as consumables with the store, handing it the purchase handler
 }
 
@@ -105,8 +106,8 @@ Task<> RmbShopManager::OnBuyGoodResult(Ptr<SC_BuyGoodsResult> message) {
       Log::Error("OnBuyGoodResult: id {0} not found", bought->Goods);
       co_return;
     }
-    const Ptr<List<IntPair>> pairs = ParseExcelStringTool::GetIntVec2(bought->State != 0 ? row->FirstGoods : row->Goods,
-                                                                      ',', ':');
+    const Ptr<List<IntPair>> pairs =
+        ParseExcelStringTool::GetIntVec2(bought->State != 0 ? row->FirstGoods : row->Goods, ',', ':');
     if (pairs) goods.insert(goods.end(), pairs->begin(), pairs->end());
   }
   // TODO(app): wait while SceneDirector is loading a scene
@@ -132,8 +133,8 @@ bool RmbShopManager::HasTypeTypeCountLimitedItem() const {
 List<RmbShopManager::DisplayData> RmbShopManager::GetDisplayDataByType(int type, int curType1Label) const {
   List<DisplayData> list;
   if (type == TypeTimeLimited) {
-    for (const auto& item : RmbShopType1ItemController::Instance().GetItemsByLabel(
-             curType1Label, NowInSeconds(), GetConfigsByType(TypeTimeLimited))) {
+    for (const auto& item : RmbShopType1ItemController::Instance().GetItemsByLabel(curType1Label, NowInSeconds(),
+                                                                                   GetConfigsByType(TypeTimeLimited))) {
       const Maybe<const RmbShopDefine> row = ToRmbShopDefine(item->ShopItemId);
       list.push_back({row->Prefab, row, item});
     }
@@ -153,7 +154,8 @@ Task<Ptr<SC_OpenFirstPayPannel>> RmbShopManager::GetFirstPayPanel() {
 }
 
 Task<Ptr<SC_GetFirstPayReward>> RmbShopManager::GetFirstPayReward() {
-  const auto reply = co_await ServerConnector::SendToGameSvr(CS_GetFirstPayReward{}).WithAwaiter<SC_GetFirstPayReward>();
+  const auto reply =
+      co_await ServerConnector::SendToGameSvr(CS_GetFirstPayReward{}).WithAwaiter<SC_GetFirstPayReward>();
   co_return reply.Result;
 }
 
