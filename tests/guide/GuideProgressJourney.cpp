@@ -147,25 +147,9 @@ TEST_F(GuideProgressJourney, GlobalEventsFollowTheirMessagesAndTheNewestListener
 class GuideChainJourney : public GuideProgressJourney {
  protected:
   GuideChainJourney() { GuideController::Reset(); }
-  ~GuideChainJourney() override {
-    GuideController::Reset();
-    ConfigInitRuntime::Install();
-    TableLoader::Load();
-  }
+  ~GuideChainJourney() override { GuideController::Reset(); }
 
-  void UseGroups(std::initializer_list<GuideGroupDefine> rows) {
-    ConfDefine<GuideGroupDefine> file;
-    for (const auto& row : rows) file.Rows.push_back(New<GuideGroupDefine>(row));
-    const Bytes bytes = file.ToByteArray();
-    TableLoader::SetBytesDicFunc([bytes] {
-      TableFiles files = ReadTableFolder(sandbox::DefaultTablesFolder());
-      std::erase_if(files, [](const TableFile& table) { return table.name == "GuideGroup"; });
-      files.push_back({"GuideGroup", bytes});
-      return files;
-    });
-    TableLoader::Load();
-    TableLoaderExtension::Bake();
-  }
+  void UseGroups(std::initializer_list<GuideGroupDefine> rows) { UseRows("GuideGroup", rows); }
 
   static Ref<GuideController> Controller() { return GuideController::Instance(); }
   static int32_t CurrentType() {

@@ -146,12 +146,7 @@ TEST_F(ShopJourney, AnOfferDroppedIsForgottenEvenWhenNoneIsDrawn) {
 }
 
 TEST_F(ShopJourney, AChainWithNoPackIsNeverAllBought) {
-  TableLoader::SetBytesDicFunc([] {
-    TableFiles files = ReadTableFolder(sandbox::DefaultTablesFolder());
-    std::ranges::find(files, "LinkPack", &TableFile::name)->bytes.clear();
-    return files;
-  });
-  TableLoader::Load();
+  UseRows<LinkPackDefine>("LinkPack", {});
   LogIn();
   int allBought = 0;
   Packs().OnAllBuy.Add(kNoOwner, [&] { ++allBought; });
@@ -159,8 +154,6 @@ TEST_F(ShopJourney, AChainWithNoPackIsNeverAllBought) {
   EXPECT_TRUE(Packs().linkPackClientDatas().empty());
   EXPECT_FALSE(Packs().allBuy());
   EXPECT_EQ(allBought, 0);
-  ConfigInitRuntime::Install();
-  TableLoader::Load();
 }
 
 TEST_F(ShopJourney, TheMonthCardKeepsTheLastStateAndTellsWhetherADayCanBeClaimed) {

@@ -1,9 +1,16 @@
 #pragma once
 
+#include <map>
+
+#include "config/ConfigInitRuntime.h"
+#include "config/store/TableLoader.h"
+#include "config/store/TableLoaderExtension.h"
 #include "network/GameDocument.h"
 #include "network/ServerConnector.h"
 #include "network/connection/GameNetworkSetting.h"
+#include "protocol/wire/ConfDefine.h"
 #include "sandbox/GameServer.h"
+#include "sandbox/core/Tables.h"
 #include "support/NetworkTest.h"
 #include "support/journey/ClientTest.h"
 
@@ -20,7 +27,30 @@ class SandboxClientTest : public ClientTest {
     game::ServerConnector::Init({.ToLanguage = [](int id) { return std::to_string(id); }});
     game::GameDocument::Init();
   }
-  ~SandboxClientTest() override { game::GameDocument::Init(); }
+  ~SandboxClientTest() override {
+    game::GameDocument::Init();
+    if (!tables_.empty()) {
+      game::ConfigInitRuntime::Install();
+      game::TableLoader::Load();
+    }
+  }
+
+  /// The client reads these rows for the table, and the sample content's for the others. The sandbox is not told.
+  template <class Row>
+  void UseRows(std::string table, std::initializer_list<Row> rows) {
+    game::ConfDefine<Row> file;
+    for (const Row& row : rows) file.Rows.push_back(engine::New<Row>(row));
+    tables_[std::move(table)] = file.ToByteArray();
+    game::TableLoader::SetBytesDicFunc([tables = tables_] {
+      game::TableFiles files = game::ReadTableFolder(sandbox::DefaultTablesFolder());
+      for (auto& file : files) {
+        if (const auto replaced = tables.find(file.name); replaced != tables.end()) file.bytes = replaced->second;
+      }
+      return files;
+    });
+    game::TableLoader::Load();
+    game::TableLoaderExtension::Bake();
+  }
 
   /// Connects and lets the log-in pushes arrive.
   void LogIn() {
@@ -51,6 +81,9 @@ class SandboxClientTest : public ClientTest {
 
   NetworkSettings settings;
   std::optional<sandbox::GameServer> server;
+
+ private:
+  std::map<std::string, engine::Bytes> tables_;
 };
 
 }  // namespace test
