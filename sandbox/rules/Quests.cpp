@@ -1,4 +1,4 @@
-// Quests, chapters, the daily score and the honors.
+// Quests, chapters, the daily score, the honors, the activities' schedule, the prayers and the seven-day goals.
 //
 // A quest's Kind and Data say what advances it: its Kind names a deed and Data is "<subject>:<target>", where subject 0
 // is any. Kinds that count levels take the highest level reached; the others add up.
@@ -8,8 +8,13 @@
 #include "common/text/Parse.h"
 #include "common/text/ParseExcelStringTool.h"
 #include "common/text/Strings.h"
+#include "config/events/Activities.h"
+#include "config/events/SignIn.h"
 #include "config/items/Items.h"
 #include "config/player/Quests.h"
+#include "protocol/events/Activities.h"
+#include "protocol/events/Lottery.h"
+#include "protocol/events/SignIn.h"
 #include "protocol/player/Quests.h"
 #include "sandbox/Rules.h"
 
@@ -134,6 +139,108 @@ void LogIn(Player& player) {
   player.Send(SC_HonorList{});
 }
 
+// ---- Activities: each row of the table runs for a month from the role's creation; the seven-day goals for a week.
+
+constexpr int kSevenDayActivity = 72;
+constexpr int64_t kActivityLength = 30 * kDay, kSevenDays = 7 * kDay;
+
+SC_ActivityList Schedule(Player& player) {
+  const int64_t created = player.Data().CreateTime;
+  SC_ActivityList list;
+  for (const auto& row : Rows<ActivityDefine>()) {
+    const int64_t end = created + (row->Id == kSevenDayActivity ? kSevenDays : kActivityLength);
+    list.Data.push_back(New<ActivityInfo>(
+        ActivityInfo{.ActId = row->Id,
+                     .State = static_cast<int32_t>(Now() < end ? ActivityState::Doing : ActivityState::Fin),
+                     .CloseTime = end,
+                     .NextOpenTime = end,
+                     .BigBeginTime = created,
+                     .BigEndTime = end}));
+  }
+  return list;
+}
+
+// ---- Prayers: one free prayer every four hours, three a day; the others cost gold.
+
+constexpr int kFreePrayer = 1;
+constexpr int64_t kFreePrayerEvery = 4 * kHour;
+constexpr int kPrayersPerDay = 3, kPrayerCopper = 2'000;
+constexpr int kPrayerGold[] = {0, 0, 20, 50};
+
+struct Prayers {
+  int64_t day = 0;
+  std::map<int, int> used;
+  int64_t freeAt = 0;
+  SAVED(day, used, freeAt);
+};
+
+Prayers& PrayersToday(Player& player) {
+  Prayers& prayers = player.State<Prayers>();
+  if (prayers.day != Now() / kDay) prayers = {.day = Now() / kDay, .freeAt = prayers.freeAt};
+  return prayers;
+}
+
+SC_PrayInfo PrayInfoOf(Player& player) {
+  Prayers& prayers = PrayersToday(player);
+  SC_PrayInfo info{.FreeTime = prayers.freeAt};
+  for (int type = 1; type <= 3; ++type) {
+    info.Infos.push_back(New<PrayInfo>(PrayInfo{.Type = type,
+                                                .Num = kPrayersPerDay - prayers.used[type],
+                                                .BaseCopper = kPrayerCopper,
+                                                .Gold = kPrayerGold[type]}));
+  }
+  return info;
+}
+
+SC_ParyOne Pray(Player& player, const CS_ParyOne& request) {
+  Prayers& prayers = PrayersToday(player);
+  const SC_ParyOne refused{.Type = request.Type};
+  if (request.Type < 1 || request.Type > 3 || prayers.used[request.Type] >= kPrayersPerDay) return refused;
+  if (request.Type == kFreePrayer ? Now() < prayers.freeAt : !player.Charge(kGold, kPrayerGold[request.Type])) {
+    return refused;
+  }
+  if (request.Type == kFreePrayer) prayers.freeAt = Now() + kFreePrayerEvery;
+  ++prayers.used[request.Type];
+  const int multiplier = player.Roll(1, 3);
+  player.Grant(kCopper, int64_t{kPrayerCopper} * multiplier);
+  player.Send(PrayInfoOf(player));
+  return {.Type = request.Type, .Copper = kPrayerCopper * multiplier, .Double = multiplier};
+}
+
+// ---- Seven-day goals: a day's targets are the SevenDay rows its Target lists, all still to be reached.
+
+struct SevenDays {
+  std::map<int, int> giftsBought;
+  SAVED(giftsBought);
+};
+
+SC_GetSevenDayInfo SevenDayInfo(Player& player) {
+  const int64_t end = player.Data().CreateTime + kSevenDays;
+  SC_GetSevenDayInfo info{.EndTime = std::max<int64_t>(SecondsUntil(end), 0),
+                          .OpenDay = static_cast<int32_t>((Now() - player.Data().CreateTime) / kDay + 1)};
+  for (const auto& row : Rows<SevenDayConfigDefine>()) {
+    auto day = New<SevenDayEachDayInfo>(
+        SevenDayEachDayInfo{.DayId = row->Id, .GiftState = player.State<SevenDays>().giftsBought[row->Id]});
+    const Ptr<List<int>> targets = game::ParseExcelStringTool::ToIntList(row->Target, ',');
+    if (targets) {
+      for (const int target : *targets) {
+        day->Data.push_back(New<SevenDayTargetData>(SevenDayTargetData{.Id = target, .Total = 1}));
+      }
+    }
+    info.EachDay.push_back(day);
+  }
+  return info;
+}
+
+SC_BuySevenDayGift BuyGift(Player& player, const CS_BuySevenDayGift& request) {
+  const Ptr<SevenDayConfigDefine> row = FindRow(&SevenDayConfigDefine::Id, request.Day);
+  int& bought = player.State<SevenDays>().giftsBought[request.Day];
+  if (!row || bought != 0 || !player.Charge(kGold, row->Consume)) return {.Result = 0, .DayId = request.Day};
+  bought = 1;
+  player.Grant(Goods(row->Reward));
+  return {.Result = 1, .DayId = request.Day, .GiftState = bought};
+}
+
 void Advance(Player& player, const Deed& deed) {
   const auto kind = kByDeed.find(deed.kind);
   if (kind == kByDeed.end()) return;
@@ -244,6 +351,20 @@ SANDBOX_RULES(Quests) {
   rules.On([](Player&, const CS_GangWzjx&) { return false; });
   rules.On([](Player&, const CS_GangJlxz&) { return false; });
   rules.OnCommand("deed", DoDeed);
+
+  rules.OnLogin([](Player& player) { player.Send(Schedule(player)); });
+  rules.On([](Player& player, const CS_ActivityList&) { return Schedule(player); });
+  // No honor is counted yet, so none can be claimed.
+  rules.On([](Player&, const CS_HonorAward&) { return false; });
+  rules.On([](Player&, const CS_GangHonorList&) { return SC_GangHonorList{}; });
+  rules.On([](Player& player, const CS_PrayInfo&) { return PrayInfoOf(player); });
+  rules.On(Pray);
+  rules.On([](Player& player, const CS_GetSevenDayInfo&) { return SevenDayInfo(player); });
+  rules.On(BuyGift);
+  // Targets are never reached yet, so a claim is refused.
+  rules.On([](Player&, const CS_GetSevenDayTargetRw& request) {
+    return SC_GetSevenDayTargetRw{.Result = 0, .Id = request.Id, .Day = request.Day};
+  });
 }
 
 }  // namespace sandbox
