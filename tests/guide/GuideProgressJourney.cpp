@@ -1,11 +1,13 @@
 #include "config/ConfigInitRuntime.h"
 #include "config/guide/Guide.h"
+#include "config/player/Quests.h"
 #include "config/store/TableLoader.h"
 #include "config/store/TableLoaderExtension.h"
 #include "guide/controller/GuideController.h"
 #include "guide/controller/GuideGroup.h"
 #include "guide/events/GlobalEventDispatcher.h"
 #include "guide/progress/GuideManager.h"
+#include "guide/utils/GuideUtils.h"
 #include "protocol/app/Session.h"
 #include "protocol/city/Buildings.h"
 #include "protocol/guide/Progress.h"
@@ -220,6 +222,33 @@ TEST_F(GuideChainJourney, AGroupNoLongerNeededIsSavedAndTheChainAfterTheMainOneS
   Frame(3);
   EXPECT_FALSE(Controller()->group);
   EXPECT_TRUE(running->stop);
+}
+
+TEST_F(GuideChainJourney, AChapterQuestStartsItsGuideWhereItsEntryPoints) {
+  const GuideGroupDefine waiting{.Type = 12, .AndConditionPre = {99999}, .AndInvalid = {99999}, .AndStop = {99999}};
+  GuideGroupDefine first = waiting, second = waiting;
+  first.Id = 30101;
+  second.Id = 30105;
+  UseGroups({first, second});
+  UseRows<QuestsDefine>("Quests", {{.Id = 1001, .Type = 1, .QuickOpen = {"5:12", "8:BuildLevelUpWindow:30105", "7:11"}},
+                                   {.Id = 1002, .Type = 1, .QuickOpen = {"", "8:TrainWindow"}},
+                                   {.Id = 1003, .Type = 1, .QuickOpen = {"5:12"}}});
+  LogIn();
+  const auto startedAt = [&] {
+    Frame(4);
+    const int32_t id = Controller()->group && Controller()->group->define ? Controller()->group->define->Id : 0;
+    Controller()->Stop();
+    return id;
+  };
+  GuideUtils::CheckCHapterGuideWithWindow("TrainWindow");  // an empty first entry starts nothing
+  EXPECT_EQ(startedAt(), 0);
+  GuideUtils::CheckCHapterGuideWithWindow("BuildLevelUp");  // part of a listed name is enough
+  EXPECT_EQ(startedAt(), 30105);
+  GuideUtils::CheckChapterGuideWithBuild(1);  // and of a listed type
+  EXPECT_EQ(startedAt(), 30101);
+  GuideUtils::OpenChapterQuickGuideWithStepId({"5:12"}, "30102");
+  EXPECT_EQ(startedAt(), 30105);
+  EXPECT_FALSE(GuideUtils::GetGuideDataByType(*ToQuestsDefine(1003), "8"));
 }
 
 }  // namespace

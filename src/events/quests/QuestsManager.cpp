@@ -6,6 +6,7 @@
 #include "config/player/Quests.h"
 #include "config/store/TableLoader.h"
 #include "config/store/TableLoaderExtension.h"
+#include "guide/utils/GuideUtils.h"
 #include "network/GameDocument.h"
 #include "network/SendMessageExtension.h"
 #include "protocol/player/Quests.h"
@@ -312,12 +313,8 @@ int32_t QuestsManager::GetChapterIdByQuestsId(int32_t id) const {
 }
 
 bool QuestsManager::IsChapterGuideEnable(const QuestsDefine& define, std::string_view type, std::string_view data) {
-  for (const std::string& entry : define.QuickOpen) {
-    const List<std::string> parts = Split(entry, ':');
-    if (parts.empty() || entry.empty() || parts[0] != type) continue;
-    return parts.size() >= 2 && parts[1].find(data) != std::string::npos;
-  }
-  return false;
+  const auto guide = GuideUtils::GetGuideDataByType(define, type);
+  return guide && guide->size() >= 2 && (*guide)[1].find(data) != std::string::npos;
 }
 
 Maybe<const QuestsDefine> QuestsManager::GetCurrentChapterByGuideInfo(std::string_view type, std::string_view data) {

@@ -1,5 +1,6 @@
 #include "guide/controller/GuideController.h"
 
+#include "app/AppSettings.h"
 #include "common/text/Format.h"
 #include "config/app/Global.h"
 #include "config/guide/Guide.h"
@@ -10,6 +11,7 @@
 #include "guide/events/GlobalEventDispatcher.h"
 #include "guide/progress/GuideManager.h"
 #include "network/GameDocument.h"
+#include "network/ServerConnector.h"
 #include "ui/localisation/LanguageManager.h"
 
 namespace game {
@@ -51,8 +53,16 @@ void ReportMilestone(const GuideGroupDefine& row) {
 }  // namespace
 
 Ref<GuideController> GuideController::Instance() {
-  if (!*instance) *instance = New<GuideController>();
-  return *instance;
+  if (*instance) return *instance;
+  const Ptr<GuideController> controller = *instance = New<GuideController>();
+  // A reply that a waiting step needs and that timed out sends the player back to log in.
+  if (AppSettings::IsInited() && AppSettings::Value()->BuildEventMsgIdRelationship && ServerConnector::Instance()) {
+    ServerConnector::GameSvrMsgSender().AddTimeoutCallback(
+        {controller, [self = controller.Get()](const MessagePromise& promise) {
+           self->MsgTimeoutCallback(promise.ExpectedMsgId);
+         }});
+  }
+  return controller;
 }
 
 void GuideController::Reset() {
