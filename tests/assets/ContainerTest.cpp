@@ -1,6 +1,9 @@
 #include "BundleFolder.h"
 #include "assets/AC_Characters.h"
 #include "assets/AC_UI.h"
+#include "engine/bundle/BundleFormat.h"
+#include "engine/core/Reset.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Node.h"
 #include "engine/tasks/Waits.h"
 
@@ -58,6 +61,17 @@ TEST_F(ContainerTest, AwaitedFetchesShareOneLoadAndASynchronousOneMeanwhileFails
   EXPECT_EQ(first.Result(), second.Result());
   EXPECT_FALSE(UI().IsBusy());
   EXPECT_EQ(TextOf("Beta"), "text of Beta");
+
+  // Once the asset is cached, the whole chain of a fetch by item completes within the call.
+  WriteCatalog("UI", {{"CsvConfig", "ui_a"}});
+  WriteBundlesOf({{"CsvConfig", "ui_a"}});
+  RunResets();
+  AssetContainerCollector::Install();
+  AssetBundleManager::LoadManifest();
+  AC_UI::GetAsset<TextAsset>(AC_UI::Items::CsvConfig);
+  const Task<Ref<TextAsset>> cached = AC_UI::GetAssetAsync<TextAsset>(AC_UI::Items::CsvConfig);
+  ASSERT_TRUE(cached.IsDone());
+  EXPECT_EQ(cached.Result()->bytes, "text of CsvConfig");
 }
 
 TEST_F(ContainerTest, AMissingOrDamagedBundleIsAnErrorThatLeavesTheContainerFree) {
@@ -90,6 +104,9 @@ TEST_F(ContainerTest, AContainerWhoseCatalogCannotBeReadIsTriedAgain) {
   EXPECT_THAT([] { AC_UI::Container(); },
               ThrowsMessage<IoError>("Assets/Etc/AssetContainer_Auto/UI.asset not found, bundle:assetcontainer_ui!"));
 
+  WriteBundle("assetcontainer_ui", {{"UI", "AssetItemConfig", "Assets/Etc/AssetContainer_Auto/UI.asset",
+                                     engine::bundle_format::EncodeRows({{"Alpha", "Assets/Alpha"}})}});
+  EXPECT_THAT([] { AC_UI::Container(); }, ThrowsMessage<FormatError>(HasSubstr("is damaged")));
   WriteCatalog("UI", {{"Alpha", "ui_a"}, {"Alpha", "ui_a"}});
   EXPECT_THROW(AC_UI::Container(), KeyError);
   WriteCatalog("UI", {{"Alpha", "ui_a"}});
@@ -146,6 +163,62 @@ TEST_F(ContainerTest, TheLastHolderOfABundleUnloadsItAFrameLater) {
   EXPECT_EQ(UI().ReportDetailInfo(), "ui_window:0:[]\n\n\nIsBusy:False\n");
 }
 
+TEST_F(ContainerTest, RowsComeFromThePoolUnderTheirParentAndAreReused) {
+  WriteCatalog("UI", {{"Row", "ui_uicommon"}, {"Plain", "ui_uicommon"}});
+  WriteBundle("ui_uicommon",
+              {Prefab("Row", R"(<SpriteRenderer><Node name="label"/></SpriteRenderer>)"), Prefab("Plain")});
+  WriteManifest({});
+  ExpectError("AssetContainer:Release Row(Clone) in UI but GameObject pool not found");
+  const Ref<Node> loose = UI().GetAsset<Node>("Row");
+  UI().ReleaseToGameObjectPool(loose);
+  Frame();
+  EXPECT_TRUE(loose.WasDestroyed());
+
+  UI().EnableGameObjectPool();
+  const Ref<Node> list = Node::Create("list");
+
+  const Ref<Node> first = UI().GetAsset<Node>("Row", list);
+  EXPECT_EQ(first->Parent(), list);
+  UI().ReleaseToGameObjectPool(first);
+  EXPECT_NE(first->Parent(), list);
+  EXPECT_EQ(UI().GetAsset<Node>("Row", list), first);
+  EXPECT_EQ(UI().GetAsset<Node>("Row", list, true), UI().GetAsset<Node>("Row", list, true));
+
+  // A component is taken from a new copy; a template without it gives none.
+  const Ref<SpriteRenderer> icon = UI().GetAsset<SpriteRenderer>("Row", list);
+  ASSERT_TRUE(icon);
+  EXPECT_NE(icon->node, first);
+  EXPECT_EQ(icon->node->Parent(), list);
+  EXPECT_FALSE(UI().GetAsset<SpriteRenderer>("Plain", list));
+  EXPECT_THAT([] { UI().GetAsset<TextAsset>("Plain"); },
+              ThrowsMessage<ArgumentError>("fetching TextAsset from a GameObject prefab Plain is not allowed"));
+  EXPECT_FALSE(UI().GetAsset<TextAsset>("Plain", {}, true));
+}
+
+TEST_F(ContainerTest, ACharacterCopyHoldsItsBundleButAComponentFetchDoesNot) {
+  WriteCatalog("UI", {{"TY026_Xiangqing_normal", "ui_uicommon"}});
+  WriteCatalog("Battle", {});
+  WriteCatalog("CityBuild", {{"buildBase", "citybuild"}});
+  WriteCatalog("Characters", {{"Hero", "cha_hero"}});
+  WriteBundle("cha_hero", {Prefab("Hero", "<SpriteRenderer/>")});
+  WriteManifest({});
+  SetupAssetContainers();
+  BundleAssetContainer& characters = AC_Characters::Container();
+
+  const Ref<Node> hero = AC_Characters::GetAssetFromCharacters<Node>("Hero");
+  ASSERT_TRUE(hero->Get<GameObjectBundleRef>());
+  EXPECT_THAT(characters.ReportDetailInfo(), testing::StartsWith("cha_hero:1:[Hero(Clone) 0x"));
+  EXPECT_FALSE(AC_Characters::GetAssetFromCharacters<Node>("Hero", {}, true)->Get<GameObjectBundleRef>());
+  EXPECT_FALSE(AC_Characters::GetAssetFromCharacters<SpriteRenderer>("Hero")->node->Get<GameObjectBundleRef>());
+  EXPECT_TRUE(AssetBundleRefChecker::exclusiveCha()->contains("cha_k005_k006"));
+
+  // The copy that the component came from holds nothing, so the bundle goes with the one held copy.
+  characters.SetAutoGC(true);
+  hero->Destroy();
+  Frame(3);
+  EXPECT_EQ(StateOf("cha_hero"), State::Unloaded);
+}
+
 TEST_F(ContainerTest, ReleasingWhatIsNotHeldOnlyLogs) {
   Write({{"Alpha", "ui_a"}});
   ExpectError("ReleaseAssetBundle:: bundleName not found! ui_a first");
@@ -156,6 +229,16 @@ TEST_F(ContainerTest, ReleasingWhatIsNotHeldOnlyLogs) {
   UI().ReleaseAssetBundle("ui_a", "second");
   UI().ReleaseAssetBundle("ui_a", "first");
   EXPECT_EQ(UI().ReportDetailInfo(), "\nIsBusy:False\n");
+
+  // Killing a bundle that holds none of the container's items does nothing.
+  WriteBundle("other", {Text("Else")});
+  AssetBundleManager::CacheAssetBundle("other");
+  EXPECT_THROW(UI().KillBundle("other", true).Result(), KeyError);
+  EXPECT_EQ(StateOf("other"), State::Loaded);
+  EXPECT_EQ(TextOf("Alpha"), "text of Alpha");
+  UI().KillBundle("ui_a", true).Result();
+  EXPECT_FALSE(UI().HasCached("Alpha"));
+  EXPECT_EQ(StateOf("ui_a"), State::Unloaded);
 }
 
 TEST_F(ContainerTest, PreloadingReportsEachAssetBeforeItAndGoesOnPastAFailure) {
