@@ -1,8 +1,10 @@
 #include "config/player/Quests.h"
+#include "engine/scene/Template.h"
 #include "events/quests/QuestsManager.h"
 #include "protocol/app/Session.h"
 #include "protocol/player/Quests.h"
 #include "support/journey/SandboxClientTest.h"
+#include "ui/framework/UIManager.h"
 
 namespace game {
 namespace {
@@ -165,6 +167,23 @@ TEST_F(QuestsJourney, ALevelZeroQuestUsesTheRowOfLevelOne) {
   server->Push(Quest(kFarm, QuestsState::Unfinished, 0));
   Frame(2);
   EXPECT_EQ(Quests().GetQuestsById(kFarm)->level, 0);
+}
+
+TEST_F(QuestsJourney, TheQuestBadgeLightsWhileAMainQuestCanBeClaimed) {
+  InstantiateXml(R"(
+    <Dialog name="Quests" title="Quests" onClose="">
+      <Button name="main" text="Story quests"><Dot name="dot" component="RedPointItem" redObj="." redType="30601"/></Button>
+    </Dialog>)",
+                 UIManager::Instance().root);
+  LogIn();
+  EXPECT_FALSE(IsShown("Quests/main/dot"));
+  server->RunCommand("deed building 1001 2");
+  Frame(3);
+  EXPECT_TRUE(IsShown("Quests/main/dot"));
+  Picture("QuestBadge");
+  ASSERT_TRUE(Await(Quests().QuestsAward(kRaiseHall)));
+  Frame(2);
+  EXPECT_FALSE(IsShown("Quests/main/dot"));
 }
 
 }  // namespace
