@@ -7,6 +7,7 @@
 #include "protocol/shop/Recharge.h"
 #include "sandbox/core/Tables.h"
 #include "shop/packs/LinkPackManager.h"
+#include "shop/paid/K47IAPHandler.h"
 #include "shop/paid/RmbShopManager.h"
 #include "shop/recharge/MonthCardManager.h"
 #include "support/journey/SandboxClientTest.h"
@@ -43,7 +44,7 @@ TEST_F(ShopJourney, TheStoreSellsItsChannelsOffersOnceAndTheCountsFollowTheServe
   EXPECT_EQ(Ids(RmbShopManager::GetConfigsByType(RmbShopManager::TypeGold)), (List<int32_t>{1, 2, 3}));
   EXPECT_FALSE(RmbShopManager::GetConfigByProductCode("no_such_offer"));
   EXPECT_EQ(RmbShopManager::GetConfigByProductCode("gold_60")->Id, 1);  // not the other channel's row
-  RmbShopManager::PayChannel() = "APPLE";
+  RmbShopManager::Store() = New<FakeIAPStore>("APPLE");
   Await(RmbShopManager::InitIAP());
   EXPECT_EQ(RmbShopManager::GetConfigByProductCode("gold_60")->Id, 1);  // once per run
 
@@ -170,6 +171,25 @@ TEST_F(ShopJourney, TheMonthCardKeepsTheLastStateAndTellsWhetherADayCanBeClaimed
   Frame(2);
   EXPECT_EQ(heard, 1);
   EXPECT_EQ(cards.HasClaimableDay(), true);
+}
+
+TEST_F(ShopJourney, APurchaseGoesThroughTheStoreAndAFailureIsNamed) {
+  LogIn();
+  Await(RmbShopManager::InitIAP());
+  const std::optional<ProductInfo> price = RmbShopManager::GetProductInfoByConfigId(1);
+  ASSERT_TRUE(price);
+  EXPECT_EQ(price->ISOCode, "CNY");
+  EXPECT_EQ(price->LocalizedPriceString, "¥ 6.00");
+
+  ExpectError("OnPurchaseFailed:FakeIAPStore!");
+  RmbShopManager::StartPurchase(1);
+  RmbShopManager::StartPurchase(404);  // sold by nobody: nothing happens
+  EXPECT_EQ(K47IAPHandler::FailureText("UserCancelled"), 15013);
+  EXPECT_FALSE(K47IAPHandler::FailureText("FakeIAPStore!"));
+
+  // A paid time-limited offer is remembered until its label is drawn.
+  K47IAPHandler().OnPurchaseComplete({.ProductCode = "flash_food"});
+  EXPECT_EQ(RmbShopType1ItemController::Instance().PurchasedShopItems, List<int32_t>{31});
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "network/SendMessageExtension.h"
 #include "protocol/shop/PaidShop.h"
 #include "protocol/shop/Recharge.h"
+#include "shop/paid/K47IAPHandler.h"
 
 namespace game {
 
@@ -23,7 +24,8 @@ namespace {
 struct RunState {
   bool initCalled = false;
   List<Maybe<const RmbShopDefine>> configs;
-  std::string payChannel = "GOOGLE";
+  // TODO(platform): SDKManager's store of the device
+  Ptr<IAPStore> store = New<FakeIAPStore>();
   Ptr<RmbShopType1ItemController> controller;
 };
 Resettable<RunState> run;
@@ -41,22 +43,38 @@ int32_t MillisecondsToSeconds(int64_t milliseconds) {
 Task<> RmbShopManager::InitIAP() {
   if (run->initCalled) co_return;
   run->initCalled = true;
+  const Ptr<IAPStore> store = run->store;
+  const std::string channel = store->PayChannel();
   List<Maybe<const RmbShopDefine>> configs;
   for (const auto row : TableLoader::Config().RmbShop()) {
-    if (row->Channel == run->payChannel && row->Region == kRegion) configs.push_back(row);
+    if (row->Channel == channel && row->Region == kRegion) configs.push_back(row);
   }
   SortByDescending(configs, [](const auto& row) { return row->DisplayPriority; });
   run->configs = std::move(configs);
-  Log::Info("CurrentPlatformProductConfigs: {0} Channel: {1} Region:{2}", run->configs.size(), run->payChannel,
-            kRegion);
-  // TODO(platform): register the product codes as consumables with the store, handing it the purchase handler
+  Log::Info("CurrentPlatformProductConfigs: {0} Channel: {1} Region:{2}", run->configs.size(), channel, kRegion);
+  List<ProductRegister> products;
+  for (const auto& row : run->configs) products.push_back({.ProductCode = row->Code});
+  const bool ready = co_await store->Init(std::move(products), New<K47IAPHandler>());
+  Log::Info("RmbShopManager InitIAP {0}", ready);
+}
+
+Ptr<IAPStore>& RmbShopManager::Store() { return run->store; }
+
+std::optional<ProductInfo> RmbShopManager::GetProductInfoByConfigId(int configId) {
+  const Maybe<const RmbShopDefine> row = ToRmbShopDefine(configId);
+  return row ? run->store->GetProductInfo(row->Code) : std::nullopt;
+}
+
+void RmbShopManager::StartPurchase(int configId) {
+  const std::optional<ProductInfo> info = GetProductInfoByConfigId(configId);
+  if (!info) return;
+  // TODO(platform): AntiAddictController's spending control for minors, for prices in CNY
+  run->store->InitPurchase(info->ProductCode);
 }
 
 bool RmbShopManager::InitCalled() { return run->initCalled; }
 
 const List<Maybe<const RmbShopDefine>>& RmbShopManager::CurrentPlatformProductConfigs() { return run->configs; }
-
-std::string& RmbShopManager::PayChannel() { return run->payChannel; }
 
 List<Maybe<const RmbShopDefine>> RmbShopManager::GetConfigsByType(int type) {
   List<Maybe<const RmbShopDefine>> rows;

@@ -4,6 +4,7 @@
 
 #include "config/Fwd.h"
 #include "network/BaseManager.h"
+#include "shop/paid/IAPStore.h"
 
 namespace proto {
 struct RmbShopClientCacheItem;
@@ -40,9 +41,12 @@ class RmbShopManager : public BaseManager {
   static const List<Maybe<const RmbShopDefine>>& CurrentPlatformProductConfigs();
   static List<Maybe<const RmbShopDefine>> GetConfigsByType(int type);
   static Maybe<const RmbShopDefine> GetConfigByProductCode(std::string_view productCode);
-  /// The channel whose offers InitIAP takes.
-  // TODO(platform): the pay channel of SDKManager's store, which also registers the product codes
-  static std::string& PayChannel();
+  /// None while the store does not sell the offer's product.
+  static std::optional<ProductInfo> GetProductInfoByConfigId(int configId);
+  /// Buys the offer through the store, which reports back to the purchase handler. Returns at once.
+  static void StartPurchase(int configId);
+  /// The device's store; a simulated one until the platform gives another. Set it before InitIAP.
+  static Ptr<IAPStore>& Store();
 
   // This log-in's.
 
