@@ -186,5 +186,19 @@ TEST_F(QuestsJourney, TheQuestBadgeLightsWhileAMainQuestCanBeClaimed) {
   EXPECT_FALSE(IsShown("Quests/main/dot"));
 }
 
+TEST_F(QuestsJourney, ALogOutWithClaimsUnderWayIsSafe) {
+  LogIn();
+  server->Withhold<CS_QuestsDaily>();
+  server->Withhold<CS_QuestsAward>();
+  const Task<bool> daily = Quests().QuestDailyAward(20);
+  const Task<bool> claim = Quests().QuestsAward(kDailyVisit);
+  Frame(2);
+  LogOut();
+  EXPECT_FALSE(Await(daily));
+  EXPECT_FALSE(Await(claim));
+  LogIn();
+  EXPECT_EQ(Quests().chapterId, 1);
+}
+
 }  // namespace
 }  // namespace game
