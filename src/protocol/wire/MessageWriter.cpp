@@ -36,7 +36,7 @@ class Measurer {
         size += Packed(field, message);
         continue;
       }
-      ForEachValue(field, message.Address(), [&](const auto& value) {
+      ForEachValue(field, message.Address(), [&] [[gnu::always_inline]] (const auto& value) {
         if (field.repeated || !IsDefault(value)) size += TagSize(field) + Value(value);
       });
     }
@@ -46,7 +46,7 @@ class Measurer {
  private:
   int Packed(const FieldCodec& field, MessageView message) {
     int length = 0;
-    ForEachValue(field, message.Address(), [&](const auto& value) { length += Value(value); });
+    ForEachValue(field, message.Address(), [&] [[gnu::always_inline]] (const auto& value) { length += Value(value); });
     lengths_.push_back(length);
     return length == 0 ? 0 : TagSize(field) + Out::ComputeMessageSize(length);
   }
@@ -77,7 +77,7 @@ class Emitter {
         Packed(field, message);
         continue;
       }
-      ForEachValue(field, message.Address(), [&](const auto& value) {
+      ForEachValue(field, message.Address(), [&] [[gnu::always_inline]] (const auto& value) {
         if (!field.repeated && IsDefault(value)) return;
         output_.WriteTag(field.number, WireTypeOf(field.kind));
         Value(value);
@@ -91,7 +91,7 @@ class Emitter {
     if (length == 0) return;
     output_.WriteTag(field.number, WireType::LengthDelimited);
     output_.WriteLength(length);
-    ForEachValue(field, message.Address(), [&](const auto& value) { Value(value); });
+    ForEachValue(field, message.Address(), [&] [[gnu::always_inline]] (const auto& value) { Value(value); });
   }
 
   void Value(std::integral auto value) { output_.WriteInt64(value); }
