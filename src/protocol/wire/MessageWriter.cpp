@@ -25,6 +25,16 @@ bool IsPacked(const FieldCodec& field) { return field.repeated && WireTypeOf(fie
 
 int TagSize(const FieldCodec& field) { return field.number < 16 ? 1 : 2; }
 
+// Most fields are single numbers. A plain branch for them predicts better than the jump table of ForEachValue.
+[[gnu::always_inline]] inline bool IsSingleNumber(const FieldCodec& field) {
+  return !field.repeated && (field.kind == FieldKind::Int32 || field.kind == FieldKind::Int64);
+}
+
+[[gnu::always_inline]] inline int64_t NumberOf(const FieldCodec& field, const void* object) {
+  const void* member = static_cast<const std::byte*>(object) + field.offset;
+  return field.kind == FieldKind::Int32 ? *static_cast<const int32_t*>(member) : *static_cast<const int64_t*>(member);
+}
+
 class Measurer {
  public:
   explicit Measurer(std::vector<int>& lengths) : lengths_(lengths) {}
@@ -32,6 +42,10 @@ class Measurer {
   int Fields(MessageView message) {
     int size = 0;
     for (const FieldCodec& field : message.Type().fields) {
+      if (IsSingleNumber(field)) {
+        if (const int64_t value = NumberOf(field, message.Address())) size += TagSize(field) + Value(value);
+        continue;
+      }
       if (IsPacked(field)) {
         size += Packed(field, message);
         continue;
@@ -73,6 +87,13 @@ class Emitter {
 
   void Fields(MessageView message) {
     for (const FieldCodec& field : message.Type().fields) {
+      if (IsSingleNumber(field)) {
+        if (const int64_t value = NumberOf(field, message.Address())) {
+          output_.WriteTag(field.number, WireType::Varint);
+          output_.WriteInt64(value);
+        }
+        continue;
+      }
       if (IsPacked(field)) {
         Packed(field, message);
         continue;
