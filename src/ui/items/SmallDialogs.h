@@ -1,0 +1,91 @@
+#pragma once
+
+#include <unordered_map>
+
+#include "ui/framework/WindowBase.h"
+
+namespace engine {
+class Image;
+class Text;
+}  // namespace engine
+
+namespace game {
+
+/// A yes-or-no question whose picture comes from its template.
+class AskWithImgWindow : public WindowBase {
+  REFLECTED;
+
+  Ref<Text> askMesTxt;
+
+  void Show(std::string_view askMes, Callback<void(bool)> onClick);
+  void OnOk();
+  void OnNotOk();
+
+ private:
+  Callback<void(bool)> _onClick;
+};
+
+/// Asks before spending an item; a shortfall is priced in gold.
+class UseItemHint : public WindowBase {
+  REFLECTED;
+
+  struct UI {
+    REFLECTED;
+    Ref<Text> hintContent;
+    Ref<Image> costIcon;
+    Ref<Text> costItem;
+    Ref<Text> confirmName;
+    /// The cost row.
+    Ref<Node> layout;
+  };
+
+  UI ui;
+
+  /// `costInfo` is "<item id>:<count>"; without a colon there is no cost.
+  void Init(std::string_view showContent, std::string_view costInfo, Action ok, Action no);
+  void SetCost(std::string_view costInfo);
+  void OnClick_Confirm();
+  void OnClick_Cancel();
+  void Confirm();
+  void Cancel();
+
+ private:
+  Action confirm, cancel;
+};
+
+/// Shows the one text it is opened with.
+class NoticeBoardWindow : public WindowBase {
+  REFLECTED;
+
+  Ref<Text> noticeTxt;
+
+  void DynamicCall(const List<std::string>& param) override;
+};
+
+/// An item icon with the owned count over the need.
+class IconAndText : public Component {
+  REFLECTED;
+
+  int Id = 0;
+  Ref<Image> Icon;
+  Ref<Text> Num;
+
+  void Show(int id, int numNeed);
+  void OnAddClick();
+};
+
+/// Strings that stand for others; an unknown one stands for itself, and is remembered.
+class StringP {
+ public:
+  static StringP& Ins();
+  static std::string P(const std::string& key) { return Ins().Get(key); }
+
+  std::string Get(const std::string& key);
+
+ private:
+  StringP();
+
+  std::unordered_map<std::string, std::string> map;
+};
+
+}  // namespace game
