@@ -115,9 +115,10 @@ int GetValueByTimeToResOrMoney(float time, int returnType) {
 // TODO(city): ToTimeWithBuffAndBuild, ToBuffValue and ToBuffAndBuildBuffValue read BuildingManager.GetBuffByLandID
 // and the player's BuffManager.GetBuffByType.
 int ToTimeWithBonuses(int oldValue, float buildingBonus, float playerValuePer) {
-  const double b = std::abs(buildingBonus);
-  const double p = std::abs(playerValuePer / 10000.0);
-  return static_cast<int>(oldValue / (1 + b + p));
+  // In single precision, as the bonuses are kept.
+  const float b = std::abs(buildingBonus);
+  const float p = std::abs(playerValuePer / 10000.f);
+  return static_cast<int>(static_cast<float>(oldValue) / (1 + b + p));
 }
 
 List<std::string> GetFixPro(int cityId) {

@@ -45,7 +45,7 @@ void FadeAll(Ref<Node> tip, float alpha, float seconds) {
 COMPONENT(TipsMsg, Component, FIELDS(_msgItem, _msgList));
 COMPONENT(TipsItem, Component, FIELDS(item));
 COMPONENT(TipsItemMsg, Component, FIELDS(_msgItem, _msgList));
-COMPONENT(ScrollTips, Component, FIELDS(Txt, CanvasScaler), OPTIONAL(ScrollSpeed, SpeedCurve, FastSpeed));
+COMPONENT(ScrollTips, Component, FIELDS(Txt), OPTIONAL(CanvasScaler, ScrollSpeed, SpeedCurve, FastSpeed));
 COMPONENT(TipsWithID, Component, FIELDS(TipsID, tipsTxt));
 
 // Text tips
@@ -191,7 +191,10 @@ void ScrollTips::TaskDone() {
 
 float ScrollTips::GetSpeed() const { return state_ == State::Fast ? ScrollSpeed * FastSpeed : ScrollSpeed; }
 
-float ScrollTips::ReferenceWidth() const { return CanvasScaler ? CanvasScaler->referenceSize.x : kDesignSize.x; }
+float ScrollTips::ReferenceWidth() const {
+  const Ref<engine::CanvasScaler> scaler = CanvasScaler ? CanvasScaler : node->GetInParent<engine::CanvasScaler>();
+  return scaler ? scaler->referenceSize.x : kDesignSize.x;
+}
 
 Task<> ScrollTips::Do() {
   running_ = true;

@@ -1,0 +1,144 @@
+#include "assets/AC_UI.h"
+#include "engine/canvas/Image.h"
+#include "engine/render/Sprite.h"
+#include "engine/scene/Template.h"
+#include "engine/text/Text.h"
+#include "player/GameSettingManager.h"
+#include "protocol/app/Language.h"
+#include "support/journey/ClientTest.h"
+#include "ui/framework/UICanvasRoot.h"
+#include "ui/framework/UIManager.h"
+#include "ui/helpers/Icons.h"
+#include "ui/helpers/ItemCounts.h"
+#include "ui/items/ItemShowControler.h"
+#include "ui/items/ItemShowView.h"
+#include "ui/items/ItemsGainWindow.h"
+
+namespace game {
+namespace {
+
+class ItemViewsJourney : public test::ClientTest {
+ protected:
+  Ref<ItemShowView> NewView(std::string_view name) {
+    const Ref<ItemShowView> view =
+        AC_UI::GetAssetFromUI<ItemShowView>("ItemShowView", UICanvasRoot::Instance()->FrontUI);
+    view->node->SetName(name);
+    return view;
+  }
+  static std::string SpriteOf(const Ref<Image>& image) { return image->GetSprite() ? image->GetSprite()->name : ""; }
+  static bool Hidden(const Ref<Image>& image) { return image->node->LocalScale().x == 0; }
+  static int ShownEffect(const Ref<ItemShowView>& view) {
+    const Ref<Node> effects = view->node->Find("Effects");
+    int shown = -1;
+    for (int i = 0; i < effects->ChildCount(); ++i) {
+      if (effects->Child(i)->ActiveSelf()) shown = shown == -1 ? i : -2;
+    }
+    return shown;
+  }
+};
+
+TEST_F(ItemViewsJourney, AnIconDrawsEachKindOfItemAndKeepsNothingWhenReused) {
+  const Ref<ItemShowView> view = NewView("icon");
+  view->SetConfigId(5001003, 3, true);
+  EXPECT_EQ(SpriteOf(view->vNomalItemImg), "ItemEnergy");
+  EXPECT_EQ(SpriteOf(view->vNomalItemImgBG), "TY059_IconBg03");
+  EXPECT_EQ(view->vNum->PlainText(), "3");
+  EXPECT_EQ(view->vItemName->Value(), "<color=#6aaef0>Energy Draught</color>");
+  EXPECT_EQ(view->ItemIconHead->PlainText(), "x20");
+  EXPECT_TRUE(view->ItemIconHeadBg->node->ActiveSelf());
+  EXPECT_EQ(ShownEffect(view), 5);
+  EXPECT_TRUE(Hidden(view->vHeroItemImg));
+
+  // A hero fragment shows the hero's head on the hero-style frame.
+  view->SetConfigId(4000101, 0, true);
+  EXPECT_EQ(SpriteOf(view->vHeroItemImg), "HeroHead101");
+  EXPECT_EQ(SpriteOf(view->vHeroItemImgBG), "TY273_IconBg05");
+  EXPECT_TRUE(Hidden(view->vNomalItemImg) && Hidden(view->vNomalItemImgBG));
+  EXPECT_FALSE(Hidden(view->vHeroItemImg));
+  EXPECT_EQ(view->vNum->PlainText(), "");
+  EXPECT_EQ(view->ItemIconHead->PlainText(), "Hero");
+
+  // A resource after it: the normal style again, and no label.
+  view->SetConfigId(13, 25'000, true);
+  EXPECT_FALSE(Hidden(view->vNomalItemImg));
+  EXPECT_TRUE(Hidden(view->vHeroItemImg));
+  EXPECT_EQ(view->vNum->PlainText(), "25K");
+  EXPECT_EQ(view->ItemIconHead->PlainText(), "");
+  EXPECT_FALSE(view->ItemIconHeadBg->node->ActiveSelf());
+  EXPECT_EQ(ShownEffect(view), 3);
+
+  // A hero as an item, and a fragment that is not a hero's.
+  view->SetConfigId(2200102, 1, true);
+  EXPECT_EQ(SpriteOf(view->vNomalItemImg), "HeroHead102");
+  EXPECT_EQ(SpriteOf(view->vNomalItemImgBG), "TY273_IconBg05");
+  EXPECT_EQ(view->vItemName->PlainText(), "Zhao Lin");
+  view->SetConfigId(1800001, 2, true);
+  EXPECT_EQ(SpriteOf(view->vHeroItemImg), "ItemTokenShard");
+  EXPECT_EQ(SpriteOf(view->vHeroItemImgBG), "TY273_IconBg04");
+
+  ExpectError("该物品在表中不存在,ConfigID=424242");
+  ExpectError("物品ID找不到:424242");
+  AllowError("道具id：424242不存在！");
+  EXPECT_EQ(UIUtils::GetItemIconByConfigID(424242)->name, "TB_not_Fond");
+  view->SetConfigId(424242, 1, true);
+}
+
+TEST_F(ItemViewsJourney, LooksUpHeadsAndFramesWithPlaceholders) {
+  EXPECT_EQ(UIUtils::GetIconByString("")->name, "RandomHead");
+  EXPECT_EQ(UIUtils::GetIconByString("NoSuchHead")->name, "RandomHead");
+  EXPECT_EQ(UIUtils::GetHeadIconWithDefault(777)->name, "RandomHead");
+  EXPECT_FALSE(UIUtils::GetHeroHeadIcon(777));
+  EXPECT_EQ(UIUtils::GetHeroLongHeadIcon(103)->name, "HeroLong103");
+  EXPECT_EQ(UIUtils::GetItemIconBgByQuatity(3, UIUtils::ItemIconType::Hero)->name, "TY273_IconBg02");
+  EXPECT_EQ(UIUtils::GetIconOrFragById(4000101)->name, "HeroHead101");
+  AllowError("找不到品质为99");
+  EXPECT_EQ(UIUtils::GetItemIconBgByQuatity(99, UIUtils::ItemIconType::Item)->name, "TB_not_Fond");
+  EXPECT_EQ(UIUtils::WithGradeColor("Guan Ping", 11), "<color=#ff6a56>Guan Ping</color>");
+}
+
+TEST_F(ItemViewsJourney, CountsShowInRedWhenBelowZeroAndNamesHideInEnglish) {
+  const Ref<ItemShowView> view = NewView("icon");
+  view->hideWhenEnglish = {view->vItemName->node};
+  const Ptr<ItemShowControler> controler = view->SetConfigId(16, 1, false);
+  EXPECT_FALSE(view->vItemName->node->ActiveSelf());
+  controler->SetItemNum(-5);
+  EXPECT_EQ(view->vNum->PlainText(), "-5");
+  EXPECT_EQ(view->vNum->GetColor(), (Color{1, 0, 0, 1}));
+  controler->SetItemStrenth(3);
+  EXPECT_TRUE(view->EquipStrenthText->ActiveSelf());
+  EXPECT_EQ(view->EquipStrenthText->Find("Text")->Get<Text>()->PlainText(), "x3");
+  controler->SetItemStrenth(0);
+  EXPECT_FALSE(view->EquipStrenthText->ActiveSelf());
+  controler->SetLocalScale({0.5f, 0.5f});
+  EXPECT_EQ(controler->LocalScale(), (Vec2{0.5f, 0.5f}));
+}
+
+TEST_F(ItemViewsJourney, ItemsGrowInAndTheWindowClosesOnlyOnceTheyAreIn) {
+  UIUtils::ShowItemGotWindow("10:500,13:20000,3001001:1,4000101:6,5001003:2", ',', ':');
+  const auto window = UIManager::Instance().FindWindow<ItemsGainWindow>();
+  ASSERT_TRUE(window);
+  EXPECT_TRUE(IsShown("ItemsGainWindow/mainRoot/normalTitleImg"));
+  EXPECT_FALSE(IsShown("ItemsGainWindow/mainRoot/extraTitleImg"));
+  Tap("ItemsGainWindow/_backGround");
+  EXPECT_FALSE(window->CanCloseWindow());
+  EXPECT_TRUE(UIManager::Instance().FindWindow<ItemsGainWindow>());
+
+  Advance(1s);
+  ASSERT_EQ(window->ItemShowViews().Count(), 5);
+  EXPECT_TRUE(window->CanCloseWindow());
+  Picture("ItemsGainWindow");
+  Tap("ItemsGainWindow/_backGround");
+  Advance(2s);
+  EXPECT_FALSE(UIManager::Instance().FindWindow<ItemsGainWindow>());
+}
+
+TEST_F(ItemViewsJourney, TheExtraTitleShowsAlone) {
+  UIUtils::ShowItemGotWindow(List<IntPair>{{11, 3000}}, true);
+  EXPECT_FALSE(IsShown("ItemsGainWindow/mainRoot/normalTitleImg"));
+  EXPECT_TRUE(IsShown("ItemsGainWindow/mainRoot/extraTitleImg"));
+  Advance(1s);
+  Picture("ItemsGainWindowExtra");
+}
+
+}  // namespace
+}  // namespace game
