@@ -21,7 +21,11 @@ class HelpPanelsJourney : public test::ClientTest {
  protected:
   static UIManager& Windows() { return UIManager::Instance(); }
   Ref<TipPanelWindow> Panel() { return Windows().OpenWindowReturnWin<TipPanelWindow>(kPopUp); }
-  int Blocks() const { return static_cast<int>(FindAll("TipPanelWindow/**/root/node*").size()); }
+  int Blocks() const {
+    const Ref<Node> root = TryFind("TipPanelWindow/content/root");
+    return root ? root->ChildCount() : 0;
+  }
+  static std::string FontOf(const Ref<Text>& text) { return text->GetFont() ? text->GetFont()->name : "default"; }
 };
 
 TEST_F(HelpPanelsJourney, AHelpButtonOpensItsTextOrTheDefaultOne) {
@@ -30,7 +34,7 @@ TEST_F(HelpPanelsJourney, AHelpButtonOpensItsTextOrTheDefaultOne) {
                                           UICanvasRoot::Instance()->FrontUI);
   Tap(button);
   EXPECT_EQ(TextOf("TipPanelWindow/mainRoot/header/title"), "Help");
-  EXPECT_TRUE(Shows("Tap\u00a0and\u00a0hold\u00a0an\u00a0item"));
+  EXPECT_TRUE(Shows("Tap and hold an item"));
   Picture("TipPanelWindow");
   Tap("TipPanelWindow/mainRoot/header/close");
   Advance(300ms);
@@ -41,7 +45,7 @@ TEST_F(HelpPanelsJourney, AHelpButtonOpensItsTextOrTheDefaultOne) {
   help->TittleId = 12994;
   Tap(button);
   EXPECT_EQ(help->Tittle, "Proclamation");
-  EXPECT_TRUE(Shows("Walls\u00a0stop\u00a0arrows."));
+  EXPECT_TRUE(Shows("Walls stop arrows."));
 }
 
 TEST_F(HelpPanelsJourney, PlainTextIsShownAsItStands) {
@@ -51,8 +55,8 @@ TEST_F(HelpPanelsJourney, PlainTextIsShownAsItStands) {
       "提示");
   EXPECT_EQ(TextOf("TipPanelWindow/mainRoot/header/title"), "Help");
   EXPECT_EQ(Blocks(), 1);
-  EXPECT_TRUE(Shows("Don't\u00a0let\u00a03\u00a0<\u00a05\u00a0&\u00a0the\u00a0guild's"));
-  EXPECT_FALSE(TryFind("TipPanelWindow/**/node_img_1"));
+  EXPECT_TRUE(Shows("Don't let 3 < 5 & the guild's"));
+  EXPECT_FALSE(TryFind("TipPanelWindow/root/node_img_1"));
 }
 
 TEST_F(HelpPanelsJourney, DocumentsRenderTheirBlocksAndRetryApostrophes) {
@@ -66,15 +70,16 @@ TEST_F(HelpPanelsJourney, DocumentsRenderTheirBlocksAndRetryApostrophes) {
     </xml>)",
                    "Main Hall");
   Picture("TipPanelWindowBlocks");
-  const Ref<Text> heading = Find("TipPanelWindow/**/root/node0")->Get<Text>();
+  const Ref<Text> heading = Find("TipPanelWindow/root/node0")->Get<Text>();
   EXPECT_EQ(heading->GetColor(), (Color{1, 0, 0, 1}));
   EXPECT_EQ(heading->FontSize(), 26);
-  EXPECT_TRUE(IsShown("TipPanelWindow/**/root/node_img_1"));
-  EXPECT_TRUE(Shows("The\u00a0lord`s\u00a0seat.\u00a0It\u00a0can`t\u00a0fall."));
-  EXPECT_EQ(Find("TipPanelWindow/**/root/node3")->Get<Text>()->GetColor().a, 0);
+  EXPECT_TRUE(IsShown("TipPanelWindow/root/node_img_1"));
+  EXPECT_TRUE(Shows("The lord`s seat. It can`t fall."));
+  EXPECT_EQ(Find("TipPanelWindow/root/node3")->Get<Text>()->GetColor().a, 0);
 
   ExpectError("The help text cannot be read");
-  panel->RenderXml("<xml><node type='text' textValue='<broken'/></xml>", "Oops");
+  panel->RenderXml("<xml><node type='text' textValue='Unclosed' </xml>", "Oops");
+  Frame();
   EXPECT_EQ(Blocks(), 0);
 }
 
@@ -94,7 +99,7 @@ TEST_F(HelpPanelsJourney, SmallDialogsAnswerOnce) {
   Windows().OpenWindowReturnWin<AskWithImgWindow>(kPopUp)->Show("Lady Chen asks to join your court. Accept her?",
                                                                 {kNoOwner, [&](bool yes) { answers.push_back(yes); }});
   Picture("AskWithImgWindow");
-  Tap("AskWithImgWindow/mainRoot/body/footer/Button");
+  Tap("AskWithImgWindow/mainRoot/body/footer/no");
   Advance(300ms);
   EXPECT_THAT(answers, testing::ElementsAre(false));
   EXPECT_FALSE(Windows().FindWindow<AskWithImgWindow>());
@@ -105,7 +110,7 @@ TEST_F(HelpPanelsJourney, SmallDialogsAnswerOnce) {
   // None is owned, so the whole need is priced in gold, in red as no gold is owned either.
   EXPECT_EQ(hint->ui.costItem->Value(), "<color=#C3362F>60</color>");
   Picture("UseItemHint");
-  Tap("UseItemHint/mainRoot/body/footer/Button(Clone)");
+  Tap("UseItemHint/mainRoot/body/footer/confirm");
   EXPECT_EQ(used, 1);
   const auto free = Windows().OpenWindowReturnWin<UseItemHint>(kPopUp);
   free->Init("Proceed?", "", {}, {});
@@ -147,27 +152,25 @@ TEST_F(HelpPanelsJourney, ALockedBagOpensNothingMore) {
 }
 
 TEST_F(HelpPanelsJourney, LabelsTakeTheFontOfEachLanguageAndGiveTheirOwnBack) {
-  const Ref<Font> own = AC_Font::GetAsset<Font>(AC_Font::Items::FontConfig, {}, true) ? nullptr : nullptr;
-  (void)own;
   const Ref<Node> node = InstantiateXml(R"(<Text text="Hall" component="LanguageHandler" TextLanguageId="12921"
       OverrideFontSize="20;21;22;23;24" LineSpaces=""/>)",
                                         UICanvasRoot::Instance()->FrontUI);
   const Ref<Text> text = node->Get<Text>();
   const Ref<LanguageHandler> handler = node->Get<LanguageHandler>();
-  const Ref<FontConfig> fonts = AC_Font::GetAsset<FontConfig>(AC_Font::Items::FontConfig, {}, true);
-  const Ref<Font> original = text->GetFont();
+  // Shown under English, it took the English font at once.
+  EXPECT_EQ(FontOf(text), "FontEng");
 
   handler->Do(LanguageType::En);
-  EXPECT_EQ(text->GetFont(), Ref<Font>(fonts->FontEng));
+  EXPECT_EQ(FontOf(text), "FontEng");
   EXPECT_EQ(text->FontSize(), 21);
   EXPECT_EQ(text->PlainText(), "Guan Ping");
   handler->Do(LanguageType::Ko);
-  EXPECT_EQ(text->GetFont(), Ref<Font>(fonts->FontKo));
+  EXPECT_EQ(FontOf(text), "FontKo");
   EXPECT_FLOAT_EQ(text->LineSpacing(), 1);
   handler->Do(LanguageType::En);
-  EXPECT_EQ(text->GetFont(), Ref<Font>(fonts->FontEng));
+  EXPECT_EQ(FontOf(text), "FontEng");
   handler->Do(LanguageType::Ch);
-  EXPECT_EQ(text->GetFont(), original);
+  EXPECT_EQ(FontOf(text), "default");
   EXPECT_EQ(text->FontSize(), 20);
 
   ExpectError("languageId 4242 not found!");

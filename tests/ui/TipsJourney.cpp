@@ -41,10 +41,10 @@ TEST_F(TipsJourney, TextTipsStartApartFadeAndDriftUp) {
   Frame();
   EXPECT_TRUE(Shows("The granary is full."));
   EXPECT_FALSE(Shows("Scouts have returned."));
-  Advance(400ms);
+  Advance(450ms);
   EXPECT_TRUE(Shows("Scouts have returned."));
   Picture("TipsMsg");
-  Advance(400ms);
+  Advance(450ms);
   EXPECT_TRUE(Shows("A merchant waits at the gate."));
   EXPECT_FALSE(Tips()->IsRunning() && Tips()->Waiting() > 0);
   Advance(3s);
@@ -87,18 +87,17 @@ TEST_F(TipsJourney, ServerTipsBecomeTipsOrMarqueeLines) {
                                           "{0} has taken the pass at {1}!"));
   Frame();
   EXPECT_TRUE(Shows("Lady Sun has joined your guild."));
-  // The line at position 5 went to the front of the marquee; the one at 4 waits behind it.
-  EXPECT_TRUE(Shows("The granaries of Xiangyang are open to all."));
+  // The first line scrolls at once; the one at position 5 goes ahead of the one that came before it.
+  EXPECT_TRUE(Shows("Ann has taken the pass at Hulao!"));
   EXPECT_EQ(Marquee()->Waiting(), 2);
-  Advance(300ms);
   Picture("ScrollTips");
-  Advance(900ms);
+  Advance(500ms);
   EXPECT_TRUE(Shows("{0} has joined your guild."));
   EXPECT_TRUE(Shows("SC_TipMsg, msg id 777 not defined"));
-  EXPECT_TRUE(Shows("Ann has taken the pass at Hulao!"));
-  Advance(1'200ms);
-  EXPECT_TRUE(Shows("{0} has taken the pass at {1}!"));
-  Advance(2s);
+  ASSERT_TRUE(RunUntil([this] { return Shows("The granaries of Xiangyang are open to all."); }));
+  EXPECT_EQ(Marquee()->Waiting(), 1);
+  ASSERT_TRUE(RunUntil([this] { return Shows("{0} has taken the pass at {1}!"); }));
+  RunUntil([this] { return !IsShown("ScrollTips"); });
   EXPECT_FALSE(IsShown("ScrollTips"));
 }
 

@@ -1,6 +1,7 @@
 #include "ui/items/TipPanelWindow.h"
 
 #include "common/text/TextId.h"
+#include "engine/canvas/layout/Layout.h"
 #include "engine/scene/Reflect.h"
 #include "engine/text/Text.h"
 #include "ui/framework/UIManager.h"
@@ -24,6 +25,7 @@ COMPONENT(HelpButton, Component, OPTIONAL(TipMssgId, Text, TittleId, GameObject,
 
 void TipPanelWindow::RenderXml(std::string_view xml, std::string_view tittle) {
   if (_xmlNodeRoot) _xmlNodeRoot->Destroy();
+  Layout::RebuildNow(node);
   _xmlNodeRoot = XmlTextUIReanderer::Render(xml, RenderView, ScollView->Size().x);
   TittleText->SetText(Title(tittle));
 }

@@ -1,6 +1,7 @@
 #include "ui/items/XmlTextUIReanderer.h"
 
 #include <pugixml.hpp>
+#include <regex>
 
 #include "assets/AC_Font.h"
 #include "assets/AC_UI.h"
@@ -11,7 +12,9 @@
 #include "engine/canvas/layout/LayoutGroup.h"
 #include "engine/render/Sprite.h"
 #include "engine/text/Text.h"
+#include "protocol/app/Language.h"
 #include "ui/localisation/LanguageHandler.h"
+#include "ui/localisation/LanguageManager.h"
 
 namespace game {
 namespace {
@@ -23,7 +26,10 @@ constexpr float kLineSpacing = 1.2f;
 void RenderTextBlock(Ref<Node> root, const pugi::xml_node& block, int index, float width) {
   const Ref<Node> node = Node::Create("node" + std::to_string(index), root);
   const Ref<Text> text = node->Add<Text>();
-  text->SetText(XmlTextUIReanderer::SpaceChange(block.attribute("textValue").as_string()));
+  // No-break spaces keep Chinese, Japanese and Korean lines from breaking early; English wraps at its spaces.
+  const std::string_view words = block.attribute("textValue").as_string();
+  text->SetText(LanguageManager::CurLanguageType() == LanguageType::En ? std::string(words)
+                                                                       : XmlTextUIReanderer::SpaceChange(words));
   text->SetColor(XmlTextUIReanderer::String2Color(block.attribute("color").as_string()));
   if (const pugi::xml_attribute size = block.attribute("fontSize")) text->SetFontSize(size.as_int());
   const Ref<FontConfig> fonts = AC_Font::GetAsset<FontConfig>(AC_Font::Items::FontConfig, {}, true);
@@ -46,7 +52,11 @@ void RenderImgBlock(Ref<Node> root, const pugi::xml_node& block, int index) {
 }
 
 // English contractions and possessives close the single-quoted attribute early.
-std::string BacktickApostrophes(std::string_view xml) { return Replace(Replace(xml, "'s", "`s"), "'t", "`t"); }
+// Only an apostrophe inside a word is taken, so that the quotes of type='text' stay.
+std::string BacktickApostrophes(std::string_view xml) {
+  static const std::regex contraction("([A-Za-z])'([st])");
+  return std::regex_replace(std::string(xml), contraction, "$1`$2");
+}
 
 }  // namespace
 

@@ -92,9 +92,7 @@ Task<> TipsMsg::Play(Ref<Node> tip, Tips tips) {
   co_await WaitSeconds(tips.durationTime, tip);
   FadeAll(tip, 0, tips.fadeOutTime);
   const Ptr<Timer> drift =
-      Timer::EndlessRepeat(
-          0.02f,
-          {tip, [tip] { tip->SetLocalPosition(tip->LocalPosition() + tip->LocalRotation() * Vec3{0, 1, 0} / 25.f); }})
+      Timer::EndlessRepeat(0.02f, {tip, [tip] { tip->SetPosition(tip->Position() + tip->Up() / 25.f); }})
           ->BindHost(tip);
   co_await WaitSeconds(tips.fadeOutTime, tip);
   drift->Kill();
