@@ -2,6 +2,7 @@
 #include "engine/scene/Template.h"
 #include "engine/text/Font.h"
 #include "engine/text/Text.h"
+#include "player/GameSettingManager.h"
 #include "protocol/app/Language.h"
 #include "support/journey/ClientTest.h"
 #include "ui/framework/UICanvasRoot.h"
@@ -19,6 +20,7 @@ namespace {
 
 class HelpPanelsJourney : public test::ClientTest {
  protected:
+  static inline bool allowPanel = false;
   static UIManager& Windows() { return UIManager::Instance(); }
   Ref<TipPanelWindow> Panel() { return Windows().OpenWindowReturnWin<TipPanelWindow>(kPopUp); }
   int Blocks() const {
@@ -77,6 +79,12 @@ TEST_F(HelpPanelsJourney, DocumentsRenderTheirBlocksAndRetryApostrophes) {
   EXPECT_TRUE(Shows("The lord`s seat. It can`t fall."));
   EXPECT_EQ(Find("TipPanelWindow/root/node3")->Get<Text>()->GetColor().a, 0);
 
+  // Chinese, Japanese and Korean lines keep their spaces from breaking.
+  GameSettingManager::GetInstance().SetLanguange(LanguageType::Ko);
+  panel->RenderText("성문 을 열어라", "Gate");
+  EXPECT_TRUE(Shows("성문\u00a0을\u00a0열어라"));
+  GameSettingManager::GetInstance().SetLanguange(LanguageType::En);
+
   ExpectError("The help text cannot be read");
   panel->RenderXml("<xml><node type='text' textValue='Unclosed' </xml>", "Oops");
   Frame();
@@ -87,6 +95,11 @@ TEST_F(HelpPanelsJourney, TheColouredPanelAndTeamBonuses) {
   UIUtils::OpenTeamBuffWindow({101, 102}, false, false, false);
   Advance(100ms);
   EXPECT_TRUE(Shows("Choose at least one kind of bonus."));
+  // A refused panel opens nothing, and nothing breaks.
+  Windows().RegisterWindowsOpenCondition("TipPanelColorWindow", [] { return allowPanel; });
+  UIUtils::OpenTeamBuffWindow({101, 102}, false, true, true);
+  EXPECT_FALSE(Windows().FindWindow<TipPanelColorWindow>());
+  allowPanel = true;
   UIUtils::OpenTeamBuffWindow({101, 102}, false, true, true);
   EXPECT_EQ(TextOf("TipPanelColorWindow/mainRoot/header/title"), "Team bonuses");
   const std::string body = Windows().FindWindow<TipPanelColorWindow>()->text->Value();

@@ -9,6 +9,7 @@
 #include "support/journey/ClientTest.h"
 #include "ui/helpers/Descriptions.h"
 #include "ui/helpers/Formats.h"
+#include "ui/helpers/HeroBonds.h"
 #include "ui/helpers/ItemCounts.h"
 #include "ui/helpers/Unlocks.h"
 #include "ui/items/CurveControler.h"
@@ -209,6 +210,35 @@ TEST_F(HelperFormatsTest, TheStringMapRemembersWhatItDoesNotKnow) {
   EXPECT_EQ(StringP::P("Same as ever"), "Same as ever");
   EXPECT_EQ(StringP::P("unknown"), "unknown");
   EXPECT_EQ(StringP::Ins().Get("unknown"), "unknown");
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+using namespace UIUtils;
+
+TEST_F(HelperFormatsTest, BondsHoldWhenTheirHeroesServeTogether) {
+  // The sample has no property names, so a bonus reads as its sign and value.
+  AllowError("Property");
+  const auto [bonds, traits] = GetTeamBuffStr({101, 102, 103});
+  EXPECT_THAT(bonds, testing::ElementsAre("Sworn Brothers: <color=#7ccf5a>+50</color><color=#7ccf5a>+10%</color>"));
+  EXPECT_THAT(traits, testing::ElementsAre("Vanguard[2]:Guan Ping、Zhao Lin"));
+  EXPECT_TRUE(GetTeamBuffStr({101, 103}).first.empty());
+
+  EXPECT_EQ(GetSelfHeroRelationByArmyHeroIds({101}, {103}).Count(), 1);
+  EXPECT_EQ(GetHeroRelationDesc({101}, {103}).front(), "Old Grudge: <color=#e2574c>-20</color>");
+  EXPECT_EQ(GetAllHeroRelationByHeroID(101).Count(), 2);
+  EXPECT_EQ(GetBadHeroRelationByHeroID(103).Count(), 1);
+  EXPECT_EQ(GetGoodHeroRelationByHeroID(103).Count(), 0);
+
+  EXPECT_EQ(GetValidTeXinByArmyIDs({101, 102}).Count(), 1);
+  EXPECT_EQ(GetTeXinByArmyIDs({101, 102}).Count(), 2);
+  EXPECT_EQ(GetTeXinHeroNames({101, 102, 103}, 1), "Guan Ping、Zhao Lin");
+  EXPECT_EQ(GetStringByEffect("3:12", "00FF00"), "Troops <color=#00FF00>12%</color>");
+  EXPECT_EQ(GetStringByEffect("99:12", "00FF00"), "No effect");
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "ui/items/ItemShowControler.h"
 #include "ui/items/ItemShowView.h"
 #include "ui/items/ItemsGainWindow.h"
+#include "ui/items/SmallDialogs.h"
 
 namespace game {
 namespace {
@@ -138,6 +139,41 @@ TEST_F(ItemViewsJourney, TheExtraTitleShowsAlone) {
   EXPECT_TRUE(IsShown("ItemsGainWindow/mainRoot/extraTitleImg"));
   Advance(1s);
   Picture("ItemsGainWindowExtra");
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+TEST_F(ItemViewsJourney, ALongPressOpensTheDetailsUnlessTheViewSaysNo) {
+  const Ref<ItemShowView> view = NewView("icon");
+  view->SetConfigId(13, 5, true);
+  LongPress("icon");
+  EXPECT_EQ(Logged("ItemDetailWindow 13 false"), 1);
+  Tap("icon");  // A tap opens them as well.
+  EXPECT_EQ(Logged("ItemDetailWindow 13 false"), 2);
+
+  view->SetConfigId(14, 5, false);
+  LongPress("icon");
+  Tap("icon");
+  EXPECT_EQ(Logged("ItemDetailWindow 14"), 0);
+}
+
+TEST_F(ItemViewsJourney, AnOwnedItemIsFoundByItsWholeBagId) {
+  ExpectError("ItemShowControler 没有此物品");
+  const auto controler = ItemShowControler::GetNewItemShowControler(5'000'000'123, false);
+  EXPECT_EQ(controler->Uuid, 5'000'000'123);
+}
+
+TEST_F(ItemViewsJourney, IconAndTextShowsOwnedOverNeeded) {
+  const Ref<Node> node = InstantiateXml(R"(<Row component="IconAndText" Icon="icon" Num="num" gap="6">
+      <Icon name="icon"/><Text name="num"/></Row>)",
+                                        UICanvasRoot::Instance()->FrontUI);
+  node->Get<IconAndText>()->Show(13, 2'000);
+  EXPECT_EQ(node->Get<IconAndText>()->Num->Value(), "<color=red>0</color>/2K");
+  EXPECT_EQ(SpriteOf(node->Get<IconAndText>()->Icon), "ItemFood");
 }
 
 }  // namespace
