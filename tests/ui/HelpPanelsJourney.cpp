@@ -100,10 +100,14 @@ TEST_F(HelpPanelsJourney, TheColouredPanelAndTeamBonuses) {
   UIUtils::OpenTeamBuffWindow({101, 102}, false, true, true);
   EXPECT_FALSE(Windows().FindWindow<TipPanelColorWindow>());
   allowPanel = true;
-  UIUtils::OpenTeamBuffWindow({101, 102}, false, true, true);
+  UIUtils::OpenTeamBuffWindow({103}, false, true, false);
   EXPECT_EQ(TextOf("TipPanelColorWindow/mainRoot/header/title"), "Team bonuses");
-  const std::string body = Windows().FindWindow<TipPanelColorWindow>()->text->Value();
-  EXPECT_EQ(body, "Bonds\nNone\nTraits\nNone\n");
+  const Ref<TipPanelColorWindow> panel = Windows().FindWindow<TipPanelColorWindow>();
+  EXPECT_EQ(panel->text->Value(), "Bonds\nNone\n");
+  UIUtils::OpenTeamBuffWindow({101, 102}, false, true, true);
+  EXPECT_EQ(panel->text->Value(),
+            "Bonds\nSworn Brothers: <color=#7ccf5a>+50</color><color=#7ccf5a>+10%</color>\nTraits\n"
+            "Vanguard[2]:Guan Ping、Zhao Lin\n");
   Picture("TipPanelColorWindow");
 }
 

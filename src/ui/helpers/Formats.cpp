@@ -70,36 +70,38 @@ constexpr TextId kJustNow{10582}, kMinutesAgo{10585}, kHoursAgo{10586}, kDaysAgo
 
 using TimeSpanUtils::TimeSpanFormat;
 
+// In words: "1d 2h 3m 4s".
 const TimeSpanFormat& WordsFormat(bool showSeconds) {
-  static const TimeSpanFormat withSeconds{
+  static const TimeSpanFormat TimeSpanFormat{
       .Day = [](TimeSpan t) { return t.TotalDays() >= 1 ? FormatText(kDays, t.Days()) : ""; },
       .Hour = [](TimeSpan t) { return t.TotalHours() >= 1 ? FormatText(kHours, t.Hours()) : ""; },
       .Minute = [](TimeSpan t) { return t.TotalMinutes() >= 1 ? FormatText(kMinutes, t.Minutes()) : ""; },
       .Second = [](TimeSpan t) { return FormatText(kSeconds, t.Seconds()); },
   };
-  static const TimeSpanFormat noSeconds{
-      .Day = withSeconds.Day,
-      .Hour = withSeconds.Hour,
-      .Minute = withSeconds.Minute,
+  static const TimeSpanUtils::TimeSpanFormat TimeSpanFormatNoSec{
+      .Day = TimeSpanFormat.Day,
+      .Hour = TimeSpanFormat.Hour,
+      .Minute = TimeSpanFormat.Minute,
       .Second = [](TimeSpan t) { return t.TotalMinutes() < 1 ? FormatText(kSeconds, t.Seconds()) : ""; },
   };
-  return showSeconds ? withSeconds : noSeconds;
+  return showSeconds ? TimeSpanFormat : TimeSpanFormatNoSec;
 }
 
+// As a clock with a day count: "1d 02:03:04".
 const TimeSpanFormat& ClockFormat(bool forceSeconds) {
-  static const TimeSpanFormat shortFormat{
+  static const TimeSpanFormat ShortTimeSpanFormat{
       .Day = [](TimeSpan t) { return t.TotalDays() >= 1 ? FormatText(kShortDays, t.Days()) : ""; },
       .Hour = [](TimeSpan t) { return Format("{0:00}:", t.Hours()); },
       .Minute = [](TimeSpan t) { return Format("{0:00}", t.Minutes()); },
       .Second = [](TimeSpan t) { return t.TotalDays() > 1 ? "" : Format(":{0:00}", t.Seconds()); },
   };
-  static const TimeSpanFormat forceSec{
-      .Day = shortFormat.Day,
-      .Hour = shortFormat.Hour,
-      .Minute = shortFormat.Minute,
+  static const TimeSpanFormat ShortTimeSpanFormatForceSec{
+      .Day = ShortTimeSpanFormat.Day,
+      .Hour = ShortTimeSpanFormat.Hour,
+      .Minute = ShortTimeSpanFormat.Minute,
       .Second = [](TimeSpan t) { return Format(":{0:00}", t.Seconds()); },
   };
-  return forceSeconds ? forceSec : shortFormat;
+  return forceSeconds ? ShortTimeSpanFormatForceSec : ShortTimeSpanFormat;
 }
 
 std::string Plain(double value) { return ToText(value, "0.#"); }

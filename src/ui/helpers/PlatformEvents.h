@@ -7,6 +7,29 @@ namespace game::UIUtils {
 
 enum class AntiAddictRetCode { Success, Fail, CantPurchase, BeyondSinglePurchaseLimit, BeyondMonthPurchaseLimit };
 
+/// The achievements of the games service.
+enum class LeaderboardEventEnum {
+  FirstCure = 1,
+  FirstGather,
+  FirstAtkCity,
+  FirstJoinGang,
+  FirstAtkWaidi,
+  FirstAtkMonsty,
+  FirstRob,
+  Level4,
+  Level6,
+  Level7,
+  Level8,
+  Level9,
+  Level10,
+  ClearedScenario5,
+  ClearedScenario10,
+  ClearedScenario15,
+  ClearedScenario20,
+  ClearedScenario25,
+  ClearedScenario30,
+};
+
 void GameEvent(std::string_view name);
 void GamePurchase(int64_t amount);
 void ShowAntiAddictTips(AntiAddictRetCode code);

@@ -6,6 +6,7 @@
 #include "engine/canvas/Graphic.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Reflect.h"
+#include "engine/scene/Time.h"
 #include "engine/tasks/Waits.h"
 
 namespace game {
@@ -57,6 +58,19 @@ void ItemGetCurvePosy::GetYbyX(float x) {
   _y = std::numbers::pi_v<float> / 2;
   _pos = {std::cos(_y) * _distance, std::sin(_y) * _distance};
   _pos.x = 0;
+}
+
+COMPONENT(TestAnimation, Component, OPTIONAL(LoopMods, Speed, Curve));
+
+void TestAnimation::OnFirstFrame() {
+  curve_.curve = Curve;
+  controler_.emplace(List<ICurveControlerFunction*>{&curve_}, LoopMods, 0.f, 1.f);
+}
+
+void TestAnimation::OnUpdate() {
+  if (!controler_) return;
+  controler_->Update(Time::Delta() * Speed);
+  node->SetLocalScale(Vec3{1, curve_.Y, 1});
 }
 
 COMPONENT(ItemApearControler, Component, OPTIONAL(ApearTime, FadeTime));

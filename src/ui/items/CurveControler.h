@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "common/Prelude.h"
 #include "engine/anim/Curve.h"
 #include "engine/scene/Component.h"
@@ -60,6 +62,30 @@ class ItemGetCurvePosy : public ICurveControlerFunction {
  private:
   float _distance = 0, _y = 0;
   Vec2 _pos{};
+};
+
+/// Shows the curve driver at work: the node's height scale follows the curve.
+class TestAnimation : public Component {
+  REFLECTED;
+
+  CurveControler::LoopMods LoopMods = CurveControler::LoopMods::LoopBack;
+  float Speed = 1;
+  Curve Curve;
+
+  void TryStop() {}
+
+ private:
+  struct TestCurve : ICurveControlerFunction {
+    engine::Curve curve;
+    float Y = 0;
+    void GetYbyX(float x) override { Y = curve.Evaluate(x); }
+  };
+
+  void OnFirstFrame() override;
+  void OnUpdate() override;
+
+  TestCurve curve_;
+  std::optional<CurveControler> controler_;
 };
 
 /// Keeps the renderers and graphics of its node hidden for a while after it first shows.

@@ -15,6 +15,7 @@
 #include "ui/helpers/Icons.h"
 #include "ui/helpers/ItemCounts.h"
 #include "ui/helpers/Navigation.h"
+#include "ui/items/ItemShowView.h"
 #include "ui/localisation/LanguageManager.h"
 
 namespace game {
@@ -30,6 +31,23 @@ RECORD(UseItemHint::UI, FIELDS(hintContent, costIcon, costItem, confirmName, lay
 COMPONENT(UseItemHint, WindowBase, FIELDS(ui), ACTIONS(OnClick_Confirm, OnClick_Cancel));
 COMPONENT(NoticeBoardWindow, WindowBase, FIELDS(noticeTxt));
 COMPONENT(IconAndText, Component, FIELDS(Icon, Num), ACTIONS(OnAddClick));
+RECORD(RewardListItem::UI, FIELDS(item));
+COMPONENT(RewardListItem, Component, FIELDS(ui), ACTIONS(OnClick_Select));
+SETTINGS(MulStringPool);
+
+// TODO(ui): the easy grid hands its rows over through its cell base once the grid exists.
+void RewardListItem::SetData(const IntPair* pair) {
+  if (!pair) {
+    data = {};
+    return;
+  }
+  data = *pair;
+  ui.item->SetConfigId(data.x, data.y, true);
+}
+
+void RewardListItem::OnClick_Select() {
+  if (clickback) clickback(data.x);
+}
 
 void AskWithImgWindow::Show(std::string_view askMes, Callback<void(bool)> onClick) {
   _onClick = std::move(onClick);

@@ -2,6 +2,8 @@
 
 #include <unordered_map>
 
+#include "common/text/ParseExcelStringTool.h"
+#include "engine/scene/Asset.h"
 #include "ui/framework/WindowBase.h"
 
 namespace engine {
@@ -60,6 +62,34 @@ class NoticeBoardWindow : public WindowBase {
   Ref<Text> noticeTxt;
 
   void DynamicCall(const List<std::string>& param) override;
+};
+
+class ItemShowView;
+
+/// A cell of a reward grid: one item and its count. A tap reports the item.
+class RewardListItem : public Component {
+  REFLECTED;
+
+  struct UI {
+    REFLECTED;
+    Ref<ItemShowView> item;
+  };
+
+  UI ui;
+  Callback<void(int)> clickback;
+
+  /// Anything but a pair leaves the cell as it was.
+  void SetData(const IntPair* data);
+  void OnClick_Select();
+  const IntPair& Data() const { return data; }
+
+ private:
+  IntPair data{};
+};
+
+/// A settings asset that carries nothing.
+class MulStringPool : public Settings {
+  REFLECTED;
 };
 
 /// An item icon with the owned count over the need.

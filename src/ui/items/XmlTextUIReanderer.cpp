@@ -23,35 +23,6 @@ constexpr float kBlockGap = 14;
 constexpr float kTopInset = 20;
 constexpr float kLineSpacing = 1.2f;
 
-void RenderTextBlock(Ref<Node> root, const pugi::xml_node& block, int index, float width) {
-  const Ref<Node> node = Node::Create("node" + std::to_string(index), root);
-  const Ref<Text> text = node->Add<Text>();
-  // No-break spaces keep Chinese, Japanese and Korean lines from breaking early; English wraps at its spaces.
-  const std::string_view words = block.attribute("textValue").as_string();
-  text->SetText(LanguageManager::CurLanguageType() == LanguageType::En ? std::string(words)
-                                                                       : XmlTextUIReanderer::SpaceChange(words));
-  text->SetColor(XmlTextUIReanderer::String2Color(block.attribute("color").as_string()));
-  if (const pugi::xml_attribute size = block.attribute("fontSize")) text->SetFontSize(size.as_int());
-  const Ref<FontConfig> fonts = AC_Font::GetAsset<FontConfig>(AC_Font::Items::FontConfig, {}, true);
-  if (fonts->FontCn) text->SetFont(fonts->FontCn);
-  text->SetLineSpacing(kLineSpacing);
-  text->SetRaycastTarget(false);
-  node->SetAnchors({0, 1}, {0, 1});
-  node->SetPivot({0, 1});
-  node->SetWidth(width);
-}
-
-void RenderImgBlock(Ref<Node> root, const pugi::xml_node& block, int index) {
-  const Ref<Node> node = Node::Create("node_img_" + std::to_string(index), root);
-  const Ref<Image> image = node->Add<Image>();
-  const std::string_view src = block.attribute("src").as_string();
-  if (AC_UI::IsIn_AC_UI(src)) image->SetSprite(AC_UI::GetAssetFromUI<Sprite>(src));
-  image->SetRaycastTarget(false);
-  node->SetSize({block.attribute("width").as_float(), block.attribute("height").as_float()});
-  node->SetLocalScale(root->LocalScale());
-}
-
-// English contractions and possessives close the single-quoted attribute early.
 // Only an apostrophe inside a word is taken, so that the quotes of type='text' stay.
 std::string BacktickApostrophes(std::string_view xml) {
   static const std::regex contraction("([A-Za-z])'([st])");
@@ -88,8 +59,50 @@ Color XmlTextUIReanderer::String2Color(std::string_view text) {
                ParseFloat(Trim(parts[3]))};
 }
 
+void XmlTextUIReanderer::RenderText(Ref<Node> root, const pugi::xml_node& block, int index) {
+  const Ref<Node> node = Node::Create("node" + std::to_string(index), root);
+  const Ref<Text> text = node->Add<Text>();
+  // No-break spaces keep Chinese, Japanese and Korean lines from breaking early; English wraps at its spaces.
+  const std::string_view words = block.attribute("textValue").as_string();
+  text->SetText(LanguageManager::CurLanguageType() == LanguageType::En ? std::string(words)
+                                                                       : XmlTextUIReanderer::SpaceChange(words));
+  text->SetColor(XmlTextUIReanderer::String2Color(block.attribute("color").as_string()));
+  if (const pugi::xml_attribute size = block.attribute("fontSize")) text->SetFontSize(size.as_int());
+  const Ref<FontConfig> fonts = AC_Font::GetAsset<FontConfig>(AC_Font::Items::FontConfig, {}, true);
+  if (fonts->FontCn) text->SetFont(fonts->FontCn);
+  text->SetLineSpacing(kLineSpacing);
+  text->SetRaycastTarget(false);
+  node->SetAnchors({0, 1}, {0, 1});
+  node->SetPivot({0, 1});
+  node->SetWidth(root->Size().x > 0 ? root->Size().x : _parentWidth);
+}
+
+void XmlTextUIReanderer::RenderImg(Ref<Node> root, const pugi::xml_node& block, int index) {
+  const Ref<Node> node = Node::Create("node_img_" + std::to_string(index), root);
+  const Ref<Image> image = node->Add<Image>();
+  const std::string_view src = block.attribute("src").as_string();
+  if (AC_UI::IsIn_AC_UI(src)) image->SetSprite(AC_UI::GetAssetFromUI<Sprite>(src));
+  image->SetRaycastTarget(false);
+  node->SetSize({block.attribute("width").as_float(), block.attribute("height").as_float()});
+  node->SetLocalScale(root->LocalScale());
+}
+
+// English contractions and possessives close the single-quoted attribute early.
+// Siblings need names of their own, so each block is numbered.
+void XmlTextUIReanderer::LoopNode(const pugi::xml_node& node, Ref<Node> rootRect) {
+  int index = 0;
+  for (const pugi::xml_node& block : node.children()) {
+    const std::string_view type = block.attribute("type").as_string();
+    if (type == "text") {
+      RenderText(rootRect, block, index++);
+    } else if (type == "img") {
+      RenderImg(rootRect, block, index++);
+    }
+  }
+}
+
 Ref<Node> XmlTextUIReanderer::RenderText(std::string_view xml, Ref<Node> parent, float viewWidth) {
-  _parentWidth = parent ? parent->Size().x : viewWidth;
+  _parentWidth = viewWidth > 0 ? viewWidth : (parent ? parent->Size().x : 0);
   const Ref<Node> root = Node::Create("root");
   const Ref<Column> column = root->Add<Column>();
   column->SetGap(kBlockGap);
@@ -108,16 +121,7 @@ Ref<Node> XmlTextUIReanderer::RenderText(std::string_view xml, Ref<Node> parent,
       document.load_string("<xml></xml>");
     }
   }
-  // Siblings need names of their own, so each block is numbered.
-  int index = 0;
-  for (const pugi::xml_node& block : document.child("xml").children()) {
-    const std::string_view type = block.attribute("type").as_string();
-    if (type == "text") {
-      RenderTextBlock(root, block, index++, viewWidth);
-    } else if (type == "img") {
-      RenderImgBlock(root, block, index++);
-    }
-  }
+  LoopNode(document.child("xml"), root);
   root->SetParent(parent);
   if (parent) root->SetLocalScale(parent->LocalScale());
   root->SetLocalPosition({});

@@ -3,6 +3,10 @@
 #include "common/Prelude.h"
 #include "engine/scene/Node.h"
 
+namespace pugi {
+class xml_node;
+}
+
 namespace game {
 
 /// Builds a column of text and picture blocks from the help dialect:
@@ -24,6 +28,11 @@ class XmlTextUIReanderer {
   static Color String2Color(std::string_view text);
 
   Ref<Node> RenderText(std::string_view xml, Ref<Node> parent, float viewWidth);
+  /// One block each, named by its number.
+  void RenderText(Ref<Node> root, const pugi::xml_node& node, int index);
+  void RenderImg(Ref<Node> root, const pugi::xml_node& node, int index);
+  /// The blocks among any element's children.
+  void LoopNode(const pugi::xml_node& node, Ref<Node> rootRect);
 
  private:
   float _parentWidth = 0;
