@@ -53,7 +53,7 @@ TEST_F(HelpPanelsJourney, AHelpButtonOpensItsTextOrTheDefaultOne) {
 TEST_F(HelpPanelsJourney, PlainTextIsShownAsItStands) {
   const Ref<TipPanelWindow> panel = Panel();
   panel->RenderText(
-      "Don't let 3 < 5 & the guild's gold <b>run out</b>'/><node type='img' src='ItemGold' width='9' height='9",
+      "Don't let 3 < 5 & the guild's gold <b>run out</b>'/><node type='img' src='GoldIcon' width='9' height='9",
       "提示");
   EXPECT_EQ(TextOf("TipPanelWindow/mainRoot/header/title"), "Help");
   EXPECT_EQ(Blocks(), 1);
@@ -106,7 +106,7 @@ TEST_F(HelpPanelsJourney, TheColouredPanelAndTeamBonuses) {
   EXPECT_EQ(panel->text->Value(), "Bonds\nNone\n");
   UIUtils::OpenTeamBuffWindow({101, 102}, false, true, true);
   EXPECT_EQ(panel->text->Value(),
-            "Bonds\nSworn Brothers: <color=#7ccf5a>+50</color><color=#7ccf5a>+10%</color>\nTraits\n"
+            "Bonds\nSworn Brothers: Strength<color=#7ccf5a>+50</color>Intellect<color=#7ccf5a>+10%</color>\nTraits\n"
             "Vanguard[2]:Guan Ping、Zhao Lin\n");
   Picture("TipPanelColorWindow");
 }

@@ -122,7 +122,7 @@ TEST_F(HelperFormatsTest, CountsCostsAndDrops) {
   EXPECT_EQ(ToRandomDropItemsList(9001).Count(), 2);
   EXPECT_TRUE(ToFixedDropItemsList(9002).empty());
 
-  const auto ways = ToItemDescAndPath(ToItemDefine(13)->GetPath);
+  const auto ways = ToItemDescAndPath(ToItemDefine(3001001)->GetPath);
   ASSERT_EQ(ways.Count(), 2);
   EXPECT_EQ(ways[0].first, "Look in your bag");
   EXPECT_EQ(ways[0].second, "BackPackWindow");
@@ -135,7 +135,7 @@ TEST_F(HelperFormatsTest, CountsCostsAndDrops) {
   SortReward(&rewards);
   List<int> order;
   for (const IntPair& reward : rewards) order.push_back(reward.x);
-  EXPECT_THAT(order, testing::ElementsAre(99999, 10, 13, 14, 16, 2200102));
+  EXPECT_THAT(order, testing::ElementsAre(99999, 10, 13, 14, 2200102, 16));
 }
 
 TEST_F(HelperFormatsTest, BonusRowsAndSkillFormulas) {
@@ -221,15 +221,14 @@ namespace {
 using namespace UIUtils;
 
 TEST_F(HelperFormatsTest, BondsHoldWhenTheirHeroesServeTogether) {
-  // The sample has no property names, so a bonus reads as its sign and value.
-  AllowError("Property");
   const auto [bonds, traits] = GetTeamBuffStr({101, 102, 103});
-  EXPECT_THAT(bonds, testing::ElementsAre("Sworn Brothers: <color=#7ccf5a>+50</color><color=#7ccf5a>+10%</color>"));
+  EXPECT_THAT(bonds, testing::ElementsAre(
+                         "Sworn Brothers: Strength<color=#7ccf5a>+50</color>Intellect<color=#7ccf5a>+10%</color>"));
   EXPECT_THAT(traits, testing::ElementsAre("Vanguard[2]:Guan Ping、Zhao Lin"));
   EXPECT_TRUE(GetTeamBuffStr({101, 103}).first.empty());
 
   EXPECT_EQ(GetSelfHeroRelationByArmyHeroIds({101}, {103}).Count(), 1);
-  EXPECT_EQ(GetHeroRelationDesc({101}, {103}).front(), "Old Grudge: <color=#e2574c>-20</color>");
+  EXPECT_EQ(GetHeroRelationDesc({101}, {103}).front(), "Old Grudge: Strength<color=#e2574c>-20</color>");
   EXPECT_EQ(GetAllHeroRelationByHeroID(101).Count(), 2);
   EXPECT_EQ(GetBadHeroRelationByHeroID(103).Count(), 1);
   EXPECT_EQ(GetGoodHeroRelationByHeroID(103).Count(), 0);

@@ -14,7 +14,7 @@ class ItemThemeJourney : public test::ClientTest {};
 TEST_F(ItemThemeJourney, FramesCostsAndTipsSitTogether) {
   const Ref<Node> sampler = InstantiateXml(R"(
     <FullScreen name="Armoury" title="Armoury" onClose="">
-      <CostRow slot="header" icon="ItemGold" text="5,000"/>
+      <CostRow slot="header" icon="GoldIcon" text="5,000"/>
       <Panel title="By grade">
         <Grid name="grades" cell="96" gap="30 40" padding="0 0 30" columns="7" justify="center">
           <ItemShowView repeat="7" name="grade{n}"/>
@@ -22,11 +22,11 @@ TEST_F(ItemThemeJourney, FramesCostsAndTipsSitTogether) {
       </Panel>
       <Panel title="Costs">
         <Row gap="16">
-          <CostRow icon="ItemFood" text="&lt;color=green&gt;12K&lt;/color&gt;/8K"/>
-          <CostRow icon="ItemIron" text="&lt;color=red&gt;300&lt;/color&gt;/2K"/>
-          <CostRow icon="ItemSilver" text="1.2M"><IconButton slot="after" icon="GlyphPlus" size="36" inset="9"/></CostRow>
+          <CostRow icon="FoodIcon" text="&lt;color=green&gt;12K&lt;/color&gt;/8K"/>
+          <CostRow icon="IronIcon" text="&lt;color=red&gt;300&lt;/color&gt;/2K"/>
+          <CostRow icon="SilverIcon" text="1.2M"><IconButton slot="after" icon="GlyphPlus" size="36" inset="9"/></CostRow>
           <Spacer/>
-          <Button style="primary" text="Forge"><Cost icon="ItemGold" text="120" iconSize="26"/></Button>
+          <Button style="primary" text="Forge"><Cost icon="GoldIcon" text="120" iconSize="26"/></Button>
         </Row>
       </Panel>
     </FullScreen>)",

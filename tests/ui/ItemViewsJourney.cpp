@@ -42,9 +42,9 @@ TEST_F(ItemViewsJourney, AnIconDrawsEachKindOfItemAndKeepsNothingWhenReused) {
   const Ref<ItemShowView> view = NewView("icon");
   view->SetConfigId(5001003, 3, true);
   EXPECT_EQ(SpriteOf(view->vNomalItemImg), "ItemEnergy");
-  EXPECT_EQ(SpriteOf(view->vNomalItemImgBG), "TY059_IconBg03");
+  EXPECT_EQ(SpriteOf(view->vNomalItemImgBG), "TY059_IconBg07");
   EXPECT_EQ(view->vNum->PlainText(), "3");
-  EXPECT_EQ(view->vItemName->Value(), "<color=#6aaef0>Energy Draught</color>");
+  EXPECT_EQ(view->vItemName->Value(), "<color=#e8b64a>Energy Draught</color>");
   EXPECT_EQ(view->ItemIconHead->PlainText(), "x20");
   EXPECT_TRUE(view->ItemIconHeadBg->node->ActiveSelf());
   EXPECT_EQ(ShownEffect(view), 5);
@@ -53,7 +53,7 @@ TEST_F(ItemViewsJourney, AnIconDrawsEachKindOfItemAndKeepsNothingWhenReused) {
   // A hero fragment shows the hero's head on the hero-style frame.
   view->SetConfigId(4000101, 0, true);
   EXPECT_EQ(SpriteOf(view->vHeroItemImg), "HeroHead101");
-  EXPECT_EQ(SpriteOf(view->vHeroItemImgBG), "TY273_IconBg05");
+  EXPECT_EQ(SpriteOf(view->vHeroItemImgBG), "TY273_IconBg06");
   EXPECT_TRUE(Hidden(view->vNomalItemImg) && Hidden(view->vNomalItemImgBG));
   EXPECT_FALSE(Hidden(view->vHeroItemImg));
   EXPECT_EQ(view->vNum->PlainText(), "");
@@ -66,16 +66,16 @@ TEST_F(ItemViewsJourney, AnIconDrawsEachKindOfItemAndKeepsNothingWhenReused) {
   EXPECT_EQ(view->vNum->PlainText(), "25K");
   EXPECT_EQ(view->ItemIconHead->PlainText(), "");
   EXPECT_FALSE(view->ItemIconHeadBg->node->ActiveSelf());
-  EXPECT_EQ(ShownEffect(view), 3);
+  EXPECT_EQ(ShownEffect(view), 1);
 
   // A hero as an item, and a fragment that is not a hero's.
   view->SetConfigId(2200102, 1, true);
   EXPECT_EQ(SpriteOf(view->vNomalItemImg), "HeroHead102");
-  EXPECT_EQ(SpriteOf(view->vNomalItemImgBG), "TY273_IconBg05");
+  EXPECT_EQ(SpriteOf(view->vNomalItemImgBG), "TY273_IconBg06");
   EXPECT_EQ(view->vItemName->PlainText(), "Zhao Lin");
   view->SetConfigId(1800001, 2, true);
   EXPECT_EQ(SpriteOf(view->vHeroItemImg), "ItemTokenShard");
-  EXPECT_EQ(SpriteOf(view->vHeroItemImgBG), "TY273_IconBg04");
+  EXPECT_EQ(SpriteOf(view->vHeroItemImgBG), "TY273_IconBg06");
 
   ExpectError("该物品在表中不存在,ConfigID=424242");
   ExpectError("物品ID找不到:424242");
@@ -90,11 +90,11 @@ TEST_F(ItemViewsJourney, LooksUpHeadsAndFramesWithPlaceholders) {
   EXPECT_EQ(UIUtils::GetHeadIconWithDefault(777)->name, "RandomHead");
   EXPECT_FALSE(UIUtils::GetHeroHeadIcon(777));
   EXPECT_EQ(UIUtils::GetHeroLongHeadIcon(103)->name, "HeroLong103");
-  EXPECT_EQ(UIUtils::GetItemIconBgByQuatity(3, UIUtils::ItemIconType::Hero)->name, "TY273_IconBg02");
+  EXPECT_EQ(UIUtils::GetItemIconBgByQuatity(3, UIUtils::ItemIconType::Hero)->name, "TY273_IconBg03");
   EXPECT_EQ(UIUtils::GetIconOrFragById(4000101)->name, "HeroHead101");
   AllowError("找不到品质为99");
   EXPECT_EQ(UIUtils::GetItemIconBgByQuatity(99, UIUtils::ItemIconType::Item)->name, "TB_not_Fond");
-  EXPECT_EQ(UIUtils::WithGradeColor("Guan Ping", 11), "<color=#ff6a56>Guan Ping</color>");
+  EXPECT_EQ(UIUtils::WithGradeColor("Guan Ping", 11), "<color=#ff5a46>Guan Ping</color>");
 }
 
 TEST_F(ItemViewsJourney, CountsShowInRedWhenBelowZeroAndNamesHideInEnglish) {
@@ -173,7 +173,7 @@ TEST_F(ItemViewsJourney, IconAndTextShowsOwnedOverNeeded) {
                                         UICanvasRoot::Instance()->FrontUI);
   node->Get<IconAndText>()->Show(13, 2'000);
   EXPECT_EQ(node->Get<IconAndText>()->Num->Value(), "<color=red>0</color>/2K");
-  EXPECT_EQ(SpriteOf(node->Get<IconAndText>()->Icon), "ItemFood");
+  EXPECT_EQ(SpriteOf(node->Get<IconAndText>()->Icon), "FoodIcon");
 }
 
 }  // namespace
