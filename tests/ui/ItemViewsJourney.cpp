@@ -10,6 +10,7 @@
 #include "ui/framework/UIManager.h"
 #include "ui/helpers/Icons.h"
 #include "ui/helpers/ItemCounts.h"
+#include "ui/items/ItemShow.h"
 #include "ui/items/ItemShowControler.h"
 #include "ui/items/ItemShowView.h"
 #include "ui/items/ItemsGainWindow.h"
@@ -174,6 +175,40 @@ TEST_F(ItemViewsJourney, IconAndTextShowsOwnedOverNeeded) {
   node->Get<IconAndText>()->Show(13, 2'000);
   EXPECT_EQ(node->Get<IconAndText>()->Num->Value(), "<color=red>0</color>/2K");
   EXPECT_EQ(SpriteOf(node->Get<IconAndText>()->Icon), "FoodIcon");
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+TEST_F(ItemViewsJourney, APickerRowBuildsWhatItLacksAndOpensDetailsOnlyOnALongPress) {
+  const Ref<Node> row =
+      InstantiateXml(R"(<Node component="ItemShow" size="100" viewNum="num" viewName="name" viewIcon="showItemIcon">
+      <Image name="showItemBG" sprite="TY059_IconBg01" anchor="stretch"/>
+      <Image name="showItemIcon" component="Button" anchor="stretch" margin="12"/>
+      <Text name="num" anchor="bottom-right" margin="6"/>
+      <Text name="name" anchor="bottom" y="-30"/>
+    </Node>)",
+                     UICanvasRoot::Instance()->FrontUI);
+  row->SetName("row");
+  const Ref<ItemShow> item = row->Get<ItemShow>();
+  item->showItemByConfigID(1800001, 3);
+  EXPECT_TRUE(item->ViewBuilded());
+  ASSERT_TRUE(item->HeroIcon && item->HeroBg && item->ItemIconHead && item->ItemButton);
+  EXPECT_EQ(SpriteOf(item->HeroIcon), "ItemTokenShard");
+  EXPECT_EQ(SpriteOf(item->HeroBg), "TY273_IconBg06");
+  EXPECT_EQ(item->viewNum->PlainText(), "3");
+  item->ShowNumber(0);
+  EXPECT_EQ(item->viewNum->PlainText(), "");
+
+  item->showItemByConfigID(5001003, 1);
+  Tap("row/showItemIcon");
+  EXPECT_EQ(Logged("ItemDetailWindow 5001003"), 0);
+  EXPECT_EQ(Logged("clicked"), 1);
+  LongPress("row/showItemIcon");
+  EXPECT_EQ(Logged("ItemDetailWindow 5001003 false"), 1);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/Prelude.h"
+#include "engine/scene/Node.h"
 
 namespace engine {
 class Button;
