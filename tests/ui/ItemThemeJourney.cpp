@@ -3,6 +3,7 @@
 #include "ui/framework/UIManager.h"
 #include "ui/helpers/Dialogs.h"
 #include "ui/helpers/ItemCounts.h"
+#include "ui/items/ItemShowControler.h"
 #include "ui/items/ItemShowView.h"
 
 namespace game {
@@ -33,7 +34,11 @@ TEST_F(ItemThemeJourney, FramesCostsAndTipsSitTogether) {
                                            UIManager::Instance().root);
   const int items[] = {12, 13, 3001001, 4000101, 5001003, 21, 10};
   for (int i = 0; i < 7; ++i) {
-    sampler->FindDeep(fmt::format("grade{}", i + 1))->Get<ItemShowView>()->SetConfigId(items[i], (i + 1) * 700, true);
+    const auto controler = sampler->FindDeep(fmt::format("grade{}", i + 1))
+                               ->Get<ItemShowView>()
+                               ->SetConfigId(items[i], (i + 1) * 700, true);
+    // The sword shows its level and upgrade mark as an owned piece does.
+    if (items[i] == 3001001) controler->SetItemStrenth(3);
   }
   UIUtils::SimpleTips("The smiths have finished your sword.");
   UIUtils::SimpleItemTips(3001001, 1, 0.2f, 2);

@@ -77,8 +77,8 @@ void ItemShowView::InitView() {
 void ItemShowView::AddStrenthText() {
   if (!ShowStrenthTxt || EquipStrenthText || !vNomalItemImgBG || !vNomalItemImgBG->node->ActiveInHierarchy()) return;
   const Ref<Node> mark = AC_UI::GetAssetFromUI<Node>("equipStarItem", vNomalItemImgBG->node->Parent());
+  // Its template places it in a corner of the icon.
   mark->SetLocalScale(1);
-  mark->SetLocalPosition({});
   EquipStrenthText = mark;
   mark->SetActive(false);
 }
