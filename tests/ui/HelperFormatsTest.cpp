@@ -5,8 +5,10 @@
 #include "engine/text/Text.h"
 #include "player/GameSettingManager.h"
 #include "protocol/app/Language.h"
+#include "protocol/army/Armies.h"
 #include "protocol/city/Warnings.h"
 #include "support/journey/ClientTest.h"
+#include "ui/helpers/ArmyPower.h"
 #include "ui/helpers/Descriptions.h"
 #include "ui/helpers/Formats.h"
 #include "ui/helpers/HeroBonds.h"
@@ -238,6 +240,44 @@ TEST_F(HelperFormatsTest, BondsHoldWhenTheirHeroesServeTogether) {
   EXPECT_EQ(GetTeXinHeroNames({101, 102, 103}, 1), "Guan Ping、Zhao Lin");
   EXPECT_EQ(GetStringByEffect("3:12", "00FF00"), "Troops <color=#00FF00>12%</color>");
   EXPECT_EQ(GetStringByEffect("99:12", "00FF00"), "No effect");
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+using namespace UIUtils;
+
+TEST_F(HelperFormatsTest, AnArmyKeepsOnlyTheTroopsAndHeroesThatExist) {
+  const auto group = [](int hero, int soldier, int count) {
+    return New<GroupInfo>(GroupInfo{.HeroId = hero, .SoldId = soldier, .SoldNum = count});
+  };
+  const ArmyFacts facts{
+      .heroTroops = [](int hero) { return hero == 9 ? std::nullopt : std::optional<int>(400); },
+      .activeSoldiers = [](int soldier) { return soldier == 91002 ? 500 : 0; },
+  };
+  ExpectError("91001");
+  const auto army = CheckArmy(New<ArmyInfoOne>(ArmyInfoOne{.ArmyInfo = {group(1, 91002, 400), group(9, 91002, 50),
+                                                                        group(2, 91002, 400), group(3, 777, 20)}}),
+                              facts);
+  ASSERT_EQ(army->ArmyInfo.Count(), 3);
+  EXPECT_EQ(army->ArmyInfo[0]->SoldNum, 400);
+  EXPECT_EQ(army->ArmyInfo[1]->HeroId, 2);
+  EXPECT_EQ(army->ArmyInfo[1]->SoldNum, 100);
+  EXPECT_EQ(army->ArmyInfo[2]->SoldId, 91001);
+  EXPECT_EQ(army->ArmyInfo[2]->SoldNum, 0);
+
+  EXPECT_EQ(GetSoldPowerOne({91001, 91002, 91003}, false), 3);
+  EXPECT_EQ(GetSoldPowerOne({91001, 91002, 91003}, true), 5);
+  EXPECT_EQ(GetSoldierTypeByLandId(104), armType::Qiangbing);
+  EXPECT_EQ(GetSoldierTypeByLandId(1), armType::Qiangbing);
+  EXPECT_EQ(GetLandIdBySoldierType(armType::Gongbing), 105);
+  EXPECT_EQ(GetBuildTypeByArmType(armType::Hero), 10021);
+  EXPECT_EQ(GetSoldierCountDecs(99), "A handful");
+  EXPECT_EQ(GetSoldierCountDecs(100), "Hundreds");
+  EXPECT_EQ(GetSoldierCountDecs(100'000), "A great host");
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "ui/helpers/ArmyPower.h"
 
+#include <unordered_map>
+
 #include "common/text/Parse.h"
 #include "common/text/Strings.h"
 #include "config/app/Global.h"
@@ -11,6 +13,7 @@
 #include "config/store/TableLoaderExtension.h"
 #include "config/worldmap/Map.h"
 #include "engine/core/Reset.h"
+#include "protocol/army/Armies.h"
 #include "protocol/heroes/Heroes.h"
 #include "ui/localisation/LanguageManager.h"
 
@@ -49,6 +52,27 @@ int GetBuildTypeByArmType(armType type) {
     case armType::Qibing: return 10023;
     default: return 10021;
   }
+}
+
+Ptr<ArmyInfoOne> CheckArmy(Ptr<ArmyInfoOne> army, const ArmyFacts& facts) {
+  std::unordered_map<int, int> used;
+  for (const Ptr<GroupInfo>& group : army->ArmyInfo) {
+    if (!ToSoldierDefine(group->SoldId)) {
+      group->SoldId = TableLoader::Config().Soldier().front()->Id;
+      group->SoldNum = 0;
+      Log::Error("{}", group->SoldId);
+    }
+    const std::optional<int> troops = facts.heroTroops(group->HeroId);
+    if (!troops) {
+      group->HeroId = 0;
+      continue;
+    }
+    const int available = std::max(0, facts.activeSoldiers(group->SoldId) - used[group->SoldId]);
+    group->SoldNum = std::min({available, *troops, group->SoldNum});
+    used[group->SoldId] += group->SoldNum;
+  }
+  army->ArmyInfo.RemoveWhere([](const Ptr<GroupInfo>& group) { return group->HeroId == 0; });
+  return army;
 }
 
 int GetMonsterTeamPower(int monsterId, bool max) {

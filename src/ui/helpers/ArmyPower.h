@@ -1,14 +1,27 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 
 #include "common/Prelude.h"
 #include "common/text/ParseExcelStringTool.h"
 #include "config/Fwd.h"
+#include "protocol/Fwd.h"
 
 // Power estimates of computer armies, troop size words and the camps of each troop kind.
-// TODO(heroes): CheckArmy repairs an army against the player's heroes and idle soldiers (HeroTrainManager, player).
 namespace game::UIUtils {
+
+/// What an army is checked against: the troop capacity of each of the player's heroes (none for a hero the player
+/// lacks) and the idle or deployed soldiers of each kind.
+// TODO(heroes): the facts come from HeroTrainManager.GetHeroById and PlayerManager.GetActiveSoldierNumById (player).
+struct ArmyFacts {
+  std::function<std::optional<int>(int heroId)> heroTroops;
+  std::function<int(int soldierId)> activeSoldiers;
+};
+
+/// Repairs the army in place: unknown soldier kinds become the first kind with no troops, groups of heroes the player
+/// lacks go, and each group keeps no more soldiers than are left, nor than its hero leads.
+Ptr<ArmyInfoOne> CheckArmy(Ptr<ArmyInfoOne> army, const ArmyFacts& facts);
 
 enum class armType { Hero, Daobing, Qiangbing, Gongbing, Qibing };
 
