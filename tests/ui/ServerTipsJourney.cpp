@@ -49,6 +49,11 @@ TEST_F(ServerTipsJourney, ANormalRequestIsTrueOnlyWhenTheServerAgrees) {
   server->Withhold<InnerStopGame>();
   AllowError("InnerStopGame");
   EXPECT_FALSE(Await(UIUtils::NormalRequest(InnerStopGame{})));
+
+  // Without a connection it fails at once.
+  server->Restore<InnerStopGame>();
+  ServerConnector::Close();
+  EXPECT_FALSE(Await(UIUtils::NormalRequest(InnerStopGame{})));
 }
 
 TEST_F(ServerTipsJourney, PushedTipsAreShownFilled) {
