@@ -1,5 +1,6 @@
 #include "common/text/Format.h"
 #include "config/app/Notices.h"
+#include "engine/scene/Template.h"
 #include "engine/text/Text.h"
 #include "network/ServerConnector.h"
 #include "network/connection/GameNetworkSetting.h"
@@ -120,6 +121,14 @@ TEST_F(TipsJourney, TipTableTexts) {
   EXPECT_EQ(Logged("Tips Format Error, tips:{0} has taken the pass at {1}!,obj:1"), 1);
   EXPECT_EQ(ToTipsContent(20023, {"Ann", "Hulao"}), "Ann has taken the pass at Hulao!");
   EXPECT_EQ(GetTipMsgDefineById(20024)->Pos, 5);
+  const Ref<Node> labels = InstantiateXml(R"(<Column>
+      <Text name="known" component="TipsWithID" TipsID="20022" tipsTxt="known" text="Before"/>
+      <Text name="unknown" component="TipsWithID" TipsID="5" tipsTxt="unknown" text="Before"/></Column>)",
+                                          UICanvasRoot::Instance()->FrontUI);
+  Frame();
+  EXPECT_EQ(labels->Find("known")->Get<Text>()->PlainText(), "{0} has joined your guild.");
+  EXPECT_EQ(labels->Find("unknown")->Get<Text>()->PlainText(), "Before");
+
   ExpectError("TipsMsg;【5】没有配置数据！");
   Text label;
   SetText(&label, 5);
