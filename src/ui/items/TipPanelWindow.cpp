@@ -2,6 +2,7 @@
 
 #include "common/text/TextId.h"
 #include "engine/canvas/layout/Layout.h"
+#include "engine/canvas/layout/LayoutGroup.h"
 #include "engine/scene/Reflect.h"
 #include "engine/text/Text.h"
 #include "ui/framework/UIManager.h"
@@ -26,7 +27,9 @@ COMPONENT(HelpButton, Component, OPTIONAL(TipMssgId, Text, TittleId, GameObject,
 void TipPanelWindow::RenderXml(std::string_view xml, std::string_view tittle) {
   if (_xmlNodeRoot) _xmlNodeRoot->Destroy();
   Layout::RebuildNow(node);
-  _xmlNodeRoot = XmlTextUIReanderer::Render(xml, RenderView, ScollView->Size().x);
+  // As wide as the scroll view, less the margins of the column that holds the document.
+  const Insets margins = RenderView->Get<LayoutGroup>() ? RenderView->Get<LayoutGroup>()->Padding() : Insets{};
+  _xmlNodeRoot = XmlTextUIReanderer::Render(xml, RenderView, ScollView->Size().x - margins.left - margins.right);
   TittleText->SetText(Title(tittle));
 }
 
