@@ -213,3 +213,20 @@ TEST_F(ItemViewsJourney, APickerRowBuildsWhatItLacksAndOpensDetailsOnlyOnALongPr
 
 }  // namespace
 }  // namespace game
+
+namespace game {
+namespace {
+
+TEST_F(ItemViewsJourney, ASecondShowingWhileIconsGrowTakesOver) {
+  UIUtils::ShowItemGotWindow(List<IntPair>{{13, 1}, {14, 2}, {15, 3}}, false);
+  Advance(100ms);
+  UIUtils::ShowItemGotWindow(List<IntPair>{{16, 4}}, true);
+  Advance(1s);
+  const auto window = UIManager::Instance().FindWindow<ItemsGainWindow>();
+  ASSERT_EQ(window->ItemShowViews().Count(), 1);
+  EXPECT_TRUE(window->CanCloseWindow());
+  EXPECT_EQ(window->ItemShowViews()[0]->node->LocalScale(), Vec3(1));
+}
+
+}  // namespace
+}  // namespace game

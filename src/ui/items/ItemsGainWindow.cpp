@@ -36,7 +36,9 @@ Task<> ItemsGainWindow::ShowItems(List<UIUtils::ItemConfigIdAndNumber> configIdA
   if (normalTitleImg) normalTitleImg->SetActive(!extra);
   if (extraTitleImg) extraTitleImg->SetActive(extra);
   AudioManager::PlaySound(kAppearSound);
+  const int showing = showing_ + 1;
   co_await GrowIcons(std::move(configIdAndNumber));
+  if (showing != showing_) co_return;
   _canCloseWindow = true;
   if (node->ActiveInHierarchy()) TextColor();
 }
@@ -53,8 +55,12 @@ Task<> ItemsGainWindow::GrowIcons(List<UIUtils::ItemConfigIdAndNumber> items) {
     view->node->SetLocalScale(0.f);
     _itemShowViews.push_back(view);
   }
-  for (const Ref<ItemShowView>& view : _itemShowViews) {
-    Tweens::Scale(view->node, 1.f, growSeconds).SetEase(Ease::OutBack);
+  // A second showing meanwhile takes over; this one stops.
+  const int showing = ++showing_;
+  const List<Ref<ItemShowView>> views = _itemShowViews;
+  for (const Ref<ItemShowView>& view : views) {
+    if (showing != showing_) co_return;
+    if (view) Tweens::Scale(view->node, 1.f, growSeconds).SetEase(Ease::OutBack);
     co_await WaitSeconds(growInterval, this);
   }
   co_await WaitSeconds(growSeconds, this);

@@ -47,6 +47,7 @@ class ItemsGainWindow : public WindowBase {
   bool _isClosed = false;
   bool _canCloseWindow = false;
   bool flying_ = false;
+  int showing_ = 0;
 };
 
 }  // namespace game

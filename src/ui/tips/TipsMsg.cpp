@@ -168,10 +168,8 @@ Task<> TipsItemMsg::Play(Ref<Node> tip, Tips tips) {
 
 void ScrollTips::Show(std::string tipsContent, bool isFirst) {
   AddTask(std::move(tipsContent), isFirst);
-  if (!node->ActiveSelf() || !running_) {
-    node->SetActive(true);
-    Do();
-  }
+  node->SetActive(true);
+  if (!running_) Do();
 }
 
 void ScrollTips::AddTask(std::string tipsContent, bool isFirst) {
