@@ -31,8 +31,7 @@ class HelpPanelsJourney : public test::ClientTest {
 };
 
 TEST_F(HelpPanelsJourney, AHelpButtonOpensItsTextOrTheDefaultOne) {
-  const Ref<Node> button = InstantiateXml(R"(<IconButton name="help" icon="GlyphHelp" component="HelpButton"
-      TipMssgId="5" onClick="OnButtonClick" anchor="top-right" margin="20"/>)",
+  const Ref<Node> button = InstantiateXml(R"(<Help name="help" tip="5" anchor="top-right" margin="20"/>)",
                                           UICanvasRoot::Instance()->FrontUI);
   Tap(button);
   EXPECT_EQ(TextOf("TipPanelWindow/mainRoot/header/title"), "Help");
