@@ -14,6 +14,8 @@ namespace game::inline TableLoaderExtension {
 std::string GetCsvById(const std::string& id);
 /// The icon of a ranged or a melee hero.
 Ref<Sprite> ToHeroLeixingIcon(int heroLeixing);
+// TODO(ui): HeroNameWithColor(define), which is UIUtils::GetColoredNameOfHero; it lives here, in the game module, since
+// the tables' library sees no interface.
 /// Throws when the battle type has no row.
 AC_Scenes::Items ToBattleSceneItem(int battleType);
 
