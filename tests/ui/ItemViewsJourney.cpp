@@ -1,4 +1,7 @@
 #include "assets/AC_UI.h"
+#include "config/RowAssets.h"
+#include "config/heroes/Heroes.h"
+#include "config/store/TableLoaderExtension.h"
 #include "engine/canvas/Image.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Template.h"
@@ -96,6 +99,7 @@ TEST_F(ItemViewsJourney, LooksUpHeadsAndFramesWithPlaceholders) {
   AllowError("找不到品质为99");
   EXPECT_EQ(UIUtils::GetItemIconBgByQuatity(99, UIUtils::ItemIconType::Item)->name, "TB_not_Fond");
   EXPECT_EQ(UIUtils::WithGradeColor("Guan Ping", 11), "<color=#ff5a46>Guan Ping</color>");
+  EXPECT_EQ(HeroNameWithColor(*ToHeroDefine(102)), "<color=#ff7a66>Zhao Lin</color>");
 }
 
 TEST_F(ItemViewsJourney, CountsShowInRedWhenBelowZeroAndNamesHideInEnglish) {
