@@ -161,6 +161,21 @@ TEST_F(TipsJourney, AskingAwaitsTheAnswer) {
   EXPECT_THAT(heard, testing::ElementsAre("ok"));
 }
 
+TEST_F(TipsJourney, ConfirmationsRefillTheBoxOnTop) {
+  List<std::string> heard;
+  const auto first = MsgWindowAsk("Raise taxes?", {kNoOwner, [&] { heard.push_back("first"); }}, {});
+  const auto second = MsgWindowConfirm("The harvest is in.", {kNoOwner, [&] { heard.push_back("second"); }});
+  EXPECT_EQ(first.Result(), second.Result());
+  EXPECT_TRUE(Shows("The harvest is in."));
+  EXPECT_TRUE(IsShown("MsgWindow/CancelBtn"));  // The earlier request's button stays.
+  Tap("MsgWindow/ConfirmBtn");
+  EXPECT_THAT(heard, testing::ElementsAre("second"));
+  EXPECT_EQ(UIManager::Instance().WindowCount(), 0);
+
+  ShowMessageBox("Decree", "Let the people rest.");
+  EXPECT_TRUE(Shows("Let the people rest."));
+}
+
 TEST_F(TipsJourney, ACountDownFollowsTheServerClockAndCompletesOnce) {
   const Ref<Text> label = Node::Create("countDown", UICanvasRoot::Instance()->FrontUI)->Add<Text>();
   int completed = 0;
