@@ -24,8 +24,6 @@ class RedPointItem : public Component {
   void Toggle(bool on);
   void OnServerChange(int32_t type);
   void OnClientChange(int32_t type);
-  /// The wish pool's state came: its badge may have changed.
-  void OnWishPanelChange();
   void GetServerDataOnEnable();
 
   void GetServerDataOnEnable_HotFix(int32_t type, List<int32_t>& list);
@@ -38,6 +36,7 @@ class RedPointItem : public Component {
 
  private:
   void OnUpdate() override;
+  void FollowFeatures(bool follow);
 };
 
 }  // namespace game
