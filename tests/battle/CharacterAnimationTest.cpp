@@ -6,6 +6,7 @@
 #include "engine/scene/Template.h"
 #include "support/journey/ClientTest.h"
 #include "ui/framework/UIManager.h"
+#include "ui/widgets/ModelContainers.h"
 
 namespace game {
 namespace {
@@ -88,6 +89,29 @@ TEST_F(CharacterAnimationTest, SoundsAndNames) {
   EXPECT_TRUE(GameplayNameExtension::ModelNameIsRider(GameplayNameExtension::GetHorseName("Soldier4")));
   EXPECT_EQ(GameplayNameExtension::GetBattleEffectConfigName("Arrow"), "Arrow_Config");
   EXPECT_EQ(GameplayNameExtension::GetRandomSoundFromModeName("Hero10027"), "");
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+class ModelContainerAnimationTest : public test::ClientTest {};
+
+TEST_F(ModelContainerAnimationTest, AFigureInAWindowPlaysTheContainersAction) {
+  const Ref<Node> yard =
+      InstantiateXml(R"(<Node name="yard" component="CharacterContainer" ModelName="Hero10054" StartAction="3"/>)");
+  Frame(3);
+  const auto container = yard->Get<CharacterContainer>();
+  const Ref<Node> figure = container->Core().CurrGo();
+  ASSERT_TRUE(figure);
+  const auto animator = figure->Get<CharacterGraphAnimator>();
+  ASSERT_TRUE(animator);
+  EXPECT_TRUE(animator->IsPlaying());
+  EXPECT_TRUE(figure->Get<AutoplayCharacterAnimation>()->Animator());
+  container->ChangeAction(static_cast<int>(ActionEnum::Win));
+  EXPECT_EQ(figure->Get<AutoplayCharacterAnimation>()->ActionToPlay, ActionEnum::Win);
 }
 
 }  // namespace
