@@ -101,7 +101,7 @@ TEST_F(HeroRosterTest, RecordsSetTheCurrentAttributesAndTheRowTheBaseOnes) {
   EXPECT_FALSE(hero.isMaxLoyal());
   EXPECT_EQ(Hero::GetHeroTypeString(*hero.staticData()), "WarriorMelee");
   EXPECT_EQ(Hero::GetHeroTypeSprite(*hero.staticData()), "TB0382_IconWu");
-  EXPECT_EQ(hero.NameWithColor(), "<color=#e8b64aFF>Aldric the Bold</color>");
+  EXPECT_EQ(hero.NameWithColor(), "<color=#e8b64a>Aldric the Bold</color>");
 }
 
 TEST_F(HeroRosterTest, SkillSlotsOpenByStar) {

@@ -10,7 +10,9 @@
 #include "engine/text/Text.h"
 #include "heroes/model/Hero.h"
 #include "protocol/heroes/Heroes.h"
+#include "ui/helpers/Icons.h"
 #include "ui/localisation/LanguageManager.h"
+#include "ui/widgets/ColorUtils.h"
 
 namespace game {
 
@@ -39,16 +41,14 @@ void HeroShow::SetHeroDefine(Maybe<const HeroDefine> hero, int level) {
 }
 
 void HeroShow::Show(const HeroDefine& row, int level) {
-  if (vName) {
-    const auto quality = ToItemQuatityDefine(row.Grade);
-    const std::string name = ToLanguage(row.NameId);
-    // TODO(ui): ColorUtils.withColor once the widgets have it; this is the same rich-text tag.
-    vName->SetText(quality ? fmt::format("<color=#{}FF>{}</color>", quality->Code, name) : name);
-  }
-  SetSpriteIfAny(vHeadIcon, row.HeadIcon);
+  if (vName) vName->SetText(ColorUtils::withColor(ToLanguage(row.NameId), row.Grade));
+  if (const auto head = UIUtils::GetHeroHeadIcon(row.Id)) vHeadIcon->SetSprite(head);
   if (vLevel) vLevel->SetText(FormatText(kLevel, level));
-  // TODO(ui): the grade frame from UIUtils.GetItemIconBgByQuatity(row.Grade, ItemIconType.Hero) once the helpers have
-  // it; the template's frame stays until then.
+  if (HeroHeadBgIcon) {
+    if (const auto frame = UIUtils::GetItemIconBgByQuatity(row.Grade, UIUtils::ItemIconType::Hero)) {
+      HeroHeadBgIcon->SetSprite(frame);
+    }
+  }
 }
 
 void HeroShow::SetNull() {

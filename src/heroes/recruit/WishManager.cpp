@@ -17,6 +17,7 @@
 #include "protocol/app/Session.h"
 #include "protocol/events/WishPool.h"
 #include "ui/localisation/LanguageManager.h"
+#include "ui/widgets/ColorUtils.h"
 
 namespace game {
 
@@ -32,12 +33,7 @@ int64_t ServerMilliseconds() { return ServerConnector::GameSvrTime().ClientTimeM
 
 std::string WishRecord::GetDesc() const {
   const auto item = ToItemDefine(itemId);
-  std::string name = item ? ToLanguage(item->NameId) : std::to_string(itemId);
-  if (item) {
-    // TODO(ui): ColorUtils.withColor once the widgets have it; this is the same rich-text tag.
-    if (const auto quality = ToItemQuatityDefine(item->Grade))
-      name = fmt::format("<color=#{}FF>{}</color>", quality->Code, name);
-  }
+  const std::string name = item ? ColorUtils::withColor(ToLanguage(item->NameId), item->Grade) : std::to_string(itemId);
   return FormatText(kRecordLine, DateTimeUtils::ToMilliDateTimeStrFormat(time, "yyyy/MM/dd HH:mm"), name, itemNum);
 }
 
