@@ -136,11 +136,12 @@ TEST_F(TabPageJourney, ARefusingPageLeavesTheOldOneAndAnUnfinishedOneKeepsThePla
   PageOf(window, kPrayer)->allowExit = false;
   PageOf(window, kDial)->ready = true;
   Tap("TabPageWindowButton_62");
+  EXPECT_TRUE(Shows("Finish what you started on this page"));
+  Picture("TabPageRefusal");
   Tap("TabPageRoot/close");
   Advance(1.2s);
   EXPECT_EQ(window->CurrentPageCode(), kPrayer);
   EXPECT_EQ(UIManager::Instance().WindowCount(), 1);
-  EXPECT_EQ(Logged("Finish what you started on this page"), 2);
 
   window->DynamicCall({});
   EXPECT_EQ(window->CurrentPageCode(), kPrayer);

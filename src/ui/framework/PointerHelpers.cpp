@@ -10,6 +10,7 @@
 #include "engine/scene/Reflect.h"
 #include "engine/scene/Time.h"
 #include "ui/framework/UICanvasRoot.h"
+#include "ui/helpers/Dialogs.h"
 
 namespace game {
 namespace {
@@ -106,10 +107,7 @@ void ClickNoDragPanel::OnEndDrag(PointerEvent& event) {
   TellHandlers<DragHandler>(aim, [&](DragHandler& handler) { handler.OnEndDrag(event); });
 }
 
-void ClickNoDragPanel::TestInvoke() {
-  // TODO(ui): UIUtils::SimpleTips("clicked", 0.6f, 1.2f) once the floating tips are in
-  Log::Info("clicked");
-}
+void ClickNoDragPanel::TestInvoke() { UIUtils::SimpleTips("clicked"); }
 
 // ---- Forwarding
 

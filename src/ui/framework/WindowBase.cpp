@@ -5,6 +5,7 @@
 #include "ui/framework/UICanvasRoot.h"
 #include "ui/framework/UIManager.h"
 #include "ui/helpers/Bounce.h"
+#include "ui/helpers/Dialogs.h"
 
 namespace game {
 
@@ -28,7 +29,8 @@ void WindowBase::FinishWindow() {
 
 void WindowBase::CloseTipsItem() {
   if (node->Get("MainCityWindow") || node->Get("WorldMapUIWindow")) return;
-  // TODO(ui): UIUtils::StopTips and UIUtils::StopItemTips
+  UIUtils::StopTips();
+  UIUtils::StopItemTips();
 }
 
 void WindowBase::CloseTouchEffect() {
