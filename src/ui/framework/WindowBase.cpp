@@ -2,6 +2,7 @@
 
 #include "engine/canvas/Canvas.h"
 #include "engine/scene/Reflect.h"
+#include "ui/framework/PointerHelpers.h"
 #include "ui/framework/UICanvasRoot.h"
 #include "ui/framework/UIManager.h"
 #include "ui/helpers/Bounce.h"
@@ -34,7 +35,8 @@ void WindowBase::CloseTipsItem() {
 }
 
 void WindowBase::CloseTouchEffect() {
-  // TODO(ui): hide the root canvas's TouchEffect when it has one
+  const Ref<UICanvasRoot> root = UICanvasRoot::Instance();
+  if (root && root->TouchEffect) root->TouchEffect->HideEffect();
 }
 
 void WindowBase::HideWindow() {
