@@ -14,11 +14,11 @@
 #include "player/GameSettingManager.h"
 #include "protocol/app/Language.h"
 #include "protocol/items/Items.h"
+#include "ui/framework/PointerHelpers.h"
 #include "ui/helpers/Icons.h"
 #include "ui/helpers/ItemCounts.h"
 #include "ui/helpers/Navigation.h"
 #include "ui/items/IItemShowView.h"
-#include "ui/items/ItemPressTrigger.h"
 #include "ui/localisation/LanguageManager.h"
 
 namespace game {
@@ -63,7 +63,7 @@ Ptr<ItemShowControler> ItemShowControler::SetItemUUID(int64_t uuid) {
 Ptr<ItemShowControler> ItemShowControler::ShowItemToView(IItemShowView& view) {
   view_ = &view;
   viewLife_ = Owner(view.GetTransform()).Lifetime();
-  if (const Ref<ItemPressTrigger> trigger = view.GetLongPressEventTrigger())
+  if (const Ref<LongPressEventTrigger> trigger = view.GetLongPressEventTrigger())
     trigger->BothClick = view.IsClickShowDetail();
   view.TryInitView();
   ShowItem(ConfigID);
@@ -125,7 +125,7 @@ void ItemShowControler::ShowItem(int configID) {
       own->SetSprite(AC_UI::GetAssetFromUI<Sprite>(kButtonMask));
     }
   }
-  if (const Ref<ItemPressTrigger> trigger = view.GetLongPressEventTrigger()) {
+  if (const Ref<LongPressEventTrigger> trigger = view.GetLongPressEventTrigger()) {
     trigger->onLongPress.Clear();
     trigger->onLongPress.Add(trigger, [self = Self(), id = ConfigID] {
       if (self->IsShowTips) UIUtils::OpenItemDetailWindow(id, false);
