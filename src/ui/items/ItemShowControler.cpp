@@ -1,4 +1,5 @@
 #include "ui/items/ItemShowControler.h"
+#include "ui/widgets/ColorUtils.h"
 
 #include "assets/AC_UI.h"
 #include "common/text/Format.h"
@@ -92,7 +93,7 @@ void ItemShowControler::ShowItem(int configID) {
   if (heroFrame) heroFrame->SetSprite(UIUtils::GetItemIconBgByQuatity(row.Grade, UIUtils::ItemIconType::ItemFrag));
   if (frame) frame->SetSprite(UIUtils::GetItemIconBgByQuatity(row.Grade, UIUtils::ItemIconType::Item));
   if (const Ref<Text> name = view.GetItemNameText())
-    name->SetText(UIUtils::WithGradeColor(ToLanguage(row.NameId), row.Grade));
+    name->SetText(ColorUtils::withColor(ToLanguage(row.NameId), row.Grade));
   if (const Ref<Text> count = view.GetItemNumText()) {
     count->SetText(itemNum_ < 1 ? std::string() : UIUtils::GetItemNumStringByConfigId(configID, itemNum_));
   }
