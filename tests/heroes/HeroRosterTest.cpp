@@ -7,6 +7,7 @@
 #include "heroes/model/Hero.h"
 #include "heroes/model/HeroTrainManager.h"
 #include "protocol/heroes/Heroes.h"
+#include "ui/helpers/Descriptions.h"
 #include "ui/reddot/RedPointManager.h"
 #include "ui/reddot/RedPointTypeUtils.h"
 
@@ -167,6 +168,16 @@ TEST_F(HeroRosterTest, StatesDecideWhoMayGrowAndChangeEquipment) {
   server->Push(SC_HeroInfoOne{.HeroInfoOne = Record(10072, {}, HeroState::Captured)});
   Frame(2);
   EXPECT_TRUE(Document().RedPointManager->GetRedPointEnable(RedPointTypeUtils::HeroMainBtn));
+}
+
+TEST_F(HeroRosterTest, DescriptionsReadAnOwnedHerosCurrentValues) {
+  // Strength 132 in the row; the sandbox's level-1 record says the same, a pushed one says 200.
+  EXPECT_EQ(UIUtils::GetHeroPropById(propKey::Strength, 10027, true), 132);
+  server->Push(SC_HeroInfoOne{.HeroInfoOne = Record(10027, {{propKey::Strength, 200}}, HeroState::JoinWar)});
+  Frame(2);
+  EXPECT_EQ(UIUtils::GetHeroPropById(propKey::Strength, 10027, true), 200);
+  EXPECT_EQ(UIUtils::GetHeroPropById(propKey::Strength, 10027, false), 132);
+  EXPECT_EQ(UIUtils::GetHeroPropById(propKey::Strength, 10041, true), 72);  // not owned: the row
 }
 
 TEST_F(HeroRosterTest, PowerOfARowWeighsItsAttributes) {
