@@ -82,6 +82,41 @@ TEST_F(WishManagerTest, TheBadgeFollowsThePushedState) {
   EXPECT_TRUE(Document().RedPointManager->GetRedPointEnable(RedPointTypeUtils::WishPool));
 }
 
+TEST_F(WishManagerTest, WishesThroughTheSandbox) {
+  auto& wish = Wish();
+  const auto state = Await(wish.GetWishPanel());
+  ASSERT_TRUE(state);
+  EXPECT_EQ(state->Luck, 0);
+  EXPECT_TRUE(wish.WishPoolBadge());  // the day's free wish
+
+  const auto one = Await(wish.WishPoolRoll(0));
+  ASSERT_TRUE(one);
+  EXPECT_EQ(one->Result, 1);
+  ASSERT_EQ(one->Item.size(), 1u);
+  wish.SetRecords(one->Item);
+  Frame(2);
+  EXPECT_EQ(wish.wishData->Luck, 1);  // the pushed state
+  EXPECT_FALSE(wish.WishPoolBadge());
+
+  const auto ten = Await(wish.WishPoolRoll(1));
+  ASSERT_TRUE(ten);
+  EXPECT_EQ(ten->Item.size(), 10u);
+  EXPECT_EQ(ten->Item.back()->Luck, 10);  // luck 10 reaches the second tier
+  Frame(2);
+  EXPECT_TRUE(wish.WishPoolBadge());  // eleven wishes: the first reward waits
+  EXPECT_TRUE(Await(wish.GetWishTimesAwawrd(1)));
+  EXPECT_FALSE(Await(wish.GetWishTimesAwawrd(1)));
+  EXPECT_FALSE(Await(wish.GetWishTimesAwawrd(2)));
+
+  const auto shop = Await(wish.WishPoolShop());
+  ASSERT_TRUE(shop);
+  EXPECT_EQ(shop->Shop[2]->Time, 3);
+  EXPECT_TRUE(Await(wish.BuyItem(3, 2)));
+  EXPECT_FALSE(Await(wish.BuyItem(3, 2)));  // one purchase left
+  Frame(2);
+  EXPECT_EQ(wish.wishShop->Shop[2]->Time, 1);
+}
+
 TEST_F(WishManagerTest, AFailedRequestForThePoolForgetsTheState) {
   server->Push(SC_WishPoolInfo{.Luck = 12});
   Frame(2);
