@@ -1,6 +1,8 @@
 #include "assets/AC_Characters.h"
 #include "battle/view/CharacterAnimation.h"
 #include "engine/anim/AnimationClip.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/Model.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Template.h"
@@ -71,6 +73,18 @@ TEST_F(CharacterAnimationTest, AutoplayMovesTheFigureEachFrame) {
   const Quat before = Find("stage/figure/chest")->LocalRotation();
   Frame(6);
   EXPECT_NE(Find("stage/figure/chest")->LocalRotation(), before);
+}
+
+TEST_F(CharacterAnimationTest, TheBodysSkinnedPartsTakeTheShadowLook) {
+  const auto body =
+      InstantiateXml(R"(<Node name="SG_MX_Body" component="SkinnedMeshRenderer" shape="Cube"/>)", Find("stage/figure"));
+  const auto cape =
+      InstantiateXml(R"(<Node name="Cape" component="SkinnedMeshRenderer" shape="Cube"/>)", Find("stage/figure"));
+  animator->SetBodyMatShadow(true);
+  EXPECT_FLOAT_EQ(body->Get<SkinnedMeshRenderer>()->OwnMaterial()->GetFloat("_Shadow"), 1);
+  EXPECT_FLOAT_EQ(cape->Get<SkinnedMeshRenderer>()->OwnMaterial()->GetFloat("_Shadow"), 0);
+  animator->SetBodyMatShadow(false);
+  EXPECT_FLOAT_EQ(body->Get<SkinnedMeshRenderer>()->OwnMaterial()->GetFloat("_Shadow"), 0);
 }
 
 TEST_F(CharacterAnimationTest, SoundsAndNames) {

@@ -8,6 +8,8 @@
 #include "common/value/RandomUtils.h"
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/Animator.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Reflect.h"
 #include "engine/scene/Time.h"
@@ -101,6 +103,14 @@ void CharacterGraphAnimator::PauseAnimation() { _isPlaying = false; }
 
 void CharacterGraphAnimator::OnAnimationDeltaTime(float deltaTime) {
   if (_isPlaying && _isInited) _player.Advance(_speed * deltaTime);
+}
+
+void CharacterGraphAnimator::SetBodyMatShadow(bool isShadow) {
+  for (const Ref<Node>& child : node->Children()) {
+    if (!child->Name().starts_with("SG_MX")) continue;
+    if (const auto skinned = child->Get<SkinnedMeshRenderer>())
+      skinned->OwnMaterial()->SetFloat("_Shadow", isShadow ? 1.f : 0.f);
+  }
 }
 
 void CharacterGraphAnimator::InspectClips() {

@@ -53,6 +53,8 @@ class CharacterGraphAnimator : public Component, public IGameplayAnimator {
   void PlayAnimation(ActionEnum action) override;
   void PauseAnimation() override;
   void OnAnimationDeltaTime(float deltaTime) override;
+  /// The body's skinned parts ("SG_MX...", direct children) drawn with or without their shadow look.
+  void SetBodyMatShadow(bool isShadow);
   /// Logs which actions have a clip.
   void InspectClips();
   bool IsPlaying() const { return _isPlaying; }

@@ -214,7 +214,7 @@ Task<Ref<Node>> RenderTextureTool::SetModelAsync(std::string modelName, float mo
 }
 
 void RenderTextureTool::HandleLoadedModel(Ref<Node> go, std::string_view modelName, float scale, bool playSound,
-                                          bool /*isShadow*/) {
+                                          bool isShadow) {
   if (!go) return;
   SetActive(true);
   go->SetLocalPosition(Vec3(0));
@@ -228,7 +228,7 @@ void RenderTextureTool::HandleLoadedModel(Ref<Node> go, std::string_view modelNa
   if (playSound) {
     PlaySound(GameplayNameExtension::GetRandomSoundFromModeName(modelName));
   }
-  // TODO(battle): a CharacterGraphAnimator on the model switches its body shadow material by isShadow
+  if (const auto animator = go->Get<CharacterGraphAnimator>()) animator->SetBodyMatShadow(isShadow);
 }
 
 void RenderTextureTool::PlaySound(std::string_view name) {
