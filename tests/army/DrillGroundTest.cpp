@@ -101,6 +101,20 @@ TEST_F(DrillGroundTest, ASaveThatGetsNoAnswerIsAFailureWithoutATip) {
   EXPECT_FALSE(Shows("The army has been disbanded."));
 }
 
+TEST_F(DrillGroundTest, ALogOutWithRequestsUnderWayIsSafe) {
+  server->Withhold<CS_ArmyConf>();
+  server->Withhold<CS_AutoAddSold>();
+  AllowError("");  // the time-outs are logged
+  const auto saving = Army().Send_SaveFormationConfig(Army().regularTeams[0]);
+  const auto supplying = Army().Send_OneKeySupply(1);
+  Frame();
+  GameDocument::Init();
+  Advance(30s);
+  EXPECT_FALSE(Await(saving));
+  EXPECT_FALSE(Await(supplying));
+  EXPECT_EQ(Document().DrillGroundManager->regularTeams.size(), 5u);
+}
+
 TEST_F(DrillGroundTest, TeamIdsOutsideTheListsAreLoggedAndSkipped) {
   auto& army = Army();
   const auto first = army.regularTeams[0];
