@@ -5,12 +5,16 @@
 #include <openssl/x509v3.h>
 #include <nlohmann/json.hpp>
 
+#include <pugixml.hpp>
+
 #include <csignal>
+#include <filesystem>
 #include <fstream>
 #include <random>
 
 #include "engine/core/Error.h"
 #include "engine/io/Crypto.h"
+#include "engine/io/Folders.h"
 #include "engine/core/Log.h"
 #include "engine/io/Clock.h"
 
@@ -138,6 +142,30 @@ struct WebServer::State {
     return info;
   }
 };
+
+std::vector<WebServer::Client> WebServer::ClientsFromSettings(const std::string& settingsFile) {
+  pugi::xml_document document;
+  if (!document.load_file(settingsFile.c_str()))
+    throw engine::IoError(fmt::format("the web sandbox cannot read the settings {}", settingsFile));
+  std::vector<Client> clients;
+  for (const pugi::xml_node item : document.child("AppSettings").child("AllPlatforms").children("item")) {
+    if (!item.attribute("ClientId").empty())
+      clients.push_back({item.attribute("ClientId").value(), item.attribute("ClientSecret").value(),
+                         item.attribute("Salt").value()});
+  }
+  return clients;
+}
+
+std::string WebServer::DefaultSettingsFile() {
+  return engine::Folders::Program() + "/../sandbox-data/AppSettings.settings.xml";
+}
+
+void WriteCertificate(const WebServer& web, const std::string& path) {
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+  std::ofstream file(path, std::ios::trunc);
+  file << web.CertificatePem();
+  if (!file) throw engine::IoError(fmt::format("the web sandbox cannot write its certificate to {}", path));
+}
 
 WebServer::WebServer(Options options) : options_(std::move(options)), state_(std::make_unique<State>()) {
   std::signal(SIGPIPE, SIG_IGN);

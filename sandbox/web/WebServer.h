@@ -37,6 +37,11 @@ class WebServer {
     std::vector<GameServerEntry> servers;
   };
 
+  // The clients of the platform sets in a settings asset of the client's.
+  static std::vector<Client> ClientsFromSettings(const std::string& settingsFile);
+  // The sample settings, beside the sandbox's tables.
+  static std::string DefaultSettingsFile();
+
   explicit WebServer(Options options);
   ~WebServer();
 
@@ -102,5 +107,8 @@ class WebServer {
   struct State;
   std::unique_ptr<State> state_;
 };
+
+// Writes the certificate where the client's settings look for it.
+void WriteCertificate(const WebServer& web, const std::string& path);
 
 }  // namespace sandbox

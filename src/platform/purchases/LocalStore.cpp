@@ -135,6 +135,7 @@ Purchasing::Product LocalStore::Receipted(const std::string& productId) {
   const Json payload = {{"json", purchaseData.dump()}, {"signature", "c2lnbmVkIGxvY2FsbHk="}};
   product.receipt =
       Json{{"Store", storeName_}, {"TransactionID", product.transactionId}, {"Payload", payload.dump()}}.dump();
+  if (nextReceipt) product.receipt = *std::exchange(nextReceipt, std::nullopt);
   return product;
 }
 

@@ -27,6 +27,8 @@ class LocalStore : public Purchasing::IPurchasingService {
   bool available = true;
   /// Prices in won, by product id; a registered product that is not here is unknown to the store.
   std::map<std::string, double> prices;
+  /// The receipt of the next purchase in place of a proper one, such as a damaged one.
+  std::optional<std::string> nextReceipt;
   /// Purchases taken and not yet finished, oldest first.
   const List<Purchasing::Product>& Pending() const { return pending_; }
   /// Transaction ids of the purchases finished so far.
