@@ -5,11 +5,33 @@
 #include "engine/io/Clock.h"
 #include "engine/io/Http.h"
 #include "engine/io/IoActivity.h"
+#include "platform/channels/SDKManager.h"
+#include "platform/webapi/AccountAPIs.h"
 #include "platform/webapi/PlatformInterface.h"
 #include "sandbox/web/WebServer.h"
 #include "support/EngineTest.h"
 
 namespace test {
+
+/// The login manager's part: it answers with the approaches queued, and counts the tips.
+class FakeLoginHandler : public engine::Object, public game::IKoreanLoginHandler {
+ public:
+  engine::Task<game::KoreanLoginApproach> StartKoreanLogin() override {
+    ++asked;
+    const auto next = approaches.empty() ? game::KoreanLoginApproach::ZorvGuest : approaches.front();
+    if (!approaches.empty()) approaches.erase(approaches.begin());
+    co_return next;
+  }
+  void ShowZorvLoginTip(const game::LoginOutput& reply) override { tips.push_back(reply.RetCode()); }
+  engine::Task<> TipBindGuest() override {
+    ++bindAdvice;
+    co_return;
+  }
+
+  engine::List<game::KoreanLoginApproach> approaches;
+  int asked = 0, bindAdvice = 0;
+  engine::List<int> tips;
+};
 
 /// The platform layer against the web sandbox over HTTPS, on a virtual clock.
 class PlatformTest : public EngineTest {
@@ -46,6 +68,15 @@ class PlatformTest : public EngineTest {
     return task.Result();
   }
 
+  /// Signs a guest in through the platform manager.
+  engine::Ptr<game::AccountInfo> SignInAsGuest() {
+    if (!guestHandler) guestHandler = engine::New<FakeLoginHandler>();
+    game::KoreanChannel::SetKoreanLoginHandler(guestHandler.Get(), guestHandler);
+    guestHandler->approaches = {game::KoreanLoginApproach::ZorvGuest};
+    EXPECT_TRUE(Await(game::SDKManager::Login()));
+    return game::SDKManager::AccountInfo();
+  }
+
   /// The record last received on that path.
   nlohmann::ordered_json LastData(const std::string& path) const {
     const auto received = web->Received(path);
@@ -54,6 +85,7 @@ class PlatformTest : public EngineTest {
   }
 
   std::optional<sandbox::WebServer> web;
+  engine::Ptr<FakeLoginHandler> guestHandler;
 
  protected:
   void Step(float seconds) override {

@@ -13,25 +13,7 @@
 namespace game {
 namespace {
 
-/// The login manager's part: it answers with the approaches queued, and counts the tips.
-class FakeLoginHandler : public Object, public IKoreanLoginHandler {
- public:
-  Task<KoreanLoginApproach> StartKoreanLogin() override {
-    ++asked;
-    const KoreanLoginApproach next = approaches.empty() ? KoreanLoginApproach::ZorvGuest : approaches.front();
-    if (!approaches.empty()) approaches.erase(approaches.begin());
-    co_return next;
-  }
-  void ShowZorvLoginTip(const LoginOutput& reply) override { tips.push_back(reply.RetCode()); }
-  Task<> TipBindGuest() override {
-    ++bindAdvice;
-    co_return;
-  }
-
-  List<KoreanLoginApproach> approaches;
-  int asked = 0, bindAdvice = 0;
-  List<int> tips;
-};
+using FakeLoginHandler = test::FakeLoginHandler;
 
 class SignIn : public test::PlatformTest {
  protected:
