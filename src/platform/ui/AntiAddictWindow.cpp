@@ -29,13 +29,18 @@ Ptr<AntiAddictHandler> AntiAddictHandler::Installed() {
 
 Task<BindIdCardResult> AntiAddictHandler::StartBindIdCard() {
   HasAntiAddictInput = false;
-  UIManager::Instance().OpenWindow<AntiAddictWindow>(kFullScreen);
+  // After a refused binding the window is still open, and asks again.
+  if (!UIManager::Instance().FindWindow<AntiAddictWindow>()) UIManager::Instance().OpenWindow<AntiAddictWindow>(kFullScreen);
   while (!HasAntiAddictInput) co_await NextFrame();
   co_return Result;
 }
 
 void AntiAddictHandler::ShowBindCardTip(const EmptyOutput& reply) {
   Tip(PlatformInterface::IsSuccess(reply) ? ToLanguage(kBoundText) : reply.RetDesc());
+  // Nothing is left to ask once the identity is registered.
+  if (PlatformInterface::IsSuccess(reply)) {
+    if (const Ref<AntiAddictWindow> window = UIManager::Instance().FindWindow<AntiAddictWindow>()) window->FinishWindow();
+  }
 }
 
 Task<> AntiAddictHandler::ShowAntiAddictTouristBox() { co_await ConfirmBox(kGuestNotice); }

@@ -1,0 +1,92 @@
+#include "engine/io/IoActivity.h"
+#include "platform/PlatformTest.h"
+#include "platform/minors/AntiAddictController.h"
+#include "platform/ui/AntiAddictWindow.h"
+#include "support/journey/ClientTest.h"
+
+namespace game {
+namespace {
+
+/// The client with its content and the web sandbox.
+class MinorsJourney : public test::ClientTest {
+ protected:
+  MinorsJourney() {
+    web.emplace(sandbox::WebServer::Options{.clients = {{"1001", "hush-hush", "qwertyuiop"}}});
+    auto& settings = PlatformAPISetting::Current();
+    settings.ClientId = "1001";
+    settings.ClientSecret = "hush-hush";
+    settings.Salt = "qwertyuiop";
+    PlatformAPISetting::SetServers(web->AccountUrl(), web->LoginUrl(), web->ServiceUrl(), web->PayUrl());
+    Http::SetExtraTrustedCertificate(web->CertificatePem());
+    handler = New<test::FakeLoginHandler>();
+    KoreanChannel::SetKoreanLoginHandler(handler.Get(), handler);
+    AntiAddictController::SetAntiAddictHandler(New<AntiAddictHandler>());
+    AntiAddictController::SetEnabled(true);
+    const Task<bool> login = SDKManager::Login();
+    RunUntil([&] { return !login.IsPending(); });
+  }
+  ~MinorsJourney() override { web.reset(); }
+
+  void Step(float seconds) override {
+    EXPECT_TRUE(IoActivity::WaitUntilIdle([this] { return web ? web->HeldRequests() : 0; }));
+    ClientTest::Step(seconds);
+  }
+
+  /// Signed in with an outside account, which must register an identity.
+  void BecomeRegistered() {
+    const auto channel = SDKManager::SDKChannelAs<KoreanChannel>();
+    const auto bind = channel->LoginOneChanelForBind(KoreanLoginApproach::Facebook);
+    RunUntil([&] { return !bind.IsPending(); });
+    channel->EndBind(true);
+  }
+
+  std::optional<sandbox::WebServer> web;
+  Ptr<test::FakeLoginHandler> handler;
+};
+
+TEST_F(MinorsJourney, ThePlayerRegistersAnIdentityBeforeEntering) {
+  BecomeRegistered();
+  const Task<bool> flow = AntiAddictController::StartAntiAddictFlow();
+  RunUntil([&] { return IsShown("AntiAddictWindow/bind"); });
+  Picture("AntiAddictWindow");
+
+  Tap("AntiAddictWindow/bind");
+  EXPECT_EQ(Logged("Tip: 请填写身份号码!"), 1);
+  Type("AntiAddictWindow/IdInput", "11010119900101123");
+  Tap("AntiAddictWindow/bind");
+  EXPECT_EQ(Logged("Tip: 请填写正确的身份号码!"), 1);
+  Type("AntiAddictWindow/IdInput", "110101199001011234");
+  Tap("AntiAddictWindow/bind");
+  EXPECT_EQ(Logged("Tip: 请填写真实姓名!"), 1);
+  Type("AntiAddictWindow/RealNameInput", "Kim Minji");
+  Tap("AntiAddictWindow/bind");
+  RunUntil([&] { return flow.IsDone(); });
+  EXPECT_TRUE(flow.Result());
+  EXPECT_EQ(Logged("Tip: Your identity has been registered."), 1);
+  Advance(1s);
+  EXPECT_FALSE(IsShown("AntiAddictWindow"));
+}
+
+TEST_F(MinorsJourney, CancellingTheRegistrationStopsTheEntry) {
+  BecomeRegistered();
+  const Task<bool> flow = AntiAddictController::StartAntiAddictFlow();
+  RunUntil([&] { return IsShown("AntiAddictWindow/cancel"); });
+  Tap("AntiAddictWindow/cancel");
+  RunUntil([&] { return flow.IsDone(); });
+  EXPECT_FALSE(flow.Result());
+  Advance(1s);
+  EXPECT_FALSE(IsShown("AntiAddictWindow"));
+}
+
+TEST_F(MinorsJourney, AGuestConfirmsTheGuestNotice) {
+  const Task<bool> flow = AntiAddictController::StartAntiAddictFlow();
+  RunUntil([&] { return IsShown("MsgWindow/ConfirmBtn"); });
+  EXPECT_TRUE(Shows("You are playing as a guest."));
+  Picture("AntiAddictGuestNotice");
+  Tap("MsgWindow/ConfirmBtn");
+  RunUntil([&] { return flow.IsDone(); });
+  EXPECT_TRUE(flow.Result());
+}
+
+}  // namespace
+}  // namespace game
