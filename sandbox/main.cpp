@@ -10,7 +10,8 @@ namespace {
 
 volatile std::sig_atomic_t stopRequested = 0;
 
-void Serve(sandbox::GameServer::Options options, sandbox::WebServer::Options webOptions, const std::string& certificate) {
+void Serve(sandbox::GameServer::Options options, sandbox::WebServer::Options webOptions,
+           const std::string& certificate) {
   sandbox::GameServer server(std::move(options));
   webOptions.servers = {{.address = "127.0.0.1:" + std::to_string(server.Port())}};
   sandbox::WebServer web(std::move(webOptions));
@@ -37,7 +38,8 @@ int main(int argc, char** argv) {
   app.add_option("--game-port", options.port, "The game server's port; by default a free one");
   sandbox::WebServer::Options web{.port = 18443};
   std::string certificate;
-  app.add_option("--web-port", web.port, "The web server's port, which the sample settings name")->capture_default_str();
+  app.add_option("--web-port", web.port, "The web server's port, which the sample settings name")
+      ->capture_default_str();
   app.add_option("--certificate", certificate, "Where to write the web server's certificate; by default in --data");
   CLI11_PARSE(app, argc, argv);
   options.accountsFolder = data + "/accounts";

@@ -13,10 +13,10 @@
 #include <random>
 
 #include "engine/core/Error.h"
-#include "engine/io/Crypto.h"
-#include "engine/io/Folders.h"
 #include "engine/core/Log.h"
 #include "engine/io/Clock.h"
+#include "engine/io/Crypto.h"
+#include "engine/io/Folders.h"
 
 namespace sandbox {
 
@@ -33,7 +33,9 @@ std::string Texts(std::string_view ch, std::string_view en, std::string_view ko)
   return Json::array({ch, en, ch, en, ko}).dump();
 }
 
-Json Reply(int code, std::string retDes) { return Json{{"retCode", code}, {"retDes", std::move(retDes)}, {"error", ""}}; }
+Json Reply(int code, std::string retDes) {
+  return Json{{"retCode", code}, {"retDes", std::move(retDes)}, {"error", ""}};
+}
 Json Ok() { return Reply(0, Texts("成功", "Success", "성공")); }
 Json Refusal(int code, std::string_view ch, std::string_view en, std::string_view ko) {
   return Reply(code, Texts(ch, en, ko));
@@ -71,7 +73,8 @@ MakeCertificate() {
   X509V3_CTX context;
   X509V3_set_ctx_nodb(&context);
   X509V3_set_ctx(&context, x509, x509, nullptr, nullptr, 0);
-  if (X509_EXTENSION* names = X509V3_EXT_conf_nid(nullptr, &context, NID_subject_alt_name, "IP:127.0.0.1,DNS:localhost")) {
+  if (X509_EXTENSION* names =
+          X509V3_EXT_conf_nid(nullptr, &context, NID_subject_alt_name, "IP:127.0.0.1,DNS:localhost")) {
     X509_add_ext(x509, names, -1);
     X509_EXTENSION_free(names);
   }
@@ -100,9 +103,16 @@ bool IsAdult(const std::string& idCard) {
 
 // All that the platform keeps. It is saved as one JSON document.
 struct WebServer::State {
-  Json doc = Json{{"nextUser", 10001}, {"nextGuest", 1}, {"nextOrder", 1}, {"nextTicket", 1},
-                  {"accounts", Json::object()}, {"users", Json::object()}, {"identities", Json::object()},
-                  {"sessions", Json::object()}, {"orders", Json::object()}, {"codes", Json::object()}};
+  Json doc = Json{{"nextUser", 10001},
+                  {"nextGuest", 1},
+                  {"nextOrder", 1},
+                  {"nextTicket", 1},
+                  {"accounts", Json::object()},
+                  {"users", Json::object()},
+                  {"identities", Json::object()},
+                  {"sessions", Json::object()},
+                  {"orders", Json::object()},
+                  {"codes", Json::object()}};
 
   Json& Users() { return doc["users"]; }
   Json& Accounts() { return doc["accounts"]; }
@@ -110,9 +120,9 @@ struct WebServer::State {
   std::string NewUser(const std::string& passport) {
     const std::string userId = std::to_string(doc["nextUser"].get<int>());
     doc["nextUser"] = doc["nextUser"].get<int>() + 1;
-    Users()[userId] = Json{{"passport", passport}, {"phone", ""},       {"realName", ""},
-                           {"idCard", ""},         {"data", Json::object()}, {"tickets", Json::array()},
-                           {"anti", Json::object()}};
+    Users()[userId] = Json{
+        {"passport", passport},     {"phone", ""},           {"realName", ""}, {"idCard", ""}, {"data", Json::object()},
+        {"tickets", Json::array()}, {"anti", Json::object()}};
     return userId;
   }
 
@@ -133,11 +143,16 @@ struct WebServer::State {
     const bool bound = !user["idCard"].get<std::string>().empty();
     const bool adult = bound && IsAdult(user["idCard"]);
     Json info = {
-        {"antiTouristsInfo", {{"touristsEnable", 1}, {"isTourists", user["passport"].get<std::string>().starts_with("GUEST_") ? 1 : 0}}},
+        {"antiTouristsInfo",
+         {{"touristsEnable", 1}, {"isTourists", user["passport"].get<std::string>().starts_with("GUEST_") ? 1 : 0}}},
         {"antiUnderageInfo", {{"underageEnable", 1}, {"isBindIdCard", bound ? 1 : 0}, {"userId", userId}}},
         {"antiPayInfo",
-         {{"payLock", adult ? 0 : 1}, {"canPay", 1}, {"paySum", 0}, {"payAgeFlag", adult ? 4 : 1},
-          {"singlePay", 50}, {"limitPay", 200}}}};
+         {{"payLock", adult ? 0 : 1},
+          {"canPay", 1},
+          {"paySum", 0},
+          {"payAgeFlag", adult ? 4 : 1},
+          {"singlePay", 50},
+          {"limitPay", 200}}}};
     info.merge_patch(user["anti"]);
     return info;
   }
@@ -150,8 +165,8 @@ std::vector<WebServer::Client> WebServer::ClientsFromSettings(const std::string&
   std::vector<Client> clients;
   for (const pugi::xml_node item : document.child("AppSettings").child("AllPlatforms").children("item")) {
     if (!item.attribute("ClientId").empty())
-      clients.push_back({item.attribute("ClientId").value(), item.attribute("ClientSecret").value(),
-                         item.attribute("Salt").value()});
+      clients.push_back(
+          {item.attribute("ClientId").value(), item.attribute("ClientSecret").value(), item.attribute("Salt").value()});
   }
   return clients;
 }
@@ -183,6 +198,8 @@ WebServer::WebServer(Options options) : options_(std::move(options)), state_(std
                              : (server_->bind_to_port("127.0.0.1", options_.port) ? options_.port : -1);
   if (port_ <= 0) throw engine::IoError(fmt::format("the web sandbox cannot listen on port {}", options_.port));
   thread_ = std::thread([this] { server_->listen_after_bind(); });
+  // Stopping a server that has not begun to listen does nothing, and it would then listen for ever.
+  while (!server_->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 WebServer::~WebServer() {
@@ -341,8 +358,12 @@ std::string WebServer::Answer(const std::string& server, const std::string& path
       const std::string userId = account["userId"];
       Json& holder = *user(userId);
       Json reply = Ok();
-      reply.update({{"userId", userId}, {"token", state.StartSession(userId)}, {"interfaceName", "login"},
-                    {"phone", holder["phone"]}, {"realName", holder["realName"]}, {"idCard", holder["idCard"]},
+      reply.update({{"userId", userId},
+                    {"token", state.StartSession(userId)},
+                    {"interfaceName", "login"},
+                    {"phone", holder["phone"]},
+                    {"realName", holder["realName"]},
+                    {"idCard", holder["idCard"]},
                     {"certification", !holder["idCard"].get<std::string>().empty()}});
       return reply.dump();
     }
@@ -354,7 +375,9 @@ std::string WebServer::Answer(const std::string& server, const std::string& path
       const std::string userId = state.NewUser(passport);
       accounts[passport] = {{"password", password}, {"userId", userId}};
       Json reply = Ok();
-      reply.update({{"userId", userId}, {"interfaceName", "touristsRegister"}, {"passportId", passport},
+      reply.update({{"userId", userId},
+                    {"interfaceName", "touristsRegister"},
+                    {"passportId", passport},
                     {"password", password}});
       return reply.dump();
     }
@@ -370,8 +393,10 @@ std::string WebServer::Answer(const std::string& server, const std::string& path
     if (path == "register") {
       const std::string passport = Text(data, "passportId");
       if (passport.empty() || Text(data, "password").size() < 6)
-        return Refusal(203, "密码强度过低", "Choose a password of six characters or more.", "비밀번호가 너무 약합니다").dump();
-      if (accounts.contains(passport)) return Refusal(809, "帐号重复", "That account exists already.", "계정 중복").dump();
+        return Refusal(203, "密码强度过低", "Choose a password of six characters or more.", "비밀번호가 너무 약합니다")
+            .dump();
+      if (accounts.contains(passport))
+        return Refusal(809, "帐号重复", "That account exists already.", "계정 중복").dump();
       if (!checkCode(passport, Text(data, "verifyCode")))
         return Refusal(603, "验证码错误", "Wrong verification code.", "인증 코드 오류").dump();
       const std::string userId = state.NewUser(passport);
@@ -399,7 +424,8 @@ std::string WebServer::Answer(const std::string& server, const std::string& path
       const std::string passport = Text(data, "passportId"), userId = Text(data, "userId");
       Json* holder = user(userId);
       if (!holder) return Refusal(300, "无效的用户id", "Unknown user.", "알 수 없는 사용자").dump();
-      if (accounts.contains(passport)) return Refusal(809, "帐号重复", "That account exists already.", "계정 중복").dump();
+      if (accounts.contains(passport))
+        return Refusal(809, "帐号重复", "That account exists already.", "계정 중복").dump();
       accounts.erase((*holder)["passport"].get<std::string>());
       accounts[passport] = {{"password", Text(data, "password")}, {"userId", userId}};
       (*holder)["passport"] = passport;
@@ -457,7 +483,9 @@ std::string WebServer::Answer(const std::string& server, const std::string& path
         return Refusal(607, "身份证号格式错误", "That identity-card number is not valid.", "신분증 번호 오류").dump();
       for (const auto& [id, other] : users.items()) {
         if (id != userId && other["idCard"] == card)
-          return Refusal(608, "身份证号已被绑定", "That identity card is registered to another account.", "이미 등록된 신분증입니다").dump();
+          return Refusal(608, "身份证号已被绑定", "That identity card is registered to another account.",
+                         "이미 등록된 신분증입니다")
+              .dump();
       }
       (*holder)["idCard"] = card;
       (*holder)["realName"] = Text(data, "realName");
@@ -469,7 +497,8 @@ std::string WebServer::Answer(const std::string& server, const std::string& path
       std::string userId = Text(data, "userId"), token = Text(data, "userToken");
       if (token.empty()) return Refusal(106, "登录凭证失效", "Please sign in first.", "먼저 로그인하세요").dump();
       if (!state.HasSession(userId, token)) {
-        const std::string identity = Text(Json::parse(envelopes_.back()), "channel") + ":" + (userId.empty() ? token : userId);
+        const std::string identity =
+            Text(Json::parse(envelopes_.back()), "channel") + ":" + (userId.empty() ? token : userId);
         Json& identities = state.doc["identities"];
         if (!identities.contains(identity)) identities[identity] = state.NewUser(identity);
         userId = identities[identity];
@@ -477,17 +506,26 @@ std::string WebServer::Answer(const std::string& server, const std::string& path
       }
       Json list = Json::array();
       for (const GameServerEntry& entry : options_.servers) {
-        list.push_back({{"gameId", Text(data, "gameId")}, {"platform", "android"}, {"serverIndex", entry.index},
-                        {"zoneName", Text(data, "zoneName")}, {"serverName", entry.name},
-                        {"serverIpPort", entry.address}, {"serverState", entry.state},
-                        {"recommend", entry.recommend}, {"retDes", entry.closedText}});
+        list.push_back({{"gameId", Text(data, "gameId")},
+                        {"platform", "android"},
+                        {"serverIndex", entry.index},
+                        {"zoneName", Text(data, "zoneName")},
+                        {"serverName", entry.name},
+                        {"serverIpPort", entry.address},
+                        {"serverState", entry.state},
+                        {"recommend", entry.recommend},
+                        {"retDes", entry.closedText}});
       }
       Json reply = Ok();
       if (path == "getoneserver") {
         const auto found = std::ranges::find(options_.servers, Text(data, "aCode"), &GameServerEntry::index);
-        if (found == options_.servers.end()) return Refusal(105, "服务器列表为空", "No such server.", "서버가 없습니다").dump();
-        reply.update({{"zoneName", Text(data, "zoneName")}, {"serverIndex", std::atoi(found->index.c_str())},
-                      {"serverIpPort", found->address}, {"serverVersion", "1"}, {"userId", userId}});
+        if (found == options_.servers.end())
+          return Refusal(105, "服务器列表为空", "No such server.", "서버가 없습니다").dump();
+        reply.update({{"zoneName", Text(data, "zoneName")},
+                      {"serverIndex", std::atoi(found->index.c_str())},
+                      {"serverIpPort", found->address},
+                      {"serverVersion", "1"},
+                      {"userId", userId}});
         return reply.dump();
       }
       reply.update({{"serverlist", list}, {"userId", userId}, {"userToken", token}});
@@ -538,8 +576,10 @@ std::string WebServer::Answer(const std::string& server, const std::string& path
       const int number = state.doc["nextOrder"];
       state.doc["nextOrder"] = number + 1;
       const std::string order = fmt::format("ORD{:06}", number);
-      orders[order] = {{"userId", Text(data, "userId")}, {"product", Text(data, "productUid")},
-                       {"payType", Text(data, "payType")}, {"serverIndex", data.value("serverIndex", 0)},
+      orders[order] = {{"userId", Text(data, "userId")},
+                       {"product", Text(data, "productUid")},
+                       {"payType", Text(data, "payType")},
+                       {"serverIndex", data.value("serverIndex", 0)},
                        {"reported", false}};
       Json reply = Ok();
       reply["order_uid"] = order;
@@ -566,10 +606,10 @@ std::string WebServer::Answer(const std::string& server, const std::string& path
     };
     // Every question is answered at once.
     const auto answer = [](Json& into, const std::string& question) {
-      into["answer"].push_back({{"ans", fmt::format("Thank you, my lord. We have read \"{}\" and will reply soon.",
-                                                    question)},
-                                {"ans_admin", "Support"},
-                                {"ans_time", engine::Clock::UnixMilliseconds()}});
+      into["answer"].push_back(
+          {{"ans", fmt::format("Thank you, my lord. We have read \"{}\" and will reply soon.", question)},
+           {"ans_admin", "Support"},
+           {"ans_time", engine::Clock::UnixMilliseconds()}});
       into["ans_time"] = engine::Clock::UnixMilliseconds();
       into["looked"] = false;
       into["status"] = "answered";
@@ -577,8 +617,11 @@ std::string WebServer::Answer(const std::string& server, const std::string& path
     if (path == "submit_question") {
       const int number = state.doc["nextTicket"];
       state.doc["nextTicket"] = number + 1;
-      Json entry = {{"woId", std::to_string(number)}, {"quTitle", Text(data, "quTitle")},
-                    {"qu", Text(data, "question")}, {"qu_time", engine::Clock::UnixMilliseconds()}, {"answer", Json::array()}};
+      Json entry = {{"woId", std::to_string(number)},
+                    {"quTitle", Text(data, "quTitle")},
+                    {"qu", Text(data, "question")},
+                    {"qu_time", engine::Clock::UnixMilliseconds()},
+                    {"answer", Json::array()}};
       answer(entry, Text(data, "question"));
       tickets.push_back(entry);
       Json reply = Ok();
@@ -588,8 +631,12 @@ std::string WebServer::Answer(const std::string& server, const std::string& path
     if (path == "get_woinfos") {
       Json list = Json::array();
       for (const Json& each : tickets) {
-        list.push_back({{"qu_time", each["qu_time"]}, {"woId", each["woId"]}, {"looked", each["looked"]},
-                        {"ans_time", each["ans_time"]}, {"quTitle", each["quTitle"]}, {"status", each["status"]}});
+        list.push_back({{"qu_time", each["qu_time"]},
+                        {"woId", each["woId"]},
+                        {"looked", each["looked"]},
+                        {"ans_time", each["ans_time"]},
+                        {"quTitle", each["quTitle"]},
+                        {"status", each["status"]}});
       }
       Json reply = Ok();
       reply["woInfos"] = list;
@@ -605,9 +652,11 @@ std::string WebServer::Answer(const std::string& server, const std::string& path
     if (path == "get_wo_detail") {
       (*found)["looked"] = true;
       Json reply = Ok();
-      reply.update({{"details", Json{{"qu_time", (*found)["qu_time"]}, {"qu", (*found)["qu"]}, {"answer", (*found)["answer"]}}.dump()},
-                    {"followUp", true},
-                    {"qutitle", (*found)["quTitle"]}});
+      reply.update(
+          {{"details",
+            Json{{"qu_time", (*found)["qu_time"]}, {"qu", (*found)["qu"]}, {"answer", (*found)["answer"]}}.dump()},
+           {"followUp", true},
+           {"qutitle", (*found)["quTitle"]}});
       return reply.dump();
     }
     if (path == "continue_question") {
@@ -641,8 +690,8 @@ void WebServer::Load() {
   try {
     state_->doc.merge_patch(Json::parse(file));
   } catch (const Json::exception& error) {
-    throw engine::IoError(fmt::format("the web sandbox's accounts in {} are damaged: {}", options_.dataFolder,
-                                      error.what()));
+    throw engine::IoError(
+        fmt::format("the web sandbox's accounts in {} are damaged: {}", options_.dataFolder, error.what()));
   }
 }
 

@@ -16,8 +16,12 @@ class Analytics : public test::ClientTest {
     List<std::string> names;
     const Ref<AdjustEventData> config = AdjustManager::Instance().Config();
     for (const std::string& token : Local().attribution.events) {
-      const auto entry = std::ranges::find(config->EventList, token.substr(0, token.find(' ')), &KoreanAdjustEvent::iosKey);
-      names.push_back(entry == config->EventList.end() ? "?" + token : entry->eventKey + token.substr(token.find(' ') == std::string::npos ? token.size() : token.find(' ')));
+      const auto entry =
+          std::ranges::find(config->EventList, token.substr(0, token.find(' ')), &KoreanAdjustEvent::iosKey);
+      names.push_back(entry == config->EventList.end()
+                          ? "?" + token
+                          : entry->eventKey +
+                                token.substr(token.find(' ') == std::string::npos ? token.size() : token.find(' ')));
     }
     return names;
   }
@@ -50,8 +54,8 @@ TEST_F(Analytics, LevelMilestonesGoOutOncePerPlayerAlsoAfterARestart) {
 TEST_F(Analytics, RevenueAndNamedEventsUseTheTokensOfTheStoreFlavour) {
   AdjustManager::Start("a1b2c3d4e5f6");
   AdjustManager::SetKoreanPlatform(AdjustManager::PlatformType::GoogleAndIOS);
-  AdjustManager::InitPurchaseEvent(std::string(AdjustEventData::NameOf(AdjustEventData::KoreanAdjustEventEnum::Purchase)),
-                                   "KRW");
+  AdjustManager::InitPurchaseEvent(
+      std::string(AdjustEventData::NameOf(AdjustEventData::KoreanAdjustEventEnum::Purchase)), "KRW");
   AdjustManager::TrackKoreanRevenueEvent(5900);
   AdjustManager::Instance().TrackSimpleEvent(GameEventId::app_login);
   AdjustManager::Instance().TrackSimpleEvent("no_such_event");
@@ -83,11 +87,13 @@ TEST_F(Analytics, ScoresAndAchievementsAreReportedOnlyWhileSignedIn) {
   ASSERT_TRUE(board.IsLogged());
   const std::string& level6 = board.Config()->GetEventData(LeaderboardEventEnum::Level6)->eventValue;
   const std::string& stages15 = board.Config()->GetEventData(LeaderboardEventEnum::ClearedScenario15)->eventValue;
-  for (const auto [type, num] : {std::pair{1, 5}, {1, 6}, {2, 12}, {2, 15}, {3, 6}}) board.UnlockAnLeaderboard(type, num);
+  for (const auto [type, num] : {std::pair{1, 5}, {1, 6}, {2, 12}, {2, 15}, {3, 6}})
+    board.UnlockAnLeaderboard(type, num);
   board.UnlockAnAchievement(LeaderboardEventEnum::FirstRob);
-  EXPECT_THAT(Local().games.reports,
-              testing::ElementsAre("leaderboards", "score 5 " + level6, "score 5 " + stages15,
-                                   "progress 100 " + board.Config()->GetEventData(LeaderboardEventEnum::FirstRob)->eventValue));
+  EXPECT_THAT(
+      Local().games.reports,
+      testing::ElementsAre("leaderboards", "score 5 " + level6, "score 5 " + stages15,
+                           "progress 100 " + board.Config()->GetEventData(LeaderboardEventEnum::FirstRob)->eventValue));
 }
 
 TEST_F(Analytics, TheForumOpensItsHomePage) {

@@ -50,10 +50,10 @@ class PlatformTest : public EngineTest {
   /// Again, as after a restart of the sandbox: what it keeps is in this test's folder.
   void StartWeb() {
     web.reset();
-    web.emplace(sandbox::WebServer::Options{
-        .dataFolder = Folder() / "web",
-        .clients = {{std::string(kClientId), std::string(kSecret), std::string(kSalt)}},
-        .servers = {{.address = "127.0.0.1:1"}}});
+    web.emplace(
+        sandbox::WebServer::Options{.dataFolder = Folder() / "web",
+                                    .clients = {{std::string(kClientId), std::string(kSecret), std::string(kSalt)}},
+                                    .servers = {{.address = "127.0.0.1:1"}}});
     auto& settings = game::PlatformAPISetting::Current();
     settings.ClientId = kClientId;
     settings.ClientSecret = kSecret;

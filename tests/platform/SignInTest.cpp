@@ -214,11 +214,12 @@ TEST_F(SignIn, TheStoreChannelsReadTheirAnswers) {
   EXPECT_EQ(account->UserId, "uid");
   EXPECT_EQ(miLogin("-2").Result(), nullptr);
   EXPECT_THAT([&] { miLogin("a|b|c").Result(); },
-              testing::Throws<FormatError>(testing::Property(&FormatError::what, testing::StartsWith(
-                                                                                    "Mi sdk login return error: "))));
+              testing::Throws<FormatError>(
+                  testing::Property(&FormatError::what, testing::StartsWith("Mi sdk login return error: "))));
 
   const Ptr<AligamesChannel> ali = New<AligamesChannel>();
-  EXPECT_THAT([&] { ali->DoQuite(); }, testing::ThrowsMessage<StateError>("StaticCallJavaClass haven't set yet in Ali"));
+  EXPECT_THAT([&] { ali->DoQuite(); },
+              testing::ThrowsMessage<StateError>("StaticCallJavaClass haven't set yet in Ali"));
   AligamesChannel::AliGameId() = 1234567;
   AligamesChannel::BridgeClass() = "org.example.Bridge";
   const Task<InitResult> init = ali->Init();

@@ -34,14 +34,17 @@ TEST_F(WebApi, SignedEnvelopesAreAcceptedAndCarryNoSecret) {
   for (const auto& [key, value] : loginEnvelope.items()) keys.push_back(key);
   EXPECT_THAT(keys, testing::ElementsAre("data", "sign", "clientId", "version", "salt", "channel", "platform"));
   const std::string data = loginEnvelope["data"];
-  EXPECT_EQ(loginEnvelope["sign"], Crypto::Md5Hex(std::string(kClientId) + data + "1.0.1" + std::string(kSalt) +
-                                                 std::string(kSecret)));
+  EXPECT_EQ(loginEnvelope["sign"],
+            Crypto::Md5Hex(std::string(kClientId) + data + "1.0.1" + std::string(kSalt) + std::string(kSecret)));
   EXPECT_EQ(loginEnvelope["channel"], "Google");
   EXPECT_EQ(loginEnvelope["platform"], "Android");
   EXPECT_EQ(Json::parse(envelopes[2])["version"], "2.0.2");
   for (const std::string& envelope : envelopes) EXPECT_FALSE(envelope.contains(kSecret));
-  EXPECT_EQ(data, Json({{"passportId", guest->passportId}, {"password", guest->password}, {"channelID", ""},
-                        {"thirdUserId", ""}, {"thirdToken", ""}})
+  EXPECT_EQ(data, Json({{"passportId", guest->passportId},
+                        {"password", guest->password},
+                        {"channelID", ""},
+                        {"thirdUserId", ""},
+                        {"thirdToken", ""}})
                       .dump());
 
   // The checking server refuses a request signed with another secret.

@@ -16,13 +16,13 @@ using Json = nlohmann::ordered_json;
 Resettable<AdjustManager> instance;
 
 constexpr std::array<std::string_view, 40> kEventNames = {
-    "Purchase",       "app_start",      "app_login",      "app_role",       "recruit_10th",   "tutorial_start",
-    "tutorial_end",   "stage_01",       "feature_open",   "mission_9th",    "main_build_04",  "main_build_06",
-    "main_build_07",  "main_build_08",  "main_build_09",  "main_build_10",  "main_build_15",  "main_build_20",
-    "main_build_25",  "main_build_30",  "lord_level_05",  "lord_level_10",  "lord_level_15",  "lord_level_20",
-    "lord_level_25",  "lord_level_30",  "lord_level_35",  "lord_level_40",  "lord_level_45",  "lord_level_50",
-    "lord_level_55",  "lord_level_60",  "lord_level_65",  "lord_level_70",  "lord_level_75",  "lord_level_80",
-    "lord_level_85",  "lord_level_90",  "lord_level_95",  "lord_level_100"};
+    "Purchase",      "app_start",     "app_login",     "app_role",      "recruit_10th",  "tutorial_start",
+    "tutorial_end",  "stage_01",      "feature_open",  "mission_9th",   "main_build_04", "main_build_06",
+    "main_build_07", "main_build_08", "main_build_09", "main_build_10", "main_build_15", "main_build_20",
+    "main_build_25", "main_build_30", "lord_level_05", "lord_level_10", "lord_level_15", "lord_level_20",
+    "lord_level_25", "lord_level_30", "lord_level_35", "lord_level_40", "lord_level_45", "lord_level_50",
+    "lord_level_55", "lord_level_60", "lord_level_65", "lord_level_70", "lord_level_75", "lord_level_80",
+    "lord_level_85", "lord_level_90", "lord_level_95", "lord_level_100"};
 
 // TODO(ui): go through UIUtils::GameEvent, which logs the name and forwards to the attribution service.
 void GameEvent(std::string_view name) {
@@ -66,9 +66,7 @@ const KoreanAdjustEvent* AdjustEventData::GetEventData(std::string_view eventKey
 
 AdjustManager& AdjustManager::Instance() { return *instance; }
 
-void AdjustManager::Start(const std::string& appToken) {
-  OutsideServices::Attribution().Start(appToken, true, true);
-}
+void AdjustManager::Start(const std::string& appToken) { OutsideServices::Attribution().Start(appToken, true, true); }
 
 void AdjustManager::InitPurchaseEvent(std::string purchaseKey, std::string currency) {
   Instance().InitPurchaseData(std::move(purchaseKey), std::move(currency));
@@ -103,8 +101,7 @@ void AdjustManager::TrackSimpleEvent(std::string_view name) {
 void AdjustManager::TrackRevenueEvent(int64_t amount) {
   const KoreanAdjustEvent* entry = Config()->GetEventData(purchaseKey);
   if (!entry) return;
-  OutsideServices::Attribution().TrackEvent(entry->GetKey(platform),
-                                            std::pair{static_cast<double>(amount), currency});
+  OutsideServices::Attribution().TrackEvent(entry->GetKey(platform), std::pair{static_cast<double>(amount), currency});
 }
 
 // ---- Milestones
@@ -145,9 +142,9 @@ GameEventDataList& GameEventMilestones::GetGameEventDataList() {
 
 void GameEventMilestones::SaveGameEventDataList() {
   const GameEventDataList& data = GetGameEventDataList();
-  Preferences::SetString(GetGameEventDataListKey(),
-                         Json{{"playerLevel", ToJson(data.playerLevel)}, {"buildingLevel", ToJson(data.buildingLevel)}}
-                             .dump());
+  Preferences::SetString(
+      GetGameEventDataListKey(),
+      Json{{"playerLevel", ToJson(data.playerLevel)}, {"buildingLevel", ToJson(data.buildingLevel)}}.dump());
 }
 
 bool GameEventMilestones::ChangeALevelOfList(List<GameEventData>& list, int32_t level, std::string_view name) {

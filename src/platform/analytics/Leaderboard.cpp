@@ -12,11 +12,25 @@ namespace {
 Resettable<Leaderboard> leaderboard;
 Resettable<NaverCafeController> forum;
 
-constexpr std::array<std::string_view, 19> kNames = {
-    "FirstCure",         "FirstGather",       "FirstAtkCity",      "FirstJoinGang",     "FirstAtkWaidi",
-    "FirstAtkMonsty",    "FirstRob",          "Level4",            "Level6",            "Level7",
-    "Level8",            "Level9",            "Level10",           "ClearedScenario5",  "ClearedScenario10",
-    "ClearedScenario15", "ClearedScenario20", "ClearedScenario25", "ClearedScenario30"};
+constexpr std::array<std::string_view, 19> kNames = {"FirstCure",
+                                                     "FirstGather",
+                                                     "FirstAtkCity",
+                                                     "FirstJoinGang",
+                                                     "FirstAtkWaidi",
+                                                     "FirstAtkMonsty",
+                                                     "FirstRob",
+                                                     "Level4",
+                                                     "Level6",
+                                                     "Level7",
+                                                     "Level8",
+                                                     "Level9",
+                                                     "Level10",
+                                                     "ClearedScenario5",
+                                                     "ClearedScenario10",
+                                                     "ClearedScenario15",
+                                                     "ClearedScenario20",
+                                                     "ClearedScenario25",
+                                                     "ClearedScenario30"};
 
 }  // namespace
 

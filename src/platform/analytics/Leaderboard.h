@@ -8,9 +8,25 @@ namespace game {
 
 /// The games service's items: 1 to 7 are achievements, 8 to 19 leaderboards.
 enum class LeaderboardEventEnum {
-  FirstCure = 1, FirstGather, FirstAtkCity, FirstJoinGang, FirstAtkWaidi, FirstAtkMonsty, FirstRob, Level4, Level6,
-  Level7, Level8, Level9, Level10, ClearedScenario5, ClearedScenario10, ClearedScenario15, ClearedScenario20,
-  ClearedScenario25, ClearedScenario30
+  FirstCure = 1,
+  FirstGather,
+  FirstAtkCity,
+  FirstJoinGang,
+  FirstAtkWaidi,
+  FirstAtkMonsty,
+  FirstRob,
+  Level4,
+  Level6,
+  Level7,
+  Level8,
+  Level9,
+  Level10,
+  ClearedScenario5,
+  ClearedScenario10,
+  ClearedScenario15,
+  ClearedScenario20,
+  ClearedScenario25,
+  ClearedScenario30
 };
 std::string_view ToString(LeaderboardEventEnum value);
 
@@ -64,8 +80,8 @@ class Leaderboard {
 namespace GLinkLanguage {
 inline constexpr std::string_view KOREAN = "ko", ENGLISH = "en", JAPANESE = "ja", CHINESE_SIMPLIFIED = "zh_CN",
                                   CHINESE_TRADITIONAL = "zh_TW", THAI = "th", SPANISH = "es", GERMAN = "de",
-                                  FRENCH = "fr", RUSSIAN = "ru", INDONESIAN = "in", VIETNAMESE = "vi",
-                                  ITALIAN = "it", PORTUGUESE = "pt", TURKISH = "tr";
+                                  FRENCH = "fr", RUSSIAN = "ru", INDONESIAN = "in", VIETNAMESE = "vi", ITALIAN = "it",
+                                  PORTUGUESE = "pt", TURKISH = "tr";
 }  // namespace GLinkLanguage
 
 class NaverCafeController {

@@ -155,8 +155,8 @@ Task<Ptr<AccountInfo>> KoreanChannel::LoginOneChanel(KoreanLoginApproach approac
 }
 
 Task<Ptr<AccountInfo>> KoreanChannel::LoginOneChanelForBind(KoreanLoginApproach approach) {
-  bindRestore_ = BindRestore{_userLoginApproach, SDKManager::LastKoreanLoginApproach(),
-                             PlatformAPISetting::Current().Channel};
+  bindRestore_ =
+      BindRestore{_userLoginApproach, SDKManager::LastKoreanLoginApproach(), PlatformAPISetting::Current().Channel};
   const Ptr<AccountInfo> account = co_await LoginOneChanel(approach);
   if (!account || account->Token == "-1") EndBind(false);
   co_return account;

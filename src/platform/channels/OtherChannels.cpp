@@ -37,9 +37,8 @@ ChannelType MiChannel::Channel() const { return ChannelType::Xiaomi; }
 
 Task<InitResult> MiChannel::Init() {
   if (MiAppId().empty() || MiAppKey().empty()) throw StateError("set MiAppId && MiAppKey before use!");
-  co_return co_await _Init({this, [this] {
-    CurrentActivityObj().Call("initSDK", {std::string(kSceneObject), MiAppId(), MiAppKey()});
-  }});
+  co_return co_await _Init(
+      {this, [this] { CurrentActivityObj().Call("initSDK", {std::string(kSceneObject), MiAppId(), MiAppKey()}); }});
 }
 
 Task<Ptr<AccountInfo>> MiChannel::Login() {
@@ -55,9 +54,7 @@ Task<Ptr<AccountInfo>> MiChannel::Login() {
 
 void MiChannel::DoQuite() { CurrentActivityObj().Call("doQuite", {}); }
 void MiChannel::OnInitCallback(const std::string& ret) { _OnInit(InitAnswer(ret)); }
-void MiChannel::OnLoginCallback(const std::string& ret) {
-  _OnLogin({ret != "-1" && ret != "-2" && ret != "-3", ret});
-}
+void MiChannel::OnLoginCallback(const std::string& ret) { _OnLogin({ret != "-1" && ret != "-2" && ret != "-3", ret}); }
 
 // ---- Aligames
 
@@ -69,9 +66,9 @@ Task<InitResult> AligamesChannel::Init() {
   if (AliGameId() == 0) throw StateError("set game id before use!");
   StaticCallJavaClass = BridgeClass();
   Log::Info("AligamesChannel::Init");
-  co_return co_await _Init({this, [this] {
-    StaticCall("initSDK", {false, std::string(kSceneObject), AliGameId(), true, true, int32_t{1}});
-  }});
+  co_return co_await _Init(
+      {this,
+       [this] { StaticCall("initSDK", {false, std::string(kSceneObject), AliGameId(), true, true, int32_t{1}}); }});
 }
 
 Task<Ptr<AccountInfo>> AligamesChannel::Login() {
@@ -115,8 +112,7 @@ void ZorvChannel::PreCall() {}
 Task<InitResult> ZorvChannel::Init() { co_return InitResult{true, ""}; }
 
 Task<Ptr<AccountInfo>> ZorvChannel::Login() {
-  if (!statics->zorvHandler || !statics->zorvHandlerLife.Alive())
-    throw StateError("Set ZorvLoginHandler before use!");
+  if (!statics->zorvHandler || !statics->zorvHandlerLife.Alive()) throw StateError("Set ZorvLoginHandler before use!");
   IZorvLoginHandler& handler = *statics->zorvHandler;
   const Life life = statics->zorvHandlerLife;
   const ZorvLoginUserInput input = co_await handler.StartZorvLogin();

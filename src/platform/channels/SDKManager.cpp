@@ -30,9 +30,7 @@ IIAPStore& SDKManager::IAPStore() { return *state->store; }
 Ptr<IIAPStore> SDKManager::CreateIAPStore() { return New<OrloIAPGoogleplayStore>(); }
 
 KoreanLoginApproach SDKManager::LastKoreanLoginApproach() { return state->lastKoreanLoginApproach; }
-void SDKManager::SetLastKoreanLoginApproach(KoreanLoginApproach approach) {
-  state->lastKoreanLoginApproach = approach;
-}
+void SDKManager::SetLastKoreanLoginApproach(KoreanLoginApproach approach) { state->lastKoreanLoginApproach = approach; }
 
 void SDKManager::PreCall() {
   Log::Info("SDKManager::PreCall");
@@ -90,9 +88,9 @@ void SDKManager::SendNativeMessage(std::string_view message, const std::string& 
   if (!receiver) return;
   using Handler = void (SDKManager::*)(const std::string&);
   static const std::map<std::string_view, Handler> kHandlers = {
-      {"onInitCallBack", &SDKManager::onInitCallBack},       {"LoginCallback", &SDKManager::LoginCallback},
-      {"onLogoutCallBack", &SDKManager::onLogoutCallBack},   {"onExitSucc", &SDKManager::onExitSucc},
-      {"onExitCanceled", &SDKManager::onExitCanceled},       {"onCreateOrderSucc", &SDKManager::onCreateOrderSucc},
+      {"onInitCallBack", &SDKManager::onInitCallBack},     {"LoginCallback", &SDKManager::LoginCallback},
+      {"onLogoutCallBack", &SDKManager::onLogoutCallBack}, {"onExitSucc", &SDKManager::onExitSucc},
+      {"onExitCanceled", &SDKManager::onExitCanceled},     {"onCreateOrderSucc", &SDKManager::onCreateOrderSucc},
       {"onPayUserExit", &SDKManager::onPayUserExit}};
   const auto found = kHandlers.find(message);
   if (found == kHandlers.end()) return Log::Warning("SDKManager has no message {}", message);

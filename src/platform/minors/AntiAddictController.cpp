@@ -27,8 +27,7 @@ Task<Ptr<GetAntiInfoOutput>> PlatformInterface::GetAntiInfo(std::string userId) 
   co_return co_await PlatformAPIDetail::Call<game::GetAntiInfo>({std::move(userId)});
 }
 
-Task<Ptr<EmptyOutput>> PlatformInterface::AntiBindIdCard(std::string userId, std::string idCard,
-                                                         std::string realName) {
+Task<Ptr<EmptyOutput>> PlatformInterface::AntiBindIdCard(std::string userId, std::string idCard, std::string realName) {
   co_return co_await PlatformAPIDetail::Call<game::AntiBindIdCard>(
       {std::move(userId), std::move(idCard), std::move(realName)});
 }
@@ -69,7 +68,8 @@ Task<bool> AntiAddictController::StartAntiAddictFlow() {
       Log::Info("StartAntiAddictFlow:StartBindIdCard");
       const BindIdCardResult result = co_await Handler().StartBindIdCard();
       if (result.CancelBind) co_return false;
-      const Ptr<EmptyOutput> reply = co_await PlatformInterface::AntiBindIdCard(UserId(), result.IdCard, result.RealName);
+      const Ptr<EmptyOutput> reply =
+          co_await PlatformInterface::AntiBindIdCard(UserId(), result.IdCard, result.RealName);
       Handler().ShowBindCardTip(*reply);
       if (PlatformInterface::IsSuccess(*reply)) break;
     }

@@ -87,7 +87,13 @@ class IAntiAddictHandler {
 /// that decide the values are the platform's.
 namespace AntiAddictController {
 
-enum class RetCode { Success = 0, Fail = 1, CantPurchase = 2, BeyondSinglePurchaseLimit = 3, BeyondMonthPurchaseLimit = 4 };
+enum class RetCode {
+  Success = 0,
+  Fail = 1,
+  CantPurchase = 2,
+  BeyondSinglePurchaseLimit = 3,
+  BeyondMonthPurchaseLimit = 4
+};
 
 /// The feature switch, a setting; off at start. A refreshed record can switch it off.
 bool Enabled();

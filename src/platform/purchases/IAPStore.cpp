@@ -37,9 +37,8 @@ Task<bool> IAPVerifyOrederFlow::Start(Input input) {
                input.PayChannel);
     co_return false;
   }
-  const Ptr<EmptyOutput> report =
-      co_await PlatformInterface::ReportPayOrder(order->order_uid, input.PayChannel, input.Receipt_data,
-                                                 input.PurchaseData, input.Signature, input.PurchaseId);
+  const Ptr<EmptyOutput> report = co_await PlatformInterface::ReportPayOrder(
+      order->order_uid, input.PayChannel, input.Receipt_data, input.PurchaseData, input.Signature, input.PurchaseId);
   const bool accepted = PlatformInterface::IsSuccess(*report);
   Log::Info("IAPVerifyOrederFlow::Report Result {} ProductCode:{}", accepted, input.ProductCode);
   co_return accepted;
@@ -88,8 +87,8 @@ void OrloIAPStore::OnInitialized(const List<Purchasing::Product>& products) {
   _status = IAPStoreStatus::Success;
   Log::Info("OrloIAPStore::OnInitialized controller:{} extensions:{}", "PurchasingService", "Extensions");
   for (const Purchasing::Product& product : products) {
-    _productInfos[product.storeSpecificId] = {product.localizedPrice, product.storeSpecificId,
-                                              product.isoCurrencyCode, product.localizedPriceString};
+    _productInfos[product.storeSpecificId] = {product.localizedPrice, product.storeSpecificId, product.isoCurrencyCode,
+                                              product.localizedPriceString};
   }
 }
 
@@ -108,7 +107,8 @@ Purchasing::ProcessingResult OrloIAPStore::ProcessPurchase(const Purchasing::Pro
     return Purchasing::ProcessingResult::Pending;
   }
   // A product that the store did not list still goes to verification under its own id.
-  const ProductInfo info = GetProductInfo(product.storeSpecificId).value_or(ProductInfo{.ProductCode = product.storeSpecificId});
+  const ProductInfo info =
+      GetProductInfo(product.storeSpecificId).value_or(ProductInfo{.ProductCode = product.storeSpecificId});
   if (_handler) _handler->OnPurchaseComplete(info);
   IAPVerifyOrederFlow::Input input{.ProductCode = info.ProductCode,
                                    .PayChannel = PayChannel(),

@@ -80,8 +80,7 @@ void LocalStore::Initialize(Ptr<Purchasing::IStoreListener> listener,
         product.isoCurrencyCode = info.isoCurrencyCode;
         product.localizedPriceString = info.localizedPriceString;
       }
-      if (listener->ProcessPurchase(product) == Purchasing::ProcessingResult::Complete)
-        ConfirmPendingPurchase(product);
+      if (listener->ProcessPurchase(product) == Purchasing::ProcessingResult::Complete) ConfirmPendingPurchase(product);
     }
   });
 }

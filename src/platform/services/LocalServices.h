@@ -67,8 +67,11 @@ class LocalServices {
 
     /// `Fail` answers with an error text, as a device without the service does.
     Outcome login = Outcome::Succeed;
-    AppleSignInAnswer answer{.UserId = "000123.apple.user", .Email = "player@privaterelay.example",
-                             .DisplayName = "Player", .IdToken = "apple-id-token", .AuthorizationCode = "apple-code"};
+    AppleSignInAnswer answer{.UserId = "000123.apple.user",
+                             .Email = "player@privaterelay.example",
+                             .DisplayName = "Player",
+                             .IdToken = "apple-id-token",
+                             .AuthorizationCode = "apple-code"};
   };
 
   struct Games : IGamesService {

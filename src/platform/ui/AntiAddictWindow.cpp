@@ -13,7 +13,7 @@
 namespace game {
 namespace {
 
-constexpr int kBoundText = 14459, kGuestNotice = 14453, kMinorNotice = 14454;
+constexpr TextId kBoundText{14459}, kGuestNotice{14453}, kMinorNotice{14454};
 
 // TODO(ui): show through UIUtils::SimpleTips(text, 0.6, 1.2) once it is in; until then the tip is only logged.
 void Tip(std::string_view text) { Log::Info("Tip: {}", text); }
@@ -30,7 +30,8 @@ Ptr<AntiAddictHandler> AntiAddictHandler::Installed() {
 Task<BindIdCardResult> AntiAddictHandler::StartBindIdCard() {
   HasAntiAddictInput = false;
   // After a refused binding the window is still open, and asks again.
-  if (!UIManager::Instance().FindWindow<AntiAddictWindow>()) UIManager::Instance().OpenWindow<AntiAddictWindow>(kFullScreen);
+  if (!UIManager::Instance().FindWindow<AntiAddictWindow>())
+    UIManager::Instance().OpenWindow<AntiAddictWindow>(kFullScreen);
   while (!HasAntiAddictInput) co_await NextFrame();
   co_return Result;
 }
@@ -39,19 +40,20 @@ void AntiAddictHandler::ShowBindCardTip(const EmptyOutput& reply) {
   Tip(PlatformInterface::IsSuccess(reply) ? ToLanguage(kBoundText) : reply.RetDesc());
   // Nothing is left to ask once the identity is registered.
   if (PlatformInterface::IsSuccess(reply)) {
-    if (const Ref<AntiAddictWindow> window = UIManager::Instance().FindWindow<AntiAddictWindow>()) window->FinishWindow();
+    if (const Ref<AntiAddictWindow> window = UIManager::Instance().FindWindow<AntiAddictWindow>())
+      window->FinishWindow();
   }
 }
 
 Task<> AntiAddictHandler::ShowAntiAddictTouristBox() { co_await ConfirmBox(kGuestNotice); }
 Task<> AntiAddictHandler::ShowAntiAddictEffectBox() { co_await ConfirmBox(kMinorNotice); }
 
-Task<> AntiAddictHandler::ConfirmBox(int textId) {
+Task<> AntiAddictHandler::ConfirmBox(TextId text) {
   // TODO(ui): UIUtils::MsgWindowConfirmAwait once it is in.
   TaskSource<> confirmed(this);
   const Task<> answer = confirmed.GetTask();
   if (const Ref<MsgWindow> box = UIManager::Instance().OpenWindowReturnWin<MsgWindow>(kPopUp)) {
-    box->Show(ToLanguage(textId), {this, [confirmed] { confirmed.Resolve(); }});
+    box->Show(ToLanguage(text), {this, [confirmed] { confirmed.Resolve(); }});
   } else {
     confirmed.Resolve();
   }

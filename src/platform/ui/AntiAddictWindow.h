@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/text/TextId.h"
 #include "platform/minors/AntiAddictController.h"
 #include "ui/framework/WindowBase.h"
 
@@ -26,7 +27,7 @@ class AntiAddictHandler : public Object, public IAntiAddictHandler {
   Task<> ShowAntiAddictEffectBox() override;
 
  private:
-  Task<> ConfirmBox(int textId);
+  Task<> ConfirmBox(TextId text);
 };
 
 /// Asks for the legal name and identity-card number. It stays open until the binding succeeds or the player cancels.
