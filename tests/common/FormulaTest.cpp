@@ -1,5 +1,8 @@
+#include "common/formula/LispRuner.h"
 #include "common/formula/VoidLisp.h"
 #include "common/text/StringUtils.h"
+#include "engine/scene/Template.h"
+#include "engine/text/Text.h"
 #include "support/EngineTest.h"
 
 namespace game {
@@ -75,6 +78,16 @@ TEST_F(Formula, HostileFormulasFailAndLeaveTheInterpreterUsable) {
     EXPECT_THROW(Eval(code), StateError) << code.substr(0, 60);
     EXPECT_EQ(Eval("(+ 1 2)"), "3");
   }
+}
+
+TEST_F(Formula, ARunnerEvaluatesWhatItsFieldShows) {
+  constexpr std::string_view kXml =
+      R"x(<Node component="LispRuner"><Text bind="CodeText" text="(print (* 2 1.5))"/></Node>)x";
+  const Ref<LispRuner> runner = InstantiateXml(kXml)->Get<LispRuner>();
+  runner->OnRun();
+  EXPECT_EQ(Logged(" 3"), 1);
+  runner->CodeText->SetText("(boom)");
+  EXPECT_THROW(runner->OnRun(), KeyError);
 }
 
 }  // namespace

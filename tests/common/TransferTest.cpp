@@ -78,30 +78,70 @@ TEST_F(WebDownload, AFailingProgressCallbackEndsIt) {
   EXPECT_TRUE(IoActivity::WaitUntilIdle());
 }
 
-class FtpTransfer : public test::EngineTest {
- protected:
-  void SetUp() override {
-    Files::CreateFolder(remote);
+// A server in Python from this folder, given one argument. It says its port on its first line and stops when the
+// channel to it closes.
+class ScriptServer {
+ public:
+  ScriptServer(std::string script, std::string argument) {
     int ends[2];
-    ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends), 0);
+    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) return;
     channel_ = std::make_unique<Peer>(ends[0]);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     for (int stream : {STDIN_FILENO, STDOUT_FILENO}) posix_spawn_file_actions_adddup2(&actions, ends[1], stream);
-    std::string python = "/usr/bin/python3", script = test::SourceDir() / "tests/common/ftp_server.py";
-    char* arguments[] = {python.data(), script.data(), remote.data(), nullptr};
-    posix_spawn(&server_, python.c_str(), &actions, nullptr, arguments, environ);
+    std::string python = "/usr/bin/python3";
+    script = test::SourceDir() / "tests/common" / script;
+    char* arguments[] = {python.data(), script.data(), argument.data(), nullptr};
+    posix_spawn(&process_, python.c_str(), &actions, nullptr, arguments, environ);
     posix_spawn_file_actions_destroy(&actions);
     close(ends[1]);
-
-    const std::string port = Trim(channel_->ReadThrough("\n"));
-    ASSERT_NE(port, "") << "the FTP server did not start; is python3-pyftpdlib installed?";
-    url = "ftp://127.0.0.1:" + port + "/";
+    port = Trim(channel_->ReadThrough("\n"));
+  }
+  ~ScriptServer() {
+    channel_.reset();
+    if (process_ > 0) waitpid(process_, nullptr, 0);
   }
 
-  void TearDown() override {
-    channel_.reset();
-    if (server_ > 0) waitpid(server_, nullptr, 0);
+  // Empty when it did not start.
+  std::string port;
+
+ private:
+  std::unique_ptr<Peer> channel_;
+  pid_t process_ = 0;
+};
+
+TEST_F(WebDownload, TrustsOnlyAValidCertificateAndRetriesOverHttps) {
+  const ScriptServer secure("https_server.py", Folder());
+  ASSERT_NE(secure.port, "") << "the HTTPS server did not start";
+  const std::string url = "https://127.0.0.1:" + secure.port + "/version";
+  const auto settle = [this] {
+    ASSERT_TRUE(IoActivity::WaitUntilIdle());
+    Frame(2);
+  };
+
+  ExpectError("DownloadFromUrl error ");
+  const Task<Bytes> download = WebUtils::DownloadFromUrl(url);
+  settle();
+  EXPECT_EQ(Logged(" \n" + url), 1);
+
+  Http::SetExtraTrustedCertificate(Files::ReadAllText(Folder() / "cert.pem"));
+  Advance(2.1s);
+  settle();
+  ASSERT_TRUE(download.IsPending());  // The first answer it can read is a 404, which is no error but no body either.
+  EXPECT_EQ(Logged("DownloadFromUrl error"), 1);
+  Advance(2.1s);
+  settle();
+  ASSERT_FALSE(download.IsPending());
+  EXPECT_EQ(AsText(download.Result()), "1.0.0.7");
+}
+
+class FtpTransfer : public test::EngineTest {
+ protected:
+  void SetUp() override {
+    Files::CreateFolder(remote);
+    server_ = std::make_unique<ScriptServer>("ftp_server.py", remote);
+    ASSERT_NE(server_->port, "") << "the FTP server did not start; is python3-pyftpdlib installed?";
+    url = "ftp://127.0.0.1:" + server_->port + "/";
   }
 
   std::string local = Folder() / "local/";
@@ -109,8 +149,7 @@ class FtpTransfer : public test::EngineTest {
   std::string url;
 
  private:
-  std::unique_ptr<Peer> channel_;
-  pid_t server_ = 0;
+  std::unique_ptr<ScriptServer> server_;
 };
 
 TEST_F(FtpTransfer, UploadsATreeBehindALogInAndDownloadsFromIt) {

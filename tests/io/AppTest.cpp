@@ -20,6 +20,7 @@ class Application : public ServicesTest {
   Application() {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
+    test::HoldGraphicsDriver();
   }
 };
 

@@ -1,3 +1,7 @@
+#include <sys/resource.h>
+
+#include <csignal>
+
 #include "engine/io/Files.h"
 #include "network/ProtobufLocalDoc.h"
 #include "protocol/app/Session.h"
@@ -29,6 +33,26 @@ TEST_F(LocalDocTest, FileTroubleIsLoggedAndNotFatal) {
   ExpectError("ProtobufLocalDoc::Save");
   Files::CreateFolder(ProtobufLocalDoc::GetFilePath(SC_Tips::kMessageType));
   ProtobufLocalDoc::Save(SC_Tips{});
+}
+
+// A write that fails half way, as on a full disk: the earlier document must survive it whole.
+TEST_F(LocalDocTest, AFailedSaveKeepsTheEarlierFile) {
+  ProtobufLocalDoc::Save(SC_Tips{.TipsContent = "earlier"});
+  const std::string folder = Folder() / "data/ProtobufLocalDoc/default";
+
+  rlimit limit{};
+  getrlimit(RLIMIT_FSIZE, &limit);
+  const rlimit usual = limit;
+  limit.rlim_cur = 100'000;
+  const auto signal = std::signal(SIGXFSZ, SIG_IGN);
+  setrlimit(RLIMIT_FSIZE, &limit);
+  ExpectError("ProtobufLocalDoc::Save");
+  ProtobufLocalDoc::Save(SC_Tips{.TipsContent = std::string(200'000, 'x')});
+  setrlimit(RLIMIT_FSIZE, &usual);
+  std::signal(SIGXFSZ, signal);
+
+  EXPECT_EQ(ProtobufLocalDoc::Load<SC_Tips>()->TipsContent, "earlier");
+  EXPECT_EQ(Files::ListFiles(folder).size(), 1u);
 }
 
 }  // namespace

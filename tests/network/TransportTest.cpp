@@ -1,4 +1,5 @@
 #include <arpa/inet.h>
+#include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -17,13 +18,16 @@ namespace {
 // The far end of a connection, doing exactly what a test says with blocking calls.
 class ScriptedPeer {
  public:
-  explicit ScriptedPeer(int backlog = 4) {
+  explicit ScriptedPeer(int backlog = 4) : listener_(socket(AF_INET, SOCK_STREAM, 0)) {
     sockaddr_in address{.sin_family = AF_INET, .sin_addr = {htonl(INADDR_LOOPBACK)}};
-    socklen_t size = sizeof address;
-    EXPECT_EQ(bind(listener_, reinterpret_cast<sockaddr*>(&address), size), 0);
-    getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &size);
+    Listen(address, backlog);
     port = ntohs(address.sin_port);
-    if (backlog >= 0) listen(listener_, backlog);
+  }
+  struct OnIpv6 {};
+  explicit ScriptedPeer(OnIpv6) : listener_(socket(AF_INET6, SOCK_STREAM, 0)) {
+    sockaddr_in6 address{.sin6_family = AF_INET6, .sin6_addr = in6addr_loopback};
+    Listen(address, 4);
+    port = ntohs(address.sin6_port);
   }
   ~ScriptedPeer() {
     Close();
@@ -63,7 +67,15 @@ class ScriptedPeer {
   int port = 0;
 
  private:
-  int listener_ = socket(AF_INET, SOCK_STREAM, 0);
+  template <class Address>
+  void Listen(Address& address, int backlog) {
+    socklen_t size = sizeof address;
+    EXPECT_EQ(bind(listener_, reinterpret_cast<sockaddr*>(&address), size), 0);
+    getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &size);
+    if (backlog >= 0) listen(listener_, backlog);
+  }
+
+  int listener_;
   int socket_ = -1;
 };
 
@@ -221,6 +233,17 @@ TEST_F(TransportTest, EachAttemptEndsOnce) {
   EXPECT_EQ(Logged("is ready, reuse it!"), 1);
   Advance(5s);
   EXPECT_TRUE(transport_->IsConnected());
+}
+
+TEST_F(TransportTest, TakesANumericIpv6Address) {
+  ScriptedPeer peer(ScriptedPeer::OnIpv6{});
+  ASSERT_EQ(Outcome(transport_->Connect("::1", peer.port)), "connected");
+  peer.Accept();
+  EXPECT_EQ(transport_->ToString(), fmt::format("tcp socket ::1:{}", peer.port));
+  peer.Write(FrameOf({0, 9, 4}));
+  EXPECT_EQ(TakePackets(), (std::vector<Bytes>{{0, 9, 4}}));
+  ASSERT_TRUE(transport_->Send(FrameOf({0, 1})));
+  EXPECT_EQ(peer.Read(6), (Bytes{0, 0, 0, 6, 0, 1}));
 }
 
 // A transport whose connects never complete.

@@ -1,5 +1,10 @@
+#include <arpa/inet.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include "engine/scene/Time.h"
 #include "network/connection/PingProcessor.h"
+#include "protocol/guild/Membership.h"
 #include "tests/sandbox/SandboxTest.h"
 
 namespace game {
@@ -56,6 +61,56 @@ TEST_F(ConnectionTest, AFailedConnectSaysWhyAndEndsIdle) {
     EXPECT_EQ(Connection().ServerState(), ServerState::Idle);
   }
   EXPECT_THAT(screen, testing::EndsWith("CS_Login>SC_Login "));
+}
+
+// A port whose only place in the accept queue is taken, so that a connect to it is neither refused nor answered.
+class FullPort {
+ public:
+  FullPort() {
+    sockaddr_in address{.sin_family = AF_INET, .sin_addr = {htonl(INADDR_LOOPBACK)}};
+    socklen_t size = sizeof address;
+    bind(listener_, reinterpret_cast<sockaddr*>(&address), size);
+    getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &size);
+    listen(listener_, 0);
+    connect(queued_, reinterpret_cast<sockaddr*>(&address), size);
+    port = ntohs(address.sin_port);
+  }
+  ~FullPort() {
+    close(queued_);
+    close(listener_);
+  }
+
+  int port = 0;
+
+ private:
+  int listener_ = socket(AF_INET, SOCK_STREAM, 0);
+  int queued_ = socket(AF_INET, SOCK_STREAM, 0);
+};
+
+TEST_F(ConnectionTest, AConnectWithoutAnAnswerGivesUpAfterThreeSeconds) {
+  server.reset();
+  const FullPort full;
+  Connection().SetConnectInfo("127.0.0.1", full.port, {}, {});
+  const auto result = Connection().StartConnect();
+  Advance(2.8s);
+  EXPECT_TRUE(result.IsPending());
+  Advance(0.4s);
+  ASSERT_TRUE(result.IsDone());
+  EXPECT_EQ(result.Result().Info, fmt::format("Connect.... ip:127.0.0.1 port:{} Timeout!", full.port));
+  EXPECT_EQ(Connection().ServerState(), ServerState::Idle);
+  EXPECT_EQ(screen, "10421 ");
+}
+
+TEST_F(ConnectionTest, ALocalCloseStaysClosed) {
+  LogIn();
+  ServerConnector::Close();
+  Advance(30s);
+  EXPECT_EQ(Connection().ServerState(), ServerState::Idle);
+  EXPECT_EQ(Logins(), 1);
+  EXPECT_EQ(server->Received<CS_Ping>().Count(), 1);
+  EXPECT_EQ(reconnectFailures, 0);
+  EXPECT_FALSE(Await(ServerConnector::SendToGameSvr(CS_GangLvUp{}).WithAwaiter<SC_GangMain>()).IsSuccess());
+  EXPECT_TRUE(server->Received<CS_GangLvUp>().empty());
 }
 
 TEST_F(ConnectionTest, ASecondConnectWaitsAndReusesTheSocket) {
@@ -116,6 +171,18 @@ TEST_F(ConnectionTest, CloseEndsRunningAndQueuedReconnects) {
   EXPECT_FALSE(queued.Result().IsSuccess());
   EXPECT_EQ(Connection().ServerState(), ServerState::Idle);
   EXPECT_EQ(Logins(), 1);
+  EXPECT_EQ(reconnectFailures, 0);
+}
+
+TEST_F(ConnectionTest, AResetDuringAReconnectEndsItAndStartsItsOwn) {
+  LogIn();
+  LoseTheServer();
+  server->SetReachable(true);
+  ServerConnector::Reset();
+  Advance(30s);
+  EXPECT_TRUE(Connection().IsValid());
+  EXPECT_EQ(Logins(), 2);
+  EXPECT_EQ(Logged("gameSvr Reconnect()"), 2);
   EXPECT_EQ(reconnectFailures, 0);
 }
 

@@ -16,7 +16,11 @@ class SandboxTest : public NetworkTest {
         .ToLanguage = [](int id) { return id == 10425 ? "{0}>{1}" : std::to_string(id); },
         .SetWaiting = {engine::kNoOwner,
                        [this](auto bit, bool on, const std::string& text) {
-                         if (on && bit == game::ServerConnector::WaitingBit::Network) screen += text + " ";
+                         if (bit == game::ServerConnector::WaitingBit::Message) {
+                           if (onMessageMask) onMessageMask(on);
+                         } else if (on) {
+                           screen += text + " ";
+                         }
                        }},
         .ShowTip = {engine::kNoOwner, [this](const std::string& text, float, float) { screen += text + " "; }},
     });
@@ -43,12 +47,13 @@ class SandboxTest : public NetworkTest {
   }
 
   void Step(float seconds) override {
-    server->Settle();
+    if (server) server->Settle();
     NetworkTest::Step(seconds);
   }
 
   std::optional<sandbox::GameServer> server;
   std::string screen;  ///< The waiting texts and tips shown so far.
+  std::function<void(bool on)> onMessageMask;
   int reconnectFailures = 0;
 };
 

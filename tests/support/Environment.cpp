@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "engine/core/Error.h"
+#include "engine/render/gl/OffscreenContext.h"
 
 namespace test {
 
@@ -12,6 +13,8 @@ void PrepareProcess() {
   // Tests run side by side, so the software rasteriser should not take every core.
   setenv("LP_NUM_THREADS", "2", 0);
 }
+
+void HoldGraphicsDriver() { engine::MakeOffscreenContextCurrent(); }
 
 std::filesystem::path BuildDir() { return std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path(); }
 

@@ -7,6 +7,10 @@ namespace test {
 /// Makes the process independent of display, sound device and locale.
 void PrepareProcess();
 
+/// Keeps the graphics driver loaded until the process ends. A window loads it and unloads it when closed, and the leak
+/// checker, which runs at exit, can then no longer name the driver as the owner of the memory the driver keeps.
+void HoldGraphicsDriver();
+
 /// build/<preset>, with the programs in "bin" and the packed sample content in "content".
 std::filesystem::path BuildDir();
 /// The root of the checkout.

@@ -32,7 +32,7 @@ void SpriteAnimation::Pause() { IsPlaying = false; }
 void SpriteAnimation::Resume() { IsPlaying = true; }
 
 void SpriteAnimation::Stop() {
-  curFrame_ = 0;
+  mCurFrame_ = 0;
   IsPlaying = false;
   if (!SpriteFrames.empty()) SetSprite(0);
 }
@@ -58,19 +58,19 @@ void SpriteAnimation::OnFirstFrame() {
 
 void SpriteAnimation::OnUpdate() {
   if (!IsPlaying || SpriteFrames.empty()) return;
-  delta_ += Time::Delta();
-  if (delta_ <= FrameTime) return;
-  delta_ = 0;
+  mDelta_ += Time::Delta();
+  if (mDelta_ <= FrameTime) return;
+  mDelta_ = 0;
 
-  curFrame_ += Foward ? 1 : -1;
-  if (!SpriteFrames.HasIndex(curFrame_)) {
+  mCurFrame_ += Foward ? 1 : -1;
+  if (!SpriteFrames.HasIndex(mCurFrame_)) {
     if (!Loop) {
-      curFrame_ = std::clamp(curFrame_, -1, FrameCount());
+      mCurFrame_ = std::clamp(mCurFrame_, -1, FrameCount());
       return Pause();
     }
-    curFrame_ = curFrame_ < 0 ? FrameCount() - 1 : 0;
+    mCurFrame_ = mCurFrame_ < 0 ? FrameCount() - 1 : 0;
   }
-  SetSprite(WrapIndex(int64_t{curFrame_} + FrameOffset, FrameCount()));
+  SetSprite(WrapIndex(int64_t{mCurFrame_} + FrameOffset, FrameCount()));
 }
 
 void U2DSpriteAnimation::OnCreate() { spriteRenderer_ = node->Get<SpriteRenderer>(); }

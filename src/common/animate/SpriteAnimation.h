@@ -47,8 +47,8 @@ class SpriteAnimation : public Component {
   void OnFirstFrame() override;
   void OnUpdate() override;
 
-  int curFrame_ = 0;
-  float delta_ = 0;
+  int mCurFrame_ = 0;
+  float mDelta_ = 0;
 };
 
 // On the sprite renderer of its own node.

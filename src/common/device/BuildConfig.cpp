@@ -12,7 +12,7 @@ SETTINGS(BuildConfig,
 
 BuildConfig::DefineSymbol BuildConfig::DefineSymbol::CloneNewSymbol() const { return {Name, Desc, {}}; }
 
-Ref<BuildConfig> BuildConfig::LoadCurrentBuildConfig() { return FindAsset<BuildConfig>(kCurConfigResPath); }
+Ref<BuildConfig> BuildConfig::LoadCurrentBuildConfig() { return FindAsset<BuildConfig>(CurConfigResPath); }
 
 std::string BuildConfig::DefineStr() const { return Join(";", DefineList); }
 

@@ -20,12 +20,12 @@ class BuildConfig : public Settings {
     std::string Group;
   };
 
-  static constexpr std::string_view kCurConfigResPath = "BuildConfig";
-  static constexpr std::string_view kCurConfigAssetPath = "Assets/Resources/BuildConfig.asset";
-  static constexpr std::string_view kDefaultPackageNameFormat =
+  static constexpr std::string_view CurConfigResPath = "BuildConfig";
+  static constexpr std::string_view CurConfigAssetPath = "Assets/Resources/BuildConfig.asset";
+  static constexpr std::string_view DefaultPackageNameFormat =
       "{ProductName}_{DefaultNowDateTimeStr}_{configName}_v{BundleVersion}b{BuildNumber}";
-  static constexpr std::string_view kAndroidKeystoreFolder = "AndroidKeystore";
-  static constexpr std::string_view kDefaultAndroidKeystore = "user.keystore";
+  static constexpr std::string_view AndroidKeystoreFolder = "AndroidKeystore";
+  static constexpr std::string_view DefaultAndroidKeystore = "user.keystore";
 
   // None when the build has no such resource.
   static Ref<BuildConfig> LoadCurrentBuildConfig();
@@ -50,8 +50,8 @@ class BuildConfig : public Settings {
   int AndroidTargetAPILevel = 0;
   int PlatformSource = 0;
   int LanguageType = 0;
-  std::string PackageNameFormat{kDefaultPackageNameFormat};
-  std::string AndroidKeystore{kDefaultAndroidKeystore};
+  std::string PackageNameFormat{DefaultPackageNameFormat};
+  std::string AndroidKeystore{DefaultAndroidKeystore};
 };
 
 }  // namespace game

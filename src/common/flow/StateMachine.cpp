@@ -36,7 +36,7 @@ void StateMachine::Init(States states, const std::string& defaultState, const st
 
 void StateMachine::ForceChangeState(const std::string& stateName, const std::any& param) {
   ChangeState(stateName, param);
-  pending_.reset();
+  pendingStateChange_.reset();
 }
 
 void StateMachine::ForceChangeStateByIndex(int index, const std::any& param) {
@@ -44,11 +44,14 @@ void StateMachine::ForceChangeStateByIndex(int index, const std::any& param) {
 }
 
 void StateMachine::PendingChangeState(std::string stateName, std::any param) {
-  pending_ = PendingChange{std::move(stateName), std::move(param)};
+  pendingStateChange_ = std::move(stateName);
+  pendingStateParam_ = std::move(param);
 }
 
 void StateMachine::Update() {
-  if (const auto change = std::exchange(pending_, std::nullopt)) ChangeState(change->stateName, change->param);
+  if (const auto stateName = std::exchange(pendingStateChange_, std::nullopt)) {
+    ChangeState(*stateName, std::exchange(pendingStateParam_, {}));
+  }
   if (const Ptr<IState> state = currentState_) state->Update();
 }
 

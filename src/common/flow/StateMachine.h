@@ -110,18 +110,14 @@ class StateMachine : public Object {
   Event<Ptr<IState>, Ptr<IState>> OnStateChanged;
 
  private:
-  struct PendingChange {
-    std::string stateName;
-    std::any param;
-  };
-
   static bool IsExactly(const Ptr<IState>& state, const std::type_info& type);
   void ChangeState(const std::string& stateName, const std::any& param);
 
   std::string name_;
   OrderedMap<std::string, Ptr<IState>> stateDictionary_;
   States stateList_;
-  std::optional<PendingChange> pending_;
+  std::optional<std::string> pendingStateChange_;
+  std::any pendingStateParam_;
   Ptr<IState> currentState_;
   Ptr<IState> previousState_;
 };

@@ -34,7 +34,7 @@ Task<std::optional<Bytes>> TryDownload(std::string url, Callback<void(const Http
 Task<Bytes> DownloadFromUrl(std::string url, Callback<void(const HttpOperation&)> onProgress) {
   for (;;) {
     if (auto body = co_await TryDownload(url, onProgress)) co_return std::move(*body);
-    co_await WaitSeconds(kRetryInternalInSec);
+    co_await WaitSeconds(RetryInternalInSec);
   }
 }
 

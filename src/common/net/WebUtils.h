@@ -9,7 +9,7 @@ class HttpOperation;
 
 namespace game::WebUtils {
 
-inline constexpr float kRetryInternalInSec = 2.0f;
+inline constexpr float RetryInternalInSec = 2.0f;
 
 // The body of the first response with status 200. It never gives up: any other outcome is followed by a pause and
 // another attempt. `onProgress` is called once a frame while a request runs.

@@ -17,8 +17,8 @@ Ref<GameObjectPool> With(Ref<GameObjectPool> pool) {
 void SendPopMessage(Ref<Node> instance) {
   for (size_t i = 0; instance && i < instance->RawComponents().size(); ++i) {
     Component& component = *instance->RawComponents()[i];
-    if (const ActionEntry* action = component.Type().FindAction(GameObjectPool::kOnPopMessage)) {
-      Guard(GameObjectPool::kOnPopMessage, [&] { action->call(component, {}); });
+    if (const ActionEntry* action = component.Type().FindAction(GameObjectPool::OnPopMessage)) {
+      Guard(GameObjectPool::OnPopMessage, [&] { action->call(component, {}); });
     }
   }
 }

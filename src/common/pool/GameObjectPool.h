@@ -17,7 +17,7 @@ class GameObjectPool : public Component {
   using OnItem = std::type_identity_t<std::function<void(Ref<T>, int index)>>;
 
   // Each component of a reused instance that lists an action of this name is called.
-  static constexpr std::string_view kOnPopMessage = "OnPopFromPool";
+  static constexpr std::string_view OnPopMessage = "OnPopFromPool";
 
   // With `createGo` the pool gets a node of its own under `trans` (a persistent root without one); otherwise it goes
   // on `trans` itself. A raw pool needs its `CacheProcessor` set before use.

@@ -8,8 +8,6 @@
 namespace game::TransfUtils {
 namespace {
 
-constexpr int kBakeCount = 361;  // Rounding can give 360 as well as 0.
-
 float Wrap(float degrees) { return std::clamp(degrees - std::floor(degrees / 360) * 360, 0.f, 360.f); }
 
 float Limited(float offset, float step) { return (offset >= 0 ? 1.f : -1.f) * std::min(std::abs(offset), step); }
@@ -28,7 +26,7 @@ class RotationTable {
   }
 
   void Bake() {
-    while (baked_.Count() < kBakeCount) baked_.push_back(Rotation(static_cast<float>(baked_.Count()), false));
+    while (baked_.Count() < BakeCount) baked_.push_back(Rotation(static_cast<float>(baked_.Count()), false));
   }
 
  private:
@@ -37,9 +35,9 @@ class RotationTable {
 };
 
 struct RotationTables {
-  RotationTable x{{1, 0, 0}};
-  RotationTable y{{0, 1, 0}};
-  RotationTable z{{0, 0, 1}};
+  RotationTable bakedQuaterX{{1, 0, 0}};
+  RotationTable bakedQuaterY{{0, 1, 0}};
+  RotationTable bakedQuaterZ{{0, 0, 1}};
 };
 Resettable<RotationTables> rotations;
 
@@ -82,17 +80,17 @@ float DirToAngle(Vec3 v) { return std::atan2(v.x, v.z) * kRadToDeg; }
 
 Vec3 AngleToDir(float angle) { return ToQuaterY(angle, true) * Vec3(0, 0, 1); }
 
-Quat ToQuaterX(float degress, bool fromCache) { return rotations->x.Rotation(degress, fromCache); }
+Quat ToQuaterX(float degress, bool fromCache) { return rotations->bakedQuaterX.Rotation(degress, fromCache); }
 
-Quat ToQuaterY(float degress, bool fromCache) { return rotations->y.Rotation(degress, fromCache); }
+Quat ToQuaterY(float degress, bool fromCache) { return rotations->bakedQuaterY.Rotation(degress, fromCache); }
 
-Quat ToQuaterZ(float degress, bool fromCache) { return rotations->z.Rotation(degress, fromCache); }
+Quat ToQuaterZ(float degress, bool fromCache) { return rotations->bakedQuaterZ.Rotation(degress, fromCache); }
 
-void BakeQuaterX() { rotations->x.Bake(); }
+void BakeQuaterX() { rotations->bakedQuaterX.Bake(); }
 
-void BakeQuaterY() { rotations->y.Bake(); }
+void BakeQuaterY() { rotations->bakedQuaterY.Bake(); }
 
-void BakeQuaterZ() { rotations->z.Bake(); }
+void BakeQuaterZ() { rotations->bakedQuaterZ.Bake(); }
 
 void BakeAllQuaterion() {
   BakeQuaterX();

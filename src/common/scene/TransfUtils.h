@@ -27,6 +27,8 @@ float SimpleMagnitude(Vec3 a);
 
 float DirToAngle(Vec3 v);
 Vec3 AngleToDir(float angle);
+// Entries of each baked table: whole degrees from 0 to 360, since rounding can give 360 as well as 0.
+inline constexpr int BakeCount = 361;
 // With `fromCache`, once baked, the angle is rounded to a whole degree and read from a table.
 Quat ToQuaterX(float degress, bool fromCache);
 Quat ToQuaterY(float degress, bool fromCache);

@@ -22,15 +22,13 @@ PICK3(z, y, x) PICK3(z, y, y) PICK3(z, y, z)
 PICK3(z, z, x) PICK3(z, z, y) PICK3(z, z, z)
 #undef PICK2
 #undef PICK3
-    // clang-format on
 
-    // A copy with one component replaced.
-    inline Vec2 SetX(Vec2 v, float x) {
-  return {x, v.y};
-}
+// A copy with one component replaced.
+inline Vec2 SetX(Vec2 v, float x) { return {x, v.y}; }
 inline Vec2 SetY(Vec2 v, float y) { return {v.x, y}; }
 inline Vec3 SetX(Vec3 v, float x) { return {x, v.y, v.z}; }
 inline Vec3 SetY(Vec3 v, float y) { return {v.x, y, v.z}; }
 inline Vec3 SetZ(Vec3 v, float z) { return {v.x, v.y, z}; }
+// clang-format on
 
 }  // namespace game::VectorUtils

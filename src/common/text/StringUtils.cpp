@@ -12,8 +12,6 @@
 namespace game::StringUtils {
 namespace {
 
-constexpr std::array kSizeSuffixes{"bytes", "KB", "MB", "GB", "TB", "PB", "EB", "ZB", "YB"};
-
 void RequireNotNegative(int count) {
   if (count < 0) throw ArgumentError("The count must not be negative.");
 }
@@ -27,7 +25,7 @@ std::string ToSizeSuffix(const FormatArg& value, int decimalPlaces) {
   size_t unit = 0;
   // The threshold is 1000 so that no count shows four digits; a unit is still 1024 of the one before.
   for (; RoundHalfEven(size, decimalPlaces) >= 1000; ++unit) size /= 1024;
-  return Concat(bytes < 0 ? "-" : "", ToText(size, Concat("N", decimalPlaces)), " ", kSizeSuffixes.at(unit));
+  return Concat(bytes < 0 ? "-" : "", ToText(size, Concat("N", decimalPlaces)), " ", SizeSuffixes.at(unit));
 }
 
 std::string ToRepeatStr(std::string_view s, int count) {

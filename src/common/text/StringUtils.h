@@ -1,11 +1,14 @@
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 
 #include "common/text/Format.h"
 
 namespace game::StringUtils {
+
+inline constexpr std::array<std::string_view, 9> SizeSuffixes{"bytes", "KB", "MB", "GB", "TB", "PB", "EB", "ZB", "YB"};
 
 // A byte count with its unit, such as "1.5 KB". A value whose text is not a whole number counts as 0.
 std::string ToSizeSuffix(const FormatArg& value, int decimalPlaces = 1);

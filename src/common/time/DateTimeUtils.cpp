@@ -6,16 +6,16 @@ std::string DefaultNowDateTimeStr() { return DateTime::Now().ToString("yyyy_MM_d
 
 std::string SimpleNowDateTimeStr() { return DateTime::Now().ToString("yyyyMMddHHmm"); }
 
-double NowDateTimestampInSec() { return (DateTime::UtcNow() - kBaseTime).TotalSeconds(); }
+double NowDateTimestampInSec() { return (DateTime::UtcNow() - BaseTime).TotalSeconds(); }
 
-double NowDateTimestampInMilli() { return (DateTime::UtcNow() - kBaseTime).TotalMilliseconds(); }
+double NowDateTimestampInMilli() { return (DateTime::UtcNow() - BaseTime).TotalMilliseconds(); }
 
 DateTime ToMilliDataTime(int64_t timestampInMilli) {
-  return (kBaseTime + TimeSpan::FromMilliseconds(static_cast<double>(timestampInMilli))).ToLocalTime();
+  return (BaseTime + TimeSpan::FromMilliseconds(static_cast<double>(timestampInMilli))).ToLocalTime();
 }
 
 DateTime ToSecDataTime(int64_t timestampInSec) {
-  return (kBaseTime + TimeSpan::FromSeconds(static_cast<double>(timestampInSec))).ToLocalTime();
+  return (BaseTime + TimeSpan::FromSeconds(static_cast<double>(timestampInSec))).ToLocalTime();
 }
 
 std::string ToMilliDateTimeStrFormat(int64_t timestampInMilli, std::string_view format) {

@@ -9,7 +9,7 @@
 // Time stamps count from the Unix epoch; date-times and texts are in the device's zone.
 namespace game::DateTimeUtils {
 
-inline constexpr DateTime kBaseTime{};
+inline constexpr DateTime BaseTime{};
 inline constexpr std::string_view kDefaultPattern = "yy/MM/dd HH:mm:ss";
 
 std::string DefaultNowDateTimeStr();

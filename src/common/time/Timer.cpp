@@ -176,6 +176,8 @@ void Timer::SetCurrentState(State state) {
       if (isAutoKill_) Kill();
     }
   } catch (...) {
+    // A failing completion callback must not leave a timer that nobody will ever kill.
+    if (currentState_ == State::Completed && isAutoKill_) Kill();
     waiters.Resolve(state);
     throw;
   }

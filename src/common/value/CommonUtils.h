@@ -11,7 +11,7 @@
 
 namespace game::CommonUtils {
 
-inline constexpr float kToleranceFloat = 0.001f;
+inline constexpr float ToleranceFloat = 0.001f;
 
 // Empties the slot and then calls what it held, so the action may fill the slot again.
 void SafeInvokeOneshot(Action& slot);
@@ -20,8 +20,8 @@ bool IsNullOrEmpty(std::string_view text);
 // Spaces and carriage returns only: a tab or a line feed is not blank here.
 bool IsNullOrAllSpace(std::string_view text);
 
-bool IsNearZero(float f, float tolerance = kToleranceFloat);
-bool IsNear(float f1, float f2, float tolerance = kToleranceFloat);
+bool IsNearZero(float f, float tolerance = ToleranceFloat);
+bool IsNear(float f1, float f2, float tolerance = ToleranceFloat);
 // The nearest multiple of `step`; halves go to the even multiple.
 float RoundStep(float t, float step);
 

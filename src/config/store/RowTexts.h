@@ -13,13 +13,11 @@ namespace game {
 inline namespace TableLoaderExtension {
 
 // How a text id becomes a text in the player's language. The language file belongs to a higher layer, which installs
-// this; until then, and in programs without one, a text is its id.
-// TODO(ui): install LanguageManager::ToLanguage at start-up
+// this when it loads; until then, and in programs without one, a text is its id.
 void SetTextSource(std::function<std::string(int textId)> toLanguage);
 
 // Rich text in the colour of the item's grade. Logs and gives the empty text when the grade has no row.
 std::string ItemNameWithColor(engine::Maybe<const tables::ItemDefine> define);
-// TODO(ui): HeroNameWithColor, which is UIUtils::GetColoredNameOfHero
 // Nothing when the property table has no such row.
 std::optional<std::string> PropertyName(int id);
 

@@ -114,9 +114,13 @@ Vec2 InputTranslator::ToScreen(int x, int y) const {
 }
 
 std::optional<InputEvent> InputTranslator::TranslateFinger(const SDL_TouchFingerEvent& finger) {
-  // A touch pad moves the mouse; its fingers are not on the screen.
-  const SDL_TouchDeviceType device = SDL_GetTouchDeviceType(finger.touchId);
-  if (device == SDL_TOUCH_DEVICE_INDIRECT_ABSOLUTE || device == SDL_TOUCH_DEVICE_INDIRECT_RELATIVE) return std::nullopt;
+  // A touch pad moves the mouse; its fingers are not on the screen. Only a running video system knows the devices
+  // (asking without one crashes), and an event made up in a test comes from no device.
+  if (SDL_WasInit(SDL_INIT_VIDEO) != 0) {
+    const SDL_TouchDeviceType device = SDL_GetTouchDeviceType(finger.touchId);
+    if (device == SDL_TOUCH_DEVICE_INDIRECT_ABSOLUTE || device == SDL_TOUCH_DEVICE_INDIRECT_RELATIVE)
+      return std::nullopt;
+  }
 
   auto place = std::ranges::find(fingers_, finger.fingerId);
   if (place == fingers_.end()) {

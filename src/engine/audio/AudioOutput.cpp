@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cmath>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <vector>
@@ -62,13 +63,17 @@ void FillFromStream(void*, Uint8* buffer, int byteCount) {
   stream.erase(stream.begin(), end);
 }
 
-SDL_RWops* Reader(std::string_view bytes) { return SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())); }
+// The readers stay ours to close: the mixer leaves one open when no decoder recognises the bytes.
+using Reader = std::unique_ptr<SDL_RWops, decltype(&SDL_RWclose)>;
+Reader ReaderOf(std::string_view bytes) {
+  return {SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), SDL_RWclose};
+}
 
 std::optional<float> WavLength(std::string_view encoded) {
   SDL_AudioSpec format;
   Uint8* samples = nullptr;
   Uint32 byteCount = 0;
-  if (!SDL_LoadWAV_RW(Reader(encoded), 1, &format, &samples, &byteCount)) return std::nullopt;
+  if (!SDL_LoadWAV_RW(ReaderOf(encoded).get(), 0, &format, &samples, &byteCount)) return std::nullopt;
   SDL_FreeWAV(samples);
   const int frameSize = format.channels * SDL_AUDIO_BITSIZE(format.format) / 8;
   return static_cast<float>(byteCount) / static_cast<float>(frameSize) / static_cast<float>(format.freq);
@@ -120,7 +125,8 @@ void SetListening(bool listening) {
 std::shared_ptr<AudioSamples> Decode(std::string_view encoded, std::string_view name) {
   // The mixer decodes only while it has a device, and a pretended one will do.
   const bool pretending = !isOpen && OpenMixer("dummy");
-  auto samples = std::make_shared<AudioSamples>(AudioSamples{{Mix_LoadWAV_RW(Reader(encoded), 1), Mix_FreeChunk}});
+  auto samples =
+      std::make_shared<AudioSamples>(AudioSamples{{Mix_LoadWAV_RW(ReaderOf(encoded).get(), 0), Mix_FreeChunk}});
   const std::string reason = SDL_GetError();
   if (pretending) CloseMixer();
   if (!samples->chunk) throw FormatError(fmt::format("The sound \"{}\" cannot be decoded: {}", name, reason));

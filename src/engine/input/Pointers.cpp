@@ -148,6 +148,13 @@ void Drag(Pointer& pointer) {
   Send(event.dragged, PointerAction::Drag, event);
 }
 
+bool IsWithin(Ref<Node> node, Ref<Node> ancestor) {
+  for (const Node* at = node.Get(); at; at = at->RawParent()) {
+    if (at == ancestor.Get()) return true;
+  }
+  return false;
+}
+
 void Release(Pointer& pointer, bool canceled) {
   if (!std::exchange(pointer.down, false)) return;
   PointerEvent& event = pointer.event;
@@ -155,7 +162,8 @@ void Release(Pointer& pointer, bool canceled) {
   Send(event.pressed, PointerAction::Up, event);
   if (!canceled && event.canClick && overTarget) Send(pointer.clickTarget, PointerAction::Click, event);
   if (event.dragging) {
-    if (!canceled) Bubble(event.hit.node, PointerAction::Drop, event);
+    // Letting go over the dragged node itself, or over a part of it, drops it nowhere.
+    if (!canceled && !IsWithin(event.hit.node, event.dragged)) Bubble(event.hit.node, PointerAction::Drop, event);
     Send(event.dragged, PointerAction::EndDrag, event);
   }
   event.pressed = event.dragged = nullptr;

@@ -68,7 +68,10 @@ void Theme::Add(std::string_view xml, std::string_view name) {
 }
 
 Ref<Node> InstantiateXml(std::string_view xml, Ref<Node> parent) {
-  const std::shared_ptr<Node> root = BuildOrThrow(Markup::Parse(xml, "inline"), "Root");
+  // Built under a name that no element has, so that a part at the root is still expanded.
+  const Markup source = Markup::Parse(xml, "inline");
+  const std::shared_ptr<Node> root = BuildOrThrow(source, "(inline)");
+  if (!source.Find("name")) root->SetName(source.name);
   SceneGraph::Adopt(root, parent.Get());
   return root.get();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+
 #include "protocol/wire/ByteString.h"
 #include "protocol/wire/WireFormat.h"
 
@@ -16,7 +18,7 @@ class CodedInputStream {
   void Reset(ByteView bytes);
 
   // 0 at the end of the input or of the current limit.
-  uint32_t ReadTag() {
+  [[gnu::always_inline]] uint32_t ReadTag() {
     if (ReachedLimit()) return lastTag_ = 0;
     lastTag_ = static_cast<uint32_t>(ReadVarint());
     if (lastTag_ == 0) throw InvalidProtocolBufferException::InvalidTag();
@@ -33,7 +35,12 @@ class CodedInputStream {
   bool ReadBool() { return ReadVarint() != 0; }
   int32_t ReadLength() { return ReadInt32(); }
   float ReadFloat();
-  std::string ReadString();
+  [[gnu::visibility("hidden")]] std::string ReadString() {
+    const ByteView bytes = Take(ReadLength());
+    // Most texts are ASCII, which needs no repair.
+    if (std::ranges::all_of(bytes, [](uint8_t byte) { return byte < 0x80; })) return std::string(engine::AsText(bytes));
+    return RepairUtf8(bytes);
+  }
   ByteString ReadBytes();
 
   // Reads an embedded message's length and calls `readFields`, which must read tags until it gets 0.
@@ -53,10 +60,46 @@ class CodedInputStream {
   bool ReachedLimit() const { return position_ == limit_; }
 
  private:
-  uint64_t ReadVarint() { return position_ != limit_ && *position_ < 0x80 ? *position_++ : ReadLongVarint(); }
-  uint64_t ReadLongVarint();
-  ByteView Peek(int32_t length) const;
-  ByteView Take(int32_t length);
+  // The reader's hot paths stay in this header so that each parse inlines them.
+  [[gnu::always_inline]] uint64_t ReadVarint() {
+    return position_ != limit_ && *position_ < 0x80 ? *position_++ : ReadLongVarint();
+  }
+  [[gnu::visibility("hidden")]] uint64_t ReadLongVarint() {
+    const uint8_t* next = position_;
+    if (limit_ - next >= 10) {  // No need to watch the end.
+      uint64_t value = *next++ & 0x7Fu;
+      for (int shift = 7; shift < 70; shift += 7) {
+        const uint8_t byte = *next++;
+        value |= uint64_t{byte & 0x7Fu} << shift;
+        if (byte < 0x80) {
+          position_ = next;
+          return value;
+        }
+      }
+      throw InvalidProtocolBufferException::MalformedVarint();
+    }
+    uint64_t value = 0;
+    for (int shift = 0; shift < 70; shift += 7) {
+      if (next == limit_) throw InvalidProtocolBufferException::TruncatedMessage();
+      const uint8_t byte = *next++;
+      value |= uint64_t{byte & 0x7Fu} << shift;
+      if (byte < 0x80) {
+        position_ = next;
+        return value;
+      }
+    }
+    throw InvalidProtocolBufferException::MalformedVarint();
+  }
+  [[gnu::always_inline]] ByteView Peek(int32_t length) const {
+    if (length < 0) throw InvalidProtocolBufferException::NegativeSize();
+    if (length > limit_ - position_) throw InvalidProtocolBufferException::TruncatedMessage();
+    return {position_, static_cast<size_t>(length)};
+  }
+  [[gnu::always_inline]] ByteView Take(int32_t length) {
+    const ByteView bytes = Peek(length);
+    position_ += length;
+    return bytes;
+  }
   void SkipGroup();
   void Descend();
 

@@ -1,0 +1,314 @@
+#include "ui/lists/ListView.h"
+
+#include "common/pool/GameObjectPool.h"
+#include "common/text/Format.h"
+#include "engine/scene/Reflect.h"
+
+namespace game {
+namespace {
+
+constexpr float kStopSpeed = 0.03f;
+constexpr float kDecay = 0.8f;
+constexpr float kDragFactor = 0.8f;
+
+}  // namespace
+
+COMPONENT(BaseListViewItem, Component, OPTIONAL(LineCount, ItemWidth, ItemHeight, drag));
+COMPONENT(ListView, Component, FIELDS(ListViewItem), OPTIONAL(EnableDebug, ResetPositionOnEnable, MaxSpeed, Root));
+COMPONENT(UGUIListView, ListView, FIELDS(Mask));
+COMPONENT(PackageCellListView, ListView, FIELDS(Mask));
+COMPONENT(ListViewArrow, Component, FIELDS(Symbol, ListView), OPTIONAL(IsDown));
+
+// ---- Rows
+
+void BaseListViewItem::SetData(const std::any& /*data*/, Ref<ListView> listView) { mListView = listView; }
+
+void BaseListViewItem::OnDrag(PointerEvent& event) {
+  if (!drag || !mListView) return;
+  const float speed = kDragFactor * glm::length(event.delta);
+  mListView->OnScroll(event.delta.y > 0 ? speed : -speed);
+}
+
+void ListView::VirtualItem::Realize() {
+  if (IsRealized) return;
+  CurContent = Pool->Get(ListViewItem->node, Parent);
+  CurContent->SetActive(true);
+  CurContent->SetLocalPosition(LocalPosition);
+  IsRealized = true;
+  OnUpdate(CurContent->Get<BaseListViewItem>(), Index);
+}
+
+void ListView::VirtualItem::Virtualize() {
+  if (!IsRealized) return;
+  if (CurContent) {
+    CurContent->SendMessage(VirtualizeMessage);
+    Pool->Release(CurContent);
+  }
+  CurContent = {};
+  IsRealized = false;
+}
+
+// ---- Binding
+
+void ListView::Init() {
+  if (_inited) return;
+  if (!Root) {
+    Root = Node::Create("Root", node);
+    Root->SetAnchors(node->Pivot(), node->Pivot());
+    Root->SetLocalPosition(Vec3(0));
+  }
+  _pool = GameObjectPool::CreateSetScalePool("Pool", Root);
+  const Ref<Node> prefab = ListViewItem ? ListViewItem->node : Ref<Node>();
+  for (const Ref<Node>& child : node->Children()) {
+    if (child != Root && child != prefab && prefab) _pool->ReleaseForPrefab(child, prefab);
+  }
+  _virtualItems = New<ResizableList<Ptr<VirtualItem>>>(
+      Callback<Ptr<VirtualItem>()>(this, &ListView::CreateItem),
+      Callback<void(Ptr<VirtualItem>&)>(this, [this](Ptr<VirtualItem>& item) { VisualizeItem(*item); }));
+  _inited = true;
+}
+
+Ptr<ListView::VirtualItem> ListView::CreateItem() {
+  auto item = New<VirtualItem>();
+  item->ListViewItem = ListViewItem;
+  item->Index = _virtualItems->Count();
+  item->Parent = Root;
+  item->OnUpdate = {this, &ListView::OnItemUpdate};
+  item->Pool = _pool;
+  item->LocalPosition = GetItemLocalPosition(ListViewItem, item->Index);
+  return item;
+}
+
+void ListView::Bind(int count) {
+  _virtualItems->Resize(count);
+  InitScrolling();
+}
+
+void ListView::UpdateList() {
+  if (!_inited) return;
+  for (const Ptr<VirtualItem>& item : *_virtualItems) {
+    if (item->IsRealized) _internalItemUpdate(item->CurContent->Get<BaseListViewItem>(), item->Index);
+  }
+}
+
+void ListView::OnItemUpdate(Ref<BaseListViewItem> item, int index) {
+  if (_internalItemUpdate) _internalItemUpdate(item, index);
+}
+
+// ---- Position
+
+float ListView::RootPosY() const { return _inited && Root ? Root->LocalPosition().y : 0; }
+
+void ListView::SetRootPosY(float y) {
+  const Vec3 at = Root->LocalPosition();
+  Root->SetLocalPosition({at.x, y, at.z});
+}
+
+float ListView::ScrollPercent() const {
+  if (MaxRootPosY == MinRootPosY) return 0;
+  return std::clamp((RootPosY() - MinRootPosY) / (MaxRootPosY - MinRootPosY), 0.f, 1.f);
+}
+
+void ListView::SetScrollPercent(float percent) {
+  SetRootPosY(MinRootPosY + (MaxRootPosY - MinRootPosY) * std::clamp(percent, 0.f, 1.f));
+  RefreshAllItems();
+}
+
+void ListView::OnScroll(float deltaY) {
+  if (!_inited) {
+    Log::Warning("ListView haven't updated list yet");
+    return;
+  }
+  _velocity = deltaY;
+}
+
+int ListView::DataCount() const { return _inited ? _virtualItems->Count() : 0; }
+bool ListView::IsAtFirstIndex() const { return DataCount() == 0 || RangeStart == 0; }
+bool ListView::IsAtLastIndex() const { return DataCount() == 0 || DataCount() == RangeEnd + 1; }
+
+float ListView::ContentHeight() const {
+  if (!_inited || !ListViewItem) return 0;
+  const int columns = std::max(1, ListViewItem->LineCount);
+  return static_cast<float>((DataCount() + columns - 1) / columns * ListViewItem->ItemHeight);
+}
+
+Ref<Node> ListView::ContentAt(int index) const {
+  if (index < 0 || index >= DataCount()) return {};
+  return (*_virtualItems)[index]->CurContent;
+}
+
+// ---- Layout
+
+Vec3 ListView::GetItemLocalPosition(Ref<BaseListViewItem> item, int index) const {
+  const int columns = std::max(1, item->LineCount);
+  return {static_cast<float>(item->ItemWidth * (index % columns)),
+          static_cast<float>(-item->ItemHeight * (index / columns)), 0};
+}
+
+Rect ListView::GetClipRect() const {
+  throw StateError("ListView::GetClipRect is not implemented: use a list with a mask");
+}
+
+float ListView::GetClipStartY(const Rect& rect) { return rect.y + rect.height / 2 - rect.Center().y; }
+float ListView::GetClipEndY(const Rect& rect) { return rect.y - rect.height / 2 - rect.Center().y; }
+
+bool ListView::ShouldRealize(const VirtualItem& item) const {
+  const Rect clip = GetClipRect();
+  const float clipStart = GetClipStartY(clip), clipEnd = GetClipEndY(clip);
+  const float itemStart = item.LocalPosition.y + RootPosY();
+  const float itemEnd = itemStart - static_cast<float>(item.ListViewItem->ItemHeight);
+  const bool result = itemStart >= clipEnd && itemEnd <= clipStart;
+  if (EnableDebug) {
+    Log::Info(" ShouldRealize -> name: {} index: {} itemStartY: {} itemEndY: {} clipStart: {} clipEndY: {} result: {}",
+              item.ListViewItem->node->Name(), item.Index, itemStart, itemEnd, clipStart, clipEnd,
+              result ? "True" : "False");
+  }
+  return result;
+}
+
+void ListView::RealizeItem(VirtualItem& item) { item.Realize(); }
+void ListView::VisualizeItem(VirtualItem& item) { item.Virtualize(); }
+
+void ListView::InitScrolling() {
+  MinRootPosY = 0;
+  MaxRootPosY = 0;
+  if (DataCount() > 0) {
+    const VirtualItem& last = *_virtualItems->back();
+    const float contentEnd = last.LocalPosition.y - static_cast<float>(last.ListViewItem->ItemHeight);
+    MaxRootPosY = std::max(0.f, GetClipEndY(GetClipRect()) - contentEnd);
+  }
+  SetRootPosY(std::clamp(RootPosY(), MinRootPosY, MaxRootPosY));
+  RefreshAllItems();
+}
+
+void ListView::RefreshAllItems() {
+  RangeStart = RangeEnd = 0;
+  bool first = true;
+  for (const Ptr<VirtualItem>& item : auto(*_virtualItems)) {
+    if (!ShouldRealize(*item)) {
+      VisualizeItem(*item);
+      continue;
+    }
+    RangeEnd = item->Index;
+    if (std::exchange(first, false)) RangeStart = item->Index;
+    if (item->IsRealized) {
+      item->OnUpdate(item->CurContent->Get<BaseListViewItem>(), item->Index);
+    } else {
+      RealizeItem(*item);
+    }
+  }
+}
+
+void ListView::SortChildren() {
+  for (const Ref<Node>& child : node->Children()) {
+    child->SetLocalPosition(GetItemLocalPosition(ListViewItem, child->SiblingIndex()));
+  }
+}
+
+// ---- Scrolling
+
+void ListView::OnEnable() {
+  if (ResetPositionOnEnable && _inited) SetScrollPercent(0);
+}
+
+void ListView::OnUpdate() {
+  if (!_inited) return;
+  const float y0 = RootPosY();
+  _dirtyY = y0;
+  _isDirty = false;
+  if (std::abs(_velocity) > kStopSpeed) {
+    _dirtyY = y0 + _velocity;
+    _velocity *= kDecay;
+    if (std::abs(_velocity) > MaxSpeed) _velocity = std::copysign(MaxSpeed, _velocity);
+    _isDirty = true;
+  }
+  if (_dirtyY < MinRootPosY) {
+    _dirtyY += 0.1f * (MinRootPosY - _dirtyY);
+    if (MinRootPosY - _dirtyY < kStopSpeed) _dirtyY = MinRootPosY;
+    _isDirty = true;
+  } else if (_dirtyY > MaxRootPosY) {
+    _dirtyY = MaxRootPosY + 0.9f * (_dirtyY - MaxRootPosY);
+    if (_dirtyY - MaxRootPosY < kStopSpeed) _dirtyY = MaxRootPosY;
+    _isDirty = true;
+  } else if (!_isDirty) {
+    return;
+  }
+  SetRootPosY(_dirtyY);
+  if (_dirtyY > y0) {
+    OnForwardScrolling();
+  } else {
+    OnBackwardScrolling();
+  }
+  RefreshIfBandLost();
+}
+
+void ListView::OnForwardScrolling() {
+  RangeStartVisualizeTest();
+  RangeEndRealizeTest();
+}
+
+void ListView::OnBackwardScrolling() {
+  RangeEndVisualizeTest();
+  RangeStartRealizeTest();
+}
+
+void ListView::RangeStartVisualizeTest() {
+  const int count = DataCount();
+  while (RangeStart < count - 1 && RangeStart < RangeEnd && !ShouldRealize(*(*_virtualItems)[RangeStart])) {
+    VisualizeItem(*(*_virtualItems)[RangeStart]);
+    ++RangeStart;
+  }
+}
+
+void ListView::RangeEndRealizeTest() {
+  const int count = DataCount();
+  while (RangeEnd < count - 1 && ShouldRealize(*(*_virtualItems)[RangeEnd + 1])) {
+    RealizeItem(*(*_virtualItems)[RangeEnd + 1]);
+    ++RangeEnd;
+  }
+}
+
+void ListView::RangeEndVisualizeTest() {
+  while (RangeStart < RangeEnd && !ShouldRealize(*(*_virtualItems)[RangeEnd])) {
+    VisualizeItem(*(*_virtualItems)[RangeEnd]);
+    --RangeEnd;
+  }
+}
+
+void ListView::RangeStartRealizeTest() {
+  while (RangeStart > 0 && ShouldRealize(*(*_virtualItems)[RangeStart - 1])) {
+    RealizeItem(*(*_virtualItems)[RangeStart - 1]);
+    --RangeStart;
+  }
+}
+
+void ListView::RefreshIfBandLost() {
+  if (DataCount() == 0) return;
+  const auto showing = [&](int index) {
+    const VirtualItem& item = *(*_virtualItems)[index];
+    return item.IsRealized && ShouldRealize(item);
+  };
+  if (showing(RangeStart) || showing(RangeEnd)) return;
+  // Only when some row belongs in the band, so that a list dragged wholly out of view costs nothing per frame.
+  const Rect clip = GetClipRect();
+  const float top = RootPosY(), bottom = top - ContentHeight();
+  if (top >= GetClipEndY(clip) && bottom <= GetClipStartY(clip)) RefreshAllItems();
+}
+
+// ---- Variants
+
+Rect UGUIListView::GetClipRect() const { return Mask->LocalRect(); }
+
+Rect PackageCellListView::GetClipRect() const { return Mask->LocalRect(); }
+
+void PackageCellListView::OnFirstFrame() {
+  Log::Info("started list view");
+  UpdateList();
+}
+
+void ListViewArrow::OnUpdate() {
+  if (!ListView || !Symbol) return;
+  Symbol->SetActive(IsDown ? !ListView->IsAtLastIndex() : !ListView->IsAtFirstIndex());
+}
+
+}  // namespace game

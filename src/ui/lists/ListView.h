@@ -1,0 +1,200 @@
+#pragma once
+
+#include <any>
+
+#include "common/Prelude.h"
+#include "common/containers/ResizableList.h"
+#include "engine/input/PointerEvent.h"
+#include "engine/scene/Component.h"
+
+namespace game {
+
+class GameObjectPool;
+class ListView;
+
+/// Base of every row template of a `ListView`. Its pitch lays out all rows of the list; a drag on it scrolls the list.
+class BaseListViewItem : public Component, public DragHandler {
+  REFLECTED;
+
+  /// The list that bound data to it last.
+  Ref<ListView> mListView;
+  /// Rows side by side, at least 1.
+  int LineCount = 1;
+  int ItemWidth = 100;
+  /// Also the height that decides whether a row shows.
+  int ItemHeight = 100;
+  bool drag = true;
+
+  /// Overrides call this first and then draw the entry.
+  virtual void SetData(const std::any& data, Ref<ListView> listView);
+
+  /// The entry as given to the list, or null when it is of another type.
+  template <class T>
+  static const T* DataAs(const std::any& data) {
+    return std::any_cast<T>(&data);
+  }
+
+  void OnDrag(PointerEvent& event) override;
+};
+
+/// A vertical list that makes copies of its row template only for the entries inside its band, parks them in a pool
+/// as they leave it, and scrolls itself with a velocity that decays each frame and springs back past either end.
+/// The band runs from the list's own origin down by the height of its clip rectangle, so give the list's node a pivot
+/// at its top. Speeds are in local units per frame.
+///
+///     list->UpdateList<Ptr<HeroInfoOne>, HeroRow>(heroes, {this, [](const Ptr<HeroInfoOne>& hero, Ref<HeroRow> row) {
+///     ... }});
+class ListView : public Component {
+  REFLECTED;
+
+  /// One entry of the data: where its row goes, and the copy that shows it while it is in the band.
+  class VirtualItem {
+   public:
+    static constexpr std::string_view VirtualizeMessage = "Virtualize";
+
+    Vec3 LocalPosition{0};
+    Ref<BaseListViewItem> ListViewItem;
+    int Index = 0;
+    Ref<Node> Parent;
+    Callback<void(Ref<BaseListViewItem>, int)> OnUpdate;
+    Ref<GameObjectPool> Pool;
+    Ref<Node> CurContent;
+    bool IsRealized = false;
+
+    /// Takes a copy from the pool and binds it, when it has none.
+    void Realize();
+    /// Parks its copy, when it has one.
+    void Virtualize();
+  };
+
+  bool EnableDebug = false;
+  Ref<BaseListViewItem> ListViewItem;
+  bool ResetPositionOnEnable = true;
+  float MaxSpeed = 100;
+  /// The content that moves; made by `Init` when the template names none.
+  Ref<Node> Root;
+  /// The scroll end; the start is always 0.
+  float MaxRootPosY = 0;
+  float MinRootPosY = 0;
+  int RangeStart = 0;
+  int RangeEnd = 0;
+
+  /// Binds the list, which the caller may change in place and redraw with `UpdateList()`. None binds as empty.
+  template <class T>
+  void UpdateList(Ptr<List<T>> list) {
+    UpdateList(list, Callback<void(const T&, Ref<BaseListViewItem>)>{});
+  }
+  template <class T>
+  void UpdateList(List<T> list) {
+    UpdateList(New<List<T>>(std::move(list)));
+  }
+  /// Also calls `onItemUpdated` after each binding, with the row taken as a `TItemView` (none if it is another class).
+  template <class T, class TItemView>
+  void UpdateList(Ptr<List<T>> list, Callback<void(const T&, Ref<TItemView>)> onItemUpdated) {
+    Init();
+    const int count = list ? list->Count() : 0;
+    _internalItemUpdate = {this, [this, list, onItemUpdated](Ref<BaseListViewItem> item, int index) {
+                             const T& entry = list->at(index);
+                             item->SetData(std::any(entry), this);
+                             if (onItemUpdated) onItemUpdated(entry, item.template As<TItemView>());
+                           }};
+    Bind(count);
+  }
+  template <class T, class TItemView>
+  void UpdateList(List<T> list, Callback<void(const T&, Ref<TItemView>)> onItemUpdated) {
+    UpdateList(New<List<T>>(std::move(list)), std::move(onItemUpdated));
+  }
+  /// Rebinds the rows that show, for entries changed in place.
+  void UpdateList();
+
+  float RootPosY() const;
+  /// Neither clamps nor redraws.
+  void SetRootPosY(float y);
+  /// 0 at the start, 1 at the end.
+  float ScrollPercent() const;
+  void SetScrollPercent(float percent);
+  /// Sets the velocity, as a drag does.
+  void OnScroll(float deltaY);
+
+  int DataCount() const;
+  bool IsAtFirstIndex() const;
+  bool IsAtLastIndex() const;
+  float ContentHeight() const;
+  /// Whether the records have been made.
+  bool Inited() const { return _inited; }
+
+  // For variants and helpers.
+  virtual void Init();
+  void InitScrolling();
+  void RefreshAllItems();
+  void OnItemUpdate(Ref<BaseListViewItem> item, int index);
+  virtual Vec3 GetItemLocalPosition(Ref<BaseListViewItem> item, int index) const;
+  virtual Rect GetClipRect() const;
+  static float GetClipStartY(const Rect& rect);
+  static float GetClipEndY(const Rect& rect);
+  bool ShouldRealize(const VirtualItem& item) const;
+  void RealizeItem(VirtualItem& item);
+  void VisualizeItem(VirtualItem& item);
+  void OnForwardScrolling();
+  void OnBackwardScrolling();
+  void RangeStartVisualizeTest();
+  void RangeEndRealizeTest();
+  void RangeEndVisualizeTest();
+  void RangeStartRealizeTest();
+  /// Lays the list's own children out as rows.
+  void SortChildren();
+
+  /// The realised copy of an entry, or none.
+  Ref<Node> ContentAt(int index) const;
+
+ protected:
+  void OnEnable() override;
+
+ private:
+  void OnUpdate() override;
+  void Bind(int count);
+  Ptr<VirtualItem> CreateItem();
+  /// After a move longer than the band, the realised edge rows are all out of view: redraw from scratch.
+  void RefreshIfBandLost();
+
+  Ref<GameObjectPool> _pool;
+  Ptr<ResizableList<Ptr<VirtualItem>>> _virtualItems;
+  Callback<void(Ref<BaseListViewItem>, int)> _internalItemUpdate;
+  bool _inited = false;
+  float _velocity = 0;
+  float _dirtyY = 0;
+  bool _isDirty = false;
+};
+
+/// The usual list, clipped by the rectangle of `Mask`.
+class UGUIListView : public ListView {
+  REFLECTED;
+
+  Ref<Node> Mask;
+  Rect GetClipRect() const override;
+};
+
+/// The bag's list, clipped by its own mask.
+class PackageCellListView : public ListView {
+  REFLECTED;
+
+  Ref<Node> Mask;
+  Rect GetClipRect() const override;
+
+ protected:
+  void OnFirstFrame() override;
+};
+
+/// Shows `Symbol` while rows remain beyond its end of the list.
+class ListViewArrow : public Component {
+  REFLECTED;
+
+  bool IsDown = false;
+  Ref<Node> Symbol;
+  Ref<game::ListView> ListView;
+
+ private:
+  void OnUpdate() override;
+};
+
+}  // namespace game

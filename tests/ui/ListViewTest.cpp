@@ -1,0 +1,206 @@
+#include "engine/scene/Reflect.h"
+#include "engine/scene/Template.h"
+#include "engine/text/Text.h"
+#include "support/journey/ClientTest.h"
+#include "ui/framework/UIManager.h"
+#include "ui/lists/ListView.h"
+
+namespace game {
+
+/// A row that shows its number and counts what it hears.
+class NumberRow : public BaseListViewItem {
+  REFLECTED;
+
+  Ref<Text> label;
+  int binds = 0;
+  static inline int virtualized = 0;
+
+  void SetData(const std::any& data, Ref<ListView> listView) override {
+    BaseListViewItem::SetData(data, listView);
+    ++binds;
+    label->SetText(fmt::format("Road {}", *DataAs<int>(data)));
+  }
+  void Virtualize() { ++virtualized; }
+};
+COMPONENT(NumberRow, BaseListViewItem, FIELDS(label), ACTIONS(Virtualize));
+
+namespace {
+
+// A band of 400 units; rows of 50 in three columns of 120.
+constexpr std::string_view kList = R"(
+  <FullScreen name="Roads" title="Roads of the realm" onClose="">
+    <Row grow="1" gap="16">
+      <Panel width="400" height="400" padding="0">
+        <List name="list" height="400">
+          <Image name="row" sprite="PanelCard" component="NumberRow" anchor="top-left" size="116 46" active="false"
+                 LineCount="3" ItemWidth="120" ItemHeight="50">
+            <Text bind="label" anchor="stretch" style="center small"/>
+          </Image>
+        </List>
+      </Panel>
+      <Node name="arrows" size="60 400">
+        <Node name="up" component="ListViewArrow" ListView="list" Symbol="upMark" size="44"><Image name="upMark" sprite="GlyphUp" size="44"/></Node>
+        <Node name="down" component="ListViewArrow" ListView="list" Symbol="downMark" IsDown="true" size="44"><Image name="downMark" sprite="GlyphDown" size="44"/></Node>
+      </Node>
+    </Row>
+  </FullScreen>)";
+
+class ListViewTest : public test::ClientTest {
+ protected:
+  ListViewTest() {
+    InstantiateXml(kList, UIManager::Instance().root);
+    list = Find("Roads/list")->Get<ListView>();
+    NumberRow::virtualized = 0;
+  }
+
+  static List<int> Numbers(int count) {
+    List<int> numbers;
+    for (int i = 0; i < count; ++i) numbers.push_back(i);
+    return numbers;
+  }
+
+  /// The rows that have a copy, by index.
+  List<int> Realised() const {
+    List<int> indices;
+    for (int i = 0; i < list->DataCount(); ++i) {
+      if (list->ContentAt(i)) indices.push_back(i);
+    }
+    return indices;
+  }
+
+  /// Copies in use under the content root.
+  int Copies() const {
+    int copies = 0;
+    for (const Ref<Node>& child : list->Root->Children()) copies += child->Get<NumberRow>() ? 1 : 0;
+    return copies;
+  }
+
+  void Glide(float velocity, int frames) {
+    list->OnScroll(velocity);
+    Frame(frames);
+  }
+
+  Ref<ListView> list;
+};
+
+TEST_F(ListViewTest, HoldsOnlyTheRowsInItsBandAndScrollsThem) {
+  list->UpdateList(Numbers(100));
+  EXPECT_EQ(list->ContentHeight(), 1700);  // 34 rows
+  EXPECT_EQ(list->MaxRootPosY, 1300);
+  EXPECT_EQ(Copies(), 27);  // rows 0 to 8: the ninth touches the band's bottom
+  EXPECT_EQ(TextOf("Roads/list/Root/row(Clone)"), "Road 0");
+  Frame();
+  EXPECT_FALSE(IsShown("Roads/up/upMark"));
+  Picture("ListView");
+
+  Drag("Roads/list/Root/row(Clone)", {0, 150});
+  EXPECT_GT(list->RootPosY(), 100);
+  EXPECT_EQ(Realised().front() / 3, static_cast<int>(list->RootPosY()) / 50);
+  EXPECT_EQ(Copies(), Realised().Count());
+  EXPECT_TRUE(IsShown("Roads/up/upMark"));
+
+  // A flick far past the end springs back to it; the last row then shows.
+  Glide(3000, 120);
+  EXPECT_EQ(list->RootPosY(), 1300);
+  EXPECT_EQ(Realised().back(), 99);
+  EXPECT_FALSE(IsShown("Roads/down/downMark"));
+  EXPECT_LE(Copies(), 30);
+  Picture("ListViewAtEnd");
+
+  list->SetScrollPercent(0);
+  EXPECT_EQ(Realised().front(), 0);
+  EXPECT_EQ(list->ScrollPercent(), 0);
+}
+
+TEST_F(ListViewTest, FollowsVelocityDecayAndSpringsBack) {
+  list->UpdateList(Numbers(100));
+  struct Case {
+    float velocity;
+    float firstMove;
+  };
+  for (const auto [velocity, firstMove] : {Case{0.03f, 0}, Case{0.031f, 0.031f}, Case{500, 500}}) {
+    list->SetScrollPercent(0.5f);
+    const float start = list->RootPosY();
+    Glide(velocity, 1);
+    EXPECT_NEAR(list->RootPosY() - start, firstMove, 1e-3) << velocity;
+    if (velocity == 500) {
+      const float before = list->RootPosY();
+      Frame();
+      EXPECT_NEAR(list->RootPosY() - before, 100, 1e-3);  // capped at MaxSpeed after the decay
+    }
+    list->OnScroll(0);
+  }
+
+  // Pulled 100 past the start, it returns a tenth of the gap per frame and snaps at the end.
+  list->SetRootPosY(-100);
+  Frame();
+  EXPECT_FLOAT_EQ(list->RootPosY(), -90);
+  Frame(100);
+  EXPECT_EQ(list->RootPosY(), 0);
+}
+
+TEST_F(ListViewTest, AJumpLongerThanTheBandStillShowsRows) {
+  list->UpdateList(Numbers(3000));
+  Glide(5000, 1);  // the first frame moves by the whole velocity
+  EXPECT_FLOAT_EQ(list->RootPosY(), 5000);
+  ASSERT_FALSE(Realised().empty());
+  EXPECT_EQ(Realised().front(), (5000 / 50 - 1) * 3);  // row 99 touches the top
+  EXPECT_EQ(TextOf("Roads/list/Root/row(Clone)"), fmt::format("Road {}", Realised().front()));
+}
+
+TEST_F(ListViewTest, RebindingShorterClampsAndParksTheRowsLeftOver) {
+  list->UpdateList(Numbers(100));
+  list->SetScrollPercent(1);
+  const int shown = Copies();
+  list->UpdateList(Numbers(40));  // 14 rows: the end is 300
+  EXPECT_EQ(list->MaxRootPosY, 300);
+  EXPECT_EQ(list->RootPosY(), 300);
+  EXPECT_EQ(Realised().back(), 39);
+  EXPECT_GE(NumberRow::virtualized, shown);
+
+  list->UpdateList(List<int>{});
+  EXPECT_EQ(Copies(), 0);
+  EXPECT_TRUE(list->IsAtFirstIndex() && list->IsAtLastIndex());
+  EXPECT_EQ(list->MaxRootPosY, 0);
+  Frame();
+  EXPECT_FALSE(IsShown("Roads/up/upMark") || IsShown("Roads/down/downMark"));
+
+  // Rows that fit in the band do not scroll.
+  list->UpdateList(Numbers(6));
+  Glide(300, 300);
+  EXPECT_EQ(list->RootPosY(), 0);
+  EXPECT_EQ(list->ScrollPercent(), 0);
+}
+
+TEST_F(ListViewTest, RedrawsInPlaceOnlyTheRowsShown) {
+  const auto roads = New<List<int>>(Numbers(100));
+  List<int> drawn;
+  list->UpdateList<int, NumberRow>(roads, {kNoOwner, [&](const int& road, Ref<NumberRow>) { drawn.push_back(road); }});
+  drawn.clear();
+  (*roads)[1] = 77;
+  list->UpdateList();
+  EXPECT_EQ(drawn.Count(), Realised().Count());
+  EXPECT_TRUE(Shows("Road 77"));
+
+  EXPECT_EQ(list->ContentAt(60), nullptr);
+  list->SetScrollPercent(1);
+  EXPECT_TRUE(Shows("Road 99"));
+}
+
+TEST_F(ListViewTest, ARowThatDoesNotDragLeavesTheListStill) {
+  list->UpdateList(Numbers(100));
+  for (const Ref<NumberRow>& row : list->Root->GetAllInChildren<NumberRow>()) row->drag = false;
+  Drag("Roads/list/Root/row(Clone)", {0, 150});
+  EXPECT_EQ(list->RootPosY(), 0);
+}
+
+TEST_F(ListViewTest, WarnsWhenScrolledBeforeItHasData) {
+  list->OnScroll(20);
+  Frame();
+  EXPECT_EQ(Logged("ListView haven't updated list yet"), 1);
+  EXPECT_EQ(list->RootPosY(), 0);
+  EXPECT_EQ(list->DataCount(), 0);
+}
+
+}  // namespace
+}  // namespace game
