@@ -51,18 +51,21 @@ TEST_F(MinorsJourney, ThePlayerRegistersAnIdentityBeforeEntering) {
   Picture("AntiAddictWindow");
 
   Tap("AntiAddictWindow/bind");
-  EXPECT_EQ(Logged("Tip: 请填写身份号码!"), 1);
+  EXPECT_TRUE(Shows("请填写身份号码!")) << AllTexts();
+  Advance(2s);
   Type("AntiAddictWindow/IdInput", "11010119900101123");
   Tap("AntiAddictWindow/bind");
-  EXPECT_EQ(Logged("Tip: 请填写正确的身份号码!"), 1);
+  EXPECT_TRUE(Shows("请填写正确的身份号码!")) << AllTexts();
+  Advance(2s);
   Type("AntiAddictWindow/IdInput", "110101199001011234");
   Tap("AntiAddictWindow/bind");
-  EXPECT_EQ(Logged("Tip: 请填写真实姓名!"), 1);
+  EXPECT_TRUE(Shows("请填写真实姓名!")) << AllTexts();
+  Advance(2s);
   Type("AntiAddictWindow/RealNameInput", "Kim Minji");
   Tap("AntiAddictWindow/bind");
   RunUntil([&] { return flow.IsDone(); });
   EXPECT_TRUE(flow.Result());
-  EXPECT_EQ(Logged("Tip: Your identity has been registered."), 1);
+  EXPECT_TRUE(Shows("Your identity has been registered."));
   Advance(1s);
   EXPECT_FALSE(IsShown("AntiAddictWindow"));
 }

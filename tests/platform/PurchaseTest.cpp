@@ -15,10 +15,12 @@ class Handoff : public Object, public IIAPHandler {
     waiting = purchasing;
   }
   void OnPurchaseComplete(const ProductInfo& product) override { said.push_back("delivered " + product.ProductCode); }
-  void OnPurchaseFailed(const std::string& reason) override { said.push_back("failed " + reason); }
+  void OnPurchaseFailed(std::string_view reason) override { said.push_back("failed " + std::string(reason)); }
   int32_t GetServerIndex() override { return 3; }
   int32_t GetPlatformSource() override { return 1; }
-  ProductInfo GetFakeProductInfo(const std::string& code) override { return {.ProductCode = code}; }
+  std::optional<ProductInfo> GetFakeProductInfo(std::string_view code) override {
+    return ProductInfo{.ProductCode = std::string(code)};
+  }
 
   List<std::string> said;
   bool waiting = false;

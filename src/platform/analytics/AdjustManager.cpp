@@ -7,6 +7,7 @@
 #include "engine/scene/Reflect.h"
 #include "platform/analytics/Leaderboard.h"
 #include "platform/services/OutsideServices.h"
+#include "ui/helpers/PlatformEvents.h"
 
 namespace game {
 namespace {
@@ -23,12 +24,6 @@ constexpr std::array<std::string_view, 40> kEventNames = {
     "lord_level_25", "lord_level_30", "lord_level_35", "lord_level_40", "lord_level_45", "lord_level_50",
     "lord_level_55", "lord_level_60", "lord_level_65", "lord_level_70", "lord_level_75", "lord_level_80",
     "lord_level_85", "lord_level_90", "lord_level_95", "lord_level_100"};
-
-// TODO(ui): go through UIUtils::GameEvent, which logs the name and forwards to the attribution service.
-void GameEvent(std::string_view name) {
-  Log::Info("<color=#ffcccc>{}</color>", name);
-  AdjustManager::Instance().TrackSimpleEvent(name);
-}
 
 Json ToJson(const List<GameEventData>& list) {
   Json array = Json::array();
@@ -99,6 +94,7 @@ void AdjustManager::TrackSimpleEvent(std::string_view name) {
 }
 
 void AdjustManager::TrackRevenueEvent(int64_t amount) {
+  if (purchaseKey.empty()) return;
   const KoreanAdjustEvent* entry = Config()->GetEventData(purchaseKey);
   if (!entry) return;
   OutsideServices::Attribution().TrackEvent(entry->GetKey(platform), std::pair{static_cast<double>(amount), currency});
@@ -153,7 +149,7 @@ bool GameEventMilestones::ChangeALevelOfList(List<GameEventData>& list, int32_t 
     if (entry.level > level || entry.isSend) continue;
     entry.isSend = true;
     changed = true;
-    GameEvent(fmt::format("{}{:02}", name, entry.level));
+    UIUtils::GameEvent(fmt::format("{}{:02}", name, entry.level));
   }
   if (changed) SaveGameEventDataList();
   return changed;
@@ -166,8 +162,7 @@ void GameEventMilestones::OnPlayerLevel(int32_t level) {
 void GameEventMilestones::OnBuildLevelLevel(int32_t buildId, int32_t level) {
   if (buildId != kMainBuilding) return;
   ChangeALevelOfList(GetGameEventDataList().buildingLevel, level, "main_build_");
-  // TODO(ui): through UIUtils::UnlockLeaderboard(1, level).
-  Leaderboard::Instance().UnlockAnLeaderboard(1, level);
+  UIUtils::UnlockLeaderboard(1, level);
 }
 
 }  // namespace game

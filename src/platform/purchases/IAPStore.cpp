@@ -87,7 +87,7 @@ void OrloIAPStore::OnInitialized(const List<Purchasing::Product>& products) {
   _status = IAPStoreStatus::Success;
   Log::Info("OrloIAPStore::OnInitialized controller:{} extensions:{}", "PurchasingService", "Extensions");
   for (const Purchasing::Product& product : products) {
-    _productInfos[product.storeSpecificId] = {product.localizedPrice, product.storeSpecificId, product.isoCurrencyCode,
+    _productInfos[product.storeSpecificId] = {product.storeSpecificId, product.localizedPrice, product.isoCurrencyCode,
                                               product.localizedPriceString};
   }
 }
@@ -170,10 +170,12 @@ void OrloIAPAppleStore::PutVerifyData(IAPVerifyOrederFlow::Input& input, const P
 
 // ---- The store that contacts nothing
 
+FakeIAPStore::FakeIAPStore(std::string payChannel) : payChannel_(std::move(payChannel)) {}
+
 std::string FakeIAPStore::StoreName() const { return "FakeIAPStore"; }
 std::string FakeIAPStore::ReportStatus() const { return ""; }
 std::string FakeIAPStore::FailedReason() const { return ""; }
-std::string FakeIAPStore::PayChannel() const { return "GOOGLE"; }
+std::string FakeIAPStore::PayChannel() const { return payChannel_; }
 IAPStoreStatus FakeIAPStore::Status() const { return IAPStoreStatus::Success; }
 void FakeIAPStore::SetIAPHandler(Ptr<IIAPHandler> handler) { _handler = std::move(handler); }
 

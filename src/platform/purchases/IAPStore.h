@@ -16,8 +16,8 @@ struct ProductRegister {
 };
 
 struct ProductInfo {
-  double LocalizedPrice = 0;
   std::string ProductCode;
+  double LocalizedPrice = 0;
   /// ISO 4217.
   std::string ISOCode;
   std::string LocalizedPriceString;
@@ -31,10 +31,11 @@ class IIAPHandler {
   virtual void OnPurchasing(bool purchasing) = 0;
   /// The store delivered this product, before it is verified.
   virtual void OnPurchaseComplete(const ProductInfo& product) = 0;
-  virtual void OnPurchaseFailed(const std::string& reason) = 0;
+  virtual void OnPurchaseFailed(std::string_view reason) = 0;
   virtual int32_t GetServerIndex() = 0;
   virtual int32_t GetPlatformSource() = 0;
-  virtual ProductInfo GetFakeProductInfo(const std::string& productCode) = 0;
+  /// For `FakeIAPStore`; none for a code that nothing sells.
+  virtual std::optional<ProductInfo> GetFakeProductInfo(std::string_view productCode) = 0;
 };
 
 /// The game's purchase store.
@@ -119,6 +120,9 @@ class OrloIAPAppleStore : public OrloIAPStore {
 /// A store that contacts nothing: every purchase fails after a second.
 class FakeIAPStore : public Object, public IIAPStore {
  public:
+  /// "APPLE" stands for an iPhone build.
+  explicit FakeIAPStore(std::string payChannel = "GOOGLE");
+
   std::string StoreName() const override;
   std::string ReportStatus() const override;
   std::string FailedReason() const override;
@@ -132,6 +136,7 @@ class FakeIAPStore : public Object, public IIAPStore {
  private:
   Task<> Fail();
 
+  std::string payChannel_;
   Ptr<IIAPHandler> _handler;
 };
 

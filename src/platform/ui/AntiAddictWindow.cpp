@@ -6,8 +6,8 @@
 #include "engine/scene/Reflect.h"
 #include "engine/tasks/Waits.h"
 #include "engine/text/InputField.h"
-#include "ui/framework/MsgWindow.h"
 #include "ui/framework/UIManager.h"
+#include "ui/helpers/Dialogs.h"
 #include "ui/localisation/LanguageManager.h"
 
 namespace game {
@@ -15,8 +15,7 @@ namespace {
 
 constexpr TextId kBoundText{14459}, kGuestNotice{14453}, kMinorNotice{14454};
 
-// TODO(ui): show through UIUtils::SimpleTips(text, 0.6, 1.2) once it is in; until then the tip is only logged.
-void Tip(std::string_view text) { Log::Info("Tip: {}", text); }
+void Tip(std::string_view text) { UIUtils::SimpleTips(text, 0.6f, 1.2f); }
 
 }  // namespace
 
@@ -48,17 +47,7 @@ void AntiAddictHandler::ShowBindCardTip(const EmptyOutput& reply) {
 Task<> AntiAddictHandler::ShowAntiAddictTouristBox() { co_await ConfirmBox(kGuestNotice); }
 Task<> AntiAddictHandler::ShowAntiAddictEffectBox() { co_await ConfirmBox(kMinorNotice); }
 
-Task<> AntiAddictHandler::ConfirmBox(TextId text) {
-  // TODO(ui): UIUtils::MsgWindowConfirmAwait once it is in.
-  TaskSource<> confirmed(this);
-  const Task<> answer = confirmed.GetTask();
-  if (const Ref<MsgWindow> box = UIManager::Instance().OpenWindowReturnWin<MsgWindow>(kPopUp)) {
-    box->Show(ToLanguage(text), {this, [confirmed] { confirmed.Resolve(); }});
-  } else {
-    confirmed.Resolve();
-  }
-  co_await answer;
-}
+Task<> AntiAddictHandler::ConfirmBox(TextId text) { co_await UIUtils::MsgWindowConfirmAwait(ToLanguage(text), {}); }
 
 void AntiAddictWindow::OnBind() {
   const Ptr<AntiAddictHandler> handler = AntiAddictHandler::Installed();
