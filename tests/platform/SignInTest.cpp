@@ -143,6 +143,13 @@ TEST_F(SignIn, AppleAndFacebookGiveTheirAccounts) {
   EXPECT_THAT(Local().facebook.permissions, testing::ElementsAre("public_profile", "email"));
   EXPECT_EQ(Logged("fb-access-token-1000001"), 0);
   EXPECT_FALSE(Channel().IsGuestAccount());
+
+  // The iOS builds' Google sign-in asks for an id token, and fails where the plug-in cannot run.
+  ExpectError("Google Login In for IOS failed with expcetion!");
+  EXPECT_EQ(Await(Channel().DoGoogleLoginForIOS()), nullptr);
+  Local().googleSignIn.signIn = LocalServices::Outcome::Succeed;
+  EXPECT_EQ(Await(Channel().DoGoogleLoginForIOS())->Token, "google-ios-id-token");
+  EXPECT_TRUE(Local().googleSignIn.configurations.back().RequestIdToken);
 }
 
 TEST_F(SignIn, ABindThatFailsLeavesTheGuestAGuest) {

@@ -178,6 +178,35 @@ Task<Ptr<AccountInfo>> KoreanChannel::DoGoogleLogin() {
   co_return account;
 }
 
+Task<Ptr<AccountInfo>> KoreanChannel::DoGoogleLoginForIOS() {
+  GoogleSignInConfiguration installed = configuration.value_or(GoogleSignInConfiguration{});
+  installed.UseGameSignIn = false;
+  installed.RequestIdToken = true;
+  struct Answer {
+    bool done = false;
+    std::optional<std::string> idToken;
+    std::string error;
+  };
+  const auto answer = std::make_shared<Answer>();
+  OutsideServices::GoogleSignIn().SignIn(installed,
+                                         {this, [answer](std::optional<std::string> idToken, std::string error) {
+                                            *answer = {true, std::move(idToken), std::move(error)};
+                                          }});
+  while (!answer->done) co_await NextFrame();
+  if (!answer->error.empty()) {
+    Log::Error("Google Login In for IOS failed with expcetion!{}", answer->error);
+    co_return nullptr;
+  }
+  if (!answer->idToken) {
+    Log::Error("Google Login failed!");
+    co_return nullptr;
+  }
+  _googleIdToken = answer->idToken;
+  const Ptr<AccountInfo> account = NewAccount();
+  account->Token = *_googleIdToken;
+  co_return account;
+}
+
 Task<Ptr<AccountInfo>> KoreanChannel::DoAppleIDLogin() {
   const Ref<SignInWithAppleManager> apple = SignInWithAppleManager::instance();
   apple->Login();

@@ -79,6 +79,8 @@ class KoreanChannel : public BaseChannel {
   Task<Ptr<AccountInfo>> DoAppleIDLogin();
   Task<Ptr<AccountInfo>> DoFacebookLogin();
   Task<Ptr<AccountInfo>> DoZorvGuestLogin();
+  /// The iOS builds' Google sign-in; nothing calls it in this build.
+  Task<Ptr<AccountInfo>> DoGoogleLoginForIOS();
   Ptr<AccountInfo> FacebookAccountInfo() const;
   void ClearZorvGuestInfo() const;
   const ZorvGuestLogin& Guest() const { return guest_; }
@@ -103,6 +105,8 @@ class KoreanChannel : public BaseChannel {
   KoreanLoginApproach _userLoginApproach = KoreanLoginApproach::Google;
   std::optional<std::string> _googleIdToken;
   bool _facebookLoginComplete = false;
+  /// For `DoGoogleLoginForIOS`; nothing sets it.
+  std::optional<GoogleSignInConfiguration> configuration;
   ZorvGuestLogin guest_;
   std::optional<BindRestore> bindRestore_;
 };

@@ -22,6 +22,7 @@ INativeActivity& OutsideServices::Native() { return local->native; }
 IFirebase& OutsideServices::Firebase() { return local->firebase; }
 IFacebook& OutsideServices::Facebook() { return local->facebook; }
 ISignInWithApple& OutsideServices::Apple() { return local->apple; }
+IGoogleSignIn& OutsideServices::GoogleSignIn() { return local->googleSignIn; }
 IGamesService& OutsideServices::Games() { return local->games; }
 IAttribution& OutsideServices::Attribution() { return local->attribution; }
 IForum& OutsideServices::Forum() { return local->forum; }
@@ -110,6 +111,22 @@ void LocalServices::Apple::GetCredentialState(const std::string& userId,
                                               Callback<void(AppleCredentialState)> onAnswer) {
   const auto state = userId == answer.UserId ? AppleCredentialState::Authorized : AppleCredentialState::NotFound;
   Answer([onAnswer = std::move(onAnswer), state] { onAnswer(state); });
+}
+
+// ---- Google Sign-In of iOS builds
+
+void LocalServices::GoogleSignIn::SignIn(const GoogleSignInConfiguration& configuration,
+                                         Callback<void(std::optional<std::string>, std::string)> onAnswer) {
+  configurations.push_back(configuration);
+  if (signIn == Outcome::Silent) return;
+  const bool ok = signIn == Outcome::Succeed;
+  Answer([onAnswer = std::move(onAnswer), ok] {
+    if (ok) {
+      onAnswer(std::string("google-ios-id-token"), "");
+    } else {
+      onAnswer(std::nullopt, "Google Sign-In is not available on this system");
+    }
+  });
 }
 
 // ---- Games

@@ -74,6 +74,15 @@ class LocalServices {
                              .AuthorizationCode = "apple-code"};
   };
 
+  /// Not on this system: it answers with an error, as the plug-in does where it cannot run.
+  struct GoogleSignIn : IGoogleSignIn {
+    void SignIn(const GoogleSignInConfiguration& configuration,
+                Callback<void(std::optional<std::string>, std::string)> onAnswer) override;
+
+    Outcome signIn = Outcome::Fail;
+    List<GoogleSignInConfiguration> configurations;
+  };
+
   struct Games : IGamesService {
     void Activate(bool requestIdToken, bool debugLog) override;
     void Authenticate(Callback<void(bool)> onAnswer) override;
@@ -112,6 +121,7 @@ class LocalServices {
   Firebase firebase;
   Facebook facebook;
   Apple apple;
+  GoogleSignIn googleSignIn;
   Games games;
   Attribution attribution;
   Forum forum;

@@ -71,6 +71,19 @@ class ISignInWithApple {
   virtual void GetCredentialState(const std::string& userId, Callback<void(AppleCredentialState)> onAnswer) = 0;
 };
 
+/// The Google Sign-In plug-in of iOS builds.
+struct GoogleSignInConfiguration {
+  std::string WebClientId;
+  bool UseGameSignIn = false, RequestIdToken = true;
+};
+class IGoogleSignIn {
+ public:
+  virtual ~IGoogleSignIn() = default;
+  /// Answers with the user's id token, with none when no user came back, or with an error text when it failed.
+  virtual void SignIn(const GoogleSignInConfiguration& configuration,
+                      Callback<void(std::optional<std::string> idToken, std::string error)> onAnswer) = 0;
+};
+
 /// Leaderboards and achievements.
 class IGamesService {
  public:
@@ -110,6 +123,7 @@ INativeActivity& Native();
 IFirebase& Firebase();
 IFacebook& Facebook();
 ISignInWithApple& Apple();
+IGoogleSignIn& GoogleSignIn();
 IGamesService& Games();
 IAttribution& Attribution();
 IForum& Forum();
