@@ -8,7 +8,10 @@
 #include "platform/channels/KoreanChannel.h"
 #include "platform/channels/OtherChannels.h"
 #include "platform/minors/AntiAddictController.h"
-#include "platform/webapi/PlatformAPISetting.h"
+#include "platform/webapi/PlatformInterface.h"
+#include "ui/framework/UICanvasRoot.h"
+#include "ui/framework/WaitingView.h"
+#include "ui/localisation/LanguageManager.h"
 
 namespace game {
 
@@ -22,6 +25,15 @@ void PlatformSettings::ApplyPlatform(const AppSettings& settings) {
                                  platform.PayServiceUrl);
   api.SpinRequestMode = settings.PlatformAPISpinMode;
   if (settings.PlatformAPIRequestTimeout > 0) api.RequestTimeOutInSec = settings.PlatformAPIRequestTimeout;
+}
+
+void PlatformSettings::InstallRequestHooks() {
+  PlatformInterface::SetOnApiRequesting([](const IPlatformAPI& request, bool requesting) {
+    if (request.PlatformServer() == PlatformServerType::ServiceCenter) return;
+    const Ref<UICanvasRoot> root = UICanvasRoot::Instance();
+    if (root && root->WaitingView) root->WaitingView->Set(WaitingView::WaitType::PlatformApi, requesting);
+  });
+  PlatformInterface::SetGetLanguageType([] { return static_cast<int>(LanguageManager::CurLanguageType()); });
 }
 
 void PlatformSettings::ApplySdkSettings(const AppSettings& settings) {

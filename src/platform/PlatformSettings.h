@@ -11,6 +11,9 @@ namespace PlatformSettings {
 void ApplyPlatform(const AppSettings& settings);
 /// The outside services' ids, the regional edition, the limits for minors and the certificate to trust.
 void ApplySdkSettings(const AppSettings& settings);
+/// For the application root: every platform request but the customer-service centre's shows the waiting view, and
+/// platform texts come in the language of the local settings.
+void InstallRequestHooks();
 
 }  // namespace PlatformSettings
 }  // namespace game

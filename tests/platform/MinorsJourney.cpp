@@ -1,7 +1,10 @@
 #include "engine/io/IoActivity.h"
+#include "platform/PlatformSettings.h"
 #include "platform/PlatformTest.h"
 #include "platform/minors/AntiAddictController.h"
 #include "platform/ui/AntiAddictWindow.h"
+#include "platform/webapi/CustomServiceAPIs.h"
+#include "platform/webapi/LoginServerAPIs.h"
 #include "support/journey/ClientTest.h"
 
 namespace game {
@@ -79,6 +82,29 @@ TEST_F(MinorsJourney, CancellingTheRegistrationStopsTheEntry) {
   EXPECT_FALSE(flow.Result());
   Advance(1s);
   EXPECT_FALSE(IsShown("AntiAddictWindow"));
+}
+
+TEST_F(MinorsJourney, PlatformRequestsShowTheWaitingViewButTicketsDoNot) {
+  PlatformSettings::InstallRequestHooks();
+  web->Withhold("get_notice");
+  const auto notice = PlatformInterface::GetNotice(3);
+  Frame(2);
+  EXPECT_TRUE(IsShown("WaitingView"));
+  web->Restore("get_notice");
+  RunUntil([&] { return notice.IsDone(); });
+  Frame();
+  EXPECT_FALSE(IsShown("WaitingView"));
+  // In the language of the local settings: English here.
+  EXPECT_EQ(PlatformInterface::ParsePlatformText(notice.Result()->noticeDetail->at(2).noticeCont),
+            "Welcome, my lord. Build well, trade fairly and guard your walls.");
+
+  web->Withhold("get_woinfos");
+  const Ptr<AccountInfo> account = SDKManager::AccountInfo();
+  const auto tickets = PlatformInterface::CustomServiceGetWoinfos(account->UserId, account->Token, "1");
+  Frame(2);
+  EXPECT_FALSE(IsShown("WaitingView"));
+  web->Restore("get_woinfos");
+  RunUntil([&] { return tickets.IsDone(); });
 }
 
 TEST_F(MinorsJourney, AGuestConfirmsTheGuestNotice) {
