@@ -150,6 +150,18 @@ TEST_F(SignIn, AppleAndFacebookGiveTheirAccounts) {
   Local().googleSignIn.signIn = LocalServices::Outcome::Succeed;
   EXPECT_EQ(Await(Channel().DoGoogleLoginForIOS())->Token, "google-ios-id-token");
   EXPECT_TRUE(Local().googleSignIn.configurations.back().RequestIdToken);
+
+  // The share button shares the edition's store page.
+  KoreanChannel::Edition() = {"org.example.sample", "play.google.com", "Realm of Banners", "https://example.org/p.png"};
+  bool shared = false;
+  Channel().SendFacebookShare({kNoOwner, [&](bool done) { shared = done; }});
+  Frame();
+  EXPECT_TRUE(shared);
+  EXPECT_THAT(
+      Local().facebook.shared,
+      testing::ElementsAre("https://play.google.com/store/apps/details?id=org.example.sample Realm of Banners"));
+  EXPECT_THAT([&] { Channel().DoGuestBind(); },
+              testing::ThrowsMessage<StateError>("KoreanChannel: Set OnDoAccountBind before use!"));
 }
 
 TEST_F(SignIn, ABindThatFailsLeavesTheGuestAGuest) {
