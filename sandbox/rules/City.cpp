@@ -1,0 +1,196 @@
+// The city's plots and buildings: what a new role owns, building, upgrading with resources or gold, removing,
+// unlocking and dispatching heroes. An upgrade is a job timer keyed by the plot.
+
+#include <cmath>
+
+#include "config/app/Global.h"
+#include "config/city/Buildings.h"
+#include "config/items/Items.h"
+#include "protocol/city/Buildings.h"
+#include "protocol/city/Resources.h"
+#include "sandbox/Rules.h"
+
+namespace sandbox {
+namespace {
+
+constexpr std::string_view kUpgradeJob = "building";
+constexpr int kRemovedType = 1000;
+constexpr int kFirstBuildingType = 1001;
+
+SC_TerritoryInfo& City(Player& player) { return player.State<SC_TerritoryInfo>(); }
+
+Ptr<BuildingData> FindBuilding(Player& player, int land) {
+  return City(player).BuildingData.Find([&](const Ptr<BuildingData>& data) { return data->Id == land; });
+}
+
+Ptr<LandData> FindLand(Player& player, int land) {
+  return City(player).LandData.Find([&](const Ptr<LandData>& data) { return data->Id == land; });
+}
+
+// What raising the building from its current level costs and takes.
+Ptr<BuildingTimeDefine> LevelRow(const BuildingData& building) {
+  return FindRow<BuildingTimeDefine>(
+      [&](const BuildingTimeDefine& row) { return row.Type == building.BuildingType && row.Level == building.Level; });
+}
+
+Goods ResourcesOf(const BuildingTimeDefine& row) {
+  return Goods{{kFood, row.Food}, {kWood, row.Wood}, {kStone, row.Stone}, {kIron, row.Iron}};
+}
+
+// Waiting and resources, priced in gold as the client prices them.
+int64_t GoldPrice(const BuildingTimeDefine& row) {
+  const float gold = RowById<ItemDefine>(kGold).Cost;
+  float worth = OnlyRow<GlobalConfigDefine>().TimeToWorth * static_cast<float>(row.Time);
+  for (const Amount& amount : ResourcesOf(row)) {
+    worth += static_cast<float>(amount.count) * RowById<ItemDefine>(amount.item).Cost;
+  }
+  return static_cast<int64_t>(std::ceil(worth / gold));
+}
+
+bool NeedsMet(Player& player, const BuildingTimeDefine& row) {
+  if (row.NeedBuild.empty()) return true;
+  for (const Amount& need : Goods(row.NeedBuild)) {
+    const bool met = City(player).BuildingData.Find([&](const Ptr<BuildingData>& data) {
+      return data->BuildingType == need.item && data->Level >= need.count;
+    }) != nullptr;
+    if (!met) return false;
+  }
+  return true;
+}
+
+void Refresh(Player& player, const Ptr<BuildingData>& building) { player.Send(SC_RefreshOneBuild{.Build = building}); }
+
+void StartRole(Player& player) {
+  auto& city = City(player);
+  for (const auto& space : Rows<BuildingSpaceConfigDefine>()) {
+    city.LandData.push_back(New<LandData>(
+        LandData{.Id = space->Id, .DefaultBuildID = space->DefaultBuildID, .DefaultUnlock = space->DefaultUnlock}));
+    if (space->DefaultBuildID >= kFirstBuildingType && space->DefaultUnlock > 0) {
+      city.BuildingData.push_back(
+          New<BuildingData>(BuildingData{.Id = space->Id, .BuildingType = space->DefaultBuildID, .Level = 1}));
+    }
+  }
+}
+
+void SendCity(Player& player) { player.Send(City(player)); }
+
+SC_BuildingUpgrade Upgrade(Player& player, const CS_BuildingUpgrade& request) {
+  const auto building = FindBuilding(player, request.Id);
+  if (!building) return {.RetCode = BuildingUpgradeRetCode::UpOtherError};
+  if (building->State.Contains(BuildingState::BdstUpgrade)) return {.RetCode = BuildingUpgradeRetCode::UpOtherError};
+  if (building->Level >= RowById<BuildingConfigDefine>(building->BuildingType).Maxlevel) {
+    return {.RetCode = BuildingUpgradeRetCode::UpTopLevel};
+  }
+  const auto row = LevelRow(*building);
+  if (!row) return {.RetCode = BuildingUpgradeRetCode::UpOtherError};
+  if (!NeedsMet(player, *row)) return {.RetCode = BuildingUpgradeRetCode::UpPremise};
+  if (request.Mode == 2) {
+    if (!player.Charge(kGold, GoldPrice(*row))) return {.RetCode = BuildingUpgradeRetCode::UpNeedMoreRes};
+    building->Level += 1;
+    player.Send(SC_UpgradeResult{.RetCode = UpgradeResultRetCode::UprSuccess, .BuildingData = building});
+    return {.RetCode = BuildingUpgradeRetCode::UpSuceess, .BuildingData = building};
+  }
+  if (!player.Charge(ResourcesOf(*row))) return {.RetCode = BuildingUpgradeRetCode::UpNeedMoreRes};
+  building->State.push_back(BuildingState::BdstUpgrade);
+  building->TotalTime = row->Time;
+  building->NeedTime = Now() + row->Time * kSecond;
+  player.StartTimer(kUpgradeJob, building->Id, building->NeedTime);
+  return {.RetCode = BuildingUpgradeRetCode::UpSuceess, .BuildingData = building};
+}
+
+void FinishUpgrade(Player& player, int64_t land) {
+  const auto building = FindBuilding(player, static_cast<int>(land));
+  if (!building) return;
+  const int at = building->State.IndexOf(BuildingState::BdstUpgrade);
+  if (at < 0) return;
+  building->State.RemoveAt(at);
+  building->Level += 1;
+  building->NeedTime = 0;
+  building->TotalTime = 0;
+  player.Send(SC_UpgradeResult{.RetCode = UpgradeResultRetCode::UprSuccess, .BuildingData = building});
+}
+
+SC_CancelBuildingUpgrade Cancel(Player& player, const CS_CancelBuildingUpgrade& request) {
+  const auto building = FindBuilding(player, request.Id);
+  if (!building) return {};
+  const int at = building->State.IndexOf(BuildingState::BdstUpgrade);
+  if (at >= 0) {
+    building->State.RemoveAt(at);
+    building->NeedTime = 0;
+    player.CancelTimer(kUpgradeJob, building->Id);
+    // Half of the price comes back.
+    if (const auto row = LevelRow(*building)) {
+      for (const Amount& amount : ResourcesOf(*row)) player.Grant(amount.item, amount.count / 2);
+    }
+  }
+  return {.BuildingData = building};
+}
+
+SC_Build Build(Player& player, const CS_Build& request) {
+  const auto land = FindLand(player, request.Id);
+  const auto space = FindRow(&BuildingSpaceConfigDefine::Id, request.Id);
+  if (!land || !space || land->DefaultUnlock <= 0) return {.RetCode = BuildRetCode::BdUnLock};
+  if (land->DefaultBuildID >= kFirstBuildingType || FindBuilding(player, request.Id)) {
+    return {.RetCode = BuildRetCode::BdOtherError};
+  }
+  if (!space->CanBuildID.Contains(request.BuildingType)) return {.RetCode = BuildRetCode::BdTypeError};
+  const auto building =
+      New<BuildingData>(BuildingData{.Id = request.Id, .BuildingType = request.BuildingType, .Level = 1});
+  if (const auto row = LevelRow(*building); row && !player.Charge(ResourcesOf(*row))) {
+    return {.RetCode = BuildRetCode::BdNeedMoreRes};
+  }
+  land->DefaultBuildID = request.BuildingType;
+  City(player).BuildingData.push_back(building);
+  return {.RetCode = BuildRetCode::BdSuccess, .BuildingData = building, .LandData = land};
+}
+
+bool Remove(Player& player, const CS_RemoveResBuild& request) {
+  const auto building = FindBuilding(player, request.Pos);
+  const auto space = FindRow(&BuildingSpaceConfigDefine::Id, request.Pos);
+  if (!building || !space || space->Remove == 0 || building->State.Contains(BuildingState::BdstUpgrade)) return false;
+  auto& buildings = City(player).BuildingData;
+  buildings.RemoveAt(buildings.IndexOf(building));
+  if (const auto land = FindLand(player, request.Pos)) land->DefaultBuildID = kRemovedType;
+  building->BuildingType = kRemovedType;
+  Refresh(player, building);
+  return true;
+}
+
+SC_UnlockLand UnlockLand(Player& player, const CS_UnlockLand& request) {
+  const auto land = FindLand(player, request.Id);
+  const auto space = FindRow(&BuildingSpaceConfigDefine::Id, request.Id);
+  if (!land || !space || land->DefaultUnlock > 0) return {.Result = 0};
+  if (space->UnlockConditionType == 2) {
+    const bool met = City(player).BuildingData.Find([&](const Ptr<BuildingData>& data) {
+      return data->BuildingType == space->UnlockNeedBuildingID && data->Level >= space->UnlockValue;
+    }) != nullptr;
+    if (!met) return {.Result = 0};
+  }
+  land->DefaultUnlock = 1;
+  return {.Result = 1, .LandData = land};
+}
+
+bool Dispatch(Player& player, const CS_HeroDispatch& request) {
+  const auto building = FindBuilding(player, request.Id);
+  if (!building) return false;
+  building->GeneralId = request.HeroId;
+  building->Additive = request.HeroId > 0 ? 10 : 0;
+  Refresh(player, building);
+  return true;
+}
+
+}  // namespace
+
+SANDBOX_RULES(City) {
+  rules.OnCreate(StartRole);
+  rules.OnLogin(SendCity, Order::Early);
+  rules.On(Upgrade);
+  rules.On(Cancel);
+  rules.On(Build);
+  rules.On(Remove);
+  rules.On(UnlockLand);
+  rules.On(Dispatch);
+  rules.OnTimer(std::string(kUpgradeJob), FinishUpgrade);
+}
+
+}  // namespace sandbox

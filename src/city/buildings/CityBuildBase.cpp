@@ -1,0 +1,165 @@
+#include "city/buildings/CityBuildBase.h"
+
+#include "assets/AC_CityBuild.h"
+#include "city/buildings/BuildingManager.h"
+#include "city/scene/CitySceneManager.h"
+#include "city/scene/CitySpace.h"
+#include "common/text/Format.h"
+#include "common/text/Parse.h"
+#include "common/text/Strings.h"
+#include "config/city/Buildings.h"
+#include "config/store/TableLoaderExtension.h"
+#include "engine/input/Collider.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/scene/Reflect.h"
+#include "network/GameDocument.h"
+#include "protocol/city/Buildings.h"
+#include "ui/localisation/LanguageManager.h"
+
+namespace game {
+
+COMPONENT(CityBuildBase, Component, FIELDS(isSmallUpgradeEffect), OPTIONAL(lock_go));
+
+namespace {
+
+constexpr int32_t kSoldierCamps = 1002;
+constexpr int32_t kWall = 1007;
+constexpr int kBuildingSortingOrder = 2;
+
+// The picture of the building's level, or of the nearest lower level that has one.
+// TODO(ui): UIUtils.GetBuildingIcon does this once the shared helpers are in; this goes then.
+std::optional<std::pair<Ref<Sprite>, std::string>> BuildingPicture(CityBuilding& building) {
+  const auto row = building.StaticData();
+  if (!row) return std::nullopt;
+  const auto& data = *building.buildingData;
+  std::string pattern = BuildingManager::TypeMatches(data.BuildingType, kSoldierCamps) && row->Id == kSoldierCamps
+                            ? Format("{0}_{1}_{{0}}", row->Pic, data.Id)
+                        : row->Id == kWall ? row->Pic + "_{0}_front"
+                                           : row->Pic + "_{0}";
+  for (int level = data.Level; level >= 1; --level) {
+    std::string name = Format(pattern, level);
+    if (AC_CityBuild::IsIn_AC_CityBuild(name)) {
+      return std::pair{AC_CityBuild::GetAssetFromCityBuild<Sprite>(name), std::move(name)};
+    }
+  }
+  Log::Warning("SearchBuildingIcon {} not found", pattern);
+  return std::nullopt;
+}
+
+}  // namespace
+
+void CityBuildBase::OnCreate() {
+  buildingManager = GameDocument::Instance()->BuildingManager;
+  state = CityBuildBaseState::Lock;
+  if (lock_go) lock_go->SetActive(true);
+  spriteRenderer = node->Get<SpriteRenderer>();
+  col = node->Get<BoxCollider>();
+  idleEffect = node->Find("IdleEffect");
+  ShowEffect(CityBuildBaseState::Lock);
+  buildingManager->OnBuildingDataChanged.Add(this, &CityBuildBase::OnBuildingDataChanged);
+}
+
+void CityBuildBase::OnDestroy() {
+  if (buildingManager) buildingManager->OnBuildingDataChanged.Remove(this, &CityBuildBase::OnBuildingDataChanged);
+}
+
+void CityBuildBase::OnFirstFrame() {
+  const auto pieces = Split(node->Name(), '_');
+  const auto land = pieces.empty() ? std::nullopt : TryParseInt(pieces[0]);
+  if (!land) {
+    Log::Error("CityBuildBase " + node->Name() + " format error (他在场景里要保持为隐藏状态)");
+    return;
+  }
+  landId = *land;
+  started_ = true;
+  Refresh();
+  if (const auto scene = CitySceneManager::Instance()) scene->AddCityBuildDic(landId, this);
+}
+
+void CityBuildBase::OnBuildingDataChanged(int32_t id) {
+  if (id == 0 && started_) Refresh();
+}
+
+void CityBuildBase::Refresh() {
+  cityBuilding = buildingManager->GetBuildingDataByLandId(landId);
+  if (!cityBuilding) return;
+  const auto row = cityBuilding->StaticData();
+  if (row) node->SetName(Format("{0}_{1}_{2}", landId, row->Id, ToLanguage(row->NameId)));
+  // TODO(city): the progress overlay's job source.
+  if (const auto picture = BuildingPicture(*cityBuilding)) {
+    if (!spriteRenderer) spriteRenderer = node->GetOrAdd<SpriteRenderer>();
+    spriteRenderer->sprite = picture->first;
+    spriteRenderer->sortingOrder = kBuildingSortingOrder;
+    // TODO(city): move to the place the template gives for picture->second.
+  }
+  if (!col) col = node->Add<BoxCollider>();
+  std::string condition;
+  if (buildingManager->IsUnlock(cityBuilding->buildingData->BuildingType, condition)) {
+    if (lock_go) lock_go->SetActive(false);
+    switch (cityBuilding->buildingState) {
+      case BuildingState::BdstIdle:
+      case BuildingState::BdstWarn: state = CityBuildBaseState::Idling; break;
+      case BuildingState::BdstUpgrade: state = CityBuildBaseState::UpLeveling; break;
+      default: state = CityBuildBaseState::Workinging; break;
+    }
+  } else {
+    if (lock_go) lock_go->SetActive(true);
+    state = CityBuildBaseState::Lock;
+  }
+  ShowEffect(state);
+}
+
+void CityBuildBase::ShowEffect(CityBuildBaseState shown) {
+  const auto show = [](const Ref<Node>& effect, bool on) {
+    if (effect) effect->SetActive(on);
+  };
+  switch (shown) {
+    case CityBuildBaseState::Idling:
+      show(upgradeEffect, false);
+      show(idleEffect, true);
+      break;
+    case CityBuildBaseState::UpLeveling:
+      if (!upgradeEffect) {
+        upgradeEffect = AC_CityBuild::GetAssetFromCityBuild<Node>(
+            isSmallUpgradeEffect ? "UpGradeEffect_small" : "UpGradeEffect", node);
+      }
+      show(upgradeEffect, true);
+      show(idleEffect, false);
+      break;
+    case CityBuildBaseState::Lock:
+    case CityBuildBaseState::Workinging:
+      show(upgradeEffect, false);
+      show(idleEffect, false);
+      break;
+  }
+}
+
+void CityBuildBase::ShowUpLevelEffect() {
+  // TODO(city): the level-up sound and celebration effect.
+}
+
+void CityBuildBase::RemoveBuilding() {
+  const auto scene = CitySceneManager::Instance();
+  if (scene) {
+    if (const auto space = scene->citySpaceDic.Get(landId)) space->node->SetActive(true);
+  }
+  buildingManager->RemoveBuilding(landId);
+  node->Destroy();
+}
+
+void CityBuildBase::OnPointerDown(PointerEvent&) { isCanClick = true; }
+
+void CityBuildBase::OnBeginDrag(PointerEvent&) { isCanClick = false; }
+
+void CityBuildBase::OnPointerClick(PointerEvent&) {
+  if (!isCanClick || !cityBuilding) return;
+  std::string condition;
+  if (!buildingManager->IsUnlock(cityBuilding->buildingData->BuildingType, condition)) {
+    // TODO(ui): show `condition` through UIUtils.SimpleTips.
+    return;
+  }
+  // TODO(city): the ring of function buttons through MyCityUIInterface.ShowTipMenu.
+}
+
+}  // namespace game

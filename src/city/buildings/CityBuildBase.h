@@ -1,0 +1,56 @@
+#pragma once
+
+#include "common/Prelude.h"
+#include "engine/input/PointerEvent.h"
+#include "engine/scene/Component.h"
+
+namespace engine {
+class SpriteRenderer;
+class BoxCollider;
+}  // namespace engine
+
+namespace game {
+
+class BuildingManager;
+class CityBuilding;
+
+enum class CityBuildBaseState { Lock = 0, Idling = 1, UpLeveling = 2, Workinging = 3 };
+
+/// A building of the city scene, tied to its plot's record by the land id at the start of its name. It draws the
+/// picture of the building's level, its lock and its effects, and answers a tap.
+class CityBuildBase : public Component, public PressHandler, public ClickHandler, public DragHandler {
+  REFLECTED;
+
+  bool isSmallUpgradeEffect = false;
+  int32_t landId = 0;
+  Ref<Node> lock_go;
+  Ptr<CityBuilding> cityBuilding;
+  CityBuildBaseState state = CityBuildBaseState::Lock;
+
+  void Refresh();
+  void ShowEffect(CityBuildBaseState shown);
+  void ShowUpLevelEffect();
+  void RemoveBuilding();
+
+  void OnPointerDown(PointerEvent& event) override;
+  void OnPointerClick(PointerEvent& event) override;
+  void OnBeginDrag(PointerEvent& event) override;
+
+ protected:
+  void OnCreate() override;
+  void OnFirstFrame() override;
+  void OnDestroy() override;
+
+ private:
+  void OnBuildingDataChanged(int32_t id);
+
+  Ref<BuildingManager> buildingManager;
+  Ref<SpriteRenderer> spriteRenderer;
+  Ref<BoxCollider> col;
+  Ref<Node> idleEffect;
+  Ref<Node> upgradeEffect;
+  bool isCanClick = false;
+  bool started_ = false;
+};
+
+}  // namespace game
