@@ -15,6 +15,8 @@
 #include "engine/scene/Reflect.h"
 #include "network/GameDocument.h"
 #include "protocol/city/Buildings.h"
+#include "ui/helpers/Dialogs.h"
+#include "ui/helpers/Icons.h"
 #include "ui/localisation/LanguageManager.h"
 
 namespace game {
@@ -23,29 +25,7 @@ COMPONENT(CityBuildBase, Component, FIELDS(isSmallUpgradeEffect), OPTIONAL(lock_
 
 namespace {
 
-constexpr int32_t kSoldierCamps = 1002;
-constexpr int32_t kWall = 1007;
 constexpr int kBuildingSortingOrder = 2;
-
-// The picture of the building's level, or of the nearest lower level that has one.
-// TODO(ui): UIUtils.GetBuildingIcon does this once the shared helpers are in; this goes then.
-std::optional<std::pair<Ref<Sprite>, std::string>> BuildingPicture(CityBuilding& building) {
-  const auto row = building.StaticData();
-  if (!row) return std::nullopt;
-  const auto& data = *building.buildingData;
-  std::string pattern = BuildingManager::TypeMatches(data.BuildingType, kSoldierCamps) && row->Id == kSoldierCamps
-                            ? Format("{0}_{1}_{{0}}", row->Pic, data.Id)
-                        : row->Id == kWall ? row->Pic + "_{0}_front"
-                                           : row->Pic + "_{0}";
-  for (int level = data.Level; level >= 1; --level) {
-    std::string name = Format(pattern, level);
-    if (AC_CityBuild::IsIn_AC_CityBuild(name)) {
-      return std::pair{AC_CityBuild::GetAssetFromCityBuild<Sprite>(name), std::move(name)};
-    }
-  }
-  Log::Warning("SearchBuildingIcon {} not found", pattern);
-  return std::nullopt;
-}
 
 }  // namespace
 
@@ -87,7 +67,7 @@ void CityBuildBase::Refresh() {
   const auto row = cityBuilding->StaticData();
   if (row) node->SetName(Format("{0}_{1}_{2}", landId, row->Id, ToLanguage(row->NameId)));
   // TODO(city): the progress overlay's job source.
-  if (const auto picture = BuildingPicture(*cityBuilding)) {
+  if (const auto picture = UIUtils::GetBuildingIcon(*cityBuilding->buildingData)) {
     if (!spriteRenderer) spriteRenderer = node->GetOrAdd<SpriteRenderer>();
     spriteRenderer->sprite = picture->first;
     spriteRenderer->sortingOrder = kBuildingSortingOrder;
@@ -156,7 +136,7 @@ void CityBuildBase::OnPointerClick(PointerEvent&) {
   if (!isCanClick || !cityBuilding) return;
   std::string condition;
   if (!buildingManager->IsUnlock(cityBuilding->buildingData->BuildingType, condition)) {
-    // TODO(ui): show `condition` through UIUtils.SimpleTips.
+    UIUtils::SimpleTips(condition);
     return;
   }
   // TODO(city): the ring of function buttons through MyCityUIInterface.ShowTipMenu.

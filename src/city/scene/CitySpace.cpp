@@ -8,6 +8,8 @@
 #include "network/GameDocument.h"
 #include "network/SendMessageExtension.h"
 #include "protocol/city/Buildings.h"
+#include "ui/helpers/Dialogs.h"
+#include "ui/localisation/LanguageManager.h"
 
 namespace game {
 
@@ -15,7 +17,8 @@ COMPONENT(CitySpace, Component, FIELDS(id, lockGo), OPTIONAL(unlockGo), ACTIONS(
 
 namespace {
 constexpr int32_t kFirstBuildingType = 1001;
-}
+constexpr TextId kLandUnlocked{10432};
+}  // namespace
 
 bool CitySpace::Unlock() const { return landData->DefaultUnlock > 0; }
 
@@ -84,7 +87,8 @@ Task<> CitySpace::Request_UnlockSpaceLand() {
   const auto reply = co_await SendWithAwaiter<SC_UnlockLand>(this, CS_UnlockLand{.Id = id});
   if (!reply.IsSuccess() || reply.Result->Result != 1) co_return;
   GameDocument::Instance()->BuildingManager->UpdateLandData(reply.Result->LandData);
-  // TODO(ui): the "jiesuo" effect, the sound "renwu_lingqu" and tip 10432 through the shared tips.
+  // TODO(ui): the "jiesuo" effect and the sound "renwu_lingqu".
+  UIUtils::SimpleTips(ToLanguage(kLandUnlocked), 0.6f, 1.2f);
 }
 
 }  // namespace game
