@@ -1,0 +1,85 @@
+#include "assets/AC_Scenes.h"
+#include "assets/AssetBundleManager.h"
+#include "city/buildings/CityBuildBase.h"
+#include "city/scene/CitySceneManager.h"
+#include "city/scene/CitySpace.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/scene/Scene.h"
+#include "protocol/city/Buildings.h"
+#include "tests/city/CityJourney.h"
+
+namespace game {
+namespace {
+
+class CitySceneJourney : public CityJourney {
+ protected:
+  void EnterCity() {
+    const std::string name(AC_Scenes::ToStringQuick(AC_Scenes::Items::MyCity));
+    const auto opening = AssetBundleManager::CacheAssetBundleAsync(AC_Scenes::Container().GetBundleName(name));
+    RunUntil([&] { return !opening.IsPending(); });
+    Scenes::Load(name);
+    Frame(2);
+  }
+
+  static CitySceneManager& City() { return *CitySceneManager::Instance(); }
+  static std::string SpriteOf(const Ref<CityBuildBase>& build) {
+    return std::string(build->node->Get<SpriteRenderer>()->sprite.Name());
+  }
+};
+
+TEST_F(CitySceneJourney, EveryBuildingStandsOnItsPlotWithItsLevelsPicture) {
+  LogIn();
+  EnterCity();
+  ASSERT_TRUE(CitySceneManager::Instance());
+  EXPECT_EQ(City().cityBuildDic.Count(), Buildings().BuildingCount());
+  const auto hall = City().GetCityBuildBase(kMainHall);
+  ASSERT_TRUE(hall);
+  EXPECT_EQ(hall->node->Name(), "101_1001_Town Hall");
+  EXPECT_EQ(hall->node->Parent()->Name(), "citySpaceID_101");
+  EXPECT_EQ(SpriteOf(hall), "zhujianzhu_1");
+  EXPECT_EQ(hall->state, CityBuildBaseState::Idling);
+  // The academy waits for the hall's second level; an empty plot shows, and a plot under a building hides.
+  EXPECT_EQ(City().GetCityBuildBase(106)->state, CityBuildBaseState::Lock);
+  EXPECT_TRUE(City().GetCitySpace(113, false)->node->ActiveSelf());
+  EXPECT_FALSE(City().GetCitySpace(kMainHall, false)->node->ActiveSelf());
+  EXPECT_TRUE(City().GetCitySpace(118, false)->lockGo->ActiveSelf());
+  EXPECT_EQ(City().GetCitySpace(0, true)->id, 113);
+  Picture("MyCity");
+
+  // An upgrade shows its effect, and its end the next level's picture and what it unlocks.
+  server->RunCommand("set 13 10000000");
+  Buildings().Request_UpdagerBuilding(kMainHall);
+  Frame(3);
+  EXPECT_EQ(hall->state, CityBuildBaseState::UpLeveling);
+  Advance(61s);
+  EXPECT_EQ(Record(kMainHall).Level, 2);
+  EXPECT_EQ(hall->state, CityBuildBaseState::Idling);
+  EXPECT_EQ(City().GetCityBuildBase(106)->state, CityBuildBaseState::Idling);
+
+  // Building, and removing again, on an empty plot.
+  Await(Buildings().BuildBuilding(113, 1016));
+  Frame(2);
+  const auto farm = City().GetCityBuildBase(113);
+  ASSERT_TRUE(farm);
+  EXPECT_EQ(SpriteOf(farm), "liangtian_1");
+  Await(Buildings().SendRemoveBuilding(113));
+  Frame(2);
+  EXPECT_FALSE(City().GetCityBuildBase(113));
+  EXPECT_FALSE(Buildings().GetBuildingDataByLandId(113));
+  EXPECT_TRUE(City().GetCitySpace(113, false)->node->ActiveSelf());
+}
+
+TEST_F(CitySceneJourney, LeavingAndComingBackBuildsTheCityAgainFromTheManager) {
+  LogIn();
+  EnterCity();
+  Await(Buildings().BuildBuilding(113, 1017));
+  Scenes::Load("GameStart");
+  Frame(2);
+  EXPECT_FALSE(CitySceneManager::Instance());
+  EnterCity();
+  ASSERT_TRUE(City().GetCityBuildBase(113));
+  EXPECT_EQ(SpriteOf(City().GetCityBuildBase(113)), "famuchang_1");
+}
+
+}  // namespace
+}  // namespace game
