@@ -1,8 +1,10 @@
 #include "assets/AC_Scenes.h"
 #include "assets/AssetBundleManager.h"
 #include "city/buildings/CityBuildBase.h"
+#include "city/scene/CityCamera.h"
 #include "city/scene/CitySceneManager.h"
 #include "city/scene/CitySpace.h"
+#include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Scene.h"
 #include "protocol/city/Buildings.h"
@@ -79,6 +81,47 @@ TEST_F(CitySceneJourney, LeavingAndComingBackBuildsTheCityAgainFromTheManager) {
   EnterCity();
   ASSERT_TRUE(City().GetCityBuildBase(113));
   EXPECT_EQ(SpriteOf(City().GetCityBuildBase(113)), "famuchang_1");
+}
+
+TEST_F(CitySceneJourney, DragPansAndPinchZoomsWithinTheBounds) {
+  LogIn();
+  EnterCity();
+  const Ref<Node> camera = Find("MainCamera");
+  const auto lens = camera->Get<Camera>();
+  const Vec3 start = camera->LocalPosition();
+  EXPECT_FLOAT_EQ(lens->orthographicSize, 4.4f);
+
+  // At the widest view the town fills the screen and a drag cannot leave the bounds.
+  Drag(Vec2(640, 300), Vec2(-400, 0));
+  Advance(1s);
+  EXPECT_GT(camera->LocalPosition().x, start.x + 1);
+  EXPECT_LE(camera->LocalPosition().x, 2.7f + 0.01f);
+  Drag(Vec2(300, 300), Vec2(900, 0));
+  Drag(Vec2(300, 300), Vec2(900, 0));
+  Advance(1s);
+  EXPECT_NEAR(camera->LocalPosition().x, -2.7f, 0.11f);
+
+  // Zoomed in, the bounds widen by as much as the view narrowed.
+  Pinch(Vec2(640, 360), 60, 1000);
+  Advance(1s);
+  EXPECT_FLOAT_EQ(lens->orthographicSize, 2.8f);
+  Drag(Vec2(300, 300), Vec2(900, 0));
+  Drag(Vec2(300, 300), Vec2(900, 0));
+  Advance(1s);
+  const float wider = 1.6f * camera->Get<CameraPinchZoom>()->aspectRatio;
+  EXPECT_NEAR(camera->LocalPosition().x, -2.7f - wider, 0.11f);
+  Picture("MyCityZoomed");
+
+  // The wheel zooms out again, and the camera comes back inside the narrower bounds.
+  Wheel(Vec2(640, 360), -20);
+  Advance(1s);
+  EXPECT_FLOAT_EQ(lens->orthographicSize, 4.4f);
+  EXPECT_NEAR(camera->LocalPosition().x, -2.7f, 0.11f);
+
+  // A requested glide ends at the nearest point inside the bounds.
+  const auto glide = camera->Get<CameraTranslation>()->SetTargetAsync(Vec3(9, 0, 0), false);
+  EXPECT_TRUE(Await(glide));
+  EXPECT_NEAR(camera->LocalPosition().x, 2.7f, 0.11f);
 }
 
 }  // namespace
