@@ -4,6 +4,8 @@
 #include "city/scene/CityCamera.h"
 #include "city/scene/CitySceneManager.h"
 #include "city/scene/CitySpace.h"
+#include "city/ui/MyCityUIInterface.h"
+#include "city/ui/TipUI.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Scene.h"
@@ -81,6 +83,52 @@ TEST_F(CitySceneJourney, LeavingAndComingBackBuildsTheCityAgainFromTheManager) {
   EnterCity();
   ASSERT_TRUE(City().GetCityBuildBase(113));
   EXPECT_EQ(SpriteOf(City().GetCityBuildBase(113)), "famuchang_1");
+}
+
+TEST_F(CitySceneJourney, ATapOpensTheRingOfTheBuildingsFunctionsAndADragOpensNothing) {
+  LogIn();
+  EnterCity();
+  const auto ring = MyCityUIInterface::Instance()->tipMenu;
+  ASSERT_TRUE(ring);
+  EXPECT_FALSE(ring->node->ActiveSelf());
+
+  // A drag that starts on a building pans and opens nothing.
+  const auto camp = City().GetCityBuildBase(102);
+  Drag(camp->node, Vec2(-200, 0));
+  EXPECT_FALSE(ring->node->ActiveSelf());
+
+  Tap(camp->node);
+  Advance(1s);
+  ASSERT_TRUE(ring->node->ActiveSelf());
+  EXPECT_EQ(ring->targetBuild, camp);
+  EXPECT_EQ(ring->BtnCount, 3);
+  EXPECT_TRUE(Shows("Train"));
+  EXPECT_TRUE(Shows("Upgrade"));
+  EXPECT_FALSE(ring->Btns[3]->ActiveSelf());
+  // Three buttons at -60, 0 and +60 degrees below the ring's middle.
+  const Vec3 middle = ring->node->Position();
+  EXPECT_NEAR(ring->Btns[1]->Position().x, middle.x, 0.01f);
+  EXPECT_NEAR(ring->Btns[0]->Position().x - middle.x, -1.5f * std::sin(60 * 3.14159265f / 180), 0.01f);
+  // The camera glided to the building, and the ring sits on it.
+  const Vec3 camera = Find("MainCamera")->Position();
+  EXPECT_NEAR(camera.x, std::min(camp->node->Position().x, 2.7f), 0.11f);
+  EXPECT_FLOAT_EQ(Find("MainCamera")->Get<Camera>()->orthographicSize, 4.4f);
+  Picture("MyCityRing");
+
+  // Another building moves the ring there; a tap on the ground closes it.
+  Tap(City().GetCityBuildBase(kMainHall)->node);
+  Frame(2);
+  EXPECT_EQ(ring->BtnCount, 2);
+  Tap(Vec2(640, 40));
+  Frame(2);
+  EXPECT_FALSE(ring->node->ActiveSelf());
+
+  // Upgrade on a building at its highest level says so.
+  Tap(City().GetCityBuildBase(kMainHall)->node);
+  Record(kMainHall).Level = 25;
+  Tap(ring->Btns[1]);
+  EXPECT_TRUE(Shows("This building is already at its highest level.")) << AllTexts();
+  EXPECT_FALSE(ring->node->ActiveSelf());
 }
 
 TEST_F(CitySceneJourney, DragPansAndPinchZoomsWithinTheBounds) {

@@ -4,6 +4,7 @@
 #include "city/buildings/BuildingManager.h"
 #include "city/scene/CitySceneManager.h"
 #include "city/scene/CitySpace.h"
+#include "city/ui/MyCityUIInterface.h"
 #include "common/text/Format.h"
 #include "common/text/Parse.h"
 #include "common/text/Strings.h"
@@ -26,6 +27,8 @@ COMPONENT(CityBuildBase, Component, FIELDS(isSmallUpgradeEffect), OPTIONAL(lock_
 namespace {
 
 constexpr int kBuildingSortingOrder = 2;
+constexpr TextId kNothingToDo{11038};
+constexpr TextId kAtHighestLevel{11040};
 
 }  // namespace
 
@@ -139,7 +142,39 @@ void CityBuildBase::OnPointerClick(PointerEvent&) {
     UIUtils::SimpleTips(condition);
     return;
   }
-  // TODO(city): the ring of function buttons through MyCityUIInterface.ShowTipMenu.
+  OnBuildingClick();
+  const auto& functions = cityBuilding->StaticData()->Function;
+  if (functions.Count() == 1 && functions[0] == 0) {
+    BuildingClick();
+  } else if (const auto overlay = MyCityUIInterface::Instance()) {
+    overlay->ShowTipMenu(this);
+  }
 }
+
+void CityBuildBase::ClickTipMenuBtn(int index) {
+  switch (index) {
+    case 0: FunctionBtnClick_1(); break;
+    case 1: FunctionBtnClick_2(); break;
+    case 2: FunctionBtnClick_3(); break;
+    case 3: FunctionBtnClick_4(); break;
+    case 4: FunctionBtnClick_5(); break;
+    default: break;
+  }
+  if (const auto overlay = MyCityUIInterface::Instance()) overlay->HideTipMenu();
+}
+
+void CityBuildBase::FunctionBtnClick_1() {
+  // TODO(city): open BuildDetailsWindow for the building.
+}
+
+void CityBuildBase::FunctionBtnClick_2() {
+  if (cityBuilding->IsMaxLevel()) {
+    UIUtils::SimpleTips(ToLanguage(kAtHighestLevel));
+    return;
+  }
+  // TODO(city): BuildLevelUpWindow when no upgrade runs, else SpeedUpWindow with a BuildingUpLevelSpeedUpMenu.
+}
+
+void CityBuildBase::BuildingClick() { UIUtils::SimpleTips(ToLanguage(kNothingToDo)); }
 
 }  // namespace game

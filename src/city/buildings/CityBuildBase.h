@@ -28,6 +28,19 @@ class CityBuildBase : public Component, public PressHandler, public ClickHandler
   CityBuildBaseState state = CityBuildBaseState::Lock;
 
   void Refresh();
+  /// Slot 0 to 4 of the ring runs function 1 to 5; then the ring hides.
+  void ClickTipMenuBtn(int index);
+  /// Details.
+  virtual void FunctionBtnClick_1();
+  /// Upgrade.
+  virtual void FunctionBtnClick_2();
+  // A kind's own functions, in the order of its Function list.
+  virtual void FunctionBtnClick_3() {}
+  virtual void FunctionBtnClick_4() {}
+  virtual void FunctionBtnClick_5() {}
+  virtual void OnBuildingClick() {}
+  /// What a building of the single function 0 does on a tap.
+  virtual void BuildingClick();
   void ShowEffect(CityBuildBaseState shown);
   void ShowUpLevelEffect();
   void RemoveBuilding();

@@ -1,5 +1,7 @@
 #include "city/scene/CityCamera.h"
 
+#include "city/ui/MyCityUIInterface.h"
+
 #include <algorithm>
 
 #include "engine/input/Focus.h"
@@ -142,7 +144,7 @@ bool CameraTranslation::CanMove(int fingerId) {
 
 void CameraTranslation::ClickEvent(int fingerId) {
   if (Pointers::IsOverInterface(fingerId)) return;
-  // TODO(city): hide the button ring through MyCityUIInterface.HideTipMenu.
+  if (const auto overlay = MyCityUIInterface::Instance()) overlay->HideTipMenu();
 }
 
 Vec3 CameraTranslation::CheckRange(Vec3 pos) {
