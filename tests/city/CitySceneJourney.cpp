@@ -131,6 +131,56 @@ TEST_F(CitySceneJourney, ATapOpensTheRingOfTheBuildingsFunctionsAndADragOpensNot
   EXPECT_FALSE(ring->node->ActiveSelf());
 }
 
+TEST_F(CitySceneJourney, AnEmptyPlotOffersItsBuildingsAndALockedOneAsksToOpen) {
+  LogIn();
+  EnterCity();
+  // The plots outside the walls come into view once the player zooms in.
+  Pinch(Vec2(640, 360), 60, 1000);
+  const auto plot = City().GetCitySpace(113, false);
+  Find("MainCamera")->Get<CameraTranslation>()->SetTarget(plot->node->Position(), false);
+  Advance(2s);
+  EXPECT_EQ(WhyNotTappable(plot->node), "");
+  Tap(plot->node);
+  Advance(1s);
+  ASSERT_TRUE(Find("BuildingChooseWindow"));
+  EXPECT_EQ(MyCityUIInterface::Instance()->SelectedSpaceId(), 113);
+  EXPECT_TRUE(Shows("Farm"));
+  EXPECT_TRUE(Shows("(1/3)"));
+  EXPECT_TRUE(Shows("Ironworks"));
+  Picture("BuildingChooseWindow");
+
+  // Rows are named by their place under the list's root, after its pool. The ironworks waits for the hall's fifth
+  // level; the farm is built.
+  Tap("BuildingChooseWindow/buildingOpentionListView/Root/4/button");
+  Frame(2);
+  EXPECT_TRUE(Shows("Requires Town Hall level 5.")) << AllTexts();
+  EXPECT_TRUE(server->Received<CS_Build>().empty());
+  Tap("BuildingChooseWindow/buildingOpentionListView/Root/1/button");
+  Advance(1s);
+  EXPECT_EQ(server->Received<CS_Build>().back()->BuildingType, 1016);
+  EXPECT_FALSE(Shows("Choose a Building"));
+  ASSERT_TRUE(City().GetCityBuildBase(113));
+  EXPECT_FALSE(plot->node->ActiveSelf());
+
+  // A locked plot asks the server; the sandbox opens it once the hall has its level.
+  const auto locked = City().GetCitySpace(118, false);
+  Find("MainCamera")->Get<CameraTranslation>()->SetTarget(locked->node->Position(), false);
+  Advance(2s);
+  Tap(locked->node);
+  Advance(1s);
+  EXPECT_EQ(server->Received<CS_UnlockLand>().back()->Id, 118);
+  EXPECT_TRUE(locked->lockGo->ActiveSelf());
+  EXPECT_TRUE(Await(Buildings().Request_UseGoldUpdagerBuilding(kMainHall)));
+  EXPECT_TRUE(Await(Buildings().Request_UseGoldUpdagerBuilding(kMainHall)));
+  Frame(2);
+  EXPECT_EQ(Record(kMainHall).Level, 3);
+  Tap(locked->node);
+  Advance(1s);
+  EXPECT_FALSE(locked->lockGo->ActiveSelf());
+  EXPECT_TRUE(locked->unlockGo->ActiveSelf());
+  EXPECT_TRUE(Shows("New land unlocked!")) << AllTexts();
+}
+
 TEST_F(CitySceneJourney, DragPansAndPinchZoomsWithinTheBounds) {
   LogIn();
   EnterCity();

@@ -87,7 +87,7 @@ void CitySceneManager::UpdateOneBuild(const Ptr<CityBuilding>& data) {
   const auto space = citySpaceDic.Get(land);
   if (!space) return;
   if (const auto created = buildingManager->CreateBuilding(land, data->buildingData->BuildingType, space->node)) {
-    // TODO(city): the "jianzhu_build" effect under the new building.
+    AC_UI::GetAssetFromUI<Node>("jianzhu_build", created);
   }
 }
 

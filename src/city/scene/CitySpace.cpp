@@ -1,6 +1,10 @@
 #include "city/scene/CitySpace.h"
 
+#include "assets/AC_Audio.h"
+#include "assets/AC_UI.h"
+#include "assets/AudioManagerExtension.h"
 #include "city/buildings/BuildingManager.h"
+#include "city/ui/MyCityUIInterface.h"
 #include "config/city/Buildings.h"
 #include "config/store/TableLoader.h"
 #include "config/store/TableLoaderExtension.h"
@@ -83,11 +87,30 @@ List<int32_t> CitySpace::GetCanBuildID() const {
   return {};
 }
 
+void CitySpace::Click() {
+  if (!landData || !Unlock()) return;
+  if (const auto overlay = MyCityUIInterface::Instance()) overlay->ShowBuildingChoose(GetCanBuildID(), id);
+}
+
+void CitySpace::OnPointerDown(PointerEvent&) { isCanClick = true; }
+
+void CitySpace::OnBeginDrag(PointerEvent&) { isCanClick = false; }
+
+void CitySpace::OnPointerClick(PointerEvent&) {
+  if (!isCanClick || !landData) return;
+  if (Unlock()) {
+    Click();
+  } else {
+    Request_UnlockSpaceLand();
+  }
+}
+
 Task<> CitySpace::Request_UnlockSpaceLand() {
   const auto reply = co_await SendWithAwaiter<SC_UnlockLand>(this, CS_UnlockLand{.Id = id});
   if (!reply.IsSuccess() || reply.Result->Result != 1) co_return;
   GameDocument::Instance()->BuildingManager->UpdateLandData(reply.Result->LandData);
-  // TODO(ui): the "jiesuo" effect and the sound "renwu_lingqu".
+  AC_UI::GetAssetFromUI<Node>("jiesuo", node);
+  AudioManagerExtension::PlaySound(AC_Audio::Items::renwu_lingqu);
   UIUtils::SimpleTips(ToLanguage(kLandUnlocked), 0.6f, 1.2f);
 }
 

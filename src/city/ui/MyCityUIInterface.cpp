@@ -4,8 +4,10 @@
 #include "city/scene/CityCamera.h"
 #include "city/scene/CitySceneManager.h"
 #include "city/ui/TipUI.h"
+#include "city/windows/BuildingChooseWindow.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Reflect.h"
+#include "ui/framework/UIManager.h"
 
 namespace game {
 
@@ -53,6 +55,17 @@ void MyCityUIInterface::MoveToBuild(Ref<CityBuildBase> cityBuildBase) {
     const Vec3 at = cityBuildBase->node->Position();
     pan->SetTarget(Vec3(at.x, at.y, 0), false);
   }
+}
+
+void MyCityUIInterface::ShowBuildingChoose(const List<int32_t>& list, int32_t id) {
+  selectedSpaceId = id;
+  buildingChoose = UIManager::Instance().OpenWindowReturnWin<BuildingChooseWindow>(kPopUp);
+  if (buildingChoose) buildingChoose->Show(list);
+}
+
+void MyCityUIInterface::HideBuildingChoose() {
+  selectedSpaceId = 0;
+  if (buildingChoose) buildingChoose->FinishWindow();
 }
 
 void MyCityUIInterface::CloseAllNameText() {

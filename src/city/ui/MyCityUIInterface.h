@@ -26,9 +26,19 @@ class MyCityUIInterface : public Component {
   void MoveToBuild(Ref<CityBuildBase> cityBuildBase);
   void CloseAllNameText();
 
+  /// Opens the choice of what to build on an empty plot.
+  void ShowBuildingChoose(const List<int32_t>& list, int32_t id);
+  /// The plot whose choice is open; 0 when none.
+  int32_t SelectedSpaceId() const { return selectedSpaceId; }
+  void HideBuildingChoose();
+
  protected:
   void OnCreate() override;
   void OnDestroy() override;
+
+ private:
+  int32_t selectedSpaceId = 0;
+  Ref<class BuildingChooseWindow> buildingChoose;
 };
 
 }  // namespace game
