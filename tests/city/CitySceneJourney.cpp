@@ -55,9 +55,14 @@ TEST_F(CitySceneJourney, EveryBuildingStandsOnItsPlotWithItsLevelsPicture) {
   Buildings().Request_UpdagerBuilding(kMainHall);
   Frame(3);
   EXPECT_EQ(hall->state, CityBuildBaseState::UpLeveling);
+  // Its progress tip counts down over it.
+  Advance(2s);
+  EXPECT_EQ(TextOf("tip_101/time"), "00:00:57");
+  Picture("MyCityUpgrading");
   Advance(61s);
   EXPECT_EQ(Record(kMainHall).Level, 2);
   EXPECT_EQ(hall->state, CityBuildBaseState::Idling);
+  EXPECT_FALSE(Find("tipUpGradingParent")->FindDeep("tip_101")->ActiveSelf());
   EXPECT_EQ(City().GetCityBuildBase(106)->state, CityBuildBaseState::Idling);
 
   // Building, and removing again, on an empty plot.

@@ -5,6 +5,7 @@
 #include "city/scene/CitySceneManager.h"
 #include "city/scene/CitySpace.h"
 #include "city/ui/MyCityUIInterface.h"
+#include "city/ui/TipProgress.h"
 #include "common/text/Format.h"
 #include "common/text/Parse.h"
 #include "common/text/Strings.h"
@@ -69,7 +70,7 @@ void CityBuildBase::Refresh() {
   if (!cityBuilding) return;
   const auto row = cityBuilding->StaticData();
   if (row) node->SetName(Format("{0}_{1}_{2}", landId, row->Id, ToLanguage(row->NameId)));
-  // TODO(city): the progress overlay's job source.
+  SetTipProgressBehavior();
   if (const auto picture = UIUtils::GetBuildingIcon(*cityBuilding->buildingData)) {
     if (!spriteRenderer) spriteRenderer = node->GetOrAdd<SpriteRenderer>();
     spriteRenderer->sprite = picture->first;
@@ -79,18 +80,52 @@ void CityBuildBase::Refresh() {
   if (!col) col = node->Add<BoxCollider>();
   std::string condition;
   if (buildingManager->IsUnlock(cityBuilding->buildingData->BuildingType, condition)) {
-    if (lock_go) lock_go->SetActive(false);
+    Unlocking();
     switch (cityBuilding->buildingState) {
       case BuildingState::BdstIdle:
-      case BuildingState::BdstWarn: state = CityBuildBaseState::Idling; break;
-      case BuildingState::BdstUpgrade: state = CityBuildBaseState::UpLeveling; break;
-      default: state = CityBuildBaseState::Workinging; break;
+      case BuildingState::BdstWarn: Idling(); break;
+      case BuildingState::BdstUpgrade: Upleveling(); break;
+      default: Working(); break;
     }
   } else {
-    if (lock_go) lock_go->SetActive(true);
-    state = CityBuildBaseState::Lock;
+    Locking();
   }
-  ShowEffect(state);
+}
+
+void CityBuildBase::Locking() {
+  state = CityBuildBaseState::Lock;
+  if (lock_go) lock_go->SetActive(true);
+  // TODO(city): show the building's name label.
+}
+
+void CityBuildBase::Unlocking() {
+  if (lock_go) lock_go->SetActive(false);
+}
+
+void CityBuildBase::Idling() {
+  state = CityBuildBaseState::Idling;
+  if (const auto overlay = MyCityUIInterface::Instance()) overlay->HideUpGrading(this);
+  ShowEffect(CityBuildBaseState::Idling);
+}
+
+void CityBuildBase::Working() {
+  state = CityBuildBaseState::Workinging;
+  if (const auto overlay = MyCityUIInterface::Instance(); overlay && behavior_Working) {
+    overlay->ShowProgress(this, behavior_Working, false);
+  }
+  ShowEffect(CityBuildBaseState::Workinging);
+}
+
+void CityBuildBase::Upleveling() {
+  state = CityBuildBaseState::UpLeveling;
+  if (const auto overlay = MyCityUIInterface::Instance(); overlay && behavior_UpGrade) {
+    overlay->ShowProgress(this, behavior_UpGrade, true);
+  }
+  ShowEffect(CityBuildBaseState::UpLeveling);
+}
+
+void CityBuildBase::SetTipProgressBehavior() {
+  if (!behavior_UpGrade) behavior_UpGrade = New<TipProgressUpGrading>(this);
 }
 
 void CityBuildBase::ShowEffect(CityBuildBaseState shown) {

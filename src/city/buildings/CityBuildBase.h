@@ -13,6 +13,7 @@ namespace game {
 
 class BuildingManager;
 class CityBuilding;
+class ITipProgressBehavior;
 
 enum class CityBuildBaseState { Lock = 0, Idling = 1, UpLeveling = 2, Workinging = 3 };
 
@@ -26,6 +27,18 @@ class CityBuildBase : public Component, public PressHandler, public ClickHandler
   Ref<Node> lock_go;
   Ptr<CityBuilding> cityBuilding;
   CityBuildBaseState state = CityBuildBaseState::Lock;
+  /// The upgrade as the progress tip reads it; made at the first refresh.
+  Ptr<ITipProgressBehavior> behavior_UpGrade;
+  /// The kind's own job, when it has one.
+  Ptr<ITipProgressBehavior> behavior_Working;
+
+  // The display states that a refresh chooses.
+  virtual void Locking();
+  virtual void Unlocking();
+  virtual void Idling();
+  virtual void Working();
+  virtual void Upleveling();
+  virtual void SetTipProgressBehavior();
 
   void Refresh();
   /// Slot 0 to 4 of the ring runs function 1 to 5; then the ring hides.

@@ -1,17 +1,21 @@
 #include "city/ui/MyCityUIInterface.h"
 
+#include "city/buildings/BuildingManager.h"
 #include "city/buildings/CityBuildBase.h"
 #include "city/scene/CityCamera.h"
 #include "city/scene/CitySceneManager.h"
+#include "city/ui/TipProgress.h"
 #include "city/ui/TipUI.h"
 #include "city/windows/BuildingChooseWindow.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Reflect.h"
+#include "protocol/city/Buildings.h"
 #include "ui/framework/UIManager.h"
 
 namespace game {
 
-COMPONENT(MyCityUIInterface, Component, FIELDS(tipMenu), OPTIONAL(buildtextParent));
+COMPONENT(MyCityUIInterface, Component, FIELDS(tipMenu, tipUpGradingParent, tipUpGradingTemplate),
+          OPTIONAL(buildtextParent));
 
 namespace {
 Ref<MyCityUIInterface> instance;
@@ -23,6 +27,8 @@ void MyCityUIInterface::OnCreate() {
   instance = this;
   tipMenu->node->SetActive(false);
   if (buildtextParent) buildtextParent->SetActive(true);
+  tipUpGradingParent->SetActive(true);
+  tipUpGradingTemplate->node->SetActive(false);
   // TODO(city): the pools of the name labels, progress tips and lock notes, and the harvest sound.
 }
 
@@ -66,6 +72,55 @@ void MyCityUIInterface::ShowBuildingChoose(const List<int32_t>& list, int32_t id
 void MyCityUIInterface::HideBuildingChoose() {
   selectedSpaceId = 0;
   if (buildingChoose) buildingChoose->FinishWindow();
+}
+
+void MyCityUIInterface::ShowProgress(Ref<CityBuildBase> cityBuildBase, Ptr<ITipProgressBehavior> behavior,
+                                     bool isUpgrade) {
+  const int32_t land = cityBuildBase->landId;
+  Ref<TipProgress> tip = UpGradingDic.Get(land);
+  if (!tip) {
+    if (!freeTips.empty()) {
+      tip = freeTips.back();
+      freeTips.pop_back();
+    } else {
+      tip = tipUpGradingTemplate->node->Instantiate(tipUpGradingParent)->Get<TipProgress>();
+    }
+    tip->node->SetName("tip_" + std::to_string(land));
+    UpGradingDic.Set(land, tip);
+  }
+  tipProgress = tip;
+  tip->Show(cityBuildBase, std::move(behavior));
+  upgrading = isUpgrade;
+  ShowHelpBtn();
+  // TODO(city): ShowFreeSpeedUpBtn when BuffManager's BuildFreeTime value covers behavior.DataSource().
+}
+
+void MyCityUIInterface::HideUpGrading(Ref<CityBuildBase> cityBuildBase) {
+  const auto tip = UpGradingDic.Get(cityBuildBase->landId);
+  if (!tip) return;
+  tip->node->SetActive(false);
+  tip->tipProgressBehavior = {};
+  freeTips.push_back(tip);
+  UpGradingDic.erase(cityBuildBase->landId);
+}
+
+void MyCityUIInterface::ShowHelpBtn() {
+  if (!tipProgress) return;
+  if (upgrading) {
+    tipProgress->ShowHelpBtn();
+  } else {
+    tipProgress->HideHelpBtn();
+  }
+}
+
+Ref<Node> MyCityUIInterface::GetSpeedUpObj(int32_t buildType) const {
+  for (const auto& tip : UpGradingDic.Values()) {
+    if (!tip || !tip->cityBuildBase || !tip->cityBuildBase->cityBuilding) continue;
+    if (BuildingManager::TypeMatches(tip->cityBuildBase->cityBuilding->buildingData->BuildingType, buildType)) {
+      return tip->speedUpButton;
+    }
+  }
+  return {};
 }
 
 void MyCityUIInterface::CloseAllNameText() {

@@ -1,12 +1,15 @@
 #pragma once
 
 #include "common/Prelude.h"
+#include "common/containers/OrderedMap.h"
 #include "engine/scene/Component.h"
 
 namespace game {
 
 class CityBuildBase;
+class ITipProgressBehavior;
 class TipButtonMenu;
+class TipProgress;
 
 /// The city's overlay layer: the one owner of what is drawn over the scene for a building, and of the camera glides to
 /// a building.
@@ -18,6 +21,20 @@ class MyCityUIInterface : public Component {
 
   Ref<TipButtonMenu> tipMenu;
   Ref<Node> buildtextParent;
+  /// Holds the progress tips, made from the template beside them.
+  Ref<Node> tipUpGradingParent;
+  Ref<TipProgress> tipUpGradingTemplate;
+  /// By land id.
+  OrderedMap<int32_t, Ref<TipProgress>> UpGradingDic;
+  /// The last tip shown belongs to an upgrade.
+  bool upgrading = false;
+  Ref<TipProgress> tipProgress;
+
+  void ShowProgress(Ref<CityBuildBase> cityBuildBase, Ptr<ITipProgressBehavior> behavior, bool upgrading);
+  void HideUpGrading(Ref<CityBuildBase> cityBuildBase);
+  void ShowHelpBtn();
+  /// The speed-up button of the first shown tip whose building's type contains the digits of `buildType`.
+  Ref<Node> GetSpeedUpObj(int32_t buildType) const;
 
   void ShowTipMenu(Ref<CityBuildBase> cityBuildBase);
   void HideTipMenu();
@@ -39,6 +56,8 @@ class MyCityUIInterface : public Component {
  private:
   int32_t selectedSpaceId = 0;
   Ref<class BuildingChooseWindow> buildingChoose;
+  /// Tips given back, hidden, for the next building that works.
+  List<Ref<TipProgress>> freeTips;
 };
 
 }  // namespace game
