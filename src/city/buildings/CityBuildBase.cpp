@@ -2,6 +2,7 @@
 
 #include "assets/AC_CityBuild.h"
 #include "city/buildings/BuildingManager.h"
+#include "city/scene/CityBuildOffsetConfigs.h"
 #include "city/scene/CitySceneManager.h"
 #include "city/scene/CitySpace.h"
 #include "city/ui/MyCityUIInterface.h"
@@ -141,6 +142,10 @@ void CityBuildBase::ShowEffect(CityBuildBaseState shown) {
       if (!upgradeEffect) {
         upgradeEffect = AC_CityBuild::GetAssetFromCityBuild<Node>(
             isSmallUpgradeEffect ? "UpGradeEffect_small" : "UpGradeEffect", node);
+        if (upgradeEffect && cityBuilding) {
+          const int32_t id = cityBuilding->buildingData->Id;
+          upgradeEffect->SetLocalPosition(CityBuildOffsetConfigs::GetCityBuildOffsetByUniqueId(id).UpGradeStateOffset);
+        }
       }
       show(upgradeEffect, true);
       show(idleEffect, false);

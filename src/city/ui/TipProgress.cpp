@@ -4,6 +4,7 @@
 #include "city/buildings/BuildingManager.h"
 #include "city/buildings/CityBuildBase.h"
 #include "city/buildings/CityBuilding.h"
+#include "city/scene/CityBuildOffsetConfigs.h"
 #include "config/city/Buildings.h"
 #include "config/store/TableLoaderExtension.h"
 #include "engine/canvas/Image.h"
@@ -57,7 +58,7 @@ void TipProgress::Show(Ref<CityBuildBase> city, Ptr<ITipProgressBehavior> behavi
 }
 
 void TipProgress::SetOffset() {
-  // TODO(city): the building's UITextNameOffset of CityBuildOffsetConfigs; until the table is in, the template's.
+  offSet = CityBuildOffsetConfigs::GetCityBuildOffsetByUniqueId(cityBuildBase->landId).UITextNameOffset;
 }
 
 void TipProgress::ShowHelpBtn() {

@@ -5,6 +5,7 @@
 #include "assets/AC_UI.h"
 #include "city/buildings/CityBuildBase.h"
 #include "city/buildings/CityBuilding.h"
+#include "city/scene/CityBuildOffsetConfigs.h"
 #include "city/scene/CityCamera.h"
 #include "city/scene/CitySceneManager.h"
 #include "city/ui/MyCityUIInterface.h"
@@ -98,7 +99,7 @@ void TipButtonMenu::BtnClick(int slot) {
 }
 
 void TipButtonMenu::SetOffset() {
-  // TODO(city): the building's FunBtnOffset of CityBuildOffsetConfigs; until the table is in, the template's offset.
+  offSet = CityBuildOffsetConfigs::GetCityBuildOffsetByUniqueId(targetBuild->landId).FunBtnOffset;
 }
 
 void TipButtonMenu::AdjustBtn(int count, float angle) {
