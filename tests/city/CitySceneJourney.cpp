@@ -4,8 +4,10 @@
 #include "city/scene/CityCamera.h"
 #include "city/scene/CitySceneManager.h"
 #include "city/scene/CitySpace.h"
+#include "city/ui/CityCameraMoves.h"
 #include "city/ui/MyCityUIInterface.h"
 #include "city/ui/TipUI.h"
+#include "engine/canvas/widgets/Button.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Scene.h"
@@ -184,6 +186,44 @@ TEST_F(CitySceneJourney, AnEmptyPlotOffersItsBuildingsAndALockedOneAsksToOpen) {
   EXPECT_FALSE(locked->lockGo->ActiveSelf());
   EXPECT_TRUE(locked->unlockGo->ActiveSelf());
   EXPECT_TRUE(Shows("New land unlocked!")) << AllTexts();
+}
+
+TEST_F(CitySceneJourney, AChoiceRowCanBeTappedAgainAfterAnUnansweredBuild) {
+  LogIn();
+  EnterCity();
+  server->Withhold<CS_Build>();
+  AllowError("");  // the time-out is logged
+  MyCityUIInterface::Instance()->ShowBuildingChoose({1016, 1017}, 113);
+  Frame(2);
+  const auto button = Find("BuildingChooseWindow/buildingOpentionListView/Root/1/button");
+  Tap(button);
+  EXPECT_FALSE(button->Get<Button>()->Interactable());
+  Advance(6s);
+  EXPECT_TRUE(button->Get<Button>()->Interactable());
+  EXPECT_TRUE(Shows("Choose a Building"));
+  EXPECT_FALSE(Buildings().GetBuildingDataByLandId(113));
+}
+
+TEST_F(CitySceneJourney, TheTutorialsMovesGlideToABuildingOrPlotAndOpenItsRing) {
+  LogIn();
+  EnterCity();
+  const Ref<Node> camera = Find("MainCamera");
+  EXPECT_TRUE(Await(UIUtils::MoveCameraToBuildAsync(10021)));
+  EXPECT_NEAR(camera->Position().x, 2.7f, 0.11f);  // the archery range lies beyond the bounds
+  EXPECT_TRUE(Await(UIUtils::MoveCameraToSpaceAsync(kMainHall)));
+  EXPECT_NEAR(camera->Position().x, 0, 0.11f);
+  EXPECT_FALSE(Await(UIUtils::MoveCameraToBuildAsync(1019)));  // no ironworks
+  EXPECT_FALSE(Await(UIUtils::MoveCameraToCanGatherBuild()));  // nothing to harvest
+
+  UIUtils::OpenBuildBaseOperBtn(1002);
+  Frame(2);
+  const auto ring = MyCityUIInterface::Instance()->tipMenu;
+  EXPECT_TRUE(ring->node->ActiveSelf());
+  EXPECT_TRUE(BuildingManager::TypeMatches(ring->targetBuild->cityBuilding->buildingData->BuildingType, 1002));
+  EXPECT_EQ(UIUtils::GetBuildOperBtn(2), ring->Btns[1]);
+  EXPECT_EQ(UIUtils::GetBuildOperBtn(0), ring->Btns[0]);
+  EXPECT_THROW(UIUtils::GetBuildOperBtn(9), std::exception);
+  EXPECT_EQ(UIUtils::GetCitySpaceItem(113), City().GetCitySpace(113, false)->node);
 }
 
 TEST_F(CitySceneJourney, DragPansAndPinchZoomsWithinTheBounds) {
