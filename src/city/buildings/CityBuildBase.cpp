@@ -1,6 +1,9 @@
 #include "city/buildings/CityBuildBase.h"
 
+#include "assets/AC_Audio.h"
 #include "assets/AC_CityBuild.h"
+#include "assets/AC_UI.h"
+#include "assets/AudioManagerExtension.h"
 #include "city/buildings/BuildingManager.h"
 #include "city/scene/CityBuildOffsetConfigs.h"
 #include "city/scene/CitySceneManager.h"
@@ -16,7 +19,10 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Reflect.h"
+#include "engine/tasks/Waits.h"
 #include "network/GameDocument.h"
+#include "player/GameSettingManager.h"
+#include "protocol/app/Language.h"
 #include "protocol/city/Buildings.h"
 #include "ui/helpers/Dialogs.h"
 #include "ui/helpers/Icons.h"
@@ -24,7 +30,8 @@
 
 namespace game {
 
-COMPONENT(CityBuildBase, Component, FIELDS(isSmallUpgradeEffect), OPTIONAL(lock_go));
+COMPONENT(CityBuildBase, Component, FIELDS(isSmallUpgradeEffect), OPTIONAL(lock_go, CityBuildSpriteWorldPos));
+RECORD(CityBuildBase::SpriteWorldPos, FIELDS(AssetName, WorldPos));
 
 namespace {
 
@@ -42,11 +49,14 @@ void CityBuildBase::OnCreate() {
   col = node->Get<BoxCollider>();
   idleEffect = node->Find("IdleEffect");
   ShowEffect(CityBuildBaseState::Lock);
-  buildingManager->OnBuildingDataChanged.Add(this, &CityBuildBase::OnBuildingDataChanged);
 }
 
-void CityBuildBase::OnDestroy() {
-  if (buildingManager) buildingManager->OnBuildingDataChanged.Remove(this, &CityBuildBase::OnBuildingDataChanged);
+void CityBuildBase::OnEnable() {
+  if (buildingManager) buildingManager->OnBuildingDataChanged.Add(this, &CityBuildBase::CheckRefresh);
+}
+
+void CityBuildBase::OnDisable() {
+  if (buildingManager) buildingManager->OnBuildingDataChanged.Remove(this, &CityBuildBase::CheckRefresh);
 }
 
 void CityBuildBase::OnFirstFrame() {
@@ -59,11 +69,37 @@ void CityBuildBase::OnFirstFrame() {
   landId = *land;
   started_ = true;
   Refresh();
+  NotificationScene();
+}
+
+void CityBuildBase::NotificationScene() {
   if (const auto scene = CitySceneManager::Instance()) scene->AddCityBuildDic(landId, this);
 }
 
-void CityBuildBase::OnBuildingDataChanged(int32_t id) {
-  if (id == 0 && started_) Refresh();
+void CityBuildBase::CheckRefresh(int32_t id) {
+  if (id == 0 && started_ && cityBuilding) Refresh();
+}
+
+void CityBuildBase::LoadWorldPosByAssetName(std::string_view assetName) {
+  for (const auto& place : CityBuildSpriteWorldPos) {
+    if (place.AssetName == assetName) {
+      node->SetPosition(place.WorldPos);
+      return;
+    }
+  }
+}
+
+void CityBuildBase::AudioEffect() {
+  AC_Audio::Items sound = AC_Audio::Items::dianji;
+  switch (landId) {
+    case 102: sound = AC_Audio::Items::bingyin_qi; break;
+    case 103:
+    case 105: sound = AC_Audio::Items::bingyin_bu; break;
+    case 104: sound = AC_Audio::Items::bingyin_qiang; break;
+    case 123: sound = AC_Audio::Items::tiejiang_dianji; break;
+    default: break;
+  }
+  AudioManagerExtension::PlaySound(sound);
 }
 
 void CityBuildBase::Refresh() {
@@ -76,7 +112,7 @@ void CityBuildBase::Refresh() {
     if (!spriteRenderer) spriteRenderer = node->GetOrAdd<SpriteRenderer>();
     spriteRenderer->sprite = picture->first;
     spriteRenderer->sortingOrder = kBuildingSortingOrder;
-    // TODO(city): move to the place the template gives for picture->second.
+    LoadWorldPosByAssetName(picture->second);
   }
   if (!col) col = node->Add<BoxCollider>();
   std::string condition;
@@ -159,7 +195,18 @@ void CityBuildBase::ShowEffect(CityBuildBaseState shown) {
 }
 
 void CityBuildBase::ShowUpLevelEffect() {
-  // TODO(city): the level-up sound and celebration effect.
+  AudioManagerExtension::PlaySound(AC_Audio::Items::jianzhu_shengji_chenggong);
+  const LanguageType language = GameSettingManager::GetInstance().Languange();
+  std::string effect = language == LanguageType::En                 ? "jianzhushengji_xiao_1"
+                       : language == LanguageType::Ko               ? "jianzhushengji_xiao_4"
+                       : cityBuilding && cityBuilding->StaticData() ? cityBuilding->StaticData()->UpLevelEffect
+                                                                    : std::string();
+  // An effect the pack lacks shows nothing.
+  if (effect.empty() || !AC_UI::IsIn_AC_UI(effect)) return;
+  if (const auto shown = AC_UI::GetAssetFromUI<Node>(effect, node)) {
+    shown->SetLocalPosition(Vec3(0));
+    ShowCelebrationFor(shown);
+  }
 }
 
 void CityBuildBase::RemoveBuilding() {
@@ -169,6 +216,12 @@ void CityBuildBase::RemoveBuilding() {
   }
   buildingManager->RemoveBuilding(landId);
   node->Destroy();
+}
+
+// Gone after two seconds; a building destroyed first takes it along.
+Task<> CityBuildBase::ShowCelebrationFor(Ref<Node> effect) {
+  co_await WaitSeconds(2, this);
+  if (effect) effect->Destroy();
 }
 
 void CityBuildBase::OnPointerDown(PointerEvent&) { isCanClick = true; }
@@ -183,6 +236,7 @@ void CityBuildBase::OnPointerClick(PointerEvent&) {
     return;
   }
   OnBuildingClick();
+  AudioEffect();
   const auto& functions = cityBuilding->StaticData()->Function;
   if (functions.Count() == 1 && functions[0] == 0) {
     BuildingClick();
@@ -204,6 +258,7 @@ void CityBuildBase::ClickTipMenuBtn(int index) {
 }
 
 void CityBuildBase::FunctionBtnClick_1() {
+  AudioManagerExtension::PlaySound(AC_Audio::Items::tips_tanchu);
   // TODO(city): open BuildDetailsWindow for the building.
 }
 
