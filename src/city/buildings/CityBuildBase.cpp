@@ -132,7 +132,7 @@ void CityBuildBase::Refresh() {
 void CityBuildBase::Locking() {
   state = CityBuildBaseState::Lock;
   if (lock_go) lock_go->SetActive(true);
-  // TODO(city): show the building's name label.
+  if (const auto overlay = MyCityUIInterface::Instance()) overlay->ShowBuildName(this);
 }
 
 void CityBuildBase::Unlocking() {
@@ -141,7 +141,10 @@ void CityBuildBase::Unlocking() {
 
 void CityBuildBase::Idling() {
   state = CityBuildBaseState::Idling;
-  if (const auto overlay = MyCityUIInterface::Instance()) overlay->HideUpGrading(this);
+  if (const auto overlay = MyCityUIInterface::Instance()) {
+    overlay->HideUpGrading(this);
+    overlay->ShowBuildName(this);
+  }
   ShowEffect(CityBuildBaseState::Idling);
 }
 
@@ -149,6 +152,7 @@ void CityBuildBase::Working() {
   state = CityBuildBaseState::Workinging;
   if (const auto overlay = MyCityUIInterface::Instance(); overlay && behavior_Working) {
     overlay->ShowProgress(this, behavior_Working, false);
+    overlay->HideBuildName(this);
   }
   ShowEffect(CityBuildBaseState::Workinging);
 }
@@ -157,6 +161,7 @@ void CityBuildBase::Upleveling() {
   state = CityBuildBaseState::UpLeveling;
   if (const auto overlay = MyCityUIInterface::Instance(); overlay && behavior_UpGrade) {
     overlay->ShowProgress(this, behavior_UpGrade, true);
+    overlay->HideBuildName(this);
   }
   ShowEffect(CityBuildBaseState::UpLeveling);
 }
@@ -210,6 +215,7 @@ void CityBuildBase::ShowUpLevelEffect() {
 }
 
 void CityBuildBase::RemoveBuilding() {
+  if (const auto overlay = MyCityUIInterface::Instance()) overlay->HideBuildName(this);
   const auto scene = CitySceneManager::Instance();
   if (scene) {
     if (const auto space = scene->citySpaceDic.Get(landId)) space->node->SetActive(true);

@@ -4,6 +4,7 @@
 #include "city/buildings/CityBuildBase.h"
 #include "city/scene/CityCamera.h"
 #include "city/scene/CitySceneManager.h"
+#include "city/ui/BuildeText.h"
 #include "city/ui/TipProgress.h"
 #include "city/ui/TipUI.h"
 #include "city/windows/BuildingChooseWindow.h"
@@ -14,7 +15,8 @@
 
 namespace game {
 
-COMPONENT(MyCityUIInterface, Component, FIELDS(tipMenu, tipUpGradingParent, tipUpGradingTemplate),
+COMPONENT(MyCityUIInterface, Component,
+          FIELDS(tipMenu, tipUpGradingParent, tipUpGradingTemplate, buildeTextParent, buildeTextTemplate),
           OPTIONAL(buildtextParent));
 
 namespace {
@@ -29,6 +31,7 @@ void MyCityUIInterface::OnCreate() {
   if (buildtextParent) buildtextParent->SetActive(true);
   tipUpGradingParent->SetActive(true);
   tipUpGradingTemplate->node->SetActive(false);
+  buildeTextTemplate->node->SetActive(false);
   // TODO(city): the pools of the name labels, progress tips and lock notes, and the harvest sound.
 }
 
@@ -73,6 +76,22 @@ void MyCityUIInterface::HideBuildingChoose() {
   selectedSpaceId = 0;
   if (buildingChoose) buildingChoose->FinishWindow();
 }
+
+void MyCityUIInterface::ShowBuildName(Ref<CityBuildBase> cityBuildBase) {
+  const int32_t land = cityBuildBase->landId;
+  Ref<BuildeText> label = BuildeTextDic.Get(land);
+  if (!label) {
+    label = buildeTextTemplate->node->Instantiate(buildeTextParent)->Get<BuildeText>();
+    BuildeTextDic.Set(land, label);
+  }
+  label->Show(cityBuildBase);
+}
+
+void MyCityUIInterface::HideBuildName(Ref<CityBuildBase> cityBuildBase) {
+  if (const auto label = BuildeTextDic.Get(cityBuildBase->landId)) label->Hide();
+}
+
+Ref<BuildeText> MyCityUIInterface::GetBuildTextByLandId(int32_t landId) const { return BuildeTextDic.Get(landId); }
 
 void MyCityUIInterface::ShowProgress(Ref<CityBuildBase> cityBuildBase, Ptr<ITipProgressBehavior> behavior,
                                      bool isUpgrade) {

@@ -7,6 +7,7 @@
 namespace game {
 
 class CityBuildBase;
+class BuildeText;
 class ITipProgressBehavior;
 class TipButtonMenu;
 class TipProgress;
@@ -21,6 +22,10 @@ class MyCityUIInterface : public Component {
 
   Ref<TipButtonMenu> tipMenu;
   Ref<Node> buildtextParent;
+  /// Parent of the name labels, with the label template.
+  Ref<Node> buildeTextParent;
+  Ref<BuildeText> buildeTextTemplate;
+  OrderedMap<int32_t, Ref<BuildeText>> BuildeTextDic;
   /// Holds the progress tips, made from the template beside them.
   Ref<Node> tipUpGradingParent;
   Ref<TipProgress> tipUpGradingTemplate;
@@ -30,6 +35,10 @@ class MyCityUIInterface : public Component {
   bool upgrading = false;
   Ref<TipProgress> tipProgress;
 
+  void ShowBuildName(Ref<CityBuildBase> cityBuildBase);
+  /// The label stays recorded for the land.
+  void HideBuildName(Ref<CityBuildBase> cityBuildBase);
+  Ref<BuildeText> GetBuildTextByLandId(int32_t landId) const;
   void ShowProgress(Ref<CityBuildBase> cityBuildBase, Ptr<ITipProgressBehavior> behavior, bool upgrading);
   void HideUpGrading(Ref<CityBuildBase> cityBuildBase);
   void ShowHelpBtn();
