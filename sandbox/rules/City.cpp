@@ -110,6 +110,55 @@ bool BuyTimeQueue(Player& player, const CS_BuyTimeQueue& request) {
 
 void Refresh(Player& player, const Ptr<BuildingData>& building) { player.Send(SC_RefreshOneBuild{.Build = building}); }
 
+// The resource a building collects by hand, and how much its store holds when full after a day.
+int HarvestedResource(int type) {
+  switch (type) {
+    case 1006:
+    case 1022:
+    case 1023: return kCopper;
+    case 1016: return kFood;
+    case 1017: return kWood;
+    case 1018: return kStone;
+    case 1019: return kIron;
+    default: return 0;
+  }
+}
+constexpr int64_t kStoreFillsIn = 8 * 60 * kMinute;
+constexpr int64_t kPerHourAndLevel = 600;
+
+void StartHarvest(SC_TerritoryInfo& city, int land, int64_t from) {
+  const auto point = city.Res.Find([&](const Ptr<HandResData>& res) { return res->Pos == land; });
+  if (point) {
+    point->Pretime = from;
+    point->Endtime = from + kStoreFillsIn;
+  } else {
+    city.Res.push_back(New<HandResData>(HandResData{.Pos = land, .Pretime = from, .Endtime = from + kStoreFillsIn}));
+  }
+}
+
+// Collects every ready store of that resource, in proportion to the time it filled.
+bool HandRes(Player& player, const CS_HandRes& request) {
+  auto& city = City(player);
+  const int64_t wait = OnlyRow<GlobalConfigDefine>().HandResWaitTime * kSecond;
+  SC_HandRes result;
+  SC_FreshHandResInfo fresh{.ResType = request.ResType};
+  for (const auto& building : city.BuildingData) {
+    if (HarvestedResource(building->BuildingType) != request.ResType) continue;
+    const auto point = city.Res.Find([&](const Ptr<HandResData>& res) { return res->Pos == building->Id; });
+    if (!point || Now() - point->Pretime <= wait) continue;
+    const int64_t filled = std::min(Now(), point->Endtime) - point->Pretime;
+    const auto amount = static_cast<int32_t>(filled * kPerHourAndLevel * building->Level / (60 * kMinute));
+    player.Grant(request.ResType, amount);
+    result.Info.push_back(New<HandResGetInfo>(HandResGetInfo{.Pos = building->Id, .Num = amount}));
+    StartHarvest(city, building->Id, Now());
+    fresh.Info.push_back(point);
+  }
+  if (result.Info.empty()) return false;
+  player.Send(fresh);
+  player.Send(result);
+  return true;
+}
+
 void StartRole(Player& player) {
   auto& city = City(player);
   for (const auto& space : Rows<BuildingSpaceConfigDefine>()) {
@@ -118,6 +167,7 @@ void StartRole(Player& player) {
     if (space->DefaultBuildID >= kFirstBuildingType && space->DefaultUnlock > 0) {
       city.BuildingData.push_back(
           New<BuildingData>(BuildingData{.Id = space->Id, .BuildingType = space->DefaultBuildID, .Level = 1}));
+      if (HarvestedResource(space->DefaultBuildID) != 0) StartHarvest(city, space->Id, Now());
     }
   }
 }
@@ -198,6 +248,11 @@ SC_Build Build(Player& player, const CS_Build& request) {
   }
   land->DefaultBuildID = request.BuildingType;
   City(player).BuildingData.push_back(building);
+  if (HarvestedResource(request.BuildingType) != 0) {
+    StartHarvest(City(player), request.Id, Now());
+    const auto point = City(player).Res.Find([&](const Ptr<HandResData>& res) { return res->Pos == request.Id; });
+    player.Send(SC_FreshHandResInfo{.Info = {point}});
+  }
   return {.RetCode = BuildRetCode::BdSuccess, .BuildingData = building, .LandData = land};
 }
 
@@ -248,6 +303,7 @@ SANDBOX_RULES(City) {
   rules.On(UnlockLand);
   rules.On(Dispatch);
   rules.On(BuyTimeQueue);
+  rules.On(HandRes);
   rules.OnTimer(std::string(kUpgradeJob), FinishUpgrade);
 }
 

@@ -4,6 +4,7 @@
 #include "city/scene/CityCamera.h"
 #include "city/scene/CitySceneManager.h"
 #include "city/scene/CitySpace.h"
+#include "city/ui/BuildeText.h"
 #include "city/ui/CityCameraMoves.h"
 #include "city/ui/MyCityUIInterface.h"
 #include "city/ui/TipUI.h"
@@ -12,6 +13,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Scene.h"
 #include "protocol/city/Buildings.h"
+#include "protocol/city/Resources.h"
 #include "tests/city/CityJourney.h"
 
 namespace game {
@@ -186,6 +188,33 @@ TEST_F(CitySceneJourney, AnEmptyPlotOffersItsBuildingsAndALockedOneAsksToOpen) {
   EXPECT_FALSE(locked->lockGo->ActiveSelf());
   EXPECT_TRUE(locked->unlockGo->ActiveSelf());
   EXPECT_TRUE(Shows("New land unlocked!")) << AllTexts();
+}
+
+TEST_F(CitySceneJourney, AFarmsBubbleShowsOnceItsStoreHasFilledAndATapCollectsIt) {
+  LogIn();
+  EnterCity();
+  const auto label = MyCityUIInterface::Instance()->GetBuildTextByLandId(111);
+  ASSERT_TRUE(label);
+  EXPECT_EQ(label->resType, 13);
+  EXPECT_FALSE(label->gatherObj->ActiveSelf());
+  Advance(62s);
+  EXPECT_TRUE(label->gatherObj->ActiveSelf());
+  EXPECT_EQ(Buildings().GetCanGatherBuild()->Pos, 111);
+
+  Pinch(Vec2(640, 360), 60, 1000);
+  EXPECT_TRUE(Await(UIUtils::MoveCameraToCanGatherBuild()));
+  Frame(2);
+  Picture("MyCityHarvest");
+  const int64_t food = server->CurrentPlayer().Count(sandbox::kFood);
+  Tap(label->gatherObj);
+  Frame(3);
+  EXPECT_EQ(server->Received<CS_HandRes>().back()->ResType, 13);
+  ASSERT_TRUE(Buildings().GetHandRes(111));
+  EXPECT_GT(Buildings().GetHandRes(111)->Num, 0);
+  EXPECT_EQ(server->CurrentPlayer().Count(sandbox::kFood), food + Buildings().GetHandRes(111)->Num);
+  // The store starts again, so the bubble goes until it has filled once more.
+  EXPECT_FALSE(label->gatherObj->ActiveSelf());
+  EXPECT_NE(Buildings().GetCanGatherBuild()->Pos, 111);  // the lumber mill and the cottage still wait
 }
 
 TEST_F(CitySceneJourney, AChoiceRowCanBeTappedAgainAfterAnUnansweredBuild) {
