@@ -1,0 +1,97 @@
+#include "city/hud/BtnUnlockController.h"
+#include "city/hud/MainCityWindow.h"
+#include "city/hud/UnlockBtnWindow.h"
+#include "config/city/Buildings.h"
+#include "config/records/CityBtnUnlockData.h"
+#include "engine/scene/SceneGraph.h"
+#include "protocol/player/Privileges.h"
+#include "support/journey/SandboxClientTest.h"
+#include "ui/framework/UIManager.h"
+
+namespace game {
+namespace {
+
+constexpr int kDaily = 7, kFestivals = 8, kFurnace = 9;
+
+class HudJourney : public test::SandboxClientTest {
+ protected:
+  HudJourney() {
+    city_ = engine::SceneGraph::NewScene("MyCity");
+    engine::SceneGraph::SetActiveScene(city_);
+    LogIn();
+  }
+  ~HudJourney() override {
+    UIManager::Instance().FinishAllWindow();
+    BtnUnlockController::ResetInstance();
+  }
+
+  Ref<MainCityWindow> OpenHud() {
+    const auto hud = UIManager::Instance().OpenWindowReturnWin<MainCityWindow>({.hideTop = true});
+    hud->InitButtonState(true);
+    Frame(2);
+    return hud;
+  }
+
+  List<int> Confirmed() const {
+    List<int> ids;
+    for (const auto& request : server->Received<CS_FunctionUnlock>())
+      ids.insert(ids.end(), request->Ids.begin(), request->Ids.end());
+    return ids;
+  }
+
+  static std::string Button(int id, std::string_view name) {
+    return Concat("MainCityWindow/", id == kDaily || id == kFestivals ? "LeftObg" : "Bottom", "/", name);
+  }
+
+  Ref<engine::Scene> city_;
+};
+
+TEST_F(HudJourney, MetFeaturesAreConfirmedPlayedAndAnnouncedOnce) {
+  OpenHud();
+  // Hidden until their confirmations come, then they grow in one after the other.
+  EXPECT_FALSE(IsShown("MainCityWindow/LeftObg/HudButton/button"));
+  Advance(6s);
+  EXPECT_THAT(Confirmed(), testing::ElementsAre(kDaily, kFestivals, kFurnace));
+
+  // Only those marked for it are announced, together.
+  ASSERT_TRUE(IsShown("UnlockBtnWindow"));
+  const auto notice = UIManager::Instance().FindWindow<UnlockBtnWindow>();
+  ASSERT_EQ(notice->datas.size(), 2u);
+  EXPECT_EQ(notice->datas[0]->Define->Id, kDaily);
+  EXPECT_EQ(notice->datas[1]->Define->Id, kFurnace);
+  EXPECT_TRUE(Shows("Finish small tasks each day for chests of supplies."));
+  Picture("UnlockBtnWindow");
+  Tap(notice->grid->Child(2)->Get<UnlockBtnShowItem>()->data.btn);
+  Frame(2);
+  EXPECT_FALSE(IsShown("UnlockBtnWindow"));
+  Picture("MainCityWindow");
+
+  // The server keeps them: the next log-in shows the buttons without playing them again.
+  LogOut();
+  UIManager::Instance().FinishAllWindow();
+  BtnUnlockController::Instance()->Release();
+  LogIn();
+  OpenHud();
+  Advance(3s);
+  EXPECT_EQ(Confirmed().size(), 3u);
+  EXPECT_FALSE(IsShown("UnlockBtnWindow"));
+}
+
+TEST_F(HudJourney, AnUnconfirmedUnlockIsNotPlayedAndIsTriedAgain) {
+  server->Withhold<CS_FunctionUnlock>();
+  const auto hud = OpenHud();
+  Advance(40s);
+  // The notice still opens, as the pass had already chosen it.
+  ASSERT_TRUE(IsShown("UnlockBtnWindow"));
+  UIManager::Instance().FinishWindow<UnlockBtnWindow>();
+  Frame(2);
+  EXPECT_FALSE(BtnUnlockController::Instance()->IsWorking);
+
+  server->Restore<CS_FunctionUnlock>();
+  hud->DoReactive();
+  Advance(6s);
+  EXPECT_TRUE(IsShown("UnlockBtnWindow"));
+}
+
+}  // namespace
+}  // namespace game
