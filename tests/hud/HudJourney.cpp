@@ -1,6 +1,8 @@
 #include "city/hud/BtnUnlockController.h"
+#include "city/hud/FurnaceAnimationCtrl.h"
 #include "city/hud/MainCityWindow.h"
 #include "city/hud/UnlockBtnWindow.h"
+#include "city/hud/WindowsConditionRegister.h"
 #include "config/city/Buildings.h"
 #include "config/records/CityBtnUnlockData.h"
 #include "engine/scene/SceneGraph.h"
@@ -47,9 +49,9 @@ class HudJourney : public test::SandboxClientTest {
 };
 
 TEST_F(HudJourney, MetFeaturesAreConfirmedPlayedAndAnnouncedOnce) {
-  OpenHud();
+  UIManager::Instance().OpenWindow<MainCityWindow>({.hideTop = true});
   // Hidden until their confirmations come, then they grow in one after the other.
-  EXPECT_FALSE(IsShown("MainCityWindow/LeftObg/HudButton/button"));
+  EXPECT_FALSE(IsShown("MainCityWindow/LeftObg/daily/button"));
   Advance(6s);
   EXPECT_THAT(Confirmed(), testing::ElementsAre(kDaily, kFestivals, kFurnace));
 
@@ -91,6 +93,37 @@ TEST_F(HudJourney, AnUnconfirmedUnlockIsNotPlayedAndIsTriedAgain) {
   hud->DoReactive();
   Advance(6s);
   EXPECT_TRUE(IsShown("UnlockBtnWindow"));
+}
+
+TEST_F(HudJourney, LockedWindowsAreRefusedWithWhatTheyLackAndTheFurnaceOpensOnceUnlocked) {
+  WindowsConditionRegister::Init();
+  OpenHud();
+  EXPECT_FALSE(UIManager::Instance().OpenWindowReturnWin("OverviewWindow", kFullScreen));
+  Frame();
+  EXPECT_TRUE(Shows("Reach lord level 5")) << AllTexts();
+
+  Advance(6s);
+  UIManager::Instance().FinishWindow<UnlockBtnWindow>();
+  Advance(1s);
+  Tap("MainCityWindow/Bottom/furnace/button/icon");
+  const auto furnace = UIManager::Instance().FindWindow("FurnaceWindow");
+  ASSERT_TRUE(furnace);
+  const auto effects = furnace->node->Get<FurnaceAnimationCtrl>();
+  Picture("FurnaceWindow");
+
+  for (const int outside : {0, 4}) effects->PlayEffect(static_cast<FurnaceEffect>(outside));
+  effects->PlayEffect(FurnaceEffect::ItemEffect);
+  Advance(200ms);
+  EXPECT_FALSE(effects->itemEffect->ActiveSelf());
+  Advance(200ms);
+  EXPECT_TRUE(effects->itemEffect->ActiveSelf());
+  effects->PlayEffect(FurnaceEffect::ConfirmEffect);
+  EXPECT_TRUE(effects->confirmEffect->ActiveSelf());
+
+  // Closing puts every effect out, so the next opening starts clean.
+  furnace->FinishWindow();
+  Frame(2);
+  EXPECT_FALSE(effects && effects->itemEffect->ActiveSelf());
 }
 
 }  // namespace
