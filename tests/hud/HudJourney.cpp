@@ -1,11 +1,13 @@
 #include "city/hud/BtnUnlockController.h"
 #include "city/hud/FurnaceAnimationCtrl.h"
 #include "city/hud/MainCityWindow.h"
+#include "city/hud/MyCityResView.h"
 #include "city/hud/UnlockBtnWindow.h"
 #include "city/hud/WindowsConditionRegister.h"
 #include "config/city/Buildings.h"
 #include "config/records/CityBtnUnlockData.h"
 #include "engine/scene/SceneGraph.h"
+#include "engine/text/Text.h"
 #include "protocol/player/Privileges.h"
 #include "support/journey/SandboxClientTest.h"
 #include "ui/framework/UIManager.h"
@@ -124,6 +126,47 @@ TEST_F(HudJourney, LockedWindowsAreRefusedWithWhatTheyLackAndTheFurnaceOpensOnce
   furnace->FinishWindow();
   Frame(2);
   EXPECT_FALSE(effects && effects->itemEffect->ActiveSelf());
+}
+
+TEST_F(HudJourney, CountersRollToTheLatestAmountAndWaitWhileFrozen) {
+  const auto hud = OpenHud();
+  const auto counters = hud->GetCurrentResUi();
+  ASSERT_EQ(counters.size(), 7u);
+  const Ref<MyCityResView> food = *std::ranges::find_if(counters, [](const auto& c) { return c->ResId == 13; });
+  const auto shown = [&] { return food->NumText->Value(); };
+  const auto change = [&] { return food->AddNumText->Value(); };
+
+  food->SetItemNum(500);
+  food->Show(1500, true);
+  EXPECT_EQ(change(), "+1K");
+  EXPECT_EQ(food->AddNumText->GetColor(), (Color{0, 1, 0, 1}));
+  Advance(300ms);
+  EXPECT_EQ(shown(), "500");
+  // Back to where it started while rolling: it ends there, not on 1500.
+  food->Show(500, true);
+  Advance(1s);
+  EXPECT_EQ(food->Num(), 500);
+
+  food->Show(400, false);
+  EXPECT_EQ(change(), "-100");
+  EXPECT_EQ(food->AddNumText->GetColor(), (Color{1, 0, 0, 1}));
+  EXPECT_EQ(shown(), "400");
+
+  food->Block();
+  for (const int amount : {600, 700, 800}) food->Show(amount, true);
+  Advance(2s);
+  EXPECT_EQ(food->Num(), 400);
+  food->RemoveBlockAndShow();
+  Advance(1100ms);
+  EXPECT_EQ(food->Num(), 800);
+  food->RemoveBlockAndShow();
+  EXPECT_EQ(food->Num(), 800);
+
+  const Ref<MyCityResView> gold = *std::ranges::find_if(counters, [](const auto& c) { return c->ResId == 10; });
+  gold->SetItemNum(999'999);
+  EXPECT_EQ(gold->NumText->Value(), "999999");
+  gold->SetItemNum(1'000'000);
+  EXPECT_EQ(gold->NumText->Value(), "1M");
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "guide/progress/GuideManager.h"
 #include "guide/unlock/UIBtnUnlockUtils.h"
 #include "network/GameDocument.h"
+#include "ui/framework/ComponentHelpers.h"
 #include "ui/framework/UIManager.h"
 #include "ui/helpers/Dialogs.h"
 #include "ui/helpers/Lookups.h"
@@ -35,7 +36,7 @@ namespace {
 
 namespace U = UIBtnUnlockUtils;
 
-constexpr float kBeforeGrow = 0.9f, kGrowSeconds = 0.6f, kFlySeconds = 0.6f;
+constexpr float kBarOpenWait = 0.1f, kBeforeGrow = 0.9f, kGrowSeconds = 0.6f, kFlySeconds = 0.6f;
 constexpr std::string_view kCityScene = "MyCity", kWorldMapScene = "WorldMap";
 
 Ref<MainCityWindow> OpenHud() { return UIManager::Instance().FindWindow<MainCityWindow>(); }
@@ -107,8 +108,11 @@ Task<> MainCityBtnState::UnlockBtnSelf() {
   co_await U::OpenDialogWindow(*row);
 }
 
-// TODO(ui): a parent that is a folding bar (UpdateGameObject) is opened first, and 0.1 s let pass once it unfolded.
-Task<> MainCityBtnState::OpenTopBar() { co_return; }
+Task<> MainCityBtnState::OpenTopBar() {
+  const Ref<Node> parent = node->Parent();
+  const Ref<UpdateGameObject> bar = parent ? parent->Get<UpdateGameObject>() : Ref<UpdateGameObject>();
+  if (bar && bar->Open()) co_await WaitForSeconds(this, kBarOpenWait);
+}
 
 Task<> MainCityBtnState::DoBtnLockAnimation() {
   const Ref<MainCityWindow> hud = OpenHud();

@@ -2,6 +2,7 @@
 
 #include "city/hud/BtnUnlockController.h"
 #include "city/hud/MainCityBtnUnlockManager.h"
+#include "city/hud/MyCityResView.h"
 #include "common/flow/ViewWaits.h"
 #include "common/text/Format.h"
 #include "engine/canvas/Image.h"
@@ -33,8 +34,8 @@ Ref<GameDocument> Document() { return GameDocument::Instance(); }
 }  // namespace
 
 COMPONENT(MainCityWindow, WindowBase,
-          FIELDS(headIcon, powerTxt, vip, level, playerName, expSlider, enterWroldBtn, LeftObg, commendHelp, mainQuest,
-                 guideQuest, unlockManager, OverviewObj, AutoToolObj, teamBtn, linkpack),
+          FIELDS(headIcon, powerTxt, vip, level, playerName, expSlider, enterWroldBtn, ResView, LeftObg, commendHelp,
+                 mainQuest, guideQuest, unlockManager, OverviewObj, AutoToolObj, teamBtn, linkpack),
           OPTIONAL(longScreenPostX, normalScreenPostX, EventMaskObj),
           ACTIONS(OpenGeneral, OpenArmy, OpenWorldMap, OpenCamp, OpenDrillGround1, OpenDrillGround2, OpenHospital,
                   OpenbackPack, OpenWarningTower, OpenMail, OpenQuests, OpenGang, Activity, DailyActivity,
@@ -126,10 +127,25 @@ void MainCityWindow::Subscribe(bool on) {
 }
 
 void MainCityWindow::Refresh() {
-  // TODO(player): the seven resource counters, bound to iron, stone, wood, food, copper, silver and gold
+  InitNaturalResources();
   // TODO(army): the attack warning, from WarningTowerManager.IsFirstWarning
   RoleInfo(false);
   ShowCommendHelp();
+}
+
+void MainCityWindow::InitNaturalResources() {
+  if (!_resViewPool) _resViewPool = std::make_unique<GoPool<MyCityResView>>(ResView);
+  _resViewPool->RecycleAll();
+  std::map<int, Ref<MyCityResView>> counters;
+  for (const int id : ShowResId) {
+    const Ref<MyCityResView> counter = _resViewPool->Get(true)->Init(id);
+    counters[counter->ResId] = counter;
+  }
+  _resViewDic = std::move(counters);
+}
+
+List<Ref<MyCityResView>> MainCityWindow::GetCurrentResUi() const {
+  return _resViewPool ? _resViewPool->GetInUseList() : List<Ref<MyCityResView>>();
 }
 
 // TODO(player): the portrait, power, VIP, level, name and experience come from PlayerManager.mPlayerData

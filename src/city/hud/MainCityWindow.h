@@ -1,6 +1,11 @@
 #pragma once
 
+#include <array>
+#include <map>
+#include <memory>
+
 #include "ui/framework/WindowBase.h"
+#include "ui/lists/UIGridCount.h"
 
 namespace engine {
 class Image;
@@ -10,6 +15,7 @@ class Text;
 namespace game {
 
 class MainCityBtnUnlockManager;
+class MyCityResView;
 
 /// The heads-up display over the city, and over the world map with its city-only buttons hidden. It carries a button
 /// for every feature, unlocks them as the player advances, and switches the city camera with its own visibility.
@@ -20,6 +26,10 @@ class MainCityWindow : public WindowBase {
   Ref<Text> powerTxt, vip, level, playerName;
   Ref<Image> expSlider;
   Ref<Node> enterWroldBtn;
+  /// The hidden template of one resource counter.
+  Ref<MyCityResView> ResView;
+  /// Iron, stone, wood, food, copper, silver and gold.
+  static constexpr std::array<int, 7> ShowResId{16, 15, 14, 13, 12, 11, 10};
   /// The left button column, placed by the screen's shape.
   Ref<Node> LeftObg;
   float longScreenPostX = 0, normalScreenPostX = 0;
@@ -36,6 +46,8 @@ class MainCityWindow : public WindowBase {
   /// False on the world map, which has its own way back.
   void InitButtonState(bool enterWorld);
   void Refresh();
+  /// The counters in use; collected resources fly into them.
+  List<Ref<MyCityResView>> GetCurrentResUi() const;
   /// "+1.2K/h" in green, or a loss in red.
   static std::string PackageResourcesString(int32_t totalVal);
   /// Wide screens place the left column further in.
@@ -92,6 +104,7 @@ class MainCityWindow : public WindowBase {
  private:
   Task<> EnableLater();
   Task<> ReactiveLater();
+  void InitNaturalResources();
   void RoleInfo(bool showPowerAnimation);
   void ShowCommendHelp();
   void OnQuest();
@@ -101,6 +114,8 @@ class MainCityWindow : public WindowBase {
   void OnLinkPackAllBuy();
   void Subscribe(bool on);
 
+  std::unique_ptr<GoPool<MyCityResView>> _resViewPool;
+  std::map<int, Ref<MyCityResView>> _resViewDic;
   bool linkPackAllBought_ = false;
 };
 
