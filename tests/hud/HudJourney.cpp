@@ -97,6 +97,26 @@ TEST_F(HudJourney, AnUnconfirmedUnlockIsNotPlayedAndIsTriedAgain) {
   EXPECT_TRUE(IsShown("UnlockBtnWindow"));
 }
 
+TEST_F(HudJourney, TheTutorialKeepsTheMaskUpAndTheQuestPanelsAway) {
+  server->RunCommand("guide 20110");
+  LogOut();
+  LogIn();
+  auto hud = OpenHud();
+  EXPECT_TRUE(IsShown("MainCityWindow/EventMaskObj"));
+  EXPECT_FALSE(IsShown("MainCityWindow/Bottom/guideQuest"));
+  EXPECT_FALSE(IsShown("MainCityWindow/Bottom/mainQuest"));
+  EXPECT_FALSE(CanTap("MainCityWindow/LeftObg/daily/button/icon"));
+
+  UIManager::Instance().FinishAllWindow();
+  server->RunCommand("guide 20111");
+  LogOut();
+  LogIn();
+  hud = OpenHud();
+  EXPECT_FALSE(IsShown("MainCityWindow/EventMaskObj"));
+  EXPECT_EQ(TextOf("MainCityWindow/Bottom/guideQuest/content"), "Chapter 1 (0/5): Raise the Main Hall");
+  EXPECT_FALSE(IsShown("MainCityWindow/Bottom/mainQuest"));
+}
+
 TEST_F(HudJourney, LockedWindowsAreRefusedWithWhatTheyLackAndTheFurnaceOpensOnceUnlocked) {
   WindowsConditionRegister::Init();
   OpenHud();

@@ -2,6 +2,7 @@
 
 #include "city/hud/BtnUnlockController.h"
 #include "city/hud/MainCityBtnUnlockManager.h"
+#include "city/hud/MainCityQuestPanels.h"
 #include "city/hud/MyCityResView.h"
 #include "common/flow/ViewWaits.h"
 #include "common/text/Format.h"
@@ -158,8 +159,8 @@ void MainCityWindow::OnQuest() {
   const auto document = Document();
   const bool chaptersDone = document && document->QuestsManager && document->QuestsManager->IsChapterEnd();
   const bool guideEnd = document && document->GuideManager && document->GuideManager->IsGuideEnd();
-  mainQuest->SetActive(chaptersDone);
-  guideQuest->SetActive(guideEnd && !chaptersDone);
+  mainQuest->node->SetActive(chaptersDone);
+  guideQuest->node->SetActive(guideEnd && !chaptersDone);
 }
 
 void MainCityWindow::OnCitySceneIn() {

@@ -16,6 +16,8 @@ namespace game {
 
 class MainCityBtnUnlockManager;
 class MyCityResView;
+class MainCityGuideQuest;
+class MainCityMainQuest;
 
 /// The heads-up display over the city, and over the world map with its city-only buttons hidden. It carries a button
 /// for every feature, unlocks them as the player advances, and switches the city camera with its own visibility.
@@ -37,7 +39,8 @@ class MainCityWindow : public WindowBase {
   Ref<Node> EventMaskObj;
   Ref<Node> commendHelp;
   /// The chapter quest and the recommended main quest.
-  Ref<Node> mainQuest, guideQuest;
+  Ref<MainCityMainQuest> mainQuest;
+  Ref<MainCityGuideQuest> guideQuest;
   Ref<MainCityBtnUnlockManager> unlockManager;
   Ref<Node> OverviewObj, AutoToolObj;
   Ref<Node> teamBtn, linkpack;
