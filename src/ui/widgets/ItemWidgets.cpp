@@ -10,9 +10,9 @@
 #include "engine/scene/Reflect.h"
 #include "engine/text/Text.h"
 #include "ui/effects/UISpecialEffect.h"
+#include "ui/framework/PointerHelpers.h"
 #include "ui/helpers/Formats.h"
 #include "ui/helpers/ItemCounts.h"
-#include "ui/items/ItemPressTrigger.h"
 #include "ui/items/ItemShowControler.h"
 #include "ui/localisation/LanguageManager.h"
 #include "ui/widgets/ColorUtils.h"
@@ -73,7 +73,7 @@ Ref<Node> UIItem::GetEquipStrenthText() { return EquipStrenthText ? EquipStrenth
 
 void UIItem::ReBuildView() {
   ViewBuilded = true;
-  if (!LongPressEventTrigger) LongPressEventTrigger = node->GetOrAdd<ItemPressTrigger>();
+  if (!LongPressEventTrigger) LongPressEventTrigger = node->GetOrAdd<game::LongPressEventTrigger>();
   if (!ActionButton) ActionButton = node->GetOrAdd<Button>();
   if (!ItemBG) {
     if (const Ref<Node> frame = node->FindDeep("TY059_IconBg01")) ItemBG = frame->Get<Image>();

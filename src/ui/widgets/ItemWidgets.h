@@ -30,7 +30,7 @@ class UIItem : public Component, public IItemShowView {
   Ref<Image> HeroBG;
   Ref<Button> ActionButton;
   /// The press that the icon controller opens the details with.
-  Ref<ItemPressTrigger> LongPressEventTrigger;
+  Ref<game::LongPressEventTrigger> LongPressEventTrigger;
   Ref<Text> EquipStrenthText;
   List<Ref<Node>> hideWhenEnglish;
   bool ViewBuilded = false;
@@ -51,7 +51,7 @@ class UIItem : public Component, public IItemShowView {
   Ref<Text> GetItemLevelText() override { return {}; }
   Ref<Node> GetItemLevelGameObject() override { return {}; }
   Ref<Button> GetItemActionButton() override { return ActionButton; }
-  Ref<ItemPressTrigger> GetLongPressEventTrigger() override { return LongPressEventTrigger; }
+  Ref<game::LongPressEventTrigger> GetLongPressEventTrigger() override { return LongPressEventTrigger; }
   Ref<Node> GetEquipStrenthText() override;
   Ref<Image> GetHeroSlectedImg() override { return {}; }
   Ref<Image> GetItemSelectedImg() override { return {}; }
