@@ -1,5 +1,6 @@
 #include "city/hud/MainCityWindow.h"
 
+#include "city/hud/AuxiliaryToolWindow.h"
 #include "city/hud/BtnUnlockController.h"
 #include "city/hud/MainCityBtnUnlockManager.h"
 #include "city/hud/MainCityQuestPanels.h"
@@ -220,7 +221,10 @@ void MainCityWindow::OpenChatWindow() {}             // TODO(social): ChatWindow
 void MainCityWindow::OpenFlag() {}                   // TODO(guild): EditorFlagWindow (kPopUp)
 void MainCityWindow::Battle() {}                     // TODO(guild): await MassManager.GetMassLists(), GangBattleWindow
 void MainCityWindow::OnBreakThrough() {}             // TODO(pve): BreakThroughWindow, Show(-1)
-void MainCityWindow::OnAutoToolButtonClicked() {}    // TODO(city): AuxiliaryToolWindow (kFullScreen), Show()
+void MainCityWindow::OnAutoToolButtonClicked() {
+  UIManager::Instance().OpenWindow<AuxiliaryToolWindow>([](const Ref<AuxiliaryToolWindow>& window) { window->Show(); },
+                                                        kFullScreen);
+}
 void MainCityWindow::OnOverviewButtonClicked() {}    // TODO(city): OverviewWindow (kFullScreen), MainGate()
 void MainCityWindow::OnAddYinyuanButtonClicked() {}  // TODO(shop): RmbShopWindow (kFullScreen)
 void MainCityWindow::OnAddGoldButtonClicked() {}     // TODO(shop): RmbShopWindow (kFullScreen)
