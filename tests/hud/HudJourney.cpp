@@ -97,6 +97,31 @@ TEST_F(HudJourney, AnUnconfirmedUnlockIsNotPlayedAndIsTriedAgain) {
   EXPECT_TRUE(IsShown("UnlockBtnWindow"));
 }
 
+TEST_F(HudJourney, AFeatureUnlockedByIdIsAnnouncedThenConfirmed) {
+  constexpr int kAscension = 21;
+  OpenHud();
+  Advance(6s);
+  UIManager::Instance().FinishWindow<UnlockBtnWindow>();
+  Frame(2);
+
+  const auto unlocking = BtnUnlockController::Instance()->ExcuteGuideBtnUnlock(kAscension);
+  Frame(2);
+  ASSERT_TRUE(IsShown("UnlockBtnWindow"));
+  EXPECT_TRUE(Shows("Ascension"));
+  EXPECT_EQ(Confirmed().size(), 3u);
+  Tap("UnlockBtnWindow/mainRoot/header/close");
+  RunUntil([&] { return !unlocking.IsPending(); });
+  EXPECT_EQ(Confirmed().back(), kAscension);
+
+  // Once confirmed, a second unlock does nothing; neither does an id without a row.
+  for (const int id : {kAscension, 404}) {
+    const auto again = BtnUnlockController::Instance()->ExcuteGuideBtnUnlock(id);
+    Frame(2);
+    EXPECT_FALSE(again.IsPending());
+  }
+  EXPECT_EQ(Confirmed().size(), 4u);
+}
+
 TEST_F(HudJourney, TheTutorialKeepsTheMaskUpAndTheQuestPanelsAway) {
   server->RunCommand("guide 20110");
   LogOut();

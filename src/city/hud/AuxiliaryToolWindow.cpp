@@ -74,7 +74,9 @@ void AutoToolOverviewItem::Show(Ptr<AutoToolProInfo> info) {
   InCloseShowObj->SetActive(!open);
 }
 
-Task<> AutoToolOverviewItem::OnButtonClicked(int openState) {
+Task<> AutoToolOverviewItem::OnButtonClicked(int openState) { return RequestOpen(openState); }
+
+Task<> AutoToolOverviewItem::RequestOpen(int openState) {
   if (!_info) co_return;
   const Ptr<AutoToolProInfo> info = _info;
   const auto reply = co_await SendWithAwaiter<SC_OperState>(

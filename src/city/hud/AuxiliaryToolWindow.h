@@ -50,6 +50,7 @@ class AutoToolOverviewItem : public Component {
   Task<> OnButtonClicked(int openState);
 
  private:
+  Task<> RequestOpen(int openState);
   Ptr<AutoToolProInfo> _info;
 };
 

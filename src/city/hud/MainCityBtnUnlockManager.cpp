@@ -7,6 +7,7 @@
 #include "assets/AudioManagerExtension.h"
 #include "city/hud/MainCityWindow.h"
 #include "common/flow/ViewWaits.h"
+#include "common/text/ParseExcelStringTool.h"
 #include "common/text/Strings.h"
 #include "config/city/Buildings.h"
 #include "config/records/CityBtnUnlockData.h"
@@ -60,6 +61,22 @@ COMPONENT(MainCityBtnState, Component, FIELDS(btnObj), OPTIONAL(id, activeOpenId
 Maybe<const tables::CityBtnUnlockDefine> MainCityBtnState::Define() {
   if (!define_ && id != 0) define_ = ToCityBtnUnlockDefine(id);
   return define_;
+}
+
+Ptr<const IntPair> MainCityBtnState::CommonCon() {
+  const auto row = Define();
+  return row ? ParseExcelStringTool::ToVec2(row->Con, ':') : nullptr;
+}
+
+Ptr<const IntPair> MainCityBtnState::ChapterCon() {
+  const auto row = Define();
+  return row ? ParseExcelStringTool::ToVec2(row->ChapterCon, ':') : nullptr;
+}
+
+int MainCityBtnState::ChapterNum() {
+  const auto chapter = ChapterCon();
+  const auto quests = Quests();
+  return chapter && quests ? quests->GetChapterIdByQuestsId(chapter->x) : 0;
 }
 
 void MainCityBtnState::OnEnable() {

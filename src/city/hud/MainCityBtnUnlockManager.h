@@ -3,6 +3,7 @@
 #include <map>
 
 #include "common/Prelude.h"
+#include "common/text/ParseExcelStringTool.h"
 #include "engine/scene/Component.h"
 
 namespace engine {
@@ -37,6 +38,11 @@ class MainCityBtnState : public Component {
   bool AutoActive = false;
 
   Maybe<const tables::CityBtnUnlockDefine> Define();
+  /// The row's first condition and its chapter condition, as "kind:value" and "quest:state" pairs.
+  Ptr<const IntPair> CommonCon();
+  Ptr<const IntPair> ChapterCon();
+  /// The chapter that lists the chapter condition's quest.
+  int ChapterNum();
   void InitData();
   bool IsActiveOpen() const;
   void SetUnlockState(bool state);

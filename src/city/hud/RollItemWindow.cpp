@@ -36,7 +36,7 @@ enum State { kNotShown = 0, kShuffling = 1, kWaitingForPick = 2, kResultShown = 
 }  // namespace
 
 COMPONENT(RollItemItem, Component, FIELDS(front, back, ItemImg, ItemNum, costIcon, costName, Goted, win),
-          OPTIONAL(isFront, rotateCurve, allTime, flyCurve), ACTIONS(OnClicked, OnItemIcoClicked));
+          OPTIONAL(isFront, rotateCurve, allTime, flyCurve), ACTIONS(OnClicked, OnItemIcoClicked, TestFly, TestRotat));
 
 void RollItemItem::SetLukGot(Ptr<HandResLuck> luck) {
   lukGot_ = std::move(luck);
@@ -98,9 +98,13 @@ Task<> RollItemItem::FlyToPos(Vec3 pos, float ti) {
   node->SetPosition(pos);
 }
 
+Task<> RollItemItem::TestFly() { return FlyToPos({0, 0, 0}, 1); }
+
+Task<> RollItemItem::TestRotat() { return RotateCard(); }
+
 COMPONENT(RollItemWindow, WindowBase, FIELDS(itemMod, poses, mask, showWhenWaitClick),
           OPTIONAL(changecount, RotateTime, changeTimeMin, changeTimeMax, isTest),
-          ACTIONS(onChangePos1, OnAginClicked));
+          ACTIONS(onChangePos1, OnAginClicked, TestShow));
 
 void RollItemWindow::DoEnable() {}
 
@@ -141,6 +145,13 @@ void RollItemWindow::Show(Ptr<SC_HandRes> mes) {
   }
   state = kWaitingForPick;
   ShowWaiting(false);
+}
+
+void RollItemWindow::TestShow() {
+  auto mes = New<SC_HandRes>();
+  for (int i = 0; i < 4; ++i)
+    mes->Luck.push_back(New<HandResLuck>(HandResLuck{.ItemId = 10 + i, .ItemNum = 10, .Pos = i}));
+  Show(mes);
 }
 
 void RollItemWindow::onChangePos1() {

@@ -52,6 +52,9 @@ class RollItemItem : public Component {
   void OnItemIcoClicked();
   Task<> RotateCard();
   Task<> FlyToPos(Vec3 pos, float ti);
+  /// For trying the card out.
+  Task<> TestFly();
+  Task<> TestRotat();
 
  private:
   Ptr<HandResLuck> lukGot_;
@@ -89,6 +92,8 @@ class RollItemWindow : public WindowBase {
   static bool DataEqual(const HandResLuck& a, const HandResLuck& b);
   /// Whether a collection's answer deals cards.
   static bool HasLuck(const SC_HandRes& mes);
+  /// A showing of four sample entries, for trying the window out.
+  void TestShow();
 
  protected:
   void OnUpdate() override;
