@@ -28,7 +28,8 @@ constexpr int32_t kBuyBuild = 4;
 // Which tools are switched on. The steward does no work here: it only remembers its switches.
 struct Steward {
   List<int32_t> open;
-  SAVED(open);
+  int64_t builderEndsAt = 0;  // The bought builder's time.
+  SAVED(open, builderEndsAt);
 };
 
 bool IsOpen(Player& player, int32_t type) {
@@ -45,22 +46,37 @@ SC_GetAllAutoToolInfo AllTools(Player& player, const CS_GetAllAutoToolInfo&) {
   return reply;
 }
 
+SC_AutoToolInfo ToolInfo(Player& player);
+
 bool Switch(Player& player, const CS_CtrlAutoTool& request) {
   const auto type = static_cast<int32_t>(request.Type);
   if (!FindRow<AutoToolDefine>([&](const AutoToolDefine& row) { return row.Type == type; })) return false;
   auto& open = player.State<Steward>().open;
   std::erase(open, type);
   if (request.Open == 1) open.push_back(type);
+  player.Send(ToolInfo(player));
   return true;
 }
 
-SC_AutoToolInfo OneTool(Player& player, const CS_GetAutoToolInfo&) {
+SC_AutoToolInfo OneTool(Player& player, const CS_GetAutoToolInfo&) { return ToolInfo(player); }
+
+// The builder runs for its row's LifeTime from the purchase, for the row's Consume.
+bool BuyBuilder(Player& player, const CS_BuildBuyAuto&) {
+  const auto row = FindRow<AutoToolDefine>([](const AutoToolDefine& tool) { return tool.Type == kBuyBuild; });
+  if (!row || !player.Charge(row->Consume)) return false;
+  player.State<Steward>().builderEndsAt = Now() + row->LifeTime * kSecond;
+  player.Send(ToolInfo(player));
+  return true;
+}
+
+SC_AutoToolInfo ToolInfo(Player& player) {
   const auto base = [&](AutoConfigType type) {
     return New<BaseAutoToolInfo>(BaseAutoToolInfo{.Open = IsOpen(player, static_cast<int32_t>(type)) ? 1 : 0});
   };
   SC_AutoToolInfo reply{.BuyBuild = base(AutoConfigType::BuyBuild),
                         .Build = base(AutoConfigType::Build),
                         .Science = base(AutoConfigType::Science)};
+  reply.BuyBuild->EndTime = player.State<Steward>().builderEndsAt;
   reply.Gather = New<GatherAutoToolInfo>(GatherAutoToolInfo{.Open = IsOpen(player, 3) ? 1 : 0});
   return reply;
 }
@@ -113,6 +129,7 @@ SANDBOX_RULES(Hud) {
   rules.On(AllTools);
   rules.On(Switch);
   rules.On(OneTool);
+  rules.On(BuyBuilder);
   rules.OnLogin([](Player& player) {
     player.Send(player.State<SC_Additives>());
     player.Send(player.State<SC_CommonBuffList>());

@@ -8,9 +8,11 @@
 #include "config/records/CityBtnUnlockData.h"
 #include "engine/scene/SceneGraph.h"
 #include "engine/text/Text.h"
+#include "protocol/city/Automation.h"
 #include "protocol/player/Privileges.h"
 #include "support/journey/SandboxClientTest.h"
 #include "ui/framework/UIManager.h"
+#include "ui/helpers/Formats.h"
 
 namespace game {
 namespace {
@@ -120,6 +122,33 @@ TEST_F(HudJourney, AFeatureUnlockedByIdIsAnnouncedThenConfirmed) {
     EXPECT_FALSE(again.IsPending());
   }
   EXPECT_EQ(Confirmed().size(), 4u);
+}
+
+TEST_F(HudJourney, TheBuilderIsBoughtThenCountsDownAndSwitches) {
+  OpenHud();
+  Advance(6s);
+  UIManager::Instance().FinishWindow<UnlockBtnWindow>();
+  Frame(2);
+  const std::string banner = "MainCityWindow/queuePanel/builder";
+  ASSERT_TRUE(IsShown(banner + "/buy"));
+  EXPECT_FALSE(IsShown(banner + "/time"));
+
+  const int64_t gold = server->CurrentPlayer().Count(10);
+  Tap(banner + "/buy");
+  Frame(3);
+  EXPECT_EQ(server->CurrentPlayer().Count(10), gold - 200);
+  EXPECT_FALSE(IsShown(banner + "/buy"));
+  EXPECT_EQ(TextOf(banner + "/time"), UIUtils::ToTimespanFormatStrInShort(86400, false));
+  Advance(90s);
+  EXPECT_EQ(TextOf(banner + "/time"), UIUtils::ToTimespanFormatStrInShort(86400 - 90, false));
+  Picture("MainCityWindowBuilder");
+
+  // The switch asks for the opposite of what the server last told, whatever position it shows.
+  Tap(banner + "/switch/toggle");
+  Advance(1s);
+  ASSERT_FALSE(server->Received<CS_CtrlAutoTool>().empty());
+  EXPECT_EQ(server->Received<CS_CtrlAutoTool>().back()->Type, AutoConfigType::BuyBuild);
+  EXPECT_EQ(server->Received<CS_CtrlAutoTool>().back()->Open, 1);
 }
 
 TEST_F(HudJourney, TheTutorialKeepsTheMaskUpAndTheQuestPanelsAway) {
