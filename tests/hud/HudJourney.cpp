@@ -177,6 +177,11 @@ TEST_F(HudJourney, LockedWindowsAreRefusedWithWhatTheyLackAndTheFurnaceOpensOnce
   EXPECT_FALSE(UIManager::Instance().OpenWindowReturnWin("OverviewWindow", kFullScreen));
   Frame();
   EXPECT_TRUE(Shows("Reach lord level 5")) << AllTexts();
+  // The store has not started in a test.
+  Advance(3s);
+  EXPECT_FALSE(UIManager::Instance().OpenWindowReturnWin("RmbShopWindow", kFullScreen));
+  Frame();
+  EXPECT_TRUE(Shows("The store is still getting ready.")) << AllTexts();
 
   Advance(6s);
   UIManager::Instance().FinishWindow<UnlockBtnWindow>();

@@ -3,12 +3,17 @@
 #include <algorithm>
 
 #include "app/AppSettings.h"
+#include "common/text/Format.h"
 #include "common/text/Strings.h"
 #include "config/city/Buildings.h"
 #include "config/store/TableLoader.h"
 #include "guide/unlock/UIBtnUnlockUtils.h"
+#include "platform/channels/SDKManager.h"
+#include "platform/minors/AntiAddictController.h"
+#include "platform/purchases/IAPStore.h"
 #include "ui/framework/UIManager.h"
 #include "ui/helpers/Dialogs.h"
+#include "ui/helpers/PlatformEvents.h"
 #include "ui/localisation/LanguageManager.h"
 
 namespace game::WindowsConditionRegister {
@@ -23,11 +28,32 @@ const List<std::string>* ClosedTestWindows() {
   return &AppSettings::Value()->CbtLockWindow;
 }
 
+constexpr std::string_view kPaidShop = "RmbShopWindow";
+constexpr TextId kStoreFailed{13031}, kStoreNotReady{13028};
+
+bool PaidShopOpens() {
+  if (IsClosedTest()) {
+    UIUtils::SimpleTips(ToLanguage(kClosedForTest));
+    return false;
+  }
+  if (const auto code = AntiAddictController::CanPurchase(); code != AntiAddictController::RetCode::Success) {
+    UIUtils::ShowAntiAddictTips(code);
+    return false;
+  }
+  const IIAPStore& store = SDKManager::IAPStore();
+  switch (store.Status()) {
+    case IAPStoreStatus::Success: return true;
+    case IAPStoreStatus::Failed: UIUtils::SimpleTips(Format(ToLanguage(kStoreFailed), store.FailedReason())); break;
+    default: UIUtils::SimpleTips(ToLanguage(kStoreNotReady)); break;
+  }
+  return false;
+}
+
 }  // namespace
 
 void Init() {
-  // TODO(shop): the paid shop's guard comes first: refused in the test season (10587), by the minors' spending control,
-  // and unless the store is ready (13031 with its failure, 13028 while it starts)
+  // First, so that no unlock row naming the paid shop takes its place.
+  UIManager::Instance().RegisterWindowsOpenCondition(kPaidShop, {kNoOwner, PaidShopOpens});
   SetUnlockWindow();
   SetCBTLockWindow();
 }
