@@ -52,6 +52,15 @@ class HudJourney : public test::SandboxClientTest {
   Ref<engine::Scene> city_;
 };
 
+TEST_F(HudJourney, TheScreenShapeAndHourlyAmountsFollowTheirRules) {
+  EXPECT_FALSE(MainCityWindow::IsLongScreen(1920, 1080));
+  // 161:90 rounds up in single precision, just above the limit.
+  EXPECT_TRUE(MainCityWindow::IsLongScreen(1610, 900));
+  EXPECT_TRUE(MainCityWindow::IsLongScreen(2400, 1080));
+  EXPECT_EQ(MainCityWindow::PackageResourcesString(0), "<color=#67D940FF>+0/h</color>");
+  EXPECT_EQ(MainCityWindow::PackageResourcesString(-1500), "<color=#C3362FFF>-1.5K/h</color>");
+}
+
 TEST_F(HudJourney, MetFeaturesAreConfirmedPlayedAndAnnouncedOnce) {
   UIManager::Instance().OpenWindow<MainCityWindow>({.hideTop = true});
   // Hidden until their confirmations come, then they grow in one after the other.
@@ -87,7 +96,8 @@ TEST_F(HudJourney, AnUnconfirmedUnlockIsNotPlayedAndIsTriedAgain) {
   server->Withhold<CS_FunctionUnlock>();
   const auto hud = OpenHud();
   Advance(40s);
-  // The notice still opens, as the pass had already chosen it.
+  // Not played without the server's word, but the notice still opens, as the pass had already chosen it.
+  EXPECT_FALSE(IsShown("MainCityWindow/LeftObg/daily/button"));
   ASSERT_TRUE(IsShown("UnlockBtnWindow"));
   UIManager::Instance().FinishWindow<UnlockBtnWindow>();
   Frame(2);
