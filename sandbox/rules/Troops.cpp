@@ -1,6 +1,7 @@
 // The player's troops and the four training camps: a batch is charged when ordered and credited as idle soldiers when
 // its timer ends. "wound 1001 50" turns idle soldiers into wounded ones.
 
+#include "sandbox/rules/Troops.h"
 #include "common/text/Parse.h"
 #include "config/army/Armies.h"
 #include "protocol/army/Armies.h"
@@ -23,16 +24,6 @@ Ptr<BuildingData> Building(Player& player, int land) {
 
 Ptr<TrainingCampData> Camp(Player& player, int land) {
   return Camps(player).TrainDatas.Find([&](const Ptr<TrainingCampData>& c) { return c->Position == land; });
-}
-
-// Adds (or, with a negative count, takes) soldiers of a kind in one of the two lists.
-void Change(RepeatedField<Ptr<SoldBean>>& beans, int kind, int count) {
-  auto bean = beans.Find([&](const Ptr<SoldBean>& b) { return b->SoldId == kind; });
-  if (!bean) {
-    bean = New<SoldBean>(SoldBean{.SoldId = kind});
-    beans.push_back(bean);
-  }
-  bean->SoldNum = std::max(0, bean->SoldNum + count);
 }
 
 // Every camp the city has gets a record, so that each can be shown before it first trains.
@@ -73,7 +64,7 @@ void FinishTraining(Player& player, int64_t land) {
   const auto camp = Camp(player, static_cast<int>(land));
   const auto building = Building(player, static_cast<int>(land));
   if (!camp || !building || camp->SoldId == 0) return;
-  Change(Troops(player).SoldInfo, camp->SoldId, camp->Produce);
+  ChangeTroops(Troops(player).SoldInfo, camp->SoldId, camp->Produce);
   player.Did(Deed::Kind::TroopsTrained, camp->SoldId, camp->Produce);
   const int at = building->State.IndexOf(BuildingState::BdstTrain);
   if (at >= 0) building->State.RemoveAt(at);
@@ -87,10 +78,9 @@ void FinishTraining(Player& player, int64_t land) {
 void Wound(Player& player, const List<std::string>& arguments) {
   const int kind = game::ParseInt(arguments.at(0));
   const int count = game::ParseInt(arguments.at(1));
-  const auto idle = Troops(player).SoldInfo.Find([&](const Ptr<SoldBean>& b) { return b->SoldId == kind; });
-  const int wounded = std::min(count, idle ? idle->SoldNum : 0);
-  Change(Troops(player).SoldInfo, kind, -wounded);
-  Change(Troops(player).SoldInjured, kind, wounded);
+  const int wounded = std::min(count, TroopCount(Troops(player).SoldInfo, kind));
+  ChangeTroops(Troops(player).SoldInfo, kind, -wounded);
+  ChangeTroops(Troops(player).SoldInjured, kind, wounded);
   player.Send(Troops(player));
 }
 

@@ -1,3 +1,4 @@
+#include "tests/troops/TroopsJourney.h"
 #include "city/hud/AdditiveTypeDefine.h"
 #include "city/hud/BuffManager.h"
 #include "city/troops/Soldier.h"
@@ -10,7 +11,6 @@
 #include "protocol/city/Training.h"
 #include "protocol/player/Player.h"
 #include "protocol/player/Privileges.h"
-#include "tests/city/CityJourney.h"
 
 namespace game {
 namespace {
@@ -43,20 +43,6 @@ List<std::pair<int, int>> Counts(const List<Ptr<Soldier>>& list) {
   for (const auto& soldier : list) counts.push_back({soldier->soldierId, soldier->num});
   return counts;
 }
-
-class TroopsJourney : public CityJourney {
- protected:
-  TroopsJourney() { LogIn(); }
-
-  static SoldierManager& Troops() { return *GameDocument::Instance()->SoldierManager; }
-  static SoldierCampManager& Camps() { return *GameDocument::Instance()->SoldierCampManager; }
-  static void Buff(std::initializer_list<Additive> buffs) {
-    auto message = New<SC_Additives>();
-    for (const Additive& buff : buffs) message->All.push_back(New<Additive>(buff));
-    GameDocument::Instance()->BuffManager->OnBuff(message);
-  }
-  static int64_t Now() { return ServerConnector::GameSvrTime().ClientTimeMillisecond(); }
-};
 
 TEST_F(TroopsJourney, SoldierListsFollowThePushesAndMergeByKindOnlyWhenAsked) {
   Troops().UpdateAll(Idle({{kSwordsmen, 5}, {kSwordsmen, 7}, {kSpearmen, 4}}, {{kVeteranSwordsmen, 9}}));
