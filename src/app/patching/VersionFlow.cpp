@@ -29,8 +29,8 @@ Resettable<FlowState> state;
 
 // The name of a file that stays in the folder it is joined to.
 bool IsPlainFileName(std::string_view name) {
-  return !name.empty() && name != "." && name != ".." && name.find_first_of(std::string_view("/\\\0:", 4)) ==
-                                                                std::string_view::npos;
+  return !name.empty() && name != "." && name != ".." &&
+         name.find_first_of(std::string_view("/\\\0:", 4)) == std::string_view::npos;
 }
 
 const nlohmann::json* Member(const nlohmann::json& object, std::string_view key) {
@@ -121,8 +121,8 @@ BundlePatch BundlePatch::Parse(std::string_view json) {
 
 std::string VersionFlowDefaultTranslator::Translate(VersionFlowTextEnum text, const List<std::string>& args) {
   static constexpr std::array<std::string_view, 11> texts{
-      "正在获取新版本信息...", "version文件有问题 {0} {1}", "版本错误，请下载{0}",    "版本更新失败!",
-      "正在拉取补丁信息 {0}",  "正在解析补丁信息 ...",      "补丁文件有问题 {0} {1}", "正在写入补丁信息 ...",
+      "正在获取新版本信息...", "version文件有问题 {0} {1}", "版本错误，请下载{0}",           "版本更新失败!",
+      "正在拉取补丁信息 {0}",  "正在解析补丁信息 ...",      "补丁文件有问题 {0} {1}",        "正在写入补丁信息 ...",
       "需要下载{0}补丁",       "正在下载 {0} {1}",          "下载补丁失败!，是否重试?\n{0}!"};
   try {
     const auto index = static_cast<size_t>(text);
@@ -149,7 +149,8 @@ std::string PlatformKeyword() {
   switch (ApplicationUtils::Platform()) {
     case RuntimePlatform::Android: return "android";
     case RuntimePlatform::IOS: return "ios";
-    default: throw NotImplementedError(fmt::format("PlatformKeyword:{}", static_cast<int>(ApplicationUtils::Platform())));
+    default:
+      throw NotImplementedError(fmt::format("PlatformKeyword:{}", static_cast<int>(ApplicationUtils::Platform())));
   }
 }
 
@@ -243,8 +244,8 @@ List<BundleFileItem> LoadBundleListItem(const std::string& folder,
                                         const Callback<void(const std::string& name, float progress)>& onProgress) {
   List<BundleFileItem> rows;
   if (!Files::FolderExists(folder)) return rows;
-  std::vector<std::string> paths = Files::ListFiles(folder, "*" + std::string(AssetBundleFileExtension),
-                                                    Files::Depth::AllFolders);
+  std::vector<std::string> paths =
+      Files::ListFiles(folder, "*" + std::string(AssetBundleFileExtension), Files::Depth::AllFolders);
   for (std::string& path : Files::ListFiles(folder, "*.manifest", Files::Depth::AllFolders)) paths.push_back(path);
   std::ranges::sort(paths);
   for (size_t i = 0; i < paths.size(); ++i) {
@@ -282,7 +283,8 @@ namespace {
 // A file of the folder with that content under another name, which a new patch may reuse without downloading.
 std::optional<std::string> LocalCopyOf(const BundleFileItem& item) {
   for (const BundleFileItem& local : LoadBundleListItem(PatchBundleLocalFolder())) {
-    if (local.Hash == item.Hash && local.FileName != item.FileName) return PatchBundleLocalFolder() + "/" + local.FileName;
+    if (local.Hash == item.Hash && local.FileName != item.FileName)
+      return PatchBundleLocalFolder() + "/" + local.FileName;
   }
   return std::nullopt;
 }
@@ -375,8 +377,7 @@ Task<> UpdatePatch(VersionObject newest, Ptr<IVersionFlowView> view, Ptr<IVersio
 
 Task<bool> Start(Ptr<IVersionFlowConfig> config, Ptr<IVersionFlowView> view, bool isPendingRelease,
                  Ptr<IVersionFlowTranslator> translator) {
-  Log::Info("VersionFlow Start, config:{} isPendingRelease:{}", config ? config->ConfigName() : "",
-            isPendingRelease);
+  Log::Info("VersionFlow Start, config:{} isPendingRelease:{}", config ? config->ConfigName() : "", isPendingRelease);
   Files::CreateFolder(PatchBundleLocalFolder());
   state->config = config;
   state->isPendingRelease = isPendingRelease;
@@ -405,8 +406,8 @@ Task<bool> Start(Ptr<IVersionFlowConfig> config, Ptr<IVersionFlowView> view, boo
     switch (decision) {
       case VersionCompareResult::Success: co_return true;
       case VersionCompareResult::ForceUpdate: {
-        co_await view->OnShowDialog(
-            Translate(*translator, VersionFlowTextEnum::VersionOutOfDate, {newest->ToString()}), false);
+        co_await view->OnShowDialog(Translate(*translator, VersionFlowTextEnum::VersionOutOfDate, {newest->ToString()}),
+                                    false);
         const std::string store = PackageUrl(*config);
         if (store.empty()) {
           ApplicationUtils::Quit();

@@ -20,7 +20,7 @@ Ref<UICanvasRoot> instance;
 }  // namespace
 
 COMPONENT(UICanvasRoot, Component, FIELDS(root, MaskGo, BackgroundUI, FrontUI, StaticUI, WaitingView),
-          OPTIONAL(canvas, UICamera, cloudAnimation));
+          OPTIONAL(canvas, UICamera, cloudAnimation, SceneLoading));
 
 Ref<UICanvasRoot> UICanvasRoot::Instance() { return instance; }
 
@@ -28,6 +28,7 @@ void UICanvasRoot::OnCreate() {
   node->MakePersistent();
   instance = this;
   WaitingView->SetActive(false);
+  if (SceneLoading) SceneLoading->SetActive(false);
   if (!UICamera) UICamera = Scenes::FindWithTag("UICamera")->Get<Camera>();
   // The canvas follows its camera, so the camera cannot stay below it.
   if (UICamera->node->IsUnder(node)) {

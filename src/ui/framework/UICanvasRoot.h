@@ -30,7 +30,8 @@ class UICanvasRoot : public Component {
   Ref<game::WaitingView> WaitingView;
   Ref<Animator> cloudAnimation;
   // TODO(ui): TipsMsg, TipsItemMsg, ScrollTips (deactivated at creation) and TouchEffect
-  // TODO(app): SceneLoading (deactivated at creation)
+  /// The cover of a scene switch, hidden at creation; the scene director drives the view on it.
+  Ref<Node> SceneLoading;
   // TODO(worldmap): BackgroundDrag
   // TODO(guide): GuideView and HandPointShow
 
