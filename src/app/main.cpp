@@ -36,7 +36,8 @@ int main(int argc, char** argv) {
   if (!data.empty()) engine::Folders::SetPersistentData(std::filesystem::absolute(data).string());
   engine::Folders::SetApplicationName("k47");
   if (!std::filesystem::is_directory(engine::Folders::Package() + "/AssetBundles")) {
-    std::fprintf(stderr, "client: no game content in %s (give it with --content)\n", engine::Folders::Package().c_str());
+    std::fprintf(stderr, "client: no game content in %s (give it with --content)\n",
+                 engine::Folders::Package().c_str());
     return 1;
   }
   return engine::App::Run({.title = "Kingdoms"}, Boot);

@@ -27,8 +27,7 @@ class VersionFlowTest : public test::ClientTest {
     return {.FileName = std::move(name), .Hash = std::move(hash), .SizeInByte = 5, .IsBundle = true};
   }
   static void InstallList(std::string_view version, std::string_view items = "[]") {
-    Files::WriteAllText(VersionFlow::LocalPatchPath(),
-                        fmt::format(R"({{"version":"{}","items":{}}})", version, items));
+    Files::WriteAllText(VersionFlow::LocalPatchPath(), fmt::format(R"({{"version":"{}","items":{}}})", version, items));
   }
 };
 
@@ -51,10 +50,10 @@ TEST_F(VersionFlowTest, AFileIsPresentOnlyUnderItsOwnNameWithItsOwnContent) {
   Put("stale.bundle", "old content");
 
   const List<BundleFileItem> missing = VersionFlow::CalculateMismatchedBundle({
-      Row("ui.bundle", uiHash),              // present
-      Row("copy.bundle", oldHash),           // same content under another name: not present
+      Row("ui.bundle", uiHash),     // present
+      Row("copy.bundle", oldHash),  // same content under another name: not present
       Row("stale.bundle", "0123456789abcdef0123456789abcdef"),
-      Row("twin.bundle", uiHash),            // equal hashes count for each name
+      Row("twin.bundle", uiHash),  // equal hashes count for each name
       Row("absent.bundle", "ffff"),
   });
   List<std::string> names;
@@ -86,9 +85,9 @@ TEST_F(VersionFlowTest, TheLocalVersionIsThePatchOnlyWhileItFitsThePackage) {
 TEST_F(VersionFlowTest, AnyDifferenceInThePatchNumbersPatches) {
   using R = VersionCompareResult;
   InstallList("1.0.3.4");
-  const std::vector<std::pair<const char*, R>> cases{
-      {"1.0.3.5", R::OptionalPatch}, {"1.0.3.3", R::OptionalPatch}, {"1.0.4.0", R::ForcePatch},
-      {"1.0.0.0", R::UninstallPatch}, {"1.1.0.0", R::ForceUpdate},  {"1.0.3.4", R::Success}};
+  const std::vector<std::pair<const char*, R>> cases{{"1.0.3.5", R::OptionalPatch}, {"1.0.3.3", R::OptionalPatch},
+                                                     {"1.0.4.0", R::ForcePatch},    {"1.0.0.0", R::UninstallPatch},
+                                                     {"1.1.0.0", R::ForceUpdate},   {"1.0.3.4", R::Success}};
   for (const auto& [published, expected] : cases) {
     EXPECT_EQ(VersionFlow::VersionCompareDecision(VersionObject::Parse(published), false), expected) << published;
   }
