@@ -1,6 +1,6 @@
 #include "common/time/Timer.h"
 
-#include "Bench.h"
+#include "bench/Bench.h"
 #include "engine/scene/FrameLoop.h"
 #include "engine/scene/Node.h"
 

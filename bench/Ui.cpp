@@ -1,3 +1,5 @@
+#include <numeric>
+
 #include "bench/Bench.h"
 #include "engine/render/Rendering.h"
 #include "engine/scene/FrameLoop.h"

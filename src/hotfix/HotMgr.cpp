@@ -53,6 +53,7 @@ class PatchInForce {
 };
 
 PatchInForce* inForce = nullptr;
+Resettable<std::function<Bytes()>> patchSource;
 
 void Remove() { delete std::exchange(inForce, nullptr); }
 
@@ -78,6 +79,22 @@ void HotMgr::Start(ByteView signedPatch, const std::function<void()>& onFailure)
     Log::Error("The hot-fix patch is not in force: {}", error.what());
   }
   if (onFailure) onFailure();
+}
+
+void HotMgr::SetPatchSource(std::function<Bytes()> source) { *patchSource = std::move(source); }
+
+void HotMgr::Start(const std::function<void()>& onFailure) {
+  Bytes patch;
+  try {
+    if (!*patchSource) throw StateError("No source of the patch is installed");
+    patch = (*patchSource)();
+  } catch (const std::exception& error) {
+    Remove();
+    Log::Error("The hot-fix patch is not in force: {}", error.what());
+    if (onFailure) onFailure();
+    return;
+  }
+  Start(patch, onFailure);
 }
 
 bool HotMgr::IsStarted() { return inForce != nullptr; }

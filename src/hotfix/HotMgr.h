@@ -46,9 +46,14 @@ inline constexpr std::string_view kPatchItem = "DyncDll_dll";
 /// The publisher's key lies in the package's own folder, where no download reaches.
 inline constexpr std::string_view kPublicKeyFile = "hotfix.pub";
 
+/// Where `Start` finds the patch. The game module installs a source before the first scene.
+void SetPatchSource(std::function<engine::Bytes()> source);
+
 /// None of the patch's code runs unless the publisher signed it for exactly this build. On any failure the reason is
 /// logged, the game stays unpatched and `onFailure` is called; what that throws reaches the caller.
 void Start(engine::ByteView signedPatch, const std::function<void()>& onFailure);
+/// The same with the patch of the installed source; a source that is missing or fails counts as a failure.
+void Start(const std::function<void()>& onFailure);
 bool IsStarted();
 
 Domain Appdomain();

@@ -136,6 +136,11 @@ TEST_F(BundleTest, AfterANewLoaderAndManifestPatchedBundlesComeFromThePatchFolde
   EXPECT_EQ(TextIn("old", "one"), "patched");
   EXPECT_EQ(TextIn("new", "three"), "patched");
   EXPECT_EQ(TextIn("kept", "two"), "packaged");
+
+  // A wrapper keeps the dependencies of the manifest it was made under.
+  WriteManifest({{"kept", {"new"}}, {"fresh", {"new"}}});
+  EXPECT_TRUE(AssetBundleManager::GetAssetBundleWrapper("kept")->DependentWrappers.empty());
+  EXPECT_EQ(AssetBundleManager::GetAssetBundleWrapper("fresh")->DependentWrappers.Count(), 1);
 }
 
 TEST_F(BundleTest, AForbiddenDependencyIsLoggedOnceAndStillLoads) {

@@ -1,6 +1,7 @@
 #include "BundleFolder.h"
 #include "assets/AC_Characters.h"
 #include "assets/AC_UI.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Node.h"
 #include "engine/tasks/Waits.h"
 
@@ -144,6 +145,56 @@ TEST_F(ContainerTest, TheLastHolderOfABundleUnloadsItAFrameLater) {
   Frame(3);
   EXPECT_EQ(StateOf("ui_window"), State::Loaded);
   EXPECT_EQ(UI().ReportDetailInfo(), "ui_window:0:[]\n\n\nIsBusy:False\n");
+}
+
+TEST_F(ContainerTest, RowsComeFromThePoolUnderTheirParentAndAreReused) {
+  WriteCatalog("UI", {{"Row", "ui_uicommon"}, {"Plain", "ui_uicommon"}});
+  WriteBundle("ui_uicommon",
+              {Prefab("Row", R"(<SpriteRenderer><Node name="label"/></SpriteRenderer>)"), Prefab("Plain")});
+  WriteManifest({});
+  UI().EnableGameObjectPool();
+  const Ref<Node> list = Node::Create("list");
+
+  const Ref<Node> first = UI().GetAsset<Node>("Row", list);
+  EXPECT_EQ(first->Parent(), list);
+  UI().ReleaseToGameObjectPool(first);
+  EXPECT_NE(first->Parent(), list);
+  EXPECT_EQ(UI().GetAsset<Node>("Row", list), first);
+  EXPECT_EQ(UI().GetAsset<Node>("Row", list, true), UI().GetAsset<Node>("Row", list, true));
+
+  // A component is taken from a new copy; a template without it gives none.
+  const Ref<SpriteRenderer> icon = UI().GetAsset<SpriteRenderer>("Row", list);
+  ASSERT_TRUE(icon);
+  EXPECT_NE(icon->node, first);
+  EXPECT_EQ(icon->node->Parent(), list);
+  EXPECT_FALSE(UI().GetAsset<SpriteRenderer>("Plain", list));
+  EXPECT_THAT([] { UI().GetAsset<TextAsset>("Plain"); },
+              ThrowsMessage<ArgumentError>("fetching TextAsset from a GameObject prefab Plain is not allowed"));
+  EXPECT_FALSE(UI().GetAsset<TextAsset>("Plain", {}, true));
+}
+
+TEST_F(ContainerTest, ACharacterCopyHoldsItsBundleButAComponentFetchDoesNot) {
+  WriteCatalog("UI", {{"TY026_Xiangqing_normal", "ui_uicommon"}});
+  WriteCatalog("Battle", {});
+  WriteCatalog("CityBuild", {{"buildBase", "citybuild"}});
+  WriteCatalog("Characters", {{"Hero", "cha_hero"}});
+  WriteBundle("cha_hero", {Prefab("Hero", "<SpriteRenderer/>")});
+  WriteManifest({});
+  SetupAssetContainers();
+  BundleAssetContainer& characters = AC_Characters::Container();
+
+  const Ref<Node> hero = AC_Characters::GetAssetFromCharacters<Node>("Hero");
+  ASSERT_TRUE(hero->Get<GameObjectBundleRef>());
+  EXPECT_THAT(characters.ReportDetailInfo(), testing::StartsWith("cha_hero:1:[Hero(Clone) 0x"));
+  EXPECT_FALSE(AC_Characters::GetAssetFromCharacters<Node>("Hero", {}, true)->Get<GameObjectBundleRef>());
+  EXPECT_FALSE(AC_Characters::GetAssetFromCharacters<SpriteRenderer>("Hero")->node->Get<GameObjectBundleRef>());
+  EXPECT_TRUE(AssetBundleRefChecker::exclusiveCha()->contains("cha_k005_k006"));
+
+  // The copy that the component came from holds nothing, so the bundle goes with the one held copy.
+  characters.SetAutoGC(true);
+  hero->Destroy();
+  Frame(3);
+  EXPECT_EQ(StateOf("cha_hero"), State::Unloaded);
 }
 
 TEST_F(ContainerTest, ReleasingWhatIsNotHeldOnlyLogs) {

@@ -7,9 +7,11 @@
 #include "common/text/Parse.h"
 #include "common/text/Strings.h"
 #include "engine/bundle/Bundle.h"
+#include "engine/scene/Reflect.h"
 #include "engine/scene/Template.h"
 #include "support/journey/ClientTest.h"
 #include "tools/tablec/Csv.h"
+#include "ui/framework/WindowBase.h"
 #include "ui/localisation/LanguageManager.h"
 
 namespace game {
@@ -164,6 +166,25 @@ TEST_F(ContentCheck, AssetsAndTextsThatCodeNames) {
       if (!code.contains("::Items::")) continue;
       int number = 0;
       for (const std::string& line : tools::Split(code, '\n')) CheckCodeLine(line, Concat(Shown(file), ':', ++number));
+    }
+  }
+}
+
+// The window manager loads a window by its class's name, so that name must be a template of the interface. These
+// classes are opened nowhere, or serve only as the bases of windows.
+TEST_F(ContentCheck, EveryWindowClassHasATemplateOfItsName) {
+  const std::set<std::string_view> withoutTemplate = {
+      "BattleAnalysisWindow", "CitySkinWindow", "EscortSettingWindow", "EscortTargetWindow",  "LoseWindow",
+      "MaskWindow",           "RansomWindow",   "WallRepairWindow",    "CommonTabPageWindow", "GangBaseWindow"};
+  const TypeInfo& window = *TypeInfo::Find(typeid(WindowBase));
+  for (const fs::path& file : tools::FindSources(test::SourceDir() / "src", ".cpp")) {
+    const std::string code = tools::ReadSource(file);
+    for (size_t at = code.find("\nCOMPONENT("); at != code.npos; at = code.find("\nCOMPONENT(", at + 1)) {
+      const std::string_view name = WordAt(code, at + std::string_view("\nCOMPONENT(").size());
+      const TypeInfo* type = TypeInfo::Find(name);
+      if (!type || !type->Is(window) || type == &window || withoutTemplate.contains(name)) continue;
+      if (!AssetContainer::GetContainerByName("UI")->IsInContainer(name))
+        Problem(Shown(file), Concat("the window ", name, " has no template"));
     }
   }
 }

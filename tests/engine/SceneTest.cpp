@@ -32,6 +32,18 @@ class Recorder : public Component {
 };
 COMPONENT(Recorder, Component, FIELDS(hideOnEnable));
 
+class Listener : public Component {
+  REFLECTED;
+
+ public:
+  void Virtualize() {
+    steps.push_back(fmt::format("{} virtualize", node->Name()));
+    if (node->Name() == "fails") throw Error("cannot park");
+    if (node->Name() == "leaves") node->DestroyNow();
+  }
+};
+COMPONENT(Listener, Component, ACTIONS(Virtualize));
+
 class SceneTest : public test::EngineTest {
  protected:
   SceneTest() { steps.clear(); }
@@ -112,6 +124,29 @@ TEST_F(SceneTest, RectanglesFollowTheirParent) {
   panel->SetSize({400, 200});
   EXPECT_EQ(panel->Find("fill")->Size(), Vec2(360, 180));
   ExpectNear(panel->Find("fill/close")->Position(), {178, 88, 0});
+}
+
+TEST_F(SceneTest, AMessageReachesTheComponentsThatListItsAction) {
+  const Ref<Node> row = Node::Create("row");
+  row->Add<Recorder>();
+  row->Add<Listener>();
+  Taken();
+  row->Add<Listener>();
+  EXPECT_EQ(row->SendMessage("Virtualize"), 2);
+  EXPECT_EQ(row->SendMessage("NoSuchAction"), 0);
+
+  ExpectError("cannot park");
+  const Ref<Node> fails = Node::Create("fails"), leaves = Node::Create("leaves");
+  fails->Add<Listener>();
+  fails->Add<Listener>();
+  leaves->Add<Listener>();
+  leaves->Add<Listener>();
+  EXPECT_EQ(fails->SendMessage("Virtualize"), 2);
+  // The second component went with its node.
+  EXPECT_EQ(leaves->SendMessage("Virtualize"), 1);
+  EXPECT_FALSE(leaves);
+  EXPECT_THAT(Taken(), ElementsAre("row virtualize", "row virtualize", "fails virtualize", "fails virtualize",
+                                   "leaves virtualize"));
 }
 
 }  // namespace

@@ -76,5 +76,21 @@ TEST_F(HotFixTest, APatchOfDoubtfulOriginIsNeverLoaded) {
   EXPECT_EQ(LoadedModule::All().size(), modules);
 }
 
+TEST_F(HotFixTest, ThePatchComesFromItsSourceAndAFailingSourceCountsAsAFailure) {
+  ExpectError("No source of the patch is installed");
+  ExpectError("no such item");
+  for (const bool hasSource : {false, true}) {
+    if (hasSource) HotMgr::SetPatchSource([]() -> Bytes { throw KeyError("no such item"); });
+    bool failed = false;
+    HotMgr::Start([&] { failed = true; });
+    EXPECT_TRUE(failed);
+    EXPECT_FALSE(HotMgr::IsStarted());
+  }
+
+  HotMgr::SetPatchSource([this] { return patch_.Sign(key_); });
+  HotMgr::Start([] { FAIL(); });
+  EXPECT_EQ(Stall::Tax(), 2);
+}
+
 }  // namespace
 }  // namespace hotfix

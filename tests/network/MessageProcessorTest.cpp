@@ -6,6 +6,7 @@
 #include "protocol/MessageHub.h"
 #include "protocol/app/Language.h"
 #include "protocol/app/Session.h"
+#include "protocol/wire/WireFormat.h"
 #include "support/NetworkTest.h"
 
 namespace game {
@@ -126,6 +127,14 @@ TEST_F(MessageProcessorTest, IdsOutsideTheTableGoToThePatchModuleOrNowhere) {
   Receive(reply);
   EXPECT_EQ(request.Result().Result.As<LanguageInfo>()->Id, 7);
   EXPECT_EQ(story_, "mask patch unmask ");
+}
+
+// The transport closes the connection when its packet handler fails.
+TEST_F(MessageProcessorTest, AMalformedBodyFailsInThePacketHandler) {
+  const auto request = processor_->Send(CS_ShareGame{}).WithAwaiter<SC_OperState>();
+  EXPECT_THROW(Receive({0x03, 0xF1, 0x10}), InvalidProtocolBufferException);
+  Frame();
+  EXPECT_TRUE(request.IsPending());
 }
 
 TEST_F(MessageProcessorTest, BlockedIdsAndSecretsStayOutOfTheLog) {

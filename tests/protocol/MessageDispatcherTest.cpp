@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "FullEncoding.h"
+#include "protocol/MessageHub.h"
 #include "protocol/MsgIdEnum.h"
 #include "protocol/app/Session.h"
 
@@ -54,6 +56,21 @@ TEST_F(MessageDispatcherTest, HandlesMessagesWithoutTheRightClass) {
   for (const int16_t id : {1004, 1003, 22002}) dispatcher_.Invoke(id, nullptr);
   EXPECT_EQ(calls_, "-n");
   EXPECT_THROW(dispatcher_.On<CS_Ping>(listener_, &Listener::Notice), engine::ArgumentError);
+}
+
+// The famous-city war has no screen; its frames must still pass.
+TEST_F(MessageDispatcherTest, PassesMessagesThatNobodyHandles) {
+  MessageHub::Init();
+  int pushes = 0;
+  for (int16_t id = 14200; id <= 14216; ++id) {
+    const auto entry = MessageHub::Find(id);
+    if (!entry || !entry->fromServer) continue;
+    const IMessage message = MessageHub::CreateMessage(id);
+    message.MergeFrom(FullEncoding(message.Type()));
+    EXPECT_NO_THROW(dispatcher_.Invoke(id, message)) << message.Type().name;
+    ++pushes;
+  }
+  EXPECT_EQ(pushes, 10);
 }
 
 TEST_F(MessageDispatcherTest, ChangesCountFromTheNextMessageAndAFailureEndsOnlyThisOne) {

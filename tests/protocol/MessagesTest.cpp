@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <set>
 #include <sstream>
 
+#include "FullEncoding.h"
 #include "config/app/Global.h"
 #include "config/events/Activities.h"
 #include "config/heroes/Heroes.h"
+#include "config/heroes/Skills.h"
+#include "config/player/Talents.h"
+#include "config/worldmap/Map.h"
 #include "protocol/All.h"
+#include "protocol/MessageHub.h"
 #include "protocol/wire/WireFormat.h"
 
 // What a round trip cannot show: that the schemas agree with the server's bytes, and how particular messages are used.
@@ -23,6 +29,34 @@ Bytes Hex(const std::string& text) {
 
 void ExpectBytes(MessageView message, const std::string& hex) {
   EXPECT_EQ(message.ToByteArray(), Hex(hex)) << message.Type().name;
+}
+
+// The records of a message's fields, present or not, in field order.
+std::vector<MessageView> RecordsOf(MessageView message) {
+  std::vector<MessageView> records;
+  for (const FieldCodec& field : message.Type().fields) {
+    if (field.kind != FieldKind::Message) continue;
+    ForEachValue(field, message.Address(), [&](const auto& value) {
+      if constexpr (std::is_same_v<std::decay_t<decltype(value)>, MessageView>) records.push_back(value);
+    });
+  }
+  return records;
+}
+
+void CollectRecords(MessageView message, std::set<const void*>& records) {
+  for (const MessageView record : RecordsOf(message)) {
+    if (record.Address() && records.insert(record.Address()).second) CollectRecords(record, records);
+  }
+}
+
+// A length-delimited field.
+Bytes Delimited(int number, ByteView body) {
+  Bytes bytes(CodedOutputStream::ComputeRawVarint32Size(MakeTag(number, WireType::LengthDelimited)) +
+              CodedOutputStream::ComputeBytesSize(body));
+  CodedOutputStream output(bytes);
+  output.WriteTag(number, WireType::LengthDelimited);
+  output.WriteBytes(body);
+  return bytes;
 }
 
 TEST(Messages, EncodeAsTheServerExpects) {
@@ -105,11 +139,140 @@ TEST(Messages, ABuildingOutlivesItsMessageAndIsNeverReused) {
   EXPECT_EQ(kept->Level, 4);
 }
 
-TEST(Messages, ADeepCopySharesNothing) {
-  const SC_ItemAddUpdate item{.PlayerId = 9, .Equip = New<EquipInfo>()};
-  const auto copy = item.Clone();
-  EXPECT_EQ(copy->ToByteArray(), item.ToByteArray());
-  EXPECT_NE(copy->Equip, item.Equip);
+TEST(Messages, ADeepCopyKeepsEveryFieldAndSharesNothing) {
+  auto check = []<class T>(std::type_identity<T>) {
+    SCOPED_TRACE(T::kMessageType.name);
+    const Bytes full = FullEncoding(T::kMessageType);
+    T original;
+    original.MergeFrom(full);
+    const auto copy = original.Clone();
+    EXPECT_EQ(copy->ToByteArray(), full);
+
+    std::set<const void*> mine, theirs;
+    CollectRecords(original, mine);
+    CollectRecords(*copy, theirs);
+    EXPECT_FALSE(mine.empty());
+    EXPECT_TRUE(std::ranges::none_of(theirs, [&](const void* record) { return mine.contains(record); }));
+  };
+  check(std::type_identity<SC_ItemAddUpdate>{});
+  check(std::type_identity<HeroInfoOne>{});
+  check(std::type_identity<ArmyInfoOne>{});
+}
+
+TEST(Messages, AMailCarriesEachKindOfReport) {
+  int kinds = 0;
+  for (const FieldCodec& field : SpecialMail::kMessageType.fields) {
+    if (field.kind != FieldKind::Message) continue;
+    SCOPED_TRACE(field.name);
+    ++kinds;
+    Bytes report = {0x08, static_cast<uint8_t>(field.number - 1)};
+    std::ranges::copy(Delimited(field.number, FullEncoding(*field.message)), std::back_inserter(report));
+
+    const auto mail = MailInfo::Parser.ParseFrom(MailInfo{.Special = ByteString::CopyFrom(report)}.ToByteArray());
+    const auto special = SpecialMail::Parser.ParseFrom(mail->Special);
+    EXPECT_EQ(special->ToByteArray(), report);
+    EXPECT_EQ(std::ranges::count_if(RecordsOf(*special), [](MessageView record) { return record.Address(); }), 1);
+
+    report.pop_back();
+    EXPECT_THROW(SpecialMail::Parser.ParseFrom(report), InvalidProtocolBufferException);
+  }
+  EXPECT_EQ(kinds, 10);
+}
+
+TEST(Messages, ReadWhatTheServerSends) {
+  const auto table = LanguageTable::Parser.ParseFrom(Hex("0A 0B 08 07 12 00 12 01 61 12 00 12 00"));
+  ASSERT_EQ(table->Infos.Count(), 1);
+  EXPECT_EQ(table->Infos[0]->Content.Count(), 4);
+  EXPECT_EQ(table->Infos[0]->Content[1].ToStringUtf8(), "a");
+  EXPECT_TRUE(table->Infos[0]->Content[3].IsEmpty());
+
+  const auto building = BuildingData::Parser.ParseFrom(Hex("20 02 20 63 22 02 01 05"));
+  EXPECT_EQ(building->State, (RepeatedField<BuildingState>{BuildingState::BdstUpgrade, BuildingState{99},
+                                                           BuildingState{1}, BuildingState{5}}));
+  EXPECT_EQ(ArmyQueueData::Parser.ParseFrom(Hex("80 01 07"))->MassId, 7);
+
+  // Map objects and marches come alone or in lists; the last fields of a map object take two-byte tags.
+  const SC_ViewMoveOne object{.X = -20, .Y = -3, .Castle = New<ViewGangCastle>(), .Parms = "p"};
+  const SC_ViewMove view{.Infos = {New<SC_ViewMoveOne>(object)}};
+  EXPECT_EQ(SC_ViewMove::Parser.ParseFrom(view.ToByteArray())->Infos[0]->ToByteArray(), object.ToByteArray());
+  EXPECT_EQ(MessageHub::CreateMessage(4016).Type().name, "SC_ViewMoveOne");
+  ExpectBytes(object, "28 EC FF FF FF FF FF FF FF FF 01 30 FD FF FF FF FF FF FF FF FF 01 82 01 00 8A 01 01 70");
+  ExpectBytes(ViewPlayer{.Texiao = New<TeXiaoData>(), .Chenghao = 3}, "92 01 00 98 01 03");
+  const SC_PushArmyOne march{.Startx = -1, .Endy = -5, .TroopType = 2};
+  EXPECT_EQ(SC_PushArmy::Parser.ParseFrom(SC_PushArmy{.Armys = {New<SC_PushArmyOne>(march)}}.ToByteArray())
+                ->Armys[0]
+                ->ToByteArray(),
+            march.ToByteArray());
+  EXPECT_EQ(MessageHub::CreateMessage(4017).Type().name, "SC_PushArmyOne");
+
+  const auto shop = SC_GetRmbShopInfo::Parser.ParseFrom(Hex("10 05 12 01 06 18 E9 07 1A 02 EA 07 18 EB 07"));
+  EXPECT_EQ(shop->MonthCardsOverTime, (RepeatedField<int64_t>{5, 6}));
+  EXPECT_EQ(shop->BoughtGoods, (RepeatedField<int32_t>{1001, 1002, 1003}));
+  for (const MessageView message :
+       {MessageView(SC_OpenFirstPayPannel{.RewardIndex = -1, .Rmb = 0.99f}),
+        MessageView(SC_GetTotalChargePanel{
+            .Num = 6.48f, .Rewards = {New<TotalChargeRewardInfo>(TotalChargeRewardInfo{.Id = 2, .State = -1})}})}) {
+    const IMessage copy = ParseMessage(message.Type(), message.ToByteArray());
+    EXPECT_EQ(copy.View().ToString(), message.ToString());
+  }
+}
+
+TEST(Messages, IdsThatNoPartDescribesHaveEmptyClasses) {
+  const std::pair<int16_t, std::string_view> cases[] = {
+      {4069, "CS_PlayerGivePos"}, {19006, "CS_EventScorePannel"}, {26508, "SC_NoticeHuangGong"}};
+  for (const auto& [id, name] : cases) {
+    const IMessage message = MessageHub::CreateMessage(id);
+    EXPECT_EQ(message.Type().name, name);
+    EXPECT_TRUE(message.Type().fields.empty()) << name;
+  }
+  EXPECT_EQ(SC_GodsWarInfo::kMsgId, 15253);
+}
+
+TEST(Messages, BattleFilesReadBareAndRefuseDamage) {
+  const Bytes file = FullEncoding(BattleRecord::kMessageType);
+  const auto record = BattleRecord::Parser.ParseFrom(file);
+  ASSERT_FALSE(record->Ticks.empty());
+  ASSERT_FALSE(record->Ticks[0]->TickEvents.empty());
+  const std::vector<MessageView> events = RecordsOf(*record->Ticks[0]->TickEvents[0]);
+  EXPECT_EQ(events.size(), 12);
+  EXPECT_TRUE(std::ranges::all_of(events, [](MessageView event) { return event.Address(); }));
+  EXPECT_EQ(record->ToByteArray(), file);
+
+  // A zero vector is an empty record, which is not the same as none.
+  EXPECT_TRUE(MovingSpeedEvent::Parser.ParseFrom(Hex("12 00"))->Speed);
+  EXPECT_FALSE(MovingSpeedEvent::Parser.ParseFrom(Hex(""))->Speed);
+
+  for (const MessageType* type : {&BattleStandingMap::kMessageType, &BakedStandPositionMaps::kMessageType}) {
+    SCOPED_TRACE(type->name);
+    Bytes bytes = FullEncoding(*type);
+    EXPECT_EQ(ParseMessage(*type, bytes).ToByteArray(), bytes);
+    bytes[1] += 1;  // The first record claims a byte more than it has.
+    EXPECT_THROW(ParseMessage(*type, bytes), InvalidProtocolBufferException);
+  }
+}
+
+TEST(Messages, TableRowsReadTheirColumnsInEveryForm) {
+  // A second position replaces the first, and a merge forgets what the row held.
+  auto city = tables::MapCityDefine::Parser.ParseFrom(Hex("08 01 2A 02 08 05 2A 02 10 06"));
+  EXPECT_EQ(city->Position->X, 0);
+  EXPECT_EQ(city->Position->Y, 6);
+  city->MergeFrom(Hex("48 03"));
+  EXPECT_EQ(city->Id, 0);
+  EXPECT_FALSE(city->Position);
+  EXPECT_EQ(city->Armys, (RepeatedField<int32_t>{3}));
+
+  // Floats come packed, one at a time, or both.
+  const auto skill = tables::SkillConifgDefine::Parser.ParseFrom(Hex("3A 04 00 00 C0 3F 3D 00 00 20 40"));
+  EXPECT_EQ(skill->Rangeparam, (RepeatedField<float>{1.5f, 2.5f}));
+  ExpectBytes(*skill, "3A 08 00 00 C0 3F 00 00 20 40");
+
+  const auto row = tables::TalentLevelDefine::Parser.ParseFrom(Hex("08 01 32 00 32 01 61"));
+  EXPECT_EQ(row->PreTalent, (RepeatedField<std::string>{"", "a"}));
+  tables::TalentLevelDefine copy = *row;
+  copy.PreTalent[0] = "b";
+  copy.Level = 9;
+  EXPECT_EQ(row->PreTalent[0], "");
+  EXPECT_EQ(row->Level, 0);
 }
 
 TEST(Messages, ADerivedRecordEncodesAsItsBase) {

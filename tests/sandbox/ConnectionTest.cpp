@@ -174,6 +174,18 @@ TEST_F(ConnectionTest, CloseEndsRunningAndQueuedReconnects) {
   EXPECT_EQ(reconnectFailures, 0);
 }
 
+TEST_F(ConnectionTest, AResetDuringAReconnectEndsItAndStartsItsOwn) {
+  LogIn();
+  LoseTheServer();
+  server->SetReachable(true);
+  ServerConnector::Reset();
+  Advance(30s);
+  EXPECT_TRUE(Connection().IsValid());
+  EXPECT_EQ(Logins(), 2);
+  EXPECT_EQ(Logged("gameSvr Reconnect()"), 2);
+  EXPECT_EQ(reconnectFailures, 0);
+}
+
 TEST_F(ConnectionTest, CloseOvertakesAResetThatIsStillWaiting) {
   LogIn();
   Connection().StartConnect();

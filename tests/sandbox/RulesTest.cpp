@@ -5,6 +5,7 @@
 #include "engine/io/Files.h"
 #include "network/SendMessageExtension.h"
 #include "protocol/MsgIdEnum.h"
+#include "protocol/guide/Progress.h"
 #include "tests/sandbox/SandboxTest.h"
 
 namespace sandbox {
@@ -49,9 +50,10 @@ class RulesTest : public test::SandboxTest {
   RulesTest() {
     AddRows();
     // Only what the core and the bakery send, so that other features' rules do not matter here.
-    for (const int16_t id : {SC_Login::kMsgId, SC_CreateRole::kMsgId, SC_PlayerBaseInfo::kMsgId, SC_ItemBagInfo::kMsgId,
-                             SC_Tips::kMsgId, SC_OpenServerTime::kMsgId, SC_OperState::kMsgId, SC_ItemAddUpdate::kMsgId,
-                             SC_ItemUpdateNum::kMsgId, SC_ItemDelete::kMsgId, SC_Kickout::kMsgId}) {
+    for (const int16_t id :
+         {SC_Login::kMsgId, SC_CreateRole::kMsgId, SC_PlayerBaseInfo::kMsgId, SC_ItemBagInfo::kMsgId, SC_Tips::kMsgId,
+          SC_OpenServerTime::kMsgId, SC_OperState::kMsgId, SC_ItemAddUpdate::kMsgId, SC_ItemUpdateNum::kMsgId,
+          SC_ItemDelete::kMsgId, SC_Kickout::kMsgId, SC_SaveMustNewPlayer::kMsgId}) {
       ServerConnector::MsgDispatcher().On(MsgIdEnum{id},
                                           {kNoOwner, [this](IMessage message) { pushed_.push_back(message); }});
     }
@@ -89,8 +91,11 @@ TEST_F(RulesTest, ANewAccountCreatesItsRoleAndIsLetIn) {
   TakePushed();
   EXPECT_EQ(create("Bea"), CreateRetCodeEnum::CtrSuccess);
   EXPECT_EQ(pushed_[1].As<SC_PlayerBaseInfo>()->PlayerData->Name, "Bea");
-  EXPECT_THAT(TakePushed(),
-              ElementsAre("SC_CreateRole", "SC_PlayerBaseInfo", "SC_ItemBagInfo", "SC_Tips", "SC_OpenServerTime"));
+  // The last two let the client in, and a progress past the first tutorial steps takes it to the city.
+  Frame();
+  EXPECT_GE(pushed_.back().As<SC_SaveMustNewPlayer>()->Schedule, 10903);
+  EXPECT_THAT(TakePushed(), ElementsAre("SC_CreateRole", "SC_PlayerBaseInfo", "SC_ItemBagInfo", "SC_Tips",
+                                        "SC_OpenServerTime", "SC_SaveMustNewPlayer"));
 }
 
 TEST_F(RulesTest, ChargesAllOrNothingAndPushesChangesBeforeTheReply) {

@@ -39,8 +39,8 @@ constexpr std::string_view kList = R"(
         </List>
       </Panel>
       <Node name="arrows" size="60 400">
-        <Node name="up" component="ListViewArrow" ListView="list" Symbol="upMark" size="44"><Image name="upMark" sprite="GlyphBack" size="44"/></Node>
-        <Node name="down" component="ListViewArrow" ListView="list" Symbol="downMark" IsDown="true" size="44"><Image name="downMark" sprite="GlyphBack" size="44"/></Node>
+        <Node name="up" component="ListViewArrow" ListView="list" Symbol="upMark" size="44"><Image name="upMark" sprite="GlyphUp" size="44"/></Node>
+        <Node name="down" component="ListViewArrow" ListView="list" Symbol="downMark" IsDown="true" size="44"><Image name="downMark" sprite="GlyphDown" size="44"/></Node>
       </Node>
     </Row>
   </FullScreen>)";

@@ -16,7 +16,7 @@ const std::string kRulesFile = "pack.xml";
 
 struct Options {
   fs::path content, output, cache, names, tablec, base, target;
-  std::vector<fs::path> schemas;
+  std::vector<fs::path> schemas, borrowed;
   std::vector<std::string> patterns;
   std::vector<std::pair<std::string, std::string>> built;
   std::string version, clip;
@@ -79,7 +79,9 @@ Cache OpenCache(const Options& options) { return {options.cache, Md5(ReadFile(kT
 void Pack(const Options& options) {
   fs::path state = options.output / ".packer";
   fs::create_directories(state);
-  std::vector<SourceFile> files = ListFiles(options.content), watched = files;
+  std::vector<SourceFile> files = ListFiles(options.content);
+  for (const fs::path& folder : options.borrowed) Append(files, ListFiles(folder, fs::canonical(folder).filename()));
+  std::vector<SourceFile> watched = files;
   std::vector<SourceFile> tables = SetAsideTables(files), made;
   if (!options.tablec.empty()) {
     CompileTables(options, std::move(tables), state / "compiled");
@@ -154,6 +156,8 @@ int Run(int argc, char** argv) {
   pack->add_option("--names", options.names, "The folder of name lists that order the catalogs");
   pack->add_option("--tablec", options.tablec, "The table compiler");
   pack->add_option("--schemas", options.schemas, "Folders that the table compiler reads besides the content");
+  pack->add_option("--borrow", options.borrowed, "A folder of another content tree, packed as if it lay in this one")
+      ->check(CLI::ExistingDirectory);
   pack->add_option("--add", options.built, "A folder of pack.xml and a built file that goes there, if it exists");
   preview->add_option("patterns", options.patterns, "Parts of asset names or source paths")->required();
   preview->add_option("--clip", options.clip, "Show models in the middle of this clip");

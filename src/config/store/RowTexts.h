@@ -13,8 +13,7 @@ namespace game {
 inline namespace TableLoaderExtension {
 
 // How a text id becomes a text in the player's language. The language file belongs to a higher layer, which installs
-// this; until then, and in programs without one, a text is its id.
-// TODO(ui): install LanguageManager::ToLanguage at start-up
+// this when it loads; until then, and in programs without one, a text is its id.
 void SetTextSource(std::function<std::string(int textId)> toLanguage);
 
 // Rich text in the colour of the item's grade. Logs and gives the empty text when the grade has no row.

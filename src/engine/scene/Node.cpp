@@ -186,6 +186,18 @@ Ref<Component> Node::Get(std::string_view typeName) const {
   return {};
 }
 
+int Node::SendMessage(std::string_view action) {
+  int heard = 0;
+  for (const Ref<Component>& component : GetAll<Component>()) {
+    if (!component) continue;
+    const ActionEntry* entry = component->Type().FindAction(action);
+    if (!entry) continue;
+    ++heard;
+    Guard(action, [&] { entry->call(*component, {}); });
+  }
+  return heard;
+}
+
 void* Node::FindComponent(Caster cast, Search search, std::vector<void*>* all) const {
   for (const auto& component : components_) {
     void* found = cast(component.get());

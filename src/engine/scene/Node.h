@@ -113,6 +113,9 @@ class Node final : public Object {
     return RawGet<T>();
   }
   Ref<Component> Get(std::string_view typeName) const;
+  /// Calls the action of that name, without arguments, on each of its components whose class lists one
+  /// (`ACTIONS(Virtualize)`). None needs to; one that fails is logged and the rest still hear it. Tells how many did.
+  int SendMessage(std::string_view action);
   template <class T>
   Ref<T> GetOrAdd() {
     const Ref<T> found = Get<T>();

@@ -69,33 +69,6 @@ CodedInputStream::Limit CodedInputStream::PushLimit(int32_t length) {
   return outer;
 }
 
-uint64_t CodedInputStream::ReadLongVarint() {
-  uint64_t value = 0;
-  const uint8_t* next = position_;
-  for (int shift = 0; shift < 70; shift += 7) {
-    if (next == limit_) throw Failure::TruncatedMessage();
-    const uint8_t byte = *next++;
-    value |= uint64_t{byte & 0x7Fu} << shift;
-    if (byte < 0x80) {
-      position_ = next;
-      return value;
-    }
-  }
-  throw Failure::MalformedVarint();
-}
-
-ByteView CodedInputStream::Peek(int32_t length) const {
-  if (length < 0) throw Failure::NegativeSize();
-  if (length > limit_ - position_) throw Failure::TruncatedMessage();
-  return {position_, static_cast<size_t>(length)};
-}
-
-ByteView CodedInputStream::Take(int32_t length) {
-  const ByteView bytes = Peek(length);
-  position_ += length;
-  return bytes;
-}
-
 void CodedInputStream::Descend() {
   if (recursionDepth_ == DefaultRecursionLimit) throw Failure::RecursionLimitExceeded();
   ++recursionDepth_;

@@ -16,7 +16,7 @@ class CodedInputStream {
   void Reset(ByteView bytes);
 
   // 0 at the end of the input or of the current limit.
-  uint32_t ReadTag() {
+  [[gnu::always_inline]] uint32_t ReadTag() {
     if (ReachedLimit()) return lastTag_ = 0;
     lastTag_ = static_cast<uint32_t>(ReadVarint());
     if (lastTag_ == 0) throw InvalidProtocolBufferException::InvalidTag();
@@ -53,10 +53,34 @@ class CodedInputStream {
   bool ReachedLimit() const { return position_ == limit_; }
 
  private:
-  uint64_t ReadVarint() { return position_ != limit_ && *position_ < 0x80 ? *position_++ : ReadLongVarint(); }
-  uint64_t ReadLongVarint();
-  ByteView Peek(int32_t length) const;
-  ByteView Take(int32_t length);
+  // The reader's hot paths stay in this header so that each parse inlines them.
+  [[gnu::always_inline]] uint64_t ReadVarint() {
+    return position_ != limit_ && *position_ < 0x80 ? *position_++ : ReadLongVarint();
+  }
+  [[gnu::visibility("hidden")]] uint64_t ReadLongVarint() {
+    uint64_t value = 0;
+    const uint8_t* next = position_;
+    for (int shift = 0; shift < 70; shift += 7) {
+      if (next == limit_) throw InvalidProtocolBufferException::TruncatedMessage();
+      const uint8_t byte = *next++;
+      value |= uint64_t{byte & 0x7Fu} << shift;
+      if (byte < 0x80) {
+        position_ = next;
+        return value;
+      }
+    }
+    throw InvalidProtocolBufferException::MalformedVarint();
+  }
+  [[gnu::always_inline]] ByteView Peek(int32_t length) const {
+    if (length < 0) throw InvalidProtocolBufferException::NegativeSize();
+    if (length > limit_ - position_) throw InvalidProtocolBufferException::TruncatedMessage();
+    return {position_, static_cast<size_t>(length)};
+  }
+  [[gnu::always_inline]] ByteView Take(int32_t length) {
+    const ByteView bytes = Peek(length);
+    position_ += length;
+    return bytes;
+  }
   void SkipGroup();
   void Descend();
 

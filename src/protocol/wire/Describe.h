@@ -11,12 +11,8 @@ namespace proto {
 template <class T>
 constexpr MessageType Describe(std::string_view package, std::string_view name, int16_t id,
                                std::span<const FieldCodec> fields) {
-  return {package,
-          name,
-          id,
-          fields,
-          []() -> void* { return new T(); },
-          [](void* object) { delete static_cast<T*>(object); }};
+  // One allocation holds the object and its count of holders.
+  return {package, name, id, fields, []() -> std::shared_ptr<void> { return std::make_shared<T>(); }};
 }
 
 template <class T>

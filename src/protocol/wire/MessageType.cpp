@@ -16,6 +16,6 @@ std::optional<int32_t> EnumType::Find(std::string_view name) const {
 
 std::string MessageType::FullName() const { return std::string(package).append(".").append(name); }
 
-std::shared_ptr<void> MessageType::New() const { return {create(), destroy}; }
+std::shared_ptr<void> MessageType::New() const { return make(); }
 
 }  // namespace proto

@@ -82,8 +82,7 @@ struct MessageType {
   std::string_view name;
   int16_t id = -1;                     // -1 for a class that is not in the id table.
   std::span<const FieldCodec> fields;  // By rising number.
-  void* (*create)() = nullptr;
-  void (*destroy)(void* object) = nullptr;
+  std::shared_ptr<void> (*make)() = nullptr;
 };
 
 std::span<const MessageType* const> AllMessageTypes();

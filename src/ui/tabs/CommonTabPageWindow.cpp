@@ -1,0 +1,242 @@
+#include "ui/tabs/CommonTabPageWindow.h"
+
+#include "assets/AC_UI.h"
+#include "common/text/Parse.h"
+#include "engine/scene/Reflect.h"
+#include "engine/text/Text.h"
+#include "ui/localisation/LanguageManager.h"
+#include "ui/tabs/TabPageWindowButton.h"
+
+namespace game {
+namespace {
+
+constexpr TextId kCannotLeavePage{10715};
+
+}  // namespace
+
+COMPONENT(CommonTabPageWindow, WindowBase, OPTIONAL(TitleNameCode, TabPageRoot));
+COMPONENT(DailyActivityWindow, CommonTabPageWindow);
+COMPONENT(OpeningActivityWindow, CommonTabPageWindow);
+
+// ---- Hooks
+
+void CommonTabPageWindow::OnAwake() {
+  if (!TabPageRoot) {
+    TabPageRoot = AC_UI::GetAsset<Node>(AC_UI::Items::TabPageRoot, node)->Get<game::TabPageRoot>();
+    TabPageRoot->Title->SetText(ToLanguage(TitleNameCode));
+  }
+  // Made after the base looked for it, so that opening animations find the layout.
+  if (!mainRoot) mainRoot = TabPageRoot->node->FindDeep("mainRoot", false);
+  TabPageRoot->ClickBackBtnAction = {this, &CommonTabPageWindow::OnClickClose};
+  ShowOrClosePageNode(false);
+  TabPageHub::AddPagesFromHub(this);
+}
+
+void CommonTabPageWindow::DoDisable() {
+  WindowBase::DoDisable();
+  _curPageCode = 0;
+}
+
+void CommonTabPageWindow::DoReactive() {
+  DoReactiveHot();
+  OnReactive.Raise();
+  // TODO(events): when the current page's content has a CommonActivityPage, call its OnReactive()
+}
+
+void CommonTabPageWindow::DoDisactive() { DoDisactiveHot(); }
+
+void CommonTabPageWindow::DynamicCall(const List<std::string>& param) {
+  if (param.empty()) return;
+  ShowPage(ParseInt(param[0]));
+}
+
+void CommonTabPageWindow::DoReactiveHot() {}
+void CommonTabPageWindow::DoDisactiveHot() {}
+
+// ---- Pages
+
+void CommonTabPageWindow::AddPage(int pageCode, int parentCode, int nameId, AC_UI::Items prefab, std::any param,
+                                  TabCaseCodeEnum caseCode) {
+  AddPageByCode(pageCode, parentCode, nameId, AC_UI::ToStringQuick(prefab), std::move(param), caseCode);
+}
+
+void CommonTabPageWindow::AddPageByCode(int pageCode, int parentCode, int nameId, std::string_view prefab,
+                                        std::any param, TabCaseCodeEnum caseCode) {
+  // Named by their codes, so that a path finds each.
+  const auto makeButton = [&](AC_UI::Items kind, int code) {
+    const Ref<Node> made = AC_UI::GetAsset<Node>(kind, TabPageRoot->ButtonNode);
+    made->SetName(fmt::format("{}_{}", AC_UI::ToStringQuick(kind), code));
+    return made->Get<TabPageWindowButton>();
+  };
+  TabPage page{
+      .PageCode = pageCode, .ParentCode = parentCode, .param = std::move(param), .prefab = std::string(prefab)};
+  if (parentCode == 0) {
+    page.Button = makeButton(AC_UI::Items::TabPageWindowButton, pageCode);
+    page.Button->SetPageCode(pageCode, nameId, caseCode);
+    page.Button->SetOnClick({this, [this](int code) { ShowPage(code); }});
+  } else {
+    for (const TabPage& other : _pages) {
+      if (other.ParentCode == parentCode) {
+        page.ParentButton = other.ParentButton;
+        break;
+      }
+    }
+    if (!page.ParentButton) {
+      page.ParentButton = makeButton(AC_UI::Items::TabPageWindowButton, parentCode);
+      page.ParentButton->SetPageCode(parentCode, nameId, caseCode);
+      page.ParentButton->SetOnClick({this, &CommonTabPageWindow::OnClickParentButton});
+    }
+    page.Button = makeButton(AC_UI::Items::TabPageWindowButton_Child, pageCode);
+    page.Button->SetPageCode(pageCode, nameId, caseCode);
+    page.Button->SetOnClick({this, [this](int code) { ShowPage(code); }});
+  }
+  _pages.push_back(std::move(page));
+}
+
+CommonTabPageWindow::TabPage* CommonTabPageWindow::FindPage(int pageCode) {
+  for (TabPage& page : _pages) {
+    if (page.PageCode == pageCode) return &page;
+  }
+  return nullptr;
+}
+
+Task<> CommonTabPageWindow::ShowPage(int pageCode) {
+  if (_isLoading || pageCode == _curPageCode || !FindPage(pageCode)) co_return;
+  if (!CurrentPageIsAllowExit()) {
+    ShowRefusalTip();
+    co_return;
+  }
+  const int previous = _curPageCode;
+  _curPageCode = pageCode;
+  UpdateButtonState();
+  SetIsLoading(true);
+  AddContentToWindow(*FindPage(pageCode));
+  const Ref<Node> content = FindPage(pageCode)->Content;
+  if (auto* prefab = content ? content->RawGet<ITabPagePrefab>() : nullptr) {
+    bool ready = false;
+    try {
+      ready = co_await prefab->WaitForShow();
+    } catch (...) {
+      LogCaught("CommonTabPageWindow.ShowPage");
+    }
+    SetIsLoading(false);
+    if (!ready) {
+      _curPageCode = previous;
+      UpdateButtonState();
+      co_return;
+    }
+  } else {
+    SetIsLoading(false);
+  }
+  for (const TabPage& page : _pages) {
+    if (page.Content) page.Content->SetActive(page.PageCode == pageCode);
+  }
+  ShowOrClosePageNode(true);
+}
+
+void CommonTabPageWindow::AddContentToWindow(TabPage& page) {
+  if (page.Content) return;
+  page.Content = AC_UI::GetAssetFromUI<Node>(page.prefab, TabPageRoot->PageNode);
+  if (!page.Content) return;
+  CallOnAddPage(page.PageCode, page.Content, page.param);
+  page.Content->SetActive(false);
+}
+
+void CommonTabPageWindow::CallOnAddPage(int pageCode, Ref<Node> content, const std::any& param) {
+  if (auto* prefab = content->RawGet<ITabPagePrefab>()) prefab->OnAddPage(pageCode, param);
+}
+
+void CommonTabPageWindow::OnClickParentButton(int parentCode) {
+  for (const auto& [button, children] : GetButtonTree()) {
+    if (button->PageCode != parentCode) continue;
+    if (!children.empty()) ShowPage(children[0]->PageCode);
+    return;
+  }
+}
+
+void CommonTabPageWindow::OnClickClose() {
+  if (_isLoading) return;
+  if (CurrentPageIsAllowExit()) {
+    FinishWindow();
+  } else {
+    ShowRefusalTip();
+  }
+}
+
+bool CommonTabPageWindow::CurrentPageIsAllowExit() const {
+  for (const TabPage& page : _pages) {
+    if (page.PageCode != _curPageCode || !page.Content) continue;
+    auto* prefab = page.Content->RawGet<ITabPagePrefab>();
+    return !prefab || prefab->AllowExit();
+  }
+  return true;
+}
+
+void CommonTabPageWindow::ShowRefusalTip() const {
+  // TODO(ui): UIUtils::SimpleTips(ToLanguage(kCannotLeavePage), 0.6f, 1.2f) once the floating tips are in
+  Log::Info("{}", ToLanguage(kCannotLeavePage));
+}
+
+// ---- Look
+
+void CommonTabPageWindow::SetIsLoading(bool loading) {
+  _isLoading = loading;
+  TabPageRoot->LoadingSymbol->SetActive(loading);
+}
+
+void CommonTabPageWindow::ShowOrClosePageNode(bool show) { TabPageRoot->PageNode->SetActive(show); }
+
+CommonTabPageWindow::ButtonTree CommonTabPageWindow::GetButtonTree() const {
+  ButtonTree tree;
+  const auto entryOf = [&](const Ref<TabPageWindowButton>& key) -> List<Ref<TabPageWindowButton>>& {
+    for (auto& [button, children] : tree) {
+      if (button == key) return children;
+    }
+    return tree.emplace_back(key, List<Ref<TabPageWindowButton>>{}).second;
+  };
+  for (const TabPage& page : _pages) {
+    if (page.ParentCode == 0) {
+      entryOf(page.Button);
+    } else {
+      entryOf(page.ParentButton).push_back(page.Button);
+    }
+  }
+  return tree;
+}
+
+void CommonTabPageWindow::UpdateButtonState() {
+  ButtonTree open;
+  for (const auto& entry : GetButtonTree()) {
+    const auto& [button, children] = entry;
+    if (TabPageHub::IsOpen(button->PageCode, button->CoseCode)) {
+      open.push_back(entry);
+      continue;
+    }
+    button->SetActive(false);
+    for (const Ref<TabPageWindowButton>& child : children) child->SetActive(false);
+  }
+  for (int i = 0; i < open.Count(); ++i) {
+    const auto& [button, children] = open[i];
+    button->SetActive(true);
+    button->ShowLine(i, open.Count());
+    button->ShowRedPoint(TabPageHub::GetRedPoint(button->PageCode, button->CoseCode));
+    if (children.empty()) {
+      button->SetHighlight(button->PageCode == _curPageCode);
+      button->SetParentSymbolState(TabPageWindowButton::ParentSymbolState::Disable);
+      continue;
+    }
+    bool selected = false;
+    for (int j = 0; j < children.Count(); ++j) {
+      children[j]->ShowLine(j, children.Count());
+      const bool current = children[j]->PageCode == _curPageCode;
+      children[j]->SetHighlight(current);
+      selected |= current;
+    }
+    button->SetHighlight(selected);
+    button->SetParentSymbolState(selected ? TabPageWindowButton::ParentSymbolState::Expand
+                                          : TabPageWindowButton::ParentSymbolState::Normal);
+    for (const Ref<TabPageWindowButton>& child : children) child->SetActive(selected);
+  }
+}
+
+}  // namespace game

@@ -1,0 +1,59 @@
+// The configuration store as the client reads it: from the container "ConfigBytes" and the interface's assets.
+
+#include "assets/AC_ConfigBytes.h"
+#include "config/RowAssets.h"
+#include "config/items/Items.h"
+#include "config/store/RowTexts.h"
+#include "config/store/TableLoader.h"
+#include "config/store/TableLoaderExtension.h"
+#include "engine/render/Sprite.h"
+#include "support/journey/ClientTest.h"
+
+namespace game {
+namespace {
+
+using testing::HasSubstr;
+using testing::ThrowsMessage;
+
+using TablesInThePackageTest = test::ClientTest;
+
+TEST_F(TablesInThePackageTest, ReadsEveryFileOfTheContainerInItsOrder) {
+  TableLoader::UnLoad();
+  std::vector<std::string> lines;
+  const auto former = Log::SetHandler([&](LogLevel, std::string_view line) { lines.emplace_back(line); });
+  TableLoader::Config();
+  Log::SetHandler(former);
+
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(std::ranges::count(lines[0], '('), 212);
+  EXPECT_TRUE(lines[0].starts_with("TableLoader Activity("));
+  EXPECT_TRUE(lines[0].ends_with(",ConfigBytes_ugly(0)"));
+  EXPECT_EQ(&TableLoader::Config(), &TableLoader::Config());
+}
+
+TEST_F(TablesInThePackageTest, TheCurrenciesHaveAWorthAndAColouredName) {
+  for (int id = 10; id <= 16; ++id) {
+    const auto item = ToItemDefine(id);
+    ASSERT_TRUE(item) << id;
+    EXPECT_GT(item->Cost, 0) << id;
+    EXPECT_THAT(ItemNameWithColor(item), testing::MatchesRegex("<color=#[0-9a-f]{6}>[A-Z][a-z]+</color>")) << id;
+  }
+  EXPECT_EQ(ItemNameWithColor(ToItemDefine(10)), "<color=#e8b64a>Gold</color>");
+  EXPECT_EQ(ToSoldierTypeStr(2) + "," + ToSoldierTypeStr(3), "Spearmen,Archers");
+}
+
+TEST_F(TablesInThePackageTest, TextsAndIconsOfTheInterfaceComeFromItsCatalog) {
+  EXPECT_EQ(GetCsvById("confirm"), "Confirm");
+  EXPECT_EQ(GetCsvById("cancel"), "Cancel");
+  EXPECT_EQ(GetCsvById("gone"), "id = gone的消息找不到!");
+  EXPECT_EQ(ToHeroLeixingIcon(2)->name, "TY023_YuanchengIcon");
+  EXPECT_EQ(ToHeroLeixingIcon(1)->name, "TY023_JinzhanIcon");
+}
+
+TEST_F(TablesInThePackageTest, ABattleTypeWithoutASceneIsAnErrorThatNamesIt) {
+  EXPECT_THAT([] { ToBattleSceneItem(42); }, ThrowsMessage<KeyError>(HasSubstr("42")));
+  EXPECT_EQ(Logged("在BattleScenesDefine字典里找不到Key:42"), 1);
+}
+
+}  // namespace
+}  // namespace game

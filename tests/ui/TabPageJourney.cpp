@@ -1,0 +1,191 @@
+#include "app/AppSettings.h"
+#include "common/flow/ViewWaits.h"
+#include "engine/scene/Reflect.h"
+#include "engine/scene/Template.h"
+#include "network/GameDocument.h"
+#include "network/ServerConnector.h"
+#include "support/NetworkTest.h"
+#include "support/journey/ClientTest.h"
+#include "ui/framework/UIManager.h"
+#include "ui/reddot/RedPointManager.h"
+#include "ui/reddot/RedPointTypeUtils.h"
+#include "ui/tabs/CommonTabPageWindow.h"
+#include "ui/tabs/TabPageWindowButton.h"
+
+namespace game {
+
+/// A page that is ready after a second, or refuses, and may forbid leaving.
+class SamplePage : public Component, public CommonTabPageWindow::ITabPagePrefab {
+  REFLECTED;
+
+  bool ready = true;
+  bool allowExit = true;
+  int added = 0;
+
+  void OnAddPage(int, const std::any&) override { ++added; }
+  Task<bool> WaitForShow() override {
+    co_await WaitForSeconds(this, 1);
+    co_return ready;
+  }
+  bool AllowExit() override { return allowExit; }
+};
+COMPONENT(SamplePage, Component);
+
+namespace {
+
+constexpr int kPrayer = 63, kDial = BusinessActivity::DialCode, kClosed = 555;
+constexpr int kPowerRace = 10490, kHeroRace = 10491;
+
+class TabPageJourney : public test::ClientTest {
+ protected:
+  TabPageJourney() {
+    GameNetworkSetting::SetSetting(&settings, kNoOwner);
+    ServerConnector::Init({.ToLanguage = [](int id) { return std::to_string(id); }});
+    GameDocument::Init();
+    // A page that a patch adds, whose activity is not open.
+    TabPageHub::HotRegisters().push_back({.PageCode = kClosed,
+                                          .WinName = "DailyActivityWindow",
+                                          .RegisterAction = {kNoOwner,
+                                                             [](int code, Ref<CommonTabPageWindow> win) {
+                                                               win->AddPageByCode(code, 0, 10480, "NoSuchPage", {},
+                                                                                  TabCaseCodeEnum::None);
+                                                             }},
+                                          .sortIndex = 0.5f});
+    TabPageHub::Init();
+  }
+  ~TabPageJourney() override {
+    TabPageHub::HotRegisters().clear();
+    GameDocument::Init();
+  }
+
+  /// Opens the window with no page and gives each page a content of its own, as its template would.
+  template <class T>
+  Ref<T> Prepare() {
+    const Ref<T> window = UIManager::Instance().OpenWindowReturnWin<T>(kFullScreen);
+    for (CommonTabPageWindow::TabPage& page : window->Pages()) {
+      page.Content = InstantiateXml(fmt::format(R"(
+        <Column name="page{}" component="SamplePage" anchor="stretch" style="parchment" gap="12">
+          <Text style="heading" color="ink" text="Page {}"/>
+          <Text color="ink" text="The page's own content goes here once its feature is built."/>
+        </Column>)",
+                                                page.PageCode, page.PageCode),
+                                    window->TabPageRoot->PageNode);
+      page.Content->SetActive(false);
+    }
+    return window;
+  }
+  static Ref<SamplePage> PageOf(Ref<CommonTabPageWindow> window, int code) {
+    for (const auto& page : window->Pages()) {
+      if (page.PageCode == code) return page.Content->Get<SamplePage>();
+    }
+    return {};
+  }
+
+  test::NetworkSettings settings;
+};
+
+TEST_F(TabPageJourney, OpensAtAPageWithClosedTabsHidden) {
+  const auto window = Prepare<DailyActivityWindow>();
+  window->FinishWindow();
+  GameDocument::Instance()->RedPointManager->SetPoint(RedPointTypeUtils::PRAY, 1, false);
+
+  TabPageHub::Open(kPrayer);
+  EXPECT_EQ(UIManager::Instance().FindWindow<DailyActivityWindow>(), window);
+  EXPECT_EQ(window->CurrentPageCode(), kPrayer);
+  EXPECT_TRUE(IsShown("TabPageRoot/LoadingSymbol"));
+  EXPECT_FALSE(IsShown("page63"));
+  Advance(1.2s);
+  EXPECT_FALSE(IsShown("TabPageRoot/LoadingSymbol"));
+  EXPECT_TRUE(IsShown("page63"));
+  EXPECT_FALSE(IsShown("TabPageWindowButton_555"));
+  EXPECT_TRUE(IsShown("TabPageWindowButton_63/on"));
+  EXPECT_TRUE(IsShown("TabPageWindowButton_63/badge/dot"));
+  EXPECT_TRUE(IsShown("TabPageWindowButton_62/dial"));
+  EXPECT_FALSE(IsShown("TabPageWindowButton_62/label"));
+  // The first of two open tabs has both lines, the last neither.
+  EXPECT_TRUE(IsShown("TabPageWindowButton_63/top") && IsShown("TabPageWindowButton_63/bottom"));
+  EXPECT_FALSE(IsShown("TabPageWindowButton_62/top") || IsShown("TabPageWindowButton_62/bottom"));
+  Picture("DailyActivityWindow");
+
+  Tap("TabPageWindowButton_62");
+  Tap("TabPageWindowButton_63");  // ignored while the wheel loads
+  Advance(1.2s);
+  EXPECT_EQ(window->CurrentPageCode(), kDial);
+  EXPECT_TRUE(IsShown("page62"));
+  EXPECT_FALSE(IsShown("page63"));
+  EXPECT_EQ(PageOf(window, kDial)->added, 0);  // its content was given, not made
+
+  Tap("TabPageRoot/close");
+  EXPECT_EQ(UIManager::Instance().WindowCount(), 0);
+}
+
+TEST_F(TabPageJourney, ARefusingPageLeavesTheOldOneAndAnUnfinishedOneKeepsThePlayer) {
+  const auto window = Prepare<DailyActivityWindow>();
+  window->DynamicCall({std::to_string(kPrayer)});
+  Advance(1.2s);
+
+  PageOf(window, kDial)->ready = false;
+  Tap("TabPageWindowButton_62");
+  Advance(1.2s);
+  EXPECT_EQ(window->CurrentPageCode(), kPrayer);
+  EXPECT_TRUE(IsShown("page63"));
+  EXPECT_TRUE(IsShown("TabPageWindowButton_63/on"));
+  EXPECT_FALSE(IsShown("TabPageWindowButton_62/on"));
+  EXPECT_FALSE(IsShown("TabPageRoot/LoadingSymbol"));
+
+  PageOf(window, kPrayer)->allowExit = false;
+  PageOf(window, kDial)->ready = true;
+  Tap("TabPageWindowButton_62");
+  Tap("TabPageRoot/close");
+  Advance(1.2s);
+  EXPECT_EQ(window->CurrentPageCode(), kPrayer);
+  EXPECT_EQ(UIManager::Instance().WindowCount(), 1);
+  EXPECT_EQ(Logged("Finish what you started on this page"), 2);
+
+  window->DynamicCall({});
+  EXPECT_EQ(window->CurrentPageCode(), kPrayer);
+}
+
+TEST_F(TabPageJourney, AGroupUnfoldsAtItsFirstPage) {
+  const auto window = Prepare<OpeningActivityWindow>();
+  Frame();
+  EXPECT_TRUE(IsShown("TabPageWindowButton_73"));
+  EXPECT_FALSE(IsShown("TabPageWindowButton_73/arrow"));  // the buttons keep their template state until a page shows
+
+  Tap("TabPageWindowButton_73");
+  Advance(1.2s);
+  EXPECT_EQ(window->CurrentPageCode(), kPowerRace);
+  EXPECT_TRUE(IsShown("TabPageWindowButton_Child_10491"));
+  EXPECT_TRUE(IsShown("TabPageWindowButton_Child_10490/on"));
+  EXPECT_EQ(Find("TabPageWindowButton_73/arrow")->LocalEuler().z, 0);
+  Picture("OpeningActivityWindow");
+
+  Tap("TabPageWindowButton_Child_10491");
+  Advance(1.2s);
+  EXPECT_EQ(window->CurrentPageCode(), kHeroRace);
+  Tap("TabPageWindowButton_73");  // its first page is not the current one, so it switches back
+  Advance(1.2s);
+  EXPECT_EQ(window->CurrentPageCode(), kPowerRace);
+}
+
+TEST_F(TabPageJourney, TheRegistryFollowsTheTables) {
+  List<std::string> daily;
+  for (const auto& entry : TabPageHub::Registers()) {
+    if (entry.WinName == "DailyActivityWindow") daily.push_back(std::to_string(entry.PageCode));
+  }
+  EXPECT_EQ(daily, (List<std::string>{"63", "555", "62"}));  // the patch's page sorts between the table's
+  EXPECT_EQ(TabPageHub::GetRedPoint(BusinessActivity::SevenDayCode, TabCaseCodeEnum::WeeklyGoal), 2009);
+  EXPECT_EQ(TabPageHub::GetRedPoint(10492, TabCaseCodeEnum::WeeklyGoal), 31402);
+  EXPECT_EQ(TabPageHub::GetRedPoint(kPrayer, TabCaseCodeEnum::None), RedPointTypeUtils::PRAY);
+
+  AppSettings::Value()->KoreanCbt = true;
+  AppSettings::Value()->CbtLockActivityId = {kPrayer};
+  TabPageHub::Init();
+  AppSettings::Value()->KoreanCbt = false;
+  ExpectError("TabPageHub::Open pageCode:63 not found");
+  TabPageHub::Open(kPrayer);
+  EXPECT_EQ(UIManager::Instance().WindowCount(), 0);
+}
+
+}  // namespace
+}  // namespace game
