@@ -7,7 +7,7 @@
 #include "engine/scene/Reflect.h"
 #include "engine/tasks/Waits.h"
 #include "engine/text/Text.h"
-#include "ui/widgets/ProgressBar.h"
+#include "ui/widgets/ProgressBars.h"
 
 namespace game {
 

@@ -19,7 +19,7 @@
 #include "platform/webapi/PlatformAPISetting.h"
 #include "ui/framework/SimpleDialog.h"
 #include "ui/localisation/LanguageManager.h"
-#include "ui/widgets/ProgressBar.h"
+#include "ui/widgets/ProgressBars.h"
 
 namespace game {
 
