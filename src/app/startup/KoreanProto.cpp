@@ -13,8 +13,8 @@ constexpr float kSettleSeconds = 0.4f;
 }
 
 void KoreanProto::Show(Callback<void(bool)> callBack) {
-  personalToggle->SetOn(false);
-  protoToggle->SetOn(false);
+  personalToggle->SetOnWithoutNotify(false);
+  protoToggle->SetOnWithoutNotify(false);
   _callBack = std::move(callBack);
   SetActive(true);
 }
