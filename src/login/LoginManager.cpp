@@ -24,6 +24,7 @@
 #include "login/windows/KoreanLoginWindow.h"
 #include "login/windows/LoginWindow.h"
 #include "login/windows/ServerWindow.h"
+#include "login/windows/StoreAccountWindows.h"
 #include "network/GameDocument.h"
 #include "network/ProtobufLocalDoc.h"
 #include "network/SendMessageExtension.h"
@@ -225,7 +226,7 @@ void LoginManager::ShowZorvLoginTip(const IPlatformOutput& output) {
 
 Task<FirebaseLoginApproach> LoginManager::StartFirebaseLogin() {
   HasFirebaseLoginInput = false;
-  // TODO(platform): open FirebaseLoginWindow with kFullScreen once the Firebase channel is in
+  UIManager::Instance().OpenWindow<FirebaseLoginWindow>(kFullScreen);
   co_await WaitUntil({this, [this] { return HasFirebaseLoginInput; }});
   co_return FirebaseLoginApproach_;
 }

@@ -25,9 +25,12 @@ Task<> ConfirmAwait(std::string text) {
   co_await WaitUntil({kNoOwner, [answered, box] { return *answered || !box || !box->node->ActiveInHierarchy(); }});
 }
 
-void Ask(std::string_view text, Action onConfirm, Action onCancel) {
+void Ask(std::string_view text, Action onConfirm, Action onCancel, std::string_view confirmLabel,
+         std::string_view cancelLabel) {
   if (const Ref<MsgWindow> box = UIManager::Instance().OpenWindowReturnWin<MsgWindow>(kPopUp)) {
     box->Show(text, std::move(onConfirm))->ShowCancelButton(std::move(onCancel));
+    if (!confirmLabel.empty()) box->SetConfirmButtonLabel(confirmLabel);
+    if (!cancelLabel.empty()) box->SetCancelButtonLabel(cancelLabel);
   }
 }
 

@@ -10,7 +10,8 @@ void Show(std::string_view text);
 void Confirm(std::string_view text, Action onConfirm);
 /// The same, completing once the box is answered or closed.
 Task<> ConfirmAwait(std::string text);
-/// A question; cancel runs `onCancel`.
-void Ask(std::string_view text, Action onConfirm, Action onCancel);
+/// A question; cancel runs `onCancel`. Empty labels keep the box's own.
+void Ask(std::string_view text, Action onConfirm, Action onCancel, std::string_view confirmLabel = {},
+         std::string_view cancelLabel = {});
 
 }  // namespace game::LoginTips

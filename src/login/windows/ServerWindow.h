@@ -9,7 +9,79 @@ class Toggle;
 class Button;
 }  // namespace engine
 
+#include "login/LoginManager.h"
+#include "ui/lists/ListView.h"
+
 namespace game {
+
+class ServerWindow;
+
+/// The notice panel: the terms from the language file, or the platform's notices.
+class NoticeView : public Component {
+  REFLECTED;
+  static constexpr int ParagraphLength = 5000;
+  struct TransformData {
+    REFLECTED;
+    Ref<Text> contentLbl, titleLbl;
+    Ref<Node> scroll;
+  };
+  TransformData data;
+  Ref<ServerWindow> serverWindow;
+
+  void Show(bool protocol);
+  void CloseBtn();
+  /// Pieces of `length` characters; the last holds the rest, and an empty text gives one empty piece.
+  static List<std::string> SubStrToList(std::string_view text, int length);
+
+ private:
+  void InitProtocol();
+  Task<> InitNotice();
+  List<Ref<Text>> paragraphs_;
+};
+
+/// The tabbed list of servers: mine, recommended, all.
+class ServerListView : public Component {
+  REFLECTED;
+  struct TransformData {
+    REFLECTED;
+    List<Ref<Toggle>> toggles;
+    List<Ref<Text>> toggleLbl;
+    Ref<Text> titleLbl;
+  };
+  TransformData data;
+  Ref<ListView> view;
+  Ref<ServerWindow> window;
+
+  void Toggle(bool on, int index);
+  /// Tab `index` (from 1) changed.
+  void OnTab(int index);
+  void CloseBtn();
+  bool HasMy() const;
+
+ protected:
+  void OnCreate() override;
+  void OnEnable() override;
+
+ private:
+  void SetTitleName(int index);
+};
+
+class ServerListViewItem : public BaseListViewItem {
+  REFLECTED;
+  struct TransformData {
+    REFLECTED;
+    Ref<Image> stateImg;
+    Ref<Text> nameLbl, stateLbl;
+  };
+  TransformData data;
+  Ref<ServerWindow> window;
+  LoginManager::ServerInfo info;
+
+  void SetData(const std::any& entry, Ref<ListView> listView) override;
+  void ItemBtn();
+  /// Recommended, new and hot, as the row shows them.
+  static std::string StateText(std::string_view recommend);
+};
 
 /// The screen after sign-in: the chosen server, the terms box and the start button. It fetches the list only when
 /// it is created, so it is never cached.
