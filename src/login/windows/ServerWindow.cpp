@@ -129,12 +129,13 @@ Task<> NoticeView::InitNotice() {
 
 // ---- The server list
 
-void ServerListView::OnCreate() {
-  if (!data.toggles.empty()) data.toggles[0]->SetOnWithoutNotify(true);
-  Toggle(true, 1);
-}
-
 void ServerListView::OnEnable() {
+  // The panel is made with the window, hidden; the first showing is its real start, when the list is there.
+  if (!opened_) {
+    opened_ = true;
+    if (!data.toggles.empty()) data.toggles[0]->SetOnWithoutNotify(true);
+    Toggle(true, 1);
+  }
   if (!data.toggleLbl.empty())
     data.toggleLbl[0]->SetText(LanguageManager::ToLanguage(HasMy() ? kMyServers : kNewServers));
 }

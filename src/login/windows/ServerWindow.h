@@ -59,11 +59,11 @@ class ServerListView : public Component {
   bool HasMy() const;
 
  protected:
-  void OnCreate() override;
   void OnEnable() override;
 
  private:
   void SetTitleName(int index);
+  bool opened_ = false;
 };
 
 class ServerListViewItem : public BaseListViewItem {
