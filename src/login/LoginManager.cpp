@@ -111,7 +111,22 @@ void LoginManager::ShowServerWindowsOnly() {
   UIManager::Instance().OpenWindow<ServerWindow>(OpenFlags{});
 }
 
+namespace {
+int localGameServerPort = 0;
+}
+
+void LoginManager::SetLocalGameServer(int port) { localGameServerPort = port; }
+
 Task<bool> LoginManager::GetServerList() {
+  if (localGameServerPort != 0) {
+    AnalysisServerList(List<ServerInfo>{{.serverIndex = "1",
+                                         .zoneName = "S1",
+                                         .serverName = "Sandbox",
+                                         .serverIpPort = fmt::format("127.0.0.1:{}", localGameServerPort),
+                                         .serverState = "3",
+                                         .recommend = "3"}});
+    co_return true;
+  }
   const Ptr<ServerListOutput> reply = co_await PlatformInterface::Serverlist(
       AppSettings::Value()->GameId, AppSettings::Value()->CurrentPlatform.ZoneName, Account().UserId, Account().Token,
       Device::Info().name, BuildConfig::LoadCurrentBuildConfig()->PlatformSource);
