@@ -23,10 +23,9 @@ namespace game {
 
 RECORD(AccountFormWindow::TransformData,
        FIELDS(accountInput, vertifyCodeInput, pwdInput, vertifyCodeBtn, VertifyCountDown, pwdToggle));
-COMPONENT(AccountFormWindow, WindowBase, FIELDS(data), ACTIONS(VertifyCodeBtn, PwdToggle, CloseBtn));
-COMPONENT(RegisterView, AccountFormWindow, FIELDS(registerBtnText, pwdInputTitleText, viewTitleText),
-          ACTIONS(RegisterBtn));
-COMPONENT(BindAcountWindow, AccountFormWindow, ACTIONS(RegisterBtn));
+COMPONENT(RegisterView, WindowBase, FIELDS(data, registerBtnText, pwdInputTitleText, viewTitleText),
+          ACTIONS(VertifyCodeBtn, PwdToggle, CloseBtn, RegisterBtn));
+COMPONENT(BindAcountWindow, WindowBase, FIELDS(data), ACTIONS(VertifyCodeBtn, PwdToggle, CloseBtn, RegisterBtn));
 
 namespace {
 

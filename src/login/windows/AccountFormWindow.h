@@ -13,9 +13,9 @@ namespace game {
 class Timer;
 
 /// What the registration and binding windows share: account, verification code and password, with the code's
-/// count-down.
+/// count-down. Not a window of its own.
 class AccountFormWindow : public WindowBase {
-  REFLECTED;
+ public:
   struct TransformData {
     REFLECTED;
     Ref<InputField> accountInput, vertifyCodeInput, pwdInput;

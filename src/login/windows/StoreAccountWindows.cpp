@@ -15,9 +15,10 @@ namespace game {
 
 COMPONENT(FirebaseLoginWindow, WindowBase, OPTIONAL(GoogleButton, GameCenterButton),
           ACTIONS(OnClickGameCenter, OnClickGoogle, OnClickFacebook, OnClickGuest));
-COMPONENT(GuestBindWindow, WindowBase, OPTIONAL(GoogleButton, GameCenterButton));
-COMPONENT(KoreaBindWindow, GuestBindWindow, ACTIONS(OnClickGoogle, OnClickGameCenter, OnClickFacebook));
-COMPONENT(FirebaseBindWindow, GuestBindWindow, ACTIONS(OnClickGoogle, OnClickGameCenter, OnClickFacebook));
+COMPONENT(KoreaBindWindow, WindowBase, OPTIONAL(GoogleButton, GameCenterButton),
+          ACTIONS(OnClickGoogle, OnClickGameCenter, OnClickFacebook));
+COMPONENT(FirebaseBindWindow, WindowBase, OPTIONAL(GoogleButton, GameCenterButton),
+          ACTIONS(OnClickGoogle, OnClickGameCenter, OnClickFacebook));
 COMPONENT(KoreanBtnLock, Component);
 COMPONENT(KoreanSwitch, Component, OPTIONAL(stateWhenKorea, stateWhenNotKorea));
 COMPONENT(DisableWhenKoreanCbt, Component);

@@ -19,9 +19,10 @@ class FirebaseLoginWindow : public WindowBase {
   void OnClickGuest();
 };
 
-/// What the two binding windows share: a store account's sign-in handed to the platform for the guest.
+/// What the two binding windows share: a store account's sign-in handed to the platform for the guest. Not a window of
+/// its own.
 class GuestBindWindow : public WindowBase {
-  REFLECTED;
+ public:
   Ref<Node> GoogleButton, GameCenterButton;
 
   /// No account, or a sign-in that failed (token "-1"), gives tip 13159 and sends nothing.
