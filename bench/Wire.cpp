@@ -1,6 +1,7 @@
 #include <benchmark/benchmark.h>
 
 #include "protocol/MessageHub.h"
+#include "protocol/worldmap/MapFiles.h"
 #include "protocol/worldmap/View.h"
 
 namespace {
@@ -54,5 +55,27 @@ void Encode(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * view.CalculateSize());
 }
 BENCHMARK(Encode)->Name("Wire/Encode");
+
+// The world map's two files at full size: 552 × 552 cells and 512 × 512 logic values.
+void MapFiles(benchmark::State& state) {
+  constexpr int kCells = 552 * 552;
+  WorldMapData map{.MapX = 512, .MapY = 512, .Confine = 20};
+  for (int i = 0; i < kCells; ++i) {
+    map.TerrainLayer.push_back(New<TerrainLayer>(TerrainLayer{.TerrainLayer1 = i % 7,
+                                                              .TerrainLayer2 = i % 11 == 0 ? 40 + i % 5 : 0,
+                                                              .IsStand = i % 3 == 0,
+                                                              .Scale = i % 13 == 0 ? 1.25f : 0.f}));
+  }
+  WorldLogicLayer logic;
+  for (int i = 0; i < 512 * 512; ++i) logic.LogicLayer.push_back(i % 9 == 0 ? 1000 + i % 300 : 0);
+  const Bytes mapFile = map.ToByteArray();
+  const Bytes logicFile = logic.ToByteArray();
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(WorldMapData::Parser.ParseFrom(mapFile));
+    benchmark::DoNotOptimize(WorldLogicLayer::Parser.ParseFrom(logicFile));
+  }
+  state.SetBytesProcessed(state.iterations() * (std::ssize(mapFile) + std::ssize(logicFile)));
+}
+BENCHMARK(MapFiles)->Name("Wire/MapFiles")->Unit(benchmark::kMillisecond);
 
 }  // namespace

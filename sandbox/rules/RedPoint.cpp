@@ -1,9 +1,9 @@
-// The badges that the server keeps, and the two requests that the client makes before it asks for them.
+// The badges that the server keeps, and the titles' panel that the client asks for before them. The prayers' state is
+// the quests' (Quests.cpp).
 
 #include <map>
 
 #include "common/text/Parse.h"
-#include "protocol/events/Lottery.h"
 #include "protocol/player/Privileges.h"
 #include "sandbox/Rules.h"
 
@@ -47,8 +47,6 @@ void SetBadge(Player& player, const List<std::string>& arguments) {
 
 SANDBOX_RULES(RedPoint) {
   rules.On(Answer);
-  // TODO(events): the prayer's state, once the sandbox keeps one
-  rules.On([](Player&, const CS_PrayInfo&) { return SC_PrayInfo{}; });
   // TODO(player): the player's titles, once the sandbox keeps them
   rules.On([](Player&, const CS_PlayerTitlePanel&) { return SC_PlayerTitlePanel{}; });
   rules.OnCommand("badge", SetBadge);

@@ -5,6 +5,7 @@
 #include "common/device/ApplicationUtils.h"
 #include "engine/bundle/Bundle.h"
 #include "engine/bundle/BundleManifest.h"
+#include "engine/core/ScopeExit.h"
 
 namespace game::AssetBundleManager {
 namespace {
@@ -38,9 +39,12 @@ void LoadManifest() {
 Ref<Asset> LoadAssetInAssetBundle(std::string_view assetPath, std::string_view bundleName, bool disposeBundle) {
   const Ref<AssetBundleWrapper> wrapper = GetAssetBundleWrapper(bundleName);
   if (wrapper->BundleState() == State::Unloaded) wrapper->Load();
-  const Ref<Asset> asset = wrapper->Content().Load(assetPath);
-  if (disposeBundle) wrapper->UnLoad(false);
-  return asset;
+  Bundle& content = wrapper->Content();
+  // Closed also when the asset is damaged, so that a repaired file is read at the next try.
+  const ScopeExit dispose([&] {
+    if (disposeBundle) wrapper->UnLoad(false);
+  });
+  return content.Load(assetPath);
 }
 
 Ref<AssetBundleWrapper> GetAssetBundleWrapper(std::string_view bundleName) {

@@ -4,6 +4,7 @@
 #include "config/store/CsvTexts.h"
 #include "config/store/RowTexts.h"
 #include "engine/render/Sprite.h"
+#include "ui/helpers/Icons.h"
 
 namespace game::inline TableLoaderExtension {
 namespace {
@@ -23,6 +24,8 @@ Ref<Sprite> ToHeroLeixingIcon(int heroLeixing) {
   return AC_UI::GetAsset<Sprite>(heroLeixing == kRanged ? AC_UI::Items::TY023_YuanchengIcon
                                                         : AC_UI::Items::TY023_JinzhanIcon);
 }
+
+std::string HeroNameWithColor(const tables::HeroDefine& define) { return UIUtils::GetColoredNameOfHero(define); }
 
 AC_Scenes::Items ToBattleSceneItem(int battleType) {
   return AC_Scenes::ParseToScenesItemQuick(BattleSceneName(battleType));

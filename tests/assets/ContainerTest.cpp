@@ -1,6 +1,8 @@
 #include "BundleFolder.h"
 #include "assets/AC_Characters.h"
 #include "assets/AC_UI.h"
+#include "engine/bundle/BundleFormat.h"
+#include "engine/core/Reset.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Node.h"
 #include "engine/tasks/Waits.h"
@@ -59,6 +61,17 @@ TEST_F(ContainerTest, AwaitedFetchesShareOneLoadAndASynchronousOneMeanwhileFails
   EXPECT_EQ(first.Result(), second.Result());
   EXPECT_FALSE(UI().IsBusy());
   EXPECT_EQ(TextOf("Beta"), "text of Beta");
+
+  // Once the asset is cached, the whole chain of a fetch by item completes within the call.
+  WriteCatalog("UI", {{"CsvConfig", "ui_a"}});
+  WriteBundlesOf({{"CsvConfig", "ui_a"}});
+  RunResets();
+  AssetContainerCollector::Install();
+  AssetBundleManager::LoadManifest();
+  AC_UI::GetAsset<TextAsset>(AC_UI::Items::CsvConfig);
+  const Task<Ref<TextAsset>> cached = AC_UI::GetAssetAsync<TextAsset>(AC_UI::Items::CsvConfig);
+  ASSERT_TRUE(cached.IsDone());
+  EXPECT_EQ(cached.Result()->bytes, "text of CsvConfig");
 }
 
 TEST_F(ContainerTest, AMissingOrDamagedBundleIsAnErrorThatLeavesTheContainerFree) {
@@ -91,6 +104,9 @@ TEST_F(ContainerTest, AContainerWhoseCatalogCannotBeReadIsTriedAgain) {
   EXPECT_THAT([] { AC_UI::Container(); },
               ThrowsMessage<IoError>("Assets/Etc/AssetContainer_Auto/UI.asset not found, bundle:assetcontainer_ui!"));
 
+  WriteBundle("assetcontainer_ui", {{"UI", "AssetItemConfig", "Assets/Etc/AssetContainer_Auto/UI.asset",
+                                     engine::bundle_format::EncodeRows({{"Alpha", "Assets/Alpha"}})}});
+  EXPECT_THAT([] { AC_UI::Container(); }, ThrowsMessage<FormatError>(HasSubstr("is damaged")));
   WriteCatalog("UI", {{"Alpha", "ui_a"}, {"Alpha", "ui_a"}});
   EXPECT_THROW(AC_UI::Container(), KeyError);
   WriteCatalog("UI", {{"Alpha", "ui_a"}});
@@ -152,6 +168,12 @@ TEST_F(ContainerTest, RowsComeFromThePoolUnderTheirParentAndAreReused) {
   WriteBundle("ui_uicommon",
               {Prefab("Row", R"(<SpriteRenderer><Node name="label"/></SpriteRenderer>)"), Prefab("Plain")});
   WriteManifest({});
+  ExpectError("AssetContainer:Release Row(Clone) in UI but GameObject pool not found");
+  const Ref<Node> loose = UI().GetAsset<Node>("Row");
+  UI().ReleaseToGameObjectPool(loose);
+  Frame();
+  EXPECT_TRUE(loose.WasDestroyed());
+
   UI().EnableGameObjectPool();
   const Ref<Node> list = Node::Create("list");
 
@@ -207,6 +229,16 @@ TEST_F(ContainerTest, ReleasingWhatIsNotHeldOnlyLogs) {
   UI().ReleaseAssetBundle("ui_a", "second");
   UI().ReleaseAssetBundle("ui_a", "first");
   EXPECT_EQ(UI().ReportDetailInfo(), "\nIsBusy:False\n");
+
+  // Killing a bundle that holds none of the container's items does nothing.
+  WriteBundle("other", {Text("Else")});
+  AssetBundleManager::CacheAssetBundle("other");
+  EXPECT_THROW(UI().KillBundle("other", true).Result(), KeyError);
+  EXPECT_EQ(StateOf("other"), State::Loaded);
+  EXPECT_EQ(TextOf("Alpha"), "text of Alpha");
+  UI().KillBundle("ui_a", true).Result();
+  EXPECT_FALSE(UI().HasCached("Alpha"));
+  EXPECT_EQ(StateOf("ui_a"), State::Unloaded);
 }
 
 TEST_F(ContainerTest, PreloadingReportsEachAssetBeforeItAndGoesOnPastAFailure) {

@@ -10,9 +10,11 @@
 #include "assets/AC_UI.h"
 #include "assets/AssetBundleManager.h"
 #include "assets/PatchSource.h"
+#include "common/text/Strings.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/bundle/Bundle.h"
 #include "engine/bundle/BundleManifest.h"
+#include "engine/bundle/SpriteAtlas.h"
 #include "engine/render/Shader.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
@@ -118,8 +120,15 @@ TEST_F(SamplePackageTest, TheFirstBundlesNeedNoOthersAndNoBundleNeedsAForbiddenO
   const auto manifest =
       AssetBundleManager::LoadAssetInAssetBundle<BundleManifest>("AssetBundleManifest", "AssetBundles", true);
   ASSERT_TRUE(manifest);
-  for (const char* first : {"loginscene", "login", "font"}) EXPECT_TRUE(manifest->AllDependencies(first).empty());
+  for (const char* first : {"loginscene", "login", "font"}) {
+    EXPECT_TRUE(manifest->AllDependencies(first).empty()) << first;
+    AssetBundleManager::CacheAssetBundle(first);
+    EXPECT_EQ(AssetBundleManager::GetAssetBundleState(first), State::Loaded) << first;
+  }
+  EXPECT_TRUE(AssetBundleManager::LoadAssetInAssetBundle<SpriteAtlas>(
+      "Assets/StaticAssets/Login/LoginAtlas.spriteAtlas", "login", false));
   for (const auto& [bundle, needs] : manifest->dependencies) {
+    EXPECT_EQ(bundle, ToLower(bundle));
     for (const std::string& need : needs) {
       EXPECT_TRUE(AssetBundleRefChecker::AssetBundleRefCheck(bundle, need)) << bundle << " -> " << need;
     }

@@ -130,5 +130,21 @@ TEST_F(DrawingTest, MasksGroupsAndSortingOrdersShowInThePicture) {
   EXPECT_EQ(Rendering::Capture().At(450, 50).b, 255);
 }
 
+TEST_F(DrawingTest, RenderersSortBetweenCanvasesThatShareACamera) {
+  InstantiateXml(R"(<Node>
+    <Camera name="eye" orthographic="true" orthographicSize="3.6" pos="0 0 -10" backgroundColor="#000"/>
+    <Canvas name="below" mode="camera" camera="eye"><Image anchor="stretch" color="#f00"/></Canvas>
+    <SpriteRenderer sprite="icon" color="#0f0" scale="10 10 1" sortingOrder="5"/>
+    <MeshRenderer shape="Cube" shader="Unlit" color="#ff0" x="-4" sortingOrder="5"/>
+    <Canvas name="above" mode="camera" camera="eye" sortingOrder="10"><Image size="100" color="#00f"/></Canvas>
+  </Node>)");
+  Frame();
+  const Bitmap picture = Rendering::Capture();
+  EXPECT_EQ(picture.At(640, 360), (Color32{0, 0, 255, 255}));    // the upper canvas
+  EXPECT_EQ(picture.At(790, 360), (Color32{0, 255, 0, 255}));    // the sprite, 400 x 200 pixels
+  EXPECT_EQ(picture.At(240, 360), (Color32{255, 255, 0, 255}));  // the cube
+  EXPECT_EQ(picture.At(100, 100), (Color32{255, 0, 0, 255}));    // the lower canvas
+}
+
 }  // namespace
 }  // namespace test

@@ -107,25 +107,49 @@ TEST_F(LookUpTest, GetValueWorksOnAnyMap) {
   EXPECT_EQ(warnings, Lines{"在HeroDefine字典里找不到Key:3"});
 }
 
+// The bake stops at the fault. What it built before stays in use, and a look-up of anything after it bakes again.
 TEST_F(BakeTest, StopsOnARepeatedKeyOrAMalformedCell) {
-  const std::function<void()> faults[] = {
-      [&] { SetRows<HeroDefine>({{.Id = 1}, {.Id = 1}}); },
-      [&] { SetRows<ScienceDefine>({{.Id = 1}, {.Id = 1}}); },
-      [&] { SetRows<GangScienceLvDefine>({{.Id = 1, .Lv = 2}, {.Id = 1, .Lv = 2}}); },
-      [&] { SetRows<RankFightDefine>({{.Rewards = "10#5;"}}); },
-      [&] { SetRows<RankFightDefine>({{.Rewards = "10"}}); },
-      [&] { SetSettings("3,,5", "", ""); },
-      [&] { SetSettings("", "", ""); },
+  const struct {
+    std::function<void()> fault;
+    std::function<void()> builtBefore, notBuilt;
+  } cases[] = {
+      {[&] { SetRows<HeroDefine>({{.Id = 1}, {.Id = 1}}); }, [] { ToMasterSkillConfig(1); }, [] { ToHeroDefine(1); }},
+      {[&] { SetRows<ScienceDefine>({{.Id = 1}, {.Id = 1}}); }, [] { ToSoldierDefine(1); }, [] { ToQuestsDefine(1); }},
+      {[&] { SetRows<GangScienceLvDefine>({{.Id = 1, .Lv = 2}, {.Id = 1, .Lv = 2}}); }, [] { ToGangScienceDefine(1); },
+       [] { ToBuildingFunctionDefine(1); }},
+      {[&] { SetRows<RankFightDefine>({{.Rewards = "10#5;"}}); }, [] { ToDropItemDefine(1); },
+       [] { ToRankFightObjDefine(1); }},
+      {[&] { SetRows<RankFightDefine>({{.Rewards = "10"}}); }, [] { ToTaskDefine(1); }, [] { ToJiBanData(1); }},
+      {[&] { SetSettings("3,,5", "", ""); }, [] { ToEquipGemDefine(1); }, [] { ToHeroExpDefine(1); }},
+      {[&] { SetSettings("", "", ""); }, [] { GetEquipOnly(); }, [] { IsDispatchResBuildPos(1); }},
   };
   const TableFiles sound = files;
-  for (const auto& fault : faults) {
-    SCOPED_TRACE(&fault - faults);
+  for (const auto& [fault, builtBefore, notBuilt] : cases) {
+    SCOPED_TRACE(&fault - &cases[0].fault);
+    RunResets();
+    TableLoader::SetBytesDicFunc([this] { return files; });
     files = sound;
     fault();
-    TableLoader::Load();
     EXPECT_THROW(Bake(), Error);
-    EXPECT_THROW(ToItemDefine(1), Error);
+    EXPECT_NO_THROW(builtBefore());
+    EXPECT_THROW(notBuilt(), Error);
+    EXPECT_EQ(LowMonthCardDailyGold(), 0);
   }
+}
+
+TEST_F(BakeTest, AfterAFailedBakeTheStepsItDidNotTakeKeepTheirFormerRows) {
+  SetRows<RmbShopDefine>({{.Id = 1, .Region = 1}});
+  SetRows<HeroExpDefine>({{.Lv = 1, .BaseExp = 100}});
+  Bake();
+  SetRows<RmbShopDefine>({{.Id = 1, .Region = 2}});
+  SetRows<HeroExpDefine>({{.Lv = 1, .BaseExp = 200}});
+  SetRows<HeroDefine>({{.Id = 1}, {.Id = 1}});
+  TableLoader::Load();
+  EXPECT_THROW(Bake(), KeyError);
+
+  EXPECT_EQ(ToRmbShopDefine(1)->Region, 2);
+  EXPECT_EQ(ToHeroExpDefine(1)->BaseExp, 100);
+  EXPECT_EQ(LowMonthCardDailyGold(), 1);
 }
 
 TEST_F(BakeTest, ReadsTheGlobalSettings) {

@@ -1,4 +1,6 @@
 #include "ConfigFixture.h"
+#include "common/text/ParseExcelStringTool.h"
+#include "config/items/Items.h"
 #include "support/Environment.h"
 #include "tools/tablec/ContentCompiler.h"
 
@@ -18,6 +20,12 @@ TEST_F(SampleTablesTest, LoadFromAFolderAndBakeWithoutComplaint) {
   EXPECT_EQ(errors, Lines{});
   EXPECT_EQ(std::ranges::count(infos.at(0), '('), 212);
   EXPECT_GT(AdvanceMonthCardDailyGold(), LowMonthCardDailyGold());
+
+  const GlobalConfigDefine& settings = TableLoader::GlobalConfig();
+  EXPECT_GE(settings.RankCachePageNum, 1);
+  EXPECT_FALSE(ParseExcelStringTool::GetIntVec2(settings.ResLuckRollCost, ',', ':')->empty());
+  EXPECT_FALSE(ParseExcelStringTool::GetIntVec2(settings.BossNumBuy, ',', ':')->empty());
+  for (int id = 10; id <= 16; ++id) EXPECT_TRUE(ToItemQuatityDefine(ToItemDefine(id)->Grade)) << id;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "assets/AC_UI.h"
 #include "assets/AssetBundleManager.h"
 #include "assets/Catalog.h"
 #include "common/text/Parse.h"
@@ -186,6 +187,13 @@ TEST_F(ContentCheck, EveryWindowClassHasATemplateOfItsName) {
       if (!AssetContainer::GetContainerByName("UI")->IsInContainer(name))
         Problem(Shown(file), Concat("the window ", name, " has no template"));
     }
+  }
+}
+
+// A tab window turns these into items of the interface's catalog, so each must be a name of its table.
+TEST_F(ContentCheck, ActivitiesNameWindowsOfTheInterfacesTable) {
+  for (const auto& [value, row] : Column("Activity.WindowName")) {
+    if (!value.empty() && !AC_UI::TryParse(value)) Problem(row, Concat("AC_UI has no item ", value));
   }
 }
 

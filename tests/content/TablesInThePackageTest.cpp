@@ -2,6 +2,7 @@
 
 #include "assets/AC_ConfigBytes.h"
 #include "config/RowAssets.h"
+#include "config/battle/Battle.h"
 #include "config/items/Items.h"
 #include "config/store/RowTexts.h"
 #include "config/store/TableLoader.h"
@@ -48,6 +49,12 @@ TEST_F(TablesInThePackageTest, TextsAndIconsOfTheInterfaceComeFromItsCatalog) {
   EXPECT_EQ(GetCsvById("gone"), "id = gone的消息找不到!");
   EXPECT_EQ(ToHeroLeixingIcon(2)->name, "TY023_YuanchengIcon");
   EXPECT_EQ(ToHeroLeixingIcon(1)->name, "TY023_JinzhanIcon");
+}
+
+TEST_F(TablesInThePackageTest, EveryBattleSceneIsASceneOfTheCatalog) {
+  for (const auto row : TableLoader::Config().BattleScenes()) {
+    EXPECT_TRUE(AC_Scenes::TryParse(row->SceneName)) << row->BattleType << " " << row->SceneName;
+  }
 }
 
 TEST_F(TablesInThePackageTest, ABattleTypeWithoutASceneIsAnErrorThatNamesIt) {

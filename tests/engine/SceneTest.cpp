@@ -99,6 +99,42 @@ TEST_F(SceneTest, LoadingASceneKeepsOnlyPersistentAndAdditiveCompany) {
   EXPECT_THAT(Taken(), ElementsAre("kept quit", "kept disable", "kept destroy"));
 }
 
+TEST_F(SceneTest, NodesKeepTheirOrderAndAreFoundByPathTagAndType) {
+  const Ref<Node> camp = InstantiateXml(R"(<Node name="camp" layer="UI">
+    <Node name="a" component="Listener"/>
+    <Node name="b" tag="Gate"><Node name="inner" component="Listener"/></Node>
+    <Node name="c" active="false" component="Listener"/>
+  </Node>)");
+  const auto names = [&] {
+    std::string all;
+    for (const Ref<Node>& child : camp->Children()) all += child->Name();
+    return all;
+  };
+  const Ref<Node> c = camp->Find("c");
+  c->SetSiblingIndex(0);
+  EXPECT_EQ(names(), "cab");
+  c->SetAsLastSibling();
+  EXPECT_EQ(names(), "abc");
+  EXPECT_EQ(camp->Find("a")->SiblingIndex(), 0);
+
+  // Paths from a node reach inactive ones; a search of the scenes only finds what is active.
+  const Ref<Node> inner = camp->Find("b/inner");
+  EXPECT_EQ(inner->Find("../../a"), camp->Find("a"));
+  EXPECT_EQ(Scenes::Find("inner"), inner);
+  EXPECT_EQ(Scenes::Find("/camp/b/inner"), inner);
+  EXPECT_FALSE(Scenes::Find("/inner"));
+  EXPECT_TRUE(camp->Find("c"));
+  EXPECT_FALSE(Scenes::Find("c"));
+  EXPECT_EQ(Scenes::FindWithTag("Gate"), camp->Find("b"));
+  EXPECT_EQ(Scenes::FindAll<Listener>().Count(), 2);
+  EXPECT_EQ(camp->GetAllInChildren<Listener>(true).Count(), 3);
+  EXPECT_EQ(inner->GetInParent<Listener>(), inner->Get<Listener>());
+
+  // Children take their parent's layer.
+  EXPECT_EQ(inner->Layer(), Layers::kUI);
+  EXPECT_EQ(inner->Path(), "camp/b/inner");
+}
+
 TEST_F(SceneTest, TransformsComposeAndSurviveReparenting) {
   const Ref<Node> parent =
       InstantiateXml(R"(<Node pos="10 0 0" rotation="0 90 0" scale="2"><Node pos="0 0 1"/></Node>)");

@@ -1,4 +1,5 @@
 #include <array>
+#include <mutex>
 
 #include "engine/core/Error.h"
 #include "engine/io/Dns.h"
@@ -22,23 +23,31 @@ class Sockets : public ServicesTest {
   }
 
   TcpSocket::Handler Record(std::string what) {
-    return [this, what](SocketStatus status) { events.push_back(what + " " + status.Name()); };
+    return [this, what](SocketStatus status) { Note(what + " " + status.Name()); };
   }
 
   void ReceiveAll(TcpSocket& socket) {
     socket.Receive(buffer, [&](SocketStatus status, size_t count) {
-      events.push_back(count > 0 ? std::string(AsText({buffer.data(), count})) : "end " + status.Name());
+      Note(count > 0 ? std::string(AsText({buffer.data(), count})) : "end " + status.Name());
       if (count > 0) ReceiveAll(socket);
     });
   }
 
   Events Settle() {
     EXPECT_TRUE(IoActivity::WaitUntilIdle());
+    const std::scoped_lock lock(mutex);
     return std::exchange(events, {});
+  }
+
+  // Handlers run on the sockets' thread, which learns of what the test did through the sockets alone.
+  void Note(std::string event) {
+    const std::scoped_lock lock(mutex);
+    events.push_back(std::move(event));
   }
 
   LoopbackServer server;
   std::array<uint8_t, 4> buffer{};
+  std::mutex mutex;
   Events events;
 };
 
@@ -109,8 +118,7 @@ TEST_F(Sockets, DatagramsTellTheirSenderAndTimeOutOnTheClock) {
   UdpSocket client;
   UdpSocket listener;
   const auto record = [&](SocketStatus status, Datagram datagram) {
-    events.push_back(status.Ok() ? fmt::format("{} from {}", AsText(datagram.data), datagram.sender.ToString())
-                                 : status.Name());
+    Note(status.Ok() ? fmt::format("{} from {}", AsText(datagram.data), datagram.sender.ToString()) : status.Name());
   };
   listener.Receive(2s, record);
   Clock::Advance(1999ms);

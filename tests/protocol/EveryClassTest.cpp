@@ -27,8 +27,15 @@ TEST(EveryClass, SurvivesARoundTripResetsAndRefusesACutOffBody) {
 }
 
 TEST(EveryClass, EachTableHasARowClass) {
-  auto isRow = [](const MessageType* type) { return type->name.ends_with("Define"); };
-  EXPECT_EQ(std::ranges::count_if(tables::AllMessageTypes(), isRow), 195);
+  int rows = 0, columns = 0;
+  for (const MessageType* type : tables::AllMessageTypes()) {
+    if (!type->name.ends_with("Define")) continue;
+    ++rows;
+    columns += static_cast<int>(type->fields.size());
+  }
+  // The global settings have 228 columns; the tables of the four feature groups 321, 495, 413 and 391.
+  EXPECT_EQ(rows, 195);
+  EXPECT_EQ(columns, 228 + 321 + 495 + 413 + 391);
 }
 
 }  // namespace

@@ -25,7 +25,7 @@ class MessageHubTest : public testing::Test {
 };
 
 TEST_F(MessageHubTest, EveryIdMakesItsClass) {
-  int typed = 0, untyped = 0, hotFix = 0, events = 0;
+  int typed = 0, untyped = 0, hotFix = 0, events = 0, requests = 0, replies = 0;
   for (const auto& [number, name] : EnumTypeOf(MsgIdEnum{}).values) {
     const auto id = static_cast<int16_t>(number);
     if (!MessageHub::IsNativeMsgId(id)) {
@@ -35,9 +35,13 @@ TEST_F(MessageHubTest, EveryIdMakesItsClass) {
     events += MessageHub::Find(id)->fromServer;
     const IMessage message = MessageHub::CreateMessage(id);
     ++(message ? typed : untyped);
-    if (message) EXPECT_EQ(MessageHub::MsgTypeToId(message), id) << name;
+    if (!message) continue;
+    EXPECT_EQ(MessageHub::MsgTypeToId(message), id) << name;
+    requests += message.Type().name.starts_with("CS_");
+    replies += message.Type().name.starts_with("SC_");
   }
   EXPECT_EQ((std::array{typed, untyped, hotFix, events}), (std::array{717, 9, 49, 331}));
+  EXPECT_EQ((std::array{requests, replies}), (std::array{390, 326}));  // And InnerStopGame, which is neither.
   EXPECT_EQ(MessageHub::MsgIdToString(1002), "SC_Login");
   EXPECT_EQ(ParseEnumName<MsgIdEnum>("ScGmmsg"), MsgIdEnum{99});
   EXPECT_TRUE(log_.empty());

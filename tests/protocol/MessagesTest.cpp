@@ -12,6 +12,7 @@
 #include "config/worldmap/Map.h"
 #include "protocol/All.h"
 #include "protocol/MessageHub.h"
+#include "protocol/wire/ConfDefine.h"
 #include "protocol/wire/WireFormat.h"
 
 // What a round trip cannot show: that the schemas agree with the server's bytes, and how particular messages are used.
@@ -62,13 +63,24 @@ Bytes Delimited(int number, ByteView body) {
 TEST(Messages, EncodeAsTheServerExpects) {
   constexpr int64_t kTime = 1'700'000'000'000;
   ExpectBytes(Currency{.Gold = 5, .Copper = 300}, "58 05 68 AC 02");
-  ExpectBytes(SC_PlayerPower{.Power = 1}, "40 01");
+  ExpectBytes(SC_PlayerPower{.Power = 1000}, "40 E8 07");
+  ExpectBytes(PlayerData{.FreeAvatar = 1}, "80 01 01");
+  ExpectBytes(PlayerData{.TiggerVisitType = 3}, "C8 01 03");
+  ExpectBytes(ResourceData{.ResType = ItemResType::Food, .Consume = 2}, "08 0D 38 02");
+  ExpectBytes(CS_FunctionUnlock{.Ids = {4}}, "0A 01 04");
+  ExpectBytes(CS_getRedPointState{.RedPointType = {0}}, "0A 01 00");
+  ExpectBytes(MailInfo{.Eid = 1, .State = 1}, "40 01 48 01");
+  ExpectBytes(CS_MailDelete{.MailIds = {1, 300}}, "0A 03 01 AC 02");
+  ExpectBytes(CS_MailSave{.MailId = {7}, .Option = 1}, "0A 01 07 10 01");
+  ExpectBytes(CS_PlayerChat{.Chanel = ChatChanel::GangChanel, .Link = true}, "10 02 18 01");
   ExpectBytes(SC_GmCommand{.Ret = "ok"}, "12 02 6F 6B");
   const ByteString a = ByteString::CopyFromUtf8("a");
   ExpectBytes(LanguageInfo{.Id = 10, .Content = {a, {}, a}}, "08 0A 12 01 61 12 00 12 01 61");
   ExpectBytes(SpecialMail{.FightMailCity = New<FightMailInfo>()}, "32 00");
   ExpectBytes(SpecialMail{.ZhenchaCity = New<SpecialMailZhCCity>()}, "3A 00");
 
+  ExpectBytes(CS_BuildGangHelp{.Postion = 7}, "08 07");
+  ExpectBytes(CS_BuildingUpgrade{.Id = 5, .Mode = 1}, "08 05 10 01");
   ExpectBytes(ArmyQueueData{.MassId = 1}, "80 01 01");
   ExpectBytes(BuildingData{.State = {BuildingState::BdstUpgrade, BuildingState{99}}}, "22 02 02 63");
   ExpectBytes(SC_Training{.BuildingData = New<BuildingData>(), .TrainData = nullptr}, "12 00");
@@ -78,6 +90,11 @@ TEST(Messages, EncodeAsTheServerExpects) {
   ExpectBytes(CS_StartYiJi{.SpriteId = 4294967296, .TargetId = 1, .ArmyId = 2, .Y = 510},
               "08 80 80 80 80 10 10 01 18 02 28 FE 03");
 
+  ExpectBytes(CS_RefreshYiJi{.Type = 2, .TargetId = 3}, "08 02 10 03");
+
+  ExpectBytes(CS_TickRequest{.TickOrders = {3, 7}}, "0A 02 03 07");
+  ExpectBytes(CS_QuestsAward{.Ids = {1001}}, "0A 02 E9 07");
+  ExpectBytes(CS_GangJlxz{.QuestId = 7, .HeroId = 12}, "08 07 18 0C");
   ExpectBytes(MovingSpeedEvent{.Speed = New<ActorVector>(ActorVector{.X = -0.0f})}, "12 00");
   ExpectBytes(GodsWarMove{.MovePath = {New<GodsWarPoint>()}}, "42 00");
   ExpectBytes(SC_GodsWarAuto{.IsAuto = 1, .InsTime = 2}, "10 01 18 02");
@@ -96,10 +113,18 @@ TEST(Messages, EncodeAsTheServerExpects) {
   ExpectBytes(SC_SeasonTargetPanel{.Level = 5, .Exp = 120, .WeekId = 2, .EndTime = kTime},
               "08 05 10 78 40 02 48 80 D0 95 FF BC 31");
   ExpectBytes(SeasonTargetInfo{.Level = 3, .State = 1}, "08 03 18 01");
+  ExpectBytes(SeasonTargetWeek{.Week = 2, .State = 1, .Total = 10, .Cur = 7}, "08 02 10 01 18 0A 20 07");
+  ExpectBytes(TotalDayRwInfo{.NeedDay = 7, .State = 2}, "08 07 10 02");
+  ExpectBytes(CS_RollCard{.Type = 2, .Ten = 1}, "08 02 10 01");
+  ExpectBytes(CS_TaskActivityAward{.Id = 5, .TaskId = 7}, "08 05 18 07");
+  ExpectBytes(CS_ZeroPackReward{.Id = 4, .Pos = 2}, "08 04 10 02");
   ExpectBytes(CS_SeasonTargetReward{.Id = 300, .Week = 2, .TaskId = 15}, "08 AC 02 10 02 18 0F");
   ExpectBytes(SC_OpenPvpPanel{.NextPvpTime = kTime}, "30 80 D0 95 FF BC 31");
 
   ExpectBytes(tables::HeroDefine{.Attskill = {1, 300}}, "B2 01 03 01 AC 02");
+  ExpectBytes(tables::ConfDefine<tables::HeroExpDefine>{.Rows = {New<tables::HeroExpDefine>(tables::HeroExpDefine{
+                                                            .Lv = 1, .BaseExp = 100, .ParmB = 50})}},
+              "0A 06 08 01 10 64 18 32");
   ExpectBytes(tables::RoleEventDefine{.RankScore = kTime}, "20 80 D0 95 FF BC 31");
   ExpectBytes(
       tables::GlobalConfigDefine{.LeaderToTroops = 1.5f, .RankPlayerPower = 3'000'000'000, .GuanChangeParam1 = 5},
@@ -190,6 +215,10 @@ TEST(Messages, ReadWhatTheServerSends) {
   EXPECT_EQ(building->State, (RepeatedField<BuildingState>{BuildingState::BdstUpgrade, BuildingState{99},
                                                            BuildingState{1}, BuildingState{5}}));
   EXPECT_EQ(ArmyQueueData::Parser.ParseFrom(Hex("80 01 07"))->MassId, 7);
+  EXPECT_EQ(SC_PlayerPower::Parser.ParseFrom(Hex("08 05"))->Power, 0);
+  EXPECT_EQ(SeasonTargetInfo::Parser.ParseFrom(Hex("08 03 10 05 18 01"))->ToByteArray(), Hex("08 03 18 01"));
+  EXPECT_EQ(CS_TickRequest::Parser.ParseFrom(Hex("08 03 08 07"))->TickOrders, (RepeatedField<int32_t>{3, 7}));
+  EXPECT_EQ(CS_MailDelete::Parser.ParseFrom(Hex("08 01 08 AC 02"))->MailIds, (RepeatedField<int64_t>{1, 300}));
 
   // Map objects and marches come alone or in lists; the last fields of a map object take two-byte tags.
   const SC_ViewMoveOne object{.X = -20, .Y = -3, .Castle = New<ViewGangCastle>(), .Parms = "p"};

@@ -176,7 +176,7 @@ struct Observed {
   bool sealed = false;
   float scroll = 1;
   Vec2 screen{0};
-  bool timedOut = false;
+  std::string failure;
 };
 
 /// Once the window is up, has the display server click, type and scroll, then waits for Escape.
@@ -192,8 +192,9 @@ class Driver : public Component {
     if (frames_ == kSettleFrames) Start();
     // Events that arrived together with the Escape may still be settling.
     if (Input::WasPressed(engine::Key::Escape)) finishAt_ = frames_ + kSettleFrames;
-    if (frames_ == finishAt_) Finish(false);
-    if (frames_ == kMaxFrames) Finish(true);
+    if (frames_ == finishAt_) Finish({});
+    if (finishAt_ < 0 && xdotool_ && xdotool_->Finished() && !xdotool_->Succeeded()) Finish("xdotool failed");
+    if (frames_ == kMaxFrames) Finish("no Escape came in time");
   }
 
   // Window points from the top left, as the display server counts them.
@@ -214,12 +215,13 @@ class Driver : public Component {
     xdotool_.emplace(std::vector<std::string>{"/bin/sh", "-c", script});
   }
 
-  void Finish(bool timedOut) {
+  void Finish(std::string failure) {
+    if (std::exchange(finished_, true)) return;
     seen->orders = Scenes::Find("orders")->Get<InputField>()->Text();
     seen->sealed = static_cast<bool>(Scenes::Find("sealed"));
     seen->scroll = ScrollPosition();
     seen->screen = Screen::Size();
-    seen->timedOut = timedOut;
+    seen->failure = std::move(failure);
     SavePicture("ShowcaseWindow");
     FrameLoop::RequestQuit();
   }
@@ -227,6 +229,7 @@ class Driver : public Component {
   static constexpr int kSettleFrames = 30;
   static constexpr int kMaxFrames = 60 * 60;
   int frames_ = 0, finishAt_ = -1;
+  bool finished_ = false;
   std::optional<Process> xdotool_;
 };
 COMPONENT(Driver, Component);
@@ -248,7 +251,7 @@ TEST_F(ShowcaseWindow, WorksWithMouseAndKeyboardInARealWindow) {
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
 
   EXPECT_EQ(exitCode, 0);
-  EXPECT_FALSE(seen.timedOut);
+  EXPECT_EQ(seen.failure, "");
   EXPECT_EQ(seen.screen, Vec2(1280, 720));
   EXPECT_EQ(seen.orders, "Hold the gatE");
   EXPECT_TRUE(seen.sealed);

@@ -39,46 +39,77 @@ void ProcessMonthCardInfo(BakedTables::MonthCard& card, const std::string& cell,
 
 }  // namespace
 
-BakedTables::BakedTables(const ConfigFacade& config, const BakedTables* previous) : config(config) {
-#define UNIQUE(index, Table, Column)    \
-  index.reserve(config.Table().size()); \
-  for (const auto row : config.Table()) AddUnique(index, row->Column, row.Get(), #Table);
+BakedTables::BakedTables(const ConfigFacade& config) : config(config) {}
+
+void BakedTables::Build(const BakedTables* previous) {
+#define UNIQUE(index, Table, Column)                                                      \
+  index.reserve(config.Table().size());                                                   \
+  for (const auto row : config.Table()) AddUnique(index, row->Column, row.Get(), #Table); \
+  ++built_;
 #define BY_NUMBER(index, Table, Column, LookUp) UNIQUE(index, Table, Column)
-#define BY_TEXT(index, Table, Column, LookUp) \
-  for (const auto row : config.Table()) AddUnique(index, row->Column, row.Get(), #Table);
-#define BY_PAIR(index, Table, First, Second, LookUp) \
-  for (const auto row : config.Table()) AddUnique(index, {row->First, row->Second}, row.Get(), #Table);
-#define GROUPED(index, Table, Column, LookUp) \
-  for (const auto row : config.Table()) index[row->Column].push_back(row);
+#define BY_TEXT(index, Table, Column, LookUp)                                             \
+  for (const auto row : config.Table()) AddUnique(index, row->Column, row.Get(), #Table); \
+  ++built_;
+#define BY_PAIR(index, Table, First, Second, LookUp)                                                    \
+  for (const auto row : config.Table()) AddUnique(index, {row->First, row->Second}, row.Get(), #Table); \
+  ++built_;
+#define GROUPED(index, Table, Column, LookUp)                              \
+  for (const auto row : config.Table()) index[row->Column].push_back(row); \
+  ++built_;
+#define STEP(name)            \
+  Take(Step::name, previous); \
+  ++built_;
 #include "config/store/Indexes.inc"
+}
 
-  for (const auto row : config.EquipOnly()) equipOnlys[row->Id].push_back(row);
-  for (const auto row : config.Honor()) honorsInOrder.Add(row->Id, row);
-  for (const auto row : config.GangScience()) gangSciencesInOrder.Add(row->Id, row);
-  for (const auto row : config.CityBtnUnlock()) cityBtnUnlockDatas.Add(row->Id, CityBtnUnlockData(row));
-
-  // In these three the first row of a key wins.
-  for (const auto row : config.RankFight()) {
-    if (!rankFightObjDic.contains(row->Ranktype)) rankFightObjDic.Add(row->Ranktype, RankFightObj(row->Ranktype));
+void BakedTables::Take(Step step, const BakedTables* previous) {
+  const auto settings = [&]() -> const tables::GlobalConfigDefine& { return *config.GlobalConfig()[0]; };
+  switch (step) {
+    case Step::honorsInOrder:
+      for (const auto row : config.Honor()) honorsInOrder.Add(row->Id, row);
+      break;
+    case Step::gangSciencesInOrder:
+      for (const auto row : config.GangScience()) gangSciencesInOrder.Add(row->Id, row);
+      break;
+    case Step::cityBtnUnlockDatas:
+      for (const auto row : config.CityBtnUnlock()) cityBtnUnlockDatas.Add(row->Id, CityBtnUnlockData(row));
+      break;
+    // In these three the first row of a key wins.
+    case Step::rankFightObjDic:
+      for (const auto row : config.RankFight()) {
+        if (!rankFightObjDic.contains(row->Ranktype)) rankFightObjDic.Add(row->Ranktype, RankFightObj(row->Ranktype));
+      }
+      break;
+    case Step::jiBanDatas:
+      for (const auto row : config.HeroJiBan()) {
+        if (!jiBanDatas.contains(row->ID)) jiBanDatas.Add(row->ID, HeroRelation(row));
+      }
+      break;
+    case Step::woKouJXDefines:
+      for (const auto row : config.WokouJX())
+        woKouJXDefines.try_emplace({row->Id, row->FuncType, row->Kind}, row.Get());
+      break;
+    case Step::equipOnlys:
+      for (const auto row : config.EquipOnly()) equipOnlys[row->Id].push_back(row);
+      break;
+    case Step::dispatchResBuildPos:
+      for (const std::string& piece : Split(settings().DispatchResBuildPos, ',')) {
+        const auto position = TryParseInt(piece);
+        if (!position)
+          throw FormatError("DispatchResBuildPos is not a list of integers: " + settings().DispatchResBuildPos);
+        dispatchResBuildPos.insert(*position);
+      }
+      break;
+    case Step::monthCards:
+      if (previous) {
+        lowMonthCard = previous->lowMonthCard;
+        advanceMonthCard = previous->advanceMonthCard;
+      }
+      ProcessMonthCardInfo(lowMonthCard, settings().EveryMonthCradLower, "解析初级月卡信息报错:");
+      ProcessMonthCardInfo(advanceMonthCard, settings().EveryMonthCradHigh, "解析高级月卡信息报错:");
+      break;
+    default: throw StateError("Not a step of its own");
   }
-  for (const auto row : config.HeroJiBan()) {
-    if (!jiBanDatas.contains(row->ID)) jiBanDatas.Add(row->ID, HeroRelation(row));
-  }
-  for (const auto row : config.WokouJX()) woKouJXDefines.try_emplace({row->Id, row->FuncType, row->Kind}, row.Get());
-
-  const tables::GlobalConfigDefine& settings = *config.GlobalConfig()[0];
-  for (const std::string& piece : Split(settings.DispatchResBuildPos, ',')) {
-    const auto position = TryParseInt(piece);
-    if (!position) throw FormatError("DispatchResBuildPos is not a list of integers: " + settings.DispatchResBuildPos);
-    dispatchResBuildPos.insert(*position);
-  }
-
-  if (previous) {
-    lowMonthCard = previous->lowMonthCard;
-    advanceMonthCard = previous->advanceMonthCard;
-  }
-  ProcessMonthCardInfo(lowMonthCard, settings.EveryMonthCradLower, "解析初级月卡信息报错:");
-  ProcessMonthCardInfo(advanceMonthCard, settings.EveryMonthCradHigh, "解析高级月卡信息报错:");
 }
 
 }  // namespace game

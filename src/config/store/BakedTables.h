@@ -29,8 +29,23 @@ struct BakedTables {
     int dailyCoin = 0;
   };
 
-  // A month-card amount that cannot be read keeps its value from `previous`.
-  BakedTables(const ConfigFacade& config, const BakedTables* previous);
+  // The steps of Indexes.inc, in their order.
+  enum class Step {
+#define BY_NUMBER(index, ...) index,
+#define UNIQUE(index, ...) index,
+#define BY_TEXT(index, ...) index,
+#define BY_PAIR(index, ...) index,
+#define GROUPED(index, ...) index,
+#define STEP(name) name,
+#include "config/store/Indexes.inc"
+  };
+
+  explicit BakedTables(const ConfigFacade& config);
+
+  // Takes the steps in order and throws at the first fault, having built the steps before it. A month-card amount that
+  // cannot be read keeps its value from `previous`.
+  void Build(const BakedTables* previous);
+  bool Has(Step step) const { return built_ > static_cast<int>(step); }
 
   const ConfigFacade& config;
 
@@ -52,6 +67,11 @@ struct BakedTables {
   std::unordered_set<int> dispatchResBuildPos;
   MonthCard lowMonthCard;
   MonthCard advanceMonthCard;
+
+ private:
+  void Take(Step step, const BakedTables* previous);
+
+  int built_ = 0;
 };
 
 }  // namespace game

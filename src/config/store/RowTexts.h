@@ -18,7 +18,6 @@ void SetTextSource(std::function<std::string(int textId)> toLanguage);
 
 // Rich text in the colour of the item's grade. Logs and gives the empty text when the grade has no row.
 std::string ItemNameWithColor(engine::Maybe<const tables::ItemDefine> define);
-// TODO(ui): HeroNameWithColor, which is UIUtils::GetColoredNameOfHero
 // Nothing when the property table has no such row.
 std::optional<std::string> PropertyName(int id);
 

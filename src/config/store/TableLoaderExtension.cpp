@@ -37,16 +37,27 @@ struct State {
 
 Resettable<State> state;
 
-BakedTables* BakedIfAny() { return state.Exists() && !state->bakes.empty() ? &state->bakes.back() : nullptr; }
+using Step = BakedTables::Step;
 
-BakedTables& Baked() {
-  if (!BakedIfAny()) Bake();
+// The latest bake that took the step. After a bake that stopped early, the steps that it did not take still come from
+// the bake before it.
+BakedTables* BakedIfAny(Step step) {
+  if (!state.Exists()) return nullptr;
+  for (auto bake = state->bakes.rbegin(); bake != state->bakes.rend(); ++bake) {
+    if (bake->Has(step)) return &*bake;
+  }
+  return nullptr;
+}
+
+BakedTables& Baked(Step step) {
+  if (BakedTables* baked = BakedIfAny(step)) return *baked;
+  Bake();
   return state->bakes.back();
 }
 
 template <class Value>
-Maybe<const Value> IfBaked(Value BakedTables::* member) {
-  const BakedTables* baked = BakedIfAny();
+Maybe<const Value> IfBaked(Step step, Value BakedTables::* member) {
+  const BakedTables* baked = BakedIfAny(step);
   return baked ? &(baked->*member) : nullptr;
 }
 
@@ -75,41 +86,48 @@ Maybe<const Value> FindValue(const OrderedMap<int, Value>& index, int key, std::
 
 void Bake() {
   const ConfigFacade& config = TableLoader::Config();
-  state->bakes.emplace_back(config, BakedIfAny());
+  const BakedTables* previous = BakedIfAny(Step::monthCards);
+  // Kept also when a step fails, with the steps taken before it.
+  state->bakes.emplace_back(config).Build(previous);
   ParseExcelStringTool::SetAttributeNameLookup(&PropertyName);
 }
 
-#define BY_NUMBER(index, Table, Column, LookUp)                                                \
-  Maybe<const Table##Define> LookUp(int Column) {                                              \
-    return static_cast<const Table##Define*>(FindRow(Baked().index, Column, #Table "Define")); \
+#define BY_NUMBER(index, Table, Column, LookUp)                                                           \
+  Maybe<const Table##Define> LookUp(int Column) {                                                         \
+    return static_cast<const Table##Define*>(FindRow(Baked(Step::index).index, Column, #Table "Define")); \
   }
-#define BY_TEXT(index, Table, Column, LookUp)                                                  \
-  Maybe<const Table##Define> LookUp(std::string_view Column) {                                 \
-    return static_cast<const Table##Define*>(FindRow(Baked().index, Column, #Table "Define")); \
+#define BY_TEXT(index, Table, Column, LookUp)                                                             \
+  Maybe<const Table##Define> LookUp(std::string_view Column) {                                            \
+    return static_cast<const Table##Define*>(FindRow(Baked(Step::index).index, Column, #Table "Define")); \
   }
-#define BY_PAIR(index, Table, First, Second, LookUp)                                                    \
-  Maybe<const Table##Define> LookUp(int First, int Second) {                                            \
-    return static_cast<const Table##Define*>(FindRow(Baked().index, {First, Second}, #Table "Define")); \
+#define BY_PAIR(index, Table, First, Second, LookUp)                                                               \
+  Maybe<const Table##Define> LookUp(int First, int Second) {                                                       \
+    return static_cast<const Table##Define*>(FindRow(Baked(Step::index).index, {First, Second}, #Table "Define")); \
   }
-#define GROUPED(index, Table, Column, LookUp) \
-  Maybe<const RowList<Table##Define>> LookUp(int Column) { return FindValue(Baked().index, Column, #Table "Define"); }
+#define GROUPED(index, Table, Column, LookUp)                            \
+  Maybe<const RowList<Table##Define>> LookUp(int Column) {               \
+    return FindValue(Baked(Step::index).index, Column, #Table "Define"); \
+  }
 #include "config/store/Indexes.inc"
 
 Maybe<const PropertyDefine> ToPropertyDefine(proto::propKey id) { return ToPropertyDefine(static_cast<int>(id)); }
 
 Maybe<const WokouJXDefine> ToWokouJXDefine(int id, int funcType, int kind) {
-  return static_cast<const WokouJXDefine*>(FindRow(Baked().woKouJXDefines, {id, funcType, kind}, "WokouJXDefine"));
+  return static_cast<const WokouJXDefine*>(
+      FindRow(Baked(Step::woKouJXDefines).woKouJXDefines, {id, funcType, kind}, "WokouJXDefine"));
 }
 
 Maybe<const CityBtnUnlockData> ToCityBtnUnlockData(int id) {
-  return FindValue(Baked().cityBtnUnlockDatas, id, "CityBtnUnlockData");
+  return FindValue(Baked(Step::cityBtnUnlockDatas).cityBtnUnlockDatas, id, "CityBtnUnlockData");
 }
 
 Maybe<const RankFightObj> ToRankFightObjDefine(int type) {
-  return FindValue(Baked().rankFightObjDic, type, "RankFightObj");
+  return FindValue(Baked(Step::rankFightObjDic).rankFightObjDic, type, "RankFightObj");
 }
 
-Maybe<const HeroRelation> ToJiBanData(int id) { return FindValue(Baked().jiBanDatas, id, "HeroRelation"); }
+Maybe<const HeroRelation> ToJiBanData(int id) {
+  return FindValue(Baked(Step::jiBanDatas).jiBanDatas, id, "HeroRelation");
+}
 
 Maybe<const ArmyStruct> GetArmyStructById(int armyId) {
   if (const auto known = state->armyDataDic.Find(armyId)) return known;
@@ -119,44 +137,54 @@ Maybe<const ArmyStruct> GetArmyStructById(int armyId) {
 
 Maybe<const ItemQuatityDefine> ToItemQuatityDefine(int itemQuatity) {
   return static_cast<const ItemQuatityDefine*>(
-      FindRowOrComplain(Baked().itemQuatityDic, itemQuatity, "找不到品质为{0}图标的背景图片"));
+      FindRowOrComplain(Baked(Step::itemQuatityDic).itemQuatityDic, itemQuatity, "找不到品质为{0}图标的背景图片"));
 }
 
 Maybe<const EquipGemDefine> ToEquipGemDefine(int grade) {
-  return static_cast<const EquipGemDefine*>(FindRowOrComplain(
-      Baked().equipGemDic, grade, "equipGm table is not correct ,can not find the line where grade =={0}"));
+  return static_cast<const EquipGemDefine*>(
+      FindRowOrComplain(Baked(Step::equipGemDic).equipGemDic, grade,
+                        "equipGm table is not correct ,can not find the line where grade =={0}"));
 }
 
 Maybe<const ItemMakeDefine> ToItemMakeDefine(int itemMakeDefineId) {
   return static_cast<const ItemMakeDefine*>(
-      FindRowOrComplain(Baked().itemMakeDefines, itemMakeDefineId, "找不到索引为{0}的打造装备"));
+      FindRowOrComplain(Baked(Step::itemMakeDefines).itemMakeDefines, itemMakeDefineId, "找不到索引为{0}的打造装备"));
 }
 
 Maybe<const BuildingCellDefine> ToCellDefine(int level) {
-  return static_cast<const BuildingCellDefine*>(
-      FindRowOrComplain(Baked().buildingCellDefines, level, "BuildingCell中找不到level为{0}的数据"));
+  return static_cast<const BuildingCellDefine*>(FindRowOrComplain(Baked(Step::buildingCellDefines).buildingCellDefines,
+                                                                  level, "BuildingCell中找不到level为{0}的数据"));
 }
 
-bool IsItemExsists(int id) { return FindRowOrComplain(Baked().itemDic, id, "道具id：{0}不存在！") != nullptr; }
+bool IsItemExsists(int id) {
+  return FindRowOrComplain(Baked(Step::itemDic).itemDic, id, "道具id：{0}不存在！") != nullptr;
+}
 
-Maybe<const RowDic<HonorDefine>> HonorDefineDic() { return IfBaked(&BakedTables::honorsInOrder); }
-Maybe<const RowDic<GangScienceDefine>> GangScienceDic() { return IfBaked(&BakedTables::gangSciencesInOrder); }
-Maybe<const RowGroups<DropGroupDefine>> GetDropGroupDic() { return IfBaked(&BakedTables::dropGroupDefines); }
-Maybe<const RowGroups<GodsWarDefine>> GodsWarChapterDic() { return IfBaked(&BakedTables::godsWarChapterDic); }
-Maybe<const RowGroups<EquipOnlyDefine>> GetEquipOnly() { return IfBaked(&BakedTables::equipOnlys); }
+Maybe<const RowDic<HonorDefine>> HonorDefineDic() { return IfBaked(Step::honorsInOrder, &BakedTables::honorsInOrder); }
+Maybe<const RowDic<GangScienceDefine>> GangScienceDic() {
+  return IfBaked(Step::gangSciencesInOrder, &BakedTables::gangSciencesInOrder);
+}
+Maybe<const RowGroups<DropGroupDefine>> GetDropGroupDic() {
+  return IfBaked(Step::dropGroupDefines, &BakedTables::dropGroupDefines);
+}
+Maybe<const RowGroups<GodsWarDefine>> GodsWarChapterDic() {
+  return IfBaked(Step::godsWarChapterDic, &BakedTables::godsWarChapterDic);
+}
+Maybe<const RowGroups<EquipOnlyDefine>> GetEquipOnly() { return IfBaked(Step::equipOnlys, &BakedTables::equipOnlys); }
 
 Maybe<const List<Maybe<const HeroRelation>>> JiBanDatasLists() {
-  if (!BakedIfAny()) return nullptr;
+  const BakedTables* baked = BakedIfAny(Step::jiBanDatas);
+  if (!baked) return nullptr;
   auto& bonds = state->jiBanDatasLists;
   if (!bonds) {
     bonds.emplace();
-    for (const auto& [id, bond] : Baked().jiBanDatas) bonds->push_back(&bond);
+    for (const auto& [id, bond] : baked->jiBanDatas) bonds->push_back(&bond);
   }
   return &*bonds;
 }
 
 void AddHeroTeXinDefineToDic(Maybe<const HeroTeXinDefine> define) {
-  Baked().heroTeXinTypeDefines[define->Texin].push_back(define);
+  Baked(Step::heroTeXinTypeDefines).heroTeXinTypeDefines[define->Texin].push_back(define);
 }
 
 const OrderedMap<int, RowDic<SkillConifgDefine>>& GetSkillLvDic() {
@@ -178,7 +206,7 @@ Maybe<const SkillConifgDefine> GetSkillDefineByGroupIdAndLv(int groupId, int lv)
 }
 
 RowList<ForceFlagDefine> ToForceFlagDefineList(int type) {
-  return Baked().config.ForceFlag().Where([&](auto row) { return row->Type == type; });
+  return Baked(Step::forceFlagDefineDic).config.ForceFlag().Where([&](auto row) { return row->Type == type; });
 }
 
 Maybe<const EquipQHDefine> ToEquipQhDefineByLevel(int qhLevel, int position) {
@@ -194,18 +222,30 @@ int FindEquipQHMaxLevelByQuality(int quality, int position) {
 }
 
 Maybe<const FomationDefine> ToFormationDefine(int lv, const List<int>& soldiers) {
-  return Baked().config.Fomation().Find([&](auto row) {
+  return Baked(Step::formationDefine).config.Fomation().Find([&](auto row) {
     return row->Buildlv == lv && row->Needsold.size() == soldiers.size() &&
            std::ranges::all_of(row->Needsold, [&](int type) { return soldiers.Contains(type); });
   });
 }
 
-bool IsDispatchResBuildPos(int buildingPos) { return Baked().dispatchResBuildPos.contains(buildingPos); }
+bool IsDispatchResBuildPos(int buildingPos) {
+  return Baked(Step::dispatchResBuildPos).dispatchResBuildPos.contains(buildingPos);
+}
 
-int LowMonthCardDailyGold() { return BakedIfAny() ? Baked().lowMonthCard.dailyGold : 0; }
-int LowMonthCardDailyCoin() { return BakedIfAny() ? Baked().lowMonthCard.dailyCoin : 0; }
-int AdvanceMonthCardDailyGold() { return BakedIfAny() ? Baked().advanceMonthCard.dailyGold : 0; }
-int AdvanceMonthCardDailyCoin() { return BakedIfAny() ? Baked().advanceMonthCard.dailyCoin : 0; }
+namespace {
+
+const BakedTables::MonthCard& MonthCard(BakedTables::MonthCard BakedTables::* card) {
+  static const BakedTables::MonthCard kNone;
+  const BakedTables* baked = BakedIfAny(Step::monthCards);
+  return baked ? baked->*card : kNone;
+}
+
+}  // namespace
+
+int LowMonthCardDailyGold() { return MonthCard(&BakedTables::lowMonthCard).dailyGold; }
+int LowMonthCardDailyCoin() { return MonthCard(&BakedTables::lowMonthCard).dailyCoin; }
+int AdvanceMonthCardDailyGold() { return MonthCard(&BakedTables::advanceMonthCard).dailyGold; }
+int AdvanceMonthCardDailyCoin() { return MonthCard(&BakedTables::advanceMonthCard).dailyCoin; }
 
 }  // namespace TableLoaderExtension
 }  // namespace game

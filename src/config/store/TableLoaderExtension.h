@@ -28,7 +28,9 @@ using RowGroups = OrderedMap<int, RowList<Row>>;
 // Whatever is returned stays valid until the client shuts down, even over another bake. Main thread only.
 inline namespace TableLoaderExtension {
 
-// Builds every index anew. A repeated key or a malformed cell throws and leaves the former indexes in use.
+// Builds every index anew, in the order of Indexes.inc. A repeated key or a malformed cell stops it with an error: the
+// indexes built before stay in use, the later ones keep what the former bake built, and looking one of those up bakes
+// again.
 void Bake();
 
 #define BY_NUMBER(index, Table, Column, LookUp) engine::Maybe<const tables::Table##Define> LookUp(int Column);

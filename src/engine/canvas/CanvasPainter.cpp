@@ -185,9 +185,14 @@ void CanvasPainter::AddGraphic(Graphic& graphic, const Context& context, Stencil
 // later batches stay small and the pieces that follow can still reach back past them.
 void CanvasPainter::AddPiece(const Style& style, const Box& box, uint32_t firstIndex, uint32_t indexCount) {
   PaintBatch* chosen = nullptr;
-  for (PaintBatch& batch : batches_ | std::views::reverse) {
-    if (batch.style == style) chosen = &batch;
-    if (Blocks(batch, box)) break;
+  for (auto batch = batches_.rbegin(); batch != batches_.rend(); ++batch) {
+    if (batch->style == style) {
+      chosen = &*batch;
+      // Looking further back costs overlap tests and can only pay if an earlier batch has the style too.
+      const auto earlier = std::next(batch).base();
+      if (std::none_of(batches_.begin(), earlier, [&](const PaintBatch& other) { return other.style == style; })) break;
+    }
+    if (Blocks(*batch, box)) break;
   }
   if (!chosen) chosen = &batches_.emplace_back(PaintBatch{.style = style, .box = box});
   chosen->box.Include(box.min);

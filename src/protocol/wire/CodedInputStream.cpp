@@ -59,8 +59,6 @@ float CodedInputStream::ReadFloat() {
   return std::bit_cast<float>(bits);
 }
 
-std::string CodedInputStream::ReadString() { return RepairUtf8(Take(ReadLength())); }
-
 ByteString CodedInputStream::ReadBytes() { return ByteString::CopyFrom(Take(ReadLength())); }
 
 CodedInputStream::Limit CodedInputStream::PushLimit(int32_t length) {

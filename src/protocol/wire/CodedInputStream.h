@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+
 #include "protocol/wire/ByteString.h"
 #include "protocol/wire/WireFormat.h"
 
@@ -33,7 +35,12 @@ class CodedInputStream {
   bool ReadBool() { return ReadVarint() != 0; }
   int32_t ReadLength() { return ReadInt32(); }
   float ReadFloat();
-  std::string ReadString();
+  [[gnu::visibility("hidden")]] std::string ReadString() {
+    const ByteView bytes = Take(ReadLength());
+    // Most texts are ASCII, which needs no repair.
+    if (std::ranges::all_of(bytes, [](uint8_t byte) { return byte < 0x80; })) return std::string(engine::AsText(bytes));
+    return RepairUtf8(bytes);
+  }
   ByteString ReadBytes();
 
   // Reads an embedded message's length and calls `readFields`, which must read tags until it gets 0.
@@ -58,8 +65,20 @@ class CodedInputStream {
     return position_ != limit_ && *position_ < 0x80 ? *position_++ : ReadLongVarint();
   }
   [[gnu::visibility("hidden")]] uint64_t ReadLongVarint() {
-    uint64_t value = 0;
     const uint8_t* next = position_;
+    if (limit_ - next >= 10) {  // No need to watch the end.
+      uint64_t value = *next++ & 0x7Fu;
+      for (int shift = 7; shift < 70; shift += 7) {
+        const uint8_t byte = *next++;
+        value |= uint64_t{byte & 0x7Fu} << shift;
+        if (byte < 0x80) {
+          position_ = next;
+          return value;
+        }
+      }
+      throw InvalidProtocolBufferException::MalformedVarint();
+    }
+    uint64_t value = 0;
     for (int shift = 0; shift < 70; shift += 7) {
       if (next == limit_) throw InvalidProtocolBufferException::TruncatedMessage();
       const uint8_t byte = *next++;

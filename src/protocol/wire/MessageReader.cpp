@@ -104,7 +104,14 @@ void ReadFields(const MessageType& type, void* object, CodedInputStream& input) 
   while (const uint32_t tag = input.ReadTag()) {
     const FieldCodec* field = FindField(type.fields, TagFieldNumber(tag));
     if (field && TagWireType(tag) == WireTypeOf(field->kind)) {
-      ReadValue(*field, MemberOf(object, *field), input);
+      // Most fields are single numbers; a plain branch for them predicts better than the jump table.
+      if (field->kind == FieldKind::Int32 && !field->repeated) {
+        MemberAs<int32_t>(MemberOf(object, *field)) = input.ReadInt32();
+      } else if (field->kind == FieldKind::Int64 && !field->repeated) {
+        MemberAs<int64_t>(MemberOf(object, *field)) = input.ReadInt64();
+      } else {
+        ReadValue(*field, MemberOf(object, *field), input);
+      }
     } else if (field && field->repeated && TagWireType(tag) == WireType::LengthDelimited) {
       ReadPacked(*field, MemberOf(object, *field), input);
     } else {

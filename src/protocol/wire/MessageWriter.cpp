@@ -25,6 +25,16 @@ bool IsPacked(const FieldCodec& field) { return field.repeated && WireTypeOf(fie
 
 int TagSize(const FieldCodec& field) { return field.number < 16 ? 1 : 2; }
 
+// Most fields are single numbers. A plain branch for them predicts better than the jump table of ForEachValue.
+[[gnu::always_inline]] inline bool IsSingleNumber(const FieldCodec& field) {
+  return !field.repeated && (field.kind == FieldKind::Int32 || field.kind == FieldKind::Int64);
+}
+
+[[gnu::always_inline]] inline int64_t NumberOf(const FieldCodec& field, const void* object) {
+  const void* member = static_cast<const std::byte*>(object) + field.offset;
+  return field.kind == FieldKind::Int32 ? *static_cast<const int32_t*>(member) : *static_cast<const int64_t*>(member);
+}
+
 class Measurer {
  public:
   explicit Measurer(std::vector<int>& lengths) : lengths_(lengths) {}
@@ -32,11 +42,15 @@ class Measurer {
   int Fields(MessageView message) {
     int size = 0;
     for (const FieldCodec& field : message.Type().fields) {
+      if (IsSingleNumber(field)) {
+        if (const int64_t value = NumberOf(field, message.Address())) size += TagSize(field) + Value(value);
+        continue;
+      }
       if (IsPacked(field)) {
         size += Packed(field, message);
         continue;
       }
-      ForEachValue(field, message.Address(), [&](const auto& value) {
+      ForEachValue(field, message.Address(), [&] [[gnu::always_inline]] (const auto& value) {
         if (field.repeated || !IsDefault(value)) size += TagSize(field) + Value(value);
       });
     }
@@ -46,7 +60,7 @@ class Measurer {
  private:
   int Packed(const FieldCodec& field, MessageView message) {
     int length = 0;
-    ForEachValue(field, message.Address(), [&](const auto& value) { length += Value(value); });
+    ForEachValue(field, message.Address(), [&] [[gnu::always_inline]] (const auto& value) { length += Value(value); });
     lengths_.push_back(length);
     return length == 0 ? 0 : TagSize(field) + Out::ComputeMessageSize(length);
   }
@@ -73,11 +87,18 @@ class Emitter {
 
   void Fields(MessageView message) {
     for (const FieldCodec& field : message.Type().fields) {
+      if (IsSingleNumber(field)) {
+        if (const int64_t value = NumberOf(field, message.Address())) {
+          output_.WriteTag(field.number, WireType::Varint);
+          output_.WriteInt64(value);
+        }
+        continue;
+      }
       if (IsPacked(field)) {
         Packed(field, message);
         continue;
       }
-      ForEachValue(field, message.Address(), [&](const auto& value) {
+      ForEachValue(field, message.Address(), [&] [[gnu::always_inline]] (const auto& value) {
         if (!field.repeated && IsDefault(value)) return;
         output_.WriteTag(field.number, WireTypeOf(field.kind));
         Value(value);
@@ -91,7 +112,7 @@ class Emitter {
     if (length == 0) return;
     output_.WriteTag(field.number, WireType::LengthDelimited);
     output_.WriteLength(length);
-    ForEachValue(field, message.Address(), [&](const auto& value) { Value(value); });
+    ForEachValue(field, message.Address(), [&] [[gnu::always_inline]] (const auto& value) { Value(value); });
   }
 
   void Value(std::integral auto value) { output_.WriteInt64(value); }

@@ -9,6 +9,7 @@
 #include "engine/tasks/Waits.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/WaitingView.h"
+#include "ui/tips/TipsMsg.h"
 
 namespace game {
 namespace {
@@ -20,7 +21,7 @@ Ref<UICanvasRoot> instance;
 }  // namespace
 
 COMPONENT(UICanvasRoot, Component, FIELDS(root, MaskGo, BackgroundUI, FrontUI, StaticUI, WaitingView),
-          OPTIONAL(canvas, UICamera, cloudAnimation, SceneLoading));
+          OPTIONAL(canvas, UICamera, cloudAnimation, TipsMsg, TipsItemMsg, ScrollTips, SceneLoading));
 
 Ref<UICanvasRoot> UICanvasRoot::Instance() { return instance; }
 
@@ -28,6 +29,7 @@ void UICanvasRoot::OnCreate() {
   node->MakePersistent();
   instance = this;
   WaitingView->SetActive(false);
+  if (ScrollTips) ScrollTips->SetActive(false);
   if (SceneLoading) SceneLoading->SetActive(false);
   if (!UICamera) UICamera = Scenes::FindWithTag("UICamera")->Get<Camera>();
   // The canvas follows its camera, so the camera cannot stay below it.

@@ -11,6 +11,9 @@ class Canvas;
 
 namespace game {
 
+class ScrollTips;
+class TipsItemMsg;
+class TipsMsg;
 class WaitingView;
 
 /// The canvas that the whole interface hangs under, with the pieces that every screen shares. It lives for the run.
@@ -29,7 +32,11 @@ class UICanvasRoot : public Component {
   Ref<Camera> UICamera;
   Ref<game::WaitingView> WaitingView;
   Ref<Animator> cloudAnimation;
-  // TODO(ui): TipsMsg, TipsItemMsg, ScrollTips (deactivated at creation) and TouchEffect
+  /// The three tip queues. The marquee hides until it has a line.
+  Ref<game::TipsMsg> TipsMsg;
+  Ref<game::TipsItemMsg> TipsItemMsg;
+  Ref<game::ScrollTips> ScrollTips;
+  // TODO(ui): TouchEffect
   /// The cover of a scene switch, hidden at creation; the scene director drives the view on it.
   Ref<Node> SceneLoading;
   // TODO(worldmap): BackgroundDrag

@@ -7,6 +7,7 @@
 #include "common/pool/GameObjectPoolItem.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/scene/Reflect.h"
+#include "guide/utils/GuideUtils.h"
 #include "ui/framework/UICanvasRoot.h"
 
 namespace game {
@@ -68,7 +69,7 @@ Ref<WindowBase> UIManager::OpenWindowReturnWin(std::string_view winName, OpenFla
   HandleTopWindow(oldTop, flags.closeTop, flags.hideTop);
   if (flags.loadMaskLayer) LoadMaskLayer(window);
   ResetOrderLayer();
-  // TODO(guide): GuideUtils::CheckCHapterGuideWithWindow(winName)
+  GuideUtils::CheckCHapterGuideWithWindow(winName);
   return window;
 }
 

@@ -2,7 +2,11 @@
 
 #include "engine/scene/Reflect.h"
 #include "engine/scene/Time.h"
+#include "events/honors/AchievementManager.h"
+#include "events/quests/QuestsManager.h"
+#include "events/sevenday/WeeklyGoalManager.h"
 #include "network/GameDocument.h"
+#include "shop/recharge/MonthCardManager.h"
 #include "ui/reddot/RedPointManager.h"
 #include "ui/reddot/RedPointTypeUtils.h"
 
@@ -68,19 +72,17 @@ void RedPointItem::OnEnable() {
   UpdateOrCreate();
   if (const Ref<RedPointManager> store = Store()) store->OnPointChange.Add(this, &RedPointItem::OnServerChange);
   // TODO(social): ChatManager.OnChatAction redraws 30900; MailManager.OnMailChange redraws 30500
-  // TODO(quests): QuestsManager.OnChange (30600-30603, 1001, 30608-30610), OnDailyValueChange (30600, 30603),
-  // AchievementManager.OnHonorChange (30607, 30604, 30606, 30605, 30610, 1001, and 1001 again),
-  // WeeklyGoalManager.OnDataChanged (2009, 31401-31407)
+  FollowFeatures(true);
   // TODO(player): PlayerManager.OnVipInfoRefresh redraws 30700, 31100
   // TODO(guild): GangManager's help (1007), science (1006), house (1003), main data (1005), help count (1007),
   // apply list, active info and guild changes (1004)
-  // TODO(shop): MonthCardManager.push_callback redraws 2008
   // TODO(heroes): WishManager.OnWishPanelChange redraws 32000
   AddDelegate_HotFix();
 }
 
 void RedPointItem::OnDisable() {
   if (const Ref<RedPointManager> store = Store()) store->OnPointChange.Remove(this, &RedPointItem::OnServerChange);
+  FollowFeatures(false);
   RemoveDelegate_HotFix();
 }
 
@@ -90,6 +92,39 @@ void RedPointItem::OnUpdate() {
   if (now - currentTime < 1.f) return;
   currentTime = now;
   UpdateOrCreate();
+}
+
+// The quests', honors', seven-day goals' and month card's changes redraw the badges that they decide.
+void RedPointItem::FollowFeatures(bool follow) {
+  const Ref<GameDocument> document = GameDocument::Instance();
+  if (!document) return;
+  const auto redraw = [this](std::initializer_list<int32_t> types) {
+    return [this, list = List<int32_t>(types)] {
+      for (const int32_t type : list) OnClientChange(type);
+    };
+  };
+  namespace T = RedPointTypeUtils;
+  const auto follow_ = [&](auto& event, auto handler) {
+    if (follow) {
+      event.Add(this, std::move(handler));
+    } else {
+      event.RemoveAll(this);
+    }
+  };
+  if (const auto quests = document->QuestsManager) {
+    follow_(quests->OnChange, redraw({T::QuestMainBtn, T::QuestMain, T::QuestRandom, T::QuestDaily, T::GANG_QUESTS,
+                                      T::QuestTeam, T::QuestCity, T::QuestGang}));
+    follow_(quests->OnDailyValueChange, redraw({T::QuestMainBtn, T::QuestDaily}));
+  }
+  if (const auto honors = document->AchievementManager) {
+    follow_(honors->OnHonorChange,
+            redraw({T::Achieve, T::AchieveArmy, T::AchieveAssistant, T::AchieveDevelop, T::QuestGang, T::GANG_QUESTS}));
+  }
+  if (const auto goals = document->WeeklyGoalManager) {
+    follow_(goals->OnDataChanged, redraw({T::SEVEN_TAR, T::SevenDay_1, T::SevenDay_1 + 1, T::SevenDay_1 + 2,
+                                          T::SevenDay_1 + 3, T::SevenDay_1 + 4, T::SevenDay_1 + 5, T::SevenDay_1 + 6}));
+  }
+  if (const auto cards = document->MonthCardManager) follow_(cards->push_callback, redraw({T::YUE_KA}));
 }
 
 }  // namespace game

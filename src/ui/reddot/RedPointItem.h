@@ -36,6 +36,7 @@ class RedPointItem : public Component {
 
  private:
   void OnUpdate() override;
+  void FollowFeatures(bool follow);
 };
 
 }  // namespace game

@@ -3,11 +3,17 @@
 #include "config/events/Activities.h"
 #include "config/store/TableLoader.h"
 #include "config/store/TableLoaderExtension.h"
+#include "events/activities/ActivityManager.h"
+#include "events/honors/AchievementManager.h"
+#include "events/prayer/PrayManager.h"
+#include "events/quests/QuestsManager.h"
+#include "events/sevenday/WeeklyGoalManager.h"
 #include "network/GameDocument.h"
 #include "network/SendMessageExtension.h"
 #include "protocol/app/Session.h"
 #include "protocol/events/Lottery.h"
 #include "protocol/player/Privileges.h"
+#include "shop/recharge/MonthCardManager.h"
 #include "ui/reddot/RedPointTypeUtils.h"
 
 namespace game {
@@ -17,6 +23,12 @@ REGISTER_MANAGER(RedPointManager);
 namespace T = RedPointTypeUtils;
 
 namespace {
+
+constexpr int32_t kGangDaily = 4;  // the guild's daily honors
+
+Ref<GameDocument> Document() { return GameDocument::Instance(); }
+Ref<QuestsManager> Quests() { return Document() ? Document()->QuestsManager : nullptr; }
+Ref<AchievementManager> Honors() { return Document() ? Document()->AchievementManager : nullptr; }
 
 // The parents that a received type announces, in order.
 List<int32_t> ParentsOf(int32_t type) {
@@ -79,9 +91,7 @@ bool RedPointManager::GetRedPointEnable(int32_t type) {
   const auto server = [this](int32_t child) { return GetBoolByType(child); };
   switch (type) {
     case T::ESCORT_NUM: return ActivityUnlocked(ActivityEscortNum) && server(T::ESCORT_NUM);
-    case T::GANG_QUESTS:
-      // TODO(quests): QuestsManager.NewGangCount() + AchievementManager.Count(4) > 0
-      return false;
+    case T::GANG_QUESTS: return Quests() && Honors() && Quests()->NewGangCount() + Honors()->Count(kGangDaily) > 0;
     case T::GANG_SALRY:
       // TODO(guild): when GangManager has gangHouseData, its Salary == 1
       return server(T::GANG_SALRY);
@@ -94,12 +104,15 @@ bool RedPointManager::GetRedPointEnable(int32_t type) {
     case T::GangHelp:
       // TODO(guild): GangManager.gangHelpCount > 0
       return false;
-    case T::PRAY:
-      // TODO(events): PrayManager.RedPointEnable() once it keeps the prayer data
-      return server(T::PRAY);
-    case T::YUE_KA:
-      // TODO(shop): some entry of the month card's Day list has State 1, when MonthCardManager has its data
-      return server(T::YUE_KA);
+    case T::PRAY: {
+      const Ref<PrayManager> prayers = Document() ? Document()->PrayManager : nullptr;
+      return prayers && prayers->prayData ? prayers->RedPointEnable() : server(T::PRAY);
+    }
+    case T::YUE_KA: {
+      const Ref<MonthCardManager> cards = Document() ? Document()->MonthCardManager : nullptr;
+      const std::optional<bool> claimable = cards ? cards->HasClaimableDay() : std::nullopt;
+      return claimable ? *claimable : server(T::YUE_KA);
+    }
     case T::GUANZHI_BTN: return stored(T::GUANZHI_FL) || stored(T::GUANZHI_UP);
     case T::ActivityMainBtn: {
       constexpr std::pair<int32_t, int> kPairs[] = {
@@ -125,20 +138,17 @@ bool RedPointManager::GetRedPointEnable(int32_t type) {
     case T::MailMainBtn:
       // TODO(social): MailManager.CountMails(0) > 0
       return false;
-    case T::QuestMainBtn:
-    case T::QuestMain:
-    case T::QuestDaily:
-    case T::QuestRandom:
-    case T::QuestTeam:
-    case T::QuestCity:
-    case T::AchieveArmy:
-    case T::AchieveDevelop:
-    case T::AchieveAssistant:
-    case T::Achieve:
-    case T::QuestGang:
-      // TODO(quests): QuestsManager.NewMainCount / NewCount(1..5), AchievementManager.GetHonorsRecievable(1..3),
-      // GetAllHonorsRecievable and Count(4)
-      return false;
+    case T::QuestMainBtn: return Quests() && Quests()->NewMainCount() > 0;
+    case T::QuestMain: return Quests() && Quests()->NewCount(QuestsType::Main) > 0;
+    case T::QuestRandom: return Quests() && Quests()->NewCount(QuestsType::Random) > 0;
+    case T::QuestDaily: return Quests() && Quests()->NewCount(QuestsType::Daily) > 0;
+    case T::QuestTeam: return Quests() && Quests()->NewCount(QuestsType::GangTeam) > 0;
+    case T::QuestCity: return Quests() && Quests()->NewCount(QuestsType::GangCity) > 0;
+    case T::AchieveArmy: return Honors() && Honors()->GetHonorsRecievable(1);
+    case T::AchieveDevelop: return Honors() && Honors()->GetHonorsRecievable(2);
+    case T::AchieveAssistant: return Honors() && Honors()->GetHonorsRecievable(3);
+    case T::Achieve: return Honors() && Honors()->GetAllHonorsRecievable();
+    case T::QuestGang: return Honors() && Honors()->Count(kGangDaily) > 0;
     case T::VipMainBtn:
       // TODO(player): PlayerManager.IsVipNew()
       return false;
@@ -158,8 +168,8 @@ bool RedPointManager::GetRedPointEnable(int32_t type) {
     case T::SevenDay_5:
     case T::SevenDay_6:
     case T::SevenDay_7:
-      // TODO(events): WeeklyGoalManager.GetRepointEnableByDay(type - 31400)
-      return false;
+      return Document() && Document()->WeeklyGoalManager &&
+             Document()->WeeklyGoalManager->GetRepointEnableByDay(type - T::SevenDay_1 + 1);
     case T::WishPool:
       // TODO(heroes): the wish pool's FreeTime is not after the server clock, or some Total entry has State 1
       return false;
@@ -183,7 +193,7 @@ bool RedPointManager::ActivityUnlocked(int activityId) const {
 bool RedPointManager::ActivityTableTest(int panelType) const {
   for (const auto row : TableLoader::Config().Activity()) {
     if (row->PanelType != panelType || !GetBoolByTypeWithClick(row->Redpoint)) continue;
-    // TODO(events): UIUtils::CheckActivityIsOpen(row->Id) decides; no activity reports itself open yet
+    if (ActivityManager::CheckActivityIsOpen(row->Id)) return true;
   }
   return false;
 }
@@ -221,8 +231,11 @@ void RedPointManager::AskFor(const List<int32_t>& types) {
 }
 
 Task<> RedPointManager::AskForAll() {
-  // TODO(events): PrayManager.GetPrayInfo keeps the reply for the prayer badge
-  co_await SendWithAwaiter<SC_PrayInfo>(this, CS_PrayInfo{});
+  if (const Ref<PrayManager> prayers = Document() ? Document()->PrayManager : nullptr) {
+    co_await prayers->GetPrayInfo();
+  } else {
+    co_await SendWithAwaiter<SC_PrayInfo>(this, CS_PrayInfo{});
+  }
   // TODO(player): TitleSystemManager.Send_CS_PlayerTitlePanel keeps the reply
   co_await SendWithAwaiter<SC_PlayerTitlePanel>(this, CS_PlayerTitlePanel{});
   AskFor(T::None);

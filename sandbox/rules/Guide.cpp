@@ -1,0 +1,66 @@
+// The tutorial's progress, the event mask and the unlocked functions. A new role starts past the tutorial (Account),
+// until the tutorial's windows exist.
+
+#include "common/text/Parse.h"
+#include "protocol/guide/Progress.h"
+#include "protocol/player/Privileges.h"
+#include "sandbox/Rules.h"
+
+namespace sandbox {
+namespace {
+
+constexpr int kNewPlayerGold = 500;
+
+struct NewPlayerReward {
+  bool taken = false;
+  SAVED(taken);
+};
+
+SC_SaveMustNewPlayer SaveProgress(Player& player, const CS_SaveMustNewPlayer& request) {
+  auto& progress = player.State<SC_SaveMustNewPlayer>();
+  progress.Schedule = request.Schedule;
+  return progress;
+}
+
+SC_FunctionUnlock Unlock(Player& player, const CS_FunctionUnlock& request) {
+  auto& unlocked = player.State<SC_FunctionUnlock>();
+  for (const int32_t id : request.Ids) {
+    if (std::ranges::find(unlocked.Ids, id) == unlocked.Ids.end()) unlocked.Ids.push_back(id);
+  }
+  return unlocked;
+}
+
+bool Reward(Player& player, const CS_GetNewPlayerReward&) {
+  bool& taken = player.State<NewPlayerReward>().taken;
+  if (taken) return false;
+  taken = true;
+  player.Grant(kGold, kNewPlayerGold);
+  return true;
+}
+
+void LogIn(Player& player) {
+  player.Send(player.State<SC_SaveEventNewPlayer>());
+  player.Send(player.State<SC_FunctionUnlock>());
+}
+
+// "guide 10901" sets the progress that the next log-in brings; "guide mask 6" the event mask.
+void SetGuide(Player& player, const List<std::string>& arguments) {
+  if (arguments.at(0) == "mask") {
+    player.State<SC_SaveEventNewPlayer>().Schedule = game::ParseInt(arguments.at(1));
+    player.Send(player.State<SC_SaveEventNewPlayer>());
+    return;
+  }
+  player.State<SC_SaveMustNewPlayer>().Schedule = game::ParseInt(arguments.at(0));
+}
+
+}  // namespace
+
+SANDBOX_RULES(Guide) {
+  rules.On(SaveProgress);
+  rules.On(Unlock);
+  rules.On(Reward);
+  rules.OnLogin(LogIn);
+  rules.OnCommand("guide", SetGuide);
+}
+
+}  // namespace sandbox

@@ -1,0 +1,370 @@
+// Quests, chapters, the daily score, the honors, the activities' schedule, the prayers and the seven-day goals.
+//
+// A quest's Kind and Data say what advances it: its Kind names a deed and Data is "<subject>:<target>", where subject 0
+// is any. Kinds that count levels take the highest level reached; the others add up.
+
+#include <map>
+
+#include "common/text/Parse.h"
+#include "common/text/ParseExcelStringTool.h"
+#include "common/text/Strings.h"
+#include "config/events/Activities.h"
+#include "config/events/SignIn.h"
+#include "config/items/Items.h"
+#include "config/player/Quests.h"
+#include "protocol/events/Activities.h"
+#include "protocol/events/Lottery.h"
+#include "protocol/events/SignIn.h"
+#include "protocol/player/Quests.h"
+#include "sandbox/Rules.h"
+
+namespace sandbox {
+namespace {
+
+enum QuestKind {
+  kBuildingLevel = 1,
+  kTroopsTrained = 2,
+  kScienceLevel = 3,
+  kLoggedIn = 4,
+  kPlayerLevel = 5,
+  kHeroGained = 6,
+  kResourceGathered = 7,
+};
+
+constexpr int kMainQuest = 1, kDailyQuest = 2;
+constexpr int kDailyScorePerQuest = 20;
+constexpr int kAllChaptersDone = -1;
+
+const std::map<Deed::Kind, std::pair<QuestKind, bool>> kByDeed = {
+    {Deed::Kind::BuildingLevel, {kBuildingLevel, true}},
+    {Deed::Kind::TroopsTrained, {kTroopsTrained, false}},
+    {Deed::Kind::ScienceLevel, {kScienceLevel, true}},
+    {Deed::Kind::LoggedIn, {kLoggedIn, false}},
+    {Deed::Kind::PlayerLevel, {kPlayerLevel, true}},
+    {Deed::Kind::HeroGained, {kHeroGained, false}},
+    {Deed::Kind::ResourceGathered, {kResourceGathered, false}},
+};
+
+// Every quest the player has, as the client is told of it.
+struct QuestBook {
+  List<Ptr<SC_QuestsOne>> quests;
+  List<int32_t> finishedMain;
+  int32_t chapter = 0;
+  int32_t dailyScore = 0;
+  List<int32_t> dailyGearsTaken;
+  int32_t randomRefreshes = 0;
+  SAVED(quests, finishedMain, chapter, dailyScore, dailyGearsTaken, randomRefreshes);
+};
+
+QuestBook& Book(Player& player) { return player.State<QuestBook>(); }
+
+Ptr<SC_QuestsOne> Find(Player& player, int32_t id) {
+  return Book(player).quests.Find([&](const Ptr<SC_QuestsOne>& quest) { return quest->QuestsId == id; });
+}
+
+// Subject and target of a quest's Data.
+std::pair<int, int> Goal(const QuestsDefine& row) {
+  const List<std::string> parts = game::Split(row.Data, ':');
+  if (parts.size() < 2) return {0, 1};
+  return {game::ParseInt(parts[0]), std::max(game::ParseInt(parts[1]), 1)};
+}
+
+void GrantDrop(Player& player, int dropId) {
+  for (const auto& row : Rows<DropGroupDefine>()) {
+    if (row->TeamId == dropId && !row->Items.empty()) player.Grant(Goods(row->Items));
+  }
+}
+
+List<int32_t> ChapterQuests(int32_t chapter) {
+  const Ptr<QuestsChapterDefine> row = FindRow(&QuestsChapterDefine::Id, chapter);
+  if (!row) return {};
+  const Ptr<List<int>> ids = game::ParseExcelStringTool::ToIntList(row->QuestsIds, ',');
+  return ids ? List<int32_t>(ids->begin(), ids->end()) : List<int32_t>();
+}
+
+Ptr<SC_QuestsOne> Give(Player& player, int32_t id) {
+  if (const auto known = Find(player, id)) return known;
+  const Ptr<QuestsDefine> row = FindRow(&QuestsDefine::Id, id);
+  if (!row) throw ArgumentError(fmt::format("Quest {} has no row", id));
+  const auto quest = New<SC_QuestsOne>(SC_QuestsOne{.QuestsId = id,
+                                                    .State = static_cast<int32_t>(QuestsState::Unfinished),
+                                                    .Kind = row->Type,
+                                                    .Level = 1,
+                                                    .MaxVal = Goal(*row).second});
+  Book(player).quests.push_back(quest);
+  return quest;
+}
+
+void SendChapter(Player& player) { player.Send(SC_QuestChapterInfo{.ChapterId = Book(player).chapter}); }
+
+void StartChapter(Player& player, int32_t chapter) {
+  Book(player).chapter = chapter;
+  SC_QuestsList added;
+  for (const int32_t id : ChapterQuests(chapter)) added.QuestsAll.push_back(Give(player, id));
+  if (!added.QuestsAll.empty()) player.Send(added);
+  SendChapter(player);
+}
+
+SC_QuestsDaily Daily(Player& player) {
+  SC_QuestsDaily daily{.Fenshu = Book(player).dailyScore, .RefTime = (Now() / kDay + 1) * kDay};
+  for (const auto& row : Rows<DropGroupDefine>()) {
+    // The daily score's rewards are the drop rows of type 2, by the score in their GroupId.
+    if (row->Type != 2) continue;
+    const bool taken =
+        std::ranges::find(Book(player).dailyGearsTaken, row->GroupId) != Book(player).dailyGearsTaken.end();
+    daily.Gear.push_back(
+        New<QuestsDaily>(QuestsDaily{.Score = row->GroupId, .DropId = row->TeamId, .State = taken ? 1 : 0}));
+  }
+  return daily;
+}
+
+void Start(Player& player) {
+  for (const auto& row : Rows<QuestsDefine>()) {
+    if (row->Type == kDailyQuest) Give(player, row->Id);
+  }
+  StartChapter(player, Rows<QuestsChapterDefine>().empty() ? kAllChaptersDone : Rows<QuestsChapterDefine>()[0]->Id);
+}
+
+void LogIn(Player& player) {
+  QuestBook& book = Book(player);
+  SC_QuestsList list;
+  list.QuestsAll = book.quests;
+  player.Send(list);
+  SC_QuestMainFinish finished;
+  finished.MainIds = book.finishedMain;
+  player.Send(finished);
+  player.Send(Daily(player));
+  player.Send(SC_QuestsSuiji{.RefNum = book.randomRefreshes});
+  SendChapter(player);
+  player.Send(SC_HonorList{});
+}
+
+// ---- Activities: each row of the table runs for a month from the role's creation; the seven-day goals for a week.
+
+constexpr int kSevenDayActivity = 72;
+constexpr int64_t kActivityLength = 30 * kDay, kSevenDays = 7 * kDay;
+
+SC_ActivityList Schedule(Player& player) {
+  const int64_t created = player.Data().CreateTime;
+  SC_ActivityList list;
+  for (const auto& row : Rows<ActivityDefine>()) {
+    const int64_t end = created + (row->Id == kSevenDayActivity ? kSevenDays : kActivityLength);
+    list.Data.push_back(New<ActivityInfo>(
+        ActivityInfo{.ActId = row->Id,
+                     .State = static_cast<int32_t>(Now() < end ? ActivityState::Doing : ActivityState::Fin),
+                     .CloseTime = end,
+                     .NextOpenTime = end,
+                     .BigBeginTime = created,
+                     .BigEndTime = end}));
+  }
+  return list;
+}
+
+// ---- Prayers: one free prayer every four hours, three a day; the others cost gold.
+
+constexpr int kFreePrayer = 1;
+constexpr int64_t kFreePrayerEvery = 4 * kHour;
+constexpr int kPrayersPerDay = 3, kPrayerCopper = 2'000;
+constexpr int kPrayerGold[] = {0, 0, 20, 50};
+
+struct Prayers {
+  int64_t day = 0;
+  std::map<int, int> used;
+  int64_t freeAt = 0;
+  SAVED(day, used, freeAt);
+};
+
+Prayers& PrayersToday(Player& player) {
+  Prayers& prayers = player.State<Prayers>();
+  if (prayers.day != Now() / kDay) prayers = {.day = Now() / kDay, .freeAt = prayers.freeAt};
+  return prayers;
+}
+
+SC_PrayInfo PrayInfoOf(Player& player) {
+  Prayers& prayers = PrayersToday(player);
+  SC_PrayInfo info{.FreeTime = prayers.freeAt};
+  for (int type = 1; type <= 3; ++type) {
+    info.Infos.push_back(New<PrayInfo>(PrayInfo{.Type = type,
+                                                .Num = kPrayersPerDay - prayers.used[type],
+                                                .BaseCopper = kPrayerCopper,
+                                                .Gold = kPrayerGold[type]}));
+  }
+  return info;
+}
+
+SC_ParyOne Pray(Player& player, const CS_ParyOne& request) {
+  Prayers& prayers = PrayersToday(player);
+  const SC_ParyOne refused{.Type = request.Type};
+  if (request.Type < 1 || request.Type > 3 || prayers.used[request.Type] >= kPrayersPerDay) return refused;
+  if (request.Type == kFreePrayer ? Now() < prayers.freeAt : !player.Charge(kGold, kPrayerGold[request.Type])) {
+    return refused;
+  }
+  if (request.Type == kFreePrayer) prayers.freeAt = Now() + kFreePrayerEvery;
+  ++prayers.used[request.Type];
+  const int multiplier = player.Roll(1, 3);
+  player.Grant(kCopper, int64_t{kPrayerCopper} * multiplier);
+  player.Send(PrayInfoOf(player));
+  return {.Type = request.Type, .Copper = kPrayerCopper * multiplier, .Double = multiplier};
+}
+
+// ---- Seven-day goals: a day's targets are the SevenDay rows its Target lists, all still to be reached.
+
+struct SevenDays {
+  std::map<int, int> giftsBought;
+  SAVED(giftsBought);
+};
+
+SC_GetSevenDayInfo SevenDayInfo(Player& player) {
+  const int64_t end = player.Data().CreateTime + kSevenDays;
+  SC_GetSevenDayInfo info{.EndTime = std::max<int64_t>(SecondsUntil(end), 0),
+                          .OpenDay = static_cast<int32_t>((Now() - player.Data().CreateTime) / kDay + 1)};
+  for (const auto& row : Rows<SevenDayConfigDefine>()) {
+    auto day = New<SevenDayEachDayInfo>(
+        SevenDayEachDayInfo{.DayId = row->Id, .GiftState = player.State<SevenDays>().giftsBought[row->Id]});
+    const Ptr<List<int>> targets = game::ParseExcelStringTool::ToIntList(row->Target, ',');
+    if (targets) {
+      for (const int target : *targets) {
+        day->Data.push_back(New<SevenDayTargetData>(SevenDayTargetData{.Id = target, .Total = 1}));
+      }
+    }
+    info.EachDay.push_back(day);
+  }
+  return info;
+}
+
+SC_BuySevenDayGift BuyGift(Player& player, const CS_BuySevenDayGift& request) {
+  const Ptr<SevenDayConfigDefine> row = FindRow(&SevenDayConfigDefine::Id, request.Day);
+  int& bought = player.State<SevenDays>().giftsBought[request.Day];
+  if (!row || bought != 0 || !player.Charge(kGold, row->Consume)) return {.Result = 0, .DayId = request.Day};
+  bought = 1;
+  player.Grant(Goods(row->Reward));
+  return {.Result = 1, .DayId = request.Day, .GiftState = bought};
+}
+
+void Advance(Player& player, const Deed& deed) {
+  const auto kind = kByDeed.find(deed.kind);
+  if (kind == kByDeed.end()) return;
+  const auto [questKind, isLevel] = kind->second;
+  for (const auto& quest : Book(player).quests) {
+    if (quest->State != static_cast<int32_t>(QuestsState::Unfinished)) continue;
+    const Ptr<QuestsDefine> row = FindRow(&QuestsDefine::Id, quest->QuestsId);
+    if (!row || row->Kind != questKind) continue;
+    const auto [subject, target] = Goal(*row);
+    if (subject != 0 && subject != deed.subject) continue;
+    const auto reached = isLevel ? std::max<int64_t>(quest->CurrVal, deed.amount) : quest->CurrVal + deed.amount;
+    quest->CurrVal = static_cast<int32_t>(std::min<int64_t>(reached, target));
+    if (quest->CurrVal >= target) quest->State = static_cast<int32_t>(QuestsState::Finished);
+    player.Send(*quest);
+  }
+}
+
+// The chapter moves on once each of its quests is delivered.
+void MaybeEndChapter(Player& player) {
+  const int32_t chapter = Book(player).chapter;
+  const List<int32_t> ids = ChapterQuests(chapter);
+  if (ids.empty()) return;
+  for (const int32_t id : ids) {
+    const auto quest = Find(player, id);
+    if (!quest || quest->State != static_cast<int32_t>(QuestsState::Delivered)) return;
+  }
+  const Ptr<QuestsChapterDefine> row = FindRow(&QuestsChapterDefine::Id, chapter);
+  const bool hasNext = row->NextId != 0 && FindRow(&QuestsChapterDefine::Id, row->NextId);
+  StartChapter(player, hasNext ? row->NextId : kAllChaptersDone);
+}
+
+// Answered with the last quest named, whatever became of it.
+SC_QuestsOne Award(Player& player, const CS_QuestsAward& request) {
+  Ptr<SC_QuestsOne> last;
+  for (const int32_t id : request.Ids) {
+    const auto quest = Find(player, id);
+    if (!quest) continue;
+    last = quest;
+    if (quest->State != static_cast<int32_t>(QuestsState::Finished)) continue;
+    quest->State = static_cast<int32_t>(QuestsState::Delivered);
+    const QuestsDefine& row = RowById<QuestsDefine>(id);
+    GrantDrop(player, row.Reward);
+    if (row.Type == kMainQuest) {
+      Book(player).finishedMain.push_back(id);
+      player.Send(SC_QuestMainFinishOne{.MainId = id});
+    } else if (row.Type == kDailyQuest) {
+      Book(player).dailyScore += kDailyScorePerQuest;
+      player.Send(Daily(player));
+    }
+  }
+  if (!last) throw ArgumentError("No quest of the player was named.");
+  const SC_QuestsOne reply = *last;
+  MaybeEndChapter(player);
+  return reply;
+}
+
+bool DailyAward(Player& player, const CS_QuestsDaily& request) {
+  QuestBook& book = Book(player);
+  const Ptr<DropGroupDefine> gear = FindRow<DropGroupDefine>(
+      [&](const DropGroupDefine& row) { return row.Type == 2 && row.GroupId == request.Score; });
+  if (!gear || book.dailyScore < request.Score) return false;
+  if (std::ranges::find(book.dailyGearsTaken, request.Score) != book.dailyGearsTaken.end()) return false;
+  book.dailyGearsTaken.push_back(request.Score);
+  GrantDrop(player, gear->TeamId);
+  return true;
+}
+
+bool ChapterAward(Player& player, const CS_QuestChapterAward& request) {
+  const Ptr<QuestsChapterDefine> row = FindRow(&QuestsChapterDefine::Id, request.ChapterId);
+  if (!row) return false;
+  for (const int32_t id : ChapterQuests(row->Id)) {
+    const auto quest = Find(player, id);
+    if (!quest || quest->State < static_cast<int32_t>(QuestsState::Finished)) return false;
+  }
+  GrantDrop(player, row->Awards);
+  return true;
+}
+
+bool RandomRefresh(Player& player, const CS_QuestsSuijiRef&) {
+  ++Book(player).randomRefreshes;
+  player.Send(SC_QuestsSuiji{.RefNum = Book(player).randomRefreshes});
+  return true;
+}
+
+// "deed building 101 3": as if the player had done it. Kinds are those of Deed, in lower case and without "ed".
+void DoDeed(Player& player, const List<std::string>& arguments) {
+  static const std::map<std::string, Deed::Kind> kinds = {
+      {"building", Deed::Kind::BuildingLevel}, {"train", Deed::Kind::TroopsTrained},
+      {"science", Deed::Kind::ScienceLevel},   {"level", Deed::Kind::PlayerLevel},
+      {"hero", Deed::Kind::HeroGained},        {"gather", Deed::Kind::ResourceGathered},
+  };
+  const auto kind = kinds.find(arguments.at(0));
+  if (kind == kinds.end()) throw ArgumentError("Unknown deed " + arguments.at(0));
+  player.Did(kind->second, game::ParseInt(arguments.at(1)), arguments.size() > 2 ? game::ParseInt(arguments.at(2)) : 1);
+}
+
+}  // namespace
+
+SANDBOX_RULES(Quests) {
+  rules.OnCreate(Start);
+  rules.OnLogin(LogIn);
+  rules.OnEvent(Advance);
+  rules.On(Award);
+  rules.On(DailyAward);
+  rules.On(ChapterAward);
+  rules.On(RandomRefresh);
+  // Nobody is in a guild yet, so no guild quest can be helped.
+  rules.On([](Player&, const CS_GangWzjx&) { return false; });
+  rules.On([](Player&, const CS_GangJlxz&) { return false; });
+  rules.OnCommand("deed", DoDeed);
+
+  rules.OnLogin([](Player& player) { player.Send(Schedule(player)); });
+  rules.On([](Player& player, const CS_ActivityList&) { return Schedule(player); });
+  // No honor is counted yet, so none can be claimed.
+  rules.On([](Player&, const CS_HonorAward&) { return false; });
+  rules.On([](Player&, const CS_GangHonorList&) { return SC_GangHonorList{}; });
+  rules.On([](Player& player, const CS_PrayInfo&) { return PrayInfoOf(player); });
+  rules.On(Pray);
+  rules.On([](Player& player, const CS_GetSevenDayInfo&) { return SevenDayInfo(player); });
+  rules.On(BuyGift);
+  // Targets are never reached yet, so a claim is refused.
+  rules.On([](Player&, const CS_GetSevenDayTargetRw& request) {
+    return SC_GetSevenDayTargetRw{.Result = 0, .Id = request.Id, .Day = request.Day};
+  });
+}
+
+}  // namespace sandbox

@@ -1,0 +1,344 @@
+#include "events/quests/QuestsManager.h"
+
+#include "common/containers/Sort.h"
+#include "common/text/ParseExcelStringTool.h"
+#include "common/text/Strings.h"
+#include "config/player/Quests.h"
+#include "config/store/TableLoader.h"
+#include "config/store/TableLoaderExtension.h"
+#include "guide/utils/GuideUtils.h"
+#include "network/GameDocument.h"
+#include "network/SendMessageExtension.h"
+#include "protocol/player/Quests.h"
+
+namespace game {
+
+REGISTER_MANAGER(QuestsManager);
+
+namespace {
+
+constexpr int32_t kAnalyticsChapter = 60045;
+
+Maybe<const QuestsLvDefine> LevelRow(int32_t questId, int32_t level) {
+  const int32_t wanted = std::max(level, 1);
+  for (const auto row : TableLoader::Config().QuestsLv()) {
+    if (row->QuestsId == questId && row->Level == wanted) return row;
+  }
+  return nullptr;
+}
+
+// Finished first, Delivered last; Going and Unreceived between Unfinished and Delivered, Going first.
+int StateRank(int32_t state) {
+  switch (static_cast<QuestsState>(state)) {
+    case QuestsState::Finished: return 0;
+    case QuestsState::Unfinished: return 1;
+    case QuestsState::Going: return 2;
+    case QuestsState::Unreceived: return 3;
+    case QuestsState::Delivered: return 5;
+  }
+  return 4;
+}
+
+bool Is(const QuestsData& quest, QuestsState state) { return quest.state == static_cast<int32_t>(state); }
+
+int32_t TypeOf(const QuestsData& quest) { return quest.questsDefine ? quest.questsDefine->Type : 0; }
+
+}  // namespace
+
+List<int32_t> ChapterQuestIds(const QuestsChapterDefine& chapter) {
+  const Ptr<List<int>> ids = ParseExcelStringTool::ToIntList(chapter.QuestsIds, ',');
+  return ids ? List<int32_t>(ids->begin(), ids->end()) : List<int32_t>();
+}
+
+// ---- Records
+
+QuestsData::QuestsData(const SC_QuestsOne& message) : questsDefine(ToQuestsDefine(message.QuestsId)) {
+  Refresh(message);
+}
+
+void QuestsData::Refresh(const SC_QuestsOne& message) {
+  questsLvDefine = LevelRow(message.QuestsId, message.Level);
+  state = message.State;
+  level = message.Level;
+  maxValue = message.MaxVal;
+  currentValue = message.CurrVal;
+}
+
+// ---- Pushes
+
+void QuestsManager::AddListener(MessageDispatcher& d) {
+  d.On<SC_QuestsList>(this, &QuestsManager::OnSC_QuestsList);
+  d.On<SC_QuestsOne>(this, &QuestsManager::OnSC_QuestsOne);
+  d.On<SC_QuestsDel>(this, &QuestsManager::OnSC_QuestsDel);
+  d.On<SC_QuestsSuiji>(this, &QuestsManager::OnSC_QuestsSuiji);
+  d.On<SC_QuestsDaily>(this, &QuestsManager::OnSC_QuestsDaily);
+  d.On<SC_QuestMainFinish>(this, &QuestsManager::OnSC_QuestsFinish);
+  d.On<SC_QuestMainFinishOne>(this, &QuestsManager::OnSC_QuestsFinishOne);
+  d.On<SC_QuestChapterInfo>(this, &QuestsManager::OnChapterId);
+}
+
+void QuestsManager::AddToDics(const Ptr<SC_QuestsOne>& message) {
+  if (!message) return;
+  if (const auto known = dics.Find(message->QuestsId)) {
+    (*known)->Refresh(*message);
+  } else {
+    dics.Add(message->QuestsId, New<QuestsData>(*message));
+  }
+}
+
+void QuestsManager::RemoveFromDics(int32_t id) { dics.erase(id); }
+
+void QuestsManager::OnSC_QuestsList(const Ptr<SC_QuestsList>& message) {
+  for (const auto& quest : message->QuestsAll) AddToDics(quest);
+  OnChange.Raise();
+}
+
+void QuestsManager::OnSC_QuestsOne(const Ptr<SC_QuestsOne>& message) {
+  AddToDics(message);
+  OnChange.Raise();
+}
+
+void QuestsManager::OnSC_QuestsDel(const Ptr<SC_QuestsDel>& message) {
+  for (const int32_t id : message->Ids) RemoveFromDics(id);
+}
+
+void QuestsManager::OnSC_QuestsSuiji(const Ptr<SC_QuestsSuiji>& message) {
+  completeCount = message->FinishNum;
+  refreshCount = message->RefNum;
+  refreshGold = message->RefGold;
+  OnRandomChange.Raise();
+}
+
+// The new score rewards are stored before anyone hears of the change, so that badges count them.
+void QuestsManager::OnSC_QuestsDaily(const Ptr<SC_QuestsDaily>& message) {
+  dailyRefreshTime = message->RefTime;
+  for (const auto& gear : message->Gear) {
+    if (!gear) continue;
+    dailys.Set(gear->Score, gear);
+    maxDailyValue = std::max(maxDailyValue, gear->Score);
+  }
+  SetCurrentDailyValue(message->Fenshu);
+}
+
+void QuestsManager::AddFinished(int32_t id) {
+  if (std::ranges::find(finishQuests, id) == finishQuests.end()) finishQuests.push_back(id);
+}
+
+void QuestsManager::OnSC_QuestsFinish(const Ptr<SC_QuestMainFinish>& message) {
+  for (const int32_t id : message->MainIds) AddFinished(id);
+  OnChange.Raise();
+}
+
+void QuestsManager::OnSC_QuestsFinishOne(const Ptr<SC_QuestMainFinishOne>& message) {
+  AddFinished(message->MainId);
+  OnChange.Raise();
+}
+
+void QuestsManager::OnChapterId(const Ptr<SC_QuestChapterInfo>& message) {
+  chapterId = message->ChapterId;
+  SetChapterQuestIds();
+  // TODO(ui): report "mission_9th" through UIUtils::GameEvent
+  if (chapterId == kAnalyticsChapter) Log::Info("mission_9th");
+  OnChapterChange.Raise();
+}
+
+void QuestsManager::SetChapterQuestIds() {
+  if (chapterId < 1) return;
+  const Maybe<const QuestsChapterDefine> chapter = ToQuestsChapterDefine(chapterId);
+  if (!chapter) {
+    Log::Warning("Chapter {} has no row", chapterId);
+    chapterQuestIds.clear();
+    return;
+  }
+  chapterQuestIds = ChapterQuestIds(*chapter);
+}
+
+void QuestsManager::SetCurrentDailyValue(int32_t value) {
+  if (value == currentDailyValue_) return;
+  currentDailyValue_ = value;
+  OnDailyValueChange.Raise();
+}
+
+float QuestsManager::progress() const {
+  return maxDailyValue == 0 ? 0.f : static_cast<float>(currentDailyValue_) / static_cast<float>(maxDailyValue);
+}
+
+// ---- Requests
+
+Task<bool> QuestsManager::QuestsAward(int32_t id) { return QuestsAward(List<int32_t>{id}); }
+
+Task<bool> QuestsManager::QuestsAward(List<int32_t> ids) {
+  CS_QuestsAward request;
+  request.Ids.assign(ids.begin(), ids.end());
+  const auto reply = co_await ServerConnector::SendToGameSvr(request).WithAwaiter<SC_QuestsOne>();
+  co_return reply.IsSuccess();
+}
+
+Task<bool> QuestsManager::QuestRandomRefresh() { return SendOperation(CS_QuestsSuijiRef{}); }
+
+Task<bool> QuestsManager::QuestDailyAward(int32_t score) {
+  if (!co_await SendOperation(CS_QuestsDaily{.Score = score})) co_return false;
+  if (const auto gear = dailys.Find(score)) (*gear)->State = 1;
+  OnDailyValueChange.Raise();
+  co_return true;
+}
+
+Task<bool> QuestsManager::GangDonateRecource(int32_t questId) { return SendOperation(CS_GangWzjx{.QuestId = questId}); }
+
+Task<bool> QuestsManager::GangHeroHelp(int32_t questId, int32_t heroId) {
+  return SendOperation(CS_GangJlxz{.QuestId = questId, .HeroId = heroId});
+}
+
+Task<bool> QuestsManager::GetChapterReward(int32_t chapter) {
+  return SendOperation(CS_QuestChapterAward{.ChapterId = chapter});
+}
+
+// ---- Queries
+
+Maybe<QuestsData> QuestsManager::GetQuestsById(int32_t id) const {
+  const auto found = dics.Find(id);
+  return found ? found->Get() : nullptr;
+}
+
+List<Ptr<QuestsData>> QuestsManager::GetListsByType(QuestsType type) const {
+  List<Ptr<QuestsData>> list;
+  for (const auto& [id, quest] : dics) {
+    if (quest->questsDefine && quest->questsDefine->Type == static_cast<int32_t>(type)) list.push_back(quest);
+  }
+  return list;
+}
+
+List<Ptr<QuestsData>> QuestsManager::AnalysisQuests(QuestsType type) const {
+  List<Ptr<QuestsData>> list = GetListsByType(type);
+  if (type != QuestsType::Daily && type != QuestsType::GangTeam && type != QuestsType::GangCity) {
+    std::erase_if(list, [](const Ptr<QuestsData>& quest) { return Is(*quest, QuestsState::Delivered); });
+  }
+  StableSort(list, [type](const Ptr<QuestsData>& a, const Ptr<QuestsData>& b) -> int {
+    if (a->state != b->state) return StateRank(a->state) - StateRank(b->state);
+    if (type == QuestsType::Random) return b->questsDefine->Quality - a->questsDefine->Quality;
+    if (a->questsDefine->Ad != b->questsDefine->Ad) return a->questsDefine->Ad - b->questsDefine->Ad;
+    return a->questsDefine->Id - b->questsDefine->Id;
+  });
+  return list;
+}
+
+Maybe<QuestsData> QuestsManager::GetFirstMainData() const {
+  const auto list = AnalysisQuests(QuestsType::Main);
+  return list.empty() ? nullptr : list.front().Get();
+}
+
+int QuestsManager::ClaimableGears() const {
+  int count = 0;
+  for (const auto& [score, gear] : dailys) {
+    if (gear->State == 0 && gear->Score <= currentDailyValue_) ++count;
+  }
+  return count;
+}
+
+int QuestsManager::CountFinished(auto&& counts) const {
+  int count = 0;
+  for (const auto& [id, quest] : dics) {
+    if (quest->questsDefine && Is(*quest, QuestsState::Finished) && counts(static_cast<QuestsType>(TypeOf(*quest)))) {
+      ++count;
+    }
+  }
+  return count;
+}
+
+int QuestsManager::NewMainCount() const {
+  const bool randomCounts = IsChapterComplete(kRandomQuestsChapter);
+  return CountFinished([&](QuestsType type) {
+           return type == QuestsType::Main || type == QuestsType::Daily || (randomCounts && type == QuestsType::Random);
+         }) +
+         ClaimableGears();
+}
+
+int QuestsManager::NewCount(QuestsType type) const {
+  return CountFinished([&](QuestsType kind) { return kind == type; }) +
+         (type == QuestsType::Daily ? ClaimableGears() : 0);
+}
+
+int QuestsManager::NewGangCount() const {
+  return CountFinished([](QuestsType type) { return type == QuestsType::GangTeam || type == QuestsType::GangCity; });
+}
+
+Maybe<QuestsData> QuestsManager::GetCurrentGuideQuest() const {
+  if (chapterId < 1) return nullptr;
+  const Maybe<const QuestsChapterDefine> chapter = ToQuestsChapterDefine(chapterId);
+  if (!chapter) return nullptr;
+  List<Maybe<QuestsData>> quests;
+  for (const int32_t id : ChapterQuestIds(*chapter)) {
+    if (const auto quest = GetQuestsById(id)) quests.push_back(quest);
+  }
+  for (const QuestsState state : {QuestsState::Finished, QuestsState::Unfinished, QuestsState::Delivered}) {
+    for (const auto& quest : quests) {
+      if (Is(*quest, state)) return quest;
+    }
+  }
+  return nullptr;
+}
+
+IntPair QuestsManager::GetCompleteGuideQuest(int32_t chapter) const {
+  const Maybe<const QuestsChapterDefine> row = chapter >= 1 ? ToQuestsChapterDefine(chapter) : nullptr;
+  if (!row) return {0, 0};
+  const List<int32_t> ids = ChapterQuestIds(*row);
+  int done = 0;
+  for (const int32_t id : ids) {
+    const auto quest = GetQuestsById(id);
+    if (quest && (Is(*quest, QuestsState::Finished) || Is(*quest, QuestsState::Delivered))) ++done;
+  }
+  return {done, static_cast<int>(ids.size())};
+}
+
+bool QuestsManager::IsChapterQuestsInState(int32_t questId, int32_t state) const {
+  const auto quest = GetQuestsById(questId);
+  return quest && quest->state == state;
+}
+
+bool QuestsManager::IsChapterQuestsComplete(int32_t questId) const {
+  if (const auto quest = GetQuestsById(questId)) {
+    return Is(*quest, QuestsState::Finished) || Is(*quest, QuestsState::Delivered);
+  }
+  if (IsChapterEnd()) return true;
+  const int32_t chapter = GetChapterIdByQuestsId(questId);
+  return chapter != 0 && chapter < chapterId;
+}
+
+int32_t QuestsManager::GetChapterIdByQuestsId(int32_t id) const {
+  for (const auto row : TableLoader::Config().QuestsChapter()) {
+    const List<int32_t> ids = ChapterQuestIds(*row);
+    if (std::ranges::find(ids, id) != ids.end()) return row->Id;
+  }
+  return 0;
+}
+
+bool QuestsManager::IsChapterGuideEnable(const QuestsDefine& define, std::string_view type, std::string_view data) {
+  const auto guide = GuideUtils::GetGuideDataByType(define, type);
+  return guide && guide->size() >= 2 && (*guide)[1].find(data) != std::string::npos;
+}
+
+Maybe<const QuestsDefine> QuestsManager::GetCurrentChapterByGuideInfo(std::string_view type, std::string_view data) {
+  Maybe<const QuestsDefine> found;
+  List<int32_t> done;
+  for (const int32_t id : chapterQuestIds) {
+    const auto quest = GetQuestsById(id);
+    if (!quest) continue;
+    if (Is(*quest, QuestsState::Unfinished)) {
+      if (quest->questsDefine && quest->questsDefine->QuickOpen.size() >= 2 &&
+          IsChapterGuideEnable(*quest->questsDefine, type, data)) {
+        found = quest->questsDefine;
+        break;
+      }
+    } else if (Is(*quest, QuestsState::Finished) || Is(*quest, QuestsState::Delivered) ||
+               Is(*quest, QuestsState::Going)) {
+      done.push_back(id);
+    }
+  }
+  for (const int32_t id : done) {
+    const auto at = std::ranges::find(chapterQuestIds, id);
+    if (at != chapterQuestIds.end()) chapterQuestIds.erase(at);
+  }
+  return found;
+}
+
+}  // namespace game

@@ -1,0 +1,210 @@
+#include "guide/controller/GuideController.h"
+
+#include "app/AppSettings.h"
+#include "common/text/Format.h"
+#include "config/app/Global.h"
+#include "config/guide/Guide.h"
+#include "config/store/TableLoader.h"
+#include "engine/tasks/Waits.h"
+#include "guide/controller/GuideGroup.h"
+#include "guide/controller/GuideLogging.h"
+#include "guide/events/GlobalEventDispatcher.h"
+#include "guide/progress/GuideManager.h"
+#include "network/GameDocument.h"
+#include "network/ServerConnector.h"
+#include "ui/localisation/LanguageManager.h"
+
+namespace game {
+namespace {
+
+constexpr int kInvalidGroupLog = 10637;
+
+Resettable<Ptr<GuideController>> instance;
+
+Ref<GuideManager> Progress() {
+  const Ref<GameDocument> document = GameDocument::Instance();
+  return document ? document->GuideManager : nullptr;
+}
+
+bool HasProgress() {
+  const Ref<GuideManager> manager = Progress();
+  return manager && manager->isMustStart;
+}
+
+List<Maybe<const GuideGroupDefine>> RowsOfType(int32_t type) {
+  List<Maybe<const GuideGroupDefine>> rows;
+  for (const auto row : TableLoader::Config().GuideGroup()) {
+    if (row->Type == type) rows.push_back(row);
+  }
+  return rows;
+}
+
+std::string Named(const GuideGroupDefine& row, std::string_view what) {
+  return fmt::format("{0} {1}:{2}", row.Id, row.Desc, what);
+}
+
+void ReportMilestone(const GuideGroupDefine& row) {
+  const auto& global = TableLoader::GlobalConfig();
+  // TODO(ui): report "tutorial_start" and "tutorial_end" through UIUtils::GameEvent
+  if (row.Id == global.GuidStartId) GuideLogging::Log("tutorial_start");
+  if (row.Id == global.GuidEndId) GuideLogging::Log("tutorial_end");
+}
+
+}  // namespace
+
+Ref<GuideController> GuideController::Instance() {
+  if (*instance) return *instance;
+  const Ptr<GuideController> controller = *instance = New<GuideController>();
+  // A reply that a waiting step needs and that timed out sends the player back to log in.
+  if (AppSettings::IsInited() && AppSettings::Value()->BuildEventMsgIdRelationship && ServerConnector::Instance()) {
+    ServerConnector::GameSvrMsgSender().AddTimeoutCallback(
+        {controller, [self = controller.Get()](const MessagePromise& promise) {
+           self->MsgTimeoutCallback(promise.ExpectedMsgId);
+         }});
+  }
+  return controller;
+}
+
+void GuideController::Reset() {
+  if (*instance) (*instance)->Stop();
+  *instance = nullptr;
+}
+
+bool GuideController::IsCurrentStop() const { return stop || !group || !group->define; }
+
+void GuideController::Stop() {
+  stop = true;
+  // TODO(guide): end the highlight mask and switch the event layer off once the root canvas carries the guide view
+  if (group) group->Stop();
+  group = nullptr;
+}
+
+void GuideController::Logout() {
+  Stop();
+  if (const Ref<GuideManager> manager = Progress()) manager->isMustStart = false;
+}
+
+void GuideController::SetMainCityWindowMask(bool /*enable*/) {
+  // TODO(city): MainCityWindow::ShowEventMask(enable) when the main-city window is open
+}
+
+void GuideController::StartGuide() { RunMainChain(); }
+
+Task<> GuideController::WaitForProgress(bool orUntilNotStopped) {
+  while (!HasProgress() && (!orUntilNotStopped || stop)) co_await NextFrame(this);
+}
+
+Task<> GuideController::RunMainChain() {
+  co_await WaitForProgress(true);
+  group = nullptr;
+  const int32_t above = std::max(Progress() ? Progress()->mustId : 0, 0);
+  List<Maybe<const GuideGroupDefine>> rows;
+  for (const auto row : RowsOfType(kMainChain)) {
+    if (row->Id > above) rows.push_back(row);
+  }
+  const bool finished = co_await DoExcuteGroup(rows);
+  SetMainCityWindowMask(false);
+  // Log-out stops the chain; what follows it belongs to a chain that ran to its end.
+  if (!rows.empty() && finished) DoSpecial(rows.back());
+}
+
+Task<> GuideController::StartGuideByType(int32_t type) { return RunChain(type, 0); }
+
+Task<> GuideController::StartGuideByTypeAndStepId(int32_t type, int32_t startGuideGroupId) {
+  return RunChain(type, startGuideGroupId);
+}
+
+Task<> GuideController::RunChain(int32_t type, int32_t startGuideGroupId) {
+  co_await WaitForProgress(false);
+  if (group) {
+    if (group->define && group->define->Type == type) co_return;
+    co_await NextFrame(this);
+    Stop();
+    co_await NextFrame(this);
+  }
+  List<Maybe<const GuideGroupDefine>> rows = RowsOfType(type);
+  std::erase_if(rows, [&](const auto& row) { return row->Id < startGuideGroupId; });
+  co_await DoExcuteGroup(rows);
+  SetMainCityWindowMask(false);
+}
+
+void GuideController::DoSpecial(Maybe<const GuideGroupDefine> define) {
+  if (define && define->Special == kSpecialAfterMainChain) StartGuideByType(kAfterMainChain);
+}
+
+Task<bool> GuideController::DoExcuteGroup(List<Maybe<const GuideGroupDefine>> groups) {
+  stop = false;
+  const uint64_t run = ++run_;
+  for (const auto& row : groups) {
+    group = New<GuideGroup>(row);
+    const Ptr<GuideGroup> current = group;
+    ReportMilestone(*row);
+    if (row->Type != kMainChain && current->IsStopConTrue()) {
+      GuideLogging::Log(Named(*row, "失效 Stop!"));
+      Stop();
+      co_return false;
+    }
+    const bool invalid = current->IsInvalidConTrue();
+    // TODO(guide): switch the event layer on for ForceGuide 1, off otherwise, once the guide view exists
+    if (invalid) {
+      if (GuideLogging::Enabled())
+        GuideLogging::Log(Format(LanguageManager::ToLanguage(kInvalidGroupLog), row->Id, row->Desc));
+      co_await current->SaveGuideToServer();
+    } else {
+      GuideLogging::Log(Named(*row, "开始前提条件判定！"));
+      bool start = false;
+      while (IsStillRunning(run) && !IsCurrentStop() && !start) {
+        if (row->Type != kMainChain && current->IsStopConTrue()) {
+          GuideLogging::Log(Named(*row, "失效 Stop!"));
+          Stop();
+          co_return false;
+        }
+        if (current->IsInvalidConTrue()) {
+          GuideLogging::Log(Named(*row, "失效 break!"));
+          co_await current->SaveGuideToServer();
+          break;
+        }
+        start = current->IsPreAndConTrue();
+        for (int frame = 0; frame < 3; ++frame) co_await NextFrame(this);
+      }
+      if (!IsStillRunning(run) || IsCurrentStop()) co_return false;
+      GuideLogging::Log(Named(*row, "Excute!"));
+      co_await current->Excute();
+    }
+    if (!IsStillRunning(run) || IsCurrentStop()) co_return false;
+    if (!current->define || current->define->LastGuide != 1) {
+      current->Release();
+      continue;
+    }
+    GuideLogging::Log(Named(*row, "Finish all!"));
+    current->Release();
+    co_return true;
+  }
+  co_return true;
+}
+
+void GuideController::JumpToLast() { RunToLast(); }
+
+Task<> GuideController::RunToLast() {
+  co_await WaitForProgress(false);
+  int32_t last = 0;
+  bool any = false;
+  for (const auto& row : RowsOfType(kMainChain)) {
+    last = any ? std::max(last, row->Id) : row->Id;
+    any = true;
+  }
+  const Ref<GuideManager> manager = Progress();
+  if (!any || !manager || manager->mustId >= last) co_return;
+  if (co_await manager->MustGuide(last)) GuideLogging::LogError("你没打开新手引导开关，你已永远跳过了新手引导！");
+}
+
+Task<> GuideController::MsgTimeoutCallback(int16_t expectedMsgId) {
+  if (!group || !group->currentStep || !group->currentStep->define) co_return;
+  const GlobalEventType waited = ParseGlobalEventType(group->currentStep->define->WaitEvent);
+  if (!GlobalEventDispatcher::CheckMsgRelationship(waited, expectedMsgId)) co_return;
+  GuideLogging::Log(
+      fmt::format("当前处于新手引导，等待事件{0} 消息超时{1}，将强制退回主界面!", NameOf(waited), expectedMsgId));
+  // TODO(app): GameController::ShowCriticalTips(10636), awaited, then LoginManager::Logout
+}
+
+}  // namespace game

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "common/Prelude.h"
+#include "config/Fwd.h"
+
+namespace game {
+
+class GuideGroup;
+class MessagePromise;
+
+/// Runs the tutorial, one chain of guide groups at a time: the main chain above the saved progress at log-in, and the
+/// chains of other types on request. Made on first use and kept for the run.
+///
+///     GuideController::Instance()->StartGuide();            // by the log-in flow, not awaited
+///     co_await GuideController::Instance()->StartGuideByType(12);
+class GuideController : public Object {
+ public:
+  static constexpr int32_t kMainChain = 1;
+  static constexpr int32_t kAfterMainChain = 601;
+  static constexpr int32_t kSpecialAfterMainChain = 3;
+
+  static Ref<GuideController> Instance();
+  static void Reset();
+
+  /// Starts the main chain above the progress and returns at once.
+  void StartGuide();
+  Task<> StartGuideByType(int32_t type);
+  Task<> StartGuideByTypeAndStepId(int32_t type, int32_t startGuideGroupId);
+  /// For a build without the tutorial: saves the main chain's last group as the progress. Returns at once.
+  void JumpToLast();
+  /// True when the chain ran to its end, false when it was stopped.
+  Task<bool> DoExcuteGroup(List<Maybe<const GuideGroupDefine>> groups);
+  /// What follows a chain's last row: Special 3 starts the chain 601. A chain stopped meanwhile starts nothing.
+  void DoSpecial(Maybe<const GuideGroupDefine> define);
+
+  bool IsCurrentStop() const;
+  void Stop();
+  /// Entering the login scene: stops and forgets that a progress came.
+  void Logout();
+  void SetMainCityWindowMask(bool enable);
+  /// A reply timed out: when the waiting step needs it, the player is sent back to log in.
+  Task<> MsgTimeoutCallback(int16_t expectedMsgId);
+
+  Ptr<GuideGroup> group;
+  bool stop = false;
+
+ private:
+  Task<> RunMainChain();
+  Task<> RunChain(int32_t type, int32_t startGuideGroupId);
+  Task<> RunToLast();
+  Task<> WaitForProgress(bool orUntilNotStopped);
+  /// Tells a run whether it is still the runner's current one.
+  bool IsStillRunning(uint64_t run) const { return run == run_ && !stop; }
+
+  uint64_t run_ = 0;  // One per chain run, so that a run stopped while a newer one took over stays stopped.
+};
+
+}  // namespace game

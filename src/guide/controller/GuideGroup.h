@@ -1,0 +1,82 @@
+#pragma once
+
+#include <optional>
+#include "common/Prelude.h"
+
+#include "config/Fwd.h"
+
+namespace game {
+
+/// One condition of a guide group. Only its row's presence is tested so far: a row whose type has no test of its own
+/// counts as met, and an id without a row never does.
+class GuideCondition {
+ public:
+  explicit GuideCondition(Maybe<const GuideConditionDefine> define);
+
+  bool IsActive() const;
+
+  Maybe<const GuideConditionDefine> define;
+};
+
+/// One step of a guide group. A step whose type has no action of its own does nothing and ends at once.
+class GuideStep : public Object {
+ public:
+  explicit GuideStep(Maybe<const GuideStepDefine> define);
+
+  Task<bool> Excute(class GuideGroup& group);
+  void Stop();
+
+  Maybe<const GuideStepDefine> define;
+  bool stop = false;
+};
+
+/// One unit of a tutorial chain: its steps and the four pairs of condition lists that decide when it starts, when it
+/// is no longer needed and when its chain stops. Used for one run; Release drops everything but the indexes.
+class GuideGroup : public Object {
+ public:
+  using Conditions = List<GuideCondition>;
+
+  explicit GuideGroup(Maybe<const GuideGroupDefine> define);
+
+  static bool IsAndConTrue(const Conditions& cons);
+  static bool IsOrConTrue(const Conditions& cons);
+
+  bool IsPreAndConTrue() const { return IsAndConTrue(preAndCon); }
+  bool IsPreOrConTrue() const { return IsOrConTrue(preOrCon); }
+  bool IsTriggerAndConTrue() const { return IsAndConTrue(triggerAndCon); }
+  bool IsTriggerOrConTrue() const { return IsOrConTrue(triggerOrCon); }
+  bool IsInvalidAndConTrue() const { return IsAndConTrue(invalidAndCon); }
+  bool IsInvalidOrConTrue() const { return IsOrConTrue(invalidOrCon); }
+  bool IsStopAndConTrue() const { return IsAndConTrue(stopAndCon); }
+  bool IsStopOrConTrue() const { return IsOrConTrue(stopOrCon); }
+
+  // The or-list is asked only when the and-list holds. Both empty hold.
+  bool IsPreConTrue() const;
+  bool IsTriggerConTrue() const;
+  bool IsInvalidConTrue() const;
+  bool IsStopConTrue() const;
+
+  /// Stopped, or a chain other than the main one whose stop conditions hold.
+  bool IsStop() const;
+
+  /// Runs the steps in order while the group stays valid, then saves. False when stopped or when it has no steps.
+  Task<bool> Excute();
+  /// Saves the group's id as the progress: main-chain rows marked to be saved only.
+  Task<bool> SaveGuideToServer();
+  void SetCurrentStep();
+  void Release();
+  void Stop();
+
+  Maybe<const GuideGroupDefine> define;
+  Conditions preAndCon, preOrCon, triggerAndCon, triggerOrCon, invalidAndCon, invalidOrCon, stopAndCon, stopOrCon;
+  /// None after Release.
+  std::optional<List<Ptr<GuideStep>>> steps;
+  bool stop = false;
+  Ptr<GuideStep> currentStep;
+  int32_t currentIndex = 0;
+
+ private:
+  bool HasRow() const { return define.Get() != nullptr; }
+};
+
+}  // namespace game

@@ -1,0 +1,107 @@
+#include "guide/utils/GuideUtils.h"
+
+#include "common/text/Parse.h"
+#include "common/text/Strings.h"
+#include "config/player/Quests.h"
+#include "engine/canvas/Canvas.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/Node.h"
+#include "events/quests/QuestsManager.h"
+#include "guide/controller/GuideController.h"
+#include "network/GameDocument.h"
+#include "ui/framework/UICanvasRoot.h"
+
+namespace game {
+namespace {
+
+constexpr std::string_view kStartGuide = "5", kAtBuilding = "7", kAtWindow = "8";
+
+Ref<Node> CanvasNode() {
+  const Ref<UICanvasRoot> root = UICanvasRoot::Instance();
+  const Ref<Canvas> canvas = root ? root->GetCanvas() : nullptr;
+  return canvas ? canvas->node : nullptr;
+}
+
+// TODO(ui): hand every quick jump to UIUtils::QuestsQuickOpen; until it is merged, the tutorial's own kind runs here.
+void QuickOpen(const List<std::string>& parts) {
+  if (parts.size() < 2 || parts[0] != kStartGuide) return;
+  const std::optional<int> type = TryParseInt(parts[1]);
+  if (!type) return;
+  const std::optional<int> step = parts.size() > 2 ? TryParseInt(parts[2]) : std::nullopt;
+  if (step) {
+    GuideController::Instance()->StartGuideByTypeAndStepId(*type, *step);
+  } else {
+    GuideController::Instance()->StartGuideByType(*type);
+  }
+}
+
+Maybe<const QuestsDefine> CurrentChapterGuide(std::string_view type, std::string_view data) {
+  const Ref<GameDocument> document = GameDocument::Instance();
+  const Ref<QuestsManager> quests = document ? document->QuestsManager : nullptr;
+  return quests ? quests->GetCurrentChapterByGuideInfo(type, data) : nullptr;
+}
+
+}  // namespace
+
+Vec2 GuideUtils::ScreenToCanvasPos(Vec3 world) { return ScreenToCanvasPos(Vec2(world)); }
+
+Vec2 GuideUtils::ScreenToCanvasPos(Vec2 world) {
+  const Ref<Node> canvas = CanvasNode();
+  if (!canvas) return {};
+  return CanvasSpace::ScreenToLocal(canvas, world).value_or(Vec2());
+}
+
+Vec2 GuideUtils::WordToCanvasPos(Vec3 world) {
+  const Ref<UICanvasRoot> root = UICanvasRoot::Instance();
+  const Ref<Camera> camera = root ? root->UICamera : nullptr;
+  return ScreenToCanvasPos(camera ? Vec2(camera->WorldToScreenPoint(world)) : Vec2(world));
+}
+
+Vec2 GuideUtils::GetCenterInCanvas(Ref<Node> target) {
+  const auto corners = target->WorldCorners();
+  const Vec3& bottomLeft = corners[0];
+  const Vec3& topLeft = corners[1];
+  const Vec3& bottomRight = corners[3];
+  return WordToCanvasPos(Vec3(bottomLeft.x + (bottomRight.x - bottomLeft.x) / 2,
+                              bottomLeft.y + (topLeft.y - bottomLeft.y) / 2, bottomLeft.z));
+}
+
+void GuideUtils::OpenChapterQuickGuide(const List<std::string>& data) {
+  if (data.empty() || data[0].empty()) return;
+  QuickOpen(Split(data[0], ':'));
+}
+
+void GuideUtils::OpenChapterQuickGuideWithStepId(const List<std::string>& data, std::string_view stepId) {
+  if (data.empty() || data[0].empty()) return;
+  List<std::string> parts = Split(data[0], ':');
+  parts.emplace_back(stepId);
+  QuickOpen(parts);
+}
+
+std::optional<List<std::string>> GuideUtils::GetGuideDataByType(const QuestsDefine& define, std::string_view type) {
+  for (const std::string& entry : define.QuickOpen) {
+    if (entry.empty()) continue;
+    List<std::string> parts = Split(entry, ':');
+    if (parts[0] == type) return parts;
+  }
+  return std::nullopt;
+}
+
+void GuideUtils::CheckChapterGuideWithBuild(int32_t buildingType) {
+  if (const auto quest = CurrentChapterGuide(kAtBuilding, std::to_string(buildingType))) {
+    OpenChapterQuickGuide(quest->QuickOpen);
+  }
+}
+
+void GuideUtils::CheckCHapterGuideWithWindow(std::string_view winName) {
+  const auto quest = CurrentChapterGuide(kAtWindow, winName);
+  if (!quest) return;
+  const auto entry = GetGuideDataByType(*quest, kAtWindow);
+  if (entry && entry->size() > 2) {
+    OpenChapterQuickGuideWithStepId(quest->QuickOpen, (*entry)[2]);
+  } else {
+    OpenChapterQuickGuide(quest->QuickOpen);
+  }
+}
+
+}  // namespace game

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "common/Prelude.h"
+#include "config/Fwd.h"
+
+namespace engine {
+class Node;
+}
+
+namespace game {
+
+/// Positions in the root canvas's own coordinates, which masks, fingers and hit tests share; and the chapter quests'
+/// quick guides, which start when the player opens the window or taps the building that a quest names.
+namespace GuideUtils {
+
+/// Relative to the root canvas's pivot; (0, 0) where the point misses the canvas.
+Vec2 ScreenToCanvasPos(Vec3 world);
+Vec2 ScreenToCanvasPos(Vec2 world);
+/// A UI element's world position, in the root canvas's coordinates.
+Vec2 WordToCanvasPos(Vec3 world);
+/// The centre of the element's corners, axis by axis.
+Vec2 GetCenterInCanvas(Ref<Node> target);
+
+/// Runs the first quick-open entry of a quest. Nothing for an empty one.
+void OpenChapterQuickGuide(const List<std::string>& data);
+void OpenChapterQuickGuideWithStepId(const List<std::string>& data, std::string_view stepId);
+/// The ':' parts of the first entry of that kind; none when no entry is of it.
+std::optional<List<std::string>> GetGuideDataByType(const QuestsDefine& define, std::string_view type);
+/// When a building's menu is shown for a newly chosen building.
+void CheckChapterGuideWithBuild(int32_t buildingType);
+/// When a window was opened or came back to the top.
+void CheckCHapterGuideWithWindow(std::string_view winName);
+
+}  // namespace GuideUtils
+}  // namespace game

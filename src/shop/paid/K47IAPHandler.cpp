@@ -1,0 +1,66 @@
+#include "shop/paid/K47IAPHandler.h"
+
+#include <cmath>
+
+#include "common/text/Format.h"
+#include "config/shop/PaidShop.h"
+#include "config/store/TableLoader.h"
+#include "shop/paid/RmbShopManager.h"
+#include "ui/framework/UICanvasRoot.h"
+#include "ui/framework/WaitingView.h"
+#include "ui/localisation/LanguageManager.h"
+
+namespace game {
+
+void K47IAPHandler::OnPurchasing(bool isPurchasing) {
+  try {
+    const Ref<UICanvasRoot> root = UICanvasRoot::Instance();
+    if (root && root->WaitingView) root->WaitingView->Set(WaitingView::WaitType::Purchase, isPurchasing);
+  } catch (...) {
+    LogCaught("OnPurchasing");
+  }
+}
+
+void K47IAPHandler::OnPurchaseComplete(const ProductInfo& productInfo) {
+  if (const auto row = RmbShopManager::GetConfigByProductCode(productInfo.ProductCode)) {
+    RmbShopType1ItemController::Instance().MarkPurchased(row->Id);
+  }
+  for (const auto row : TableLoader::Config().RmbShop()) {
+    if (row->Region != RmbShopManager::kRegion || row->Code != productInfo.ProductCode) continue;
+    // TODO(ui): UIUtils::GamePurchase, which also reports the revenue to the analytics service
+    Log::Info("GamePurchase {}", static_cast<int64_t>(std::trunc(row->CnyTest)));
+    break;
+  }
+}
+
+std::optional<int> K47IAPHandler::FailureText(std::string_view reason) {
+  for (size_t i = 0; i < std::size(kFailureReasons); ++i) {
+    if (kFailureReasons[i] == reason) return kFirstFailureText + static_cast<int>(i);
+  }
+  return std::nullopt;
+}
+
+void K47IAPHandler::OnPurchaseFailed(std::string_view reason) {
+  if (const std::optional<int> text = FailureText(reason)) {
+    // TODO(ui): UIUtils::SimpleTips(text, 0.6, 1.2)
+    Log::Info("tip {}", LanguageManager::ToLanguage(*text));
+  }
+  Log::Error("OnPurchaseFailed:{}", reason);
+}
+
+// TODO(app): LoginManager's chosen server's serverIndex
+int K47IAPHandler::GetServerIndex() { return 0; }
+
+// TODO(platform): BuildConfig's PlatformSource
+std::string K47IAPHandler::GetPlatformSource() { return {}; }
+
+std::optional<ProductInfo> K47IAPHandler::GetFakeProductInfo(std::string_view productCode) {
+  const auto row = RmbShopManager::GetConfigByProductCode(productCode);
+  if (!row) return std::nullopt;
+  return ProductInfo{.ProductCode = std::string(productCode),
+                     .LocalizedPrice = row->CnyTest,
+                     .ISOCode = "CNY",
+                     .LocalizedPriceString = Format("¥ {0:F2}", row->CnyTest)};
+}
+
+}  // namespace game

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "common/Prelude.h"
+#include "protocol/Fwd.h"
+
+// Links that players post into chat to ask for help: "{a href=<kind>|<content>}_<show text>_{/a}". The show text's
+// first element names the line's text, the others fill it.
+namespace game::UIUtils {
+
+enum class HrefEnum { pos = 1, report = 2, mass = 3, escort = 4, help = 5, joinGang = 6, joinTeam = 7 };
+enum class ChatChanel { WorldChanel = 1, GangChanel = 2 };
+
+struct ChatLink {
+  HrefEnum kind{};
+  std::string content;
+  std::string showText;
+
+  /// The whole line as it travels.
+  std::string Line() const;
+};
+
+ChatLink MassHref(const SC_MassInfo& rally);
+ChatLink HelpHref(std::string_view tarName, const SC_WarnHelpInfoMore& info);
+ChatLink JoinGangHref(int64_t gangId, std::string_view gangname);
+ChatLink JoinTeamHref(int64_t teamId, int bossNameId, int64_t power);
+
+// TODO(social): send the links through ChatManager.SendShareHref (SendJoinGangHref for the guild's) and, when the
+// server agrees, tip 10674, 10678, 12798 or 13194; SendTipsToChat posts ToTipsContent to the guild channel.
+
+}  // namespace game::UIUtils

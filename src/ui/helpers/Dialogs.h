@@ -1,0 +1,69 @@
+#pragma once
+
+#include "common/Prelude.h"
+#include "common/text/ParseExcelStringTool.h"
+#include "common/text/TextId.h"
+#include "config/Fwd.h"
+
+namespace engine {
+class Text;
+}
+
+namespace proto {
+class MessageView;
+}
+
+namespace game {
+class MsgWindow;
+}  // namespace game
+
+// Asking and telling the player: confirmation boxes, floating tips, tip-table texts and the generic request.
+namespace game::UIUtils {
+
+/// A confirmation box lies above the tutorial's layers while the main tutorial runs.
+inline constexpr int MaxSortingOrder = 120;
+inline constexpr float ItemTipsInterval = 0.2f;
+inline constexpr float ItemTipsFadeTime = 2.0f;
+/// What callers pass to `SimpleTips`.
+inline constexpr float TipsShowTime = 0.6f;
+inline constexpr float TipsFadeTime = 1.2f;
+
+/// These complete once the box is shown and filled; the answer comes through the callbacks, which run before the box
+/// finishes. A box already on top is filled again.
+Task<Ref<MsgWindow>> MsgWindowConfirm(std::string msg, Action confirmCallback);
+Task<Ref<MsgWindow>> MsgWindowAsk(std::string msg, Action confirmCallback, Action cancelCallback);
+Task<Ref<MsgWindow>> MsgWindowAskWithWindow(std::string msg, Callback<void(Ref<MsgWindow>)> confirmCallback,
+                                            Action cancelCallback);
+/// Completes only through the confirm button, after the callback ran.
+Task<> MsgWindowConfirmAwait(std::string msg, Action confirmCallback);
+/// True after confirm; false after cancel or when the box goes away unanswered.
+Task<bool> MsgWindowAskAwait(std::string msg, std::string checkTextStr = {}, Callback<void(bool)> onCheckClick = {});
+
+void SimpleTips(std::string_view msg, float durationTime = TipsShowTime, float fadeOutTime = TipsFadeTime);
+void ShowScrollTips(std::string_view msg, bool isFirst);
+/// Nothing while a battle plays.
+void SimpleItemTips(int id, int count, float durationTime, float fadeOutTime);
+void SimpleItemTipsList(const List<IntPair>* list);
+void SimpleItemTipsList(const List<IntPair>& list);
+/// Only for resource items.
+void SimpleItemTipsRes(int id, int count, float durationTime, float fadeOutTime);
+void SimpleItemTipsResList(const List<IntPair>& list);
+void StopTips();
+void StopItemTips();
+void PauseItemTips(bool clearBefore);
+void ResumeItemTips();
+
+/// The first row of an id wins; a repeat is logged once, when the table is first read.
+Maybe<const TipMsgDefine> GetTipMsgById(int id);
+/// "" without a row.
+std::string GetTipsById(int id);
+Maybe<const TipMsgDefine> GetTipMsgDefineById(int msgId);
+/// The row's text filled with the arguments; a format that does not fit them gives the text unfilled.
+std::string ToTipsContent(int id, const List<std::string>& obj = {});
+void SetText(Ref<Text> txt, int tipsId);
+
+void ShowMessageBox(std::string_view title, std::string_view content);
+/// True only when the server answers `SC_OperState` with state 1.
+Task<bool> NormalRequest(MessageView data);
+
+}  // namespace game::UIUtils

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "common/Prelude.h"
+#include "config/Fwd.h"
+#include "engine/scene/Node.h"
+
+namespace engine {
+class Sprite;
+}
+
+// Small questions about the game's data.
+namespace game::UIUtils {
+
+/// This activity is always open.
+inline constexpr int kAlwaysOpenActivity = 10086;
+
+/// The slot type before the first ","; 0, with an error, when it is not a number.
+int GetEquipType(const ItemDefine& define);
+Ref<Sprite> GetSpByGangDuty(int dutyId);
+/// Offices of types 0, 1 and 4, in order.
+List<Maybe<const GuanZhiDefine>> FilterOfficial(const List<Maybe<const GuanZhiDefine>>& rows);
+bool CheckActivityIsOpen(int id);
+/// The avatar's animated figure under the parent; none without a row.
+Ref<Node> CreateSpineRole(std::string_view key, Ref<Node> parent);
+std::string GetCityTypeById(int cityId);
+std::string GetCityTypeByInt(int type);
+/// The cities listed after the first "|" of an activity's text, as ids separated by ":".
+List<Maybe<const MapCityDefine>> GetCurrentActivityCity(std::string_view activity);
+
+// TODO(items): GetDebrisInBag lists the bag's fragments (ItemManager.GetItemsInBag) of a grade.
+// TODO(player): CreateSelfSpineRole and GetTiggerHeroName read the player's record.
+
+}  // namespace game::UIUtils

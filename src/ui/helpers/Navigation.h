@@ -1,0 +1,37 @@
+#pragma once
+
+#include <optional>
+
+#include "common/Prelude.h"
+#include "ui/framework/UIManager.h"
+
+// Jumps to windows and to places on the map. Each opens one window with fixed flags and hands it its data. When the
+// window's condition refuses it (a locked feature), nothing more happens.
+namespace game::UIUtils {
+
+/// Opens the window and, only if it opened, fills it.
+template <class T, class Fill>
+Ref<T> OpenThen(OpenFlags flags, Fill fill) {
+  const Ref<T> window = UIManager::Instance().OpenWindowReturnWin<T>(flags);
+  if (window) fill(window);
+  return window;
+}
+
+inline constexpr OpenFlags kMaskKeepTop{.loadMaskLayer = true};
+inline constexpr OpenFlags kMaskHideTop{.loadMaskLayer = true, .hideTop = true};
+inline constexpr OpenFlags kKeepTop{};
+
+struct SoldierCampChoice {
+  int landId = 0;
+  bool isTraining = false;
+};
+/// The last camp that trains, else the first; none without a camp, when the camp window stays shut.
+// TODO(city): GotoSoldierCamp opens "SoldierCampWindow" on ChooseSoldierCamp(SoldierCampManager.SoldierCampDic)
+std::optional<int> ChooseSoldierCamp(const List<SoldierCampChoice>& camps);
+
+void OpenItemDetailWindow(int configId, bool showGoldList);
+void OpenNoticeBoad(std::string_view notice);
+/// The team's formation, bonds and traits in the coloured tip panel; tip 11104 when no part is asked for.
+void OpenTeamBuffWindow(const List<int>& heroes, bool showEffect, bool showJiBan, bool showTeXing);
+
+}  // namespace game::UIUtils

@@ -1,0 +1,118 @@
+#include "ui/helpers/QuickOpen.h"
+
+#include <algorithm>
+
+#include "common/text/Format.h"
+#include "common/text/Parse.h"
+#include "common/text/Strings.h"
+#include "config/items/Items.h"
+#include "config/store/TableLoaderExtension.h"
+#include "engine/tasks/Waits.h"
+#include "hotfix/HotMgr.h"
+#include "ui/framework/UIManager.h"
+#include "ui/helpers/Dialogs.h"
+#include "ui/helpers/Navigation.h"
+#include "ui/localisation/LanguageManager.h"
+
+namespace game::UIUtils {
+namespace {
+
+constexpr TextId kItemLacking{10598};
+constexpr std::string_view kBackPackWindow = "BackPackWindow";
+
+std::string At(const List<std::string>& list, int index, std::string_view fallback = "") {
+  return list.HasIndex(index) ? list[index] : std::string(fallback);
+}
+
+int IntAt(const List<std::string>& list, int index) { return TryParseInt(At(list, index)).value_or(0); }
+
+}  // namespace
+
+bool IsQuickOpenEnable(const List<std::string>* list) {
+  if (!list || list->empty()) {
+    Log::Error("没有配置跳转数据！");
+    return false;
+  }
+  if ((*list)[0].empty()) {
+    Log::Error("跳转数据为空");
+    return false;
+  }
+  return true;
+}
+
+Task<> QuestsQuickOpen(List<std::string> list) {
+  if (!IsQuickOpenEnable(&list)) co_return;
+  const std::string kind = list[0];
+  const std::string name = At(list, 1);
+  const List<std::string> params =
+      list.Count() > 2 ? List<std::string>(list.begin() + 2, list.end()) : List<std::string>{};
+  if (kind == "1" || kind == "6") {
+    // TODO(app): kind "1" first enters the city scene (17) when SceneDirector.CurrentScene is another
+    UIManager::Instance().OpenWindowByStrAndParam(name, params, kMaskKeepTop);
+  } else if (kind == "2") {
+    // TODO(worldmap): ToWorld: EnterWorldMap(-1, -1, true) below type 1, else after WorldMapControl.SearchTarget
+    Log::Info("World map jump {} {} {} {}", IntAt(list, 1), IntAt(list, 2), IntAt(list, 3), IntAt(list, 4));
+  } else if (kind == "3") {
+    if (name == "2") {
+      if (list.Count() < 6) {
+        Log::Error("The item jump needs ids, a count and two windows: {}", Join(",", list));
+        co_return;
+      }
+      co_await GoItemWindow(list[2], list[3], list[4], list[5]);
+    } else if (name == "openBackPackByType") {
+      const std::optional<int> category = TryParseInt(At(list, 2));
+      if (!category) Log::Warning("The bag category \"{}\" is not a number", At(list, 2));
+      co_await OpenBackPackByType(category.value_or(0));
+    }
+    // TODO(city): action "1" is GoBuildLevelUpWindow; TODO(army): action "3" is GoToBattle and SetArmy
+  } else if (kind == "hot") {
+    const hotfix::Domain domain = HotMgr::Appdomain();
+    if (domain.Has("hot.HotUtils", "HotQuestsQuickOpen")) {
+      domain.Invoke("hot.HotUtils", "HotQuestsQuickOpen", name, std::vector<std::string>(params.begin(), params.end()));
+    }
+  }
+  // TODO(guide): kind "4" closes GuideQuestWindow; kind "5" starts GuideController.StartGuideByType(AndStepId)
+}
+
+List<int> GetUseIds(std::string_view ids) {
+  List<int> found;
+  for (const std::string& piece : Split(ids, '|')) {
+    const int id = TryParseInt(piece).value_or(0);
+    if (id > 0 && !found.Contains(id)) found.push_back(id);
+  }
+  return found;
+}
+
+void GoItemUseWindow(std::string_view id, std::string_view count, std::string_view windowName) {
+  UIManager::Instance().OpenWindowByStrAndParam(windowName, {std::string(id), std::string(count)}, kMaskKeepTop);
+}
+
+Task<> GoItemWindow(std::string ids, std::string count, std::string firstWin, std::string secondWin) {
+  const List<int> wanted = GetUseIds(ids);
+  if (wanted.empty()) {
+    UIManager::Instance().OpenWindowReturnWin(kBackPackWindow, kMaskHideTop);
+    co_return;
+  }
+  // TODO(items): the first id with a stack in ItemManager.GetItemBaseListByConfigId goes to GoItemUseWindow(id,
+  // count, firstWin); until the bag is known, none is owned.
+  (void)firstWin;
+  co_await GoBackPackWindow(wanted.front(), std::move(count), std::move(secondWin));
+}
+
+Task<Ref<WindowBase>> OpenBackPackByType(int category) {
+  const Ref<WindowBase> bag = UIManager::Instance().OpenWindowReturnWin(kBackPackWindow, kMaskHideTop);
+  if (!bag) co_return bag;
+  co_await NextFrame(bag);
+  // TODO(items): bag.As<BackPackWindow>()->SelectBigType(category)
+  (void)category;
+  co_return bag;
+}
+
+Task<> GoBackPackWindow(int id, std::string /*count*/, std::string /*windowName*/) {
+  const Maybe<const ItemDefine> row = IsItemExsists(id) ? ToItemDefine(id) : nullptr;
+  const std::string name = row ? ToLanguage(row->NameId) : ToText(id);
+  const Ref<WindowBase> bag = co_await OpenBackPackByType(row ? row->BigKind : 0);
+  if (bag) SimpleTips(FormatText(kItemLacking, name));
+}
+
+}  // namespace game::UIUtils

@@ -1,0 +1,86 @@
+#include "ui/items/ItemShowView.h"
+
+#include "assets/AC_UI.h"
+#include "engine/canvas/Image.h"
+#include "engine/canvas/widgets/Button.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/Reflect.h"
+#include "engine/text/Text.h"
+#include "engine/text/TextEffects.h"
+#include "ui/effects/UISpecialEffect.h"
+#include "ui/items/ItemPressTrigger.h"
+#include "ui/items/ItemShowControler.h"
+
+namespace game {
+namespace {
+
+constexpr Color kLightYellow{1, 0.96f, 0.72f, 1};
+
+}  // namespace
+
+COMPONENT(ItemShowView, Component,
+          OPTIONAL(clickShowDetail, hideWhenEnglish, vNum, vItemName, vItemDec, vItemLevel, vNomalItemImg,
+                   vNomalItemImgBG, vHeroItemImg, vHeroItemImgBG, VItemLevelGameObject, vItemActionButton,
+                   vLongPressEventTrigger, BgEffect, ItemSelect, HeroSelect, ItemIconHead, ItemIconHeadBg, IsBigUi,
+                   ShowStrenthTxt, EquipStrenthText));
+
+void ItemShowView::OnEnable() { TryInitView(); }
+
+void ItemShowView::OnUpdate() { TryInitView(); }
+
+void ItemShowView::TryInitView() {
+  if (!inited) InitView();
+}
+
+Ptr<ItemShowControler> ItemShowView::SetConfigId(int configId, int num, bool longPressTip) {
+  TryInitView();
+  const Ptr<ItemShowControler> controler = New<ItemShowControler>();
+  controler->IsShowTips = longPressTip;
+  controler->SetConfigID(configId, num);
+  controler->ShowItemToView(*this);
+  return controler;
+}
+
+void ItemShowView::InitView() {
+  // Hero heads take the puzzle-piece cut. TODO(items): share ItemManager's material pool.
+  if (vHeroItemImg) {
+    UISpecialEffectExtension::SetMultiplyTex(vHeroItemImg, AC_UI::GetAssetFromUI<Texture>("TY273_HeadJigsaw2"));
+  }
+  if (!ItemIconHead && vNomalItemImg && vNum) {
+    const Ref<Node> parent = vNomalItemImg->node->Parent();
+    const Ref<Node> banner = vNomalItemImg->node->Instantiate(parent);
+    banner->SetName("IconHead");
+    ItemIconHeadBg = banner->Get<Image>();
+    ItemIconHeadBg->SetSprite(AC_UI::GetAssetFromUI<Sprite>("TY065_WujiangNameBG02"));
+    banner->SetLocalPosition(IsBigUi ? Vec3{2.4f, 36.8f, 0} : Vec3{2.4f, 28.8f, 0});
+    banner->SetLocalScale(0.8f);
+    const Vec2 size = vNomalItemImg->node->Size();
+    banner->SetSize({size.x, size.y / 3.5f});
+    banner->SetActive(false);
+    const Ref<Node> label = vNum->node->Instantiate(parent);
+    label->SetName("IconHeadText");
+    label->SetActive(true);
+    label->SetLocalScale(vNum->node->LocalScale());
+    label->SetLocalPosition(banner->LocalPosition());
+    ItemIconHead = label->Get<Text>();
+    ItemIconHead->SetText("");
+    ItemIconHead->SetColor(kLightYellow);
+    ItemIconHead->SetAlignment(TextAlign::Center);
+    if (const Ref<Outline> outline = label->Get<Outline>()) outline->SetEnabled(false);
+  }
+  if (vNum) vNum->node->GetOrAdd<Outline>()->SetColor(Color{0, 0, 0, 1});
+  AddStrenthText();
+  inited = true;
+}
+
+void ItemShowView::AddStrenthText() {
+  if (!ShowStrenthTxt || EquipStrenthText || !vNomalItemImgBG || !vNomalItemImgBG->node->ActiveInHierarchy()) return;
+  const Ref<Node> mark = AC_UI::GetAssetFromUI<Node>("equipStarItem", vNomalItemImgBG->node->Parent());
+  // Its template places it in a corner of the icon.
+  mark->SetLocalScale(1);
+  EquipStrenthText = mark;
+  mark->SetActive(false);
+}
+
+}  // namespace game

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "engine/scene/Component.h"
+#include "ui/items/IItemShowView.h"
+
+namespace game {
+
+/// The standard item icon: `view->SetConfigId(id, count, true)`. The template "ItemShowView" carries one.
+class ItemShowView : public Component, public IItemShowView {
+  REFLECTED;
+
+  bool clickShowDetail = true;
+  List<Ref<Node>> hideWhenEnglish;
+  Ref<Text> vNum, vItemName, vItemDec, vItemLevel;
+  Ref<Image> vNomalItemImg, vNomalItemImgBG, vHeroItemImg, vHeroItemImgBG;
+  Ref<Node> VItemLevelGameObject;
+  Ref<Button> vItemActionButton;
+  Ref<ItemPressTrigger> vLongPressEventTrigger;
+  Ref<Image> BgEffect, ItemSelect, HeroSelect;
+  /// A label and its banner over the icon; made at initialisation when the template has none.
+  Ref<Text> ItemIconHead;
+  Ref<Image> ItemIconHeadBg;
+  /// A large icon: the banner sits higher.
+  bool IsBigUi = false;
+  bool ShowStrenthTxt = true;
+  /// The upgrade mark, made at initialisation.
+  Ref<Node> EquipStrenthText;
+
+  Ptr<ItemShowControler> SetConfigId(int configId, int num, bool longPressTip);
+  void InitView();
+  void AddStrenthText();
+
+  Ref<Image> GetNomalItemImageView() override { return vNomalItemImg; }
+  Ref<Image> GetHeroItemImageView() override { return vHeroItemImg; }
+  Ref<Image> GetNomalItemImageViewBG() override { return vNomalItemImgBG; }
+  Ref<Image> GetHeroItemImageViewBG() override { return vHeroItemImgBG; }
+  Ref<Text> GetItemNameText() override { return vItemName; }
+  Ref<Text> GetItemNumText() override { return vNum; }
+  Ref<Text> GetItemDecText() override { return vItemDec; }
+  Ref<Text> GetItemLevelText() override { return vItemLevel; }
+  Ref<Node> GetItemLevelGameObject() override { return VItemLevelGameObject; }
+  Ref<Button> GetItemActionButton() override { return vItemActionButton; }
+  Ref<ItemPressTrigger> GetLongPressEventTrigger() override { return vLongPressEventTrigger; }
+  Ref<Node> GetEquipStrenthText() override { return EquipStrenthText; }
+  Ref<Image> GetHeroSlectedImg() override { return HeroSelect; }
+  Ref<Image> GetItemSelectedImg() override { return ItemSelect; }
+  Ref<Text> GetHeadText() override { return ItemIconHead; }
+  Ref<Image> GetHeadTextBG() override { return ItemIconHeadBg; }
+  Ref<Node> GetTransform() override { return node; }
+  Ref<Image> GetBgEffect() override { return BgEffect; }
+  Ptr<ItemShowControler> GetControler() override { return Controler; }
+  void SetControler(Ptr<ItemShowControler> controler) override { Controler = std::move(controler); }
+  void TryInitView() override;
+  bool IsClickShowDetail() override { return clickShowDetail; }
+  const List<Ref<Node>>& GetHideWhenEnglish() override { return hideWhenEnglish; }
+  Ref<Node> GetViewTransform() override { return node; }
+
+ private:
+  void OnEnable() override;
+  void OnUpdate() override;
+
+  Ptr<ItemShowControler> Controler;
+  bool inited = false;
+};
+
+}  // namespace game

@@ -1,0 +1,135 @@
+#include "ui/items/ItemsGainWindow.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "assets/AC_UI.h"
+#include "common/audio/AudioManager.h"
+#include "engine/anim/Tween.h"
+#include "engine/canvas/Graphic.h"
+#include "engine/scene/Reflect.h"
+#include "engine/scene/Time.h"
+#include "engine/tasks/Waits.h"
+#include "engine/text/Text.h"
+#include "ui/items/CurveControler.h"
+#include "ui/items/ItemShowView.h"
+
+namespace game {
+namespace {
+
+constexpr std::string_view kAppearSound = "wupin_tanchu";
+
+struct TextCurve : ICurveControlerFunction {
+  float Y = 0;
+  void GetYbyX(float x) override { Y = std::sin(x); }
+};
+
+}  // namespace
+
+COMPONENT(ItemsGainWindow, WindowBase, FIELDS(_animationO, _backGround, _itemContainer, _clickText),
+          OPTIONAL(_curve, normalTitleImg, extraTitleImg, growSeconds, growInterval), ACTIONS(OnClose));
+
+Task<> ItemsGainWindow::ShowItems(List<UIUtils::ItemConfigIdAndNumber> configIdAndNumber, bool extra) {
+  _isClosed = false;
+  _canCloseWindow = false;
+  flying_ = false;
+  if (normalTitleImg) normalTitleImg->SetActive(!extra);
+  if (extraTitleImg) extraTitleImg->SetActive(extra);
+  AudioManager::PlaySound(kAppearSound);
+  const int showing = showing_ + 1;
+  co_await GrowIcons(std::move(configIdAndNumber));
+  if (showing != showing_) co_return;
+  _canCloseWindow = true;
+  if (node->ActiveInHierarchy()) TextColor();
+}
+
+// TODO(battle): the battle result's reward container lays out and grows the icons once it exists.
+Task<> ItemsGainWindow::GrowIcons(List<UIUtils::ItemConfigIdAndNumber> items) {
+  for (const Ref<ItemShowView>& view : _itemShowViews) {
+    if (view) view->node->Destroy();
+  }
+  _itemShowViews.clear();
+  for (const auto& item : items) {
+    const Ref<ItemShowView> view = AC_UI::GetAssetFromUI<ItemShowView>("ItemShowView", _itemContainer);
+    view->SetConfigId(item.ItemConfigId, item.ItemNum, true);
+    view->node->SetLocalScale(0.f);
+    _itemShowViews.push_back(view);
+  }
+  // A second showing meanwhile takes over; this one stops.
+  const int showing = ++showing_;
+  const List<Ref<ItemShowView>> views = _itemShowViews;
+  for (const Ref<ItemShowView>& view : views) {
+    if (showing != showing_) co_return;
+    if (view) Tweens::Scale(view->node, 1.f, growSeconds).SetEase(Ease::OutBack);
+    co_await WaitSeconds(growInterval, this);
+  }
+  co_await WaitSeconds(growSeconds, this);
+}
+
+void ItemsGainWindow::OnClose() {
+  if (_isClosed || !_canCloseWindow || flying_) return;
+  if (_itemShowViews.empty()) {
+    FinishWindow();
+  } else {
+    FlyOnbyOne();
+  }
+}
+
+void ItemsGainWindow::DoDisable() {
+  WindowBase::DoDisable();
+  _isClosed = true;
+}
+
+Task<> ItemsGainWindow::TextColor() {
+  TextCurve curve;
+  CurveControler controler({&curve}, CurveControler::LoopMods::LoopBack, 0, std::numbers::pi_v<float>);
+  while (true) {
+    co_await NextFrame(this);
+    if (_isClosed) co_return;
+    controler.Update(Time::Delta() * 2);
+    Color color = _clickText->GetColor();
+    color.a = curve.Y;
+    _clickText->SetColor(color);
+  }
+}
+
+Task<> ItemsGainWindow::FlyOnbyOne() {
+  flying_ = true;
+  for (const Ref<ItemShowView>& view : _itemShowViews) view->SetActive(false);
+  while (!_itemShowViews.empty()) {
+    co_await WaitSeconds(0.1f, this);
+    AnimationItemFly();
+  }
+}
+
+void ItemsGainWindow::AnimationItemFly() {
+  const int index = _itemShowViews.Count() - 1;
+  const Ref<ItemShowView> view = _itemShowViews[index];
+  _itemShowViews.erase(_itemShowViews.begin() + index);
+  view->SetActive(true);
+  view->node->SetParent(_animationO);
+  view->node->SetLocalPosition({});
+  for (const Ref<Graphic>& graphic : view->node->GetAllInChildren<Graphic>()) {
+    graphic->SetAlpha(graphic->GetColor().a * 0.7f);
+  }
+  ItemDispearAnimation(view->node, index);
+}
+
+Task<> ItemsGainWindow::ItemDispearAnimation(Ref<Node> tran, int index) {
+  ItemGetCurveScala scale(_curve.IsEmpty() ? Curve::Linear(0, 1, 1, 0) : _curve);
+  ItemGetCurvePosy rise;
+  CurveControler controler({&scale, &rise}, CurveControler::LoopMods::Once, 0, 1);
+  const Vec3 start = tran->Position();
+  while (!controler.IsLoopEnd) {
+    co_await NextFrame(this);
+    controler.Update(Time::Delta());
+    if (!tran) co_return;
+    tran->SetLocalScale(scale.GetLastY());
+    tran->SetPosition(start + tran->Parent()->ToWorld(Vec3{rise.GetPos(), 0}) - tran->Parent()->ToWorld({}));
+  }
+  co_await NextFrame(this);
+  if (tran) tran->Destroy();
+  if (index == 0) FinishWindow();
+}
+
+}  // namespace game

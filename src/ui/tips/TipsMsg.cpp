@@ -1,0 +1,222 @@
+#include "ui/tips/TipsMsg.h"
+
+#include "common/text/Format.h"
+#include "common/time/Timer.h"
+#include "config/app/Notices.h"
+#include "config/store/TableLoaderExtension.h"
+#include "engine/anim/Tween.h"
+#include "engine/canvas/Canvas.h"
+#include "engine/canvas/Graphic.h"
+#include "engine/scene/Reflect.h"
+#include "engine/scene/Time.h"
+#include "engine/tasks/Waits.h"
+#include "engine/text/Text.h"
+#include "ui/helpers/Dialogs.h"
+#include "ui/items/ItemShowView.h"
+
+namespace game {
+namespace {
+
+List<Ref<Node>> MakeTipObjects(Ref<Node> prototype, Ref<Node> parent, int count) {
+  List<Ref<Node>> made;
+  if (!prototype || !parent) return made;
+  for (int i = 0; i < count; ++i) {
+    const Ref<Node> tip = prototype->Instantiate(parent);
+    tip->SetName(fmt::format("{}{}", prototype->Name(), i));
+    tip->SetLocalScale(1);
+    tip->SetActive(false);
+    made.push_back(tip);
+  }
+  return made;
+}
+
+void FadeAll(Ref<Node> tip, float alpha, float seconds) {
+  for (const Ref<Graphic>& graphic : tip->GetAllInChildren<Graphic>(true)) {
+    if (seconds <= 0) {
+      graphic->SetAlpha(alpha);
+    } else {
+      Tweens::Fade(graphic, alpha, seconds).SetUnscaled();
+    }
+  }
+}
+
+}  // namespace
+
+COMPONENT(TipsMsg, Component, FIELDS(_msgItem, _msgList));
+COMPONENT(TipsItem, Component, FIELDS(item));
+COMPONENT(TipsItemMsg, Component, FIELDS(_msgItem, _msgList));
+COMPONENT(ScrollTips, Component, FIELDS(Txt), OPTIONAL(CanvasScaler, ScrollSpeed, SpeedCurve, FastSpeed));
+COMPONENT(TipsWithID, Component, FIELDS(TipsID, tipsTxt));
+
+// Text tips
+
+void TipsMsg::OnCreate() { listTipsObj = MakeTipObjects(_msgItem, _msgList, kTipObjects); }
+
+void TipsMsg::Show(std::string tipsContent, float durationTime, float fadeOutTime) {
+  listTips.push_back({std::move(tipsContent), durationTime, fadeOutTime});
+  updateSwitch = true;
+}
+
+void TipsMsg::Stop() {
+  if (!updateSwitch) return;
+  updateSwitch = false;
+  listTips.clear();
+  if (listTipsObj.HasIndex(curTipsIndex)) listTipsObj[curTipsIndex]->SetActive(false);
+}
+
+void TipsMsg::OnLateUpdate() {
+  if (!updateSwitch) return;
+  countDown -= Time::Delta();
+  if (countDown <= 0) PlayNext();
+}
+
+void TipsMsg::PlayNext() {
+  if (listTips.empty()) {
+    updateSwitch = false;
+    return;
+  }
+  Tips tips = std::move(listTips.front());
+  listTips.pop_front();
+  countDown = tips.durationTime / 1.5f;
+  if (listTipsObj.empty()) return;
+  curTipsIndex = (curTipsIndex + 1) % listTipsObj.Count();
+  Play(listTipsObj[curTipsIndex], std::move(tips));
+}
+
+Task<> TipsMsg::Play(Ref<Node> tip, Tips tips) {
+  tip->SetActive(true);
+  tip->SetLocalPosition(StartPoint);
+  if (const Ref<Node> content = tip->Find("Content")) content->Get<Text>()->SetText(tips.tipsContent);
+  tip->SetSiblingIndex(kTipObjects);
+  FadeAll(tip, 1, 0);
+  co_await WaitSeconds(tips.durationTime, tip);
+  FadeAll(tip, 0, tips.fadeOutTime);
+  const Ptr<Timer> drift =
+      Timer::EndlessRepeat(0.02f, {tip, [tip] { tip->SetPosition(tip->Position() + tip->Up() / 25.f); }})
+          ->BindHost(tip);
+  co_await WaitSeconds(tips.fadeOutTime, tip);
+  drift->Kill();
+  tip->SetActive(false);
+}
+
+// Item tips
+
+void TipsItem::ShowData(int id, int count) {
+  item->SetConfigId(id, 0, true);
+  if (const Ref<Text> number = item->vNum) number->SetText(Format(" {0}", count));
+}
+
+void TipsItemMsg::OnCreate() { listTipsObj = MakeTipObjects(_msgItem, _msgList, maxCount + 1); }
+
+void TipsItemMsg::Show(int id, int count, float durationTime, float fadeOutTime) {
+  if (canAccpect) Add({id, count, durationTime, fadeOutTime});
+}
+
+void TipsItemMsg::ShowAndIgnorePause(int id, int count, float durationTime, float fadeOutTime) {
+  Add({id, count, durationTime, fadeOutTime});
+}
+
+void TipsItemMsg::Add(Tips tips) {
+  if (static_cast<int>(listTips.size()) >= maxPoolCount) return;
+  listTips.push_back(tips);
+  updateSwitch = true;
+}
+
+void TipsItemMsg::Pause(bool ClearBefore) {
+  if (ClearBefore) Stop();
+  canAccpect = false;
+}
+
+void TipsItemMsg::Resume() { canAccpect = true; }
+
+void TipsItemMsg::Stop() {
+  if (!updateSwitch) return;
+  updateSwitch = false;
+  listTips.clear();
+  if (listTipsObj.HasIndex(curTipsIndex)) listTipsObj[curTipsIndex]->SetActive(false);
+}
+
+void TipsItemMsg::OnLateUpdate() {
+  if (!updateSwitch) return;
+  countDown -= Time::Delta();
+  if (countDown <= 0) PlayNext();
+}
+
+void TipsItemMsg::PlayNext() {
+  if (listTips.empty()) {
+    updateSwitch = false;
+    return;
+  }
+  const Tips tips = listTips.front();
+  listTips.pop_front();
+  countDown = tips.durationTime;
+  if (listTipsObj.empty()) return;
+  curTipsIndex = curTipsIndex >= maxCount ? 0 : curTipsIndex + 1;
+  Play(listTipsObj[curTipsIndex], tips);
+}
+
+Task<> TipsItemMsg::Play(Ref<Node> tip, Tips tips) {
+  tip->SetActive(true);
+  tip->SetLocalPosition({});
+  tip->Get<TipsItem>()->ShowData(tips.id, tips.count);
+  tip->SetAsLastSibling();
+  co_await WaitSeconds(tips.lastTime, tip);
+  tip->SetActive(false);
+}
+
+// The marquee
+
+void ScrollTips::Show(std::string tipsContent, bool isFirst) {
+  AddTask(std::move(tipsContent), isFirst);
+  node->SetActive(true);
+  if (!running_) Do();
+}
+
+void ScrollTips::AddTask(std::string tipsContent, bool isFirst) {
+  if (isFirst) {
+    Tasks.push_front(std::move(tipsContent));
+  } else {
+    Tasks.push_back(std::move(tipsContent));
+  }
+  if (state_ == State::Normal && Tasks.size() > 20) state_ = State::Fast;
+}
+
+void ScrollTips::TaskDone() {
+  if (state_ == State::Fast && Tasks.size() <= 4) state_ = State::Normal;
+}
+
+float ScrollTips::GetSpeed() const { return state_ == State::Fast ? ScrollSpeed * FastSpeed : ScrollSpeed; }
+
+float ScrollTips::ReferenceWidth() const {
+  const Ref<engine::CanvasScaler> scaler = CanvasScaler ? CanvasScaler : node->GetInParent<engine::CanvasScaler>();
+  return scaler ? scaler->referenceSize.x : kDesignSize.x;
+}
+
+Task<> ScrollTips::Do() {
+  running_ = true;
+  while (!Tasks.empty()) {
+    const Ref<Node> line = Txt->node;
+    Txt->SetText(Tasks.front());
+    Tasks.pop_front();
+    line->SetAnchoredPosition({0, 0});
+    const float width = ReferenceWidth();
+    const float distance = width + Txt->PreferredWidth();
+    float travelled = 0;
+    while (travelled < distance) {
+      co_await NextFrame(this);
+      const float factor = SpeedCurve.IsEmpty() ? 1 : SpeedCurve.Evaluate(travelled / width);
+      travelled += factor * GetSpeed() * Time::Delta();
+      line->SetAnchoredPosition({-travelled, 0});
+    }
+    TaskDone();
+  }
+  running_ = false;
+  node->SetActive(false);
+}
+
+void TipsWithID::OnFirstFrame() {
+  if (!tipsTxt) return;
+  if (UIUtils::GetTipMsgById(TipsID)) tipsTxt->SetText(UIUtils::GetTipsById(TipsID));
+}
+
+}  // namespace game

@@ -1,0 +1,149 @@
+#pragma once
+
+#include <deque>
+
+#include "common/Prelude.h"
+#include "engine/anim/Curve.h"
+#include "engine/scene/Component.h"
+
+namespace engine {
+class Curve;
+class Text;
+class CanvasScaler;
+}  // namespace engine
+
+namespace game {
+
+class ItemShowView;
+class Timer;
+
+/// The floating text tip: each line shows at one point, stays, then fades while it drifts upwards.
+class TipsMsg : public Component {
+  REFLECTED;
+
+  struct Tips {
+    std::string tipsContent;
+    float durationTime = 0;
+    float fadeOutTime = 0;
+  };
+
+  static constexpr Vec3 StartPoint{0, -160, 0};
+  static constexpr int kTipObjects = 10;
+
+  /// One tip; its child "Content" carries the words.
+  Ref<Node> _msgItem;
+  Ref<Node> _msgList;
+
+  void Show(std::string tipsContent, float durationTime, float fadeOutTime);
+  /// Drops what waits and hides the tip shown last.
+  void Stop();
+  bool IsRunning() const { return updateSwitch; }
+  int Waiting() const { return static_cast<int>(listTips.size()); }
+
+ private:
+  void OnCreate() override;
+  void OnLateUpdate() override;
+  void PlayNext();
+  Task<> Play(Ref<Node> tip, Tips tips);
+
+  List<Ref<Node>> listTipsObj;
+  std::deque<Tips> listTips;
+  int curTipsIndex = 0;
+  bool updateSwitch = false;
+  float countDown = 0;
+};
+
+/// The item tip of a queue: an icon and its count.
+class TipsItem : public Component {
+  REFLECTED;
+
+  Ref<ItemShowView> item;
+
+  void ShowData(int id, int count);
+};
+
+/// Items just received, one after another. Windows that show rewards of their own pause it.
+class TipsItemMsg : public Component {
+  REFLECTED;
+
+  struct Tips {
+    int id = 0;
+    int count = 0;
+    /// Until the next tip starts.
+    float durationTime = 0;
+    /// How long this one stays.
+    float lastTime = 0;
+  };
+
+  static constexpr int maxCount = 9;
+  static constexpr int maxPoolCount = 10;
+
+  Ref<Node> _msgItem;
+  Ref<Node> _msgList;
+
+  /// Dropped while paused, and when ten already wait.
+  void Show(int id, int count, float durationTime, float fadeOutTime);
+  void ShowAndIgnorePause(int id, int count, float durationTime, float fadeOutTime);
+  void Pause(bool ClearBefore);
+  void Resume();
+  void Stop();
+  bool IsRunning() const { return updateSwitch; }
+  bool CanAccept() const { return canAccpect; }
+  int Waiting() const { return static_cast<int>(listTips.size()); }
+
+ private:
+  void OnCreate() override;
+  void OnLateUpdate() override;
+  void Add(Tips tips);
+  void PlayNext();
+  Task<> Play(Ref<Node> tip, Tips tips);
+
+  List<Ref<Node>> listTipsObj;
+  std::deque<Tips> listTips;
+  int curTipsIndex = 0;
+  bool updateSwitch = false;
+  float countDown = 0;
+  bool canAccpect = true;
+};
+
+/// The marquee: one line at a time scrolls from right to left. A long queue scrolls faster.
+class ScrollTips : public Component {
+  REFLECTED;
+
+  enum class State { Normal, Fast };
+
+  Ref<Text> Txt;
+  float ScrollSpeed = 200;
+  Ref<CanvasScaler> CanvasScaler;
+  /// The speed factor over the distance travelled, in screen widths.
+  Curve SpeedCurve;
+  float FastSpeed = 3;
+
+  void Show(std::string tipsContent, bool isFirst);
+  void AddTask(std::string tipsContent, bool isFirst);
+  void TaskDone();
+  float GetSpeed() const;
+  State CurState() const { return state_; }
+  int Waiting() const { return static_cast<int>(Tasks.size()); }
+
+ private:
+  Task<> Do();
+  float ReferenceWidth() const;
+
+  std::deque<std::string> Tasks;
+  State state_ = State::Normal;
+  bool running_ = false;
+};
+
+/// Shows a tip-table text on a fixed label.
+class TipsWithID : public Component {
+  REFLECTED;
+
+  int TipsID = 0;
+  Ref<Text> tipsTxt;
+
+ private:
+  void OnFirstFrame() override;
+};
+
+}  // namespace game

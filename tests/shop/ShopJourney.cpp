@@ -1,0 +1,196 @@
+#include "config/ConfigInitRuntime.h"
+#include "config/shop/PaidShop.h"
+#include "config/store/TableLoader.h"
+#include "network/ProtobufLocalDoc.h"
+#include "protocol/shop/Funds.h"
+#include "protocol/shop/PaidShop.h"
+#include "protocol/shop/Recharge.h"
+#include "sandbox/core/Tables.h"
+#include "shop/packs/LinkPackManager.h"
+#include "shop/paid/K47IAPHandler.h"
+#include "shop/paid/RmbShopManager.h"
+#include "shop/recharge/MonthCardManager.h"
+#include "support/journey/SandboxClientTest.h"
+
+namespace game {
+namespace {
+
+constexpr int32_t kTodaysOffers = 1;
+
+class ShopJourney : public test::SandboxClientTest {
+ protected:
+  static RmbShopManager& Shop() { return *GameDocument::Instance()->RmbShopManager; }
+  static LinkPackManager& Packs() { return *GameDocument::Instance()->LinkPackManager; }
+
+  static List<int32_t> Ids(const List<Maybe<const RmbShopDefine>>& rows) {
+    List<int32_t> ids;
+    for (const auto& row : rows) ids.push_back(row->Id);
+    return ids;
+  }
+  static List<int32_t> Offers(const List<Ptr<RmbShopClientCacheItem>>& items) {
+    List<int32_t> ids;
+    for (const auto& item : items) ids.push_back(item->ShopItemId);
+    return ids;
+  }
+  static List<Ptr<RmbShopClientCacheItem>> Draw(int32_t label, int64_t now) {
+    return RmbShopType1ItemController::Instance().GetItemsByLabel(
+        label, now, RmbShopManager::GetConfigsByType(RmbShopManager::TypeTimeLimited));
+  }
+};
+
+TEST_F(ShopJourney, TheStoreSellsItsChannelsOffersOnceAndTheCountsFollowTheServer) {
+  LogIn();
+  Await(RmbShopManager::InitIAP());
+  EXPECT_EQ(Ids(RmbShopManager::GetConfigsByType(RmbShopManager::TypeGold)), (List<int32_t>{1, 2, 3}));
+  EXPECT_FALSE(RmbShopManager::GetConfigByProductCode("no_such_offer"));
+  EXPECT_EQ(RmbShopManager::GetConfigByProductCode("gold_60")->Id, 1);  // not the other channel's row
+  RmbShopManager::Store() = New<FakeIAPStore>("APPLE");
+  Await(RmbShopManager::InitIAP());
+  EXPECT_EQ(RmbShopManager::GetConfigByProductCode("gold_60")->Id, 1);  // once per run
+
+  EXPECT_EQ(Shop().currentIndex(), 1);
+  SC_GetRmbShopInfo info{.MonthCardsOverTime = {90'500}, .BoughtGoods = {21, 22, 22}};
+  info.GoodsInfo.push_back(New<GoodsLimitStruct>(GoodsLimitStruct{.Id = 21, .BuyNum = 2}));
+  server->Push(info);
+  Frame(2);
+  EXPECT_EQ(Shop().GetItemBuyNum(21), 3);
+  EXPECT_EQ(Shop().GetItemBuyNum(22), 2);
+  EXPECT_EQ(Shop().LowMonthCardEndTimeInSec, 91);
+  EXPECT_EQ(Shop().AdvanceMonthCardEndTimeInSec, 0);
+  EXPECT_FALSE(Shop().ValidateLimitBuyNum(21));  // limited to 3
+  EXPECT_FALSE(Shop().HasTypeTypeCountLimitedItem());
+  EXPECT_TRUE(Shop().GetDisplayDataByType(RmbShopManager::TypeCountLimited, 0).empty());
+  EXPECT_TRUE(Shop().ValidateLimitBuyNum(22));  // no limit
+
+  server->Push(SC_GetRmbShopInfo{});
+  Frame(2);
+  EXPECT_EQ(Shop().GetItemBuyNum(21), 0);
+  EXPECT_EQ(Shop().GetDisplayDataByType(RmbShopManager::TypeCountLimited, 0).size(), 1u);
+
+  // A purchase that reaches the server refreshes the counts and the first-recharge tier.
+  server->RunCommand("pay 2");
+  Frame(5);
+  EXPECT_EQ(server->Received<CS_GetRmbShopInfo>().Count(), 1);
+  EXPECT_EQ(Shop().GetItemBuyNum(2), 1);
+  EXPECT_EQ(Shop().currentIndex(), 2);
+  ASSERT_TRUE(Await(Shop().GetFirstPayPanel()));
+  server->Withhold<CS_GetFirstPayReward>();
+  EXPECT_FALSE(Await(Shop().GetFirstPayReward()));
+}
+
+TEST_F(ShopJourney, TimeLimitedOffersStayUntilTheyExpireOrAreBought) {
+  LogIn();
+  Await(RmbShopManager::InitIAP());
+  constexpr int64_t kDay = 86'400;
+  const auto first = Offers(Draw(kTodaysOffers, 1'000));
+  ASSERT_EQ(first.size(), 3u);
+  EXPECT_EQ(std::set<int32_t>(first.begin(), first.end()).size(), 3u);
+  EXPECT_EQ(Offers(Draw(kTodaysOffers, 1'000 + kDay)), first);  // exactly its lifetime old still counts
+  EXPECT_EQ(ProtobufLocalDoc::Load<RmbShopClientCache>()->Items.size(), 3u);
+
+  // A bought offer leaves the file, and a new one takes its place; the others keep theirs.
+  auto& offers = RmbShopType1ItemController::Instance();
+  offers.MarkPurchased(first[1]);
+  const auto after = Offers(Draw(kTodaysOffers, 2'000));
+  EXPECT_EQ(after[0], first[0]);
+  EXPECT_EQ(after[1], first[2]);
+  EXPECT_TRUE(offers.PurchasedShopItems.empty());
+  const auto stored = ProtobufLocalDoc::Load<RmbShopClientCache>();
+  EXPECT_EQ(Offers(List<Ptr<RmbShopClientCacheItem>>(stored->Items.begin(), stored->Items.end())), after);
+
+  // Drawing another label forgets only that label's purchases.
+  offers.MarkPurchased(after[0]);
+  EXPECT_TRUE(Draw(77, 2'000).empty());
+  Draw(kTodaysOffers + 1, 2'000);
+  EXPECT_EQ(offers.PurchasedShopItems, List<int32_t>{after[0]});
+  EXPECT_NE(Offers(Draw(kTodaysOffers, 2'000))[0], after[0]);
+
+  // The clock going back makes them all old.
+  const auto again = Draw(kTodaysOffers, 2'000 - 2 * kDay);
+  for (const auto& item : again) EXPECT_EQ(item->TimeStampInSec, 2'000 - 2 * kDay);
+}
+
+TEST_F(ShopJourney, LinkedPacksAreSoldInTheirOrder) {
+  LogIn();
+  int allBought = 0, received = 0;
+  Packs().OnAllBuy.Add(kNoOwner, [&] { ++allBought; });
+  Packs().OnDataReceive.Add(kNoOwner, [&] { ++received; });
+  ASSERT_TRUE(Await(Packs().Send_CS_LinkPackPanel()));
+  EXPECT_EQ(received, 1);
+  ASSERT_EQ(Packs().linkPackClientDatas().size(), 3u);
+  EXPECT_EQ(Packs().currentData()->Id, 1);
+  EXPECT_EQ(Packs().nextData()->Id, 2);
+  EXPECT_FALSE(Packs().GetLastIndex(4));
+  EXPECT_FALSE(Await(Packs().Send_CS_LinkPackReward(2)));
+  for (const int32_t id : {1, 2, 3}) EXPECT_TRUE(Await(Packs().Send_CS_LinkPackReward(id))) << id;
+  Frame(2);
+  EXPECT_TRUE(Packs().allBuy());
+  EXPECT_EQ(allBought, 1);
+  EXPECT_FALSE(Packs().nextData());
+
+  server->Withhold<CS_LinkPackPanel>();
+  EXPECT_FALSE(Await(Packs().Send_CS_LinkPackPanel()));
+}
+
+TEST_F(ShopJourney, AnOfferDroppedIsForgottenEvenWhenNoneIsDrawn) {
+  LogIn();
+  Await(RmbShopManager::InitIAP());
+  // Four kept where three are shown, the oldest of them expired: nothing is drawn, but the file changes.
+  RmbShopClientCache cache;
+  for (const auto& [offer, stamp] : {std::pair{31, 0}, {32, 100'000}, {33, 100'000}, {34, 100'000}}) {
+    cache.Items.push_back(New<RmbShopClientCacheItem>(
+        RmbShopClientCacheItem{.LabelId = kTodaysOffers, .ShopItemId = offer, .TimeStampInSec = stamp}));
+  }
+  ProtobufLocalDoc::Save(cache);
+  EXPECT_EQ(Offers(Draw(kTodaysOffers, 100'000)), (List<int32_t>{32, 33, 34}));
+  EXPECT_EQ(ProtobufLocalDoc::Load<RmbShopClientCache>()->Items.size(), 3u);
+}
+
+TEST_F(ShopJourney, AChainWithNoPackIsNeverAllBought) {
+  UseRows<LinkPackDefine>("LinkPack", {});
+  LogIn();
+  int allBought = 0;
+  Packs().OnAllBuy.Add(kNoOwner, [&] { ++allBought; });
+  EXPECT_TRUE(Await(Packs().Send_CS_LinkPackPanel()));
+  EXPECT_TRUE(Packs().linkPackClientDatas().empty());
+  EXPECT_FALSE(Packs().allBuy());
+  EXPECT_EQ(allBought, 0);
+}
+
+TEST_F(ShopJourney, TheMonthCardKeepsTheLastStateAndTellsWhetherADayCanBeClaimed) {
+  LogIn();
+  MonthCardManager& cards = *GameDocument::Instance()->MonthCardManager;
+  EXPECT_FALSE(cards.HasClaimableDay());
+  ASSERT_TRUE(Await(cards.Send_GetMonthCardInfo()));
+  EXPECT_EQ(cards.HasClaimableDay(), false);
+  SC_FreshMonthCardInfo pushed{.Open = 1, .Time = 1000};
+  pushed.Day.push_back(New<MonthCardEachDay>(MonthCardEachDay{.Day = 1, .State = 1}));
+  int heard = 0;
+  cards.push_callback.Add(kNoOwner, [&] { ++heard; });
+  server->Push(pushed);
+  Frame(2);
+  EXPECT_EQ(heard, 1);
+  EXPECT_EQ(cards.HasClaimableDay(), true);
+}
+
+TEST_F(ShopJourney, APurchaseGoesThroughTheStoreAndAFailureIsNamed) {
+  LogIn();
+  Await(RmbShopManager::InitIAP());
+  const std::optional<ProductInfo> price = RmbShopManager::GetProductInfoByConfigId(1);
+  ASSERT_TRUE(price);
+  EXPECT_EQ(price->ISOCode, "CNY");
+  EXPECT_EQ(price->LocalizedPriceString, "¥ 6.00");
+
+  ExpectError("OnPurchaseFailed:FakeIAPStore!");
+  RmbShopManager::StartPurchase(1);
+  RmbShopManager::StartPurchase(404);  // sold by nobody: nothing happens
+  EXPECT_EQ(K47IAPHandler::FailureText("UserCancelled"), 15013);
+  EXPECT_FALSE(K47IAPHandler::FailureText("FakeIAPStore!"));
+
+  // A paid time-limited offer is remembered until its label is drawn.
+  K47IAPHandler().OnPurchaseComplete({.ProductCode = "flash_food"});
+  EXPECT_EQ(RmbShopType1ItemController::Instance().PurchasedShopItems, List<int32_t>{31});
+}
+
+}  // namespace
+}  // namespace game

@@ -1,0 +1,89 @@
+#pragma once
+
+#include <map>
+
+#include "config/ConfigInitRuntime.h"
+#include "config/store/TableLoader.h"
+#include "config/store/TableLoaderExtension.h"
+#include "network/GameDocument.h"
+#include "network/ServerConnector.h"
+#include "network/connection/GameNetworkSetting.h"
+#include "protocol/wire/ConfDefine.h"
+#include "sandbox/GameServer.h"
+#include "sandbox/core/Tables.h"
+#include "support/NetworkTest.h"
+#include "support/journey/ClientTest.h"
+
+namespace test {
+
+/// The client's managers against the sandbox over real sockets, without the log-in screens: for the state of a feature
+/// that windows read.
+class SandboxClientTest : public ClientTest {
+ protected:
+  SandboxClientTest() {
+    game::GameNetworkSetting::SetSetting(&settings, engine::kNoOwner);
+    server.emplace(sandbox::GameServer::Options{.accountsFolder = Folder() / "accounts"});
+    server->AutoRoleName = "Ann";
+    game::ServerConnector::Init({.ToLanguage = [](int id) { return std::to_string(id); }});
+    game::GameDocument::Init();
+  }
+  ~SandboxClientTest() override {
+    game::GameDocument::Init();
+    if (!tables_.empty()) {
+      game::ConfigInitRuntime::Install();
+      game::TableLoader::Load();
+    }
+  }
+
+  /// The client reads these rows for the table, and the sample content's for the others. The sandbox is not told.
+  template <class Row>
+  void UseRows(std::string table, std::initializer_list<Row> rows) {
+    game::ConfDefine<Row> file;
+    for (const Row& row : rows) file.Rows.push_back(engine::New<Row>(row));
+    tables_[std::move(table)] = file.ToByteArray();
+    game::TableLoader::SetBytesDicFunc([tables = tables_] {
+      game::TableFiles files = game::ReadTableFolder(sandbox::DefaultTablesFolder());
+      for (auto& file : files) {
+        if (const auto replaced = tables.find(file.name); replaced != tables.end()) file.bytes = replaced->second;
+      }
+      return files;
+    });
+    game::TableLoader::Load();
+    game::TableLoaderExtension::Bake();
+  }
+
+  /// Connects and lets the log-in pushes arrive.
+  void LogIn() {
+    auto& connection = game::ServerConnector::GameSvrConnector();
+    connection.SetConnectInfo("127.0.0.1", server->Port(), {.UserId = "ann", .Token = "hush"}, {});
+    const auto connecting = connection.StartConnect();
+    RunUntil([&] { return !connecting.IsPending(); });
+    Frame(3);
+  }
+
+  /// As log-out does: the managers are made again and the line is closed.
+  void LogOut() {
+    game::GameDocument::Init();
+    game::ServerConnector::Close();
+    Frame(2);
+  }
+
+  template <class T>
+  T Await(const engine::Task<T>& task) {
+    RunUntil([&] { return !task.IsPending(); });
+    return task.Result();
+  }
+
+  void Step(float seconds) override {
+    server->Settle();
+    ClientTest::Step(seconds);
+  }
+
+  NetworkSettings settings;
+  std::optional<sandbox::GameServer> server;
+
+ private:
+  std::map<std::string, engine::Bytes> tables_;
+};
+
+}  // namespace test

@@ -1,0 +1,82 @@
+#include "engine/canvas/Image.h"
+#include "engine/canvas/widgets/Button.h"
+#include "engine/scene/Template.h"
+#include "support/journey/ClientTest.h"
+#include "ui/framework/UICanvasRoot.h"
+#include "ui/helpers/Layout.h"
+#include "ui/items/CurveControler.h"
+
+namespace game {
+namespace {
+
+using namespace UIUtils;
+
+class LayoutHelpersTest : public test::ClientTest {
+ protected:
+  Ref<Node> Grid() {
+    return InstantiateXml(R"(<Row name="grid" gap="8">
+        <Image name="a" size="40"/><Image name="b" size="40"/><Image name="pool" size="40"/>
+        <Image name="c" size="40"/><Image name="d" size="40"/></Row>)",
+                          UICanvasRoot::Instance()->FrontUI);
+  }
+};
+
+TEST_F(LayoutHelpersTest, AnchorsWalksAndButtons) {
+  const Ref<Node> grid = Grid();
+  SetAnchorPresets(grid, AnchorPresets::StretchAll);
+  EXPECT_EQ(grid->AnchorMin(), (Vec2{0, 0}));
+  EXPECT_EQ(grid->AnchorMax(), (Vec2{1, 1}));
+  SetAnchorPresets(grid, AnchorPresets::BottomStretch);
+  EXPECT_EQ(grid->AnchorMax(), (Vec2{1, 1}));
+  SetAnchorPresets(grid, AnchorPresets::MiddleRight);
+  EXPECT_EQ(grid->AnchorMin(), (Vec2{1, 0.5f}));
+
+  List<std::string> visited;
+  const Ref<Node> tree =
+      InstantiateXml(R"(<Node name="root"><Node name="A"><Node name="A1"/></Node><Node name="B"/></Node>)",
+                     UICanvasRoot::Instance()->FrontUI);
+  ForEachTransform(tree, [&](Ref<Node> node) { visited.push_back(node->Name()); });
+  EXPECT_THAT(visited, testing::ElementsAre("root", "A", "A1", "B"));
+
+  int clicks = 0;
+  const Action click{kNoOwner, [&] { ++clicks; }};
+  AddListener({}, click);
+  const Ref<Button> button = grid->Find("a")->Add<Button>();
+  AddListener(button, click);
+  button->onClick.Raise();
+  RemoveListener(button, click);
+  button->onClick.Raise();
+  EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(LayoutHelpersTest, AGridPopsInOneAfterAnother) {
+  const Ref<Node> grid = Grid();
+  int done = 0;
+  TweenScaleGridItem(grid, Vec3(0.2f), 2, {kNoOwner, [&] { ++done; }});
+  EXPECT_FALSE(grid->Find("a")->ActiveSelf());
+  EXPECT_FALSE(grid->Find("c")->ActiveSelf());
+  EXPECT_TRUE(grid->Find("pool")->ActiveSelf());
+  Frame();
+  EXPECT_TRUE(grid->Find("a")->ActiveSelf());
+  EXPECT_FALSE(grid->Find("b")->ActiveSelf());
+  Advance(150ms);
+  // The last tween has started: the rest show at once, unscaled.
+  EXPECT_TRUE(grid->Find("b")->ActiveSelf());
+  EXPECT_TRUE(grid->Find("d")->ActiveSelf());
+  EXPECT_EQ(grid->Find("d")->LocalScale(), Vec3(1));
+  Advance(1s);
+  EXPECT_EQ(done, 1);
+  EXPECT_EQ(grid->Find("b")->LocalScale(), Vec3(1));
+}
+
+TEST_F(LayoutHelpersTest, AnItemAppearsAfterItsTime) {
+  const Ref<Node> item = InstantiateXml(R"(<Image component="ItemApearControler" ApearTime="0.5" size="40"/>)",
+                                        UICanvasRoot::Instance()->FrontUI);
+  Frame();
+  EXPECT_FALSE(item->Get<Image>()->Enabled());
+  Advance(600ms);
+  EXPECT_TRUE(item->Get<Image>()->Enabled());
+}
+
+}  // namespace
+}  // namespace game

@@ -1,0 +1,74 @@
+#include "network/ServerConnector.h"
+#include "network/connection/GameNetworkSetting.h"
+#include "network/connection/GameSvrConnectProcessor.h"
+#include "protocol/app/Session.h"
+#include "sandbox/GameServer.h"
+#include "support/NetworkTest.h"
+#include "support/journey/ClientTest.h"
+#include "ui/helpers/Dialogs.h"
+#include "ui/tips/MsgManager.h"
+
+namespace game {
+namespace {
+
+// The client's tips and generic requests against the sandbox, over a real socket.
+class ServerTipsJourney : public test::ClientTest {
+ protected:
+  ServerTipsJourney() {
+    GameNetworkSetting::SetSetting(&network, kNoOwner);
+    ServerConnector::Init({});
+    server.emplace(sandbox::GameServer::Options{.accountsFolder = (Folder() / "accounts").string()});
+    server->AutoRoleName = "Ann";
+    ServerConnector::GameSvrConnector().SetConnectInfo("127.0.0.1", server->Port(), {.UserId = "ann", .Token = "t"},
+                                                       {});
+    const auto connected = ServerConnector::GameSvrConnector().StartConnect();
+    RunUntil([&] { return !connected.IsPending(); });
+  }
+  ~ServerTipsJourney() override { ServerConnector::Close(); }
+
+  template <class T>
+  T Await(const Task<T>& task) {
+    RunUntil([&] { return !task.IsPending(); }, 20s);
+    return task.Result();
+  }
+
+  void Step(float seconds) override {
+    server->Settle();
+    ClientTest::Step(seconds);
+  }
+
+  test::NetworkSettings network;
+  std::optional<sandbox::GameServer> server;
+};
+
+TEST_F(ServerTipsJourney, ANormalRequestIsTrueOnlyWhenTheServerAgrees) {
+  server->Answer<InnerStopGame>(SC_OperState{.MsgId = InnerStopGame::kMsgId, .State = 1});
+  EXPECT_TRUE(Await(UIUtils::NormalRequest(InnerStopGame{})));
+  server->Refuse<InnerStopGame>();
+  EXPECT_FALSE(Await(UIUtils::NormalRequest(InnerStopGame{})));
+  server->Withhold<InnerStopGame>();
+  AllowError("InnerStopGame");
+  EXPECT_FALSE(Await(UIUtils::NormalRequest(InnerStopGame{})));
+
+  // Without a connection it fails at once.
+  server->Restore<InnerStopGame>();
+  ServerConnector::Close();
+  EXPECT_FALSE(Await(UIUtils::NormalRequest(InnerStopGame{})));
+}
+
+TEST_F(ServerTipsJourney, PushedTipsAreShownFilled) {
+  const Ptr<MsgManager> manager = New<MsgManager>();
+  manager->InitMessageDispatcher();
+  List<std::string> heard;
+  manager->MsgEvent.Add(kNoOwner, [&](const std::string& text) { heard.push_back(text); });
+  server->RunCommand("tip 20022 0 Ann");
+  server->RunCommand("tip 20024 0 Xiangyang");
+  RunUntil([&] { return heard.Count() == 2; });
+  EXPECT_THAT(heard, testing::ElementsAre("Ann has joined your guild.", "The granaries of Xiangyang are open to all."));
+  EXPECT_TRUE(Shows("Ann has joined your guild."));
+  EXPECT_TRUE(Shows("The granaries of Xiangyang are open to all."));
+  manager->RemoveListener();
+}
+
+}  // namespace
+}  // namespace game

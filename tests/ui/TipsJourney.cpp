@@ -1,0 +1,200 @@
+#include "common/text/Format.h"
+#include "config/app/Notices.h"
+#include "engine/scene/Template.h"
+#include "engine/text/Text.h"
+#include "network/ServerConnector.h"
+#include "network/connection/GameNetworkSetting.h"
+#include "protocol/app/Session.h"
+#include "support/NetworkTest.h"
+#include "support/journey/ClientTest.h"
+#include "ui/framework/MsgWindow.h"
+#include "ui/framework/UICanvasRoot.h"
+#include "ui/framework/UIManager.h"
+#include "ui/helpers/Dialogs.h"
+#include "ui/helpers/Formats.h"
+#include "ui/tips/MsgManager.h"
+#include "ui/tips/TipsMsg.h"
+
+namespace game {
+namespace {
+
+using namespace UIUtils;
+
+class TipsJourney : public test::ClientTest {
+ protected:
+  TipsJourney() {
+    GameNetworkSetting::SetSetting(&network, kNoOwner);
+    ServerConnector::Init({});
+  }
+
+  static Ref<TipsMsg> Tips() { return UICanvasRoot::Instance()->TipsMsg; }
+  static Ref<TipsItemMsg> ItemTips() { return UICanvasRoot::Instance()->TipsItemMsg; }
+  static Ref<ScrollTips> Marquee() { return UICanvasRoot::Instance()->ScrollTips; }
+  int ShownTips() const { return static_cast<int>(FindAll("TipsMsg/TipsMsgItem*").size()); }
+
+  test::NetworkSettings network;
+};
+
+TEST_F(TipsJourney, TextTipsStartApartFadeAndDriftUp) {
+  SimpleTips("The granary is full.");
+  SimpleTips("Scouts have returned.");
+  SimpleTips("A merchant waits at the gate.");
+  Frame();
+  EXPECT_TRUE(Shows("The granary is full."));
+  EXPECT_FALSE(Shows("Scouts have returned."));
+  Advance(450ms);
+  EXPECT_TRUE(Shows("Scouts have returned."));
+  Picture("TipsMsg");
+  Advance(450ms);
+  EXPECT_TRUE(Shows("A merchant waits at the gate."));
+  EXPECT_FALSE(Tips()->IsRunning() && Tips()->Waiting() > 0);
+  Advance(3s);
+  EXPECT_FALSE(Shows("The granary is full."));
+  EXPECT_FALSE(Tips()->IsRunning());
+}
+
+TEST_F(TipsJourney, ItemTipsQueueTenPauseAndResume) {
+  for (int i = 0; i < 11; ++i) SimpleItemTips(13, 100 + i, ItemTipsInterval, ItemTipsFadeTime);
+  EXPECT_EQ(ItemTips()->Waiting(), 10);
+  Advance(300ms);
+  Picture("TipsItemMsg");
+  EXPECT_TRUE(Shows(" 100"));
+  ItemTips()->Stop();
+
+  PauseItemTips(true);
+  SimpleItemTips(13, 1, ItemTipsInterval, ItemTipsFadeTime);
+  EXPECT_EQ(ItemTips()->Waiting(), 0);
+  ItemTips()->ShowAndIgnorePause(13, 2, 0.2f, 2);
+  EXPECT_EQ(ItemTips()->Waiting(), 1);
+  ResumeItemTips();
+  SimpleItemTipsResList({{13, 5}, {3001001, 1}});
+  EXPECT_EQ(ItemTips()->Waiting(), 2);
+}
+
+TEST_F(TipsJourney, ServerTipsBecomeTipsOrMarqueeLines) {
+  Marquee()->ScrollSpeed = 2'000;
+  const Ptr<MsgManager> manager = New<MsgManager>();
+  List<std::string> heard;
+  manager->MsgEvent.Add(kNoOwner, [&](const std::string& text) { heard.push_back(text); });
+  manager->OnTipMsg(SC_TipMsg{.MsgId = 20022, .Param = {"Lady Sun"}});
+  manager->OnTipMsg(SC_TipMsg{.MsgId = 20023, .Param = {"Ann", "Hulao"}});
+  manager->OnTipMsg(SC_TipMsg{.MsgId = 20024, .Position = 5, .Param = {"Xiangyang"}});
+  manager->OnTipMsg(SC_TipMsg{.MsgId = 20022});
+  ExpectError("字符串格式化错误 ID = 20023 content:【{0} has taken the pass at {1}!】 param:1");
+  manager->OnTipMsg(SC_TipMsg{.MsgId = 20023, .Param = {"only one"}});
+  manager->OnTipMsg(SC_TipMsg{.MsgId = 777});
+  EXPECT_THAT(heard, testing::ElementsAre("Lady Sun has joined your guild.", "Ann has taken the pass at Hulao!",
+                                          "The granaries of Xiangyang are open to all.", "{0} has joined your guild.",
+                                          "{0} has taken the pass at {1}!"));
+  Frame();
+  EXPECT_TRUE(Shows("Lady Sun has joined your guild."));
+  // The first line scrolls at once; the one at position 5 goes ahead of the one that came before it.
+  EXPECT_TRUE(Shows("Ann has taken the pass at Hulao!"));
+  EXPECT_EQ(Marquee()->Waiting(), 2);
+  Picture("ScrollTips");
+  Advance(500ms);
+  EXPECT_TRUE(Shows("{0} has joined your guild."));
+  EXPECT_TRUE(Shows("SC_TipMsg, msg id 777 not defined"));
+  ASSERT_TRUE(RunUntil([this] { return Shows("The granaries of Xiangyang are open to all."); }));
+  EXPECT_EQ(Marquee()->Waiting(), 1);
+  ASSERT_TRUE(RunUntil([this] { return Shows("{0} has taken the pass at {1}!"); }));
+  RunUntil([this] { return !IsShown("ScrollTips"); });
+  EXPECT_FALSE(IsShown("ScrollTips"));
+}
+
+TEST_F(TipsJourney, ALongMarqueeQueueScrollsFasterUntilItIsShort) {
+  Marquee()->ScrollSpeed = 20'000;
+  for (int i = 0; i < 20; ++i) Marquee()->AddTask(Format("Line {0}", i), false);
+  EXPECT_EQ(Marquee()->CurState(), ScrollTips::State::Normal);
+  Marquee()->Show("Line 20", false);
+  EXPECT_EQ(Marquee()->CurState(), ScrollTips::State::Fast);
+  RunUntil([] { return Marquee()->Waiting() == 4; });
+  EXPECT_EQ(Marquee()->CurState(), ScrollTips::State::Fast);
+  RunUntil([] { return Marquee()->Waiting() == 3; });
+  EXPECT_EQ(Marquee()->CurState(), ScrollTips::State::Normal);
+}
+
+TEST_F(TipsJourney, TipTableTexts) {
+  EXPECT_EQ(GetTipsById(20022), "{0} has joined your guild.");
+  EXPECT_EQ(GetTipsById(5), "");
+  EXPECT_EQ(ToTipsContent(20023, {"Ann"}), "{0} has taken the pass at {1}!");
+  EXPECT_EQ(Logged("Tips Format Error, tips:{0} has taken the pass at {1}!,obj:1"), 1);
+  EXPECT_EQ(ToTipsContent(20023, {"Ann", "Hulao"}), "Ann has taken the pass at Hulao!");
+  EXPECT_EQ(GetTipMsgDefineById(20024)->Pos, 5);
+  const Ref<Node> labels = InstantiateXml(R"(<Column>
+      <Text name="known" component="TipsWithID" TipsID="20022" tipsTxt="known" text="Before"/>
+      <Text name="unknown" component="TipsWithID" TipsID="5" tipsTxt="unknown" text="Before"/></Column>)",
+                                          UICanvasRoot::Instance()->FrontUI);
+  Frame();
+  EXPECT_EQ(labels->Find("known")->Get<Text>()->PlainText(), "{0} has joined your guild.");
+  EXPECT_EQ(labels->Find("unknown")->Get<Text>()->PlainText(), "Before");
+
+  ExpectError("TipsMsg;【5】没有配置数据！");
+  Text label;
+  SetText(&label, 5);
+}
+
+TEST_F(TipsJourney, AskingAwaitsTheAnswer) {
+  const auto yes = MsgWindowAskAwait("Send the caravan now?");
+  Tap("MsgWindow/ConfirmBtn");
+  Frame();
+  EXPECT_EQ(yes.Result(), true);
+
+  const auto no = MsgWindowAskAwait("Dismiss the guard?", "Do not ask again", {});
+  Picture("MsgWindowAsk");
+  Tap("MsgWindow/CancelBtn");
+  Frame();
+  EXPECT_EQ(no.Result(), false);
+
+  const auto gone = MsgWindowAskAwait("Recall the army?");
+  UIManager::Instance().FindWindow<MsgWindow>()->FinishWindow();
+  Frame(2);
+  EXPECT_EQ(gone.Result(), false);
+
+  List<std::string> heard;
+  const auto told = MsgWindowConfirmAwait("The bridge is repaired.", {kNoOwner, [&] { heard.push_back("ok"); }});
+  Frame();
+  EXPECT_TRUE(told.IsPending());
+  Tap("MsgWindow/ConfirmBtn");
+  Frame();
+  EXPECT_FALSE(told.IsPending());
+  EXPECT_THAT(heard, testing::ElementsAre("ok"));
+}
+
+TEST_F(TipsJourney, ConfirmationsRefillTheBoxOnTop) {
+  List<std::string> heard;
+  const auto first = MsgWindowAsk("Raise taxes?", {kNoOwner, [&] { heard.push_back("first"); }}, {});
+  const auto second = MsgWindowConfirm("The harvest is in.", {kNoOwner, [&] { heard.push_back("second"); }});
+  EXPECT_EQ(first.Result(), second.Result());
+  EXPECT_TRUE(Shows("The harvest is in."));
+  EXPECT_TRUE(IsShown("MsgWindow/CancelBtn"));  // The earlier request's button stays.
+  Tap("MsgWindow/ConfirmBtn");
+  EXPECT_THAT(heard, testing::ElementsAre("second"));
+  EXPECT_EQ(UIManager::Instance().WindowCount(), 0);
+
+  ShowMessageBox("Decree", "Let the people rest.");
+  EXPECT_TRUE(Shows("Let the people rest."));
+}
+
+TEST_F(TipsJourney, ACountDownFollowsTheServerClockAndCompletesOnce) {
+  const Ref<Text> label = Node::Create("countDown", UICanvasRoot::Instance()->FrontUI)->Add<Text>();
+  int completed = 0;
+  SetCountDownTimeWithDuration(label, 2'500, {kNoOwner, [&] { ++completed; }});
+  EXPECT_EQ(label->PlainText(), "00:00:02");
+  Advance(1s);
+  EXPECT_EQ(label->PlainText(), "00:00:01");
+  Advance(1s);
+  EXPECT_EQ(label->PlainText(), "00:00:00");
+  EXPECT_EQ(completed, 0);
+  Advance(1s);
+  EXPECT_EQ(completed, 1);
+  Advance(3s);
+  EXPECT_EQ(completed, 1);
+
+  SetCountDownTimeWithEndCh(label, ClientTimeMillisecond() - 1, {kNoOwner, [&] { ++completed; }});
+  EXPECT_EQ(completed, 2);
+  EXPECT_EQ(label->PlainText(), "0s");
+}
+
+}  // namespace
+}  // namespace game
