@@ -31,7 +31,9 @@
 #include "ui/framework/UICanvasRoot.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/WaitingView.h"
+#include "ui/helpers/PlatformEvents.h"
 #include "ui/localisation/LanguageManager.h"
+#include "ui/tabs/TabPageHub.h"
 
 namespace game {
 
@@ -65,8 +67,7 @@ void GameController::OnFirstFrame() { Start(); }
 Task<> GameController::Start() {
   co_await GameInit();
   // Also after a failed start.
-  // TODO(ui): UIUtils::GameEvent(GameEventId::app_start)
-  Log::Info("app_start");
+  UIUtils::GameEvent("app_start");
 }
 
 Task<> GameController::GameInit() {
@@ -129,7 +130,7 @@ List<StartupTask> GameController::StartupTasks() {
       {"GameDocument", [] { GameDocument::Init(); }},
       {"UIManager", [] { UIManager::Instance().Init(); }},
       {"WindowsConditionRegister", [] { /* TODO(city): WindowsConditionRegister::Init() */ }},
-      {"TabPageHub", [] { /* TODO(ui): TabPageHub::Init() */ }},
+      {"TabPageHub", [] { TabPageHub::Init(); }},
       {"LoadCG",
        [this] {
          if (NeedToPlayCG()) CGClip = Resources::Load<VideoClip>("CG");

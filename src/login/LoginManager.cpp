@@ -4,6 +4,7 @@
 
 #include "app/AppSettings.h"
 #include "app/GameController.h"
+#include "assets/AC_UI.h"
 #include "common/device/ApplicationUtils.h"
 #include "common/device/BuildConfig.h"
 #include "common/text/Parse.h"
@@ -36,8 +37,11 @@
 #include "protocol/guide/Progress.h"
 #include "protocol/player/Player.h"
 #include "protocol/shop/PaidShop.h"
+#include "ui/framework/UICanvasRoot.h"
 #include "ui/framework/UIManager.h"
+#include "ui/helpers/PlatformEvents.h"
 #include "ui/localisation/LanguageManager.h"
+#include "ui/widgets/SmallAnimations.h"
 
 namespace game {
 
@@ -52,6 +56,14 @@ constexpr int kNoApproach = -1;
 constexpr TextId kSignInFailed{15888}, kZorvLoginOk{10558}, kNetworkIssue{10560}, kNeedGameCenter{13161},
     kBindGuest{11185}, kConnectFailed{10548}, kReconnectFailed{10550}, kRecommend{10551}, kNew{13594}, kHot{14375};
 constexpr int kBindGuestTip = 22009;
+
+// The full-screen fade of entering the game, made at its first use.
+Ref<TweenMask> FadeMask() {
+  if (TweenMask::instace) return TweenMask::instace;
+  const Ref<UICanvasRoot> canvas = UICanvasRoot::Instance();
+  const Ref<Node> mask = canvas ? AC_UI::GetAsset<Node>(AC_UI::Items::TweenMask, canvas->StaticUI) : nullptr;
+  return mask ? mask->Get<TweenMask>() : nullptr;
+}
 
 int ToInt(std::string_view text) { return TryParseInt(Trim(text)).value_or(0); }
 
@@ -316,7 +328,7 @@ Task<> LoginManager::ConnectServer() {
   const auto result = co_await connection.StartConnect();
   if (result.IsSuccess()) {
     if (result.Result->RetCode == LoginRetcodeEnum::ScreSuccess) {
-      // TODO(ui): UIUtils::GameEvent("app_login")
+      UIUtils::GameEvent("app_login");
       EnterGame();
     } else if (result.Result->RetCode == LoginRetcodeEnum::ScreNoRole) {
       UIManager::Instance().OpenWindow<CreateRoleWindow>(kFullScreen);
@@ -327,13 +339,12 @@ Task<> LoginManager::ConnectServer() {
 }
 
 Task<> LoginManager::EnterGame() {
-  const bool useMask = AppSettings::Value()->EnterGameUseMask;
-  // TODO(ui): `co_await TweenMask::Show(true)` when useMask
+  const Ref<TweenMask> mask = AppSettings::Value()->EnterGameUseMask ? FadeMask() : nullptr;
+  if (mask) co_await mask->Show(true);
   // TODO(shop): RmbShopManager::InitIAP()
   UploadServerInfo();
   UIManager::Instance().FinishAllWindow();
-  // TODO(ui): TweenMask::Show(false) when useMask
-  (void)useMask;
+  if (mask) mask->Show(false);
   co_await GameController::Instance()->PlayCG();
   if (!co_await ServerConnector::EnsureNetworkState()) co_return;
   co_await WaitUntil({this, [this] { return guideSchedule_ >= 0; }});

@@ -13,6 +13,7 @@
 #include "network/GameDocument.h"
 #include "ui/framework/UICanvasRoot.h"
 #include "ui/framework/UIManager.h"
+#include "ui/helpers/Dialogs.h"
 
 namespace game {
 
@@ -141,7 +142,8 @@ Task<Ptr<ILoadingView>> SceneDirector::ShowLoadingView() {
 }
 
 void SceneDirector::StopTips() {
-  // TODO(ui): UIUtils::StopItemTips and UIUtils::StopTips
+  UIUtils::StopItemTips();
+  UIUtils::StopTips();
 }
 
 Task<> SceneDirector::OnEnterGameStartScene() { co_return; }

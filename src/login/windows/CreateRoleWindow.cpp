@@ -11,6 +11,7 @@
 #include "login/LoginTips.h"
 #include "network/GameDocument.h"
 #include "network/ServerConnector.h"
+#include "ui/helpers/PlatformEvents.h"
 #include "ui/localisation/LanguageManager.h"
 
 namespace game {
@@ -108,10 +109,8 @@ void CreateRoleWindow::StartBtn() {
   const std::string name = transformData.nameInput->Text();
   if (name.empty()) return LoginTips::Show(LanguageManager::ToLanguage(kNameEmpty));
   if (!IsStrEnable(name)) return LoginTips::Show(LanguageManager::ToLanguage(kNameInvalid));
-  GameDocument::Instance()->LoginManager->CreateRole(name, avator, {this, [](const Ptr<SC_CreateRole>&) {
-                                                                      // TODO(ui): UIUtils::GameEvent(app_role)
-                                                                      Log::Info("app_role");
-                                                                    }});
+  GameDocument::Instance()->LoginManager->CreateRole(
+      name, avator, {this, [](const Ptr<SC_CreateRole>&) { UIUtils::GameEvent("app_role"); }});
 }
 
 void CreateRoleWindow::BackBtn() {

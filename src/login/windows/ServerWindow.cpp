@@ -14,6 +14,8 @@
 #include "network/GameDocument.h"
 #include "player/GameSettingManager.h"
 #include "ui/framework/UIManager.h"
+#include "ui/helpers/Bounce.h"
+#include "ui/helpers/Navigation.h"
 #include "ui/localisation/LanguageManager.h"
 
 namespace game {
@@ -55,13 +57,13 @@ void ServerWindow::OnAwake() {
 void ServerWindow::ShowServer(bool show) {
   noticeView->SetActive(false);
   serverListView->SetActive(!show);
-  // TODO(ui): UIUtils::OutBounce on the list panel when it shows
+  if (!show) UIUtils::OutBounce(serverListView);
 }
 
 void ServerWindow::ShowNotice(bool protocol) {
   noticeView->SetActive(true);
   noticeView->Get<NoticeView>()->Show(protocol);
-  // TODO(ui): UIUtils::OutBounce on the notice panel for the terms
+  if (protocol) UIUtils::OutBounce(noticeView);
 }
 
 void ServerWindow::CloseNotice() { noticeView->SetActive(false); }
@@ -121,7 +123,7 @@ Task<> NoticeView::InitNotice() {
     for (const auto& notice : *reply->noticeDetail)
       text += PlatformInterface::ParsePlatformText(notice.noticeCont) + "\r\n";
   }
-  // TODO(ui): UIUtils::OpenNoticeBoad(text)
+  UIUtils::OpenNoticeBoad(text);
   CloseBtn();
   data.contentLbl->SetText(text);
   data.contentLbl->SetActive(true);
