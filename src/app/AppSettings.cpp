@@ -31,6 +31,9 @@ SETTINGS(AppSettings,
                 City_Cha_BundleAutoGC),
          FIELDS(KoreanCbt, CbtLockWindow, CbtLockActivityId, CbtLockMaincityBtnId));
 
+RECORD(QuickBuildGlobalConfig::Define, FIELDS(Name, Desc, Group));
+SETTINGS(QuickBuildGlobalConfig, FIELDS(DefineList));
+
 void AppSettings::Init() {
   loaded = AC_CommonRes::GetAsset<AppSettings>(AC_CommonRes::Items::AppSettings);
   GameNetworkSetting::SetSetting(loaded.Get(), loaded);

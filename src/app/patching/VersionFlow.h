@@ -42,6 +42,25 @@ struct BundleFileItem {
   std::string Info;
 };
 
+/// Rows with the same content are equal, whatever their names.
+struct BundleFileItemComparer {
+  bool operator()(const BundleFileItem& a, const BundleFileItem& b) const { return a.Hash == b.Hash; }
+  size_t operator()(const BundleFileItem& item) const { return std::hash<std::string>()(item.Hash); }
+};
+
+/// The publishing tools' upload settings; the client never reads them.
+struct SFtploaderConfig {
+  std::string host;
+  int port = 0;
+  std::string user, pass, path;
+};
+struct TencentCosUploaderConfig {
+  std::string secret_key, secret_id, bucket, region, path;
+};
+struct AliCdnUploaderConfig {
+  std::string endPoint, accessKeyId, accessKeySecret, bucketName, regionId, cdnPath;
+};
+
 /// The patch list "Patch.json".
 struct BundlePatch {
   std::string Version;

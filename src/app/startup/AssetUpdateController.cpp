@@ -25,7 +25,7 @@ namespace game {
 
 COMPONENT(AssetUpdateController, Component,
           FIELDS(ProgressRoot, ProgressBar, ProgressTxt, VersionTxt, LoginUpdateDialog, koreanProto),
-          OPTIONAL(LoadingWordId, preloadAssetPercent));
+          OPTIONAL(SpineRoot, LoadingWordId, preloadAssetPercent));
 
 namespace {
 

@@ -27,6 +27,8 @@ class AssetUpdateController : public Component {
   static Task<bool> Init(List<StartupTask> tasks);
 
   Ref<Node> ProgressRoot;
+  /// Set in the scene for patch code; nothing here uses it.
+  Ref<Node> SpineRoot;
   Ref<game::ProgressBar> ProgressBar;
   Ref<Text> ProgressTxt, VersionTxt;
   Ref<SimpleDialog> LoginUpdateDialog;

@@ -4,6 +4,7 @@
 #include "common/text/Strings.h"
 #include "config/player/Player.h"
 #include "config/store/TableLoader.h"
+#include "engine/canvas/Image.h"
 #include "engine/canvas/widgets/Toggle.h"
 #include "engine/scene/Reflect.h"
 #include "engine/text/InputField.h"
@@ -16,7 +17,7 @@
 
 namespace game {
 
-RECORD(CreateRoleWindow::TransformData, FIELDS(toggles, nameInput, spineParent));
+RECORD(CreateRoleWindow::TransformData, FIELDS(toggles, nameInput, spineParent), OPTIONAL(toggleImgs));
 COMPONENT(CreateRoleWindow, WindowBase, FIELDS(transformData),
           ACTIONS(Toggle, LeftBtn, RightBtn, RandomBtn, InputFiledChange, StartBtn, BackBtn));
 
@@ -32,6 +33,10 @@ bool IsNameCharacter(char32_t c) {
 }
 
 }  // namespace
+
+std::string CreateRoleWindow::GetNameMatchRegex() {
+  return std::string("^[a-zA-Z0-9") + "\\uAC00-\\uD7AF\\u1100-\\u11FF\\u3130-\\u318F" + "\\u4e00-\\u9fa5]{1,7}$";
+}
 
 bool CreateRoleWindow::IsStrEnable(std::string_view str) {
   int count = 0;
@@ -62,6 +67,10 @@ void CreateRoleWindow::OnAwake() {
       figure->SetAnchoredPosition({0, 0});
     }
     spines_.push_back(figure);
+    const AssetRef<Sprite> icon(rows[i]->LoginSelectIcon);
+    if (i < transformData.toggleImgs.Count() && AC_UI::IsIn_AC_UI(rows[i]->LoginSelectIcon)) {
+      transformData.toggleImgs[i]->SetSprite(icon);
+    }
   }
   if (!transformData.toggles.empty()) transformData.toggles[0]->SetOn(true);
   Toggle(0);

@@ -3,6 +3,7 @@
 #include "ui/framework/WindowBase.h"
 
 namespace engine {
+class Image;
 class InputField;
 class Toggle;
 }  // namespace engine
@@ -15,6 +16,7 @@ class CreateRoleWindow : public WindowBase {
   struct TransformData {
     REFLECTED;
     List<Ref<Toggle>> toggles;
+    List<Ref<Image>> toggleImgs;
     Ref<InputField> nameInput;
     Ref<Node> spineParent;
   };
@@ -23,6 +25,8 @@ class CreateRoleWindow : public WindowBase {
 
   /// 1 to 7 ASCII letters or digits, Hangul or CJK ideographs.
   static bool IsStrEnable(std::string_view str);
+  /// The rule as a pattern over code points; `IsStrEnable` applies it to UTF-8 text.
+  static std::string GetNameMatchRegex();
 
   void OnAwake() override;
   void OnStart() override;

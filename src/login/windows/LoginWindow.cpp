@@ -42,7 +42,9 @@ void LoginWindow::ShowLogin() { loginView->SetActive(true); }
 void LoginWindow::ShowRegisterView() { OpenRegisterView(true); }
 void LoginWindow::ShowRetrieveView() { OpenRegisterView(false); }
 
-void LoginView::OnEnable() {
+void LoginView::OnEnable() { DefaultInputValue(); }
+
+void LoginView::DefaultInputValue() {
   data.accountInput->SetText(Stored(LoginManager::LoginNameKey));
   data.pwdInput->SetText(Stored(LoginManager::LoginPassKey));
 }

@@ -29,6 +29,8 @@ class LoginView : public Component {
   Ref<LoginWindow> window;
   TransformData data;
 
+  /// The stored account and password, each time the panel shows.
+  void DefaultInputValue();
   void Login(std::string passportId, std::string password);
   void LoginBtn();
   void FindPwdBtn();

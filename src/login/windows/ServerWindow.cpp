@@ -25,7 +25,7 @@ RECORD(NoticeView::TransformData, FIELDS(contentLbl, titleLbl, scroll));
 COMPONENT(NoticeView, Component, FIELDS(data), OPTIONAL(serverWindow), ACTIONS(CloseBtn));
 RECORD(ServerListView::TransformData, FIELDS(toggles, toggleLbl, titleLbl));
 COMPONENT(ServerListView, Component, FIELDS(data, view, window), ACTIONS(OnTab, CloseBtn));
-RECORD(ServerListViewItem::TransformData, FIELDS(stateImg, nameLbl, stateLbl));
+RECORD(ServerListViewItem::TransformData, FIELDS(stateImg, nameLbl, stateLbl), OPTIONAL(newImg));
 COMPONENT(ServerListViewItem, BaseListViewItem, FIELDS(data, window), ACTIONS(ItemBtn));
 RECORD(ServerView::TransformData, FIELDS(nameLbl, stateImg, protocolToggle, serverListBtn));
 COMPONENT(ServerView, Component, FIELDS(window, data),
@@ -93,25 +93,25 @@ void NoticeView::CloseBtn() {
 }
 
 void NoticeView::InitProtocol() {
-  for (const Ref<Text>& paragraph : paragraphs_) paragraph->SetActive(false);
+  for (const Ref<Text>& paragraph : _textPool) paragraph->SetActive(false);
   data.titleLbl->SetText(LanguageManager::ToLanguage(kTermsTitle));
   data.contentLbl->SetActive(false);
   const List<std::string> pieces = SubStrToList(LanguageManager::ToLanguage(kTerms), ParagraphLength);
   // The copies of the label are kept and used again by the next showing.
   for (int i = 0; i < pieces.Count(); ++i) {
-    if (i == paragraphs_.Count()) {
-      paragraphs_.push_back(data.contentLbl->node->Instantiate(data.contentLbl->node->Parent())->Get<Text>());
+    if (i == _textPool.Count()) {
+      _textPool.push_back(data.contentLbl->node->Instantiate(data.contentLbl->node->Parent())->Get<Text>());
     }
-    paragraphs_[i]->SetActive(true);
-    paragraphs_[i]->node->SetAsLastSibling();
-    paragraphs_[i]->SetText(pieces[i]);
+    _textPool[i]->SetActive(true);
+    _textPool[i]->node->SetAsLastSibling();
+    _textPool[i]->SetText(pieces[i]);
   }
 }
 
 Task<> NoticeView::InitNotice() {
   data.titleLbl->SetText(LanguageManager::ToLanguage(kNoticesTitle));
   data.contentLbl->SetActive(false);
-  for (const Ref<Text>& paragraph : paragraphs_) paragraph->SetActive(false);
+  for (const Ref<Text>& paragraph : _textPool) paragraph->SetActive(false);
   const Ptr<GetNoticeOutput> reply = co_await PlatformInterface::GetNotice(kNoticeCount);
   if (!PlatformInterface::IsSuccess(*reply)) {
     LoginTips::Show(FormatText(kNoticesFailed, reply->RetDesc()));
@@ -184,6 +184,10 @@ void ServerListViewItem::SetData(const std::any& entry, Ref<ListView> listView) 
   if (const auto* server = DataAs<LoginManager::ServerInfo>(entry)) info = *server;
   data.nameLbl->SetText(info.zoneName + " " + info.serverName);
   data.stateImg->SetSprite(AssetRef<Sprite>(LoginManager::GetSpByState(info.serverState)));
+  SetStateText();
+}
+
+void ServerListViewItem::SetStateText() {
   data.stateLbl->SetActive(static_cast<int>(GameSettingManager::GetInstance().Languange()) != kEnglish);
   data.stateLbl->SetText(StateText(info.recommend));
 }

@@ -36,7 +36,7 @@ class NoticeView : public Component {
  private:
   void InitProtocol();
   Task<> InitNotice();
-  List<Ref<Text>> paragraphs_;
+  List<Ref<Text>> _textPool;
 };
 
 /// The tabbed list of servers: mine, recommended, all.
@@ -72,6 +72,8 @@ class ServerListViewItem : public BaseListViewItem {
     REFLECTED;
     Ref<Image> stateImg;
     Ref<Text> nameLbl, stateLbl;
+    /// Left as the template has it.
+    Ref<Node> newImg;
   };
   TransformData data;
   Ref<ServerWindow> window;
@@ -81,6 +83,7 @@ class ServerListViewItem : public BaseListViewItem {
   void ItemBtn();
   /// Recommended, new and hot, as the row shows them.
   static std::string StateText(std::string_view recommend);
+  void SetStateText();
 };
 
 /// The screen after sign-in: the chosen server, the terms box and the start button. It fetches the list only when
