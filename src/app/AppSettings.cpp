@@ -4,6 +4,7 @@
 #include "assets/AC_CommonRes.h"
 #include "common/pool/GameObjectPool.h"
 #include "engine/scene/Reflect.h"
+#include "platform/webapi/PlatformAPISetting.h"
 
 namespace game {
 namespace {
@@ -30,6 +31,9 @@ SETTINGS(AppSettings,
                 City_Cha_BundleAutoGC),
          FIELDS(KoreanCbt, CbtLockWindow, CbtLockActivityId, CbtLockMaincityBtnId));
 
+RECORD(QuickBuildGlobalConfig::Define, FIELDS(Name, Desc, Group));
+SETTINGS(QuickBuildGlobalConfig, FIELDS(DefineList));
+
 void AppSettings::Init() {
   loaded = AC_CommonRes::GetAsset<AppSettings>(AC_CommonRes::Items::AppSettings);
   GameNetworkSetting::SetSetting(loaded.Get(), loaded);
@@ -41,8 +45,11 @@ bool AppSettings::IsInited() { return static_cast<bool>(loaded); }
 Ref<AppSettings> AppSettings::Value() { return loaded; }
 
 void AppSettings::SelectPlatform(int index) {
-  loaded->CurrentPlatform = loaded->AllPlatforms[index];
-  // TODO(platform): hand the set's client id, secret and four addresses to PlatformAPISetting
+  const PlatformServerInfo& set = loaded->AllPlatforms[index];  // throws for a bad index, leaving the set in force
+  loaded->CurrentPlatform = set;
+  PlatformAPISetting::Current().ClientId = set.ClientId;
+  PlatformAPISetting::Current().ClientSecret = set.ClientSecret;
+  PlatformAPISetting::SetServers(set.AccountServerUrl, set.LoginServerUrl, set.CustomerServiceUrl, set.PayServiceUrl);
 }
 
 void AppSettings::SelectInternalPlatform() { SelectPlatform(kInternalPlatform); }

@@ -37,7 +37,8 @@ class UICanvasRoot : public Component {
   Ref<game::TipsItemMsg> TipsItemMsg;
   Ref<game::ScrollTips> ScrollTips;
   // TODO(ui): TouchEffect
-  // TODO(app): SceneLoading (deactivated at creation)
+  /// The cover of a scene switch, hidden at creation; the scene director drives the view on it.
+  Ref<Node> SceneLoading;
   // TODO(worldmap): BackgroundDrag
   // TODO(guide): GuideView and HandPointShow
 
