@@ -1,5 +1,6 @@
 #include "city/hospital/HospitalManager.h"
 
+#include "city/hospital/window/HospitalWindow.h"
 #include "city/troops/Soldier.h"
 #include "city/troops/SoldierManager.h"
 #include "common/value/Numbers.h"
@@ -8,6 +9,7 @@
 #include "network/ServerConnector.h"
 #include "protocol/MessageDispatcher.h"
 #include "protocol/city/Hospital.h"
+#include "ui/framework/UIManager.h"
 
 namespace game {
 
@@ -81,6 +83,10 @@ int64_t HospitalManager::GetTimeStamp(bool bflag) {
   const int64_t milliseconds = Clock::UnixMilliseconds();
   if (!bflag) return milliseconds;
   return static_cast<int64_t>(RoundHalfEven(static_cast<double>(milliseconds) / 1000.0));
+}
+
+void HospitalManager::openHospitalWindow() {
+  UIManager::Instance().OpenWindow<HospitalWindow>([](Ref<HospitalWindow>) {}, kFullScreen);
 }
 
 void HospitalManager::Tell(const std::any&, ISimActor*) {

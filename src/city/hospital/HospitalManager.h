@@ -50,6 +50,8 @@ class HospitalManager : public BaseManager, public ISimActor {
   /// Also called by the hospital window with the state it builds after an accepted heal.
   void OnHospitalDataUpdate(const Ptr<SC_HospitalInfo>& data);
   void OnTreatResult(const Ptr<SC_TreatReult>& result);
+  /// Over the window below, which stays hidden behind it.
+  static void openHospitalWindow();
   /// Device time since 1970, rounded half to even: seconds, or milliseconds when `bflag` is false.
   static int64_t GetTimeStamp(bool bflag);
   /// The manager only sends.
