@@ -22,6 +22,8 @@
 #include "engine/scene/Time.h"
 #include "engine/tasks/Waits.h"
 #include "engine/video/VideoClip.h"
+#include "guide/controller/GuideController.h"
+#include "guide/events/GlobalEventDispatcher.h"
 #include "hotfix/HotMgr.h"
 #include "login/LoginTips.h"
 #include "network/GameDocument.h"
@@ -119,7 +121,7 @@ List<StartupTask> GameController::StartupTasks() {
          });
          ServerConnector::GameSvrConnector().OnServerStateChanged.Add(this, &GameController::OnServerStateChanged);
        }},
-      {"GlobalEventDispatcher", [] { /* TODO(guide): GlobalEventDispatcher::Init() */ }},
+      {"GlobalEventDispatcher", [] { GlobalEventDispatcher::Init(AppSettings::Value()->BuildEventMsgIdRelationship); }},
       {"TransfUtils", [] { TransfUtils::BakeAllQuaterion(); }},
       {"AudioManager", [] { AudioManager::Init(New<AudioManagerExtension::AudioLoader>()); }},
       {"Language", [] { LanguageManager::Init(); }},
@@ -208,7 +210,13 @@ Task<> GameController::PlayCG() {
 bool GameController::UseGuide() { return true; }
 
 void GameController::Guide() {
-  // TODO(guide): GuideController::StartGuide() when UseGuide, else GuideController::JumpToLast()
+  const Ref<GuideController> guide = GuideController::Instance();
+  if (!guide) return;
+  if (Instance() && Instance()->UseGuide()) {
+    guide->StartGuide();
+  } else {
+    guide->JumpToLast();
+  }
 }
 
 void GameController::AddQuit() {
