@@ -22,10 +22,13 @@
 #include "engine/scene/Time.h"
 #include "engine/tasks/Waits.h"
 #include "engine/video/VideoClip.h"
+#include "guide/controller/GuideController.h"
+#include "guide/events/GlobalEventDispatcher.h"
 #include "hotfix/HotMgr.h"
 #include "login/LoginTips.h"
 #include "network/GameDocument.h"
 #include "network/ServerConnector.h"
+#include "platform/webapi/PlatformInterface.h"
 #include "protocol/MessageHub.h"
 #include "ui/framework/SimpleDialog.h"
 #include "ui/framework/UICanvasRoot.h"
@@ -72,8 +75,13 @@ Task<> GameController::Start() {
 
 Task<> GameController::GameInit() {
   // TODO(devtools): DebugConsoleSetup::Init()
-  // TODO(platform): PlatformInterface's request hook sets the PlatformApi bit of the root canvas's waiting view, except
-  // for the customer-service server
+  // The waiting view shows while a platform request runs, except for customer service, which has its own.
+  PlatformInterface::SetOnApiRequesting({kNoOwner, [](const IPlatformAPI& api, bool requesting) {
+                                           if (api.PlatformServer() == PlatformServerType::ServiceCenter) return;
+                                           if (const Ref<UICanvasRoot> canvas = UICanvasRoot::Instance()) {
+                                             canvas->WaitingView->Set(WaitingView::WaitType::PlatformApi, requesting);
+                                           }
+                                         }});
   SDKInit();
   Time::SetTargetFrameRate(kFrameRate);
   // The desktop never sleeps while the game's window is in front.
@@ -119,7 +127,7 @@ List<StartupTask> GameController::StartupTasks() {
          });
          ServerConnector::GameSvrConnector().OnServerStateChanged.Add(this, &GameController::OnServerStateChanged);
        }},
-      {"GlobalEventDispatcher", [] { /* TODO(guide): GlobalEventDispatcher::Init() */ }},
+      {"GlobalEventDispatcher", [] { GlobalEventDispatcher::Init(AppSettings::Value()->BuildEventMsgIdRelationship); }},
       {"TransfUtils", [] { TransfUtils::BakeAllQuaterion(); }},
       {"AudioManager", [] { AudioManager::Init(New<AudioManagerExtension::AudioLoader>()); }},
       {"Language", [] { LanguageManager::Init(); }},
@@ -208,7 +216,13 @@ Task<> GameController::PlayCG() {
 bool GameController::UseGuide() { return true; }
 
 void GameController::Guide() {
-  // TODO(guide): GuideController::StartGuide() when UseGuide, else GuideController::JumpToLast()
+  const Ref<GuideController> guide = GuideController::Instance();
+  if (!guide) return;
+  if (Instance() && Instance()->UseGuide()) {
+    guide->StartGuide();
+  } else {
+    guide->JumpToLast();
+  }
 }
 
 void GameController::AddQuit() {

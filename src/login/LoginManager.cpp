@@ -20,6 +20,7 @@
 #include "engine/io/ProtectedStorage.h"
 #include "engine/scene/Time.h"
 #include "engine/tasks/Waits.h"
+#include "guide/progress/GuideManager.h"
 #include "login/LoginTips.h"
 #include "login/windows/CreateRoleWindow.h"
 #include "login/windows/KoreanLoginWindow.h"
@@ -34,9 +35,9 @@
 #include "player/GameSettingManager.h"
 #include "player/PlayerManager.h"
 #include "protocol/app/Session.h"
-#include "protocol/guide/Progress.h"
 #include "protocol/player/Player.h"
 #include "protocol/shop/PaidShop.h"
+#include "shop/paid/RmbShopManager.h"
 #include "ui/framework/UICanvasRoot.h"
 #include "ui/framework/UIManager.h"
 #include "ui/helpers/PlatformEvents.h"
@@ -49,9 +50,6 @@ REGISTER_MANAGER(LoginManager);
 
 namespace {
 
-// Progress of the tutorial's main chain: below the first the tutorial starts its battle itself, below the second the
-// introduction map comes first.
-constexpr int kFirstBattleDone = 10901, kGuideMapDone = 10903;
 constexpr int kNoApproach = -1;
 constexpr TextId kSignInFailed{15888}, kZorvLoginOk{10558}, kNetworkIssue{10560}, kNeedGameCenter{13161},
     kBindGuest{11185}, kConnectFailed{10548}, kReconnectFailed{10550}, kRecommend{10551}, kNew{13594}, kHot{14375};
@@ -98,11 +96,6 @@ void LoginManager::InitData() {
 SignedInAccount& LoginManager::Account() {
   static Resettable<SignedInAccount> account;
   return *account;
-}
-
-void LoginManager::AddListener(MessageDispatcher& d) {
-  d.On<SC_SaveMustNewPlayer>(
-      this, [this](const Ptr<SC_SaveMustNewPlayer>& progress) { guideSchedule_ = progress->Schedule; });
 }
 
 // ---- Sign-in and the server list
@@ -331,6 +324,7 @@ Task<> LoginManager::ConnectServer() {
       UIUtils::GameEvent("app_login");
       EnterGame();
     } else if (result.Result->RetCode == LoginRetcodeEnum::ScreNoRole) {
+      Log::Info("no role on server {}: create one", target.serverIndex);
       UIManager::Instance().OpenWindow<CreateRoleWindow>(kFullScreen);
     }
     co_return;
@@ -341,19 +335,20 @@ Task<> LoginManager::ConnectServer() {
 Task<> LoginManager::EnterGame() {
   const Ref<TweenMask> mask = AppSettings::Value()->EnterGameUseMask ? FadeMask() : nullptr;
   if (mask) co_await mask->Show(true);
-  // TODO(shop): RmbShopManager::InitIAP()
+  RmbShopManager::InitIAP();
   UploadServerInfo();
   UIManager::Instance().FinishAllWindow();
   if (mask) mask->Show(false);
   co_await GameController::Instance()->PlayCG();
   if (!co_await ServerConnector::EnsureNetworkState()) co_return;
-  co_await WaitUntil({this, [this] { return guideSchedule_ >= 0; }});
+  while (!GameDocument::Instance()->GuideManager->InitCompleted()) co_await WaitSeconds(0.1f, this);
   while (!GameDocument::AllManagerInitCompleted()) co_await WaitSeconds(1, this);
   ServerConnector::SendToGameSvr(CS_GetRmbShopInfo{}, true);
   GameController::Instance()->Guide();
-  if (guideSchedule_ < kFirstBattleDone) co_return;  // the tutorial starts its first battle itself
+  const Ref<GuideManager> guide = GameDocument::Instance()->GuideManager;
+  if (guide->ToBattleScence()) co_return;  // the tutorial starts its first battle itself
   const Ref<SceneDirector> director = GameController::Instance()->SceneDirector;
-  const auto scene = guideSchedule_ < kGuideMapDone ? AC_Scenes::Items::GuideMap : AC_Scenes::Items::MyCity;
+  const auto scene = guide->ToGuideScence() ? AC_Scenes::Items::GuideMap : AC_Scenes::Items::MyCity;
   co_await director->EnterScene(scene, true,
                                 Ptr<LoginManager>(std::static_pointer_cast<LoginManager>(shared_from_this())));
 }

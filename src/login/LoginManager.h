@@ -110,20 +110,12 @@ class LoginManager : public BaseManager, public ISceneLoadingHandler {
   // TODO(platform): read SDKManager::AccountInfo once the platform manager is in
   static SignedInAccount& Account();
 
-  /// The tutorial's stored progress, as the server pushes it.
-  // TODO(guide): ask GuideManager (InitCompleted, ToBattleScence, ToGuideScence) once it is in
-  int GuideSchedule() const { return guideSchedule_; }
-
- protected:
-  void AddListener(MessageDispatcher& d) override;
-
  private:
   void InitData();
 
   std::optional<ServerInfo> _server;
   std::map<int, List<ServerInfo>> serverDic_;
   std::optional<ZorvLoginUserInput> _zorvLoginUserInput;
-  int guideSchedule_ = -1;
 };
 
 }  // namespace game

@@ -77,7 +77,25 @@ TEST_F(LoginWindowsJourney, TheServerListGroupsAndChoosesAndTheStartChecksTheTer
   EXPECT_THAT(AllTexts(), testing::HasSubstr("By playing this game"));
   Tap("ServerWindow/noticeView/closeBtn");
   EXPECT_FALSE(IsShown("ServerWindow/noticeView"));
+
+  // The notices come from the platform, which cannot be reached here.
+  Tap("ServerWindow/noticeBtn");
+  ASSERT_TRUE(RunUntil([&] { return !IsShown("ServerWindow/noticeView"); }, 10s));
+  EXPECT_EQ(Logged("tip: The notices could not be fetched: "), 1);
   (void)window;
+}
+
+TEST_F(LoginWindowsJourney, TheTermsAreCutIntoParagraphs) {
+  const std::vector<std::pair<int, std::vector<size_t>>> cases{
+      {12000, {5000, 5000, 2000}}, {10000, {5000, 5000}}, {1, {1}}, {0, {0}}};
+  for (const auto& [length, pieces] : cases) {
+    std::vector<size_t> lengths;
+    for (const std::string& piece : NoticeView::SubStrToList(std::string(length, 'a'), 5000))
+      lengths.push_back(piece.size());
+    EXPECT_EQ(lengths, pieces) << length;
+  }
+  // Characters, not bytes.
+  EXPECT_EQ(NoticeView::SubStrToList("가나다", 2), (List<std::string>{"가나", "다"}));
 }
 
 TEST_F(LoginWindowsJourney, TheAccountWindowsCheckTheirFormsAndAFailedBindLetsTheCodeBeAskedAgain) {

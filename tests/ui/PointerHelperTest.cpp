@@ -2,6 +2,7 @@
 #include "engine/scene/Template.h"
 #include "support/journey/ClientTest.h"
 #include "ui/framework/PointerHelpers.h"
+#include "ui/framework/UICanvasRoot.h"
 #include "ui/framework/UIManager.h"
 
 namespace game {
@@ -84,6 +85,18 @@ TEST_F(PointerHelperTest, ATapThatMovesIsNoTap) {
     Release();
     EXPECT_EQ(taps, counted) << offset;
   }
+}
+
+TEST_F(PointerHelperTest, ATouchLeavesARippleWhereItWent) {
+  const Ref<UITouchEffect> touch = UICanvasRoot::Instance()->TouchEffect;
+  ASSERT_TRUE(touch);
+  Tap("Pad/repeat");
+  ASSERT_TRUE(touch->effect->ActiveSelf());
+  const Vec3 ripple = touch->effect->Position(), button = Find("Pad/repeat")->Position();
+  EXPECT_NEAR(ripple.x, button.x, 0.05);
+  EXPECT_NEAR(ripple.y, button.y, 0.05);
+  touch->HideEffect();
+  EXPECT_FALSE(touch->effect->ActiveSelf());
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "assets/AC_UI.h"
 #include "engine/canvas/widgets/Button.h"
 #include "engine/scene/Template.h"
 #include "engine/text/Text.h"
@@ -5,6 +6,7 @@
 #include "ui/framework/RewardView.h"
 #include "ui/framework/UIManager.h"
 #include "ui/lists/UIGridCount.h"
+#include "ui/widgets/ColorUtils.h"
 #include "ui/widgets/ItemWidgets.h"
 #include "ui/widgets/UISelectGroup.h"
 
@@ -85,6 +87,25 @@ TEST_F(RewardViewJourney, SmallWidgetsShowWhatTheyAreGiven) {
   panel->FindDeep("attr")->Get<UpStarAddAttr>()->Show("Attack", "120", "");
   EXPECT_EQ(TextOf("Widgets/new"), "120");
   EXPECT_FALSE(IsShown("Widgets/old") || IsShown("Widgets/arrow"));
+}
+
+TEST_F(RewardViewJourney, ACostIconShowsWhatIsOwnedOverWhatIsNeeded) {
+  const Ref<Node> row = InstantiateXml(R"(<Dialog name="Cost" title="Star up" onClose="" width="520">
+      <Row name="costs" gap="16" justify="center"/></Dialog>)",
+                                       UIManager::Instance().root)
+                            ->FindDeep("costs");
+  const Ref<UIItem> gold = AC_UI::GetAssetFromUI<Node>("UIItem", row)->Get<UIItem>();
+  const Ref<UIItem> food = AC_UI::GetAssetFromUI<Node>("UIItem", row)->Get<UIItem>();
+  gold->SetData(10, 500);
+  gold->SetData(10, 500);  // the hero parts are made once
+  food->SetData(13, 0);
+  EXPECT_EQ(gold->viewNumber->Value(), "0/500");
+  EXPECT_FALSE(gold->enaugh);
+  EXPECT_EQ(gold->viewNumber->GetColor(), ColorUtils::RED);
+  EXPECT_TRUE(food->enaugh);
+  EXPECT_EQ(gold->node->FindDeep("frameBox")->ChildCount(), 4);  // frame, icon and their hero copies
+  EXPECT_TRUE(Shows("Gold"));
+  Picture("UIItem");
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Time.h"
 #include "engine/tasks/Waits.h"
+#include "guide/controller/GuideController.h"
 #include "login/LoginManager.h"
 #include "network/GameDocument.h"
 #include "ui/framework/UICanvasRoot.h"
@@ -155,7 +156,7 @@ Task<> SceneDirector::OnExitGameStartScene() {
 
 Task<> SceneDirector::OnEnterLoginScene() {
   AudioManagerExtension::PlayBgm(AC_Audio::Items::login01);
-  // TODO(guide): GuideController::Instance().Logout()
+  if (const Ref<GuideController> guide = GuideController::Instance()) guide->Logout();
   // TODO(city): BtnUnlockController::Instance().Release()
   UIManager::Instance().FinishAllWindow();
   UIManager::Instance().ClearAllCachedWindow();
@@ -200,7 +201,8 @@ Task<> SceneDirector::OnExitWorldMapScene() {
 }
 
 Task<> SceneDirector::OnEnterGuideMapScene() {
-  // TODO(guide): play battle01 and open WorldMapUIWindow and MainCityWindow as on the world map
+  AudioManagerExtension::PlayBgm(AC_Audio::Items::battle01);
+  // TODO(worldmap): open WorldMapUIWindow (CreateUI) and MainCityWindow (InitButtonState(false)) as on the world map
   co_return;
 }
 

@@ -8,6 +8,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/scene/Reflect.h"
 #include "engine/text/Text.h"
+#include "ui/helpers/ItemCounts.h"
 #include "ui/localisation/LanguageManager.h"
 #include "ui/widgets/ButtonEffect.h"
 #include "ui/widgets/ColorUtils.h"
@@ -19,9 +20,6 @@ constexpr TextId kVipTotal{12842};
 
 // TODO(player): PlayerManager's record gives the VIP level (PlayerData.VipLv)
 int VipLevel() { return 0; }
-
-// TODO(items): UIUtils::GetItemNumByConfigId(itemId), once the bag is kept
-int OwnedCount(int /*itemId*/) { return 0; }
 
 }  // namespace
 
@@ -62,7 +60,7 @@ void BuyTimesWindow::SetCanBuyTime(int canBuy) {
 void BuyTimesWindow::SetCost(int costItem, int costNum) {
   itemId = costItem;
   itemNum = costNum;
-  const int owned = OwnedCount(itemId);
+  const int owned = UIUtils::GetItemNumByConfigId(itemId);
   const bool disabled = currentTimes >= maxTimes || canBuyTimes < 1 || owned < itemNum;
   data.buyBtn->SetStatus(disabled, disabled);
   if (const auto row = ToItemDefine(itemId)) data.buyCostIcon->SetSprite(AC_UI::GetAssetFromUI<Sprite>(row->IconName));

@@ -9,7 +9,9 @@
 #include "engine/render/Screen.h"
 #include "engine/scene/Reflect.h"
 #include "engine/scene/Time.h"
+#include "guide/utils/GuideUtils.h"
 #include "ui/framework/UICanvasRoot.h"
+#include "ui/helpers/Dialogs.h"
 
 namespace game {
 namespace {
@@ -106,10 +108,7 @@ void ClickNoDragPanel::OnEndDrag(PointerEvent& event) {
   TellHandlers<DragHandler>(aim, [&](DragHandler& handler) { handler.OnEndDrag(event); });
 }
 
-void ClickNoDragPanel::TestInvoke() {
-  // TODO(ui): UIUtils::SimpleTips("clicked", 0.6f, 1.2f) once the floating tips are in
-  Log::Info("clicked");
-}
+void ClickNoDragPanel::TestInvoke() { UIUtils::SimpleTips("clicked"); }
 
 // ---- Forwarding
 
@@ -162,9 +161,8 @@ void UITouchEffect::OnLateUpdate() {
 
 void UITouchEffect::TouchDown(Vec2 touchPos) {
   effect->SetActive(false);
-  // TODO(guide): GuideUtils::ScreenToCanvasPos; until then the point is placed through the interface camera
-  const Ref<UICanvasRoot> root = UICanvasRoot::Instance();
-  if (root && root->UICamera) effect->SetPosition(root->UICamera->ScreenToWorldPoint({touchPos, 0}));
+  // The effect's parent spans the root canvas, whose pivot is its middle.
+  effect->SetLocalPosition(Vec3(GuideUtils::ScreenToCanvasPos(touchPos), 0));
   effect->SetActive(true);
   for (const Ref<ParticleSystem>& particles : effect->GetAllInChildren<ParticleSystem>()) particles->Restart();
 }

@@ -11,6 +11,7 @@
 #include "engine/scene/Reflect.h"
 #include "engine/scene/Time.h"
 #include "engine/text/Text.h"
+#include "ui/helpers/Layout.h"
 #include "ui/localisation/LanguageManager.h"
 #include "ui/widgets/UIAnimationEvent.h"
 #include "ui/widgets/UISelectGroup.h"
@@ -19,7 +20,7 @@ namespace game {
 namespace {
 
 constexpr int kUp = 1, kDown = 2;
-constexpr float kPopFrom = 1.3f, kPopSeconds = 0.5f, kPopStagger = 0.1f;
+constexpr float kPopFrom = 1.3f;
 
 }  // namespace
 
@@ -76,16 +77,7 @@ void PowerWindow::SetProperty(const List<std::pair<int, std::string>>& rows) {
 }
 
 void PowerWindow::TweenScaleGridItem() {
-  // TODO(ui): UIUtils::TweenScaleGridItem, once the shared tweens are in
-  const List<Ref<Node>> used = atributeGrid->ItemUsed;
-  for (int i = 0; i < used.Count(); ++i) {
-    used[i]->SetLocalScale(0);
-    used[i]->SetActive(true);
-    Tweens::Value(used[i], kPopFrom, 1, kPopSeconds,
-                  {used[i], [row = used[i]](float scale) { row->SetLocalScale(scale); }})
-        .SetEase(Ease::OutBack)
-        .SetDelay(kPopStagger * static_cast<float>(i));
-  }
+  UIUtils::TweenScaleGridItem(atributeGrid->node, Vec3(kPopFrom), atributeGrid->ItemUsed.Count());
 }
 
 void PowerWindow::OnUpdate() {

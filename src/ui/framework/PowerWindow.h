@@ -49,7 +49,7 @@ class PowerWindow : public WindowBase {
   void OnUpdate() override;
   void AniEvent(std::string clipEvent);
   void SetProperty(const List<std::pair<int, std::string>>& rows);
-  /// Hides the rows, then grows each in from 1.3, a tenth of a second after the one before.
+  /// Hides the rows, then pops each in from 1.3, one after another.
   void TweenScaleGridItem();
 
   float _startTime = 0;

@@ -10,11 +10,12 @@
 #include "engine/render/Sprite.h"
 #include "engine/scene/Reflect.h"
 #include "engine/text/Text.h"
+#include "ui/helpers/ItemCounts.h"
+#include "ui/items/ItemShowView.h"
 #include "ui/lists/UIGridCount.h"
 #include "ui/localisation/LanguageManager.h"
 #include "ui/widgets/ButtonEffect.h"
 #include "ui/widgets/ColorUtils.h"
-#include "ui/widgets/ItemWidgets.h"
 
 namespace game {
 namespace {
@@ -41,19 +42,14 @@ void RewardView::SetItems(Items list, Callback<void(const Items&)> recieve, bool
   }
   for (int i = 0; i < gridCount->ItemUsed.Count(); ++i) {
     const Ref<Node> copy = gridCount->ItemUsed[i];
-    // TODO(ui): an ItemShowView draws the item with UIUtils::GetItemNumByConfigId and press details, and its count
-    // text then reads "x{0}"; until it is in, the cost icon widget shows the item from its row
-    const Ref<UIItem> view = copy->Get<UIItem>();
+    const Ref<ItemShowView> view = copy->Get<ItemShowView>();
     if (!view) {
       copy->SetActive(false);
       continue;
     }
     const auto [id, count] = items[i];
-    if (const auto row = ToItemDefine(id)) {
-      view->viewIcon->SetSprite(AC_UI::GetAssetFromUI<Sprite>(row->IconName));
-      view->viewName->SetText(ColorUtils::withColor(ToLanguage(row->NameId), row->Grade));
-    }
-    view->viewNumber->SetText(Format("x{0}", count));
+    view->SetConfigId(id, UIUtils::GetItemNumByConfigId(id), true);
+    if (view->vNum) view->vNum->SetText(Format("x{0}", count));
   }
 }
 

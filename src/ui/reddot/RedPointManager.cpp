@@ -14,6 +14,7 @@
 #include "protocol/events/Lottery.h"
 #include "protocol/player/Privileges.h"
 #include "shop/recharge/MonthCardManager.h"
+#include "ui/helpers/Unlocks.h"
 #include "ui/reddot/RedPointTypeUtils.h"
 
 namespace game {
@@ -185,9 +186,8 @@ RedPointData& RedPointManager::GetOrCreatePointData(int32_t type) {
 }
 
 bool RedPointManager::ActivityUnlocked(int activityId) const {
-  if (!ToActivityDefine(activityId)) return false;
-  // TODO(events): UIUtils::AnalysisAllUnlockLevel(row, "") once unlock rules can read the player's progress
-  return false;
+  const auto row = ToActivityDefine(activityId);
+  return row && UIUtils::AnalysisAllUnlockLevel(*row, nullptr);
 }
 
 bool RedPointManager::ActivityTableTest(int panelType) const {

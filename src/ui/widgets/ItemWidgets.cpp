@@ -11,6 +11,9 @@
 #include "engine/text/Text.h"
 #include "ui/effects/UISpecialEffect.h"
 #include "ui/framework/PointerHelpers.h"
+#include "ui/helpers/Formats.h"
+#include "ui/helpers/ItemCounts.h"
+#include "ui/items/ItemShowControler.h"
 #include "ui/localisation/LanguageManager.h"
 #include "ui/widgets/ColorUtils.h"
 #include "ui/widgets/UISelectGroup.h"
@@ -23,11 +26,8 @@ constexpr std::string_view kQuestMarks = "???";
 constexpr int kWin = 1, kLose = 2;
 constexpr int kNotDone = 1, kClaimable = 2, kReceived = 4;
 
-// TODO(items): ItemManager.GetItemBaseByModelID(id).ItemNumer, once the bag is kept
-int OwnedCount(int64_t /*configId*/) { return 0; }
-
-// TODO(ui): UIUtils::ResourceFormatByInt once the number formats are in
-std::string Amount(int count) { return ToText(count); }
+// Ids from the server are 64 bits; those of items fit 32.
+int ItemId(int64_t configId) { return static_cast<int>(std::clamp<int64_t>(configId, INT32_MIN, INT32_MAX)); }
 
 // A copy where the original stands, beside it so that no layout moves it; hidden until the icon controller shows
 // the hero parts for a hero.
@@ -60,18 +60,16 @@ void UIItem::SetData(int64_t configID, int needNumber) {
   ReBuildView();
   ItemConfigID = configID;
   itemNeedNum = needNumber;
-  const int owned = OwnedCount(configID);
+  const int owned = UIUtils::GetItemNumByConfigId(ItemId(configID));
   enaugh = owned >= needNumber;
   viewNumber->SetColor(owned < needNumber ? ColorUtils::RED : ColorUtils::GREEN);
-  viewNumber->SetText(Concat(Amount(owned), "/", Amount(needNumber)));
-  // TODO(ui): a new ItemShowControler set to (configID, UIUtils::GetItemNumByConfigId(configID)) and shown into this
-  // view draws frames, name, icon and the press; until it is in, the icon and name come straight from the item's row
-  if (const auto row =
-          configID >= INT32_MIN && configID <= INT32_MAX ? ToItemDefine(static_cast<int>(configID)) : nullptr) {
-    viewIcon->SetSprite(AC_UI::GetAssetFromUI<Sprite>(row->IconName));
-    viewName->SetText(ColorUtils::withColor(ToLanguage(row->NameId), row->Grade));
-  }
+  viewNumber->SetText(Concat(UIUtils::ResourceFormatByInt(owned), "/", UIUtils::ResourceFormatByInt(needNumber)));
+  ItemShowControler::GetNewItemShowControler(configID, true)
+      ->SetConfigID(ItemId(configID), owned)
+      ->ShowItemToView(*this);
 }
+
+Ref<Node> UIItem::GetEquipStrenthText() { return EquipStrenthText ? EquipStrenthText->node : Ref<Node>(); }
 
 void UIItem::ReBuildView() {
   ViewBuilded = true;
@@ -178,7 +176,7 @@ void UIResourceItem::SetItemName(int itemId) {
 }
 
 void UIResourceItem::SetItemNumByInt(int count) {
-  if (NumTxt) NumTxt->SetText(Amount(count));
+  if (NumTxt) NumTxt->SetText(UIUtils::ResourceFormat(count));
 }
 
 void UIResourceItem::SetItemNumByString(std::string_view count) {

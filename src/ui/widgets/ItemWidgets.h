@@ -2,6 +2,7 @@
 
 #include "common/Prelude.h"
 #include "engine/scene/Component.h"
+#include "ui/items/IItemShowView.h"
 
 namespace engine {
 class Button;
@@ -11,12 +12,11 @@ class Text;
 
 namespace game {
 
-class LongPressEventTrigger;
 class UISelectGroup;
 
 /// An item icon with an owned-over-needed count, for costs in items. The item icon controller draws the item into
 /// the parts below.
-class UIItem : public Component {
+class UIItem : public Component, public IItemShowView {
   REFLECTED;
 
   Ref<Image> viewIcon;
@@ -29,6 +29,7 @@ class UIItem : public Component {
   Ref<Image> ItemBG;
   Ref<Image> HeroBG;
   Ref<Button> ActionButton;
+  /// The press that the icon controller opens the details with.
   Ref<game::LongPressEventTrigger> LongPressEventTrigger;
   Ref<Text> EquipStrenthText;
   List<Ref<Node>> hideWhenEnglish;
@@ -39,33 +40,32 @@ class UIItem : public Component {
   void ReBuildView();
   Task<> LoadAddSetImg(Ref<Image> image);
 
-  // What the item icon controller draws into.
-  Ref<Image> GetNomalItemImageView() const { return viewIcon; }
-  Ref<Image> GetHeroItemImageView() const { return viewHeroIcon; }
-  Ref<Image> GetNomalItemImageViewBG() const { return ItemBG; }
-  Ref<Image> GetHeroItemImageViewBG() const { return HeroBG; }
-  Ref<Text> GetItemNameText() const { return viewName; }
-  Ref<Button> GetItemActionButton() const { return ActionButton; }
-  Ref<game::LongPressEventTrigger> GetLongPressEventTrigger() const { return LongPressEventTrigger; }
-  Ref<Text> GetEquipStrenthText() const { return EquipStrenthText; }
-  const List<Ref<Node>>& GetHideWhenEnglish() const { return hideWhenEnglish; }
-  bool IsClickShowDetail() const { return false; }
-  // It has none of these, so the controller leaves the owned-over-needed count as `SetData` wrote it.
-  Ref<Text> GetItemNumText() const { return {}; }
-  Ref<Text> GetItemDecText() const { return {}; }
-  Ref<Text> GetItemLevelText() const { return {}; }
-  Ref<Text> GetHeadText() const { return {}; }
-  Ref<Node> GetItemLevelGameObject() const { return {}; }
-  Ref<Node> GetHeroSlectedImg() const { return {}; }
-  Ref<Node> GetItemSelectedImg() const { return {}; }
-  Ref<Node> GetHeadTextBG() const { return {}; }
-  Ref<Node> GetBgEffect() const { return {}; }
-  Ref<Node> GetTransform() const { return node; }
-  Ref<Node> GetViewTransform() const { return node; }
-  /// It keeps no controller.
-  std::nullptr_t GetControler() const { return nullptr; }
-  void SetControler(const void*) {}
-  void TryInitView() {}
+  Ref<Image> GetNomalItemImageView() override { return viewIcon; }
+  Ref<Image> GetHeroItemImageView() override { return viewHeroIcon; }
+  Ref<Image> GetNomalItemImageViewBG() override { return ItemBG; }
+  Ref<Image> GetHeroItemImageViewBG() override { return HeroBG; }
+  Ref<Text> GetItemNameText() override { return viewName; }
+  /// None, so that the controller leaves the owned-over-needed count as `SetData` wrote it.
+  Ref<Text> GetItemNumText() override { return {}; }
+  Ref<Text> GetItemDecText() override { return {}; }
+  Ref<Text> GetItemLevelText() override { return {}; }
+  Ref<Node> GetItemLevelGameObject() override { return {}; }
+  Ref<Button> GetItemActionButton() override { return ActionButton; }
+  Ref<game::LongPressEventTrigger> GetLongPressEventTrigger() override { return LongPressEventTrigger; }
+  Ref<Node> GetEquipStrenthText() override;
+  Ref<Image> GetHeroSlectedImg() override { return {}; }
+  Ref<Image> GetItemSelectedImg() override { return {}; }
+  Ref<Text> GetHeadText() override { return {}; }
+  Ref<Image> GetHeadTextBG() override { return {}; }
+  Ref<Node> GetTransform() override { return node; }
+  Ref<Image> GetBgEffect() override { return {}; }
+  /// It keeps none: each `SetData` makes a new one.
+  Ptr<ItemShowControler> GetControler() override { return {}; }
+  void SetControler(Ptr<ItemShowControler>) override {}
+  void TryInitView() override {}
+  bool IsClickShowDetail() override { return false; }
+  const List<Ref<Node>>& GetHideWhenEnglish() override { return hideWhenEnglish; }
+  Ref<Node> GetViewTransform() override { return node; }
 };
 
 /// A player's or army's head: portrait, name, guild, power, map coordinates and a win or lose mark.
