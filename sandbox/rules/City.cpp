@@ -1,12 +1,14 @@
 // The city's plots and buildings: what a new role owns, building, upgrading with resources or gold, removing,
-// unlocking and dispatching heroes. An upgrade is a job timer keyed by the plot.
+// unlocking and dispatching heroes. An upgrade is a job timer keyed by the plot, and takes a free building queue.
 
 #include <cmath>
 
 #include "config/app/Global.h"
 #include "config/city/Buildings.h"
+#include "config/city/Facilities.h"
 #include "config/items/Items.h"
 #include "protocol/city/Buildings.h"
+#include "protocol/city/Queues.h"
 #include "protocol/city/Resources.h"
 #include "sandbox/Rules.h"
 
@@ -58,6 +60,54 @@ bool NeedsMet(Player& player, const BuildingTimeDefine& row) {
   return true;
 }
 
+// The timed building queue: until when it was bought, 0 when never.
+struct TimedQueues {
+  int64_t boughtUntil = 0;
+  SAVED(boughtUntil);
+};
+
+bool SlotUsable(Player& player, const QueueConfigDefine& row) {
+  if (row.Vip > 0 && player.Data().VipLv < row.Vip) return false;
+  if (row.IsTime == 1) return player.State<TimedQueues>().boughtUntil > Now();
+  return true;
+}
+
+// Every slot and the upgrades in the building slots; the other kinds' work belongs to their features.
+SC_Queues Queues(Player& player) {
+  SC_Queues queues{.Type = 0};
+  for (const auto& row : Rows<QueueConfigDefine>()) {
+    queues.Info.push_back(
+        New<QueueInfo>(QueueInfo{.Id = row->Id,
+                                 .State = SlotUsable(player, *row) ? 0 : 1,
+                                 .Overtime = row->IsTime == 1 ? player.State<TimedQueues>().boughtUntil : 0}));
+  }
+  for (const auto& building : City(player).BuildingData) {
+    if (!building->State.Contains(BuildingState::BdstUpgrade)) continue;
+    queues.Queues.push_back(New<Queue>(Queue{.State = QueueState::QsUpgrade,
+                                             .TypeId = building->Id,
+                                             .Time = building->NeedTime,
+                                             .Type = QueueType::QtUpgrade,
+                                             .TotalTime = building->TotalTime}));
+  }
+  return queues;
+}
+
+bool FreeBuildingQueue(Player& player) {
+  int usable = 0, busy = 0;
+  for (const auto& row : Rows<QueueConfigDefine>()) usable += row->Kind == 1 && SlotUsable(player, *row);
+  for (const auto& building : City(player).BuildingData) busy += building->State.Contains(BuildingState::BdstUpgrade);
+  return busy < usable;
+}
+
+bool BuyTimeQueue(Player& player, const CS_BuyTimeQueue& request) {
+  const auto row = FindRow(&QueueConfigDefine::Id, request.QueueId);
+  if (!row || row->IsTime != 1 || !player.Charge(Goods(row->BuyTimequeue))) return false;
+  auto& timed = player.State<TimedQueues>();
+  timed.boughtUntil = std::max(timed.boughtUntil, Now()) + row->CanuseTime * kSecond;
+  player.Send(Queues(player));
+  return true;
+}
+
 void Refresh(Player& player, const Ptr<BuildingData>& building) { player.Send(SC_RefreshOneBuild{.Build = building}); }
 
 void StartRole(Player& player) {
@@ -72,7 +122,10 @@ void StartRole(Player& player) {
   }
 }
 
-void SendCity(Player& player) { player.Send(City(player)); }
+void SendCity(Player& player) {
+  player.Send(City(player));
+  player.Send(Queues(player));
+}
 
 SC_BuildingUpgrade Upgrade(Player& player, const CS_BuildingUpgrade& request) {
   const auto building = FindBuilding(player, request.Id);
@@ -90,11 +143,13 @@ SC_BuildingUpgrade Upgrade(Player& player, const CS_BuildingUpgrade& request) {
     player.Send(SC_UpgradeResult{.RetCode = UpgradeResultRetCode::UprSuccess, .BuildingData = building});
     return {.RetCode = BuildingUpgradeRetCode::UpSuceess, .BuildingData = building};
   }
+  if (!FreeBuildingQueue(player)) return {.RetCode = BuildingUpgradeRetCode::UpOtherError};
   if (!player.Charge(ResourcesOf(*row))) return {.RetCode = BuildingUpgradeRetCode::UpNeedMoreRes};
   building->State.push_back(BuildingState::BdstUpgrade);
   building->TotalTime = row->Time;
   building->NeedTime = Now() + row->Time * kSecond;
   player.StartTimer(kUpgradeJob, building->Id, building->NeedTime);
+  player.Send(Queues(player));
   return {.RetCode = BuildingUpgradeRetCode::UpSuceess, .BuildingData = building};
 }
 
@@ -108,6 +163,7 @@ void FinishUpgrade(Player& player, int64_t land) {
   building->NeedTime = 0;
   building->TotalTime = 0;
   player.Send(SC_UpgradeResult{.RetCode = UpgradeResultRetCode::UprSuccess, .BuildingData = building});
+  player.Send(Queues(player));
 }
 
 SC_CancelBuildingUpgrade Cancel(Player& player, const CS_CancelBuildingUpgrade& request) {
@@ -122,6 +178,7 @@ SC_CancelBuildingUpgrade Cancel(Player& player, const CS_CancelBuildingUpgrade& 
     if (const auto row = LevelRow(*building)) {
       for (const Amount& amount : ResourcesOf(*row)) player.Grant(amount.item, amount.count / 2);
     }
+    player.Send(Queues(player));
   }
   return {.BuildingData = building};
 }
@@ -190,6 +247,7 @@ SANDBOX_RULES(City) {
   rules.On(Remove);
   rules.On(UnlockLand);
   rules.On(Dispatch);
+  rules.On(BuyTimeQueue);
   rules.OnTimer(std::string(kUpgradeJob), FinishUpgrade);
 }
 
