@@ -14,6 +14,7 @@
 #include "common/scene/TransfUtils.h"
 #include "common/time/Timer.h"
 #include "config/store/TableLoaderExtension.h"
+#include "devtools/DebugConsoleSetup.h"
 #include "engine/bundle/Bundle.h"
 #include "engine/input/Input.h"
 #include "engine/io/Preferences.h"
@@ -74,7 +75,7 @@ Task<> GameController::Start() {
 }
 
 Task<> GameController::GameInit() {
-  // TODO(devtools): DebugConsoleSetup::Init()
+  DebugConsoleSetup::Init();
   // The waiting view shows while a platform request runs, except for customer service, which has its own.
   PlatformInterface::SetOnApiRequesting({kNoOwner, [](const IPlatformAPI& api, bool requesting) {
                                            if (api.PlatformServer() == PlatformServerType::ServiceCenter) return;
