@@ -1,9 +1,11 @@
 #include <CLI/CLI.hpp>
 #include <csignal>
 #include <iostream>
+#include <memory>
 #include <thread>
 
 #include "sandbox/GameServer.h"
+#include "sandbox/log/LogListener.h"
 #include "sandbox/web/WebServer.h"
 
 namespace {
@@ -37,7 +39,10 @@ int main(int argc, char** argv) {
   app.add_option("--tables", options.tablesFolder, "The folder of compiled tables")->check(CLI::ExistingDirectory);
   app.add_option("--game-port", options.port, "The game server's port; by default a free one");
   sandbox::WebServer::Options web{.port = 18443};
-  std::string certificate;
+  std::string certificate, logSecret;
+  app.add_option("--log-secret", logSecret,
+                 "Listen for the client's log on UDP port 32979 and print it; the file holds the shared text")
+      ->check(CLI::ExistingFile);
   app.add_option("--web-port", web.port, "The web server's port, which the sample settings name")
       ->capture_default_str();
   app.add_option("--certificate", certificate, "Where to write the web server's certificate; by default in --data");
@@ -48,6 +53,12 @@ int main(int argc, char** argv) {
 
   try {
     web.clients = sandbox::WebServer::ClientsFromSettings(sandbox::WebServer::DefaultSettingsFile());
+    std::unique_ptr<sandbox::LogListener> listener;
+    if (!logSecret.empty()) {
+      listener = std::make_unique<sandbox::LogListener>(
+          sandbox::LogListener::Options{.sharedText = sandbox::ReadSharedText(logSecret),
+                                        .print = [](std::string_view line) { std::cout << line << std::endl; }});
+    }
     Serve(std::move(options), std::move(web), certificate);
     return 0;
   } catch (const std::exception& error) {

@@ -8,6 +8,7 @@
 
 #include "assets/Catalog.h"
 #include "config/ConfigInitRuntime.h"
+#include "devtools/DebugConsoleRemote.h"
 #include "engine/app/App.h"
 #include "engine/bundle/Bundle.h"
 #include "engine/io/Folders.h"
@@ -49,6 +50,10 @@ int main(int argc, char** argv) {
   app.add_option("--game-port", gamePort, "Offer only the game server on this port of this machine, as for the sandbox")
       ->check(CLI::Range(1, 65535));
   app.add_flag("--console", console, "Print the log here instead of into the data folder");
+  std::string logListener, logSecret;
+  app.add_option("--log-listener", logListener, "The developer's log listener, a numeric IPv4 address");
+  app.add_option("--log-secret", logSecret, "The file that holds the text shared with the log listener")
+      ->check(CLI::ExistingFile);
   CLI11_PARSE(app, argc, argv);
 
   if (!content.empty()) engine::Folders::SetPackage(std::filesystem::absolute(content).string());
@@ -61,6 +66,12 @@ int main(int argc, char** argv) {
   }
   std::filesystem::create_directories(engine::Folders::PersistentData());
   if (!console) LogToFile();
+  if (!logSecret.empty()) {
+    std::ifstream secret(logSecret);
+    std::string shared;
+    std::getline(secret, shared);
+    QxCommon::DebugConsoleRemote::Configure({logListener, shared});
+  }
   if (gamePort != 0) game::LoginManager::SetLocalGameServer(gamePort);
   return engine::App::Run({.title = "Kingdoms"}, Boot);
 }

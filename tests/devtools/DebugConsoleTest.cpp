@@ -7,6 +7,7 @@
 #include "engine/io/UdpSocket.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/Time.h"
+#include "sandbox/log/LogListener.h"
 #include "support/ScreenTest.h"
 
 namespace QxCommon {
@@ -275,6 +276,25 @@ TEST_F(RemoteConsoleTest, AWrongProofOrAStrangerLeavesTheGameSilent) {
     EXPECT_FALSE(Remote::Enabled());
     EXPECT_FALSE(DebugConsole::NeedToLog());
   }
+}
+
+TEST_F(RemoteConsoleTest, TheSandboxListenerLetsTheClientInAndPrintsItsLog) {
+  std::mutex mutex;
+  List<std::string> printed;
+  const sandbox::LogListener listener({.sharedText = std::string(kShared), .print = [&](std::string_view line) {
+                                         const std::scoped_lock lock(mutex);
+                                         printed.emplace_back(line);
+                                       }});
+  Remote::Connect("127.0.0.1", "k47");
+  ASSERT_TRUE(WaitFor([] { return Remote::Enabled(); }));
+  Info("to the terminal");
+  EXPECT_TRUE(WaitFor([&] {
+    const std::scoped_lock lock(mutex);
+    return std::ranges::any_of(printed, [](const std::string& line) {
+      return line.starts_with("[Log] ") && line.find(":to the terminal \n ") != std::string::npos;
+    });
+  }));
+  Remote::Uninstall();
 }
 
 TEST_F(RemoteConsoleTest, NoSettingsNoLogin) {
