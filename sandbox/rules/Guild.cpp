@@ -22,8 +22,9 @@ struct OtherGuild {
 };
 
 constexpr OtherGuild kOthers[] = {
-    {"Iron Wardens", "IRW", 5, 2'400'000}, {"Oak and Ember", "OAK", 4, 1'650'000}, {"River Lances", "RVL", 4, 1'200'000},
-    {"Silver Hawks", "SHK", 3, 820'000},   {"Stone Keepers", "STK", 2, 410'000},   {"Amber Vale", "AMV", 2, 260'000},
+    {"Iron Wardens", "IRW", 5, 2'400'000}, {"Oak and Ember", "OAK", 4, 1'650'000},
+    {"River Lances", "RVL", 4, 1'200'000}, {"Silver Hawks", "SHK", 3, 820'000},
+    {"Stone Keepers", "STK", 2, 410'000},  {"Amber Vale", "AMV", 2, 260'000},
     {"Northwatch", "NTW", 1, 90'000},
 };
 
@@ -35,19 +36,18 @@ struct GuildState {
 Ptr<GangBaseSideInfo> Side(Player& player, int index) {
   const OtherGuild& guild = kOthers[index];
   const int64_t id = 100 + index;
-  return New<GangBaseSideInfo>(GangBaseSideInfo{.GangId = id,
-                                                .Level = guild.level,
-                                                .Flag = New<FlagData>(FlagData{.Colour = 1001 + index % 3,
-                                                                               .Picture = 2001,
-                                                                               .Style = 3001}),
-                                                .Name = guild.name,
-                                                .NameSimple = guild.tag,
-                                                .AllPower = guild.power,
-                                                .UnitCurr = 10 + index * 3,
-                                                .UnitMax = 50,
-                                                .HeadName = "Lord of " + std::string(guild.tag),
-                                                .State = player.State<GuildState>().applied.Contains(id) ? 1 : 0,
-                                                .NoticeSide = "Steadfast lords wanted. Help is given, help is asked."});
+  return New<GangBaseSideInfo>(
+      GangBaseSideInfo{.GangId = id,
+                       .Level = guild.level,
+                       .Flag = New<FlagData>(FlagData{.Colour = 1001 + index % 3, .Picture = 2001, .Style = 3001}),
+                       .Name = guild.name,
+                       .NameSimple = guild.tag,
+                       .AllPower = guild.power,
+                       .UnitCurr = 10 + index * 3,
+                       .UnitMax = 50,
+                       .HeadName = "Lord of " + std::string(guild.tag),
+                       .State = player.State<GuildState>().applied.Contains(id) ? 1 : 0,
+                       .NoticeSide = "Steadfast lords wanted. Help is given, help is asked."});
 }
 
 // The player's own guild; none without one.

@@ -1,8 +1,8 @@
 // The mailbox: a welcome mail with a gift for a new role, reading, collecting, saving, deleting, sending and the block
 // list. A mail reaches only players this stand-in knows, which is the player alone.
 
-#include "common/text/ParseExcelStringTool.h"
 #include "protocol/social/Mail.h"
+#include "common/text/ParseExcelStringTool.h"
 #include "sandbox/Rules.h"
 
 namespace sandbox {
@@ -11,7 +11,8 @@ namespace {
 constexpr const char* kSteward = "The Royal Steward";
 constexpr const char* kWelcomeTitle = "Welcome to your keep";
 constexpr const char* kWelcomeText =
-    "My lord, the granaries are full and the masons await your word. Take this gold and grain to raise the first walls.";
+    "My lord, the granaries are full and the masons await your word. Take this gold and grain to raise the first "
+    "walls.";
 constexpr const char* kGiftTitle = "A gift from the crown";
 constexpr const char* kGiftText = "The court sends these goods for your service to the realm.";
 
@@ -96,8 +97,7 @@ SC_MailDelete Delete(Player& player, const CS_MailDelete& request) {
   for (const int64_t id : request.MailIds) {
     if (Find(player, id)) deleted.MailIds.push_back(id);
   }
-  std::erase_if(Box(player),
-                [&](const Ptr<MailInfo>& mail) { return deleted.MailIds.Contains(mail->Eid); });
+  std::erase_if(Box(player), [&](const Ptr<MailInfo>& mail) { return deleted.MailIds.Contains(mail->Eid); });
   return deleted;
 }
 

@@ -19,8 +19,8 @@ void Pass(Player& player, const List<std::string>& arguments) {
   } else {
     progress.push_back(New<proto::ChallengeProgress>(proto::ChallengeProgress{.Nandu = difficulty, .Level = level}));
   }
-  player.Send(SC_ChallengeProgress{.Progress = {New<proto::ChallengeProgress>(
-                                       proto::ChallengeProgress{.Nandu = difficulty, .Level = level})}});
+  player.Send(SC_ChallengeProgress{
+      .Progress = {New<proto::ChallengeProgress>(proto::ChallengeProgress{.Nandu = difficulty, .Level = level})}});
 }
 
 }  // namespace

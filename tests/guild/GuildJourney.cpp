@@ -158,9 +158,9 @@ TEST_F(GuildJourney, PushesFollowTheServerAndAKickResetsTheLists) {
   EXPECT_TRUE(Gang().gangScienceList.empty());
   EXPECT_FALSE(Gang().activeInfo);
   EXPECT_EQ(Gang().GetGangDuty(), 0);
-  EXPECT_TRUE(Gang().mainData);      // kept
+  EXPECT_TRUE(Gang().mainData);        // kept
   EXPECT_EQ(Gang().gangHelpCount, 0);  // kept, as the last push left it
-  EXPECT_TRUE(Gang().gangFlagData);  // kept
+  EXPECT_TRUE(Gang().gangFlagData);    // kept
 }
 
 TEST_F(GuildJourney, ScienceStagesUnlockWhenTheStageBeforeIsComplete) {

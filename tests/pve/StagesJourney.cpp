@@ -41,7 +41,8 @@ TEST_F(StagesJourney, ProgressFollowsThePushesPerDifficulty) {
 
   SC_ChallengeProgress push;
   for (const auto& [difficulty, level] : {std::pair{0, 4}, {1, 3}, {0, 12}}) {
-    push.Progress.push_back(New<proto::ChallengeProgress>(proto::ChallengeProgress{.Nandu = difficulty, .Level = level}));
+    push.Progress.push_back(
+        New<proto::ChallengeProgress>(proto::ChallengeProgress{.Nandu = difficulty, .Level = level}));
   }
   server->Push(push);
   server->Push(SC_ChallengeProgress{});  // leaves what it does not name
@@ -69,7 +70,8 @@ TEST_F(StagesJourney, TheStoredArmyLosesGroupsWhoseHeroIsGone) {
   ArmyInfoOne stored;
   stored.ArmyInfo = {Group(1, 101), Group(2, 102), Group(3, 103), Group(4, 101, 424242)};
   const std::string json = BreakThroughManager::ArmyToJson(stored);
-  EXPECT_TRUE(json.starts_with(R"({"armyInfo":[{"pos":1,"heroId":101,"soldId":91001,"soldNum":100,"power":50,"level":0})"));
+  EXPECT_TRUE(
+      json.starts_with(R"({"armyInfo":[{"pos":1,"heroId":101,"soldId":91001,"soldNum":100,"power":50,"level":0})"));
   Preferences::SetString(BreakThroughManager::GetBreakThroughSaveKey(), json);
   Stages().Load();
   EXPECT_EQ(Heroes(*Stages().Army()), (List<int32_t>{101, 103}));

@@ -133,8 +133,9 @@ TEST_F(ChatJourney, EachChannelKeepsItsOwnIntervalAndLastSend) {
 }
 
 TEST_F(ChatJourney, TheEmojiTableReadsItsCellsInOrder) {
-  const auto table = ChatManager::ParseEmojiTable("index\tkey\tglyph\tx\ty\tsize\n0\t[a]\tA\t0\t0.75\t0.25\n\n"
-                                                  "1\t[b]\tB\t0.25\t0.5\t0.25\r\n");
+  const auto table = ChatManager::ParseEmojiTable(
+      "index\tkey\tglyph\tx\ty\tsize\n0\t[a]\tA\t0\t0.75\t0.25\n\n"
+      "1\t[b]\tB\t0.25\t0.5\t0.25\r\n");
   ASSERT_EQ(table.Keys(), (List<std::string>{"[a]", "[b]"}));
   EXPECT_FLOAT_EQ(table.at("[b]").x, 0.25f);
   EXPECT_FLOAT_EQ(table.at("[b]").y, 0.5f);
