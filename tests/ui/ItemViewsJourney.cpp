@@ -18,6 +18,7 @@
 #include "ui/items/ItemShowView.h"
 #include "ui/items/ItemsGainWindow.h"
 #include "ui/items/SmallDialogs.h"
+#include "ui/widgets/ColorUtils.h"
 
 namespace game {
 namespace {
@@ -98,7 +99,7 @@ TEST_F(ItemViewsJourney, LooksUpHeadsAndFramesWithPlaceholders) {
   EXPECT_EQ(UIUtils::GetIconOrFragById(4000101)->name, "HeroHead101");
   AllowError("找不到品质为99");
   EXPECT_EQ(UIUtils::GetItemIconBgByQuatity(99, UIUtils::ItemIconType::Item)->name, "TB_not_Fond");
-  EXPECT_EQ(UIUtils::WithGradeColor("Guan Ping", 11), "<color=#ff5a46>Guan Ping</color>");
+  EXPECT_EQ(ColorUtils::withColor("Guan Ping", 11), "<color=#ff5a46>Guan Ping</color>");
   EXPECT_EQ(HeroNameWithColor(*ToHeroDefine(102)), "<color=#ff7a66>Zhao Lin</color>");
 }
 
@@ -155,10 +156,11 @@ namespace {
 TEST_F(ItemViewsJourney, ALongPressOpensTheDetailsUnlessTheViewSaysNo) {
   const Ref<ItemShowView> view = NewView("icon");
   view->SetConfigId(13, 5, true);
+  // With a tap also opening them, a hold opens them at its duration and again as it ends.
   LongPress("icon");
-  EXPECT_EQ(Logged("ItemDetailWindow 13 false"), 1);
-  Tap("icon");  // A tap opens them as well.
   EXPECT_EQ(Logged("ItemDetailWindow 13 false"), 2);
+  Tap("icon");
+  EXPECT_EQ(Logged("ItemDetailWindow 13 false"), 3);
 
   view->SetConfigId(14, 5, false);
   LongPress("icon");

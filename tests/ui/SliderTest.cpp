@@ -74,7 +74,7 @@ TEST_F(SliderTest, ThePickerKeepsEveryControlOnOneValueWithinItsRange) {
   Type("Pickers/picker/input", "-3");
   EXPECT_EQ(picker->Num.Value(), 0);
   Type("Pickers/picker/input", "abc");
-  EXPECT_EQ(Logged("Please enter a whole number."), 1);
+  EXPECT_TRUE(Shows("Please enter a whole number."));
   EXPECT_EQ(picker->Num.Value(), 5);
   EXPECT_EQ(Field(), "5");
   Type("Pickers/picker/input", "");

@@ -2,8 +2,10 @@
 #include "common/flow/ViewWaits.h"
 #include "engine/scene/Reflect.h"
 #include "engine/scene/Template.h"
+#include "events/activities/ActivityManager.h"
 #include "network/GameDocument.h"
 #include "network/ServerConnector.h"
+#include "protocol/events/Activities.h"
 #include "support/NetworkTest.h"
 #include "support/journey/ClientTest.h"
 #include "ui/framework/UIManager.h"
@@ -52,6 +54,12 @@ class TabPageJourney : public test::ClientTest {
                                                              }},
                                           .sortIndex = 0.5f});
     TabPageHub::Init();
+    // The activities that the server runs now.
+    const int64_t now = ServerConnector::GameSvrTime().ClientTimeMillisecond();
+    for (const int id : {kPrayer, kDial, BusinessActivity::RankListCode}) {
+      GameDocument::Instance()->ActivityManager->AddActivityToList(
+          New<ActivityInfo>(ActivityInfo{.ActId = id, .BigBeginTime = now - 1000, .BigEndTime = now + 86'400'000}));
+    }
   }
   ~TabPageJourney() override {
     TabPageHub::HotRegisters().clear();
@@ -136,11 +144,12 @@ TEST_F(TabPageJourney, ARefusingPageLeavesTheOldOneAndAnUnfinishedOneKeepsThePla
   PageOf(window, kPrayer)->allowExit = false;
   PageOf(window, kDial)->ready = true;
   Tap("TabPageWindowButton_62");
+  EXPECT_TRUE(Shows("Finish what you started on this page"));
+  Picture("TabPageRefusal");
   Tap("TabPageRoot/close");
   Advance(1.2s);
   EXPECT_EQ(window->CurrentPageCode(), kPrayer);
   EXPECT_EQ(UIManager::Instance().WindowCount(), 1);
-  EXPECT_EQ(Logged("Finish what you started on this page"), 2);
 
   window->DynamicCall({});
   EXPECT_EQ(window->CurrentPageCode(), kPrayer);

@@ -7,6 +7,7 @@
 #include "engine/scene/Reflect.h"
 #include "engine/scene/Scene.h"
 #include "engine/tasks/Waits.h"
+#include "ui/framework/PointerHelpers.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/WaitingView.h"
 #include "ui/tips/TipsMsg.h"
@@ -21,7 +22,7 @@ Ref<UICanvasRoot> instance;
 }  // namespace
 
 COMPONENT(UICanvasRoot, Component, FIELDS(root, MaskGo, BackgroundUI, FrontUI, StaticUI, WaitingView),
-          OPTIONAL(canvas, UICamera, cloudAnimation, TipsMsg, TipsItemMsg, ScrollTips));
+          OPTIONAL(canvas, UICamera, cloudAnimation, TipsMsg, TipsItemMsg, ScrollTips, TouchEffect));
 
 Ref<UICanvasRoot> UICanvasRoot::Instance() { return instance; }
 

@@ -14,6 +14,7 @@ namespace game {
 class ScrollTips;
 class TipsItemMsg;
 class TipsMsg;
+class UITouchEffect;
 class WaitingView;
 
 /// The canvas that the whole interface hangs under, with the pieces that every screen shares. It lives for the run.
@@ -36,7 +37,8 @@ class UICanvasRoot : public Component {
   Ref<game::TipsMsg> TipsMsg;
   Ref<game::TipsItemMsg> TipsItemMsg;
   Ref<game::ScrollTips> ScrollTips;
-  // TODO(ui): TouchEffect
+  /// The ripple under a single finger.
+  Ref<UITouchEffect> TouchEffect;
   // TODO(app): SceneLoading (deactivated at creation)
   // TODO(worldmap): BackgroundDrag
   // TODO(guide): GuideView and HandPointShow

@@ -2,9 +2,11 @@
 
 #include "engine/canvas/Canvas.h"
 #include "engine/scene/Reflect.h"
+#include "ui/framework/PointerHelpers.h"
 #include "ui/framework/UICanvasRoot.h"
 #include "ui/framework/UIManager.h"
 #include "ui/helpers/Bounce.h"
+#include "ui/helpers/Dialogs.h"
 
 namespace game {
 
@@ -28,11 +30,13 @@ void WindowBase::FinishWindow() {
 
 void WindowBase::CloseTipsItem() {
   if (node->Get("MainCityWindow") || node->Get("WorldMapUIWindow")) return;
-  // TODO(ui): UIUtils::StopTips and UIUtils::StopItemTips
+  UIUtils::StopTips();
+  UIUtils::StopItemTips();
 }
 
 void WindowBase::CloseTouchEffect() {
-  // TODO(ui): hide the root canvas's TouchEffect when it has one
+  const Ref<UICanvasRoot> root = UICanvasRoot::Instance();
+  if (root && root->TouchEffect) root->TouchEffect->HideEffect();
 }
 
 void WindowBase::HideWindow() {

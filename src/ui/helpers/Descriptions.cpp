@@ -1,4 +1,5 @@
 #include "ui/helpers/Descriptions.h"
+#include "ui/widgets/ColorUtils.h"
 
 #include <cmath>
 
@@ -91,7 +92,7 @@ std::string GetAdditiveDes(const AdditiveDefine& define) {
 }
 
 std::string GetAdditiveDes(const AdditiveDefine& define, int color) {
-  return ToLanguage(define.DescId) + WithGradeColor(Format(define.ValueFormat, Scaled(define)), color);
+  return ToLanguage(define.DescId) + ColorUtils::withColor(Format(define.ValueFormat, Scaled(define)), color);
 }
 
 std::string GetAdditiveValueDes(const AdditiveDefine& define) {
@@ -128,14 +129,14 @@ List<std::string> GetFixPro(int cityId) {
       const List<std::string> unlock = Split(row->Unlock, ':');
       if (unlock.Count() < 2 || unlock[0] != "2" || TryParseInt(unlock[1]) != cityId) continue;
       if (const Maybe<const ItemDefine> item = IsItemExsists(row->Id) ? ToItemDefine(row->Id) : nullptr) {
-        lines.push_back(FormatText(kMarketGood, WithGradeColor(ToLanguage(item->NameId), item->Grade)));
+        lines.push_back(FormatText(kMarketGood, ColorUtils::withColor(ToLanguage(item->NameId), item->Grade)));
       }
     }
   }
   const Maybe<const MapCityDefine> city = ToMapCityDefine(cityId);
   if (!city) return lines;
-  lines.push_back(FormatText(kScore, WithGradeColor(ToText(city->Score), kGradeGreen)));
-  lines.push_back(FormatText(kAwardTime, WithGradeColor(ToText(city->AwardTime), kGradeGreen)));
+  lines.push_back(FormatText(kScore, ColorUtils::withColor(ToText(city->Score), kGradeGreen)));
+  lines.push_back(FormatText(kAwardTime, ColorUtils::withColor(ToText(city->AwardTime), kGradeGreen)));
   if (city->GangAward.empty()) return lines;
   for (const std::string& part : Split(city->GangAward, ',')) {
     List<std::string> pieces = Split(part, ':');
@@ -144,8 +145,8 @@ List<std::string> GetFixPro(int cityId) {
     if (!id || pieces.Count() < 2) continue;
     const Maybe<const ItemDefine> item = IsItemExsists(*id) ? ToItemDefine(*id) : nullptr;
     if (!item) continue;
-    lines.push_back(FormatText(kGuildAward, WithGradeColor(ToLanguage(item->NameId), item->Grade),
-                               WithGradeColor(FormatText(kAwardCount, pieces[1]), kGradeGreen)));
+    lines.push_back(FormatText(kGuildAward, ColorUtils::withColor(ToLanguage(item->NameId), item->Grade),
+                               ColorUtils::withColor(FormatText(kAwardCount, pieces[1]), kGradeGreen)));
   }
   return lines;
 }

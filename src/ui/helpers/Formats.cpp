@@ -18,47 +18,9 @@
 #include "protocol/app/Language.h"
 #include "protocol/city/Warnings.h"
 #include "ui/localisation/LanguageManager.h"
+#include "ui/widgets/TextEffects.h"
 
-namespace game {
-
-/// Drives the count-down of one label: at once, then about once a real second, until nothing remains.
-class UITextCountDown : public Component {
-  REFLECTED;
-
- public:
-  void Start(int64_t deadline, Callback<void(int64_t)> onTick) {
-    deadline_ = deadline;
-    onTick_ = std::move(onTick);
-    running_ = true;
-    sinceTick_ = 0;
-    Tick();
-  }
-  void Stop() { running_ = false; }
-
- private:
-  void OnUpdate() override {
-    if (!running_) return;
-    sinceTick_ += Time::UnscaledDelta();
-    if (sinceTick_ < 1) return;
-    sinceTick_ = 0;
-    Tick();
-  }
-
-  void Tick() {
-    const int64_t remain = std::max<int64_t>(0, deadline_ - ServerConnector::GameSvrTime().ClientTimeMillisecond());
-    if (remain <= 0) running_ = false;
-    onTick_(remain);
-  }
-
-  int64_t deadline_ = 0;
-  Callback<void(int64_t)> onTick_;
-  bool running_ = false;
-  float sinceTick_ = 0;
-};
-
-COMPONENT(UITextCountDown, Component);
-
-}  // namespace game
+namespace game {}  // namespace game
 
 namespace game::UIUtils {
 namespace {
@@ -121,13 +83,13 @@ std::string Shortened(double q, double step, std::span<const std::string> units)
 
 void CountDown(Ref<Text> label, int64_t deadline, Action complete, bool words) {
   if (!label) return;
-  const Ref<UITextCountDown> driver = label->node->GetOrAdd<UITextCountDown>();
-  driver->Start(deadline, {label, [label, complete, words](int64_t remain) {
-                             const int seconds = static_cast<int>(remain / 1000);
-                             label->SetText(words ? ToTimespanFormatStr(seconds, false)
-                                                  : ToTimespanFormatStrInShort(seconds, false));
-                             if (remain <= 0) complete();
-                           }});
+  const Ref<UITextTime> driver = label->node->GetOrAdd<UITextTime>();
+  driver->SetTimeWithTarMilliTimestamp(deadline, {label, [label, complete, words](int64_t remain) {
+                                                    const int seconds = static_cast<int>(remain / 1000);
+                                                    label->SetText(words ? ToTimespanFormatStr(seconds, false)
+                                                                         : ToTimespanFormatStrInShort(seconds, false));
+                                                    if (remain <= 0) complete();
+                                                  }});
 }
 
 }  // namespace
@@ -224,7 +186,7 @@ void SetCountDownTimeWithDurationCh(Ref<Text> label, int64_t time, Action Comple
 
 void StopCountDownText(Ref<Text> label) {
   if (!label) return;
-  if (const Ref<UITextCountDown> driver = label->node->Get<UITextCountDown>()) driver->Stop();
+  if (const Ref<UITextTime> driver = label->node->Get<UITextTime>()) driver->Stop();
 }
 
 DateTime GetServerDateTime() {

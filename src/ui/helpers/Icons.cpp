@@ -1,4 +1,5 @@
 #include "ui/helpers/Icons.h"
+#include "ui/widgets/ColorUtils.h"
 
 #include "assets/AC_CityBuild.h"
 #include "assets/AC_UI.h"
@@ -117,17 +118,8 @@ Color GetToggleLableColor(bool normal) {
   return normal ? Color{0.5137255f, 0.6039216f, 0.72156864f, 1} : Color{0.9607843f, 1.0f, 0.92156863f, 1};
 }
 
-std::string WithGradeColor(std::string_view text, int grade) {
-  const Maybe<const ItemQuatityDefine> row = ToItemQuatityDefine(grade);
-  if (!row) {
-    Log::Error("品质为{}的ItemQuatity配置错误", grade);
-    return std::string(text);
-  }
-  return Concat("<color=#", row->Code, ">", text, "</color>");
-}
-
 std::string GetColoredNameOfHero(const HeroDefine& heroDef) {
-  return WithGradeColor(ToLanguage(heroDef.NameId), heroDef.Grade);
+  return ColorUtils::withColor(ToLanguage(heroDef.NameId), heroDef.Grade);
 }
 
 std::optional<std::pair<Ref<Sprite>, std::string>> GetBuildingIcon(const BuildingData& buildingData) {

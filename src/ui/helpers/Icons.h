@@ -37,8 +37,6 @@ Ref<Sprite> GetItemIconBgByQuatity(int quatity, ItemIconType iconType);
 Ref<Sprite> GetSoldierIconBgByConfig(const SoldierDefine& soldierDefine);
 Color GetToggleLableColor(bool normal);
 std::string GetColoredNameOfHero(const HeroDefine& heroDef);
-/// The text in its grade's colour tag; uncoloured, with an error, for a grade the table lacks.
-std::string WithGradeColor(std::string_view text, int grade);
 
 /// The picture at the building's level, or at the highest level below it that has one.
 std::optional<std::pair<Ref<Sprite>, std::string>> GetBuildingIcon(const BuildingData& buildingData);

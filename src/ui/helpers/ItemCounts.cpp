@@ -19,11 +19,11 @@
 #include "network/GameDocument.h"
 #include "protocol/guild/Membership.h"
 #include "protocol/guild/Records.h"
+#include "ui/framework/PointerHelpers.h"
 #include "ui/framework/UIManager.h"
 #include "ui/helpers/Formats.h"
 #include "ui/helpers/Icons.h"
 #include "ui/items/IItemShowView.h"
-#include "ui/items/ItemPressTrigger.h"
 #include "ui/items/ItemShowControler.h"
 #include "ui/items/ItemsGainWindow.h"
 #include "ui/localisation/LanguageManager.h"
@@ -162,7 +162,7 @@ void ShowHeroToItemShow(const HeroDefine& hero, IItemShowView& itemShow, int lev
     icon->node->SetSize(frame->node->Size() - Vec2{4, 4});
     icon->node->SetLocalPosition(frame->node->LocalPosition());
   }
-  if (const Ref<ItemPressTrigger> trigger = itemShow.GetLongPressEventTrigger()) {
+  if (const Ref<LongPressEventTrigger> trigger = itemShow.GetLongPressEventTrigger()) {
     trigger->onLongPress.Clear();
     // TODO(heroes): the long press opens HeroDetailWindow (kMaskKeepTop) and ShowHeroDetails(hero.Id, false)
   }

@@ -11,7 +11,7 @@ class Text;
 
 namespace game {
 
-class ItemPressTrigger;
+class LongPressEventTrigger;
 class ItemShowControler;
 
 /// What an item icon offers to be drawn into. Every getter may give none; the controller skips what a view lacks.
@@ -29,7 +29,7 @@ class IItemShowView {
   virtual Ref<Text> GetItemLevelText() = 0;
   virtual Ref<Node> GetItemLevelGameObject() = 0;
   virtual Ref<Button> GetItemActionButton() = 0;
-  virtual Ref<ItemPressTrigger> GetLongPressEventTrigger() = 0;
+  virtual Ref<LongPressEventTrigger> GetLongPressEventTrigger() = 0;
   virtual Ref<Node> GetEquipStrenthText() = 0;
   virtual Ref<Image> GetHeroSlectedImg() = 0;
   virtual Ref<Image> GetItemSelectedImg() = 0;

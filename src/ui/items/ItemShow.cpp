@@ -9,8 +9,8 @@
 #include "engine/text/Text.h"
 #include "engine/text/TextEffects.h"
 #include "ui/effects/UISpecialEffect.h"
+#include "ui/framework/PointerHelpers.h"
 #include "ui/helpers/Navigation.h"
-#include "ui/items/ItemPressTrigger.h"
 #include "ui/items/ItemShowControler.h"
 
 namespace game {
@@ -110,7 +110,7 @@ void ItemShow::AddLongPressListner() {
   if (ItemButton) return;
   const Ref<Node> icon = node->Find("showItemIcon");
   if (!icon) return;
-  ItemButton = icon->GetOrAdd<ItemPressTrigger>();
+  ItemButton = icon->GetOrAdd<LongPressEventTrigger>();
   ItemButton->onLongPress.Add(this, [this] { OnItemLongPressedAction(); });
   if (const Ref<Button> button = icon->Get<Button>()) button->onClick.Add(this, [this] { OnItemClickedAction(); });
 }

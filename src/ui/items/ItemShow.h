@@ -13,7 +13,7 @@ class ItemShow : public BaseListViewItem, public IItemShowView {
   List<Ref<Node>> hideWhenEnglish;
   Ref<Text> viewNum, viewName, viewDec, vItemLevel;
   Ref<Image> selectImg, viewIcon, HeroIcon, ItemBG, HeroBg;
-  Ref<ItemPressTrigger> ItemButton;
+  Ref<LongPressEventTrigger> ItemButton;
   Ref<Button> ViewButton;
   Ref<Node> VItemLevelGameObject;
   Ref<Text> ItemIconHead;
@@ -43,7 +43,7 @@ class ItemShow : public BaseListViewItem, public IItemShowView {
   Ref<Text> GetItemLevelText() override { return vItemLevel; }
   Ref<Node> GetItemLevelGameObject() override { return VItemLevelGameObject; }
   Ref<Button> GetItemActionButton() override { return ViewButton; }
-  Ref<ItemPressTrigger> GetLongPressEventTrigger() override { return ItemButton; }
+  Ref<LongPressEventTrigger> GetLongPressEventTrigger() override { return ItemButton; }
   Ref<Node> GetEquipStrenthText() override { return EquipStrenthText; }
   Ref<Image> GetHeroSlectedImg() override { return {}; }
   Ref<Image> GetItemSelectedImg() override { return selectImg; }

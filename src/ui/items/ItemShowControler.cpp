@@ -1,4 +1,5 @@
 #include "ui/items/ItemShowControler.h"
+#include "ui/widgets/ColorUtils.h"
 
 #include "assets/AC_UI.h"
 #include "common/text/Format.h"
@@ -14,11 +15,11 @@
 #include "player/GameSettingManager.h"
 #include "protocol/app/Language.h"
 #include "protocol/items/Items.h"
+#include "ui/framework/PointerHelpers.h"
 #include "ui/helpers/Icons.h"
 #include "ui/helpers/ItemCounts.h"
 #include "ui/helpers/Navigation.h"
 #include "ui/items/IItemShowView.h"
-#include "ui/items/ItemPressTrigger.h"
 #include "ui/localisation/LanguageManager.h"
 
 namespace game {
@@ -63,7 +64,7 @@ Ptr<ItemShowControler> ItemShowControler::SetItemUUID(int64_t uuid) {
 Ptr<ItemShowControler> ItemShowControler::ShowItemToView(IItemShowView& view) {
   view_ = &view;
   viewLife_ = Owner(view.GetTransform()).Lifetime();
-  if (const Ref<ItemPressTrigger> trigger = view.GetLongPressEventTrigger())
+  if (const Ref<LongPressEventTrigger> trigger = view.GetLongPressEventTrigger())
     trigger->BothClick = view.IsClickShowDetail();
   view.TryInitView();
   ShowItem(ConfigID);
@@ -92,7 +93,7 @@ void ItemShowControler::ShowItem(int configID) {
   if (heroFrame) heroFrame->SetSprite(UIUtils::GetItemIconBgByQuatity(row.Grade, UIUtils::ItemIconType::ItemFrag));
   if (frame) frame->SetSprite(UIUtils::GetItemIconBgByQuatity(row.Grade, UIUtils::ItemIconType::Item));
   if (const Ref<Text> name = view.GetItemNameText())
-    name->SetText(UIUtils::WithGradeColor(ToLanguage(row.NameId), row.Grade));
+    name->SetText(ColorUtils::withColor(ToLanguage(row.NameId), row.Grade));
   if (const Ref<Text> count = view.GetItemNumText()) {
     count->SetText(itemNum_ < 1 ? std::string() : UIUtils::GetItemNumStringByConfigId(configID, itemNum_));
   }
@@ -125,7 +126,7 @@ void ItemShowControler::ShowItem(int configID) {
       own->SetSprite(AC_UI::GetAssetFromUI<Sprite>(kButtonMask));
     }
   }
-  if (const Ref<ItemPressTrigger> trigger = view.GetLongPressEventTrigger()) {
+  if (const Ref<LongPressEventTrigger> trigger = view.GetLongPressEventTrigger()) {
     trigger->onLongPress.Clear();
     trigger->onLongPress.Add(trigger, [self = Self(), id = ConfigID] {
       if (self->IsShowTips) UIUtils::OpenItemDetailWindow(id, false);

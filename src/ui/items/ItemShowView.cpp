@@ -9,7 +9,7 @@
 #include "engine/text/Text.h"
 #include "engine/text/TextEffects.h"
 #include "ui/effects/UISpecialEffect.h"
-#include "ui/items/ItemPressTrigger.h"
+#include "ui/framework/PointerHelpers.h"
 #include "ui/items/ItemShowControler.h"
 
 namespace game {

@@ -15,7 +15,7 @@ class ItemShowView : public Component, public IItemShowView {
   Ref<Image> vNomalItemImg, vNomalItemImgBG, vHeroItemImg, vHeroItemImgBG;
   Ref<Node> VItemLevelGameObject;
   Ref<Button> vItemActionButton;
-  Ref<ItemPressTrigger> vLongPressEventTrigger;
+  Ref<LongPressEventTrigger> vLongPressEventTrigger;
   Ref<Image> BgEffect, ItemSelect, HeroSelect;
   /// A label and its banner over the icon; made at initialisation when the template has none.
   Ref<Text> ItemIconHead;
@@ -40,7 +40,7 @@ class ItemShowView : public Component, public IItemShowView {
   Ref<Text> GetItemLevelText() override { return vItemLevel; }
   Ref<Node> GetItemLevelGameObject() override { return VItemLevelGameObject; }
   Ref<Button> GetItemActionButton() override { return vItemActionButton; }
-  Ref<ItemPressTrigger> GetLongPressEventTrigger() override { return vLongPressEventTrigger; }
+  Ref<LongPressEventTrigger> GetLongPressEventTrigger() override { return vLongPressEventTrigger; }
   Ref<Node> GetEquipStrenthText() override { return EquipStrenthText; }
   Ref<Image> GetHeroSlectedImg() override { return HeroSelect; }
   Ref<Image> GetItemSelectedImg() override { return ItemSelect; }

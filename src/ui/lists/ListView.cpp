@@ -11,16 +11,6 @@ constexpr float kStopSpeed = 0.03f;
 constexpr float kDecay = 0.8f;
 constexpr float kDragFactor = 0.8f;
 
-// Every component that lists an action of that name hears it; none needs to.
-void SendMessage(Ref<Node> target, std::string_view message) {
-  for (size_t i = 0; target && i < target->RawComponents().size(); ++i) {
-    Component& component = *target->RawComponents()[i];
-    if (const ActionEntry* action = component.Type().FindAction(message)) {
-      Guard(message, [&] { action->call(component, {}); });
-    }
-  }
-}
-
 }  // namespace
 
 COMPONENT(BaseListViewItem, Component, OPTIONAL(LineCount, ItemWidth, ItemHeight, drag));
@@ -51,7 +41,7 @@ void ListView::VirtualItem::Realize() {
 void ListView::VirtualItem::Virtualize() {
   if (!IsRealized) return;
   if (CurContent) {
-    SendMessage(CurContent, VirtualizeMessage);
+    CurContent->SendMessage(VirtualizeMessage);
     Pool->Release(CurContent);
   }
   CurContent = {};

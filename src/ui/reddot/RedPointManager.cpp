@@ -21,6 +21,7 @@
 #include "shop/recharge/MonthCardManager.h"
 #include "social/chat/ChatManager.h"
 #include "social/mail/MailManager.h"
+#include "ui/helpers/Unlocks.h"
 #include "ui/reddot/RedPointTypeUtils.h"
 
 namespace game {
@@ -198,9 +199,8 @@ RedPointData& RedPointManager::GetOrCreatePointData(int32_t type) {
 }
 
 bool RedPointManager::ActivityUnlocked(int activityId) const {
-  if (!ToActivityDefine(activityId)) return false;
-  // TODO(events): UIUtils::AnalysisAllUnlockLevel(row, "") once unlock rules can read the player's progress
-  return false;
+  const auto row = ToActivityDefine(activityId);
+  return row && UIUtils::AnalysisAllUnlockLevel(*row, nullptr);
 }
 
 bool RedPointManager::ActivityTableTest(int panelType) const {

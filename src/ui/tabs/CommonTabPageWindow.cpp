@@ -4,6 +4,7 @@
 #include "common/text/Parse.h"
 #include "engine/scene/Reflect.h"
 #include "engine/text/Text.h"
+#include "ui/helpers/Dialogs.h"
 #include "ui/localisation/LanguageManager.h"
 #include "ui/tabs/TabPageWindowButton.h"
 
@@ -172,10 +173,7 @@ bool CommonTabPageWindow::CurrentPageIsAllowExit() const {
   return true;
 }
 
-void CommonTabPageWindow::ShowRefusalTip() const {
-  // TODO(ui): UIUtils::SimpleTips(ToLanguage(kCannotLeavePage), 0.6f, 1.2f) once the floating tips are in
-  Log::Info("{}", ToLanguage(kCannotLeavePage));
-}
+void CommonTabPageWindow::ShowRefusalTip() const { UIUtils::SimpleTips(ToLanguage(kCannotLeavePage)); }
 
 // ---- Look
 

@@ -9,6 +9,7 @@
 #include "config/store/TableLoaderExtension.h"
 #include "engine/scene/Reflect.h"
 #include "engine/text/Text.h"
+#include "events/activities/ActivityManager.h"
 #include "ui/framework/UIManager.h"
 #include "ui/localisation/LanguageManager.h"
 #include "ui/tabs/CommonTabPageWindow.h"
@@ -27,10 +28,6 @@ struct Hub {
   Event<> onRegistsChange;
 };
 Resettable<Hub> hub;
-
-// TODO(events): UIUtils::CheckActivityIsOpen(id), which asks ActivityManager whether the activity runs now. Until
-// activities report their state, one counts as open while the table has its row.
-bool CheckActivityIsOpen(int id) { return id == 10086 || static_cast<bool>(ToActivityDefine(id)); }
 
 bool IsCbtLocked(int activityId) {
   if (!AppSettings::IsInited() || !AppSettings::Value()->KoreanCbt) return false;
@@ -56,6 +53,7 @@ List<TabPageHub::Register>& TabPageHub::HotRegisters() { return hub->hotRegister
 Event<>& TabPageHub::onRegistsChange() { return hub->onRegistsChange; }
 const List<TabPageHub::Register>& TabPageHub::Registers() { return hub->registers; }
 
+// TODO(app): the start-up task "TabPageHub" calls this after the tables and the language are ready
 void TabPageHub::Init() {
   List<Register> registers;
   for (const auto row : TableLoader::Config().Activity()) {
@@ -131,7 +129,8 @@ void TabPageHub::AddPagesFromHub(Ref<CommonTabPageWindow> win) {
 }
 
 bool TabPageHub::IsOpen(int pageCode, TabCaseCodeEnum caseCode) {
-  return CheckActivityIsOpen(caseCode == TabCaseCodeEnum::WeeklyGoal ? BusinessActivity::SevenDayCode : pageCode);
+  return ActivityManager::CheckActivityIsOpen(caseCode == TabCaseCodeEnum::WeeklyGoal ? BusinessActivity::SevenDayCode
+                                                                                      : pageCode);
 }
 
 int TabPageHub::GetRedPoint(int pageCode, TabCaseCodeEnum caseCode) {

@@ -9,6 +9,7 @@
 #include "engine/scene/Reflect.h"
 #include "engine/text/InputField.h"
 #include "engine/text/Text.h"
+#include "ui/helpers/Dialogs.h"
 #include "ui/localisation/LanguageManager.h"
 
 namespace game {
@@ -75,8 +76,7 @@ void NumInputSlider::OnInpuFieldValueChange(std::string s) {
     Num.SetValue(*typed);
     return;
   }
-  // TODO(ui): UIUtils::SimpleTips(ToLanguage(kNotANumber), 0.6f, 1.2f) once the floating tips are in
-  Log::Info("{}", ToLanguage(kNotANumber));
+  UIUtils::SimpleTips(ToLanguage(kNotANumber));
   Num.SetValue(DefaultValue);
 }
 

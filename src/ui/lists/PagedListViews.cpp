@@ -1,0 +1,351 @@
+#include "ui/lists/PagedListViews.h"
+
+#include "engine/scene/Reflect.h"
+#include "engine/scene/Time.h"
+#include "ui/framework/PointerHelpers.h"
+
+namespace game {
+namespace {
+
+constexpr float kMeasureStep = 100;
+constexpr float kConstantBraking = 2000;
+
+float FrameTime() { return Time::Delta(); }
+
+// The template's world shift per unit of its anchored position, measured once by moving it.
+float MeasureWorldPerUI(Node& model) {
+  const float before = model.Position().x;
+  model.SetAnchoredPosition(model.AnchoredPosition() + Vec2(kMeasureStep, 0));
+  return (model.Position().x - before) / kMeasureStep;
+}
+
+Ref<Node> CopyOf(Node& model) {
+  const Ref<Node> copy = model.Instantiate(model.Parent());
+  copy->SetPosition(model.Position());
+  copy->SetLocalScale(model.LocalScale());
+  copy->SetActive(true);
+  return copy;
+}
+
+}  // namespace
+
+COMPONENT(HListViewItem, Component, OPTIONAL(HListView));
+COMPONENT(VListViewItem, Component, OPTIONAL(VListView));
+COMPONENT(HListView, Component, FIELDS(TouchablePanel, ListViewRectTransform, ListViewItem),
+          OPTIONAL(ItemWidth, autoMoveFactor, AutoFit, Speed, sliderChangePageNum), ACTIONS(PageNext, PagePrev));
+COMPONENT(VLlistView, Component, FIELDS(TouchablePanel, ListViewRectTransform, ListViewItem),
+          OPTIONAL(ItemWidth, autoMoveFactor, staticSpeed, dynamicFactor, TestPos, AutoFit, Speed),
+          ACTIONS(PageNext, PagePrev));
+
+// ---- Items
+
+void HListViewItem::SetData(int) {}
+
+void HListViewItem::RefreshData(int index, bool init) {
+  if (init) {
+    SetData(index);
+  } else if (index != _oldId) {
+    SetData(index);
+    _oldId = index;
+  }
+}
+
+void HListViewItem::SetPos(float x) {
+  node->SetAnchoredPosition({HListView->InitModPosition.x + x, HListView->InitModPosition.y});
+}
+
+void HListViewItem::Hide() { SetActive(false); }
+void HListViewItem::Show() { SetActive(true); }
+
+void VListViewItem::SetData(int) {}
+
+void VListViewItem::RefreshData(int index, bool init) {
+  if (init) {
+    SetData(index);
+  } else if (index != _oldId) {
+    SetData(index);
+    _oldId = index;
+  }
+}
+
+void VListViewItem::SetPos(float x) {
+  node->SetAnchoredPosition({VListView->InitModPosition.x, VListView->InitModPosition.y - x});
+}
+
+void VListViewItem::Hide() { SetActive(false); }
+void VListViewItem::Show() { SetActive(true); }
+
+// ---- HListView
+
+float HListView::GetPortWidth() { return ListViewRectTransform->LocalRect().width; }
+float HListView::GetItemWidth() { return ListViewItem->node->SizeDelta().x; }
+
+IHListViewItem* HListView::GetNewItem() { return CopyOf(*ListViewItem->node)->Get<HListViewItem>().Get(); }
+
+void HListView::RemoveItem(IHListViewItem* item) {
+  if (auto* page = dynamic_cast<HListViewItem*>(item)) page->node->Destroy();
+}
+
+void HListView::OnFirstFrame() {
+  ListViewItem->SetActive(false);
+  InitModPosition = ListViewItem->node->AnchoredPosition();
+}
+
+void HListView::EnsureController() {
+  if (!_hCtr) _hCtr = std::make_unique<HListViewControler<int>>(this);
+}
+
+void HListView::UpdateList(const List<int>& indexList) {
+  EnsureController();
+  _hCtr->UpdateList(indexList.Count());
+}
+
+void HListView::UpdateCount(int count) {
+  EnsureController();
+  for (IHListViewItem* item : _hCtr->Items()) item->resetOldId();
+  _hCtr->UpdateList(count);
+}
+
+void HListView::SetInIndex(int value) {
+  _inIndex = value;
+  if (value != _oldIndex) {
+    const int old = _oldIndex;
+    ListenersFacecade.ForEach([&](IHListViewListener& listener) { listener.OnIndexChange(old, value); });
+    if (OnIndexChangeAction) OnIndexChangeAction(value);
+  }
+  _oldIndex = value;
+}
+
+void HListView::PageNext() { ToggleToIndex(InIndex() + 1); }
+void HListView::PagePrev() { ToggleToIndex(InIndex() - 1); }
+int HListView::GetItemCount() const { return _hCtr ? _hCtr->GetListDataCount() : 0; }
+
+float HListView::GetWorldPerUI() {
+  if (_ui2World == 0) _ui2World = MeasureWorldPerUI(*ListViewItem->node);
+  return _ui2World;
+}
+
+void HListView::ToggleToIndex(int index) {
+  if (!_hCtr || index < 0 || index >= GetItemCount()) return;
+  SetInIndex(index);
+  AimPos = _hCtr->GetPosByIndex(index);
+  _oldPos = AimPos + 0.01;
+}
+
+void HListView::ToggleToIndexQuik(int index) {
+  if (!_hCtr || index < 0 || index >= GetItemCount()) return;
+  SetInIndex(index);
+  _hCtr->SetPos(_hCtr->GetPosByIndex(index));
+}
+
+void HListView::ToggleToPersent(float per) {
+  if (_hCtr) AimPos = -(_hCtr->GetMaxLength() * per);
+}
+
+int HListView::NearestIndex(bool limited) const {
+  const float width = const_cast<HListView*>(this)->GetItemWidth();
+  if (width == 0) return 0;
+  const int index = TruncateToInt((width / 2 - _hCtr->Pos()) / width);
+  return limited ? std::clamp(index, 0, std::max(0, GetItemCount() - 1)) : index;
+}
+
+int HListView::GetInIndexByPos() const { return _hCtr ? NearestIndex(true) : 0; }
+
+void HListView::OnSlider(float num) {
+  if (std::abs(num) < sliderChangePageNum) return;
+  if (num < 0) {
+    PageNext();
+  } else {
+    PagePrev();
+  }
+}
+
+void HListView::OnUpdate() {
+  if (!_hCtr) return;
+  if (_oldPos != AimPos) {
+    _oldPos = AimPos;
+    _moveState = MoveState::ControleByAim;
+  }
+  const bool touched = TouchablePanel->OnTouched;
+  double pos = _hCtr->Pos();
+  if (!_isLastFramTouched && touched) {
+    _moveState = MoveState::ControleByTouch;
+    _startTouchPos = pos;
+  } else if (_isLastFramTouched && !touched) {
+    _moveState = MoveState::ControleBySpeed;
+    if (AutoFit) {
+      SetInIndex(NearestIndex(true));
+      AimPos = _hCtr->GetPosByIndex(_inIndex);
+      _oldPos = AimPos;
+      _moveState = MoveState::ControleByAim;
+    }
+    OnSlider(pos - _startTouchPos);
+  }
+  _isLastFramTouched = touched;
+  const float dt = FrameTime();
+  switch (_moveState) {
+    case MoveState::ControleBySpeed: {
+      pos += _touchMoveSpeed * dt;
+      const double lost = _touchMoveSpeed * autoMoveFactor;
+      _touchMoveSpeed -= lost;
+      if (lost * _touchMoveSpeed < 0) _moveState = MoveState::InStatic;
+      break;
+    }
+    case MoveState::ControleByAim: {
+      if (std::abs(AimPos - pos) <= 1) {
+        pos = AimPos;
+        _moveState = MoveState::InStatic;
+      } else {
+        const double step = (AimPos - pos) * dt * Speed;
+        pos = std::abs(step) >= std::abs(AimPos - pos) ? AimPos : pos + step;
+      }
+      break;
+    }
+    case MoveState::ControleByTouch:
+      pos = _startTouchPos + (TouchablePanel->InTouchPos.x - TouchablePanel->TouchDownPos.x) / GetWorldPerUI();
+      if (dt > 0) _touchMoveSpeed = (pos - _lastFramePos) / dt;
+      break;
+    default: break;
+  }
+  pos = std::clamp(pos, _hCtr->GetEndPos(), 0.0);
+  if (pos != _hCtr->Pos()) _hCtr->SetPos(pos);
+  _lastFramePos = pos;
+}
+
+// ---- VLlistView
+
+float VLlistView::GetPortWidth() { return ListViewRectTransform->SizeDelta().y; }
+float VLlistView::GetItemWidth() { return ListViewItem->node->SizeDelta().y; }
+
+IHListViewItem* VLlistView::GetNewItem() { return CopyOf(*ListViewItem->node)->Get<VListViewItem>().Get(); }
+
+void VLlistView::RemoveItem(IHListViewItem* item) {
+  if (auto* row = dynamic_cast<VListViewItem*>(item)) row->node->Destroy();
+}
+
+void VLlistView::OnFirstFrame() {
+  ListViewItem->SetActive(false);
+  InitModPosition = ListViewItem->node->AnchoredPosition();
+}
+
+void VLlistView::EnsureController() {
+  if (!_hCtr) _hCtr = std::make_unique<HListViewControler<int>>(this);
+}
+
+void VLlistView::UpdateList(const List<int>& indexList) {
+  EnsureController();
+  _hCtr->UpdateList(indexList.Count());
+}
+
+void VLlistView::UpdateCount(int count) {
+  EnsureController();
+  for (IHListViewItem* item : _hCtr->Items()) item->resetOldId();
+  _hCtr->UpdateList(count);
+}
+
+void VLlistView::SetInIndex(int value) {
+  _inIndex = value;
+  if (value != _oldIndex) {
+    const int old = _oldIndex;
+    ListenersFacecade.ForEach([&](IHListViewListener& listener) { listener.OnIndexChange(old, value); });
+  }
+  _oldIndex = value;
+}
+
+void VLlistView::PageNext() { ToggleToIndex(InIndex() + 1); }
+void VLlistView::PagePrev() { ToggleToIndex(InIndex() - 1); }
+int VLlistView::GetItemCount() const { return _hCtr ? _hCtr->GetListDataCount() : 0; }
+double VLlistView::GetPos() const { return _hCtr ? _hCtr->Pos() : 0; }
+double VLlistView::GetEndPos() const { return _hCtr ? _hCtr->GetEndPos() : 0; }
+
+float VLlistView::GetWorldPerUI() {
+  if (_ui2World == 0) _ui2World = MeasureWorldPerUI(*ListViewItem->node);
+  return _ui2World;
+}
+
+void VLlistView::ToggleToIndex(int index) {
+  if (!_hCtr || index < 0 || index >= GetItemCount()) return;
+  SetInIndex(index);
+  _oldPos = _hCtr->Pos();
+  AimPos = _hCtr->GetPosByIndex(index);
+}
+
+void VLlistView::ToggleToAtOnce(int index) {
+  if (!_hCtr || index < 0 || index >= GetItemCount()) return;
+  _hCtr->SetPos(_hCtr->GetPosByIndex(index));
+}
+
+int VLlistView::NearestIndex(bool limited) const {
+  const float height = const_cast<VLlistView*>(this)->GetItemWidth();
+  if (height == 0) return 0;
+  const int index = TruncateToInt((height / 2 - _hCtr->Pos()) / height);
+  return limited ? std::clamp(index, 0, std::max(0, GetItemCount() - 1)) : index;
+}
+
+void VLlistView::OnUpdate() {
+  if (!_hCtr) return;
+  SetInIndex(NearestIndex(false));
+  if (_oldPos != AimPos) {
+    _oldPos = AimPos;
+    _moveState = MoveState::ControleByAim;
+  }
+  const bool touched = TouchablePanel->OnTouched;
+  double pos = _hCtr->Pos();
+  if (!_isLastFramTouched && touched) {
+    _moveState = MoveState::ControleByTouch;
+    _startTouchPos = pos;
+  } else if (_isLastFramTouched && !touched) {
+    if (AutoFit && GetItemCount() > 0) {
+      AimPos = _hCtr->GetPosByIndex(NearestIndex(true));
+      _oldPos = AimPos;
+      _moveState = MoveState::ControleByAim;
+    } else {
+      _moveState = MoveState::ControleBySpeed;
+    }
+  }
+  if (_moveState != MoveState::ControleByTouch) {
+    if (pos > 0) {
+      AimPos = _oldPos = 0;
+      _moveState = MoveState::ControleByAim;
+    } else if (pos < _hCtr->GetEndPos()) {
+      AimPos = _oldPos = _hCtr->GetEndPos();
+      _moveState = MoveState::ControleByAim;
+    }
+  }
+  _isLastFramTouched = touched;
+  const float dt = FrameTime();
+  switch (_moveState) {
+    case MoveState::ControleBySpeed: {
+      pos += _touchMoveSpeed * dt;
+      const double braking = dynamicFactor ? -_touchMoveSpeed * autoMoveFactor
+                                           : (_touchMoveSpeed > 0 ? -kConstantBraking : kConstantBraking) * dt;
+      _touchMoveSpeed += braking;
+      if (braking * _touchMoveSpeed > 0 || std::abs(_touchMoveSpeed) < staticSpeed) {
+        AimPos = _oldPos = pos;
+        _moveState = MoveState::InStatic;
+      }
+      break;
+    }
+    case MoveState::ControleByAim:
+      if (std::abs(AimPos - pos) <= 2) {
+        pos = AimPos;
+        _moveState = MoveState::InStatic;
+      } else {
+        pos += (AimPos - pos) * dt * Speed;
+      }
+      break;
+    case MoveState::ControleByTouch:
+      pos = _startTouchPos + (TouchablePanel->TouchDownPos.y - TouchablePanel->InTouchPos.y) / GetWorldPerUI();
+      if (dt > 0) _touchMoveSpeed = (pos - _lastFramePos) / dt;
+      break;
+    default: break;
+  }
+  if (pos != _hCtr->Pos()) _hCtr->SetPos(pos);
+  _lastFramePos = pos;
+  if (_lastState != MoveState::InStatic && _moveState == MoveState::InStatic) {
+    ActorListeners.TellAll(std::string("static"), this);
+  }
+  _lastState = _moveState;
+}
+
+}  // namespace game

@@ -1,0 +1,198 @@
+#pragma once
+
+#include <limits>
+
+#include "common/containers/ListenersFacecade.h"
+#include "common/flow/SimActor.h"
+#include "engine/scene/Component.h"
+#include "ui/lists/ActorListeners.h"
+#include "ui/lists/HListViewControler.h"
+
+namespace game {
+
+class HListView;
+class TouchablePanel;
+class VLlistView;
+
+enum class MoveState {
+  ControleByTouch = 0,
+  ControleByAim = 1,
+  ControleBySpeed = 2,
+  ContoleToSide = 3,
+  InStatic = 4,
+  ControleByIndex = 5
+};
+
+class IHListViewListener : public IListener {
+ public:
+  virtual void OnIndexChange(int oldIndex, int newIndex) = 0;
+};
+
+/// Base of the pages of an `HListView`; an override of `SetData` draws the entry of that index.
+class HListViewItem : public Component, public IHListViewItem {
+  REFLECTED;
+
+  Ref<game::HListView> HListView;
+
+  /// Its own rectangle.
+  Ref<Node> RectTransform() const { return node; }
+  virtual void SetData(int index);
+  void RefreshData(int index, bool init) override;
+  void InitRefresh() override {}
+  void SetPos(float x) override;
+  void Hide() override;
+  void Show() override;
+  void resetOldId() override { _oldId = -1; }
+  void DoSomeThing(int) override {}
+
+ private:
+  int _oldId = -1;
+};
+
+/// Base of the rows of a `VLlistView`.
+class VListViewItem : public Component, public IHListViewItem {
+  REFLECTED;
+
+  Ref<VLlistView> VListView;
+
+  Ref<Node> RectTransform() const { return node; }
+  virtual void SetData(int index);
+  void RefreshData(int index, bool init) override;
+  void InitRefresh() override {}
+  void SetPos(float x) override;
+  void Hide() override;
+  void Show() override;
+  void resetOldId() override { _oldId = -1; }
+  void DoSomeThing(int) override {}
+
+ private:
+  int _oldId = -1;
+};
+
+/// A horizontal pager that follows the finger and snaps to whole pages.
+class HListView : public Component, public IHListView {
+  REFLECTED;
+
+  ListenersFacecade<IHListViewListener> ListenersFacecade;
+  Ref<game::TouchablePanel> TouchablePanel;
+  float ItemWidth = 0;
+  Ref<Node> ListViewRectTransform;
+  Ref<HListViewItem> ListViewItem;
+  float autoMoveFactor = 0.1f;
+  Callback<void(int)> OnIndexChangeAction;
+  bool AutoFit = false;
+  Vec2 InitModPosition{0};
+  double AimPos = 0;
+  float Speed = 10;
+  /// A swipe at least this long turns one page; none is, unless a template says otherwise.
+  float sliderChangePageNum = std::numeric_limits<float>::max();
+
+  float GetPortWidth() override;
+  IHListViewItem* GetNewItem() override;
+  void RemoveItem(IHListViewItem* item) override;
+  float GetItemWidth() override;
+
+  void UpdateList(const List<int>& indexList);
+  void UpdateCount(int count);
+  int InIndex() const { return _inIndex; }
+  void SetInIndex(int value);
+  void PageNext();
+  void PagePrev();
+  int GetItemCount() const;
+  float GetWorldPerUI();
+  void ToggleToPos(float) {}
+  void ToggleToIndex(int index);
+  void ToggleToIndexQuik(int index);
+  void ToggleToPersent(float per);
+  int GetInIndexByPos() const;
+  void OnSlider(float num);
+  MoveState GetMoveState() const { return _moveState; }
+  HListViewControler<int>* Controller() { return _hCtr.get(); }
+
+ protected:
+  void OnFirstFrame() override;
+
+ private:
+  void OnUpdate() override;
+  void EnsureController();
+  int NearestIndex(bool limited) const;
+
+  std::unique_ptr<HListViewControler<int>> _hCtr;
+  int _inIndex = 0;
+  int _oldIndex = -1;
+  double _oldPos = 0;
+  bool _isLastFramTouched = false;
+  double _startTouchPos = 0;
+  double _lastFramePos = 0;
+  double _touchMoveSpeed = 0;
+  MoveState _moveState = MoveState::InStatic;
+  float _ui2World = 0;
+};
+
+/// A vertical list that follows the finger, coasts, springs back at both ends and tells its actors "static" whenever
+/// it comes to rest.
+class VLlistView : public Component, public IHListView, public ISimActor {
+  REFLECTED;
+
+  ListenersFacecade<IHListViewListener> ListenersFacecade;
+  Ref<game::TouchablePanel> TouchablePanel;
+  float ItemWidth = 0;
+  Ref<Node> ListViewRectTransform;
+  Ref<VListViewItem> ListViewItem;
+  float autoMoveFactor = 0.1f;
+  /// Coasting ends below this speed.
+  float staticSpeed = 10;
+  /// Brakes in proportion to the speed; else by a constant 2,000 units a second per second.
+  bool dynamicFactor = true;
+  float TestPos = 0;
+  bool AutoFit = false;
+  Vec2 InitModPosition{0};
+  double AimPos = 0;
+  float Speed = 10;
+  game::ActorListeners ActorListeners;
+
+  float GetPortWidth() override;
+  IHListViewItem* GetNewItem() override;
+  void RemoveItem(IHListViewItem* item) override;
+  float GetItemWidth() override;
+  void Tell(const std::any&, ISimActor*) override {}
+
+  void UpdateList(const List<int>& indexList);
+  void UpdateCount(int count);
+  int InIndex() const { return _inIndex; }
+  void SetInIndex(int value);
+  void PageNext();
+  void PagePrev();
+  int GetItemCount() const;
+  float GetWorldPerUI();
+  void ToggleToPos(float) {}
+  void ToggleToIndex(int index);
+  void ToggleToAtOnce(int index);
+  double GetPos() const;
+  double GetEndPos() const;
+  MoveState GetMoveState() const { return _moveState; }
+  void OnStaticIn() {}
+  HListViewControler<int>* Controller() { return _hCtr.get(); }
+
+ protected:
+  void OnFirstFrame() override;
+
+ private:
+  void OnUpdate() override;
+  void EnsureController();
+  int NearestIndex(bool limited) const;
+
+  std::unique_ptr<HListViewControler<int>> _hCtr;
+  int _inIndex = 0;
+  int _oldIndex = -1;
+  double _oldPos = 0;
+  bool _isLastFramTouched = false;
+  double _startTouchPos = 0;
+  double _lastFramePos = 0;
+  double _touchMoveSpeed = 0;
+  MoveState _moveState = MoveState::InStatic;
+  MoveState _lastState = MoveState::ControleByTouch;
+  float _ui2World = 0;
+};
+
+}  // namespace game
