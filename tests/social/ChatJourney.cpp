@@ -5,6 +5,8 @@
 #include "social/chat/ChatManager.h"
 #include "support/journey/SandboxClientTest.h"
 #include "ui/localisation/LanguageManager.h"
+#include "ui/reddot/RedPointManager.h"
+#include "ui/reddot/RedPointTypeUtils.h"
 
 namespace game {
 namespace {
@@ -31,6 +33,8 @@ TEST_F(ChatJourney, TheHistoryArrivesAtLogInAndALineSentComesBack) {
   LogIn();
   ASSERT_EQ(Chat().sysMsgList.size(), 1u);  // the herald's welcome
   EXPECT_FALSE(Chat().systemFlag);          // a history marks nothing unread
+  RedPointManager& badges = *GameDocument::Instance()->RedPointManager;
+  EXPECT_FALSE(badges.GetRedPointEnable(RedPointTypeUtils::TalkBtn));
 
   int filed = 0, worldLines = 0;
   Chat().OnChatAction.Add(kNoOwner, [&] { ++filed; });
@@ -40,6 +44,7 @@ TEST_F(ChatJourney, TheHistoryArrivesAtLogInAndALineSentComesBack) {
   EXPECT_EQ(Texts(Chat().worldChatMsgList), std::vector<std::string>{"Well met, neighbours [smile]"});
   EXPECT_EQ(Chat().worldChatMsgList.back()->Player->Name, "Ann");
   EXPECT_TRUE(Chat().worldFlag);  // no chat window is open
+  EXPECT_TRUE(badges.GetRedPointEnable(RedPointTypeUtils::TalkBtn));
   EXPECT_EQ(filed, 1);
   EXPECT_EQ(worldLines, 1);
   EXPECT_FLOAT_EQ(static_cast<float>(Chat().currSendTime), static_cast<float>(Chat().worldSendTime));

@@ -2,6 +2,8 @@
 #include "protocol/social/Mail.h"
 #include "social/mail/MailManager.h"
 #include "support/journey/SandboxClientTest.h"
+#include "ui/reddot/RedPointManager.h"
+#include "ui/reddot/RedPointTypeUtils.h"
 
 namespace game {
 namespace {
@@ -38,6 +40,8 @@ TEST_F(MailJourney, TheMailboxArrivesAtLogInAndAttachmentsAreCollectedOnce) {
   EXPECT_EQ(Mail().CountMails(0), 1);
   EXPECT_EQ(Mail().ShowMailCount(), 1);
   EXPECT_TRUE(MailManager::IsReceivable(*welcome));
+  RedPointManager& badges = *GameDocument::Instance()->RedPointManager;
+  EXPECT_TRUE(badges.GetRedPointEnable(RedPointTypeUtils::MailMainBtn));
   EXPECT_EQ(Pairs(Mail().GetMailItems(kSystemTab)), (List<std::pair<int, int>>{{10, 200}, {13, 1000}}));
 
   int changes = 0;
@@ -45,6 +49,7 @@ TEST_F(MailJourney, TheMailboxArrivesAtLogInAndAttachmentsAreCollectedOnce) {
   EXPECT_TRUE(Await(Mail().RecieveMail(welcome->Eid)));
   EXPECT_EQ(Mail().GetMailByID(welcome->Eid)->Receive, 1);
   EXPECT_EQ(changes, 1);
+  EXPECT_FALSE(badges.GetRedPointEnable(RedPointTypeUtils::MailMainBtn));  // collecting reads it
   EXPECT_TRUE(Mail().GetMailItems(kSystemTab).empty());
   // Collected already: the server changes nothing, and nothing is received.
   EXPECT_FALSE(Await(Mail().OneKeyRecieved(kSystemTab)));
