@@ -42,11 +42,18 @@ TEST_F(EmojiTextJourney, LinksAreColouredAndCountFromTheirShownText) {
   EXPECT_FLOAT_EQ(link.boxes[0].x, label->CharacterBox(15).x);
   EXPECT_FALSE(DrawsAtlas(*label));
 
-  // Plain text is left as the text element draws it.
-  label->SetText("[nokey] stays, and so does [smile with words]");
+  // Plain text is drawn as the text element draws it.
+  const std::string plain = "[nokey] stays, and so does [smile with words]";
+  label->SetText(plain);
+  const Ref<Text> twin = InstantiateXml(R"(<Text fontSize="28" width="520"/>)", label->node->Parent())->Get<Text>();
+  twin->SetText(plain);
   Frame();
   EXPECT_TRUE(label->EmojiCharacters().empty());
   EXPECT_TRUE(label->HrefInfos().empty());
+  ASSERT_EQ(label->CurrentMesh().vertices.size(), twin->CurrentMesh().vertices.size());
+  for (size_t i = 0; i < twin->CurrentMesh().vertices.size(); ++i) {
+    EXPECT_EQ(label->CurrentMesh().vertices[i].uv, twin->CurrentMesh().vertices[i].uv) << i;
+  }
 }
 
 TEST_F(EmojiTextJourney, AnEmojiTakesOneSquareAndLinksAfterItFollowTheDrawnCharacters) {
