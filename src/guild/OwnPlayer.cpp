@@ -1,23 +1,15 @@
 #include "guild/OwnPlayer.h"
 
+#include "guild/GangManager.h"
 #include "network/GameDocument.h"
-
-#if __has_include("player/PlayerManager.h")
-#include "player/PlayerManager.h"
-#define GAME_HAS_PLAYER_MANAGER 1
-#endif
 
 namespace game {
 
+// TODO(player): PlayerManager.mPlayerData, which is the same record object
 Ptr<PlayerData> OwnPlayerData() {
-#ifdef GAME_HAS_PLAYER_MANAGER
   const Ref<GameDocument> document = GameDocument::Instance();
-  if (!document || !document->PlayerManager) return nullptr;
-  return document->PlayerManager->mPlayerData;
-#else
-  // TODO(player): PlayerManager's mPlayerData
-  return nullptr;
-#endif
+  if (!document || !document->GangManager) return nullptr;
+  return document->GangManager->playerRecord;
 }
 
 }  // namespace game

@@ -88,7 +88,8 @@ TEST_F(GuildJourney, FoundingAGuildFillsItsStateAndQuittingEmptiesIt) {
   EXPECT_EQ(Gang().memberList.size(), 1u);
   EXPECT_GT(Gang().memberRefreshTime, 0);
   // Never the player, whom the record names.
-  if (OwnPlayerData()) EXPECT_TRUE(Gang().GetGangMailLists().empty());
+  EXPECT_TRUE(Gang().GetGangMailLists().empty());
+  EXPECT_EQ(Gang().GangName(), "Oak Shield");
 
   const auto main = Await(Gang().GangMain());
   ASSERT_TRUE(main);
@@ -106,7 +107,9 @@ TEST_F(GuildJourney, FoundingAGuildFillsItsStateAndQuittingEmptiesIt) {
   EXPECT_TRUE(Gang().memberList.empty());
   EXPECT_EQ(Gang().GetGangDuty(), 0);
   EXPECT_TRUE(GameDocument::Instance()->ChatManager->gangMsgList.empty());
-  if (const auto player = OwnPlayerData()) EXPECT_EQ(player->GangId, 0);
+  ASSERT_TRUE(OwnPlayerData());
+  EXPECT_EQ(OwnPlayerData()->GangId, 0);
+  EXPECT_EQ(Gang().GangName(), "No guild");
   server->Withhold<CS_GangQuit>();
   EXPECT_FALSE(Await(Gang().GangQuit()));
 }

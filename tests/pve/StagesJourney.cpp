@@ -115,7 +115,8 @@ TEST_F(StagesJourney, OnlyALoadedArmyOfALoggedInPlayerIsSaved) {
   LogIn();
   Stages().SetArmy(New<ArmyInfoOne>(ArmyInfoOne{.ArmyInfo = {Group(2, 103)}}));
   Stages().Save();
-  if (OwnPlayerData()) EXPECT_EQ(Preferences::GetString(key), BreakThroughManager::ArmyToJson(*Stages().Army()));
+  EXPECT_EQ(Preferences::GetString(key), BreakThroughManager::ArmyToJson(*Stages().Army()));
+  EXPECT_TRUE(key.starts_with("BreakThrough_") && key.size() > 13);
 }
 
 TEST_F(StagesJourney, DialogsSeenAndTheReturnFromABattle) {
