@@ -159,6 +159,22 @@ TEST_F(MailJourney, SavingDeletingSendingAndTheBlockList) {
   EXPECT_FALSE(Await(Mail().SendMailsAsync("Lost", "", 4, {"Ann"})));
 }
 
+TEST_F(MailJourney, ReadingMarksAtOnceEvenWithoutALine) {
+  LogIn();
+  const auto welcome = Welcome();
+  ASSERT_TRUE(welcome);
+  Mail().ReadMail(4242);
+  Frame(2);
+  EXPECT_TRUE(Shows("This mail is no longer in your mailbox."));
+
+  ServerConnector::Close();
+  Frame(2);
+  Mail().ReadMail(welcome->Eid);
+  Frame(2);
+  EXPECT_EQ(welcome->State, 1);
+  EXPECT_TRUE(server->Received<CS_MailRead>().empty());
+}
+
 TEST_F(MailJourney, ALogOutWithARequestPendingIsSafe) {
   LogIn();
   const auto welcome = Welcome();
