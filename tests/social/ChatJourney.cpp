@@ -1,9 +1,11 @@
 #include "engine/scene/Time.h"
 #include "guild/GangManager.h"
 #include "network/GameDocument.h"
+#include "protocol/guild/Records.h"
 #include "protocol/social/Chat.h"
 #include "social/chat/ChatManager.h"
 #include "support/journey/SandboxClientTest.h"
+#include "ui/helpers/ChatLinks.h"
 #include "ui/localisation/LanguageManager.h"
 #include "ui/reddot/RedPointManager.h"
 #include "ui/reddot/RedPointTypeUtils.h"
@@ -109,6 +111,31 @@ TEST_F(ChatJourney, LinksAreExpandedOnArrivalAndOnlyDigitsAfterAnIMakeATextRefer
   Frame(2);
   EXPECT_EQ(Chat().worldChatMsgList.back()->Msg, "{a href=report|QUJD}" + ToLanguage(11137) + "{/a}");
   EXPECT_TRUE(server->Received<CS_PlayerChat>().back()->Link);
+}
+
+TEST_F(ChatJourney, SharedLinksAreConfirmedOnlyWhenTheServerAgrees) {
+  LogIn();
+  const UIUtils::ChatLink recruit = UIUtils::JoinGangHref(101, "Oak Shield");
+  EXPECT_FALSE(Await(UIUtils::SendToChat(recruit)));  // no guild of one's own
+  EXPECT_FALSE(Shows("Posted to the world channel."));
+
+  server->RunCommand("grant 10:500");
+  ASSERT_TRUE(Await(GameDocument::Instance()->GangManager->CreateGang(New<FlagData>(), "Oak Shield", "OAK", "")));
+  EXPECT_TRUE(Await(UIUtils::SendToChat(recruit)));
+  Frame(2);
+  EXPECT_TRUE(Shows("Posted to the world channel."));
+  EXPECT_EQ(Chat().worldChatMsgList.back()->Msg, "{a href=joinGang|101}Oak Shield seeks new lords. Join us!{/a}");
+
+  Advance(3s);  // the tip has gone
+  EXPECT_TRUE(Await(UIUtils::SendToChat(UIUtils::JoinTeamHref(7, kJoinGuild, 5000))));
+  Frame(2);
+  EXPECT_TRUE(Shows("The team was shared with your guild.")) << AllTexts();
+  EXPECT_EQ(Chat().gangMsgList.size(), 1u);
+
+  const auto lines = Chat().gangMsgList.size();
+  Await(UIUtils::SendTipsToChat(424242, {}));  // no such tip: nothing is sent
+  Frame(2);
+  EXPECT_EQ(Chat().gangMsgList.size(), lines);
 }
 
 TEST_F(ChatJourney, EachChannelKeepsItsOwnIntervalAndLastSend) {
