@@ -54,7 +54,7 @@ Ptr<GangBaseSideInfo> Side(Player& player, int index) {
 SC_GangMain& Own(Player& player) { return player.State<SC_GangMain>(); }
 bool HasGuild(Player& player) { return player.Data().GangId > 0 && Own(player).Gang; }
 
-SC_GangAllJoin List(Player& player, const CS_GangAllJoin& request) {
+SC_GangAllJoin Guilds(Player& player, const CS_GangAllJoin& request) {
   SC_GangAllJoin page;
   const int count = static_cast<int>(std::size(kOthers));
   const int first = std::clamp(request.Idx, 0, count);
@@ -136,7 +136,7 @@ void LogIn(Player& player) {
 
 SANDBOX_RULES(Guild) {
   rules.OnLogin(LogIn);
-  rules.On(List);
+  rules.On(Guilds);
   rules.On(Apply);
   rules.On(Create);
   rules.On(Main);
