@@ -4,6 +4,7 @@
 #include "assets/AC_CommonRes.h"
 #include "common/pool/GameObjectPool.h"
 #include "engine/scene/Reflect.h"
+#include "platform/PlatformSettings.h"
 
 namespace game {
 namespace {
@@ -16,12 +17,16 @@ Ref<AppSettings> loaded;
 
 RECORD(AppSettings::PlatformServerInfo,
        FIELDS(Descript, AccountServerUrl, LoginServerUrl, CustomerServiceUrl, CustomerServiceHtmlUrl, PayServiceUrl,
-              ClientId, ClientSecret, ZoneName, LogPurchase));
+              ClientId, ClientSecret, ZoneName, Salt, LogPurchase));
+RECORD(AppSettings::SdkSettings,
+       FIELDS(AliGameId, AliBridgeClass, MiAppId, MiAppKey, AdjustAppToken, NaverCafeId, NaverClientId,
+              NaverClientSecret, PackageName, StoreHost, ShareTitle, SharePictureUrl));
 RECORD(AppSettings::ConnectConfig,
        FIELDS(ContinueTryCount, ContinueTryInterval, EstimateDurationInSec, MaxStartReconnectCount));
 SETTINGS(AppSettings,
          FIELDS(GameId, AllPlatforms, CurrentPlatformIndex, PlatformAPISpinMode, PlatformAPIRequestTimeout,
                 SubmitSDKData, UploadUserData, ReportUserServer, ServerDisableTip),
+         OPTIONAL(TrustedCertificateFile, AntiAddictEnabled, Sdk),
          FIELDS(ConnectParameters, MsgTimeOutConfig, PingInternal, ShowMsgTimeoutTips, HideServerInfo,
                 MessageAwaitExceptionOverride, MessageLogBlocked, BuildEventMsgIdRelationship),
          FIELDS(InGameVersionCheck, VersionCheckInterval, PreloadConfig, PlayCG, EnterGameUseMask, QueryEnterBattle,
@@ -33,6 +38,7 @@ SETTINGS(AppSettings,
 void AppSettings::Init() {
   loaded = AC_CommonRes::GetAsset<AppSettings>(AC_CommonRes::Items::AppSettings);
   GameNetworkSetting::SetSetting(loaded.Get(), loaded);
+  PlatformSettings::ApplySdkSettings(*loaded);
   SelectPlatform(loaded->CurrentPlatformIndex);
   CityContainerSetting();
 }
@@ -42,7 +48,7 @@ Ref<AppSettings> AppSettings::Value() { return loaded; }
 
 void AppSettings::SelectPlatform(int index) {
   loaded->CurrentPlatform = loaded->AllPlatforms[index];
-  // TODO(platform): hand the set's client id, secret and four addresses to PlatformAPISetting
+  PlatformSettings::ApplyPlatform(*loaded);
 }
 
 void AppSettings::SelectInternalPlatform() { SelectPlatform(kInternalPlatform); }
