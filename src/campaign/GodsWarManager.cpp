@@ -3,6 +3,7 @@
 #include "config/campaign/GodsWar.h"
 #include "config/store/TableLoader.h"
 #include "config/store/TableLoaderExtension.h"
+#include "engine/tasks/Waits.h"
 #include "network/GameDocument.h"
 #include "network/ServerConnector.h"
 #include "protocol/MessageDispatcher.h"
@@ -18,20 +19,36 @@ REGISTER_MANAGER(GodsWarManager);
 namespace {
 
 constexpr std::string_view kWarMapWindow = "WarMapWindow";
+constexpr int32_t kOwnSide = 6;
+constexpr int32_t kNight = 4;
+// A buff of this type stops its unit (WAR_BUFF_STUMP_DOWN).
+constexpr int32_t kStopBuff = 15;
+constexpr int kEndTries = 5;
+
+bool SameRound(const Ptr<SC_GodsWarInfo>& a, const Ptr<SC_GodsWarInfo>& b) {
+  return a && b && a->Round == b->Round && a->TimeType == b->TimeType && a->ArmyType == b->ArmyType;
+}
 
 }  // namespace
 
 GodsWarManager::GodsWarManager() {
-  // TODO(campaign): load the campaign map data into mapDictionary and make the war state's lists
+  // TODO(campaign): load the campaign map data into mapDictionary
+  isWarBuffDirty = true;
   ShowChapterHand = false;
 }
 
 void GodsWarManager::AddListener(MessageDispatcher& d) {
   d.On<SC_GodsWarJindu>(this, &GodsWarManager::OnWarChapter);
+  d.On<SC_GodsWarAction>(this, &GodsWarManager::OnWarAction);
+  d.On<SC_GodsWarAreas>(this, &GodsWarManager::OnAreaInfos);
+  d.On<SC_GodsWarInfo>(this, &GodsWarManager::OnWarInfo);
   d.On<SC_GodsWarAddRound>(this, &GodsWarManager::OnRoundEnd);
   d.On<SC_GodsWarAuto>(this, &GodsWarManager::OnAutoChange);
+  d.On<SC_GodsWarEnd>(this, &GodsWarManager::OnEnd);
+  d.On<SC_GodsWarRepot>(this, &GodsWarManager::OnReports);
   d.On<SC_GodsWarRepeat>(this, &GodsWarManager::OnReconnected);
-  // TODO(campaign): the war's actions, areas, round state, end, reports, buffs and end handshake
+  d.On<SC_GodsWarBuffs>(this, &GodsWarManager::OnMapBuffsChange);
+  d.On<SC_GodsEndWait>(this, &GodsWarManager::OnWarEndWait);
 }
 
 // ---- Pushes
@@ -52,6 +69,142 @@ void GodsWarManager::OnAutoChange(const Ptr<SC_GodsWarAuto>& message) { warAuto 
 void GodsWarManager::OnReconnected(const Ptr<SC_GodsWarRepeat>& message) {
   ReconnectData = message;
   ChapterId = message ? message->InsId : 0;
+}
+
+void GodsWarManager::OnWarAction(const Ptr<SC_GodsWarAction>& message) {
+  if (message) AddToActionQueue(message->Gwa);
+}
+
+void GodsWarManager::OnAreaInfos(const Ptr<SC_GodsWarAreas>& message) {
+  if (!message) return;
+  for (const auto& area : message->Gwas) AddAreaToDic(area);
+}
+
+void GodsWarManager::OnWarInfo(const Ptr<SC_GodsWarInfo>& message) {
+  const bool same = SameRound(warInfo, message);
+  warInfo = message;
+  OnWarInfoChange.Raise(message);
+  if (!same) OnWarRoundChange.Raise(message);
+}
+
+void GodsWarManager::OnEnd(const Ptr<SC_GodsWarEnd>& message) {
+  Release();
+  OnWarEnd.Raise(message);
+}
+
+void GodsWarManager::OnReports(const Ptr<SC_GodsWarRepot>& message) {
+  if (!message) return;
+  for (const auto& report : message->Repots) reports.push_back(report);
+}
+
+void GodsWarManager::OnMapBuffsChange(const Ptr<SC_GodsWarBuffs>& message) {
+  godsWarBuffs = message;
+  isWarBuffDirty = true;
+}
+
+void GodsWarManager::OnWarEndWait(const Ptr<SC_GodsEndWait>& /*message*/) { FinishEndHandshake(); }
+
+Task<> GodsWarManager::FinishEndHandshake() {
+  while (!actionQueue.empty()) co_await NextFrame(this);
+  for (int tries = 0; tries < kEndTries; ++tries) {
+    const bool agreed = co_await WaitForEnd();
+    co_await NextFrame(this);
+    if (agreed) break;
+  }
+}
+
+// ---- The running war
+
+void GodsWarManager::AddToActionQueue(const Ptr<GodsWarAction>& action) {
+  if (action) actionQueue.push_back(action);
+}
+
+Ptr<GodsWarAction> GodsWarManager::GetNextAction() {
+  if (actionQueue.empty()) return nullptr;
+  const Ptr<GodsWarAction> next = actionQueue.front();
+  actionQueue.erase(actionQueue.begin());
+  return next;
+}
+
+void GodsWarManager::UpdateAreaToDictionary(const GodsWarAction& action) {
+  AddAreaToDic(action.Att);
+  AddAreaToDic(action.Def);
+}
+
+void GodsWarManager::AddAreaToDic(const Ptr<GodsWarArea>& area) {
+  if (!area || area->Id < 1) return;
+  if (area->IsDie != 1) {
+    AddAreaToNormalDic(area);
+    return;
+  }
+  normalAreaDic.erase(area->Id);
+  AddAreaToDiedDic(area);
+}
+
+void GodsWarManager::AddAreaToNormalDic(const Ptr<GodsWarArea>& area) { normalAreaDic.Set(area->Id, area); }
+
+void GodsWarManager::AddAreaToDiedDic(const Ptr<GodsWarArea>& area) { diedAreaDic.Set(area->Id, area); }
+
+Ptr<GodsWarArea> GodsWarManager::GetNormalAreaById(int32_t id) const { return normalAreaDic.Get(id); }
+
+Ptr<GodsWarArea> GodsWarManager::GetDiedAreaById(int32_t id) const { return diedAreaDic.Get(id); }
+
+Ptr<GodsWarArea> GodsWarManager::GetAreaFromAllById(int32_t id) const {
+  const Ptr<GodsWarArea> live = GetNormalAreaById(id);
+  return live ? live : GetDiedAreaById(id);
+}
+
+Ptr<GodsWarArea> GodsWarManager::GetWarAreaByTerrain(int32_t x, int32_t y) const {
+  for (const auto& [id, area] : normalAreaDic) {
+    if (area->CurrPoint && area->CurrPoint->X == x && area->CurrPoint->Y == y) return area;
+  }
+  return nullptr;
+}
+
+bool GodsWarManager::IsSelfRound() const { return warInfo && warInfo->ArmyType == kOwnSide; }
+
+bool GodsWarManager::IsNight() const { return warInfo && warInfo->TimeType == kNight; }
+
+bool GodsWarManager::IsAutoBattle() const { return warAuto && warAuto->IsAuto == 1; }
+
+bool GodsWarManager::IsSelf(int32_t heroId) const {
+  for (const auto* areas : {&normalAreaDic, &diedAreaDic}) {
+    for (const auto& [id, area] : *areas) {
+      if (area->Hero && area->Hero->HeroId == heroId) return area->ArmyType == kOwnSide;
+    }
+  }
+  return false;
+}
+
+bool GodsWarManager::IsBuffStopAction(int32_t buffId) {
+  const Maybe<const GodsWarBuffDefine> row = ToGodsWarBuffDefine(buffId);
+  return row && row->Type == kStopBuff;
+}
+
+bool GodsWarManager::CanAction(const Ptr<GodsWarArea>& area) const {
+  if (!warInfo) return true;
+  if (!area) return false;
+  const bool stopped =
+      std::ranges::any_of(area->BuffIds, [](const auto& buff) { return buff && IsBuffStopAction(buff->Id); });
+  if (area->IsDie == 1) return false;
+  return area->Round < warInfo->Round && !stopped;
+}
+
+Ptr<GodsWarArea> GodsWarManager::GetCanActionArea() const {
+  for (const auto& [id, area] : normalAreaDic) {
+    if (area->ArmyType == kOwnSide && CanAction(area)) return area;
+  }
+  return nullptr;
+}
+
+void GodsWarManager::Release() {
+  ReconnectData = nullptr;
+  warInfo = nullptr;
+  OnWarInfoChange.Clear();
+  actionQueue.clear();
+  normalAreaDic.clear();
+  diedAreaDic.clear();
+  reports.clear();
 }
 
 // ---- Chapters
@@ -120,8 +273,7 @@ Task<bool> GodsWarManager::JoinMap(int32_t id, List<Ptr<HeroTeamInfo>> teams) {
 
 Task<bool> GodsWarManager::QuitMap() {
   if (!co_await NormalRequest(CS_GodsWarQuit{.InsId = loadedMapId})) co_return false;
-  // TODO(campaign): Release drops the war state (areas, actions, reports, buffs) with the note of a running war
-  ReconnectData = nullptr;
+  Release();
   co_return true;
 }
 

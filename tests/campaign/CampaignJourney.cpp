@@ -71,6 +71,78 @@ TEST_F(CampaignJourney, ARunningWarIsAnnouncedAtLogInUntilTheMapHasReturnedToIt)
   EXPECT_EQ(War().ChapterId, 0);
 }
 
+TEST_F(CampaignJourney, TheWarStateFollowsItsMessagesAndTheEndEmptiesIt) {
+  LogIn();
+  const auto area = [](int32_t id, int32_t round, int32_t side, int32_t die = 0) {
+    return New<GodsWarArea>(GodsWarArea{.Id = id,
+                                        .CurrPoint = New<GodsWarPoint>(GodsWarPoint{.X = id, .Y = 1}),
+                                        .Round = round,
+                                        .ArmyType = side,
+                                        .IsDie = die,
+                                        .Hero = New<GodsWarHero>(GodsWarHero{.HeroId = 100 + id})});
+  };
+  EXPECT_TRUE(War().CanAction(area(1, 9, 6)));  // before the first round state anyone may act
+
+  int infos = 0, rounds = 0;
+  War().OnWarInfoChange.Add(kNoOwner, [&](const auto&) { ++infos; });
+  War().OnWarRoundChange.Add(kNoOwner, [&](const auto&) { ++rounds; });
+  const SC_GodsWarInfo info{.Round = 3, .TimeType = 4, .ArmyType = 6};
+  server->Push(info);
+  server->Push(info);
+  server->Push(SC_GodsWarAreas{.Gwas = {area(0, 1, 6), area(1, 3, 6), area(2, 2, 6), area(3, 2, 5)}});
+  Frame(2);
+  EXPECT_EQ(infos, 2);
+  EXPECT_EQ(rounds, 1);
+  EXPECT_TRUE(War().IsSelfRound());
+  EXPECT_TRUE(War().IsNight());
+  EXPECT_EQ(War().normalAreaDic.Keys(), (List<int32_t>{1, 2, 3}));
+  EXPECT_FALSE(War().CanAction(War().GetNormalAreaById(1)));  // already acted this round
+  EXPECT_EQ(War().GetCanActionArea()->Id, 2);
+  EXPECT_TRUE(War().IsSelf(102));
+  EXPECT_FALSE(War().IsSelf(103));
+  EXPECT_EQ(War().GetWarAreaByTerrain(3, 1)->Id, 3);
+
+  // A unit that falls moves to the dead; the queue gives actions oldest first.
+  server->Push(
+      SC_GodsWarAction{.Gwa = New<GodsWarAction>(GodsWarAction{.Att = area(2, 3, 6), .Def = area(3, 2, 5, 1)})});
+  Frame(2);
+  const auto action = War().GetNextAction();
+  ASSERT_TRUE(action);
+  EXPECT_TRUE(War().IsActionComplete());
+  War().UpdateAreaToDictionary(*action);
+  EXPECT_FALSE(War().GetNormalAreaById(3));
+  EXPECT_EQ(War().GetAreaFromAllById(3)->IsDie, 1);
+  EXPECT_FALSE(War().CanAction(War().GetDiedAreaById(3)));
+
+  server->Push(SC_GodsWarRepot{.Repots = {New<GodsWarRepot>(), New<GodsWarRepot>()}});
+  Frame(2);
+  EXPECT_EQ(War().reports.size(), 2u);
+  int ends = 0;
+  War().OnWarEnd.Add(kNoOwner, [&](const auto&) {
+    ++ends;
+    EXPECT_TRUE(War().normalAreaDic.empty());  // released before anyone hears
+  });
+  server->Push(SC_GodsWarEnd{.InsId = 101, .IsSucc = 1});
+  Frame(2);
+  EXPECT_EQ(ends, 1);
+  EXPECT_FALSE(War().warInfo);
+  EXPECT_TRUE(War().reports.empty());
+  EXPECT_TRUE(War().diedAreaDic.empty());
+}
+
+TEST_F(CampaignJourney, TheEndHandshakeWaitsForTheQueueAndTriesFiveTimes) {
+  LogIn();
+  for (int i = 0; i < 3; ++i) War().AddToActionQueue(New<GodsWarAction>());
+  server->Refuse<CS_GodsEndWait>();
+  server->Push(SC_GodsEndWait{});
+  Frame(4);
+  EXPECT_TRUE(server->Received<CS_GodsEndWait>().empty());
+  while (War().GetNextAction()) {
+  }
+  Frame(20);
+  EXPECT_EQ(server->Received<CS_GodsEndWait>().size(), 5u);
+}
+
 TEST_F(CampaignJourney, RequestsSendWhatTheyShouldAndReportRefusals) {
   LogIn();
   server->Refuse<CS_GodsWarJoin>();
