@@ -6,6 +6,7 @@
 #include "events/quests/QuestsManager.h"
 #include "events/sevenday/WeeklyGoalManager.h"
 #include "guild/GangManager.h"
+#include "heroes/recruit/WishManager.h"
 #include "network/GameDocument.h"
 #include "shop/recharge/MonthCardManager.h"
 #include "social/chat/ChatManager.h"
@@ -76,7 +77,6 @@ void RedPointItem::OnEnable() {
   if (const Ref<RedPointManager> store = Store()) store->OnPointChange.Add(this, &RedPointItem::OnServerChange);
   FollowFeatures(true);
   // TODO(player): PlayerManager.OnVipInfoRefresh redraws 30700, 31100
-  // TODO(heroes): WishManager.OnWishPanelChange redraws 32000
   AddDelegate_HotFix();
 }
 
@@ -140,6 +140,7 @@ void RedPointItem::FollowFeatures(bool follow) {
       follow_(*change, redraw({T::GANG_APPLY, T::GangMainBtn}));
     }
   }
+  if (const auto wish = document->WishManager) follow_(wish->OnWishPanelChange, redraw({T::WishPool}));
 }
 
 }  // namespace game
