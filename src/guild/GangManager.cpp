@@ -56,11 +56,6 @@ void GangManager::AddListener(MessageDispatcher& d) {
   d.On<SC_GangBossInfo>(this, &GangManager::OnGangBossInfo);
   d.On<SC_GangCastlePanel>(this, &GangManager::OnGangFlagPanel);
   d.On<SC_GangCastleArmys>(this, &GangManager::OnGangCastleArmy);
-  d.On<SC_PlayerBaseInfo>(this, &GangManager::OnPlayerBaseInfo);
-}
-
-void GangManager::OnPlayerBaseInfo(const Ptr<SC_PlayerBaseInfo>& message) {
-  if (message && message->PlayerData) playerRecord = message->PlayerData;
 }
 
 // ---- Pushes

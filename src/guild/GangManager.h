@@ -45,8 +45,6 @@ class GangManager : public BaseManager {
   Ptr<SC_GangAllJoin> GangAllJoin;
   OrderedMap<int32_t, Ptr<RankRewards>> gangBossRewards;
   Ptr<SC_GangCastlePanel> gangFlagData;
-  /// The player's record as the server last sent it, for the guild id and name that the guild keeps up to date.
-  Ptr<PlayerData> playerRecord;
 
   Event<> OnGangMainDataChange;
   Event<> OnGangChange;
@@ -156,7 +154,6 @@ class GangManager : public BaseManager {
   void OnGangBossInfo(const Ptr<SC_GangBossInfo>& message);
   void OnGangFlagPanel(const Ptr<SC_GangCastlePanel>& message);
   void OnGangCastleArmy(const Ptr<SC_GangCastleArmys>& message);
-  void OnPlayerBaseInfo(const Ptr<SC_PlayerBaseInfo>& message);
 
   void StoreHelpInfo(const Ptr<SC_GangHelpInfo>& message);
   void StoreApplyList(const SC_GangApplyList& message);

@@ -1,15 +1,14 @@
 #include "guild/OwnPlayer.h"
 
-#include "guild/GangManager.h"
 #include "network/GameDocument.h"
+#include "player/PlayerManager.h"
 
 namespace game {
 
-// TODO(player): PlayerManager.mPlayerData, which is the same record object
 Ptr<PlayerData> OwnPlayerData() {
   const Ref<GameDocument> document = GameDocument::Instance();
-  if (!document || !document->GangManager) return nullptr;
-  return document->GangManager->playerRecord;
+  if (!document || !document->PlayerManager) return nullptr;
+  return document->PlayerManager->mPlayerData;
 }
 
 }  // namespace game
