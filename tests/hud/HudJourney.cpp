@@ -109,6 +109,33 @@ TEST_F(HudJourney, AnUnconfirmedUnlockIsNotPlayedAndIsTriedAgain) {
   EXPECT_TRUE(IsShown("UnlockBtnWindow"));
 }
 
+TEST_F(HudJourney, ARowThatStartsATutorialIsPlayedAloneAndTheOthersWait) {
+  constexpr int kBefore = 7, kGuided = 8, kAfter = 9;
+  UseRows<CityBtnUnlockDefine>(
+      "CityBtnUnlock", {{.Id = kBefore, .NameId = 19607, .Icon = "HudDaily", .Con = "5:20000", .Controller = "1"},
+                        {.Id = kGuided,
+                         .DescId = 19658,
+                         .NameId = 19608,
+                         .Icon = "HudEvents",
+                         .Con = "5:20000",
+                         .Controller = "1",
+                         .ShowEffect = 1,
+                         .Go = "6:12"},
+                        {.Id = kAfter, .NameId = 19609, .Icon = "HudFurnace", .Con = "5:20000", .Controller = "1"}});
+  const auto hud = OpenHud();
+  // Announced first, then confirmed.
+  ASSERT_TRUE(IsShown("UnlockBtnWindow"));
+  EXPECT_TRUE(Confirmed().empty());
+  UIManager::Instance().FinishWindow<UnlockBtnWindow>();
+  Advance(4s);
+  EXPECT_THAT(Confirmed(), testing::ElementsAre(kGuided));
+  EXPECT_FALSE(BtnUnlockController::Instance()->IsWorking);
+
+  hud->DoReactive();
+  Advance(6s);
+  EXPECT_THAT(Confirmed(), testing::ElementsAre(kGuided, kBefore, kAfter));
+}
+
 TEST_F(HudJourney, AFeatureUnlockedByIdIsAnnouncedThenConfirmed) {
   constexpr int kAscension = 21;
   OpenHud();
