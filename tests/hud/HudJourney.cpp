@@ -112,16 +112,16 @@ TEST_F(HudJourney, AnUnconfirmedUnlockIsNotPlayedAndIsTriedAgain) {
 TEST_F(HudJourney, ARowThatStartsATutorialIsPlayedAloneAndTheOthersWait) {
   constexpr int kBefore = 7, kGuided = 8, kAfter = 9;
   UseRows<CityBtnUnlockDefine>(
-      "CityBtnUnlock", {{.Id = kBefore, .NameId = 19607, .Icon = "HudDaily", .Con = "5:20000", .Controller = "1"},
+      "CityBtnUnlock", {{.Id = kBefore, .NameId = 47607, .Icon = "HudDaily", .Con = "5:20000", .Controller = "1"},
                         {.Id = kGuided,
-                         .DescId = 19658,
-                         .NameId = 19608,
+                         .DescId = 47658,
+                         .NameId = 47608,
                          .Icon = "HudEvents",
                          .Con = "5:20000",
                          .Controller = "1",
                          .ShowEffect = 1,
                          .Go = "6:12"},
-                        {.Id = kAfter, .NameId = 19609, .Icon = "HudFurnace", .Con = "5:20000", .Controller = "1"}});
+                        {.Id = kAfter, .NameId = 47609, .Icon = "HudFurnace", .Con = "5:20000", .Controller = "1"}});
   const auto hud = OpenHud();
   // Announced first, then confirmed.
   ASSERT_TRUE(IsShown("UnlockBtnWindow"));
@@ -242,6 +242,22 @@ TEST_F(HudJourney, LockedWindowsAreRefusedWithWhatTheyLackAndTheFurnaceOpensOnce
   furnace->FinishWindow();
   Frame(2);
   EXPECT_FALSE(effects && effects->itemEffect->ActiveSelf());
+}
+
+TEST_F(HudJourney, TheRoleAndCountersFollowThePlayersRecord) {
+  const auto hud = OpenHud();
+  EXPECT_EQ(hud->playerName->Value(), "Ann");
+  EXPECT_EQ(hud->level->Value(), "1");
+  const auto counters = hud->GetCurrentResUi();
+  const Ref<MyCityResView> food = *std::ranges::find_if(counters, [](const auto& c) { return c->ResId == 13; });
+  EXPECT_EQ(food->Num(), 100'000);
+
+  server->RunCommand("grant 13:500");
+  Frame(2);
+  EXPECT_EQ(food->AddNumText->Value(), "+500");
+  EXPECT_EQ(food->Num(), 100'000);
+  Advance(1100ms);
+  EXPECT_EQ(food->Num(), 100'500);
 }
 
 TEST_F(HudJourney, CountersRollToTheLatestAmountAndWaitWhileFrozen) {
