@@ -2,6 +2,7 @@
 
 #include "assets/AC_CityBuild.h"
 #include "city/buildings/CityBuildBase.h"
+#include "city/hud/RollItemWindow.h"
 #include "city/scene/CitySceneManager.h"
 #include "common/text/ParseExcelStringTool.h"
 #include "config/app/Global.h"
@@ -116,11 +117,7 @@ void BuildingManager::OnHandRes(const Ptr<SC_HandRes>& message) {
     }
     handRes.Set(info->Pos, info);
   }
-  int prizes = 0;
-  for (const auto& luck : message->Luck) prizes += luck->ItemId >= 1 && luck->ItemNum >= 1;
-  // TODO(guide): only once GuideManager.IsGuideEnd, and
-  // TODO(city): open RollItemWindow with the mask layer and show it the message when `prizes` > 0.
-  (void)prizes;
+  RollItemWindow::OpenIfLucky(message);
   if (matched) OnPlayResGotSound.Raise();
 }
 
