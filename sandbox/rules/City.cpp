@@ -282,6 +282,29 @@ SC_UnlockLand UnlockLand(Player& player, const CS_UnlockLand& request) {
   return {.Result = 1, .LandData = land};
 }
 
+// The south-east fields lie in space 2, which the city opens once its hall stands at level 3 (in place of the office
+// rank that the game asks for).
+constexpr int kSpaceTwoLands[] = {120, 121};
+constexpr int kSpaceTwoHallLevel = 3;
+
+SC_UnlockSpace UnlockSpace(Player& player, const CS_UnlockSpace& request) {
+  SC_UnlockSpace reply{.Result = 0, .Space = request.Space};
+  auto& city = City(player);
+  const auto hall = city.BuildingData.Find([](const Ptr<BuildingData>& data) { return data->BuildingType == 1001; });
+  if (request.Space != UnlockSpaceNum::Two || city.Space.Contains(2) || !hall || hall->Level < kSpaceTwoHallLevel) {
+    return reply;
+  }
+  city.Space.push_back(2);
+  for (const int id : kSpaceTwoLands) {
+    if (const auto land = FindLand(player, id)) {
+      land->DefaultUnlock = 1;
+      reply.Land.push_back(land);
+    }
+  }
+  reply.Result = 1;
+  return reply;
+}
+
 bool Dispatch(Player& player, const CS_HeroDispatch& request) {
   const auto building = FindBuilding(player, request.Id);
   if (!building) return false;
@@ -304,6 +327,7 @@ SANDBOX_RULES(City) {
   rules.On(Dispatch);
   rules.On(BuyTimeQueue);
   rules.On(HandRes);
+  rules.On(UnlockSpace);
   rules.OnTimer(std::string(kUpgradeJob), FinishUpgrade);
 }
 

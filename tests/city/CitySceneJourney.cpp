@@ -217,6 +217,39 @@ TEST_F(CitySceneJourney, AFarmsBubbleShowsOnceItsStoreHasFilledAndATapCollectsIt
   EXPECT_NE(Buildings().GetCanGatherBuild()->Pos, 111);  // the lumber mill and the cottage still wait
 }
 
+TEST_F(CitySceneJourney, TheCloudsOfTheExtraSpacesSayWhatOpensThemAndTheSecondOpens) {
+  LogIn();
+  EnterCity();
+  EXPECT_TRUE(Shows("Lord level 6 opens this land")) << AllTexts();
+  const Ref<Node> second = Find("LandLocks/cloud2");
+  Pinch(Vec2(640, 360), 60, 1000);
+  Find("MainCamera")->Get<CameraTranslation>()->SetTarget(Vec3(0, -5.5f, 0), false);
+  Advance(2s);
+  Picture("MyCityClouds");
+
+  // The first only says what it needs; the second asks the server, which wants the hall at level 3.
+  Tap(Find("LandLocks/cloud1"));
+  Frame(2);
+  EXPECT_TRUE(Shows("Opens when your lord reaches level 6.")) << AllTexts();
+  EXPECT_TRUE(server->Received<CS_UnlockSpace>().empty());
+  Tap(second);
+  Frame(3);
+  EXPECT_EQ(server->Received<CS_UnlockSpace>().back()->Space, UnlockSpaceNum::Two);
+  EXPECT_TRUE(Buildings().GetBuildingSpaceDatas().empty());
+  EXPECT_TRUE(second->Find("clouds")->ActiveSelf());
+
+  EXPECT_TRUE(Await(Buildings().Request_UseGoldUpdagerBuilding(kMainHall)));
+  EXPECT_TRUE(Await(Buildings().Request_UseGoldUpdagerBuilding(kMainHall)));
+  Frame(2);
+  Tap(second);
+  Frame(3);
+  EXPECT_EQ(Buildings().GetBuildingSpaceDatas(), List<int32_t>{2});
+  EXPECT_FALSE(second->Find("clouds")->ActiveSelf());
+  EXPECT_EQ(Buildings().GetLandDataById(120)->DefaultUnlock, 1);
+  EXPECT_TRUE(City().GetCitySpace(120, false)->unlockGo->ActiveSelf());
+  EXPECT_TRUE(Shows("New land unlocked!"));
+}
+
 TEST_F(CitySceneJourney, AChoiceRowCanBeTappedAgainAfterAnUnansweredBuild) {
   LogIn();
   EnterCity();

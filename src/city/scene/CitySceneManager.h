@@ -14,6 +14,7 @@ namespace game {
 class BuildingManager;
 class CityBuilding;
 class CityBuildBase;
+class BuildingLock;
 class CitySpace;
 
 /// The root of the city scene, there only while the scene is loaded. It builds the city from the building manager's
@@ -31,6 +32,8 @@ class CitySceneManager : public Component {
   OrderedMap<int32_t, Ref<CitySpace>> citySpaceDic;
   /// The plots that were active under the parent when the scene loaded.
   List<Ref<CitySpace>> citySpaces;
+  /// The clouds over the extra building spaces.
+  List<Ref<BuildingLock>> buildingSpaceLocks;
 
   /// Land 0: the plot of smallest id, with `ignoreDiactive` only among shown and unlocked ones.
   Ref<CitySpace> GetCitySpace(int32_t landId, bool ignoreDiactive) const;
@@ -49,6 +52,7 @@ class CitySceneManager : public Component {
   void Init();
   void SetUI();
   void SetLand();
+  void SetBuildingSpace();
   void SetBuilding();
 
  protected:
