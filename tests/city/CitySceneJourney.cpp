@@ -288,6 +288,30 @@ TEST_F(CitySceneJourney, TheTutorialsMovesGlideToABuildingOrPlotAndOpenItsRing) 
   EXPECT_EQ(UIUtils::GetCitySpaceItem(113), City().GetCitySpace(113, false)->node);
 }
 
+TEST_F(CitySceneJourney, TheDetailsButtonShowsTheBuildingsPictureAndItsLevels) {
+  LogIn();
+  EnterCity();
+  Tap(City().GetCityBuildBase(kMainHall)->node);
+  Frame(2);
+  Tap(MyCityUIInterface::Instance()->tipMenu->Btns[0]);
+  Advance(1s);
+  EXPECT_TRUE(Shows("Town Hall"));
+  EXPECT_TRUE(Shows("Lv.1"));
+  EXPECT_TRUE(Shows("The heart of your city.")) << AllTexts();
+  EXPECT_TRUE(Shows("Raises the level cap of every building."));
+  EXPECT_TRUE(Find("BuildDetailCamera")->ActiveSelf());
+  Picture("BuildDetailsWindow");
+
+  Tap("BuildDetailsWindow/tab2");
+  Frame(2);
+  EXPECT_TRUE(Shows("Lv.3")) << AllTexts();
+  EXPECT_TRUE(Shows("360"));  // the power at level 3
+  Picture("BuildDetailsWindowLevels");
+  Tap("BuildDetailsWindow/tab1");
+  Frame(2);
+  EXPECT_TRUE(Shows("The heart of your city."));
+}
+
 TEST_F(CitySceneJourney, DragPansAndPinchZoomsWithinTheBounds) {
   LogIn();
   EnterCity();

@@ -16,7 +16,8 @@
 
 namespace game {
 
-COMPONENT(CitySceneManager, Component, FIELDS(go_CitySpaceParent), OPTIONAL(mCityCamera, buildingSpaceLocks));
+COMPONENT(CitySceneManager, Component, FIELDS(go_CitySpaceParent),
+          OPTIONAL(mCityCamera, buildingSpaceLocks, BuildDetailCamera));
 
 namespace {
 

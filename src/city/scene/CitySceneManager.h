@@ -27,6 +27,8 @@ class CitySceneManager : public Component {
 
   Ref<Camera> mCityCamera;
   Ref<Node> go_CitySpaceParent;
+  /// The camera of the building previews, drawing into a texture.
+  Ref<Node> BuildDetailCamera;
   /// By land id; each building object registers itself when it starts.
   OrderedMap<int32_t, Ref<CityBuildBase>> cityBuildDic;
   OrderedMap<int32_t, Ref<CitySpace>> citySpaceDic;
