@@ -35,6 +35,9 @@ SETTINGS(AppSettings,
                 City_Cha_BundleAutoGC),
          FIELDS(KoreanCbt, CbtLockWindow, CbtLockActivityId, CbtLockMaincityBtnId));
 
+RECORD(QuickBuildGlobalConfig::Define, FIELDS(Name, Desc, Group));
+SETTINGS(QuickBuildGlobalConfig, FIELDS(DefineList));
+
 void AppSettings::Init() {
   loaded = AC_CommonRes::GetAsset<AppSettings>(AC_CommonRes::Items::AppSettings);
   GameNetworkSetting::SetSetting(loaded.Get(), loaded);
@@ -47,6 +50,7 @@ bool AppSettings::IsInited() { return static_cast<bool>(loaded); }
 Ref<AppSettings> AppSettings::Value() { return loaded; }
 
 void AppSettings::SelectPlatform(int index) {
+  // Throws for a bad index, leaving the set in force.
   loaded->CurrentPlatform = loaded->AllPlatforms[index];
   PlatformSettings::ApplyPlatform(*loaded);
 }

@@ -104,4 +104,14 @@ class AppSettings : public Settings, public IGameNetworkSetting {
   List<int> CbtLockActivityId, CbtLockMaincityBtnId;
 };
 
+/// The build tools' list of define symbols; the running client never reads it.
+class QuickBuildGlobalConfig : public Settings {
+  REFLECTED;
+  struct Define {
+    REFLECTED;
+    std::string Name, Desc, Group;
+  };
+  List<Define> DefineList;
+};
+
 }  // namespace game

@@ -44,7 +44,8 @@ constexpr TextId kAtHighestLevel{11040};
 }  // namespace
 
 void CityBuildBase::OnCreate() {
-  buildingManager = GameDocument::Instance()->BuildingManager;
+  // A building shown outside the game (a preview, a test of the package) has no manager to follow.
+  if (const auto document = GameDocument::Instance()) buildingManager = document->BuildingManager;
   state = CityBuildBaseState::Lock;
   if (lock_go) lock_go->SetActive(true);
   spriteRenderer = node->Get<SpriteRenderer>();

@@ -23,6 +23,8 @@ void Init(Ptr<IAudioLoader> loader) {
             New<AudioChannel>(host, loader, AudioChannel::Type::Multiply)};
 }
 
+bool IsInited() { return static_cast<bool>(mixer->host); }
+
 Ref<AudioListener> GetAudioListener() { return mixer->listener; }
 
 Ref<AudioSource> PlaySound(std::string_view assetName, bool loop) { return mixer->sfx->Play(assetName, loop); }

@@ -11,6 +11,8 @@ namespace game::AudioManager {
 
 // Does nothing the second time.
 void Init(Ptr<IAudioLoader> loader);
+// The start-up screens work before `Init`, silently.
+bool IsInited();
 // Disabling it silences everything.
 Ref<AudioListener> GetAudioListener();
 

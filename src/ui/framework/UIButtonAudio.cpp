@@ -11,7 +11,7 @@ namespace game {
 COMPONENT(UIButtonAudio, Component, FIELDS(audioItem), OPTIONAL(btn, tog));
 
 void UIButtonAudio::PlaySound() {
-  if (!audioItem.empty()) AudioManager::PlaySound(audioItem);
+  if (!audioItem.empty() && AudioManager::IsInited()) AudioManager::PlaySound(audioItem);
 }
 
 void UIButtonAudio::PlaySound(bool b) {

@@ -22,7 +22,7 @@ Ref<UICanvasRoot> instance;
 }  // namespace
 
 COMPONENT(UICanvasRoot, Component, FIELDS(root, MaskGo, BackgroundUI, FrontUI, StaticUI, WaitingView),
-          OPTIONAL(canvas, UICamera, cloudAnimation, TipsMsg, TipsItemMsg, ScrollTips, TouchEffect));
+          OPTIONAL(canvas, UICamera, cloudAnimation, TipsMsg, TipsItemMsg, ScrollTips, TouchEffect, SceneLoading));
 
 Ref<UICanvasRoot> UICanvasRoot::Instance() { return instance; }
 
@@ -31,6 +31,7 @@ void UICanvasRoot::OnCreate() {
   instance = this;
   WaitingView->SetActive(false);
   if (ScrollTips) ScrollTips->SetActive(false);
+  if (SceneLoading) SceneLoading->SetActive(false);
   if (!UICamera) UICamera = Scenes::FindWithTag("UICamera")->Get<Camera>();
   // The canvas follows its camera, so the camera cannot stay below it.
   if (UICamera->node->IsUnder(node)) {

@@ -39,7 +39,8 @@ class UICanvasRoot : public Component {
   Ref<game::ScrollTips> ScrollTips;
   /// The ripple under a single finger.
   Ref<UITouchEffect> TouchEffect;
-  // TODO(app): SceneLoading (deactivated at creation)
+  /// The cover of a scene switch, hidden at creation; the scene director drives the view on it.
+  Ref<Node> SceneLoading;
   // TODO(worldmap): BackgroundDrag
   // TODO(guide): GuideView and HandPointShow
 

@@ -36,7 +36,11 @@ void UIManager::Init() {
                                          AppSettings::Value()->UI_CacheCountMax);
   }
   if (root) return;
-  Guard("UIManager", [] { AC_UI::GetAsset<Node>(AC_UI::Items::UICanvasRoot); });
+  Guard("UIManager", [] {
+    const Ref<Node> canvas = AC_UI::GetAsset<Node>(AC_UI::Items::UICanvasRoot);
+    // The pool hands the copy out into the active scene, after the canvas made itself persistent at creation.
+    if (canvas) canvas->MakePersistent();
+  });
   if (!root) Log::Error("canvasPrefab加载失败");
 }
 

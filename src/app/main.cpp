@@ -1,0 +1,66 @@
+// The client: opens the window, loads the first scene, whose root starts everything else.
+
+#include <CLI/CLI.hpp>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+
+#include "assets/Catalog.h"
+#include "config/ConfigInitRuntime.h"
+#include "engine/app/App.h"
+#include "engine/bundle/Bundle.h"
+#include "engine/io/Folders.h"
+#include "engine/scene/Scene.h"
+#include "login/LoginManager.h"
+
+namespace {
+
+constexpr std::string_view kFirstScene = "GameStart";
+
+// Without --console the log goes to a file in the data folder, a new one each run.
+void LogToFile() {
+  static std::mutex mutex;
+  static std::ofstream file;
+  file.open(engine::Folders::PersistentData() + "/client.log", std::ios::trunc);
+  engine::Log::SetHandler([](engine::LogLevel, std::string_view line) {
+    const std::scoped_lock lock(mutex);
+    file << line << '\n' << std::flush;
+  });
+}
+
+void Boot() {
+  engine::Bundle::BuiltIn();
+  game::AssetContainerCollector::Install();
+  game::AssetBundleRefChecker::Install();
+  game::ConfigInitRuntime::Install();
+  engine::Scenes::Load(kFirstScene);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string content, data;
+  int gamePort = 0;
+  bool console = false;
+  CLI::App app("The game's client.");
+  app.add_option("--content", content, "The installed package; by default \"content\" beside the program's folder");
+  app.add_option("--data", data, "Where the player's settings, documents and patches are kept");
+  app.add_option("--game-port", gamePort, "Offer only the game server on this port of this machine, as for the sandbox")
+      ->check(CLI::Range(1, 65535));
+  app.add_flag("--console", console, "Print the log here instead of into the data folder");
+  CLI11_PARSE(app, argc, argv);
+
+  if (!content.empty()) engine::Folders::SetPackage(std::filesystem::absolute(content).string());
+  if (!data.empty()) engine::Folders::SetPersistentData(std::filesystem::absolute(data).string());
+  engine::Folders::SetApplicationName("k47");
+  if (!std::filesystem::is_directory(engine::Folders::Package() + "/AssetBundles")) {
+    std::fprintf(stderr, "client: no game content in %s (give it with --content)\n",
+                 engine::Folders::Package().c_str());
+    return 1;
+  }
+  std::filesystem::create_directories(engine::Folders::PersistentData());
+  if (!console) LogToFile();
+  if (gamePort != 0) game::LoginManager::SetLocalGameServer(gamePort);
+  return engine::App::Run({.title = "Kingdoms"}, Boot);
+}

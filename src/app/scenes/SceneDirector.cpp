@@ -1,0 +1,239 @@
+#include "app/scenes/SceneDirector.h"
+
+#include "app/AppSettings.h"
+#include "app/scenes/SceneLoadingView.h"
+#include "assets/AssetBundleManager.h"
+#include "assets/AudioManagerExtension.h"
+#include "common/value/CommonUtils.h"
+#include "engine/scene/Reflect.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Time.h"
+#include "engine/tasks/Waits.h"
+#include "guide/controller/GuideController.h"
+#include "login/LoginManager.h"
+#include "network/GameDocument.h"
+#include "ui/framework/UICanvasRoot.h"
+#include "ui/framework/UIManager.h"
+#include "ui/helpers/Dialogs.h"
+
+namespace game {
+
+COMPONENT(SceneDirector, Component);
+
+namespace {
+
+bool NameContains(AC_Scenes::Items scene, std::string_view keyword) {
+  return AC_Scenes::ToStringQuick(scene).find(keyword) != std::string_view::npos;
+}
+
+}  // namespace
+
+void SceneDirector::OnCreate() {
+  CurrentScene = AC_Scenes::TryParse(Scenes::Active()->Name()).value_or(SceneItem{});
+  _sceneEnterAction = {{SceneItem::GameStart, &SceneDirector::OnEnterGameStartScene},
+                       {SceneItem::WorldMap, &SceneDirector::OnEnterWorldMapScene},
+                       {SceneItem::MyCity, &SceneDirector::OnEnterCityScene},
+                       {SceneItem::Login, &SceneDirector::OnEnterLoginScene},
+                       {SceneItem::GuideMap, &SceneDirector::OnEnterGuideMapScene}};
+  _sceneExitAction = {{SceneItem::GameStart, &SceneDirector::OnExitGameStartScene},
+                      {SceneItem::WorldMap, &SceneDirector::OnExitWorldMapScene},
+                      {SceneItem::MyCity, &SceneDirector::OnExitCityScene},
+                      {SceneItem::Login, &SceneDirector::OnExitLoginScene},
+                      {SceneItem::GuideMap, &SceneDirector::OnExitGuideMapScene}};
+  for (const SceneItem scene : AC_Scenes::AllItems()) {
+    if (!IsGameplayScene(scene)) continue;
+    _sceneEnterAction[scene] = &SceneDirector::OnEnterBattleScene;
+    _sceneExitAction[scene] = &SceneDirector::OnExitBattleScene;
+  }
+}
+
+bool SceneDirector::IsGameplayScene(SceneItem scene) { return NameContains(scene, GameplaySceneKeyword); }
+bool SceneDirector::IsCityScene(SceneItem scene) { return NameContains(scene, CitySceneKeyword); }
+bool SceneDirector::IsWorldMapScene(SceneItem scene) { return NameContains(scene, WorldMapSceneKeyword); }
+
+Task<> SceneDirector::EnterScene(SceneItem scene, bool showLoading, Ptr<ISceneLoadingHandler> loadingHandler) {
+  co_await Switch(scene, {}, showLoading, std::move(loadingHandler));
+}
+
+Task<> SceneDirector::EnterSceneWithWait(SceneItem scene, std::function<Task<>()> waitForCloseLoad, bool showLoading,
+                                         Ptr<ISceneLoadingHandler> loadingHandler) {
+  co_await Switch(scene, std::move(waitForCloseLoad), showLoading, std::move(loadingHandler));
+}
+
+Task<> SceneDirector::EnterScene(std::string scene, bool showLoading) {
+  const SceneItem item = AC_Scenes::ParseToScenesItemQuick(scene);
+  co_await EnterScene(item, showLoading, nullptr);
+}
+
+Task<> SceneDirector::Switch(SceneItem scene, std::function<Task<>()> waitForCloseLoad, bool showLoading,
+                             Ptr<ISceneLoadingHandler> loadingHandler) {
+  StopTips();
+  while (IsLoading) co_await NextFrame(this);
+  if (CurrentScene == scene) co_return;
+
+  const std::string name(AC_Scenes::ToStringQuick(scene));
+  Log::Info("SceneDirector Start Enter -> {}", name);
+  IsLoading = true;
+  Ptr<ILoadingView> view;
+  // A failed switch lets the next one run, and takes its cover down.
+  std::exception_ptr failure;
+  try {
+    if (showLoading) view = co_await ShowLoadingView();
+    if (const auto exit = _sceneExitAction.find(CurrentScene); exit != _sceneExitAction.end()) {
+      Log::Info("SceneDirector OnExitAction() -> {}", AC_Scenes::ToStringQuick(CurrentScene));
+      co_await (this->*exit->second)();
+    }
+    Log::Info("SceneDirector Start Loading -> {}", name);
+    co_await AssetBundleManager::CacheAssetBundleAsync(AC_Scenes::Container().GetBundleName(name));
+    const float share = loadingHandler ? 1 - loadingHandler->HandlePercent() : 1;
+    // The engine loads a scene within one frame; the bar still shows the share that loading stands for.
+    co_await Scenes::LoadAsync(name);
+    if (view) view->SetProgress(share);
+    Log::Info("SceneDirector Scene Loading End -> {}", name);
+    if (loadingHandler) {
+      const ISceneLoadingHandler& handler = *loadingHandler;
+      Log::Info("SceneDirector Start loadingHandler -> {} -> {}", name, typeid(handler).name());
+      co_await loadingHandler->StartSceneLoadingHandle(view);
+    }
+    if (const auto enter = _sceneEnterAction.find(scene); enter != _sceneEnterAction.end()) {
+      Log::Info("SceneDirector OnEnterAction() -> {}", name);
+      co_await (this->*enter->second)();
+    }
+    CurrentScene = scene;
+    if (waitForCloseLoad) co_await waitForCloseLoad();
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (view) view->SetComplete();
+  IsLoading = false;
+  if (failure) std::rethrow_exception(failure);
+  Log::Info("SceneDirector Enter Done -> {}", name);
+}
+
+void SceneDirector::EnterSceneBeforeAssetUpdated(SceneItem scene) {
+  Scenes::Load(AC_Scenes::ToStringQuick(scene));
+  CurrentScene = scene;
+}
+
+Task<> SceneDirector::BackSceneBeforeBattle() {
+  co_await EnterScene(SceneBeforeBattle, true, nullptr);
+  EnteredSceneBeforeBattle();
+}
+
+Task<> SceneDirector::BackSceneBeforeBattleWithWait() {
+  co_await EnterSceneWithWait(SceneBeforeBattle, [this] { return WaitForBattle(); }, true, nullptr);
+}
+
+Task<> SceneDirector::WaitForBattle() {
+  // TODO(pve): await the stage-challenge manager's OnSceneIn(false), then the arena manager's
+  if (OnBackSceneBeforeBattle) {
+    OnBackSceneBeforeBattle();
+    co_await NextFrame(this);
+  }
+}
+
+void SceneDirector::EnteredSceneBeforeBattle() {}
+
+Task<Ptr<ILoadingView>> SceneDirector::ShowLoadingView() {
+  const Ref<UICanvasRoot> canvas = UICanvasRoot::Instance();
+  if (!canvas || !canvas->SceneLoading) throw StateError("the root canvas has no scene loading view");
+  const Ref<SceneLoadingView> view = canvas->SceneLoading->Get<SceneLoadingView>();
+  co_await view->Open();
+  co_return New<SceneLoadingViewHandle>(view);
+}
+
+void SceneDirector::StopTips() {
+  UIUtils::StopItemTips();
+  UIUtils::StopTips();
+}
+
+Task<> SceneDirector::OnEnterGameStartScene() { co_return; }
+
+Task<> SceneDirector::OnExitGameStartScene() {
+  UIManager::Instance().FinishAllWindow();
+  co_return;
+}
+
+Task<> SceneDirector::OnEnterLoginScene() {
+  AudioManagerExtension::PlayBgm(AC_Audio::Items::login01);
+  if (const Ref<GuideController> guide = GuideController::Instance()) guide->Logout();
+  // TODO(city): BtnUnlockController::Instance().Release()
+  UIManager::Instance().FinishAllWindow();
+  UIManager::Instance().ClearAllCachedWindow();
+  if (const Ref<LoginManager> login = GameDocument::Instance()->LoginManager) login->StartLogin();
+  co_return;
+}
+
+Task<> SceneDirector::OnExitLoginScene() {
+  UIManager::Instance().FinishAllWindow();
+  // TODO(city): BtnUnlockController::Instance().StartBtn()
+  co_return;
+}
+
+Task<> SceneDirector::OnEnterCityScene() {
+  AudioManagerExtension::PlayBgm(AC_Audio::Items::city01);
+  // TODO(city): open MainCityWindow with InitButtonState(true), flags (false, false, true)
+  SetEnemyReconnect();
+  SetGodsWarReconnect();
+  OnEnterCitySceneEvent.Raise();
+  co_return;
+}
+
+Task<> SceneDirector::OnExitCityScene() {
+  UIManager::Instance().FinishAllWindow();
+  if (const Ref<UICanvasRoot> canvas = UICanvasRoot::Instance()) canvas->ClearFrontUI();
+  OnExitCitySceneEvent.Raise();
+  co_return;
+}
+
+Task<> SceneDirector::OnEnterWorldMapScene() {
+  // TODO(worldmap): open WorldMapUIWindow and MainCityWindow, load the map, show BackgroundDrag, play world01 and
+  // switch the audio listeners
+  OnEnterMapSceneEvent.Raise();
+  co_return;
+}
+
+Task<> SceneDirector::OnExitWorldMapScene() {
+  // TODO(worldmap): hide BackgroundDrag, destroy the map interface, unload the map and switch the listeners back
+  UIManager::Instance().FinishAllWindow();
+  OnExitMapSceneEvent.Raise();
+  co_return;
+}
+
+Task<> SceneDirector::OnEnterGuideMapScene() {
+  AudioManagerExtension::PlayBgm(AC_Audio::Items::battle01);
+  // TODO(worldmap): open WorldMapUIWindow (CreateUI) and MainCityWindow (InitButtonState(false)) as on the world map
+  co_return;
+}
+
+Task<> SceneDirector::OnExitGuideMapScene() {
+  // TODO(worldmap): destroy the interface of an open WorldMapUIWindow
+  UIManager::Instance().FinishAllWindow();
+  co_return;
+}
+
+Task<> SceneDirector::OnEnterBattleScene() {
+  SceneBeforeBattle = CurrentScene;
+  AppSettings::BattleContainerSetting();
+  // TODO(battle): await GameplayController's OnEnterScene()
+  OnEnterBattleSceneEvent.Raise();
+  co_return;
+}
+
+Task<> SceneDirector::OnExitBattleScene() {
+  Time::SetTargetFrameRate(AppSettings::Value()->DefaultFps);
+  // TODO(battle): await GameplayController's OnExitScene()
+  AppSettings::CityContainerSetting();
+  OnExitBattleSceneEvent.Raise();
+  co_return;
+}
+
+void SceneDirector::SetEnemyReconnect() {
+  // TODO(pve): when the foreign-invasion manager needs a reconnect, clear it and go back to the enemy map window
+}
+
+void SceneDirector::SetGodsWarReconnect() {
+  // TODO(campaign): when the chapter-war manager needs a reconnect, reopen its map window with the stored instance id
+}
+
+}  // namespace game

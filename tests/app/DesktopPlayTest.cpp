@@ -1,0 +1,173 @@
+// The real programs on a virtual X display, played with real mouse events, from the first screen to the city.
+
+#include <fcntl.h>
+#include <gmock/gmock.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "support/Environment.h"
+
+extern char** environ;
+
+namespace {
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+constexpr char kEnglishSettings[] = R"({"SoudValue":1,"IsSoundOn":true,"MusicValue":0.5,"IsMusicOn":true,)"
+                                    R"("GraphicLevel":1,"IsShowTittle":true,"IsShowVip":true,"Languange":1})";
+
+// A child process with extra environment, its output in a file. Killed with the object.
+class Process {
+ public:
+  Process(std::vector<std::string> arguments, std::vector<std::string> environment, const fs::path& output) {
+    std::vector<std::string> variables = environment;
+    for (char** entry = environ; *entry; ++entry) {
+      const std::string variable = *entry;
+      const std::string name = variable.substr(0, variable.find('='));
+      const bool replaced =
+          std::ranges::any_of(environment, [&](const std::string& own) { return own.starts_with(name + "="); });
+      if (!replaced) variables.push_back(variable);
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+    std::vector<char*> argv, envp;
+    for (std::string& argument : arguments) argv.push_back(argument.data());
+    for (std::string& variable : variables) envp.push_back(variable.data());
+    argv.push_back(nullptr);
+    envp.push_back(nullptr);
+    if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) pid_ = 0;
+    posix_spawn_file_actions_destroy(&actions);
+  }
+  ~Process() {
+    if (pid_ > 0 && !exited_) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+
+  bool Started() const { return pid_ > 0; }
+  /// The exit status after SIGTERM, or -1 when it did not end in time.
+  int Terminate(std::chrono::seconds limit) {
+    kill(pid_, SIGTERM);
+    for (auto end = std::chrono::steady_clock::now() + limit; std::chrono::steady_clock::now() < end;) {
+      int status = 0;
+      if (waitpid(pid_, &status, WNOHANG) == pid_) {
+        exited_ = true;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+      }
+      std::this_thread::sleep_for(50ms);
+    }
+    return -1;
+  }
+
+ private:
+  pid_t pid_ = 0;
+  bool exited_ = false;
+};
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream file(path);
+  std::stringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+// Polls the file until it holds the text.
+bool WaitFor(const fs::path& file, std::string_view text, std::chrono::seconds limit = 60s) {
+  for (auto end = std::chrono::steady_clock::now() + limit; std::chrono::steady_clock::now() < end;) {
+    if (ReadFile(file).contains(text)) return true;
+    std::this_thread::sleep_for(100ms);
+  }
+  return false;
+}
+
+class DesktopPlayTest : public testing::Test {
+ protected:
+  DesktopPlayTest() : display_(":" + std::to_string(70 + getpid() % 200)) {}
+
+  // Clicks at a point of the 1280 by 720 window, as a mouse would.
+  void Click(int x, int y) {
+    const int status = std::system(
+        fmt::format("DISPLAY={} xdotool mousemove --sync {} {} click 1 >/dev/null 2>&1", display_, x, y).c_str());
+    EXPECT_EQ(status, 0) << "xdotool failed";
+    std::this_thread::sleep_for(300ms);
+  }
+
+  test::TempDir folder_;
+  std::string display_;
+};
+
+TEST_F(DesktopPlayTest, AGuestClicksFromTheFirstScreenIntoTheCityAndQuits) {
+  const fs::path bin = test::BuildDir() / "bin", root = folder_.Path();
+  fs::create_directories(root / "client");
+  fs::create_directories(root / "sandbox");
+  std::ofstream(root / "client/preferences.txt") << "text\tSettingSaveGame_dev\t" << kEnglishSettings << "\nend\n";
+
+  Process screen({"/usr/bin/Xvfb", display_, "-screen", "0", "1280x720x24", "-nolisten", "tcp"}, {}, root / "xvfb.log");
+  ASSERT_TRUE(screen.Started());
+  ASSERT_TRUE(WaitFor(root / "xvfb.log", "", 1s));
+  for (int i = 0; i < 100 && !fs::exists("/tmp/.X11-unix/X" + display_.substr(1)); ++i)
+    std::this_thread::sleep_for(50ms);
+
+  Process sandbox({(bin / "sandbox").string(), "--data", (root / "sandbox").string()}, {"ASAN_OPTIONS=detect_leaks=0"},
+                  root / "sandbox.log");
+  ASSERT_TRUE(WaitFor(root / "sandbox.log", "game port ", 30s)) << ReadFile(root / "sandbox.log");
+  const std::string sandboxLog = ReadFile(root / "sandbox.log");
+  const std::string port = sandboxLog.substr(sandboxLog.find("game port ") + 10, 5);
+
+  const fs::path log = root / "client/client.log";
+  Process client({(bin / "client").string(), "--content", (test::BuildDir() / "content").string(), "--data",
+                  (root / "client").string(), "--game-port", std::to_string(std::stoi(port))},
+                 {"DISPLAY=" + display_, "SDL_VIDEODRIVER=x11", "ASAN_OPTIONS=detect_leaks=0"}, root / "client.out");
+  ASSERT_TRUE(WaitFor(log, "KoreanProto Show")) << ReadFile(root / "client.out");
+  std::this_thread::sleep_for(1s);
+
+  Click(292, 480);  // both terms boxes
+  Click(292, 538);
+  ASSERT_TRUE(WaitFor(log, "savedApproach:")) << ReadFile(log);
+  std::this_thread::sleep_for(1500ms);
+  Click(640, 466);  // play as guest
+  ASSERT_TRUE(WaitFor(log, "On Click Guest", 10s));
+  std::this_thread::sleep_for(1500ms);
+  Click(640, 584);  // start
+  ASSERT_TRUE(WaitFor(log, "create one", 20s)) << ReadFile(log);
+  std::this_thread::sleep_for(1500ms);
+  Click(1097, 371);  // a random name
+  Click(973, 447);   // begin
+  ASSERT_TRUE(WaitFor(log, "CG Play Start", 20s)) << ReadFile(log);
+  std::this_thread::sleep_for(2500ms);
+  Click(1187, 659);  // skip the film
+  EXPECT_TRUE(WaitFor(log, "SceneDirector Enter Done -> MyCity", 30s)) << ReadFile(log);
+
+  EXPECT_EQ(client.Terminate(20s), 0) << ReadFile(root / "client.out");
+
+  // The same folders again: no terms, no new role, no film.
+  fs::remove(log);
+  Process again({(bin / "client").string(), "--content", (test::BuildDir() / "content").string(), "--data",
+                 (root / "client").string(), "--game-port", std::to_string(std::stoi(port))},
+                {"DISPLAY=" + display_, "SDL_VIDEODRIVER=x11", "ASAN_OPTIONS=detect_leaks=0"}, root / "again.out");
+  ASSERT_TRUE(WaitFor(log, "savedApproach:")) << ReadFile(log);
+  std::this_thread::sleep_for(1500ms);
+  Click(640, 466);
+  ASSERT_TRUE(WaitFor(log, "On Click Guest", 10s));
+  std::this_thread::sleep_for(1500ms);
+  Click(640, 584);
+  EXPECT_TRUE(WaitFor(log, "SceneDirector Enter Done -> MyCity", 30s)) << ReadFile(log);
+  EXPECT_FALSE(ReadFile(log).contains("CG Play Start"));
+  EXPECT_EQ(again.Terminate(20s), 0) << ReadFile(root / "again.out");
+  EXPECT_EQ(sandbox.Terminate(10s), 0);
+  screen.Terminate(5s);
+}
+
+}  // namespace

@@ -1,0 +1,84 @@
+#include "app/scenes/SceneDirector.h"
+#include "app/scenes/SceneLoadingView.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
+#include "engine/tasks/Waits.h"
+#include "network/GameDocument.h"
+#include "support/journey/ClientTest.h"
+#include "ui/framework/UICanvasRoot.h"
+
+namespace game {
+namespace {
+
+// Holds the loading bar until it is let go.
+class HeldHandler : public ISceneLoadingHandler {
+ public:
+  float HandlePercent() const override { return 0.1f; }
+  Task<> StartSceneLoadingHandle(Ptr<ILoadingView>) override {
+    co_await WaitUntil({kNoOwner, [this] { return released; }});
+  }
+  bool released = false;
+};
+
+class SceneDirectorTest : public test::ClientTest {
+ protected:
+  SceneDirectorTest() {
+    GameDocument::Init();  // the city scene reads the managers
+    const Ref<Node> root = Node::Create("Director");
+    root->MakePersistent();
+    director = root->Add<SceneDirector>();
+  }
+
+  template <class T>
+  void Await(const Task<T>& task) {
+    RunUntil([&] { return !task.IsPending(); });
+  }
+
+  Ref<SceneDirector> director;
+};
+
+TEST_F(SceneDirectorTest, SwitchesQueueAndTheLoadingViewWaitsForTheHandler) {
+  const auto handler = New<HeldHandler>();
+  const auto first = director->EnterScene(AC_Scenes::Items::MyCity, true, handler);
+  const auto second = director->EnterScene(AC_Scenes::Items::MyCity, true, nullptr);
+  RunUntil([&] { return Logged("SceneDirector Start loadingHandler") > 0; });
+  EXPECT_TRUE(director->IsLoading);
+  EXPECT_FALSE(director->IsInCityScene());  // it changes only after the enter action
+  ASSERT_TRUE(IsShown("SceneLoading")) << AllTexts();
+  EXPECT_EQ(TextOf("SceneLoading/ProgressTxt"), "90%");
+  Picture("SceneLoading");
+  handler->released = true;
+  Await(first);
+  Await(second);
+  EXPECT_TRUE(director->IsInCityScene());
+  EXPECT_FALSE(director->IsLoading);
+  EXPECT_EQ(Logged("SceneDirector Start Enter -> MyCity"), 1);  // the second found the city current
+  EXPECT_FALSE(IsShown("SceneLoading"));
+}
+
+TEST_F(SceneDirectorTest, AFailedSwitchLeavesTheSceneAndLetsTheNextOneRun) {
+  const auto failed = director->EnterScene(AC_Scenes::Items::WorldMap, true, nullptr);
+  Await(failed);
+  EXPECT_THROW(failed.Result(), std::exception);
+  EXPECT_FALSE(director->IsLoading);
+  EXPECT_FALSE(director->IsInWorldMapScene());
+  EXPECT_FALSE(IsShown("SceneLoading"));
+
+  EXPECT_THROW(director->EnterScene(std::string("Nowhere"), true).Result(), std::exception);
+  const auto city = director->EnterScene(AC_Scenes::Items::MyCity, false, nullptr);
+  Await(city);
+  EXPECT_TRUE(director->IsInCityScene());
+}
+
+TEST_F(SceneDirectorTest, ScenesAreToldApartByTheirNames) {
+  using S = AC_Scenes::Items;
+  for (const S battle : {S::Gameplay_shachang, S::Gameplay3D, S::Gameplay3D_backup, S::GameplaySnow}) {
+    EXPECT_TRUE(SceneDirector::IsGameplayScene(battle));
+  }
+  EXPECT_FALSE(SceneDirector::IsWorldMapScene(S::GuideMap));
+  EXPECT_FALSE(SceneDirector::IsWorldMapScene(S::EnemyMap));
+  EXPECT_TRUE(SceneDirector::IsCityScene(S::MyCity));
+}
+
+}  // namespace
+}  // namespace game

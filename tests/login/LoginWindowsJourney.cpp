@@ -1,0 +1,169 @@
+#include "engine/io/ProtectedStorage.h"
+#include "login/LoginManager.h"
+#include "login/windows/AccountFormWindow.h"
+#include "login/windows/CreateRoleWindow.h"
+#include "login/windows/KoreanLoginWindow.h"
+#include "login/windows/LoginWindow.h"
+#include "login/windows/ServerWindow.h"
+#include "login/windows/StoreAccountWindows.h"
+#include "network/GameDocument.h"
+#include "network/ServerConnector.h"
+#include "support/journey/ClientTest.h"
+#include "ui/framework/UIManager.h"
+#include "ui/localisation/LanguageManager.h"
+
+namespace game {
+namespace {
+
+// The log-in windows by themselves. Nothing answers on the platform's addresses, so every platform request is
+// refused as a network issue.
+class LoginWindowsJourney : public test::ClientTest {
+ protected:
+  LoginWindowsJourney() {
+    ServerConnector::Init({.ToLanguage = [](int id) { return LanguageManager::ToLanguage(id); }});
+    GameDocument::Init();
+  }
+  ~LoginWindowsJourney() override { GameDocument::Init(); }
+
+  template <class T>
+  static Ref<T> Open() {
+    return UIManager::Instance().OpenWindowReturnWin<T>(kFullScreen);
+  }
+  static Ref<LoginManager> Login() { return GameDocument::Instance()->LoginManager; }
+  bool Tipped(TextId id) const { return Logged("tip: " + LanguageManager::ToLanguage(id)) > 0; }
+  bool Requested(std::string_view path) const { return Logged(fmt::format("[{}] Post:", path)) > 0; }
+};
+
+TEST_F(LoginWindowsJourney, TheServerListGroupsAndChoosesAndTheStartChecksTheTerms) {
+  const auto window = Open<ServerWindow>();
+  ASSERT_TRUE(RunUntil([&] { return Logged("tip: WebAPI") > 0; }, 10s));
+  EXPECT_EQ(TextOf("ServerWindow/nameLbl"), LanguageManager::ToLanguage(12072));
+  Login()->platformData = {.last = "", .servers = {"2"}};
+  Login()->AnalysisServerList(List<LoginManager::ServerInfo>{
+      {.serverIndex = "1", .zoneName = "S1", .serverName = "Ashford", .serverState = "3", .recommend = "7"},
+      {.serverIndex = "2", .zoneName = "S2", .serverName = "Brackenmoor", .serverState = "1", .recommend = "0"},
+      {.serverIndex = "3",
+       .zoneName = "S3",
+       .serverName = "Cinderfell",
+       .serverState = "6",
+       .recommend = "1",
+       .retDes = R"(["关闭","Closed for repairs","维护","閉鎖","점검"])"}});
+  const Ref<ServerView> view = Find("ServerWindow/serverView")->Get<ServerView>();
+  view->EnableBtn(true);
+  view->SetServerInfo();
+  Picture("ServerWindow");
+
+  Tap("ServerWindow/serverListBtn");
+  Picture("ServerWindowList");
+  Tap("ServerWindow/serverListView/all");
+  EXPECT_THAT(AllTexts(), testing::HasSubstr("S3 Cinderfell"));
+  Tap(FindAll("ServerWindow/serverListView/list/row").back());  // the list runs 3, 2, 1
+  EXPECT_EQ(Login()->server()->serverIndex, "1");
+  EXPECT_FALSE(IsShown("ServerWindow/serverListView"));
+
+  Tap("ServerWindow/protocolToggle");
+  Tap("ServerWindow/startBtn");
+  EXPECT_TRUE(Tipped(11219));
+
+  Login()->set_server({.serverIndex = "3",
+                       .serverName = "Cinderfell",
+                       .serverState = "6",
+                       .retDes = R"(["关闭","Closed for repairs","维护","閉鎖","점검"])"});
+  Tap("ServerWindow/startBtn");
+  EXPECT_EQ(Logged("tip: \"Closed for repairs\""), 1);  // the maintenance check runs first
+
+  Tap("ServerWindow/protocolBtn");
+  Picture("ServerWindowTerms");
+  EXPECT_THAT(AllTexts(), testing::HasSubstr("By playing this game"));
+  Tap("ServerWindow/noticeView/closeBtn");
+  EXPECT_FALSE(IsShown("ServerWindow/noticeView"));
+
+  // The notices come from the platform, which cannot be reached here.
+  Tap("ServerWindow/noticeBtn");
+  ASSERT_TRUE(RunUntil([&] { return !IsShown("ServerWindow/noticeView"); }, 10s));
+  EXPECT_EQ(Logged("tip: The notices could not be fetched: "), 1);
+  (void)window;
+}
+
+TEST_F(LoginWindowsJourney, TheTermsAreCutIntoParagraphs) {
+  const std::vector<std::pair<int, std::vector<size_t>>> cases{
+      {12000, {5000, 5000, 2000}}, {10000, {5000, 5000}}, {1, {1}}, {0, {0}}};
+  for (const auto& [length, pieces] : cases) {
+    std::vector<size_t> lengths;
+    for (const std::string& piece : NoticeView::SubStrToList(std::string(length, 'a'), 5000))
+      lengths.push_back(piece.size());
+    EXPECT_EQ(lengths, pieces) << length;
+  }
+  // Characters, not bytes.
+  EXPECT_EQ(NoticeView::SubStrToList("가나다", 2), (List<std::string>{"가나", "다"}));
+}
+
+TEST_F(LoginWindowsJourney, TheAccountWindowsCheckTheirFormsAndAFailedBindLetsTheCodeBeAskedAgain) {
+  const auto login = Open<LoginWindow>();
+  login->ShowLogin();
+  Picture("LoginWindow");
+  Tap("LoginWindow/loginBtn");
+  EXPECT_TRUE(Tipped(11180));
+  Tap("LoginWindow/registerBtn");
+  ASSERT_TRUE(IsShown("RegisterView"));
+  Picture("RegisterView");
+  Type("RegisterView/accountInput", "13800000000");
+  Type("RegisterView/vertifyCodeInput", "000");
+  Type("RegisterView/pwdInput", "secret");
+  Tap("RegisterView/registerBtn");
+  EXPECT_TRUE(Tipped(11211));  // a code of zeros is no code
+  Tap("RegisterView/close");
+
+  const auto bind = Open<BindAcountWindow>();
+  bind->ShowBind();
+  Type("BindAcountWindow/accountInput", "12800000000");
+  Type("BindAcountWindow/pwdInput", "hunter2");
+  Tap("BindAcountWindow/registerBtn");
+  EXPECT_TRUE(Tipped(11174));
+  EXPECT_FALSE(Requested("updateUserAccount"));
+
+  bind->StartCountDown();
+  Advance(3500ms);
+  EXPECT_EQ(TextOf("BindAcountWindow/VertifyCountDown"), "117");
+  Picture("BindAcountWindow");
+  Type("BindAcountWindow/accountInput", "13800000000");
+  Tap("BindAcountWindow/registerBtn");
+  ASSERT_TRUE(RunUntil([&] { return IsShown("BindAcountWindow/vertifyCodeBtn"); }, 10s));
+  EXPECT_FALSE(IsShown("BindAcountWindow/VertifyCountDown"));
+
+  EXPECT_EQ(BindAcountWindow::BoundMessage("13800000000"),
+            "Your account is now bound.\nAccount: 13800000000\nPassword: ******");
+}
+
+TEST_F(LoginWindowsJourney, AFailedStoreSignInIsNoAccountToBind) {
+  const auto window = Open<KoreaBindWindow>();
+  Picture("KoreaBindWindow");
+  const auto binding = window->DoBindAccount(SignedInAccount{.UserId = "g-1", .Token = "-1"}, "Google");
+  Frame();
+  EXPECT_TRUE(Tipped(13159));
+  EXPECT_FALSE(Requested("touristsBindAccount"));
+  EXPECT_FALSE(IsShown("KoreaBindWindow/GameCenterButton"));
+  Tap("KoreaBindWindow/GoogleButton");
+  EXPECT_FALSE(Requested("touristsBindAccount"));
+}
+
+TEST_F(LoginWindowsJourney, TheSignInWindowsRecordTheChoice) {
+  Open<KoreanLoginWindow>();
+  Tap("KoreanLoginWindow/AndriodView/FacebookButton");
+  EXPECT_TRUE(Login()->HasKoreanLoginInput);
+  EXPECT_EQ(Login()->KoreanLoginApproach_, KoreanLoginApproach::Facebook);
+  UIManager::Instance().FinishAllWindow();
+
+  Open<FirebaseLoginWindow>();
+  Picture("FirebaseLoginWindow");
+  EXPECT_FALSE(IsShown("FirebaseLoginWindow/GameCenterButton"));
+  Tap("FirebaseLoginWindow/GuestButton");
+  EXPECT_EQ(Login()->FirebaseLoginApproach_, FirebaseLoginApproach::ZorvGuest);
+  UIManager::Instance().FinishAllWindow();
+
+  Open<FirebaseBindWindow>();
+  Picture("FirebaseBindWindow");
+}
+
+}  // namespace
+}  // namespace game

@@ -1,0 +1,125 @@
+#include "app/GameController.h"
+#include "app/startup/AssetUpdateController.h"
+#include "assets/Catalog.h"
+#include "config/ConfigInitRuntime.h"
+#include "engine/bundle/Bundle.h"
+#include "engine/io/Device.h"
+#include "engine/io/Folders.h"
+#include "engine/scene/FrameLoop.h"
+#include "engine/scene/Scene.h"
+#include "login/LoginManager.h"
+#include "login/windows/ServerWindow.h"
+#include "network/GameDocument.h"
+#include "protocol/app/Session.h"
+#include "protocol/shop/PaidShop.h"
+#include "sandbox/GameServer.h"
+#include "support/journey/ClientTest.h"
+#include "ui/framework/UIManager.h"
+
+namespace game {
+namespace {
+
+// The client from its first scene, as the program starts it.
+class StartupJourney : public test::ClientTest {
+ protected:
+  StartupJourney() : ClientTest(Unbooted{}) {
+    Folders::SetPersistentData(Folder().string());
+    Bundle::BuiltIn();
+    AssetContainerCollector::Install();
+    AssetBundleRefChecker::Install();
+    ConfigInitRuntime::Install();
+    server.emplace(sandbox::GameServer::Options{.accountsFolder = Folder() / "accounts"});
+  }
+  ~StartupJourney() override { Folders::SetPersistentData({}); }
+
+  void Step(float seconds) override {
+    server->Settle();
+    ClientTest::Step(seconds);
+  }
+
+  // The platform's server list, as its web server would give it.
+  // TODO(platform): let the web sandbox serve the list once it is in, and drop this
+  void OfferSandboxServer() {
+    // First the platform's own list fails, with nothing listening at its address.
+    ASSERT_TRUE(RunUntil([&] { return Logged("[serverlist] WebAPI Request Failed") > offered_; }, 10s));
+    ++offered_;
+    RunUntil([&] { return !IsShown("WaitingView"); }, 5s);
+    const Ref<LoginManager> login = GameDocument::Instance()->LoginManager;
+    login->AnalysisServerList(
+        List<LoginManager::ServerInfo>{{.serverIndex = "1",
+                                        .zoneName = "S1",
+                                        .serverName = "Sandbox",
+                                        .serverIpPort = fmt::format("127.0.0.1:{}", server->Port()),
+                                        .serverState = "3",
+                                        .recommend = "3"}});
+    const Ref<ServerView> view = Find("ServerWindow/serverView")->Get<ServerView>();
+    view->EnableBtn(true);
+    view->SetServerInfo();
+  }
+
+  std::optional<sandbox::GameServer> server;
+  int offered_ = 0;
+
+  void Boot() {
+    AllowError("savedApproach:");  // the channel's choice is logged as an error on purpose
+    Scenes::Load("GameStart");
+  }
+};
+
+TEST_F(StartupJourney, TheFirstRunAsksForTheTermsAndLeadsToTheSignIn) {
+  Boot();
+  ASSERT_TRUE(RunUntil([&] { return IsShown("KoreanProto"); }, 10s)) << AllTexts();
+  Picture("KoreanProto");
+  Tap("KoreanProto/personalToggle");
+  Tap("KoreanProto/protoToggle");
+  ASSERT_TRUE(RunUntil([&] { return IsShown("KoreanLoginWindow"); }, 20s)) << AllTexts();
+  Picture("KoreanLoginWindow");
+  Tap("KoreanLoginWindow/AndriodView/GuestButton");
+  ASSERT_TRUE(RunUntil([&] { return IsShown("ServerWindow"); }, 5s)) << AllTexts();
+  OfferSandboxServer();
+  Picture("ServerWindow");
+
+  Tap("ServerWindow/startBtn");
+  ASSERT_TRUE(RunUntil([&] { return IsShown("CreateRoleWindow"); }, 5s)) << AllTexts();
+  EXPECT_EQ(server->Received<CS_Login>().back()->ServerIndex, "1");
+  Tap("CreateRoleWindow/randomNameBtn");
+  Picture("CreateRoleWindow");
+  Type("CreateRoleWindow/nameInput", "Aldric");
+  Tap("CreateRoleWindow/startBtn");
+
+  ASSERT_TRUE(RunUntil([&] { return IsShown("CGPlayer/Skip"); }, 10s)) << AllTexts();
+  Picture("CGPlayer");
+  Tap("CGPlayer/Skip");
+  ASSERT_TRUE(RunUntil([&] { return GameController::Instance()->SceneDirector->IsInCityScene(); }, 20s));
+  Picture("MyCity");
+  EXPECT_EQ(server->Received<CS_GetRmbShopInfo>().Count(), 1);
+  EXPECT_EQ(server->CurrentPlayer().Data().Name, "Aldric");
+
+  // Log-out rebuilds the managers and signs in again; the role is there, and the film is not shown twice.
+  const Ref<LoginManager> first = GameDocument::Instance()->LoginManager;
+  first->Logout();
+  ASSERT_TRUE(RunUntil([&] { return IsShown("KoreanLoginWindow"); }, 20s)) << AllTexts();
+  EXPECT_FALSE(first);
+  EXPECT_FALSE(GameDocument::Instance()->LoginManager->server());
+  Tap("KoreanLoginWindow/AndriodView/GuestButton");
+  ASSERT_TRUE(RunUntil([&] { return IsShown("ServerWindow"); }, 5s));
+  OfferSandboxServer();
+  Tap("ServerWindow/startBtn");
+  ASSERT_TRUE(RunUntil([&] { return GameController::Instance()->SceneDirector->IsInCityScene(); }, 20s)) << AllTexts();
+  EXPECT_EQ(server->Received<CS_CreateRole>().Count(), 1);
+  EXPECT_EQ(Logged("CG Play Start"), 1);
+}
+
+TEST_F(StartupJourney, WithoutANetworkTheStartSaysSoAndQuits) {
+  Device::SetReachability(NetworkReachability::None);
+  Boot();
+  ASSERT_TRUE(RunUntil([&] { return Shows("No connection to the internet"); }, 10s)) << AllTexts();
+  Picture("NoNetwork");
+  Tap("LoginUpdateDialog/OkButton");
+  EXPECT_TRUE(RunUntil([] { return FrameLoop::QuitRequested(); }, 2s));
+  EXPECT_EQ(Logged("GameInit Completed!"), 0);
+  EXPECT_EQ(Logged("VersionFlowLoader"), 0);  // nothing after the check ran
+}
+
+}  // namespace
+}  // namespace game
