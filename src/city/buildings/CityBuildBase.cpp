@@ -106,6 +106,7 @@ void CityBuildBase::AudioEffect() {
 }
 
 void CityBuildBase::Refresh() {
+  if (!buildingManager) return;
   cityBuilding = buildingManager->GetBuildingDataByLandId(landId);
   if (!cityBuilding) return;
   const auto row = cityBuilding->StaticData();
