@@ -5,9 +5,11 @@
 #include "city/hud/MainCityBtnUnlockManager.h"
 #include "city/hud/MainCityQuestPanels.h"
 #include "city/hud/MyCityResView.h"
+#include "city/scene/CitySceneManager.h"
 #include "common/flow/ViewWaits.h"
 #include "common/text/Format.h"
 #include "engine/canvas/Image.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/Reflect.h"
 #include "engine/text/Text.h"
@@ -67,7 +69,7 @@ void MainCityWindow::DoEnable() {
   WindowBase::DoEnable();
   Subscribe(true);
   Refresh();
-  // TODO(city): CitySceneManager.Instance's mCityCamera is enabled here
+  if (const auto city = CitySceneManager::Instance(); city && city->mCityCamera) city->mCityCamera->SetEnabled(true);
   OnCitySceneIn();
   OnQuest();
   PlaceLeftColumn();
@@ -91,7 +93,7 @@ Task<> MainCityWindow::EnableLater() {
 
 void MainCityWindow::DoDisable() {
   Subscribe(false);
-  // TODO(city): CitySceneManager.DisableCamera()
+  if (const auto city = CitySceneManager::Instance()) city->DisableCamera();
   WindowBase::DoDisable();
 }
 
