@@ -10,6 +10,7 @@
 #include "protocol/city/Buildings.h"
 #include "protocol/city/Queues.h"
 #include "protocol/city/Resources.h"
+#include "protocol/player/Privileges.h"
 #include "sandbox/Rules.h"
 
 namespace sandbox {
@@ -216,6 +217,19 @@ void FinishUpgrade(Player& player, int64_t land) {
   player.Send(Queues(player));
 }
 
+// Without an item, the upgrade finishes when the player's free-build bonus covers what is left.
+SC_BuildingSpeedUp SpeedUp(Player& player, const CS_BuildingSpeedUp& request) {
+  const auto building = FindBuilding(player, request.Id);
+  if (!building || !building->State.Contains(BuildingState::BdstUpgrade) || request.ItemId != 0) return {};
+  constexpr int kBuildFreeTime = 3;
+  const auto& buffs = player.State<SC_Additives>().All;
+  const auto free = buffs.Find([](const Ptr<Additive>& buff) { return buff->Type == kBuildFreeTime; });
+  if (!free || (building->NeedTime - Now()) > free->Value * kSecond) return {};
+  building->NeedTime = Now();
+  player.StartTimer(kUpgradeJob, building->Id, Now());
+  return {.RetCode = BuildingSpeedUpRet::BsuSuccess, .UpgradeTime = building->NeedTime};
+}
+
 SC_CancelBuildingUpgrade Cancel(Player& player, const CS_CancelBuildingUpgrade& request) {
   const auto building = FindBuilding(player, request.Id);
   if (!building) return {};
@@ -321,6 +335,7 @@ SANDBOX_RULES(City) {
   rules.OnLogin(SendCity, Order::Early);
   rules.On(Upgrade);
   rules.On(Cancel);
+  rules.On(SpeedUp);
   rules.On(Build);
   rules.On(Remove);
   rules.On(UnlockLand);

@@ -312,6 +312,21 @@ TEST_F(CitySceneJourney, TheDetailsButtonShowsTheBuildingsPictureAndItsLevels) {
   EXPECT_TRUE(Shows("The heart of your city."));
 }
 
+TEST_F(CitySceneJourney, AnUpgradeThatTheBonusCoversFinishesFreeFromItsTip) {
+  LogIn();
+  EnterCity();
+  server->RunCommand("buff 3 300 0");
+  Buildings().Request_UpdagerBuilding(kMainHall);
+  Frame(3);
+  const auto tip = Find("tipUpGradingParent/tip_101");
+  ASSERT_TRUE(tip->Find("freeUpgradeHelpBtn")->ActiveSelf());
+  Tap(tip->Find("freeUpgradeHelpBtn"));
+  Frame(3);
+  EXPECT_EQ(server->Received<CS_BuildingSpeedUp>().back()->Id, kMainHall);
+  EXPECT_EQ(Record(kMainHall).Level, 2);
+  EXPECT_EQ(City().GetCityBuildBase(kMainHall)->state, CityBuildBaseState::Idling);
+}
+
 TEST_F(CitySceneJourney, DragPansAndPinchZoomsWithinTheBounds) {
   LogIn();
   EnterCity();

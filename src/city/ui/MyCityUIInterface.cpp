@@ -129,10 +129,11 @@ void MyCityUIInterface::ShowProgress(Ref<CityBuildBase> cityBuildBase, Ptr<ITipP
     UpGradingDic.Set(land, tip);
   }
   tipProgress = tip;
+  const int32_t left = behavior->DataSource();
   tip->Show(cityBuildBase, std::move(behavior));
   upgrading = isUpgrade;
   ShowHelpBtn();
-  // TODO(city): ShowFreeSpeedUpBtn when BuffManager's BuildFreeTime value covers behavior.DataSource().
+  if (FreeBuildSeconds() >= left) tip->ShowFreeSpeedUpBtn();
 }
 
 void MyCityUIInterface::HideUpGrading(Ref<CityBuildBase> cityBuildBase) {
