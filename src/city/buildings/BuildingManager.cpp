@@ -10,6 +10,7 @@
 #include "config/store/TableLoader.h"
 #include "config/store/TableLoaderExtension.h"
 #include "engine/scene/Node.h"
+#include "guide/progress/GuideManager.h"
 #include "network/GameDocument.h"
 #include "network/SendMessageExtension.h"
 #include "network/ServerConnector.h"
@@ -18,6 +19,7 @@
 #include "protocol/city/Buildings.h"
 #include "protocol/city/Resources.h"
 #include "protocol/shop/Market.h"
+#include "ui/framework/UIManager.h"
 #include "ui/helpers/Dialogs.h"
 #include "ui/localisation/LanguageManager.h"
 
