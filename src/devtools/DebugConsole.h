@@ -59,8 +59,8 @@ T ConvertArgument(const std::string& text, int index) {
 }  // namespace detail
 
 /// `Command("gm", {"Send a GM command", false, true}, &GameConsole::gm)`.
-template <class... Args>
-ConsoleCommand Command(std::string name, DebugConsoleItemAttribute attribute, void (*method)(Args...)) {
+template <class Result, class... Args>
+ConsoleCommand Command(std::string name, DebugConsoleItemAttribute attribute, Result (*method)(Args...)) {
   ConsoleCommand command{std::move(name), std::move(attribute), static_cast<int>(sizeof...(Args)), {}};
   command.invoke = [method](const List<std::string>& arguments) {
     [&]<std::size_t... I>(std::index_sequence<I...>) {

@@ -1,12 +1,327 @@
 #include "devtools/DebugConsoleSetup.h"
 
+#include <charconv>
+
+#include "app/AppSettings.h"
+#include "app/startup/AssetUpdateController.h"
+#include "assets/AssetBundleManager.h"
+#include "assets/AssetBundleWrapper.h"
+#include "city/buildings/BuildingManager.h"
+#include "common/device/DeviceEnvironment.h"
+#include "common/text/ParseExcelStringTool.h"
+#include "common/time/DateTimeUtils.h"
+#include "config/store/TableLoaderExtension.h"
 #include "devtools/DebugConsole.h"
 #include "devtools/DebugConsoleRemote.h"
+#include "engine/io/Clock.h"
+#include "engine/io/Device.h"
+#include "engine/io/Preferences.h"
+#include "engine/scene/Time.h"
+#include "engine/tasks/Waits.h"
+#include "guide/progress/GuideManager.h"
+#include "network/GameDocument.h"
+#include "network/ServerConnector.h"
+#include "network/connection/NetworkFlowWatcher.h"
+#include "network/connection/ServerTime.h"
+#include "network/transport/NetworkLogger.h"
+#include "protocol/app/Session.h"
+#include "protocol/guide/Progress.h"
+#include "ui/helpers/Dialogs.h"
+#include "ui/helpers/Formats.h"
 
 namespace game::DebugConsoleSetup {
+namespace {
+
+using QxCommon::Command;
+using QxCommon::DebugConsole;
+
+constexpr int kFirstResource = 10, kLastResource = 16;
+
+// A lenient read: what is no number counts as 0.
+int64_t ReadOrZero(std::string_view text) {
+  int64_t value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return error == std::errc{} && end == text.data() + text.size() ? value : 0;
+}
+
+// A strict read: what is no number fails the command.
+int ReadInt(std::string_view text) {
+  int value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || error != std::errc{} || end != text.data() + text.size()) {
+    throw std::invalid_argument(fmt::format("\"{}\" is not an integer", text));
+  }
+  return value;
+}
+
+Ref<GuideManager> Guide() {
+  const auto document = GameDocument::Instance();
+  return document ? document->GuideManager : Ref<GuideManager>();
+}
+
+Ref<BuildingManager> Buildings() {
+  const auto document = GameDocument::Instance();
+  return document ? document->BuildingManager : Ref<BuildingManager>();
+}
+
+Task<> SendGm(std::string cmd) {
+  const auto reply =
+      co_await ServerConnector::SendToGameSvr(proto::CS_GmCommand{.Cmd = cmd}).WithAwaiter<proto::SC_GmCommand>();
+  if (reply.IsSuccess() && reply.Result) {
+    Log::Info("gm {}: {}", cmd, reply.Result->Ret);
+  } else {
+    Log::Warning("gm {} failed: {}", cmd, reply.ToString());
+  }
+}
+
+void SelectPlatform(int index) {
+  AppSettings::SelectPlatform(index);
+  Log::Info("Platform set {}", index);
+}
+
+// Runs each line in its own frame.
+Task<> RunPaced(List<std::string> lines) {
+  for (const std::string& line : lines) {
+    DebugConsole::ExecuteCommand(line);
+    co_await NextFrame();
+  }
+}
+
+// ---- the commands, in declaration order
+
+void HighFPS() { engine::Time::SetTargetFrameRate(60); }
+
+void PrintNotInitCompleted() { GameDocument::PrintNotInitCompleted(); }
+
+void TestBake() {
+  const auto start = engine::Clock::Steady();
+  TableLoaderExtension::Bake();
+  Log::Info("Bake took {} ms",
+            std::chrono::duration_cast<std::chrono::milliseconds>(engine::Clock::Steady() - start).count());
+}
+
+void DeleteSettingData() { engine::Preferences::DeleteAll(); }
+
+void UninstallConsole() { DebugConsole::GetInstance().UninstallConsole(); }
+
+void pending_version() {
+  const bool pending = !AssetUpdateController::IsPendingVersion();
+  engine::Preferences::SetInt(std::string(AssetUpdateController::PendingVersionKey), pending ? 1 : 0);
+  Log::Info("IsPendingVersion = {}", pending);
+}
+
+void ab(std::string bundleName) {
+  const auto bundle = AssetBundleManager::GetAssetBundleWrapper(bundleName);
+  Log::Info("{}", bundle ? bundle->ReportInfo() : fmt::format("{} is not loaded", bundleName));
+}
+
+void bl() {
+  std::string names;
+  for (const auto& bundle : AssetBundleManager::GetLoadedBundleList()) {
+    names += (names.empty() ? "" : ", ") + bundle->BundleName;
+  }
+  Log::Info("{}", names);
+}
+
+void ccp() { Log::Info("{}", ServerConnector::GameSvrConnector().AddAndEstimateShouldReconnect()); }
+
+void netclose() { ServerConnector::Close(); }
+
+Task<> Reconnect() { co_await ServerConnector::GameSvrConnector().StartConnect(); }
+void netconnect() { Reconnect(); }
+
+void resetcg() { engine::Preferences::SetInt("k47_cg", 0); }
+
+void inter() { SelectPlatform(0); }
+void korean() {
+  AppSettings::SelectKoreanPlatform();
+  Log::Info("Platform set {}", 4);
+}
+void exter() {
+  AppSettings::SelectInternalPlatform();
+  Log::Info("Platform set {}", 0);
+}
+void extertest() { SelectPlatform(2); }
+void exterHK() { SelectPlatform(3); }
+void changep(std::string index) { SelectPlatform(ReadInt(index)); }
+
+void svr() {
+  // Names and descriptions only: the platform's ids, secrets and tokens stay out of the log.
+  const auto settings = AppSettings::Value();
+  const std::string descript = settings ? settings->CurrentPlatform.Descript : "unknown";
+  const std::string account = settings ? settings->CurrentPlatform.AccountServerUrl : "";
+  const std::string login = settings ? settings->CurrentPlatform.LoginServerUrl : "";
+  Log::Info("GameStart \nAccountServer = {}\nLoginServer = {}\nServerDescript = {}", account, login, descript);
+  Log::Info("gameSvr {}", ServerConnector::GameSvrConnector().ToString());
+}
+
+void device() {
+  Log::Info("{}", DeviceEnvironment::GetSummary());
+  const engine::DeviceInfo& info = engine::Device::Info();
+  Log::Info("sysinfo: {} / {} / {} / {}", info.model, info.name, info.operatingSystem, info.processorType);
+}
+
+void guide(std::string id) {
+  const auto schedule = static_cast<int32_t>(ReadOrZero(id));
+  if (schedule == 0) return;
+  [](int32_t value) -> Task<> {
+    const auto reply = co_await ServerConnector::SendToGameSvr(proto::CS_SaveMustNewPlayer{.Schedule = value})
+                           .WithAwaiter<proto::SC_SaveMustNewPlayer>();
+    Log::Info("{}", reply.ToString());
+  }(schedule);
+}
+
+void addres() {
+  for (int type = kFirstResource; type <= kLastResource; ++type) {
+    DebugConsole::ExecuteCommand(fmt::format("gm addres {0} 10000000", type));
+  }
+}
+
+void build(int level) { DebugConsole::ExecuteCommand(fmt::format("gm buildlv 0 {0}", level)); }
+
+void scrt() { UIUtils::ShowScrollTips("跑马灯跑马灯跑马跑马灯跑马灯跑马跑马灯跑跑马灯跑跑马灯跑灯跑马灯", false); }
+void scrt2() { UIUtils::ShowScrollTips("紧急消息！！！！！！！！！！！", true); }
+
+void BuildLv10() { DebugConsole::ExecuteCommand("gm buildlv 0 10"); }
+void AddSold10000() { DebugConsole::ExecuteCommand("gm addsold 10000"); }
+void AddAllHero() { DebugConsole::ExecuteCommand("gm autoteam 1"); }
+void WarTowerAutoFight() { DebugConsole::ExecuteCommand("gm prison wtgo"); }
+void WarTowerAutoFightAndAddSoldier() {
+  DebugConsole::ExecuteCommand("gm autoteam 1");
+  DebugConsole::ExecuteCommand("gm prison wtgo");
+}
+void COmpleteCurrentQuests() { DebugConsole::ExecuteCommand("gm quests"); }
+
+void BuildTreasure() {
+  List<std::string> lines;
+  for (int id = 4006401; id <= 4006463; ++id) lines.push_back(fmt::format("gm additem {0} 10", id));
+  for (int id = 4006501; id <= 4006509; ++id) lines.push_back(fmt::format("gm additem {0} 100000", id));
+  RunPaced(std::move(lines));
+}
+
+void openfunc(std::string passWord) {
+  const auto id = static_cast<int32_t>(ReadOrZero(passWord));
+  if (id < 1) return Log::Error("输入正确功能Id");
+  const auto manager = Guide();
+  if (!manager) return Log::Error("No tutorial manager before the game is entered");
+  [](Ref<GuideManager> guide, int32_t value) -> Task<> {
+    if (co_await guide->EventGuide(value)) Log::Info("Success");
+  }(manager, id);
+}
+
+void servertime(std::string passWord) {
+  const int64_t wanted = ReadOrZero(passWord);
+  const int64_t now = ServerConnector::GameSvrTime().ClientTimeMillisecond();
+  const std::string shown = DateTimeUtils::ToMilliDateTimeStrFormat(now, "yy/MM/dd HH:mm:ss");
+  if (wanted == 0) return Log::Info("{}:{}", now, shown);
+  const int64_t difference = wanted - now;
+  Log::Info("{}:{} {}: {}", now, shown, difference,
+            UIUtils::ToTimespanFormatStrInShort(static_cast<int>(std::abs(difference) / 1000), false));
+}
+
+void closefunc(std::string funcId) {
+  const int id = ReadInt(funcId);
+  const auto manager = Guide();
+  if (!manager) return Log::Error("No tutorial manager before the game is entered");
+  const int64_t mask = manager->eventId;
+  Log::Info("eventId = {0}", mask);
+  // The id is taken modulo 64, as a shift of a 64-bit mask would.
+  const auto bit = static_cast<int64_t>(uint64_t{1} << (static_cast<unsigned>(id) % 64));
+  const int64_t saved = mask & ~bit;
+  Log::Info("eventId = {0} ; saveID = {1}  temp = {2} ; {3}", mask, saved, bit, mask & bit);
+  [](int64_t schedule) -> Task<> {
+    co_await ServerConnector::SendToGameSvr(proto::CS_SaveEventNewPlayer{.Schedule = schedule})
+        .WithAwaiter<proto::SC_SaveEventNewPlayer>();
+  }(saved);
+}
+
+void UnlockBuildTest() {
+  const auto manager = Buildings();
+  if (!manager) return Log::Error("No building manager before the game is entered");
+  const auto pairs = ParseExcelStringTool::GetIntVec2("119:1016|120:1017|121:1018|122:1019", '|', ':');
+  [](Ref<BuildingManager> buildings, Ptr<List<IntPair>> slots) -> Task<> {
+    for (const IntPair& slot : *slots) co_await buildings->BuildBuilding(slot.x, slot.y);
+  }(manager, pairs);
+}
+
+// The traffic line of the game server's link, at the bottom left.
+class NetworkFlowPanel : public QxCommon::ConsoleComponent {
+ public:
+  std::string ComponentName() const override { return "NetworkFlowWatcher"; }
+  void OnGUIDrawing() override {
+    if (const auto watcher = NetworkFlowWatcher::Instance()) {
+      QxCommon::GUIHelper::PrintShadowedText(
+          watcher->CurFlowWatchResult.ToString(),
+          QxCommon::GUIHelper::RatioRect(0.005446143f, 0.9574625f, 0.5f, 0.06330022f), 16);
+    }
+  }
+};
+
+}  // namespace
+
+void gm(std::string cmd) { SendGm(std::move(cmd)); }
+
+List<QxCommon::ConsoleCommand> Commands() {
+  // TODO(platform): UserId, store, GetAntiInfo, OpenGoogleAchievements, OpenGoogleLeaderboards and WebFull.
+  // TODO(hotfix): TestHotConfig, TestHotMessage, TestHotShowUI, TestHotFinishUI and hot.
+  // TODO(battle): br, gameplay1 to gameplay3, loadbr, resetb, shake, bloom, scd, scopyd, bw, weather, bt to bt4.
+  // TODO(events): sd, the seven-day goals.
+  // TODO(guide): dialog, openguide, openguideid, startguidestep, startguide, EnterGuideScene and JumpGuide.
+  // TODO(arena): pvprank.
+  // TODO(shop): vip, which grants every item row.
+  return {
+      Command("HighFPS", {"60帧", true}, &HighFPS),
+      Command("PrintNotInitCompleted", {"NotInitManager", true}, &PrintNotInitCompleted),
+      Command("TestBake", {"测试Bake", true}, &TestBake),
+      Command("DeleteSettingData", {"DeleteSettingData", true}, &DeleteSettingData),
+      Command("UninstallConsole", {"关闭console", true}, &UninstallConsole),
+      Command("pending_version", {"灰度测试开关", true}, &pending_version),
+      Command("ab", {"查看某ab包状态"}, &ab),
+      Command("bl", {"当前ab包"}, &bl),
+      Command("ccp", {"断线评估测试"}, &ccp),
+      Command("netclose", {"断线", true}, &netclose),
+      Command("netconnect", {"重连", true}, &netconnect),
+      Command("resetcg", {"重置cg", true}, &resetcg),
+      Command("inter", {"切换内网", true}, &inter),
+      Command("korean", {"切换韩国", true}, &korean),
+      Command("exter", {"切换外网", true}, &exter),
+      Command("extertest", {"切换外网测试", true}, &extertest),
+      Command("exterHK", {"切换香港外网", true}, &exterHK),
+      Command("changep", {"切换平台 <index>"}, &changep),
+      Command("svr", {"服务器状态", true}, &svr),
+      Command("device", {"打印设备信息", true}, &device),
+      Command("gm", {"gm命令", false, true}, &gm),
+      Command("guide", {"新手引导（guide）"}, &guide),
+      Command("addres", {"增加资源", true}, &addres),
+      Command("build", {"所有设置为x级"}, &build),
+      Command("scrt", {"跑马灯", true}, &scrt),
+      Command("scrt2", {"跑马灯2", true}, &scrt2),
+      Command("BuildLv10", {"建筑10级", true}, &BuildLv10),
+      Command("AddSold10000", {"增加士兵10000", true}, &AddSold10000),
+      Command("AddAllHero", {"增加英雄", true}, &AddAllHero),
+      Command("WarTowerAutoFight", {"战神塔战斗", true}, &WarTowerAutoFight),
+      Command("WarTowerAutoFightAndAddSoldier", {"战神塔战斗补兵", true}, &WarTowerAutoFightAndAddSoldier),
+      Command("COmpleteCurrentQuests", {"完成当前任务", true}, &COmpleteCurrentQuests),
+      Command("BuildTreasure", {"锻造神兵材料", true}, &BuildTreasure),
+      Command("openfunc", {"开启功能"}, &openfunc),
+      Command("servertime", {"servertime"}, &servertime),
+      Command("closefunc", {"关闭功能"}, &closefunc),
+      Command("UnlockBuildTest", {"解锁test", true}, &UnlockBuildTest),
+  };
+}
 
 void Init() {
-  QxCommon::DebugConsole::Init({}, [](QxCommon::DebugConsole&) { QxCommon::DebugConsoleRemote::Uninstall(); });
+  NetworkLogger::NeedToLog() = [] { return DebugConsole::NeedToLog(); };
+  DebugConsole::Init(
+      [](DebugConsole& console) {
+        console.RegisterCommands(Commands());
+        console.AddConsoleComponent(std::make_shared<QxCommon::AssetSourceIndicator>());
+        console.AddConsoleComponent(std::make_shared<QxCommon::ConsoleRemoteDeviceInfo>());
+        // The traffic panel joins the first set-up only.
+        if (!NetworkFlowWatcher::Instance()) console.AddConsoleComponent(std::make_shared<NetworkFlowPanel>());
+        NetworkFlowWatcher::Init();
+      },
+      [](DebugConsole&) { QxCommon::DebugConsoleRemote::Uninstall(); });
   const auto& settings = QxCommon::DebugConsoleRemote::CurrentSettings();
   QxCommon::DebugConsoleRemote::Connect(settings.listenerAddress, kAppName);
 }

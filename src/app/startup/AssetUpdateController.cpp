@@ -1,4 +1,6 @@
 #include "app/startup/AssetUpdateController.h"
+#include "devtools/DebugConsoleRemote.h"
+#include "devtools/DebugConsoleSetup.h"
 
 #include "app/AppSettings.h"
 #include "app/patching/CustomVersionFlowFactory.h"
@@ -126,7 +128,10 @@ Task<bool> AssetUpdateController::Init(List<StartupTask> tasks, List<std::string
   GameController::Instance()->StartCheckingNewVersion();
   co_await PreloadAssets();
 
-  // TODO(devtools): connect the remote console to AppSettings::RemoteConsole as "k47" when it is set
+  if (const std::string& remote = AppSettings::Value()->RemoteConsole;
+      !remote.empty() && !QxCommon::DebugConsoleRemote::Enabled()) {
+    QxCommon::DebugConsoleRemote::Connect(remote, DebugConsoleSetup::kAppName);
+  }
   PlatformAPISetting::Current().SpinRequestMode = AppSettings::Value()->PlatformAPISpinMode;
   PlatformAPISetting::Current().RequestTimeOutInSec = AppSettings::Value()->PlatformAPIRequestTimeout;
 

@@ -20,8 +20,7 @@ std::string FlowWathResult::ToString() const {
                      StringUtils::ToSizeSuffix(RecvPerSec), StringUtils::ToSizeSuffix(TotalSend + TotalRecv));
 }
 
-// TODO(devtools): call this in the console's set-up, and add a panel that draws CurFlowWatchResult.ToString() as
-// shadowed text of size 16 in the screen's ratio rectangle (0.005446143, 0.9574625, 0.5, 0.06330022).
+// Called by the developer console's set-up, which also shows CurFlowWatchResult in a panel.
 void NetworkFlowWatcher::Init() {
   if (*instance) return;
   *instance = New<NetworkFlowWatcher>();

@@ -20,7 +20,7 @@ Callback<std::string(std::string_view)>& GetColorFromTag() {
   return *hook;
 }
 
-// TODO(devtools): set this from DebugConsole's NeedToLog.
+// The developer console sets this to its own NeedToLog.
 Callback<bool()>& NeedToLog() {
   static Resettable<Callback<bool()>> hook;
   return *hook;

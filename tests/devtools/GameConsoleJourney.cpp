@@ -1,0 +1,46 @@
+#include "devtools/DebugConsole.h"
+#include "devtools/DebugConsoleSetup.h"
+#include "engine/scene/Time.h"
+#include "support/journey/SandboxClientTest.h"
+
+namespace game {
+namespace {
+
+using QxCommon::DebugConsole;
+
+class GameConsoleJourney : public test::SandboxClientTest {
+ protected:
+  GameConsoleJourney() {
+    DebugConsole::Init([](DebugConsole& console) { console.RegisterCommands(DebugConsoleSetup::Commands()); }, {});
+    DebugConsole::GetInstance().SetupConsole();
+    LogIn();
+  }
+};
+
+TEST_F(GameConsoleJourney, GmLinesReachTheServerAndItsAnswerIsLogged) {
+  DebugConsole::ExecuteCommand("gm addres 10 5");
+  EXPECT_TRUE(RunUntil([&] { return Logged("gm addres 10 5: ok") == 1; }));
+  // The server's own refusal comes back as the answer text.
+  DebugConsole::ExecuteCommand("gm nosuch 1");
+  EXPECT_TRUE(RunUntil([&] { return Logged("gm nosuch 1: The commands are:") == 1; }));
+  // Seven resource lines in one frame: each later request takes over the wait of the one before.
+  DebugConsole::ExecuteCommand("addres");
+  EXPECT_TRUE(RunUntil([&] { return Logged("gm addres 16 10000000: ok") == 1; }));
+  EXPECT_EQ(Logged("failed: OperationOverride"), 6);
+}
+
+TEST_F(GameConsoleJourney, PresetCommandsRunAndBadInputRunsNothing) {
+  DebugConsole::ExecuteCommand("HighFPS");
+  EXPECT_EQ(engine::Time::TargetFrameRate(), 60);
+  ExpectError("\"x\" is not an integer");
+  DebugConsole::ExecuteCommand("changep x");
+  ExpectError("输入正确功能Id");
+  DebugConsole::ExecuteCommand("openfunc 0");
+  DebugConsole::ExecuteCommand("closefunc 64");
+  EXPECT_TRUE(RunUntil([&] { return Logged("eventId = ") >= 2; }));
+  DebugConsole::ExecuteCommand("UninstallConsole");
+  EXPECT_FALSE(DebugConsole::NeedToLog());
+}
+
+}  // namespace
+}  // namespace game
