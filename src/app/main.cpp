@@ -20,14 +20,20 @@ namespace {
 constexpr std::string_view kFirstScene = "GameStart";
 
 // Without --console the log goes to a file in the data folder, a new one each run.
-void LogToFile() {
+// Beneath the developer console's gate, the file gets every line, also those that the gate drops.
+void LogToFile(bool beneathGate) {
   static std::mutex mutex;
   static std::ofstream file;
   file.open(engine::Folders::PersistentData() + "/client.log", std::ios::trunc);
-  engine::Log::SetHandler([](engine::LogLevel, std::string_view line) {
+  auto write = [](engine::LogLevel, std::string_view line) {
     const std::scoped_lock lock(mutex);
     file << line << '\n' << std::flush;
-  });
+  };
+  if (beneathGate) {
+    engine::Log::SetObserver(write);
+  } else {
+    engine::Log::SetHandler(write);
+  }
 }
 
 void Boot() {
@@ -50,6 +56,8 @@ int main(int argc, char** argv) {
   app.add_option("--game-port", gamePort, "Offer only the game server on this port of this machine, as for the sandbox")
       ->check(CLI::Range(1, 65535));
   app.add_flag("--console", console, "Print the log here instead of into the data folder");
+  bool testLog = false;
+  app.add_flag("--test-log", testLog, "Log every line into the data folder, also while the developer console is shut");
   std::string logListener, logSecret;
   app.add_option("--log-listener", logListener, "The developer's log listener, a numeric IPv4 address");
   app.add_option("--log-secret", logSecret, "The file that holds the text shared with the log listener")
@@ -65,7 +73,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::filesystem::create_directories(engine::Folders::PersistentData());
-  if (!console) LogToFile();
+  if (!console || testLog) LogToFile(testLog);
   if (!logSecret.empty()) {
     std::ifstream secret(logSecret);
     std::string shared;

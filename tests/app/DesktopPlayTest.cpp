@@ -128,7 +128,7 @@ TEST_F(DesktopPlayTest, AGuestClicksFromTheFirstScreenIntoTheCityAndQuits) {
 
   const fs::path log = root / "client/client.log";
   Process client({(bin / "client").string(), "--content", (test::BuildDir() / "content").string(), "--data",
-                  (root / "client").string(), "--game-port", std::to_string(std::stoi(port))},
+                  (root / "client").string(), "--game-port", std::to_string(std::stoi(port)), "--test-log"},
                  {"DISPLAY=" + display_, "SDL_VIDEODRIVER=x11", "ASAN_OPTIONS=detect_leaks=0"}, root / "client.out");
   ASSERT_TRUE(WaitFor(log, "KoreanProto Show")) << ReadFile(root / "client.out");
   std::this_thread::sleep_for(1s);
@@ -155,7 +155,7 @@ TEST_F(DesktopPlayTest, AGuestClicksFromTheFirstScreenIntoTheCityAndQuits) {
   // The same folders again: no terms, no new role, no film.
   fs::remove(log);
   Process again({(bin / "client").string(), "--content", (test::BuildDir() / "content").string(), "--data",
-                 (root / "client").string(), "--game-port", std::to_string(std::stoi(port))},
+                 (root / "client").string(), "--game-port", std::to_string(std::stoi(port)), "--test-log"},
                 {"DISPLAY=" + display_, "SDL_VIDEODRIVER=x11", "ASAN_OPTIONS=detect_leaks=0"}, root / "again.out");
   ASSERT_TRUE(WaitFor(log, "savedApproach:")) << ReadFile(log);
   std::this_thread::sleep_for(1500ms);

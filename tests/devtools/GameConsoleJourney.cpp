@@ -1,5 +1,6 @@
 #include "devtools/DebugConsole.h"
 #include "devtools/DebugConsoleSetup.h"
+#include "engine/render/Screen.h"
 #include "engine/scene/Time.h"
 #include "support/journey/SandboxClientTest.h"
 
@@ -40,6 +41,18 @@ TEST_F(GameConsoleJourney, PresetCommandsRunAndBadInputRunsNothing) {
   EXPECT_TRUE(RunUntil([&] { return Logged("eventId = ") >= 2; }));
   DebugConsole::ExecuteCommand("UninstallConsole");
   EXPECT_FALSE(DebugConsole::NeedToLog());
+}
+
+TEST_F(GameConsoleJourney, TheOverlayShowsTheRateAndTheMenuOfPresetButtons) {
+  DebugConsole::GetInstance().AddConsoleComponent(std::make_shared<QxCommon::AssetSourceIndicator>());
+  const engine::Rect trigger = QxCommon::GUIHelper::RatioRect(DebugConsole::RSpacing, DebugConsole::BtnRTopY,
+                                                              DebugConsole::BtnRWidth * 0.5f, DebugConsole::BtnRHeight);
+  Advance(1s);
+  Tap(engine::Vec2(trigger.Center().x, static_cast<float>(engine::Screen::Height()) - trigger.Center().y));
+  ASSERT_TRUE(DebugConsole::GetInstance().GetConsoleComponent<QxCommon::MainMenuTrigger>()->ShowMenu);
+  EXPECT_THAT(DebugConsole::GetInstance().GetConsoleComponent<QxCommon::FpsDetector>()->Label(),
+              testing::StartsWith("FPS: 30.0 / "));
+  Picture("DebugConsoleMenu");
 }
 
 }  // namespace
