@@ -13,6 +13,7 @@
 #include "config/store/TableLoaderExtension.h"
 #include "devtools/DebugConsole.h"
 #include "devtools/DebugConsoleRemote.h"
+#include "devtools/ServerStateDisplay.h"
 #include "engine/io/Clock.h"
 #include "engine/io/Device.h"
 #include "engine/io/Preferences.h"
@@ -315,6 +316,7 @@ void Init() {
   DebugConsole::Init(
       [](DebugConsole& console) {
         console.RegisterCommands(Commands());
+        console.AddConsoleComponent(std::make_shared<ServerStateDisplay>());
         console.AddConsoleComponent(std::make_shared<QxCommon::AssetSourceIndicator>());
         console.AddConsoleComponent(std::make_shared<QxCommon::ConsoleRemoteDeviceInfo>());
         // The traffic panel joins the first set-up only.

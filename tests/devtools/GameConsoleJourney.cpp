@@ -1,5 +1,6 @@
 #include "devtools/DebugConsole.h"
 #include "devtools/DebugConsoleSetup.h"
+#include "devtools/ServerStateDisplay.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/Time.h"
 #include "support/journey/SandboxClientTest.h"
@@ -44,6 +45,7 @@ TEST_F(GameConsoleJourney, PresetCommandsRunAndBadInputRunsNothing) {
 }
 
 TEST_F(GameConsoleJourney, TheOverlayShowsTheRateAndTheMenuOfPresetButtons) {
+  DebugConsole::GetInstance().AddConsoleComponent(std::make_shared<ServerStateDisplay>());
   DebugConsole::GetInstance().AddConsoleComponent(std::make_shared<QxCommon::AssetSourceIndicator>());
   const engine::Rect trigger = QxCommon::GUIHelper::RatioRect(DebugConsole::RSpacing, DebugConsole::BtnRTopY,
                                                               DebugConsole::BtnRWidth * 0.5f, DebugConsole::BtnRHeight);
@@ -52,6 +54,8 @@ TEST_F(GameConsoleJourney, TheOverlayShowsTheRateAndTheMenuOfPresetButtons) {
   ASSERT_TRUE(DebugConsole::GetInstance().GetConsoleComponent<QxCommon::MainMenuTrigger>()->ShowMenu);
   EXPECT_THAT(DebugConsole::GetInstance().GetConsoleComponent<QxCommon::FpsDetector>()->Label(),
               testing::StartsWith("FPS: 30.0 / "));
+  // No server was chosen from a list here; the link is up.
+  EXPECT_THAT(ServerStateDisplay::Text(), testing::HasSubstr(" 服务器:null Verified "));
   Picture("DebugConsoleMenu");
 }
 
