@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 #include <thread>
 
+#include "devtools/ConsoleLog.h"
 #include "devtools/DebugConsoleRemote.h"
 #include "engine/io/UdpSocket.h"
 #include "engine/render/Screen.h"
@@ -159,6 +160,14 @@ TEST_F(DebugConsoleTest, TheFrameRateLeavesOutPausedFrames) {
   engine::Time::SetScale(1);
   Advance(1s);
   EXPECT_EQ(fps->Shown(), "30.0");
+}
+
+TEST_F(DebugConsoleTest, TheTaggedLogKeepsTheLatestTextOfEachTagInOrder) {
+  game::ConsoleLog::Show("3 idle", "_");
+  game::ConsoleLog::Show("hp 5", "hero");
+  game::ConsoleLog::Show("4 idle", "_");
+  EXPECT_EQ(game::ConsoleLog::Ins().Text(), "log:\r\n_:4 idle\r\nhero:hp 5\r\n");
+  Frame();
 }
 
 TEST(DebugConsoleGridTest, LaysButtonsOutInWholePixels) {

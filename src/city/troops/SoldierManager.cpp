@@ -1,4 +1,6 @@
 #include "city/troops/SoldierManager.h"
+#include "devtools/ConsoleLog.h"
+#include "devtools/DebugConsole.h"
 
 #include "city/troops/Soldier.h"
 #include "config/army/Armies.h"
@@ -135,7 +137,8 @@ void SoldierManager::DebugSoldier() const {
                    idle, deployed, idle + deployed);
     dump += "\n ";
   }
-  // TODO(devtools): show the dump in the on-screen console under the tag "_".
+  // On screen only for a developer whose console is open.
+  if (QxCommon::DebugConsole::NeedToLog()) ConsoleLog::Show(dump, "_");
   Log::Info(dump);
 }
 
