@@ -93,6 +93,12 @@ TEST_F(SoldierCampJourney, TheTimeAndItsPriceNeverGoBelowZeroAndAFlatCostBonusCo
   EXPECT_EQ(SoldierOperationPanel::TrainTime(*swordsmen, 2, 0), 0.0f);
   Buff({{.Type = AdditiveTypeDefine::MakesoldUse, .Value = 60}});
   EXPECT_FLOAT_EQ(SoldierOperationPanel::CostFactor(1), 1.0f);
+  // A type's cost rate counts for that type only; the time bonus of a type likewise.
+  Buff({{.Type = AdditiveTypeDefine::MakesoldUsed, .ValuePer = 500},
+        {.Type = AdditiveTypeDefine::MakesoldTimeQ, .Value = 5}});
+  EXPECT_FLOAT_EQ(SoldierOperationPanel::CostFactor(1), 0.95f);
+  EXPECT_FLOAT_EQ(SoldierOperationPanel::CostFactor(2), 1.0f);
+  EXPECT_FLOAT_EQ(SoldierOperationPanel::TrainTime(*New<Soldier>(2001, 0), 10, 0), 95.0f);
 }
 
 }  // namespace
