@@ -7,6 +7,7 @@
 #include "protocol/army/Armies.h"
 #include "protocol/heroes/Heroes.h"
 #include "protocol/worldmap/CityContest.h"
+#include "protocol/worldmap/Teams.h"
 #include "sandbox/Rules.h"
 
 namespace sandbox {
@@ -158,6 +159,8 @@ SANDBOX_RULES(Army) {
   rules.On(Supply);
   rules.On(Promote);
   rules.On(Dismiss);
+  // TODO(worldmap): world bosses and the teams formed against them; until the map has them no team is open.
+  rules.On([](Player&, const CS_TeamListInfo&) { return SC_TeamListInfo{}; });
   // No map city has defenders of its own yet.
   rules.On([](Player&, const CS_SeeCityDef&) { return SC_CityArmyInfo{}; });
 }

@@ -1,12 +1,14 @@
 // The city's plots and buildings: what a new role owns, building, upgrading with resources or gold, removing,
-// unlocking and dispatching heroes. An upgrade is a job timer keyed by the plot.
+// unlocking and dispatching heroes. An upgrade is a job timer keyed by the plot, and takes a free building queue.
 
 #include <cmath>
 
 #include "config/app/Global.h"
 #include "config/city/Buildings.h"
+#include "config/city/Facilities.h"
 #include "config/items/Items.h"
 #include "protocol/city/Buildings.h"
+#include "protocol/city/Queues.h"
 #include "protocol/city/Resources.h"
 #include "sandbox/Rules.h"
 
@@ -58,7 +60,104 @@ bool NeedsMet(Player& player, const BuildingTimeDefine& row) {
   return true;
 }
 
+// The timed building queue: until when it was bought, 0 when never.
+struct TimedQueues {
+  int64_t boughtUntil = 0;
+  SAVED(boughtUntil);
+};
+
+bool SlotUsable(Player& player, const QueueConfigDefine& row) {
+  if (row.Vip > 0 && player.Data().VipLv < row.Vip) return false;
+  if (row.IsTime == 1) return player.State<TimedQueues>().boughtUntil > Now();
+  return true;
+}
+
+// Every slot and the upgrades in the building slots; the other kinds' work belongs to their features.
+SC_Queues Queues(Player& player) {
+  SC_Queues queues{.Type = 0};
+  for (const auto& row : Rows<QueueConfigDefine>()) {
+    queues.Info.push_back(
+        New<QueueInfo>(QueueInfo{.Id = row->Id,
+                                 .State = SlotUsable(player, *row) ? 0 : 1,
+                                 .Overtime = row->IsTime == 1 ? player.State<TimedQueues>().boughtUntil : 0}));
+  }
+  for (const auto& building : City(player).BuildingData) {
+    if (!building->State.Contains(BuildingState::BdstUpgrade)) continue;
+    queues.Queues.push_back(New<Queue>(Queue{.State = QueueState::QsUpgrade,
+                                             .TypeId = building->Id,
+                                             .Time = building->NeedTime,
+                                             .Type = QueueType::QtUpgrade,
+                                             .TotalTime = building->TotalTime}));
+  }
+  return queues;
+}
+
+bool FreeBuildingQueue(Player& player) {
+  int usable = 0, busy = 0;
+  for (const auto& row : Rows<QueueConfigDefine>()) usable += row->Kind == 1 && SlotUsable(player, *row);
+  for (const auto& building : City(player).BuildingData) busy += building->State.Contains(BuildingState::BdstUpgrade);
+  return busy < usable;
+}
+
+bool BuyTimeQueue(Player& player, const CS_BuyTimeQueue& request) {
+  const auto row = FindRow(&QueueConfigDefine::Id, request.QueueId);
+  if (!row || row->IsTime != 1 || !player.Charge(Goods(row->BuyTimequeue))) return false;
+  auto& timed = player.State<TimedQueues>();
+  timed.boughtUntil = std::max(timed.boughtUntil, Now()) + row->CanuseTime * kSecond;
+  player.Send(Queues(player));
+  return true;
+}
+
 void Refresh(Player& player, const Ptr<BuildingData>& building) { player.Send(SC_RefreshOneBuild{.Build = building}); }
+
+// The resource a building collects by hand, and how much its store holds when full after a day.
+int HarvestedResource(int type) {
+  switch (type) {
+    case 1006:
+    case 1022:
+    case 1023: return kCopper;
+    case 1016: return kFood;
+    case 1017: return kWood;
+    case 1018: return kStone;
+    case 1019: return kIron;
+    default: return 0;
+  }
+}
+constexpr int64_t kStoreFillsIn = 8 * 60 * kMinute;
+constexpr int64_t kPerHourAndLevel = 600;
+
+void StartHarvest(SC_TerritoryInfo& city, int land, int64_t from) {
+  const auto point = city.Res.Find([&](const Ptr<HandResData>& res) { return res->Pos == land; });
+  if (point) {
+    point->Pretime = from;
+    point->Endtime = from + kStoreFillsIn;
+  } else {
+    city.Res.push_back(New<HandResData>(HandResData{.Pos = land, .Pretime = from, .Endtime = from + kStoreFillsIn}));
+  }
+}
+
+// Collects every ready store of that resource, in proportion to the time it filled.
+bool HandRes(Player& player, const CS_HandRes& request) {
+  auto& city = City(player);
+  const int64_t wait = OnlyRow<GlobalConfigDefine>().HandResWaitTime * kSecond;
+  SC_HandRes result;
+  SC_FreshHandResInfo fresh{.ResType = request.ResType};
+  for (const auto& building : city.BuildingData) {
+    if (HarvestedResource(building->BuildingType) != request.ResType) continue;
+    const auto point = city.Res.Find([&](const Ptr<HandResData>& res) { return res->Pos == building->Id; });
+    if (!point || Now() - point->Pretime <= wait) continue;
+    const int64_t filled = std::min(Now(), point->Endtime) - point->Pretime;
+    const auto amount = static_cast<int32_t>(filled * kPerHourAndLevel * building->Level / (60 * kMinute));
+    player.Grant(request.ResType, amount);
+    result.Info.push_back(New<HandResGetInfo>(HandResGetInfo{.Pos = building->Id, .Num = amount}));
+    StartHarvest(city, building->Id, Now());
+    fresh.Info.push_back(point);
+  }
+  if (result.Info.empty()) return false;
+  player.Send(fresh);
+  player.Send(result);
+  return true;
+}
 
 void StartRole(Player& player) {
   auto& city = City(player);
@@ -68,11 +167,15 @@ void StartRole(Player& player) {
     if (space->DefaultBuildID >= kFirstBuildingType && space->DefaultUnlock > 0) {
       city.BuildingData.push_back(
           New<BuildingData>(BuildingData{.Id = space->Id, .BuildingType = space->DefaultBuildID, .Level = 1}));
+      if (HarvestedResource(space->DefaultBuildID) != 0) StartHarvest(city, space->Id, Now());
     }
   }
 }
 
-void SendCity(Player& player) { player.Send(City(player)); }
+void SendCity(Player& player) {
+  player.Send(City(player));
+  player.Send(Queues(player));
+}
 
 SC_BuildingUpgrade Upgrade(Player& player, const CS_BuildingUpgrade& request) {
   const auto building = FindBuilding(player, request.Id);
@@ -90,11 +193,13 @@ SC_BuildingUpgrade Upgrade(Player& player, const CS_BuildingUpgrade& request) {
     player.Send(SC_UpgradeResult{.RetCode = UpgradeResultRetCode::UprSuccess, .BuildingData = building});
     return {.RetCode = BuildingUpgradeRetCode::UpSuceess, .BuildingData = building};
   }
+  if (!FreeBuildingQueue(player)) return {.RetCode = BuildingUpgradeRetCode::UpOtherError};
   if (!player.Charge(ResourcesOf(*row))) return {.RetCode = BuildingUpgradeRetCode::UpNeedMoreRes};
   building->State.push_back(BuildingState::BdstUpgrade);
   building->TotalTime = row->Time;
   building->NeedTime = Now() + row->Time * kSecond;
   player.StartTimer(kUpgradeJob, building->Id, building->NeedTime);
+  player.Send(Queues(player));
   return {.RetCode = BuildingUpgradeRetCode::UpSuceess, .BuildingData = building};
 }
 
@@ -108,6 +213,7 @@ void FinishUpgrade(Player& player, int64_t land) {
   building->NeedTime = 0;
   building->TotalTime = 0;
   player.Send(SC_UpgradeResult{.RetCode = UpgradeResultRetCode::UprSuccess, .BuildingData = building});
+  player.Send(Queues(player));
 }
 
 SC_CancelBuildingUpgrade Cancel(Player& player, const CS_CancelBuildingUpgrade& request) {
@@ -122,6 +228,7 @@ SC_CancelBuildingUpgrade Cancel(Player& player, const CS_CancelBuildingUpgrade& 
     if (const auto row = LevelRow(*building)) {
       for (const Amount& amount : ResourcesOf(*row)) player.Grant(amount.item, amount.count / 2);
     }
+    player.Send(Queues(player));
   }
   return {.BuildingData = building};
 }
@@ -141,6 +248,11 @@ SC_Build Build(Player& player, const CS_Build& request) {
   }
   land->DefaultBuildID = request.BuildingType;
   City(player).BuildingData.push_back(building);
+  if (HarvestedResource(request.BuildingType) != 0) {
+    StartHarvest(City(player), request.Id, Now());
+    const auto point = City(player).Res.Find([&](const Ptr<HandResData>& res) { return res->Pos == request.Id; });
+    player.Send(SC_FreshHandResInfo{.Info = {point}});
+  }
   return {.RetCode = BuildRetCode::BdSuccess, .BuildingData = building, .LandData = land};
 }
 
@@ -190,6 +302,8 @@ SANDBOX_RULES(City) {
   rules.On(Remove);
   rules.On(UnlockLand);
   rules.On(Dispatch);
+  rules.On(BuyTimeQueue);
+  rules.On(HandRes);
   rules.OnTimer(std::string(kUpgradeJob), FinishUpgrade);
 }
 

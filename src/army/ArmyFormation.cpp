@@ -10,6 +10,7 @@
 #include "network/GameDocument.h"
 #include "protocol/army/Armies.h"
 #include "protocol/heroes/Heroes.h"
+#include "ui/helpers/Dialogs.h"
 #include "ui/localisation/LanguageManager.h"
 
 namespace game {
@@ -220,9 +221,14 @@ void ArmyFormation::Reset() {
 
 void ArmyFormation::SelectTeam(Action callback, bool isCheck) {
   if (isCheck && curData_ && CheckFormationChange()) {
-    // TODO(ui): UIUtils.MsgWindowAsk(text kDropEdits) with Reset and `callback` on confirm; until the helpers have the
-    // question box the edits and the team stay, as on a cancel.
-    static_cast<void>(kDropEdits);
+    // On a cancel the edits and the team stay.
+    UIUtils::MsgWindowAsk(ToLanguage(kDropEdits),
+                          {this,
+                           [this, callback] {
+                             Reset();
+                             if (callback) callback();
+                           }},
+                          {});
     return;
   }
   Reset();
@@ -241,9 +247,8 @@ Task<> ArmyFormation::CheckLoyalty(Action confirm) {
     }
   }
   if (any) {
-    // TODO(ui): UIUtils.MsgWindowAsk(FormatText(kLowLoyalty, names), confirm) once the helpers have the question box;
-    // until then the march waits for no answer and does not go.
-    static_cast<void>(kLowLoyalty);
+    // The march waits for the answer; the task ends once the question shows.
+    co_await UIUtils::MsgWindowAsk(FormatText(kLowLoyalty, names), confirm, {});
     co_return;
   }
   if (confirm) confirm();

@@ -11,6 +11,7 @@
 #include "protocol/army/Armies.h"
 #include "protocol/heroes/Heroes.h"
 #include "protocol/worldmap/CityContest.h"
+#include "ui/helpers/Dialogs.h"
 #include "ui/localisation/LanguageManager.h"
 
 namespace game {
@@ -23,8 +24,7 @@ constexpr TextId kNoWallHelpers{10441}, kHeroBusy{10442}, kTeamFull{10443}, kHer
 constexpr TextId kNoRoomLog{10446}, kSoldiersUp{10447}, kSoldiersUpFailed{10448}, kDismissed{10449};
 constexpr TextId kDismissFailed{10450}, kTeamDissolved{10451}, kTeamSaved{10452};
 
-// TODO(ui): UIUtils.SimpleTips(text, 0.6, 1.2) once the helpers have the floating tip; until then the tip is logged.
-void Tip(TextId text) { Log::Info("tip: {}", ToLanguage(text)); }
+void Tip(TextId text) { UIUtils::SimpleTips(ToLanguage(text)); }
 
 Ptr<ArmyInfoOne> EmptyRecord(int teamId) { return New<ArmyInfoOne>(ArmyInfoOne{.TeamId = teamId}); }
 
@@ -228,6 +228,16 @@ void DrillGroundManager::UpdateFormationShow() {
 void DrillGroundManager::GetPointValue(int& x, int& y, int point) {
   x = point / 1000;
   y = point % 1000;
+}
+
+std::optional<int> DrillGroundManager::FormationSlot(int pos) {
+  int row = 0, column = 0;
+  GetPointValue(row, column, pos);
+  if (pos < 0 || row > kRows - 2 || column > kColumns - 2) {
+    Log::Error("a group at {} stands outside the formation grid; it is not shown", pos);
+    return std::nullopt;
+  }
+  return pos / 100 + pos % 1000;
 }
 
 // ---- Other players' armies

@@ -71,6 +71,9 @@ class DrillGroundManager : public BaseManager {
   void SetCurrentPoint(int point);
   void UpdateFormationShow();
   static void GetPointValue(int& x, int& y, int point);
+  /// The formation display's slot of a group, row × 10 + column; none, with an error logged, for a position that the
+  /// grid has no block at, such as one from a broken record.
+  static std::optional<int> FormationSlot(int pos);
   void SetFormationPoint(int pos, int value);
   /// 1 occupied, 0 free; none before the grid is first built.
   int Cell(int row, int column) const;

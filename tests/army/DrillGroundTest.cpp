@@ -42,6 +42,13 @@ class DrillGroundTest : public test::RosterTest {
     return army;
   }
 
+  // A floating tip shows, and is gone before the next one.
+  void ExpectTip(std::string_view text) {
+    Frame();
+    EXPECT_TRUE(Shows(text)) << text << "\n" << AllTexts();
+    Advance(3s);
+  }
+
   static int Pool(int soldierId) {
     for (const auto& entry : Army().soldiers) {
       if (entry->soldierId == soldierId) return entry->num;
@@ -63,7 +70,7 @@ TEST_F(DrillGroundTest, ASavedArmyComesBackFromTheServerAndTakesItsHeroes) {
   EXPECT_EQ(army.GetTeamCount(TeamType::Regular), 1);  // an edit is not a saved army
 
   EXPECT_TRUE(Await(army.Send_SaveFormationConfig(team)));
-  EXPECT_EQ(Logged("The army has been saved."), 1);
+  ExpectTip("The army has been saved.");
   const auto& sent = *server->Received<CS_ArmyConf>()[0];
   EXPECT_EQ(sent.TeamId, 2);
   EXPECT_EQ(sent.ArmyConf[0]->SoldNum, 400);
@@ -79,7 +86,7 @@ TEST_F(DrillGroundTest, ASavedArmyComesBackFromTheServerAndTakesItsHeroes) {
   // A hero at war is not offered to another army; the server refuses an army it cannot field.
   army.CurTeamIndex = 2;
   EXPECT_FALSE(army.AddPointCheck(*HeroOf(10054)));
-  EXPECT_EQ(Logged("This hero is busy elsewhere."), 1);
+  ExpectTip("This hero is busy elsewhere.");
   const auto greedy = New<ArmyFormation>(Team(3, {Group(0, 10086, 3001, 900'000)}));
   EXPECT_FALSE(Await(army.Send_SaveFormationConfig(greedy)));
 }
@@ -90,7 +97,22 @@ TEST_F(DrillGroundTest, ASaveThatGetsNoAnswerIsAFailureWithoutATip) {
   const auto saving = Army().Send_SaveFormationConfig(Army().regularTeams[0]);
   Advance(30s);
   EXPECT_FALSE(Await(saving));
-  EXPECT_EQ(Logged("tip:"), 0);
+  EXPECT_FALSE(Shows("The army has been saved."));
+  EXPECT_FALSE(Shows("The army has been disbanded."));
+}
+
+TEST_F(DrillGroundTest, ALogOutWithRequestsUnderWayIsSafe) {
+  server->Withhold<CS_ArmyConf>();
+  server->Withhold<CS_AutoAddSold>();
+  AllowError("");  // the time-outs are logged
+  const auto saving = Army().Send_SaveFormationConfig(Army().regularTeams[0]);
+  const auto supplying = Army().Send_OneKeySupply(1);
+  Frame();
+  GameDocument::Init();
+  Advance(30s);
+  EXPECT_FALSE(Await(saving));
+  EXPECT_FALSE(Await(supplying));
+  EXPECT_EQ(Document().DrillGroundManager->regularTeams.size(), 5u);
 }
 
 TEST_F(DrillGroundTest, TeamIdsOutsideTheListsAreLoggedAndSkipped) {
@@ -115,6 +137,22 @@ TEST_F(DrillGroundTest, TeamIdsOutsideTheListsAreLoggedAndSkipped) {
   EXPECT_TRUE(army.garrisonTeams[4]->Contain(10086));
 }
 
+TEST_F(DrillGroundTest, GroupPositionsOutsideTheGridHaveNoSlot) {
+  EXPECT_EQ(DrillGroundManager::FormationSlot(2003), 23);
+  EXPECT_EQ(DrillGroundManager::FormationSlot(0), 0);
+  EXPECT_EQ(DrillGroundManager::FormationSlot(4008), 48);
+  for (const int pos : {-1, 5000, 9, 2009, 99'999}) {
+    ExpectError(fmt::format("a group at {} stands outside the formation grid", pos));
+    EXPECT_FALSE(DrillGroundManager::FormationSlot(pos)) << pos;
+  }
+  // Such a group marks no cell of the grid either.
+  auto& army = EditSecondTeam();
+  army.GetSelectTeam()->GetTeamData()->ArmyInfo.push_back(Group(5009, 10054));
+  army.UpdatePoint();
+  EXPECT_EQ(army.Cell(5, 9), 1);  // the one cell of its block that lies inside
+  EXPECT_FALSE(army.CheckPoint(4008));
+}
+
 TEST_F(DrillGroundTest, GroupsLandOnTheNearestFreeBlock) {
   auto& army = EditSecondTeam();
   army.AddPoint(HeroOf(10054), 9);  // last column: one to the left
@@ -124,7 +162,7 @@ TEST_F(DrillGroundTest, GroupsLandOnTheNearestFreeBlock) {
   // Every block over cell 1009 touches the first group: refused.
   ExpectError("No room for Isolde Ravenwing at 1009.");
   army.AddPoint(HeroOf(10086), 1009);
-  EXPECT_EQ(Logged("There is no room for that hero there."), 1);
+  ExpectTip("There is no room for that hero there.");
   EXPECT_EQ(army.GetSelectTeam()->GetTeamData()->ArmyInfo.size(), 2u);
 
   // Moving a group onto cells that only it covers is fine; onto another group it is not, and the group stays.
@@ -146,9 +184,9 @@ TEST_F(DrillGroundTest, AnArmyRefusesAHeroItHoldsOrHasNoRoomFor) {
   auto& army = EditSecondTeam(TeamMode::Single);
   army.AddPoint(HeroOf(10054), 0);
   EXPECT_FALSE(army.AddPointCheck(*HeroOf(10054)));
-  EXPECT_EQ(Logged("This hero already stands in this army."), 1);
+  ExpectTip("This hero already stands in this army.");
   EXPECT_FALSE(army.AddPointCheck(*HeroOf(10072)));
-  EXPECT_EQ(Logged("This army has no room for another hero."), 1);
+  ExpectTip("This army has no room for another hero.");
   army.teamMode = TeamMode::Multi;
   EXPECT_TRUE(army.AddPointCheck(*HeroOf(10072)));
 }
@@ -219,15 +257,49 @@ TEST_F(DrillGroundTest, SoldierRequestsTellTheirResult) {
   int called = 0;
   Await(Army().Send_SoldierLevelUp(CS_SoldUpLevel{.SoldUp = {New<SoldBean>(SoldBean{.SoldId = 1001, .SoldNum = 100})}},
                                    {kNoOwner, [&] { ++called; }}));
-  EXPECT_EQ(Logged("Your soldiers have been promoted."), 1);
+  ExpectTip("Your soldiers have been promoted.");
   Await(Army().Send_SoldierDismiss(CS_SoldCastOff{.CastOff = {New<SoldBean>(SoldBean{.SoldId = 1002, .SoldNum = 999})}},
                                    {kNoOwner, [&] { ++called; }}));
-  EXPECT_EQ(Logged("The soldiers could not be dismissed."), 1);
+  ExpectTip("The soldiers could not be dismissed.");
   EXPECT_EQ(called, 1);
   EXPECT_TRUE(Await(Army().Send_OneKeySupply(1)));
   Army().ShowOtherArmyList({}, 1);
   Army().ShowOtherArmyList({}, 0);
-  EXPECT_EQ(Logged("No allies are reinforcing your wall."), 1);
+  ExpectTip("No allies are reinforcing your wall.");
+}
+
+TEST_F(DrillGroundTest, LeavingEditsAndMarchingWithDisloyalHeroesAskFirst) {
+  EditSecondTeam();
+  const auto team = New<ArmyFormation>(Team(2, {Group(0, 10054, 1001, 300)}));
+  int left = 0;
+  team->SelectTeam({kNoOwner, [&] { ++left; }}, true);  // no edits: at once
+  EXPECT_EQ(left, 1);
+  team->Remove(0);
+  team->SelectTeam({kNoOwner, [&] { ++left; }}, true);
+  Frame(3);
+  EXPECT_TRUE(Shows("Leave this army? Your changes will be lost."));
+  EXPECT_EQ(left, 1);
+  Tap("MsgWindow/ConfirmBtn");
+  EXPECT_EQ(left, 2);
+  EXPECT_FALSE(team->CheckFormationChange());
+  Advance(1s);
+
+  // Loyalty 80 passes; 49.9 asks, naming the hero.
+  int marched = 0;
+  Await(team->CheckLoyalty({kNoOwner, [&] { ++marched; }}));
+  EXPECT_EQ(marched, 1);
+  auto shaken = HeroOf(10054)->dynamicData()->Clone();
+  for (const auto& prop : shaken->Props) {
+    if (prop->Key == static_cast<int>(propKey::Loyalty)) prop->Value = 49.9f;
+  }
+  server->Push(SC_HeroInfoOne{.HeroInfoOne = shaken});
+  Frame(2);
+  Await(team->CheckLoyalty({kNoOwner, [&] { ++marched; }}));
+  Frame(3);
+  EXPECT_TRUE(Shows("Maren of the Marsh")) << AllTexts();
+  EXPECT_EQ(marched, 1);
+  Tap("MsgWindow/ConfirmBtn");
+  EXPECT_EQ(marched, 2);
 }
 
 }  // namespace

@@ -57,6 +57,7 @@ TEST_F(CityJourney, BuildingOnAPlotAddsTheBuildingAndARefusalAddsNothing) {
   LogIn();
   const int before = Buildings().BuildingCount();
   EXPECT_FALSE(Await(Buildings().BuildBuilding(kEmptyFarmPlot, 1001)));  // not a type of that plot
+  EXPECT_TRUE(Shows("Could not build here. Code 5")) << AllTexts();
   EXPECT_EQ(Buildings().BuildingCount(), before);
 
   EXPECT_TRUE(Await(Buildings().BuildBuilding(kEmptyFarmPlot, kFarm)));

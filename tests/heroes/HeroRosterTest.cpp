@@ -1,11 +1,15 @@
 #include "army/ArmyFormation.h"
 #include "army/DrillGroundManager.h"
 #include "config/heroes/Heroes.h"
+#include "config/records/HeroRelation.h"
 #include "config/store/TableLoaderExtension.h"
 #include "heroes/RosterTest.h"
 #include "heroes/model/Hero.h"
 #include "heroes/model/HeroTrainManager.h"
 #include "protocol/heroes/Heroes.h"
+#include "ui/helpers/Descriptions.h"
+#include "ui/reddot/RedPointManager.h"
+#include "ui/reddot/RedPointTypeUtils.h"
 
 namespace game {
 namespace {
@@ -98,7 +102,7 @@ TEST_F(HeroRosterTest, RecordsSetTheCurrentAttributesAndTheRowTheBaseOnes) {
   EXPECT_FALSE(hero.isMaxLoyal());
   EXPECT_EQ(Hero::GetHeroTypeString(*hero.staticData()), "WarriorMelee");
   EXPECT_EQ(Hero::GetHeroTypeSprite(*hero.staticData()), "TB0382_IconWu");
-  EXPECT_EQ(hero.NameWithColor(), "<color=#e8b64aFF>Aldric the Bold</color>");
+  EXPECT_EQ(hero.NameWithColor(), "<color=#e8b64a>Aldric the Bold</color>");
 }
 
 TEST_F(HeroRosterTest, SkillSlotsOpenByStar) {
@@ -157,9 +161,23 @@ TEST_F(HeroRosterTest, StatesDecideWhoMayGrowAndChangeEquipment) {
   Hero lost(Record(10072, {}, HeroState::JoinWar));
   EXPECT_EQ(lost.IsInWar(), 0);
   EXPECT_FALSE(Roster().CanHeroGrow(lost));
-  // A captured hero always shows the dot.
+  // A captured hero always shows the dot, and lights the heroes' button.
   Hero captive(Record(10072, {}, HeroState::Ransom));
   EXPECT_TRUE(captive.IsNew());
+  EXPECT_FALSE(Document().RedPointManager->GetRedPointEnable(RedPointTypeUtils::HeroMainBtn));
+  server->Push(SC_HeroInfoOne{.HeroInfoOne = Record(10072, {}, HeroState::Captured)});
+  Frame(2);
+  EXPECT_TRUE(Document().RedPointManager->GetRedPointEnable(RedPointTypeUtils::HeroMainBtn));
+}
+
+TEST_F(HeroRosterTest, DescriptionsReadAnOwnedHerosCurrentValues) {
+  // Strength 132 in the row; the sandbox's level-1 record says the same, a pushed one says 200.
+  EXPECT_EQ(UIUtils::GetHeroPropById(propKey::Strength, 10027, true), 132);
+  server->Push(SC_HeroInfoOne{.HeroInfoOne = Record(10027, {{propKey::Strength, 200}}, HeroState::JoinWar)});
+  Frame(2);
+  EXPECT_EQ(UIUtils::GetHeroPropById(propKey::Strength, 10027, true), 200);
+  EXPECT_EQ(UIUtils::GetHeroPropById(propKey::Strength, 10027, false), 132);
+  EXPECT_EQ(UIUtils::GetHeroPropById(propKey::Strength, 10041, true), 72);  // not owned: the row
 }
 
 TEST_F(HeroRosterTest, PowerOfARowWeighsItsAttributes) {
@@ -200,6 +218,20 @@ TEST_F(HeroRosterTest, ALogOutWithTheRosterInUseLeavesHeldHeroesReadable) {
   EXPECT_TRUE(Document().HeroTrainManager->heroList.empty());
   EXPECT_EQ(held->Name(), "Aldric the Bold");
   EXPECT_EQ(held->IsInWar(), 0);  // the new army roster has no army with him yet
+}
+
+TEST_F(HeroRosterTest, TheSampleBondsHoldForTheirHeroes) {
+  const auto swordAndShield = ToJiBanData(1);
+  ASSERT_TRUE(swordAndShield);
+  EXPECT_EQ(swordAndShield->selfHeroIdLists, (List<int>{10027, 10072}));
+  EXPECT_TRUE(swordAndShield->RelationExisit({10072, 10054, 10027}, {}));
+  EXPECT_FALSE(swordAndShield->RelationExisit({10027}, {10072}));
+  const auto rivals = ToJiBanData(3);
+  EXPECT_TRUE(rivals->RelationExisit({10019}, {10003}));
+  EXPECT_FALSE(rivals->RelationExisit({10019, 10003}, {}));
+  for (const auto& hero : Roster().heroList) {
+    for (const int bond : hero->staticData()->Jiban) EXPECT_TRUE(bond == 0 || ToJiBanData(bond)) << bond;
+  }
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "protocol/city/Buildings.h"
 #include "protocol/city/Resources.h"
 #include "protocol/shop/Market.h"
+#include "ui/helpers/Dialogs.h"
 #include "ui/localisation/LanguageManager.h"
 
 namespace game {
@@ -144,8 +145,7 @@ Task<bool> BuildingManager::BuildBuilding(int32_t posId, int32_t buildType) {
   if (!reply.IsSuccess()) co_return false;
   if (reply.Result->RetCode != BuildRetCode::BdSuccess) {
     const std::string tip = ToLanguage(kBuildFailed) + std::to_string(static_cast<int>(reply.Result->RetCode));
-    // TODO(ui): show `tip` through UIUtils.SimpleTips (0.6 s, fading over 1.2 s) once the shared tips are in.
-    Log::Info(tip);
+    UIUtils::SimpleTips(tip, 0.6f, 1.2f);
     co_return false;
   }
   UpdateLandData(reply.Result->LandData);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "common/Prelude.h"
 #include "engine/input/PointerEvent.h"
 #include "engine/scene/Component.h"
@@ -13,6 +15,7 @@ namespace game {
 
 class BuildingManager;
 class CityBuilding;
+class ITipProgressBehavior;
 
 enum class CityBuildBaseState { Lock = 0, Idling = 1, UpLeveling = 2, Workinging = 3 };
 
@@ -21,13 +24,59 @@ enum class CityBuildBaseState { Lock = 0, Idling = 1, UpLeveling = 2, Workinging
 class CityBuildBase : public Component, public PressHandler, public ClickHandler, public DragHandler {
   REFLECTED;
 
+  /// Where the building stands while it shows a picture.
+  struct SpriteWorldPos {
+    REFLECTED;
+    std::string AssetName;
+    Vec3 WorldPos{0};
+  };
+
   bool isSmallUpgradeEffect = false;
   int32_t landId = 0;
   Ref<Node> lock_go;
   Ptr<CityBuilding> cityBuilding;
   CityBuildBaseState state = CityBuildBaseState::Lock;
+  /// The upgrade as the progress tip reads it; made at the first refresh.
+  Ptr<ITipProgressBehavior> behavior_UpGrade;
+  /// The kind's own job, when it has one.
+  Ptr<ITipProgressBehavior> behavior_Working;
+  List<SpriteWorldPos> CityBuildSpriteWorldPos;
+
+  // The display states that a refresh chooses.
+  virtual void Locking();
+  virtual void Locking2() { Locking(); }
+  virtual void Unlocking();
+  virtual void Idling();
+  virtual void Working();
+  virtual void Upleveling();
+  virtual void SetTipProgressBehavior();
 
   void Refresh();
+  /// Slot 0 to 4 of the ring runs function 1 to 5; then the ring hides.
+  void ClickTipMenuBtn(int index);
+  /// Details.
+  virtual void FunctionBtnClick_1();
+  /// Upgrade.
+  virtual void FunctionBtnClick_2();
+  // A kind's own functions, in the order of its Function list.
+  virtual void FunctionBtnClick_3() {}
+  virtual void FunctionBtnClick_4() {}
+  virtual void FunctionBtnClick_5() {}
+  virtual void OnBuildingClick() {}
+  /// What a building of the single function 0 does on a tap.
+  virtual void BuildingClick();
+  /// While idle, the name label shows the building's work icon, whose tap runs its first own function.
+  virtual bool ShowWorkIcon() { return state == CityBuildBaseState::Idling; }
+  virtual void WorkIconClick() { FunctionBtnClick_3(); }
+  /// What the details window says of this level; none unless a kind has something to say.
+  virtual std::optional<std::string> GetThisLevelDetail() { return std::nullopt; }
+
+  void CheckRefresh(int32_t id);
+  void NotificationScene();
+  void AudioEffect();
+  void LoadWorldPosByAssetName(std::string_view assetName);
+  /// A layout aid: the upgrade effect where it will appear.
+  void ShowUpGradeEffect() { ShowEffect(CityBuildBaseState::UpLeveling); }
   void ShowEffect(CityBuildBaseState shown);
   void ShowUpLevelEffect();
   void RemoveBuilding();
@@ -39,10 +88,11 @@ class CityBuildBase : public Component, public PressHandler, public ClickHandler
  protected:
   void OnCreate() override;
   void OnFirstFrame() override;
-  void OnDestroy() override;
+  void OnEnable() override;
+  void OnDisable() override;
 
  private:
-  void OnBuildingDataChanged(int32_t id);
+  Task<> ShowCelebrationFor(Ref<Node> effect);
 
   Ref<BuildingManager> buildingManager;
   Ref<SpriteRenderer> spriteRenderer;

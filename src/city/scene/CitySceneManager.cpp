@@ -1,13 +1,17 @@
 #include "city/scene/CitySceneManager.h"
 
+#include "assets/AC_UI.h"
 #include "city/buildings/BuildingManager.h"
 #include "city/buildings/CityBuildBase.h"
 #include "city/scene/CitySpace.h"
+#include "city/ui/MyCityUIInterface.h"
 #include "config/city/Buildings.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Reflect.h"
 #include "network/GameDocument.h"
 #include "protocol/city/Buildings.h"
+#include "ui/framework/UICanvasRoot.h"
+#include "ui/framework/UIManager.h"
 
 namespace game {
 
@@ -36,12 +40,23 @@ void CitySceneManager::OnDestroy() {
 }
 
 void CitySceneManager::Init() {
-  // TODO(city): put MyCityUIInterface into the front layer and open MainCityWindow over it.
+  SetUI();
   SetLand();
   // TODO(city): set the extra building spaces' locks from GetBuildingSpaceDatas.
   SetBuilding();
   // TODO(army): show the drill ground's figures of the idle soldiers.
   // TODO(guide): open the guided building's lock once the tutorial has passed it.
+}
+
+void CitySceneManager::SetUI() {
+  UIManager::Instance().Init();
+  if (const auto overlay = AC_UI::GetAssetFromUI<Node>("MyCityUIInterface"))
+    UICanvasRoot::Instance()->PutInFrontUI(overlay);
+  // TODO(city): open MainCityWindow without the mask layer, hiding the window below.
+}
+
+void CitySceneManager::HideTipMenu() {
+  if (const auto overlay = MyCityUIInterface::Instance()) overlay->HideTipMenu();
 }
 
 void CitySceneManager::SetLand() {
@@ -72,7 +87,7 @@ void CitySceneManager::UpdateOneBuild(const Ptr<CityBuilding>& data) {
   const auto space = citySpaceDic.Get(land);
   if (!space) return;
   if (const auto created = buildingManager->CreateBuilding(land, data->buildingData->BuildingType, space->node)) {
-    // TODO(city): the "jianzhu_build" effect under the new building.
+    AC_UI::GetAssetFromUI<Node>("jianzhu_build", created);
   }
 }
 

@@ -45,7 +45,9 @@ class CitySceneManager : public Component {
   void AddCityBuildDic(int32_t landId, Ref<CityBuildBase> cityBuildBase);
   void DisableCamera();
 
+  void HideTipMenu();
   void Init();
+  void SetUI();
   void SetLand();
   void SetBuilding();
 

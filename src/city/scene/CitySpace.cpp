@@ -1,6 +1,10 @@
 #include "city/scene/CitySpace.h"
 
+#include "assets/AC_Audio.h"
+#include "assets/AC_UI.h"
+#include "assets/AudioManagerExtension.h"
 #include "city/buildings/BuildingManager.h"
+#include "city/ui/MyCityUIInterface.h"
 #include "config/city/Buildings.h"
 #include "config/store/TableLoader.h"
 #include "config/store/TableLoaderExtension.h"
@@ -8,6 +12,8 @@
 #include "network/GameDocument.h"
 #include "network/SendMessageExtension.h"
 #include "protocol/city/Buildings.h"
+#include "ui/helpers/Dialogs.h"
+#include "ui/localisation/LanguageManager.h"
 
 namespace game {
 
@@ -15,7 +21,8 @@ COMPONENT(CitySpace, Component, FIELDS(id, lockGo), OPTIONAL(unlockGo), ACTIONS(
 
 namespace {
 constexpr int32_t kFirstBuildingType = 1001;
-}
+constexpr TextId kLandUnlocked{10432};
+}  // namespace
 
 bool CitySpace::Unlock() const { return landData->DefaultUnlock > 0; }
 
@@ -80,11 +87,31 @@ List<int32_t> CitySpace::GetCanBuildID() const {
   return {};
 }
 
+void CitySpace::Click() {
+  if (!landData || !Unlock()) return;
+  if (const auto overlay = MyCityUIInterface::Instance()) overlay->ShowBuildingChoose(GetCanBuildID(), id);
+}
+
+void CitySpace::OnPointerDown(PointerEvent&) { isCanClick = true; }
+
+void CitySpace::OnBeginDrag(PointerEvent&) { isCanClick = false; }
+
+void CitySpace::OnPointerClick(PointerEvent&) {
+  if (!isCanClick || !landData) return;
+  if (Unlock()) {
+    Click();
+  } else {
+    Request_UnlockSpaceLand();
+  }
+}
+
 Task<> CitySpace::Request_UnlockSpaceLand() {
   const auto reply = co_await SendWithAwaiter<SC_UnlockLand>(this, CS_UnlockLand{.Id = id});
   if (!reply.IsSuccess() || reply.Result->Result != 1) co_return;
   GameDocument::Instance()->BuildingManager->UpdateLandData(reply.Result->LandData);
-  // TODO(ui): the "jiesuo" effect, the sound "renwu_lingqu" and tip 10432 through the shared tips.
+  AC_UI::GetAssetFromUI<Node>("jiesuo", node);
+  AudioManagerExtension::PlaySound(AC_Audio::Items::renwu_lingqu);
+  UIUtils::SimpleTips(ToLanguage(kLandUnlocked), 0.6f, 1.2f);
 }
 
 }  // namespace game

@@ -15,7 +15,9 @@
 #include "heroes/model/HeroTrainManager.h"
 #include "network/GameDocument.h"
 #include "protocol/heroes/Heroes.h"
+#include "ui/helpers/ItemCounts.h"
 #include "ui/localisation/LanguageManager.h"
+#include "ui/widgets/ColorUtils.h"
 
 namespace game {
 namespace {
@@ -112,12 +114,7 @@ std::string Hero::Name() {
   return row ? ToLanguage(row->NameId) : std::string();
 }
 
-std::string Hero::NameWithColor() {
-  const std::string name = Name();
-  const auto quality = ToItemQuatityDefine(staticData()->Grade);
-  // TODO(ui): ColorUtils.withColor once the widgets have it; this is the same rich-text tag.
-  return quality ? fmt::format("<color=#{}FF>{}</color>", quality->Code, name) : name;
-}
+std::string Hero::NameWithColor() { return ColorUtils::withColor(Name(), staticData()->Grade); }
 
 std::string Hero::HeadSprite() { return staticData()->HeadIcon; }
 
@@ -202,10 +199,7 @@ bool Hero::CanStar() {
       return false;
     }
     for (const auto& pair : ParseExcelStringTool::ParseItemStrToListParas(row->Consume)) {
-      // TODO(items): the owned count of pair.key (UIUtils.GetItemNumByConfigId); until the bag is kept, nothing is
-      // owned.
-      const int64_t owned = 0;
-      if (owned < static_cast<int64_t>(pair.val)) return false;
+      if (UIUtils::GetItemNumByConfigId(pair.key) < static_cast<int64_t>(pair.val)) return false;
     }
     return true;
   } catch (...) {

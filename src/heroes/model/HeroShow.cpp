@@ -1,6 +1,7 @@
 #include "heroes/model/HeroShow.h"
 
 #include "assets/AC_UI.h"
+#include "config/army/Armies.h"
 #include "config/heroes/Heroes.h"
 #include "config/items/Items.h"
 #include "config/store/TableLoaderExtension.h"
@@ -10,15 +11,21 @@
 #include "engine/text/Text.h"
 #include "heroes/model/Hero.h"
 #include "protocol/heroes/Heroes.h"
+#include "ui/effects/UISpecialEffect.h"
+#include "ui/helpers/Icons.h"
 #include "ui/localisation/LanguageManager.h"
+#include "ui/widgets/ColorUtils.h"
 
 namespace game {
 
 COMPONENT(HeroShow, Component, FIELDS(vHeadIcon, vSelectedBG, vRecommend), OPTIONAL(HeroHeadBgIcon, vLevel, vName));
+COMPONENT(HeroShowWithStar, Component, FIELDS(BgImg, HeroImg, LvTxt, nameTxt, Stars, SelectImg),
+          OPTIONAL(StarBg, starObj));
+COMPONENT(HeroShowView, Component, FIELDS(Bg, Head, Name, Lv));
 
 namespace {
 
-constexpr TextId kLevel{10603};
+constexpr TextId kLevel{10603}, kStarLevel{10991}, kViewLevel{10460};
 constexpr std::string_view kNoHead = "TY016_IconBg03";
 
 void SetSpriteIfAny(const Ref<Image>& image, std::string_view name) {
@@ -39,16 +46,14 @@ void HeroShow::SetHeroDefine(Maybe<const HeroDefine> hero, int level) {
 }
 
 void HeroShow::Show(const HeroDefine& row, int level) {
-  if (vName) {
-    const auto quality = ToItemQuatityDefine(row.Grade);
-    const std::string name = ToLanguage(row.NameId);
-    // TODO(ui): ColorUtils.withColor once the widgets have it; this is the same rich-text tag.
-    vName->SetText(quality ? fmt::format("<color=#{}FF>{}</color>", quality->Code, name) : name);
-  }
-  SetSpriteIfAny(vHeadIcon, row.HeadIcon);
+  if (vName) vName->SetText(ColorUtils::withColor(ToLanguage(row.NameId), row.Grade));
+  if (const auto head = UIUtils::GetHeroHeadIcon(row.Id)) vHeadIcon->SetSprite(head);
   if (vLevel) vLevel->SetText(FormatText(kLevel, level));
-  // TODO(ui): the grade frame from UIUtils.GetItemIconBgByQuatity(row.Grade, ItemIconType.Hero) once the helpers have
-  // it; the template's frame stays until then.
+  if (HeroHeadBgIcon) {
+    if (const auto frame = UIUtils::GetItemIconBgByQuatity(row.Grade, UIUtils::ItemIconType::Hero)) {
+      HeroHeadBgIcon->SetSprite(frame);
+    }
+  }
 }
 
 void HeroShow::SetNull() {
@@ -60,5 +65,81 @@ void HeroShow::SetNull() {
 void HeroShow::ShowSelectBG(bool show) { vSelectedBG->SetActive(show); }
 
 void HeroShow::ShowRecommend(bool show) { vRecommend->SetActive(show); }
+
+// ---- With stars
+
+void HeroShowWithStar::Show(class Hero& hero, bool isSelected) {
+  const auto row = hero.staticData();
+  SetBgImg(row->Grade);
+  SetName(ToLanguage(row->NameId));
+  SetHead(hero.HeadSprite());
+  SetLevel(ToLanguage(kStarLevel) + std::to_string(hero.dynamicData()->Level));
+  SetStar(hero.dynamicData()->Star);
+  SelectImg->node->SetActive(isSelected);
+}
+
+void HeroShowWithStar::Show(const HeroDefine& hero, int starNum) {
+  SetBgImg(hero.Grade);
+  SetHead(hero.HeadIcon);
+  SetLevel("");
+  SetStar(starNum);
+  SelectImg->node->SetActive(false);
+}
+
+void HeroShowWithStar::Show(int id, int soldId, int level, int star, bool dead) {
+  if (starObj) starObj->SetActive(star > 0);
+  const auto hero = ToHeroDefine(id);
+  const auto soldier = hero && level >= 1 ? nullptr : ToSoldierDefine(soldId);
+  if (hero) {
+    SetBgImg(hero->Grade);
+    SetHead(hero->HeadIcon);
+    SetName(ToLanguage(hero->NameId));
+  } else if (soldier) {
+    SetBgImg(1);
+    SetHead(soldier->IconName);
+    SetName(ToLanguage(soldier->NameId));
+  }
+  // Without either row the level stays as given.
+  if (level < 1 && soldier) level = soldier->Level;
+  SetLevel(std::to_string(level));
+  SetStar(star);
+  SelectImg->node->SetActive(dead);
+}
+
+void HeroShowWithStar::SetBgImg(int grade) {
+  if (const auto frame = UIUtils::GetItemIconBgByQuatity(grade, UIUtils::ItemIconType::Hero)) BgImg->SetSprite(frame);
+}
+
+void HeroShowWithStar::SetHead(std::string_view name) { HeroImg->SetSprite(UIUtils::GetIconByString(name)); }
+
+void HeroShowWithStar::SetName(std::string_view name) { nameTxt->SetText(name); }
+
+void HeroShowWithStar::SetLevel(std::string_view level) { LvTxt->SetText(level); }
+
+void HeroShowWithStar::SetStar(int num) {
+  for (int i = 0; i < Stars.Count(); ++i) {
+    if (Stars[i]) Stars[i]->SetActive(i < num);
+  }
+  if (StarBg) StarBg->node->SetActive(num > 0);
+}
+
+// ---- The compact portrait
+
+void HeroShowView::SetHero(int heroId, int heroLv) {
+  const auto row = ToHeroDefine(heroId);
+  if (!row) {
+    Log::Error("配置 找不到该英雄:ID={}", heroId);
+    return;
+  }
+  if (const auto frame = UIUtils::GetItemIconBgByQuatity(row->Grade, UIUtils::ItemIconType::Hero)) Bg->SetSprite(frame);
+  if (const auto head = UIUtils::GetHeroHeadIcon(row->Id)) Head->SetSprite(head);
+  Lv->SetText(FormatText(kViewLevel, heroLv));
+  Name->SetText(ColorUtils::withColor(ToLanguage(row->NameId), row->Grade));
+}
+
+void HeroShowView::SetGray(bool isGray) {
+  UISpecialEffectExtension::SetSaturation(Head, isGray ? 0.f : 1.f);
+  UISpecialEffectExtension::SetSaturation(Bg, isGray ? 0.f : 1.f);
+}
 
 }  // namespace game

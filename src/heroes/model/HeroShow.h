@@ -37,4 +37,43 @@ class HeroShow : public Component {
   void Show(const HeroDefine& row, int level);
 };
 
+/// A hero's portrait with its row of stars and a selection mark; without a hero row it shows a soldier.
+class HeroShowWithStar : public Component {
+  REFLECTED;
+
+  Ref<Image> BgImg;
+  Ref<Image> HeroImg;
+  Ref<Text> LvTxt;
+  Ref<Text> nameTxt;
+  List<Ref<Node>> Stars;
+  Ref<Image> StarBg;
+  /// The selection; the soldier form marks a fallen unit with it.
+  Ref<Image> SelectImg;
+  Ref<Node> starObj;
+
+  void Show(class Hero& hero, bool isSelected);
+  void Show(const HeroDefine& hero, int starNum);
+  /// A hero of that id or, without a hero row, the soldier; a level below 1 is the soldier's.
+  void Show(int id, int soldId, int level, int star, bool dead);
+  void SetBgImg(int grade);
+  void SetHead(std::string_view name);
+  void SetName(std::string_view name);
+  void SetLevel(std::string_view level);
+  /// Lights the first `num` stars.
+  void SetStar(int num);
+};
+
+/// The compact portrait of the captive, invasion and bond screens, which can turn grey.
+class HeroShowView : public Component {
+  REFLECTED;
+
+  Ref<Image> Bg;
+  Ref<Image> Head;
+  Ref<Text> Name;
+  Ref<Text> Lv;
+
+  void SetHero(int heroId, int heroLv);
+  void SetGray(bool isGray);
+};
+
 }  // namespace game

@@ -9,14 +9,13 @@
 #include "protocol/MessageDispatcher.h"
 #include "protocol/heroes/Heroes.h"
 #include "ui/localisation/LanguageManager.h"
+#include "ui/widgets/ColorUtils.h"
 
 namespace game {
 
 REGISTER_MANAGER(HeroTrainManager);
 
 namespace {
-
-constexpr std::string_view kGreen = "67D940FF", kRed = "C3362FFF";
 
 bool Before(Hero& a, Hero& b) {
   const int gradeA = a.staticData() ? a.staticData()->Grade : 0, gradeB = b.staticData() ? b.staticData()->Grade : 0;
@@ -150,8 +149,8 @@ void HeroTrainManager::TryShowHeroLvAttriPanale(int heroId) {
        {propKey::Strength, propKey::Intellect, propKey::Physical, propKey::Endurance, propKey::Leader}) {
     const int d = static_cast<int>(GetPropOfHero(now, static_cast<int>(key)) -
                                    GetPropOfHero(*startLvupHeroData, static_cast<int>(key)));
-    changes.emplace_back(
-        key, d >= 0 ? fmt::format("<color=#{}>+{}</color>", kGreen, d) : fmt::format("<color=#{}>{}</color>", kRed, d));
+    changes.emplace_back(key, d >= 0 ? ColorUtils::withColor(fmt::format("+{}", d), ColorUtils::GREEN)
+                                     : ColorUtils::withColor(fmt::format("{}", d), ColorUtils::RED));
   }
   const int power = static_cast<int>(GetPropOfHero(now, static_cast<int>(propKey::CombatPower)) -
                                      GetPropOfHero(*startLvupHeroData, static_cast<int>(propKey::CombatPower)));
