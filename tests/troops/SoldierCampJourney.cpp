@@ -86,6 +86,22 @@ TEST_F(SoldierCampJourney, ShortResourcesAndALockedKindSendNothing) {
   Picture("SoldierAttrPanel");
 }
 
+TEST_F(SoldierCampJourney, OpenedByNameAnUnreadableTypeMeansAnyCamp) {
+  Ref<SoldierCampWindow> window;
+  UIManager::Instance().OpenWindow<SoldierCampWindow>(
+      [&](Ref<SoldierCampWindow> opened) {
+        window = opened;
+        opened->DynamicCall({"x"});
+      },
+      {});
+  Frame(3);
+  ASSERT_TRUE(window);
+  // Every camp is idle at level 1: the first reported, on its own plot's troop type.
+  const auto camp = Camps().GetTrainingAndMaxLvCamp(0);
+  EXPECT_EQ(window->_landId, camp->trainingCampData->Position);
+  EXPECT_FALSE(window->listGo.empty());
+}
+
 TEST_F(SoldierCampJourney, TheTimeAndItsPriceNeverGoBelowZeroAndAFlatCostBonusComesOffTheTotal) {
   const auto swordsmen = New<Soldier>(1001, 0);
   Buff({{.Type = AdditiveTypeDefine::MakesoldTime, .Value = 30, .ValuePer = 2000}});
