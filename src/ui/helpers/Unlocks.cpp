@@ -1,5 +1,6 @@
 #include "ui/helpers/Unlocks.h"
 
+#include "city/buildings/BuildingManager.h"
 #include "common/text/Format.h"
 #include "common/text/Parse.h"
 #include "common/text/Strings.h"
@@ -7,6 +8,8 @@
 #include "config/events/Activities.h"
 #include "config/player/Quests.h"
 #include "config/store/TableLoaderExtension.h"
+#include "network/GameDocument.h"
+#include "protocol/city/Buildings.h"
 #include "ui/helpers/Formats.h"
 #include "ui/localisation/LanguageManager.h"
 
@@ -21,8 +24,12 @@ constexpr int kLevel = 1, kGuild = 2, kChapter = 3;
 UnlockFacts CurrentUnlockFacts() {
   // TODO(player): the level and guild of PlayerManager's PlayerData
   // TODO(events): QuestsManager.chapterId
-  // TODO(city): BuildingManager.GetBuildingDataById(type, false)'s level
-  return {.buildingLevel = [](int) { return std::optional<int>(); }};
+  return {.buildingLevel = [](int type) -> std::optional<int> {
+    const auto document = GameDocument::Instance();
+    const auto building = document ? document->BuildingManager->GetBuildingDataById(type, false) : nullptr;
+    if (!building) return std::nullopt;
+    return building->buildingData->Level;
+  }};
 }
 
 std::string GetUnlockString(IntPair vec) {
