@@ -4,6 +4,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/tasks/Waits.h"
 #include "network/GameDocument.h"
+#include "network/ServerConnector.h"
 #include "support/journey/ClientTest.h"
 #include "ui/framework/UICanvasRoot.h"
 
@@ -23,7 +24,10 @@ class HeldHandler : public ISceneLoadingHandler {
 class SceneDirectorTest : public test::ClientTest {
  protected:
   SceneDirectorTest() {
-    GameDocument::Init();  // the city scene reads the managers
+    // The city scene reads the managers, which subscribe to the connection.
+    ServerConnector::Init({.ToLanguage = [](int id) { return std::to_string(id); }});
+    GameDocument::Init();
+    AllowError("CitySpace");  // nobody has logged in, so the city has no spaces of a player
     const Ref<Node> root = Node::Create("Director");
     root->MakePersistent();
     director = root->Add<SceneDirector>();
