@@ -119,6 +119,8 @@ class DesktopPlayTest : public testing::Test {
 
 TEST_F(DesktopPlayTest, AGuestClicksFromTheFirstScreenIntoTheCityAndQuits) {
   const fs::path bin = test::BuildDir() / "bin", root = folder_.Path();
+  // The programs find their files from their own folder, whatever the test runner's folder is.
+  fs::current_path(root);
   fs::create_directories(root / "client");
   fs::create_directories(root / "sandbox");
   std::ofstream(root / "client/preferences.txt") << "text\tSettingSaveGame_dev\t" << kEnglishSettings << "\nend\n";
