@@ -10,6 +10,7 @@
 #include "events/sevenday/WeeklyGoalManager.h"
 #include "network/GameDocument.h"
 #include "network/SendMessageExtension.h"
+#include "player/PlayerManager.h"
 #include "protocol/app/Session.h"
 #include "protocol/events/Lottery.h"
 #include "protocol/player/Privileges.h"
@@ -66,8 +67,6 @@ List<int32_t> ParentsOf(int32_t type) {
 
 void RedPointManager::AddListener(MessageDispatcher& d) {
   d.On<SC_getRedPointState>(this, &RedPointManager::OnRedPoints);
-  // TODO(player): PlayerManager's handler of the server-opening time calls AskForAll; until it exists, this one does.
-  d.On<SC_OpenServerTime>(this, [this] { AskForAll(); });
 }
 
 // ---- Queries
@@ -150,9 +149,10 @@ bool RedPointManager::GetRedPointEnable(int32_t type) {
     case T::AchieveAssistant: return Honors() && Honors()->GetHonorsRecievable(3);
     case T::Achieve: return Honors() && Honors()->GetAllHonorsRecievable();
     case T::QuestGang: return Honors() && Honors()->Count(kGangDaily) > 0;
-    case T::VipMainBtn:
-      // TODO(player): PlayerManager.IsVipNew()
-      return false;
+    case T::VipMainBtn: {
+      const Ref<PlayerManager> player = Document() ? Document()->PlayerManager : nullptr;
+      return player && player->IsVipNew();
+    }
     case T::TalkBtn:
       // TODO(social): ChatManager's worldFlag, organizationFlag or systemFlag
       return false;
