@@ -11,6 +11,7 @@
 #include "network/GameDocument.h"
 #include "network/SendMessageExtension.h"
 #include "player/PlayerManager.h"
+#include "player/titles/TitleSystemManager.h"
 #include "protocol/app/Session.h"
 #include "protocol/events/Lottery.h"
 #include "protocol/player/Privileges.h"
@@ -236,8 +237,8 @@ Task<> RedPointManager::AskForAll() {
   } else {
     co_await SendWithAwaiter<SC_PrayInfo>(this, CS_PrayInfo{});
   }
-  // TODO(player): TitleSystemManager.Send_CS_PlayerTitlePanel keeps the reply
-  co_await SendWithAwaiter<SC_PlayerTitlePanel>(this, CS_PlayerTitlePanel{});
+  if (const Ref<TitleSystemManager> titles = Document() ? Document()->TitleSystemManager : nullptr)
+    co_await titles->Send_CS_PlayerTitlePanel();
   AskFor(T::None);
 }
 
