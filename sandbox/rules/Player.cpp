@@ -1,8 +1,12 @@
-// The player's VIP record and common buffs, pushed at log-in (the client never asks for them), and the titles.
+// The player's VIP record, common buffs and talent pages, pushed at log-in (the client never asks for them), and the
+// titles.
 
 #include "common/text/Parse.h"
+#include "config/player/Talents.h"
 #include "protocol/player/Privileges.h"
+#include "protocol/player/Talents.h"
 #include "sandbox/Rules.h"
+#include "sandbox/core/Tables.h"
 
 namespace sandbox {
 namespace {
@@ -19,6 +23,8 @@ struct Titles {
   int worn = 0;
   SAVED(held, worn);
 };
+
+SC_TalentsInfo& Talents(Player& player);
 
 void StartRole(Player& player) {
   SC_VipInfo& vip = player.State<SC_VipInfo>();
@@ -39,6 +45,7 @@ void PushBuffs(Player& player) {
 void LetIn(Player& player) {
   if (!player.State<SC_VipInfo>().VipInfo) StartRole(player);
   player.Send(player.State<SC_VipInfo>());
+  player.Send(Talents(player));
   PushBuffs(player);
 }
 
@@ -46,6 +53,76 @@ void LetIn(Player& player) {
 void GiveBuff(Player& player, const List<std::string>& arguments) {
   player.State<CommonBuffs>().ends[game::ParseInt(arguments[0])] = Now() + game::ParseInt(arguments[1]) * kSecond;
   PushBuffs(player);
+}
+
+// Page 1 is open to every role; a role earns a talent point per level.
+constexpr int kFirstPage = 1;
+
+SC_TalentsInfo& Talents(Player& player) {
+  SC_TalentsInfo& info = player.State<SC_TalentsInfo>();
+  if (info.Group.empty()) {
+    info.Group.push_back(New<TalentGroupData>(
+        TalentGroupData{.GroupId = kFirstPage, .TalentPoint = player.Data().PlayerLevel, .Use = 1}));
+  }
+  return info;
+}
+
+Ptr<TalentGroupData> FindPage(Player& player, int groupId) {
+  return Talents(player).Group.Find([&](const auto& page) { return page->GroupId == groupId; });
+}
+
+// One point per entry, in order; all or nothing.
+bool LearnTalents(Player& player, int groupId, const List<int32_t>& talentIds) {
+  const Ptr<TalentGroupData> page = FindPage(player, groupId);
+  if (!page || talentIds.Count() > page->TalentPoint) return false;
+  TalentGroupData learned = *page;
+  learned.TalentData.clear();
+  for (const auto& talent : page->TalentData) learned.TalentData.push_back(New<TalentData>(*talent));
+  for (const int32_t id : talentIds) {
+    const Ptr<TalentDefine> row = FindRow(&TalentDefine::Id, id);
+    if (!row) return false;
+    Ptr<TalentData> data = learned.TalentData.Find([&](const auto& talent) { return talent->TalentId == id; });
+    if (!data) data = learned.TalentData.emplace_back(New<TalentData>(TalentData{.TalentId = id}));
+    if (data->Level >= row->MaxLevel) return false;
+    ++data->Level;
+    --learned.TalentPoint;
+  }
+  *page = learned;
+  player.Send(Talents(player));
+  return true;
+}
+
+bool LearnTalent(Player& player, const CS_LearnTalent& request) {
+  return LearnTalents(player, request.GroupId, {request.TalentId});
+}
+
+bool LearnMoreTalent(Player& player, const CS_LearnMoreTalent& request) {
+  return LearnTalents(player, request.GroupId, request.TalentId);
+}
+
+bool ResetTalent(Player& player, const CS_ResetTalent& request) {
+  const Ptr<TalentGroupData> page = FindPage(player, request.GroupId);
+  if (!page) return false;
+  for (const auto& talent : page->TalentData) page->TalentPoint += talent->Level;
+  page->TalentData.clear();
+  player.Send(Talents(player));
+  return true;
+}
+
+// A page of the TalentGroup table that the role's level and VIP level allow is made on first use.
+bool ChangeTalentGroup(Player& player, const CS_ChangeTalentGroup& request) {
+  SC_TalentsInfo& info = Talents(player);
+  if (!FindPage(player, request.GroupId)) {
+    const Ptr<TalentGroupDefine> row = FindRow(&TalentGroupDefine::Id, request.GroupId);
+    const int vip = player.State<SC_VipInfo>().VipInfo ? player.State<SC_VipInfo>().VipInfo->Level : 0;
+    if (!row || row->PlayerLevel > player.Data().PlayerLevel || row->VipLevel > vip) return false;
+    info.Group.push_back(
+        New<TalentGroupData>(TalentGroupData{.GroupId = request.GroupId, .TalentPoint = player.Data().PlayerLevel}));
+  }
+  for (const auto& page : info.Group) page->Use = page->GroupId == request.GroupId ? 1 : 0;
+  if (info.Free > 0) --info.Free;
+  player.Send(info);
+  return true;
 }
 
 SC_PlayerTitlePanel TitlePanel(Player& player, const CS_PlayerTitlePanel& = {}) {
@@ -78,6 +155,10 @@ void GrantTitle(Player& player, const List<std::string>& arguments) {
 }  // namespace
 
 SANDBOX_RULES(Player) {
+  rules.On(LearnTalent);
+  rules.On(LearnMoreTalent);
+  rules.On(ResetTalent);
+  rules.On(ChangeTalentGroup);
   rules.On(TitlePanel);
   rules.On(WearTitle);
   rules.OnCommand("title", GrantTitle);
