@@ -7,6 +7,9 @@
 #include "config/events/Activities.h"
 #include "config/player/Quests.h"
 #include "config/store/TableLoaderExtension.h"
+#include "network/GameDocument.h"
+#include "player/PlayerManager.h"
+#include "protocol/player/Player.h"
 #include "ui/helpers/Formats.h"
 #include "ui/localisation/LanguageManager.h"
 
@@ -19,10 +22,16 @@ constexpr int kLevel = 1, kGuild = 2, kChapter = 3;
 }  // namespace
 
 UnlockFacts CurrentUnlockFacts() {
-  // TODO(player): the level and guild of PlayerManager's PlayerData
   // TODO(events): QuestsManager.chapterId
   // TODO(city): BuildingManager.GetBuildingDataById(type, false)'s level
-  return {.buildingLevel = [](int) { return std::optional<int>(); }};
+  UnlockFacts facts{.buildingLevel = [](int) { return std::optional<int>(); }};
+  const Ref<GameDocument> document = GameDocument::Instance();
+  if (const Ptr<PlayerData> player =
+          document && document->PlayerManager ? document->PlayerManager->mPlayerData : nullptr) {
+    facts.playerLevel = player->PlayerLevel;
+    facts.gangId = player->GangId;
+  }
+  return facts;
 }
 
 std::string GetUnlockString(IntPair vec) {

@@ -6,6 +6,8 @@
 #include "events/quests/QuestsManager.h"
 #include "events/sevenday/WeeklyGoalManager.h"
 #include "network/GameDocument.h"
+#include "player/PlayerManager.h"
+#include "protocol/player/Privileges.h"
 #include "shop/recharge/MonthCardManager.h"
 #include "ui/reddot/RedPointManager.h"
 #include "ui/reddot/RedPointTypeUtils.h"
@@ -73,7 +75,6 @@ void RedPointItem::OnEnable() {
   if (const Ref<RedPointManager> store = Store()) store->OnPointChange.Add(this, &RedPointItem::OnServerChange);
   // TODO(social): ChatManager.OnChatAction redraws 30900; MailManager.OnMailChange redraws 30500
   FollowFeatures(true);
-  // TODO(player): PlayerManager.OnVipInfoRefresh redraws 30700, 31100
   // TODO(guild): GangManager's help (1007), science (1006), house (1003), main data (1005), help count (1007),
   // apply list, active info and guild changes (1004)
   // TODO(heroes): WishManager.OnWishPanelChange redraws 32000
@@ -125,6 +126,9 @@ void RedPointItem::FollowFeatures(bool follow) {
                                           T::SevenDay_1 + 3, T::SevenDay_1 + 4, T::SevenDay_1 + 5, T::SevenDay_1 + 6}));
   }
   if (const auto cards = document->MonthCardManager) follow_(cards->push_callback, redraw({T::YUE_KA}));
+  if (const auto player = document->PlayerManager) {
+    follow_(player->OnVipInfoRefresh, redraw({T::VipMainBtn, T::ActivityOutBtn}));
+  }
 }
 
 }  // namespace game
