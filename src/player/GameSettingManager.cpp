@@ -121,8 +121,12 @@ int GameSettingManager::PushInfomation(int id) const {
 
 void GameSettingManager::SetPushInfomantion(int id, int state) {
   List<int>& states = PushInforMationSettingsState;
-  while (states.Count() <= id) states.push_back(PushInfomation(states.Count()));
-  states[id] = state;
+  while (states.Count() < id) states.push_back(PushInfomation(states.Count()));
+  if (states.Count() == id) {
+    states.push_back(state);
+  } else {
+    states[id] = state;
+  }
 }
 
 void GameSettingManager::Init() {
