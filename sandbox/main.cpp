@@ -4,15 +4,24 @@
 #include <thread>
 
 #include "sandbox/GameServer.h"
+#include "sandbox/web/WebServer.h"
 
 namespace {
 
 volatile std::sig_atomic_t stopRequested = 0;
 
-void Serve(sandbox::GameServer::Options options) {
+void Serve(sandbox::GameServer::Options options, sandbox::WebServer::Options webOptions,
+           const std::string& certificate) {
   sandbox::GameServer server(std::move(options));
+  webOptions.servers = {{.address = "127.0.0.1:" + std::to_string(server.Port())}};
+  sandbox::WebServer web(std::move(webOptions));
+  sandbox::WriteCertificate(web, certificate);
+  server.CheckLogin = [&web](const proto::CS_Login& login) {
+    return web.KnowsSession(login.UserId, login.Token) ? proto::LoginRetcodeEnum::ScreSuccess
+                                                       : proto::LoginRetcodeEnum::ScreErrorUserOrPassword;
+  };
   for (const int signal : {SIGINT, SIGTERM}) std::signal(signal, [](int) { stopRequested = 1; });
-  std::cout << "game port " << server.Port() << std::endl;
+  std::cout << "game port " << server.Port() << ", web port " << web.Port() << std::endl;
   while (!stopRequested) {
     if (!server.Pump()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
@@ -27,11 +36,19 @@ int main(int argc, char** argv) {
   app.add_option("--data", data, "The folder that keeps the accounts")->required();
   app.add_option("--tables", options.tablesFolder, "The folder of compiled tables")->check(CLI::ExistingDirectory);
   app.add_option("--game-port", options.port, "The game server's port; by default a free one");
+  sandbox::WebServer::Options web{.port = 18443};
+  std::string certificate;
+  app.add_option("--web-port", web.port, "The web server's port, which the sample settings name")
+      ->capture_default_str();
+  app.add_option("--certificate", certificate, "Where to write the web server's certificate; by default in --data");
   CLI11_PARSE(app, argc, argv);
   options.accountsFolder = data + "/accounts";
+  web.dataFolder = data + "/web";
+  if (certificate.empty()) certificate = web.dataFolder + "/certificate.pem";
 
   try {
-    Serve(std::move(options));
+    web.clients = sandbox::WebServer::ClientsFromSettings(sandbox::WebServer::DefaultSettingsFile());
+    Serve(std::move(options), std::move(web), certificate);
     return 0;
   } catch (const std::exception& error) {
     std::cerr << "sandbox: " << error.what() << '\n';

@@ -4,7 +4,7 @@
 #include "assets/AC_CommonRes.h"
 #include "common/pool/GameObjectPool.h"
 #include "engine/scene/Reflect.h"
-#include "platform/webapi/PlatformAPISetting.h"
+#include "platform/PlatformSettings.h"
 
 namespace game {
 namespace {
@@ -17,12 +17,16 @@ Ref<AppSettings> loaded;
 
 RECORD(AppSettings::PlatformServerInfo,
        FIELDS(Descript, AccountServerUrl, LoginServerUrl, CustomerServiceUrl, CustomerServiceHtmlUrl, PayServiceUrl,
-              ClientId, ClientSecret, ZoneName, LogPurchase));
+              ClientId, ClientSecret, ZoneName, Salt, LogPurchase));
+RECORD(AppSettings::SdkSettings,
+       FIELDS(AliGameId, AliBridgeClass, MiAppId, MiAppKey, AdjustAppToken, NaverCafeId, NaverClientId,
+              NaverClientSecret, PackageName, StoreHost, ShareTitle, SharePictureUrl));
 RECORD(AppSettings::ConnectConfig,
        FIELDS(ContinueTryCount, ContinueTryInterval, EstimateDurationInSec, MaxStartReconnectCount));
 SETTINGS(AppSettings,
          FIELDS(GameId, AllPlatforms, CurrentPlatformIndex, PlatformAPISpinMode, PlatformAPIRequestTimeout,
                 SubmitSDKData, UploadUserData, ReportUserServer, ServerDisableTip),
+         OPTIONAL(TrustedCertificateFile, AntiAddictEnabled, Sdk),
          FIELDS(ConnectParameters, MsgTimeOutConfig, PingInternal, ShowMsgTimeoutTips, HideServerInfo,
                 MessageAwaitExceptionOverride, MessageLogBlocked, BuildEventMsgIdRelationship),
          FIELDS(InGameVersionCheck, VersionCheckInterval, PreloadConfig, PlayCG, EnterGameUseMask, QueryEnterBattle,
@@ -37,6 +41,7 @@ SETTINGS(QuickBuildGlobalConfig, FIELDS(DefineList));
 void AppSettings::Init() {
   loaded = AC_CommonRes::GetAsset<AppSettings>(AC_CommonRes::Items::AppSettings);
   GameNetworkSetting::SetSetting(loaded.Get(), loaded);
+  PlatformSettings::ApplySdkSettings(*loaded);
   SelectPlatform(loaded->CurrentPlatformIndex);
   CityContainerSetting();
 }
@@ -45,11 +50,9 @@ bool AppSettings::IsInited() { return static_cast<bool>(loaded); }
 Ref<AppSettings> AppSettings::Value() { return loaded; }
 
 void AppSettings::SelectPlatform(int index) {
-  const PlatformServerInfo& set = loaded->AllPlatforms[index];  // throws for a bad index, leaving the set in force
-  loaded->CurrentPlatform = set;
-  PlatformAPISetting::Current().ClientId = set.ClientId;
-  PlatformAPISetting::Current().ClientSecret = set.ClientSecret;
-  PlatformAPISetting::SetServers(set.AccountServerUrl, set.LoginServerUrl, set.CustomerServiceUrl, set.PayServiceUrl);
+  // Throws for a bad index, leaving the set in force.
+  loaded->CurrentPlatform = loaded->AllPlatforms[index];
+  PlatformSettings::ApplyPlatform(*loaded);
 }
 
 void AppSettings::SelectInternalPlatform() { SelectPlatform(kInternalPlatform); }

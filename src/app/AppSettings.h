@@ -17,7 +17,20 @@ class AppSettings : public Settings, public IGameNetworkSetting {
     std::string Descript;
     std::string AccountServerUrl, LoginServerUrl, CustomerServiceUrl, CustomerServiceHtmlUrl, PayServiceUrl;
     std::string ClientId, ClientSecret, ZoneName;
+    /// Agreed with the platform's operator: ten lower-case letters, sent and signed with every request.
+    std::string Salt;
     bool LogPurchase = false;
+  };
+
+  /// The ids of the outside services, and the regional edition.
+  struct SdkSettings {
+    REFLECTED;
+    int AliGameId = 0;
+    std::string AliBridgeClass, MiAppId, MiAppKey;
+    std::string AdjustAppToken;
+    int NaverCafeId = 0;
+    std::string NaverClientId, NaverClientSecret;
+    std::string PackageName, StoreHost, ShareTitle, SharePictureUrl;
   };
 
   struct ConnectConfig {
@@ -56,6 +69,12 @@ class AppSettings : public Settings, public IGameNetworkSetting {
   PlatformServerInfo CurrentPlatform;
   bool PlatformAPISpinMode = false;
   float PlatformAPIRequestTimeout = 0;
+  /// A certificate (PEM file) to trust beside the system's, relative to the persistent data folder; the sandbox's
+  /// web server writes its own there. Empty for none; a missing file is skipped.
+  std::string TrustedCertificateFile;
+  /// The limits for minors.
+  bool AntiAddictEnabled = false;
+  SdkSettings Sdk;
   bool SubmitSDKData = false, UploadUserData = false, ReportUserServer = false;
   int ServerDisableTip = 0;
 

@@ -28,6 +28,7 @@
 #include "login/LoginTips.h"
 #include "network/GameDocument.h"
 #include "network/ServerConnector.h"
+#include "platform/webapi/PlatformInterface.h"
 #include "protocol/MessageHub.h"
 #include "ui/framework/SimpleDialog.h"
 #include "ui/framework/UICanvasRoot.h"
@@ -74,8 +75,13 @@ Task<> GameController::Start() {
 
 Task<> GameController::GameInit() {
   // TODO(devtools): DebugConsoleSetup::Init()
-  // TODO(platform): PlatformInterface's request hook sets the PlatformApi bit of the root canvas's waiting view, except
-  // for the customer-service server
+  // The waiting view shows while a platform request runs, except for customer service, which has its own.
+  PlatformInterface::SetOnApiRequesting({kNoOwner, [](const IPlatformAPI& api, bool requesting) {
+                                           if (api.PlatformServer() == PlatformServerType::ServiceCenter) return;
+                                           if (const Ref<UICanvasRoot> canvas = UICanvasRoot::Instance()) {
+                                             canvas->WaitingView->Set(WaitingView::WaitType::PlatformApi, requesting);
+                                           }
+                                         }});
   SDKInit();
   Time::SetTargetFrameRate(kFrameRate);
   // The desktop never sleeps while the game's window is in front.

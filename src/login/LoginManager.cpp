@@ -324,6 +324,7 @@ Task<> LoginManager::ConnectServer() {
       UIUtils::GameEvent("app_login");
       EnterGame();
     } else if (result.Result->RetCode == LoginRetcodeEnum::ScreNoRole) {
+      Log::Info("no role on server {}: create one", target.serverIndex);
       UIManager::Instance().OpenWindow<CreateRoleWindow>(kFullScreen);
     }
     co_return;

@@ -130,18 +130,18 @@ TEST_F(DesktopPlayTest, AGuestClicksFromTheFirstScreenIntoTheCityAndQuits) {
   Process client({(bin / "client").string(), "--content", (test::BuildDir() / "content").string(), "--data",
                   (root / "client").string(), "--game-port", std::to_string(std::stoi(port))},
                  {"DISPLAY=" + display_, "SDL_VIDEODRIVER=x11", "ASAN_OPTIONS=detect_leaks=0"}, root / "client.out");
-  ASSERT_TRUE(WaitFor(log, "SDKInit")) << ReadFile(root / "client.out");
-  std::this_thread::sleep_for(1500ms);
+  ASSERT_TRUE(WaitFor(log, "KoreanProto Show")) << ReadFile(root / "client.out");
+  std::this_thread::sleep_for(1s);
 
   Click(292, 480);  // both terms boxes
   Click(292, 538);
-  ASSERT_TRUE(WaitFor(log, "GameInit Completed!")) << ReadFile(log);
-  std::this_thread::sleep_for(1s);
+  ASSERT_TRUE(WaitFor(log, "savedApproach:")) << ReadFile(log);
+  std::this_thread::sleep_for(1500ms);
   Click(640, 466);  // play as guest
   ASSERT_TRUE(WaitFor(log, "On Click Guest", 10s));
-  std::this_thread::sleep_for(1s);
+  std::this_thread::sleep_for(1500ms);
   Click(640, 584);  // start
-  ASSERT_TRUE(WaitFor(log, "gameSvr Create connection success", 20s)) << ReadFile(log);
+  ASSERT_TRUE(WaitFor(log, "create one", 20s)) << ReadFile(log);
   std::this_thread::sleep_for(1500ms);
   Click(1097, 371);  // a random name
   Click(973, 447);   // begin
@@ -157,11 +157,11 @@ TEST_F(DesktopPlayTest, AGuestClicksFromTheFirstScreenIntoTheCityAndQuits) {
   Process again({(bin / "client").string(), "--content", (test::BuildDir() / "content").string(), "--data",
                  (root / "client").string(), "--game-port", std::to_string(std::stoi(port))},
                 {"DISPLAY=" + display_, "SDL_VIDEODRIVER=x11", "ASAN_OPTIONS=detect_leaks=0"}, root / "again.out");
-  ASSERT_TRUE(WaitFor(log, "GameInit Completed!")) << ReadFile(log);
-  std::this_thread::sleep_for(1s);
+  ASSERT_TRUE(WaitFor(log, "savedApproach:")) << ReadFile(log);
+  std::this_thread::sleep_for(1500ms);
   Click(640, 466);
   ASSERT_TRUE(WaitFor(log, "On Click Guest", 10s));
-  std::this_thread::sleep_for(1s);
+  std::this_thread::sleep_for(1500ms);
   Click(640, 584);
   EXPECT_TRUE(WaitFor(log, "SceneDirector Enter Done -> MyCity", 30s)) << ReadFile(log);
   EXPECT_FALSE(ReadFile(log).contains("CG Play Start"));

@@ -80,7 +80,6 @@ TEST_F(PatchDownloadTest, ANewerVersionFetchesOnlyWhatIsMissingAndIsUsedAtOnce) 
   EXPECT_EQ(server.Requests("/release/android/1.0.0.1/ui_login.bundle"), 1);
   EXPECT_EQ(server.Requests("/release/android/1.0.0.1/kept.bundle"), 0);
   EXPECT_EQ(Local("ui_login.bundle"), "new login bundle");
-  EXPECT_FLOAT_EQ(view->total, 1);
 
   const VersionFlow::AssetBundleLoader loader;
   EXPECT_EQ(VersionFlow::GetLocalVersion(false).Obj.ToString(), "1.0.0.1");

@@ -3,6 +3,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "engine/tasks/Waits.h"
+#include "network/GameDocument.h"
 #include "support/journey/ClientTest.h"
 #include "ui/framework/UICanvasRoot.h"
 
@@ -22,6 +23,7 @@ class HeldHandler : public ISceneLoadingHandler {
 class SceneDirectorTest : public test::ClientTest {
  protected:
   SceneDirectorTest() {
+    GameDocument::Init();  // the city scene reads the managers
     const Ref<Node> root = Node::Create("Director");
     root->MakePersistent();
     director = root->Add<SceneDirector>();

@@ -40,6 +40,10 @@ class StartupJourney : public test::ClientTest {
   // The platform's server list, as its web server would give it.
   // TODO(platform): let the web sandbox serve the list once it is in, and drop this
   void OfferSandboxServer() {
+    // First the platform's own list fails, with nothing listening at its address.
+    ASSERT_TRUE(RunUntil([&] { return Logged("[serverlist] WebAPI Request Failed") > offered_; }, 10s));
+    ++offered_;
+    RunUntil([&] { return !IsShown("WaitingView"); }, 5s);
     const Ref<LoginManager> login = GameDocument::Instance()->LoginManager;
     login->AnalysisServerList(
         List<LoginManager::ServerInfo>{{.serverIndex = "1",
@@ -54,6 +58,7 @@ class StartupJourney : public test::ClientTest {
   }
 
   std::optional<sandbox::GameServer> server;
+  int offered_ = 0;
 
   void Boot() {
     AllowError("savedApproach:");  // the channel's choice is logged as an error on purpose

@@ -184,6 +184,7 @@ TEST_F(ShopJourney, APurchaseGoesThroughTheStoreAndAFailureIsNamed) {
   ExpectError("OnPurchaseFailed:FakeIAPStore!");
   RmbShopManager::StartPurchase(1);
   RmbShopManager::StartPurchase(404);  // sold by nobody: nothing happens
+  Advance(1100ms);                     // The fake store fails after a second.
   EXPECT_EQ(K47IAPHandler::FailureText("UserCancelled"), 15013);
   EXPECT_FALSE(K47IAPHandler::FailureText("FakeIAPStore!"));
 

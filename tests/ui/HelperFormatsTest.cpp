@@ -1,6 +1,8 @@
+#include "config/army/Armies.h"
 #include "config/events/Activities.h"
 #include "config/items/Items.h"
 #include "config/player/Bonuses.h"
+#include "config/store/TableLoader.h"
 #include "config/store/TableLoaderExtension.h"
 #include "engine/text/Text.h"
 #include "player/GameSettingManager.h"
@@ -255,7 +257,9 @@ TEST_F(HelperFormatsTest, AnArmyKeepsOnlyTheTroopsAndHeroesThatExist) {
       .heroTroops = [](int hero) { return hero == 9 ? std::nullopt : std::optional<int>(400); },
       .activeSoldiers = [](int soldier) { return soldier == 91002 ? 500 : 0; },
   };
-  ExpectError("91001");
+  // An unknown kind becomes the first kind of the troops' table, whichever feature's rows come first.
+  const int firstKind = TableLoader::Config().Soldier().at(0)->Id;
+  ExpectError(std::to_string(firstKind));
   const auto army = CheckArmy(New<ArmyInfoOne>(ArmyInfoOne{.ArmyInfo = {group(1, 91002, 400), group(9, 91002, 50),
                                                                         group(2, 91002, 400), group(3, 777, 20)}}),
                               facts);
@@ -263,7 +267,7 @@ TEST_F(HelperFormatsTest, AnArmyKeepsOnlyTheTroopsAndHeroesThatExist) {
   EXPECT_EQ(army->ArmyInfo[0]->SoldNum, 400);
   EXPECT_EQ(army->ArmyInfo[1]->HeroId, 2);
   EXPECT_EQ(army->ArmyInfo[1]->SoldNum, 100);
-  EXPECT_EQ(army->ArmyInfo[2]->SoldId, 91001);
+  EXPECT_EQ(army->ArmyInfo[2]->SoldId, firstKind);
   EXPECT_EQ(army->ArmyInfo[2]->SoldNum, 0);
 
   EXPECT_EQ(GetSoldPowerOne({91001, 91002, 91003}, false), 3);

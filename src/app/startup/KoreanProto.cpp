@@ -17,6 +17,7 @@ void KoreanProto::Show(Callback<void(bool)> callBack) {
   protoToggle->SetOnWithoutNotify(false);
   _callBack = std::move(callBack);
   SetActive(true);
+  Log::Info("KoreanProto Show");
 }
 
 void KoreanProto::OnUpdate() {

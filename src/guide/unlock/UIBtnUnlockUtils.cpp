@@ -1,6 +1,7 @@
 #include "guide/unlock/UIBtnUnlockUtils.h"
 
 #include "app/AppSettings.h"
+#include "city/hud/UnlockBtnWindow.h"
 #include "common/text/Format.h"
 #include "common/text/Parse.h"
 #include "common/text/Strings.h"
@@ -14,6 +15,7 @@
 #include "network/GameDocument.h"
 #include "player/PlayerManager.h"
 #include "protocol/player/Player.h"
+#include "ui/framework/UIManager.h"
 #include "ui/localisation/LanguageManager.h"
 
 namespace game {
@@ -193,6 +195,16 @@ Task<bool> SetUnlockIdToServer(int id) {
   const Ref<GuideManager> guide = Guide();
   if (!guide) co_return false;
   co_return co_await guide->EventGuide(id);
+}
+
+Task<> OpenUnlockShowWindow(List<Ptr<const CityBtnUnlockData>> datas, bool enableAnimation) {
+  const Ref<UnlockBtnWindow> window = UIManager::Instance().OpenWindowReturnWin<UnlockBtnWindow>(kPopUp);
+  if (window) co_await window->Show(std::move(datas), enableAnimation);
+}
+
+Task<> OpenUnlockShowWindow(int id, bool /*enableAnimation*/) {
+  const Ref<UnlockBtnWindow> window = UIManager::Instance().OpenWindowReturnWin<UnlockBtnWindow>(kPopUp);
+  if (window) co_await window->Show(id, false);
 }
 
 Task<> OpenDialogWindow(const CityBtnUnlockDefine& data) {

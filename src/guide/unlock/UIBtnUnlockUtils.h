@@ -48,6 +48,10 @@ std::string GetOfficialDesc(int officialId);
 
 /// Tells the server that the feature was shown unlocked; false without its answer.
 Task<bool> SetUnlockIdToServer(int id);
+/// The notice of features just unlocked; done once the player has closed it. One feature is always shown without
+/// the entries' animation.
+Task<> OpenUnlockShowWindow(List<Ptr<const CityBtnUnlockData>> datas, bool enableAnimation);
+Task<> OpenUnlockShowWindow(int id, bool enableAnimation);
 /// The feature's story dialog, when it has one; done at once otherwise.
 Task<> OpenDialogWindow(const CityBtnUnlockDefine& data);
 

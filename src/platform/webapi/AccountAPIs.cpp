@@ -14,18 +14,18 @@ Task<Ptr<LoginOutput>> PlatformInterface::Login(std::string passportId, std::str
                                         std::move(thirdUserId), std::move(thirdToken)});
 }
 
-Task<Ptr<RegisterOutput>> PlatformInterface::Register(std::string passportId, std::string password,
-                                                      int32_t verifyCode, int32_t source,
-                                                      std::optional<std::string> deviceName) {
+Task<Ptr<RegisterOutput>> PlatformInterface::Register(std::string passportId, std::string password, int32_t verifyCode,
+                                                      int32_t source, std::optional<std::string> deviceName) {
   co_return co_await Call<game::Register>(
       {std::move(passportId), std::move(password), verifyCode, source, std::move(deviceName)});
 }
 
 Task<Ptr<InterfaceNameOutput>> PlatformInterface::Password(std::string passportId, std::string password,
                                                            std::string newPassword, int32_t verifyCode) {
-  co_return co_await Call<game::Password>(
-      {.passportId = std::move(passportId), .password = std::move(password), .newPassword = std::move(newPassword),
-       .verifyCode = verifyCode});
+  co_return co_await Call<game::Password>({.passportId = std::move(passportId),
+                                           .password = std::move(password),
+                                           .newPassword = std::move(newPassword),
+                                           .verifyCode = verifyCode});
 }
 
 Task<Ptr<InterfaceNameOutput>> PlatformInterface::RetrievePassword(std::string passportId, std::string phone,
@@ -38,7 +38,8 @@ Task<Ptr<InterfaceNameOutput>> PlatformInterface::RetrievePassword(std::string p
                                                    .verCode = std::move(verifyCode)});
 }
 
-Task<Ptr<InterfaceNameOutput>> PlatformInterface::GetVercode(std::string phone, game::GetVercode::EnumVercodeType tpType) {
+Task<Ptr<InterfaceNameOutput>> PlatformInterface::GetVercode(std::string phone,
+                                                             game::GetVercode::EnumVercodeType tpType) {
   co_return co_await Call<game::GetVercode>({std::move(phone), static_cast<int32_t>(tpType)});
 }
 

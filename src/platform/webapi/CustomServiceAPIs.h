@@ -111,9 +111,9 @@ PLATFORM_ENDPOINT(CustomServiceRedPoint, TicketListInput, CustomServiceRedPointO
 namespace PlatformInterface {
 
 Task<Ptr<CustomServiceSubmitQuestionOutput>> CustomServiceSubmitQuestion(std::string userId, std::string userToken,
-                                                                         std::string userName,
-                                                                         std::string serverIndex, std::string quTitle,
-                                                                         std::string question, std::string phoneType);
+                                                                         std::string userName, std::string serverIndex,
+                                                                         std::string quTitle, std::string question,
+                                                                         std::string phoneType);
 Task<Ptr<SubmitQuestionOutput>> SubmitQuestion(std::string userIds, std::string userTokens, std::string userNames,
                                                std::string quTitles, std::string questions, std::string phoneTypes,
                                                int32_t index);

@@ -3,12 +3,12 @@
 #include "platform/webapi/PlatformInterface.h"
 
 /// An endpoint class: its request and reply records, path and server.
-#define PLATFORM_ENDPOINT(Class, InputRecord, OutputRecord, path, server)              \
-  class Class : public ::game::BasePlatformAPI<InputRecord, OutputRecord> {            \
-   public:                                                                             \
-    using BasePlatformAPI::BasePlatformAPI;                                            \
-    std::string URLKey() const override { return path; }                               \
-    ::game::PlatformServerType PlatformServer() const override { return server; }      \
+#define PLATFORM_ENDPOINT(Class, InputRecord, OutputRecord, path, server)         \
+  class Class : public ::game::BasePlatformAPI<InputRecord, OutputRecord> {       \
+   public:                                                                        \
+    using BasePlatformAPI::BasePlatformAPI;                                       \
+    std::string URLKey() const override { return path; }                          \
+    ::game::PlatformServerType PlatformServer() const override { return server; } \
   }
 
 namespace game {

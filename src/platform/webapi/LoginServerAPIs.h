@@ -95,8 +95,7 @@ struct ReportUserServerInput {
   std::string userId, serverIndex;
   JSON_FIELDS(userId, serverIndex)
 };
-PLATFORM_ENDPOINT(ReportUserServer, ReportUserServerInput, EmptyOutput, "reportUserServer",
-                  PlatformServerType::Login);
+PLATFORM_ENDPOINT(ReportUserServer, ReportUserServerInput, EmptyOutput, "reportUserServer", PlatformServerType::Login);
 
 struct CreatePayOrderInput {
   std::string userId, productUid, payType;

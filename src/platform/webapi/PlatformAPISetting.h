@@ -7,7 +7,18 @@
 namespace game {
 
 /// The sign-in channel of an account. The value's name, not its number, is what travels.
-enum class ChannelType { Zorv = 0, Qihoo = 1, Ali = 2, Xiaomi = 3, Dangle = 4, WeiQq = 5, Google = 6, Facebook = 7, Apple = 8, AppleSign = 9 };
+enum class ChannelType {
+  Zorv = 0,
+  Qihoo = 1,
+  Ali = 2,
+  Xiaomi = 3,
+  Dangle = 4,
+  WeiQq = 5,
+  Google = 6,
+  Facebook = 7,
+  Apple = 8,
+  AppleSign = 9
+};
 
 /// "Google" for `ChannelType::Google`; throws `ArgumentError` for a value outside the list.
 std::string_view ToString(ChannelType channel);

@@ -120,8 +120,8 @@ void FromJsonText(std::string_view text, T& record) {
 #define JSON_FIELDS(...) \
   void VisitFields(::game::JsonFields& fields) { ENGINE_EACH(GAME_JSON_FIELD, __VA_ARGS__); }
 /// The same for a record that adds members to a base record's.
-#define JSON_FIELDS_AFTER(Base, ...)                               \
-  void VisitFields(::game::JsonFields& fields) {                   \
-    Base::VisitFields(fields);                                     \
-    __VA_OPT__(ENGINE_EACH(GAME_JSON_FIELD, __VA_ARGS__);)         \
+#define JSON_FIELDS_AFTER(Base, ...)                       \
+  void VisitFields(::game::JsonFields& fields) {           \
+    Base::VisitFields(fields);                             \
+    __VA_OPT__(ENGINE_EACH(GAME_JSON_FIELD, __VA_ARGS__);) \
   }

@@ -9,8 +9,7 @@ namespace game {
 namespace {
 
 // Keys whose values never reach the log. A guest's password comes back in the registration reply as "password".
-constexpr std::array<std::string_view, 5> kSecretKeys = {"password", "newPassword", "token", "userToken",
-                                                         "thirdToken"};
+constexpr std::array<std::string_view, 5> kSecretKeys = {"password", "newPassword", "token", "userToken", "thirdToken"};
 constexpr std::string_view kMask = "***";
 
 bool SameLetters(std::string_view text, size_t at, std::string_view word) {
@@ -28,8 +27,8 @@ size_t BackslashesBefore(std::string_view text, size_t at) {
   return count;
 }
 
-// Where the value that starts at `at` ends, for a quote written with `escapes` backslashes (0 at the top level, 1 inside
-// a record carried as a JSON string). The end of the text when it is cut off.
+// Where the value that starts at `at` ends, for a quote written with `escapes` backslashes (0 at the top level, 1
+// inside a record carried as a JSON string). The end of the text when it is cut off.
 size_t EndOfString(std::string_view text, size_t at, size_t escapes) {
   for (size_t i = at; i < text.size(); ++i) {
     if (text[i] != '"') continue;
@@ -47,7 +46,8 @@ std::string MaskSecrets(std::string_view text) {
   for (size_t i = 0; i < text.size(); ++i) {
     if (text[i] != '"') continue;
     const size_t escapes = BackslashesBefore(text, i) % 2;
-    const auto key = std::ranges::find_if(kSecretKeys, [&](std::string_view word) { return SameLetters(text, i + 1, word); });
+    const auto key =
+        std::ranges::find_if(kSecretKeys, [&](std::string_view word) { return SameLetters(text, i + 1, word); });
     if (key == kSecretKeys.end()) continue;
     // The key must be a whole key: its closing quote, then a colon and an opening quote of the same kind.
     size_t at = i + 1 + key->size();
@@ -97,13 +97,12 @@ std::string WebAPIBase::LogTag() const { return {}; }
 void WebAPIBase::Send(std::string body, std::string url) {
   url_ = std::move(url);
   Log(fmt::format("Post:{} to {}", MaskSecrets(body), url_));
-  request_ = Http::Send(
-      {.url = url_,
-       .method = HttpRequest::Method::Post,
-       .headers = {{"Content-Type", "application/json;charset=utf-8"}},
-       .body = Bytes(body.begin(), body.end()),
-       .timeoutSeconds = TimeoutInSec},
-      {this, &WebAPIBase::OnRequestFinished});
+  request_ = Http::Send({.url = url_,
+                         .method = HttpRequest::Method::Post,
+                         .headers = {{"Content-Type", "application/json;charset=utf-8"}},
+                         .body = Bytes(body.begin(), body.end()),
+                         .timeoutSeconds = TimeoutInSec},
+                        {this, &WebAPIBase::OnRequestFinished});
 }
 
 void WebAPIBase::OnRequestFinished(const HttpOperation& request) {
@@ -175,8 +174,8 @@ std::pair<PlatformPostData, std::string> PlatformAPIDetail::Envelope(std::string
                                                                      PlatformServerType server) {
   const std::optional<PlatformServerInfo>& info = PlatformAPISetting::ServerOf(server);
   if (!info) {
-    constexpr std::array<std::string_view, 4> kNames = {"AccountServerInfo", "LoginServerInfo",
-                                                        "ServiceCenterServerIp", "PayServerInfo"};
+    constexpr std::array<std::string_view, 4> kNames = {"AccountServerInfo", "LoginServerInfo", "ServiceCenterServerIp",
+                                                        "PayServerInfo"};
     const std::string_view name = kNames[static_cast<size_t>(server)];
     throw StateError(fmt::format("{} is null, set 'PlatformAPISetting.{}' first", name, name));
   }
@@ -187,8 +186,8 @@ std::pair<PlatformPostData, std::string> PlatformAPIDetail::Envelope(std::string
                             .salt = settings.Salt,
                             .channel = std::string(ToString(settings.Channel)),
                             .platform = PlatformAPISetting::Platform()};
-  envelope.sign = Sign::CreateSign(envelope.clientId + envelope.data + envelope.version + envelope.salt +
-                                   settings.ClientSecret);
+  envelope.sign =
+      Sign::CreateSign(envelope.clientId + envelope.data + envelope.version + envelope.salt + settings.ClientSecret);
   return {std::move(envelope), fmt::format("{}/{}", info->Url, urlKey)};
 }
 

@@ -112,8 +112,7 @@ namespace PlatformAPIDetail {
 void CheckSettings();
 /// The envelope of a request record's JSON text for that server, and the address to post it to. Throws when that
 /// server is not set.
-std::pair<PlatformPostData, std::string> Envelope(std::string data, std::string_view urlKey,
-                                                  PlatformServerType server);
+std::pair<PlatformPostData, std::string> Envelope(std::string data, std::string_view urlKey, PlatformServerType server);
 Ptr<IWebAPILogger> NewLogger();
 }  // namespace PlatformAPIDetail
 

@@ -2,12 +2,14 @@
 
 #include <cmath>
 
+#include "common/device/BuildConfig.h"
 #include "common/text/Format.h"
 #include "config/shop/PaidShop.h"
 #include "config/store/TableLoader.h"
 #include "shop/paid/RmbShopManager.h"
 #include "ui/framework/UICanvasRoot.h"
 #include "ui/framework/WaitingView.h"
+#include "ui/helpers/PlatformEvents.h"
 #include "ui/localisation/LanguageManager.h"
 
 namespace game {
@@ -27,8 +29,7 @@ void K47IAPHandler::OnPurchaseComplete(const ProductInfo& productInfo) {
   }
   for (const auto row : TableLoader::Config().RmbShop()) {
     if (row->Region != RmbShopManager::kRegion || row->Code != productInfo.ProductCode) continue;
-    // TODO(ui): UIUtils::GamePurchase, which also reports the revenue to the analytics service
-    Log::Info("GamePurchase {}", static_cast<int64_t>(std::trunc(row->CnyTest)));
+    UIUtils::GamePurchase(static_cast<int64_t>(std::trunc(row->CnyTest)));
     break;
   }
 }
@@ -51,8 +52,10 @@ void K47IAPHandler::OnPurchaseFailed(std::string_view reason) {
 // TODO(app): LoginManager's chosen server's serverIndex
 int K47IAPHandler::GetServerIndex() { return 0; }
 
-// TODO(platform): BuildConfig's PlatformSource
-std::string K47IAPHandler::GetPlatformSource() { return {}; }
+int32_t K47IAPHandler::GetPlatformSource() {
+  const Ref<BuildConfig> config = BuildConfig::LoadCurrentBuildConfig();
+  return config ? config->PlatformSource : 0;
+}
 
 std::optional<ProductInfo> K47IAPHandler::GetFakeProductInfo(std::string_view productCode) {
   const auto row = RmbShopManager::GetConfigByProductCode(productCode);

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "shop/paid/IAPStore.h"
+#include "platform/purchases/IAPStore.h"
 
 namespace game {
 
 /// The paid shop's side of a store purchase: the waiting view, failure tips, the revenue report and remembering a
 /// bought time-limited offer. The goods come later, from the server.
-class K47IAPHandler : public IIAPHandler {
+class K47IAPHandler : public Object, public IIAPHandler {
  public:
   /// The store's failure reasons, in the order of their tips.
   static constexpr std::string_view kFailureReasons[] = {
@@ -18,7 +18,7 @@ class K47IAPHandler : public IIAPHandler {
   void OnPurchaseComplete(const ProductInfo& productInfo) override;
   void OnPurchaseFailed(std::string_view reason) override;
   int GetServerIndex() override;
-  std::string GetPlatformSource() override;
+  int32_t GetPlatformSource() override;
   std::optional<ProductInfo> GetFakeProductInfo(std::string_view productCode) override;
 
   /// The text of a failure reason's tip; none for a reason that is not the store's.

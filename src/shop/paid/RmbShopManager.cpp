@@ -11,9 +11,11 @@
 #include "network/GameDocument.h"
 #include "network/ProtobufLocalDoc.h"
 #include "network/SendMessageExtension.h"
+#include "platform/minors/AntiAddictController.h"
 #include "protocol/shop/PaidShop.h"
 #include "protocol/shop/Recharge.h"
 #include "shop/paid/K47IAPHandler.h"
+#include "ui/helpers/PlatformEvents.h"
 
 namespace game {
 
@@ -25,7 +27,7 @@ struct RunState {
   bool initCalled = false;
   List<Maybe<const RmbShopDefine>> configs;
   // TODO(platform): SDKManager's store of the device
-  Ptr<IAPStore> store = New<FakeIAPStore>();
+  Ptr<IIAPStore> store = New<FakeIAPStore>();
   Ptr<RmbShopType1ItemController> controller;
 };
 Resettable<RunState> run;
@@ -43,7 +45,7 @@ int32_t MillisecondsToSeconds(int64_t milliseconds) {
 Task<> RmbShopManager::InitIAP() {
   if (run->initCalled) co_return;
   run->initCalled = true;
-  const Ptr<IAPStore> store = run->store;
+  const Ptr<IIAPStore> store = run->store;
   const std::string channel = store->PayChannel();
   List<Maybe<const RmbShopDefine>> configs;
   for (const auto row : TableLoader::Config().RmbShop()) {
@@ -54,21 +56,26 @@ Task<> RmbShopManager::InitIAP() {
   Log::Info("CurrentPlatformProductConfigs: {0} Channel: {1} Region:{2}", run->configs.size(), channel, kRegion);
   List<ProductRegister> products;
   for (const auto& row : run->configs) products.push_back({.ProductCode = row->Code});
-  const bool ready = co_await store->Init(std::move(products), New<K47IAPHandler>());
+  store->SetIAPHandler(New<K47IAPHandler>());
+  const bool ready = co_await store->Init(std::move(products));
   Log::Info("RmbShopManager InitIAP {0}", ready);
 }
 
-Ptr<IAPStore>& RmbShopManager::Store() { return run->store; }
+Ptr<IIAPStore>& RmbShopManager::Store() { return run->store; }
 
 std::optional<ProductInfo> RmbShopManager::GetProductInfoByConfigId(int configId) {
   const Maybe<const RmbShopDefine> row = ToRmbShopDefine(configId);
-  return row ? run->store->GetProductInfo(row->Code) : std::nullopt;
+  return row ? run->store->GetProductInfo(std::string(row->Code)) : std::nullopt;
 }
 
 void RmbShopManager::StartPurchase(int configId) {
   const std::optional<ProductInfo> info = GetProductInfoByConfigId(configId);
   if (!info) return;
-  // TODO(platform): AntiAddictController's spending control for minors, for prices in CNY
+  if (AntiAddictController::Enabled() && info->ISOCode == "CNY") {
+    const AntiAddictController::RetCode allowed =
+        AntiAddictController::CanPurchaseThisItem(static_cast<float>(info->LocalizedPrice));
+    if (allowed != AntiAddictController::RetCode::Success) return UIUtils::ShowAntiAddictTips(allowed);
+  }
   run->store->InitPurchase(info->ProductCode);
 }
 

@@ -4,7 +4,7 @@
 
 #include "config/Fwd.h"
 #include "network/BaseManager.h"
-#include "shop/paid/IAPStore.h"
+#include "platform/purchases/IAPStore.h"
 
 namespace proto {
 struct RmbShopClientCacheItem;
@@ -46,7 +46,7 @@ class RmbShopManager : public BaseManager {
   /// Buys the offer through the store, which reports back to the purchase handler. Returns at once.
   static void StartPurchase(int configId);
   /// The device's store; a simulated one until the platform gives another. Set it before InitIAP.
-  static Ptr<IAPStore>& Store();
+  static Ptr<IIAPStore>& Store();
 
   // This log-in's.
 

@@ -20,7 +20,10 @@
 #include "config/store/TableLoader.h"
 #include "config/store/TableLoaderExtension.h"
 #include "config/worldmap/Map.h"
+#include "heroes/model/Hero.h"
+#include "heroes/model/HeroTrainManager.h"
 #include "hotfix/HotMgr.h"
+#include "network/GameDocument.h"
 #include "protocol/heroes/Heroes.h"
 #include "ui/helpers/Icons.h"
 #include "ui/localisation/LanguageManager.h"
@@ -77,8 +80,11 @@ std::string GetSkillDes(const SkillConifgDefine& skillDef, const HeroDefine& her
 }
 
 int GetHeroPropById(propKey prop, int id, bool isHeroHave) {
-  // TODO(heroes): with isHeroHave, the owned hero's current value (HeroTrainManager.GetHeroById, GetCurrAttrVal)
-  (void)isHeroHave;
+  if (isHeroHave) {
+    const auto document = GameDocument::Instance();
+    const auto owned = document && document->HeroTrainManager ? document->HeroTrainManager->GetHeroById(id) : nullptr;
+    if (owned) return owned->GetCurrAttrVal(prop);
+  }
   const Maybe<const HeroDefine> hero = ToHeroDefine(id);
   if (!hero) return 0;
   const auto values = ParseExcelStringTool::ParseAttrToNewDic<propKey>(hero->Props, ToLanguage(hero->NameId));

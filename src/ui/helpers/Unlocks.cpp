@@ -1,5 +1,6 @@
 #include "ui/helpers/Unlocks.h"
 
+#include "city/buildings/BuildingManager.h"
 #include "common/text/Format.h"
 #include "common/text/Parse.h"
 #include "common/text/Strings.h"
@@ -9,6 +10,7 @@
 #include "config/store/TableLoaderExtension.h"
 #include "network/GameDocument.h"
 #include "player/PlayerManager.h"
+#include "protocol/city/Buildings.h"
 #include "protocol/player/Player.h"
 #include "ui/helpers/Formats.h"
 #include "ui/localisation/LanguageManager.h"
@@ -23,8 +25,12 @@ constexpr int kLevel = 1, kGuild = 2, kChapter = 3;
 
 UnlockFacts CurrentUnlockFacts() {
   // TODO(events): QuestsManager.chapterId
-  // TODO(city): BuildingManager.GetBuildingDataById(type, false)'s level
-  UnlockFacts facts{.buildingLevel = [](int) { return std::optional<int>(); }};
+  UnlockFacts facts{.buildingLevel = [](int type) -> std::optional<int> {
+    const auto document = GameDocument::Instance();
+    const auto building = document ? document->BuildingManager->GetBuildingDataById(type, false) : nullptr;
+    if (!building) return std::nullopt;
+    return building->buildingData->Level;
+  }};
   const Ref<GameDocument> document = GameDocument::Instance();
   if (const Ptr<PlayerData> player =
           document && document->PlayerManager ? document->PlayerManager->mPlayerData : nullptr) {

@@ -5,6 +5,7 @@
 #include "events/honors/AchievementManager.h"
 #include "events/quests/QuestsManager.h"
 #include "events/sevenday/WeeklyGoalManager.h"
+#include "heroes/recruit/WishManager.h"
 #include "network/GameDocument.h"
 #include "player/PlayerManager.h"
 #include "protocol/player/Privileges.h"
@@ -77,7 +78,6 @@ void RedPointItem::OnEnable() {
   FollowFeatures(true);
   // TODO(guild): GangManager's help (1007), science (1006), house (1003), main data (1005), help count (1007),
   // apply list, active info and guild changes (1004)
-  // TODO(heroes): WishManager.OnWishPanelChange redraws 32000
   AddDelegate_HotFix();
 }
 
@@ -126,6 +126,7 @@ void RedPointItem::FollowFeatures(bool follow) {
                                           T::SevenDay_1 + 3, T::SevenDay_1 + 4, T::SevenDay_1 + 5, T::SevenDay_1 + 6}));
   }
   if (const auto cards = document->MonthCardManager) follow_(cards->push_callback, redraw({T::YUE_KA}));
+  if (const auto wish = document->WishManager) follow_(wish->OnWishPanelChange, redraw({T::WishPool}));
   if (const auto player = document->PlayerManager) {
     follow_(player->OnVipInfoRefresh, redraw({T::VipMainBtn, T::ActivityOutBtn}));
   }

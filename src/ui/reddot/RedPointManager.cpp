@@ -8,6 +8,8 @@
 #include "events/prayer/PrayManager.h"
 #include "events/quests/QuestsManager.h"
 #include "events/sevenday/WeeklyGoalManager.h"
+#include "heroes/model/HeroTrainManager.h"
+#include "heroes/recruit/WishManager.h"
 #include "network/GameDocument.h"
 #include "network/SendMessageExtension.h"
 #include "player/PlayerManager.h"
@@ -124,8 +126,7 @@ bool RedPointManager::GetRedPointEnable(int32_t type) {
       return HotFix_Activity();
     }
     case T::HeroMainBtn:
-      // TODO(heroes): HeroTrainManager.IsNewInHero()
-      return false;
+      return Document() && Document()->HeroTrainManager && Document()->HeroTrainManager->IsNewInHero();
     case T::ItemMainBtn:
       // TODO(items): ItemManager.IsNewInBackPack()
       return false;
@@ -172,9 +173,7 @@ bool RedPointManager::GetRedPointEnable(int32_t type) {
     case T::SevenDay_7:
       return Document() && Document()->WeeklyGoalManager &&
              Document()->WeeklyGoalManager->GetRepointEnableByDay(type - T::SevenDay_1 + 1);
-    case T::WishPool:
-      // TODO(heroes): the wish pool's FreeTime is not after the server clock, or some Total entry has State 1
-      return false;
+    case T::WishPool: return Document() && Document()->WishManager && Document()->WishManager->WishPoolBadge();
     case T::Playing: return stored(T::WORLDTREND_ACTIVE) || stored(T::Achieve);
     case T::FreeFund: return stored(T::FreeFundServer);
     default: return GetRedPointEnable_HotFix(type);

@@ -2,8 +2,10 @@
 
 #include "assets/AC_UI.h"
 #include "assets/AssetContainer.h"
+#include "battle/view/CharacterAnimation.h"
 #include "common/audio/AudioManager.h"
 #include "common/scene/OrloUtils.h"
+#include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/canvas/Image.h"
 #include "engine/render/Bloom.h"
@@ -132,15 +134,22 @@ Task<Ref<Node>> CharacterContainer::SetModelAsync(std::string modelName) {
 void CharacterContainer::HandleLoadedModel(Ref<Node> go) {
   if (!go) return;
   if (GetMaterialPool && !_getMaterialPool) _getMaterialPool = GetMaterialPool->RawGet<IGetMaterialPool>();
-  // TODO(battle): take or add the model's AutoplayCharacterAnimation and, when its animator is an
-  // AnimMapBasedAnimator, give it _getMaterialPool's pool
+  // A figure with clips plays them through the battle's animator, at frame time.
+  if (go->Get<engine::Animator>()) {
+    go->GetOrAdd<CharacterGraphAnimator>();
+    go->GetOrAdd<AutoplayCharacterAnimation>();
+  }
+  // TODO(battle): a soldier with baked animation (AnimMapBasedAnimator) gets _getMaterialPool's pool
   ChangeAction(StartAction);
   node->SetLocalScale(selfscaleVal > 0 ? selfscaleVal : GlobalScaleVal);
 }
 
 void CharacterContainer::ChangeAction(int actionEnum) {
   StartAction = actionEnum;
-  // TODO(battle): AutoplayCharacterAnimation plays the action once the battle presentation has it
+  const Ref<Node> go = Core().CurrGo();
+  if (const auto autoplay = go ? go->Get<AutoplayCharacterAnimation>() : nullptr) {
+    autoplay->Play(static_cast<ActionEnum>(actionEnum));
+  }
 }
 
 // ---- RenderTextureTool
@@ -205,7 +214,7 @@ Task<Ref<Node>> RenderTextureTool::SetModelAsync(std::string modelName, float mo
 }
 
 void RenderTextureTool::HandleLoadedModel(Ref<Node> go, std::string_view modelName, float scale, bool playSound,
-                                          bool /*isShadow*/) {
+                                          bool isShadow) {
   if (!go) return;
   SetActive(true);
   go->SetLocalPosition(Vec3(0));
@@ -217,9 +226,9 @@ void RenderTextureTool::HandleLoadedModel(Ref<Node> go, std::string_view modelNa
     go->SetLocalScale(scale);
   }
   if (playSound) {
-    // TODO(battle): PlaySound(GameplayNameExtension::GetRandomSoundFromModeName(modelName))
+    PlaySound(GameplayNameExtension::GetRandomSoundFromModeName(modelName));
   }
-  // TODO(battle): a CharacterGraphAnimator on the model switches its body shadow material by isShadow
+  if (const auto animator = go->Get<CharacterGraphAnimator>()) animator->SetBodyMatShadow(isShadow);
 }
 
 void RenderTextureTool::PlaySound(std::string_view name) {

@@ -1,0 +1,168 @@
+// The role's armies and idle soldiers. A saved army holds its heroes (they are at war, at home) and its soldiers,
+// which leave the idle pool until the army lets them go.
+
+#include <map>
+
+#include "config/army/Armies.h"
+#include "protocol/army/Armies.h"
+#include "protocol/heroes/Heroes.h"
+#include "protocol/worldmap/CityContest.h"
+#include "protocol/worldmap/Teams.h"
+#include "sandbox/Rules.h"
+
+namespace sandbox {
+namespace {
+
+constexpr int kTeams = 5;
+constexpr int kMaxGroups = 5;
+constexpr SC_ArmyNum kArmyNum{.AttNum = 2, .DefNum = 1};
+
+List<Ptr<SoldBean>>& Idle(Player& player) { return player.State<SC_SoldInfo>().SoldInfo; }
+
+int IdleCount(Player& player, int soldierId) {
+  const auto stack = Idle(player).Find([&](const auto& bean) { return bean->SoldId == soldierId; });
+  return stack ? stack->SoldNum : 0;
+}
+
+void AddIdle(Player& player, int soldierId, int count) {
+  if (soldierId == 0 || count == 0) return;
+  auto& idle = Idle(player);
+  auto stack = idle.Find([&](const auto& bean) { return bean->SoldId == soldierId; });
+  if (!stack) idle.push_back(stack = New<SoldBean>(SoldBean{.SoldId = soldierId}));
+  stack->SoldNum += count;
+  std::erase_if(idle, [](const auto& bean) { return bean->SoldNum <= 0; });
+}
+
+Ptr<HeroInfoOne> OwnedHero(Player& player, int heroId) {
+  return player.State<SC_HerosInfo>().Props.Find([&](const auto& hero) { return hero->HeroId == heroId; });
+}
+
+Ptr<ArmyInfoOne> Team(Player& player, int teamId) {
+  return player.State<SC_ArmyInfo>().ArmyAll.Find([&](const auto& team) { return team->TeamId == teamId; });
+}
+
+bool ValidPosition(int pos) {
+  const int row = pos / 1000, column = pos % 1000;
+  return row >= 0 && row <= 4 && column >= 0 && column <= 8;
+}
+
+// Two groups may not share a cell of the 6 × 10 grid.
+bool Overlap(int a, int b) { return std::abs(a / 1000 - b / 1000) < 2 && std::abs(a % 1000 - b % 1000) < 2; }
+
+void SetHeroState(Player& player, int heroId, HeroState state) {
+  const auto hero = OwnedHero(player, heroId);
+  if (!hero || hero->State == state) return;
+  hero->State = state;
+  player.Send(SC_HeroInfoOne{.HeroInfoOne = hero});
+}
+
+void StartRole(Player& player) {
+  for (const auto& [soldierId, count] : {std::pair{1001, 2000}, {2001, 1500}, {3001, 1500}, {4001, 800}}) {
+    AddIdle(player, soldierId, count);
+  }
+  auto& teams = player.State<SC_ArmyInfo>().ArmyAll;
+  for (int id = 1; id <= kTeams; ++id) teams.push_back(New<ArmyInfoOne>(ArmyInfoOne{.TeamId = id}));
+  // The first army stands ready: its first hero with swordsmen.
+  teams[0]->ArmyInfo.push_back(New<GroupInfo>(GroupInfo{.Pos = 2003, .HeroId = 10027, .SoldId = 1001, .SoldNum = 500}));
+  AddIdle(player, 1001, -500);
+  if (const auto hero = OwnedHero(player, 10027)) hero->State = HeroState::JoinWar;
+}
+
+void LetIn(Player& player) {
+  player.Send(kArmyNum);
+  player.Send(player.State<SC_ArmyInfo>());
+  player.Send(player.State<SC_SoldInfo>());
+}
+
+bool SaveArmy(Player& player, const CS_ArmyConf& request) {
+  const auto team = Team(player, request.TeamId);
+  if (!team || static_cast<int>(request.ArmyConf.size()) > kMaxGroups) return false;
+  std::map<int, int> wanted;  // Soldiers by id, beyond what the army holds now.
+  for (const auto& group : team->ArmyInfo) wanted[group->SoldId] -= group->SoldNum;
+  for (size_t i = 0; i < request.ArmyConf.size(); ++i) {
+    const auto& group = *request.ArmyConf[i];
+    const auto hero = OwnedHero(player, group.HeroId);
+    const bool inThisTeam =
+        std::ranges::any_of(team->ArmyInfo, [&](const auto& held) { return held->HeroId == group.HeroId; });
+    if (!hero || (hero->State != HeroState::Idle && !inThisTeam) || !ValidPosition(group.Pos)) return false;
+    if (group.SoldNum < 0 || (group.SoldId == 0) != (group.SoldNum == 0) || group.SoldNum > hero->Troop) return false;
+    if (group.SoldId != 0 && !FindRow(&SoldierDefine::Id, group.SoldId)) return false;
+    for (size_t j = 0; j < i; ++j) {
+      if (request.ArmyConf[j]->HeroId == group.HeroId || Overlap(request.ArmyConf[j]->Pos, group.Pos)) return false;
+    }
+    wanted[group.SoldId] += group.SoldNum;
+  }
+  for (const auto& [soldierId, count] : wanted) {
+    if (soldierId != 0 && count > IdleCount(player, soldierId)) return false;
+  }
+  for (const auto& [soldierId, count] : wanted) AddIdle(player, soldierId, -count);
+  for (const auto& group : team->ArmyInfo) SetHeroState(player, group->HeroId, HeroState::Idle);
+  team->ArmyInfo.clear();
+  for (const auto& group : request.ArmyConf) {
+    auto saved = group->Clone();
+    saved->Power = 0;
+    team->ArmyInfo.push_back(saved);
+    SetHeroState(player, group->HeroId, HeroState::JoinWar);
+  }
+  player.Send(SC_ArmyInfoOne{.ArmyInfoOne = team});
+  player.Send(player.State<SC_SoldInfo>());
+  return true;
+}
+
+// Fills each group up to what its hero leads, from the idle soldiers of its kind.
+bool Supply(Player& player, const CS_AutoAddSold& request) {
+  const auto team = Team(player, request.ArmyId);
+  if (!team) return false;
+  for (const auto& group : team->ArmyInfo) {
+    const auto hero = OwnedHero(player, group->HeroId);
+    if (!hero || group->SoldId == 0) continue;
+    const int added = std::min(hero->Troop - group->SoldNum, IdleCount(player, group->SoldId));
+    if (added <= 0) continue;
+    group->SoldNum += added;
+    AddIdle(player, group->SoldId, -added);
+  }
+  player.Send(SC_ArmyInfoOne{.ArmyInfoOne = team});
+  player.Send(player.State<SC_SoldInfo>());
+  return true;
+}
+
+// Each stack becomes the next level of its kind.
+bool Promote(Player& player, const CS_SoldUpLevel& request) {
+  for (const auto& bean : request.SoldUp) {
+    const auto next = FindRow(&SoldierDefine::Id, bean->SoldId + 1);
+    if (bean->SoldNum <= 0 || !next || bean->SoldNum > IdleCount(player, bean->SoldId)) return false;
+  }
+  for (const auto& bean : request.SoldUp) {
+    AddIdle(player, bean->SoldId, -bean->SoldNum);
+    AddIdle(player, bean->SoldId + 1, bean->SoldNum);
+  }
+  player.Send(player.State<SC_SoldInfo>());
+  return true;
+}
+
+bool Dismiss(Player& player, const CS_SoldCastOff& request) {
+  for (const auto& bean : request.CastOff) {
+    if (bean->SoldNum <= 0 || bean->SoldNum > IdleCount(player, bean->SoldId)) return false;
+  }
+  for (const auto& bean : request.CastOff) AddIdle(player, bean->SoldId, -bean->SoldNum);
+  player.Send(player.State<SC_SoldInfo>());
+  return true;
+}
+
+}  // namespace
+
+SANDBOX_RULES(Army) {
+  // After the heroes, whose states the first army changes.
+  rules.OnCreate(StartRole, Order::Late);
+  rules.OnLogin(LetIn);
+  rules.On(SaveArmy);
+  rules.On(Supply);
+  rules.On(Promote);
+  rules.On(Dismiss);
+  // TODO(worldmap): world bosses and the teams formed against them; until the map has them no team is open.
+  rules.On([](Player&, const CS_TeamListInfo&) { return SC_TeamListInfo{}; });
+  // No map city has defenders of its own yet.
+  rules.On([](Player&, const CS_SeeCityDef&) { return SC_CityArmyInfo{}; });
+}
+
+}  // namespace sandbox

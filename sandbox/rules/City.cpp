@@ -1,0 +1,310 @@
+// The city's plots and buildings: what a new role owns, building, upgrading with resources or gold, removing,
+// unlocking and dispatching heroes. An upgrade is a job timer keyed by the plot, and takes a free building queue.
+
+#include <cmath>
+
+#include "config/app/Global.h"
+#include "config/city/Buildings.h"
+#include "config/city/Facilities.h"
+#include "config/items/Items.h"
+#include "protocol/city/Buildings.h"
+#include "protocol/city/Queues.h"
+#include "protocol/city/Resources.h"
+#include "sandbox/Rules.h"
+
+namespace sandbox {
+namespace {
+
+constexpr std::string_view kUpgradeJob = "building";
+constexpr int kRemovedType = 1000;
+constexpr int kFirstBuildingType = 1001;
+
+SC_TerritoryInfo& City(Player& player) { return player.State<SC_TerritoryInfo>(); }
+
+Ptr<BuildingData> FindBuilding(Player& player, int land) {
+  return City(player).BuildingData.Find([&](const Ptr<BuildingData>& data) { return data->Id == land; });
+}
+
+Ptr<LandData> FindLand(Player& player, int land) {
+  return City(player).LandData.Find([&](const Ptr<LandData>& data) { return data->Id == land; });
+}
+
+// What raising the building from its current level costs and takes.
+Ptr<BuildingTimeDefine> LevelRow(const BuildingData& building) {
+  return FindRow<BuildingTimeDefine>(
+      [&](const BuildingTimeDefine& row) { return row.Type == building.BuildingType && row.Level == building.Level; });
+}
+
+Goods ResourcesOf(const BuildingTimeDefine& row) {
+  return Goods{{kFood, row.Food}, {kWood, row.Wood}, {kStone, row.Stone}, {kIron, row.Iron}};
+}
+
+// Waiting and resources, priced in gold as the client prices them.
+int64_t GoldPrice(const BuildingTimeDefine& row) {
+  const float gold = RowById<ItemDefine>(kGold).Cost;
+  float worth = OnlyRow<GlobalConfigDefine>().TimeToWorth * static_cast<float>(row.Time);
+  for (const Amount& amount : ResourcesOf(row)) {
+    worth += static_cast<float>(amount.count) * RowById<ItemDefine>(amount.item).Cost;
+  }
+  return static_cast<int64_t>(std::ceil(worth / gold));
+}
+
+bool NeedsMet(Player& player, const BuildingTimeDefine& row) {
+  if (row.NeedBuild.empty()) return true;
+  for (const Amount& need : Goods(row.NeedBuild)) {
+    const bool met = City(player).BuildingData.Find([&](const Ptr<BuildingData>& data) {
+      return data->BuildingType == need.item && data->Level >= need.count;
+    }) != nullptr;
+    if (!met) return false;
+  }
+  return true;
+}
+
+// The timed building queue: until when it was bought, 0 when never.
+struct TimedQueues {
+  int64_t boughtUntil = 0;
+  SAVED(boughtUntil);
+};
+
+bool SlotUsable(Player& player, const QueueConfigDefine& row) {
+  if (row.Vip > 0 && player.Data().VipLv < row.Vip) return false;
+  if (row.IsTime == 1) return player.State<TimedQueues>().boughtUntil > Now();
+  return true;
+}
+
+// Every slot and the upgrades in the building slots; the other kinds' work belongs to their features.
+SC_Queues Queues(Player& player) {
+  SC_Queues queues{.Type = 0};
+  for (const auto& row : Rows<QueueConfigDefine>()) {
+    queues.Info.push_back(
+        New<QueueInfo>(QueueInfo{.Id = row->Id,
+                                 .State = SlotUsable(player, *row) ? 0 : 1,
+                                 .Overtime = row->IsTime == 1 ? player.State<TimedQueues>().boughtUntil : 0}));
+  }
+  for (const auto& building : City(player).BuildingData) {
+    if (!building->State.Contains(BuildingState::BdstUpgrade)) continue;
+    queues.Queues.push_back(New<Queue>(Queue{.State = QueueState::QsUpgrade,
+                                             .TypeId = building->Id,
+                                             .Time = building->NeedTime,
+                                             .Type = QueueType::QtUpgrade,
+                                             .TotalTime = building->TotalTime}));
+  }
+  return queues;
+}
+
+bool FreeBuildingQueue(Player& player) {
+  int usable = 0, busy = 0;
+  for (const auto& row : Rows<QueueConfigDefine>()) usable += row->Kind == 1 && SlotUsable(player, *row);
+  for (const auto& building : City(player).BuildingData) busy += building->State.Contains(BuildingState::BdstUpgrade);
+  return busy < usable;
+}
+
+bool BuyTimeQueue(Player& player, const CS_BuyTimeQueue& request) {
+  const auto row = FindRow(&QueueConfigDefine::Id, request.QueueId);
+  if (!row || row->IsTime != 1 || !player.Charge(Goods(row->BuyTimequeue))) return false;
+  auto& timed = player.State<TimedQueues>();
+  timed.boughtUntil = std::max(timed.boughtUntil, Now()) + row->CanuseTime * kSecond;
+  player.Send(Queues(player));
+  return true;
+}
+
+void Refresh(Player& player, const Ptr<BuildingData>& building) { player.Send(SC_RefreshOneBuild{.Build = building}); }
+
+// The resource a building collects by hand, and how much its store holds when full after a day.
+int HarvestedResource(int type) {
+  switch (type) {
+    case 1006:
+    case 1022:
+    case 1023: return kCopper;
+    case 1016: return kFood;
+    case 1017: return kWood;
+    case 1018: return kStone;
+    case 1019: return kIron;
+    default: return 0;
+  }
+}
+constexpr int64_t kStoreFillsIn = 8 * 60 * kMinute;
+constexpr int64_t kPerHourAndLevel = 600;
+
+void StartHarvest(SC_TerritoryInfo& city, int land, int64_t from) {
+  const auto point = city.Res.Find([&](const Ptr<HandResData>& res) { return res->Pos == land; });
+  if (point) {
+    point->Pretime = from;
+    point->Endtime = from + kStoreFillsIn;
+  } else {
+    city.Res.push_back(New<HandResData>(HandResData{.Pos = land, .Pretime = from, .Endtime = from + kStoreFillsIn}));
+  }
+}
+
+// Collects every ready store of that resource, in proportion to the time it filled.
+bool HandRes(Player& player, const CS_HandRes& request) {
+  auto& city = City(player);
+  const int64_t wait = OnlyRow<GlobalConfigDefine>().HandResWaitTime * kSecond;
+  SC_HandRes result;
+  SC_FreshHandResInfo fresh{.ResType = request.ResType};
+  for (const auto& building : city.BuildingData) {
+    if (HarvestedResource(building->BuildingType) != request.ResType) continue;
+    const auto point = city.Res.Find([&](const Ptr<HandResData>& res) { return res->Pos == building->Id; });
+    if (!point || Now() - point->Pretime <= wait) continue;
+    const int64_t filled = std::min(Now(), point->Endtime) - point->Pretime;
+    const auto amount = static_cast<int32_t>(filled * kPerHourAndLevel * building->Level / (60 * kMinute));
+    player.Grant(request.ResType, amount);
+    result.Info.push_back(New<HandResGetInfo>(HandResGetInfo{.Pos = building->Id, .Num = amount}));
+    StartHarvest(city, building->Id, Now());
+    fresh.Info.push_back(point);
+  }
+  if (result.Info.empty()) return false;
+  player.Send(fresh);
+  player.Send(result);
+  return true;
+}
+
+void StartRole(Player& player) {
+  auto& city = City(player);
+  for (const auto& space : Rows<BuildingSpaceConfigDefine>()) {
+    city.LandData.push_back(New<LandData>(
+        LandData{.Id = space->Id, .DefaultBuildID = space->DefaultBuildID, .DefaultUnlock = space->DefaultUnlock}));
+    if (space->DefaultBuildID >= kFirstBuildingType && space->DefaultUnlock > 0) {
+      city.BuildingData.push_back(
+          New<BuildingData>(BuildingData{.Id = space->Id, .BuildingType = space->DefaultBuildID, .Level = 1}));
+      if (HarvestedResource(space->DefaultBuildID) != 0) StartHarvest(city, space->Id, Now());
+    }
+  }
+}
+
+void SendCity(Player& player) {
+  player.Send(City(player));
+  player.Send(Queues(player));
+}
+
+SC_BuildingUpgrade Upgrade(Player& player, const CS_BuildingUpgrade& request) {
+  const auto building = FindBuilding(player, request.Id);
+  if (!building) return {.RetCode = BuildingUpgradeRetCode::UpOtherError};
+  if (building->State.Contains(BuildingState::BdstUpgrade)) return {.RetCode = BuildingUpgradeRetCode::UpOtherError};
+  if (building->Level >= RowById<BuildingConfigDefine>(building->BuildingType).Maxlevel) {
+    return {.RetCode = BuildingUpgradeRetCode::UpTopLevel};
+  }
+  const auto row = LevelRow(*building);
+  if (!row) return {.RetCode = BuildingUpgradeRetCode::UpOtherError};
+  if (!NeedsMet(player, *row)) return {.RetCode = BuildingUpgradeRetCode::UpPremise};
+  if (request.Mode == 2) {
+    if (!player.Charge(kGold, GoldPrice(*row))) return {.RetCode = BuildingUpgradeRetCode::UpNeedMoreRes};
+    building->Level += 1;
+    player.Send(SC_UpgradeResult{.RetCode = UpgradeResultRetCode::UprSuccess, .BuildingData = building});
+    return {.RetCode = BuildingUpgradeRetCode::UpSuceess, .BuildingData = building};
+  }
+  if (!FreeBuildingQueue(player)) return {.RetCode = BuildingUpgradeRetCode::UpOtherError};
+  if (!player.Charge(ResourcesOf(*row))) return {.RetCode = BuildingUpgradeRetCode::UpNeedMoreRes};
+  building->State.push_back(BuildingState::BdstUpgrade);
+  building->TotalTime = row->Time;
+  building->NeedTime = Now() + row->Time * kSecond;
+  player.StartTimer(kUpgradeJob, building->Id, building->NeedTime);
+  player.Send(Queues(player));
+  return {.RetCode = BuildingUpgradeRetCode::UpSuceess, .BuildingData = building};
+}
+
+void FinishUpgrade(Player& player, int64_t land) {
+  const auto building = FindBuilding(player, static_cast<int>(land));
+  if (!building) return;
+  const int at = building->State.IndexOf(BuildingState::BdstUpgrade);
+  if (at < 0) return;
+  building->State.RemoveAt(at);
+  building->Level += 1;
+  building->NeedTime = 0;
+  building->TotalTime = 0;
+  player.Send(SC_UpgradeResult{.RetCode = UpgradeResultRetCode::UprSuccess, .BuildingData = building});
+  player.Send(Queues(player));
+}
+
+SC_CancelBuildingUpgrade Cancel(Player& player, const CS_CancelBuildingUpgrade& request) {
+  const auto building = FindBuilding(player, request.Id);
+  if (!building) return {};
+  const int at = building->State.IndexOf(BuildingState::BdstUpgrade);
+  if (at >= 0) {
+    building->State.RemoveAt(at);
+    building->NeedTime = 0;
+    player.CancelTimer(kUpgradeJob, building->Id);
+    // Half of the price comes back.
+    if (const auto row = LevelRow(*building)) {
+      for (const Amount& amount : ResourcesOf(*row)) player.Grant(amount.item, amount.count / 2);
+    }
+    player.Send(Queues(player));
+  }
+  return {.BuildingData = building};
+}
+
+SC_Build Build(Player& player, const CS_Build& request) {
+  const auto land = FindLand(player, request.Id);
+  const auto space = FindRow(&BuildingSpaceConfigDefine::Id, request.Id);
+  if (!land || !space || land->DefaultUnlock <= 0) return {.RetCode = BuildRetCode::BdUnLock};
+  if (land->DefaultBuildID >= kFirstBuildingType || FindBuilding(player, request.Id)) {
+    return {.RetCode = BuildRetCode::BdOtherError};
+  }
+  if (!space->CanBuildID.Contains(request.BuildingType)) return {.RetCode = BuildRetCode::BdTypeError};
+  const auto building =
+      New<BuildingData>(BuildingData{.Id = request.Id, .BuildingType = request.BuildingType, .Level = 1});
+  if (const auto row = LevelRow(*building); row && !player.Charge(ResourcesOf(*row))) {
+    return {.RetCode = BuildRetCode::BdNeedMoreRes};
+  }
+  land->DefaultBuildID = request.BuildingType;
+  City(player).BuildingData.push_back(building);
+  if (HarvestedResource(request.BuildingType) != 0) {
+    StartHarvest(City(player), request.Id, Now());
+    const auto point = City(player).Res.Find([&](const Ptr<HandResData>& res) { return res->Pos == request.Id; });
+    player.Send(SC_FreshHandResInfo{.Info = {point}});
+  }
+  return {.RetCode = BuildRetCode::BdSuccess, .BuildingData = building, .LandData = land};
+}
+
+bool Remove(Player& player, const CS_RemoveResBuild& request) {
+  const auto building = FindBuilding(player, request.Pos);
+  const auto space = FindRow(&BuildingSpaceConfigDefine::Id, request.Pos);
+  if (!building || !space || space->Remove == 0 || building->State.Contains(BuildingState::BdstUpgrade)) return false;
+  auto& buildings = City(player).BuildingData;
+  buildings.RemoveAt(buildings.IndexOf(building));
+  if (const auto land = FindLand(player, request.Pos)) land->DefaultBuildID = kRemovedType;
+  building->BuildingType = kRemovedType;
+  Refresh(player, building);
+  return true;
+}
+
+SC_UnlockLand UnlockLand(Player& player, const CS_UnlockLand& request) {
+  const auto land = FindLand(player, request.Id);
+  const auto space = FindRow(&BuildingSpaceConfigDefine::Id, request.Id);
+  if (!land || !space || land->DefaultUnlock > 0) return {.Result = 0};
+  if (space->UnlockConditionType == 2) {
+    const bool met = City(player).BuildingData.Find([&](const Ptr<BuildingData>& data) {
+      return data->BuildingType == space->UnlockNeedBuildingID && data->Level >= space->UnlockValue;
+    }) != nullptr;
+    if (!met) return {.Result = 0};
+  }
+  land->DefaultUnlock = 1;
+  return {.Result = 1, .LandData = land};
+}
+
+bool Dispatch(Player& player, const CS_HeroDispatch& request) {
+  const auto building = FindBuilding(player, request.Id);
+  if (!building) return false;
+  building->GeneralId = request.HeroId;
+  building->Additive = request.HeroId > 0 ? 10 : 0;
+  Refresh(player, building);
+  return true;
+}
+
+}  // namespace
+
+SANDBOX_RULES(City) {
+  rules.OnCreate(StartRole);
+  rules.OnLogin(SendCity, Order::Early);
+  rules.On(Upgrade);
+  rules.On(Cancel);
+  rules.On(Build);
+  rules.On(Remove);
+  rules.On(UnlockLand);
+  rules.On(Dispatch);
+  rules.On(BuyTimeQueue);
+  rules.On(HandRes);
+  rules.OnTimer(std::string(kUpgradeJob), FinishUpgrade);
+}
+
+}  // namespace sandbox

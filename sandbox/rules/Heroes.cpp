@@ -1,0 +1,68 @@
+// The heroes a role owns: four at the start, the whole list at each log-in, one push for each hero gained.
+
+#include "config/heroes/Heroes.h"
+#include "common/text/Parse.h"
+#include "common/text/ParseExcelStringTool.h"
+#include "config/player/Bonuses.h"
+#include "protocol/heroes/Heroes.h"
+#include "sandbox/Rules.h"
+
+namespace sandbox {
+namespace {
+
+constexpr int kStartingHeroes[] = {10027, 10054, 10072, 10086};
+constexpr float kStartingLoyalty = 80;
+
+// The attributes of a hero at a level: the row's, growing a tenth a level, with the power they make.
+void Refresh(HeroInfoOne& hero) {
+  const auto& row = RowById<HeroDefine>(hero.HeroId);
+  hero.Props.clear();
+  float power = 0;
+  for (const auto& pair : game::ParseExcelStringTool::ParseItemStrToListParas(row.Props)) {
+    const float value = pair.val * (1 + 0.1f * static_cast<float>(hero.Level - 1));
+    hero.Props.push_back(New<Propertys>(Propertys{.Key = pair.key, .Value = value}));
+    if (const auto property = FindRow(&PropertyDefine::Id, pair.key)) power += value * property->CombatRatio;
+  }
+  hero.Props.push_back(New<Propertys>(Propertys{.Key = static_cast<int>(propKey::CombatPower), .Value = power}));
+  hero.Props.push_back(New<Propertys>(Propertys{.Key = static_cast<int>(propKey::Loyalty), .Value = kStartingLoyalty}));
+  hero.Troop = 500 + 50 * hero.Level;
+  hero.Skills.clear();
+  int highest = -1;
+  for (const auto& up : Rows<HeroUpDefine>()) {
+    if (up->Id != hero.HeroId || up->UnlockSkillGrid <= highest) continue;
+    highest = up->UnlockSkillGrid;
+    hero.Skills.push_back(New<HeroSkill>(HeroSkill{.Pos = highest}));
+  }
+}
+
+Ptr<HeroInfoOne> NewHero(int heroId) {
+  auto hero = New<HeroInfoOne>(HeroInfoOne{.HeroId = heroId, .Level = 1, .Quality = RowById<HeroDefine>(heroId).Grade});
+  Refresh(*hero);
+  return hero;
+}
+
+void StartRole(Player& player) {
+  auto& heroes = player.State<SC_HerosInfo>().Props;
+  for (const int id : kStartingHeroes) heroes.push_back(NewHero(id));
+}
+
+void LetIn(Player& player) { player.Send(player.State<SC_HerosInfo>()); }
+
+// "hero 10041" gives that hero, or pushes it again when the role has it.
+void GiveHero(Player& player, const List<std::string>& arguments) {
+  const int id = game::ParseInt(arguments.at(0));
+  auto& heroes = player.State<SC_HerosInfo>().Props;
+  Ptr<HeroInfoOne> hero = heroes.Find([&](const auto& owned) { return owned->HeroId == id; });
+  if (!hero) heroes.push_back(hero = NewHero(id));
+  player.Send(SC_HeroInfoOne{.HeroInfoOne = hero});
+}
+
+}  // namespace
+
+SANDBOX_RULES(Heroes) {
+  rules.OnCreate(StartRole);
+  rules.OnLogin(LetIn, Order::Early);
+  rules.OnCommand("hero", GiveHero);
+}
+
+}  // namespace sandbox

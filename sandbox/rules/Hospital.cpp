@@ -1,0 +1,117 @@
+// The hospital: wounded soldiers are healed over time for resources, at once for gold, or given up. Healing time is
+// told to the client as seconds left. The hospital holds a fixed number of wounded.
+
+#include <cmath>
+
+#include "config/app/Global.h"
+#include "config/army/Armies.h"
+#include "config/items/Items.h"
+#include "protocol/army/Armies.h"
+#include "protocol/city/Hospital.h"
+#include "sandbox/Rules.h"
+#include "sandbox/rules/Troops.h"
+
+namespace sandbox {
+namespace {
+
+constexpr std::string_view kHealingJob = "healing";
+constexpr int kCapacity = 2000;
+constexpr int kGoldFinish = 10;
+
+struct Ward {
+  std::map<int, int> healing;  // soldiers by kind
+  int64_t endsAt = 0;
+  SAVED(healing, endsAt);
+};
+
+Ward& WardOf(Player& player) { return player.State<Ward>(); }
+SC_SoldInfo& Troops(Player& player) { return player.State<SC_SoldInfo>(); }
+
+int SecondsLeft(Player& player) {
+  return static_cast<int>(std::max<int64_t>(0, (WardOf(player).endsAt - Now() + kSecond - 1) / kSecond));
+}
+
+SC_HospitalInfo Info(Player& player) {
+  SC_HospitalInfo info{.TreatTime = SecondsLeft(player), .Capacity = kCapacity};
+  for (const auto& [kind, count] : WardOf(player).healing) {
+    info.TreatData.push_back(New<SoldTreatData>(SoldTreatData{.SoldId = kind, .Num = count}));
+  }
+  return info;
+}
+
+// Waiting and resources, priced in gold as the client prices them.
+int64_t GoldFor(int64_t seconds, const Goods& resources) {
+  float worth = OnlyRow<GlobalConfigDefine>().TimeToWorth * static_cast<float>(seconds);
+  for (const Amount& amount : resources)
+    worth += static_cast<float>(amount.count) * RowById<ItemDefine>(amount.item).Cost;
+  return static_cast<int64_t>(std::ceil(worth / RowById<ItemDefine>(kGold).Cost));
+}
+
+void Discharge(Player& player) {
+  Ward& ward = WardOf(player);
+  for (const auto& [kind, count] : ward.healing) {
+    ChangeTroops(Troops(player).SoldInfo, kind, count);
+    player.Did(Deed::Kind::TroopsHealed, kind, count);
+  }
+  ward = {};
+  player.CancelTimer(kHealingJob, 0);
+  player.Send(Troops(player));
+  player.Send(SC_TreatReult{.Result = 1});
+  player.Send(Info(player));
+}
+
+SC_Treatment Treat(Player& player, const CS_Treatment& request) {
+  Ward& ward = WardOf(player);
+  if (!ward.healing.empty() || request.TreatmentData.empty()) return {};
+  Goods cost;
+  int64_t seconds = 0;
+  for (const auto& entry : request.TreatmentData) {
+    const auto kind = FindRow(&SoldierDefine::Id, entry->Id);
+    if (!kind || entry->Num <= 0 || entry->Num > TroopCount(Troops(player).SoldInjured, entry->Id)) return {};
+    if (!kind->CureConsume.empty()) cost = cost + Goods(kind->CureConsume) * entry->Num;
+    seconds += static_cast<int64_t>(std::ceil(kind->CureTime * static_cast<float>(entry->Num)));
+  }
+  const bool now = request.TrainMode == 1;
+  if (now ? !player.Charge(kGold, GoldFor(seconds, cost)) : !player.Charge(cost)) return {};
+  for (const auto& entry : request.TreatmentData) {
+    ChangeTroops(Troops(player).SoldInjured, entry->Id, -entry->Num);
+    ward.healing[entry->Id] += entry->Num;
+  }
+  player.Send(Troops(player));
+  if (now) {
+    Discharge(player);
+    return {.Result = 1};
+  }
+  ward.endsAt = Now() + seconds * kSecond;
+  player.StartTimer(kHealingJob, 0, ward.endsAt);
+  return {.Result = 1, .NeedTime = static_cast<int32_t>(seconds)};
+}
+
+SC_TreatSpeedUp SpeedUp(Player& player, const CS_TreatSpeedUp& request) {
+  if (WardOf(player).healing.empty()) return {};
+  // Only gold finishes a healing here; the sample pack has no healing speed-up items.
+  if (request.ItemId != kGoldFinish || !player.Charge(kGold, GoldFor(SecondsLeft(player), {}))) return {};
+  Discharge(player);
+  return {.RetCode = 1, .TreatTime = 0};
+}
+
+SC_GiveUpTreatMent GiveUp(Player& player, const CS_GiveUpTreatMent& request) {
+  for (const auto& entry : request.GiveUpData) {
+    if (entry->Num <= 0 || entry->Num > TroopCount(Troops(player).SoldInjured, entry->Id)) return {};
+  }
+  for (const auto& entry : request.GiveUpData) ChangeTroops(Troops(player).SoldInjured, entry->Id, -entry->Num);
+  player.Send(Troops(player));
+  return {.Result = 1};
+}
+
+}  // namespace
+
+SANDBOX_RULES(Hospital) {
+  rules.On(Treat);
+  rules.On(SpeedUp);
+  rules.On(GiveUp);
+  rules.OnTimer(std::string(kHealingJob), [](Player& player, int64_t) { Discharge(player); });
+  rules.OnLogin([](Player& player) { player.Send(Info(player)); });
+}
+
+}  // namespace sandbox

@@ -1,0 +1,140 @@
+// The player's bonuses, which the city's screens apply to what they show, and the steward's tools.
+
+#include "common/text/Parse.h"
+#include "common/text/ParseExcelStringTool.h"
+#include "config/app/Global.h"
+#include "config/city/Facilities.h"
+#include "protocol/city/Automation.h"
+#include "protocol/city/Resources.h"
+#include "protocol/player/Privileges.h"
+#include "sandbox/Rules.h"
+
+namespace sandbox {
+namespace {
+
+// "buff 201 0 1500" gives food production 15 %; the whole set is pushed, as the server does on every change.
+void SetBuff(Player& player, const List<std::string>& arguments) {
+  if (arguments.size() != 3) throw ArgumentError("buff TYPE VALUE RATE");
+  auto& buffs = player.State<SC_Additives>();
+  const int type = game::ParseInt(arguments[0]);
+  std::erase_if(buffs.All, [&](const Ptr<Additive>& buff) { return buff->Type == type; });
+  buffs.All.push_back(New<Additive>(
+      Additive{.Type = type, .Value = game::ParseInt(arguments[1]), .ValuePer = game::ParseInt(arguments[2])}));
+  player.Send(buffs);
+}
+
+constexpr int32_t kBuyBuild = 4;
+
+// Which tools are switched on. The steward does no work here: it only remembers its switches.
+struct Steward {
+  List<int32_t> open;
+  int64_t builderEndsAt = 0;  // The bought builder's time.
+  SAVED(open, builderEndsAt);
+};
+
+bool IsOpen(Player& player, int32_t type) {
+  return std::ranges::find(player.State<Steward>().open, type) != player.State<Steward>().open.end();
+}
+
+SC_GetAllAutoToolInfo AllTools(Player& player, const CS_GetAllAutoToolInfo&) {
+  SC_GetAllAutoToolInfo reply;
+  for (const auto& row : Rows<AutoToolDefine>()) {
+    if (row->Type == kBuyBuild) continue;
+    reply.Info.push_back(New<AutoToolProInfo>(
+        AutoToolProInfo{.Type = row->Type, .TotalTime = row->AutoTime, .Open = IsOpen(player, row->Type) ? 1 : 0}));
+  }
+  return reply;
+}
+
+SC_AutoToolInfo ToolInfo(Player& player);
+
+bool Switch(Player& player, const CS_CtrlAutoTool& request) {
+  const auto type = static_cast<int32_t>(request.Type);
+  if (!FindRow<AutoToolDefine>([&](const AutoToolDefine& row) { return row.Type == type; })) return false;
+  auto& open = player.State<Steward>().open;
+  std::erase(open, type);
+  if (request.Open == 1) open.push_back(type);
+  player.Send(ToolInfo(player));
+  return true;
+}
+
+SC_AutoToolInfo OneTool(Player& player, const CS_GetAutoToolInfo&) { return ToolInfo(player); }
+
+// The builder runs for its row's LifeTime from the purchase, for the row's Consume.
+bool BuyBuilder(Player& player, const CS_BuildBuyAuto&) {
+  const auto row = FindRow<AutoToolDefine>([](const AutoToolDefine& tool) { return tool.Type == kBuyBuild; });
+  if (!row || !player.Charge(row->Consume)) return false;
+  player.State<Steward>().builderEndsAt = Now() + row->LifeTime * kSecond;
+  player.Send(ToolInfo(player));
+  return true;
+}
+
+SC_AutoToolInfo ToolInfo(Player& player) {
+  const auto base = [&](AutoConfigType type) {
+    return New<BaseAutoToolInfo>(BaseAutoToolInfo{.Open = IsOpen(player, static_cast<int32_t>(type)) ? 1 : 0});
+  };
+  SC_AutoToolInfo reply{.BuyBuild = base(AutoConfigType::BuyBuild),
+                        .Build = base(AutoConfigType::Build),
+                        .Science = base(AutoConfigType::Science)};
+  reply.BuyBuild->EndTime = player.State<Steward>().builderEndsAt;
+  reply.Gather = New<GatherAutoToolInfo>(GatherAutoToolInfo{.Open = IsOpen(player, 3) ? 1 : 0});
+  return reply;
+}
+
+// The lucky entries of the last collection by hand, four at a time, and which of them were won.
+struct HarvestLuck {
+  List<int32_t> items, counts, won;
+  SAVED(items, counts, won);
+};
+
+constexpr int32_t kRollWon = 4, kRollRefused = 0, kRollUnaffordable = 2;
+
+// "luck" deals the four entries that a lucky collection would; the city's collection rule may deal them too.
+void DealLuck(Player& player, const List<std::string>& /*arguments*/) {
+  HarvestLuck& luck = player.State<HarvestLuck>() = {.items = {13, 14, 15, 10}, .counts = {5000, 5000, 3000, 50}};
+  SC_HandRes message;
+  for (size_t i = 0; i < luck.items.size(); ++i) {
+    message.Luck.push_back(New<HandResLuck>(
+        HandResLuck{.ItemId = luck.items[i], .ItemNum = luck.counts[i], .Pos = static_cast<int32_t>(i)}));
+  }
+  player.Send(message);
+}
+
+// Each flip costs the next pair of ResLuckRollCost ("item:count,..."), the last one once they run out.
+SC_RollResLuck RollLuck(Player& player, const CS_RollResLuck&) {
+  HarvestLuck& luck = player.State<HarvestLuck>();
+  List<size_t> open;
+  for (size_t i = 0; i < luck.items.size(); ++i) {
+    if (std::ranges::find(luck.won, static_cast<int32_t>(i)) == luck.won.end()) open.push_back(i);
+  }
+  if (open.empty()) return {.Result = kRollRefused};
+  const auto costs = game::ParseExcelStringTool::GetIntVec2(OnlyRow<GlobalConfigDefine>().ResLuckRollCost, ',', ':');
+  if (costs && !costs->empty()) {
+    const game::IntPair cost = (*costs)[std::min(luck.won.size(), costs->size() - 1)];
+    if (!player.Charge(cost.x, cost.y)) return {.Result = kRollUnaffordable};
+  }
+  const size_t prize = open[static_cast<size_t>(player.Roll(0, static_cast<int>(open.size()) - 1))];
+  luck.won.push_back(static_cast<int32_t>(prize));
+  player.Grant(luck.items[prize], luck.counts[prize]);
+  return {.Result = kRollWon,
+          .Luck = New<HandResLuck>(HandResLuck{
+              .ItemId = luck.items[prize], .ItemNum = luck.counts[prize], .Pos = static_cast<int32_t>(prize)})};
+}
+
+}  // namespace
+
+SANDBOX_RULES(Hud) {
+  rules.On(RollLuck);
+  rules.OnCommand("luck", DealLuck);
+  rules.On(AllTools);
+  rules.On(Switch);
+  rules.On(OneTool);
+  rules.On(BuyBuilder);
+  rules.OnLogin([](Player& player) {
+    player.Send(player.State<SC_Additives>());
+    player.Send(player.State<SC_CommonBuffList>());
+  });
+  rules.OnCommand("buff", SetBuff);
+}
+
+}  // namespace sandbox

@@ -1,0 +1,96 @@
+// The player's troops and the four training camps: a batch is charged when ordered and credited as idle soldiers when
+// its timer ends. "wound 1001 50" turns idle soldiers into wounded ones.
+
+#include "sandbox/rules/Troops.h"
+#include "common/text/Parse.h"
+#include "config/army/Armies.h"
+#include "protocol/army/Armies.h"
+#include "protocol/city/Buildings.h"
+#include "protocol/city/Training.h"
+#include "sandbox/Rules.h"
+
+namespace sandbox {
+namespace {
+
+constexpr std::string_view kTrainingJob = "training";
+constexpr int kFirstCampType = 10021, kLastCampType = 10024;
+
+SC_SoldInfo& Troops(Player& player) { return player.State<SC_SoldInfo>(); }
+SC_AllTrainCampInfo& Camps(Player& player) { return player.State<SC_AllTrainCampInfo>(); }
+
+Ptr<BuildingData> Building(Player& player, int land) {
+  return player.State<SC_TerritoryInfo>().BuildingData.Find([&](const Ptr<BuildingData>& b) { return b->Id == land; });
+}
+
+Ptr<TrainingCampData> Camp(Player& player, int land) {
+  return Camps(player).TrainDatas.Find([&](const Ptr<TrainingCampData>& c) { return c->Position == land; });
+}
+
+// Every camp the city has gets a record, so that each can be shown before it first trains.
+void AddMissingCamps(Player& player) {
+  for (const auto& building : player.State<SC_TerritoryInfo>().BuildingData) {
+    if (building->BuildingType < kFirstCampType || building->BuildingType > kLastCampType) continue;
+    if (!Camp(player, building->Id)) {
+      Camps(player).TrainDatas.push_back(New<TrainingCampData>(TrainingCampData{.Position = building->Id}));
+    }
+  }
+}
+
+// The soldiers and armies are the army rules' to send.
+void SendCamps(Player& player) {
+  AddMissingCamps(player);
+  player.Send(Camps(player));
+}
+
+SC_Training Train(Player& player, const CS_Training& request) {
+  const auto building = Building(player, request.Position);
+  const auto camp = Camp(player, request.Position);
+  const auto kind = FindRow(&SoldierDefine::Id, request.Id);
+  if (!building || !camp || !kind || request.Produce <= 0) return {};
+  if (camp->NeedTime > Now() || building->Level < kind->Unlock) return {};
+  if (!player.Charge(Goods(kind->MakeConsume) * request.Produce)) return {};
+  const auto seconds = static_cast<int64_t>(kind->MakeTime * static_cast<float>(request.Produce));
+  camp->SoldId = kind->Id;
+  camp->Produce = request.Produce;
+  camp->TrainTime = static_cast<int32_t>(seconds);
+  camp->NeedTime = Now() + seconds * kSecond;
+  if (!building->State.Contains(BuildingState::BdstTrain)) building->State.push_back(BuildingState::BdstTrain);
+  building->NeedTime = camp->NeedTime;
+  player.StartTimer(kTrainingJob, camp->Position, camp->NeedTime);
+  return {.Result = 1, .BuildingData = building, .TrainData = camp};
+}
+
+void FinishTraining(Player& player, int64_t land) {
+  const auto camp = Camp(player, static_cast<int>(land));
+  const auto building = Building(player, static_cast<int>(land));
+  if (!camp || !building || camp->SoldId == 0) return;
+  ChangeTroops(Troops(player).SoldInfo, camp->SoldId, camp->Produce);
+  player.Did(Deed::Kind::TroopsTrained, camp->SoldId, camp->Produce);
+  const int at = building->State.IndexOf(BuildingState::BdstTrain);
+  if (at >= 0) building->State.RemoveAt(at);
+  building->NeedTime = 0;
+  camp->NeedTime = 0;
+  player.Send(Troops(player));
+  player.Send(SC_TrainingResult{.TrainData = camp, .BuildingData = building});
+}
+
+// "wound <kind> <count>"
+void Wound(Player& player, const List<std::string>& arguments) {
+  const int kind = game::ParseInt(arguments.at(0));
+  const int count = game::ParseInt(arguments.at(1));
+  const int wounded = std::min(count, TroopCount(Troops(player).SoldInfo, kind));
+  ChangeTroops(Troops(player).SoldInfo, kind, -wounded);
+  ChangeTroops(Troops(player).SoldInjured, kind, wounded);
+  player.Send(Troops(player));
+}
+
+}  // namespace
+
+SANDBOX_RULES(Troops) {
+  rules.On(Train);
+  rules.OnTimer(std::string(kTrainingJob), FinishTraining);
+  rules.OnLogin(SendCamps);
+  rules.OnCommand("wound", Wound);
+}
+
+}  // namespace sandbox

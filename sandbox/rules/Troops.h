@@ -1,0 +1,23 @@
+#pragma once
+
+#include "protocol/army/Armies.h"
+#include "sandbox/Rules.h"
+
+namespace sandbox {
+
+// Adds (or, with a negative count, takes, never below 0) soldiers of a kind in the idle or the wounded list.
+inline void ChangeTroops(RepeatedField<Ptr<SoldBean>>& beans, int kind, int count) {
+  auto bean = beans.Find([&](const Ptr<SoldBean>& b) { return b->SoldId == kind; });
+  if (!bean) {
+    bean = New<SoldBean>(SoldBean{.SoldId = kind});
+    beans.push_back(bean);
+  }
+  bean->SoldNum = std::max(0, bean->SoldNum + count);
+}
+
+inline int TroopCount(const RepeatedField<Ptr<SoldBean>>& beans, int kind) {
+  const auto bean = beans.Find([&](const Ptr<SoldBean>& b) { return b->SoldId == kind; });
+  return bean ? bean->SoldNum : 0;
+}
+
+}  // namespace sandbox

@@ -1,0 +1,111 @@
+// The wish pool: wishes for gold (one free a day), luck that raises the tier of what comes out, rewards for the number
+// of wishes, and a small shop.
+
+#include <map>
+
+#include "config/events/WishPool.h"
+#include "protocol/events/WishPool.h"
+#include "sandbox/Rules.h"
+
+namespace sandbox {
+namespace {
+
+constexpr int kPool = 1;
+
+struct Wishes {
+  int luck = 0;
+  int64_t freeAt = 0;  // the next free wish, server milliseconds
+  int made = 0;
+  std::map<int, int> claimed;  // times reward id to 1
+  std::map<int, int> bought;   // shop offer id to purchases
+  SAVED(luck, freeAt, made, claimed, bought);
+};
+
+SC_WishPoolInfo Info(Player& player) {
+  const Wishes& wishes = player.State<Wishes>();
+  SC_WishPoolInfo info{.Result = 1, .Luck = wishes.luck, .FreeTime = wishes.freeAt, .Time = wishes.made};
+  for (const auto& row : Rows<WishPoolTotalDefine>()) {
+    const int state = wishes.claimed.contains(row->Id) ? 2 : wishes.made >= row->Time ? 1 : 0;
+    info.Total.push_back(New<WishPoolTotal>(WishPoolTotal{.Id = row->Id, .State = state}));
+  }
+  return info;
+}
+
+SC_WishPoolShop Shop(Player& player) {
+  SC_WishPoolShop shop;
+  const Wishes& wishes = player.State<Wishes>();
+  for (const auto& row : Rows<WishPoolShopDefine>()) {
+    const auto bought = wishes.bought.find(row->Id);
+    const int left = row->Time - (bought == wishes.bought.end() ? 0 : bought->second);
+    shop.Shop.push_back(New<WishPoolShop>(WishPoolShop{.Id = row->Id, .Time = left}));
+  }
+  return shop;
+}
+
+// The tier of the luck: the highest threshold not above it.
+Ptr<WishPoolItemDefine> Tier(int luck) {
+  Ptr<WishPoolItemDefine> best;
+  for (const auto& row : Rows<WishPoolItemDefine>()) {
+    if (row->Luck <= luck && (!best || row->Luck > best->Luck)) best = row;
+  }
+  return best;
+}
+
+SC_WishPoolRoll Roll(Player& player, const CS_WishPoolRoll& request) {
+  const auto& pool = RowById<WishPoolDefine>(kPool);
+  Wishes& wishes = player.State<Wishes>();
+  const int count = request.Ten == 1 ? 10 : 1;
+  if (count == 1 && Now() >= wishes.freeAt) {
+    wishes.freeAt = Now() + pool.FreeTime * kSecond;
+  } else if (!player.Charge(Goods(count == 1 ? pool.One : pool.Ten)) &&
+             !player.Charge(kGold, count == 1 ? pool.OneGold : pool.TenGold)) {
+    return {.Result = 0};
+  }
+  SC_WishPoolRoll reply{.Result = 1};
+  for (int i = 0; i < count; ++i) {
+    const auto tier = Tier(wishes.luck);
+    if (!tier) break;
+    const Goods choices(tier->Item);
+    const Amount& drawn = choices.at(player.Roll(0, choices.Count() - 1));
+    player.Grant(drawn.item, drawn.count);
+    reply.Item.push_back(New<WishPoolRollItem>(
+        WishPoolRollItem{.Item = drawn.item, .Num = static_cast<int>(drawn.count), .Luck = wishes.luck}));
+    wishes.luck += pool.LuckPoint;
+    ++wishes.made;
+  }
+  player.Send(Info(player));
+  return reply;
+}
+
+bool ClaimTotal(Player& player, const CS_WishPoolGetTotal& request) {
+  Wishes& wishes = player.State<Wishes>();
+  const auto row = FindRow(&WishPoolTotalDefine::Id, request.Id);
+  if (!row || wishes.claimed.contains(row->Id) || wishes.made < row->Time) return false;
+  wishes.claimed[row->Id] = 1;
+  player.Grant(Goods(row->Item));
+  player.Send(Info(player));
+  return true;
+}
+
+bool Buy(Player& player, const CS_WishPoolBuy& request) {
+  Wishes& wishes = player.State<Wishes>();
+  const auto row = FindRow(&WishPoolShopDefine::Id, request.Id);
+  if (!row || request.Num < 1 || wishes.bought[row->Id] + request.Num > row->Time) return false;
+  if (!player.Charge(Goods(row->Consume) * request.Num)) return false;
+  wishes.bought[row->Id] += request.Num;
+  player.Grant(row->ItemId, request.Num);
+  player.Send(Shop(player));
+  return true;
+}
+
+}  // namespace
+
+SANDBOX_RULES(WishPool) {
+  rules.On([](Player& player, const CS_WishPoolInfo&) { return Info(player); });
+  rules.On([](Player& player, const CS_WishPoolShop&) { return Shop(player); });
+  rules.On(Roll);
+  rules.On(ClaimTotal);
+  rules.On(Buy);
+}
+
+}  // namespace sandbox

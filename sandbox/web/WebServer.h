@@ -1,0 +1,114 @@
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace httplib {
+class SSLServer;
+struct Request;
+struct Response;
+}  // namespace httplib
+
+namespace sandbox {
+
+// The stand-in for the platform's web back end: accounts and guests, the server list, notices, per-user text slots,
+// pay orders, customer-service tickets and the limits for minors, over HTTPS on loopback with a certificate that it
+// makes at start-up. Every request must carry a valid signature. The four servers are paths under one port:
+// "/account", "/login", "/service" and "/pay". It answers on threads of its own; everything here is thread-safe.
+class WebServer {
+ public:
+  struct Client {
+    std::string id, secret, salt;
+  };
+  // One game server of the list. State 3 is "good", 0 and 6 are closed; `recommend` holds flag bits.
+  struct GameServerEntry {
+    std::string index = "1", name = "Sandbox", address, state = "3", recommend = "2", closedText;
+  };
+  struct Options {
+    uint16_t port = 0;       // 0 takes a free one.
+    std::string dataFolder;  // Where the accounts are kept; without one they last as long as the server.
+    std::vector<Client> clients;
+    std::vector<GameServerEntry> servers;
+  };
+
+  // The clients of the platform sets in a settings asset of the client's.
+  static std::vector<Client> ClientsFromSettings(const std::string& settingsFile);
+  // The sample settings, beside the sandbox's tables.
+  static std::string DefaultSettingsFile();
+
+  explicit WebServer(Options options);
+  ~WebServer();
+
+  uint16_t Port() const;
+  // "https://127.0.0.1:<port>"; the servers are below it.
+  std::string Url() const;
+  std::string AccountUrl() const { return Url() + "/account"; }
+  std::string LoginUrl() const { return Url() + "/login"; }
+  std::string ServiceUrl() const { return Url() + "/service"; }
+  std::string PayUrl() const { return Url() + "/pay"; }
+  // The certificate to trust, in PEM.
+  const std::string& CertificatePem() const { return certificate_; }
+
+  // For the game server's log-in check: a user id with the token that "login" or "serverlist" handed out.
+  bool KnowsSession(const std::string& userId, const std::string& token) const;
+
+  // ---- Switches for tests. A path is the endpoint's, such as "login" or "pay/createPayOrder".
+
+  // Answers that path with status 200 and this code in place of its rule.
+  void Refuse(const std::string& path, int retCode, const std::string& retDes = "refused");
+  // Answers with this status and body, as they stand.
+  void AnswerRaw(const std::string& path, int status, const std::string& body);
+  // Leaves its requests unanswered until `Restore` or the end.
+  void Withhold(const std::string& path);
+  void Restore(const std::string& path);
+  // How many requests are being left unanswered now, for IoActivity::WaitUntilIdle.
+  int HeldRequests() const;
+
+  // The `data` texts received on that path, oldest first, including refused ones; and every envelope as it came.
+  std::vector<std::string> Received(const std::string& path) const;
+  std::vector<std::string> Envelopes() const;
+
+  // The user id of an account name; empty when there is none.
+  std::string UserIdOf(const std::string& passportId) const;
+  // Sets what "anti/getAntiInfo" reports for an account, as a JSON object that replaces the parts it names.
+  void SetAntiInfo(const std::string& userId, const std::string& antiInfoJson);
+
+ private:
+  struct Override {
+    enum class Kind { Refuse, Raw, Hold } kind = Kind::Refuse;
+    int code = 0;
+    std::string text;
+  };
+
+  void Handle(const httplib::Request& request, httplib::Response& response);
+  std::string Answer(const std::string& server, const std::string& path, const std::string& dataText);
+  void Save();
+  void Load();
+
+  Options options_;
+  std::string certificate_;
+  std::unique_ptr<httplib::SSLServer> server_;
+  std::thread thread_;
+  int port_ = 0;
+
+  mutable std::mutex mutex_;
+  std::condition_variable released_;
+  bool stopping_ = false;
+  int held_ = 0;
+  std::map<std::string, Override> overrides_;
+  std::map<std::string, std::vector<std::string>> received_;
+  std::vector<std::string> envelopes_;
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
+// Writes the certificate where the client's settings look for it.
+void WriteCertificate(const WebServer& web, const std::string& path);
+
+}  // namespace sandbox

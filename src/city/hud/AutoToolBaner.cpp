@@ -1,0 +1,95 @@
+#include "city/hud/AutoToolBaner.h"
+
+#include <algorithm>
+
+#include "engine/canvas/Image.h"
+#include "engine/scene/Reflect.h"
+#include "engine/text/Text.h"
+#include "network/GameDocument.h"
+#include "network/SendMessageExtension.h"
+#include "protocol/MessageDispatcher.h"
+#include "protocol/app/Session.h"
+#include "protocol/city/Automation.h"
+#include "ui/helpers/Formats.h"
+#include "ui/localisation/LanguageManager.h"
+#include "ui/widgets/ChoiceToggle.h"
+
+namespace game {
+namespace {
+
+constexpr TextId kSwitchedOff{11034}, kSwitchedOn{11035};
+constexpr Vec3 kOutOfSight{0, -10000, 0};
+
+}  // namespace
+
+COMPONENT(AutoToolBaner, Component, FIELDS(icon, toolSwith, timeTxt, BuyBtn), ACTIONS(OnBtnClick));
+
+void AutoToolBaner::OnEnable() {
+  ServerConnector::MsgDispatcher().On<SC_AutoToolInfo>(this, &AutoToolBaner::OnMes);
+  toolSwith->node->SetActive(false);
+  if (!_time) {
+    _time = std::make_unique<BindableProperty<int>>();
+    _time->OnValueChanged.Add(this, [this](int, int seconds) { ShowTime(seconds); });
+  }
+  needAskMes = true;
+}
+
+void AutoToolBaner::OnDisable() { ServerConnector::MsgDispatcher().Off<SC_AutoToolInfo>(this, &AutoToolBaner::OnMes); }
+
+void AutoToolBaner::OnUpdate() {
+  UpdateMes();
+  UpdateTime();
+}
+
+// The player's data must be complete before the state is asked for.
+void AutoToolBaner::UpdateMes() {
+  if (!needAskMes || !GameDocument::AllManagerInitCompleted()) return;
+  needAskMes = false;
+  AskMes();
+}
+
+void AutoToolBaner::UpdateTime() {
+  if (!_ifo) return;
+  const int64_t now = UIUtils::ClientTimeMillisecond() / 1000;
+  _time->SetValue(static_cast<int>(std::max<int64_t>(0, _ifo->EndTime / 1000 - now)));
+}
+
+Task<> AutoToolBaner::AskMes() {
+  const auto reply =
+      co_await SendWithAwaiter<SC_AutoToolInfo>(this, CS_GetAutoToolInfo{.Type = AutoConfigType::BuyBuild}, true);
+  if (!reply.IsSuccess()) node->SetActive(false);
+}
+
+// Answers for the other tools come without the builder's part; they leave the banner as it is.
+void AutoToolBaner::OnMes(const Ptr<SC_AutoToolInfo>& info) {
+  if (!info->BuyBuild) return;
+  _ifo = info->BuyBuild;
+  UpdateTime();
+  _time->invokeThisValue();
+  toolSwith->Setup({ToLanguage(kSwitchedOff), ToLanguage(kSwitchedOn)}, {this, &AutoToolBaner::OnToggleChange},
+                   _ifo->Open);
+  toolSwith->node->SetActive(true);
+}
+
+void AutoToolBaner::ShowTime(int seconds) {
+  const bool expired = seconds < 1;
+  timeTxt->node->SetActive(!expired);
+  if (!expired) timeTxt->SetText(UIUtils::ToTimespanFormatStrInShort(seconds, false));
+  BuyBtn->SetActive(expired);
+  icon->node->SetActive(expired);
+  toolSwith->node->SetLocalPosition(expired ? kOutOfSight : Vec3{0, 0, 0});
+}
+
+// The position handed in is not used: the switch asks for the opposite of the last state the server told.
+void AutoToolBaner::OnToggleChange(int i) {
+  Log::Info("{}", i);
+  SwitchTool(_ifo && _ifo->Open == 0 ? 1 : 0);
+}
+
+Task<> AutoToolBaner::SwitchTool(int open) {
+  co_await SendWithAwaiter<SC_OperState>(this, CS_CtrlAutoTool{.Type = AutoConfigType::BuyBuild, .Open = open}, true);
+}
+
+Task<> AutoToolBaner::OnBtnClick() { co_await SendWithAwaiter<SC_OperState>(this, CS_BuildBuyAuto{}, true); }
+
+}  // namespace game

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "common/Prelude.h"
+#include "engine/scene/Component.h"
+#include "ui/widgets/BindableProperty.h"
+
+namespace engine {
+class Image;
+class Text;
+}  // namespace engine
+
+namespace proto {
+struct BaseAutoToolInfo;
+struct SC_AutoToolInfo;
+}  // namespace proto
+
+namespace game {
+
+class ChoiceToggle;
+
+/// The bought builder in the queue panel: its remaining time and switch while it runs, a buy button once it ran out.
+class AutoToolBaner : public Component {
+  REFLECTED;
+
+  Ref<Image> icon;
+  Ref<ChoiceToggle> toolSwith;
+  Ref<Text> timeTxt;
+  Ref<Node> BuyBtn;
+
+  void OnMes(const Ptr<SC_AutoToolInfo>& info);
+  void OnToggleChange(int i);
+  Task<> OnBtnClick();
+  void UpdateMes();
+  void UpdateTime();
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnUpdate() override;
+
+ private:
+  Task<> AskMes();
+  Task<> SwitchTool(int open);
+  void ShowTime(int seconds);
+
+  bool needAskMes = false;
+  Ptr<BaseAutoToolInfo> _ifo;
+  std::unique_ptr<BindableProperty<int>> _time;
+};
+
+}  // namespace game

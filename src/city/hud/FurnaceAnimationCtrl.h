@@ -1,0 +1,44 @@
+#pragma once
+
+#include "common/Prelude.h"
+#include "ui/framework/WindowBase.h"
+
+namespace engine {
+class TweenAnimation;
+}
+
+namespace game {
+
+enum class FurnaceEffect { ItemEffect = 1, StartEffect = 2, ConfirmEffect = 3 };
+
+/// The furnace window's effects and its turning backgrounds. The window's own logic calls these.
+class FurnaceAnimationCtrl : public Component {
+  REFLECTED;
+
+  Ref<Node> itemEffect, startEffect, confirmEffect;
+  Ref<TweenAnimation> itemAnimation, startAnimation;
+  /// Children with a tween animation replay it on confirmation.
+  Ref<Node> tipGrid;
+  Ref<TweenAnimation> itemBg1, itemBg2;
+
+  /// Starts the effect and returns at once; other values do nothing.
+  void PlayEffect(FurnaceEffect effect);
+  Task<> PlayItemEffect();
+  Task<> PlayStartEffect();
+  Task<> PlayConfirmEffect();
+  void SetAnimationState(bool flag);
+
+ protected:
+  void OnDisable() override;
+
+ private:
+  static void Play(Ref<Node> effect);
+  List<Ref<TweenAnimation>> TipAnimations() const;
+};
+
+/// The forge window. Its behaviour comes with the patch module, which drives the template; here it only opens by name.
+class FurnaceWindow : public WindowBase {
+  REFLECTED;
+};
+
+}  // namespace game

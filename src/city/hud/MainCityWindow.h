@@ -1,0 +1,125 @@
+#pragma once
+
+#include <array>
+#include <map>
+#include <memory>
+
+#include "ui/framework/WindowBase.h"
+#include "ui/lists/UIGridCount.h"
+
+namespace engine {
+class Image;
+class Text;
+}  // namespace engine
+
+namespace game {
+
+class MainCityBtnUnlockManager;
+class MyCityResView;
+class MainCityGuideQuest;
+class MainCityMainQuest;
+
+/// The heads-up display over the city, and over the world map with its city-only buttons hidden. It carries a button
+/// for every feature, unlocks them as the player advances, and switches the city camera with its own visibility.
+class MainCityWindow : public WindowBase {
+  REFLECTED;
+
+  Ref<Image> headIcon;
+  Ref<Text> powerTxt, vip, level, playerName;
+  Ref<Image> expSlider;
+  Ref<Node> enterWroldBtn;
+  /// The hidden template of one resource counter.
+  Ref<MyCityResView> ResView;
+  /// Iron, stone, wood, food, copper, silver and gold.
+  static constexpr std::array<int, 7> ShowResId{16, 15, 14, 13, 12, 11, 10};
+  /// The left button column, placed by the screen's shape.
+  Ref<Node> LeftObg;
+  float longScreenPostX = 0, normalScreenPostX = 0;
+  /// Blocks the HUD during the tutorial.
+  Ref<Node> EventMaskObj;
+  Ref<Node> commendHelp;
+  /// The chapter quest and the recommended main quest.
+  Ref<MainCityMainQuest> mainQuest;
+  Ref<MainCityGuideQuest> guideQuest;
+  Ref<MainCityBtnUnlockManager> unlockManager;
+  Ref<Node> OverviewObj, AutoToolObj;
+  Ref<Node> teamBtn, linkpack;
+
+  void ShowEventMask(bool show);
+  /// False on the world map, which has its own way back.
+  void InitButtonState(bool enterWorld);
+  void Refresh();
+  /// The counters in use; collected resources fly into them.
+  List<Ref<MyCityResView>> GetCurrentResUi() const;
+  /// "+1.2K/h" in green, or a loss in red.
+  static std::string PackageResourcesString(int32_t totalVal);
+  /// Wide screens place the left column further in.
+  static bool IsLongScreen(float width, float height);
+
+  void DoEnable() override;
+  void DoDisable() override;
+  void DoReactive() override;
+
+  // Buttons.
+  void OpenGeneral();
+  void OpenArmy();
+  void OpenWorldMap();
+  void OpenCamp();
+  void OpenDrillGround1();
+  void OpenDrillGround2();
+  void OpenHospital();
+  void OpenbackPack();
+  void OpenWarningTower();
+  void OpenMail();
+  void OpenQuests();
+  void OpenGang();
+  void Activity();
+  void DailyActivity();
+  void TimeLimitActivity();
+  void Achievement();
+  void RankList();
+  void OfferReward();
+  void ZeroPack();
+  void LinkPack();
+  void Pvp();
+  void OpenTip();
+  void OpenPlayerDetail();
+  void OnWeeklyGoalButtonClicked();
+  void OnVipButtonClicked();
+  void OpenChatWindow();
+  void OpenFlag();
+  void Battle();
+  void OnBreakThrough();
+  void OnAutoToolButtonClicked();
+  void OnOverviewButtonClicked();
+  void OnAddYinyuanButtonClicked();
+  void OnAddGoldButtonClicked();
+  void OnShopButtonClicked();
+  void OnFirstChargeAward();
+  void OnOfficialClick();
+  void OnWishWindow();
+  void TeamBtn();
+  void CommendHelp();
+  void OnClick_OpenFurnace();
+  void OnClick_OpenHuangGong();
+  void OnClick_FBShare();
+
+ private:
+  Task<> EnableLater();
+  Task<> ReactiveLater();
+  void InitNaturalResources();
+  void RoleInfo(bool showPowerAnimation);
+  void ShowCommendHelp();
+  void OnQuest();
+  void OnCitySceneIn();
+  void PlaceLeftColumn();
+  void OnRedpointUpdate();
+  void OnLinkPackAllBuy();
+  void Subscribe(bool on);
+
+  std::unique_ptr<GoPool<MyCityResView>> _resViewPool;
+  std::map<int, Ref<MyCityResView>> _resViewDic;
+  bool linkPackAllBought_ = false;
+};
+
+}  // namespace game

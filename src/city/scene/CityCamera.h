@@ -1,0 +1,80 @@
+#pragma once
+
+#include "common/Prelude.h"
+#include "engine/scene/Component.h"
+
+namespace engine {
+class Camera;
+}
+
+namespace game {
+
+/// Zooms the city camera with a two-finger pinch, or the mouse wheel on a desktop.
+class CameraPinchZoom : public Component {
+  REFLECTED;
+
+  float perspectiveZoomSpeed = 0.5f;
+  float orthoZoomSpeed = 0.0025f;
+  float MaxfieldOfView = 55;
+  float MinfieldOfView = 30;
+  float Speed = 10;
+  float MinOrthographicSize = 6;
+  /// Also the size at start.
+  float MaxOrthographicSize = 9;
+  /// How far the view is zoomed in from the widest; the pan bounds widen by as much.
+  float DetalHeightSize = 0;
+  float DetalWidthSize = 0;
+  float aspectRatio = 1;
+
+  virtual void PCOperation();
+  virtual void MobileDeviceOperation();
+  virtual void Step();
+
+ protected:
+  void OnCreate() override;
+
+ private:
+  void OnLateUpdate() override;
+  void Zoom(float amount, float perspectiveAmount);
+
+  Ref<Camera> _camera;
+};
+
+/// Pans the city camera with a one-finger drag, inside bounds that widen as the player zooms in, and glides it to a
+/// point on request.
+class CameraTranslation : public Component {
+  REFLECTED;
+
+  float minimumMoveDis = 3;
+  float moveSpeed = 1;
+  Vec3 minPos{0}, maxPos{0};
+  Ref<CameraPinchZoom> cameraPinchZoom;
+  bool moveLimit = false;
+  float sensitivityUnit = 20;
+  bool move = true;
+  Vec3 target{0};
+  Vec2 p1{0}, p2{0};
+  bool isArrived = true;
+
+  void SetTarget(Vec3 point, bool setCamerPositionRightNow);
+  /// Ends once the camera is within 0.1 of the point, or of the nearest point inside the bounds.
+  Task<bool> SetTargetAsync(Vec3 point, bool setCamerPositionRightNow);
+
+  virtual bool CanMove(int fingerId);
+  virtual void MobileDeviceOperation();
+  virtual void PCOperation();
+  virtual void ClickEvent(int fingerId);
+  virtual Vec3 CheckRange(Vec3 pos);
+
+ protected:
+  void OnCreate() override;
+  void OnEnable() override;
+
+ private:
+  void OnLateUpdate() override;
+  void Pan(Vec2 delta);
+
+  Ref<Camera> _camera;
+};
+
+}  // namespace game

@@ -1,0 +1,145 @@
+#include "city/scene/CitySceneManager.h"
+
+#include "assets/AC_UI.h"
+#include "city/buildings/BuildingManager.h"
+#include "city/buildings/CityBuildBase.h"
+#include "city/scene/CitySpace.h"
+#include "city/ui/MyCityUIInterface.h"
+#include "config/city/Buildings.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/Reflect.h"
+#include "network/GameDocument.h"
+#include "protocol/city/Buildings.h"
+#include "ui/framework/UICanvasRoot.h"
+#include "ui/framework/UIManager.h"
+
+namespace game {
+
+COMPONENT(CitySceneManager, Component, FIELDS(go_CitySpaceParent), OPTIONAL(mCityCamera));
+
+namespace {
+
+constexpr int32_t kRemovedType = 1000;
+Ref<CitySceneManager> instance;
+
+}  // namespace
+
+Ref<CitySceneManager> CitySceneManager::Instance() { return instance; }
+
+void CitySceneManager::OnCreate() {
+  instance = this;
+  citySpaces.clear();
+  for (const auto& space : go_CitySpaceParent->GetAllInChildren<CitySpace>()) citySpaces.push_back(space);
+  buildingManager = GameDocument::Instance()->BuildingManager;
+}
+
+void CitySceneManager::OnFirstFrame() { Init(); }
+
+void CitySceneManager::OnDestroy() {
+  if (instance.Get() == this) instance = {};
+}
+
+void CitySceneManager::Init() {
+  SetUI();
+  SetLand();
+  // TODO(city): set the extra building spaces' locks from GetBuildingSpaceDatas.
+  SetBuilding();
+  // TODO(army): show the drill ground's figures of the idle soldiers.
+  // TODO(guide): open the guided building's lock once the tutorial has passed it.
+}
+
+void CitySceneManager::SetUI() {
+  UIManager::Instance().Init();
+  if (const auto overlay = AC_UI::GetAssetFromUI<Node>("MyCityUIInterface"))
+    UICanvasRoot::Instance()->PutInFrontUI(overlay);
+  // TODO(city): open MainCityWindow without the mask layer, hiding the window below.
+}
+
+void CitySceneManager::HideTipMenu() {
+  if (const auto overlay = MyCityUIInterface::Instance()) overlay->HideTipMenu();
+}
+
+void CitySceneManager::SetLand() {
+  for (const auto& space : citySpaces) {
+    space->Init();
+    if (citySpaceDic.TryAdd(space->id, space)) space->node->SetName(std::to_string(space->id));
+  }
+}
+
+void CitySceneManager::SetBuilding() {
+  for (const auto& [land, building] : buildingManager->CityBuildingDic) {
+    const auto space = citySpaceDic.Get(land);
+    if (!space || cityBuildDic.contains(land)) continue;
+    buildingManager->CreateBuilding(land, building->buildingData->BuildingType, space->node);
+  }
+}
+
+void CitySceneManager::UpdateOneBuild(const Ptr<CityBuilding>& data) {
+  const int32_t land = data->buildingData->Id;
+  if (const auto build = cityBuildDic.Get(land)) {
+    if (data->buildingData->BuildingType == kRemovedType) {
+      build->RemoveBuilding();
+    } else {
+      build->Refresh();
+    }
+    return;
+  }
+  const auto space = citySpaceDic.Get(land);
+  if (!space) return;
+  if (const auto created = buildingManager->CreateBuilding(land, data->buildingData->BuildingType, space->node)) {
+    AC_UI::GetAssetFromUI<Node>("jianzhu_build", created);
+  }
+}
+
+void CitySceneManager::UpdateOneLandSpace(const Ptr<LandData>& data) {
+  if (const auto space = citySpaceDic.Get(data->Id)) space->Init();
+}
+
+void CitySceneManager::AllBuildCheckUnlock() {
+  for (const auto& [land, space] : citySpaceDic) {
+    if (space) space->Init();
+  }
+  for (const auto& build : cityBuildDic.Values()) {
+    if (build && build->lock_go && build->lock_go->ActiveSelf()) build->Refresh();
+  }
+}
+
+void CitySceneManager::AddCityBuildDic(int32_t landId, Ref<CityBuildBase> cityBuildBase) {
+  cityBuildDic.Set(landId, std::move(cityBuildBase));
+}
+
+void CitySceneManager::DisableCamera() {
+  if (mCityCamera) mCityCamera->SetEnabled(false);
+}
+
+Ref<CitySpace> CitySceneManager::GetCitySpace(int32_t landId, bool ignoreDiactive) const {
+  if (landId != 0) return citySpaceDic.Get(landId);
+  Ref<CitySpace> pick;
+  for (const auto& [land, space] : citySpaceDic) {
+    if (!space) continue;
+    if (ignoreDiactive && !(space->node->ActiveSelf() && space->unlockGo && space->unlockGo->ActiveSelf())) continue;
+    if (!pick || space->id < pick->id) pick = space;
+  }
+  return pick;
+}
+
+Ref<CityBuildBase> CitySceneManager::GetCityBuildBase(int32_t landId) const { return cityBuildDic.Get(landId); }
+
+Ref<CityBuildBase> CitySceneManager::GetCityBuildBaseById(int32_t id) const {
+  for (const auto& build : cityBuildDic.Values()) {
+    if (build && build->cityBuilding && build->cityBuilding->StaticData() &&
+        build->cityBuilding->StaticData()->Id == id) {
+      return build;
+    }
+  }
+  return {};
+}
+
+Ref<CityBuildBase> CitySceneManager::GetCityBuildBaseByLandId(int32_t id) const {
+  for (const auto& build : cityBuildDic.Values()) {
+    if (build && build->cityBuilding && build->cityBuilding->buildingData->Id == id) return build;
+  }
+  return {};
+}
+
+}  // namespace game

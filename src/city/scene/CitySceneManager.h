@@ -1,0 +1,63 @@
+#pragma once
+
+#include "common/Prelude.h"
+#include "common/containers/OrderedMap.h"
+#include "engine/scene/Component.h"
+#include "protocol/Fwd.h"
+
+namespace engine {
+class Camera;
+}
+
+namespace game {
+
+class BuildingManager;
+class CityBuilding;
+class CityBuildBase;
+class CitySpace;
+
+/// The root of the city scene, there only while the scene is loaded. It builds the city from the building manager's
+/// records each time the scene loads, and applies the manager's changes to single plots and buildings.
+class CitySceneManager : public Component {
+  REFLECTED;
+
+  /// None while no city scene is loaded.
+  static Ref<CitySceneManager> Instance();
+
+  Ref<Camera> mCityCamera;
+  Ref<Node> go_CitySpaceParent;
+  /// By land id; each building object registers itself when it starts.
+  OrderedMap<int32_t, Ref<CityBuildBase>> cityBuildDic;
+  OrderedMap<int32_t, Ref<CitySpace>> citySpaceDic;
+  /// The plots that were active under the parent when the scene loaded.
+  List<Ref<CitySpace>> citySpaces;
+
+  /// Land 0: the plot of smallest id, with `ignoreDiactive` only among shown and unlocked ones.
+  Ref<CitySpace> GetCitySpace(int32_t landId, bool ignoreDiactive) const;
+  Ref<CityBuildBase> GetCityBuildBase(int32_t landId) const;
+  /// Exact type, unlike the building manager's look-ups.
+  Ref<CityBuildBase> GetCityBuildBaseById(int32_t id) const;
+  Ref<CityBuildBase> GetCityBuildBaseByLandId(int32_t id) const;
+
+  void UpdateOneBuild(const Ptr<CityBuilding>& data);
+  void UpdateOneLandSpace(const Ptr<LandData>& data);
+  void AllBuildCheckUnlock();
+  void AddCityBuildDic(int32_t landId, Ref<CityBuildBase> cityBuildBase);
+  void DisableCamera();
+
+  void HideTipMenu();
+  void Init();
+  void SetUI();
+  void SetLand();
+  void SetBuilding();
+
+ protected:
+  void OnCreate() override;
+  void OnFirstFrame() override;
+  void OnDestroy() override;
+
+ private:
+  Ref<BuildingManager> buildingManager;
+};
+
+}  // namespace game

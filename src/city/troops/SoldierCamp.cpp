@@ -1,0 +1,134 @@
+#include "city/troops/SoldierCamp.h"
+
+#include <cmath>
+
+#include "city/buildings/BuildingManager.h"
+#include "city/hud/AdditiveTypeDefine.h"
+#include "city/hud/BuffManager.h"
+#include "city/troops/Soldier.h"
+#include "config/army/Armies.h"
+#include "config/city/Facilities.h"
+#include "config/store/TableLoader.h"
+#include "config/store/TableLoaderExtension.h"
+#include "network/GameDocument.h"
+#include "network/ServerConnector.h"
+#include "network/connection/ServerTime.h"
+#include "protocol/city/Buildings.h"
+#include "protocol/city/Training.h"
+#include "protocol/player/Player.h"
+
+namespace game {
+
+namespace {
+
+constexpr int kLastTroopType = 4;
+constexpr ItemResType kTrainResources[] = {ItemResType::Food, ItemResType::Wood, ItemResType::Stone, ItemResType::Iron};
+
+BuffData Buff(int32_t type) {
+  const auto document = GameDocument::Instance();
+  if (!document || !document->BuffManager) return {.Type = type};
+  return document->BuffManager->GetBuffPairByType(type);
+}
+
+// The batch-limit bonus of each troop type, 1 to 4.
+int32_t TypeLimitBuff(int type) {
+  switch (type) {
+    case 1: return AdditiveTypeDefine::MakesoldNumD;
+    case 2: return AdditiveTypeDefine::MakesoldNumQ;
+    case 3: return AdditiveTypeDefine::MakesoldNumG;
+    case 4: return AdditiveTypeDefine::MakesoldNumQi;
+    default: return 0;
+  }
+}
+
+}  // namespace
+
+SoldierCamp::SoldierCamp(Ptr<TrainingCampData> data) : trainingCampData(std::move(data)) { Init(); }
+
+void SoldierCamp::Init() {
+  for (const auto row : TableLoader::Config().Soldier()) {
+    if (row->Type > kLastTroopType) continue;
+    if (!soldierDic.Find(row->Type)) soldierDic.Set(row->Type, {});
+    soldierDic.Find(row->Type)->push_back(New<Soldier>(row->Id, 0, Ref<SoldierCamp>(this)));
+  }
+}
+
+void SoldierCamp::UpdateTrainingCampData(Ptr<TrainingCampData> data) { trainingCampData = std::move(data); }
+
+Ptr<Soldier> SoldierCamp::CurrProductSoldier() { return New<Soldier>(trainingCampData->SoldId, 0); }
+
+Maybe<const SoldierDefine> SoldierCamp::CurrProductSoldierDefine() const {
+  if (trainingCampData->SoldId == 0) return {};
+  return ToSoldierDefine(trainingCampData->SoldId);
+}
+
+int32_t SoldierCamp::TrainingTime() const {
+  const int64_t left = (trainingCampData->NeedTime - ServerConnector::GameSvrTime().ClientTimeMillisecond()) / 1000;
+  return static_cast<int32_t>(std::max<int64_t>(0, left));
+}
+
+int32_t SoldierCamp::Level() const {
+  const auto document = GameDocument::Instance();
+  if (!document || !document->BuildingManager) return 0;
+  const auto building = document->BuildingManager->GetBuildingDataByLandId(trainingCampData->Position);
+  return building && building->buildingData ? building->buildingData->Level : 0;
+}
+
+List<Ptr<Soldier>>* SoldierCamp::GetSoldierList(int type) {
+  const auto list = soldierDic.Find(type);
+  if (!list) return nullptr;
+  return &SortSoldierList(*list);
+}
+
+List<Ptr<Soldier>>& SoldierCamp::SortSoldierList(List<Ptr<Soldier>>& list) {
+  std::ranges::stable_sort(list, {}, [](const Ptr<Soldier>& soldier) { return soldier->soldierId; });
+  return list;
+}
+
+float SoldierCamp::GetSoldierNumBuf(int type) {
+  const int32_t buff = TypeLimitBuff(type);
+  return buff == 0 ? 0.0f : Buff(buff).ValuePer;
+}
+
+float SoldierCamp::GetSoldierNumBufValue(int type) {
+  const int32_t buff = TypeLimitBuff(type);
+  return buff == 0 ? 0.0f : static_cast<float>(Buff(buff).Value);
+}
+
+int32_t SoldierCamp::TrainLimit(int soldierType, int lv) {
+  // A level the table lacks allows no batch beyond the bonuses' flat part.
+  const auto row = ToBuildingTrainCampDefine(lv);
+  const int32_t base = row ? row->TrainLimit : 0;
+  const BuffData all = Buff(AdditiveTypeDefine::MakesoldNum);
+  const float rate = (GetSoldierNumBuf(soldierType) + 1.0f) + all.ValuePer;
+  return static_cast<int32_t>(GetSoldierNumBufValue(soldierType)) + all.Value +
+         static_cast<int32_t>(rate * static_cast<float>(base));
+}
+
+int32_t SoldierCamp::UseResoureCurrMaxProductNum(const Ptr<Soldier>& soldier, int campLv, const HeldResource& held) {
+  if (!soldier) return 0;
+  const auto row = soldier->staticData();
+  if (!row) return 0;
+  const BuffData use = Buff(AdditiveTypeDefine::MakesoldUse);
+  const float rate = use.ValuePer;
+  const auto flat = static_cast<float>(use.Value);
+  int32_t count = 0;
+  for (;;) {
+    const int32_t next = count + 1;
+    if (next > TrainLimit(row->Type, campLv)) break;
+    bool paid = true;
+    for (const ItemResType resource : kTrainResources) {
+      const float cost = soldier->trainCost.Get(resource, 0.0f);
+      const float need = std::ceil((1.0f - rate) * (cost * static_cast<float>(next)) - flat);
+      if (static_cast<double>(need) > static_cast<double>(held(resource))) {
+        paid = false;
+        break;
+      }
+    }
+    if (!paid) break;
+    count = next;
+  }
+  return count;
+}
+
+}  // namespace game

@@ -1,0 +1,177 @@
+#include "city/ui/BuildeText.h"
+
+#include "assets/AC_UI.h"
+#include "city/buildings/BuildingManager.h"
+#include "city/buildings/CityBuildBase.h"
+#include "city/buildings/CityBuilding.h"
+#include "city/scene/CityBuildOffsetConfigs.h"
+#include "config/app/Global.h"
+#include "config/city/Buildings.h"
+#include "config/store/TableLoader.h"
+#include "engine/canvas/Image.h"
+#include "engine/render/Sprite.h"
+#include "engine/scene/Reflect.h"
+#include "engine/scene/Time.h"
+#include "engine/text/Text.h"
+#include "network/GameDocument.h"
+#include "network/SendMessageExtension.h"
+#include "network/ServerConnector.h"
+#include "network/connection/ServerTime.h"
+#include "protocol/app/Session.h"
+#include "protocol/city/Buildings.h"
+#include "protocol/city/Resources.h"
+#include "protocol/shop/Market.h"
+#include "ui/helpers/Icons.h"
+#include "ui/localisation/LanguageManager.h"
+
+namespace game {
+
+COMPONENT(BuildeText, TipUI, FIELDS(nameText, lvText, gatherObj, gatherIcon, gatherIconBg),
+          OPTIONAL(workicon, anim_Workicon, MarketObj), ACTIONS(OnClick_Gather, IconClick));
+
+namespace {
+
+constexpr TextId kLevelPrefix{6660};
+
+// The resource a building type produces into its hand-harvest store; 0 for others.
+int32_t ResourceOf(int32_t type) {
+  switch (type) {
+    case 1006:
+    case 1022:
+    case 1023: return 12;
+    case 1016: return 13;
+    case 1017: return 14;
+    case 1018: return 15;
+    case 1019: return 16;
+    default: return 0;
+  }
+}
+
+BuildingManager& Manager() { return *GameDocument::Instance()->BuildingManager; }
+
+}  // namespace
+
+bool BuildeText::ShouldHideLevel(int32_t buildingType) {
+  return buildingType == 1011 || buildingType == 1012 || buildingType == 1013 || buildingType == 1020;
+}
+
+void BuildeText::OnEnable() {
+  if (listening_) return;
+  listening_ = true;
+  Manager().OnGatherInfoChange.Add(this, &BuildeText::UpdateGatherInfo);
+}
+
+void BuildeText::OnDestroy() {
+  if (listening_ && GameDocument::Instance()) Manager().OnGatherInfoChange.Remove(this, &BuildeText::UpdateGatherInfo);
+}
+
+void BuildeText::Show(Ref<CityBuildBase> building) {
+  cityBuildBase = std::move(building);
+  Init(cityBuildBase->node);
+  const auto& record = *cityBuildBase->cityBuilding->buildingData;
+  node->SetName(std::to_string(record.BuildingType));
+  const auto row = cityBuildBase->cityBuilding->StaticData();
+  nameText->SetText(row ? ToLanguage(row->NameId) : std::string());
+  lvText->SetText(ShouldHideLevel(record.BuildingType) ? std::string()
+                                                       : ToLanguage(kLevelPrefix) + std::to_string(record.Level));
+  SetOffset();
+  if (anim_Workicon) {
+    if (!cityBuildBase->ShowWorkIcon()) {
+      anim_Workicon->SetActive(false);
+    } else if (row && !row->AnimWorkIcon.empty()) {
+      anim_Workicon->SetActive(true);
+      const std::string translated = LanguageManager::ToLanguageAssetName(row->AnimWorkIcon, false);
+      const std::string name = AC_UI::IsIn_AC_UI(translated) ? translated : row->AnimWorkIcon;
+      if (workicon && AC_UI::IsIn_AC_UI(name)) workicon->SetSprite(AC_UI::GetAssetFromUI<Sprite>(name));
+    }
+  }
+  RefreshGatherUI();
+}
+
+void BuildeText::Hide() { node->SetActive(false); }
+
+void BuildeText::SetOffset() {
+  offSet = CityBuildOffsetConfigs::GetCityBuildOffsetByUniqueId(cityBuildBase->landId).UITextNameOffset;
+}
+
+void BuildeText::RefreshGatherUI() {
+  UpdateGatherInfo();
+  if (const int32_t produced = ResourceOf(cityBuildBase->cityBuilding->buildingData->BuildingType)) {
+    resType = produced;
+    gatherIcon->SetSprite(UIUtils::GetItemIconByConfigID(resType));
+  }
+  // TODO(city): unfreeze the main-city window's counter of resType (MainCityWindow.GetCurrentResUi).
+}
+
+void BuildeText::UpdateGatherInfo() {
+  if (cityBuildBase) data = Manager().GetHandResDataByPos(cityBuildBase->landId);
+}
+
+Task<> BuildeText::OnClick_Gather() {
+  // TODO(city): freeze the main-city window's counter of resType until the icons arrive.
+  const auto reply = co_await SendWithAwaiter<SC_OperState>(this, CS_HandRes{.ResType = resType});
+  (void)reply;
+}
+
+void BuildeText::IconClick() {
+  if (cityBuildBase) cityBuildBase->WorkIconClick();
+}
+
+void BuildeText::SetGatherState(GatherState state) {
+  if (state == gatherState) return;
+  gatherState = state;
+  const std::string_view frame = state == GatherState::End ? "TY175_IconFrame04_02" : "TY175_IconFrame05";
+  if (AC_UI::IsIn_AC_UI(frame)) {
+    gatherIconBg->SetSprite(AC_UI::GetAssetFromUI<Sprite>(frame));
+    gatherIconBg->SetNativeSize();
+  }
+}
+
+void BuildeText::LateStep() {
+  TipUI::LateStep();
+  UpdateMarketTime();
+  if (!data) {
+    gatherObj->SetActive(false);
+    return;
+  }
+  const int64_t now = ServerConnector::GameSvrTime().ClientTimeMillisecond();
+  gatherObj->SetActive((now - data->Pretime) / 1000 > TableLoader::GlobalConfig().HandResWaitTime);
+  SetGatherState(now >= data->Endtime ? GatherState::End : GatherState::Start);
+  if (data->PlayState) {
+    // TODO(city): fly three icons of resType to the main-city window's counter and show the amount harvested.
+    data->PlayState = false;
+  }
+}
+
+bool BuildeText::IsMarket() const {
+  return cityBuildBase && cityBuildBase->cityBuilding &&
+         cityBuildBase->cityBuilding->buildingData->BuildingType == MarketID;
+}
+
+void BuildeText::ShowMarketObj(bool active) {
+  if (MarketObj) MarketObj->SetActive(active);
+}
+
+void BuildeText::UpdateMarketTime() {
+  if (!IsMarket()) {
+    if (MarketObj && MarketObj->ActiveSelf()) MarketObj->SetActive(false);
+    return;
+  }
+  currentTime += Time::UnscaledDelta();
+  if (currentTime <= 1) return;
+  currentTime = 0;
+  const auto market = Manager().marketData;
+  if (!market) return;
+  const int64_t now = ServerConnector::GameSvrTime().ClientTimeMillisecond();
+  bool due = false;
+  for (const auto& notice : market->Notice) {
+    if (notice->Time > 0 && notice->Time <= now && notice->State == 0) notice->State = 1;
+    if (notice->State == 1) {
+      due = true;
+      break;
+    }
+  }
+  ShowMarketObj(due);
+}
+
+}  // namespace game

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "common/Prelude.h"
+#include "common/containers/OrderedMap.h"
+#include "engine/scene/Component.h"
+
+namespace game {
+
+class CityBuildBase;
+class BuildeText;
+class ITipProgressBehavior;
+class TipButtonMenu;
+class TipProgress;
+
+/// The city's overlay layer: the one owner of what is drawn over the scene for a building, and of the camera glides to
+/// a building.
+class MyCityUIInterface : public Component {
+  REFLECTED;
+
+  /// The layer of the loaded city; none without one.
+  static Ref<MyCityUIInterface> Instance();
+
+  Ref<TipButtonMenu> tipMenu;
+  Ref<Node> buildtextParent;
+  /// Parent of the name labels, with the label template.
+  Ref<Node> buildeTextParent;
+  Ref<BuildeText> buildeTextTemplate;
+  OrderedMap<int32_t, Ref<BuildeText>> BuildeTextDic;
+  /// Holds the progress tips, made from the template beside them.
+  Ref<Node> tipUpGradingParent;
+  Ref<TipProgress> tipUpGradingTemplate;
+  /// By land id.
+  OrderedMap<int32_t, Ref<TipProgress>> UpGradingDic;
+  /// The last tip shown belongs to an upgrade.
+  bool upgrading = false;
+  Ref<TipProgress> tipProgress;
+
+  void ShowBuildName(Ref<CityBuildBase> cityBuildBase);
+  /// The label stays recorded for the land.
+  void HideBuildName(Ref<CityBuildBase> cityBuildBase);
+  Ref<BuildeText> GetBuildTextByLandId(int32_t landId) const;
+  void ShowProgress(Ref<CityBuildBase> cityBuildBase, Ptr<ITipProgressBehavior> behavior, bool upgrading);
+  void HideUpGrading(Ref<CityBuildBase> cityBuildBase);
+  void ShowHelpBtn();
+  /// The speed-up button of the first shown tip whose building's type contains the digits of `buildType`.
+  Ref<Node> GetSpeedUpObj(int32_t buildType) const;
+
+  void ShowTipMenu(Ref<CityBuildBase> cityBuildBase);
+  void HideTipMenu();
+  void ToggleTipMenu(Ref<CityBuildBase> cityBuildBase);
+  /// The camera glides until the building is in the middle.
+  void MoveToBuild(Ref<CityBuildBase> cityBuildBase);
+  void CloseAllNameText();
+
+  /// Opens the choice of what to build on an empty plot.
+  void ShowBuildingChoose(const List<int32_t>& list, int32_t id);
+  /// The plot whose choice is open; 0 when none.
+  int32_t SelectedSpaceId() const { return selectedSpaceId; }
+  void HideBuildingChoose();
+
+ protected:
+  void OnCreate() override;
+  void OnDestroy() override;
+
+ private:
+  int32_t selectedSpaceId = 0;
+  Ref<class BuildingChooseWindow> buildingChoose;
+  /// Tips given back, hidden, for the next building that works.
+  List<Ref<TipProgress>> freeTips;
+};
+
+}  // namespace game

@@ -1,0 +1,118 @@
+#include "city/ui/TipProgress.h"
+
+#include "assets/AC_UI.h"
+#include "city/buildings/BuildingManager.h"
+#include "city/buildings/CityBuildBase.h"
+#include "city/buildings/CityBuilding.h"
+#include "city/scene/CityBuildOffsetConfigs.h"
+#include "config/city/Buildings.h"
+#include "config/store/TableLoaderExtension.h"
+#include "engine/canvas/Image.h"
+#include "engine/render/Sprite.h"
+#include "engine/scene/Reflect.h"
+#include "engine/text/Text.h"
+#include "network/GameDocument.h"
+#include "network/SendMessageExtension.h"
+#include "protocol/city/Buildings.h"
+#include "protocol/city/Resources.h"
+#include "ui/helpers/Formats.h"
+
+namespace game {
+
+COMPONENT(TipProgress, TipUI, FIELDS(upgradeHelpBtn, freeUpgradeHelpBtn, image, time, speedUpButton),
+          ACTIONS(SpeedUpClick, HelpBtnClick, FreeSpeedUpClick));
+
+namespace {
+constexpr int32_t kUpgradeFunction = 2;
+}
+
+// ---- The upgrade as a job
+
+int32_t TipProgressUpGrading::FunctionId() {
+  return cityBuild && cityBuild->cityBuilding ? static_cast<int32_t>(cityBuild->cityBuilding->buildingState) : 0;
+}
+
+int32_t TipProgressUpGrading::DataSource() {
+  return cityBuild && cityBuild->cityBuilding ? cityBuild->cityBuilding->UpgradeTime() : 0;
+}
+
+void TipProgressUpGrading::SpeedUpBtnClick() {
+  // TODO(city): open SpeedUpWindow with a new BuildingUpLevelSpeedUpMenu for the building.
+}
+
+// ---- The tip
+
+void TipProgress::Show(Ref<CityBuildBase> city, Ptr<ITipProgressBehavior> behavior) {
+  cityBuildBase = std::move(city);
+  tipProgressBehavior = std::move(behavior);
+  Init(cityBuildBase->node);
+  if (const auto row = ToBuildingFunctionDefine(tipProgressBehavior->FunctionId());
+      row && AC_UI::IsIn_AC_UI(row->IconName)) {
+    image->SetSprite(AC_UI::GetAssetFromUI<Sprite>(row->IconName));
+  }
+  node->SetActive(true);
+  isBuildingLevelUp = tipProgressBehavior->FunctionId() == kUpgradeFunction;
+  SetOffset();
+  HideHelpBtn();
+  HideFreeSpeedUpBtn();
+}
+
+void TipProgress::SetOffset() {
+  offSet = CityBuildOffsetConfigs::GetCityBuildOffsetByUniqueId(cityBuildBase->landId).UITextNameOffset;
+}
+
+void TipProgress::ShowHelpBtn() {
+  const bool asked =
+      cityBuildBase && cityBuildBase->cityBuilding && cityBuildBase->cityBuilding->buildingData->Help != 0;
+  // TODO(player): only for a player in a guild (PlayerData.GangId of 1 or more); until the record is kept, none is.
+  const bool inGuild = false;
+  upgradeHelpBtn->SetActive(!asked && inGuild && !isFreeBtnActive);
+}
+
+void TipProgress::HideHelpBtn() { upgradeHelpBtn->SetActive(false); }
+
+void TipProgress::ShowFreeSpeedUpBtn() {
+  if (!isBuildingLevelUp) return;
+  isFreeBtnActive = true;
+  freeUpgradeHelpBtn->SetActive(true);
+  HideHelpBtn();
+}
+
+void TipProgress::HideFreeSpeedUpBtn() {
+  isFreeBtnActive = false;
+  freeUpgradeHelpBtn->SetActive(false);
+  HideHelpBtn();
+}
+
+void TipProgress::SpeedUpClick() {
+  if (tipProgressBehavior) tipProgressBehavior->SpeedUpBtnClick();
+}
+
+Task<> TipProgress::HelpBtnClick() {
+  if (!cityBuildBase) co_return;
+  if (co_await GameDocument::Instance()->BuildingManager->BuildGangHelp(cityBuildBase->landId)) HideHelpBtn();
+}
+
+Task<> TipProgress::FreeSpeedUpClick() {
+  if (!cityBuildBase || !cityBuildBase->cityBuilding) co_return;
+  const int32_t id = cityBuildBase->cityBuilding->buildingData->Id;
+  const auto reply = co_await SendWithAwaiter<SC_BuildingSpeedUp>(this, CS_BuildingSpeedUp{.Id = id});
+  if (!reply.IsSuccess() || reply.Result->RetCode != BuildingSpeedUpRet::BsuSuccess) co_return;
+  GameDocument::Instance()->BuildingManager->SpeedUp(id, reply.Result->UpgradeTime);
+  HideHelpBtn();
+}
+
+void TipProgress::LateStep() {
+  SetPos();
+  if (!tipProgressBehavior) return;
+  currTime = tipProgressBehavior->DataSource();
+  if (currTime < 1) {
+    tipProgressBehavior->OnTimeOver();
+    return;
+  }
+  TipUI::LateStep();
+  time->SetText(UIUtils::ToTimespanFormatStrInShort(currTime, false));
+  // TODO(city): ShowFreeSpeedUpBtn when BuffManager's BuildFreeTime value covers currTime, for an upgrade.
+}
+
+}  // namespace game

@@ -1,0 +1,141 @@
+#include "city/ui/TipUI.h"
+
+#include <cmath>
+
+#include "assets/AC_UI.h"
+#include "city/buildings/CityBuildBase.h"
+#include "city/buildings/CityBuilding.h"
+#include "city/scene/CityBuildOffsetConfigs.h"
+#include "city/scene/CityCamera.h"
+#include "city/scene/CitySceneManager.h"
+#include "city/ui/MyCityUIInterface.h"
+#include "config/city/Buildings.h"
+#include "engine/canvas/Image.h"
+#include "engine/canvas/layout/LayoutGroup.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Sprite.h"
+#include "engine/scene/Reflect.h"
+#include "engine/scene/Scene.h"
+#include "engine/text/Text.h"
+#include "ui/localisation/LanguageManager.h"
+
+namespace game {
+
+COMPONENT(TipUI, Component, OPTIONAL(pinchZoomval, sceneCamera, UICamera, offSet));
+COMPONENT(TipButtonMenu, TipUI, FIELDS(btnTips, Btns), OPTIONAL(horizontalLayout, offsetAngle, targetdis),
+          ACTIONS(BtnClick, Hide));
+
+// ---- Following a scene object
+
+void TipUI::Init(Ref<Node> follow) {
+  if (!node) return;
+  target = std::move(follow);
+  if (!UICamera) {
+    if (const auto tagged = Scenes::FindWithTag("UICamera")) UICamera = tagged->Get<Camera>();
+  }
+  if (!sceneCamera) {
+    if (const auto city = CitySceneManager::Instance()) sceneCamera = city->mCityCamera;
+  }
+  cameraPinchZoom = sceneCamera ? sceneCamera->node->Get<CameraPinchZoom>() : nullptr;
+  node->SetActive(true);
+}
+
+Vec3 TipUI::TargetScreenPos() const {
+  if (!target || !sceneCamera || !UICamera) return Vec3(0);
+  const Vec3 screen = sceneCamera->WorldToScreenPoint(target->Position());
+  Vec3 canvas = UICamera->ScreenToWorldPoint(Vec3(screen.x, screen.y, -UICamera->node->Position().z));
+  canvas.z = 0;
+  return canvas;
+}
+
+void TipUI::SetPos() {
+  if (!target) return;
+  node->SetPosition(TargetScreenPos() + offSet);
+}
+
+void TipUI::OnLateUpdate() { LateStep(); }
+
+void TipUI::LateStep() {
+  if (cameraPinchZoom) node->SetLocalScale(1 + cameraPinchZoom->DetalHeightSize * pinchZoomval);
+  SetPos();
+}
+
+// ---- The button ring
+
+void TipButtonMenu::Show(Ref<CityBuildBase> building) {
+  if (targetBuild == building && node->ActiveSelf()) return;
+  targetBuild = building;
+  Init(building->node);
+  SetOffset();
+  for (const auto& icon : btnTips) icon->node->Parent()->SetActive(false);
+  const auto& functions = building->cityBuilding->functions;
+  BtnCount = std::min<int32_t>(functions.Count(), btnTips.Count());
+  index = 0;
+  allAngle = BtnCount < kSlots ? 100.0f : 150.0f;
+  for (const auto& [id, row] : functions) {
+    if (index >= btnTips.Count()) break;
+    const auto& icon = btnTips[index];
+    icon->node->Parent()->SetActive(true);
+    if (AC_UI::IsIn_AC_UI(row->IconName)) {
+      icon->SetSprite(AC_UI::GetAssetFromUI<Sprite>(row->IconName));
+      icon->SetNativeSize();
+    }
+    if (const auto caption = icon->node->Parent()->GetInChildren<Text>(true)) caption->SetText(ToLanguage(row->NameID));
+    ++index;
+  }
+  if (horizontalLayout) horizontalLayout->SetEnabled(false);
+  // TODO(guide): GuideUtils.CheckChapterGuideWithBuild(building) once the main tutorial has ended.
+  AdjustBtn(BtnCount, allAngle);
+}
+
+void TipButtonMenu::Hide() {
+  if (!node) return;
+  targetBuild = {};
+  node->SetActive(false);
+}
+
+void TipButtonMenu::BtnClick(int slot) {
+  if (targetBuild) targetBuild->ClickTipMenuBtn(slot);
+}
+
+void TipButtonMenu::SetOffset() {
+  offSet = CityBuildOffsetConfigs::GetCityBuildOffsetByUniqueId(targetBuild->landId).FunBtnOffset;
+}
+
+void TipButtonMenu::AdjustBtn(int count, float angle) {
+  if (count <= 0) return;
+  const Vec3 centre = node->Position();
+  const auto place = [&](int slot, float degrees) {
+    if (!Btns.HasIndex(slot)) return;
+    const float radians = degrees * 3.14159265f / 180.0f;
+    Btns[slot]->SetPosition(centre + Vec3(targetdis * std::sin(radians), -targetdis * std::cos(radians), 0));
+  };
+  if (count == 1) {
+    place(0, 0);
+    return;
+  }
+  float step = angle / static_cast<float>(count - 1) + offsetAngle;
+  if (count == 2) step /= 2;
+  const int h = count / 2;
+  if (count % 2 == 1) {
+    place(h, 0);
+    for (int j = 1; j <= h; ++j) {
+      place(h + j, static_cast<float>(j) * step);
+      place(h - j, -static_cast<float>(j) * step);
+    }
+  } else {
+    place(h, step / 1.5f);
+    place(h - 1, -step / 1.5f);
+    for (int j = 1; j <= h - 1; ++j) {
+      place(h + j, static_cast<float>(j + 1) * step);
+      place(h - 1 - j, -static_cast<float>(j + 1) * step);
+    }
+  }
+}
+
+void TipButtonMenu::LateStep() {
+  TipUI::LateStep();
+  AdjustBtn(BtnCount, allAngle);
+}
+
+}  // namespace game

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "common/Prelude.h"
+#include "engine/scene/Component.h"
+
+namespace engine {
+class Camera;
+class Image;
+class LayoutGroup;
+}  // namespace engine
+
+namespace game {
+
+class CameraPinchZoom;
+class CityBuildBase;
+
+/// An overlay element that stays on a scene object: each frame it turns the target's place in the city camera into a
+/// place on the overlay canvas, adds its offset, and grows as the player zooms in.
+class TipUI : public Component {
+  REFLECTED;
+
+  float pinchZoomval = 0.08f;
+  Ref<Camera> sceneCamera;
+  Ref<Camera> UICamera;
+  /// In canvas world units.
+  Vec3 offSet{0};
+  /// None: the element stays where it is.
+  Ref<Node> target;
+  Ref<CameraPinchZoom> cameraPinchZoom;
+
+  void Init(Ref<Node> follow);
+  Vec3 TargetScreenPos() const;
+  void SetPos();
+
+ protected:
+  virtual void LateStep();
+
+ private:
+  void OnLateUpdate() override;
+};
+
+/// The ring of function buttons over a tapped building. Slot i runs the building's function i + 1.
+class TipButtonMenu : public TipUI {
+  REFLECTED;
+
+  static constexpr int kSlots = 5;
+
+  Ref<LayoutGroup> horizontalLayout;
+  Ref<CityBuildBase> targetBuild;
+  /// The icon of each slot; its parent is the slot, and the first text below it the caption.
+  List<Ref<Image>> btnTips;
+  List<Ref<Node>> Btns;
+  int32_t index = 0;
+  float allAngle = 90;
+  float offsetAngle = 10;
+  float targetdis = 2;
+  int32_t BtnCount = 0;
+
+  void Show(Ref<CityBuildBase> building);
+  void Hide();
+  void BtnClick(int index);
+  void AdjustBtn(int count, float angle);
+  void SetOffset();
+
+ protected:
+  void LateStep() override;
+};
+
+}  // namespace game

@@ -1,0 +1,61 @@
+#include "platform/PlatformSettings.h"
+
+#include "app/AppSettings.h"
+#include "engine/io/Files.h"
+#include "engine/io/Folders.h"
+#include "engine/io/Http.h"
+#include "platform/analytics/Leaderboard.h"
+#include "platform/channels/KoreanChannel.h"
+#include "platform/channels/OtherChannels.h"
+#include "platform/minors/AntiAddictController.h"
+#include "platform/webapi/PlatformInterface.h"
+#include "ui/framework/UICanvasRoot.h"
+#include "ui/framework/WaitingView.h"
+#include "ui/localisation/LanguageManager.h"
+
+namespace game {
+
+void PlatformSettings::ApplyPlatform(const AppSettings& settings) {
+  const AppSettings::PlatformServerInfo& platform = settings.CurrentPlatform;
+  PlatformAPISetting::Values& api = PlatformAPISetting::Current();
+  api.ClientId = platform.ClientId;
+  api.ClientSecret = platform.ClientSecret;
+  api.Salt = platform.Salt;
+  PlatformAPISetting::SetServers(platform.AccountServerUrl, platform.LoginServerUrl, platform.CustomerServiceUrl,
+                                 platform.PayServiceUrl);
+  api.SpinRequestMode = settings.PlatformAPISpinMode;
+  if (settings.PlatformAPIRequestTimeout > 0) api.RequestTimeOutInSec = settings.PlatformAPIRequestTimeout;
+}
+
+void PlatformSettings::InstallRequestHooks() {
+  PlatformInterface::SetOnApiRequesting([](const IPlatformAPI& request, bool requesting) {
+    if (request.PlatformServer() == PlatformServerType::ServiceCenter) return;
+    const Ref<UICanvasRoot> root = UICanvasRoot::Instance();
+    if (root && root->WaitingView) root->WaitingView->Set(WaitingView::WaitType::PlatformApi, requesting);
+  });
+  PlatformInterface::SetGetLanguageType([] { return static_cast<int>(LanguageManager::CurLanguageType()); });
+}
+
+void PlatformSettings::ApplySdkSettings(const AppSettings& settings) {
+  const AppSettings::SdkSettings& sdk = settings.Sdk;
+  AligamesChannel::AliGameId() = sdk.AliGameId;
+  AligamesChannel::BridgeClass() = sdk.AliBridgeClass;
+  MiChannel::MiAppId() = sdk.MiAppId;
+  MiChannel::MiAppKey() = sdk.MiAppKey;
+  KoreanChannel::Edition() = {sdk.PackageName, sdk.StoreHost, sdk.ShareTitle, sdk.SharePictureUrl};
+  NaverCafeController& forum = NaverCafeController::Instance();
+  forum.CafeId = sdk.NaverCafeId;
+  forum.NaverLoginClientId = sdk.NaverClientId;
+  forum.NaverLoginClientSecret = sdk.NaverClientSecret;
+  AntiAddictController::SetEnabled(settings.AntiAddictEnabled);
+  if (!settings.TrustedCertificateFile.empty()) {
+    const std::string path = Folders::PersistentData() + "/" + settings.TrustedCertificateFile;
+    if (Files::Exists(path)) {
+      Http::SetExtraTrustedCertificate(Files::ReadAllText(path));
+    } else {
+      Log::Warning("The certificate to trust, {}, is not there", path);
+    }
+  }
+}
+
+}  // namespace game

@@ -1,0 +1,203 @@
+#include "platform/purchases/IAPStore.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/io/Device.h"
+#include "engine/tasks/Waits.h"
+#include "platform/channels/SDKManager.h"
+#include "platform/webapi/LoginServerAPIs.h"
+
+namespace game {
+namespace {
+
+using Json = nlohmann::json;
+
+// The receipt's "Payload", a JSON text itself.
+Json PayloadOf(const std::string& receipt) {
+  const Json outer = Json::parse(receipt);
+  return outer.at("Payload");
+}
+
+}  // namespace
+
+std::string_view ToString(IAPStoreStatus status) {
+  constexpr std::array<std::string_view, 4> kNames = {"Uninit", "Initing", "Failed", "Success"};
+  return kNames[static_cast<size_t>(status)];
+}
+
+// ---- Verification
+
+Task<bool> IAPVerifyOrederFlow::Start(Input input) {
+  const Ptr<AccountInfo> account = SDKManager::AccountInfo();
+  const Ptr<CreatePayOrderOutput> order =
+      co_await PlatformInterface::CreatePayOrder(account ? account->UserId : "", input.ProductCode, input.PayChannel,
+                                                 input.ServerIndex, input.PlatformSource, Device::Info().name);
+  if (!PlatformInterface::IsSuccess(*order)) {
+    Log::Error("IAPVerifyOrederFlow::CreatePayOrder failed! productCode:{} channel:{}", input.ProductCode,
+               input.PayChannel);
+    co_return false;
+  }
+  const Ptr<EmptyOutput> report = co_await PlatformInterface::ReportPayOrder(
+      order->order_uid, input.PayChannel, input.Receipt_data, input.PurchaseData, input.Signature, input.PurchaseId);
+  const bool accepted = PlatformInterface::IsSuccess(*report);
+  Log::Info("IAPVerifyOrederFlow::Report Result {} ProductCode:{}", accepted, input.ProductCode);
+  co_return accepted;
+}
+
+// ---- The store
+
+OrloIAPStore::OrloIAPStore() = default;
+
+std::string OrloIAPStore::ReportStatus() const { return fmt::format("{} {}", ToString(_status), _productInfos.size()); }
+std::string OrloIAPStore::FailedReason() const { return _failedReason; }
+IAPStoreStatus OrloIAPStore::Status() const { return _status; }
+void OrloIAPStore::SetIAPHandler(Ptr<IIAPHandler> handler) { _handler = std::move(handler); }
+
+Task<bool> OrloIAPStore::Init(List<ProductRegister> products) {
+  _status = IAPStoreStatus::Initing;
+  List<Purchasing::ProductDefinition> definitions;
+  for (const ProductRegister& product : products) {
+    definitions.push_back({.id = product.ProductCode,
+                           .type = product.ProductType == ProductType::Subscription
+                                       ? Purchasing::ProductType::Subscription
+                                       : Purchasing::ProductType::Consumable,
+                           .storeIds = {{StoreName(), product.ProductCode}}});
+  }
+  const std::shared_ptr<Purchasing::IStoreListener> listener(shared_from_this(),
+                                                             static_cast<Purchasing::IStoreListener*>(this));
+  Purchasing::Service().Initialize(listener, definitions, StoreName());
+  while (_status == IAPStoreStatus::Initing) co_await NextFrame();
+  co_return _status == IAPStoreStatus::Success;
+}
+
+std::optional<ProductInfo> OrloIAPStore::GetProductInfo(const std::string& productCode) {
+  const auto found = _productInfos.find(productCode);
+  if (found == _productInfos.end()) return std::nullopt;
+  return found->second;
+}
+
+void OrloIAPStore::InitPurchase(const std::string& productCode) {
+  Log::Info("OrloIAPStore start purchase:{}", productCode);
+  // The hand-off hears of the start first, so that a purchase that fails at once still ends its waiting.
+  if (_handler) _handler->OnPurchasing(true);
+  Purchasing::Service().InitiatePurchase(productCode);
+}
+
+void OrloIAPStore::OnInitialized(const List<Purchasing::Product>& products) {
+  _status = IAPStoreStatus::Success;
+  Log::Info("OrloIAPStore::OnInitialized controller:{} extensions:{}", "PurchasingService", "Extensions");
+  for (const Purchasing::Product& product : products) {
+    _productInfos[product.storeSpecificId] = {product.storeSpecificId, product.localizedPrice, product.isoCurrencyCode,
+                                              product.localizedPriceString};
+  }
+}
+
+void OrloIAPStore::OnInitializeFailed(Purchasing::InitializationFailureReason reason) {
+  _status = IAPStoreStatus::Failed;
+  _failedReason = std::string(Purchasing::ToString(reason));
+  Log::Error("OrloIAPStore::OnInitializeFailed {}", _failedReason);
+}
+
+Purchasing::ProcessingResult OrloIAPStore::ProcessPurchase(const Purchasing::Product& product) {
+  Log::Info("OrloIAPStore::ProcessPurchase transactionID:{}", product.transactionId);
+  if (product.receipt.empty()) {
+    Log::Error("ProcessPurchase::product has no receipt! payChannel:{} productId:{} transactionId:{}", PayChannel(),
+               product.storeSpecificId, product.transactionId);
+    if (_handler) _handler->OnPurchasing(false);
+    return Purchasing::ProcessingResult::Pending;
+  }
+  // A product that the store did not list still goes to verification under its own id.
+  const ProductInfo info =
+      GetProductInfo(product.storeSpecificId).value_or(ProductInfo{.ProductCode = product.storeSpecificId});
+  if (_handler) _handler->OnPurchaseComplete(info);
+  IAPVerifyOrederFlow::Input input{.ProductCode = info.ProductCode,
+                                   .PayChannel = PayChannel(),
+                                   .ServerIndex = _handler ? _handler->GetServerIndex() : 0,
+                                   .PlatformSource = _handler ? _handler->GetPlatformSource() : 0};
+  PutVerifyData(input, product);
+  Verify(std::move(input), product);
+  return Purchasing::ProcessingResult::Pending;
+}
+
+Task<> OrloIAPStore::Verify(IAPVerifyOrederFlow::Input input, Purchasing::Product product) {
+  bool verified = false;
+  try {
+    verified = co_await IAPVerifyOrederFlow::Start(std::move(input));
+  } catch (const std::exception& error) {
+    Log::Error("The purchase {} could not be verified: {}", product.transactionId, error.what());
+  }
+  if (verified) Purchasing::Service().ConfirmPendingPurchase(product);
+  if (_handler) _handler->OnPurchasing(false);
+}
+
+void OrloIAPStore::OnPurchaseFailed(const Purchasing::Product& /*product*/, Purchasing::PurchaseFailureReason reason) {
+  Log::Warning("OrloIAPStore::OnPurchaseFailed PurchaseFailureReason:{}", Purchasing::ToString(reason));
+  if (_handler) {
+    _handler->OnPurchasing(false);
+    _handler->OnPurchaseFailed(std::string(Purchasing::ToString(reason)));
+  }
+}
+
+std::string OrloIAPGoogleplayStore::StoreName() const { return "GooglePlay"; }
+std::string OrloIAPGoogleplayStore::PayChannel() const { return "GOOGLE"; }
+
+void OrloIAPGoogleplayStore::PutVerifyData(IAPVerifyOrederFlow::Input& input, const Purchasing::Product& product) {
+  try {
+    const Json payload = Json::parse(PayloadOf(product.receipt).get<std::string>());
+    input.Signature = payload.at("signature").get<std::string>();
+    input.PurchaseData = payload.at("json").get<std::string>();
+  } catch (const Json::exception& error) {
+    // The receipt itself is the player's proof of payment: it stays out of the log.
+    input.Signature.clear();
+    input.PurchaseData.clear();
+    Log::Error("{} OrloIAPGoogleplayStore PutVerifyData::parse receipt error, channel:{} product:{}", error.what(),
+               PayChannel(), product.storeSpecificId);
+  }
+}
+
+std::string OrloIAPAppleStore::StoreName() const { return "AppleAppStore"; }
+std::string OrloIAPAppleStore::PayChannel() const { return "APPLE"; }
+
+void OrloIAPAppleStore::PutVerifyData(IAPVerifyOrederFlow::Input& input, const Purchasing::Product& product) {
+  try {
+    input.Receipt_data = PayloadOf(product.receipt).get<std::string>();
+  } catch (const Json::exception& error) {
+    input.Receipt_data.clear();
+    Log::Error("{} OrloIAPAppleStore PutVerifyData::parse receipt error, channel:{} product:{}", error.what(),
+               PayChannel(), product.storeSpecificId);
+  }
+}
+
+// ---- The store that contacts nothing
+
+FakeIAPStore::FakeIAPStore(std::string payChannel) : payChannel_(std::move(payChannel)) {}
+
+std::string FakeIAPStore::StoreName() const { return "FakeIAPStore"; }
+std::string FakeIAPStore::ReportStatus() const { return ""; }
+std::string FakeIAPStore::FailedReason() const { return ""; }
+std::string FakeIAPStore::PayChannel() const { return payChannel_; }
+IAPStoreStatus FakeIAPStore::Status() const { return IAPStoreStatus::Success; }
+void FakeIAPStore::SetIAPHandler(Ptr<IIAPHandler> handler) { _handler = std::move(handler); }
+
+Task<bool> FakeIAPStore::Init(List<ProductRegister> /*products*/) {
+  co_await WaitRealSeconds(1);
+  co_return true;
+}
+
+std::optional<ProductInfo> FakeIAPStore::GetProductInfo(const std::string& productCode) {
+  if (!_handler) return std::nullopt;
+  return _handler->GetFakeProductInfo(productCode);
+}
+
+void FakeIAPStore::InitPurchase(const std::string& /*productCode*/) { Fail(); }
+
+Task<> FakeIAPStore::Fail() {
+  if (_handler) _handler->OnPurchasing(true);
+  co_await WaitRealSeconds(1);
+  if (_handler) {
+    _handler->OnPurchasing(false);
+    _handler->OnPurchaseFailed("FakeIAPStore!");
+  }
+}
+
+}  // namespace game

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "platform/purchases/PurchasingService.h"
+
+namespace game {
+
+/// A stand-in for the store's purchasing service. It knows the products that a store offers, takes payment at once
+/// and keeps every purchase that was not finished in a file of the persistent data folder, so that it is delivered
+/// again after the next initialisation, also in another run. Google Play receipts are JSON with "Payload", which holds
+/// "json" (the purchase data) and "signature".
+class LocalStore : public Purchasing::IPurchasingService {
+ public:
+  enum class Outcome { Succeed, Cancel, Unavailable, Silent };
+
+  /// The stand-in in force, for tests and the developer console.
+  static LocalStore& Instance();
+
+  LocalStore();
+
+  void Initialize(Ptr<Purchasing::IStoreListener> listener, const List<Purchasing::ProductDefinition>& products,
+                  const std::string& storeName) override;
+  void InitiatePurchase(const std::string& productId) override;
+  void ConfirmPendingPurchase(const Purchasing::Product& product) override;
+
+  /// What the next purchase does; `Unavailable` also fails the next initialisation.
+  Outcome purchase = Outcome::Succeed;
+  bool available = true;
+  /// Prices in won, by product id; a registered product that is not here is unknown to the store.
+  std::map<std::string, double> prices;
+  /// The receipt of the next purchase in place of a proper one, such as a damaged one.
+  std::optional<std::string> nextReceipt;
+  /// Purchases taken and not yet finished, oldest first.
+  const List<Purchasing::Product>& Pending() const { return pending_; }
+  /// Transaction ids of the purchases finished so far.
+  List<std::string> finished;
+
+ private:
+  void Keep();
+  Purchasing::Product Receipted(const std::string& productId);
+
+  Ptr<Purchasing::IStoreListener> listener_;
+  std::string storeName_;
+  std::map<std::string, Purchasing::Product> known_;
+  List<Purchasing::Product> pending_;
+  int nextTransaction_ = 1;
+};
+
+}  // namespace game

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "city/buildings/BuildingManager.h"
+#include "network/GameDocument.h"
+#include "network/ServerConnector.h"
+#include "network/connection/GameNetworkSetting.h"
+#include "sandbox/GameServer.h"
+#include "support/NetworkTest.h"
+#include "support/journey/ClientTest.h"
+
+namespace game {
+
+/// The client's managers logged in to the sandbox with a new role and its starting city.
+class CityJourney : public test::ClientTest {
+ protected:
+  static constexpr int32_t kMainHall = 101;
+
+  CityJourney() {
+    GameNetworkSetting::SetSetting(&settings, kNoOwner);
+    server.emplace(sandbox::GameServer::Options{.accountsFolder = Folder() / "accounts"});
+    server->AutoRoleName = "Ann";
+    ServerConnector::Init({.ToLanguage = [](int id) { return std::to_string(id); }});
+    GameDocument::Init();
+  }
+  ~CityJourney() override { GameDocument::Init(); }
+
+  void LogIn() {
+    auto& connection = ServerConnector::GameSvrConnector();
+    connection.SetConnectInfo("127.0.0.1", server->Port(), {.UserId = "ann", .Token = "hush"}, {});
+    const auto connecting = connection.StartConnect();
+    RunUntil([&] { return !connecting.IsPending(); });
+    Frame(2);
+  }
+
+  template <class T>
+  T Await(const Task<T>& task) {
+    RunUntil([&] { return !task.IsPending(); });
+    return task.Result();
+  }
+
+  static BuildingManager& Buildings() { return *GameDocument::Instance()->BuildingManager; }
+  static BuildingData& Record(int32_t land) { return *Buildings().GetBuildingDataByLandId(land)->buildingData; }
+
+  void Step(float seconds) override {
+    server->Settle();
+    ClientTest::Step(seconds);
+  }
+
+  test::NetworkSettings settings;
+  std::optional<sandbox::GameServer> server;
+};
+
+}  // namespace game

@@ -1,0 +1,300 @@
+#include "assets/AC_Scenes.h"
+#include "assets/AssetBundleManager.h"
+#include "city/buildings/CityBuildBase.h"
+#include "city/scene/CityCamera.h"
+#include "city/scene/CitySceneManager.h"
+#include "city/scene/CitySpace.h"
+#include "city/ui/BuildeText.h"
+#include "city/ui/CityCameraMoves.h"
+#include "city/ui/MyCityUIInterface.h"
+#include "city/ui/TipUI.h"
+#include "engine/canvas/widgets/Button.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/scene/Scene.h"
+#include "protocol/city/Buildings.h"
+#include "protocol/city/Resources.h"
+#include "tests/city/CityJourney.h"
+
+namespace game {
+namespace {
+
+class CitySceneJourney : public CityJourney {
+ protected:
+  void EnterCity() {
+    const std::string name(AC_Scenes::ToStringQuick(AC_Scenes::Items::MyCity));
+    const auto opening = AssetBundleManager::CacheAssetBundleAsync(AC_Scenes::Container().GetBundleName(name));
+    RunUntil([&] { return !opening.IsPending(); });
+    Scenes::Load(name);
+    Frame(2);
+  }
+
+  static CitySceneManager& City() { return *CitySceneManager::Instance(); }
+  static std::string SpriteOf(const Ref<CityBuildBase>& build) {
+    return std::string(build->node->Get<SpriteRenderer>()->sprite.Name());
+  }
+};
+
+TEST_F(CitySceneJourney, EveryBuildingStandsOnItsPlotWithItsLevelsPicture) {
+  LogIn();
+  EnterCity();
+  ASSERT_TRUE(CitySceneManager::Instance());
+  EXPECT_EQ(City().cityBuildDic.Count(), Buildings().BuildingCount());
+  const auto hall = City().GetCityBuildBase(kMainHall);
+  ASSERT_TRUE(hall);
+  EXPECT_EQ(hall->node->Name(), "101_1001_Town Hall");
+  EXPECT_EQ(hall->node->Parent()->Name(), "citySpaceID_101");
+  EXPECT_EQ(SpriteOf(hall), "zhujianzhu_1");
+  EXPECT_EQ(hall->state, CityBuildBaseState::Idling);
+  // The academy waits for the hall's second level; an empty plot shows, and a plot under a building hides.
+  EXPECT_EQ(City().GetCityBuildBase(106)->state, CityBuildBaseState::Lock);
+  EXPECT_TRUE(City().GetCitySpace(113, false)->node->ActiveSelf());
+  EXPECT_FALSE(City().GetCitySpace(kMainHall, false)->node->ActiveSelf());
+  EXPECT_TRUE(City().GetCitySpace(118, false)->lockGo->ActiveSelf());
+  EXPECT_EQ(City().GetCitySpace(0, true)->id, 113);
+  Picture("MyCity");
+
+  // An upgrade shows its effect, and its end the next level's picture and what it unlocks.
+  server->RunCommand("set 13 10000000");
+  Buildings().Request_UpdagerBuilding(kMainHall);
+  Frame(3);
+  EXPECT_EQ(hall->state, CityBuildBaseState::UpLeveling);
+  // Its progress tip counts down over it.
+  Advance(2s);
+  EXPECT_EQ(TextOf("tip_101/time"), "00:00:57");
+  Picture("MyCityUpgrading");
+  Advance(61s);
+  EXPECT_EQ(Record(kMainHall).Level, 2);
+  EXPECT_EQ(hall->state, CityBuildBaseState::Idling);
+  EXPECT_FALSE(Find("tipUpGradingParent")->FindDeep("tip_101")->ActiveSelf());
+  EXPECT_EQ(City().GetCityBuildBase(106)->state, CityBuildBaseState::Idling);
+
+  // Building, and removing again, on an empty plot.
+  Await(Buildings().BuildBuilding(113, 1016));
+  Frame(2);
+  const auto farm = City().GetCityBuildBase(113);
+  ASSERT_TRUE(farm);
+  EXPECT_EQ(SpriteOf(farm), "liangtian_1");
+  Await(Buildings().SendRemoveBuilding(113));
+  Frame(2);
+  EXPECT_FALSE(City().GetCityBuildBase(113));
+  EXPECT_FALSE(Buildings().GetBuildingDataByLandId(113));
+  EXPECT_TRUE(City().GetCitySpace(113, false)->node->ActiveSelf());
+}
+
+TEST_F(CitySceneJourney, LeavingAndComingBackBuildsTheCityAgainFromTheManager) {
+  LogIn();
+  EnterCity();
+  Await(Buildings().BuildBuilding(113, 1017));
+  Scenes::Load("GameStart");
+  Frame(2);
+  EXPECT_FALSE(CitySceneManager::Instance());
+  EnterCity();
+  ASSERT_TRUE(City().GetCityBuildBase(113));
+  EXPECT_EQ(SpriteOf(City().GetCityBuildBase(113)), "famuchang_1");
+}
+
+TEST_F(CitySceneJourney, ATapOpensTheRingOfTheBuildingsFunctionsAndADragOpensNothing) {
+  LogIn();
+  EnterCity();
+  const auto ring = MyCityUIInterface::Instance()->tipMenu;
+  ASSERT_TRUE(ring);
+  EXPECT_FALSE(ring->node->ActiveSelf());
+
+  // A drag that starts on a building pans and opens nothing.
+  const auto camp = City().GetCityBuildBase(102);
+  Drag(camp->node, Vec2(-200, 0));
+  EXPECT_FALSE(ring->node->ActiveSelf());
+
+  Tap(camp->node);
+  Advance(1s);
+  ASSERT_TRUE(ring->node->ActiveSelf());
+  EXPECT_EQ(ring->targetBuild, camp);
+  EXPECT_EQ(ring->BtnCount, 3);
+  EXPECT_TRUE(Shows("Train"));
+  EXPECT_TRUE(Shows("Upgrade"));
+  EXPECT_FALSE(ring->Btns[3]->ActiveSelf());
+  // Three buttons at -60, 0 and +60 degrees below the ring's middle.
+  const Vec3 middle = ring->node->Position();
+  EXPECT_NEAR(ring->Btns[1]->Position().x, middle.x, 0.01f);
+  EXPECT_NEAR(ring->Btns[0]->Position().x - middle.x, -1.5f * std::sin(60 * 3.14159265f / 180), 0.01f);
+  // The camera glided to the building, and the ring sits on it.
+  const Vec3 camera = Find("MainCamera")->Position();
+  EXPECT_NEAR(camera.x, std::min(camp->node->Position().x, 2.7f), 0.11f);
+  EXPECT_FLOAT_EQ(Find("MainCamera")->Get<Camera>()->orthographicSize, 4.4f);
+  Picture("MyCityRing");
+
+  // Another building moves the ring there; a tap on the ground closes it.
+  Tap(City().GetCityBuildBase(kMainHall)->node);
+  Frame(2);
+  EXPECT_EQ(ring->BtnCount, 2);
+  Tap(Vec2(640, 40));
+  Frame(2);
+  EXPECT_FALSE(ring->node->ActiveSelf());
+
+  // Upgrade on a building at its highest level says so.
+  Tap(City().GetCityBuildBase(kMainHall)->node);
+  Record(kMainHall).Level = 25;
+  Tap(ring->Btns[1]);
+  EXPECT_TRUE(Shows("This building is already at its highest level.")) << AllTexts();
+  EXPECT_FALSE(ring->node->ActiveSelf());
+}
+
+TEST_F(CitySceneJourney, AnEmptyPlotOffersItsBuildingsAndALockedOneAsksToOpen) {
+  LogIn();
+  EnterCity();
+  // The plots outside the walls come into view once the player zooms in.
+  Pinch(Vec2(640, 360), 60, 1000);
+  const auto plot = City().GetCitySpace(113, false);
+  Find("MainCamera")->Get<CameraTranslation>()->SetTarget(plot->node->Position(), false);
+  Advance(2s);
+  EXPECT_EQ(WhyNotTappable(plot->node), "");
+  Tap(plot->node);
+  Advance(1s);
+  ASSERT_TRUE(Find("BuildingChooseWindow"));
+  EXPECT_EQ(MyCityUIInterface::Instance()->SelectedSpaceId(), 113);
+  EXPECT_TRUE(Shows("Farm"));
+  EXPECT_TRUE(Shows("(1/3)"));
+  EXPECT_TRUE(Shows("Ironworks"));
+  Picture("BuildingChooseWindow");
+
+  // Rows are named by their place under the list's root, after its pool. The ironworks waits for the hall's fifth
+  // level; the farm is built.
+  Tap("BuildingChooseWindow/buildingOpentionListView/Root/4/button");
+  Frame(2);
+  EXPECT_TRUE(Shows("Requires Town Hall level 5.")) << AllTexts();
+  EXPECT_TRUE(server->Received<CS_Build>().empty());
+  Tap("BuildingChooseWindow/buildingOpentionListView/Root/1/button");
+  Advance(1s);
+  EXPECT_EQ(server->Received<CS_Build>().back()->BuildingType, 1016);
+  EXPECT_FALSE(Shows("Choose a Building"));
+  ASSERT_TRUE(City().GetCityBuildBase(113));
+  EXPECT_FALSE(plot->node->ActiveSelf());
+
+  // A locked plot asks the server; the sandbox opens it once the hall has its level.
+  const auto locked = City().GetCitySpace(118, false);
+  Find("MainCamera")->Get<CameraTranslation>()->SetTarget(locked->node->Position(), false);
+  Advance(2s);
+  Tap(locked->node);
+  Advance(1s);
+  EXPECT_EQ(server->Received<CS_UnlockLand>().back()->Id, 118);
+  EXPECT_TRUE(locked->lockGo->ActiveSelf());
+  EXPECT_TRUE(Await(Buildings().Request_UseGoldUpdagerBuilding(kMainHall)));
+  EXPECT_TRUE(Await(Buildings().Request_UseGoldUpdagerBuilding(kMainHall)));
+  Frame(2);
+  EXPECT_EQ(Record(kMainHall).Level, 3);
+  Tap(locked->node);
+  Advance(1s);
+  EXPECT_FALSE(locked->lockGo->ActiveSelf());
+  EXPECT_TRUE(locked->unlockGo->ActiveSelf());
+  EXPECT_TRUE(Shows("New land unlocked!")) << AllTexts();
+}
+
+TEST_F(CitySceneJourney, AFarmsBubbleShowsOnceItsStoreHasFilledAndATapCollectsIt) {
+  LogIn();
+  EnterCity();
+  const auto label = MyCityUIInterface::Instance()->GetBuildTextByLandId(111);
+  ASSERT_TRUE(label);
+  EXPECT_EQ(label->resType, 13);
+  EXPECT_FALSE(label->gatherObj->ActiveSelf());
+  Advance(62s);
+  EXPECT_TRUE(label->gatherObj->ActiveSelf());
+  EXPECT_EQ(Buildings().GetCanGatherBuild()->Pos, 111);
+
+  Pinch(Vec2(640, 360), 60, 1000);
+  EXPECT_TRUE(Await(UIUtils::MoveCameraToCanGatherBuild()));
+  Frame(2);
+  Picture("MyCityHarvest");
+  const int64_t food = server->CurrentPlayer().Count(sandbox::kFood);
+  Tap(label->gatherObj);
+  Frame(3);
+  EXPECT_EQ(server->Received<CS_HandRes>().back()->ResType, 13);
+  ASSERT_TRUE(Buildings().GetHandRes(111));
+  EXPECT_GT(Buildings().GetHandRes(111)->Num, 0);
+  EXPECT_EQ(server->CurrentPlayer().Count(sandbox::kFood), food + Buildings().GetHandRes(111)->Num);
+  // The store starts again, so the bubble goes until it has filled once more.
+  EXPECT_FALSE(label->gatherObj->ActiveSelf());
+  EXPECT_NE(Buildings().GetCanGatherBuild()->Pos, 111);  // the lumber mill and the cottage still wait
+}
+
+TEST_F(CitySceneJourney, AChoiceRowCanBeTappedAgainAfterAnUnansweredBuild) {
+  LogIn();
+  EnterCity();
+  server->Withhold<CS_Build>();
+  AllowError("");  // the time-out is logged
+  MyCityUIInterface::Instance()->ShowBuildingChoose({1016, 1017}, 113);
+  Frame(2);
+  const auto button = Find("BuildingChooseWindow/buildingOpentionListView/Root/1/button");
+  Tap(button);
+  EXPECT_FALSE(button->Get<Button>()->Interactable());
+  Advance(6s);
+  EXPECT_TRUE(button->Get<Button>()->Interactable());
+  EXPECT_TRUE(Shows("Choose a Building"));
+  EXPECT_FALSE(Buildings().GetBuildingDataByLandId(113));
+}
+
+TEST_F(CitySceneJourney, TheTutorialsMovesGlideToABuildingOrPlotAndOpenItsRing) {
+  LogIn();
+  EnterCity();
+  const Ref<Node> camera = Find("MainCamera");
+  EXPECT_TRUE(Await(UIUtils::MoveCameraToBuildAsync(10021)));
+  EXPECT_NEAR(camera->Position().x, 2.7f, 0.11f);  // the archery range lies beyond the bounds
+  EXPECT_TRUE(Await(UIUtils::MoveCameraToSpaceAsync(kMainHall)));
+  EXPECT_NEAR(camera->Position().x, 0, 0.11f);
+  EXPECT_FALSE(Await(UIUtils::MoveCameraToBuildAsync(1019)));  // no ironworks
+  EXPECT_FALSE(Await(UIUtils::MoveCameraToCanGatherBuild()));  // nothing to harvest
+
+  UIUtils::OpenBuildBaseOperBtn(1002);
+  Frame(2);
+  const auto ring = MyCityUIInterface::Instance()->tipMenu;
+  EXPECT_TRUE(ring->node->ActiveSelf());
+  EXPECT_TRUE(BuildingManager::TypeMatches(ring->targetBuild->cityBuilding->buildingData->BuildingType, 1002));
+  EXPECT_EQ(UIUtils::GetBuildOperBtn(2), ring->Btns[1]);
+  EXPECT_EQ(UIUtils::GetBuildOperBtn(0), ring->Btns[0]);
+  EXPECT_THROW(UIUtils::GetBuildOperBtn(9), std::exception);
+  EXPECT_EQ(UIUtils::GetCitySpaceItem(113), City().GetCitySpace(113, false)->node);
+}
+
+TEST_F(CitySceneJourney, DragPansAndPinchZoomsWithinTheBounds) {
+  LogIn();
+  EnterCity();
+  const Ref<Node> camera = Find("MainCamera");
+  const auto lens = camera->Get<Camera>();
+  const Vec3 start = camera->LocalPosition();
+  EXPECT_FLOAT_EQ(lens->orthographicSize, 4.4f);
+
+  // At the widest view the town fills the screen and a drag cannot leave the bounds.
+  Drag(Vec2(640, 300), Vec2(-400, 0));
+  Advance(1s);
+  EXPECT_GT(camera->LocalPosition().x, start.x + 1);
+  EXPECT_LE(camera->LocalPosition().x, 2.7f + 0.01f);
+  Drag(Vec2(300, 300), Vec2(900, 0));
+  Drag(Vec2(300, 300), Vec2(900, 0));
+  Advance(1s);
+  EXPECT_NEAR(camera->LocalPosition().x, -2.7f, 0.11f);
+
+  // Zoomed in, the bounds widen by as much as the view narrowed.
+  Pinch(Vec2(640, 360), 60, 1000);
+  Advance(1s);
+  EXPECT_FLOAT_EQ(lens->orthographicSize, 2.8f);
+  Drag(Vec2(300, 300), Vec2(900, 0));
+  Drag(Vec2(300, 300), Vec2(900, 0));
+  Advance(1s);
+  const float wider = 1.6f * camera->Get<CameraPinchZoom>()->aspectRatio;
+  EXPECT_NEAR(camera->LocalPosition().x, -2.7f - wider, 0.11f);
+  Picture("MyCityZoomed");
+
+  // The wheel zooms out again, and the camera comes back inside the narrower bounds.
+  Wheel(Vec2(640, 360), -20);
+  Advance(1s);
+  EXPECT_FLOAT_EQ(lens->orthographicSize, 4.4f);
+  EXPECT_NEAR(camera->LocalPosition().x, -2.7f, 0.11f);
+
+  // A requested glide ends at the nearest point inside the bounds.
+  const auto glide = camera->Get<CameraTranslation>()->SetTargetAsync(Vec3(9, 0, 0), false);
+  EXPECT_TRUE(Await(glide));
+  EXPECT_NEAR(camera->LocalPosition().x, 2.7f, 0.11f);
+}
+
+}  // namespace
+}  // namespace game

@@ -1,0 +1,262 @@
+#include "city/hud/BtnUnlockController.h"
+#include "city/hud/FurnaceAnimationCtrl.h"
+#include "city/hud/MainCityWindow.h"
+#include "city/hud/MyCityResView.h"
+#include "city/hud/UnlockBtnWindow.h"
+#include "city/hud/WindowsConditionRegister.h"
+#include "config/city/Buildings.h"
+#include "config/records/CityBtnUnlockData.h"
+#include "engine/scene/SceneGraph.h"
+#include "engine/text/Text.h"
+#include "protocol/city/Automation.h"
+#include "protocol/player/Privileges.h"
+#include "support/journey/SandboxClientTest.h"
+#include "ui/framework/UIManager.h"
+#include "ui/helpers/Formats.h"
+
+namespace game {
+namespace {
+
+constexpr int kDaily = 7, kFestivals = 8, kFurnace = 9;
+
+class HudJourney : public test::SandboxClientTest {
+ protected:
+  HudJourney() {
+    city_ = engine::SceneGraph::NewScene("MyCity");
+    engine::SceneGraph::SetActiveScene(city_);
+    LogIn();
+  }
+  ~HudJourney() override {
+    UIManager::Instance().FinishAllWindow();
+    BtnUnlockController::ResetInstance();
+  }
+
+  Ref<MainCityWindow> OpenHud() {
+    const auto hud = UIManager::Instance().OpenWindowReturnWin<MainCityWindow>({.hideTop = true});
+    hud->InitButtonState(true);
+    Frame(2);
+    return hud;
+  }
+
+  List<int> Confirmed() const {
+    List<int> ids;
+    for (const auto& request : server->Received<CS_FunctionUnlock>())
+      ids.insert(ids.end(), request->Ids.begin(), request->Ids.end());
+    return ids;
+  }
+
+  static std::string Button(int id, std::string_view name) {
+    return Concat("MainCityWindow/", id == kDaily || id == kFestivals ? "LeftObg" : "Bottom", "/", name);
+  }
+
+  Ref<engine::Scene> city_;
+};
+
+TEST_F(HudJourney, TheScreenShapeAndHourlyAmountsFollowTheirRules) {
+  EXPECT_FALSE(MainCityWindow::IsLongScreen(1920, 1080));
+  // 161:90 rounds up in single precision, just above the limit.
+  EXPECT_TRUE(MainCityWindow::IsLongScreen(1610, 900));
+  EXPECT_TRUE(MainCityWindow::IsLongScreen(2400, 1080));
+  EXPECT_EQ(MainCityWindow::PackageResourcesString(0), "<color=#67D940FF>+0/h</color>");
+  EXPECT_EQ(MainCityWindow::PackageResourcesString(-1500), "<color=#C3362FFF>-1.5K/h</color>");
+}
+
+TEST_F(HudJourney, MetFeaturesAreConfirmedPlayedAndAnnouncedOnce) {
+  UIManager::Instance().OpenWindow<MainCityWindow>({.hideTop = true});
+  // Hidden until their confirmations come, then they grow in one after the other.
+  EXPECT_FALSE(IsShown("MainCityWindow/LeftObg/daily/button"));
+  Advance(6s);
+  EXPECT_THAT(Confirmed(), testing::ElementsAre(kDaily, kFestivals, kFurnace));
+
+  // Only those marked for it are announced, together.
+  ASSERT_TRUE(IsShown("UnlockBtnWindow"));
+  const auto notice = UIManager::Instance().FindWindow<UnlockBtnWindow>();
+  ASSERT_EQ(notice->datas.size(), 2u);
+  EXPECT_EQ(notice->datas[0]->Define->Id, kDaily);
+  EXPECT_EQ(notice->datas[1]->Define->Id, kFurnace);
+  EXPECT_TRUE(Shows("Finish small tasks each day for chests of supplies."));
+  Picture("UnlockBtnWindow");
+  Tap(notice->grid->Child(2)->Get<UnlockBtnShowItem>()->data.btn);
+  Frame(2);
+  EXPECT_FALSE(IsShown("UnlockBtnWindow"));
+  Picture("MainCityWindow");
+
+  // The server keeps them: the next log-in shows the buttons without playing them again.
+  LogOut();
+  UIManager::Instance().FinishAllWindow();
+  BtnUnlockController::Instance()->Release();
+  LogIn();
+  OpenHud();
+  Advance(3s);
+  EXPECT_EQ(Confirmed().size(), 3u);
+  EXPECT_FALSE(IsShown("UnlockBtnWindow"));
+}
+
+TEST_F(HudJourney, AnUnconfirmedUnlockIsNotPlayedAndIsTriedAgain) {
+  server->Withhold<CS_FunctionUnlock>();
+  const auto hud = OpenHud();
+  Advance(40s);
+  // Not played without the server's word, but the notice still opens, as the pass had already chosen it.
+  EXPECT_FALSE(IsShown("MainCityWindow/LeftObg/daily/button"));
+  ASSERT_TRUE(IsShown("UnlockBtnWindow"));
+  UIManager::Instance().FinishWindow<UnlockBtnWindow>();
+  Frame(2);
+  EXPECT_FALSE(BtnUnlockController::Instance()->IsWorking);
+
+  server->Restore<CS_FunctionUnlock>();
+  hud->DoReactive();
+  Advance(6s);
+  EXPECT_TRUE(IsShown("UnlockBtnWindow"));
+}
+
+TEST_F(HudJourney, AFeatureUnlockedByIdIsAnnouncedThenConfirmed) {
+  constexpr int kAscension = 21;
+  OpenHud();
+  Advance(6s);
+  UIManager::Instance().FinishWindow<UnlockBtnWindow>();
+  Frame(2);
+
+  const auto unlocking = BtnUnlockController::Instance()->ExcuteGuideBtnUnlock(kAscension);
+  Frame(2);
+  ASSERT_TRUE(IsShown("UnlockBtnWindow"));
+  EXPECT_TRUE(Shows("Ascension"));
+  EXPECT_EQ(Confirmed().size(), 3u);
+  Tap("UnlockBtnWindow/mainRoot/header/close");
+  RunUntil([&] { return !unlocking.IsPending(); });
+  EXPECT_EQ(Confirmed().back(), kAscension);
+
+  // Once confirmed, a second unlock does nothing; neither does an id without a row.
+  for (const int id : {kAscension, 404}) {
+    const auto again = BtnUnlockController::Instance()->ExcuteGuideBtnUnlock(id);
+    Frame(2);
+    EXPECT_FALSE(again.IsPending());
+  }
+  EXPECT_EQ(Confirmed().size(), 4u);
+}
+
+TEST_F(HudJourney, TheBuilderIsBoughtThenCountsDownAndSwitches) {
+  OpenHud();
+  Advance(6s);
+  UIManager::Instance().FinishWindow<UnlockBtnWindow>();
+  Frame(2);
+  const std::string banner = "MainCityWindow/queuePanel/builder";
+  ASSERT_TRUE(IsShown(banner + "/buy"));
+  EXPECT_FALSE(IsShown(banner + "/time"));
+
+  const int64_t gold = server->CurrentPlayer().Count(10);
+  Tap(banner + "/buy");
+  Frame(3);
+  EXPECT_EQ(server->CurrentPlayer().Count(10), gold - 200);
+  EXPECT_FALSE(IsShown(banner + "/buy"));
+  EXPECT_EQ(TextOf(banner + "/time"), UIUtils::ToTimespanFormatStrInShort(86400, false));
+  Advance(90s);
+  EXPECT_EQ(TextOf(banner + "/time"), UIUtils::ToTimespanFormatStrInShort(86400 - 90, false));
+  Picture("MainCityWindowBuilder");
+
+  // The switch asks for the opposite of what the server last told, whatever position it shows.
+  Tap(banner + "/switch/toggle");
+  Advance(1s);
+  ASSERT_FALSE(server->Received<CS_CtrlAutoTool>().empty());
+  EXPECT_EQ(server->Received<CS_CtrlAutoTool>().back()->Type, AutoConfigType::BuyBuild);
+  EXPECT_EQ(server->Received<CS_CtrlAutoTool>().back()->Open, 1);
+}
+
+TEST_F(HudJourney, TheTutorialKeepsTheMaskUpAndTheQuestPanelsAway) {
+  server->RunCommand("guide 20110");
+  LogOut();
+  LogIn();
+  auto hud = OpenHud();
+  EXPECT_TRUE(IsShown("MainCityWindow/EventMaskObj"));
+  EXPECT_FALSE(IsShown("MainCityWindow/Bottom/guideQuest"));
+  EXPECT_FALSE(IsShown("MainCityWindow/Bottom/mainQuest"));
+  EXPECT_FALSE(CanTap("MainCityWindow/LeftObg/daily/button/icon"));
+
+  UIManager::Instance().FinishAllWindow();
+  server->RunCommand("guide 20111");
+  LogOut();
+  LogIn();
+  hud = OpenHud();
+  EXPECT_FALSE(IsShown("MainCityWindow/EventMaskObj"));
+  EXPECT_EQ(TextOf("MainCityWindow/Bottom/guideQuest/content"), "Chapter 1 (0/5): Raise the Main Hall");
+  EXPECT_FALSE(IsShown("MainCityWindow/Bottom/mainQuest"));
+}
+
+TEST_F(HudJourney, LockedWindowsAreRefusedWithWhatTheyLackAndTheFurnaceOpensOnceUnlocked) {
+  WindowsConditionRegister::Init();
+  OpenHud();
+  EXPECT_FALSE(UIManager::Instance().OpenWindowReturnWin("OverviewWindow", kFullScreen));
+  Frame();
+  EXPECT_TRUE(Shows("Reach lord level 5")) << AllTexts();
+  // The store has not started in a test.
+  Advance(3s);
+  EXPECT_FALSE(UIManager::Instance().OpenWindowReturnWin("RmbShopWindow", kFullScreen));
+  Frame();
+  EXPECT_TRUE(Shows("The store is still getting ready.")) << AllTexts();
+
+  Advance(6s);
+  UIManager::Instance().FinishWindow<UnlockBtnWindow>();
+  Advance(1s);
+  Tap("MainCityWindow/Bottom/furnace/button/icon");
+  const auto furnace = UIManager::Instance().FindWindow("FurnaceWindow");
+  ASSERT_TRUE(furnace);
+  const auto effects = furnace->node->Get<FurnaceAnimationCtrl>();
+  Picture("FurnaceWindow");
+
+  for (const int outside : {0, 4}) effects->PlayEffect(static_cast<FurnaceEffect>(outside));
+  effects->PlayEffect(FurnaceEffect::ItemEffect);
+  Advance(200ms);
+  EXPECT_FALSE(effects->itemEffect->ActiveSelf());
+  Advance(200ms);
+  EXPECT_TRUE(effects->itemEffect->ActiveSelf());
+  effects->PlayEffect(FurnaceEffect::ConfirmEffect);
+  EXPECT_TRUE(effects->confirmEffect->ActiveSelf());
+
+  // Closing puts every effect out, so the next opening starts clean.
+  furnace->FinishWindow();
+  Frame(2);
+  EXPECT_FALSE(effects && effects->itemEffect->ActiveSelf());
+}
+
+TEST_F(HudJourney, CountersRollToTheLatestAmountAndWaitWhileFrozen) {
+  const auto hud = OpenHud();
+  const auto counters = hud->GetCurrentResUi();
+  ASSERT_EQ(counters.size(), 7u);
+  const Ref<MyCityResView> food = *std::ranges::find_if(counters, [](const auto& c) { return c->ResId == 13; });
+  const auto shown = [&] { return food->NumText->Value(); };
+  const auto change = [&] { return food->AddNumText->Value(); };
+
+  food->SetItemNum(500);
+  food->Show(1500, true);
+  EXPECT_EQ(change(), "+1K");
+  EXPECT_EQ(food->AddNumText->GetColor(), (Color{0, 1, 0, 1}));
+  Advance(300ms);
+  EXPECT_EQ(shown(), "500");
+  // Back to where it started while rolling: it ends there, not on 1500.
+  food->Show(500, true);
+  Advance(1s);
+  EXPECT_EQ(food->Num(), 500);
+
+  food->Show(400, false);
+  EXPECT_EQ(change(), "-100");
+  EXPECT_EQ(food->AddNumText->GetColor(), (Color{1, 0, 0, 1}));
+  EXPECT_EQ(shown(), "400");
+
+  food->Block();
+  for (const int amount : {600, 700, 800}) food->Show(amount, true);
+  Advance(2s);
+  EXPECT_EQ(food->Num(), 400);
+  food->RemoveBlockAndShow();
+  Advance(1100ms);
+  EXPECT_EQ(food->Num(), 800);
+  food->RemoveBlockAndShow();
+  EXPECT_EQ(food->Num(), 800);
+
+  const Ref<MyCityResView> gold = *std::ranges::find_if(counters, [](const auto& c) { return c->ResId == 10; });
+  gold->SetItemNum(999'999);
+  EXPECT_EQ(gold->NumText->Value(), "999999");
+  gold->SetItemNum(1'000'000);
+  EXPECT_EQ(gold->NumText->Value(), "1M");
+}
+
+}  // namespace
+}  // namespace game

@@ -1,0 +1,71 @@
+#include "city/hospital/HospitalManager.h"
+#include "city/hospital/window/HospitalWindow.h"
+#include "engine/text/Text.h"
+#include "protocol/city/Hospital.h"
+#include "tests/troops/TroopsJourney.h"
+
+namespace game {
+namespace {
+
+class HospitalWindowJourney : public TroopsJourney {
+ protected:
+  Ref<HospitalWindow> Open() {
+    HospitalManager::openHospitalWindow();
+    Frame(3);
+    return Find("HospitalWindow")->Get<HospitalWindow>();
+  }
+};
+
+TEST_F(HospitalWindowJourney, ChosenCountsSetTheCostsAndAHealingCountsDown) {
+  server->RunCommand("grant 13:100000,14:100000,15:100000,16:100000,10:1000");
+  server->RunCommand("wound 1001 40");
+  server->RunCommand("wound 2001 20");
+  Frame(2);
+  const auto window = Open();
+  ASSERT_TRUE(window);
+  ASSERT_EQ(window->leftList.Count(), 2);
+  EXPECT_EQ(window->SoldierNumTxt->Value(), "60/2000");
+  // 40 × 5 s and 20 × 5 s; food 25 each.
+  EXPECT_EQ(window->resNeedDic.Get(13, 0), 1500);
+  EXPECT_TRUE(window->isResEnough);
+  Picture("HospitalWindow");
+
+  // Nothing chosen: nothing is sent.
+  Tap("HospitalWindow/selectAll");
+  EXPECT_EQ(window->SelectAllTxt->Value(), "Select all");
+  EXPECT_EQ(window->resNeedDic.Get(13, 0), 0);
+  Tap("HospitalWindow/choosing/heal");
+  EXPECT_TRUE(Shows("Choose the soldiers to heal first."));
+  EXPECT_TRUE(server->Received<CS_Treatment>().empty());
+
+  Tap("HospitalWindow/selectAll");
+  window->leftList[1]->curNum.SetValue(10);
+  EXPECT_EQ(window->resNeedDic.Get(13, 0), 1250);
+  Advance(3s);
+  Tap("HospitalWindow/choosing/heal");
+  Frame(3);
+  ASSERT_EQ(server->Received<CS_Treatment>().size(), 1u);
+  EXPECT_EQ(server->Received<CS_Treatment>().back()->TreatmentData.size(), 2u);
+  EXPECT_EQ(server->Received<CS_Treatment>().back()->TrainMode, 0);
+  const auto current = Find("HospitalWindow")->Get<HospitalWindow>();
+  EXPECT_TRUE(current->inHealingMask->ActiveSelf());
+  EXPECT_EQ(current->SoldierNumTxt->Value(), "50");
+  Advance(10s);
+  Picture("HospitalWindowHealing");
+  Advance(300s);
+  EXPECT_FALSE(GameDocument::Instance()->HospitalManager->Hospital->inHeal());
+}
+
+TEST_F(HospitalWindowJourney, ARefusedHealingShowsItsTip) {
+  server->RunCommand("grant 13:100000,14:100000,15:100000,16:100000");
+  server->RunCommand("wound 1001 5");
+  Frame(2);
+  ASSERT_TRUE(Open());
+  server->Answer<CS_Treatment>(SC_Treatment{.Result = 0});
+  Tap("HospitalWindow/choosing/heal");
+  Frame(3);
+  EXPECT_TRUE(Shows("The healing could not start. Please try again."));
+}
+
+}  // namespace
+}  // namespace game

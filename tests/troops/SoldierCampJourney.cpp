@@ -1,0 +1,99 @@
+#include "city/hud/AdditiveTypeDefine.h"
+#include "city/troops/Soldier.h"
+#include "city/troops/SoldierCamp.h"
+#include "city/troops/window/SoldierAttrPanel.h"
+#include "city/troops/window/SoldierCampWindow.h"
+#include "city/troops/window/SoldierOperationPanel.h"
+#include "engine/text/Text.h"
+#include "protocol/city/Training.h"
+#include "tests/troops/TroopsJourney.h"
+#include "ui/framework/UIManager.h"
+#include "ui/widgets/ProgressBars.h"
+
+namespace game {
+namespace {
+
+constexpr int32_t kBladeCamp = 103;
+
+class SoldierCampJourney : public TroopsJourney {
+ protected:
+  Ref<SoldierCampWindow> Open(int land, int type) {
+    Ref<SoldierCampWindow> window;
+    UIManager::Instance().OpenWindow<SoldierCampWindow>(
+        [&](Ref<SoldierCampWindow> opened) {
+          window = opened;
+          opened->Set(land, type, true, -1, nullptr, 0);
+        },
+        {});
+    Frame(3);
+    return window;
+  }
+};
+
+TEST_F(SoldierCampJourney, TheHighestTrainableKindIsShownAndABatchTrainsToTheEnd) {
+  server->RunCommand("grant 13:5000,14:5000,15:5000,16:5000");
+  Frame(2);
+  const auto window = Open(kBladeCamp, 1);
+  ASSERT_TRUE(window);
+  ASSERT_EQ(window->listGo.Count(), 3);
+  // Only the first kind trains in a camp of level 1; the others show the level they need.
+  EXPECT_EQ(window->currSoldier->soldierId, 1001);
+  EXPECT_TRUE(window->listGo[0]->selectedState->ActiveSelf());
+  EXPECT_TRUE(window->listGo[1]->lock_go->ActiveSelf());
+  EXPECT_EQ(window->listGo[2]->soldierName->Value(), "Requires 6.");
+  Picture("SoldierCampWindow");
+
+  const auto& panel = *window->soldierOperationPanel;
+  EXPECT_EQ(panel.productNum, 100);  // the camp's limit; resources for more are held
+  EXPECT_FALSE(panel.CheckRes());
+  EXPECT_TRUE(window->currSoldier->CanTraining());
+  Tap("SoldierCampWindow/order/idle/train");
+  Frame(2);
+  const auto sent = server->Received<CS_Training>();
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent.back()->Produce, 100);
+  EXPECT_EQ(sent.back()->TrainMode, 0);
+  Frame(2);
+  EXPECT_TRUE(panel.go_Training->ActiveSelf());
+  EXPECT_EQ(panel.trainingSoldierCount->Value(), "100");
+  Advance(10s);
+  EXPECT_NEAR(panel.trainingSlider->Percent, 0.01f, 0.005f);
+  Picture("SoldierCampWindowTraining");
+  Advance(1000s);
+  EXPECT_TRUE(panel.go_Idle->ActiveSelf());
+}
+
+TEST_F(SoldierCampJourney, ShortResourcesAndALockedKindSendNothing) {
+  server->RunCommand("set 13 0");
+  Frame(2);
+  const auto window = Open(kBladeCamp, 1);
+  auto& panel = *window->soldierOperationPanel;
+  // Nothing affordable: the count starts at 1 and food is drawn red.
+  EXPECT_EQ(panel.productNum, 1);
+  EXPECT_TRUE(panel.CheckRes());
+  EXPECT_TRUE(panel.buyResBtns[0]->ActiveSelf());
+  Tap("SoldierCampWindow/order/idle/train");
+  EXPECT_TRUE(Shows("Not enough resources."));
+  Advance(3s);
+  Tap(window->listGo[2]->node);
+  EXPECT_EQ(window->currSoldier->soldierId, 1003);
+  Tap("SoldierCampWindow/order/idle/train");
+  EXPECT_TRUE(Shows("This troop needs a higher camp level."));
+  EXPECT_TRUE(server->Received<CS_Training>().empty());
+  window->OpenAttrPanel();
+  Frame(2);
+  EXPECT_TRUE(window->soldierAttrPanel->node->ActiveSelf());
+  Picture("SoldierAttrPanel");
+}
+
+TEST_F(SoldierCampJourney, TheTimeAndItsPriceNeverGoBelowZeroAndAFlatCostBonusComesOffTheTotal) {
+  const auto swordsmen = New<Soldier>(1001, 0);
+  Buff({{.Type = AdditiveTypeDefine::MakesoldTime, .Value = 30, .ValuePer = 2000}});
+  EXPECT_NEAR(SoldierOperationPanel::TrainTime(*swordsmen, 100, 0), 1000.0f / 1.2f - 30, 0.01);
+  EXPECT_EQ(SoldierOperationPanel::TrainTime(*swordsmen, 2, 0), 0.0f);
+  Buff({{.Type = AdditiveTypeDefine::MakesoldUse, .Value = 60}});
+  EXPECT_FLOAT_EQ(SoldierOperationPanel::CostFactor(1), 1.0f);
+}
+
+}  // namespace
+}  // namespace game

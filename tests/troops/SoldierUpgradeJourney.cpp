@@ -1,0 +1,84 @@
+#include "city/troops/Soldier.h"
+#include "city/troops/window/SoldierDetails.h"
+#include "city/troops/window/SoldierUpgradeWindow.h"
+#include "engine/text/Text.h"
+#include "protocol/army/Armies.h"
+#include "tests/troops/TroopsJourney.h"
+#include "ui/framework/UIManager.h"
+#include "ui/widgets/Sliders.h"
+
+namespace game {
+namespace {
+
+class SoldierUpgradeJourney : public TroopsJourney {
+ protected:
+  Ref<SoldierUpgradeWindow> Open() {
+    UIManager::Instance().OpenWindow<SoldierUpgradeWindow>([](Ref<SoldierUpgradeWindow>) {}, kPopUp);
+    Frame(3);
+    return Find("SoldierUpgradeWindow")->Get<SoldierUpgradeWindow>();
+  }
+};
+
+TEST_F(SoldierUpgradeJourney, TotalsFollowTheSoldiersAndARowLeadsToTheDetails) {
+  server->RunCommand("wound 1001 40");
+  Frame(2);
+  const auto window = Open();
+  ASSERT_TRUE(window);
+  const int64_t idle = [] {
+    int64_t sum = 0;
+    for (const auto& s : GameDocument::Instance()->SoldierManager->GetIdleSoldier()) sum += s->num;
+    return sum;
+  }();
+  EXPECT_EQ(window->ui.citySoldier->Value(), std::to_string(idle));
+  EXPECT_EQ(window->ui.woundedSoldier->Value(), "40");
+  EXPECT_TRUE(window->_window1->ActiveSelf());
+  Picture("SoldierUpgradeWindow");
+
+  // A soldier update while the window is open shows at once.
+  server->RunCommand("wound 1001 10");
+  Frame(2);
+  EXPECT_EQ(window->ui.woundedSoldier->Value(), "50");
+
+  // Level-1 kinds promote only once their camp trains level 2; nothing is sent.
+  Tap("SoldierUpgradeWindow/body/footer/promote");
+  EXPECT_TRUE(Shows("No soldier here can be promoted yet."));
+  EXPECT_TRUE(server->Received<CS_SoldUpLevel>().empty());
+
+  Tap(FindAll("SoldierUpgradeWindow/row(Clone)")[0]);
+  Frame(3);
+  const auto details = Find("SoldierDetails")->Get<SoldierDetails>();
+  ASSERT_TRUE(details);
+  EXPECT_EQ(details->currSoldier->soldierId, details->soldierList.front()->soldierId);
+  EXPECT_EQ(details->soldierList.Count(), 3);
+  Picture("SoldierDetails");
+}
+
+TEST_F(SoldierUpgradeJourney, DismissingSendsTheChosenCountAndRebuildsTheDetails) {
+  ASSERT_TRUE(Open());
+  Tap(FindAll("SoldierUpgradeWindow/row(Clone)")[0]);
+  Frame(3);
+  const auto details = Find("SoldierDetails")->Get<SoldierDetails>();
+  const int before = details->currSoldier->num;
+  Tap("SoldierDetails/dismiss");
+  Frame(3);
+  Picture("SoldierDismiss");
+  Find("SoldierDismiss")->Get<SoldierDismiss>()->ui.slider->SetValue(5, false);
+  Tap("SoldierDismiss/body/footer/confirm");
+  Frame(3);
+  ASSERT_EQ(server->Received<CS_SoldCastOff>().size(), 1u);
+  EXPECT_EQ(server->Received<CS_SoldCastOff>().back()->CastOff.front()->SoldNum, 5);
+  EXPECT_FALSE(IsShown("SoldierDismiss"));
+  EXPECT_EQ(details->currSoldier->num, before - 5);
+
+  Tap("SoldierDetails/levelUp");
+  Frame(3);
+  Picture("SoldierLevelUp");
+  const auto levelUp = Find("SoldierLevelUp")->Get<SoldierLevelUp>();
+  ASSERT_TRUE(levelUp);
+  // The camps train only the first level: the target is the soldier itself.
+  EXPECT_EQ(levelUp->Target()->soldierId, details->currSoldier->soldierId);
+  EXPECT_EQ(levelUp->ui.rigthCount->Value(), std::to_string(before - 5));
+}
+
+}  // namespace
+}  // namespace game
