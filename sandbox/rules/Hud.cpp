@@ -132,7 +132,6 @@ SANDBOX_RULES(Hud) {
   rules.On(BuyBuilder);
   rules.OnLogin([](Player& player) {
     player.Send(player.State<SC_Additives>());
-    player.Send(player.State<SC_CommonBuffList>());
   });
   rules.OnCommand("buff", SetBuff);
 }

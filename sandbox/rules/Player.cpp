@@ -49,7 +49,7 @@ void LetIn(Player& player) {
   PushBuffs(player);
 }
 
-// "buff 7 3600" gives buff 7 for an hour.
+// "commonbuff 7 3600" gives common buff 7 for an hour.
 void GiveBuff(Player& player, const List<std::string>& arguments) {
   player.State<CommonBuffs>().ends[game::ParseInt(arguments[0])] = Now() + game::ParseInt(arguments[1]) * kSecond;
   PushBuffs(player);
@@ -164,7 +164,7 @@ SANDBOX_RULES(Player) {
   rules.OnCommand("title", GrantTitle);
   rules.OnCreate(StartRole);
   rules.OnLogin(LetIn);
-  rules.OnCommand("buff", GiveBuff);
+  rules.OnCommand("commonbuff", GiveBuff);
 }
 
 }  // namespace sandbox

@@ -76,7 +76,7 @@ TEST_F(PlayerManagerJourney, BuffsCountDownOnTheDeviceClockFromTheirArrival) {
   int changes = 0;
   Player().OnCommonBuffDataChange.Add(kNoOwner, [&] { ++changes; });
   EXPECT_EQ(Player().GetBuffLastTime(7), (std::pair<bool, double>{false, 0}));
-  server->RunCommand("buff 7 100");
+  server->RunCommand("commonbuff 7 100");
   Frame(2);
   EXPECT_EQ(changes, 1);
   const auto [held, left] = Player().GetBuffLastTime(7);
