@@ -13,6 +13,7 @@
 #include "login/LoginManager.h"
 #include "network/GameDocument.h"
 #include "network/SendMessageExtension.h"
+#include "platform/analytics/AdjustManager.h"
 #include "player/GameSettingManager.h"
 #include "protocol/app/Session.h"
 #include "protocol/army/Armies.h"
@@ -77,7 +78,7 @@ void PlayerManager::GetPlayerBaseInfo(const Ptr<SC_PlayerBaseInfo>& info) {
   if (info->PlayerData) {
     mPlayerData = info->PlayerData;
     playerDataEvent.Raise(mPlayerData);
-    // TODO(platform): the lord-level milestones of the analytics record
+    Milestones().OnPlayerLevel(mPlayerData->PlayerLevel);
   }
   if (info->Currency) {
     currency = info->Currency;
@@ -285,6 +286,15 @@ PlayerManager::PlayerLevelCalculationOutput PlayerManager::CalculatePlayerLevelO
 }
 
 // ---- Operations
+
+GameEventMilestones& PlayerManager::Milestones() {
+  if (!_gameEventDataList) _gameEventDataList = New<GameEventMilestones>(mPlayerData->Id);
+  return *_gameEventDataList;
+}
+
+void PlayerManager::OnBuildLevelLevel(int32_t buildId, int32_t level) {
+  if (mPlayerData) Milestones().OnBuildLevelLevel(buildId, level);
+}
 
 void PlayerManager::SubmitSDKData() {
   if (!AppSettings::Value()->SubmitSDKData || !mPlayerData) return;

@@ -11,6 +11,8 @@ enum class KickoutEnum : int32_t;
 
 namespace game {
 
+class GameEventMilestones;
+
 /// The player's own state as the game server pushes it: the record, currencies and resources, troops, the VIP record,
 /// the common buffs, map progress and the server's opening day. Rebuilt, empty, at every log-out.
 class PlayerManager : public BaseManager {
@@ -104,6 +106,9 @@ class PlayerManager : public BaseManager {
 
   // ---- Operations
 
+  /// The building manager reports every building's level; only the main hall's counts for the milestones.
+  void OnBuildLevelLevel(int32_t buildId, int32_t level);
+
   /// Tells the platform's SDK about the role, when the settings ask for it.
   void SubmitSDKData();
   static bool IsKorea() { return true; }
@@ -125,7 +130,11 @@ class PlayerManager : public BaseManager {
   void OnSC_BossNum(const Ptr<SC_BossNum>& message);
   Task<> OnScKickout(Ptr<SC_Kickout> message);
 
+  /// The analytics milestones of this player, made with the first record after log-in.
+  GameEventMilestones& Milestones();
+
   bool _isServerDataInitComplete = false;
+  Ptr<GameEventMilestones> _gameEventDataList;
 };
 
 }  // namespace game
