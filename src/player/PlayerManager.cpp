@@ -4,6 +4,8 @@
 #include <limits>
 
 #include "app/AppSettings.h"
+#include "city/troops/Soldier.h"
+#include "city/troops/SoldierManager.h"
 #include "common/device/ApplicationUtils.h"
 #include "common/text/PropertyStr.h"
 #include "common/time/DateTimeUtils.h"
@@ -250,6 +252,30 @@ int32_t PlayerManager::GetMonsterKillLevel(int32_t bigType) const {
 
 bool PlayerManager::CanAttackMonster(int32_t bigType, int32_t lv) const {
   return static_cast<int64_t>(GetMonsterKillLevel(bigType)) >= static_cast<int64_t>(lv) - 1;
+}
+
+OrderedMap<int32_t, PlayerManager::TypedSoldier> PlayerManager::GetAllSoldier() const {
+  OrderedMap<int32_t, TypedSoldier> all;
+  const Ref<GameDocument> document = GameDocument::Instance();
+  const Ref<SoldierManager> soldiers = document ? document->SoldierManager : nullptr;
+  if (!soldiers) return all;
+  const auto set = [&](const List<Ptr<Soldier>>& list, int32_t TypedSoldier::* state) {
+    for (const Ptr<Soldier>& soldier : list) {
+      TypedSoldier& typed = all[soldier->soldierId];
+      typed.SoldierId = soldier->soldierId;
+      typed.*state = soldier->num;
+    }
+  };
+  set(soldiers->GetInjuredSoldier(), &TypedSoldier::Injured);
+  set(soldiers->GetIdleSoldier(), &TypedSoldier::Idle);
+  set(soldiers->GetDeployedSoldier(), &TypedSoldier::Deployed);
+  return all;
+}
+
+int32_t PlayerManager::GetActiveSoldierNumById(int32_t id) const {
+  const OrderedMap<int32_t, TypedSoldier> all = GetAllSoldier();
+  const Maybe<const TypedSoldier> typed = all.Find(id);
+  return typed ? typed->Idle + typed->Deployed : 0;
 }
 
 int32_t PlayerManager::GetLevelExp(int32_t level) {

@@ -26,6 +26,14 @@ class PlayerManager : public BaseManager {
     int32_t Count() const;
   };
 
+  /// One troop type's counts across its states.
+  struct TypedSoldier {
+    int32_t SoldierId = 0;
+    int32_t Injured = 0;
+    int32_t Idle = 0;
+    int32_t Deployed = 0;
+  };
+
   /// What the battle result's experience bar draws.
   struct PlayerLevelCalculationOutput {
     int32_t StartLevel = 0;
@@ -99,6 +107,10 @@ class PlayerManager : public BaseManager {
   /// The largest 32-bit value for a type never reported, so every level is allowed.
   int32_t GetMonsterKillLevel(int32_t bigType) const;
   bool CanAttackMonster(int32_t bigType, int32_t lv) const;
+  /// From the soldier manager's lists, by troop id; a repeated id in one list counts its last entry.
+  OrderedMap<int32_t, TypedSoldier> GetAllSoldier() const;
+  /// Idle and deployed troops of that id; injured ones do not count.
+  int32_t GetActiveSoldierNumById(int32_t id) const;
 
   static PlayerLevelCalculationOutput CalculatePlayerLevelOutput(int32_t startLevel, int64_t startExp, int64_t addExp);
   /// -1 without a row for the level.

@@ -110,6 +110,22 @@ TEST_F(PlayerManagerJourney, MapProgressMergesKillLevelsAndReplacesFirstRewards)
   EXPECT_EQ(Player().GetBossFightBuyNum(), 1);
 }
 
+TEST_F(PlayerManagerJourney, TroopsAreCountedOncePerStateAndInjuredOnesAreNotActive) {
+  LogIn();
+  const auto bean = [](int id, int count) { return New<SoldBean>(SoldBean{.SoldId = id, .SoldNum = count}); };
+  server->Push(SC_SoldInfo{.SoldInfo = {bean(1001, 5), bean(1001, 7)}, .SoldInjured = {bean(1001, 3), bean(1002, 2)}});
+  Frame(2);
+  const auto all = Player().GetAllSoldier();
+  ASSERT_TRUE(all.contains(1001));
+  EXPECT_EQ(all.at(1001).Idle, 7);  // the later entry wins
+  EXPECT_EQ(all.at(1001).Injured, 3);
+  EXPECT_EQ(Player().GetActiveSoldierNumById(1001), 7 + all.at(1001).Deployed);  // the role's armies are out too
+  EXPECT_EQ(all.at(1002).Injured, 2);
+  EXPECT_EQ(Player().GetActiveSoldierNumById(1002), all.at(1002).Deployed);
+  EXPECT_EQ(Player().GetActiveSoldierNumById(999), 0);
+  EXPECT_EQ(Player().idleSoldier.Count(), 2);
+}
+
 TEST_F(PlayerManagerJourney, TheVipBitsNameTheLevelsWhoseFreeBoxWaits) {
   UseRows<VipDefine>("Vip", {{.Level = 0}, {.Level = 1}, {.Level = 2}});
   LogIn();
