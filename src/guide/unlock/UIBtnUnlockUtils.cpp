@@ -15,6 +15,7 @@
 #include "network/GameDocument.h"
 #include "player/PlayerManager.h"
 #include "protocol/player/Player.h"
+#include "pve/stages/BreakThroughManager.h"
 #include "ui/framework/UIManager.h"
 #include "ui/localisation/LanguageManager.h"
 
@@ -129,8 +130,10 @@ bool IsChapterInState(int id, int state) {
   return quests && quests->IsChapterQuestsInState(id, state);
 }
 
-// TODO(pve): BreakThroughManager::IsChallengeComplete(id)
-bool IsChallengeComplete(int /*id*/) { return false; }
+bool IsChallengeComplete(int id) {
+  const Ref<GameDocument> document = GameDocument::Instance();
+  return document && document->BreakThroughManager && document->BreakThroughManager->IsChallengeComplete(id);
+}
 
 bool IsOfficialComplete(int officialId) {
   const Ptr<PlayerData> player = Player();
