@@ -182,14 +182,20 @@ void Uninstall() {
   link.reset();
 }
 
-void SendLogin(std::string_view loginStr) {
+void SendToRemote(const Message& message) {
   const std::scoped_lock lock(linkMutex);
-  if (link) link->Send(remote, engine::ToBytes(Encode(appName, deviceInfo, launchTime, loginStr, std::nullopt)));
+  if (link) {
+    link->Send(remote, engine::ToBytes(Encode(message.appName, message.deviceInfo, message.launchTime, message.loginStr,
+                                              message.log)));
+  }
+}
+
+void SendLogin(std::string_view loginStr) {
+  SendToRemote({appName, deviceInfo, launchTime, std::string(loginStr), std::nullopt});
 }
 
 void SendLog(std::string_view log) {
-  const std::scoped_lock lock(linkMutex);
-  if (enabled && link) link->Send(remote, engine::ToBytes(Encode(appName, deviceInfo, launchTime, std::nullopt, log)));
+  if (enabled) SendToRemote({appName, deviceInfo, launchTime, std::nullopt, std::string(log)});
 }
 
 }  // namespace QxCommon::DebugConsoleRemote

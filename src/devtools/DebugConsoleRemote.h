@@ -26,7 +26,15 @@ void Connect(std::string_view ip, std::string_view appName);
 /// Closes the link and gives up any attempt still running.
 void Uninstall();
 bool Enabled();
+/// The one record on the wire.
+struct Message {
+  std::string appName, deviceInfo, launchTime;
+  std::optional<std::string> loginStr, log;
+};
+
 void SendLog(std::string_view log);
+/// Sends without waiting; a failed send is not reported.
+void SendToRemote(const Message& message);
 void SendLogin(std::string_view loginStr);
 
 const std::string& DeviceInfo();

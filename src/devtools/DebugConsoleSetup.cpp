@@ -20,6 +20,7 @@
 #include "engine/scene/Time.h"
 #include "engine/tasks/Waits.h"
 #include "guide/progress/GuideManager.h"
+#include "login/LoginManager.h"
 #include "network/GameDocument.h"
 #include "network/ServerConnector.h"
 #include "network/connection/NetworkFlowWatcher.h"
@@ -178,6 +179,12 @@ void addres() {
   }
 }
 
+void blogin() {
+  if (const auto document = GameDocument::Instance(); document && document->LoginManager) {
+    document->LoginManager->Logout();
+  }
+}
+
 void build(int level) { DebugConsole::ExecuteCommand(fmt::format("gm buildlv 0 {0}", level)); }
 
 void scrt() { UIUtils::ShowScrollTips("跑马灯跑马灯跑马跑马灯跑马灯跑马跑马灯跑跑马灯跑跑马灯跑灯跑马灯", false); }
@@ -294,6 +301,7 @@ List<QxCommon::ConsoleCommand> Commands() {
       Command("gm", {"gm命令", false, true}, &gm),
       Command("guide", {"新手引导（guide）"}, &guide),
       Command("addres", {"增加资源", true}, &addres),
+      Command("blogin", {"重新登陆", true}, &blogin),
       Command("build", {"所有设置为x级"}, &build),
       Command("scrt", {"跑马灯", true}, &scrt),
       Command("scrt2", {"跑马灯2", true}, &scrt2),
