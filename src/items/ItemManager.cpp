@@ -40,7 +40,8 @@ void LogUnknown(const SC_ItemAddUpdate& record) {
 
 ItemManager::ItemManager() : itemMatPool(std::make_unique<MaterialPool>()) {
   for (const auto row : TableLoader::Config().Item()) {
-    if (!ItemConfigMap.TryAdd(row->Id, row)) Log::Error("An item with the same key has already been added: {}", row->Id);
+    if (!ItemConfigMap.TryAdd(row->Id, row))
+      Log::Error("An item with the same key has already been added: {}", row->Id);
   }
   for (const auto kind : {ItemIconType::Item, ItemIconType::Hero, ItemIconType::HeroFrag, ItemIconType::ItemFrag}) {
     IconBGMap.Set(kind, {});
@@ -162,7 +163,8 @@ List<Ptr<ItemBase>> ItemManager::GetEquipedItemOnHero() const {
 List<Ptr<ItemBase>> ItemManager::GetItemOnHero(int heroID) const {
   List<Ptr<ItemBase>> list;
   for (const auto& [id, item] : backPack.items) {
-    if (item->itemData->HeroId == heroID && item->GetItemDefine()->Kind == static_cast<int>(ItemType::ItemOutfit)) list.push_back(item);
+    if (item->itemData->HeroId == heroID && item->GetItemDefine()->Kind == static_cast<int>(ItemType::ItemOutfit))
+      list.push_back(item);
   }
   SortByGrade(list);
   return list;

@@ -47,7 +47,9 @@ int32_t ItemBase::ItemNumer() const { return itemData->Count; }
 
 void ItemBase::SetItemNumer(int32_t count) { itemData->Count = count; }
 
-Maybe<const ItemDefine> ItemBase::GetItemDefine() const { return TableLoaderExtension::ToItemDefine(itemData->ModelId); }
+Maybe<const ItemDefine> ItemBase::GetItemDefine() const {
+  return TableLoaderExtension::ToItemDefine(itemData->ModelId);
+}
 
 std::string ItemBase::ToString() const { return ToLanguage(GetItemDefine()->DescId); }
 
@@ -87,8 +89,8 @@ OrderedMap<int32_t, Ptr<FumoData>> ItemBase::PropsFumo() const {
   for (const auto& cell : itemData->Equip->Fumos) {
     const auto row = TableLoaderExtension::ToEquipFMDefine(cell->ValId);
     if (!row) continue;
-    slots.Set(cell->Pos,
-              New<FumoData>(FumoData{.parasList = ParseExcelStringTool::ParseAttrStrToListParas(row->Prop), .pos = cell->Pos}));
+    slots.Set(cell->Pos, New<FumoData>(FumoData{.parasList = ParseExcelStringTool::ParseAttrStrToListParas(row->Prop),
+                                                .pos = cell->Pos}));
   }
   return slots;
 }

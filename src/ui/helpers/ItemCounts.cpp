@@ -15,6 +15,8 @@
 #include "engine/canvas/Image.h"
 #include "engine/render/Sprite.h"
 #include "engine/text/Text.h"
+#include "items/ItemManager.h"
+#include "network/GameDocument.h"
 #include "ui/framework/PointerHelpers.h"
 #include "ui/framework/UIManager.h"
 #include "ui/helpers/Formats.h"
@@ -36,8 +38,8 @@ int GetItemNumByConfigId(int itemConfigId) {
     // TODO(guild): the ItemNum of item 21 in the Stone list of GangManager.gangHouseData, 0 without one
     return 0;
   }
-  // TODO(items): ItemManager.GetItemNumByConfigId
-  return 0;
+  const auto document = GameDocument::Instance();
+  return document && document->ItemManager ? document->ItemManager->GetItemNumByConfigId(itemConfigId) : 0;
 }
 
 std::string GetItemNumStringByConfigId(int itemConfigId, int value) {

@@ -10,6 +10,7 @@
 #include "events/sevenday/WeeklyGoalManager.h"
 #include "heroes/model/HeroTrainManager.h"
 #include "heroes/recruit/WishManager.h"
+#include "items/ItemManager.h"
 #include "network/GameDocument.h"
 #include "network/SendMessageExtension.h"
 #include "protocol/app/Session.h"
@@ -127,9 +128,7 @@ bool RedPointManager::GetRedPointEnable(int32_t type) {
     }
     case T::HeroMainBtn:
       return Document() && Document()->HeroTrainManager && Document()->HeroTrainManager->IsNewInHero();
-    case T::ItemMainBtn:
-      // TODO(items): ItemManager.IsNewInBackPack()
-      return false;
+    case T::ItemMainBtn: return Document() && Document()->ItemManager && Document()->ItemManager->IsNewInBackPack();
     case T::GangMainBtn:
       // TODO(guild): off for a player whose guild id is 0 or less
       for (const int32_t child :
