@@ -6,6 +6,7 @@
 #include "config/items/Items.h"
 #include "config/store/TableLoader.h"
 #include "config/store/TableLoaderExtension.h"
+#include "items/window/BackPackWindow.h"
 #include "network/GameDocument.h"
 #include "player/PlayerManager.h"
 #include "protocol/MessageDispatcher.h"
@@ -278,8 +279,6 @@ Maybe<const GlobalConfigDefine> ItemManager::GetGlobalConfig() const {
   return &TableLoader::GlobalConfig();
 }
 
-void ItemManager::OpenBackPackWindow() const {
-  // TODO(items): UIManager::Instance().OpenWindow<BackPackWindow>(kFullScreen) once the bag window exists.
-}
+void ItemManager::OpenBackPackWindow() const { UIManager::Instance().OpenWindow<BackPackWindow>(kFullScreen); }
 
 }  // namespace game

@@ -13,6 +13,7 @@
 #include "engine/text/Text.h"
 #include "events/quests/QuestsManager.h"
 #include "guide/progress/GuideManager.h"
+#include "items/ItemManager.h"
 #include "network/GameDocument.h"
 #include "shop/packs/LinkPackManager.h"
 #include "ui/framework/UIManager.h"
@@ -199,7 +200,7 @@ void MainCityWindow::OpenCamp() {}          // TODO(army): SoldierCampWindow (kF
 void MainCityWindow::OpenDrillGround1() {}  // TODO(army): SoldierUpgradeWindow (kPopUp)
 void MainCityWindow::OpenDrillGround2() {}  // Has no use.
 void MainCityWindow::OpenHospital() {}      // TODO(army): HospitalWindow (kFullScreen)
-void MainCityWindow::OpenbackPack() {}      // TODO(items): BackPackWindow (kFullScreen)
+void MainCityWindow::OpenbackPack() { GameDocument::Instance()->ItemManager->OpenBackPackWindow(); }
 void MainCityWindow::OpenWarningTower() {}  // TODO(army): WarningTowerWindow (kFullScreen), ShowData()
 void MainCityWindow::OpenMail() {}          // TODO(social): UIUtils.ShowMail on the FIGHT tab
 void MainCityWindow::OpenQuests() {}        // TODO(events): QuestsWindow (kFullScreen), ShowData()
