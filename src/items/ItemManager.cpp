@@ -8,9 +8,12 @@
 #include "config/store/TableLoaderExtension.h"
 #include "items/window/BackPackWindow.h"
 #include "network/GameDocument.h"
+#include "network/SendMessageExtension.h"
 #include "player/PlayerManager.h"
 #include "protocol/MessageDispatcher.h"
+#include "protocol/items/Crafting.h"
 #include "protocol/items/Items.h"
+#include "protocol/items/Purchases.h"
 #include "protocol/player/Player.h"
 #include "ui/framework/UIManager.h"
 #include "ui/helpers/Dialogs.h"
@@ -280,5 +283,30 @@ Maybe<const GlobalConfigDefine> ItemManager::GetGlobalConfig() const {
 }
 
 void ItemManager::OpenBackPackWindow() const { UIManager::Instance().OpenWindow<BackPackWindow>(kFullScreen); }
+
+Task<bool> ItemManager::UseItemByID(int64_t itemID, int number) {
+  Log::Info("using item id:{}", itemID);
+  const bool used = co_await SendOperation(CS_UseItem{.Id = itemID, .Num = number});
+  if (used) Log::Info("使用成功");
+  co_return used;
+}
+
+void ItemManager::UseItem(const Ptr<ItemBase>& item, int num) { UseItemByID(item->id, num); }
+
+Task<bool> ItemManager::TakeAppartItem(Ptr<ItemBase> item, int num) {
+  return SendOperation(CS_ItemCut{.ItemId = item->id, .Num = num});
+}
+
+Task<bool> ItemManager::ComposeHero(Ptr<ItemBase> item, int num) {
+  return SendOperation(CS_ItemFragMake{.Index = item->GetItemDefine()->Id, .Num = num});
+}
+
+void ItemManager::BuyAddUseResItem(int itemID, int num) {
+  ServerConnector::SendToGameSvr(CS_BuyAndUseItem{.ItemId = itemID, .ItemNum = num});
+}
+
+void ItemManager::BuyResByGold(ItemResType t, int num) {
+  ServerConnector::SendToGameSvr(CS_BuyRes{.ResId = static_cast<int32_t>(t), .ResNum = num});
+}
 
 }  // namespace game

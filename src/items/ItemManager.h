@@ -12,7 +12,8 @@
 
 namespace proto {
 enum class ItemType : int32_t;
-}
+enum class ItemResType : int32_t;
+}  // namespace proto
 
 namespace engine {
 class Sprite;
@@ -75,6 +76,15 @@ class ItemManager final : public BaseManager {
   Maybe<const GemMakeDefine> HighGemIdByLowGemId(int lowId) const;
   Maybe<const GlobalConfigDefine> GetGlobalConfig() const;
   void OpenBackPackWindow() const;
+
+  // Requests. The store changes only through the pushes that follow; the bool ones are true when the server said 1.
+  Task<bool> UseItemByID(int64_t itemID, int number);
+  void UseItem(const Ptr<ItemBase>& item, int num);
+  Task<bool> TakeAppartItem(Ptr<ItemBase> item, int num);
+  Task<bool> ComposeHero(Ptr<ItemBase> item, int num);
+  /// Buys with gold and uses at once; not awaited.
+  void BuyAddUseResItem(int itemID, int num);
+  void BuyResByGold(ItemResType t, int num);
 
  protected:
   void AddListener(MessageDispatcher& d) override;

@@ -1,6 +1,8 @@
 #include "engine/scene/SceneGraph.h"
 #include "items/ItemManager.h"
 #include "items/window/BackPackWindow.h"
+#include "items/window/ItemUseDialogWindow.h"
+#include "protocol/items/Items.h"
 #include "support/journey/SandboxClientTest.h"
 #include "ui/framework/UIManager.h"
 #include "ui/items/ItemShowView.h"
@@ -9,7 +11,7 @@ namespace game {
 namespace {
 
 // Configuration ids and bag tabs of the sample pack.
-constexpr int kBread = 100, kGoldPouch = 102, kSpeedUp = 110, kBlade = 3001002;
+constexpr int kBread = 100, kGoldPouch = 102, kSpeedUp = 110, kChest = 120, kBlade = 3001002;
 constexpr int kSupplies = 1, kSpeedUps = 2, kOthers = 5;
 
 class BackPackJourney : public test::SandboxClientTest {
@@ -24,7 +26,7 @@ class BackPackJourney : public test::SandboxClientTest {
 
   Ref<BackPackWindow> OpenBag() {
     Items().OpenBackPackWindow();  // what the city's bag button does
-    Frame(2);
+    Advance(1s);                   // the list and the chosen item's panel slide in
     return UIManager::Instance().FindWindow<BackPackWindow>();
   }
 
@@ -120,6 +122,73 @@ TEST_F(BackPackJourney, AnEmptyTabShowsItsNoticeAndTheBackButtonClearsEveryMark)
   EXPECT_FALSE(Owned(kBlade)->IsNew);
   EXPECT_FALSE(Items().IsNewInBackPack());
   EXPECT_FALSE(UIManager::Instance().FindWindow<BackPackWindow>());
+}
+
+TEST_F(BackPackJourney, OneItemIsUsedAfterAskingAndAStackThroughTheAmountDialog) {
+  server->RunCommand("grant 102:1");
+  Frame(2);
+  const auto bag = OpenBag();
+  ASSERT_TRUE(bag);
+  const int64_t gold = server->CurrentPlayer().Count(10);
+  Tap("BackPackWindow/mainRoot/body/Row/right/panel/actions/use");
+  Frame(3);
+  EXPECT_TRUE(Shows("Use 1 Pouch of Gold?"));
+  Picture("BackPackWindowAskUse");
+  Tap("MsgWindow/ConfirmBtn");
+  Frame(3);
+  EXPECT_EQ(server->Received<CS_UseItem>().back()->Num, 1);
+  EXPECT_EQ(server->CurrentPlayer().Count(10), gold + 100);
+  EXPECT_FALSE(Owned(kGoldPouch));
+  EXPECT_TRUE(bag->Cells().empty());
+
+  server->RunCommand("grant 102:7");
+  Advance(1s);
+  Tap("BackPackWindow/mainRoot/body/Row/right/panel/actions/use");
+  Frame(3);
+  const auto dialog = UIManager::Instance().FindWindow<ItemUseDialogWindow>();
+  ASSERT_TRUE(dialog);
+  EXPECT_EQ(dialog->InputSlider->Num.Value(), 7);  // starts at the most it allows
+  Tap("ItemUseDialogWindow/minus");
+  Picture("ItemUseDialogWindow");
+  Tap("ItemUseDialogWindow/use");
+  Frame(3);
+  EXPECT_EQ(server->Received<CS_UseItem>().back()->Num, 6);
+  EXPECT_EQ(Owned(kGoldPouch)->ItemNumer(), 1);
+  EXPECT_EQ(server->CurrentPlayer().Count(10), gold + 700);
+}
+
+TEST_F(BackPackJourney, AnItemThatCostsOthersListsThemAndSendsNothingWhenOneIsShort) {
+  server->RunCommand("grant 120:1,101:2");
+  Frame(2);
+  const auto bag = OpenBag();
+  ASSERT_TRUE(bag);
+  bag->SetChosenItemId(Owned(kChest)->id);
+  Advance(1s);
+  Tap("BackPackWindow/mainRoot/body/Row/right/panel/actions/use");
+  Frame(3);
+  Tap("MsgWindow/ConfirmBtn");
+  Frame(3);
+  EXPECT_TRUE(Shows("2 Field Ration (you have 2)"));
+  EXPECT_TRUE(Shows("1 Pouch of Gold (you have 0)"));
+  EXPECT_TRUE(Shows("You do not have enough."));
+  Picture("BackPackWindowCosts");
+  Tap("MsgWindow/ConfirmBtn");
+  Frame(3);
+  EXPECT_TRUE(server->Received<CS_UseItem>().empty());
+
+  server->RunCommand("grant 102:1");
+  Advance(1s);
+  const int64_t food = server->CurrentPlayer().Count(13);
+  Tap("BackPackWindow/mainRoot/body/Row/right/panel/actions/use");
+  Frame(3);
+  Tap("MsgWindow/ConfirmBtn");
+  Frame(3);
+  EXPECT_TRUE(Shows("Use it now?"));
+  Tap("MsgWindow/ConfirmBtn");
+  Frame(3);
+  EXPECT_EQ(server->Received<CS_UseItem>().size(), 1u);
+  EXPECT_EQ(server->CurrentPlayer().Count(13), food + 20000);
+  EXPECT_FALSE(Owned(kChest));
 }
 
 }  // namespace

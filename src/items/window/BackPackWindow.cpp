@@ -1,17 +1,28 @@
 #include "items/window/BackPackWindow.h"
 
 #include "assets/AudioManagerExtension.h"
+#include "common/text/Parse.h"
+#include "common/text/Strings.h"
 #include "config/items/Equipment.h"
 #include "config/items/Items.h"
+#include "config/store/TableLoaderExtension.h"
 #include "engine/anim/Tween.h"
 #include "engine/scene/Reflect.h"
+#include "engine/tasks/Waits.h"
 #include "heroes/model/HeroTrainManager.h"
 #include "items/ItemManager.h"
+#include "items/window/ItemUseDialogWindow.h"
 #include "network/GameDocument.h"
 #include "protocol/items/Items.h"
+#include "ui/framework/MsgWindow.h"
+#include "ui/framework/UIManager.h"
+#include "ui/helpers/Dialogs.h"
+#include "ui/helpers/Formats.h"
 #include "ui/helpers/Icons.h"
+#include "ui/helpers/ItemCounts.h"
 #include "ui/items/ItemShowControler.h"
 #include "ui/items/ItemShowView.h"
+#include "ui/localisation/LanguageManager.h"
 
 namespace game {
 
@@ -21,13 +32,15 @@ COMPONENT(BackPackWindow, WindowBase,
                  rightNormnalItems, rightTreasureItems, rightEquipItems, viewUseButton, ViewFragTakeApartButton,
                  viewOneKeyTakePartBtn, ViewFragComposeButton, ViewSkillButton, viewGemComposeBtn, EmptyNotice,
                  EmptyHideList, ArrowObj, itemShow, itemUseDialog),
-          ACTIONS(OnItemKindButtonClicked, OnBackButtonClicked));
+          ACTIONS(OnItemKindButtonClicked, OnBackButtonClicked, OnItemUseClicked));
 
 namespace {
 
 // Ids below this are resources and points, which the all-items tab leaves out.
 constexpr int64_t kFirstBagItemId = 100;
 constexpr float kListSlideDistance = 20, kListSlideSeconds = 0.3f;
+constexpr TextId kNoItemChosen{10669}, kAskUseOne{10671}, kCostHead{10672}, kCostLine{10673}, kCostCovered{10675},
+    kCostShort{10676};
 constexpr float kPanelSlideDistance = 15, kPanelSlideSeconds = 0.3f, kPanelGrowSeconds = 0.2f;
 
 ItemManager& Items() { return *GameDocument::Instance()->ItemManager; }
@@ -264,6 +277,73 @@ void BackPackWindow::OnBackButtonClicked() {
 
 Ref<engine::Sprite> BackPackWindow::getIconSpritByID(int64_t configId) const {
   return UIUtils::GetItemIconByConfigID(static_cast<int>(configId));
+}
+
+// ---- Actions
+
+void BackPackWindow::OnItemUseClicked() {
+  if (_chosenItemId == 0 || _chosenItemId == -1) {
+    UIUtils::SimpleTips(ToLanguage(kNoItemChosen));
+    return;
+  }
+  const Ptr<ItemBase> item = Items().GetItemBaseByID(_chosenItemId);
+  if (!item) return;
+  const ItemDefine& row = *item->GetItemDefine();
+  if (row.IsBatch > 1 && item->ItemNumer() > 1) {
+    AudioManagerExtension::PlaySound(AC_Audio::Items::tips_tanchu);
+    UIManager::Instance().OpenWindow<ItemUseDialogWindow>(
+        [&](Ref<ItemUseDialogWindow> dialog) {
+          dialog->Show(item, {this, [this, item](int amount) { BackPackUseItem(item, amount, nullptr); }}, {},
+                       row.IsBatch, false);
+        },
+        kPopUp);
+    return;
+  }
+  UIUtils::MsgWindowAskWithWindow(FormatText(kAskUseOne, ToLanguage(row.NameId)),
+                                  {this, [this, item](Ref<MsgWindow> box) { BackPackUseItem(item, 1, box); }}, {});
+}
+
+Task<> BackPackWindow::BackPackUseItem(Ptr<ItemBase> item, int32_t n, Ref<MsgWindow> box) {
+  if (box) {
+    box->FinishWindow();
+    co_await NextFrame(this);
+  }
+  const ItemDefine& row = *item->GetItemDefine();
+  if (row.Kind == static_cast<int>(ItemType::ItemDrop)) {
+    // A cost list that cannot be read uses the item at once.
+    std::optional<std::string> message;
+    int shortCount = 0;
+    try {
+      std::string text = ToLanguage(kCostHead);
+      for (const auto& piece : Split(Split(row.Data, '#').at(0), ',')) {
+        const auto pair = Split(piece, ':');
+        const int id = ParseInt(pair.at(0));
+        const int need = ParseInt(pair.at(1)) * n;
+        const auto costRow = TableLoaderExtension::ToItemDefine(id);
+        const int owned = UIUtils::GetItemNumByConfigId(id);
+        if (owned < need) ++shortCount;
+        text = FormatText(kCostLine, text, UIUtils::ResourceFormatByInt(need), ToLanguage(costRow->NameId),
+                          UIUtils::ResourceFormatByInt(owned));
+      }
+      message = text + ToLanguage(shortCount > 0 ? kCostShort : kCostCovered);
+    } catch (const std::exception&) {
+      message.reset();
+    }
+    if (!message) {
+      UseItemSendMes(item, n);
+    } else if (shortCount > 0) {
+      UIUtils::MsgWindowAsk(*message, {}, {});
+    } else {
+      UIUtils::MsgWindowAsk(*message, {this, [this, item, n] { UseItemSendMes(item, n); }}, {});
+    }
+    co_return;
+  }
+  // TODO(items): a choice box (kind 20) opens the bag's choice panel once it exists
+  UseItemSendMes(item, n);
+}
+
+Task<> BackPackWindow::UseItemSendMes(Ptr<ItemBase> item, int32_t n) {
+  if (co_await Items().UseItemByID(item->id, n)) AudioManagerExtension::PlaySound(AC_Audio::Items::beibao_shiyong);
 }
 
 }  // namespace game

@@ -17,6 +17,7 @@ namespace game {
 
 class BackPackWindow;
 class ItemShowControler;
+class MsgWindow;
 class ItemShowView;
 
 /// One entry of the bag's grid.
@@ -93,6 +94,12 @@ class BackPackWindow : public WindowBase {
   static int32_t GetHeroFragNumNeed(const ItemDefine& item);
   void OnBackButtonClicked();
   Ref<engine::Sprite> getIconSpritByID(int64_t configId) const;
+
+  // Actions of the chosen item.
+  void OnItemUseClicked();
+  /// A box that asked is closed first, and the next box waits until it has gone.
+  Task<> BackPackUseItem(Ptr<ItemBase> item, int32_t n, Ref<MsgWindow> box);
+  Task<> UseItemSendMes(Ptr<ItemBase> item, int32_t n);
 
  protected:
   void OnAwake() override;
