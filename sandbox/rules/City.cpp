@@ -10,6 +10,7 @@
 #include "protocol/city/Buildings.h"
 #include "protocol/city/Queues.h"
 #include "protocol/city/Resources.h"
+#include "protocol/player/Privileges.h"
 #include "sandbox/Rules.h"
 
 namespace sandbox {
@@ -216,6 +217,19 @@ void FinishUpgrade(Player& player, int64_t land) {
   player.Send(Queues(player));
 }
 
+// Without an item, the upgrade finishes when the player's free-build bonus covers what is left.
+SC_BuildingSpeedUp SpeedUp(Player& player, const CS_BuildingSpeedUp& request) {
+  const auto building = FindBuilding(player, request.Id);
+  if (!building || !building->State.Contains(BuildingState::BdstUpgrade) || request.ItemId != 0) return {};
+  constexpr int kBuildFreeTime = 3;
+  const auto& buffs = player.State<SC_Additives>().All;
+  const auto free = buffs.Find([](const Ptr<Additive>& buff) { return buff->Type == kBuildFreeTime; });
+  if (!free || (building->NeedTime - Now()) > free->Value * kSecond) return {};
+  building->NeedTime = Now();
+  player.StartTimer(kUpgradeJob, building->Id, Now());
+  return {.RetCode = BuildingSpeedUpRet::BsuSuccess, .UpgradeTime = building->NeedTime};
+}
+
 SC_CancelBuildingUpgrade Cancel(Player& player, const CS_CancelBuildingUpgrade& request) {
   const auto building = FindBuilding(player, request.Id);
   if (!building) return {};
@@ -282,6 +296,29 @@ SC_UnlockLand UnlockLand(Player& player, const CS_UnlockLand& request) {
   return {.Result = 1, .LandData = land};
 }
 
+// The south-east fields lie in space 2, which the city opens once its hall stands at level 3 (in place of the office
+// rank that the game asks for).
+constexpr int kSpaceTwoLands[] = {120, 121};
+constexpr int kSpaceTwoHallLevel = 3;
+
+SC_UnlockSpace UnlockSpace(Player& player, const CS_UnlockSpace& request) {
+  SC_UnlockSpace reply{.Result = 0, .Space = request.Space};
+  auto& city = City(player);
+  const auto hall = city.BuildingData.Find([](const Ptr<BuildingData>& data) { return data->BuildingType == 1001; });
+  if (request.Space != UnlockSpaceNum::Two || city.Space.Contains(2) || !hall || hall->Level < kSpaceTwoHallLevel) {
+    return reply;
+  }
+  city.Space.push_back(2);
+  for (const int id : kSpaceTwoLands) {
+    if (const auto land = FindLand(player, id)) {
+      land->DefaultUnlock = 1;
+      reply.Land.push_back(land);
+    }
+  }
+  reply.Result = 1;
+  return reply;
+}
+
 bool Dispatch(Player& player, const CS_HeroDispatch& request) {
   const auto building = FindBuilding(player, request.Id);
   if (!building) return false;
@@ -298,12 +335,14 @@ SANDBOX_RULES(City) {
   rules.OnLogin(SendCity, Order::Early);
   rules.On(Upgrade);
   rules.On(Cancel);
+  rules.On(SpeedUp);
   rules.On(Build);
   rules.On(Remove);
   rules.On(UnlockLand);
   rules.On(Dispatch);
   rules.On(BuyTimeQueue);
   rules.On(HandRes);
+  rules.On(UnlockSpace);
   rules.OnTimer(std::string(kUpgradeJob), FinishUpgrade);
 }
 

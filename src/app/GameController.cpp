@@ -8,6 +8,7 @@
 #include "assets/AC_ILAssembly.h"
 #include "assets/AC_UI.h"
 #include "assets/AudioManagerExtension.h"
+#include "city/hud/WindowsConditionRegister.h"
 #include "common/animate/ProgressiveUpdater.h"
 #include "common/audio/AudioManager.h"
 #include "common/device/ApplicationUtils.h"
@@ -137,7 +138,7 @@ List<StartupTask> GameController::StartupTasks() {
       {"CityBuildOffsetConfigs", [] { /* TODO(city): CityBuildOffsetConfigs::Load() */ }},
       {"GameDocument", [] { GameDocument::Init(); }},
       {"UIManager", [] { UIManager::Instance().Init(); }},
-      {"WindowsConditionRegister", [] { /* TODO(city): WindowsConditionRegister::Init() */ }},
+      {"WindowsConditionRegister", [] { WindowsConditionRegister::Init(); }},
       {"TabPageHub", [] { TabPageHub::Init(); }},
       {"LoadCG",
        [this] {

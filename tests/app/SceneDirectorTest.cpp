@@ -3,7 +3,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "engine/tasks/Waits.h"
-#include "support/journey/ClientTest.h"
+#include "support/journey/SandboxClientTest.h"
 #include "ui/framework/UICanvasRoot.h"
 
 namespace game {
@@ -19,9 +19,11 @@ class HeldHandler : public ISceneLoadingHandler {
   bool released = false;
 };
 
-class SceneDirectorTest : public test::ClientTest {
+// The city scene reads the managers, so they are there as after a log-in.
+class SceneDirectorTest : public test::SandboxClientTest {
  protected:
   SceneDirectorTest() {
+    LogIn();
     const Ref<Node> root = Node::Create("Director");
     root->MakePersistent();
     director = root->Add<SceneDirector>();

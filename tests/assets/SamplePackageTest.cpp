@@ -60,6 +60,8 @@ TEST_F(SamplePackageTest, GivesEachKindOfAsset) {
 }
 
 TEST_F(SamplePackageTest, ABuildingWithoutATemplateStandsOnTheBase) {
+  // Outside the city a building's name names no plot, which it reports.
+  ExpectError("format error");
   const Ref<Node> hall = AC_CityBuild::GetAsset<Node>(AC_CityBuild::Items::build1001);
   ASSERT_TRUE(hall);
   EXPECT_EQ(hall->Get<SpriteRenderer>()->sprite->name, "zhujianzhu_1");

@@ -217,6 +217,39 @@ TEST_F(CitySceneJourney, AFarmsBubbleShowsOnceItsStoreHasFilledAndATapCollectsIt
   EXPECT_NE(Buildings().GetCanGatherBuild()->Pos, 111);  // the lumber mill and the cottage still wait
 }
 
+TEST_F(CitySceneJourney, TheCloudsOfTheExtraSpacesSayWhatOpensThemAndTheSecondOpens) {
+  LogIn();
+  EnterCity();
+  EXPECT_TRUE(Shows("Lord level 6 opens this land")) << AllTexts();
+  const Ref<Node> second = Find("LandLocks/cloud2");
+  Pinch(Vec2(640, 360), 60, 1000);
+  Find("MainCamera")->Get<CameraTranslation>()->SetTarget(Vec3(0, -5.5f, 0), false);
+  Advance(2s);
+  Picture("MyCityClouds");
+
+  // The first only says what it needs; the second asks the server, which wants the hall at level 3.
+  Tap(Find("LandLocks/cloud1"));
+  Frame(2);
+  EXPECT_TRUE(Shows("Opens when your lord reaches level 6.")) << AllTexts();
+  EXPECT_TRUE(server->Received<CS_UnlockSpace>().empty());
+  Tap(second);
+  Frame(3);
+  EXPECT_EQ(server->Received<CS_UnlockSpace>().back()->Space, UnlockSpaceNum::Two);
+  EXPECT_TRUE(Buildings().GetBuildingSpaceDatas().empty());
+  EXPECT_TRUE(second->Find("clouds")->ActiveSelf());
+
+  EXPECT_TRUE(Await(Buildings().Request_UseGoldUpdagerBuilding(kMainHall)));
+  EXPECT_TRUE(Await(Buildings().Request_UseGoldUpdagerBuilding(kMainHall)));
+  Frame(2);
+  Tap(second);
+  Frame(3);
+  EXPECT_EQ(Buildings().GetBuildingSpaceDatas(), List<int32_t>{2});
+  EXPECT_FALSE(second->Find("clouds")->ActiveSelf());
+  EXPECT_EQ(Buildings().GetLandDataById(120)->DefaultUnlock, 1);
+  EXPECT_TRUE(City().GetCitySpace(120, false)->unlockGo->ActiveSelf());
+  EXPECT_TRUE(Shows("New land unlocked!"));
+}
+
 TEST_F(CitySceneJourney, AChoiceRowCanBeTappedAgainAfterAnUnansweredBuild) {
   LogIn();
   EnterCity();
@@ -253,6 +286,45 @@ TEST_F(CitySceneJourney, TheTutorialsMovesGlideToABuildingOrPlotAndOpenItsRing) 
   EXPECT_EQ(UIUtils::GetBuildOperBtn(0), ring->Btns[0]);
   EXPECT_THROW(UIUtils::GetBuildOperBtn(9), std::exception);
   EXPECT_EQ(UIUtils::GetCitySpaceItem(113), City().GetCitySpace(113, false)->node);
+}
+
+TEST_F(CitySceneJourney, TheDetailsButtonShowsTheBuildingsPictureAndItsLevels) {
+  LogIn();
+  EnterCity();
+  Tap(City().GetCityBuildBase(kMainHall)->node);
+  Frame(2);
+  Tap(MyCityUIInterface::Instance()->tipMenu->Btns[0]);
+  Advance(1s);
+  EXPECT_TRUE(Shows("Town Hall"));
+  EXPECT_TRUE(Shows("Lv.1"));
+  EXPECT_TRUE(Shows("The heart of your city.")) << AllTexts();
+  EXPECT_TRUE(Shows("Raises the level cap of every building."));
+  EXPECT_TRUE(Find("BuildDetailCamera")->ActiveSelf());
+  Picture("BuildDetailsWindow");
+
+  Tap("BuildDetailsWindow/tab2");
+  Frame(2);
+  EXPECT_TRUE(Shows("Lv.3")) << AllTexts();
+  EXPECT_TRUE(Shows("360"));  // the power at level 3
+  Picture("BuildDetailsWindowLevels");
+  Tap("BuildDetailsWindow/tab1");
+  Frame(2);
+  EXPECT_TRUE(Shows("The heart of your city."));
+}
+
+TEST_F(CitySceneJourney, AnUpgradeThatTheBonusCoversFinishesFreeFromItsTip) {
+  LogIn();
+  EnterCity();
+  server->RunCommand("buff 3 300 0");
+  Buildings().Request_UpdagerBuilding(kMainHall);
+  Frame(3);
+  const auto tip = Find("tipUpGradingParent/tip_101");
+  ASSERT_TRUE(tip->Find("freeUpgradeHelpBtn")->ActiveSelf());
+  Tap(tip->Find("freeUpgradeHelpBtn"));
+  Frame(3);
+  EXPECT_EQ(server->Received<CS_BuildingSpeedUp>().back()->Id, kMainHall);
+  EXPECT_EQ(Record(kMainHall).Level, 2);
+  EXPECT_EQ(City().GetCityBuildBase(kMainHall)->state, CityBuildBaseState::Idling);
 }
 
 TEST_F(CitySceneJourney, DragPansAndPinchZoomsWithinTheBounds) {

@@ -35,6 +35,16 @@ class HarvestFlipJourney : public test::SandboxClientTest {
 
 TEST_F(HarvestFlipJourney, OnlyACollectionWithARealLuckyEntryDealsCards) {
   EXPECT_TRUE(RollItemWindow::HasLuck(*Dealt()));
+  RollItemWindow::OpenIfLucky(Dealt());
+  EXPECT_TRUE(IsShown("RollItemWindow"));
+  UIManager::Instance().FinishAllWindow();
+  // Not before the tutorial is over.
+  server->RunCommand("guide 20110");
+  LogOut();
+  LogIn();
+  RollItemWindow::OpenIfLucky(Dealt());
+  EXPECT_FALSE(IsShown("RollItemWindow"));
+
   SC_HandRes empty;
   EXPECT_FALSE(RollItemWindow::HasLuck(empty));
   SC_HandRes nothing;

@@ -109,6 +109,33 @@ TEST_F(HudJourney, AnUnconfirmedUnlockIsNotPlayedAndIsTriedAgain) {
   EXPECT_TRUE(IsShown("UnlockBtnWindow"));
 }
 
+TEST_F(HudJourney, ARowThatStartsATutorialIsPlayedAloneAndTheOthersWait) {
+  constexpr int kBefore = 7, kGuided = 8, kAfter = 9;
+  UseRows<CityBtnUnlockDefine>(
+      "CityBtnUnlock", {{.Id = kBefore, .NameId = 47607, .Icon = "HudDaily", .Con = "5:20000", .Controller = "1"},
+                        {.Id = kGuided,
+                         .DescId = 47658,
+                         .NameId = 47608,
+                         .Icon = "HudEvents",
+                         .Con = "5:20000",
+                         .Controller = "1",
+                         .ShowEffect = 1,
+                         .Go = "6:12"},
+                        {.Id = kAfter, .NameId = 47609, .Icon = "HudFurnace", .Con = "5:20000", .Controller = "1"}});
+  const auto hud = OpenHud();
+  // Announced first, then confirmed.
+  ASSERT_TRUE(IsShown("UnlockBtnWindow"));
+  EXPECT_TRUE(Confirmed().empty());
+  UIManager::Instance().FinishWindow<UnlockBtnWindow>();
+  Advance(4s);
+  EXPECT_THAT(Confirmed(), testing::ElementsAre(kGuided));
+  EXPECT_FALSE(BtnUnlockController::Instance()->IsWorking);
+
+  hud->DoReactive();
+  Advance(6s);
+  EXPECT_THAT(Confirmed(), testing::ElementsAre(kGuided, kBefore, kAfter));
+}
+
 TEST_F(HudJourney, AFeatureUnlockedByIdIsAnnouncedThenConfirmed) {
   constexpr int kAscension = 21;
   OpenHud();
@@ -215,6 +242,22 @@ TEST_F(HudJourney, LockedWindowsAreRefusedWithWhatTheyLackAndTheFurnaceOpensOnce
   furnace->FinishWindow();
   Frame(2);
   EXPECT_FALSE(effects && effects->itemEffect->ActiveSelf());
+}
+
+TEST_F(HudJourney, TheRoleAndCountersFollowThePlayersRecord) {
+  const auto hud = OpenHud();
+  EXPECT_EQ(hud->playerName->Value(), "Ann");
+  EXPECT_EQ(hud->level->Value(), "1");
+  const auto counters = hud->GetCurrentResUi();
+  const Ref<MyCityResView> food = *std::ranges::find_if(counters, [](const auto& c) { return c->ResId == 13; });
+  EXPECT_EQ(food->Num(), 100'000);
+
+  server->RunCommand("grant 13:500");
+  Frame(2);
+  EXPECT_EQ(food->AddNumText->Value(), "+500");
+  EXPECT_EQ(food->Num(), 100'000);
+  Advance(1100ms);
+  EXPECT_EQ(food->Num(), 100'500);
 }
 
 TEST_F(HudJourney, CountersRollToTheLatestAmountAndWaitWhileFrozen) {

@@ -4,6 +4,8 @@
 #include "app/scenes/SceneLoadingView.h"
 #include "assets/AssetBundleManager.h"
 #include "assets/AudioManagerExtension.h"
+#include "city/hud/BtnUnlockController.h"
+#include "city/hud/MainCityWindow.h"
 #include "common/value/CommonUtils.h"
 #include "engine/scene/Reflect.h"
 #include "engine/scene/Scene.h"
@@ -157,7 +159,7 @@ Task<> SceneDirector::OnExitGameStartScene() {
 Task<> SceneDirector::OnEnterLoginScene() {
   AudioManagerExtension::PlayBgm(AC_Audio::Items::login01);
   if (const Ref<GuideController> guide = GuideController::Instance()) guide->Logout();
-  // TODO(city): BtnUnlockController::Instance().Release()
+  BtnUnlockController::Instance()->Release();
   UIManager::Instance().FinishAllWindow();
   UIManager::Instance().ClearAllCachedWindow();
   if (const Ref<LoginManager> login = GameDocument::Instance()->LoginManager) login->StartLogin();
@@ -166,13 +168,14 @@ Task<> SceneDirector::OnEnterLoginScene() {
 
 Task<> SceneDirector::OnExitLoginScene() {
   UIManager::Instance().FinishAllWindow();
-  // TODO(city): BtnUnlockController::Instance().StartBtn()
+  BtnUnlockController::Instance()->StartBtn();
   co_return;
 }
 
 Task<> SceneDirector::OnEnterCityScene() {
   AudioManagerExtension::PlayBgm(AC_Audio::Items::city01);
-  // TODO(city): open MainCityWindow with InitButtonState(true), flags (false, false, true)
+  UIManager::Instance().OpenWindow<MainCityWindow>([](const Ref<MainCityWindow>& hud) { hud->InitButtonState(true); },
+                                                   {.hideTop = true});
   SetEnemyReconnect();
   SetGodsWarReconnect();
   OnEnterCitySceneEvent.Raise();

@@ -2,6 +2,7 @@
 
 #include "assets/AC_CityBuild.h"
 #include "city/buildings/CityBuildBase.h"
+#include "city/hud/RollItemWindow.h"
 #include "city/scene/CitySceneManager.h"
 #include "common/text/ParseExcelStringTool.h"
 #include "config/app/Global.h"
@@ -9,6 +10,7 @@
 #include "config/store/TableLoader.h"
 #include "config/store/TableLoaderExtension.h"
 #include "engine/scene/Node.h"
+#include "guide/progress/GuideManager.h"
 #include "network/GameDocument.h"
 #include "network/SendMessageExtension.h"
 #include "network/ServerConnector.h"
@@ -17,6 +19,7 @@
 #include "protocol/city/Buildings.h"
 #include "protocol/city/Resources.h"
 #include "protocol/shop/Market.h"
+#include "ui/framework/UIManager.h"
 #include "ui/helpers/Dialogs.h"
 #include "ui/localisation/LanguageManager.h"
 
@@ -116,11 +119,7 @@ void BuildingManager::OnHandRes(const Ptr<SC_HandRes>& message) {
     }
     handRes.Set(info->Pos, info);
   }
-  int prizes = 0;
-  for (const auto& luck : message->Luck) prizes += luck->ItemId >= 1 && luck->ItemNum >= 1;
-  // TODO(guide): only once GuideManager.IsGuideEnd, and
-  // TODO(city): open RollItemWindow with the mask layer and show it the message when `prizes` > 0.
-  (void)prizes;
+  RollItemWindow::OpenIfLucky(message);
   if (matched) OnPlayResGotSound.Raise();
 }
 

@@ -10,6 +10,7 @@
 #include "city/scene/CitySpace.h"
 #include "city/ui/MyCityUIInterface.h"
 #include "city/ui/TipProgress.h"
+#include "city/windows/BuildDetailsWindow.h"
 #include "common/text/Format.h"
 #include "common/text/Parse.h"
 #include "common/text/Strings.h"
@@ -24,6 +25,7 @@
 #include "player/GameSettingManager.h"
 #include "protocol/app/Language.h"
 #include "protocol/city/Buildings.h"
+#include "ui/framework/UIManager.h"
 #include "ui/helpers/Dialogs.h"
 #include "ui/helpers/Icons.h"
 #include "ui/localisation/LanguageManager.h"
@@ -42,7 +44,8 @@ constexpr TextId kAtHighestLevel{11040};
 }  // namespace
 
 void CityBuildBase::OnCreate() {
-  buildingManager = GameDocument::Instance()->BuildingManager;
+  // A building shown outside the game (a preview, a test of the package) has no manager to follow.
+  if (const auto document = GameDocument::Instance()) buildingManager = document->BuildingManager;
   state = CityBuildBaseState::Lock;
   if (lock_go) lock_go->SetActive(true);
   spriteRenderer = node->Get<SpriteRenderer>();
@@ -103,6 +106,7 @@ void CityBuildBase::AudioEffect() {
 }
 
 void CityBuildBase::Refresh() {
+  if (!buildingManager) return;
   cityBuilding = buildingManager->GetBuildingDataByLandId(landId);
   if (!cityBuilding) return;
   const auto row = cityBuilding->StaticData();
@@ -265,7 +269,9 @@ void CityBuildBase::ClickTipMenuBtn(int index) {
 
 void CityBuildBase::FunctionBtnClick_1() {
   AudioManagerExtension::PlaySound(AC_Audio::Items::tips_tanchu);
-  // TODO(city): open BuildDetailsWindow for the building.
+  if (const auto window = UIManager::Instance().OpenWindowReturnWin<BuildDetailsWindow>(kPopUp)) {
+    window->OpenBuildDescription(landId, this);
+  }
 }
 
 void CityBuildBase::FunctionBtnClick_2() {

@@ -1,20 +1,28 @@
 #include "city/hud/MainCityWindow.h"
 
+#include "assets/AC_UI.h"
 #include "city/hud/AuxiliaryToolWindow.h"
 #include "city/hud/BtnUnlockController.h"
 #include "city/hud/MainCityBtnUnlockManager.h"
 #include "city/hud/MainCityQuestPanels.h"
 #include "city/hud/MyCityResView.h"
+#include "city/scene/CitySceneManager.h"
 #include "common/flow/ViewWaits.h"
 #include "common/text/Format.h"
+#include "config/player/Player.h"
+#include "config/store/TableLoaderExtension.h"
 #include "engine/canvas/Image.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
+#include "engine/render/Sprite.h"
 #include "engine/scene/Reflect.h"
 #include "engine/text/Text.h"
 #include "events/quests/QuestsManager.h"
 #include "guide/progress/GuideManager.h"
 #include "items/ItemManager.h"
 #include "network/GameDocument.h"
+#include "player/PlayerManager.h"
+#include "protocol/player/Player.h"
 #include "shop/packs/LinkPackManager.h"
 #include "ui/framework/UIManager.h"
 #include "ui/helpers/Dialogs.h"
@@ -24,6 +32,7 @@
 #include "ui/reddot/RedPointTypeUtils.h"
 #include "ui/tabs/CommonTabPageWindow.h"
 #include "ui/tabs/TabPageHub.h"
+#include "ui/widgets/TextEffects.h"
 
 namespace game {
 namespace {
@@ -68,7 +77,7 @@ void MainCityWindow::DoEnable() {
   WindowBase::DoEnable();
   Subscribe(true);
   Refresh();
-  // TODO(city): CitySceneManager.Instance's mCityCamera is enabled here
+  if (const auto city = CitySceneManager::Instance(); city && city->mCityCamera) city->mCityCamera->SetEnabled(true);
   OnCitySceneIn();
   OnQuest();
   PlaceLeftColumn();
@@ -92,7 +101,7 @@ Task<> MainCityWindow::EnableLater() {
 
 void MainCityWindow::DoDisable() {
   Subscribe(false);
-  // TODO(city): CitySceneManager.DisableCamera()
+  if (const auto city = CitySceneManager::Instance()) city->DisableCamera();
   WindowBase::DoDisable();
 }
 
@@ -151,8 +160,24 @@ List<Ref<MyCityResView>> MainCityWindow::GetCurrentResUi() const {
   return _resViewPool ? _resViewPool->GetInUseList() : List<Ref<MyCityResView>>();
 }
 
-// TODO(player): the portrait, power, VIP, level, name and experience come from PlayerManager.mPlayerData
-void MainCityWindow::RoleInfo(bool /*showPowerAnimation*/) {}
+void MainCityWindow::RoleInfo(bool showPowerAnimation) {
+  const auto document = Document();
+  const Ptr<PlayerData> player = document && document->PlayerManager ? document->PlayerManager->mPlayerData : nullptr;
+  if (!player) return;
+  // Without a row for the level the bar keeps what it showed.
+  if (const auto row = ToPlayerLevelDefine(player->PlayerLevel); row && row->Exp > 0) {
+    expSlider->SetFillAmount(static_cast<float>(static_cast<double>(player->Experience) / row->Exp));
+  }
+  powerTxt->node->Parent()->Get<AnimatableText>()->SetNum(player->Power, showPowerAnimation, [](int power) {
+    constexpr int kShortFrom = 10'000'000;
+    return power < kShortFrom ? ToText(power) : UIUtils::ResourceFormatByInt(power);
+  });
+  // TODO(player): the level of PlayerManager.VipInfo once the manager keeps SC_VipInfo, before PlayerData.VipLv
+  vip->SetText(ToText(player->VipLv));
+  level->SetText(ToText(player->PlayerLevel));
+  playerName->SetText(player->Name);
+  if (const auto portrait = AC_UI::GetAssetFromUI<Sprite>(player->Avatar)) headIcon->SetSprite(portrait);
+}
 
 // TODO(guild): shown while the player is in a guild and GangManager.gangHelpCount is above 0
 void MainCityWindow::ShowCommendHelp() { commendHelp->SetActive(false); }

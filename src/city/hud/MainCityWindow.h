@@ -25,6 +25,7 @@ class MainCityWindow : public WindowBase {
   REFLECTED;
 
   Ref<Image> headIcon;
+  /// Rolls with the AnimatableText of its parent.
   Ref<Text> powerTxt, vip, level, playerName;
   Ref<Image> expSlider;
   Ref<Node> enterWroldBtn;

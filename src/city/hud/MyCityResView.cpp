@@ -9,6 +9,9 @@
 #include "engine/scene/Time.h"
 #include "engine/tasks/Waits.h"
 #include "engine/text/Text.h"
+#include "network/GameDocument.h"
+#include "player/PlayerManager.h"
+#include "protocol/player/Player.h"
 #include "ui/helpers/Formats.h"
 #include "ui/helpers/Icons.h"
 #include "ui/helpers/ItemCounts.h"
@@ -20,6 +23,16 @@ namespace {
 constexpr int kGold = 10;
 constexpr int kShortFormAbove = 999'999;
 constexpr Color kGain{0, 1, 0, 1}, kLoss{1, 0, 0, 1};
+
+// The resources and coins are the player's record's; other items are the bag's.
+int Owned(int resId) {
+  constexpr int kFirstResource = 10, kLastResource = 16;
+  const auto document = GameDocument::Instance();
+  if (resId >= kFirstResource && resId <= kLastResource && document && document->PlayerManager) {
+    return document->PlayerManager->ResourceNum(static_cast<ItemResType>(resId));
+  }
+  return UIUtils::GetItemNumByConfigId(resId);
+}
 
 }  // namespace
 
@@ -38,20 +51,28 @@ void MyCityResView::OnEnable() {
   blocked = false;
   ResetScales();
   if (!EventTrigger) return;
-  // TODO(player): ResourceOrItemChangeEvent follows PlayerManager.OnPlayerOrSourceChange
-  // TODO(items): and ItemManager.OnItemChangeAction; TODO(guild): and GangManager.OnGangHouseChange
-  Init(ResId);
+  const auto document = GameDocument::Instance();
+  if (document && document->PlayerManager) {
+    const Ref<PlayerManager> player = document->PlayerManager;
+    const auto handler = player->resourceEvent.Add(this, [this](const auto&) { ResourceOrItemChangeEvent(); });
+    unsubscribe_ = [player, handler] {
+      if (player) player->resourceEvent.Remove(handler);
+    };
+  }
+  // TODO(items): ItemManager.OnItemChangeAction; TODO(guild): GangManager.OnGangHouseChange
+  // A pooled copy is not bound to a resource until its owner binds it.
+  if (ResId > 0) Init(ResId);
 }
 
 void MyCityResView::OnDisable() {
-  // TODO(player): the three change events are left again when EventTrigger is set
+  if (unsubscribe_) std::exchange(unsubscribe_, {})();
 }
 
 Ref<MyCityResView> MyCityResView::Init(int resid) {
   ResId = resid;
   Icon->SetSprite(UIUtils::GetItemIconByConfigID(resid));
   ResetScales();
-  SetItemNum(UIUtils::GetItemNumByConfigId(resid));
+  SetItemNum(Owned(resid));
   return this;
 }
 
@@ -79,7 +100,7 @@ void MyCityResView::Show(int newNum, bool showAnimation) {
   if (!showAnimation) SetItemNum(newNum);
 }
 
-void MyCityResView::UpdateRes(bool showAnimation) { Show(UIUtils::GetItemNumByConfigId(ResId), showAnimation); }
+void MyCityResView::UpdateRes(bool showAnimation) { Show(Owned(ResId), showAnimation); }
 
 void MyCityResView::Block() {
   blocked = true;
@@ -128,8 +149,6 @@ void MyCityResView::OnAddButtonClicked() {
   // TODO(items): ItemByAndUseWindow with the resource's supply items (GameResource), titled 11046, in item mode
 }
 
-void MyCityResView::ResourceOrItemChangeEvent() {
-  Show(UIUtils::GetItemNumByConfigId(ResId), IsEventTriggerShowAnimation);
-}
+void MyCityResView::ResourceOrItemChangeEvent() { Show(Owned(ResId), IsEventTriggerShowAnimation); }
 
 }  // namespace game

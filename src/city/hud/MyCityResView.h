@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "common/Prelude.h"
 #include "engine/anim/Curve.h"
 #include "engine/scene/Component.h"
@@ -53,6 +55,7 @@ class MyCityResView : public Component {
   int cachedNewNum = 0;
   bool blocked = false;
   bool _isShowing = false;
+  std::function<void()> unsubscribe_;
 };
 
 }  // namespace game

@@ -16,8 +16,11 @@
 #include "engine/scene/Reflect.h"
 #include "engine/scene/Time.h"
 #include "engine/text/Text.h"
+#include "guide/progress/GuideManager.h"
+#include "network/GameDocument.h"
 #include "network/SendMessageExtension.h"
 #include "protocol/city/Resources.h"
+#include "ui/framework/UIManager.h"
 #include "ui/helpers/Dialogs.h"
 #include "ui/helpers/Formats.h"
 #include "ui/helpers/Icons.h"
@@ -115,6 +118,13 @@ bool RollItemWindow::DataEqual(const HandResLuck& a, const HandResLuck& b) {
 bool RollItemWindow::HasLuck(const SC_HandRes& mes) {
   return std::ranges::any_of(mes.Luck,
                              [](const auto& luck) { return luck && luck->ItemId >= 1 && luck->ItemNum >= 1; });
+}
+
+void RollItemWindow::OpenIfLucky(Ptr<SC_HandRes> mes) {
+  const auto document = GameDocument::Instance();
+  if (!document || !document->GuideManager || !document->GuideManager->IsGuideEnd() || !HasLuck(*mes)) return;
+  if (const auto window = UIManager::Instance().OpenWindowReturnWin<RollItemWindow>(kPopUp))
+    window->Show(std::move(mes));
 }
 
 void RollItemWindow::Show(Ptr<SC_HandRes> mes) {

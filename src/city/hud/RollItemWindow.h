@@ -92,6 +92,8 @@ class RollItemWindow : public WindowBase {
   static bool DataEqual(const HandResLuck& a, const HandResLuck& b);
   /// Whether a collection's answer deals cards.
   static bool HasLuck(const SC_HandRes& mes);
+  /// What the city does with a collection's answer: once the tutorial is over, lucky entries deal the cards.
+  static void OpenIfLucky(Ptr<SC_HandRes> mes);
   /// A showing of four sample entries, for trying the window out.
   void TestShow();
 

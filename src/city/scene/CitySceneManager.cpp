@@ -3,6 +3,7 @@
 #include "assets/AC_UI.h"
 #include "city/buildings/BuildingManager.h"
 #include "city/buildings/CityBuildBase.h"
+#include "city/scene/BuildingLock.h"
 #include "city/scene/CitySpace.h"
 #include "city/ui/MyCityUIInterface.h"
 #include "config/city/Buildings.h"
@@ -15,7 +16,8 @@
 
 namespace game {
 
-COMPONENT(CitySceneManager, Component, FIELDS(go_CitySpaceParent), OPTIONAL(mCityCamera));
+COMPONENT(CitySceneManager, Component, FIELDS(go_CitySpaceParent),
+          OPTIONAL(mCityCamera, buildingSpaceLocks, BuildDetailCamera));
 
 namespace {
 
@@ -42,7 +44,7 @@ void CitySceneManager::OnDestroy() {
 void CitySceneManager::Init() {
   SetUI();
   SetLand();
-  // TODO(city): set the extra building spaces' locks from GetBuildingSpaceDatas.
+  SetBuildingSpace();
   SetBuilding();
   // TODO(army): show the drill ground's figures of the idle soldiers.
   // TODO(guide): open the guided building's lock once the tutorial has passed it.
@@ -63,6 +65,14 @@ void CitySceneManager::SetLand() {
   for (const auto& space : citySpaces) {
     space->Init();
     if (citySpaceDic.TryAdd(space->id, space)) space->node->SetName(std::to_string(space->id));
+  }
+}
+
+void CitySceneManager::SetBuildingSpace() {
+  for (const auto& lock : buildingSpaceLocks) lock->SetLock();
+  const List<int32_t> opened = buildingManager->GetBuildingSpaceDatas();
+  for (const auto& lock : buildingSpaceLocks) {
+    if (opened.Contains(lock->spaceId)) lock->SetUnlock();
   }
 }
 

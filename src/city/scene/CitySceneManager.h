@@ -14,6 +14,7 @@ namespace game {
 class BuildingManager;
 class CityBuilding;
 class CityBuildBase;
+class BuildingLock;
 class CitySpace;
 
 /// The root of the city scene, there only while the scene is loaded. It builds the city from the building manager's
@@ -26,11 +27,15 @@ class CitySceneManager : public Component {
 
   Ref<Camera> mCityCamera;
   Ref<Node> go_CitySpaceParent;
+  /// The camera of the building previews, drawing into a texture.
+  Ref<Node> BuildDetailCamera;
   /// By land id; each building object registers itself when it starts.
   OrderedMap<int32_t, Ref<CityBuildBase>> cityBuildDic;
   OrderedMap<int32_t, Ref<CitySpace>> citySpaceDic;
   /// The plots that were active under the parent when the scene loaded.
   List<Ref<CitySpace>> citySpaces;
+  /// The clouds over the extra building spaces.
+  List<Ref<BuildingLock>> buildingSpaceLocks;
 
   /// Land 0: the plot of smallest id, with `ignoreDiactive` only among shown and unlocked ones.
   Ref<CitySpace> GetCitySpace(int32_t landId, bool ignoreDiactive) const;
@@ -49,6 +54,7 @@ class CitySceneManager : public Component {
   void Init();
   void SetUI();
   void SetLand();
+  void SetBuildingSpace();
   void SetBuilding();
 
  protected:

@@ -2,9 +2,11 @@
 
 #include "city/buildings/BuildingManager.h"
 #include "city/buildings/CityBuildBase.h"
+#include "city/scene/BuildingLock.h"
 #include "city/scene/CityCamera.h"
 #include "city/scene/CitySceneManager.h"
 #include "city/ui/BuildeText.h"
+#include "city/ui/TipLockBuildingSpace.h"
 #include "city/ui/TipProgress.h"
 #include "city/ui/TipUI.h"
 #include "city/windows/BuildingChooseWindow.h"
@@ -16,7 +18,8 @@
 namespace game {
 
 COMPONENT(MyCityUIInterface, Component,
-          FIELDS(tipMenu, tipUpGradingParent, tipUpGradingTemplate, buildeTextParent, buildeTextTemplate),
+          FIELDS(tipMenu, tipUpGradingParent, tipUpGradingTemplate, buildeTextParent, buildeTextTemplate,
+                 buildingLockSpaceParent, buildingLockSpaceTemplate),
           OPTIONAL(buildtextParent));
 
 namespace {
@@ -32,6 +35,7 @@ void MyCityUIInterface::OnCreate() {
   tipUpGradingParent->SetActive(true);
   tipUpGradingTemplate->node->SetActive(false);
   buildeTextTemplate->node->SetActive(false);
+  buildingLockSpaceTemplate->node->SetActive(false);
   // TODO(city): the pools of the name labels, progress tips and lock notes, and the harvest sound.
 }
 
@@ -77,6 +81,23 @@ void MyCityUIInterface::HideBuildingChoose() {
   if (buildingChoose) buildingChoose->FinishWindow();
 }
 
+void MyCityUIInterface::ShowBuildingLockSpaceTip(Ref<BuildingLock> buildingLock) {
+  Ref<TipLockBuildingSpace> note = BuildingLockSpaceDic.Get(buildingLock->spaceId);
+  if (!note) {
+    note = buildingLockSpaceTemplate->node->Instantiate(buildingLockSpaceParent)->Get<TipLockBuildingSpace>();
+    note->node->SetName("spaceLock_" + std::to_string(buildingLock->spaceId));
+    BuildingLockSpaceDic.Set(buildingLock->spaceId, note);
+  }
+  note->Show(buildingLock);
+}
+
+void MyCityUIInterface::HideBuildingLockSpaceTip(Ref<BuildingLock> buildingLock) {
+  const auto note = BuildingLockSpaceDic.Get(buildingLock->spaceId);
+  if (!note) return;
+  note->node->Destroy();
+  BuildingLockSpaceDic.erase(buildingLock->spaceId);
+}
+
 void MyCityUIInterface::ShowBuildName(Ref<CityBuildBase> cityBuildBase) {
   const int32_t land = cityBuildBase->landId;
   Ref<BuildeText> label = BuildeTextDic.Get(land);
@@ -108,10 +129,11 @@ void MyCityUIInterface::ShowProgress(Ref<CityBuildBase> cityBuildBase, Ptr<ITipP
     UpGradingDic.Set(land, tip);
   }
   tipProgress = tip;
+  const int32_t left = behavior->DataSource();
   tip->Show(cityBuildBase, std::move(behavior));
   upgrading = isUpgrade;
   ShowHelpBtn();
-  // TODO(city): ShowFreeSpeedUpBtn when BuffManager's BuildFreeTime value covers behavior.DataSource().
+  if (FreeBuildSeconds() >= left) tip->ShowFreeSpeedUpBtn();
 }
 
 void MyCityUIInterface::HideUpGrading(Ref<CityBuildBase> cityBuildBase) {

@@ -8,6 +8,8 @@ namespace game {
 
 class CityBuildBase;
 class BuildeText;
+class BuildingLock;
+class TipLockBuildingSpace;
 class ITipProgressBehavior;
 class TipButtonMenu;
 class TipProgress;
@@ -26,6 +28,11 @@ class MyCityUIInterface : public Component {
   Ref<Node> buildeTextParent;
   Ref<BuildeText> buildeTextTemplate;
   OrderedMap<int32_t, Ref<BuildeText>> BuildeTextDic;
+  /// Parent of the notes over the extra spaces' clouds, with the note template.
+  Ref<Node> buildingLockSpaceParent;
+  Ref<TipLockBuildingSpace> buildingLockSpaceTemplate;
+  /// By space number.
+  OrderedMap<int32_t, Ref<TipLockBuildingSpace>> BuildingLockSpaceDic;
   /// Holds the progress tips, made from the template beside them.
   Ref<Node> tipUpGradingParent;
   Ref<TipProgress> tipUpGradingTemplate;
@@ -35,6 +42,8 @@ class MyCityUIInterface : public Component {
   bool upgrading = false;
   Ref<TipProgress> tipProgress;
 
+  void ShowBuildingLockSpaceTip(Ref<BuildingLock> buildingLock);
+  void HideBuildingLockSpaceTip(Ref<BuildingLock> buildingLock);
   void ShowBuildName(Ref<CityBuildBase> cityBuildBase);
   /// The label stays recorded for the land.
   void HideBuildName(Ref<CityBuildBase> cityBuildBase);

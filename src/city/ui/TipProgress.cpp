@@ -4,6 +4,8 @@
 #include "city/buildings/BuildingManager.h"
 #include "city/buildings/CityBuildBase.h"
 #include "city/buildings/CityBuilding.h"
+#include "city/hud/AdditiveTypeDefine.h"
+#include "city/hud/BuffManager.h"
 #include "city/scene/CityBuildOffsetConfigs.h"
 #include "config/city/Buildings.h"
 #include "config/store/TableLoaderExtension.h"
@@ -23,7 +25,15 @@ COMPONENT(TipProgress, TipUI, FIELDS(upgradeHelpBtn, freeUpgradeHelpBtn, image, 
           ACTIONS(SpeedUpClick, HelpBtnClick, FreeSpeedUpClick));
 
 namespace {
+
 constexpr int32_t kUpgradeFunction = 2;
+
+}  // namespace
+
+int32_t FreeBuildSeconds() {
+  const auto document = GameDocument::Instance();
+  if (!document || !document->BuffManager) return 0;
+  return document->BuffManager->GetBuffPairByType(AdditiveTypeDefine::BuildFreeTime).Value;
 }
 
 // ---- The upgrade as a job
@@ -112,7 +122,7 @@ void TipProgress::LateStep() {
   }
   TipUI::LateStep();
   time->SetText(UIUtils::ToTimespanFormatStrInShort(currTime, false));
-  // TODO(city): ShowFreeSpeedUpBtn when BuffManager's BuildFreeTime value covers currTime, for an upgrade.
+  if (isBuildingLevelUp && FreeBuildSeconds() >= currTime) ShowFreeSpeedUpBtn();
 }
 
 }  // namespace game

@@ -36,6 +36,9 @@ class TipProgressUpGrading : public ITipProgressBehavior {
   Ref<CityBuildBase> cityBuild;
 };
 
+/// Seconds of an upgrade that the player's bonus finishes for free.
+int32_t FreeBuildSeconds();
+
 /// Over a working building in place of its name: the job's icon, the time left, and its buttons.
 class TipProgress : public TipUI {
   REFLECTED;

@@ -1,6 +1,7 @@
 #include "guide/controller/GuideController.h"
 
 #include "app/AppSettings.h"
+#include "city/hud/MainCityWindow.h"
 #include "common/text/Format.h"
 #include "config/app/Global.h"
 #include "config/guide/Guide.h"
@@ -12,6 +13,7 @@
 #include "guide/progress/GuideManager.h"
 #include "network/GameDocument.h"
 #include "network/ServerConnector.h"
+#include "ui/framework/UIManager.h"
 #include "ui/localisation/LanguageManager.h"
 
 namespace game {
@@ -84,8 +86,8 @@ void GuideController::Logout() {
   if (const Ref<GuideManager> manager = Progress()) manager->isMustStart = false;
 }
 
-void GuideController::SetMainCityWindowMask(bool /*enable*/) {
-  // TODO(city): MainCityWindow::ShowEventMask(enable) when the main-city window is open
+void GuideController::SetMainCityWindowMask(bool enable) {
+  if (const auto hud = UIManager::Instance().FindWindow<MainCityWindow>()) hud->ShowEventMask(enable);
 }
 
 void GuideController::StartGuide() { RunMainChain(); }

@@ -13,6 +13,7 @@
 #include "events/quests/QuestsManager.h"
 #include "guide/progress/GuideManager.h"
 #include "network/GameDocument.h"
+#include "pve/stages/BreakThroughManager.h"
 #include "ui/framework/UIManager.h"
 #include "ui/localisation/LanguageManager.h"
 
@@ -119,8 +120,10 @@ bool IsChapterInState(int id, int state) {
   return quests && quests->IsChapterQuestsInState(id, state);
 }
 
-// TODO(pve): BreakThroughManager::IsChallengeComplete(id)
-bool IsChallengeComplete(int /*id*/) { return false; }
+bool IsChallengeComplete(int id) {
+  const Ref<GameDocument> document = GameDocument::Instance();
+  return document && document->BreakThroughManager && document->BreakThroughManager->IsChallengeComplete(id);
+}
 
 // TODO(player): PlayerManager's PlayerData.TrueGuanzhi >= officialId
 bool IsOfficialComplete(int /*officialId*/) { return false; }

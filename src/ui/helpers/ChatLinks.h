@@ -24,7 +24,10 @@ ChatLink HelpHref(std::string_view tarName, const SC_WarnHelpInfoMore& info);
 ChatLink JoinGangHref(int64_t gangId, std::string_view gangname);
 ChatLink JoinTeamHref(int64_t teamId, int bossNameId, int64_t power);
 
-// TODO(social): send the links through ChatManager.SendShareHref (SendJoinGangHref for the guild's) and, when the
-// server agrees, tip 10674, 10678, 12798 or 13194; SendTipsToChat posts ToTipsContent to the guild channel.
+/// Posts the link through the chat manager: a guild's recruitment to world chat, the others to `chanel`. When the
+/// server agrees a tip says so; a failure shows nothing, and the player may try again.
+Task<bool> SendToChat(ChatLink link, ChatChanel chanel = ChatChanel::GangChanel);
+/// A tip-table text as a plain guild chat line; an empty text sends nothing.
+Task<> SendTipsToChat(int id, List<std::string> parameters);
 
 }  // namespace game::UIUtils

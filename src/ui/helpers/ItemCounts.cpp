@@ -15,8 +15,11 @@
 #include "engine/canvas/Image.h"
 #include "engine/render/Sprite.h"
 #include "engine/text/Text.h"
+#include "guild/GangManager.h"
 #include "items/ItemManager.h"
 #include "network/GameDocument.h"
+#include "protocol/guild/Membership.h"
+#include "protocol/guild/Records.h"
 #include "ui/framework/PointerHelpers.h"
 #include "ui/framework/UIManager.h"
 #include "ui/helpers/Formats.h"
@@ -35,10 +38,16 @@ constexpr TextId kHeroLevel{10603};
 
 int GetItemNumByConfigId(int itemConfigId) {
   if (itemConfigId == GangFundId) {
-    // TODO(guild): the ItemNum of item 21 in the Stone list of GangManager.gangHouseData, 0 without one
+    // The guild's fund is kept in the treasury's list.
+    const Ref<GameDocument> document = GameDocument::Instance();
+    const Ref<GangManager> gang = document ? document->GangManager : nullptr;
+    if (!gang || !gang->gangHouseData) return 0;
+    for (const auto& stone : gang->gangHouseData->Stone) {
+      if (stone && stone->ItemId == GangFundId) return stone->ItemNum;
+    }
     return 0;
   }
-  const auto document = GameDocument::Instance();
+  const Ref<GameDocument> document = GameDocument::Instance();
   return document && document->ItemManager ? document->ItemManager->GetItemNumByConfigId(itemConfigId) : 0;
 }
 

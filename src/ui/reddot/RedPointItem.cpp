@@ -5,9 +5,12 @@
 #include "events/honors/AchievementManager.h"
 #include "events/quests/QuestsManager.h"
 #include "events/sevenday/WeeklyGoalManager.h"
+#include "guild/GangManager.h"
 #include "heroes/recruit/WishManager.h"
 #include "network/GameDocument.h"
 #include "shop/recharge/MonthCardManager.h"
+#include "social/chat/ChatManager.h"
+#include "social/mail/MailManager.h"
 #include "ui/reddot/RedPointManager.h"
 #include "ui/reddot/RedPointTypeUtils.h"
 
@@ -72,11 +75,8 @@ void RedPointItem::RemoveDelegate_HotFix() {}
 void RedPointItem::OnEnable() {
   UpdateOrCreate();
   if (const Ref<RedPointManager> store = Store()) store->OnPointChange.Add(this, &RedPointItem::OnServerChange);
-  // TODO(social): ChatManager.OnChatAction redraws 30900; MailManager.OnMailChange redraws 30500
   FollowFeatures(true);
   // TODO(player): PlayerManager.OnVipInfoRefresh redraws 30700, 31100
-  // TODO(guild): GangManager's help (1007), science (1006), house (1003), main data (1005), help count (1007),
-  // apply list, active info and guild changes (1004)
   AddDelegate_HotFix();
 }
 
@@ -125,6 +125,21 @@ void RedPointItem::FollowFeatures(bool follow) {
                                           T::SevenDay_1 + 3, T::SevenDay_1 + 4, T::SevenDay_1 + 5, T::SevenDay_1 + 6}));
   }
   if (const auto cards = document->MonthCardManager) follow_(cards->push_callback, redraw({T::YUE_KA}));
+  if (const auto chat = document->ChatManager) follow_(chat->OnChatAction, redraw({T::TalkBtn}));
+  if (const auto mail = document->MailManager) follow_(mail->OnMailChange, redraw({T::MailMainBtn}));
+  if (const auto gang = document->GangManager) {
+    follow_(gang->OnGangHelpInfoChange, redraw({T::GangHelp, T::GangMainBtn}));
+    follow_(gang->OnGangHelpCountChange, [this](int32_t) {
+      OnClientChange(RedPointTypeUtils::GangHelp);
+      OnClientChange(RedPointTypeUtils::GangMainBtn);
+    });
+    follow_(gang->OnScienceChange, redraw({T::GANG_KEJI, T::GangMainBtn}));
+    follow_(gang->OnGangHouseChange, redraw({T::GANG_SALRY, T::GangMainBtn}));
+    follow_(gang->OnGangMainDataChange, redraw({T::GANG_CANUP, T::GangMainBtn}));
+    for (Event<>* change : {&gang->OnApplyListChange, &gang->OnGangActiveInfoChange, &gang->OnGangChange}) {
+      follow_(*change, redraw({T::GANG_APPLY, T::GangMainBtn}));
+    }
+  }
   if (const auto wish = document->WishManager) follow_(wish->OnWishPanelChange, redraw({T::WishPool}));
 }
 

@@ -1,6 +1,7 @@
 #include "ui/reddot/RedPointManager.h"
 
 #include "config/events/Activities.h"
+#include "config/guild/Guild.h"
 #include "config/store/TableLoader.h"
 #include "config/store/TableLoaderExtension.h"
 #include "events/activities/ActivityManager.h"
@@ -8,6 +9,8 @@
 #include "events/prayer/PrayManager.h"
 #include "events/quests/QuestsManager.h"
 #include "events/sevenday/WeeklyGoalManager.h"
+#include "guild/GangManager.h"
+#include "guild/OwnPlayer.h"
 #include "heroes/model/HeroTrainManager.h"
 #include "heroes/recruit/WishManager.h"
 #include "items/ItemManager.h"
@@ -15,8 +18,12 @@
 #include "network/SendMessageExtension.h"
 #include "protocol/app/Session.h"
 #include "protocol/events/Lottery.h"
+#include "protocol/guild/Membership.h"
+#include "protocol/player/Player.h"
 #include "protocol/player/Privileges.h"
 #include "shop/recharge/MonthCardManager.h"
+#include "social/chat/ChatManager.h"
+#include "social/mail/MailManager.h"
 #include "ui/helpers/Unlocks.h"
 #include "ui/reddot/RedPointTypeUtils.h"
 
@@ -33,6 +40,7 @@ constexpr int32_t kGangDaily = 4;  // the guild's daily honors
 Ref<GameDocument> Document() { return GameDocument::Instance(); }
 Ref<QuestsManager> Quests() { return Document() ? Document()->QuestsManager : nullptr; }
 Ref<AchievementManager> Honors() { return Document() ? Document()->AchievementManager : nullptr; }
+Ref<GangManager> Gang() { return Document() ? Document()->GangManager : nullptr; }
 
 // The parents that a received type announces, in order.
 List<int32_t> ParentsOf(int32_t type) {
@@ -97,17 +105,20 @@ bool RedPointManager::GetRedPointEnable(int32_t type) {
     case T::ESCORT_NUM: return ActivityUnlocked(ActivityEscortNum) && server(T::ESCORT_NUM);
     case T::GANG_QUESTS: return Quests() && Honors() && Quests()->NewGangCount() + Honors()->Count(kGangDaily) > 0;
     case T::GANG_SALRY:
-      // TODO(guild): when GangManager has gangHouseData, its Salary == 1
-      return server(T::GANG_SALRY);
-    case T::GANG_APPLY:
-      // TODO(guild): only for a member whose GangDutyDefine row of activeInfo.Duty has a non-zero Join
-      return false;
+      // A salary is waiting.
+      return Gang() && Gang()->gangHouseData ? Gang()->gangHouseData->Salary == 1 : server(T::GANG_SALRY);
+    case T::GANG_APPLY: {
+      // Only for a duty that may admit members.
+      if (!Gang() || !Gang()->activeInfo) return false;
+      const auto duty = ToGangDutyDefine(Gang()->activeInfo->Duty);
+      return duty && duty->Join != 0 && server(T::GANG_APPLY);
+    }
     case T::GANG_KEJI:
-      // TODO(guild): scienceDonateCur < scienceDonateMax unless both are 0
+      if (Gang() && (Gang()->scienceDonateCur != 0 || Gang()->scienceDonateMax != 0)) {
+        return Gang()->scienceDonateCur < Gang()->scienceDonateMax;
+      }
       return server(T::GANG_KEJI);
-    case T::GangHelp:
-      // TODO(guild): GangManager.gangHelpCount > 0
-      return false;
+    case T::GangHelp: return Gang() && Gang()->gangHelpCount > 0;
     case T::PRAY: {
       const Ref<PrayManager> prayers = Document() ? Document()->PrayManager : nullptr;
       return prayers && prayers->prayData ? prayers->RedPointEnable() : server(T::PRAY);
@@ -130,15 +141,16 @@ bool RedPointManager::GetRedPointEnable(int32_t type) {
       return Document() && Document()->HeroTrainManager && Document()->HeroTrainManager->IsNewInHero();
     case T::ItemMainBtn: return Document() && Document()->ItemManager && Document()->ItemManager->IsNewInBackPack();
     case T::GangMainBtn:
-      // TODO(guild): off for a player whose guild id is 0 or less
+      if (const auto player = OwnPlayerData(); !player || player->GangId <= 0) return false;
       for (const int32_t child :
            {T::GANG_CANUP, T::GANG_KEJI, T::GANG_QUESTS, T::GANG_BOSS, T::GANG_SALRY, T::GangHelp, T::GANG_APPLY}) {
         if (stored(child)) return true;
       }
       return false;
-    case T::MailMainBtn:
-      // TODO(social): MailManager.CountMails(0) > 0
-      return false;
+    case T::MailMainBtn: {
+      const Ref<MailManager> mail = Document() ? Document()->MailManager : nullptr;
+      return mail && mail->CountMails(0) > 0;
+    }
     case T::QuestMainBtn: return Quests() && Quests()->NewMainCount() > 0;
     case T::QuestMain: return Quests() && Quests()->NewCount(QuestsType::Main) > 0;
     case T::QuestRandom: return Quests() && Quests()->NewCount(QuestsType::Random) > 0;
@@ -153,9 +165,10 @@ bool RedPointManager::GetRedPointEnable(int32_t type) {
     case T::VipMainBtn:
       // TODO(player): PlayerManager.IsVipNew()
       return false;
-    case T::TalkBtn:
-      // TODO(social): ChatManager's worldFlag, organizationFlag or systemFlag
-      return false;
+    case T::TalkBtn: {
+      const Ref<ChatManager> chat = Document() ? Document()->ChatManager : nullptr;
+      return chat && (chat->worldFlag || chat->organizationFlag || chat->systemFlag);
+    }
     case T::WorldTrend: return stored(T::WORLDTREND_ACTIVE) || stored(T::WORLDTREND_REWARD);
     case T::ActivityOutBtn:
       return stored(T::VipMainBtn) || stored(T::WORLDTREND_ACTIVE) || stored(T::WORLDTREND_REWARD);

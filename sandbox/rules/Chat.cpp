@@ -1,0 +1,77 @@
+// Chat: the history of the world and guild channels, and each line sent, which comes back to the sender as it would to
+// everyone on the channel. Links come back with their flag, for the client to expand.
+
+#include "protocol/social/Chat.h"
+#include "sandbox/Rules.h"
+
+namespace sandbox {
+namespace {
+
+constexpr size_t kHistoryKept = 50;
+
+Ptr<ChatMsgNotice> Line(Player& player, std::string text, ChatChanel chanel, bool link) {
+  const PlayerData& data = player.Data();
+  auto speaker = New<ChatPlayer>(ChatPlayer{.Name = data.Name, .Head = "RandomHead", .PlayerId = data.Id});
+  return New<ChatMsgNotice>(ChatMsgNotice{.Chanel = chanel,
+                                          .SpeakTime = Now(),
+                                          .Msg = std::move(text),
+                                          .Link = link,
+                                          .Type = SpeakerType::PlayerSpk,
+                                          .Player = speaker});
+}
+
+void Post(Player& player, const Ptr<ChatMsgNotice>& line) {
+  auto& history = player.State<SC_ChatMsgRecord>().Msg;
+  history.push_back(line);
+  if (history.size() > kHistoryKept) history.erase(history.begin());
+  player.Send(SC_ChatMsgNotice{.Msg = line});
+}
+
+bool Speak(Player& player, const CS_PlayerChat& request) {
+  if (request.Chanel != ChatChanel::WorldChanel && request.Chanel != ChatChanel::GangChanel) return false;
+  if (request.Msg.empty()) return false;
+  // The guild channel is heard only inside a guild.
+  if (request.Chanel == ChatChanel::GangChanel && player.Data().GangId <= 0) return false;
+  Post(player, Line(player, request.Msg, request.Chanel, request.Link));
+  return true;
+}
+
+bool Recruit(Player& player, const CS_PlayerSendGang2World& request) {
+  if (player.Data().GangId <= 0) return false;
+  Post(player, Line(player, request.Msg, ChatChanel::WorldChanel, true));
+  return true;
+}
+
+void Welcome(Player& player) {
+  auto herald = New<ChatMsgNotice>(ChatMsgNotice{.Chanel = ChatChanel::SystemChanel,
+                                                 .SpeakTime = Now(),
+                                                 .Msg = "Hear ye! The realm welcomes a new lord to its borders.",
+                                                 .Type = SpeakerType::SysSpk});
+  player.State<SC_ChatMsgRecord>().Msg.push_back(herald);
+}
+
+void LogIn(Player& player) { player.Send(player.State<SC_ChatMsgRecord>()); }
+
+// "chat <channel> <words...>" makes someone else speak on a channel.
+void Someone(Player& player, const List<std::string>& arguments) {
+  std::string words;
+  for (size_t i = 1; i < arguments.size(); ++i) words += (i > 1 ? " " : "") + arguments[i];
+  auto line = New<ChatMsgNotice>(ChatMsgNotice{.Chanel = static_cast<ChatChanel>(std::stoi(arguments.at(0))),
+                                               .SpeakTime = Now(),
+                                               .Msg = words,
+                                               .Type = SpeakerType::PlayerSpk,
+                                               .Player = New<ChatPlayer>(ChatPlayer{.Name = "Edric", .PlayerId = 7})});
+  Post(player, line);
+}
+
+}  // namespace
+
+SANDBOX_RULES(Chat) {
+  rules.OnCreate(Welcome);
+  rules.OnLogin(LogIn);
+  rules.On(Speak);
+  rules.On(Recruit);
+  rules.OnCommand("chat", Someone);
+}
+
+}  // namespace sandbox

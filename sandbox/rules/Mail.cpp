@@ -1,0 +1,181 @@
+// The mailbox: a welcome mail with a gift for a new role, reading, collecting, saving, deleting, sending and the block
+// list. A mail reaches only players this stand-in knows, which is the player alone.
+
+#include "protocol/social/Mail.h"
+#include "common/text/ParseExcelStringTool.h"
+#include "sandbox/Rules.h"
+
+namespace sandbox {
+namespace {
+
+constexpr const char* kSteward = "The Royal Steward";
+constexpr const char* kWelcomeTitle = "Welcome to your keep";
+constexpr const char* kWelcomeText =
+    "My lord, the granaries are full and the masons await your word. Take this gold and grain to raise the first "
+    "walls.";
+constexpr const char* kGiftTitle = "A gift from the crown";
+constexpr const char* kGiftText = "The court sends these goods for your service to the realm.";
+
+struct Contacts {
+  List<std::string> recent;
+  List<std::string> blocked;
+  SAVED(recent, blocked);
+};
+
+List<Ptr<MailInfo>>& Box(Player& player) { return player.State<SC_MailList>().Mails; }
+
+Ptr<MailInfo> Find(Player& player, int64_t id) {
+  return Box(player).Find([&](const Ptr<MailInfo>& mail) { return mail->Eid == id; });
+}
+
+Ptr<MailInfo> Deliver(Player& player, MailInfo mail) {
+  mail.Eid = player.NewId();
+  mail.Time = Now();
+  const auto stored = New<MailInfo>(mail);
+  Box(player).push_back(stored);
+  return stored;
+}
+
+bool Receivable(const MailInfo& mail) {
+  return mail.Receive == 0 && !mail.Items.empty() && mail.Items.find('-') == std::string::npos;
+}
+
+Goods Attachments(const MailInfo& mail) {
+  Goods goods;
+  if (const auto pairs = game::ParseExcelStringTool::GetIntVec2(mail.Items, ';', '#')) {
+    for (const auto& pair : *pairs) goods.push_back({.item = pair.x, .count = pair.y});
+  }
+  return goods;
+}
+
+Ptr<MailPlayerInfo> PlayerInfo(std::string name) {
+  return New<MailPlayerInfo>(MailPlayerInfo{.PlayerName = std::move(name), .Head = "RandomHead"});
+}
+
+void Welcome(Player& player) {
+  Deliver(player, MailInfo{.From = kSteward,
+                           .Title = kWelcomeTitle,
+                           .Content = kWelcomeText,
+                           .Items = "10#200;13#1000",
+                           .MailType = MailType::System,
+                           .ShowMail = 1});
+}
+
+void Read(Player& player, const CS_MailRead& request) {
+  const auto mail = Find(player, request.MailId);
+  if (!mail) return;
+  mail->State = 1;
+  player.Send(SC_MailChange{.Mails = {mail}});
+}
+
+SC_MailChange Receive(Player& player, const CS_MailReceive& request) {
+  SC_MailChange changed;
+  for (const int64_t id : request.MailIds) {
+    const auto mail = Find(player, id);
+    if (!mail || !Receivable(*mail)) continue;
+    player.Grant(Attachments(*mail));
+    mail->Receive = 1;
+    mail->State = 1;
+    changed.Mails.push_back(mail);
+  }
+  return changed;
+}
+
+SC_MailChange Save(Player& player, const CS_MailSave& request) {
+  SC_MailChange changed;
+  for (const int64_t id : request.MailId) {
+    if (const auto mail = Find(player, id)) {
+      mail->Save = request.Option == 1 ? 1 : 0;
+      changed.Mails.push_back(mail);
+    }
+  }
+  return changed;
+}
+
+SC_MailDelete Delete(Player& player, const CS_MailDelete& request) {
+  SC_MailDelete deleted;
+  for (const int64_t id : request.MailIds) {
+    if (Find(player, id)) deleted.MailIds.push_back(id);
+  }
+  std::erase_if(Box(player), [&](const Ptr<MailInfo>& mail) { return deleted.MailIds.Contains(mail->Eid); });
+  return deleted;
+}
+
+SC_MailSend Send(Player& player, const CS_MailSend& request) {
+  SC_MailSend reply;
+  auto& recent = player.State<Contacts>().recent;
+  for (const std::string& name : request.PlayerNames) {
+    if (name != player.Data().Name) {
+      reply.PlayerNames.push_back(name);
+      continue;
+    }
+    const auto mail = Deliver(player, MailInfo{.From = player.Data().Name,
+                                               .Title = request.Title,
+                                               .Content = request.Content,
+                                               .MailType = MailType::Message,
+                                               .ShowMail = 1});
+    if (!recent.Contains(name)) recent.push_back(name);
+    player.Send(SC_MailAdd{.Mails = {mail}});
+  }
+  return reply;
+}
+
+SC_GetLinkmanList Linkmen(Player& player, const CS_GetLinkmanList&) {
+  SC_GetLinkmanList reply;
+  for (const std::string& name : player.State<Contacts>().recent) reply.Players.push_back(PlayerInfo(name));
+  return reply;
+}
+
+SC_GetPreventList Blocked(Player& player, const CS_GetPreventList&) {
+  SC_GetPreventList reply;
+  for (const std::string& name : player.State<Contacts>().blocked) reply.Players.push_back(PlayerInfo(name));
+  return reply;
+}
+
+SC_MailPrevent Block(Player& player, const CS_MailPrevent& request) {
+  auto& blocked = player.State<Contacts>().blocked;
+  if (!blocked.Contains(request.PlayerName)) blocked.push_back(request.PlayerName);
+  return {.PlayerInfo = PlayerInfo(request.PlayerName)};
+}
+
+SC_MailNoPrevent Unblock(Player& player, const CS_MailNoPrevent& request) {
+  SC_MailNoPrevent reply;
+  auto& blocked = player.State<Contacts>().blocked;
+  for (const std::string& name : request.PlayerNames) {
+    if (std::erase(blocked, name) > 0) reply.PlayerNames.push_back(name);
+  }
+  return reply;
+}
+
+void LogIn(Player& player) { player.Send(player.State<SC_MailList>()); }
+
+// "mail <items> [type]" delivers a system mail (or one of the given type) with those attachments, such as 1001#5.
+void MailCommand(Player& player, const List<std::string>& arguments) {
+  const auto type = arguments.size() > 1 ? static_cast<MailType>(std::stoi(arguments[1])) : MailType::System;
+  const auto mail = Deliver(player, MailInfo{.From = kSteward,
+                                             .Title = kGiftTitle,
+                                             .Content = kGiftText,
+                                             .Items = arguments.empty() ? std::string() : arguments[0],
+                                             .MailType = type,
+                                             .ShowMail = 1});
+  player.Send(SC_MailAdd{.Mails = {mail}});
+}
+
+}  // namespace
+
+SANDBOX_RULES(Mail) {
+  rules.OnCreate(Welcome);
+  rules.OnLogin(LogIn);
+  rules.On(Read);
+  rules.On(Receive);
+  rules.On(Save);
+  rules.On(Delete);
+  rules.On(Send);
+  rules.On(Linkmen);
+  rules.On(Blocked);
+  rules.On(Block);
+  rules.On(Unblock);
+  rules.OnCommand("mail", MailCommand);
+}
+
+}  // namespace sandbox

@@ -1,0 +1,72 @@
+#include "pve/invasion/FamousData.h"
+
+#include <nlohmann/json.hpp>
+
+#include "common/text/Parse.h"
+
+namespace game {
+namespace {
+
+using Json = nlohmann::json;
+
+int32_t IntOf(const Json& object, const char* key) {
+  const auto value = object.find(key);
+  return value != object.end() && value->is_number_integer() ? value->get<int32_t>() : 0;
+}
+
+float FloatOf(const Json& object, const char* key) {
+  const auto value = object.find(key);
+  return value != object.end() && value->is_number() ? value->get<float>() : 0.f;
+}
+
+Ptr<FamousMapData> ReadMap(std::string_view key, const Json& entry) {
+  if (!entry.is_object()) {
+    Log::Error("famousData: map {0} is not an object", key);
+    return nullptr;
+  }
+  const auto map = New<FamousMapData>();
+  map->id = IntOf(entry, "id");
+  if (const auto name = entry.find("mapName"); name != entry.end() && name->is_string()) {
+    map->mapName = name->get<std::string>();
+  }
+  const auto points = entry.find("points");
+  if (points == entry.end() || !points->is_array()) return map;
+  for (const Json& point : *points) {
+    if (!point.is_object()) {
+      Log::Error("famousData: a point of map {0} is not an object", key);
+      continue;
+    }
+    map->points.push_back(New<FamousPointData>(FamousPointData{.id = IntOf(point, "id"),
+                                                               .camp = static_cast<Camp>(IntOf(point, "camp")),
+                                                               .x = FloatOf(point, "x"),
+                                                               .y = FloatOf(point, "y")}));
+  }
+  return map;
+}
+
+}  // namespace
+
+Ptr<FamousData> FamousData::Parse(std::string_view text) {
+  const auto data = New<FamousData>();
+  const Json document = Json::parse(text, nullptr, false);
+  if (document.is_discarded() || !document.is_object()) {
+    Log::Error("famousData is not a JSON object; the enemy maps are empty");
+    return data;
+  }
+  const auto maps = document.find("maps");
+  if (maps == document.end() || !maps->is_object()) {
+    Log::Error("famousData has no \"maps\" object; the enemy maps are empty");
+    return data;
+  }
+  for (const auto& [key, entry] : maps->items()) {
+    const std::optional<int> id = TryParseInt(key);
+    if (!id) {
+      Log::Error("famousData: map key \"{0}\" is not a number", key);
+      continue;
+    }
+    if (const Ptr<FamousMapData> map = ReadMap(key, entry)) data->maps.Set(*id, map);
+  }
+  return data;
+}
+
+}  // namespace game
