@@ -11,6 +11,8 @@
 #include "network/SendMessageExtension.h"
 #include "player/PlayerManager.h"
 #include "protocol/MessageDispatcher.h"
+#include "protocol/app/Session.h"
+#include "protocol/events/Season.h"
 #include "protocol/items/Crafting.h"
 #include "protocol/items/Items.h"
 #include "protocol/items/Purchases.h"
@@ -18,6 +20,7 @@
 #include "ui/framework/UIManager.h"
 #include "ui/helpers/Dialogs.h"
 #include "ui/helpers/Icons.h"
+#include "ui/localisation/LanguageManager.h"
 
 namespace game {
 
@@ -307,6 +310,52 @@ void ItemManager::BuyAddUseResItem(int itemID, int num) {
 
 void ItemManager::BuyResByGold(ItemResType t, int num) {
   ServerConnector::SendToGameSvr(CS_BuyRes{.ResId = static_cast<int32_t>(t), .ResNum = num});
+}
+
+namespace {
+
+constexpr TextId kSeasonUnavailable{10679};
+
+template <class Reply>
+Task<Ptr<Reply>> Ask(MessageView request) {
+  const auto reply = co_await ServerConnector::SendToGameSvr(request).WithAwaiter<Reply>(true);
+  co_return reply.IsSuccess() ? reply.Result : nullptr;
+}
+
+}  // namespace
+
+Task<Ptr<SC_SeasonTargetPanel>> ItemManager::GetMilityPanelMes() {
+  auto panel = co_await Ask<SC_SeasonTargetPanel>(CS_SeasonTargetPanel{});
+  if (!panel) UIUtils::SimpleTips(ToLanguage(kSeasonUnavailable));
+  co_return panel;
+}
+
+Task<Ptr<SC_SeasonTaskActivityInfo>> ItemManager::GetMilityWeekMes() {
+  auto week = co_await Ask<SC_SeasonTaskActivityInfo>(CS_SeasonTargetInfo{});
+  if (!week) UIUtils::SimpleTips(ToLanguage(kSeasonUnavailable));
+  co_return week;
+}
+
+Task<Ptr<SC_OperState>> ItemManager::GetMilityTaskReward(int64_t id, int32_t week, int32_t taskId) {
+  return Ask<SC_OperState>(CS_SeasonTargetReward{.Id = id, .Week = week, .TaskId = taskId});
+}
+
+Task<Ptr<SC_OperState>> ItemManager::GetLevelReward(int32_t level) {
+  return Ask<SC_OperState>(CS_GetSeasonTarget{.Level = level});
+}
+
+Task<Ptr<SC_OperState>> ItemManager::BuySeasonTarget() { return Ask<SC_OperState>(CS_BuySeasonTarget{}); }
+
+Task<Ptr<SC_OperState>> ItemManager::GetWeekReward(int32_t week) {
+  return Ask<SC_OperState>(CS_GetSeasonTargetWeek{.Week = week});
+}
+
+Task<Ptr<SC_OperState>> ItemManager::SeasonTargetSign(int32_t /*week*/) {
+  return Ask<SC_OperState>(CS_SeasonTargetSign{});
+}
+
+Task<Ptr<SC_SeasontargetRedPoint>> ItemManager::GetSeasonTargetRedPoint() {
+  return Ask<SC_SeasontargetRedPoint>(CS_SeasontargetRedPoint{});
 }
 
 }  // namespace game

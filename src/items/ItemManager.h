@@ -86,6 +86,18 @@ class ItemManager final : public BaseManager {
   void BuyAddUseResItem(int itemID, int num);
   void BuyResByGold(ItemResType t, int num);
 
+  // The season target's requests: the reply, or none on a time-out, a failed send or a later request that awaits the
+  // same reply. An operation state is handed over whatever it says.
+  static Task<Ptr<SC_SeasonTargetPanel>> GetMilityPanelMes();
+  static Task<Ptr<SC_SeasonTaskActivityInfo>> GetMilityWeekMes();
+  static Task<Ptr<SC_OperState>> GetMilityTaskReward(int64_t id, int32_t week, int32_t taskId);
+  static Task<Ptr<SC_OperState>> GetLevelReward(int32_t level);
+  static Task<Ptr<SC_OperState>> BuySeasonTarget();
+  static Task<Ptr<SC_OperState>> GetWeekReward(int32_t week);
+  /// The week is not sent.
+  static Task<Ptr<SC_OperState>> SeasonTargetSign(int32_t week);
+  static Task<Ptr<SC_SeasontargetRedPoint>> GetSeasonTargetRedPoint();
+
  protected:
   void AddListener(MessageDispatcher& d) override;
 

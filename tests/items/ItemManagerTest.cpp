@@ -3,6 +3,8 @@
 #include "heroes/model/HeroTrainManager.h"
 #include "items/ItemManager.h"
 #include "player/PlayerManager.h"
+#include "protocol/app/Session.h"
+#include "protocol/events/Season.h"
 #include "protocol/items/Items.h"
 #include "protocol/player/Player.h"
 
@@ -179,6 +181,32 @@ TEST_F(ItemManagerTest, EquipmentLimitsAndSlotsComeFromItsLevelsAndQuality) {
   EXPECT_FALSE(sword.CanMagic());
   EXPECT_TRUE(sword.PropsFumo().empty());
   EXPECT_TRUE(sword.PropsQh().empty());
+}
+
+TEST_F(ItemManagerTest, SeasonTargetRequestsHandOverTheReplyOrNone) {
+  server->Answer<CS_SeasonTargetInfo>(SC_SeasonTaskActivityInfo{.Version = 3});
+  const auto week = Await(ItemManager::GetMilityWeekMes());
+  ASSERT_TRUE(week);
+  EXPECT_EQ(week->Version, 3);
+  EXPECT_EQ(server->Received<CS_SeasonTargetInfo>().back()->Week, 0);
+
+  server->Answer<CS_SeasonTargetSign>(SC_OperState{.State = 0});
+  const auto signed_ = Await(ItemManager::SeasonTargetSign(4));
+  ASSERT_TRUE(signed_);
+  EXPECT_EQ(signed_->State, 0);  // handed over whatever it says
+
+  // A later request that awaits the same reply takes the earlier one's place.
+  server->Answer<CS_GetSeasonTarget>(SC_OperState{.State = 1});
+  const auto first = ItemManager::GetLevelReward(1);
+  const auto second = ItemManager::GetLevelReward(2);
+  EXPECT_FALSE(Await(first));
+  EXPECT_TRUE(Await(second));
+
+  AllowError("");  // the time-out is logged
+  server->Withhold<CS_SeasonTargetPanel>();
+  const auto panel = ItemManager::GetMilityPanelMes();
+  Advance(30s);
+  EXPECT_FALSE(Await(panel));
 }
 
 }  // namespace
