@@ -2,13 +2,16 @@
 // changed stacks and resources go out before the reply.
 
 #include "config/items/Items.h"
+#include "protocol/heroes/Heroes.h"
+#include "protocol/items/Crafting.h"
 #include "protocol/items/Items.h"
 #include "sandbox/Rules.h"
+#include "sandbox/rules/Heroes.h"
 
 namespace sandbox {
 namespace {
 
-constexpr int kPack = 11, kCostly = 19;
+constexpr int kHeroFragment = 4, kPack = 11, kCostly = 19;
 
 bool UseItem(Player& player, const CS_UseItem& request) {
   const auto stack = player.FindStack(request.Id);
@@ -32,8 +35,33 @@ bool UseItem(Player& player, const CS_UseItem& request) {
   return false;
 }
 
+// Hero fragments give up the fragments; the souls they yield are not kept here.
+bool TakeApart(Player& player, const CS_ItemCut& request) {
+  const auto stack = player.FindStack(request.ItemId);
+  if (!stack || request.Num < 1 || RowById<ItemDefine>(stack->ModelId).Kind != kHeroFragment) return false;
+  return player.TakeFromStack(request.ItemId, request.Num);
+}
+
+// "hero:count" fragments call a hero that the role does not have yet.
+bool Compose(Player& player, const CS_ItemFragMake& request) {
+  const auto row = FindRow(&ItemDefine::Id, request.Index);
+  if (!row || row->Kind != kHeroFragment) return false;
+  const Goods recipe(row->Data);
+  const int hero = recipe.at(0).item;
+  const int64_t need = recipe.at(0).count * std::max(request.Num, 1);
+  const bool owned =
+      player.State<SC_HerosInfo>().Props.Find([&](const auto& h) { return h->HeroId == hero; }) != nullptr;
+  if (owned || !player.Charge(request.Index, need)) return false;
+  AddHero(player, hero);
+  return true;
+}
+
 }  // namespace
 
-SANDBOX_RULES(Items) { rules.On(UseItem); }
+SANDBOX_RULES(Items) {
+  rules.On(UseItem);
+  rules.On(TakeApart);
+  rules.On(Compose);
+}
 
 }  // namespace sandbox

@@ -1,7 +1,9 @@
 #include "engine/scene/SceneGraph.h"
+#include "heroes/model/HeroTrainManager.h"
 #include "items/ItemManager.h"
 #include "items/window/BackPackWindow.h"
 #include "items/window/ItemUseDialogWindow.h"
+#include "protocol/items/Crafting.h"
 #include "protocol/items/Items.h"
 #include "support/journey/SandboxClientTest.h"
 #include "ui/framework/UIManager.h"
@@ -11,6 +13,7 @@ namespace game {
 namespace {
 
 // Configuration ids and bag tabs of the sample pack.
+constexpr int kShards = 4010003, kShardsHero = 10003;
 constexpr int kBread = 100, kGoldPouch = 102, kSpeedUp = 110, kChest = 120, kBlade = 3001002;
 constexpr int kSupplies = 1, kSpeedUps = 2, kOthers = 5;
 
@@ -189,6 +192,33 @@ TEST_F(BackPackJourney, AnItemThatCostsOthersListsThemAndSendsNothingWhenOneIsSh
   EXPECT_EQ(server->Received<CS_UseItem>().size(), 1u);
   EXPECT_EQ(server->CurrentPlayer().Count(13), food + 20000);
   EXPECT_FALSE(Owned(kChest));
+}
+
+TEST_F(BackPackJourney, FragmentsComposeTheirHeroOrAreTakenApart) {
+  server->RunCommand("grant 4010003:21");
+  Frame(2);
+  const auto bag = OpenBag();
+  ASSERT_TRUE(bag);
+  EXPECT_TRUE(bag->ViewFragComposeButton->ActiveSelf());
+  EXPECT_FALSE(bag->viewUseButton->ActiveSelf());
+  Picture("BackPackWindowFragments");
+  Tap("BackPackWindow/mainRoot/body/Row/right/panel/actions/compose");
+  Frame(3);
+  EXPECT_TRUE(Shows("Compose the hero from 20 Shards of Lysander?"));
+  Tap("MsgWindow/ConfirmBtn");
+  Frame(3);
+  EXPECT_EQ(server->Received<CS_ItemFragMake>().back()->Index, kShards);
+  EXPECT_TRUE(GameDocument::Instance()->HeroTrainManager->GetHeroById(kShardsHero));
+  EXPECT_EQ(Owned(kShards)->ItemNumer(), 1);
+  EXPECT_FALSE(bag->ViewFragComposeButton->ActiveSelf());  // too few now, and the hero is owned
+
+  Tap("BackPackWindow/mainRoot/body/Row/right/panel/actions/takeApart");
+  Frame(3);
+  EXPECT_TRUE(Shows("Take 1 Shards of Lysander apart for hero souls?"));
+  Tap("MsgWindow/ConfirmBtn");
+  Frame(3);
+  EXPECT_EQ(server->Received<CS_ItemCut>().back()->Num, 1);
+  EXPECT_FALSE(Owned(kShards));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "assets/AudioManagerExtension.h"
 #include "common/text/Parse.h"
 #include "common/text/Strings.h"
+#include "config/heroes/Heroes.h"
 #include "config/items/Equipment.h"
 #include "config/items/Items.h"
 #include "config/store/TableLoaderExtension.h"
@@ -26,13 +27,15 @@
 
 namespace game {
 
-COMPONENT(BackPackCellListViewItem, BaseListViewItem, FIELDS(ItemShowView, RedPoint, BackPackWindow), ACTIONS(OnClick));
+COMPONENT(BackPackCellListViewItem, BaseListViewItem, FIELDS(ItemShowView, RedPoint), OPTIONAL(BackPackWindow),
+          ACTIONS(OnClick));
 COMPONENT(BackPackWindow, WindowBase,
           FIELDS(BackPackListView, ViewKindImgs, KindRedPointImg, RightItemShowView, RightAnimationTransform,
                  rightNormnalItems, rightTreasureItems, rightEquipItems, viewUseButton, ViewFragTakeApartButton,
                  viewOneKeyTakePartBtn, ViewFragComposeButton, ViewSkillButton, viewGemComposeBtn, EmptyNotice,
                  EmptyHideList, ArrowObj, itemShow, itemUseDialog),
-          ACTIONS(OnItemKindButtonClicked, OnBackButtonClicked, OnItemUseClicked));
+          ACTIONS(OnItemKindButtonClicked, OnBackButtonClicked, OnItemUseClicked, OnItemTakeApartButtonClicked,
+                  OnItemConposeHeroItemClick));
 
 namespace {
 
@@ -40,7 +43,8 @@ namespace {
 constexpr int64_t kFirstBagItemId = 100;
 constexpr float kListSlideDistance = 20, kListSlideSeconds = 0.3f;
 constexpr TextId kNoItemChosen{10669}, kAskUseOne{10671}, kCostHead{10672}, kCostLine{10673}, kCostCovered{10675},
-    kCostShort{10676};
+    kCostShort{10676}, kAskTakeApartOne{10680}, kTakenApart{10489}, kTakeApartFailed{10390}, kTooFewFragments{10681},
+    kAskCompose{10683}, kHeroComposed{10468};
 constexpr float kPanelSlideDistance = 15, kPanelSlideSeconds = 0.3f, kPanelGrowSeconds = 0.2f;
 
 ItemManager& Items() { return *GameDocument::Instance()->ItemManager; }
@@ -281,12 +285,16 @@ Ref<engine::Sprite> BackPackWindow::getIconSpritByID(int64_t configId) const {
 
 // ---- Actions
 
-void BackPackWindow::OnItemUseClicked() {
+Ptr<ItemBase> BackPackWindow::ChosenItem() const {
   if (_chosenItemId == 0 || _chosenItemId == -1) {
     UIUtils::SimpleTips(ToLanguage(kNoItemChosen));
-    return;
+    return nullptr;
   }
-  const Ptr<ItemBase> item = Items().GetItemBaseByID(_chosenItemId);
+  return Items().GetItemBaseByID(_chosenItemId);
+}
+
+void BackPackWindow::OnItemUseClicked() {
+  const Ptr<ItemBase> item = ChosenItem();
   if (!item) return;
   const ItemDefine& row = *item->GetItemDefine();
   if (row.IsBatch > 1 && item->ItemNumer() > 1) {
@@ -344,6 +352,51 @@ Task<> BackPackWindow::BackPackUseItem(Ptr<ItemBase> item, int32_t n, Ref<MsgWin
 
 Task<> BackPackWindow::UseItemSendMes(Ptr<ItemBase> item, int32_t n) {
   if (co_await Items().UseItemByID(item->id, n)) AudioManagerExtension::PlaySound(AC_Audio::Items::beibao_shiyong);
+}
+
+void BackPackWindow::OnItemTakeApartButtonClicked() {
+  const Ptr<ItemBase> item = ChosenItem();
+  if (!item) return;
+  if (item->ItemNumer() > 1) {
+    AudioManagerExtension::PlaySound(AC_Audio::Items::tips_tanchu);
+    UIManager::Instance().OpenWindow<ItemUseDialogWindow>(
+        [&](Ref<ItemUseDialogWindow> dialog) {
+          dialog->Show(item, {this, [this, item](int amount) { TakeApartFrag(item, amount); }}, {}, item->ItemNumer(),
+                       true);
+        },
+        kPopUp);
+    return;
+  }
+  UIUtils::MsgWindowAsk(FormatText(kAskTakeApartOne, ToLanguage(item->GetItemDefine()->NameId)),
+                        {this, [this, item] { TakeApartFrag(item, 1); }}, {});
+}
+
+Task<> BackPackWindow::TakeApartFrag(Ptr<ItemBase> item, int32_t n) {
+  const bool done = co_await Items().TakeAppartItem(item, n);
+  UIUtils::SimpleTips(ToLanguage(done ? kTakenApart : kTakeApartFailed));
+}
+
+void BackPackWindow::OnItemConposeHeroItemClick() {
+  const Ptr<ItemBase> item = ChosenItem();
+  if (!item || item->ItemNumer() < 1) return;
+  const ItemDefine& row = *item->GetItemDefine();
+  const int need = GetHeroFragNumNeed(row);
+  if (item->ItemNumer() < need) {
+    UIUtils::SimpleTips(ToLanguage(kTooFewFragments));
+    return;
+  }
+  UIUtils::MsgWindowAsk(FormatText(kAskCompose, need, ToLanguage(row.NameId)),
+                        {this, [this, item] { ComposeHero(item); }}, {});
+}
+
+Task<> BackPackWindow::ComposeHero(Ptr<ItemBase> item) {
+  const int heroId = ParseInt(Split(item->GetItemDefine()->Data, ':').at(0));
+  if (!co_await Items().ComposeHero(item, 1)) co_return;
+  if (const auto hero = TableLoaderExtension::ToHeroDefine(heroId)) {
+    UIUtils::SimpleTips(FormatText(kHeroComposed, ToLanguage(hero->NameId)));
+  }
+  // TODO(heroes): UIUtils.OpenHeroGainWindow(heroId) with OnReload as its finish callback, once the hero gain
+  // presentation exists
 }
 
 }  // namespace game

@@ -100,6 +100,10 @@ class BackPackWindow : public WindowBase {
   /// A box that asked is closed first, and the next box waits until it has gone.
   Task<> BackPackUseItem(Ptr<ItemBase> item, int32_t n, Ref<MsgWindow> box);
   Task<> UseItemSendMes(Ptr<ItemBase> item, int32_t n);
+  void OnItemTakeApartButtonClicked();
+  Task<> TakeApartFrag(Ptr<ItemBase> item, int32_t n);
+  void OnItemConposeHeroItemClick();
+  Task<> ComposeHero(Ptr<ItemBase> item);
 
  protected:
   void OnAwake() override;
@@ -112,6 +116,8 @@ class BackPackWindow : public WindowBase {
   void SlideListIn();
   void PopRightPanelIn();
   void OnListSlidIn();
+  /// The chosen item, or none after the tip that nothing is chosen.
+  Ptr<ItemBase> ChosenItem() const;
   void OnRightPanelPoppedIn();
 
   int32_t _itemViewType = 0;
