@@ -204,7 +204,7 @@ TEST_F(BackPackJourney, FragmentsComposeTheirHeroOrAreTakenApart) {
   Picture("BackPackWindowFragments");
   Tap("BackPackWindow/mainRoot/body/Row/right/panel/actions/compose");
   Frame(3);
-  EXPECT_TRUE(Shows("Compose the hero from 20 Shards of Lysander?"));
+  EXPECT_TRUE(Shows("Compose the hero from 20 Shards of Gareth?"));
   Tap("MsgWindow/ConfirmBtn");
   Frame(3);
   EXPECT_EQ(server->Received<CS_ItemFragMake>().back()->Index, kShards);
@@ -214,7 +214,7 @@ TEST_F(BackPackJourney, FragmentsComposeTheirHeroOrAreTakenApart) {
 
   Tap("BackPackWindow/mainRoot/body/Row/right/panel/actions/takeApart");
   Frame(3);
-  EXPECT_TRUE(Shows("Take 1 Shards of Lysander apart for hero souls?"));
+  EXPECT_TRUE(Shows("Take 1 Shards of Gareth apart for hero souls?"));
   Tap("MsgWindow/ConfirmBtn");
   Frame(3);
   EXPECT_EQ(server->Received<CS_ItemCut>().back()->Num, 1);
