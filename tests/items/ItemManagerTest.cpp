@@ -2,6 +2,7 @@
 #include "heroes/RosterTest.h"
 #include "heroes/model/HeroTrainManager.h"
 #include "items/ItemManager.h"
+#include "items/drops/DropManager.h"
 #include "player/PlayerManager.h"
 #include "protocol/app/Session.h"
 #include "protocol/events/Season.h"
@@ -207,6 +208,21 @@ TEST_F(ItemManagerTest, SeasonTargetRequestsHandOverTheReplyOrNone) {
   const auto panel = ItemManager::GetMilityPanelMes();
   Advance(30s);
   EXPECT_FALSE(Await(panel));
+}
+
+TEST_F(ItemManagerTest, ADropTeamGivesItsFixedItemsThenWhatItMayGive) {
+  const auto& drops = *Document().DropManager;
+  // Grade 2 of the random group (rations and grain, not the grade 4 gold), then the named blade.
+  const List<std::tuple<int32_t, int32_t, bool>> expected{
+      {kBread, 2, true}, {kRation, 1, false}, {103, 1, false}, {kGreatSword, 1, false}};
+  EXPECT_EQ(drops.GetAllItemsAndTag(28001), expected);
+  EXPECT_EQ(&drops.GetFixedtems(28001), &drops.GetFixedtems(28001));
+  EXPECT_EQ(drops.GetAllItems(28001).size(), 4u);
+
+  EXPECT_FALSE(drops.GetGroupDataById(999));
+  EXPECT_TRUE(drops.GetShowItems(999).empty());
+  EXPECT_TRUE(drops.GetAllItemsAndTag(999).empty());
+  EXPECT_EQ(DropManager::GetQuality("4,4,x"), (List<int32_t>{4, 0}));
 }
 
 }  // namespace
