@@ -5,6 +5,7 @@
 #include "protocol/heroes/Heroes.h"
 #include "protocol/items/Crafting.h"
 #include "protocol/items/Items.h"
+#include "protocol/items/Purchases.h"
 #include "sandbox/Rules.h"
 #include "sandbox/rules/Heroes.h"
 
@@ -56,9 +57,20 @@ bool Compose(Player& player, const CS_ItemFragMake& request) {
   return true;
 }
 
+// Buys items at their gold price.
+SC_FastBuyItemById FastBuy(Player& player, const CS_FastBuyItemById& request) {
+  const auto row = FindRow(&ItemDefine::Id, request.ItemId);
+  if (!row || request.ItemNum < 1) return {.Result = 0};
+  const auto price = static_cast<int64_t>(std::ceil(row->Gold * static_cast<float>(request.ItemNum)));
+  if (!player.Charge(kGold, price)) return {.Result = 0};
+  player.Grant(request.ItemId, request.ItemNum);
+  return {.Result = 1};
+}
+
 }  // namespace
 
 SANDBOX_RULES(Items) {
+  rules.On(FastBuy);
   rules.On(UseItem);
   rules.On(TakeApart);
   rules.On(Compose);

@@ -2,11 +2,14 @@
 #include "heroes/model/HeroTrainManager.h"
 #include "items/ItemManager.h"
 #include "items/window/BackPackWindow.h"
+#include "items/window/ItemDetailWindow.h"
 #include "items/window/ItemUseDialogWindow.h"
 #include "protocol/items/Crafting.h"
 #include "protocol/items/Items.h"
+#include "protocol/items/Purchases.h"
 #include "support/journey/SandboxClientTest.h"
 #include "ui/framework/UIManager.h"
+#include "ui/helpers/Navigation.h"
 #include "ui/items/ItemShowView.h"
 
 namespace game {
@@ -219,6 +222,40 @@ TEST_F(BackPackJourney, FragmentsComposeTheirHeroOrAreTakenApart) {
   Frame(3);
   EXPECT_EQ(server->Received<CS_ItemCut>().back()->Num, 1);
   EXPECT_FALSE(Owned(kShards));
+}
+
+TEST_F(BackPackJourney, TheDetailWindowListsWhereToGetAnItemAndSellsItForGold) {
+  UIUtils::OpenItemDetailWindow(kGoldPouch, true);
+  Frame(2);
+  const auto detail = UIManager::Instance().FindWindow<ItemDetailWindow>();
+  ASSERT_TRUE(detail);
+  EXPECT_TRUE(Shows("Found in the bag"));
+  EXPECT_TRUE(Shows("Won in battle"));
+  EXPECT_TRUE(Shows("Buy 10"));
+  EXPECT_TRUE(Shows("1000"));  // 100 gold each
+  EXPECT_FALSE(detail->Empty->ActiveSelf());
+  Picture("ItemDetailWindow");
+
+  // The first row jumps to the bag, closing the details first.
+  Tap("ItemDetailWindow/rows/row(Clone)/path/go");
+  Frame(3);
+  EXPECT_FALSE(UIManager::Instance().FindWindow<ItemDetailWindow>());
+  EXPECT_TRUE(UIManager::Instance().FindWindow<BackPackWindow>());
+
+  // Buying closes the details once the server agrees.
+  UIUtils::OpenItemDetailWindow(kGoldPouch, true);
+  Frame(2);
+  const auto rows = FindAll("ItemDetailWindow/rows/row(Clone)");
+  ASSERT_EQ(rows.size(), 4u);
+  Tap(rows[3]->Child(1)->Child(1));
+  Frame(3);
+  EXPECT_EQ(server->Received<CS_FastBuyItemById>().back()->ItemNum, 10);
+  EXPECT_FALSE(UIManager::Instance().FindWindow<ItemDetailWindow>());
+  EXPECT_EQ(Owned(kGoldPouch)->ItemNumer(), 10);
+
+  UIUtils::OpenItemDetailWindow(kBread, false);
+  Frame(2);
+  EXPECT_TRUE(UIManager::Instance().FindWindow<ItemDetailWindow>()->Empty->ActiveSelf());
 }
 
 }  // namespace
