@@ -7,6 +7,7 @@
 #include "config/army/Armies.h"
 #include "config/items/Items.h"
 #include "protocol/army/Armies.h"
+#include "protocol/city/Buildings.h"
 #include "protocol/city/Hospital.h"
 #include "sandbox/Rules.h"
 #include "sandbox/rules/Troops.h"
@@ -25,6 +26,23 @@ struct Ward {
 };
 
 Ward& WardOf(Player& player) { return player.State<Ward>(); }
+
+constexpr int kHospitalType = 1004;
+
+// The hospital building shows that it heals; a city without one shows nothing.
+void MarkHealing(Player& player, bool healing) {
+  const auto building = player.State<SC_TerritoryInfo>().BuildingData.Find(
+      [](const Ptr<BuildingData>& b) { return b->BuildingType == kHospitalType; });
+  if (!building) return;
+  const int at = building->State.IndexOf(BuildingState::BdstTreat);
+  if (healing == (at >= 0)) return;
+  if (healing) {
+    building->State.push_back(BuildingState::BdstTreat);
+  } else {
+    building->State.RemoveAt(at);
+  }
+  player.Send(SC_RefreshOneBuild{.Build = building});
+}
 SC_SoldInfo& Troops(Player& player) { return player.State<SC_SoldInfo>(); }
 
 int SecondsLeft(Player& player) {
@@ -55,6 +73,7 @@ void Discharge(Player& player) {
   }
   ward = {};
   player.CancelTimer(kHealingJob, 0);
+  MarkHealing(player, false);
   player.Send(Troops(player));
   player.Send(SC_TreatReult{.Result = 1});
   player.Send(Info(player));
@@ -84,6 +103,7 @@ SC_Treatment Treat(Player& player, const CS_Treatment& request) {
   }
   ward.endsAt = Now() + seconds * kSecond;
   player.StartTimer(kHealingJob, 0, ward.endsAt);
+  MarkHealing(player, true);
   return {.Result = 1, .NeedTime = static_cast<int32_t>(seconds)};
 }
 

@@ -29,7 +29,9 @@
 #include "login/LoginTips.h"
 #include "network/GameDocument.h"
 #include "network/ServerConnector.h"
-#include "platform/webapi/PlatformInterface.h"
+#include "platform/PlatformSettings.h"
+#include "platform/analytics/AdjustManager.h"
+#include "platform/channels/SDKManager.h"
 #include "protocol/MessageHub.h"
 #include "ui/framework/SimpleDialog.h"
 #include "ui/framework/UICanvasRoot.h"
@@ -59,7 +61,7 @@ Ref<GameController> instance;
 Ref<GameController> GameController::Instance() { return instance; }
 
 void GameController::OnCreate() {
-  // TODO(platform): SDKManager::PreCall()
+  SDKManager::PreCall();
   node->MakePersistent();
   instance = this;
   OnReset([] { instance = {}; });
@@ -76,13 +78,8 @@ Task<> GameController::Start() {
 
 Task<> GameController::GameInit() {
   // TODO(devtools): DebugConsoleSetup::Init()
-  // The waiting view shows while a platform request runs, except for customer service, which has its own.
-  PlatformInterface::SetOnApiRequesting({kNoOwner, [](const IPlatformAPI& api, bool requesting) {
-                                           if (api.PlatformServer() == PlatformServerType::ServiceCenter) return;
-                                           if (const Ref<UICanvasRoot> canvas = UICanvasRoot::Instance()) {
-                                             canvas->WaitingView->Set(WaitingView::WaitType::PlatformApi, requesting);
-                                           }
-                                         }});
+  // The waiting view shows while a platform request runs, except for customer service; texts in the player's language.
+  PlatformSettings::InstallRequestHooks();
   SDKInit();
   Time::SetTargetFrameRate(kFrameRate);
   // The desktop never sleeps while the game's window is in front.
@@ -150,8 +147,11 @@ List<StartupTask> GameController::StartupTasks() {
 
 void GameController::SDKInit() {
   Log::Info("SDKInit");
-  // TODO(platform): the store channels' ids, the attribution service with its token, the regional purchase event, the
-  // forum service and the games service
+  // The store channels' ids, the attribution token and the forum's ids are settings, handed over when the settings
+  // asset loads (AppSettings::Init); what needs no setting is set up here.
+  AdjustManager::SetKoreanPlatform(AdjustManager::PlatformType::GoogleAndIOS);
+  AdjustManager::InitPurchaseEvent("Purchase", "KRW");
+  UIUtils::InitGooglePlayService();
 }
 
 bool GameController::HotFixTest() { return false; }

@@ -22,6 +22,7 @@
 #include "engine/tasks/Waits.h"
 #include "guide/progress/GuideManager.h"
 #include "login/LoginTips.h"
+#include "login/windows/AccountFormWindow.h"
 #include "login/windows/CreateRoleWindow.h"
 #include "login/windows/KoreanLoginWindow.h"
 #include "login/windows/LoginWindow.h"
@@ -31,6 +32,10 @@
 #include "network/ProtobufLocalDoc.h"
 #include "network/SendMessageExtension.h"
 #include "network/ServerConnector.h"
+#include "platform/channels/SDKManager.h"
+#include "platform/minors/AntiAddictController.h"
+#include "platform/ui/AntiAddictWindow.h"
+#include "platform/webapi/AccountAPIs.h"
 #include "platform/webapi/PlatformAPISetting.h"
 #include "player/GameSettingManager.h"
 #include "player/PlayerManager.h"
@@ -82,9 +87,19 @@ LoginManager::PlatformData FromJson(const std::string& text) {
 }  // namespace
 
 LoginManager::LoginManager() {
-  // TODO(platform): become the login handler of ZorvChannel, FirebaseChannel and KoreanChannel, install the minors'
-  // AntiAddictHandler, and set each channel's OnDoGuestAccountBind to open BindAcountWindow (with ShowBind),
-  // FirebaseBindWindow or KoreaBindWindow with kFullScreen
+  ZorvChannel::SetZorvLoginHandler(this, this);
+  FirebaseChannel::SetFirebaseLoginHandler(this, this);
+  KoreanChannel::SetKoreanLoginHandler(this, this);
+  AntiAddictController::SetAntiAddictHandler(New<AntiAddictHandler>());
+  ZorvChannel::SetOnDoGuestAccountBind({kNoOwner, [] {
+                                          UIManager::Instance().OpenWindow<BindAcountWindow>(
+                                              [](const Ref<BindAcountWindow>& window) { window->ShowBind(); },
+                                              kFullScreen);
+                                        }});
+  FirebaseChannel::SetOnDoGuestAccountBind(
+      {kNoOwner, [] { UIManager::Instance().OpenWindow<FirebaseBindWindow>(kFullScreen); }});
+  KoreanChannel::SetOnDoGuestAccountBind(
+      {kNoOwner, [] { UIManager::Instance().OpenWindow<KoreaBindWindow>(kFullScreen); }});
   InitData();
 }
 
@@ -93,22 +108,14 @@ void LoginManager::InitData() {
   platformData = {};
 }
 
-SignedInAccount& LoginManager::Account() {
-  static Resettable<SignedInAccount> account;
-  return *account;
-}
-
 // ---- Sign-in and the server list
 
 Task<> LoginManager::StartLogin() {
-  // TODO(platform): `co_await SDKManager::Login()`, whose channel calls StartKoreanLogin and signs in; on failure the
-  // tip 15888. Until the platform manager is in, the regional choice is asked for and the server window follows.
-  co_await StartKoreanLogin();
-  if (!HasKoreanLoginInput) {
+  if (co_await SDKManager::Login()) {
+    ShowServerWindowsOnly();
+  } else {
     LoginTips::Show(LanguageManager::ToLanguage(kSignInFailed));
-    co_return;
   }
-  ShowServerWindowsOnly();
 }
 
 void LoginManager::ShowServerWindowsOnly() {
@@ -123,6 +130,8 @@ int localGameServerPort = 0;
 void LoginManager::SetLocalGameServer(int port) { localGameServerPort = port; }
 
 Task<bool> LoginManager::GetServerList() {
+  const Ptr<AccountInfo> account = SDKManager::AccountInfo();
+  if (!account) co_return false;
   if (localGameServerPort != 0) {
     AnalysisServerList(List<ServerInfo>{{.serverIndex = "1",
                                          .zoneName = "S1",
@@ -133,18 +142,18 @@ Task<bool> LoginManager::GetServerList() {
     co_return true;
   }
   const Ptr<ServerListOutput> reply = co_await PlatformInterface::Serverlist(
-      AppSettings::Value()->GameId, AppSettings::Value()->CurrentPlatform.ZoneName, Account().UserId, Account().Token,
+      AppSettings::Value()->GameId, AppSettings::Value()->CurrentPlatform.ZoneName, account->UserId, account->Token,
       Device::Info().name, BuildConfig::LoadCurrentBuildConfig()->PlatformSource);
   if (!PlatformInterface::IsSuccess(*reply)) {
     LoginTips::Show(reply->RetDesc());
     co_return false;
   }
-  if (!reply->userId.empty() && !reply->userToken.empty()) Account() = {reply->userId, reply->userToken};
+  account->RefreshByAPIOutput(*reply);
   // The documents folder escapes the id, so that no id leads outside it.
-  ProtobufLocalDoc::SetDocID(Account().UserId);
+  ProtobufLocalDoc::SetDocID(account->UserId);
   if (reply->serverlist) {
     const Ptr<GetUserInfoOutput> record =
-        co_await PlatformInterface::GetUserInfo(Account().UserId, Account().Token, PlatformIndex);
+        co_await PlatformInterface::GetUserInfo(account->UserId, account->Token, PlatformIndex);
     if (PlatformInterface::IsSuccess(*record)) {
       platformData = record->dataContent.empty() ? PlatformData{} : FromJson(record->dataContent);
     }
@@ -205,11 +214,12 @@ Task<> LoginManager::UploadServerInfo() {
   } else if (!changed) {
     co_return;
   }
+  const Ptr<AccountInfo> account = SDKManager::AccountInfo();
+  if (!account) co_return;
   if (AppSettings::Value()->UploadUserData) {
-    PlatformInterface::UploadUserInfo(Account().UserId, Account().Token, PlatformIndex, ToJson(platformData));
+    PlatformInterface::UploadUserInfo(account->UserId, account->Token, PlatformIndex, ToJson(platformData));
   }
-  if (AppSettings::Value()->ReportUserServer)
-    PlatformInterface::ReportUserServer(Account().UserId, entered.serverIndex);
+  if (AppSettings::Value()->ReportUserServer) PlatformInterface::ReportUserServer(account->UserId, entered.serverIndex);
 }
 
 std::string LoginManager::GetSpByState(std::string_view state) {
@@ -238,7 +248,7 @@ Task<ZorvLoginUserInput> LoginManager::StartZorvLogin() {
 
 void LoginManager::SetZorvLoginUserInput(ZorvLoginUserInput input) { _zorvLoginUserInput = std::move(input); }
 
-void LoginManager::ShowZorvLoginTip(const IPlatformOutput& output) {
+void LoginManager::ShowZorvLoginTip(const LoginOutput& output) {
   if (PlatformInterface::IsSuccess(output)) return LoginTips::Show(LanguageManager::ToLanguage(kZorvLoginOk));
   if (PlatformInterface::HasNetworkIssue(output)) return LoginTips::Show(LanguageManager::ToLanguage(kNetworkIssue));
   LoginTips::Show(output.RetDesc());
@@ -287,10 +297,13 @@ int LoginManager::GetSavedKoreaLoginApproach() {
 
 CS_Login LoginManager::CreateLoginMessage(const std::string& serverIndex) const {
   const auto& platform = PlatformAPISetting::Current();
+  const Ptr<AccountInfo> account = SDKManager::AccountInfo();
+  const AccountInfo none;
+  const AccountInfo& signedIn = account ? *account : none;
   return CS_Login{.LoginType = 2,
                   .MacAddr = Device::Info().uniqueIdentifier,
-                  .UserId = Account().UserId,
-                  .Token = Account().Token,
+                  .UserId = signedIn.UserId,
+                  .Token = signedIn.Token,
                   .Channel = std::string(ToString(platform.Channel)),
                   .Cid = platform.ClientId,
                   .Platform = "Android",
@@ -300,9 +313,8 @@ CS_Login LoginManager::CreateLoginMessage(const std::string& serverIndex) const 
                   .ClientSecret = AppSettings::Value()->CurrentPlatform.ClientSecret,
                   .Language = static_cast<int32_t>(GameSettingManager::GetInstance().Languange()),
                   .SourceId = BuildConfig::LoadCurrentBuildConfig()->PlatformSource,
-                  // TODO(platform): the account's GoogleFCMToken and PackageName
-                  .Fcmtoken = {},
-                  .FcmPackageName = {}};
+                  .Fcmtoken = signedIn.GoogleFCMToken,
+                  .FcmPackageName = signedIn.PackageName};
 }
 
 Task<> LoginManager::ConnectServer() {

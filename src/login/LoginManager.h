@@ -5,28 +5,21 @@
 #include "app/scenes/SceneDirector.h"
 #include "config/Fwd.h"
 #include "network/BaseManager.h"
+#include "platform/channels/FirebaseChannel.h"
+#include "platform/channels/KoreanChannel.h"
+#include "platform/channels/OtherChannels.h"
 #include "platform/webapi/LoginServerAPIs.h"
 #include "protocol/Fwd.h"
 
 namespace game {
 
-/// How the regional channel signs in.
-enum class KoreanLoginApproach { Google = 0, AppleID = 1, Facebook = 2, ZorvGuest = 3 };
-enum class FirebaseLoginApproach { Google = 0, GameCenter = 1, Facebook = 2, ZorvGuest = 3 };
-
-/// The own account system's typed account.
-struct ZorvLoginUserInput {
-  std::string Account, Pass;
-};
-
-/// The signed-in platform account, as far as the log-in needs it.
-struct SignedInAccount {
-  std::string UserId, Token;
-};
-
 /// The log-in: sign-in, the server list and the chosen server, connecting, role creation, entering the game and
 /// log-out. It is the loading handler of the first scene switch.
-class LoginManager : public BaseManager, public ISceneLoadingHandler {
+class LoginManager : public BaseManager,
+                     public ISceneLoadingHandler,
+                     public IZorvLoginHandler,
+                     public IFirebaseLoginHandler,
+                     public IKoreanLoginHandler {
  public:
   using ServerInfo = ServerList::ServerInfo;
 
@@ -74,14 +67,14 @@ class LoginManager : public BaseManager, public ISceneLoadingHandler {
 
   // ---- The channels' login handler
 
-  Task<ZorvLoginUserInput> StartZorvLogin();
+  Task<ZorvLoginUserInput> StartZorvLogin() override;
   void SetZorvLoginUserInput(ZorvLoginUserInput input);
-  void ShowZorvLoginTip(const IPlatformOutput& output);
-  Task<FirebaseLoginApproach> StartFirebaseLogin();
+  void ShowZorvLoginTip(const LoginOutput& output) override;
+  Task<FirebaseLoginApproach> StartFirebaseLogin() override;
   void ShowFirebaseLoginTip(std::string_view displayInfo);
-  void TipNeedGameCenter();
-  Task<> TipBindGuest();
-  Task<KoreanLoginApproach> StartKoreanLogin();
+  void TipNeedGameCenter() override;
+  Task<> TipBindGuest() override;
+  Task<KoreanLoginApproach> StartKoreanLogin() override;
   static int GetSavedKoreaLoginApproach();
 
   bool HasFirebaseLoginInput = false;
@@ -105,10 +98,6 @@ class LoginManager : public BaseManager, public ISceneLoadingHandler {
   Task<> GetRandomName(int sex, Callback<void(const Ptr<SC_GetRandomName>&)> success);
   static std::string GetRandomName(int sex, int language);
   static std::string GetNameStr(bool first, const List<Maybe<const NameDefine>>& nameDefines);
-
-  /// The platform account that is signed in.
-  // TODO(platform): read SDKManager::AccountInfo once the platform manager is in
-  static SignedInAccount& Account();
 
  private:
   void InitData();

@@ -104,12 +104,23 @@ class DesktopPlayTest : public testing::Test {
     std::this_thread::sleep_for(300ms);
   }
 
+  // Clicks again while the client has not said the text: a click during an opening animation may miss.
+  bool ClickUntil(int x, int y, const fs::path& log, std::string_view text) {
+    for (int attempt = 0; attempt < 4; ++attempt) {
+      Click(x, y);
+      if (WaitFor(log, text, 5s)) return true;
+    }
+    return false;
+  }
+
   test::TempDir folder_;
   std::string display_;
 };
 
 TEST_F(DesktopPlayTest, AGuestClicksFromTheFirstScreenIntoTheCityAndQuits) {
   const fs::path bin = test::BuildDir() / "bin", root = folder_.Path();
+  // The programs find their files from their own folder, whatever the test runner's folder is.
+  fs::current_path(root);
   fs::create_directories(root / "client");
   fs::create_directories(root / "sandbox");
   std::ofstream(root / "client/preferences.txt") << "text\tSettingSaveGame_dev\t" << kEnglishSettings << "\nend\n";
@@ -123,12 +134,10 @@ TEST_F(DesktopPlayTest, AGuestClicksFromTheFirstScreenIntoTheCityAndQuits) {
   Process sandbox({(bin / "sandbox").string(), "--data", (root / "sandbox").string()}, {"ASAN_OPTIONS=detect_leaks=0"},
                   root / "sandbox.log");
   ASSERT_TRUE(WaitFor(root / "sandbox.log", "game port ", 30s)) << ReadFile(root / "sandbox.log");
-  const std::string sandboxLog = ReadFile(root / "sandbox.log");
-  const std::string port = sandboxLog.substr(sandboxLog.find("game port ") + 10, 5);
 
   const fs::path log = root / "client/client.log";
   Process client({(bin / "client").string(), "--content", (test::BuildDir() / "content").string(), "--data",
-                  (root / "client").string(), "--game-port", std::to_string(std::stoi(port))},
+                  (root / "client").string()},
                  {"DISPLAY=" + display_, "SDL_VIDEODRIVER=x11", "ASAN_OPTIONS=detect_leaks=0"}, root / "client.out");
   ASSERT_TRUE(WaitFor(log, "KoreanProto Show")) << ReadFile(root / "client.out");
   std::this_thread::sleep_for(1s);
@@ -137,15 +146,15 @@ TEST_F(DesktopPlayTest, AGuestClicksFromTheFirstScreenIntoTheCityAndQuits) {
   Click(292, 538);
   ASSERT_TRUE(WaitFor(log, "savedApproach:")) << ReadFile(log);
   std::this_thread::sleep_for(1500ms);
-  Click(640, 466);  // play as guest
-  ASSERT_TRUE(WaitFor(log, "On Click Guest", 10s));
+  ASSERT_TRUE(ClickUntil(640, 466, log, "On Click Guest")) << ReadFile(log);  // play as guest
   std::this_thread::sleep_for(1500ms);
-  Click(640, 584);  // start
-  ASSERT_TRUE(WaitFor(log, "create one", 20s)) << ReadFile(log);
+  ASSERT_TRUE(ClickUntil(640, 448, log, "[touristsRegister] Post")) << ReadFile(log);  // bind the guest later
+  ASSERT_TRUE(WaitFor(log, "[serverlist] Received", 20s)) << ReadFile(log);
   std::this_thread::sleep_for(1500ms);
-  Click(1097, 371);  // a random name
-  Click(973, 447);   // begin
-  ASSERT_TRUE(WaitFor(log, "CG Play Start", 20s)) << ReadFile(log);
+  ASSERT_TRUE(ClickUntil(640, 584, log, "create one")) << ReadFile(log);  // start
+  std::this_thread::sleep_for(1500ms);
+  Click(1097, 371);                                                          // a random name
+  ASSERT_TRUE(ClickUntil(973, 447, log, "CG Play Start")) << ReadFile(log);  // begin
   std::this_thread::sleep_for(2500ms);
   Click(1187, 659);  // skip the film
   EXPECT_TRUE(WaitFor(log, "SceneDirector Enter Done -> MyCity", 30s)) << ReadFile(log);
@@ -155,14 +164,14 @@ TEST_F(DesktopPlayTest, AGuestClicksFromTheFirstScreenIntoTheCityAndQuits) {
   // The same folders again: no terms, no new role, no film.
   fs::remove(log);
   Process again({(bin / "client").string(), "--content", (test::BuildDir() / "content").string(), "--data",
-                 (root / "client").string(), "--game-port", std::to_string(std::stoi(port))},
+                 (root / "client").string()},
                 {"DISPLAY=" + display_, "SDL_VIDEODRIVER=x11", "ASAN_OPTIONS=detect_leaks=0"}, root / "again.out");
-  ASSERT_TRUE(WaitFor(log, "savedApproach:")) << ReadFile(log);
+  ASSERT_TRUE(WaitFor(log, "savedApproach:3", 60s)) << ReadFile(log);  // the saved approach: no choice
   std::this_thread::sleep_for(1500ms);
-  Click(640, 466);
-  ASSERT_TRUE(WaitFor(log, "On Click Guest", 10s));
+  ASSERT_TRUE(ClickUntil(640, 448, log, "[login] Post")) << ReadFile(log);
+  ASSERT_TRUE(WaitFor(log, "[serverlist] Received", 20s)) << ReadFile(log);
   std::this_thread::sleep_for(1500ms);
-  Click(640, 584);
+  ASSERT_TRUE(ClickUntil(640, 584, log, "gameSvr Connect")) << ReadFile(log);
   EXPECT_TRUE(WaitFor(log, "SceneDirector Enter Done -> MyCity", 30s)) << ReadFile(log);
   EXPECT_FALSE(ReadFile(log).contains("CG Play Start"));
   EXPECT_EQ(again.Terminate(20s), 0) << ReadFile(root / "again.out");

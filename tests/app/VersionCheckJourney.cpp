@@ -24,6 +24,8 @@ class VersionCheckJourney : public test::ClientTest {
     AssetBundleRefChecker::Install();
     ConfigInitRuntime::Install();
     AllowError("savedApproach:");
+    AllowError("Init Leaderboard");
+    AllowError("current Logged");
     Scenes::Load("GameStart");
     RunUntil([&] { return IsShown("KoreanLoginWindow"); });
     server.Put("/release/android/version.txt", "1.0.0.0");

@@ -8,6 +8,7 @@
 #include "login/windows/StoreAccountWindows.h"
 #include "network/GameDocument.h"
 #include "network/ServerConnector.h"
+#include "platform/webapi/PlatformAPISetting.h"
 #include "support/journey/ClientTest.h"
 #include "ui/framework/UIManager.h"
 #include "ui/localisation/LanguageManager.h"
@@ -20,6 +21,11 @@ namespace {
 class LoginWindowsJourney : public test::ClientTest {
  protected:
   LoginWindowsJourney() {
+    AllowError("Init Leaderboard");
+    AllowError("current Logged");
+    // Nothing listens there, whatever else runs on this machine.
+    PlatformAPISetting::SetServers("https://127.0.0.1:1/account", "https://127.0.0.1:1/login",
+                                   "https://127.0.0.1:1/service", "https://127.0.0.1:1/pay");
     ServerConnector::Init({.ToLanguage = [](int id) { return LanguageManager::ToLanguage(id); }});
     GameDocument::Init();
   }
@@ -36,7 +42,7 @@ class LoginWindowsJourney : public test::ClientTest {
 
 TEST_F(LoginWindowsJourney, TheServerListGroupsAndChoosesAndTheStartChecksTheTerms) {
   const auto window = Open<ServerWindow>();
-  ASSERT_TRUE(RunUntil([&] { return Logged("tip: WebAPI") > 0; }, 10s));
+  Frame(2);  // nobody is signed in: no list comes
   EXPECT_EQ(TextOf("ServerWindow/nameLbl"), LanguageManager::ToLanguage(12072));
   Login()->platformData = {.last = "", .servers = {"2"}};
   Login()->AnalysisServerList(List<LoginManager::ServerInfo>{
@@ -138,7 +144,10 @@ TEST_F(LoginWindowsJourney, TheAccountWindowsCheckTheirFormsAndAFailedBindLetsTh
 TEST_F(LoginWindowsJourney, AFailedStoreSignInIsNoAccountToBind) {
   const auto window = Open<KoreaBindWindow>();
   Picture("KoreaBindWindow");
-  const auto binding = window->DoBindAccount(SignedInAccount{.UserId = "g-1", .Token = "-1"}, "Google");
+  const auto failed = New<AccountInfo>();
+  failed->UserId = "g-1";
+  failed->Token = "-1";
+  const auto binding = window->DoBindAccount(failed, "Google");
   Frame();
   EXPECT_TRUE(Tipped(13159));
   EXPECT_FALSE(Requested("touristsBindAccount"));

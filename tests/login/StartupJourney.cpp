@@ -5,14 +5,17 @@
 #include "engine/bundle/Bundle.h"
 #include "engine/io/Device.h"
 #include "engine/io/Folders.h"
+#include "engine/io/Http.h"
 #include "engine/scene/FrameLoop.h"
 #include "engine/scene/Scene.h"
 #include "login/LoginManager.h"
 #include "login/windows/ServerWindow.h"
 #include "network/GameDocument.h"
+#include "platform/webapi/PlatformAPISetting.h"
 #include "protocol/app/Session.h"
 #include "protocol/shop/PaidShop.h"
 #include "sandbox/GameServer.h"
+#include "sandbox/web/WebServer.h"
 #include "support/journey/ClientTest.h"
 #include "ui/framework/UIManager.h"
 
@@ -29,6 +32,16 @@ class StartupJourney : public test::ClientTest {
     AssetBundleRefChecker::Install();
     ConfigInitRuntime::Install();
     server.emplace(sandbox::GameServer::Options{.accountsFolder = Folder() / "accounts"});
+    web.emplace(sandbox::WebServer::Options{.dataFolder = Folder() / "web",
+                                            .clients = {{"1001", "sandbox-secret-4f7a", "hearthfire"}},
+                                            .servers = {{.address = fmt::format("127.0.0.1:{}", server->Port())}}});
+    server->CheckLogin = [this](const CS_Login& login) {
+      return web->KnowsSession(login.UserId, login.Token) ? LoginRetcodeEnum::ScreSuccess
+                                                          : LoginRetcodeEnum::ScreErrorUserOrPassword;
+    };
+    AllowError("savedApproach:");  // the channel's choice is logged as an error on purpose
+    AllowError("Init Leaderboard");
+    AllowError("current Logged");
   }
   ~StartupJourney() override { Folders::SetPersistentData({}); }
 
@@ -37,33 +50,16 @@ class StartupJourney : public test::ClientTest {
     ClientTest::Step(seconds);
   }
 
-  // The platform's server list, as its web server would give it.
-  // TODO(platform): let the web sandbox serve the list once it is in, and drop this
-  void OfferSandboxServer() {
-    // First the platform's own list fails, with nothing listening at its address.
-    ASSERT_TRUE(RunUntil([&] { return Logged("[serverlist] WebAPI Request Failed") > offered_; }, 10s));
-    ++offered_;
-    RunUntil([&] { return !IsShown("WaitingView"); }, 5s);
-    const Ref<LoginManager> login = GameDocument::Instance()->LoginManager;
-    login->AnalysisServerList(
-        List<LoginManager::ServerInfo>{{.serverIndex = "1",
-                                        .zoneName = "S1",
-                                        .serverName = "Sandbox",
-                                        .serverIpPort = fmt::format("127.0.0.1:{}", server->Port()),
-                                        .serverState = "3",
-                                        .recommend = "3"}});
-    const Ref<ServerView> view = Find("ServerWindow/serverView")->Get<ServerView>();
-    view->EnableBtn(true);
-    view->SetServerInfo();
+  // The settings name the sandbox's usual port; this test's web server took a free one.
+  void PointAtTheWebServer() {
+    PlatformAPISetting::SetServers(web->AccountUrl(), web->LoginUrl(), web->ServiceUrl(), web->PayUrl());
+    Http::SetExtraTrustedCertificate(web->CertificatePem());
   }
 
   std::optional<sandbox::GameServer> server;
-  int offered_ = 0;
+  std::optional<sandbox::WebServer> web;
 
-  void Boot() {
-    AllowError("savedApproach:");  // the channel's choice is logged as an error on purpose
-    Scenes::Load("GameStart");
-  }
+  void Boot() { Scenes::Load("GameStart"); }
 };
 
 TEST_F(StartupJourney, TheFirstRunAsksForTheTermsAndLeadsToTheSignIn) {
@@ -74,9 +70,14 @@ TEST_F(StartupJourney, TheFirstRunAsksForTheTermsAndLeadsToTheSignIn) {
   Tap("KoreanProto/protoToggle");
   ASSERT_TRUE(RunUntil([&] { return IsShown("KoreanLoginWindow"); }, 20s)) << AllTexts();
   Picture("KoreanLoginWindow");
+  PointAtTheWebServer();
   Tap("KoreanLoginWindow/AndriodView/GuestButton");
-  ASSERT_TRUE(RunUntil([&] { return IsShown("ServerWindow"); }, 5s)) << AllTexts();
-  OfferSandboxServer();
+  ASSERT_TRUE(RunUntil([&] { return IsShown("MsgWindow/ConfirmBtn"); }, 10s)) << AllTexts();  // bind the guest later
+  Picture("BindAdvice");
+  Tap("MsgWindow/ConfirmBtn");
+  ASSERT_TRUE(
+      RunUntil([&] { return IsShown("ServerWindow") && TextOf("ServerWindow/nameLbl").starts_with("Sandbox"); }, 10s))
+      << AllTexts();
   Picture("ServerWindow");
 
   Tap("ServerWindow/startBtn");
@@ -98,12 +99,13 @@ TEST_F(StartupJourney, TheFirstRunAsksForTheTermsAndLeadsToTheSignIn) {
   // Log-out rebuilds the managers and signs in again; the role is there, and the film is not shown twice.
   const Ref<LoginManager> first = GameDocument::Instance()->LoginManager;
   first->Logout();
-  ASSERT_TRUE(RunUntil([&] { return IsShown("KoreanLoginWindow"); }, 20s)) << AllTexts();
+  ASSERT_TRUE(RunUntil([&] { return Logged("SceneDirector Enter Done -> Login") > 0; }, 20s)) << AllTexts();
   EXPECT_FALSE(first);
-  EXPECT_FALSE(GameDocument::Instance()->LoginManager->server());
-  Tap("KoreanLoginWindow/AndriodView/GuestButton");
-  ASSERT_TRUE(RunUntil([&] { return IsShown("ServerWindow"); }, 5s));
-  OfferSandboxServer();
+  ASSERT_TRUE(RunUntil([&] { return IsShown("MsgWindow/ConfirmBtn"); }, 10s)) << AllTexts();  // the same advice
+  Tap("MsgWindow/ConfirmBtn");
+  ASSERT_TRUE(RunUntil([&] { return IsShown("ServerWindow") && TextOf("ServerWindow/nameLbl").starts_with("Sandbox"); },
+                       10s))
+      << AllTexts();  // the approach was saved: no window this time
   Tap("ServerWindow/startBtn");
   ASSERT_TRUE(RunUntil([&] { return GameController::Instance()->SceneDirector->IsInCityScene(); }, 20s)) << AllTexts();
   EXPECT_EQ(server->Received<CS_CreateRole>().Count(), 1);

@@ -86,6 +86,22 @@ TEST_F(SoldierCampJourney, ShortResourcesAndALockedKindSendNothing) {
   Picture("SoldierAttrPanel");
 }
 
+TEST_F(SoldierCampJourney, OpenedByNameAnUnreadableTypeMeansAnyCamp) {
+  Ref<SoldierCampWindow> window;
+  UIManager::Instance().OpenWindow<SoldierCampWindow>(
+      [&](Ref<SoldierCampWindow> opened) {
+        window = opened;
+        opened->DynamicCall({"x"});
+      },
+      {});
+  Frame(3);
+  ASSERT_TRUE(window);
+  // Every camp is idle at level 1: the first reported, on its own plot's troop type.
+  const auto camp = Camps().GetTrainingAndMaxLvCamp(0);
+  EXPECT_EQ(window->_landId, camp->trainingCampData->Position);
+  EXPECT_FALSE(window->listGo.empty());
+}
+
 TEST_F(SoldierCampJourney, TheTimeAndItsPriceNeverGoBelowZeroAndAFlatCostBonusComesOffTheTotal) {
   const auto swordsmen = New<Soldier>(1001, 0);
   Buff({{.Type = AdditiveTypeDefine::MakesoldTime, .Value = 30, .ValuePer = 2000}});
@@ -93,6 +109,12 @@ TEST_F(SoldierCampJourney, TheTimeAndItsPriceNeverGoBelowZeroAndAFlatCostBonusCo
   EXPECT_EQ(SoldierOperationPanel::TrainTime(*swordsmen, 2, 0), 0.0f);
   Buff({{.Type = AdditiveTypeDefine::MakesoldUse, .Value = 60}});
   EXPECT_FLOAT_EQ(SoldierOperationPanel::CostFactor(1), 1.0f);
+  // A type's cost rate counts for that type only; the time bonus of a type likewise.
+  Buff({{.Type = AdditiveTypeDefine::MakesoldUsed, .ValuePer = 500},
+        {.Type = AdditiveTypeDefine::MakesoldTimeQ, .Value = 5}});
+  EXPECT_FLOAT_EQ(SoldierOperationPanel::CostFactor(1), 0.95f);
+  EXPECT_FLOAT_EQ(SoldierOperationPanel::CostFactor(2), 1.0f);
+  EXPECT_FLOAT_EQ(SoldierOperationPanel::TrainTime(*New<Soldier>(2001, 0), 10, 0), 95.0f);
 }
 
 }  // namespace

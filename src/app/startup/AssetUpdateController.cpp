@@ -16,6 +16,7 @@
 #include "engine/scene/Reflect.h"
 #include "engine/tasks/Waits.h"
 #include "engine/text/Text.h"
+#include "platform/channels/SDKManager.h"
 #include "platform/webapi/PlatformAPISetting.h"
 #include "ui/framework/SimpleDialog.h"
 #include "ui/localisation/LanguageManager.h"
@@ -91,9 +92,11 @@ Task<bool> AssetUpdateController::Init(List<StartupTask> tasks, List<std::string
     co_await FailAndQuit(LanguageManager::ToLanguage(kNoNetwork));
     co_return false;
   }
-  // TODO(platform): `const auto [ok, message] = co_await SDKManager::Init();` and on failure FailAndQuit with text
-  // 10428 followed by the message
-  (void)kPlatformFailed;
+  const auto [ok, message] = co_await SDKManager::Init();
+  if (!ok) {
+    co_await FailAndQuit(LanguageManager::ToLanguage(kPlatformFailed) + message);
+    co_return false;
+  }
 
   ProgressRoot->SetActive(true);
   loadingWords_.clear();

@@ -95,6 +95,18 @@ float SoldierCamp::GetSoldierNumBufValue(int type) {
   return buff == 0 ? 0.0f : static_cast<float>(Buff(buff).Value);
 }
 
+float SoldierCamp::GetSoldierTimeBuf(int type) {
+  return type >= 1 && type <= 4 ? Buff(AdditiveTypeDefine::MakesoldTimeD + type - 1).ValuePer : 0.0f;
+}
+
+float SoldierCamp::GetSoldierTimeBufValue(int type) {
+  return type >= 1 && type <= 4 ? static_cast<float>(Buff(AdditiveTypeDefine::MakesoldTimeD + type - 1).Value) : 0.0f;
+}
+
+float SoldierCamp::GetSoldierResVyff(int type) {
+  return type >= 1 && type <= 4 ? Buff(AdditiveTypeDefine::MakesoldUsed + type - 1).ValuePer : 0.0f;
+}
+
 int32_t SoldierCamp::TrainLimit(int soldierType, int lv) {
   // A level the table lacks allows no batch beyond the bonuses' flat part.
   const auto row = ToBuildingTrainCampDefine(lv);

@@ -42,6 +42,10 @@ class SoldierCamp : public Object {
   /// The rate and the flat value of the troop type's batch-limit bonus.
   static float GetSoldierNumBuf(int type);
   static float GetSoldierNumBufValue(int type);
+  /// The rate and the flat value of the troop type's training-time bonus, and the rate of its cost bonus.
+  static float GetSoldierTimeBuf(int type);
+  static float GetSoldierTimeBufValue(int type);
+  static float GetSoldierResVyff(int type);
   /// The largest batch a camp of that level may train.
   static int32_t TrainLimit(int soldierType, int lv);
   /// How much of a resource the player holds.

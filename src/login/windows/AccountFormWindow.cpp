@@ -15,6 +15,7 @@
 #include "login/LoginTips.h"
 #include "login/windows/LoginWindow.h"
 #include "network/GameDocument.h"
+#include "platform/minors/AntiAddictController.h"
 #include "platform/webapi/AccountAPIs.h"
 #include "ui/framework/UIManager.h"
 #include "ui/localisation/LanguageManager.h"
@@ -206,7 +207,7 @@ Task<> BindAcountWindow::RegisterBtn() {
     co_return;
   }
   const Ptr<InterfaceNameOutput> reply =
-      co_await PlatformInterface::UpdateUserAccount(account, password, LoginManager::Account().UserId);
+      co_await PlatformInterface::UpdateUserAccount(account, password, AntiAddictController::UserId());
   if (!PlatformInterface::IsSuccess(*reply)) {
     LoginTips::Show(FormatText(kBindFailed, reply->RetDesc()));
     // As after a refused registration: the player can ask for a code again.

@@ -12,6 +12,8 @@
 #include "login/LoginManager.h"
 #include "login/LoginTips.h"
 #include "network/GameDocument.h"
+#include "platform/channels/SDKManager.h"
+#include "platform/minors/AntiAddictController.h"
 #include "player/GameSettingManager.h"
 #include "ui/framework/UIManager.h"
 #include "ui/helpers/Bounce.h"
@@ -270,13 +272,13 @@ Task<> ServerView::StartBtn() {
     LoginTips::Show(LanguageManager::ToLanguage(kAgreeTerms));
     co_return;
   }
-  // TODO(platform): `if (!co_await AntiAddictController::StartAntiAddictFlow()) co_return;`
+  if (!co_await AntiAddictController::StartAntiAddictFlow()) co_return;
   Login()->ConnectServer();
 }
 
 void ServerView::OnBackBtn() {
   UIManager::Instance().FinishWindow<ServerWindow>();
-  // TODO(platform): SDKManager::ClearLoginIfonWhenKorea()
+  SDKManager::ClearLoginIfonWhenKorea();
   Login()->StartLogin();
 }
 

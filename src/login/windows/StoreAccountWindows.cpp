@@ -7,6 +7,9 @@
 #include "engine/scene/Reflect.h"
 #include "login/LoginTips.h"
 #include "network/GameDocument.h"
+#include "platform/channels/SDKManager.h"
+#include "platform/minors/AntiAddictController.h"
+#include "platform/services/OutsideServices.h"
 #include "platform/webapi/AccountAPIs.h"
 #include "platform/webapi/PlatformAPISetting.h"
 #include "ui/localisation/LanguageManager.h"
@@ -70,18 +73,22 @@ void FirebaseLoginWindow::OnClickGuest() {
 
 // ---- Binding
 
-Task<> GuestBindWindow::DoBindAccount(std::optional<SignedInAccount> accountInfo, std::string channelType) {
+Task<> GuestBindWindow::DoBindAccount(Ptr<AccountInfo> accountInfo, std::string channelType) {
+  // A failed store sign-in gives no account, or one whose token is "-1": neither is bound.
   if (!accountInfo || accountInfo->Token == kFailedToken) {
     LoginTips::Show(LanguageManager::ToLanguage(kNoStoreAccount));
+    EndBind(false);
     co_return;
   }
   const Ptr<EmptyOutput> reply = co_await PlatformInterface::TouristsBindAccount(
-      LoginManager::Account().UserId, channelType, PlatformAPISetting::Platform(),
+      AntiAddictController::UserId(), channelType, PlatformAPISetting::Platform(),
       BuildConfig::LoadCurrentBuildConfig()->PlatformSource, accountInfo->UserId, accountInfo->Token);
   if (!PlatformInterface::IsSuccess(*reply)) {
     LoginTips::Show(reply->RetDesc());
+    EndBind(false);
     co_return;
   }
+  EndBind(true);
   ForgetGuest();
   LoginTips::Confirm(LanguageManager::ToLanguage(kBoundPleaseSignIn), {kNoOwner, [] {
                                                                          if (GameDocument::Instance()) {
@@ -91,7 +98,14 @@ Task<> GuestBindWindow::DoBindAccount(std::optional<SignedInAccount> accountInfo
 }
 
 void GuestBindWindow::ForgetGuest() {
-  // TODO(platform): the channel's ClearZorvGuestInfo()
+  if (const auto korean = SDKManager::SDKChannelAs<KoreanChannel>()) korean->ClearZorvGuestInfo();
+  if (const auto firebase = SDKManager::SDKChannelAs<FirebaseChannel>()) firebase->ClearZorvGuestInfo();
+}
+
+void GuestBindWindow::EndBind(bool) {}
+
+void KoreaBindWindow::EndBind(bool bound) {
+  if (const auto korean = SDKManager::SDKChannelAs<KoreanChannel>()) korean->EndBind(bound);
 }
 
 void KoreaBindWindow::OnAwake() {
@@ -102,26 +116,39 @@ void KoreaBindWindow::OnAwake() {
 void KoreaBindWindow::ForgetGuest() {
   GuestBindWindow::ForgetGuest();
   // Forgets the saved regional approach, so that the sign-in window is offered again.
-  Preferences::SetString(std::string(LoginManager::ApproachKey), "-1");
+  SDKManager::ClearLoginIfonWhenKorea();
 }
+
+namespace {
+
+Task<Ptr<AccountInfo>> SignInForBind(KoreanLoginApproach approach) {
+  const auto channel = SDKManager::SDKChannelAs<KoreanChannel>();
+  if (!channel) co_return nullptr;
+  co_return co_await channel->LoginOneChanelForBind(approach);
+}
+
+}  // namespace
 
 Task<> KoreaBindWindow::OnClickGoogle() {
   Log::Info("OnClickGoogle");
-  // TODO(platform): the account of `co_await KoreanChannel::LoginOneChanel(KoreanLoginApproach::Google)`
-  co_await DoBindAccount(std::nullopt, "Google");
+  co_await DoBindAccount(co_await SignInForBind(KoreanLoginApproach::Google), "Google");
 }
 
 Task<> KoreaBindWindow::OnClickGameCenter() {
   Log::Info("OnClickGameCenter");
-  // TODO(platform): the account of `co_await KoreanChannel::LoginOneChanel(KoreanLoginApproach::AppleID)`
-  co_await DoBindAccount(std::nullopt, "Apple");
+  co_await DoBindAccount(co_await SignInForBind(KoreanLoginApproach::AppleID), "Apple");
 }
 
 Task<> KoreaBindWindow::OnClickFacebook() {
   Log::Info("OnClickFacebook");
-  // TODO(platform): make sure the Facebook SDK is initialised, log out of it (a failure only logged), then the account
-  // of `co_await KoreanChannel::LoginOneChanel(KoreanLoginApproach::Facebook)`
-  co_await DoBindAccount(std::nullopt, "Facebook");
+  IFacebook& facebook = OutsideServices::Facebook();
+  if (!facebook.IsInitialized()) facebook.Init();
+  try {
+    facebook.LogOut();
+  } catch (const std::exception& error) {
+    Log::Warning("Facebook log-out: {}", error.what());
+  }
+  co_await DoBindAccount(co_await SignInForBind(KoreanLoginApproach::Facebook), "Facebook");
 }
 
 void FirebaseBindWindow::OnAwake() {
@@ -132,14 +159,14 @@ void FirebaseBindWindow::OnAwake() {
 
 Task<> FirebaseBindWindow::OnClickGoogle() {
   Log::Info("OnClickGoogle");
-  // TODO(platform): the account of FirebaseChannel::DoGoogleLogin()
-  co_await DoBindAccount(std::nullopt, "Google");
+  const auto channel = SDKManager::SDKChannelAs<FirebaseChannel>();
+  co_await DoBindAccount(channel ? co_await channel->DoGoogleLogin() : nullptr, "Google");
 }
 
 Task<> FirebaseBindWindow::OnClickGameCenter() {
   Log::Info("OnClickGameCenter");
-  // TODO(platform): the account of `co_await FirebaseChannel::DoGameCenterLogin()`
-  co_await DoBindAccount(std::nullopt, "Apple");
+  const auto channel = SDKManager::SDKChannelAs<FirebaseChannel>();
+  co_await DoBindAccount(channel ? co_await channel->DoGameCenterLogin() : nullptr, "Apple");
 }
 
 void FirebaseBindWindow::OnClickFacebook() {}

@@ -2,6 +2,8 @@
 
 #include <optional>
 
+#include "platform/channels/AccountInfo.h"
+
 #include "login/LoginManager.h"
 #include "ui/framework/WindowBase.h"
 
@@ -26,11 +28,13 @@ class GuestBindWindow : public WindowBase {
   Ref<Node> GoogleButton, GameCenterButton;
 
   /// No account, or a sign-in that failed (token "-1"), gives tip 13159 and sends nothing.
-  Task<> DoBindAccount(std::optional<SignedInAccount> accountInfo, std::string channelType);
+  Task<> DoBindAccount(Ptr<AccountInfo> accountInfo, std::string channelType);
 
  protected:
   /// After a successful bind, before the box that logs out.
   virtual void ForgetGuest();
+  /// Told whether the bind went through, so that a regional sign-in made for it can be undone.
+  virtual void EndBind(bool bound);
 };
 
 class KoreaBindWindow : public GuestBindWindow {
@@ -43,6 +47,7 @@ class KoreaBindWindow : public GuestBindWindow {
 
  protected:
   void ForgetGuest() override;
+  void EndBind(bool bound) override;
 };
 
 class FirebaseBindWindow : public GuestBindWindow {

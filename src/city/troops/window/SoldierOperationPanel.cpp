@@ -65,8 +65,6 @@ BuffData Buff(int32_t type) {
   return document->BuffManager->GetBuffPairByType(type);
 }
 
-int32_t TypeBuff(int type, int32_t first) { return type >= 1 && type <= 4 ? first + type - 1 : 0; }
-
 int64_t Held(ItemResType resource) {
   const auto document = GameDocument::Instance();
   return document && document->PlayerManager ? document->PlayerManager->ResourceNum(resource) : 0;
@@ -154,18 +152,17 @@ float SoldierOperationPanel::TrainTime(const Soldier& soldier, int count, int la
   const auto row = const_cast<Soldier&>(soldier).staticData();
   if (!row) return 0;
   const BuffData all = Buff(AdditiveTypeDefine::MakesoldTime);
-  const BuffData type = Buff(TypeBuff(row->Type, AdditiveTypeDefine::MakesoldTimeD));
   const float land = GameDocument::Instance()->BuildingManager->GetBuffByLandID(landId);
-  const float time = row->MakeTime * static_cast<float>(count) / (type.ValuePer + all.ValuePer + land + 1.0f) -
-                     static_cast<float>(type.Value + all.Value);
+  const float time = row->MakeTime * static_cast<float>(count) /
+                         (SoldierCamp::GetSoldierTimeBuf(row->Type) + all.ValuePer + land + 1.0f) -
+                     (SoldierCamp::GetSoldierTimeBufValue(row->Type) + static_cast<float>(all.Value));
   // A large flat bonus would make the time, and its price, negative.
   return std::max(time, 0.0f);
 }
 
 float SoldierOperationPanel::CostFactor(int type) {
   // Only rates enter the factor; a flat bonus comes off the total.
-  return 1.0f - (Buff(AdditiveTypeDefine::MakesoldUse).ValuePer +
-                 Buff(TypeBuff(type, AdditiveTypeDefine::MakesoldUsed)).ValuePer);
+  return 1.0f - (Buff(AdditiveTypeDefine::MakesoldUse).ValuePer + SoldierCamp::GetSoldierResVyff(type));
 }
 
 void SoldierOperationPanel::SliderValChange() {

@@ -1,0 +1,88 @@
+// The city wall: its durability, free repairs after a rest, quick repairs for gold, and the garrison's switches.
+// "damage 500" takes durability off the wall.
+
+#include "protocol/city/Wall.h"
+#include "common/text/Parse.h"
+#include "config/city/Facilities.h"
+#include "protocol/army/Armies.h"
+#include "protocol/city/Buildings.h"
+#include "sandbox/Rules.h"
+
+namespace sandbox {
+namespace {
+
+constexpr int kWall = 1007;
+constexpr int kFreeRepair = 1, kQuickRepair = 2;
+constexpr int64_t kRest = 10 * kMinute;
+constexpr int kQuickRepairGold = 100;
+
+struct Wall {
+  int hp = -1;  // full until first damaged
+  int64_t normalFreeTime = 0;
+  int autoSold = 0, battleSort = 0;
+  SAVED(hp, normalFreeTime, autoSold, battleSort);
+};
+
+Ptr<BuildingWallDefine> Level(Player& player) {
+  const auto building = player.State<SC_TerritoryInfo>().BuildingData.Find(
+      [](const Ptr<BuildingData>& b) { return b->BuildingType == kWall; });
+  return FindRow(&BuildingWallDefine::Level, building ? building->Level : 1);
+}
+
+Wall& State(Player& player) {
+  Wall& wall = player.State<Wall>();
+  if (wall.hp < 0) wall.hp = Level(player) ? Level(player)->DefenseNum : 0;
+  return wall;
+}
+
+Ptr<WallDefenseData> Data(Player& player) {
+  const Wall& wall = State(player);
+  return New<WallDefenseData>(WallDefenseData{.NormalFreeTime = wall.normalFreeTime, .Hp = wall.hp});
+}
+
+SC_WallDefenseInfo Info(Player& player) {
+  const auto level = Level(player);
+  return {.Data = Data(player), .CurrFly = level ? level->Fly / 2 : 0};
+}
+
+SC_WallDefenseFix Fix(Player& player, const CS_WallDefenseFix& request) {
+  Wall& wall = State(player);
+  const auto level = Level(player);
+  if (!level || wall.hp >= level->DefenseNum) return {};
+  if (request.FixType == kQuickRepair) {
+    if (!player.Charge(kGold, kQuickRepairGold)) return {};
+    wall.hp = level->DefenseNum;
+  } else if (request.FixType == kFreeRepair) {
+    if (wall.normalFreeTime > Now()) return {};
+    wall.hp = std::min(level->DefenseNum, wall.hp + level->DefenseNum / 5);
+    wall.normalFreeTime = Now() + kRest;
+  } else {
+    return {};
+  }
+  return {.Result = 1, .Data = Data(player)};
+}
+
+bool Set(Player& player, const CS_WallArmySet& request) {
+  if (!request.Info) return false;
+  Wall& wall = State(player);
+  if (request.Info->AutoSold >= 0) wall.autoSold = request.Info->AutoSold;
+  if (request.Info->BattleSort >= 0) wall.battleSort = request.Info->BattleSort;
+  return true;
+}
+
+// "damage <hit points>"
+void Damage(Player& player, const List<std::string>& arguments) {
+  Wall& wall = State(player);
+  wall.hp = std::max(0, wall.hp - game::ParseInt(arguments.at(0)));
+}
+
+}  // namespace
+
+SANDBOX_RULES(Wall) {
+  rules.On([](Player& player, const CS_WallDefenseInfo&) { return Info(player); });
+  rules.On(Fix);
+  rules.On(Set);
+  rules.OnCommand("damage", Damage);
+}
+
+}  // namespace sandbox

@@ -1,0 +1,62 @@
+// The watchtower's warnings of marches at the city. "attack 3" sends a march of three hero-led groups at the city,
+// arriving in five minutes; "retreat <id>" calls it off. A help request is always opened.
+
+#include "common/text/Parse.h"
+#include "protocol/army/Armies.h"
+#include "protocol/city/Warnings.h"
+#include "sandbox/Rules.h"
+
+namespace sandbox {
+namespace {
+
+constexpr int64_t kMarch = 5 * kMinute;
+
+SC_TowerInfo& Tower(Player& player) { return player.State<SC_TowerInfo>(); }
+
+void Attack(Player& player, const List<std::string>& arguments) {
+  const int groups = arguments.empty() ? 1 : game::ParseInt(arguments.at(0));
+  auto info = New<WarningInfo>(
+      WarningInfo{.Enemy = New<WarningPlayerInfo>(WarningPlayerInfo{
+                      .PlayerId = 9001, .Name = "Lord Varn", .Fortress = "Iron Ford", .Power = 48000}),
+                  .FromPos = New<WarningPosInfo>(WarningPosInfo{.X = 212, .Y = 340, .Name = "Iron Ford"}),
+                  .ToPos = New<WarningPosInfo>(WarningPosInfo{.X = 220, .Y = 352}),
+                  .ArriveTime = Now() + kMarch,
+                  .HeroNum = groups,
+                  .Id = player.NewId(),
+                  .Avatar = "RandomHead"});
+  for (int i = 0; i < groups; ++i) {
+    info->GroupInfo.push_back(New<WarningGroupInfo>(
+        WarningGroupInfo{.GroupInfo = New<GroupInfo>(GroupInfo{.SoldId = 1001 + i % 2, .SoldNum = 400})}));
+  }
+  Tower(player).TowerInfo.push_back(New<TowerInfo>(TowerInfo{.WarningInfo = info}));
+  player.Send(SC_WarningInfo{.WarningInfo = info});
+}
+
+// "retreat <id>"
+void Retreat(Player& player, const List<std::string>& arguments) {
+  const int64_t id = game::ParseInt64(arguments.at(0));
+  auto& towers = Tower(player).TowerInfo;
+  const int at = towers.IndexWhere([&](const Ptr<TowerInfo>& t) { return t->WarningInfo && t->WarningInfo->Id == id; });
+  if (at >= 0) towers.RemoveAt(at);
+  player.Send(SC_WarningRelease{.Id = id});
+}
+
+SC_WarnHelp AskHelp(Player& player, const CS_WarnHelp& request) {
+  const auto tower = Tower(player).TowerInfo.Find(
+      [&](const Ptr<TowerInfo>& t) { return t->WarningInfo && t->WarningInfo->Id == request.GenerateId; });
+  if (!tower || tower->NeedHelp) return {};
+  tower->NeedHelp = true;
+  return {.Result = 1, .PlayerId = tower->WarningInfo->Enemy->PlayerId, .ArmyId = 1};
+}
+
+}  // namespace
+
+SANDBOX_RULES(Watchtower) {
+  rules.On(AskHelp);
+  rules.On([](Player&, const CS_WarnHelpInfo&) { return SC_WarnHelpInfo{}; });
+  rules.OnLogin([](Player& player) { player.Send(Tower(player)); });
+  rules.OnCommand("attack", Attack);
+  rules.OnCommand("retreat", Retreat);
+}
+
+}  // namespace sandbox

@@ -1,0 +1,79 @@
+#include "city/watchtower/WarningTowerManager.h"
+#include "protocol/city/Warnings.h"
+#include "tests/troops/TroopsJourney.h"
+
+namespace game {
+namespace {
+
+class WarningTowerJourney : public TroopsJourney {
+ protected:
+  static WarningTowerManager& Tower() { return *GameDocument::Instance()->WarningTowerManager; }
+};
+
+TEST_F(WarningTowerJourney, AnAttackIsHeldUntilItsReleaseAndFlaggedAsNewOnce) {
+  int changes = 0, alerts = 0;
+  Tower().updateData.Add(kNoOwner, [&] { ++changes; });
+  Tower().FirstWarningAction.Add(kNoOwner, [&] { ++alerts; });
+  EXPECT_FALSE(Tower().NeedWarning());
+  server->RunCommand("attack 3");
+  Frame(2);
+  ASSERT_TRUE(Tower().NeedWarning());
+  EXPECT_EQ(changes, 1);
+  EXPECT_EQ(alerts, 1);
+  EXPECT_TRUE(Tower().IsFirstWarning());
+  EXPECT_FALSE(Tower().IsFirstWarning());
+
+  const auto warning = Tower().dataList().front();
+  Tower().SetCurrentEnemyID(warning->warningInfo->Id);
+  EXPECT_EQ(Tower().teamDatas.Count(), 3);
+  Tower().SetCurrentEnemyID(12345);
+  EXPECT_TRUE(Tower().teamDatas.empty());
+
+  // Asking twice: the second is refused by the server and changes nothing.
+  const auto first = Await(Tower().AskForHelp(warning->warningInfo->Id));
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->Result, 1);
+  EXPECT_EQ(Await(Tower().AskForHelp(warning->warningInfo->Id))->Result, 0);
+
+  // A release of an unknown id raises nothing; the real one empties the tower.
+  Tower().SC_WarningRelease(New<SC_WarningRelease>(SC_WarningRelease{.Id = 777}));
+  EXPECT_EQ(changes, 1);
+  server->RunCommand("retreat " + std::to_string(warning->warningInfo->Id));
+  Frame(2);
+  EXPECT_FALSE(Tower().NeedWarning());
+  EXPECT_EQ(changes, 2);
+}
+
+TEST_F(WarningTowerJourney, PlaceholderRowsAndUnrevealedDetails) {
+  auto info = New<WarningInfo>(WarningInfo{.HeroNum = 2, .Id = 5});
+  Tower().SC_WaringInfoListener(New<SC_WarningInfo>(SC_WarningInfo{.WarningInfo = info}));
+  Tower().SetCurrentEnemyID(5);
+  ASSERT_EQ(Tower().teamDatas.Count(), 2);
+  EXPECT_TRUE(Tower().teamDatas[0].hero);
+  EXPECT_EQ(WarningTowerManager::GetInt(0), "???");
+  EXPECT_EQ(WarningTowerManager::GetInt(-5), "???");
+  EXPECT_EQ(WarningTowerManager::GetInt(1), "1");
+  EXPECT_EQ(WarningTowerManager::GetString(""), "???");
+  EXPECT_TRUE(WarningTowerManager::IsNullOrEmpty(New<WarningGroupInfo>()));
+}
+
+TEST_F(WarningTowerJourney, TheAlertRunsItsTimeOrStopsWithoutItsCompletion) {
+  const auto alert = WarningTowerMsg::Instance();
+  int completed = 0;
+  alert->Show(5, Action(kNoOwner, [&] { ++completed; }));
+  Advance(2s);
+  alert->Hide();
+  Advance(5s);
+  EXPECT_EQ(completed, 0);
+  alert->Show(5, Action(kNoOwner, [&] { ++completed; }));
+  Advance(2s);
+  alert->Show(1.5f, Action(kNoOwner, [&] { ++completed; }));
+  Advance(1s);
+  EXPECT_TRUE(alert->isStart);
+  Advance(1s);
+  EXPECT_FALSE(alert->isStart);
+  EXPECT_EQ(completed, 1);
+}
+
+}  // namespace
+}  // namespace game
