@@ -258,5 +258,25 @@ TEST_F(BackPackJourney, TheDetailWindowListsWhereToGetAnItemAndSellsItForGold) {
   EXPECT_TRUE(UIManager::Instance().FindWindow<ItemDetailWindow>()->Empty->ActiveSelf());
 }
 
+TEST_F(BackPackJourney, TheAmountDialogOpenedByNameNeedsAnOwnedItemId) {
+  server->RunCommand("grant 102:5");
+  Frame(2);
+  AllowError("该物品没有在背包之中");
+  for (const List<std::string>& params : {List<std::string>{}, List<std::string>{"pouch"}, List<std::string>{"101"}}) {
+    UIManager::Instance().OpenWindowByStrAndParam("ItemUseDialogWindow", params, kPopUp);
+    Frame(2);
+    EXPECT_FALSE(UIManager::Instance().FindWindow<ItemUseDialogWindow>()) << params.size();
+  }
+  UIManager::Instance().OpenWindowByStrAndParam("ItemUseDialogWindow", {"102", "3"}, kPopUp);
+  Frame(2);
+  const auto dialog = UIManager::Instance().FindWindow<ItemUseDialogWindow>();
+  ASSERT_TRUE(dialog);
+  EXPECT_EQ(dialog->InputSlider->Num.Value(), 3);
+  Tap("ItemUseDialogWindow/use");
+  Frame(3);
+  EXPECT_EQ(server->Received<CS_UseItem>().back()->Num, 3);
+  EXPECT_EQ(Owned(kGoldPouch)->ItemNumer(), 2);
+}
+
 }  // namespace
 }  // namespace game
