@@ -130,10 +130,7 @@ SANDBOX_RULES(Hud) {
   rules.On(Switch);
   rules.On(OneTool);
   rules.On(BuyBuilder);
-  rules.OnLogin([](Player& player) {
-    player.Send(player.State<SC_Additives>());
-    player.Send(player.State<SC_CommonBuffList>());
-  });
+  rules.OnLogin([](Player& player) { player.Send(player.State<SC_Additives>()); });
   rules.OnCommand("buff", SetBuff);
 }
 

@@ -47,8 +47,6 @@ void SetBadge(Player& player, const List<std::string>& arguments) {
 
 SANDBOX_RULES(RedPoint) {
   rules.On(Answer);
-  // TODO(player): the player's titles, once the sandbox keeps them
-  rules.On([](Player&, const CS_PlayerTitlePanel&) { return SC_PlayerTitlePanel{}; });
   rules.OnCommand("badge", SetBadge);
 }
 

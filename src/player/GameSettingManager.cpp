@@ -6,7 +6,10 @@
 #include "config/app/Notices.h"
 #include "config/store/TableLoader.h"
 #include "engine/io/Preferences.h"
+#include "login/LoginManager.h"
+#include "network/GameDocument.h"
 #include "protocol/app/Language.h"
+#include "ui/helpers/Dialogs.h"
 #include "ui/localisation/LanguageManager.h"
 
 namespace game {
@@ -15,6 +18,8 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 Resettable<GameSettingManager> instance;
+
+constexpr TextId kChangeLanguage{12764};
 
 struct SettingSaveEnitity {
   float SoudValue = 0;
@@ -70,11 +75,18 @@ LanguageType GameSettingManager::Languange() {
 
 void GameSettingManager::SetLanguange(LanguageType language) {
   if (std::to_underlying(language) == languange_) return;
-  // TODO(ui): only once UIUtils::MsgWindowAsk with text 12764 is confirmed
-  languange_ = std::to_underlying(language);
-  LanguageManager::SetCurLanguageType(language);
-  SaveToLocal();
-  // TODO(app): LoginManager's Logout
+  // The manager outlives every box, so the answer needs no owner.
+  UIUtils::MsgWindowAsk(LanguageManager::ToLanguage(kChangeLanguage),
+                        {kNoOwner,
+                         [language] {
+                           GameSettingManager& settings = GetInstance();
+                           settings.languange_ = std::to_underlying(language);
+                           LanguageManager::SetCurLanguageType(language);
+                           settings.SaveToLocal();
+                           if (const Ref<GameDocument> document = GameDocument::Instance())
+                             document->LoginManager->Logout();
+                         }},
+                        {});
 }
 
 int GameSettingManager::Graphic() const { return graphic_; }
@@ -109,8 +121,12 @@ int GameSettingManager::PushInfomation(int id) const {
 
 void GameSettingManager::SetPushInfomantion(int id, int state) {
   List<int>& states = PushInforMationSettingsState;
-  while (states.Count() <= id) states.push_back(PushInfomation(states.Count()));
-  states[id] = state;
+  while (states.Count() < id) states.push_back(PushInfomation(states.Count()));
+  if (states.Count() == id) {
+    states.push_back(state);
+  } else {
+    states[id] = state;
+  }
 }
 
 void GameSettingManager::Init() {

@@ -1,48 +1,330 @@
 #include "player/PlayerManager.h"
 
+#include <cmath>
+#include <limits>
+
 #include "app/AppSettings.h"
+#include "city/troops/Soldier.h"
+#include "city/troops/SoldierManager.h"
+#include "common/device/ApplicationUtils.h"
+#include "common/text/PropertyStr.h"
+#include "common/time/DateTimeUtils.h"
+#include "config/player/Player.h"
+#include "config/store/TableLoader.h"
+#include "config/store/TableLoaderExtension.h"
+#include "login/LoginManager.h"
 #include "network/GameDocument.h"
 #include "network/SendMessageExtension.h"
+#include "platform/analytics/AdjustManager.h"
+#include "player/GameSettingManager.h"
 #include "protocol/app/Session.h"
+#include "protocol/army/Armies.h"
 #include "protocol/player/Player.h"
+#include "protocol/player/Privileges.h"
+#include "protocol/worldmap/Scouting.h"
+#include "protocol/worldmap/Teams.h"
+#include "ui/helpers/Dialogs.h"
+#include "ui/localisation/LanguageManager.h"
+#include "ui/reddot/RedPointManager.h"
 
 namespace game {
 
 REGISTER_MANAGER(PlayerManager);
 
-bool PlayerManager::InitCompleted() { return mPlayerData && OpenServerTimeArrived; }
+namespace {
 
-void PlayerManager::SubmitSDKData() {
-  if (!AppSettings::Value()->SubmitSDKData || !mPlayerData) return;
-  // TODO(platform): SDKManager::SubmitRoleData with the record
+constexpr TextId kKickCloseServer{10579};
+constexpr TextId kKickLoginOther{10580};
+constexpr TextId kKickFangChenMi{14447};
+constexpr TextId kKickOther{10581};
+
+constexpr int64_t kSecondsPerDay = 86400;
+
+int64_t WholeDays(double seconds) { return static_cast<int64_t>(seconds) / kSecondsPerDay; }
+
+}  // namespace
+
+int32_t PlayerManager::ResourceInfoItem::Count() const { return data ? data->Num : Num; }
+
+std::string PlayerManager::PlayerLevelCalculationOutput::ToString() const {
+  return PropertyStr("StartLevel", StartLevel)
+      .And("StartPercent", StartPercent)
+      .And("EndLevel", EndLevel)
+      .And("EndPercent", EndPercent);
 }
+
+PlayerManager::PlayerManager() { GameSettingManager::GetInstance().SetSoundAndMusic(); }
+
+// ---- Messages
 
 void PlayerManager::AddListener(MessageDispatcher& d) {
-  d.On<SC_PlayerBaseInfo>(this, &PlayerManager::OnBaseInfo);
-  d.On<SC_OpenServerTime>(this, [this] { OpenServerTimeArrived = true; });
+  d.On<SC_PlayerBaseInfo>(this, &PlayerManager::GetPlayerBaseInfo);
+  d.On<SC_PlayerPower>(this, &PlayerManager::GetPlayerPower);
+  d.On<SC_SoldInfo>(this, &PlayerManager::GetSoldInfo);
+  // TODO(battle): SC_LookBattleRecord replays the record and SC_ReadyJoinBattle joins the battle
+  d.On<SC_Kickout>(this, [this](const Ptr<SC_Kickout>& message) { OnScKickout(message); });
+  d.On<SC_VipInfo>(this, &PlayerManager::OnVipInfo);
+  // TODO(guide): SC_Dialog plays the story dialog and answers with CS_Dialog
+  d.On<SC_PlayerLevelChange>(this, &PlayerManager::OnPlayerLevelChange);
+  d.On<SC_CommonBuffList>(this, &PlayerManager::OnCommonBuffData);
+  d.On<SC_MapFirstAward>(this, &PlayerManager::OnFirstAward);
+  d.On<SC_OpenServerTime>(this, &PlayerManager::OnOpenServerTime);
+  d.On<SC_KillMonsterLv>(this, &PlayerManager::OnMonsterKill);
+  // TODO(worldmap): SC_CheckPlayerInfo opens WorldMapPlayerInfoWindow with the message
+  d.On<SC_BossNum>(this, &PlayerManager::OnSC_BossNum);
 }
 
-// Each part of the message comes only when it changed, and then whole.
-void PlayerManager::OnBaseInfo(const Ptr<SC_PlayerBaseInfo>& info) {
-  if (info->PlayerData) mPlayerData = info->PlayerData;
-  if (!info->Currency && !info->Resource) return;
-  const auto set = [this](ItemResType type, int32_t num, Ptr<ResourceData> data) {
-    ResourceDataDic.Set(type, New<ResourceInfoItem>(ResourceInfoItem{.ResType = type, .Num = num, .data = data}));
-  };
-  if (const auto& currency = info->Currency) {
-    set(ItemResType::Gold, currency->Gold, nullptr);
-    set(ItemResType::Silver, currency->Silver, nullptr);
-    set(ItemResType::Copper, currency->Copper, nullptr);
+// Each part comes only when it changed; the parts not carried stay as they were.
+void PlayerManager::GetPlayerBaseInfo(const Ptr<SC_PlayerBaseInfo>& info) {
+  if (!info) return;
+  if (info->PlayerData) {
+    mPlayerData = info->PlayerData;
+    playerDataEvent.Raise(mPlayerData);
+    Milestones().OnPlayerLevel(mPlayerData->PlayerLevel);
   }
-  if (const auto& resources = info->Resource) {
-    for (const auto& data : resources->ResData) set(data->ResType, data->Num, data);
+  if (info->Currency) {
+    currency = info->Currency;
+    SetResourceCount(ItemResType::Gold, currency->Gold);
+    SetResourceCount(ItemResType::Silver, currency->Silver);
+    SetResourceCount(ItemResType::Copper, currency->Copper);
+    currencyEvent.Raise(currency);
   }
-  resourceEvent.Raise(ResourceDataDic);
+  if (info->Resource) {
+    resource = info->Resource;
+    for (const Ptr<ResourceData>& data : resource->ResData) {
+      if (const Ptr<ResourceInfoItem> item = ResourceDataDic.Get(data->ResType)) {
+        item->data = data;
+      } else {
+        ResourceDataDic.Set(data->ResType,
+                            New<ResourceInfoItem>(ResourceInfoItem{.ResType = data->ResType, .data = data}));
+      }
+    }
+    resourceEvent.Raise(ResourceDataDic);
+  }
+  OnPlayerOrSourceChange.Raise();
+}
+
+void PlayerManager::SetResourceCount(ItemResType type, int32_t count) {
+  const Ptr<ResourceInfoItem> item = ResourceDataDic.Get(type);
+  if (!item) {
+    ResourceDataDic.Set(type, New<ResourceInfoItem>(ResourceInfoItem{.ResType = type, .Num = count}));
+  } else if (item->data) {
+    item->data->Num = count;
+  } else {
+    item->Num = count;
+  }
+}
+
+void PlayerManager::GetPlayerPower(const Ptr<SC_PlayerPower>& message) {
+  if (message && mPlayerData) mPlayerData->Power = message->Power;
+}
+
+void PlayerManager::GetSoldInfo(const Ptr<SC_SoldInfo>& message) {
+  _soldInfo = message;
+  idleSoldier = message->SoldInfo;
+  injuredSoldier = message->SoldInjured;
+  soldierInfoEvent.Raise(idleSoldier);
+  injuredSoldierEvent.Raise(injuredSoldier);
+}
+
+void PlayerManager::OnVipInfo(const Ptr<SC_VipInfo>& message) {
+  VipInfo = message;
+  OnVipInfoRefresh.Raise(message);
+}
+
+void PlayerManager::OnPlayerLevelChange(const Ptr<SC_PlayerLevelChange>& message) {
+  if (message->Level == 0) {
+    Log::Error("mes receive a 'PlayerLevelChange' message without 'Level' field.");
+    return;
+  }
+  SubmitSDKData();
+  // TODO(player): open PlayerLevelUpWindow with the new level in the city or on the world map once the tutorial ended
+}
+
+void PlayerManager::OnCommonBuffData(const Ptr<SC_CommonBuffList>& message) {
+  LastBuffRefreshTime = DateTimeUtils::NowDateTimestampInSec();
+  CommonBuffListMes = message;
+  CommonBuffDataDic.clear();
+  for (const Ptr<CommonBuffData>& buff : message->BuffData) CommonBuffDataDic.Set(buff->BuffId, buff);
+  OnCommonBuffDataChange.Raise();
+}
+
+void PlayerManager::OnFirstAward(const Ptr<SC_MapFirstAward>& message) {
+  monsterIds.clear();
+  cityIds.clear();
+  if (!message) return;
+  monsterIds.Append(message->Mons);
+  cityIds.Append(message->Citys);
+}
+
+void PlayerManager::OnOpenServerTime(const Ptr<SC_OpenServerTime>& message) {
+  OpenServerTimeInDay = message->Day;
+  CreateRoleTimeInDay = message->CreateDay;
+  OpenTimeGetTime = DateTimeUtils::NowDateTimestampInSec();
+  _isServerDataInitComplete = true;
+  if (const Ref<GameDocument> document = GameDocument::Instance()) {
+    if (document->RedPointManager) document->RedPointManager->AskForAll();
+  }
+}
+
+void PlayerManager::OnMonsterKill(const Ptr<SC_KillMonsterLv>& message) {
+  if (!message || message->Xiaohao.Count() == 0) return;
+  for (const Ptr<Xiaohao>& entry : message->Xiaohao) killMonsterLv.Set(entry->ItemId, entry->ItemNum);
+}
+
+void PlayerManager::OnSC_BossNum(const Ptr<SC_BossNum>& message) {
+  BossNumMes = message;
+  OnScBossNumChange.Raise();
+}
+
+Task<> PlayerManager::OnScKickout(Ptr<SC_Kickout> message) {
+  const KickoutEnum reason = message->Reason;
+  OnKickOut.Raise(reason);
+  ServerConnector::GameSvrConnector().Close();
+  TextId text = kKickOther;
+  switch (reason) {
+    case KickoutEnum::KoeCloseServer: text = kKickCloseServer; break;
+    case KickoutEnum::KoeLoginOther: text = kKickLoginOther; break;
+    case KickoutEnum::KoeFangChenMi: text = kKickFangChenMi; break;
+    default: break;
+  }
+  // The box outlives this manager: the log-out rebuilds the registry.
+  const Action onConfirm =
+      reason == KickoutEnum::KoeCloseServer ? Action([] { ApplicationUtils::Quit(); }) : Action([] {
+        if (const Ref<GameDocument> document = GameDocument::Instance()) document->LoginManager->Logout();
+      });
+  co_await UIUtils::MsgWindowConfirm(LanguageManager::ToLanguage(text), onConfirm);
+}
+
+// ---- Queries
+
+Ptr<Currency> PlayerManager::mCurrency() const {
+  if (!currency) Log::Error("Currency is null");
+  return currency;
 }
 
 int32_t PlayerManager::ResourceNum(ItemResType type) const {
-  const auto item = ResourceDataDic.Get(type);
-  return item ? item->Num : 0;
+  const Ptr<ResourceInfoItem> item = ResourceDataDic.Get(type);
+  return item ? item->Count() : 0;
+}
+
+bool PlayerManager::InitCompleted() { return mPlayerData && _isServerDataInitComplete; }
+
+bool PlayerManager::IsServerDataInitComplete() {
+  const Ref<GameDocument> document = GameDocument::Instance();
+  return document && document->PlayerManager && document->PlayerManager->_isServerDataInitComplete;
+}
+
+int64_t PlayerManager::GetOpenServerDays() const {
+  return WholeDays(DateTimeUtils::NowDateTimestampInSec()) - WholeDays(OpenTimeGetTime) + OpenServerTimeInDay;
+}
+
+bool PlayerManager::IsVipNew() const { return !GetNewVipList().empty(); }
+
+List<int32_t> PlayerManager::GetNewVipList() const {
+  List<int32_t> levels;
+  if (!VipInfo || !VipInfo->VipInfo) return levels;
+  const auto bits = static_cast<uint32_t>(VipInfo->VipInfo->DailyTime);
+  const auto& rows = TableLoader::Config().Vip();
+  for (int i = 0; i < rows.Count(); ++i) {
+    if ((bits >> (i % 32)) & 1u) levels.push_back(rows[i]->Level);
+  }
+  return levels;
+}
+
+bool PlayerManager::IsFirstAward(int32_t id, bool monster) const {
+  return !(monster ? monsterIds : cityIds).Contains(id);
+}
+
+int32_t PlayerManager::GetBossFightNum() const { return BossNumMes ? BossNumMes->Num : 0; }
+int32_t PlayerManager::GetBossFightBuyNum() const { return BossNumMes ? BossNumMes->Buynum : 0; }
+
+std::pair<bool, double> PlayerManager::GetBuffLastTime(int32_t id) const {
+  const Ptr<CommonBuffData> buff = CommonBuffDataDic.Get(id);
+  if (!buff) return {false, 0};
+  return {true, LastBuffRefreshTime + buff->Time - DateTimeUtils::NowDateTimestampInSec()};
+}
+
+int32_t PlayerManager::GetMonsterKillLevel(int32_t bigType) const {
+  const Maybe<const int32_t> level = killMonsterLv.Find(bigType);
+  return level ? *level : std::numeric_limits<int32_t>::max();
+}
+
+bool PlayerManager::CanAttackMonster(int32_t bigType, int32_t lv) const {
+  return static_cast<int64_t>(GetMonsterKillLevel(bigType)) >= static_cast<int64_t>(lv) - 1;
+}
+
+OrderedMap<int32_t, PlayerManager::TypedSoldier> PlayerManager::GetAllSoldier() const {
+  OrderedMap<int32_t, TypedSoldier> all;
+  const Ref<GameDocument> document = GameDocument::Instance();
+  const Ref<SoldierManager> soldiers = document ? document->SoldierManager : nullptr;
+  if (!soldiers) return all;
+  const auto set = [&](const List<Ptr<Soldier>>& list, int32_t TypedSoldier::* state) {
+    for (const Ptr<Soldier>& soldier : list) {
+      TypedSoldier& typed = all[soldier->soldierId];
+      typed.SoldierId = soldier->soldierId;
+      typed.*state = soldier->num;
+    }
+  };
+  set(soldiers->GetInjuredSoldier(), &TypedSoldier::Injured);
+  set(soldiers->GetIdleSoldier(), &TypedSoldier::Idle);
+  set(soldiers->GetDeployedSoldier(), &TypedSoldier::Deployed);
+  return all;
+}
+
+int32_t PlayerManager::GetActiveSoldierNumById(int32_t id) const {
+  const OrderedMap<int32_t, TypedSoldier> all = GetAllSoldier();
+  const Maybe<const TypedSoldier> typed = all.Find(id);
+  return typed ? typed->Idle + typed->Deployed : 0;
+}
+
+int32_t PlayerManager::GetLevelExp(int32_t level) {
+  const Maybe<const PlayerLevelDefine> row = ToPlayerLevelDefine(level);
+  return row ? row->Exp : -1;
+}
+
+PlayerManager::PlayerLevelCalculationOutput PlayerManager::CalculatePlayerLevelOutput(int32_t startLevel,
+                                                                                      int64_t startExp,
+                                                                                      int64_t addExp) {
+  PlayerLevelCalculationOutput output{.StartLevel = startLevel};
+  const int32_t startNeed = GetLevelExp(startLevel);
+  output.StartPercent = static_cast<float>(startExp) / static_cast<float>(startNeed);
+  int64_t remaining = startExp + addExp;
+  int32_t level = startLevel;
+  while (remaining > 0) {
+    const int32_t need = GetLevelExp(level);
+    if (need == -1) {
+      output.EndLevel = level - 1;
+      output.EndPercent = 1.0f;
+      return output;
+    }
+    if (remaining < need) {
+      output.EndLevel = level;
+      output.EndPercent = static_cast<float>(remaining) / static_cast<float>(need);
+      return output;
+    }
+    level += 1;
+    remaining -= need;
+  }
+  output.EndLevel = level;
+  output.EndPercent = 0.0f;
+  return output;
+}
+
+// ---- Operations
+
+GameEventMilestones& PlayerManager::Milestones() {
+  if (!_gameEventDataList) _gameEventDataList = New<GameEventMilestones>(mPlayerData->Id);
+  return *_gameEventDataList;
+}
+
+void PlayerManager::OnBuildLevelLevel(int32_t buildId, int32_t level) {
+  if (mPlayerData) Milestones().OnBuildLevelLevel(buildId, level);
+}
+
+void PlayerManager::SubmitSDKData() {
+  if (!AppSettings::Value()->SubmitSDKData || !mPlayerData) return;
+  // TODO(platform): SDKManager::SubmitSDKData with the chosen server, the account's user id and the record
 }
 
 }  // namespace game

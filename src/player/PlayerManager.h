@@ -6,42 +6,147 @@
 
 namespace proto {
 enum class ItemResType : int32_t;
-}
+enum class KickoutEnum : int32_t;
+}  // namespace proto
 
 namespace game {
 
-/// The player's record as the server reports it. Only what entering the game needs is here so far.
-// TODO(player): VIP, buffs, counters, kick-out handling and their change events
+class GameEventMilestones;
+
+/// The player's own state as the game server pushes it: the record, currencies and resources, troops, the VIP record,
+/// the common buffs, map progress and the server's opening day. Rebuilt, empty, at every log-out.
 class PlayerManager : public BaseManager {
  public:
-  /// One resource or currency the player holds. `data` is none for the currencies.
+  /// One resource or currency the player holds. A resource is backed by its `ResourceData`, a currency by `Num` alone.
   struct ResourceInfoItem {
     ItemResType ResType{};
     int32_t Num = 0;
     Ptr<ResourceData> data;
+
+    int32_t Count() const;
   };
 
-  /// None until the server sent it.
-  Ptr<PlayerData> mPlayerData;
-  bool OpenServerTimeArrived = false;
-  /// The resources and the gold, silver and copper held; a missing entry holds none.
-  OrderedMap<ItemResType, Ptr<ResourceInfoItem>> ResourceDataDic;
-  /// After every change of what the player holds.
-  Event<const OrderedMap<ItemResType, Ptr<ResourceInfoItem>>&> resourceEvent;
+  /// One troop type's counts across its states.
+  struct TypedSoldier {
+    int32_t SoldierId = 0;
+    int32_t Injured = 0;
+    int32_t Idle = 0;
+    int32_t Deployed = 0;
+  };
 
+  /// What the battle result's experience bar draws.
+  struct PlayerLevelCalculationOutput {
+    int32_t StartLevel = 0;
+    float StartPercent = 0;
+    int32_t EndLevel = 0;
+    float EndPercent = 0;
+
+    std::string ToString() const;
+    bool operator==(const PlayerLevelCalculationOutput&) const = default;
+  };
+
+  PlayerManager();
+
+  // ---- State, each replaced wholesale by its message
+
+  /// None until the first `SC_PlayerBaseInfo` that carried a record. A new record is a new object.
+  Ptr<PlayerData> mPlayerData;
+  Ptr<Currency> currency;
+  Ptr<ResourceInfo> resource;
+  /// One entry per resource type seen so far; entries are updated in place and never removed.
+  OrderedMap<ItemResType, Ptr<ResourceInfoItem>> ResourceDataDic;
+  Ptr<SC_SoldInfo> _soldInfo;
+  List<Ptr<SoldBean>> idleSoldier, injuredSoldier;
+  Ptr<SC_VipInfo> VipInfo;
+  List<int32_t> monsterIds, cityIds;
+  Ptr<SC_BossNum> BossNumMes;
+  int32_t OpenServerTimeInDay = -1;
+  int32_t CreateRoleTimeInDay = -1;
+  double OpenTimeGetTime = 0;
+  Ptr<SC_CommonBuffList> CommonBuffListMes;
+  double LastBuffRefreshTime = 0;
+  OrderedMap<int32_t, Ptr<CommonBuffData>> CommonBuffDataDic;
+  /// Monster type → highest level killed; merged, never cleared.
+  OrderedMap<int32_t, int32_t> killMonsterLv;
+
+  // ---- Change events
+
+  Event<Ptr<PlayerData>> playerDataEvent;
+  Event<Ptr<Currency>> currencyEvent;
+  Event<const OrderedMap<ItemResType, Ptr<ResourceInfoItem>>&> resourceEvent;
+  /// After every `SC_PlayerBaseInfo`, last.
+  Event<> OnPlayerOrSourceChange;
+  Event<const List<Ptr<SoldBean>>&> soldierInfoEvent, injuredSoldierEvent;
+  Event<Ptr<SC_VipInfo>> OnVipInfoRefresh;
+  /// Before the connection closes.
+  Event<KickoutEnum> OnKickOut;
+  Event<> OnScBossNumChange;
+  Event<> OnCommonBuffDataChange;
+
+  // ---- Queries
+
+  /// Logs and gives none before the first currency arrived.
+  Ptr<Currency> mCurrency() const;
   /// 0 for a resource without an entry.
   int32_t ResourceNum(ItemResType type) const;
-
   /// Once the record and the server's opening time are in.
   bool InitCompleted() override;
+  static bool IsServerDataInitComplete();
+  /// Moves on at UTC midnight of the device clock. Meaningless before `SC_OpenServerTime`.
+  int64_t GetOpenServerDays() const;
+  /// Some VIP level's free daily box waits.
+  bool IsVipNew() const;
+  /// The levels whose free daily box waits, in table order.
+  List<int32_t> GetNewVipList() const;
+  /// The first reward of that monster (or city) is still to come.
+  bool IsFirstAward(int32_t id, bool monster) const;
+  int32_t GetBossFightNum() const;
+  int32_t GetBossFightBuyNum() const;
+  /// Seconds left, negative once run out; false for a buff not held.
+  std::pair<bool, double> GetBuffLastTime(int32_t id) const;
+  /// The largest 32-bit value for a type never reported, so every level is allowed.
+  int32_t GetMonsterKillLevel(int32_t bigType) const;
+  bool CanAttackMonster(int32_t bigType, int32_t lv) const;
+  /// From the soldier manager's lists, by troop id; a repeated id in one list counts its last entry.
+  OrderedMap<int32_t, TypedSoldier> GetAllSoldier() const;
+  /// Idle and deployed troops of that id; injured ones do not count.
+  int32_t GetActiveSoldierNumById(int32_t id) const;
+
+  static PlayerLevelCalculationOutput CalculatePlayerLevelOutput(int32_t startLevel, int64_t startExp, int64_t addExp);
+  /// -1 without a row for the level.
+  static int32_t GetLevelExp(int32_t level);
+
+  // ---- Operations
+
+  /// The building manager reports every building's level; only the main hall's counts for the milestones.
+  void OnBuildLevelLevel(int32_t buildId, int32_t level);
+
   /// Tells the platform's SDK about the role, when the settings ask for it.
   void SubmitSDKData();
+  static bool IsKorea() { return true; }
 
  protected:
   void AddListener(MessageDispatcher& d) override;
 
  private:
-  void OnBaseInfo(const Ptr<SC_PlayerBaseInfo>& info);
+  void GetPlayerBaseInfo(const Ptr<SC_PlayerBaseInfo>& info);
+  void SetResourceCount(ItemResType type, int32_t count);
+  void GetPlayerPower(const Ptr<SC_PlayerPower>& message);
+  void GetSoldInfo(const Ptr<SC_SoldInfo>& message);
+  void OnVipInfo(const Ptr<SC_VipInfo>& message);
+  void OnPlayerLevelChange(const Ptr<SC_PlayerLevelChange>& message);
+  void OnCommonBuffData(const Ptr<SC_CommonBuffList>& message);
+  void OnFirstAward(const Ptr<SC_MapFirstAward>& message);
+  void OnOpenServerTime(const Ptr<SC_OpenServerTime>& message);
+  void OnMonsterKill(const Ptr<SC_KillMonsterLv>& message);
+  void OnSC_BossNum(const Ptr<SC_BossNum>& message);
+  Task<> OnScKickout(Ptr<SC_Kickout> message);
+
+  /// The analytics milestones of this player, made with the first record after log-in.
+  GameEventMilestones& Milestones();
+
+  bool _isServerDataInitComplete = false;
+  Ptr<GameEventMilestones> _gameEventDataList;
 };
 
 }  // namespace game

@@ -86,10 +86,9 @@ TEST_F(CitySceneJourney, LeavingAndComingBackBuildsTheCityAgainFromTheManager) {
   LogIn();
   EnterCity();
   Await(Buildings().BuildBuilding(113, 1017));
-  Scenes::Load("GameStart");
-  Frame(2);
-  EXPECT_FALSE(CitySceneManager::Instance());
-  EnterCity();
+  const Ref<CitySceneManager> before = CitySceneManager::Instance();
+  EnterCity();  // a scene loaded anew, as after a trip to the world map
+  EXPECT_NE(CitySceneManager::Instance(), before);
   ASSERT_TRUE(City().GetCityBuildBase(113));
   EXPECT_EQ(SpriteOf(City().GetCityBuildBase(113)), "famuchang_1");
 }

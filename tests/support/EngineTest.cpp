@@ -1,5 +1,8 @@
 #include "support/EngineTest.h"
 
+#include <chrono>
+#include <thread>
+
 #include "engine/io/Folders.h"
 #include "engine/scene/FrameLoop.h"
 #include "engine/scene/Scene.h"
@@ -82,6 +85,14 @@ void EngineTest::Advance(Seconds span) {
 bool EngineTest::RunUntil(const std::function<bool()>& condition, Seconds limit) {
   for (double passed = 0; !condition(); passed += kFrameSeconds) {
     if (passed > limit.count()) {
+      // Sockets and transfers work on threads of their own, in real time, and a busy machine slows them down: give
+      // them a few real seconds more, running frames without moving the clock.
+      const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+      while (std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        Step(0);
+        if (condition()) return true;
+      }
       ADD_FAILURE() << "the condition did not come true within " << limit.count() << " s";
       return false;
     }

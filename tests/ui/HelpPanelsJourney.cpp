@@ -79,10 +79,10 @@ TEST_F(HelpPanelsJourney, DocumentsRenderTheirBlocksAndRetryApostrophes) {
   EXPECT_EQ(Find("TipPanelWindow/root/node3")->Get<Text>()->GetColor().a, 0);
 
   // Chinese, Japanese and Korean lines keep their spaces from breaking.
-  GameSettingManager::GetInstance().SetLanguange(LanguageType::Ko);
+  Speak(LanguageType::Ko);
   panel->RenderText("성문 을 열어라", "Gate");
   EXPECT_TRUE(Shows("성문\u00a0을\u00a0열어라"));
-  GameSettingManager::GetInstance().SetLanguange(LanguageType::En);
+  Speak(LanguageType::En);
 
   ExpectError("The help text cannot be read");
   panel->RenderXml("<xml><node type='text' textValue='Unclosed' </xml>", "Oops");

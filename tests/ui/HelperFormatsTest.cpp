@@ -25,10 +25,7 @@ namespace {
 
 using namespace UIUtils;
 
-class HelperFormatsTest : public test::ClientTest {
- protected:
-  static void Speak(LanguageType language) { GameSettingManager::GetInstance().SetLanguange(language); }
-};
+class HelperFormatsTest : public test::ClientTest {};
 
 TEST_F(HelperFormatsTest, AmountsAreCutInTheUnitsOfTheLanguage) {
   struct Case {

@@ -13,6 +13,8 @@
 #include "events/quests/QuestsManager.h"
 #include "guide/progress/GuideManager.h"
 #include "network/GameDocument.h"
+#include "player/PlayerManager.h"
+#include "protocol/player/Player.h"
 #include "pve/stages/BreakThroughManager.h"
 #include "ui/framework/UIManager.h"
 #include "ui/localisation/LanguageManager.h"
@@ -35,6 +37,12 @@ Ref<QuestsManager> Quests() {
 Ref<GuideManager> Guide() {
   const Ref<GameDocument> document = GameDocument::Instance();
   return document ? document->GuideManager : nullptr;
+}
+
+// None before the player's record arrives.
+Ptr<PlayerData> Player() {
+  const Ref<GameDocument> document = GameDocument::Instance();
+  return document && document->PlayerManager ? document->PlayerManager->mPlayerData : nullptr;
 }
 
 // TODO(ui): ColorUtils::withColor(text, ColorUtils::RED)
@@ -90,8 +98,10 @@ bool Condition(const List<std::string>& cons) {
   const int value = Number(cons[1]);
   switch (Number(cons[0])) {
     case kChapterQuest: return IsChapterComplete(value);
-    // TODO(player): PlayerManager's PlayerData.PlayerLevel; false until the player's record is kept
-    case kPlayerLevel: return false;
+    case kPlayerLevel: {
+      const Ptr<PlayerData> player = Player();
+      return player && player->PlayerLevel >= value;
+    }
     case kStageChallenge: return IsChallengeComplete(value);
     case kOfficialRank: return IsOfficialComplete(value);
     case kMainGuide: return IsMustGuide(value);
@@ -125,8 +135,10 @@ bool IsChallengeComplete(int id) {
   return document && document->BreakThroughManager && document->BreakThroughManager->IsChallengeComplete(id);
 }
 
-// TODO(player): PlayerManager's PlayerData.TrueGuanzhi >= officialId
-bool IsOfficialComplete(int /*officialId*/) { return false; }
+bool IsOfficialComplete(int officialId) {
+  const Ptr<PlayerData> player = Player();
+  return player && player->TrueGuanzhi >= officialId;
+}
 
 bool IsMustGuide(int mustId) {
   const Ref<GuideManager> guide = Guide();

@@ -8,6 +8,9 @@
 #include "engine/render/Sprite.h"
 #include "engine/scene/Reflect.h"
 #include "engine/text/Text.h"
+#include "network/GameDocument.h"
+#include "player/PlayerManager.h"
+#include "protocol/player/Player.h"
 #include "ui/helpers/ItemCounts.h"
 #include "ui/localisation/LanguageManager.h"
 #include "ui/widgets/ButtonEffect.h"
@@ -18,8 +21,11 @@ namespace {
 
 constexpr TextId kVipTotal{12842};
 
-// TODO(player): PlayerManager's record gives the VIP level (PlayerData.VipLv)
-int VipLevel() { return 0; }
+int VipLevel() {
+  const Ref<GameDocument> document = GameDocument::Instance();
+  const Ptr<PlayerData> player = document && document->PlayerManager ? document->PlayerManager->mPlayerData : nullptr;
+  return player ? player->VipLv : 0;
+}
 
 }  // namespace
 

@@ -12,10 +12,13 @@
 #include "config/items/Items.h"
 #include "config/store/TableLoaderExtension.h"
 #include "engine/render/Sprite.h"
+#include "network/GameDocument.h"
 #include "player/GameSettingManager.h"
+#include "player/PlayerManager.h"
 #include "protocol/app/Language.h"
 #include "protocol/city/Buildings.h"
 #include "protocol/items/Items.h"
+#include "protocol/player/Player.h"
 #include "ui/localisation/LanguageManager.h"
 
 namespace game::UIUtils {
@@ -47,8 +50,9 @@ Ref<Sprite> GetIconByString(std::string_view iconName) {
 }
 
 Ref<Sprite> GetMyselfHeadIcon() {
-  // TODO(player): GetIconByString(PlayerManager's PlayerData.Avatar)
-  return GetIconByString({});
+  const Ref<GameDocument> document = GameDocument::Instance();
+  const Ptr<PlayerData> player = document && document->PlayerManager ? document->PlayerManager->mPlayerData : nullptr;
+  return GetIconByString(player ? std::string_view(player->Avatar) : std::string_view());
 }
 
 Ref<Sprite> GetHeadIconWithDefault(int id) {

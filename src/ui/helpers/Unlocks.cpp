@@ -9,7 +9,9 @@
 #include "config/player/Quests.h"
 #include "config/store/TableLoaderExtension.h"
 #include "network/GameDocument.h"
+#include "player/PlayerManager.h"
 #include "protocol/city/Buildings.h"
+#include "protocol/player/Player.h"
 #include "ui/helpers/Formats.h"
 #include "ui/localisation/LanguageManager.h"
 
@@ -22,14 +24,20 @@ constexpr int kLevel = 1, kGuild = 2, kChapter = 3;
 }  // namespace
 
 UnlockFacts CurrentUnlockFacts() {
-  // TODO(player): the level and guild of PlayerManager's PlayerData
   // TODO(events): QuestsManager.chapterId
-  return {.buildingLevel = [](int type) -> std::optional<int> {
+  UnlockFacts facts{.buildingLevel = [](int type) -> std::optional<int> {
     const auto document = GameDocument::Instance();
     const auto building = document ? document->BuildingManager->GetBuildingDataById(type, false) : nullptr;
     if (!building) return std::nullopt;
     return building->buildingData->Level;
   }};
+  const Ref<GameDocument> document = GameDocument::Instance();
+  if (const Ptr<PlayerData> player =
+          document && document->PlayerManager ? document->PlayerManager->mPlayerData : nullptr) {
+    facts.playerLevel = player->PlayerLevel;
+    facts.gangId = player->GangId;
+  }
+  return facts;
 }
 
 std::string GetUnlockString(IntPair vec) {

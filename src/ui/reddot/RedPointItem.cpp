@@ -8,6 +8,8 @@
 #include "guild/GangManager.h"
 #include "heroes/recruit/WishManager.h"
 #include "network/GameDocument.h"
+#include "player/PlayerManager.h"
+#include "protocol/player/Privileges.h"
 #include "shop/recharge/MonthCardManager.h"
 #include "social/chat/ChatManager.h"
 #include "social/mail/MailManager.h"
@@ -76,7 +78,6 @@ void RedPointItem::OnEnable() {
   UpdateOrCreate();
   if (const Ref<RedPointManager> store = Store()) store->OnPointChange.Add(this, &RedPointItem::OnServerChange);
   FollowFeatures(true);
-  // TODO(player): PlayerManager.OnVipInfoRefresh redraws 30700, 31100
   AddDelegate_HotFix();
 }
 
@@ -141,6 +142,9 @@ void RedPointItem::FollowFeatures(bool follow) {
     }
   }
   if (const auto wish = document->WishManager) follow_(wish->OnWishPanelChange, redraw({T::WishPool}));
+  if (const auto player = document->PlayerManager) {
+    follow_(player->OnVipInfoRefresh, redraw({T::VipMainBtn, T::ActivityOutBtn}));
+  }
 }
 
 }  // namespace game

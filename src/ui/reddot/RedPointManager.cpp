@@ -16,6 +16,8 @@
 #include "items/ItemManager.h"
 #include "network/GameDocument.h"
 #include "network/SendMessageExtension.h"
+#include "player/PlayerManager.h"
+#include "player/titles/TitleSystemManager.h"
 #include "protocol/app/Session.h"
 #include "protocol/events/Lottery.h"
 #include "protocol/guild/Membership.h"
@@ -77,8 +79,6 @@ List<int32_t> ParentsOf(int32_t type) {
 
 void RedPointManager::AddListener(MessageDispatcher& d) {
   d.On<SC_getRedPointState>(this, &RedPointManager::OnRedPoints);
-  // TODO(player): PlayerManager's handler of the server-opening time calls AskForAll; until it exists, this one does.
-  d.On<SC_OpenServerTime>(this, [this] { AskForAll(); });
 }
 
 // ---- Queries
@@ -162,9 +162,10 @@ bool RedPointManager::GetRedPointEnable(int32_t type) {
     case T::AchieveAssistant: return Honors() && Honors()->GetHonorsRecievable(3);
     case T::Achieve: return Honors() && Honors()->GetAllHonorsRecievable();
     case T::QuestGang: return Honors() && Honors()->Count(kGangDaily) > 0;
-    case T::VipMainBtn:
-      // TODO(player): PlayerManager.IsVipNew()
-      return false;
+    case T::VipMainBtn: {
+      const Ref<PlayerManager> player = Document() ? Document()->PlayerManager : nullptr;
+      return player && player->IsVipNew();
+    }
     case T::TalkBtn: {
       const Ref<ChatManager> chat = Document() ? Document()->ChatManager : nullptr;
       return chat && (chat->worldFlag || chat->organizationFlag || chat->systemFlag);
@@ -247,8 +248,8 @@ Task<> RedPointManager::AskForAll() {
   } else {
     co_await SendWithAwaiter<SC_PrayInfo>(this, CS_PrayInfo{});
   }
-  // TODO(player): TitleSystemManager.Send_CS_PlayerTitlePanel keeps the reply
-  co_await SendWithAwaiter<SC_PlayerTitlePanel>(this, CS_PlayerTitlePanel{});
+  if (const Ref<TitleSystemManager> titles = Document() ? Document()->TitleSystemManager : nullptr)
+    co_await titles->Send_CS_PlayerTitlePanel();
   AskFor(T::None);
 }
 

@@ -1,5 +1,7 @@
 #include "support/journey/ClientTest.h"
 
+#include <nlohmann/json.hpp>
+
 #include "app/AppSettings.h"
 #include "assets/AssetBundleManager.h"
 #include "assets/AudioManagerExtension.h"
@@ -15,6 +17,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/text/Text.h"
 #include "player/GameSettingManager.h"
+#include "protocol/app/Language.h"
 #include "ui/framework/UIManager.h"
 #include "ui/localisation/LanguageManager.h"
 
@@ -42,6 +45,17 @@ ClientTest::ClientTest(Unbooted) {
 }
 
 ClientTest::ClientTest() : ClientTest(Unbooted{}) { BootServices(); }
+
+void ClientTest::Speak(LanguageType language) {
+  GameSettingManager& settings = GameSettingManager::GetInstance();
+  const std::string key(GameSettingManager::SettingSaveName);
+  settings.SaveToLocal();
+  nlohmann::json record = nlohmann::json::parse(Preferences::GetString(key));
+  record["Languange"] = std::to_underlying(language);
+  Preferences::SetString(key, record.dump());
+  settings.LoadLocalSetting();
+  LanguageManager::SetCurLanguageType(language);
+}
 
 void ClientTest::BootServices() {
   Bundle::BuiltIn();

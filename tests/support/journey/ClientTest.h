@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/Prelude.h"
+#include "protocol/Fwd.h"
 #include "support/ScreenTest.h"
 
 namespace test {
@@ -20,6 +21,9 @@ class ClientTest : public ScreenTest {
 
   /// Lets opening animations end and, when PICTURE_DIR is set, writes the screen to "<name>.png" there.
   void Picture(std::string_view name);
+  /// Switches the client's language at once, as a stored choice would at start-up, without the asking and log-out of
+  /// the settings window.
+  static void Speak(game::LanguageType language);
 
  protected:
   /// For a fixture that starts the client itself: only the package, clock, screen and language are prepared.
