@@ -231,7 +231,7 @@ List<Ptr<ItemBase>> ItemManager::GetItemBaseListByConfigId(int itemConfigId) con
   const auto& resources = GameDocument::Instance()->PlayerManager->ResourceDataDic;
   if (row->IsResItem == 1 && itemConfigId != 0) {
     if (const auto entry = resources.Get(static_cast<ItemResType>(itemConfigId))) {
-      return {StandAlone(itemConfigId, entry->Num)};
+      return {StandAlone(itemConfigId, entry->Count())};
     }
   }
   if (row->IsResItem >= 2) return {StandAlone(row->Id, GetPlayerPointNum(*row))};
@@ -249,7 +249,7 @@ int ItemManager::GetItemNumByConfigId(int itemConfigId) const {
   if (!row) return 0;
   const auto& resources = GameDocument::Instance()->PlayerManager->ResourceDataDic;
   if (row->IsResItem == 1 && itemConfigId != 0) {
-    if (const auto entry = resources.Get(static_cast<ItemResType>(itemConfigId))) return entry->Num;
+    if (const auto entry = resources.Get(static_cast<ItemResType>(itemConfigId))) return entry->Count();
   }
   if (row->IsResItem >= 2) return GetPlayerPointNum(*row);
   int sum = 0;
@@ -260,14 +260,21 @@ int ItemManager::GetItemNumByConfigId(int itemConfigId) const {
 }
 
 int ItemManager::GetPlayerPointNum(const ItemDefine& itemDefine) const {
-  const auto& player = GameDocument::Instance()->PlayerManager->mPlayerData;
-  if (!player) return 0;
+  const auto& players = *GameDocument::Instance()->PlayerManager;
+  const auto& player = players.mPlayerData;
+  const auto& resource = players.resource;
   switch (itemDefine.Id) {
-    case 21: return static_cast<int32_t>(player->Experience);
-    case 25: return player->Action;
-    case 26: return player->Energy;
-    // TODO(player): 23, 24, 27, 28, 30, 36, 38 and 42 from the player's resource record (GangHonor, GangFeats,
-    // Prestige, HonorScore, WaidiEvil, VisitScore, Jingjidian, JlzPoint) once PlayerManager keeps it.
+    case 21: return player ? static_cast<int32_t>(player->Experience) : 0;
+    case 25: return player ? player->Action : 0;
+    case 26: return player ? player->Energy : 0;
+    case 23: return resource ? resource->GangHonor : 0;
+    case 24: return resource ? resource->GangFeats : 0;
+    case 27: return resource ? resource->Prestige : 0;
+    case 28: return resource ? resource->HonorScore : 0;
+    case 30: return resource ? resource->WaidiEvil : 0;
+    case 36: return resource ? resource->VisitScore : 0;
+    case 38: return resource ? resource->Jingjidian : 0;
+    case 42: return resource ? resource->JlzPoint : 0;
     default: return 0;
   }
 }
