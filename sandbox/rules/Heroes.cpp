@@ -6,6 +6,7 @@
 #include "config/player/Bonuses.h"
 #include "protocol/heroes/Heroes.h"
 #include "sandbox/Rules.h"
+#include "sandbox/rules/Heroes.h"
 
 namespace sandbox {
 namespace {
@@ -49,15 +50,16 @@ void StartRole(Player& player) {
 void LetIn(Player& player) { player.Send(player.State<SC_HerosInfo>()); }
 
 // "hero 10041" gives that hero, or pushes it again when the role has it.
-void GiveHero(Player& player, const List<std::string>& arguments) {
-  const int id = game::ParseInt(arguments.at(0));
-  auto& heroes = player.State<SC_HerosInfo>().Props;
-  Ptr<HeroInfoOne> hero = heroes.Find([&](const auto& owned) { return owned->HeroId == id; });
-  if (!hero) heroes.push_back(hero = NewHero(id));
-  player.Send(SC_HeroInfoOne{.HeroInfoOne = hero});
-}
+void GiveHero(Player& player, const List<std::string>& arguments) { AddHero(player, game::ParseInt(arguments.at(0))); }
 
 }  // namespace
+
+void AddHero(Player& player, int heroId) {
+  auto& heroes = player.State<SC_HerosInfo>().Props;
+  Ptr<HeroInfoOne> hero = heroes.Find([&](const auto& owned) { return owned->HeroId == heroId; });
+  if (!hero) heroes.push_back(hero = NewHero(heroId));
+  player.Send(SC_HeroInfoOne{.HeroInfoOne = hero});
+}
 
 SANDBOX_RULES(Heroes) {
   rules.OnCreate(StartRole);

@@ -6,6 +6,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/scene/Template.h"
 #include "engine/text/Text.h"
+#include "items/window/ItemDetailWindow.h"
 #include "player/GameSettingManager.h"
 #include "protocol/app/Language.h"
 #include "support/journey/ClientTest.h"
@@ -156,16 +157,22 @@ namespace {
 TEST_F(ItemViewsJourney, ALongPressOpensTheDetailsUnlessTheViewSaysNo) {
   const Ref<ItemShowView> view = NewView("icon");
   view->SetConfigId(13, 5, true);
-  // With a tap also opening them, a hold opens them at its duration and again as it ends.
+  const auto details = [] { return UIManager::Instance().FindWindow<ItemDetailWindow>(); };
+  // With a tap also opening them, a hold opens them too.
   LongPress("icon");
-  EXPECT_EQ(Logged("ItemDetailWindow 13 false"), 2);
+  ASSERT_TRUE(details());
+  EXPECT_EQ(details()->itemId, 13);
+  details()->FinishWindow();
+  Frame(2);
   Tap("icon");
-  EXPECT_EQ(Logged("ItemDetailWindow 13 false"), 3);
+  ASSERT_TRUE(details());
+  details()->FinishWindow();
+  Frame(2);
 
   view->SetConfigId(14, 5, false);
   LongPress("icon");
   Tap("icon");
-  EXPECT_EQ(Logged("ItemDetailWindow 14"), 0);
+  EXPECT_FALSE(details());
 }
 
 TEST_F(ItemViewsJourney, AnOwnedItemIsFoundByItsWholeBagId) {
@@ -211,10 +218,12 @@ TEST_F(ItemViewsJourney, APickerRowBuildsWhatItLacksAndOpensDetailsOnlyOnALongPr
 
   item->showItemByConfigID(5001003, 1);
   Tap("row/showItemIcon");
-  EXPECT_EQ(Logged("ItemDetailWindow 5001003"), 0);
+  EXPECT_FALSE(UIManager::Instance().FindWindow<ItemDetailWindow>());
   EXPECT_EQ(Logged("clicked"), 1);
   LongPress("row/showItemIcon");
-  EXPECT_EQ(Logged("ItemDetailWindow 5001003 false"), 1);
+  const auto details = UIManager::Instance().FindWindow<ItemDetailWindow>();
+  ASSERT_TRUE(details);
+  EXPECT_EQ(details->itemId, 5001003);
 }
 
 }  // namespace

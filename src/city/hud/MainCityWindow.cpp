@@ -19,6 +19,7 @@
 #include "engine/text/Text.h"
 #include "events/quests/QuestsManager.h"
 #include "guide/progress/GuideManager.h"
+#include "items/ItemManager.h"
 #include "network/GameDocument.h"
 #include "player/PlayerManager.h"
 #include "protocol/player/Player.h"
@@ -224,7 +225,7 @@ void MainCityWindow::OpenCamp() {}          // TODO(army): SoldierCampWindow (kF
 void MainCityWindow::OpenDrillGround1() {}  // TODO(army): SoldierUpgradeWindow (kPopUp)
 void MainCityWindow::OpenDrillGround2() {}  // Has no use.
 void MainCityWindow::OpenHospital() {}      // TODO(army): HospitalWindow (kFullScreen)
-void MainCityWindow::OpenbackPack() {}      // TODO(items): BackPackWindow (kFullScreen)
+void MainCityWindow::OpenbackPack() { GameDocument::Instance()->ItemManager->OpenBackPackWindow(); }
 void MainCityWindow::OpenWarningTower() {}  // TODO(army): WarningTowerWindow (kFullScreen), ShowData()
 void MainCityWindow::OpenMail() {}          // TODO(social): UIUtils.ShowMail on the FIGHT tab
 void MainCityWindow::OpenQuests() {}        // TODO(events): QuestsWindow (kFullScreen), ShowData()

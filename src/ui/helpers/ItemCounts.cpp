@@ -16,6 +16,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/text/Text.h"
 #include "guild/GangManager.h"
+#include "items/ItemManager.h"
 #include "network/GameDocument.h"
 #include "protocol/guild/Membership.h"
 #include "protocol/guild/Records.h"
@@ -46,8 +47,8 @@ int GetItemNumByConfigId(int itemConfigId) {
     }
     return 0;
   }
-  // TODO(items): ItemManager.GetItemNumByConfigId
-  return 0;
+  const Ref<GameDocument> document = GameDocument::Instance();
+  return document && document->ItemManager ? document->ItemManager->GetItemNumByConfigId(itemConfigId) : 0;
 }
 
 std::string GetItemNumStringByConfigId(int itemConfigId, int value) {

@@ -1,5 +1,7 @@
 #include "ui/helpers/Navigation.h"
 
+#include "items/window/ItemDetailWindow.h"
+
 #include "common/text/TextId.h"
 #include "ui/helpers/Dialogs.h"
 #include "ui/helpers/HeroBonds.h"
@@ -24,8 +26,8 @@ std::optional<int> ChooseSoldierCamp(const List<SoldierCampChoice>& camps) {
 }
 
 void OpenItemDetailWindow(int configId, bool showGoldList) {
-  // TODO(items): open ItemDetailWindow (kMaskKeepTop) and showItemByConfigID(configId, showGoldList)
-  Log::Info("ItemDetailWindow {} {}", configId, showGoldList);
+  UIManager::Instance().OpenWindow<ItemDetailWindow>(
+      [&](Ref<ItemDetailWindow> window) { window->showItemByConfigID(configId, showGoldList); }, kMaskKeepTop);
 }
 
 void OpenNoticeBoad(std::string_view notice) {

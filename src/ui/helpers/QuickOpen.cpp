@@ -1,5 +1,7 @@
 #include "ui/helpers/QuickOpen.h"
 
+#include "items/window/BackPackWindow.h"
+
 #include <algorithm>
 
 #include "common/text/Format.h"
@@ -103,8 +105,7 @@ Task<Ref<WindowBase>> OpenBackPackByType(int category) {
   const Ref<WindowBase> bag = UIManager::Instance().OpenWindowReturnWin(kBackPackWindow, kMaskHideTop);
   if (!bag) co_return bag;
   co_await NextFrame(bag);
-  // TODO(items): bag.As<BackPackWindow>()->SelectBigType(category)
-  (void)category;
+  if (const auto window = bag.As<BackPackWindow>()) window->SelectBigType(category);
   co_return bag;
 }
 

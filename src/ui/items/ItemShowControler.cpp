@@ -12,6 +12,8 @@
 #include "engine/canvas/widgets/Button.h"
 #include "engine/render/Sprite.h"
 #include "engine/text/Text.h"
+#include "items/ItemManager.h"
+#include "network/GameDocument.h"
 #include "player/GameSettingManager.h"
 #include "protocol/app/Language.h"
 #include "protocol/items/Items.h"
@@ -56,8 +58,14 @@ Ptr<ItemShowControler> ItemShowControler::SetConfigID(int itemConfigId, int item
 
 Ptr<ItemShowControler> ItemShowControler::SetItemUUID(int64_t uuid) {
   Uuid = uuid;
-  // TODO(items): take the count, configuration id and item from ItemManager's bag; without it:
-  Log::Error("ItemShowControler 没有此物品");
+  const auto document = GameDocument::Instance();
+  const Ptr<ItemBase> item = document && document->ItemManager ? document->ItemManager->GetItemBaseByID(uuid) : nullptr;
+  if (!item) {
+    Log::Error("ItemShowControler 没有此物品");
+    return Self();
+  }
+  ConfigID = static_cast<int>(item->ModelID());
+  itemNum_ = item->ItemNumer();
   return Self();
 }
 

@@ -13,6 +13,7 @@
 #include "guild/OwnPlayer.h"
 #include "heroes/model/HeroTrainManager.h"
 #include "heroes/recruit/WishManager.h"
+#include "items/ItemManager.h"
 #include "network/GameDocument.h"
 #include "network/SendMessageExtension.h"
 #include "player/PlayerManager.h"
@@ -138,9 +139,7 @@ bool RedPointManager::GetRedPointEnable(int32_t type) {
     }
     case T::HeroMainBtn:
       return Document() && Document()->HeroTrainManager && Document()->HeroTrainManager->IsNewInHero();
-    case T::ItemMainBtn:
-      // TODO(items): ItemManager.IsNewInBackPack()
-      return false;
+    case T::ItemMainBtn: return Document() && Document()->ItemManager && Document()->ItemManager->IsNewInBackPack();
     case T::GangMainBtn:
       if (const auto player = OwnPlayerData(); !player || player->GangId <= 0) return false;
       for (const int32_t child :

@@ -1,0 +1,133 @@
+#pragma once
+
+#include <stdexcept>
+
+#include "common/Prelude.h"
+#include "config/Fwd.h"
+#include "items/model/BackPack.h"
+#include "ui/framework/WindowBase.h"
+#include "ui/lists/ListView.h"
+
+namespace engine {
+class Image;
+class Sprite;
+}  // namespace engine
+
+namespace game {
+
+class BackPackWindow;
+class ItemShowControler;
+class MsgWindow;
+class ItemShowView;
+
+/// One entry of the bag's grid.
+struct BackPackItemListViewData {
+  int32_t index = 0;
+  BackPackCell cell;
+  Ref<BackPackWindow> backPackWindow;
+  Ptr<ItemShowControler> controler;
+};
+
+/// A cell of the bag's grid: the item's icon, and a red dot while it is new and not selected.
+class BackPackCellListViewItem : public BaseListViewItem {
+  REFLECTED;
+
+ public:
+  Ref<ItemShowView> ItemShowView;
+  Ref<Node> RedPoint;
+  Ref<BackPackWindow> BackPackWindow;
+  Ptr<BackPackItemListViewData> itemData;
+
+  int64_t ItemID() const { return itemID_; }
+  const BackPackCell& backPackCell() const { return cell_; }
+
+  void SetData(const std::any& data, Ref<ListView> listView) override;
+  void OnClick();
+
+ private:
+  int64_t itemID_ = -1;
+  BackPackCell cell_;
+};
+
+class BackPackWindowEcxeption : public std::runtime_error {
+ public:
+  explicit BackPackWindowEcxeption(std::string message) : std::runtime_error(message), Message(std::move(message)) {}
+  std::string Message;
+};
+
+/// The bag: a tab of all items and one per big kind, a grid of the unworn items, and the selected item with the actions
+/// that fit it. New items carry red dots until they are selected, their tab is left or the bag is closed by its back
+/// button. Rebuilds itself on every change of the item store while it is shown.
+class BackPackWindow : public WindowBase {
+  REFLECTED;
+
+ public:
+  Ref<ListView> BackPackListView;
+  List<Ref<Node>> ViewKindImgs;
+  List<Ref<Node>> KindRedPointImg;
+  Ref<class ItemShowView> RightItemShowView;
+  Ref<Node> RightAnimationTransform;
+  List<Ref<Node>> rightNormnalItems, rightTreasureItems, rightEquipItems;
+  Ref<Node> viewUseButton, ViewFragTakeApartButton, viewOneKeyTakePartBtn, ViewFragComposeButton, ViewSkillButton,
+      viewGemComposeBtn;
+  Ref<Node> EmptyNotice;
+  List<Ref<Node>> EmptyHideList;
+  Ref<Node> ArrowObj;
+  Ref<Node> itemShow;
+  Ref<Node> itemUseDialog;
+
+  int32_t ItemViewKind() const { return _itemViewType; }
+  void SetItemViewKind(int32_t kind) { _itemViewType = kind; }
+  int64_t ChosenItemId() const { return _chosenItemId; }
+  void SetChosenItemId(int64_t id);
+  const List<BackPackCell>& Cells() const { return cells; }
+
+  void SelectBigType(int32_t type);
+  /// The tab buttons are named after their numbers.
+  void OnItemKindButtonClicked(int32_t type);
+  void OnReload();
+  void OnItemSelected(int64_t id);
+  void ReKindViewRefresh();
+  void SetKindRedPoint();
+  void upadtaItems();
+  void fixCell();
+  static int32_t GetHeroFragNumNeed(const ItemDefine& item);
+  void OnBackButtonClicked();
+  Ref<engine::Sprite> getIconSpritByID(int64_t configId) const;
+
+  // Actions of the chosen item.
+  void OnItemUseClicked();
+  /// A box that asked is closed first, and the next box waits until it has gone.
+  Task<> BackPackUseItem(Ptr<ItemBase> item, int32_t n, Ref<MsgWindow> box);
+  Task<> UseItemSendMes(Ptr<ItemBase> item, int32_t n);
+  void OnItemTakeApartButtonClicked();
+  Task<> TakeApartFrag(Ptr<ItemBase> item, int32_t n);
+  void OnItemConposeHeroItemClick();
+  Task<> ComposeHero(Ptr<ItemBase> item);
+
+ protected:
+  void OnAwake() override;
+  void OnStart() override;
+  void DoEnable() override;
+  void DoDisable() override;
+
+ private:
+  void HideActionButtons();
+  void SlideListIn();
+  void PopRightPanelIn();
+  void OnListSlidIn();
+  /// The chosen item, or none after the tip that nothing is chosen.
+  Ptr<ItemBase> ChosenItem() const;
+  void OnRightPanelPoppedIn();
+
+  int32_t _itemViewType = 0;
+  int32_t lastSelectedBigType = 0;
+  int32_t _oldKind = -5;
+  int64_t _chosenItemId = -1;
+  List<BackPackCell> cells;
+  Ptr<List<Ptr<BackPackItemListViewData>>> _backPackDataList = New<List<Ptr<BackPackItemListViewData>>>();
+  bool _isMidItemsAnimationPlaying = false;
+  bool isRightItemAnimationShowing = false;
+};
+
+}  // namespace game

@@ -1,0 +1,282 @@
+#include "engine/scene/SceneGraph.h"
+#include "heroes/model/HeroTrainManager.h"
+#include "items/ItemManager.h"
+#include "items/window/BackPackWindow.h"
+#include "items/window/ItemDetailWindow.h"
+#include "items/window/ItemUseDialogWindow.h"
+#include "protocol/items/Crafting.h"
+#include "protocol/items/Items.h"
+#include "protocol/items/Purchases.h"
+#include "support/journey/SandboxClientTest.h"
+#include "ui/framework/UIManager.h"
+#include "ui/helpers/Navigation.h"
+#include "ui/items/ItemShowView.h"
+
+namespace game {
+namespace {
+
+// Configuration ids and bag tabs of the sample pack.
+constexpr int kShards = 4010003, kShardsHero = 10003;
+constexpr int kBread = 100, kGoldPouch = 102, kSpeedUp = 110, kChest = 120, kBlade = 3001002;
+constexpr int kSupplies = 1, kSpeedUps = 2, kOthers = 5;
+
+class BackPackJourney : public test::SandboxClientTest {
+ protected:
+  BackPackJourney() {
+    engine::SceneGraph::SetActiveScene(engine::SceneGraph::NewScene("MyCity"));
+    LogIn();
+  }
+  ~BackPackJourney() override { UIManager::Instance().FinishAllWindow(); }
+
+  static ItemManager& Items() { return *GameDocument::Instance()->ItemManager; }
+
+  Ref<BackPackWindow> OpenBag() {
+    Items().OpenBackPackWindow();  // what the city's bag button does
+    Advance(1s);                   // the list and the chosen item's panel slide in
+    return UIManager::Instance().FindWindow<BackPackWindow>();
+  }
+
+  // The tap area of the realized cell that shows the item.
+  static Ref<engine::Node> CellOf(const BackPackWindow& bag, int64_t uuid) {
+    List<Ref<engine::Node>> pending{bag.BackPackListView->node};
+    while (!pending.empty()) {
+      const Ref<engine::Node> node = pending.back();
+      pending.pop_back();
+      const auto cell = node->Get<BackPackCellListViewItem>();
+      if (cell && node->ActiveSelf() && cell->ItemID() == uuid) return node->Child(2);
+      for (const auto& child : node->Children()) pending.push_back(child);
+    }
+    return nullptr;
+  }
+
+  Ptr<ItemBase> Owned(int modelId) { return Items().GetItemBaseByModelID(modelId); }
+
+  List<int64_t> ShownIds(const BackPackWindow& bag) const {
+    List<int64_t> ids;
+    for (const auto& cell : bag.Cells()) ids.push_back(cell.item->ModelID());
+    return ids;
+  }
+};
+
+TEST_F(BackPackJourney, TheBagListsByTabAndOrderAndMarksWhatIsNew) {
+  server->RunCommand("grant 100:3,102:2,110:5");
+  Frame(2);
+  const auto bag = OpenBag();
+  ASSERT_TRUE(bag);
+  // The all-items tab, in Order: pouches, speed-ups, bread.
+  EXPECT_EQ(ShownIds(*bag), (List<int64_t>{kGoldPouch, kSpeedUp, kBread}));
+  // The first item is selected, which clears its own mark; the others keep theirs and badge their tabs.
+  EXPECT_EQ(bag->ChosenItemId(), Owned(kGoldPouch)->id);
+  EXPECT_FALSE(Owned(kGoldPouch)->IsNew);
+  EXPECT_TRUE(Owned(kSpeedUp)->IsNew);
+  EXPECT_FALSE(bag->KindRedPointImg[kSupplies - 1]->ActiveSelf());
+  EXPECT_TRUE(bag->KindRedPointImg[kSpeedUps - 1]->ActiveSelf());
+  EXPECT_TRUE(bag->viewUseButton->ActiveSelf());
+  EXPECT_TRUE(Shows("Pouch of Gold"));
+  Picture("BackPackWindow");
+
+  Tap("BackPackWindow/mainRoot/body/Row/Column/tabs/2");
+  EXPECT_EQ(bag->ItemViewKind(), kSpeedUps);
+  EXPECT_EQ(ShownIds(*bag), (List<int64_t>{kSpeedUp}));
+  EXPECT_FALSE(bag->viewUseButton->ActiveSelf());  // not usable from the bag
+  EXPECT_FALSE(bag->KindRedPointImg[kSpeedUps - 1]->ActiveSelf());
+
+  // Leaving a tab clears the marks of its kind; the bread's tab still has its dot until then.
+  EXPECT_TRUE(bag->KindRedPointImg[kOthers - 1]->ActiveSelf());
+  Tap("BackPackWindow/mainRoot/body/Row/Column/tabs/5");
+  Tap("BackPackWindow/mainRoot/body/Row/Column/tabs/1");
+  EXPECT_FALSE(Owned(kBread)->IsNew);
+  EXPECT_TRUE(Items().NewItemKinds().empty());
+}
+
+TEST_F(BackPackJourney, ASelectionSurvivesAPushOrMovesToTheFirstItem) {
+  server->RunCommand("grant 100:3,102:2,110:5");
+  Frame(2);
+  const auto bag = OpenBag();
+  ASSERT_TRUE(bag);
+  Tap(CellOf(*bag, Owned(kSpeedUp)->id));
+  EXPECT_EQ(bag->ChosenItemId(), Owned(kSpeedUp)->id);
+
+  server->RunCommand("grant 110:1");
+  Frame(2);
+  EXPECT_EQ(bag->ChosenItemId(), Owned(kSpeedUp)->id);
+  EXPECT_EQ(Owned(kSpeedUp)->ItemNumer(), 6);
+
+  server->RunCommand("set 110 0");
+  Frame(2);
+  EXPECT_EQ(bag->ChosenItemId(), Owned(kGoldPouch)->id);
+  EXPECT_EQ(ShownIds(*bag), (List<int64_t>{kGoldPouch, kBread}));
+}
+
+TEST_F(BackPackJourney, AnEmptyTabShowsItsNoticeAndTheBackButtonClearsEveryMark) {
+  server->RunCommand("grant 100:3");
+  Frame(2);
+  const auto bag = OpenBag();
+  ASSERT_TRUE(bag);
+  bag->SelectBigType(kSpeedUps);
+  Frame(2);
+  EXPECT_TRUE(bag->Cells().empty());
+  EXPECT_TRUE(bag->EmptyNotice->ActiveSelf());
+  EXPECT_EQ(bag->ChosenItemId(), -1);
+  EXPECT_FALSE(bag->RightItemShowView->node->ActiveSelf());
+  Picture("BackPackWindowEmpty");
+
+  server->RunCommand("grant 3001002:1");
+  Frame(2);
+  EXPECT_TRUE(Owned(kBlade)->IsNew);
+  Tap("BackPackWindow/mainRoot/header/close");
+  EXPECT_FALSE(Owned(kBlade)->IsNew);
+  EXPECT_FALSE(Items().IsNewInBackPack());
+  EXPECT_FALSE(UIManager::Instance().FindWindow<BackPackWindow>());
+}
+
+TEST_F(BackPackJourney, OneItemIsUsedAfterAskingAndAStackThroughTheAmountDialog) {
+  server->RunCommand("grant 102:1");
+  Frame(2);
+  const auto bag = OpenBag();
+  ASSERT_TRUE(bag);
+  const int64_t gold = server->CurrentPlayer().Count(10);
+  Tap("BackPackWindow/mainRoot/body/Row/right/panel/actions/use");
+  Frame(3);
+  EXPECT_TRUE(Shows("Use 1 Pouch of Gold?"));
+  Picture("BackPackWindowAskUse");
+  Tap("MsgWindow/ConfirmBtn");
+  Frame(3);
+  EXPECT_EQ(server->Received<CS_UseItem>().back()->Num, 1);
+  EXPECT_EQ(server->CurrentPlayer().Count(10), gold + 100);
+  EXPECT_FALSE(Owned(kGoldPouch));
+  EXPECT_TRUE(bag->Cells().empty());
+
+  server->RunCommand("grant 102:7");
+  Advance(1s);
+  Tap("BackPackWindow/mainRoot/body/Row/right/panel/actions/use");
+  Frame(3);
+  const auto dialog = UIManager::Instance().FindWindow<ItemUseDialogWindow>();
+  ASSERT_TRUE(dialog);
+  EXPECT_EQ(dialog->InputSlider->Num.Value(), 7);  // starts at the most it allows
+  Tap("ItemUseDialogWindow/minus");
+  Picture("ItemUseDialogWindow");
+  Tap("ItemUseDialogWindow/use");
+  Frame(3);
+  EXPECT_EQ(server->Received<CS_UseItem>().back()->Num, 6);
+  EXPECT_EQ(Owned(kGoldPouch)->ItemNumer(), 1);
+  EXPECT_EQ(server->CurrentPlayer().Count(10), gold + 700);
+}
+
+TEST_F(BackPackJourney, AnItemThatCostsOthersListsThemAndSendsNothingWhenOneIsShort) {
+  server->RunCommand("grant 120:1,101:2");
+  Frame(2);
+  const auto bag = OpenBag();
+  ASSERT_TRUE(bag);
+  bag->SetChosenItemId(Owned(kChest)->id);
+  Advance(1s);
+  Tap("BackPackWindow/mainRoot/body/Row/right/panel/actions/use");
+  Frame(3);
+  Tap("MsgWindow/ConfirmBtn");
+  Frame(3);
+  EXPECT_TRUE(Shows("2 Field Ration (you have 2)"));
+  EXPECT_TRUE(Shows("1 Pouch of Gold (you have 0)"));
+  EXPECT_TRUE(Shows("You do not have enough."));
+  Picture("BackPackWindowCosts");
+  Tap("MsgWindow/ConfirmBtn");
+  Frame(3);
+  EXPECT_TRUE(server->Received<CS_UseItem>().empty());
+
+  server->RunCommand("grant 102:1");
+  Advance(1s);
+  const int64_t food = server->CurrentPlayer().Count(13);
+  Tap("BackPackWindow/mainRoot/body/Row/right/panel/actions/use");
+  Frame(3);
+  Tap("MsgWindow/ConfirmBtn");
+  Frame(3);
+  EXPECT_TRUE(Shows("Use it now?"));
+  Tap("MsgWindow/ConfirmBtn");
+  Frame(3);
+  EXPECT_EQ(server->Received<CS_UseItem>().size(), 1u);
+  EXPECT_EQ(server->CurrentPlayer().Count(13), food + 20000);
+  EXPECT_FALSE(Owned(kChest));
+}
+
+TEST_F(BackPackJourney, FragmentsComposeTheirHeroOrAreTakenApart) {
+  server->RunCommand("grant 4010003:21");
+  Frame(2);
+  const auto bag = OpenBag();
+  ASSERT_TRUE(bag);
+  EXPECT_TRUE(bag->ViewFragComposeButton->ActiveSelf());
+  EXPECT_FALSE(bag->viewUseButton->ActiveSelf());
+  Picture("BackPackWindowFragments");
+  Tap("BackPackWindow/mainRoot/body/Row/right/panel/actions/compose");
+  Frame(3);
+  EXPECT_TRUE(Shows("Compose the hero from 20 Shards of Gareth?"));
+  Tap("MsgWindow/ConfirmBtn");
+  Frame(3);
+  EXPECT_EQ(server->Received<CS_ItemFragMake>().back()->Index, kShards);
+  EXPECT_TRUE(GameDocument::Instance()->HeroTrainManager->GetHeroById(kShardsHero));
+  EXPECT_EQ(Owned(kShards)->ItemNumer(), 1);
+  EXPECT_FALSE(bag->ViewFragComposeButton->ActiveSelf());  // too few now, and the hero is owned
+
+  Tap("BackPackWindow/mainRoot/body/Row/right/panel/actions/takeApart");
+  Frame(3);
+  EXPECT_TRUE(Shows("Take 1 Shards of Gareth apart for hero souls?"));
+  Tap("MsgWindow/ConfirmBtn");
+  Frame(3);
+  EXPECT_EQ(server->Received<CS_ItemCut>().back()->Num, 1);
+  EXPECT_FALSE(Owned(kShards));
+}
+
+TEST_F(BackPackJourney, TheDetailWindowListsWhereToGetAnItemAndSellsItForGold) {
+  UIUtils::OpenItemDetailWindow(kGoldPouch, true);
+  Frame(2);
+  const auto detail = UIManager::Instance().FindWindow<ItemDetailWindow>();
+  ASSERT_TRUE(detail);
+  EXPECT_TRUE(Shows("Found in the bag"));
+  EXPECT_TRUE(Shows("Won in battle"));
+  EXPECT_TRUE(Shows("Buy 10"));
+  EXPECT_TRUE(Shows("1000"));  // 100 gold each
+  EXPECT_FALSE(detail->Empty->ActiveSelf());
+  Picture("ItemDetailWindow");
+
+  // The first row jumps to the bag, closing the details first.
+  Tap("ItemDetailWindow/rows/row(Clone)/path/go");
+  Frame(3);
+  EXPECT_FALSE(UIManager::Instance().FindWindow<ItemDetailWindow>());
+  EXPECT_TRUE(UIManager::Instance().FindWindow<BackPackWindow>());
+
+  // Buying closes the details once the server agrees.
+  UIUtils::OpenItemDetailWindow(kGoldPouch, true);
+  Frame(2);
+  const auto rows = FindAll("ItemDetailWindow/rows/row(Clone)");
+  ASSERT_EQ(rows.size(), 4u);
+  Tap(rows[3]->Child(1)->Child(1));
+  Frame(3);
+  EXPECT_EQ(server->Received<CS_FastBuyItemById>().back()->ItemNum, 10);
+  EXPECT_FALSE(UIManager::Instance().FindWindow<ItemDetailWindow>());
+  EXPECT_EQ(Owned(kGoldPouch)->ItemNumer(), 10);
+
+  UIUtils::OpenItemDetailWindow(kBread, false);
+  Frame(2);
+  EXPECT_TRUE(UIManager::Instance().FindWindow<ItemDetailWindow>()->Empty->ActiveSelf());
+}
+
+TEST_F(BackPackJourney, TheAmountDialogOpenedByNameNeedsAnOwnedItemId) {
+  server->RunCommand("grant 102:5");
+  Frame(2);
+  AllowError("该物品没有在背包之中");
+  for (const List<std::string>& params : {List<std::string>{}, List<std::string>{"pouch"}, List<std::string>{"101"}}) {
+    UIManager::Instance().OpenWindowByStrAndParam("ItemUseDialogWindow", params, kPopUp);
+    Frame(2);
+    EXPECT_FALSE(UIManager::Instance().FindWindow<ItemUseDialogWindow>()) << params.size();
+  }
+  UIManager::Instance().OpenWindowByStrAndParam("ItemUseDialogWindow", {"102", "3"}, kPopUp);
+  Frame(2);
+  const auto dialog = UIManager::Instance().FindWindow<ItemUseDialogWindow>();
+  ASSERT_TRUE(dialog);
+  EXPECT_EQ(dialog->InputSlider->Num.Value(), 3);
+  Tap("ItemUseDialogWindow/use");
+  Frame(3);
+  EXPECT_EQ(server->Received<CS_UseItem>().back()->Num, 3);
+  EXPECT_EQ(Owned(kGoldPouch)->ItemNumer(), 2);
+}
+
+}  // namespace
+}  // namespace game
