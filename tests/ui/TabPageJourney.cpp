@@ -36,7 +36,7 @@ COMPONENT(SamplePage, Component);
 namespace {
 
 constexpr int kPrayer = 63, kDial = BusinessActivity::DialCode, kClosed = 555;
-constexpr int kPowerRace = 10490, kHeroRace = 10491;
+constexpr int kPowerRace = 10490, kHeroRace = 19787;
 
 class TabPageJourney : public test::ClientTest {
  protected:
@@ -164,12 +164,12 @@ TEST_F(TabPageJourney, AGroupUnfoldsAtItsFirstPage) {
   Tap("TabPageWindowButton_73");
   Advance(1.2s);
   EXPECT_EQ(window->CurrentPageCode(), kPowerRace);
-  EXPECT_TRUE(IsShown("TabPageWindowButton_Child_10491"));
+  EXPECT_TRUE(IsShown("TabPageWindowButton_Child_19787"));
   EXPECT_TRUE(IsShown("TabPageWindowButton_Child_10490/on"));
   EXPECT_EQ(Find("TabPageWindowButton_73/arrow")->LocalEuler().z, 0);
   Picture("OpeningActivityWindow");
 
-  Tap("TabPageWindowButton_Child_10491");
+  Tap("TabPageWindowButton_Child_19787");
   Advance(1.2s);
   EXPECT_EQ(window->CurrentPageCode(), kHeroRace);
   Tap("TabPageWindowButton_73");  // its first page is not the current one, so it switches back
