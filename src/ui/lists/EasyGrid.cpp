@@ -82,25 +82,6 @@ constexpr float kDecay = 0.8f;
 
 }  // namespace
 
-void UGUIEasyGrid::VirtualItem::Realize() {
-  if (IsRealized) return;
-  CurContent = Pool->Get(ListViewItem->node, Parent);
-  CurContent->SetActive(true);
-  CurContent->SetLocalPosition(LocalPosition);
-  IsRealized = true;
-  OnUpdate(CurContent->Get<EasyGridItem>(), Index);
-}
-
-void UGUIEasyGrid::VirtualItem::Virtualize() {
-  if (!IsRealized) return;
-  if (CurContent) {
-    CurContent->SendMessage(VirtualizeMessage);
-    Pool->Release(CurContent);
-  }
-  CurContent = {};
-  IsRealized = false;
-}
-
 void UGUIEasyGrid::Init() {
   if (_inited) return;
   const List<Ref<Node>> children = node->Children();

@@ -4,6 +4,7 @@
 
 #include "common/Prelude.h"
 #include "engine/scene/Component.h"
+#include "ui/lists/VirtualItem.h"
 
 namespace game {
 
@@ -62,22 +63,7 @@ class EasyGrid : public Component {
 class UGUIEasyGrid : public Component {
   REFLECTED;
 
-  class VirtualItem {
-   public:
-    static constexpr std::string_view VirtualizeMessage = "Virtualize";
-
-    Vec3 LocalPosition{0};
-    Ref<EasyGridItem> ListViewItem;
-    int Index = 0;
-    Ref<Node> Parent;
-    Callback<void(Ref<EasyGridItem>, int)> OnUpdate;
-    Ref<GameObjectPool> Pool;
-    Ref<Node> CurContent;
-    bool IsRealized = false;
-
-    void Realize();
-    void Virtualize();
-  };
+  using VirtualItem = game::VirtualItem<EasyGridItem>;
 
   static constexpr float kRowHeight = 50;
 

@@ -29,25 +29,6 @@ void BaseListViewItem::OnDrag(PointerEvent& event) {
   mListView->OnScroll(event.delta.y > 0 ? speed : -speed);
 }
 
-void ListView::VirtualItem::Realize() {
-  if (IsRealized) return;
-  CurContent = Pool->Get(ListViewItem->node, Parent);
-  CurContent->SetActive(true);
-  CurContent->SetLocalPosition(LocalPosition);
-  IsRealized = true;
-  OnUpdate(CurContent->Get<BaseListViewItem>(), Index);
-}
-
-void ListView::VirtualItem::Virtualize() {
-  if (!IsRealized) return;
-  if (CurContent) {
-    CurContent->SendMessage(VirtualizeMessage);
-    Pool->Release(CurContent);
-  }
-  CurContent = {};
-  IsRealized = false;
-}
-
 // ---- Binding
 
 void ListView::Init() {

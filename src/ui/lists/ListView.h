@@ -6,6 +6,7 @@
 #include "common/containers/ResizableList.h"
 #include "engine/input/PointerEvent.h"
 #include "engine/scene/Component.h"
+#include "ui/lists/VirtualItem.h"
 
 namespace game {
 
@@ -47,25 +48,7 @@ class BaseListViewItem : public Component, public DragHandler {
 class ListView : public Component {
   REFLECTED;
 
-  /// One entry of the data: where its row goes, and the copy that shows it while it is in the band.
-  class VirtualItem {
-   public:
-    static constexpr std::string_view VirtualizeMessage = "Virtualize";
-
-    Vec3 LocalPosition{0};
-    Ref<BaseListViewItem> ListViewItem;
-    int Index = 0;
-    Ref<Node> Parent;
-    Callback<void(Ref<BaseListViewItem>, int)> OnUpdate;
-    Ref<GameObjectPool> Pool;
-    Ref<Node> CurContent;
-    bool IsRealized = false;
-
-    /// Takes a copy from the pool and binds it, when it has none.
-    void Realize();
-    /// Parks its copy, when it has one.
-    void Virtualize();
-  };
+  using VirtualItem = game::VirtualItem<BaseListViewItem>;
 
   bool EnableDebug = false;
   Ref<BaseListViewItem> ListViewItem;

@@ -29,8 +29,9 @@ Ref<Node> CopyOf(Node& model) {
 
 }  // namespace
 
-COMPONENT(HListViewItem, Component, OPTIONAL(HListView));
-COMPONENT(VListViewItem, Component, OPTIONAL(VListView));
+COMPONENT(PagedListItem, Component);
+COMPONENT(HListViewItem, PagedListItem, OPTIONAL(HListView));
+COMPONENT(VListViewItem, PagedListItem, OPTIONAL(VListView));
 COMPONENT(HListView, Component, FIELDS(TouchablePanel, ListViewRectTransform, ListViewItem),
           OPTIONAL(ItemWidth, autoMoveFactor, AutoFit, Speed, sliderChangePageNum), ACTIONS(PageNext, PagePrev));
 COMPONENT(VLlistView, Component, FIELDS(TouchablePanel, ListViewRectTransform, ListViewItem),
@@ -39,9 +40,9 @@ COMPONENT(VLlistView, Component, FIELDS(TouchablePanel, ListViewRectTransform, L
 
 // ---- Items
 
-void HListViewItem::SetData(int) {}
+void PagedListItem::SetData(int) {}
 
-void HListViewItem::RefreshData(int index, bool init) {
+void PagedListItem::RefreshData(int index, bool init) {
   if (init) {
     SetData(index);
   } else if (index != _oldId) {
@@ -49,31 +50,17 @@ void HListViewItem::RefreshData(int index, bool init) {
     _oldId = index;
   }
 }
+
+void PagedListItem::Hide() { SetActive(false); }
+void PagedListItem::Show() { SetActive(true); }
 
 void HListViewItem::SetPos(float x) {
   node->SetAnchoredPosition({HListView->InitModPosition.x + x, HListView->InitModPosition.y});
 }
 
-void HListViewItem::Hide() { SetActive(false); }
-void HListViewItem::Show() { SetActive(true); }
-
-void VListViewItem::SetData(int) {}
-
-void VListViewItem::RefreshData(int index, bool init) {
-  if (init) {
-    SetData(index);
-  } else if (index != _oldId) {
-    SetData(index);
-    _oldId = index;
-  }
-}
-
 void VListViewItem::SetPos(float x) {
   node->SetAnchoredPosition({VListView->InitModPosition.x, VListView->InitModPosition.y - x});
 }
-
-void VListViewItem::Hide() { SetActive(false); }
-void VListViewItem::Show() { SetActive(true); }
 
 // ---- HListView
 

@@ -28,18 +28,16 @@ class IHListViewListener : public IListener {
   virtual void OnIndexChange(int oldIndex, int newIndex) = 0;
 };
 
-/// Base of the pages of an `HListView`; an override of `SetData` draws the entry of that index.
-class HListViewItem : public Component, public IHListViewItem {
+/// What the pages of an `HListView` and the rows of a `VLlistView` share: an override of `SetData` draws the entry of
+/// that index, which is drawn again only when the index changes.
+class PagedListItem : public Component, public IHListViewItem {
   REFLECTED;
-
-  Ref<game::HListView> HListView;
 
   /// Its own rectangle.
   Ref<Node> RectTransform() const { return node; }
   virtual void SetData(int index);
   void RefreshData(int index, bool init) override;
   void InitRefresh() override {}
-  void SetPos(float x) override;
   void Hide() override;
   void Show() override;
   void resetOldId() override { _oldId = -1; }
@@ -49,24 +47,22 @@ class HListViewItem : public Component, public IHListViewItem {
   int _oldId = -1;
 };
 
+/// Base of the pages of an `HListView`.
+class HListViewItem : public PagedListItem {
+  REFLECTED;
+
+  Ref<game::HListView> HListView;
+
+  void SetPos(float x) override;
+};
+
 /// Base of the rows of a `VLlistView`.
-class VListViewItem : public Component, public IHListViewItem {
+class VListViewItem : public PagedListItem {
   REFLECTED;
 
   Ref<VLlistView> VListView;
 
-  Ref<Node> RectTransform() const { return node; }
-  virtual void SetData(int index);
-  void RefreshData(int index, bool init) override;
-  void InitRefresh() override {}
   void SetPos(float x) override;
-  void Hide() override;
-  void Show() override;
-  void resetOldId() override { _oldId = -1; }
-  void DoSomeThing(int) override {}
-
- private:
-  int _oldId = -1;
 };
 
 /// A horizontal pager that follows the finger and snaps to whole pages.
