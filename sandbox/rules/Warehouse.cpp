@@ -26,15 +26,21 @@ void Stock(Player& player) {
     for (const auto& building : buildings) {
       if (building->BuildingType == field) output += kOutputPerFieldLevel * building->Level;
     }
+    const int capacity = kProtectedPerLevel * warehouse, consume = item == 13 ? kFoodUpkeep : 0;
     ResourceData& record = player.Resource(item);
-    record.Capacity = kProtectedPerLevel * warehouse;
+    // Touched only when they change, so that an unchanged city pushes nothing.
+    if (record.Capacity == capacity && record.BaseProduce == output && record.Consume == consume) continue;
+    record.Capacity = capacity;
     record.BaseProduce = output;
-    record.Consume = item == 13 ? kFoodUpkeep : 0;
+    record.Consume = consume;
   }
 }
 
 }  // namespace
 
-SANDBOX_RULES(Warehouse) { rules.OnLogin(Stock, Order::Early); }
+SANDBOX_RULES(Warehouse) {
+  rules.OnCreate(Stock, Order::Late);
+  rules.OnLogin(Stock, Order::Early);
+}
 
 }  // namespace sandbox
