@@ -107,15 +107,15 @@ TEST_F(UpgradeJourney, TheRingLeadsToTheUpgradeWhoseCountDownItemsAndGoldShorten
   OpenSpeedUp();
   ASSERT_TRUE(IsShown("SpeedUpWindow"));
   EXPECT_EQ(TextOf("SpeedUpWindow/unitName"), "Town Hall Upgrade");
-  EXPECT_TRUE(IsShown(Row(kHourglass, "go_Use/use")));
-  EXPECT_TRUE(IsShown(Row(kHourglass, "go_continuousUse")));
-  EXPECT_TRUE(IsShown(Row(kSeal, "go_buyContent/buy")));  // not held: bought and used at once
-  EXPECT_TRUE(IsShown(Row(kGold, "go_GoldContent/gold")));
+  EXPECT_TRUE(IsShown(Row(kHourglass, "use")));
+  EXPECT_TRUE(IsShown(Row(kHourglass, "useMany")));
+  EXPECT_TRUE(IsShown(Row(kSeal, "buy")));  // not held: bought and used at once
+  EXPECT_TRUE(IsShown(Row(kGold, "gold")));
   Picture("SpeedUpWindow");
 
   // One piece takes its minute off.
   int before = Left();
-  Tap(Row(kHourglass, "go_Use/use"));
+  Tap(Row(kHourglass, "use"));
   Frame(3);
   const auto used = server->Received<CS_BuildingSpeedUp>().back();
   EXPECT_EQ(used->ItemId, kHourglass);
@@ -124,7 +124,7 @@ TEST_F(UpgradeJourney, TheRingLeadsToTheUpgradeWhoseCountDownItemsAndGoldShorten
   EXPECT_EQ(TextOf(Row(kHourglass, "num")), "4");
 
   // Several through the count dialog, which starts at what is held, fewer than the time needs.
-  Tap(Row(kHourglass, "go_continuousUse/useMany"));
+  Tap(Row(kHourglass, "useMany"));
   Frame(3);
   ASSERT_TRUE(IsShown("ItemUseDialogWindow"));
   before = Left();
@@ -132,13 +132,13 @@ TEST_F(UpgradeJourney, TheRingLeadsToTheUpgradeWhoseCountDownItemsAndGoldShorten
   Frame(3);
   EXPECT_EQ(server->Received<CS_BuildingSpeedUp>().back()->ItemNum, 4);
   EXPECT_NEAR(Left(), before - 240, 1);
-  EXPECT_FALSE(IsShown(Row(kHourglass, "go_Use")));  // none left: the row offers the purchase
-  EXPECT_TRUE(IsShown(Row(kHourglass, "go_buyContent")));
+  EXPECT_FALSE(IsShown(Row(kHourglass, "use")));  // none left: the row offers the purchase
+  EXPECT_TRUE(IsShown(Row(kHourglass, "buy")));
 
   // Buying asks, spends the price, and uses the piece.
   const int64_t gold = server->CurrentPlayer().Count(kGold);
   before = Left();
-  Tap(Row(kSeal, "go_buyContent/buy"));
+  Tap(Row(kSeal, "buy"));
   Frame(2);
   EXPECT_TRUE(Shows("Spend 12 Gold to buy one and use it at once?")) << AllTexts();
   Tap("MsgWindow/ConfirmBtn");
@@ -149,7 +149,7 @@ TEST_F(UpgradeJourney, TheRingLeadsToTheUpgradeWhoseCountDownItemsAndGoldShorten
   EXPECT_TRUE(IsShown("SpeedUpWindow"));
 
   // Gold finishes the rest, and the window closes itself once nothing is left.
-  Tap(Row(kGold, "go_GoldContent/gold"));
+  Tap(Row(kGold, "gold"));
   Frame(4);
   EXPECT_EQ(server->Received<CS_BuildingSpeedUp>().back()->ItemId, kGold);
   EXPECT_LT(server->CurrentPlayer().Count(kGold), gold - 12);
@@ -175,12 +175,12 @@ TEST_F(UpgradeJourney, ARefusedOrUnansweredSpeedUpChangesNothingAndCancelStopsTh
   OpenSpeedUp();
   server->Answer<CS_BuildingSpeedUp>(SC_BuildingSpeedUp{.RetCode = BuildingSpeedUpRet::BsuNull});
   const int64_t end = Record(kMainHall).NeedTime;
-  Tap(Row(kHourglass, "go_Use/use"));
+  Tap(Row(kHourglass, "use"));
   Frame(3);
   EXPECT_EQ(Record(kMainHall).NeedTime, end);
   server->Withhold<CS_BuildingSpeedUp>();
   AllowError("");  // the time-out is logged
-  Tap(Row(kHourglass, "go_Use/use"));
+  Tap(Row(kHourglass, "use"));
   Advance(20s);
   EXPECT_EQ(Record(kMainHall).NeedTime, end);
   EXPECT_TRUE(IsShown("SpeedUpWindow"));
@@ -203,7 +203,7 @@ TEST_F(UpgradeJourney, WithinTheFreeTimeTheWindowAndTheQuickButtonFinishForFree)
   StartUpgrade();
   OpenSpeedUp();
   // Items that take seconds off are refused while the free time covers the job.
-  Tap(Row(kHourglass, "go_Use/use"));
+  Tap(Row(kHourglass, "use"));
   EXPECT_TRUE(Shows("Your free building time already covers")) << AllTexts();
   EXPECT_TRUE(server->Received<CS_BuildingSpeedUp>().empty());
   ASSERT_TRUE(IsShown("SpeedUpWindow/free/free"));

@@ -181,6 +181,8 @@ void SpeedUpOption::Redraw() {
   go_Use->SetActive(false);
   const ItemDefine& define = *option->define;
   itemShowView->SetConfigId(define.Id, option->num, true);
+  // The row names the item beside the icon.
+  if (itemShowView->vItemName) itemShowView->vItemName->node->SetActive(false);
   node->SetName(Format("SpeedUpOption{0}", define.Id));
   propName->SetText(ToLanguage(define.NameId));
   desc->SetText(ToLanguage(define.DescId));
