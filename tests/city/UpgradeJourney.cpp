@@ -87,7 +87,7 @@ TEST_F(UpgradeJourney, TheRingLeadsToTheUpgradeWhoseCountDownItemsAndGoldShorten
   ASSERT_TRUE(IsShown("BuildLevelUpWindow")) << AllTexts();
   EXPECT_EQ(TextOf("BuildLevelUpWindow/viewBuildingLv"), "Lv.8");
   EXPECT_EQ(TextOf("BuildLevelUpWindow/viewBuildingTimeNeed"), "00:26:50");
-  EXPECT_TRUE(Shows("City WallLv.8")) << AllTexts();  // met
+  EXPECT_TRUE(Shows("City WallLv.7")) << AllTexts();  // met
   EXPECT_FALSE(Shows("Builder queue"));               // a queue is free: no queue rows and no VIP row
   EXPECT_FALSE(Shows("VIP"));
   EXPECT_FALSE(IsShown("BuildLevelUpWindow/AddResToEnougth"));
