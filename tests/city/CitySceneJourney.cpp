@@ -126,7 +126,7 @@ TEST_F(CitySceneJourney, ATapOpensTheRingOfTheBuildingsFunctionsAndADragOpensNot
   // Another building moves the ring there; a tap on the ground closes it.
   Tap(City().GetCityBuildBase(kMainHall)->node);
   Frame(2);
-  EXPECT_EQ(ring->BtnCount, 2);
+  EXPECT_EQ(ring->BtnCount, 3);  // details, upgrade and the heroes' posts
   Tap(Vec2(640, 40));
   Frame(2);
   EXPECT_FALSE(ring->node->ActiveSelf());

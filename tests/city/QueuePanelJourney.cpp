@@ -5,6 +5,7 @@
 #include "city/queues/QueueContent.h"
 #include "city/queues/QueueOptionItem.h"
 #include "city/scene/CitySceneManager.h"
+#include "city/windows/BuildLevelUpWindow.h"
 #include "engine/canvas/widgets/Slider.h"
 #include "engine/scene/Scene.h"
 #include "protocol/city/Queues.h"
@@ -154,10 +155,17 @@ TEST_F(QueuePanelJourney, HiringTheExtraBuilderAgainAsksOnceTheTutorialIsOverAnd
   EXPECT_EQ(Queues().GetQueuesByType(QueueType::QtUpgrade)[2]->staticData->State, 0);
 }
 
-TEST_F(QueuePanelJourney, AnEmptyTrainingRowOpensTheBarracks) {
+TEST_F(QueuePanelJourney, EmptyRowsOpenTheUpgradeOfTheLowestBuildingAndTheBarracks) {
   LogIn();
   EnterCity();
   OpenHud();
+  Tap(Path("tabs/build"));
+  Tap(Path("rows/1/idleJumpBtn"));
+  Frame(3);
+  EXPECT_TRUE(IsShown("BuildLevelUpWindow"));
+  UIManager::Instance().FinishWindow<BuildLevelUpWindow>();
+  Frame(2);
+
   Tap(Path("tabs/train"));
   EXPECT_TRUE(IsShown(Path("rows/31/idleJumpBtn")));
   Tap(Path("rows/31/idleJumpBtn"));

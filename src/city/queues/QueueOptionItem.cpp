@@ -17,6 +17,7 @@
 #include "city/troops/SoldierCamp.h"
 #include "city/troops/SoldierCampManager.h"
 #include "city/troops/window/SoldierCampWindow.h"
+#include "city/windows/CityWindowOpeners.h"
 #include "common/text/Format.h"
 #include "common/text/ParseExcelStringTool.h"
 #include "config/app/Global.h"
@@ -180,7 +181,7 @@ float QueueOptionItem::GetTime() {
       return remaining;
     }
     case QueueType::QtScience:
-      // TODO(research): needTime of research TypeId over the item's TotalTime, once the research manager keeps it.
+      // TODO(city): needTime of research TypeId over the item's TotalTime, once the research manager keeps it.
       return 0;
     case QueueType::QtArmy: {
       const auto remaining = static_cast<float>(std::max<int64_t>(0, (item.Time - ServerNow()) / 1000));
@@ -228,7 +229,7 @@ Task<> QueueOptionItem::SpeedUpClick() {
     }
     case QueueType::QtScience:
       co_await EnterCity();
-      // TODO(research): open SpeedUpWindow with a research speed-up menu for research typeId.
+      // TODO(city): open SpeedUpWindow with a research speed-up menu for research typeId.
       break;
     case QueueType::QtTrain:
       co_await EnterCity();
@@ -289,7 +290,7 @@ Task<> QueueOptionItem::LockBtnClick() {
           academy->cityBuilding ? academy->cityBuilding->StaticData() : Maybe<const BuildingConfigDefine>();
       UIUtils::SimpleTips((type ? ToLanguage(type->NameId) : std::string()) + ToLanguage(kResearchLocked));
     } else {
-      // TODO(research): open the research window at the slot's research (OpenWindowWithScienceId).
+      // TODO(city): open the research window at the slot's research (OpenWindowWithScienceId).
     }
   } else if (row->Guanzhi > 0) {
     // TODO(court): UIUtils.OpenOfficalWindow(Guanzhi).
@@ -300,11 +301,9 @@ Task<> QueueOptionItem::IdleJumpBtnClick() {
   if (!data) co_return;
   co_await EnterCity();
   switch (upgradQueueType) {
-    case QueueType::QtUpgrade:
-      // TODO(city): UIUtils.GoBuildLevelUpWindow, the upgrade window of the lowest building that can still rise.
-      break;
+    case QueueType::QtUpgrade: UIUtils::GoBuildLevelUpWindow(); break;
     case QueueType::QtScience:
-      // TODO(research): open the research window and run its ShowData.
+      // TODO(city): open the research window and run its ShowData.
       break;
     case QueueType::QtTrain: ToSoldierCampWindow(); break;
     default: break;
