@@ -8,6 +8,8 @@
 #include "city/hud/BuffManager.h"
 #include "city/scene/CityBuildOffsetConfigs.h"
 #include "city/speedup/BuildingUpLevelSpeedUpMenu.h"
+#include "city/troops/SoldierCamp.h"
+#include "city/troops/SoldierCampManager.h"
 #include "config/city/Buildings.h"
 #include "config/store/TableLoaderExtension.h"
 #include "engine/canvas/Image.h"
@@ -28,6 +30,7 @@ COMPONENT(TipProgress, TipUI, FIELDS(upgradeHelpBtn, freeUpgradeHelpBtn, image, 
 namespace {
 
 constexpr int32_t kUpgradeFunction = 2;
+constexpr int32_t kTrainFunction = 4;
 
 }  // namespace
 
@@ -49,6 +52,21 @@ int32_t TipProgressUpGrading::DataSource() {
 
 void TipProgressUpGrading::SpeedUpBtnClick() {
   if (cityBuild) BuildingUpLevelSpeedUpMenu::OpenFor(cityBuild);
+}
+
+// ---- A camp's training as a job
+
+TipProgressTrainSodier::TipProgressTrainSodier(int32_t soldierCampId) {
+  if (const auto document = GameDocument::Instance(); document && document->SoldierCampManager)
+    _soldierCamp = document->SoldierCampManager->GetSoldierCamp(soldierCampId);
+}
+
+int32_t TipProgressTrainSodier::FunctionId() { return kTrainFunction; }
+
+int32_t TipProgressTrainSodier::DataSource() { return _soldierCamp ? _soldierCamp->TrainingTime() : 0; }
+
+void TipProgressTrainSodier::SpeedUpBtnClick() {
+  // TODO(city): open SpeedUpWindow with a new SoldierCampSpeedUpMenu for the camp's Position.
 }
 
 // ---- The tip
