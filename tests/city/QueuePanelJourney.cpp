@@ -38,13 +38,6 @@ class QueuePanelJourney : public CityJourney {
     return Find(kPanel)->Get<QueueContent>();
   }
 
-  // Resources bought in bulk unlock HUD features, whose notice covers the panel.
-  void DismissNotices() {
-    Frame(3);
-    if (IsShown("UnlockBtnWindow")) Tap("UnlockBtnWindow/close");
-    Frame(2);
-  }
-
   static std::string Path(std::string_view rest) { return Concat(kPanel, "/", rest); }
   Ref<QueueOptionItem> Row(int32_t slot) {
     return Find(Path(Concat("rows/", std::to_string(slot))))->Get<QueueOptionItem>();

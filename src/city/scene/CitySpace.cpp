@@ -47,7 +47,7 @@ void CitySpace::Init() {
   if (!congfig) return;
   switch (congfig->UnlockConditionType) {
     case 1:
-      // TODO(player): compare PlayerData.PlayerLevel with UnlockValue and SetCanUnlock when it is reached.
+      if (BuildingManager::PlayerLevel() >= congfig->UnlockValue) SetCanUnlock();
       break;
     case 2: {
       const auto needed = manager->GetBuildingDataById(congfig->UnlockNeedBuildingID, false);

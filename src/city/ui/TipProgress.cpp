@@ -18,8 +18,10 @@
 #include "engine/text/Text.h"
 #include "network/GameDocument.h"
 #include "network/SendMessageExtension.h"
+#include "player/PlayerManager.h"
 #include "protocol/city/Buildings.h"
 #include "protocol/city/Resources.h"
+#include "protocol/player/Player.h"
 #include "ui/helpers/Formats.h"
 
 namespace game {
@@ -93,8 +95,9 @@ void TipProgress::SetOffset() {
 void TipProgress::ShowHelpBtn() {
   const bool asked =
       cityBuildBase && cityBuildBase->cityBuilding && cityBuildBase->cityBuilding->buildingData->Help != 0;
-  // TODO(player): only for a player in a guild (PlayerData.GangId of 1 or more); until the record is kept, none is.
-  const bool inGuild = false;
+  const auto document = GameDocument::Instance();
+  const auto player = document ? document->PlayerManager : Ref<PlayerManager>();
+  const bool inGuild = player && player->mPlayerData && player->mPlayerData->GangId >= 1;
   upgradeHelpBtn->SetActive(!asked && inGuild && !isFreeBtnActive);
 }
 
