@@ -14,10 +14,11 @@
 #include "protocol/city/Buildings.h"
 #include "ui/helpers/Dialogs.h"
 #include "ui/localisation/LanguageManager.h"
+#include "ui/widgets/SmallAnimations.h"
 
 namespace game {
 
-COMPONENT(CitySpace, Component, FIELDS(id, lockGo), OPTIONAL(unlockGo), ACTIONS(Request_UnlockSpaceLand));
+COMPONENT(CitySpace, Component, FIELDS(id, lockGo), OPTIONAL(unlockGo, lockRotate), ACTIONS(Request_UnlockSpaceLand));
 
 namespace {
 constexpr int32_t kFirstBuildingType = 1001;
@@ -63,19 +64,24 @@ void CitySpace::SetUnlock() {
   node->SetActive(landData->DefaultBuildID < kFirstBuildingType);
   if (lockGo) lockGo->SetActive(false);
   canUnlock = false;
+  if (const auto overlay = MyCityUIInterface::Instance()) overlay->HideSpaceLockCondition(this);
   if (unlockGo) unlockGo->SetActive(true);
 }
 
 void CitySpace::SetLock() {
   node->SetActive(true);
   if (lockGo) lockGo->SetActive(true);
+  if (lockRotate) lockRotate->SetAnimationEnable(false);
   canUnlock = false;
+  if (const auto overlay = MyCityUIInterface::Instance()) overlay->ShowSpaceLockCondition(this);
 }
 
 void CitySpace::SetCanUnlock() {
   node->SetActive(true);
   if (lockGo) lockGo->SetActive(true);
+  if (lockRotate) lockRotate->SetAnimationEnable(true);
   canUnlock = true;
+  if (const auto overlay = MyCityUIInterface::Instance()) overlay->ShowSpaceLockCondition(this);
 }
 
 List<int32_t> CitySpace::GetCanBuildID() const {

@@ -11,6 +11,8 @@ struct BuildingSpaceConfigDefine;
 
 namespace game {
 
+class RotateView;
+
 /// One plot of the city. Locked until the server unlocks it; then empty and buildable, or hidden under its building.
 class CitySpace : public Component, public PressHandler, public ClickHandler, public DragHandler {
   REFLECTED;
@@ -19,6 +21,8 @@ class CitySpace : public Component, public PressHandler, public ClickHandler, pu
   Ref<Node> lockGo;
   /// The empty, buildable look.
   Ref<Node> unlockGo;
+  /// Turns the lock while the plot can be unlocked; optional.
+  Ref<RotateView> lockRotate;
   Ptr<LandData> landData;
   bool canUnlock = false;
 
