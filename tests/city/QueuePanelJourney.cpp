@@ -99,6 +99,8 @@ TEST_F(QueuePanelJourney, TheTabsFollowTheQueuesAndTheBusyRowCountsDown) {
   EXPECT_FALSE(Row(1)->IsEqualId(2, 0));
   EXPECT_EQ(panel->GetQueueItem(1, 1001), Row(1));
   EXPECT_FALSE(panel->GetQueueItem(1, 107));
+  EXPECT_EQ(UIUtils::GetQueueItemBtn(1, kMainHall), Row(1)->btn_speedUp);
+  EXPECT_FALSE(UIUtils::GetQueueItemBtn(2, 0));
 
   DismissNotices();
   // Another tab; the open button collapses and expands again.

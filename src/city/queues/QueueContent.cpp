@@ -2,6 +2,7 @@
 
 #include <tuple>
 
+#include "city/hud/MainCityWindow.h"
 #include "city/queues/FuncQueueManager.h"
 #include "city/queues/QueueOptionItem.h"
 #include "common/animate/ProgressiveUpdater.h"
@@ -15,6 +16,7 @@
 #include "engine/text/Text.h"
 #include "network/GameDocument.h"
 #include "protocol/city/Queues.h"
+#include "ui/framework/UIManager.h"
 
 namespace game {
 
@@ -185,6 +187,13 @@ Ref<QueueOptionItem> QueueContent::GetQueueItem(int type, int id) const {
     if (row && row->IsEqualId(type, id)) return row;
   }
   return {};
+}
+
+Ref<Node> UIUtils::GetQueueItemBtn(int type, int id) {
+  const auto hud = UIManager::Instance().FindWindow<MainCityWindow>();
+  const auto panel = hud ? hud->node->GetInChildren<QueueContent>(true) : Ref<QueueContent>();
+  const auto row = panel ? panel->GetQueueItem(type, id) : Ref<QueueOptionItem>();
+  return row ? row->btn_speedUp : Ref<Node>();
 }
 
 }  // namespace game

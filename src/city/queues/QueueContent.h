@@ -70,4 +70,10 @@ class QueueContent : public Component {
   bool created_ = false;
 };
 
+namespace UIUtils {
+/// The speed-up button of the main-city window's queue row for (type, id), for the tutorial to point at; none when
+/// the window or such a row is not shown.
+Ref<Node> GetQueueItemBtn(int type, int id);
+}  // namespace UIUtils
+
 }  // namespace game
