@@ -9,6 +9,7 @@
 #include "config/store/TableLoader.h"
 #include "config/store/TableLoaderExtension.h"
 #include "engine/scene/Reflect.h"
+#include "guide/progress/GuideManager.h"
 #include "network/GameDocument.h"
 #include "network/SendMessageExtension.h"
 #include "protocol/city/Buildings.h"
@@ -18,11 +19,19 @@
 
 namespace game {
 
-COMPONENT(CitySpace, Component, FIELDS(id, lockGo), OPTIONAL(unlockGo, lockRotate), ACTIONS(Request_UnlockSpaceLand));
+COMPONENT(CitySpace, Component, FIELDS(id, lockGo), OPTIONAL(unlockGo, lockRotate, monster),
+          ACTIONS(Request_UnlockSpaceLand));
 
 namespace {
+
 constexpr int32_t kFirstBuildingType = 1001;
 constexpr TextId kLandUnlocked{10432};
+
+Ref<GuideManager> Guide() {
+  const auto document = GameDocument::Instance();
+  return document ? document->GuideManager : Ref<GuideManager>();
+}
+
 }  // namespace
 
 bool CitySpace::Unlock() const { return landData->DefaultUnlock > 0; }
@@ -57,7 +66,22 @@ void CitySpace::Init() {
     }
     default: break;
   }
-  // TODO(guide): show the tutorial's monster on the plot until its step has passed.
+  OnMonsterChange();
+}
+
+void CitySpace::OnEnable() {
+  if (const auto guide = Guide()) guide->OnGuideChange.Add(this, &CitySpace::OnMonsterChange);
+  OnMonsterChange();
+}
+
+void CitySpace::OnDisable() {
+  if (const auto guide = Guide()) guide->OnGuideChange.Remove(this, &CitySpace::OnMonsterChange);
+}
+
+void CitySpace::OnMonsterChange() {
+  if (!monster) return;
+  const auto guide = Guide();
+  monster->SetActive(!guide || !guide->IsGuideMonsterHide());
 }
 
 void CitySpace::SetUnlock() {
