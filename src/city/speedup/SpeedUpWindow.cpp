@@ -26,6 +26,7 @@
 #include "ui/helpers/Dialogs.h"
 #include "ui/helpers/Formats.h"
 #include "ui/helpers/ItemCounts.h"
+#include "ui/helpers/ItemDialogs.h"
 #include "ui/items/ItemShowView.h"
 #include "ui/localisation/LanguageManager.h"
 #include "ui/widgets/ColorUtils.h"
@@ -268,12 +269,9 @@ void SpeedUpOption::ChooseCount() {
   }
   const int32_t id = option->define->Id;
   const int32_t start = std::min(UIUtils::GetItemNumByConfigId(id), needed);
-  const auto stack = GameDocument::Instance()->ItemManager->GetItemBaseByModelID(id);
-  if (!stack) return;  // the group shows only for held items
-  const auto dialog = UIManager::Instance().OpenWindowReturnWin<ItemUseDialogWindow>(kPopUp);
-  if (!dialog) return;
-  dialog->Show(stack, {this, [this](int count) { UseCount(count); }}, {}, start, false);
-  if (dialog->InputSlider) dialog->InputSlider->Num.SetValue(start);
+  const auto dialog =
+      UIUtils::OpenItemUseDialogByConfigID(id, start, {this, [this](int n) { UseCount(n); }}, {}, true, false, false);
+  if (dialog && dialog->InputSlider) dialog->InputSlider->Num.SetValue(start);
 }
 
 Task<> SpeedUpOption::UseCount(int32_t count) {

@@ -69,4 +69,11 @@ Ptr<CityBuilding> GetMinOrMaxLevelLandData(bool isMin, bool isLevelMaxIgnore) {
   return GameDocument::Instance()->BuildingManager->GetMinOrMaxLevelLandData(isMin, isLevelMaxIgnore);
 }
 
+Ref<Node> GetSpeedUpWindowBtn() {
+  const auto window = UIManager::Instance().FindWindow<BuildLevelUpWindow>();
+  if (!window) return {};
+  if (!window->LvUpAtOnce->ActiveSelf() || window->costObj->ActiveSelf()) return window->lvUpBtnObj;
+  return window->freeBtnObj;
+}
+
 }  // namespace game::UIUtils
