@@ -212,6 +212,11 @@ TEST_F(UpgradeJourney, ARefusedOrUnansweredSpeedUpChangesNothingAndCancelStopsTh
   EXPECT_TRUE(server->Received<CS_BuildingUpgrade>().empty());
   StartUpgrade();
   EXPECT_EQ(server->Received<CS_BuildingUpgrade>().size(), 1u);
+  // The ring's upgrade on an upgrading building leads to its speed-up.
+  OpenUpgradeWindow();
+  EXPECT_EQ(TextOf("SpeedUpWindow/unitName"), "Town Hall Upgrade");
+  Tap("SpeedUpWindow/close");
+  Frame(2);
   OpenSpeedUp();
   server->Answer<CS_BuildingSpeedUp>(SC_BuildingSpeedUp{.RetCode = BuildingSpeedUpRet::BsuNull});
   const int64_t end = Record(kMainHall).NeedTime;

@@ -89,6 +89,7 @@ void SpeedUpWindow::Show(Ptr<ISpeedUpMenuLogic> menu) {
   speedUpMenu = std::move(menu);
   freeShown_ = false;
   timeOver_ = false;
+  shownLeft_ = -1;
   ShowSet(kNormalSet);
   sum = speedUpMenu->TotalTime();
   unitName->SetText(speedUpMenu->ProductName());
@@ -111,10 +112,14 @@ void SpeedUpWindow::ShowSet(int set) {
 void SpeedUpWindow::OnUpdate() {
   if (!speedUpMenu || timeOver_ || winStatus == WindowStatus::End) return;
   const int32_t left = speedUpMenu->RemainingTime();
-  // A job of no length counts as done.
-  slider->SetFillAmount(sum > 0 ? 1.f - static_cast<float>(left) / sum : 1.f);
-  speedUpCostNum->SetText(std::to_string(UIUtils::GetValueByTimeToResOrMoney(static_cast<float>(left), kGold)));
-  time->SetText(UIUtils::ToTimespanFormatStrInShort(left, false));
+  // The texts change once a second at most; an unchanged second redraws nothing.
+  if (left != shownLeft_) {
+    shownLeft_ = left;
+    // A job of no length counts as done.
+    slider->SetFillAmount(sum > 0 ? 1.f - static_cast<float>(left) / sum : 1.f);
+    speedUpCostNum->SetText(std::to_string(UIUtils::GetValueByTimeToResOrMoney(static_cast<float>(left), kGold)));
+    time->SetText(UIUtils::ToTimespanFormatStrInShort(left, false));
+  }
   if (!freeShown_) {
     const bool covered = (isBuildingLevelUp && BuffValue(AdditiveTypeDefine::BuildFreeTime) >= left) ||
                          (isScienceLevelUp && BuffValue(AdditiveTypeDefine::KejiFreeTime) >= left);
