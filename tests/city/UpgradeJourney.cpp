@@ -460,6 +460,12 @@ TEST_F(UpgradeJourney, AnUnmetBuildingLeadsToItAndJumpsPickTheirBuilding) {
   ASSERT_TRUE(IsShown("BuildLevelUpWindow"));
   EXPECT_EQ(TextOf("BuildLevelUpWindow/viewBuildingLv"), "Lv.1");
 
+  // The camp jump opens the camp window.
+  UIManager::Instance().FinishAllWindow();
+  UIUtils::GotoSoldierCamp();
+  Frame(3);
+  EXPECT_TRUE(IsShown("SoldierCampWindow"));
+
   // At the highest level the window says so and closes.
   UIManager::Instance().FinishAllWindow();
   Record(kMainHall).Level = 25;
