@@ -12,11 +12,13 @@
 #include "engine/tasks/Waits.h"
 #include "heroes/model/HeroTrainManager.h"
 #include "items/ItemManager.h"
+#include "items/window/BoxItemView.h"
 #include "items/window/ItemUseDialogWindow.h"
 #include "network/GameDocument.h"
 #include "protocol/items/Items.h"
 #include "ui/framework/MsgWindow.h"
 #include "ui/framework/UIManager.h"
+#include "ui/helpers/Bounce.h"
 #include "ui/helpers/Dialogs.h"
 #include "ui/helpers/Formats.h"
 #include "ui/helpers/Icons.h"
@@ -33,7 +35,7 @@ COMPONENT(BackPackWindow, WindowBase,
           FIELDS(BackPackListView, ViewKindImgs, KindRedPointImg, RightItemShowView, RightAnimationTransform,
                  rightNormnalItems, rightTreasureItems, rightEquipItems, viewUseButton, ViewFragTakeApartButton,
                  viewOneKeyTakePartBtn, ViewFragComposeButton, ViewSkillButton, viewGemComposeBtn, EmptyNotice,
-                 EmptyHideList, ArrowObj, itemShow, itemUseDialog),
+                 EmptyHideList, ArrowObj, itemShow, itemUseDialog, BoxView),
           ACTIONS(OnItemKindButtonClicked, OnBackButtonClicked, OnItemUseClicked, OnItemTakeApartButtonClicked,
                   OnItemConposeHeroItemClick));
 
@@ -346,7 +348,12 @@ Task<> BackPackWindow::BackPackUseItem(Ptr<ItemBase> item, int32_t n, Ref<MsgWin
     }
     co_return;
   }
-  // TODO(items): a choice box (kind 20) opens the bag's choice panel once it exists
+  if (row.Kind == static_cast<int>(ItemType::ItemDxBox)) {
+    BoxView->node->SetActive(true);
+    UIUtils::OutBounce(BoxView->node);
+    BoxView->Show(item, n);
+    co_return;
+  }
   UseItemSendMes(item, n);
 }
 

@@ -75,6 +75,7 @@ class BackPackWindow : public WindowBase {
   Ref<Node> ArrowObj;
   Ref<Node> itemShow;
   Ref<Node> itemUseDialog;
+  Ref<class BoxItemView> BoxView;
 
   int32_t ItemViewKind() const { return _itemViewType; }
   void SetItemViewKind(int32_t kind) { _itemViewType = kind; }
