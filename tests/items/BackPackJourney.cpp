@@ -2,6 +2,7 @@
 #include "heroes/model/HeroTrainManager.h"
 #include "items/ItemManager.h"
 #include "items/window/BackPackWindow.h"
+#include "items/window/BoxItemView.h"
 #include "items/window/ItemDetailWindow.h"
 #include "items/window/ItemUseDialogWindow.h"
 #include "protocol/items/Crafting.h"
@@ -17,7 +18,8 @@ namespace {
 
 // Configuration ids and bag tabs of the sample pack.
 constexpr int kShards = 4010003, kShardsHero = 10003;
-constexpr int kBread = 100, kGoldPouch = 102, kSpeedUp = 110, kChest = 120, kBlade = 3001002;
+constexpr int kBread = 100, kRation = 101, kTimber = 104, kChoiceBox = 121, kOnePick = 122, kGoldPouch = 102,
+              kSpeedUp = 110, kChest = 120, kBlade = 3001002;
 constexpr int kSupplies = 1, kSpeedUps = 2, kOthers = 5;
 
 class BackPackJourney : public test::SandboxClientTest {
@@ -276,6 +278,76 @@ TEST_F(BackPackJourney, TheAmountDialogOpenedByNameNeedsAnOwnedItemId) {
   Frame(3);
   EXPECT_EQ(server->Received<CS_UseItem>().back()->Num, 3);
   EXPECT_EQ(Owned(kGoldPouch)->ItemNumer(), 2);
+}
+
+TEST_F(BackPackJourney, AChoiceBoxSendsTheChoicesInTappingOrder) {
+  server->RunCommand("grant 121:2");
+  Frame(2);
+  const auto bag = OpenBag();
+  ASSERT_TRUE(bag);
+  bag->SetChosenItemId(Owned(kChoiceBox)->id);
+  Advance(1s);
+  Tap("BackPackWindow/mainRoot/body/Row/right/panel/actions/use");
+  Frame(3);
+  Tap("ItemUseDialogWindow/use");  // both boxes
+  Frame(3);
+  const auto box = bag->BoxView;
+  ASSERT_TRUE(box->node->ActiveSelf());
+  ASSERT_EQ(box->Rows().size(), 3u);  // bread, rations and timber, two of which may be taken
+  EXPECT_EQ(box->SelectedNum(), 2);
+
+  Tap("BackPackWindow/box/confirm");
+  Frame(2);
+  EXPECT_TRUE(Shows("Choose at least one item first."));
+  Advance(2s);  // the tip fades
+  const auto choice = [&](int i) { return box->Rows()[i]->node->Find("hit"); };
+  Tap(choice(2));
+  Tap(choice(0));
+  Tap(choice(1));  // a third is one too many
+  Frame(2);
+  EXPECT_TRUE(Shows("You can choose only 2."));
+  EXPECT_EQ(box->SelectedItemIds, (List<int32_t>{kTimber, kBread}));
+  EXPECT_TRUE(box->Rows()[2]->ItemSelectedView->ActiveSelf());
+  EXPECT_FALSE(box->Rows()[1]->ItemSelectedView->ActiveSelf());
+  Picture("BackPackWindowChoiceBox");
+  Tap(choice(0));  // taken back, and another instead
+  Tap(choice(1));
+  EXPECT_EQ(box->SelectedItemIds, (List<int32_t>{kTimber, kRation}));
+
+  Tap("BackPackWindow/box/confirm");
+  Frame(3);
+  const auto sent = server->Received<CS_UseFreeBox>();
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent.back()->Num, 2);
+  EXPECT_EQ(List<int32_t>(sent.back()->ItemIds.begin(), sent.back()->ItemIds.end()), (List<int32_t>{kTimber, kRation}));
+  EXPECT_FALSE(box->node->ActiveSelf());
+  EXPECT_FALSE(Owned(kChoiceBox));
+  EXPECT_EQ(Owned(kRation)->ItemNumer(), 6);
+  EXPECT_EQ(Owned(kTimber)->ItemNumer(), 2);
+}
+
+TEST_F(BackPackJourney, AChoiceBoxThatOffersOnePickMovesTheMark) {
+  server->RunCommand("grant 122:1");
+  Frame(2);
+  const auto bag = OpenBag();
+  ASSERT_TRUE(bag);
+  bag->SetChosenItemId(Owned(kOnePick)->id);
+  Advance(1s);
+  Tap("BackPackWindow/mainRoot/body/Row/right/panel/actions/use");
+  Frame(3);
+  Tap("MsgWindow/ConfirmBtn");
+  Frame(3);
+  const auto box = bag->BoxView;
+  ASSERT_EQ(box->Rows().size(), 3u);
+  box->OnItemSelected(kRation);
+  box->OnItemSelected(kBread);  // replaces the ration
+  EXPECT_EQ(box->SelectedItemIds, (List<int32_t>{kBread}));
+  // The same item listed twice is marked as one.
+  EXPECT_TRUE(box->Rows()[0]->ItemSelectedView->ActiveSelf());
+  EXPECT_TRUE(box->Rows()[2]->ItemSelectedView->ActiveSelf());
+  box->OnItemSelected(kBread);
+  EXPECT_TRUE(box->SelectedItemIds.empty());
+  EXPECT_FALSE(box->Rows()[2]->ItemSelectedView->ActiveSelf());
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "player/PlayerManager.h"
 #include "protocol/app/Session.h"
 #include "protocol/events/Season.h"
+#include "protocol/items/Equipment.h"
 #include "protocol/items/Items.h"
 #include "protocol/player/Player.h"
 
@@ -208,6 +209,38 @@ TEST_F(ItemManagerTest, SeasonTargetRequestsHandOverTheReplyOrNone) {
   const auto panel = ItemManager::GetMilityPanelMes();
   Advance(30s);
   EXPECT_FALSE(Await(panel));
+}
+
+TEST_F(ItemManagerTest, EquipmentRequestsTellSuccessByTheirOwnRules) {
+  Push(SC_ItemBagInfo{.Bags = {Stack(7, kSword, 1)}});
+  const auto sword = Items().GetItemBaseByID(7);
+  ASSERT_TRUE(sword);
+
+  // Taking off is a dress request with no hero; a state other than 1 is a refusal.
+  server->Answer<CS_ItemDress>(SC_OperState{.State = 2});
+  EXPECT_FALSE(Await(Items().RemoveItemOnHero(sword)));
+  EXPECT_EQ(server->Received<CS_ItemDress>().back()->HeroId, 0);
+  EXPECT_EQ(server->Received<CS_ItemDress>().back()->Id, 7);
+
+  // Equipment growth takes any non-zero state, and hands back what the store holds by then.
+  server->Answer<CS_EquipUpLv>(SC_OperState{.State = 2});
+  const auto raised = Items().EquipUpLv(sword, 1);
+  Push(SC_ItemAddUpdate{.Id = 7, .ModelId = kSword, .Count = 1});
+  const auto result = Await(raised);
+  ASSERT_TRUE(result);
+  EXPECT_NE(result.Get(), sword.Get());
+  EXPECT_EQ(result.Get(), Items().GetItemBaseByID(7).Get());
+  EXPECT_EQ(server->Received<CS_EquipUpLv>().back()->IsQuick, 1);
+  server->Answer<CS_EquipFumo>(SC_OperState{.State = 0});
+  EXPECT_FALSE(Await(Items().EquipFumo(sword, 2)));
+
+  // A failed gem upgrade says it failed.
+  server->Answer<CS_EquipGemUp>(SC_OperState{.State = 0});
+  EXPECT_FALSE(Await(Items().UpgradeGemInEquip(7, 1)));
+  EXPECT_TRUE(Shows("That did not go through. Please try again."));
+  server->Answer<CS_EquipGem>(SC_OperState{.State = 1});
+  EXPECT_TRUE(Await(Items().EquipGem(7, 1, 0)));
+  EXPECT_EQ(server->Received<CS_EquipGem>().back()->ItemIdGem, 0);
 }
 
 TEST_F(ItemManagerTest, ADropTeamGivesItsFixedItemsThenWhatItMayGive) {
