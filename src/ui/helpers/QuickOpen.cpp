@@ -1,6 +1,8 @@
 #include "ui/helpers/QuickOpen.h"
 
+#include "items/ItemManager.h"
 #include "items/window/BackPackWindow.h"
+#include "network/GameDocument.h"
 
 #include <algorithm>
 
@@ -95,9 +97,12 @@ Task<> GoItemWindow(std::string ids, std::string count, std::string firstWin, st
     UIManager::Instance().OpenWindowReturnWin(kBackPackWindow, kMaskHideTop);
     co_return;
   }
-  // TODO(items): the first id with a stack in ItemManager.GetItemBaseListByConfigId goes to GoItemUseWindow(id,
-  // count, firstWin); until the bag is known, none is owned.
-  (void)firstWin;
+  const ItemManager& items = *GameDocument::Instance()->ItemManager;
+  for (const int id : wanted) {
+    if (items.GetItemBaseListByConfigId(id).empty()) continue;
+    GoItemUseWindow(ToText(id), count, firstWin);
+    co_return;
+  }
   co_await GoBackPackWindow(wanted.front(), std::move(count), std::move(secondWin));
 }
 
