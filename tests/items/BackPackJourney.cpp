@@ -18,8 +18,8 @@ namespace {
 
 // Configuration ids and bag tabs of the sample pack.
 constexpr int kShards = 4010003, kShardsHero = 10003;
-constexpr int kBread = 100, kRation = 101, kTimber = 104, kChoiceBox = 121, kOnePick = 122, kGoldPouch = 102,
-              kSpeedUp = 110, kChest = 120, kBlade = 3001002;
+constexpr int kBread = 100, kRation = 101, kTimber = 104, kChoiceBox = 121, kOnePick = 122, kSkillTome = 130,
+              kRoughRuby = 1401001, kSignet = 2300001, kGoldPouch = 102, kSpeedUp = 110, kChest = 120, kBlade = 3001002;
 constexpr int kSupplies = 1, kSpeedUps = 2, kOthers = 5;
 
 class BackPackJourney : public test::SandboxClientTest {
@@ -224,6 +224,46 @@ TEST_F(BackPackJourney, FragmentsComposeTheirHeroOrAreTakenApart) {
   Frame(3);
   EXPECT_EQ(server->Received<CS_ItemCut>().back()->Num, 1);
   EXPECT_FALSE(Owned(kShards));
+
+  // A stack is taken apart through the amount dialog, which counts the souls: 20 a fragment of this grade.
+  server->RunCommand("grant 4010003:5");
+  Advance(1s);
+  Tap("BackPackWindow/mainRoot/body/Row/right/panel/actions/takeApart");
+  Frame(3);
+  EXPECT_TRUE(Shows("Take Apart Fragments"));
+  EXPECT_TRUE(Shows("Yields 100 hero souls"));
+  Tap("ItemUseDialogWindow/minus");
+  EXPECT_TRUE(Shows("Yields 80 hero souls"));
+  Picture("ItemUseDialogWindowFragments");
+  Tap("ItemUseDialogWindow/use");
+  Frame(3);
+  EXPECT_EQ(server->Received<CS_ItemCut>().back()->Num, 4);
+  EXPECT_EQ(Owned(kShards)->ItemNumer(), 1);
+  EXPECT_TRUE(Shows("Success"));
+}
+
+TEST_F(BackPackJourney, EachKindShowsTheActionsThatFitIt) {
+  server->RunCommand("grant 1401001:2,130:1,2300001:1");
+  Frame(2);
+  const auto bag = OpenBag();
+  ASSERT_TRUE(bag);
+  // Two rough rubies are too few to combine; three are enough.
+  bag->SetChosenItemId(Owned(kRoughRuby)->id);
+  EXPECT_FALSE(bag->viewGemComposeBtn->ActiveSelf());
+  server->RunCommand("grant 1401001:1");
+  Frame(2);
+  EXPECT_TRUE(bag->viewGemComposeBtn->ActiveSelf());
+  EXPECT_FALSE(bag->viewUseButton->ActiveSelf());
+
+  bag->SetChosenItemId(Owned(kSkillTome)->id);
+  EXPECT_TRUE(bag->ViewSkillButton->ActiveSelf());
+  EXPECT_FALSE(bag->viewGemComposeBtn->ActiveSelf());
+
+  // A treasure shows its own panel, not the item buttons.
+  bag->SetChosenItemId(Owned(kSignet)->id);
+  Advance(3s);  // the gain tips fade
+  EXPECT_FALSE(bag->rightNormnalItems.front()->ActiveSelf());
+  Picture("BackPackWindowTreasure");
 }
 
 TEST_F(BackPackJourney, TheDetailWindowListsWhereToGetAnItemAndSellsItForGold) {
@@ -309,6 +349,7 @@ TEST_F(BackPackJourney, AChoiceBoxSendsTheChoicesInTappingOrder) {
   EXPECT_EQ(box->SelectedItemIds, (List<int32_t>{kTimber, kBread}));
   EXPECT_TRUE(box->Rows()[2]->ItemSelectedView->ActiveSelf());
   EXPECT_FALSE(box->Rows()[1]->ItemSelectedView->ActiveSelf());
+  Advance(2s);
   Picture("BackPackWindowChoiceBox");
   Tap(choice(0));  // taken back, and another instead
   Tap(choice(1));
