@@ -1,4 +1,9 @@
+#include "assets/AC_UI.h"
+#include "common/formula/Met.h"
+#include "common/formula/VoidLisp.h"
+#include "config/store/RowTexts.h"
 #include "engine/scene/SceneGraph.h"
+#include "engine/text/Text.h"
 #include "heroes/model/HeroTrainManager.h"
 #include "items/ItemManager.h"
 #include "items/window/BackPackWindow.h"
@@ -9,6 +14,7 @@
 #include "protocol/items/Items.h"
 #include "protocol/items/Purchases.h"
 #include "support/journey/SandboxClientTest.h"
+#include "ui/framework/UICanvasRoot.h"
 #include "ui/framework/UIManager.h"
 #include "ui/helpers/Navigation.h"
 #include "ui/items/ItemShowView.h"
@@ -272,7 +278,7 @@ TEST_F(BackPackJourney, TheDetailWindowListsWhereToGetAnItemAndSellsItForGold) {
   const auto detail = UIManager::Instance().FindWindow<ItemDetailWindow>();
   ASSERT_TRUE(detail);
   EXPECT_TRUE(Shows("Found in the bag"));
-  EXPECT_TRUE(Shows("Won in battle"));
+  EXPECT_TRUE(Shows("Battles"));
   EXPECT_TRUE(Shows("Buy 10"));
   EXPECT_TRUE(Shows("1000"));  // 100 gold each
   EXPECT_FALSE(detail->Empty->ActiveSelf());
@@ -298,6 +304,30 @@ TEST_F(BackPackJourney, TheDetailWindowListsWhereToGetAnItemAndSellsItForGold) {
   UIUtils::OpenItemDetailWindow(kBread, false);
   Frame(2);
   EXPECT_TRUE(UIManager::Instance().FindWindow<ItemDetailWindow>()->Empty->ActiveSelf());
+}
+
+TEST_F(BackPackJourney, AGotoViewListsAnItemsSourcesWhoseButtonsOnlyJump) {
+  const auto view = AC_UI::GetAssetFromUI<ItemGotoView>("ItemGotoView", UICanvasRoot::Instance()->FrontUI);
+  VoidLisp lisp;
+  // Labels are plain words here, not text ids.
+  view->Show(lisp.GetTree(R"(( 102 ( Bag "1,BackPackWindow" ) ( Battles _ ) ))"));
+  Frame(2);
+  EXPECT_EQ(view->itemName->Value(), TableLoaderExtension::ItemNameWithColor(ToItemDefine(kGoldPouch)));
+  const auto rows = FindAll("ItemGotoView/row(Clone)");
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_TRUE(Shows("Battles"));
+  EXPECT_FALSE(rows[1]->Find("path/go")->ActiveSelf());
+  Tap(rows[0]->Find("path/go"));
+  Frame(3);
+  EXPECT_TRUE(UIManager::Instance().FindWindow<BackPackWindow>());
+  EXPECT_TRUE(view->node->ActiveInHierarchy());
+
+  // Shown again, for another item, the rows are reused.
+  view->Show(lisp.GetTree("( 100 ( Kitchens _ ) )"));
+  Frame(2);
+  EXPECT_EQ(FindAll("ItemGotoView/row(Clone)").size(), 1u);
+  EXPECT_FALSE(Shows("Battles"));
+  view->node->Destroy();
 }
 
 TEST_F(BackPackJourney, TheAmountDialogOpenedByNameNeedsAnOwnedItemId) {
