@@ -2,7 +2,9 @@
 #include "common/formula/Met.h"
 #include "common/formula/VoidLisp.h"
 #include "config/store/RowTexts.h"
+#include "engine/canvas/widgets/Slider.h"
 #include "engine/scene/SceneGraph.h"
+#include "engine/text/InputField.h"
 #include "engine/text/Text.h"
 #include "heroes/model/HeroTrainManager.h"
 #include "items/ItemManager.h"
@@ -278,7 +280,7 @@ TEST_F(BackPackJourney, TheDetailWindowListsWhereToGetAnItemAndSellsItForGold) {
   const auto detail = UIManager::Instance().FindWindow<ItemDetailWindow>();
   ASSERT_TRUE(detail);
   EXPECT_TRUE(Shows("Found in the bag"));
-  EXPECT_TRUE(Shows("Battles"));
+  EXPECT_TRUE(Shows("Won in battle"));
   EXPECT_TRUE(Shows("Buy 10"));
   EXPECT_TRUE(Shows("1000"));  // 100 gold each
   EXPECT_FALSE(detail->Empty->ActiveSelf());
@@ -328,6 +330,48 @@ TEST_F(BackPackJourney, AGotoViewListsAnItemsSourcesWhoseButtonsOnlyJump) {
   EXPECT_EQ(FindAll("ItemGotoView/row(Clone)").size(), 1u);
   EXPECT_FALSE(Shows("Battles"));
   view->node->Destroy();
+}
+
+TEST_F(BackPackJourney, TheInlineUsePanelTakesOnlyAnAmountWithinTheStack) {
+  server->RunCommand("grant 102:5");
+  Frame(2);
+  const auto bag = OpenBag();
+  ASSERT_TRUE(bag);
+  EXPECT_FALSE(bag->itemUseDialog->ActiveSelf());  // nothing opens it
+  bag->toggleItemUseDiaLog(true);
+  Frame(2);
+  const auto model = bag->ItemUseViewModel();
+  EXPECT_EQ(model->toUseItemNumber.Value(), 5);
+  EXPECT_EQ(bag->itemUseNumberInput->Text(), "5");
+  EXPECT_EQ(bag->itemUseMaxText->Value(), "5");
+  EXPECT_TRUE(Shows("Open it to receive 100 gold."));
+  Picture("BackPackWindowUsePanel");
+
+  ExpectError("物品输入数量不是数字！");
+  ExpectError("物品输入数量不合理！");
+  Type("BackPackWindow/useDialog/input", "ab");
+  EXPECT_EQ(model->toUseItemNumber.Value(), 5);
+  EXPECT_EQ(bag->itemUseNumberInput->Text(), "5");
+  Type("BackPackWindow/useDialog/input", "3");
+  EXPECT_EQ(model->toUseItemNumber.Value(), 3);
+  EXPECT_FLOAT_EQ(bag->itemUseNumberSlider->Value(), 3);
+
+  Tap("BackPackWindow/useDialog/plus");
+  Tap("BackPackWindow/useDialog/plus");
+  Tap("BackPackWindow/useDialog/plus");  // past the stack: refused
+  EXPECT_EQ(model->toUseItemNumber.Value(), 5);
+  EXPECT_THROW(model->chageNum(0), engine::Error);
+  Tap("BackPackWindow/useDialog/minus");
+  Tap("BackPackWindow/useDialog/use");
+  Frame(3);
+  EXPECT_EQ(server->Received<CS_UseItem>().back()->Num, 4);
+  EXPECT_FALSE(bag->itemUseDialog->ActiveSelf());
+  EXPECT_EQ(Owned(kGoldPouch)->ItemNumer(), 1);
+
+  bag->toggleItemUseDiaLog(true);
+  Frame(2);
+  Tap("BackPackWindow/useDialog/mask");
+  EXPECT_FALSE(bag->itemUseDialog->ActiveSelf());
 }
 
 TEST_F(BackPackJourney, TheAmountDialogOpenedByNameNeedsAnOwnedItemId) {

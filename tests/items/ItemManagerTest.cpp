@@ -3,6 +3,7 @@
 #include "heroes/model/HeroTrainManager.h"
 #include "items/ItemManager.h"
 #include "items/drops/DropManager.h"
+#include "ui/helpers/Lookups.h"
 #include "player/PlayerManager.h"
 #include "protocol/app/Session.h"
 #include "protocol/events/Season.h"
@@ -136,6 +137,10 @@ TEST_F(ItemManagerTest, HeroFragmentsComposeWithEnoughOfThemAndTheHeroNotOwned) 
   EXPECT_TRUE(shards->CanCompseHero());
   shards->SetItemNumer(9);
   EXPECT_FALSE(shards->CanCompseHero());
+  // The fragments of a grade, worn goods and other kinds aside.
+  Push(*Stack(9002, kBread, 2));
+  EXPECT_EQ(UIUtils::GetDebrisInBag(9), (List<Ptr<ItemBase>>{shards}));
+  EXPECT_TRUE(UIUtils::GetDebrisInBag(1).empty());
 
   ItemDefine broken{.Id = 4000199, .Data = "101"};
   EXPECT_THROW(

@@ -8,8 +8,12 @@
 #include "config/items/Items.h"
 #include "config/store/TableLoaderExtension.h"
 #include "engine/anim/Tween.h"
+#include "engine/canvas/Image.h"
+#include "engine/canvas/widgets/Slider.h"
 #include "engine/scene/Reflect.h"
 #include "engine/tasks/Waits.h"
+#include "engine/text/InputField.h"
+#include "engine/text/Text.h"
 #include "heroes/model/HeroTrainManager.h"
 #include "items/ItemManager.h"
 #include "items/window/BoxItemView.h"
@@ -35,9 +39,12 @@ COMPONENT(BackPackWindow, WindowBase,
           FIELDS(BackPackListView, ViewKindImgs, KindRedPointImg, RightItemShowView, RightAnimationTransform,
                  rightNormnalItems, rightTreasureItems, rightEquipItems, viewUseButton, ViewFragTakeApartButton,
                  viewOneKeyTakePartBtn, ViewFragComposeButton, ViewSkillButton, viewGemComposeBtn, EmptyNotice,
-                 EmptyHideList, ArrowObj, itemShow, itemUseDialog, BoxView),
+                 EmptyHideList, ArrowObj, itemShow, itemUseDialog, BoxView, itemUseNumberInput, itemUseNumberSlider,
+                 itemUseMaxText, itemUseDialogIcon, itemUseDialogItemName, itemUseDialogItemDescribt),
+          OPTIONAL(TestItemView, TestBool),
           ACTIONS(OnItemKindButtonClicked, OnBackButtonClicked, OnItemUseClicked, OnItemTakeApartButtonClicked,
-                  OnItemConposeHeroItemClick));
+                  OnItemConposeHeroItemClick, OnDialogItemUseButtonClicked, OnItemUseNumberChangeClicked,
+                  OnItemUseMaskClicked));
 
 namespace {
 
@@ -96,6 +103,7 @@ void BackPackWindow::OnAwake() {
 
 void BackPackWindow::OnStart() {
   WindowBase::OnStart();
+  itemUseDialogViewModel = New<ItemUseDialogViewModel>(this);
   OnReload();
 }
 

@@ -97,9 +97,10 @@ Task<> GoItemWindow(std::string ids, std::string count, std::string firstWin, st
     UIManager::Instance().OpenWindowReturnWin(kBackPackWindow, kMaskHideTop);
     co_return;
   }
-  const ItemManager& items = *GameDocument::Instance()->ItemManager;
+  // Before the managers exist (the log-in screens) nothing is owned.
+  const auto document = GameDocument::Instance();
   for (const int id : wanted) {
-    if (items.GetItemBaseListByConfigId(id).empty()) continue;
+    if (!document || !document->ItemManager || document->ItemManager->GetItemBaseListByConfigId(id).empty()) continue;
     GoItemUseWindow(ToText(id), count, firstWin);
     co_return;
   }

@@ -34,9 +34,9 @@ void ItemShow::SetData(const std::any& data, Ref<ListView> listView) {
   BaseListViewItem::SetData(data, listView);
   if (!viewBuilded_) ReBuildView();
   if (const auto entry = DataAs<Ptr<ItemBase>>(data); entry && *entry) {
-    item = *entry;
-    show(static_cast<int>(item->ModelID()), item->ItemNumer());
-    itemNum = item->ItemNumer();
+    itemBase = *entry;
+    show(static_cast<int>(itemBase->ModelID()), itemBase->ItemNumer());
+    itemNum = itemBase->ItemNumer();
   }
   if (selectImg) selectImg->SetEnabled(false);
 }

@@ -24,7 +24,7 @@ class ItemShow : public BaseListViewItem, public IItemShowView {
   int ItemConfigID = 0;
   int itemNum = 0;
   /// The owned item a list entry gave, if any.
-  Ptr<ItemBase> item;
+  Ptr<ItemBase> itemBase;
   Action OnItemClickedAction, OnItemLongPressedAction;
 
   void SetData(const std::any& data, Ref<ListView> listView) override;
