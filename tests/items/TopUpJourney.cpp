@@ -165,7 +165,7 @@ TEST_F(TopUpJourney, OnlyFastBuyPacksOfTheResourceAreListedAndClosingTellsTheOpe
   EXPECT_TRUE(Shows("You already have enough."));
   Tap("GameResourceSupllyWindow/close");
   Frame(2);
-  EXPECT_EQ(closed, (List<bool>{false}));
+  EXPECT_EQ(closed, (List<bool>{true}));
   EXPECT_FALSE(UIManager::Instance().FindWindow<GameResourceSupllyWindow>());
 }
 
