@@ -3,13 +3,13 @@
 #include "heroes/model/HeroTrainManager.h"
 #include "items/ItemManager.h"
 #include "items/drops/DropManager.h"
-#include "ui/helpers/Lookups.h"
 #include "player/PlayerManager.h"
 #include "protocol/app/Session.h"
 #include "protocol/events/Season.h"
 #include "protocol/items/Equipment.h"
 #include "protocol/items/Items.h"
 #include "protocol/player/Player.h"
+#include "ui/helpers/Lookups.h"
 
 namespace game {
 namespace {

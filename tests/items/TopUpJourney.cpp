@@ -176,6 +176,7 @@ TEST_F(TopUpJourney, TheSecondWindowShowsCapacityAndItsRowsNeverReadAsEnough) {
   Frame(3);
   EXPECT_EQ(window->viewResName->Value(), "Food");
   EXPECT_EQ(window->viewResHaveNumber->Value(), std::to_string(Held(kFood)));
+  EXPECT_EQ(window->viewResMaxText->Value(), "200K");  // the granary's first level
   Picture("GameResourceSuplly2Window");
   Tap("GameResourceSuplly2Window/row/buy");
   Frame(3);

@@ -309,7 +309,10 @@ void SoldierOperationPanel::BuyResClick(int index) {
   if (index < 0 || index > 3) return;
   const float shown[] = {foodcost, woodcost, stonecost, ironcost};
   Callback<void(bool)> onClose;
-  if (index > 0) onClose = {this, [this](bool success) { if (success) SliderValChange(); }};
+  if (index > 0)
+    onClose = {this, [this](bool success) {
+                 if (success) SliderValChange();
+               }};
   UIUtils::OpenResourceSupplyWindow(shown[index], kResources[index], std::move(onClose));
 }
 
