@@ -14,6 +14,14 @@ namespace {
 
 constexpr int kHeroFragment = 4, kPack = 11, kCostly = 19, kChoiceBox = 20;
 
+Goods FixedDrops(int team) {
+  Goods fixed;
+  for (const auto& row : Rows<DropGroupDefine>()) {
+    if (row->TeamId == team && !row->Items.empty()) fixed = fixed + Goods(row->Items);
+  }
+  return fixed;
+}
+
 bool UseItem(Player& player, const CS_UseItem& request) {
   const auto stack = player.FindStack(request.Id);
   if (!stack || request.Num < 1 || stack->Count < request.Num) return false;
@@ -25,12 +33,12 @@ bool UseItem(Player& player, const CS_UseItem& request) {
     return true;
   }
   if (row.Kind == kCostly) {
-    // "cost#reward": what one use takes, then what it gives.
+    // "cost#drop team": what one use takes, then the team whose fixed items it gives.
     const auto hash = row.Data.find('#');
     const Goods cost(row.Data.substr(0, hash));
     if (!player.CanAfford(cost * request.Num) || !player.TakeFromStack(request.Id, request.Num)) return false;
     if (!player.Charge(cost * request.Num)) return false;
-    if (hash != std::string::npos) player.Grant(Goods(row.Data.substr(hash + 1)) * request.Num);
+    if (hash != std::string::npos) player.Grant(FixedDrops(std::stoi(row.Data.substr(hash + 1))) * request.Num);
     return true;
   }
   return false;

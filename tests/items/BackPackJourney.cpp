@@ -194,7 +194,7 @@ TEST_F(BackPackJourney, AnItemThatCostsOthersListsThemAndSendsNothingWhenOneIsSh
 
   server->RunCommand("grant 102:1");
   Advance(1s);
-  const int64_t food = server->CurrentPlayer().Count(13);
+  const int64_t bread = server->CurrentPlayer().Count(kBread);
   Tap("BackPackWindow/mainRoot/body/Row/right/panel/actions/use");
   Frame(3);
   Tap("MsgWindow/ConfirmBtn");
@@ -203,7 +203,7 @@ TEST_F(BackPackJourney, AnItemThatCostsOthersListsThemAndSendsNothingWhenOneIsSh
   Tap("MsgWindow/ConfirmBtn");
   Frame(3);
   EXPECT_EQ(server->Received<CS_UseItem>().size(), 1u);
-  EXPECT_EQ(server->CurrentPlayer().Count(13), food + 20000);
+  EXPECT_EQ(server->CurrentPlayer().Count(kBread), bread + 2);  // the fixed items of its drop team
   EXPECT_FALSE(Owned(kChest));
 }
 

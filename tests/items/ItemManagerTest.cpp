@@ -4,6 +4,7 @@
 #include "items/ItemManager.h"
 #include "items/drops/DropManager.h"
 #include "player/PlayerManager.h"
+#include "player/rankings/RankRewards.h"
 #include "protocol/app/Session.h"
 #include "protocol/events/Season.h"
 #include "protocol/items/Equipment.h"
@@ -261,6 +262,18 @@ TEST_F(ItemManagerTest, ADropTeamGivesItsFixedItemsThenWhatItMayGive) {
   EXPECT_TRUE(drops.GetShowItems(999).empty());
   EXPECT_TRUE(drops.GetAllItemsAndTag(999).empty());
   EXPECT_EQ(DropManager::GetQuality("4,4,x"), (List<int32_t>{4, 0}));
+
+  // A ranking's drop box opens into its team: the fixed items are given, the others may be.
+  const RankReward reward("3#120:1,100:3");
+  const auto pairs = [](const List<IntPair>& list) {
+    List<std::pair<int, int>> plain;
+    for (const IntPair& pair : list) plain.emplace_back(pair.x, pair.y);
+    return plain;
+  };
+  EXPECT_EQ(reward.rank, 3);
+  EXPECT_EQ(pairs(reward.rewards), (List<std::pair<int, int>>{{120, 1}, {kBread, 3}}));
+  EXPECT_EQ(pairs(reward.fixRewards), (List<std::pair<int, int>>{{kBread, 2}, {kBread, 3}}));
+  EXPECT_EQ(pairs(reward.randomRewards), (List<std::pair<int, int>>{{kRation, 1}, {103, 1}, {kGreatSword, 1}}));
 }
 
 }  // namespace
