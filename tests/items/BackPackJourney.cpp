@@ -4,6 +4,7 @@
 #include "config/store/RowTexts.h"
 #include "engine/canvas/widgets/Slider.h"
 #include "engine/scene/SceneGraph.h"
+#include "engine/scene/Template.h"
 #include "engine/text/InputField.h"
 #include "engine/text/Text.h"
 #include "heroes/model/HeroTrainManager.h"
@@ -12,6 +13,7 @@
 #include "items/window/BoxItemView.h"
 #include "items/window/ItemDetailWindow.h"
 #include "items/window/ItemUseDialogWindow.h"
+#include "items/window/ItemView.h"
 #include "protocol/items/Crafting.h"
 #include "protocol/items/Items.h"
 #include "protocol/items/Purchases.h"
@@ -372,6 +374,19 @@ TEST_F(BackPackJourney, TheInlineUsePanelTakesOnlyAnAmountWithinTheStack) {
   Frame(2);
   Tap("BackPackWindow/useDialog/mask");
   EXPECT_FALSE(bag->itemUseDialog->ActiveSelf());
+}
+
+TEST_F(BackPackJourney, TheBindingSampleShowsWhatItsFieldHolds) {
+  const Ref<Node> node = InstantiateXml(R"(<Column component="ItemView" input="in" text="out" layer="UI" width="300">
+      <Input name="in" width="300"/><Text name="out" style="label"/></Column>)",
+                                        UICanvasRoot::Instance()->FrontUI);
+  Frame(2);
+  const auto view = node->Get<ItemView>();
+  EXPECT_EQ(view->text->Value(), "test2");  // the values set before the bindings do not show
+  EXPECT_EQ(view->Model()->context.value1.Value(), "test2");
+  Type(view->input->node, "Spearmen");
+  EXPECT_EQ(view->text->Value(), "Spearmen");
+  node->Destroy();
 }
 
 TEST_F(BackPackJourney, TheAmountDialogOpenedByNameNeedsAnOwnedItemId) {

@@ -9,6 +9,7 @@
 #include "config/items/Items.h"
 #include "config/store/TableLoaderExtension.h"
 #include "engine/canvas/Image.h"
+#include "engine/canvas/widgets/Button.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Reflect.h"
 #include "engine/text/Text.h"
@@ -38,6 +39,8 @@ COMPONENT(ResourceSupplyListViewItem, BaseListViewItem,
           FIELDS(viewTopLine, viewItemEffctNember, viewItemEffectResName, viewItemEffctNember_2, viewItemNumber,
                  viewItemEmpty, viewItemNotEmpty, ViewGoldNum, itemSho),
           OPTIONAL(viewIcon), ACTIONS(OnUseItemClicked, OnBuyAddUse));
+
+COMPONENT(ResSupllyButton, Component, OPTIONAL(resType));
 
 namespace {
 
@@ -186,6 +189,13 @@ void GameResourceSuplly2Window::OnResourceChange() {
 }
 
 void GameResourceSuplly2Window::OnItemChanged() { OnResourceChange(); }
+
+// ---- A resource button
+
+void ResSupllyButton::OnFirstFrame() {
+  Component::OnFirstFrame();
+  if (const auto button = node->Get<engine::Button>()) button->onClick.Add(this, [] {});
+}
 
 // ---- A pack row
 

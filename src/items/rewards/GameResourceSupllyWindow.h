@@ -101,6 +101,17 @@ class GameResourceSuplly2Window : public WindowBase {
   bool _hasRes = false;
 };
 
+/// A resource button of a top-up layout; a click does nothing.
+class ResSupllyButton : public Component {
+  REFLECTED;
+
+ public:
+  ItemResType resType{};
+
+ protected:
+  void OnFirstFrame() override;
+};
+
 /// A pack row of either top-up window.
 class ResourceSupplyListViewItem : public BaseListViewItem {
   REFLECTED;
