@@ -150,7 +150,8 @@ TEST_F(TopUpJourney, OnlyFastBuyPacksOfTheResourceAreListedAndClosingTellsTheOpe
   EXPECT_EQ(food.Get(kGrainCrate), 10'000);
   EXPECT_EQ(GameResourceContainer::Instance().GetResourceByType(ItemResType::Gold)->SupplyMap.Keys(),
             (List<int32_t>{kGoldPouch}));
-  EXPECT_TRUE(GameResourceContainer::Instance().GetResourceByType(ItemResType::Iron)->SupplyMap.empty());
+  EXPECT_EQ(GameResourceContainer::Instance().GetResourceByType(ItemResType::Iron)->SupplyMap.Get(106), 5000);
+  EXPECT_TRUE(GameResourceContainer::Instance().GetResourceByType(ItemResType::Silver)->SupplyMap.empty());
 
   // Nothing needed: the target hides and every button says there is enough.
   List<bool> closed;
