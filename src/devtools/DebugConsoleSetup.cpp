@@ -159,8 +159,7 @@ void svr() {
 
 void device() {
   Log::Info("{}", DeviceEnvironment::GetSummary());
-  const engine::DeviceInfo& info = engine::Device::Info();
-  Log::Info("sysinfo: {} / {} / {} / {}", info.model, info.name, info.operatingSystem, info.processorType);
+  DebugConsole::ExecuteCommand("sysinfo");
 }
 
 void guide(std::string id) {

@@ -5,10 +5,12 @@
 
 #include "devtools/ConsoleLog.h"
 #include "devtools/DebugConsoleRemote.h"
+#include "engine/io/Folders.h"
 #include "engine/io/UdpSocket.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/Time.h"
 #include "sandbox/log/LogListener.h"
+#include "support/Environment.h"
 #include "support/ScreenTest.h"
 
 namespace QxCommon {
@@ -29,6 +31,8 @@ class DebugConsoleTest : public test::ScreenTest {
  protected:
   DebugConsoleTest() {
     calls.clear();
+    // The log view's template is among the package's built-in resources.
+    engine::Folders::SetPackage(test::BuildDir() / "content");
     // Stands for the device log that the console's handler passes lines on to.
     engine::Log::SetHandler([this](engine::LogLevel, std::string_view line) { passed.emplace_back(line); });
     DebugConsole::Init([this](DebugConsole& console) { ++setups, Register(console); },
