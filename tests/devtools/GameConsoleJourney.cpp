@@ -1,13 +1,28 @@
+#include "city/buildings/BuildingManager.h"
+#include "city/buildings/CityBuilding.h"
+#include "config/city/Buildings.h"
+#include "config/heroes/Heroes.h"
+#include "config/items/Items.h"
+#include "config/store/TableLoader.h"
+#include "devtools/BloomDebugWindow.h"
 #include "devtools/DebugConsole.h"
 #include "devtools/DebugConsoleSetup.h"
 #include "devtools/DebugConsoleView.h"
 #include "devtools/ServerStateDisplay.h"
+#include "engine/canvas/widgets/Slider.h"
+#include "engine/canvas/widgets/Toggle.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Time.h"
 #include "engine/text/InputField.h"
+#include "heroes/model/HeroTrainManager.h"
 #include "protocol/app/Session.h"
+#include "protocol/army/Armies.h"
+#include "protocol/city/Buildings.h"
+#include "protocol/guide/Progress.h"
+#include "sandbox/core/Tables.h"
 #include "support/journey/SandboxClientTest.h"
+#include "ui/framework/UIManager.h"
 
 namespace game {
 namespace {
@@ -104,6 +119,110 @@ TEST_F(GameConsoleJourney, TheLogViewRunsWhatIsTypedAndListsTheCommands) {
   Tap(view->node->Find("panel/tabs/close"));
   EXPECT_FALSE(view->IsOpen());
   EXPECT_THAT(view->badgeText->Value(), testing::HasSubstr("Errors 1"));
+}
+
+TEST_F(GameConsoleJourney, GmCommandsRaiseTheCityTheTroopsAndTheHeroesAndThePushesFollow) {
+  DebugConsole::ExecuteCommand("BuildLv10");
+  DebugConsole::ExecuteCommand("AddSold10000");
+  DebugConsole::ExecuteCommand("AddAllHero");
+  EXPECT_TRUE(RunUntil([&] { return Logged("gm autoteam 1: ok") == 1; }));
+  Frame(2);
+  const auto& buildings = server->CurrentPlayer().State<proto::SC_TerritoryInfo>().BuildingData;
+  ASSERT_FALSE(buildings.empty());
+  for (const auto& building : buildings) {
+    const auto config = sandbox::FindRow(&tables::BuildingConfigDefine::Id, building->BuildingType);
+    EXPECT_EQ(building->Level, config ? std::min(10, config->Maxlevel) : 10) << building->BuildingType;
+    EXPECT_EQ(GameDocument::Instance()->BuildingManager->GetBuildingDataByLandId(building->Id)->buildingData->Level,
+              building->Level);
+  }
+  for (const auto& soldier : server->CurrentPlayer().State<proto::SC_SoldInfo>().SoldInfo) {
+    EXPECT_GE(soldier->SoldNum, 10000) << soldier->SoldId;
+  }
+  for (const auto& hero : sandbox::Rows<tables::HeroDefine>()) {
+    EXPECT_TRUE(GameDocument::Instance()->HeroTrainManager->GetHeroById(hero->Id)) << hero->Id;
+  }
+  // A level below 1 is the server's refusal, told as the answer.
+  DebugConsole::ExecuteCommand("build 0");
+  EXPECT_TRUE(RunUntil([&] { return Logged("gm buildlv 0 0: A level starts at 1.") == 1; }));
+}
+
+TEST_F(GameConsoleJourney, VipWantsItsCodeAndGrantsEveryItemTenCommandsAFrame) {
+  DebugConsole::ExecuteCommand("vip 123456");
+  Frame();
+  EXPECT_TRUE(Shows("还想用vip,想得美!"));
+  server->Settle();
+  const std::size_t before = server->Received<proto::CS_GmCommand>().size();
+  const auto sentSince = [&] {
+    server->Settle();
+    return server->Received<proto::CS_GmCommand>().size() - before;
+  };
+  EXPECT_EQ(sentSince(), 0u);
+
+  DebugConsole::ExecuteCommand("vip 907380");
+  EXPECT_EQ(sentSince(), 10u);
+  ClientTest::Step(0.05f);
+  EXPECT_EQ(sentSince(), 20u);
+  const std::size_t items = TableLoader::Config().Item().size();
+  EXPECT_TRUE(RunUntil([&] { return Logged("gm addres 16 10000: ok") == 1; }));
+  EXPECT_EQ(sentSince(), items + 7);
+  const auto first = server->Received<proto::CS_GmCommand>()[before];
+  const auto row = *TableLoader::Config().Item().begin();
+  EXPECT_EQ(first->Cmd, fmt::format("additem {} {}", row->Id, row->AddedMax > 500 ? row->AddedMax : 10));
+}
+
+TEST_F(GameConsoleJourney, CommandsWithoutTheirTargetLogAndTheGameGoesOn) {
+  ExpectError("TestHotFinishUI failed: TestWindow is not open");
+  DebugConsole::ExecuteCommand("TestHotFinishUI");
+  ExpectError("TestHotConfig failed: ");
+  DebugConsole::ExecuteCommand("TestHotConfig");
+  ExpectError("\"99x\" is not an integer");
+  DebugConsole::ExecuteCommand("startguide 99x");
+  // The patch tests' window shows what it was given, and closes again.
+  DebugConsole::ExecuteCommand("TestHotShowUI");
+  Frame(2);
+  ASSERT_TRUE(UIManager::Instance().FindWindow("TestWindow"));
+  EXPECT_TRUE(Shows("234\nsad"));
+  Picture("TestWindow");
+  DebugConsole::ExecuteCommand("TestHotFinishUI");
+  Frame(2);
+  EXPECT_FALSE(UIManager::Instance().FindWindow("TestWindow"));
+  // The event mask goes to the server without the bit, and comes back.
+  DebugConsole::ExecuteCommand("closefunc 1");
+  EXPECT_TRUE(RunUntil([&] { return !server->Received<proto::CS_SaveEventNewPlayer>().empty(); }));
+  EXPECT_EQ(server->Received<proto::CS_SaveEventNewPlayer>().back()->Schedule & 2, 0);
+  DebugConsole::ExecuteCommand("hfr");
+  EXPECT_EQ(engine::Time::TargetFrameRate(), 30);
+  DebugConsole::ExecuteCommand("hfr");
+  EXPECT_EQ(engine::Time::TargetFrameRate(), 60);
+}
+
+TEST_F(GameConsoleJourney, BwOpensTheBloomWindowWhoseControlsTuneTheProfile) {
+  DebugConsole::ExecuteCommand("bw");
+  Frame(2);
+  const auto window = UIManager::Instance().FindWindow<BloomDebugWindow>();
+  ASSERT_TRUE(window);
+  const auto profile = window->Profile.Resolve();
+  ASSERT_TRUE(profile);
+  const float size = profile->BloomSize, threshold = profile->LightThreshold;
+  const int downSamples = profile->DownSampleNum;
+  EXPECT_EQ(window->BloomQTest->Value(), fmt::format("{:.2f}", profile->LightQ));
+  EXPECT_EQ(window->InterNumTest->Value(), std::to_string(profile->InterNum));
+  window->BloomSize->SetValue(2.5f);
+  EXPECT_FLOAT_EQ(profile->BloomSize, 2.5f);
+  EXPECT_EQ(window->BloomSizeTest->Value(), "2.50");
+  window->BloomMax->SetValue(0.4f);
+  EXPECT_FLOAT_EQ(profile->LightThreshold, 0.4f);
+  window->DownSimplNum->SetValue(3);
+  EXPECT_EQ(profile->DownSampleNum, 3);
+  EXPECT_EQ(window->DownSimplNumTest->Value(), "3");
+  Tap(window->IsSizeStar->node);
+  EXPECT_EQ(profile->Style, engine::BloomStyle::Star);
+  Picture("BloomDebugWindow");
+  Tap(window->IsSizeStar->node);
+  EXPECT_EQ(profile->Style, engine::BloomStyle::Glow);
+  profile->BloomSize = size;
+  profile->LightThreshold = threshold;
+  profile->DownSampleNum = downSamples;
 }
 
 }  // namespace
