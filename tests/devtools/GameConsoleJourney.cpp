@@ -1,3 +1,6 @@
+#include <mutex>
+#include <thread>
+
 #include "city/buildings/BuildingManager.h"
 #include "city/buildings/CityBuilding.h"
 #include "config/city/Buildings.h"
@@ -6,6 +9,7 @@
 #include "config/store/TableLoader.h"
 #include "devtools/BloomDebugWindow.h"
 #include "devtools/DebugConsole.h"
+#include "devtools/DebugConsoleRemote.h"
 #include "devtools/DebugConsoleSetup.h"
 #include "devtools/DebugConsoleView.h"
 #include "devtools/ServerStateDisplay.h"
@@ -21,6 +25,7 @@
 #include "protocol/city/Buildings.h"
 #include "protocol/guide/Progress.h"
 #include "sandbox/core/Tables.h"
+#include "sandbox/log/LogListener.h"
 #include "support/journey/SandboxClientTest.h"
 #include "ui/framework/UIManager.h"
 
@@ -223,6 +228,78 @@ TEST_F(GameConsoleJourney, BwOpensTheBloomWindowWhoseControlsTuneTheProfile) {
   profile->BloomSize = size;
   profile->LightThreshold = threshold;
   profile->DownSampleNum = downSamples;
+}
+
+// As `./run --console` starts: the sandbox's listener lets the client in, which sets the console up with the game's
+// commands and panels.
+class ListenedConsoleJourney : public test::SandboxClientTest {
+ protected:
+  static constexpr std::string_view kShared = "c2FuZGJveCBsb2cgbGlzdGVuZXIgc2hhcmVkIHRleHQgZm9yIHRoZSBqb3VybmV5";
+
+  ListenedConsoleJourney() {
+    QxCommon::DebugConsoleRemote::Configure(
+        {"127.0.0.1", std::string(kShared), static_cast<std::uint16_t>(listener.Port())});
+  }
+  ~ListenedConsoleJourney() override {
+    QxCommon::DebugConsoleRemote::Uninstall();
+    QxCommon::DebugConsoleRemote::Configure({});
+  }
+
+  // The link runs on real sockets; the frames wait for it.
+  bool WaitFor(const std::function<bool()>& condition) {
+    for (int i = 0; i < 200 && !condition(); ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      Frame();
+    }
+    return condition();
+  }
+
+  bool Printed(std::string_view text) {
+    const std::scoped_lock lock(mutex);
+    return std::ranges::any_of(printed, [&](const std::string& line) { return line.contains(text); });
+  }
+
+  std::mutex mutex;
+  List<std::string> printed;
+  sandbox::LogListener listener{{.sharedText = std::string(kShared), .port = 0, .print = [this](std::string_view line) {
+                                   const std::scoped_lock lock(mutex);
+                                   printed.emplace_back(line);
+                                 }}};
+};
+
+TEST_F(ListenedConsoleJourney, TheListenerOpensTheConsoleAndItsLogReachesTheTerminal) {
+  DebugConsoleSetup::Init();
+  EXPECT_FALSE(DebugConsole::NeedToLog());
+  ASSERT_TRUE(WaitFor([] { return DebugConsole::NeedToLog(); }));
+  LogIn();
+  DebugConsole& console = DebugConsole::GetInstance();
+  EXPECT_TRUE(console.GetConsoleComponent<ServerStateDisplay>());
+  EXPECT_TRUE(console.GetConsoleComponent<QxCommon::AssetSourceIndicator>());
+  EXPECT_EQ(console.CommandNames().front(), "sysinfo");
+  EXPECT_EQ(console.GetMainMenu()->GetConsoleComponent<QxCommon::CommandButtonPanel>()->Presets().front().first,
+            "UserId");
+
+  const Ref<QxCommon::DebugConsoleView> view = console.View();
+  Tap(view->node->Find("badge"));
+  Type(view->input->node, "gm addres 10 5");
+  Key(engine::Key::Enter);
+  EXPECT_TRUE(RunUntil([&] { return Logged("gm addres 10 5: ok") == 1; }));
+  EXPECT_TRUE(WaitFor([&] { return Printed("gm addres 10 5: ok"); }));
+  Picture("ListenedConsoleLog");
+  Tap(view->node->Find("panel/tabs/close"));
+
+  const engine::Rect trigger = QxCommon::GUIHelper::RatioRect(DebugConsole::RSpacing, DebugConsole::BtnRTopY,
+                                                              DebugConsole::BtnRWidth * 0.5f, DebugConsole::BtnRHeight);
+  Tap(engine::Vec2(trigger.Center().x, static_cast<float>(engine::Screen::Height()) - trigger.Center().y));
+  Picture("ListenedConsoleMenu");
+
+  // Closing the console closes the link and silences the log.
+  DebugConsole::ExecuteCommand("UninstallConsole");
+  EXPECT_FALSE(QxCommon::DebugConsoleRemote::Enabled());
+  EXPECT_FALSE(console.View());
+  engine::Log::Info("after the console closed");
+  Frame(5);
+  EXPECT_FALSE(Printed("after the console closed"));
 }
 
 }  // namespace

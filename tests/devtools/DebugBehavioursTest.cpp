@@ -1,0 +1,89 @@
+#include <gmock/gmock.h>
+
+#include "devtools/test/TestBehaviours.h"
+#include "devtools/test/UnitLinkedList.h"
+#include "engine/scene/Node.h"
+#include "support/EngineTest.h"
+
+namespace game {
+namespace {
+
+class UnitLinkedListTest : public test::EngineTest {
+ protected:
+  // Units 1 to `count`, in order.
+  List<std::shared_ptr<Unit>> Fill(int count) {
+    List<std::shared_ptr<Unit>> units;
+    for (int i = 0; i < count; ++i) {
+      units.push_back(std::make_shared<Unit>());
+      list.AddUnit(units.back());
+    }
+    return units;
+  }
+
+  // The ids from the start, checking that each right link is mirrored by a left one.
+  List<int64_t> Ids() const {
+    List<int64_t> ids;
+    std::shared_ptr<Unit> previous;
+    list.forEachList([&](const std::shared_ptr<Unit>& unit) {
+      EXPECT_EQ(unit->left.lock(), previous) << unit->id;
+      ids.push_back(unit->id);
+      previous = unit;
+    });
+    EXPECT_EQ(list.end, previous);
+    return ids;
+  }
+
+  UnitLinkedList list;
+};
+
+TEST_F(UnitLinkedListTest, RemovingMovesTheLastUnitIntoTheGap) {
+  const auto units = Fill(5);
+  EXPECT_EQ(units[0]->id, 1);
+  EXPECT_TRUE(units[0]->isSame(*list.start));
+  list.reMoveUnit(units[1]);  // 5 takes the place of 2
+  EXPECT_THAT(Ids(), testing::ElementsAre(1, 5, 3, 4));
+  EXPECT_EQ(Logged("remove:2"), 1);
+  EXPECT_EQ(Logged("start:1 end:4"), 1);
+  list.reMoveUnit(units[0]);  // the last becomes the first
+  EXPECT_THAT(Ids(), testing::ElementsAre(4, 5, 3));
+  list.reMoveUnit(units[4]);  // next to the last: the last stays where it is
+  EXPECT_THAT(Ids(), testing::ElementsAre(4, 3));
+  list.reMoveUnit(units[2]);  // the last just goes
+  EXPECT_THAT(Ids(), testing::ElementsAre(4));
+  list.reMoveUnit(units[3]);
+  EXPECT_THAT(Ids(), testing::IsEmpty());
+  EXPECT_FALSE(list.start);
+  EXPECT_EQ(Logged("start:-1 end:-1"), 1);
+}
+
+TEST_F(UnitLinkedListTest, ShowsTheChainAndStopsAWalkThatLoops) {
+  const auto units = Fill(2);
+  list.listVisioable();
+  EXPECT_EQ(Logged("<-[-1]{1}[2]-><-[1]{2}[-1]->"), 1);
+  units[1]->right = units[0];  // a loop
+  ExpectError("存在循环引用！");
+  int visited = 0;
+  list.forEachList([&](const std::shared_ptr<Unit>&) { ++visited; });
+  EXPECT_EQ(visited, 10'000);
+  units[1]->right.reset();
+}
+
+TEST_F(UnitLinkedListTest, TheAngleOfTheTargetNamesTheNodeAndTurnsTheFigure) {
+  const auto root = engine::Node::Create("root");
+  const auto origin = engine::Node::Create("origin", root);
+  const auto target = engine::Node::Create("target", root);
+  const auto figure = engine::Node::Create("figure", root);
+  origin->SetPosition({1, 1, 0});
+  target->SetPosition({1, 3, 0});
+  const auto test = root->Add<AngleTest>();
+  test->origin = origin;
+  test->target = target;
+  test->Avator = figure;
+  Frame();
+  EXPECT_FLOAT_EQ(test->angle, 90);
+  EXPECT_EQ(root->Name(), "AngleTest 90");
+  EXPECT_NEAR(figure->Rotation().z, std::sin(glm::radians(45.0f)), 1e-5f);
+}
+
+}  // namespace
+}  // namespace game
