@@ -201,6 +201,16 @@ TEST_F(GameConsoleJourney, CommandsWithoutTheirTargetLogAndTheGameGoesOn) {
   EXPECT_EQ(engine::Time::TargetFrameRate(), 60);
 }
 
+TEST_F(GameConsoleJourney, JumpGuideRecordsTheLastTutorialGroupAndLogsOut) {
+  // Without the game's scenes here, the log-out stops once the line is closed, before the log-in screen.
+  AllowError("task: used something that is none or was destroyed");
+  DebugConsole::ExecuteCommand("JumpGuide");
+  EXPECT_TRUE(RunUntil([&] { return Shows("你已永远跳过了新手引导！重新启动生效。"); }));
+  ASSERT_FALSE(server->Received<proto::CS_SaveMustNewPlayer>().empty());
+  EXPECT_EQ(server->Received<proto::CS_SaveMustNewPlayer>().back()->Schedule, 20111);
+  EXPECT_TRUE(RunUntil([&] { return Logged("gameSvr Close()") >= 1; }));
+}
+
 TEST_F(GameConsoleJourney, BwOpensTheBloomWindowWhoseControlsTuneTheProfile) {
   DebugConsole::ExecuteCommand("bw");
   Frame(2);
