@@ -22,6 +22,7 @@
 #include "devtools/DebugConsoleRemote.h"
 #include "devtools/DebugConsoleSettings.h"
 #include "devtools/ServerStateDisplay.h"
+#include "engine/core/Reset.h"
 #include "engine/io/Clock.h"
 #include "engine/io/Device.h"
 #include "engine/io/Preferences.h"
@@ -46,6 +47,8 @@
 #include "protocol/app/Session.h"
 #include "protocol/court/Offices.h"
 #include "protocol/guide/Progress.h"
+#include "protocol/pve/Arena.h"
+#include "pve/arena/PvpManager.h"
 #include "ui/framework/UIManager.h"
 #include "ui/helpers/Dialogs.h"
 #include "ui/helpers/Formats.h"
@@ -58,6 +61,11 @@ using QxCommon::Command;
 using QxCommon::DebugConsole;
 
 constexpr int kFirstResource = 10, kLastResource = 16;
+// `pvprank` asks for new opponents at most this many times in a row.
+constexpr int kMostPanelTries = 199;
+
+// How many times in a row `pvprank` has asked.
+engine::Resettable<int> times;
 
 // A lenient read: what is no number counts as 0.
 int64_t ReadOrZero(std::string_view text) {
@@ -372,6 +380,26 @@ void openfunc(std::string passWord) {
   }(manager, id);
 }
 
+void pvprank(std::string passWord) {
+  const auto wanted = static_cast<int32_t>(ReadOrZero(passWord));
+  if (wanted < 1) return Log::Error("输入正确名次");
+  if (++*times > kMostPanelTries) {
+    *times = 0;
+    return;
+  }
+  const auto document = GameDocument::Instance();
+  if (!document || !document->PvpManager) throw engine::StateError("No arena before the game is entered");
+  [](Ref<PvpManager> arena, int32_t rank, std::string again) -> Task<> {
+    const auto panel = co_await arena->GetPvpPanel();
+    if (!panel) co_return;
+    if (panel->Targets.Find([&](const Ptr<PvpTarget>& target) { return target->Rank == rank; })) {
+      *times = 0;
+      co_return;
+    }
+    DebugConsole::ExecuteCommand("pvprank " + again);
+  }(document->PvpManager, wanted, passWord);
+}
+
 void servertime(std::string passWord) {
   const int64_t wanted = ReadOrZero(passWord);
   const int64_t now = ServerConnector::GameSvrTime().ClientTimeMillisecond();
@@ -455,7 +483,6 @@ List<QxCommon::ConsoleCommand> Commands() {
   // scopyd, which need the battle controller and its records.
   // TODO(events): sd, the seven-day goals.
   // TODO(guide): dialog, which needs the story dialogs, and EnterGuideScene, which needs the scene GuideMap.
-  // TODO(pve): pvprank, which needs the arena's panel.
   return {
       Command("UserId", {"UserId", true}, &UserId),
       Command("HighFPS", {"60帧", true}, &HighFPS),
@@ -513,6 +540,7 @@ List<QxCommon::ConsoleCommand> Commands() {
       Command("openfunc", {"开启功能"}, &openfunc),
       Command("openguide", {"红"}, &openguide),
       Command("openguideid", {"红"}, &openguideid),
+      Command("pvprank", {"pvprank"}, &pvprank),
       Command("servertime", {"servertime"}, &servertime),
       Command("GetAntiInfo", {"查防沉迷", true}, &GetAntiInfo),
       Command("closefunc", {"关闭功能"}, &closefunc),

@@ -24,6 +24,7 @@
 #include "protocol/army/Armies.h"
 #include "protocol/city/Buildings.h"
 #include "protocol/guide/Progress.h"
+#include "protocol/pve/Arena.h"
 #include "sandbox/core/Tables.h"
 #include "sandbox/log/LogListener.h"
 #include "support/journey/SandboxClientTest.h"
@@ -209,6 +210,25 @@ TEST_F(GameConsoleJourney, JumpGuideRecordsTheLastTutorialGroupAndLogsOut) {
   ASSERT_FALSE(server->Received<proto::CS_SaveMustNewPlayer>().empty());
   EXPECT_EQ(server->Received<proto::CS_SaveMustNewPlayer>().back()->Schedule, 20111);
   EXPECT_TRUE(RunUntil([&] { return Logged("gameSvr Close()") >= 1; }));
+}
+
+TEST_F(GameConsoleJourney, PvprankAsksForOpponentsUntilTheRankComesAtMost199TimesInARow) {
+  const auto asked = [&] { return server->Received<proto::CS_OpenPvpPanel>().size(); };
+  ExpectError("输入正确名次");
+  DebugConsole::ExecuteCommand("pvprank 0");
+  // The sample arena offers rank 297 at its third drawing.
+  DebugConsole::ExecuteCommand("pvprank 297");
+  EXPECT_TRUE(RunUntil([&] { return asked() == 3; }));
+  Frame(5);
+  EXPECT_EQ(asked(), 3u);
+  // Ranks below the player's never come: the series stops at 199 requests.
+  DebugConsole::ExecuteCommand("pvprank 600");
+  EXPECT_TRUE(RunUntil([&] { return asked() == 3 + 199; }));
+  Frame(5);
+  EXPECT_EQ(asked(), 3u + 199);
+  // The next call starts a new series.
+  DebugConsole::ExecuteCommand("pvprank 600");
+  EXPECT_TRUE(RunUntil([&] { return asked() == 3 + 200; }));
 }
 
 TEST_F(GameConsoleJourney, BwOpensTheBloomWindowWhoseControlsTuneTheProfile) {
