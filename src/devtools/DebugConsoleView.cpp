@@ -56,14 +56,14 @@ struct CommandEntry {
 
 void ConsoleLogRow::SetData(const std::any& data, Ref<game::ListView> listView) {
   BaseListViewItem::SetData(data, listView);
-  const auto& [index, entry] = *DataAs<std::pair<int, ConsoleLogEntry>>(data);
-  index_ = index;
+  const auto& entry = *DataAs<ConsoleLogEntry>(data);
+  serial_ = entry.serial;
   label->SetText(fmt::format("{} {}", entry.time, FirstLine(entry.message)));
   label->SetColor(kLevelColors[static_cast<int>(entry.level)]);
 }
 
 void ConsoleLogRow::OnSelect() {
-  if (current) current->ShowEntry(index_);
+  if (current) current->ShowEntry(serial_);
 }
 
 void ConsoleCommandRow::SetData(const std::any& data, Ref<game::ListView> listView) {
@@ -92,7 +92,7 @@ Ref<DebugConsoleView> DebugConsoleView::Create(DebugConsole& console, Ref<engine
 void DebugConsoleView::OnLogMessageReceived(LogLevel level, std::string_view message) {
   {
     const std::lock_guard lock(inbox->mutex);
-    inbox->lines.push_back({level, LocalClock(), std::string(message)});
+    inbox->lines.push_back({.level = level, .time = LocalClock(), .message = std::string(message)});
     // Nobody takes them while the view is gone; keep only what it would show.
     if (inbox->lines.size() > static_cast<std::size_t>(kMaxEntries)) inbox->lines.erase(inbox->lines.begin());
   }
@@ -135,13 +135,14 @@ void DebugConsoleView::OnUpdate() {
     arrived.swap(inbox->lines);
   }
   for (ConsoleLogEntry& entry : arrived) {
+    entry.serial = nextSerial_++;
     ++total_;
     if (entry.level == LogLevel::Warning) ++warnings_;
     if (entry.level >= LogLevel::Error) ++errors_;
-    entries_.push_back(std::move(entry));
+    entries_->push_back(std::move(entry));
   }
-  if (entries_.size() > static_cast<std::size_t>(kMaxEntries)) {
-    entries_.erase(entries_.begin(), entries_.end() - kMaxEntries);
+  if (entries_->size() > static_cast<std::size_t>(kMaxEntries)) {
+    entries_->erase(entries_->begin(), entries_->end() - kMaxEntries);
   }
   RefreshBadge();
   if (logPage->ActiveInHierarchy()) OnShowLog();
@@ -162,10 +163,7 @@ void DebugConsoleView::OnShowLog() {
   commandPage->SetActive(false);
   logPage->SetActive(true);
   const bool atEnd = logList->ScrollPercent() >= 0.999f || !logList->Inited();
-  List<std::pair<int, ConsoleLogEntry>> rows;
-  rows.reserve(entries_.size());
-  for (std::size_t i = 0; i < entries_.size(); ++i) rows.emplace_back(static_cast<int>(i), entries_[i]);
-  logList->UpdateList(std::move(rows));
+  logList->UpdateList(entries_);
   // Follows the newest line unless the reader scrolled up.
   if (atEnd) logList->SetScrollPercent(1);
 }
@@ -187,17 +185,18 @@ void DebugConsoleView::RefreshCommands() {
 }
 
 void DebugConsoleView::OnClear() {
-  entries_.clear();
+  entries_->clear();
   total_ = warnings_ = errors_ = 0;
   detailText->SetText("");
   RefreshBadge();
   if (logPage->ActiveInHierarchy()) OnShowLog();
 }
 
-void DebugConsoleView::ShowEntry(int index) {
-  if (index < 0 || index >= static_cast<int>(entries_.size())) return;
-  const ConsoleLogEntry& entry = entries_[static_cast<std::size_t>(index)];
-  detailText->SetText(fmt::format("[{}] {}  {}", kTypeNames[static_cast<int>(entry.level)], entry.time, entry.message));
+void DebugConsoleView::ShowEntry(int serial) {
+  const auto entry = std::ranges::find(*entries_, serial, &ConsoleLogEntry::serial);
+  if (entry == entries_->end()) return;
+  detailText->SetText(
+      fmt::format("[{}] {}  {}", kTypeNames[static_cast<int>(entry->level)], entry->time, entry->message));
 }
 
 void DebugConsoleView::FillInput(std::string_view text) {

@@ -16,6 +16,8 @@ class Text;
 namespace QxCommon {
 
 using engine::List;
+using engine::New;
+using engine::Ptr;
 using engine::Ref;
 
 struct ConsoleCommand;
@@ -23,6 +25,8 @@ class DebugConsole;
 
 /// One line of the log as the view keeps it.
 struct ConsoleLogEntry {
+  /// Counts the lines taken in since the view was made.
+  int serial = 0;
   engine::LogLevel level = engine::LogLevel::Info;
   std::string time;
   std::string message;
@@ -39,7 +43,7 @@ class ConsoleLogRow : public game::BaseListViewItem {
   void OnSelect();
 
  private:
-  int index_ = -1;
+  int serial_ = -1;
 };
 
 /// A row of the command table: the name and its description. A tap puts the name into the input line.
@@ -85,8 +89,8 @@ class DebugConsoleView : public engine::Component {
   void OnRun();
 
   /// The lines taken in so far, oldest first.
-  const List<ConsoleLogEntry>& Entries() const { return entries_; }
-  void ShowEntry(int index);
+  const List<ConsoleLogEntry>& Entries() const { return *entries_; }
+  void ShowEntry(int serial);
   void FillInput(std::string_view text);
   bool IsOpen() const;
 
@@ -101,9 +105,11 @@ class DebugConsoleView : public engine::Component {
   void RefreshBadge();
   void RefreshCommands();
 
-  List<ConsoleLogEntry> entries_;
+  // Bound to the log list as it is, and changed in place.
+  Ptr<List<ConsoleLogEntry>> entries_ = New<List<ConsoleLogEntry>>();
   int warnings_ = 0, errors_ = 0;
   int total_ = 0;
+  int nextSerial_ = 0;
 };
 
 }  // namespace QxCommon

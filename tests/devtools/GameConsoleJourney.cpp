@@ -330,6 +330,14 @@ TEST_F(ListenedConsoleJourney, TheListenerOpensTheConsoleAndItsLogReachesTheTerm
   engine::Log::Info("after the console closed");
   Frame(5);
   EXPECT_FALSE(Printed("after the console closed"));
+
+  // A new login sets it up again, with a view and commands of its own.
+  QxCommon::DebugConsoleRemote::Connect("127.0.0.1", DebugConsoleSetup::kAppName);
+  ASSERT_TRUE(WaitFor([] { return DebugConsole::NeedToLog(); }));
+  EXPECT_TRUE(console.View());
+  EXPECT_EQ(console.CommandNames().size(), DebugConsoleSetup::Commands().size() + 1);
+  engine::Log::Info("back again");
+  EXPECT_TRUE(WaitFor([&] { return Printed("back again"); }));
 }
 
 }  // namespace
