@@ -1,8 +1,13 @@
 #include <gmock/gmock.h>
 
+#include "devtools/test/ImageEdit.h"
 #include "devtools/test/TestBehaviours.h"
 #include "devtools/test/UnitLinkedList.h"
+#include "engine/canvas/Image.h"
+#include "engine/canvas/widgets/Button.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Template.h"
 #include "support/EngineTest.h"
 
 namespace game {
@@ -83,6 +88,35 @@ TEST_F(UnitLinkedListTest, TheAngleOfTheTargetNamesTheNodeAndTurnsTheFigure) {
   EXPECT_FLOAT_EQ(test->angle, 90);
   EXPECT_EQ(root->Name(), "AngleTest 90");
   EXPECT_NEAR(figure->Rotation().z, std::sin(glm::radians(45.0f)), 1e-5f);
+}
+
+class ImageEditTest : public test::EngineTest {};
+
+TEST_F(ImageEditTest, ACellsPressReachesTheCallbackAndPositionsAreTinted) {
+  const auto root = engine::InstantiateXml(R"(
+    <Canvas component="ImageEditManager" preview="preview">
+      <Image name="preview"/>
+      <Node name="2,3" component="ImageEdit Button"><Image name="Image"/></Node>
+      <Node name="4,-1" component="ImageEdit Button"><Image name="Image"/></Node>
+    </Canvas>)");
+  const auto manager = root->Get<ImageEditManager>();
+  ASSERT_EQ(manager->edits.size(), 2u);
+  EXPECT_EQ(ImageEditControl::Instance().manager, manager);
+  const Ref<ImageEdit> second = manager->edits[1];
+  EXPECT_EQ(second->GetPosition().x, 4);
+  EXPECT_EQ(second->GetPosition().y, -1);
+
+  List<std::string> chosen;
+  ImageEditControl::Instance().Init(engine::Texture::Create(64, 32), {engine::kNoOwner, [&](Ref<ImageEdit> cell) {
+                                                                        chosen.push_back(cell->node->Name());
+                                                                      }});
+  EXPECT_EQ(manager->preview->node->Size(), engine::Vec2(64, 32));
+  EXPECT_EQ(second->image->GetColor().a, 0);
+  second->button->onClick.Raise();
+  EXPECT_THAT(chosen, testing::ElementsAre("4,-1"));
+  ImageEditControl::Instance().AddPosition({{4, -1}, {9, 9}});
+  EXPECT_EQ(second->image->GetColor().r, 0.9f);
+  EXPECT_EQ(manager->edits[0]->image->GetColor().a, 0);
 }
 
 }  // namespace
