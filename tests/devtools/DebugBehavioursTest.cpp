@@ -1,10 +1,12 @@
 #include <gmock/gmock.h>
 
+#include "devtools/ServerHitTest.h"
 #include "devtools/test/ImageEdit.h"
 #include "devtools/test/TestBehaviours.h"
 #include "devtools/test/UnitLinkedList.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/widgets/Button.h"
+#include "engine/render/DebugDraw.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Template.h"
@@ -12,6 +14,8 @@
 
 namespace game {
 namespace {
+
+class DebugBehavioursTest : public test::EngineTest {};
 
 class UnitLinkedListTest : public test::EngineTest {
  protected:
@@ -73,7 +77,7 @@ TEST_F(UnitLinkedListTest, ShowsTheChainAndStopsAWalkThatLoops) {
   units[1]->right.reset();
 }
 
-TEST_F(UnitLinkedListTest, TheAngleOfTheTargetNamesTheNodeAndTurnsTheFigure) {
+TEST_F(DebugBehavioursTest, TheAngleOfTheTargetNamesTheNodeAndTurnsTheFigure) {
   const auto root = engine::Node::Create("root");
   const auto origin = engine::Node::Create("origin", root);
   const auto target = engine::Node::Create("target", root);
@@ -90,9 +94,34 @@ TEST_F(UnitLinkedListTest, TheAngleOfTheTargetNamesTheNodeAndTurnsTheFigure) {
   EXPECT_NEAR(figure->Rotation().z, std::sin(glm::radians(45.0f)), 1e-5f);
 }
 
-class ImageEditTest : public test::EngineTest {};
+TEST_F(DebugBehavioursTest, TheHitTestSceneWritesEachWeightAndDrawsItsAreas) {
+  const auto root = engine::Node::Create("root");
+  const auto place = [&](std::string_view name, engine::Vec3 position) {
+    const auto node = engine::Node::Create(name, root);
+    node->SetPosition(position);
+    return node;
+  };
+  const auto test = root->Add<ServerHitTest>();
+  test->targetPos = place("target", {4, 0, 0});
+  test->circlePos = place("circle", {0, 0, 0});
+  test->sectorPos = place("apex", {0, 0, 0});
+  test->sectorPosEnd = place("sectorEnd", {10, 0, 0});
+  test->rayPos = place("rayStart", {-3, 5, 0});
+  test->rayPosEnd = place("rayEnd", {-3, 15, 0});
+  test->targetRadius = 1;
+  test->circleRadius = 4;
+  test->sectorAngle = 90;
+  test->rayWidth = 2;
+  Frame();
+  EXPECT_EQ(test->circleTest, "circle:0.5");
+  EXPECT_EQ(test->sectorTest, "sector:1");
+  EXPECT_EQ(test->rayTest, "ray:0");  // behind the ray's start
+  EXPECT_EQ(test->sectorDir, engine::Vec2(10, 0));
+  EXPECT_EQ(test->rayDir, engine::Vec2(0, 10));
+  EXPECT_FALSE(engine::DebugDraw::Segments().empty());
+}
 
-TEST_F(ImageEditTest, ACellsPressReachesTheCallbackAndPositionsAreTinted) {
+TEST_F(DebugBehavioursTest, ACellsPressReachesTheCallbackAndPositionsAreTinted) {
   const auto root = engine::InstantiateXml(R"(
     <Canvas component="ImageEditManager" preview="preview">
       <Image name="preview"/>
