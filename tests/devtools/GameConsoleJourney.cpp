@@ -147,6 +147,12 @@ TEST_F(GameConsoleJourney, GmCommandsRaiseTheCityTheTroopsAndTheHeroesAndThePush
   for (const auto& hero : sandbox::Rows<tables::HeroDefine>()) {
     EXPECT_TRUE(GameDocument::Instance()->HeroTrainManager->GetHeroById(hero->Id)) << hero->Id;
   }
+  // The forging materials, one command a frame.
+  DebugConsole::ExecuteCommand("BuildTreasure");
+  EXPECT_TRUE(RunUntil([&] { return Logged("gm additem 4006509 100000: ok") == 1; }));
+  EXPECT_EQ(server->CurrentPlayer().Count(4006401), 10);
+  EXPECT_EQ(server->CurrentPlayer().Count(4006463), 10);
+  EXPECT_EQ(server->CurrentPlayer().Count(4006501), 100000);
   // A level below 1 is the server's refusal, told as the answer.
   DebugConsole::ExecuteCommand("build 0");
   EXPECT_TRUE(RunUntil([&] { return Logged("gm buildlv 0 0: A level starts at 1.") == 1; }));
