@@ -189,6 +189,8 @@ TEST_F(GameConsoleJourney, CommandsWithoutTheirTargetLogAndTheGameGoesOn) {
   DebugConsole::ExecuteCommand("TestHotConfig");
   ExpectError("\"99x\" is not an integer");
   DebugConsole::ExecuteCommand("startguide 99x");
+  ExpectError("changep failed: ");
+  DebugConsole::ExecuteCommand("changep 99");
   // The patch tests' window shows what it was given, and closes again.
   DebugConsole::ExecuteCommand("TestHotShowUI");
   Frame(2);
