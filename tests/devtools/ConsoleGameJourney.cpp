@@ -76,6 +76,14 @@ TEST_F(ConsoleGameJourney, TheListenerOpensTheConsoleOverTheGame) {
   Picture("ConsoleLogOverTheCity");
   Tap(view->node->Find("panel/tabs/close"));
 
+  // The patch in force answers the patch tests.
+  DebugConsole::ExecuteCommand("TestHotConfig");
+  DebugConsole::ExecuteCommand("TestHotMessage");
+  DebugConsole::ExecuteCommand("hot say  hello");
+  EXPECT_EQ(Logged("TestJson: "), 1);
+  EXPECT_EQ(Logged("TestMes: 13 bytes, read back as \"addres 10 5\""), 1);
+  EXPECT_EQ(Logged("HotCmd: say  hello"), 1);
+
   // The menu's preset buttons, and the bloom window from its command.
   TapOverlay(QxCommon::GUIHelper::RatioRect(DebugConsole::RSpacing, DebugConsole::BtnRTopY,
                                             DebugConsole::BtnRWidth * 0.5f, DebugConsole::BtnRHeight));
