@@ -26,6 +26,7 @@
 #include "engine/io/Clock.h"
 #include "engine/io/Device.h"
 #include "engine/io/Preferences.h"
+#include "engine/render/Bloom.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Time.h"
 #include "engine/tasks/Waits.h"
@@ -276,6 +277,11 @@ void blogin() {
 
 void build(int level) { DebugConsole::ExecuteCommand(fmt::format("gm buildlv 0 {0}", level)); }
 
+void bloom() {
+  engine::Bloom::SetEnable(!engine::Bloom::IsEnable());
+  Log::Info("Bloom {}", engine::Bloom::IsEnable() ? "on" : "off");
+}
+
 void bw() {
   UIManager::Instance().OpenWindow<BloomDebugWindow>([](Ref<BloomDebugWindow> window) { window->Show(); }, OpenFlags{});
 }
@@ -479,7 +485,7 @@ class NetworkFlowPanel : public QxCommon::ConsoleComponent {
 void gm(std::string cmd) { SendGm(std::move(cmd)); }
 
 List<QxCommon::ConsoleCommand> Commands() {
-  // TODO(battle): br, gameplay1 to gameplay3, loadbr, resetb, shake, bloom, scd, weather, bt, bt1, bt2, bt4 and
+  // TODO(battle): br, gameplay1 to gameplay3, loadbr, resetb, shake, scd, weather, bt, bt1, bt2, bt4 and
   // scopyd, which need the battle controller and its records.
   // TODO(events): sd, the seven-day goals.
   // TODO(guide): dialog, which needs the story dialogs, and EnterGuideScene, which needs the scene GuideMap.
@@ -519,6 +525,7 @@ List<QxCommon::ConsoleCommand> Commands() {
       Command("addres", {"增加资源", true}, &addres),
       Command("blogin", {"重新登陆", true}, &blogin),
       Command("build", {"所有设置为x级"}, &build),
+      Command("bloom", {"激活/消除Bloom特效"}, &bloom),
       Command("bw", {"打开bloom调节窗口"}, &bw),
       Command("hfr", {"高/低帧率模式切换"}, &hfr),
       Command("hvb", {"高配战斗", true}, &hvb),

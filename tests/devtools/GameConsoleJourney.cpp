@@ -263,6 +263,15 @@ TEST_F(GameConsoleJourney, BwOpensTheBloomWindowWhoseControlsTuneTheProfile) {
   Picture("BloomDebugWindow");
   Tap(window->IsSizeStar->node);
   EXPECT_EQ(profile->Style, engine::BloomStyle::Glow);
+  // The global switch turns every bloom off and on again.
+  const auto effect = engine::Node::Create("camera")->Add<engine::Bloom>();
+  effect->Profile = profile;
+  EXPECT_TRUE(effect->IsWanted());
+  DebugConsole::ExecuteCommand("bloom");
+  EXPECT_FALSE(effect->IsWanted());
+  DebugConsole::ExecuteCommand("bloom");
+  EXPECT_TRUE(effect->IsWanted());
+
   profile->BloomSize = size;
   profile->LightThreshold = threshold;
   profile->DownSampleNum = downSamples;
