@@ -7,6 +7,7 @@
 #include "city/research/ScienceResearhWindow.h"
 #include "city/research/ScienceWindow.h"
 #include "city/scene/CitySceneManager.h"
+#include "city/speedup/SpeedUpWindow.h"
 #include "city/ui/MyCityUIInterface.h"
 #include "city/ui/TipUI.h"
 #include "engine/canvas/Image.h"
@@ -243,6 +244,16 @@ TEST_F(ResearchJourney, ARefusalSaysSoAndACancelGivesTheResourcesBack) {
   Frame(3);
   EXPECT_LT(server->CurrentPlayer().Count(13), food);
   Advance(2s);
+  // The speed-up window shows the research under way.
+  Tap("ScienceResearhingWindow/speedUp");
+  Frame(3);
+  const auto speedUp = UIManager::Instance().FindWindow<SpeedUpWindow>();
+  ASSERT_TRUE(speedUp);
+  EXPECT_TRUE(speedUp->isScienceLevelUp);
+  EXPECT_TRUE(Shows("Drill Yard Discipline"));
+  Picture("SpeedUpWindowResearch");
+  speedUp->OnClose();
+  Frame(2);
   Tap("ScienceResearhingWindow/cancel");
   Frame(2);
   Tap("MsgWindow/ConfirmBtn");

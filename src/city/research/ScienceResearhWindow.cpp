@@ -7,6 +7,8 @@
 #include "city/hud/BuffManager.h"
 #include "city/research/ScienceInfoPanels.h"
 #include "city/research/ScienceManager.h"
+#include "city/research/ScienceSpeedUpMenu.h"
+#include "city/speedup/SpeedUpWindow.h"
 #include "config/app/Global.h"
 #include "config/city/Science.h"
 #include "config/store/TableLoader.h"
@@ -256,8 +258,8 @@ void ScienceResearhingWindow::CountDownComplete() {
 
 void ScienceResearhingWindow::SpeedBtn() {
   if (isComplete) return UIUtils::SimpleTips(ToLanguage(kAlreadyComplete));
-  // TODO(city): open SpeedUpWindow (mask, keep this one shown) with a ScienceSpeedUpMenu(scienceData,
-  // SpeedMenuCallBack).
+  SpeedUpWindow::Open(
+      New<ScienceSpeedUpMenu>(scienceData, Callback<void(bool)>(this, &ScienceResearhingWindow::SpeedMenuCallBack)));
 }
 
 void ScienceResearhingWindow::SpeedMenuCallBack(bool done) {
