@@ -6,6 +6,7 @@
 #include "city/hud/BuffManager.h"
 #include "city/research/ScienceManager.h"
 #include "city/research/ScienceWindow.h"
+#include "city/windows/CityWindowOpeners.h"
 #include "common/text/Format.h"
 #include "common/time/Timer.h"
 #include "config/city/Buildings.h"
@@ -223,7 +224,7 @@ void ScienceScrollItem::GotBtn() {
   const auto window = UIManager::Instance().FindWindow<ScienceWindow>();
   switch (itemData->type) {
     case Type::BuildLevel:
-      // TODO(city): UIUtils.OpenBuildingLevelUpWindow for the college: its upgrade window, or its speed-up window.
+      if (build) UIUtils::OpenBuildingLevelUpWindow(build);
       break;
     case Type::PreCondition: {
       if (!window || !preData) return;
