@@ -162,6 +162,29 @@ TEST_F(ResearchJourney, PrerequisitesDecideWhatCanBeResearchedAndWhatTheNextLeve
   EXPECT_EQ(events, "");
 }
 
+TEST_F(ResearchJourney, AHalfLineIsLitOnceAPrerequisiteIsResearchedAndItsDependantIsOpen) {
+  const auto node = Node::Create("line");
+  const auto line = node->Add<ScienceLine>();
+  EXPECT_TRUE(line->IsGray());
+  line->fromList[kDrill] = Item(kDrill);
+  line->toList[kBlades] = Item(kBlades);
+  EXPECT_TRUE(line->IsGray());
+  Push({{.ScienceId = kDrill, .Level = 1}});
+  EXPECT_FALSE(line->IsGray());
+  // Shared with a path whose dependant is still shut, it stays lit while one of its dependants is open.
+  line->fromList[kCrops] = Item(kCrops);
+  line->toList[kQuarry] = Item(kQuarry);
+  EXPECT_FALSE(line->IsGray());
+  line->toList.erase(kBlades);
+  EXPECT_TRUE(line->IsGray());
+  // A researched dependant lights it even when it is no longer open.
+  Push({{.ScienceId = kQuarry, .Level = 3}});
+  EXPECT_FALSE(line->IsGray());
+  line->Reset();
+  EXPECT_TRUE(line->IsGray());
+  node->Destroy();
+}
+
 TEST_F(ResearchJourney, TheCollegeOpensTheTreeWhoseNodeIsResearchedAndFinishedForFree) {
   auto window = OpenFromTheCollege();
   ASSERT_TRUE(window);

@@ -221,29 +221,36 @@ void ScienceScrollItem::WriteOtherLearning(int seconds) {
 void ScienceScrollItem::GotBtn() {
   using Type = ScienceScrollItemData::Type;
   if (!itemData) return;
-  const auto window = UIManager::Instance().FindWindow<ScienceWindow>();
   switch (itemData->type) {
-    case Type::BuildLevel:
-      if (build) UIUtils::OpenBuildingLevelUpWindow(build);
-      break;
-    case Type::PreCondition: {
-      if (!window || !preData) return;
-      const auto running = Research().learningData();
-      if (running && running->Id == preData->Id) {
-        window->ShowResearching(preData);
-      } else {
-        window->ShowResearch(preData);
-      }
-      break;
-    }
-    case Type::OtherLearning:
-      if (window && otherData) window->ShowResearching(otherData);
-      break;
-    case Type::Resource:
-      // TODO(city): UIUtils.OpenResourceSupplyWindow(needCount, the resource), then the research window's UpdateData.
-      break;
+    case Type::BuildLevel: return BuildBtn();
+    case Type::PreCondition: return PreConditionBtn();
+    case Type::OtherLearning: return OtherLearningBtn();
+    case Type::Resource: return ResourceBtn();
   }
 }
+
+void ScienceScrollItem::BuildBtn() {
+  if (build) UIUtils::OpenBuildingLevelUpWindow(build);
+}
+
+void ScienceScrollItem::PreConditionBtn() {
+  const auto window = UIManager::Instance().FindWindow<ScienceWindow>();
+  if (!window || !preData) return;
+  const auto running = Research().learningData();
+  if (running && running->Id == preData->Id) {
+    window->ShowResearching(preData);
+  } else {
+    window->ShowResearch(preData);
+  }
+}
+
+void ScienceScrollItem::OtherLearningBtn() {
+  const auto window = UIManager::Instance().FindWindow<ScienceWindow>();
+  if (window && otherData) window->ShowResearching(otherData);
+}
+
+// TODO(city): UIUtils.OpenResourceSupplyWindow(needCount, the resource), then the research window's UpdateData.
+void ScienceScrollItem::ResourceBtn() {}
 
 // The list of requirements.
 

@@ -75,6 +75,10 @@ class ScienceScrollItem : public Component {
   void InitData();
   void ShowComplete(bool done);
   void WriteOtherLearning(int seconds);
+  void BuildBtn();
+  void PreConditionBtn();
+  void OtherLearningBtn();
+  void ResourceBtn();
 };
 
 /// The requirements of a technology's next level, one row each, in order.
