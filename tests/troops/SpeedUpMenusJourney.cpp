@@ -14,7 +14,7 @@ namespace {
 
 constexpr int32_t kSwordsmen = 1001;
 constexpr int32_t kBladeCamp = 103;
-constexpr int32_t kHourglass5m = 110;
+constexpr int32_t kHourglass5m = 110;  // five minutes off
 
 class SpeedUpMenusJourney : public TroopsJourney {
  protected:
@@ -108,6 +108,19 @@ TEST_F(SpeedUpMenusJourney, AHealingIsFinishedWithGoldAndItsTimeIsNotHeldAtZero)
   EXPECT_LE(menu.RemainingTime(), 0);
   EXPECT_FALSE(Await(menu.Cancel()));
   EXPECT_TRUE(server->Received<CS_TreatSpeedUp>().empty());
+
+  // A speed-up item longer than what is left ends the next healing.
+  const auto again = Await(ServerConnector::SendToGameSvr(treat).WithAwaiter<SC_Treatment>());
+  ASSERT_TRUE(again.IsSuccess());
+  state->TreatTime = again.Result->NeedTime;
+  GameDocument::Instance()->HospitalManager->OnHospitalDataUpdate(state);
+  EXPECT_GT(menu.RemainingTime(), 0);
+  server->RunCommand("grant 110:1");
+  Frame(2);
+  EXPECT_TRUE(Await(menu.SpeedUp(kHourglass5m, 1)));
+  Frame(3);
+  EXPECT_EQ(menu.RemainingTime(), 0);
+  EXPECT_FALSE(Ward().inHeal());
 }
 
 }  // namespace
