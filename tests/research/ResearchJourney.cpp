@@ -300,5 +300,29 @@ TEST_F(ResearchJourney, ARefusalSaysSoAndACancelGivesTheResourcesBack) {
   EXPECT_TRUE(Shows("Drill Yard Discipline has been researched."));
 }
 
+TEST_F(ResearchJourney, GoldInTheSpeedUpWindowFinishesTheResearch) {
+  auto window = OpenFromTheCollege();
+  ASSERT_TRUE(window);
+  window->OpenDetailView(kDrill);
+  Frame(3);
+  Tap("ScienceResearhWindow/research");
+  Frame(3);
+  Tap("ScienceResearhingWindow/speedUp");
+  Frame(3);
+  const auto speedUp = UIManager::Instance().FindWindow<SpeedUpWindow>();
+  ASSERT_TRUE(speedUp);
+  const int64_t gold = server->CurrentPlayer().Count(10);
+  Tap(speedUp->node->FindDeep("SpeedUpOption10")->Find("actions/gold"));
+  Frame(4);
+  ASSERT_EQ(server->Received<CS_ScienceSpeedup>().size(), 1u);
+  EXPECT_EQ(server->Received<CS_ScienceSpeedup>().back()->ItemId, 10);
+  EXPECT_LT(server->CurrentPlayer().Count(10), gold);
+  Advance(1s);
+  EXPECT_EQ(Item(kDrill)->level(), 1);
+  EXPECT_FALSE(UIManager::Instance().FindWindow<ScienceResearhingWindow>());
+  EXPECT_FALSE(UIManager::Instance().FindWindow<SpeedUpWindow>());
+  EXPECT_TRUE(Shows("Drill Yard Discipline has been researched."));
+}
+
 }  // namespace
 }  // namespace game
