@@ -196,6 +196,21 @@ TEST_F(ResearchJourney, TheCollegeOpensTheTreeWhoseNodeIsResearchedAndFinishedFo
   EXPECT_FALSE(window->data.leftBtn->ActiveSelf());
   Picture("ScienceWindow");
 
+  // Another tab, kept while the window is hidden and shown again.
+  Tap("ScienceWindow/body/tabs/develop");
+  Frame(2);
+  EXPECT_EQ(window->type, ScienceType::Develop);
+  EXPECT_TRUE(Shows("Crop Rotation"));
+  Picture("ScienceWindowDevelop");
+  window->HideWindow();
+  Frame(1);
+  window->RestoreWindow();
+  Frame(2);
+  EXPECT_EQ(window->type, ScienceType::Develop);
+  EXPECT_TRUE(Shows("Quarrying"));
+  Tap("ScienceWindow/body/tabs/army");
+  Frame(2);
+
   Tap(window->blockManager->GetObjByData(Item(kDrill))->Find("card"));
   Frame(3);
   auto start = UIManager::Instance().FindWindow<ScienceResearhWindow>();
