@@ -9,7 +9,7 @@
 #include "city/scene/CitySceneManager.h"
 #include "city/speedup/SpeedUpWindow.h"
 #include "city/ui/MyCityUIInterface.h"
-#include "city/ui/TipUI.h"
+#include "city/ui/TipProgress.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/widgets/Button.h"
 #include "engine/canvas/widgets/ScrollRect.h"
@@ -337,6 +337,27 @@ TEST_F(ResearchJourney, GoldInTheSpeedUpWindowFinishesTheResearch) {
   EXPECT_FALSE(UIManager::Instance().FindWindow<ScienceResearhingWindow>());
   EXPECT_FALSE(UIManager::Instance().FindWindow<SpeedUpWindow>());
   EXPECT_TRUE(Shows("Drill Yard Discipline has been researched."));
+}
+
+TEST_F(ResearchJourney, TheCollegeShowsTheResearchUnderWayAndItsTipLeadsToIt) {
+  ASSERT_TRUE(Await(Research().LearnScienceAsync(kDrill, 1)));
+  EnterCity();
+  Frame(3);
+  const auto college = CitySceneManager::Instance()->GetCityBuildBase(kCollege);
+  EXPECT_EQ(college->state, CityBuildBaseState::Workinging);
+  EXPECT_GE(college->behavior_Working->DataSource(), 89);
+  Picture("MyCityResearching");
+  Tap("tip_106/speedUpButton");
+  Frame(3);
+  ASSERT_TRUE(UIManager::Instance().FindWindow<ScienceWindow>());
+  const auto running = UIManager::Instance().FindWindow<ScienceResearhingWindow>();
+  ASSERT_TRUE(running);
+  EXPECT_EQ(running->scienceData, Item(kDrill));
+  // Its end puts the college back to idle.
+  Advance(91s);
+  Frame(3);
+  EXPECT_EQ(college->state, CityBuildBaseState::Idling);
+  EXPECT_EQ(college->behavior_Working->DataSource(), 0);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "city/research/CityBuildScience.h"
 
 #include "city/research/ScienceWindow.h"
+#include "city/research/TipProgressScience.h"
 #include "engine/scene/Reflect.h"
 #include "ui/framework/UIManager.h"
 
@@ -8,7 +9,11 @@ namespace game {
 
 COMPONENT(CityBuildScience, CityBuildBase);
 
-// TODO(city): SetTipProgressBehavior adds a TipProgressScience as the college's work behaviour.
+void CityBuildScience::SetTipProgressBehavior() {
+  CityBuildBase::SetTipProgressBehavior();
+  if (!behavior_Working) behavior_Working = New<TipProgressScience>(this);
+}
+
 void CityBuildScience::FunctionBtnClick_3() {
   UIManager::Instance().OpenWindow<ScienceWindow>([](Ref<ScienceWindow> window) { window->ShowData(); }, kFullScreen);
 }
