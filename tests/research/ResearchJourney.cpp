@@ -5,6 +5,7 @@
 #include "city/research/ScienceInfoPanels.h"
 #include "city/research/ScienceManager.h"
 #include "city/research/ScienceResearhWindow.h"
+#include "city/research/ScienceSpeedUpMenu.h"
 #include "city/research/ScienceWindow.h"
 #include "city/scene/CitySceneManager.h"
 #include "city/speedup/SpeedUpWindow.h"
@@ -358,6 +359,39 @@ TEST_F(ResearchJourney, TheCollegeShowsTheResearchUnderWayAndItsTipLeadsToIt) {
   Frame(3);
   EXPECT_EQ(college->state, CityBuildBaseState::Idling);
   EXPECT_EQ(college->behavior_Working->DataSource(), 0);
+}
+
+TEST_F(ResearchJourney, TheSpeedUpMenuTellsItsCompletionOnceTheResearchIsDone) {
+  ASSERT_TRUE(Await(Research().LearnScienceAsync(kDrill, 1)));
+  List<bool> told;
+  ScienceSpeedUpMenu menu(Item(kDrill), Callback<void(bool)>(kNoOwner, [&](bool done) { told.push_back(done); }));
+  EXPECT_FLOAT_EQ(menu.TotalTime(), 90);
+  EXPECT_EQ(menu.ProductNum(), "0/3");
+  EXPECT_EQ(menu.FuncitonID(), 5);
+
+  // Ten minutes still ahead: not done, and the completion stays. The change is told twice, by reply and by push.
+  int changes = 0;
+  Research().OnScienceSpeedUpChange.Add(kNoOwner, [&] { ++changes; });
+  server->Answer<CS_ScienceSpeedup>(SC_ScienceSpeedup{.Result = 2, .NeedTime = Now() + 600'000, .ScienceId = kDrill});
+  EXPECT_TRUE(Await(menu.SpeedUp(111, 1)));
+  Frame(2);
+  EXPECT_EQ(told, (List<bool>{false}));
+  EXPECT_EQ(changes, 2);
+  EXPECT_GE(menu.RemainingTime(), 599);
+
+  // Five seconds past: done, told once.
+  server->Answer<CS_ScienceSpeedup>(SC_ScienceSpeedup{.Result = 2, .NeedTime = Now() - 5'000, .ScienceId = kDrill});
+  EXPECT_TRUE(Await(menu.SpeedUp(111, 1)));
+  EXPECT_EQ(told, (List<bool>{false, true}));
+  menu.TimeOverCallBack();
+  EXPECT_EQ(told.Count(), 2);
+  EXPECT_EQ(menu.RemainingTime(), 0);
+  EXPECT_EQ(menu.SpeedUpNeedGold(), 0);
+
+  // Refused: false, and nothing is told.
+  server->Answer<CS_ScienceSpeedup>(SC_ScienceSpeedup{.Result = 0});
+  EXPECT_FALSE(Await(menu.SpeedUp(111, 1)));
+  EXPECT_EQ(told.Count(), 2);
 }
 
 }  // namespace
