@@ -6,6 +6,7 @@
 #include "city/hud/BuffManager.h"
 #include "common/text/Parse.h"
 #include "common/text/Strings.h"
+#include "common/value/Numbers.h"
 #include "config/city/Buildings.h"
 #include "config/items/Items.h"
 #include "config/store/TableLoaderExtension.h"
@@ -17,12 +18,15 @@
 #include "items/window/ItemUseDialogWindow.h"
 #include "network/GameDocument.h"
 #include "network/SendMessageExtension.h"
+#include "player/PlayerManager.h"
 #include "protocol/items/Purchases.h"
+#include "protocol/player/Player.h"
 #include "ui/framework/UIManager.h"
 #include "ui/helpers/Descriptions.h"
 #include "ui/helpers/Dialogs.h"
 #include "ui/helpers/Formats.h"
 #include "ui/helpers/ItemCounts.h"
+#include "ui/helpers/ItemDialogs.h"
 #include "ui/items/ItemShowView.h"
 #include "ui/localisation/LanguageManager.h"
 #include "ui/widgets/ColorUtils.h"
@@ -56,7 +60,15 @@ float BuffValue(int32_t type) {
   return document && document->BuffManager ? document->BuffManager->GetValueByType(type) : 0.f;
 }
 
+// The player's gold as the record's resources hold it, 0 without an entry.
+int64_t GoldHeld() {
+  const auto entry = GameDocument::Instance()->PlayerManager->ResourceDataDic.Get(ItemResType::Gold);
+  return entry ? entry->Count() : 0;
+}
+
+// The first stack's count; gold counts as one stack of the player's amount.
 int32_t FirstStackCount(int32_t itemId) {
+  if (itemId == kGold) return SaturateCast<int32_t>(GoldHeld());
   const auto stack = GameDocument::Instance()->ItemManager->GetItemBaseByModelID(itemId);
   return stack ? stack->ItemNumer() : 0;
 }
@@ -77,6 +89,7 @@ void SpeedUpWindow::Show(Ptr<ISpeedUpMenuLogic> menu) {
   speedUpMenu = std::move(menu);
   freeShown_ = false;
   timeOver_ = false;
+  shownLeft_ = -1;
   ShowSet(kNormalSet);
   sum = speedUpMenu->TotalTime();
   unitName->SetText(speedUpMenu->ProductName());
@@ -99,10 +112,14 @@ void SpeedUpWindow::ShowSet(int set) {
 void SpeedUpWindow::OnUpdate() {
   if (!speedUpMenu || timeOver_ || winStatus == WindowStatus::End) return;
   const int32_t left = speedUpMenu->RemainingTime();
-  // A job of no length counts as done.
-  slider->SetFillAmount(sum > 0 ? 1.f - static_cast<float>(left) / sum : 1.f);
-  speedUpCostNum->SetText(std::to_string(UIUtils::GetValueByTimeToResOrMoney(static_cast<float>(left), kGold)));
-  time->SetText(UIUtils::ToTimespanFormatStrInShort(left, false));
+  // The texts change once a second at most; an unchanged second redraws nothing.
+  if (left != shownLeft_) {
+    shownLeft_ = left;
+    // A job of no length counts as done.
+    slider->SetFillAmount(sum > 0 ? 1.f - static_cast<float>(left) / sum : 1.f);
+    speedUpCostNum->SetText(std::to_string(UIUtils::GetValueByTimeToResOrMoney(static_cast<float>(left), kGold)));
+    time->SetText(UIUtils::ToTimespanFormatStrInShort(left, false));
+  }
   if (!freeShown_) {
     const bool covered = (isBuildingLevelUp && BuffValue(AdditiveTypeDefine::BuildFreeTime) >= left) ||
                          (isScienceLevelUp && BuffValue(AdditiveTypeDefine::KejiFreeTime) >= left);
@@ -158,10 +175,8 @@ List<Ptr<SpeedUpOption::Option>> SpeedUpOption::BuildOptions(const Ptr<ISpeedUpM
     option->speedUpMenu = menu;
     option->define = define;
     option->multiple = pair.size() > 1 && Trim(pair[1]) == "1";
-    if (const auto stack = items.GetItemBaseByModelID(*id)) {
-      option->num = stack->ItemNumer();
-      if (option->multiple) option->sec = ItemSeconds(*define);
-    }
+    option->num = FirstStackCount(*id);
+    if (option->num > 0 && option->multiple) option->sec = ItemSeconds(*define);
     option->price = static_cast<int32_t>(std::ceil(define->Gold));
     options.push_back(std::move(option));
   }
@@ -190,7 +205,7 @@ void SpeedUpOption::Redraw() {
   const auto priced = [&](const Ref<Text>& text) {
     text->SetText(std::to_string(option->price));
     // Only more gold than the price is white: an equal amount is red, though the purchase goes ahead.
-    text->SetColor(UIUtils::GetItemNumByConfigId(kGold) > option->price ? ColorUtils::WHITE : ColorUtils::RED);
+    text->SetColor(GoldHeld() > option->price ? ColorUtils::WHITE : ColorUtils::RED);
   };
   if (define.Id == kGold) {
     go_GoldContent->SetActive(true);
@@ -232,7 +247,7 @@ Task<> SpeedUpOption::SpeedUp() {
 Task<> SpeedUpOption::BuyItem() {
   if (!option || !GuardFreeTime()) co_return;
   const Ptr<Option> bought = option;
-  if (UIUtils::GetItemNumByConfigId(kGold) < bought->price) {
+  if (GoldHeld() < bought->price) {
     ShowTip(kNotEnoughGold);
     co_return;
   }
@@ -259,12 +274,9 @@ void SpeedUpOption::ChooseCount() {
   }
   const int32_t id = option->define->Id;
   const int32_t start = std::min(UIUtils::GetItemNumByConfigId(id), needed);
-  const auto stack = GameDocument::Instance()->ItemManager->GetItemBaseByModelID(id);
-  if (!stack) return;  // the group shows only for held items
-  const auto dialog = UIManager::Instance().OpenWindowReturnWin<ItemUseDialogWindow>(kPopUp);
-  if (!dialog) return;
-  dialog->Show(stack, {this, [this](int count) { UseCount(count); }}, {}, start, false);
-  if (dialog->InputSlider) dialog->InputSlider->Num.SetValue(start);
+  const auto dialog =
+      UIUtils::OpenItemUseDialogByConfigID(id, start, {this, [this](int n) { UseCount(n); }}, {}, true, false, false);
+  if (dialog && dialog->InputSlider) dialog->InputSlider->Num.SetValue(start);
 }
 
 Task<> SpeedUpOption::UseCount(int32_t count) {

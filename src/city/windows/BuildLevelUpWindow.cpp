@@ -218,7 +218,7 @@ void BuildLevelUpWindow::FillConditions() {
   _addResAtOnceGoldNeed = static_cast<int32_t>(std::ceil(worth / UIUtils::GetValueByID(kGold)));
   Log::Info("addResNeedGold:" + std::to_string(_addResAtOnceGoldNeed));
 
-  const int gold = UIUtils::GetItemNumByConfigId(kGold);
+  const int64_t gold = Held(ItemResType::Gold);
   const auto showGold = [gold](const Ref<Text>& text, int32_t amount) {
     text->SetText(UIUtils::ResourceFormatByInt(amount));
     text->SetColor(gold >= amount ? ColorUtils::GREEN : ColorUtils::RED);
@@ -366,7 +366,7 @@ Task<> BuildLevelUpWindow::OnUseGoldLvUpClicked() {
     UIUtils::SimpleTips(UIUtils::GetTipsById(kConditionsMet));
     co_return;
   }
-  if (UIUtils::GetItemNumByConfigId(kGold) < _levelUpAtOnceGoldNeed) {
+  if (Held(ItemResType::Gold) < _levelUpAtOnceGoldNeed) {
     UIUtils::SimpleTips(ToLanguage(kNotEnoughGold));
     co_return;
   }
@@ -392,7 +392,7 @@ Task<> BuildLevelUpWindow::OnAddResToEnoughClicked() {
         New<BuyRes>(BuyRes{.ResId = static_cast<int32_t>(type), .ResNum = static_cast<int32_t>(number)}));
   }
   Log::Info("补足资源");
-  if (UIUtils::GetItemNumByConfigId(kGold) < _addResAtOnceGoldNeed) {
+  if (Held(ItemResType::Gold) < _addResAtOnceGoldNeed) {
     UIUtils::SimpleTips(ToLanguage(kNotEnoughGold));
     co_return;
   }
