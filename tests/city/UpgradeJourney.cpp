@@ -8,7 +8,10 @@
 #include "city/ui/MyCityUIInterface.h"
 #include "city/ui/TipUI.h"
 #include "city/windows/BuildLevelUpWindow.h"
+#include "city/windows/CityWindowOpeners.h"
+#include "engine/canvas/Image.h"
 #include "engine/scene/Scene.h"
+#include "engine/text/Text.h"
 #include "protocol/city/Buildings.h"
 #include "protocol/city/Resources.h"
 #include "protocol/items/Purchases.h"
@@ -16,12 +19,41 @@
 #include "sandbox/core/Player.h"
 #include "tests/city/CityJourney.h"
 #include "ui/framework/UIManager.h"
+#include "ui/helpers/QuickOpen.h"
+#include "ui/widgets/ColorUtils.h"
 
 namespace game {
 namespace {
 
 constexpr int32_t kWallPlot = 108;
 constexpr int kHourglass = 130, kSeal = 131, kGold = 10;
+
+// A job whose every answer the test sets, and which counts what the window asks of it.
+class FakeJob : public ISpeedUpMenuLogic {
+ public:
+  float total = 100;
+  int32_t left = 50;
+  int32_t function = 2;
+  int timeOvers = 0, cancels = 0;
+  List<std::pair<int32_t, int32_t>> spent;
+
+  float TotalTime() override { return total; }
+  int32_t RemainingTime() override { return left; }
+  std::string ProductName() override { return "Test job"; }
+  std::string ProductNum() override { return "3/5"; }
+  int32_t SpeedUpNeedGold() override { return 0; }
+  void TimeOverCallBack() override { ++timeOvers; }
+  Task<bool> SpeedUp(int32_t propId, int32_t num) override {
+    spent.push_back({propId, num});
+    co_return true;
+  }
+  void FreeSpeedUp() override {}
+  Task<bool> Cancel() override {
+    ++cancels;
+    co_return true;
+  }
+  int32_t FuncitonID() override { return function; }
+};
 
 // A city whose hall (and wall) stand at level 8, so that its upgrade takes long enough to speed up piece by piece.
 class UpgradeJourney : public CityJourney {
@@ -71,6 +103,14 @@ class UpgradeJourney : public CityJourney {
   void OpenSpeedUp() {
     Tap("tip_101/speedUpButton");
     Frame(3);
+  }
+
+  Ptr<FakeJob> OpenFake(std::function<void(FakeJob&)> setUp) {
+    auto job = New<FakeJob>();
+    setUp(*job);
+    SpeedUpWindow::Open(job);
+    Frame(2);
+    return job;
   }
 
   static std::string Row(int item, std::string_view button) {
@@ -172,6 +212,11 @@ TEST_F(UpgradeJourney, ARefusedOrUnansweredSpeedUpChangesNothingAndCancelStopsTh
   EXPECT_TRUE(server->Received<CS_BuildingUpgrade>().empty());
   StartUpgrade();
   EXPECT_EQ(server->Received<CS_BuildingUpgrade>().size(), 1u);
+  // The ring's upgrade on an upgrading building leads to its speed-up.
+  OpenUpgradeWindow();
+  EXPECT_EQ(TextOf("SpeedUpWindow/unitName"), "Town Hall Upgrade");
+  Tap("SpeedUpWindow/close");
+  Frame(2);
   OpenSpeedUp();
   server->Answer<CS_BuildingSpeedUp>(SC_BuildingSpeedUp{.RetCode = BuildingSpeedUpRet::BsuNull});
   const int64_t end = Record(kMainHall).NeedTime;
@@ -232,6 +277,203 @@ TEST_F(UpgradeJourney, WithinTheFreeTimeTheWindowAndTheQuickButtonFinishForFree)
   Advance(2s);
   EXPECT_EQ(Record(kMainHall).Level, 3);
   EXPECT_FALSE(IsShown("MainCityWindow/freeLvUp/btn"));
+}
+
+TEST_F(UpgradeJourney, TheSpeedUpWindowFollowsItsJob) {
+  freeSeconds = 300;
+  Start();
+  // Nothing left at opening: told once, and closed on the first frame.
+  auto job = OpenFake([](FakeJob& j) { j.left = 0; });
+  EXPECT_EQ(job->timeOvers, 1);
+  EXPECT_FALSE(IsShown("SpeedUpWindow"));
+
+  // A job of no length counts as complete, with no division by its total.
+  job = OpenFake([](FakeJob& j) { j.total = 0; });
+  const auto window = UIManager::Instance().FindWindow<SpeedUpWindow>();
+  EXPECT_FLOAT_EQ(window->slider->FillAmount(), 1.f);
+  EXPECT_EQ(TextOf("SpeedUpWindow/unitNum"), "3/5");
+  // Training has no free finish, however much free time the player has.
+  job->function = 4;
+  window->Show(job);
+  Frame(2);
+  EXPECT_FALSE(IsShown("SpeedUpWindow/free"));
+  EXPECT_TRUE(IsShown("SpeedUpWindow/normal"));
+  // A held single-use item shows no count dialog; one held once neither.
+  EXPECT_TRUE(IsShown(Row(kHourglass, "useMany")));
+  server->RunCommand("set 130 1");
+  Frame(2);
+  window->Show(job);
+  Frame(2);
+  EXPECT_TRUE(IsShown(Row(kHourglass, "use")));
+  EXPECT_FALSE(IsShown(Row(kHourglass, "useMany")));
+
+  // A price equal to the gold held is red, and the purchase still goes ahead.
+  server->RunCommand("set 10 12");
+  Frame(2);
+  window->Show(job);
+  Frame(2);
+  ASSERT_TRUE(IsShown(Row(kSeal, "buy"))) << AllTexts();
+  EXPECT_EQ(Find(Row(kSeal, "buyPropGold"))->Get<Text>()->GetColor(), ColorUtils::RED);
+  Tap(Row(kSeal, "buy"));
+  Frame(2);
+  Tap("MsgWindow/ConfirmBtn");
+  Frame(4);
+  EXPECT_EQ(server->Received<CS_FastBuyItem>().back()->ItemId, kSeal);
+  EXPECT_EQ(job->spent.back(), (std::pair<int32_t, int32_t>{kSeal, 1}));
+  Advance(2s);
+  // Without the gold, nothing is asked or sent.
+  server->RunCommand("set 131 0");
+  Frame(2);
+  window->Show(job);
+  Frame(2);
+  Tap(Row(kSeal, "buy"));
+  Frame(2);
+  EXPECT_TRUE(Shows("Not enough gold.")) << AllTexts();
+  EXPECT_FALSE(IsShown("MsgWindow"));
+
+  // Cancel asks and leaves the closing to the job; for healing it only closes.
+  Tap("SpeedUpWindow/normal/cancel");
+  Frame(2);
+  Tap("MsgWindow/ConfirmBtn");
+  Frame(3);
+  EXPECT_EQ(job->cancels, 1);
+  EXPECT_TRUE(IsShown("SpeedUpWindow"));
+  job->left = 0;
+  Frame(2);
+  EXPECT_FALSE(IsShown("SpeedUpWindow"));
+  job = OpenFake([](FakeJob& j) { j.function = 12; });
+  Tap("SpeedUpWindow/normal/cancel");
+  Frame(2);
+  EXPECT_FALSE(IsShown("MsgWindow"));
+  EXPECT_FALSE(IsShown("SpeedUpWindow"));
+  EXPECT_EQ(job->cancels, 0);
+}
+
+TEST_F(UpgradeJourney, BusyBuildersListTheirQueueAndTheVipRowAndGoldStillUpgrades) {
+  Start();
+  EXPECT_TRUE(Await(Buildings().Request_UpdagerBuilding(kMainHall)));
+  Frame(2);
+  Tap(CitySceneManager::Instance()->GetCityBuildBase(kWallPlot)->node);
+  Advance(1s);
+  Tap(MyCityUIInterface::Instance()->tipMenu->Btns[1]);
+  Frame(3);
+  ASSERT_TRUE(IsShown("BuildLevelUpWindow"));
+  EXPECT_TRUE(Shows("Town Hall 00:26:")) << AllTexts();  // the queue row counts the hall down
+  // The VIP row comes last, below the list's fold.
+  const auto& rows = UIManager::Instance().FindWindow<BuildLevelUpWindow>()->_conditionList;
+  ASSERT_FALSE(rows.empty());
+  EXPECT_EQ(rows.front()->ConditionType, BuildConditionType::BuildingQueen);
+  EXPECT_EQ(rows.back()->ConditionAlert, "VIP 3 opens a second builder");
+  EXPECT_FALSE(rows.back()->IsEnough);
+  Picture("BuildLevelUpWindowBusy");
+  Tap("BuildLevelUpWindow/lvUpBtnObj");
+  EXPECT_TRUE(Shows("Not every condition is met yet.")) << AllTexts();
+  EXPECT_TRUE(server->Received<CS_BuildingUpgrade>().size() == 1u);
+  Advance(2s);
+  // The queue row leads to the upgrade that holds the queue.
+  Tap("BuildLevelUpWindow/row(Clone)/remedyButton");
+  Frame(3);
+  EXPECT_EQ(TextOf("SpeedUpWindow/unitName"), "Town Hall Upgrade");
+  Tap("SpeedUpWindow/close");
+  Frame(2);
+  ASSERT_TRUE(IsShown("BuildLevelUpWindow"));
+  ASSERT_TRUE(IsShown("BuildLevelUpWindow/LvUpAtOnce")) << AllTexts();
+  // The unmet VIP row blocks the gold upgrade too.
+  Tap("BuildLevelUpWindow/LvUpAtOnce");
+  EXPECT_TRUE(Shows("Not every condition is met yet.")) << AllTexts();
+  Advance(2s);
+
+  // With the VIP level the second builder opens; busy builders then do not block the gold upgrade.
+  server->CurrentPlayer().Data().VipLv = 3;
+  EXPECT_TRUE(Await(Buildings().Request_UpdagerBuilding(kWallPlot)));
+  Frame(3);
+  UIManager::Instance().FinishAllWindow();
+  UIUtils::OpenBuildingLevelUpWindow(Buildings().GetBuildingDataByLandId(106));
+  Frame(3);
+  EXPECT_EQ(TextOf("BuildLevelUpWindow/title"), "Academy");
+  EXPECT_TRUE(Shows("City Wall 00:")) << AllTexts();
+  EXPECT_EQ(UIManager::Instance().FindWindow<BuildLevelUpWindow>()->_conditionList.back()->ConditionAlert,
+            "VIP 3: second builder open");
+  Tap("BuildLevelUpWindow/LvUpAtOnce");
+  Frame(2);
+  EXPECT_TRUE(Shows("Spend")) << AllTexts();
+  Tap("MsgWindow/ConfirmBtn");
+  Frame(4);
+  EXPECT_EQ(server->Received<CS_BuildingUpgrade>().back()->Mode, 2);
+  EXPECT_EQ(Record(106).Level, 2);
+  EXPECT_EQ(TextOf("BuildLevelUpWindow/viewBuildingLv"), "Lv.2");
+}
+
+TEST_F(UpgradeJourney, MissingResourcesAreRedAndBoughtWithGold) {
+  Start();
+  server->RunCommand("set 13 100");
+  server->RunCommand("set 10 0");
+  Frame(2);
+  OpenUpgradeWindow();
+  EXPECT_TRUE(Shows("100/10.7K")) << AllTexts();
+  EXPECT_TRUE(IsShown("BuildLevelUpWindow/AddResToEnougth"));
+  EXPECT_FALSE(IsShown("BuildLevelUpWindow/LvUpAtOnce"));
+  Tap("BuildLevelUpWindow/lvUpBtnObj");
+  EXPECT_TRUE(Shows("Not every condition is met yet.")) << AllTexts();
+  Advance(2s);
+  Tap("BuildLevelUpWindow/AddResToEnougth");
+  EXPECT_TRUE(Shows("Not enough gold.")) << AllTexts();
+  EXPECT_TRUE(server->Received<CS_BuyManyRes>().empty());
+
+  server->RunCommand("set 10 5000");
+  Frame(2);
+  Tap("BuildLevelUpWindow/AddResToEnougth");
+  Frame(2);
+  Tap("MsgWindow/ConfirmBtn");
+  Frame(4);
+  const auto bought = server->Received<CS_BuyManyRes>().back();
+  ASSERT_EQ(bought->Res.size(), 1u);
+  EXPECT_EQ(bought->Res[0]->ResId, 13);
+  EXPECT_EQ(bought->Res[0]->ResNum, 10737 - 100);
+  // The resources that arrive fill the window again.
+  EXPECT_FALSE(IsShown("BuildLevelUpWindow/AddResToEnougth"));
+  EXPECT_TRUE(IsShown("BuildLevelUpWindow/LvUpAtOnce"));
+}
+
+TEST_F(UpgradeJourney, AnUnmetBuildingLeadsToItAndJumpsPickTheirBuilding) {
+  Start();
+  Record(kWallPlot).Level = 6;  // the hall's next level wants the wall at 7
+  OpenUpgradeWindow();
+  EXPECT_TRUE(Shows("City WallLv.7")) << AllTexts();
+  Tap("BuildLevelUpWindow/row(Clone)/remedyButton");
+  Frame(3);
+  EXPECT_EQ(TextOf("BuildLevelUpWindow/title"), "City Wall");
+  EXPECT_TRUE(UIManager::Instance().FindWindow<BuildLevelUpWindow>()->IsBuildUpWindow(100));  // 1007 holds "100"
+  EXPECT_EQ(UIUtils::GetSpeedUpWindowBtn(), Find("BuildLevelUpWindow/lvUpBtnObj"));
+  UIManager::Instance().FinishAllWindow();
+
+  // A type the city lacks closes the window; a word means the hall; no parameter the lowest building.
+  UIManager::Instance().OpenWindowByStrAndParam("BuildLevelUpWindow", {"1999"}, kPopUp);
+  Frame(2);
+  EXPECT_FALSE(IsShown("BuildLevelUpWindow"));
+  UIManager::Instance().OpenWindowByStrAndParam("BuildLevelUpWindow", {"hall"}, kPopUp);
+  Frame(2);
+  EXPECT_EQ(TextOf("BuildLevelUpWindow/title"), "Town Hall");
+  UIManager::Instance().FinishAllWindow();
+  UIUtils::QuestsQuickOpen({"3", "1"});
+  Frame(3);
+  ASSERT_TRUE(IsShown("BuildLevelUpWindow"));
+  EXPECT_EQ(TextOf("BuildLevelUpWindow/viewBuildingLv"), "Lv.1");
+
+  // The camp jump opens the camp window.
+  UIManager::Instance().FinishAllWindow();
+  UIUtils::GotoSoldierCamp();
+  Frame(3);
+  EXPECT_TRUE(IsShown("SoldierCampWindow"));
+
+  // At the highest level the window says so and closes.
+  UIManager::Instance().FinishAllWindow();
+  Record(kMainHall).Level = 25;
+  const auto window = UIManager::Instance().OpenWindowReturnWin<BuildLevelUpWindow>(kFullScreen);
+  window->OpenBuildLevelupWindow(Buildings().GetBuildingDataByLandId(kMainHall));
+  Frame(2);
+  EXPECT_TRUE(Shows("This building is already at its highest level.")) << AllTexts();
+  EXPECT_FALSE(IsShown("BuildLevelUpWindow"));
 }
 
 }  // namespace

@@ -45,6 +45,7 @@ std::string BuildingUpLevelSpeedUpMenu::ProductName() {
 }
 
 int32_t BuildingUpLevelSpeedUpMenu::FuncitonID() {
+  if (!cityBuildBase || !cityBuildBase->cityBuilding) return 0;
   return static_cast<int32_t>(cityBuildBase->cityBuilding->buildingState);
 }
 

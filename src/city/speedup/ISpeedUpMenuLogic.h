@@ -29,7 +29,7 @@ class ISpeedUpMenuLogic : public Object {
   /// True on success, after which `RemainingTime` drops below 1.
   virtual Task<bool> Cancel() = 0;
   /// The building-function row whose speed-up items and free-time bonus apply: 2 an upgrade, 4 training, 5 research,
-  /// 12 healing.
+  /// 12 healing. Read once at opening: 2 and 5 may offer the free finish, and for 12 the cancel button only closes.
   virtual int32_t FuncitonID() = 0;
 };
 

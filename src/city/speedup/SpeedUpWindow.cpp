@@ -26,6 +26,7 @@
 #include "ui/helpers/Dialogs.h"
 #include "ui/helpers/Formats.h"
 #include "ui/helpers/ItemCounts.h"
+#include "ui/helpers/Navigation.h"
 #include "ui/items/ItemShowView.h"
 #include "ui/localisation/LanguageManager.h"
 #include "ui/widgets/ColorUtils.h"
@@ -88,6 +89,7 @@ void SpeedUpWindow::Show(Ptr<ISpeedUpMenuLogic> menu) {
   speedUpMenu = std::move(menu);
   freeShown_ = false;
   timeOver_ = false;
+  shownLeft_ = -1;
   ShowSet(kNormalSet);
   sum = speedUpMenu->TotalTime();
   unitName->SetText(speedUpMenu->ProductName());
@@ -110,10 +112,15 @@ void SpeedUpWindow::ShowSet(int set) {
 void SpeedUpWindow::OnUpdate() {
   if (!speedUpMenu || timeOver_ || winStatus == WindowStatus::End) return;
   const int32_t left = speedUpMenu->RemainingTime();
-  // A job of no length counts as done.
-  slider->SetFillAmount(sum > 0 ? 1.f - static_cast<float>(left) / sum : 1.f);
-  speedUpCostNum->SetText(std::to_string(UIUtils::GetValueByTimeToResOrMoney(static_cast<float>(left), kGold)));
-  time->SetText(UIUtils::ToTimespanFormatStrInShort(left, false));
+  // The texts change once a second at most; an unchanged second redraws nothing.
+  if (left != shownLeft_) {
+    shownLeft_ = left;
+    // A job of no length counts as done.
+    slider->SetFillAmount(sum > 0 ? 1.f - static_cast<float>(left) / sum : 1.f);
+    speedUpCostNum->SetText(std::to_string(UIUtils::GetValueByTimeToResOrMoney(static_cast<float>(left), kGold)));
+    uGUIListView->RefreshAllItems();
+    time->SetText(UIUtils::ToTimespanFormatStrInShort(left, false));
+  }
   if (!freeShown_) {
     const bool covered = (isBuildingLevelUp && BuffValue(AdditiveTypeDefine::BuildFreeTime) >= left) ||
                          (isScienceLevelUp && BuffValue(AdditiveTypeDefine::KejiFreeTime) >= left);
@@ -203,6 +210,10 @@ void SpeedUpOption::Redraw() {
   };
   if (define.Id == kGold) {
     go_GoldContent->SetActive(true);
+    // The gold row shows what finishing now costs, as the window's header does: the gold item's own price column
+    // says nothing of the job.
+    option->price =
+        UIUtils::GetValueByTimeToResOrMoney(static_cast<float>(option->speedUpMenu->RemainingTime()), kGold);
     priced(speedUpGold);
   } else if (option->num > 0) {
     go_Use->SetActive(true);
@@ -268,12 +279,9 @@ void SpeedUpOption::ChooseCount() {
   }
   const int32_t id = option->define->Id;
   const int32_t start = std::min(UIUtils::GetItemNumByConfigId(id), needed);
-  const auto stack = GameDocument::Instance()->ItemManager->GetItemBaseByModelID(id);
-  if (!stack) return;  // the group shows only for held items
-  const auto dialog = UIManager::Instance().OpenWindowReturnWin<ItemUseDialogWindow>(kPopUp);
-  if (!dialog) return;
-  dialog->Show(stack, {this, [this](int count) { UseCount(count); }}, {}, start, false);
-  if (dialog->InputSlider) dialog->InputSlider->Num.SetValue(start);
+  const auto dialog =
+      UIUtils::OpenItemUseDialogByConfigID(id, start, {this, [this](int n) { UseCount(n); }}, {}, kPopUp);
+  if (dialog && dialog->InputSlider) dialog->InputSlider->Num.SetValue(start);
 }
 
 Task<> SpeedUpOption::UseCount(int32_t count) {

@@ -57,6 +57,7 @@ class SpeedUpWindow : public WindowBase {
   bool isHealing_ = false;
   bool freeShown_ = false;
   bool timeOver_ = false;
+  int32_t shownLeft_ = -1;
 };
 
 /// One way to spend on the job: an item held, an item to buy, or gold.

@@ -5,6 +5,9 @@
 #include "city/buildings/CityBuilding.h"
 #include "city/scene/CitySceneManager.h"
 #include "city/speedup/BuildingUpLevelSpeedUpMenu.h"
+#include "city/troops/SoldierCamp.h"
+#include "city/troops/SoldierCampManager.h"
+#include "city/troops/window/SoldierCampWindow.h"
 #include "city/ui/CityCameraMoves.h"
 #include "city/windows/BuildDetailsWindow.h"
 #include "city/windows/BuildLevelUpWindow.h"
@@ -12,7 +15,9 @@
 #include "network/GameDocument.h"
 #include "protocol/city/Buildings.h"
 #include "ui/framework/UIManager.h"
+#include "ui/helpers/ArmyPower.h"
 #include "ui/helpers/Dialogs.h"
+#include "ui/helpers/Navigation.h"
 #include "ui/localisation/LanguageManager.h"
 
 namespace game::UIUtils {
@@ -67,6 +72,25 @@ void GoBuildLevelUpWindow() {
 
 Ptr<CityBuilding> GetMinOrMaxLevelLandData(bool isMin, bool isLevelMaxIgnore) {
   return GameDocument::Instance()->BuildingManager->GetMinOrMaxLevelLandData(isMin, isLevelMaxIgnore);
+}
+
+void GotoSoldierCamp() {
+  List<SoldierCampChoice> camps;
+  for (const auto& [land, camp] : GameDocument::Instance()->SoldierCampManager->SoldierCampDic) {
+    camps.push_back({.landId = land, .isTraining = camp->isTraining()});
+  }
+  const auto chosen = ChooseSoldierCamp(camps);
+  if (!chosen) return;
+  if (const auto window = UIManager::Instance().OpenWindowReturnWin<SoldierCampWindow>(kFullScreen)) {
+    window->Set(*chosen, static_cast<int>(GetSoldierTypeByLandId(*chosen)), true, -1, nullptr, 0);
+  }
+}
+
+Ref<Node> GetSpeedUpWindowBtn() {
+  const auto window = UIManager::Instance().FindWindow<BuildLevelUpWindow>();
+  if (!window) return {};
+  if (!window->LvUpAtOnce->ActiveSelf() || window->costObj->ActiveSelf()) return window->lvUpBtnObj;
+  return window->freeBtnObj;
 }
 
 }  // namespace game::UIUtils

@@ -2,6 +2,10 @@
 
 #include "common/Prelude.h"
 
+namespace engine {
+class Node;
+}
+
 namespace game {
 class CityBuildBase;
 class CityBuilding;
@@ -19,5 +23,10 @@ void OpenMaxLevelBuildingLeveupWindow(int32_t buildingConfigID);
 /// The lowest building that can still be raised; tip 10596 when there is none.
 void GoBuildLevelUpWindow();
 Ptr<CityBuilding> GetMinOrMaxLevelLandData(bool isMin, bool isLevelMaxIgnore);
+/// The camp window on the last camp that trains, else on the first camp; nothing without a camp.
+void GotoSoldierCamp();
+/// For the tutorial: the open upgrade window's free instant button while its instant group shows without a price,
+/// otherwise its upgrade button; none while the window is not open.
+Ref<Node> GetSpeedUpWindowBtn();
 
 }  // namespace game::UIUtils

@@ -4,12 +4,11 @@
 
 namespace game {
 
-/// The watchtower: a fire burns on it while an attack warning is held.
+/// The watchtower: a fire burns on it while a march is coming at the city; its own function opens the watchtower.
 class CityBuildWarningTower : public CityBuildBase {
   REFLECTED;
 
  public:
-  /// The alarm; optional.
   Ref<Node> fireEffect;
 
   void Locking() override;
