@@ -5,12 +5,17 @@
 #include "city/queues/QueueContent.h"
 #include "city/queues/QueueOptionItem.h"
 #include "city/scene/CitySceneManager.h"
+#include "city/troops/SoldierCamp.h"
+#include "city/troops/SoldierCampManager.h"
 #include "city/windows/BuildLevelUpWindow.h"
 #include "engine/canvas/widgets/Slider.h"
 #include "engine/scene/Scene.h"
+#include "network/ServerConnector.h"
 #include "protocol/city/Queues.h"
+#include "protocol/city/Training.h"
 #include "tests/city/CityJourney.h"
 #include "ui/framework/UIManager.h"
+#include "ui/helpers/Formats.h"
 
 namespace game {
 namespace {
@@ -166,6 +171,36 @@ TEST_F(QueuePanelJourney, EmptyRowsOpenTheUpgradeOfTheLowestBuildingAndTheBarrac
   Tap(Path("rows/31/idleJumpBtn"));
   Frame(3);
   EXPECT_TRUE(IsShown("SoldierCampWindow"));
+}
+
+TEST_F(QueuePanelJourney, ATrainingRowCountsTheCampsBatchAndItsSpeedUpOpensTheWindow) {
+  LogIn();
+  EnterCity();
+  OpenHud();
+  server->RunCommand("grant 13:10000,14:10000,15:10000,16:10000");
+  const auto reply = Await(ServerConnector::SendToGameSvr(CS_Training{.Position = 103, .Id = 1001, .Produce = 5})
+                               .WithAwaiter<SC_Training>());
+  ASSERT_TRUE(reply.IsSuccess());
+  GameDocument::Instance()->SoldierCampManager->UpdateTrainData(reply.Result->TrainData);
+  server->Push(SC_Queues{.Type = 1,
+                         .Queues = {New<Queue>(Queue{.State = QueueState::QsTrain,
+                                                     .TypeId = 103,
+                                                     .Time = reply.Result->TrainData->NeedTime,
+                                                     .Type = QueueType::QtTrain,
+                                                     .TotalTime = reply.Result->TrainData->TrainTime})},
+                         .Info = {Slot(31)}});
+  Frame(2);
+  DismissNotices();
+  Tap(Path("tabs/train"));
+  EXPECT_EQ(TextOf(Path("rows/31/workTxt")), "Training");
+  Advance(10s);
+  EXPECT_EQ(TextOf(Path("rows/31/timeTxt")),
+            UIUtils::ToTimespanFormatStrInShort(
+                GameDocument::Instance()->SoldierCampManager->GetSoldierCamp(103)->TrainingTime(), false));
+  DismissNotices();
+  Tap(Path("rows/31/btn_speedUp"));
+  Frame(3);
+  EXPECT_TRUE(IsShown("SpeedUpWindow"));
 }
 
 TEST_F(QueuePanelJourney, PartialUpdatesAndBadSlotsShowWhatTheyCanAndOpenNothingWrong) {

@@ -1,5 +1,6 @@
 #include "city/buildings/HospitalCityBuilding.h"
 
+#include "city/hospital/HealSpeedMenu.h"
 #include "city/hospital/HospitalManager.h"
 #include "city/hospital/window/HospitalWindow.h"
 #include "engine/scene/Reflect.h"
@@ -36,7 +37,7 @@ void HospitalCityBuilding::OnUpdate() {
 
 void HospitalCityBuilding::SetTipProgressBehavior() {
   CityBuildBase::SetTipProgressBehavior();
-  // TODO(city): behavior_Working = a new HospitalTipProgressBehavior, the healing with its speed-up menu.
+  behavior_Working = New<HospitalTipProgressBehavior>();
 }
 
 bool HospitalCityBuilding::ShowWorkIcon() {

@@ -12,10 +12,16 @@
 #include "city/hud/AdditiveTypeDefine.h"
 #include "city/hud/BuffManager.h"
 #include "city/queues/FuncQueueManager.h"
+#include "city/research/ScienceBlockData.h"
+#include "city/research/ScienceManager.h"
+#include "city/research/ScienceSpeedUpMenu.h"
+#include "city/research/ScienceWindow.h"
 #include "city/scene/CityCamera.h"
 #include "city/scene/CitySceneManager.h"
+#include "city/speedup/SpeedUpWindow.h"
 #include "city/troops/SoldierCamp.h"
 #include "city/troops/SoldierCampManager.h"
+#include "city/troops/SoldierCampSpeedUpMenu.h"
 #include "city/troops/window/SoldierCampWindow.h"
 #include "city/windows/CityWindowOpeners.h"
 #include "common/text/Format.h"
@@ -180,9 +186,13 @@ float QueueOptionItem::GetTime() {
       mSlider->SetValue(Progress(remaining, static_cast<float>(building->buildingData->TotalTime)));
       return remaining;
     }
-    case QueueType::QtScience:
-      // TODO(city): needTime of research TypeId over the item's TotalTime, once the research manager keeps it.
-      return 0;
+    case QueueType::QtScience: {
+      const auto research = GameDocument::Instance()->ScienceManager->GetDataById(item.TypeId);
+      if (!research) return 0;
+      const float remaining = research->needTime();
+      mSlider->SetValue(Progress(remaining, static_cast<float>(item.TotalTime)));
+      return remaining;
+    }
     case QueueType::QtArmy: {
       const auto remaining = static_cast<float>(std::max<int64_t>(0, (item.Time - ServerNow()) / 1000));
       mSlider->SetValue(Progress(remaining, static_cast<float>(item.TotalTime)));
@@ -227,13 +237,15 @@ Task<> QueueOptionItem::SpeedUpClick() {
         building->FunctionBtnClick_2();
       break;
     }
-    case QueueType::QtScience:
+    case QueueType::QtScience: {
       co_await EnterCity();
-      // TODO(city): open SpeedUpWindow with a research speed-up menu for research typeId.
+      if (const auto research = GameDocument::Instance()->ScienceManager->GetDataById(typeId))
+        SpeedUpWindow::Open(New<ScienceSpeedUpMenu>(research, Callback<void(bool)>()));
       break;
+    }
     case QueueType::QtTrain:
       co_await EnterCity();
-      // TODO(city): open SpeedUpWindow with a SoldierCampSpeedUpMenu for camp typeId.
+      SpeedUpWindow::Open(New<SoldierCampSpeedUpMenu>(typeId));
       break;
     case QueueType::QtArmy:
       // TODO(worldmap): by define's ButtonState: 1 WorldMapControl.SendArmyRecall, 2 Send_GotoWorldArmy and
@@ -290,7 +302,9 @@ Task<> QueueOptionItem::LockBtnClick() {
           academy->cityBuilding ? academy->cityBuilding->StaticData() : Maybe<const BuildingConfigDefine>();
       UIUtils::SimpleTips((type ? ToLanguage(type->NameId) : std::string()) + ToLanguage(kResearchLocked));
     } else {
-      // TODO(city): open the research window at the slot's research (OpenWindowWithScienceId).
+      const int32_t research = *FirstNumber(row->Science);
+      UIManager::Instance().OpenWindow<ScienceWindow>(
+          [research](Ref<ScienceWindow> window) { window->OpenWindowWithScienceId(research); }, kFullScreen);
     }
   } else if (row->Guanzhi > 0) {
     // TODO(court): UIUtils.OpenOfficalWindow(Guanzhi).
@@ -303,7 +317,8 @@ Task<> QueueOptionItem::IdleJumpBtnClick() {
   switch (upgradQueueType) {
     case QueueType::QtUpgrade: UIUtils::GoBuildLevelUpWindow(); break;
     case QueueType::QtScience:
-      // TODO(city): open the research window and run its ShowData.
+      UIManager::Instance().OpenWindow<ScienceWindow>([](Ref<ScienceWindow> window) { window->ShowData(); },
+                                                      kFullScreen);
       break;
     case QueueType::QtTrain: ToSoldierCampWindow(); break;
     default: break;

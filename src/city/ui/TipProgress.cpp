@@ -8,8 +8,10 @@
 #include "city/hud/BuffManager.h"
 #include "city/scene/CityBuildOffsetConfigs.h"
 #include "city/speedup/BuildingUpLevelSpeedUpMenu.h"
+#include "city/speedup/SpeedUpWindow.h"
 #include "city/troops/SoldierCamp.h"
 #include "city/troops/SoldierCampManager.h"
+#include "city/troops/SoldierCampSpeedUpMenu.h"
 #include "config/city/Buildings.h"
 #include "config/store/TableLoaderExtension.h"
 #include "engine/canvas/Image.h"
@@ -21,6 +23,7 @@
 #include "player/PlayerManager.h"
 #include "protocol/city/Buildings.h"
 #include "protocol/city/Resources.h"
+#include "protocol/city/Training.h"
 #include "protocol/player/Player.h"
 #include "ui/helpers/Formats.h"
 
@@ -68,7 +71,7 @@ int32_t TipProgressTrainSodier::FunctionId() { return kTrainFunction; }
 int32_t TipProgressTrainSodier::DataSource() { return _soldierCamp ? _soldierCamp->TrainingTime() : 0; }
 
 void TipProgressTrainSodier::SpeedUpBtnClick() {
-  // TODO(city): open SpeedUpWindow with a new SoldierCampSpeedUpMenu for the camp's Position.
+  if (_soldierCamp) SpeedUpWindow::Open(New<SoldierCampSpeedUpMenu>(_soldierCamp->trainingCampData->Position));
 }
 
 // ---- The tip
