@@ -1,3 +1,4 @@
+#include "army/DrillGroundManager.h"
 #include "assets/AC_Scenes.h"
 #include "assets/AssetBundleManager.h"
 #include "city/scene/CitySceneManager.h"
@@ -75,6 +76,24 @@ TEST_F(CityTroopsJourney, TheDrillGroundShowsAFigureForEachKindAtHandAndMoreAsTh
   troops.UpdateAll(idle({{kSwordsmen, 0}}));
   Frame(2);
   EXPECT_EQ(Shown(City().bubing), (List<bool>{false, false, false}));
+}
+
+TEST_F(CityTroopsJourney, TheArmyEditorDrawsOnCopiesOfTheIdleOrTheHealthySoldiers) {
+  LogIn();
+  auto& troops = *GameDocument::Instance()->SoldierManager;
+  auto message = New<SC_SoldInfo>();
+  message->SoldInfo.push_back(New<SoldBean>(SoldBean{.SoldId = kSwordsmen, .SoldNum = 40}));
+  troops.UpdateAll(message);
+  auto& editor = *GameDocument::Instance()->DrillGroundManager;
+  editor.InitSoldiers(false);
+  ASSERT_EQ(editor.soldiers.Count(), troops.GetIdleSoldier().Count());
+  ASSERT_FALSE(editor.soldiers.empty());
+  EXPECT_EQ(editor.soldiers[0]->num, troops.GetIdleSoldier()[0]->num);
+  EXPECT_NE(editor.soldiers[0], troops.GetIdleSoldier()[0]);  // a copy
+  editor.soldiers[0]->num = 1;
+  EXPECT_NE(troops.GetIdleSoldier()[0]->num, 1);
+  editor.InitSoldiers(true);
+  EXPECT_EQ(editor.soldiers.Count(), troops.GetAllFineSoldier().Count());
 }
 
 }  // namespace
