@@ -5,7 +5,9 @@
 #include "config/app/Global.h"
 #include "config/city/Facilities.h"
 #include "protocol/city/Automation.h"
+#include "protocol/city/Buildings.h"
 #include "protocol/city/Resources.h"
+#include "protocol/player/Player.h"
 #include "protocol/player/Privileges.h"
 #include "sandbox/Rules.h"
 
@@ -21,6 +23,36 @@ void SetBuff(Player& player, const List<std::string>& arguments) {
   buffs.All.push_back(New<Additive>(
       Additive{.Type = type, .Value = game::ParseInt(arguments[1]), .ValuePer = game::ParseInt(arguments[2])}));
   player.Send(buffs);
+}
+
+// The production that the overview shows: each level of a collecting building makes what collecting it by hand
+// yields in an hour. Collection itself stays with the city's rules.
+constexpr int32_t kPerHourAndLevel = 600, kProtected = 200'000;
+
+int32_t CollectedBy(int32_t buildingType) {
+  switch (buildingType) {
+    case 1006:
+    case 1022:
+    case 1023: return 12;
+    case 1016: return 13;
+    case 1017: return 14;
+    case 1018: return 15;
+    case 1019: return 16;
+    default: return 0;
+  }
+}
+
+void ShowProduction(Player& player) {
+  for (int32_t type = 12; type <= 16; ++type) {
+    ResourceData& data = player.Resource(type);
+    data.Capacity = kProtected;
+    data.BaseProduce = 0;
+  }
+  for (const auto& building : player.State<SC_TerritoryInfo>().BuildingData) {
+    if (const int32_t type = CollectedBy(building->BuildingType)) {
+      player.Resource(type).BaseProduce += kPerHourAndLevel * building->Level;
+    }
+  }
 }
 
 constexpr int32_t kBuyBuild = 4;
@@ -131,6 +163,7 @@ SANDBOX_RULES(Hud) {
   rules.On(OneTool);
   rules.On(BuyBuilder);
   rules.OnLogin([](Player& player) { player.Send(player.State<SC_Additives>()); });
+  rules.OnLogin(ShowProduction);
   rules.OnCommand("buff", SetBuff);
 }
 

@@ -1,0 +1,162 @@
+#include "city/hud/BtnUnlockController.h"
+#include "city/hud/BuffManager.h"
+#include "city/hud/MainCityWindow.h"
+#include "city/hud/UnlockBtnWindow.h"
+#include "city/overview/OverViewBuilding.h"
+#include "city/overview/OverviewRes.h"
+#include "city/overview/OverviewWindow.h"
+#include "city/overview/ResAddBuffWindow.h"
+#include "config/city/Buildings.h"
+#include "config/records/CityBtnUnlockData.h"
+#include "config/worldmap/Map.h"
+#include "engine/scene/SceneGraph.h"
+#include "engine/text/Text.h"
+#include "network/GameDocument.h"
+#include "player/PlayerManager.h"
+#include "protocol/items/Items.h"
+#include "protocol/player/Player.h"
+#include "protocol/player/Privileges.h"
+#include "support/journey/SandboxClientTest.h"
+#include "ui/framework/UIManager.h"
+#include "ui/helpers/Formats.h"
+#include "ui/widgets/ToggleList.h"
+
+namespace game {
+namespace {
+
+constexpr int kOverview = 12;
+constexpr int kHarvestBanner = 630, kGranaryBlessing = 631;
+
+class OverviewJourney : public test::SandboxClientTest {
+ protected:
+  OverviewJourney() {
+    city_ = engine::SceneGraph::NewScene("MyCity");
+    engine::SceneGraph::SetActiveScene(city_);
+    // Open from the first level, so that the button is there to tap.
+    UseRows<CityBtnUnlockDefine>("CityBtnUnlock", {{.Id = kOverview,
+                                                    .DescId = 47662,
+                                                    .NameId = 47612,
+                                                    .Icon = "HudOverview",
+                                                    .Con = "2:1",
+                                                    .ConServer = 1,
+                                                    .ShowLock = 1,
+                                                    .Controller = "1",
+                                                    .WinName = "OverviewWindow"}});
+    LogIn();
+  }
+  ~OverviewJourney() override {
+    UIManager::Instance().FinishAllWindow();
+    BtnUnlockController::ResetInstance();
+  }
+
+  Ref<OverviewWindow> OpenFromHud() {
+    UIManager::Instance().OpenWindow<MainCityWindow>({.hideTop = true});
+    Advance(6s);
+    if (UIManager::Instance().FindWindow<UnlockBtnWindow>()) UIManager::Instance().FinishWindow<UnlockBtnWindow>();
+    Advance(1s);
+    Tap("MainCityWindow/Right/OverviewObj/overview/button/icon");
+    Advance(1s);
+    return UIManager::Instance().FindWindow<OverviewWindow>();
+  }
+
+  static void SetBuffs(std::initializer_list<Additive> buffs) {
+    auto message = New<SC_Additives>();
+    for (const Additive& buff : buffs) message->All.push_back(New<Additive>(buff));
+    GameDocument::Instance()->BuffManager->OnBuff(message);
+  }
+
+  static void SetFood(int32_t base, int32_t consume, int32_t capacity) {
+    auto& resources = GameDocument::Instance()->PlayerManager->ResourceDataDic;
+    resources.Set(
+        ItemResType::Food,
+        New<PlayerManager::ResourceInfoItem>(PlayerManager::ResourceInfoItem{
+            .ResType = ItemResType::Food,
+            .data = New<ResourceData>(ResourceData{
+                .ResType = ItemResType::Food, .Capacity = capacity, .BaseProduce = base, .Consume = consume})}));
+  }
+
+  Ref<engine::Scene> city_;
+};
+
+TEST_F(OverviewJourney, ProductionAddsTheResourcesOwnAndTheGeneralBonusThenTakesTheUpkeep) {
+  SetBuffs({{.Type = 201, .Value = 50, .ValuePer = 2500}, {.Type = 234, .Value = 10, .ValuePer = 1000}});
+  SetFood(1000, 200, 5000);
+  EXPECT_FLOAT_EQ(OverviewResItem::GetAddRate(ItemResType::Food), 0.35f);
+  EXPECT_EQ(OverviewResItem::GetAddValue(ItemResType::Food), 60);
+  EXPECT_FLOAT_EQ(OverviewResItem::GetResProduce(ItemResType::Food, 1000), 1210.f);
+  // Silver has no production bonus of its own.
+  EXPECT_FLOAT_EQ(OverviewResItem::GetAddRate(ItemResType::Silver), 0.10f);
+
+  // A rate at or below -1 leaves the flat bonus and the upkeep only.
+  SetBuffs({{.Type = 201, .Value = 50, .ValuePer = -15000}});
+  EXPECT_FLOAT_EQ(OverviewResItem::GetResProduce(ItemResType::Food, 1000), -150.f);
+}
+
+TEST_F(OverviewJourney, TheFillTimeShowsHoursOrMinutesAndSaturatesForAHugeStore) {
+  struct Case {
+    int32_t capacity, produce;
+    std::string shown;
+  };
+  for (const auto& [capacity, produce, shown] :
+       {Case{5000, 1210, "4h"},
+        {2000, 1210, "1h39m"},
+        {0, 1210, "--"},
+        {5000, -10, "--"},
+        // No production fills the store in a thousand hours for each unit (in single precision), which for a large
+        // store no int32 can count.
+        {3'000'000, 0, Concat(UIUtils::ResourceFormatByInt(2'147'483'647), "h")},
+        {1000, 0, Concat(UIUtils::ResourceFormatByInt(999'999), "h")}}) {
+    EXPECT_EQ(OverviewResItem::FillTimeText(capacity, produce), shown) << capacity << " at " << produce;
+  }
+}
+
+TEST_F(OverviewJourney, TheBoostItemsOfAResourceComeFromItsRow) {
+  EXPECT_THAT(ResAddBuffWindow::OfferedItems(13), testing::ElementsAre(kHarvestBanner, kGranaryBlessing));
+  EXPECT_TRUE(ResAddBuffWindow::OfferedItems(12).empty());
+  UseRows<ResBuffItemDefine>("ResBuffItem",
+                             {{.ResId = 13, .AddBuffItems = "630,x"}, {.ResId = 14, .AddBuffItems = "632,999"}});
+  ExpectError("ResBuffItem.xls中resId为13的数据配置有问题");
+  EXPECT_TRUE(ResAddBuffWindow::OfferedItems(13).empty());
+  // An id without an item row is left out.
+  AllowError("999");
+  EXPECT_THAT(ResAddBuffWindow::OfferedItems(14), testing::ElementsAre(632));
+
+  struct Case {
+    std::string typed;
+    int owned, count;
+  };
+  for (const auto& [typed, owned, count] : {Case{"9", 5, 5}, {"abc", 5, 1}, {"0", 5, 1}, {"3", 5, 3}, {"2", 0, 1}})
+    EXPECT_EQ(ResAddBuffItem::ClampCount(typed, owned), count) << typed << " of " << owned;
+}
+
+TEST_F(OverviewJourney, TheHudOpensTheOverviewOnItsResourcesAndTheTabsSwitch) {
+  const auto overview = OpenFromHud();
+  ASSERT_TRUE(overview);
+  EXPECT_EQ(overview->SelectedType(), OverviewWindow::kResources);
+  EXPECT_TRUE(Shows("Resources"));
+  EXPECT_TRUE(Shows("Troops"));
+  ASSERT_TRUE(IsShown("OverviewWindow/mainRoot/body/content/view/right/res"));
+  const auto rows = FindAll("OverviewWindow/mainRoot/body/content/view/right/res/row(Clone)");
+  ASSERT_EQ(rows.size(), 5u);
+  // Food first, at the sandbox's production of its farms, with no bonus yet.
+  const auto food = rows.front()->Get<OverviewResItem>();
+  EXPECT_EQ(food->ResType, ItemResType::Food);
+  EXPECT_EQ(food->AddRate->Value(), "100%");
+  EXPECT_EQ(food->MaxNum->Value(), UIUtils::ResourceFormatByInt(200'000));
+  Picture("OverviewWindow");
+
+  // A new set of bonuses is shown at once.
+  server->RunCommand("buff 201 0 3500");
+  Frame(3);
+  EXPECT_EQ(food->AddRate->Value(), "135%");
+
+  Tap(overview->Toggles->Items[1]->node);
+  Advance(1s);
+  EXPECT_EQ(overview->SelectedType(), OverviewWindow::kBuildings);
+  EXPECT_FALSE(IsShown("OverviewWindow/mainRoot/body/content/view/right/res"));
+  EXPECT_FALSE(FindAll("OverviewWindow/mainRoot/body/content/view/right/buildings/row(Clone)").empty());
+  Picture("OverviewWindowBuildings");
+}
+
+}  // namespace
+}  // namespace game
