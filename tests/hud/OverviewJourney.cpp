@@ -10,6 +10,7 @@
 #include "config/records/CityBtnUnlockData.h"
 #include "config/worldmap/Map.h"
 #include "engine/scene/SceneGraph.h"
+#include "engine/text/InputField.h"
 #include "engine/text/Text.h"
 #include "network/GameDocument.h"
 #include "player/PlayerManager.h"
@@ -156,6 +157,40 @@ TEST_F(OverviewJourney, TheHudOpensTheOverviewOnItsResourcesAndTheTabsSwitch) {
   EXPECT_FALSE(IsShown("OverviewWindow/mainRoot/body/content/view/right/res"));
   EXPECT_FALSE(FindAll("OverviewWindow/mainRoot/body/content/view/right/buildings/row(Clone)").empty());
   Picture("OverviewWindowBuildings");
+}
+
+TEST_F(OverviewJourney, ABoostItemIsUsedFromTheResourceRowAndItsBoostShowsRunning) {
+  server->RunCommand("additem 630 3");
+  server->RunCommand("additem 631 1");
+  OpenFromHud();
+  Tap("OverviewWindow/mainRoot/body/content/view/right/res/row(Clone)/boost");
+  Frame(3);
+  const auto window = UIManager::Instance().FindWindow<ResAddBuffWindow>();
+  ASSERT_TRUE(window);
+  EXPECT_EQ(window->Tittle->Value(), "Food");
+  const auto rows = FindAll("ResAddBuffWindow/mainRoot/body/rows/row(Clone)");
+  ASSERT_EQ(rows.size(), 2u);
+  const auto banner = rows[0]->Get<ResAddBuffItem>();
+  EXPECT_EQ(banner->itemNumTxt->Value(), "3");
+  EXPECT_FALSE(banner->InBuffItems.front()->ActiveSelf());
+  // The blessing is used one at a time, so it has no count to type.
+  EXPECT_FALSE(rows[1]->Get<ResAddBuffItem>()->numInput->node->ActiveSelf());
+
+  // Too many is held to what is owned.
+  Type(banner->numInput->node, "9");
+  EXPECT_EQ(banner->numInput->Text(), "3");
+  Type(banner->numInput->node, "2");
+  Tap(Concat(rows[0]->Path(), "/use"));
+  Advance(1s);
+  ASSERT_FALSE(server->Received<CS_UseItem>().empty());
+  EXPECT_EQ(server->Received<CS_UseItem>().back()->Num, 2);
+
+  // The new list of running boosts rebuilds the rows: two banners run for sixteen hours.
+  const auto used = FindAll("ResAddBuffWindow/mainRoot/body/rows/row(Clone)")[0]->Get<ResAddBuffItem>();
+  EXPECT_EQ(used->itemNumTxt->Value(), "1");
+  EXPECT_TRUE(used->InBuffItems.front()->ActiveSelf());
+  EXPECT_EQ(used->timeTxt->Value(), UIUtils::ToTimespanFormatStr(16 * 3600, false));
+  Picture("ResAddBuffWindow");
 }
 
 }  // namespace
