@@ -3,9 +3,11 @@
 #include "city/hud/MainCityWindow.h"
 #include "city/hud/UnlockBtnWindow.h"
 #include "city/overview/OverViewBuilding.h"
+#include "city/overview/OverViewSolder.h"
 #include "city/overview/OverviewRes.h"
 #include "city/overview/OverviewWindow.h"
 #include "city/overview/ResAddBuffWindow.h"
+#include "config/army/Armies.h"
 #include "config/city/Buildings.h"
 #include "config/records/CityBtnUnlockData.h"
 #include "config/worldmap/Map.h"
@@ -191,6 +193,55 @@ TEST_F(OverviewJourney, ABoostItemIsUsedFromTheResourceRowAndItsBoostShowsRunnin
   EXPECT_TRUE(used->InBuffItems.front()->ActiveSelf());
   EXPECT_EQ(used->timeTxt->Value(), UIUtils::ToTimespanFormatStr(16 * 3600, false));
   Picture("ResAddBuffWindow");
+}
+
+TEST_F(OverviewJourney, TroopsAreListedByKindAndTheTraitColumnSortsByTheirWeightedTags) {
+  UseRows<SoldierDefine>(
+      "Soldier", {{.Id = 1001,
+                   .Level = 1,
+                   .Quality = 1,
+                   .Type = 1,
+                   .Wages = 0.5f,
+                   .NameId = 14641,
+                   .IconName = "Soldier1Head",
+                   .SoldierType = {2}},
+                  {.Id = 2001,
+                   .Level = 1,
+                   .Quality = 1,
+                   .Type = 2,
+                   .Wages = 1,
+                   .NameId = 14643,
+                   .IconName = "Soldier2Head",
+                   .SoldierType = {1, 1}},
+                  {.Id = 3001, .Level = 1, .Quality = 1, .Type = 3, .NameId = 14645, .IconName = "Soldier3Head"},
+                  {.Id = 4001, .Level = 1, .Quality = 1, .Type = 4, .NameId = 14647, .IconName = "Soldier4Head"}});
+  server->RunCommand("wound 2001 100");
+  const auto overview = OpenFromHud();
+  ASSERT_TRUE(overview);
+  Tap(overview->Toggles->Items[4]->node);
+  Advance(1s);
+  const auto ids = [&] {
+    List<std::string> kinds;
+    for (const auto& row : FindAll("OverviewWindow/mainRoot/body/content/view/right/troops/content/row(Clone)"))
+      kinds.push_back(row->Get<OverViewSolderItem>()->SolderType->Value());
+    return kinds;
+  };
+  EXPECT_THAT(ids(), testing::ElementsAre("Blade", "Spear", "Bow", "Horse"));
+  const auto spear = FindAll("OverviewWindow/mainRoot/body/content/view/right/troops/content/row(Clone)")[1]
+                         ->Get<OverViewSolderItem>();
+  // The wounded are apart; only the idle cost upkeep.
+  EXPECT_EQ(spear->Num->Value(), "1400");
+  EXPECT_EQ(spear->InjuredNum->Value(), "100");
+  EXPECT_EQ(spear->ResUse->Value(), "1.4K/h");
+  EXPECT_TRUE(spear->SoldierTypes[1]->ActiveSelf());
+  EXPECT_FALSE(spear->SoldierTypes[2]->ActiveSelf());
+  Picture("OverviewWindowTroops");
+
+  // Keys 1 - 12000 and 2 - 18000 put the spears first once the trait column sorts downwards.
+  Tap("OverviewWindow/mainRoot/body/content/view/right/troops/header/byTags");
+  Frame(2);
+  EXPECT_THAT(ids(), testing::ElementsAre("Spear", "Blade", "Bow", "Horse"));
+  EXPECT_EQ(OverViewSolder::TagKey({1, 1}), 18);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "city/overview/OverviewWindow.h"
 
 #include "city/overview/OverViewBuilding.h"
+#include "city/overview/OverViewSolder.h"
 #include "city/overview/OverviewRes.h"
 #include "common/text/Format.h"
 #include "common/text/Parse.h"
@@ -20,7 +21,7 @@ constexpr float kSlideSeconds = 0.5f;
 
 }  // namespace
 
-COMPONENT(OverviewWindow, WindowBase, FIELDS(Toggles, OverviewRes, OverViewBuilding, rightTra));
+COMPONENT(OverviewWindow, WindowBase, FIELDS(Toggles, OverviewRes, OverViewSolder, OverViewBuilding, rightTra));
 
 List<OverviewWindow::TabEntry> OverviewWindow::ParseTabs(std::string_view text) {
   List<TabEntry> tabs;
@@ -47,12 +48,13 @@ void OverviewWindow::OnToggleSelected(int id) {
   _selectedType = id;
   OverviewRes->node->SetActive(false);
   OverViewBuilding->node->SetActive(false);
+  OverViewSolder->node->SetActive(false);
   switch (id) {
     case kResources: OverviewRes->node->SetActive(true); break;
     case kBuildings: OverViewBuilding->node->SetActive(true); break;
     // TODO(city): the research tab, on the research manager
     // TODO(heroes): the hero tab, with its level-up and loyalty panels
-    // TODO(army): the troop tab
+    case kSoldiers: OverViewSolder->node->SetActive(true); break;
     default: break;
   }
   rightTra->SetLocalPosition(kSlideFrom);

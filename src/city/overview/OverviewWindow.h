@@ -11,6 +11,7 @@ namespace game {
 
 class OverviewRes;
 class OverViewBuilding;
+class OverViewSolder;
 
 /// The empire at a glance: resources, buildings, research, heroes and troops, a tab each.
 class OverviewWindow : public WindowBase {
@@ -21,6 +22,7 @@ class OverviewWindow : public WindowBase {
 
   Ref<ToggleList> Toggles;
   Ref<OverviewRes> OverviewRes;
+  Ref<OverViewSolder> OverViewSolder;
   Ref<OverViewBuilding> OverViewBuilding;
   /// Slides in from the right on every change of tab.
   Ref<Node> rightTra;
