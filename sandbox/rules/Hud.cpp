@@ -61,7 +61,11 @@ constexpr int32_t kBuyBuild = 4;
 struct Steward {
   List<int32_t> open;
   int64_t builderEndsAt = 0;  // The bought builder's time.
-  SAVED(open, builderEndsAt);
+  // The saved orders: a sort rule (7 for the player's picks), the picks and how many at a time.
+  int32_t buildType = 2, buildTime = 5, scienceType = 2, scienceTime = 5;
+  List<int32_t> buildPicks, sciencePicks;
+  List<GatherAutoConf> gathers;
+  SAVED(open, builderEndsAt, buildType, buildTime, scienceType, scienceTime, buildPicks, sciencePicks, gathers);
 };
 
 bool IsOpen(Player& player, int32_t type) {
@@ -92,6 +96,34 @@ bool Switch(Player& player, const CS_CtrlAutoTool& request) {
 
 SC_AutoToolInfo OneTool(Player& player, const CS_GetAutoToolInfo&) { return ToolInfo(player); }
 
+constexpr int32_t kMaxPicks = 5, kMaxAtATime = 20;
+
+bool SaveBuild(Player& player, const CS_BuildAutoConf& request) {
+  if (request.Pos.size() > kMaxPicks || request.AutoTime < 1 || request.AutoTime > kMaxAtATime) return false;
+  Steward& steward = player.State<Steward>();
+  steward.buildType = static_cast<int32_t>(request.Type);
+  steward.buildTime = request.AutoTime;
+  steward.buildPicks.assign(request.Pos.begin(), request.Pos.end());
+  return true;
+}
+
+bool SaveScience(Player& player, const CS_ScienceAutoConf& request) {
+  if (request.Ids.size() > kMaxPicks || request.AutoTime < 1 || request.AutoTime > kMaxAtATime) return false;
+  Steward& steward = player.State<Steward>();
+  steward.scienceType = static_cast<int32_t>(request.Type);
+  steward.scienceTime = request.AutoTime;
+  steward.sciencePicks.assign(request.Ids.begin(), request.Ids.end());
+  return true;
+}
+
+bool SaveGather(Player& player, const CS_GatherAutoConf& request) {
+  if (request.Confs.size() > kMaxPicks) return false;
+  Steward& steward = player.State<Steward>();
+  steward.gathers.clear();
+  for (const auto& conf : request.Confs) steward.gathers.push_back(*conf);
+  return true;
+}
+
 // The builder runs for its row's LifeTime from the purchase, for the row's Consume.
 bool BuyBuilder(Player& player, const CS_BuildBuyAuto&) {
   const auto row = FindRow<AutoToolDefine>([](const AutoToolDefine& tool) { return tool.Type == kBuyBuild; });
@@ -105,11 +137,19 @@ SC_AutoToolInfo ToolInfo(Player& player) {
   const auto base = [&](AutoConfigType type) {
     return New<BaseAutoToolInfo>(BaseAutoToolInfo{.Open = IsOpen(player, static_cast<int32_t>(type)) ? 1 : 0});
   };
+  const Steward& steward = player.State<Steward>();
   SC_AutoToolInfo reply{.BuyBuild = base(AutoConfigType::BuyBuild),
                         .Build = base(AutoConfigType::Build),
                         .Science = base(AutoConfigType::Science)};
-  reply.BuyBuild->EndTime = player.State<Steward>().builderEndsAt;
+  reply.BuyBuild->EndTime = steward.builderEndsAt;
+  reply.Build->Type = static_cast<CustomSortType>(steward.buildType);
+  reply.Build->TotalTime = steward.buildTime;
+  reply.Build->Ids.Append(steward.buildPicks);
+  reply.Science->Type = static_cast<CustomSortType>(steward.scienceType);
+  reply.Science->TotalTime = steward.scienceTime;
+  reply.Science->Ids.Append(steward.sciencePicks);
   reply.Gather = New<GatherAutoToolInfo>(GatherAutoToolInfo{.Open = IsOpen(player, 3) ? 1 : 0});
+  for (const GatherAutoConf& conf : steward.gathers) reply.Gather->Info.push_back(New<GatherAutoConf>(conf));
   return reply;
 }
 
@@ -162,6 +202,9 @@ SANDBOX_RULES(Hud) {
   rules.On(Switch);
   rules.On(OneTool);
   rules.On(BuyBuilder);
+  rules.On(SaveBuild);
+  rules.On(SaveScience);
+  rules.On(SaveGather);
   rules.OnLogin([](Player& player) { player.Send(player.State<SC_Additives>()); });
   rules.OnLogin(ShowProduction);
   rules.OnCommand("buff", SetBuff);
