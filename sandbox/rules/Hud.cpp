@@ -148,8 +148,11 @@ SC_AutoToolInfo ToolInfo(Player& player) {
   reply.Science->Type = static_cast<CustomSortType>(steward.scienceType);
   reply.Science->TotalTime = steward.scienceTime;
   reply.Science->Ids.Append(steward.sciencePicks);
-  reply.Gather = New<GatherAutoToolInfo>(GatherAutoToolInfo{.Open = IsOpen(player, 3) ? 1 : 0});
-  for (const GatherAutoConf& conf : steward.gathers) reply.Gather->Info.push_back(New<GatherAutoConf>(conf));
+  // Until an order is saved the gathering part is left out, and the client shows its defaults.
+  if (!steward.gathers.empty() || IsOpen(player, 3)) {
+    reply.Gather = New<GatherAutoToolInfo>(GatherAutoToolInfo{.Open = IsOpen(player, 3) ? 1 : 0});
+    for (const GatherAutoConf& conf : steward.gathers) reply.Gather->Info.push_back(New<GatherAutoConf>(conf));
+  }
   return reply;
 }
 

@@ -1,9 +1,11 @@
 #include "assets/AC_Scenes.h"
 #include "assets/AssetBundleManager.h"
 #include "city/hud/AuxiliaryToolBuildAndScience.h"
+#include "city/hud/AuxiliaryToolResource.h"
 #include "city/hud/AuxiliaryToolWindow.h"
 #include "city/scene/CitySceneManager.h"
 #include "config/city/Facilities.h"
+#include "engine/canvas/Image.h"
 #include "engine/canvas/widgets/Toggle.h"
 #include "engine/scene/Scene.h"
 #include "engine/text/Text.h"
@@ -135,6 +137,54 @@ TEST_F(StewardJourney, BuildOrdersArePickedUpToFiveAndSavedAndComeBackFromTheSer
   EXPECT_TRUE(build->IsToggl1On.Value());
   ASSERT_EQ(build->Chips().size(), 4u);
   EXPECT_EQ(build->Chips()[0]->Id, 1);
+}
+
+TEST_F(StewardJourney, GatherOrdersAreGivenToIdleArmiesWithTroopsAndComeBack) {
+  const auto window = UIManager::Instance().OpenWindowReturnWin<AuxiliaryToolWindow>(kFullScreen);
+  window->Show();
+  Frame(2);
+  Tap(window->LeftToggles->Items[3]->node);
+  Frame(3);
+  const auto gather = FindAll("AuxiliaryToolWindow/mainRoot/body/content/gather").front()->Get<AuxiliaryToolResource>();
+  // As many rows as the server lets armies attack, with the defaults until it has a saved order.
+  const auto& rows = gather->Items();
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0]->ResTypeSlide.GetSelected(), 13);
+  EXPECT_EQ(rows[0]->ResLevelSlide.GetSelected(), 1);
+  EXPECT_EQ(rows[0]->ResNumSlide.GetSelected(), 2);
+  EXPECT_EQ(rows[0]->ResTimeSlide.GetSelected(), 2);
+  EXPECT_EQ(rows[0]->State->Value(), "Idle");
+
+  // The second army has no troops.
+  Tap(rows[1]->SelectedImage->node->Parent());
+  EXPECT_TRUE(Shows("That army has no troops."));
+  EXPECT_FALSE(rows[1]->IsSelected());
+  Tap(rows[0]->SelectedImage->node->Parent());
+  EXPECT_TRUE(rows[0]->IsSelected());
+  // The first row's list opens over the second row.
+  Tap(rows[0]->ResTypeSlide.ResNumSlide->node->Child(0));
+  Picture("AuxiliaryToolWindowGather");
+  Tap(rows[0]->ResTypeSlide.ResNumSlide->Items[2]->node);
+  EXPECT_EQ(rows[0]->ResTypeSlide.GetSelected(), 15);
+
+  Tap("AuxiliaryToolWindow/mainRoot/body/content/gather/top/confirm");
+  Frame(3);
+  ASSERT_EQ(server->Received<CS_GatherAutoConf>().size(), 1u);
+  const auto sent = server->Received<CS_GatherAutoConf>().back();
+  ASSERT_EQ(sent->Confs.size(), 1u);
+  EXPECT_EQ(sent->Confs[0]->ArmyId, rows[0]->Id);
+  EXPECT_EQ(sent->Confs[0]->ResType, 15);
+  EXPECT_EQ(sent->Confs[0]->AutoTime, 2);
+  EXPECT_TRUE(Shows("The gathering orders are saved."));
+
+  // Shown again: the saved order for the first army, the all-zero one for the second.
+  Tap(window->LeftToggles->Items[0]->node);
+  Tap(window->LeftToggles->Items[3]->node);
+  Frame(3);
+  EXPECT_EQ(gather->Items()[0]->ResTypeSlide.GetSelected(), 15);
+  EXPECT_EQ(gather->Items()[1]->ResTypeSlide.GetSelected(), 13);
+  EXPECT_EQ(gather->Items()[1]->ResLevelSlide.GetSelected(), 1);
+  EXPECT_EQ(gather->Items()[1]->ResDistanceSlide.GetSelected(), 0);
 }
 
 }  // namespace
