@@ -5,6 +5,7 @@
 #include "city/hospital/window/HospitalWindow.h"
 #include "city/hud/AuxiliaryToolWindow.h"
 #include "city/hud/BtnUnlockController.h"
+#include "city/hud/HudRole.h"
 #include "city/hud/MainCityBtnUnlockManager.h"
 #include "city/hud/MainCityQuestPanels.h"
 #include "city/hud/MyCityResView.h"
@@ -190,7 +191,7 @@ void MainCityWindow::FirstWarning() {
 void MainCityWindow::PlayerDataEvent(const Ptr<PlayerData>&) { RoleInfo(true); }
 
 void MainCityWindow::OnVipInfo(const Ptr<SC_VipInfo>& info) {
-  if (info && info->VipInfo) vip->SetText(ToText(info->VipInfo->Level));
+  HudRole{headIcon, powerTxt, vip, level, playerName, expSlider}.ShowVip(info);
 }
 
 // The count is read from the manager, which has it already.
@@ -201,38 +202,14 @@ void MainCityWindow::OnTeamBtnChange(const Ptr<SC_TeamListInfo>&) {
   teamBtn->SetActive(document && document->TeamManager && document->TeamManager->ShowCityBtn());
 }
 
-void MainCityWindow::InitNaturalResources() {
-  if (!_resViewPool) _resViewPool = std::make_unique<GoPool<MyCityResView>>(ResView);
-  _resViewPool->RecycleAll();
-  std::map<int, Ref<MyCityResView>> counters;
-  for (const int id : ShowResId) {
-    const Ref<MyCityResView> counter = _resViewPool->Get(true)->Init(id);
-    counters[counter->ResId] = counter;
-  }
-  _resViewDic = std::move(counters);
-}
+void MainCityWindow::InitNaturalResources() { _resViewDic = FillResourceCounters(_resViewPool, ResView, ShowResId); }
 
 List<Ref<MyCityResView>> MainCityWindow::GetCurrentResUi() const {
   return _resViewPool ? _resViewPool->GetInUseList() : List<Ref<MyCityResView>>();
 }
 
 void MainCityWindow::RoleInfo(bool showPowerAnimation) {
-  const auto document = Document();
-  const Ptr<PlayerData> player = document && document->PlayerManager ? document->PlayerManager->mPlayerData : nullptr;
-  if (!player) return;
-  // Without a row for the level the bar keeps what it showed.
-  if (const auto row = ToPlayerLevelDefine(player->PlayerLevel); row && row->Exp > 0) {
-    expSlider->SetFillAmount(static_cast<float>(static_cast<double>(player->Experience) / row->Exp));
-  }
-  powerTxt->node->Parent()->Get<AnimatableText>()->SetNum(player->Power, showPowerAnimation, [](int power) {
-    constexpr int kShortFrom = 10'000'000;
-    return power < kShortFrom ? ToText(power) : UIUtils::ResourceFormatByInt(power);
-  });
-  const Ptr<SC_VipInfo> vipInfo = document->PlayerManager->VipInfo;
-  vip->SetText(ToText(vipInfo && vipInfo->VipInfo ? vipInfo->VipInfo->Level : player->VipLv));
-  level->SetText(ToText(player->PlayerLevel));
-  playerName->SetText(player->Name);
-  if (const auto portrait = AC_UI::GetAssetFromUI<Sprite>(player->Avatar)) headIcon->SetSprite(portrait);
+  HudRole{headIcon, powerTxt, vip, level, playerName, expSlider}.Draw(showPowerAnimation);
 }
 
 void MainCityWindow::ShowCommendHelp() {
