@@ -3,25 +3,35 @@
 #include "city/hud/MainCityWindow.h"
 #include "city/hud/UnlockBtnWindow.h"
 #include "city/overview/OverViewBuilding.h"
+#include "city/overview/OverViewHero.h"
 #include "city/overview/OverViewSolder.h"
 #include "city/overview/OverviewRes.h"
 #include "city/overview/OverviewWindow.h"
 #include "city/overview/ResAddBuffWindow.h"
 #include "config/army/Armies.h"
 #include "config/city/Buildings.h"
+#include "config/heroes/Heroes.h"
 #include "config/records/CityBtnUnlockData.h"
 #include "config/worldmap/Map.h"
 #include "engine/scene/SceneGraph.h"
 #include "engine/text/InputField.h"
 #include "engine/text/Text.h"
+#include "heroes/model/Hero.h"
+#include "heroes/model/HeroTrainManager.h"
+#include "heroes/window/HeroLoyalPanel.h"
+#include "heroes/window/HeroUpGradeLevel.h"
 #include "network/GameDocument.h"
 #include "player/PlayerManager.h"
+#include "protocol/heroes/Heroes.h"
 #include "protocol/items/Items.h"
+#include "protocol/items/Purchases.h"
 #include "protocol/player/Player.h"
 #include "protocol/player/Privileges.h"
 #include "support/journey/SandboxClientTest.h"
 #include "ui/framework/UIManager.h"
 #include "ui/helpers/Formats.h"
+#include "ui/widgets/ChoiceToggle.h"
+#include "ui/widgets/NumInputSlider.h"
 #include "ui/widgets/ToggleList.h"
 
 namespace game {
@@ -242,6 +252,69 @@ TEST_F(OverviewJourney, TroopsAreListedByKindAndTheTraitColumnSortsByTheirWeight
   Frame(2);
   EXPECT_THAT(ids(), testing::ElementsAre("Spear", "Blade", "Bow", "Horse"));
   EXPECT_EQ(OverViewSolder::TagKey({1, 1}), 18);
+}
+
+TEST_F(OverviewJourney, HeroesAreSortedByTheirKeysAndLevelUpAndGainLoyaltyFromTheirRows) {
+  server->RunCommand("additem 3003001 10");
+  server->RunCommand("additem 3004001 5");
+  const auto overview = OpenFromHud();
+  ASSERT_TRUE(overview);
+  Tap(overview->Toggles->Items[3]->node);
+  Advance(1s);
+  const auto tab = overview->OverViewHero;
+  // Level, then stars, then grade, the first of the text primary: it comes last.
+  ASSERT_EQ(tab->PropertySort.size(), 3u);
+  EXPECT_EQ(tab->PropertySort.back().Id, -1);
+  EXPECT_EQ(tab->OrderSlide->MainLable->Value(), "Lv.");
+  const auto rows = [&] {
+    List<Ref<engine::Node>> shown;
+    for (const auto& item : tab->ListView->node->GetAllInChildren<OverViewHeroItem>()) shown.push_back(item->node);
+    return shown;
+  };
+  Picture("OverviewWindowHeroes");
+  ASSERT_EQ(rows().size(), 4u);
+
+  // Choosing the grade makes it primary: the highest grade first.
+  tab->OnSlidSelected(2);
+  EXPECT_EQ(tab->PropertySort.back().Id, -3);
+  const auto roster = GameDocument::Instance()->HeroTrainManager;
+  const auto first = tab->GetSortedList(roster->heroList).front();
+  for (const auto& hero : roster->heroList) EXPECT_GE(first->staticData()->Grade, hero->staticData()->Grade);
+
+  // Level up the hero of the first row with three tomes.
+  const auto row = rows().front()->Get<OverViewHeroItem>();
+  Tap(Concat(row->node->Path(), "/levelUp"));
+  Frame(2);
+  const auto levelUp = tab->UpGradeLevel;
+  ASSERT_TRUE(levelUp->node->ActiveSelf());
+  const int heroId = levelUp->hero->dynamicData()->HeroId;
+  EXPECT_EQ(tab->CurrentHero, levelUp->hero->Id());
+  Type(levelUp->NumInputSlider->NumInput->node, "3");
+  EXPECT_EQ(levelUp->addExp->Value(), "+1500");
+  Picture("HeroUpGradeLevel");
+  Tap(Concat(levelUp->node->Path(), "/frame/buttons/levelUp"));
+  Advance(1s);
+  ASSERT_EQ(server->Received<CS_HeroUpLv>().size(), 1u);
+  EXPECT_EQ(server->Received<CS_HeroUpLv>().back()->ItemNum, 3);
+  EXPECT_FALSE(levelUp->node->ActiveSelf());
+  EXPECT_GT(roster->GetHeroById(heroId)->dynamicData()->Level, 1);
+
+  // Two letters raise its loyalty by twenty; the panel stays open.
+  const auto again = rows().front();
+  Tap(Concat(again->Path(), "/loyalty"));
+  Frame(2);
+  const auto loyalty = tab->LoyalPanel;
+  ASSERT_TRUE(loyalty->node->ActiveSelf());
+  const int before = loyalty->hero->GetCurrAttrVal(propKey::Loyalty);
+  Type(loyalty->NumInputSlider->NumInput->node, "2");
+  EXPECT_EQ(loyalty->addExp->Value(), "+20");
+  Picture("HeroLoyalPanel");
+  Tap(Concat(loyalty->node->Path(), "/frame/buttons/use"));
+  Advance(1s);
+  ASSERT_EQ(server->Received<CS_UseLoyalItem>().size(), 1u);
+  EXPECT_EQ(server->Received<CS_UseLoyalItem>().back()->Num, 2);
+  EXPECT_TRUE(loyalty->node->ActiveSelf());
+  EXPECT_EQ(loyalty->hero->GetCurrAttrVal(propKey::Loyalty), std::min(before + 20, Hero::MaxLoyal()));
 }
 
 }  // namespace

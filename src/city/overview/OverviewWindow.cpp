@@ -1,6 +1,7 @@
 #include "city/overview/OverviewWindow.h"
 
 #include "city/overview/OverViewBuilding.h"
+#include "city/overview/OverViewHero.h"
 #include "city/overview/OverViewSolder.h"
 #include "city/overview/OverviewRes.h"
 #include "common/text/Format.h"
@@ -21,7 +22,8 @@ constexpr float kSlideSeconds = 0.5f;
 
 }  // namespace
 
-COMPONENT(OverviewWindow, WindowBase, FIELDS(Toggles, OverviewRes, OverViewSolder, OverViewBuilding, rightTra));
+COMPONENT(OverviewWindow, WindowBase,
+          FIELDS(Toggles, OverviewRes, OverViewSolder, OverViewBuilding, OverViewHero, rightTra));
 
 List<OverviewWindow::TabEntry> OverviewWindow::ParseTabs(std::string_view text) {
   List<TabEntry> tabs;
@@ -49,11 +51,12 @@ void OverviewWindow::OnToggleSelected(int id) {
   OverviewRes->node->SetActive(false);
   OverViewBuilding->node->SetActive(false);
   OverViewSolder->node->SetActive(false);
+  OverViewHero->node->SetActive(false);
   switch (id) {
     case kResources: OverviewRes->node->SetActive(true); break;
     case kBuildings: OverViewBuilding->node->SetActive(true); break;
     // TODO(city): the research tab, on the research manager
-    // TODO(heroes): the hero tab, with its level-up and loyalty panels
+    case kHeroes: OverViewHero->node->SetActive(true); break;
     case kSoldiers: OverViewSolder->node->SetActive(true); break;
     default: break;
   }

@@ -11,6 +11,7 @@ namespace game {
 
 class OverviewRes;
 class OverViewBuilding;
+class OverViewHero;
 class OverViewSolder;
 
 /// The empire at a glance: resources, buildings, research, heroes and troops, a tab each.
@@ -24,6 +25,7 @@ class OverviewWindow : public WindowBase {
   Ref<OverviewRes> OverviewRes;
   Ref<OverViewSolder> OverViewSolder;
   Ref<OverViewBuilding> OverViewBuilding;
+  Ref<OverViewHero> OverViewHero;
   /// Slides in from the right on every change of tab.
   Ref<Node> rightTra;
 
