@@ -160,8 +160,14 @@ TEST_F(OverviewJourney, TheHudOpensTheOverviewOnItsResourcesAndTheTabsSwitch) {
 
   // A new set of bonuses is shown at once.
   server->RunCommand("buff 201 0 3500");
-  Frame(3);
-  EXPECT_EQ(food->AddRate->Value(), "135%");
+  Advance(1s);
+  // Rows are refilled from the pool, each by the resource it now shows.
+  Ref<OverviewResItem> refilled;
+  for (const auto& row : FindAll("OverviewWindow/mainRoot/body/content/view/right/res/row(Clone)")) {
+    if (row->Get<OverviewResItem>()->ResType == ItemResType::Food) refilled = row->Get<OverviewResItem>();
+  }
+  ASSERT_TRUE(refilled);
+  EXPECT_EQ(refilled->AddRate->Value(), "135%");
 
   Tap(overview->Toggles->Items[1]->node);
   Advance(1s);
