@@ -342,12 +342,12 @@ TEST_F(HudJourney, TheHelpBubbleShowsInAGuildWithRequestsAndHelpsThemAll) {
 }
 
 TEST_F(HudJourney, TheBarsSlideAwayAndBack) {
-  const auto hud = OpenHud();
-  hud->CloseTopBar();
+  OpenHud();
+  UIUtils::OpenMainCityWindowTopBar(false);
   Frame();
   EXPECT_FALSE(IsShown("MainCityWindow/Top"));
   EXPECT_FALSE(IsShown("MainCityWindow/Bottom"));
-  hud->OpenTopBar();
+  UIUtils::OpenMainCityWindowTopBar(true);
   Advance(1s);
   EXPECT_TRUE(IsShown("MainCityWindow/Top/TopLeft"));
   EXPECT_TRUE(IsShown("MainCityWindow/Bottom/heroes"));

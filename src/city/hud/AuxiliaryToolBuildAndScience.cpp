@@ -226,11 +226,16 @@ CS_ScienceAutoConf AuxiliaryToolBuildAndScience::GetScienceMes() const {
   return message;
 }
 
-Task<> AuxiliaryToolBuildAndScience::OnConfirmClicked() {
+Task<> AuxiliaryToolBuildAndScience::OnConfirmClicked() { return SendMes(); }
+
+Task<> AuxiliaryToolBuildAndScience::SendMes() {
   const auto reply = AutoToolViewType == kBuilding
                          ? co_await SendWithAwaiter<SC_OperState>(this, GetBuildMes(), true)
                          : co_await SendWithAwaiter<SC_OperState>(this, GetScienceMes(), true);
   if (reply.IsSuccess() && reply.Result->State == 1) UIUtils::SimpleTips(ToLanguage(kSaved));
 }
+
+COMPONENT(AuxiliaryToolBuild, AuxiliaryToolBuildAndScience);
+COMPONENT(AuxiliaryToolScience, AuxiliaryToolBuildAndScience);
 
 }  // namespace game

@@ -62,6 +62,7 @@ class AuxiliaryToolBuildAndScience : public AuxiliaryToolRightBase {
   void OnToggle1ValueChange();
   void OnToggle2ValueChange();
   Task<> OnConfirmClicked();
+  Task<> SendMes();
   void OnAutoToolInfo(const Ptr<SC_AutoToolInfo>& info);
   void ShowData(Ptr<BaseAutoToolInfo> info);
   void OnSlideDown1Selected(int index);
@@ -87,6 +88,16 @@ class AuxiliaryToolBuildAndScience : public AuxiliaryToolRightBase {
   /// The alpha each graphic of the custom area (0) and of the sort area (1) had at first.
   List<std::pair<Ref<Graphic>, float>> ObjAndAlptha[2];
   List<std::string> labels_;
+};
+
+/// The building tab.
+class AuxiliaryToolBuild : public AuxiliaryToolBuildAndScience {
+  REFLECTED;
+};
+
+/// The research tab.
+class AuxiliaryToolScience : public AuxiliaryToolBuildAndScience {
+  REFLECTED;
 };
 
 }  // namespace game

@@ -178,7 +178,9 @@ CS_GatherAutoConf AuxiliaryToolResource::GetMes() const {
   return message;
 }
 
-Task<> AuxiliaryToolResource::OnCommfirmClicked() {
+Task<> AuxiliaryToolResource::OnCommfirmClicked() { return SendMes(); }
+
+Task<> AuxiliaryToolResource::SendMes() {
   const auto reply = co_await SendWithAwaiter<SC_OperState>(this, GetMes(), true);
   if (reply.IsSuccess() && reply.Result->State == 1) UIUtils::SimpleTips(ToLanguage(kSaved));
 }

@@ -72,6 +72,7 @@ class AuxiliaryToolResource : public AuxiliaryToolRightBase {
   void Show(Ptr<GatherAutoToolInfo> info);
   void OnItemSelected(Ref<AuxiliaryToolResourceItem> item);
   Task<> OnCommfirmClicked();
+  Task<> SendMes();
   CS_GatherAutoConf GetMes() const;
   const List<Ref<AuxiliaryToolResourceItem>>& Items() const { return _items; }
 

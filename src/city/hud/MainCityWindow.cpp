@@ -314,4 +314,14 @@ void MainCityWindow::OnClick_OpenFurnace() {
 void MainCityWindow::OnClick_OpenHuangGong() {}  // TODO(court): OfficialPartyWindow (kFullScreen), Show()
 void MainCityWindow::OnClick_FBShare() {}        // TODO(platform): the regional channel's share, then CS_ShareGame
 
+void UIUtils::OpenMainCityWindowTopBar(bool open) {
+  const auto hud = UIManager::Instance().FindWindow<MainCityWindow>();
+  if (!hud) return;
+  if (open) {
+    hud->OpenTopBar();
+  } else {
+    hud->CloseTopBar();
+  }
+}
+
 }  // namespace game

@@ -135,4 +135,9 @@ class MainCityWindow : public WindowBase {
   bool linkPackAllBought_ = false;
 };
 
+namespace UIUtils {
+/// Opens or closes the HUD's bars; nothing while the HUD is not open.
+void OpenMainCityWindowTopBar(bool open);
+}  // namespace UIUtils
+
 }  // namespace game
