@@ -232,6 +232,7 @@ SANDBOX_RULES(Hud) {
   rules.On(SaveScience);
   rules.On(SaveGather);
   rules.OnLogin([](Player& player) { player.Send(player.State<SC_Additives>()); });
+  rules.OnCreate(ShowProduction, Order::Late);
   rules.OnLogin(ShowProduction);
   rules.OnCommand("buff", SetBuff);
   rules.OnCommand("helpasks", AskForHelp);
