@@ -26,7 +26,7 @@ struct SoldierCampChoice {
   bool isTraining = false;
 };
 /// The last camp that trains, else the first; none without a camp, when the camp window stays shut.
-// TODO(city): GotoSoldierCamp opens "SoldierCampWindow" on ChooseSoldierCamp(SoldierCampManager.SoldierCampDic)
+/// `GotoSoldierCamp` (city/windows/CityWindowOpeners.h) opens the camp window on this choice.
 std::optional<int> ChooseSoldierCamp(const List<SoldierCampChoice>& camps);
 
 void OpenItemDetailWindow(int configId, bool showGoldList);

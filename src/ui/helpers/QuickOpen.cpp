@@ -1,5 +1,6 @@
 #include "ui/helpers/QuickOpen.h"
 
+#include "city/windows/CityWindowOpeners.h"
 #include "items/window/BackPackWindow.h"
 
 #include <algorithm>
@@ -65,8 +66,10 @@ Task<> QuestsQuickOpen(List<std::string> list) {
       const std::optional<int> category = TryParseInt(At(list, 2));
       if (!category) Log::Warning("The bag category \"{}\" is not a number", At(list, 2));
       co_await OpenBackPackByType(category.value_or(0));
+    } else if (name == "1") {
+      GoBuildLevelUpWindow();
     }
-    // TODO(city): action "1" is GoBuildLevelUpWindow; TODO(army): action "3" is GoToBattle and SetArmy
+    // TODO(army): action "3" is GoToBattle and SetArmy
   } else if (kind == "hot") {
     const hotfix::Domain domain = HotMgr::Appdomain();
     if (domain.Has("hot.HotUtils", "HotQuestsQuickOpen")) {
