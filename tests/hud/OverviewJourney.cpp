@@ -175,6 +175,11 @@ TEST_F(OverviewJourney, TheHudOpensTheOverviewOnItsResourcesAndTheTabsSwitch) {
   EXPECT_FALSE(IsShown("OverviewWindow/mainRoot/body/content/view/right/res"));
   EXPECT_FALSE(FindAll("OverviewWindow/mainRoot/body/content/view/right/buildings/row(Clone)").empty());
   Picture("OverviewWindowBuildings");
+  // A row's upgrade button opens the building's upgrade.
+  Tap(Concat(FindAll("OverviewWindow/mainRoot/body/content/view/right/buildings/content/row(Clone)").front()->Path(),
+             "/upgradeBox/upgrade"));
+  Frame(3);
+  EXPECT_TRUE(IsShown("BuildLevelUpWindow"));
 }
 
 TEST_F(OverviewJourney, ABoostItemIsUsedFromTheResourceRowAndItsBoostShowsRunning) {

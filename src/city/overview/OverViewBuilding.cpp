@@ -4,6 +4,7 @@
 
 #include "city/buildings/BuildingManager.h"
 #include "city/buildings/CityBuilding.h"
+#include "city/windows/CityWindowOpeners.h"
 #include "common/text/Format.h"
 #include "config/city/Buildings.h"
 #include "config/heroes/Heroes.h"
@@ -105,8 +106,10 @@ void OverViewBuildingItem::UpdateBuildLevelUpState() {
 
 void OverViewBuildingItem::OnUpdate() { UpdateBuildLevelUpState(); }
 
-// TODO(city): UIUtils.OpenBuildingLevelUpWindow(building), the upgrade window or its speed-up while upgrading
-void OverViewBuildingItem::OnLeveUpButtonClicked() {}
+// The upgrade window, or its speed-up while the building is upgrading.
+void OverViewBuildingItem::OnLeveUpButtonClicked() {
+  if (_building) UIUtils::OpenBuildingLevelUpWindow(_building);
+}
 
 // TODO(heroes): await UIUtils.ShowSelectHeroWindowsForDispatch(buildingData), then DispatchHero(chosen, id) if not 0
 Task<> OverViewBuildingItem::OnHeadClick() { co_return; }
