@@ -26,7 +26,7 @@
 #include "ui/helpers/Dialogs.h"
 #include "ui/helpers/Formats.h"
 #include "ui/helpers/ItemCounts.h"
-#include "ui/helpers/ItemDialogs.h"
+#include "ui/helpers/Navigation.h"
 #include "ui/items/ItemShowView.h"
 #include "ui/localisation/LanguageManager.h"
 #include "ui/widgets/ColorUtils.h"
@@ -275,7 +275,7 @@ void SpeedUpOption::ChooseCount() {
   const int32_t id = option->define->Id;
   const int32_t start = std::min(UIUtils::GetItemNumByConfigId(id), needed);
   const auto dialog =
-      UIUtils::OpenItemUseDialogByConfigID(id, start, {this, [this](int n) { UseCount(n); }}, {}, true, false, false);
+      UIUtils::OpenItemUseDialogByConfigID(id, start, {this, [this](int n) { UseCount(n); }}, {}, kPopUp);
   if (dialog && dialog->InputSlider) dialog->InputSlider->Num.SetValue(start);
 }
 

@@ -4,6 +4,7 @@
 
 #include "assets/AC_UI.h"
 #include "city/buildings/BuildingManager.h"
+#include "city/hospital/HealSpeedMenu.h"
 #include "city/hospital/HospitalManager.h"
 #include "city/hud/AdditiveTypeDefine.h"
 #include "city/hud/BuffManager.h"
@@ -314,9 +315,7 @@ Task<> HospitalWindow::HealSelectedSoldier(bool isTreatNow) {
   GameDocument::Instance()->HospitalManager->OnHospitalDataUpdate(state);
 }
 
-void HospitalWindow::InHealSoldierSpeedUp() {
-  // TODO(city): open SpeedUpWindow with a HealSpeedMenu once the shared speed-up window is in.
-}
+void HospitalWindow::InHealSoldierSpeedUp() { HealSpeedMenu::Open(); }
 
 Task<> HospitalWindow::GiveUpSelectedSoldier() {
   if (!co_await UIUtils::MsgWindowAskAwait(ToLanguage(kAskGiveUp))) co_return;

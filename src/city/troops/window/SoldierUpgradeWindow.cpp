@@ -1,6 +1,7 @@
 #include "city/troops/window/SoldierUpgradeWindow.h"
 
 #include "army/DrillGroundManager.h"
+#include "city/hospital/HospitalManager.h"
 #include "city/troops/Soldier.h"
 #include "city/troops/SoldierCamp.h"
 #include "city/troops/SoldierCampManager.h"
@@ -22,7 +23,7 @@ namespace game {
 
 RECORD(SoldierUpgradeWindow::UI, FIELDS(allSoldier, citySoldier, woundedSoldier, soldierPower, listView));
 COMPONENT(SoldierUpgradeWindow, WindowBase, FIELDS(ui, _window1, _window2),
-          ACTIONS(OnClick_SendLevelUp, OnClick_CloseWindow, OnClick_GotoCamp));
+          ACTIONS(OnClick_SendLevelUp, OnClick_CloseWindow, OnClick_GotoCamp, OnClick_GotoHospital));
 
 namespace {
 constexpr TextId kNoneToPromote{11108};
@@ -98,5 +99,7 @@ void SoldierUpgradeWindow::OnClick_GotoCamp() {
       },
       kFullScreen);
 }
+
+void SoldierUpgradeWindow::OnClick_GotoHospital() { HospitalManager::openHospitalWindow(); }
 
 }  // namespace game
