@@ -4,6 +4,7 @@
 #include "city/hud/UnlockBtnWindow.h"
 #include "city/overview/OverViewBuilding.h"
 #include "city/overview/OverViewHero.h"
+#include "city/overview/OverViewScience.h"
 #include "city/overview/OverViewSolder.h"
 #include "city/overview/OverviewRes.h"
 #include "city/overview/OverviewWindow.h"
@@ -326,6 +327,22 @@ TEST_F(OverviewJourney, HeroesAreSortedByTheirKeysAndLevelUpAndGainLoyaltyFromTh
   EXPECT_EQ(server->Received<CS_UseLoyalItem>().back()->Num, 2);
   EXPECT_TRUE(loyalty->node->ActiveSelf());
   EXPECT_EQ(loyalty->hero->GetCurrAttrVal(propKey::Loyalty), std::min(before + 20, Hero::MaxLoyal()));
+}
+
+TEST_F(OverviewJourney, TheResearchTabListsTheTreeAndOpensItOnOneResearch) {
+  const auto overview = OpenFromHud();
+  ASSERT_TRUE(overview);
+  Tap(overview->Toggles->Items[2]->node);
+  Advance(1s);
+  const auto rows = overview->OverViewScience->ListView->node->GetAllInChildren<OverViewScienceItem>();
+  ASSERT_FALSE(rows.empty());
+  // Nothing learns yet: no count-down, and the way into the tree.
+  EXPECT_EQ(rows.front()->LastTime->Value(), "--");
+  EXPECT_FALSE(rows.front()->SpeedUp->ActiveSelf());
+  Picture("OverviewWindowResearch");
+  Tap(Concat(rows.front()->node->Path(), "/actionBox/open"));
+  Frame(3);
+  EXPECT_TRUE(IsShown("ScienceWindow"));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "city/overview/OverViewBuilding.h"
 #include "city/overview/OverViewHero.h"
+#include "city/overview/OverViewScience.h"
 #include "city/overview/OverViewSolder.h"
 #include "city/overview/OverviewRes.h"
 #include "common/text/Format.h"
@@ -23,7 +24,7 @@ constexpr float kSlideSeconds = 0.5f;
 }  // namespace
 
 COMPONENT(OverviewWindow, WindowBase,
-          FIELDS(Toggles, OverviewRes, OverViewSolder, OverViewBuilding, OverViewHero, rightTra));
+          FIELDS(Toggles, OverviewRes, OverViewSolder, OverViewBuilding, OverViewHero, OverViewScience, rightTra));
 
 List<OverviewWindow::TabEntry> OverviewWindow::ParseTabs(std::string_view text) {
   List<TabEntry> tabs;
@@ -52,10 +53,11 @@ void OverviewWindow::OnToggleSelected(int id) {
   OverViewBuilding->node->SetActive(false);
   OverViewSolder->node->SetActive(false);
   OverViewHero->node->SetActive(false);
+  OverViewScience->node->SetActive(false);
   switch (id) {
     case kResources: OverviewRes->node->SetActive(true); break;
     case kBuildings: OverViewBuilding->node->SetActive(true); break;
-    // TODO(city): the research tab, on the research manager
+    case kResearch: OverViewScience->node->SetActive(true); break;
     case kHeroes: OverViewHero->node->SetActive(true); break;
     case kSoldiers: OverViewSolder->node->SetActive(true); break;
     default: break;

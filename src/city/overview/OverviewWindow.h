@@ -12,6 +12,7 @@ namespace game {
 class OverviewRes;
 class OverViewBuilding;
 class OverViewHero;
+class OverViewScience;
 class OverViewSolder;
 
 /// The empire at a glance: resources, buildings, research, heroes and troops, a tab each.
@@ -26,6 +27,7 @@ class OverviewWindow : public WindowBase {
   Ref<OverViewSolder> OverViewSolder;
   Ref<OverViewBuilding> OverViewBuilding;
   Ref<OverViewHero> OverViewHero;
+  Ref<OverViewScience> OverViewScience;
   /// Slides in from the right on every change of tab.
   Ref<Node> rightTra;
 
