@@ -14,6 +14,7 @@
 #include "city/troops/window/SoldierCampWindow.h"
 #include "city/troops/window/SoldierUpgradeWindow.h"
 #include "city/watchtower/WarningTowerManager.h"
+#include "city/watchtower/WarningTowerWindow.h"
 #include "common/flow/ViewWaits.h"
 #include "common/text/Format.h"
 #include "config/player/Player.h"
@@ -263,11 +264,14 @@ void MainCityWindow::OpenDrillGround1() { UIManager::Instance().OpenWindow<Soldi
 void MainCityWindow::OpenDrillGround2() {}  // Has no use.
 void MainCityWindow::OpenHospital() { UIManager::Instance().OpenWindow<HospitalWindow>(kFullScreen); }
 void MainCityWindow::OpenbackPack() { GameDocument::Instance()->ItemManager->OpenBackPackWindow(); }
-void MainCityWindow::OpenWarningTower() {}  // TODO(army): WarningTowerWindow (kFullScreen), ShowData()
-void MainCityWindow::OpenMail() {}          // TODO(social): UIUtils.ShowMail on the FIGHT tab
-void MainCityWindow::OpenQuests() {}        // TODO(events): QuestsWindow (kFullScreen), ShowData()
-void MainCityWindow::OpenGang() {}          // TODO(guild): GangManager.EnterGangWindow(GangId > 0)
-void MainCityWindow::Activity() {}          // TODO(events): ActivityCenterWindow (kFullScreen)
+void MainCityWindow::OpenWarningTower() {
+  UIManager::Instance().OpenWindow<WarningTowerWindow>(
+      [](const Ref<WarningTowerWindow>& window) { window->ShowData(); }, kFullScreen);
+}
+void MainCityWindow::OpenMail() {}    // TODO(social): UIUtils.ShowMail on the FIGHT tab
+void MainCityWindow::OpenQuests() {}  // TODO(events): QuestsWindow (kFullScreen), ShowData()
+void MainCityWindow::OpenGang() {}    // TODO(guild): GangManager.EnterGangWindow(GangId > 0)
+void MainCityWindow::Activity() {}    // TODO(events): ActivityCenterWindow (kFullScreen)
 void MainCityWindow::DailyActivity() { TabPageHub::Open<DailyActivityWindow>(); }
 void MainCityWindow::TimeLimitActivity() { TabPageHub::Open<OpeningActivityWindow>(); }
 void MainCityWindow::Achievement() {}  // TODO(events): AchievementWindow (kFullScreen), ShowData()
