@@ -5,6 +5,7 @@
 #include "city/windows/WarehouseWindow.h"
 #include "engine/scene/Scene.h"
 #include "engine/text/Text.h"
+#include "sandbox/core/Player.h"
 #include "tests/city/CityJourney.h"
 #include "ui/framework/UIManager.h"
 #include "ui/widgets/ColorUtils.h"
@@ -40,12 +41,15 @@ TEST_F(WarehouseJourney, TheWarehouseShowsWhatIsHeldProtectedAndMadeAndFollowsOn
   ASSERT_EQ(window->wareHouseResItems.Count(), 5);
   ASSERT_EQ(window->wareHouseResInfoItems.Count(), 5);
 
-  // Food first: held, protected by the warehouse's first level, and its fields' output less the troops' upkeep.
+  // Food first: held, protected, and its fields' output less the troops' upkeep, as the server's record says.
+  const auto& record = server->CurrentPlayer().Resource(13);
   const auto food = window->wareHouseResItems[0];
   EXPECT_EQ(food->iconName->Value(), "Food");
-  EXPECT_EQ(food->protectRes->Value(), "5000");
+  EXPECT_EQ(food->protectRes->Value(), std::to_string(record.Capacity));
   const auto foodInfo = window->wareHouseResInfoItems[0];
-  EXPECT_EQ(foodInfo->protectRes->Value(), "120/h");
+  EXPECT_EQ(foodInfo->currRes->Value(), Concat(record.BaseProduce, "/h"));
+  EXPECT_EQ(foodInfo->protectRes->Value(), Concat(record.Consume, "/h"));
+  EXPECT_EQ(foodInfo->produceHour->Value(), food->produceHour->Value());
   EXPECT_EQ(window->wareHouseResItems[4]->iconName->Value(), "Copper");
   // Nothing made, or a loss, shows in red.
   for (const auto& row : window->wareHouseResItems) {

@@ -1,10 +1,7 @@
 #include "city/windows/WarehouseWindow.h"
 
-#include <algorithm>
-
 #include "assets/AC_UI.h"
-#include "city/hud/AdditiveTypeDefine.h"
-#include "city/hud/BuffManager.h"
+#include "city/overview/OverviewRes.h"
 #include "common/text/Format.h"
 #include "config/items/Items.h"
 #include "engine/canvas/Image.h"
@@ -28,18 +25,6 @@ namespace {
 
 constexpr TextId kPerHour{10738};
 
-/// The production bonus of each resource; the general one applies to all of them.
-int32_t OwnProduceBuff(ItemResType type) {
-  switch (static_cast<int>(type)) {
-    case 13: return AdditiveTypeDefine::ProduceFood;
-    case 14: return AdditiveTypeDefine::ProduceWood;
-    case 15: return AdditiveTypeDefine::ProduceStone;
-    case 16: return AdditiveTypeDefine::ProduceIron;
-    case 12: return AdditiveTypeDefine::ProduceCopper;
-    default: return 0;
-  }
-}
-
 Ptr<ResourceData> RecordOf(int type) {
   const auto player = GameDocument::Instance()->PlayerManager;
   const auto entry = player->ResourceDataDic.Find(static_cast<ItemResType>(type));
@@ -51,21 +36,6 @@ std::string PerHour(int32_t amount) { return Format("{0}{1}", amount, ToLanguage
 }  // namespace
 
 // ---- The stores block
-
-float WareHouseResItem::GetResProduce(const ResourceData& record) {
-  float rate = 0;
-  int32_t added = 0;
-  const auto buffs = GameDocument::Instance()->BuffManager;
-  for (const int32_t buff : {OwnProduceBuff(record.ResType), AdditiveTypeDefine::Produce}) {
-    if (buff == 0 || !buffs) continue;
-    const BuffData pair = buffs->GetBuffPairByType(buff);
-    rate += pair.ValuePer;
-    added += pair.Value;
-  }
-  // A rate at or below -100 % leaves no base output; the flat bonus and the upkeep still count.
-  return ((std::max(rate, -1.f) + 1) * static_cast<float>(record.BaseProduce) + static_cast<float>(added)) -
-         static_cast<float>(record.Consume);
-}
 
 bool WareHouseResItem::ShowCommon(int type) {
   data = RecordOf(type);
@@ -79,7 +49,7 @@ bool WareHouseResItem::ShowCommon(int type) {
 }
 
 void WareHouseResItem::ShowProduce() {
-  const auto produce = static_cast<int32_t>(GetResProduce(*data));
+  const auto produce = static_cast<int32_t>(OverviewResItem::GetResProduce(data->ResType, data->BaseProduce));
   produceHour->SetText(PerHour(produce));
   produceHour->SetColor(produce < 1 ? ColorUtils::RED : ColorUtils::WHITE);
 }

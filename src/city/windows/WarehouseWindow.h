@@ -24,8 +24,6 @@ class WareHouseResItem : public Component {
   Ptr<ResourceData> data;
 
   virtual void Show(int type);
-  /// Net output per hour: the base raised by the resource's and the general production bonus, less the upkeep.
-  static float GetResProduce(const ResourceData& record);
 
  protected:
   void OnUpdate() override;
