@@ -1,7 +1,10 @@
 // The player's VIP record, common buffs and talent pages, pushed at log-in (the client never asks for them), and the
 // titles.
 
+#include "config/player/Player.h"
 #include "common/text/Parse.h"
+#include "config/app/Global.h"
+#include "config/items/Items.h"
 #include "config/player/Talents.h"
 #include "protocol/player/Privileges.h"
 #include "protocol/player/Talents.h"
@@ -15,6 +18,12 @@ namespace {
 struct CommonBuffs {
   std::map<int, int64_t> ends;
   SAVED(ends);
+};
+
+// The gift codes that an account has redeemed.
+struct GiftCodes {
+  std::set<std::string> used;
+  SAVED(used);
 };
 
 // Held titles by id with their end (-1 for none), and the worn one.
@@ -152,9 +161,57 @@ void GrantTitle(Player& player, const List<std::string>& arguments) {
   player.Send(SC_NoticePlayerTitle{.Id = id});
 }
 
+// ---- The profile
+
+constexpr int kRenameCard = 5001001;
+constexpr size_t kLongestSignature = 50 * 4;  // fifty characters of UTF-8
+
+// A rename card is used up, or the card's price in gold when there is none.
+SC_ChangeName Rename(Player& player, const CS_ChangeName& request) {
+  if (request.NewName.empty() || request.NewName.size() > 7 * 4) return {.Result = 3};
+  if (request.NewName == player.Data().Name) return {.Result = 3};
+  if (!player.Charge(kRenameCard, 1) &&
+      !player.Charge(kGold, static_cast<int64_t>(std::ceil(RowById<ItemDefine>(kRenameCard).Gold)))) {
+    return {.Result = 4};
+  }
+  player.Data().Name = request.NewName;
+  return {.Result = 1, .Name = request.NewName};
+}
+
+SC_ChangeSign ChangeSign(Player& player, const CS_ChangeSign& request) {
+  if (request.Sign.size() > kLongestSignature) return {.Result = 0};
+  player.Data().Sign = request.Sign;
+  return {.Result = 1, .NewSign = request.Sign};
+}
+
+// A free change is used first; otherwise the avatar costs ChangeAvatarConsume ("item:count").
+SC_ChangeAvatar ChangeAvatar(Player& player, const CS_ChangeAvatar& request) {
+  if (!FindRow(&PlayerShowDefine::AvatarName, request.Avatar)) return {.Result = 0};
+  PlayerData& data = player.Data();
+  if (data.FreeAvatar >= 1) {
+    --data.FreeAvatar;
+  } else if (!player.Charge(Goods(OnlyRow<GlobalConfigDefine>().ChangeAvatarConsume))) {
+    return {.Result = 0};
+  }
+  data.Avatar = request.Avatar;
+  return {.Result = 1, .Avatar = request.Avatar};
+}
+
+// The sample's one code, WELCOME, brings gold once per account: 0 delivered, 1 unknown, 2 used already.
+SC_LibaoNumber RedeemGiftCode(Player& player, const CS_LibaoNumber& request) {
+  if (request.Number != "WELCOME") return {.Result = 1};
+  if (!player.State<GiftCodes>().used.insert(request.Number).second) return {.Result = 2};
+  player.Grant(kGold, 500);
+  return {.Result = 0};
+}
+
 }  // namespace
 
 SANDBOX_RULES(Player) {
+  rules.On(Rename);
+  rules.On(ChangeSign);
+  rules.On(ChangeAvatar);
+  rules.On(RedeemGiftCode);
   rules.On(LearnTalent);
   rules.On(LearnMoreTalent);
   rules.On(ResetTalent);

@@ -240,7 +240,9 @@ void MainCityWindow::ZeroPack() {}     // TODO(shop): ZeroPackWindow, ShowUI()
 void MainCityWindow::LinkPack() {}     // TODO(shop): LinkPackWindow, ShowUI()
 void MainCityWindow::Pvp() {}          // TODO(pve): await PvpManager.GetPvpPanel(), then PvpWindow
 void MainCityWindow::OpenTip() { UIUtils::SimpleTips(ToLanguage(kNotOpenYet)); }
-void MainCityWindow::OpenPlayerDetail() {}           // TODO(player): PlayerDetailWindow (kFullScreen)
+void MainCityWindow::OpenPlayerDetail() {
+  UIManager::Instance().OpenWindowReturnWin("PlayerDetailWindow", kFullScreen);
+}
 void MainCityWindow::OnWeeklyGoalButtonClicked() {}  // TODO(events): WeeklyGoalWindow.OpenWindowByDay
 void MainCityWindow::OnVipButtonClicked() {}         // TODO(player): PlayerVipWindow (kFullScreen), Show()
 void MainCityWindow::OpenChatWindow() {}             // TODO(social): ChatWindow (kFullScreen)

@@ -10,6 +10,9 @@
 #include "config/store/TableLoaderExtension.h"
 #include "config/worldmap/Map.h"
 #include "engine/render/Sprite.h"
+#include "network/GameDocument.h"
+#include "player/PlayerManager.h"
+#include "protocol/player/Player.h"
 #include "ui/localisation/LanguageManager.h"
 
 namespace game::UIUtils {
@@ -45,6 +48,12 @@ Ref<Node> CreateSpineRole(std::string_view key, Ref<Node> parent) {
   const Maybe<const PlayerShowDefine> row = ToPlayerShowDefine(key);
   if (!row) return {};
   return AC_UI::GetAssetFromUI<Node>(row->SpineName, parent);
+}
+
+Ref<Node> CreateSelfSpineRole(Ref<Node> parent) {
+  const Ref<GameDocument> document = GameDocument::Instance();
+  const Ptr<PlayerData> player = document && document->PlayerManager ? document->PlayerManager->mPlayerData : nullptr;
+  return player ? CreateSpineRole(player->Avatar, std::move(parent)) : Ref<Node>();
 }
 
 std::string GetCityTypeById(int cityId) {
