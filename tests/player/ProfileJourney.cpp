@@ -6,6 +6,7 @@
 #include "network/GameDocument.h"
 #include "player/PlayerManager.h"
 #include "player/profile/ChangeNameWindow.h"
+#include "player/profile/PlayerChangeShowWindow.h"
 #include "player/profile/PlayerDetailWindow.h"
 #include "player/profile/PlayerLevelUpWindow.h"
 #include "player/profile/SignatureWindow.h"
@@ -216,6 +217,54 @@ TEST_F(ProfileJourney, TheLevelUpWindowShowsTheLevelsGiftsAndOneFigure) {
   server->Push(SC_PlayerLevelChange{.Level = 4});
   Frame(2);
   EXPECT_FALSE(IsShown("PlayerLevelUpWindow"));
+}
+
+TEST_F(ProfileJourney, TheLookStripSettlesOnACellAndConfirmingAsksForThatLook) {
+  OpenProfile();
+  Tap(At("page/show/change"));
+  Advance(1s);
+  const Ref<PlayerChangeShowWindow> window = UIManager::Instance().FindWindow<PlayerChangeShowWindow>();
+  ASSERT_TRUE(window);
+  const std::string strip = "PlayerChangeShowWindow/mainRoot/body/strip/";
+  EXPECT_EQ(window->PIndex(), 0);
+  EXPECT_FALSE(IsShown(strip + "back/left"));
+  EXPECT_EQ(TextOf("PlayerChangeShowWindow/mainRoot/body/price/cost/amount"), "50");
+  EXPECT_EQ(window->State(), PlayerChangeShowState::InStatic);
+  // The centred figure is the largest and untinted.
+  EXPECT_GT(window->Figures()[0]->LocalScale().x, window->Figures()[1]->LocalScale().x);
+  Picture("PlayerChangeShowWindow");
+
+  // The nearest cell of a release: a half goes up, and beyond either end is the end.
+  struct Case {
+    float cells;
+    int index;
+  };
+  for (const auto& [cells, index] : {Case{1.5f, 2}, Case{1.4f, 1}, Case{-0.7f, 0}, Case{9, 3}}) {
+    EXPECT_EQ(window->GetNearlyIndexOfLocal(window->GetPosXFromIndex(1) * cells), index) << cells;
+  }
+  Drag(strip + "view", {-400, 0});
+  Advance(1s);
+  EXPECT_EQ(window->PIndex(), 2);
+  Drag(strip + "view", {2000, 0});
+  Advance(1s);
+  EXPECT_EQ(window->PIndex(), 0);
+  EXPECT_EQ(window->Content->AnchoredPosition().x, 0);
+
+  // The look worn already sends nothing; another is asked for, and the record that follows brings it.
+  Tap("PlayerChangeShowWindow/mainRoot/body/footer/confirm");
+  EXPECT_TRUE(Shows("You already wear this look."));
+  EXPECT_TRUE(server->Received<CS_ChangeAvatar>().empty());
+  Tap(strip + "forward/right");
+  Advance(1s);
+  EXPECT_EQ(window->PIndex(), 1);
+  Tap("PlayerChangeShowWindow/mainRoot/body/footer/confirm");
+  Frame(3);
+  EXPECT_FALSE(IsShown("PlayerChangeShowWindow"));
+  ASSERT_EQ(server->Received<CS_ChangeAvatar>().size(), 1u);
+  EXPECT_EQ(server->Received<CS_ChangeAvatar>()[0]->Avatar, "Role02");
+  EXPECT_EQ(Players().mPlayerData->Avatar, "Role02");
+  EXPECT_TRUE(IsShown(At("page/show/figure/spineRole06")));
+  EXPECT_EQ(Players().ResourceNum(ItemResType::Gold), 4'950);
 }
 
 }  // namespace

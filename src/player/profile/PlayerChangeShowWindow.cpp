@@ -75,12 +75,12 @@ void PlayerChangeShowWindow::InitShow() {
     const Ref<Node> cell = ModImg->node->Instantiate(Content);
     cell->SetLocalScale(ModImg->node->LocalScale());
     cell->SetActive(true);
-    const Ref<Node> figure = UIUtils::CreateSpineRole(row->AvatarName, cell);
-    if (figure) {
-      figure->SetLocalScale(SpineScale);
-      figure->SetLocalPosition(SpineLocalPosition);
-    }
-    _allSpines.push_back(figure);
+    // The figure animates its own scale, so the strip scales a stand that carries it.
+    const Ref<Node> stand = Node::Create("stand", cell);
+    stand->SetLocalScale(SpineScale);
+    stand->SetLocalPosition(SpineLocalPosition);
+    if (!UIUtils::CreateSpineRole(row->AvatarName, stand)) Log::Warning("the look {} has no figure", row->AvatarName);
+    _allSpines.push_back(stand);
     _allImagesList.push_back(cell->Get<Image>());
   }
   RefreshArrow(_pIndex);
