@@ -159,6 +159,7 @@ void GrantTitle(Player& player, const List<std::string>& arguments) {
   const int id = game::ParseInt(arguments[0]);
   player.State<Titles>().held[id] = arguments.size() > 1 ? Now() + game::ParseInt(arguments[1]) * kSecond : -1;
   player.Send(SC_NoticePlayerTitle{.Id = id});
+  player.Send(TitlePanel(player));
 }
 
 // ---- The profile

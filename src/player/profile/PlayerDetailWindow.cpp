@@ -30,6 +30,7 @@
 #include "player/settings/GameSettingWindow.h"
 #include "player/titles/TitleModule.h"
 #include "player/titles/TitleSystemManager.h"
+#include "player/titles/TitleWindow.h"
 #include "protocol/city/Buildings.h"
 #include "protocol/player/Player.h"
 #include "protocol/player/Privileges.h"
@@ -362,7 +363,7 @@ void PlayerDetailWindow::OnChangeShowButtonClicked() {
 }
 
 void PlayerDetailWindow::OnLookForTitle() {
-  // TODO(player): open TitleWindow with the mask layer and call its ShowData
+  if (const auto window = UIManager::Instance().OpenWindowReturnWin<TitleWindow>(kPopUp)) window->ShowData();
 }
 
 void PlayerDetailWindow::OnVipButtonClicked() {
