@@ -2,17 +2,20 @@
 // changed stacks and resources go out before the reply.
 
 #include "config/items/Items.h"
+#include "common/text/Parse.h"
 #include "protocol/heroes/Heroes.h"
 #include "protocol/items/Crafting.h"
 #include "protocol/items/Items.h"
 #include "protocol/items/Purchases.h"
 #include "sandbox/Rules.h"
 #include "sandbox/rules/Heroes.h"
+#include "sandbox/rules/Player.h"
 
 namespace sandbox {
 namespace {
 
 constexpr int kHeroFragment = 4, kPack = 11, kCostly = 19;
+constexpr int kVipPoints = 17;  // Data is the points one item gives
 
 bool UseItem(Player& player, const CS_UseItem& request) {
   const auto stack = player.FindStack(request.Id);
@@ -31,6 +34,11 @@ bool UseItem(Player& player, const CS_UseItem& request) {
     if (!player.CanAfford(cost * request.Num) || !player.TakeFromStack(request.Id, request.Num)) return false;
     if (!player.Charge(cost * request.Num)) return false;
     if (hash != std::string::npos) player.Grant(Goods(row.Data.substr(hash + 1)) * request.Num);
+    return true;
+  }
+  if (row.Kind == kVipPoints) {
+    if (!player.TakeFromStack(request.Id, request.Num)) return false;
+    AddVipPoints(player, game::ParseInt(row.Data) * request.Num);
     return true;
   }
   return false;

@@ -8,8 +8,8 @@
 #include "config/player/Talents.h"
 #include "protocol/player/Privileges.h"
 #include "protocol/player/Talents.h"
-#include "sandbox/Rules.h"
 #include "sandbox/core/Tables.h"
+#include "sandbox/rules/Player.h"
 
 namespace sandbox {
 namespace {
@@ -33,12 +33,49 @@ struct Titles {
   SAVED(held, worn);
 };
 
+// The VIP points gathered in all, the day of each level's last free box and the levels whose box was bought.
+struct VipProgress {
+  int64_t points = 0;
+  std::map<int, int64_t> claimedOnDay;
+  std::set<int> bought;
+  SAVED(points, claimedOnDay, bought);
+};
+
 SC_TalentsInfo& Talents(Player& player);
 
-void StartRole(Player& player) {
+constexpr int kLoginPoints = 20;
+
+int64_t Today() { return Now() / kDay; }
+
+// The record follows the points: the highest row whose Point the total reaches is the level; a row's free box waits
+// once a day from its level on, and its VIP box can be bought once.
+SC_VipInfo& VipRecord(Player& player) {
+  const VipProgress& progress = player.State<VipProgress>();
   SC_VipInfo& vip = player.State<SC_VipInfo>();
-  vip.VipInfo = New<VipInfo>(VipInfo{.Level = 0, .LoginDays = 1});
+  if (!vip.VipInfo) vip.VipInfo = New<VipInfo>(VipInfo{.LoginDays = 1});
+  VipInfo& info = *vip.VipInfo;
+  const auto rows = Rows<VipDefine>();
+  int index = 0;
+  for (int i = 0; i < rows.Count(); ++i) {
+    if (progress.points >= rows[i]->Point) index = i;
+  }
+  info.Level = rows.empty() ? 0 : rows[index]->Level;
+  const bool top = index + 1 >= rows.Count();
+  info.Point = static_cast<int32_t>(progress.points - (rows.empty() ? 0 : rows[index]->Point));
+  info.TotalPoint = top ? 0 : rows[index + 1]->Point - rows[index]->Point;
+  info.DailyTime = info.BuyTime = 0;
+  for (int i = 0; i <= index && i < 32 && !rows.empty(); ++i) {
+    const int level = rows[i]->Level;
+    const auto claimed = progress.claimedOnDay.find(level);
+    if (claimed == progress.claimedOnDay.end() || claimed->second != Today()) info.DailyTime |= 1 << i;
+    if (!progress.bought.contains(level)) info.BuyTime |= 1 << i;
+  }
+  info.NextDayPoint = kLoginPoints;
+  player.Data().VipLv = info.Level;
+  return vip;
 }
+
+void StartRole(Player& player) { player.State<SC_VipInfo>().VipInfo = New<VipInfo>(VipInfo{.LoginDays = 1}); }
 
 void PushBuffs(Player& player) {
   SC_CommonBuffList list;
@@ -52,8 +89,7 @@ void PushBuffs(Player& player) {
 }
 
 void LetIn(Player& player) {
-  if (!player.State<SC_VipInfo>().VipInfo) StartRole(player);
-  player.Send(player.State<SC_VipInfo>());
+  player.Send(VipRecord(player));
   player.Send(Talents(player));
   PushBuffs(player);
 }
@@ -162,6 +198,37 @@ void GrantTitle(Player& player, const List<std::string>& arguments) {
   player.Send(TitlePanel(player));
 }
 
+// ---- VIP
+
+// The free box of a level reached, once a day.
+bool ClaimVipBox(Player& player, const CS_DailyReward& request) {
+  const Ptr<VipDefine> row = FindRow(&VipDefine::Level, request.Level);
+  if (!row || request.Level > VipRecord(player).VipInfo->Level) return false;
+  auto& claimed = player.State<VipProgress>().claimedOnDay;
+  if (claimed.contains(request.Level) && claimed[request.Level] == Today()) return false;
+  claimed[request.Level] = Today();
+  player.Grant(Goods(row->FreeBoxItems));
+  player.Send(VipRecord(player));
+  return true;
+}
+
+// The VIP box of a level reached, once, for its price in gold.
+bool BuyVipBox(Player& player, const CS_BuyReward& request) {
+  const Ptr<VipDefine> row = FindRow(&VipDefine::Level, request.Level);
+  if (!row || request.Level > VipRecord(player).VipInfo->Level) return false;
+  if (player.State<VipProgress>().bought.contains(request.Level)) return false;
+  if (!player.Charge(kGold, row->VBoxItemsValue2)) return false;
+  player.State<VipProgress>().bought.insert(request.Level);
+  player.Grant(Goods(row->VBoxItems));
+  player.Send(VipRecord(player));
+  return true;
+}
+
+// "vip 300" adds VIP points.
+void GiveVipPoints(Player& player, const List<std::string>& arguments) {
+  AddVipPoints(player, game::ParseInt(arguments[0]));
+}
+
 // ---- The profile
 
 constexpr int kRenameCard = 5001001;
@@ -208,7 +275,15 @@ SC_LibaoNumber RedeemGiftCode(Player& player, const CS_LibaoNumber& request) {
 
 }  // namespace
 
+void AddVipPoints(Player& player, int64_t points) {
+  player.State<VipProgress>().points += points;
+  player.Send(VipRecord(player));
+}
+
 SANDBOX_RULES(Player) {
+  rules.On(ClaimVipBox);
+  rules.On(BuyVipBox);
+  rules.OnCommand("vip", GiveVipPoints);
   rules.On(Rename);
   rules.On(ChangeSign);
   rules.On(ChangeAvatar);

@@ -244,11 +244,11 @@ void MainCityWindow::OpenPlayerDetail() {
   UIManager::Instance().OpenWindowReturnWin("PlayerDetailWindow", kFullScreen);
 }
 void MainCityWindow::OnWeeklyGoalButtonClicked() {}  // TODO(events): WeeklyGoalWindow.OpenWindowByDay
-void MainCityWindow::OnVipButtonClicked() {}         // TODO(player): PlayerVipWindow (kFullScreen), Show()
-void MainCityWindow::OpenChatWindow() {}             // TODO(social): ChatWindow (kFullScreen)
-void MainCityWindow::OpenFlag() {}                   // TODO(guild): EditorFlagWindow (kPopUp)
-void MainCityWindow::Battle() {}                     // TODO(guild): await MassManager.GetMassLists(), GangBattleWindow
-void MainCityWindow::OnBreakThrough() {}             // TODO(pve): BreakThroughWindow, Show(-1)
+void MainCityWindow::OnVipButtonClicked() { UIManager::Instance().OpenWindowReturnWin("PlayerVipWindow", kFullScreen); }
+void MainCityWindow::OpenChatWindow() {}  // TODO(social): ChatWindow (kFullScreen)
+void MainCityWindow::OpenFlag() {}        // TODO(guild): EditorFlagWindow (kPopUp)
+void MainCityWindow::Battle() {}          // TODO(guild): await MassManager.GetMassLists(), GangBattleWindow
+void MainCityWindow::OnBreakThrough() {}  // TODO(pve): BreakThroughWindow, Show(-1)
 void MainCityWindow::OnAutoToolButtonClicked() {
   UIManager::Instance().OpenWindow<AuxiliaryToolWindow>([](const Ref<AuxiliaryToolWindow>& window) { window->Show(); },
                                                         kFullScreen);

@@ -31,6 +31,7 @@
 #include "player/titles/TitleModule.h"
 #include "player/titles/TitleSystemManager.h"
 #include "player/titles/TitleWindow.h"
+#include "player/vip/PlayerVipWindow.h"
 #include "protocol/city/Buildings.h"
 #include "protocol/player/Player.h"
 #include "protocol/player/Privileges.h"
@@ -367,7 +368,7 @@ void PlayerDetailWindow::OnLookForTitle() {
 }
 
 void PlayerDetailWindow::OnVipButtonClicked() {
-  // TODO(player): open PlayerVipWindow (kFullScreen) and call its Show
+  if (const auto window = UIManager::Instance().OpenWindowReturnWin<PlayerVipWindow>(kFullScreen)) window->Show();
 }
 
 void PlayerDetailWindow::OnGameSettingButtonClicked() { UIManager::Instance().OpenWindow<GameSettingWindow>(kPopUp); }
