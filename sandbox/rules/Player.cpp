@@ -2,12 +2,15 @@
 // titles.
 
 #include "config/player/Player.h"
+#include "common/text/Format.h"
 #include "common/text/Parse.h"
+#include "common/text/Strings.h"
 #include "config/app/Global.h"
 #include "config/items/Items.h"
 #include "config/player/Talents.h"
 #include "protocol/player/Privileges.h"
 #include "protocol/player/Talents.h"
+#include "protocol/social/Rankings.h"
 #include "sandbox/core/Tables.h"
 #include "sandbox/rules/Player.h"
 
@@ -229,6 +232,78 @@ void GiveVipPoints(Player& player, const List<std::string>& arguments) {
   AddVipPoints(player, game::ParseInt(arguments[0]));
 }
 
+// ---- Rankings
+
+// The version of every ranking; "rankstamp" moves it on, as a recount would.
+struct RankStamp {
+  int64_t stamp = 1;
+  SAVED(stamp);
+};
+
+constexpr int kRankPage = 8;
+constexpr std::array kLords{"Aldric", "Brenna", "Cedric", "Dagny", "Edmund", "Freya", "Gareth", "Hilda",
+                            "Ivor",   "Jorun",  "Kenric", "Liv",   "Magnus", "Nessa", "Osric",  "Petra"};
+constexpr std::array kGuilds{"Iron Wolves", "Golden Oaks", "Red Banners", "Silver Hawks", "Stone Keep"};
+
+// The sample standings of a ranking: the role stands among lords made up from the tables above.
+List<List<std::string>> Standings(Player& player, int rankId) {
+  List<List<std::string>> rows;
+  const auto lord = [](int i) { return game::Concat(kLords[i % kLords.size()], " ", i / kLords.size() + 1); };
+  const auto guild = [](int i) { return std::string(kGuilds[i % kGuilds.size()]); };
+  switch (rankId) {
+    case 1: {
+      const int power = player.Data().Power;
+      bool placed = false;
+      for (int i = 0; i < 30; ++i) {
+        const int theirs = 120'000 - i * 3'000;
+        if (!placed && power >= theirs) {
+          rows.push_back({player.Data().Name, "", game::ToText(power)});
+          placed = true;
+        }
+        rows.push_back({lord(i), guild(i), game::ToText(theirs)});
+      }
+      if (!placed) rows.push_back({player.Data().Name, "", game::ToText(power)});
+      break;
+    }
+    case 2:
+      for (int i = 0; i < 30; ++i) rows.push_back({lord(i + 3), guild(i), game::ToText(40 - i)});
+      break;
+    case 3:
+      for (int i = 0; i < 12; ++i) rows.push_back({lord(i + 5), guild(i + 1), game::ToText(500 - i * 37)});
+      break;
+    case 4:
+      for (int i = 0; i < 5; ++i) rows.push_back({guild(i), lord(i), game::ToText(2'000'000 - i * 150'000)});
+      break;
+    case 5:
+      for (int i = 0; i < 5; ++i) rows.push_back({guild(i + 2), lord(i + 7), game::ToText(12 - i)});
+      break;
+    case 14:
+      for (int i = 0; i < 20; ++i) rows.push_back({lord(i + 9), guild(i + 3), game::ToText(3'000 - i * 90)});
+      break;
+    default: break;
+  }
+  return rows;
+}
+
+// One page of eight, with the total and the role's own place (-1 when it is not in the ranking).
+SC_Get_rank_info RankPage(Player& player, const CS_Get_rank_info& request) {
+  const List<List<std::string>> rows = Standings(player, request.RankType);
+  SC_Get_rank_info page{.RankType = request.RankType,
+                        .Index = request.Index,
+                        .Time = player.State<RankStamp>().stamp,
+                        .MaxCount = rows.Count(),
+                        .MyIndex = -1};
+  for (int i = 0; i < rows.Count(); ++i) {
+    if (rows[i][0] == player.Data().Name) page.MyIndex = i + 1;
+  }
+  for (int i = request.Index * kRankPage; i < rows.Count() && i < (request.Index + 1) * kRankPage; ++i) {
+    auto entry = New<RankStruct>();
+    for (const std::string& cell : rows[i]) entry->Infos.push_back(cell);
+    page.RankStructs.push_back(entry);
+  }
+  return page;
+}
+
 // ---- The profile
 
 constexpr int kRenameCard = 5001001;
@@ -284,6 +359,8 @@ SANDBOX_RULES(Player) {
   rules.On(ClaimVipBox);
   rules.On(BuyVipBox);
   rules.OnCommand("vip", GiveVipPoints);
+  rules.On(RankPage);
+  rules.OnCommand("rankstamp", [](Player& player, const List<std::string>&) { ++player.State<RankStamp>().stamp; });
   rules.On(Rename);
   rules.On(ChangeSign);
   rules.On(ChangeAvatar);

@@ -22,6 +22,7 @@
 #include "items/ItemManager.h"
 #include "network/GameDocument.h"
 #include "player/PlayerManager.h"
+#include "player/rankings/RankingBoard.h"
 #include "protocol/player/Player.h"
 #include "shop/packs/LinkPackManager.h"
 #include "ui/framework/UIManager.h"
@@ -234,7 +235,7 @@ void MainCityWindow::Activity() {}          // TODO(events): ActivityCenterWindo
 void MainCityWindow::DailyActivity() { TabPageHub::Open<DailyActivityWindow>(); }
 void MainCityWindow::TimeLimitActivity() { TabPageHub::Open<OpeningActivityWindow>(); }
 void MainCityWindow::Achievement() {}  // TODO(events): AchievementWindow (kFullScreen), ShowData()
-void MainCityWindow::RankList() {}     // TODO(player): RankingBoard (kFullScreen), MainGate(none, none)
+void MainCityWindow::RankList() { RankingBoard::Open({}); }
 void MainCityWindow::OfferReward() {}  // TODO(events): OfferRewardWindow (kFullScreen), ShowData(0)
 void MainCityWindow::ZeroPack() {}     // TODO(shop): ZeroPackWindow, ShowUI()
 void MainCityWindow::LinkPack() {}     // TODO(shop): LinkPackWindow, ShowUI()
