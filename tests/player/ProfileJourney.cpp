@@ -242,10 +242,11 @@ TEST_F(ProfileJourney, TheLookStripSettlesOnACellAndConfirmingAsksForThatLook) {
   for (const auto& [cells, index] : {Case{1.5f, 2}, Case{1.4f, 1}, Case{-0.7f, 0}, Case{9, 3}}) {
     EXPECT_EQ(window->GetNearlyIndexOfLocal(window->GetPosXFromIndex(1) * cells), index) << cells;
   }
-  Drag(strip + "view", {-400, 0});
+  const float cell = CenterOf(window->RightMark).x - CenterOf(window->LeftMark).x;  // in pixels of this screen
+  Drag(strip + "view", {-1.8f * cell, 0});
   Advance(1s);
   EXPECT_EQ(window->PIndex(), 2);
-  Drag(strip + "view", {2000, 0});
+  Drag(strip + "view", {9 * cell, 0});
   Advance(1s);
   EXPECT_EQ(window->PIndex(), 0);
   EXPECT_EQ(window->Content->AnchoredPosition().x, 0);

@@ -31,11 +31,7 @@ void PlayerTitleClientData::InitData(Maybe<const PlayerTitleDefine> define, cons
 
 void TitleSystemManager::AddListener(MessageDispatcher& d) {
   d.On<SC_PlayerTitlePanel>(this, &TitleSystemManager::OnSC_PlayerTitlePanel);
-  d.On<SC_NoticePlayerTitle>(this, [](const Ptr<SC_NoticePlayerTitle>& notice) {
-    if (const auto window = UIManager::Instance().OpenWindowReturnWin<TitleGetNewWindow>({})) {
-      window->ShowNewTitle(notice->Id);
-    }
-  });
+  d.On<SC_NoticePlayerTitle>(this, &TitleSystemManager::OnGetNewtitle);
 }
 
 Task<Ptr<SC_PlayerTitlePanel>> TitleSystemManager::Send_CS_PlayerTitlePanel() {
@@ -63,6 +59,12 @@ void TitleSystemManager::DataSort() {
   StableSort(titleDatas, [](const Ptr<PlayerTitleClientData>& a, const Ptr<PlayerTitleClientData>& b) {
     return 10000 * Compare(b->UnLocked, a->UnLocked) + 1000 * Compare(b->TitleDefine->Quality, a->TitleDefine->Quality);
   });
+}
+
+void TitleSystemManager::OnGetNewtitle(const Ptr<SC_NoticePlayerTitle>& notice) {
+  if (const auto window = UIManager::Instance().OpenWindowReturnWin<TitleGetNewWindow>({})) {
+    window->ShowNewTitle(notice->Id);
+  }
 }
 
 void TitleSystemManager::TitleTimeOut(int32_t id) {
