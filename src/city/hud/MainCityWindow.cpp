@@ -23,7 +23,9 @@
 #include "network/GameDocument.h"
 #include "player/PlayerManager.h"
 #include "player/rankings/RankingBoard.h"
+#include "player/vip/PlayerVipWindow.h"
 #include "protocol/player/Player.h"
+#include "protocol/player/Privileges.h"
 #include "shop/packs/LinkPackManager.h"
 #include "ui/framework/UIManager.h"
 #include "ui/helpers/Dialogs.h"
@@ -173,8 +175,7 @@ void MainCityWindow::RoleInfo(bool showPowerAnimation) {
     constexpr int kShortFrom = 10'000'000;
     return power < kShortFrom ? ToText(power) : UIUtils::ResourceFormatByInt(power);
   });
-  // TODO(player): the level of PlayerManager.VipInfo once the manager keeps SC_VipInfo, before PlayerData.VipLv
-  vip->SetText(ToText(player->VipLv));
+  vip->SetText(ToText(PlayerVipWindow::CurrentVipInfo()->Level));
   level->SetText(ToText(player->PlayerLevel));
   playerName->SetText(player->Name);
   if (const auto portrait = AC_UI::GetAssetFromUI<Sprite>(player->Avatar)) headIcon->SetSprite(portrait);
