@@ -1,6 +1,7 @@
 #include "city/hud/BtnUnlockController.h"
 #include "city/hud/MainCityWindow.h"
 #include "engine/scene/SceneGraph.h"
+#include "guide/unlock/UIBtnUnlockUtils.h"
 #include "engine/text/InputField.h"
 #include "login/windows/CreateRoleWindow.h"
 #include "network/GameDocument.h"
@@ -96,6 +97,15 @@ TEST_F(ProfileJourney, ThePortraitOpensTheProfileWhichFollowsTheRecordVipAndBuff
   EXPECT_TRUE(Shows("Permanent"));
   EXPECT_TRUE(Shows("Training speed +15%"));
   Picture("PlayerDetailWindowBuffs");
+}
+
+TEST_F(ProfileJourney, TheTalentButtonTellsWhatTheFeatureStillLacks) {
+  OpenProfile();
+  const std::string lacks = UIBtnUnlockUtils::GetDesc(22);
+  ASSERT_FALSE(lacks.empty());
+  Tap(At("page/record/buttons/talents"));
+  EXPECT_TRUE(Shows(lacks)) << AllTexts();
+  EXPECT_EQ(UIManager::Instance().WindowCount(), 2);
 }
 
 TEST_F(ProfileJourney, RenamingRefusesWhatCannotBeAName_OffersTheCardForGold_AndShowsTheNewName) {
