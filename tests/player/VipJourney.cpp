@@ -114,7 +114,7 @@ TEST_F(VipJourney, TheVipBoxIsBoughtWithGoldAfterAskingAndRefusedWithoutIt) {
   Tap("PlayerVipWindow/mainRoot/body/pages/back/prev");
   Advance(1s);
   Tap(Page(window, 0)->_box1Button->node);
-  EXPECT_TRUE(Shows("Not enough Gold."));
+  EXPECT_TRUE(Shows("Not enough gold."));
   EXPECT_EQ(server->Received<CS_BuyReward>().size(), 1u);
 }
 

@@ -32,6 +32,7 @@
 #include "ui/helpers/Descriptions.h"
 #include "ui/helpers/Dialogs.h"
 #include "ui/helpers/Formats.h"
+#include "ui/helpers/Navigation.h"
 #include "ui/localisation/LanguageManager.h"
 #include "ui/widgets/ColorUtils.h"
 #include "ui/widgets/ProgressBars.h"
@@ -306,7 +307,13 @@ void SoldierOperationPanel::TurnSpeedUpTrainWindow() {
 
 void SoldierOperationPanel::BuyResClick(int index) {
   if (index < 0 || index > 3) return;
-  // TODO(city): UIUtils::OpenResourceSupplyWindow(the shown cost, the resource, SliderValChange on success).
+  const float shown[] = {foodcost, woodcost, stonecost, ironcost};
+  Callback<void(bool)> onClose;
+  if (index > 0)
+    onClose = {this, [this](bool success) {
+                 if (success) SliderValChange();
+               }};
+  UIUtils::OpenResourceSupplyWindow(shown[index], kResources[index], std::move(onClose));
 }
 
 }  // namespace game
