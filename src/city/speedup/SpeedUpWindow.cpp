@@ -118,6 +118,7 @@ void SpeedUpWindow::OnUpdate() {
     // A job of no length counts as done.
     slider->SetFillAmount(sum > 0 ? 1.f - static_cast<float>(left) / sum : 1.f);
     speedUpCostNum->SetText(std::to_string(UIUtils::GetValueByTimeToResOrMoney(static_cast<float>(left), kGold)));
+    uGUIListView->RefreshAllItems();
     time->SetText(UIUtils::ToTimespanFormatStrInShort(left, false));
   }
   if (!freeShown_) {
@@ -209,6 +210,10 @@ void SpeedUpOption::Redraw() {
   };
   if (define.Id == kGold) {
     go_GoldContent->SetActive(true);
+    // The gold row shows what finishing now costs, as the window's header does: the gold item's own price column
+    // says nothing of the job.
+    option->price =
+        UIUtils::GetValueByTimeToResOrMoney(static_cast<float>(option->speedUpMenu->RemainingTime()), kGold);
     priced(speedUpGold);
   } else if (option->num > 0) {
     go_Use->SetActive(true);

@@ -10,6 +10,7 @@
 #include "city/troops/Soldier.h"
 #include "city/troops/SoldierCamp.h"
 #include "city/troops/SoldierCampManager.h"
+#include "city/troops/SoldierCampSpeedUpMenu.h"
 #include "city/troops/SoldierManager.h"
 #include "city/troops/window/SoldierCampWindow.h"
 #include "common/text/Format.h"
@@ -301,9 +302,7 @@ Task<> SoldierOperationPanel::SendCancel() {
   Tip(kCancelled);
 }
 
-void SoldierOperationPanel::TurnSpeedUpTrainWindow() {
-  // TODO(city): open SpeedUpWindow with a SoldierCampSpeedUpMenu(campId) once the shared speed-up window is in.
-}
+void SoldierOperationPanel::TurnSpeedUpTrainWindow() { SoldierCampSpeedUpMenu::OpenFor(campId); }
 
 void SoldierOperationPanel::BuyResClick(int index) {
   if (index < 0 || index > 3) return;
