@@ -28,6 +28,7 @@
 #include "player/profile/ChangeNameWindow.h"
 #include "player/profile/PlayerChangeShowWindow.h"
 #include "player/settings/GameSettingWindow.h"
+#include "player/talents/TalentWindow.h"
 #include "player/titles/TitleModule.h"
 #include "player/titles/TitleSystemManager.h"
 #include "player/titles/TitleWindow.h"
@@ -378,7 +379,7 @@ void PlayerDetailWindow::OnTalentButtonClicked() {
     UIUtils::SimpleTips(UIBtnUnlockUtils::GetDesc(kTalentUnlock));
     return;
   }
-  // TODO(player): open TalentWindow (kFullScreen) and run its TalentCheck
+  if (UIManager::Instance().OpenWindowReturnWin<TalentWindow>(kFullScreen)) TalentWindow::TalentCheck();
 }
 
 void PlayerDetailWindow::OnClose() { FinishWindow(); }
