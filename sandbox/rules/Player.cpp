@@ -112,6 +112,14 @@ SC_TalentsInfo& Talents(Player& player) {
     info.Group.push_back(New<TalentGroupData>(
         TalentGroupData{.GroupId = kFirstPage, .TalentPoint = player.Data().PlayerLevel, .Use = 1}));
   }
+  // Every page that the role's level and VIP level allow is the role's, so the talent window can show it.
+  const int vip = player.State<SC_VipInfo>().VipInfo ? player.State<SC_VipInfo>().VipInfo->Level : 0;
+  for (const auto& row : Rows<TalentGroupDefine>()) {
+    if (row->PlayerLevel > player.Data().PlayerLevel || row->VipLevel > vip) continue;
+    if (info.Group.Find([&](const auto& page) { return page->GroupId == row->Id; })) continue;
+    info.Group.push_back(
+        New<TalentGroupData>(TalentGroupData{.GroupId = row->Id, .TalentPoint = player.Data().PlayerLevel}));
+  }
   return info;
 }
 

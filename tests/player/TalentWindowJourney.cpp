@@ -30,11 +30,13 @@ class TalentWindowJourney : public test::SandboxClientTest {
   }
 
   // From the profile, once the lord is of the level that opens the talents.
-  Ref<TalentWindow> Open() {
-    // A lord of level 5 with five points on the first page.
+  Ref<TalentWindow> Open(int level = 5) {
+    // A lord of that level with five points on the first page.
     sandbox::Player& lord = server->CurrentPlayer();
-    lord.Data().PlayerLevel = 5;
-    lord.State<SC_TalentsInfo>().Group[0]->TalentPoint = 5;
+    lord.Data().PlayerLevel = level;
+    auto& pages = lord.State<SC_TalentsInfo>().Group;
+    pages[0]->TalentPoint = 5;
+    if (level >= 15) pages.push_back(New<TalentGroupData>(TalentGroupData{.GroupId = 2, .TalentPoint = level}));
     server->Push(lord.State<SC_TalentsInfo>());
     server->Push(SC_PlayerBaseInfo{.PlayerData = New<PlayerData>(lord.Data())});
     Frame(2);
@@ -127,6 +129,25 @@ TEST_F(TalentWindowJourney, AResetDropsTheUnsentLearnsAndLockedPagesSayWhatTheyN
   Advance(2s);
   Tap(window->TopToggleItems.at(2)->node);
   EXPECT_TRUE(Shows("This page opens at lord level 15."));
+}
+
+TEST_F(TalentWindowJourney, APageIsPutInUseAfterAskingAndPayingWithoutAFreeSwitch) {
+  const Ref<TalentWindow> window = Open(15);
+  ASSERT_TRUE(window);
+  Tap(window->TopToggleItems.at(2)->node);
+  EXPECT_EQ(window->SelectedGroup, 2);
+  ASSERT_TRUE(IsShown("TalentWindow/mainRoot/body/pages/use"));
+  Tap("TalentWindow/mainRoot/body/pages/use");
+  EXPECT_TRUE(Shows("Use this talent page from now on?"));
+  Tap("MsgWindow/ConfirmBtn");
+  Frame(2);
+  EXPECT_TRUE(Shows("Switch to this page for 100 Gold?"));  // no free switch left
+  Tap("MsgWindow/ConfirmBtn");
+  Frame(3);
+  ASSERT_EQ(server->Received<CS_ChangeTalentGroup>().size(), 1u);
+  EXPECT_EQ(server->Received<CS_ChangeTalentGroup>()[0]->GroupId, 2);
+  EXPECT_EQ(window->GetInUseGroup(), 2);
+  EXPECT_FALSE(IsShown("TalentWindow/mainRoot/body/pages/use"));
 }
 
 TEST_F(TalentWindowJourney, TheFirstOpeningIsReportedOnce) {
