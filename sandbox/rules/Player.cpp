@@ -12,6 +12,7 @@
 #include "protocol/player/Talents.h"
 #include "protocol/social/Rankings.h"
 #include "sandbox/core/Tables.h"
+#include "sandbox/rules/CommonBuffs.h"
 #include "sandbox/rules/Player.h"
 
 namespace sandbox {
@@ -361,6 +362,12 @@ SC_LibaoNumber RedeemGiftCode(Player& player, const CS_LibaoNumber& request) {
 void AddVipPoints(Player& player, int64_t points) {
   player.State<VipProgress>().points += points;
   player.Send(VipRecord(player));
+}
+
+void GiveCommonBuff(Player& player, int buffId, int64_t seconds) {
+  int64_t& end = player.State<CommonBuffs>().ends[buffId];
+  end = std::max(end, Now()) + seconds * kSecond;
+  PushBuffs(player);
 }
 
 SANDBOX_RULES(Player) {
