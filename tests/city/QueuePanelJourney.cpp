@@ -11,6 +11,7 @@
 #include "engine/canvas/widgets/Slider.h"
 #include "engine/scene/Scene.h"
 #include "network/ServerConnector.h"
+#include "player/vip/PlayerVipWindow.h"
 #include "protocol/city/Queues.h"
 #include "protocol/city/Training.h"
 #include "tests/city/CityJourney.h"
@@ -155,7 +156,7 @@ TEST_F(QueuePanelJourney, HiringTheExtraBuilderAgainAsksOnceTheTutorialIsOverAnd
   EXPECT_EQ(Queues().GetQueuesByType(QueueType::QtUpgrade)[2]->staticData->State, 0);
 }
 
-TEST_F(QueuePanelJourney, EmptyRowsOpenTheUpgradeOfTheLowestBuildingAndTheBarracks) {
+TEST_F(QueuePanelJourney, EmptyAndLockedRowsLeadToTheUpgradeTheVipWindowAndTheBarracks) {
   LogIn();
   EnterCity();
   OpenHud();
@@ -164,6 +165,12 @@ TEST_F(QueuePanelJourney, EmptyRowsOpenTheUpgradeOfTheLowestBuildingAndTheBarrac
   Frame(3);
   EXPECT_TRUE(IsShown("BuildLevelUpWindow"));
   UIManager::Instance().FinishWindow<BuildLevelUpWindow>();
+  Frame(2);
+  // The second builder waits for VIP 3: its help opens the VIP window.
+  Tap(Path("rows/2/go_lockBtn"));
+  Frame(3);
+  EXPECT_TRUE(IsShown("PlayerVipWindow"));
+  UIManager::Instance().FinishWindow<PlayerVipWindow>();
   Frame(2);
 
   Tap(Path("tabs/train"));

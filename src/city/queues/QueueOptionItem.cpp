@@ -42,6 +42,7 @@
 #include "network/GameDocument.h"
 #include "network/ServerConnector.h"
 #include "player/PlayerManager.h"
+#include "player/vip/PlayerVipWindow.h"
 #include "protocol/city/Buildings.h"
 #include "protocol/city/Queues.h"
 #include "protocol/city/Training.h"
@@ -285,7 +286,7 @@ Task<> QueueOptionItem::LockBtnClick() {
   const auto player = GameDocument::Instance()->PlayerManager;
   const int32_t vip = player && player->mPlayerData ? player->mPlayerData->VipLv : 0;
   if (vip < row->Vip) {
-    // TODO(player): open PlayerVipWindow.
+    if (const auto window = UIManager::Instance().OpenWindowReturnWin<PlayerVipWindow>(kFullScreen)) window->Show();
     co_return;
   }
   co_await EnterCity();
