@@ -178,6 +178,7 @@ void GameServer::MakeRole(Account& account, const std::string& name, const std::
   player.Language = account.language;
   player.Data() = {.Id = PlayerIdOf(account.userId), .Name = name, .Avatar = avatar};
   RunSteps(RuleBook::Instance().creationSteps, player);
+  for (const std::string& command : options_.newRoleCommands) Execute(player, command);
   if (OnNewRole) OnNewRole(player);
 }
 

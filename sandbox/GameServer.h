@@ -21,6 +21,8 @@ class GameServer {
     std::string accountsFolder;  // Without one, accounts last as long as the server.
     std::string tablesFolder = DefaultTablesFolder();
     bool recordRequests = true;  // For Received.
+    // Commands run for each new role once the rules have made it, such as a starter bag for someone trying the game.
+    std::vector<std::string> newRoleCommands;
   };
 
   explicit GameServer(Options options);

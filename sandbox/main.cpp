@@ -32,7 +32,11 @@ void Serve(sandbox::GameServer::Options options, sandbox::WebServer::Options web
 }  // namespace
 
 int main(int argc, char** argv) {
-  sandbox::GameServer::Options options{.recordRequests = false};
+  // Someone trying the game starts with speed-ups, packs and a chest or two in the bag, and a few wounded to heal.
+  sandbox::GameServer::Options options{
+      .recordRequests = false,
+      .newRoleCommands = {"grant 130:5,131:2,110:3,111:1,102:1,103:2,104:2,100:5,120:1,121:1", "wound 1001 60",
+                          "wound 2001 40"}};
   std::string data;
   CLI::App app("A local stand-in for the game's servers. It listens on loopback only.");
   app.add_option("--data", data, "The folder that keeps the accounts")->required();
