@@ -3,12 +3,27 @@
 #include "common/device/BuildConfig.h"
 #include "common/text/Format.h"
 #include "common/text/Strings.h"
+#include "engine/io/Files.h"
+#include "engine/io/Folders.h"
+#include "engine/io/Http.h"
 #include "engine/scene/Reflect.h"
 #include "ui/localisation/LanguageManager.h"
 
 namespace game {
 
-SETTINGS(UpdateServers, FIELDS(InternalServer, PublicServer, RegionalServer, DownloadPage, ForumPage));
+SETTINGS(UpdateServers, FIELDS(InternalServer, PublicServer, RegionalServer, DownloadPage, ForumPage),
+         OPTIONAL(TrustedCertificateFile));
+
+void UpdateServers::TrustCertificate() {
+  const Ref<UpdateServers> servers = FindAsset<UpdateServers>(ResourceName);
+  if (!servers || servers->TrustedCertificateFile.empty()) return;
+  const std::string path = Folders::PersistentData() + "/" + servers->TrustedCertificateFile;
+  if (Files::Exists(path)) {
+    Http::SetExtraTrustedCertificate(Files::ReadAllText(path));
+  } else {
+    Log::Warning("The update servers' certificate, {}, is not there", path);
+  }
+}
 
 namespace {
 
