@@ -15,6 +15,7 @@
 #include "protocol/army/Armies.h"
 #include "protocol/player/Player.h"
 #include "protocol/pve/Challenge.h"
+#include "ui/helpers/PlatformEvents.h"
 
 namespace game {
 
@@ -50,8 +51,7 @@ void BreakThroughManager::OnChallengeProgress(const Ptr<SC_ChallengeProgress>& d
   for (const auto& progress : data->Progress) AddToChallengeProgress(progress);
   int32_t passed = 0;
   for (const auto& [difficulty, level] : ChallengeProgress) passed += level;
-  // TODO(platform): UIUtils.UnlockLeaderboard(2, passed) reports the stages passed to the games service
-  Log::Info("stages passed: {0}", passed);
+  UIUtils::UnlockLeaderboard(2, passed);
 }
 
 void BreakThroughManager::AddToChallengeProgress(const Ptr<proto::ChallengeProgress>& data) {
