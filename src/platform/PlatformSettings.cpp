@@ -8,6 +8,7 @@
 #include "platform/channels/KoreanChannel.h"
 #include "platform/channels/OtherChannels.h"
 #include "platform/minors/AntiAddictController.h"
+#include "platform/purchases/LocalStore.h"
 #include "platform/webapi/PlatformInterface.h"
 #include "ui/framework/UICanvasRoot.h"
 #include "ui/framework/WaitingView.h"
@@ -48,6 +49,9 @@ void PlatformSettings::ApplySdkSettings(const AppSettings& settings) {
   forum.NaverLoginClientId = sdk.NaverClientId;
   forum.NaverLoginClientSecret = sdk.NaverClientSecret;
   AntiAddictController::SetEnabled(settings.AntiAddictEnabled);
+  for (const AppSettings::SdkSettings::StandInProduct& product : sdk.StandInStoreProducts) {
+    LocalStore::Instance().prices[product.Id] = product.Price;
+  }
   if (!settings.TrustedCertificateFile.empty()) {
     const std::string path = Folders::PersistentData() + "/" + settings.TrustedCertificateFile;
     if (Files::Exists(path)) {

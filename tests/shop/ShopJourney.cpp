@@ -2,6 +2,7 @@
 #include "config/shop/PaidShop.h"
 #include "config/store/TableLoader.h"
 #include "network/ProtobufLocalDoc.h"
+#include "platform/channels/SDKManager.h"
 #include "protocol/shop/Funds.h"
 #include "protocol/shop/PaidShop.h"
 #include "protocol/shop/Recharge.h"
@@ -175,6 +176,8 @@ TEST_F(ShopJourney, TheMonthCardKeepsTheLastStateAndTellsWhetherADayCanBeClaimed
 
 TEST_F(ShopJourney, APurchaseGoesThroughTheStoreAndAFailureIsNamed) {
   LogIn();
+  EXPECT_EQ(RmbShopManager::Store(), SDKManager::DeviceIAPStore());  // unless a test says otherwise
+  RmbShopManager::Store() = New<FakeIAPStore>("GOOGLE");
   Await(RmbShopManager::InitIAP());
   const std::optional<ProductInfo> price = RmbShopManager::GetProductInfoByConfigId(1);
   ASSERT_TRUE(price);
