@@ -288,7 +288,6 @@ void WebServer::SetAntiInfo(const std::string& userId, const std::string& antiIn
 void WebServer::ServePatchFile(const std::string& path, httplib::Response& response) const {
   namespace fs = std::filesystem;
   response.status = 404;
-  if (options_.patchFolder.empty()) return;
   // Only files below the folder: no "..", no absolute path, no hidden or temporary names.
   const fs::path relative = fs::path(path).lexically_normal();
   const bool inside =
@@ -298,7 +297,7 @@ void WebServer::ServePatchFile(const std::string& path, httplib::Response& respo
   if (!inside) return;
   const fs::path file = fs::path(options_.patchFolder) / relative;
   std::error_code error;
-  if (fs::is_regular_file(file, error)) {
+  if (!options_.patchFolder.empty() && fs::is_regular_file(file, error)) {
     std::ifstream stream(file, std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
     if (!stream.bad()) {

@@ -5,6 +5,7 @@
 #include "common/text/Format.h"
 #include "common/text/Parse.h"
 #include "common/text/Strings.h"
+#include "common/value/Numbers.h"
 #include "config/store/TableLoaderExtension.h"
 #include "engine/io/Preferences.h"
 #include "engine/tasks/Waits.h"
@@ -50,7 +51,7 @@ void BreakThroughManager::OnChallengeProgress(const Ptr<SC_ChallengeProgress>& d
   if (!data) return;
   for (const auto& progress : data->Progress) AddToChallengeProgress(progress);
   int32_t passed = 0;
-  for (const auto& [difficulty, level] : ChallengeProgress) passed += level;
+  for (const auto& [difficulty, level] : ChallengeProgress) passed = SaturatingAdd(passed, level);
   UIUtils::UnlockLeaderboard(2, passed);
 }
 
