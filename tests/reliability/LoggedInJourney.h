@@ -1,9 +1,12 @@
 #pragma once
 
+#include <cstdlib>
+
 #include "app/GameController.h"
 #include "app/patching/CustomVersionFlowFactory.h"
 #include "app/scenes/SceneDirector.h"
 #include "assets/Catalog.h"
+#include "city/scene/CitySceneManager.h"
 #include "config/ConfigInitRuntime.h"
 #include "engine/bundle/Bundle.h"
 #include "engine/io/Folders.h"
@@ -57,29 +60,41 @@ class LoggedInJourney : public test::ClientTest {
   }
 
   static Ref<SceneDirector> Director() { return SceneDirector::Current(); }
+  /// A number of rounds, which a longer run sets in that environment variable.
+  static int Rounds(const char* variable, int fallback) {
+    const char* text = std::getenv(variable);
+    return text ? std::atoi(text) : fallback;
+  }
+  /// In the city with its buildings set up.
   static bool InCity() {
     const Ref<SceneDirector> director = Director();
-    return director && director->IsInCityScene() && !director->IsLoading;
+    const Ref<CitySceneManager> city = CitySceneManager::Instance();
+    return director && director->IsInCityScene() && !director->IsLoading && city && !city->cityBuildDic.empty();
   }
 
   /// From the first scene to the city; the first time the film plays and is skipped.
   void BootIntoTheCity() {
     Scenes::Load("GameStart");
-    ASSERT_TRUE(RunUntil([&] { return IsShown("KoreanLoginWindow/AndriodView/GuestButton"); }, 20s)) << AllTexts();
+    const char* guest = "KoreanLoginWindow/AndriodView/GuestButton";
+    ASSERT_TRUE(RunUntil([&] { return IsShown(guest) && CanTap(guest); }, 20s)) << AllTexts();
     PlatformAPISetting::SetServers(web->AccountUrl(), web->LoginUrl(), web->ServiceUrl(), web->PayUrl());
-    Tap("KoreanLoginWindow/AndriodView/GuestButton");
+    Tap(guest);
     EnterFromTheSignIn();
   }
 
   /// From the bind advice that a guest's sign-in shows to the city.
   void EnterFromTheSignIn() {
-    ASSERT_TRUE(RunUntil([&] { return IsShown("MsgWindow/ConfirmBtn"); }, 20s)) << AllTexts();
+    ASSERT_TRUE(RunUntil([&] { return IsShown("MsgWindow/ConfirmBtn") && CanTap("MsgWindow/ConfirmBtn"); }, 20s))
+        << AllTexts();
     Tap("MsgWindow/ConfirmBtn");
     ASSERT_TRUE(RunUntil([&] { return IsShown("ServerWindow/startBtn") && CanTap("ServerWindow/startBtn"); }, 20s))
         << AllTexts();
     Tap("ServerWindow/startBtn");
     ASSERT_TRUE(RunUntil([&] { return InCity() || IsShown("CGPlayer/Skip"); }, 30s)) << AllTexts();
-    if (IsShown("CGPlayer/Skip")) Tap("CGPlayer/Skip");
+    if (IsShown("CGPlayer/Skip")) {
+      ASSERT_TRUE(RunUntil([&] { return CanTap("CGPlayer/Skip"); }, 10s));
+      Tap("CGPlayer/Skip");
+    }
     ASSERT_TRUE(RunUntil([&] { return InCity() && IsShown("MainCityWindow"); }, 30s)) << AllTexts();
   }
 
