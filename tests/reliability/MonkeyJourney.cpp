@@ -134,10 +134,15 @@ TEST_F(MonkeyJourney, RandomPlayOnABadLineAlwaysFindsItsWayBackToTheCity) {
     if (action % 50 == 49) fmt::print("monkey seed {}: {} actions\n", seed, action + 1);
   }
   server->SetMood(Mood::Normal);
+  Advance(10s);  // what the server held back arrives
   EXPECT_TRUE(FindTheWayBack()) << "after " << fmt::format("{}", fmt::join(recent, ", ")) << "\n" << AllTexts();
-  // Nothing waits for good: the waiting mask is down.
-  const Ref<UICanvasRoot> root = UICanvasRoot::Instance();
-  EXPECT_TRUE(root && root->WaitingView && root->WaitingView->IsWaiting() == 0) << AllTexts();
+  // Nothing waits for good: the waiting mask comes down.
+  const auto waiting = [] {
+    const Ref<UICanvasRoot> root = UICanvasRoot::Instance();
+    return root && root->WaitingView ? root->WaitingView->IsWaiting() : -1;
+  };
+  EXPECT_TRUE(RunUntil([&] { return waiting() == 0; }, 60s))
+      << "waiting for " << waiting() << " after " << fmt::format("{}", fmt::join(recent, ", "));
 }
 
 }  // namespace
