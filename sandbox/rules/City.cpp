@@ -10,6 +10,7 @@
 #include "protocol/city/Buildings.h"
 #include "protocol/city/Queues.h"
 #include "protocol/city/Resources.h"
+#include "protocol/items/Purchases.h"
 #include "protocol/player/Privileges.h"
 #include "sandbox/Rules.h"
 
@@ -187,7 +188,11 @@ SC_BuildingUpgrade Upgrade(Player& player, const CS_BuildingUpgrade& request) {
   }
   const auto row = LevelRow(*building);
   if (!row) return {.RetCode = BuildingUpgradeRetCode::UpOtherError};
-  if (!NeedsMet(player, *row)) return {.RetCode = BuildingUpgradeRetCode::UpPremise};
+  // What must stand first is written on the row of the level to reach.
+  const auto next = FindRow<BuildingTimeDefine>([&](const BuildingTimeDefine& candidate) {
+    return candidate.Type == building->BuildingType && candidate.Level == building->Level + 1;
+  });
+  if (next && !NeedsMet(player, *next)) return {.RetCode = BuildingUpgradeRetCode::UpPremise};
   if (request.Mode == 2) {
     if (!player.Charge(kGold, GoldPrice(*row))) return {.RetCode = BuildingUpgradeRetCode::UpNeedMoreRes};
     building->Level += 1;
@@ -217,17 +222,70 @@ void FinishUpgrade(Player& player, int64_t land) {
   player.Send(Queues(player));
 }
 
-// Without an item, the upgrade finishes when the player's free-build bonus covers what is left.
+// The seconds one piece of a speed-up item takes off: the second comma part of its Data.
+int64_t ItemSeconds(const ItemDefine& row) {
+  const auto comma = row.Data.find(',');
+  if (comma == std::string::npos) return 0;
+  try {
+    return std::stoll(row.Data.substr(comma + 1));
+  } catch (const std::exception&) {
+    return 0;
+  }
+}
+
+// Without an item, the upgrade finishes when the player's free-build bonus covers what is left; item 10 finishes it
+// for the gold that the time left is worth; another item takes its seconds off for each piece used.
 SC_BuildingSpeedUp SpeedUp(Player& player, const CS_BuildingSpeedUp& request) {
   const auto building = FindBuilding(player, request.Id);
-  if (!building || !building->State.Contains(BuildingState::BdstUpgrade) || request.ItemId != 0) return {};
-  constexpr int kBuildFreeTime = 3;
-  const auto& buffs = player.State<SC_Additives>().All;
-  const auto free = buffs.Find([](const Ptr<Additive>& buff) { return buff->Type == kBuildFreeTime; });
-  if (!free || (building->NeedTime - Now()) > free->Value * kSecond) return {};
-  building->NeedTime = Now();
-  player.StartTimer(kUpgradeJob, building->Id, Now());
+  if (!building || !building->State.Contains(BuildingState::BdstUpgrade)) return {};
+  const int64_t left = std::max<int64_t>(building->NeedTime - Now(), 0);
+  if (request.ItemId == 0) {
+    constexpr int kBuildFreeTime = 3;
+    const auto& buffs = player.State<SC_Additives>().All;
+    const auto free = buffs.Find([](const Ptr<Additive>& buff) { return buff->Type == kBuildFreeTime; });
+    if (!free || left > free->Value * kSecond) return {};
+    building->NeedTime = Now();
+  } else if (request.ItemId == kGold) {
+    const float seconds = static_cast<float>(left / kSecond);
+    const auto price = static_cast<int64_t>(
+        std::ceil(OnlyRow<GlobalConfigDefine>().TimeToWorth * seconds / RowById<ItemDefine>(kGold).Cost));
+    if (!player.Charge(kGold, price)) return {};
+    building->NeedTime = Now();
+  } else {
+    const auto row = FindRow(&ItemDefine::Id, request.ItemId);
+    const int64_t seconds = row ? ItemSeconds(*row) : 0;
+    if (seconds <= 0 || request.ItemNum < 1 || !player.Charge(request.ItemId, request.ItemNum)) return {};
+    building->NeedTime = std::max(Now(), building->NeedTime - seconds * request.ItemNum * kSecond);
+  }
+  player.StartTimer(kUpgradeJob, building->Id, building->NeedTime);
+  player.Send(Queues(player));
+  Refresh(player, building);
   return {.RetCode = BuildingSpeedUpRet::BsuSuccess, .UpgradeTime = building->NeedTime};
+}
+
+// A speed-up item bought with gold, to be used at once.
+SC_FastBuyItem FastBuyItem(Player& player, const CS_FastBuyItem& request) {
+  const auto row = FindRow(&ItemDefine::Id, request.ItemId);
+  if (!row || request.ItemNum < 1) return {.Result = 0};
+  const auto price = static_cast<int64_t>(std::ceil(row->Gold * static_cast<float>(request.ItemNum)));
+  if (!player.Charge(kGold, price)) return {.Result = 0};
+  player.Grant(request.ItemId, request.ItemNum);
+  return {.Result = 1};
+}
+
+// The missing resources of an upgrade, priced by their worth in gold as the client prices them. No reply: the
+// resources that change are pushed.
+void BuyManyRes(Player& player, const CS_BuyManyRes& request) {
+  float worth = 0;
+  Goods bought;
+  for (const auto& res : request.Res) {
+    if (res->ResNum <= 0 || res->ResId < kGold || res->ResId > 16) return;
+    worth += static_cast<float>(res->ResNum) * RowById<ItemDefine>(res->ResId).Cost;
+    bought.push_back({res->ResId, res->ResNum});
+  }
+  const auto price = static_cast<int64_t>(std::ceil(worth / RowById<ItemDefine>(kGold).Cost));
+  if (bought.empty() || !player.Charge(kGold, price)) return;
+  player.Grant(bought);
 }
 
 SC_CancelBuildingUpgrade Cancel(Player& player, const CS_CancelBuildingUpgrade& request) {
@@ -243,6 +301,7 @@ SC_CancelBuildingUpgrade Cancel(Player& player, const CS_CancelBuildingUpgrade& 
       for (const Amount& amount : ResourcesOf(*row)) player.Grant(amount.item, amount.count / 2);
     }
     player.Send(Queues(player));
+    Refresh(player, building);
   }
   return {.BuildingData = building};
 }
@@ -336,6 +395,8 @@ SANDBOX_RULES(City) {
   rules.On(Upgrade);
   rules.On(Cancel);
   rules.On(SpeedUp);
+  rules.On(FastBuyItem);
+  rules.On(BuyManyRes);
   rules.On(Build);
   rules.On(Remove);
   rules.On(UnlockLand);

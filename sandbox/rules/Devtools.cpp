@@ -1,17 +1,59 @@
-// The developer console's GM commands that hand out goods.
+// The developer console's GM commands: goods, building levels, soldiers and heroes, each pushed as the game would.
 
 #include "common/text/Parse.h"
+#include "config/army/Armies.h"
+#include "config/city/Buildings.h"
+#include "config/heroes/Heroes.h"
+#include "protocol/army/Armies.h"
+#include "protocol/city/Buildings.h"
 #include "sandbox/Rules.h"
+#include "sandbox/rules/Heroes.h"
+#include "sandbox/rules/Troops.h"
 
 namespace sandbox {
 namespace {
 
+int64_t CountOf(const std::string& text) {
+  const int64_t count = game::ParseInt(text);
+  if (count < 0) throw ArgumentError("A count cannot be negative.");
+  return count;
+}
+
 // "addres 10 5" and "additem 4006401 10": the type or item, then how many.
 void Add(Player& player, const List<std::string>& arguments) {
   if (arguments.size() != 2) throw ArgumentError("Give an item and a count.");
-  const int64_t count = game::ParseInt(arguments[1]);
-  if (count < 0) throw ArgumentError("A count cannot be negative.");
-  player.Grant(static_cast<int>(game::ParseInt(arguments[0])), count);
+  player.Grant(static_cast<int>(game::ParseInt(arguments[0])), CountOf(arguments[1]));
+}
+
+// "buildlv 0 10": every building to that level (0 stands for all), within each type's highest level.
+void SetBuildingLevels(Player& player, const List<std::string>& arguments) {
+  if (arguments.size() != 2) throw ArgumentError("Give a building type, 0 for all, and a level.");
+  const int type = static_cast<int>(game::ParseInt(arguments[0]));
+  const int level = static_cast<int>(game::ParseInt(arguments[1]));
+  if (level < 1) throw ArgumentError("A level starts at 1.");
+  for (const auto& building : player.State<SC_TerritoryInfo>().BuildingData) {
+    if (type != 0 && building->BuildingType != type) continue;
+    const auto config = FindRow(&BuildingConfigDefine::Id, building->BuildingType);
+    const int wanted = config ? std::min(level, config->Maxlevel) : level;
+    if (building->Level == wanted) continue;
+    building->Level = wanted;
+    player.Send(SC_RefreshOneBuild{.Build = building});
+    player.Did(Deed::Kind::BuildingLevel, building->BuildingType, wanted);
+  }
+}
+
+// "addsold 10000": that many idle soldiers of every kind.
+void AddSoldiers(Player& player, const List<std::string>& arguments) {
+  if (arguments.size() != 1) throw ArgumentError("Give a count.");
+  const auto count = static_cast<int>(std::min<int64_t>(CountOf(arguments[0]), 1'000'000'000));
+  auto& troops = player.State<SC_SoldInfo>();
+  for (const auto& kind : Rows<SoldierDefine>()) ChangeTroops(troops.SoldInfo, kind->Id, count);
+  player.Send(troops);
+}
+
+// "autoteam 1": every hero of the table.
+void AddAllHeroes(Player& player, const List<std::string>&) {
+  for (const auto& hero : Rows<HeroDefine>()) AddHero(player, hero->Id);
 }
 
 }  // namespace
@@ -19,6 +61,9 @@ void Add(Player& player, const List<std::string>& arguments) {
 SANDBOX_RULES(Devtools) {
   rules.OnCommand("addres", Add);
   rules.OnCommand("additem", Add);
+  rules.OnCommand("buildlv", SetBuildingLevels);
+  rules.OnCommand("addsold", AddSoldiers);
+  rules.OnCommand("autoteam", AddAllHeroes);
 }
 
 }  // namespace sandbox

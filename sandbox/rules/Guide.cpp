@@ -22,6 +22,12 @@ SC_SaveMustNewPlayer SaveProgress(Player& player, const CS_SaveMustNewPlayer& re
   return progress;
 }
 
+SC_SaveEventNewPlayer SaveEvents(Player& player, const CS_SaveEventNewPlayer& request) {
+  auto& events = player.State<SC_SaveEventNewPlayer>();
+  events.Schedule = request.Schedule;
+  return events;
+}
+
 SC_FunctionUnlock Unlock(Player& player, const CS_FunctionUnlock& request) {
   auto& unlocked = player.State<SC_FunctionUnlock>();
   for (const int32_t id : request.Ids) {
@@ -57,6 +63,7 @@ void SetGuide(Player& player, const List<std::string>& arguments) {
 
 SANDBOX_RULES(Guide) {
   rules.On(SaveProgress);
+  rules.On(SaveEvents);
   rules.On(Unlock);
   rules.On(Reward);
   rules.OnLogin(LogIn);

@@ -3,6 +3,8 @@
 
 #include <cmath>
 
+#include "common/text/Parse.h"
+#include "common/text/Strings.h"
 #include "config/app/Global.h"
 #include "config/army/Armies.h"
 #include "config/items/Items.h"
@@ -108,11 +110,25 @@ SC_Treatment Treat(Player& player, const CS_Treatment& request) {
 }
 
 SC_TreatSpeedUp SpeedUp(Player& player, const CS_TreatSpeedUp& request) {
-  if (WardOf(player).healing.empty()) return {};
-  // Only gold finishes a healing here; the sample pack has no healing speed-up items.
-  if (request.ItemId != kGoldFinish || !player.Charge(kGold, GoldFor(SecondsLeft(player), {}))) return {};
-  Discharge(player);
-  return {.RetCode = 1, .TreatTime = 0};
+  Ward& ward = WardOf(player);
+  if (ward.healing.empty()) return {};
+  if (request.ItemId == kGoldFinish) {
+    if (!player.Charge(kGold, GoldFor(SecondsLeft(player), {}))) return {};
+    Discharge(player);
+    return {.RetCode = 1, .TreatTime = 0};
+  }
+  // A speed-up item takes off the seconds its second cell part gives, per piece.
+  const auto item = FindRow(&ItemDefine::Id, request.ItemId);
+  const auto parts = item ? game::Split(item->Data, ',') : List<std::string>{};
+  const int seconds = parts.Count() >= 2 ? game::TryParseInt(parts[1]).value_or(0) : 0;
+  if (seconds <= 0 || request.ItemNum <= 0 || !player.Charge(request.ItemId, request.ItemNum)) return {};
+  ward.endsAt -= static_cast<int64_t>(seconds) * request.ItemNum * kSecond;
+  if (ward.endsAt <= Now()) {
+    Discharge(player);
+    return {.RetCode = 1, .TreatTime = 0};
+  }
+  player.StartTimer(kHealingJob, 0, ward.endsAt);
+  return {.RetCode = 1, .TreatTime = SecondsLeft(player)};
 }
 
 SC_GiveUpTreatMent GiveUp(Player& player, const CS_GiveUpTreatMent& request) {

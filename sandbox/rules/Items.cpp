@@ -12,7 +12,15 @@
 namespace sandbox {
 namespace {
 
-constexpr int kHeroFragment = 4, kPack = 11, kCostly = 19;
+constexpr int kHeroFragment = 4, kPack = 11, kCostly = 19, kChoiceBox = 20;
+
+Goods FixedDrops(int team) {
+  Goods fixed;
+  for (const auto& row : Rows<DropGroupDefine>()) {
+    if (row->TeamId == team && !row->Items.empty()) fixed = fixed + Goods(row->Items);
+  }
+  return fixed;
+}
 
 bool UseItem(Player& player, const CS_UseItem& request) {
   const auto stack = player.FindStack(request.Id);
@@ -25,12 +33,12 @@ bool UseItem(Player& player, const CS_UseItem& request) {
     return true;
   }
   if (row.Kind == kCostly) {
-    // "cost#reward": what one use takes, then what it gives.
+    // "cost#drop team": what one use takes, then the team whose fixed items it gives.
     const auto hash = row.Data.find('#');
     const Goods cost(row.Data.substr(0, hash));
     if (!player.CanAfford(cost * request.Num) || !player.TakeFromStack(request.Id, request.Num)) return false;
     if (!player.Charge(cost * request.Num)) return false;
-    if (hash != std::string::npos) player.Grant(Goods(row.Data.substr(hash + 1)) * request.Num);
+    if (hash != std::string::npos) player.Grant(FixedDrops(std::stoi(row.Data.substr(hash + 1))) * request.Num);
     return true;
   }
   return false;
@@ -67,9 +75,54 @@ SC_FastBuyItemById FastBuy(Player& player, const CS_FastBuyItemById& request) {
   return {.Result = 1};
 }
 
+int64_t GoldPrice(const ItemDefine& row, int count) {
+  return static_cast<int64_t>(std::ceil(row.Gold * static_cast<float>(count)));
+}
+
+// Buys packs at their gold price and opens them at once. Not answered: the pushes are the answer.
+void BuyAndUse(Player& player, const CS_BuyAndUseItem& request) {
+  const auto row = FindRow(&ItemDefine::Id, request.ItemId);
+  if (!row || row->Kind != kPack || request.ItemNum < 1) return;
+  if (!player.Charge(kGold, GoldPrice(*row, request.ItemNum))) return;
+  player.Grant(Goods(row->Data) * request.ItemNum);
+}
+
+// Buys an amount of a resource at its worth in gold, rounded up.
+void BuyResource(Player& player, const CS_BuyRes& request) {
+  const auto row = FindRow(&ItemDefine::Id, request.ResId);
+  const auto gold = FindRow(&ItemDefine::Id, kGold);
+  if (!row || !gold || row->IsResItem != 1 || request.ResNum < 1 || gold->Cost <= 0) return;
+  const auto price = static_cast<int64_t>(std::ceil(static_cast<double>(request.ResNum) * row->Cost / gold->Cost));
+  if (!player.Charge(kGold, price)) return;
+  player.Grant(request.ResId, request.ResNum);
+}
+
+// "id:n,id:n#picks": each box opened gives every chosen item once, at most `picks` of them.
+void OpenChoiceBoxes(Player& player, const CS_UseFreeBox& request) {
+  const auto stack = player.FindStack(request.Id);
+  if (!stack || request.Num < 1 || request.ItemIds.empty()) return;
+  const auto& row = RowById<ItemDefine>(stack->ModelId);
+  const auto hash = row.Data.find('#');
+  if (row.Kind != kChoiceBox || hash == std::string::npos) return;
+  const Goods choices(row.Data.substr(0, hash));
+  const int picks = std::stoi(row.Data.substr(hash + 1));
+  if (std::ssize(request.ItemIds) > picks) return;
+  Goods chosen;
+  for (const int32_t id : request.ItemIds) {
+    const auto choice = std::ranges::find(choices, id, &Amount::item);
+    if (choice == choices.end()) return;
+    chosen.push_back(*choice);
+  }
+  if (!player.TakeFromStack(request.Id, request.Num)) return;
+  player.Grant(chosen * request.Num);
+}
+
 }  // namespace
 
 SANDBOX_RULES(Items) {
+  rules.On(BuyAndUse);
+  rules.On(BuyResource);
+  rules.On(OpenChoiceBoxes);
   rules.On(FastBuy);
   rules.On(UseItem);
   rules.On(TakeApart);

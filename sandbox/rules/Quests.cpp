@@ -326,6 +326,18 @@ bool RandomRefresh(Player& player, const CS_QuestsSuijiRef&) {
 }
 
 // "deed building 101 3": as if the player had done it. Kinds are those of Deed, in lower case and without "ed".
+// "quests": every quest in progress is done, ready to be delivered.
+void CompleteQuests(Player& player, const List<std::string>&) {
+  for (const auto& quest : Book(player).quests) {
+    if (quest->State != static_cast<int32_t>(QuestsState::Unfinished)) continue;
+    if (const Ptr<QuestsDefine> row = FindRow(&QuestsDefine::Id, quest->QuestsId)) {
+      quest->CurrVal = static_cast<int32_t>(std::max<int64_t>(quest->CurrVal, Goal(*row).second));
+    }
+    quest->State = static_cast<int32_t>(QuestsState::Finished);
+    player.Send(*quest);
+  }
+}
+
 void DoDeed(Player& player, const List<std::string>& arguments) {
   static const std::map<std::string, Deed::Kind> kinds = {
       {"building", Deed::Kind::BuildingLevel}, {"train", Deed::Kind::TroopsTrained},
@@ -351,6 +363,7 @@ SANDBOX_RULES(Quests) {
   rules.On([](Player&, const CS_GangWzjx&) { return false; });
   rules.On([](Player&, const CS_GangJlxz&) { return false; });
   rules.OnCommand("deed", DoDeed);
+  rules.OnCommand("quests", CompleteQuests);
 
   rules.OnLogin([](Player& player) { player.Send(Schedule(player)); });
   rules.On([](Player& player, const CS_ActivityList&) { return Schedule(player); });

@@ -1,9 +1,15 @@
 // The player's troops and the four training camps: a batch is charged when ordered and credited as idle soldiers when
-// its timer ends. "wound 1001 50" turns idle soldiers into wounded ones.
+// its timer ends; a cancel gives the cost back, and gold or speed-up items shorten it. "wound 1001 50" turns idle
+// soldiers into wounded ones.
 
 #include "sandbox/rules/Troops.h"
+#include <cmath>
+
 #include "common/text/Parse.h"
+#include "common/text/Strings.h"
+#include "config/app/Global.h"
 #include "config/army/Armies.h"
+#include "config/items/Items.h"
 #include "protocol/army/Armies.h"
 #include "protocol/city/Buildings.h"
 #include "protocol/city/Training.h"
@@ -42,9 +48,29 @@ void SendCamps(Player& player) {
   player.Send(Camps(player));
 }
 
+void EndBatch(const Ptr<TrainingCampData>& camp, const Ptr<BuildingData>& building) {
+  const int at = building->State.IndexOf(BuildingState::BdstTrain);
+  if (at >= 0) building->State.RemoveAt(at);
+  building->NeedTime = 0;
+  camp->NeedTime = 0;
+}
+
+// A batch of 0 cancels the running one and gives its cost back.
+SC_Training CancelBatch(Player& player, const Ptr<TrainingCampData>& camp, const Ptr<BuildingData>& building) {
+  const auto kind = FindRow(&SoldierDefine::Id, camp->SoldId);
+  if (!kind || camp->NeedTime <= Now()) return {};
+  player.Grant(Goods(kind->MakeConsume) * camp->Produce);
+  player.CancelTimer(std::string(kTrainingJob), camp->Position);
+  EndBatch(camp, building);
+  camp->SoldId = 0;
+  camp->Produce = 0;
+  return {.Result = 1, .BuildingData = building, .TrainData = camp};
+}
+
 SC_Training Train(Player& player, const CS_Training& request) {
   const auto building = Building(player, request.Position);
   const auto camp = Camp(player, request.Position);
+  if (building && camp && request.Produce == 0) return CancelBatch(player, camp, building);
   const auto kind = FindRow(&SoldierDefine::Id, request.Id);
   if (!building || !camp || !kind || request.Produce <= 0) return {};
   if (camp->NeedTime > Now() || building->Level < kind->Unlock) return {};
@@ -66,12 +92,33 @@ void FinishTraining(Player& player, int64_t land) {
   if (!camp || !building || camp->SoldId == 0) return;
   ChangeTroops(Troops(player).SoldInfo, camp->SoldId, camp->Produce);
   player.Did(Deed::Kind::TroopsTrained, camp->SoldId, camp->Produce);
-  const int at = building->State.IndexOf(BuildingState::BdstTrain);
-  if (at >= 0) building->State.RemoveAt(at);
-  building->NeedTime = 0;
-  camp->NeedTime = 0;
+  EndBatch(camp, building);
   player.Send(Troops(player));
   player.Send(SC_TrainingResult{.TrainData = camp, .BuildingData = building});
+}
+
+// Gold (item 10) finishes the batch for the worth of the time left; a speed-up item takes off its seconds per piece.
+SC_TrainingSpeedUp SpeedUp(Player& player, const CS_TrainingSpeedUp& request) {
+  constexpr int kGoldFinish = 10;
+  const auto camp = Camp(player, request.Position);
+  if (!camp || camp->NeedTime <= Now()) return {};
+  const int64_t left = (camp->NeedTime - Now() + kSecond - 1) / kSecond;
+  if (request.ItemId == kGoldFinish) {
+    const auto gold = FindRow(&ItemDefine::Id, kGoldFinish);
+    const double worth = OnlyRow<GlobalConfigDefine>().TimeToWorth * static_cast<double>(left);
+    const auto price = static_cast<int64_t>(std::ceil(worth / (gold && gold->Cost > 0 ? gold->Cost : 1)));
+    if (!player.Charge(kGold, price)) return {};
+    camp->NeedTime = Now();
+  } else {
+    const auto item = FindRow(&ItemDefine::Id, request.ItemId);
+    const auto parts = item ? game::Split(item->Data, ',') : List<std::string>{};
+    const int seconds = parts.Count() >= 2 ? game::TryParseInt(parts[1]).value_or(0) : 0;
+    if (seconds <= 0 || request.Num <= 0 || !player.Charge(request.ItemId, request.Num)) return {};
+    camp->NeedTime = std::max(Now(), camp->NeedTime - static_cast<int64_t>(seconds) * request.Num * kSecond);
+  }
+  if (const auto building = Building(player, camp->Position)) building->NeedTime = camp->NeedTime;
+  player.StartTimer(std::string(kTrainingJob), camp->Position, camp->NeedTime);
+  return {.RetCode = 1, .UpgradeTime = camp->NeedTime};
 }
 
 // "wound <kind> <count>"
@@ -88,6 +135,7 @@ void Wound(Player& player, const List<std::string>& arguments) {
 
 SANDBOX_RULES(Troops) {
   rules.On(Train);
+  rules.On(SpeedUp);
   rules.OnTimer(std::string(kTrainingJob), FinishTraining);
   rules.OnLogin(SendCamps);
   rules.OnCommand("wound", Wound);

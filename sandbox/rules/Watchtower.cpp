@@ -1,5 +1,5 @@
 // The watchtower's warnings of marches at the city. "attack 3" sends a march of three hero-led groups at the city,
-// arriving in five minutes; "retreat <id>" calls it off. A help request is always opened.
+// arriving in five minutes; "retreat <id>" calls it off. A help request is opened once per warning.
 
 #include "common/text/Parse.h"
 #include "protocol/army/Armies.h"
@@ -19,7 +19,7 @@ void Attack(Player& player, const List<std::string>& arguments) {
       WarningInfo{.Enemy = New<WarningPlayerInfo>(WarningPlayerInfo{
                       .PlayerId = 9001, .Name = "Lord Varn", .Fortress = "Iron Ford", .Power = 48000}),
                   .FromPos = New<WarningPosInfo>(WarningPosInfo{.X = 212, .Y = 340, .Name = "Iron Ford"}),
-                  .ToPos = New<WarningPosInfo>(WarningPosInfo{.X = 220, .Y = 352}),
+                  .ToPos = New<WarningPosInfo>(WarningPosInfo{.X = 220, .Y = 352, .Name = player.Data().Name}),
                   .ArriveTime = Now() + kMarch,
                   .HeroNum = groups,
                   .Id = player.NewId(),
@@ -49,9 +49,28 @@ SC_WarnHelp AskHelp(Player& player, const CS_WarnHelp& request) {
   return {.Result = 1, .PlayerId = tower->WarningInfo->Enemy->PlayerId, .ArmyId = 1};
 }
 
+// The help request as the guild sees it: the attack, where it lands and when.
+SC_WarnHelpInfoMore HelpInfo(Player& player, const CS_WarnHelpInfoMore& request) {
+  const auto tower = Tower(player).TowerInfo.Find([&](const Ptr<TowerInfo>& t) {
+    return t->WarningInfo && t->WarningInfo->Enemy && t->WarningInfo->Enemy->PlayerId == request.PlayerId;
+  });
+  if (!tower) return {};
+  const auto& info = *tower->WarningInfo;
+  return {.Posx = info.ToPos ? info.ToPos->X : 0,
+          .Posy = info.ToPos ? info.ToPos->Y : 0,
+          .NameTar = player.Data().Name,
+          .StartTime = Now(),
+          .MaxNum = 5,
+          .AttPlayerId = request.PlayerId,
+          .AttArmyId = request.ArmyId,
+          .Id = info.Id,
+          .DefPlayerId = player.Data().Id};
+}
+
 }  // namespace
 
 SANDBOX_RULES(Watchtower) {
+  rules.On(HelpInfo);
   rules.On(AskHelp);
   rules.On([](Player&, const CS_WarnHelpInfo&) { return SC_WarnHelpInfo{}; });
   rules.OnLogin([](Player& player) { player.Send(Tower(player)); });

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "devtools/DebugConsoleRemote.h"
+#include "devtools/DebugConsoleView.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reset.h"
 #include "engine/render/Screen.h"
@@ -177,13 +178,10 @@ void ConsoleRemoteDeviceInfo::OnGUIDrawing() {
 
 void CustomLogHandler::Init() {
   previousHandler = engine::Log::SetHandler([](engine::LogLevel level, std::string_view line) {
-    if (!DebugConsole::NeedToLog() || !previousHandler) return;
+    if (!DebugConsole::NeedToLog()) return;
     try {
-      previousHandler(level, line);
-      if (DebugConsoleRemote::Enabled()) {
-        static constexpr std::string_view kTypes[] = {"Log", "Warning", "Error", "Exception"};
-        DebugConsoleRemote::SendLog(DebugConsoleRemote::FormatLogEntry(kTypes[static_cast<int>(level)], line, ""));
-      }
+      if (previousHandler) previousHandler(level, line);
+      DebugConsoleView::OnLogMessageReceived(level, line);
     } catch (const std::exception& error) {
       // The handler in force again is this one, so the warning goes where the line could not.
       engine::Log::Warning(error.what());
@@ -230,19 +228,27 @@ void DebugConsole::SetupConsole() {
   trigger->MainMenu->AddConsoleComponent(buttons);
   trigger->MainMenu->AddConsoleComponent(std::make_shared<TimerScaler>());
   trigger->MainMenu->SetCurrentComponent(buttons);
-  // The command table is filled anew by the set-up callback.
+  // The command table is filled anew: the view's own commands, then the set-up callback's.
   commands_.clear();
   listStringCommands_.clear();
+  std::string missingView;
+  try {
+    view_ = DebugConsoleView::Create(*this, node);
+  } catch (const std::exception& error) {
+    // The overlay and the commands work without the view.
+    missingView = error.what();
+  }
   node->SetActive(true);
   hasSetup = true;
   engine::Log::Info("DebugConsole **Setup**");
+  if (!missingView.empty()) engine::Log::Error("DebugConsole: no log view: {}", missingView);
   if (onSetup) onSetup(*this);
 }
 
 void DebugConsole::UninstallConsole() {
   if (!HasSetup()) return;
   if (view_) {
-    view_->Destroy();
+    view_->node->Destroy();
     view_ = {};
   }
   node->SetActive(false);

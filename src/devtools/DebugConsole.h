@@ -21,6 +21,8 @@ using engine::List;
 using engine::Rect;
 using engine::Ref;
 
+class DebugConsoleView;
+
 /// Marks a console command. `Info` is its description and the label of its preset button; a list-string command
 /// takes the whole rest of the line as its one text parameter.
 struct DebugConsoleItemAttribute {
@@ -216,6 +218,9 @@ class DebugConsole : public engine::Component {
   const List<std::shared_ptr<ConsoleComponent>>& Panels() const { return panels_; }
   /// The names registered so far, in order.
   List<std::string> CommandNames() const;
+  const List<ConsoleCommand>& Commands() const { return commands_; }
+  /// The log view, while the console is set up.
+  Ref<DebugConsoleView> View() const { return view_; }
 
   /// The command line parser, without the list-string rewriting: name, then arguments, parted at blanks except
   /// inside a quoted or bracketed group.
@@ -233,7 +238,7 @@ class DebugConsole : public engine::Component {
   List<std::shared_ptr<ConsoleComponent>> panels_;
   List<ConsoleCommand> commands_;
   List<std::string> listStringCommands_;
-  Ref<engine::Node> view_;
+  Ref<DebugConsoleView> view_;
 };
 
 /// Passes log lines on to the handler it replaced while the console is set up, and drops them otherwise.

@@ -153,7 +153,7 @@ void Connect(std::string_view ip, std::string_view name) {
   std::shared_ptr<Attempt> attempt;
   try {
     attempt = std::make_shared<Attempt>();
-    attempt->asked = {engine::IpAddress::Parse(ip), ServerPort};
+    attempt->asked = {engine::IpAddress::Parse(ip), settings.listenerPort};
   } catch (const std::exception& error) {
     engine::Log::Info(fmt::format("RemoteDebugConsoleSetup failed\n{0}", error.what()));
     return;

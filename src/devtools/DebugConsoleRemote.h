@@ -17,6 +17,8 @@ struct Settings {
   std::string listenerAddress;
   /// 64 characters of the Base64 alphabet, known to the listener too.
   std::string sharedText;
+  /// Listeners answer at `ServerPort`; another is for tests that run side by side.
+  std::uint16_t listenerPort = ServerPort;
 };
 void Configure(Settings settings);
 const Settings& CurrentSettings();

@@ -7,29 +7,53 @@
 #include "assets/AssetBundleManager.h"
 #include "assets/AssetBundleWrapper.h"
 #include "city/buildings/BuildingManager.h"
+#include "city/hud/BtnUnlockController.h"
+#include "common/device/BuildConfig.h"
 #include "common/device/DeviceEnvironment.h"
 #include "common/text/ParseExcelStringTool.h"
 #include "common/time/DateTimeUtils.h"
+#include "config/guide/Guide.h"
+#include "config/items/Items.h"
+#include "config/records/CityBtnUnlockData.h"
+#include "config/store/TableLoader.h"
 #include "config/store/TableLoaderExtension.h"
+#include "devtools/BloomDebugWindow.h"
 #include "devtools/DebugConsole.h"
 #include "devtools/DebugConsoleRemote.h"
+#include "devtools/DebugConsoleSettings.h"
 #include "devtools/ServerStateDisplay.h"
+#include "engine/core/Reset.h"
 #include "engine/io/Clock.h"
 #include "engine/io/Device.h"
 #include "engine/io/Preferences.h"
+#include "engine/render/Bloom.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/Time.h"
 #include "engine/tasks/Waits.h"
+#include "guide/controller/GuideController.h"
 #include "guide/progress/GuideManager.h"
+#include "hotfix/HotMgr.h"
 #include "login/LoginManager.h"
 #include "network/GameDocument.h"
 #include "network/ServerConnector.h"
 #include "network/connection/NetworkFlowWatcher.h"
 #include "network/connection/ServerTime.h"
 #include "network/transport/NetworkLogger.h"
+#include "platform/channels/AccountInfo.h"
+#include "platform/channels/SDKManager.h"
+#include "platform/minors/AntiAddictController.h"
+#include "platform/purchases/IAPStore.h"
+#include "platform/webapi/PlatformJson.h"
+#include "player/GameSettingManager.h"
 #include "protocol/app/Session.h"
+#include "protocol/court/Offices.h"
 #include "protocol/guide/Progress.h"
+#include "protocol/pve/Arena.h"
+#include "pve/arena/PvpManager.h"
+#include "ui/framework/UIManager.h"
 #include "ui/helpers/Dialogs.h"
 #include "ui/helpers/Formats.h"
+#include "ui/helpers/PlatformEvents.h"
 
 namespace game::DebugConsoleSetup {
 namespace {
@@ -38,6 +62,11 @@ using QxCommon::Command;
 using QxCommon::DebugConsole;
 
 constexpr int kFirstResource = 10, kLastResource = 16;
+// `pvprank` asks for new opponents at most this many times in a row.
+constexpr int kMostPanelTries = 199;
+
+// How many times in a row `pvprank` has asked.
+engine::Resettable<int> times;
 
 // A lenient read: what is no number counts as 0.
 int64_t ReadOrZero(std::string_view text) {
@@ -89,9 +118,40 @@ Task<> RunPaced(List<std::string> lines) {
   }
 }
 
+// Asks the patch in force to run one of its entry points; without one, the command fails.
+void CallPatch(std::string_view type, std::string_view method) { HotMgr::Appdomain().Invoke(type, method); }
+
+constexpr std::string_view kTestWindow = "TestWindow";
+
+void SetGraphic(int level) {
+  GameSettingManager::GetInstance().SetGraphic(level);
+  Log::Info("Graphic level {}", level);
+}
+
 // ---- the commands, in declaration order
 
+void UserId() {
+  const auto account = SDKManager::AccountInfo();
+  Log::Info("UserId {}", account ? account->UserId : "(not signed in)");
+}
+
 void HighFPS() { engine::Time::SetTargetFrameRate(60); }
+
+void store() {
+  const IIAPStore& iap = SDKManager::IAPStore();
+  Log::Info("{} {}", iap.StoreName(), iap.ReportStatus());
+}
+
+void TestHotConfig() { CallPatch("hot.HotApp", "TestJson"); }
+void TestHotMessage() { CallPatch("hot.HotApp", "TestMes"); }
+
+void TestHotShowUI() { UIManager::Instance().OpenWindowByStrAndParam(kTestWindow, {"234", "sad"}, kFullScreen); }
+
+void TestHotFinishUI() {
+  const Ref<WindowBase> window = UIManager::Instance().FindWindow(kTestWindow);
+  if (!window) throw engine::StateError(fmt::format("{} is not open", kTestWindow));
+  window->FinishWindow();
+}
 
 void PrintNotInitCompleted() { GameDocument::PrintNotInitCompleted(); }
 
@@ -147,6 +207,11 @@ void extertest() { SelectPlatform(2); }
 void exterHK() { SelectPlatform(3); }
 void changep(std::string index) { SelectPlatform(ReadInt(index)); }
 
+void bconf() {
+  const auto config = BuildConfig::LoadCurrentBuildConfig();
+  Log::Info("{}", config ? config->ToString() : "No build configuration");
+}
+
 void svr() {
   // Names and descriptions only: the platform's ids, secrets and tokens stay out of the log.
   const auto settings = AppSettings::Value();
@@ -159,9 +224,12 @@ void svr() {
 
 void device() {
   Log::Info("{}", DeviceEnvironment::GetSummary());
-  const engine::DeviceInfo& info = engine::Device::Info();
-  Log::Info("sysinfo: {} / {} / {} / {}", info.model, info.name, info.operatingSystem, info.processorType);
+  DebugConsole::ExecuteCommand("sysinfo");
 }
+
+void hot(std::string cmd) { HotMgr::Appdomain().Invoke("hot.HotTestInvoke", "HotCmd", cmd); }
+
+void scene(std::string sceneName) { engine::Scenes::Load(sceneName); }
 
 void guide(std::string id) {
   const auto schedule = static_cast<int32_t>(ReadOrZero(id));
@@ -171,6 +239,28 @@ void guide(std::string id) {
                            .WithAwaiter<proto::SC_SaveMustNewPlayer>();
     Log::Info("{}", reply.ToString());
   }(schedule);
+}
+
+// Every item row, ten commands a frame, then the resources one a frame.
+Task<> GrantEverything() {
+  int sent = 0;
+  for (const auto row : TableLoader::Config().Item()) {
+    DebugConsole::ExecuteCommand(fmt::format("gm additem {0} {1}", row->Id, row->AddedMax > 500 ? row->AddedMax : 10));
+    if (++sent % 10 == 0) co_await NextFrame();
+  }
+  for (int type = kFirstResource; type <= kLastResource; ++type) {
+    DebugConsole::ExecuteCommand(fmt::format("gm addres {0} 10000", type));
+    co_await NextFrame();
+  }
+}
+
+void vip(std::string passWord) {
+  if (passWord != DebugConsoleSettings::Current().VipCode) {
+    UIUtils::SimpleTips("还想用vip,想得美!");
+    return;
+  }
+  Log::Info("vip");
+  GrantEverything();
 }
 
 void addres() {
@@ -187,8 +277,30 @@ void blogin() {
 
 void build(int level) { DebugConsole::ExecuteCommand(fmt::format("gm buildlv 0 {0}", level)); }
 
+void bloom() {
+  engine::Bloom::SetEnable(!engine::Bloom::IsEnable());
+  Log::Info("Bloom {}", engine::Bloom::IsEnable() ? "on" : "off");
+}
+
+void bw() {
+  UIManager::Instance().OpenWindow<BloomDebugWindow>([](Ref<BloomDebugWindow> window) { window->Show(); }, OpenFlags{});
+}
+
+void hfr() { engine::Time::SetTargetFrameRate(engine::Time::TargetFrameRate() == 60 ? 30 : 60); }
+
+void hvb() { SetGraphic(2); }
+void mvb() { SetGraphic(1); }
+void lvb() { SetGraphic(0); }
+
 void scrt() { UIUtils::ShowScrollTips("跑马灯跑马灯跑马跑马灯跑马灯跑马跑马灯跑跑马灯跑跑马灯跑灯跑马灯", false); }
 void scrt2() { UIUtils::ShowScrollTips("紧急消息！！！！！！！！！！！", true); }
+
+// The system's browser stands for the in-game web view, so there is no page callback to register.
+void WebFull() {
+  const std::string& url = DebugConsoleSettings::Current().TestUrl;
+  if (url.empty()) throw engine::StateError("No test page is set");
+  engine::Device::OpenUrl(url);
+}
 
 void BuildLv10() { DebugConsole::ExecuteCommand("gm buildlv 0 10"); }
 void AddSold10000() { DebugConsole::ExecuteCommand("gm addsold 10000"); }
@@ -207,6 +319,63 @@ void BuildTreasure() {
   RunPaced(std::move(lines));
 }
 
+void JumpGuide() {
+  const auto manager = Guide();
+  if (!manager) return Log::Error("No tutorial manager before the game is entered");
+  int32_t last = 0;
+  for (const auto row : TableLoader::Config().GuideGroup()) last = std::max(last, row->Id);
+  if (last == 0) return Log::Error("There is no tutorial to skip");
+  [](Ref<GuideManager> guide, int32_t id) -> Task<> {
+    if (!co_await guide->MustGuide(id)) co_return;
+    UIUtils::SimpleTips("你已永远跳过了新手引导！重新启动生效。");
+    if (const auto document = GameDocument::Instance(); document && document->LoginManager) {
+      co_await document->LoginManager->Logout();
+    }
+  }(manager, last);
+}
+
+void OpenGoogleAchievements() {
+  Log::Error("尝试打开谷歌成就界面");
+  Log::Error("尝试...");
+  UIUtils::OpenAchievementUI();
+  Log::Error("尝试结束");
+}
+
+void OpenGoogleLeaderboards() {
+  Log::Error("尝试打开谷歌排行榜界面");
+  Log::Error("尝试...");
+  UIUtils::OpenLeaderboardUI();
+  Log::Error("尝试结束");
+}
+
+Ref<BtnUnlockController> Unlocks() {
+  const auto controller = BtnUnlockController::Instance();
+  if (!controller) throw engine::StateError("No city buttons before the city is shown");
+  return controller;
+}
+
+void openguide(std::string passWord) {
+  const auto id = static_cast<int32_t>(ReadOrZero(passWord));
+  if (id < 1) return Log::Error("输入正确功能Id");
+  const auto data = TableLoaderExtension::ToCityBtnUnlockData(id);
+  if (!data) throw engine::KeyError(fmt::format("No city button unlock {}", id));
+  [](Ref<BtnUnlockController> controller, Ptr<const CityBtnUnlockData> row) -> Task<> {
+    co_await controller->ExcuteGuideBtnUnlock(row);
+    Log::Info("Success");
+  }(Unlocks(), New<CityBtnUnlockData>(data->Define));
+}
+
+void openguideid(std::string passWord) {
+  const auto id = static_cast<int32_t>(ReadOrZero(passWord));
+  if (id < 1) return Log::Error("输入正确功能Id");
+  // A missing row only warns; the unlock by id then ends by itself.
+  if (!TableLoaderExtension::ToCityBtnUnlockData(id)) Log::Warning("No city button unlock {}", id);
+  [](Ref<BtnUnlockController> controller, int32_t value) -> Task<> {
+    co_await controller->ExcuteGuideBtnUnlock(value);
+    Log::Info("Success");
+  }(Unlocks(), id);
+}
+
 void openfunc(std::string passWord) {
   const auto id = static_cast<int32_t>(ReadOrZero(passWord));
   if (id < 1) return Log::Error("输入正确功能Id");
@@ -217,6 +386,26 @@ void openfunc(std::string passWord) {
   }(manager, id);
 }
 
+void pvprank(std::string passWord) {
+  const auto wanted = static_cast<int32_t>(ReadOrZero(passWord));
+  if (wanted < 1) return Log::Error("输入正确名次");
+  if (++*times > kMostPanelTries) {
+    *times = 0;
+    return;
+  }
+  const auto document = GameDocument::Instance();
+  if (!document || !document->PvpManager) throw engine::StateError("No arena before the game is entered");
+  [](Ref<PvpManager> arena, int32_t rank, std::string again) -> Task<> {
+    const auto panel = co_await arena->GetPvpPanel();
+    if (!panel) co_return;
+    if (panel->Targets.Find([&](const Ptr<PvpTarget>& target) { return target->Rank == rank; })) {
+      *times = 0;
+      co_return;
+    }
+    DebugConsole::ExecuteCommand("pvprank " + again);
+  }(document->PvpManager, wanted, passWord);
+}
+
 void servertime(std::string passWord) {
   const int64_t wanted = ReadOrZero(passWord);
   const int64_t now = ServerConnector::GameSvrTime().ClientTimeMillisecond();
@@ -225,6 +414,13 @@ void servertime(std::string passWord) {
   const int64_t difference = wanted - now;
   Log::Info("{}:{} {}: {}", now, shown, difference,
             UIUtils::ToTimespanFormatStrInShort(static_cast<int>(std::abs(difference) / 1000), false));
+}
+
+void GetAntiInfo() {
+  [](std::string userId) -> Task<> {
+    const auto answer = co_await PlatformInterface::GetAntiInfo(userId);
+    Log::Info("GetAntiInfo {}", answer ? ToJsonText(*answer) : "no answer");
+  }(AntiAddictController::UserId());
 }
 
 void closefunc(std::string funcId) {
@@ -242,6 +438,25 @@ void closefunc(std::string funcId) {
         .WithAwaiter<proto::SC_SaveEventNewPlayer>();
   }(saved);
 }
+
+Ref<GuideController> Tutorial() {
+  const auto controller = GuideController::Instance();
+  if (!controller) throw engine::StateError("No tutorial before the game is entered");
+  return controller;
+}
+
+void startguidestep(std::string guideId, std::string stepId) {
+  const int type = ReadInt(guideId);
+  if (stepId.empty()) {
+    Tutorial()->StartGuideByType(type);
+  } else {
+    Tutorial()->StartGuideByTypeAndStepId(type, ReadInt(stepId));
+  }
+}
+
+void startguide(std::string guideId) { Tutorial()->StartGuideByType(ReadInt(guideId)); }
+
+void shengzhi() { ServerConnector::SendToGameSvr(proto::CS_NoticeHuangGong{}); }
 
 void UnlockBuildTest() {
   const auto manager = Buildings();
@@ -270,15 +485,18 @@ class NetworkFlowPanel : public QxCommon::ConsoleComponent {
 void gm(std::string cmd) { SendGm(std::move(cmd)); }
 
 List<QxCommon::ConsoleCommand> Commands() {
-  // TODO(platform): UserId, store, GetAntiInfo, OpenGoogleAchievements, OpenGoogleLeaderboards and WebFull.
-  // TODO(hotfix): TestHotConfig, TestHotMessage, TestHotShowUI, TestHotFinishUI and hot.
-  // TODO(battle): br, gameplay1 to gameplay3, loadbr, resetb, shake, bloom, scd, scopyd, bw, weather, bt to bt4.
+  // TODO(battle): br, gameplay1 to gameplay3, loadbr, resetb, shake, scd, weather, bt, bt1, bt2, bt4 and
+  // scopyd, which need the battle controller and its records.
   // TODO(events): sd, the seven-day goals.
-  // TODO(guide): dialog, openguide, openguideid, startguidestep, startguide, EnterGuideScene and JumpGuide.
-  // TODO(arena): pvprank.
-  // TODO(shop): vip, which grants every item row.
+  // TODO(guide): dialog, which needs the story dialogs, and EnterGuideScene, which needs the scene GuideMap.
   return {
+      Command("UserId", {"UserId", true}, &UserId),
       Command("HighFPS", {"60帧", true}, &HighFPS),
+      Command("store", {"商城状态", true}, &store),
+      Command("TestHotConfig", {"测试热更配置", true}, &TestHotConfig),
+      Command("TestHotMessage", {"测试热更协议", true}, &TestHotMessage),
+      Command("TestHotShowUI", {"测试热更界面", true}, &TestHotShowUI),
+      Command("TestHotFinishUI", {"关闭热更界面", true}, &TestHotFinishUI),
       Command("PrintNotInitCompleted", {"NotInitManager", true}, &PrintNotInitCompleted),
       Command("TestBake", {"测试Bake", true}, &TestBake),
       Command("DeleteSettingData", {"DeleteSettingData", true}, &DeleteSettingData),
@@ -296,25 +514,46 @@ List<QxCommon::ConsoleCommand> Commands() {
       Command("extertest", {"切换外网测试", true}, &extertest),
       Command("exterHK", {"切换香港外网", true}, &exterHK),
       Command("changep", {"切换平台 <index>"}, &changep),
+      Command("bconf", {"打包配置", true}, &bconf),
       Command("svr", {"服务器状态", true}, &svr),
       Command("device", {"打印设备信息", true}, &device),
       Command("gm", {"gm命令", false, true}, &gm),
+      Command("hot", {"热更新的命令", false, true}, &hot),
+      Command("scene", {"切换场景 <sceneName>"}, &scene),
       Command("guide", {"新手引导（guide）"}, &guide),
+      Command("vip", {"物品英雄小兵全开(VIP)"}, &vip),
       Command("addres", {"增加资源", true}, &addres),
       Command("blogin", {"重新登陆", true}, &blogin),
       Command("build", {"所有设置为x级"}, &build),
+      Command("bloom", {"激活/消除Bloom特效"}, &bloom),
+      Command("bw", {"打开bloom调节窗口"}, &bw),
+      Command("hfr", {"高/低帧率模式切换"}, &hfr),
+      Command("hvb", {"高配战斗", true}, &hvb),
+      Command("mvb", {"中配战斗", true}, &mvb),
+      Command("lvb", {"低配战斗", true}, &lvb),
       Command("scrt", {"跑马灯", true}, &scrt),
       Command("scrt2", {"跑马灯2", true}, &scrt2),
+      Command("WebFull", {"webFull", true}, &WebFull),
       Command("BuildLv10", {"建筑10级", true}, &BuildLv10),
       Command("AddSold10000", {"增加士兵10000", true}, &AddSold10000),
       Command("AddAllHero", {"增加英雄", true}, &AddAllHero),
       Command("WarTowerAutoFight", {"战神塔战斗", true}, &WarTowerAutoFight),
       Command("WarTowerAutoFightAndAddSoldier", {"战神塔战斗补兵", true}, &WarTowerAutoFightAndAddSoldier),
+      Command("JumpGuide", {"跳过新手引导", true}, &JumpGuide),
       Command("COmpleteCurrentQuests", {"完成当前任务", true}, &COmpleteCurrentQuests),
       Command("BuildTreasure", {"锻造神兵材料", true}, &BuildTreasure),
+      Command("OpenGoogleAchievements", {"打开谷歌成就", true}, &OpenGoogleAchievements),
+      Command("OpenGoogleLeaderboards", {"打开谷歌排行榜", true}, &OpenGoogleLeaderboards),
       Command("openfunc", {"开启功能"}, &openfunc),
+      Command("openguide", {"红"}, &openguide),
+      Command("openguideid", {"红"}, &openguideid),
+      Command("pvprank", {"pvprank"}, &pvprank),
       Command("servertime", {"servertime"}, &servertime),
+      Command("GetAntiInfo", {"查防沉迷", true}, &GetAntiInfo),
       Command("closefunc", {"关闭功能"}, &closefunc),
+      Command("startguidestep", {"关闭功能"}, &startguidestep),
+      Command("startguide", {"关闭功能"}, &startguide),
+      Command("shengzhi", {"圣旨", true}, &shengzhi),
       Command("UnlockBuildTest", {"解锁test", true}, &UnlockBuildTest),
   };
 }

@@ -14,6 +14,7 @@
 #include "protocol/app/Session.h"
 #include "protocol/events/Season.h"
 #include "protocol/items/Crafting.h"
+#include "protocol/items/Equipment.h"
 #include "protocol/items/Items.h"
 #include "protocol/items/Purchases.h"
 #include "protocol/player/Player.h"
@@ -31,6 +32,7 @@ namespace {
 constexpr float kGainTipSeconds = 0.2f;
 constexpr float kGainTipFadeSeconds = 2;
 constexpr int kHeroIconGrades = 7;
+constexpr TextId kGemUpgradeFailed{10390};
 
 // Items of a worn or bag list, highest grade first.
 void SortByGrade(List<Ptr<ItemBase>>& items) {
@@ -309,6 +311,47 @@ Task<bool> ItemManager::TakeAppartItem(Ptr<ItemBase> item, int num) {
 
 Task<bool> ItemManager::ComposeHero(Ptr<ItemBase> item, int num) {
   return SendOperation(CS_ItemFragMake{.Index = item->GetItemDefine()->Id, .Num = num});
+}
+
+Task<bool> ItemManager::DressItem(Ptr<ItemBase> item, int heroID) { return DressItem(item->id, heroID); }
+
+Task<bool> ItemManager::DressItem(int64_t id, int heroID) {
+  return SendOperation(CS_ItemDress{.Id = id, .HeroId = heroID});
+}
+
+Task<bool> ItemManager::RemoveItemOnHero(Ptr<ItemBase> item) { return DressItem(item->id, 0); }
+
+Task<Ptr<ItemBase>> ItemManager::SendEquipOperation(int64_t id, proto::MessageView request) {
+  const auto reply = co_await ServerConnector::SendToGameSvr(request).WithAwaiter<SC_OperState>(true);
+  if (!reply.IsSuccess() || reply.Result->State == 0) co_return nullptr;
+  co_return GetItemBaseInHeroAndBag(id);
+}
+
+Task<Ptr<ItemBase>> ItemManager::EquipUpLv(Ptr<ItemBase> item, int oper) {
+  return SendEquipOperation(item->id, CS_EquipUpLv{.ItemId = item->id, .IsQuick = oper});
+}
+
+Task<Ptr<ItemBase>> ItemManager::EquipQHLv(Ptr<ItemBase> item, int oper) {
+  return SendEquipOperation(item->id, CS_EquipQHLv{.ItemId = item->id, .IsQuick = oper});
+}
+
+Task<Ptr<ItemBase>> ItemManager::EquipFumo(Ptr<ItemBase> item, int pos) {
+  return SendEquipOperation(item->id, CS_EquipFumo{.ItemId = item->id, .Pos = pos});
+}
+
+Task<bool> ItemManager::EquipGem(int64_t itemUuid, int pos, int64_t gemId) {
+  return SendOperation(CS_EquipGem{.ItemId = itemUuid, .Pos = pos, .ItemIdGem = gemId});
+}
+
+Task<bool> ItemManager::EquipGemHole(Ptr<ItemBase> item, int holePosition) {
+  return SendOperation(CS_EquipGemHole{.ItemId = item->id, .Pos = holePosition});
+}
+
+Task<bool> ItemManager::UpgradeGemInEquip(int64_t equipId, int pos) {
+  const bool upgraded = co_await SendOperation(CS_EquipGemUp{.ItemId = equipId, .Pos = pos});
+  // The failure text: the success text would tell the player the reverse.
+  if (!upgraded) UIUtils::SimpleTips(ToLanguage(kGemUpgradeFailed));
+  co_return upgraded;
 }
 
 void ItemManager::BuyAddUseResItem(int itemID, int num) {

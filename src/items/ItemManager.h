@@ -13,6 +13,7 @@
 namespace proto {
 enum class ItemType : int32_t;
 enum class ItemResType : int32_t;
+class MessageView;
 }  // namespace proto
 
 namespace engine {
@@ -82,6 +83,20 @@ class ItemManager final : public BaseManager {
   void UseItem(const Ptr<ItemBase>& item, int num);
   Task<bool> TakeAppartItem(Ptr<ItemBase> item, int num);
   Task<bool> ComposeHero(Ptr<ItemBase> item, int num);
+  Task<bool> DressItem(Ptr<ItemBase> item, int heroID);
+  Task<bool> DressItem(int64_t id, int heroID);
+  /// Sends a dress request with no hero.
+  Task<bool> RemoveItemOnHero(Ptr<ItemBase> item);
+  // Equipment growth: any non-zero state is success, and the result is what the store holds under the item's id when
+  // the reply is handled (the refreshed object once its push came first), or none.
+  Task<Ptr<ItemBase>> EquipUpLv(Ptr<ItemBase> item, int oper);
+  Task<Ptr<ItemBase>> EquipQHLv(Ptr<ItemBase> item, int oper);
+  Task<Ptr<ItemBase>> EquipFumo(Ptr<ItemBase> item, int pos);
+  /// A gem id of 0 takes the socket's gem out.
+  Task<bool> EquipGem(int64_t itemUuid, int pos, int64_t gemId);
+  Task<bool> EquipGemHole(Ptr<ItemBase> item, int holePosition);
+  /// Tips the failure itself.
+  Task<bool> UpgradeGemInEquip(int64_t equipId, int pos);
   /// Buys with gold and uses at once; not awaited.
   void BuyAddUseResItem(int itemID, int num);
   void BuyResByGold(ItemResType t, int num);
@@ -106,6 +121,7 @@ class ItemManager final : public BaseManager {
   /// None, after logging, for a record whose configuration id has no row.
   Ptr<ItemBase> MakeItem(const Ptr<SC_ItemAddUpdate>& record, bool withStackLimit) const;
   Ptr<ItemBase> StandAlone(int modelId, int count) const;
+  Task<Ptr<ItemBase>> SendEquipOperation(int64_t id, proto::MessageView request);
 };
 
 }  // namespace game

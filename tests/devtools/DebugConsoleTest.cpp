@@ -5,10 +5,12 @@
 
 #include "devtools/ConsoleLog.h"
 #include "devtools/DebugConsoleRemote.h"
+#include "engine/io/Folders.h"
 #include "engine/io/UdpSocket.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/Time.h"
 #include "sandbox/log/LogListener.h"
+#include "support/Environment.h"
 #include "support/ScreenTest.h"
 
 namespace QxCommon {
@@ -29,6 +31,8 @@ class DebugConsoleTest : public test::ScreenTest {
  protected:
   DebugConsoleTest() {
     calls.clear();
+    // The log view's template is among the package's built-in resources.
+    engine::Folders::SetPackage(test::BuildDir() / "content");
     // Stands for the device log that the console's handler passes lines on to.
     engine::Log::SetHandler([this](engine::LogLevel, std::string_view line) { passed.emplace_back(line); });
     DebugConsole::Init([this](DebugConsole& console) { ++setups, Register(console); },
@@ -187,8 +191,15 @@ class RemoteConsoleTest : public DebugConsoleTest {
  protected:
   static constexpr std::string_view kShared = "MDEyMzQ1Njc4OWFiY2RlZmdoaWprbG1ub3BxcnN0dXZ3eHl6QUJDREVGR0hJSktM";
 
-  RemoteConsoleTest() { Remote::Configure({"127.0.0.1", std::string(kShared)}); }
+  // The listener's port is one of its own, so that other checkouts' tests can run beside these.
+  RemoteConsoleTest() { Configure("127.0.0.1", kShared); }
   ~RemoteConsoleTest() override { Remote::Configure({}); }
+
+  void Configure(std::string address, std::string_view shared) {
+    Remote::Configure({std::move(address), std::string(shared), listener.LocalPort()});
+  }
+
+  engine::UdpSocket listener{{engine::IpAddress::Loopback(), 0}};
 
   // Waits for one datagram on the listener, pumping frames.
   std::optional<engine::Datagram> Receive(engine::UdpSocket& socket) {
@@ -231,7 +242,6 @@ class RemoteConsoleTest : public DebugConsoleTest {
 };
 
 TEST_F(RemoteConsoleTest, ARightProofSetsTheConsoleUpAndLogsFollowAsJson) {
-  engine::UdpSocket listener({engine::IpAddress::Loopback(), Remote::ServerPort});
   // The answer may come from another port of the address asked; later logs go there.
   engine::UdpSocket answerer({engine::IpAddress::Loopback(), 0});
   const nlohmann::json login =
@@ -267,7 +277,6 @@ TEST_F(RemoteConsoleTest, ARightProofSetsTheConsoleUpAndLogsFollowAsJson) {
 }
 
 TEST_F(RemoteConsoleTest, AWrongProofOrAStrangerLeavesTheGameSilent) {
-  engine::UdpSocket listener({engine::IpAddress::Loopback(), Remote::ServerPort});
   engine::UdpSocket stranger({engine::IpAddress::Parse("127.0.0.2"), 0});
   for (const auto& [answerer, prove] :
        std::initializer_list<std::pair<engine::UdpSocket*, std::function<std::string(std::string)>>>{
@@ -290,10 +299,12 @@ TEST_F(RemoteConsoleTest, AWrongProofOrAStrangerLeavesTheGameSilent) {
 TEST_F(RemoteConsoleTest, TheSandboxListenerLetsTheClientInAndPrintsItsLog) {
   std::mutex mutex;
   List<std::string> printed;
-  const sandbox::LogListener listener({.sharedText = std::string(kShared), .print = [&](std::string_view line) {
-                                         const std::scoped_lock lock(mutex);
-                                         printed.emplace_back(line);
-                                       }});
+  const sandbox::LogListener terminal(
+      {.sharedText = std::string(kShared), .port = 0, .print = [&](std::string_view line) {
+         const std::scoped_lock lock(mutex);
+         printed.emplace_back(line);
+       }});
+  Remote::Configure({"127.0.0.1", std::string(kShared), static_cast<std::uint16_t>(terminal.Port())});
   Remote::Connect("127.0.0.1", "k47");
   ASSERT_TRUE(WaitFor([] { return Remote::Enabled(); }));
   Info("to the terminal");
@@ -307,11 +318,10 @@ TEST_F(RemoteConsoleTest, TheSandboxListenerLetsTheClientInAndPrintsItsLog) {
 }
 
 TEST_F(RemoteConsoleTest, NoSettingsNoLogin) {
-  Remote::Configure({"127.0.0.1", ""});
-  engine::UdpSocket listener({engine::IpAddress::Loopback(), Remote::ServerPort});
+  Configure("127.0.0.1", "");
   Remote::Connect("127.0.0.1", "k47");
   EXPECT_FALSE(Receive(listener));
-  Remote::Configure({"", std::string(kShared)});
+  Configure("", kShared);
   Remote::Connect("", "k47");
   EXPECT_FALSE(Receive(listener));
 }

@@ -96,7 +96,7 @@ TEST_F(HarvestFlipJourney, ARefusedFlipClosesTheWindowWithItsReason) {
     std::optional<int32_t> result;
     std::string tip;
   };
-  for (const auto& [result, tip] : {Case{0, "The cards are not dealt now."},
+  for (const auto& [result, tip] : {Case{0, "That did not go through. Please try again."},
                                     {2, "No more flips this time."},
                                     {std::nullopt, "No more flips this time."}}) {
     if (result) {

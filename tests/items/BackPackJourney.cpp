@@ -1,13 +1,24 @@
+#include "assets/AC_UI.h"
+#include "common/formula/Met.h"
+#include "common/formula/VoidLisp.h"
+#include "config/store/RowTexts.h"
+#include "engine/canvas/widgets/Slider.h"
 #include "engine/scene/SceneGraph.h"
+#include "engine/scene/Template.h"
+#include "engine/text/InputField.h"
+#include "engine/text/Text.h"
 #include "heroes/model/HeroTrainManager.h"
 #include "items/ItemManager.h"
 #include "items/window/BackPackWindow.h"
+#include "items/window/BoxItemView.h"
 #include "items/window/ItemDetailWindow.h"
 #include "items/window/ItemUseDialogWindow.h"
+#include "items/window/ItemView.h"
 #include "protocol/items/Crafting.h"
 #include "protocol/items/Items.h"
 #include "protocol/items/Purchases.h"
 #include "support/journey/SandboxClientTest.h"
+#include "ui/framework/UICanvasRoot.h"
 #include "ui/framework/UIManager.h"
 #include "ui/helpers/Navigation.h"
 #include "ui/items/ItemShowView.h"
@@ -17,7 +28,8 @@ namespace {
 
 // Configuration ids and bag tabs of the sample pack.
 constexpr int kShards = 4010003, kShardsHero = 10003;
-constexpr int kBread = 100, kGoldPouch = 102, kSpeedUp = 110, kChest = 120, kBlade = 3001002;
+constexpr int kBread = 100, kRation = 101, kTimber = 104, kChoiceBox = 121, kOnePick = 122, kSkillTome = 140,
+              kRoughRuby = 1401001, kSignet = 2300001, kGoldPouch = 102, kSpeedUp = 110, kChest = 120, kBlade = 3001002;
 constexpr int kSupplies = 1, kSpeedUps = 2, kOthers = 5;
 
 class BackPackJourney : public test::SandboxClientTest {
@@ -184,7 +196,7 @@ TEST_F(BackPackJourney, AnItemThatCostsOthersListsThemAndSendsNothingWhenOneIsSh
 
   server->RunCommand("grant 102:1");
   Advance(1s);
-  const int64_t food = server->CurrentPlayer().Count(13);
+  const int64_t bread = server->CurrentPlayer().Count(kBread);
   Tap("BackPackWindow/mainRoot/body/Row/right/panel/actions/use");
   Frame(3);
   Tap("MsgWindow/ConfirmBtn");
@@ -193,7 +205,7 @@ TEST_F(BackPackJourney, AnItemThatCostsOthersListsThemAndSendsNothingWhenOneIsSh
   Tap("MsgWindow/ConfirmBtn");
   Frame(3);
   EXPECT_EQ(server->Received<CS_UseItem>().size(), 1u);
-  EXPECT_EQ(server->CurrentPlayer().Count(13), food + 20000);
+  EXPECT_EQ(server->CurrentPlayer().Count(kBread), bread + 2);  // the fixed items of its drop team
   EXPECT_FALSE(Owned(kChest));
 }
 
@@ -222,6 +234,46 @@ TEST_F(BackPackJourney, FragmentsComposeTheirHeroOrAreTakenApart) {
   Frame(3);
   EXPECT_EQ(server->Received<CS_ItemCut>().back()->Num, 1);
   EXPECT_FALSE(Owned(kShards));
+
+  // A stack is taken apart through the amount dialog, which counts the souls: 20 a fragment of this grade.
+  server->RunCommand("grant 4010003:5");
+  Advance(1s);
+  Tap("BackPackWindow/mainRoot/body/Row/right/panel/actions/takeApart");
+  Frame(3);
+  EXPECT_TRUE(Shows("Take Apart Fragments"));
+  EXPECT_TRUE(Shows("Yields 100 hero souls"));
+  Tap("ItemUseDialogWindow/minus");
+  EXPECT_TRUE(Shows("Yields 80 hero souls"));
+  Picture("ItemUseDialogWindowFragments");
+  Tap("ItemUseDialogWindow/use");
+  Frame(3);
+  EXPECT_EQ(server->Received<CS_ItemCut>().back()->Num, 4);
+  EXPECT_EQ(Owned(kShards)->ItemNumer(), 1);
+  EXPECT_TRUE(Shows("Success"));
+}
+
+TEST_F(BackPackJourney, EachKindShowsTheActionsThatFitIt) {
+  server->RunCommand("grant 1401001:2,140:1,2300001:1");
+  Frame(2);
+  const auto bag = OpenBag();
+  ASSERT_TRUE(bag);
+  // Two rough rubies are too few to combine; three are enough.
+  bag->SetChosenItemId(Owned(kRoughRuby)->id);
+  EXPECT_FALSE(bag->viewGemComposeBtn->ActiveSelf());
+  server->RunCommand("grant 1401001:1");
+  Frame(2);
+  EXPECT_TRUE(bag->viewGemComposeBtn->ActiveSelf());
+  EXPECT_FALSE(bag->viewUseButton->ActiveSelf());
+
+  bag->SetChosenItemId(Owned(kSkillTome)->id);
+  EXPECT_TRUE(bag->ViewSkillButton->ActiveSelf());
+  EXPECT_FALSE(bag->viewGemComposeBtn->ActiveSelf());
+
+  // A treasure shows its own panel, not the item buttons.
+  bag->SetChosenItemId(Owned(kSignet)->id);
+  Advance(3s);  // the gain tips fade
+  EXPECT_FALSE(bag->rightNormnalItems.front()->ActiveSelf());
+  Picture("BackPackWindowTreasure");
 }
 
 TEST_F(BackPackJourney, TheDetailWindowListsWhereToGetAnItemAndSellsItForGold) {
@@ -258,6 +310,85 @@ TEST_F(BackPackJourney, TheDetailWindowListsWhereToGetAnItemAndSellsItForGold) {
   EXPECT_TRUE(UIManager::Instance().FindWindow<ItemDetailWindow>()->Empty->ActiveSelf());
 }
 
+TEST_F(BackPackJourney, AGotoViewListsAnItemsSourcesWhoseButtonsOnlyJump) {
+  const auto view = AC_UI::GetAssetFromUI<ItemGotoView>("ItemGotoView", UICanvasRoot::Instance()->FrontUI);
+  VoidLisp lisp;
+  // Labels are plain words here, not text ids.
+  view->Show(lisp.GetTree(R"(( 102 ( Bag "1,BackPackWindow" ) ( Battles _ ) ))"));
+  Frame(2);
+  EXPECT_EQ(view->itemName->Value(), TableLoaderExtension::ItemNameWithColor(ToItemDefine(kGoldPouch)));
+  const auto rows = FindAll("ItemGotoView/row(Clone)");
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_TRUE(Shows("Battles"));
+  EXPECT_FALSE(rows[1]->Find("path/go")->ActiveSelf());
+  Tap(rows[0]->Find("path/go"));
+  Frame(3);
+  EXPECT_TRUE(UIManager::Instance().FindWindow<BackPackWindow>());
+  EXPECT_TRUE(view->node->ActiveInHierarchy());
+
+  // Shown again, for another item, the rows are reused.
+  view->Show(lisp.GetTree("( 100 ( Kitchens _ ) )"));
+  Frame(2);
+  EXPECT_EQ(FindAll("ItemGotoView/row(Clone)").size(), 1u);
+  EXPECT_FALSE(Shows("Battles"));
+  view->node->Destroy();
+}
+
+TEST_F(BackPackJourney, TheInlineUsePanelTakesOnlyAnAmountWithinTheStack) {
+  server->RunCommand("grant 102:5");
+  Frame(2);
+  const auto bag = OpenBag();
+  ASSERT_TRUE(bag);
+  EXPECT_FALSE(bag->itemUseDialog->ActiveSelf());  // nothing opens it
+  bag->toggleItemUseDiaLog(true);
+  Frame(2);
+  const auto model = bag->ItemUseViewModel();
+  EXPECT_EQ(model->toUseItemNumber.Value(), 5);
+  EXPECT_EQ(bag->itemUseNumberInput->Text(), "5");
+  EXPECT_EQ(bag->itemUseMaxText->Value(), "5");
+  EXPECT_TRUE(Shows("Open it to receive 100 gold."));
+  Picture("BackPackWindowUsePanel");
+
+  ExpectError("物品输入数量不是数字！");
+  ExpectError("物品输入数量不合理！");
+  Type("BackPackWindow/useDialog/input", "ab");
+  EXPECT_EQ(model->toUseItemNumber.Value(), 5);
+  EXPECT_EQ(bag->itemUseNumberInput->Text(), "5");
+  Type("BackPackWindow/useDialog/input", "3");
+  EXPECT_EQ(model->toUseItemNumber.Value(), 3);
+  EXPECT_FLOAT_EQ(bag->itemUseNumberSlider->Value(), 3);
+
+  Tap("BackPackWindow/useDialog/plus");
+  Tap("BackPackWindow/useDialog/plus");
+  Tap("BackPackWindow/useDialog/plus");  // past the stack: refused
+  EXPECT_EQ(model->toUseItemNumber.Value(), 5);
+  EXPECT_THROW(model->chageNum(0), engine::Error);
+  Tap("BackPackWindow/useDialog/minus");
+  Tap("BackPackWindow/useDialog/use");
+  Frame(3);
+  EXPECT_EQ(server->Received<CS_UseItem>().back()->Num, 4);
+  EXPECT_FALSE(bag->itemUseDialog->ActiveSelf());
+  EXPECT_EQ(Owned(kGoldPouch)->ItemNumer(), 1);
+
+  bag->toggleItemUseDiaLog(true);
+  Frame(2);
+  Tap("BackPackWindow/useDialog/mask");
+  EXPECT_FALSE(bag->itemUseDialog->ActiveSelf());
+}
+
+TEST_F(BackPackJourney, TheBindingSampleShowsWhatItsFieldHolds) {
+  const Ref<Node> node = InstantiateXml(R"(<Column component="ItemView" input="in" text="out" layer="UI" width="300">
+      <Input name="in" width="300"/><Text name="out" style="label"/></Column>)",
+                                        UICanvasRoot::Instance()->FrontUI);
+  Frame(2);
+  const auto view = node->Get<ItemView>();
+  EXPECT_EQ(view->text->Value(), "test2");  // the values set before the bindings do not show
+  EXPECT_EQ(view->Model()->context.value1.Value(), "test2");
+  Type(view->input->node, "Spearmen");
+  EXPECT_EQ(view->text->Value(), "Spearmen");
+  node->Destroy();
+}
+
 TEST_F(BackPackJourney, TheAmountDialogOpenedByNameNeedsAnOwnedItemId) {
   server->RunCommand("grant 102:5");
   Frame(2);
@@ -276,6 +407,77 @@ TEST_F(BackPackJourney, TheAmountDialogOpenedByNameNeedsAnOwnedItemId) {
   Frame(3);
   EXPECT_EQ(server->Received<CS_UseItem>().back()->Num, 3);
   EXPECT_EQ(Owned(kGoldPouch)->ItemNumer(), 2);
+}
+
+TEST_F(BackPackJourney, AChoiceBoxSendsTheChoicesInTappingOrder) {
+  server->RunCommand("grant 121:2");
+  Frame(2);
+  const auto bag = OpenBag();
+  ASSERT_TRUE(bag);
+  bag->SetChosenItemId(Owned(kChoiceBox)->id);
+  Advance(1s);
+  Tap("BackPackWindow/mainRoot/body/Row/right/panel/actions/use");
+  Frame(3);
+  Tap("ItemUseDialogWindow/use");  // both boxes
+  Frame(3);
+  const auto box = bag->BoxView;
+  ASSERT_TRUE(box->node->ActiveSelf());
+  ASSERT_EQ(box->Rows().size(), 3u);  // bread, rations and timber, two of which may be taken
+  EXPECT_EQ(box->SelectedNum(), 2);
+
+  Tap("BackPackWindow/box/confirm");
+  Frame(2);
+  EXPECT_TRUE(Shows("Choose at least one item first."));
+  Advance(2s);  // the tip fades
+  const auto choice = [&](int i) { return box->Rows()[i]->node->Find("hit"); };
+  Tap(choice(2));
+  Tap(choice(0));
+  Tap(choice(1));  // a third is one too many
+  Frame(2);
+  EXPECT_TRUE(Shows("You can choose only 2."));
+  EXPECT_EQ(box->SelectedItemIds, (List<int32_t>{kTimber, kBread}));
+  EXPECT_TRUE(box->Rows()[2]->ItemSelectedView->ActiveSelf());
+  EXPECT_FALSE(box->Rows()[1]->ItemSelectedView->ActiveSelf());
+  Advance(2s);
+  Picture("BackPackWindowChoiceBox");
+  Tap(choice(0));  // taken back, and another instead
+  Tap(choice(1));
+  EXPECT_EQ(box->SelectedItemIds, (List<int32_t>{kTimber, kRation}));
+
+  Tap("BackPackWindow/box/confirm");
+  Frame(3);
+  const auto sent = server->Received<CS_UseFreeBox>();
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent.back()->Num, 2);
+  EXPECT_EQ(List<int32_t>(sent.back()->ItemIds.begin(), sent.back()->ItemIds.end()), (List<int32_t>{kTimber, kRation}));
+  EXPECT_FALSE(box->node->ActiveSelf());
+  EXPECT_FALSE(Owned(kChoiceBox));
+  EXPECT_EQ(Owned(kRation)->ItemNumer(), 6);
+  EXPECT_EQ(Owned(kTimber)->ItemNumer(), 2);
+}
+
+TEST_F(BackPackJourney, AChoiceBoxThatOffersOnePickMovesTheMark) {
+  server->RunCommand("grant 122:1");
+  Frame(2);
+  const auto bag = OpenBag();
+  ASSERT_TRUE(bag);
+  bag->SetChosenItemId(Owned(kOnePick)->id);
+  Advance(1s);
+  Tap("BackPackWindow/mainRoot/body/Row/right/panel/actions/use");
+  Frame(3);
+  Tap("MsgWindow/ConfirmBtn");
+  Frame(3);
+  const auto box = bag->BoxView;
+  ASSERT_EQ(box->Rows().size(), 3u);
+  box->OnItemSelected(kRation);
+  box->OnItemSelected(kBread);  // replaces the ration
+  EXPECT_EQ(box->SelectedItemIds, (List<int32_t>{kBread}));
+  // The same item listed twice is marked as one.
+  EXPECT_TRUE(box->Rows()[0]->ItemSelectedView->ActiveSelf());
+  EXPECT_TRUE(box->Rows()[2]->ItemSelectedView->ActiveSelf());
+  box->OnItemSelected(kBread);
+  EXPECT_TRUE(box->SelectedItemIds.empty());
+  EXPECT_FALSE(box->Rows()[2]->ItemSelectedView->ActiveSelf());
 }
 
 }  // namespace

@@ -4,10 +4,13 @@
 #include "items/ItemManager.h"
 #include "items/drops/DropManager.h"
 #include "player/PlayerManager.h"
+#include "player/rankings/RankRewards.h"
 #include "protocol/app/Session.h"
 #include "protocol/events/Season.h"
+#include "protocol/items/Equipment.h"
 #include "protocol/items/Items.h"
 #include "protocol/player/Player.h"
+#include "ui/helpers/Lookups.h"
 
 namespace game {
 namespace {
@@ -135,6 +138,10 @@ TEST_F(ItemManagerTest, HeroFragmentsComposeWithEnoughOfThemAndTheHeroNotOwned) 
   EXPECT_TRUE(shards->CanCompseHero());
   shards->SetItemNumer(9);
   EXPECT_FALSE(shards->CanCompseHero());
+  // The fragments of a grade, worn goods and other kinds aside.
+  Push(*Stack(9002, kBread, 2));
+  EXPECT_EQ(UIUtils::GetDebrisInBag(9), (List<Ptr<ItemBase>>{shards}));
+  EXPECT_TRUE(UIUtils::GetDebrisInBag(1).empty());
 
   ItemDefine broken{.Id = 4000199, .Data = "101"};
   EXPECT_THROW(
@@ -210,6 +217,38 @@ TEST_F(ItemManagerTest, SeasonTargetRequestsHandOverTheReplyOrNone) {
   EXPECT_FALSE(Await(panel));
 }
 
+TEST_F(ItemManagerTest, EquipmentRequestsTellSuccessByTheirOwnRules) {
+  Push(SC_ItemBagInfo{.Bags = {Stack(7, kSword, 1)}});
+  const auto sword = Items().GetItemBaseByID(7);
+  ASSERT_TRUE(sword);
+
+  // Taking off is a dress request with no hero; a state other than 1 is a refusal.
+  server->Answer<CS_ItemDress>(SC_OperState{.State = 2});
+  EXPECT_FALSE(Await(Items().RemoveItemOnHero(sword)));
+  EXPECT_EQ(server->Received<CS_ItemDress>().back()->HeroId, 0);
+  EXPECT_EQ(server->Received<CS_ItemDress>().back()->Id, 7);
+
+  // Equipment growth takes any non-zero state, and hands back what the store holds by then.
+  server->Answer<CS_EquipUpLv>(SC_OperState{.State = 2});
+  const auto raised = Items().EquipUpLv(sword, 1);
+  Push(SC_ItemAddUpdate{.Id = 7, .ModelId = kSword, .Count = 1});
+  const auto result = Await(raised);
+  ASSERT_TRUE(result);
+  EXPECT_NE(result.Get(), sword.Get());
+  EXPECT_EQ(result.Get(), Items().GetItemBaseByID(7).Get());
+  EXPECT_EQ(server->Received<CS_EquipUpLv>().back()->IsQuick, 1);
+  server->Answer<CS_EquipFumo>(SC_OperState{.State = 0});
+  EXPECT_FALSE(Await(Items().EquipFumo(sword, 2)));
+
+  // A failed gem upgrade says it failed.
+  server->Answer<CS_EquipGemUp>(SC_OperState{.State = 0});
+  EXPECT_FALSE(Await(Items().UpgradeGemInEquip(7, 1)));
+  EXPECT_TRUE(Shows("That did not go through. Please try again."));
+  server->Answer<CS_EquipGem>(SC_OperState{.State = 1});
+  EXPECT_TRUE(Await(Items().EquipGem(7, 1, 0)));
+  EXPECT_EQ(server->Received<CS_EquipGem>().back()->ItemIdGem, 0);
+}
+
 TEST_F(ItemManagerTest, ADropTeamGivesItsFixedItemsThenWhatItMayGive) {
   const auto& drops = *Document().DropManager;
   // Grade 2 of the random group (rations and grain, not the grade 4 gold), then the named blade.
@@ -223,6 +262,18 @@ TEST_F(ItemManagerTest, ADropTeamGivesItsFixedItemsThenWhatItMayGive) {
   EXPECT_TRUE(drops.GetShowItems(999).empty());
   EXPECT_TRUE(drops.GetAllItemsAndTag(999).empty());
   EXPECT_EQ(DropManager::GetQuality("4,4,x"), (List<int32_t>{4, 0}));
+
+  // A ranking's drop box opens into its team: the fixed items are given, the others may be.
+  const RankReward reward("3#120:1,100:3");
+  const auto pairs = [](const List<IntPair>& list) {
+    List<std::pair<int, int>> plain;
+    for (const IntPair& pair : list) plain.emplace_back(pair.x, pair.y);
+    return plain;
+  };
+  EXPECT_EQ(reward.rank, 3);
+  EXPECT_EQ(pairs(reward.rewards), (List<std::pair<int, int>>{{120, 1}, {kBread, 3}}));
+  EXPECT_EQ(pairs(reward.fixRewards), (List<std::pair<int, int>>{{kBread, 2}, {kBread, 3}}));
+  EXPECT_EQ(pairs(reward.randomRewards), (List<std::pair<int, int>>{{kRation, 1}, {103, 1}, {kGreatSword, 1}}));
 }
 
 }  // namespace

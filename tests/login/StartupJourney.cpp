@@ -1,5 +1,4 @@
 #include "app/GameController.h"
-#include "app/patching/CustomVersionFlowFactory.h"
 #include "app/startup/AssetUpdateController.h"
 #include "assets/Catalog.h"
 #include "config/ConfigInitRuntime.h"
@@ -17,58 +16,13 @@
 #include "protocol/shop/PaidShop.h"
 #include "sandbox/GameServer.h"
 #include "sandbox/web/WebServer.h"
-#include "support/journey/ClientTest.h"
+#include "support/journey/GameClientTest.h"
 #include "ui/framework/UIManager.h"
 
 namespace game {
 namespace {
 
-// The client from its first scene, as the program starts it.
-class StartupJourney : public test::ClientTest {
- protected:
-  StartupJourney() : ClientTest(Unbooted{}) {
-    Folders::SetPersistentData(Folder().string());
-    Bundle::BuiltIn();
-    AssetContainerCollector::Install();
-    AssetBundleRefChecker::Install();
-    ConfigInitRuntime::Install();
-    server.emplace(sandbox::GameServer::Options{.accountsFolder = Folder() / "accounts"});
-    web.emplace(sandbox::WebServer::Options{.dataFolder = Folder() / "web",
-                                            .clients = {{"1001", "sandbox-secret-4f7a", "hearthfire"}},
-                                            .servers = {{.address = fmt::format("127.0.0.1:{}", server->Port())}},
-                                            .patchFolder = (Folder() / "patches").string(),
-                                            .packageVersion = "1.0.0.0"});
-    // The update flow asks this test's content server, before any other setting is read.
-    const Ptr<UpdateServers> updates = New<UpdateServers>();
-    updates->PublicServer = web->Url() + "/patches";
-    AddAsset(UpdateServers::kTypeName, UpdateServers::ResourceName, updates);
-    Http::SetExtraTrustedCertificate(web->CertificatePem());
-    server->CheckLogin = [this](const CS_Login& login) {
-      return web->KnowsSession(login.UserId, login.Token) ? LoginRetcodeEnum::ScreSuccess
-                                                          : LoginRetcodeEnum::ScreErrorUserOrPassword;
-    };
-    AllowError("savedApproach:");  // the channel's choice is logged as an error on purpose
-    AllowError("Init Leaderboard");
-    AllowError("current Logged");
-  }
-  ~StartupJourney() override { Folders::SetPersistentData({}); }
-
-  void Step(float seconds) override {
-    server->Settle();
-    ClientTest::Step(seconds);
-  }
-
-  // The settings name the sandbox's usual port; this test's web server took a free one.
-  void PointAtTheWebServer() {
-    PlatformAPISetting::SetServers(web->AccountUrl(), web->LoginUrl(), web->ServiceUrl(), web->PayUrl());
-    Http::SetExtraTrustedCertificate(web->CertificatePem());
-  }
-
-  std::optional<sandbox::GameServer> server;
-  std::optional<sandbox::WebServer> web;
-
-  void Boot() { Scenes::Load("GameStart"); }
-};
+class StartupJourney : public test::GameClientTest {};
 
 TEST_F(StartupJourney, TheFirstRunAsksForTheTermsAndLeadsToTheSignIn) {
   Boot();

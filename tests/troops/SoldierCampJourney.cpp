@@ -5,7 +5,10 @@
 #include "city/troops/window/SoldierCampWindow.h"
 #include "city/troops/window/SoldierOperationPanel.h"
 #include "engine/text/Text.h"
+#include "items/rewards/GameResource.h"
+#include "items/rewards/GameResourceSupllyWindow.h"
 #include "protocol/city/Training.h"
+#include "protocol/player/Player.h"
 #include "tests/troops/TroopsJourney.h"
 #include "ui/framework/UIManager.h"
 #include "ui/widgets/ProgressBars.h"
@@ -84,6 +87,23 @@ TEST_F(SoldierCampJourney, ShortResourcesAndALockedKindSendNothing) {
   Frame(2);
   EXPECT_TRUE(window->soldierAttrPanel->node->ActiveSelf());
   Picture("SoldierAttrPanel");
+}
+
+TEST_F(SoldierCampJourney, AShortCostOpensItsTopUpForTheAmountShown) {
+  server->RunCommand("set 14 0");
+  Frame(2);
+  const auto window = Open(kBladeCamp, 1);
+  auto& panel = *window->soldierOperationPanel;
+  ASSERT_TRUE(panel.buyResBtns[1]->ActiveSelf());
+  Tap(panel.buyResBtns[1]);
+  Frame(3);
+  const auto supply = UIManager::Instance().FindWindow<GameResourceSupllyWindow>();
+  ASSERT_TRUE(supply);
+  EXPECT_EQ(supply->res->resType, ItemResType::Wood);
+  EXPECT_DOUBLE_EQ(supply->AimNumber, panel.woodcost);
+  supply->OnClose(true);
+  Frame(2);
+  EXPECT_FALSE(UIManager::Instance().FindWindow<GameResourceSupllyWindow>());
 }
 
 TEST_F(SoldierCampJourney, OpenedByNameAnUnreadableTypeMeansAnyCamp) {

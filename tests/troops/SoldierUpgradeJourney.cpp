@@ -1,3 +1,4 @@
+#include "city/hospital/window/HospitalWindow.h"
 #include "city/troops/Soldier.h"
 #include "city/troops/window/SoldierDetails.h"
 #include "city/troops/window/SoldierUpgradeWindow.h"
@@ -51,6 +52,13 @@ TEST_F(SoldierUpgradeJourney, TotalsFollowTheSoldiersAndARowLeadsToTheDetails) {
   EXPECT_EQ(details->currSoldier->soldierId, details->soldierList.front()->soldierId);
   EXPECT_EQ(details->soldierList.Count(), 3);
   Picture("SoldierDetails");
+  details->FinishWindow();
+  Frame(2);
+
+  // The wounded are a tap from the hospital.
+  Tap("SoldierUpgradeWindow/body/footer/hospital");
+  Frame(3);
+  EXPECT_TRUE(UIManager::Instance().FindWindow<HospitalWindow>());
 }
 
 TEST_F(SoldierUpgradeJourney, DismissingSendsTheChosenCountAndRebuildsTheDetails) {

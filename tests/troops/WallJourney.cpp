@@ -1,9 +1,12 @@
 #include "city/wall/WallDefWindow.h"
 #include "city/wall/WallManager.h"
+#include "city/wall/WallRepairViews.h"
 #include "engine/canvas/Image.h"
+#include "engine/render/Sprite.h"
 #include "engine/text/Text.h"
 #include "protocol/army/Armies.h"
 #include "protocol/city/Wall.h"
+#include "sandbox/core/Player.h"
 #include "tests/troops/TroopsJourney.h"
 #include "ui/framework/UIManager.h"
 #include "ui/widgets/ButtonEffect.h"
@@ -59,6 +62,46 @@ TEST_F(WallJourney, AFullWallRefusesRepairsAndADamagedOneIsRepairedAndCountsDown
   Advance(601s);
   Frame(3);
   EXPECT_GE(server->Received<CS_WallDefenseInfo>().size(), 3u);
+}
+
+TEST_F(WallJourney, AQuickRepairAsksWithItsPriceAndRestoresTheWallForGold) {
+  server->RunCommand("damage 700");
+  auto window = Open();
+  ASSERT_TRUE(window);
+  EXPECT_EQ(window->ui.defItem->data, window->data);
+  const int64_t gold = server->CurrentPlayer().Count(sandbox::kGold);
+  Tap("WallDefWindow/quick/quickRepair");
+  Frame(2);
+  EXPECT_TRUE(Shows("Repair the wall at once for 100?"));
+  Picture("WallDefWindowQuickRepair");
+  Tap("MsgWindow/ConfirmBtn");
+  Frame(3);
+  ASSERT_EQ(server->Received<CS_WallDefenseFix>().size(), 1u);
+  EXPECT_EQ(server->Received<CS_WallDefenseFix>().back()->FixType, 2);
+  EXPECT_EQ(window->ui.hpCount->Value(), "1400/1400");
+  EXPECT_EQ(server->CurrentPlayer().Count(sandbox::kGold), gold - 100);
+}
+
+TEST_F(WallJourney, TheRepairCostsMarkWhatIsShortAndTheConfirmationRunsItsAction) {
+  const auto window = UIManager::Instance().OpenWindowReturnWin<WallRepairWindow>(kPopUp);
+  ASSERT_TRUE(window);
+  Frame(2);
+  const int64_t food = server->CurrentPlayer().Count(sandbox::kFood);
+  ASSERT_EQ(window->ui.costs.Count(), 5);
+  window->SetCost(window->ui.costs[1], 1, static_cast<int>(food));
+  EXPECT_EQ(window->ui.costs[1].yes->GetSprite()->name, "TY096_GouXuan02");
+  EXPECT_FALSE(window->ui.costs[1].btn->ActiveSelf());
+  window->SetCost(window->ui.costs[4], 4, static_cast<int>(food) * 3);
+  EXPECT_EQ(window->ui.costs[4].yes->GetSprite()->name, "TY097_Cha01");
+  EXPECT_TRUE(window->ui.costs[4].btn->ActiveSelf());
+  Frame(2);
+  Picture("WallRepairWindow");
+  int confirmed = 0;
+  window->callback = Action(kNoOwner, [&] { ++confirmed; });
+  Tap("WallRepairWindow/body/footer/confirm");
+  Frame(2);
+  EXPECT_EQ(confirmed, 1);
+  EXPECT_FALSE(UIManager::Instance().FindWindow<WallRepairWindow>());
 }
 
 TEST_F(WallJourney, ASwitchSendsOnlyItsOwnSetting) {

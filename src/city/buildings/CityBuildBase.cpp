@@ -11,6 +11,7 @@
 #include "city/ui/MyCityUIInterface.h"
 #include "city/ui/TipProgress.h"
 #include "city/windows/BuildDetailsWindow.h"
+#include "city/windows/CityWindowOpeners.h"
 #include "common/text/Format.h"
 #include "common/text/Parse.h"
 #include "common/text/Strings.h"
@@ -279,7 +280,7 @@ void CityBuildBase::FunctionBtnClick_2() {
     UIUtils::SimpleTips(ToLanguage(kAtHighestLevel));
     return;
   }
-  // TODO(city): BuildLevelUpWindow when no upgrade runs, else SpeedUpWindow with a BuildingUpLevelSpeedUpMenu.
+  UIUtils::OpenBuildingLevelUpWindow(cityBuilding);
 }
 
 void CityBuildBase::BuildingClick() { UIUtils::SimpleTips(ToLanguage(kNothingToDo)); }

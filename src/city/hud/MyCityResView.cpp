@@ -9,6 +9,8 @@
 #include "engine/scene/Time.h"
 #include "engine/tasks/Waits.h"
 #include "engine/text/Text.h"
+#include "items/rewards/GameResource.h"
+#include "items/rewards/ItemByAndUseWindow.h"
 #include "network/GameDocument.h"
 #include "player/PlayerManager.h"
 #include "protocol/player/Player.h"
@@ -16,11 +18,13 @@
 #include "ui/helpers/Icons.h"
 #include "ui/helpers/ItemCounts.h"
 #include "ui/helpers/Navigation.h"
+#include "ui/localisation/LanguageManager.h"
 
 namespace game {
 namespace {
 
 constexpr int kGold = 10;
+constexpr TextId kSupplyTitle{11046};
 constexpr int kShortFormAbove = 999'999;
 constexpr Color kGain{0, 1, 0, 1}, kLoss{1, 0, 0, 1};
 
@@ -146,7 +150,11 @@ void MyCityResView::OnAddButtonClicked() {
     UIUtils::OpenItemDetailWindow(ResId, false);
     return;
   }
-  // TODO(items): ItemByAndUseWindow with the resource's supply items (GameResource), titled 11046, in item mode
+  GameResource supply(static_cast<ItemResType>(ResId));
+  List<int32_t> packs = supply.SupplyMap.Keys();
+  UIUtils::OpenThen<ItemByAndUseWindow>(UIUtils::kMaskKeepTop, [&](Ref<ItemByAndUseWindow> window) {
+    window->Show(packs, ToLanguage(kSupplyTitle), false);
+  });
 }
 
 void MyCityResView::ResourceOrItemChangeEvent() { Show(Owned(ResId), IsEventTriggerShowAnimation); }

@@ -73,14 +73,17 @@ Task<> UnlockBtnWindow::Show(List<Ptr<const CityBtnUnlockData>> rows, bool enabl
   isInWindow = true;
   maskObj->SetActive(enableAnimation);
   SetGrid(enableAnimation);
-  // Not on the window's own frames, which stop when it goes.
-  while (isInWindow) co_await NextFrame();
+  // Owned by no one: the window's own tasks end when it goes, and the caller must still go on then.
+  if (!closed_.IsPending()) closed_ = TaskSource<>(kNoOwner);
+  const Task<> closed = closed_.GetTask();
+  if (isInWindow) co_await closed;
 }
 
 void UnlockBtnWindow::OnClick(Ptr<const CityBtnUnlockData> /*row*/) { CloseWindow(); }
 
 void UnlockBtnWindow::CloseWindow() {
   isInWindow = false;
+  closed_.Resolve();
   FinishWindow();
 }
 
@@ -88,6 +91,7 @@ void UnlockBtnWindow::CloseWindow() {
 void UnlockBtnWindow::DoDisable() {
   WindowBase::DoDisable();
   isInWindow = false;
+  closed_.Resolve();
 }
 
 void UnlockBtnWindow::AddToIds(const List<int>& ids) {

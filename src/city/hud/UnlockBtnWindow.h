@@ -69,6 +69,8 @@ class UnlockBtnWindow : public WindowBase {
   Task<> ShowAnimation(List<Ref<UnlockBtnShowItem>> items);
 
   List<Ref<Node>> entries_;
+  /// Settled when the notice goes, however it goes.
+  TaskSource<> closed_;
 };
 
 }  // namespace game

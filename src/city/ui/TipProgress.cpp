@@ -7,6 +7,7 @@
 #include "city/hud/AdditiveTypeDefine.h"
 #include "city/hud/BuffManager.h"
 #include "city/scene/CityBuildOffsetConfigs.h"
+#include "city/speedup/BuildingUpLevelSpeedUpMenu.h"
 #include "config/city/Buildings.h"
 #include "config/store/TableLoaderExtension.h"
 #include "engine/canvas/Image.h"
@@ -47,7 +48,7 @@ int32_t TipProgressUpGrading::DataSource() {
 }
 
 void TipProgressUpGrading::SpeedUpBtnClick() {
-  // TODO(city): open SpeedUpWindow with a new BuildingUpLevelSpeedUpMenu for the building.
+  if (cityBuild) BuildingUpLevelSpeedUpMenu::OpenFor(cityBuild);
 }
 
 // ---- The tip

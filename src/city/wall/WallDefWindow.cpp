@@ -2,6 +2,7 @@
 
 #include "city/buildings/BuildingManager.h"
 #include "city/wall/WallManager.h"
+#include "city/wall/WallRepairViews.h"
 #include "common/text/Format.h"
 #include "config/city/Buildings.h"
 #include "config/city/Facilities.h"
@@ -23,8 +24,9 @@
 
 namespace game {
 
-RECORD(WallDefWindow::UI, FIELDS(HpShilder, attck, defense, hpCount, supportValue, helpContent, helpContent1,
-                                 fastBtnCountdown, supportSlider, supportEffect, fastBtnEffect, fastBtnCountdownObj));
+RECORD(WallDefWindow::UI,
+       FIELDS(HpShilder, attck, defense, hpCount, supportValue, helpContent, helpContent1, fastBtnCountdown,
+              supportSlider, supportEffect, fastBtnEffect, fastBtnCountdownObj, defItem));
 COMPONENT(WallDefWindow, WindowBase, FIELDS(ui), ACTIONS(OnClick_Repair, OnClose));
 COMPONENT(WallArmyWindow, WindowBase, FIELDS(autoSoldier, priority), ACTIONS(OnClick_AutoSoldier, OnClick_Priority));
 
@@ -84,6 +86,10 @@ void WallDefWindow::UpdateDefValue(const Ptr<WallDefenseData>& state) {
     ui.fastBtnCountdownObj->SetActive(false);
   }
   data = state;
+  if (ui.defItem) {
+    ui.defItem->SetData(state);
+    ui.defItem->SetTime(static_cast<int32_t>(std::max<int64_t>(0, (state->NormalFreeTime - now) / 1000)));
+  }
   ui.fastBtnEffect->SetStatus(!damaged, !damaged);
   ui.HpShilder->SetValue(state->Hp, true);
   ui.hpCount->SetText(Format("{0}/{1}", state->Hp, wallDefine->DefenseNum));

@@ -15,6 +15,7 @@ namespace game {
 class ButtonEffect;
 class SliderPro;
 class TagSwitchButton;
+class WallDefItem;
 
 /// The wall: its hit points with repairs, its attack and defence, and the support gauge, as the server reports them.
 class WallDefWindow : public WindowBase {
@@ -29,6 +30,8 @@ class WallDefWindow : public WindowBase {
     Ref<Node> supportEffect;
     Ref<ButtonEffect> fastBtnEffect;
     Ref<Node> fastBtnCountdownObj;
+    /// The quick repair's card.
+    Ref<WallDefItem> defItem;
   };
   UI ui;
   Ptr<WallDefenseData> data;

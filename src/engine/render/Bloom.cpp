@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Reset.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Rendering.h"
 #include "engine/scene/Reflect.h"
@@ -21,7 +22,15 @@ constexpr int kMaxHalvings = 6;
 const PropertyId kStep("_Step"), kThreshold("_LightThreshold"), kStrength("_LightQ"), kGlowColor("_BloomColor"),
     kHorizontal("_BloomH"), kVertical("_BloomV");
 
+struct Switch {
+  bool on = true;
+};
+Resettable<Switch> globalSwitch;
+
 }  // namespace
+
+bool Bloom::IsEnable() { return globalSwitch->on; }
+void Bloom::SetEnable(bool enable) { globalSwitch->on = enable; }
 
 SETTINGS(BloomEffectProfile, FIELDS(ShaderName, BloomColor, DownSampleNum, BloomSize, LightQ, LightThreshold, InterNum,
                                     FlashSpeed, Style, ShadowColor));

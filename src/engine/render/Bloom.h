@@ -26,7 +26,11 @@ class BloomEffectProfile : public Settings {
 class Bloom : public ImageEffect {
   REFLECTED;
 
-  bool IsWanted() const override { return static_cast<bool>(Profile); }
+  /// The switch of every bloom at once; while it is off the picture passes unchanged.
+  static bool IsEnable();
+  static void SetEnable(bool enable);
+
+  bool IsWanted() const override { return static_cast<bool>(Profile) && IsEnable(); }
   void OnRenderImage(const RenderTexture& source, const RenderTexture& destination) override;
 
   AssetRef<BloomEffectProfile> Profile;

@@ -17,6 +17,7 @@ namespace {
 constexpr int kSortingOrder = 32000;
 constexpr float kWheelStep = 40;
 constexpr float kSliderHandleWidth = 18;
+constexpr int kSmallestButtonFont = 8;
 constexpr Color kHandleColor{0.85f, 0.85f, 0.85f};
 constexpr Color kPressedTint{0.6f, 0.6f, 0.6f};
 
@@ -90,6 +91,8 @@ struct Look {
   bool solid = true;
   bool handle = false;
   bool clipped = false;
+  /// One line, made smaller until it fits: a button's label.
+  bool fit = false;
 };
 
 Control& Next(Rect rect, std::string_view text, const Style& style, Look look) {
@@ -108,6 +111,8 @@ Control& Next(Rect rect, std::string_view text, const Style& style, Look look) {
   control.label->SetFontSize(style.fontSize);
   control.label->SetColor(style.textColor);
   control.label->SetAlignment(style.align);
+  control.label->SetWrap(!look.fit);
+  control.label->SetBestFit(look.fit, kSmallestButtonFont);
   return control;
 }
 
@@ -135,7 +140,7 @@ void Box(Rect rect, std::string_view text, const Style& style) { Next(rect, text
 bool Button(Rect rect, std::string_view text, const Style& style) {
   Style centred = style;
   centred.align = TextAlign::Center;
-  return Next(rect, text, centred, {}).activity.clicked;
+  return Next(rect, text, centred, {.fit = true}).activity.clicked;
 }
 
 float Slider(Rect rect, float value, float min, float max, const Style& style) {

@@ -27,7 +27,7 @@ bool GuideCondition::IsActive() const { return define.Get() != nullptr; }
 
 GuideStep::GuideStep(Maybe<const GuideStepDefine> define) : define(define) {}
 
-Task<bool> GuideStep::Excute(GuideGroup& /*group*/) {
+Task<bool> GuideStep::Excute(GuideGroup* /*group*/) {
   stop = false;
   co_return true;
 }
@@ -106,7 +106,7 @@ Task<bool> GuideGroup::Excute() {
   }
   if (!steps || !currentStep) co_return false;
   while (steps && currentIndex < static_cast<int32_t>(steps->size()) && !invalid) {
-    co_await currentStep->Excute(*this);
+    co_await currentStep->Excute(this);
     if (!define || !steps) co_return true;
     if (IsStop()) {
       Stop();

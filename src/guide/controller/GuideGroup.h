@@ -23,7 +23,8 @@ class GuideStep : public Object {
  public:
   explicit GuideStep(Maybe<const GuideStepDefine> define);
 
-  Task<bool> Excute(class GuideGroup& group);
+  /// `group` runs the step and is kept alive by its own run until the step ends.
+  Task<bool> Excute(class GuideGroup* group);
   void Stop();
 
   Maybe<const GuideStepDefine> define;

@@ -210,11 +210,18 @@ Task<> OpenUnlockShowWindow(int id, bool /*enableAnimation*/) {
   if (window) co_await window->Show(id, false);
 }
 
-Task<> OpenDialogWindow(const CityBtnUnlockDefine& data) {
-  if (data.Dialog <= 0) co_return;
-  // TODO(guide): UIUtils::ShowDialog(data.Dialog, 0, {}) once the story dialogs exist, and wait for its end
+namespace {
+
+// By value: the row's caller may be gone before the dialog ends.
+Task<> ShowUnlockDialog(int dialog) {
+  if (dialog <= 0) co_return;
+  // TODO(guide): UIUtils::ShowDialog(dialog, 0, {}) once the story dialogs exist, and wait for its end
   co_return;
 }
+
+}  // namespace
+
+Task<> OpenDialogWindow(const CityBtnUnlockDefine& data) { return ShowUnlockDialog(data.Dialog); }
 
 }  // namespace UIBtnUnlockUtils
 }  // namespace game

@@ -13,6 +13,7 @@
 #include "config/store/TableLoader.h"
 #include "config/store/TableLoaderExtension.h"
 #include "heroes/model/HeroTrainManager.h"
+#include "items/ItemManager.h"
 #include "network/GameDocument.h"
 #include "protocol/heroes/Heroes.h"
 #include "ui/helpers/ItemCounts.h"
@@ -31,6 +32,10 @@ std::optional<int32_t> LevelNeed(int level, int32_t expRate) {
   if (!row) return std::nullopt;
   return row->ParmB + row->BaseExp * expRate;
 }
+
+constexpr int kHeroExpItemKind = 13, kBodyPositions = 6;
+
+ItemManager& Items() { return *GameDocument::Instance()->ItemManager; }
 
 Ref<HeroTrainManager> Roster() {
   const auto document = GameDocument::Instance();
@@ -213,8 +218,9 @@ bool Hero::CanExpUp() {
     if (isMaxLevel() || dynamicData_->Level >= ToCanLevelUpMaxLevel()) return false;
     const auto roster = Roster();
     if (!roster || !roster->CanHeroGrow(*this)) return false;
-    // TODO(items): true when ItemManager's bag holds an item of kind 13 (hero experience).
-    return false;
+    return std::ranges::any_of(Items().GetItemsInBag(), [](const Ptr<ItemBase>& item) {
+      return item->GetItemDefine()->Kind == kHeroExpItemKind;
+    });
   } catch (...) {
     Log::Warning(fmt::format("Hero::CanExpUp: {}", Describe(std::current_exception())));
     return false;
@@ -226,22 +232,34 @@ List<int> Hero::CanDress() {
   try {
     const auto roster = Roster();
     if (!roster || !roster->CanDress(*this)) return positions;
-    // TODO(items): the positions 1 to 6 that the hero leaves bare (ItemManager.GetItemOnHero) and for which the bag
-    // holds equipment that nobody wears; a hero wearing six items gets none.
+    const List<Ptr<ItemBase>> worn = Items().GetItemOnHero(Id());
+    if (worn.Count() == kBodyPositions) return positions;
+    for (int position = 1; position <= kBodyPositions; ++position) {
+      const bool bare = std::ranges::none_of(
+          worn, [&](const Ptr<ItemBase>& item) { return item->GetItemDefine()->Position == position; });
+      if (bare && !Items().GetItemByHeroPosition(static_cast<ItemBase::BodyPart>(position)).empty()) {
+        positions.push_back(position);
+      }
+    }
   } catch (...) {
     Log::Warning(fmt::format("Hero::CanDress: {}", Describe(std::current_exception())));
   }
   return positions;
 }
 
-// TODO(items): true when a worn item can be enchanted (ItemBase.CanMagic); the hero wears nothing until items exist.
-bool Hero::CanFumo() { return false; }
+bool Hero::CanFumo() {
+  return std::ranges::any_of(Items().GetItemOnHero(Id()), [](const Ptr<ItemBase>& item) { return item->CanMagic(); });
+}
 
-// TODO(items): true when a worn item can be strengthened (ItemBase.CanIntensify).
-bool Hero::CanStrenthUp() { return false; }
+bool Hero::CanStrenthUp() {
+  return std::ranges::any_of(Items().GetItemOnHero(Id()),
+                             [](const Ptr<ItemBase>& item) { return item->CanIntensify(); });
+}
 
-// TODO(items): true when a worn piece of equipment has gem sockets (EquipGem max > 0 from the blacksmith's grade).
-bool Hero::CanGem() { return false; }
+// The lowest quality with sockets is the first with an EquipGem row whose Max is above 0, so the socket row says it.
+bool Hero::CanGem() {
+  return std::ranges::any_of(Items().GetItemOnHero(Id()), [](const Ptr<ItemBase>& item) { return item->CanGem(); });
+}
 
 bool Hero::IsRansom() const {
   return dynamicData_->State == HeroState::Ransom || dynamicData_->State == HeroState::Captured;

@@ -8,15 +8,21 @@
 #include "config/items/Items.h"
 #include "config/store/TableLoaderExtension.h"
 #include "engine/anim/Tween.h"
+#include "engine/canvas/Image.h"
+#include "engine/canvas/widgets/Slider.h"
 #include "engine/scene/Reflect.h"
 #include "engine/tasks/Waits.h"
+#include "engine/text/InputField.h"
+#include "engine/text/Text.h"
 #include "heroes/model/HeroTrainManager.h"
 #include "items/ItemManager.h"
+#include "items/window/BoxItemView.h"
 #include "items/window/ItemUseDialogWindow.h"
 #include "network/GameDocument.h"
 #include "protocol/items/Items.h"
 #include "ui/framework/MsgWindow.h"
 #include "ui/framework/UIManager.h"
+#include "ui/helpers/Bounce.h"
 #include "ui/helpers/Dialogs.h"
 #include "ui/helpers/Formats.h"
 #include "ui/helpers/Icons.h"
@@ -33,9 +39,12 @@ COMPONENT(BackPackWindow, WindowBase,
           FIELDS(BackPackListView, ViewKindImgs, KindRedPointImg, RightItemShowView, RightAnimationTransform,
                  rightNormnalItems, rightTreasureItems, rightEquipItems, viewUseButton, ViewFragTakeApartButton,
                  viewOneKeyTakePartBtn, ViewFragComposeButton, ViewSkillButton, viewGemComposeBtn, EmptyNotice,
-                 EmptyHideList, ArrowObj, itemShow, itemUseDialog),
+                 EmptyHideList, ArrowObj, itemShow, itemUseDialog, BoxView, itemUseNumberInput, itemUseNumberSlider,
+                 itemUseMaxText, itemUseDialogIcon, itemUseDialogItemName, itemUseDialogItemDescribt),
+          OPTIONAL(TestItemView, TestBool),
           ACTIONS(OnItemKindButtonClicked, OnBackButtonClicked, OnItemUseClicked, OnItemTakeApartButtonClicked,
-                  OnItemConposeHeroItemClick));
+                  OnItemConposeHeroItemClick, OnDialogItemUseButtonClicked, OnItemUseNumberChangeClicked,
+                  OnItemUseMaskClicked));
 
 namespace {
 
@@ -94,6 +103,7 @@ void BackPackWindow::OnAwake() {
 
 void BackPackWindow::OnStart() {
   WindowBase::OnStart();
+  itemUseDialogViewModel = New<ItemUseDialogViewModel>(this);
   OnReload();
 }
 
@@ -346,7 +356,12 @@ Task<> BackPackWindow::BackPackUseItem(Ptr<ItemBase> item, int32_t n, Ref<MsgWin
     }
     co_return;
   }
-  // TODO(items): a choice box (kind 20) opens the bag's choice panel once it exists
+  if (row.Kind == static_cast<int>(ItemType::ItemDxBox)) {
+    BoxView->node->SetActive(true);
+    UIUtils::OutBounce(BoxView->node);
+    BoxView->Show(item, n);
+    co_return;
+  }
   UseItemSendMes(item, n);
 }
 

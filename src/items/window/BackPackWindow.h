@@ -7,10 +7,14 @@
 #include "items/model/BackPack.h"
 #include "ui/framework/WindowBase.h"
 #include "ui/lists/ListView.h"
+#include "ui/widgets/BindableProperty.h"
 
 namespace engine {
 class Image;
+class InputField;
+class Slider;
 class Sprite;
+class Text;
 }  // namespace engine
 
 namespace game {
@@ -49,6 +53,25 @@ class BackPackCellListViewItem : public BaseListViewItem {
   BackPackCell cell_;
 };
 
+/// The amount of the bag's inline use panel, kept in step with its slider and its input field. An amount is taken only
+/// from 1 to the count of the item in use.
+class ItemUseDialogViewModel {
+ public:
+  explicit ItemUseDialogViewModel(Ref<BackPackWindow> view);
+
+  Ref<BackPackWindow> view;
+  Ptr<ItemBase> itemInUse;
+  BindableProperty<int> toUseItemNumber;
+
+  /// Throws for an amount out of range, which then stays as it was.
+  void chageNum(int n);
+  /// For the bag's chosen item: the range, the amount at the whole stack, the icon and the texts.
+  void refreshDialog();
+
+ private:
+  void OnInputChanged(const std::string& text);
+};
+
 class BackPackWindowEcxeption : public std::runtime_error {
  public:
   explicit BackPackWindowEcxeption(std::string message) : std::runtime_error(message), Message(std::move(message)) {}
@@ -75,6 +98,14 @@ class BackPackWindow : public WindowBase {
   Ref<Node> ArrowObj;
   Ref<Node> itemShow;
   Ref<Node> itemUseDialog;
+  Ref<engine::InputField> itemUseNumberInput;
+  Ref<engine::Slider> itemUseNumberSlider;
+  Ref<engine::Text> itemUseMaxText, itemUseDialogItemName, itemUseDialogItemDescribt;
+  Ref<engine::Image> itemUseDialogIcon;
+  /// Only `OnUIItem` draws into it.
+  Ref<class ItemShowView> TestItemView;
+  bool TestBool = false;
+  Ref<class BoxItemView> BoxView;
 
   int32_t ItemViewKind() const { return _itemViewType; }
   void SetItemViewKind(int32_t kind) { _itemViewType = kind; }
@@ -105,6 +136,15 @@ class BackPackWindow : public WindowBase {
   void OnItemConposeHeroItemClick();
   Task<> ComposeHero(Ptr<ItemBase> item);
 
+  // The inline use panel, which nothing opens: uses go through the amount dialog.
+  void toggleItemUseDiaLog(bool show);
+  void OnDialogItemUseButtonClicked();
+  void OnItemUseNumberChangeClicked(int step);
+  void OnItemUseMaskClicked();
+  Ptr<ItemUseDialogViewModel> ItemUseViewModel() const { return itemUseDialogViewModel; }
+  /// Draws an item by configuration id, with the owned count, into `TestItemView`.
+  void OnUIItem(int configId);
+
  protected:
   void OnAwake() override;
   void OnStart() override;
@@ -128,6 +168,7 @@ class BackPackWindow : public WindowBase {
   Ptr<List<Ptr<BackPackItemListViewData>>> _backPackDataList = New<List<Ptr<BackPackItemListViewData>>>();
   bool _isMidItemsAnimationPlaying = false;
   bool isRightItemAnimationShowing = false;
+  Ptr<ItemUseDialogViewModel> itemUseDialogViewModel;
 };
 
 }  // namespace game

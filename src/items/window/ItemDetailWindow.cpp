@@ -1,8 +1,10 @@
 #include "items/window/ItemDetailWindow.h"
 
+#include "common/formula/Met.h"
 #include "common/text/Format.h"
 #include "common/text/Strings.h"
 #include "config/items/Items.h"
+#include "config/store/RowTexts.h"
 #include "config/store/TableLoaderExtension.h"
 #include "engine/scene/Reflect.h"
 #include "engine/text/Text.h"
@@ -19,11 +21,17 @@ namespace game {
 COMPONENT(ItemDetailVIewItem, Component, FIELDS(Des, PathButton, normaObj, goldObj, goldObjTxt, goldNumTxt),
           OPTIONAL(Window), ACTIONS(OnButtonClicked, OnGoldBuy));
 COMPONENT(ItemDetailWindow, WindowBase, FIELDS(ItemShowView, Mod, Empty), ACTIONS(OnClose));
+COMPONENT(ItemGotoView, Component, FIELDS(itemName, _gotoMod));
 
 namespace {
 
 constexpr TextId kBuyForGold{15144};
 constexpr std::string_view kNoJump = "_";
+
+std::string Unquoted(const std::string& text) {
+  if (text.size() >= 2 && text.front() == '"' && text.back() == '"') return text.substr(1, text.size() - 2);
+  return text;
+}
 
 }  // namespace
 
@@ -80,5 +88,21 @@ void ItemDetailWindow::showItemByConfigID(int32_t id, bool showGold) {
 }
 
 void ItemDetailWindow::OnClose() { FinishWindow(); }
+
+void ItemGotoView::Show(const Ptr<Met>& node) {
+  if (!_pool) _pool.emplace(_gotoMod);
+  _pool->RecycleAll();
+  const auto& children = node->Mets;
+  itemName->SetText(ItemNameWithColor(TableLoaderExtension::ToItemDefine(static_cast<int>(children.at(0)->Num))));
+  for (int i = 1; i < children.Count(); ++i) {
+    const auto& pair = children[i]->Mets;
+    const Ref<ItemDetailVIewItem> row = _pool->Get(true);
+    row->Des->SetText(Unquoted(pair.at(0)->MetContent));
+    row->cmd = Unquoted(pair.at(1)->MetContent);
+    row->PathButton->SetActive(row->cmd != kNoJump);
+    row->normaObj->SetActive(true);
+    row->goldObj->SetActive(false);
+  }
+}
 
 }  // namespace game

@@ -13,6 +13,7 @@ class Text;
 namespace game {
 
 class ItemDetailWindow;
+class Met;
 class ItemShowView;
 
 /// One row of an item's where-to-get list: a label with a go button, or a gold purchase of some of the item.
@@ -44,6 +45,21 @@ class ItemDetailWindow : public WindowBase {
 
   void showItemByConfigID(int32_t id, bool showGold);
   void OnClose();
+
+ private:
+  std::optional<GoPool<ItemDetailVIewItem>> _pool;
+};
+
+/// An item's where-to-get rows inside another window, from a formula: the item's id, then (label target) lists. Its
+/// go buttons only jump.
+class ItemGotoView : public Component {
+  REFLECTED;
+
+ public:
+  Ref<Text> itemName;
+  Ref<ItemDetailVIewItem> _gotoMod;
+
+  void Show(const Ptr<Met>& node);
 
  private:
   std::optional<GoPool<ItemDetailVIewItem>> _pool;

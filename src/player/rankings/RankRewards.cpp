@@ -4,6 +4,8 @@
 #include "common/text/Strings.h"
 #include "config/items/Items.h"
 #include "config/store/TableLoaderExtension.h"
+#include "items/drops/DropManager.h"
+#include "network/GameDocument.h"
 
 namespace game {
 namespace {
@@ -26,9 +28,15 @@ RankReward::RankReward(std::string_view text) {
       continue;
     }
     rewards.push_back(pair);
-    // TODO(items): an item of kind 19 adds its drop group's fixed items to fixRewards and its shown ones to
-    // randomRewards
-    if (item->Kind != kDropGroupItemKind) fixRewards.push_back(pair);
+    if (item->Kind != kDropGroupItemKind) {
+      fixRewards.push_back(pair);
+      continue;
+    }
+    // A drop box opens into its group, the last "#" part of its Data.
+    const int32_t group = ParseInt(Split(item->Data, '#').back());
+    const DropManager& drops = *GameDocument::Instance()->DropManager;
+    for (const IntPair& fixed : drops.GetFixedtems(group)) fixRewards.push_back(fixed);
+    for (const IntPair& shown : drops.GetShowItems(group)) randomRewards.push_back(shown);
   }
 }
 

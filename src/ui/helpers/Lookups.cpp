@@ -10,6 +10,9 @@
 #include "config/store/TableLoaderExtension.h"
 #include "config/worldmap/Map.h"
 #include "engine/render/Sprite.h"
+#include "items/ItemManager.h"
+#include "network/GameDocument.h"
+#include "protocol/items/Items.h"
 #include "ui/localisation/LanguageManager.h"
 
 namespace game::UIUtils {
@@ -71,6 +74,13 @@ List<Maybe<const MapCityDefine>> GetCurrentActivityCity(std::string_view activit
     if (const Maybe<const MapCityDefine> city = ToMapCityDefine(id)) cities.push_back(city);
   }
   return cities;
+}
+
+List<Ptr<ItemBase>> GetDebrisInBag(int grade) {
+  return GameDocument::Instance()->ItemManager->GetItemsInBag().Where([grade](const Ptr<ItemBase>& item) {
+    const auto row = item->GetItemDefine();
+    return row->Kind == static_cast<int>(ItemType::ItemHerosp) && row->Grade == grade;
+  });
 }
 
 }  // namespace game::UIUtils

@@ -9,6 +9,10 @@ class Sprite;
 }
 
 // Small questions about the game's data.
+namespace game {
+class ItemBase;
+}
+
 namespace game::UIUtils {
 
 /// This activity is always open.
@@ -27,7 +31,8 @@ std::string GetCityTypeByInt(int type);
 /// The cities listed after the first "|" of an activity's text, as ids separated by ":".
 List<Maybe<const MapCityDefine>> GetCurrentActivityCity(std::string_view activity);
 
-// TODO(items): GetDebrisInBag lists the bag's fragments (ItemManager.GetItemsInBag) of a grade.
+/// The hero fragments of that grade in the bag, in the bag's order.
+List<Ptr<ItemBase>> GetDebrisInBag(int grade);
 // TODO(player): CreateSelfSpineRole and GetTiggerHeroName read the player's record.
 
 }  // namespace game::UIUtils

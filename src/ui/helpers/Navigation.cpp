@@ -1,6 +1,12 @@
 #include "ui/helpers/Navigation.h"
 
+#include "items/ItemManager.h"
+#include "items/rewards/GameResource.h"
+#include "items/rewards/GameResourceSupllyWindow.h"
+#include "items/rewards/ItemByAndUseWindow.h"
 #include "items/window/ItemDetailWindow.h"
+#include "items/window/ItemUseDialogWindow.h"
+#include "network/GameDocument.h"
 
 #include "common/text/TextId.h"
 #include "ui/helpers/Dialogs.h"
@@ -13,6 +19,7 @@ namespace {
 
 constexpr TextId kNone{1835}, kFormation{11101}, kBonds{11102}, kTraits{11103}, kNothingChosen{11104},
     kTeamBuffTitle{11105};
+constexpr int kEnergyItem = 5001003;
 
 }  // namespace
 
@@ -28,6 +35,30 @@ std::optional<int> ChooseSoldierCamp(const List<SoldierCampChoice>& camps) {
 void OpenItemDetailWindow(int configId, bool showGoldList) {
   UIManager::Instance().OpenWindow<ItemDetailWindow>(
       [&](Ref<ItemDetailWindow> window) { window->showItemByConfigID(configId, showGoldList); }, kMaskKeepTop);
+}
+
+Ref<ItemUseDialogWindow> OpenItemUseDialogByConfigID(int itemConfigID, int defaultNumber, Callback<void(int)> confirm,
+                                                     Action cancel, OpenFlags flags) {
+  const Ptr<ItemBase> stack = GameDocument::Instance()->ItemManager->GetItemBaseByModelID(itemConfigID);
+  if (!stack) throw StateError("该物品没有在背包之中");
+  const Ref<ItemUseDialogWindow> dialog = UIManager::Instance().OpenWindowReturnWin<ItemUseDialogWindow>(flags);
+  if (dialog) dialog->Show(stack, std::move(confirm), std::move(cancel), defaultNumber, false);
+  return dialog;
+}
+
+void OpenResourceSupplyWindow(double aimNumber, ItemResType resType, Callback<void(bool)> close) {
+  const auto window = UIManager::Instance().OpenWindowReturnWin<GameResourceSupllyWindow>(kMaskKeepTop);
+  if (!window) return;
+  window->CloseAction = std::move(close);
+  window->AimNumber = aimNumber;
+  window->SetResource(GameResourceContainer::Instance().GetResourceByType(resType));
+}
+
+void OpenEnergyShopWindow() {
+  OpenThen<ItemByAndUseWindow>(kMaskKeepTop, [](Ref<ItemByAndUseWindow> window) {
+    List<int32_t> ids{kEnergyItem};
+    window->Show(ids, ItemByAndUseWindow::kUseItemsTitle, false);
+  });
 }
 
 void OpenNoticeBoad(std::string_view notice) {

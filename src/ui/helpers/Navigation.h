@@ -5,6 +5,14 @@
 #include "common/Prelude.h"
 #include "ui/framework/UIManager.h"
 
+namespace proto {
+enum class ItemResType : int32_t;
+}
+
+namespace game {
+class ItemUseDialogWindow;
+}
+
 // Jumps to windows and to places on the map. Each opens one window with fixed flags and hands it its data. When the
 // window's condition refuses it (a locked feature), nothing more happens.
 namespace game::UIUtils {
@@ -26,10 +34,17 @@ struct SoldierCampChoice {
   bool isTraining = false;
 };
 /// The last camp that trains, else the first; none without a camp, when the camp window stays shut.
-// TODO(city): GotoSoldierCamp opens "SoldierCampWindow" on ChooseSoldierCamp(SoldierCampManager.SoldierCampDic)
+/// `GotoSoldierCamp` (city/windows/CityWindowOpeners.h) opens the camp window on this choice.
 std::optional<int> ChooseSoldierCamp(const List<SoldierCampChoice>& camps);
 
 void OpenItemDetailWindow(int configId, bool showGoldList);
+/// The amount dialog for the first stack of an item. Throws when the bag holds none, and then opens nothing.
+Ref<ItemUseDialogWindow> OpenItemUseDialogByConfigID(int itemConfigID, int defaultNumber, Callback<void(int)> confirm,
+                                                     Action cancel, OpenFlags flags);
+/// The top-up window for a resource that falls short of `aimNumber`; `close` hears how it was closed.
+void OpenResourceSupplyWindow(double aimNumber, ItemResType resType, Callback<void(bool)> close);
+/// The buy-and-use list of the energy item.
+void OpenEnergyShopWindow();
 void OpenNoticeBoad(std::string_view notice);
 /// The team's formation, bonds and traits in the coloured tip panel; tip 11104 when no part is asked for.
 void OpenTeamBuffWindow(const List<int>& heroes, bool showEffect, bool showJiBan, bool showTeXing);

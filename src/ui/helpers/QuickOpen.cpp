@@ -1,6 +1,9 @@
 #include "ui/helpers/QuickOpen.h"
 
+#include "city/windows/CityWindowOpeners.h"
+#include "items/ItemManager.h"
 #include "items/window/BackPackWindow.h"
+#include "network/GameDocument.h"
 
 #include <algorithm>
 
@@ -71,8 +74,10 @@ Task<> QuestsQuickOpen(List<std::string> list) {
       const std::optional<int> category = TryParseInt(At(list, 2));
       if (!category) Log::Warning("The bag category \"{}\" is not a number", At(list, 2));
       co_await OpenBackPackByType(category.value_or(0));
+    } else if (name == "1") {
+      GoBuildLevelUpWindow();
     }
-    // TODO(city): action "1" is GoBuildLevelUpWindow; TODO(army): action "3" is GoToBattle and SetArmy
+    // TODO(army): action "3" is GoToBattle and SetArmy
   } else if (kind == "hot") {
     const hotfix::Domain domain = HotMgr::Appdomain();
     if (domain.Has("hot.HotUtils", "HotQuestsQuickOpen")) {
@@ -101,9 +106,13 @@ Task<> GoItemWindow(std::string ids, std::string count, std::string firstWin, st
     UIManager::Instance().OpenWindowReturnWin(kBackPackWindow, kMaskHideTop);
     co_return;
   }
-  // TODO(items): the first id with a stack in ItemManager.GetItemBaseListByConfigId goes to GoItemUseWindow(id,
-  // count, firstWin); until the bag is known, none is owned.
-  (void)firstWin;
+  // Before the managers exist (the log-in screens) nothing is owned.
+  const auto document = GameDocument::Instance();
+  for (const int id : wanted) {
+    if (!document || !document->ItemManager || document->ItemManager->GetItemBaseListByConfigId(id).empty()) continue;
+    GoItemUseWindow(ToText(id), count, firstWin);
+    co_return;
+  }
   co_await GoBackPackWindow(wanted.front(), std::move(count), std::move(secondWin));
 }
 

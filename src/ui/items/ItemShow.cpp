@@ -1,5 +1,7 @@
 #include "ui/items/ItemShow.h"
 
+#include "items/model/ItemBase.h"
+
 #include "assets/AC_UI.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/widgets/Button.h"
@@ -31,7 +33,11 @@ void ItemShow::OnCreate() { _con = New<ItemShowControler>(); }
 void ItemShow::SetData(const std::any& data, Ref<ListView> listView) {
   BaseListViewItem::SetData(data, listView);
   if (!viewBuilded_) ReBuildView();
-  // TODO(items): the entry is the owned ItemBase: keep it, show(its configuration id, its count), itemNum = its count
+  if (const auto entry = DataAs<Ptr<ItemBase>>(data); entry && *entry) {
+    itemBase = *entry;
+    show(static_cast<int>(itemBase->ModelID()), itemBase->ItemNumer());
+    itemNum = itemBase->ItemNumer();
+  }
   if (selectImg) selectImg->SetEnabled(false);
 }
 

@@ -5,6 +5,8 @@
 
 namespace game {
 
+class ItemBase;
+
 /// A row of the item picker list. It builds the parts its template lacks (hero-style icon and frame, label, press
 /// trigger) the first time it is filled; a long press opens the item's details, a tap does not.
 class ItemShow : public BaseListViewItem, public IItemShowView {
@@ -21,6 +23,8 @@ class ItemShow : public BaseListViewItem, public IItemShowView {
   Ref<Node> EquipStrenthText;
   int ItemConfigID = 0;
   int itemNum = 0;
+  /// The owned item a list entry gave, if any.
+  Ptr<ItemBase> itemBase;
   Action OnItemClickedAction, OnItemLongPressedAction;
 
   void SetData(const std::any& data, Ref<ListView> listView) override;

@@ -1,4 +1,6 @@
 #include "ui/items/ItemShowControler.h"
+
+#include "items/model/ItemBase.h"
 #include "ui/widgets/ColorUtils.h"
 
 #include "assets/AC_UI.h"
@@ -52,6 +54,7 @@ Ptr<ItemShowControler> ItemShowControler::GetNewItemShowControler(int64_t config
 Ptr<ItemShowControler> ItemShowControler::SetConfigID(int itemConfigId, int itemNum) {
   itemNum_ = itemNum;
   ConfigID = itemConfigId;
+  _itemData = nullptr;
   if (!IsItemExsists(itemConfigId)) Log::Error("该物品在表中不存在,ConfigID={}", itemConfigId);
   return Self();
 }
@@ -66,6 +69,7 @@ Ptr<ItemShowControler> ItemShowControler::SetItemUUID(int64_t uuid) {
   }
   ConfigID = static_cast<int>(item->ModelID());
   itemNum_ = item->ItemNumer();
+  _itemData = item;
   return Self();
 }
 
@@ -151,7 +155,10 @@ void ItemShowControler::ShowItem(int configID) {
   }
   SetActive(view.GetItemLevelGameObject(), false);
   SetActive(view.GetEquipStrenthText(), false);
-  // TODO(items): for an owned ItemOutfit, SetItemLevel(its level) and SetItemStrenth(its upgrade level)
+  if (_itemData && row.Kind == static_cast<int>(ItemType::ItemOutfit) && _itemData->itemData->Equip) {
+    SetItemLevel(_itemData->itemData->Equip->Level);
+    SetItemStrenth(_itemData->itemData->Equip->QhLevel);
+  }
   ShowParticularEffect(row.Grade);
   HideName();
 }

@@ -9,6 +9,8 @@ class Image;
 
 namespace game {
 
+class ItemBase;
+
 class IItemShowView;
 
 /// Draws an item into any item icon view: frame by grade, icon, coloured name, count, label, level and grade effect.
@@ -50,7 +52,8 @@ class ItemShowControler : public Object {
   Life viewLife_;
   int itemNum_ = 0;
   bool isSelected_ = false;
-  // TODO(items): the owned ItemBase, for an equipment piece's level and upgrade mark
+  /// The owned item given by its unique id, for an equipment piece's level and upgrade mark.
+  Ptr<ItemBase> _itemData;
 };
 
 }  // namespace game

@@ -1,5 +1,8 @@
 #include "ui/widgets/ItemWidgets.h"
 
+#include "items/ItemManager.h"
+#include "network/GameDocument.h"
+
 #include "assets/AC_UI.h"
 #include "common/text/Format.h"
 #include "config/items/Items.h"
@@ -164,9 +167,7 @@ void UIResourceItem::SetData(int id, std::string_view count) {
 }
 
 void UIResourceItem::SetIconImg(int itemId) {
-  // TODO(items): ItemManager.GetSpriteByConfigID(itemId); until then the item row names the sprite
-  if (const auto row = ToItemDefine(itemId); row && IconImg)
-    IconImg->SetSprite(AC_UI::GetAssetFromUI<Sprite>(row->IconName));
+  if (IconImg) IconImg->SetSprite(GameDocument::Instance()->ItemManager->GetSpriteByConfigID(itemId));
 }
 
 void UIResourceItem::SetItemName(int itemId) {

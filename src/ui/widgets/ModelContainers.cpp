@@ -184,6 +184,7 @@ void RenderTextureTool::OnEnable() {
     _tex = RenderTexture::GetTemporary(GetResolutionWidth(), GetResolutionHeight(), 24);
     if (RenderCamera && !RenderCamera->targetTexture) RenderCamera->targetTexture = _tex;
   }
+  if (RenderCamera) RenderCamera->SetEnabled(true);
   if (RImag) RImag->SetTexture(_tex);
 }
 
@@ -191,7 +192,11 @@ void RenderTextureTool::OnDisable() {
   ResetAudio();
   if (!_tex) return;
   if (RImag) RImag->SetTexture({});
-  if (RenderCamera) RenderCamera->targetTexture = {};
+  // Nothing shows its picture now; without a target it would draw onto the screen.
+  if (RenderCamera) {
+    RenderCamera->targetTexture = {};
+    RenderCamera->SetEnabled(false);
+  }
   RenderTexture::ReleaseTemporary(_tex);
   _tex = {};
 }

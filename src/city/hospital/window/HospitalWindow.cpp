@@ -4,6 +4,7 @@
 
 #include "assets/AC_UI.h"
 #include "city/buildings/BuildingManager.h"
+#include "city/hospital/HealSpeedMenu.h"
 #include "city/hospital/HospitalManager.h"
 #include "city/hud/AdditiveTypeDefine.h"
 #include "city/hud/BuffManager.h"
@@ -240,10 +241,8 @@ void HospitalWindow::RefreshRes() {
     }
     if (const auto def = row->SoldierDef()) seconds += def->CureTime * static_cast<float>(chosen);
   }
-  const float building = GameDocument::Instance()->BuildingManager->GetBuffByLandID(kHospitalLand);
-  const float player =
-      GameDocument::Instance()->BuffManager->GetBuffPairByType(AdditiveTypeDefine::HospitalTime).ValuePer;
-  const int time = UIUtils::ToTimeWithBonuses(static_cast<int>(seconds), building, player * 10000.0f);
+  const int time = UIUtils::ToBuffAndBuildBuffValue(static_cast<int>(seconds), AdditiveTypeDefine::HospitalTime,
+                                                    kHospitalLand, false);
 
   bool isNeedRes = false;
   isResEnough = true;
@@ -315,9 +314,7 @@ Task<> HospitalWindow::HealSelectedSoldier(bool isTreatNow) {
   GameDocument::Instance()->HospitalManager->OnHospitalDataUpdate(state);
 }
 
-void HospitalWindow::InHealSoldierSpeedUp() {
-  // TODO(city): open SpeedUpWindow with a HealSpeedMenu once the shared speed-up window is in.
-}
+void HospitalWindow::InHealSoldierSpeedUp() { HealSpeedMenu::Open(); }
 
 Task<> HospitalWindow::GiveUpSelectedSoldier() {
   if (!co_await UIUtils::MsgWindowAskAwait(ToLanguage(kAskGiveUp))) co_return;

@@ -10,6 +10,7 @@
 #include "city/troops/Soldier.h"
 #include "city/troops/SoldierCamp.h"
 #include "city/troops/SoldierCampManager.h"
+#include "city/troops/SoldierCampSpeedUpMenu.h"
 #include "city/troops/SoldierManager.h"
 #include "city/troops/window/SoldierCampWindow.h"
 #include "common/text/Format.h"
@@ -32,6 +33,7 @@
 #include "ui/helpers/Descriptions.h"
 #include "ui/helpers/Dialogs.h"
 #include "ui/helpers/Formats.h"
+#include "ui/helpers/Navigation.h"
 #include "ui/localisation/LanguageManager.h"
 #include "ui/widgets/ColorUtils.h"
 #include "ui/widgets/ProgressBars.h"
@@ -303,13 +305,17 @@ Task<> SoldierOperationPanel::SendCancel() {
   Tip(kCancelled);
 }
 
-void SoldierOperationPanel::TurnSpeedUpTrainWindow() {
-  // TODO(city): open SpeedUpWindow with a SoldierCampSpeedUpMenu(campId) once the shared speed-up window is in.
-}
+void SoldierOperationPanel::TurnSpeedUpTrainWindow() { SoldierCampSpeedUpMenu::OpenFor(campId); }
 
 void SoldierOperationPanel::BuyResClick(int index) {
   if (index < 0 || index > 3) return;
-  // TODO(city): UIUtils::OpenResourceSupplyWindow(the shown cost, the resource, SliderValChange on success).
+  const float shown[] = {foodcost, woodcost, stonecost, ironcost};
+  Callback<void(bool)> onClose;
+  if (index > 0)
+    onClose = {this, [this](bool success) {
+                 if (success) SliderValChange();
+               }};
+  UIUtils::OpenResourceSupplyWindow(shown[index], kResources[index], std::move(onClose));
 }
 
 }  // namespace game

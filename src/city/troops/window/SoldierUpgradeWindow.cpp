@@ -1,11 +1,13 @@
 #include "city/troops/window/SoldierUpgradeWindow.h"
 
 #include "army/DrillGroundManager.h"
+#include "city/hospital/HospitalManager.h"
 #include "city/troops/Soldier.h"
 #include "city/troops/SoldierCamp.h"
 #include "city/troops/SoldierCampManager.h"
 #include "city/troops/SoldierManager.h"
 #include "city/troops/window/SoldierCampWindow.h"
+#include "city/windows/CityWindowOpeners.h"
 #include "config/army/Armies.h"
 #include "engine/scene/Reflect.h"
 #include "engine/text/Text.h"
@@ -22,7 +24,7 @@ namespace game {
 
 RECORD(SoldierUpgradeWindow::UI, FIELDS(allSoldier, citySoldier, woundedSoldier, soldierPower, listView));
 COMPONENT(SoldierUpgradeWindow, WindowBase, FIELDS(ui, _window1, _window2),
-          ACTIONS(OnClick_SendLevelUp, OnClick_CloseWindow, OnClick_GotoCamp));
+          ACTIONS(OnClick_SendLevelUp, OnClick_CloseWindow, OnClick_GotoCamp, OnClick_GotoHospital));
 
 namespace {
 constexpr TextId kNoneToPromote{11108};
@@ -88,15 +90,8 @@ void SoldierUpgradeWindow::OnClick_SendLevelUp() {
 
 void SoldierUpgradeWindow::OnClick_CloseWindow() { FinishWindow(); }
 
-void SoldierUpgradeWindow::OnClick_GotoCamp() {
-  const auto camp = GameDocument::Instance()->SoldierCampManager->IdleAndMaxLvCamp();
-  if (!camp) return;
-  const int land = camp->trainingCampData->Position;
-  UIManager::Instance().OpenWindow<SoldierCampWindow>(
-      [land](Ref<SoldierCampWindow> window) {
-        window->Set(land, static_cast<int>(UIUtils::GetSoldierTypeByLandId(land)), true, -1, nullptr, 0);
-      },
-      kFullScreen);
-}
+void SoldierUpgradeWindow::OnClick_GotoCamp() { UIUtils::GotoSoldierCamp(); }
+
+void SoldierUpgradeWindow::OnClick_GotoHospital() { UIUtils::GotoHospital(); }
 
 }  // namespace game

@@ -31,7 +31,8 @@ class SoldierUpgradeWindow : public WindowBase {
   void OnClick_CloseWindow();
   /// The camp that is free and highest.
   void OnClick_GotoCamp();
-  // TODO(city): OnClick_GotoHospital, through UIUtils::GotoHospital, once the hospital window exists.
+  /// The hospital, hiding this window.
+  void OnClick_GotoHospital();
 
  protected:
   void DoEnable() override;

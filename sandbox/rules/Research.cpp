@@ -1,0 +1,209 @@
+// The college's research: one technology at a time, for resources and time, at once for gold, sped up by items, by
+// gold or, within the player's free research time, for nothing; a cancel gives the resources back.
+// "science 2001 3" sets a technology's level.
+
+#include <cmath>
+
+#include "common/text/Parse.h"
+#include "common/text/Strings.h"
+#include "config/app/Global.h"
+#include "config/city/Science.h"
+#include "config/items/Items.h"
+#include "protocol/city/Buildings.h"
+#include "protocol/city/Science.h"
+#include "protocol/player/Privileges.h"
+#include "sandbox/Rules.h"
+
+namespace sandbox {
+namespace {
+
+constexpr const char* kResearchJob = "research";
+constexpr int kCollegeType = 1003;
+constexpr int kCarriedOut = 2;
+constexpr int kLearn = 1, kBuy = 2, kCancel = 3;
+constexpr int kFreeResearchTime = 4;  // the buff that gives free research seconds
+
+struct College {
+  std::map<int, int> levels;
+  int learning = 0;  // the technology under way, 0 for none
+  int64_t endsAt = 0;
+  bool helped = false;
+  SAVED(levels, learning, endsAt, helped);
+};
+
+College& Of(Player& player) { return player.State<College>(); }
+
+Ptr<BuildingData> CollegeBuilding(Player& player) {
+  return player.State<SC_TerritoryInfo>().BuildingData.Find(
+      [](const Ptr<BuildingData>& b) { return b->BuildingType == kCollegeType; });
+}
+
+Ptr<ScienceLevelDefine> LevelRow(int science, int level) {
+  return FindRow<ScienceLevelDefine>(
+      [&](const ScienceLevelDefine& row) { return row.ScienceId == science && row.Level == level; });
+}
+
+Ptr<ScienceData> Record(Player& player, int science) {
+  const College& college = Of(player);
+  const auto level = college.levels.find(science);
+  const bool learning = college.learning == science;
+  return New<ScienceData>(ScienceData{.ScienceId = science,
+                                      .Level = level == college.levels.end() ? 0 : level->second,
+                                      .Learning = learning ? 1 : 0,
+                                      .NeedTime = learning ? college.endsAt : 0,
+                                      .Help = learning && college.helped ? 1 : 0});
+}
+
+SC_CollegeInfo Info(Player& player) {
+  SC_CollegeInfo info{.LearningId = Of(player).learning};
+  for (const auto& row : Rows<ScienceDefine>()) info.ScienceData.push_back(Record(player, row->Id));
+  return info;
+}
+
+// The college shows that it researches.
+void MarkLearning(Player& player, bool learning) {
+  const auto building = CollegeBuilding(player);
+  if (!building) return;
+  const int at = building->State.IndexOf(BuildingState::BdstLearn);
+  if (learning == (at >= 0)) return;
+  if (learning) {
+    building->State.push_back(BuildingState::BdstLearn);
+  } else {
+    building->State.RemoveAt(at);
+  }
+  player.Send(SC_RefreshOneBuild{.Build = building});
+}
+
+bool Prerequisites(Player& player, const ScienceLevelDefine& row) {
+  const auto building = CollegeBuilding(player);
+  if (row.Bdlevel > 0 && (!building || building->Level < row.Bdlevel)) return false;
+  bool any = false, all = true, listed = false;
+  for (const auto& text : row.PreScience) {
+    const auto parts = game::Split(text, ':');
+    if (parts.Count() != 2) continue;
+    listed = true;
+    const int id = game::TryParseInt(parts[0]).value_or(0);
+    const int need = game::TryParseInt(parts[1]).value_or(0);
+    const auto held = Of(player).levels.find(id);
+    const bool met = held != Of(player).levels.end() && held->second >= need;
+    any = any || met;
+    all = all && met;
+  }
+  return !listed || (row.PreType == 1 ? all : any);
+}
+
+float Worth(int item) {
+  const auto row = FindRow(&ItemDefine::Id, item);
+  return row ? row->Cost : 0;
+}
+
+// What finishing at once costs, as the client prices it: the missing resources and the time, in gold.
+int64_t GoldFor(Player& player, const Goods& needs, int64_t seconds) {
+  double worth = OnlyRow<GlobalConfigDefine>().TimeToWorth * static_cast<double>(seconds);
+  for (const auto& need : needs) {
+    worth += Worth(need.item) * static_cast<double>(std::max<int64_t>(0, need.count - player.Count(need.item)));
+  }
+  const float gold = Worth(kGold);
+  return gold > 0 ? static_cast<int64_t>(std::floor(worth / gold)) : 0;
+}
+
+SC_LearnScience Learn(Player& player, const CS_LearnScience& request) {
+  College& college = Of(player);
+  const auto science = FindRow(&ScienceDefine::Id, request.ScienceId);
+  if (!science) return {};
+  const int level = college.levels[request.ScienceId];
+  if (request.Mode == kCancel) {
+    if (college.learning != request.ScienceId) return {};
+    if (const auto row = LevelRow(request.ScienceId, level + 1)) player.Grant(Goods(row->Consume));
+    college.learning = 0;
+    college.endsAt = 0;
+    college.helped = false;
+    player.CancelTimer(kResearchJob, 0);
+    MarkLearning(player, false);
+    return {.RetCode = kCarriedOut, .ScienceData = Record(player, request.ScienceId)};
+  }
+  const auto row = LevelRow(request.ScienceId, level + 1);
+  if (!row || level >= science->MaxLevel || college.learning != 0 || !Prerequisites(player, *row)) return {};
+  const Goods needs(row->Consume);
+  if (request.Mode == kLearn) {
+    if (!player.Charge(needs)) return {};
+    college.learning = request.ScienceId;
+    college.endsAt = Now() + row->NeedTime * kSecond;
+    college.helped = false;
+    player.StartTimer(kResearchJob, 0, college.endsAt);
+    MarkLearning(player, true);
+  } else if (request.Mode == kBuy) {
+    if (!player.Charge(kGold, GoldFor(player, needs, row->NeedTime))) return {};
+    // What is held of each resource goes too; gold paid for the rest.
+    Goods held;
+    for (const auto& need : needs) held.push_back({need.item, std::min(need.count, player.Count(need.item))});
+    if (!player.Charge(held)) return {};
+    college.levels[request.ScienceId] = level + 1;
+  } else {
+    return {};
+  }
+  return {.RetCode = kCarriedOut, .ScienceData = Record(player, request.ScienceId)};
+}
+
+void Finish(Player& player, int64_t) {
+  College& college = Of(player);
+  const int science = college.learning;
+  if (science == 0) return;
+  college.levels[science] += 1;
+  college.learning = 0;
+  college.endsAt = 0;
+  college.helped = false;
+  MarkLearning(player, false);
+  player.Send(SC_LearnScienceResult{.ScienceData = Record(player, science)});
+}
+
+// Item 0 is the free speed-up, item 10 finishes for gold, a speed-up item takes off its seconds per piece.
+SC_ScienceSpeedup SpeedUp(Player& player, const CS_ScienceSpeedup& request) {
+  College& college = Of(player);
+  if (college.learning == 0 || college.learning != request.ScienceId) return {};
+  const int64_t left = std::max<int64_t>(0, college.endsAt - Now());
+  if (request.ItemId == 0) {
+    const auto& buffs = player.State<SC_Additives>().All;
+    const auto free = buffs.Find([](const Ptr<Additive>& buff) { return buff->Type == kFreeResearchTime; });
+    if (!free || left > free->Value * kSecond) return {};
+    college.endsAt = Now();
+  } else if (request.ItemId == kGold) {
+    if (!player.Charge(kGold, GoldFor(player, {}, (left + kSecond - 1) / kSecond))) return {};
+    college.endsAt = Now();
+  } else {
+    const auto item = FindRow(&ItemDefine::Id, request.ItemId);
+    const auto parts = item ? game::Split(item->Data, ',') : List<std::string>{};
+    const int seconds = parts.Count() >= 2 ? game::TryParseInt(parts[1]).value_or(0) : 0;
+    if (seconds <= 0 || request.Num <= 0 || !player.Charge(request.ItemId, request.Num)) return {};
+    college.endsAt = std::max(Now(), college.endsAt - static_cast<int64_t>(seconds) * request.Num * kSecond);
+  }
+  player.StartTimer(kResearchJob, 0, college.endsAt);
+  return {.Result = kCarriedOut, .NeedTime = college.endsAt, .ScienceId = request.ScienceId};
+}
+
+bool Help(Player& player, const CS_ScienceGangHelp& request) {
+  College& college = Of(player);
+  if (player.Data().GangId < 1 || college.learning != request.ScienceId || college.helped) return false;
+  college.helped = true;
+  player.Send(Info(player));
+  return true;
+}
+
+// "science <id> <level>"
+void SetLevel(Player& player, const List<std::string>& arguments) {
+  Of(player).levels[game::ParseInt(arguments.at(0))] = game::ParseInt(arguments.at(1));
+  player.Send(Info(player));
+}
+
+}  // namespace
+
+SANDBOX_RULES(Research) {
+  rules.On(Learn);
+  rules.On(SpeedUp);
+  rules.On(Help);
+  rules.OnTimer(kResearchJob, Finish);
+  rules.OnLogin([](Player& player) { player.Send(Info(player)); });
+  rules.OnCommand("science", SetLevel);
+}
+
+}  // namespace sandbox

@@ -1,0 +1,398 @@
+#include "assets/AC_Scenes.h"
+#include "assets/AssetBundleManager.h"
+#include "city/buildings/CityBuildBase.h"
+#include "city/research/ScienceBlockManager.h"
+#include "city/research/ScienceInfoPanels.h"
+#include "city/research/ScienceManager.h"
+#include "city/research/ScienceResearhWindow.h"
+#include "city/research/ScienceSpeedUpMenu.h"
+#include "city/research/ScienceWindow.h"
+#include "city/scene/CitySceneManager.h"
+#include "city/speedup/SpeedUpWindow.h"
+#include "city/ui/MyCityUIInterface.h"
+#include "city/ui/TipProgress.h"
+#include "engine/canvas/Image.h"
+#include "engine/canvas/widgets/Button.h"
+#include "engine/canvas/widgets/ScrollRect.h"
+#include "engine/scene/Scene.h"
+#include "engine/text/Text.h"
+#include "network/connection/ServerTime.h"
+#include "protocol/city/Buildings.h"
+#include "protocol/city/Science.h"
+#include "protocol/player/Privileges.h"
+#include "sandbox/core/Player.h"
+#include "tests/city/CityJourney.h"
+#include "ui/framework/UIManager.h"
+
+namespace game {
+namespace {
+
+constexpr int kCollege = 106;
+constexpr int kDrill = 2001, kBlades = 2002, kArmour = 2003, kMarches = 2004;
+constexpr int kCrops = 2201, kForestry = 2202, kQuarry = 2203;
+
+class ResearchJourney : public CityJourney {
+ protected:
+  ResearchJourney() {
+    // The college opens with the town hall's second level.
+    server->OnNewRole = [](sandbox::Player& player) {
+      for (const auto& building : player.State<SC_TerritoryInfo>().BuildingData) {
+        if (building->Id == kMainHall) building->Level = 2;
+      }
+    };
+    LogIn();
+  }
+
+  void EnterCity() {
+    const std::string name(AC_Scenes::ToStringQuick(AC_Scenes::Items::MyCity));
+    const auto opening = AssetBundleManager::CacheAssetBundleAsync(AC_Scenes::Container().GetBundleName(name));
+    RunUntil([&] { return !opening.IsPending(); });
+    Scenes::Load(name);
+    Frame(2);
+  }
+
+  static ScienceManager& Research() { return *GameDocument::Instance()->ScienceManager; }
+  static Ptr<ScienceBlockData> Item(int id) { return Research().GetDataById(id); }
+  static void Push(std::initializer_list<ScienceData> records) {
+    auto info = New<SC_CollegeInfo>();
+    for (const auto& record : records) info->ScienceData.push_back(New<ScienceData>(record));
+    Research().SC_CollegeInfo(info);
+  }
+  static int64_t Now() { return ServerConnector::GameSvrTime().ClientTimeMillisecond(); }
+
+  Ref<ScienceWindow> OpenFromTheCollege() {
+    EnterCity();
+    Tap(CitySceneManager::Instance()->GetCityBuildBase(kCollege)->node);
+    Advance(1s);
+    Tap(MyCityUIInterface::Instance()->tipMenu->Btns[2]);
+    Frame(3);
+    return UIManager::Instance().FindWindow<ScienceWindow>();
+  }
+};
+
+TEST(ResearchTree, ALineRunsAlongItsRowTurnsHalfwayAndEntersAlongTheOther) {
+  using Cells = List<BlockCell>;
+  struct Case {
+    BlockCell from, to;
+    Cells points;
+  };
+  for (const auto& [from, to, points] : {
+           Case{{1, 0}, {4, 2}, Cells{{1, 0}, {2, 0}, {2, 1}, {2, 2}, {3, 2}, {4, 2}}},
+           Case{{2, 3}, {2, 0}, Cells{{2, 3}, {2, 2}, {2, 1}, {2, 0}}},
+           Case{{1, 0}, {2, 2}, Cells{{1, 0}, {1, 1}, {1, 2}, {2, 2}}},
+           Case{{3, 1}, {4, 1}, Cells{{3, 1}, {4, 1}}},
+           // The turn is cut toward zero.
+           Case{{-3, 0}, {0, 1}, Cells{{-3, 0}, {-2, 0}, {-1, 0}, {-1, 1}, {0, 1}}},
+       }) {
+    EXPECT_EQ(ScienceBlockManager::Route(from, to), points) << from.x << "," << from.y << " to " << to.x << "," << to.y;
+  }
+  EXPECT_EQ(ScienceBlock::GetForward({2, 1}, {2, 2}), ScienceLineForward::Down);
+  EXPECT_EQ(ScienceBlock::GetForward({3, 2}, {3, 2}), ScienceLineForward::Right);
+}
+
+TEST(ResearchTree, TheScrollPositionOfAColumnIsHalfACellShortOfItAgainstTheWidestColumn) {
+  EXPECT_FLOAT_EQ(ScienceWindow::ScrollPositionFor(70, 80), 69.5f / 80);
+  EXPECT_FLOAT_EQ(ScienceWindow::ScrollPositionFor(0, 10), 0);
+  EXPECT_FLOAT_EQ(ScienceWindow::ScrollPositionFor(99, 10), 1);
+  EXPECT_FLOAT_EQ(ScienceWindow::ScrollPositionFor(3, 0), 0);
+}
+
+TEST_F(ResearchJourney, PrerequisitesDecideWhatCanBeResearchedAndWhatTheNextLevelStillNeeds) {
+  // Items in table order, every big type's widest column.
+  EXPECT_EQ(Research().datas.Keys().front(), kDrill);
+  EXPECT_FLOAT_EQ(Research().maxWidth.Get(1), 10);
+  EXPECT_EQ(Research().GetListByType(ScienceType::Develop).Count(), 7);
+  EXPECT_TRUE(Research().GetActivity(kDrill));
+  EXPECT_FALSE(Research().GetActivity(kBlades));
+  EXPECT_FALSE(Research().GetActivity(12345));
+
+  // All of two prerequisites, or any one of them.
+  Push({{.ScienceId = kBlades, .Level = 1}});
+  EXPECT_FALSE(Research().GetActivity(kMarches));
+  Push({{.ScienceId = kArmour, .Level = 1}});
+  EXPECT_TRUE(Research().GetActivity(kMarches));
+  Push({{.ScienceId = kCrops, .Level = 1}});
+  EXPECT_FALSE(Research().GetActivity(kQuarry));
+
+  // Unfinished rows first, resources before the college; the met prerequisite comes last.
+  Push({{.ScienceId = kDrill, .Level = 1}});
+  const auto item = Item(kBlades);
+  server->RunCommand("set 13 0");
+  Frame(2);
+  const auto rows = Research().GetItemDatas(item, ScienceManager::GetScienceLevelDefine(kBlades, 2));
+  using Type = ScienceScrollItemData::Type;
+  ASSERT_GE(rows.Count(), 3);
+  EXPECT_EQ(rows.front()->type, Type::Resource);
+  EXPECT_FALSE(rows.front()->complete);
+  EXPECT_EQ(rows.front()->id, 13);
+  EXPECT_EQ(rows[1]->type, Type::BuildLevel);
+  EXPECT_FALSE(rows[1]->complete);
+  EXPECT_TRUE(rows.back()->complete);
+
+  // A research of another technology under way is named first.
+  Push({{.ScienceId = kCrops, .Level = 1, .Learning = 1, .NeedTime = Now() + 60'000}});
+  EXPECT_EQ(Research().learningData(), Item(kCrops));
+  const auto withOther = Research().GetItemDatas(Item(kForestry), ScienceManager::GetScienceLevelDefine(kForestry, 1));
+  const auto other = withOther.Find([](const auto& row) { return row->type == Type::OtherLearning; });
+  ASSERT_TRUE(other);
+  EXPECT_EQ(other->id, kCrops);
+  EXPECT_FALSE(other->complete);
+
+  // Times: whole seconds, and overdue only a full second after the end.
+  EXPECT_FLOAT_EQ(Item(kCrops)->needTime(), 60);
+  Item(kCrops)->levelUpTime = Now() - 999;
+  EXPECT_FALSE(Item(kCrops)->runOverNeedTime());
+  Item(kCrops)->levelUpTime = Now() - 1000;
+  EXPECT_TRUE(Item(kCrops)->runOverNeedTime());
+
+  // The finish sets the level, ends the research and raises both events in order.
+  std::string events;
+  Research().LearnComplete.Add(kNoOwner, [&] { events += "complete "; });
+  Research().DataChange.Add(kNoOwner, [&] { events += "change"; });
+  Research().SC_LearnScienceResult(New<SC_LearnScienceResult>(
+      SC_LearnScienceResult{.ScienceData = New<ScienceData>(ScienceData{.ScienceId = kCrops, .Level = 2})}));
+  EXPECT_EQ(events, "complete change");
+  EXPECT_EQ(Item(kCrops)->level(), 2);
+  EXPECT_FALSE(Item(kCrops)->learning);
+  EXPECT_FALSE(Research().learningData());
+  // Records of unknown ids, and an empty push, change nothing.
+  events.clear();
+  Push({});
+  Research().SC_LearnScienceResult(New<SC_LearnScienceResult>(
+      SC_LearnScienceResult{.ScienceData = New<ScienceData>(ScienceData{.ScienceId = 9999, .Level = 2})}));
+  EXPECT_EQ(events, "");
+}
+
+TEST_F(ResearchJourney, AHalfLineIsLitOnceAPrerequisiteIsResearchedAndItsDependantIsOpen) {
+  const auto node = Node::Create("line");
+  const auto line = node->Add<ScienceLine>();
+  EXPECT_TRUE(line->IsGray());
+  line->fromList[kDrill] = Item(kDrill);
+  line->toList[kBlades] = Item(kBlades);
+  EXPECT_TRUE(line->IsGray());
+  Push({{.ScienceId = kDrill, .Level = 1}});
+  EXPECT_FALSE(line->IsGray());
+  // Shared with a path whose dependant is still shut, it stays lit while one of its dependants is open.
+  line->fromList[kCrops] = Item(kCrops);
+  line->toList[kQuarry] = Item(kQuarry);
+  EXPECT_FALSE(line->IsGray());
+  line->toList.erase(kBlades);
+  EXPECT_TRUE(line->IsGray());
+  // A researched dependant lights it even when it is no longer open.
+  Push({{.ScienceId = kQuarry, .Level = 3}});
+  EXPECT_FALSE(line->IsGray());
+  line->Reset();
+  EXPECT_TRUE(line->IsGray());
+  node->Destroy();
+}
+
+TEST_F(ResearchJourney, TheCollegeOpensTheTreeWhoseNodeIsResearchedAndFinishedForFree) {
+  auto window = OpenFromTheCollege();
+  ASSERT_TRUE(window);
+  EXPECT_EQ(window->type, ScienceType::Army);
+  EXPECT_TRUE(Shows("Drill Yard Discipline"));
+  EXPECT_TRUE(Shows("0/3"));
+  // Wider than the view: the right hint shows, the left one not.
+  EXPECT_TRUE(window->data.rightBtn->ActiveSelf());
+  EXPECT_FALSE(window->data.leftBtn->ActiveSelf());
+  Picture("ScienceWindow");
+
+  // Another tab, kept while the window is hidden and shown again.
+  Tap("ScienceWindow/body/tabs/develop");
+  Frame(2);
+  EXPECT_EQ(window->type, ScienceType::Develop);
+  EXPECT_TRUE(Shows("Crop Rotation"));
+  Picture("ScienceWindowDevelop");
+  window->HideWindow();
+  Frame(1);
+  window->RestoreWindow();
+  Frame(2);
+  EXPECT_EQ(window->type, ScienceType::Develop);
+  EXPECT_TRUE(Shows("Quarrying"));
+  Tap("ScienceWindow/body/tabs/army");
+  Frame(2);
+
+  Tap(window->blockManager->GetObjByData(Item(kDrill))->Find("card"));
+  Frame(3);
+  auto start = UIManager::Instance().FindWindow<ScienceResearhWindow>();
+  ASSERT_TRUE(start);
+  EXPECT_TRUE(Shows("Infantry attack"));
+  EXPECT_TRUE(Shows("00:01:30")) << AllTexts();
+  Picture("ScienceResearhWindow");
+
+  Tap("ScienceResearhWindow/research");
+  Frame(3);
+  ASSERT_EQ(server->Received<CS_LearnScience>().size(), 1u);
+  EXPECT_EQ(server->Received<CS_LearnScience>().back()->Mode, 1);
+  EXPECT_TRUE(Shows("The research of Drill Yard Discipline has begun."));
+  auto running = UIManager::Instance().FindWindow<ScienceResearhingWindow>();
+  ASSERT_TRUE(running);
+  EXPECT_TRUE(Item(kDrill)->learning);
+  Advance(30s);
+  EXPECT_EQ(running->data.researchLbl->Value(), "Researching");
+  EXPECT_NEAR(running->data.slider->FillAmount(), 1 / 3.0f, 0.02f);
+  Picture("ScienceResearhingWindow");
+
+  // Closed, the node shows its research; with enough free time it offers the free finish.
+  Tap("ScienceResearhingWindow/mainRoot/header/close");
+  Frame(2);
+  auto buffs = New<SC_Additives>();
+  buffs->All.push_back(New<Additive>(Additive{.Type = 4, .Value = 300}));
+  server->CurrentPlayer().State<SC_Additives>() = *buffs;
+  server->Push(*buffs);
+  Frame(2);
+  // The tree is built again on every change of the research data.
+  Push({});
+  server->Push(SC_CollegeInfo{});
+  Research().DataChange.Raise();
+  Advance(1s);
+  const auto node = window->blockManager->GetObjByData(Item(kDrill))->Get<ScienceItem>();
+  ASSERT_TRUE(node->isFreeBtnShow);
+  EXPECT_TRUE(node->data.effectObj->ActiveSelf());
+  Picture("ScienceWindowResearching");
+  Tap(node->data.freeSpeedUpBtn->node);
+  Frame(4);
+  ASSERT_EQ(server->Received<CS_ScienceSpeedup>().size(), 1u);
+  EXPECT_EQ(server->Received<CS_ScienceSpeedup>().back()->ItemId, 0);
+  Advance(2s);
+  EXPECT_EQ(Item(kDrill)->level(), 1);
+  EXPECT_FALSE(Item(kDrill)->learning);
+  // What it opened is lit now.
+  EXPECT_TRUE(Research().GetActivity(kBlades));
+  EXPECT_EQ(window->blockManager->GetObjByData(Item(kDrill))->Find("card/level")->Get<Text>()->Value(), "1/3");
+}
+
+TEST_F(ResearchJourney, ARefusalSaysSoAndACancelGivesTheResourcesBack) {
+  auto window = OpenFromTheCollege();
+  ASSERT_TRUE(window);
+  // Locked: the server refuses, and nothing changes.
+  window->OpenDetailView(kBlades);
+  Frame(3);
+  Tap("ScienceResearhWindow/research");
+  Frame(3);
+  EXPECT_TRUE(Shows("Tempered Blades cannot be researched yet."));
+  Advance(2s);
+  EXPECT_FALSE(Item(kBlades)->learning);
+  Tap("ScienceResearhWindow/mainRoot/header/close");
+  Frame(2);
+
+  const int64_t food = server->CurrentPlayer().Count(13);
+  window->OpenDetailView(kDrill);
+  Frame(3);
+  Tap("ScienceResearhWindow/research");
+  Frame(3);
+  EXPECT_LT(server->CurrentPlayer().Count(13), food);
+  Advance(2s);
+  // The speed-up window shows the research under way.
+  Tap("ScienceResearhingWindow/speedUp");
+  Frame(3);
+  const auto speedUp = UIManager::Instance().FindWindow<SpeedUpWindow>();
+  ASSERT_TRUE(speedUp);
+  EXPECT_TRUE(speedUp->isScienceLevelUp);
+  EXPECT_TRUE(Shows("Drill Yard Discipline"));
+  Picture("SpeedUpWindowResearch");
+  speedUp->OnClose();
+  Frame(2);
+  Tap("ScienceResearhingWindow/cancel");
+  Frame(2);
+  Tap("MsgWindow/ConfirmBtn");
+  Frame(3);
+  EXPECT_EQ(server->Received<CS_LearnScience>().back()->Mode, 3);
+  EXPECT_TRUE(Shows("The research of Drill Yard Discipline was cancelled."));
+  EXPECT_FALSE(Item(kDrill)->learning);
+  EXPECT_EQ(server->CurrentPlayer().Count(13), food);
+  Advance(2s);
+  EXPECT_FALSE(UIManager::Instance().FindWindow<ScienceResearhingWindow>());
+
+  // Finishing at once asks for the gold first.
+  window->OpenDetailView(kDrill);
+  Frame(3);
+  Tap("ScienceResearhWindow/now");
+  Frame(2);
+  Tap("MsgWindow/ConfirmBtn");
+  Frame(3);
+  EXPECT_EQ(server->Received<CS_LearnScience>().back()->Mode, 2);
+  EXPECT_EQ(Item(kDrill)->level(), 1);
+  EXPECT_TRUE(Shows("Drill Yard Discipline has been researched."));
+}
+
+TEST_F(ResearchJourney, GoldInTheSpeedUpWindowFinishesTheResearch) {
+  auto window = OpenFromTheCollege();
+  ASSERT_TRUE(window);
+  window->OpenDetailView(kDrill);
+  Frame(3);
+  Tap("ScienceResearhWindow/research");
+  Frame(3);
+  Tap("ScienceResearhingWindow/speedUp");
+  Frame(3);
+  const auto speedUp = UIManager::Instance().FindWindow<SpeedUpWindow>();
+  ASSERT_TRUE(speedUp);
+  const int64_t gold = server->CurrentPlayer().Count(10);
+  Tap(speedUp->node->FindDeep("SpeedUpOption10")->Find("actions/gold"));
+  Frame(4);
+  ASSERT_EQ(server->Received<CS_ScienceSpeedup>().size(), 1u);
+  EXPECT_EQ(server->Received<CS_ScienceSpeedup>().back()->ItemId, 10);
+  EXPECT_LT(server->CurrentPlayer().Count(10), gold);
+  Advance(1s);
+  EXPECT_EQ(Item(kDrill)->level(), 1);
+  EXPECT_FALSE(UIManager::Instance().FindWindow<ScienceResearhingWindow>());
+  EXPECT_FALSE(UIManager::Instance().FindWindow<SpeedUpWindow>());
+  EXPECT_TRUE(Shows("Drill Yard Discipline has been researched."));
+}
+
+TEST_F(ResearchJourney, TheCollegeShowsTheResearchUnderWayAndItsTipLeadsToIt) {
+  ASSERT_TRUE(Await(Research().LearnScienceAsync(kDrill, 1)));
+  EnterCity();
+  Frame(3);
+  const auto college = CitySceneManager::Instance()->GetCityBuildBase(kCollege);
+  EXPECT_EQ(college->state, CityBuildBaseState::Workinging);
+  EXPECT_GE(college->behavior_Working->DataSource(), 89);
+  Picture("MyCityResearching");
+  Tap("tip_106/speedUpButton");
+  Frame(3);
+  ASSERT_TRUE(UIManager::Instance().FindWindow<ScienceWindow>());
+  const auto running = UIManager::Instance().FindWindow<ScienceResearhingWindow>();
+  ASSERT_TRUE(running);
+  EXPECT_EQ(running->scienceData, Item(kDrill));
+  // Its end puts the college back to idle.
+  Advance(91s);
+  Frame(3);
+  EXPECT_EQ(college->state, CityBuildBaseState::Idling);
+  EXPECT_EQ(college->behavior_Working->DataSource(), 0);
+}
+
+TEST_F(ResearchJourney, TheSpeedUpMenuTellsItsCompletionOnceTheResearchIsDone) {
+  ASSERT_TRUE(Await(Research().LearnScienceAsync(kDrill, 1)));
+  List<bool> told;
+  ScienceSpeedUpMenu menu(Item(kDrill), Callback<void(bool)>(kNoOwner, [&](bool done) { told.push_back(done); }));
+  EXPECT_FLOAT_EQ(menu.TotalTime(), 90);
+  EXPECT_EQ(menu.ProductNum(), "0/3");
+  EXPECT_EQ(menu.FuncitonID(), 5);
+
+  // Ten minutes still ahead: not done, and the completion stays. The change is told twice, by reply and by push.
+  int changes = 0;
+  Research().OnScienceSpeedUpChange.Add(kNoOwner, [&] { ++changes; });
+  server->Answer<CS_ScienceSpeedup>(SC_ScienceSpeedup{.Result = 2, .NeedTime = Now() + 600'000, .ScienceId = kDrill});
+  EXPECT_TRUE(Await(menu.SpeedUp(111, 1)));
+  Frame(2);
+  EXPECT_EQ(told, (List<bool>{false}));
+  EXPECT_EQ(changes, 2);
+  EXPECT_GE(menu.RemainingTime(), 599);
+
+  // Five seconds past: done, told once.
+  server->Answer<CS_ScienceSpeedup>(SC_ScienceSpeedup{.Result = 2, .NeedTime = Now() - 5'000, .ScienceId = kDrill});
+  EXPECT_TRUE(Await(menu.SpeedUp(111, 1)));
+  EXPECT_EQ(told, (List<bool>{false, true}));
+  menu.TimeOverCallBack();
+  EXPECT_EQ(told.Count(), 2);
+  EXPECT_EQ(menu.RemainingTime(), 0);
+  EXPECT_EQ(menu.SpeedUpNeedGold(), 0);
+
+  // Refused: false, and nothing is told.
+  server->Answer<CS_ScienceSpeedup>(SC_ScienceSpeedup{.Result = 0});
+  EXPECT_FALSE(Await(menu.SpeedUp(111, 1)));
+  EXPECT_EQ(told.Count(), 2);
+}
+
+}  // namespace
+}  // namespace game

@@ -1,0 +1,90 @@
+#include "support/journey/GameClientTest.h"
+
+#include "app/GameController.h"
+#include "app/patching/CustomVersionFlowFactory.h"
+#include "app/scenes/SceneDirector.h"
+#include "assets/Catalog.h"
+#include "config/ConfigInitRuntime.h"
+#include "engine/bundle/Bundle.h"
+#include "engine/io/Folders.h"
+#include "engine/io/Http.h"
+#include "engine/scene/Scene.h"
+#include "platform/webapi/PlatformAPISetting.h"
+#include "protocol/app/Session.h"
+
+namespace test {
+
+using namespace game;
+
+GameClientTest::GameClientTest() : ClientTest(Unbooted{}) {
+  Folders::SetPersistentData(Folder().string());
+  Bundle::BuiltIn();
+  AssetContainerCollector::Install();
+  AssetBundleRefChecker::Install();
+  ConfigInitRuntime::Install();
+  server.emplace(sandbox::GameServer::Options{.accountsFolder = Folder() / "accounts"});
+  web.emplace(sandbox::WebServer::Options{.dataFolder = Folder() / "web",
+                                          .clients = {{"1001", "sandbox-secret-4f7a", "hearthfire"}},
+                                          .servers = {{.address = fmt::format("127.0.0.1:{}", server->Port())}},
+                                          .patchFolder = (Folder() / "patches").string(),
+                                          .packageVersion = "1.0.0.0"});
+  // The version check asks this fixture's content server, before any other setting is read.
+  const Ptr<UpdateServers> updates = New<UpdateServers>();
+  updates->PublicServer = web->Url() + "/patches";
+  AddAsset(UpdateServers::kTypeName, UpdateServers::ResourceName, updates);
+  Http::SetExtraTrustedCertificate(web->CertificatePem());
+  server->CheckLogin = [this](const CS_Login& login) {
+    return web->KnowsSession(login.UserId, login.Token) ? LoginRetcodeEnum::ScreSuccess
+                                                        : LoginRetcodeEnum::ScreErrorUserOrPassword;
+  };
+  AllowError("savedApproach:");  // the channel's choice is logged as an error on purpose
+  AllowError("Init Leaderboard");
+  AllowError("current Logged");
+}
+
+GameClientTest::~GameClientTest() { Folders::SetPersistentData({}); }
+
+void GameClientTest::Boot() { Scenes::Load("GameStart"); }
+
+void GameClientTest::PointAtTheWebServer() {
+  PlatformAPISetting::SetServers(web->AccountUrl(), web->LoginUrl(), web->ServiceUrl(), web->PayUrl());
+  Http::SetExtraTrustedCertificate(web->CertificatePem());
+}
+
+bool GameClientTest::InTheCity() const {
+  const auto controller = GameController::Instance();
+  return controller && controller->SceneDirector && controller->SceneDirector->IsInCityScene();
+}
+
+bool GameClientTest::PlayIntoTheCity(std::string_view name) {
+  const auto comes = [&](std::string_view what, const std::function<bool()>& condition, Seconds limit) {
+    if (RunUntil(condition, limit)) return true;
+    ADD_FAILURE() << what << " did not come. Shown:\n" << AllTexts();
+    return false;
+  };
+  Boot();
+  if (!comes("The terms", [&] { return IsShown("KoreanProto"); }, 10s)) return false;
+  Tap("KoreanProto/personalToggle");
+  Tap("KoreanProto/protoToggle");
+  if (!comes("The sign-in", [&] { return IsShown("KoreanLoginWindow"); }, 20s)) return false;
+  PointAtTheWebServer();
+  Tap("KoreanLoginWindow/AndriodView/GuestButton");
+  if (!comes("The bind advice", [&] { return IsShown("MsgWindow/ConfirmBtn"); }, 10s)) return false;
+  Tap("MsgWindow/ConfirmBtn");
+  const auto listed = [&] { return IsShown("ServerWindow") && TextOf("ServerWindow/nameLbl").starts_with("Sandbox"); };
+  if (!comes("The server list", listed, 10s)) return false;
+  Tap("ServerWindow/startBtn");
+  if (!comes("Role creation", [&] { return IsShown("CreateRoleWindow"); }, 5s)) return false;
+  Type("CreateRoleWindow/nameInput", name);
+  Tap("CreateRoleWindow/startBtn");
+  if (!comes("The film", [&] { return IsShown("CGPlayer/Skip"); }, 10s)) return false;
+  Tap("CGPlayer/Skip");
+  return comes("The city", [&] { return InTheCity(); }, 20s);
+}
+
+void GameClientTest::Step(float seconds) {
+  server->Settle();
+  ClientTest::Step(seconds);
+}
+
+}  // namespace test

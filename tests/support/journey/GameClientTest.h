@@ -1,0 +1,32 @@
+#pragma once
+
+#include <optional>
+
+#include "sandbox/GameServer.h"
+#include "sandbox/web/WebServer.h"
+#include "support/journey/ClientTest.h"
+
+namespace test {
+
+/// The whole client from its first scene, as the program starts it, against the game sandbox and the web sandbox.
+class GameClientTest : public ClientTest {
+ protected:
+  GameClientTest();
+  ~GameClientTest() override;
+
+  /// Loads the first scene; start-up runs from there.
+  void Boot();
+  /// The settings name the sandbox's usual port; this fixture's web server took a free one.
+  void PointAtTheWebServer();
+  /// From a first start through the terms, a guest's sign-in, the server list, a new role named `name` and the film
+  /// into the city. False, with the shown texts logged, when a step does not come.
+  bool PlayIntoTheCity(std::string_view name);
+  bool InTheCity() const;
+
+  void Step(float seconds) override;
+
+  std::optional<sandbox::GameServer> server;
+  std::optional<sandbox::WebServer> web;
+};
+
+}  // namespace test

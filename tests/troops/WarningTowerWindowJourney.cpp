@@ -1,0 +1,120 @@
+#include "assets/AC_Scenes.h"
+#include "assets/AssetBundleManager.h"
+#include "city/buildings/CityBuildBase.h"
+#include "city/scene/CitySceneManager.h"
+#include "city/ui/MyCityUIInterface.h"
+#include "city/ui/TipUI.h"
+#include "city/watchtower/CityBuildWarningTower.h"
+#include "city/watchtower/WarningTowerManager.h"
+#include "city/watchtower/WarningTowerWindow.h"
+#include "engine/canvas/widgets/Button.h"
+#include "engine/scene/Scene.h"
+#include "engine/text/Text.h"
+#include "protocol/city/Warnings.h"
+#include "tests/troops/TroopsJourney.h"
+#include "ui/framework/UIManager.h"
+
+namespace game {
+namespace {
+
+constexpr int kWatchtower = 110;
+
+class WarningTowerWindowJourney : public TroopsJourney {
+ protected:
+  static WarningTowerManager& Tower() { return *GameDocument::Instance()->WarningTowerManager; }
+
+  Ref<WarningTowerWindow> OpenFromTheTower() {
+    const std::string name(AC_Scenes::ToStringQuick(AC_Scenes::Items::MyCity));
+    const auto opening = AssetBundleManager::CacheAssetBundleAsync(AC_Scenes::Container().GetBundleName(name));
+    RunUntil([&] { return !opening.IsPending(); });
+    Scenes::Load(name);
+    Frame(2);
+    Tap(Tower_()->node);
+    Advance(1s);
+    Tap(MyCityUIInterface::Instance()->tipMenu->Btns[2]);
+    Frame(3);
+    return UIManager::Instance().FindWindow<WarningTowerWindow>();
+  }
+  static Ref<CityBuildWarningTower> Tower_() {
+    return CitySceneManager::Instance()->GetCityBuildBase(kWatchtower).As<CityBuildWarningTower>();
+  }
+  Ref<WarningTowerListItem> FirstRow() { return Find("WarningTowerWindow/row(Clone)")->Get<WarningTowerListItem>(); }
+};
+
+TEST_F(WarningTowerWindowJourney, AnAttackCountsDownShowsItsArmyAndAsksForHelpOnce) {
+  auto window = OpenFromTheTower();
+  ASSERT_TRUE(window);
+  EXPECT_TRUE(window->noWarningObj->ActiveSelf());
+  EXPECT_FALSE(Tower_()->fireEffect->ActiveSelf());
+  Picture("WarningTowerWindowEmpty");
+
+  server->RunCommand("attack 3");
+  Frame(3);
+  EXPECT_FALSE(window->noWarningObj->ActiveSelf());
+  EXPECT_TRUE(Tower_()->fireEffect->ActiveSelf());
+  const auto row = FirstRow();
+  ASSERT_TRUE(row);
+  EXPECT_EQ(row->transformData.enemy.nameLbl->Value(), "Lord Varn");
+  EXPECT_EQ(row->transformData.timeLbl->Value(), "00:05:00");
+  EXPECT_EQ(row->transformData.timeTrans->AnchoredPosition().y, WarningTowerListItem::TimeHeighUp);
+  EXPECT_EQ(row->transformData.targetTrans->AnchoredPosition().x, WarningTowerListItem::TimeWidthCenter);
+  Advance(3s);
+  EXPECT_EQ(row->transformData.timeLbl->Value(), "00:04:57");
+  Picture("WarningTowerWindow");
+
+  // The attacker's army, group by group.
+  Tap(row->transformData.enemyInfoBtn->node);
+  Frame(3);
+  EXPECT_TRUE(window->view->node->ActiveSelf());
+  EXPECT_EQ(window->view->gridCount->ItemUsed.Count(), 3);
+  EXPECT_TRUE(Shows("Swordsmen"));
+  Picture("WarningTowerEnemyInfo");
+  Tap(window->view->returnBtn->node);
+  Frame(2);
+  EXPECT_FALSE(window->view->node->ActiveSelf());
+
+  // Help is asked once; a second tap says so and sends nothing.
+  Tap(row->transformData.helpBtn->node);
+  Frame(4);
+  ASSERT_EQ(server->Received<CS_WarnHelp>().size(), 1u);
+  EXPECT_EQ(row->transformData.helpLbl->Value(), WarningTowerManager::AskedForHelpLabel());
+  Tap(row->transformData.helpBtn->node);
+  Frame(2);
+  EXPECT_TRUE(Shows("Help has already been asked for."));
+  EXPECT_EQ(server->Received<CS_WarnHelp>().size(), 1u);
+
+  // On arrival the label changes; the release empties the tower.
+  Advance(300s);
+  EXPECT_TRUE(row->transformData.arrivedLbl->node->ActiveSelf());
+  EXPECT_FALSE(row->transformData.timeLbl->node->ActiveSelf());
+  server->RunCommand("retreat " + std::to_string(Tower().dataList().front()->warningInfo->Id));
+  Frame(3);
+  EXPECT_TRUE(window->noWarningObj->ActiveSelf());
+  EXPECT_FALSE(Tower_()->fireEffect->ActiveSelf());
+}
+
+TEST_F(WarningTowerWindowJourney, AMarchWithHiddenDetailsReadsUnknownAndHasNoButtons) {
+  auto window = OpenFromTheTower();
+  ASSERT_TRUE(window);
+  Tower().SC_WaringInfoListener(
+      New<SC_WarningInfo>(SC_WarningInfo{.WarningInfo = New<WarningInfo>(WarningInfo{.Id = 8, .Type = 1})}));
+  Frame(3);
+  const auto row = FirstRow();
+  ASSERT_TRUE(row);
+  EXPECT_EQ(row->transformData.timeLbl->Value(), "???");
+  EXPECT_EQ(row->transformData.enemy.nameLbl->Value(), "???");
+  EXPECT_FALSE(row->transformData.helpBtn->node->ActiveSelf());
+  EXPECT_FALSE(row->transformData.enemyInfoBtn->node->ActiveSelf());
+  EXPECT_EQ(row->transformData.targetTrans->AnchoredPosition().x, WarningTowerListItem::TimeWidthRight);
+  Picture("WarningTowerWindowMarch");
+  // Nothing known of its army: a tip and no details.
+  row->EnemyInfo();
+  Frame(2);
+  EXPECT_TRUE(Shows("Nothing is known of this army yet."));
+  EXPECT_FALSE(window->view->node->ActiveSelf());
+  Advance(10s);
+  EXPECT_FALSE(row->transformData.arrivedLbl->node->ActiveSelf());
+}
+
+}  // namespace
+}  // namespace game
