@@ -6,6 +6,7 @@
 #include "engine/input/Key.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/FrameLoop.h"
+#include "engine/scene/Scene.h"
 #include "ui/framework/UICanvasRoot.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/WaitingView.h"
