@@ -53,13 +53,15 @@ TEST_F(DesktopPlayTest, AGuestClicksFromTheFirstScreenIntoTheCityAndQuits) {
   for (int i = 0; i < 100 && !fs::exists("/tmp/.X11-unix/X" + display_.substr(1)); ++i)
     std::this_thread::sleep_for(50ms);
 
-  Process sandbox({(bin / "sandbox").string(), "--data", (root / "sandbox").string()}, {"ASAN_OPTIONS=detect_leaks=0"},
-                  root / "sandbox.log");
-  ASSERT_TRUE(WaitFor(root / "sandbox.log", "game port ", 30s)) << ReadFile(root / "sandbox.log");
+  // Free ports, which the client is told: other checkouts on this machine may run their sandboxes.
+  Process sandbox({(bin / "sandbox").string(), "--data", (root / "sandbox").string(), "--web-port", "0"},
+                  {"ASAN_OPTIONS=detect_leaks=0"}, root / "sandbox.log");
+  ASSERT_TRUE(WaitFor(root / "sandbox.log", "web port ", 30s)) << ReadFile(root / "sandbox.log");
+  const std::string webPort = std::to_string(test::PortIn(root / "sandbox.log", "web port"));
 
   const fs::path log = root / "client/client.log";
   Process client({(bin / "client").string(), "--content", (test::BuildDir() / "content").string(), "--data",
-                  (root / "client").string(), "--test-log"},
+                  (root / "client").string(), "--test-log", "--web-port", webPort},
                  {"DISPLAY=" + display_, "SDL_VIDEODRIVER=x11", "ASAN_OPTIONS=detect_leaks=0"}, root / "client.out");
   ASSERT_TRUE(WaitFor(log, "KoreanProto Show")) << ReadFile(root / "client.out");
   std::this_thread::sleep_for(1s);
@@ -86,7 +88,7 @@ TEST_F(DesktopPlayTest, AGuestClicksFromTheFirstScreenIntoTheCityAndQuits) {
   // The same folders again: no terms, no new role, no film.
   fs::remove(log);
   Process again({(bin / "client").string(), "--content", (test::BuildDir() / "content").string(), "--data",
-                 (root / "client").string(), "--test-log"},
+                 (root / "client").string(), "--test-log", "--web-port", webPort},
                 {"DISPLAY=" + display_, "SDL_VIDEODRIVER=x11", "ASAN_OPTIONS=detect_leaks=0"}, root / "again.out");
   ASSERT_TRUE(WaitFor(log, "savedApproach:3", 60s)) << ReadFile(log);  // the saved approach: no choice
   std::this_thread::sleep_for(1500ms);

@@ -33,7 +33,8 @@ class PatchPublishTest : public testing::Test {
 
   Process StartClient(const std::string& output) {
     return Process({(bin / "client").string(), "--content", (test::BuildDir() / "content").string(), "--data",
-                    (root / "client").string(), "--test-log"},
+                    (root / "client").string(), "--test-log", "--web-port",
+                    std::to_string(test::PortIn(root / "sandbox.log", "web port"))},
                    {"DISPLAY=" + screen.Display(), "SDL_VIDEODRIVER=x11", "ASAN_OPTIONS=detect_leaks=0"},
                    root / output);
   }
@@ -62,9 +63,10 @@ TEST_F(PatchPublishTest, AKillDuringTheDownloadLeavesAGameThatStartsAndFetchesOn
   const int published = BundlesIn(root / "sandbox/patches/release/android/1.0.0.1");
   ASSERT_GT(published, 10);
 
-  Process sandbox({(bin / "sandbox").string(), "--data", (root / "sandbox").string()}, {"ASAN_OPTIONS=detect_leaks=0"},
-                  root / "sandbox.log");
-  ASSERT_TRUE(test::WaitFor(root / "sandbox.log", "game port ", 30s)) << ReadFile(root / "sandbox.log");
+  // Free ports, which the client is told: other checkouts on this machine may run their sandboxes.
+  Process sandbox({(bin / "sandbox").string(), "--data", (root / "sandbox").string(), "--web-port", "0"},
+                  {"ASAN_OPTIONS=detect_leaks=0"}, root / "sandbox.log");
+  ASSERT_TRUE(test::WaitFor(root / "sandbox.log", "web port ", 30s)) << ReadFile(root / "sandbox.log");
 
   {
     Process client = StartClient("client.out");

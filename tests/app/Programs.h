@@ -99,6 +99,13 @@ inline bool WaitFor(const fs::path& file, std::string_view text, std::chrono::se
   return false;
 }
 
+// The number after "<label> " in the file, such as the sandbox's "web port 40123"; 0 when it is not there.
+inline int PortIn(const fs::path& file, std::string_view label) {
+  const std::string text = ReadFile(file);
+  const size_t at = text.find(std::string(label) + " ");
+  return at == std::string::npos ? 0 : std::atoi(text.c_str() + at + label.size() + 1);
+}
+
 // An X server of its own for the test, on a display number taken from the process id.
 class VirtualScreen {
  public:

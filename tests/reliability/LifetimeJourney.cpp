@@ -23,6 +23,9 @@ void PrintTo(const Counts& counts, std::ostream* out) {
 
 class LifetimeJourney : public LoggedInJourney {
  protected:
+  // Past the first in-game version check, five minutes in, which sets up what it keeps for the next ones.
+  void PastTheFirstVersionCheck() { Advance(310s); }
+
   // Once what the last step started has run down: the counts no longer change from one second to the next.
   Counts Settled() {
     Counts last = Now();
@@ -45,10 +48,11 @@ TEST_F(LifetimeJourney, LoggingOutAndInAgainLeavesNothingBehind) {
   // The first sessions show, one a session, the buttons that the new role has unlocked, in a box that waits for the
   // player; once the server has heard of them all, every session is like the next.
   BootIntoTheCity();
+  PastTheFirstVersionCheck();
   LogOutAndIn();
-  for (int session = 0; session < 10 && UIManager::Instance().WindowCount() > 1; ++session) {
+  for (int session = 0; session < 10; ++session) {
     Settled();
-    if (UIManager::Instance().WindowCount() == 1) break;
+    if (UIManager::Instance().WindowCount() == 1) break;  // the main screen alone: no box waits
     LogOutAndIn();
   }
   const Counts first = Settled();
@@ -71,6 +75,7 @@ TEST_F(LifetimeJourney, OpeningAndClosingWindowsLeavesNothingBehind) {
     if (const Ref<WindowBase> window = UIManager::Instance().FindWindow(name)) window->FinishWindow();
     Frame(2);
   };
+  PastTheFirstVersionCheck();
   for (const char* name : kWindows) openAndClose(name);
   const Counts first = Settled();
   const int openings = Rounds("LIFETIME_WINDOWS", 1000);
@@ -80,9 +85,8 @@ TEST_F(LifetimeJourney, OpeningAndClosingWindowsLeavesNothingBehind) {
     if (i == openings / 2) half = Settled();
   }
   const Counts last = Settled();
-  // Three handlers join once, between the 300th and the 600th opening, and stay; nothing grows with the openings.
-  EXPECT_EQ(last, half) << "after " << openings << " windows";
-  EXPECT_EQ(std::tuple(last.nodes, last.tasks, last.timers), std::tuple(first.nodes, first.tasks, first.timers));
+  EXPECT_EQ(half, first) << "after " << openings / 2 << " windows";
+  EXPECT_EQ(last, first) << "after " << openings << " windows";
   EXPECT_TRUE(InCity());
 }
 

@@ -7,6 +7,7 @@
 #include "engine/io/Folders.h"
 #include "engine/io/Http.h"
 #include "engine/scene/Reflect.h"
+#include "platform/PlatformSettings.h"
 #include "ui/localisation/LanguageManager.h"
 
 namespace game {
@@ -51,8 +52,8 @@ class Channel : public IVersionFlowConfig {
   std::string ConfigName() const override { return folder_; }
   std::string VersionFileName() const override { return "version.txt"; }
   std::string PendingVersionFileName() const override { return "pending_version.txt"; }
-  std::string VersionUrlPrefix() const override { return ServerAddress(); }
-  std::string ResourceUrlPrefix() const override { return ServerAddress(); }
+  std::string VersionUrlPrefix() const override { return PlatformSettings::OnLocalWebServer(ServerAddress()); }
+  std::string ResourceUrlPrefix() const override { return PlatformSettings::OnLocalWebServer(ServerAddress()); }
   std::string AndroidPublishWebsite() const override { return Page(); }
   std::string IosPublishWebsite() const override { return Page(); }
   VersionFlowUploaderType UploaderType() const override { return shape_.uploader; }
