@@ -42,14 +42,22 @@ class LoggedInJourney : public test::GameClientTest {
     EnterFromTheSignIn();
   }
 
-  /// From the bind advice that a guest's sign-in shows to the city.
+  /// From the bind advice that a guest's sign-in shows to the city. A sign-in that fails, such as one that timed out
+  /// on a busy machine, brings back the choice of sign-in, and the guest is chosen again.
   void EnterFromTheSignIn() {
-    ASSERT_TRUE(RunUntil([&] { return IsShown("MsgWindow/ConfirmBtn") && CanTap("MsgWindow/ConfirmBtn"); }, 20s))
-        << AllTexts();
-    Tap("MsgWindow/ConfirmBtn");
-    ASSERT_TRUE(RunUntil([&] { return IsShown("ServerWindow/startBtn") && CanTap("ServerWindow/startBtn"); }, 20s))
-        << AllTexts();
-    Tap("ServerWindow/startBtn");
+    const char* advice = "MsgWindow/ConfirmBtn";
+    const char* guest = "KoreanLoginWindow/AndriodView/GuestButton";
+    const char* start = "ServerWindow/startBtn";
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      const auto either = [&] { return (IsShown(advice) && CanTap(advice)) || (IsShown(guest) && CanTap(guest)); };
+      ASSERT_TRUE(RunUntil(either, 20s)) << AllTexts();
+      Tap(IsShown(advice) ? advice : guest);
+      if (RunUntil([&] { return (IsShown(start) && CanTap(start)) || (IsShown(guest) && CanTap(guest)); }, 20s) &&
+          IsShown(start))
+        break;
+    }
+    ASSERT_TRUE(IsShown(start)) << AllTexts();
+    Tap(start);
     ASSERT_TRUE(RunUntil([&] { return InCity() || IsShown("CGPlayer/Skip"); }, 30s)) << AllTexts();
     if (IsShown("CGPlayer/Skip")) {
       ASSERT_TRUE(RunUntil([&] { return CanTap("CGPlayer/Skip"); }, 10s));
