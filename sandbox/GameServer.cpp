@@ -4,6 +4,7 @@
 
 #include "common/text/Strings.h"
 #include "common/text/Utf8.h"
+#include "engine/io/Clock.h"
 #include "engine/io/Files.h"
 #include "engine/io/IoActivity.h"
 #include "network/ProtobufLocalDoc.h"
@@ -73,6 +74,7 @@ GameServer::~GameServer() { SaveAccounts(); }
 uint16_t GameServer::Port() const { return port_->Number(); }
 
 bool GameServer::Pump() {
+  if (!held_.empty()) ReleaseHeld();
   for (auto& [userId, account] : accounts_) {
     if (!account.player) continue;
     if (account.connection != 0) account.player->RunDueTimers();
@@ -104,7 +106,43 @@ std::pair<uint64_t, uint64_t> GameServer::Imbalance() const {
   return {client.tcpBytesSent - port_->BytesReceived(), port_->BytesSent() - client.tcpBytesReceived};
 }
 
+void GameServer::SetMood(Mood mood, std::chrono::milliseconds lateBy) {
+  mood_ = mood;
+  lateBy_ = lateBy;
+}
+
 void GameServer::OnPacket(int connection, ByteView packet) {
+  switch (mood_) {
+    case Mood::Normal: break;
+    case Mood::Silent: return;
+    case Mood::Late:
+      held_.push_back({Clock::UnixMilliseconds() + lateBy_.count(), connection, Bytes(packet.begin(), packet.end())});
+      return;
+    case Mood::Refusing: {
+      const auto [id, request] = game::ProtobufMessageExtension::ReadMessage(packet);
+      return Send(connection, SC_OperState{.MsgId = id});
+    }
+  }
+  if (!held_.empty()) {
+    // After those that came first.
+    held_.push_back({0, connection, Bytes(packet.begin(), packet.end())});
+    return ReleaseHeld();
+  }
+  Answer(connection, packet);
+}
+
+void GameServer::ReleaseHeld() {
+  const int64_t now = Clock::UnixMilliseconds();
+  size_t due = 0;
+  while (due < held_.size() && held_[due].due <= now) ++due;
+  std::vector<Held> released(std::make_move_iterator(held_.begin()), std::make_move_iterator(held_.begin() + due));
+  held_.erase(held_.begin(), held_.begin() + due);
+  for (const Held& request : released) {
+    if (port_->IsOpen(request.connection)) Answer(request.connection, request.packet);
+  }
+}
+
+void GameServer::Answer(int connection, ByteView packet) {
   const auto [id, request] = game::ProtobufMessageExtension::ReadMessage(packet);
   if (!request) return Log::Error("The sandbox has no rule for message {}", id);
   if (options_.recordRequests) received_.push_back(ParseMessage(request.Type(), request.ToByteArray()));

@@ -52,6 +52,11 @@ class GameServer {
   // Runs a command of Rules::OnCommand, such as "grant 10:500" or "set 10 0", for the current player.
   void RunCommand(const std::string& line);
 
+  // How the server treats every request from now on, pings and log-ins included: by its rules, with SC_OperState
+  // failures, with silence, or by its rules only after a while. Requests held back keep their order.
+  enum class Mood { Normal, Refusing, Silent, Late };
+  void SetMood(Mood mood, std::chrono::milliseconds lateBy = std::chrono::seconds(3));
+
   void RefuseLogins(LoginRetcodeEnum code);
   void Kick(KickoutEnum reason);
   void DropConnections();
@@ -96,6 +101,8 @@ class GameServer {
   };
 
   void OnPacket(int connection, ByteView packet);
+  void Answer(int connection, ByteView packet);
+  void ReleaseHeld();
   void OnRequest(int connection, const IMessage& request);
   void Login(int connection, const CS_Login& request);
   void CreateRole(Account& account, const CS_CreateRole& request);
@@ -121,6 +128,14 @@ class GameServer {
   Account* current_ = nullptr;
   std::map<int16_t, Bytes> overrides_;
   std::vector<IMessage> received_;
+  Mood mood_ = Mood::Normal;
+  std::chrono::milliseconds lateBy_{0};
+  struct Held {
+    int64_t due = 0;  // engine clock, in milliseconds
+    int connection = 0;
+    Bytes packet;
+  };
+  std::vector<Held> held_;
   std::chrono::steady_clock::time_point lastSave_;
   std::pair<uint64_t, uint64_t> imbalanceAtRest_;
 };

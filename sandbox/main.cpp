@@ -50,13 +50,18 @@ int main(int argc, char** argv) {
   app.add_option("--web-port", web.port, "The web server's port, which the sample settings name")
       ->capture_default_str();
   app.add_option("--certificate", certificate, "Where to write the web server's certificate; by default in --data");
+  app.add_option("--patches", web.patchFolder,
+                 "The content server's folder, where the packer publishes patches; by default in --data");
   CLI11_PARSE(app, argc, argv);
   options.accountsFolder = data + "/accounts";
   web.dataFolder = data + "/web";
   if (certificate.empty()) certificate = web.dataFolder + "/certificate.pem";
+  if (web.patchFolder.empty()) web.patchFolder = data + "/patches";
 
   try {
     web.clients = sandbox::WebServer::ClientsFromSettings(sandbox::WebServer::DefaultSettingsFile());
+    web.packageVersion =
+        sandbox::WebServer::PackageVersionFromBuildSettings(sandbox::WebServer::DefaultBuildSettingsFile());
     std::unique_ptr<sandbox::LogListener> listener;
     if (!logSecret.empty()) {
       listener = std::make_unique<sandbox::LogListener>(

@@ -138,6 +138,11 @@ void GamePort::CloseAll() {
 
 int GamePort::ConnectionCount() const { return static_cast<int>(sockets_->connections.size()); }
 
+bool GamePort::IsOpen(int connection) const {
+  const auto found = sockets_->connections.find(connection);
+  return found != sockets_->connections.end() && !found->second.closing;
+}
+
 uint64_t GamePort::BytesReceived() const { return sockets_->received; }
 
 uint64_t GamePort::BytesSent() const { return sockets_->sent; }

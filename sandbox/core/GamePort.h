@@ -33,6 +33,8 @@ class GamePort {
   void CloseAll();
 
   int ConnectionCount() const;
+  // Whether that connection is there and not closing.
+  bool IsOpen(int connection) const;
   uint64_t BytesReceived() const;
   uint64_t BytesSent() const;
 

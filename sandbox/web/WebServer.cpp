@@ -175,6 +175,17 @@ std::string WebServer::DefaultSettingsFile() {
   return engine::Folders::Program() + "/../sandbox-data/AppSettings.settings.xml";
 }
 
+std::string WebServer::PackageVersionFromBuildSettings(const std::string& buildSettingsFile) {
+  pugi::xml_document document;
+  if (!document.load_file(buildSettingsFile.c_str()))
+    throw engine::IoError(fmt::format("the web sandbox cannot read the build settings {}", buildSettingsFile));
+  return document.child("BuildConfig").attribute("BundleVersion").value();
+}
+
+std::string WebServer::DefaultBuildSettingsFile() {
+  return engine::Folders::Program() + "/../sandbox-data/BuildConfig.settings.xml";
+}
+
 void WriteCertificate(const WebServer& web, const std::string& path) {
   std::filesystem::create_directories(std::filesystem::path(path).parent_path());
   std::ofstream file(path, std::ios::trunc);
@@ -194,6 +205,9 @@ WebServer::WebServer(Options options) : options_(std::move(options)), state_(std
   server_->set_keep_alive_max_count(1);
   server_->Post(R"(/(account|login|service|pay)/(.+))",
                 [this](const httplib::Request& request, httplib::Response& response) { Handle(request, response); });
+  server_->Get(R"(/patches/(.+))", [this](const httplib::Request& request, httplib::Response& response) {
+    ServePatchFile(request.matches[1], response);
+  });
   port_ = options_.port == 0 ? server_->bind_to_any_port("127.0.0.1")
                              : (server_->bind_to_port("127.0.0.1", options_.port) ? options_.port : -1);
   if (port_ <= 0) throw engine::IoError(fmt::format("the web sandbox cannot listen on port {}", options_.port));
@@ -269,6 +283,34 @@ std::string WebServer::UserIdOf(const std::string& passportId) const {
 void WebServer::SetAntiInfo(const std::string& userId, const std::string& antiInfoJson) {
   const std::scoped_lock lock(mutex_);
   state_->Users()[userId]["anti"].merge_patch(Json::parse(antiInfoJson));
+}
+
+void WebServer::ServePatchFile(const std::string& path, httplib::Response& response) const {
+  namespace fs = std::filesystem;
+  response.status = 404;
+  // Only files below the folder: no "..", no absolute path, no hidden or temporary names.
+  const fs::path relative = fs::path(path).lexically_normal();
+  const bool inside =
+      !relative.empty() && relative.is_relative() && std::ranges::none_of(relative, [](const fs::path& part) {
+        return part.empty() || part.string().starts_with('.');
+      });
+  if (!inside) return;
+  const fs::path file = fs::path(options_.patchFolder) / relative;
+  std::error_code error;
+  if (!options_.patchFolder.empty() && fs::is_regular_file(file, error)) {
+    std::ifstream stream(file, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
+    if (!stream.bad()) {
+      response.status = 200;
+      response.set_content(std::move(bytes), "application/octet-stream");
+    }
+    return;
+  }
+  const std::string name = relative.filename().string();
+  if (!options_.packageVersion.empty() && (name == "version.txt" || name == "pending_version.txt")) {
+    response.status = 200;
+    response.set_content(options_.packageVersion, "text/plain");
+  }
 }
 
 void WebServer::Handle(const httplib::Request& request, httplib::Response& response) {

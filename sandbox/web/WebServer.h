@@ -35,12 +35,19 @@ class WebServer {
     std::string dataFolder;  // Where the accounts are kept; without one they last as long as the server.
     std::vector<Client> clients;
     std::vector<GameServerEntry> servers;
+    // The content server's files, served under "/patches/" as the packer publishes them; none without a folder.
+    std::string patchFolder;
+    // What a channel's version file says while nothing is published for it: the installed package is current.
+    std::string packageVersion;
   };
 
   // The clients of the platform sets in a settings asset of the client's.
   static std::vector<Client> ClientsFromSettings(const std::string& settingsFile);
   // The sample settings, beside the sandbox's tables.
   static std::string DefaultSettingsFile();
+  // The package version of the sample build settings, beside them.
+  static std::string PackageVersionFromBuildSettings(const std::string& buildSettingsFile);
+  static std::string DefaultBuildSettingsFile();
 
   explicit WebServer(Options options);
   ~WebServer();
@@ -87,6 +94,7 @@ class WebServer {
   };
 
   void Handle(const httplib::Request& request, httplib::Response& response);
+  void ServePatchFile(const std::string& path, httplib::Response& response) const;
   std::string Answer(const std::string& server, const std::string& path, const std::string& dataText);
   void Save();
   void Load();

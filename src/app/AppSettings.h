@@ -31,6 +31,13 @@ class AppSettings : public Settings, public IGameNetworkSetting {
     int NaverCafeId = 0;
     std::string NaverClientId, NaverClientSecret;
     std::string PackageName, StoreHost, ShareTitle, SharePictureUrl;
+    /// What the local stand-in of the store sells: product ids and prices in won. The real stores ignore it.
+    struct StandInProduct {
+      REFLECTED;
+      std::string Id;
+      double Price = 0;
+    };
+    List<StandInProduct> StandInStoreProducts;
   };
 
   struct ConnectConfig {

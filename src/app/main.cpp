@@ -14,6 +14,7 @@
 #include "engine/io/Folders.h"
 #include "engine/scene/Scene.h"
 #include "login/LoginManager.h"
+#include "platform/PlatformSettings.h"
 
 namespace {
 
@@ -55,6 +56,10 @@ int main(int argc, char** argv) {
   app.add_option("--data", data, "Where the player's settings, documents and patches are kept");
   app.add_option("--game-port", gamePort, "Offer only the game server on this port of this machine, as for the sandbox")
       ->check(CLI::Range(1, 65535));
+  int webPort = 0;
+  app.add_option("--web-port", webPort,
+                 "Use the web sandbox on this port of this machine for the platform's and the content server")
+      ->check(CLI::Range(1, 65535));
   app.add_flag("--console", console, "Print the log here instead of into the data folder");
   bool testLog = false;
   app.add_flag("--test-log", testLog, "Log every line into the data folder, also while the developer console is shut");
@@ -81,5 +86,6 @@ int main(int argc, char** argv) {
     QxCommon::DebugConsoleRemote::Configure({logListener, shared});
   }
   if (gamePort != 0) game::LoginManager::SetLocalGameServer(gamePort);
+  if (webPort != 0) game::PlatformSettings::SetLocalWebServer(webPort);
   return engine::App::Run({.title = "Kingdoms"}, Boot);
 }

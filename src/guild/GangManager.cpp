@@ -79,7 +79,7 @@ void GangManager::OnGangAllJoinOne(const Ptr<SC_GangAllJoinOne>& message) {
 
 void GangManager::OnGangJoinSuccess(const Ptr<SC_GangJoinSuccess>& /*message*/) {
   OnJoinSuccess.Raise();
-  // TODO(platform): UIUtils.UnlockAchievement(FirstJoinGang) once the games service exists
+  UIUtils::UnlockAchievement(UIUtils::LeaderboardEventEnum::FirstJoinGang);
 }
 
 void GangManager::OnApplyList(const Ptr<SC_GangApplyList>& message) {

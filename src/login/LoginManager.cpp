@@ -196,6 +196,13 @@ Maybe<const LoginManager::ServerInfo> LoginManager::FindNewGoodServer(const List
   return servers.empty() ? Maybe<const ServerInfo>() : Maybe<const ServerInfo>(&servers[0]);
 }
 
+std::string LoginManager::ChosenServerIndex() {
+  const Ref<GameDocument> document = GameDocument::Instance();
+  const Ref<LoginManager> login = document ? document->LoginManager : nullptr;
+  const Maybe<const ServerInfo> chosen = login ? login->server() : nullptr;
+  return chosen ? chosen->serverIndex : std::string();
+}
+
 void LoginManager::set_server(const ServerInfo& info) {
   _server = info;
   OnServerChange.Raise();

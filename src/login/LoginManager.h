@@ -59,6 +59,8 @@ class LoginManager : public BaseManager,
 
   /// None until a list was analysed.
   Maybe<const ServerInfo> server() const { return _server ? &*_server : nullptr; }
+  /// The chosen server's `serverIndex` in the running game; empty before one is chosen.
+  static std::string ChosenServerIndex();
   void set_server(const ServerInfo& info);
   Event<> OnServerChange;
 

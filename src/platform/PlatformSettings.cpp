@@ -8,6 +8,7 @@
 #include "platform/channels/KoreanChannel.h"
 #include "platform/channels/OtherChannels.h"
 #include "platform/minors/AntiAddictController.h"
+#include "platform/purchases/LocalStore.h"
 #include "platform/webapi/PlatformInterface.h"
 #include "ui/framework/UICanvasRoot.h"
 #include "ui/framework/WaitingView.h"
@@ -15,14 +16,32 @@
 
 namespace game {
 
+namespace {
+
+int localWebPort = 0;
+
+}  // namespace
+
+void PlatformSettings::SetLocalWebServer(int port) { localWebPort = port; }
+
+std::string PlatformSettings::OnLocalWebServer(const std::string& url) {
+  if (localWebPort == 0) return url;
+  const size_t scheme = url.find("://");
+  const size_t host = scheme == std::string::npos ? 0 : scheme + 3;
+  const size_t path = url.find('/', host);
+  return url.substr(0, host) + "127.0.0.1:" + std::to_string(localWebPort) +
+         (path == std::string::npos ? std::string() : url.substr(path));
+}
+
 void PlatformSettings::ApplyPlatform(const AppSettings& settings) {
   const AppSettings::PlatformServerInfo& platform = settings.CurrentPlatform;
   PlatformAPISetting::Values& api = PlatformAPISetting::Current();
   api.ClientId = platform.ClientId;
   api.ClientSecret = platform.ClientSecret;
   api.Salt = platform.Salt;
-  PlatformAPISetting::SetServers(platform.AccountServerUrl, platform.LoginServerUrl, platform.CustomerServiceUrl,
-                                 platform.PayServiceUrl);
+  PlatformAPISetting::SetServers(OnLocalWebServer(platform.AccountServerUrl), OnLocalWebServer(platform.LoginServerUrl),
+                                 OnLocalWebServer(platform.CustomerServiceUrl),
+                                 OnLocalWebServer(platform.PayServiceUrl));
   api.SpinRequestMode = settings.PlatformAPISpinMode;
   if (settings.PlatformAPIRequestTimeout > 0) api.RequestTimeOutInSec = settings.PlatformAPIRequestTimeout;
 }
@@ -48,6 +67,9 @@ void PlatformSettings::ApplySdkSettings(const AppSettings& settings) {
   forum.NaverLoginClientId = sdk.NaverClientId;
   forum.NaverLoginClientSecret = sdk.NaverClientSecret;
   AntiAddictController::SetEnabled(settings.AntiAddictEnabled);
+  for (const AppSettings::SdkSettings::StandInProduct& product : sdk.StandInStoreProducts) {
+    LocalStore::Instance().prices[product.Id] = product.Price;
+  }
   if (!settings.TrustedCertificateFile.empty()) {
     const std::string path = Folders::PersistentData() + "/" + settings.TrustedCertificateFile;
     if (Files::Exists(path)) {

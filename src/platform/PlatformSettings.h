@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 namespace game {
 
 class AppSettings;
@@ -14,6 +16,12 @@ void ApplySdkSettings(const AppSettings& settings);
 /// For the application root: every platform request but the customer-service centre's shows the waiting view, and
 /// platform texts come in the language of the local settings.
 void InstallRequestHooks();
+
+/// From then on the four servers and the content server are the web sandbox on this port of this machine; 0 takes
+/// the settings' addresses again.
+void SetLocalWebServer(int port);
+/// The address with its host and port replaced by this machine and that port, when one is set; else unchanged.
+std::string OnLocalWebServer(const std::string& url);
 
 }  // namespace PlatformSettings
 }  // namespace game

@@ -19,6 +19,7 @@
 #include "network/GameDocument.h"
 #include "network/SendMessageExtension.h"
 #include "platform/analytics/AdjustManager.h"
+#include "platform/channels/SDKManager.h"
 #include "player/GameSettingManager.h"
 #include "player/profile/PlayerLevelUpWindow.h"
 #include "protocol/app/Session.h"
@@ -336,7 +337,16 @@ void PlayerManager::OnBuildLevelLevel(int32_t buildId, int32_t level) {
 
 void PlayerManager::SubmitSDKData() {
   if (!AppSettings::Value()->SubmitSDKData || !mPlayerData) return;
-  // TODO(platform): SDKManager::SubmitSDKData with the chosen server, the account's user id and the record
+  CommonSDKSubmitData data{.PlayerName = mPlayerData->Name,
+                           .PlayerLevel = mPlayerData->PlayerLevel,
+                           .PlayerCreateTimestampInMilli = mPlayerData->CreateTime};
+  const Ref<GameDocument> document = GameDocument::Instance();
+  if (const auto server = document && document->LoginManager ? document->LoginManager->server() : nullptr) {
+    data.ServerId = server->serverIndex;
+    data.ServerName = server->serverName;
+  }
+  if (const Ptr<AccountInfo> account = SDKManager::AccountInfo()) data.UserId = account->UserId;
+  SDKManager::SubmitSDKData(data);
 }
 
 }  // namespace game

@@ -1,96 +1,18 @@
 // The real programs on a virtual X display, played with real mouse events, from the first screen to the city.
 
-#include <fcntl.h>
 #include <gmock/gmock.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <chrono>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <thread>
-
+#include "Programs.h"
 #include "support/Environment.h"
-
-extern char** environ;
 
 namespace {
 
 using namespace std::chrono_literals;
+using test::Process, test::ReadFile, test::WaitFor;
 namespace fs = std::filesystem;
 
 constexpr char kEnglishSettings[] = R"({"SoudValue":1,"IsSoundOn":true,"MusicValue":0.5,"IsMusicOn":true,)"
                                     R"("GraphicLevel":1,"IsShowTittle":true,"IsShowVip":true,"Languange":1})";
-
-// A child process with extra environment, its output in a file. Killed with the object.
-class Process {
- public:
-  Process(std::vector<std::string> arguments, std::vector<std::string> environment, const fs::path& output) {
-    std::vector<std::string> variables = environment;
-    for (char** entry = environ; *entry; ++entry) {
-      const std::string variable = *entry;
-      const std::string name = variable.substr(0, variable.find('='));
-      const bool replaced =
-          std::ranges::any_of(environment, [&](const std::string& own) { return own.starts_with(name + "="); });
-      if (!replaced) variables.push_back(variable);
-    }
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-    std::vector<char*> argv, envp;
-    for (std::string& argument : arguments) argv.push_back(argument.data());
-    for (std::string& variable : variables) envp.push_back(variable.data());
-    argv.push_back(nullptr);
-    envp.push_back(nullptr);
-    if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) pid_ = 0;
-    posix_spawn_file_actions_destroy(&actions);
-  }
-  ~Process() {
-    if (pid_ > 0 && !exited_) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
-    }
-  }
-
-  bool Started() const { return pid_ > 0; }
-  /// The exit status after SIGTERM, or -1 when it did not end in time.
-  int Terminate(std::chrono::seconds limit) {
-    kill(pid_, SIGTERM);
-    for (auto end = std::chrono::steady_clock::now() + limit; std::chrono::steady_clock::now() < end;) {
-      int status = 0;
-      if (waitpid(pid_, &status, WNOHANG) == pid_) {
-        exited_ = true;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-      }
-      std::this_thread::sleep_for(50ms);
-    }
-    return -1;
-  }
-
- private:
-  pid_t pid_ = 0;
-  bool exited_ = false;
-};
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream file(path);
-  std::stringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
-
-// Polls the file until it holds the text.
-bool WaitFor(const fs::path& file, std::string_view text, std::chrono::seconds limit = 60s) {
-  for (auto end = std::chrono::steady_clock::now() + limit; std::chrono::steady_clock::now() < end;) {
-    if (ReadFile(file).contains(text)) return true;
-    std::this_thread::sleep_for(100ms);
-  }
-  return false;
-}
 
 class DesktopPlayTest : public testing::Test {
  protected:
@@ -131,13 +53,15 @@ TEST_F(DesktopPlayTest, AGuestClicksFromTheFirstScreenIntoTheCityAndQuits) {
   for (int i = 0; i < 100 && !fs::exists("/tmp/.X11-unix/X" + display_.substr(1)); ++i)
     std::this_thread::sleep_for(50ms);
 
-  Process sandbox({(bin / "sandbox").string(), "--data", (root / "sandbox").string()}, {"ASAN_OPTIONS=detect_leaks=0"},
-                  root / "sandbox.log");
-  ASSERT_TRUE(WaitFor(root / "sandbox.log", "game port ", 30s)) << ReadFile(root / "sandbox.log");
+  // Free ports, which the client is told: other checkouts on this machine may run their sandboxes.
+  Process sandbox({(bin / "sandbox").string(), "--data", (root / "sandbox").string(), "--web-port", "0"},
+                  {"ASAN_OPTIONS=detect_leaks=0"}, root / "sandbox.log");
+  ASSERT_TRUE(WaitFor(root / "sandbox.log", "web port ", 30s)) << ReadFile(root / "sandbox.log");
+  const std::string webPort = std::to_string(test::PortIn(root / "sandbox.log", "web port"));
 
   const fs::path log = root / "client/client.log";
   Process client({(bin / "client").string(), "--content", (test::BuildDir() / "content").string(), "--data",
-                  (root / "client").string(), "--test-log"},
+                  (root / "client").string(), "--test-log", "--web-port", webPort},
                  {"DISPLAY=" + display_, "SDL_VIDEODRIVER=x11", "ASAN_OPTIONS=detect_leaks=0"}, root / "client.out");
   ASSERT_TRUE(WaitFor(log, "KoreanProto Show")) << ReadFile(root / "client.out");
   std::this_thread::sleep_for(1s);
@@ -164,7 +88,7 @@ TEST_F(DesktopPlayTest, AGuestClicksFromTheFirstScreenIntoTheCityAndQuits) {
   // The same folders again: no terms, no new role, no film.
   fs::remove(log);
   Process again({(bin / "client").string(), "--content", (test::BuildDir() / "content").string(), "--data",
-                 (root / "client").string(), "--test-log"},
+                 (root / "client").string(), "--test-log", "--web-port", webPort},
                 {"DISPLAY=" + display_, "SDL_VIDEODRIVER=x11", "ASAN_OPTIONS=detect_leaks=0"}, root / "again.out");
   ASSERT_TRUE(WaitFor(log, "savedApproach:3", 60s)) << ReadFile(log);  // the saved approach: no choice
   std::this_thread::sleep_for(1500ms);

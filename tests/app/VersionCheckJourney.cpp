@@ -1,5 +1,6 @@
 #include "PatchServer.h"
 #include "app/GameController.h"
+#include "app/patching/CustomVersionFlowFactory.h"
 #include "assets/Catalog.h"
 #include "config/ConfigInitRuntime.h"
 #include "engine/bundle/Bundle.h"
@@ -23,14 +24,16 @@ class VersionCheckJourney : public test::ClientTest {
     AssetContainerCollector::Install();
     AssetBundleRefChecker::Install();
     ConfigInitRuntime::Install();
+    const Ptr<UpdateServers> updates = New<UpdateServers>();
+    updates->PublicServer = server.Url();
+    AddAsset(UpdateServers::kTypeName, UpdateServers::ResourceName, updates);
+    server.Put("/release/android/version.txt", "1.0.0.0");
     AllowError("savedApproach:");
     AllowError("Init Leaderboard");
     AllowError("current Logged");
     Scenes::Load("GameStart");
+    // The start-up went through the version check of the channel "release", against this server.
     RunUntil([&] { return IsShown("KoreanLoginWindow"); });
-    server.Put("/release/android/version.txt", "1.0.0.0");
-    const auto flow = VersionFlow::Start(New<TestChannel>(server.Url()), New<QuietView>(), false, nullptr);
-    RunUntil([&] { return !flow.IsPending(); });
   }
   ~VersionCheckJourney() override { Folders::SetPersistentData({}); }
 

@@ -76,9 +76,9 @@ TEST_F(UnlockRulesJourney, TheClosedTestLocksListedFeaturesButNotTheirConditions
 }
 
 TEST_F(UnlockRulesJourney, TheDescriptionNamesTheChapterThenTheConditionsThatHaveText) {
-  EXPECT_EQ(
-      U::GetDesc(kDescribed),
-      "Complete chapter 1: Train 20 soldiers of any kind.; and Complete chapter 1: Train 20 soldiers of any kind.");
+  EXPECT_EQ(U::GetDesc(kDescribed),
+            "Complete chapter 1: <color=#C3362FFF>Train 20 soldiers of any kind.</color>; and Complete chapter 1: "
+            "<color=#C3362FFF>Train 20 soldiers of any kind.</color>");
   EXPECT_EQ(U::GetDesc(kByProgress), "");
   EXPECT_EQ(U::GetDesc(404), "");
 }

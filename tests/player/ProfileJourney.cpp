@@ -1,3 +1,5 @@
+#include <regex>
+
 #include "city/hud/BtnUnlockController.h"
 #include "city/hud/MainCityWindow.h"
 #include "engine/scene/SceneGraph.h"
@@ -101,7 +103,8 @@ TEST_F(ProfileJourney, ThePortraitOpensTheProfileWhichFollowsTheRecordVipAndBuff
 
 TEST_F(ProfileJourney, TheTalentButtonTellsWhatTheFeatureStillLacks) {
   OpenProfile();
-  const std::string lacks = UIBtnUnlockUtils::GetDesc(22);
+  // As the label shows it, without its colours.
+  const std::string lacks = std::regex_replace(UIBtnUnlockUtils::GetDesc(22), std::regex("<[^>]*>"), "");
   ASSERT_FALSE(lacks.empty());
   Tap(At("page/record/buttons/talents"));
   EXPECT_TRUE(Shows(lacks)) << AllTexts();

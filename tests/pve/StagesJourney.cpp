@@ -3,6 +3,8 @@
 #include "guild/OwnPlayer.h"
 #include "network/GameDocument.h"
 #include "network/ProtobufLocalDoc.h"
+#include "platform/analytics/Leaderboard.h"
+#include "platform/services/LocalServices.h"
 #include "protocol/army/Armies.h"
 #include "protocol/pve/Challenge.h"
 #include "pve/stages/BreakThroughManager.h"
@@ -32,6 +34,10 @@ class StagesJourney : public test::SandboxClientTest {
 
 TEST_F(StagesJourney, ProgressFollowsThePushesPerDifficulty) {
   LogIn();
+  AllowError("Init Leaderboard");  // the games service's sign-in is logged as an error on purpose
+  AllowError("current Logged");
+  const Task<> signIn = Leaderboard::Instance().InitGooglePlayService();
+  RunUntil([&] { return signIn.IsDone(); });
   EXPECT_FALSE(Stages().IsChallengeComplete(1));
   EXPECT_TRUE(Stages().IsChallengeComplete(2000));  // stage number 0
   server->RunCommand("stage 0 1");
@@ -51,7 +57,10 @@ TEST_F(StagesJourney, ProgressFollowsThePushesPerDifficulty) {
   EXPECT_EQ(Stages().GetChallengeProgress(1), 3);
   EXPECT_TRUE(Stages().IsChallengeComplete(1003));
   EXPECT_FALSE(Stages().IsChallengeComplete(1004));
-  EXPECT_EQ(Logged("stages passed: 15"), 2);  // after each of the two pushes
+  // The games service hears the stages passed after each of the two pushes; 15 is one of its milestones.
+  const std::string fifteen =
+      "score 5 " + Leaderboard::Instance().Config()->GetEventData(LeaderboardEventEnum::ClearedScenario15)->eventValue;
+  EXPECT_EQ(std::ranges::count(OutsideServices::Local().games.reports, fifteen), 2);
 
   // The next log-in brings it again.
   LogOut();

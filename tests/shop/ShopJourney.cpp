@@ -2,6 +2,7 @@
 #include "config/shop/PaidShop.h"
 #include "config/store/TableLoader.h"
 #include "network/ProtobufLocalDoc.h"
+#include "platform/channels/SDKManager.h"
 #include "protocol/shop/Funds.h"
 #include "protocol/shop/PaidShop.h"
 #include "protocol/shop/Recharge.h"
@@ -11,6 +12,8 @@
 #include "shop/paid/RmbShopManager.h"
 #include "shop/recharge/MonthCardManager.h"
 #include "support/journey/SandboxClientTest.h"
+#include "ui/framework/UIManager.h"
+#include "ui/items/ItemsGainWindow.h"
 
 namespace game {
 namespace {
@@ -175,6 +178,8 @@ TEST_F(ShopJourney, TheMonthCardKeepsTheLastStateAndTellsWhetherADayCanBeClaimed
 
 TEST_F(ShopJourney, APurchaseGoesThroughTheStoreAndAFailureIsNamed) {
   LogIn();
+  EXPECT_EQ(RmbShopManager::Store(), SDKManager::DeviceIAPStore());  // unless a test says otherwise
+  RmbShopManager::Store() = New<FakeIAPStore>("GOOGLE");
   Await(RmbShopManager::InitIAP());
   const std::optional<ProductInfo> price = RmbShopManager::GetProductInfoByConfigId(1);
   ASSERT_TRUE(price);
@@ -191,6 +196,26 @@ TEST_F(ShopJourney, APurchaseGoesThroughTheStoreAndAFailureIsNamed) {
   // A paid time-limited offer is remembered until its label is drawn.
   K47IAPHandler().OnPurchaseComplete({.ProductCode = "flash_food"});
   EXPECT_EQ(RmbShopType1ItemController::Instance().PurchasedShopItems, List<int32_t>{31});
+}
+
+TEST_F(ShopJourney, GrantedGoodsShowWhenNoSceneIsLoadingAndTheCountsAreAskedForAgain) {
+  LogIn();
+  const int asked = server->Received<CS_GetRmbShopInfo>().Count();
+  SC_BuyGoodsResult bought;
+  bought.Goods.push_back(New<BuyGoodsStruct>(BuyGoodsStruct{.Goods = 1, .State = 1}));  // the first purchase's goods
+  server->Push(bought);
+  Frame(3);
+  const Ref<ItemsGainWindow> shown = UIManager::Instance().FindWindow<ItemsGainWindow>();
+  ASSERT_TRUE(shown && shown->node->ActiveInHierarchy());
+  EXPECT_EQ(server->Received<CS_GetRmbShopInfo>().Count(), asked + 1);
+  shown->FinishWindow();
+
+  // A row that the client lacks stops the handling: nothing shown, nothing asked.
+  ExpectError("OnBuyGoodResult: id 404 not found");
+  bought.Goods.push_back(New<BuyGoodsStruct>(BuyGoodsStruct{.Goods = 404}));
+  server->Push(bought);
+  Frame(3);
+  EXPECT_EQ(server->Received<CS_GetRmbShopInfo>().Count(), asked + 1);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@ COMPONENT(DynamicListViewItem, BaseListViewItem);
 COMPONENT(DynamicHListViewItem, HListViewItem);
 COMPONENT(DynamicVListViewItem, VListViewItem);
 COMPONENT(DynamicTabPageWindow, Component);
+COMPONENT(DynamicRmbShopItem, hotfix::HotScript);
 COMPONENT(HotAnimationCurve, Component, OPTIONAL(Curve1, Curve2, Curve3, curves));
 
 hotfix::HotScript& DynamicScript::Of(const Component& item, std::string_view itemClass) {
@@ -45,5 +46,9 @@ void DynamicTabPageWindow::OnAddPage(int pageCode, const std::any& param) {
 Task<bool> DynamicTabPageWindow::WaitForShow() {
   return std::any_cast<Task<bool>>(script_.Of(*this, "DynamicTabPageWindow").Invoke("WaitForShow"));
 }
+
+void DynamicRmbShopItem::SetData(const std::any& inputData) { Invoke("SetData", inputData); }
+
+void DynamicRmbShopItem::SetScrollRect(Ref<Node> scrollArea) { Invoke("SetScrollRect", std::move(scrollArea)); }
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include "engine/anim/Curve.h"
 #include "hotfix/HotScript.h"
+#include "shop/paid/IRmbShopItem.h"
 #include "ui/lists/ListView.h"
 #include "ui/lists/PagedListViews.h"
 #include "ui/tabs/CommonTabPageWindow.h"
@@ -57,8 +58,12 @@ class DynamicTabPageWindow : public Component, public CommonTabPageWindow::ITabP
   DynamicScript script_;
 };
 
-// TODO(shop): DynamicRmbShopItem, the paid shop's item (IRmbShopItem) that is itself a patch script, forwarding
-// "SetData" and "SetScrollRect"
+/// A paid-shop offer whose view a patch writes. It is itself the patch script of its node.
+class DynamicRmbShopItem : public hotfix::HotScript, public IRmbShopItem {
+  REFLECTED;
+  void SetData(const std::any& inputData) override;
+  void SetScrollRect(Ref<Node> scrollArea) override;
+};
 
 /// Patch code's values, set in the scene; nothing of the client reads them.
 class HotAnimationCurve : public Component {

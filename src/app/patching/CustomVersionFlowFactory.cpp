@@ -3,12 +3,28 @@
 #include "common/device/BuildConfig.h"
 #include "common/text/Format.h"
 #include "common/text/Strings.h"
+#include "engine/io/Files.h"
+#include "engine/io/Folders.h"
+#include "engine/io/Http.h"
 #include "engine/scene/Reflect.h"
+#include "platform/PlatformSettings.h"
 #include "ui/localisation/LanguageManager.h"
 
 namespace game {
 
-SETTINGS(UpdateServers, FIELDS(InternalServer, PublicServer, RegionalServer, DownloadPage, ForumPage));
+SETTINGS(UpdateServers, FIELDS(InternalServer, PublicServer, RegionalServer, DownloadPage, ForumPage),
+         OPTIONAL(TrustedCertificateFile));
+
+void UpdateServers::TrustCertificate() {
+  const Ref<UpdateServers> servers = FindAsset<UpdateServers>(ResourceName);
+  if (!servers || servers->TrustedCertificateFile.empty()) return;
+  const std::string path = Folders::PersistentData() + "/" + servers->TrustedCertificateFile;
+  if (Files::Exists(path)) {
+    Http::SetExtraTrustedCertificate(Files::ReadAllText(path));
+  } else {
+    Log::Warning("The update servers' certificate, {}, is not there", path);
+  }
+}
 
 namespace {
 
@@ -36,8 +52,8 @@ class Channel : public IVersionFlowConfig {
   std::string ConfigName() const override { return folder_; }
   std::string VersionFileName() const override { return "version.txt"; }
   std::string PendingVersionFileName() const override { return "pending_version.txt"; }
-  std::string VersionUrlPrefix() const override { return ServerAddress(); }
-  std::string ResourceUrlPrefix() const override { return ServerAddress(); }
+  std::string VersionUrlPrefix() const override { return PlatformSettings::OnLocalWebServer(ServerAddress()); }
+  std::string ResourceUrlPrefix() const override { return PlatformSettings::OnLocalWebServer(ServerAddress()); }
   std::string AndroidPublishWebsite() const override { return Page(); }
   std::string IosPublishWebsite() const override { return Page(); }
   VersionFlowUploaderType UploaderType() const override { return shape_.uploader; }

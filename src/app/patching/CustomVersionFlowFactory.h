@@ -17,6 +17,12 @@ class UpdateServers : public Settings {
   std::string InternalServer, PublicServer, RegionalServer;
   /// The maker's download page and the regional forum page.
   std::string DownloadPage, ForumPage;
+  /// A certificate to trust besides the system's, relative to the persistent data folder; empty for none. The
+  /// update flow runs before the other settings are loaded, so it has its own.
+  std::string TrustedCertificateFile;
+
+  /// Trusts the built-in settings' certificate, when they name one that is there.
+  static void TrustCertificate();
 };
 
 /// The named update channels of this game. A channel built on another differs only in its folder.

@@ -1,6 +1,7 @@
 #include "app/scenes/SceneDirector.h"
 
 #include "app/AppSettings.h"
+#include "app/GameController.h"
 #include "app/scenes/SceneLoadingView.h"
 #include "assets/AssetBundleManager.h"
 #include "assets/AudioManagerExtension.h"
@@ -47,6 +48,16 @@ void SceneDirector::OnCreate() {
     _sceneEnterAction[scene] = &SceneDirector::OnEnterBattleScene;
     _sceneExitAction[scene] = &SceneDirector::OnExitBattleScene;
   }
+}
+
+Ref<SceneDirector> SceneDirector::Current() {
+  const Ref<GameController> game = GameController::Instance();
+  return game ? game->SceneDirector : Ref<SceneDirector>{};
+}
+
+bool SceneDirector::IsSwitching() {
+  const Ref<SceneDirector> director = Current();
+  return director && director->IsLoading;
 }
 
 bool SceneDirector::IsGameplayScene(SceneItem scene) { return NameContains(scene, GameplaySceneKeyword); }

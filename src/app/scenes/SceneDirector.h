@@ -60,6 +60,11 @@ class SceneDirector : public Component {
   Task<> WaitForBattle();
   void EnteredSceneBeforeBattle();
 
+  /// The running game's director; none before the game starts and after it ends.
+  static Ref<SceneDirector> Current();
+  /// A switch of the running game is under way.
+  static bool IsSwitching();
+
   bool IsInGameplayScene() const { return IsGameplayScene(CurrentScene); }
   bool IsInCityScene() const { return IsCityScene(CurrentScene); }
   bool IsInWorldMapScene() const { return IsWorldMapScene(CurrentScene); }

@@ -116,6 +116,7 @@ Task<bool> AssetUpdateController::Init(List<StartupTask> tasks, List<std::string
   const std::string channel = BuildConfig::LoadCurrentBuildConfig()->VersionFlowConfig;
   if (!channel.empty()) {
     const Ptr<IVersionFlowConfig> config = CustomVersionFlowFactory().Create(channel);
+    UpdateServers::TrustCertificate();
     const bool current =
         co_await VersionFlow::Start(config, New<View>(this), IsPendingVersion(), New<VersionFlowCustomTranslator>());
     if (!current) co_return false;

@@ -21,9 +21,10 @@ constexpr int32_t kSpeedUpApplied = 1;
 
 int64_t Hospital::healNeedTime() const {
   if (!nearlyMessage) return 0;
-  const auto elapsed = static_cast<int32_t>(HospitalManager::GetTimeStamp(true) - nearlyMessageTime);
-  const int32_t left = nearlyMessage->TreatTime - elapsed;
-  return std::max(left, 0);
+  // Wide enough for any time the server names.
+  const int64_t elapsed = HospitalManager::GetTimeStamp(true) - nearlyMessageTime;
+  const int64_t left = int64_t{nearlyMessage->TreatTime} - elapsed;
+  return std::max<int64_t>(left, 0);
 }
 
 Task<bool> Hospital::InHealSpeedUpRequest(int32_t ItemId, int32_t number) {

@@ -57,7 +57,8 @@ void AutoToolBaner::UpdateTime() {
 Task<> AutoToolBaner::AskMes() {
   const auto reply =
       co_await SendWithAwaiter<SC_AutoToolInfo>(this, CS_GetAutoToolInfo{.Type = AutoConfigType::BuyBuild}, true);
-  if (!reply.IsSuccess()) node->SetActive(false);
+  // A log-out during the wait takes the banner with the HUD.
+  if (!reply.IsSuccess() && node) node->SetActive(false);
 }
 
 // Answers for the other tools come without the builder's part; they leave the banner as it is.

@@ -163,7 +163,7 @@ Task<> BtnUnlockController::ShowUnlockAnimation() {
 }
 
 Task<> BtnUnlockController::ShowUnlockWindow() {
-  if (showEffectDatas->empty()) co_return;
+  if (!showEffectDatas || showEffectDatas->empty()) co_return;  // none once a log-out has reset the controller
   co_await U::OpenUnlockShowWindow(*showEffectDatas, false);
 }
 

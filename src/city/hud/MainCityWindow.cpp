@@ -30,8 +30,12 @@
 #include "guild/GangManager.h"
 #include "items/ItemManager.h"
 #include "network/GameDocument.h"
+#include "network/ServerConnector.h"
+#include "platform/channels/KoreanChannel.h"
+#include "platform/channels/SDKManager.h"
 #include "player/PlayerManager.h"
 #include "player/rankings/RankingBoard.h"
+#include "protocol/app/Session.h"
 #include "protocol/player/Player.h"
 #include "protocol/player/Privileges.h"
 #include "shop/packs/LinkPackManager.h"
@@ -49,7 +53,7 @@
 namespace game {
 namespace {
 
-constexpr TextId kNotOpenYet{11041};
+constexpr TextId kNotOpenYet{11041}, kShareCancelled{15826}, kShared{15827};
 // Slightly wider than 16:9.
 constexpr double kLongScreenRatio = 1.788888888888889;
 
@@ -319,7 +323,18 @@ void MainCityWindow::OnClick_OpenFurnace() {
   UIManager::Instance().OpenWindowByStrAndParam("FurnaceWindow", {}, kFullScreen);
 }
 void MainCityWindow::OnClick_OpenHuangGong() {}  // TODO(court): OfficialPartyWindow (kFullScreen), Show()
-void MainCityWindow::OnClick_FBShare() {}        // TODO(platform): the regional channel's share, then CS_ShareGame
+void MainCityWindow::OnClick_FBShare() {
+  const Ptr<KoreanChannel> channel = SDKManager::SDKChannelAs<KoreanChannel>();
+  if (!channel) return;
+  channel->SendFacebookShare({this, [](bool shared) {
+                                if (!shared) {
+                                  UIUtils::SimpleTips(ToLanguage(kShareCancelled), 0.6f, 1.2f);
+                                  return;
+                                }
+                                UIUtils::SimpleTips(ToLanguage(kShared), 0.6f, 1.2f);
+                                ServerConnector::SendToGameSvr(CS_ShareGame{});
+                              }});
+}
 
 void UIUtils::OpenMainCityWindowTopBar(bool open) {
   const auto hud = UIManager::Instance().FindWindow<MainCityWindow>();

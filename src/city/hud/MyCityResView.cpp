@@ -105,9 +105,9 @@ void MyCityResView::Show(int newNum, bool showAnimation) {
     if (_isShowing) _newNum = newNum;
     return;
   }
-  const int change = newNum - _oldNum;
-  AddNumText->SetText(change > 0 ? Concat("+", UIUtils::ResourceFormatByInt(change))
-                                 : UIUtils::ResourceFormatByInt(change));
+  // Apart by more than an int holds when a count is at an end of its range.
+  const double change = static_cast<double>(newNum) - static_cast<double>(_oldNum);
+  AddNumText->SetText(change > 0 ? Concat("+", UIUtils::ResourceFormat(change)) : UIUtils::ResourceFormat(change));
   AddNumText->SetColor(change > 0 ? kGain : kLoss);
   _newNum = newNum;
   if (!_isShowing && showAnimation) ShowAddAnimation();

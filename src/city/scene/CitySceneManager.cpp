@@ -74,6 +74,8 @@ void CitySceneManager::OnDestroy() {
 }
 
 void CitySceneManager::Init() {
+  // A log-out that came before this scene's first frame has made the managers again: this city is on its way out.
+  if (!buildingManager || buildingManager != GameDocument::Instance()->BuildingManager) return;
   SetUI();
   SetLand();
   SetBuildingSpace();

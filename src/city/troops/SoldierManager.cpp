@@ -1,4 +1,5 @@
 #include "city/troops/SoldierManager.h"
+#include "common/value/Numbers.h"
 #include "devtools/ConsoleLog.h"
 #include "devtools/DebugConsole.h"
 
@@ -21,7 +22,7 @@ namespace {
 // Adds to the first record of the kind, or appends a new one.
 void MergeInto(List<Ptr<Soldier>>& list, int soldierId, int count) {
   if (const auto known = list.Find([&](const Ptr<Soldier>& s) { return s->soldierId == soldierId; })) {
-    known->num += count;
+    known->num = SaturatingAdd(known->num, count);
   } else {
     list.push_back(New<Soldier>(soldierId, count));
   }

@@ -162,7 +162,9 @@ void BuildeText::LateStep() {
     return;
   }
   const int64_t now = ServerConnector::GameSvrTime().ClientTimeMillisecond();
-  gatherObj->SetActive((now - data->Pretime) / 1000 > TableLoader::GlobalConfig().HandResWaitTime);
+  // In floating point: a server's time can be anything, and the difference must not overflow.
+  const double waitedSeconds = (static_cast<double>(now) - static_cast<double>(data->Pretime)) / 1000;
+  gatherObj->SetActive(waitedSeconds > TableLoader::GlobalConfig().HandResWaitTime);
   SetGatherState(now >= data->Endtime ? GatherState::End : GatherState::Start);
   if (data->PlayState) PlayHarvest();
 }

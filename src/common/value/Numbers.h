@@ -18,6 +18,14 @@ constexpr T SaturateCast(double value) {
   return static_cast<T>(value);
 }
 
+// The sum, or the nearest limit of T when the sum lies beyond it.
+template <std::integral T>
+constexpr T SaturatingAdd(T a, T b) {
+  T sum{};
+  if (!__builtin_add_overflow(a, b, &sum)) return sum;
+  return b > 0 ? std::numeric_limits<T>::max() : std::numeric_limits<T>::min();
+}
+
 constexpr int TruncateToInt(double value) { return SaturateCast<int>(value); }
 constexpr int64_t TruncateToInt64(double value) { return SaturateCast<int64_t>(value); }
 int FloorToInt(double value);

@@ -1,6 +1,10 @@
 #include "engine/core/Event.h"
 
 #include <algorithm>
+#include <mutex>
+#include <unordered_set>
+
+#include "engine/core/EventStats.h"
 
 namespace engine {
 
@@ -10,10 +14,49 @@ bool CallbackBase::operator==(const CallbackBase& other) const {
 
 void CallbackBase::SetClosure(void* closure, void (*destroy)(void*)) { closure_.reset(closure, destroy); }
 
+namespace {
+
+// Every event's list of added handlers, so that leaks can be counted.
+struct Registry {
+  std::mutex mutex;
+  std::unordered_set<const std::vector<CallbackBase>*> lists;
+};
+Registry& Lists() {
+  static auto* registry = new Registry;
+  return *registry;
+}
+
+}  // namespace
+
+int LiveEventHandlers() {
+  Registry& registry = Lists();
+  const std::scoped_lock lock(registry.mutex);
+  ptrdiff_t count = 0;
+  for (const std::vector<CallbackBase>* list : registry.lists)
+    count += std::ranges::count_if(*list, &CallbackBase::operator bool);
+  return static_cast<int>(count);
+}
+
 // Shared with raises in progress and copied on write, so a snapshot costs nothing.
 struct EventBase::Handlers {
+  Handlers() { Register(); }
+  Handlers(const Handlers& other) : authored(other.authored), added(other.added) { Register(); }
+  Handlers& operator=(const Handlers&) = delete;
+  ~Handlers() {
+    Registry& registry = Lists();
+    const std::scoped_lock lock(registry.mutex);
+    registry.lists.erase(&added);
+  }
+
   std::vector<AuthoredHandler> authored;
   std::vector<CallbackBase> added;
+
+ private:
+  void Register() {
+    Registry& registry = Lists();
+    const std::scoped_lock lock(registry.mutex);
+    registry.lists.insert(&added);
+  }
 };
 
 EventBase::Handlers& EventBase::Edit() {
@@ -27,12 +70,15 @@ EventBase::Handlers& EventBase::Edit() {
 }
 
 void EventBase::Clear() {
-  if (handlers_) Edit().added.clear();
+  if (!handlers_) return;
+  Handlers& handlers = Edit();
+  handlers.added.clear();
 }
 
 void EventBase::RemoveAll(Owner owner) {
   if (!handlers_) return;
-  std::erase_if(Edit().added, [&](const CallbackBase& handler) { return handler.OwnerLife() == owner.Lifetime(); });
+  Handlers& handlers = Edit();
+  std::erase_if(handlers.added, [&](const CallbackBase& handler) { return handler.OwnerLife() == owner.Lifetime(); });
 }
 
 int EventBase::Count() const {
@@ -51,12 +97,15 @@ void EventBase::SetAuthored(std::vector<AuthoredHandler> handlers) {
 }
 
 void EventBase::AddUntyped(const CallbackBase& handler) {
-  if (handler) Edit().added.push_back(handler);
+  if (!handler) return;
+  Handlers& handlers = Edit();
+  handlers.added.push_back(handler);
 }
 
 void EventBase::RemoveUntyped(const CallbackBase& handler) {
   if (!handlers_) return;
-  auto& added = Edit().added;
+  Handlers& handlers = Edit();
+  auto& added = handlers.added;
   const auto last = std::find(added.rbegin(), added.rend(), handler);
   if (last != added.rend()) added.erase(std::next(last).base());
 }

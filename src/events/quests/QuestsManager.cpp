@@ -9,7 +9,9 @@
 #include "guide/utils/GuideUtils.h"
 #include "network/GameDocument.h"
 #include "network/SendMessageExtension.h"
+#include "platform/analytics/AdjustManager.h"
 #include "protocol/player/Quests.h"
+#include "ui/helpers/PlatformEvents.h"
 
 namespace game {
 
@@ -137,8 +139,7 @@ void QuestsManager::OnSC_QuestsFinishOne(const Ptr<SC_QuestMainFinishOne>& messa
 void QuestsManager::OnChapterId(const Ptr<SC_QuestChapterInfo>& message) {
   chapterId = message->ChapterId;
   SetChapterQuestIds();
-  // TODO(ui): report "mission_9th" through UIUtils::GameEvent
-  if (chapterId == kAnalyticsChapter) Log::Info("mission_9th");
+  if (chapterId == kAnalyticsChapter) UIUtils::GameEvent(GameEventId::mission_9th);
   OnChapterChange.Raise();
 }
 

@@ -1,6 +1,7 @@
 #include "guide/controller/GuideController.h"
 
 #include "app/AppSettings.h"
+#include "app/GameController.h"
 #include "city/hud/MainCityWindow.h"
 #include "common/text/Format.h"
 #include "config/app/Global.h"
@@ -11,15 +12,18 @@
 #include "guide/controller/GuideLogging.h"
 #include "guide/events/GlobalEventDispatcher.h"
 #include "guide/progress/GuideManager.h"
+#include "login/LoginManager.h"
 #include "network/GameDocument.h"
 #include "network/ServerConnector.h"
+#include "platform/analytics/AdjustManager.h"
 #include "ui/framework/UIManager.h"
+#include "ui/helpers/PlatformEvents.h"
 #include "ui/localisation/LanguageManager.h"
 
 namespace game {
 namespace {
 
-constexpr int kInvalidGroupLog = 10637;
+constexpr int kInvalidGroupLog = 10637, kTimedOutTip = 10636;
 
 Resettable<Ptr<GuideController>> instance;
 
@@ -47,9 +51,8 @@ std::string Named(const GuideGroupDefine& row, std::string_view what) {
 
 void ReportMilestone(const GuideGroupDefine& row) {
   const auto& global = TableLoader::GlobalConfig();
-  // TODO(ui): report "tutorial_start" and "tutorial_end" through UIUtils::GameEvent
-  if (row.Id == global.GuidStartId) GuideLogging::Log("tutorial_start");
-  if (row.Id == global.GuidEndId) GuideLogging::Log("tutorial_end");
+  if (row.Id == global.GuidStartId) UIUtils::GameEvent(GameEventId::tutorial_start);
+  if (row.Id == global.GuidEndId) UIUtils::GameEvent(GameEventId::tutorial_end);
 }
 
 }  // namespace
@@ -206,7 +209,12 @@ Task<> GuideController::MsgTimeoutCallback(int16_t expectedMsgId) {
   if (!GlobalEventDispatcher::CheckMsgRelationship(waited, expectedMsgId)) co_return;
   GuideLogging::Log(
       fmt::format("当前处于新手引导，等待事件{0} 消息超时{1}，将强制退回主界面!", NameOf(waited), expectedMsgId));
-  // TODO(app): GameController::ShowCriticalTips(10636), awaited, then LoginManager::Logout
+  const Ref<GameController> game = GameController::Instance();
+  if (!game) co_return;
+  co_await game->ShowCriticalTips(ToLanguage(kTimedOutTip));
+  if (const Ref<GameDocument> document = GameDocument::Instance(); document && document->LoginManager) {
+    co_await document->LoginManager->Logout();
+  }
 }
 
 }  // namespace game

@@ -18,6 +18,7 @@
 #include "pve/stages/BreakThroughManager.h"
 #include "ui/framework/UIManager.h"
 #include "ui/localisation/LanguageManager.h"
+#include "ui/widgets/ColorUtils.h"
 
 namespace game {
 namespace {
@@ -45,8 +46,7 @@ Ptr<PlayerData> Player() {
   return document && document->PlayerManager ? document->PlayerManager->mPlayerData : nullptr;
 }
 
-// TODO(ui): ColorUtils::withColor(text, ColorUtils::RED)
-std::string Red(std::string_view text) { return std::string(text); }
+std::string Red(std::string_view text) { return ColorUtils::withColor(text, ColorUtils::RED); }
 
 }  // namespace
 

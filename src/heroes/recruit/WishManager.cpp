@@ -8,6 +8,7 @@
 #include "config/store/TableLoader.h"
 #include "config/store/TableLoaderExtension.h"
 #include "engine/io/Preferences.h"
+#include "login/LoginManager.h"
 #include "network/GameDocument.h"
 #include "network/ProtobufLocalDoc.h"
 #include "network/SendMessageExtension.h"
@@ -96,9 +97,8 @@ bool WishManager::WishPoolBadge() const {
 }
 
 std::string WishManager::WishRecordsKey() const {
-  // TODO(app): the chosen server's serverIndex (LoginManager.server) goes between the account and the name, so that
-  // each server keeps a history of its own.
-  return ProtobufLocalDoc::DocID() + std::string(WISH_RECORDS);
+  // Each server keeps a history of its own.
+  return ProtobufLocalDoc::DocID() + LoginManager::ChosenServerIndex() + std::string(WISH_RECORDS);
 }
 
 void WishManager::SetRecords(const List<Ptr<WishPoolRollItem>>& items) {

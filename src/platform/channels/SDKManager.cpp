@@ -27,6 +27,7 @@ Ptr<AccountInfo> SDKManager::AccountInfo() { return state->account; }
 ISDKChannel& SDKManager::SDKChannel() { return *state->channel; }
 Ptr<Object> SDKManager::ChannelObject() { return state->channel; }
 IIAPStore& SDKManager::IAPStore() { return *state->store; }
+Ptr<IIAPStore> SDKManager::DeviceIAPStore() { return state->store; }
 Ptr<IIAPStore> SDKManager::CreateIAPStore() { return New<OrloIAPGoogleplayStore>(); }
 
 KoreanLoginApproach SDKManager::LastKoreanLoginApproach() { return state->lastKoreanLoginApproach; }

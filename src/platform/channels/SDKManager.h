@@ -26,6 +26,8 @@ class SDKManager : public Component {
     return ChannelObject().As<T>();
   }
   static game::IIAPStore& IAPStore();
+  /// The same store, for those that keep it.
+  static Ptr<game::IIAPStore> DeviceIAPStore();
   static Ptr<game::IIAPStore> CreateIAPStore();
 
   static KoreanLoginApproach LastKoreanLoginApproach();

@@ -5,6 +5,7 @@
 #include "common/text/Format.h"
 #include "common/text/Parse.h"
 #include "common/text/Strings.h"
+#include "common/value/Numbers.h"
 #include "config/store/TableLoaderExtension.h"
 #include "engine/io/Preferences.h"
 #include "engine/tasks/Waits.h"
@@ -15,6 +16,7 @@
 #include "protocol/army/Armies.h"
 #include "protocol/player/Player.h"
 #include "protocol/pve/Challenge.h"
+#include "ui/helpers/PlatformEvents.h"
 
 namespace game {
 
@@ -49,9 +51,8 @@ void BreakThroughManager::OnChallengeProgress(const Ptr<SC_ChallengeProgress>& d
   if (!data) return;
   for (const auto& progress : data->Progress) AddToChallengeProgress(progress);
   int32_t passed = 0;
-  for (const auto& [difficulty, level] : ChallengeProgress) passed += level;
-  // TODO(platform): UIUtils.UnlockLeaderboard(2, passed) reports the stages passed to the games service
-  Log::Info("stages passed: {0}", passed);
+  for (const auto& [difficulty, level] : ChallengeProgress) passed = SaturatingAdd(passed, level);
+  UIUtils::UnlockLeaderboard(2, passed);
 }
 
 void BreakThroughManager::AddToChallengeProgress(const Ptr<proto::ChallengeProgress>& data) {

@@ -31,7 +31,8 @@ Task<bool> LinkPackManager::Send_CS_LinkPackReward(int32_t id) { return SendOper
 void LinkPackManager::OnSC_LinkPackPanel(const Ptr<SC_LinkPackPanel>& message) {
   datas_.clear();
   for (const auto row : TableLoader::Config().LinkPack()) {
-    datas_.emplace_back().InitData(row, row->Id <= message->Id + 1, row->Id <= message->Id);
+    // The next pack is open too; `row->Id - 1` cannot overflow where `message->Id + 1` could.
+    datas_.emplace_back().InitData(row, row->Id - 1 <= message->Id, row->Id <= message->Id);
   }
   // An empty table has no final pack, so nothing is all bought.
   allBuy_ = !datas_.empty() && message->Id == datas_.back().Id;

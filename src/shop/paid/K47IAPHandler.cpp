@@ -4,11 +4,14 @@
 
 #include "common/device/BuildConfig.h"
 #include "common/text/Format.h"
+#include "common/text/Parse.h"
 #include "config/shop/PaidShop.h"
 #include "config/store/TableLoader.h"
+#include "login/LoginManager.h"
 #include "shop/paid/RmbShopManager.h"
 #include "ui/framework/UICanvasRoot.h"
 #include "ui/framework/WaitingView.h"
+#include "ui/helpers/Dialogs.h"
 #include "ui/helpers/PlatformEvents.h"
 #include "ui/localisation/LanguageManager.h"
 
@@ -43,14 +46,12 @@ std::optional<int> K47IAPHandler::FailureText(std::string_view reason) {
 
 void K47IAPHandler::OnPurchaseFailed(std::string_view reason) {
   if (const std::optional<int> text = FailureText(reason)) {
-    // TODO(ui): UIUtils::SimpleTips(text, 0.6, 1.2)
-    Log::Info("tip {}", LanguageManager::ToLanguage(*text));
+    UIUtils::SimpleTips(LanguageManager::ToLanguage(*text), 0.6f, 1.2f);
   }
   Log::Error("OnPurchaseFailed:{}", reason);
 }
 
-// TODO(app): LoginManager's chosen server's serverIndex
-int K47IAPHandler::GetServerIndex() { return 0; }
+int K47IAPHandler::GetServerIndex() { return TryParseInt(LoginManager::ChosenServerIndex()).value_or(0); }
 
 int32_t K47IAPHandler::GetPlatformSource() {
   const Ref<BuildConfig> config = BuildConfig::LoadCurrentBuildConfig();

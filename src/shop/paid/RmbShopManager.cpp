@@ -2,19 +2,23 @@
 
 #include <cmath>
 
+#include "app/scenes/SceneDirector.h"
 #include "common/containers/Sort.h"
 #include "common/text/ParseExcelStringTool.h"
 #include "common/value/RandomUtils.h"
 #include "config/shop/PaidShop.h"
 #include "config/store/TableLoader.h"
 #include "config/store/TableLoaderExtension.h"
+#include "engine/tasks/Waits.h"
 #include "network/GameDocument.h"
 #include "network/ProtobufLocalDoc.h"
 #include "network/SendMessageExtension.h"
+#include "platform/channels/SDKManager.h"
 #include "platform/minors/AntiAddictController.h"
 #include "protocol/shop/PaidShop.h"
 #include "protocol/shop/Recharge.h"
 #include "shop/paid/K47IAPHandler.h"
+#include "ui/helpers/ItemCounts.h"
 #include "ui/helpers/PlatformEvents.h"
 
 namespace game {
@@ -26,8 +30,7 @@ namespace {
 struct RunState {
   bool initCalled = false;
   List<Maybe<const RmbShopDefine>> configs;
-  // TODO(platform): SDKManager's store of the device
-  Ptr<IIAPStore> store = New<FakeIAPStore>();
+  Ptr<IIAPStore> store = SDKManager::DeviceIAPStore();
   Ptr<RmbShopType1ItemController> controller;
 };
 Resettable<RunState> run;
@@ -135,8 +138,8 @@ Task<> RmbShopManager::OnBuyGoodResult(Ptr<SC_BuyGoodsResult> message) {
         ParseExcelStringTool::GetIntVec2(bought->State != 0 ? row->FirstGoods : row->Goods, ',', ':');
     if (pairs) goods.insert(goods.end(), pairs->begin(), pairs->end());
   }
-  // TODO(app): wait while SceneDirector is loading a scene
-  // TODO(ui): UIUtils::ShowItemGotWindow(goods) with the normal title
+  while (SceneDirector::IsSwitching()) co_await NextFrame();
+  UIUtils::ShowItemGotWindow(goods, false);
   ServerConnector::SendToGameSvr(CS_GetRmbShopInfo{});
 }
 

@@ -2,6 +2,7 @@
 
 #include <unordered_map>
 
+#include "app/scenes/SceneDirector.h"
 #include "config/app/Notices.h"
 #include "config/items/Items.h"
 #include "config/store/TableLoader.h"
@@ -26,7 +27,7 @@ Resettable<std::optional<std::unordered_map<int, Maybe<const TipMsgDefine>>>> ti
 
 Task<Ref<MsgWindow>> OpenBox(std::string msg, Action confirm, std::string checkText = {},
                              Callback<void(bool)> onCheck = {}) {
-  // TODO(app): wait a frame at a time while SceneDirector.IsLoading
+  while (SceneDirector::IsSwitching()) co_await NextFrame();
   const Ref<MsgWindow> box = UIManager::Instance().OpenWindowReturnWin<MsgWindow>(kPopUp);
   if (!box) co_return box;
   box->Show(msg, std::move(confirm), checkText, std::move(onCheck));
@@ -96,7 +97,7 @@ void ShowScrollTips(std::string_view msg, bool isFirst) {
 }
 
 void SimpleItemTips(int id, int count, float durationTime, float fadeOutTime) {
-  // TODO(app): nothing while SceneDirector.IsInGameplayScene
+  if (const Ref<SceneDirector> director = SceneDirector::Current(); director && director->IsInGameplayScene()) return;
   if (const Ref<UICanvasRoot> canvas = UICanvasRoot::Instance(); canvas && canvas->TipsItemMsg) {
     canvas->TipsItemMsg->Show(id, count, durationTime, fadeOutTime);
   }

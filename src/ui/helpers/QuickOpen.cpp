@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "app/scenes/SceneDirector.h"
 #include "common/text/Format.h"
 #include "common/text/Parse.h"
 #include "common/text/Strings.h"
@@ -52,7 +53,12 @@ Task<> QuestsQuickOpen(List<std::string> list) {
   const List<std::string> params =
       list.Count() > 2 ? List<std::string>(list.begin() + 2, list.end()) : List<std::string>{};
   if (kind == "1" || kind == "6") {
-    // TODO(app): kind "1" first enters the city scene (17) when SceneDirector.CurrentScene is another
+    if (kind == "1") {
+      if (const Ref<SceneDirector> director = SceneDirector::Current();
+          director && director->CurrentScene != AC_Scenes::Items::MyCity) {
+        co_await director->EnterScene(AC_Scenes::Items::MyCity, true, nullptr);
+      }
+    }
     UIManager::Instance().OpenWindowByStrAndParam(name, params, kMaskKeepTop);
   } else if (kind == "2") {
     // TODO(worldmap): ToWorld: EnterWorldMap(-1, -1, true) below type 1, else after WorldMapControl.SearchTarget

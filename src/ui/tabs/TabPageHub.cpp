@@ -53,7 +53,6 @@ List<TabPageHub::Register>& TabPageHub::HotRegisters() { return hub->hotRegister
 Event<>& TabPageHub::onRegistsChange() { return hub->onRegistsChange; }
 const List<TabPageHub::Register>& TabPageHub::Registers() { return hub->registers; }
 
-// TODO(app): the start-up task "TabPageHub" calls this after the tables and the language are ready
 void TabPageHub::Init() {
   List<Register> registers;
   for (const auto row : TableLoader::Config().Activity()) {

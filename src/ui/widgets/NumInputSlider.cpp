@@ -25,6 +25,9 @@ COMPONENT(NumInputSlider, Component, FIELDS(Slider, SliderView, NumInput, LeftBu
           ACTIONS(OnLeftButtonClick, OnRightButtonClick, OnTestSet));
 
 void NumInputSlider::Set(int min, int max, INumInputSliderAction* action, int delfultValue, int handleNum) {
+  // A top below the bottom, such as from a count that is none or negative, leaves only the bottom; otherwise the
+  // value would be sent from one end to the other for ever.
+  max = std::max(max, min);
   _min = min;
   _max = max;
   HandleNum = handleNum;
@@ -62,7 +65,11 @@ void NumInputSlider::ChangeValue(int n) {
   if (OnValueChange) OnValueChange(n);
 }
 
-void NumInputSlider::OnSliderChange(float n) { Num.SetValue(static_cast<int>(RoundHalfEven(n))); }
+void NumInputSlider::OnSliderChange(float n) {
+  // A float holds the ends of a wide range only roughly: the largest int becomes 2^31, which no int holds.
+  const double rounded = RoundHalfEven(n);
+  Num.SetValue(static_cast<int>(std::clamp(rounded, static_cast<double>(_min), static_cast<double>(_max))));
+}
 
 void NumInputSlider::OnLeftButtonClick() { Num.SetValue(Num.Value() - HandleNum); }
 void NumInputSlider::OnRightButtonClick() { Num.SetValue(Num.Value() + HandleNum); }

@@ -1,6 +1,7 @@
 #include "support/journey/GameClientTest.h"
 
 #include "app/GameController.h"
+#include "app/patching/CustomVersionFlowFactory.h"
 #include "app/scenes/SceneDirector.h"
 #include "assets/Catalog.h"
 #include "config/ConfigInitRuntime.h"
@@ -24,7 +25,14 @@ GameClientTest::GameClientTest() : ClientTest(Unbooted{}) {
   server.emplace(sandbox::GameServer::Options{.accountsFolder = Folder() / "accounts"});
   web.emplace(sandbox::WebServer::Options{.dataFolder = Folder() / "web",
                                           .clients = {{"1001", "sandbox-secret-4f7a", "hearthfire"}},
-                                          .servers = {{.address = fmt::format("127.0.0.1:{}", server->Port())}}});
+                                          .servers = {{.address = fmt::format("127.0.0.1:{}", server->Port())}},
+                                          .patchFolder = (Folder() / "patches").string(),
+                                          .packageVersion = "1.0.0.0"});
+  // The version check asks this fixture's content server, before any other setting is read.
+  const Ptr<UpdateServers> updates = New<UpdateServers>();
+  updates->PublicServer = web->Url() + "/patches";
+  AddAsset(UpdateServers::kTypeName, UpdateServers::ResourceName, updates);
+  Http::SetExtraTrustedCertificate(web->CertificatePem());
   server->CheckLogin = [this](const CS_Login& login) {
     return web->KnowsSession(login.UserId, login.Token) ? LoginRetcodeEnum::ScreSuccess
                                                         : LoginRetcodeEnum::ScreErrorUserOrPassword;

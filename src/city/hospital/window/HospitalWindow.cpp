@@ -30,6 +30,7 @@
 #include "ui/helpers/Dialogs.h"
 #include "ui/helpers/Formats.h"
 #include "ui/helpers/Icons.h"
+#include "ui/helpers/PlatformEvents.h"
 #include "ui/localisation/LanguageManager.h"
 #include "ui/widgets/ButtonEffect.h"
 #include "ui/widgets/ColorUtils.h"
@@ -289,7 +290,7 @@ void HospitalWindow::OnQuikCureBtnClick() {
 }
 
 Task<> HospitalWindow::HealSelectedSoldier(bool isTreatNow) {
-  // TODO(platform): UIUtils::UnlockAchievement(FirstCure) on every attempt.
+  UIUtils::UnlockAchievement(UIUtils::LeaderboardEventEnum::FirstCure);
   for (const auto& row : leftResItems) {
     if (row->node->ActiveSelf() && !row->IsEnough) co_return Tip(kResourcesShort);
   }

@@ -92,7 +92,10 @@ void SoldierOperationPanel::OnEnable() {
 
 void SoldierOperationPanel::OnDisable() {
   ServerConnector::MsgDispatcher().Off<SC_TrainingResult>(this, &SoldierOperationPanel::OnTrainingResult);
-  // The resource handler names this panel, which drops it when the panel goes; until then it only refreshes.
+  // A kept window is enabled again when it opens again: one handler for each opening would pile up.
+  if (const auto document = GameDocument::Instance(); document && document->PlayerManager) {
+    document->PlayerManager->resourceEvent.RemoveAll(this);
+  }
 }
 
 void SoldierOperationPanel::OnTrainingResult(const Ptr<SC_TrainingResult>&) { Refresh(); }
