@@ -265,12 +265,7 @@ SC_BuildingSpeedUp SpeedUp(Player& player, const CS_BuildingSpeedUp& request) {
 
 // A speed-up item bought with gold, to be used at once.
 SC_FastBuyItem FastBuyItem(Player& player, const CS_FastBuyItem& request) {
-  const auto row = FindRow(&ItemDefine::Id, request.ItemId);
-  if (!row || request.ItemNum < 1) return {.Result = 0};
-  const auto price = static_cast<int64_t>(std::ceil(row->Gold * static_cast<float>(request.ItemNum)));
-  if (!player.Charge(kGold, price)) return {.Result = 0};
-  player.Grant(request.ItemId, request.ItemNum);
-  return {.Result = 1};
+  return {.Result = player.BuyWithGold(request.ItemId, request.ItemNum) ? 1 : 0};
 }
 
 // The missing resources of an upgrade, priced by their worth in gold as the client prices them. No reply: the
