@@ -32,10 +32,11 @@ COMPONENT(UseItemHint, WindowBase, FIELDS(ui), ACTIONS(OnClick_Confirm, OnClick_
 COMPONENT(NoticeBoardWindow, WindowBase, FIELDS(noticeTxt));
 COMPONENT(IconAndText, Component, FIELDS(Icon, Num), ACTIONS(OnAddClick));
 RECORD(RewardListItem::UI, FIELDS(item));
-COMPONENT(RewardListItem, Component, FIELDS(ui), ACTIONS(OnClick_Select));
+COMPONENT(RewardListItem, EasyGridItem, FIELDS(ui), ACTIONS(OnClick_Select));
 SETTINGS(MulStringPool);
 
-// TODO(ui): the easy grid hands its rows over through its cell base once the grid exists.
+void RewardListItem::SetData(const std::any& entry) { SetData(std::any_cast<IntPair>(&entry)); }
+
 void RewardListItem::SetData(const IntPair* pair) {
   if (!pair) {
     data = {};

@@ -5,6 +5,7 @@
 #include "common/text/ParseExcelStringTool.h"
 #include "engine/scene/Asset.h"
 #include "ui/framework/WindowBase.h"
+#include "ui/lists/EasyGrid.h"
 
 namespace engine {
 class Image;
@@ -67,7 +68,7 @@ class NoticeBoardWindow : public WindowBase {
 class ItemShowView;
 
 /// A cell of a reward grid: one item and its count. A tap reports the item.
-class RewardListItem : public Component {
+class RewardListItem : public EasyGridItem {
   REFLECTED;
 
   struct UI {
@@ -78,7 +79,10 @@ class RewardListItem : public Component {
   UI ui;
   Callback<void(int)> clickback;
 
-  /// Anything but a pair leaves the cell as it was.
+  using EasyGridItem::SetData;
+  /// The grid's entry: a pair of item id and count. Anything else empties the pair and leaves the icon as it was.
+  void SetData(const std::any& data) override;
+  /// None empties the pair and leaves the icon as it was.
   void SetData(const IntPair* data);
   void OnClick_Select();
   const IntPair& Data() const { return data; }
