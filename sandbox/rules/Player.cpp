@@ -7,6 +7,7 @@
 #include "protocol/player/Talents.h"
 #include "sandbox/Rules.h"
 #include "sandbox/core/Tables.h"
+#include "sandbox/rules/CommonBuffs.h"
 
 namespace sandbox {
 namespace {
@@ -153,6 +154,12 @@ void GrantTitle(Player& player, const List<std::string>& arguments) {
 }
 
 }  // namespace
+
+void GiveCommonBuff(Player& player, int buffId, int64_t seconds) {
+  int64_t& end = player.State<CommonBuffs>().ends[buffId];
+  end = std::max(end, Now()) + seconds * kSecond;
+  PushBuffs(player);
+}
 
 SANDBOX_RULES(Player) {
   rules.On(LearnTalent);
