@@ -41,15 +41,7 @@ Goods ResourcesOf(const BuildingTimeDefine& row) {
   return Goods{{kFood, row.Food}, {kWood, row.Wood}, {kStone, row.Stone}, {kIron, row.Iron}};
 }
 
-// Waiting and resources, priced in gold as the client prices them.
-int64_t GoldPrice(const BuildingTimeDefine& row) {
-  const float gold = RowById<ItemDefine>(kGold).Cost;
-  float worth = OnlyRow<GlobalConfigDefine>().TimeToWorth * static_cast<float>(row.Time);
-  for (const Amount& amount : ResourcesOf(row)) {
-    worth += static_cast<float>(amount.count) * RowById<ItemDefine>(amount.item).Cost;
-  }
-  return static_cast<int64_t>(std::ceil(worth / gold));
-}
+int64_t GoldPrice(const BuildingTimeDefine& row) { return GoldWorth(row.Time, ResourcesOf(row)); }
 
 bool NeedsMet(Player& player, const BuildingTimeDefine& row) {
   if (row.NeedBuild.empty()) return true;
@@ -246,10 +238,7 @@ SC_BuildingSpeedUp SpeedUp(Player& player, const CS_BuildingSpeedUp& request) {
     if (!free || left > free->Value * kSecond) return {};
     building->NeedTime = Now();
   } else if (request.ItemId == kGold) {
-    const float seconds = static_cast<float>(left / kSecond);
-    const auto price = static_cast<int64_t>(
-        std::ceil(OnlyRow<GlobalConfigDefine>().TimeToWorth * seconds / RowById<ItemDefine>(kGold).Cost));
-    if (!player.Charge(kGold, price)) return {};
+    if (!player.Charge(kGold, GoldWorth(left / kSecond, {}))) return {};
     building->NeedTime = Now();
   } else {
     const auto row = FindRow(&ItemDefine::Id, request.ItemId);
