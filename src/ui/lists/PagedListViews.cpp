@@ -108,6 +108,21 @@ float PagedListView::GetWorldPerUI() {
   return _ui2World;
 }
 
+bool PagedListView::BeginStep(double pos) {
+  if (_oldPos != AimPos) {
+    _oldPos = AimPos;
+    _moveState = MoveState::ControleByAim;
+  }
+  const bool touched = TouchablePanel->OnTouched;
+  const bool lifted = _isLastFramTouched && !touched;
+  if (!_isLastFramTouched && touched) {
+    _moveState = MoveState::ControleByTouch;
+    _startTouchPos = pos;
+  }
+  _isLastFramTouched = touched;
+  return lifted;
+}
+
 int PagedListView::NearestIndex(bool limited) const {
   const float width = const_cast<PagedListView*>(this)->GetItemWidth();
   if (width == 0) return 0;
@@ -154,16 +169,8 @@ void HListView::OnSlider(float num) {
 
 void HListView::OnUpdate() {
   if (!_hCtr) return;
-  if (_oldPos != AimPos) {
-    _oldPos = AimPos;
-    _moveState = MoveState::ControleByAim;
-  }
-  const bool touched = TouchablePanel->OnTouched;
   double pos = _hCtr->Pos();
-  if (!_isLastFramTouched && touched) {
-    _moveState = MoveState::ControleByTouch;
-    _startTouchPos = pos;
-  } else if (_isLastFramTouched && !touched) {
+  if (BeginStep(pos)) {
     _moveState = MoveState::ControleBySpeed;
     if (AutoFit) {
       SetInIndex(NearestIndex(true));
@@ -173,7 +180,6 @@ void HListView::OnUpdate() {
     }
     OnSlider(pos - _startTouchPos);
   }
-  _isLastFramTouched = touched;
   const float dt = FrameTime();
   switch (_moveState) {
     case MoveState::ControleBySpeed: {
@@ -227,16 +233,8 @@ void VLlistView::ToggleToAtOnce(int index) {
 void VLlistView::OnUpdate() {
   if (!_hCtr) return;
   SetInIndex(NearestIndex(false));
-  if (_oldPos != AimPos) {
-    _oldPos = AimPos;
-    _moveState = MoveState::ControleByAim;
-  }
-  const bool touched = TouchablePanel->OnTouched;
   double pos = _hCtr->Pos();
-  if (!_isLastFramTouched && touched) {
-    _moveState = MoveState::ControleByTouch;
-    _startTouchPos = pos;
-  } else if (_isLastFramTouched && !touched) {
+  if (BeginStep(pos)) {
     if (AutoFit && GetItemCount() > 0) {
       AimPos = _hCtr->GetPosByIndex(NearestIndex(true));
       _oldPos = AimPos;
@@ -254,7 +252,6 @@ void VLlistView::OnUpdate() {
       _moveState = MoveState::ControleByAim;
     }
   }
-  _isLastFramTouched = touched;
   const float dt = FrameTime();
   switch (_moveState) {
     case MoveState::ControleBySpeed: {

@@ -103,6 +103,9 @@ class PagedListView : public Component, public IHListView {
   virtual void OnIndexChanged(int /*index*/) {}
   void OnFirstFrame() override;
   void EnsureController();
+  /// Begins a frame's move from `pos`: a new aim takes over, and a touch that begins follows the finger. True when the
+  /// finger was lifted since the last frame.
+  bool BeginStep(double pos);
   /// The index whose item lies nearest the start of the port, kept to the entries when `limited`.
   int NearestIndex(bool limited) const;
 
