@@ -11,11 +11,13 @@
 #include "sandbox/Rules.h"
 #include "sandbox/rules/CommonBuffs.h"
 #include "sandbox/rules/Heroes.h"
+#include "sandbox/rules/Player.h"
 
 namespace sandbox {
 namespace {
 
 constexpr int kBoost = 9, kHeroFragment = 4, kPack = 11, kCostly = 19, kChoiceBox = 20;
+constexpr int kVipPoints = 17;  // Data is the points one item gives
 
 Goods FixedDrops(int team) {
   Goods fixed;
@@ -49,6 +51,11 @@ bool UseItem(Player& player, const CS_UseItem& request) {
     if (!player.CanAfford(cost * request.Num) || !player.TakeFromStack(request.Id, request.Num)) return false;
     if (!player.Charge(cost * request.Num)) return false;
     if (hash != std::string::npos) player.Grant(FixedDrops(std::stoi(row.Data.substr(hash + 1))) * request.Num);
+    return true;
+  }
+  if (row.Kind == kVipPoints) {
+    if (!player.TakeFromStack(request.Id, request.Num)) return false;
+    AddVipPoints(player, game::ParseInt(row.Data) * request.Num);
     return true;
   }
   return false;

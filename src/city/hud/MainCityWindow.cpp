@@ -31,6 +31,7 @@
 #include "items/ItemManager.h"
 #include "network/GameDocument.h"
 #include "player/PlayerManager.h"
+#include "player/rankings/RankingBoard.h"
 #include "protocol/player/Player.h"
 #include "protocol/player/Privileges.h"
 #include "shop/packs/LinkPackManager.h"
@@ -275,19 +276,21 @@ void MainCityWindow::Activity() {}    // TODO(events): ActivityCenterWindow (kFu
 void MainCityWindow::DailyActivity() { TabPageHub::Open<DailyActivityWindow>(); }
 void MainCityWindow::TimeLimitActivity() { TabPageHub::Open<OpeningActivityWindow>(); }
 void MainCityWindow::Achievement() {}  // TODO(events): AchievementWindow (kFullScreen), ShowData()
-void MainCityWindow::RankList() {}     // TODO(player): RankingBoard (kFullScreen), MainGate(none, none)
+void MainCityWindow::RankList() { RankingBoard::Open({}); }
 void MainCityWindow::OfferReward() {}  // TODO(events): OfferRewardWindow (kFullScreen), ShowData(0)
 void MainCityWindow::ZeroPack() {}     // TODO(shop): ZeroPackWindow, ShowUI()
 void MainCityWindow::LinkPack() {}     // TODO(shop): LinkPackWindow, ShowUI()
 void MainCityWindow::Pvp() {}          // TODO(pve): await PvpManager.GetPvpPanel(), then PvpWindow
 void MainCityWindow::OpenTip() { UIUtils::SimpleTips(ToLanguage(kNotOpenYet)); }
-void MainCityWindow::OpenPlayerDetail() {}           // TODO(player): PlayerDetailWindow (kFullScreen)
+void MainCityWindow::OpenPlayerDetail() {
+  UIManager::Instance().OpenWindowReturnWin("PlayerDetailWindow", kFullScreen);
+}
 void MainCityWindow::OnWeeklyGoalButtonClicked() {}  // TODO(events): WeeklyGoalWindow.OpenWindowByDay
-void MainCityWindow::OnVipButtonClicked() {}         // TODO(player): PlayerVipWindow (kFullScreen), Show()
-void MainCityWindow::OpenChatWindow() {}             // TODO(social): ChatWindow (kFullScreen)
-void MainCityWindow::OpenFlag() {}                   // TODO(guild): EditorFlagWindow (kPopUp)
-void MainCityWindow::Battle() {}                     // TODO(guild): await MassManager.GetMassLists(), GangBattleWindow
-void MainCityWindow::OnBreakThrough() {}             // TODO(pve): BreakThroughWindow, Show(-1)
+void MainCityWindow::OnVipButtonClicked() { UIManager::Instance().OpenWindowReturnWin("PlayerVipWindow", kFullScreen); }
+void MainCityWindow::OpenChatWindow() {}  // TODO(social): ChatWindow (kFullScreen)
+void MainCityWindow::OpenFlag() {}        // TODO(guild): EditorFlagWindow (kPopUp)
+void MainCityWindow::Battle() {}          // TODO(guild): await MassManager.GetMassLists(), GangBattleWindow
+void MainCityWindow::OnBreakThrough() {}  // TODO(pve): BreakThroughWindow, Show(-1)
 void MainCityWindow::OnAutoToolButtonClicked() {
   UIManager::Instance().OpenWindow<AuxiliaryToolWindow>([](const Ref<AuxiliaryToolWindow>& window) { window->Show(); },
                                                         kFullScreen);
