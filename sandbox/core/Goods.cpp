@@ -1,7 +1,12 @@
 #include "sandbox/core/Goods.h"
 
+#include <cmath>
+
 #include "common/text/Parse.h"
 #include "common/text/Strings.h"
+#include "config/app/Global.h"
+#include "config/items/Items.h"
+#include "sandbox/core/Tables.h"
 
 namespace sandbox {
 
@@ -29,6 +34,14 @@ std::string Goods::ToString() const {
   std::string cell;
   for (const Amount& amount : *this) cell += fmt::format("{}{}:{}", cell.empty() ? "" : ",", amount.item, amount.count);
   return cell;
+}
+
+int64_t GoldWorth(int64_t seconds, const Goods& resources) {
+  float worth = OnlyRow<GlobalConfigDefine>().TimeToWorth * static_cast<float>(seconds);
+  for (const Amount& amount : resources) {
+    worth += static_cast<float>(amount.count) * RowById<ItemDefine>(amount.item).Cost;
+  }
+  return static_cast<int64_t>(std::ceil(worth / RowById<ItemDefine>(kGold).Cost));
 }
 
 }  // namespace sandbox

@@ -29,4 +29,7 @@ class Goods : public List<Amount> {
   std::string ToString() const;
 };
 
+// Waiting and resources, priced in gold as the client prices them: each second and each item at its worth, rounded up.
+int64_t GoldWorth(int64_t seconds, const Goods& resources);
+
 }  // namespace sandbox

@@ -35,6 +35,8 @@ class Player {
   [[nodiscard]] bool Charge(int item, int64_t count);
   void Grant(const Goods& goods);
   void Grant(int item, int64_t count);
+  // Items bought at their gold price in the item table, rounded up. An unknown item or a count below 1 is refused.
+  [[nodiscard]] bool BuyWithGold(int item, int64_t count);
 
   // The bag, and what heroes wear. A stack whose count reaches 0 is removed.
   List<Ptr<SC_ItemAddUpdate>>& Stacks();

@@ -1,5 +1,7 @@
 // What a player owns, and the one way to charge and grant it.
 
+#include <cmath>
+
 #include "config/items/Items.h"
 #include "config/player/Player.h"
 #include "sandbox/core/Role.h"
@@ -115,6 +117,15 @@ void Player::Grant(int item, int64_t count) {
     }
   }
   Did(Deed::Kind::ItemGained, item, count);
+}
+
+bool Player::BuyWithGold(int item, int64_t count) {
+  const auto row = FindRow(&ItemDefine::Id, item);
+  if (!row || count < 1) return false;
+  const auto price = static_cast<int64_t>(std::ceil(row->Gold * static_cast<float>(count)));
+  if (!Charge(kGold, price)) return false;
+  Grant(item, count);
+  return true;
 }
 
 void Player::AddExperience(int64_t count) {

@@ -41,15 +41,7 @@ Goods ResourcesOf(const BuildingTimeDefine& row) {
   return Goods{{kFood, row.Food}, {kWood, row.Wood}, {kStone, row.Stone}, {kIron, row.Iron}};
 }
 
-// Waiting and resources, priced in gold as the client prices them.
-int64_t GoldPrice(const BuildingTimeDefine& row) {
-  const float gold = RowById<ItemDefine>(kGold).Cost;
-  float worth = OnlyRow<GlobalConfigDefine>().TimeToWorth * static_cast<float>(row.Time);
-  for (const Amount& amount : ResourcesOf(row)) {
-    worth += static_cast<float>(amount.count) * RowById<ItemDefine>(amount.item).Cost;
-  }
-  return static_cast<int64_t>(std::ceil(worth / gold));
-}
+int64_t GoldPrice(const BuildingTimeDefine& row) { return GoldWorth(row.Time, ResourcesOf(row)); }
 
 bool NeedsMet(Player& player, const BuildingTimeDefine& row) {
   if (row.NeedBuild.empty()) return true;
@@ -246,10 +238,7 @@ SC_BuildingSpeedUp SpeedUp(Player& player, const CS_BuildingSpeedUp& request) {
     if (!free || left > free->Value * kSecond) return {};
     building->NeedTime = Now();
   } else if (request.ItemId == kGold) {
-    const float seconds = static_cast<float>(left / kSecond);
-    const auto price = static_cast<int64_t>(
-        std::ceil(OnlyRow<GlobalConfigDefine>().TimeToWorth * seconds / RowById<ItemDefine>(kGold).Cost));
-    if (!player.Charge(kGold, price)) return {};
+    if (!player.Charge(kGold, GoldWorth(left / kSecond, {}))) return {};
     building->NeedTime = Now();
   } else {
     const auto row = FindRow(&ItemDefine::Id, request.ItemId);
@@ -265,12 +254,7 @@ SC_BuildingSpeedUp SpeedUp(Player& player, const CS_BuildingSpeedUp& request) {
 
 // A speed-up item bought with gold, to be used at once.
 SC_FastBuyItem FastBuyItem(Player& player, const CS_FastBuyItem& request) {
-  const auto row = FindRow(&ItemDefine::Id, request.ItemId);
-  if (!row || request.ItemNum < 1) return {.Result = 0};
-  const auto price = static_cast<int64_t>(std::ceil(row->Gold * static_cast<float>(request.ItemNum)));
-  if (!player.Charge(kGold, price)) return {.Result = 0};
-  player.Grant(request.ItemId, request.ItemNum);
-  return {.Result = 1};
+  return {.Result = player.BuyWithGold(request.ItemId, request.ItemNum) ? 1 : 0};
 }
 
 // The missing resources of an upgrade, priced by their worth in gold as the client prices them. No reply: the

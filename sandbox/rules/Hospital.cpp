@@ -59,14 +59,6 @@ SC_HospitalInfo Info(Player& player) {
   return info;
 }
 
-// Waiting and resources, priced in gold as the client prices them.
-int64_t GoldFor(int64_t seconds, const Goods& resources) {
-  float worth = OnlyRow<GlobalConfigDefine>().TimeToWorth * static_cast<float>(seconds);
-  for (const Amount& amount : resources)
-    worth += static_cast<float>(amount.count) * RowById<ItemDefine>(amount.item).Cost;
-  return static_cast<int64_t>(std::ceil(worth / RowById<ItemDefine>(kGold).Cost));
-}
-
 void Discharge(Player& player) {
   Ward& ward = WardOf(player);
   for (const auto& [kind, count] : ward.healing) {
@@ -93,7 +85,7 @@ SC_Treatment Treat(Player& player, const CS_Treatment& request) {
     seconds += static_cast<int64_t>(std::ceil(kind->CureTime * static_cast<float>(entry->Num)));
   }
   const bool now = request.TrainMode == 1;
-  if (now ? !player.Charge(kGold, GoldFor(seconds, cost)) : !player.Charge(cost)) return {};
+  if (now ? !player.Charge(kGold, GoldWorth(seconds, cost)) : !player.Charge(cost)) return {};
   for (const auto& entry : request.TreatmentData) {
     ChangeTroops(Troops(player).SoldInjured, entry->Id, -entry->Num);
     ward.healing[entry->Id] += entry->Num;
@@ -113,7 +105,7 @@ SC_TreatSpeedUp SpeedUp(Player& player, const CS_TreatSpeedUp& request) {
   Ward& ward = WardOf(player);
   if (ward.healing.empty()) return {};
   if (request.ItemId == kGoldFinish) {
-    if (!player.Charge(kGold, GoldFor(SecondsLeft(player), {}))) return {};
+    if (!player.Charge(kGold, GoldWorth(SecondsLeft(player), {}))) return {};
     Discharge(player);
     return {.RetCode = 1, .TreatTime = 0};
   }

@@ -84,12 +84,7 @@ bool Compose(Player& player, const CS_ItemFragMake& request) {
 
 // Buys items at their gold price.
 SC_FastBuyItemById FastBuy(Player& player, const CS_FastBuyItemById& request) {
-  const auto row = FindRow(&ItemDefine::Id, request.ItemId);
-  if (!row || request.ItemNum < 1) return {.Result = 0};
-  const auto price = static_cast<int64_t>(std::ceil(row->Gold * static_cast<float>(request.ItemNum)));
-  if (!player.Charge(kGold, price)) return {.Result = 0};
-  player.Grant(request.ItemId, request.ItemNum);
-  return {.Result = 1};
+  return {.Result = player.BuyWithGold(request.ItemId, request.ItemNum) ? 1 : 0};
 }
 
 int64_t GoldPrice(const ItemDefine& row, int count) {

@@ -17,6 +17,10 @@ struct Response;
 
 namespace sandbox {
 
+namespace web {
+struct WebState;
+}
+
 // The stand-in for the platform's web back end: accounts and guests, the server list, notices, per-user text slots,
 // pay orders, customer-service tickets and the limits for minors, over HTTPS on loopback with a certificate that it
 // makes at start-up. Every request must carry a valid signature. The four servers are paths under one port:
@@ -95,7 +99,6 @@ class WebServer {
 
   void Handle(const httplib::Request& request, httplib::Response& response);
   void ServePatchFile(const std::string& path, httplib::Response& response) const;
-  std::string Answer(const std::string& server, const std::string& path, const std::string& dataText);
   void Save();
   void Load();
 
@@ -112,8 +115,7 @@ class WebServer {
   std::map<std::string, Override> overrides_;
   std::map<std::string, std::vector<std::string>> received_;
   std::vector<std::string> envelopes_;
-  struct State;
-  std::unique_ptr<State> state_;
+  std::unique_ptr<web::WebState> state_;
 };
 
 // Writes the certificate where the client's settings look for it.

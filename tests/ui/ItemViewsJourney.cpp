@@ -245,3 +245,34 @@ TEST_F(ItemViewsJourney, ASecondShowingWhileIconsGrowTakesOver) {
 
 }  // namespace
 }  // namespace game
+
+namespace game {
+namespace {
+
+TEST_F(ItemViewsJourney, AnEasyGridOfRewardCellsShowsEachPairAndTapsReportTheItem) {
+  const Ref<Node> grid = InstantiateXml(R"(<Row name="rewards" component="EasyGrid" ui.list="first second" gap="8">
+      <Node name="first" component="RewardListItem" size="96"><ItemShowView bind="ui.item" size="96"/></Node>
+      <Node name="second" component="RewardListItem" size="96"><ItemShowView bind="ui.item" size="96"/></Node>
+    </Row>)",
+                                        UICanvasRoot::Instance()->FrontUI);
+  const Ref<RewardListItem> first = grid->Find("first")->Get<RewardListItem>();
+  const Ref<RewardListItem> second = grid->Find("second")->Get<RewardListItem>();
+  grid->Get<EasyGrid>()->UpdateList(List<IntPair>{{5001003, 3}});
+  EXPECT_EQ(first->Data().x, 5001003);
+  EXPECT_EQ(first->Data().y, 3);
+  EXPECT_EQ(first->ui.item->vNum->PlainText(), "3");
+  EXPECT_FALSE(second->node->ActiveSelf());
+
+  int tapped = 0;
+  first->clickback = {first, [&](int id) { tapped = id; }};
+  first->OnClick_Select();
+  EXPECT_EQ(tapped, 5001003);
+
+  // An entry of another type empties the pair.
+  grid->Get<EasyGrid>()->UpdateList(List<int>{7});
+  EXPECT_EQ(first->Data().x, 0);
+  EXPECT_EQ(first->Data().y, 0);
+}
+
+}  // namespace
+}  // namespace game

@@ -35,9 +35,7 @@ RECORD(RewardListItem::UI, FIELDS(item));
 COMPONENT(RewardListItem, EasyGridItem, FIELDS(ui), ACTIONS(OnClick_Select));
 SETTINGS(MulStringPool);
 
-void RewardListItem::SetData(const std::any& entry) {
-  if (const IntPair* pair = std::any_cast<IntPair>(&entry)) SetData(pair);
-}
+void RewardListItem::SetData(const std::any& entry) { SetData(std::any_cast<IntPair>(&entry)); }
 
 void RewardListItem::SetData(const IntPair* pair) {
   if (!pair) {

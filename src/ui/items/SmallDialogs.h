@@ -80,9 +80,9 @@ class RewardListItem : public EasyGridItem {
   Callback<void(int)> clickback;
 
   using EasyGridItem::SetData;
-  /// From the grid: an `IntPair`; anything else leaves the cell as it was.
+  /// The grid's entry: a pair of item id and count. Anything else empties the pair and leaves the icon as it was.
   void SetData(const std::any& data) override;
-  /// None empties the cell.
+  /// None empties the pair and leaves the icon as it was.
   void SetData(const IntPair* data);
   void OnClick_Select();
   const IntPair& Data() const { return data; }

@@ -75,13 +75,6 @@ void EasyGrid::Reset() {
 
 // ---- UGUIEasyGrid
 
-namespace {
-
-constexpr float kStopSpeed = 0.03f;
-constexpr float kDecay = 0.8f;
-
-}  // namespace
-
 void UGUIEasyGrid::Init() {
   if (_inited) return;
   const List<Ref<Node>> children = node->Children();
@@ -94,7 +87,7 @@ void UGUIEasyGrid::Init() {
 // Removed records go to the end of the spares and come back from there, at the index they had.
 void UGUIEasyGrid::Resize(int count) {
   while (_virtualItems.Count() > count) {
-    VisualizeItem(*_virtualItems.back());
+    _virtualItems.back()->Virtualize();
     _spare.push_back(_virtualItems.back());
     _virtualItems.pop_back();
   }
@@ -147,80 +140,18 @@ bool UGUIEasyGrid::ShouldRealize(const VirtualItem& item) const {
 }
 
 void UGUIEasyGrid::RefreshAllItems() {
-  RangeStart = RangeEnd = 0;
-  bool first = true;
-  for (const Ptr<VirtualItem>& item : List<Ptr<VirtualItem>>(_virtualItems)) {
-    if (!ShouldRealize(*item)) {
-      VisualizeItem(*item);
-      continue;
-    }
-    RangeEnd = item->Index;
-    if (std::exchange(first, false)) RangeStart = item->Index;
-    if (item->IsRealized) {
-      item->OnUpdate(item->CurContent->Get<EasyGridItem>(), item->Index);
-    } else {
-      RealizeItem(*item);
-    }
-  }
+  RefreshBand(_virtualItems, RangeStart, RangeEnd, [this](const VirtualItem& item) { return ShouldRealize(item); });
 }
 
-void UGUIEasyGrid::OnForwardScrolling() {
-  RangeStartVisualizeTest();
-  RangeEndRealizeTest();
-}
-
-void UGUIEasyGrid::OnBackwardScrolling() {
-  RangeEndVisualizeTest();
-  RangeStartRealizeTest();
-}
-
-void UGUIEasyGrid::RangeStartVisualizeTest() {
-  while (RangeStart < DataCount() - 1 && RangeStart < RangeEnd && !ShouldRealize(*_virtualItems[RangeStart])) {
-    VisualizeItem(*_virtualItems[RangeStart++]);
-  }
-}
-
-void UGUIEasyGrid::RangeEndRealizeTest() {
-  while (RangeEnd < DataCount() - 1 && ShouldRealize(*_virtualItems[RangeEnd + 1]))
-    RealizeItem(*_virtualItems[++RangeEnd]);
-}
-
-void UGUIEasyGrid::RangeEndVisualizeTest() {
-  while (RangeStart < RangeEnd && !ShouldRealize(*_virtualItems[RangeEnd])) VisualizeItem(*_virtualItems[RangeEnd--]);
-}
-
-void UGUIEasyGrid::RangeStartRealizeTest() {
-  while (RangeStart > 0 && ShouldRealize(*_virtualItems[RangeStart - 1])) RealizeItem(*_virtualItems[--RangeStart]);
-}
-
-// As the list's step, without a speed cap; nothing feeds it a velocity yet.
+// The list's glide, without a speed cap; nothing feeds it a velocity yet.
 void UGUIEasyGrid::OnUpdate() {
   if (!_inited) return;
-  const float y0 = RootPosY();
-  _dirtyY = y0;
-  _isDirty = false;
-  if (std::abs(_velocity) > kStopSpeed) {
-    _dirtyY = y0 + _velocity;
-    _velocity *= kDecay;
-    _isDirty = true;
-  }
-  if (_dirtyY < _minRootPosY) {
-    _dirtyY += 0.1f * (_minRootPosY - _dirtyY);
-    if (_minRootPosY - _dirtyY < kStopSpeed) _dirtyY = _minRootPosY;
-    _isDirty = true;
-  } else if (_dirtyY > _maxRootPosY) {
-    _dirtyY = _maxRootPosY + 0.9f * (_dirtyY - _maxRootPosY);
-    if (_dirtyY - _maxRootPosY < kStopSpeed) _dirtyY = _maxRootPosY;
-    _isDirty = true;
-  } else if (!_isDirty) {
-    return;
-  }
-  SetRootPosY(_dirtyY);
-  if (_dirtyY > y0) {
-    OnForwardScrolling();
-  } else {
-    OnBackwardScrolling();
-  }
+  const float from = RootPosY();
+  const std::optional<float> to = GlideStep(from, _velocity, _minRootPosY, _maxRootPosY);
+  if (!to) return;
+  SetRootPosY(*to);
+  ShiftBand(_virtualItems, RangeStart, RangeEnd, *to > from,
+            [this](const VirtualItem& item) { return ShouldRealize(item); });
 }
 
 }  // namespace game

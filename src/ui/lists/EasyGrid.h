@@ -92,15 +92,7 @@ class UGUIEasyGrid : public Component {
   void SetRootPosY(float y);
   void RefreshAllItems();
   void OnItemUpdate(Ref<EasyGridItem> item, int index);
-  void RealizeItem(VirtualItem& item) { item.Realize(); }
-  void VisualizeItem(VirtualItem& item) { item.Virtualize(); }
   bool ShouldRealize(const VirtualItem& item) const;
-  void OnForwardScrolling();
-  void OnBackwardScrolling();
-  void RangeStartVisualizeTest();
-  void RangeEndRealizeTest();
-  void RangeEndVisualizeTest();
-  void RangeStartRealizeTest();
 
   virtual void Init();
   /// No band of its own: a variant gives it.
@@ -117,8 +109,7 @@ class UGUIEasyGrid : public Component {
   List<Ptr<VirtualItem>> _spare;
   Callback<void(Ref<EasyGridItem>, int)> _internalItemUpdate;
   bool _inited = false;
-  float _velocity = 0, _maxRootPosY = 0, _minRootPosY = 0, _dirtyY = 0;
-  bool _isDirty = false;
+  float _velocity = 0, _maxRootPosY = 0, _minRootPosY = 0;
 };
 
 }  // namespace game

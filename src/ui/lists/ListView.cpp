@@ -7,8 +7,6 @@
 namespace game {
 namespace {
 
-constexpr float kStopSpeed = 0.03f;
-constexpr float kDecay = 0.8f;
 constexpr float kDragFactor = 0.8f;
 
 }  // namespace
@@ -45,7 +43,7 @@ void ListView::Init() {
   }
   _virtualItems = New<ResizableList<Ptr<VirtualItem>>>(
       Callback<Ptr<VirtualItem>()>(this, &ListView::CreateItem),
-      Callback<void(Ptr<VirtualItem>&)>(this, [this](Ptr<VirtualItem>& item) { VisualizeItem(*item); }));
+      Callback<void(Ptr<VirtualItem>&)>(this, [](Ptr<VirtualItem>& item) { item->Virtualize(); }));
   _inited = true;
 }
 
@@ -147,9 +145,6 @@ bool ListView::ShouldRealize(const VirtualItem& item) const {
   return result;
 }
 
-void ListView::RealizeItem(VirtualItem& item) { item.Realize(); }
-void ListView::VisualizeItem(VirtualItem& item) { item.Virtualize(); }
-
 void ListView::InitScrolling() {
   MinRootPosY = 0;
   MaxRootPosY = 0;
@@ -163,21 +158,7 @@ void ListView::InitScrolling() {
 }
 
 void ListView::RefreshAllItems() {
-  RangeStart = RangeEnd = 0;
-  bool first = true;
-  for (const Ptr<VirtualItem>& item : auto(*_virtualItems)) {
-    if (!ShouldRealize(*item)) {
-      VisualizeItem(*item);
-      continue;
-    }
-    RangeEnd = item->Index;
-    if (std::exchange(first, false)) RangeStart = item->Index;
-    if (item->IsRealized) {
-      item->OnUpdate(item->CurContent->Get<BaseListViewItem>(), item->Index);
-    } else {
-      RealizeItem(*item);
-    }
-  }
+  RefreshBand(*_virtualItems, RangeStart, RangeEnd, [this](const VirtualItem& item) { return ShouldRealize(item); });
 }
 
 void ListView::SortChildren() {
@@ -194,73 +175,13 @@ void ListView::OnEnable() {
 
 void ListView::OnUpdate() {
   if (!_inited) return;
-  const float y0 = RootPosY();
-  _dirtyY = y0;
-  _isDirty = false;
-  if (std::abs(_velocity) > kStopSpeed) {
-    _dirtyY = y0 + _velocity;
-    _velocity *= kDecay;
-    if (std::abs(_velocity) > MaxSpeed) _velocity = std::copysign(MaxSpeed, _velocity);
-    _isDirty = true;
-  }
-  if (_dirtyY < MinRootPosY) {
-    _dirtyY += 0.1f * (MinRootPosY - _dirtyY);
-    if (MinRootPosY - _dirtyY < kStopSpeed) _dirtyY = MinRootPosY;
-    _isDirty = true;
-  } else if (_dirtyY > MaxRootPosY) {
-    _dirtyY = MaxRootPosY + 0.9f * (_dirtyY - MaxRootPosY);
-    if (_dirtyY - MaxRootPosY < kStopSpeed) _dirtyY = MaxRootPosY;
-    _isDirty = true;
-  } else if (!_isDirty) {
-    return;
-  }
-  SetRootPosY(_dirtyY);
-  if (_dirtyY > y0) {
-    OnForwardScrolling();
-  } else {
-    OnBackwardScrolling();
-  }
+  const float from = RootPosY();
+  const std::optional<float> to = GlideStep(from, _velocity, MinRootPosY, MaxRootPosY, MaxSpeed);
+  if (!to) return;
+  SetRootPosY(*to);
+  ShiftBand(*_virtualItems, RangeStart, RangeEnd, *to > from,
+            [this](const VirtualItem& item) { return ShouldRealize(item); });
   RefreshIfBandLost();
-}
-
-void ListView::OnForwardScrolling() {
-  RangeStartVisualizeTest();
-  RangeEndRealizeTest();
-}
-
-void ListView::OnBackwardScrolling() {
-  RangeEndVisualizeTest();
-  RangeStartRealizeTest();
-}
-
-void ListView::RangeStartVisualizeTest() {
-  const int count = DataCount();
-  while (RangeStart < count - 1 && RangeStart < RangeEnd && !ShouldRealize(*(*_virtualItems)[RangeStart])) {
-    VisualizeItem(*(*_virtualItems)[RangeStart]);
-    ++RangeStart;
-  }
-}
-
-void ListView::RangeEndRealizeTest() {
-  const int count = DataCount();
-  while (RangeEnd < count - 1 && ShouldRealize(*(*_virtualItems)[RangeEnd + 1])) {
-    RealizeItem(*(*_virtualItems)[RangeEnd + 1]);
-    ++RangeEnd;
-  }
-}
-
-void ListView::RangeEndVisualizeTest() {
-  while (RangeStart < RangeEnd && !ShouldRealize(*(*_virtualItems)[RangeEnd])) {
-    VisualizeItem(*(*_virtualItems)[RangeEnd]);
-    --RangeEnd;
-  }
-}
-
-void ListView::RangeStartRealizeTest() {
-  while (RangeStart > 0 && ShouldRealize(*(*_virtualItems)[RangeStart - 1])) {
-    RealizeItem(*(*_virtualItems)[RangeStart - 1]);
-    --RangeStart;
-  }
 }
 
 void ListView::RefreshIfBandLost() {

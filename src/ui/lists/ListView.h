@@ -116,14 +116,6 @@ class ListView : public Component {
   static float GetClipStartY(const Rect& rect);
   static float GetClipEndY(const Rect& rect);
   bool ShouldRealize(const VirtualItem& item) const;
-  void RealizeItem(VirtualItem& item);
-  void VisualizeItem(VirtualItem& item);
-  void OnForwardScrolling();
-  void OnBackwardScrolling();
-  void RangeStartVisualizeTest();
-  void RangeEndRealizeTest();
-  void RangeEndVisualizeTest();
-  void RangeStartRealizeTest();
   /// Lays the list's own children out as rows.
   void SortChildren();
 
@@ -145,8 +137,6 @@ class ListView : public Component {
   Callback<void(Ref<BaseListViewItem>, int)> _internalItemUpdate;
   bool _inited = false;
   float _velocity = 0;
-  float _dirtyY = 0;
-  bool _isDirty = false;
 };
 
 /// The usual list, clipped by the rectangle of `Mask`.

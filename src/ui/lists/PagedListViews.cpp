@@ -32,11 +32,10 @@ Ref<Node> CopyOf(Node& model) {
 COMPONENT(PagedListItem, Component);
 COMPONENT(HListViewItem, PagedListItem, OPTIONAL(HListView));
 COMPONENT(VListViewItem, PagedListItem, OPTIONAL(VListView));
-COMPONENT(HListView, Component, FIELDS(TouchablePanel, ListViewRectTransform, ListViewItem),
-          OPTIONAL(ItemWidth, autoMoveFactor, AutoFit, Speed, sliderChangePageNum), ACTIONS(PageNext, PagePrev));
-COMPONENT(VLlistView, Component, FIELDS(TouchablePanel, ListViewRectTransform, ListViewItem),
-          OPTIONAL(ItemWidth, autoMoveFactor, staticSpeed, dynamicFactor, TestPos, AutoFit, Speed),
-          ACTIONS(PageNext, PagePrev));
+COMPONENT(PagedListView, Component, FIELDS(TouchablePanel, ListViewRectTransform),
+          OPTIONAL(ItemWidth, autoMoveFactor, AutoFit, Speed), ACTIONS(PageNext, PagePrev));
+COMPONENT(HListView, PagedListView, FIELDS(ListViewItem), OPTIONAL(sliderChangePageNum));
+COMPONENT(VLlistView, PagedListView, FIELDS(ListViewItem), OPTIONAL(staticSpeed, dynamicFactor, TestPos));
 
 // ---- Items
 
@@ -62,55 +61,79 @@ void VListViewItem::SetPos(float x) {
   node->SetAnchoredPosition({VListView->InitModPosition.x, VListView->InitModPosition.y - x});
 }
 
-// ---- HListView
+// ---- Shared
 
-float HListView::GetPortWidth() { return ListViewRectTransform->LocalRect().width; }
-float HListView::GetItemWidth() { return ListViewItem->node->SizeDelta().x; }
+IHListViewItem* PagedListView::GetNewItem() { return CopyOf(*Model()->node)->Get<PagedListItem>().Get(); }
 
-IHListViewItem* HListView::GetNewItem() { return CopyOf(*ListViewItem->node)->Get<HListViewItem>().Get(); }
-
-void HListView::RemoveItem(IHListViewItem* item) {
-  if (auto* page = dynamic_cast<HListViewItem*>(item)) page->node->Destroy();
+void PagedListView::RemoveItem(IHListViewItem* item) {
+  if (auto* view = dynamic_cast<PagedListItem*>(item)) view->node->Destroy();
 }
 
-void HListView::OnFirstFrame() {
-  ListViewItem->SetActive(false);
-  InitModPosition = ListViewItem->node->AnchoredPosition();
+void PagedListView::OnFirstFrame() {
+  Model()->SetActive(false);
+  InitModPosition = Model()->node->AnchoredPosition();
 }
 
-void HListView::EnsureController() {
+void PagedListView::EnsureController() {
   if (!_hCtr) _hCtr = std::make_unique<HListViewControler<int>>(this);
 }
 
-void HListView::UpdateList(const List<int>& indexList) {
+void PagedListView::UpdateList(const List<int>& indexList) {
   EnsureController();
   _hCtr->UpdateList(indexList.Count());
 }
 
-void HListView::UpdateCount(int count) {
+void PagedListView::UpdateCount(int count) {
   EnsureController();
   for (IHListViewItem* item : _hCtr->Items()) item->resetOldId();
   _hCtr->UpdateList(count);
 }
 
-void HListView::SetInIndex(int value) {
+void PagedListView::SetInIndex(int value) {
   _inIndex = value;
   if (value != _oldIndex) {
     const int old = _oldIndex;
     ListenersFacecade.ForEach([&](IHListViewListener& listener) { listener.OnIndexChange(old, value); });
-    if (OnIndexChangeAction) OnIndexChangeAction(value);
+    OnIndexChanged(value);
   }
   _oldIndex = value;
 }
 
-void HListView::PageNext() { ToggleToIndex(InIndex() + 1); }
-void HListView::PagePrev() { ToggleToIndex(InIndex() - 1); }
-int HListView::GetItemCount() const { return _hCtr ? _hCtr->GetListDataCount() : 0; }
+void PagedListView::PageNext() { ToggleToIndex(InIndex() + 1); }
+void PagedListView::PagePrev() { ToggleToIndex(InIndex() - 1); }
+int PagedListView::GetItemCount() const { return _hCtr ? _hCtr->GetListDataCount() : 0; }
 
-float HListView::GetWorldPerUI() {
-  if (_ui2World == 0) _ui2World = MeasureWorldPerUI(*ListViewItem->node);
+float PagedListView::GetWorldPerUI() {
+  if (_ui2World == 0) _ui2World = MeasureWorldPerUI(*Model()->node);
   return _ui2World;
 }
+
+bool PagedListView::BeginStep(double pos) {
+  if (_oldPos != AimPos) {
+    _oldPos = AimPos;
+    _moveState = MoveState::ControleByAim;
+  }
+  const bool touched = TouchablePanel->OnTouched;
+  const bool lifted = _isLastFramTouched && !touched;
+  if (!_isLastFramTouched && touched) {
+    _moveState = MoveState::ControleByTouch;
+    _startTouchPos = pos;
+  }
+  _isLastFramTouched = touched;
+  return lifted;
+}
+
+int PagedListView::NearestIndex(bool limited) const {
+  const float width = const_cast<PagedListView*>(this)->GetItemWidth();
+  if (width == 0) return 0;
+  const int index = TruncateToInt((width / 2 - _hCtr->Pos()) / width);
+  return limited ? std::clamp(index, 0, std::max(0, GetItemCount() - 1)) : index;
+}
+
+// ---- HListView
+
+float HListView::GetPortWidth() { return ListViewRectTransform->LocalRect().width; }
+float HListView::GetItemWidth() { return ListViewItem->node->SizeDelta().x; }
 
 void HListView::ToggleToIndex(int index) {
   if (!_hCtr || index < 0 || index >= GetItemCount()) return;
@@ -129,11 +152,8 @@ void HListView::ToggleToPersent(float per) {
   if (_hCtr) AimPos = -(_hCtr->GetMaxLength() * per);
 }
 
-int HListView::NearestIndex(bool limited) const {
-  const float width = const_cast<HListView*>(this)->GetItemWidth();
-  if (width == 0) return 0;
-  const int index = TruncateToInt((width / 2 - _hCtr->Pos()) / width);
-  return limited ? std::clamp(index, 0, std::max(0, GetItemCount() - 1)) : index;
+void HListView::OnIndexChanged(int index) {
+  if (OnIndexChangeAction) OnIndexChangeAction(index);
 }
 
 int HListView::GetInIndexByPos() const { return _hCtr ? NearestIndex(true) : 0; }
@@ -149,16 +169,8 @@ void HListView::OnSlider(float num) {
 
 void HListView::OnUpdate() {
   if (!_hCtr) return;
-  if (_oldPos != AimPos) {
-    _oldPos = AimPos;
-    _moveState = MoveState::ControleByAim;
-  }
-  const bool touched = TouchablePanel->OnTouched;
   double pos = _hCtr->Pos();
-  if (!_isLastFramTouched && touched) {
-    _moveState = MoveState::ControleByTouch;
-    _startTouchPos = pos;
-  } else if (_isLastFramTouched && !touched) {
+  if (BeginStep(pos)) {
     _moveState = MoveState::ControleBySpeed;
     if (AutoFit) {
       SetInIndex(NearestIndex(true));
@@ -168,7 +180,6 @@ void HListView::OnUpdate() {
     }
     OnSlider(pos - _startTouchPos);
   }
-  _isLastFramTouched = touched;
   const float dt = FrameTime();
   switch (_moveState) {
     case MoveState::ControleBySpeed: {
@@ -204,51 +215,8 @@ void HListView::OnUpdate() {
 float VLlistView::GetPortWidth() { return ListViewRectTransform->SizeDelta().y; }
 float VLlistView::GetItemWidth() { return ListViewItem->node->SizeDelta().y; }
 
-IHListViewItem* VLlistView::GetNewItem() { return CopyOf(*ListViewItem->node)->Get<VListViewItem>().Get(); }
-
-void VLlistView::RemoveItem(IHListViewItem* item) {
-  if (auto* row = dynamic_cast<VListViewItem*>(item)) row->node->Destroy();
-}
-
-void VLlistView::OnFirstFrame() {
-  ListViewItem->SetActive(false);
-  InitModPosition = ListViewItem->node->AnchoredPosition();
-}
-
-void VLlistView::EnsureController() {
-  if (!_hCtr) _hCtr = std::make_unique<HListViewControler<int>>(this);
-}
-
-void VLlistView::UpdateList(const List<int>& indexList) {
-  EnsureController();
-  _hCtr->UpdateList(indexList.Count());
-}
-
-void VLlistView::UpdateCount(int count) {
-  EnsureController();
-  for (IHListViewItem* item : _hCtr->Items()) item->resetOldId();
-  _hCtr->UpdateList(count);
-}
-
-void VLlistView::SetInIndex(int value) {
-  _inIndex = value;
-  if (value != _oldIndex) {
-    const int old = _oldIndex;
-    ListenersFacecade.ForEach([&](IHListViewListener& listener) { listener.OnIndexChange(old, value); });
-  }
-  _oldIndex = value;
-}
-
-void VLlistView::PageNext() { ToggleToIndex(InIndex() + 1); }
-void VLlistView::PagePrev() { ToggleToIndex(InIndex() - 1); }
-int VLlistView::GetItemCount() const { return _hCtr ? _hCtr->GetListDataCount() : 0; }
 double VLlistView::GetPos() const { return _hCtr ? _hCtr->Pos() : 0; }
 double VLlistView::GetEndPos() const { return _hCtr ? _hCtr->GetEndPos() : 0; }
-
-float VLlistView::GetWorldPerUI() {
-  if (_ui2World == 0) _ui2World = MeasureWorldPerUI(*ListViewItem->node);
-  return _ui2World;
-}
 
 void VLlistView::ToggleToIndex(int index) {
   if (!_hCtr || index < 0 || index >= GetItemCount()) return;
@@ -262,26 +230,11 @@ void VLlistView::ToggleToAtOnce(int index) {
   _hCtr->SetPos(_hCtr->GetPosByIndex(index));
 }
 
-int VLlistView::NearestIndex(bool limited) const {
-  const float height = const_cast<VLlistView*>(this)->GetItemWidth();
-  if (height == 0) return 0;
-  const int index = TruncateToInt((height / 2 - _hCtr->Pos()) / height);
-  return limited ? std::clamp(index, 0, std::max(0, GetItemCount() - 1)) : index;
-}
-
 void VLlistView::OnUpdate() {
   if (!_hCtr) return;
   SetInIndex(NearestIndex(false));
-  if (_oldPos != AimPos) {
-    _oldPos = AimPos;
-    _moveState = MoveState::ControleByAim;
-  }
-  const bool touched = TouchablePanel->OnTouched;
   double pos = _hCtr->Pos();
-  if (!_isLastFramTouched && touched) {
-    _moveState = MoveState::ControleByTouch;
-    _startTouchPos = pos;
-  } else if (_isLastFramTouched && !touched) {
+  if (BeginStep(pos)) {
     if (AutoFit && GetItemCount() > 0) {
       AimPos = _hCtr->GetPosByIndex(NearestIndex(true));
       _oldPos = AimPos;
@@ -299,7 +252,6 @@ void VLlistView::OnUpdate() {
       _moveState = MoveState::ControleByAim;
     }
   }
-  _isLastFramTouched = touched;
   const float dt = FrameTime();
   switch (_moveState) {
     case MoveState::ControleBySpeed: {

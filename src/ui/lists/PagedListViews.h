@@ -65,28 +65,23 @@ class VListViewItem : public PagedListItem {
   void SetPos(float x) override;
 };
 
-/// A horizontal pager that follows the finger and snaps to whole pages.
-class HListView : public Component, public IHListView {
+/// What `HListView` and `VLlistView` share: the controller that rings copies of the item template over the entries,
+/// the index, whose changes its listeners hear, and the state of the move that follows the finger.
+class PagedListView : public Component, public IHListView {
   REFLECTED;
 
   ListenersFacecade<IHListViewListener> ListenersFacecade;
   Ref<game::TouchablePanel> TouchablePanel;
   float ItemWidth = 0;
   Ref<Node> ListViewRectTransform;
-  Ref<HListViewItem> ListViewItem;
   float autoMoveFactor = 0.1f;
-  Callback<void(int)> OnIndexChangeAction;
   bool AutoFit = false;
   Vec2 InitModPosition{0};
   double AimPos = 0;
   float Speed = 10;
-  /// A swipe at least this long turns one page; none is, unless a template says otherwise.
-  float sliderChangePageNum = std::numeric_limits<float>::max();
 
-  float GetPortWidth() override;
   IHListViewItem* GetNewItem() override;
   void RemoveItem(IHListViewItem* item) override;
-  float GetItemWidth() override;
 
   void UpdateList(const List<int>& indexList);
   void UpdateCount(int count);
@@ -94,23 +89,24 @@ class HListView : public Component, public IHListView {
   void SetInIndex(int value);
   void PageNext();
   void PagePrev();
+  virtual void ToggleToIndex(int index) = 0;
+  void ToggleToPos(float) {}
   int GetItemCount() const;
   float GetWorldPerUI();
-  void ToggleToPos(float) {}
-  void ToggleToIndex(int index);
-  void ToggleToIndexQuik(int index);
-  void ToggleToPersent(float per);
-  int GetInIndexByPos() const;
-  void OnSlider(float num);
   MoveState GetMoveState() const { return _moveState; }
   HListViewControler<int>* Controller() { return _hCtr.get(); }
 
  protected:
+  /// The item template: hidden at the first frame, and copied for each view.
+  virtual Ref<PagedListItem> Model() const = 0;
+  /// After the listeners have heard of the change.
+  virtual void OnIndexChanged(int /*index*/) {}
   void OnFirstFrame() override;
-
- private:
-  void OnUpdate() override;
   void EnsureController();
+  /// Begins a frame's move from `pos`: a new aim takes over, and a touch that begins follows the finger. True when the
+  /// finger was lifted since the last frame.
+  bool BeginStep(double pos);
+  /// The index whose item lies nearest the start of the port, kept to the entries when `limited`.
   int NearestIndex(bool limited) const;
 
   std::unique_ptr<HListViewControler<int>> _hCtr;
@@ -122,73 +118,67 @@ class HListView : public Component, public IHListView {
   double _lastFramePos = 0;
   double _touchMoveSpeed = 0;
   MoveState _moveState = MoveState::InStatic;
+
+ private:
   float _ui2World = 0;
+};
+
+/// A horizontal pager that follows the finger and snaps to whole pages.
+class HListView : public PagedListView {
+  REFLECTED;
+
+  Ref<HListViewItem> ListViewItem;
+  Callback<void(int)> OnIndexChangeAction;
+  /// A swipe at least this long turns one page; none is, unless a template says otherwise.
+  float sliderChangePageNum = std::numeric_limits<float>::max();
+
+  float GetPortWidth() override;
+  float GetItemWidth() override;
+
+  void ToggleToIndex(int index) override;
+  void ToggleToIndexQuik(int index);
+  void ToggleToPersent(float per);
+  int GetInIndexByPos() const;
+  void OnSlider(float num);
+
+ protected:
+  Ref<PagedListItem> Model() const override { return ListViewItem; }
+  void OnIndexChanged(int index) override;
+
+ private:
+  void OnUpdate() override;
 };
 
 /// A vertical list that follows the finger, coasts, springs back at both ends and tells its actors "static" whenever
 /// it comes to rest.
-class VLlistView : public Component, public IHListView, public ISimActor {
+class VLlistView : public PagedListView, public ISimActor {
   REFLECTED;
 
-  ListenersFacecade<IHListViewListener> ListenersFacecade;
-  Ref<game::TouchablePanel> TouchablePanel;
-  float ItemWidth = 0;
-  Ref<Node> ListViewRectTransform;
   Ref<VListViewItem> ListViewItem;
-  float autoMoveFactor = 0.1f;
   /// Coasting ends below this speed.
   float staticSpeed = 10;
   /// Brakes in proportion to the speed; else by a constant 2,000 units a second per second.
   bool dynamicFactor = true;
   float TestPos = 0;
-  bool AutoFit = false;
-  Vec2 InitModPosition{0};
-  double AimPos = 0;
-  float Speed = 10;
   game::ActorListeners ActorListeners;
 
   float GetPortWidth() override;
-  IHListViewItem* GetNewItem() override;
-  void RemoveItem(IHListViewItem* item) override;
   float GetItemWidth() override;
   void Tell(const std::any&, ISimActor*) override {}
 
-  void UpdateList(const List<int>& indexList);
-  void UpdateCount(int count);
-  int InIndex() const { return _inIndex; }
-  void SetInIndex(int value);
-  void PageNext();
-  void PagePrev();
-  int GetItemCount() const;
-  float GetWorldPerUI();
-  void ToggleToPos(float) {}
-  void ToggleToIndex(int index);
+  void ToggleToIndex(int index) override;
   void ToggleToAtOnce(int index);
   double GetPos() const;
   double GetEndPos() const;
-  MoveState GetMoveState() const { return _moveState; }
   void OnStaticIn() {}
-  HListViewControler<int>* Controller() { return _hCtr.get(); }
 
  protected:
-  void OnFirstFrame() override;
+  Ref<PagedListItem> Model() const override { return ListViewItem; }
 
  private:
   void OnUpdate() override;
-  void EnsureController();
-  int NearestIndex(bool limited) const;
 
-  std::unique_ptr<HListViewControler<int>> _hCtr;
-  int _inIndex = 0;
-  int _oldIndex = -1;
-  double _oldPos = 0;
-  bool _isLastFramTouched = false;
-  double _startTouchPos = 0;
-  double _lastFramePos = 0;
-  double _touchMoveSpeed = 0;
-  MoveState _moveState = MoveState::InStatic;
   MoveState _lastState = MoveState::ControleByTouch;
-  float _ui2World = 0;
 };
 
 }  // namespace game

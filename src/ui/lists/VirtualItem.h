@@ -1,5 +1,7 @@
 #pragma once
 
+#include <limits>
+#include <optional>
 #include <string_view>
 
 #include "common/Prelude.h"
@@ -43,6 +45,51 @@ class VirtualItem {
     CurContent = {};
     IsRealized = false;
   }
+  /// Binds the shown copy again.
+  void Rebind() { OnUpdate(CurContent->template Get<TItem>(), Index); }
 };
+
+/// One frame of the glide of a virtualised list's content after a drag, from position `y`: the content moves by the
+/// velocity, which decays (and is then capped at `maxSpeed`), and springs back when it lies past either end. Gives
+/// the new position, or none while the content rests between the ends. Speeds are in local units per frame.
+std::optional<float> GlideStep(float y, float& velocity, float minY, float maxY,
+                               float maxSpeed = std::numeric_limits<float>::infinity());
+
+/// The rows `start` to `end` of a virtualised list are the realised ones. After the content moved forward (up), rows
+/// leave the band at its start and enter at its end; backward, the other way round. `shows(item)` tells whether a
+/// row belongs in the band.
+template <class Items, class Shows>
+void ShiftBand(Items& items, int& start, int& end, bool forward, const Shows& shows) {
+  const int count = items.Count();
+  if (forward) {
+    while (start < count - 1 && start < end && !shows(*items[start])) items[start++]->Virtualize();
+    while (end < count - 1 && shows(*items[end + 1])) items[++end]->Realize();
+  } else {
+    while (start < end && !shows(*items[end])) items[end--]->Virtualize();
+    while (start > 0 && shows(*items[start - 1])) items[--start]->Realize();
+  }
+}
+
+/// Realises every row that belongs in the band, binding again those already shown, parks the rest, and sets `start`
+/// and `end` to the first and last row shown (both 0 when none is).
+template <class Items, class Shows>
+void RefreshBand(const Items& items, int& start, int& end, const Shows& shows) {
+  start = end = 0;
+  bool first = true;
+  // Over a copy: binding a row may change the list.
+  for (const auto& item : auto(items)) {
+    if (!shows(*item)) {
+      item->Virtualize();
+      continue;
+    }
+    end = item->Index;
+    if (std::exchange(first, false)) start = item->Index;
+    if (item->IsRealized) {
+      item->Rebind();
+    } else {
+      item->Realize();
+    }
+  }
+}
 
 }  // namespace game

@@ -17,19 +17,6 @@
 namespace game {
 namespace {
 
-List<Ref<Node>> MakeTipObjects(Ref<Node> prototype, Ref<Node> parent, int count) {
-  List<Ref<Node>> made;
-  if (!prototype || !parent) return made;
-  for (int i = 0; i < count; ++i) {
-    const Ref<Node> tip = prototype->Instantiate(parent);
-    tip->SetName(fmt::format("{}{}", prototype->Name(), i));
-    tip->SetLocalScale(1);
-    tip->SetActive(false);
-    made.push_back(tip);
-  }
-  return made;
-}
-
 void FadeAll(Ref<Node> tip, float alpha, float seconds) {
   for (const Ref<Graphic>& graphic : tip->GetAllInChildren<Graphic>(true)) {
     if (seconds <= 0) {
@@ -42,6 +29,51 @@ void FadeAll(Ref<Node> tip, float alpha, float seconds) {
 
 }  // namespace
 
+template <class TTips>
+void TipQueue<TTips>::MakeCopies(Ref<Node> prototype, Ref<Node> parent, int count) {
+  copies_.clear();
+  if (!prototype || !parent) return;
+  for (int i = 0; i < count; ++i) {
+    const Ref<Node> tip = prototype->Instantiate(parent);
+    tip->SetName(fmt::format("{}{}", prototype->Name(), i));
+    tip->SetLocalScale(1);
+    tip->SetActive(false);
+    copies_.push_back(tip);
+  }
+}
+
+template <class TTips>
+void TipQueue<TTips>::Push(TTips tips) {
+  waiting_.push_back(std::move(tips));
+  running_ = true;
+}
+
+template <class TTips>
+void TipQueue<TTips>::Stop() {
+  if (!running_) return;
+  running_ = false;
+  waiting_.clear();
+  if (copies_.HasIndex(current_)) copies_[current_]->SetActive(false);
+}
+
+template <class TTips>
+template <class Play>
+void TipQueue<TTips>::Step(const Play& play) {
+  if (!running_) return;
+  countDown_ -= Time::Delta();
+  if (countDown_ > 0) return;
+  if (waiting_.empty()) {
+    running_ = false;
+    return;
+  }
+  TTips tips = std::move(waiting_.front());
+  waiting_.pop_front();
+  countDown_ = tips.Gap();
+  if (copies_.empty()) return;
+  current_ = (current_ + 1) % copies_.Count();
+  play(copies_[current_], std::move(tips));
+}
+
 COMPONENT(TipsMsg, Component, FIELDS(_msgItem, _msgList));
 COMPONENT(TipsItem, Component, FIELDS(item));
 COMPONENT(TipsItemMsg, Component, FIELDS(_msgItem, _msgList));
@@ -50,37 +82,16 @@ COMPONENT(TipsWithID, Component, FIELDS(TipsID, tipsTxt));
 
 // Text tips
 
-void TipsMsg::OnCreate() { listTipsObj = MakeTipObjects(_msgItem, _msgList, kTipObjects); }
+void TipsMsg::OnCreate() { _queue.MakeCopies(_msgItem, _msgList, kTipObjects); }
 
 void TipsMsg::Show(std::string tipsContent, float durationTime, float fadeOutTime) {
-  listTips.push_back({std::move(tipsContent), durationTime, fadeOutTime});
-  updateSwitch = true;
+  _queue.Push({std::move(tipsContent), durationTime, fadeOutTime});
 }
 
-void TipsMsg::Stop() {
-  if (!updateSwitch) return;
-  updateSwitch = false;
-  listTips.clear();
-  if (listTipsObj.HasIndex(curTipsIndex)) listTipsObj[curTipsIndex]->SetActive(false);
-}
+void TipsMsg::Stop() { _queue.Stop(); }
 
 void TipsMsg::OnLateUpdate() {
-  if (!updateSwitch) return;
-  countDown -= Time::Delta();
-  if (countDown <= 0) PlayNext();
-}
-
-void TipsMsg::PlayNext() {
-  if (listTips.empty()) {
-    updateSwitch = false;
-    return;
-  }
-  Tips tips = std::move(listTips.front());
-  listTips.pop_front();
-  countDown = tips.durationTime / 1.5f;
-  if (listTipsObj.empty()) return;
-  curTipsIndex = (curTipsIndex + 1) % listTipsObj.Count();
-  Play(listTipsObj[curTipsIndex], std::move(tips));
+  _queue.Step([this](Ref<Node> tip, Tips tips) { Play(tip, std::move(tips)); });
 }
 
 Task<> TipsMsg::Play(Ref<Node> tip, Tips tips) {
@@ -106,7 +117,7 @@ void TipsItem::ShowData(int id, int count) {
   if (const Ref<Text> number = item->vNum) number->SetText(Format(" {0}", count));
 }
 
-void TipsItemMsg::OnCreate() { listTipsObj = MakeTipObjects(_msgItem, _msgList, maxCount + 1); }
+void TipsItemMsg::OnCreate() { _queue.MakeCopies(_msgItem, _msgList, maxCount + 1); }
 
 void TipsItemMsg::Show(int id, int count, float durationTime, float fadeOutTime) {
   if (canAccpect) Add({id, count, durationTime, fadeOutTime});
@@ -117,9 +128,8 @@ void TipsItemMsg::ShowAndIgnorePause(int id, int count, float durationTime, floa
 }
 
 void TipsItemMsg::Add(Tips tips) {
-  if (static_cast<int>(listTips.size()) >= maxPoolCount) return;
-  listTips.push_back(tips);
-  updateSwitch = true;
+  if (_queue.Waiting() >= maxPoolCount) return;
+  _queue.Push(tips);
 }
 
 void TipsItemMsg::Pause(bool ClearBefore) {
@@ -129,30 +139,10 @@ void TipsItemMsg::Pause(bool ClearBefore) {
 
 void TipsItemMsg::Resume() { canAccpect = true; }
 
-void TipsItemMsg::Stop() {
-  if (!updateSwitch) return;
-  updateSwitch = false;
-  listTips.clear();
-  if (listTipsObj.HasIndex(curTipsIndex)) listTipsObj[curTipsIndex]->SetActive(false);
-}
+void TipsItemMsg::Stop() { _queue.Stop(); }
 
 void TipsItemMsg::OnLateUpdate() {
-  if (!updateSwitch) return;
-  countDown -= Time::Delta();
-  if (countDown <= 0) PlayNext();
-}
-
-void TipsItemMsg::PlayNext() {
-  if (listTips.empty()) {
-    updateSwitch = false;
-    return;
-  }
-  const Tips tips = listTips.front();
-  listTips.pop_front();
-  countDown = tips.durationTime;
-  if (listTipsObj.empty()) return;
-  curTipsIndex = curTipsIndex >= maxCount ? 0 : curTipsIndex + 1;
-  Play(listTipsObj[curTipsIndex], tips);
+  _queue.Step([this](Ref<Node> tip, Tips tips) { Play(tip, tips); });
 }
 
 Task<> TipsItemMsg::Play(Ref<Node> tip, Tips tips) {

@@ -17,6 +17,30 @@ namespace game {
 class ItemShowView;
 class Timer;
 
+/// The queue of a tip component and the ring of copies of its tip that they play on, one after another: each tip
+/// starts when the gap that the one before it asked for is over. `TTips` gives its gap with `Gap()`.
+template <class TTips>
+class TipQueue {
+ public:
+  /// Hidden copies of `prototype` under `parent`; none when either is missing.
+  void MakeCopies(Ref<Node> prototype, Ref<Node> parent, int count);
+  void Push(TTips tips);
+  /// Drops what waits and hides the tip shown last.
+  void Stop();
+  /// A frame's step: when the gap is over, calls `play(copy, tips)` with the next waiting tip and the next copy.
+  template <class Play>
+  void Step(const Play& play);
+  bool Running() const { return running_; }
+  int Waiting() const { return static_cast<int>(waiting_.size()); }
+
+ private:
+  List<Ref<Node>> copies_;
+  std::deque<TTips> waiting_;
+  int current_ = 0;
+  bool running_ = false;
+  float countDown_ = 0;
+};
+
 /// The floating text tip: each line shows at one point, stays, then fades while it drifts upwards.
 class TipsMsg : public Component {
   REFLECTED;
@@ -25,6 +49,8 @@ class TipsMsg : public Component {
     std::string tipsContent;
     float durationTime = 0;
     float fadeOutTime = 0;
+    /// Tips overlap: the next starts two thirds of the way through this one's stay.
+    float Gap() const { return durationTime / 1.5f; }
   };
 
   static constexpr Vec3 StartPoint{0, -160, 0};
@@ -37,20 +63,15 @@ class TipsMsg : public Component {
   void Show(std::string tipsContent, float durationTime, float fadeOutTime);
   /// Drops what waits and hides the tip shown last.
   void Stop();
-  bool IsRunning() const { return updateSwitch; }
-  int Waiting() const { return static_cast<int>(listTips.size()); }
+  bool IsRunning() const { return _queue.Running(); }
+  int Waiting() const { return _queue.Waiting(); }
 
  private:
   void OnCreate() override;
   void OnLateUpdate() override;
-  void PlayNext();
   Task<> Play(Ref<Node> tip, Tips tips);
 
-  List<Ref<Node>> listTipsObj;
-  std::deque<Tips> listTips;
-  int curTipsIndex = 0;
-  bool updateSwitch = false;
-  float countDown = 0;
+  TipQueue<Tips> _queue;
 };
 
 /// The item tip of a queue: an icon and its count.
@@ -73,6 +94,7 @@ class TipsItemMsg : public Component {
     float durationTime = 0;
     /// How long this one stays.
     float lastTime = 0;
+    float Gap() const { return durationTime; }
   };
 
   static constexpr int maxCount = 9;
@@ -87,22 +109,17 @@ class TipsItemMsg : public Component {
   void Pause(bool ClearBefore);
   void Resume();
   void Stop();
-  bool IsRunning() const { return updateSwitch; }
+  bool IsRunning() const { return _queue.Running(); }
   bool CanAccept() const { return canAccpect; }
-  int Waiting() const { return static_cast<int>(listTips.size()); }
+  int Waiting() const { return _queue.Waiting(); }
 
  private:
   void OnCreate() override;
   void OnLateUpdate() override;
   void Add(Tips tips);
-  void PlayNext();
   Task<> Play(Ref<Node> tip, Tips tips);
 
-  List<Ref<Node>> listTipsObj;
-  std::deque<Tips> listTips;
-  int curTipsIndex = 0;
-  bool updateSwitch = false;
-  float countDown = 0;
+  TipQueue<Tips> _queue;
   bool canAccpect = true;
 };
 
