@@ -46,6 +46,28 @@ TEST_F(DrawOrderTest, NeighboursThatLookAlikeShareADrawAndWhatIsOutOfViewHasNone
   EXPECT_EQ(Rendering::BuildFrame().draws, 0);
 }
 
+TEST_F(DrawOrderTest, SmallSolidMeshesThatLookAlikeShareADrawAndLookAsBefore) {
+  // Turned, mirrored and unevenly scaled, which the moved normals and windings must follow.
+  const Ref<Node> scene = Build(R"(
+    <MeshRenderer name="a" shape="Cube" scale="2" rotation="30 40 0" x="-3"/>
+    <MeshRenderer name="b" shape="Sphere" scale="-2 2 2"/>
+    <MeshRenderer name="c" shape="Cylinder" scale="1.5 3 1" rotation="0 0 25" x="3"/>
+    <SpriteRenderer sprite="square" scale="10" color="#246" sortingOrder="-1" pos="0 0 5"/>)");
+  const Bitmap merged = Rendering::Capture();
+  EXPECT_EQ(Rendering::Stats().draws, 2);
+
+  // A block of its own keeps each mesh in a call of its own, drawn as it comes.
+  for (const char* name : {"a", "b", "c"}) scene->Find(name)->Get<Renderer>()->properties.SetColor(kTint, kWhite);
+  const Bitmap apart = Rendering::Capture();
+  EXPECT_EQ(Rendering::Stats().draws, 4);
+  int worst = 0;
+  for (size_t i = 0; i < merged.pixels.size(); ++i)
+    for (auto channel : {&Color32::r, &Color32::g, &Color32::b})
+      worst = std::max(worst, std::abs(merged.pixels[i].*channel - apart.pixels[i].*channel));
+  EXPECT_LE(worst, 2);
+  EXPECT_GT(merged.At(50, 50).r, 60);
+}
+
 // Submits to the overlay as a canvas does.
 struct Overlay : DrawSource {
   Overlay() { SetDrawn(true); }
@@ -101,6 +123,7 @@ TEST_F(DrawOrderTest, AnIdleFrameAllocatesNothing) {
   Build(R"(
     <SortingGroup><SpriteRenderer name="s{i}" repeat="20" sprite="square" sortingOrder="-{i}"/></SortingGroup>
     <MeshRenderer shape="Sphere" color="#f00"/>
+    <MeshRenderer name="c{i}" repeat="3" shape="Cube" x="{i}"/>
     <LineRenderer positions="0 0 0; 1 1 0; 2 0 0"/>
     <TrailRenderer/>
     <ParticleSystem rate="100" maxParticles="20"/>)");
