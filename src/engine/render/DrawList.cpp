@@ -220,18 +220,27 @@ void DrawList::AppendMerged(const Batch& batch) {
   const Vec3 x(transform[0]), y(transform[1]), z(transform[2]);
   const float handedness = glm::dot(glm::cross(x, y), z) < 0 ? -1.f : 1.f;
   const glm::mat3 normals(glm::cross(y, z) * handedness, glm::cross(z, x) * handedness, glm::cross(x, y) * handedness);
-  const auto base = static_cast<uint32_t>(merged_->vertices.size());
-  for (uint32_t i = low; i <= high; ++i) {
-    MeshVertex& moved = merged_->vertices.emplace_back(mesh.vertices[i]);
-    moved.position = Vec3(transform * Vec4(moved.position, 1.f));
-    moved.normal = normals * moved.normal;
+  std::vector<MeshVertex>& vertices = merged_->vertices;
+  const auto base = static_cast<uint32_t>(vertices.size());
+  vertices.resize(base + (high - low + 1));
+  MeshVertex* moved = vertices.data() + base;
+  for (uint32_t i = low; i <= high; ++i, ++moved) {
+    const MeshVertex& from = mesh.vertices[i];
+    *moved = from;
+    moved->position = Vec3(transform * Vec4(from.position, 1.f));
+    moved->normal = normals * from.normal;
   }
   // A mirroring transform turns the winding around, which the device otherwise mends for the whole call.
-  const bool mirrored = handedness < 0;
-  for (size_t i = 0; i + 2 < indices.size(); i += 3) {
-    merged_->indices.push_back(base + indices[i] - low);
-    merged_->indices.push_back(base + indices[i + (mirrored ? 2 : 1)] - low);
-    merged_->indices.push_back(base + indices[i + (mirrored ? 1 : 2)] - low);
+  const size_t second = handedness < 0 ? 2 : 1, third = 3 - second;
+  std::vector<uint32_t>& merged = merged_->indices;
+  const size_t first = merged.size(), triangles = indices.size() / 3;
+  merged.resize(first + triangles * 3);
+  uint32_t* out = merged.data() + first;
+  const uint32_t shift = base - low;
+  for (size_t i = 0; i < triangles * 3; i += 3, out += 3) {
+    out[0] = indices[i] + shift;
+    out[1] = indices[i + second] + shift;
+    out[2] = indices[i + third] + shift;
   }
 }
 
