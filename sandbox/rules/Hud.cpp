@@ -5,7 +5,10 @@
 #include "config/app/Global.h"
 #include "config/city/Facilities.h"
 #include "protocol/city/Automation.h"
+#include "protocol/city/Buildings.h"
 #include "protocol/city/Resources.h"
+#include "protocol/guild/Activities.h"
+#include "protocol/player/Player.h"
 #include "protocol/player/Privileges.h"
 #include "sandbox/Rules.h"
 
@@ -23,13 +26,47 @@ void SetBuff(Player& player, const List<std::string>& arguments) {
   player.Send(buffs);
 }
 
+// The production that the overview shows: each level of a collecting building makes what collecting it by hand
+// yields in an hour. Collection itself stays with the city's rules.
+constexpr int32_t kPerHourAndLevel = 600, kProtected = 200'000;
+
+int32_t CollectedBy(int32_t buildingType) {
+  switch (buildingType) {
+    case 1006:
+    case 1022:
+    case 1023: return 12;
+    case 1016: return 13;
+    case 1017: return 14;
+    case 1018: return 15;
+    case 1019: return 16;
+    default: return 0;
+  }
+}
+
+void ShowProduction(Player& player) {
+  for (int32_t type = 12; type <= 16; ++type) {
+    ResourceData& data = player.Resource(type);
+    data.Capacity = kProtected;
+    data.BaseProduce = 0;
+  }
+  for (const auto& building : player.State<SC_TerritoryInfo>().BuildingData) {
+    if (const int32_t type = CollectedBy(building->BuildingType)) {
+      player.Resource(type).BaseProduce += kPerHourAndLevel * building->Level;
+    }
+  }
+}
+
 constexpr int32_t kBuyBuild = 4;
 
 // Which tools are switched on. The steward does no work here: it only remembers its switches.
 struct Steward {
   List<int32_t> open;
   int64_t builderEndsAt = 0;  // The bought builder's time.
-  SAVED(open, builderEndsAt);
+  // The saved orders: a sort rule (7 for the player's picks), the picks and how many at a time.
+  int32_t buildType = 2, buildTime = 5, scienceType = 2, scienceTime = 5;
+  List<int32_t> buildPicks, sciencePicks;
+  List<GatherAutoConf> gathers;
+  SAVED(open, builderEndsAt, buildType, buildTime, scienceType, scienceTime, buildPicks, sciencePicks, gathers);
 };
 
 bool IsOpen(Player& player, int32_t type) {
@@ -60,6 +97,34 @@ bool Switch(Player& player, const CS_CtrlAutoTool& request) {
 
 SC_AutoToolInfo OneTool(Player& player, const CS_GetAutoToolInfo&) { return ToolInfo(player); }
 
+constexpr int32_t kMaxPicks = 5, kMaxAtATime = 20;
+
+bool SaveBuild(Player& player, const CS_BuildAutoConf& request) {
+  if (request.Pos.size() > kMaxPicks || request.AutoTime < 1 || request.AutoTime > kMaxAtATime) return false;
+  Steward& steward = player.State<Steward>();
+  steward.buildType = static_cast<int32_t>(request.Type);
+  steward.buildTime = request.AutoTime;
+  steward.buildPicks.assign(request.Pos.begin(), request.Pos.end());
+  return true;
+}
+
+bool SaveScience(Player& player, const CS_ScienceAutoConf& request) {
+  if (request.Ids.size() > kMaxPicks || request.AutoTime < 1 || request.AutoTime > kMaxAtATime) return false;
+  Steward& steward = player.State<Steward>();
+  steward.scienceType = static_cast<int32_t>(request.Type);
+  steward.scienceTime = request.AutoTime;
+  steward.sciencePicks.assign(request.Ids.begin(), request.Ids.end());
+  return true;
+}
+
+bool SaveGather(Player& player, const CS_GatherAutoConf& request) {
+  if (request.Confs.size() > kMaxPicks) return false;
+  Steward& steward = player.State<Steward>();
+  steward.gathers.clear();
+  for (const auto& conf : request.Confs) steward.gathers.push_back(*conf);
+  return true;
+}
+
 // The builder runs for its row's LifeTime from the purchase, for the row's Consume.
 bool BuyBuilder(Player& player, const CS_BuildBuyAuto&) {
   const auto row = FindRow<AutoToolDefine>([](const AutoToolDefine& tool) { return tool.Type == kBuyBuild; });
@@ -73,12 +138,45 @@ SC_AutoToolInfo ToolInfo(Player& player) {
   const auto base = [&](AutoConfigType type) {
     return New<BaseAutoToolInfo>(BaseAutoToolInfo{.Open = IsOpen(player, static_cast<int32_t>(type)) ? 1 : 0});
   };
+  const Steward& steward = player.State<Steward>();
   SC_AutoToolInfo reply{.BuyBuild = base(AutoConfigType::BuyBuild),
                         .Build = base(AutoConfigType::Build),
                         .Science = base(AutoConfigType::Science)};
-  reply.BuyBuild->EndTime = player.State<Steward>().builderEndsAt;
-  reply.Gather = New<GatherAutoToolInfo>(GatherAutoToolInfo{.Open = IsOpen(player, 3) ? 1 : 0});
+  reply.BuyBuild->EndTime = steward.builderEndsAt;
+  reply.Build->Type = static_cast<CustomSortType>(steward.buildType);
+  reply.Build->TotalTime = steward.buildTime;
+  reply.Build->Ids.Append(steward.buildPicks);
+  reply.Science->Type = static_cast<CustomSortType>(steward.scienceType);
+  reply.Science->TotalTime = steward.scienceTime;
+  reply.Science->Ids.Append(steward.sciencePicks);
+  // Until an order is saved the gathering part is left out, and the client shows its defaults.
+  if (!steward.gathers.empty() || IsOpen(player, 3)) {
+    reply.Gather = New<GatherAutoToolInfo>(GatherAutoToolInfo{.Open = IsOpen(player, 3) ? 1 : 0});
+    for (const GatherAutoConf& conf : steward.gathers) reply.Gather->Info.push_back(New<GatherAutoConf>(conf));
+  }
   return reply;
+}
+
+// The guild members' requests for help that the player has not answered yet; helping answers them all.
+struct HelpAsks {
+  int32_t count = 0;
+  SAVED(count);
+};
+
+// "helpasks 3": three members of the player's guild ask for help.
+void AskForHelp(Player& player, const List<std::string>& arguments) {
+  if (arguments.size() != 1) throw ArgumentError("helpasks COUNT");
+  player.State<HelpAsks>().count = game::ParseInt(arguments[0]);
+  player.Send(SC_GangHelpSize{.Num = player.State<HelpAsks>().count});
+}
+
+constexpr int32_t kHelpAll = 1;
+
+bool Help(Player& player, const CS_GangHelp& request) {
+  if (request.Oper != kHelpAll || player.Data().GangId <= 0 || player.State<HelpAsks>().count <= 0) return false;
+  player.State<HelpAsks>().count = 0;
+  player.Send(SC_GangHelpSize{});
+  return true;
 }
 
 // The lucky entries of the last collection by hand, four at a time, and which of them were won.
@@ -130,8 +228,15 @@ SANDBOX_RULES(Hud) {
   rules.On(Switch);
   rules.On(OneTool);
   rules.On(BuyBuilder);
+  rules.On(SaveBuild);
+  rules.On(SaveScience);
+  rules.On(SaveGather);
   rules.OnLogin([](Player& player) { player.Send(player.State<SC_Additives>()); });
+  rules.OnCreate(ShowProduction, Order::Late);
+  rules.OnLogin(ShowProduction);
   rules.OnCommand("buff", SetBuff);
+  rules.OnCommand("helpasks", AskForHelp);
+  rules.On(Help);
 }
 
 }  // namespace sandbox

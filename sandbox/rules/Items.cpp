@@ -2,17 +2,22 @@
 // changed stacks and resources go out before the reply.
 
 #include "config/items/Items.h"
+#include "common/text/Parse.h"
+#include "config/player/Bonuses.h"
 #include "protocol/heroes/Heroes.h"
 #include "protocol/items/Crafting.h"
 #include "protocol/items/Items.h"
 #include "protocol/items/Purchases.h"
 #include "sandbox/Rules.h"
+#include "sandbox/rules/CommonBuffs.h"
 #include "sandbox/rules/Heroes.h"
+#include "sandbox/rules/Player.h"
 
 namespace sandbox {
 namespace {
 
-constexpr int kHeroFragment = 4, kPack = 11, kCostly = 19, kChoiceBox = 20;
+constexpr int kBoost = 9, kHeroFragment = 4, kPack = 11, kCostly = 19, kChoiceBox = 20;
+constexpr int kVipPoints = 17;  // Data is the points one item gives
 
 Goods FixedDrops(int team) {
   Goods fixed;
@@ -32,6 +37,13 @@ bool UseItem(Player& player, const CS_UseItem& request) {
     player.Grant(Goods(row.Data) * request.Num);
     return true;
   }
+  if (row.Kind == kBoost) {
+    // Data names the common buff, which lasts its row's Time for each item used.
+    const auto buff = FindRow(&CommonBuffDefine::Id, game::ParseInt(row.Data));
+    if (!buff || !player.TakeFromStack(request.Id, request.Num)) return false;
+    GiveCommonBuff(player, buff->Id, static_cast<int64_t>(buff->Time) * request.Num);
+    return true;
+  }
   if (row.Kind == kCostly) {
     // "cost#drop team": what one use takes, then the team whose fixed items it gives.
     const auto hash = row.Data.find('#');
@@ -39,6 +51,11 @@ bool UseItem(Player& player, const CS_UseItem& request) {
     if (!player.CanAfford(cost * request.Num) || !player.TakeFromStack(request.Id, request.Num)) return false;
     if (!player.Charge(cost * request.Num)) return false;
     if (hash != std::string::npos) player.Grant(FixedDrops(std::stoi(row.Data.substr(hash + 1))) * request.Num);
+    return true;
+  }
+  if (row.Kind == kVipPoints) {
+    if (!player.TakeFromStack(request.Id, request.Num)) return false;
+    AddVipPoints(player, game::ParseInt(row.Data) * request.Num);
     return true;
   }
   return false;

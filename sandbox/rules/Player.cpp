@@ -1,12 +1,19 @@
 // The player's VIP record, common buffs and talent pages, pushed at log-in (the client never asks for them), and the
 // titles.
 
+#include "config/player/Player.h"
+#include "common/text/Format.h"
 #include "common/text/Parse.h"
+#include "common/text/Strings.h"
+#include "config/app/Global.h"
+#include "config/items/Items.h"
 #include "config/player/Talents.h"
 #include "protocol/player/Privileges.h"
 #include "protocol/player/Talents.h"
-#include "sandbox/Rules.h"
+#include "protocol/social/Rankings.h"
 #include "sandbox/core/Tables.h"
+#include "sandbox/rules/CommonBuffs.h"
+#include "sandbox/rules/Player.h"
 
 namespace sandbox {
 namespace {
@@ -17,6 +24,12 @@ struct CommonBuffs {
   SAVED(ends);
 };
 
+// The gift codes that an account has redeemed.
+struct GiftCodes {
+  std::set<std::string> used;
+  SAVED(used);
+};
+
 // Held titles by id with their end (-1 for none), and the worn one.
 struct Titles {
   std::map<int, int64_t> held;
@@ -24,12 +37,49 @@ struct Titles {
   SAVED(held, worn);
 };
 
+// The VIP points gathered in all, the day of each level's last free box and the levels whose box was bought.
+struct VipProgress {
+  int64_t points = 0;
+  std::map<int, int64_t> claimedOnDay;
+  std::set<int> bought;
+  SAVED(points, claimedOnDay, bought);
+};
+
 SC_TalentsInfo& Talents(Player& player);
 
-void StartRole(Player& player) {
+constexpr int kLoginPoints = 20;
+
+int64_t Today() { return Now() / kDay; }
+
+// The record follows the points: the highest row whose Point the total reaches is the level; a row's free box waits
+// once a day from its level on, and its VIP box can be bought once.
+SC_VipInfo& VipRecord(Player& player) {
+  const VipProgress& progress = player.State<VipProgress>();
   SC_VipInfo& vip = player.State<SC_VipInfo>();
-  vip.VipInfo = New<VipInfo>(VipInfo{.Level = 0, .LoginDays = 1});
+  if (!vip.VipInfo) vip.VipInfo = New<VipInfo>(VipInfo{.LoginDays = 1});
+  VipInfo& info = *vip.VipInfo;
+  const auto rows = Rows<VipDefine>();
+  int index = 0;
+  for (int i = 0; i < rows.Count(); ++i) {
+    if (progress.points >= rows[i]->Point) index = i;
+  }
+  info.Level = rows.empty() ? 0 : rows[index]->Level;
+  const bool top = index + 1 >= rows.Count();
+  info.Point = static_cast<int32_t>(progress.points - (rows.empty() ? 0 : rows[index]->Point));
+  info.TotalPoint = top ? 0 : rows[index + 1]->Point - rows[index]->Point;
+  info.DailyTime = info.BuyTime = 0;
+  for (int i = 0; i <= index && i < 32 && !rows.empty(); ++i) {
+    const int level = rows[i]->Level;
+    const auto claimed = progress.claimedOnDay.find(level);
+    if (claimed == progress.claimedOnDay.end() || claimed->second != Today()) info.DailyTime |= 1 << i;
+    if (!progress.bought.contains(level)) info.BuyTime |= 1 << i;
+  }
+  info.NextDayPoint = kLoginPoints;
+  player.Data().VipLv = info.Level;
+  return vip;
 }
+
+void StartRole(Player& player) { player.State<SC_VipInfo>().VipInfo = New<VipInfo>(VipInfo{.LoginDays = 1}); }
 
 void PushBuffs(Player& player) {
   SC_CommonBuffList list;
@@ -43,8 +93,7 @@ void PushBuffs(Player& player) {
 }
 
 void LetIn(Player& player) {
-  if (!player.State<SC_VipInfo>().VipInfo) StartRole(player);
-  player.Send(player.State<SC_VipInfo>());
+  player.Send(VipRecord(player));
   player.Send(Talents(player));
   PushBuffs(player);
 }
@@ -63,6 +112,14 @@ SC_TalentsInfo& Talents(Player& player) {
   if (info.Group.empty()) {
     info.Group.push_back(New<TalentGroupData>(
         TalentGroupData{.GroupId = kFirstPage, .TalentPoint = player.Data().PlayerLevel, .Use = 1}));
+  }
+  // Every page that the role's level and VIP level allow is the role's, so the talent window can show it.
+  const int vip = player.State<SC_VipInfo>().VipInfo ? player.State<SC_VipInfo>().VipInfo->Level : 0;
+  for (const auto& row : Rows<TalentGroupDefine>()) {
+    if (row->PlayerLevel > player.Data().PlayerLevel || row->VipLevel > vip) continue;
+    if (info.Group.Find([&](const auto& page) { return page->GroupId == row->Id; })) continue;
+    info.Group.push_back(
+        New<TalentGroupData>(TalentGroupData{.GroupId = row->Id, .TalentPoint = player.Data().PlayerLevel}));
   }
   return info;
 }
@@ -150,11 +207,179 @@ void GrantTitle(Player& player, const List<std::string>& arguments) {
   const int id = game::ParseInt(arguments[0]);
   player.State<Titles>().held[id] = arguments.size() > 1 ? Now() + game::ParseInt(arguments[1]) * kSecond : -1;
   player.Send(SC_NoticePlayerTitle{.Id = id});
+  player.Send(TitlePanel(player));
+}
+
+// ---- VIP
+
+// The free box of a level reached, once a day.
+bool ClaimVipBox(Player& player, const CS_DailyReward& request) {
+  const Ptr<VipDefine> row = FindRow(&VipDefine::Level, request.Level);
+  if (!row || request.Level > VipRecord(player).VipInfo->Level) return false;
+  auto& claimed = player.State<VipProgress>().claimedOnDay;
+  if (claimed.contains(request.Level) && claimed[request.Level] == Today()) return false;
+  claimed[request.Level] = Today();
+  player.Grant(Goods(row->FreeBoxItems));
+  player.Send(VipRecord(player));
+  return true;
+}
+
+// The VIP box of a level reached, once, for its price in gold.
+bool BuyVipBox(Player& player, const CS_BuyReward& request) {
+  const Ptr<VipDefine> row = FindRow(&VipDefine::Level, request.Level);
+  if (!row || request.Level > VipRecord(player).VipInfo->Level) return false;
+  if (player.State<VipProgress>().bought.contains(request.Level)) return false;
+  if (!player.Charge(kGold, row->VBoxItemsValue2)) return false;
+  player.State<VipProgress>().bought.insert(request.Level);
+  player.Grant(Goods(row->VBoxItems));
+  player.Send(VipRecord(player));
+  return true;
+}
+
+// "vip 300" adds VIP points.
+void GiveVipPoints(Player& player, const List<std::string>& arguments) {
+  AddVipPoints(player, game::ParseInt(arguments[0]));
+}
+
+// ---- Rankings
+
+// The version of every ranking; "rankstamp" moves it on, as a recount would.
+struct RankStamp {
+  int64_t stamp = 1;
+  SAVED(stamp);
+};
+
+constexpr int kRankPage = 8;
+constexpr std::array kLords{"Aldric", "Brenna", "Cedric", "Dagny", "Edmund", "Freya", "Gareth", "Hilda",
+                            "Ivor",   "Jorun",  "Kenric", "Liv",   "Magnus", "Nessa", "Osric",  "Petra"};
+constexpr std::array kGuilds{"Iron Wolves", "Golden Oaks", "Red Banners", "Silver Hawks", "Stone Keep"};
+
+// The sample standings of a ranking: the role stands among lords made up from the tables above.
+List<List<std::string>> Standings(Player& player, int rankId) {
+  List<List<std::string>> rows;
+  const auto lord = [](int i) { return game::Concat(kLords[i % kLords.size()], " ", i / kLords.size() + 1); };
+  const auto guild = [](int i) { return std::string(kGuilds[i % kGuilds.size()]); };
+  switch (rankId) {
+    case 1: {
+      const int power = player.Data().Power;
+      bool placed = false;
+      for (int i = 0; i < 30; ++i) {
+        const int theirs = 120'000 - i * 3'000;
+        if (!placed && power >= theirs) {
+          rows.push_back({player.Data().Name, "", game::ToText(power)});
+          placed = true;
+        }
+        rows.push_back({lord(i), guild(i), game::ToText(theirs)});
+      }
+      if (!placed) rows.push_back({player.Data().Name, "", game::ToText(power)});
+      break;
+    }
+    case 2:
+      for (int i = 0; i < 30; ++i) rows.push_back({lord(i + 3), guild(i), game::ToText(40 - i)});
+      break;
+    case 3:
+      for (int i = 0; i < 12; ++i) rows.push_back({lord(i + 5), guild(i + 1), game::ToText(500 - i * 37)});
+      break;
+    case 4:
+      for (int i = 0; i < 5; ++i) rows.push_back({guild(i), lord(i), game::ToText(2'000'000 - i * 150'000)});
+      break;
+    case 5:
+      for (int i = 0; i < 5; ++i) rows.push_back({guild(i + 2), lord(i + 7), game::ToText(12 - i)});
+      break;
+    case 14:
+      for (int i = 0; i < 20; ++i) rows.push_back({lord(i + 9), guild(i + 3), game::ToText(3'000 - i * 90)});
+      break;
+    default: break;
+  }
+  return rows;
+}
+
+// One page of eight, with the total and the role's own place (-1 when it is not in the ranking).
+SC_Get_rank_info RankPage(Player& player, const CS_Get_rank_info& request) {
+  const List<List<std::string>> rows = Standings(player, request.RankType);
+  SC_Get_rank_info page{.RankType = request.RankType,
+                        .Index = request.Index,
+                        .Time = player.State<RankStamp>().stamp,
+                        .MaxCount = rows.Count(),
+                        .MyIndex = -1};
+  for (int i = 0; i < rows.Count(); ++i) {
+    if (rows[i][0] == player.Data().Name) page.MyIndex = i + 1;
+  }
+  for (int i = request.Index * kRankPage; i < rows.Count() && i < (request.Index + 1) * kRankPage; ++i) {
+    auto entry = New<RankStruct>();
+    for (const std::string& cell : rows[i]) entry->Infos.push_back(cell);
+    page.RankStructs.push_back(entry);
+  }
+  return page;
+}
+
+// ---- The profile
+
+constexpr int kRenameCard = 5001001;
+constexpr size_t kLongestSignature = 50 * 4;  // fifty characters of UTF-8
+
+// A rename card is used up, or the card's price in gold when there is none.
+SC_ChangeName Rename(Player& player, const CS_ChangeName& request) {
+  if (request.NewName.empty() || request.NewName.size() > 7 * 4) return {.Result = 3};
+  if (request.NewName == player.Data().Name) return {.Result = 3};
+  if (!player.Charge(kRenameCard, 1) &&
+      !player.Charge(kGold, static_cast<int64_t>(std::ceil(RowById<ItemDefine>(kRenameCard).Gold)))) {
+    return {.Result = 4};
+  }
+  player.Data().Name = request.NewName;
+  return {.Result = 1, .Name = request.NewName};
+}
+
+SC_ChangeSign ChangeSign(Player& player, const CS_ChangeSign& request) {
+  if (request.Sign.size() > kLongestSignature) return {.Result = 0};
+  player.Data().Sign = request.Sign;
+  return {.Result = 1, .NewSign = request.Sign};
+}
+
+// A free change is used first; otherwise the avatar costs ChangeAvatarConsume ("item:count").
+SC_ChangeAvatar ChangeAvatar(Player& player, const CS_ChangeAvatar& request) {
+  if (!FindRow(&PlayerShowDefine::AvatarName, request.Avatar)) return {.Result = 0};
+  PlayerData& data = player.Data();
+  if (data.FreeAvatar >= 1) {
+    --data.FreeAvatar;
+  } else if (!player.Charge(Goods(OnlyRow<GlobalConfigDefine>().ChangeAvatarConsume))) {
+    return {.Result = 0};
+  }
+  data.Avatar = request.Avatar;
+  return {.Result = 1, .Avatar = request.Avatar};
+}
+
+// The sample's one code, WELCOME, brings gold once per account: 0 delivered, 1 unknown, 2 used already.
+SC_LibaoNumber RedeemGiftCode(Player& player, const CS_LibaoNumber& request) {
+  if (request.Number != "WELCOME") return {.Result = 1};
+  if (!player.State<GiftCodes>().used.insert(request.Number).second) return {.Result = 2};
+  player.Grant(kGold, 500);
+  return {.Result = 0};
 }
 
 }  // namespace
 
+void AddVipPoints(Player& player, int64_t points) {
+  player.State<VipProgress>().points += points;
+  player.Send(VipRecord(player));
+}
+
+void GiveCommonBuff(Player& player, int buffId, int64_t seconds) {
+  int64_t& end = player.State<CommonBuffs>().ends[buffId];
+  end = std::max(end, Now()) + seconds * kSecond;
+  PushBuffs(player);
+}
+
 SANDBOX_RULES(Player) {
+  rules.On(ClaimVipBox);
+  rules.On(BuyVipBox);
+  rules.OnCommand("vip", GiveVipPoints);
+  rules.On(RankPage);
+  rules.OnCommand("rankstamp", [](Player& player, const List<std::string>&) { ++player.State<RankStamp>().stamp; });
+  rules.On(Rename);
+  rules.On(ChangeSign);
+  rules.On(ChangeAvatar);
+  rules.On(RedeemGiftCode);
   rules.On(LearnTalent);
   rules.On(LearnMoreTalent);
   rules.On(ResetTalent);

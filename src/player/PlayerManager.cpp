@@ -4,6 +4,8 @@
 #include <limits>
 
 #include "app/AppSettings.h"
+#include "app/GameController.h"
+#include "app/scenes/SceneDirector.h"
 #include "city/troops/Soldier.h"
 #include "city/troops/SoldierManager.h"
 #include "common/device/ApplicationUtils.h"
@@ -12,17 +14,20 @@
 #include "config/player/Player.h"
 #include "config/store/TableLoader.h"
 #include "config/store/TableLoaderExtension.h"
+#include "guide/progress/GuideManager.h"
 #include "login/LoginManager.h"
 #include "network/GameDocument.h"
 #include "network/SendMessageExtension.h"
 #include "platform/analytics/AdjustManager.h"
 #include "player/GameSettingManager.h"
+#include "player/profile/PlayerLevelUpWindow.h"
 #include "protocol/app/Session.h"
 #include "protocol/army/Armies.h"
 #include "protocol/player/Player.h"
 #include "protocol/player/Privileges.h"
 #include "protocol/worldmap/Scouting.h"
 #include "protocol/worldmap/Teams.h"
+#include "ui/framework/UIManager.h"
 #include "ui/helpers/Dialogs.h"
 #include "ui/localisation/LanguageManager.h"
 #include "ui/reddot/RedPointManager.h"
@@ -138,7 +143,14 @@ void PlayerManager::OnPlayerLevelChange(const Ptr<SC_PlayerLevelChange>& message
     return;
   }
   SubmitSDKData();
-  // TODO(player): open PlayerLevelUpWindow with the new level in the city or on the world map once the tutorial ended
+  const Ref<GameDocument> document = GameDocument::Instance();
+  const Ref<GameController> root = GameController::Instance();
+  const Ref<SceneDirector> scenes = root ? root->SceneDirector : nullptr;
+  if (!scenes || !(scenes->IsInCityScene() || scenes->IsInWorldMapScene())) return;
+  if (!document->GuideManager->IsGuideEnd()) return;
+  if (const auto window = UIManager::Instance().OpenWindowReturnWin<PlayerLevelUpWindow>(kPopUp)) {
+    window->Show(message->Level);
+  }
 }
 
 void PlayerManager::OnCommonBuffData(const Ptr<SC_CommonBuffList>& message) {

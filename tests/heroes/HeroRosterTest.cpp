@@ -164,6 +164,8 @@ TEST_F(HeroRosterTest, StatesDecideWhoMayGrowAndChangeEquipment) {
   // A captured hero always shows the dot, and lights the heroes' button.
   Hero captive(Record(10072, {}, HeroState::Ransom));
   EXPECT_TRUE(captive.IsNew());
+  server->RunCommand("set 10 0");  // with no gold no hero of the roster can rise a star
+  Frame(2);
   EXPECT_FALSE(Document().RedPointManager->GetRedPointEnable(RedPointTypeUtils::HeroMainBtn));
   server->Push(SC_HeroInfoOne{.HeroInfoOne = Record(10072, {}, HeroState::Captured)});
   Frame(2);

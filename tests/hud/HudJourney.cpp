@@ -1,5 +1,6 @@
 #include "city/hud/BtnUnlockController.h"
 #include "city/hud/FurnaceAnimationCtrl.h"
+#include "city/hud/MainCityTopBar.h"
 #include "city/hud/MainCityWindow.h"
 #include "city/hud/MyCityResView.h"
 #include "city/hud/UnlockBtnWindow.h"
@@ -8,9 +9,14 @@
 #include "config/records/CityBtnUnlockData.h"
 #include "engine/scene/SceneGraph.h"
 #include "engine/text/Text.h"
+#include "guild/GangManager.h"
+#include "network/GameDocument.h"
 #include "protocol/city/Automation.h"
+#include "protocol/guild/Activities.h"
+#include "protocol/guild/Records.h"
 #include "protocol/player/Privileges.h"
 #include "support/journey/SandboxClientTest.h"
+#include "ui/framework/ComponentHelpers.h"
 #include "ui/framework/UIManager.h"
 #include "ui/helpers/Formats.h"
 
@@ -299,6 +305,52 @@ TEST_F(HudJourney, CountersRollToTheLatestAmountAndWaitWhileFrozen) {
   EXPECT_EQ(gold->NumText->Value(), "999999");
   gold->SetItemNum(1'000'000);
   EXPECT_EQ(gold->NumText->Value(), "1M");
+}
+
+TEST_F(HudJourney, TheChatLineShowsTheLatestTwoLinesOfTheChosenChannel) {
+  EXPECT_EQ(MainCityChatPanel::GetMsg(nullptr), "");
+  OpenHud();
+  server->RunCommand("chat 1 Well met, lords.");
+  server->RunCommand("chat 1 Who rides north?");
+  server->RunCommand("chat 1 The bridge is out.");
+  Advance(3s);
+  EXPECT_EQ(TextOf("MainCityWindow/chat/channel"), "World");
+  // The older of the two comes first; a player's line leads with the name.
+  EXPECT_EQ(TextOf("MainCityWindow/chat/lines/older"), "Edric: Who rides north?");
+  EXPECT_EQ(TextOf("MainCityWindow/chat/lines/newer"), "Edric: The bridge is out.");
+}
+
+TEST_F(HudJourney, TheHelpBubbleShowsInAGuildWithRequestsAndHelpsThemAll) {
+  OpenHud();
+  server->RunCommand("helpasks 2");
+  Frame(2);
+  // Not in a guild: never shown, whatever the count.
+  EXPECT_FALSE(IsShown("MainCityWindow/Bottom/commendHelp"));
+
+  const auto guild = GameDocument::Instance()->GangManager;
+  ASSERT_TRUE(Await(guild->CreateGang(New<FlagData>(FlagData{.Colour = 1001, .Picture = 2001, .Style = 3001}),
+                                      "Oakhold", "OAK", "Steady hands.")));
+  server->RunCommand("helpasks 2");
+  Frame(2);
+  ASSERT_TRUE(IsShown("MainCityWindow/Bottom/commendHelp"));
+  Picture("MainCityWindowHelp");
+  Tap("MainCityWindow/Bottom/commendHelp/help");
+  Frame(3);
+  ASSERT_EQ(server->Received<CS_GangHelp>().size(), 1u);
+  EXPECT_EQ(server->Received<CS_GangHelp>().back()->Oper, 1);
+  EXPECT_FALSE(IsShown("MainCityWindow/Bottom/commendHelp"));
+}
+
+TEST_F(HudJourney, TheBarsSlideAwayAndBack) {
+  OpenHud();
+  UIUtils::OpenMainCityWindowTopBar(false);
+  Frame();
+  EXPECT_FALSE(IsShown("MainCityWindow/Top"));
+  EXPECT_FALSE(IsShown("MainCityWindow/Bottom"));
+  UIUtils::OpenMainCityWindowTopBar(true);
+  Advance(1s);
+  EXPECT_TRUE(IsShown("MainCityWindow/Top/TopLeft"));
+  EXPECT_TRUE(IsShown("MainCityWindow/Bottom/heroes"));
 }
 
 }  // namespace

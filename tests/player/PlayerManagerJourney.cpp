@@ -129,6 +129,9 @@ TEST_F(PlayerManagerJourney, TroopsAreCountedOncePerStateAndInjuredOnesAreNotAct
 TEST_F(PlayerManagerJourney, TheVipBitsNameTheLevelsWhoseFreeBoxWaits) {
   UseRows<VipDefine>("Vip", {{.Level = 0}, {.Level = 1}, {.Level = 2}});
   LogIn();
+  EXPECT_EQ(Player().GetNewVipList(), (List<int32_t>{0}));  // a new role's first daily gift waits
+  server->Push(SC_VipInfo{.VipInfo = New<VipInfo>(VipInfo{})});
+  Frame(2);
   EXPECT_FALSE(Player().IsVipNew());
   int refreshes = 0;
   Player().OnVipInfoRefresh.Add(kNoOwner, [&](Ptr<SC_VipInfo>) { ++refreshes; });

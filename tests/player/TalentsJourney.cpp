@@ -127,5 +127,26 @@ TEST_F(TalentsJourney, AnUpdateForAPageNotOwnedIsLoggedAndDropped) {
   EXPECT_EQ(Talents().AllData.Keys(), (List<int32_t>{2}));
 }
 
+TEST_F(TalentsJourney, PushesReachTheSavedCopyAndLocalLearnsDoNot) {
+  LogIn();
+  Talents().AllDataOrigin = Talents().DeepCloneAllData();  // as the talent window takes it when shown
+  // A local learn, then the server's word on another talent.
+  Talents().OnOneInfoGet(New<SC_TalentData>(
+      SC_TalentData{.TalentData = New<TalentData>(TalentData{.TalentId = 1, .Level = 1}), .GroupId = 1}));
+  Push(1, 4, 1, 0);
+  const auto saved = Talents().AllDataOrigin.at(1);
+  EXPECT_EQ(saved->TalentDatas.at(4)->Level, 1);
+  EXPECT_FALSE(saved->TalentDatas.contains(1));
+  EXPECT_EQ(saved->Point, 0);
+  // Closing puts the saved copy back: the push stays, the learn that was never sent goes.
+  Talents().AllData = Talents().AllDataOrigin;
+  EXPECT_EQ(Talents().GetTalentDataById(1, 4)->Level, 1);
+  EXPECT_EQ(Talents().GetTalentDataById(1, 1)->Level, 0);
+  // A page not owned is logged and changes nothing.
+  ExpectError("网络数据 正在刷新玩家未拥有的天赋页的天赋");
+  Push(9, 1, 1, 0);
+  EXPECT_FALSE(Talents().AllDataOrigin.contains(9));
+}
+
 }  // namespace
 }  // namespace game

@@ -6,9 +6,13 @@
 #include "config/store/TableLoader.h"
 #include "engine/scene/Reflect.h"
 #include "engine/text/Text.h"
+#include "network/GameDocument.h"
 #include "network/SendMessageExtension.h"
+#include "player/PlayerManager.h"
 #include "protocol/app/Session.h"
 #include "protocol/city/Automation.h"
+#include "protocol/player/Player.h"
+#include "protocol/player/Privileges.h"
 #include "ui/helpers/Dialogs.h"
 #include "ui/localisation/LanguageManager.h"
 #include "ui/widgets/ToggleList.h"
@@ -103,8 +107,10 @@ Task<> AuxiliaryToolAll::Refresh() {
 COMPONENT(AuxiliaryToolWindow, WindowBase, FIELDS(RightViews, LeftToggles));
 
 void AuxiliaryToolWindow::Show() {
-  // TODO(player): the VIP level of PlayerManager.VipInfo and PlayerData.Monthcard; none is known yet, so both are 0
-  const int vip = 0, mCard = 0;
+  const auto document = GameDocument::Instance();
+  const Ref<PlayerManager> player = document ? document->PlayerManager : Ref<PlayerManager>();
+  const int mCard = player && player->mPlayerData ? player->mPlayerData->Monthcard : 0;
+  const int vip = player && player->VipInfo && player->VipInfo->VipInfo ? player->VipInfo->VipInfo->Level : 0;
   if (!Check(vip, mCard)) {
     FinishWindow();
     UIUtils::SimpleTips(Des());

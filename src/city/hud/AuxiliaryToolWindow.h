@@ -17,18 +17,28 @@ namespace game {
 
 class ToggleList;
 
+/// What the automation window asks of each settings view.
+class IAuxiliaryToolRightItem {
+ public:
+  virtual ~IAuxiliaryToolRightItem() = default;
+  virtual std::string GetName() const = 0;
+  virtual void SetShow(bool isShow) = 0;
+  virtual Task<> Refresh() = 0;
+};
+
 /// One settings view of the automation window, for one tool.
-class AuxiliaryToolRightBase : public Component {
+class AuxiliaryToolRightBase : public Component, public IAuxiliaryToolRightItem {
   REFLECTED;
 
+ public:
   int32_t AutoConfigType = 0;
   /// The tab's label and key.
   std::string Name;
 
-  std::string GetName() const { return Name; }
-  void SetShow(bool isShow);
+  std::string GetName() const override { return Name; }
+  void SetShow(bool isShow) override;
   /// Reloads the view from the server.
-  virtual Task<> Refresh();
+  Task<> Refresh() override;
 };
 
 /// A tool's name as an overview row shows it.

@@ -1,12 +1,20 @@
 #include "city/hud/MainCityWindow.h"
 
+#include "army/TeamManager.h"
 #include "assets/AC_UI.h"
+#include "city/hospital/window/HospitalWindow.h"
 #include "city/hud/AuxiliaryToolWindow.h"
 #include "city/hud/BtnUnlockController.h"
+#include "city/hud/HudRole.h"
 #include "city/hud/MainCityBtnUnlockManager.h"
 #include "city/hud/MainCityQuestPanels.h"
 #include "city/hud/MyCityResView.h"
+#include "city/overview/OverviewWindow.h"
 #include "city/scene/CitySceneManager.h"
+#include "city/troops/window/SoldierCampWindow.h"
+#include "city/troops/window/SoldierUpgradeWindow.h"
+#include "city/watchtower/WarningTowerManager.h"
+#include "city/watchtower/WarningTowerWindow.h"
 #include "common/flow/ViewWaits.h"
 #include "common/text/Format.h"
 #include "config/player/Player.h"
@@ -19,11 +27,15 @@
 #include "engine/text/Text.h"
 #include "events/quests/QuestsManager.h"
 #include "guide/progress/GuideManager.h"
+#include "guild/GangManager.h"
 #include "items/ItemManager.h"
 #include "network/GameDocument.h"
 #include "player/PlayerManager.h"
+#include "player/rankings/RankingBoard.h"
 #include "protocol/player/Player.h"
+#include "protocol/player/Privileges.h"
 #include "shop/packs/LinkPackManager.h"
+#include "ui/framework/ComponentHelpers.h"
 #include "ui/framework/UIManager.h"
 #include "ui/helpers/Dialogs.h"
 #include "ui/helpers/Formats.h"
@@ -47,7 +59,8 @@ Ref<GameDocument> Document() { return GameDocument::Instance(); }
 
 COMPONENT(MainCityWindow, WindowBase,
           FIELDS(headIcon, powerTxt, vip, level, playerName, expSlider, enterWroldBtn, ResView, LeftObg, commendHelp,
-                 mainQuest, guideQuest, unlockManager, OverviewObj, AutoToolObj, teamBtn, linkpack),
+                 mainQuest, guideQuest, unlockManager, OverviewObj, AutoToolObj, teamBtn, linkpack, TopUpdate,
+                 DownUpdate),
           OPTIONAL(longScreenPostX, normalScreenPostX, EventMaskObj),
           ACTIONS(OpenGeneral, OpenArmy, OpenWorldMap, OpenCamp, OpenDrillGround1, OpenDrillGround2, OpenHospital,
                   OpenbackPack, OpenWarningTower, OpenMail, OpenQuests, OpenGang, Activity, DailyActivity,
@@ -85,8 +98,7 @@ void MainCityWindow::DoEnable() {
   ShowEventMask(!(document && document->GuideManager && document->GuideManager->IsGuideEnd()));
   OnRedpointUpdate();
   // TODO(heroes): TiggerHeroCityBtn.ShowData(TiggerHeroManager.btnData)
-  // TODO(army): teamBtn shows while TeamManager.ShowCityBtn
-  teamBtn->SetActive(false);
+  OnTeamBtnChange(nullptr);
   EnableLater();
 }
 
@@ -120,67 +132,94 @@ Task<> MainCityWindow::ReactiveLater() {
 void MainCityWindow::Subscribe(bool on) {
   const auto document = Document();
   if (!document) return;
-  // TODO(army): WarningTowerManager.FirstWarningAction re-evaluates the attack warning
-  // TODO(player): PlayerManager.playerDataEvent redraws the role with the power animation, OnVipInfoRefresh the VIP
-  // TODO(guild): GangManager.OnGangHelpCountChange and OnBeKick re-evaluate the help bubble
-  const auto quests = document->QuestsManager;
-  const auto guide = document->GuideManager;
-  const auto packs = document->LinkPackManager;
-  if (on) {
-    if (quests) quests->OnChapterChange.Add(this, &MainCityWindow::OnQuest);
-    if (guide) guide->OnGuideChange.Add(this, &MainCityWindow::OnQuest);
-    if (packs) packs->OnAllBuy.Add(this, &MainCityWindow::OnLinkPackAllBuy);
-  } else {
-    if (quests) quests->OnChapterChange.Remove(this, &MainCityWindow::OnQuest);
-    if (guide) guide->OnGuideChange.Remove(this, &MainCityWindow::OnQuest);
-    if (packs) packs->OnAllBuy.Remove(this, &MainCityWindow::OnLinkPackAllBuy);
-  }
-  // TODO(army): TeamManager.OnListChange re-evaluates the team button
+  // Adds or removes one subscription, so that both lists keep the same order.
+  const auto hook = [on, this](auto manager, auto event, auto handler) {
+    if (!manager) return;
+    if (on) {
+      event(*manager).Add(this, handler);
+    } else {
+      event(*manager).Remove(this, handler);
+    }
+  };
+  hook(
+      document->WarningTowerManager, [](WarningTowerManager& m) -> auto& { return m.FirstWarningAction; },
+      &MainCityWindow::FirstWarning);
+  hook(
+      document->PlayerManager, [](PlayerManager& m) -> auto& { return m.playerDataEvent; },
+      &MainCityWindow::PlayerDataEvent);
+  hook(
+      document->GangManager, [](GangManager& m) -> auto& { return m.OnGangHelpCountChange; },
+      &MainCityWindow::OnHelpChange);
+  hook(
+      document->PlayerManager, [](PlayerManager& m) -> auto& { return m.OnVipInfoRefresh; },
+      &MainCityWindow::OnVipInfo);
+  hook(document->GangManager, [](GangManager& m) -> auto& { return m.OnBeKick; }, &MainCityWindow::ShowCommendHelp);
+  hook(document->QuestsManager, [](QuestsManager& m) -> auto& { return m.OnChapterChange; }, &MainCityWindow::OnQuest);
+  hook(document->GuideManager, [](GuideManager& m) -> auto& { return m.OnGuideChange; }, &MainCityWindow::OnQuest);
+  hook(document->TeamManager, [](TeamManager& m) -> auto& { return m.OnListChange; }, &MainCityWindow::OnTeamBtnChange);
+  hook(
+      document->LinkPackManager, [](LinkPackManager& m) -> auto& { return m.OnAllBuy; },
+      &MainCityWindow::OnLinkPackAllBuy);
 }
 
 void MainCityWindow::Refresh() {
   InitNaturalResources();
-  // TODO(army): the attack warning, from WarningTowerManager.IsFirstWarning
+  FirstWarning();
   RoleInfo(false);
   ShowCommendHelp();
 }
 
-void MainCityWindow::InitNaturalResources() {
-  if (!_resViewPool) _resViewPool = std::make_unique<GoPool<MyCityResView>>(ResView);
-  _resViewPool->RecycleAll();
-  std::map<int, Ref<MyCityResView>> counters;
-  for (const int id : ShowResId) {
-    const Ref<MyCityResView> counter = _resViewPool->Get(true)->Init(id);
-    counters[counter->ResId] = counter;
-  }
-  _resViewDic = std::move(counters);
+void MainCityWindow::OpenTopBar() {
+  TopUpdate->Open();
+  DownUpdate->Open();
 }
+
+void MainCityWindow::CloseTopBar() {
+  TopUpdate->Close();
+  DownUpdate->Close();
+}
+
+void MainCityWindow::FirstWarning() {
+  const auto document = Document();
+  const auto towers = document ? document->WarningTowerManager : Ref<WarningTowerManager>();
+  if (towers && towers->IsFirstWarning()) {
+    constexpr float kWarningSeconds = 5;
+    WarningTowerMsg::Instance()->Show(kWarningSeconds, nullptr);
+  } else {
+    WarningTowerMsg::Instance()->Hide();
+  }
+}
+
+void MainCityWindow::PlayerDataEvent(const Ptr<PlayerData>&) { RoleInfo(true); }
+
+void MainCityWindow::OnVipInfo(const Ptr<SC_VipInfo>& info) {
+  HudRole{headIcon, powerTxt, vip, level, playerName, expSlider}.ShowVip(info);
+}
+
+// The count is read from the manager, which has it already.
+void MainCityWindow::OnHelpChange(int32_t) { ShowCommendHelp(); }
+
+void MainCityWindow::OnTeamBtnChange(const Ptr<SC_TeamListInfo>&) {
+  const auto document = Document();
+  teamBtn->SetActive(document && document->TeamManager && document->TeamManager->ShowCityBtn());
+}
+
+void MainCityWindow::InitNaturalResources() { _resViewDic = FillResourceCounters(_resViewPool, ResView, ShowResId); }
 
 List<Ref<MyCityResView>> MainCityWindow::GetCurrentResUi() const {
   return _resViewPool ? _resViewPool->GetInUseList() : List<Ref<MyCityResView>>();
 }
 
 void MainCityWindow::RoleInfo(bool showPowerAnimation) {
-  const auto document = Document();
-  const Ptr<PlayerData> player = document && document->PlayerManager ? document->PlayerManager->mPlayerData : nullptr;
-  if (!player) return;
-  // Without a row for the level the bar keeps what it showed.
-  if (const auto row = ToPlayerLevelDefine(player->PlayerLevel); row && row->Exp > 0) {
-    expSlider->SetFillAmount(static_cast<float>(static_cast<double>(player->Experience) / row->Exp));
-  }
-  powerTxt->node->Parent()->Get<AnimatableText>()->SetNum(player->Power, showPowerAnimation, [](int power) {
-    constexpr int kShortFrom = 10'000'000;
-    return power < kShortFrom ? ToText(power) : UIUtils::ResourceFormatByInt(power);
-  });
-  // TODO(player): the level of PlayerManager.VipInfo once the manager keeps SC_VipInfo, before PlayerData.VipLv
-  vip->SetText(ToText(player->VipLv));
-  level->SetText(ToText(player->PlayerLevel));
-  playerName->SetText(player->Name);
-  if (const auto portrait = AC_UI::GetAssetFromUI<Sprite>(player->Avatar)) headIcon->SetSprite(portrait);
+  HudRole{headIcon, powerTxt, vip, level, playerName, expSlider}.Draw(showPowerAnimation);
 }
 
-// TODO(guild): shown while the player is in a guild and GangManager.gangHelpCount is above 0
-void MainCityWindow::ShowCommendHelp() { commendHelp->SetActive(false); }
+void MainCityWindow::ShowCommendHelp() {
+  const auto document = Document();
+  const Ptr<PlayerData> player = document && document->PlayerManager ? document->PlayerManager->mPlayerData : nullptr;
+  const auto guild = document ? document->GangManager : Ref<GangManager>();
+  commendHelp->SetActive(player && player->GangId > 0 && guild && guild->gangHelpCount > 0);
+}
 
 void MainCityWindow::OnQuest() {
   const auto document = Document();
@@ -218,40 +257,48 @@ void MainCityWindow::OnLinkPackAllBuy() {
 }
 
 // The buttons of features that are not built yet stay locked by their unlock rows.
-void MainCityWindow::OpenGeneral() {}       // TODO(heroes): Hero2Window (kFullScreen), Show(true)
-void MainCityWindow::OpenArmy() {}          // TODO(army): DrillGroundWindow (hide only), await InitDefaultIdle()
-void MainCityWindow::OpenWorldMap() {}      // TODO(worldmap): WorldMapControl.EnterWorldMap(-1, -1, true)
-void MainCityWindow::OpenCamp() {}          // TODO(army): SoldierCampWindow (kFullScreen)
-void MainCityWindow::OpenDrillGround1() {}  // TODO(army): SoldierUpgradeWindow (kPopUp)
+void MainCityWindow::OpenGeneral() {}   // TODO(heroes): Hero2Window (kFullScreen), Show(true)
+void MainCityWindow::OpenArmy() {}      // TODO(army): DrillGroundWindow (hide only), await InitDefaultIdle()
+void MainCityWindow::OpenWorldMap() {}  // TODO(worldmap): WorldMapControl.EnterWorldMap(-1, -1, true)
+void MainCityWindow::OpenCamp() { UIManager::Instance().OpenWindow<SoldierCampWindow>(kFullScreen); }
+void MainCityWindow::OpenDrillGround1() { UIManager::Instance().OpenWindow<SoldierUpgradeWindow>(kPopUp); }
 void MainCityWindow::OpenDrillGround2() {}  // Has no use.
-void MainCityWindow::OpenHospital() {}      // TODO(army): HospitalWindow (kFullScreen)
+void MainCityWindow::OpenHospital() { UIManager::Instance().OpenWindow<HospitalWindow>(kFullScreen); }
 void MainCityWindow::OpenbackPack() { GameDocument::Instance()->ItemManager->OpenBackPackWindow(); }
-void MainCityWindow::OpenWarningTower() {}  // TODO(army): WarningTowerWindow (kFullScreen), ShowData()
-void MainCityWindow::OpenMail() {}          // TODO(social): UIUtils.ShowMail on the FIGHT tab
-void MainCityWindow::OpenQuests() {}        // TODO(events): QuestsWindow (kFullScreen), ShowData()
-void MainCityWindow::OpenGang() {}          // TODO(guild): GangManager.EnterGangWindow(GangId > 0)
-void MainCityWindow::Activity() {}          // TODO(events): ActivityCenterWindow (kFullScreen)
+void MainCityWindow::OpenWarningTower() {
+  UIManager::Instance().OpenWindow<WarningTowerWindow>(
+      [](const Ref<WarningTowerWindow>& window) { window->ShowData(); }, kFullScreen);
+}
+void MainCityWindow::OpenMail() {}    // TODO(social): UIUtils.ShowMail on the FIGHT tab
+void MainCityWindow::OpenQuests() {}  // TODO(events): QuestsWindow (kFullScreen), ShowData()
+void MainCityWindow::OpenGang() {}    // TODO(guild): GangManager.EnterGangWindow(GangId > 0)
+void MainCityWindow::Activity() {}    // TODO(events): ActivityCenterWindow (kFullScreen)
 void MainCityWindow::DailyActivity() { TabPageHub::Open<DailyActivityWindow>(); }
 void MainCityWindow::TimeLimitActivity() { TabPageHub::Open<OpeningActivityWindow>(); }
 void MainCityWindow::Achievement() {}  // TODO(events): AchievementWindow (kFullScreen), ShowData()
-void MainCityWindow::RankList() {}     // TODO(player): RankingBoard (kFullScreen), MainGate(none, none)
+void MainCityWindow::RankList() { RankingBoard::Open({}); }
 void MainCityWindow::OfferReward() {}  // TODO(events): OfferRewardWindow (kFullScreen), ShowData(0)
 void MainCityWindow::ZeroPack() {}     // TODO(shop): ZeroPackWindow, ShowUI()
 void MainCityWindow::LinkPack() {}     // TODO(shop): LinkPackWindow, ShowUI()
 void MainCityWindow::Pvp() {}          // TODO(pve): await PvpManager.GetPvpPanel(), then PvpWindow
 void MainCityWindow::OpenTip() { UIUtils::SimpleTips(ToLanguage(kNotOpenYet)); }
-void MainCityWindow::OpenPlayerDetail() {}           // TODO(player): PlayerDetailWindow (kFullScreen)
+void MainCityWindow::OpenPlayerDetail() {
+  UIManager::Instance().OpenWindowReturnWin("PlayerDetailWindow", kFullScreen);
+}
 void MainCityWindow::OnWeeklyGoalButtonClicked() {}  // TODO(events): WeeklyGoalWindow.OpenWindowByDay
-void MainCityWindow::OnVipButtonClicked() {}         // TODO(player): PlayerVipWindow (kFullScreen), Show()
-void MainCityWindow::OpenChatWindow() {}             // TODO(social): ChatWindow (kFullScreen)
-void MainCityWindow::OpenFlag() {}                   // TODO(guild): EditorFlagWindow (kPopUp)
-void MainCityWindow::Battle() {}                     // TODO(guild): await MassManager.GetMassLists(), GangBattleWindow
-void MainCityWindow::OnBreakThrough() {}             // TODO(pve): BreakThroughWindow, Show(-1)
+void MainCityWindow::OnVipButtonClicked() { UIManager::Instance().OpenWindowReturnWin("PlayerVipWindow", kFullScreen); }
+void MainCityWindow::OpenChatWindow() {}  // TODO(social): ChatWindow (kFullScreen)
+void MainCityWindow::OpenFlag() {}        // TODO(guild): EditorFlagWindow (kPopUp)
+void MainCityWindow::Battle() {}          // TODO(guild): await MassManager.GetMassLists(), GangBattleWindow
+void MainCityWindow::OnBreakThrough() {}  // TODO(pve): BreakThroughWindow, Show(-1)
 void MainCityWindow::OnAutoToolButtonClicked() {
   UIManager::Instance().OpenWindow<AuxiliaryToolWindow>([](const Ref<AuxiliaryToolWindow>& window) { window->Show(); },
                                                         kFullScreen);
 }
-void MainCityWindow::OnOverviewButtonClicked() {}    // TODO(city): OverviewWindow (kFullScreen), MainGate()
+void MainCityWindow::OnOverviewButtonClicked() {
+  UIManager::Instance().OpenWindow<OverviewWindow>([](const Ref<OverviewWindow>& window) { window->MainGate(); },
+                                                   kFullScreen);
+}
 void MainCityWindow::OnAddYinyuanButtonClicked() {}  // TODO(shop): RmbShopWindow (kFullScreen)
 void MainCityWindow::OnAddGoldButtonClicked() {}     // TODO(shop): RmbShopWindow (kFullScreen)
 void MainCityWindow::OnShopButtonClicked() {}        // TODO(shop): UIUtils.OpenShopWindow()
@@ -260,11 +307,28 @@ void MainCityWindow::OnFirstChargeAward() {
 void MainCityWindow::OnOfficialClick() {}  // TODO(court): UIUtils.OpenOfficalWindow(-1)
 void MainCityWindow::OnWishWindow() {}     // TODO(heroes): await WishManager.GetWishPanel(), WishWindow
 void MainCityWindow::TeamBtn() {}          // TODO(army): UIUtils.OpenTeamWindow()
-void MainCityWindow::CommendHelp() {}      // TODO(guild): await GangManager.GangHelp(1, 0, 0, 0), then hide the bubble
+void MainCityWindow::CommendHelp() { CommendHelpLater(); }
+
+// Helps every member's request at once; the bubble stays when the request fails.
+Task<> MainCityWindow::CommendHelpLater() {
+  const auto document = Document();
+  if (!document || !document->GangManager) co_return;
+  if (co_await document->GangManager->GangHelp(1, 0, 0, 0)) commendHelp->SetActive(false);
+}
 void MainCityWindow::OnClick_OpenFurnace() {
   UIManager::Instance().OpenWindowByStrAndParam("FurnaceWindow", {}, kFullScreen);
 }
 void MainCityWindow::OnClick_OpenHuangGong() {}  // TODO(court): OfficialPartyWindow (kFullScreen), Show()
 void MainCityWindow::OnClick_FBShare() {}        // TODO(platform): the regional channel's share, then CS_ShareGame
+
+void UIUtils::OpenMainCityWindowTopBar(bool open) {
+  const auto hud = UIManager::Instance().FindWindow<MainCityWindow>();
+  if (!hud) return;
+  if (open) {
+    hud->OpenTopBar();
+  } else {
+    hud->CloseTopBar();
+  }
+}
 
 }  // namespace game

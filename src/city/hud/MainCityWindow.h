@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 
+#include "protocol/Fwd.h"
 #include "ui/framework/WindowBase.h"
 #include "ui/lists/UIGridCount.h"
 
@@ -16,6 +17,7 @@ namespace game {
 
 class MainCityBtnUnlockManager;
 class MyCityResView;
+class UpdateGameObject;
 class MainCityGuideQuest;
 class MainCityMainQuest;
 
@@ -45,11 +47,15 @@ class MainCityWindow : public WindowBase {
   Ref<MainCityBtnUnlockManager> unlockManager;
   Ref<Node> OverviewObj, AutoToolObj;
   Ref<Node> teamBtn, linkpack;
+  /// The top and the bottom bar, which slide in and out.
+  Ref<UpdateGameObject> TopUpdate, DownUpdate;
 
   void ShowEventMask(bool show);
   /// False on the world map, which has its own way back.
   void InitButtonState(bool enterWorld);
   void Refresh();
+  void OpenTopBar();
+  void CloseTopBar();
   /// The counters in use; collected resources fly into them.
   List<Ref<MyCityResView>> GetCurrentResUi() const;
   /// "+1.2K/h" in green, or a loss in red.
@@ -117,10 +123,21 @@ class MainCityWindow : public WindowBase {
   void OnRedpointUpdate();
   void OnLinkPackAllBuy();
   void Subscribe(bool on);
+  void FirstWarning();
+  void PlayerDataEvent(const Ptr<PlayerData>& data);
+  void OnVipInfo(const Ptr<SC_VipInfo>& info);
+  void OnHelpChange(int32_t count);
+  void OnTeamBtnChange(const Ptr<SC_TeamListInfo>& list);
+  Task<> CommendHelpLater();
 
   std::unique_ptr<GoPool<MyCityResView>> _resViewPool;
   std::map<int, Ref<MyCityResView>> _resViewDic;
   bool linkPackAllBought_ = false;
 };
+
+namespace UIUtils {
+/// Opens or closes the HUD's bars; nothing while the HUD is not open.
+void OpenMainCityWindowTopBar(bool open);
+}  // namespace UIUtils
 
 }  // namespace game

@@ -9,6 +9,8 @@
 #include "engine/scene/Time.h"
 #include "engine/tasks/Waits.h"
 #include "engine/text/Text.h"
+#include "guild/GangManager.h"
+#include "items/ItemManager.h"
 #include "items/rewards/GameResource.h"
 #include "items/rewards/ItemByAndUseWindow.h"
 #include "network/GameDocument.h"
@@ -55,21 +57,29 @@ void MyCityResView::OnEnable() {
   blocked = false;
   ResetScales();
   if (!EventTrigger) return;
-  const auto document = GameDocument::Instance();
-  if (document && document->PlayerManager) {
-    const Ref<PlayerManager> player = document->PlayerManager;
-    const auto handler = player->resourceEvent.Add(this, [this](const auto&) { ResourceOrItemChangeEvent(); });
-    unsubscribe_ = [player, handler] {
-      if (player) player->resourceEvent.Remove(handler);
-    };
-  }
-  // TODO(items): ItemManager.OnItemChangeAction; TODO(guild): GangManager.OnGangHouseChange
+  Follow(true);
   // A pooled copy is not bound to a resource until its owner binds it.
   if (ResId > 0) Init(ResId);
 }
 
 void MyCityResView::OnDisable() {
-  if (unsubscribe_) std::exchange(unsubscribe_, {})();
+  if (EventTrigger) Follow(false);
+}
+
+// The counter hears every change of the player's record, of the bag and of the guild's treasury.
+void MyCityResView::Follow(bool on) {
+  const auto document = GameDocument::Instance();
+  if (!document) return;
+  const auto hook = [on, this](auto& event) {
+    if (on) {
+      event.Add(this, &MyCityResView::ResourceOrItemChangeEvent);
+    } else {
+      event.Remove(this, &MyCityResView::ResourceOrItemChangeEvent);
+    }
+  };
+  if (document->PlayerManager) hook(document->PlayerManager->OnPlayerOrSourceChange);
+  if (document->ItemManager) hook(document->ItemManager->OnItemChangeAction);
+  if (document->GangManager) hook(document->GangManager->OnGangHouseChange);
 }
 
 Ref<MyCityResView> MyCityResView::Init(int resid) {

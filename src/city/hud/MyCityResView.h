@@ -49,13 +49,13 @@ class MyCityResView : public Component {
  private:
   Task<> ShowAddAnimation();
   void ResetScales();
+  void Follow(bool on);
 
   int _oldNum = -1;
   int _newNum = 0;
   int cachedNewNum = 0;
   bool blocked = false;
   bool _isShowing = false;
-  std::function<void()> unsubscribe_;
 };
 
 }  // namespace game

@@ -72,10 +72,7 @@ Maybe<const ScienceLevelDefine> LevelRow(const ScienceBlockData& item, int level
 // Starting a research.
 
 int ScienceResearhWindow::ResearchSeconds(const ScienceLevelDefine& next) {
-  const auto document = GameDocument::Instance();
-  const float building = document->BuildingManager->GetBuffByLandID(kCollegeLand);
-  const float player = document->BuffManager->GetBuffPairByType(AdditiveTypeDefine::TimeScience).ValuePer;
-  return UIUtils::ToTimeWithBonuses(next.NeedTime, building, player * 10000.0f);
+  return UIUtils::ToTimeWithBuffAndBuild(next.NeedTime, AdditiveTypeDefine::TimeScience, kCollegeLand);
 }
 
 void ScienceResearhWindow::DoEnable() {

@@ -60,7 +60,15 @@ void WallDefItem::OnClick_QuickRepair() {
                         {});
 }
 
+void WallRepairWindow::DoEnable() {
+  WindowBase::DoEnable();
+  for (Cost& row : ui.costs) {
+    if (row.cost) row.cost->node->Parent()->SetActive(false);
+  }
+}
+
 void WallRepairWindow::SetCost(Cost& cost, int index, int costValue) {
+  cost.cost->node->Parent()->SetActive(true);
   const auto type = static_cast<ItemResType>(index + kFirstCostResource);
   const auto entry = GameDocument::Instance()->PlayerManager->ResourceDataDic.Find(type);
   const int held = entry && *entry ? (*entry)->Count() : 0;
@@ -69,6 +77,10 @@ void WallRepairWindow::SetCost(Cost& cost, int index, int costValue) {
   cost.yes->SetNativeSize();
   cost.btn->SetActive(held < costValue);
 }
+
+void WallRepairWindow::OnClick_BuyResource(int /*type*/) {}
+
+void WallRepairWindow::OnClose() { FinishWindow(); }
 
 void WallRepairWindow::OnClick_Confirm() {
   if (callback) callback();

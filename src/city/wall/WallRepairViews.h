@@ -65,8 +65,12 @@ class WallRepairWindow : public WindowBase {
   /// Index 0 to 4 is copper, food, wood, stone and iron.
   void SetCost(Cost& cost, int index, int costValue);
   void OnClick_Confirm();
-  void OnClick_BuyResource(int) {}
-  void OnClose() { FinishWindow(); }
+  void OnClick_BuyResource(int type);
+  void OnClose();
+
+ protected:
+  /// Every cost row hides until its cost is set.
+  void DoEnable() override;
 };
 
 }  // namespace game

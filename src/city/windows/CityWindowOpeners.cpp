@@ -3,6 +3,7 @@
 #include "city/buildings/BuildingManager.h"
 #include "city/buildings/CityBuildBase.h"
 #include "city/buildings/CityBuilding.h"
+#include "city/hospital/HospitalManager.h"
 #include "city/scene/CitySceneManager.h"
 #include "city/speedup/BuildingUpLevelSpeedUpMenu.h"
 #include "city/troops/SoldierCamp.h"
@@ -85,6 +86,8 @@ void GotoSoldierCamp() {
     window->Set(*chosen, static_cast<int>(GetSoldierTypeByLandId(*chosen)), true, -1, nullptr, 0);
   }
 }
+
+void GotoHospital() { HospitalManager::openHospitalWindow(); }
 
 Ref<Node> GetSpeedUpWindowBtn() {
   const auto window = UIManager::Instance().FindWindow<BuildLevelUpWindow>();

@@ -25,6 +25,8 @@ void GoBuildLevelUpWindow();
 Ptr<CityBuilding> GetMinOrMaxLevelLandData(bool isMin, bool isLevelMaxIgnore);
 /// The camp window on the last camp that trains, else on the first camp; nothing without a camp.
 void GotoSoldierCamp();
+/// The hospital window over the one below, which stays hidden behind it.
+void GotoHospital();
 /// For the tutorial: the open upgrade window's free instant button while its instant group shows without a price,
 /// otherwise its upgrade button; none while the window is not open.
 Ref<Node> GetSpeedUpWindowBtn();

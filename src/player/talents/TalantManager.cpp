@@ -59,8 +59,8 @@ void TalantManager::BuildStaticData() {
 }
 
 void TalantManager::AddListener(MessageDispatcher& d) {
-  d.On<SC_TalentsInfo>(this, &TalantManager::OnAllInfoGet);
-  d.On<SC_TalentData>(this, &TalantManager::OnOneInfoGet);
+  d.On<SC_TalentsInfo>(this, &TalantManager::OnAllInfoPush);
+  d.On<SC_TalentData>(this, &TalantManager::OnOneInfoPush);
 }
 
 // ---- Queries
@@ -179,6 +179,22 @@ void TalantManager::OnOneInfoGet(const Ptr<SC_TalentData>& data) {
   page->TalentDatas.Set(data->TalentData->TalentId, data->TalentData);
   page->Point = data->TalentPoint;
   ListenersFacecade.ForEach([&](ITalentDataListener& listener) { listener.OnOneDataGet(data); });
+}
+
+// What the server says is saved, so the saved copy that the talent window puts back takes it too; local learns reach
+// only `AllData`.
+void TalantManager::OnAllInfoPush(const Ptr<SC_TalentsInfo>& info) {
+  OnAllInfoGet(info);
+  if (!AllDataOrigin.empty()) AllDataOrigin = DeepCloneAllData();
+}
+
+void TalantManager::OnOneInfoPush(const Ptr<SC_TalentData>& data) {
+  if (!AllData.Get(data->GroupId)) return Log::Error("网络数据 正在刷新玩家未拥有的天赋页的天赋");
+  OnOneInfoGet(data);
+  if (const Ptr<TalentGropDynamicData> saved = AllDataOrigin.Get(data->GroupId)) {
+    saved->TalentDatas.Set(data->TalentData->TalentId, New<TalentData>(*data->TalentData));
+    saved->Point = data->TalentPoint;
+  }
 }
 
 void TalantManager::TestDate() {

@@ -85,6 +85,8 @@ class TalantManager : public BaseManager {
   void AddListener(MessageDispatcher& d) override;
 
  private:
+  void OnAllInfoPush(const Ptr<SC_TalentsInfo>& info);
+  void OnOneInfoPush(const Ptr<SC_TalentData>& data);
   void BuildStaticData();
   int PlayerLevel() const;
 };

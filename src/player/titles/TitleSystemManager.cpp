@@ -5,8 +5,10 @@
 #include "config/store/TableLoader.h"
 #include "network/GameDocument.h"
 #include "network/SendMessageExtension.h"
+#include "player/titles/TitleWindow.h"
 #include "protocol/app/Session.h"
 #include "protocol/player/Privileges.h"
+#include "ui/framework/UIManager.h"
 
 namespace game {
 
@@ -29,7 +31,7 @@ void PlayerTitleClientData::InitData(Maybe<const PlayerTitleDefine> define, cons
 
 void TitleSystemManager::AddListener(MessageDispatcher& d) {
   d.On<SC_PlayerTitlePanel>(this, &TitleSystemManager::OnSC_PlayerTitlePanel);
-  // TODO(player): SC_NoticePlayerTitle opens TitleGetNewWindow without a mask and calls its ShowNewTitle
+  d.On<SC_NoticePlayerTitle>(this, &TitleSystemManager::OnGetNewtitle);
 }
 
 Task<Ptr<SC_PlayerTitlePanel>> TitleSystemManager::Send_CS_PlayerTitlePanel() {
@@ -57,6 +59,12 @@ void TitleSystemManager::DataSort() {
   StableSort(titleDatas, [](const Ptr<PlayerTitleClientData>& a, const Ptr<PlayerTitleClientData>& b) {
     return 10000 * Compare(b->UnLocked, a->UnLocked) + 1000 * Compare(b->TitleDefine->Quality, a->TitleDefine->Quality);
   });
+}
+
+void TitleSystemManager::OnGetNewtitle(const Ptr<SC_NoticePlayerTitle>& notice) {
+  if (const auto window = UIManager::Instance().OpenWindowReturnWin<TitleGetNewWindow>({})) {
+    window->ShowNewTitle(notice->Id);
+  }
 }
 
 void TitleSystemManager::TitleTimeOut(int32_t id) {

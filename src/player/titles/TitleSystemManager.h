@@ -42,6 +42,8 @@ class TitleSystemManager : public BaseManager {
 
  private:
   void OnSC_PlayerTitlePanel(const Ptr<SC_PlayerTitlePanel>& response);
+  /// Presents the title in the new-title pop-up, which queues those that come meanwhile.
+  void OnGetNewtitle(const Ptr<SC_NoticePlayerTitle>& notice);
 };
 
 }  // namespace game

@@ -37,6 +37,10 @@ void UISortingOrder::GetOrder() const {
 void UISortingOrder::OnTargetLayerChange(int, int) { SetOrder(); }
 
 void UISortingOrder::OnEnable() {
+  // Without a target it sorts above the window that holds it, as a drop-down's list must.
+  for (Ref<Node> above = node->Parent(); !Target && above; above = above->Parent()) {
+    if (WindowOn(above)) Target = above;
+  }
   if (const auto window = WindowOn(Target))
     window->Order.OnValueChanged.Add(this, &UISortingOrder::OnTargetLayerChange);
   SetOrder();

@@ -9,7 +9,7 @@ namespace game {
 class UISortingOrder : public Component {
   REFLECTED;
 
-  /// The window's root, or anything with a canvas or a renderer.
+  /// The window's root, or anything with a canvas or a renderer; none takes the window that holds it.
   Ref<Node> Target;
   int order = 0;
   /// Sorts as a nested canvas; otherwise it sorts the renderers below it.

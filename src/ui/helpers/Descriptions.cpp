@@ -3,6 +3,8 @@
 
 #include <cmath>
 
+#include "city/buildings/BuildingManager.h"
+#include "city/hud/BuffManager.h"
 #include "common/formula/Met.h"
 #include "common/formula/VoidLisp.h"
 #include "common/text/Format.h"
@@ -119,13 +121,44 @@ int GetValueByTimeToResOrMoney(float time, int returnType) {
 }
 
 // The arithmetic of ToTimeWithBuffAndBuild.
-// TODO(city): ToTimeWithBuffAndBuild, ToBuffValue and ToBuffAndBuildBuffValue read BuildingManager.GetBuffByLandID
-// and the player's BuffManager.GetBuffByType.
 int ToTimeWithBonuses(int oldValue, float buildingBonus, float playerValuePer) {
   // In single precision, as the bonuses are kept.
   const float b = std::abs(buildingBonus);
   const float p = std::abs(playerValuePer / 10000.f);
   return static_cast<int>(static_cast<float>(oldValue) / (1 + b + p));
+}
+
+namespace {
+
+// The bonus of the building on a land slot, a fraction; 0 before the city is known.
+float LandBonus(int landId) {
+  const auto document = GameDocument::Instance();
+  return document && document->BuildingManager ? document->BuildingManager->GetBuffByLandID(landId) : 0.f;
+}
+
+// The resource fields' slots take their building's bonus as a flat step, not a share of the value.
+bool IsFlatBonusLand(int landId) { return landId == 111 || landId == 112; }
+
+}  // namespace
+
+int ToBuffValue(int oldValue, int type, bool add) {
+  const auto document = GameDocument::Instance();
+  return document && document->BuffManager ? document->BuffManager->GetCurrentValueByType(oldValue, type, add)
+                                           : oldValue;
+}
+
+int ToBuffAndBuildBuffValue(int oldValue, int type, int landId, bool add) {
+  const float b = LandBonus(landId);
+  const float s = add ? 1.f : -1.f;
+  const float building = IsFlatBonusLand(landId) ? s * b + 1 : s * b * static_cast<float>(oldValue);
+  return ToBuffValue(oldValue, type, add) + static_cast<int>(building);
+}
+
+int ToTimeWithBuffAndBuild(int oldValue, int type, int landId) {
+  const auto document = GameDocument::Instance();
+  const float player =
+      document && document->BuffManager ? document->BuffManager->GetBuffPairByType(type).ValuePer * 10000.f : 0.f;
+  return ToTimeWithBonuses(oldValue, LandBonus(landId), player);
 }
 
 List<std::string> GetFixPro(int cityId) {

@@ -23,6 +23,12 @@ float GetValueByID(int type);
 int GetValueByTimeToResOrMoney(float time, int returnType);
 /// Shortened by the player's and the building's speed bonuses.
 int ToTimeWithBonuses(int oldValue, float buildingBonus, float playerValuePer);
+/// With the player's bonus of that additive type added or taken off; unchanged without one.
+int ToBuffValue(int oldValue, int type, bool add);
+/// With the player's bonus and the bonus of the building on the land slot added or taken off.
+int ToBuffAndBuildBuffValue(int oldValue, int type, int landId, bool add);
+/// A duration shortened by the player's speed bonus of that type and the building's on the land slot.
+int ToTimeWithBuffAndBuild(int oldValue, int type, int landId);
 List<std::string> GetFixPro(int cityId);
 
 }  // namespace game::UIUtils

@@ -11,6 +11,7 @@
 #include "engine/tasks/Waits.h"
 #include "engine/text/Text.h"
 #include "network/SendMessageExtension.h"
+#include "player/profile/ChangeNameWindow.h"
 #include "ui/framework/MsgWindow.h"
 #include "ui/framework/UICanvasRoot.h"
 #include "ui/framework/UIManager.h"
@@ -200,8 +201,16 @@ void ShowMessageBox(std::string_view title, std::string_view content) {
   if (const auto box = UIManager::Instance().OpenWindowReturnWin<MessageBoxWindow>({})) box->Show(title, content);
 }
 
+void OpenTextInputWindow(std::string_view tittle, std::string_view textDescripton, std::string regexPatten,
+                         TextInputCallback onConfirm, int itemConfigId, TextInputCallback onByItemConfirm, bool isLine,
+                         std::string defaultString, int itemNum) {
+  if (const auto window = UIManager::Instance().OpenWindowReturnWin<ChangeNameWindow>(kPopUp)) {
+    window->Show(tittle, textDescripton, std::move(regexPatten), std::move(onConfirm), itemConfigId,
+                 std::move(onByItemConfirm), isLine, std::move(defaultString), itemNum);
+  }
+}
+
 // TODO(social): ShowSendMail and ShowMail open MailWindow
-// TODO(player): OpenTextInputWindow opens ChangeNameWindow
 // TODO(guide): ShowDialog and CancelDialog play the story dialog of DialogWindow
 
 Task<bool> NormalRequest(MessageView data) { return SendOperation(data); }

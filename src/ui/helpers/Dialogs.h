@@ -63,6 +63,14 @@ std::string ToTipsContent(int id, const List<std::string>& obj = {});
 void SetText(Ref<Text> txt, int tipsId);
 
 void ShowMessageBox(std::string_view title, std::string_view content);
+
+/// Gets the text typed and whether it matched the pattern.
+using TextInputCallback = Callback<void(std::string, bool)>;
+/// The one-field text box over a mask: an empty, non-matching or unchanged text is refused with a tip. With a cost item
+/// (an id of 1 or more) `onConfirm` runs when the player owns `itemNum` of it and `onByItemConfirm` otherwise.
+void OpenTextInputWindow(std::string_view tittle, std::string_view textDescripton, std::string regexPatten,
+                         TextInputCallback onConfirm, int itemConfigId, TextInputCallback onByItemConfirm, bool isLine,
+                         std::string defaultString, int itemNum);
 /// True only when the server answers `SC_OperState` with state 1.
 Task<bool> NormalRequest(MessageView data);
 

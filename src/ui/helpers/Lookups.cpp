@@ -12,7 +12,9 @@
 #include "engine/render/Sprite.h"
 #include "items/ItemManager.h"
 #include "network/GameDocument.h"
+#include "player/PlayerManager.h"
 #include "protocol/items/Items.h"
+#include "protocol/player/Player.h"
 #include "ui/localisation/LanguageManager.h"
 
 namespace game::UIUtils {
@@ -48,6 +50,12 @@ Ref<Node> CreateSpineRole(std::string_view key, Ref<Node> parent) {
   const Maybe<const PlayerShowDefine> row = ToPlayerShowDefine(key);
   if (!row) return {};
   return AC_UI::GetAssetFromUI<Node>(row->SpineName, parent);
+}
+
+Ref<Node> CreateSelfSpineRole(Ref<Node> parent) {
+  const Ref<GameDocument> document = GameDocument::Instance();
+  const Ptr<PlayerData> player = document && document->PlayerManager ? document->PlayerManager->mPlayerData : nullptr;
+  return player ? CreateSpineRole(player->Avatar, std::move(parent)) : Ref<Node>();
 }
 
 std::string GetCityTypeById(int cityId) {

@@ -26,6 +26,8 @@ List<Maybe<const GuanZhiDefine>> FilterOfficial(const List<Maybe<const GuanZhiDe
 bool CheckActivityIsOpen(int id);
 /// The avatar's animated figure under the parent; none without a row.
 Ref<Node> CreateSpineRole(std::string_view key, Ref<Node> parent);
+/// The figure of the player's own avatar under the parent; none without a record or a row.
+Ref<Node> CreateSelfSpineRole(Ref<Node> parent);
 std::string GetCityTypeById(int cityId);
 std::string GetCityTypeByInt(int type);
 /// The cities listed after the first "|" of an activity's text, as ids separated by ":".
@@ -33,6 +35,6 @@ List<Maybe<const MapCityDefine>> GetCurrentActivityCity(std::string_view activit
 
 /// The hero fragments of that grade in the bag, in the bag's order.
 List<Ptr<ItemBase>> GetDebrisInBag(int grade);
-// TODO(player): CreateSelfSpineRole and GetTiggerHeroName read the player's record.
+// TODO(player): GetTiggerHeroName reads the player's record.
 
 }  // namespace game::UIUtils

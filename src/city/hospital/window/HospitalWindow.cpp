@@ -240,10 +240,8 @@ void HospitalWindow::RefreshRes() {
     }
     if (const auto def = row->SoldierDef()) seconds += def->CureTime * static_cast<float>(chosen);
   }
-  const float building = GameDocument::Instance()->BuildingManager->GetBuffByLandID(kHospitalLand);
-  const float player =
-      GameDocument::Instance()->BuffManager->GetBuffPairByType(AdditiveTypeDefine::HospitalTime).ValuePer;
-  const int time = UIUtils::ToTimeWithBonuses(static_cast<int>(seconds), building, player * 10000.0f);
+  const int time = UIUtils::ToBuffAndBuildBuffValue(static_cast<int>(seconds), AdditiveTypeDefine::HospitalTime,
+                                                    kHospitalLand, false);
 
   bool isNeedRes = false;
   isResEnough = true;

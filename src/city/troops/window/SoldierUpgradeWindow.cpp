@@ -7,6 +7,7 @@
 #include "city/troops/SoldierCampManager.h"
 #include "city/troops/SoldierManager.h"
 #include "city/troops/window/SoldierCampWindow.h"
+#include "city/windows/CityWindowOpeners.h"
 #include "config/army/Armies.h"
 #include "engine/scene/Reflect.h"
 #include "engine/text/Text.h"
@@ -89,17 +90,8 @@ void SoldierUpgradeWindow::OnClick_SendLevelUp() {
 
 void SoldierUpgradeWindow::OnClick_CloseWindow() { FinishWindow(); }
 
-void SoldierUpgradeWindow::OnClick_GotoCamp() {
-  const auto camp = GameDocument::Instance()->SoldierCampManager->IdleAndMaxLvCamp();
-  if (!camp) return;
-  const int land = camp->trainingCampData->Position;
-  UIManager::Instance().OpenWindow<SoldierCampWindow>(
-      [land](Ref<SoldierCampWindow> window) {
-        window->Set(land, static_cast<int>(UIUtils::GetSoldierTypeByLandId(land)), true, -1, nullptr, 0);
-      },
-      kFullScreen);
-}
+void SoldierUpgradeWindow::OnClick_GotoCamp() { UIUtils::GotoSoldierCamp(); }
 
-void SoldierUpgradeWindow::OnClick_GotoHospital() { HospitalManager::openHospitalWindow(); }
+void SoldierUpgradeWindow::OnClick_GotoHospital() { UIUtils::GotoHospital(); }
 
 }  // namespace game

@@ -1,0 +1,144 @@
+// A hero's growth from the overview: experience items raise its level, loyalty items and gold its loyalty. Each
+// change is pushed as the hero's record before the reply.
+
+#include <algorithm>
+#include <cmath>
+
+#include "common/text/Parse.h"
+#include "config/heroes/Heroes.h"
+#include "config/items/Items.h"
+#include "config/player/Bonuses.h"
+#include "protocol/heroes/Heroes.h"
+#include "protocol/items/Purchases.h"
+#include "sandbox/Rules.h"
+
+namespace sandbox {
+namespace {
+
+constexpr int kExpItemKind = 13, kLoyaltyItemKind = 16, kGoldLoyaltyItem = 3004001;
+constexpr int kTopLevel = 100;
+constexpr int kGold = 10;
+
+Ptr<HeroInfoOne> Owned(Player& player, int heroId) {
+  return player.State<SC_HerosInfo>().Props.Find([&](const auto& hero) { return hero->HeroId == heroId; });
+}
+
+float& Prop(HeroInfoOne& hero, propKey key) {
+  if (const auto found = hero.Props.Find([&](const auto& prop) { return prop->Key == static_cast<int>(key); }))
+    return found->Value;
+  hero.Props.push_back(New<Propertys>(Propertys{.Key = static_cast<int>(key)}));
+  return hero.Props.back()->Value;
+}
+
+// What the level asks; 0 past the table, where levelling stops.
+float Need(const HeroInfoOne& hero) {
+  const auto row = FindRow(&HeroExpDefine::Lv, hero.Level);
+  return row ? static_cast<float>(row->ParmB + row->BaseExp * RowById<HeroDefine>(hero.HeroId).ExpRate) : 0.f;
+}
+
+// Experience beyond the top level is lost.
+void AddExp(HeroInfoOne& hero, float exp) {
+  float& held = Prop(hero, propKey::CurrExp);
+  held += exp;
+  for (float need = Need(hero); need > 0 && held >= need && hero.Level < kTopLevel; need = Need(hero)) {
+    held -= need;
+    ++hero.Level;
+  }
+  if (hero.Level >= kTopLevel) held = 0;
+}
+
+float Worth(const Ptr<SC_ItemAddUpdate>& stack) {
+  return game::TryParseFloat(RowById<ItemDefine>(stack->ModelId).Data).value_or(0.f);
+}
+
+List<Ptr<SC_ItemAddUpdate>> StacksOfKind(Player& player, int kind) {
+  List<Ptr<SC_ItemAddUpdate>> stacks;
+  for (const auto& stack : player.Stacks()) {
+    if (stack->Count > 0 && RowById<ItemDefine>(stack->ModelId).Kind == kind) stacks.push_back(stack);
+  }
+  return stacks;
+}
+
+int MaxLoyalty() {
+  const auto row = FindRow(&PropertyDefine::Id, static_cast<int>(propKey::Loyalty));
+  return row ? row->HeroMax : 0;
+}
+
+// An item and a count, or item 0 for as many experience items as the top level takes.
+bool LevelUp(Player& player, const CS_HeroUpLv& request) {
+  const auto hero = Owned(player, request.HeroId);
+  if (!hero || hero->Level >= kTopLevel) return false;
+  if (request.ItemId != 0) {
+    const auto stack = player.FindStack(request.ItemId);
+    if (!stack || RowById<ItemDefine>(stack->ModelId).Kind != kExpItemKind || request.ItemNum < 1) return false;
+    const float each = Worth(stack);
+    if (!player.TakeFromStack(request.ItemId, request.ItemNum)) return false;
+    AddExp(*hero, each * static_cast<float>(request.ItemNum));
+  } else {
+    const auto stacks = StacksOfKind(player, kExpItemKind);
+    if (stacks.empty()) return false;
+    for (const auto& stack : stacks) {
+      while (stack->Count > 0 && hero->Level < kTopLevel) {
+        const float each = Worth(stack);
+        if (!player.TakeFromStack(stack->Id, 1)) break;
+        AddExp(*hero, each);
+      }
+    }
+  }
+  player.Send(SC_HeroInfoOne{.HeroInfoOne = hero});
+  return true;
+}
+
+// An item and a count, or item 0 for as many loyalty items as the cap takes.
+bool RaiseLoyalty(Player& player, const CS_UseLoyalItem& request) {
+  const auto hero = Owned(player, request.HeroId);
+  if (!hero) return false;
+  float& loyalty = Prop(*hero, propKey::Loyalty);
+  if (loyalty >= static_cast<float>(MaxLoyalty())) return false;
+  const auto use = [&](const Ptr<SC_ItemAddUpdate>& stack, int count) {
+    const float each = Worth(stack);
+    if (!player.TakeFromStack(stack->Id, count)) return false;
+    loyalty = std::min(loyalty + each * static_cast<float>(count), static_cast<float>(MaxLoyalty()));
+    return true;
+  };
+  if (request.ItemId != 0) {
+    const auto stack = player.Stacks().Find([&](const auto& owned) { return owned->ModelId == request.ItemId; });
+    if (!stack || RowById<ItemDefine>(stack->ModelId).Kind != kLoyaltyItemKind || request.Num < 1) return false;
+    if (!use(stack, request.Num)) return false;
+  } else {
+    const auto stacks = StacksOfKind(player, kLoyaltyItemKind);
+    if (stacks.empty()) return false;
+    for (const auto& stack : stacks) {
+      while (stack->Count > 0 && loyalty < static_cast<float>(MaxLoyalty()) && use(stack, 1)) {
+      }
+    }
+  }
+  player.Send(SC_HeroInfoOne{.HeroInfoOne = hero});
+  return true;
+}
+
+// Gold for as many of item 3004001's worth of loyalty as fit below the cap, at its gold price.
+bool BuyLoyalty(Player& player, const CS_UseLoyalBuyQuick& request) {
+  const auto hero = Owned(player, request.HeroId);
+  const auto row = FindRow(&ItemDefine::Id, kGoldLoyaltyItem);
+  if (!hero || !row) return false;
+  float& loyalty = Prop(*hero, propKey::Loyalty);
+  const int per = game::TryParseInt(row->Data).value_or(0);
+  const int count =
+      per > 0 ? static_cast<int>((static_cast<float>(MaxLoyalty()) - loyalty) / static_cast<float>(per)) : 0;
+  if (count < 1) return false;
+  if (!player.Charge(kGold, static_cast<int64_t>(std::ceil(row->Gold * static_cast<float>(count))))) return false;
+  loyalty += static_cast<float>(per * count);
+  player.Send(SC_HeroInfoOne{.HeroInfoOne = hero});
+  return true;
+}
+
+}  // namespace
+
+SANDBOX_RULES(HeroGrowth) {
+  rules.On(LevelUp);
+  rules.On(RaiseLoyalty);
+  rules.On(BuyLoyalty);
+}
+
+}  // namespace sandbox

@@ -1,0 +1,146 @@
+#include "city/hud/BtnUnlockController.h"
+#include "city/hud/MainCityWindow.h"
+#include "config/player/Quests.h"
+#include "config/store/TableLoader.h"
+#include "engine/scene/SceneGraph.h"
+#include "engine/text/Text.h"
+#include "player/rankings/RankingBoard.h"
+#include "protocol/social/Rankings.h"
+#include "support/journey/SandboxClientTest.h"
+#include "ui/framework/UIManager.h"
+
+namespace game {
+namespace {
+
+constexpr std::string_view kBoard = "RankingBoard/mainRoot/body/page/board/";
+
+class RankingJourney : public test::SandboxClientTest {
+ protected:
+  RankingJourney() {
+    city_ = engine::SceneGraph::NewScene("MyCity");
+    engine::SceneGraph::SetActiveScene(city_);
+    LogIn();
+  }
+  ~RankingJourney() override {
+    UIManager::Instance().FinishAllWindow();
+    BtnUnlockController::ResetInstance();
+  }
+
+  Ref<RankingBoard> Open(int rankId = 0) {
+    Maybe<const RankDefine> rank;
+    for (const auto row : TableLoader::Config().Rank()) {
+      if (row->RankId == rankId) rank = row;
+    }
+    RankingBoard::Open(rank);
+    Frame(3);
+    return UIManager::Instance().FindWindow<RankingBoard>();
+  }
+
+  // The entry bound to that index, if it is drawn.
+  static Ref<RankListViewItem> Entry(const Ref<RankingBoard>& board, int index) {
+    for (const auto& row : board->VListView->node->GetAllInChildren<RankListViewItem>()) {
+      if (row->BoundIndex() == index && row->node->ActiveInHierarchy()) return row;
+    }
+    return {};
+  }
+
+  static std::string At(std::string_view rest) { return Concat(kBoard, rest); }
+  Ref<engine::Scene> city_;
+};
+
+TEST_F(RankingJourney, TheHudButtonOpensTheFirstRankingWhosePagesComeOnlyAtRest) {
+  UIManager::Instance().OpenWindowReturnWin<MainCityWindow>({.hideTop = true})->InitButtonState(true);
+  Advance(6s);
+  UIManager::Instance().FindWindow<MainCityWindow>()->RankList();
+  Frame();
+  const Ref<RankingBoard> board = UIManager::Instance().FindWindow<RankingBoard>();
+  ASSERT_TRUE(board);
+  EXPECT_EQ(board->Shown()->RankId, 1);
+  // Before any reply the list is endless and its entries load.
+  EXPECT_EQ(board->Cache(1).MaxCount, RankTypeData::kUnknownCount);
+  Advance(1s);
+  ASSERT_EQ(server->Received<CS_Get_rank_info>().size(), 1u);
+  EXPECT_EQ(server->Received<CS_Get_rank_info>()[0]->Index, 0);
+  Frame(3);
+  EXPECT_EQ(board->Cache(1).MaxCount, 31);
+  ASSERT_TRUE(Entry(board, 0));
+  EXPECT_EQ(Entry(board, 0)->TextList[0]->Value(), "Aldric 1");
+  EXPECT_EQ(TextOf(At("footer/mine")), "31");  // a role of no might stands last
+  EXPECT_EQ(TextOf(At("heads/head2")), "Might");
+  EXPECT_TRUE(IsShown(At("footer/refresh")));
+  Picture("RankingBoard");
+
+  // Further down, one page at a time, and none while the last is unanswered.
+  server->Withhold<CS_Get_rank_info>();
+  board->VListView->ToggleToAtOnce(20);
+  Advance(2s);
+  const size_t asked = server->Received<CS_Get_rank_info>().size();
+  EXPECT_GT(asked, 1u);
+  EXPECT_TRUE(board->Cache(1).IsAsking);
+  Advance(2s);
+  EXPECT_EQ(server->Received<CS_Get_rank_info>().size(), asked);
+  server->Restore<CS_Get_rank_info>();
+}
+
+TEST_F(RankingJourney, AnEmptyRankingShowsItsTextAndOnlyTheShownRankingsReplyChangesTheView) {
+  const Ref<RankingBoard> board = Open(15);
+  ASSERT_EQ(board->Shown()->RankId, 15);
+  Advance(1s);
+  Frame(3);
+  EXPECT_TRUE(IsShown(At("listArea/empty")));
+  EXPECT_EQ(TextOf(At("listArea/empty/text")), "No city has been taken yet.");
+  EXPECT_EQ(TextOf(At("footer/mine")), "Not ranked");
+  Picture("RankingBoardEmpty");
+
+  board->SelectRank(TableLoader::Config().Rank()[0]);
+  Advance(1s);
+  Frame(3);
+  EXPECT_FALSE(IsShown(At("listArea/empty")));
+  server->Push(SC_Get_rank_info{.RankType = 2, .Index = 0, .Time = 1, .MaxCount = 0, .MyIndex = 7});
+  Frame(3);
+  EXPECT_FALSE(IsShown(At("listArea/empty")));
+  EXPECT_EQ(TextOf(At("footer/mine")), "31");
+  EXPECT_EQ(board->Cache(2).MaxCount, 0);  // kept for when it is shown
+
+  // A recount asks to refresh.
+  server->RunCommand("rankstamp");
+  board->VListView->ToggleToAtOnce(16);
+  Advance(2s);
+  EXPECT_TRUE(Shows("The rankings have been updated."));
+}
+
+TEST(RankingCache, AFullCacheReusesThePageFarthestFromTheNewOne) {
+  struct Case {
+    int reply;
+    std::array<int, 2> kept;
+  };
+  const auto page = [](int index) { return New<SC_Get_rank_info>(SC_Get_rank_info{.Index = index}); };
+  // A cache of two that holds pages 0 and 4; on an equal distance the lower page goes.
+  for (const auto& [reply, kept] : {Case{2, {2, 4}}, Case{3, {3, 4}}, Case{1, {0, 1}}}) {
+    RankTypeData type;
+    RankingBoard::StorePage(type, page(0), 2);
+    RankingBoard::StorePage(type, page(4), 2);
+    RankingBoard::StorePage(type, page(reply), 2);
+    ASSERT_EQ(type.CachedPages.size(), 2u);
+    std::array<int, 2> indices{type.CachedPages.front().SeverData->Index, type.CachedPages.back().SeverData->Index};
+    std::ranges::sort(indices);
+    EXPECT_EQ(indices, kept) << reply;
+  }
+}
+
+TEST_F(RankingJourney, TheCategoryTreeOpensOneCategoryAndClosesItAgain) {
+  const Ref<RankingBoard> board = Open();
+  EXPECT_EQ(board->OpendTypes, (std::set<std::string>{"Lords"}));
+  EXPECT_FALSE(board->ToggleTypeItem("Lords"));
+  EXPECT_TRUE(board->OpendTypes.empty());
+  EXPECT_TRUE(board->ToggleTypeItem("Battles"));
+  EXPECT_EQ(board->OpendTypes, (std::set<std::string>{"Battles"}));
+  EXPECT_EQ(board->Shown()->RankId, 14);
+  EXPECT_EQ(board->ToggleTree->ToString(),
+            "0: \r\n1____: Lords\r\n2________: Might\r\n2________: Lord level\r\n2________: Victories\r\n1____: "
+            "Guilds\r\n2________: Guild might\r\n2________: Guild level\r\n1____: Battles\r\n2________: Arena\r\n"
+            "2________: Conquest\r\n");
+}
+
+}  // namespace
+}  // namespace game

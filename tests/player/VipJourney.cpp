@@ -1,0 +1,161 @@
+#include "city/hud/BtnUnlockController.h"
+#include "city/hud/MainCityWindow.h"
+#include "engine/canvas/widgets/Button.h"
+#include "engine/scene/SceneGraph.h"
+#include "engine/text/Text.h"
+#include "network/GameDocument.h"
+#include "player/PlayerManager.h"
+#include "player/vip/PlayerVipWindow.h"
+#include "protocol/app/Session.h"
+#include "protocol/items/Items.h"
+#include "protocol/player/Player.h"
+#include "protocol/player/Privileges.h"
+#include "support/journey/SandboxClientTest.h"
+#include "ui/framework/UIManager.h"
+#include "ui/items/ItemsGainWindow.h"
+#include "ui/lists/PagedListViews.h"
+#include "ui/widgets/ButtonEffect.h"
+
+namespace game {
+namespace {
+
+constexpr std::string_view kTop = "PlayerVipWindow/mainRoot/body/top/";
+
+class VipJourney : public test::SandboxClientTest {
+ protected:
+  VipJourney() {
+    city_ = engine::SceneGraph::NewScene("MyCity");
+    engine::SceneGraph::SetActiveScene(city_);
+    LogIn();
+  }
+  ~VipJourney() override {
+    UIManager::Instance().FinishAllWindow();
+    BtnUnlockController::ResetInstance();
+  }
+
+  Ref<PlayerVipWindow> OpenFromProfile() {
+    UIManager::Instance().OpenWindowReturnWin<MainCityWindow>({.hideTop = true})->InitButtonState(true);
+    Frame(2);
+    Tap("MainCityWindow/TopLeft/Image");
+    Tap("PlayerDetailWindow/mainRoot/body/page/record/base/stats/right/vip/open");
+    Frame(3);
+    return UIManager::Instance().FindWindow<PlayerVipWindow>();
+  }
+
+  // The page of that index of the pager.
+  static Ref<VipDetailShow> Page(const Ref<PlayerVipWindow>& window, int level) {
+    for (const auto& page : window->HListView->node->GetAllInChildren<VipDetailShow>()) {
+      if (page->Level() == level && page->node->ActiveInHierarchy()) return page;
+    }
+    return {};
+  }
+
+  static PlayerManager& Players() { return *GameDocument::Instance()->PlayerManager; }
+  Ref<engine::Scene> city_;
+};
+
+TEST_F(VipJourney, TheWindowOpensOnThePlayersLevelAndClaimsTheDailyGift) {
+  const Ref<PlayerVipWindow> window = OpenFromProfile();
+  ASSERT_TRUE(window);
+  EXPECT_EQ(TextOf(Concat(kTop, "levelBox/level")), "0");
+  EXPECT_EQ(TextOf(Concat(kTop, "progress/points/label")), "0/100");
+  EXPECT_EQ(window->HListView->InIndex(), 0);
+  EXPECT_TRUE(Shows("Daily sign-in points +10"));
+  EXPECT_FALSE(IsShown("PlayerVipWindow/mainRoot/body/pages/back/prev"));
+  Picture("PlayerVipWindow");
+
+  const Ref<VipDetailShow> page = Page(window, 0);
+  ASSERT_TRUE(page);
+  Tap(page->GetRewardButton->node);
+  Frame(3);
+  ASSERT_EQ(server->Received<CS_DailyReward>().size(), 1u);
+  EXPECT_EQ(server->Received<CS_DailyReward>()[0]->Level, 0);
+  EXPECT_TRUE(IsShown("ItemsGainWindow"));
+  UIManager::Instance().FinishWindow<ItemsGainWindow>();
+  Frame(3);
+  EXPECT_TRUE(page->HaveGetReward->ActiveInHierarchy());
+  EXPECT_FALSE(page->GetRewardButton->node->ActiveInHierarchy());
+
+  // Points that raise the level move the window, and the red marks point at the gifts that wait.
+  server->RunCommand("vip 600");
+  Frame(4);
+  EXPECT_EQ(TextOf(Concat(kTop, "levelBox/level")), "2");
+  EXPECT_EQ(TextOf(Concat(kTop, "progress/points/label")), "100/1000");
+  EXPECT_EQ(window->HListView->InIndex(), 0);  // the page shown stays while the window is open
+  Tap("PlayerVipWindow/mainRoot/body/pages/forward/next");
+  Advance(1s);
+  EXPECT_EQ(window->HListView->InIndex(), 1);
+  EXPECT_FALSE(window->LeftRedPoint->ActiveInHierarchy());
+  EXPECT_TRUE(window->RightRedPoint->ActiveInHierarchy());
+  Tap("PlayerVipWindow/mainRoot/body/pages/forward/next");
+  Advance(1s);
+  EXPECT_TRUE(window->LeftRedPoint->ActiveInHierarchy());
+  EXPECT_FALSE(window->RightRedPoint->ActiveInHierarchy());
+  Picture("PlayerVipWindowLevel2");
+}
+
+TEST_F(VipJourney, TheVipBoxIsBoughtWithGoldAfterAskingAndRefusedWithoutIt) {
+  server->RunCommand("vip 150");
+  Frame(2);
+  const Ref<PlayerVipWindow> window = OpenFromProfile();
+  ASSERT_EQ(window->HListView->InIndex(), 1);
+  Tap(Page(window, 1)->_box1Button->node);
+  EXPECT_TRUE(Shows("Buy this VIP box for 60 Gold?"));
+  Tap("MsgWindow/ConfirmBtn");
+  Frame(3);
+  ASSERT_EQ(server->Received<CS_BuyReward>().size(), 1u);
+  EXPECT_EQ(Players().ResourceNum(ItemResType::Gold), 5'000 - 60 + 100);
+  UIManager::Instance().FinishWindow<ItemsGainWindow>();
+  Frame(3);
+  EXPECT_FALSE(CanTap(Page(window, 1)->_box1Button->node));
+
+  server->RunCommand("set 10 0");
+  Frame(2);
+  Tap("PlayerVipWindow/mainRoot/body/pages/back/prev");
+  Advance(1s);
+  Tap(Page(window, 0)->_box1Button->node);
+  EXPECT_TRUE(Shows("Not enough gold."));
+  EXPECT_EQ(server->Received<CS_BuyReward>().size(), 1u);
+}
+
+TEST_F(VipJourney, PointItemsAreUsedAndTheirWindowClosesWhenNoneIsLeft) {
+  Ref<VipGetPointWindow> points = UIManager::Instance().OpenWindowReturnWin<VipGetPointWindow>(kPopUp);
+  EXPECT_FALSE(points->Refresh());
+  Frame();
+  EXPECT_TRUE(Shows("You have no VIP point items."));
+  Frame(2);
+  EXPECT_FALSE(IsShown("VipGetPointWindow"));
+
+  server->RunCommand("grant 5001101:1");
+  server->RunCommand("grant 5001102:1");
+  Frame(2);
+  points = UIManager::Instance().OpenWindowReturnWin<VipGetPointWindow>(kPopUp);
+  ASSERT_TRUE(points->Refresh());
+  EXPECT_EQ(points->Rows(), 2);
+  Picture("VipGetPointWindow");
+  Tap("VipGetPointWindow/mainRoot/body/rows/row(Clone)/use");  // the better item first
+  Frame(3);
+  EXPECT_EQ(points->Rows(), 1);
+  EXPECT_EQ(Players().VipInfo->VipInfo->Level, 2);
+  EXPECT_EQ(Players().VipInfo->VipInfo->Point, 0);
+  Tap("VipGetPointWindow/mainRoot/body/rows/row(Clone)/use");
+  Frame(3);
+  EXPECT_FALSE(IsShown("VipGetPointWindow"));
+  EXPECT_EQ(Players().VipInfo->VipInfo->Point, 100);
+}
+
+TEST_F(VipJourney, PrivilegesReadAsTheirNamesSayAndAMissingRecordUsesThePlayersLevel) {
+  EXPECT_EQ(PlayerVipWindow::PrivilegeText("Building speed +_%", 25), "Building speed +0.25%");
+  EXPECT_EQ(PlayerVipWindow::PrivilegeText("Free speed-up of _ minutes", 120), "Free speed-up of 2 minutes");
+  EXPECT_EQ(PlayerVipWindow::PrivilegeText("Daily sign-in points +_", 30), "Daily sign-in points +30");
+
+  Players().VipInfo = nullptr;
+  Players().mPlayerData->VipLv = 3;
+  const Ptr<VipInfo> info = PlayerVipWindow::CurrentVipInfo();
+  EXPECT_EQ(info->Level, 3);
+  EXPECT_EQ(info->Point, 0);
+  EXPECT_EQ(info->DailyTime, 0);
+}
+
+}  // namespace
+}  // namespace game
