@@ -1,6 +1,7 @@
 #include <sanitizer/allocator_interface.h>
 
 #include "engine/render/DebugDraw.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/SpriteRenderer.h"
 #include "render/RenderTest.h"
 
@@ -66,6 +67,16 @@ TEST_F(DrawOrderTest, SmallSolidMeshesThatLookAlikeShareADrawAndLookAsBefore) {
       worst = std::max(worst, std::abs(merged.pixels[i].*channel - apart.pixels[i].*channel));
   EXPECT_LE(worst, 2);
   EXPECT_GT(merged.At(50, 50).r, 60);
+
+  // A damaged mesh among them is reported, and the others are drawn as before.
+  const Ptr<Mesh> damaged = New<Mesh>();
+  damaged->vertices.resize(3);
+  damaged->indices = {0, 1, 7};
+  AddAsset(Mesh::kTypeName, "damaged", damaged);
+  for (const char* name : {"a", "b", "c"}) scene->Find(name)->Get<Renderer>()->properties.Clear();
+  Build(R"(<MeshRenderer mesh="damaged"/>)");
+  ExpectError("a triangle names a vertex that does not exist");
+  EXPECT_EQ(Rendering::Capture().pixels, merged.pixels);
 }
 
 // Submits to the overlay as a canvas does.

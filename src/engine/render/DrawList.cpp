@@ -198,7 +198,8 @@ void DrawList::MergeMeshes() {
       call.firstIndex = static_cast<uint32_t>(merged_->indices.size());
       for (size_t j = i; j < end; ++j) {
         if (taken_[j - start] != kInThisCall) continue;
-        AppendMerged(unmerged_[j]);
+        // A damaged mesh is left out and reported, as the device does with a call of its own.
+        Guard("merging meshes", [&] { AppendMerged(unmerged_[j]); });
         taken_[j - start] = kDone;
       }
       call.indexCount = static_cast<uint32_t>(merged_->indices.size()) - call.firstIndex;
@@ -210,6 +211,8 @@ void DrawList::MergeMeshes() {
 
 void DrawList::AppendMerged(const Batch& batch) {
   const Mesh& mesh = *batch.mesh;
+  if (size_t{batch.firstIndex} + batch.indexCount > mesh.indices.size())
+    throw Error("a batch reaches past the end of its triangles");
   const auto indices = std::span(mesh.indices).subspan(batch.firstIndex, batch.indexCount);
   if (indices.empty()) return;
   const auto [low, high] = std::ranges::minmax(indices);
