@@ -378,15 +378,6 @@ SC_UnlockSpace UnlockSpace(Player& player, const CS_UnlockSpace& request) {
   return reply;
 }
 
-bool Dispatch(Player& player, const CS_HeroDispatch& request) {
-  const auto building = FindBuilding(player, request.Id);
-  if (!building) return false;
-  building->GeneralId = request.HeroId;
-  building->Additive = request.HeroId > 0 ? 10 : 0;
-  Refresh(player, building);
-  return true;
-}
-
 }  // namespace
 
 SANDBOX_RULES(City) {
@@ -400,7 +391,6 @@ SANDBOX_RULES(City) {
   rules.On(Build);
   rules.On(Remove);
   rules.On(UnlockLand);
-  rules.On(Dispatch);
   rules.On(BuyTimeQueue);
   rules.On(HandRes);
   rules.On(UnlockSpace);

@@ -9,6 +9,7 @@
 #include "assets/AC_UI.h"
 #include "assets/AudioManagerExtension.h"
 #include "city/hud/WindowsConditionRegister.h"
+#include "city/scene/CityBuildOffsetConfigs.h"
 #include "common/animate/ProgressiveUpdater.h"
 #include "common/audio/AudioManager.h"
 #include "common/device/ApplicationUtils.h"
@@ -133,7 +134,7 @@ List<StartupTask> GameController::StartupTasks() {
       {"TableLoaderExtension", [] { TableLoaderExtension::Bake(); }},
       {"GameplayConfig", [] { /* TODO(battle): GameplayConfig::Load() */ }},
       {"ActionConfigs", [] { /* TODO(battle): ActionConfigs::Load() */ }},
-      {"CityBuildOffsetConfigs", [] { /* TODO(city): CityBuildOffsetConfigs::Load() */ }},
+      {"CityBuildOffsetConfigs", [] { CityBuildOffsetConfigs::Load(); }},
       {"GameDocument", [] { GameDocument::Init(); }},
       {"UIManager", [] { UIManager::Instance().Init(); }},
       {"WindowsConditionRegister", [] { WindowsConditionRegister::Init(); }},

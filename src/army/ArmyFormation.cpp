@@ -1,6 +1,8 @@
 #include "army/ArmyFormation.h"
 
 #include "army/DrillGroundManager.h"
+#include "city/buildings/BuildingManager.h"
+#include "city/buildings/CityBuilding.h"
 #include "city/troops/Soldier.h"
 #include "config/army/Armies.h"
 #include "config/heroes/Heroes.h"
@@ -9,6 +11,7 @@
 #include "heroes/model/HeroTrainManager.h"
 #include "network/GameDocument.h"
 #include "protocol/army/Armies.h"
+#include "protocol/city/Buildings.h"
 #include "protocol/heroes/Heroes.h"
 #include "ui/helpers/Dialogs.h"
 #include "ui/localisation/LanguageManager.h"
@@ -276,11 +279,12 @@ List<int> GetSoldiers(const ArmyFormation& team) {
 
 Maybe<const FomationDefine> GetFormationDefine(const List<int>& soldiers) {
   try {
-    // TODO(city): the level of the drill ground (BuildingManager.GetBuildingDataById(1015, false)); a city without
-    // one has no formation bonus, which is what this gives until the buildings are kept.
-    const std::optional<int> drillGroundLevel;
-    if (!drillGroundLevel) return nullptr;
-    return ToFormationDefine(*drillGroundLevel, soldiers);
+    // A city without a drill ground has no formation bonus.
+    const auto document = GameDocument::Instance();
+    const auto drillGround =
+        document && document->BuildingManager ? document->BuildingManager->GetBuildingDataById(1015, false) : nullptr;
+    if (!drillGround) return nullptr;
+    return ToFormationDefine(drillGround->buildingData->Level, soldiers);
   } catch (...) {
     return nullptr;
   }

@@ -2,6 +2,7 @@
 
 #include "army/ArmyFormation.h"
 #include "city/troops/Soldier.h"
+#include "city/troops/SoldierManager.h"
 #include "config/heroes/Heroes.h"
 #include "heroes/model/Hero.h"
 #include "network/GameDocument.h"
@@ -112,8 +113,11 @@ void DrillGroundManager::TeamSwitch(int oldPos, int newPos) {
 
 void DrillGroundManager::InitSoldiers(bool mirror) {
   soldiers.clear();
-  // TODO(city): one new Soldier per entry of SoldierManager.GetAllFineSoldier() when `mirror`, else GetIdleSoldier().
-  static_cast<void>(mirror);
+  const auto troops = GameDocument::Instance()->SoldierManager;
+  if (!troops) return;
+  // Copies, so that an edit changes the pool and not the manager's records.
+  const List<Ptr<Soldier>> source = mirror ? troops->GetAllFineSoldier() : troops->GetIdleSoldier();
+  for (const auto& soldier : source) soldiers.push_back(New<Soldier>(soldier->soldierId, soldier->num));
 }
 
 // ---- The formation grid

@@ -41,6 +41,13 @@ class CityJourney : public test::ClientTest {
   static BuildingManager& Buildings() { return *GameDocument::Instance()->BuildingManager; }
   static BuildingData& Record(int32_t land) { return *Buildings().GetBuildingDataByLandId(land)->buildingData; }
 
+  /// The HUD announces the features the player has reached; the notice covers the city until it is closed.
+  void DismissNotices() {
+    Frame(3);
+    if (IsShown("UnlockBtnWindow")) Tap("UnlockBtnWindow/close");
+    Frame(2);
+  }
+
   void Step(float seconds) override {
     server->Settle();
     ClientTest::Step(seconds);

@@ -66,7 +66,9 @@ TEST_F(CitySceneJourney, EveryBuildingStandsOnItsPlotWithItsLevelsPicture) {
   Advance(61s);
   EXPECT_EQ(Record(kMainHall).Level, 2);
   EXPECT_EQ(hall->state, CityBuildBaseState::Idling);
-  EXPECT_FALSE(Find("tipUpGradingParent")->FindDeep("tip_101")->ActiveSelf());
+  // The tip went back to its pool.
+  const auto tip = Find("tipUpGradingParent")->FindDeep("tip_101");
+  EXPECT_TRUE(!tip || !tip->ActiveSelf());
   EXPECT_EQ(City().GetCityBuildBase(106)->state, CityBuildBaseState::Idling);
 
   // Building, and removing again, on an empty plot.
@@ -126,7 +128,7 @@ TEST_F(CitySceneJourney, ATapOpensTheRingOfTheBuildingsFunctionsAndADragOpensNot
   // Another building moves the ring there; a tap on the ground closes it.
   Tap(City().GetCityBuildBase(kMainHall)->node);
   Frame(2);
-  EXPECT_EQ(ring->BtnCount, 2);
+  EXPECT_EQ(ring->BtnCount, 3);  // details, upgrade and the heroes' posts
   Tap(Vec2(640, 40));
   Frame(2);
   EXPECT_FALSE(ring->node->ActiveSelf());

@@ -15,9 +15,11 @@
 #include "network/SendMessageExtension.h"
 #include "network/ServerConnector.h"
 #include "network/connection/ServerTime.h"
+#include "player/PlayerManager.h"
 #include "protocol/app/Session.h"
 #include "protocol/city/Buildings.h"
 #include "protocol/city/Resources.h"
+#include "protocol/player/Player.h"
 #include "protocol/shop/Market.h"
 #include "ui/framework/UIManager.h"
 #include "ui/helpers/Dialogs.h"
@@ -351,6 +353,12 @@ float BuildingManager::GetBuffByLandID(int32_t landId) const {
   return building ? static_cast<float>(building->buildingData->Additive) / 100.0f : 0.0f;
 }
 
+int32_t BuildingManager::PlayerLevel() {
+  const auto document = GameDocument::Instance();
+  const auto player = document ? document->PlayerManager : Ref<PlayerManager>();
+  return player && player->mPlayerData ? player->mPlayerData->PlayerLevel : 1;
+}
+
 bool BuildingManager::IsUnlock(int32_t buildTypeId, std::string& conditionInfo) const {
   const auto row = ToBuildingConfigDefine(buildTypeId);
   // A type the tables lack cannot be built, so it counts as locked, with no reason to give.
@@ -358,9 +366,7 @@ bool BuildingManager::IsUnlock(int32_t buildTypeId, std::string& conditionInfo) 
   if (row->DefaultUnlock > 0) return true;
   switch (row->UnlockConditionType) {
     case 1: {
-      // TODO(player): PlayerManager.mPlayerData.PlayerLevel; until the player's record is kept, the level is 1.
-      const int32_t playerLevel = 1;
-      if (playerLevel >= row->UnlockValue) return true;
+      if (PlayerLevel() >= row->UnlockValue) return true;
       conditionInfo = FormatText(kNeedPlayerLevel, row->UnlockValue);
       return false;
     }

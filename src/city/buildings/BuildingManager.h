@@ -87,6 +87,8 @@ class BuildingManager : public BaseManager {
 
   /// Whether a type's decimal digits contain the id's.
   static bool TypeMatches(int32_t type, int32_t id);
+  /// The player's level; 1 before the player's record has come.
+  static int32_t PlayerLevel();
 
  protected:
   void AddListener(MessageDispatcher& d) override;

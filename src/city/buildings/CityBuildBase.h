@@ -51,7 +51,7 @@ class CityBuildBase : public Component, public PressHandler, public ClickHandler
   virtual void Upleveling();
   virtual void SetTipProgressBehavior();
 
-  void Refresh();
+  virtual void Refresh();
   /// Slot 0 to 4 of the ring runs function 1 to 5; then the ring hides.
   void ClickTipMenuBtn(int index);
   /// Details.

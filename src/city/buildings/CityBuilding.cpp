@@ -5,8 +5,10 @@
 #include "common/containers/Sort.h"
 #include "config/city/Buildings.h"
 #include "config/store/TableLoaderExtension.h"
+#include "network/GameDocument.h"
 #include "network/ServerConnector.h"
 #include "network/connection/ServerTime.h"
+#include "player/PlayerManager.h"
 #include "protocol/city/Buildings.h"
 
 namespace game {
@@ -15,7 +17,8 @@ CityBuilding::CityBuilding(Ptr<BuildingData> data) { UpdateData(std::move(data))
 
 void CityBuilding::UpdateData(Ptr<BuildingData> data) {
   buildingData = std::move(data);
-  // TODO(player): tell PlayerManager.OnBuildLevelLevel the building's id and level, which keeps the main hall's level.
+  if (const auto document = GameDocument::Instance(); document && document->PlayerManager && buildingData)
+    document->PlayerManager->OnBuildLevelLevel(buildingData->BuildingType, buildingData->Level);
   if (!StaticData()) {
     Log::Error("building config找不到，请留意前一条警告。可能是因为服务器客户端配置不同步导致的!");
     return;

@@ -62,8 +62,8 @@ void BuildingLock::Request_UnlockSpaceLand() {
     UIUtils::SimpleTips(FormatText(kSpaceOneCondition, TableLoader::GlobalConfig().UnlockSpaceLimit1));
     return;
   }
-  // TODO(player): for space 2, tip 10429 with the name of office rank UnlockSpaceLimit2 while the player's
-  // TrueGuanzhi is below it; until the player's record is kept, the server alone decides.
+  // TODO(court): for space 2, tip 10429 with the name of office rank UnlockSpaceLimit2 while the player's
+  // TrueGuanzhi is below it; until offices are granted, the server alone decides.
   ServerConnector::SendToGameSvr(CS_UnlockSpace{.Space = static_cast<UnlockSpaceNum>(spaceId)});
 }
 

@@ -83,7 +83,8 @@ void CameraTranslation::OnEnable() { target = node->LocalPosition(); }
 
 void CameraTranslation::SetTarget(Vec3 point, bool setCamerPositionRightNow) {
   target = point;
-  if (setCamerPositionRightNow) node->SetLocalPosition(point);
+  // Callers name a point on the ground; the camera keeps its distance and its bounds.
+  if (setCamerPositionRightNow) node->SetLocalPosition(CheckRange(point));
 }
 
 Task<bool> CameraTranslation::SetTargetAsync(Vec3 point, bool setCamerPositionRightNow) {

@@ -1,15 +1,24 @@
 #include "city/scene/CitySceneManager.h"
 
 #include "assets/AC_UI.h"
+#include "battle/view/CharacterAnimation.h"
 #include "city/buildings/BuildingManager.h"
 #include "city/buildings/CityBuildBase.h"
 #include "city/scene/BuildingLock.h"
 #include "city/scene/CitySpace.h"
+#include "city/scene/TrainSoldierGenerator.h"
+#include "city/troops/Soldier.h"
+#include "city/troops/SoldierManager.h"
 #include "city/ui/MyCityUIInterface.h"
+#include "config/army/Armies.h"
 #include "config/city/Buildings.h"
+#include "config/store/TableLoaderExtension.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Reflect.h"
+#include "guide/progress/GuideManager.h"
 #include "network/GameDocument.h"
+#include "network/ServerConnector.h"
+#include "network/connection/GameSvrConnectProcessor.h"
 #include "protocol/city/Buildings.h"
 #include "ui/framework/UICanvasRoot.h"
 #include "ui/framework/UIManager.h"
@@ -17,7 +26,8 @@
 namespace game {
 
 COMPONENT(CitySceneManager, Component, FIELDS(go_CitySpaceParent),
-          OPTIONAL(mCityCamera, buildingSpaceLocks, BuildDetailCamera));
+          OPTIONAL(mCityCamera, buildingSpaceLocks, BuildDetailCamera, bubing, qiangbing, gongbing, qibing,
+                   trainSoldierGenerators, guideBuidLock));
 
 namespace {
 
@@ -35,9 +45,31 @@ void CitySceneManager::OnCreate() {
   buildingManager = GameDocument::Instance()->BuildingManager;
 }
 
-void CitySceneManager::OnFirstFrame() { Init(); }
+void CitySceneManager::OnFirstFrame() {
+  Subscribe(true);
+  Init();
+}
+
+void CitySceneManager::Subscribe(bool on) {
+  const auto document = GameDocument::Instance();
+  if (!document) return;
+  auto& connection = ServerConnector::GameSvrConnector();
+  if (on) {
+    if (document->SoldierManager) document->SoldierManager->idleEvent.Add(this, &CitySceneManager::HaveTimeOffSoldier);
+    if (document->GuideManager)
+      document->GuideManager->OnMustGuideChange.Add(this, &CitySceneManager::OnGuideBuildChange);
+    connection.OnServerStateChanged.Add(this, &CitySceneManager::ServerState);
+  } else {
+    if (document->SoldierManager)
+      document->SoldierManager->idleEvent.Remove(this, &CitySceneManager::HaveTimeOffSoldier);
+    if (document->GuideManager)
+      document->GuideManager->OnMustGuideChange.Remove(this, &CitySceneManager::OnGuideBuildChange);
+    connection.OnServerStateChanged.Remove(this, &CitySceneManager::ServerState);
+  }
+}
 
 void CitySceneManager::OnDestroy() {
+  Subscribe(false);
   if (instance.Get() == this) instance = {};
 }
 
@@ -46,8 +78,61 @@ void CitySceneManager::Init() {
   SetLand();
   SetBuildingSpace();
   SetBuilding();
-  // TODO(army): show the drill ground's figures of the idle soldiers.
-  // TODO(guide): open the guided building's lock once the tutorial has passed it.
+  SetDrillGround();
+  OnGuideBuildChange(0);
+}
+
+// ---- Troops in the city
+
+void CitySceneManager::GenerateTrainSoldier(int32_t pos, int32_t soldierId) {
+  const auto generator =
+      trainSoldierGenerators.Find([&](const Ref<TrainSoldierGenerator>& g) { return g && g->posId == pos; });
+  if (!generator) return;
+  const auto row = ToSoldierDefine(soldierId);
+  if (!row) return;
+  generator->Generate(GameplayNameExtension::GetLowModelName(row->BattleModel));
+}
+
+int CitySceneManager::CheckSoldierNum(const Ptr<Soldier>& soldier) {
+  if (!soldier || soldier->num < 1) return -1;
+  if (soldier->num <= 5000) return 0;
+  if (soldier->num <= 20000) return 1;
+  return 2;
+}
+
+void CitySceneManager::SetDrillGround() {
+  const auto document = GameDocument::Instance();
+  if (!document || !document->SoldierManager) return;
+  const List<Ref<Node>>* figures[] = {&bubing, &qiangbing, &gongbing, &qibing};
+  for (int type = 1; type <= 4; ++type) {
+    const auto soldier = document->SoldierManager->GetIdleSoldier().Find([&](const Ptr<Soldier>& s) {
+      const auto row = s->staticData();
+      return row && row->Type == type;
+    });
+    const int shown = CheckSoldierNum(soldier);
+    const auto& list = *figures[type - 1];
+    for (int i = 0; i < list.Count(); ++i) {
+      if (list[i]) list[i]->SetActive(shown >= i);
+    }
+  }
+}
+
+void CitySceneManager::HaveTimeOffSoldier(const List<Ptr<Soldier>>& /*soldiers*/) { SetDrillGround(); }
+
+void CitySceneManager::ServerState(game::ServerState state) {
+  if (state == game::ServerState::Verified) SetDrillGround();
+}
+
+// ---- The tutorial's lock
+
+void CitySceneManager::SetGuideBuildUnlock() {
+  if (guideBuidLock) guideBuidLock->Unlock();
+}
+
+void CitySceneManager::OnGuideBuildChange(int32_t /*guideId*/) {
+  const auto document = GameDocument::Instance();
+  if (guideBuidLock && document && document->GuideManager && document->GuideManager->IsGuideBuildUnlock())
+    guideBuidLock->SetUnlock();
 }
 
 void CitySceneManager::SetUI() {

@@ -16,6 +16,9 @@ class CityBuilding;
 class CityBuildBase;
 class BuildingLock;
 class CitySpace;
+class Soldier;
+class TrainSoldierGenerator;
+enum class ServerState;
 
 /// The root of the city scene, there only while the scene is loaded. It builds the city from the building manager's
 /// records each time the scene loads, and applies the manager's changes to single plots and buildings.
@@ -36,6 +39,12 @@ class CitySceneManager : public Component {
   List<Ref<CitySpace>> citySpaces;
   /// The clouds over the extra building spaces.
   List<Ref<BuildingLock>> buildingSpaceLocks;
+  /// The drill ground's figures of troop types 1 to 4: one shows up to 5,000 idle soldiers, two to 20,000, three above.
+  List<Ref<Node>> bubing, qiangbing, gongbing, qibing;
+  /// The walkers that leave each camp when its batch is done.
+  List<Ref<TrainSoldierGenerator>> trainSoldierGenerators;
+  /// The lock that the tutorial opens; optional.
+  Ref<BuildingLock> guideBuidLock;
 
   /// Land 0: the plot of smallest id, with `ignoreDiactive` only among shown and unlocked ones.
   Ref<CitySpace> GetCitySpace(int32_t landId, bool ignoreDiactive) const;
@@ -49,6 +58,15 @@ class CitySceneManager : public Component {
   void AllBuildCheckUnlock();
   void AddCityBuildDic(int32_t landId, Ref<CityBuildBase> cityBuildBase);
   void DisableCamera();
+  /// The soldiers of a finished batch walk out of the camp on that land.
+  void GenerateTrainSoldier(int32_t pos, int32_t soldierId);
+  void SetGuideBuildUnlock();
+  /// The figures to show, as the index of the last one: -1 for none.
+  static int CheckSoldierNum(const Ptr<Soldier>& soldier);
+  void SetDrillGround();
+  void OnGuideBuildChange(int32_t guideId);
+  void HaveTimeOffSoldier(const List<Ptr<Soldier>>& soldiers);
+  void ServerState(game::ServerState state);
 
   void HideTipMenu();
   void Init();
@@ -63,6 +81,7 @@ class CitySceneManager : public Component {
   void OnDestroy() override;
 
  private:
+  void Subscribe(bool on);
   Ref<BuildingManager> buildingManager;
 };
 

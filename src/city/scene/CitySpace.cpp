@@ -9,19 +9,29 @@
 #include "config/store/TableLoader.h"
 #include "config/store/TableLoaderExtension.h"
 #include "engine/scene/Reflect.h"
+#include "guide/progress/GuideManager.h"
 #include "network/GameDocument.h"
 #include "network/SendMessageExtension.h"
 #include "protocol/city/Buildings.h"
 #include "ui/helpers/Dialogs.h"
 #include "ui/localisation/LanguageManager.h"
+#include "ui/widgets/SmallAnimations.h"
 
 namespace game {
 
-COMPONENT(CitySpace, Component, FIELDS(id, lockGo), OPTIONAL(unlockGo), ACTIONS(Request_UnlockSpaceLand));
+COMPONENT(CitySpace, Component, FIELDS(id, lockGo), OPTIONAL(unlockGo, lockRotate, monster),
+          ACTIONS(Request_UnlockSpaceLand));
 
 namespace {
+
 constexpr int32_t kFirstBuildingType = 1001;
 constexpr TextId kLandUnlocked{10432};
+
+Ref<GuideManager> Guide() {
+  const auto document = GameDocument::Instance();
+  return document ? document->GuideManager : Ref<GuideManager>();
+}
+
 }  // namespace
 
 bool CitySpace::Unlock() const { return landData->DefaultUnlock > 0; }
@@ -47,7 +57,7 @@ void CitySpace::Init() {
   if (!congfig) return;
   switch (congfig->UnlockConditionType) {
     case 1:
-      // TODO(player): compare PlayerData.PlayerLevel with UnlockValue and SetCanUnlock when it is reached.
+      if (BuildingManager::PlayerLevel() >= congfig->UnlockValue) SetCanUnlock();
       break;
     case 2: {
       const auto needed = manager->GetBuildingDataById(congfig->UnlockNeedBuildingID, false);
@@ -56,26 +66,46 @@ void CitySpace::Init() {
     }
     default: break;
   }
-  // TODO(guide): show the tutorial's monster on the plot until its step has passed.
+  OnMonsterChange();
+}
+
+void CitySpace::OnEnable() {
+  if (const auto guide = Guide()) guide->OnGuideChange.Add(this, &CitySpace::OnMonsterChange);
+  OnMonsterChange();
+}
+
+void CitySpace::OnDisable() {
+  if (const auto guide = Guide()) guide->OnGuideChange.Remove(this, &CitySpace::OnMonsterChange);
+}
+
+void CitySpace::OnMonsterChange() {
+  if (!monster) return;
+  const auto guide = Guide();
+  monster->SetActive(!guide || !guide->IsGuideMonsterHide());
 }
 
 void CitySpace::SetUnlock() {
   node->SetActive(landData->DefaultBuildID < kFirstBuildingType);
   if (lockGo) lockGo->SetActive(false);
   canUnlock = false;
+  if (const auto overlay = MyCityUIInterface::Instance()) overlay->HideSpaceLockCondition(this);
   if (unlockGo) unlockGo->SetActive(true);
 }
 
 void CitySpace::SetLock() {
   node->SetActive(true);
   if (lockGo) lockGo->SetActive(true);
+  if (lockRotate) lockRotate->SetAnimationEnable(false);
   canUnlock = false;
+  if (const auto overlay = MyCityUIInterface::Instance()) overlay->ShowSpaceLockCondition(this);
 }
 
 void CitySpace::SetCanUnlock() {
   node->SetActive(true);
   if (lockGo) lockGo->SetActive(true);
+  if (lockRotate) lockRotate->SetAnimationEnable(true);
   canUnlock = true;
+  if (const auto overlay = MyCityUIInterface::Instance()) overlay->ShowSpaceLockCondition(this);
 }
 
 List<int32_t> CitySpace::GetCanBuildID() const {

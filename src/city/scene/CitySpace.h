@@ -11,6 +11,8 @@ struct BuildingSpaceConfigDefine;
 
 namespace game {
 
+class RotateView;
+
 /// One plot of the city. Locked until the server unlocks it; then empty and buildable, or hidden under its building.
 class CitySpace : public Component, public PressHandler, public ClickHandler, public DragHandler {
   REFLECTED;
@@ -19,6 +21,10 @@ class CitySpace : public Component, public PressHandler, public ClickHandler, pu
   Ref<Node> lockGo;
   /// The empty, buildable look.
   Ref<Node> unlockGo;
+  /// Turns the lock while the plot can be unlocked; optional.
+  Ref<RotateView> lockRotate;
+  /// The tutorial's monster on the plot, until its step has passed; optional.
+  Ref<Node> monster;
   Ptr<LandData> landData;
   bool canUnlock = false;
 
@@ -29,6 +35,7 @@ class CitySpace : public Component, public PressHandler, public ClickHandler, pu
   void SetUnlock();
   void SetLock();
   void SetCanUnlock();
+  void OnMonsterChange();
   /// The types the plot offers when its row lists more than one.
   List<int32_t> GetCanBuildID() const;
   Task<> Request_UnlockSpaceLand();
@@ -42,6 +49,8 @@ class CitySpace : public Component, public PressHandler, public ClickHandler, pu
 
  protected:
   void OnCreate() override;
+  void OnEnable() override;
+  void OnDisable() override;
 
  private:
   Maybe<const BuildingSpaceConfigDefine> congfig;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "city/buildings/BuildingManager.h"
+#include "city/scene/CitySceneManager.h"
 #include "city/troops/Soldier.h"
 #include "city/troops/SoldierCamp.h"
 #include "config/army/Armies.h"
@@ -66,7 +67,7 @@ void SoldierCampManager::TrainingResult(const Ptr<SC_TrainingResult>& data) {
   if (const auto camp = GetSoldierCamp(data->BuildingData->Id)) {
     if (const auto row = camp->CurrProductSoldierDefine()) {
       UIUtils::SimpleTips(FormatText(kTrainingFinished, ToLanguage(row->NameId), camp->trainingCampData->Produce));
-      // TODO(city): CitySceneManager::Instance()->GenerateTrainSoldier(land, kind) sends the walkers out of the camp.
+      if (const auto city = CitySceneManager::Instance()) city->GenerateTrainSoldier(data->BuildingData->Id, row->Id);
     }
   }
   GameDocument::Instance()->BuildingManager->UpdateBuildingData(data->BuildingData, true);

@@ -4,7 +4,11 @@
 #include "city/buildings/BuildingManager.h"
 #include "city/buildings/CityBuildBase.h"
 #include "city/buildings/CityBuilding.h"
+#include "city/hud/MainCityWindow.h"
+#include "city/hud/MyCityResView.h"
 #include "city/scene/CityBuildOffsetConfigs.h"
+#include "city/ui/PositionView.h"
+#include "common/text/Format.h"
 #include "config/app/Global.h"
 #include "config/city/Buildings.h"
 #include "config/store/TableLoader.h"
@@ -21,12 +25,15 @@
 #include "protocol/city/Buildings.h"
 #include "protocol/city/Resources.h"
 #include "protocol/shop/Market.h"
+#include "ui/framework/UIManager.h"
 #include "ui/helpers/Icons.h"
 #include "ui/localisation/LanguageManager.h"
 
 namespace game {
 
-COMPONENT(BuildeText, TipUI, FIELDS(nameText, lvText, gatherObj, gatherIcon, gatherIconBg),
+COMPONENT(BuildeText, TipUI,
+          FIELDS(nameText, lvText, gatherObj, gatherIcon, gatherIconBg, animationIcon, animationIcon1, animationIcon2,
+                 gatherTween, gatherTween1, gatherTween2, itemObj, itemIcon, itemNum),
           OPTIONAL(workicon, anim_Workicon, MarketObj), ACTIONS(OnClick_Gather, IconClick));
 
 namespace {
@@ -98,9 +105,26 @@ void BuildeText::RefreshGatherUI() {
   UpdateGatherInfo();
   if (const int32_t produced = ResourceOf(cityBuildBase->cityBuilding->buildingData->BuildingType)) {
     resType = produced;
-    gatherIcon->SetSprite(UIUtils::GetItemIconByConfigID(resType));
+    const auto icon = UIUtils::GetItemIconByConfigID(resType);
+    gatherIcon->SetSprite(icon);
+    for (const auto& copy : {animationIcon, animationIcon1, animationIcon2, itemIcon}) copy->SetSprite(icon);
+    for (const auto& copy : {animationIcon, animationIcon1, animationIcon2}) copy->node->SetActive(false);
+    itemObj->SetActive(false);
+    ShowResAnimation();
   }
-  // TODO(city): unfreeze the main-city window's counter of resType (MainCityWindow.GetCurrentResUi).
+}
+
+void BuildeText::ShowResAnimation() {
+  if (const auto counter = FindResView(resType)) counter->RemoveBlockAndShow();
+}
+
+Ref<MyCityResView> BuildeText::FindResView(int32_t resType) {
+  const auto hud = UIManager::Instance().FindWindow<MainCityWindow>();
+  if (!hud) return {};
+  for (const auto& counter : hud->GetCurrentResUi()) {
+    if (counter && counter->ResId == resType) return counter;
+  }
+  return {};
 }
 
 void BuildeText::UpdateGatherInfo() {
@@ -108,9 +132,12 @@ void BuildeText::UpdateGatherInfo() {
 }
 
 Task<> BuildeText::OnClick_Gather() {
-  // TODO(city): freeze the main-city window's counter of resType until the icons arrive.
+  // The count waits for the icons, so that it does not jump before they arrive.
+  resView = FindResView(resType);
+  if (resView) resView->Block();
   const auto reply = co_await SendWithAwaiter<SC_OperState>(this, CS_HandRes{.ResType = resType});
-  (void)reply;
+  // A refusal, and a request left unanswered, let the counter go at once.
+  if ((!reply.IsSuccess() || reply.Result->State != 1) && resView) resView->RemoveBlockAndShow();
 }
 
 void BuildeText::IconClick() {
@@ -137,9 +164,33 @@ void BuildeText::LateStep() {
   const int64_t now = ServerConnector::GameSvrTime().ClientTimeMillisecond();
   gatherObj->SetActive((now - data->Pretime) / 1000 > TableLoader::GlobalConfig().HandResWaitTime);
   SetGatherState(now >= data->Endtime ? GatherState::End : GatherState::Start);
-  if (data->PlayState) {
-    // TODO(city): fly three icons of resType to the main-city window's counter and show the amount harvested.
-    data->PlayState = false;
+  if (data->PlayState) PlayHarvest();
+}
+
+// Once per grant: the three icons fly from the bubble to the counter, which rolls up when the first arrives.
+void BuildeText::PlayHarvest() {
+  data->PlayState = false;
+  const auto counter = FindResView(resType);
+  if (!counter) return;
+  const List<Ref<PositionView>> flights{gatherTween, gatherTween1, gatherTween2};
+  if (!animationInit) {
+    const Vec3 target = counter->Icon ? counter->Icon->node->Position() : counter->node->Position();
+    for (const auto& flight : flights) flight->SetPos(target.x, target.y);
+    animationInit = true;
+    const Ref<BuildeText> self = this;
+    gatherTween->OnAnimationComplete = Action(this, [self, counter] {
+      self->itemObj->SetActive(false);
+      if (counter) counter->RemoveBlockAndShow();
+    });
+  }
+  for (const auto& flight : flights) {
+    flight->node->SetActive(true);
+    flight->SetAnimationEnable(true);
+  }
+  const auto harvested = Manager().GetHandRes(cityBuildBase->landId);
+  if (harvested && harvested->Num > 0) {
+    itemNum->SetText(Format("x{0}", harvested->Num));
+    itemObj->SetActive(true);
   }
 }
 

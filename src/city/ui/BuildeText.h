@@ -9,6 +9,9 @@ class Text;
 
 namespace game {
 
+class MyCityResView;
+class PositionView;
+
 /// The label of an idle or locked building: its name and level, its work icon, and for a resource building the
 /// bubble that collects its store by hand.
 class BuildeText : public TipUI {
@@ -22,9 +25,20 @@ class BuildeText : public TipUI {
   Ref<Text> nameText, lvText;
   Ref<CityBuildBase> cityBuildBase;
   Ref<Image> gatherIcon;
+  /// Three copies of the resource icon that fly to the main-city window's counter, and their flights.
+  Ref<Image> animationIcon, animationIcon1, animationIcon2;
+  Ref<PositionView> gatherTween, gatherTween1, gatherTween2;
   Ref<Image> gatherIconBg;
   Ref<Node> gatherObj;
   Ref<Node> MarketObj;
+  /// The amount harvested, shown while the icons fly.
+  Ref<Node> itemObj;
+  Ref<Image> itemIcon;
+  Ref<Text> itemNum;
+  /// The counter frozen for the running harvest.
+  Ref<MyCityResView> resView;
+  /// The flights' end points have been set.
+  bool animationInit = false;
   Ptr<HandResData> data;
   int32_t resType = 0;
   GatherState gatherState = GatherState::Start;
@@ -38,6 +52,10 @@ class BuildeText : public TipUI {
   Task<> OnClick_Gather();
   void IconClick();
   void SetGatherState(GatherState state);
+  /// Lets the counter of the resource go, so that it shows what is held.
+  void ShowResAnimation();
+  /// The main-city window's counter of the resource; none while that window or counter is not there.
+  static Ref<MyCityResView> FindResView(int32_t resType);
   void UpdateMarketTime();
   void ShowMarketObj(bool active);
   bool IsMarket() const;
@@ -49,6 +67,7 @@ class BuildeText : public TipUI {
   void LateStep() override;
 
  private:
+  void PlayHarvest();
   bool listening_ = false;
 };
 

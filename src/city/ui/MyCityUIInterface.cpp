@@ -1,17 +1,23 @@
 #include "city/ui/MyCityUIInterface.h"
 
+#include "assets/AC_Audio.h"
+#include "assets/AudioManagerExtension.h"
 #include "city/buildings/BuildingManager.h"
 #include "city/buildings/CityBuildBase.h"
 #include "city/scene/BuildingLock.h"
 #include "city/scene/CityCamera.h"
 #include "city/scene/CitySceneManager.h"
+#include "city/scene/CitySpace.h"
 #include "city/ui/BuildeText.h"
 #include "city/ui/TipLockBuildingSpace.h"
 #include "city/ui/TipProgress.h"
 #include "city/ui/TipUI.h"
 #include "city/windows/BuildingChooseWindow.h"
+#include "common/pool/GameObjectPool.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Reflect.h"
+#include "engine/tasks/Waits.h"
+#include "network/GameDocument.h"
 #include "protocol/city/Buildings.h"
 #include "ui/framework/UIManager.h"
 
@@ -20,7 +26,7 @@ namespace game {
 COMPONENT(MyCityUIInterface, Component,
           FIELDS(tipMenu, tipUpGradingParent, tipUpGradingTemplate, buildeTextParent, buildeTextTemplate,
                  buildingLockSpaceParent, buildingLockSpaceTemplate),
-          OPTIONAL(buildtextParent));
+          OPTIONAL(buildtextParent, spaceLockParent, spaceLockTemplate));
 
 namespace {
 Ref<MyCityUIInterface> instance;
@@ -36,11 +42,27 @@ void MyCityUIInterface::OnCreate() {
   tipUpGradingTemplate->node->SetActive(false);
   buildeTextTemplate->node->SetActive(false);
   buildingLockSpaceTemplate->node->SetActive(false);
-  // TODO(city): the pools of the name labels, progress tips and lock notes, and the harvest sound.
+  if (spaceLockTemplate) spaceLockTemplate->SetActive(false);
+  // The pools go with the layer, so that a city loaded again starts from its own templates.
+  buildTextPool = GameObjectPool::CreateSetActivePool("BuildeText", node);
+  tipUpGradingUIPool = GameObjectPool::CreateSetActivePool("TipUpGradingUIPool", node);
+  spaceLockPool = GameObjectPool::CreateSetActivePool("spaceLockPool", node);
+  buildingLockSpacePool = GameObjectPool::CreateSetActivePool("BuildingLockSpacePool", node);
+  if (const auto document = GameDocument::Instance(); document && document->BuildingManager)
+    document->BuildingManager->OnPlayResGotSound.Add(this, &MyCityUIInterface::OnResGot);
 }
 
 void MyCityUIInterface::OnDestroy() {
   if (instance.Get() == this) instance = {};
+  if (const auto document = GameDocument::Instance(); document && document->BuildingManager)
+    document->BuildingManager->OnPlayResGotSound.Remove(this, &MyCityUIInterface::OnResGot);
+}
+
+void MyCityUIInterface::OnResGot() { PlaySound(); }
+
+Task<> MyCityUIInterface::PlaySound() {
+  co_await WaitSeconds(0.6f, this);
+  AudioManagerExtension::PlaySound(AC_Audio::Items::shouhuo_yinliang);
 }
 
 void MyCityUIInterface::ShowTipMenu(Ref<CityBuildBase> cityBuildBase) {
@@ -81,10 +103,21 @@ void MyCityUIInterface::HideBuildingChoose() {
   if (buildingChoose) buildingChoose->FinishWindow();
 }
 
+void MyCityUIInterface::ShowSpaceLockCondition(Ref<CitySpace> /*citySpace*/) {}
+
+void MyCityUIInterface::HideSpaceLockCondition(Ref<CitySpace> citySpace) {
+  if (!citySpace) return;
+  const auto note = SpaceLockDic.Get(citySpace->id);
+  if (!note) return;
+  spaceLockPool->Release(note);
+  SpaceLockDic.erase(citySpace->id);
+}
+
 void MyCityUIInterface::ShowBuildingLockSpaceTip(Ref<BuildingLock> buildingLock) {
   Ref<TipLockBuildingSpace> note = BuildingLockSpaceDic.Get(buildingLock->spaceId);
   if (!note) {
-    note = buildingLockSpaceTemplate->node->Instantiate(buildingLockSpaceParent)->Get<TipLockBuildingSpace>();
+    note = buildingLockSpacePool->Get(buildingLockSpaceTemplate->node, buildingLockSpaceParent)
+               ->Get<TipLockBuildingSpace>();
     note->node->SetName("spaceLock_" + std::to_string(buildingLock->spaceId));
     BuildingLockSpaceDic.Set(buildingLock->spaceId, note);
   }
@@ -94,7 +127,7 @@ void MyCityUIInterface::ShowBuildingLockSpaceTip(Ref<BuildingLock> buildingLock)
 void MyCityUIInterface::HideBuildingLockSpaceTip(Ref<BuildingLock> buildingLock) {
   const auto note = BuildingLockSpaceDic.Get(buildingLock->spaceId);
   if (!note) return;
-  note->node->Destroy();
+  buildingLockSpacePool->Release(note->node);
   BuildingLockSpaceDic.erase(buildingLock->spaceId);
 }
 
@@ -102,7 +135,7 @@ void MyCityUIInterface::ShowBuildName(Ref<CityBuildBase> cityBuildBase) {
   const int32_t land = cityBuildBase->landId;
   Ref<BuildeText> label = BuildeTextDic.Get(land);
   if (!label) {
-    label = buildeTextTemplate->node->Instantiate(buildeTextParent)->Get<BuildeText>();
+    label = buildTextPool->Get(buildeTextTemplate->node, buildeTextParent)->Get<BuildeText>();
     BuildeTextDic.Set(land, label);
   }
   label->Show(cityBuildBase);
@@ -119,12 +152,7 @@ void MyCityUIInterface::ShowProgress(Ref<CityBuildBase> cityBuildBase, Ptr<ITipP
   const int32_t land = cityBuildBase->landId;
   Ref<TipProgress> tip = UpGradingDic.Get(land);
   if (!tip) {
-    if (!freeTips.empty()) {
-      tip = freeTips.back();
-      freeTips.pop_back();
-    } else {
-      tip = tipUpGradingTemplate->node->Instantiate(tipUpGradingParent)->Get<TipProgress>();
-    }
+    tip = tipUpGradingUIPool->Get(tipUpGradingTemplate->node, tipUpGradingParent)->Get<TipProgress>();
     tip->node->SetName("tip_" + std::to_string(land));
     UpGradingDic.Set(land, tip);
   }
@@ -139,9 +167,8 @@ void MyCityUIInterface::ShowProgress(Ref<CityBuildBase> cityBuildBase, Ptr<ITipP
 void MyCityUIInterface::HideUpGrading(Ref<CityBuildBase> cityBuildBase) {
   const auto tip = UpGradingDic.Get(cityBuildBase->landId);
   if (!tip) return;
-  tip->node->SetActive(false);
   tip->tipProgressBehavior = {};
-  freeTips.push_back(tip);
+  tipUpGradingUIPool->Release(tip->node);
   UpGradingDic.erase(cityBuildBase->landId);
 }
 

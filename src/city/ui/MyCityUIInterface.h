@@ -13,6 +13,8 @@ class TipLockBuildingSpace;
 class ITipProgressBehavior;
 class TipButtonMenu;
 class TipProgress;
+class GameObjectPool;
+class CitySpace;
 
 /// The city's overlay layer: the one owner of what is drawn over the scene for a building, and of the camera glides to
 /// a building.
@@ -38,10 +40,19 @@ class MyCityUIInterface : public Component {
   Ref<TipProgress> tipUpGradingTemplate;
   /// By land id.
   OrderedMap<int32_t, Ref<TipProgress>> UpGradingDic;
+  /// Parent of the plots' lock notes, with the note template; none in a scene without them.
+  Ref<Node> spaceLockParent;
+  Ref<Node> spaceLockTemplate;
+  OrderedMap<int32_t, Ref<Node>> SpaceLockDic;
+  /// Set-active pools of the four kinds of element: a returned one is hidden and kept for the next.
+  Ref<GameObjectPool> buildTextPool, tipUpGradingUIPool, spaceLockPool, buildingLockSpacePool;
   /// The last tip shown belongs to an upgrade.
   bool upgrading = false;
   Ref<TipProgress> tipProgress;
 
+  /// Does nothing: a plot's lock shows its condition itself.
+  void ShowSpaceLockCondition(Ref<CitySpace> citySpace);
+  void HideSpaceLockCondition(Ref<CitySpace> citySpace);
   void ShowBuildingLockSpaceTip(Ref<BuildingLock> buildingLock);
   void HideBuildingLockSpaceTip(Ref<BuildingLock> buildingLock);
   void ShowBuildName(Ref<CityBuildBase> cityBuildBase);
@@ -66,16 +77,17 @@ class MyCityUIInterface : public Component {
   /// The plot whose choice is open; 0 when none.
   int32_t SelectedSpaceId() const { return selectedSpaceId; }
   void HideBuildingChoose();
+  /// A harvest's sound, a moment after the grant.
+  Task<> PlaySound();
 
  protected:
   void OnCreate() override;
   void OnDestroy() override;
 
  private:
+  void OnResGot();
   int32_t selectedSpaceId = 0;
   Ref<class BuildingChooseWindow> buildingChoose;
-  /// Tips given back, hidden, for the next building that works.
-  List<Ref<TipProgress>> freeTips;
 };
 
 }  // namespace game

@@ -8,6 +8,10 @@
 #include "city/hud/BuffManager.h"
 #include "city/scene/CityBuildOffsetConfigs.h"
 #include "city/speedup/BuildingUpLevelSpeedUpMenu.h"
+#include "city/speedup/SpeedUpWindow.h"
+#include "city/troops/SoldierCamp.h"
+#include "city/troops/SoldierCampManager.h"
+#include "city/troops/SoldierCampSpeedUpMenu.h"
 #include "config/city/Buildings.h"
 #include "config/store/TableLoaderExtension.h"
 #include "engine/canvas/Image.h"
@@ -16,8 +20,11 @@
 #include "engine/text/Text.h"
 #include "network/GameDocument.h"
 #include "network/SendMessageExtension.h"
+#include "player/PlayerManager.h"
 #include "protocol/city/Buildings.h"
 #include "protocol/city/Resources.h"
+#include "protocol/city/Training.h"
+#include "protocol/player/Player.h"
 #include "ui/helpers/Formats.h"
 
 namespace game {
@@ -28,6 +35,7 @@ COMPONENT(TipProgress, TipUI, FIELDS(upgradeHelpBtn, freeUpgradeHelpBtn, image, 
 namespace {
 
 constexpr int32_t kUpgradeFunction = 2;
+constexpr int32_t kTrainFunction = 4;
 
 }  // namespace
 
@@ -49,6 +57,21 @@ int32_t TipProgressUpGrading::DataSource() {
 
 void TipProgressUpGrading::SpeedUpBtnClick() {
   if (cityBuild) BuildingUpLevelSpeedUpMenu::OpenFor(cityBuild);
+}
+
+// ---- A camp's training as a job
+
+TipProgressTrainSodier::TipProgressTrainSodier(int32_t soldierCampId) {
+  if (const auto document = GameDocument::Instance(); document && document->SoldierCampManager)
+    _soldierCamp = document->SoldierCampManager->GetSoldierCamp(soldierCampId);
+}
+
+int32_t TipProgressTrainSodier::FunctionId() { return kTrainFunction; }
+
+int32_t TipProgressTrainSodier::DataSource() { return _soldierCamp ? _soldierCamp->TrainingTime() : 0; }
+
+void TipProgressTrainSodier::SpeedUpBtnClick() {
+  if (_soldierCamp) SpeedUpWindow::Open(New<SoldierCampSpeedUpMenu>(_soldierCamp->trainingCampData->Position));
 }
 
 // ---- The tip
@@ -75,8 +98,9 @@ void TipProgress::SetOffset() {
 void TipProgress::ShowHelpBtn() {
   const bool asked =
       cityBuildBase && cityBuildBase->cityBuilding && cityBuildBase->cityBuilding->buildingData->Help != 0;
-  // TODO(player): only for a player in a guild (PlayerData.GangId of 1 or more); until the record is kept, none is.
-  const bool inGuild = false;
+  const auto document = GameDocument::Instance();
+  const auto player = document ? document->PlayerManager : Ref<PlayerManager>();
+  const bool inGuild = player && player->mPlayerData && player->mPlayerData->GangId >= 1;
   upgradeHelpBtn->SetActive(!asked && inGuild && !isFreeBtnActive);
 }
 

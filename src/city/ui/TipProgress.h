@@ -9,6 +9,8 @@ class Text;
 
 namespace game {
 
+class SoldierCamp;
+
 /// A timed job of a building, as its progress tip reads it. Read every frame, so nothing here sends a request.
 class ITipProgressBehavior {
  public:
@@ -34,6 +36,20 @@ class TipProgressUpGrading : public ITipProgressBehavior {
 
  private:
   Ref<CityBuildBase> cityBuild;
+};
+
+/// The batch in training of a camp, the camp as it was found when the job source was made.
+class TipProgressTrainSodier : public ITipProgressBehavior {
+ public:
+  explicit TipProgressTrainSodier(int32_t soldierCampId);
+
+  int32_t FunctionId() override;
+  int32_t DataSource() override;
+  void SpeedUpBtnClick() override;
+  void OnTimeOver() override {}
+
+ private:
+  Ptr<SoldierCamp> _soldierCamp;
 };
 
 /// Seconds of an upgrade that the player's bonus finishes for free.

@@ -7,6 +7,7 @@
 #include "city/buildings/BuildingManager.h"
 #include "city/hud/AdditiveTypeDefine.h"
 #include "city/hud/BuffManager.h"
+#include "city/scene/CitySceneManager.h"
 #include "city/troops/Soldier.h"
 #include "city/troops/SoldierCamp.h"
 #include "city/troops/SoldierCampManager.h"
@@ -281,7 +282,7 @@ Task<> SoldierOperationPanel::UseGoldSpeedUpTrain() {
   if (const auto row = kind->staticData()) {
     UIUtils::SimpleTips(FormatText(kTrainingFinished, ToLanguage(row->NameId), count));
   }
-  // TODO(city): CitySceneManager::Instance()->GenerateTrainSoldier(land, kind) sends the walkers out of the camp.
+  if (const auto city = CitySceneManager::Instance()) city->GenerateTrainSoldier(land, kind->soldierId);
   ApplyTrainingReply(reply.Result);
   AudioManagerExtension::PlaySound(AC_Audio::Items::zhaobing_chenggong);
   Refresh();

@@ -1,0 +1,54 @@
+// Heroes posted to city buildings. Only an idle hero can be posted; the one it replaces goes back to idle. The
+// building's bonus is worked out from the hero's attribute with its row's formula, as the client previews it.
+
+#include <cmath>
+
+#include "config/city/Buildings.h"
+#include "protocol/city/Buildings.h"
+#include "protocol/city/Resources.h"
+#include "protocol/heroes/Heroes.h"
+#include "sandbox/Rules.h"
+
+namespace sandbox {
+namespace {
+
+Ptr<HeroInfoOne> FindHero(Player& player, int heroId) {
+  return player.State<SC_HerosInfo>().Props.Find([&](const Ptr<HeroInfoOne>& hero) { return hero->HeroId == heroId; });
+}
+
+int Bonus(const BuildingConfigDefine& row, const HeroInfoOne& hero) {
+  const auto prop = hero.Props.Find([&](const Ptr<Propertys>& p) { return p->Key == row.Prefer; });
+  if (!prop || std::fabs(row.NumA) < 0.001f) return 0;
+  return static_cast<int>(std::floor(((prop->Value / row.NumA) * row.NumB + row.NumC) * 100.f));
+}
+
+void SetState(Player& player, const Ptr<HeroInfoOne>& hero, HeroState state) {
+  hero->State = state;
+  player.Send(SC_HeroInfoOne{.HeroInfoOne = hero});
+}
+
+bool Dispatch(Player& player, const CS_HeroDispatch& request) {
+  auto& city = player.State<SC_TerritoryInfo>();
+  const auto building = city.BuildingData.Find([&](const Ptr<BuildingData>& data) { return data->Id == request.Id; });
+  if (!building) return false;
+  const auto row = FindRow(&BuildingConfigDefine::Id, building->BuildingType);
+  if (!row || row->BigType == 0) return false;
+  Ptr<HeroInfoOne> hero;
+  if (request.HeroId > 0) {
+    hero = FindHero(player, request.HeroId);
+    if (!hero || hero->State != HeroState::Idle) return false;
+  }
+  if (const auto previous = building->GeneralId > 0 ? FindHero(player, building->GeneralId) : Ptr<HeroInfoOne>())
+    SetState(player, previous, HeroState::Idle);
+  if (hero) SetState(player, hero, HeroState::Dispatch);
+  building->GeneralId = request.HeroId > 0 ? request.HeroId : 0;
+  building->Additive = hero ? Bonus(*row, *hero) : 0;
+  player.Send(SC_RefreshOneBuild{.Build = building});
+  return true;
+}
+
+}  // namespace
+
+SANDBOX_RULES(Dispatch) { rules.On(Dispatch); }
+
+}  // namespace sandbox

@@ -1,0 +1,199 @@
+#include "city/queues/QueueContent.h"
+
+#include <tuple>
+
+#include "city/hud/MainCityWindow.h"
+#include "city/queues/FuncQueueManager.h"
+#include "city/queues/QueueOptionItem.h"
+#include "common/animate/ProgressiveUpdater.h"
+#include "common/containers/Sort.h"
+#include "common/pool/GameObjectPool.h"
+#include "common/text/Format.h"
+#include "config/city/Facilities.h"
+#include "engine/canvas/widgets/Button.h"
+#include "engine/canvas/widgets/ScrollRect.h"
+#include "engine/scene/Reflect.h"
+#include "engine/text/Text.h"
+#include "network/GameDocument.h"
+#include "protocol/city/Queues.h"
+#include "ui/framework/UIManager.h"
+
+namespace game {
+
+COMPONENT(QueueContent, Component,
+          FIELDS(tabBtns, buidlingCountTxt, kejiCountTxt, xingjunTxt, zhenchaTxt, scrollRect, queueOptionItem,
+                 queuePoolParent, autoToolBaner, openBtn),
+          ACTIONS(TabBtnClick, HideQueueContent));
+
+namespace {
+
+constexpr int kTabs = 4;
+
+Ref<FuncQueueManager> Manager() {
+  const auto document = GameDocument::Instance();
+  return document ? document->FuncQueueManager : Ref<FuncQueueManager>();
+}
+
+int32_t Kind(const FunctionQueue& slot) {
+  const auto row = slot.configData();
+  return row ? row->Kind : 0;
+}
+
+bool Timed(const FunctionQueue& slot) {
+  const auto row = slot.configData();
+  return row && row->IsTime == 1;
+}
+
+}  // namespace
+
+// ---- Life cycle
+
+void QueueContent::OnCreate() {
+  pool = GameObjectPool::CreateSetScalePool(poolName, {}, true);
+  queueOptionItem->SetActive(false);
+  if (const auto manager = Manager()) functionQueueList = manager->functionQueueList;
+  for (const auto& marker : tabBtns) marker->SetActive(false);
+  ShowBody();
+  Refresh();
+  AutoShowQueue();
+  created_ = true;
+}
+
+void QueueContent::OnEnable() {
+  Subscribe(true);
+  if (const auto manager = Manager()) functionQueueList = manager->functionQueueList;
+  if (created_) Refresh();
+}
+
+void QueueContent::OnDisable() { Subscribe(false); }
+
+void QueueContent::OnDestroy() {
+  Subscribe(false);
+  if (pool) pool->node->Destroy();
+}
+
+void QueueContent::Subscribe(bool on) {
+  const auto manager = Manager();
+  if (!manager) return;
+  if (on) {
+    manager->functionQueueEvent.Add(this, &QueueContent::DataListener);
+  } else {
+    manager->functionQueueEvent.Remove(this, &QueueContent::DataListener);
+  }
+}
+
+// ---- The rows
+
+void QueueContent::DataListener(List<Ptr<FunctionQueue>>& data) {
+  functionQueueList = data;
+  Refresh();
+}
+
+void QueueContent::Refresh() {
+  List<Ptr<FunctionQueue>> shown;
+  for (const auto& slot : functionQueueList) {
+    if (Kind(*slot) == currTabIndex + 1) shown.push_back(slot);
+  }
+  // Timed slots last; usable before locked; busy before empty; then by the table's order.
+  SortBy(shown, [](const Ptr<FunctionQueue>& slot) {
+    return std::tuple(Timed(*slot), slot->staticData->State, slot->IsIdle(), slot->id());
+  });
+  queueOptionItemsList = pool->ConstrainAndGetList<QueueOptionItem>(queueOptionItem, queuePoolParent, shown.Count());
+  for (int i = 0; i < shown.Count(); ++i) queueOptionItemsList[i]->Set(shown[i]);
+
+  const std::pair<QueueType, Ref<Text>> counters[] = {{QueueType::QtUpgrade, buidlingCountTxt},
+                                                      {QueueType::QtScience, kejiCountTxt},
+                                                      {QueueType::QtArmy, xingjunTxt},
+                                                      {QueueType::QtTrain, zhenchaTxt}};
+  for (const auto& [type, label] : counters) {
+    const TypeCount count = GetTypeCount(type);
+    label->SetText(Format("{0}/{1}", count.currNum, count.sum));
+  }
+}
+
+QueueContent::TypeCount QueueContent::GetTypeCount(QueueType type) const {
+  TypeCount count;
+  for (const auto& slot : functionQueueList) {
+    if (Kind(*slot) != static_cast<int32_t>(type)) continue;
+    ++count.sum;
+    if (FuncQueueManager::IsUseing(*slot)) ++count.currNum;
+  }
+  return count;
+}
+
+void QueueContent::AutoShowQueue() {
+  const auto manager = Manager();
+  if (!manager) return;
+  // This orders the manager's own list, which its other readers see too.
+  SortBy(manager->functionQueueList, [](const Ptr<FunctionQueue>& slot) { return slot->id(); });
+  for (const auto& slot : manager->functionQueueList) {
+    if (!slot->data || slot->data->State == QueueState::QsIdel) continue;
+    // A slot the table lacks, or of a kind without a tab, opens nothing.
+    const int32_t kind = Kind(*slot);
+    if (kind < 1 || kind > kTabs || kind > tabBtns.Count()) continue;
+    const Ref<Node> marker = tabBtns[kind - 1];
+    for (Ref<Node> at = marker; at; at = at->Parent()) {
+      if (const auto button = at->Get<Button>()) {
+        button->onClick.Raise();
+        break;
+      }
+    }
+    marker->SetActive(true);
+    return;
+  }
+}
+
+// ---- Tabs
+
+void QueueContent::TabBtnClick(int index) {
+  if (index < 0) {
+    isOut = !isOut;
+  } else {
+    currTabIndex = index;
+    isOut = false;
+  }
+  QueueRefresh();
+}
+
+void QueueContent::QueueRefresh() {
+  for (int i = 0; i < tabBtns.Count(); ++i) tabBtns[i]->SetActive(!isOut && i == currTabIndex);
+  ShowBody();
+  if (autoToolBaner) autoToolBaner->SetActive(currTabIndex == 0);
+  Refresh();
+  if (scrollRect && scrollRect->content) {
+    const Vec3 at = scrollRect->content->LocalPosition();
+    scrollRect->content->SetLocalPosition(Vec3(at.x, 0, at.z));
+  }
+}
+
+void QueueContent::ShowBody() {
+  // Collapsed, the panel keeps only its tabs.
+  if (scrollRect) scrollRect->node->SetActive(!isOut);
+  if (openBtn) openBtn->SetLocalScale(Vec3(1, isOut ? 1 : -1, 1));
+}
+
+void QueueContent::HideQueueContent() {
+  if (isOut || !openBtn) return;
+  if (const auto button = openBtn->Get<Button>()) button->onClick.Raise();
+}
+
+void QueueContent::TabContent(Ref<ProgressiveUpdater> progressiveUpdaterData) {
+  progressiveUpdater = progressiveUpdaterData;
+  if (progressiveUpdater && progressiveUpdater->Progress() == 0) progressiveUpdater->Trigger();
+}
+
+Ref<QueueOptionItem> QueueContent::GetQueueItem(int type, int id) const {
+  for (const auto& row : queueOptionItemsList) {
+    if (row && row->IsEqualId(type, id)) return row;
+  }
+  return {};
+}
+
+Ref<Node> UIUtils::GetQueueItemBtn(int type, int id) {
+  const auto hud = UIManager::Instance().FindWindow<MainCityWindow>();
+  const auto panel = hud ? hud->node->GetInChildren<QueueContent>(true) : Ref<QueueContent>();
+  const auto row = panel ? panel->GetQueueItem(type, id) : Ref<QueueOptionItem>();
+  return row ? row->btn_speedUp : Ref<Node>();
+}
+
+}  // namespace game

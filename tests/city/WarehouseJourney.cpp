@@ -1,0 +1,71 @@
+#include "assets/AC_Scenes.h"
+#include "assets/AssetBundleManager.h"
+#include "city/buildings/CityBuildBase.h"
+#include "city/scene/CitySceneManager.h"
+#include "city/windows/WarehouseWindow.h"
+#include "engine/scene/Scene.h"
+#include "engine/text/Text.h"
+#include "sandbox/core/Player.h"
+#include "tests/city/CityJourney.h"
+#include "ui/framework/UIManager.h"
+#include "ui/widgets/ColorUtils.h"
+
+namespace game {
+namespace {
+
+constexpr int32_t kWarehouseLand = 107;
+
+class WarehouseJourney : public CityJourney {
+ protected:
+  ~WarehouseJourney() override { UIManager::Instance().FinishAllWindow(); }
+
+  void EnterCity() {
+    const std::string name(AC_Scenes::ToStringQuick(AC_Scenes::Items::MyCity));
+    const auto opening = AssetBundleManager::CacheAssetBundleAsync(AC_Scenes::Container().GetBundleName(name));
+    RunUntil([&] { return !opening.IsPending(); });
+    Scenes::Load(name);
+    Frame(2);
+  }
+};
+
+TEST_F(WarehouseJourney, TheWarehouseShowsWhatIsHeldProtectedAndMadeAndFollowsOnlyTheHeldAmounts) {
+  LogIn();
+  EnterCity();
+  // The warehouse's own function, third on its ring.
+  Tap(CitySceneManager::Instance()->GetCityBuildBase(kWarehouseLand)->node);
+  Advance(1s);
+  Tap("tipMenu/slot2");
+  Frame(3);
+  ASSERT_TRUE(IsShown("WarehouseWindow"));
+  const auto window = Find("WarehouseWindow")->Get<WarehouseWindow>();
+  ASSERT_EQ(window->wareHouseResItems.Count(), 5);
+  ASSERT_EQ(window->wareHouseResInfoItems.Count(), 5);
+
+  // Food first: held, protected, and its fields' output less the troops' upkeep, as the server's record says.
+  const auto& record = server->CurrentPlayer().Resource(13);
+  const auto food = window->wareHouseResItems[0];
+  EXPECT_EQ(food->iconName->Value(), "Food");
+  EXPECT_EQ(food->protectRes->Value(), std::to_string(record.Capacity));
+  const auto foodInfo = window->wareHouseResInfoItems[0];
+  EXPECT_EQ(foodInfo->currRes->Value(), Concat(record.BaseProduce, "/h"));
+  EXPECT_EQ(foodInfo->protectRes->Value(), Concat(record.Consume, "/h"));
+  EXPECT_EQ(foodInfo->produceHour->Value(), food->produceHour->Value());
+  EXPECT_EQ(window->wareHouseResItems[4]->iconName->Value(), "Copper");
+  // Nothing made, or a loss, shows in red.
+  for (const auto& row : window->wareHouseResItems) {
+    const bool made = std::stoi(row->produceHour->Value()) >= 1;
+    EXPECT_EQ(row->produceHour->GetColor(), made ? ColorUtils::WHITE : ColorUtils::RED) << row->produceHour->Value();
+  }
+  Picture("WarehouseWindow");
+
+  // The held amount follows the server; a production bonus shows only when the window opens again.
+  const std::string madeBefore = food->produceHour->Value();
+  server->RunCommand("set 13 4321");
+  server->RunCommand("buff 201 0 5000");
+  Frame(3);
+  EXPECT_EQ(food->currRes->Value(), "4321");
+  EXPECT_EQ(food->produceHour->Value(), madeBefore);
+}
+
+}  // namespace
+}  // namespace game
