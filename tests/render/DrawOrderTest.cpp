@@ -1,6 +1,7 @@
 #include <sanitizer/allocator_interface.h>
 
 #include "engine/render/DebugDraw.h"
+#include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/SpriteRenderer.h"
 #include "render/RenderTest.h"
@@ -48,11 +49,13 @@ TEST_F(DrawOrderTest, NeighboursThatLookAlikeShareADrawAndWhatIsOutOfViewHasNone
 }
 
 TEST_F(DrawOrderTest, SmallSolidMeshesThatLookAlikeShareADrawAndLookAsBefore) {
-  // Turned, mirrored and unevenly scaled, which the moved normals and windings must follow.
+  // Turned, mirrored and unevenly scaled, which the moved normals and windings must follow. Each loaded model brings
+  // a copy of its material.
+  for (const char* copy : {"lit1", "lit2"}) AddAsset(Material::kTypeName, copy, Material::Create("Lit"));
   const Ref<Node> scene = Build(R"(
-    <MeshRenderer name="a" shape="Cube" scale="2" rotation="30 40 0" x="-3"/>
+    <MeshRenderer name="a" shape="Cube" scale="2" rotation="30 40 0" x="-3" material="lit1"/>
     <MeshRenderer name="b" shape="Sphere" scale="-2 2 2"/>
-    <MeshRenderer name="c" shape="Cylinder" scale="1.5 3 1" rotation="0 0 25" x="3"/>
+    <MeshRenderer name="c" shape="Cylinder" scale="1.5 3 1" rotation="0 0 25" x="3" material="lit2"/>
     <SpriteRenderer sprite="square" scale="10" color="#246" sortingOrder="-1" pos="0 0 5"/>)");
   const Bitmap merged = Rendering::Capture();
   EXPECT_EQ(Rendering::Stats().draws, 2);

@@ -24,7 +24,7 @@ constexpr uint32_t kMaxMergedIndices = 3072;
 
 bool LookAlike(const Batch& a, const Batch& b) {
   const bool noProperties = (!a.properties || a.properties->IsEmpty()) && (!b.properties || b.properties->IsEmpty());
-  return a.material == b.material && a.texture == b.texture && (a.properties == b.properties || noProperties);
+  return a.material->DrawsLike(*b.material) && a.texture == b.texture && (a.properties == b.properties || noProperties);
 }
 
 // Solid, depth-writing calls may swap places without changing the picture, and a shader that moves vertices or
