@@ -2,6 +2,7 @@
 #include "assets/AssetBundleManager.h"
 #include "city/buildings/CityBuildBase.h"
 #include "city/scene/CitySceneManager.h"
+#include "city/windows/CitySkinWindow.h"
 #include "city/windows/WarehouseWindow.h"
 #include "engine/scene/Scene.h"
 #include "engine/text/Text.h"
@@ -65,6 +66,18 @@ TEST_F(WarehouseJourney, TheWarehouseShowsWhatIsHeldProtectedAndMadeAndFollowsOn
   Frame(3);
   EXPECT_EQ(food->currRes->Value(), "4321");
   EXPECT_EQ(food->produceHour->Value(), madeBefore);
+}
+
+// The looks window is a shell that a patch fills; opened by name it shows its frame and closes.
+TEST_F(WarehouseJourney, TheCityLooksShellOpensByNameAndCloses) {
+  UIManager::Instance().OpenWindowByStrAndParam("CitySkinWindow", {}, kPopUp);
+  Frame(3);
+  ASSERT_TRUE(IsShown("CitySkinWindow"));
+  EXPECT_TRUE(Shows("City Looks"));
+  Picture("CitySkinWindow");
+  Find("CitySkinWindow")->Get<CitySkinWindow>()->OnClick_Close();
+  Frame(3);
+  EXPECT_FALSE(IsShown("CitySkinWindow"));
 }
 
 }  // namespace

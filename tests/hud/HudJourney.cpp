@@ -314,10 +314,10 @@ TEST_F(HudJourney, TheChatLineShowsTheLatestTwoLinesOfTheChosenChannel) {
   server->RunCommand("chat 1 Who rides north?");
   server->RunCommand("chat 1 The bridge is out.");
   Advance(3s);
-  EXPECT_EQ(TextOf("MainCityWindow/chat/channel"), "World");
+  EXPECT_EQ(TextOf("MainCityWindow/Bottom/chat/channel"), "World");
   // The older of the two comes first; a player's line leads with the name.
-  EXPECT_EQ(TextOf("MainCityWindow/chat/lines/older"), "Edric: Who rides north?");
-  EXPECT_EQ(TextOf("MainCityWindow/chat/lines/newer"), "Edric: The bridge is out.");
+  EXPECT_EQ(TextOf("MainCityWindow/Bottom/chat/lines/older"), "Edric: Who rides north?");
+  EXPECT_EQ(TextOf("MainCityWindow/Bottom/chat/lines/newer"), "Edric: The bridge is out.");
 }
 
 TEST_F(HudJourney, TheHelpBubbleShowsInAGuildWithRequestsAndHelpsThemAll) {
