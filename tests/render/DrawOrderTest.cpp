@@ -1,6 +1,8 @@
 #include <sanitizer/allocator_interface.h>
 
 #include "engine/render/DebugDraw.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/SpriteRenderer.h"
 #include "render/RenderTest.h"
 
@@ -44,6 +46,40 @@ TEST_F(DrawOrderTest, NeighboursThatLookAlikeShareADrawAndWhatIsOutOfViewHasNone
   EXPECT_EQ(Rendering::BuildFrame().draws, 4);
   scene->SetActive(false);
   EXPECT_EQ(Rendering::BuildFrame().draws, 0);
+}
+
+TEST_F(DrawOrderTest, SmallSolidMeshesThatLookAlikeShareADrawAndLookAsBefore) {
+  // Turned, mirrored and unevenly scaled, which the moved normals and windings must follow. Each loaded model brings
+  // a copy of its material.
+  for (const char* copy : {"lit1", "lit2"}) AddAsset(Material::kTypeName, copy, Material::Create("Lit"));
+  const Ref<Node> scene = Build(R"(
+    <MeshRenderer name="a" shape="Cube" scale="2" rotation="30 40 0" x="-3" material="lit1"/>
+    <MeshRenderer name="b" shape="Sphere" scale="-2 2 2"/>
+    <MeshRenderer name="c" shape="Cylinder" scale="1.5 3 1" rotation="0 0 25" x="3" material="lit2"/>
+    <SpriteRenderer sprite="square" scale="10" color="#246" sortingOrder="-1" pos="0 0 5"/>)");
+  const Bitmap merged = Rendering::Capture();
+  EXPECT_EQ(Rendering::Stats().draws, 2);
+
+  // A block of its own keeps each mesh in a call of its own, drawn as it comes.
+  for (const char* name : {"a", "b", "c"}) scene->Find(name)->Get<Renderer>()->properties.SetColor(kTint, kWhite);
+  const Bitmap apart = Rendering::Capture();
+  EXPECT_EQ(Rendering::Stats().draws, 4);
+  int worst = 0;
+  for (size_t i = 0; i < merged.pixels.size(); ++i)
+    for (auto channel : {&Color32::r, &Color32::g, &Color32::b})
+      worst = std::max(worst, std::abs(merged.pixels[i].*channel - apart.pixels[i].*channel));
+  EXPECT_LE(worst, 2);
+  EXPECT_GT(merged.At(50, 50).r, 60);
+
+  // A damaged mesh among them is reported, and the others are drawn as before.
+  const Ptr<Mesh> damaged = New<Mesh>();
+  damaged->vertices.resize(3);
+  damaged->indices = {0, 1, 7};
+  AddAsset(Mesh::kTypeName, "damaged", damaged);
+  for (const char* name : {"a", "b", "c"}) scene->Find(name)->Get<Renderer>()->properties.Clear();
+  Build(R"(<MeshRenderer mesh="damaged"/>)");
+  ExpectError("a triangle names a vertex that does not exist");
+  EXPECT_EQ(Rendering::Capture().pixels, merged.pixels);
 }
 
 // Submits to the overlay as a canvas does.
@@ -101,6 +137,7 @@ TEST_F(DrawOrderTest, AnIdleFrameAllocatesNothing) {
   Build(R"(
     <SortingGroup><SpriteRenderer name="s{i}" repeat="20" sprite="square" sortingOrder="-{i}"/></SortingGroup>
     <MeshRenderer shape="Sphere" color="#f00"/>
+    <MeshRenderer name="c{i}" repeat="3" shape="Cube" x="{i}"/>
     <LineRenderer positions="0 0 0; 1 1 0; 2 0 0"/>
     <TrailRenderer/>
     <ParticleSystem rate="100" maxParticles="20"/>)");

@@ -45,7 +45,8 @@ struct Placement {
   std::string sharedBundle;  // where it goes if another bundle needs it and may not depend on `bundle`
   std::string atlas;
   std::string path;
-  bool listAtlas = false;  // the atlas is an asset too
+  bool listAtlas = false;    // the atlas is an asset too
+  int atlasPageSide = 2048;  // an atlas's pages are at most this wide and high
 };
 
 // One asset on its way from a source file to a bundle.

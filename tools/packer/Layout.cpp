@@ -88,11 +88,14 @@ Layout::Layout(const Element& root) {
   for (std::string& bundle : Split(root.Get("openedFirst"))) firstBundles_.insert(std::move(bundle));
   for (const Element& rule : root.children) {
     if (rule.tag == "Folder") {
-      rule.AllowOnly("name container bundle templates shared atlas named");
+      rule.AllowOnly("name container bundle templates shared atlas pageSide named");
       rule.Require("bundle");
       folders_[rule.Require("name")] = rule;
       if (const std::string* container = rule.Find("container")) containers_.insert(*container);
       if (rule.Get("named") == "false") unnamedContainers_.insert(rule.Require("container"));
+      // Devices draw textures of 4096 pixels a side nearly everywhere; the guaranteed least is 2048.
+      if (const float side = rule.GetNumber("pageSide", 2048); side != 2048 && side != 4096)
+        rule.where.Fail("pageSide is 2048 or 4096");
     } else if (rule.tag == "Asset") {
       rule.AllowOnly("folder name bundle path");
       exceptions_.push_back(rule);
@@ -120,6 +123,7 @@ Placement Layout::PlaceOne(const Item& item, const fs::path& place, const std::s
   placement.listAtlas = rule.Find("atlas");
   placement.atlas =
       rule.Get("atlas", placement.bundle == kBuiltInBundle ? "Assets/theme" : "Assets/" + folder.string());
+  placement.atlasPageSide = static_cast<int>(rule.GetNumber("pageSide", static_cast<float>(placement.atlasPageSide)));
 
   if (rule.Find("templates")) {
     std::string owner = folder.filename().string();

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/render/Camera.h"
+#include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 
 namespace engine {
@@ -17,6 +18,26 @@ std::vector<DrawSource*>& Sources() {
 
 // Things in one plane must tie although rounding gives them slightly different depths.
 constexpr float kDepthSteps = 1024;
+
+// Moving a mesh's vertices on the CPU pays only for small ones, such as the parts of a figure.
+constexpr uint32_t kMaxMergedIndices = 3072;
+
+bool LookAlike(const Batch& a, const Batch& b) {
+  const bool noProperties = (!a.properties || a.properties->IsEmpty()) && (!b.properties || b.properties->IsEmpty());
+  return a.material->DrawsLike(*b.material) && a.texture == b.texture && (a.properties == b.properties || noProperties);
+}
+
+// Solid, depth-writing calls may swap places without changing the picture, and a shader that moves vertices or
+// reads their own space must see them as they come.
+bool Mergeable(const Batch& batch) {
+  if (!batch.mesh || !batch.bones.empty() || batch.clip || batch.stencil != StencilMode::Off || !batch.writeColor ||
+      !batch.material || batch.indexCount > kMaxMergedIndices)
+    return false;
+  const RenderState state = batch.material->State();
+  const Shader& shader = batch.material->ActiveShader();
+  return state.blend == BlendMode::Off && state.depth == DepthMode::Write && shader.VertexCode().empty() &&
+         shader.FragmentCode().find("vLocal") == std::string_view::npos;
+}
 
 }  // namespace
 
@@ -69,6 +90,9 @@ void DrawList::Reset(const Camera* camera, const View& view) {
   batches_.clear();
   calls_.clear();
   stream_.Clear();
+  if (!merged_) merged_ = New<Mesh>();
+  merged_->vertices.clear();
+  merged_->indices.clear();
 }
 
 void DrawList::Begin(const SortKey& key) { Begin({&key, 1}); }
@@ -136,6 +160,90 @@ void DrawList::Finish() {
       const auto first = unsortedIndices_.begin() + batch.firstIndex;
       stream_.indices.insert(stream_.indices.end(), first, first + batch.indexCount);
     }
+  }
+  MergeMeshes();
+}
+
+void DrawList::MergeMeshes() {
+  if (!camera_) return;
+  std::swap(calls_, unmerged_);
+  calls_.clear();
+  for (size_t start = 0; start < unmerged_.size();) {
+    size_t end = start;
+    while (end < unmerged_.size() && Mergeable(unmerged_[end])) ++end;
+    if (end - start < 2) {
+      calls_.push_back(unmerged_[start]);
+      start = std::max(end, start + 1);
+      continue;
+    }
+    // Within a run of solid calls, each look is drawn once, where it first appears.
+    enum : uint8_t { kFree, kInThisCall, kDone };
+    taken_.assign(end - start, kFree);
+    for (size_t i = start; i < end; ++i) {
+      if (taken_[i - start]) continue;
+      const Batch& first = unmerged_[i];
+      Batch& call = calls_.emplace_back(first);
+      size_t members = 0;
+      for (size_t j = i; j < end; ++j) {
+        if (taken_[j - start] || !LookAlike(first, unmerged_[j])) continue;
+        taken_[j - start] = kInThisCall;
+        ++members;
+      }
+      if (members == 1) {
+        taken_[i - start] = kDone;
+        continue;
+      }
+      call.mesh = merged_.Get();
+      call.transform = Mat4(1.f);
+      call.firstIndex = static_cast<uint32_t>(merged_->indices.size());
+      for (size_t j = i; j < end; ++j) {
+        if (taken_[j - start] != kInThisCall) continue;
+        // A damaged mesh is left out and reported, as the device does with a call of its own.
+        Guard("merging meshes", [&] { AppendMerged(unmerged_[j]); });
+        taken_[j - start] = kDone;
+      }
+      call.indexCount = static_cast<uint32_t>(merged_->indices.size()) - call.firstIndex;
+    }
+    start = end;
+  }
+  if (!merged_->indices.empty()) merged_->MarkChanged();
+}
+
+void DrawList::AppendMerged(const Batch& batch) {
+  const Mesh& mesh = *batch.mesh;
+  if (size_t{batch.firstIndex} + batch.indexCount > mesh.indices.size())
+    throw Error("a batch reaches past the end of its triangles");
+  const auto indices = std::span(mesh.indices).subspan(batch.firstIndex, batch.indexCount);
+  if (indices.empty()) return;
+  const auto [low, high] = std::ranges::minmax(indices);
+  if (high >= mesh.vertices.size()) throw Error("a triangle names a vertex that does not exist");
+
+  // Normals turn as the shader turns them: by the cofactors, which keep them upright under uneven scale.
+  const Mat4& transform = batch.transform;
+  const Vec3 x(transform[0]), y(transform[1]), z(transform[2]);
+  const float handedness = glm::dot(glm::cross(x, y), z) < 0 ? -1.f : 1.f;
+  const glm::mat3 normals(glm::cross(y, z) * handedness, glm::cross(z, x) * handedness, glm::cross(x, y) * handedness);
+  std::vector<MeshVertex>& vertices = merged_->vertices;
+  const auto base = static_cast<uint32_t>(vertices.size());
+  vertices.resize(base + (high - low + 1));
+  MeshVertex* moved = vertices.data() + base;
+  for (uint32_t i = low; i <= high; ++i, ++moved) {
+    const MeshVertex& from = mesh.vertices[i];
+    *moved = from;
+    moved->position = Vec3(transform * Vec4(from.position, 1.f));
+    moved->normal = normals * from.normal;
+  }
+  // A mirroring transform turns the winding around, which the device otherwise mends for the whole call.
+  const size_t second = handedness < 0 ? 2 : 1, third = 3 - second;
+  std::vector<uint32_t>& merged = merged_->indices;
+  const size_t first = merged.size(), triangles = indices.size() / 3;
+  merged.resize(first + triangles * 3);
+  uint32_t* out = merged.data() + first;
+  const uint32_t shift = base - low;
+  for (size_t i = 0; i < triangles * 3; i += 3, out += 3) {
+    out[0] = indices[i] + shift;
+    out[1] = indices[i + second] + shift;
+    out[2] = indices[i + third] + shift;
   }
 }
 

@@ -6,6 +6,7 @@
 #include <span>
 #include <vector>
 
+#include "engine/core/Ptr.h"
 #include "engine/render/Geometry.h"
 
 namespace engine {
@@ -80,7 +81,8 @@ class DrawList {
   // Those that look alike and sort next to each other share a draw call.
   Geometry& Stream(const Texture* texture, const Material* material, const MaterialPropertyBlock* properties = nullptr);
 
-  // The frame's side: Reset, let the sources submit, Finish, then draw the calls in order.
+  // The frame's side: Reset, let the sources submit, Finish, then draw the calls in order. Finish draws small solid
+  // meshes that sort next to each other and look alike in one call, moved into the world on the CPU.
   void Reset(const Camera* camera, const View& view);
   void Finish();
   std::span<const Batch> Calls() const { return calls_; }
@@ -98,15 +100,19 @@ class DrawList {
   };
 
   void EndStream();
+  void MergeMeshes();
+  void AppendMerged(const Batch& batch);
 
   const Camera* camera_ = nullptr;
   View view_;
   std::array<Vec4, 6> frustum_{};
   std::vector<Rank> ranks_;
   std::vector<Group> groups_;
-  std::vector<Batch> batches_, calls_;
+  std::vector<Batch> batches_, calls_, unmerged_;
   Geometry stream_;
   std::vector<uint32_t> unsortedIndices_;
+  Ptr<Mesh> merged_;  // the world-space triangles of merged calls
+  std::vector<uint8_t> taken_;
 };
 
 // Anything that draws: canvases, renderers, the console. It is asked once per camera, then once for the overlay.

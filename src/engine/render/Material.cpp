@@ -90,6 +90,11 @@ const Shader& Material::ActiveShader() const {
   return active ? *active : *Shader::Find("Sprite");
 }
 
+bool Material::DrawsLike(const Material& other) const {
+  return this == &other || (&ActiveShader() == &other.ActiveShader() && blend == other.blend && depth == other.depth &&
+                            cull == other.cull && alphaCutoff == other.alphaCutoff && SameValues(other));
+}
+
 RenderState Material::State() const {
   const RenderState& state = ActiveShader().State();
   return {blend.value_or(state.blend), depth.value_or(state.depth), cull.value_or(state.cull)};

@@ -26,6 +26,8 @@ class Material : public Asset, public MaterialPropertyBlock {
   const Shader& ActiveShader() const;
   bool HasProperty(PropertyId id) const { return ActiveShader().FindProperty(id) != nullptr; }
   RenderState State() const;
+  // Whether the two draw alike, such as the copies that each loaded model brings of one material.
+  bool DrawsLike(const Material& other) const;
 
   AssetRef<Shader> shader;
   // Each replaces what the shader says.

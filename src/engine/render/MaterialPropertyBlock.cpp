@@ -27,6 +27,12 @@ Ref<Texture> MaterialPropertyBlock::GetTexture(PropertyId id) const {
   return value ? value->texture.Resolve() : nullptr;
 }
 
+bool MaterialPropertyBlock::SameValues(const MaterialPropertyBlock& other) const {
+  return std::ranges::equal(values_, other.values_, [](const PropertyValue& a, const PropertyValue& b) {
+    return a.id == b.id && a.vector == b.vector && a.texture.Get() == b.texture.Get();
+  });
+}
+
 const PropertyValue* MaterialPropertyBlock::Find(PropertyId id) const {
   auto found = std::ranges::find(values_, id, &PropertyValue::id);
   return found != values_.end() ? &*found : nullptr;

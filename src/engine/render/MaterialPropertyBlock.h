@@ -53,6 +53,8 @@ class MaterialPropertyBlock {
   // Null when it was never set.
   const PropertyValue* Find(PropertyId id) const;
   bool IsEmpty() const { return values_.empty(); }
+  // Whether both hold the same values, set in the same order.
+  bool SameValues(const MaterialPropertyBlock& other) const;
   void Clear() { values_.clear(); }
 
   MaterialPropertyBlock() = default;

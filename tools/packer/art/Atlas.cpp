@@ -9,7 +9,6 @@
 namespace tools {
 namespace {
 
-constexpr int kPageSide = 2048;
 constexpr int kLargestSharedSide = 700;
 // Each picture's edge is repeated this far, so that filtering and the first mip levels never reach a neighbour.
 constexpr int kGutter = 4;
@@ -52,6 +51,8 @@ std::vector<AtlasPage> LayOutAtlas(std::vector<const Item*> sprites) {
     return std::pair(-item->picture->pixelHeight, std::string_view(item->name));
   });
   std::vector<AtlasPage> pages;
+  if (sprites.empty()) return pages;
+  const int pageSide = sprites.front()->placement.atlasPageSide;
   std::map<std::string_view, std::pair<size_t, AtlasPage::Slot>> placed;
   // Shelves, tallest first. `open` is the page that is being filled.
   std::optional<size_t> open;
@@ -69,11 +70,11 @@ std::vector<AtlasPage> LayOutAtlas(std::vector<const Item*> sprites) {
       continue;
     }
     int width = WithGutters(info.pixelWidth), height = WithGutters(info.pixelHeight);
-    if (open && x + width > kPageSide) {
+    if (open && x + width > pageSide) {
       x = 0;
       y = pages[*open].height;
     }
-    if (!open || y + height > kPageSide) {
+    if (!open || y + height > pageSide) {
       open = pages.size();
       pages.emplace_back();
       x = y = 0;

@@ -19,7 +19,7 @@ struct AtlasPage {
 };
 
 // Needs sizes only, so nothing is drawn for it. Equal pictures share their place; large or repeating ones get a page
-// each.
+// each. The first sprite's placement gives the pages' largest side.
 std::vector<AtlasPage> LayOutAtlas(std::vector<const Item*> sprites);
 
 // A PNG of the pictures over a grey ground, each above its name.
