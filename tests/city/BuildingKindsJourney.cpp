@@ -34,14 +34,6 @@ class BuildingKindsJourney : public CityJourney {
  protected:
   ~BuildingKindsJourney() override { UIManager::Instance().FinishAllWindow(); }
 
-  void EnterCity() {
-    const std::string name(AC_Scenes::ToStringQuick(AC_Scenes::Items::MyCity));
-    const auto opening = AssetBundleManager::CacheAssetBundleAsync(AC_Scenes::Container().GetBundleName(name));
-    RunUntil([&] { return !opening.IsPending(); });
-    Scenes::Load(name);
-    Frame(2);
-  }
-
   static Ref<CityBuildBase> Building(int32_t land) { return CitySceneManager::Instance()->GetCityBuildBase(land); }
 
   // The kind's own function, third on the ring.

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "assets/AC_Scenes.h"
+#include "assets/AssetBundleManager.h"
 #include "city/buildings/BuildingManager.h"
+#include "engine/scene/Scene.h"
 #include "network/GameDocument.h"
 #include "network/ServerConnector.h"
 #include "network/connection/GameNetworkSetting.h"
@@ -29,6 +32,15 @@ class CityJourney : public test::ClientTest {
     connection.SetConnectInfo("127.0.0.1", server->Port(), {.UserId = "ann", .Token = "hush"}, {});
     const auto connecting = connection.StartConnect();
     RunUntil([&] { return !connecting.IsPending(); });
+    Frame(2);
+  }
+
+  /// Loads the city scene, as entering the city does after log-in.
+  void EnterCity() {
+    const std::string name(AC_Scenes::ToStringQuick(AC_Scenes::Items::MyCity));
+    const auto opening = AssetBundleManager::CacheAssetBundleAsync(AC_Scenes::Container().GetBundleName(name));
+    RunUntil([&] { return !opening.IsPending(); });
+    Scenes::Load(name);
     Frame(2);
   }
 

@@ -21,14 +21,6 @@ namespace {
 
 class CitySceneJourney : public CityJourney {
  protected:
-  void EnterCity() {
-    const std::string name(AC_Scenes::ToStringQuick(AC_Scenes::Items::MyCity));
-    const auto opening = AssetBundleManager::CacheAssetBundleAsync(AC_Scenes::Container().GetBundleName(name));
-    RunUntil([&] { return !opening.IsPending(); });
-    Scenes::Load(name);
-    Frame(2);
-  }
-
   static CitySceneManager& City() { return *CitySceneManager::Instance(); }
   static std::string SpriteOf(const Ref<CityBuildBase>& build) {
     return std::string(build->node->Get<SpriteRenderer>()->sprite.Name());

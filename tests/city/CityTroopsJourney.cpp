@@ -17,14 +17,6 @@ constexpr int32_t kSwordsmen = 1001, kSpearmen = 2001, kArchers = 3001;
 
 class CityTroopsJourney : public CityJourney {
  protected:
-  void EnterCity() {
-    const std::string name(AC_Scenes::ToStringQuick(AC_Scenes::Items::MyCity));
-    const auto opening = AssetBundleManager::CacheAssetBundleAsync(AC_Scenes::Container().GetBundleName(name));
-    RunUntil([&] { return !opening.IsPending(); });
-    Scenes::Load(name);
-    Frame(2);
-  }
-
   static CitySceneManager& City() { return *CitySceneManager::Instance(); }
   int Walkers() { return static_cast<int>(FindAll("Recruits/gen103/walker").size()); }
   static List<bool> Shown(const List<Ref<Node>>& figures) {

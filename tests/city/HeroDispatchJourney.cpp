@@ -24,14 +24,6 @@ class HeroDispatchJourney : public CityJourney {
  protected:
   ~HeroDispatchJourney() override { UIManager::Instance().FinishAllWindow(); }
 
-  void EnterCity() {
-    const std::string name(AC_Scenes::ToStringQuick(AC_Scenes::Items::MyCity));
-    const auto opening = AssetBundleManager::CacheAssetBundleAsync(AC_Scenes::Container().GetBundleName(name));
-    RunUntil([&] { return !opening.IsPending(); });
-    Scenes::Load(name);
-    Frame(2);
-  }
-
   void OpenPosts() {
     Tap(CitySceneManager::Instance()->GetCityBuildBase(kMainHall)->node);
     Advance(1s);

@@ -29,14 +29,6 @@ class QueuePanelJourney : public CityJourney {
  protected:
   ~QueuePanelJourney() override { UIManager::Instance().FinishAllWindow(); }
 
-  void EnterCity() {
-    const std::string name(AC_Scenes::ToStringQuick(AC_Scenes::Items::MyCity));
-    const auto opening = AssetBundleManager::CacheAssetBundleAsync(AC_Scenes::Container().GetBundleName(name));
-    RunUntil([&] { return !opening.IsPending(); });
-    Scenes::Load(name);
-    Frame(2);
-  }
-
   Ref<QueueContent> OpenHud() {
     const auto hud = UIManager::Instance().OpenWindowReturnWin<MainCityWindow>({.hideTop = true});
     hud->InitButtonState(true);

@@ -19,14 +19,6 @@ constexpr int32_t kWarehouseLand = 107;
 class WarehouseJourney : public CityJourney {
  protected:
   ~WarehouseJourney() override { UIManager::Instance().FinishAllWindow(); }
-
-  void EnterCity() {
-    const std::string name(AC_Scenes::ToStringQuick(AC_Scenes::Items::MyCity));
-    const auto opening = AssetBundleManager::CacheAssetBundleAsync(AC_Scenes::Container().GetBundleName(name));
-    RunUntil([&] { return !opening.IsPending(); });
-    Scenes::Load(name);
-    Frame(2);
-  }
 };
 
 TEST_F(WarehouseJourney, TheWarehouseShowsWhatIsHeldProtectedAndMadeAndFollowsOnlyTheHeldAmounts) {

@@ -43,14 +43,6 @@ class ResearchJourney : public CityJourney {
     LogIn();
   }
 
-  void EnterCity() {
-    const std::string name(AC_Scenes::ToStringQuick(AC_Scenes::Items::MyCity));
-    const auto opening = AssetBundleManager::CacheAssetBundleAsync(AC_Scenes::Container().GetBundleName(name));
-    RunUntil([&] { return !opening.IsPending(); });
-    Scenes::Load(name);
-    Frame(2);
-  }
-
   static ScienceManager& Research() { return *GameDocument::Instance()->ScienceManager; }
   static Ptr<ScienceBlockData> Item(int id) { return Research().GetDataById(id); }
   static void Push(std::initializer_list<ScienceData> records) {
