@@ -1,6 +1,7 @@
 #include "city/hud/MyCityResView.h"
 
 #include "common/text/Format.h"
+#include "config/items/ItemIds.h"
 #include "config/items/Items.h"
 #include "config/store/TableLoaderExtension.h"
 #include "engine/canvas/Image.h"
@@ -25,7 +26,6 @@
 namespace game {
 namespace {
 
-constexpr int kGold = 10;
 constexpr TextId kSupplyTitle{11046};
 constexpr int kShortFormAbove = 999'999;
 constexpr Color kGain{0, 1, 0, 1}, kLoss{1, 0, 0, 1};

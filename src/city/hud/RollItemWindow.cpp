@@ -1,6 +1,7 @@
 #include "city/hud/RollItemWindow.h"
 
 #include <algorithm>
+#include "config/items/ItemIds.h"
 
 #include "common/flow/ViewWaits.h"
 #include "common/text/Format.h"
@@ -32,7 +33,6 @@ namespace {
 
 constexpr TextId kRefused{10390}, kNoMoreFlips{13079};
 constexpr int32_t kWon = 4;
-constexpr int kGold = 10;
 
 enum State { kNotShown = 0, kShuffling = 1, kWaitingForPick = 2, kResultShown = 3, kRevealing = 4, kAsking = 5 };
 

@@ -1,6 +1,7 @@
 #include "city/research/ScienceResearhWindow.h"
 
 #include <cmath>
+#include "config/items/ItemIds.h"
 
 #include "city/buildings/BuildingManager.h"
 #include "city/hud/AdditiveTypeDefine.h"
@@ -40,7 +41,6 @@ COMPONENT(ScienceResearhingWindow, WindowBase, FIELDS(data), ACTIONS(CloseBtn, S
 
 namespace {
 constexpr int32_t kCollegeLand = 106;
-constexpr int32_t kGold = 10;
 constexpr int32_t kLearn = 1, kBuy = 2, kCancel = 3;
 constexpr TextId kRefused{10766};
 constexpr TextId kResearching{10768}, kResearchComplete{10769};

@@ -1,6 +1,7 @@
 #include "city/speedup/SpeedUpWindow.h"
 
 #include <cmath>
+#include "config/items/ItemIds.h"
 
 #include "city/hud/AdditiveTypeDefine.h"
 #include "city/hud/BuffManager.h"
@@ -44,7 +45,6 @@ COMPONENT(SpeedUpOption, BaseListViewItem,
 
 namespace {
 
-constexpr int32_t kGold = 10;
 constexpr int32_t kUpgradeFunction = 2;
 constexpr int32_t kResearchFunction = 5;
 constexpr int32_t kHealFunction = 12;

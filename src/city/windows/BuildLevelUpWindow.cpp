@@ -1,6 +1,7 @@
 #include "city/windows/BuildLevelUpWindow.h"
 
 #include <cmath>
+#include "config/items/ItemIds.h"
 
 #include "assets/AC_Audio.h"
 #include "assets/AC_UI.h"
@@ -57,7 +58,6 @@ COMPONENT(BuildingLevelUpListViewItem, BaseListViewItem,
 
 namespace {
 
-constexpr int32_t kGold = 10;
 constexpr int32_t kBuildingQueueKind = 1;
 /// The building queue whose VIP level the VIP row asks for.
 constexpr int32_t kVipQueueId = 2;

@@ -1,6 +1,7 @@
 #include "items/rewards/GameResourceSupllyWindow.h"
 
 #include <cmath>
+#include "config/items/ItemIds.h"
 
 #include "city/buildings/BuildingManager.h"
 #include "common/text/Format.h"
@@ -46,7 +47,6 @@ namespace {
 
 constexpr TextId kTitleTail{10805}, kNeedHead{10806}, kAlreadyEnough{10808}, kAskBuyShortfall{10811}, kGivesHead{10812},
     kAskBuyPack{10813};
-constexpr int kGold = 10;
 
 ItemManager& Items() { return *GameDocument::Instance()->ItemManager; }
 PlayerManager& Player() { return *GameDocument::Instance()->PlayerManager; }

@@ -5,6 +5,7 @@
 #include "common/text/Format.h"
 #include "common/time/DateTimeUtils.h"
 #include "config/heroes/Heroes.h"
+#include "config/items/ItemIds.h"
 #include "config/items/Items.h"
 #include "config/player/Bonuses.h"
 #include "config/player/Player.h"
@@ -51,7 +52,6 @@ namespace {
 constexpr int kMainHall = 1001;
 constexpr int kStamina = 25;
 constexpr int kActionPoints = 26;
-constexpr int kGold = 10;
 constexpr int kTalentUnlock = 22;
 
 constexpr TextId kPermanentBuff{10879};

@@ -3,6 +3,7 @@
 #include "common/text/Format.h"
 #include "common/text/Parse.h"
 #include "common/text/Strings.h"
+#include "config/items/ItemIds.h"
 #include "config/player/Bonuses.h"
 #include "config/player/Talents.h"
 #include "config/store/TableLoader.h"
@@ -34,7 +35,6 @@ namespace {
 
 using State = TalantManager::TalentActiveState;
 
-constexpr int kGold = 10;
 constexpr int kSwitchPrice = 100;
 constexpr std::string_view kConditionIcon = "TB0167_IconWujiang";
 

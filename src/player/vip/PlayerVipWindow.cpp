@@ -1,6 +1,7 @@
 #include "player/vip/PlayerVipWindow.h"
 
 #include <nlohmann/json.hpp>
+#include "config/items/ItemIds.h"
 
 #include "assets/AC_UI.h"
 #include "battle/view/CharacterAnimation.h"
@@ -44,7 +45,6 @@
 namespace game {
 namespace {
 
-constexpr int kGold = 10;
 constexpr int kVipPointKind = 17;
 constexpr int kHelpTip = 20008;
 constexpr int kPrivilegeNamesTip = 20009;

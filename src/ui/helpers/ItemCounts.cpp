@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include "config/items/ItemIds.h"
 
 #include "common/formula/Met.h"
 #include "common/formula/VoidLisp.h"
@@ -148,7 +149,6 @@ void ShowItemGotWindow(std::string_view configIdAndNumber, char char1, char char
 }
 
 void ShowHeroToItemShow(const HeroDefine& hero, IItemShowView& itemShow, int level) {
-  constexpr int kGold = 10;
   const Ptr<ItemShowControler> controler = New<ItemShowControler>();
   controler->SetConfigID(kGold, 1);
   controler->IsShowTips = false;

@@ -1,6 +1,7 @@
 #include "city/hospital/window/HospitalWindow.h"
 
 #include <cmath>
+#include "config/items/ItemIds.h"
 
 #include "assets/AC_UI.h"
 #include "city/buildings/BuildingManager.h"
@@ -58,7 +59,6 @@ constexpr TextId kGoldShort{10845};
 constexpr TextId kNothingChosen{11042};
 constexpr TextId kHealFailed{11043};
 constexpr TextId kAskGiveUp{12808};
-constexpr int kGold = 10;
 constexpr int kHospitalLand = 117;
 
 Hospital& Ward() { return *GameDocument::Instance()->HospitalManager->Hospital; }

@@ -1,6 +1,7 @@
 #include "city/troops/window/SoldierOperationPanel.h"
 
 #include <cmath>
+#include "config/items/ItemIds.h"
 
 #include "assets/AC_Audio.h"
 #include "assets/AudioManagerExtension.h"
@@ -58,7 +59,6 @@ constexpr TextId kAskGold{10748};
 constexpr TextId kResourcesShort{10750};
 constexpr TextId kAskCancel{10755};
 constexpr TextId kCancelled{10756};
-constexpr int kGold = 10;
 constexpr float kSecondCityAskInterval = 2.0f;
 constexpr ItemResType kResources[] = {ItemResType::Food, ItemResType::Wood, ItemResType::Stone, ItemResType::Iron};
 
