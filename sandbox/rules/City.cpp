@@ -11,6 +11,7 @@
 #include "protocol/city/Queues.h"
 #include "protocol/city/Resources.h"
 #include "protocol/items/Purchases.h"
+#include "protocol/player/Player.h"
 #include "protocol/player/Privileges.h"
 #include "sandbox/Rules.h"
 
@@ -166,9 +167,20 @@ void StartRole(Player& player) {
   }
 }
 
+// The role's power is what its buildings add up to at their levels.
+void SendPower(Player& player) {
+  int power = 0;
+  for (const Ptr<BuildingData>& building : City(player).BuildingData) {
+    if (const auto row = LevelRow(*building)) power += row->TotalPower;
+  }
+  player.Data().Power = power;
+  player.Send(SC_PlayerPower{.Power = power});
+}
+
 void SendCity(Player& player) {
   player.Send(City(player));
   player.Send(Queues(player));
+  SendPower(player);
 }
 
 SC_BuildingUpgrade Upgrade(Player& player, const CS_BuildingUpgrade& request) {
@@ -189,6 +201,7 @@ SC_BuildingUpgrade Upgrade(Player& player, const CS_BuildingUpgrade& request) {
     if (!player.Charge(kGold, GoldPrice(*row))) return {.RetCode = BuildingUpgradeRetCode::UpNeedMoreRes};
     building->Level += 1;
     player.Send(SC_UpgradeResult{.RetCode = UpgradeResultRetCode::UprSuccess, .BuildingData = building});
+    SendPower(player);
     return {.RetCode = BuildingUpgradeRetCode::UpSuceess, .BuildingData = building};
   }
   if (!FreeBuildingQueue(player)) return {.RetCode = BuildingUpgradeRetCode::UpOtherError};
@@ -212,6 +225,7 @@ void FinishUpgrade(Player& player, int64_t land) {
   building->TotalTime = 0;
   player.Send(SC_UpgradeResult{.RetCode = UpgradeResultRetCode::UprSuccess, .BuildingData = building});
   player.Send(Queues(player));
+  SendPower(player);
 }
 
 // The seconds one piece of a speed-up item takes off: the second comma part of its Data.
@@ -310,6 +324,7 @@ SC_Build Build(Player& player, const CS_Build& request) {
     const auto point = City(player).Res.Find([&](const Ptr<HandResData>& res) { return res->Pos == request.Id; });
     player.Send(SC_FreshHandResInfo{.Info = {point}});
   }
+  SendPower(player);
   return {.RetCode = BuildRetCode::BdSuccess, .BuildingData = building, .LandData = land};
 }
 
@@ -322,6 +337,7 @@ bool Remove(Player& player, const CS_RemoveResBuild& request) {
   if (const auto land = FindLand(player, request.Pos)) land->DefaultBuildID = kRemovedType;
   building->BuildingType = kRemovedType;
   Refresh(player, building);
+  SendPower(player);
   return true;
 }
 

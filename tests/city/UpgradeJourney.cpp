@@ -271,12 +271,17 @@ TEST_F(UpgradeJourney, WithinTheFreeTimeTheWindowAndTheQuickButtonFinishForFree)
   ASSERT_TRUE(IsShown("MainCityWindow/freeLvUp/btn"));
   EXPECT_EQ(TextOf("MainCityWindow/freeLvUp/btn/count"), "1");
   Picture("FreeLvUpQuickBtn");
+  const int power = server->CurrentPlayer().Data().Power;
   Tap("MainCityWindow/freeLvUp/btn/icon");
   Frame(4);
   EXPECT_EQ(server->Received<CS_BuildingSpeedUp>().back()->Id, kMainHall);
   Advance(2s);
   EXPECT_EQ(Record(kMainHall).Level, 3);
   EXPECT_FALSE(IsShown("MainCityWindow/freeLvUp/btn"));
+  // The finished level adds its power, and the portrait's counter rolls up to it.
+  EXPECT_GT(server->CurrentPlayer().Data().Power, power);
+  Advance(3s);
+  EXPECT_EQ(TextOf("MainCityWindow/power/value"), std::to_string(server->CurrentPlayer().Data().Power));
 }
 
 TEST_F(UpgradeJourney, TheSpeedUpWindowFollowsItsJob) {
