@@ -14,6 +14,7 @@
 #include "protocol/player/Player.h"
 #include "protocol/player/Privileges.h"
 #include "sandbox/Rules.h"
+#include "sandbox/rules/Queues.h"
 
 namespace sandbox {
 namespace {
@@ -68,24 +69,6 @@ bool SlotUsable(Player& player, const QueueConfigDefine& row) {
 }
 
 // Every slot and the upgrades in the building slots; the other kinds' work belongs to their features.
-SC_Queues Queues(Player& player) {
-  SC_Queues queues{.Type = 0};
-  for (const auto& row : Rows<QueueConfigDefine>()) {
-    queues.Info.push_back(
-        New<QueueInfo>(QueueInfo{.Id = row->Id,
-                                 .State = SlotUsable(player, *row) ? 0 : 1,
-                                 .Overtime = row->IsTime == 1 ? player.State<TimedQueues>().boughtUntil : 0}));
-  }
-  for (const auto& building : City(player).BuildingData) {
-    if (!building->State.Contains(BuildingState::BdstUpgrade)) continue;
-    queues.Queues.push_back(New<Queue>(Queue{.State = QueueState::QsUpgrade,
-                                             .TypeId = building->Id,
-                                             .Time = building->NeedTime,
-                                             .Type = QueueType::QtUpgrade,
-                                             .TotalTime = building->TotalTime}));
-  }
-  return queues;
-}
 
 bool FreeBuildingQueue(Player& player) {
   int usable = 0, busy = 0;
@@ -154,6 +137,20 @@ bool HandRes(Player& player, const CS_HandRes& request) {
   return true;
 }
 
+// The role's power is what its buildings add up to at their levels.
+int CityPower(Player& player) {
+  int power = 0;
+  for (const Ptr<BuildingData>& building : City(player).BuildingData) {
+    if (const auto row = LevelRow(*building)) power += row->TotalPower;
+  }
+  return power;
+}
+
+void SendPower(Player& player) {
+  player.Data().Power = CityPower(player);
+  player.Send(SC_PlayerPower{.Power = player.Data().Power});
+}
+
 void StartRole(Player& player) {
   auto& city = City(player);
   for (const auto& space : Rows<BuildingSpaceConfigDefine>()) {
@@ -165,16 +162,7 @@ void StartRole(Player& player) {
       if (HarvestedResource(space->DefaultBuildID) != 0) StartHarvest(city, space->Id, Now());
     }
   }
-}
-
-// The role's power is what its buildings add up to at their levels.
-void SendPower(Player& player) {
-  int power = 0;
-  for (const Ptr<BuildingData>& building : City(player).BuildingData) {
-    if (const auto row = LevelRow(*building)) power += row->TotalPower;
-  }
-  player.Data().Power = power;
-  player.Send(SC_PlayerPower{.Power = power});
+  player.Data().Power = CityPower(player);
 }
 
 void SendCity(Player& player) {
@@ -202,6 +190,7 @@ SC_BuildingUpgrade Upgrade(Player& player, const CS_BuildingUpgrade& request) {
     building->Level += 1;
     player.Send(SC_UpgradeResult{.RetCode = UpgradeResultRetCode::UprSuccess, .BuildingData = building});
     SendPower(player);
+    player.Did(Deed::Kind::BuildingLevel, building->BuildingType, building->Level);
     return {.RetCode = BuildingUpgradeRetCode::UpSuceess, .BuildingData = building};
   }
   if (!FreeBuildingQueue(player)) return {.RetCode = BuildingUpgradeRetCode::UpOtherError};
@@ -226,6 +215,7 @@ void FinishUpgrade(Player& player, int64_t land) {
   player.Send(SC_UpgradeResult{.RetCode = UpgradeResultRetCode::UprSuccess, .BuildingData = building});
   player.Send(Queues(player));
   SendPower(player);
+  player.Did(Deed::Kind::BuildingLevel, building->BuildingType, building->Level);
 }
 
 // The seconds one piece of a speed-up item takes off: the second comma part of its Data.
@@ -379,6 +369,26 @@ SC_UnlockSpace UnlockSpace(Player& player, const CS_UnlockSpace& request) {
 }
 
 }  // namespace
+
+SC_Queues Queues(Player& player) {
+  SC_Queues queues{.Type = 0};
+  for (const auto& row : Rows<QueueConfigDefine>()) {
+    queues.Info.push_back(
+        New<QueueInfo>(QueueInfo{.Id = row->Id,
+                                 .State = SlotUsable(player, *row) ? 0 : 1,
+                                 .Overtime = row->IsTime == 1 ? player.State<TimedQueues>().boughtUntil : 0}));
+  }
+  for (const auto& building : City(player).BuildingData) {
+    if (!building->State.Contains(BuildingState::BdstUpgrade)) continue;
+    queues.Queues.push_back(New<Queue>(Queue{.State = QueueState::QsUpgrade,
+                                             .TypeId = building->Id,
+                                             .Time = building->NeedTime,
+                                             .Type = QueueType::QtUpgrade,
+                                             .TotalTime = building->TotalTime}));
+  }
+  if (const auto research = ResearchQueue(player)) queues.Queues.push_back(research);
+  return queues;
+}
 
 SANDBOX_RULES(City) {
   rules.OnCreate(StartRole);

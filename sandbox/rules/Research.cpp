@@ -13,6 +13,7 @@
 #include "protocol/city/Science.h"
 #include "protocol/player/Privileges.h"
 #include "sandbox/Rules.h"
+#include "sandbox/rules/Queues.h"
 
 namespace sandbox {
 namespace {
@@ -72,6 +73,7 @@ void MarkLearning(Player& player, bool learning) {
     building->State.RemoveAt(at);
   }
   player.Send(SC_RefreshOneBuild{.Build = building});
+  player.Send(Queues(player));
 }
 
 bool Prerequisites(Player& player, const ScienceLevelDefine& row) {
@@ -139,6 +141,7 @@ SC_LearnScience Learn(Player& player, const CS_LearnScience& request) {
     for (const auto& need : needs) held.push_back({need.item, std::min(need.count, player.Count(need.item))});
     if (!player.Charge(held)) return {};
     college.levels[request.ScienceId] = level + 1;
+    player.Did(Deed::Kind::ScienceLevel, request.ScienceId, level + 1);
   } else {
     return {};
   }
@@ -155,6 +158,7 @@ void Finish(Player& player, int64_t) {
   college.helped = false;
   MarkLearning(player, false);
   player.Send(SC_LearnScienceResult{.ScienceData = Record(player, science)});
+  player.Did(Deed::Kind::ScienceLevel, science, college.levels[science]);
 }
 
 // Item 0 is the free speed-up, item 10 finishes for gold, a speed-up item takes off its seconds per piece.
@@ -178,6 +182,7 @@ SC_ScienceSpeedup SpeedUp(Player& player, const CS_ScienceSpeedup& request) {
     college.endsAt = std::max(Now(), college.endsAt - static_cast<int64_t>(seconds) * request.Num * kSecond);
   }
   player.StartTimer(kResearchJob, 0, college.endsAt);
+  player.Send(Queues(player));
   return {.Result = kCarriedOut, .NeedTime = college.endsAt, .ScienceId = request.ScienceId};
 }
 
@@ -196,6 +201,18 @@ void SetLevel(Player& player, const List<std::string>& arguments) {
 }
 
 }  // namespace
+
+Ptr<Queue> ResearchQueue(Player& player) {
+  const College& college = Of(player);
+  if (college.learning == 0) return nullptr;
+  const auto level = college.levels.find(college.learning);
+  const auto row = LevelRow(college.learning, (level == college.levels.end() ? 0 : level->second) + 1);
+  return New<Queue>(Queue{.State = QueueState::QsLearn,
+                          .TypeId = college.learning,
+                          .Time = college.endsAt,
+                          .Type = QueueType::QtScience,
+                          .TotalTime = row ? row->NeedTime : 0});
+}
 
 SANDBOX_RULES(Research) {
   rules.On(Learn);

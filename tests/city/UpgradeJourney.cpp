@@ -12,6 +12,8 @@
 #include "engine/canvas/Image.h"
 #include "engine/scene/Scene.h"
 #include "engine/text/Text.h"
+#include "events/quests/QuestsManager.h"
+#include "network/GameDocument.h"
 #include "protocol/city/Buildings.h"
 #include "protocol/city/Resources.h"
 #include "protocol/items/Purchases.h"
@@ -261,6 +263,8 @@ TEST_F(UpgradeJourney, WithinTheFreeTimeTheWindowAndTheQuickButtonFinishForFree)
   EXPECT_FALSE(IsShown("SpeedUpWindow"));
   Advance(1s);
   EXPECT_EQ(Record(kMainHall).Level, 2);
+  // The first chapter's first quest asks for the hall at level 2.
+  EXPECT_EQ(GameDocument::Instance()->QuestsManager->GetCurrentCompleteGuideQuest().x, 1);
 
   // The HUD's quick button shows while an upgrade is within the free time, and finishes it.
   ASSERT_TRUE(UIManager::Instance().OpenWindowReturnWin<MainCityWindow>({.hideTop = true}));

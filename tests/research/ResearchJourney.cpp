@@ -1,6 +1,7 @@
 #include "assets/AC_Scenes.h"
 #include "assets/AssetBundleManager.h"
 #include "city/buildings/CityBuildBase.h"
+#include "city/queues/FuncQueueManager.h"
 #include "city/research/ScienceBlockManager.h"
 #include "city/research/ScienceInfoPanels.h"
 #include "city/research/ScienceManager.h"
@@ -16,8 +17,10 @@
 #include "engine/canvas/widgets/ScrollRect.h"
 #include "engine/scene/Scene.h"
 #include "engine/text/Text.h"
+#include "network/GameDocument.h"
 #include "network/connection/ServerTime.h"
 #include "protocol/city/Buildings.h"
+#include "protocol/city/Queues.h"
 #include "protocol/city/Science.h"
 #include "protocol/player/Privileges.h"
 #include "sandbox/core/Player.h"
@@ -333,9 +336,14 @@ TEST_F(ResearchJourney, GoldInTheSpeedUpWindowFinishesTheResearch) {
 }
 
 TEST_F(ResearchJourney, TheCollegeShowsTheResearchUnderWayAndItsTipLeadsToIt) {
+  const auto researchQueueBusy = [] {
+    const auto slots = GameDocument::Instance()->FuncQueueManager->GetQueuesByType(QueueType::QtScience);
+    return !slots.empty() && FuncQueueManager::IsUseing(*slots.front());
+  };
   ASSERT_TRUE(Await(Research().LearnScienceAsync(kDrill, 1)));
   EnterCity();
   Frame(3);
+  EXPECT_TRUE(researchQueueBusy());
   const auto college = CitySceneManager::Instance()->GetCityBuildBase(kCollege);
   EXPECT_EQ(college->state, CityBuildBaseState::Workinging);
   EXPECT_GE(college->behavior_Working->DataSource(), 89);
@@ -351,6 +359,7 @@ TEST_F(ResearchJourney, TheCollegeShowsTheResearchUnderWayAndItsTipLeadsToIt) {
   Frame(3);
   EXPECT_EQ(college->state, CityBuildBaseState::Idling);
   EXPECT_EQ(college->behavior_Working->DataSource(), 0);
+  EXPECT_FALSE(researchQueueBusy());
 }
 
 TEST_F(ResearchJourney, TheSpeedUpMenuTellsItsCompletionOnceTheResearchIsDone) {
