@@ -117,13 +117,23 @@ TEST_F(CitySceneJourney, ATapOpensTheRingOfTheBuildingsFunctionsAndADragOpensNot
   EXPECT_FLOAT_EQ(Find("MainCamera")->Get<Camera>()->orthographicSize, 4.4f);
   Picture("MyCityRing");
 
-  // Another building moves the ring there; a tap on the ground closes it.
-  Tap(City().GetCityBuildBase(kMainHall)->node);
+  // The ring's building lends its name's place to the ring's lowest button.
+  const auto nameOf = [](const Ref<CityBuildBase>& building) {
+    return MyCityUIInterface::Instance()->GetBuildTextByLandId(building->landId)->node;
+  };
+  EXPECT_FALSE(nameOf(camp)->ActiveSelf());
+
+  // Another building moves the ring there; a tap on the ground closes it, and every name is back.
+  const auto hall = City().GetCityBuildBase(kMainHall);
+  Tap(hall->node);
   Frame(2);
   EXPECT_EQ(ring->BtnCount, 3);  // details, upgrade and the heroes' posts
+  EXPECT_TRUE(nameOf(camp)->ActiveSelf());
+  EXPECT_FALSE(nameOf(hall)->ActiveSelf());
   Tap(Vec2(640, 40));
   Frame(2);
   EXPECT_FALSE(ring->node->ActiveSelf());
+  EXPECT_TRUE(nameOf(hall)->ActiveSelf());
 
   // Upgrade on a building at its highest level says so.
   Tap(City().GetCityBuildBase(kMainHall)->node);

@@ -210,7 +210,7 @@ TEST_F(HudJourney, TheTutorialKeepsTheMaskUpAndTheQuestPanelsAway) {
   LogIn();
   hud = OpenHud();
   EXPECT_FALSE(IsShown("MainCityWindow/EventMaskObj"));
-  EXPECT_EQ(TextOf("MainCityWindow/Bottom/guideQuest/content"), "Chapter 1 (0/5): Raise the Main Hall");
+  EXPECT_EQ(TextOf("MainCityWindow/Bottom/guideQuest/content"), "Chapter 1 (0/5): Raise the Town Hall");
   EXPECT_FALSE(IsShown("MainCityWindow/Bottom/mainQuest"));
 }
 

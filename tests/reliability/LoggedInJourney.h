@@ -49,8 +49,10 @@ class LoggedInJourney : public test::GameClientTest {
     const char* guest = "KoreanLoginWindow/AndriodView/GuestButton";
     const char* start = "ServerWindow/startBtn";
     for (int attempt = 0; attempt < 3; ++attempt) {
-      const auto either = [&] { return (IsShown(advice) && CanTap(advice)) || (IsShown(guest) && CanTap(guest)); };
-      ASSERT_TRUE(RunUntil(either, 20s)) << AllTexts();
+      const auto shown = [&](const char* path) { return IsShown(path) && CanTap(path); };
+      // A start that signs the guest in again by itself comes straight to the advice or to the server list.
+      ASSERT_TRUE(RunUntil([&] { return shown(advice) || shown(guest) || shown(start); }, 20s)) << AllTexts();
+      if (shown(start)) break;
       Tap(IsShown(advice) ? advice : guest);
       if (RunUntil([&] { return (IsShown(start) && CanTap(start)) || (IsShown(guest) && CanTap(guest)); }, 20s) &&
           IsShown(start))

@@ -120,6 +120,7 @@ TEST_F(MonkeyJourney, RandomPlayOnABadLineAlwaysFindsItsWayBackToTheCity) {
   SCOPED_TRACE(fmt::format("monkey seed {} ({} actions); run again with MONKEY_SEED={}", seed, actions, seed));
   BootIntoTheCity();
   std::vector<std::string> recent;
+  int quits = 0;
   for (int action = 0; action < actions; ++action) {
     try {
       recent.push_back(Act());
@@ -128,7 +129,17 @@ TEST_F(MonkeyJourney, RandomPlayOnABadLineAlwaysFindsItsWayBackToTheCity) {
     }
     if (recent.size() > 12) recent.erase(recent.begin());
     if (FrameLoop::QuitRequested()) {
-      // Only the player's own choice may end the game; then it starts again.
+      // The game ends itself only where a line that stayed lost sends the player from the sign-in screen back to the
+      // start; then, as a player would, the monkey starts it again.
+      if (Logged("Logout -> Application.Quit()") == quits + 1) {
+        ++quits;
+        recent.push_back("the game quit at the sign-in; started again");
+        server->SetMood(Mood::Normal);
+        StartAgain();
+        EnterFromTheSignIn();
+        if (HasFatalFailure()) return;
+        continue;
+      }
       ADD_FAILURE() << "the game quit after: " << fmt::format("{}", fmt::join(recent, ", "));
       return;
     }

@@ -8,6 +8,7 @@
 #include "city/scene/CityBuildOffsetConfigs.h"
 #include "city/scene/CityCamera.h"
 #include "city/scene/CitySceneManager.h"
+#include "city/ui/BuildeText.h"
 #include "city/ui/MyCityUIInterface.h"
 #include "config/city/Buildings.h"
 #include "engine/canvas/Image.h"
@@ -62,9 +63,25 @@ void TipUI::LateStep() {
 
 // ---- The button ring
 
+// The ring's lowest button sits over the building's name, so the name steps aside while the ring is open.
+void TipButtonMenu::ShowTargetName(bool shown) {
+  const auto overlay = MyCityUIInterface::Instance();
+  const auto label = overlay && targetBuild ? overlay->GetBuildTextByLandId(targetBuild->landId) : nullptr;
+  if (!label) return;
+  if (!shown) {
+    hiddenName_ = label->node->ActiveSelf() ? label->node : nullptr;
+    label->node->SetActive(false);
+  } else if (hiddenName_ == label->node) {
+    label->node->SetActive(true);
+  }
+  if (shown) hiddenName_ = nullptr;
+}
+
 void TipButtonMenu::Show(Ref<CityBuildBase> building) {
   if (targetBuild == building && node->ActiveSelf()) return;
+  ShowTargetName(true);
   targetBuild = building;
+  ShowTargetName(false);
   Init(building->node);
   SetOffset();
   for (const auto& icon : btnTips) icon->node->Parent()->SetActive(false);
@@ -90,6 +107,7 @@ void TipButtonMenu::Show(Ref<CityBuildBase> building) {
 
 void TipButtonMenu::Hide() {
   if (!node) return;
+  ShowTargetName(true);
   targetBuild = {};
   node->SetActive(false);
 }

@@ -64,6 +64,10 @@ class TipButtonMenu : public TipUI {
 
  protected:
   void LateStep() override;
+
+ private:
+  void ShowTargetName(bool shown);
+  Ref<Node> hiddenName_;
 };
 
 }  // namespace game

@@ -6,9 +6,11 @@
 #include "assets/Catalog.h"
 #include "config/ConfigInitRuntime.h"
 #include "engine/bundle/Bundle.h"
-#include "engine/io/Folders.h"
 #include "engine/io/Http.h"
+#include "engine/render/Screen.h"
+#include "engine/scene/FrameLoop.h"
 #include "engine/scene/Scene.h"
+#include "platform/PlatformSettings.h"
 #include "platform/webapi/PlatformAPISetting.h"
 #include "protocol/app/Session.h"
 
@@ -17,22 +19,13 @@ namespace test {
 using namespace game;
 
 GameClientTest::GameClientTest() : ClientTest(Unbooted{}) {
-  Folders::SetPersistentData(Folder().string());
-  Bundle::BuiltIn();
-  AssetContainerCollector::Install();
-  AssetBundleRefChecker::Install();
-  ConfigInitRuntime::Install();
   server.emplace(sandbox::GameServer::Options{.accountsFolder = Folder() / "accounts"});
   web.emplace(sandbox::WebServer::Options{.dataFolder = Folder() / "web",
                                           .clients = {{"1001", "sandbox-secret-4f7a", "hearthfire"}},
                                           .servers = {{.address = fmt::format("127.0.0.1:{}", server->Port())}},
                                           .patchFolder = (Folder() / "patches").string(),
                                           .packageVersion = "1.0.0.0"});
-  // The version check asks this fixture's content server, before any other setting is read.
-  const Ptr<UpdateServers> updates = New<UpdateServers>();
-  updates->PublicServer = web->Url() + "/patches";
-  AddAsset(UpdateServers::kTypeName, UpdateServers::ResourceName, updates);
-  Http::SetExtraTrustedCertificate(web->CertificatePem());
+  Install();
   server->CheckLogin = [this](const CS_Login& login) {
     return web->KnowsSession(login.UserId, login.Token) ? LoginRetcodeEnum::ScreSuccess
                                                         : LoginRetcodeEnum::ScreErrorUserOrPassword;
@@ -42,9 +35,31 @@ GameClientTest::GameClientTest() : ClientTest(Unbooted{}) {
   AllowError("current Logged");
 }
 
-GameClientTest::~GameClientTest() { Folders::SetPersistentData({}); }
+GameClientTest::~GameClientTest() { PlatformSettings::SetLocalWebServer(0); }
+
+void GameClientTest::Install() {
+  Bundle::BuiltIn();
+  AssetContainerCollector::Install();
+  AssetBundleRefChecker::Install();
+  ConfigInitRuntime::Install();
+  // The version check asks this fixture's content server, before any other setting is read.
+  const Ptr<UpdateServers> updates = New<UpdateServers>();
+  updates->PublicServer = web->Url() + "/patches";
+  AddAsset(UpdateServers::kTypeName, UpdateServers::ResourceName, updates);
+  Http::SetExtraTrustedCertificate(web->CertificatePem());
+  // The platform's servers are this fixture's web server from the start, as the program's --web-port makes them.
+  PlatformSettings::SetLocalWebServer(web->Port());
+}
 
 void GameClientTest::Boot() { Scenes::Load("GameStart"); }
+
+void GameClientTest::StartAgain() {
+  const int width = Screen::Width(), height = Screen::Height();
+  FrameLoop::Shutdown();
+  Screen::SetSize(width, height);
+  Install();
+  Boot();
+}
 
 void GameClientTest::PointAtTheWebServer() {
   PlatformAPISetting::SetServers(web->AccountUrl(), web->LoginUrl(), web->ServiceUrl(), web->PayUrl());

@@ -16,6 +16,8 @@ class GameClientTest : public ClientTest {
 
   /// Loads the first scene; start-up runs from there.
   void Boot();
+  /// As after the program ended and was started again: everything in memory goes, what is stored stays.
+  void StartAgain();
   /// The settings name the sandbox's usual port; this fixture's web server took a free one.
   void PointAtTheWebServer();
   /// From a first start through the terms, a guest's sign-in, the server list, a new role named `name` and the film
@@ -27,6 +29,9 @@ class GameClientTest : public ClientTest {
 
   std::optional<sandbox::GameServer> server;
   std::optional<sandbox::WebServer> web;
+
+ private:
+  void Install();
 };
 
 }  // namespace test
