@@ -249,6 +249,10 @@ TEST_F(GuideChainJourney, AChapterQuestStartsItsGuideWhereItsEntryPoints) {
   GuideUtils::OpenChapterQuickGuideWithStepId({"5:12"}, "30102");
   EXPECT_EQ(startedAt(), 30105);
   EXPECT_FALSE(GuideUtils::GetGuideDataByType(*ToQuestsDefine(1003), "8"));
+  // Any other jump of a chapter quest runs as the quests' own do.
+  GuideUtils::OpenChapterQuickGuide({"6:NoticeBoardWindow:The gates open at dawn."});
+  EXPECT_TRUE(Shows("The gates open at dawn."));
+  EXPECT_EQ(startedAt(), 0);
 }
 
 }  // namespace

@@ -1,10 +1,14 @@
 #include "assets/AC_UI.h"
 #include "config/heroes/Heroes.h"
+#include "config/items/Items.h"
+#include "config/store/TableLoaderExtension.h"
 #include "heroes/RosterTest.h"
 #include "heroes/model/Hero.h"
 #include "heroes/model/HeroTrainManager.h"
 #include "heroes/window/HeroListRows.h"
+#include "items/ItemManager.h"
 #include "protocol/heroes/Heroes.h"
+#include "protocol/items/Items.h"
 #include "ui/localisation/LanguageManager.h"
 
 namespace game {
@@ -27,6 +31,19 @@ TEST_F(HeroListRowsTest, TheSortScoreWeighsLevelGradeAndPower) {
   EXPECT_EQ(Hero2ListViewData::ComparerNum(aldric, aldric, byGrade, {}), 0);
   EXPECT_EQ(aldric.Id(), 10027);
   EXPECT_EQ(aldric.HeroId(), 10027);
+}
+
+TEST_F(HeroListRowsTest, AFragmentEntryCountsItsBagStack) {
+  constexpr int kShards = 4000101;  // hero 101's
+  server->Push(SC_ItemAddUpdate{.Id = 9001, .ModelId = kShards, .Count = 12});
+  Frame(2);
+  const Hero2ListViewData owned{.Item = ToItemDefine(kShards),
+                                .ItemBase = Document().ItemManager->GetItemBaseByModelID(kShards)};
+  const Hero2ListViewData none{.Item = ToItemDefine(kShards)};
+  EXPECT_EQ(owned.FragNum(), 12);
+  EXPECT_EQ(none.FragNum(), 0);
+  EXPECT_EQ(none.HeroId(), 101);
+  EXPECT_EQ(none.Id(), kShards);
 }
 
 TEST_F(HeroListRowsTest, TypesAndStatesHaveTheirNames) {

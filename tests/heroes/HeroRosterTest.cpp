@@ -1,12 +1,16 @@
 #include "army/ArmyFormation.h"
 #include "army/DrillGroundManager.h"
+#include "city/queues/FuncQueueManager.h"
 #include "config/heroes/Heroes.h"
 #include "config/records/HeroRelation.h"
 #include "config/store/TableLoaderExtension.h"
 #include "heroes/RosterTest.h"
 #include "heroes/model/Hero.h"
 #include "heroes/model/HeroTrainManager.h"
+#include "player/PlayerManager.h"
+#include "protocol/city/Queues.h"
 #include "protocol/heroes/Heroes.h"
+#include "protocol/player/Player.h"
 #include "ui/helpers/Descriptions.h"
 #include "ui/reddot/RedPointManager.h"
 #include "ui/reddot/RedPointTypeUtils.h"
@@ -53,6 +57,33 @@ TEST_F(HeroRosterTest, LogInBringsTheStartingHeroesAndArmyWithoutATimeOut) {
   EXPECT_EQ(army.GetTeamCount(TeamType::Regular), 1);
   EXPECT_TRUE(army.regularTeams[0]->Contain(10027));
   EXPECT_EQ(army.regularTeams[0]->GetTeamName(), "Aldric the Bold's Army");
+}
+
+TEST_F(HeroRosterTest, AHeroWhoseArmyMarchesIsAtWarAndBusy) {
+  const auto aldric = Roster().GetHeroById(10027);
+  const int32_t army = Document().DrillGroundManager->regularTeams[0]->GetTeamId();
+  auto march = New<Queue>(Queue{.State = QueueState::QsMarch, .TypeId = army, .Type = QueueType::QtArmy});
+  march->ArmyQueueData = New<ArmyQueueData>(ArmyQueueData{.ArmyId = army, .State = 4});
+  Document().FuncQueueManager->OnQueues(
+      New<SC_Queues>(SC_Queues{.Queues = {march}, .Info = {New<QueueInfo>(QueueInfo{.Id = 21})}}));
+  EXPECT_EQ(aldric->IsInWar(), 2);
+  EXPECT_FALSE(Roster().CanHeroGrow(*aldric));
+
+  // Home again: the slot is empty.
+  Document().FuncQueueManager->OnQueues(
+      New<SC_Queues>(SC_Queues{.Type = 1, .Info = {New<QueueInfo>(QueueInfo{.Id = 21})}}));
+  EXPECT_EQ(aldric->IsInWar(), 1);
+  EXPECT_TRUE(Roster().CanHeroGrow(*aldric));
+}
+
+TEST_F(HeroRosterTest, HeroesMayStandAFewLevelsAboveThePlayerUpToTheTop) {
+  const Ptr<PlayerData> player = Document().PlayerManager->mPlayerData;
+  ASSERT_EQ(player->PlayerLevel, 1);
+  EXPECT_EQ(Hero::ToCanLevelUpMaxLevel(), 6);  // five above, from the global settings
+  player->PlayerLevel = 30;
+  EXPECT_EQ(Hero::ToCanLevelUpMaxLevel(), 35);
+  player->PlayerLevel = 98;
+  EXPECT_EQ(Hero::ToCanLevelUpMaxLevel(), Hero::MaxLevel);
 }
 
 TEST_F(HeroRosterTest, AHeroKeepsItsObjectWhileTheRosterChanges) {
@@ -124,6 +155,7 @@ TEST_F(HeroRosterTest, SkillSlotsOpenByStar) {
 
 TEST_F(HeroRosterTest, ExperienceArithmetic) {
   Hero hero(Record(10027, {}, HeroState::Idle, 10));
+  Document().PlayerManager->mPlayerData->PlayerLevel = 98;  // heroes may reach the top level
   // Row 10: BaseExp 240, ParmB 200; the hero's ExpRate is 4.
   EXPECT_EQ(hero.HeroUpLevelExp(10), 200 + 240 * 4);
   EXPECT_EQ(hero.ToTargetLevelNeedExp(10, 10, 100), hero.ToTargetLevelNeedExp(10, 11, 100));

@@ -1,6 +1,12 @@
+#include "config/city/Buildings.h"
+#include "config/heroes/Recruiting.h"
 #include "heroes/RosterTest.h"
 #include "heroes/recruit/TiggerHeroManager.h"
+#include "player/PlayerManager.h"
 #include "protocol/heroes/Recruiting.h"
+#include "protocol/player/Player.h"
+#include "ui/helpers/Lookups.h"
+#include "ui/helpers/Unlocks.h"
 
 namespace game {
 namespace {
@@ -46,6 +52,30 @@ TEST_F(TiggerHeroManagerTest, AClaimSucceedsOnlyWhenTheServerSaysSo) {
   EXPECT_EQ(server->Received<CS_TiggerHeroConReward>()[0]->ConId, 7);
   server->Answer<CS_TiggerHeroReward>(SC_OperState{.MsgId = CS_TiggerHeroReward::kMsgId, .State = 0});
   EXPECT_FALSE(Await(Event().GetLastReward(1)));
+}
+
+// The visit event's stage names the event's city button while the player is in it.
+class TiggerHeroNameTest : public test::RosterTest {
+ protected:
+  TiggerHeroNameTest() {
+    UseRows<TiggerHeroDefine>("TiggerHero", {{.Id = 3, .NameId = 14601}});
+    LogIn();
+  }
+  static void Visit(int stage) { Document().PlayerManager->mPlayerData->TiggerVisitType = stage; }
+};
+
+TEST_F(TiggerHeroNameTest, TheCityButtonOfTheVisitTakesTheNameOfTheCurrentStage) {
+  const CityBtnUnlockDefine visitButton{.Id = 17, .NameId = 47601}, bag{.Id = 3, .NameId = 47603};
+  Visit(3);
+  EXPECT_EQ(UIUtils::GetTiggerHeroName(), "Aldric the Bold");
+  EXPECT_EQ(UIUtils::ToCityBtnUnlockName(&visitButton), "Aldric the Bold");
+  EXPECT_EQ(UIUtils::ToCityBtnUnlockName(&bag), "Bag");
+
+  // A stage without a row leaves the button its own name; the look-up alone says so.
+  Visit(4);
+  EXPECT_EQ(UIUtils::ToCityBtnUnlockName(&visitButton), "Heroes");
+  ExpectError("TiggerHeroDefine 解锁配置丢失！:4");
+  EXPECT_EQ(UIUtils::GetTiggerHeroName(), "");
 }
 
 }  // namespace

@@ -29,6 +29,7 @@
 #include "protocol/player/Player.h"
 #include "protocol/player/Privileges.h"
 #include "support/journey/SandboxClientTest.h"
+#include "ui/framework/PowerWindow.h"
 #include "ui/framework/UIManager.h"
 #include "ui/helpers/Formats.h"
 #include "ui/widgets/ChoiceToggle.h"
@@ -310,6 +311,15 @@ TEST_F(OverviewJourney, HeroesAreSortedByTheirKeysAndLevelUpAndGainLoyaltyFromTh
   EXPECT_EQ(server->Received<CS_HeroUpLv>().back()->ItemNum, 3);
   EXPECT_FALSE(levelUp->node->ActiveSelf());
   EXPECT_GT(roster->GetHeroById(heroId)->dynamicData()->Level, 1);
+  // The rise is announced over the overview, and the announcement goes by itself.
+  const auto power = UIManager::Instance().FindWindow<PowerWindow>();
+  ASSERT_TRUE(power);
+  EXPECT_TRUE(IsShown("OverviewWindow"));
+  EXPECT_EQ(power->property.Count(), 5);
+  EXPECT_EQ(power->property[0].first, static_cast<int>(propKey::Strength));
+  Picture("HeroLevelUpPower");
+  Advance(4s);
+  EXPECT_FALSE(UIManager::Instance().FindWindow<PowerWindow>());
 
   // Two letters raise its loyalty by twenty; the panel stays open.
   const auto again = rows().front();

@@ -1,4 +1,10 @@
+#include "assets/AC_UI.h"
+#include "common/pool/MaterialPool.h"
 #include "config/items/Items.h"
+#include "engine/canvas/Image.h"
+#include "engine/render/Material.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/Template.h"
 #include "heroes/RosterTest.h"
 #include "heroes/model/HeroTrainManager.h"
 #include "items/ItemManager.h"
@@ -10,7 +16,12 @@
 #include "protocol/items/Equipment.h"
 #include "protocol/items/Items.h"
 #include "protocol/player/Player.h"
+#include "ui/effects/UISpecialEffect.h"
+#include "ui/framework/UICanvasRoot.h"
 #include "ui/helpers/Lookups.h"
+#include "ui/items/ItemShow.h"
+#include "ui/items/ItemShowView.h"
+#include "ui/widgets/ItemWidgets.h"
 
 namespace game {
 namespace {
@@ -274,6 +285,35 @@ TEST_F(ItemManagerTest, ADropTeamGivesItsFixedItemsThenWhatItMayGive) {
   EXPECT_EQ(pairs(reward.rewards), (List<std::pair<int, int>>{{120, 1}, {kBread, 3}}));
   EXPECT_EQ(pairs(reward.fixRewards), (List<std::pair<int, int>>{{kBread, 2}, {kBread, 3}}));
   EXPECT_EQ(pairs(reward.randomRewards), (List<std::pair<int, int>>{{kRation, 1}, {103, 1}, {kGreatSword, 1}}));
+}
+
+TEST_F(ItemManagerTest, HeroHeadsOfEveryItemIconShareOneCutMaterialOfThePool) {
+  const Ref<Node> parent = UICanvasRoot::Instance()->FrontUI;
+  const auto view = AC_UI::GetAssetFromUI<ItemShowView>("ItemShowView", parent);
+  const auto other = AC_UI::GetAssetFromUI<ItemShowView>("ItemShowView", parent);
+  const auto cost = AC_UI::GetAssetFromUI<Node>("UIItem", parent)->Get<UIItem>();
+  const auto row = InstantiateXml(R"(<Node component="ItemShow" size="100" viewNum="num" viewIcon="showItemIcon">
+      <Image name="showItemBG" sprite="TY059_IconBg01" anchor="stretch"/>
+      <Image name="showItemIcon" component="Button" anchor="stretch" margin="12"/>
+      <Text name="num" anchor="bottom-right" margin="6"/>
+    </Node>)",
+                                  parent)
+                       ->Get<ItemShow>();
+  view->SetConfigId(kShards, 3, true);
+  other->SetConfigId(kShards, 1, true);
+  cost->SetData(kShards, 10);
+  Frame(2);  // the cost's frame loads meanwhile
+  row->showItemByConfigID(kShards, 2);
+
+  const Ref<Material> cut = view->vHeroItemImg->GetMaterial();
+  ASSERT_TRUE(cut);
+  EXPECT_EQ(cut->GetTexture(UISpecialEffectProperties::Consts::MultiplyTex),
+            AC_UI::GetAsset<Texture>(AC_UI::Items::TY273_HeadJigsaw2));
+  EXPECT_TRUE(view->vHeroItemImg->node->Get<UIGenerateUV>());
+  EXPECT_EQ(other->vHeroItemImg->GetMaterial(), cut);
+  EXPECT_EQ(cost->viewHeroIcon->GetMaterial(), cut);
+  EXPECT_EQ(row->HeroIcon->GetMaterial(), cut);
+  EXPECT_EQ(Items().itemMatPool->Count(), 1);
 }
 
 }  // namespace

@@ -1,38 +1,24 @@
 #include "guide/utils/GuideUtils.h"
 
-#include "common/text/Parse.h"
 #include "common/text/Strings.h"
 #include "config/player/Quests.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Node.h"
 #include "events/quests/QuestsManager.h"
-#include "guide/controller/GuideController.h"
 #include "network/GameDocument.h"
 #include "ui/framework/UICanvasRoot.h"
+#include "ui/helpers/QuickOpen.h"
 
 namespace game {
 namespace {
 
-constexpr std::string_view kStartGuide = "5", kAtBuilding = "7", kAtWindow = "8";
+constexpr std::string_view kAtBuilding = "7", kAtWindow = "8";
 
 Ref<Node> CanvasNode() {
   const Ref<UICanvasRoot> root = UICanvasRoot::Instance();
   const Ref<Canvas> canvas = root ? root->GetCanvas() : nullptr;
   return canvas ? canvas->node : nullptr;
-}
-
-// TODO(ui): hand every quick jump to UIUtils::QuestsQuickOpen; until it is merged, the tutorial's own kind runs here.
-void QuickOpen(const List<std::string>& parts) {
-  if (parts.size() < 2 || parts[0] != kStartGuide) return;
-  const std::optional<int> type = TryParseInt(parts[1]);
-  if (!type) return;
-  const std::optional<int> step = parts.size() > 2 ? TryParseInt(parts[2]) : std::nullopt;
-  if (step) {
-    GuideController::Instance()->StartGuideByTypeAndStepId(*type, *step);
-  } else {
-    GuideController::Instance()->StartGuideByType(*type);
-  }
 }
 
 Maybe<const QuestsDefine> CurrentChapterGuide(std::string_view type, std::string_view data) {
@@ -68,14 +54,14 @@ Vec2 GuideUtils::GetCenterInCanvas(Ref<Node> target) {
 
 void GuideUtils::OpenChapterQuickGuide(const List<std::string>& data) {
   if (data.empty() || data[0].empty()) return;
-  QuickOpen(Split(data[0], ':'));
+  UIUtils::QuestsQuickOpen(Split(data[0], ':'));
 }
 
 void GuideUtils::OpenChapterQuickGuideWithStepId(const List<std::string>& data, std::string_view stepId) {
   if (data.empty() || data[0].empty()) return;
   List<std::string> parts = Split(data[0], ':');
   parts.emplace_back(stepId);
-  QuickOpen(parts);
+  UIUtils::QuestsQuickOpen(std::move(parts));
 }
 
 std::optional<List<std::string>> GuideUtils::GetGuideDataByType(const QuestsDefine& define, std::string_view type) {

@@ -4,9 +4,11 @@
 
 #include "army/ArmyFormation.h"
 #include "army/DrillGroundManager.h"
+#include "city/queues/FuncQueueManager.h"
 #include "common/text/ParseExcelStringTool.h"
 #include "common/time/DateTimeUtils.h"
 #include "common/value/CommonUtils.h"
+#include "config/app/Global.h"
 #include "config/heroes/Heroes.h"
 #include "config/items/Items.h"
 #include "config/player/Bonuses.h"
@@ -15,7 +17,9 @@
 #include "heroes/model/HeroTrainManager.h"
 #include "items/ItemManager.h"
 #include "network/GameDocument.h"
+#include "player/PlayerManager.h"
 #include "protocol/heroes/Heroes.h"
+#include "protocol/player/Player.h"
 #include "ui/helpers/ItemCounts.h"
 #include "ui/localisation/LanguageManager.h"
 #include "ui/widgets/ColorUtils.h"
@@ -50,9 +54,11 @@ int Hero::MaxLoyal() {
 }
 
 int Hero::ToCanLevelUpMaxLevel() {
-  // TODO(player): min(PlayerManager.mPlayerData.PlayerLevel + heroOverPlayerLevel, MaxLevel); until the player's record
-  // is kept, the cap is the table's.
-  return MaxLevel;
+  // Read at every call: the cap rises with the player. Before the player's record arrives the player counts as level 0.
+  const auto document = GameDocument::Instance();
+  const Ptr<PlayerData> player = document && document->PlayerManager ? document->PlayerManager->mPlayerData : nullptr;
+  const int64_t level = int64_t{player ? player->PlayerLevel : 0} + TableLoader::GlobalConfig().HeroOverPlayerLevel;
+  return static_cast<int>(std::min<int64_t>(level, MaxLevel));
 }
 
 int Hero::HeroLevelAndExp(int level, const HeroDefine& heroDef) {
@@ -273,9 +279,9 @@ int Hero::IsInWar() {
   if (!document || !document->DrillGroundManager) return 0;
   for (const auto& team : document->DrillGroundManager->GetTeams(TeamType::Regular)) {
     if (!team->Contain(dynamicData_->HeroId)) continue;
-    // TODO(city): FuncQueueManager.ArmyIsIdle(team->GetTeamId()) gives 2 for an army on the map; until the queues are
-    // kept every army is at home.
-    return 1;
+    // 1: its army is at home; 2: it is out on the map.
+    const Ref<FuncQueueManager> queues = document->FuncQueueManager;
+    return queues && !queues->ArmyIsIdle(team->GetTeamId()) ? 2 : 1;
   }
   return 0;
 }

@@ -4,10 +4,12 @@
 #include "config/heroes/Heroes.h"
 #include "config/player/Bonuses.h"
 #include "config/store/TableLoaderExtension.h"
+#include "guide/progress/GuideManager.h"
 #include "heroes/model/Hero.h"
 #include "network/GameDocument.h"
 #include "protocol/MessageDispatcher.h"
 #include "protocol/heroes/Heroes.h"
+#include "ui/helpers/Navigation.h"
 #include "ui/localisation/LanguageManager.h"
 #include "ui/widgets/ColorUtils.h"
 
@@ -16,6 +18,9 @@ namespace game {
 REGISTER_MANAGER(HeroTrainManager);
 
 namespace {
+
+// How long the level-up's power pop-up stays: shorter while the tutorial leads the player on.
+constexpr float kPowerShownAfterGuide = 3.5f, kPowerShownInGuide = 2.0f;
 
 bool Before(Hero& a, Hero& b) {
   const int gradeA = a.staticData() ? a.staticData()->Grade : 0, gradeB = b.staticData() ? b.staticData()->Grade : 0;
@@ -144,19 +149,20 @@ void HeroTrainManager::TryShowHeroLvAttriPanale(int heroId) {
   if (heroId != startLvupHeroId_ || !hero || !startLvupHeroData) return;
   const HeroInfoOne& now = *hero->dynamicData();
   if (startLvupHeroLv >= now.Level) return;
-  List<std::pair<propKey, std::string>> changes;
+  List<std::pair<int, std::string>> changes;
   for (const propKey key :
        {propKey::Strength, propKey::Intellect, propKey::Physical, propKey::Endurance, propKey::Leader}) {
     const int d = static_cast<int>(GetPropOfHero(now, static_cast<int>(key)) -
                                    GetPropOfHero(*startLvupHeroData, static_cast<int>(key)));
-    changes.emplace_back(key, d >= 0 ? ColorUtils::withColor(fmt::format("+{}", d), ColorUtils::GREEN)
-                                     : ColorUtils::withColor(fmt::format("{}", d), ColorUtils::RED));
+    changes.emplace_back(static_cast<int>(key), d >= 0 ? ColorUtils::withColor(fmt::format("+{}", d), ColorUtils::GREEN)
+                                                       : ColorUtils::withColor(fmt::format("{}", d), ColorUtils::RED));
   }
   const int power = static_cast<int>(GetPropOfHero(now, static_cast<int>(propKey::CombatPower)) -
                                      GetPropOfHero(*startLvupHeroData, static_cast<int>(propKey::CombatPower)));
-  // TODO(ui): UIUtils.OpenPowerChangeWindow(changes, power, GuideManager.IsGuideEnd ? 3.5 : 2.0, true) once the
-  // helpers have the power-change pop-up.
-  static_cast<void>(power);
+  const auto document = GameDocument::Instance();
+  const bool guideEnd = document && document->GuideManager && document->GuideManager->IsGuideEnd();
+  UIUtils::OpenPowerChangeWindow(std::move(changes), power, guideEnd ? kPowerShownAfterGuide : kPowerShownInGuide,
+                                 true);
   SetStartLvupHeroId(-1);
   startLvupHeroLv = 0;
 }

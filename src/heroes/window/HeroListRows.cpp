@@ -11,6 +11,7 @@
 #include "engine/scene/Reflect.h"
 #include "engine/text/Text.h"
 #include "heroes/model/Hero.h"
+#include "items/model/ItemBase.h"
 #include "protocol/heroes/Heroes.h"
 #include "ui/localisation/LanguageManager.h"
 
@@ -44,7 +45,7 @@ int64_t Hero2ListViewData::Id() const { return Hero ? Hero->Id() : Item->Id; }
 
 int Hero2ListViewData::HeroId() const { return IsHero ? Hero->Id() : HeroOfFragments(*Item); }
 
-int Hero2ListViewData::FragNum() const { return 0; }
+int Hero2ListViewData::FragNum() const { return ItemBase ? ItemBase->ItemNumer() : 0; }
 
 int Hero2ListViewData::ComparerNum(const Hero2ListViewData& x, const Hero2ListViewData& y,
                                    const std::map<SortToggleEnum, int>& sortWightMap, const std::map<int, float>&) {

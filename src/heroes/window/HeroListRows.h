@@ -15,6 +15,7 @@ class Text;
 namespace game {
 
 class Hero;
+class ItemBase;
 
 /// The hero window's sorts; their weights make the score of `Hero2ListViewData::ComparerNum`.
 enum class SortToggleEnum { Level = 0, Grade = 1, fight = 2 };
@@ -26,13 +27,15 @@ class Hero2ListViewData {
   bool IsHero = false;
   Ptr<class Hero> Hero;
   Maybe<const ItemDefine> Item;
-  // TODO(items): ItemBase, the bag stack of the fragment, and CanCompose (ItemBase.CanCompseHero) once the bag is kept.
+  /// The bag stack of the fragment; none when the player owns none.
+  Ptr<class ItemBase> ItemBase;
+  /// Whether the stack could compose its hero when the list was built.
   bool CanCompose = false;
 
   int64_t Id() const;
   /// The hero's id, or the one that the fragments make (the number before ":" in the item's Data).
   int HeroId() const;
-  /// Owned fragments; none until the bag is kept.
+  /// Owned fragments: the stack's count, 0 without one.
   int FragNum() const;
 
   /// The hero sort's score of x against y; the window sorts by it, highest first.

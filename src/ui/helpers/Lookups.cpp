@@ -5,6 +5,7 @@
 #include "common/text/Strings.h"
 #include "config/court/Offices.h"
 #include "config/guild/Guild.h"
+#include "config/heroes/Recruiting.h"
 #include "config/items/Items.h"
 #include "config/player/Player.h"
 #include "config/store/TableLoaderExtension.h"
@@ -38,6 +39,15 @@ List<Maybe<const GuanZhiDefine>> FilterOfficial(const List<Maybe<const GuanZhiDe
     if (row->Type == 0 || row->Type == 1 || row->Type == 4) shown.push_back(row);
   }
   return shown;
+}
+
+std::string GetTiggerHeroName() {
+  const Ref<GameDocument> document = GameDocument::Instance();
+  const Ptr<PlayerData> player = document && document->PlayerManager ? document->PlayerManager->mPlayerData : nullptr;
+  const int visitType = player ? player->TiggerVisitType : 0;
+  if (const Maybe<const TiggerHeroDefine> row = ToTiggerHeroDefine(visitType)) return ToLanguage(row->NameId);
+  Log::Error("TiggerHeroDefine 解锁配置丢失！:{0}", visitType);
+  return {};
 }
 
 bool CheckActivityIsOpen(int id) {

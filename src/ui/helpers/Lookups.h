@@ -35,6 +35,7 @@ List<Maybe<const MapCityDefine>> GetCurrentActivityCity(std::string_view activit
 
 /// The hero fragments of that grade in the bag, in the bag's order.
 List<Ptr<ItemBase>> GetDebrisInBag(int grade);
-// TODO(player): GetTiggerHeroName reads the player's record.
+/// The name of the hero of the player's visit event; "", after an error, when its row is missing.
+std::string GetTiggerHeroName();
 
 }  // namespace game::UIUtils

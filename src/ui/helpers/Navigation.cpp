@@ -9,6 +9,7 @@
 #include "network/GameDocument.h"
 
 #include "common/text/TextId.h"
+#include "ui/framework/PowerWindow.h"
 #include "ui/helpers/Dialogs.h"
 #include "ui/helpers/HeroBonds.h"
 #include "ui/items/TipPanelWindow.h"
@@ -30,6 +31,11 @@ std::optional<int> ChooseSoldierCamp(const List<SoldierCampChoice>& camps) {
     if (camp.isTraining) chosen = camp.landId;
   }
   return chosen;
+}
+
+void OpenPowerChangeWindow(List<std::pair<int, std::string>> property, int power, float autoTime, bool autoClose) {
+  UIManager::Instance().OpenWindow<PowerWindow>(
+      [&](Ref<PowerWindow> window) { window->Show(std::move(property), power, autoTime, autoClose); }, kKeepTop);
 }
 
 void OpenItemDetailWindow(int configId, bool showGoldList) {

@@ -43,6 +43,9 @@ Ref<ItemUseDialogWindow> OpenItemUseDialogByConfigID(int itemConfigID, int defau
                                                      Action cancel, OpenFlags flags);
 /// The top-up window for a resource that falls short of `aimNumber`; `close` hears how it was closed.
 void OpenResourceSupplyWindow(double aimNumber, ItemResType resType, Callback<void(bool)> close);
+/// Announces a change of combat power over the current window: attribute ids with their changes, then the power's.
+/// It closes itself after `autoTime` seconds when `autoClose` is set.
+void OpenPowerChangeWindow(List<std::pair<int, std::string>> property, int power, float autoTime, bool autoClose);
 /// The buy-and-use list of the energy item.
 void OpenEnergyShopWindow();
 void OpenNoticeBoad(std::string_view notice);

@@ -1,6 +1,7 @@
 #include "ui/helpers/QuickOpen.h"
 
 #include "city/windows/CityWindowOpeners.h"
+#include "guide/controller/GuideController.h"
 #include "items/ItemManager.h"
 #include "items/window/BackPackWindow.h"
 #include "network/GameDocument.h"
@@ -31,6 +32,24 @@ std::string At(const List<std::string>& list, int index, std::string_view fallba
 }
 
 int IntAt(const List<std::string>& list, int index) { return TryParseInt(At(list, index)).value_or(0); }
+
+// "5,<guide type>" starts that tutorial, "5,<guide type>,<group>" starts it at that group; other lengths do nothing.
+void StartGuide(const List<std::string>& list) {
+  if (list.Count() != 2 && list.Count() != 3) return;
+  const std::optional<int> type = TryParseInt(list[1]);
+  const std::optional<int> group = list.Count() == 3 ? TryParseInt(list[2]) : std::optional<int>(0);
+  if (!type || !group) {
+    Log::Error("The tutorial jump needs numbers: {}", Join(",", list));
+    return;
+  }
+  // The chain runs on by itself.
+  const Ref<GuideController> guide = GuideController::Instance();
+  if (list.Count() == 2) {
+    guide->StartGuideByType(*type);
+  } else {
+    guide->StartGuideByTypeAndStepId(*type, *group);
+  }
+}
 
 }  // namespace
 
@@ -83,8 +102,11 @@ Task<> QuestsQuickOpen(List<std::string> list) {
     if (domain.Has("hot.HotUtils", "HotQuestsQuickOpen")) {
       domain.Invoke("hot.HotUtils", "HotQuestsQuickOpen", name, std::vector<std::string>(params.begin(), params.end()));
     }
+  } else if (kind == "4") {
+    // TODO(guide): finish the open GuideQuestWindow
+  } else if (kind == "5") {
+    StartGuide(list);
   }
-  // TODO(guide): kind "4" closes GuideQuestWindow; kind "5" starts GuideController.StartGuideByType(AndStepId)
 }
 
 List<int> GetUseIds(std::string_view ids) {

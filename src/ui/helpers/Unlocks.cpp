@@ -6,6 +6,7 @@
 #include "common/text/Strings.h"
 #include "config/city/Buildings.h"
 #include "config/events/Activities.h"
+#include "config/heroes/Recruiting.h"
 #include "config/player/Quests.h"
 #include "config/store/TableLoaderExtension.h"
 #include "network/GameDocument.h"
@@ -20,6 +21,8 @@ namespace {
 
 constexpr TextId kNeedsLevel{10606}, kNeedsGuild{10607}, kNeedsChapter{10608}, kNeedsBuilding{10609};
 constexpr int kLevel = 1, kGuild = 2, kChapter = 3;
+// The city button of the hero visit event, which takes the name of the event's current hero.
+constexpr int TIGGER_HERO_ID = 17;
 
 }  // namespace
 
@@ -109,7 +112,13 @@ std::string ToCityBtnUnlockName(const CityBtnUnlockDefine* define) {
     Log::Error("CityBtnUnlockDefine 解锁配置丢失！");
     return {};
   }
-  // TODO(player): the button of TIGGER_HERO_ID (17) shows the name of the player's TiggerVisitType row
+  if (define->Id == TIGGER_HERO_ID) {
+    const Ref<GameDocument> document = GameDocument::Instance();
+    const Ptr<PlayerData> player = document && document->PlayerManager ? document->PlayerManager->mPlayerData : nullptr;
+    if (const auto visit = player ? ToTiggerHeroDefine(player->TiggerVisitType) : nullptr) {
+      return ToLanguage(visit->NameId);
+    }
+  }
   return ToLanguage(define->NameId);
 }
 

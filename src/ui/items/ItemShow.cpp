@@ -6,11 +6,9 @@
 #include "engine/canvas/Image.h"
 #include "engine/canvas/widgets/Button.h"
 #include "engine/render/Sprite.h"
-#include "engine/render/Texture.h"
 #include "engine/scene/Reflect.h"
 #include "engine/text/Text.h"
 #include "engine/text/TextEffects.h"
-#include "ui/effects/UISpecialEffect.h"
 #include "ui/framework/PointerHelpers.h"
 #include "ui/helpers/Navigation.h"
 #include "ui/items/ItemShowControler.h"
@@ -92,8 +90,7 @@ void ItemShow::ReBuildView() {
   if (!HeroIcon && viewIcon) {
     HeroIcon = CloneImage(viewIcon, "HeroIcon");
     HeroIcon->node->SetSize(kIconSize);
-    // TODO(items): share ItemManager's material pool.
-    UISpecialEffectExtension::SetMultiplyTex(HeroIcon, AC_UI::GetAssetFromUI<Texture>("TY273_HeadJigsaw2"));
+    ItemShowControler::SetHeroHeadCut(HeroIcon);
     HeroIcon->node->SetPivot({0, 1});
     HeroIcon->node->SetAnchoredPosition({0, -7});
     HeroIcon->node->SetSize(kHeroIconSize);

@@ -4,6 +4,7 @@
 #include "ui/widgets/ColorUtils.h"
 
 #include "assets/AC_UI.h"
+#include "common/pool/MaterialPool.h"
 #include "common/text/Format.h"
 #include "common/text/Parse.h"
 #include "common/value/Numbers.h"
@@ -13,12 +14,14 @@
 #include "engine/canvas/Image.h"
 #include "engine/canvas/widgets/Button.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
 #include "engine/text/Text.h"
 #include "items/ItemManager.h"
 #include "network/GameDocument.h"
 #include "player/GameSettingManager.h"
 #include "protocol/app/Language.h"
 #include "protocol/items/Items.h"
+#include "ui/effects/UISpecialEffect.h"
 #include "ui/framework/PointerHelpers.h"
 #include "ui/helpers/Icons.h"
 #include "ui/helpers/ItemCounts.h"
@@ -210,6 +213,13 @@ void ItemShowControler::HideName() {
 
 void ItemShowControler::SetImgHide(Ref<Image> img, bool isHide) {
   if (img) img->node->SetLocalScale(isHide ? 0.f : 1.f);
+}
+
+void ItemShowControler::SetHeroHeadCut(Ref<Image> img) {
+  if (!img) return;
+  const Ref<GameDocument> document = GameDocument::Instance();
+  MaterialPool* const pool = document && document->ItemManager ? document->ItemManager->itemMatPool.get() : nullptr;
+  UISpecialEffectExtension::SetMultiplyTex(img, AC_UI::GetAsset<Texture>(AC_UI::Items::TY273_HeadJigsaw2), pool);
 }
 
 Vec2 ItemShowControler::LocalScale() const {

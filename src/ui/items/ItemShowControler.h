@@ -36,6 +36,9 @@ class ItemShowControler : public Object {
   void HideName();
   /// By scale, so that layout and state stay.
   static void SetImgHide(Ref<Image> img, bool isHide);
+  /// Gives a hero-style icon the puzzle-piece cut of hero heads. Item icons share its material through the item
+  /// manager's pool; before the managers exist (the log-in screens) the icon gets one of its own.
+  static void SetHeroHeadCut(Ref<Image> img);
   Vec2 LocalScale() const;
   void SetLocalScale(Vec2 scale);
 

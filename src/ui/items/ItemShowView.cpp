@@ -4,11 +4,9 @@
 #include "engine/canvas/Image.h"
 #include "engine/canvas/widgets/Button.h"
 #include "engine/render/Sprite.h"
-#include "engine/render/Texture.h"
 #include "engine/scene/Reflect.h"
 #include "engine/text/Text.h"
 #include "engine/text/TextEffects.h"
-#include "ui/effects/UISpecialEffect.h"
 #include "ui/framework/PointerHelpers.h"
 #include "ui/items/ItemShowControler.h"
 
@@ -43,10 +41,7 @@ Ptr<ItemShowControler> ItemShowView::SetConfigId(int configId, int num, bool lon
 }
 
 void ItemShowView::InitView() {
-  // Hero heads take the puzzle-piece cut. TODO(items): share ItemManager's material pool.
-  if (vHeroItemImg) {
-    UISpecialEffectExtension::SetMultiplyTex(vHeroItemImg, AC_UI::GetAssetFromUI<Texture>("TY273_HeadJigsaw2"));
-  }
+  ItemShowControler::SetHeroHeadCut(vHeroItemImg);
   if (!ItemIconHead && vNomalItemImg && vNum) {
     const Ref<Node> parent = vNomalItemImg->node->Parent();
     const Ref<Node> banner = vNomalItemImg->node->Instantiate(parent);

@@ -12,7 +12,6 @@
 #include "engine/render/Sprite.h"
 #include "engine/scene/Reflect.h"
 #include "engine/text/Text.h"
-#include "ui/effects/UISpecialEffect.h"
 #include "ui/framework/PointerHelpers.h"
 #include "ui/helpers/Formats.h"
 #include "ui/helpers/ItemCounts.h"
@@ -91,10 +90,7 @@ void UIItem::ReBuildView() {
     viewHeroIcon = CopyBeside(viewIcon->node)->Get<Image>();
     viewHeroIcon->node->SetName("viewHeroIcon");
     viewHeroIcon->node->SetSize(kIconSize);
-    // TODO(items): drawn from ItemManager.itemMatPool once the item manager keeps it
-    if (const Ref<Sprite> cut = AC_UI::GetAsset<Sprite>(AC_UI::Items::TY273_HeadJigsaw2, {}, true)) {
-      UISpecialEffectExtension::SetMultiplyTex(viewHeroIcon, cut->texture);
-    }
+    ItemShowControler::SetHeroHeadCut(viewHeroIcon);
     viewHeroIcon->node->SetPivot({0, 1});
     viewHeroIcon->node->SetAnchoredPosition({0, -7});
     viewHeroIcon->node->SetSize(kHeroIconSize);
