@@ -11,6 +11,7 @@
 #include "protocol/heroes/Heroes.h"
 #include "protocol/items/Purchases.h"
 #include "sandbox/Rules.h"
+#include "sandbox/rules/Heroes.h"
 
 namespace sandbox {
 namespace {
@@ -85,6 +86,7 @@ bool LevelUp(Player& player, const CS_HeroUpLv& request) {
       }
     }
   }
+  SetLevelAttributes(*hero);
   player.Send(SC_HeroInfoOne{.HeroInfoOne = hero});
   return true;
 }

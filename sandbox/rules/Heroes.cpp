@@ -14,19 +14,11 @@ namespace {
 constexpr int kStartingHeroes[] = {10027, 10054, 10072, 10086};
 constexpr float kStartingLoyalty = 80;
 
-// The attributes of a hero at a level: the row's, growing a tenth a level, with the power they make.
+// A new hero's record: its attributes at its level, starting loyalty and the skill slots its stars open.
 void Refresh(HeroInfoOne& hero) {
-  const auto& row = RowById<HeroDefine>(hero.HeroId);
   hero.Props.clear();
-  float power = 0;
-  for (const auto& pair : game::ParseExcelStringTool::ParseItemStrToListParas(row.Props)) {
-    const float value = pair.val * (1 + 0.1f * static_cast<float>(hero.Level - 1));
-    hero.Props.push_back(New<Propertys>(Propertys{.Key = pair.key, .Value = value}));
-    if (const auto property = FindRow(&PropertyDefine::Id, pair.key)) power += value * property->CombatRatio;
-  }
-  hero.Props.push_back(New<Propertys>(Propertys{.Key = static_cast<int>(propKey::CombatPower), .Value = power}));
+  SetLevelAttributes(hero);
   hero.Props.push_back(New<Propertys>(Propertys{.Key = static_cast<int>(propKey::Loyalty), .Value = kStartingLoyalty}));
-  hero.Troop = 500 + 50 * hero.Level;
   hero.Skills.clear();
   int highest = -1;
   for (const auto& up : Rows<HeroUpDefine>()) {
@@ -53,6 +45,24 @@ void LetIn(Player& player) { player.Send(player.State<SC_HerosInfo>()); }
 void GiveHero(Player& player, const List<std::string>& arguments) { AddHero(player, game::ParseInt(arguments.at(0))); }
 
 }  // namespace
+
+void SetLevelAttributes(HeroInfoOne& hero) {
+  const auto set = [&](int key, float value) {
+    if (const auto found = hero.Props.Find([&](const auto& prop) { return prop->Key == key; })) {
+      found->Value = value;
+    } else {
+      hero.Props.push_back(New<Propertys>(Propertys{.Key = key, .Value = value}));
+    }
+  };
+  float power = 0;
+  for (const auto& pair : game::ParseExcelStringTool::ParseItemStrToListParas(RowById<HeroDefine>(hero.HeroId).Props)) {
+    const float value = pair.val * (1 + 0.1f * static_cast<float>(hero.Level - 1));
+    set(pair.key, value);
+    if (const auto property = FindRow(&PropertyDefine::Id, pair.key)) power += value * property->CombatRatio;
+  }
+  set(static_cast<int>(propKey::CombatPower), power);
+  hero.Troop = 500 + 50 * hero.Level;
+}
 
 void AddHero(Player& player, int heroId) {
   auto& heroes = player.State<SC_HerosInfo>().Props;
