@@ -13,10 +13,13 @@
 #include "engine/scene/Scene.h"
 #include "engine/text/Text.h"
 #include "events/quests/QuestsManager.h"
+#include "items/rewards/GameResource.h"
+#include "items/rewards/GameResourceSupllyWindow.h"
 #include "network/GameDocument.h"
 #include "protocol/city/Buildings.h"
 #include "protocol/city/Resources.h"
 #include "protocol/items/Purchases.h"
+#include "protocol/player/Player.h"
 #include "protocol/player/Privileges.h"
 #include "sandbox/core/Player.h"
 #include "tests/city/CityJourney.h"
@@ -392,6 +395,22 @@ TEST_F(UpgradeJourney, BusyBuildersListTheirQueueAndTheVipRowAndGoldStillUpgrade
   EXPECT_TRUE(Shows("Not every condition is met yet.")) << AllTexts();
   Advance(2s);
 
+  // The VIP row, below the fold, leads to the VIP screen in place of this window.
+  Drag("BuildLevelUpWindow/row(Clone)", {0, 300});
+  Frame(2);
+  Ref<Node> vipRow;
+  for (const auto& row : FindAll("BuildLevelUpWindow/row(Clone)")) {
+    if (row->Get<BuildingLevelUpListViewItem>()->entity->ConditionType == BuildConditionType::Vip) vipRow = row;
+  }
+  ASSERT_TRUE(vipRow);
+  Tap(vipRow->Find("viewNotEnough/remedyButton"));
+  Frame(3);
+  ASSERT_TRUE(IsShown("PlayerVipWindow"));
+  EXPECT_FALSE(IsShown("BuildLevelUpWindow"));
+  Tap("PlayerVipWindow/mainRoot/header/close");
+  Frame(3);
+  ASSERT_TRUE(IsShown("BuildLevelUpWindow"));
+
   // With the VIP level the second builder opens; busy builders then do not block the gold upgrade.
   server->CurrentPlayer().Data().VipLv = 3;
   EXPECT_TRUE(Await(Buildings().Request_UpdagerBuilding(kWallPlot)));
@@ -428,6 +447,20 @@ TEST_F(UpgradeJourney, MissingResourcesAreRedAndBoughtWithGold) {
   Tap("BuildLevelUpWindow/AddResToEnougth");
   EXPECT_TRUE(Shows("Not enough gold.")) << AllTexts();
   EXPECT_TRUE(server->Received<CS_BuyManyRes>().empty());
+  Advance(2s);
+
+  // The red row leads to the top-up of that resource, aimed at what the upgrade needs.
+  Tap("BuildLevelUpWindow/row(Clone)/remedyButton");
+  Frame(3);
+  const auto supply = UIManager::Instance().FindWindow<GameResourceSupllyWindow>();
+  ASSERT_TRUE(supply);
+  EXPECT_EQ(supply->res->resType, ItemResType::Food);
+  EXPECT_EQ(supply->AimNumber, 10737);
+  EXPECT_TRUE(Shows("Food Supply")) << AllTexts();
+  Picture("BuildLevelUpWindowTopUp");
+  Tap("GameResourceSupllyWindow/close");
+  Frame(2);
+  ASSERT_TRUE(IsShown("BuildLevelUpWindow"));
 
   server->RunCommand("set 10 5000");
   Frame(2);
