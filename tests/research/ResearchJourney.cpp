@@ -17,11 +17,14 @@
 #include "engine/canvas/widgets/ScrollRect.h"
 #include "engine/scene/Scene.h"
 #include "engine/text/Text.h"
+#include "items/rewards/GameResource.h"
+#include "items/rewards/GameResourceSupllyWindow.h"
 #include "network/GameDocument.h"
 #include "network/connection/ServerTime.h"
 #include "protocol/city/Buildings.h"
 #include "protocol/city/Queues.h"
 #include "protocol/city/Science.h"
+#include "protocol/player/Player.h"
 #include "protocol/player/Privileges.h"
 #include "sandbox/core/Player.h"
 #include "tests/city/CityJourney.h"
@@ -309,6 +312,29 @@ TEST_F(ResearchJourney, ARefusalSaysSoAndACancelGivesTheResourcesBack) {
   EXPECT_EQ(server->Received<CS_LearnScience>().back()->Mode, 2);
   EXPECT_EQ(Item(kDrill)->level(), 1);
   EXPECT_TRUE(Shows("Drill Yard Discipline has been researched."));
+}
+
+TEST_F(ResearchJourney, AMissingResourceLeadsToItsTopUpForTheLevelsCost) {
+  auto window = OpenFromTheCollege();
+  ASSERT_TRUE(window);
+  server->RunCommand("set 13 100");
+  Frame(2);
+  window->OpenDetailView(kDrill);
+  Frame(3);
+  EXPECT_TRUE(Shows("Food  100/800")) << AllTexts();
+  Tap("ScienceResearhWindow/need(Clone)/go");
+  Frame(3);
+  const auto supply = UIManager::Instance().FindWindow<GameResourceSupllyWindow>();
+  ASSERT_TRUE(supply);
+  EXPECT_EQ(supply->res->resType, ItemResType::Food);
+  EXPECT_EQ(supply->AimNumber, 800);
+  EXPECT_TRUE(supply->CloseAction);
+  Picture("ScienceResearhWindowTopUp");
+  Tap("GameResourceSupllyWindow/close");
+  Frame(2);
+  EXPECT_FALSE(UIManager::Instance().FindWindow<GameResourceSupllyWindow>());
+  EXPECT_TRUE(IsShown("ScienceResearhWindow"));
+  EXPECT_EQ(window->type, ScienceType::Army);
 }
 
 TEST_F(ResearchJourney, GoldInTheSpeedUpWindowFinishesTheResearch) {
