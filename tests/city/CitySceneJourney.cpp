@@ -127,7 +127,7 @@ TEST_F(CitySceneJourney, ATapOpensTheRingOfTheBuildingsFunctionsAndADragOpensNot
   const auto hall = City().GetCityBuildBase(kMainHall);
   Tap(hall->node);
   Frame(2);
-  EXPECT_EQ(ring->BtnCount, 3);  // details, upgrade and the heroes' posts
+  EXPECT_EQ(ring->BtnCount, 4);  // details, upgrade, the heroes' posts and the overview
   EXPECT_TRUE(nameOf(camp)->ActiveSelf());
   EXPECT_FALSE(nameOf(hall)->ActiveSelf());
   Tap(Vec2(640, 40));
