@@ -5,6 +5,7 @@
 #include "city/buildings/CityEffectCtrl.h"
 #include "city/buildings/HospitalCityBuilding.h"
 #include "city/buildings/WallOfCity.h"
+#include "city/hud/MainCityWindow.h"
 #include "city/overview/OverviewWindow.h"
 #include "city/scene/CityCamera.h"
 #include "city/scene/CitySceneManager.h"
@@ -55,12 +56,12 @@ TEST_F(BuildingKindsJourney, EachKindsOwnFunctionOpensItsWindow) {
   EnterCity();
   OwnFunction(kBladeCamp);
   EXPECT_TRUE(IsShown("SoldierCampWindow"));
-  UIManager::Instance().FinishAllWindow();
+  BackToCity();
   Frame(2);
 
   OwnFunction(kHospital);
   EXPECT_TRUE(IsShown("HospitalWindow"));
-  UIManager::Instance().FinishAllWindow();
+  BackToCity();
   Frame(2);
 
   // The hall's fourth button lays the overview over the city, on its first tab.
@@ -72,8 +73,9 @@ TEST_F(BuildingKindsJourney, EachKindsOwnFunctionOpensItsWindow) {
   ASSERT_TRUE(overview);
   EXPECT_EQ(overview->SelectedType(), OverviewWindow::kResources);
   EXPECT_TRUE(IsShown("OverviewWindow/mainRoot/body/content/view/right/res"));
+  EXPECT_EQ(UIManager::Instance().FindWindow<MainCityWindow>()->winStatus, WindowStatus::Active);
   Picture("OverviewWindowFromHall");
-  UIManager::Instance().FinishAllWindow();
+  BackToCity();
   Frame(2);
 
   // The wall asks for its defence first.

@@ -79,11 +79,7 @@ class UpgradeJourney : public CityJourney {
   void Start() {
     LogIn();
     server->RunCommand("grant 13:100000,14:100000,15:100000,16:100000,10:5000,130:5");
-    const std::string name(AC_Scenes::ToStringQuick(AC_Scenes::Items::MyCity));
-    const auto opening = AssetBundleManager::CacheAssetBundleAsync(AC_Scenes::Container().GetBundleName(name));
-    RunUntil([&] { return !opening.IsPending(); });
-    Scenes::Load(name);
-    Frame(3);
+    EnterCity();
   }
 
   Ref<CityBuildBase> Hall() const { return CitySceneManager::Instance()->GetCityBuildBase(kMainHall); }
@@ -415,7 +411,7 @@ TEST_F(UpgradeJourney, BusyBuildersListTheirQueueAndTheVipRowAndGoldStillUpgrade
   server->CurrentPlayer().Data().VipLv = 3;
   EXPECT_TRUE(Await(Buildings().Request_UpdagerBuilding(kWallPlot)));
   Frame(3);
-  UIManager::Instance().FinishAllWindow();
+  BackToCity();
   UIUtils::OpenBuildingLevelUpWindow(Buildings().GetBuildingDataByLandId(106));
   Frame(3);
   EXPECT_EQ(TextOf("BuildLevelUpWindow/title"), "Academy");
@@ -487,7 +483,7 @@ TEST_F(UpgradeJourney, AnUnmetBuildingLeadsToItAndJumpsPickTheirBuilding) {
   EXPECT_EQ(TextOf("BuildLevelUpWindow/title"), "City Wall");
   EXPECT_TRUE(UIManager::Instance().FindWindow<BuildLevelUpWindow>()->IsBuildUpWindow(100));  // 1007 holds "100"
   EXPECT_EQ(UIUtils::GetSpeedUpWindowBtn(), Find("BuildLevelUpWindow/lvUpBtnObj"));
-  UIManager::Instance().FinishAllWindow();
+  BackToCity();
 
   // A type the city lacks closes the window; a word means the hall; no parameter the lowest building.
   UIManager::Instance().OpenWindowByStrAndParam("BuildLevelUpWindow", {"1999"}, kPopUp);
@@ -496,20 +492,20 @@ TEST_F(UpgradeJourney, AnUnmetBuildingLeadsToItAndJumpsPickTheirBuilding) {
   UIManager::Instance().OpenWindowByStrAndParam("BuildLevelUpWindow", {"hall"}, kPopUp);
   Frame(2);
   EXPECT_EQ(TextOf("BuildLevelUpWindow/title"), "Town Hall");
-  UIManager::Instance().FinishAllWindow();
+  BackToCity();
   UIUtils::QuestsQuickOpen({"3", "1"});
   Frame(3);
   ASSERT_TRUE(IsShown("BuildLevelUpWindow"));
   EXPECT_EQ(TextOf("BuildLevelUpWindow/viewBuildingLv"), "Lv.1");
 
   // The camp jump opens the camp window.
-  UIManager::Instance().FinishAllWindow();
+  BackToCity();
   UIUtils::GotoSoldierCamp();
   Frame(3);
   EXPECT_TRUE(IsShown("SoldierCampWindow"));
 
   // At the highest level the window says so and closes.
-  UIManager::Instance().FinishAllWindow();
+  BackToCity();
   Record(kMainHall).Level = 25;
   const auto window = UIManager::Instance().OpenWindowReturnWin<BuildLevelUpWindow>(kFullScreen);
   window->OpenBuildLevelupWindow(Buildings().GetBuildingDataByLandId(kMainHall));

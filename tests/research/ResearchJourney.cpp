@@ -356,9 +356,11 @@ TEST_F(ResearchJourney, GoldInTheSpeedUpWindowFinishesTheResearch) {
   EXPECT_LT(server->CurrentPlayer().Count(10), gold);
   Advance(1s);
   EXPECT_EQ(Item(kDrill)->level(), 1);
+  EXPECT_TRUE(Shows("Drill Yard Discipline has been researched."));
+  // The research opens a feature of the HUD, whose notice comes over everything; the finished windows go with it.
+  DismissNotices();
   EXPECT_FALSE(UIManager::Instance().FindWindow<ScienceResearhingWindow>());
   EXPECT_FALSE(UIManager::Instance().FindWindow<SpeedUpWindow>());
-  EXPECT_TRUE(Shows("Drill Yard Discipline has been researched."));
 }
 
 TEST_F(ResearchJourney, TheCollegeShowsTheResearchUnderWayAndItsTipLeadsToIt) {
@@ -372,7 +374,7 @@ TEST_F(ResearchJourney, TheCollegeShowsTheResearchUnderWayAndItsTipLeadsToIt) {
   EXPECT_TRUE(researchQueueBusy());
   const auto college = CitySceneManager::Instance()->GetCityBuildBase(kCollege);
   EXPECT_EQ(college->state, CityBuildBaseState::Workinging);
-  EXPECT_GE(college->behavior_Working->DataSource(), 89);
+  EXPECT_GE(college->behavior_Working->DataSource(), 80);  // of the 90 s, less the HUD's opening
   Picture("MyCityResearching");
   Tap("tip_106/speedUpButton");
   Frame(3);
