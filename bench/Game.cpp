@@ -155,7 +155,10 @@ void FirstOpen(benchmark::State& state, std::string_view window) {
       if (!game.PlayIntoTheCity("Aldric")) return state.SkipWithError("the city did not come");
       game.paced = false;
       state.ResumeTiming();
-      if (!UIManager::Instance().OpenWindowReturnWin(window, kFullScreen)) state.SkipWithError("it did not open");
+      if (!UIManager::Instance().OpenWindowReturnWin(window, kFullScreen)) {
+        FrameLoop::Shutdown();
+        return state.SkipWithError("it did not open");
+      }
       game.Step(kFrame);
       benchmark::DoNotOptimize(Rendering::BuildFrame());
       state.PauseTiming();
@@ -174,6 +177,22 @@ BENCHMARK_CAPTURE(FirstOpen, HospitalWindow, "HospitalWindow")
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(FirstOpen, SoldierUpgradeWindow, "SoldierUpgradeWindow")
     ->Name("Window/FirstOpen/SoldierUpgradeWindow")
+    ->Iterations(2)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(FirstOpen, ScienceWindow, "ScienceWindow")
+    ->Name("Window/FirstOpen/ScienceWindow")
+    ->Iterations(2)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(FirstOpen, PlayerDetailWindow, "PlayerDetailWindow")
+    ->Name("Window/FirstOpen/PlayerDetailWindow")
+    ->Iterations(2)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(FirstOpen, TalentWindow, "TalentWindow")
+    ->Name("Window/FirstOpen/TalentWindow")
+    ->Iterations(2)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(FirstOpen, SoldierCampWindow, "SoldierCampWindow")
+    ->Name("Window/FirstOpen/SoldierCampWindow")
     ->Iterations(2)
     ->Unit(benchmark::kMillisecond);
 
