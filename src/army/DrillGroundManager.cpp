@@ -3,6 +3,7 @@
 #include "army/ArmyFormation.h"
 #include "city/troops/Soldier.h"
 #include "city/troops/SoldierManager.h"
+#include "city/troops/window/SoldierUpgradeWindow.h"
 #include "config/heroes/Heroes.h"
 #include "heroes/model/Hero.h"
 #include "network/GameDocument.h"
@@ -12,6 +13,7 @@
 #include "protocol/army/Armies.h"
 #include "protocol/heroes/Heroes.h"
 #include "protocol/worldmap/CityContest.h"
+#include "ui/framework/UIManager.h"
 #include "ui/helpers/Dialogs.h"
 #include "ui/localisation/LanguageManager.h"
 
@@ -54,7 +56,11 @@ void DrillGroundManager::AddListener(MessageDispatcher& d) {
 }
 
 void DrillGroundManager::OnGameDocInit() {
-  // TODO(city): subscribe to SoldierManager.idleEvent and refresh SoldierUpgradeWindow when it is open.
+  GameDocument::Instance()->SoldierManager->idleEvent.Add(this, &DrillGroundManager::RefreshSoldiers);
+}
+
+void DrillGroundManager::RefreshSoldiers(const List<Ptr<Soldier>>& /*soldiers*/) {
+  if (const auto window = UIManager::Instance().FindWindow<SoldierUpgradeWindow>()) window->RefreshSoldiers();
 }
 
 // ---- Teams
@@ -360,7 +366,7 @@ void DrillGroundManager::SC_PushArmyOneInfo(const Ptr<SC_ArmyInfoOne>& data) {
 
 void DrillGroundManager::SC_PushWallArmy(const Ptr<SC_WallArmyInfo>& data) {
   for (const auto& record : data->ArmyWall) PlaceTeam(record, true, "SC_WallArmyInfo");
-  // TODO(city): unless WallArmyWindow is open, open DrillGroundWindow as the garrison editor (title 10453, Multi,
+  // TODO(army): unless WallArmyWindow is open, open DrillGroundWindow as the garrison editor (title 10453, Multi,
   // Garrison, confirm to WallManager.Send_SaveWallArmy) and then WallArmyWindow with InitSwitch(AutoSold, BattleSort).
 }
 

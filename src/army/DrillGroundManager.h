@@ -40,6 +40,8 @@ class DrillGroundManager : public BaseManager {
   TeamMode teamMode = TeamMode::Single;
 
   void OnGameDocInit() override;
+  /// Keeps the soldier promotion window in step with the idle soldiers while it is open.
+  void RefreshSoldiers(const List<Ptr<Soldier>>& soldiers);
 
   // Teams. GetTeams gives a new list of the manager's own models.
   List<Ptr<ArmyFormation>> GetTeams(TeamType type) const;

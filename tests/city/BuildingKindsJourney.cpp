@@ -5,6 +5,8 @@
 #include "city/buildings/CityEffectCtrl.h"
 #include "city/buildings/HospitalCityBuilding.h"
 #include "city/buildings/WallOfCity.h"
+#include "city/hud/MainCityWindow.h"
+#include "city/overview/OverviewWindow.h"
 #include "city/scene/CityCamera.h"
 #include "city/scene/CitySceneManager.h"
 #include "city/scene/CitySpace.h"
@@ -54,12 +56,26 @@ TEST_F(BuildingKindsJourney, EachKindsOwnFunctionOpensItsWindow) {
   EnterCity();
   OwnFunction(kBladeCamp);
   EXPECT_TRUE(IsShown("SoldierCampWindow"));
-  UIManager::Instance().FinishAllWindow();
+  BackToCity();
   Frame(2);
 
   OwnFunction(kHospital);
   EXPECT_TRUE(IsShown("HospitalWindow"));
-  UIManager::Instance().FinishAllWindow();
+  BackToCity();
+  Frame(2);
+
+  // The hall's fourth button lays the overview over the city, on its first tab.
+  Tap(Building(kMainHall)->node);
+  Advance(1s);
+  Tap("tipMenu/slot3");
+  Frame(3);
+  const auto overview = UIManager::Instance().FindWindow<OverviewWindow>();
+  ASSERT_TRUE(overview);
+  EXPECT_EQ(overview->SelectedType(), OverviewWindow::kResources);
+  EXPECT_TRUE(IsShown("OverviewWindow/mainRoot/body/content/view/right/res"));
+  EXPECT_EQ(UIManager::Instance().FindWindow<MainCityWindow>()->winStatus, WindowStatus::Active);
+  Picture("OverviewWindowFromHall");
+  BackToCity();
   Frame(2);
 
   // The wall asks for its defence first.

@@ -3,6 +3,8 @@
 #include "assets/AC_Scenes.h"
 #include "assets/AssetBundleManager.h"
 #include "city/buildings/BuildingManager.h"
+#include "city/hud/BtnUnlockController.h"
+#include "city/hud/MainCityWindow.h"
 #include "engine/scene/Scene.h"
 #include "network/GameDocument.h"
 #include "network/ServerConnector.h"
@@ -10,6 +12,7 @@
 #include "sandbox/GameServer.h"
 #include "support/NetworkTest.h"
 #include "support/journey/ClientTest.h"
+#include "ui/framework/UIManager.h"
 
 namespace game {
 
@@ -35,12 +38,21 @@ class CityJourney : public test::ClientTest {
     Frame(2);
   }
 
-  /// Loads the city scene, as entering the city does after log-in.
+  /// Loads the city scene, as entering the city does after log-in, and closes the notices that its HUD opens with.
   void EnterCity() {
     const std::string name(AC_Scenes::ToStringQuick(AC_Scenes::Items::MyCity));
     const auto opening = AssetBundleManager::CacheAssetBundleAsync(AC_Scenes::Container().GetBundleName(name));
     RunUntil([&] { return !opening.IsPending(); });
     Scenes::Load(name);
+    Frame(2);
+    // The HUD's first notice follows its buttons' unlock animations.
+    RunUntil([&] { return IsShown("UnlockBtnWindow") || !BtnUnlockController::Instance()->IsWorking; }, 10s);
+    DismissNotices();
+  }
+
+  /// Closes every window over the HUD, which keeps the city's camera on.
+  void BackToCity() {
+    UIManager::Instance().BackToWindow<MainCityWindow>();
     Frame(2);
   }
 
@@ -53,10 +65,14 @@ class CityJourney : public test::ClientTest {
   static BuildingManager& Buildings() { return *GameDocument::Instance()->BuildingManager; }
   static BuildingData& Record(int32_t land) { return *Buildings().GetBuildingDataByLandId(land)->buildingData; }
 
-  /// The HUD announces the features the player has reached; the notice covers the city until it is closed.
+  /// The HUD announces the features the player has reached, one notice at a time; each covers the city until it is
+  /// closed.
   void DismissNotices() {
     Frame(3);
-    if (IsShown("UnlockBtnWindow")) Tap("UnlockBtnWindow/close");
+    for (int i = 0; i < 10 && IsShown("UnlockBtnWindow"); ++i) {
+      Tap("UnlockBtnWindow/close");
+      Frame(3);
+    }
     Frame(2);
   }
 

@@ -4,6 +4,7 @@
 #include "city/scene/CityCamera.h"
 #include "city/scene/CitySceneManager.h"
 #include "city/scene/CitySpace.h"
+#include "city/troops/window/SoldierUpgradeWindow.h"
 #include "city/ui/BuildeText.h"
 #include "city/ui/CityCameraMoves.h"
 #include "city/ui/MyCityUIInterface.h"
@@ -80,9 +81,16 @@ TEST_F(CitySceneJourney, LeavingAndComingBackBuildsTheCityAgainFromTheManager) {
   LogIn();
   EnterCity();
   Await(Buildings().BuildBuilding(113, 1017));
+  // The city opens its HUD, without a mask and hiding what was open before it.
+  ASSERT_TRUE(IsShown("MainCityWindow"));
+  EXPECT_FALSE(IsShown("MainCityWindow/maskLayer(Clone)"));
+  const auto troops = UIManager::Instance().OpenWindowReturnWin<SoldierUpgradeWindow>(kPopUp);
+  ASSERT_TRUE(troops);
   const Ref<CitySceneManager> before = CitySceneManager::Instance();
   EnterCity();  // a scene loaded anew, as after a trip to the world map
   EXPECT_NE(CitySceneManager::Instance(), before);
+  EXPECT_TRUE(IsShown("MainCityWindow"));
+  EXPECT_EQ(troops->winStatus, WindowStatus::Hide);
   ASSERT_TRUE(City().GetCityBuildBase(113));
   EXPECT_EQ(SpriteOf(City().GetCityBuildBase(113)), "famuchang_1");
 }
@@ -127,10 +135,10 @@ TEST_F(CitySceneJourney, ATapOpensTheRingOfTheBuildingsFunctionsAndADragOpensNot
   const auto hall = City().GetCityBuildBase(kMainHall);
   Tap(hall->node);
   Frame(2);
-  EXPECT_EQ(ring->BtnCount, 3);  // details, upgrade and the heroes' posts
+  EXPECT_EQ(ring->BtnCount, 4);  // details, upgrade, the heroes' posts and the overview
   EXPECT_TRUE(nameOf(camp)->ActiveSelf());
   EXPECT_FALSE(nameOf(hall)->ActiveSelf());
-  Tap(Vec2(640, 40));
+  Tap(Vec2(880, 610));
   Frame(2);
   EXPECT_FALSE(ring->node->ActiveSelf());
   EXPECT_TRUE(nameOf(hall)->ActiveSelf());
@@ -230,8 +238,9 @@ TEST_F(CitySceneJourney, TheCloudsOfTheExtraSpacesSayWhatOpensThemAndTheSecondOp
   Advance(2s);
   Picture("MyCityClouds");
 
-  // The first only says what it needs; the second asks the server, which wants the hall at level 3.
-  Tap(Find("LandLocks/cloud1"));
+  // The first only says what it needs; the second asks the server, which wants the hall at level 3. The first is
+  // tapped above the HUD's queue panel.
+  Tap(CenterOf(Find("LandLocks/cloud1")) + Vec2(0, 125));
   Frame(2);
   EXPECT_TRUE(Shows("Opens when your lord reaches level 6.")) << AllTexts();
   EXPECT_TRUE(server->Received<CS_UnlockSpace>().empty());

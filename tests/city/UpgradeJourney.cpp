@@ -13,10 +13,13 @@
 #include "engine/scene/Scene.h"
 #include "engine/text/Text.h"
 #include "events/quests/QuestsManager.h"
+#include "items/rewards/GameResource.h"
+#include "items/rewards/GameResourceSupllyWindow.h"
 #include "network/GameDocument.h"
 #include "protocol/city/Buildings.h"
 #include "protocol/city/Resources.h"
 #include "protocol/items/Purchases.h"
+#include "protocol/player/Player.h"
 #include "protocol/player/Privileges.h"
 #include "sandbox/core/Player.h"
 #include "tests/city/CityJourney.h"
@@ -76,11 +79,7 @@ class UpgradeJourney : public CityJourney {
   void Start() {
     LogIn();
     server->RunCommand("grant 13:100000,14:100000,15:100000,16:100000,10:5000,130:5");
-    const std::string name(AC_Scenes::ToStringQuick(AC_Scenes::Items::MyCity));
-    const auto opening = AssetBundleManager::CacheAssetBundleAsync(AC_Scenes::Container().GetBundleName(name));
-    RunUntil([&] { return !opening.IsPending(); });
-    Scenes::Load(name);
-    Frame(3);
+    EnterCity();
   }
 
   Ref<CityBuildBase> Hall() const { return CitySceneManager::Instance()->GetCityBuildBase(kMainHall); }
@@ -392,11 +391,27 @@ TEST_F(UpgradeJourney, BusyBuildersListTheirQueueAndTheVipRowAndGoldStillUpgrade
   EXPECT_TRUE(Shows("Not every condition is met yet.")) << AllTexts();
   Advance(2s);
 
+  // The VIP row, below the fold, leads to the VIP screen in place of this window.
+  Drag("BuildLevelUpWindow/row(Clone)", {0, 300});
+  Frame(2);
+  Ref<Node> vipRow;
+  for (const auto& row : FindAll("BuildLevelUpWindow/row(Clone)")) {
+    if (row->Get<BuildingLevelUpListViewItem>()->entity->ConditionType == BuildConditionType::Vip) vipRow = row;
+  }
+  ASSERT_TRUE(vipRow);
+  Tap(vipRow->Find("viewNotEnough/remedyButton"));
+  Frame(3);
+  ASSERT_TRUE(IsShown("PlayerVipWindow"));
+  EXPECT_FALSE(IsShown("BuildLevelUpWindow"));
+  Tap("PlayerVipWindow/mainRoot/header/close");
+  Frame(3);
+  ASSERT_TRUE(IsShown("BuildLevelUpWindow"));
+
   // With the VIP level the second builder opens; busy builders then do not block the gold upgrade.
   server->CurrentPlayer().Data().VipLv = 3;
   EXPECT_TRUE(Await(Buildings().Request_UpdagerBuilding(kWallPlot)));
   Frame(3);
-  UIManager::Instance().FinishAllWindow();
+  BackToCity();
   UIUtils::OpenBuildingLevelUpWindow(Buildings().GetBuildingDataByLandId(106));
   Frame(3);
   EXPECT_EQ(TextOf("BuildLevelUpWindow/title"), "Academy");
@@ -428,6 +443,20 @@ TEST_F(UpgradeJourney, MissingResourcesAreRedAndBoughtWithGold) {
   Tap("BuildLevelUpWindow/AddResToEnougth");
   EXPECT_TRUE(Shows("Not enough gold.")) << AllTexts();
   EXPECT_TRUE(server->Received<CS_BuyManyRes>().empty());
+  Advance(2s);
+
+  // The red row leads to the top-up of that resource, aimed at what the upgrade needs.
+  Tap("BuildLevelUpWindow/row(Clone)/remedyButton");
+  Frame(3);
+  const auto supply = UIManager::Instance().FindWindow<GameResourceSupllyWindow>();
+  ASSERT_TRUE(supply);
+  EXPECT_EQ(supply->res->resType, ItemResType::Food);
+  EXPECT_EQ(supply->AimNumber, 10737);
+  EXPECT_TRUE(Shows("Food Supply")) << AllTexts();
+  Picture("BuildLevelUpWindowTopUp");
+  Tap("GameResourceSupllyWindow/close");
+  Frame(2);
+  ASSERT_TRUE(IsShown("BuildLevelUpWindow"));
 
   server->RunCommand("set 10 5000");
   Frame(2);
@@ -454,7 +483,7 @@ TEST_F(UpgradeJourney, AnUnmetBuildingLeadsToItAndJumpsPickTheirBuilding) {
   EXPECT_EQ(TextOf("BuildLevelUpWindow/title"), "City Wall");
   EXPECT_TRUE(UIManager::Instance().FindWindow<BuildLevelUpWindow>()->IsBuildUpWindow(100));  // 1007 holds "100"
   EXPECT_EQ(UIUtils::GetSpeedUpWindowBtn(), Find("BuildLevelUpWindow/lvUpBtnObj"));
-  UIManager::Instance().FinishAllWindow();
+  BackToCity();
 
   // A type the city lacks closes the window; a word means the hall; no parameter the lowest building.
   UIManager::Instance().OpenWindowByStrAndParam("BuildLevelUpWindow", {"1999"}, kPopUp);
@@ -463,20 +492,20 @@ TEST_F(UpgradeJourney, AnUnmetBuildingLeadsToItAndJumpsPickTheirBuilding) {
   UIManager::Instance().OpenWindowByStrAndParam("BuildLevelUpWindow", {"hall"}, kPopUp);
   Frame(2);
   EXPECT_EQ(TextOf("BuildLevelUpWindow/title"), "Town Hall");
-  UIManager::Instance().FinishAllWindow();
+  BackToCity();
   UIUtils::QuestsQuickOpen({"3", "1"});
   Frame(3);
   ASSERT_TRUE(IsShown("BuildLevelUpWindow"));
   EXPECT_EQ(TextOf("BuildLevelUpWindow/viewBuildingLv"), "Lv.1");
 
   // The camp jump opens the camp window.
-  UIManager::Instance().FinishAllWindow();
+  BackToCity();
   UIUtils::GotoSoldierCamp();
   Frame(3);
   EXPECT_TRUE(IsShown("SoldierCampWindow"));
 
   // At the highest level the window says so and closes.
-  UIManager::Instance().FinishAllWindow();
+  BackToCity();
   Record(kMainHall).Level = 25;
   const auto window = UIManager::Instance().OpenWindowReturnWin<BuildLevelUpWindow>(kFullScreen);
   window->OpenBuildLevelupWindow(Buildings().GetBuildingDataByLandId(kMainHall));

@@ -17,11 +17,14 @@
 #include "engine/canvas/widgets/ScrollRect.h"
 #include "engine/scene/Scene.h"
 #include "engine/text/Text.h"
+#include "items/rewards/GameResource.h"
+#include "items/rewards/GameResourceSupllyWindow.h"
 #include "network/GameDocument.h"
 #include "network/connection/ServerTime.h"
 #include "protocol/city/Buildings.h"
 #include "protocol/city/Queues.h"
 #include "protocol/city/Science.h"
+#include "protocol/player/Player.h"
 #include "protocol/player/Privileges.h"
 #include "sandbox/core/Player.h"
 #include "tests/city/CityJourney.h"
@@ -311,6 +314,29 @@ TEST_F(ResearchJourney, ARefusalSaysSoAndACancelGivesTheResourcesBack) {
   EXPECT_TRUE(Shows("Drill Yard Discipline has been researched."));
 }
 
+TEST_F(ResearchJourney, AMissingResourceLeadsToItsTopUpForTheLevelsCost) {
+  auto window = OpenFromTheCollege();
+  ASSERT_TRUE(window);
+  server->RunCommand("set 13 100");
+  Frame(2);
+  window->OpenDetailView(kDrill);
+  Frame(3);
+  EXPECT_TRUE(Shows("Food  100/800")) << AllTexts();
+  Tap("ScienceResearhWindow/need(Clone)/go");
+  Frame(3);
+  const auto supply = UIManager::Instance().FindWindow<GameResourceSupllyWindow>();
+  ASSERT_TRUE(supply);
+  EXPECT_EQ(supply->res->resType, ItemResType::Food);
+  EXPECT_EQ(supply->AimNumber, 800);
+  EXPECT_TRUE(supply->CloseAction);
+  Picture("ScienceResearhWindowTopUp");
+  Tap("GameResourceSupllyWindow/close");
+  Frame(2);
+  EXPECT_FALSE(UIManager::Instance().FindWindow<GameResourceSupllyWindow>());
+  EXPECT_TRUE(IsShown("ScienceResearhWindow"));
+  EXPECT_EQ(window->type, ScienceType::Army);
+}
+
 TEST_F(ResearchJourney, GoldInTheSpeedUpWindowFinishesTheResearch) {
   auto window = OpenFromTheCollege();
   ASSERT_TRUE(window);
@@ -330,9 +356,11 @@ TEST_F(ResearchJourney, GoldInTheSpeedUpWindowFinishesTheResearch) {
   EXPECT_LT(server->CurrentPlayer().Count(10), gold);
   Advance(1s);
   EXPECT_EQ(Item(kDrill)->level(), 1);
+  EXPECT_TRUE(Shows("Drill Yard Discipline has been researched."));
+  // The research opens a feature of the HUD, whose notice comes over everything; the finished windows go with it.
+  DismissNotices();
   EXPECT_FALSE(UIManager::Instance().FindWindow<ScienceResearhingWindow>());
   EXPECT_FALSE(UIManager::Instance().FindWindow<SpeedUpWindow>());
-  EXPECT_TRUE(Shows("Drill Yard Discipline has been researched."));
 }
 
 TEST_F(ResearchJourney, TheCollegeShowsTheResearchUnderWayAndItsTipLeadsToIt) {
@@ -346,7 +374,7 @@ TEST_F(ResearchJourney, TheCollegeShowsTheResearchUnderWayAndItsTipLeadsToIt) {
   EXPECT_TRUE(researchQueueBusy());
   const auto college = CitySceneManager::Instance()->GetCityBuildBase(kCollege);
   EXPECT_EQ(college->state, CityBuildBaseState::Workinging);
-  EXPECT_GE(college->behavior_Working->DataSource(), 89);
+  EXPECT_GE(college->behavior_Working->DataSource(), 80);  // of the 90 s, less the HUD's opening
   Picture("MyCityResearching");
   Tap("tip_106/speedUpButton");
   Frame(3);

@@ -1,6 +1,7 @@
 #include "assets/AC_Scenes.h"
 #include "assets/AssetBundleManager.h"
 #include "city/buildings/CityBuildBase.h"
+#include "city/scene/CityCamera.h"
 #include "city/scene/CitySceneManager.h"
 #include "city/ui/MyCityUIInterface.h"
 #include "city/ui/TipUI.h"
@@ -8,6 +9,7 @@
 #include "city/watchtower/WarningTowerManager.h"
 #include "city/watchtower/WarningTowerWindow.h"
 #include "engine/canvas/widgets/Button.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/Scene.h"
 #include "engine/text/Text.h"
 #include "protocol/city/Warnings.h"
@@ -24,10 +26,10 @@ class WarningTowerWindowJourney : public TroopsJourney {
   static WarningTowerManager& Tower() { return *GameDocument::Instance()->WarningTowerManager; }
 
   Ref<WarningTowerWindow> OpenFromTheTower() {
-    const std::string name(AC_Scenes::ToStringQuick(AC_Scenes::Items::MyCity));
-    const auto opening = AssetBundleManager::CacheAssetBundleAsync(AC_Scenes::Container().GetBundleName(name));
-    RunUntil([&] { return !opening.IsPending(); });
-    Scenes::Load(name);
+    EnterCity();
+    // The tower stands in a corner that the HUD covers: the camera goes there first, as a player would pan.
+    const Vec3 at = Tower_()->node->Position();
+    CitySceneManager::Instance()->mCityCamera->node->Get<CameraTranslation>()->SetTarget(Vec3(at.x, at.y, 0), true);
     Frame(2);
     Tap(Tower_()->node);
     Advance(1s);

@@ -1,5 +1,6 @@
 #include "city/buildings/MainCityBuilding.h"
 
+#include "city/overview/OverviewWindow.h"
 #include "city/windows/HeroDispatchWindow.h"
 #include "engine/scene/Reflect.h"
 #include "ui/framework/UIManager.h"
@@ -8,11 +9,12 @@ namespace game {
 
 COMPONENT(MainCityBuilding, CityBuildBase);
 
-// The city stays shown under the posts.
+// The city stays shown under the posts and under the overview.
 void MainCityBuilding::FunctionBtnClick_3() { UIManager::Instance().OpenWindow<HeroDispatchWindow>(kPopUp); }
 
 void MainCityBuilding::FunctionBtnClick_4() {
-  // TODO(city): open OverviewWindow over the city and call its MainGate.
+  UIManager::Instance().OpenWindow<OverviewWindow>([](const Ref<OverviewWindow>& window) { window->MainGate(); },
+                                                   kPopUp);
 }
 
 }  // namespace game

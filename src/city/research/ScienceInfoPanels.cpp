@@ -28,6 +28,7 @@
 #include "ui/framework/UIManager.h"
 #include "ui/helpers/Formats.h"
 #include "ui/helpers/Icons.h"
+#include "ui/helpers/Navigation.h"
 #include "ui/localisation/LanguageManager.h"
 
 namespace game {
@@ -249,8 +250,14 @@ void ScienceScrollItem::OtherLearningBtn() {
   if (window && otherData) window->ShowResearching(otherData);
 }
 
-// TODO(city): UIUtils.OpenResourceSupplyWindow(needCount, the resource), then the research window's UpdateData.
-void ScienceScrollItem::ResourceBtn() {}
+// The target is the row's amount before the research-cost bonus.
+void ScienceScrollItem::ResourceBtn() {
+  UIUtils::OpenResourceSupplyWindow(itemData->needCount, static_cast<ItemResType>(itemData->id),
+                                    Callback<void(bool)>(this, [](bool) {
+                                      if (const auto window = UIManager::Instance().FindWindow<ScienceWindow>())
+                                        window->UpdateData();
+                                    }));
+}
 
 // The list of requirements.
 

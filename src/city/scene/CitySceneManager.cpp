@@ -4,6 +4,7 @@
 #include "battle/view/CharacterAnimation.h"
 #include "city/buildings/BuildingManager.h"
 #include "city/buildings/CityBuildBase.h"
+#include "city/hud/MainCityWindow.h"
 #include "city/scene/BuildingLock.h"
 #include "city/scene/CitySpace.h"
 #include "city/scene/TrainSoldierGenerator.h"
@@ -141,7 +142,7 @@ void CitySceneManager::SetUI() {
   UIManager::Instance().Init();
   if (const auto overlay = AC_UI::GetAssetFromUI<Node>("MyCityUIInterface"))
     UICanvasRoot::Instance()->PutInFrontUI(overlay);
-  // TODO(city): open MainCityWindow without the mask layer, hiding the window below.
+  UIManager::Instance().OpenWindow<MainCityWindow>({.hideTop = true});
 }
 
 void CitySceneManager::HideTipMenu() {

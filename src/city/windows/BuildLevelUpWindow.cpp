@@ -32,6 +32,7 @@
 #include "network/GameDocument.h"
 #include "network/ServerConnector.h"
 #include "player/PlayerManager.h"
+#include "player/vip/PlayerVipWindow.h"
 #include "protocol/city/Buildings.h"
 #include "protocol/city/Queues.h"
 #include "protocol/items/Purchases.h"
@@ -41,6 +42,7 @@
 #include "ui/helpers/Dialogs.h"
 #include "ui/helpers/Formats.h"
 #include "ui/helpers/ItemCounts.h"
+#include "ui/helpers/Navigation.h"
 #include "ui/localisation/LanguageManager.h"
 #include "ui/widgets/ColorUtils.h"
 
@@ -296,7 +298,8 @@ void BuildLevelUpWindow::AddResourceRows() {
     if (!row->IsEnough) {
       row->ConditionAlert = "<color=red>" + haveText + "</color>/" + needText;
       missing_.push_back({type, need - have});
-      // TODO(items): UIUtils::OpenResourceSupplyWindow(need, type, none) once the supply window is in.
+      row->OnNotEnoughButtonClicted = {
+          this, [need, type] { UIUtils::OpenResourceSupplyWindow(static_cast<double>(need), type, {}); }};
     }
     _conditionList.push_back(std::move(row));
   }
@@ -310,7 +313,12 @@ void BuildLevelUpWindow::AddVipRow() {
   auto row = New<BuildingLevelupConsitionEntity>(
       BuildConditionType::Vip, FormatText(met ? kVipReached : kVipNeeded, needed), UiSprite(kVipIcon));
   row->IsEnough = met;
-  // TODO(player): the remedy opens PlayerVipWindow hiding this window, and shows it.
+  if (!met) {
+    row->OnNotEnoughButtonClicted = {
+        this, [] {
+          if (const auto vip = UIManager::Instance().OpenWindowReturnWin<PlayerVipWindow>(kFullScreen)) vip->Show();
+        }};
+  }
   _conditionList.push_back(std::move(row));
 }
 

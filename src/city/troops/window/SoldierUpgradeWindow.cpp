@@ -39,17 +39,10 @@ int64_t Sum(const List<Ptr<Soldier>>& list) {
 }
 }  // namespace
 
+// Changes of the idle soldiers come through the drill ground manager while the window is open.
 void SoldierUpgradeWindow::DoEnable() {
   WindowBase::DoEnable();
-  Troops().idleEvent.Add(this, &SoldierUpgradeWindow::OnIdle);
   RefreshSoldiers();
-}
-
-void SoldierUpgradeWindow::DoDisable() {
-  if (const auto document = GameDocument::Instance(); document && document->SoldierManager) {
-    document->SoldierManager->idleEvent.Remove(this, &SoldierUpgradeWindow::OnIdle);
-  }
-  WindowBase::DoDisable();
 }
 
 void SoldierUpgradeWindow::RefreshSoldiers() {

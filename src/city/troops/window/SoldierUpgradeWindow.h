@@ -36,10 +36,8 @@ class SoldierUpgradeWindow : public WindowBase {
 
  protected:
   void DoEnable() override;
-  void DoDisable() override;
 
  private:
-  void OnIdle(const List<Ptr<Soldier>>&) { RefreshSoldiers(); }
   Ptr<List<Ptr<Soldier>>> rows_ = New<List<Ptr<Soldier>>>();
 };
 
