@@ -167,34 +167,19 @@ void FirstOpen(benchmark::State& state, std::string_view window) {
     state.ResumeTiming();
   }
 }
-BENCHMARK_CAPTURE(FirstOpen, BackPackWindow, "BackPackWindow")
-    ->Name("Window/FirstOpen/BackPackWindow")
-    ->Iterations(2)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(FirstOpen, HospitalWindow, "HospitalWindow")
-    ->Name("Window/FirstOpen/HospitalWindow")
-    ->Iterations(2)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(FirstOpen, SoldierUpgradeWindow, "SoldierUpgradeWindow")
-    ->Name("Window/FirstOpen/SoldierUpgradeWindow")
-    ->Iterations(2)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(FirstOpen, ScienceWindow, "ScienceWindow")
-    ->Name("Window/FirstOpen/ScienceWindow")
-    ->Iterations(2)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(FirstOpen, PlayerDetailWindow, "PlayerDetailWindow")
-    ->Name("Window/FirstOpen/PlayerDetailWindow")
-    ->Iterations(2)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(FirstOpen, TalentWindow, "TalentWindow")
-    ->Name("Window/FirstOpen/TalentWindow")
-    ->Iterations(2)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(FirstOpen, SoldierCampWindow, "SoldierCampWindow")
-    ->Name("Window/FirstOpen/SoldierCampWindow")
-    ->Iterations(2)
-    ->Unit(benchmark::kMillisecond);
+// The heaviest windows a new role can open; the slowest of them is the figure that counts.
+constexpr std::string_view kFirstOpened[] = {"BackPackWindow",   "HospitalWindow",     "SoldierUpgradeWindow",
+                                             "ScienceWindow",    "PlayerDetailWindow", "TalentWindow",
+                                             "SoldierCampWindow"};
+const bool kFirstOpenRegistered = [] {
+  for (const std::string_view window : kFirstOpened) {
+    benchmark::RegisterBenchmark(fmt::format("Window/FirstOpen/{}", window).c_str(),
+                                 [window](benchmark::State& state) { FirstOpen(state, window); })
+        ->Iterations(2)
+        ->Unit(benchmark::kMillisecond);
+  }
+  return true;
+}();
 
 }  // namespace
 }  // namespace game
