@@ -23,7 +23,7 @@ constexpr std::string_view kWindow = R"(
       <Node name="tool" component="RenderTextureTool" size="360 360" DragX="true" fullScreen="false">
         <RawImage name="picture" anchor="stretch"/>
       </Node>
-      <Column grow="1" gap="8"><Text style="heading" text="Zhao the Bold"/><Text style="note" text="Drag him to turn him."/></Column>
+      <Column grow="1" gap="8"><Text style="heading" text="Edgar the Bold"/><Text style="note" text="Drag him to turn him."/></Column>
     </Row>
   </Dialog>)";
 
