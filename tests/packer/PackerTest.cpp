@@ -42,7 +42,7 @@ class PackerTest : public EngineTest {
   <sprite name="Square" size="32 24" border="6"><rect width="32" height="24" fill="$crimson"/></sprite>
   <sprite name="Photo" size="8 4"><rect width="8" height="4" fill="#ff0000"/></sprite>
 </sprites>)");
-    Write("art/Glyphs.icons", "Wheat 🌾 glow=gold\n");
+    Write("art/Glyphs.icons", "Wheat Sheaf glow=gold\n");
     Files::WriteAllBytes(Source("art/Photo.png").string(), Bitmap(8, 4, {40, 120, 200, 255}).EncodePng());
     Write("models/Sail.gltf", kTriangle);
     Write("models/Guard.models", R"(<models><model name="Guard"><Body robe="$azure"/><OnFoot/></model></models>)");

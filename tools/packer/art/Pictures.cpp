@@ -109,7 +109,7 @@ std::vector<Item> ReadIcons(std::string_view file, std::string_view text, const 
   ForEachLine(file, text, [&](Location where, std::string_view line) {
     std::vector<std::string> words = Split(line);
     bool setsDefaults = words[0].contains('=');
-    if (!setsDefaults && words.size() < 2) Fail("an icon is: name emoji [option=value...]");
+    if (!setsDefaults && words.size() < 2) Fail("an icon is: name emblem [option=value...]");
     Element icon = setsDefaults ? Element{} : defaults;
     for (size_t i = setsDefaults ? 0 : 2; i < words.size(); ++i) {
       size_t equals = words[i].find('=');
