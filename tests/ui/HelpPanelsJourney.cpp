@@ -70,7 +70,7 @@ TEST_F(HelpPanelsJourney, DocumentsRenderTheirBlocksAndRetryApostrophes) {
       <node type='text' textValue='No colour' marginTop='19'/>
     </xml>)",
                    "Town Hall");
-  Picture("TipPanelWindowBlocks");
+  Picture("TestTipPanelWindowBlocks");
   const Ref<Text> heading = Find("TipPanelWindow/root/node0")->Get<Text>();
   EXPECT_EQ(heading->GetColor(), (Color{1, 0, 0, 1}));
   EXPECT_EQ(heading->FontSize(), 26);

@@ -75,7 +75,7 @@ TEST_F(RedPointJourney, AfterLogInItAsksForEveryBadgeAndLightsTheViews) {
   EXPECT_TRUE(IsShown("Badges/sign/dot"));
   EXPECT_TRUE(IsShown("Badges/again/dot"));
   EXPECT_FALSE(IsShown("Badges/daily/dot"));  // the activity table decides, and no activity is open
-  Picture("RedPoints");
+  Picture("TestRedPoints");
 
   // A click dismisses it where clicks count, until the server sends it again.
   Tap("Badges/sign");

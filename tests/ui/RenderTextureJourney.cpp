@@ -47,7 +47,7 @@ TEST_F(RenderTextureJourney, DrawsTheModelInTheWindowAndTurnsItByDrag) {
   ASSERT_TRUE(model);
   EXPECT_EQ(model->Layer(), 8);
   EXPECT_TRUE(tool->RImag->GetTexture());
-  Picture("RenderTextureTool");
+  Picture("TestRenderTextureTool");
 
   const Quat before = model->LocalRotation();
   Drag("Hall/tool", {100, 0});
@@ -58,7 +58,7 @@ TEST_F(RenderTextureJourney, DrawsTheModelInTheWindowAndTurnsItByDrag) {
   const Ref<Node> knight = tool->SetModel("K001");
   EXPECT_FLOAT_EQ(knight->LocalScale().x, 0.8f);
   EXPECT_NEAR(std::fmod(knight->LocalEuler().y + 360, 360.f), 310, 0.01);  // -50
-  Picture("RenderTextureKnight");
+  Picture("TestRenderTextureKnight");
 }
 
 TEST_F(RenderTextureJourney, OfOverlappingLoadsOnlyTheLastShows) {

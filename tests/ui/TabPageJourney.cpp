@@ -113,7 +113,7 @@ TEST_F(TabPageJourney, OpensAtAPageWithClosedTabsHidden) {
   // The first of two open tabs has both lines, the last neither.
   EXPECT_TRUE(IsShown("TabPageWindowButton_63/top") && IsShown("TabPageWindowButton_63/bottom"));
   EXPECT_FALSE(IsShown("TabPageWindowButton_62/top") || IsShown("TabPageWindowButton_62/bottom"));
-  Picture("DailyActivityWindow");
+  Picture("TestTabPagesDaily");
 
   Tap("TabPageWindowButton_62");
   Tap("TabPageWindowButton_63");  // ignored while the wheel loads
@@ -145,7 +145,7 @@ TEST_F(TabPageJourney, ARefusingPageLeavesTheOldOneAndAnUnfinishedOneKeepsThePla
   PageOf(window, kDial)->ready = true;
   Tap("TabPageWindowButton_62");
   EXPECT_TRUE(Shows("Finish what you started on this page"));
-  Picture("TabPageRefusal");
+  Picture("TestTabPageRefusal");
   Tap("TabPageRoot/close");
   Advance(1.2s);
   EXPECT_EQ(window->CurrentPageCode(), kPrayer);
@@ -167,7 +167,7 @@ TEST_F(TabPageJourney, AGroupUnfoldsAtItsFirstPage) {
   EXPECT_TRUE(IsShown("TabPageWindowButton_Child_19787"));
   EXPECT_TRUE(IsShown("TabPageWindowButton_Child_10490/on"));
   EXPECT_EQ(Find("TabPageWindowButton_73/arrow")->LocalEuler().z, 0);
-  Picture("OpeningActivityWindow");
+  Picture("TestTabPagesOpening");
 
   Tap("TabPageWindowButton_Child_19787");
   Advance(1.2s);
