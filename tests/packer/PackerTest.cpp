@@ -135,6 +135,14 @@ TEST_F(PackerTest, AMistakeNamesItsFileAndLineAndLeavesThePackageAsItWas) {
   EXPECT_NE(failed.exitCode, 0);
   EXPECT_THAT(failed.said, testing::HasSubstr("art/Broken.svg:2: "));
   EXPECT_EQ(Files::ReadAllText(BundleFile("builtin").string()), before);
+
+  // An icon names one of the theme's emblems; a misspelt one is caught on its line.
+  std::filesystem::remove(Source("art/Broken.svg"));
+  Write("art/Glyphs.icons", "Wheat Sheaf glow=gold\nCrown Crwn plate=gold\n");
+  const Outcome misspelt = Pack();
+  EXPECT_NE(misspelt.exitCode, 0);
+  EXPECT_THAT(misspelt.said, testing::HasSubstr("art/Glyphs.icons:2: "));
+  EXPECT_THAT(misspelt.said, testing::HasSubstr("no emblem Crwn"));
 }
 
 }  // namespace
