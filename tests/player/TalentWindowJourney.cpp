@@ -105,7 +105,7 @@ TEST_F(TalentWindowJourney, LearnsLocallyWithinPointsSavesInOneBatchAndDropsWhat
   EXPECT_EQ(Talents().GetTalentDataById(1, 101)->Level, 2);
 }
 
-TEST_F(TalentWindowJourney, AResetDropsTheUnsentLearnsAndLockedPagesSayWhatTheyNeed) {
+TEST_F(TalentWindowJourney, AResetClearsThePageAndItsSavedCopyAndLockedPagesSayWhatTheyNeed) {
   const Ref<TalentWindow> window = Open();
   ASSERT_TRUE(window);
   Tap(Node(101));
@@ -119,6 +119,7 @@ TEST_F(TalentWindowJourney, AResetDropsTheUnsentLearnsAndLockedPagesSayWhatTheyN
   EXPECT_TRUE(window->editList.empty());
   EXPECT_EQ(Talents().GetTalentDataById(1, 101)->Level, 0);
   EXPECT_EQ(Talents().AllDataOrigin.at(1)->TalentDatas.contains(101), false);
+  EXPECT_EQ(Talents().AllDataOrigin.at(1)->Point, Talents().GeTalentDatasByGroupId(1)->Point);
 
   // A learn on a page not in use is refused.
   Advance(2s);
