@@ -98,6 +98,29 @@ TEST_F(HudJourney, MetFeaturesAreConfirmedPlayedAndAnnouncedOnce) {
   EXPECT_FALSE(IsShown("UnlockBtnWindow"));
 }
 
+TEST_F(HudJourney, AButtonOfAFeatureStillToComeSaysSoRatherThanNothing) {
+  const auto hud = OpenHud();
+  Advance(6s);
+  UIManager::Instance().FinishWindow<UnlockBtnWindow>();
+  Frame(2);
+  struct Case {
+    void (MainCityWindow::*action)();
+    std::string_view says;
+  };
+  // Rows without a condition wait for their own feature; the lord level row names what is missing.
+  UseRows<CityBtnUnlockDefine>("CityBtnUnlock", {{.Id = 1, .NameId = 47601, .Icon = "HudHeroes", .Con = "2:30"}});
+  for (const auto& [action, says] :
+       {Case{&MainCityWindow::OpenGeneral, "Reach lord level 30"}, Case{&MainCityWindow::OpenWorldMap, "Coming soon."},
+        Case{&MainCityWindow::OpenQuests, "Coming soon."},
+        Case{&MainCityWindow::OnAddGoldButtonClicked, "Coming soon."},
+        Case{&MainCityWindow::OnShopButtonClicked, "Coming soon."}}) {
+    Advance(3s);  // the last tip has gone
+    ((*hud).*action)();
+    Frame();
+    EXPECT_TRUE(Shows(says)) << says;
+  }
+}
+
 TEST_F(HudJourney, AnUnconfirmedUnlockIsNotPlayedAndIsTriedAgain) {
   server->Withhold<CS_FunctionUnlock>();
   const auto hud = OpenHud();

@@ -189,6 +189,8 @@ TEST_F(BackPackJourney, AnItemThatCostsOthersListsThemAndSendsNothingWhenOneIsSh
   EXPECT_TRUE(Shows("2 Field Ration (you have 2)"));
   EXPECT_TRUE(Shows("1 Pouch of Gold (you have 0)"));
   EXPECT_TRUE(Shows("You do not have enough."));
+  EXPECT_FALSE(IsShown("MsgWindow/CancelBtn"));  // nothing to confirm: one button that closes
+  EXPECT_EQ(TextOf("MsgWindow/ConfirmBtn/label"), "Close");
   Picture("BackPackWindowCosts");
   Tap("MsgWindow/ConfirmBtn");
   Frame(3);
