@@ -1,5 +1,6 @@
 #include "city/hud/BtnUnlockController.h"
 #include "city/hud/FurnaceAnimationCtrl.h"
+#include "city/hud/MainCityBtnUnlockManager.h"
 #include "city/hud/MainCityTopBar.h"
 #include "city/hud/MainCityWindow.h"
 #include "city/hud/MyCityResView.h"
@@ -10,10 +11,12 @@
 #include "engine/scene/SceneGraph.h"
 #include "engine/text/Text.h"
 #include "guild/GangManager.h"
+#include "heroes/recruit/TiggerHeroManager.h"
 #include "network/GameDocument.h"
 #include "protocol/city/Automation.h"
 #include "protocol/guild/Activities.h"
 #include "protocol/guild/Records.h"
+#include "protocol/heroes/Recruiting.h"
 #include "protocol/player/Privileges.h"
 #include "support/journey/SandboxClientTest.h"
 #include "ui/framework/ComponentHelpers.h"
@@ -103,6 +106,10 @@ TEST_F(HudJourney, AButtonOfAFeatureStillToComeSaysSoRatherThanNothing) {
   Advance(6s);
   UIManager::Instance().FinishWindow<UnlockBtnWindow>();
   Frame(2);
+  // The builder's icon is the steward's: it says what opens the steward.
+  Tap("MainCityWindow/queuePanel/builder/icon");
+  EXPECT_TRUE(Shows("Reach lord level 8"));
+
   struct Case {
     void (MainCityWindow::*action)();
     std::string_view says;
@@ -119,6 +126,27 @@ TEST_F(HudJourney, AButtonOfAFeatureStillToComeSaysSoRatherThanNothing) {
     Frame();
     EXPECT_TRUE(Shows(says)) << says;
   }
+  Picture("MainCityWindowComingSoon");
+}
+
+TEST_F(HudJourney, TheLockPreviewsAreChosenAgainWhenTheHeroEventsButtonChanges) {
+  const auto hud = OpenHud();
+  Advance(6s);
+  UIManager::Instance().FinishWindow<UnlockBtnWindow>();
+  Frame(2);
+  const Ref<engine::Node> previews = hud->unlockManager->btnLockParent;
+  ASSERT_TRUE(previews->ActiveSelf());
+  previews->SetActive(false);
+  GameDocument::Instance()->TiggerHeroManager->OnCityBtn(New<SC_TiggerHeroBtn>());
+  Frame();
+  EXPECT_TRUE(previews->ActiveSelf());
+
+  // Not while the HUD is away.
+  hud->unlockManager->node->SetActive(false);
+  previews->SetActive(false);
+  GameDocument::Instance()->TiggerHeroManager->OnCityBtn(New<SC_TiggerHeroBtn>());
+  Frame();
+  EXPECT_FALSE(previews->ActiveSelf());
 }
 
 TEST_F(HudJourney, AnUnconfirmedUnlockIsNotPlayedAndIsTriedAgain) {

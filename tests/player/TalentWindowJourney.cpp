@@ -67,8 +67,13 @@ TEST_F(TalentWindowJourney, LearnsLocallyWithinPointsSavesInOneBatchAndDropsWhat
   EXPECT_TRUE(window->TalentShow->AllConditionOk());
   Picture("TalentWindow");
 
-  // Two learns of one talent: two levels and two points, nothing sent.
+  // Each level gives more than the one before.
+  EXPECT_EQ(TextOf(At("effect/values/next")), "+5%");
   Tap(At("learn"));
+  EXPECT_EQ(TextOf(At("effect/values/now")), "+5%");
+  EXPECT_EQ(TextOf(At("effect/values/next")), "+10%");
+  EXPECT_EQ(TextOf(At("power/values/next")), "400");
+  // Two learns of one talent: two levels and two points, nothing sent.
   Tap(At("learn"));
   EXPECT_EQ(window->editList, (List<int32_t>{101, 101}));
   EXPECT_EQ(Talents().GetTalentDataById(1, 101)->Level, 2);

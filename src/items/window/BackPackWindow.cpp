@@ -1,4 +1,6 @@
 #include "items/window/BackPackWindow.h"
+#include "ui/framework/PointerHelpers.h"
+#include "ui/helpers/Navigation.h"
 
 #include "assets/AudioManagerExtension.h"
 #include "common/text/Parse.h"
@@ -33,7 +35,7 @@
 
 namespace game {
 
-COMPONENT(BackPackCellListViewItem, BaseListViewItem, FIELDS(ItemShowView, RedPoint), OPTIONAL(BackPackWindow),
+COMPONENT(BackPackCellListViewItem, BaseListViewItem, FIELDS(ItemShowView, RedPoint), OPTIONAL(BackPackWindow, Hold),
           ACTIONS(OnClick));
 COMPONENT(BackPackWindow, WindowBase,
           FIELDS(BackPackListView, ViewKindImgs, KindRedPointImg, RightItemShowView, RightAnimationTransform,
@@ -92,6 +94,12 @@ void BackPackCellListViewItem::SetData(const std::any& data, Ref<ListView> listV
   itemData->controler->SetSelected(selected);
   itemData->controler->ShowItemToView(*ItemShowView);
   Show(RedPoint, !selected && cell_.item->IsNew);
+  // The cell's tap area lies over the icon, so it also takes the icon's hold for the item's details.
+  if (Hold) {
+    Hold->onLongPress.Clear();
+    Hold->onLongPress.Add(this,
+                          [this] { UIUtils::OpenItemDetailWindow(static_cast<int>(cell_.item->ModelID()), false); });
+  }
 }
 
 void BackPackCellListViewItem::OnClick() {
