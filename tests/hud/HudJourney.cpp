@@ -10,6 +10,7 @@
 #include "config/records/CityBtnUnlockData.h"
 #include "engine/scene/SceneGraph.h"
 #include "engine/text/Text.h"
+#include "guide/unlock/UIBtnUnlockUtils.h"
 #include "guild/GangManager.h"
 #include "heroes/recruit/TiggerHeroManager.h"
 #include "network/GameDocument.h"
@@ -109,6 +110,12 @@ TEST_F(HudJourney, AButtonOfAFeatureStillToComeSaysSoRatherThanNothing) {
   // The builder's icon is the steward's: it says what opens the steward.
   Tap("MainCityWindow/queuePanel/builder/icon");
   EXPECT_TRUE(Shows("Reach lord level 8"));
+  // The chat line and the chapter's quest line lead to windows still to come.
+  for (const char* line : {"MainCityWindow/Bottom/chat", "MainCityWindow/Bottom/guideQuest"}) {
+    Advance(3s);
+    Tap(line);
+    EXPECT_TRUE(Shows("Coming soon.")) << line;
+  }
 
   struct Case {
     void (MainCityWindow::*action)();
@@ -140,6 +147,11 @@ TEST_F(HudJourney, TheLockPreviewsAreChosenAgainWhenTheHeroEventsButtonChanges) 
   GameDocument::Instance()->TiggerHeroManager->OnCityBtn(New<SC_TiggerHeroBtn>());
   Frame();
   EXPECT_TRUE(previews->ActiveSelf());
+
+  // The realm's preview names its quest once.
+  const std::string realm = UIBtnUnlockUtils::GetDesc(19);
+  EXPECT_NE(realm.find("Complete chapter"), std::string::npos) << realm;
+  EXPECT_EQ(realm.find("Complete chapter"), realm.rfind("Complete chapter")) << realm;
 
   // Not while the HUD is away.
   hud->unlockManager->node->SetActive(false);
