@@ -36,7 +36,7 @@ TEST_F(LookupsTest, GameLookUps) {
   EXPECT_TRUE(GetCurrentActivityCity("5|0:x").empty());
 
   const GuanZhiDefine court{.Type = 4}, guard{.Type = 2}, minister{.Type = 0};
-  const auto shown = FilterOfficial({&court, &guard, &minister});
+  const auto shown = FilterOfficial({&court, nullptr, &guard, &minister});  // a missing row is passed over
   ASSERT_EQ(shown.Count(), 2);
   EXPECT_EQ(shown[1].Get(), &minister);
 }

@@ -155,6 +155,28 @@ TEST_F(TabPageJourney, ARefusingPageLeavesTheOldOneAndAnUnfinishedOneKeepsThePla
   EXPECT_EQ(window->CurrentPageCode(), kPrayer);
 }
 
+TEST_F(TabPageJourney, APageWithoutItsTemplateIsNotOfferedAndOpeningAtItShowsTheNextThatCan) {
+  const auto window = Prepare<DailyActivityWindow>();
+  // The prayer page's template is not in the content: its tab goes and opening at it shows the wheel.
+  for (CommonTabPageWindow::TabPage& page : window->Pages()) {
+    if (page.PageCode == kPrayer) {
+      page.Content->Destroy();
+      page.Content = {};
+    }
+  }
+  window->DynamicCall({std::to_string(kPrayer)});
+  Advance(1.2s);
+  EXPECT_EQ(window->CurrentPageCode(), kDial);
+  EXPECT_FALSE(IsShown("TabPageWindowButton_63"));
+  EXPECT_TRUE(IsShown("TabPageWindowButton_62/on"));
+  EXPECT_FALSE(IsShown("TabPageRoot/LoadingSymbol"));
+  window->ShowPage(kPrayer);
+  EXPECT_EQ(window->CurrentPageCode(), kDial);
+  EXPECT_FALSE(IsShown("TabPageRoot/LoadingSymbol"));
+  Tap("TabPageRoot/close");
+  EXPECT_EQ(UIManager::Instance().WindowCount(), 0);
+}
+
 TEST_F(TabPageJourney, AGroupUnfoldsAtItsFirstPage) {
   const auto window = Prepare<OpeningActivityWindow>();
   Frame();
