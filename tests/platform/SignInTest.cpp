@@ -115,8 +115,9 @@ TEST_F(SignIn, StartUpSignsInWithGoogleUnaskedAndTheServerListGivesTheUserId) {
   EXPECT_EQ(SDKManager::AccountInfo(), nullptr);
 }
 
-TEST_F(SignIn, AFailingSavedApproachIsForgottenSoThePlayerChoosesAgain) {
+TEST_F(SignIn, AFailedGoogleSignInTriesAgainAndOnlyNoAccountForgetsTheSavedApproach) {
   StartUp();
+  Preferences::SetString("KoreaLoginApproach", "0");
   Local().native.googleSignIn = LocalServices::Outcome::Fail;
   ExpectError("Sign in with Apple is not available");
   Local().apple.login = LocalServices::Outcome::Fail;
@@ -124,6 +125,9 @@ TEST_F(SignIn, AFailingSavedApproachIsForgottenSoThePlayerChoosesAgain) {
   const Ptr<AccountInfo> account = LogIn({KoreanLoginApproach::Google, KoreanLoginApproach::AppleID,
                                           KoreanLoginApproach::Facebook, KoreanLoginApproach::ZorvGuest});
   EXPECT_EQ(handler->asked, 4);
+  // Google's "-1" keeps the saved approach; Apple's and Facebook's none forget it.
+  EXPECT_THAT(handler->savedWhenAsked, testing::ElementsAre("0", "0", "-1", "-1"));
+  EXPECT_EQ(SavedApproach(), "3");
   EXPECT_EQ(Channel().GoogleIdToken(), "-1");
   EXPECT_TRUE(account->Account.starts_with("GUEST_"));
   EXPECT_EQ(Logged("SDKManager::Login"), 1);

@@ -17,6 +17,7 @@
 #include "player/GameSettingManager.h"
 #include "ui/framework/UIManager.h"
 #include "ui/helpers/Bounce.h"
+#include "ui/helpers/Icons.h"
 #include "ui/helpers/Navigation.h"
 #include "ui/localisation/LanguageManager.h"
 
@@ -159,7 +160,12 @@ void ServerListView::SetTitleName(int index) {
 
 void ServerListView::Toggle(bool on, int index) {
   SetTitleName(index);
-  if (!on) return;
+  if (on) ShowGroup(index);
+  if (index >= 1 && index <= data.toggleLbl.Count())
+    data.toggleLbl[index - 1]->SetColor(UIUtils::GetToggleLableColor(!on));
+}
+
+void ServerListView::ShowGroup(int index) {
   const auto& groups = GameDocument::Instance()->LoginManager->serverDic();
   List<LoginManager::ServerInfo> servers;
   if (const auto group = groups.find(index); group != groups.end()) {
