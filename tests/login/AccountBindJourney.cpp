@@ -12,6 +12,7 @@
 #include "player/GameSettingManager.h"
 #include "player/settings/GameSettingWindow.h"
 #include "protocol/app/Session.h"
+#include "protocol/player/Player.h"
 #include "support/journey/GameClientTest.h"
 #include "ui/framework/UIManager.h"
 
@@ -164,6 +165,28 @@ TEST_F(AccountBindJourney, ANameInUseIsRefusedAndAnotherTaken) {
   Tap("CreateRoleWindow/startBtn");
   ASSERT_TRUE(Comes("The city", [&] { return InTheCity(); }));  // the film was seen on this device already
   EXPECT_EQ(Lord(), "Bea");
+}
+
+TEST_F(AccountBindJourney, AMarkedUpNameReadsAsItStandsAndMovesNothing) {
+  ASSERT_TRUE(PlayIntoTheCity("Ann"));
+  UIManager::Instance().FinishAllWindow();
+  UIManager::Instance().OpenWindowReturnWin<MainCityWindow>({.hideTop = true});
+  Frame(3);
+  const Ref<engine::Node> portrait = Find("MainCityWindow/Top/TopLeft");
+  ASSERT_TRUE(portrait);
+  // Names come from the server, which another client's checks never saw.
+  sandbox::Player& lord = server->CurrentPlayer();
+  const auto rename = [&](std::string name) {
+    lord.Data().Name = std::move(name);
+    server->Push(SC_PlayerBaseInfo{.PlayerData = New<PlayerData>(lord.Data())});
+    Frame(3);
+    return portrait->Size();
+  };
+  const engine::Vec2 plain = rename("Abcdefghijklmn");
+  const engine::Vec2 marked = rename("<size=500><b>A");
+  EXPECT_TRUE(Shows("<size=500><b>A")) << AllTexts();
+  Picture("MainCityWindowMarkedUpName");
+  EXPECT_EQ(marked, plain);
 }
 
 }  // namespace
