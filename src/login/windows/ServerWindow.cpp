@@ -138,6 +138,8 @@ void ServerListView::OnEnable() {
   // The panel is made with the window, hidden; the first showing is its real start, when the list is there.
   if (!opened_) {
     opened_ = true;
+    // Every tab starts in the normal colour; the chosen one takes the selected colour below.
+    for (const Ref<Text>& label : data.toggleLbl) label->SetColor(UIUtils::GetToggleLableColor(true));
     if (!data.toggles.empty()) data.toggles[0]->SetOnWithoutNotify(true);
     Toggle(true, 1);
   }
