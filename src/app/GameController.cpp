@@ -155,8 +155,8 @@ void GameController::SDKInit() {
   // The ids come with the build, in a built-in asset: nothing has been patched or loaded yet.
   const Ref<SdkSettings> sdk = SdkSettings::Load();
   if (!sdk) Log::Warning("The build has no SdkSettings: the outside services start without their ids");
-  const SdkSettings none;
-  const SdkSettings& ids = sdk ? *sdk : none;
+  const Ptr<SdkSettings> none = sdk ? nullptr : New<SdkSettings>();
+  const SdkSettings& ids = sdk ? *sdk : *none;
   AligamesChannel::AliGameId() = ids.AliGameId;
   AligamesChannel::BridgeClass() = ids.AliBridgeClass;
   MiChannel::MiAppId() = ids.MiAppId;
