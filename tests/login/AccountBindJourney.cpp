@@ -165,6 +165,21 @@ TEST_F(AccountBindJourney, ANameInUseIsRefusedAndAnotherTaken) {
   Tap("CreateRoleWindow/startBtn");
   ASSERT_TRUE(Comes("The city", [&] { return InTheCity(); }));  // the film was seen on this device already
   EXPECT_EQ(Lord(), "Bea");
+
+  // Renaming to the other lord's name is refused too, and costs nothing.
+  UIManager::Instance().FinishAllWindow();
+  UIManager::Instance().OpenWindowReturnWin<MainCityWindow>({.hideTop = true});
+  Frame(3);
+  Tap("MainCityWindow/TopLeft/Image");
+  Tap("PlayerDetailWindow/mainRoot/body/page/record/who/words/nameRow/rename");
+  Type("ChangeNameWindow/mainRoot/body/Row/input", "Ann");
+  Tap("ChangeNameWindow/mainRoot/body/footer/confirm");
+  ASSERT_TRUE(Comes("The price", [&] { return IsShown("MsgWindow/ConfirmBtn"); }, 5s));
+  const int64_t gold = server->CurrentPlayer().Count(sandbox::kGold);
+  Tap("MsgWindow/ConfirmBtn");
+  EXPECT_TRUE(Comes("The refusal", [&] { return Shows("That name is already taken."); }, 5s));
+  EXPECT_EQ(Lord(), "Bea");
+  EXPECT_EQ(server->CurrentPlayer().Count(sandbox::kGold), gold);
 }
 
 TEST_F(AccountBindJourney, AMarkedUpNameReadsAsItStandsAndMovesNothing) {
