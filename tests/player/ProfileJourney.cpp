@@ -155,19 +155,16 @@ TEST_F(ProfileJourney, TheSignatureBoxIsTallerAndTheNextOneLineBoxIsNot) {
   ASSERT_TRUE(box);
   EXPECT_EQ(box->Input->node->Size().y, 190);
   EXPECT_FALSE(IsShown("ChangeNameWindow/mainRoot/body/cost"));
-  Type("ChangeNameWindow/mainRoot/body/Row/input", "Hold the pass");  // a space is not allowed
+  Type("ChangeNameWindow/mainRoot/body/Row/input", "Hold the pass!");  // '!' is U+0021, below the first range
   Tap("ChangeNameWindow/mainRoot/body/footer/confirm");
   EXPECT_TRUE(server->Received<CS_ChangeSign>().empty());
-  Type("ChangeNameWindow/mainRoot/body/Row/input", "Holdthepass!");  // '!' is U+0021, below the first range
-  Tap("ChangeNameWindow/mainRoot/body/footer/confirm");
-  EXPECT_TRUE(server->Received<CS_ChangeSign>().empty());
-  Type("ChangeNameWindow/mainRoot/body/Row/input", "Holdthepass");
+  Type("ChangeNameWindow/mainRoot/body/Row/input", "Hold the pass");  // the spaces between words are kept
   Picture("ChangeNameWindowSignature");
   Tap("ChangeNameWindow/mainRoot/body/footer/confirm");
   Frame(3);
   ASSERT_EQ(server->Received<CS_ChangeSign>().size(), 1u);
   EXPECT_TRUE(Shows("Your signature has been saved."));
-  EXPECT_EQ(TextOf(At("page/record/who/words/signRow/signature")), "Holdthepass");
+  EXPECT_EQ(TextOf(At("page/record/who/words/signRow/signature")), "Hold the pass");
 
   // Shown again, the profile still opens one box per tap; the box is one line high for the name.
   Tap("PlayerDetailWindow/mainRoot/header/close");
