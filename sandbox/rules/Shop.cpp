@@ -1,5 +1,5 @@
 // The paid shop's counts, the first recharge, the month card and the chain of gold packs. Nothing is paid for real:
-// "pay <offer>" buys an offer as the store would.
+// "pay <offer>" buys an offer as the store would; the pay server's accepted receipts arrive as "paid".
 
 #include "common/text/Parse.h"
 #include "config/items/Items.h"
@@ -53,9 +53,8 @@ bool BuyLinkPack(Player& player, const CS_LinkPackReward& request) {
   return true;
 }
 
-// "pay 3": the store's receipt for offer 3 has reached the server.
-void Pay(Player& player, const List<std::string>& arguments) {
-  const RmbShopDefine& offer = RowById<RmbShopDefine>(game::ParseInt(arguments.at(0)));
+// The store's receipt for the offer has reached the server: its goods, the first time its first goods.
+void Grant(Player& player, const RmbShopDefine& offer) {
   Purchases& bought = Bought(player);
   const bool first = bought.counts[offer.Id]++ == 0;
   bought.paid += offer.CnyTest;
@@ -65,6 +64,22 @@ void Pay(Player& player, const List<std::string>& arguments) {
   result.Goods.push_back(New<BuyGoodsStruct>(BuyGoodsStruct{.Goods = offer.Id, .State = first ? 1 : 0}));
   player.Send(result);
   player.Send(SC_FirstPayRewardIndex{.RewardIndex = FirstPayTier(player)});
+}
+
+// "pay 3": offer 3 paid in the store.
+void Pay(Player& player, const List<std::string>& arguments) {
+  Grant(player, RowById<RmbShopDefine>(game::ParseInt(arguments.at(0))));
+}
+
+// "paid GOOGLE gold_60": the pay server accepted a receipt for the product of that pay type, which the offer of region
+// 1 of that channel sells.
+void Paid(Player& player, const List<std::string>& arguments) {
+  if (arguments.size() != 2) throw KeyError("paid takes a pay type and a product");
+  const Ptr<RmbShopDefine> offer = FindRow<RmbShopDefine>([&](const RmbShopDefine& row) {
+    return row.Region == 1 && row.Channel == arguments[0] && row.Code == arguments[1];
+  });
+  if (!offer) throw KeyError("No offer sells " + arguments[1] + " on " + arguments[0]);
+  Grant(player, *offer);
 }
 
 }  // namespace
@@ -82,6 +97,7 @@ SANDBOX_RULES(Shop) {
   rules.On(BuyLinkPack);
   rules.OnLogin([](Player& player) { player.Send(SC_FirstPayRewardIndex{.RewardIndex = FirstPayTier(player)}); });
   rules.OnCommand("pay", Pay);
+  rules.OnCommand("paid", Paid);
 }
 
 }  // namespace sandbox

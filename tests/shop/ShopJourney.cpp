@@ -94,6 +94,8 @@ TEST_F(ShopJourney, TimeLimitedOffersStayUntilTheyExpireOrAreBought) {
   // A bought offer leaves the file, and a new one takes its place; the others keep theirs.
   auto& offers = RmbShopType1ItemController::Instance();
   offers.MarkPurchased(first[1]);
+  // It leaves the file at once: the list of this run's purchases starts empty in the next.
+  EXPECT_EQ(ProtobufLocalDoc::Load<RmbShopClientCache>()->Items.size(), 2u);
   const auto after = Offers(Draw(kTodaysOffers, 2'000));
   EXPECT_EQ(after[0], first[0]);
   EXPECT_EQ(after[1], first[2]);

@@ -1,0 +1,90 @@
+// A purchase from the city through the store, the pay order and the receipt report to the goods, as a player pays.
+
+#include <nlohmann/json.hpp>
+
+#include "platform/channels/SDKManager.h"
+#include "platform/purchases/LocalStore.h"
+#include "platform/webapi/LoginServerAPIs.h"
+#include "platform/webapi/PlatformInterface.h"
+#include "sandbox/core/Goods.h"
+#include "shop/paid/RmbShopManager.h"
+#include "support/journey/GameClientTest.h"
+#include "ui/framework/UIManager.h"
+#include "ui/items/ItemsGainWindow.h"
+
+namespace game {
+namespace {
+
+using Json = nlohmann::json;
+
+class PurchaseJourney : public test::GameClientTest {
+ protected:
+  bool Comes(std::string_view what, const std::function<bool()>& condition, test::Seconds limit = 10s) {
+    if (RunUntil(condition, limit)) return true;
+    ADD_FAILURE() << what << " did not come. Shown:\n" << AllTexts();
+    return false;
+  }
+  int64_t Gold() { return server->CurrentPlayer().Count(sandbox::kGold); }
+  static bool GoodsShown() {
+    const Ref<ItemsGainWindow> shown = UIManager::Instance().FindWindow<ItemsGainWindow>();
+    return shown && shown->node->ActiveInHierarchy();
+  }
+  /// The store's receipt of the reported purchase, as the store would deliver it once more.
+  std::string LastReceipt() const {
+    const Json report = Json::parse(web->Received("pay/reportPayOrder").back());
+    const Json payload = {{"json", report["purchaseData"]}, {"signature", report["signture"]}};
+    return Json{{"Store", "GooglePlay"}, {"Payload", payload.dump()}}.dump();
+  }
+};
+
+TEST_F(PurchaseJourney, AnOfferPaidInTheStoreGrantsItsGoodsOnceEvenWhenItsReceiptComesBack) {
+  ASSERT_TRUE(PlayIntoTheCity("Ann"));
+  ASSERT_TRUE(Comes("The store", [] { return RmbShopManager::Store()->Status() == IAPStoreStatus::Success; }));
+  const int64_t gold = Gold();
+
+  // The first purchase of the gold offer brings its first goods.
+  RmbShopManager::StartPurchase(1);
+  ASSERT_TRUE(Comes("The goods", GoodsShown));
+  EXPECT_EQ(Gold(), gold + 120);
+  EXPECT_EQ(web->Received("pay/createPayOrder").size(), 1u);
+  UIManager::Instance().FindWindow<ItemsGainWindow>()->FinishWindow();
+  Frame(3);
+
+  // The same payment delivered again makes an order of its own, is finished in the store, and grants nothing.
+  LocalStore::Instance().nextReceipt = LastReceipt();
+  RmbShopManager::StartPurchase(1);
+  ASSERT_TRUE(Comes("The second report", [&] { return web->Received("pay/reportPayOrder").size() == 2; }));
+  Advance(2s);
+  EXPECT_EQ(web->Received("pay/createPayOrder").size(), 2u);
+  EXPECT_TRUE(LocalStore::Instance().Pending().empty());
+  EXPECT_EQ(Gold(), gold + 120);
+  EXPECT_FALSE(GoodsShown());
+
+  // A new payment is granted again, now with the offer's usual goods; no receipt reached any log.
+  RmbShopManager::StartPurchase(1);
+  ASSERT_TRUE(Comes("The goods again", GoodsShown));
+  EXPECT_EQ(Gold(), gold + 180);
+  EXPECT_EQ(Logged("purchaseToken"), 0);
+  EXPECT_EQ(Logged("c2lnbmVk"), 0);  // the signature
+  EXPECT_TRUE(LocalStore::Instance().Pending().empty());
+
+  // Straight to the pay server: an order reported twice, or with another product's purchase, grants nothing.
+  const Json report = Json::parse(web->Received("pay/reportPayOrder").back());
+  const std::string reported = report["order_uid"];
+  const auto reportOrder = [&](const std::string& order) {
+    const auto task =
+        PlatformInterface::ReportPayOrder(order, "GOOGLE", "", report["purchaseData"], report["signture"], "");
+    RunUntil([&] { return !task.IsPending(); });
+    return PlatformInterface::IsSuccess(*task.Result());
+  };
+  EXPECT_FALSE(reportOrder(reported));
+  const auto ordering =
+      PlatformInterface::CreatePayOrder(SDKManager::AccountInfo()->UserId, "gold_300", "GOOGLE", 1, 0, "phone");
+  RunUntil([&] { return !ordering.IsPending(); });
+  EXPECT_FALSE(reportOrder(ordering.Result()->order_uid));
+  Advance(1s);
+  EXPECT_EQ(Gold(), gold + 180);
+}
+
+}  // namespace
+}  // namespace game
