@@ -82,6 +82,12 @@ void Context::Destroy(Entity& entity) {
   entities_.pop_back();
   positions_[at] = -1;
   if (entity.retainCount() > 0) retained_.push_back(keep);
+  if (destroyed_.size() < kDestroyedKept) {
+    destroyed_.push_back(keep);
+  } else {
+    destroyed_[nextDestroyed_] = keep;
+    nextDestroyed_ = (nextDestroyed_ + 1) % kDestroyedKept;
+  }
   Raise(OnEntityDestroyed, entity);
 }
 
@@ -99,6 +105,8 @@ void Context::DestroyAllEntities() {
 
 void Context::Reset() {
   DestroyAllEntities();
+  destroyed_.clear();
+  nextDestroyed_ = 0;
   ResetCreationIndex();
   OnEntityCreated.clear();
   OnEntityWillBeDestroyed.clear();

@@ -29,6 +29,10 @@ class Context {
   int count() const { return static_cast<int>(entities_.size()); }
   int retainedEntitiesCount() const { return static_cast<int>(retained_.size()); }
 
+  /// How many destroyed entities stay in memory after the last holder lets go, so that a plain reference kept past a
+  /// destruction still finds an entity that refuses every change; a reset frees them. Keep a `Ref` for longer.
+  static constexpr size_t kDestroyedKept = 4096;
+
   Entity& CreateEntity();
   bool HasEntity(const Entity& entity) const;
   /// The live entities, in creation order; a copy, so that a walk may create and destroy.
@@ -68,6 +72,8 @@ class Context {
   /// Position in `entities_` by creation index.
   std::vector<int32_t> positions_;
   std::vector<Ptr<Entity>> retained_;
+  std::vector<Ptr<Entity>> destroyed_;
+  size_t nextDestroyed_ = 0;
   std::vector<std::vector<IComponent*>> pools_;
   std::vector<std::unique_ptr<Group>> groups_;
   std::unordered_map<const Matcher*, Group*> groupsByMatcher_;
