@@ -25,11 +25,13 @@ void Collector::Deactivate() {
 }
 
 void Collector::ClearCollectedEntities() {
-  for (const Ptr<Entity>& entity : collected_) entity->Release(this);
+  // Released afterwards: the last release may free an entity that was destroyed meanwhile.
+  std::vector<Entity*> collected = std::move(collected_);
   collected_.clear();
+  for (Entity* entity : collected) entity->Release(this);
 }
 
-void Collector::TakeCollected(std::vector<Ptr<Entity>>& into) {
+void Collector::TakeCollected(std::vector<Entity*>& into) {
   into.clear();
   collected_.swap(into);
 }
@@ -37,7 +39,7 @@ void Collector::TakeCollected(std::vector<Ptr<Entity>>& into) {
 void Collector::Collect(Entity& entity) {
   if (entity.IsRetainedBy(this)) return;
   entity.Retain(this);
-  collected_.emplace_back(std::static_pointer_cast<Entity>(entity.shared_from_this()));
+  collected_.push_back(&entity);
 }
 
 void Collector::OnEntityAdded(Group& group, Entity& entity, int, IComponent*) {

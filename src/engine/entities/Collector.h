@@ -25,10 +25,11 @@ class Collector : public IGroupObserver {
   bool isActive() const { return active_; }
 
   int count() const { return static_cast<int>(collected_.size()); }
-  const std::vector<Ptr<Entity>>& collectedEntities() const { return collected_; }
-  /// Hands the collected entities over and starts afresh; `into` gives its storage in exchange, and the caller
-  /// releases each entity from this collector with `Release`.
-  void TakeCollected(std::vector<Ptr<Entity>>& into);
+  /// Each retained by the collector, which keeps it in memory also when it is destroyed meanwhile.
+  const std::vector<Entity*>& collectedEntities() const { return collected_; }
+  /// Hands the collected entities over and starts afresh; `into` gives its storage in exchange. They stay retained by
+  /// this collector until the caller releases each with `Release(&collector)`.
+  void TakeCollected(std::vector<Entity*>& into);
   void ClearCollectedEntities();
 
   void OnEntityAdded(Group& group, Entity& entity, int index, IComponent* component) override;
@@ -38,7 +39,7 @@ class Collector : public IGroupObserver {
   void Collect(Entity& entity);
 
   std::vector<std::pair<Group*, GroupEvent>> triggers_;
-  std::vector<Ptr<Entity>> collected_;
+  std::vector<Entity*> collected_;
   bool active_ = false;
 };
 

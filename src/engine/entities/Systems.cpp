@@ -8,25 +8,21 @@ ReactiveSystemBase::ReactiveSystemBase(std::unique_ptr<Collector> collector) : c
   if (!collector_) throw ArgumentError("A reactive system needs a collector");
 }
 
-ReactiveSystemBase::~ReactiveSystemBase() {
-  for (const Ptr<Entity>& entity : taken_) {
-    if (entity->IsRetainedBy(collector_.get())) entity->Release(collector_.get());
-  }
-}
+ReactiveSystemBase::~ReactiveSystemBase() = default;
 
 void ReactiveSystemBase::Execute() {
   if (collector_->count() == 0) return;
   collector_->TakeCollected(taken_);
   buffer_.clear();
-  for (const Ptr<Entity>& entity : taken_) {
-    entity->Release(collector_.get());
-    if (entity->isEnabled() && FilterUntyped(*entity)) buffer_.push_back(entity.Get());
-  }
-  // The entities stay in memory until the run ends, also when it fails.
+  // The collector's retains keep the entities in memory until the run ends, also when it fails.
   const auto done = ScopeExit([this] {
     buffer_.clear();
+    for (Entity* entity : taken_) entity->Release(collector_.get());
     taken_.clear();
   });
+  for (Entity* entity : taken_) {
+    if (entity->isEnabled() && FilterUntyped(*entity)) buffer_.push_back(entity);
+  }
   if (!buffer_.empty()) ExecuteUntyped(buffer_);
 }
 

@@ -57,7 +57,7 @@ class ReactiveSystemBase : public IReactiveSystem {
 
  private:
   std::unique_ptr<Collector> collector_;
-  std::vector<Ptr<Entity>> taken_;
+  std::vector<Entity*> taken_;
   std::vector<Entity*> buffer_;
 };
 
