@@ -299,7 +299,8 @@ void GlDevice::Draw(const Batch& batch, int pass) {
   const Material& material = batch.material ? *batch.material : *Material::DefaultUi();
   const bool masks = batch.stencil == StencilMode::Push || batch.stencil == StencilMode::Pop;
   const float cutoff = masks ? kMaskCutoff : material.alphaCutoff;
-  const ShaderProgram* program = Program(material.ActiveShader(), {pass, !batch.bones.empty(), cutoff > 0});
+  const bool instanced = !batch.instances.empty();
+  const ShaderProgram* program = Program(material.ActiveShader(), {pass, !batch.bones.empty(), cutoff > 0, instanced});
   if (!program) return;
 
   glUseProgram(program->handle.Id());
@@ -320,8 +321,25 @@ void GlDevice::Draw(const Batch& batch, int pass) {
   SetClip(batch);
   if (size_t{batch.firstIndex} + batch.indexCount > BindVertices(batch))
     throw Error("a batch reaches past the end of its triangles");
-  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.indexCount), GL_UNSIGNED_INT,
-                 reinterpret_cast<void*>(batch.firstIndex * sizeof(uint32_t)));
+  const void* first = reinterpret_cast<void*>(batch.firstIndex * sizeof(uint32_t));
+  if (!instanced) {
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.indexCount), GL_UNSIGNED_INT, first);
+    return;
+  }
+  // The copies' vectors are streamed into one buffer and read once per copy.
+  glBindBuffer(GL_ARRAY_BUFFER, instances_ ? instances_.Id() : instances_.Create(GpuKind::Buffer));
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.instances.size_bytes()), batch.instances.data(),
+               GL_STREAM_DRAW);
+  for (uint32_t row = 0; row < 4; ++row) {
+    Describe(static_cast<Attribute>(kInstance + row), 4, GL_FLOAT, false, 4 * sizeof(Vec4), row * sizeof(Vec4));
+    glVertexAttribDivisor(kInstance + row, 1);
+  }
+  glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(batch.indexCount), GL_UNSIGNED_INT, first,
+                          static_cast<GLsizei>(batch.instances.size() / 4));
+  for (uint32_t row = 0; row < 4; ++row) {
+    glVertexAttribDivisor(kInstance + row, 0);
+    glDisableVertexAttribArray(kInstance + row);
+  }
 }
 
 }  // namespace engine
