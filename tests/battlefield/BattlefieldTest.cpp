@@ -1,12 +1,16 @@
 #include <cmath>
 
+#include "battlefield/Battle.h"
 #include "engine/anim/AnimationClip.h"
+#include "engine/anim/JointedFigure.h"
 #include "engine/bundle/Bundle.h"
 #include "engine/io/Folders.h"
+#include "engine/render/Camera.h"
 #include "engine/render/FigureCrowd.h"
 #include "engine/render/Model.h"
 #include "engine/render/Rendering.h"
 #include "engine/render/Screen.h"
+#include "engine/render/ScreenEffects.h"
 #include "engine/render/Shader.h"
 #include "engine/scene/Scene.h"
 #include "support/ScreenTest.h"
@@ -31,78 +35,6 @@ Ptr<Mesh> CubeMesh() {
   return mesh;
 }
 
-Ptr<BakedFigure> Baked(std::string_view model) {
-  const Ref<Model> found = FindAsset<Model>(model);
-  if (!found) throw ArgumentError(fmt::format("no model {}", model));
-  return BakedFigure::Bake(*found);
-}
-
-/// Two armies closing on each other: 420 soldiers in fourteen blocks of thirty, and sixteen heroes at their head. The
-/// front ranks fight, the rear ones run up, and a few have fallen; the clock that plays them is the shader's.
-class Battle {
- public:
-  static constexpr int kBlocks = 14, kRanks = 5, kFiles = 6, kHeroesPerSide = 8;
-
-  explicit Battle(Ref<Node> root) {
-    const Ref<Node> armies = Node::Create("Armies", root);
-    const auto crowd = [&](std::string_view name, std::string_view model) {
-      const Ref<FigureCrowd> c = Node::Create(name, armies)->Add<FigureCrowd>();
-      c->SetFigure(Baked(model));
-      return c;
-    };
-    spearmen = crowd("spearmen", "Spearman_low");
-    archers = crowd("archers", "Archer_low");
-    swordsmen = crowd("swordsmen", "Swordsman_low");
-    generals = crowd("generals", "General_low");
-    warlords = crowd("warlords", "Warlord_low");
-    uint32_t seed = 7;
-    const auto random = [&seed] {
-      seed = seed * 1664525u + 1013904223u;
-      return static_cast<float>(seed >> 8) / 16777216.f;
-    };
-    for (int block = 0; block < kBlocks; ++block) {
-      const bool ours = block < kBlocks / 2;
-      const int column = block % (kBlocks / 2);
-      const Vec3 center(-13.5f + column * 4.5f, 0, ours ? -2.2f : 4.2f);
-      const Ref<FigureCrowd> crowdOf = ours ? (column % 3 == 2 ? archers : spearmen) : swordsmen;
-      for (int rank = 0; rank < kRanks; ++rank) {
-        for (int file = 0; file < kFiles; ++file) {
-          const Vec3 offset((file - 2.5f) * 0.62f + (random() - 0.5f) * 0.2f, 0,
-                            (ours ? -1.f : 1.f) * rank * 0.7f + (random() - 0.5f) * 0.2f);
-          const float heading = (ours ? 0.f : 180.f) + (random() - 0.5f) * 24;
-          const int copy = crowdOf->Add(center + offset, heading, 1);
-          // The front two ranks fight, one in twelve has fallen, the rest run up in step, a little apart.
-          const float phase = random() * 0.8f;
-          if (rank < 2 && random() < 0.09f) {
-            crowdOf->Play(copy, "Death", -2 - phase, -1.01f - phase);
-          } else if (rank < 2) {
-            crowdOf->Play(copy, "Attack", -phase, 60000);
-          } else {
-            crowdOf->Play(copy, "Run", -phase, 60000);
-          }
-        }
-      }
-    }
-    for (int i = 0; i < kHeroesPerSide * 2; ++i) {
-      const bool ours = i < kHeroesPerSide;
-      const int column = i % kHeroesPerSide;
-      const Ref<FigureCrowd> crowdOf = ours ? generals : warlords;
-      const Vec3 at(-15.f + column * 4.3f, 0, ours ? -0.4f : 2.3f);
-      const int copy = crowdOf->Add(at, ours ? 8.f : 172.f, 1.3f);
-      crowdOf->Play(copy, column % 3 == 0 ? "Skill" : "Attack", -random(), 60000);
-    }
-  }
-
-  int Figures() const {
-    return spearmen->Count() + archers->Count() + swordsmen->Count() + generals->Count() + warlords->Count();
-  }
-
-  /// The battle's clock, which every baked figure follows.
-  static void SetTime(float seconds) { Shader::Globals().SetFloat(kAnimGlobalTime, seconds); }
-
-  Ref<FigureCrowd> spearmen, archers, swordsmen, generals, warlords;
-};
-
 class Battlefield : public ScreenTest {
  protected:
   Battlefield() {
@@ -117,14 +49,36 @@ class Battlefield : public ScreenTest {
 };
 
 TEST_F(Battlefield, TwoArmiesFightInAHandfulOfDrawCalls) {
+  Find("MainCamera")->Get<RadialBlur>()->SetEnabled(false);
   Battle battle(Find("Field"));
   EXPECT_EQ(battle.Figures(), 436);
-  Battle::SetTime(1.3f);
+  battle.Step(1.3f);
   Frame();
   const FrameStats stats = Rendering::BuildFrame();
   // Each crowd draws each clip it plays once, and its shadows once: 5 crowds, at most 3 clips each.
   EXPECT_LE(stats.draws, 40);
   SavePicture("Battlefield");
+
+  // A great hero's skill: the picture rushes away from it.
+  const Ref<RadialBlur> blur = Find("MainCamera")->Get<RadialBlur>();
+  const Vec3 hero = Camera::Main()->WorldToViewportPoint(Vec3(-1.9f, 1, -0.3f));
+  blur->ScreenPosTarget = Vec2(hero);
+  blur->SetEnabled(true);
+  Frame();
+  SavePicture("BattlefieldSkill");
+  blur->SetEnabled(false);
+
+  // Won: the banner drops in and then stirs, over the rain.
+  Find("Result")->FindDeep("victory")->SetActive(true);
+  const Ref<JointedFigure> banner = Find("victory")->Get<JointedFigure>();
+  banner->SetAnimation("in", false);
+  banner->QueueAnimation("loop", true);
+  Advance(1s);
+  EXPECT_NEAR(Find("victory")->LocalScale().x, 1, 1e-3);
+  Advance(0.6s);
+  EXPECT_GT(Find("tailL")->LocalEuler().z, 1);
+  battle.Step(3.1f);
+  SavePicture("BattlefieldVictory");
 }
 
 TEST(BakedFigureTest, EveryClipBecomesATextureOfFramesAndTheMeshNamesItsParts) {
