@@ -342,6 +342,17 @@ TEST_F(EventSystemsTest, AListenerThatChangesTheListBeingWalkedFails) {
   e.ReplacePosition(Vec3(1));
   EXPECT_THROW(systems->Execute(), StateError);
   EXPECT_EQ(log, std::vector<std::string>{"meddler pos 0 1"});
+
+  // Any other breach is an error too: a listener that takes away what the rest of the run is still to tell.
+  GameEntity& later = game().CreateEntity();
+  later.AddPositionListener(&other);
+  e.RemovePositionListener(&other);
+  meddler.onHear = [&] { later.Destroy(); };
+  e.ReplacePosition(Vec3(2));
+  later.ReplacePosition(Vec3(3));
+  log.clear();
+  EXPECT_THROW(systems->Execute(), ContextError);
+  EXPECT_EQ(log, std::vector<std::string>{"meddler pos 0 2"}) << "the destroyed entity is never told";
 }
 
 TEST_F(EventSystemsTest, BindingsEndWithTheViewAndSurviveAnyOrderOfDestruction) {

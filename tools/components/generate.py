@@ -556,7 +556,8 @@ bool {c.name}EventSystem::Filter(GameEntity& entity) {{ return entity.has{c.name
 void {c.name}EventSystem::Execute(std::span<GameEntity* const> entities) {{
   for (GameEntity* entity : entities) {{
     const auto& component = entity->{c.lower}();
-    const auto& listeners = entity->{l.lower}().value;
+    // Held for the walk: a listener that drops the listeners' component must meet the walk's error, not a freed list.
+    const Ptr<{listener_type(l)}> listeners = entity->{l.lower}().value;
     if (!listeners) continue;
     listeners->ForEach([&](I{l.name}& listener) {{ listener.On{c.name}(*entity{values}); }});
   }}
