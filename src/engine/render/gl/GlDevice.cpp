@@ -118,7 +118,10 @@ void GlDevice::Adopt(bool hasWindow) {
 void GlDevice::AllocateTarget(const RenderTexture& target) {
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, target.gpu_.Create(GpuKind::Texture));
-  glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, target.Width(), target.Height());
+  const std::string extensions = target.halfFloat ? DriverText(GL_EXTENSIONS) : std::string();
+  const bool half =
+      extensions.contains("GL_EXT_color_buffer_half_float") || extensions.contains("GL_EXT_color_buffer_float");
+  glTexStorage2D(GL_TEXTURE_2D, 1, half ? GL_RGBA16F : GL_RGBA8, target.Width(), target.Height());
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer_.Create(GpuKind::Framebuffer));
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target.gpu_.Id(), 0);
