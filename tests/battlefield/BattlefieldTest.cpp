@@ -96,25 +96,26 @@ TEST(BakedFigureTest, EveryClipBecomesATextureOfFramesAndTheMeshNamesItsParts) {
                   .blending = Blending::Quaternion});
   model.clips.push_back(clip);
 
-  const Ptr<BakedFigure> baked = BakedFigure::Bake(model, 10);
+  const Ptr<BakedFigure> baked = BakedFigure::Bake(model);
   ASSERT_EQ(baked->clips.Count(), 1);
   const AnimMapClip& raise = baked->clips[0];
-  EXPECT_EQ(raise.frames, 11);
+  EXPECT_EQ(raise.frames, 31);
   EXPECT_EQ(raise.animMap->Width(), 2 * BakedFigure::kTexelsPerPart);
-  EXPECT_EQ(raise.animMap->Height(), 11);
+  EXPECT_EQ(raise.animMap->Height(), 31);
   EXPECT_EQ(baked->mesh->vertices.size(), cube->vertices.size() * 2);
   EXPECT_EQ(baked->mesh->vertices.back().joints[0], 1);
 
   // Decoding the last frame gives the arm's turned transform back, within the two bytes' precision.
   const auto number = [&](int part, int frame, int value) {
-    const Color texel = raise.animMap->GetPixel(part * BakedFigure::kTexelsPerPart + value / 2, frame);
-    const float hi = value % 2 == 0 ? texel.r : texel.b, lo = value % 2 == 0 ? texel.g : texel.a;
-    return (std::round(hi * 255) * 256 + std::round(lo * 255)) / 65535.f * 2 * baked->range - baked->range;
+    const auto byte = [&](int b) {
+      const Color texel = raise.animMap->GetPixel(part * BakedFigure::kTexelsPerPart + b / 3, frame);
+      return static_cast<uint8_t>(std::lround((b % 3 == 0 ? texel.r : b % 3 == 1 ? texel.g : texel.b) * 255));
+    };
+    return BakedFigure::Decode(byte(value * 2), byte(value * 2 + 1));
   };
-  // Row 0 of a quarter turn about z is (0, -1, 0, 0); its translation column holds the joint's place (0, 1, 0).
-  EXPECT_NEAR(number(1, 10, 0), 0, 1e-3);
-  EXPECT_NEAR(number(1, 10, 1), -1, 1e-3);
-  EXPECT_NEAR(number(1, 10, 7), 1, 1e-3);
+  EXPECT_NEAR(number(1, 30, 0), 0, 1e-3);
+  EXPECT_NEAR(number(1, 30, 1), -1, 1e-3);
+  EXPECT_NEAR(number(1, 30, 7), 1, 1e-3);
   EXPECT_NEAR(number(1, 0, 1), 0, 1e-3);
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 #include <unordered_map>
 
 #include "engine/anim/AnimationClip.h"
@@ -19,11 +20,6 @@ struct PartPose {
   Quat rotation;
   Vec3 scale;
 };
-
-uint16_t Encode(float value, float range) {
-  const float unit = std::clamp(value / range * 0.5f + 0.5f, 0.f, 1.f);
-  return static_cast<uint16_t>(std::lround(unit * 65535.f));
-}
 
 // Each part's transform into the figure's space at one time of a clip; parts come after their parents.
 void Pose(const Model& model, const std::vector<std::vector<const ClipTrack*>>& tracks, float time,
@@ -44,88 +40,96 @@ void Pose(const Model& model, const std::vector<std::vector<const ClipTrack*>>& 
   }
 }
 
+std::vector<std::string> PathsOf(const Model& model) {
+  std::vector<std::string> paths;
+  for (const Model::Part& part : model.parts) {
+    paths.push_back(part.parent < 0 ? part.name : paths[part.parent] + "/" + part.name);
+  }
+  return paths;
+}
+
 }  // namespace
 
-Ptr<BakedFigure> BakedFigure::Bake(const Model& model, float framesPerSecond) {
+int BakedFigure::FrameCount(float duration) {
+  return std::max(2, static_cast<int>(std::ceil(duration * kFramesPerSecond - 1e-3f)) + 1);
+}
+
+uint16_t BakedFigure::Encode(float value) {
+  const float unit = std::clamp(value / kRange * 0.5f + 0.5f, 0.f, 1.f);
+  return static_cast<uint16_t>(std::lround(unit * 65535.f));
+}
+
+float BakedFigure::Decode(uint8_t high, uint8_t low) {
+  return (static_cast<float>(high * 256 + low) / 65535.f * 2 - 1) * kRange;
+}
+
+Ptr<BakedFigure> BakedFigure::Bake(const Model& model) { return Sample(model); }
+
+Ptr<BakedFigure> BakedFigure::Sample(const Model& model) {
   const int partCount = model.parts.Count();
   if (partCount > 256) throw ArgumentError(fmt::format("the model \"{}\" has more than 256 parts", model.name));
   auto figure = New<BakedFigure>();
   figure->name = model.name;
 
-  // The parts' triangles, each in its own space and marked with its part; colours take their material's tint.
+  // The layout's order of the parts: by their paths.
+  const std::vector<std::string> paths = PathsOf(model);
+  std::vector<int> order(static_cast<size_t>(partCount));
+  std::iota(order.begin(), order.end(), 0);
+  std::ranges::sort(order, {}, [&](int part) { return paths[static_cast<size_t>(part)]; });
+  std::vector<int> placeOf(static_cast<size_t>(partCount));
+  for (int place = 0; place < partCount; ++place) placeOf[static_cast<size_t>(order[place])] = place;
+
+  // The parts' triangles, each in its own space and marked with its place; colours take their material's tint.
   auto mesh = New<Mesh>();
-  std::unordered_map<std::string, int> partOfPath;
-  std::vector<std::string> paths;
   for (int i = 0; i < partCount; ++i) {
     const Model::Part& part = model.parts[i];
-    paths.push_back(part.parent < 0 ? part.name : paths[part.parent] + "/" + part.name);
-    partOfPath[paths.back()] = i;
     if (!part.mesh || !part.bones.empty()) continue;
     const auto first = static_cast<uint32_t>(mesh->vertices.size());
-    const Mesh& own = *part.mesh;
-    for (size_t v = 0; v < own.vertices.size(); ++v) {
-      MeshVertex vertex = own.vertices[v];
+    for (MeshVertex vertex : part.mesh->vertices) {
       if (!part.materials.empty() && part.materials[0]) {
         vertex.color = ToColor32(ToColor(vertex.color) * part.materials[0]->GetColor(kTint));
       }
-      vertex.joints = {static_cast<uint8_t>(i), 0, 0, 0};
+      vertex.joints = {static_cast<uint8_t>(placeOf[static_cast<size_t>(i)]), 0, 0, 0};
       vertex.weights = {1, 0, 0, 0};
       mesh->vertices.push_back(vertex);
     }
-    for (const uint32_t index : own.indices) mesh->indices.push_back(first + index);
+    for (const uint32_t index : part.mesh->indices) mesh->indices.push_back(first + index);
   }
   if (mesh->indices.empty()) throw ArgumentError(fmt::format("the model \"{}\" has no rigid part to bake", model.name));
   figure->mesh = mesh;
 
-  // Every pose of every clip first, so that one range serves them all.
-  struct Baked {
-    const AnimationClip* clip;
-    int frames;
-    std::vector<Mat4> poses;  // by frame, then part
-  };
-  std::vector<Baked> baked;
+  std::unordered_map<std::string, int> partOfPath;
+  for (int i = 0; i < partCount; ++i) partOfPath[paths[static_cast<size_t>(i)]] = i;
+  const int width = partCount * kTexelsPerPart;
   std::vector<Mat4> pose;
-  float range = 1;
+  std::vector<uint8_t> row(static_cast<size_t>(width) * 4);
   for (const Ptr<const AnimationClip>& clip : model.clips) {
     std::vector<std::vector<const ClipTrack*>> tracks(model.parts.size());
     for (const ClipTrack& track : clip->Tracks()) {
       if (const auto found = partOfPath.find(track.path); found != partOfPath.end() && !track.keys.empty()) {
-        tracks[found->second].push_back(&track);
+        tracks[static_cast<size_t>(found->second)].push_back(&track);
       }
     }
-    const int frames = std::max(2, static_cast<int>(std::ceil(clip->length * framesPerSecond)) + 1);
-    Baked& entry = baked.emplace_back(Baked{clip.Get(), frames, {}});
+    const int frames = FrameCount(clip->length);
+    auto texture = New<Texture>(width, frames, TextureFormat::Rgba32);
+    texture->filter = FilterMode::Point;
     for (int frame = 0; frame < frames; ++frame) {
       Pose(model, tracks, clip->length * static_cast<float>(frame) / static_cast<float>(frames - 1), pose);
-      for (const Mat4& m : pose) {
-        for (int c = 0; c < 4; ++c) {
-          for (int r = 0; r < 3; ++r) range = std::max(range, std::abs(m[c][r]));
-        }
-      }
-      entry.poses.insert(entry.poses.end(), pose.begin(), pose.end());
-    }
-  }
-  figure->range = range;
-
-  for (const Baked& entry : baked) {
-    const int width = partCount * kTexelsPerPart;
-    auto texture = New<Texture>(width, entry.frames, TextureFormat::Rgba32);
-    texture->filter = FilterMode::Point;
-    std::vector<uint8_t> row(static_cast<size_t>(width) * 4);
-    for (int frame = 0; frame < entry.frames; ++frame) {
-      for (int part = 0; part < partCount; ++part) {
-        const Mat4& m = entry.poses[static_cast<size_t>(frame * partCount + part)];
-        // Row r of the transform is (m[0][r], m[1][r], m[2][r], m[3][r]).
+      std::ranges::fill(row, uint8_t{255});
+      for (int place = 0; place < partCount; ++place) {
+        const Mat4& m = pose[static_cast<size_t>(order[place])];
+        uint8_t* texels = &row[static_cast<size_t>(place * kTexelsPerPart * 4)];
+        // Row r of the transform is (m[0][r], m[1][r], m[2][r], m[3][r]); byte b sits in texel b / 3, channel b % 3.
         for (int value = 0; value < 12; ++value) {
-          const uint16_t q = Encode(m[value % 4][value / 4], range);
-          uint8_t* at = &row[static_cast<size_t>(part * kTexelsPerPart * 4 + value * 2)];
-          at[0] = static_cast<uint8_t>(q >> 8);
-          at[1] = static_cast<uint8_t>(q & 0xff);
+          const uint16_t q = Encode(m[value % 4][value / 4]);
+          for (const int byte : {value * 2, value * 2 + 1}) {
+            texels[(byte / 3) * 4 + byte % 3] = static_cast<uint8_t>(byte % 2 == 0 ? q >> 8 : q & 0xff);
+          }
         }
       }
       texture->Write(0, frame, width, 1, row.data(), static_cast<int>(row.size()));
     }
-    figure->clips.push_back(AnimMapClip{entry.clip->name, texture, entry.clip->length, entry.clip->loop, entry.frames});
+    figure->clips.push_back(AnimMapClip{clip->name, texture, clip->length, clip->loop, frames});
   }
   return figure;
 }

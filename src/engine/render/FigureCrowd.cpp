@@ -22,13 +22,14 @@ uniform bool _AnimLoop = true;
 )";
 
 constexpr std::string_view kAnimCode = R"(#if INSTANCED
+// Byte b of a part's numbers is channel b % 3 of its texel b / 3.
+float AnimByte(ivec2 texel, int b) { return texelFetch(_AnimMap, ivec2(texel.x + b / 3, texel.y), 0)[b % 3]; }
 float AnimNumber(ivec2 texel, int value) {
-  vec4 t = texelFetch(_AnimMap, ivec2(texel.x + value / 2, texel.y), 0);
-  vec2 bytes = (value % 2 == 0) ? t.rg : t.ba;
-  return ((bytes.x * 65280.0 + bytes.y * 255.0) / 65535.0 * 2.0 - 1.0) * _AnimRange;
+  float high = AnimByte(texel, value * 2), low = AnimByte(texel, value * 2 + 1);
+  return ((high * 65280.0 + low * 255.0) / 65535.0 * 2.0 - 1.0) * _AnimRange;
 }
 mat4 AnimFrame(int part, int frame) {
-  ivec2 texel = ivec2(part * 6, frame);
+  ivec2 texel = ivec2(part * 8, frame);
   vec4 rows[3];
   for (int r = 0; r < 3; ++r)
     rows[r] = vec4(AnimNumber(texel, r * 4), AnimNumber(texel, r * 4 + 1), AnimNumber(texel, r * 4 + 2),
@@ -142,7 +143,7 @@ void FigureCrowd::SetFigure(Ptr<BakedFigure> figure) {
       material->SetTexture(kAnimMap, clip.animMap);
       material->SetFloat(kAnimLen, clip.duration);
       material->SetFloat(kAnimFrames, static_cast<float>(clip.frames));
-      material->SetFloat(kAnimRange, figure_->range);
+      material->SetFloat(kAnimRange, BakedFigure::kRange);
       material->SetFloat(kAnimLoop, clip.loop ? 1.f : 0.f);
       materials->push_back(material);
     }
