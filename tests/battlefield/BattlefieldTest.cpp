@@ -81,6 +81,25 @@ TEST_F(Battlefield, TwoArmiesFightInAHandfulOfDrawCalls) {
   SavePicture("BattlefieldVictory");
 }
 
+TEST_F(Battlefield, ThePackerBakesWhatTheClientWouldSample) {
+  const Ref<Model> model = FindAsset<Model>("Swordsman_low");
+  ASSERT_TRUE(model);
+  const Ptr<BakedFigure> packed = BakedFigure::Bake(*model), sampled = BakedFigure::Sample(*model);
+  EXPECT_TRUE(packed->packed);
+  ASSERT_EQ(packed->clips.Count(), sampled->clips.Count());
+  float worst = 0;
+  for (int c = 0; c < packed->clips.Count(); ++c) {
+    const Texture &a = *packed->clips[c].animMap, &b = *sampled->clips[c].animMap;
+    ASSERT_EQ(a.Size(), b.Size()) << packed->clips[c].name;
+    for (int y = 0; y < a.Height(); ++y) {
+      for (int x = 0; x < a.Width(); x += 3) {  // texels 0, 3 and 6 of a part: the high bytes of numbers 0, 4 and 8
+        worst = std::max(worst, std::abs(a.GetPixel(x, y).r - b.GetPixel(x, y).r));
+      }
+    }
+  }
+  EXPECT_LE(worst, 1.5f / 255) << "the high bytes of the numbers agree";
+}
+
 TEST(BakedFigureTest, EveryClipBecomesATextureOfFramesAndTheMeshNamesItsParts) {
   // A two-part figure: an arm that turns a quarter round its joint in one second.
   Model model;

@@ -4,11 +4,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numeric>
 #include <unordered_map>
 
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/Keyframes.h"
+#include "engine/core/Log.h"
 #include "engine/render/Color32.h"
 #include "engine/render/Model.h"
 
@@ -63,9 +65,36 @@ float BakedFigure::Decode(uint8_t high, uint8_t low) {
   return (static_cast<float>(high * 256 + low) / 65535.f * 2 - 1) * kRange;
 }
 
-Ptr<BakedFigure> BakedFigure::Bake(const Model& model) { return Sample(model); }
+Ptr<BakedFigure> BakedFigure::Bake(const Model& model) {
+  Ptr<BakedFigure> figure = Sample(model, false);
+  const Ref<Texture> packed = FindAsset<Texture>(model.name + "_AnimMap");
+  int rows = 0;
+  for (const AnimMapClip& clip : figure->clips) rows += clip.frames;
+  if (!packed || packed->Width() != model.parts.Count() * kTexelsPerPart || packed->Height() != rows) {
+    if (packed) Log::Warning("the packed clips of \"{}\" do not fit its model; they are sampled again", model.name);
+    return Sample(model);
+  }
+  // Each clip's rows become a texture of its own.
+  const int width = packed->Width();
+  std::vector<uint8_t> row(static_cast<size_t>(width) * 4);
+  int first = 0;
+  for (AnimMapClip& clip : figure->clips) {
+    clip.animMap = New<Texture>(width, clip.frames, TextureFormat::Rgba32);
+    clip.animMap->filter = FilterMode::Point;
+    for (int frame = 0; frame < clip.frames; ++frame) {
+      for (int x = 0; x < width; ++x) {
+        const Color32 texel = ToColor32(packed->GetPixel(x, first + frame));
+        std::memcpy(&row[static_cast<size_t>(x) * 4], &texel, 4);
+      }
+      clip.animMap->Write(0, frame, width, 1, row.data(), static_cast<int>(row.size()));
+    }
+    first += clip.frames;
+  }
+  figure->packed = true;
+  return figure;
+}
 
-Ptr<BakedFigure> BakedFigure::Sample(const Model& model) {
+Ptr<BakedFigure> BakedFigure::Sample(const Model& model, bool withClips) {
   const int partCount = model.parts.Count();
   if (partCount > 256) throw ArgumentError(fmt::format("the model \"{}\" has more than 256 parts", model.name));
   auto figure = New<BakedFigure>();
@@ -104,6 +133,10 @@ Ptr<BakedFigure> BakedFigure::Sample(const Model& model) {
   std::vector<Mat4> pose;
   std::vector<uint8_t> row(static_cast<size_t>(width) * 4);
   for (const Ptr<const AnimationClip>& clip : model.clips) {
+    if (!withClips) {
+      figure->clips.push_back(AnimMapClip{clip->name, nullptr, clip->length, clip->loop, FrameCount(clip->length)});
+      continue;
+    }
     std::vector<std::vector<const ClipTrack*>> tracks(model.parts.size());
     for (const ClipTrack& track : clip->Tracks()) {
       if (const auto found = partOfPath.find(track.path); found != partOfPath.end() && !track.keys.empty()) {

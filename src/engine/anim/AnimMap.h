@@ -42,8 +42,8 @@ class BakedFigure {
   /// Takes the model's packed texture when its bundle has one that fits, and samples the clips itself otherwise.
   /// Skinned parts are left out; throws `ArgumentError` when the model has no rigid part or more than 256.
   static Ptr<BakedFigure> Bake(const Model& model);
-  /// Samples the clips, whatever is packed.
-  static Ptr<BakedFigure> Sample(const Model& model);
+  /// Samples the clips, whatever is packed; without `withClips` it leaves their textures out.
+  static Ptr<BakedFigure> Sample(const Model& model, bool withClips = true);
 
   /// None when there is no such clip.
   const AnimMapClip* Find(std::string_view clip) const;
