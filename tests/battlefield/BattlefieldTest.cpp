@@ -72,11 +72,12 @@ TEST_F(Battlefield, TwoArmiesFightInAHandfulOfDrawCalls) {
   Find("Result")->FindDeep("victory")->SetActive(true);
   const Ref<JointedFigure> banner = Find("victory")->Get<JointedFigure>();
   banner->SetAnimation("in", false);
-  banner->QueueAnimation("loop", true);
+  banner->QueueAnimation("loop", true, 1.3f);  // the second animation starts 1.3 s after the first and loops
   Advance(1s);
   EXPECT_NEAR(Find("victory")->LocalScale().x, 1, 1e-3);
-  Advance(0.6s);
-  EXPECT_GT(Find("tailL")->LocalEuler().z, 1);
+  EXPECT_NEAR(Find("tailL")->LocalEuler().z, 0, 1e-3) << "the loop has not begun";
+  Advance(1s);
+  EXPECT_GT(Find("tailL")->LocalEuler().z, 2);
   battle.Step(3.1f);
   SavePicture("BattlefieldVictory");
 }
