@@ -139,7 +139,7 @@ TEST(BakedFigureTest, EveryClipBecomesATextureOfFramesAndTheMeshNamesItsParts) {
   EXPECT_NEAR(number(1, 0, 1), 0, 1e-3);
 }
 
-TEST(BakedFigureTest, ACrowdDrawsOnceForEachClipInPlay) {
+TEST(BakedFigureTest, ACrowdDrawsOnceForEachClipInPlayAndOnceMoreForItsShadows) {
   Model model;
   model.name = "Block";
   model.parts.push_back({.name = "body", .mesh = CubeMesh()});
@@ -151,12 +151,39 @@ TEST(BakedFigureTest, ACrowdDrawsOnceForEachClipInPlay) {
     model.clips.push_back(clip);
   }
   const Ref<Node> root = Node::Create("crowd");
+  const Ref<Node> eye = Node::Create("eye", root);
+  eye->SetLocalPosition({25, 20, -40});
+  eye->Add<Camera>()->farClip = 500;
+  eye->SetLocalRotation(FromEuler({20, 0, 0}));
   const Ref<FigureCrowd> crowd = root->Add<FigureCrowd>();
   crowd->SetFigure(BakedFigure::Bake(model));
   for (int i = 0; i < 50; ++i) crowd->Play(crowd->Add(Vec3(i, 0, 0)), i % 2 ? "Run" : "Idle", 0);
   EXPECT_FALSE(crowd->Play(0, "Fly", 0));
   EXPECT_EQ(crowd->Playing(0)->name, "Idle");
   EXPECT_EQ(crowd->ClipMaterial(1)->GetTexture(kAnimMap).Get(), crowd->Figure()->clips[1].animMap.Get());
+
+  const struct {
+    const char* name;
+    std::function<void()> change;
+    int draws;
+  } cases[] = {
+      {"two clips, each with its shadows", [] {}, 4},
+      {"without shadows", [&] { crowd->castShadows = false; }, 2},
+      {"all on one clip",
+       [&] {
+         for (int i = 1; i < 50; i += 2) crowd->Play(i, "Idle", 0);
+       },
+       1},
+      {"hidden copies draw nothing",
+       [&] {
+         for (int i = 0; i < 50; ++i) crowd->SetVisible(i, false);
+       },
+       0},
+  };
+  for (const auto& row : cases) {
+    row.change();
+    EXPECT_EQ(Rendering::BuildFrame().draws, row.draws) << row.name;
+  }
   root->Destroy();
 }
 
