@@ -71,8 +71,19 @@ class Battle {
       const int column = i % kHeroesPerSide;
       const Ref<FigureCrowd> crowdOf = ours ? generals : warlords;
       const Vec3 at(-13.f + column * 3.7f + (Random() - 0.5f), 0, (ours ? -0.6f : 0.7f) + (Random() - 0.5f) * 1.2f);
-      const int copy = crowdOf->Add(at, (ours ? 0.f : 180.f) + (Random() - 0.5f) * 40, 1.3f);
-      crowdOf->Play(copy, column % 3 == 0 ? "Skill" : "Attack", -Random(), 60000);
+      const float heading = (ours ? 0.f : 180.f) + (Random() - 0.5f) * 40;
+      const int copy = crowdOf->Add(at, heading, 1.3f);
+      if (column == 7) {
+        crowdOf->Play(copy, "Death", -4, -3);  // a hero who has fallen
+      } else if (column == 5) {
+        // One who comes up late, walking in from behind the line.
+        const Vec3 from = at + Vec3(0, 0, ours ? -4.f : 4.f);
+        crowdOf->Place(copy, from, heading);
+        crowdOf->Play(copy, "Run", 0, 60000);
+        runners_.push_back({crowdOf.Get(), copy, from, at, heading, 1.8f});
+      } else {
+        crowdOf->Play(copy, column % 3 == 0 ? "Skill" : "Attack", -Random(), 60000);
+      }
     }
   }
 
