@@ -73,9 +73,9 @@ class Battle {
       const Vec3 at(-13.f + column * 3.7f + (Random() - 0.5f), 0, (ours ? -0.6f : 0.7f) + (Random() - 0.5f) * 1.2f);
       const float heading = (ours ? 0.f : 180.f) + (Random() - 0.5f) * 40;
       const int copy = crowdOf->Add(at, heading, 1.3f);
-      if (column == 7) {
+      if (ours && column == 7) {
         crowdOf->Play(copy, "Death", -4, -3);  // a hero who has fallen
-      } else if (column == 5) {
+      } else if (ours && column == 5) {
         // One who comes up late, walking in from behind the line.
         const Vec3 from = at + Vec3(0, 0, ours ? -4.f : 4.f);
         crowdOf->Place(copy, from, heading);
