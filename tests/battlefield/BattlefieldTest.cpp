@@ -161,6 +161,10 @@ TEST(BakedFigureTest, ACrowdDrawsOnceForEachClipInPlayAndOnceMoreForItsShadows) 
   EXPECT_FALSE(crowd->Play(0, "Fly", 0));
   EXPECT_EQ(crowd->Playing(0)->name, "Idle");
   EXPECT_EQ(crowd->ClipMaterial(1)->GetTexture(kAnimMap).Get(), crowd->Figure()->clips[1].animMap.Get());
+  const Ref<FigureCrowd> other = Node::Create("other", root)->Add<FigureCrowd>();
+  other->SetFigure(crowd->Figure());
+  EXPECT_EQ(other->ClipMaterial(1), crowd->ClipMaterial(1)) << "one material for each clip";
+  EXPECT_NE(other->ClipMaterial(0), crowd->ClipMaterial(1));
 
   const struct {
     const char* name;

@@ -112,6 +112,37 @@ constexpr std::string_view kShadowCode = R"(void Displace(inout vec3 position, i
 vec4 Shade() { return vec4(0.0, 0.0, 0.0, _Shadow); }
 )";
 
+// Every crowd that shows a clip draws it with the same two materials, which live while any crowd uses them.
+struct ClipMaterials {
+  const Texture* animMap;
+  std::weak_ptr<Material> body, shadow;
+};
+
+std::vector<ClipMaterials>& Pool() {
+  static auto& pool = *new std::vector<ClipMaterials>;
+  return pool;
+}
+
+std::pair<Ptr<Material>, Ptr<Material>> MaterialsOf(const BakedFigure& figure, const AnimMapClip& clip) {
+  std::vector<ClipMaterials>& pool = Pool();
+  std::erase_if(pool, [](const ClipMaterials& entry) { return entry.body.expired() || entry.shadow.expired(); });
+  for (const ClipMaterials& entry : pool) {
+    if (entry.animMap == clip.animMap.Get()) return {entry.body.lock(), entry.shadow.lock()};
+  }
+  std::pair<Ptr<Material>, Ptr<Material>> made{Material::Create("Battle/AnimMap"),
+                                               Material::Create("Battle/SimpleShadow")};
+  for (const Ptr<Material>& material : {made.first, made.second}) {
+    material->name = fmt::format("{}_{}", figure.name, clip.name);
+    material->SetTexture(kAnimMap, clip.animMap);
+    material->SetFloat(kAnimLen, clip.duration);
+    material->SetFloat(kAnimFrames, static_cast<float>(clip.frames));
+    material->SetFloat(kAnimRange, BakedFigure::kRange);
+    material->SetFloat(kAnimLoop, clip.loop ? 1.f : 0.f);
+  }
+  pool.push_back({clip.animMap.Get(), made.first.Shared(), made.second.Shared()});
+  return made;
+}
+
 }  // namespace
 
 void LoadFigureShaders() {
@@ -137,16 +168,9 @@ void FigureCrowd::SetFigure(Ptr<BakedFigure> figure) {
   instances_.assign(figure_ ? figure_->clips.size() : 0, {});
   if (!figure_) return;
   for (const AnimMapClip& clip : figure_->clips) {
-    for (auto* materials : {&bodies_, &shadows_}) {
-      Ptr<Material> material = Material::Create(materials == &bodies_ ? "Battle/AnimMap" : "Battle/SimpleShadow");
-      material->name = fmt::format("{}_{}", figure_->name, clip.name);
-      material->SetTexture(kAnimMap, clip.animMap);
-      material->SetFloat(kAnimLen, clip.duration);
-      material->SetFloat(kAnimFrames, static_cast<float>(clip.frames));
-      material->SetFloat(kAnimRange, BakedFigure::kRange);
-      material->SetFloat(kAnimLoop, clip.loop ? 1.f : 0.f);
-      materials->push_back(material);
-    }
+    auto [body, shadow] = MaterialsOf(*figure_, clip);
+    bodies_.push_back(std::move(body));
+    shadows_.push_back(std::move(shadow));
   }
 }
 

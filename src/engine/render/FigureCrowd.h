@@ -44,7 +44,8 @@ class FigureCrowd : public Renderer {
   // The clip that the copy plays, or none.
   const AnimMapClip* Playing(int copy) const;
 
-  // The material that draws every copy playing that clip.
+  // The material that draws every copy playing that clip, in this crowd and in any other that shows the same baked
+  // figure.
   Ref<Material> ClipMaterial(int clip) const;
 
   bool castShadows = true;
