@@ -1,45 +1,43 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/core/Error.h"
-#include "engine/core/List.h"
 
 namespace engine::entities {
+
+/// The untyped part of `ListenerList`, walked by the engine itself.
+class ListenerListBase {
+ public:
+  int Count() const { return static_cast<int>(items_.size()); }
+  bool Empty() const { return items_.empty(); }
+
+ protected:
+  void AddUntyped(void* listener);
+  void RemoveUntyped(void* listener);
+  void* At(int index) const;
+  void Walk(void (*tell)(void* listener, void* context), void* context) const;
+
+ private:
+  std::vector<void*> items_;
+  uint32_t version_ = 0;
+};
 
 /// The listeners registered on one entity, in registration order. The list is walked in place; a listener that adds
 /// or removes one of the same list during the walk makes the walk fail at its next step.
 template <class T>
-class ListenerList {
+class ListenerList : public ListenerListBase {
  public:
-  void Add(T* listener) {
-    items_.push_back(listener);
-    ++version_;
-  }
+  void Add(T* listener) { AddUntyped(listener); }
   /// Takes out the first occurrence; nothing happens when it is absent.
-  void Remove(T* listener) {
-    if (items_.Remove(listener)) ++version_;
-  }
-  int Count() const { return items_.Count(); }
-  bool Empty() const { return items_.empty(); }
-  T* operator[](int index) const { return items_[index]; }
+  void Remove(T* listener) { RemoveUntyped(listener); }
+  T* operator[](int index) const { return static_cast<T*>(At(index)); }
 
   template <class Action>
   void ForEach(Action&& action) const {
-    const uint32_t version = version_;
-    for (size_t i = 0; i < items_.size(); ++i) {
-      action(*items_[i]);
-      if (version_ != version) ThrowModified();
-    }
+    Walk([](void* listener, void* context) { (*static_cast<Action*>(context))(*static_cast<T*>(listener)); }, &action);
   }
-
- private:
-  [[noreturn]] static void ThrowModified() {
-    throw StateError("A listener list was modified while its listeners were being told");
-  }
-
-  List<T*> items_;
-  uint32_t version_ = 0;
 };
 
 }  // namespace engine::entities
