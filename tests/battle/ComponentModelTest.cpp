@@ -343,7 +343,20 @@ TEST_F(EventSystemsTest, AListenerThatChangesTheListBeingWalkedFails) {
   EXPECT_THROW(systems->Execute(), StateError);
   EXPECT_EQ(log, std::vector<std::string>{"meddler pos 0 1"});
 
+  // One that empties the list, so that its component goes and another entity takes it from the pool, fails alike.
+  GameEntity& thief = game().CreateEntity();
+  e.RemovePositionListener(&other);
+  e.AddPositionListener(&other);
+  meddler.onHear = [&] {
+    e.RemovePositionListener(&other);
+    e.RemovePositionListener(&meddler);  // the list is empty and goes with its component
+    thief.AddPositionListener(&other);   // the pooled component now holds a new list
+  };
+  e.ReplacePosition(Vec3(5));
+  EXPECT_THROW(systems->Execute(), StateError);
+
   // Any other breach is an error too: a listener that takes away what the rest of the run is still to tell.
+  e.AddPositionListener(&meddler);
   GameEntity& later = game().CreateEntity();
   later.AddPositionListener(&other);
   e.RemovePositionListener(&other);

@@ -554,10 +554,12 @@ std::unique_ptr<entities::Collector> {c.name}EventSystem::GetTrigger(GameContext
 bool {c.name}EventSystem::Filter(GameEntity& entity) {{ return entity.has{c.name}() && entity.has{l.name}(); }}
 
 void {c.name}EventSystem::Execute(std::span<GameEntity* const> entities) {{
-  for (GameEntity* entity : entities) {{
+  GameEntity* const* each = entities.data();
+  for (size_t i = 0, count = entities.size(); i < count; ++i) {{
+    GameEntity* entity = each[i];
     const auto& component = entity->{c.lower}();
-    // Held for the walk: a listener that drops the listeners' component must meet the walk's error, not a freed list.
-    const Ptr<{listener_type(l)}> listeners = entity->{l.lower}().value;
+    // The walk keeps the list: a listener that drops the listeners' component meets the walk's error, not a freed list.
+    const auto* listeners = entity->{l.lower}().value.Get();
     if (!listeners) continue;
     listeners->ForEach([&](I{l.name}& listener) {{ listener.On{c.name}(*entity{values}); }});
   }}

@@ -22,6 +22,7 @@ void* ListenerListBase::At(int index) const {
 }
 
 void ListenerListBase::Walk(void (*tell)(void* listener, void* context), void* context) const {
+  const std::shared_ptr<const ListenerListBase> keep = weak_from_this().lock();
   const uint32_t version = version_;
   for (size_t i = 0; i < items_.size(); ++i) {
     tell(items_[i], context);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/core/Error.h"
@@ -8,7 +9,7 @@
 namespace engine::entities {
 
 /// The untyped part of `ListenerList`, walked by the engine itself.
-class ListenerListBase {
+class ListenerListBase : public std::enable_shared_from_this<ListenerListBase> {
  public:
   int Count() const { return static_cast<int>(items_.size()); }
   bool Empty() const { return items_.empty(); }
@@ -25,7 +26,8 @@ class ListenerListBase {
 };
 
 /// The listeners registered on one entity, in registration order. The list is walked in place; a listener that adds
-/// or removes one of the same list during the walk makes the walk fail at its next step.
+/// or removes one of the same list during the walk makes the walk fail at its next step. A list held by a `Ptr` stays
+/// in memory until its walk ends, also when a listener drops the component that holds it.
 template <class T>
 class ListenerList : public ListenerListBase {
  public:

@@ -77,9 +77,11 @@ class ReactiveSystem : public ReactiveSystemBase {
  private:
   bool FilterUntyped(Entity& entity) final { return Filter(static_cast<TEntity&>(entity)); }
   void ExecuteUntyped(std::span<Entity* const> entities) final {
-    typed_.clear();
-    for (Entity* entity : entities) typed_.push_back(static_cast<TEntity*>(entity));
-    Execute(std::span<TEntity* const>(typed_));
+    typed_.resize(entities.size());
+    Entity* const* from = entities.data();
+    TEntity** to = typed_.data();
+    for (size_t i = 0, count = entities.size(); i < count; ++i) to[i] = static_cast<TEntity*>(from[i]);
+    Execute(std::span<TEntity* const>(to, entities.size()));
   }
 
   std::vector<TEntity*> typed_;
