@@ -200,11 +200,19 @@ TEST_F(ProfileJourney, TheSignaturePatternTakesFourDigitEscapes) {
                                         "\xea\xb0\x80"));
 }
 
-TEST_F(ProfileJourney, TheSignatureEditorClosesOnlyWhenTheServerAccepts) {
+TEST_F(ProfileJourney, TheSignatureEditorClosesUnlessTheServerRefuses) {
+  // Any result but 0 is taken.
+  ASSERT_TRUE(UIManager::Instance().OpenWindowReturnWin<SignatureWindow>(kPopUp));
+  Frame(2);
+  server->Answer<CS_ChangeSign>(SC_ChangeSign{.Result = 2});
+  Tap("SignatureWindow/mainRoot/body/footer/confirm");
+  Frame(3);
+  EXPECT_FALSE(IsShown("SignatureWindow"));
+
   const auto window = UIManager::Instance().OpenWindowReturnWin<SignatureWindow>(kPopUp);
   ASSERT_TRUE(window);
   Frame(2);
-  server->Answer<CS_ChangeSign>(SC_ChangeSign{.Result = 2});
+  server->Answer<CS_ChangeSign>(SC_ChangeSign{.Result = 0});
   Type("SignatureWindow/mainRoot/body/input", "Onward");
   Picture("SignatureWindow");
   Tap("SignatureWindow/mainRoot/body/footer/confirm");
