@@ -2,12 +2,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/text/Text.h"
 #include "platform/channels/SDKManager.h"
 #include "platform/purchases/LocalStore.h"
 #include "platform/webapi/LoginServerAPIs.h"
 #include "platform/webapi/PlatformInterface.h"
+#include "protocol/shop/PaidShop.h"
 #include "sandbox/core/Goods.h"
 #include "shop/paid/RmbShopManager.h"
+#include "shop/paid/RmbShopWindow.h"
 #include "support/journey/GameClientTest.h"
 #include "ui/framework/UIManager.h"
 #include "ui/items/ItemsGainWindow.h"
@@ -84,6 +87,53 @@ TEST_F(PurchaseJourney, AnOfferPaidInTheStoreGrantsItsGoodsOnceEvenWhenItsReceip
   EXPECT_FALSE(reportOrder(ordering.Result()->order_uid));
   Advance(1s);
   EXPECT_EQ(Gold(), gold + 180);
+}
+
+TEST_F(PurchaseJourney, TheShopOpensFromTheCityAndAGoldOfferIsBoughtFromItsCard) {
+  ASSERT_TRUE(PlayIntoTheCity("Ann"));
+  ASSERT_TRUE(Comes("The store", [] { return RmbShopManager::Store()->Status() == IAPStoreStatus::Success; }));
+  Picture("CityWithShop");
+  const int asked = server->Received<CS_GetRmbShopInfo>().Count();
+  Tap("MainCityWindow/Right/shop/button/icon");
+  ASSERT_TRUE(Comes("The request", [&] { return server->Received<CS_GetRmbShopInfo>().Count() > asked; }));
+  ASSERT_TRUE(Comes("The shop", [&] { return IsShown("RmbShopWindow"); }));
+  const Ref<RmbShopWindow> shop = UIManager::Instance().FindWindow<RmbShopWindow>();
+  // Gold first, richest offer first, each with the store's price and the first purchase's bonus.
+  ASSERT_EQ(shop->GoldItemParent->ChildCount(), 3);
+  EXPECT_TRUE(Shows("60 Gold"));
+  EXPECT_TRUE(Shows("Double gold on the first purchase: 60"));
+  Picture("RmbShopWindow");
+
+  const int64_t gold = Gold();
+  const Ref<Node> card = shop->GoldItemParent->Child(0);
+  ASSERT_EQ(card->Get<GoldRmbShopItem>()->NameText->Value(), "60 Gold");
+  Tap(card->Find("buy"));
+  ASSERT_TRUE(Comes("The goods", GoodsShown));
+  EXPECT_EQ(Gold(), gold + 120);
+  UIManager::Instance().FindWindow<ItemsGainWindow>()->FinishWindow();
+  // The refreshed counts take the bonus off the bought offer.
+  ASSERT_TRUE(Comes("The bonus gone", [&] { return !Shows("Double gold on the first purchase: 60"); }));
+
+  // The other kinds: packs at the second tab, the flash offers with their labels and count-downs, the cards.
+  shop->ShowGiftPackage();
+  Frame(2);
+  EXPECT_EQ(shop->CurType, RmbShopManager::TypeNormal);
+  EXPECT_TRUE(Shows("Warlord's Chest"));
+  Picture("RmbShopWindowPacks");
+  Tap("RmbShopWindow/tabs/limited");
+  Frame(2);
+  EXPECT_TRUE(Shows("Builder's Bundle"));
+  EXPECT_TRUE(Shows("Limit: 3"));
+  Picture("RmbShopWindowLimited");
+  Tap("RmbShopWindow/tabs/flash");
+  Frame(2);
+  EXPECT_EQ(shop->ItemParent->ChildCount(), 3);
+  EXPECT_TRUE(Shows("Weekend Offers"));
+  Picture("RmbShopWindowFlash");
+  Tap("RmbShopWindow/tabs/cards");
+  Frame(2);
+  EXPECT_TRUE(Shows("Royal Month Card"));
+  Picture("RmbShopWindowCards");
 }
 
 }  // namespace

@@ -40,6 +40,7 @@
 #include "protocol/player/Player.h"
 #include "protocol/player/Privileges.h"
 #include "shop/packs/LinkPackManager.h"
+#include "shop/paid/RmbShopWindow.h"
 #include "ui/framework/ComponentHelpers.h"
 #include "ui/framework/UIManager.h"
 #include "ui/helpers/Dialogs.h"
@@ -362,18 +363,9 @@ void MainCityWindow::OnOverviewButtonClicked() {
   UIManager::Instance().OpenWindow<OverviewWindow>([](const Ref<OverviewWindow>& window) { window->MainGate(); },
                                                    kFullScreen);
 }
-void MainCityWindow::OnAddYinyuanButtonClicked() {
-  // TODO(shop): RmbShopWindow (kFullScreen)
-  TellNotYet();
-}
-void MainCityWindow::OnAddGoldButtonClicked() {
-  // TODO(shop): RmbShopWindow (kFullScreen)
-  TellNotYet();
-}
-void MainCityWindow::OnShopButtonClicked() {
-  // TODO(shop): UIUtils.OpenShopWindow()
-  TellNotYet();
-}
+void MainCityWindow::OnAddYinyuanButtonClicked() { UIManager::Instance().OpenWindow<RmbShopWindow>(kFullScreen); }
+void MainCityWindow::OnAddGoldButtonClicked() { UIManager::Instance().OpenWindow<RmbShopWindow>(kFullScreen); }
+void MainCityWindow::OnShopButtonClicked() { UIUtils::OpenShopWindow(); }
 void MainCityWindow::OnFirstChargeAward() {
   // TODO(shop): await RmbShopManager.GetFirstPayPanel(), FirstRechargeWindow
   TellNotYet();
