@@ -67,9 +67,10 @@ TEST_F(PurchaseJourney, AnOfferPaidInTheStoreGrantsItsGoodsOnceEvenWhenItsReceip
   RmbShopManager::StartPurchase(1);
   ASSERT_TRUE(Comes("The goods again", GoodsShown));
   EXPECT_EQ(Gold(), gold + 180);
+  // The store finishes it once the report is answered, which may be after the goods came.
+  EXPECT_TRUE(Comes("The purchase finished", [] { return LocalStore::Instance().Pending().empty(); }));
   EXPECT_EQ(Logged("purchaseToken"), 0);
   EXPECT_EQ(Logged("c2lnbmVk"), 0);  // the signature
-  EXPECT_TRUE(LocalStore::Instance().Pending().empty());
 
   // Straight to the pay server: an order reported twice, or with another product's purchase, grants nothing.
   const Json report = Json::parse(web->Received("pay/reportPayOrder").back());
