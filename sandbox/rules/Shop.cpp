@@ -16,7 +16,8 @@ struct Purchases {
   std::map<int, int> counts;
   double paid = 0;
   int linkPack = 0;
-  SAVED(counts, paid, linkPack);
+  int firstPayClaimed = 0;  // the last first-recharge tier claimed
+  SAVED(counts, paid, linkPack, firstPayClaimed);
 };
 
 Purchases& Bought(Player& player) { return player.State<Purchases>(); }
@@ -29,11 +30,24 @@ SC_GetRmbShopInfo ShopInfo(Player& player) {
   return info;
 }
 
+// The first tier not yet claimed; past the last one when all are, which the client shows as done.
 int FirstPayTier(Player& player) {
   for (const auto& row : Rows<PayRewardDefine>()) {
-    if (Bought(player).paid < row->Rmb) return row->Id;
+    if (row->Id > Bought(player).firstPayClaimed) return row->Id;
   }
-  return Rows<PayRewardDefine>().empty() ? 0 : Rows<PayRewardDefine>().back()->Id;
+  return Rows<PayRewardDefine>().empty() ? 0 : Rows<PayRewardDefine>().back()->Id + 1;
+}
+
+// The current tier, once paid for, and only once.
+SC_GetFirstPayReward ClaimFirstPay(Player& player, const CS_GetFirstPayReward&) {
+  Purchases& bought = Bought(player);
+  const Ptr<PayRewardDefine> tier = FindRow(&PayRewardDefine::Id, FirstPayTier(player));
+  if (!tier || bought.paid < tier->Rmb) return {.Success = false};
+  bought.firstPayClaimed = tier->Id;
+  player.Grant(Goods(tier->RewardId));
+  if (tier->HeroId > 0) player.Grant(tier->HeroId, 1);
+  player.Send(SC_FirstPayRewardIndex{.RewardIndex = FirstPayTier(player)});
+  return {.Success = true};
 }
 
 void GrantDrop(Player& player, int dropId) {
@@ -89,8 +103,7 @@ SANDBOX_RULES(Shop) {
   rules.On([](Player& player, const CS_OpenFirstPayPannel&) {
     return SC_OpenFirstPayPannel{.RewardIndex = FirstPayTier(player), .Rmb = static_cast<float>(Bought(player).paid)};
   });
-  // A tier's reward is the store's part: until a payment reaches it, nothing is granted.
-  rules.On([](Player&, const CS_GetFirstPayReward&) { return SC_GetFirstPayReward{.Success = false}; });
+  rules.On(ClaimFirstPay);
   rules.On([](Player&, const CS_MonthCardInfo&) { return SC_FreshMonthCardInfo{}; });
   rules.On([](Player&, const CS_GetMonthCardDaily&) { return SC_FreshMonthCardInfo{}; });
   rules.On([](Player& player, const CS_LinkPackPanel&) { return SC_LinkPackPanel{.Id = Bought(player).linkPack}; });

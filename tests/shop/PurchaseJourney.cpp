@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/canvas/widgets/ScrollRect.h"
 #include "engine/text/Text.h"
 #include "platform/channels/SDKManager.h"
 #include "platform/purchases/LocalStore.h"
@@ -11,9 +12,11 @@
 #include "sandbox/core/Goods.h"
 #include "shop/paid/RmbShopManager.h"
 #include "shop/paid/RmbShopWindow.h"
+#include "shop/recharge/FirstRechargeWindow.h"
 #include "support/journey/GameClientTest.h"
 #include "ui/framework/UIManager.h"
 #include "ui/items/ItemsGainWindow.h"
+#include "ui/lists/UIGridCount.h"
 
 namespace game {
 namespace {
@@ -95,7 +98,7 @@ TEST_F(PurchaseJourney, TheShopOpensFromTheCityAndAGoldOfferIsBoughtFromItsCard)
   ASSERT_TRUE(Comes("The store", [] { return RmbShopManager::Store()->Status() == IAPStoreStatus::Success; }));
   Picture("CityWithShop");
   const int asked = server->Received<CS_GetRmbShopInfo>().Count();
-  Tap("MainCityWindow/Right/shop/button/icon");
+  Tap("MainCityWindow/Paid/shop/button/icon");
   ASSERT_TRUE(Comes("The request", [&] { return server->Received<CS_GetRmbShopInfo>().Count() > asked; }));
   ASSERT_TRUE(Comes("The shop", [&] { return IsShown("RmbShopWindow"); }));
   const Ref<RmbShopWindow> shop = UIManager::Instance().FindWindow<RmbShopWindow>();
@@ -135,6 +138,44 @@ TEST_F(PurchaseJourney, TheShopOpensFromTheCityAndAGoldOfferIsBoughtFromItsCard)
   Frame(2);
   EXPECT_TRUE(Shows("Royal Month Card"));
   Picture("RmbShopWindowCards");
+}
+
+TEST_F(PurchaseJourney, TheFirstRechargeLeadsToThePacksAndIsClaimedOnceTheyArePaid) {
+  ASSERT_TRUE(PlayIntoTheCity("Ann"));
+  ASSERT_TRUE(Comes("The store", [] { return RmbShopManager::Store()->Status() == IAPStoreStatus::Success; }));
+  EXPECT_EQ(TextOf("MainCityWindow/Paid/firstPay/button/label"), "First Recharge");
+  Picture("CityWithFirstPay");
+  Tap("MainCityWindow/Paid/firstPay/button/icon");
+  ASSERT_TRUE(Comes("The first recharge", [&] { return IsShown("FirstRechargeWindow"); }));
+  const Ref<FirstRechargeWindow> window = UIManager::Instance().FindWindow<FirstRechargeWindow>();
+  EXPECT_EQ(window->State(), FirstRechargeWindow::StateBelow);
+  EXPECT_EQ(window->data.gridCount->ItemUsed.Count(), 5);
+  EXPECT_TRUE(window->data.scroll->horizontal);  // more than four goods scroll
+  EXPECT_EQ(TextOf("FirstRechargeWindow/charge"), "Recharge");
+  Picture("FirstRechargeWindow");
+
+  // Below the threshold the button leads to the packs; one bought there, the window comes back claimable.
+  Tap("FirstRechargeWindow/charge");
+  ASSERT_TRUE(Comes("The packs", [&] { return IsShown("RmbShopWindow"); }));
+  const Ref<RmbShopWindow> shop = UIManager::Instance().FindWindow<RmbShopWindow>();
+  EXPECT_EQ(shop->CurType, RmbShopManager::TypeNormal);
+  Tap(shop->ItemParent->Child(0)->Find("buy"));
+  ASSERT_TRUE(Comes("The goods", GoodsShown));
+  UIManager::Instance().FindWindow<ItemsGainWindow>()->FinishWindow();
+  Frame(3);
+  shop->FinishWindow();
+  ASSERT_TRUE(Comes("The tier claimable", [&] {
+    const Ref<FirstRechargeWindow> shown = UIManager::Instance().FindWindow<FirstRechargeWindow>();
+    return shown && shown->State() == FirstRechargeWindow::StateClaimable;
+  }));
+  EXPECT_EQ(TextOf("FirstRechargeWindow/charge"), "Claim");
+  Picture("FirstRechargeWindowClaimable");
+
+  const int64_t gold = Gold();
+  Tap("FirstRechargeWindow/charge");
+  ASSERT_TRUE(Comes("The button's next tier",
+                    [&] { return TextOf("MainCityWindow/Paid/firstPay/button/label") == "Second Recharge"; }));
+  EXPECT_EQ(Gold(), gold + 300);
 }
 
 }  // namespace

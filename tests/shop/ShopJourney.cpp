@@ -70,13 +70,25 @@ TEST_F(ShopJourney, TheStoreSellsItsChannelsOffersOnceAndTheCountsFollowTheServe
   EXPECT_EQ(Shop().GetItemBuyNum(21), 0);
   EXPECT_EQ(Shop().GetDisplayDataByType(RmbShopManager::TypeCountLimited, 0).size(), 1u);
 
-  // A purchase that reaches the server refreshes the counts and the first-recharge tier.
-  server->RunCommand("pay 2");
+  // A purchase that reaches the server refreshes the counts; the first-recharge tier moves on only when claimed.
+  server->RunCommand("pay 2");  // 30 paid
   Frame(5);
   EXPECT_EQ(server->Received<CS_GetRmbShopInfo>().Count(), 1);
   EXPECT_EQ(Shop().GetItemBuyNum(2), 1);
-  EXPECT_EQ(Shop().currentIndex(), 2);
-  ASSERT_TRUE(Await(Shop().GetFirstPayPanel()));
+  EXPECT_EQ(Shop().currentIndex(), 1);
+  const auto panel = Await(Shop().GetFirstPayPanel());
+  ASSERT_TRUE(panel);
+  EXPECT_EQ(panel->RewardIndex, 1);
+  const int64_t gold = server->CurrentPlayer().Count(10);
+  // Tiers of 6 and 30 are reached, the one of 98 is not; each is granted once, in order.
+  for (const auto& [granted, tierAfter] : {std::pair{true, 2}, {true, 3}, {false, 3}}) {
+    const auto claim = Await(Shop().GetFirstPayReward());
+    ASSERT_TRUE(claim);
+    EXPECT_EQ(claim->Success, granted) << tierAfter;
+    Frame(3);
+    EXPECT_EQ(Shop().currentIndex(), tierAfter);
+  }
+  EXPECT_EQ(server->CurrentPlayer().Count(10), gold + 300 + 800);
   server->Withhold<CS_GetFirstPayReward>();
   EXPECT_FALSE(Await(Shop().GetFirstPayReward()));
 }

@@ -41,6 +41,7 @@
 #include "protocol/player/Privileges.h"
 #include "shop/packs/LinkPackManager.h"
 #include "shop/paid/RmbShopWindow.h"
+#include "shop/recharge/FirstRechargeWindow.h"
 #include "ui/framework/ComponentHelpers.h"
 #include "ui/framework/UIManager.h"
 #include "ui/helpers/Dialogs.h"
@@ -366,10 +367,7 @@ void MainCityWindow::OnOverviewButtonClicked() {
 void MainCityWindow::OnAddYinyuanButtonClicked() { UIManager::Instance().OpenWindow<RmbShopWindow>(kFullScreen); }
 void MainCityWindow::OnAddGoldButtonClicked() { UIManager::Instance().OpenWindow<RmbShopWindow>(kFullScreen); }
 void MainCityWindow::OnShopButtonClicked() { UIUtils::OpenShopWindow(); }
-void MainCityWindow::OnFirstChargeAward() {
-  // TODO(shop): await RmbShopManager.GetFirstPayPanel(), FirstRechargeWindow
-  TellNotYet();
-}
+void MainCityWindow::OnFirstChargeAward() { FirstRechargeWindow::Open(); }
 void MainCityWindow::OnOfficialClick() {
   // TODO(court): UIUtils.OpenOfficalWindow(-1)
   TellNotYet();
