@@ -14,6 +14,7 @@
 #include "protocol/city/Buildings.h"
 #include "protocol/city/Training.h"
 #include "sandbox/Rules.h"
+#include "sandbox/rules/Bonuses.h"
 
 namespace sandbox {
 namespace {
@@ -67,6 +68,43 @@ SC_Training CancelBatch(Player& player, const Ptr<TrainingCampData>& camp, const
   return {.Result = 1, .BuildingData = building, .TrainData = camp};
 }
 
+// What a batch costs as the training window shows it: the resources less the player's cost bonuses, and the time
+// less the time bonuses and the share of the hero posted in the camp, in seconds that need not be whole.
+struct BatchPrice {
+  Goods resources;
+  float seconds = 0;
+};
+
+BatchPrice PriceOf(Player& player, const SoldierDefine& kind, int count, int land) {
+  const Bonus cost = BonusOf(player, bonus::kTrainCost);
+  const float factor = 1.0f - (cost.rate + TypeBonusOf(player, bonus::kTrainCostOfFirstType, kind.Type).rate);
+  BatchPrice price;
+  for (const Amount& amount : Goods(kind.MakeConsume)) {
+    const float plain = static_cast<float>(amount.count) * static_cast<float>(count);
+    price.resources.push_back(
+        {amount.item, static_cast<int64_t>(std::ceil(std::max(factor * plain - static_cast<float>(cost.flat), 0.0f)))});
+  }
+  const Bonus all = BonusOf(player, bonus::kTrainTime);
+  const Bonus own = TypeBonusOf(player, bonus::kTrainTimeOfFirstType, kind.Type);
+  const float seconds =
+      kind.MakeTime * static_cast<float>(count) / (own.rate + all.rate + LandBonus(player, land) + 1.0f) -
+      (static_cast<float>(own.flat) + static_cast<float>(all.flat));
+  price.seconds = std::max(seconds, 0.0f);
+  return price;
+}
+
+// Training at once pays the resources and the gold worth of the batch's time, and the soldiers stand ready.
+SC_Training TrainAtOnce(Player& player, const SoldierDefine& kind, const CS_Training& request,
+                        const Ptr<TrainingCampData>& camp, const Ptr<BuildingData>& building) {
+  BatchPrice price = PriceOf(player, kind, request.Produce, request.Position);
+  price.resources.push_back({kGold, GoldForTime(price.seconds)});
+  if (!player.Charge(price.resources)) return {};
+  ChangeTroops(Troops(player).SoldInfo, kind.Id, request.Produce);
+  player.Did(Deed::Kind::TroopsTrained, kind.Id, request.Produce);
+  player.Send(Troops(player));
+  return {.Result = 1, .BuildingData = building, .TrainData = camp};
+}
+
 SC_Training Train(Player& player, const CS_Training& request) {
   const auto building = Building(player, request.Position);
   const auto camp = Camp(player, request.Position);
@@ -74,8 +112,10 @@ SC_Training Train(Player& player, const CS_Training& request) {
   const auto kind = FindRow(&SoldierDefine::Id, request.Id);
   if (!building || !camp || !kind || request.Produce <= 0) return {};
   if (camp->NeedTime > Now() || building->Level < kind->Unlock) return {};
-  if (!player.Charge(Goods(kind->MakeConsume) * request.Produce)) return {};
-  const auto seconds = static_cast<int64_t>(kind->MakeTime * static_cast<float>(request.Produce));
+  if (request.TrainMode == 1) return TrainAtOnce(player, *kind, request, camp, building);
+  const BatchPrice price = PriceOf(player, *kind, request.Produce, request.Position);
+  if (!player.Charge(price.resources)) return {};
+  const auto seconds = static_cast<int64_t>(price.seconds);
   camp->SoldId = kind->Id;
   camp->Produce = request.Produce;
   camp->TrainTime = static_cast<int32_t>(seconds);
@@ -102,12 +142,9 @@ SC_TrainingSpeedUp SpeedUp(Player& player, const CS_TrainingSpeedUp& request) {
   constexpr int kGoldFinish = 10;
   const auto camp = Camp(player, request.Position);
   if (!camp || camp->NeedTime <= Now()) return {};
-  const int64_t left = (camp->NeedTime - Now() + kSecond - 1) / kSecond;
+  const int64_t left = (camp->NeedTime - Now()) / kSecond;  // whole seconds, as the window counts them
   if (request.ItemId == kGoldFinish) {
-    const auto gold = FindRow(&ItemDefine::Id, kGoldFinish);
-    const double worth = OnlyRow<GlobalConfigDefine>().TimeToWorth * static_cast<double>(left);
-    const auto price = static_cast<int64_t>(std::ceil(worth / (gold && gold->Cost > 0 ? gold->Cost : 1)));
-    if (!player.Charge(kGold, price)) return {};
+    if (!player.Charge(kGold, GoldForTime(static_cast<float>(left)))) return {};
     camp->NeedTime = Now();
   } else {
     const auto item = FindRow(&ItemDefine::Id, request.ItemId);

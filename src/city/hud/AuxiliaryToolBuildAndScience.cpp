@@ -28,7 +28,7 @@
 namespace game {
 namespace {
 
-constexpr TextId kSaved{10600}, kTooManyPicks{10659}, kLevelSuffix{63068};
+constexpr TextId kSaved{10600}, kTooManyPicks{10659}, kLevelSuffix{10660};
 constexpr int kMinTime = 1, kMaxTime = 20;
 // The sort areas fade to a fifth while the other mode is chosen.
 constexpr float kFaded = 5;
