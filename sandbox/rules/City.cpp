@@ -10,6 +10,7 @@
 #include "protocol/city/Buildings.h"
 #include "protocol/city/Queues.h"
 #include "protocol/city/Resources.h"
+#include "protocol/city/Training.h"
 #include "protocol/items/Purchases.h"
 #include "protocol/player/Player.h"
 #include "protocol/player/Privileges.h"
@@ -414,6 +415,14 @@ SC_Queues Queues(Player& player) {
                                              .TotalTime = building->TotalTime}));
   }
   if (const auto research = ResearchQueue(player)) queues.Queues.push_back(research);
+  for (const auto& camp : player.State<SC_AllTrainCampInfo>().TrainDatas) {
+    if (camp->NeedTime <= Now()) continue;
+    queues.Queues.push_back(New<Queue>(Queue{.State = QueueState::QsTrain,
+                                             .TypeId = camp->Position,
+                                             .Time = camp->NeedTime,
+                                             .Type = QueueType::QtTrain,
+                                             .TotalTime = camp->TrainTime}));
+  }
   return queues;
 }
 

@@ -15,6 +15,7 @@
 #include "protocol/city/Training.h"
 #include "sandbox/Rules.h"
 #include "sandbox/rules/Bonuses.h"
+#include "sandbox/rules/Queues.h"
 
 namespace sandbox {
 namespace {
@@ -65,6 +66,7 @@ SC_Training CancelBatch(Player& player, const Ptr<TrainingCampData>& camp, const
   EndBatch(camp, building);
   camp->SoldId = 0;
   camp->Produce = 0;
+  player.Send(Queues(player));
   return {.Result = 1, .BuildingData = building, .TrainData = camp};
 }
 
@@ -123,6 +125,7 @@ SC_Training Train(Player& player, const CS_Training& request) {
   if (!building->State.Contains(BuildingState::BdstTrain)) building->State.push_back(BuildingState::BdstTrain);
   building->NeedTime = camp->NeedTime;
   player.StartTimer(kTrainingJob, camp->Position, camp->NeedTime);
+  player.Send(Queues(player));
   return {.Result = 1, .BuildingData = building, .TrainData = camp};
 }
 
@@ -135,6 +138,7 @@ void FinishTraining(Player& player, int64_t land) {
   EndBatch(camp, building);
   player.Send(Troops(player));
   player.Send(SC_TrainingResult{.TrainData = camp, .BuildingData = building});
+  player.Send(Queues(player));
 }
 
 // Gold (item 10) finishes the batch for the worth of the time left; a speed-up item takes off its seconds per piece.
@@ -155,6 +159,7 @@ SC_TrainingSpeedUp SpeedUp(Player& player, const CS_TrainingSpeedUp& request) {
   }
   if (const auto building = Building(player, camp->Position)) building->NeedTime = camp->NeedTime;
   player.StartTimer(std::string(kTrainingJob), camp->Position, camp->NeedTime);
+  player.Send(Queues(player));
   return {.RetCode = 1, .UpgradeTime = camp->NeedTime};
 }
 
