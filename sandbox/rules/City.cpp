@@ -16,6 +16,7 @@
 #include "protocol/player/Privileges.h"
 #include "sandbox/Rules.h"
 #include "sandbox/rules/Bonuses.h"
+#include "sandbox/rules/Power.h"
 #include "sandbox/rules/Queues.h"
 
 namespace sandbox {
@@ -164,18 +165,13 @@ bool HandRes(Player& player, const CS_HandRes& request) {
   return true;
 }
 
-// The role's power is what its buildings add up to at their levels.
+// The role's power is what its buildings add up to at their levels, and what its research adds.
 int CityPower(Player& player) {
-  int power = 0;
+  int64_t power = ResearchPower(player);
   for (const Ptr<BuildingData>& building : City(player).BuildingData) {
     if (const auto row = LevelRow(*building)) power += row->TotalPower;
   }
-  return power;
-}
-
-void SendPower(Player& player) {
-  player.Data().Power = CityPower(player);
-  player.Send(SC_PlayerPower{.Power = player.Data().Power});
+  return static_cast<int>(std::min<int64_t>(power, INT32_MAX));
 }
 
 void StartRole(Player& player) {
@@ -190,6 +186,14 @@ void StartRole(Player& player) {
     }
   }
   player.Data().Power = CityPower(player);
+}
+
+// The lord gains the experience of the level that the building leaves.
+void GrantUpgradeExperience(Player& player, const BuildingData& building) {
+  const auto row = FindRow<BuildingTimeDefine>([&](const BuildingTimeDefine& candidate) {
+    return candidate.Type == building.BuildingType && candidate.Level == building.Level - 1;
+  });
+  if (row && row->Exp > 0) player.Grant(kPlayerExp, row->Exp);
 }
 
 void SendCity(Player& player) {
@@ -215,6 +219,7 @@ SC_BuildingUpgrade Upgrade(Player& player, const CS_BuildingUpgrade& request) {
   if (request.Mode == 2) {
     if (!player.Charge(InstantPrice(player, *row))) return {.RetCode = BuildingUpgradeRetCode::UpNeedMoreRes};
     building->Level += 1;
+    GrantUpgradeExperience(player, *building);
     player.Send(SC_UpgradeResult{.RetCode = UpgradeResultRetCode::UprSuccess, .BuildingData = building});
     SendPower(player);
     player.Did(Deed::Kind::BuildingLevel, building->BuildingType, building->Level);
@@ -240,6 +245,7 @@ void FinishUpgrade(Player& player, int64_t land) {
   building->Level += 1;
   building->NeedTime = 0;
   building->TotalTime = 0;
+  GrantUpgradeExperience(player, *building);
   player.Send(SC_UpgradeResult{.RetCode = UpgradeResultRetCode::UprSuccess, .BuildingData = building});
   player.Send(Queues(player));
   SendPower(player);
@@ -397,6 +403,11 @@ SC_UnlockSpace UnlockSpace(Player& player, const CS_UnlockSpace& request) {
 }
 
 }  // namespace
+
+void SendPower(Player& player) {
+  player.Data().Power = CityPower(player);
+  player.Send(SC_PlayerPower{.Power = player.Data().Power});
+}
 
 SC_Queues Queues(Player& player) {
   SC_Queues queues{.Type = 0};

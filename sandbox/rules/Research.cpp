@@ -14,6 +14,7 @@
 #include "protocol/player/Privileges.h"
 #include "sandbox/Rules.h"
 #include "sandbox/rules/Bonuses.h"
+#include "sandbox/rules/Power.h"
 #include "sandbox/rules/Queues.h"
 
 namespace sandbox {
@@ -130,6 +131,16 @@ int64_t GoldFor(Player& player, const Goods& needs, int64_t seconds) {
   return gold > 0 ? static_cast<int64_t>(std::floor(worth / gold)) : 0;
 }
 
+// A level is done: the profile counts it, the lord gains its experience and its power.
+void Completed(Player& player, int science, int level) {
+  int researched = 0;
+  for (const auto& [id, held] : Of(player).levels) researched += held;
+  player.Data().ScienceNum = researched;
+  if (const auto row = LevelRow(science, level); row && row->Exp > 0) player.Grant(kPlayerExp, row->Exp);
+  SendPower(player);
+  player.Did(Deed::Kind::ScienceLevel, science, level);
+}
+
 SC_LearnScience Learn(Player& player, const CS_LearnScience& request) {
   College& college = Of(player);
   const auto science = FindRow(&ScienceDefine::Id, request.ScienceId);
@@ -162,7 +173,7 @@ SC_LearnScience Learn(Player& player, const CS_LearnScience& request) {
     for (const auto& need : needs) held.push_back({need.item, std::min(need.count, player.Count(need.item))});
     if (!player.Charge(held)) return {};
     college.levels[request.ScienceId] = level + 1;
-    player.Did(Deed::Kind::ScienceLevel, request.ScienceId, level + 1);
+    Completed(player, request.ScienceId, level + 1);
   } else {
     return {};
   }
@@ -179,7 +190,7 @@ void Finish(Player& player, int64_t) {
   college.helped = false;
   MarkLearning(player, false);
   player.Send(SC_LearnScienceResult{.ScienceData = Record(player, science)});
-  player.Did(Deed::Kind::ScienceLevel, science, college.levels[science]);
+  Completed(player, science, college.levels[science]);
 }
 
 // Item 0 is the free speed-up, item 10 finishes for gold, a speed-up item takes off its seconds per piece.
@@ -224,6 +235,16 @@ void SetLevel(Player& player, const List<std::string>& arguments) {
 
 }  // namespace
 
+int64_t ResearchPower(Player& player) {
+  int64_t power = 0;
+  for (const auto& [science, level] : Of(player).levels) {
+    for (int at = 1; at <= level; ++at) {
+      if (const auto row = LevelRow(science, at)) power += row->Power;
+    }
+  }
+  return power;
+}
+
 Ptr<Queue> ResearchQueue(Player& player) {
   const College& college = Of(player);
   if (college.learning == 0) return nullptr;
@@ -233,7 +254,7 @@ Ptr<Queue> ResearchQueue(Player& player) {
                           .TypeId = college.learning,
                           .Time = college.endsAt,
                           .Type = QueueType::QtScience,
-                          .TotalTime = row ? row->NeedTime : 0});
+                          .TotalTime = row ? static_cast<int32_t>(ResearchSeconds(player, *row)) : 0});
 }
 
 SANDBOX_RULES(Research) {

@@ -70,6 +70,12 @@ SC_Training CancelBatch(Player& player, const Ptr<TrainingCampData>& camp, const
   return {.Result = 1, .BuildingData = building, .TrainData = camp};
 }
 
+// The lord gains the kind's experience for each soldier trained.
+void GrantTrainingExperience(Player& player, const SoldierDefine& kind, int count) {
+  const auto experience = static_cast<int64_t>(kind.Expratio * static_cast<float>(count) + 0.5f);
+  if (experience > 0) player.Grant(kPlayerExp, experience);
+}
+
 // What a batch costs as the training window shows it: the resources less the player's cost bonuses, and the time
 // less the time bonuses and the share of the hero posted in the camp, in seconds that need not be whole.
 struct BatchPrice {
@@ -102,6 +108,7 @@ SC_Training TrainAtOnce(Player& player, const SoldierDefine& kind, const CS_Trai
   price.resources.push_back({kGold, GoldForTime(price.seconds)});
   if (!player.Charge(price.resources)) return {};
   ChangeTroops(Troops(player).SoldInfo, kind.Id, request.Produce);
+  GrantTrainingExperience(player, kind, request.Produce);
   player.Did(Deed::Kind::TroopsTrained, kind.Id, request.Produce);
   player.Send(Troops(player));
   return {.Result = 1, .BuildingData = building, .TrainData = camp};
@@ -134,6 +141,7 @@ void FinishTraining(Player& player, int64_t land) {
   const auto building = Building(player, static_cast<int>(land));
   if (!camp || !building || camp->SoldId == 0) return;
   ChangeTroops(Troops(player).SoldInfo, camp->SoldId, camp->Produce);
+  GrantTrainingExperience(player, RowById<SoldierDefine>(camp->SoldId), camp->Produce);
   player.Did(Deed::Kind::TroopsTrained, camp->SoldId, camp->Produce);
   EndBatch(camp, building);
   player.Send(Troops(player));

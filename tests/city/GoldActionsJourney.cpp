@@ -24,10 +24,12 @@
 #include "city/windows/BuildLevelUpWindow.h"
 #include "city/windows/CityWindowOpeners.h"
 #include "engine/text/Text.h"
+#include "player/PlayerManager.h"
 #include "protocol/city/Buildings.h"
 #include "protocol/city/Hospital.h"
 #include "protocol/city/Science.h"
 #include "protocol/city/Training.h"
+#include "protocol/player/Player.h"
 #include "protocol/player/Privileges.h"
 #include "sandbox/core/Player.h"
 #include "tests/city/CityJourney.h"
@@ -94,6 +96,8 @@ class GoldActionsJourney : public CityJourney {
     return {shown, before - Gold()};
   }
 
+  static PlayerData& Lord() { return *GameDocument::Instance()->PlayerManager->mPlayerData; }
+
   static int Idle(int kind) {
     for (const auto& soldier : GameDocument::Instance()->SoldierManager->GetIdleSoldier()) {
       if (soldier->soldierId == kind) return soldier->num;
@@ -123,6 +127,7 @@ TEST_F(GoldActionsJourney, UpgradingAtOnceTakesTheGoldItAskedAndRaisesTheLevel) 
   const auto window = UIManager::Instance().FindWindow<BuildLevelUpWindow>();
   ASSERT_TRUE(window);
   const int64_t food = server->CurrentPlayer().Count(kFood);
+  const int experience = Lord().Experience, power = Lord().Power;
   Tap("BuildLevelUpWindow/LvUpAtOnce");
   Frame(2);
   const int64_t asked = AskedGold();
@@ -132,6 +137,9 @@ TEST_F(GoldActionsJourney, UpgradingAtOnceTakesTheGoldItAskedAndRaisesTheLevel) 
   EXPECT_EQ(ConfirmAndCountGold(), asked);
   EXPECT_EQ(Record(kWallPlot).Level, 9);
   EXPECT_LT(server->CurrentPlayer().Count(kFood), food);  // the resources are paid as well
+  // The level left gives its experience, the level reached its power.
+  EXPECT_EQ(Lord().Experience, experience + 80);
+  EXPECT_EQ(Lord().Power, power + 120);
 }
 
 TEST_F(GoldActionsJourney, HealingAtOnceTakesTheGoldItAskedAndBringsTheSoldiersBack) {
@@ -155,6 +163,7 @@ TEST_F(GoldActionsJourney, HealingAtOnceTakesTheGoldItAskedAndBringsTheSoldiersB
 
 TEST_F(GoldActionsJourney, TrainingAtOnceTakesTheGoldItAskedAndTheSoldiersStandReady) {
   const int idle = Idle(kSwordsmen);
+  const int experience = Lord().Experience;
   OpenCamp();
   const auto window = UIManager::Instance().FindWindow<SoldierCampWindow>();
   ASSERT_TRUE(window);
@@ -167,11 +176,14 @@ TEST_F(GoldActionsJourney, TrainingAtOnceTakesTheGoldItAskedAndTheSoldiersStandR
   EXPECT_GT(asked, 0);
   EXPECT_EQ(ConfirmAndCountGold(), asked);
   EXPECT_EQ(Idle(kSwordsmen), idle + count);
+  EXPECT_EQ(Lord().Experience, experience + count / 10);  // a tenth for each swordsman
   EXPECT_FALSE(GameDocument::Instance()->SoldierCampManager->GetSoldierCamp(kBladeCamp)->isTraining());
   EXPECT_TRUE(window->soldierOperationPanel->go_Idle->ActiveSelf());
 }
 
 TEST_F(GoldActionsJourney, ResearchingAtOnceTakesTheGoldItAskedAndRaisesTheLevel) {
+  const int experience = Lord().Experience, power = Lord().Power;
+  EXPECT_EQ(Lord().ScienceNum, 0);
   OpenResearch();
   ASSERT_TRUE(IsShown("ScienceResearhWindow"));
   Tap("ScienceResearhWindow/now");
@@ -180,6 +192,10 @@ TEST_F(GoldActionsJourney, ResearchingAtOnceTakesTheGoldItAskedAndRaisesTheLevel
   EXPECT_GT(asked, 0);
   EXPECT_EQ(ConfirmAndCountGold(), asked);
   EXPECT_EQ(GameDocument::Instance()->ScienceManager->GetDataById(kDrill)->level(), 1);
+  // The profile counts the level; the lord gains its power and experience.
+  EXPECT_EQ(Lord().ScienceNum, 1);
+  EXPECT_EQ(Lord().Power, power + 80);
+  EXPECT_EQ(Lord().Experience, experience + 20);
 }
 
 TEST_F(GoldActionsJourney, EverySpeedUpTakesTheGoldItsWindowShowsAndEndsItsJob) {
