@@ -49,7 +49,7 @@ class ScienceWindow : public WindowBase {
   void UpdateResearch() {}
   void ReturnBtn();
   /// The horizontal scroll position that shows a column: 0 at the left end, 1 at the right.
-  static float ScrollPositionFor(float column, float maxWidth);
+  static float ScrollPositionFor(float column, float cellWidth, float maxWidth);
 
   void DynamicCall(const List<std::string>& param) override;
 
