@@ -24,6 +24,7 @@
 #include "ui/framework/UIManager.h"
 #include "ui/helpers/Dialogs.h"
 #include "ui/helpers/Icons.h"
+#include "ui/lists/ScrollHelpers.h"
 #include "ui/localisation/LanguageManager.h"
 #include "ui/widgets/ButtonEffect.h"
 #include "ui/widgets/ModelContainers.h"
@@ -34,7 +35,8 @@ namespace game {
 
 RECORD(SoldierDetails::UI,
        FIELDS(soldierName, soldierDesc, soldierCount, renderTextureTool, soldierAttrPanel, mainPropers,
-              mainPropersSlider, otherPropers, soldierItem, soldierItemPoolParent, levelUpBtn, dismissBtn));
+              mainPropersSlider, otherPropers, soldierItem, soldierItemPoolParent, levelUpBtn, dismissBtn),
+       OPTIONAL(centerOnChild));
 COMPONENT(SoldierDetails, WindowBase, FIELDS(ui),
           ACTIONS(OnClick_Close, OnClick_Dismiss, OnClick_LevelUp, OnClick_OpenAttrPanel));
 RECORD(SoldierDismiss::UI, FIELDS(icon, iconBg, name, slider));
@@ -129,12 +131,16 @@ void SoldierDetails::BuildLevels() {
         entry->Set(soldierList[i], Callback<void(Ref<SoldierUIItem>)>(self, &SoldierDetails::SelectSoldier), -1);
       });
   const int at = shown->Level - 1;
-  if (at >= 0 && at < listGo.Count()) listGo[at]->SelectState();
+  if (at >= 0 && at < listGo.Count()) {
+    listGo[at]->SelectState();
+    if (ui.centerOnChild) ui.centerOnChild->Center(at);
+  }
 }
 
 void SoldierDetails::SelectSoldier(Ref<SoldierUIItem> soldierItem) {
   if (currSoldier && soldierItem->currSoldier->soldierId == currSoldier->soldierId) return;
   for (const auto& entry : listGo) entry->ResetState();
+  if (const int at = listGo.IndexOf(soldierItem); at >= 0 && ui.centerOnChild) ui.centerOnChild->Center(at);
   Init(soldierItem->currSoldier);
 }
 
