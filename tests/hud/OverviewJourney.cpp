@@ -1,3 +1,4 @@
+#include "city/buildings/CityBuilding.h"
 #include "city/hud/BtnUnlockController.h"
 #include "city/hud/BuffManager.h"
 #include "city/hud/MainCityWindow.h"
@@ -9,11 +10,13 @@
 #include "city/overview/OverviewRes.h"
 #include "city/overview/OverviewWindow.h"
 #include "city/overview/ResAddBuffWindow.h"
+#include "city/windows/HeroSelectToDispatchWindow.h"
 #include "config/army/Armies.h"
 #include "config/city/Buildings.h"
 #include "config/heroes/Heroes.h"
 #include "config/records/CityBtnUnlockData.h"
 #include "config/worldmap/Map.h"
+#include "engine/canvas/Image.h"
 #include "engine/scene/SceneGraph.h"
 #include "engine/text/InputField.h"
 #include "engine/text/Text.h"
@@ -23,6 +26,7 @@
 #include "heroes/window/HeroUpGradeLevel.h"
 #include "network/GameDocument.h"
 #include "player/PlayerManager.h"
+#include "protocol/city/Resources.h"
 #include "protocol/heroes/Heroes.h"
 #include "protocol/items/Items.h"
 #include "protocol/items/Purchases.h"
@@ -182,6 +186,34 @@ TEST_F(OverviewJourney, TheHudOpensTheOverviewOnItsResourcesAndTheTabsSwitch) {
              "/upgradeBox/upgrade"));
   Frame(3);
   EXPECT_TRUE(IsShown("BuildLevelUpWindow"));
+}
+
+TEST_F(OverviewJourney, ABuildingRowsHeroSlotPostsTheHeroChosenInThePicker) {
+  const auto overview = OpenFromHud();
+  ASSERT_TRUE(overview);
+  Tap(overview->Toggles->Items[1]->node);
+  Advance(1s);
+  Ref<OverViewBuildingItem> row;
+  for (const auto& found : FindAll("OverviewWindow/mainRoot/body/content/view/right/buildings/content/row(Clone)")) {
+    if (found->Get<OverViewBuildingItem>()->HeroAdd->node->ActiveInHierarchy()) {
+      row = found->Get<OverViewBuildingItem>();
+      break;
+    }
+  }
+  ASSERT_TRUE(row);
+  const int32_t land = row->Building()->buildingData->Id;
+  Tap(row->HeroAdd->node);
+  Frame(3);
+  ASSERT_TRUE(IsShown("HeroSelectToDispatchWindow"));
+  const auto idle = HeroSelectToDispatchWindow::IdleHeroes(1);
+  ASSERT_FALSE(idle.empty());
+  Tap(Concat("HeroSelectToDispatchWindow/HeroListView/", std::to_string(idle[0]->Id())));
+  Frame(2);
+  Tap("HeroSelectToDispatchWindow/confirm");
+  Frame(3);
+  ASSERT_EQ(server->Received<CS_HeroDispatch>().size(), 1u);
+  EXPECT_EQ(server->Received<CS_HeroDispatch>().back()->Id, land);
+  EXPECT_EQ(server->Received<CS_HeroDispatch>().back()->HeroId, idle[0]->Id());
 }
 
 TEST_F(OverviewJourney, ABoostItemIsUsedFromTheResourceRowAndItsBoostShowsRunning) {
