@@ -267,7 +267,7 @@ TEST_F(OverviewJourney, TroopsAreListedByKindAndTheTraitColumnSortsByTheirWeight
                    .Wages = 1,
                    .NameId = 14643,
                    .IconName = "Soldier2Head",
-                   .SoldierType = {1, 1}},
+                   .SoldierType = {1, 3}},
                   {.Id = 3001, .Level = 1, .Quality = 1, .Type = 3, .NameId = 14645, .IconName = "Soldier3Head"},
                   {.Id = 4001, .Level = 1, .Quality = 1, .Type = 4, .NameId = 14647, .IconName = "Soldier4Head"}});
   server->RunCommand("wound 2001 100");
@@ -292,7 +292,7 @@ TEST_F(OverviewJourney, TroopsAreListedByKindAndTheTraitColumnSortsByTheirWeight
   EXPECT_FALSE(spear->SoldierTypes[2]->ActiveSelf());
   Picture("OverviewWindowTroops");
 
-  // Keys 1 - 12000 and 2 - 18000 put the spears first once the trait column sorts downwards.
+  // Keys 1 - 12000 and 2 - 42000 put the spears first once the trait column sorts downwards.
   Tap("OverviewWindow/mainRoot/body/content/view/right/troops/header/byTags");
   Frame(2);
   EXPECT_THAT(ids(), testing::ElementsAre("Spear", "Blade", "Bow", "Horse"));
