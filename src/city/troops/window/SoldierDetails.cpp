@@ -50,6 +50,7 @@ namespace {
 constexpr TextId kCount{11107};
 constexpr TextId kUpkeepPerHour{10738};
 constexpr TextId kNothingChosen{11108};
+constexpr TextId kNoHigherLevel{19790};
 constexpr std::string_view kModelStage = "SoldierModelStage";
 constexpr propKey propKeys[] = {propKey::Attack, propKey::MagicAttack, propKey::Defense, propKey::MagicResistance,
                                 propKey::Hp};
@@ -106,6 +107,8 @@ void SoldierDetails::Init(Ptr<Soldier> soldier) {
   for (int i = 0; i < std::min<int>(ui.otherPropers.Count(), std::size(others)); ++i)
     ui.otherPropers[i]->SetText(others[i]);
   ui.dismissBtn->SetStatus(currSoldier->num < 1, currSoldier->num < 1);
+  // Greyed but still answering with the reason.
+  ui.levelUpBtn->SetStatus(!CanPromote(), false);
 }
 
 void SoldierDetails::BuildLevels() {
@@ -162,7 +165,18 @@ void SoldierDetails::OnClick_Dismiss() {
       kPopUp);
 }
 
+// Whether a level above the shown one can be trained, which a promotion turns the soldiers into.
+bool SoldierDetails::CanPromote() const {
+  const auto shown = currSoldier ? currSoldier->staticData() : nullptr;
+  if (!shown || currSoldier->num < 1) return false;
+  return soldierList.Find([&](const Ptr<Soldier>& s) {
+    const auto row = s->staticData();
+    return row && row->Level > shown->Level && s->CanTraining();
+  }) != nullptr;
+}
+
 void SoldierDetails::OnClick_LevelUp() {
+  if (!CanPromote()) return UIUtils::SimpleTips(ToLanguage(kNoHigherLevel));
   const auto soldier = currSoldier;
   const auto levels = soldierList;
   const Ref<SoldierDetails> self = this;

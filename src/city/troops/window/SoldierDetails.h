@@ -52,6 +52,7 @@ class SoldierDetails : public WindowBase {
   void OnClick_Close();
   void OnClick_Dismiss();
   void OnClick_LevelUp();
+  bool CanPromote() const;
   void OnClick_OpenAttrPanel();
 
  protected:
