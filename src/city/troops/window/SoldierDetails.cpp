@@ -14,6 +14,7 @@
 #include "config/army/Armies.h"
 #include "config/store/TableLoader.h"
 #include "engine/canvas/Image.h"
+#include "engine/canvas/layout/Layout.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Reflect.h"
@@ -136,7 +137,11 @@ void SoldierDetails::BuildLevels() {
   const int at = shown->Level - 1;
   if (at >= 0 && at < listGo.Count()) {
     listGo[at]->SelectState();
-    if (ui.centerOnChild) ui.centerOnChild->Center(at);
+    if (ui.centerOnChild) {
+      // The entries just made are placed by the layout, which the centring measures.
+      Layout::RebuildNow(node);
+      ui.centerOnChild->Center(at);
+    }
   }
 }
 
