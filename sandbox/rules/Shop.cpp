@@ -2,6 +2,7 @@
 // "pay <offer>" buys an offer as the store would; the pay server's accepted receipts arrive as "paid".
 
 #include "common/text/Parse.h"
+#include "common/text/Strings.h"
 #include "config/items/Items.h"
 #include "config/shop/PaidShop.h"
 #include "protocol/shop/Funds.h"
@@ -16,14 +17,58 @@ struct Purchases {
   std::map<int, int> counts;
   double paid = 0;
   int linkPack = 0;
-  int firstPayClaimed = 0;  // the last first-recharge tier claimed
-  SAVED(counts, paid, linkPack, firstPayClaimed);
+  int firstPayClaimed = 0;    // the last first-recharge tier claimed
+  int64_t monthCardFrom = 0;  // when the running month card was bought; 0 for none
+  std::vector<int> monthCardClaimed;
+  SAVED(counts, paid, linkPack, firstPayClaimed, monthCardFrom, monthCardClaimed);
 };
 
 Purchases& Bought(Player& player) { return player.State<Purchases>(); }
 
+int MonthCardDays() { return Rows<MonthCardDefine>().empty() ? 0 : Rows<MonthCardDefine>().front()->Day; }
+
+int64_t MonthCardEnd(Player& player) {
+  const int64_t from = Bought(player).monthCardFrom;
+  return from == 0 ? 0 : from + MonthCardDays() * kDay;
+}
+
+// Day n of the card can be claimed from the (n - 1)th day after the purchase on, once.
+SC_FreshMonthCardInfo MonthCard(Player& player) {
+  const Purchases& bought = Bought(player);
+  SC_FreshMonthCardInfo info;
+  const int64_t end = MonthCardEnd(player);
+  if (end <= Now()) return info;
+  info.Open = 1;
+  info.Time = end - Now();
+  const int64_t today = (Now() - bought.monthCardFrom) / kDay + 1;
+  for (int day = 1; day <= MonthCardDays(); ++day) {
+    const bool claimed = std::ranges::find(bought.monthCardClaimed, day) != bought.monthCardClaimed.end();
+    info.Day.push_back(New<MonthCardEachDay>(MonthCardEachDay{.Day = day,
+                                                              .State = claimed        ? 2
+                                                                       : day <= today ? 1
+                                                                                      : 0}));
+  }
+  return info;
+}
+
+void ClaimMonthCardDay(Player& player, const CS_GetMonthCardDaily& request) {
+  const SC_FreshMonthCardInfo before = MonthCard(player);
+  const bool claimable =
+      std::ranges::any_of(before.Day, [&](const auto& day) { return day->Day == request.Day && day->State == 1; });
+  if (claimable) {
+    const List<std::string> rewards = game::Split(Rows<MonthCardDefine>().front()->Reward, ',');
+    if (request.Day <= rewards.Count()) {
+      const List<std::string> pair = game::Split(rewards[request.Day - 1], '#');
+      if (pair.Count() == 2) player.Grant(game::ParseInt(pair[0]), game::ParseInt(pair[1]));
+    }
+    Bought(player).monthCardClaimed.push_back(request.Day);
+  }
+  player.Send(MonthCard(player));
+}
+
 SC_GetRmbShopInfo ShopInfo(Player& player) {
   SC_GetRmbShopInfo info;
+  if (const int64_t end = MonthCardEnd(player); end > Now()) info.MonthCardsOverTime = {end, 0};
   for (const auto& [id, count] : Bought(player).counts) {
     info.GoodsInfo.push_back(New<GoodsLimitStruct>(GoodsLimitStruct{.Id = id, .BuyNum = count}));
   }
@@ -74,6 +119,11 @@ void Grant(Player& player, const RmbShopDefine& offer) {
   bought.paid += offer.CnyTest;
   player.Grant(Goods(first && !offer.FirstGoods.empty() ? offer.FirstGoods : offer.Goods));
   player.Did(Deed::Kind::MoneyPaid, offer.Id, static_cast<int64_t>(offer.CnyTest));
+  if (offer.VipCard == 1 && MonthCardEnd(player) <= Now()) {
+    bought.monthCardFrom = Now();
+    bought.monthCardClaimed.clear();
+  }
+  if (offer.VipCard != 0) player.Send(MonthCard(player));
   SC_BuyGoodsResult result;
   result.Goods.push_back(New<BuyGoodsStruct>(BuyGoodsStruct{.Goods = offer.Id, .State = first ? 1 : 0}));
   player.Send(result);
@@ -104,8 +154,8 @@ SANDBOX_RULES(Shop) {
     return SC_OpenFirstPayPannel{.RewardIndex = FirstPayTier(player), .Rmb = static_cast<float>(Bought(player).paid)};
   });
   rules.On(ClaimFirstPay);
-  rules.On([](Player&, const CS_MonthCardInfo&) { return SC_FreshMonthCardInfo{}; });
-  rules.On([](Player&, const CS_GetMonthCardDaily&) { return SC_FreshMonthCardInfo{}; });
+  rules.On([](Player& player, const CS_MonthCardInfo&) { return MonthCard(player); });
+  rules.On(ClaimMonthCardDay);
   rules.On([](Player& player, const CS_LinkPackPanel&) { return SC_LinkPackPanel{.Id = Bought(player).linkPack}; });
   rules.On(BuyLinkPack);
   rules.OnLogin([](Player& player) { player.Send(SC_FirstPayRewardIndex{.RewardIndex = FirstPayTier(player)}); });

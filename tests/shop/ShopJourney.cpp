@@ -188,6 +188,25 @@ TEST_F(ShopJourney, TheMonthCardKeepsTheLastStateAndTellsWhetherADayCanBeClaimed
   Frame(2);
   EXPECT_EQ(heard, 1);
   EXPECT_EQ(cards.HasClaimableDay(), true);
+
+  // A bought card runs 30 days; today's day is claimed once, tomorrow's not yet.
+  server->RunCommand("pay 11");
+  Frame(4);
+  ASSERT_TRUE(cards.data);
+  EXPECT_EQ(cards.data->Open, 1);
+  ASSERT_EQ(cards.data->Day.size(), 30u);
+  EXPECT_EQ(cards.data->Day[0]->State, 1);
+  EXPECT_EQ(cards.data->Day[1]->State, 0);
+  EXPECT_GT(Shop().LowMonthCardEndTimeInSec, 0);
+  const int64_t gold = server->CurrentPlayer().Count(10);
+  for (const int32_t day : {1, 1, 2}) {
+    cards.Send_GetReward(day);
+    Frame(3);
+  }
+  EXPECT_EQ(server->CurrentPlayer().Count(10), gold + 100);
+  EXPECT_EQ(cards.data->Day[0]->State, 2);
+  EXPECT_EQ(cards.data->Day[1]->State, 0);
+  EXPECT_EQ(cards.HasClaimableDay(), false);
 }
 
 TEST_F(ShopJourney, APurchaseGoesThroughTheStoreAndAFailureIsNamed) {
