@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "assets/AC_UI.h"
+#include "engine/canvas/widgets/Button.h"
 #include "engine/canvas/widgets/ScrollRect.h"
 #include "engine/text/Text.h"
 #include "platform/channels/SDKManager.h"
@@ -9,11 +11,14 @@
 #include "platform/webapi/LoginServerAPIs.h"
 #include "platform/webapi/PlatformInterface.h"
 #include "protocol/shop/PaidShop.h"
+#include "protocol/shop/Recharge.h"
 #include "sandbox/core/Goods.h"
 #include "shop/paid/RmbShopManager.h"
 #include "shop/paid/RmbShopWindow.h"
 #include "shop/recharge/FirstRechargeWindow.h"
+#include "shop/recharge/MonthCardView.h"
 #include "support/journey/GameClientTest.h"
+#include "ui/framework/UICanvasRoot.h"
 #include "ui/framework/UIManager.h"
 #include "ui/items/ItemsGainWindow.h"
 #include "ui/lists/UIGridCount.h"
@@ -159,7 +164,7 @@ TEST_F(PurchaseJourney, TheFirstRechargeLeadsToThePacksAndIsClaimedOnceTheyArePa
   ASSERT_TRUE(Comes("The packs", [&] { return IsShown("RmbShopWindow"); }));
   const Ref<RmbShopWindow> shop = UIManager::Instance().FindWindow<RmbShopWindow>();
   EXPECT_EQ(shop->CurType, RmbShopManager::TypeNormal);
-  Tap(shop->ItemParent->Child(0)->Find("buy"));
+  Tap(shop->ItemParent->Child(0)->FindDeep("buy"));
   ASSERT_TRUE(Comes("The goods", GoodsShown));
   UIManager::Instance().FindWindow<ItemsGainWindow>()->FinishWindow();
   Frame(3);
@@ -176,6 +181,49 @@ TEST_F(PurchaseJourney, TheFirstRechargeLeadsToThePacksAndIsClaimedOnceTheyArePa
   ASSERT_TRUE(Comes("The button's next tier",
                     [&] { return TextOf("MainCityWindow/Paid/firstPay/button/label") == "Second Recharge"; }));
   EXPECT_EQ(Gold(), gold + 300);
+}
+
+TEST_F(PurchaseJourney, AMonthCardBoughtInTheShopHasItsFirstDayClaimedOnItsPage) {
+  ASSERT_TRUE(PlayIntoTheCity("Ann"));
+  ASSERT_TRUE(Comes("The store", [] { return RmbShopManager::Store()->Status() == IAPStoreStatus::Success; }));
+  Tap("MainCityWindow/Paid/shop/button/icon");
+  ASSERT_TRUE(Comes("The shop", [&] { return IsShown("RmbShopWindow"); }));
+  Tap("RmbShopWindow/tabs/cards");
+  Frame(2);
+  const Ref<RmbShopWindow> shop = UIManager::Instance().FindWindow<RmbShopWindow>();
+  Tap(shop->ItemParent->Child(0)->FindDeep("buy"));  // the plain card, the first by priority
+  ASSERT_TRUE(Comes("The goods", GoodsShown));
+  UIManager::Instance().FindWindow<ItemsGainWindow>()->FinishWindow();
+  ASSERT_TRUE(Comes("The card running on its shop card", [&] { return Shows("Active"); }));
+  shop->FinishWindow();
+  Frame(3);
+
+  // The page, as an activity window hosts it.
+  const Ref<Node> page = AC_UI::GetAssetFromUI<Node>("MonthCard", UICanvasRoot::Instance()->FrontUI);
+  ASSERT_TRUE(page);
+  const Ref<MonthCardView> view = page->Get<MonthCardView>();
+  const auto shown = view->WaitForShow();
+  RunUntil([&] { return !shown.IsPending(); });
+  ASSERT_TRUE(shown.Result());
+  EXPECT_TRUE(view->ui.statusBought->ActiveSelf());
+  ASSERT_EQ(view->ui.monthCardList->ItemUsed.Count(), 30);
+  const Ref<MonthCardItem> today = view->ui.monthCardList->ItemUsed[0]->Get<MonthCardItem>();
+  EXPECT_EQ(today->describe->Value(), "Day 1");
+  EXPECT_EQ(today->btnContent->Value(), "Claim");
+  EXPECT_EQ(today->reawrdCount->Value(), "x 100");
+  Picture("MonthCard");
+
+  const int64_t gold = Gold();
+  Tap(today->btnStatue->node);
+  // Claimed, day 1 moves to the end, behind the days still to come.
+  ASSERT_TRUE(Comes("The claimed day last", [&] {
+    const auto last = view->ui.monthCardList->ItemUsed.back()->Get<MonthCardItem>();
+    return last->data && last->data->Day == 1 && last->btnContent->Value() == "Claimed";
+  }));
+  EXPECT_EQ(Gold(), gold + 100);
+  EXPECT_EQ(view->ui.monthCardList->ItemUsed[0]->Get<MonthCardItem>()->btnContent->Value(), "Not yet");
+  Picture("MonthCardClaimed");
+  page->Destroy();
 }
 
 }  // namespace
