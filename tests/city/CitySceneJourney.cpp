@@ -16,6 +16,7 @@
 #include "protocol/city/Buildings.h"
 #include "protocol/city/Resources.h"
 #include "tests/city/CityJourney.h"
+#include "ui/framework/MsgWindow.h"
 
 namespace game {
 namespace {
@@ -373,6 +374,17 @@ TEST_F(CitySceneJourney, DragPansAndPinchZoomsWithinTheBounds) {
   Advance(1s);
   EXPECT_FLOAT_EQ(lens->orthographicSize, 4.4f);
   EXPECT_NEAR(camera->LocalPosition().x, -2.7f, 0.11f);
+
+  // A drag that a window takes, its list's or its mask's, leaves the city where it is.
+  const auto box = UIManager::Instance().OpenWindowReturnWin<MessageBoxWindow>(kPopUp);
+  box->Show("Royal Decree", std::string(40, '\n') + "Let the people rest for three days.");
+  Advance(1s);
+  const Vec3 before = camera->LocalPosition();
+  Drag("MessageBoxWindow/mainRoot/Scroll", Vec2(-300, 200));
+  Drag(Vec2(100, 100), Vec2(600, 300));
+  Advance(1s);
+  EXPECT_EQ(camera->LocalPosition(), before);
+  BackToCity();
 
   // A requested glide ends at the nearest point inside the bounds.
   const auto glide = camera->Get<CameraTranslation>()->SetTargetAsync(Vec3(9, 0, 0), false);
