@@ -9,6 +9,7 @@
 #include "city/ui/CityCameraMoves.h"
 #include "city/ui/MyCityUIInterface.h"
 #include "city/ui/TipUI.h"
+#include "engine/canvas/Canvas.h"
 #include "engine/canvas/widgets/Button.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
@@ -17,6 +18,9 @@
 #include "protocol/city/Resources.h"
 #include "tests/city/CityJourney.h"
 #include "ui/framework/MsgWindow.h"
+#include "ui/framework/UICanvasRoot.h"
+#include "ui/helpers/Dialogs.h"
+#include "ui/tips/TipsMsg.h"
 
 namespace game {
 namespace {
@@ -338,6 +342,23 @@ TEST_F(CitySceneJourney, AnUpgradeThatTheBonusCoversFinishesFreeFromItsTip) {
   EXPECT_EQ(server->Received<CS_BuildingSpeedUp>().back()->Id, kMainHall);
   EXPECT_EQ(Record(kMainHall).Level, 2);
   EXPECT_EQ(City().GetCityBuildBase(kMainHall)->state, CityBuildBaseState::Idling);
+}
+
+TEST_F(CitySceneJourney, AToastShowsAboveAnOpenDialogAndTheBuildingLabels) {
+  LogIn();
+  EnterCity();
+  const auto box = UIManager::Instance().OpenWindowReturnWin<MessageBoxWindow>(kPopUp);
+  box->Show("Royal Decree", "Let the people rest for three days.");
+  Advance(1s);
+  UIUtils::SimpleTips("The granary is full.");
+  Frame(3);
+  Picture("ToastOverDialog");
+  const int toast = UICanvasRoot::Instance()->TipsMsg->node->Get<Canvas>()->SortingOrder();
+  for (const Ref<Node>& under : {box->node, MyCityUIInterface::Instance()->node}) {
+    for (const Ref<Canvas>& canvas : under->GetAllInChildren<Canvas>()) {
+      EXPECT_LT(canvas->SortingOrder(), toast) << canvas->node->Name();
+    }
+  }
 }
 
 TEST_F(CitySceneJourney, DragPansAndPinchZoomsWithinTheBounds) {

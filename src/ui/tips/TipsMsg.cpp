@@ -94,9 +94,25 @@ void TipsMsg::OnLateUpdate() {
   _queue.Step([this](Ref<Node> tip, Tips tips) { Play(tip, std::move(tips)); });
 }
 
+// Tips still up move above the new one, newest lowest, so that each stays legible while it fades.
+void TipsMsg::MakeRoomAbove(Ref<Node> tip) const {
+  float floor = StartPoint.y + tip->Size().y;
+  for (int i = _msgList->ChildCount() - 1; i >= 0; --i) {
+    const Ref<Node> other = _msgList->Child(i);
+    if (other == tip || !other->ActiveSelf()) continue;
+    Vec3 at = other->LocalPosition();
+    if (at.y < floor) {
+      at.y = floor;
+      other->SetLocalPosition(at);
+    }
+    floor = at.y + other->Size().y;
+  }
+}
+
 Task<> TipsMsg::Play(Ref<Node> tip, Tips tips) {
   tip->SetActive(true);
   tip->SetLocalPosition(StartPoint);
+  MakeRoomAbove(tip);
   if (const Ref<Node> content = tip->Find("Content")) content->Get<Text>()->SetText(tips.tipsContent);
   tip->SetSiblingIndex(kTipObjects);
   FadeAll(tip, 1, 0);

@@ -70,6 +70,7 @@ class TipsMsg : public Component {
   void OnCreate() override;
   void OnLateUpdate() override;
   Task<> Play(Ref<Node> tip, Tips tips);
+  void MakeRoomAbove(Ref<Node> tip) const;
 
   TipQueue<Tips> _queue;
 };
