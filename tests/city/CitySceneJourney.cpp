@@ -1,6 +1,7 @@
 #include "assets/AC_Scenes.h"
 #include "assets/AssetBundleManager.h"
 #include "city/buildings/CityBuildBase.h"
+#include "city/scene/BuildingLock.h"
 #include "city/scene/CityCamera.h"
 #include "city/scene/CitySceneManager.h"
 #include "city/scene/CitySpace.h"
@@ -12,12 +13,14 @@
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/widgets/Button.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Scene.h"
 #include "protocol/city/Buildings.h"
 #include "protocol/city/Resources.h"
 #include "tests/city/CityJourney.h"
 #include "ui/framework/MsgWindow.h"
+#include "ui/framework/SafeArea.h"
 #include "ui/framework/UICanvasRoot.h"
 #include "ui/helpers/Dialogs.h"
 #include "ui/tips/TipsMsg.h"
@@ -361,6 +364,40 @@ TEST_F(CitySceneJourney, AToastShowsAboveAnOpenDialogAndTheBuildingLabels) {
   }
 }
 
+// At every shape of screen: the HUD's controls keep the screen's edges, and the camera can still bring each plot and
+// each cloud to the middle of what they leave free, with the building's label clear of every control.
+TEST_F(CitySceneJourney, EveryPlotCanBeFocusedWithItsLabelClearOfTheHud) {
+  LogIn();
+  EnterCity();
+  const Rect free = SafeArea::FreeRect();
+  ASSERT_GT(free.width, Screen::Width() / 2);
+  ASSERT_GT(free.height, Screen::Height() / 3);
+  const auto lens = Find("MainCamera")->Get<Camera>();
+  // A glide ends within a tenth of a unit of its target.
+  const auto centred = [&](const Ref<Node>& spot) {
+    const Vec2 at(lens->WorldToScreenPoint(spot->Position()));
+    return glm::distance(at, free.Center()) < 0.15f * Screen::Height() / (2 * lens->orthographicSize);
+  };
+  for (const auto& [land, space] : City().citySpaceDic) {
+    ASSERT_TRUE(Await(UIUtils::MoveCameraToSpaceAsync(land)));
+    Frame(2);
+    EXPECT_TRUE(centred(space->node)) << land;
+    const auto label = MyCityUIInterface::Instance()->GetBuildTextByLandId(land);
+    if (!label || !label->node->ActiveInHierarchy()) continue;
+    const Rect plate = CanvasSpace::ScreenRect(label->node->Find("plate"));
+    for (const Rect& control : SafeArea::Controls()) {
+      EXPECT_LE(plate.Intersection(control).width * plate.Intersection(control).height, 1) << land;
+    }
+  }
+  const auto pan = Find("MainCamera")->Get<CameraTranslation>();
+  for (const auto& lock : City().buildingSpaceLocks) {
+    const Vec3 at = lock->node->Position();
+    ASSERT_TRUE(Await(pan->SetTargetAsync(Vec3(at.x, at.y, 0), false)));
+    EXPECT_TRUE(centred(lock->node)) << lock->spaceId;
+  }
+  Picture("MyCityCloudFocused");
+}
+
 TEST_F(CitySceneJourney, DragPansAndPinchZoomsWithinTheBounds) {
   LogIn();
   EnterCity();
@@ -368,33 +405,39 @@ TEST_F(CitySceneJourney, DragPansAndPinchZoomsWithinTheBounds) {
   const auto lens = camera->Get<Camera>();
   const Vec3 start = camera->LocalPosition();
   EXPECT_FLOAT_EQ(lens->orthographicSize, 4.4f);
+  // Drags start where the HUD leaves the city free, and run across most of it.
+  const Rect free = SafeArea::FreeRect();
+  const Vec2 middle = free.Center(), across(free.width * 0.45f, 0);
+  const auto dragFully = [&](Vec2 direction) {
+    for (int i = 0; i < 4; ++i) Drag(middle - direction * across, direction * across * 2.f);
+    Advance(1s);
+    return camera->LocalPosition().x;
+  };
 
-  // At the widest view the town fills the screen and a drag cannot leave the bounds.
-  Drag(Vec2(640, 300), Vec2(-400, 0));
+  // At the widest view the town fills the screen and a drag cannot leave the bounds, which reach at least as far as
+  // the scene's own.
+  Drag(middle, -across);
   Advance(1s);
   EXPECT_GT(camera->LocalPosition().x, start.x + 1);
-  EXPECT_LE(camera->LocalPosition().x, 2.7f + 0.01f);
-  Drag(Vec2(300, 300), Vec2(900, 0));
-  Drag(Vec2(300, 300), Vec2(900, 0));
-  Advance(1s);
-  EXPECT_NEAR(camera->LocalPosition().x, -2.7f, 0.11f);
+  const float east = dragFully(Vec2(-1, 0));
+  EXPECT_GE(east, 2.7f - 0.11f);
+  EXPECT_NEAR(dragFully(Vec2(-1, 0)), east, 0.01f);
+  const float west = dragFully(Vec2(1, 0));
+  EXPECT_LE(west, -2.7f + 0.11f);
 
-  // Zoomed in, the bounds widen by as much as the view narrowed.
-  Pinch(Vec2(640, 360), 60, 1000);
+  // Zoomed in, the bounds widen by at least as much as the view narrowed.
+  Pinch(middle, 60, 1000);
   Advance(1s);
   EXPECT_FLOAT_EQ(lens->orthographicSize, 2.8f);
-  Drag(Vec2(300, 300), Vec2(900, 0));
-  Drag(Vec2(300, 300), Vec2(900, 0));
-  Advance(1s);
   const float wider = 1.6f * camera->Get<CameraPinchZoom>()->aspectRatio;
-  EXPECT_NEAR(camera->LocalPosition().x, -2.7f - wider, 0.11f);
+  EXPECT_LE(dragFully(Vec2(1, 0)), std::min(west, -2.7f - wider) + 0.11f);
   Picture("MyCityZoomed");
 
   // The wheel zooms out again, and the camera comes back inside the narrower bounds.
-  Wheel(Vec2(640, 360), -20);
+  Wheel(middle, -20);
   Advance(1s);
   EXPECT_FLOAT_EQ(lens->orthographicSize, 4.4f);
-  EXPECT_NEAR(camera->LocalPosition().x, -2.7f, 0.11f);
+  EXPECT_NEAR(camera->LocalPosition().x, west, 0.11f);
 
   // A drag that a window takes, its list's or its mask's, leaves the city where it is.
   const auto box = UIManager::Instance().OpenWindowReturnWin<MessageBoxWindow>(kPopUp);
@@ -408,9 +451,9 @@ TEST_F(CitySceneJourney, DragPansAndPinchZoomsWithinTheBounds) {
   BackToCity();
 
   // A requested glide ends at the nearest point inside the bounds.
-  const auto glide = camera->Get<CameraTranslation>()->SetTargetAsync(Vec3(9, 0, 0), false);
+  const auto glide = camera->Get<CameraTranslation>()->SetTargetAsync(Vec3(30, 0, 0), false);
   EXPECT_TRUE(Await(glide));
-  EXPECT_NEAR(camera->LocalPosition().x, 2.7f, 0.11f);
+  EXPECT_NEAR(camera->LocalPosition().x, east, 0.11f);
 }
 
 }  // namespace

@@ -72,6 +72,7 @@ class CitySceneManager : public Component {
   void Init();
   void SetUI();
   void SetLand();
+  void SetCameraReach();
   void SetBuildingSpace();
   void SetBuilding();
 
