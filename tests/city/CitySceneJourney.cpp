@@ -34,6 +34,16 @@ class CitySceneJourney : public CityJourney {
   static std::string SpriteOf(const Ref<CityBuildBase>& build) {
     return std::string(build->node->Get<SpriteRenderer>()->sprite.Name());
   }
+  /// In the middle of the part of the screen that the HUD leaves free, as near as a glide ends (a tenth of a unit).
+  bool IsCentred(const Ref<Node>& spot) const {
+    const auto lens = Find("MainCamera")->Get<Camera>();
+    const Vec2 at(lens->WorldToScreenPoint(spot->Position()));
+    return glm::distance(at, SafeArea::FreeRect().Center()) < 0.15f * Screen::Height() / (2 * lens->orthographicSize);
+  }
+  void Focus(const Ref<Node>& spot) {
+    const Vec3 at = spot->Position();
+    ASSERT_TRUE(Await(Find("MainCamera")->Get<CameraTranslation>()->SetTargetAsync(Vec3(at.x, at.y, 0), false)));
+  }
 };
 
 TEST_F(CitySceneJourney, EveryBuildingStandsOnItsPlotWithItsLevelsPicture) {
@@ -127,9 +137,8 @@ TEST_F(CitySceneJourney, ATapOpensTheRingOfTheBuildingsFunctionsAndADragOpensNot
   const Vec3 middle = ring->node->Position();
   EXPECT_NEAR(ring->Btns[1]->Position().x, middle.x, 0.01f);
   EXPECT_NEAR(ring->Btns[0]->Position().x - middle.x, -1.5f * std::sin(60 * 3.14159265f / 180), 0.01f);
-  // The camera glided to the building, and the ring sits on it.
-  const Vec3 camera = Find("MainCamera")->Position();
-  EXPECT_NEAR(camera.x, std::min(camp->node->Position().x, 2.7f), 0.11f);
+  // The camera glided the building to the middle of the free screen, and the ring sits on it.
+  EXPECT_TRUE(IsCentred(camp->node));
   EXPECT_FLOAT_EQ(Find("MainCamera")->Get<Camera>()->orthographicSize, 4.4f);
   Picture("MyCityRing");
 
@@ -146,7 +155,10 @@ TEST_F(CitySceneJourney, ATapOpensTheRingOfTheBuildingsFunctionsAndADragOpensNot
   EXPECT_EQ(ring->BtnCount, 4);  // details, upgrade, the heroes' posts and the overview
   EXPECT_TRUE(nameOf(camp)->ActiveSelf());
   EXPECT_FALSE(nameOf(hall)->ActiveSelf());
-  Tap(Vec2(880, 610));
+  Advance(1s);
+  // The sand of the square, south-east of the hall.
+  const Vec3 square = hall->node->Position() + Vec3(1.3f, -0.5f, 0);
+  Tap(Vec2(Find("MainCamera")->Get<Camera>()->WorldToScreenPoint(square)));
   Frame(2);
   EXPECT_FALSE(ring->node->ActiveSelf());
   EXPECT_TRUE(nameOf(hall)->ActiveSelf());
@@ -240,18 +252,20 @@ TEST_F(CitySceneJourney, TheCloudsOfTheExtraSpacesSayWhatOpensThemAndTheSecondOp
   LogIn();
   EnterCity();
   EXPECT_TRUE(Shows("Lord level 6 opens this land")) << AllTexts();
+  EXPECT_TRUE(Shows("The office of Magistrate opens this land"));
   const Ref<Node> second = Find("LandLocks/cloud2");
   Pinch(Vec2(640, 360), 60, 1000);
   Find("MainCamera")->Get<CameraTranslation>()->SetTarget(Vec3(0, -5.5f, 0), false);
   Advance(2s);
   Picture("MyCityClouds");
 
-  // The first only says what it needs; the second asks the server, which wants the hall at level 3. The first is
-  // tapped above the HUD's queue panel.
-  Tap(CenterOf(Find("LandLocks/cloud1")) + Vec2(0, 125));
+  // The first only says what it needs; the second asks the server, which wants the hall at level 3.
+  Focus(Find("LandLocks/cloud1"));
+  Tap(Find("LandLocks/cloud1"));
   Frame(2);
   EXPECT_TRUE(Shows("Opens when your lord reaches level 6.")) << AllTexts();
   EXPECT_TRUE(server->Received<CS_UnlockSpace>().empty());
+  Focus(second);
   Tap(second);
   Frame(3);
   EXPECT_EQ(server->Received<CS_UnlockSpace>().back()->Space, UnlockSpaceNum::Two);
@@ -289,11 +303,13 @@ TEST_F(CitySceneJourney, AChoiceRowCanBeTappedAgainAfterAnUnansweredBuild) {
 TEST_F(CitySceneJourney, TheTutorialsMovesGlideToABuildingOrPlotAndOpenItsRing) {
   LogIn();
   EnterCity();
-  const Ref<Node> camera = Find("MainCamera");
+  // Each stands in the middle of what the HUD leaves free, the archery range out by the walls too.
   EXPECT_TRUE(Await(UIUtils::MoveCameraToBuildAsync(10021)));
-  EXPECT_NEAR(camera->Position().x, 2.7f, 0.11f);  // the archery range lies beyond the bounds
+  const auto archery = Buildings().GetBuildingDataById(10021, false);
+  ASSERT_TRUE(archery);
+  EXPECT_TRUE(IsCentred(City().GetCityBuildBase(archery->buildingData->Id)->node));
   EXPECT_TRUE(Await(UIUtils::MoveCameraToSpaceAsync(kMainHall)));
-  EXPECT_NEAR(camera->Position().x, 0, 0.11f);
+  EXPECT_TRUE(IsCentred(City().GetCitySpace(kMainHall, false)->node));
   EXPECT_FALSE(Await(UIUtils::MoveCameraToBuildAsync(1019)));  // no ironworks
   EXPECT_FALSE(Await(UIUtils::MoveCameraToCanGatherBuild()));  // nothing to harvest
 
@@ -372,16 +388,10 @@ TEST_F(CitySceneJourney, EveryPlotCanBeFocusedWithItsLabelClearOfTheHud) {
   const Rect free = SafeArea::FreeRect();
   ASSERT_GT(free.width, Screen::Width() / 2);
   ASSERT_GT(free.height, Screen::Height() / 3);
-  const auto lens = Find("MainCamera")->Get<Camera>();
-  // A glide ends within a tenth of a unit of its target.
-  const auto centred = [&](const Ref<Node>& spot) {
-    const Vec2 at(lens->WorldToScreenPoint(spot->Position()));
-    return glm::distance(at, free.Center()) < 0.15f * Screen::Height() / (2 * lens->orthographicSize);
-  };
   for (const auto& [land, space] : City().citySpaceDic) {
     ASSERT_TRUE(Await(UIUtils::MoveCameraToSpaceAsync(land)));
     Frame(2);
-    EXPECT_TRUE(centred(space->node)) << land;
+    EXPECT_TRUE(IsCentred(space->node)) << land;
     const auto label = MyCityUIInterface::Instance()->GetBuildTextByLandId(land);
     if (!label || !label->node->ActiveInHierarchy()) continue;
     const Rect plate = CanvasSpace::ScreenRect(label->node->Find("plate"));
@@ -389,11 +399,9 @@ TEST_F(CitySceneJourney, EveryPlotCanBeFocusedWithItsLabelClearOfTheHud) {
       EXPECT_LE(plate.Intersection(control).width * plate.Intersection(control).height, 1) << land;
     }
   }
-  const auto pan = Find("MainCamera")->Get<CameraTranslation>();
   for (const auto& lock : City().buildingSpaceLocks) {
-    const Vec3 at = lock->node->Position();
-    ASSERT_TRUE(Await(pan->SetTargetAsync(Vec3(at.x, at.y, 0), false)));
-    EXPECT_TRUE(centred(lock->node)) << lock->spaceId;
+    Focus(lock->node);
+    EXPECT_TRUE(IsCentred(lock->node)) << lock->spaceId;
   }
   Picture("MyCityCloudFocused");
 }
