@@ -65,6 +65,24 @@ TEST_F(TipsJourney, TextTipsStartApartFadeAndDriftUp) {
   EXPECT_FALSE(Tips()->IsRunning());
 }
 
+TEST_F(TipsJourney, AWindowThatOpensSendsAwayTheTipsStillUp) {
+  SimpleTips("The granary is full.");
+  SimpleItemTips(13, 100, ItemTipsInterval, ItemTipsFadeTime);
+  Advance(700ms);
+  ASSERT_FALSE(Tips()->IsRunning());
+  ASSERT_TRUE(Shows("The granary is full."));
+  ASSERT_TRUE(Shows(" 100"));
+  UIManager::Instance().OpenWindowReturnWin<MessageBoxWindow>(kPopUp)->Show("Royal Decree", "Rest.");
+  Frame();
+  EXPECT_FALSE(Shows("The granary is full."));
+  EXPECT_FALSE(Shows(" 100"));
+
+  // The tips after it show as before.
+  SimpleTips("Scouts have returned.");
+  Advance(1s);
+  EXPECT_TRUE(Shows("Scouts have returned."));
+}
+
 TEST_F(TipsJourney, ItemTipsQueueTenPauseAndResume) {
   for (int i = 0; i < 11; ++i) SimpleItemTips(13, 100 + i, ItemTipsInterval, ItemTipsFadeTime);
   EXPECT_EQ(ItemTips()->Waiting(), 10);
