@@ -380,6 +380,20 @@ TEST_F(CitySceneJourney, AToastShowsAboveAnOpenDialogAndTheBuildingLabels) {
   }
 }
 
+TEST_F(CitySceneJourney, TheBuildingLabelsGoAndComeBackWithTheCitysCamera) {
+  LogIn();
+  EnterCity();
+  const Ref<Node> labels = MyCityUIInterface::Instance()->node;
+  const auto lens = Find("MainCamera")->Get<Camera>();
+  UIManager::Instance().OpenWindowReturnWin<MessageBoxWindow>(kFullScreen)->Show("Royal Decree", "Rest.");
+  Frame(2);
+  EXPECT_FALSE(lens->Enabled());
+  EXPECT_FALSE(labels->ActiveInHierarchy());
+  BackToCity();
+  EXPECT_TRUE(lens->Enabled());
+  EXPECT_TRUE(labels->ActiveInHierarchy());
+}
+
 // At every shape of screen: the HUD's controls keep the screen's edges, and the camera can still bring each plot and
 // each cloud to the middle of what they leave free, with the building's label clear of every control.
 TEST_F(CitySceneJourney, EveryPlotCanBeFocusedWithItsLabelClearOfTheHud) {

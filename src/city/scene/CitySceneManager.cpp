@@ -223,8 +223,15 @@ void CitySceneManager::AddCityBuildDic(int32_t landId, Ref<CityBuildBase> cityBu
   cityBuildDic.Set(landId, std::move(cityBuildBase));
 }
 
+// The building labels, progress tips and ring belong to the city's picture: they go and come back with its camera.
 void CitySceneManager::DisableCamera() {
   if (mCityCamera) mCityCamera->SetEnabled(false);
+  if (const auto overlay = MyCityUIInterface::Instance()) overlay->node->SetActive(false);
+}
+
+void CitySceneManager::EnableCamera() {
+  if (mCityCamera) mCityCamera->SetEnabled(true);
+  if (const auto overlay = MyCityUIInterface::Instance()) overlay->node->SetActive(true);
 }
 
 Ref<CitySpace> CitySceneManager::GetCitySpace(int32_t landId, bool ignoreDiactive) const {
