@@ -11,6 +11,7 @@
 #include "city/ui/MyCityUIInterface.h"
 #include "city/ui/TipUI.h"
 #include "engine/canvas/Canvas.h"
+#include "engine/canvas/Graphic.h"
 #include "engine/canvas/widgets/Button.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
@@ -142,7 +143,22 @@ TEST_F(CitySceneJourney, ATapOpensTheRingOfTheBuildingsFunctionsAndADragOpensNot
   EXPECT_FLOAT_EQ(Find("MainCamera")->Get<Camera>()->orthographicSize, 4.4f);
   Picture("MyCityRing");
 
-  // The ring's building lends its name's place to the ring's lowest button.
+  // The ring's building lends its name's place to the ring's lowest button, and so does any name that a button or
+  // its caption would cover.
+  const auto ExpectNoNameUnderTheRing = [&] {
+    for (const auto& [land, label] : MyCityUIInterface::Instance()->BuildeTextDic) {
+      if (!label->node->ActiveInHierarchy()) continue;
+      const Rect plate = CanvasSpace::ScreenRect(label->node->Find("plate"));
+      for (const Ref<Node>& button : ring->Btns) {
+        if (!button->ActiveInHierarchy()) continue;
+        for (const Ref<Graphic>& part : button->GetAllInChildren<Graphic>()) {
+          const Rect over = CanvasSpace::ScreenRect(part->node).Intersection(plate);
+          EXPECT_FALSE(over.width > 0 && over.height > 0) << land << " " << part->node->Path();
+        }
+      }
+    }
+  };
+  ExpectNoNameUnderTheRing();
   const auto nameOf = [](const Ref<CityBuildBase>& building) {
     return MyCityUIInterface::Instance()->GetBuildTextByLandId(building->landId)->node;
   };
@@ -153,15 +169,16 @@ TEST_F(CitySceneJourney, ATapOpensTheRingOfTheBuildingsFunctionsAndADragOpensNot
   Tap(hall->node);
   Frame(2);
   EXPECT_EQ(ring->BtnCount, 4);  // details, upgrade, the heroes' posts and the overview
-  EXPECT_TRUE(nameOf(camp)->ActiveSelf());
   EXPECT_FALSE(nameOf(hall)->ActiveSelf());
   Advance(1s);
+  ExpectNoNameUnderTheRing();
   // The sand of the square, south-east of the hall.
   const Vec3 square = hall->node->Position() + Vec3(1.3f, -0.5f, 0);
   Tap(Vec2(Find("MainCamera")->Get<Camera>()->WorldToScreenPoint(square)));
   Frame(2);
   EXPECT_FALSE(ring->node->ActiveSelf());
   EXPECT_TRUE(nameOf(hall)->ActiveSelf());
+  EXPECT_TRUE(nameOf(camp)->ActiveSelf());
 
   // Upgrade on a building at its highest level says so.
   Tap(City().GetCityBuildBase(kMainHall)->node);
