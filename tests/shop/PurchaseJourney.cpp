@@ -3,6 +3,8 @@
 #include <nlohmann/json.hpp>
 
 #include "assets/AC_UI.h"
+#include "city/hud/MainCityWindow.h"
+#include "city/hud/MyCityResView.h"
 #include "engine/canvas/widgets/Button.h"
 #include "engine/canvas/widgets/ScrollRect.h"
 #include "engine/text/Text.h"
@@ -186,7 +188,11 @@ TEST_F(PurchaseJourney, TheFirstRechargeLeadsToThePacksAndIsClaimedOnceTheyArePa
 TEST_F(PurchaseJourney, AMonthCardBoughtInTheShopHasItsFirstDayClaimedOnItsPage) {
   ASSERT_TRUE(PlayIntoTheCity("Ann"));
   ASSERT_TRUE(Comes("The store", [] { return RmbShopManager::Store()->Status() == IAPStoreStatus::Success; }));
-  Tap("MainCityWindow/Paid/shop/button/icon");
+  // The gold counter's add button opens the shop over the city.
+  const auto counters = UIManager::Instance().FindWindow<MainCityWindow>()->GetCurrentResUi();
+  const auto gold = std::ranges::find_if(counters, [](const auto& counter) { return counter->ResId == 10; });
+  ASSERT_NE(gold, counters.end());
+  Tap((*gold)->AddButton);
   ASSERT_TRUE(Comes("The shop", [&] { return IsShown("RmbShopWindow"); }));
   Tap("RmbShopWindow/tabs/cards");
   Frame(2);
@@ -213,14 +219,14 @@ TEST_F(PurchaseJourney, AMonthCardBoughtInTheShopHasItsFirstDayClaimedOnItsPage)
   EXPECT_EQ(today->reawrdCount->Value(), "x 100");
   Picture("MonthCard");
 
-  const int64_t gold = Gold();
+  const int64_t before = Gold();
   Tap(today->btnStatue->node);
   // Claimed, day 1 moves to the end, behind the days still to come.
   ASSERT_TRUE(Comes("The claimed day last", [&] {
     const auto last = view->ui.monthCardList->ItemUsed.back()->Get<MonthCardItem>();
     return last->data && last->data->Day == 1 && last->btnContent->Value() == "Claimed";
   }));
-  EXPECT_EQ(Gold(), gold + 100);
+  EXPECT_EQ(Gold(), before + 100);
   EXPECT_EQ(view->ui.monthCardList->ItemUsed[0]->Get<MonthCardItem>()->btnContent->Value(), "Not yet");
   Picture("MonthCardClaimed");
   page->Destroy();
