@@ -136,6 +136,15 @@ TEST_F(PurchaseJourney, TheShopOpensFromTheCityAndAGoldOfferIsBoughtFromItsCard)
   EXPECT_TRUE(Shows("Builder's Bundle"));
   EXPECT_TRUE(Shows("Limit: 3"));
   Picture("RmbShopWindowLimited");
+  // Sold out while shown: the tab goes, and the shop falls back to gold.
+  for (int i = 0; i < 3; ++i) server->RunCommand("pay 21");
+  ASSERT_TRUE(Comes("The limited tab gone", [&] { return !shop->Type2Label->ActiveSelf(); }));
+  EXPECT_EQ(shop->CurType, RmbShopManager::TypeGold);
+  EXPECT_EQ(shop->GoldItemParent->ChildCount(), 3);
+  for (int i = 0; i < 3 && GoodsShown(); ++i) {
+    UIManager::Instance().FindWindow<ItemsGainWindow>()->FinishWindow();
+    Frame(2);
+  }
   Tap("RmbShopWindow/tabs/flash");
   Frame(2);
   EXPECT_EQ(shop->ItemParent->ChildCount(), 3);
