@@ -26,6 +26,7 @@
 #include "engine/scene/Reflect.h"
 #include "engine/text/Text.h"
 #include "events/quests/QuestsManager.h"
+#include "events/quests/QuestsWindow.h"
 #include "guide/progress/GuideManager.h"
 #include "guild/GangManager.h"
 #include "items/ItemManager.h"
@@ -274,7 +275,10 @@ void MainCityWindow::OpenWarningTower() {
       [](const Ref<WarningTowerWindow>& window) { window->ShowData(); }, kFullScreen);
 }
 void MainCityWindow::OpenMail() {}    // TODO(social): UIUtils.ShowMail on the FIGHT tab
-void MainCityWindow::OpenQuests() {}  // TODO(events): QuestsWindow (kFullScreen), ShowData()
+void MainCityWindow::OpenQuests() {
+  UIManager::Instance().OpenWindow<QuestsWindow>([](const Ref<QuestsWindow>& window) { window->ShowData(); },
+                                                 kFullScreen);
+}
 void MainCityWindow::OpenGang() {}    // TODO(guild): GangManager.EnterGangWindow(GangId > 0)
 void MainCityWindow::Activity() {}    // TODO(events): ActivityCenterWindow (kFullScreen)
 void MainCityWindow::DailyActivity() { TabPageHub::Open<DailyActivityWindow>(); }
