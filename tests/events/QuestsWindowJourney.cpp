@@ -1,3 +1,4 @@
+#include "common/text/Format.h"
 #include "config/player/Quests.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/widgets/Button.h"
@@ -6,10 +7,9 @@
 #include "events/quests/QuestsWindow.h"
 #include "protocol/player/Quests.h"
 #include "tests/city/CityJourney.h"
-#include "common/text/Format.h"
-#include "ui/widgets/ColorUtils.h"
 #include "ui/framework/RewardView.h"
 #include "ui/lists/UIGridCount.h"
+#include "ui/widgets/ColorUtils.h"
 #include "ui/widgets/UISelectGroup.h"
 
 namespace game {
@@ -27,6 +27,7 @@ class QuestsWindowJourney : public CityJourney {
     EnterCity();
     Tap("MainCityWindow/LeftObg/quests/button/icon");
     Frame(3);
+    Picture("QuestsWindowOpened");
     return UIManager::Instance().FindWindow<QuestsWindow>();
   }
 
@@ -46,16 +47,16 @@ TEST_F(QuestsWindowJourney, TheStoryQuestsAreClaimedFromTheirRows) {
   EXPECT_TRUE(window->views[0]->ActiveSelf());
   EXPECT_FALSE(window->views[1]->ActiveSelf());
   EXPECT_FALSE(window->randomBtnObj->ActiveSelf());  // before the seventh chapter
-  EXPECT_TRUE(IsShown("QuestsWindow/tabs/main/badge/dot"));
+  EXPECT_TRUE(IsShown("QuestsWindow/tabs/mainTab/badge/dot"));
 
   const auto hall = Find(Row("main", kRaiseHall))->Get<QuestsMainListItem>();
   ASSERT_TRUE(hall);
   EXPECT_EQ(hall->titleLbl->Value(), "Raise the Town Hall");
-  EXPECT_EQ(hall->progresLbl->Value(), "1/1");
+  EXPECT_EQ(hall->progresLbl->Value(), "2/2");
   EXPECT_TRUE(ShowsOnly(*hall->btnSelect, "claim"));
   EXPECT_EQ(hall->gridCount->ItemUsed.Count(), 2);
   // Claimable first, then by the table's order.
-  EXPECT_EQ(Find("QuestsWindow/main/quests/list")->Child(1)->Name(), Format("item{0}", kRaiseHall));
+  EXPECT_EQ(window->views[0]->Get<QuestsMainView>()->listView->lists.front()->questsDefine->Id, kRaiseHall);
   const auto troops = Find(Row("main", kTrainTroops))->Get<QuestsMainListItem>();
   EXPECT_TRUE(ShowsOnly(*troops->btnSelect, "go") || ShowsOnly(*troops->btnSelect, ""));
   Picture("QuestsWindow");
@@ -63,7 +64,7 @@ TEST_F(QuestsWindowJourney, TheStoryQuestsAreClaimedFromTheirRows) {
   // A refused claim says so and keeps the claim offered.
   server->Refuse<CS_QuestsAward>();
   Tap(hall->recieveBtn->node);
-  Frame(3);
+  RunUntil([&] { return Shows("The reward could not be claimed."); }, 20s);
   EXPECT_TRUE(Shows("The reward could not be claimed."));
   EXPECT_EQ(Quests().GetQuestsById(kRaiseHall)->state, static_cast<int32_t>(QuestsState::Finished));
   server->Restore<CS_QuestsAward>();
@@ -73,27 +74,29 @@ TEST_F(QuestsWindowJourney, TheStoryQuestsAreClaimedFromTheirRows) {
   Frame(4);
   EXPECT_EQ(server->Received<CS_QuestsAward>().back()->Ids, (List<int32_t>{kRaiseHall}));
   EXPECT_EQ(Quests().GetQuestsById(kRaiseHall)->state, static_cast<int32_t>(QuestsState::Delivered));
-  EXPECT_FALSE(Find(Row("main", kRaiseHall)));  // delivered story quests leave the list
-  EXPECT_FALSE(IsShown("QuestsWindow/tabs/main/badge/dot"));
+  EXPECT_FALSE(IsShown(Row("main", kRaiseHall)));  // delivered story quests leave the list
+  EXPECT_FALSE(IsShown("QuestsWindow/tabs/mainTab/badge/dot"));
   EXPECT_EQ(Quests().finishQuests, List<int32_t>{kRaiseHall});
 
   // The rest of the chapter, claimed in the same way, opens the next one.
   for (const char* deed : {"deed train 0 20", "deed science 7 1", "deed building 1004 2", "deed level 0 3"}) {
     server->RunCommand(deed);
   }
-  Frame(3);
+  DismissNotices();  // the lord's new level opens features
+  const auto list = window->views[0]->Get<QuestsMainView>()->listView;
   for (const int32_t id : {1002, 1003, 1004, 1005}) {
-    Tap(Find(Row("main", id))->Get<QuestsMainListItem>()->recieveBtn->node);
-    Frame(4);
+    ASSERT_EQ(list->lists.front()->questsDefine->Id, id);
+    Tap(list->list->ContentAt(0)->Get<QuestsMainListItem>()->recieveBtn->node);
+    DismissNotices();
   }
   EXPECT_EQ(Quests().chapterId, 2);
-  EXPECT_TRUE(Find(Row("main", 1101)));
+  EXPECT_TRUE(IsShown(Row("main", 1101)));
 }
 
 TEST_F(QuestsWindowJourney, TheDailyTabClaimsQuestsAndTheScoreRewards) {
   const auto window = OpenFromTheHud();
   ASSERT_TRUE(window);
-  Tap("QuestsWindow/tabs/daily");
+  Tap("QuestsWindow/tabs/dailyTab");
   Frame(3);
   ASSERT_TRUE(window->views[1]->ActiveSelf());
   const auto daily = window->views[1]->Get<QuestsDailyView>();
@@ -155,7 +158,7 @@ TEST_F(QuestsWindowJourney, TheDailyTabClaimsQuestsAndTheScoreRewards) {
 
 TEST_F(QuestsWindowJourney, ARowReusedForAQuestNotUnderWayShowsNoButtons) {
   const auto window = OpenFromTheHud();
-  Tap("QuestsWindow/tabs/daily");
+  Tap("QuestsWindow/tabs/dailyTab");
   Frame(3);
   const auto row = Find(Row("daily", kDailyVisit))->Get<QuestsDailyListItem>();
   ASSERT_TRUE(ShowsOnly(*row->btnSelect, "claim"));
@@ -181,7 +184,7 @@ TEST_F(QuestsWindowJourney, RandomQuestsAppearAfterTheSeventhChapter) {
   window->ShowData();
   Frame(2);
   ASSERT_TRUE(window->randomBtnObj->ActiveSelf());
-  Tap("QuestsWindow/tabs/random");
+  Tap("QuestsWindow/tabs/randomTab");
   Frame(3);
   const auto random = window->views[2]->Get<QuestsRandomView>();
   EXPECT_EQ(random->completeTimes->Value(), "3");

@@ -3,22 +3,22 @@
 #include "assets/AC_UI.h"
 #include "common/audio/AudioManager.h"
 #include "common/text/Format.h"
-#include "config/player/Quests.h"
+#include "common/text/Parse.h"
 #include "config/app/Notices.h"
 #include "config/items/Items.h"
-#include "common/text/Parse.h"
+#include "config/player/Quests.h"
 #include "engine/canvas/Image.h"
+#include "engine/canvas/layout/LayoutGroup.h"
 #include "engine/canvas/widgets/Button.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Reflect.h"
+#include "engine/scene/Time.h"
 #include "engine/text/Text.h"
 #include "items/drops/DropManager.h"
 #include "network/GameDocument.h"
 #include "network/ServerConnector.h"
 #include "network/connection/ServerTime.h"
 #include "protocol/player/Quests.h"
-#include "engine/canvas/layout/LayoutGroup.h"
-#include "engine/scene/Time.h"
 #include "ui/framework/MsgWindow.h"
 #include "ui/framework/RewardView.h"
 #include "ui/framework/UIManager.h"
@@ -161,8 +161,15 @@ void QuestsMainListView::OnBottom(bool bottom) {
   if (bottomObj) bottomObj->SetActive(bottom);
 }
 
-// The list reports its ends as they change.
+// The list reports its ends as they change. A list filled before its view was laid out redraws once it has its height.
 void QuestsMainListView::OnUpdate() {
+  if (list->Inited()) {
+    const float height = list->GetClipRect().height;
+    if (height != clipHeight_) {
+      clipHeight_ = height;
+      list->RefreshAllItems();
+    }
+  }
   if (!topObj && !bottomObj) return;
   const bool top = list->IsAtFirstIndex(), bottom = list->IsAtLastIndex();
   if (atTop_ != top) OnTop(top);
@@ -283,8 +290,8 @@ void QuestsDailyListItem::InitData() {
   btnSelect->SetActive(!delivered);
   const int shown = std::min(questsData->currentValue, questsData->maxValue);
   const Color color = questsData->currentValue < questsData->maxValue ? ColorUtils::LightYellow : ColorUtils::GREEN;
-  progresLbl->SetText(Concat(ColorUtils::withColor(std::to_string(shown), color),
-                             Format("/{0}", questsData->maxValue)));
+  progresLbl->SetText(
+      Concat(ColorUtils::withColor(std::to_string(shown), color), Format("/{0}", questsData->maxValue)));
   InitItems();
   InitButtons();
 }
@@ -292,7 +299,8 @@ void QuestsDailyListItem::InitData() {
 void QuestsDailyListItem::InitButtons() {
   if (const auto state = node->Find("State")) state->SetActive(Is(*questsData, QuestsState::Delivered));
   // Going is under way with nothing to press, like Unreceived: neither keeps another quest's buttons.
-  const int buttons = Is(*questsData, QuestsState::Going) ? Bits(QuestsButtonState::None) : ButtonsOf(*questsData, true);
+  const int buttons =
+      Is(*questsData, QuestsState::Going) ? Bits(QuestsButtonState::None) : ButtonsOf(*questsData, true);
   btnSelect->Show(buttons);
   goBtn->SetActive(HasJump(*questsData));
 }
@@ -411,8 +419,8 @@ void QuestsDailyView::UpdateAwardItems() {
 }
 
 void QuestsDailyView::UpdateTimes() {
-  const int64_t left = std::max<int64_t>(
-      Quests().dailyRefreshTime - ServerConnector::GameSvrTime().ClientTimeMillisecond(), 0);
+  const int64_t left =
+      std::max<int64_t>(Quests().dailyRefreshTime - ServerConnector::GameSvrTime().ClientTimeMillisecond(), 0);
   freshTime->SetText(UIUtils::ToTimespanFormatStrInShort(static_cast<int>(left / 1000), false));
 }
 
@@ -462,14 +470,17 @@ void QuestsRandomView::UpdateCountData() {
 Task<> QuestsRandomView::RefreshBtn() {
   const QuestsManager& quests = Quests();
   const auto shown = quests.AnalysisQuests(QuestsType::Random);
-  const bool claimable = std::ranges::any_of(shown, [](const Ptr<QuestsData>& q) { return Is(*q, QuestsState::Finished); });
+  const bool claimable =
+      std::ranges::any_of(shown, [](const Ptr<QuestsData>& q) { return Is(*q, QuestsState::Finished); });
   const std::string prefix = claimable ? ToLanguage(kUnclaimedFirst) : std::string();
   const std::string question = quests.refreshGold < 1 ? FormatText(kAskRefreshFree, prefix, quests.refreshCount)
-                                                       : FormatText(kAskRefreshGold, prefix, quests.refreshGold);
-  const Ref<MsgWindow> box = co_await UIUtils::MsgWindowAsk(question, Action(this, [this] {
-                                                              AudioManager::PlaySound("renwu_shuaxin");
-                                                              Refresh();
-                                                            }),
+                                                      : FormatText(kAskRefreshGold, prefix, quests.refreshGold);
+  const Ref<MsgWindow> box = co_await UIUtils::MsgWindowAsk(question,
+                                                            Action(this,
+                                                                   [this] {
+                                                                     AudioManager::PlaySound("renwu_shuaxin");
+                                                                     Refresh();
+                                                                   }),
                                                             {});
   if (box) box->SetConfirmButtonLabel(ToLanguage(kRefreshConfirm));
 }

@@ -42,6 +42,7 @@ class QuestsMainListView : public Component {
 
  private:
   std::optional<bool> atTop_, atBottom_;
+  float clipHeight_ = 0;
 };
 
 /// The daily list: the same list with daily rows.
