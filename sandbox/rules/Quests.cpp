@@ -139,7 +139,8 @@ void LogIn(Player& player) {
   player.Send(SC_HonorList{});
 }
 
-// ---- Activities: each row of the table runs for a month from the role's creation; the seven-day goals for a week.
+// ---- Activities: each row of the table runs for a month from the role's creation, or from BeginValue days after it;
+// the seven-day goals for a week.
 
 constexpr int kSevenDayActivity = 72;
 constexpr int64_t kActivityLength = 30 * kDay, kSevenDays = 7 * kDay;
@@ -148,14 +149,18 @@ SC_ActivityList Schedule(Player& player) {
   const int64_t created = player.Data().CreateTime;
   SC_ActivityList list;
   for (const auto& row : Rows<ActivityDefine>()) {
-    const int64_t end = created + (row->Id == kSevenDayActivity ? kSevenDays : kActivityLength);
-    list.Data.push_back(New<ActivityInfo>(
-        ActivityInfo{.ActId = row->Id,
-                     .State = static_cast<int32_t>(Now() < end ? ActivityState::Doing : ActivityState::Fin),
-                     .CloseTime = end,
-                     .NextOpenTime = end,
-                     .BigBeginTime = created,
-                     .BigEndTime = end}));
+    // BeginValue holds an activity back by that many days.
+    const int64_t begin = created + std::max(row->BeginValue, 0) * kDay;
+    const int64_t end = begin + (row->Id == kSevenDayActivity ? kSevenDays : kActivityLength);
+    const ActivityState state = Now() < begin ? ActivityState::NoOpen
+                                : Now() < end ? ActivityState::Doing
+                                              : ActivityState::Fin;
+    list.Data.push_back(New<ActivityInfo>(ActivityInfo{.ActId = row->Id,
+                                                       .State = static_cast<int32_t>(state),
+                                                       .CloseTime = end,
+                                                       .NextOpenTime = state == ActivityState::NoOpen ? begin : end,
+                                                       .BigBeginTime = begin,
+                                                       .BigEndTime = end}));
   }
   return list;
 }

@@ -25,6 +25,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/scene/Reflect.h"
 #include "engine/text/Text.h"
+#include "events/activities/ActivityCenterWindow.h"
 #include "events/quests/QuestsManager.h"
 #include "events/quests/QuestsWindow.h"
 #include "guide/progress/GuideManager.h"
@@ -296,10 +297,7 @@ void MainCityWindow::OpenGang() {
   // TODO(guild): GangManager.EnterGangWindow(GangId > 0)
   TellNotYet(6);
 }
-void MainCityWindow::Activity() {
-  // TODO(events): ActivityCenterWindow (kFullScreen)
-  TellNotYet();
-}
+void MainCityWindow::Activity() { UIManager::Instance().OpenWindow<ActivityCenterWindow>(kFullScreen); }
 void MainCityWindow::DailyActivity() { TabPageHub::Open<DailyActivityWindow>(); }
 void MainCityWindow::TimeLimitActivity() { TabPageHub::Open<OpeningActivityWindow>(); }
 void MainCityWindow::Achievement() {
