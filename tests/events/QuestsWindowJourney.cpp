@@ -31,6 +31,11 @@ class QuestsWindowJourney : public CityJourney {
     return UIManager::Instance().FindWindow<QuestsWindow>();
   }
 
+  static List<int32_t> Ids(const List<Ptr<QuestsData>>& quests) {
+    List<int32_t> ids;
+    for (const auto& quest : quests) ids.push_back(quest->questsDefine->Id);
+    return ids;
+  }
   static std::string Row(std::string_view view, int32_t id) { return Format("QuestsWindow/{0}/item{1}", view, id); }
   static bool ShowsOnly(const UISelectGroup& group, std::string_view child) {
     for (const auto& state : group.GetChildrens()) {
@@ -176,31 +181,47 @@ TEST_F(QuestsWindowJourney, ARowReusedForAQuestNotUnderWayShowsNoButtons) {
   EXPECT_TRUE(window);
 }
 
-TEST_F(QuestsWindowJourney, RandomQuestsAppearAfterTheSeventhChapter) {
+TEST_F(QuestsWindowJourney, RandomQuestsAppearAfterTheSeventhChapterAndAreClaimedAndRedrawn) {
   const auto window = OpenFromTheHud();
-  server->Push(SC_QuestChapterInfo{.ChapterId = 8});
-  server->Push(SC_QuestsSuiji{.FinishNum = 3, .RefNum = 2, .RefGold = 0});
-  Frame(2);
+  server->RunCommand("chapter 8");
+  Frame(3);
   window->ShowData();
   Frame(2);
   ASSERT_TRUE(window->randomBtnObj->ActiveSelf());
   Tap("QuestsWindow/tabs/randomTab");
   Frame(3);
   const auto random = window->views[2]->Get<QuestsRandomView>();
-  EXPECT_EQ(random->completeTimes->Value(), "3");
-  EXPECT_EQ(random->refreshCount->Value(), "2");
+  EXPECT_EQ(random->completeTimes->Value(), "0");
+  EXPECT_EQ(random->refreshCount->Value(), "3");
   EXPECT_EQ(random->refreshLbl->Value(), "Free refreshes");
-  EXPECT_TRUE(IsShown("QuestsWindow/random/none"));
-  Picture("QuestsWindowRandom");
+  // The rarest first.
+  EXPECT_EQ(Ids(random->listView->lists), (List<int32_t>{3003, 3002, 3001}));
+  const auto grain = random->listView->list->ContentAt(2)->Get<QuestsMainListItem>();
+  EXPECT_TRUE(grain->isRandom);
+  EXPECT_EQ(grain->descLbl->Value(), "Train 30 soldiers to guard the grain cart.");
 
+  server->RunCommand("deed train 0 30");
+  Frame(3);
+  EXPECT_EQ(random->listView->lists.front()->questsDefine->Id, 3001);  // claimable first
+  Picture("QuestsWindowRandom");
+  EXPECT_TRUE(IsShown("QuestsWindow/tabs/randomTab/badge/dot"));
+  Tap(random->listView->list->ContentAt(0)->Get<QuestsMainListItem>()->recieveBtn->node);
+  DismissNotices();
+  EXPECT_EQ(random->completeTimes->Value(), "1");
+  EXPECT_EQ(Ids(random->listView->lists), (List<int32_t>{3003, 3002}));
+
+  // A free refresh asks first, then deals the next quests.
   Tap(random->refreshBtn->node);
   Frame(3);
-  EXPECT_TRUE(Shows("Draw new random quests? Free refreshes left: 2"));
+  EXPECT_TRUE(Shows("Draw new random quests? Free refreshes left: 3"));
   Tap("MsgWindow/ConfirmBtn");
   Frame(4);
   EXPECT_EQ(server->Received<CS_QuestsSuijiRef>().Count(), 1);
+  EXPECT_EQ(random->refreshCount->Value(), "2");
+  EXPECT_EQ(Ids(random->listView->lists), (List<int32_t>{3004, 3003, 3002}));
 
-  server->Push(SC_QuestsSuiji{.FinishNum = 3, .RefNum = 0, .RefGold = 20});
+  // Once the free ones are spent a refresh costs gold, and says so.
+  for (int i = 0; i < 2; ++i) ASSERT_TRUE(Await(Quests().QuestRandomRefresh()));
   Frame(2);
   EXPECT_EQ(random->refreshCount->Value(), "20");
   EXPECT_EQ(random->refreshLbl->Value(), "Refresh cost");
