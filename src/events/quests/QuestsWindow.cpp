@@ -66,7 +66,7 @@ QuestsManager& Quests() { return *GameDocument::Instance()->QuestsManager; }
 
 bool Is(const QuestsData& quest, QuestsState state) { return quest.state == static_cast<int32_t>(state); }
 
-int Bits(QuestsButtonState state) { return static_cast<int>(state); }
+int Bits(QuestsMainListItem::ButtonState state) { return static_cast<int>(state); }
 
 // Random quests take their text and reward from the row of their level.
 Ptr<DropGroupData> RewardGroupOf(const QuestsData& quest, bool random) {
@@ -82,13 +82,14 @@ Ptr<DropGroupData> RewardGroupOf(const QuestsData& quest, bool random) {
 // The button states of a quest; a quest not yet under way shows none, so that a reused row loses its last ones.
 int ButtonsOf(const QuestsData& quest, bool goShown) {
   switch (static_cast<QuestsState>(quest.state)) {
-    case QuestsState::Unfinished: return goShown ? Bits(QuestsButtonState::Go) : Bits(QuestsButtonState::None);
-    case QuestsState::Finished: return Bits(QuestsButtonState::Reieve);
-    case QuestsState::Delivered: return Bits(QuestsButtonState::Recieved);
-    case QuestsState::Going: return Bits(QuestsButtonState::Doing);
+    case QuestsState::Unfinished:
+      return goShown ? Bits(QuestsMainListItem::ButtonState::Go) : Bits(QuestsMainListItem::ButtonState::None);
+    case QuestsState::Finished: return Bits(QuestsMainListItem::ButtonState::Reieve);
+    case QuestsState::Delivered: return Bits(QuestsMainListItem::ButtonState::Recieved);
+    case QuestsState::Going: return Bits(QuestsMainListItem::ButtonState::Doing);
     case QuestsState::Unreceived: break;
   }
-  return Bits(QuestsButtonState::None);
+  return Bits(QuestsMainListItem::ButtonState::None);
 }
 
 bool HasJump(const QuestsData& quest) {
@@ -215,7 +216,7 @@ void QuestsMainListItem::InitData() {
     descLbl->SetText(ToLanguage(define.DescId));
   }
   const bool done = Is(*questsData, QuestsState::Finished) || Is(*questsData, QuestsState::Delivered);
-  stateSelect->Show(static_cast<int>(done ? QuestsDoneState::Done : QuestsDoneState::Doing));
+  stateSelect->Show(static_cast<int>(done ? DoneState::Done : DoneState::Doing));
   progresLbl->SetText(Progress(*questsData));
   InitItems();
   InitButtons();
@@ -300,7 +301,7 @@ void QuestsDailyListItem::InitButtons() {
   if (const auto state = node->Find("State")) state->SetActive(Is(*questsData, QuestsState::Delivered));
   // Going is under way with nothing to press, like Unreceived: neither keeps another quest's buttons.
   const int buttons =
-      Is(*questsData, QuestsState::Going) ? Bits(QuestsButtonState::None) : ButtonsOf(*questsData, true);
+      Is(*questsData, QuestsState::Going) ? Bits(QuestsMainListItem::ButtonState::None) : ButtonsOf(*questsData, true);
   btnSelect->Show(buttons);
   goBtn->SetActive(HasJump(*questsData));
 }

@@ -50,17 +50,16 @@ class QuestsDailyListView : public QuestsMainListView {
   REFLECTED;
 };
 
-/// A row's buttons, as bits of its select group.
-enum class QuestsButtonState : int { None = 0, Reieve = 1, Go = 2, Doing = 4, Recieved = 8 };
-/// A row's progress marker.
-enum class QuestsDoneState : int { None = 0, Doing = 1, Done = 2 };
-
 /// One main, random or guild quest: its title, description, progress, rewards, and its jump or claim.
 class QuestsMainListItem : public BaseListViewItem {
   REFLECTED;
 
  public:
   static constexpr float maxWidth = 376;
+  /// The row's buttons, as bits of its select group.
+  enum class ButtonState : int { None = 0, Reieve = 1, Go = 2, Doing = 4, Recieved = 8 };
+  /// The row's progress marker.
+  enum class DoneState : int { None = 0, Doing = 1, Done = 2 };
 
   Ptr<QuestsData> questsData;
   bool isRandom = false;
@@ -93,6 +92,7 @@ class QuestsDailyListItem : public BaseListViewItem {
 
  public:
   static constexpr int kMaxRewards = 3;
+  using ButtonState = QuestsMainListItem::ButtonState;
 
   Ptr<QuestsData> questsData;
   bool isRandom = false;
