@@ -143,5 +143,45 @@ TEST_F(MapFilesTest, TerrainWrittenBackReadsTheSame) {
   for (int k = 0; k < 16; ++k) EXPECT_EQ(written->TerrainLayer[k]->TerrainLayer2, k);
 }
 
+// The sample world as it is packed: a continent in a sea, with forests, hills, mountains and roads.
+class SampleWorldTest : public test::SandboxClientTest {
+ protected:
+  ~SampleWorldTest() override { WorldMapTool::mapConfine = 0; }
+};
+
+TEST_F(SampleWorldTest, TheWorldLooksLikeLandAndLeavesRoomToSettle) {
+  WorldMapManager manager;
+  ASSERT_TRUE(manager.LoadMapData());
+  ASSERT_EQ(manager.Side(), 552);
+  ASSERT_TRUE(manager.Data(551, 551));
+  std::map<std::string, int> seen;
+  int free = 0;
+  for (int x = 20; x <= 531; ++x) {
+    for (int y = 20; y <= 531; ++y) {
+      const MapItemData& tile = *manager.Data(x, y);
+      const TerrainLayer& terrain = *tile.terrainLayer;
+      ++seen[terrain.TerrainLayer1 <= 1 ? "water" : "land"];
+      if (terrain.TerrainLayer3 / 1000 == 4) ++seen["forest"];
+      if (terrain.TerrainLayer3 / 1000 == 5) ++seen["hills"];
+      if (terrain.TerrainLayer3 / 1000 == 6) ++seen["mountains"];
+      if (terrain.TerrainLayer2 / 100 == 21) ++seen["road"];
+      if (manager.CheckDataLogic({x, y})) ++free;
+      // Water and mountains are never free land.
+      if (terrain.TerrainLayer1 <= 1 || terrain.TerrainLayer3 / 1000 == 6)
+        ASSERT_NE(tile.MapType(), 地图对象类型::空地);
+    }
+  }
+  EXPECT_EQ(manager.Data(0, 0)->staticData->logicState, -1);
+  EXPECT_EQ(manager.Data(0, 0)->terrainLayer->TerrainLayer1, 19);
+  for (const char* kind : {"water", "land", "forest", "hills", "mountains", "road"}) EXPECT_GT(seen[kind], 500) << kind;
+  EXPECT_GT(free, 512 * 512 / 3);
+
+  // The tutorial's map is a small one of its own and leaves the world's free land alone.
+  WorldMapManager tutorial;
+  ASSERT_TRUE(tutorial.LoadMapData("famous_map_5"));
+  EXPECT_EQ(tutorial.Side(), 60);
+  EXPECT_EQ(WorldMapTool::mapConfine, 10);
+}
+
 }  // namespace
 }  // namespace game
