@@ -76,6 +76,7 @@ bool WorldMapManager::LoadMapData(std::string_view loadName) {
     }
     datas_[static_cast<size_t>(k)] = tile;
   }
+  InitCameraRange();
   Loaded.Raise();
   return true;
 }

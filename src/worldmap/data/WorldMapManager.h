@@ -7,9 +7,11 @@
 #include <vector>
 
 #include "common/Prelude.h"
+#include "worldmap/camera/WorldMapDrag.h"
 #include "worldmap/tiles/MapItemData.h"
 
 namespace proto {
+struct CS_ViewMove;
 struct WorldLogicLayer;
 struct WorldMapData;
 }  // namespace proto
@@ -19,8 +21,18 @@ namespace game {
 /// Loads a tile map and keeps its model: one `MapItemData` per tile of the whole square, border ring included,
 /// indexed by grid index. The world map ("map_data") also reads which of its tiles are free land ("map_data_logic")
 /// and is the only map that asks the server for what stands in view.
+///
+/// It also moves the map's camera: drag and throw through `_mapDrag`, pinch zoom, the clamp over the map diamond, and
+/// one view request each time the camera comes to rest, no sooner than 0.7 s after the last.
 class WorldMapManager : public Object {
  public:
+  /// The view request goes to the game server; tests listen here instead.
+  using ViewSender = std::function<void(const CS_ViewMove&)>;
+  static ViewSender& SendView();
+
+  static constexpr float kRequestInterval = 0.7f;
+  static constexpr float kStillDistance = 0.015f;
+  static constexpr float kMinFieldOfView = 55, kMaxFieldOfView = 70;
   static constexpr std::string_view kWorldMap = "map_data";
   static constexpr std::string_view kLogic = "map_data_logic";
   /// The logic file covers the grid rows and columns 20 .. 531, whatever the border of the file says.
@@ -56,10 +68,49 @@ class WorldMapManager : public Object {
   void BeginRequest() { beginRequest = true; }
   void StopRequest() { beginRequest = false; }
 
-  /// Run after every load, once the model is complete: the camera's bounds and the tile window follow the new map.
+  /// Run after every load, once the model is complete and the camera's bounds follow the new map: the tile window
+  /// takes the new tiles.
   Event<> Loaded;
 
+  // The camera.
+  Ptr<WorldMapDrag> _mapDrag = New<WorldMapDrag>();
+  float fieldOfView = 60;
+  bool Inited = false;
+  bool updateEnd = false;
+  Vec2 gotoPosition{0};
+  Vec3 lastPos{0};
+  float lastTime = -1000;
+  WorldMapIndex curIndex;
+  Vec2Int startPoint{0}, endPoint{0};
+  int confine = 0;
+  float oldZoom = 0;
+
+  Vec3 CameraPosition() const { return _mapDrag->position; }
+  /// Tells the server the map is open around the player's city, and goes there.
+  void EnterWorldMap();
+  void LeaveWorldMap();
+  void GotoMyCity();
+  void GotoTargetPosition(Vec2 position);
+  /// Jumps to a server coordinate, kept on the map, and asks for that view; nothing when the camera is there.
+  void GotoTargetPosition(int x, int y);
+  /// Asks for the view around a grid index.
+  void MoveWorldMap(int x, int y);
+  void InitCameraRange();
+  /// The tile under the camera: its grid index, or its server coordinate.
+  WorldMapIndex GetCurrentIndex(bool reality) const;
+
+  /// One frame, `now` in seconds: the drag eases the camera, then the clamp, the camera's tile and the request gate.
+  void LateUpdate(float now);
+  /// The distance between two fingers this frame, or none when fewer than two are down or neither moved.
+  void CheckZoom(std::optional<float> fingerDistance);
+  void CameraZoom(float zoomSpeed, int maxFieldOfView);
+
+  /// The tile the camera stands on changed.
+  Event<WorldMapIndex> CameraTileChanged;
+
  private:
+  void LastRequest(float now);
+
   std::vector<Ptr<MapItemData>> datas_;
   int side_ = 0;
 };
