@@ -22,7 +22,7 @@ std::ostream& operator<<(std::ostream& out, const Sent& sent) {
 // The world map's camera over a model-less map of 512 tiles with a border of 20, the player's city at (100, 200).
 class CameraTest : public test::SandboxClientTest {
  protected:
-  CameraTest() {
+  CameraTest() : server(WorldMapManager::SendView()) {
     WorldMapTool::mapConfine = 20;
     manager.dataCount = 512;
     manager.InitCameraRange();
@@ -35,7 +35,7 @@ class CameraTest : public test::SandboxClientTest {
     players.mPlayerData->Y = 200;
   }
   ~CameraTest() override {
-    WorldMapManager::SendView() = [](const CS_ViewMove&) {};
+    WorldMapManager::SendView() = server;
     WorldMapTool::mapConfine = 0;
   }
 
@@ -47,6 +47,7 @@ class CameraTest : public test::SandboxClientTest {
     }
   }
 
+  WorldMapManager::ViewSender server;
   WorldMapManager manager;
   std::vector<Sent> sent;
   float now = 10;

@@ -13,7 +13,7 @@ namespace {
 // Map files held in memory: each terrain record carries its own position in the file as its overlay id.
 class MapFilesTest : public test::SandboxClientTest {
  protected:
-  MapFilesTest() {
+  MapFilesTest() : catalog(WorldMapManager::Files()) {
     WorldMapManager::Files() = [this](std::string_view name) -> std::optional<std::string> {
       const auto found = store.find(std::string(name));
       if (found == store.end()) return std::nullopt;
@@ -22,7 +22,7 @@ class MapFilesTest : public test::SandboxClientTest {
     };
   }
   ~MapFilesTest() override {
-    WorldMapManager::Files() = [](std::string_view) { return std::optional<std::string>(); };
+    WorldMapManager::Files() = catalog;
     WorldMapTool::mapConfine = 0;
   }
 
@@ -44,6 +44,7 @@ class MapFilesTest : public test::SandboxClientTest {
     store["map_data_logic"] = std::string(AsText(file.ToByteArray()));
   }
 
+  WorldMapManager::FileSource catalog;
   std::map<std::string, std::string> store;
   std::map<std::string, int> reads;
   WorldMapManager manager;
@@ -52,7 +53,8 @@ class MapFilesTest : public test::SandboxClientTest {
 TEST_F(MapFilesTest, TheWorldMapBuildsEveryTileAndItsFreeLand) {
   PutMap("map_data", 512, 20, 552 * 552);
   PutLogic(WorldMapManager::kLogicCount);
-  static int loaded = 0;
+  static int loaded;
+  loaded = 0;
   manager.Loaded.Add([] { ++loaded; });
   ASSERT_TRUE(manager.LoadMapData());
 
