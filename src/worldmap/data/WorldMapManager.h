@@ -58,6 +58,8 @@ class WorldMapManager : public Object {
   bool LoadMapData(std::string_view loadName);
   bool LoadLogicData();
 
+  /// Every tile, row by row (x-major), as the tile window takes them.
+  const std::vector<Ptr<MapItemData>>& Datas() const { return datas_; }
   /// Tiles per side of the model, border included.
   int Side() const { return side_; }
   /// The tile at a grid index; none outside the model or past the records of a short file.
