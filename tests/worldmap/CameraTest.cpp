@@ -149,12 +149,16 @@ TEST_F(CameraTest, DragThrowAndPinch) {
   drag.Drag({40, -40, 0});
   EXPECT_EQ(drag.targetPos, Vec3(-2, 2, -5));
 
-  // Fingers from 200 to 250 px apart zoom in by 5; the first frame of a pinch only measures.
+  // Fingers from 200 to 250 px apart zoom in by 5; the first frame of a pinch only measures. The first step widens
+  // the tile window to 15 half tiles on every side.
   manager.fieldOfView = 65;
   manager.CheckZoom(200.f);
   EXPECT_EQ(manager.fieldOfView, 65);
+  EXPECT_EQ(manager._grid->distanceLeft, 12);
   manager.CheckZoom(250.f);
   EXPECT_EQ(manager.fieldOfView, 60);
+  EXPECT_EQ(manager._grid->distanceLeft, 15);
+  EXPECT_EQ(manager._grid->distanceBottom, 15);
   manager.CheckZoom(300.f);
   manager.CheckZoom(350.f);
   EXPECT_EQ(manager.fieldOfView, 55);

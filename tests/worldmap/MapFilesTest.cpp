@@ -59,6 +59,9 @@ TEST_F(MapFilesTest, TheWorldMapBuildsEveryTileAndItsFreeLand) {
   ASSERT_TRUE(manager.LoadMapData());
 
   EXPECT_EQ(loaded, 1);
+  // The window is built once, around (0, 0) until the camera goes somewhere.
+  EXPECT_FALSE(manager._grid->showMapDatas.empty());
+  EXPECT_EQ(manager._grid->Model(30, 40), manager.Data(30, 40));
   EXPECT_TRUE(manager.beginRequest);
   EXPECT_EQ(manager.Side(), 552);
   EXPECT_EQ(manager.dataCount, 512);

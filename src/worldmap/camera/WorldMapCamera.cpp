@@ -58,6 +58,7 @@ void WorldMapManager::GotoTargetPosition(int x, int y) {
   const WorldMapIndex target(x + confine, y + confine, false);
   if (current == target) return;
   const Vec3 at = target.ToCameraVector3(1);
+  _grid->SetPosition(target);
   _mapDrag->SetTarget(at, true);
   curIndex = target;
   CameraTileChanged.Raise(target);
@@ -92,6 +93,7 @@ void WorldMapManager::LateUpdate(float now) {
     curIndex = tile;
     CameraTileChanged.Raise(tile);
   }
+  _grid->RefreshMap(curIndex.x, curIndex.y);
   LastRequest(now);
 }
 
@@ -126,6 +128,21 @@ void WorldMapManager::CameraZoom(float zoomSpeed, int maxFieldOfView) {
   const auto widest = static_cast<float>(maxFieldOfView);
   if (fieldOfView < kMinFieldOfView || fieldOfView > widest) return;
   fieldOfView = std::clamp(fieldOfView - zoomSpeed, kMinFieldOfView, widest);
+  // Zoomed in the window reaches as far on every side; with the widest view of 70 that is always 15.
+  const int steps = static_cast<int>(fieldOfView - kMaxFieldOfView);
+  const int reach = steps > -4 ? 15 + 2 * (steps / 4) : 15;
+  WorldMapGrid& grid = *_grid;
+  const bool changed = grid.distanceLeft != reach;
+  grid.distanceLeft = grid.distanceRight = grid.distanceTop = grid.distanceBottom = reach;
+  if (changed) grid.SetPosition(GetCurrentIndex(true));
 }
+
+void WorldMapManager::RefreshView(const Ptr<SC_ViewMove>& view) {
+  if (view) _grid->RefreshDynamicMapData(std::vector<Ptr<SC_ViewMoveOne>>(view->Infos.begin(), view->Infos.end()));
+}
+
+void WorldMapManager::RefreshView(const Ptr<SC_ViewMoveOne>& record) { _grid->RefreshDynamicMapData(record); }
+
+void WorldMapManager::RefreshView(const SC_ViewMoveDel& removal) { _grid->RefreshDynamicMapData(removal); }
 
 }  // namespace game

@@ -77,6 +77,9 @@ bool WorldMapManager::LoadMapData(std::string_view loadName) {
     datas_[static_cast<size_t>(k)] = tile;
   }
   InitCameraRange();
+  // The window is built once around the last target; the camera's next move rebuilds it where it goes.
+  _grid->InitMapData(datas_, dataCount);
+  _grid->SetPosition(WorldMapIndex(gotoPosition));
   Loaded.Raise();
   return true;
 }

@@ -9,9 +9,11 @@
 #include "common/Prelude.h"
 #include "worldmap/camera/WorldMapDrag.h"
 #include "worldmap/tiles/MapItemData.h"
+#include "worldmap/tiles/WorldMapGrid.h"
 
 namespace proto {
 struct CS_ViewMove;
+struct SC_ViewMove;
 struct WorldLogicLayer;
 struct WorldMapData;
 }  // namespace proto
@@ -74,6 +76,9 @@ class WorldMapManager : public Object {
   /// takes the new tiles.
   Event<> Loaded;
 
+  /// The tiles around the camera that have views.
+  Ptr<WorldMapGrid> _grid = New<WorldMapGrid>();
+
   // The camera.
   Ptr<WorldMapDrag> _mapDrag = New<WorldMapDrag>();
   float fieldOfView = 60;
@@ -106,6 +111,11 @@ class WorldMapManager : public Object {
   /// The distance between two fingers this frame, or none when fewer than two are down or neither moved.
   void CheckZoom(std::optional<float> fingerDistance);
   void CameraZoom(float zoomSpeed, int maxFieldOfView);
+
+  /// What the server reports standing in view, for the tile window.
+  void RefreshView(const Ptr<SC_ViewMove>& view);
+  void RefreshView(const Ptr<SC_ViewMoveOne>& record);
+  void RefreshView(const SC_ViewMoveDel& removal);
 
   /// The tile the camera stands on changed.
   Event<WorldMapIndex> CameraTileChanged;
