@@ -7,12 +7,20 @@
 #include "protocol/player/Player.h"
 #include "protocol/worldmap/View.h"
 #include "support/journey/SandboxClientTest.h"
+#include "worldmap/WorldMapControl.h"
+#include "worldmap/coords/WorldMapTool.h"
 #include "worldmap/data/WorldMapManager.h"
 
 namespace game {
 namespace {
 
-class SandboxMapTest : public test::SandboxClientTest {};
+class SandboxMapTest : public test::SandboxClientTest {
+ protected:
+  ~SandboxMapTest() override {
+    WorldMapControl::Instance().UnloadWorldMap();
+    WorldMapTool::mapConfine = 0;
+  }
+};
 
 TEST_F(SandboxMapTest, TheCityStandsOnFreeLandAndAViewShowsWhatIsNearIt) {
   LogIn();
@@ -50,6 +58,30 @@ TEST_F(SandboxMapTest, TheCityStandsOnFreeLandAndAViewShowsWhatIsNearIt) {
   for (const auto& [x, y] : taken) {
     EXPECT_FALSE(taken.contains({x + 1, y}) || taken.contains({x, y + 1}) || taken.contains({x + 1, y + 1}));
   }
+}
+
+TEST_F(SandboxMapTest, OnTheMapTheViewAroundTheCityArrivesAndFollowsTheCamera) {
+  LogIn();
+  const PlayerData& player = *GameDocument::Instance()->PlayerManager->mPlayerData;
+  WorldMapControl& control = WorldMapControl::Instance();
+  ExpectError("no object \"WorldMap\"");
+  EXPECT_FALSE(control.LoadWorldMap(nullptr));
+
+  const auto map = New<WorldMapManager>();
+  ASSERT_TRUE(control.LoadWorldMap(map));
+  EXPECT_EQ(map->GetCurrentIndex(false), WorldMapIndex(player.X, player.Y, false));
+  const Ptr<MapItemData> city = map->Data(player.X + 20, player.Y + 20);
+  RunUntil([&] { return city->dynamicData != nullptr; });
+  EXPECT_EQ(city->MapType(), 地图对象类型::自己);
+  EXPECT_EQ(city->staticData->name, player.Name);
+  EXPECT_EQ(map->Data(player.X + 21, player.Y + 21)->staticData->logicState, MapItemData::kCoveredState);
+
+  // Far away the window shows other tiles, and the next answer fills them in.
+  map->GotoTargetPosition(256, 256);
+  EXPECT_TRUE(map->_grid->Slot(276, 276)->IsRealized);
+  EXPECT_FALSE(map->_grid->Slot(player.X + 20, player.Y + 20)->IsRealized || player.X > 240);
+  control.UnloadWorldMap();
+  EXPECT_FALSE(control.MapManager());
 }
 
 }  // namespace
