@@ -111,6 +111,7 @@ TEST_F(SettingsJourney, TheGamesServiceButtonsShowTheRankingsAndSayAchievementsA
   Frame(3);
   EXPECT_TRUE(Shows("Coming soon.")) << AllTexts();
   EXPECT_FALSE(IsShown("RankingBoard"));
+  Picture("GameSettingWindowAchievements");
   Advance(3s);
   Tap(At("tab3/google/leaderboard"));
   Advance(1s);
