@@ -6,6 +6,7 @@
 #include "city/scene/CitySceneManager.h"
 #include "city/speedup/SpeedUpWindow.h"
 #include "city/ui/MyCityUIInterface.h"
+#include "city/ui/TipProgress.h"
 #include "city/ui/TipUI.h"
 #include "city/windows/BuildLevelUpWindow.h"
 #include "city/windows/CityWindowOpeners.h"
@@ -13,6 +14,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/text/Text.h"
 #include "events/quests/QuestsManager.h"
+#include "guild/GangManager.h"
 #include "items/rewards/GameResource.h"
 #include "items/rewards/GameResourceSupllyWindow.h"
 #include "network/GameDocument.h"
@@ -128,8 +130,8 @@ TEST_F(UpgradeJourney, TheRingLeadsToTheUpgradeWhoseCountDownItemsAndGoldShorten
   ASSERT_TRUE(IsShown("BuildLevelUpWindow")) << AllTexts();
   EXPECT_EQ(TextOf("BuildLevelUpWindow/viewBuildingLv"), "Lv.8");
   EXPECT_EQ(TextOf("BuildLevelUpWindow/viewBuildingTimeNeed"), "00:26:50");
-  EXPECT_TRUE(Shows("City WallLv.7")) << AllTexts();  // met
-  EXPECT_FALSE(Shows("Builder queue"));               // a queue is free: no queue rows and no VIP row
+  EXPECT_TRUE(Shows("City Wall Lv.7")) << AllTexts();  // met
+  EXPECT_FALSE(Shows("Builder queue"));                // a queue is free: no queue rows and no VIP row
   EXPECT_FALSE(Shows("VIP"));
   EXPECT_FALSE(IsShown("BuildLevelUpWindow/AddResToEnougth"));
   Picture("BuildLevelUpWindow");
@@ -428,6 +430,38 @@ TEST_F(UpgradeJourney, BusyBuildersListTheirQueueAndTheVipRowAndGoldStillUpgrade
   EXPECT_EQ(TextOf("BuildLevelUpWindow/viewBuildingLv"), "Lv.2");
 }
 
+TEST_F(UpgradeJourney, AnUpgradeBesideAJobThatShowsFirstStillLeadsToItsSpeedUp) {
+  Start();
+  constexpr int32_t kBarracks = 103;
+  server->RunCommand("grant 13:100000,14:100000,15:100000,16:100000");
+  ASSERT_TRUE(Await(Buildings().Request_UpdagerBuilding(kBarracks)));
+  Frame(2);
+  // The barracks train while they upgrade, under a configuration that ranks training first.
+  auto record = New<BuildingData>(Record(kBarracks));
+  record->State = {BuildingState::BdstTrain, BuildingState::BdstUpgrade};
+  server->Push(SC_RefreshOneBuild{.Build = record});
+  Frame(2);
+  Buildings().GetBuildingDataByLandId(kBarracks)->buildingState = BuildingState::BdstTrain;
+  CitySceneManager::Instance()->GetCityBuildBase(kBarracks)->FunctionBtnClick_2();
+  Frame(3);
+  EXPECT_TRUE(IsShown("SpeedUpWindow"));
+  EXPECT_FALSE(IsShown("BuildLevelUpWindow"));
+}
+
+TEST_F(UpgradeJourney, JoiningAGuildOffersItsHelpWithTheRunningUpgrade) {
+  Start();
+  StartUpgrade();
+  BackToCity();
+  const auto layer = MyCityUIInterface::Instance();
+  ASSERT_TRUE(layer->tipProgress);
+  EXPECT_FALSE(layer->tipProgress->upgradeHelpBtn->ActiveSelf());
+  server->CurrentPlayer().Data().GangId = 5;
+  server->RunCommand("grant 13:1");  // pushes the player's record
+  Frame(2);
+  GameDocument::Instance()->GangManager->OnGangChange.Raise();
+  EXPECT_TRUE(layer->tipProgress->upgradeHelpBtn->ActiveSelf());
+}
+
 TEST_F(UpgradeJourney, MissingResourcesAreRedAndBoughtWithGold) {
   Start();
   server->RunCommand("set 13 100");
@@ -477,7 +511,7 @@ TEST_F(UpgradeJourney, AnUnmetBuildingLeadsToItAndJumpsPickTheirBuilding) {
   Start();
   Record(kWallPlot).Level = 6;  // the hall's next level wants the wall at 7
   OpenUpgradeWindow();
-  EXPECT_TRUE(Shows("City WallLv.7")) << AllTexts();
+  EXPECT_TRUE(Shows("City Wall Lv.7")) << AllTexts();
   Tap("BuildLevelUpWindow/row(Clone)/remedyButton");
   Frame(3);
   EXPECT_EQ(TextOf("BuildLevelUpWindow/title"), "City Wall");

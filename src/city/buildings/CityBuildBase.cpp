@@ -1,5 +1,9 @@
 #include "city/buildings/CityBuildBase.h"
 
+#include "city/windows/BuildLevelUpWindow.h"
+
+#include "city/speedup/BuildingUpLevelSpeedUpMenu.h"
+
 #include "assets/AC_Audio.h"
 #include "assets/AC_CityBuild.h"
 #include "assets/AC_UI.h"
@@ -280,9 +284,19 @@ void CityBuildBase::FunctionBtnClick_2() {
     UIUtils::SimpleTips(ToLanguage(kAtHighestLevel));
     return;
   }
-  UIUtils::OpenBuildingLevelUpWindow(cityBuilding);
+  // An upgrade may run beside another job, so every state counts, not only the current one.
+  if (cityBuilding->GetAllStates().Contains(BuildingState::BdstUpgrade)) {
+    BuildingUpLevelSpeedUpMenu::OpenFor(this);
+  } else if (const auto window = UIManager::Instance().OpenWindowReturnWin<BuildLevelUpWindow>(kFullScreen)) {
+    window->OpenBuildLevelupWindow(cityBuilding);
+  }
 }
 
 void CityBuildBase::BuildingClick() { UIUtils::SimpleTips(ToLanguage(kNothingToDo)); }
+
+// TODO(items): BlackSmithCityBase overrides these for the smithy: its forge opens BlackSmithWindow
+void CityBuildBase::FunctionBtnClick_3() { UIUtils::SimpleTips(ToLanguage(kNothingToDo)); }
+void CityBuildBase::FunctionBtnClick_4() { UIUtils::SimpleTips(ToLanguage(kNothingToDo)); }
+void CityBuildBase::FunctionBtnClick_5() { UIUtils::SimpleTips(ToLanguage(kNothingToDo)); }
 
 }  // namespace game

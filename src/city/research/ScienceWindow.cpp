@@ -19,7 +19,7 @@ RECORD(ScienceWindow::TransformData,
        FIELDS(toggleGroup, armyToggle, assistantToggle, developToggle, armyLbl, assistantLbl, developLbl, returnBtn,
               leftBtn, rightBtn, scroll, content, mainView));
 // The buttons call their actions from the template.
-COMPONENT(ScienceWindow, WindowBase, FIELDS(data, blockManager), ACTIONS(ReturnBtn));
+COMPONENT(ScienceWindow, WindowBase, FIELDS(data, blockManager), ACTIONS(ReturnBtn, ScrollBy));
 
 namespace {
 // The detail windows open over this one, which stays shown.
@@ -56,9 +56,9 @@ void ScienceWindow::OpenWindowWithScienceId(int32_t id) {
   OpenDetailView(id);
 }
 
-float ScienceWindow::ScrollPositionFor(float column, float maxWidth) {
+float ScienceWindow::ScrollPositionFor(float column, float cellWidth, float maxWidth) {
   if (maxWidth == 0) return 0;
-  return std::clamp((column - 0.5f) / maxWidth, 0.0f, 1.0f);
+  return std::clamp((column - cellWidth * 0.5f) / maxWidth, 0.0f, 1.0f);
 }
 
 Ref<Node> ScienceWindow::MoveToScience(int32_t id) {
@@ -69,8 +69,9 @@ Ref<Node> ScienceWindow::MoveToScience(int32_t id) {
   }
   const int bigType = item->scienceDefine->BigType;
   data.toggleGroup->Select(bigType - 1);
-  // The column less half a cell, against the widest column of the tab.
-  const float position = ScrollPositionFor(item->pos.x, Research().maxWidth.Get(bigType, 0));
+  // The column less half the tree's cell width, against the widest column of the tab.
+  const float cellWidth = blockManager ? blockManager->Width : 112.0f;
+  const float position = ScrollPositionFor(item->pos.x, cellWidth, Research().maxWidth.Get(bigType, 0));
   data.scroll->SetNormalizedPosition({position, data.scroll->NormalizedPosition().y});
   return blockManager->GetObjByData(item);
 }
@@ -111,6 +112,17 @@ void ScienceWindow::ShowResearching(const Ptr<ScienceBlockData>& item) {
 void ScienceWindow::UpdateResearching() { ShowResearching(currentData); }
 
 void ScienceWindow::ReturnBtn() { UIManager::Instance().FinishWindow<ScienceWindow>(); }
+
+// The scroll hints also turn the tree by most of a view, towards the side they point to.
+void ScienceWindow::ScrollBy(int direction) {
+  if (!data.scroll || !data.content) return;
+  const auto viewport = data.scroll->viewport ? data.scroll->viewport : data.scroll->node;
+  const float hidden = data.content->Size().x - viewport->Size().x;
+  if (hidden <= 0) return;
+  const Vec2 at = data.scroll->NormalizedPosition();
+  const float step = 0.8f * viewport->Size().x / hidden;
+  data.scroll->SetNormalizedPosition({std::clamp(at.x + static_cast<float>(direction) * step, 0.0f, 1.0f), at.y});
+}
 
 void ScienceWindow::OnUpdate() {
   if (!data.scroll) return;
