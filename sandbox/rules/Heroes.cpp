@@ -14,17 +14,20 @@ namespace {
 constexpr int kStartingHeroes[] = {10027, 10054, 10072, 10086};
 constexpr float kStartingLoyalty = 80;
 
-// A new hero's record: its attributes at its level, starting loyalty and the skill slots its stars open.
+// A new hero's record: its attributes at its level, starting loyalty and no experience, and the skill slots its
+// stars open, the main skill first in slot 0.
 void Refresh(HeroInfoOne& hero) {
   hero.Props.clear();
-  SetLevelAttributes(hero);
   hero.Props.push_back(New<Propertys>(Propertys{.Key = static_cast<int>(propKey::Loyalty), .Value = kStartingLoyalty}));
+  hero.Props.push_back(New<Propertys>(Propertys{.Key = static_cast<int>(propKey::CurrExp)}));
+  SetLevelAttributes(hero);
   hero.Skills.clear();
   int highest = -1;
   for (const auto& up : Rows<HeroUpDefine>()) {
     if (up->Id != hero.HeroId || up->UnlockSkillGrid <= highest) continue;
     highest = up->UnlockSkillGrid;
-    hero.Skills.push_back(New<HeroSkill>(HeroSkill{.Pos = highest}));
+    const int skill = highest == 0 ? RowById<HeroDefine>(hero.HeroId).Skill : 0;
+    hero.Skills.push_back(New<HeroSkill>(HeroSkill{.Pos = highest, .SkillId = skill}));
   }
 }
 
@@ -46,6 +49,11 @@ void GiveHero(Player& player, const List<std::string>& arguments) { AddHero(play
 
 }  // namespace
 
+float LevelNeed(const HeroInfoOne& hero) {
+  const auto row = FindRow(&HeroExpDefine::Lv, hero.Level);
+  return row ? static_cast<float>(row->ParmB + row->BaseExp * RowById<HeroDefine>(hero.HeroId).ExpRate) : 0.f;
+}
+
 void SetLevelAttributes(HeroInfoOne& hero) {
   const auto set = [&](int key, float value) {
     if (const auto found = hero.Props.Find([&](const auto& prop) { return prop->Key == key; })) {
@@ -61,6 +69,7 @@ void SetLevelAttributes(HeroInfoOne& hero) {
     if (const auto property = FindRow(&PropertyDefine::Id, pair.key)) power += value * property->CombatRatio;
   }
   set(static_cast<int>(propKey::CombatPower), power);
+  set(static_cast<int>(propKey::NextExp), LevelNeed(hero));
   hero.Troop = 500 + 50 * hero.Level;
 }
 
