@@ -28,6 +28,7 @@
 #include "events/quests/QuestsManager.h"
 #include "guide/progress/GuideManager.h"
 #include "guild/GangManager.h"
+#include "heroes/window/Hero2Window.h"
 #include "items/ItemManager.h"
 #include "network/GameDocument.h"
 #include "network/ServerConnector.h"
@@ -261,7 +262,9 @@ void MainCityWindow::OnLinkPackAllBuy() {
 }
 
 // The buttons of features that are not built yet stay locked by their unlock rows.
-void MainCityWindow::OpenGeneral() {}   // TODO(heroes): Hero2Window (kFullScreen), Show(true)
+void MainCityWindow::OpenGeneral() {
+  if (const auto heroes = UIManager::Instance().OpenWindowReturnWin<Hero2Window>(kFullScreen)) heroes->Show(true);
+}
 void MainCityWindow::OpenArmy() {}      // TODO(army): DrillGroundWindow (hide only), await InitDefaultIdle()
 void MainCityWindow::OpenWorldMap() {}  // TODO(worldmap): WorldMapControl.EnterWorldMap(-1, -1, true)
 void MainCityWindow::OpenCamp() { UIManager::Instance().OpenWindow<SoldierCampWindow>(kFullScreen); }
