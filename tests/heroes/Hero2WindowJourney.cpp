@@ -3,6 +3,7 @@
 #include "heroes/model/Hero.h"
 #include "heroes/model/HeroTrainManager.h"
 #include "heroes/window/Hero2Window.h"
+#include "protocol/items/Crafting.h"
 #include "tests/city/CityJourney.h"
 #include "ui/widgets/ModelContainers.h"
 
@@ -21,6 +22,9 @@ class Hero2WindowJourney : public CityJourney {
     Frame(3);
     return UIManager::Instance().FindWindow<Hero2Window>();
   }
+
+  static constexpr std::string_view kLists = "Hero2Window/mainRoot/body/Row/left/lists/";
+  static constexpr std::string_view kActions = "Hero2Window/mainRoot/body/Row/stage/actions/";
 
   static List<int> Listed(const Hero2Window& window) {
     List<int> ids;
@@ -41,6 +45,86 @@ TEST_F(Hero2WindowJourney, TheHudOpensTheHeroesOnTheStrongestWithItsFigure) {
   for (const auto& row : window->inShowItems) rows += row && row->node->ActiveInHierarchy() ? 1 : 0;
   EXPECT_EQ(rows, 4);
   Picture("Hero2Window");
+}
+
+TEST_F(Hero2WindowJourney, TheRangeListsAndSortsPickTheirFirstHeroAndTheDetailsGoBackBeforeClosing) {
+  const auto window = OpenHeroes();
+  ASSERT_TRUE(window);
+  Tap(Concat(kLists, "far"));
+  Frame(2);
+  EXPECT_EQ(Listed(*window), (List<int>{10054, 10086}));  // the ranged heroes
+  EXPECT_EQ(window->SelectedId(), 10054);
+  Tap(Concat(kLists, "near"));
+  Frame(2);
+  EXPECT_EQ(Listed(*window), (List<int>{10027, 10072}));
+  Tap(Concat(kLists, "all"));
+  Frame(2);
+
+  // A change of the pick, and the change buttons at either end.
+  EXPECT_FALSE(window->ChangeHeroLeftBtn->ActiveSelf());
+  Tap("Hero2Window/mainRoot/body/Row/stage/next");
+  Frame(2);
+  EXPECT_EQ(window->SelectedId(), 10054);
+  EXPECT_TRUE(window->ChangeHeroLeftBtn->ActiveSelf());
+  RunUntil([&] { return window->ShownModelHeroId() == 10054; });
+
+  Tap(Concat(kActions, "details"));
+  Frame(2);
+  EXPECT_FALSE(window->IsInSelectHeroView);
+  EXPECT_FALSE(window->LeftSideHeroAndFrag->ActiveSelf());
+  EXPECT_EQ(window->HeroStateText->Value(), "【Idle】");
+  Picture("Hero2WindowDetails");
+  Tap("Hero2Window/mainRoot/header/close");
+  Frame(2);
+  EXPECT_TRUE(window->IsInSelectHeroView);
+  EXPECT_TRUE(IsShown("Hero2Window"));
+  Tap("Hero2Window/mainRoot/header/close");
+  Frame(2);
+  EXPECT_FALSE(IsShown("Hero2Window"));
+}
+
+TEST_F(Hero2WindowJourney, TheFragmentsComposeTheirHeroFromThePickedStack) {
+  server->RunCommand("grant 4010003:5");
+  Frame(2);
+  const auto window = OpenHeroes();
+  ASSERT_TRUE(window);
+  Tap(Concat(kLists, "frag"));
+  Frame(2);
+  // By grade first: the shards of the highest grade lead, owned or not.
+  const auto shards = [&] {
+    return *std::ranges::find(window->Entries(), 4010003, [](const auto& entry) { return entry->Id(); });
+  };
+  EXPECT_EQ(shards()->FragNum(), 5);
+  EXPECT_TRUE(window->ComposeBtnObj->ActiveSelf());
+  ASSERT_NE(window->SelectedId(), 4010003);
+  Tap(Concat(kActions, "compose"));  // the first fragments, of which the player holds none
+  Frame(2);
+  EXPECT_TRUE(Shows("You hold none of these fragments."));
+  Advance(3s);
+
+  // By count the held shards come first.
+  Tap("Hero2Window/mainRoot/body/Row/left/fragSorts/count");
+  Frame(2);
+  EXPECT_EQ(window->SelectedId(), 4010003);
+  // Too few: the button found the stack, and says so.
+  Tap(Concat(kActions, "compose"));
+  Frame(2);
+  EXPECT_TRUE(Shows("You do not have enough fragments yet."));
+  EXPECT_TRUE(server->Received<CS_ItemFragMake>().empty());
+
+  server->RunCommand("grant 4010003:16");
+  Advance(1s);
+  EXPECT_EQ(shards()->FragNum(), 21);  // the bag's change redrew the list and kept the pick
+  EXPECT_EQ(window->SelectedId(), 4010003);
+  Advance(3s);
+  Picture("Hero2WindowFragments");
+  Tap(Concat(kActions, "compose"));
+  Frame(3);
+  EXPECT_TRUE(Shows("Compose the hero from 20 Shards of Gareth?"));
+  Tap("MsgWindow/ConfirmBtn");
+  Frame(3);
+  EXPECT_EQ(server->Received<CS_ItemFragMake>().back()->Index, 4010003);
+  EXPECT_TRUE(GameDocument::Instance()->HeroTrainManager->GetHeroById(10003));
 }
 
 }  // namespace

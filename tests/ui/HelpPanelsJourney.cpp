@@ -106,13 +106,13 @@ TEST_F(HelpPanelsJourney, TheColouredPanelAndTeamBonuses) {
   UIUtils::OpenTeamBuffWindow({101, 102}, false, true, true);
   EXPECT_EQ(panel->text->Value(),
             "Bonds\nSworn Brothers: Strength<color=#7ccf5a>+50</color>Intellect<color=#7ccf5a>+10%</color>\nTraits\n"
-            "Vanguard[2]:Guan Ping、Zhao Lin\n");
+            "Vanguard[2]:Edric Thorne、Linnea Vale\n");
   Picture("TipPanelColorWindow");
 }
 
 TEST_F(HelpPanelsJourney, SmallDialogsAnswerOnce) {
   List<bool> answers;
-  Windows().OpenWindowReturnWin<AskWithImgWindow>(kPopUp)->Show("Lady Chen asks to join your court. Accept her?",
+  Windows().OpenWindowReturnWin<AskWithImgWindow>(kPopUp)->Show("Lady Maud asks to join your court. Accept her?",
                                                                 {kNoOwner, [&](bool yes) { answers.push_back(yes); }});
   Picture("AskWithImgWindow");
   Tap("AskWithImgWindow/mainRoot/body/footer/no");
@@ -179,7 +179,7 @@ TEST_F(HelpPanelsJourney, LabelsTakeTheFontOfEachLanguageAndGiveTheirOwnBack) {
   handler->Do(LanguageType::En);
   EXPECT_EQ(FontOf(text), "FontEng");
   EXPECT_EQ(text->FontSize(), 21);
-  EXPECT_EQ(text->PlainText(), "Guan Ping");
+  EXPECT_EQ(text->PlainText(), "Edric Thorne");
   handler->Do(LanguageType::Ko);
   EXPECT_EQ(FontOf(text), "FontKo");
   EXPECT_FLOAT_EQ(text->LineSpacing(), 1);

@@ -153,7 +153,14 @@ void Hero2Window::OnAwake() {
     renderTextureTool->node->SetActive(true);
   }
   _inShowModelHeroId.OnValueChanged.Add(this, [this](int, int heroId) {
-    if (const auto row = ToHeroDefine(heroId)) LoadHeroByName(row->Model);
+    const auto row = heroId != 0 ? ToHeroDefine(heroId) : nullptr;
+    if (!row) return;
+    // A hero drawn only as a portrait has no figure: the stage stays empty rather than showing the last one.
+    if (row->Model.empty()) {
+      renderTextureTool->node->SetActive(false);
+    } else {
+      LoadHeroByName(row->Model);
+    }
   });
   _waidiTineCountDown.OnValueChanged.Add(this, [this](int, int seconds) {
     HeroStateText->SetText(seconds < 0 ? stateLabel_
@@ -179,10 +186,13 @@ void Hero2Window::DoEnable() {
   BindToggles(true);
   Roster().oneHeroEvent.Add(this, &Hero2Window::OnHeroChange);
   Items().OnItemChangeAction.Add(this, &Hero2Window::OnItemChange);
+  // Gains announced over the figure would cover it; those already on their way still show.
+  UIUtils::PauseItemTips(false);
 }
 
 void Hero2Window::DoDisable() {
   _inShowModelHeroId.SetValue(0);
+  UIUtils::ResumeItemTips();
   BindToggles(false);
   if (const auto document = GameDocument::Instance()) {
     if (document->HeroTrainManager) document->HeroTrainManager->oneHeroEvent.Remove(this, &Hero2Window::OnHeroChange);
