@@ -46,9 +46,8 @@ COMPONENT(Hero2Window, WindowBase,
           FIELDS(LeftToggle, SortToggle, SortToggle2, listView, NotEmptyObjs, EmptyObjs, ViewsWhenSelectHero, HeroShow,
                  HeroOnRightParent, HeroOnLeftParent, renderTextureTool, BgImg, ShowHeroDetailBtnObj,
                  ShowHeroDetailBtnObj2, LeftSideHeroAndFrag, HeroList, HeroFightTxt, HeroNameTxt, HeroStateText,
-                 stateUI, HeroStateAndStateNameProfile, Hero2WindowObjBindStates, ShowDetalRedPoint, StarRedPoint,
-                 EquipRedPoint, LvRedPoint, ChangeHeroLeftBtn, ChangeHeroRightBtn, TraitImgMod, TraitParent,
-                 ComposeBtnObj),
+                 stateUI, HeroStateAndStateNameProfile, Hero2WindowObjBindStates, ShowDetalRedPoint, ChangeHeroLeftBtn,
+                 ChangeHeroRightBtn, TraitImgMod, TraitParent, ComposeBtnObj),
           ACTIONS(OnShowHeroDetailBtnClicked, OnBackButtonClicked, OnChangeHeroBtnClicked, OnComposeHeroBtnClick,
                   OnHeroDesBtn, OnHeroRansomButtonClicked));
 
