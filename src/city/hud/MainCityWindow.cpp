@@ -264,6 +264,11 @@ void MainCityWindow::OnLinkPackAllBuy() {
 
 // The buttons of features that are not built yet stay locked by their unlock rows.
 void MainCityWindow::OpenGeneral() {
+  // A locked button says what opens it.
+  if (const auto row = ToCityBtnUnlockDefine(1); row && !UIBtnUnlockUtils::IsUnlock(*row)) {
+    TellNotYet(1);
+    return;
+  }
   if (const auto heroes = UIManager::Instance().OpenWindowReturnWin<Hero2Window>(kFullScreen)) heroes->Show(true);
 }
 void MainCityWindow::OpenArmy() {
