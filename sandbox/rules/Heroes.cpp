@@ -1,9 +1,12 @@
-// The heroes a role owns: four at the start, the whole list at each log-in, one push for each hero gained.
+// The heroes a role owns: four at the start, the whole list at each log-in, one push for each hero gained; and a
+// captured hero, who comes home when the ransom is paid.
 
 #include "config/heroes/Heroes.h"
 #include "common/text/Parse.h"
 #include "common/text/ParseExcelStringTool.h"
+#include "config/app/Global.h"
 #include "config/player/Bonuses.h"
+#include "protocol/city/Captives.h"
 #include "protocol/heroes/Heroes.h"
 #include "sandbox/Rules.h"
 #include "sandbox/rules/Heroes.h"
@@ -47,6 +50,33 @@ void LetIn(Player& player) { player.Send(player.State<SC_HerosInfo>()); }
 // "hero 10041" gives that hero, or pushes it again when the role has it.
 void GiveHero(Player& player, const List<std::string>& arguments) { AddHero(player, game::ParseInt(arguments.at(0))); }
 
+Ptr<HeroInfoOne> Owned(Player& player, int heroId) {
+  return player.State<SC_HerosInfo>().Props.Find([&](const auto& hero) { return hero->HeroId == heroId; });
+}
+
+// "captive 10027 1200" has an enemy lord hold that hero for a ransom of 1200 of the ransom item.
+void MakeCaptive(Player& player, const List<std::string>& arguments) {
+  const auto hero = Owned(player, game::ParseInt(arguments.at(0)));
+  if (!hero) return;
+  hero->State = HeroState::Ransom;
+  hero->EnemyData = New<HeroEnemyData>(
+      HeroEnemyData{.Money = arguments.size() > 1 ? game::ParseInt(arguments[1]) : 1000, .Name = "Baron Harrow"});
+  player.Send(SC_HeroInfoOne{.HeroInfoOne = hero});
+}
+
+// The ransom is the captor's price in the ransom item; the hero comes home idle.
+bool PayRansom(Player& player, const CS_PayRansom& request) {
+  const auto hero = Owned(player, request.HeroId);
+  if (!hero || (hero->State != HeroState::Ransom && hero->State != HeroState::Captured) || !hero->EnemyData) {
+    return false;
+  }
+  if (!player.Charge(OnlyRow<GlobalConfigDefine>().CaptiveRansomId, hero->EnemyData->Money)) return false;
+  hero->State = HeroState::Idle;
+  hero->EnemyData = nullptr;
+  player.Send(SC_HeroInfoOne{.HeroInfoOne = hero});
+  return true;
+}
+
 }  // namespace
 
 float LevelNeed(const HeroInfoOne& hero) {
@@ -84,6 +114,8 @@ SANDBOX_RULES(Heroes) {
   rules.OnCreate(StartRole);
   rules.OnLogin(LetIn, Order::Early);
   rules.OnCommand("hero", GiveHero);
+  rules.OnCommand("captive", MakeCaptive);
+  rules.On(PayRansom);
 }
 
 }  // namespace sandbox

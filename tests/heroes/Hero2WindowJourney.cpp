@@ -3,8 +3,12 @@
 #include "heroes/model/Hero.h"
 #include "heroes/model/HeroTrainManager.h"
 #include "heroes/window/Hero2Window.h"
+#include "protocol/city/Captives.h"
+#include "protocol/heroes/Heroes.h"
 #include "protocol/items/Crafting.h"
 #include "tests/city/CityJourney.h"
+#include "ui/helpers/Formats.h"
+#include "ui/helpers/ItemCounts.h"
 #include "ui/widgets/ModelContainers.h"
 
 namespace game {
@@ -125,6 +129,43 @@ TEST_F(Hero2WindowJourney, TheFragmentsComposeTheirHeroFromThePickedStack) {
   Frame(3);
   EXPECT_EQ(server->Received<CS_ItemFragMake>().back()->Index, 4010003);
   EXPECT_TRUE(GameDocument::Instance()->HeroTrainManager->GetHeroById(10003));
+}
+
+TEST_F(Hero2WindowJourney, ACapturedHeroIsRansomedWithTheRansomItem) {
+  server->RunCommand("captive 10054 999999");
+  server->RunCommand("grant 12:2000");
+  Frame(2);
+  const std::string held = UIUtils::ResourceFormatByInt(UIUtils::GetItemNumByConfigId(12));
+  const auto window = OpenHeroes();
+  ASSERT_TRUE(window);
+  Tap("Hero2Window/mainRoot/body/Row/stage/next");
+  Frame(2);
+  ASSERT_EQ(window->SelectedId(), 10054);
+  EXPECT_TRUE(window->RedPointHeros.contains(10054));  // a captive always has the red dot
+  // Too dear: the question says so, and its confirmation sends nothing.
+  Tap(Concat(kActions, "ransom"));
+  Frame(2);
+  EXPECT_TRUE(Shows(Concat("The ransom is 999.9K Copper; you hold ", held, " Copper. You cannot pay it yet.")))
+      << AllTexts();
+  Tap("MsgWindow/ConfirmBtn");
+  Frame(2);
+  EXPECT_TRUE(server->Received<CS_PayRansom>().empty());
+
+  server->RunCommand("captive 10054 1200");
+  Advance(1s);
+  Tap(Concat(kActions, "ransom"));
+  Frame(2);
+  EXPECT_TRUE(
+      Shows(Concat("The ransom is 1.2K Copper; you hold ", held, " Copper. Pay the ransom and bring the hero home?")))
+      << AllTexts();
+  Picture("Hero2WindowRansom");
+  Tap("MsgWindow/ConfirmBtn");
+  Advance(1s);
+  ASSERT_EQ(server->Received<CS_PayRansom>().size(), 1u);
+  EXPECT_EQ(server->Received<CS_PayRansom>().back()->HeroId, 10054);
+  EXPECT_EQ(GameDocument::Instance()->HeroTrainManager->GetHeroById(10054)->dynamicData()->State, HeroState::Idle);
+  EXPECT_FALSE(IsShown(Concat(kActions, "ransom")));
+  EXPECT_EQ(window->SelectedId(), 10054);  // the push redrew the list and kept the pick
 }
 
 }  // namespace
