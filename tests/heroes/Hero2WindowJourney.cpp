@@ -48,6 +48,13 @@ TEST_F(Hero2WindowJourney, TheHudOpensTheHeroesOnTheStrongestWithItsFigure) {
   int rows = 0;
   for (const auto& row : window->inShowItems) rows += row && row->node->ActiveInHierarchy() ? 1 : 0;
   EXPECT_EQ(rows, 4);
+  // The tutorial finds the first row whose hero can rise a star, and nothing for a kind it does not know; no hero
+  // wears anything yet.
+  const auto starRow = UIUtils::GetHeroWithType(2);
+  ASSERT_TRUE(starRow);
+  EXPECT_TRUE(starRow->Get<Hero2ListViewItem>()->Data()->Hero->CanStar());
+  EXPECT_FALSE(UIUtils::GetHeroWithType(3));
+  EXPECT_FALSE(UIUtils::GetHeroWithType(7));
   Picture("Hero2Window");
 }
 

@@ -636,4 +636,20 @@ Ref<Hero2ListViewItem> Hero2Window::GetCanGemHeroItem() const {
   return row ? row : GetCanEquipOffHeroItem();
 }
 
+Ref<Node> UIUtils::GetHeroWithType(int type) {
+  const auto window = UIManager::Instance().FindWindow<Hero2Window>();
+  if (!window) return nullptr;
+  Ref<Hero2ListViewItem> row;
+  switch (type) {
+    case 1: row = window->GetCanEquipUpHeroItem(); break;
+    case 2: row = window->GetCanStarUpHeroItem(); break;
+    case 3: row = window->GetCanEquipOffHeroItem(); break;
+    case 4: row = window->GetCanMagicHeroItem(); break;
+    case 5: row = window->GetCanStrenthUpHeroItem(); break;
+    case 6: row = window->GetCanGemHeroItem(); break;
+    default: break;
+  }
+  return row ? row->node : nullptr;
+}
+
 }  // namespace game

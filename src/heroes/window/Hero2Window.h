@@ -181,4 +181,10 @@ class Hero2Window : public WindowBase {
   float listHeight_ = 0;
 };
 
+namespace UIUtils {
+/// The row of the open hero window that the tutorial points at: kinds 1 to 6 look for a hero that can put on equipment,
+/// rise a star, take equipment off, enchant, strengthen or socket it. None for any other kind or without the window.
+Ref<Node> GetHeroWithType(int type);
+}  // namespace UIUtils
+
 }  // namespace game
