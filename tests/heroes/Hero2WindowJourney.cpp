@@ -9,6 +9,7 @@
 #include "tests/city/CityJourney.h"
 #include "ui/helpers/Formats.h"
 #include "ui/helpers/ItemCounts.h"
+#include "ui/items/TipPanelWindow.h"
 #include "ui/widgets/ModelContainers.h"
 
 namespace game {
@@ -85,6 +86,12 @@ TEST_F(Hero2WindowJourney, TheRangeListsAndSortsPickTheirFirstHeroAndTheDetailsG
   EXPECT_FALSE(window->LeftSideHeroAndFrag->ActiveSelf());
   EXPECT_EQ(window->HeroStateText->Value(), "【Idle】");
   Picture("Hero2WindowDetails");
+  Tap("Hero2Window/mainRoot/body/Row/stage/actions/story");
+  Frame(2);
+  EXPECT_TRUE(Shows("A marsh witch who reads the weather in the reeds."));
+  Picture("Hero2WindowStory");
+  UIManager::Instance().FinishWindow<TipPanelColorWindow>();
+  Frame(2);
   Tap("Hero2Window/mainRoot/header/close");
   Frame(2);
   EXPECT_TRUE(window->IsInSelectHeroView);
