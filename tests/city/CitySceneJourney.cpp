@@ -9,13 +9,18 @@
 #include "city/ui/CityCameraMoves.h"
 #include "city/ui/MyCityUIInterface.h"
 #include "city/ui/TipUI.h"
+#include "city/windows/BuildDetailsWindow.h"
+#include "engine/canvas/Image.h"
 #include "engine/canvas/widgets/Button.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Scene.h"
 #include "protocol/city/Buildings.h"
 #include "protocol/city/Resources.h"
 #include "tests/city/CityJourney.h"
+#include "ui/framework/UIManager.h"
+#include "ui/helpers/Icons.h"
 
 namespace game {
 namespace {
@@ -170,7 +175,9 @@ TEST_F(CitySceneJourney, AnEmptyPlotOffersItsBuildingsAndALockedOneAsksToOpen) {
   Picture("BuildingChooseWindow");
 
   // Rows are named by their place under the list's root, after its pool. The ironworks waits for the hall's fifth
-  // level; the farm is built.
+  // level, which its row says before the tap; the farm is built.
+  EXPECT_EQ(TextOf("BuildingChooseWindow/buildingOpentionListView/Root/4/lockedReason"), "Requires Town Hall level 5.");
+  EXPECT_FALSE(IsShown("BuildingChooseWindow/buildingOpentionListView/Root/1/lockedReason"));
   Tap("BuildingChooseWindow/buildingOpentionListView/Root/4/button");
   Frame(2);
   EXPECT_TRUE(Shows("Requires Town Hall level 5.")) << AllTexts();
@@ -311,13 +318,17 @@ TEST_F(CitySceneJourney, TheDetailsButtonShowsTheBuildingsPictureAndItsLevels) {
   EXPECT_TRUE(Shows("Lv.1"));
   EXPECT_TRUE(Shows("The heart of your city.")) << AllTexts();
   EXPECT_TRUE(Shows("Raises the level cap of every building."));
-  EXPECT_TRUE(Find("BuildDetailCamera")->ActiveSelf());
+  // The picture is the hall's own art at its level.
+  const auto picture = UIManager::Instance().FindWindow<BuildDetailsWindow>()->ViewPicture;
+  ASSERT_TRUE(picture->GetSprite());
+  EXPECT_EQ(picture->GetSprite(), UIUtils::GetBuildingIcon(Record(kMainHall))->first);
   Picture("BuildDetailsWindow");
 
   Tap("BuildDetailsWindow/tab2");
   Frame(2);
   EXPECT_TRUE(Shows("Lv.3")) << AllTexts();
-  EXPECT_TRUE(Shows("360"));  // the power at level 3
+  EXPECT_TRUE(Shows("360"));                   // the power at level 3
+  EXPECT_TRUE(Shows("Buildings up to Lv.4"));  // and what it opens
   Picture("BuildDetailsWindowLevels");
   Tap("BuildDetailsWindow/tab1");
   Frame(2);
