@@ -3,6 +3,7 @@
 #include "heroes/model/Hero.h"
 #include "heroes/model/HeroTrainManager.h"
 #include "heroes/window/Hero2Window.h"
+#include "heroes/window/HeroBaseAttributHaveHeroView.h"
 #include "protocol/city/Captives.h"
 #include "protocol/heroes/Heroes.h"
 #include "protocol/items/Crafting.h"
@@ -85,6 +86,10 @@ TEST_F(Hero2WindowJourney, TheRangeListsAndSortsPickTheirFirstHeroAndTheDetailsG
   EXPECT_FALSE(window->IsInSelectHeroView);
   EXPECT_FALSE(window->LeftSideHeroAndFrag->ActiveSelf());
   EXPECT_EQ(window->HeroStateText->Value(), "【Idle】");
+  EXPECT_TRUE(window->HeroBaseAttributHaveHeroView->node->ActiveInHierarchy());
+  EXPECT_EQ(window->HeroBaseAttributHaveHeroView->baseAttrs[1]->Value(), "Intellect:140(+4)");
+  Advance(1s);
+  EXPECT_EQ(window->RighyViewsParentTran->LocalPosition().x, 0);
   Picture("Hero2WindowDetails");
   Tap("Hero2Window/mainRoot/body/Row/stage/actions/story");
   Frame(2);

@@ -20,6 +20,7 @@
 #include "heroes/model/Hero.h"
 #include "heroes/model/HeroShow.h"
 #include "heroes/model/HeroTrainManager.h"
+#include "heroes/window/HeroBaseAttributHaveHeroView.h"
 #include "items/ItemManager.h"
 #include "items/model/ItemBase.h"
 #include "network/GameDocument.h"
@@ -47,7 +48,8 @@ COMPONENT(Hero2Window, WindowBase,
                  HeroOnRightParent, HeroOnLeftParent, renderTextureTool, BgImg, ShowHeroDetailBtnObj,
                  ShowHeroDetailBtnObj2, LeftSideHeroAndFrag, HeroList, HeroFightTxt, HeroNameTxt, HeroStateText,
                  stateUI, HeroStateAndStateNameProfile, Hero2WindowObjBindStates, ShowDetalRedPoint, ChangeHeroLeftBtn,
-                 ChangeHeroRightBtn, TraitImgMod, TraitParent, ComposeBtnObj),
+                 ChangeHeroRightBtn, TraitImgMod, TraitParent, ComposeBtnObj, HeroBaseAttributHaveHeroView,
+                 RighyViewsParentTran),
           ACTIONS(OnShowHeroDetailBtnClicked, OnBackButtonClicked, OnChangeHeroBtnClicked, OnComposeHeroBtnClick,
                   OnHeroDesBtn, OnHeroRansomButtonClicked));
 
@@ -235,6 +237,7 @@ void Hero2Window::ResetStates() {
   ShowIf(SortToggle->node, true);
   ShowIf(SortToggle2->node, false);
   BindToggles(true);
+  HeroBaseAttributHaveHeroView->Reset();
 }
 
 void Hero2Window::ResetHeroModSelect() { _inShowModelHeroId.SetValue(0); }
@@ -384,7 +387,10 @@ void Hero2Window::SetSelectedId(int64_t value) {
   ShowAll(NotEmptyObjs, !empty);
   ShowIf(ShowHeroDetailBtnObj, !empty && IsInSelectHeroView);
   ShowIf(ShowHeroDetailBtnObj2, !empty && IsInSelectHeroView);
-  if (!empty) ShowHeroDetail(changed);
+  if (!empty) {
+    ShowHeroDetail(changed);
+    RefreshRight();
+  }
   ShowChangeHeroIndexBtn();
 }
 
@@ -516,7 +522,27 @@ void Hero2Window::ShowHeroSelectView(bool isSelectView) {
   HeroShow->SetParent(isSelectView ? HeroOnRightParent : HeroOnLeftParent, true);
   Tweens::LocalMove(HeroShow, {0, 0, 0}, kSlideSeconds);
   listView->UpdateList();
-  // TODO(heroes): the right-hand views (attributes, skills, stars, bonds, treasure) show the picked hero here
+  RefreshRight();
+}
+
+void Hero2Window::RefreshRight() {
+  if (IsInSelectHeroView) return HideRightViews();
+  // The range and fragment lists always open on the attributes.
+  OnRightViewType(static_cast<int>(LeftType == LeftToggleEnum::Hero ? RightViewType : RightViewEnum::Attri));
+}
+
+void Hero2Window::HideRightViews() { HeroBaseAttributHaveHeroView->node->SetActive(false); }
+
+void Hero2Window::OnRightViewType(int type) {
+  RightViewType = static_cast<RightViewEnum>(type);
+  const auto hero = PickedHero();
+  HideRightViews();
+  if (RightViewType == RightViewEnum::Attri && hero) HeroBaseAttributHaveHeroView->Show(hero);
+  // TODO(heroes): the skill, star, bond and treasure views, and the attributes of a hero not owned
+  if (_sholdRightAnimation) {
+    RighyViewsParentTran->SetLocalPosition({kSlideFrom, 0, 0});
+    Tweens::LocalMoveX(RighyViewsParentTran, 0, kSlideSeconds);
+  }
 }
 
 void Hero2Window::OnShowHeroDetailBtnClicked() { ShowHeroSelectView(false); }

@@ -22,6 +22,7 @@ class AnimatableText;
 class GameObjectPool;
 class Hero;
 class Hero2Window;
+class HeroBaseAttributHaveHeroView;
 class HeroShowWithStar;
 class ItemShowView;
 class RenderTextureTool;
@@ -91,6 +92,8 @@ class Hero2Window : public WindowBase {
   Ref<Node> ChangeHeroRightBtn;
   Ref<Node> TraitImgMod;
   Ref<Node> TraitParent;
+  Ref<HeroBaseAttributHaveHeroView> HeroBaseAttributHaveHeroView;
+  Ref<Node> RighyViewsParentTran;
   /// Shown in the fragment list only.
   Ref<Node> ComposeBtnObj;
 
@@ -149,6 +152,9 @@ class Hero2Window : public WindowBase {
   void ResetHeroModSelect();
   void BindToggles(bool bind);
   void ShowHeroSelectView(bool isSelectView);
+  void RefreshRight();
+  void HideRightViews();
+  void OnRightViewType(int type);
   void ShowHeroDetail(bool isNew);
   void ShowTraits(const HeroDefine& heroDef);
   void ShowState(const Ptr<Hero>& hero);
