@@ -1,9 +1,11 @@
 #include "engine/scene/Node.h"
+#include "engine/text/InputField.h"
 #include "engine/text/Text.h"
 #include "heroes/model/Hero.h"
 #include "heroes/model/HeroTrainManager.h"
 #include "heroes/window/Hero2Window.h"
 #include "heroes/window/HeroBaseAttributHaveHeroView.h"
+#include "heroes/window/HeroUpGradeLevel.h"
 #include "protocol/city/Captives.h"
 #include "protocol/heroes/Heroes.h"
 #include "protocol/items/Crafting.h"
@@ -148,6 +150,38 @@ TEST_F(Hero2WindowJourney, TheFragmentsComposeTheirHeroFromThePickedStack) {
   Frame(3);
   EXPECT_EQ(server->Received<CS_ItemFragMake>().back()->Index, 4010003);
   EXPECT_TRUE(GameDocument::Instance()->HeroTrainManager->GetHeroById(10003));
+}
+
+TEST_F(Hero2WindowJourney, TheDetailsLevelTheHeroAndTheirBarRollsUpToTheNewLevel) {
+  server->RunCommand("grant 3003001:5");
+  Frame(2);
+  const auto window = OpenHeroes();
+  ASSERT_TRUE(window);
+  Tap(Concat(kActions, "details"));
+  Advance(1s);
+  const auto page = window->HeroBaseAttributHaveHeroView;
+  EXPECT_EQ(page->heroLevel->Value(), "1");
+  Tap(Concat(page->node->Path(), "/level/levelUp"));
+  Frame(2);
+  const auto levelUp = page->heroUpGradeLevel;
+  ASSERT_TRUE(levelUp->node->ActiveSelf());
+  EXPECT_EQ(levelUp->hero->Id(), 10027);
+  Type(levelUp->NumInputSlider->NumInput->node, "3");
+  Picture("Hero2WindowLevelUp");
+  Tap(Concat(levelUp->node->Path(), "/frame/buttons/levelUp"));
+  const auto& roster = *GameDocument::Instance()->HeroTrainManager;
+  RunUntil([&] { return roster.GetHeroById(10027)->dynamicData()->Level > 1; });
+  ASSERT_EQ(server->Received<CS_HeroUpLv>().size(), 1u);
+  EXPECT_EQ(server->Received<CS_HeroUpLv>().back()->HeroId, 10027);
+  const int level = roster.GetHeroById(10027)->dynamicData()->Level;
+  EXPECT_TRUE(page->Animating());  // the same hero's page rolls its bar up
+  Frame(2);
+  EXPECT_FALSE(levelUp->node->ActiveSelf());
+  EXPECT_EQ(window->SelectedId(), 10027);
+  Advance(2s);
+  EXPECT_FALSE(page->Animating());
+  EXPECT_EQ(page->heroLevel->Value(), std::to_string(level));
+  Advance(4s);
 }
 
 TEST_F(Hero2WindowJourney, ACapturedHeroIsRansomedWithTheRansomItem) {
