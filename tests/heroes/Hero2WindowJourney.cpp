@@ -5,10 +5,12 @@
 #include "heroes/model/HeroTrainManager.h"
 #include "heroes/window/Hero2Window.h"
 #include "heroes/window/HeroBaseAttributHaveHeroView.h"
+#include "heroes/window/HeroLoyalPanel.h"
 #include "heroes/window/HeroUpGradeLevel.h"
 #include "protocol/city/Captives.h"
 #include "protocol/heroes/Heroes.h"
 #include "protocol/items/Crafting.h"
+#include "protocol/items/Purchases.h"
 #include "tests/city/CityJourney.h"
 #include "ui/helpers/Formats.h"
 #include "ui/helpers/ItemCounts.h"
@@ -182,6 +184,19 @@ TEST_F(Hero2WindowJourney, TheDetailsLevelTheHeroAndTheirBarRollsUpToTheNewLevel
   EXPECT_FALSE(page->Animating());
   EXPECT_EQ(page->heroLevel->Value(), std::to_string(level));
   Advance(4s);
+
+  // Two letters raise the loyalty the page shows.
+  server->RunCommand("additem 3004001 5");
+  Advance(1s);
+  Tap(Concat(page->node->Path(), "/loyalty/add"));
+  Frame(2);
+  const auto loyalty = page->heroLoyalPanel;
+  ASSERT_TRUE(loyalty->node->ActiveSelf());
+  Type(loyalty->NumInputSlider->NumInput->node, "2");
+  Tap(Concat(loyalty->node->Path(), "/frame/buttons/use"));
+  Advance(1s);
+  ASSERT_EQ(server->Received<CS_UseLoyalItem>().size(), 1u);
+  EXPECT_EQ(page->loyatyText->Value(), fmt::format("{}/{}", std::min(80 + 20, Hero::MaxLoyal()), Hero::MaxLoyal()));
 }
 
 TEST_F(Hero2WindowJourney, ACapturedHeroIsRansomedWithTheRansomItem) {
