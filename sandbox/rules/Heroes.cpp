@@ -54,13 +54,15 @@ Ptr<HeroInfoOne> Owned(Player& player, int heroId) {
   return player.State<SC_HerosInfo>().Props.Find([&](const auto& hero) { return hero->HeroId == heroId; });
 }
 
-// "captive 10027 1200" has an enemy lord hold that hero for a ransom of 1200 of the ransom item.
+// "captive 10027 1200 90" has an enemy lord hold that hero for a ransom of 1200 of the ransom item, for 90 seconds
+// when a time is given.
 void MakeCaptive(Player& player, const List<std::string>& arguments) {
   const auto hero = Owned(player, game::ParseInt(arguments.at(0)));
   if (!hero) return;
   hero->State = HeroState::Ransom;
   hero->EnemyData = New<HeroEnemyData>(
       HeroEnemyData{.Money = arguments.size() > 1 ? game::ParseInt(arguments[1]) : 1000, .Name = "Baron Harrow"});
+  hero->StateTimeEnd = arguments.size() > 2 ? Now() + game::ParseInt(arguments[2]) * kSecond : 0;
   player.Send(SC_HeroInfoOne{.HeroInfoOne = hero});
 }
 
@@ -73,6 +75,7 @@ bool PayRansom(Player& player, const CS_PayRansom& request) {
   if (!player.Charge(OnlyRow<GlobalConfigDefine>().CaptiveRansomId, hero->EnemyData->Money)) return false;
   hero->State = HeroState::Idle;
   hero->EnemyData = nullptr;
+  hero->StateTimeEnd = 0;
   player.Send(SC_HeroInfoOne{.HeroInfoOne = hero});
   return true;
 }

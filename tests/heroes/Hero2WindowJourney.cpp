@@ -219,8 +219,19 @@ TEST_F(Hero2WindowJourney, ACapturedHeroIsRansomedWithTheRansomItem) {
   Frame(2);
   EXPECT_TRUE(server->Received<CS_PayRansom>().empty());
 
-  server->RunCommand("captive 10054 1200");
+  // Held for a minute and a half: the details count it down each second, then show the state alone.
+  server->RunCommand("captive 10054 1200 90");
   Advance(1s);
+  Tap(Concat(kActions, "details"));
+  Frame(2);
+  const std::string held90 = window->HeroStateText->Value();
+  EXPECT_EQ(held90, Concat("【Held for ransom】  ", UIUtils::ToTimespanFormatStr(89, false))) << held90;
+  Advance(1s);
+  EXPECT_EQ(window->HeroStateText->Value(), Concat("【Held for ransom】  ", UIUtils::ToTimespanFormatStr(88, false)));
+  Advance(90s);
+  EXPECT_EQ(window->HeroStateText->Value(), "【Held for ransom】");
+  Tap("Hero2Window/mainRoot/header/close");
+  Frame(2);
   Tap(Concat(kActions, "ransom"));
   Frame(2);
   EXPECT_TRUE(
