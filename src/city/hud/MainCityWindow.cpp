@@ -25,7 +25,9 @@
 #include "engine/render/Sprite.h"
 #include "engine/scene/Reflect.h"
 #include "engine/text/Text.h"
+#include "events/activities/ActivityCenterWindow.h"
 #include "events/quests/QuestsManager.h"
+#include "events/quests/QuestsWindow.h"
 #include "guide/progress/GuideManager.h"
 #include "guide/unlock/UIBtnUnlockUtils.h"
 #include "guild/GangManager.h"
@@ -293,17 +295,14 @@ void MainCityWindow::OpenMail() {
   TellNotYet(5);
 }
 void MainCityWindow::OpenQuests() {
-  // TODO(events): QuestsWindow (kFullScreen), ShowData()
-  TellNotYet(4);
+  UIManager::Instance().OpenWindow<QuestsWindow>([](const Ref<QuestsWindow>& window) { window->ShowData(); },
+                                                 kFullScreen);
 }
 void MainCityWindow::OpenGang() {
   // TODO(guild): GangManager.EnterGangWindow(GangId > 0)
   TellNotYet(6);
 }
-void MainCityWindow::Activity() {
-  // TODO(events): ActivityCenterWindow (kFullScreen)
-  TellNotYet();
-}
+void MainCityWindow::Activity() { UIManager::Instance().OpenWindow<ActivityCenterWindow>(kFullScreen); }
 void MainCityWindow::DailyActivity() { TabPageHub::Open<DailyActivityWindow>(); }
 void MainCityWindow::TimeLimitActivity() { TabPageHub::Open<OpeningActivityWindow>(); }
 void MainCityWindow::Achievement() {
