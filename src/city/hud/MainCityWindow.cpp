@@ -31,6 +31,7 @@
 #include "guide/progress/GuideManager.h"
 #include "guide/unlock/UIBtnUnlockUtils.h"
 #include "guild/GangManager.h"
+#include "heroes/window/Hero2Window.h"
 #include "items/ItemManager.h"
 #include "network/GameDocument.h"
 #include "network/ServerConnector.h"
@@ -265,8 +266,12 @@ void MainCityWindow::OnLinkPackAllBuy() {
 
 // The buttons of features that are not built yet stay locked by their unlock rows.
 void MainCityWindow::OpenGeneral() {
-  // TODO(heroes): Hero2Window (kFullScreen), Show(true)
-  TellNotYet(1);
+  // A locked button says what opens it.
+  if (const auto row = ToCityBtnUnlockDefine(1); row && !UIBtnUnlockUtils::IsUnlock(*row)) {
+    TellNotYet(1);
+    return;
+  }
+  if (const auto heroes = UIManager::Instance().OpenWindowReturnWin<Hero2Window>(kFullScreen)) heroes->Show(true);
 }
 void MainCityWindow::OpenArmy() {
   // TODO(army): DrillGroundWindow (hide only), await InitDefaultIdle()
