@@ -72,6 +72,7 @@ void ClientTest::BootServices() {
 }
 
 void ClientTest::Step(float seconds) {
+  AwaitTransfers();
   Clock::Advance(std::chrono::round<std::chrono::microseconds>(Seconds(seconds)));
   ScreenTest::Step(seconds);
 }

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "engine/io/Pending.h"
 #include "sandbox/GameServer.h"
 #include "sandbox/web/WebServer.h"
 #include "support/journey/ClientTest.h"
@@ -32,6 +33,8 @@ class GameClientTest : public ClientTest {
 
  private:
   void Install();
+
+  engine::Pending::PeerHandle webPeer_;
 };
 
 }  // namespace test
