@@ -232,18 +232,23 @@ TEST_F(CitySceneJourney, TheCloudsOfTheExtraSpacesSayWhatOpensThemAndTheSecondOp
   LogIn();
   EnterCity();
   EXPECT_TRUE(Shows("Lord level 6 opens this land")) << AllTexts();
-  const Ref<Node> second = Find("LandLocks/cloud2");
+  const Ref<Node> first = Find("LandLocks/cloud1"), second = Find("LandLocks/cloud2");
   Pinch(Vec2(640, 360), 60, 1000);
-  Find("MainCamera")->Get<CameraTranslation>()->SetTarget(Vec3(0, -5.5f, 0), false);
-  Advance(2s);
+  const auto lookAt = [&](Vec3 place) {
+    Find("MainCamera")->Get<CameraTranslation>()->SetTarget(Vec3(place.x, place.y, 0), false);
+    Advance(2s);
+  };
+  lookAt((first->Position() + second->Position()) / 2.f);
   Picture("MyCityClouds");
 
-  // The first only says what it needs; the second asks the server, which wants the hall at level 3. The first is
-  // tapped above the HUD's queue panel.
-  Tap(CenterOf(Find("LandLocks/cloud1")) + Vec2(0, 125));
+  // The first only says what it needs; the second asks the server, which wants the hall at level 3. On a narrow
+  // screen the two are not in view at once; each is tapped where the HUD leaves it free.
+  lookAt(first->Position());
+  Tap(first);
   Frame(2);
   EXPECT_TRUE(Shows("Opens when your lord reaches level 6.")) << AllTexts();
   EXPECT_TRUE(server->Received<CS_UnlockSpace>().empty());
+  lookAt(second->Position());
   Tap(second);
   Frame(3);
   EXPECT_EQ(server->Received<CS_UnlockSpace>().back()->Space, UnlockSpaceNum::Two);
