@@ -98,6 +98,7 @@ struct GamePort::Sockets {
   asio::io_context context;
   tcp::acceptor acceptor{context};
   uint16_t number = 0;
+  bool listening = false;
   std::map<int, Connection> connections;
   int lastId = 0;
   uint64_t received = 0;
@@ -119,6 +120,7 @@ GamePort::~GamePort() = default;
 uint16_t GamePort::Number() const { return sockets_->number; }
 
 void GamePort::SetListening(bool listening) {
+  sockets_->listening = listening;
   if (listening) return sockets_->acceptor.listen();
   sockets_->acceptor.close();
   sockets_->Bind(Number());
@@ -157,18 +159,21 @@ bool GamePort::IsOpen(int connection) const {
 
 namespace {
 
-bool IsReadable(int descriptor) {
+// Whether a read would not wait: something has come, or the other side has gone.
+bool IsReadable(int descriptor, short also = 0) {
   pollfd watch{.fd = descriptor, .events = POLLIN, .revents = 0};
-  return poll(&watch, 1, 0) > 0;
+  return poll(&watch, 1, 0) > 0 && (watch.revents & (POLLIN | also)) != 0;
 }
 
 }  // namespace
 
 bool GamePort::HasUndelivered() const {
   auto& sockets = *sockets_;
-  if (sockets.acceptor.is_open() && IsReadable(sockets.acceptor.native_handle())) return true;
+  if (sockets.listening && IsReadable(sockets.acceptor.native_handle())) return true;
   for (auto& [id, connection] : sockets.connections) {
-    if (connection.closing || !connection.output.empty() || IsReadable(connection.socket.native_handle())) return true;
+    if (connection.closing || !connection.output.empty() ||
+        IsReadable(connection.socket.native_handle(), POLLHUP | POLLERR))
+      return true;
     // Bytes on loopback may take a moment to surface on the other side of a busy machine. A client of another
     // process, or one that has closed, is not waited for.
     const auto client = IoActivity::TotalsOf(connection.clientPort, sockets.number);

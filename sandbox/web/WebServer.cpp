@@ -119,7 +119,10 @@ void WriteCertificate(const WebServer& web, const std::string& path) {
   if (!file) throw engine::IoError(fmt::format("the web sandbox cannot write its certificate to {}", path));
 }
 
-WebServer::WebServer(Options options) : options_(std::move(options)), state_(std::make_unique<web::WebState>()) {
+WebServer::WebServer(Options options)
+    : options_(std::move(options)),
+      state_(std::make_unique<web::WebState>()),
+      peer_(engine::Pending::AddPeer({.held = [this] { return HeldRequests(); }, .name = "the web sandbox"})) {
   std::signal(SIGPIPE, SIG_IGN);
   if (options_.servers.empty()) options_.servers.emplace_back();
   Load();

@@ -64,6 +64,12 @@ bool IsReadable(int descriptor) {
   return poll(&watch, 1, 0) > 0;
 }
 
+// A connect that the system has finished, one way or the other.
+bool IsWritable(int descriptor) {
+  pollfd watch{.fd = descriptor, .events = POLLOUT, .revents = 0};
+  return poll(&watch, 1, 0) > 0;
+}
+
 // What both sockets share. All state is behind one lock, which is also held while a handler runs: that is how closing
 // can promise that no handler follows. Asio only reports readiness and never holds a caller's buffer.
 class SocketCore : public std::enable_shared_from_this<SocketCore> {
@@ -203,6 +209,7 @@ class TcpSocket::Connection final : public SocketCore {
     if (closed_) return;
     if (socket_.is_open()) return Complete(std::move(done), SocketStatus{EISCONN});
     connecting_ = true;
+    connectStarted_ = std::chrono::steady_clock::now();
     socket_.async_connect(ToAsio<asio::ip::tcp>(remote),
                           Guarded([this, done = std::move(done)](asio::error_code error) {
                             if (!error) socket_.set_option(asio::ip::tcp::no_delay(options_.noDelay), error);
@@ -286,8 +293,12 @@ class TcpSocket::Connection final : public SocketCore {
         }));
   }
 
+  // A connect that a peer leaves unanswered is waiting for the peer, once the system has had a moment to send it.
   bool HasWork() override {
-    return connecting_ || !sends_.empty() || (onReceived_ && IsReadable(socket_.native_handle()));
+    constexpr std::chrono::seconds kFirstMoment{1};
+    const bool connecting = connecting_ && (std::chrono::steady_clock::now() - connectStarted_ < kFirstMoment ||
+                                            !socket_.is_open() || IsWritable(socket_.native_handle()));
+    return connecting || !sends_.empty() || (onReceived_ && IsReadable(socket_.native_handle()));
   }
 
   std::optional<IoActivity::LinkTotals> Totals(std::uint16_t localPort, std::uint16_t remotePort) override {
@@ -310,6 +321,7 @@ class TcpSocket::Connection final : public SocketCore {
   const Options options_;
   asio::ip::tcp::socket socket_{IoContext()};
   bool connecting_ = false;
+  std::chrono::steady_clock::time_point connectStarted_;
   std::atomic<bool> connected_ = false;
   std::deque<PendingSend> sends_;
   std::uint16_t localPort_ = 0, remotePort_ = 0;

@@ -25,8 +25,6 @@ GameClientTest::GameClientTest() : ClientTest(Unbooted{}) {
                                           .servers = {{.address = fmt::format("127.0.0.1:{}", server->Port())}},
                                           .patchFolder = (Folder() / "patches").string(),
                                           .packageVersion = "1.0.0.0"});
-  webPeer_ =
-      engine::Pending::AddPeer({.held = [this] { return web ? web->HeldRequests() : 0; }, .name = "the web sandbox"});
   Install();
   server->CheckLogin = [this](const CS_Login& login) {
     return web->KnowsSession(login.UserId, login.Token) ? LoginRetcodeEnum::ScreSuccess

@@ -2,7 +2,6 @@
 
 #include <optional>
 
-#include "engine/io/Pending.h"
 #include "sandbox/GameServer.h"
 #include "sandbox/web/WebServer.h"
 #include "support/journey/ClientTest.h"
@@ -33,8 +32,6 @@ class GameClientTest : public ClientTest {
 
  private:
   void Install();
-
-  engine::Pending::PeerHandle webPeer_;
 };
 
 }  // namespace test
