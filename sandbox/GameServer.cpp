@@ -1,5 +1,8 @@
 #include "sandbox/GameServer.h"
 
+#include <filesystem>
+#include <set>
+
 #include "common/text/Strings.h"
 #include "common/text/Utf8.h"
 #include "engine/io/Clock.h"
@@ -7,6 +10,7 @@
 #include "engine/io/Pending.h"
 #include "network/ProtobufLocalDoc.h"
 #include "network/connection/ProtobufMessageExtension.h"
+#include "protocol/player/Player.h"
 #include "sandbox/core/GamePort.h"
 #include "sandbox/core/RuleBook.h"
 
@@ -148,6 +152,11 @@ void GameServer::OnRequest(int connection, const IMessage& request) {
   if (request.As<CS_GetRandomName>())
     return Send(connection, SC_GetRandomName{.Name = fmt::format("Lord {}", Now() % 9973)});
   if (const auto creation = request.As<CS_CreateRole>()) return CreateRole(*account, *creation);
+  // A name names one lord in the whole world, whichever feature's rule changes it.
+  if (const auto rename = request.As<CS_ChangeName>();
+      rename && account->player && NameInUse(game::Trim(rename->NewName), *account)) {
+    return account->player->Send(SC_ChangeName{.Result = 2});
+  }
 
   const auto& rules = RuleBook::Instance().requests;
   const auto rule = rules.find(request.Type().id);
@@ -188,6 +197,7 @@ void GameServer::CreateRole(Account& account, const CS_CreateRole& request) {
   const CreateRetCodeEnum code = account.player                                    ? CreateRetCodeEnum::CtrOtherError
                                  : game::IsWhiteSpace(request.Name)                ? CreateRetCodeEnum::CtrNamenull
                                  : game::Utf8::Length(request.Name) > kLongestName ? CreateRetCodeEnum::CtrLong
+                                 : NameInUse(game::Trim(request.Name), account)    ? CreateRetCodeEnum::CtrNameUsed
                                                                                    : CreateRetCodeEnum::CtrSuccess;
   Send(account.connection, SC_CreateRole{.Info = code});
   if (code != CreateRetCodeEnum::CtrSuccess) return;
@@ -240,6 +250,26 @@ GameServer::Account& GameServer::Open(const std::string& userId) {
     account.player->Data();
   }
   return accounts_[userId] = std::move(account);
+}
+
+bool GameServer::NameInUse(const std::string& name, const Account& asking) const {
+  std::set<std::string> open;
+  for (const auto& [userId, account] : accounts_) {
+    open.insert(PathOf(userId));
+    if (&account != &asking && account.player && game::Trim(account.player->Data().Name) == name) return true;
+  }
+  if (options_.accountsFolder.empty() || !std::filesystem::is_directory(options_.accountsFolder)) return false;
+  for (const auto& entry : std::filesystem::directory_iterator(options_.accountsFolder)) {
+    const std::string path = entry.path().string();
+    if (entry.path().extension() != ".json" || open.contains(path)) continue;
+    bool taken = false;
+    Guard("Reading a saved sandbox account", [&] {
+      Player saved(SavedValue::FromJson(Files::ReadAllText(path)));
+      taken = game::Trim(saved.Data().Name) == name;
+    });
+    if (taken) return true;
+  }
+  return false;
 }
 
 GameServer::Account* GameServer::AccountOn(int connection) {

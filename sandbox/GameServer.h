@@ -117,6 +117,8 @@ class GameServer {
   void Override(int16_t requestId, std::optional<MessageView> reply);
 
   Account& Open(const std::string& userId);
+  // Whether a role other than this account's goes by the name, among the open accounts and the saved ones.
+  bool NameInUse(const std::string& name, const Account& asking) const;
   Account* AccountOn(int connection);
   Account& CurrentAccount();
   std::string PathOf(const std::string& userId) const;

@@ -3,7 +3,9 @@
 #include <iostream>
 #include <memory>
 #include <thread>
+#include <tuple>
 
+#include "engine/core/Error.h"
 #include "sandbox/GameServer.h"
 #include "sandbox/log/LogListener.h"
 #include "sandbox/web/WebServer.h"
@@ -12,12 +14,11 @@ namespace {
 
 volatile std::sig_atomic_t stopRequested = 0;
 
-void Serve(sandbox::GameServer::Options options, sandbox::WebServer::Options webOptions,
-           const std::string& certificate) {
+void Serve(sandbox::GameServer::Options options, sandbox::WebServer::Options webOptions) {
   sandbox::GameServer server(std::move(options));
+  // The server list names the game server at the port that it took.
   webOptions.servers = {{.address = "127.0.0.1:" + std::to_string(server.Port())}};
   sandbox::WebServer web(std::move(webOptions));
-  sandbox::WriteCertificate(web, certificate);
   server.CheckLogin = [&web](const proto::CS_Login& login) {
     return web.KnowsSession(login.UserId, login.Token) ? proto::LoginRetcodeEnum::ScreSuccess
                                                        : proto::LoginRetcodeEnum::ScreErrorUserOrPassword;
@@ -43,19 +44,17 @@ int main(int argc, char** argv) {
   app.add_option("--tables", options.tablesFolder, "The folder of compiled tables")->check(CLI::ExistingDirectory);
   app.add_option("--game-port", options.port, "The game server's port; by default a free one");
   sandbox::WebServer::Options web{.port = 18443};
-  std::string certificate, logSecret;
+  std::string logSecret;
   app.add_option("--log-secret", logSecret,
                  "Listen for the client's log on UDP port 32979 and print it; the file holds the shared text")
       ->check(CLI::ExistingFile);
   app.add_option("--web-port", web.port, "The web server's port, which the sample settings name")
       ->capture_default_str();
-  app.add_option("--certificate", certificate, "Where to write the web server's certificate; by default in --data");
   app.add_option("--patches", web.patchFolder,
                  "The content server's folder, where the packer publishes patches; by default in --data");
   CLI11_PARSE(app, argc, argv);
   options.accountsFolder = data + "/accounts";
   web.dataFolder = data + "/web";
-  if (certificate.empty()) certificate = web.dataFolder + "/certificate.pem";
   if (web.patchFolder.empty()) web.patchFolder = data + "/patches";
 
   try {
@@ -68,7 +67,10 @@ int main(int argc, char** argv) {
           sandbox::LogListener::Options{.sharedText = sandbox::ReadSharedText(logSecret),
                                         .print = [](std::string_view line) { std::cout << line << std::endl; }});
     }
-    Serve(std::move(options), std::move(web), certificate);
+    std::tie(web.keyPem, web.certificatePem) = sandbox::WebServer::BuildKeyPair();
+    if (web.keyPem.empty() || web.certificatePem.empty())
+      throw engine::IoError("the web certificate of this build is missing: build the target sandbox_certificate");
+    Serve(std::move(options), std::move(web));
     return 0;
   } catch (const std::exception& error) {
     std::cerr << "sandbox: " << error.what() << '\n';

@@ -12,7 +12,7 @@ constexpr int kTargetsOffered = 4;
 // Steps through the ranks above the player's: 37 shares no factor with 499.
 constexpr int32_t kStride = 37;
 constexpr int32_t kChallenges = 5;
-constexpr std::string_view kNames[] = {"Lady Wen", "Marshal Gao", "Old Tiger Lu", "Captain Yan"};
+constexpr std::string_view kNames[] = {"Lady Wynne", "Marshal Godwin", "Old Boar Lowell", "Captain Yarrow"};
 
 struct Ladder {
   int32_t rank = kStartingRank;

@@ -122,7 +122,9 @@ std::optional<Json> AnswerAccount(WebState& state, const std::string& path, cons
   if (path == "touristsBindAccount") {
     const std::string guest = Text(data, "touristsUserId");
     if (!state.FindUser(guest)) return Refusal(300, "无效的用户id", "Unknown user.", "알 수 없는 사용자");
-    const std::string identity = Text(data, "bindChannel") + ":" + Text(data, "userId");
+    const std::string identity = IdentityOf(Text(data, "bindChannel"), Text(data, "userId"), Text(data, "userToken"));
+    if (identity.ends_with(':'))
+      return Refusal(106, "登录凭证失效", "The store account could not be read.", "계정을 읽을 수 없습니다");
     Json& identities = state.doc["identities"];
     if (identities.contains(identity) && identities[identity] != guest)
       return Refusal(809, "帐号重复", "That account is bound already.", "이미 연결된 계정입니다");

@@ -14,7 +14,7 @@ std::optional<Json> AnswerLogin(WebState& state, const std::string& path, const 
     std::string userId = Text(data, "userId"), token = Text(data, "userToken");
     if (token.empty()) return Refusal(106, "登录凭证失效", "Please sign in first.", "먼저 로그인하세요");
     if (!state.HasSession(userId, token)) {
-      const std::string identity = Text(Json::parse(envelope), "channel") + ":" + (userId.empty() ? token : userId);
+      const std::string identity = IdentityOf(Text(Json::parse(envelope), "channel"), userId, token);
       Json& identities = state.doc["identities"];
       if (!identities.contains(identity)) identities[identity] = state.NewUser(identity);
       userId = identities[identity];

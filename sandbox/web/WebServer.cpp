@@ -56,6 +56,21 @@ MakeCertificate() {
   return {std::move(certificate), std::move(key)};
 }
 
+std::pair<std::unique_ptr<X509, decltype(&X509_free)>, std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)>> ReadKeyPair(
+    const std::string& keyPem, const std::string& certificatePem) {
+  const std::unique_ptr<BIO, decltype(&BIO_free)> keyText(
+      BIO_new_mem_buf(keyPem.data(), static_cast<int>(keyPem.size())), BIO_free);
+  const std::unique_ptr<BIO, decltype(&BIO_free)> certificateText(
+      BIO_new_mem_buf(certificatePem.data(), static_cast<int>(certificatePem.size())), BIO_free);
+  std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> key(
+      PEM_read_bio_PrivateKey(keyText.get(), nullptr, nullptr, nullptr), EVP_PKEY_free);
+  std::unique_ptr<X509, decltype(&X509_free)> certificate(
+      PEM_read_bio_X509(certificateText.get(), nullptr, nullptr, nullptr), X509_free);
+  if (!key || !certificate || X509_check_private_key(certificate.get(), key.get()) != 1)
+    throw engine::IoError("the web sandbox's key and certificate do not belong together");
+  return {std::move(certificate), std::move(key)};
+}
+
 std::string PemOf(X509* certificate) {
   const std::unique_ptr<BIO, decltype(&BIO_free)> text(BIO_new(BIO_s_mem()), BIO_free);
   PEM_write_bio_X509(text.get(), certificate);
@@ -112,11 +127,13 @@ std::string WebServer::DefaultBuildSettingsFile() {
   return engine::Folders::Program() + "/../sandbox-data/BuildConfig.settings.xml";
 }
 
-void WriteCertificate(const WebServer& web, const std::string& path) {
-  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-  std::ofstream file(path, std::ios::trunc);
-  file << web.CertificatePem();
-  if (!file) throw engine::IoError(fmt::format("the web sandbox cannot write its certificate to {}", path));
+std::pair<std::string, std::string> WebServer::BuildKeyPair() {
+  const auto read = [](const std::string& path) {
+    std::ifstream file(path);
+    return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  };
+  const std::string program = engine::Folders::Program();
+  return {read(program + "/../sandbox-data/web-key.pem"), read(program + "/../content/sandbox-web.pem")};
 }
 
 WebServer::WebServer(Options options)
@@ -126,7 +143,9 @@ WebServer::WebServer(Options options)
   std::signal(SIGPIPE, SIG_IGN);
   if (options_.servers.empty()) options_.servers.emplace_back();
   Load();
-  auto [certificate, key] = MakeCertificate();
+  auto [certificate, key] = options_.keyPem.empty() || options_.certificatePem.empty()
+                                ? MakeCertificate()
+                                : ReadKeyPair(options_.keyPem, options_.certificatePem);
   certificate_ = PemOf(certificate.get());
   server_ = std::make_unique<httplib::SSLServer>(certificate.get(), key.get());
   if (!server_->is_valid()) throw engine::IoError("the web sandbox cannot set up TLS");

@@ -45,6 +45,8 @@ class WebServer {
     std::string patchFolder;
     // What a channel's version file says while nothing is published for it: the installed package is current.
     std::string packageVersion;
+    // The key and certificate to serve with, in PEM; without them it makes a pair of its own at start-up.
+    std::string keyPem, certificatePem;
   };
 
   // The clients of the platform sets in a settings asset of the client's.
@@ -54,6 +56,8 @@ class WebServer {
   // The package version of the sample build settings, beside them.
   static std::string PackageVersionFromBuildSettings(const std::string& buildSettingsFile);
   static std::string DefaultBuildSettingsFile();
+  // The key pair of this build, which the package's certificate names; empty texts when it was not made.
+  static std::pair<std::string, std::string> BuildKeyPair();
 
   explicit WebServer(Options options);
   ~WebServer();
@@ -121,8 +125,5 @@ class WebServer {
   // Tells a waiting harness which of a client's requests in this process are held on purpose.
   engine::Pending::PeerHandle peer_;
 };
-
-// Writes the certificate where the client's settings look for it.
-void WriteCertificate(const WebServer& web, const std::string& path);
 
 }  // namespace sandbox

@@ -1,3 +1,5 @@
+#include <fmt/format.h>
+
 #include <random>
 
 #include "engine/io/Clock.h"
@@ -42,6 +44,11 @@ std::string RandomText(size_t length, std::string_view alphabet) {
   std::uniform_int_distribution<size_t> pick(0, alphabet.size() - 1);
   for (size_t i = 0; i < length; ++i) text += alphabet[pick(random)];
   return text;
+}
+
+std::string IdentityOf(std::string_view channel, const std::string& userId, const std::string& token) {
+  const std::string_view provider = channel == "AppleSign" ? std::string_view("Apple") : channel;
+  return fmt::format("{}:{}", provider, userId.empty() ? token : userId);
 }
 
 Json* WebState::FindUser(const std::string& userId) {

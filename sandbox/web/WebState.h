@@ -52,6 +52,10 @@ struct WebState {
   Json AntiInfo(const std::string& userId);
 };
 
+// The key of an outside account: its provider and its user id, or its token where the provider gives no user id (a
+// Google id token names its account). Sign-in with Apple travels as "AppleSign" and is bound as "Apple".
+std::string IdentityOf(std::string_view channel, const std::string& userId, const std::string& token);
+
 // The answer of each server to a request's data; none for a path that it lacks.
 std::optional<Json> AnswerAccount(WebState& state, const std::string& path, const Json& data);
 // `envelope` is the request as it came, whose channel names an outside account.

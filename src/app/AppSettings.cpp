@@ -19,9 +19,7 @@ RECORD(AppSettings::PlatformServerInfo,
        FIELDS(Descript, AccountServerUrl, LoginServerUrl, CustomerServiceUrl, CustomerServiceHtmlUrl, PayServiceUrl,
               ClientId, ClientSecret, ZoneName, Salt, LogPurchase));
 RECORD(AppSettings::SdkSettings::StandInProduct, FIELDS(Id, Price));
-RECORD(AppSettings::SdkSettings,
-       FIELDS(AliGameId, AliBridgeClass, MiAppId, MiAppKey, AdjustAppToken, NaverCafeId, NaverClientId,
-              NaverClientSecret, PackageName, StoreHost, ShareTitle, SharePictureUrl),
+RECORD(AppSettings::SdkSettings, FIELDS(PackageName, StoreHost, ShareTitle, SharePictureUrl),
        OPTIONAL(StandInStoreProducts));
 RECORD(AppSettings::ConnectConfig,
        FIELDS(ContinueTryCount, ContinueTryInterval, EstimateDurationInSec, MaxStartReconnectCount));

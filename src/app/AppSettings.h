@@ -22,14 +22,9 @@ class AppSettings : public Settings, public IGameNetworkSetting {
     bool LogPurchase = false;
   };
 
-  /// The ids of the outside services, and the regional edition.
+  /// The regional edition. The outside services' ids are the built-in `SdkSettings`, read before this asset loads.
   struct SdkSettings {
     REFLECTED;
-    int AliGameId = 0;
-    std::string AliBridgeClass, MiAppId, MiAppKey;
-    std::string AdjustAppToken;
-    int NaverCafeId = 0;
-    std::string NaverClientId, NaverClientSecret;
     std::string PackageName, StoreHost, ShareTitle, SharePictureUrl;
     /// What the local stand-in of the store sells: product ids and prices in won. The real stores ignore it.
     struct StandInProduct {
@@ -76,8 +71,8 @@ class AppSettings : public Settings, public IGameNetworkSetting {
   PlatformServerInfo CurrentPlatform;
   bool PlatformAPISpinMode = false;
   float PlatformAPIRequestTimeout = 0;
-  /// A certificate (PEM file) to trust beside the system's, relative to the persistent data folder; the sandbox's
-  /// web server writes its own there. Empty for none; a missing file is skipped.
+  /// A certificate (PEM file) to trust beside the system's for the platform set's four servers alone, relative to the
+  /// installed package. Empty for none; a missing file is skipped.
   std::string TrustedCertificateFile;
   /// The limits for minors.
   bool AntiAddictEnabled = false;

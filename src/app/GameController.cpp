@@ -20,6 +20,7 @@
 #include "engine/bundle/Bundle.h"
 #include "engine/input/Input.h"
 #include "engine/io/Preferences.h"
+#include "engine/render/Screen.h"
 #include "engine/scene/Asset.h"
 #include "engine/scene/Reflect.h"
 #include "engine/scene/Time.h"
@@ -33,6 +34,8 @@
 #include "network/ServerConnector.h"
 #include "platform/PlatformSettings.h"
 #include "platform/analytics/AdjustManager.h"
+#include "platform/analytics/Leaderboard.h"
+#include "platform/channels/OtherChannels.h"
 #include "platform/channels/SDKManager.h"
 #include "protocol/MessageHub.h"
 #include "ui/framework/SimpleDialog.h"
@@ -84,7 +87,7 @@ Task<> GameController::GameInit() {
   PlatformSettings::InstallRequestHooks();
   SDKInit();
   Time::SetTargetFrameRate(kFrameRate);
-  // The desktop never sleeps while the game's window is in front.
+  Screen::SetNeverSleep(true);
   LoginRetcodeEnumToStr::ToLanguage() = [](int id) { return LanguageManager::ToLanguage(id); };
   const bool started = co_await AssetUpdateController::Init(StartupTasks());
   if (!started) co_return;
@@ -149,10 +152,24 @@ List<StartupTask> GameController::StartupTasks() {
 
 void GameController::SDKInit() {
   Log::Info("SDKInit");
-  // The store channels' ids, the attribution token and the forum's ids are settings, handed over when the settings
-  // asset loads (AppSettings::Init); what needs no setting is set up here.
+  // The ids come with the build, in a built-in asset: nothing has been patched or loaded yet.
+  const Ref<SdkSettings> sdk = SdkSettings::Load();
+  if (!sdk) Log::Warning("The build has no SdkSettings: the outside services start without their ids");
+  const Ptr<SdkSettings> none = sdk ? nullptr : New<SdkSettings>();
+  const SdkSettings& ids = sdk ? *sdk : *none;
+  AligamesChannel::AliGameId() = ids.AliGameId;
+  AligamesChannel::BridgeClass() = ids.AliBridgeClass;
+  MiChannel::MiAppId() = ids.MiAppId;
+  MiChannel::MiAppKey() = ids.MiAppKey;
+  AdjustManager::Start(ids.AdjustAppToken);
   AdjustManager::SetKoreanPlatform(AdjustManager::PlatformType::GoogleAndIOS);
-  AdjustManager::InitPurchaseEvent("Purchase", "KRW");
+  AdjustManager::InitPurchaseEvent(
+      std::string(AdjustEventData::NameOf(AdjustEventData::KoreanAdjustEventEnum::Purchase)), "KRW");
+  NaverCafeController& forum = NaverCafeController::Instance();
+  forum.CafeId = ids.NaverCafeId;
+  forum.NaverLoginClientId = ids.NaverClientId;
+  forum.NaverLoginClientSecret = ids.NaverClientSecret;
+  forum.SetUp();
   UIUtils::InitGooglePlayService();
 }
 

@@ -13,7 +13,6 @@
 #include "engine/bundle/Bundle.h"
 #include "engine/io/Folders.h"
 #include "engine/scene/Scene.h"
-#include "login/LoginManager.h"
 #include "platform/PlatformSettings.h"
 
 namespace {
@@ -49,13 +48,10 @@ void Boot() {
 
 int main(int argc, char** argv) {
   std::string content, data;
-  int gamePort = 0;
   bool console = false;
   CLI::App app("The game's client.");
   app.add_option("--content", content, "The installed package; by default \"content\" beside the program's folder");
   app.add_option("--data", data, "Where the player's settings, documents and patches are kept");
-  app.add_option("--game-port", gamePort, "Offer only the game server on this port of this machine, as for the sandbox")
-      ->check(CLI::Range(1, 65535));
   int webPort = 0;
   app.add_option("--web-port", webPort,
                  "Use the web sandbox on this port of this machine for the platform's and the content server")
@@ -85,7 +81,6 @@ int main(int argc, char** argv) {
     std::getline(secret, shared);
     QxCommon::DebugConsoleRemote::Configure({logListener, shared});
   }
-  if (gamePort != 0) game::LoginManager::SetLocalGameServer(gamePort);
   if (webPort != 0) game::PlatformSettings::SetLocalWebServer(webPort);
   return engine::App::Run({.title = "Kingdoms"}, Boot);
 }

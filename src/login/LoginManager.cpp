@@ -123,24 +123,9 @@ void LoginManager::ShowServerWindowsOnly() {
   UIManager::Instance().OpenWindow<ServerWindow>(OpenFlags{});
 }
 
-namespace {
-int localGameServerPort = 0;
-}
-
-void LoginManager::SetLocalGameServer(int port) { localGameServerPort = port; }
-
 Task<bool> LoginManager::GetServerList() {
   const Ptr<AccountInfo> account = SDKManager::AccountInfo();
   if (!account) co_return false;
-  if (localGameServerPort != 0) {
-    AnalysisServerList(List<ServerInfo>{{.serverIndex = "1",
-                                         .zoneName = "S1",
-                                         .serverName = "Sandbox",
-                                         .serverIpPort = fmt::format("127.0.0.1:{}", localGameServerPort),
-                                         .serverState = "3",
-                                         .recommend = "3"}});
-    co_return true;
-  }
   const Ptr<ServerListOutput> reply = co_await PlatformInterface::Serverlist(
       AppSettings::Value()->GameId, AppSettings::Value()->CurrentPlatform.ZoneName, account->UserId, account->Token,
       Device::Info().name, BuildConfig::LoadCurrentBuildConfig()->PlatformSource);

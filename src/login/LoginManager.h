@@ -46,8 +46,6 @@ class LoginManager : public BaseManager,
   void ShowServerWindowsOnly();
   /// True when the list came; a refusal shows the platform's reason.
   Task<bool> GetServerList();
-  /// From then on the list is one game server on this machine at that port, for the sandbox; 0 asks the platform.
-  static void SetLocalGameServer(int port);
   void AnalysisServerList(const std::optional<List<ServerInfo>>& servers);
   void AddToDic(int index, const ServerInfo& data);
   Maybe<const ServerInfo> FindNewGoodServer(const List<ServerInfo>& servers) const;

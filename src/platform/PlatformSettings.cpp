@@ -4,6 +4,7 @@
 #include "engine/io/Files.h"
 #include "engine/io/Folders.h"
 #include "engine/io/Http.h"
+#include "engine/scene/Reflect.h"
 #include "platform/analytics/Leaderboard.h"
 #include "platform/channels/KoreanChannel.h"
 #include "platform/channels/OtherChannels.h"
@@ -15,6 +16,11 @@
 #include "ui/localisation/LanguageManager.h"
 
 namespace game {
+
+SETTINGS(SdkSettings, FIELDS(AliGameId, AliBridgeClass, MiAppId, MiAppKey, AdjustAppToken, NaverCafeId, NaverClientId,
+                             NaverClientSecret));
+
+Ref<SdkSettings> SdkSettings::Load() { return FindAsset<SdkSettings>(ResourceName); }
 
 namespace {
 
@@ -43,6 +49,10 @@ void PlatformSettings::ApplyPlatform(const AppSettings& settings) {
                                  OnLocalWebServer(platform.CustomerServiceUrl),
                                  OnLocalWebServer(platform.PayServiceUrl));
   api.SpinRequestMode = settings.PlatformAPISpinMode;
+  std::vector<std::string> servers;
+  for (const auto& server : {api.AccountServerInfo, api.LoginServerInfo, api.ServiceCenterServerIp, api.PayServerInfo})
+    if (server) servers.push_back(server->Url);
+  TrustCertificateFor("platform", settings.TrustedCertificateFile, servers);
   if (settings.PlatformAPIRequestTimeout > 0) api.RequestTimeOutInSec = settings.PlatformAPIRequestTimeout;
 }
 
@@ -57,27 +67,26 @@ void PlatformSettings::InstallRequestHooks() {
 
 void PlatformSettings::ApplySdkSettings(const AppSettings& settings) {
   const AppSettings::SdkSettings& sdk = settings.Sdk;
-  AligamesChannel::AliGameId() = sdk.AliGameId;
-  AligamesChannel::BridgeClass() = sdk.AliBridgeClass;
-  MiChannel::MiAppId() = sdk.MiAppId;
-  MiChannel::MiAppKey() = sdk.MiAppKey;
   KoreanChannel::Edition() = {sdk.PackageName, sdk.StoreHost, sdk.ShareTitle, sdk.SharePictureUrl};
-  NaverCafeController& forum = NaverCafeController::Instance();
-  forum.CafeId = sdk.NaverCafeId;
-  forum.NaverLoginClientId = sdk.NaverClientId;
-  forum.NaverLoginClientSecret = sdk.NaverClientSecret;
   AntiAddictController::SetEnabled(settings.AntiAddictEnabled);
   for (const AppSettings::SdkSettings::StandInProduct& product : sdk.StandInStoreProducts) {
     LocalStore::Instance().prices[product.Id] = product.Price;
   }
-  if (!settings.TrustedCertificateFile.empty()) {
-    const std::string path = Folders::PersistentData() + "/" + settings.TrustedCertificateFile;
+}
+
+void PlatformSettings::TrustCertificateFor(std::string_view whose, const std::string& packageFile,
+                                           const std::vector<std::string>& serverUrls) {
+  std::string pem;
+  if (!packageFile.empty()) {
+    // Only the package's own files: the player's folder can be written by anyone on the device.
+    const std::string path = Folders::Package() + "/" + packageFile;
     if (Files::Exists(path)) {
-      Http::SetExtraTrustedCertificate(Files::ReadAllText(path));
+      pem = Files::ReadAllText(path);
     } else {
       Log::Warning("The certificate to trust, {}, is not there", path);
     }
   }
+  Http::TrustCertificateFor(whose, serverUrls, std::move(pem));
 }
 
 }  // namespace game

@@ -29,7 +29,7 @@
 namespace game {
 namespace {
 
-constexpr int32_t kBladeCamp = 103, kFarm = 111, kWall = 108, kTower = 110, kHospital = 117;
+constexpr int32_t kBladeCamp = 103, kFarm = 111, kWall = 108, kTower = 110, kHospital = 117, kSmithy = 123;
 constexpr int32_t kSwordsmen = 1001;
 
 class BuildingKindsJourney : public CityJourney {
@@ -82,6 +82,12 @@ TEST_F(BuildingKindsJourney, EachKindsOwnFunctionOpensItsWindow) {
   OwnFunction(kWall);
   EXPECT_TRUE(IsShown("WallDefWindow"));
   EXPECT_EQ(Building(kWall).As<WallOfCity>()->backPic->sprite.Name(), "chengmen_1_back");
+  BackToCity();
+  Frame(2);
+
+  // A function still to come answers rather than doing nothing.
+  OwnFunction(kSmithy);
+  EXPECT_TRUE(Shows("Nothing to do here yet."));
 }
 
 TEST_F(BuildingKindsJourney, AFieldIsTornDownForItsFeeAndLeavesItsPlotEmpty) {

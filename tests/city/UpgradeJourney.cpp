@@ -128,8 +128,8 @@ TEST_F(UpgradeJourney, TheRingLeadsToTheUpgradeWhoseCountDownItemsAndGoldShorten
   ASSERT_TRUE(IsShown("BuildLevelUpWindow")) << AllTexts();
   EXPECT_EQ(TextOf("BuildLevelUpWindow/viewBuildingLv"), "Lv.8");
   EXPECT_EQ(TextOf("BuildLevelUpWindow/viewBuildingTimeNeed"), "00:26:50");
-  EXPECT_TRUE(Shows("City WallLv.7")) << AllTexts();  // met
-  EXPECT_FALSE(Shows("Builder queue"));               // a queue is free: no queue rows and no VIP row
+  EXPECT_TRUE(Shows("City Wall Lv.7")) << AllTexts();  // met
+  EXPECT_FALSE(Shows("Builder queue"));                // a queue is free: no queue rows and no VIP row
   EXPECT_FALSE(Shows("VIP"));
   EXPECT_FALSE(IsShown("BuildLevelUpWindow/AddResToEnougth"));
   Picture("BuildLevelUpWindow");
@@ -477,7 +477,7 @@ TEST_F(UpgradeJourney, AnUnmetBuildingLeadsToItAndJumpsPickTheirBuilding) {
   Start();
   Record(kWallPlot).Level = 6;  // the hall's next level wants the wall at 7
   OpenUpgradeWindow();
-  EXPECT_TRUE(Shows("City WallLv.7")) << AllTexts();
+  EXPECT_TRUE(Shows("City Wall Lv.7")) << AllTexts();
   Tap("BuildLevelUpWindow/row(Clone)/remedyButton");
   Frame(3);
   EXPECT_EQ(TextOf("BuildLevelUpWindow/title"), "City Wall");

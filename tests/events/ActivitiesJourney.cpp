@@ -10,6 +10,7 @@
 #include "protocol/player/Quests.h"
 #include "sandbox/core/Tables.h"
 #include "support/journey/SandboxClientTest.h"
+#include "ui/helpers/Lookups.h"
 
 namespace game {
 namespace {
@@ -54,6 +55,7 @@ TEST_F(ActivitiesJourney, AnActivityIsOpenFromItsBeginningUntilJustBeforeItsEnd)
     Advance(test::Seconds(static_cast<double>(now + at - Now()) / 1000.0));
     SCOPED_TRACE(at);
     EXPECT_EQ(activities.IsActivityOpen(5), open);
+    EXPECT_EQ(UIUtils::CheckActivityIsOpen(5), open);  // what the HUD's buttons ask
     EXPECT_EQ(activities.IsActivitySmllPartOpen(5), period);
   }
 

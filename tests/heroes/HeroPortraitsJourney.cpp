@@ -57,7 +57,7 @@ TEST_F(HeroPortraitsJourney, StarsLevelsAndTheSoldierForm) {
   compact->SetHero(10054, 7);
   EXPECT_EQ(compact->Lv->Value(), "Lv.7");
   starred->Show(10072, 0, 12, 4, false);
-  Picture("HeroPortraits");
+  Picture("TestHeroPortraits");
   ExpectError("配置 找不到该英雄:ID=5");
   compact->SetHero(5, 1);
   EXPECT_EQ(compact->Lv->Value(), "Lv.7");

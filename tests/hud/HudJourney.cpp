@@ -1,5 +1,6 @@
 #include "city/hud/BtnUnlockController.h"
 #include "city/hud/FurnaceAnimationCtrl.h"
+#include "city/hud/MainCityBtnUnlockManager.h"
 #include "city/hud/MainCityTopBar.h"
 #include "city/hud/MainCityWindow.h"
 #include "city/hud/MyCityResView.h"
@@ -9,11 +10,14 @@
 #include "config/records/CityBtnUnlockData.h"
 #include "engine/scene/SceneGraph.h"
 #include "engine/text/Text.h"
+#include "guide/unlock/UIBtnUnlockUtils.h"
 #include "guild/GangManager.h"
+#include "heroes/recruit/TiggerHeroManager.h"
 #include "network/GameDocument.h"
 #include "protocol/city/Automation.h"
 #include "protocol/guild/Activities.h"
 #include "protocol/guild/Records.h"
+#include "protocol/heroes/Recruiting.h"
 #include "protocol/player/Privileges.h"
 #include "support/journey/SandboxClientTest.h"
 #include "ui/framework/ComponentHelpers.h"
@@ -96,6 +100,65 @@ TEST_F(HudJourney, MetFeaturesAreConfirmedPlayedAndAnnouncedOnce) {
   Advance(3s);
   EXPECT_EQ(Confirmed().size(), 3u);
   EXPECT_FALSE(IsShown("UnlockBtnWindow"));
+}
+
+TEST_F(HudJourney, AButtonOfAFeatureStillToComeSaysSoRatherThanNothing) {
+  const auto hud = OpenHud();
+  Advance(6s);
+  UIManager::Instance().FinishWindow<UnlockBtnWindow>();
+  Frame(2);
+  // The builder's icon is the steward's: it says what opens the steward.
+  Tap("MainCityWindow/queuePanel/builder/icon");
+  EXPECT_TRUE(Shows("Reach lord level 8"));
+  // The chat line and the chapter's quest line lead to windows still to come.
+  for (const char* line : {"MainCityWindow/Bottom/chat", "MainCityWindow/Bottom/guideQuest"}) {
+    Advance(3s);
+    Tap(line);
+    EXPECT_TRUE(Shows("Coming soon.")) << line;
+  }
+
+  struct Case {
+    void (MainCityWindow::*action)();
+    std::string_view says;
+  };
+  // Rows without a condition wait for their own feature; the lord level row names what is missing.
+  UseRows<CityBtnUnlockDefine>("CityBtnUnlock", {{.Id = 1, .NameId = 47601, .Icon = "HudHeroes", .Con = "2:30"}});
+  for (const auto& [action, says] :
+       {Case{&MainCityWindow::OpenGeneral, "Reach lord level 30"}, Case{&MainCityWindow::OpenWorldMap, "Coming soon."},
+        Case{&MainCityWindow::OpenQuests, "Coming soon."},
+        Case{&MainCityWindow::OnAddGoldButtonClicked, "Coming soon."},
+        Case{&MainCityWindow::OnShopButtonClicked, "Coming soon."}}) {
+    Advance(3s);  // the last tip has gone
+    ((*hud).*action)();
+    Frame();
+    EXPECT_TRUE(Shows(says)) << says;
+  }
+  Picture("MainCityWindowComingSoon");
+}
+
+TEST_F(HudJourney, TheLockPreviewsAreChosenAgainWhenTheHeroEventsButtonChanges) {
+  const auto hud = OpenHud();
+  Advance(6s);
+  UIManager::Instance().FinishWindow<UnlockBtnWindow>();
+  Frame(2);
+  const Ref<engine::Node> previews = hud->unlockManager->btnLockParent;
+  ASSERT_TRUE(previews->ActiveSelf());
+  previews->SetActive(false);
+  GameDocument::Instance()->TiggerHeroManager->OnCityBtn(New<SC_TiggerHeroBtn>());
+  Frame();
+  EXPECT_TRUE(previews->ActiveSelf());
+
+  // The realm's preview names its quest once.
+  const std::string realm = UIBtnUnlockUtils::GetDesc(19);
+  EXPECT_NE(realm.find("Complete chapter"), std::string::npos) << realm;
+  EXPECT_EQ(realm.find("Complete chapter"), realm.rfind("Complete chapter")) << realm;
+
+  // Not while the HUD is away.
+  hud->unlockManager->node->SetActive(false);
+  previews->SetActive(false);
+  GameDocument::Instance()->TiggerHeroManager->OnCityBtn(New<SC_TiggerHeroBtn>());
+  Frame();
+  EXPECT_FALSE(previews->ActiveSelf());
 }
 
 TEST_F(HudJourney, AnUnconfirmedUnlockIsNotPlayedAndIsTriedAgain) {

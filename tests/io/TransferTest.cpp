@@ -157,6 +157,31 @@ TEST_F(Web, CertificatesAreValidated) {
   EXPECT_EQ(fetch(misnamed, misnamed.pem), "");
 }
 
+TEST_F(Web, ACertificateTrustedForSomeServersIsTrustedForThemAlone) {
+  const SecureServer genuine("127.0.0.1");
+  const std::string url = server.Url("https", "/");
+  const auto fetch = [&] {
+    const auto operation = Http::Send({.url = url});
+    const auto peer = genuine.Answer(server.Accept());
+    Settle();
+    return operation->BodyText();
+  };
+  Http::TrustCertificateFor("updates", {"https://127.0.0.1:1/patches"}, genuine.pem);
+  EXPECT_EQ(fetch(), "");
+  Http::TrustCertificateFor("platform", {url + "account", "https://example.org/login"}, genuine.pem);
+  EXPECT_EQ(fetch(), "secure");
+  Http::TrustCertificateFor("platform", {}, "");  // taken back
+  EXPECT_EQ(fetch(), "");
+
+  // An address's origin is its scheme, host and port, whatever the case, the path or the scheme's own port.
+  Http::TrustCertificateFor("updates", {"HTTPS://Example.org/patches?x=1"}, genuine.pem);
+  for (const std::string_view same : {"https://example.org/", "https://example.org:443/a", "https://EXAMPLE.org"})
+    EXPECT_TRUE(Http::TrustsCertificateFor(same, genuine.pem)) << same;
+  for (const std::string_view other : {"http://example.org/", "https://example.org:8443/", "https://example.org.evil/",
+                                       "https://user@evil.example/", "example.org"})
+    EXPECT_FALSE(Http::TrustsCertificateFor(other, genuine.pem)) << other;
+}
+
 /// Just enough of a file server for one session.
 void ServeFtp(const Peer& control, std::map<std::string, std::string>& files, std::string& user) {
   const LoopbackServer data;

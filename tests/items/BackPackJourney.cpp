@@ -70,6 +70,28 @@ class BackPackJourney : public test::SandboxClientTest {
   }
 };
 
+TEST_F(BackPackJourney, ThePanelDescribesTheChosenItemAndHoldingAnItemOpensItsDetails) {
+  server->RunCommand("grant 100:3,102:2");
+  Frame(2);
+  const auto bag = OpenBag();
+  ASSERT_TRUE(bag);
+  // The chosen item's panel tells what it is.
+  bag->SetChosenItemId(Owned(kBread)->id);
+  Advance(1s);
+  EXPECT_EQ(TextOf("BackPackWindow/mainRoot/body/Row/right/panel/description"),
+            "Hard bread baked for the march. Cooks will trade for it.");
+  Picture("BackPackWindowDescribed");
+  for (const Ref<engine::Node>& held : {CellOf(*bag, Owned(kBread)->id), bag->RightItemShowView->node}) {
+    ASSERT_TRUE(held);
+    LongPress(held);
+    Frame(3);
+    const auto detail = UIManager::Instance().FindWindow<ItemDetailWindow>();
+    ASSERT_TRUE(detail) << held->Name();
+    UIManager::Instance().FinishWindow<ItemDetailWindow>();
+    Frame(2);
+  }
+}
+
 TEST_F(BackPackJourney, TheBagListsByTabAndOrderAndMarksWhatIsNew) {
   server->RunCommand("grant 100:3,102:2,110:5");
   Frame(2);
@@ -189,6 +211,8 @@ TEST_F(BackPackJourney, AnItemThatCostsOthersListsThemAndSendsNothingWhenOneIsSh
   EXPECT_TRUE(Shows("2 Field Ration (you have 2)"));
   EXPECT_TRUE(Shows("1 Pouch of Gold (you have 0)"));
   EXPECT_TRUE(Shows("You do not have enough."));
+  EXPECT_FALSE(IsShown("MsgWindow/CancelBtn"));  // nothing to confirm: one button that closes
+  EXPECT_EQ(TextOf("MsgWindow/ConfirmBtn/label"), "Close");
   Picture("BackPackWindowCosts");
   Tap("MsgWindow/ConfirmBtn");
   Frame(3);

@@ -1,4 +1,5 @@
 #include "engine/io/ProtectedStorage.h"
+#include "engine/text/Text.h"
 #include "login/LoginManager.h"
 #include "login/windows/AccountFormWindow.h"
 #include "login/windows/CreateRoleWindow.h"
@@ -11,6 +12,7 @@
 #include "platform/webapi/PlatformAPISetting.h"
 #include "support/journey/ClientTest.h"
 #include "ui/framework/UIManager.h"
+#include "ui/helpers/Icons.h"
 #include "ui/localisation/LanguageManager.h"
 
 namespace game {
@@ -63,6 +65,13 @@ TEST_F(LoginWindowsJourney, TheServerListGroupsAndChoosesAndTheStartChecksTheTer
   Picture("ServerWindowList");
   Tap("ServerWindow/serverListView/all");
   EXPECT_THAT(AllTexts(), testing::HasSubstr("S3 Cinderfell"));
+  // The chosen tab's label has the selected colour, the others the normal one.
+  const auto& labels = Find("ServerWindow/serverListView")->Get<ServerListView>()->data.toggleLbl;
+  ASSERT_EQ(labels.Count(), 3);
+  EXPECT_EQ(labels[2]->GetColor(), UIUtils::GetToggleLableColor(false));
+  EXPECT_EQ(labels[0]->GetColor(), UIUtils::GetToggleLableColor(true));
+  EXPECT_NE(UIUtils::GetToggleLableColor(false), UIUtils::GetToggleLableColor(true));
+  Picture("ServerWindowListAll");
   Tap(FindAll("ServerWindow/serverListView/list/row").back());  // the list runs 3, 2, 1
   EXPECT_EQ(Login()->server()->serverIndex, "1");
   EXPECT_FALSE(IsShown("ServerWindow/serverListView"));
@@ -130,7 +139,7 @@ TEST_F(LoginWindowsJourney, TheAccountWindowsCheckTheirFormsAndAFailedBindLetsTh
 
   bind->StartCountDown();
   Advance(3500ms);
-  EXPECT_EQ(TextOf("BindAcountWindow/VertifyCountDown"), "117");
+  EXPECT_EQ(TextOf("BindAcountWindow/VertifyCountDown"), "New code in 117 s");
   Picture("BindAcountWindow");
   Type("BindAcountWindow/accountInput", "13800000000");
   Tap("BindAcountWindow/registerBtn");

@@ -6,11 +6,13 @@
 #include "engine/io/Device.h"
 #include "engine/io/Folders.h"
 #include "engine/io/Http.h"
+#include "engine/render/Screen.h"
 #include "engine/scene/FrameLoop.h"
 #include "engine/scene/Scene.h"
 #include "login/LoginManager.h"
 #include "login/windows/ServerWindow.h"
 #include "network/GameDocument.h"
+#include "platform/services/LocalServices.h"
 #include "platform/webapi/PlatformAPISetting.h"
 #include "protocol/app/Session.h"
 #include "protocol/shop/PaidShop.h"
@@ -32,6 +34,13 @@ TEST_F(StartupJourney, TheFirstRunAsksForTheTermsAndLeadsToTheSignIn) {
   Tap("KoreanProto/protoToggle");
   ASSERT_TRUE(RunUntil([&] { return IsShown("KoreanLoginWindow"); }, 20s)) << AllTexts();
   Picture("KoreanLoginWindow");
+  // Start-up set up the outside services with the build's ids, and keeps the screen awake.
+  const LocalServices& local = OutsideServices::Local();
+  EXPECT_EQ(local.attribution.appToken, "a1b2c3d4e5f6");
+  EXPECT_EQ(local.forum.cafeId, 30111222);
+  EXPECT_THAT(local.forum.calls, testing::ElementsAre("init"));
+  EXPECT_EQ(local.forum.channelCode, "ko");
+  EXPECT_TRUE(Screen::NeverSleeps());
   PointAtTheWebServer();
   Tap("KoreanLoginWindow/AndriodView/GuestButton");
   ASSERT_TRUE(RunUntil([&] { return IsShown("MsgWindow/ConfirmBtn"); }, 10s)) << AllTexts();  // bind the guest later

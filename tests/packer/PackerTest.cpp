@@ -42,7 +42,7 @@ class PackerTest : public EngineTest {
   <sprite name="Square" size="32 24" border="6"><rect width="32" height="24" fill="$crimson"/></sprite>
   <sprite name="Photo" size="8 4"><rect width="8" height="4" fill="#ff0000"/></sprite>
 </sprites>)");
-    Write("art/Glyphs.icons", "Wheat 🌾 glow=gold\n");
+    Write("art/Glyphs.icons", "Wheat Sheaf glow=gold\n");
     Files::WriteAllBytes(Source("art/Photo.png").string(), Bitmap(8, 4, {40, 120, 200, 255}).EncodePng());
     Write("models/Sail.gltf", kTriangle);
     Write("models/Guard.models", R"(<models><model name="Guard"><Body robe="$azure"/><OnFoot/></model></models>)");
@@ -135,6 +135,14 @@ TEST_F(PackerTest, AMistakeNamesItsFileAndLineAndLeavesThePackageAsItWas) {
   EXPECT_NE(failed.exitCode, 0);
   EXPECT_THAT(failed.said, testing::HasSubstr("art/Broken.svg:2: "));
   EXPECT_EQ(Files::ReadAllText(BundleFile("builtin").string()), before);
+
+  // An icon names one of the theme's emblems; a misspelt one is caught on its line.
+  std::filesystem::remove(Source("art/Broken.svg"));
+  Write("art/Glyphs.icons", "Wheat Sheaf glow=gold\nCrown Crwn plate=gold\n");
+  const Outcome misspelt = Pack();
+  EXPECT_NE(misspelt.exitCode, 0);
+  EXPECT_THAT(misspelt.said, testing::HasSubstr("art/Glyphs.icons:2: "));
+  EXPECT_THAT(misspelt.said, testing::HasSubstr("no emblem Crwn"));
 }
 
 }  // namespace

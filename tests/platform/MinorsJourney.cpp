@@ -69,8 +69,9 @@ TEST_F(MinorsJourney, ThePlayerRegistersAnIdentityBeforeEntering) {
   RunUntil([&] { return flow.IsDone(); });
   EXPECT_TRUE(flow.Result());
   EXPECT_TRUE(Shows("Your identity has been registered."));
+  // It stays until the entry into the game closes every window.
   Advance(1s);
-  EXPECT_FALSE(IsShown("AntiAddictWindow"));
+  EXPECT_TRUE(IsShown("AntiAddictWindow"));
 }
 
 TEST_F(MinorsJourney, CancellingTheRegistrationStopsTheEntry) {

@@ -5,6 +5,7 @@
 #include "engine/io/Clock.h"
 #include "engine/io/Http.h"
 #include "engine/io/IoActivity.h"
+#include "engine/io/Preferences.h"
 #include "platform/channels/SDKManager.h"
 #include "platform/webapi/AccountAPIs.h"
 #include "platform/webapi/PlatformInterface.h"
@@ -18,6 +19,7 @@ class FakeLoginHandler : public engine::Object, public game::IKoreanLoginHandler
  public:
   engine::Task<game::KoreanLoginApproach> StartKoreanLogin() override {
     ++asked;
+    savedWhenAsked.push_back(engine::Preferences::GetString("KoreaLoginApproach"));
     const auto next = approaches.empty() ? game::KoreanLoginApproach::ZorvGuest : approaches.front();
     if (!approaches.empty()) approaches.erase(approaches.begin());
     co_return next;
@@ -31,6 +33,8 @@ class FakeLoginHandler : public engine::Object, public game::IKoreanLoginHandler
   engine::List<game::KoreanLoginApproach> approaches;
   int asked = 0, bindAdvice = 0;
   engine::List<int> tips;
+  // The saved approach at each ask.
+  engine::List<std::string> savedWhenAsked;
 };
 
 /// The platform layer against the web sandbox over HTTPS, on a virtual clock.

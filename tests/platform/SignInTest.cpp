@@ -115,8 +115,9 @@ TEST_F(SignIn, StartUpSignsInWithGoogleUnaskedAndTheServerListGivesTheUserId) {
   EXPECT_EQ(SDKManager::AccountInfo(), nullptr);
 }
 
-TEST_F(SignIn, AFailingSavedApproachIsForgottenSoThePlayerChoosesAgain) {
+TEST_F(SignIn, AFailedGoogleSignInTriesAgainAndOnlyNoAccountForgetsTheSavedApproach) {
   StartUp();
+  Preferences::SetString("KoreaLoginApproach", "0");
   Local().native.googleSignIn = LocalServices::Outcome::Fail;
   ExpectError("Sign in with Apple is not available");
   Local().apple.login = LocalServices::Outcome::Fail;
@@ -124,6 +125,9 @@ TEST_F(SignIn, AFailingSavedApproachIsForgottenSoThePlayerChoosesAgain) {
   const Ptr<AccountInfo> account = LogIn({KoreanLoginApproach::Google, KoreanLoginApproach::AppleID,
                                           KoreanLoginApproach::Facebook, KoreanLoginApproach::ZorvGuest});
   EXPECT_EQ(handler->asked, 4);
+  // Google's "-1" keeps the saved approach; Apple's and Facebook's none forget it.
+  EXPECT_THAT(handler->savedWhenAsked, testing::ElementsAre("0", "0", "-1", "-1"));
+  EXPECT_EQ(SavedApproach(), "3");
   EXPECT_EQ(Channel().GoogleIdToken(), "-1");
   EXPECT_TRUE(account->Account.starts_with("GUEST_"));
   EXPECT_EQ(Logged("SDKManager::Login"), 1);
@@ -186,6 +190,34 @@ TEST_F(SignIn, ABindThatFailsLeavesTheGuestAGuest) {
   Channel().EndBind(true);
   EXPECT_FALSE(Channel().IsGuestAccount());
   EXPECT_EQ(SDKManager::LastKoreanLoginApproach(), KoreanLoginApproach::Facebook);
+}
+
+TEST_F(SignIn, EachStoreAccountBoundToAGuestSignsThatGuestInAgain) {
+  StartUp();
+  const Ptr<AccountInfo> guest = LogIn({KoreanLoginApproach::ZorvGuest});
+  const auto userOf = [&](const AccountInfo& account) {
+    const auto list = Await(PlatformInterface::Serverlist("1001", "kr", account.UserId, account.Token, "", 1));
+    return list->userId;
+  };
+  for (const auto [approach, name] : {std::pair{KoreanLoginApproach::Google, "Google"},
+                                      {KoreanLoginApproach::Facebook, "Facebook"},
+                                      {KoreanLoginApproach::AppleID, "Apple"}}) {
+    const Ptr<AccountInfo> store = Await(Channel().LoginOneChanelForBind(approach));
+    const auto bound =
+        Await(PlatformInterface::TouristsBindAccount(guest->UserId, name, "android", 1, store->UserId, store->Token));
+    EXPECT_TRUE(PlatformInterface::IsSuccess(*bound)) << name;
+    Channel().EndBind(true);
+    // The next sign-in with the provider, as after a restart, lands on the guest's user.
+    const Ptr<AccountInfo> again = Await(Channel().LoginOneChanel(approach));
+    EXPECT_EQ(userOf(*again), guest->UserId) << name;
+  }
+  // A store account that another guest holds already is refused.
+  const Ptr<TouristsRegisterOutput> other = Await(PlatformInterface::TouristsRegister(1, "phone"));
+  const Ptr<AccountInfo> google = Await(Channel().LoginOneChanel(KoreanLoginApproach::Google));
+  EXPECT_EQ(Await(PlatformInterface::TouristsBindAccount(web->UserIdOf(other->passportId), "Google", "android", 1,
+                                                         google->UserId, google->Token))
+                ->RetCode(),
+            809);
 }
 
 TEST_F(SignIn, NativeAnswersCompleteOnlyTheRequestThatWaits) {

@@ -1,4 +1,7 @@
 #include "engine/io/Crypto.h"
+#include "engine/io/Files.h"
+#include "engine/io/Folders.h"
+#include "platform/PlatformSettings.h"
 #include "platform/PlatformTest.h"
 #include "platform/webapi/AccountAPIs.h"
 #include "platform/webapi/CustomServiceAPIs.h"
@@ -174,6 +177,24 @@ TEST_F(WebApi, TheLogShowsNoPasswordOrToken) {
   EXPECT_EQ(Logged(kSecret), 0);
   EXPECT_EQ(MaskSecrets(R"({"data":"{\"password\":\"a\\\"b\",\"userToken\":\"t\"}","token":"x"})"),
             R"({"data":"{\"password\":\"***\",\"userToken\":\"***\"}","token":"***"})");
+}
+
+TEST_F(WebApi, ThePackagesCertificateIsTrustedForTheSettingsServersAlone) {
+  // The player's folder is not where trust comes from, whatever a file there is called.
+  Files::WriteAllText(Folders::PersistentData() + "/sandbox-web.pem", "-----BEGIN CERTIFICATE-----\nAA\n");
+  const std::string pem = Files::ReadAllText(Folders::Package() + "/sandbox-web.pem");
+  ASSERT_TRUE(pem.starts_with("-----BEGIN CERTIFICATE-----"));
+  PlatformSettings::TrustCertificateFor("platform", "sandbox-web.pem",
+                                        {"https://127.0.0.1:18443/account", "https://127.0.0.1:18443/pay"});
+  EXPECT_TRUE(engine::Http::TrustsCertificateFor("https://127.0.0.1:18443/login", pem));
+  EXPECT_FALSE(engine::Http::TrustsCertificateFor("https://127.0.0.1:18444/patches", pem));
+  EXPECT_FALSE(engine::Http::TrustsCertificateFor("https://cdn.example/patches", pem));
+  EXPECT_FALSE(engine::Http::TrustsCertificateFor("https://127.0.0.1:18443/login",
+                                                  Files::ReadAllText(Folders::PersistentData() + "/sandbox-web.pem")));
+
+  // A file that is not there trusts nothing, and takes back what the name trusted before.
+  PlatformSettings::TrustCertificateFor("platform", "no-such.pem", {"https://127.0.0.1:18443/account"});
+  EXPECT_FALSE(engine::Http::TrustsCertificateFor("https://127.0.0.1:18443/login", pem));
 }
 
 }  // namespace

@@ -155,19 +155,16 @@ TEST_F(ProfileJourney, TheSignatureBoxIsTallerAndTheNextOneLineBoxIsNot) {
   ASSERT_TRUE(box);
   EXPECT_EQ(box->Input->node->Size().y, 190);
   EXPECT_FALSE(IsShown("ChangeNameWindow/mainRoot/body/cost"));
-  Type("ChangeNameWindow/mainRoot/body/Row/input", "Hold the pass");  // a space is not allowed
+  Type("ChangeNameWindow/mainRoot/body/Row/input", "Hold the pass!");  // '!' is U+0021, below the first range
   Tap("ChangeNameWindow/mainRoot/body/footer/confirm");
   EXPECT_TRUE(server->Received<CS_ChangeSign>().empty());
-  Type("ChangeNameWindow/mainRoot/body/Row/input", "Holdthepass!");  // '!' is U+0021, below the first range
-  Tap("ChangeNameWindow/mainRoot/body/footer/confirm");
-  EXPECT_TRUE(server->Received<CS_ChangeSign>().empty());
-  Type("ChangeNameWindow/mainRoot/body/Row/input", "Holdthepass");
+  Type("ChangeNameWindow/mainRoot/body/Row/input", "Hold the pass");  // the spaces between words are kept
   Picture("ChangeNameWindowSignature");
   Tap("ChangeNameWindow/mainRoot/body/footer/confirm");
   Frame(3);
   ASSERT_EQ(server->Received<CS_ChangeSign>().size(), 1u);
   EXPECT_TRUE(Shows("Your signature has been saved."));
-  EXPECT_EQ(TextOf(At("page/record/who/words/signRow/signature")), "Holdthepass");
+  EXPECT_EQ(TextOf(At("page/record/who/words/signRow/signature")), "Hold the pass");
 
   // Shown again, the profile still opens one box per tap; the box is one line high for the name.
   Tap("PlayerDetailWindow/mainRoot/header/close");
@@ -200,11 +197,19 @@ TEST_F(ProfileJourney, TheSignaturePatternTakesFourDigitEscapes) {
                                         "\xea\xb0\x80"));
 }
 
-TEST_F(ProfileJourney, TheSignatureEditorClosesOnlyWhenTheServerAccepts) {
+TEST_F(ProfileJourney, TheSignatureEditorClosesUnlessTheServerRefuses) {
+  // Any result but 0 is taken.
+  ASSERT_TRUE(UIManager::Instance().OpenWindowReturnWin<SignatureWindow>(kPopUp));
+  Frame(2);
+  server->Answer<CS_ChangeSign>(SC_ChangeSign{.Result = 2});
+  Tap("SignatureWindow/mainRoot/body/footer/confirm");
+  Frame(3);
+  EXPECT_FALSE(IsShown("SignatureWindow"));
+
   const auto window = UIManager::Instance().OpenWindowReturnWin<SignatureWindow>(kPopUp);
   ASSERT_TRUE(window);
   Frame(2);
-  server->Answer<CS_ChangeSign>(SC_ChangeSign{.Result = 2});
+  server->Answer<CS_ChangeSign>(SC_ChangeSign{.Result = 0});
   Type("SignatureWindow/mainRoot/body/input", "Onward");
   Picture("SignatureWindow");
   Tap("SignatureWindow/mainRoot/body/footer/confirm");

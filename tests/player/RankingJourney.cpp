@@ -1,9 +1,11 @@
+#include "assets/AC_CityBuild.h"
 #include "city/hud/BtnUnlockController.h"
 #include "city/hud/MainCityWindow.h"
 #include "config/player/Quests.h"
 #include "config/store/TableLoader.h"
 #include "engine/scene/SceneGraph.h"
 #include "engine/text/Text.h"
+#include "player/rankings/RankCityBuilding.h"
 #include "player/rankings/RankingBoard.h"
 #include "protocol/social/Rankings.h"
 #include "support/journey/SandboxClientTest.h"
@@ -107,6 +109,19 @@ TEST_F(RankingJourney, AnEmptyRankingShowsItsTextAndOnlyTheShownRankingsReplyCha
   board->VListView->ToggleToAtOnce(16);
   Advance(2s);
   EXPECT_TRUE(Shows("The rankings have been updated."));
+}
+
+TEST_F(RankingJourney, TheBoardOfHonourInTheCityOpensTheFirstRanking) {
+  AllowError("format error");  // a building taken out of the city's layout says so
+  const Ref<Node> building = AC_CityBuild::GetAssetFromCityBuild<Node>("build1012");
+  ASSERT_TRUE(building);
+  const Ref<RankCityBuilding> honour = building->Get<RankCityBuilding>();
+  ASSERT_TRUE(honour);
+  honour->BuildingClick();
+  Frame(3);
+  const Ref<RankingBoard> board = UIManager::Instance().FindWindow<RankingBoard>();
+  ASSERT_TRUE(board);
+  EXPECT_EQ(board->Shown()->RankId, 1);
 }
 
 TEST(RankingCache, AFullCacheReusesThePageFarthestFromTheNewOne) {

@@ -1,5 +1,7 @@
 #include "engine/canvas/widgets/Slider.h"
 #include "engine/text/InputField.h"
+#include "login/LoginManager.h"
+#include "network/GameDocument.h"
 #include "player/GameSettingManager.h"
 #include "player/settings/GameSettingWindow.h"
 #include "protocol/app/Language.h"
@@ -15,7 +17,11 @@ constexpr std::string_view kPages = "GameSettingWindow/mainRoot/body/pages/";
 
 class SettingsJourney : public test::SandboxClientTest {
  protected:
-  SettingsJourney() { LogIn(); }
+  SettingsJourney() {
+    LogIn();
+    // The server that the sign-in chose, which the account row names.
+    GameDocument::Instance()->LoginManager->set_server({.serverIndex = "1", .zoneName = "S1", .serverName = "Sandbox"});
+  }
   ~SettingsJourney() override { UIManager::Instance().FinishAllWindow(); }
 
   Ref<GameSettingWindow> Open() {
@@ -35,6 +41,7 @@ TEST_F(SettingsJourney, TheGeneralTabShowsTheStoredChoicesAndAVolumeKeepsMusicOf
   EXPECT_FLOAT_EQ(window->MusicSlider->Value(), 0.3f);
   EXPECT_EQ(window->GrapghToggle->GetToggleIndex(), Settings().Graphic());
   EXPECT_EQ(TextOf(At("tab1/Row/account/Row/name")), "Ann");
+  EXPECT_EQ(TextOf(At("tab1/Row/account/server/value")), "Sandbox");
   EXPECT_FALSE(IsShown(At("tab1/language/items/0/check")));
   EXPECT_TRUE(IsShown(At("tab1/language/items/1/check")));  // English
   Picture("GameSettingWindow");

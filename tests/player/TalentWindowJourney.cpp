@@ -67,8 +67,13 @@ TEST_F(TalentWindowJourney, LearnsLocallyWithinPointsSavesInOneBatchAndDropsWhat
   EXPECT_TRUE(window->TalentShow->AllConditionOk());
   Picture("TalentWindow");
 
-  // Two learns of one talent: two levels and two points, nothing sent.
+  // Each level gives more than the one before.
+  EXPECT_EQ(TextOf(At("effect/values/next")), "+5%");
   Tap(At("learn"));
+  EXPECT_EQ(TextOf(At("effect/values/now")), "+5%");
+  EXPECT_EQ(TextOf(At("effect/values/next")), "+10%");
+  EXPECT_EQ(TextOf(At("power/values/next")), "400");
+  // Two learns of one talent: two levels and two points, nothing sent.
   Tap(At("learn"));
   EXPECT_EQ(window->editList, (List<int32_t>{101, 101}));
   EXPECT_EQ(Talents().GetTalentDataById(1, 101)->Level, 2);
@@ -105,7 +110,7 @@ TEST_F(TalentWindowJourney, LearnsLocallyWithinPointsSavesInOneBatchAndDropsWhat
   EXPECT_EQ(Talents().GetTalentDataById(1, 101)->Level, 2);
 }
 
-TEST_F(TalentWindowJourney, AResetDropsTheUnsentLearnsAndLockedPagesSayWhatTheyNeed) {
+TEST_F(TalentWindowJourney, AResetClearsThePageAndItsSavedCopyAndLockedPagesSayWhatTheyNeed) {
   const Ref<TalentWindow> window = Open();
   ASSERT_TRUE(window);
   Tap(Node(101));
@@ -119,6 +124,7 @@ TEST_F(TalentWindowJourney, AResetDropsTheUnsentLearnsAndLockedPagesSayWhatTheyN
   EXPECT_TRUE(window->editList.empty());
   EXPECT_EQ(Talents().GetTalentDataById(1, 101)->Level, 0);
   EXPECT_EQ(Talents().AllDataOrigin.at(1)->TalentDatas.contains(101), false);
+  EXPECT_EQ(Talents().AllDataOrigin.at(1)->Point, Talents().GeTalentDatasByGroupId(1)->Point);
 
   // A learn on a page not in use is refused.
   Advance(2s);

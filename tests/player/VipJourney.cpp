@@ -66,6 +66,9 @@ TEST_F(VipJourney, TheWindowOpensOnThePlayersLevelAndClaimsTheDailyGift) {
 
   const Ref<VipDetailShow> page = Page(window, 0);
   ASSERT_TRUE(page);
+  // Level 0 names no level, and no gap is left where it would stand.
+  EXPECT_EQ(page->_box2NameText->Value(), "VIP Daily Gift");
+  EXPECT_EQ(page->_box1NameText->Value(), "VIP Box");
   Tap(page->GetRewardButton->node);
   Frame(3);
   ASSERT_EQ(server->Received<CS_DailyReward>().size(), 1u);

@@ -194,6 +194,14 @@ TEST_F(ResearchJourney, TheCollegeOpensTheTreeWhoseNodeIsResearchedAndFinishedFo
   EXPECT_TRUE(window->data.rightBtn->ActiveSelf());
   EXPECT_FALSE(window->data.leftBtn->ActiveSelf());
   Picture("ScienceWindow");
+  // The hints turn the tree: right, then back to the start.
+  Tap(window->data.rightBtn);
+  Frame(2);
+  EXPECT_GT(window->data.scroll->NormalizedPosition().x, 0.1f);
+  EXPECT_TRUE(window->data.leftBtn->ActiveSelf());
+  Tap(window->data.leftBtn);
+  Frame(2);
+  EXPECT_LT(window->data.scroll->NormalizedPosition().x, 0.1f);
 
   // Another tab, kept while the window is hidden and shown again.
   Tap("ScienceWindow/body/tabs/develop");

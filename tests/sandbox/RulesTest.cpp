@@ -6,6 +6,7 @@
 #include "network/SendMessageExtension.h"
 #include "protocol/MsgIdEnum.h"
 #include "protocol/guide/Progress.h"
+#include "protocol/player/Player.h"
 #include "tests/sandbox/SandboxTest.h"
 
 namespace sandbox {
@@ -96,6 +97,27 @@ TEST_F(RulesTest, ANewAccountCreatesItsRoleAndIsLetIn) {
   EXPECT_GE(pushed_.back().As<SC_SaveMustNewPlayer>()->Schedule, 10903);
   EXPECT_THAT(TakePushed(), ElementsAre("SC_CreateRole", "SC_PlayerBaseInfo", "SC_ItemBagInfo", "SC_Tips",
                                         "SC_OpenServerTime", "SC_SaveMustNewPlayer"));
+}
+
+TEST_F(RulesTest, ANameNamesOneLordOfTheWholeWorld) {
+  LogIn();  // Ann
+  Await(Connection().Close());
+  StartServer();  // Ann is now only on disk
+  server->AutoRoleName = "";
+  Connection().SetConnectInfo("127.0.0.1", server->Port(), {.UserId = "bea", .Token = "hush"}, {});
+  ASSERT_EQ(Await(Connection().StartConnect()).Result->RetCode, LoginRetcodeEnum::ScreNoRole);
+  auto create = [&](std::string name) {
+    return Await(ServerConnector::SendToGameSvr(CS_CreateRole{.Name = name}).WithAwaiter<SC_CreateRole>()).Result->Info;
+  };
+  EXPECT_EQ(create("Ann"), CreateRetCodeEnum::CtrNameUsed);
+  EXPECT_EQ(create(" Ann "), CreateRetCodeEnum::CtrNameUsed);
+  EXPECT_EQ(create("Bea"), CreateRetCodeEnum::CtrSuccess);
+  auto rename = [&](std::string name) {
+    return Await(ServerConnector::SendToGameSvr(CS_ChangeName{.NewName = name}).WithAwaiter<SC_ChangeName>())
+        .Result->Result;
+  };
+  EXPECT_EQ(rename("Ann"), 2);
+  EXPECT_EQ(Me().Data().Name, "Bea");
 }
 
 TEST_F(RulesTest, ChargesAllOrNothingAndPushesChangesBeforeTheReply) {

@@ -67,7 +67,7 @@ class Showcase : public ScreenTest {
 
 TEST_F(Showcase, TheLedgerScrollsTakesOrdersAndShowsTheGuardTurning) {
   Advance(1s);
-  SavePicture("Showcase");
+  SavePicture("TestShowcase");
 
   // The guard turns in the portrait.
   const Ref<CameraView> portrait = Find("portrait")->Get<CameraView>();
@@ -100,7 +100,7 @@ TEST_F(Showcase, TheLedgerScrollsTakesOrdersAndShowsTheGuardTurning) {
   EXPECT_EQ(OrdersText(), "Double the watch at the east gate");
   Key(engine::Key::Enter);
   EXPECT_TRUE(IsShown("sealed"));
-  SavePicture("ShowcaseSealed");
+  SavePicture("TestShowcaseSealed");
 }
 
 TEST_F(Showcase, TheSealButtonAnswersTheMouse) {
@@ -222,7 +222,7 @@ class Driver : public Component {
     seen->scroll = ScrollPosition();
     seen->screen = Screen::Size();
     seen->failure = std::move(failure);
-    SavePicture("ShowcaseWindow");
+    SavePicture("TestShowcaseWindow");
     FrameLoop::RequestQuit();
   }
 

@@ -74,7 +74,7 @@ TEST_F(EmojiTextJourney, AnEmojiTakesOneSquareAndLinksAfterItFollowTheDrawnChara
   label->SetMeshDirty();
   Frame();
   EXPECT_TRUE(DrawsAtlas(*label));
-  Picture("EmojiTextChatLine");
+  Picture("TestEmojiTextChatLine");
 
   // Without rich text keys and tags show as written.
   label->SetRichText(false);
@@ -99,7 +99,7 @@ TEST_F(EmojiTextJourney, ALinkThatWrapsHasABoxPerLineAndATapFindsIt) {
   EXPECT_EQ(tapped, std::vector<std::string>{"mass|7:2:9"});
   Tap(CanvasSpace::LocalToScreen(label->node, label->CharacterBox(0).Center()));  // "M" is no link
   EXPECT_EQ(tapped.size(), 1u);
-  Picture("EmojiTextWrappedLink");
+  Picture("TestEmojiTextWrappedLink");
 }
 
 }  // namespace

@@ -69,8 +69,8 @@ TEST_F(HelpPanelsJourney, DocumentsRenderTheirBlocksAndRetryApostrophes) {
       <node type='video' src='x'/>
       <node type='text' textValue='No colour' marginTop='19'/>
     </xml>)",
-                   "Main Hall");
-  Picture("TipPanelWindowBlocks");
+                   "Town Hall");
+  Picture("TestTipPanelWindowBlocks");
   const Ref<Text> heading = Find("TipPanelWindow/root/node0")->Get<Text>();
   EXPECT_EQ(heading->GetColor(), (Color{1, 0, 0, 1}));
   EXPECT_EQ(heading->FontSize(), 26);
@@ -105,14 +105,14 @@ TEST_F(HelpPanelsJourney, TheColouredPanelAndTeamBonuses) {
   EXPECT_EQ(panel->text->Value(), "Bonds\nNone\n");
   UIUtils::OpenTeamBuffWindow({101, 102}, false, true, true);
   EXPECT_EQ(panel->text->Value(),
-            "Bonds\nSworn Brothers: Strength<color=#7ccf5a>+50</color>Intellect<color=#7ccf5a>+10%</color>\nTraits\n"
-            "Vanguard[2]:Guan Ping、Zhao Lin\n");
+            "Bonds\nSworn Brothers: Strength <color=#7ccf5a>+50</color> Intellect <color=#7ccf5a>+10%</color>\nTraits\n"
+            "Vanguard[2]:Hal Fenwick, Edwin Thorne\n");
   Picture("TipPanelColorWindow");
 }
 
 TEST_F(HelpPanelsJourney, SmallDialogsAnswerOnce) {
   List<bool> answers;
-  Windows().OpenWindowReturnWin<AskWithImgWindow>(kPopUp)->Show("Lady Chen asks to join your court. Accept her?",
+  Windows().OpenWindowReturnWin<AskWithImgWindow>(kPopUp)->Show("Lady Cecily asks to join your court. Accept her?",
                                                                 {kNoOwner, [&](bool yes) { answers.push_back(yes); }});
   Picture("AskWithImgWindow");
   Tap("AskWithImgWindow/mainRoot/body/footer/no");
@@ -179,7 +179,7 @@ TEST_F(HelpPanelsJourney, LabelsTakeTheFontOfEachLanguageAndGiveTheirOwnBack) {
   handler->Do(LanguageType::En);
   EXPECT_EQ(FontOf(text), "FontEng");
   EXPECT_EQ(text->FontSize(), 21);
-  EXPECT_EQ(text->PlainText(), "Guan Ping");
+  EXPECT_EQ(text->PlainText(), "Hal Fenwick");
   handler->Do(LanguageType::Ko);
   EXPECT_EQ(FontOf(text), "FontKo");
   EXPECT_FLOAT_EQ(text->LineSpacing(), 1);

@@ -224,19 +224,19 @@ using namespace UIUtils;
 TEST_F(HelperFormatsTest, BondsHoldWhenTheirHeroesServeTogether) {
   const auto [bonds, traits] = GetTeamBuffStr({101, 102, 103});
   EXPECT_THAT(bonds, testing::ElementsAre(
-                         "Sworn Brothers: Strength<color=#7ccf5a>+50</color>Intellect<color=#7ccf5a>+10%</color>"));
-  EXPECT_THAT(traits, testing::ElementsAre("Vanguard[2]:Guan Ping、Zhao Lin"));
+                         "Sworn Brothers: Strength <color=#7ccf5a>+50</color> Intellect <color=#7ccf5a>+10%</color>"));
+  EXPECT_THAT(traits, testing::ElementsAre("Vanguard[2]:Hal Fenwick, Edwin Thorne"));
   EXPECT_TRUE(GetTeamBuffStr({101, 103}).first.empty());
 
   EXPECT_EQ(GetSelfHeroRelationByArmyHeroIds({101}, {103}).Count(), 1);
-  EXPECT_EQ(GetHeroRelationDesc({101}, {103}).front(), "Old Grudge: Strength<color=#e2574c>-20</color>");
+  EXPECT_EQ(GetHeroRelationDesc({101}, {103}).front(), "Old Grudge: Strength <color=#e2574c>-20</color>");
   EXPECT_EQ(GetAllHeroRelationByHeroID(101).Count(), 2);
   EXPECT_EQ(GetBadHeroRelationByHeroID(103).Count(), 1);
   EXPECT_EQ(GetGoodHeroRelationByHeroID(103).Count(), 0);
 
   EXPECT_EQ(GetValidTeXinByArmyIDs({101, 102}).Count(), 1);
   EXPECT_EQ(GetTeXinByArmyIDs({101, 102}).Count(), 2);
-  EXPECT_EQ(GetTeXinHeroNames({101, 102, 103}, 1), "Guan Ping、Zhao Lin");
+  EXPECT_EQ(GetTeXinHeroNames({101, 102, 103}, 1), "Hal Fenwick, Edwin Thorne");
   EXPECT_EQ(GetStringByEffect("3:12", "00FF00"), "Troops <color=#00FF00>12%</color>");
   EXPECT_EQ(GetStringByEffect("99:12", "00FF00"), "No effect");
 }

@@ -78,7 +78,7 @@ TEST_F(ItemViewsJourney, AnIconDrawsEachKindOfItemAndKeepsNothingWhenReused) {
   view->SetConfigId(2200102, 1, true);
   EXPECT_EQ(SpriteOf(view->vNomalItemImg), "HeroHead102");
   EXPECT_EQ(SpriteOf(view->vNomalItemImgBG), "TY273_IconBg06");
-  EXPECT_EQ(view->vItemName->PlainText(), "Zhao Lin");
+  EXPECT_EQ(view->vItemName->PlainText(), "Edwin Thorne");
   view->SetConfigId(1800001, 2, true);
   EXPECT_EQ(SpriteOf(view->vHeroItemImg), "ItemTokenShard");
   EXPECT_EQ(SpriteOf(view->vHeroItemImgBG), "TY273_IconBg06");
@@ -100,8 +100,8 @@ TEST_F(ItemViewsJourney, LooksUpHeadsAndFramesWithPlaceholders) {
   EXPECT_EQ(UIUtils::GetIconOrFragById(4000101)->name, "HeroHead101");
   AllowError("找不到品质为99");
   EXPECT_EQ(UIUtils::GetItemIconBgByQuatity(99, UIUtils::ItemIconType::Item)->name, "TB_not_Fond");
-  EXPECT_EQ(ColorUtils::withColor("Guan Ping", 11), "<color=#ff5a46>Guan Ping</color>");
-  EXPECT_EQ(HeroNameWithColor(*ToHeroDefine(102)), "<color=#ff7a66>Zhao Lin</color>");
+  EXPECT_EQ(ColorUtils::withColor("Hal Fenwick", 11), "<color=#ff5a46>Hal Fenwick</color>");
+  EXPECT_EQ(HeroNameWithColor(*ToHeroDefine(102)), "<color=#ff7a66>Edwin Thorne</color>");
 }
 
 TEST_F(ItemViewsJourney, CountsShowInRedWhenBelowZeroAndNamesHideInEnglish) {

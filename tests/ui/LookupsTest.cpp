@@ -16,8 +16,8 @@ using namespace UIUtils;
 class LookupsTest : public test::ClientTest {};
 
 TEST_F(LookupsTest, ChatLinksCarryTheirContentAndTheWordsToShow) {
-  const SC_MassInfo rally{.Posx = 120, .Posy = 45, .NameTar = "Lu", .PlayerId = 42, .ArmyId = 3, .MassId = 9001};
-  EXPECT_EQ(MassHref(rally).Line(), "{a href=mass|42:3:9001}_i10670_Lu_<color=#67D940FF>(120,45)</color>_{/a}");
+  const SC_MassInfo rally{.Posx = 120, .Posy = 45, .NameTar = "Lowell", .PlayerId = 42, .ArmyId = 3, .MassId = 9001};
+  EXPECT_EQ(MassHref(rally).Line(), "{a href=mass|42:3:9001}_i10670_Lowell_<color=#67D940FF>(120,45)</color>_{/a}");
   EXPECT_EQ(JoinGangHref(77, "G").Line(), "{a href=joinGang|77}_i13032_G__{/a}");
   EXPECT_EQ(JoinTeamHref(5'000'000'001, 4002, 123'456).Line(), "{a href=joinTeam|5000000001}_i13195_i4002_123456_{/a}");
   const SC_WarnHelpInfoMore help{.Posx = 7, .Posy = 8, .AttPlayerId = 11, .AttArmyId = 2, .Id = 99};
@@ -36,7 +36,7 @@ TEST_F(LookupsTest, GameLookUps) {
   EXPECT_TRUE(GetCurrentActivityCity("5|0:x").empty());
 
   const GuanZhiDefine court{.Type = 4}, guard{.Type = 2}, minister{.Type = 0};
-  const auto shown = FilterOfficial({&court, &guard, &minister});
+  const auto shown = FilterOfficial({&court, nullptr, &guard, &minister});  // a missing row is passed over
   ASSERT_EQ(shown.Count(), 2);
   EXPECT_EQ(shown[1].Get(), &minister);
 }

@@ -1,12 +1,18 @@
+#include "config/guild/Guild.h"
 #include "engine/scene/Template.h"
+#include "guild/GangManager.h"
 #include "network/GameDocument.h"
 #include "network/ServerConnector.h"
 #include "network/connection/GameNetworkSetting.h"
+#include "player/PlayerManager.h"
 #include "protocol/events/Lottery.h"
+#include "protocol/guild/Membership.h"
+#include "protocol/player/Player.h"
 #include "protocol/player/Privileges.h"
 #include "sandbox/GameServer.h"
 #include "support/NetworkTest.h"
 #include "support/journey/ClientTest.h"
+#include "support/journey/SandboxClientTest.h"
 #include "ui/framework/UIManager.h"
 #include "ui/reddot/RedPointItem.h"
 #include "ui/reddot/RedPointManager.h"
@@ -75,7 +81,7 @@ TEST_F(RedPointJourney, AfterLogInItAsksForEveryBadgeAndLightsTheViews) {
   EXPECT_TRUE(IsShown("Badges/sign/dot"));
   EXPECT_TRUE(IsShown("Badges/again/dot"));
   EXPECT_FALSE(IsShown("Badges/daily/dot"));  // the activity table decides, and no activity is open
-  Picture("RedPoints");
+  Picture("TestRedPoints");
 
   // A click dismisses it where clicks count, until the server sends it again.
   Tap("Badges/sign");
@@ -158,6 +164,31 @@ TEST_F(RedPointJourney, AViewOfTypeZeroNeverTouchesItsDot) {
   Store().SetPoint(T::WF_CHALLENGE, 1, false);
   Advance(1.2s);
   EXPECT_TRUE(dot->ActiveSelf());
+}
+
+class GuildBadgeJourney : public test::SandboxClientTest {};
+
+TEST_F(GuildBadgeJourney, TheGuildsBadgesLightOnlyForAMember) {
+  UseRows<GangDutyDefine>("GangDuty", {{.Id = 1, .Join = 1}});
+  GameDocument& document = *GameDocument::Instance();
+  RedPointManager& store = *document.RedPointManager;
+  document.GangManager->activeInfo = New<SC_GangActiveInfo>(SC_GangActiveInfo{.GangId = 7, .Duty = 1});
+  store.SetPoint(T::GANG_APPLY, 1, false);
+  store.SetPoint(T::GANG_SALRY, 1, false);
+
+  // Before the player's record arrives the guild button follows its children; applications need a member.
+  EXPECT_TRUE(store.GetRedPointEnable(T::GangMainBtn));
+  EXPECT_FALSE(store.GetRedPointEnable(T::GANG_APPLY));
+
+  document.PlayerManager->mPlayerData = New<PlayerData>();
+  for (const int64_t gang : {0, -1}) {
+    document.PlayerManager->mPlayerData->GangId = gang;
+    EXPECT_FALSE(store.GetRedPointEnable(T::GangMainBtn)) << gang;
+    EXPECT_FALSE(store.GetRedPointEnable(T::GANG_APPLY)) << gang;
+  }
+  document.PlayerManager->mPlayerData->GangId = 7;
+  EXPECT_TRUE(store.GetRedPointEnable(T::GangMainBtn));
+  EXPECT_TRUE(store.GetRedPointEnable(T::GANG_APPLY));
 }
 
 }  // namespace

@@ -23,7 +23,7 @@ constexpr std::string_view kWindow = R"(
       <Node name="tool" component="RenderTextureTool" size="360 360" DragX="true" fullScreen="false">
         <RawImage name="picture" anchor="stretch"/>
       </Node>
-      <Column grow="1" gap="8"><Text style="heading" text="Zhao the Bold"/><Text style="note" text="Drag him to turn him."/></Column>
+      <Column grow="1" gap="8"><Text style="heading" text="Edgar the Bold"/><Text style="note" text="Drag him to turn him."/></Column>
     </Row>
   </Dialog>)";
 
@@ -47,7 +47,7 @@ TEST_F(RenderTextureJourney, DrawsTheModelInTheWindowAndTurnsItByDrag) {
   ASSERT_TRUE(model);
   EXPECT_EQ(model->Layer(), 8);
   EXPECT_TRUE(tool->RImag->GetTexture());
-  Picture("RenderTextureTool");
+  Picture("TestRenderTextureTool");
 
   const Quat before = model->LocalRotation();
   Drag("Hall/tool", {100, 0});
@@ -58,7 +58,7 @@ TEST_F(RenderTextureJourney, DrawsTheModelInTheWindowAndTurnsItByDrag) {
   const Ref<Node> knight = tool->SetModel("K001");
   EXPECT_FLOAT_EQ(knight->LocalScale().x, 0.8f);
   EXPECT_NEAR(std::fmod(knight->LocalEuler().y + 360, 360.f), 310, 0.01);  // -50
-  Picture("RenderTextureKnight");
+  Picture("TestRenderTextureKnight");
 }
 
 TEST_F(RenderTextureJourney, OfOverlappingLoadsOnlyTheLastShows) {

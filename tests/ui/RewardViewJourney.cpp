@@ -105,7 +105,7 @@ TEST_F(RewardViewJourney, ACostIconShowsWhatIsOwnedOverWhatIsNeeded) {
   EXPECT_TRUE(food->enaugh);
   EXPECT_EQ(gold->node->FindDeep("frameBox")->ChildCount(), 4);  // frame, icon and their hero copies
   EXPECT_TRUE(Shows("Gold"));
-  Picture("UIItem");
+  Picture("TestUIItem");
 }
 
 }  // namespace

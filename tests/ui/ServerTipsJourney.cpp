@@ -67,6 +67,11 @@ TEST_F(ServerTipsJourney, PushedTipsAreShownFilled) {
   EXPECT_THAT(heard, testing::ElementsAre("Ann has joined your guild.", "The granaries of Xiangyang are open to all."));
   EXPECT_TRUE(Shows("Ann has joined your guild."));
   EXPECT_TRUE(Shows("The granaries of Xiangyang are open to all."));
+
+  // A name is what its player wrote: its tags open nothing.
+  server->RunCommand("tip 20022 0 <size=90>Bea");
+  RunUntil([&] { return heard.Count() == 3; });
+  EXPECT_EQ(heard.back(), "<\u200Bsize=90>Bea has joined your guild.");
   manager->RemoveListener();
 }
 

@@ -136,10 +136,10 @@ TEST_F(SmallWidgetTest, BadgesCountAndTheStripScrollsItsQueue) {
   Frame();
   EXPECT_FALSE(IsShown("Misc/strip"));  // an empty queue hides it at once
   const Ref<WorldMsgBlock> strip = Find("Misc")->FindDeep("strip")->Get<WorldMsgBlock>();
-  strip->AddMsg("Lord Cao has taken Luoyang.");
+  strip->AddMsg("Lord Varn has taken Ashby.");
   strip->AddMsg("The guild Red Cliff rises to level 5.");
   strip->Show();
-  EXPECT_TRUE(Shows("Lord Cao"));
+  EXPECT_TRUE(Shows("Lord Varn"));
   Advance(8s);
   EXPECT_TRUE(IsShown("Misc/strip"));
   EXPECT_TRUE(Shows("Red Cliff"));

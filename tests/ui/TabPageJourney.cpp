@@ -113,7 +113,7 @@ TEST_F(TabPageJourney, OpensAtAPageWithClosedTabsHidden) {
   // The first of two open tabs has both lines, the last neither.
   EXPECT_TRUE(IsShown("TabPageWindowButton_63/top") && IsShown("TabPageWindowButton_63/bottom"));
   EXPECT_FALSE(IsShown("TabPageWindowButton_62/top") || IsShown("TabPageWindowButton_62/bottom"));
-  Picture("DailyActivityWindow");
+  Picture("TestTabPagesDaily");
 
   Tap("TabPageWindowButton_62");
   Tap("TabPageWindowButton_63");  // ignored while the wheel loads
@@ -145,7 +145,7 @@ TEST_F(TabPageJourney, ARefusingPageLeavesTheOldOneAndAnUnfinishedOneKeepsThePla
   PageOf(window, kDial)->ready = true;
   Tap("TabPageWindowButton_62");
   EXPECT_TRUE(Shows("Finish what you started on this page"));
-  Picture("TabPageRefusal");
+  Picture("TestTabPageRefusal");
   Tap("TabPageRoot/close");
   Advance(1.2s);
   EXPECT_EQ(window->CurrentPageCode(), kPrayer);
@@ -153,6 +153,28 @@ TEST_F(TabPageJourney, ARefusingPageLeavesTheOldOneAndAnUnfinishedOneKeepsThePla
 
   window->DynamicCall({});
   EXPECT_EQ(window->CurrentPageCode(), kPrayer);
+}
+
+TEST_F(TabPageJourney, APageWithoutItsTemplateIsNotOfferedAndOpeningAtItShowsTheNextThatCan) {
+  const auto window = Prepare<DailyActivityWindow>();
+  // The prayer page's template is not in the content: its tab goes and opening at it shows the wheel.
+  for (CommonTabPageWindow::TabPage& page : window->Pages()) {
+    if (page.PageCode == kPrayer) {
+      page.Content->Destroy();
+      page.Content = {};
+    }
+  }
+  window->DynamicCall({std::to_string(kPrayer)});
+  Advance(1.2s);
+  EXPECT_EQ(window->CurrentPageCode(), kDial);
+  EXPECT_FALSE(IsShown("TabPageWindowButton_63"));
+  EXPECT_TRUE(IsShown("TabPageWindowButton_62/on"));
+  EXPECT_FALSE(IsShown("TabPageRoot/LoadingSymbol"));
+  window->ShowPage(kPrayer);
+  EXPECT_EQ(window->CurrentPageCode(), kDial);
+  EXPECT_FALSE(IsShown("TabPageRoot/LoadingSymbol"));
+  Tap("TabPageRoot/close");
+  EXPECT_EQ(UIManager::Instance().WindowCount(), 0);
 }
 
 TEST_F(TabPageJourney, AGroupUnfoldsAtItsFirstPage) {
@@ -167,7 +189,7 @@ TEST_F(TabPageJourney, AGroupUnfoldsAtItsFirstPage) {
   EXPECT_TRUE(IsShown("TabPageWindowButton_Child_19787"));
   EXPECT_TRUE(IsShown("TabPageWindowButton_Child_10490/on"));
   EXPECT_EQ(Find("TabPageWindowButton_73/arrow")->LocalEuler().z, 0);
-  Picture("OpeningActivityWindow");
+  Picture("TestTabPagesOpening");
 
   Tap("TabPageWindowButton_Child_19787");
   Advance(1.2s);

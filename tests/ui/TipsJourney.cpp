@@ -76,26 +76,26 @@ TEST_F(TipsJourney, ServerTipsBecomeTipsOrMarqueeLines) {
   const Ptr<MsgManager> manager = New<MsgManager>();
   List<std::string> heard;
   manager->MsgEvent.Add(kNoOwner, [&](const std::string& text) { heard.push_back(text); });
-  manager->OnTipMsg(SC_TipMsg{.MsgId = 20022, .Param = {"Lady Sun"}});
-  manager->OnTipMsg(SC_TipMsg{.MsgId = 20023, .Param = {"Ann", "Hulao"}});
-  manager->OnTipMsg(SC_TipMsg{.MsgId = 20024, .Position = 5, .Param = {"Xiangyang"}});
+  manager->OnTipMsg(SC_TipMsg{.MsgId = 20022, .Param = {"Lady Wynne"}});
+  manager->OnTipMsg(SC_TipMsg{.MsgId = 20023, .Param = {"Ann", "Ravenpass"}});
+  manager->OnTipMsg(SC_TipMsg{.MsgId = 20024, .Position = 5, .Param = {"Ashby"}});
   manager->OnTipMsg(SC_TipMsg{.MsgId = 20022});
   ExpectError("字符串格式化错误 ID = 20023 content:【{0} has taken the pass at {1}!】 param:1");
   manager->OnTipMsg(SC_TipMsg{.MsgId = 20023, .Param = {"only one"}});
   manager->OnTipMsg(SC_TipMsg{.MsgId = 777});
-  EXPECT_THAT(heard, testing::ElementsAre("Lady Sun has joined your guild.", "Ann has taken the pass at Hulao!",
-                                          "The granaries of Xiangyang are open to all.", "{0} has joined your guild.",
+  EXPECT_THAT(heard, testing::ElementsAre("Lady Wynne has joined your guild.", "Ann has taken the pass at Ravenpass!",
+                                          "The granaries of Ashby are open to all.", "{0} has joined your guild.",
                                           "{0} has taken the pass at {1}!"));
   Frame();
-  EXPECT_TRUE(Shows("Lady Sun has joined your guild."));
+  EXPECT_TRUE(Shows("Lady Wynne has joined your guild."));
   // The first line scrolls at once; the one at position 5 goes ahead of the one that came before it.
-  EXPECT_TRUE(Shows("Ann has taken the pass at Hulao!"));
+  EXPECT_TRUE(Shows("Ann has taken the pass at Ravenpass!"));
   EXPECT_EQ(Marquee()->Waiting(), 2);
   Picture("ScrollTips");
   Advance(500ms);
   EXPECT_TRUE(Shows("{0} has joined your guild."));
   EXPECT_TRUE(Shows("SC_TipMsg, msg id 777 not defined"));
-  ASSERT_TRUE(RunUntil([this] { return Shows("The granaries of Xiangyang are open to all."); }));
+  ASSERT_TRUE(RunUntil([this] { return Shows("The granaries of Ashby are open to all."); }));
   EXPECT_EQ(Marquee()->Waiting(), 1);
   ASSERT_TRUE(RunUntil([this] { return Shows("{0} has taken the pass at {1}!"); }));
   RunUntil([this] { return !IsShown("ScrollTips"); });
@@ -119,7 +119,7 @@ TEST_F(TipsJourney, TipTableTexts) {
   EXPECT_EQ(GetTipsById(5), "");
   EXPECT_EQ(ToTipsContent(20023, {"Ann"}), "{0} has taken the pass at {1}!");
   EXPECT_EQ(Logged("Tips Format Error, tips:{0} has taken the pass at {1}!,obj:1"), 1);
-  EXPECT_EQ(ToTipsContent(20023, {"Ann", "Hulao"}), "Ann has taken the pass at Hulao!");
+  EXPECT_EQ(ToTipsContent(20023, {"Ann", "Ravenpass"}), "Ann has taken the pass at Ravenpass!");
   EXPECT_EQ(GetTipMsgDefineById(20024)->Pos, 5);
   const Ref<Node> labels = InstantiateXml(R"(<Column>
       <Text name="known" component="TipsWithID" TipsID="20022" tipsTxt="known" text="Before"/>

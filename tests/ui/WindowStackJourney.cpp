@@ -105,11 +105,11 @@ TEST_F(WindowStackJourney, ThemePartsWorkTogether) {
       </Row>
     </FullScreen>)",
                  Windows().root);
-  Picture("Theme");
-  Type("Sampler/input", "Lady Sun");
+  Picture("TestTheme");
+  Type("Sampler/input", "Lady Wynne");
   Tap("Sampler/military");
   Tap("Sampler/row9/IconButton");
-  EXPECT_TRUE(Shows("Lady Sun"));
+  EXPECT_TRUE(Shows("Lady Wynne"));
 }
 
 }  // namespace

@@ -23,6 +23,7 @@ class Macros {
   std::vector<Element> Expand(const Element& parent, const Scope& scope, const Scope& shared) const;
 
   const Scope& Palette() const { return palette_; }
+  bool HasPart(const std::string& name) const { return parts_.contains(name); }
 
  private:
   struct Context {

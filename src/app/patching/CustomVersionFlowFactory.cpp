@@ -17,13 +17,11 @@ SETTINGS(UpdateServers, FIELDS(InternalServer, PublicServer, RegionalServer, Dow
 
 void UpdateServers::TrustCertificate() {
   const Ref<UpdateServers> servers = FindAsset<UpdateServers>(ResourceName);
-  if (!servers || servers->TrustedCertificateFile.empty()) return;
-  const std::string path = Folders::PersistentData() + "/" + servers->TrustedCertificateFile;
-  if (Files::Exists(path)) {
-    Http::SetExtraTrustedCertificate(Files::ReadAllText(path));
-  } else {
-    Log::Warning("The update servers' certificate, {}, is not there", path);
-  }
+  if (!servers) return;
+  PlatformSettings::TrustCertificateFor("updates", servers->TrustedCertificateFile,
+                                        {PlatformSettings::OnLocalWebServer(servers->InternalServer),
+                                         PlatformSettings::OnLocalWebServer(servers->PublicServer),
+                                         PlatformSettings::OnLocalWebServer(servers->RegionalServer)});
 }
 
 namespace {

@@ -17,11 +17,11 @@ class UpdateServers : public Settings {
   std::string InternalServer, PublicServer, RegionalServer;
   /// The maker's download page and the regional forum page.
   std::string DownloadPage, ForumPage;
-  /// A certificate to trust besides the system's, relative to the persistent data folder; empty for none. The
-  /// update flow runs before the other settings are loaded, so it has its own.
+  /// A certificate to trust besides the system's for these servers alone, relative to the installed package; empty
+  /// for none. The update flow runs before the other settings are loaded, so it has its own.
   std::string TrustedCertificateFile;
 
-  /// Trusts the built-in settings' certificate, when they name one that is there.
+  /// Trusts the built-in settings' certificate for the update servers, when they name one that is there.
   static void TrustCertificate();
 };
 

@@ -59,9 +59,10 @@ class CityBuildBase : public Component, public PressHandler, public ClickHandler
   /// Upgrade.
   virtual void FunctionBtnClick_2();
   // A kind's own functions, in the order of its Function list.
-  virtual void FunctionBtnClick_3() {}
-  virtual void FunctionBtnClick_4() {}
-  virtual void FunctionBtnClick_5() {}
+  /// A building whose own function is not in this city yet says so.
+  virtual void FunctionBtnClick_3();
+  virtual void FunctionBtnClick_4();
+  virtual void FunctionBtnClick_5();
   virtual void OnBuildingClick() {}
   /// What a building of the single function 0 does on a tap.
   virtual void BuildingClick();

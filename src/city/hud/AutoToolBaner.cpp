@@ -2,14 +2,20 @@
 
 #include <algorithm>
 
+#include "city/hud/AuxiliaryToolWindow.h"
+#include "common/text/Strings.h"
+#include "config/store/TableLoaderExtension.h"
 #include "engine/canvas/Image.h"
 #include "engine/scene/Reflect.h"
 #include "engine/text/Text.h"
+#include "guide/unlock/UIBtnUnlockUtils.h"
 #include "network/GameDocument.h"
 #include "network/SendMessageExtension.h"
 #include "protocol/MessageDispatcher.h"
 #include "protocol/app/Session.h"
 #include "protocol/city/Automation.h"
+#include "ui/framework/UIManager.h"
+#include "ui/helpers/Dialogs.h"
 #include "ui/helpers/Formats.h"
 #include "ui/localisation/LanguageManager.h"
 #include "ui/widgets/ChoiceToggle.h"
@@ -17,12 +23,14 @@
 namespace game {
 namespace {
 
-constexpr TextId kSwitchedOff{11034}, kSwitchedOn{11035};
+constexpr TextId kSwitchedOff{11034}, kSwitchedOn{11035}, kNotOpenYet{11041};
+// The steward's row of the HUD's unlocks, whose window the banner's icon opens.
+constexpr int kStewardRow = 13;
 constexpr Vec3 kOutOfSight{0, -10000, 0};
 
 }  // namespace
 
-COMPONENT(AutoToolBaner, Component, FIELDS(icon, toolSwith, timeTxt, BuyBtn), ACTIONS(OnBtnClick));
+COMPONENT(AutoToolBaner, Component, FIELDS(icon, toolSwith, timeTxt, BuyBtn), ACTIONS(OnBtnClick, OnIconClick));
 
 void AutoToolBaner::OnEnable() {
   ServerConnector::MsgDispatcher().On<SC_AutoToolInfo>(this, &AutoToolBaner::OnMes);
@@ -92,5 +100,17 @@ Task<> AutoToolBaner::SwitchTool(int open) {
 }
 
 Task<> AutoToolBaner::OnBtnClick() { co_await SendWithAwaiter<SC_OperState>(this, CS_BuildBuyAuto{}, true); }
+
+// The steward's icon leads to the steward once it is open, and says what opens it before.
+void AutoToolBaner::OnIconClick() {
+  const Maybe<const CityBtnUnlockDefine> row = ToCityBtnUnlockDefine(kStewardRow);
+  if (row && UIBtnUnlockUtils::IsUnlock(*row)) {
+    UIManager::Instance().OpenWindow<AuxiliaryToolWindow>(
+        [](const Ref<AuxiliaryToolWindow>& window) { window->Show(); }, kFullScreen);
+    return;
+  }
+  const std::string text = UIBtnUnlockUtils::GetDesc(row);
+  UIUtils::SimpleTips(IsWhiteSpace(text) ? ToLanguage(kNotOpenYet) : text);
+}
 
 }  // namespace game

@@ -30,6 +30,7 @@ class AutoToolBaner : public Component {
   void OnMes(const Ptr<SC_AutoToolInfo>& info);
   void OnToggleChange(int i);
   Task<> OnBtnClick();
+  void OnIconClick();
   void UpdateMes();
   void UpdateTime();
 

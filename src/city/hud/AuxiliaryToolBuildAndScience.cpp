@@ -28,7 +28,7 @@
 namespace game {
 namespace {
 
-constexpr TextId kSaved{10600}, kTooManyPicks{10659}, kLevelSuffix{63068};
+constexpr TextId kSaved{10600}, kTooManyPicks{10659}, kNameAndLevel{63068};
 constexpr int kMinTime = 1, kMaxTime = 20;
 // The sort areas fade to a fifth while the other mode is chosen.
 constexpr float kFaded = 5;
@@ -118,8 +118,9 @@ void AuxiliaryToolBuildAndScience::ShowData(Ptr<BaseAutoToolInfo> info) {
         if (!building) continue;
         const auto row = building->StaticData();
         IdList.push_back(land);
-        labels_.push_back(Concat(row ? ToLanguage(row->NameId) : std::string(), " ", building->buildingData->Level,
-                                 ToLanguage(kLevelSuffix)));
+        // One pattern, so that each language puts the level where it reads naturally.
+        labels_.push_back(
+            FormatText(kNameAndLevel, row ? ToLanguage(row->NameId) : std::string(), building->buildingData->Level));
       }
     }
   } else {

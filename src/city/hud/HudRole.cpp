@@ -13,6 +13,7 @@
 #include "protocol/player/Player.h"
 #include "protocol/player/Privileges.h"
 #include "ui/helpers/Formats.h"
+#include "ui/helpers/PlayerTexts.h"
 #include "ui/widgets/TextEffects.h"
 
 namespace game {
@@ -32,7 +33,7 @@ void HudRole::Draw(bool showPowerAnimation) const {
   const Ptr<SC_VipInfo> vipInfo = document->PlayerManager->VipInfo;
   vip->SetText(ToText(vipInfo && vipInfo->VipInfo ? vipInfo->VipInfo->Level : player->VipLv));
   level->SetText(ToText(player->PlayerLevel));
-  playerName->SetText(player->Name);
+  UIUtils::SetPlayerText(playerName, player->Name);
   if (const auto portrait = AC_UI::GetAssetFromUI<Sprite>(player->Avatar)) headIcon->SetSprite(portrait);
 }
 

@@ -24,6 +24,7 @@
 #include "events/quests/QuestsManager.h"
 #include "guide/progress/GuideManager.h"
 #include "guide/unlock/UIBtnUnlockUtils.h"
+#include "heroes/recruit/TiggerHeroManager.h"
 #include "network/GameDocument.h"
 #include "ui/framework/ComponentHelpers.h"
 #include "ui/framework/UIManager.h"
@@ -187,7 +188,20 @@ void MainCityBtnUnlockManager::OnCreate() {
   InitCityBtns();
 }
 
-// TODO(heroes): ShowLockBtn also follows TiggerHeroManager.OnCityBtnChange while the manager is enabled.
+// The hero slot event's button takes a place in the HUD, so the previews are chosen again when it changes.
+void MainCityBtnUnlockManager::OnEnable() {
+  if (const Ref<GameDocument> document = GameDocument::Instance(); document && document->TiggerHeroManager) {
+    document->TiggerHeroManager->OnCityBtnChange.Add(this, &MainCityBtnUnlockManager::OnTiggerBtnChange);
+  }
+}
+
+void MainCityBtnUnlockManager::OnDisable() {
+  if (const Ref<GameDocument> document = GameDocument::Instance(); document && document->TiggerHeroManager) {
+    document->TiggerHeroManager->OnCityBtnChange.Remove(this, &MainCityBtnUnlockManager::OnTiggerBtnChange);
+  }
+}
+
+void MainCityBtnUnlockManager::OnTiggerBtnChange(Ptr<SC_TiggerHeroBtn> /*data*/) { ShowLockBtn(); }
 
 void MainCityBtnUnlockManager::InitCityBtns() {
   cityBtns.clear();

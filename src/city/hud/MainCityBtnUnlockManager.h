@@ -5,6 +5,7 @@
 #include "common/Prelude.h"
 #include "common/text/ParseExcelStringTool.h"
 #include "engine/scene/Component.h"
+#include "protocol/Fwd.h"
 
 namespace engine {
 class Image;
@@ -104,8 +105,11 @@ class MainCityBtnUnlockManager : public Component {
 
  protected:
   void OnCreate() override;
+  void OnEnable() override;
+  void OnDisable() override;
 
  private:
+  void OnTiggerBtnChange(Ptr<SC_TiggerHeroBtn> data);
   void InitCityBtns();
   void AnalysisDatas();
   void SetLockBtn();

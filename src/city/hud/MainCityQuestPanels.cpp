@@ -1,4 +1,5 @@
 #include "city/hud/MainCityQuestPanels.h"
+#include "ui/helpers/Dialogs.h"
 
 #include <algorithm>
 
@@ -20,7 +21,7 @@
 namespace game {
 namespace {
 
-constexpr TextId kChapterLine{11033};
+constexpr TextId kChapterLine{11033}, kComingSoon{11041};
 constexpr int32_t kFinished = 2, kDelivered = 3;
 
 Ref<QuestsManager> Quests() {
@@ -73,8 +74,10 @@ void MainCityGuideQuest::SetCurrentData(Maybe<QuestsData> data) {
   content->SetText(Format(ToLanguage(kChapterLine), chapter ? chapter->Id : 0, done.x, done.y, ToLanguage(nameId)));
 }
 
-// TODO(guide): GuideQuestWindow over a mask, hiding the HUD, and ShowData(QuestsManager.chapterId)
-void MainCityGuideQuest::OpenChapterWindow() {}
+void MainCityGuideQuest::OpenChapterWindow() {
+  // TODO(guide): GuideQuestWindow over a mask, hiding the HUD, and ShowData(QuestsManager.chapterId)
+  UIUtils::SimpleTips(ToLanguage(kComingSoon));
+}
 
 COMPONENT(MainCityMainQuest, Component,
           FIELDS(questTitle, questProgress, questState, questCompleteEffect, finishState, buttonEffect),

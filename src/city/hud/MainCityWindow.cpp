@@ -27,6 +27,7 @@
 #include "engine/text/Text.h"
 #include "events/quests/QuestsManager.h"
 #include "guide/progress/GuideManager.h"
+#include "guide/unlock/UIBtnUnlockUtils.h"
 #include "guild/GangManager.h"
 #include "items/ItemManager.h"
 #include "network/GameDocument.h"
@@ -261,9 +262,18 @@ void MainCityWindow::OnLinkPackAllBuy() {
 }
 
 // The buttons of features that are not built yet stay locked by their unlock rows.
-void MainCityWindow::OpenGeneral() {}   // TODO(heroes): Hero2Window (kFullScreen), Show(true)
-void MainCityWindow::OpenArmy() {}      // TODO(army): DrillGroundWindow (hide only), await InitDefaultIdle()
-void MainCityWindow::OpenWorldMap() {}  // TODO(worldmap): WorldMapControl.EnterWorldMap(-1, -1, true)
+void MainCityWindow::OpenGeneral() {
+  // TODO(heroes): Hero2Window (kFullScreen), Show(true)
+  TellNotYet(1);
+}
+void MainCityWindow::OpenArmy() {
+  // TODO(army): DrillGroundWindow (hide only), await InitDefaultIdle()
+  TellNotYet(2);
+}
+void MainCityWindow::OpenWorldMap() {
+  // TODO(worldmap): WorldMapControl.EnterWorldMap(-1, -1, true)
+  TellNotYet(11);
+}
 void MainCityWindow::OpenCamp() { UIManager::Instance().OpenWindow<SoldierCampWindow>(kFullScreen); }
 void MainCityWindow::OpenDrillGround1() { UIManager::Instance().OpenWindow<SoldierUpgradeWindow>(kPopUp); }
 void MainCityWindow::OpenDrillGround2() {}  // Has no use.
@@ -273,28 +283,77 @@ void MainCityWindow::OpenWarningTower() {
   UIManager::Instance().OpenWindow<WarningTowerWindow>(
       [](const Ref<WarningTowerWindow>& window) { window->ShowData(); }, kFullScreen);
 }
-void MainCityWindow::OpenMail() {}    // TODO(social): UIUtils.ShowMail on the FIGHT tab
-void MainCityWindow::OpenQuests() {}  // TODO(events): QuestsWindow (kFullScreen), ShowData()
-void MainCityWindow::OpenGang() {}    // TODO(guild): GangManager.EnterGangWindow(GangId > 0)
-void MainCityWindow::Activity() {}    // TODO(events): ActivityCenterWindow (kFullScreen)
+void MainCityWindow::OpenMail() {
+  // TODO(social): UIUtils.ShowMail on the FIGHT tab
+  TellNotYet(5);
+}
+void MainCityWindow::OpenQuests() {
+  // TODO(events): QuestsWindow (kFullScreen), ShowData()
+  TellNotYet(4);
+}
+void MainCityWindow::OpenGang() {
+  // TODO(guild): GangManager.EnterGangWindow(GangId > 0)
+  TellNotYet(6);
+}
+void MainCityWindow::Activity() {
+  // TODO(events): ActivityCenterWindow (kFullScreen)
+  TellNotYet();
+}
 void MainCityWindow::DailyActivity() { TabPageHub::Open<DailyActivityWindow>(); }
 void MainCityWindow::TimeLimitActivity() { TabPageHub::Open<OpeningActivityWindow>(); }
-void MainCityWindow::Achievement() {}  // TODO(events): AchievementWindow (kFullScreen), ShowData()
+void MainCityWindow::Achievement() {
+  // TODO(events): AchievementWindow (kFullScreen), ShowData()
+  TellNotYet();
+}
 void MainCityWindow::RankList() { RankingBoard::Open({}); }
-void MainCityWindow::OfferReward() {}  // TODO(events): OfferRewardWindow (kFullScreen), ShowData(0)
-void MainCityWindow::ZeroPack() {}     // TODO(shop): ZeroPackWindow, ShowUI()
-void MainCityWindow::LinkPack() {}     // TODO(shop): LinkPackWindow, ShowUI()
-void MainCityWindow::Pvp() {}          // TODO(pve): await PvpManager.GetPvpPanel(), then PvpWindow
+void MainCityWindow::OfferReward() {
+  // TODO(events): OfferRewardWindow (kFullScreen), ShowData(0)
+  TellNotYet();
+}
+void MainCityWindow::ZeroPack() {
+  // TODO(shop): ZeroPackWindow, ShowUI()
+  TellNotYet();
+}
+void MainCityWindow::LinkPack() {
+  // TODO(shop): LinkPackWindow, ShowUI()
+  TellNotYet();
+}
+void MainCityWindow::Pvp() {
+  // TODO(pve): await PvpManager.GetPvpPanel(), then PvpWindow
+  TellNotYet();
+}
 void MainCityWindow::OpenTip() { UIUtils::SimpleTips(ToLanguage(kNotOpenYet)); }
+
+// A feature that this city does not have yet: what still opens it when its row says, else that it comes later.
+void MainCityWindow::TellNotYet(int unlockId) {
+  const Maybe<const CityBtnUnlockDefine> row = unlockId > 0 ? ToCityBtnUnlockDefine(unlockId) : nullptr;
+  std::string text = row && !UIBtnUnlockUtils::IsUnlock(*row) ? UIBtnUnlockUtils::GetDesc(row) : std::string();
+  UIUtils::SimpleTips(text.empty() ? ToLanguage(kNotOpenYet) : std::move(text));
+}
 void MainCityWindow::OpenPlayerDetail() {
   UIManager::Instance().OpenWindowReturnWin("PlayerDetailWindow", kFullScreen);
 }
-void MainCityWindow::OnWeeklyGoalButtonClicked() {}  // TODO(events): WeeklyGoalWindow.OpenWindowByDay
+void MainCityWindow::OnWeeklyGoalButtonClicked() {
+  // TODO(events): WeeklyGoalWindow.OpenWindowByDay
+  TellNotYet();
+}
 void MainCityWindow::OnVipButtonClicked() { UIManager::Instance().OpenWindowReturnWin("PlayerVipWindow", kFullScreen); }
-void MainCityWindow::OpenChatWindow() {}  // TODO(social): ChatWindow (kFullScreen)
-void MainCityWindow::OpenFlag() {}        // TODO(guild): EditorFlagWindow (kPopUp)
-void MainCityWindow::Battle() {}          // TODO(guild): await MassManager.GetMassLists(), GangBattleWindow
-void MainCityWindow::OnBreakThrough() {}  // TODO(pve): BreakThroughWindow, Show(-1)
+void MainCityWindow::OpenChatWindow() {
+  // TODO(social): ChatWindow (kFullScreen)
+  TellNotYet();
+}
+void MainCityWindow::OpenFlag() {
+  // TODO(guild): EditorFlagWindow (kPopUp)
+  TellNotYet();
+}
+void MainCityWindow::Battle() {
+  // TODO(guild): await MassManager.GetMassLists(), GangBattleWindow
+  TellNotYet();
+}
+void MainCityWindow::OnBreakThrough() {
+  // TODO(pve): BreakThroughWindow, Show(-1)
+  TellNotYet();
+}
 void MainCityWindow::OnAutoToolButtonClicked() {
   UIManager::Instance().OpenWindow<AuxiliaryToolWindow>([](const Ref<AuxiliaryToolWindow>& window) { window->Show(); },
                                                         kFullScreen);
@@ -303,14 +362,34 @@ void MainCityWindow::OnOverviewButtonClicked() {
   UIManager::Instance().OpenWindow<OverviewWindow>([](const Ref<OverviewWindow>& window) { window->MainGate(); },
                                                    kFullScreen);
 }
-void MainCityWindow::OnAddYinyuanButtonClicked() {}  // TODO(shop): RmbShopWindow (kFullScreen)
-void MainCityWindow::OnAddGoldButtonClicked() {}     // TODO(shop): RmbShopWindow (kFullScreen)
-void MainCityWindow::OnShopButtonClicked() {}        // TODO(shop): UIUtils.OpenShopWindow()
+void MainCityWindow::OnAddYinyuanButtonClicked() {
+  // TODO(shop): RmbShopWindow (kFullScreen)
+  TellNotYet();
+}
+void MainCityWindow::OnAddGoldButtonClicked() {
+  // TODO(shop): RmbShopWindow (kFullScreen)
+  TellNotYet();
+}
+void MainCityWindow::OnShopButtonClicked() {
+  // TODO(shop): UIUtils.OpenShopWindow()
+  TellNotYet();
+}
 void MainCityWindow::OnFirstChargeAward() {
-}  // TODO(shop): await RmbShopManager.GetFirstPayPanel(), FirstRechargeWindow
-void MainCityWindow::OnOfficialClick() {}  // TODO(court): UIUtils.OpenOfficalWindow(-1)
-void MainCityWindow::OnWishWindow() {}     // TODO(heroes): await WishManager.GetWishPanel(), WishWindow
-void MainCityWindow::TeamBtn() {}          // TODO(army): UIUtils.OpenTeamWindow()
+  // TODO(shop): await RmbShopManager.GetFirstPayPanel(), FirstRechargeWindow
+  TellNotYet();
+}
+void MainCityWindow::OnOfficialClick() {
+  // TODO(court): UIUtils.OpenOfficalWindow(-1)
+  TellNotYet();
+}
+void MainCityWindow::OnWishWindow() {
+  // TODO(heroes): await WishManager.GetWishPanel(), WishWindow
+  TellNotYet();
+}
+void MainCityWindow::TeamBtn() {
+  // TODO(army): UIUtils.OpenTeamWindow()
+  TellNotYet();
+}
 void MainCityWindow::CommendHelp() { CommendHelpLater(); }
 
 // Helps every member's request at once; the bubble stays when the request fails.
@@ -322,7 +401,10 @@ Task<> MainCityWindow::CommendHelpLater() {
 void MainCityWindow::OnClick_OpenFurnace() {
   UIManager::Instance().OpenWindowByStrAndParam("FurnaceWindow", {}, kFullScreen);
 }
-void MainCityWindow::OnClick_OpenHuangGong() {}  // TODO(court): OfficialPartyWindow (kFullScreen), Show()
+void MainCityWindow::OnClick_OpenHuangGong() {
+  // TODO(court): OfficialPartyWindow (kFullScreen), Show()
+  TellNotYet();
+}
 void MainCityWindow::OnClick_FBShare() {
   const Ptr<KoreanChannel> channel = SDKManager::SDKChannelAs<KoreanChannel>();
   if (!channel) return;

@@ -90,6 +90,8 @@ class MainCityWindow : public WindowBase {
   void LinkPack();
   void Pvp();
   void OpenTip();
+  /// Says why a feature's button leads nowhere yet: the unlock row's condition, or that it comes later.
+  void TellNotYet(int unlockId = 0);
   void OpenPlayerDetail();
   void OnWeeklyGoalButtonClicked();
   void OnVipButtonClicked();

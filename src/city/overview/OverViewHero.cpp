@@ -75,7 +75,7 @@ void OverViewHeroItem::SetData(const std::any& data, Ref<game::ListView> listVie
     if (war == 0) label = ToLanguage(kNoArmy);
     if (war == 2) label = ToLanguage(kArmyBusy);
   }
-  HeroState->SetText(ColorUtils::withColor(Concat("【", label, "】"), color));
+  HeroState->SetText(ColorUtils::withColor(Concat("[", label, "]"), color));
 
   const List<int32_t> shown = OverViewHero ? OverViewHero->ShowHeroAttrs : List<int32_t>();
   for (size_t k = 0; k < shown.size() && k < AtrrList.size(); ++k) {

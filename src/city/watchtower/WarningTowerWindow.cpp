@@ -24,6 +24,7 @@
 #include "ui/helpers/Dialogs.h"
 #include "ui/helpers/Formats.h"
 #include "ui/helpers/Icons.h"
+#include "ui/helpers/PlayerTexts.h"
 #include "ui/localisation/LanguageManager.h"
 #include "ui/widgets/UISelectGroup.h"
 
@@ -90,8 +91,8 @@ void WarningTowerListItem::InitData() {
   if (!data || !data->warningInfo) return node->SetActive(false);
   const auto& info = *data->warningInfo;
   auto& enemy = transformData.enemy;
-  enemy.nameLbl->SetText(WarningTowerManager::GetString(info.Enemy ? info.Enemy->Name : ""));
-  enemy.belongLbl->SetText(WarningTowerManager::GetString(info.Enemy ? info.Enemy->Fortress : ""));
+  UIUtils::SetPlayerText(enemy.nameLbl, WarningTowerManager::GetString(info.Enemy ? info.Enemy->Name : ""));
+  UIUtils::SetPlayerText(enemy.belongLbl, WarningTowerManager::GetString(info.Enemy ? info.Enemy->Fortress : ""));
   enemy.fightLbl->SetText(WarningTowerManager::GetInt(info.Enemy ? info.Enemy->Power : 0));
   enemy.vec2Lbl->SetText(UIUtils::GetPositionWithUnderLine(info.FromPos.Get(), true));
   enemy.headSp->SetSprite(UIUtils::GetIconByString(info.Avatar));
@@ -99,8 +100,8 @@ void WarningTowerListItem::InitData() {
 
   auto& myself = transformData.myself;
   const auto player = GameDocument::Instance()->PlayerManager->mPlayerData;
-  myself.nameLbl->SetText(WarningTowerManager::GetString(info.ToPos ? info.ToPos->Name : ""));
-  myself.belongLbl->SetText(GameDocument::Instance()->GangManager->GangName());
+  UIUtils::SetPlayerText(myself.nameLbl, WarningTowerManager::GetString(info.ToPos ? info.ToPos->Name : ""));
+  UIUtils::SetPlayerText(myself.belongLbl, GameDocument::Instance()->GangManager->GangName());
   myself.fightLbl->SetText(std::to_string(player ? player->Power : 0));
   myself.vec2Lbl->SetText(UIUtils::GetPositionWithUnderLine(info.ToPos.Get(), true));
   myself.headSp->SetSprite(UIUtils::GetMyselfHeadIcon());

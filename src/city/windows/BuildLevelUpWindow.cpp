@@ -263,7 +263,7 @@ void BuildLevelUpWindow::AddBuildingRows(const std::string& needBuild) {
     }
     const auto config = ToBuildingConfigDefine(type);
     const std::string name = config ? ToLanguage(config->NameId) : std::to_string(type);
-    auto row = New<BuildingLevelupConsitionEntity>(BuildConditionType::MainBuilding, Format("{0}Lv.{1}", name, level),
+    auto row = New<BuildingLevelupConsitionEntity>(BuildConditionType::MainBuilding, Format("{0} Lv.{1}", name, level),
                                                    UiSprite(kBuildingIcon));
     if (!best) Log::Error(Format("建筑id:{0} 找不到", type));
     row->IsEnough = best && best->buildingData->Level >= level;

@@ -124,6 +124,13 @@ class Window::Native {
   }
 
   void PumpEvents() {
+    if (const bool awake = Screen::NeverSleeps(); awake != (SDL_IsScreenSaverEnabled() == SDL_FALSE)) {
+      if (awake) {
+        SDL_DisableScreenSaver();
+      } else {
+        SDL_EnableScreenSaver();
+      }
+    }
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
       if (event.type == SDL_QUIT) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <list>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -183,9 +184,40 @@ namespace {
 struct State {
   std::shared_ptr<HttpClient> client;
   std::string extraCertificate;
+  // By the name that set them: the origins of the servers and the certificates that they alone are trusted with.
+  std::map<std::string, std::pair<std::vector<std::string>, std::string>, std::less<>> serverCertificates;
 };
 
 Resettable<State> state;
+
+// "https://host:port" in lower case, with the scheme's port when the address names none; empty for no address.
+std::string OriginOf(std::string_view url) {
+  const size_t scheme = url.find("://");
+  if (scheme == std::string_view::npos) return {};
+  std::string origin(url.substr(0, url.find_first_of("/?#", scheme + 3)));
+  std::ranges::transform(origin, origin.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  const std::string_view authority = std::string_view(origin).substr(scheme + 3);
+  const size_t at = authority.rfind('@');
+  const std::string_view host = at == std::string_view::npos ? authority : authority.substr(at + 1);
+  const size_t bracket = host.starts_with('[') ? host.find(']') : 0;
+  const bool hasPort = bracket != std::string_view::npos && host.find(':', bracket) != std::string_view::npos;
+  std::string result = fmt::format("{}://{}", origin.substr(0, scheme), host);
+  if (!hasPort) result += origin.starts_with("https") ? ":443" : ":80";
+  return result;
+}
+
+// What a request to this address trusts beside the system's authorities.
+std::string CertificatesFor(std::string_view url) {
+  std::string pem = state->extraCertificate;
+  const std::string origin = OriginOf(url);
+  for (const auto& [name, trusted] : state->serverCertificates) {
+    if (!origin.empty() && std::ranges::find(trusted.first, origin) != trusted.first.end() &&
+        !pem.contains(trusted.second)) {
+      pem += trusted.second;
+    }
+  }
+  return pem;
+}
 
 }  // namespace
 
@@ -206,9 +238,28 @@ std::shared_ptr<HttpOperation> Http::Send(HttpRequest request, Callback<void(con
     [[maybe_unused]] static const CURLcode initialised = curl_global_init(CURL_GLOBAL_DEFAULT);
     state->client = std::make_shared<HttpClient>();
   }
-  return state->client->Send(std::move(request), std::move(onDone), state->extraCertificate);
+  const std::string certificates = CertificatesFor(request.url);
+  return state->client->Send(std::move(request), std::move(onDone), certificates);
 }
 
 void Http::SetExtraTrustedCertificate(std::string pem) { state->extraCertificate = std::move(pem); }
+
+void Http::TrustCertificateFor(std::string_view name, const std::vector<std::string>& serverUrls, std::string pem) {
+  if (pem.empty()) {
+    if (const auto found = state->serverCertificates.find(name); found != state->serverCertificates.end())
+      state->serverCertificates.erase(found);
+    return;
+  }
+  if (!pem.ends_with('\n')) pem += '\n';
+  std::vector<std::string> origins;
+  for (const std::string& url : serverUrls) {
+    if (std::string origin = OriginOf(url); !origin.empty()) origins.push_back(std::move(origin));
+  }
+  state->serverCertificates.insert_or_assign(std::string(name), std::pair{std::move(origins), std::move(pem)});
+}
+
+bool Http::TrustsCertificateFor(std::string_view url, std::string_view pem) {
+  return !pem.empty() && CertificatesFor(url).contains(pem);
+}
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -60,8 +61,14 @@ namespace Http {
 /// The request runs to its end whether or not the result is kept. `onDone` runs on the main thread.
 std::shared_ptr<HttpOperation> Send(HttpRequest request, Callback<void(const HttpOperation&)> onDone = {});
 
-/// Certificates (PEM text) to trust beside the system's, until the next reset; empty for none.
+/// Certificates (PEM text) to trust beside the system's for every server, until the next reset; empty for none.
 void SetExtraTrustedCertificate(std::string pem);
+/// A certificate (PEM text) to trust beside the system's only for requests to the servers of these addresses (their
+/// scheme, host and port), until the next reset. `name` says whose it is: setting it again replaces that one, and an
+/// empty certificate takes it back.
+void TrustCertificateFor(std::string_view name, const std::vector<std::string>& serverUrls, std::string pem);
+/// Whether a request to the address would trust the certificate.
+bool TrustsCertificateFor(std::string_view url, std::string_view pem);
 
 }  // namespace Http
 }  // namespace engine

@@ -30,8 +30,8 @@ bool LookAlike(const Batch& a, const Batch& b) {
 // Solid, depth-writing calls may swap places without changing the picture, and a shader that moves vertices or
 // reads their own space must see them as they come.
 bool Mergeable(const Batch& batch) {
-  if (!batch.mesh || !batch.bones.empty() || batch.clip || batch.stencil != StencilMode::Off || !batch.writeColor ||
-      !batch.material || batch.indexCount > kMaxMergedIndices)
+  if (!batch.mesh || !batch.bones.empty() || !batch.instances.empty() || batch.clip ||
+      batch.stencil != StencilMode::Off || !batch.writeColor || !batch.material || batch.indexCount > kMaxMergedIndices)
     return false;
   const RenderState state = batch.material->State();
   const Shader& shader = batch.material->ActiveShader();

@@ -41,6 +41,9 @@ struct Batch {
   uint8_t stencilDepth = 0;
   bool writeColor = true;  // false for a mask whose own picture is hidden
   std::span<const Mat4> bones;
+  // Draws the triangles once for each copy; four vectors a copy: the three rows of its transform, which follows
+  // `transform`, then a vector that the shader reads as `aInstance3`.
+  std::span<const Vec4> instances;
 };
 
 // Groups are drawn by rising layer, then order; within those, solid before translucent, and far before near.

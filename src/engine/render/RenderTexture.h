@@ -18,6 +18,8 @@ class RenderTexture : public Texture {
   RenderTexture(int width, int height, int depthBits);
 
   int DepthBits() const { return depthBits_; }
+  // Set before it is first drawn: keeps its colour in half floats where the device can draw so, else in bytes.
+  bool halfFloat = false;
   bool IsTarget() const override { return true; }
   // What was last drawn into it. Makes an off-screen context when there is none.
   Bitmap ReadPixels() const;

@@ -10,6 +10,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/Screen.h"
+#include "engine/render/ScreenCopy.h"
 #include "engine/render/gl/GlDevice.h"
 #include "engine/scene/Reflect.h"
 
@@ -70,20 +71,39 @@ struct Target {
   bool smooth = false;
 };
 
-void DrawCalls(const DrawList& list, Target target, std::optional<Color> clearColor, bool clearDepth) {
-  GlDevice& device = GlDevice::Instance();
-  device.BeginTarget(target.texture, target.smooth);
-  device.Clear(clearColor, clearDepth);
-  device.SetView(list.GetView());
-  for (const Batch& call : list.Calls()) Guard("drawing", [&] { device.Draw(call); });
-  device.EndTarget();
-}
-
 void Cover(const Texture* source, Target target, const Material& material, int pass) {
   GlDevice& device = GlDevice::Instance();
   device.BeginTarget(target.texture, target.smooth);
   device.SetView({});
   device.Draw({.geometry = &frame->fullTarget, .indexCount = 6, .texture = source, .material = &material}, pass);
+  device.EndTarget();
+}
+
+ScreenCopy* RunningScreenCopy(const Camera* camera) {
+  ScreenCopy* copy = camera ? camera->node->RawGet<ScreenCopy>() : nullptr;
+  return copy && copy->IsRunning() ? copy : nullptr;
+}
+
+bool Translucent(const Batch& call) { return !call.material || call.material->State().blend != BlendMode::Off; }
+
+void DrawCalls(const DrawList& list, Target target, std::optional<Color> clearColor, bool clearDepth) {
+  GlDevice& device = GlDevice::Instance();
+  device.BeginTarget(target.texture, target.smooth);
+  device.Clear(clearColor, clearDepth);
+  device.SetView(list.GetView());
+  // A camera's screen copy is taken once what is solid is drawn; it draws into a picture of its own (DrawPass).
+  ScreenCopy* copy = target.texture ? RunningScreenCopy(list.ForCamera()) : nullptr;
+  for (const Batch& call : list.Calls()) {
+    if (copy && Translucent(call)) {
+      device.EndTarget();
+      Cover(target.texture, {&copy->Prepare({target.texture->Width(), target.texture->Height()})},
+            *Material::For("Copy"), 0);
+      device.BeginTarget(target.texture, target.smooth);
+      device.SetView(list.GetView());
+      copy = nullptr;
+    }
+    Guard("drawing", [&] { device.Draw(call); });
+  }
   device.EndTarget();
 }
 
@@ -94,7 +114,7 @@ ImageEffect* WantedEffect(const std::shared_ptr<Component>& component) {
 
 void DrawPass(const Camera& camera, const DrawList& list, Target target) {
   const bool fills = camera.clearFlags == ClearFlags::Color;
-  if (std::ranges::none_of(camera.node->RawComponents(), WantedEffect)) {
+  if (std::ranges::none_of(camera.node->RawComponents(), WantedEffect) && !RunningScreenCopy(&camera)) {
     return DrawCalls(list, target, fills ? std::optional(camera.backgroundColor) : std::nullopt,
                      camera.clearFlags != ClearFlags::Nothing);
   }

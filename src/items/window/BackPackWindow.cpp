@@ -1,4 +1,6 @@
 #include "items/window/BackPackWindow.h"
+#include "ui/framework/PointerHelpers.h"
+#include "ui/helpers/Navigation.h"
 
 #include "assets/AudioManagerExtension.h"
 #include "common/text/Parse.h"
@@ -33,7 +35,7 @@
 
 namespace game {
 
-COMPONENT(BackPackCellListViewItem, BaseListViewItem, FIELDS(ItemShowView, RedPoint), OPTIONAL(BackPackWindow),
+COMPONENT(BackPackCellListViewItem, BaseListViewItem, FIELDS(ItemShowView, RedPoint), OPTIONAL(BackPackWindow, Hold),
           ACTIONS(OnClick));
 COMPONENT(BackPackWindow, WindowBase,
           FIELDS(BackPackListView, ViewKindImgs, KindRedPointImg, RightItemShowView, RightAnimationTransform,
@@ -52,11 +54,17 @@ namespace {
 constexpr int64_t kFirstBagItemId = 100;
 constexpr float kListSlideDistance = 20, kListSlideSeconds = 0.3f;
 constexpr TextId kNoItemChosen{10669}, kAskUseOne{10671}, kCostHead{10672}, kCostLine{10673}, kCostCovered{10675},
-    kCostShort{10676}, kAskTakeApartOne{10680}, kTakenApart{10489}, kTakeApartFailed{10390}, kTooFewFragments{10681},
-    kAskCompose{10683}, kHeroComposed{10468};
+    kCostShort{10676}, kClose{28231}, kAskTakeApartOne{10680}, kTakenApart{10489}, kTakeApartFailed{10390},
+    kTooFewFragments{10681}, kAskCompose{10683}, kHeroComposed{10468};
 constexpr float kPanelSlideDistance = 15, kPanelSlideSeconds = 0.3f, kPanelGrowSeconds = 0.2f;
 
 ItemManager& Items() { return *GameDocument::Instance()->ItemManager; }
+
+// Nothing to confirm when a cost is short: the box's one button only closes it.
+Task<> ShowShortCosts(std::string message) {
+  const Ref<MsgWindow> box = co_await UIUtils::MsgWindowConfirm(std::move(message), {});
+  if (box) box->ConfirmBtnLabel->SetText(ToLanguage(kClose));
+}
 
 bool ByOrder(const Ptr<ItemBase>& a, const Ptr<ItemBase>& b) {
   return a->GetItemDefine()->Order < b->GetItemDefine()->Order;
@@ -86,6 +94,12 @@ void BackPackCellListViewItem::SetData(const std::any& data, Ref<ListView> listV
   itemData->controler->SetSelected(selected);
   itemData->controler->ShowItemToView(*ItemShowView);
   Show(RedPoint, !selected && cell_.item->IsNew);
+  // The cell's tap area lies over the icon, so it also takes the icon's hold for the item's details.
+  if (Hold) {
+    Hold->onLongPress.Clear();
+    Hold->onLongPress.Add(this,
+                          [this] { UIUtils::OpenItemDetailWindow(static_cast<int>(cell_.item->ModelID()), false); });
+  }
 }
 
 void BackPackCellListViewItem::OnClick() {
@@ -350,7 +364,7 @@ Task<> BackPackWindow::BackPackUseItem(Ptr<ItemBase> item, int32_t n, Ref<MsgWin
     if (!message) {
       UseItemSendMes(item, n);
     } else if (shortCount > 0) {
-      UIUtils::MsgWindowAsk(*message, {}, {});
+      ShowShortCosts(*message);
     } else {
       UIUtils::MsgWindowAsk(*message, {this, [this, item, n] { UseItemSendMes(item, n); }}, {});
     }

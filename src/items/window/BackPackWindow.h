@@ -20,6 +20,7 @@ class Text;
 namespace game {
 
 class BackPackWindow;
+class LongPressEventTrigger;
 class ItemShowControler;
 class MsgWindow;
 class ItemShowView;
@@ -40,6 +41,8 @@ class BackPackCellListViewItem : public BaseListViewItem {
   Ref<ItemShowView> ItemShowView;
   Ref<Node> RedPoint;
   Ref<BackPackWindow> BackPackWindow;
+  /// The hold on the cell's tap area, which opens the item's details.
+  Ref<LongPressEventTrigger> Hold;
   Ptr<BackPackItemListViewData> itemData;
 
   int64_t ItemID() const { return itemID_; }

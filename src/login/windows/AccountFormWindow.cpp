@@ -31,7 +31,7 @@ COMPONENT(BindAcountWindow, WindowBase, FIELDS(data), ACTIONS(VertifyCodeBtn, Pw
 namespace {
 
 constexpr TextId kNoPhone{11174}, kNoPassword{11175}, kBound{11176}, kBindFailed{11177}, kNoCode{11211},
-    kRegistered{11213}, kRegisterFailed{11214}, kPasswordReset{11216}, kResetFailed{11218};
+    kRegistered{11213}, kRegisterFailed{11214}, kPasswordReset{11216}, kResetFailed{11218}, kCodeAgainIn{20032};
 constexpr std::string_view kPasswordMask = "******";
 constexpr std::string_view kTouristNameKey = "k47_touristLogin_name", kTouristPassKey = "k47_touristLogin_pass";
 
@@ -39,6 +39,9 @@ void StoreLogin(const std::string& account, const std::string& password) {
   ProtectedStorage::SetString(std::string(LoginManager::LoginNameKey), account);
   ProtectedStorage::SetString(std::string(LoginManager::LoginPassKey), password);
 }
+
+// The count-down beside the code field says what it counts.
+std::string SecondsLeft(int seconds) { return FormatText(kCodeAgainIn, seconds); }
 
 int PlatformSource() { return BuildConfig::LoadCurrentBuildConfig()->PlatformSource; }
 
@@ -77,14 +80,14 @@ Task<> AccountFormWindow::VertifyCodeBtn() {
 void AccountFormWindow::StartCountDown() {
   data.vertifyCodeBtn->SetActive(false);
   data.VertifyCountDown->SetActive(true);
-  data.VertifyCountDown->SetText(std::to_string(LoginManager::VertifyExistTime));
+  data.VertifyCountDown->SetText(SecondsLeft(LoginManager::VertifyExistTime));
   KillCountDown();
   auto left = std::make_shared<int>(LoginManager::VertifyExistTime);
   countDownTimer = Timer::Repeat(static_cast<float>(LoginManager::VertifyExistTime), 1,
                                  {this,
                                   [this, left](Timer&) {
                                     --*left;
-                                    if (data.VertifyCountDown) data.VertifyCountDown->SetText(std::to_string(*left));
+                                    if (data.VertifyCountDown) data.VertifyCountDown->SetText(SecondsLeft(*left));
                                   }},
                                  {this, [this](Timer&) { ResetVertifyBtn(); }})
                        ->BindHost(this);

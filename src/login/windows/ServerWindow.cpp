@@ -17,6 +17,7 @@
 #include "player/GameSettingManager.h"
 #include "ui/framework/UIManager.h"
 #include "ui/helpers/Bounce.h"
+#include "ui/helpers/Icons.h"
 #include "ui/helpers/Navigation.h"
 #include "ui/localisation/LanguageManager.h"
 
@@ -137,6 +138,8 @@ void ServerListView::OnEnable() {
   // The panel is made with the window, hidden; the first showing is its real start, when the list is there.
   if (!opened_) {
     opened_ = true;
+    // Every tab starts in the normal colour; the chosen one takes the selected colour below.
+    for (const Ref<Text>& label : data.toggleLbl) label->SetColor(UIUtils::GetToggleLableColor(true));
     if (!data.toggles.empty()) data.toggles[0]->SetOnWithoutNotify(true);
     Toggle(true, 1);
   }
@@ -159,7 +162,12 @@ void ServerListView::SetTitleName(int index) {
 
 void ServerListView::Toggle(bool on, int index) {
   SetTitleName(index);
-  if (!on) return;
+  if (on) ShowGroup(index);
+  if (index >= 1 && index <= data.toggleLbl.Count())
+    data.toggleLbl[index - 1]->SetColor(UIUtils::GetToggleLableColor(!on));
+}
+
+void ServerListView::ShowGroup(int index) {
   const auto& groups = GameDocument::Instance()->LoginManager->serverDic();
   List<LoginManager::ServerInfo> servers;
   if (const auto group = groups.find(index); group != groups.end()) {

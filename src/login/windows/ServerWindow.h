@@ -53,6 +53,7 @@ class ServerListView : public Component {
   Ref<ServerWindow> window;
 
   void Toggle(bool on, int index);
+  void ShowGroup(int index);
   /// Tab `index` (from 1) changed.
   void OnTab(int index);
   void CloseBtn();

@@ -12,6 +12,7 @@
 #include "platform/services/OutsideServices.h"
 #include "platform/webapi/AccountAPIs.h"
 #include "platform/webapi/PlatformAPISetting.h"
+#include "player/GameSettingManager.h"
 #include "ui/localisation/LanguageManager.h"
 
 namespace game {
@@ -90,11 +91,15 @@ Task<> GuestBindWindow::DoBindAccount(Ptr<AccountInfo> accountInfo, std::string 
   }
   EndBind(true);
   ForgetGuest();
-  LoginTips::Confirm(LanguageManager::ToLanguage(kBoundPleaseSignIn), {kNoOwner, [] {
-                                                                         if (GameDocument::Instance()) {
-                                                                           Manager()->Logout();
-                                                                         }
-                                                                       }});
+  LoginTips::Confirm(LanguageManager::ToLanguage(kBoundPleaseSignIn),
+                     {kNoOwner, [] {
+                        // As the settings' own log-out does: what
+                        // the player changed there is kept.
+                        GameSettingManager::GetInstance().SaveToLocal();
+                        if (GameDocument::Instance()) {
+                          Manager()->Logout();
+                        }
+                      }});
 }
 
 void GuestBindWindow::ForgetGuest() {

@@ -53,9 +53,8 @@ Task<bool> SDKManager::Login() {
   co_await Logout();
   while (!state->account || state->account->Token == "-1") {
     state->account = co_await SDKChannel().Login();
-    // A failed sign-in, like none at all, must not be tried again by the same saved approach, or a saved Google
-    // approach that keeps failing would loop with no window.
-    if (!state->account || state->account->Token == "-1") ClearLoginIfonWhenKorea();
+    // No account asks the player for an approach next time; a failed native sign-in ("-1") tries the same again.
+    if (!state->account) ClearLoginIfonWhenKorea();
   }
   SaveLoginIfonWhenKorea();
   co_return state->account && state->account->Token != "-1";

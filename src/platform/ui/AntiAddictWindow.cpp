@@ -36,12 +36,8 @@ Task<BindIdCardResult> AntiAddictHandler::StartBindIdCard() {
 }
 
 void AntiAddictHandler::ShowBindCardTip(const EmptyOutput& reply) {
+  // The window stays open either way: entering the game closes every window.
   Tip(PlatformInterface::IsSuccess(reply) ? ToLanguage(kBoundText) : reply.RetDesc());
-  // Nothing is left to ask once the identity is registered.
-  if (PlatformInterface::IsSuccess(reply)) {
-    if (const Ref<AntiAddictWindow> window = UIManager::Instance().FindWindow<AntiAddictWindow>())
-      window->FinishWindow();
-  }
 }
 
 Task<> AntiAddictHandler::ShowAntiAddictTouristBox() { co_await ConfirmBox(kGuestNotice); }

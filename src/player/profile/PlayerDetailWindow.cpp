@@ -43,6 +43,7 @@
 #include "ui/helpers/Icons.h"
 #include "ui/helpers/ItemCounts.h"
 #include "ui/helpers/Lookups.h"
+#include "ui/helpers/PlayerTexts.h"
 #include "ui/lists/UIGridCount.h"
 #include "ui/localisation/LanguageManager.h"
 
@@ -72,8 +73,9 @@ constexpr TextId kSignatureSaved{10967};
 constexpr TextId kSignatureRefused{10968};
 
 // One to fifty characters of the ranges below; each escape has four hex digits, so "\u20000" is U+2000 then '0'.
+// A signature is a sentence: its words keep the spaces between them.
 constexpr std::string_view kSignaturePattern =
-    "^[0-9a-zA-Z\\u3400-\\u4DB5\\u4E00-\\u9FA5\\u9FA6-\\u9FBB\\uF900-\\uFA2D\\uFA30-\\uFA6A\\uFA70-\\uFAD9\\u20000-"
+    "^[ 0-9a-zA-Z\\u3400-\\u4DB5\\u4E00-\\u9FA5\\u9FA6-\\u9FBB\\uF900-\\uFA2D\\uFA30-\\uFA6A\\uFA70-\\uFAD9\\u20000-"
     "\\u2A6D6\\u2F800-\\u2FA1D\\uFF00-\\uFFEF\\u2E80-\\u2EFF\\u3001-\\u303F\\u31C0-\\u31EF\\u3100-\\u312F]{1,50}$";
 
 PlayerManager& Players() { return *GameDocument::Instance()->PlayerManager; }
@@ -234,7 +236,7 @@ void PlayerDetailWindow::DoDisable() {
 void PlayerDetailWindow::RefreshView() {
   if (!_playerData) return;
   const PlayerData& player = *_playerData;
-  PlayerName->SetText(player.Name);
+  UIUtils::SetPlayerText(PlayerName, player.Name);
   PlayerIcon->SetSprite(UIUtils::GetIconByString(player.Avatar));
   AttakPowerNum->SetText(ToText(player.Power));
 
@@ -245,7 +247,7 @@ void PlayerDetailWindow::RefreshView() {
     }
   }
   MainBuildingLv->SetText(ToText(hallLevel));
-  Party->SetText(GameDocument::Instance()->GangManager->GangName());
+  UIUtils::SetPlayerText(Party, GameDocument::Instance()->GangManager->GangName());
 
   const auto row = _levelAndMaxExp.at(player.PlayerLevel);
   Level->SetText(ToText(player.PlayerLevel));
@@ -261,7 +263,7 @@ void PlayerDetailWindow::RefreshView() {
   const int stamina = UIUtils::GetItemNumByConfigId(kStamina);
   Energy->SetFillAmount(static_cast<float>(stamina) / static_cast<float>(row->Tili));
   EnergyText->SetText(Format("{0}/{1}", stamina, row->Tili));
-  Signature->SetText(player.Sign);
+  UIUtils::SetPlayerText(Signature, player.Sign, UIUtils::PlayerTextLines::Many);
 
   if (PlayerSpine) PlayerSpine->Destroy();
   PlayerSpine = UIUtils::CreateSelfSpineRole(PlayerSpineRoot);
@@ -338,7 +340,7 @@ Task<> PlayerDetailWindow::ChangeName(std::string name) {
     case 1:
       UIUtils::SimpleTips(ToLanguage(kRenamed));
       if (_playerData) _playerData->Name = reply.Result->Name;
-      PlayerName->SetText(reply.Result->Name);
+      UIUtils::SetPlayerText(PlayerName, reply.Result->Name);
       break;
     case 2: UIUtils::SimpleTips(ToLanguage(kNameTaken)); break;
     case 3: UIUtils::SimpleTips(ToLanguage(kNameRefused)); break;

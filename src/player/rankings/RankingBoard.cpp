@@ -23,6 +23,7 @@
 #include "ui/framework/UIManager.h"
 #include "ui/helpers/Dialogs.h"
 #include "ui/helpers/Formats.h"
+#include "ui/helpers/PlayerTexts.h"
 #include "ui/items/TipPanelWindow.h"
 #include "ui/lists/UIGridCount.h"
 #include "ui/localisation/LanguageManager.h"
@@ -150,7 +151,8 @@ void RankListViewItem::ShowData() {
   for (const Ref<Text>& cell : TextList) cell->node->SetActive(false);
   const int cells = std::min(TextList.Count(), _data->Infos.Count());
   for (int i = 0; i < cells; ++i) {
-    TextList[i]->SetText(_data->Infos[i]);
+    // The cells hold names and guild tags that players chose.
+    UIUtils::SetPlayerText(TextList[i], _data->Infos[i]);
     TextList[i]->node->SetActive(true);
   }
 }

@@ -20,6 +20,7 @@
 #include "ui/helpers/Dialogs.h"
 #include "ui/helpers/Icons.h"
 #include "ui/helpers/PlatformEvents.h"
+#include "ui/helpers/PlayerTexts.h"
 #include "ui/items/SmallDialogs.h"
 #include "ui/localisation/LanguageManager.h"
 #include "ui/widgets/ChoiceToggle.h"
@@ -109,7 +110,7 @@ void GameSettingWindow::ShowTab1() {
     luanguangeItems[i]->Num->SetColor(chosen ? languangeSelected : languangeUnSelected);
   }
   const Ptr<PlayerData> player = GameDocument::Instance()->PlayerManager->mPlayerData;
-  PlayerName->SetText(player ? std::string_view(player->Name) : std::string_view());
+  UIUtils::SetPlayerText(PlayerName, player ? std::string_view(player->Name) : std::string_view());
   PlayerIcon->SetSprite(UIUtils::GetIconByString(player ? std::string_view(player->Avatar) : std::string_view()));
 }
 

@@ -426,18 +426,17 @@ void TalentWindow::OnResetClicked() {
                         {this, [this] { ResetTalent(); }}, {});
 }
 
-void TalentWindow::DropUnsentLearns() {
-  Manager().AllData = Manager().AllDataOrigin;
+// After a reset or a switch the pages as they stand become the saved copy that closing puts back.
+void TalentWindow::KeepPagesAsSaved() {
   Manager().AllDataOrigin = Manager().DeepCloneAllData();
   editList.clear();
-  Refresh();
 }
 
 Task<> TalentWindow::ResetTalent() {
   Log::Info("重置天赋");
   if (co_await Manager().ResetTanlent(SelectedGroup)) {
     UIUtils::SimpleTips(ToLanguage(kResetDone));
-    DropUnsentLearns();
+    KeepPagesAsSaved();
   } else {
     UIUtils::SimpleTips(ToLanguage(kResetFailed));
   }
@@ -465,7 +464,7 @@ Task<> TalentWindow::OnToggleGroup() {
 Task<> TalentWindow::ToggleGroup() {
   Log::Info("切换天赋组->{0}", SelectedGroup);
   if (co_await Manager().ToggleGroup(SelectedGroup)) {
-    DropUnsentLearns();
+    KeepPagesAsSaved();
   } else {
     UIUtils::SimpleTips(ToLanguage(kSwitchFailed));
   }

@@ -152,9 +152,14 @@ void VipDetailShow::SetData(int index) {
   const bool canClaim = IsLevelCanGetItem(index, info->DailyTime);
   _box1Button->SetStatus(!canBuy, !canBuy);
   _box2Button->SetStatus(!canClaim, !canClaim);
-  const std::string level = _thisLevel == 0 ? std::string() : ToText(_thisLevel);
-  _box1NameText->SetText(Replace(ToLanguage(Box1Text), "_", level));
-  _box2NameText->SetText(Replace(ToLanguage(Box2Text), "_", level));
+  // Level 0 names no level, and the blank that stood beside it goes too.
+  const auto boxName = [this](int id) {
+    const std::string name = ToLanguage(id);
+    return _thisLevel == 0 ? std::string(Trim(Replace(Replace(name, " _ ", " "), "_", "")))
+                           : Replace(name, "_", ToText(_thisLevel));
+  };
+  _box1NameText->SetText(boxName(Box1Text));
+  _box2NameText->SetText(boxName(Box2Text));
   RenderBuffDataToPool();
 
   const bool reached = info->Level >= _thisLevel;

@@ -42,7 +42,7 @@ std::string BonusPart(std::string_view text, std::string_view bondName, bool per
   List<std::string> entries;
   for (const auto& pair : ParseExcelStringTool::ParseAttrPairs(text, Concat(bondName, "的属性加成配置错误"))) {
     const float value = percent ? std::trunc(pair.val / 100) : pair.val;
-    entries.push_back(Concat(AttributeName(pair.key), "<color=", value < 0 ? red : green, ">", value > 0 ? "+" : "",
+    entries.push_back(Concat(AttributeName(pair.key), " <color=", value < 0 ? red : green, ">", value > 0 ? "+" : "",
                              ToText(static_cast<double>(value)), percent ? "%</color>" : "</color>"));
   }
   return Join(" ", entries);
@@ -77,7 +77,8 @@ List<std::string> GetHeroRelationDesc(const List<int>& selfArmyIds, const List<i
 
 std::string GetJiBanDes(const HeroRelation& j) {
   const std::string name = ToLanguage(j.define->NameId);
-  return name + ": " + BonusPart(j.define->Buff, name, false) + BonusPart(j.define->Buffper, name, true);
+  const std::string flat = BonusPart(j.define->Buff, name, false), percent = BonusPart(j.define->Buffper, name, true);
+  return name + ": " + flat + (flat.empty() || percent.empty() ? "" : " ") + percent;
 }
 
 List<Maybe<const HeroTeXinDefine>> GetTeXinListByHeroID(int heroId) {
@@ -123,7 +124,7 @@ std::string GetTeXinHeroNames(const List<int>& armyIds, int teXinType) {
   List<std::string> names;
   for (const int id : GetHeroIdListInArmyByTeXinType(armyIds, teXinType))
     names.push_back(ToLanguage(ToHeroDefine(id)->NameId));
-  return Join("、", names);
+  return Join(", ", names);
 }
 
 List<std::string> GetValidTeXinDescByArmyIDs(const List<int>& armyIds) {

@@ -11,6 +11,7 @@
 #include "config/store/TableLoaderExtension.h"
 #include "config/worldmap/Map.h"
 #include "engine/render/Sprite.h"
+#include "events/activities/ActivityManager.h"
 #include "items/ItemManager.h"
 #include "network/GameDocument.h"
 #include "player/PlayerManager.h"
@@ -36,7 +37,7 @@ Ref<Sprite> GetSpByGangDuty(int dutyId) {
 List<Maybe<const GuanZhiDefine>> FilterOfficial(const List<Maybe<const GuanZhiDefine>>& rows) {
   List<Maybe<const GuanZhiDefine>> shown;
   for (const auto& row : rows) {
-    if (row->Type == 0 || row->Type == 1 || row->Type == 4) shown.push_back(row);
+    if (row && (row->Type == 0 || row->Type == 1 || row->Type == 4)) shown.push_back(row);
   }
   return shown;
 }
@@ -50,11 +51,7 @@ std::string GetTiggerHeroName() {
   return {};
 }
 
-bool CheckActivityIsOpen(int id) {
-  if (id == kAlwaysOpenActivity) return true;
-  // TODO(events): ActivityManager.IsActivityOpen(id)
-  return false;
-}
+bool CheckActivityIsOpen(int id) { return ActivityManager::CheckActivityIsOpen(id); }
 
 Ref<Node> CreateSpineRole(std::string_view key, Ref<Node> parent) {
   const Maybe<const PlayerShowDefine> row = ToPlayerShowDefine(key);
@@ -95,9 +92,11 @@ List<Maybe<const MapCityDefine>> GetCurrentActivityCity(std::string_view activit
 }
 
 List<Ptr<ItemBase>> GetDebrisInBag(int grade) {
-  return GameDocument::Instance()->ItemManager->GetItemsInBag().Where([grade](const Ptr<ItemBase>& item) {
-    const auto row = item->GetItemDefine();
-    return row->Kind == static_cast<int>(ItemType::ItemHerosp) && row->Grade == grade;
+  const Ref<GameDocument> document = GameDocument::Instance();
+  if (!document || !document->ItemManager) return {};
+  return document->ItemManager->GetItemsInBag().Where([grade](const Ptr<ItemBase>& item) {
+    const auto row = item ? item->GetItemDefine() : nullptr;
+    return row && row->Kind == static_cast<int>(ItemType::ItemHerosp) && row->Grade == grade;
   });
 }
 

@@ -15,5 +15,6 @@
 #include "ui/helpers/Lookups.h"
 #include "ui/helpers/Navigation.h"
 #include "ui/helpers/PlatformEvents.h"
+#include "ui/helpers/PlayerTexts.h"
 #include "ui/helpers/QuickOpen.h"
 #include "ui/helpers/Unlocks.h"

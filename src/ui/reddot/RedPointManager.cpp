@@ -108,7 +108,8 @@ bool RedPointManager::GetRedPointEnable(int32_t type) {
       // A salary is waiting.
       return Gang() && Gang()->gangHouseData ? Gang()->gangHouseData->Salary == 1 : server(T::GANG_SALRY);
     case T::GANG_APPLY: {
-      // Only for a duty that may admit members.
+      // Only for a member whose duty may admit members.
+      if (const auto player = OwnPlayerData(); !player || player->GangId <= 0) return false;
       if (!Gang() || !Gang()->activeInfo) return false;
       const auto duty = ToGangDutyDefine(Gang()->activeInfo->Duty);
       return duty && duty->Join != 0 && server(T::GANG_APPLY);
@@ -141,7 +142,8 @@ bool RedPointManager::GetRedPointEnable(int32_t type) {
       return Document() && Document()->HeroTrainManager && Document()->HeroTrainManager->IsNewInHero();
     case T::ItemMainBtn: return Document() && Document()->ItemManager && Document()->ItemManager->IsNewInBackPack();
     case T::GangMainBtn:
-      if (const auto player = OwnPlayerData(); !player || player->GangId <= 0) return false;
+      // Before the player's record arrives, the children decide.
+      if (const auto player = OwnPlayerData(); player && player->GangId <= 0) return false;
       for (const int32_t child :
            {T::GANG_CANUP, T::GANG_KEJI, T::GANG_QUESTS, T::GANG_BOSS, T::GANG_SALRY, T::GangHelp, T::GANG_APPLY}) {
         if (stored(child)) return true;

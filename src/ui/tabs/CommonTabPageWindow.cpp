@@ -1,5 +1,7 @@
 #include "ui/tabs/CommonTabPageWindow.h"
 
+#include <set>
+
 #include "assets/AC_UI.h"
 #include "common/text/Parse.h"
 #include "engine/scene/Reflect.h"
@@ -11,7 +13,7 @@
 namespace game {
 namespace {
 
-constexpr TextId kCannotLeavePage{10715};
+constexpr TextId kCannotLeavePage{10715}, kNoPageYet{10716};
 
 }  // namespace
 
@@ -48,7 +50,20 @@ void CommonTabPageWindow::DoDisactive() { DoDisactiveHot(); }
 
 void CommonTabPageWindow::DynamicCall(const List<std::string>& param) {
   if (param.empty()) return;
-  ShowPage(ParseInt(param[0]));
+  // A page that cannot show yet gives way to the first that can; a window with none says so and closes.
+  const int code = ParseInt(param[0]);
+  if (const TabPage* page = FindPage(code); page && CanShow(*page)) {
+    ShowPage(code);
+    return;
+  }
+  for (const TabPage& page : _pages) {
+    if (CanShow(page) && IsOffered(page)) {
+      ShowPage(page.PageCode);
+      return;
+    }
+  }
+  UIUtils::SimpleTips(ToLanguage(kNoPageYet));
+  FinishWindow();
 }
 
 void CommonTabPageWindow::DoReactiveHot() {}
@@ -102,7 +117,7 @@ CommonTabPageWindow::TabPage* CommonTabPageWindow::FindPage(int pageCode) {
 }
 
 Task<> CommonTabPageWindow::ShowPage(int pageCode) {
-  if (_isLoading || pageCode == _curPageCode || !FindPage(pageCode)) co_return;
+  if (_isLoading || pageCode == _curPageCode || !FindPage(pageCode) || !CanShow(*FindPage(pageCode))) co_return;
   if (!CurrentPageIsAllowExit()) {
     ShowRefusalTip();
     co_return;
@@ -111,9 +126,20 @@ Task<> CommonTabPageWindow::ShowPage(int pageCode) {
   _curPageCode = pageCode;
   UpdateButtonState();
   SetIsLoading(true);
-  AddContentToWindow(*FindPage(pageCode));
+  try {
+    AddContentToWindow(*FindPage(pageCode));
+  } catch (...) {
+    LogCaught("CommonTabPageWindow.ShowPage");
+  }
   const Ref<Node> content = FindPage(pageCode)->Content;
-  if (auto* prefab = content ? content->RawGet<ITabPagePrefab>() : nullptr) {
+  if (!content) {
+    // Its template could not be made: the previous page stays.
+    SetIsLoading(false);
+    _curPageCode = previous;
+    UpdateButtonState();
+    co_return;
+  }
+  if (auto* prefab = content->RawGet<ITabPagePrefab>()) {
     bool ready = false;
     try {
       ready = co_await prefab->WaitForShow();
@@ -173,6 +199,13 @@ bool CommonTabPageWindow::CurrentPageIsAllowExit() const {
   return true;
 }
 
+bool CommonTabPageWindow::CanShow(const TabPage& page) { return page.Content || AC_UI::IsIn_AC_UI(page.prefab); }
+
+bool CommonTabPageWindow::IsOffered(const TabPage& page) {
+  const Ref<TabPageWindowButton> key = page.ParentCode == 0 ? page.Button : page.ParentButton;
+  return key && TabPageHub::IsOpen(key->PageCode, key->CoseCode);
+}
+
 void CommonTabPageWindow::ShowRefusalTip() const { UIUtils::SimpleTips(ToLanguage(kCannotLeavePage)); }
 
 // ---- Look
@@ -203,10 +236,21 @@ CommonTabPageWindow::ButtonTree CommonTabPageWindow::GetButtonTree() const {
 }
 
 void CommonTabPageWindow::UpdateButtonState() {
+  // A page whose template the content lacks is not offered, nor a group of such pages only.
+  std::set<const TabPageWindowButton*> showable;
+  for (const TabPage& page : _pages) {
+    if (!CanShow(page)) continue;
+    showable.insert(page.Button.Get());
+    if (page.ParentButton) showable.insert(page.ParentButton.Get());
+  }
   ButtonTree open;
-  for (const auto& entry : GetButtonTree()) {
-    const auto& [button, children] = entry;
-    if (TabPageHub::IsOpen(button->PageCode, button->CoseCode)) {
+  for (auto entry : GetButtonTree()) {
+    auto& [button, children] = entry;
+    for (const Ref<TabPageWindowButton>& child : children) {
+      if (!showable.contains(child.Get())) child->SetActive(false);
+    }
+    std::erase_if(children, [&](const auto& child) { return !showable.contains(child.Get()); });
+    if (showable.contains(button.Get()) && TabPageHub::IsOpen(button->PageCode, button->CoseCode)) {
       open.push_back(entry);
       continue;
     }

@@ -84,6 +84,10 @@ class CommonTabPageWindow : public WindowBase {
 
  private:
   TabPage* FindPage(int pageCode);
+  /// Whether the page has its content or the content pack has its template.
+  static bool CanShow(const TabPage& page);
+  /// Whether the page's tab (or its group's) is open.
+  static bool IsOffered(const TabPage& page);
   void ShowRefusalTip() const;
 
   int _curPageCode = 0;

@@ -8,6 +8,7 @@
 #include "protocol/MessageDispatcher.h"
 #include "protocol/app/Session.h"
 #include "ui/helpers/Dialogs.h"
+#include "ui/helpers/PlayerTexts.h"
 #include "ui/localisation/LanguageManager.h"
 
 namespace game {
@@ -31,8 +32,11 @@ void MsgManager::OnTipMsg(const SC_TipMsg& message) {
   const TipMsgDefine& row = *found->second;
   std::string text = ToLanguage(row.ContentId);
   if (!message.Param.empty()) {
+    // The parameters name players and what they wrote; only the table's own text is markup.
+    List<std::string> params;
+    for (const std::string& param : message.Param) params.push_back(UIUtils::PlayerTextInRich(param));
     List<FormatArg> args;
-    for (const std::string& param : message.Param) args.push_back(FormatArg(param));
+    for (const std::string& param : params) args.push_back(FormatArg(param));
     try {
       text = FormatWith(text, args);
     } catch (const std::exception&) {

@@ -72,7 +72,7 @@ void UIContentSizeFitter::Change() { SetDirty(); }
 void UIHeightFitterListItem::InitData() { content->SetText(""); }
 
 void UIHeightFitterListItem::SetDateTime(int64_t timeStramp) {
-  time->SetText(Concat("【", DateTimeUtils::ToMilliDateTimeStrFormat(timeStramp, kStampFormat), "】"));
+  time->SetText(Concat("[", DateTimeUtils::ToMilliDateTimeStrFormat(timeStramp, kStampFormat), "]"));
 }
 
 void UIHeightFitterListItem::AnalysisContent() {

@@ -82,7 +82,9 @@ void SliderPro::SetInputValue(float value) {
   if (lightEffect && showImage) {
     // A filled image's amount is the slider's place; a stretched one keeps an amount of 1.
     const float fill = showImage->FillAmount() < 1 ? showImage->FillAmount() : slider->NormalizedValue();
-    lightEffect->SetLocalPosition({width * fill - width / 2, 0, 0});
+    // Anchored at its place along the bar, so that it stays there when the layout sizes the bar later.
+    lightEffect->SetAnchors({fill, 0.5f}, {fill, 0.5f});
+    lightEffect->SetAnchoredPosition({0, 0});
   }
 }
 

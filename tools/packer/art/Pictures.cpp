@@ -73,6 +73,11 @@ Element HeadOfPlainSvg(const Element& root, std::string_view fileStem) {
   return head;
 }
 
+// An icon's emblem, or its badge, is a part Mark<name> of the theme.
+void RequireEmblem(const std::string& name, const Macros& macros) {
+  if (name != "none" && !macros.HasPart("Mark" + name)) Fail("the theme has no emblem {} (a part Mark{})", name, name);
+}
+
 void Append(void* out, void* bytes, int size) {
   static_cast<std::string*>(out)->append(static_cast<const char*>(bytes), size);
 }
@@ -109,18 +114,20 @@ std::vector<Item> ReadIcons(std::string_view file, std::string_view text, const 
   ForEachLine(file, text, [&](Location where, std::string_view line) {
     std::vector<std::string> words = Split(line);
     bool setsDefaults = words[0].contains('=');
-    if (!setsDefaults && words.size() < 2) Fail("an icon is: name emoji [option=value...]");
+    if (!setsDefaults && words.size() < 2) Fail("an icon is: name emblem [option=value...]");
     Element icon = setsDefaults ? Element{} : defaults;
     for (size_t i = setsDefaults ? 0 : 2; i < words.size(); ++i) {
       size_t equals = words[i].find('=');
       if (equals == std::string::npos) Fail("expected option=value, found '{}'", words[i]);
       std::string value = words[i].substr(equals + 1);
+      if (words[i].starts_with("badge=")) RequireEmblem(value, macros);
       icon.Set(words[i].substr(0, equals), macros.Palette().Find(Split(value + ".x", ".")[0]) ? "$" + value : value);
     }
     if (setsDefaults) {
       defaults = icon;
       return;
     }
+    RequireEmblem(words[1], macros);
     Element head{"sprite", "", {{"name", words[0]}, {"size", icon.Take("size").value_or("80")}}, {}, where};
     for (std::string_view name : {"pivot", "ppu", "density"})
       if (auto value = icon.Take(name)) head.Set(name, *value);

@@ -8,7 +8,7 @@ namespace tools {
 // A <sprites> sheet, or a plain <svg> file, whose one sprite is called `fileStem`.
 std::vector<Item> ReadSvg(const Element& root, std::string_view fileStem, const Macros& macros);
 
-// One icon per line: names, an emoji, and parameters of the theme's part `Icon`.
+// One icon per line: names, an emblem of the theme (a part `Mark<emblem>`), and parameters of the part `Icon`.
 std::vector<Item> ReadIcons(std::string_view file, std::string_view text, const Macros& macros);
 
 // A PNG or JPEG file.

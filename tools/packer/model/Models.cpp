@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "packer/art/Svg.h"
+#include "packer/model/AnimMap.h"
 #include "packer/model/Figure.h"
 
 namespace tools {
@@ -72,13 +73,24 @@ std::vector<Item> ReadModels(const Element& root, const Macros& macros) {
     if (model.tag != "model") model.where.Fail("expected <model> or <part>");
     for (const auto& [name, value] : root.attributes)
       if (!model.Find(name)) model.Set(name, value);
-    model.AllowOnly("name at rotate scale meshPrefix");
+    model.AllowOnly("name at rotate scale meshPrefix bake");
     std::vector<std::string> names = Split(model.Require("name"), " ,");
     model.Take("name");
+    // A figure that crowds show has its clips baked as well, into "<name>_AnimMap".
+    const bool bake = model.Take("bake").value_or("") == "true";
     model.children = macros.Expand(raw, scope, macros.Palette());
     auto shared = std::make_shared<const Element>(std::move(model));
     Recipe glb{Md5(shared->ToXml()), [shared] { return EncodeGlb(BuildFigure(*shared)); }};
+    std::optional<AnimMapSize> baked;
+    if (bake) baked = AnimMapSizeOf(BuildFigure(*shared));
     for (std::string& name : names) {
+      if (baked) {
+        items.push_back({name + "_AnimMap",
+                         "Texture",
+                         raw.where,
+                         {HashOf({glb.key, "AnimMap"}), [shared] { return BakeAnimMap(BuildFigure(*shared)); }},
+                         PictureInfo{baked->width, baked->height}});
+      }
       Item& item = items.emplace_back(std::move(name), "Model", raw.where, glb);
       item.preview = [shared, key = glb.key](std::string clip) {
         return Item{clip,

@@ -118,7 +118,10 @@ void GlDevice::Adopt(bool hasWindow) {
 void GlDevice::AllocateTarget(const RenderTexture& target) {
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, target.gpu_.Create(GpuKind::Texture));
-  glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, target.Width(), target.Height());
+  const std::string extensions = target.halfFloat ? DriverText(GL_EXTENSIONS) : std::string();
+  const bool half =
+      extensions.contains("GL_EXT_color_buffer_half_float") || extensions.contains("GL_EXT_color_buffer_float");
+  glTexStorage2D(GL_TEXTURE_2D, 1, half ? GL_RGBA16F : GL_RGBA8, target.Width(), target.Height());
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer_.Create(GpuKind::Framebuffer));
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target.gpu_.Id(), 0);
@@ -299,7 +302,8 @@ void GlDevice::Draw(const Batch& batch, int pass) {
   const Material& material = batch.material ? *batch.material : *Material::DefaultUi();
   const bool masks = batch.stencil == StencilMode::Push || batch.stencil == StencilMode::Pop;
   const float cutoff = masks ? kMaskCutoff : material.alphaCutoff;
-  const ShaderProgram* program = Program(material.ActiveShader(), {pass, !batch.bones.empty(), cutoff > 0});
+  const bool instanced = !batch.instances.empty();
+  const ShaderProgram* program = Program(material.ActiveShader(), {pass, !batch.bones.empty(), cutoff > 0, instanced});
   if (!program) return;
 
   glUseProgram(program->handle.Id());
@@ -320,8 +324,25 @@ void GlDevice::Draw(const Batch& batch, int pass) {
   SetClip(batch);
   if (size_t{batch.firstIndex} + batch.indexCount > BindVertices(batch))
     throw Error("a batch reaches past the end of its triangles");
-  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.indexCount), GL_UNSIGNED_INT,
-                 reinterpret_cast<void*>(batch.firstIndex * sizeof(uint32_t)));
+  const void* first = reinterpret_cast<void*>(batch.firstIndex * sizeof(uint32_t));
+  if (!instanced) {
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.indexCount), GL_UNSIGNED_INT, first);
+    return;
+  }
+  // The copies' vectors are streamed into one buffer and read once per copy.
+  glBindBuffer(GL_ARRAY_BUFFER, instances_ ? instances_.Id() : instances_.Create(GpuKind::Buffer));
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.instances.size_bytes()), batch.instances.data(),
+               GL_STREAM_DRAW);
+  for (uint32_t row = 0; row < 4; ++row) {
+    Describe(static_cast<Attribute>(kInstance + row), 4, GL_FLOAT, false, 4 * sizeof(Vec4), row * sizeof(Vec4));
+    glVertexAttribDivisor(kInstance + row, 1);
+  }
+  glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(batch.indexCount), GL_UNSIGNED_INT, first,
+                          static_cast<GLsizei>(batch.instances.size() / 4));
+  for (uint32_t row = 0; row < 4; ++row) {
+    glVertexAttribDivisor(kInstance + row, 0);
+    glDisableVertexAttribArray(kInstance + row);
+  }
 }
 
 }  // namespace engine

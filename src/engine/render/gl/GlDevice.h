@@ -56,6 +56,7 @@ class GlDevice {
   int width_ = 0, height_ = 0;
   View view_;
   GpuHandle bones_;
+  GpuHandle instances_;
 };
 
 }  // namespace engine

@@ -38,10 +38,21 @@ layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec2 aUv1;
 layout(location = 4) in vec2 aUv2;
 layout(location = 5) in vec3 aNormal;
-#if SKINNED
+#if SKINNED || INSTANCED
 layout(location = 6) in vec4 aJoints;
+#endif
+#if SKINNED
 layout(location = 7) in vec4 aWeights;
 layout(std140) uniform Bones { mat4 uBones[MAX_BONES]; };
+#endif
+#if INSTANCED
+layout(location = 8) in vec4 aInstance0;
+layout(location = 9) in vec4 aInstance1;
+layout(location = 10) in vec4 aInstance2;
+layout(location = 11) in vec4 aInstance3;
+mat4 ObjectToWorld() { return uModel * transpose(mat4(aInstance0, aInstance1, aInstance2, vec4(0, 0, 0, 1))); }
+#else
+mat4 ObjectToWorld() { return uModel; }
 #endif
 )";
 
@@ -54,7 +65,7 @@ void main() {
   vUv1 = aUv1;
   vUv2 = aUv2;
   Displace(position, normal);
-  mat4 model = uModel;
+  mat4 model = ObjectToWorld();
 #if SKINNED
   ivec4 j = ivec4(aJoints);
   model *= uBones[j.x] * aWeights.x + uBones[j.y] * aWeights.y + uBones[j.z] * aWeights.z + uBones[j.w] * aWeights.w;
@@ -117,9 +128,9 @@ void ShaderProgram::Compile(const Shader& shader) {
     uniforms += fmt::format("uniform {} {};\n", GlslName(property.type), property.id.Name());
   auto head = [&](std::string_view varying) {
     return fmt::format(
-        "#version 300 es\n#define PASS {}\n#define SKINNED {:d}\n#define CUTOUT {:d}\n#define MAX_BONES {}\n"
-        "#define VARYING {}\n{}{}",
-        variant.pass, variant.skinned, variant.cutout, Mesh::kMaxBones, varying, kShared, uniforms);
+        "#version 300 es\n#define PASS {}\n#define SKINNED {:d}\n#define CUTOUT {:d}\n#define INSTANCED {:d}\n"
+        "#define MAX_BONES {}\n#define VARYING {}\n{}{}",
+        variant.pass, variant.skinned, variant.cutout, variant.instanced, Mesh::kMaxBones, varying, kShared, uniforms);
   };
   const std::string_view displace = shader.VertexCode().empty()
                                         ? std::string_view("void Displace(inout vec3 p, inout vec3 n) {}")

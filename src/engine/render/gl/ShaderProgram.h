@@ -13,11 +13,12 @@ struct ShaderVariant {
   int pass = 0;
   bool skinned = false;
   bool cutout = false;  // discards pixels below an alpha
+  bool instanced = false;
   bool operator==(const ShaderVariant&) const = default;
 };
 
 // Vertex attribute slots, the same in every program.
-enum Attribute : uint32_t { kPosition, kColor, kUv, kUv1, kUv2, kNormal, kJoints, kWeights };
+enum Attribute : uint32_t { kPosition, kColor, kUv, kUv1, kUv2, kNormal, kJoints, kWeights, kInstance };
 
 // One compiled variant of a shader, with the locations of its uniforms.
 struct ShaderProgram {
