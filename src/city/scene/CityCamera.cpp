@@ -153,10 +153,6 @@ Vec3 CameraTranslation::CheckRange(Vec3 pos) {
   if (_camera && _camera->orthographic && cameraPinchZoom) {
     w = cameraPinchZoom->DetalWidthSize;
     h = cameraPinchZoom->DetalHeightSize;
-    // The bounds are laid out for a 16:9 screen. A narrower one sees less to each side, and pans that much further so
-    // that the city's edges stay within reach.
-    constexpr float kLaidOutAspect = 16.f / 9;
-    w += cameraPinchZoom->MaxOrthographicSize * std::max(0.f, kLaidOutAspect - cameraPinchZoom->aspectRatio);
   }
   return {std::clamp(pos.x, minPos.x - w, maxPos.x + w), std::clamp(pos.y, minPos.y - h, maxPos.y + h),
           node->Position().z};
