@@ -113,7 +113,11 @@ void Player::PushBaseInfo() {
     bytes.push_back(0);
     return std::exchange(pushed, bytes) == bytes ? nullptr : New<T>(part);
   };
-  const Role& role = OwnRole();
+  Role& role = OwnRole();
+  // Copper is kept as a coin; a resource entry that tells its production carries the same amount.
+  for (const auto& entry : role.resources.ResData) {
+    if (entry->ResType == ItemResType::Copper) entry->Num = role.currency.Copper;
+  }
   const SC_PlayerBaseInfo info{.PlayerData = ifChanged(role.data, pushedParts_[0]),
                                .Currency = ifChanged(role.currency, pushedParts_[1]),
                                .Resource = ifChanged(role.resources, pushedParts_[2])};

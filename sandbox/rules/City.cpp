@@ -10,10 +10,13 @@
 #include "protocol/city/Buildings.h"
 #include "protocol/city/Queues.h"
 #include "protocol/city/Resources.h"
+#include "protocol/city/Training.h"
 #include "protocol/items/Purchases.h"
 #include "protocol/player/Player.h"
 #include "protocol/player/Privileges.h"
 #include "sandbox/Rules.h"
+#include "sandbox/rules/Bonuses.h"
+#include "sandbox/rules/Power.h"
 #include "sandbox/rules/Queues.h"
 
 namespace sandbox {
@@ -39,11 +42,36 @@ Ptr<BuildingTimeDefine> LevelRow(const BuildingData& building) {
       [&](const BuildingTimeDefine& row) { return row.Type == building.BuildingType && row.Level == building.Level; });
 }
 
-Goods ResourcesOf(const BuildingTimeDefine& row) {
-  return Goods{{kFood, row.Food}, {kWood, row.Wood}, {kStone, row.Stone}, {kIron, row.Iron}};
+// The resources of a level less the player's building-cost bonus, as the upgrade window asks for them.
+Goods ResourcesOf(Player& player, const BuildingTimeDefine& row) {
+  const Bonus bonus = BonusOf(player, bonus::kBuildCost);
+  const auto need = [&](int64_t base) {
+    return static_cast<int64_t>(std::ceil(static_cast<double>(base) * (1.0 - static_cast<double>(bonus.rate)))) -
+           bonus.flat;
+  };
+  Goods goods;
+  for (const Amount& amount : Goods{{kFood, row.Food}, {kWood, row.Wood}, {kStone, row.Stone}, {kIron, row.Iron}}) {
+    if (const int64_t count = need(amount.count); count > 0) goods.push_back({amount.item, count});
+  }
+  return goods;
 }
 
-int64_t GoldPrice(const BuildingTimeDefine& row) { return GoldWorth(row.Time, ResourcesOf(row)); }
+// The upgrade time less the player's building-speed bonus, as the upgrade window shows it.
+int64_t UpgradeSeconds(Player& player, const BuildingTimeDefine& row) {
+  const Bonus bonus = BonusOf(player, bonus::kBuildTime);
+  const float seconds = std::ceil(static_cast<float>(row.Time) / (1.0f + bonus.rate) - static_cast<float>(bonus.flat));
+  return std::max<int64_t>(0, static_cast<int64_t>(seconds));
+}
+
+// Upgrading at once pays the resources and the gold worth of the time, unless the free-build bonus covers it.
+Goods InstantPrice(Player& player, const BuildingTimeDefine& row) {
+  Goods price = ResourcesOf(player, row);
+  const int64_t seconds = UpgradeSeconds(player, row);
+  if (BonusOf(player, bonus::kBuildFreeTime).flat < seconds) {
+    price.push_back({kGold, GoldForTime(static_cast<float>(seconds))});
+  }
+  return price;
+}
 
 bool NeedsMet(Player& player, const BuildingTimeDefine& row) {
   if (row.NeedBuild.empty()) return true;
@@ -137,18 +165,13 @@ bool HandRes(Player& player, const CS_HandRes& request) {
   return true;
 }
 
-// The role's power is what its buildings add up to at their levels.
+// The role's power is what its buildings add up to at their levels, and what its research adds.
 int CityPower(Player& player) {
-  int power = 0;
+  int64_t power = ResearchPower(player);
   for (const Ptr<BuildingData>& building : City(player).BuildingData) {
     if (const auto row = LevelRow(*building)) power += row->TotalPower;
   }
-  return power;
-}
-
-void SendPower(Player& player) {
-  player.Data().Power = CityPower(player);
-  player.Send(SC_PlayerPower{.Power = player.Data().Power});
+  return static_cast<int>(std::min<int64_t>(power, INT32_MAX));
 }
 
 void StartRole(Player& player) {
@@ -163,6 +186,14 @@ void StartRole(Player& player) {
     }
   }
   player.Data().Power = CityPower(player);
+}
+
+// The lord gains the experience of the level that the building leaves.
+void GrantUpgradeExperience(Player& player, const BuildingData& building) {
+  const auto row = FindRow<BuildingTimeDefine>([&](const BuildingTimeDefine& candidate) {
+    return candidate.Type == building.BuildingType && candidate.Level == building.Level - 1;
+  });
+  if (row && row->Exp > 0) player.Grant(kPlayerExp, row->Exp);
 }
 
 void SendCity(Player& player) {
@@ -186,18 +217,20 @@ SC_BuildingUpgrade Upgrade(Player& player, const CS_BuildingUpgrade& request) {
   });
   if (next && !NeedsMet(player, *next)) return {.RetCode = BuildingUpgradeRetCode::UpPremise};
   if (request.Mode == 2) {
-    if (!player.Charge(kGold, GoldPrice(*row))) return {.RetCode = BuildingUpgradeRetCode::UpNeedMoreRes};
+    if (!player.Charge(InstantPrice(player, *row))) return {.RetCode = BuildingUpgradeRetCode::UpNeedMoreRes};
     building->Level += 1;
+    GrantUpgradeExperience(player, *building);
     player.Send(SC_UpgradeResult{.RetCode = UpgradeResultRetCode::UprSuccess, .BuildingData = building});
     SendPower(player);
     player.Did(Deed::Kind::BuildingLevel, building->BuildingType, building->Level);
     return {.RetCode = BuildingUpgradeRetCode::UpSuceess, .BuildingData = building};
   }
   if (!FreeBuildingQueue(player)) return {.RetCode = BuildingUpgradeRetCode::UpOtherError};
-  if (!player.Charge(ResourcesOf(*row))) return {.RetCode = BuildingUpgradeRetCode::UpNeedMoreRes};
+  if (!player.Charge(ResourcesOf(player, *row))) return {.RetCode = BuildingUpgradeRetCode::UpNeedMoreRes};
   building->State.push_back(BuildingState::BdstUpgrade);
-  building->TotalTime = row->Time;
-  building->NeedTime = Now() + row->Time * kSecond;
+  const int64_t seconds = UpgradeSeconds(player, *row);
+  building->TotalTime = static_cast<int32_t>(seconds);
+  building->NeedTime = Now() + seconds * kSecond;
   player.StartTimer(kUpgradeJob, building->Id, building->NeedTime);
   player.Send(Queues(player));
   return {.RetCode = BuildingUpgradeRetCode::UpSuceess, .BuildingData = building};
@@ -212,6 +245,7 @@ void FinishUpgrade(Player& player, int64_t land) {
   building->Level += 1;
   building->NeedTime = 0;
   building->TotalTime = 0;
+  GrantUpgradeExperience(player, *building);
   player.Send(SC_UpgradeResult{.RetCode = UpgradeResultRetCode::UprSuccess, .BuildingData = building});
   player.Send(Queues(player));
   SendPower(player);
@@ -242,7 +276,7 @@ SC_BuildingSpeedUp SpeedUp(Player& player, const CS_BuildingSpeedUp& request) {
     if (!free || left > free->Value * kSecond) return {};
     building->NeedTime = Now();
   } else if (request.ItemId == kGold) {
-    if (!player.Charge(kGold, GoldWorth(left / kSecond, {}))) return {};
+    if (!player.Charge(kGold, GoldForTime(static_cast<float>(left / kSecond)))) return {};
     building->NeedTime = Now();
   } else {
     const auto row = FindRow(&ItemDefine::Id, request.ItemId);
@@ -286,7 +320,7 @@ SC_CancelBuildingUpgrade Cancel(Player& player, const CS_CancelBuildingUpgrade& 
     player.CancelTimer(kUpgradeJob, building->Id);
     // Half of the price comes back.
     if (const auto row = LevelRow(*building)) {
-      for (const Amount& amount : ResourcesOf(*row)) player.Grant(amount.item, amount.count / 2);
+      for (const Amount& amount : ResourcesOf(player, *row)) player.Grant(amount.item, amount.count / 2);
     }
     player.Send(Queues(player));
     Refresh(player, building);
@@ -304,7 +338,7 @@ SC_Build Build(Player& player, const CS_Build& request) {
   if (!space->CanBuildID.Contains(request.BuildingType)) return {.RetCode = BuildRetCode::BdTypeError};
   const auto building =
       New<BuildingData>(BuildingData{.Id = request.Id, .BuildingType = request.BuildingType, .Level = 1});
-  if (const auto row = LevelRow(*building); row && !player.Charge(ResourcesOf(*row))) {
+  if (const auto row = LevelRow(*building); row && !player.Charge(ResourcesOf(player, *row))) {
     return {.RetCode = BuildRetCode::BdNeedMoreRes};
   }
   land->DefaultBuildID = request.BuildingType;
@@ -370,6 +404,11 @@ SC_UnlockSpace UnlockSpace(Player& player, const CS_UnlockSpace& request) {
 
 }  // namespace
 
+void SendPower(Player& player) {
+  player.Data().Power = CityPower(player);
+  player.Send(SC_PlayerPower{.Power = player.Data().Power});
+}
+
 SC_Queues Queues(Player& player) {
   SC_Queues queues{.Type = 0};
   for (const auto& row : Rows<QueueConfigDefine>()) {
@@ -387,6 +426,14 @@ SC_Queues Queues(Player& player) {
                                              .TotalTime = building->TotalTime}));
   }
   if (const auto research = ResearchQueue(player)) queues.Queues.push_back(research);
+  for (const auto& camp : player.State<SC_AllTrainCampInfo>().TrainDatas) {
+    if (camp->NeedTime <= Now()) continue;
+    queues.Queues.push_back(New<Queue>(Queue{.State = QueueState::QsTrain,
+                                             .TypeId = camp->Position,
+                                             .Time = camp->NeedTime,
+                                             .Type = QueueType::QtTrain,
+                                             .TotalTime = camp->TrainTime}));
+  }
   return queues;
 }
 

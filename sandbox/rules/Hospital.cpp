@@ -12,6 +12,7 @@
 #include "protocol/city/Buildings.h"
 #include "protocol/city/Hospital.h"
 #include "sandbox/Rules.h"
+#include "sandbox/rules/Bonuses.h"
 #include "sandbox/rules/Troops.h"
 
 namespace sandbox {
@@ -30,6 +31,7 @@ struct Ward {
 Ward& WardOf(Player& player) { return player.State<Ward>(); }
 
 constexpr int kHospitalType = 1004;
+constexpr int kHospitalLand = 117;
 
 // The hospital building shows that it heals; a city without one shows nothing.
 void MarkHealing(Player& player, bool healing) {
@@ -73,19 +75,32 @@ void Discharge(Player& player) {
   player.Send(Info(player));
 }
 
+// The healing time that the hospital window shows: the soldiers' times summed in single precision, less the
+// player's healing bonus and the share of the hero posted in the hospital.
+int32_t HealSeconds(Player& player, const CS_Treatment& request) {
+  float seconds = 0;
+  for (const auto& entry : request.TreatmentData) {
+    seconds += RowById<SoldierDefine>(entry->Id).CureTime * static_cast<float>(entry->Num);
+  }
+  const auto plain = static_cast<int32_t>(seconds);
+  return std::max(0, LessBonus(player, plain, bonus::kHealTime) +
+                         static_cast<int32_t>(-LandBonus(player, kHospitalLand) * static_cast<float>(plain)));
+}
+
+// Healing pays the soldiers' resources; healing at once pays them and the gold worth of the healing time.
 SC_Treatment Treat(Player& player, const CS_Treatment& request) {
   Ward& ward = WardOf(player);
   if (!ward.healing.empty() || request.TreatmentData.empty()) return {};
   Goods cost;
-  int64_t seconds = 0;
   for (const auto& entry : request.TreatmentData) {
     const auto kind = FindRow(&SoldierDefine::Id, entry->Id);
     if (!kind || entry->Num <= 0 || entry->Num > TroopCount(Troops(player).SoldInjured, entry->Id)) return {};
     if (!kind->CureConsume.empty()) cost = cost + Goods(kind->CureConsume) * entry->Num;
-    seconds += static_cast<int64_t>(std::ceil(kind->CureTime * static_cast<float>(entry->Num)));
   }
+  const int32_t seconds = HealSeconds(player, request);
   const bool now = request.TrainMode == 1;
-  if (now ? !player.Charge(kGold, GoldWorth(seconds, cost)) : !player.Charge(cost)) return {};
+  if (now) cost.push_back({kGold, GoldForTime(static_cast<float>(seconds))});
+  if (!player.Charge(cost)) return {};
   for (const auto& entry : request.TreatmentData) {
     ChangeTroops(Troops(player).SoldInjured, entry->Id, -entry->Num);
     ward.healing[entry->Id] += entry->Num;
@@ -95,10 +110,10 @@ SC_Treatment Treat(Player& player, const CS_Treatment& request) {
     Discharge(player);
     return {.Result = 1};
   }
-  ward.endsAt = Now() + seconds * kSecond;
+  ward.endsAt = Now() + static_cast<int64_t>(seconds) * kSecond;
   player.StartTimer(kHealingJob, 0, ward.endsAt);
   MarkHealing(player, true);
-  return {.Result = 1, .NeedTime = static_cast<int32_t>(seconds)};
+  return {.Result = 1, .NeedTime = seconds};
 }
 
 SC_TreatSpeedUp SpeedUp(Player& player, const CS_TreatSpeedUp& request) {

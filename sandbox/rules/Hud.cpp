@@ -44,11 +44,14 @@ int32_t CollectedBy(int32_t buildingType) {
   }
 }
 
+// The town hall's own yield of every resource an hour, so that no resource stands still before its field is built.
+constexpr int32_t kHallYield = 100;
+
 void ShowProduction(Player& player) {
   for (int32_t type = 12; type <= 16; ++type) {
     ResourceData& data = player.Resource(type);
     data.Capacity = kProtected;
-    data.BaseProduce = 0;
+    data.BaseProduce = kHallYield;
   }
   for (const auto& building : player.State<SC_TerritoryInfo>().BuildingData) {
     if (const int32_t type = CollectedBy(building->BuildingType)) {

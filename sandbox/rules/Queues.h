@@ -5,7 +5,7 @@
 
 namespace sandbox {
 
-// Every queue slot and every job that holds one: building upgrades and the research under way.
+// Every queue slot and every job that holds one: building upgrades, the research under way and training batches.
 SC_Queues Queues(Player& player);
 
 // The research under way as a job of the research queue, null when none runs.

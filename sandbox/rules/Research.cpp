@@ -13,6 +13,8 @@
 #include "protocol/city/Science.h"
 #include "protocol/player/Privileges.h"
 #include "sandbox/Rules.h"
+#include "sandbox/rules/Bonuses.h"
+#include "sandbox/rules/Power.h"
 #include "sandbox/rules/Queues.h"
 
 namespace sandbox {
@@ -99,14 +101,44 @@ float Worth(int item) {
   return row ? row->Cost : 0;
 }
 
-// What finishing at once costs, as the client prices it: the missing resources and the time, in gold.
-int64_t GoldFor(Player& player, const Goods& needs, int64_t seconds) {
-  double worth = OnlyRow<GlobalConfigDefine>().TimeToWorth * static_cast<double>(seconds);
-  for (const auto& need : needs) {
-    worth += Worth(need.item) * static_cast<double>(std::max<int64_t>(0, need.count - player.Count(need.item)));
+constexpr int kCollegeLand = 106;
+
+// A level's resources less the player's research-cost bonus, as the research window asks for them.
+Goods NeedsOf(Player& player, const ScienceLevelDefine& row) {
+  Goods needs;
+  for (const Amount& need : Goods(row.Consume)) {
+    needs.push_back({need.item, LessBonus(player, static_cast<int32_t>(need.count), bonus::kResearchCost)});
   }
+  return needs;
+}
+
+// A level's time less the research-speed bonus and the share of the hero posted in the college.
+int64_t ResearchSeconds(Player& player, const ScienceLevelDefine& row) {
+  const float land = std::abs(LandBonus(player, kCollegeLand));
+  const float rate = std::abs(BonusOf(player, bonus::kResearchTime).rate);
+  return static_cast<int64_t>(static_cast<float>(row.NeedTime) / (1 + land + rate));
+}
+
+// What finishing at once costs, as the research window prices it: the missing resources and the time, in gold, in
+// single precision and rounded down.
+int64_t GoldFor(Player& player, const Goods& needs, int64_t seconds) {
+  float worth = 0;
+  for (const auto& need : needs) {
+    worth += Worth(need.item) * static_cast<float>(std::max<int64_t>(0, need.count - player.Count(need.item)));
+  }
+  worth += OnlyRow<GlobalConfigDefine>().TimeToWorth * static_cast<float>(seconds);
   const float gold = Worth(kGold);
   return gold > 0 ? static_cast<int64_t>(std::floor(worth / gold)) : 0;
+}
+
+// A level is done: the profile counts it, the lord gains its experience and its power.
+void Completed(Player& player, int science, int level) {
+  int researched = 0;
+  for (const auto& [id, held] : Of(player).levels) researched += held;
+  player.Data().ScienceNum = researched;
+  if (const auto row = LevelRow(science, level); row && row->Exp > 0) player.Grant(kPlayerExp, row->Exp);
+  SendPower(player);
+  player.Did(Deed::Kind::ScienceLevel, science, level);
 }
 
 SC_LearnScience Learn(Player& player, const CS_LearnScience& request) {
@@ -116,7 +148,7 @@ SC_LearnScience Learn(Player& player, const CS_LearnScience& request) {
   const int level = college.levels[request.ScienceId];
   if (request.Mode == kCancel) {
     if (college.learning != request.ScienceId) return {};
-    if (const auto row = LevelRow(request.ScienceId, level + 1)) player.Grant(Goods(row->Consume));
+    if (const auto row = LevelRow(request.ScienceId, level + 1)) player.Grant(NeedsOf(player, *row));
     college.learning = 0;
     college.endsAt = 0;
     college.helped = false;
@@ -126,22 +158,22 @@ SC_LearnScience Learn(Player& player, const CS_LearnScience& request) {
   }
   const auto row = LevelRow(request.ScienceId, level + 1);
   if (!row || level >= science->MaxLevel || college.learning != 0 || !Prerequisites(player, *row)) return {};
-  const Goods needs(row->Consume);
+  const Goods needs = NeedsOf(player, *row);
   if (request.Mode == kLearn) {
     if (!player.Charge(needs)) return {};
     college.learning = request.ScienceId;
-    college.endsAt = Now() + row->NeedTime * kSecond;
+    college.endsAt = Now() + ResearchSeconds(player, *row) * kSecond;
     college.helped = false;
     player.StartTimer(kResearchJob, 0, college.endsAt);
     MarkLearning(player, true);
   } else if (request.Mode == kBuy) {
-    if (!player.Charge(kGold, GoldFor(player, needs, row->NeedTime))) return {};
+    if (!player.Charge(kGold, GoldFor(player, needs, ResearchSeconds(player, *row)))) return {};
     // What is held of each resource goes too; gold paid for the rest.
     Goods held;
     for (const auto& need : needs) held.push_back({need.item, std::min(need.count, player.Count(need.item))});
     if (!player.Charge(held)) return {};
     college.levels[request.ScienceId] = level + 1;
-    player.Did(Deed::Kind::ScienceLevel, request.ScienceId, level + 1);
+    Completed(player, request.ScienceId, level + 1);
   } else {
     return {};
   }
@@ -158,7 +190,7 @@ void Finish(Player& player, int64_t) {
   college.helped = false;
   MarkLearning(player, false);
   player.Send(SC_LearnScienceResult{.ScienceData = Record(player, science)});
-  player.Did(Deed::Kind::ScienceLevel, science, college.levels[science]);
+  Completed(player, science, college.levels[science]);
 }
 
 // Item 0 is the free speed-up, item 10 finishes for gold, a speed-up item takes off its seconds per piece.
@@ -172,7 +204,8 @@ SC_ScienceSpeedup SpeedUp(Player& player, const CS_ScienceSpeedup& request) {
     if (!free || left > free->Value * kSecond) return {};
     college.endsAt = Now();
   } else if (request.ItemId == kGold) {
-    if (!player.Charge(kGold, GoldFor(player, {}, (left + kSecond - 1) / kSecond))) return {};
+    // The speed-up window prices the whole seconds left, rounded up.
+    if (!player.Charge(kGold, GoldForTime(static_cast<float>(left / kSecond)))) return {};
     college.endsAt = Now();
   } else {
     const auto item = FindRow(&ItemDefine::Id, request.ItemId);
@@ -202,6 +235,16 @@ void SetLevel(Player& player, const List<std::string>& arguments) {
 
 }  // namespace
 
+int64_t ResearchPower(Player& player) {
+  int64_t power = 0;
+  for (const auto& [science, level] : Of(player).levels) {
+    for (int at = 1; at <= level; ++at) {
+      if (const auto row = LevelRow(science, at)) power += row->Power;
+    }
+  }
+  return power;
+}
+
 Ptr<Queue> ResearchQueue(Player& player) {
   const College& college = Of(player);
   if (college.learning == 0) return nullptr;
@@ -211,7 +254,7 @@ Ptr<Queue> ResearchQueue(Player& player) {
                           .TypeId = college.learning,
                           .Time = college.endsAt,
                           .Type = QueueType::QtScience,
-                          .TotalTime = row ? row->NeedTime : 0});
+                          .TotalTime = row ? static_cast<int32_t>(ResearchSeconds(player, *row)) : 0});
 }
 
 SANDBOX_RULES(Research) {

@@ -16,6 +16,8 @@
 #include "protocol/city/Training.h"
 #include "protocol/worldmap/SystemArmies.h"
 #include "sandbox/Rules.h"
+#include "sandbox/rules/Bonuses.h"
+#include "sandbox/rules/Queues.h"
 
 namespace sandbox {
 namespace {
@@ -66,6 +68,51 @@ SC_Training CancelBatch(Player& player, const Ptr<TrainingCampData>& camp, const
   EndBatch(camp, building);
   camp->SoldId = 0;
   camp->Produce = 0;
+  player.Send(Queues(player));
+  return {.Result = 1, .BuildingData = building, .TrainData = camp};
+}
+
+// The lord gains the kind's experience for each soldier trained.
+void GrantTrainingExperience(Player& player, const SoldierDefine& kind, int count) {
+  const auto experience = static_cast<int64_t>(kind.Expratio * static_cast<float>(count) + 0.5f);
+  if (experience > 0) player.Grant(kPlayerExp, experience);
+}
+
+// What a batch costs as the training window shows it: the resources less the player's cost bonuses, and the time
+// less the time bonuses and the share of the hero posted in the camp, in seconds that need not be whole.
+struct BatchPrice {
+  Goods resources;
+  float seconds = 0;
+};
+
+BatchPrice PriceOf(Player& player, const SoldierDefine& kind, int count, int land) {
+  const Bonus cost = BonusOf(player, bonus::kTrainCost);
+  const float factor = 1.0f - (cost.rate + TypeBonusOf(player, bonus::kTrainCostOfFirstType, kind.Type).rate);
+  BatchPrice price;
+  for (const Amount& amount : Goods(kind.MakeConsume)) {
+    const float plain = static_cast<float>(amount.count) * static_cast<float>(count);
+    price.resources.push_back(
+        {amount.item, static_cast<int64_t>(std::ceil(std::max(factor * plain - static_cast<float>(cost.flat), 0.0f)))});
+  }
+  const Bonus all = BonusOf(player, bonus::kTrainTime);
+  const Bonus own = TypeBonusOf(player, bonus::kTrainTimeOfFirstType, kind.Type);
+  const float seconds =
+      kind.MakeTime * static_cast<float>(count) / (own.rate + all.rate + LandBonus(player, land) + 1.0f) -
+      (static_cast<float>(own.flat) + static_cast<float>(all.flat));
+  price.seconds = std::max(seconds, 0.0f);
+  return price;
+}
+
+// Training at once pays the resources and the gold worth of the batch's time, and the soldiers stand ready.
+SC_Training TrainAtOnce(Player& player, const SoldierDefine& kind, const CS_Training& request,
+                        const Ptr<TrainingCampData>& camp, const Ptr<BuildingData>& building) {
+  BatchPrice price = PriceOf(player, kind, request.Produce, request.Position);
+  price.resources.push_back({kGold, GoldForTime(price.seconds)});
+  if (!player.Charge(price.resources)) return {};
+  ChangeTroops(Troops(player).SoldInfo, kind.Id, request.Produce);
+  GrantTrainingExperience(player, kind, request.Produce);
+  player.Did(Deed::Kind::TroopsTrained, kind.Id, request.Produce);
+  player.Send(Troops(player));
   return {.Result = 1, .BuildingData = building, .TrainData = camp};
 }
 
@@ -76,8 +123,10 @@ SC_Training Train(Player& player, const CS_Training& request) {
   const auto kind = FindRow(&SoldierDefine::Id, request.Id);
   if (!building || !camp || !kind || request.Produce <= 0) return {};
   if (camp->NeedTime > Now() || building->Level < kind->Unlock) return {};
-  if (!player.Charge(Goods(kind->MakeConsume) * request.Produce)) return {};
-  const auto seconds = static_cast<int64_t>(kind->MakeTime * static_cast<float>(request.Produce));
+  if (request.TrainMode == 1) return TrainAtOnce(player, *kind, request, camp, building);
+  const BatchPrice price = PriceOf(player, *kind, request.Produce, request.Position);
+  if (!player.Charge(price.resources)) return {};
+  const auto seconds = static_cast<int64_t>(price.seconds);
   camp->SoldId = kind->Id;
   camp->Produce = request.Produce;
   camp->TrainTime = static_cast<int32_t>(seconds);
@@ -85,6 +134,7 @@ SC_Training Train(Player& player, const CS_Training& request) {
   if (!building->State.Contains(BuildingState::BdstTrain)) building->State.push_back(BuildingState::BdstTrain);
   building->NeedTime = camp->NeedTime;
   player.StartTimer(kTrainingJob, camp->Position, camp->NeedTime);
+  player.Send(Queues(player));
   return {.Result = 1, .BuildingData = building, .TrainData = camp};
 }
 
@@ -93,10 +143,12 @@ void FinishTraining(Player& player, int64_t land) {
   const auto building = Building(player, static_cast<int>(land));
   if (!camp || !building || camp->SoldId == 0) return;
   ChangeTroops(Troops(player).SoldInfo, camp->SoldId, camp->Produce);
+  GrantTrainingExperience(player, RowById<SoldierDefine>(camp->SoldId), camp->Produce);
   player.Did(Deed::Kind::TroopsTrained, camp->SoldId, camp->Produce);
   EndBatch(camp, building);
   player.Send(Troops(player));
   player.Send(SC_TrainingResult{.TrainData = camp, .BuildingData = building});
+  player.Send(Queues(player));
 }
 
 // Gold (item 10) finishes the batch for the worth of the time left; a speed-up item takes off its seconds per piece.
@@ -104,12 +156,9 @@ SC_TrainingSpeedUp SpeedUp(Player& player, const CS_TrainingSpeedUp& request) {
   constexpr int kGoldFinish = 10;
   const auto camp = Camp(player, request.Position);
   if (!camp || camp->NeedTime <= Now()) return {};
-  const int64_t left = (camp->NeedTime - Now() + kSecond - 1) / kSecond;
+  const int64_t left = (camp->NeedTime - Now()) / kSecond;  // whole seconds, as the window counts them
   if (request.ItemId == kGoldFinish) {
-    const auto gold = FindRow(&ItemDefine::Id, kGoldFinish);
-    const double worth = OnlyRow<GlobalConfigDefine>().TimeToWorth * static_cast<double>(left);
-    const auto price = static_cast<int64_t>(std::ceil(worth / (gold && gold->Cost > 0 ? gold->Cost : 1)));
-    if (!player.Charge(kGold, price)) return {};
+    if (!player.Charge(kGold, GoldForTime(static_cast<float>(left)))) return {};
     camp->NeedTime = Now();
   } else {
     const auto item = FindRow(&ItemDefine::Id, request.ItemId);
@@ -120,6 +169,7 @@ SC_TrainingSpeedUp SpeedUp(Player& player, const CS_TrainingSpeedUp& request) {
   }
   if (const auto building = Building(player, camp->Position)) building->NeedTime = camp->NeedTime;
   player.StartTimer(std::string(kTrainingJob), camp->Position, camp->NeedTime);
+  player.Send(Queues(player));
   return {.RetCode = 1, .UpgradeTime = camp->NeedTime};
 }
 

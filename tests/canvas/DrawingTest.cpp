@@ -30,6 +30,7 @@ TEST_F(DrawingTest, ImageKindsCoverWhatTheyShould) {
     Vec2 centre;
   } cases[] = {
       {"sprite='icon' preserveAspect='true'", 5000, {0, 0}},
+      {"sprite='icon' cover='true'", 10000, {0, 0}},
       {"sprite='panel' fillCenter='false'", 3600, {0, 0}},
       {"sprite='panel' borderScale='9'", 10000, {0, 0}},
       {"sprite='icon' kind='tiled'", 10000, {0, 0}},
@@ -49,6 +50,20 @@ TEST_F(DrawingTest, ImageKindsCoverWhatTheyShould) {
     EXPECT_LT(glm::distance(actualCentre, centre), .1f);
     canvas->node->DestroyNow();
   }
+}
+
+// A backdrop keeps its shape on any screen: a landscape picture in a square shows its middle half.
+TEST_F(DrawingTest, ACoveringImageCutsItsSpriteAtTheEdges) {
+  Show("<Image name='fitted' size='100' sprite='icon'/><Image name='covering' size='100' sprite='icon' cover='true'/>");
+  const auto spanOf = [&](std::string_view name) {
+    float low = INFINITY, high = -INFINITY;
+    for (const auto& vertex : At<Image>(name)->CurrentMesh().vertices) {
+      low = std::min(low, vertex.uv.x);
+      high = std::max(high, vertex.uv.x);
+    }
+    return high - low;
+  };
+  EXPECT_NEAR(spanOf("covering"), spanOf("fitted") / 2, 1e-4f);
 }
 
 TEST_F(DrawingTest, BatchesByTextureUnlessThatWouldChangeThePicture) {

@@ -1,9 +1,13 @@
 #include "city/buildings/BuildingManager.h"
+#include "city/buildings/CityBuilding.h"
 #include "config/city/Buildings.h"
 #include "config/store/TableLoaderExtension.h"
+#include "engine/io/Preferences.h"
 #include "network/connection/ServerTime.h"
+#include "player/PlayerManager.h"
 #include "protocol/city/Buildings.h"
 #include "protocol/city/Resources.h"
+#include "protocol/player/Player.h"
 #include "tests/city/CityJourney.h"
 
 namespace game {
@@ -51,6 +55,17 @@ TEST_F(CityJourney, TheStartingCityArrivesWithLogInAndAnUpgradeRunsOutToTheNextL
   server->RunCommand("set 10 0");
   EXPECT_FALSE(Await(Buildings().Request_UseGoldUpdagerBuilding(106)));
   EXPECT_EQ(Record(106).Level, 2);
+}
+
+TEST_F(CityJourney, TheHallsRecordReportsItsLevelMilestoneByItsPlot) {
+  LogIn();
+  const int64_t lord = GameDocument::Instance()->PlayerManager->mPlayerData->Id;
+  const std::string key = "GameEventData_" + std::to_string(lord);
+  // Another building at that level reports nothing; the hall on its plot does.
+  CityBuilding other(New<BuildingData>(BuildingData{.Id = 106, .BuildingType = 1003, .Level = 4}));
+  EXPECT_FALSE(Preferences::GetString(key).contains(R"("level":4,"isSend":true)"));
+  CityBuilding hall(New<BuildingData>(BuildingData{.Id = kMainHall, .BuildingType = 1001, .Level = 4}));
+  EXPECT_TRUE(Preferences::GetString(key).contains(R"("level":4,"isSend":true)"));
 }
 
 TEST_F(CityJourney, BuildingOnAPlotAddsTheBuildingAndARefusalAddsNothing) {

@@ -1,6 +1,7 @@
 #include "assets/AC_Scenes.h"
 #include "assets/AssetBundleManager.h"
 #include "city/buildings/CityBuildBase.h"
+#include "city/scene/BuildingLock.h"
 #include "city/scene/CityCamera.h"
 #include "city/scene/CitySceneManager.h"
 #include "city/scene/CitySpace.h"
@@ -9,15 +10,27 @@
 #include "city/ui/CityCameraMoves.h"
 #include "city/ui/MyCityUIInterface.h"
 #include "city/ui/TipUI.h"
+#include "city/windows/BuildDetailsWindow.h"
+#include "engine/canvas/Canvas.h"
+#include "engine/canvas/Graphic.h"
+#include "engine/canvas/Image.h"
 #include "engine/canvas/widgets/Button.h"
 #include "engine/input/Pointers.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
+#include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Scene.h"
 #include "protocol/city/Buildings.h"
 #include "protocol/city/Resources.h"
 #include "tests/city/CityJourney.h"
+#include "ui/framework/MsgWindow.h"
+#include "ui/framework/SafeArea.h"
+#include "ui/framework/UICanvasRoot.h"
+#include "ui/framework/UIManager.h"
+#include "ui/helpers/Dialogs.h"
+#include "ui/helpers/Icons.h"
+#include "ui/tips/TipsMsg.h"
 
 namespace game {
 namespace {
@@ -27,6 +40,16 @@ class CitySceneJourney : public CityJourney {
   static CitySceneManager& City() { return *CitySceneManager::Instance(); }
   static std::string SpriteOf(const Ref<CityBuildBase>& build) {
     return std::string(build->node->Get<SpriteRenderer>()->sprite.Name());
+  }
+  /// In the middle of the part of the screen that the HUD leaves free, as near as a glide ends (a tenth of a unit).
+  bool IsCentred(const Ref<Node>& spot) const {
+    const auto lens = Find("MainCamera")->Get<Camera>();
+    const Vec2 at(lens->WorldToScreenPoint(spot->Position()));
+    return glm::distance(at, SafeArea::FreeRect().Center()) < 0.15f * Screen::Height() / (2 * lens->orthographicSize);
+  }
+  void Focus(const Ref<Node>& spot) {
+    const Vec3 at = spot->Position();
+    ASSERT_TRUE(Await(Find("MainCamera")->Get<CameraTranslation>()->SetTargetAsync(Vec3(at.x, at.y, 0), false)));
   }
 };
 
@@ -121,13 +144,27 @@ TEST_F(CitySceneJourney, ATapOpensTheRingOfTheBuildingsFunctionsAndADragOpensNot
   const Vec3 middle = ring->node->Position();
   EXPECT_NEAR(ring->Btns[1]->Position().x, middle.x, 0.01f);
   EXPECT_NEAR(ring->Btns[0]->Position().x - middle.x, -1.5f * std::sin(60 * 3.14159265f / 180), 0.01f);
-  // The camera glided to the building, and the ring sits on it.
-  const Vec3 camera = Find("MainCamera")->Position();
-  EXPECT_NEAR(camera.x, std::min(camp->node->Position().x, 2.7f), 0.11f);
+  // The camera glided the building to the middle of the free screen, and the ring sits on it.
+  EXPECT_TRUE(IsCentred(camp->node));
   EXPECT_FLOAT_EQ(Find("MainCamera")->Get<Camera>()->orthographicSize, 4.4f);
   Picture("MyCityRing");
 
-  // The ring's building lends its name's place to the ring's lowest button.
+  // The ring's building lends its name's place to the ring's lowest button, and so does any name that a button or
+  // its caption would cover.
+  const auto ExpectNoNameUnderTheRing = [&] {
+    for (const auto& [land, label] : MyCityUIInterface::Instance()->BuildeTextDic) {
+      if (!label->node->ActiveInHierarchy()) continue;
+      const Rect plate = CanvasSpace::ScreenRect(label->node->Find("plate"));
+      for (const Ref<Node>& button : ring->Btns) {
+        if (!button->ActiveInHierarchy()) continue;
+        for (const Ref<Graphic>& part : button->GetAllInChildren<Graphic>()) {
+          const Rect over = CanvasSpace::ScreenRect(part->node).Intersection(plate);
+          EXPECT_FALSE(over.width > 0 && over.height > 0) << land << " " << part->node->Path();
+        }
+      }
+    }
+  };
+  ExpectNoNameUnderTheRing();
   const auto nameOf = [](const Ref<CityBuildBase>& building) {
     return MyCityUIInterface::Instance()->GetBuildTextByLandId(building->landId)->node;
   };
@@ -138,12 +175,16 @@ TEST_F(CitySceneJourney, ATapOpensTheRingOfTheBuildingsFunctionsAndADragOpensNot
   Tap(hall->node);
   Frame(2);
   EXPECT_EQ(ring->BtnCount, 4);  // details, upgrade, the heroes' posts and the overview
-  EXPECT_TRUE(nameOf(camp)->ActiveSelf());
   EXPECT_FALSE(nameOf(hall)->ActiveSelf());
-  Tap(Vec2(880, 610));
+  Advance(1s);
+  ExpectNoNameUnderTheRing();
+  // The sand of the square, south-east of the hall.
+  const Vec3 square = hall->node->Position() + Vec3(1.3f, -0.5f, 0);
+  Tap(Vec2(Find("MainCamera")->Get<Camera>()->WorldToScreenPoint(square)));
   Frame(2);
   EXPECT_FALSE(ring->node->ActiveSelf());
   EXPECT_TRUE(nameOf(hall)->ActiveSelf());
+  EXPECT_TRUE(nameOf(camp)->ActiveSelf());
 
   // Upgrade on a building at its highest level says so.
   Tap(City().GetCityBuildBase(kMainHall)->node);
@@ -172,7 +213,9 @@ TEST_F(CitySceneJourney, AnEmptyPlotOffersItsBuildingsAndALockedOneAsksToOpen) {
   Picture("BuildingChooseWindow");
 
   // Rows are named by their place under the list's root, after its pool. The ironworks waits for the hall's fifth
-  // level; the farm is built.
+  // level, which its row says before the tap; the farm is built.
+  EXPECT_EQ(TextOf("BuildingChooseWindow/buildingOpentionListView/Root/4/lockedReason"), "Requires Town Hall level 5.");
+  EXPECT_FALSE(IsShown("BuildingChooseWindow/buildingOpentionListView/Root/1/lockedReason"));
   Tap("BuildingChooseWindow/buildingOpentionListView/Root/4/button");
   Frame(2);
   EXPECT_TRUE(Shows("Requires Town Hall level 5.")) << AllTexts();
@@ -246,23 +289,20 @@ TEST_F(CitySceneJourney, TheCloudsOfTheExtraSpacesSayWhatOpensThemAndTheSecondOp
   LogIn();
   EnterCity();
   EXPECT_TRUE(Shows("Lord level 6 opens this land")) << AllTexts();
-  const Ref<Node> first = Find("LandLocks/cloud1"), second = Find("LandLocks/cloud2");
+  EXPECT_TRUE(Shows("The office of Magistrate opens this land"));
+  const Ref<Node> second = Find("LandLocks/cloud2");
   Pinch(Vec2(640, 360), 60, 1000);
-  const auto lookAt = [&](Vec3 place) {
-    Find("MainCamera")->Get<CameraTranslation>()->SetTarget(Vec3(place.x, place.y, 0), false);
-    Advance(2s);
-  };
-  lookAt((first->Position() + second->Position()) / 2.f);
+  Find("MainCamera")->Get<CameraTranslation>()->SetTarget(Vec3(0, -5.5f, 0), false);
+  Advance(2s);
   Picture("MyCityClouds");
 
-  // The first only says what it needs; the second asks the server, which wants the hall at level 3. On a narrow
-  // screen the two are not in view at once; each is tapped where the HUD leaves it free.
-  lookAt(first->Position());
-  Tap(first);
+  // The first only says what it needs; the second asks the server, which wants the hall at level 3.
+  Focus(Find("LandLocks/cloud1"));
+  Tap(Find("LandLocks/cloud1"));
   Frame(2);
   EXPECT_TRUE(Shows("Opens when your lord reaches level 6.")) << AllTexts();
   EXPECT_TRUE(server->Received<CS_UnlockSpace>().empty());
-  lookAt(second->Position());
+  Focus(second);
   Tap(second);
   Frame(3);
   EXPECT_EQ(server->Received<CS_UnlockSpace>().back()->Space, UnlockSpaceNum::Two);
@@ -300,11 +340,13 @@ TEST_F(CitySceneJourney, AChoiceRowCanBeTappedAgainAfterAnUnansweredBuild) {
 TEST_F(CitySceneJourney, TheTutorialsMovesGlideToABuildingOrPlotAndOpenItsRing) {
   LogIn();
   EnterCity();
-  const Ref<Node> camera = Find("MainCamera");
+  // Each stands in the middle of what the HUD leaves free, the archery range out by the walls too.
   EXPECT_TRUE(Await(UIUtils::MoveCameraToBuildAsync(10021)));
-  EXPECT_NEAR(camera->Position().x, 2.7f, 0.11f);  // the archery range lies beyond the bounds
+  const auto archery = Buildings().GetBuildingDataById(10021, false);
+  ASSERT_TRUE(archery);
+  EXPECT_TRUE(IsCentred(City().GetCityBuildBase(archery->buildingData->Id)->node));
   EXPECT_TRUE(Await(UIUtils::MoveCameraToSpaceAsync(kMainHall)));
-  EXPECT_NEAR(camera->Position().x, 0, 0.11f);
+  EXPECT_TRUE(IsCentred(City().GetCitySpace(kMainHall, false)->node));
   EXPECT_FALSE(Await(UIUtils::MoveCameraToBuildAsync(1019)));  // no ironworks
   EXPECT_FALSE(Await(UIUtils::MoveCameraToCanGatherBuild()));  // nothing to harvest
 
@@ -330,13 +372,17 @@ TEST_F(CitySceneJourney, TheDetailsButtonShowsTheBuildingsPictureAndItsLevels) {
   EXPECT_TRUE(Shows("Lv.1"));
   EXPECT_TRUE(Shows("The heart of your city.")) << AllTexts();
   EXPECT_TRUE(Shows("Raises the level cap of every building."));
-  EXPECT_TRUE(Find("BuildDetailCamera")->ActiveSelf());
+  // The picture is the hall's own art at its level.
+  const auto picture = UIManager::Instance().FindWindow<BuildDetailsWindow>()->ViewPicture;
+  ASSERT_TRUE(picture->GetSprite());
+  EXPECT_EQ(picture->GetSprite(), UIUtils::GetBuildingIcon(Record(kMainHall))->first);
   Picture("BuildDetailsWindow");
 
   Tap("BuildDetailsWindow/tab2");
   Frame(2);
   EXPECT_TRUE(Shows("Lv.3")) << AllTexts();
-  EXPECT_TRUE(Shows("360"));  // the power at level 3
+  EXPECT_TRUE(Shows("360"));                   // the power at level 3
+  EXPECT_TRUE(Shows("Buildings up to Lv.4"));  // and what it opens
   Picture("BuildDetailsWindowLevels");
   Tap("BuildDetailsWindow/tab1");
   Frame(2);
@@ -358,6 +404,63 @@ TEST_F(CitySceneJourney, AnUpgradeThatTheBonusCoversFinishesFreeFromItsTip) {
   EXPECT_EQ(City().GetCityBuildBase(kMainHall)->state, CityBuildBaseState::Idling);
 }
 
+TEST_F(CitySceneJourney, AToastShowsAboveAnOpenDialogAndTheBuildingLabels) {
+  LogIn();
+  EnterCity();
+  const auto box = UIManager::Instance().OpenWindowReturnWin<MessageBoxWindow>(kPopUp);
+  box->Show("Royal Decree", "Let the people rest for three days.");
+  Advance(1s);
+  UIUtils::SimpleTips("The granary is full.");
+  Frame(3);
+  Picture("ToastOverDialog");
+  const int toast = UICanvasRoot::Instance()->TipsMsg->node->Get<Canvas>()->SortingOrder();
+  for (const Ref<Node>& under : {box->node, MyCityUIInterface::Instance()->node}) {
+    for (const Ref<Canvas>& canvas : under->GetAllInChildren<Canvas>()) {
+      EXPECT_LT(canvas->SortingOrder(), toast) << canvas->node->Name();
+    }
+  }
+}
+
+TEST_F(CitySceneJourney, TheBuildingLabelsGoAndComeBackWithTheCitysCamera) {
+  LogIn();
+  EnterCity();
+  const Ref<Node> labels = MyCityUIInterface::Instance()->node;
+  const auto lens = Find("MainCamera")->Get<Camera>();
+  UIManager::Instance().OpenWindowReturnWin<MessageBoxWindow>(kFullScreen)->Show("Royal Decree", "Rest.");
+  Frame(2);
+  EXPECT_FALSE(lens->Enabled());
+  EXPECT_FALSE(labels->ActiveInHierarchy());
+  BackToCity();
+  EXPECT_TRUE(lens->Enabled());
+  EXPECT_TRUE(labels->ActiveInHierarchy());
+}
+
+// At every shape of screen: the HUD's controls keep the screen's edges, and the camera can still bring each plot and
+// each cloud to the middle of what they leave free, with the building's label clear of every control.
+TEST_F(CitySceneJourney, EveryPlotCanBeFocusedWithItsLabelClearOfTheHud) {
+  LogIn();
+  EnterCity();
+  const Rect free = SafeArea::FreeRect();
+  ASSERT_GT(free.width, Screen::Width() / 2);
+  ASSERT_GT(free.height, Screen::Height() / 3);
+  for (const auto& [land, space] : City().citySpaceDic) {
+    ASSERT_TRUE(Await(UIUtils::MoveCameraToSpaceAsync(land)));
+    Frame(2);
+    EXPECT_TRUE(IsCentred(space->node)) << land;
+    const auto label = MyCityUIInterface::Instance()->GetBuildTextByLandId(land);
+    if (!label || !label->node->ActiveInHierarchy()) continue;
+    const Rect plate = CanvasSpace::ScreenRect(label->node->Find("plate"));
+    for (const Rect& control : SafeArea::Controls()) {
+      EXPECT_LE(plate.Intersection(control).width * plate.Intersection(control).height, 1) << land;
+    }
+  }
+  for (const auto& lock : City().buildingSpaceLocks) {
+    Focus(lock->node);
+    EXPECT_TRUE(IsCentred(lock->node)) << lock->spaceId;
+  }
+  Picture("MyCityCloudFocused");
+}
+
 TEST_F(CitySceneJourney, DragPansAndPinchZoomsWithinTheBounds) {
   LogIn();
   EnterCity();
@@ -365,38 +468,55 @@ TEST_F(CitySceneJourney, DragPansAndPinchZoomsWithinTheBounds) {
   const auto lens = camera->Get<Camera>();
   const Vec3 start = camera->LocalPosition();
   EXPECT_FLOAT_EQ(lens->orthographicSize, 4.4f);
+  // Drags start where the HUD leaves the city free, and run across most of it.
+  const Rect free = SafeArea::FreeRect();
+  const Vec2 middle = free.Center(), across(free.width * 0.45f, 0);
+  const auto dragFully = [&](Vec2 direction) {
+    for (int i = 0; i < 4; ++i) Drag(middle - direction * across, direction * across * 2.f);
+    Advance(1s);
+    return camera->LocalPosition().x;
+  };
 
-  // At the widest view the town fills the screen and a drag cannot leave the bounds.
-  Drag(Vec2(640, 300), Vec2(-400, 0));
+  // At the widest view the town fills the screen and a drag cannot leave the bounds, which reach at least as far as
+  // the scene's own.
+  Drag(middle, -across);
   Advance(1s);
   EXPECT_GT(camera->LocalPosition().x, start.x + 1);
-  EXPECT_LE(camera->LocalPosition().x, 2.7f + 0.01f);
-  Drag(Vec2(300, 300), Vec2(900, 0));
-  Drag(Vec2(300, 300), Vec2(900, 0));
-  Advance(1s);
-  EXPECT_NEAR(camera->LocalPosition().x, -2.7f, 0.11f);
+  const float east = dragFully(Vec2(-1, 0));
+  EXPECT_GE(east, 2.7f - 0.11f);
+  EXPECT_NEAR(dragFully(Vec2(-1, 0)), east, 0.01f);
+  const float west = dragFully(Vec2(1, 0));
+  EXPECT_LE(west, -2.7f + 0.11f);
 
-  // Zoomed in, the bounds widen by as much as the view narrowed.
-  Pinch(Vec2(640, 360), 60, 1000);
+  // Zoomed in, the bounds widen by at least as much as the view narrowed.
+  Pinch(middle, 60, 1000);
   Advance(1s);
   EXPECT_FLOAT_EQ(lens->orthographicSize, 2.8f);
-  Drag(Vec2(300, 300), Vec2(900, 0));
-  Drag(Vec2(300, 300), Vec2(900, 0));
-  Advance(1s);
   const float wider = 1.6f * camera->Get<CameraPinchZoom>()->aspectRatio;
-  EXPECT_NEAR(camera->LocalPosition().x, -2.7f - wider, 0.11f);
+  EXPECT_LE(dragFully(Vec2(1, 0)), std::min(west, -2.7f - wider) + 0.11f);
   Picture("MyCityZoomed");
 
   // The wheel zooms out again, and the camera comes back inside the narrower bounds.
-  Wheel(Vec2(640, 360), -20);
+  Wheel(middle, -20);
   Advance(1s);
   EXPECT_FLOAT_EQ(lens->orthographicSize, 4.4f);
-  EXPECT_NEAR(camera->LocalPosition().x, -2.7f, 0.11f);
+  EXPECT_NEAR(camera->LocalPosition().x, west, 0.11f);
+
+  // A drag that a window takes, its list's or its mask's, leaves the city where it is.
+  const auto box = UIManager::Instance().OpenWindowReturnWin<MessageBoxWindow>(kPopUp);
+  box->Show("Royal Decree", std::string(40, '\n') + "Let the people rest for three days.");
+  Advance(1s);
+  const Vec3 before = camera->LocalPosition();
+  Drag("MessageBoxWindow/mainRoot/Scroll", Vec2(-300, 200));
+  Drag(Vec2(100, 100), Vec2(600, 300));
+  Advance(1s);
+  EXPECT_EQ(camera->LocalPosition(), before);
+  BackToCity();
 
   // A requested glide ends at the nearest point inside the bounds.
-  const auto glide = camera->Get<CameraTranslation>()->SetTargetAsync(Vec3(9, 0, 0), false);
+  const auto glide = camera->Get<CameraTranslation>()->SetTargetAsync(Vec3(30, 0, 0), false);
   EXPECT_TRUE(Await(glide));
-  EXPECT_NEAR(camera->LocalPosition().x, 2.7f, 0.11f);
+  EXPECT_NEAR(camera->LocalPosition().x, east, 0.11f);
 }
 
 }  // namespace

@@ -172,25 +172,21 @@ TEST_F(QueuePanelJourney, EmptyAndLockedRowsLeadToTheUpgradeTheVipWindowAndTheBa
   EXPECT_TRUE(IsShown("SoldierCampWindow"));
 }
 
-TEST_F(QueuePanelJourney, ATrainingRowCountsTheCampsBatchAndItsSpeedUpOpensTheWindow) {
+TEST_F(QueuePanelJourney, ATrainingFillsTheTrainingSlotWhoseSpeedUpOpensTheWindowAndItsEndFreesIt) {
   LogIn();
   EnterCity();
   OpenHud();
   server->RunCommand("grant 13:10000,14:10000,15:10000,16:10000");
+  DismissNotices();
+  Tap(Path("tabs/train"));
+  EXPECT_EQ(TextOf(Path("rows/31/idleTxt")), "Barracks are free");
   const auto reply = Await(ServerConnector::SendToGameSvr(CS_Training{.Position = 103, .Id = 1001, .Produce = 5})
                                .WithAwaiter<SC_Training>());
   ASSERT_TRUE(reply.IsSuccess());
   GameDocument::Instance()->SoldierCampManager->UpdateTrainData(reply.Result->TrainData);
-  server->Push(SC_Queues{.Type = 1,
-                         .Queues = {New<Queue>(Queue{.State = QueueState::QsTrain,
-                                                     .TypeId = 103,
-                                                     .Time = reply.Result->TrainData->NeedTime,
-                                                     .Type = QueueType::QtTrain,
-                                                     .TotalTime = reply.Result->TrainData->TrainTime})},
-                         .Info = {Slot(31)}});
   Frame(2);
-  DismissNotices();
-  Tap(Path("tabs/train"));
+  EXPECT_EQ(TextOf(Path("tabs/train/count")), "1/1");
+  EXPECT_FALSE(IsShown(Path("rows/31/go_idle")));
   EXPECT_EQ(TextOf(Path("rows/31/workTxt")), "Training");
   Advance(10s);
   EXPECT_EQ(TextOf(Path("rows/31/timeTxt")),
@@ -200,6 +196,12 @@ TEST_F(QueuePanelJourney, ATrainingRowCountsTheCampsBatchAndItsSpeedUpOpensTheWi
   Tap(Path("rows/31/btn_speedUp"));
   Frame(3);
   EXPECT_TRUE(IsShown("SpeedUpWindow"));
+  BackToCity();
+
+  Advance(60s);
+  DismissNotices();
+  EXPECT_EQ(TextOf(Path("tabs/train/count")), "0/1");
+  EXPECT_TRUE(IsShown(Path("rows/31/go_idle")));
 }
 
 TEST_F(QueuePanelJourney, PartialUpdatesAndBadSlotsShowWhatTheyCanAndOpenNothingWrong) {

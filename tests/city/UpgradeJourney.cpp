@@ -6,6 +6,7 @@
 #include "city/scene/CitySceneManager.h"
 #include "city/speedup/SpeedUpWindow.h"
 #include "city/ui/MyCityUIInterface.h"
+#include "city/ui/TipProgress.h"
 #include "city/ui/TipUI.h"
 #include "city/windows/BuildLevelUpWindow.h"
 #include "city/windows/CityWindowOpeners.h"
@@ -13,6 +14,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/text/Text.h"
 #include "events/quests/QuestsManager.h"
+#include "guild/GangManager.h"
 #include "items/rewards/GameResource.h"
 #include "items/rewards/GameResourceSupllyWindow.h"
 #include "network/GameDocument.h"
@@ -426,6 +428,38 @@ TEST_F(UpgradeJourney, BusyBuildersListTheirQueueAndTheVipRowAndGoldStillUpgrade
   EXPECT_EQ(server->Received<CS_BuildingUpgrade>().back()->Mode, 2);
   EXPECT_EQ(Record(106).Level, 2);
   EXPECT_EQ(TextOf("BuildLevelUpWindow/viewBuildingLv"), "Lv.2");
+}
+
+TEST_F(UpgradeJourney, AnUpgradeBesideAJobThatShowsFirstStillLeadsToItsSpeedUp) {
+  Start();
+  constexpr int32_t kBarracks = 103;
+  server->RunCommand("grant 13:100000,14:100000,15:100000,16:100000");
+  ASSERT_TRUE(Await(Buildings().Request_UpdagerBuilding(kBarracks)));
+  Frame(2);
+  // The barracks train while they upgrade, under a configuration that ranks training first.
+  auto record = New<BuildingData>(Record(kBarracks));
+  record->State = {BuildingState::BdstTrain, BuildingState::BdstUpgrade};
+  server->Push(SC_RefreshOneBuild{.Build = record});
+  Frame(2);
+  Buildings().GetBuildingDataByLandId(kBarracks)->buildingState = BuildingState::BdstTrain;
+  CitySceneManager::Instance()->GetCityBuildBase(kBarracks)->FunctionBtnClick_2();
+  Frame(3);
+  EXPECT_TRUE(IsShown("SpeedUpWindow"));
+  EXPECT_FALSE(IsShown("BuildLevelUpWindow"));
+}
+
+TEST_F(UpgradeJourney, JoiningAGuildOffersItsHelpWithTheRunningUpgrade) {
+  Start();
+  StartUpgrade();
+  BackToCity();
+  const auto layer = MyCityUIInterface::Instance();
+  ASSERT_TRUE(layer->tipProgress);
+  EXPECT_FALSE(layer->tipProgress->upgradeHelpBtn->ActiveSelf());
+  server->CurrentPlayer().Data().GangId = 5;
+  server->RunCommand("grant 13:1");  // pushes the player's record
+  Frame(2);
+  GameDocument::Instance()->GangManager->OnGangChange.Raise();
+  EXPECT_TRUE(layer->tipProgress->upgradeHelpBtn->ActiveSelf());
 }
 
 TEST_F(UpgradeJourney, MissingResourcesAreRedAndBoughtWithGold) {

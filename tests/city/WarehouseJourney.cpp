@@ -6,6 +6,8 @@
 #include "city/windows/WarehouseWindow.h"
 #include "engine/scene/Scene.h"
 #include "engine/text/Text.h"
+#include "player/PlayerManager.h"
+#include "protocol/player/Player.h"
 #include "sandbox/core/Player.h"
 #include "tests/city/CityJourney.h"
 #include "ui/framework/UIManager.h"
@@ -70,6 +72,21 @@ TEST_F(WarehouseJourney, TheCityLooksShellOpensByNameAndCloses) {
   Find("CitySkinWindow")->Get<CitySkinWindow>()->OnClick_Close();
   Frame(3);
   EXPECT_FALSE(IsShown("CitySkinWindow"));
+}
+
+TEST_F(WarehouseJourney, CopperHoldsItsAmountWhetherTheCoinsOrTheResourcesArePushed) {
+  LogIn();
+  server->RunCommand("set 12 100053");
+  Frame(2);
+  const auto& players = *GameDocument::Instance()->PlayerManager;
+  EXPECT_EQ(players.ResourceNum(ItemResType::Copper), 100053);
+  // A change of food pushes the resources alone, copper's production entry among them.
+  server->RunCommand("set 13 777");
+  Frame(2);
+  EXPECT_EQ(players.ResourceNum(ItemResType::Copper), 100053);
+  server->RunCommand("set 12 99");
+  Frame(2);
+  EXPECT_EQ(players.ResourceNum(ItemResType::Copper), 99);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "city/hud/RollItemWindow.h"
+#include "engine/canvas/Image.h"
 #include "protocol/city/Resources.h"
 #include "support/journey/SandboxClientTest.h"
 #include "ui/framework/UIManager.h"
@@ -57,6 +58,11 @@ TEST_F(HarvestFlipJourney, ThePrizeLandsOnThePickedCardAndTheOthersShowWhatWasLe
   const auto window = Open();
   ASSERT_EQ(window->state, 2);
   ASSERT_EQ(window->itemList.size(), 4u);
+  // Until a flip is won no face shows an entry.
+  for (const auto& card : window->itemList) {
+    EXPECT_FALSE(card->lukGot());
+    EXPECT_FALSE(card->ItemImg->node->ActiveSelf());
+  }
   EXPECT_TRUE(IsShown("RollItemWindow/mainRoot/body/footer/hint"));
   Picture("RollItemWindowShuffled");
 

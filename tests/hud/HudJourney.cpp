@@ -1,3 +1,5 @@
+#include "assets/AC_Scenes.h"
+#include "assets/AssetBundleManager.h"
 #include "city/hud/BtnUnlockController.h"
 #include "city/hud/FurnaceAnimationCtrl.h"
 #include "city/hud/MainCityBtnUnlockManager.h"
@@ -8,6 +10,7 @@
 #include "city/hud/WindowsConditionRegister.h"
 #include "config/city/Buildings.h"
 #include "config/records/CityBtnUnlockData.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/SceneGraph.h"
 #include "engine/text/Text.h"
 #include "guide/unlock/UIBtnUnlockUtils.h"
@@ -41,6 +44,19 @@ class HudJourney : public test::SandboxClientTest {
     BtnUnlockController::ResetInstance();
   }
 
+  /// The city itself under the HUD, as a player sees it; its scene opens the HUD as it sets up.
+  void ShowTheCity() {
+    const std::string name(AC_Scenes::ToStringQuick(AC_Scenes::Items::MyCity));
+    const auto opening = AssetBundleManager::CacheAssetBundleAsync(AC_Scenes::Container().GetBundleName(name));
+    RunUntil([&] { return !opening.IsPending(); });
+    Scenes::Load(name);
+    Frame(2);
+  }
+  Ref<MainCityWindow> OpenHudOverTheCity() {
+    ShowTheCity();
+    return OpenHud();
+  }
+
   Ref<MainCityWindow> OpenHud() {
     const auto hud = UIManager::Instance().OpenWindowReturnWin<MainCityWindow>({.hideTop = true});
     hud->InitButtonState(true);
@@ -72,7 +88,7 @@ TEST_F(HudJourney, TheScreenShapeAndHourlyAmountsFollowTheirRules) {
 }
 
 TEST_F(HudJourney, MetFeaturesAreConfirmedPlayedAndAnnouncedOnce) {
-  UIManager::Instance().OpenWindow<MainCityWindow>({.hideTop = true});
+  ShowTheCity();
   // Hidden until their confirmations come, then they grow in one after the other.
   EXPECT_FALSE(IsShown("MainCityWindow/LeftObg/daily/button"));
   Advance(6s);
@@ -231,7 +247,7 @@ TEST_F(HudJourney, AFeatureUnlockedByIdIsAnnouncedThenConfirmed) {
 }
 
 TEST_F(HudJourney, TheBuilderIsBoughtThenCountsDownAndSwitches) {
-  OpenHud();
+  OpenHudOverTheCity();
   Advance(6s);
   UIManager::Instance().FinishWindow<UnlockBtnWindow>();
   Frame(2);
@@ -384,7 +400,7 @@ TEST_F(HudJourney, TheChatLineShowsTheLatestTwoLinesOfTheChosenChannel) {
 }
 
 TEST_F(HudJourney, TheHelpBubbleShowsInAGuildWithRequestsAndHelpsThemAll) {
-  OpenHud();
+  OpenHudOverTheCity();
   server->RunCommand("helpasks 2");
   Frame(2);
   // Not in a guild: never shown, whatever the count.

@@ -1,3 +1,4 @@
+#include "city/buildings/CityBuilding.h"
 #include "city/hud/BtnUnlockController.h"
 #include "city/hud/BuffManager.h"
 #include "city/hud/MainCityWindow.h"
@@ -9,11 +10,13 @@
 #include "city/overview/OverviewRes.h"
 #include "city/overview/OverviewWindow.h"
 #include "city/overview/ResAddBuffWindow.h"
+#include "city/windows/HeroSelectToDispatchWindow.h"
 #include "config/army/Armies.h"
 #include "config/city/Buildings.h"
 #include "config/heroes/Heroes.h"
 #include "config/records/CityBtnUnlockData.h"
 #include "config/worldmap/Map.h"
+#include "engine/canvas/Image.h"
 #include "engine/scene/SceneGraph.h"
 #include "engine/text/InputField.h"
 #include "engine/text/Text.h"
@@ -23,6 +26,7 @@
 #include "heroes/window/HeroUpGradeLevel.h"
 #include "network/GameDocument.h"
 #include "player/PlayerManager.h"
+#include "protocol/city/Resources.h"
 #include "protocol/heroes/Heroes.h"
 #include "protocol/items/Items.h"
 #include "protocol/items/Purchases.h"
@@ -184,6 +188,34 @@ TEST_F(OverviewJourney, TheHudOpensTheOverviewOnItsResourcesAndTheTabsSwitch) {
   EXPECT_TRUE(IsShown("BuildLevelUpWindow"));
 }
 
+TEST_F(OverviewJourney, ABuildingRowsHeroSlotPostsTheHeroChosenInThePicker) {
+  const auto overview = OpenFromHud();
+  ASSERT_TRUE(overview);
+  Tap(overview->Toggles->Items[1]->node);
+  Advance(1s);
+  Ref<OverViewBuildingItem> row;
+  for (const auto& found : FindAll("OverviewWindow/mainRoot/body/content/view/right/buildings/content/row(Clone)")) {
+    if (found->Get<OverViewBuildingItem>()->HeroAdd->node->ActiveInHierarchy()) {
+      row = found->Get<OverViewBuildingItem>();
+      break;
+    }
+  }
+  ASSERT_TRUE(row);
+  const int32_t land = row->Building()->buildingData->Id;
+  Tap(row->HeroAdd->node);
+  Frame(3);
+  ASSERT_TRUE(IsShown("HeroSelectToDispatchWindow"));
+  const auto idle = HeroSelectToDispatchWindow::IdleHeroes(1);
+  ASSERT_FALSE(idle.empty());
+  Tap(Concat("HeroSelectToDispatchWindow/HeroListView/", std::to_string(idle[0]->Id())));
+  Frame(2);
+  Tap("HeroSelectToDispatchWindow/confirm");
+  Frame(3);
+  ASSERT_EQ(server->Received<CS_HeroDispatch>().size(), 1u);
+  EXPECT_EQ(server->Received<CS_HeroDispatch>().back()->Id, land);
+  EXPECT_EQ(server->Received<CS_HeroDispatch>().back()->HeroId, idle[0]->Id());
+}
+
 TEST_F(OverviewJourney, ABoostItemIsUsedFromTheResourceRowAndItsBoostShowsRunning) {
   server->RunCommand("additem 630 3");
   server->RunCommand("additem 631 1");
@@ -235,7 +267,7 @@ TEST_F(OverviewJourney, TroopsAreListedByKindAndTheTraitColumnSortsByTheirWeight
                    .Wages = 1,
                    .NameId = 14643,
                    .IconName = "Soldier2Head",
-                   .SoldierType = {1, 1}},
+                   .SoldierType = {1, 3}},
                   {.Id = 3001, .Level = 1, .Quality = 1, .Type = 3, .NameId = 14645, .IconName = "Soldier3Head"},
                   {.Id = 4001, .Level = 1, .Quality = 1, .Type = 4, .NameId = 14647, .IconName = "Soldier4Head"}});
   server->RunCommand("wound 2001 100");
@@ -260,7 +292,7 @@ TEST_F(OverviewJourney, TroopsAreListedByKindAndTheTraitColumnSortsByTheirWeight
   EXPECT_FALSE(spear->SoldierTypes[2]->ActiveSelf());
   Picture("OverviewWindowTroops");
 
-  // Keys 1 - 12000 and 2 - 18000 put the spears first once the trait column sorts downwards.
+  // Keys 1 - 12000 and 2 - 42000 put the spears first once the trait column sorts downwards.
   Tap("OverviewWindow/mainRoot/body/content/view/right/troops/header/byTags");
   Frame(2);
   EXPECT_THAT(ids(), testing::ElementsAre("Spear", "Blade", "Bow", "Horse"));

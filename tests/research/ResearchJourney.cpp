@@ -88,11 +88,13 @@ TEST(ResearchTree, ALineRunsAlongItsRowTurnsHalfwayAndEntersAlongTheOther) {
   EXPECT_EQ(ScienceBlock::GetForward({3, 2}, {3, 2}), ScienceLineForward::Right);
 }
 
-TEST(ResearchTree, TheScrollPositionOfAColumnIsHalfACellShortOfItAgainstTheWidestColumn) {
-  EXPECT_FLOAT_EQ(ScienceWindow::ScrollPositionFor(70, 80), 69.5f / 80);
-  EXPECT_FLOAT_EQ(ScienceWindow::ScrollPositionFor(0, 10), 0);
-  EXPECT_FLOAT_EQ(ScienceWindow::ScrollPositionFor(99, 10), 1);
-  EXPECT_FLOAT_EQ(ScienceWindow::ScrollPositionFor(3, 0), 0);
+TEST(ResearchTree, TheScrollPositionIsTheColumnLessHalfTheCellWidthAgainstTheWidestColumn) {
+  EXPECT_FLOAT_EQ(ScienceWindow::ScrollPositionFor(70, 112, 80), 14.f / 80);
+  // With the default width every column up to 56 stays at the left end.
+  EXPECT_FLOAT_EQ(ScienceWindow::ScrollPositionFor(56, 112, 80), 0);
+  EXPECT_FLOAT_EQ(ScienceWindow::ScrollPositionFor(3, 112, 10), 0);
+  EXPECT_FLOAT_EQ(ScienceWindow::ScrollPositionFor(99, 2, 10), 1);
+  EXPECT_FLOAT_EQ(ScienceWindow::ScrollPositionFor(3, 2, 0), 0);
 }
 
 TEST_F(ResearchJourney, PrerequisitesDecideWhatCanBeResearchedAndWhatTheNextLevelStillNeeds) {

@@ -7,10 +7,13 @@
 #include "engine/text/Text.h"
 #include "items/rewards/GameResource.h"
 #include "items/rewards/GameResourceSupllyWindow.h"
+#include "player/PlayerManager.h"
+#include "protocol/army/Armies.h"
 #include "protocol/city/Training.h"
 #include "protocol/player/Player.h"
 #include "tests/troops/TroopsJourney.h"
 #include "ui/framework/UIManager.h"
+#include "ui/lists/ScrollHelpers.h"
 #include "ui/widgets/ProgressBars.h"
 
 namespace game {
@@ -64,6 +67,31 @@ TEST_F(SoldierCampJourney, TheHighestTrainableKindIsShownAndABatchTrainsToTheEnd
   Picture("SoldierCampWindowTraining");
   Advance(1000s);
   EXPECT_TRUE(panel.go_Idle->ActiveSelf());
+}
+
+TEST_F(SoldierCampJourney, ADragPicksTheKindItEndsOnAndTheOwnedCountTakesAKindsLaterRecord) {
+  server->RunCommand("grant 13:5000,14:5000,15:5000,16:5000");
+  Frame(2);
+  const auto window = Open(kBladeCamp, 1);
+  ASSERT_TRUE(window);
+  ASSERT_EQ(window->currSoldier->soldierId, 1001);
+  // Dragged two entries to the left, the strip snaps to the third kind and shows it.
+  Drag("SoldierCampWindow/kinds", {-300, 0});
+  Frame(3);
+  EXPECT_EQ(window->centerOnChild->CurCenterChildIndex(), 2);
+  EXPECT_EQ(window->currSoldier->soldierId, 1003);
+  EXPECT_TRUE(window->listGo[2]->selectedState->ActiveSelf());
+  EXPECT_FALSE(window->listGo[0]->selectedState->ActiveSelf());
+  Advance(1s);
+  Picture("SoldierCampWindowDragged");
+
+  // Two records of one kind: the later one stands for it.
+  Tap(window->listGo[0]->node);
+  server->Push(SC_SoldInfo{.SoldInfo = {New<SoldBean>(SoldBean{.SoldId = 1001, .SoldNum = 5}),
+                                        New<SoldBean>(SoldBean{.SoldId = 1001, .SoldNum = 7})}});
+  Frame(3);
+  const int deployed = GameDocument::Instance()->PlayerManager->GetAllSoldier().Get(1001, {}).Deployed;
+  EXPECT_EQ(window->numTxt->Value(), std::to_string(7 + deployed));
 }
 
 TEST_F(SoldierCampJourney, ShortResourcesAndALockedKindSendNothing) {

@@ -2,8 +2,10 @@
 #include "city/troops/Soldier.h"
 #include "city/troops/window/SoldierDetails.h"
 #include "city/troops/window/SoldierUpgradeWindow.h"
+#include "config/army/Armies.h"
 #include "engine/text/Text.h"
 #include "protocol/army/Armies.h"
+#include "protocol/city/Buildings.h"
 #include "tests/troops/TroopsJourney.h"
 #include "ui/framework/UIManager.h"
 #include "ui/widgets/Sliders.h"
@@ -78,14 +80,39 @@ TEST_F(SoldierUpgradeJourney, DismissingSendsTheChosenCountAndRebuildsTheDetails
   EXPECT_FALSE(IsShown("SoldierDismiss"));
   EXPECT_EQ(details->currSoldier->num, before - 5);
 
+  // The camps train only the first level: nothing to promote into, which the greyed button says when tapped.
+  EXPECT_FALSE(details->CanPromote());
+  Advance(2s);  // past the dismissal's tip
+  Tap("SoldierDetails/levelUp");
+  Frame(3);
+  EXPECT_TRUE(Shows("No higher level of these soldiers can be trained yet."));
+  EXPECT_FALSE(IsShown("SoldierLevelUp"));
+}
+
+TEST_F(SoldierUpgradeJourney, APromotionTurnsTheChosenCountIntoTheHighestLevelThatTrains) {
+  // A blade camp at level 6 trains the third level.
+  for (const auto& building : server->CurrentPlayer().State<SC_TerritoryInfo>().BuildingData) {
+    if (building->Id != 103) continue;
+    building->Level = 6;
+    server->Push(SC_RefreshOneBuild{.Build = building});
+  }
+  Frame(2);
+  ASSERT_TRUE(Open());
+  Tap(FindAll("SoldierUpgradeWindow/row(Clone)")[0]);
+  Frame(3);
+  const auto details = Find("SoldierDetails")->Get<SoldierDetails>();
+  ASSERT_TRUE(details);
+  ASSERT_TRUE(details->CanPromote());
+  const int count = details->currSoldier->num;
   Tap("SoldierDetails/levelUp");
   Frame(3);
   Picture("SoldierLevelUp");
   const auto levelUp = Find("SoldierLevelUp")->Get<SoldierLevelUp>();
   ASSERT_TRUE(levelUp);
-  // The camps train only the first level: the target is the soldier itself.
-  EXPECT_EQ(levelUp->Target()->soldierId, details->currSoldier->soldierId);
-  EXPECT_EQ(levelUp->ui.rigthCount->Value(), std::to_string(before - 5));
+  const auto target = levelUp->Target();
+  EXPECT_GT(target->staticData()->Level, details->currSoldier->staticData()->Level);
+  EXPECT_EQ(levelUp->ui.rigthCount->Value(),
+            std::to_string(count * details->currSoldier->staticData()->Value / target->staticData()->Value));
 }
 
 }  // namespace

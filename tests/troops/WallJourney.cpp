@@ -68,7 +68,6 @@ TEST_F(WallJourney, AQuickRepairAsksWithItsPriceAndRestoresTheWallForGold) {
   server->RunCommand("damage 700");
   auto window = Open();
   ASSERT_TRUE(window);
-  EXPECT_EQ(window->ui.defItem->data, window->data);
   const int64_t gold = server->CurrentPlayer().Count(sandbox::kGold);
   Tap("WallDefWindow/quick/quickRepair");
   Frame(2);

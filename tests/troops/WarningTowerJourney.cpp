@@ -44,6 +44,33 @@ TEST_F(WarningTowerJourney, AnAttackIsHeldUntilItsReleaseAndFlaggedAsNewOnce) {
   EXPECT_EQ(changes, 2);
 }
 
+TEST_F(WarningTowerJourney, AWarningAfterARemovalTakesTheFreedPlaceAndAReplacedOneKeepsItsOwn) {
+  const auto warn = [](int64_t id, int32_t heroes) {
+    Tower().SC_WaringInfoListener(
+        New<SC_WarningInfo>(SC_WarningInfo{.WarningInfo = New<WarningInfo>(WarningInfo{.HeroNum = heroes, .Id = id})}));
+  };
+  const auto order = [] {
+    List<int64_t> ids;
+    for (const auto& data : Tower().dataList()) ids.push_back(data->warningInfo->Id);
+    return ids;
+  };
+  warn(1, 1);
+  warn(2, 1);
+  warn(3, 1);
+  Tower().SC_WarningRelease(New<SC_WarningRelease>(SC_WarningRelease{.Id = 2}));
+  Tower().SC_WarningRelease(New<SC_WarningRelease>(SC_WarningRelease{.Id = 1}));
+  EXPECT_EQ(order(), (List<int64_t>{3}));
+  // The place freed last is taken first.
+  warn(4, 1);
+  EXPECT_EQ(order(), (List<int64_t>{4, 3}));
+  warn(5, 1);
+  EXPECT_EQ(order(), (List<int64_t>{4, 5, 3}));
+  warn(6, 1);
+  warn(3, 7);
+  EXPECT_EQ(order(), (List<int64_t>{4, 5, 3, 6}));
+  EXPECT_EQ(Tower().GetDataByID(3)->warningInfo->HeroNum, 7);
+}
+
 TEST_F(WarningTowerJourney, PlaceholderRowsAndUnrevealedDetails) {
   auto info = New<WarningInfo>(WarningInfo{.HeroNum = 2, .Id = 5});
   Tower().SC_WaringInfoListener(New<SC_WarningInfo>(SC_WarningInfo{.WarningInfo = info}));

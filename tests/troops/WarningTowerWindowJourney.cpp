@@ -98,13 +98,16 @@ TEST_F(WarningTowerWindowJourney, AnAttackCountsDownShowsItsArmyAndAsksForHelpOn
 TEST_F(WarningTowerWindowJourney, AMarchWithHiddenDetailsReadsUnknownAndHasNoButtons) {
   auto window = OpenFromTheTower();
   ASSERT_TRUE(window);
-  Tower().SC_WaringInfoListener(
-      New<SC_WarningInfo>(SC_WarningInfo{.WarningInfo = New<WarningInfo>(WarningInfo{.Id = 8, .Type = 1})}));
+  // The tower hides the marcher; the march's target is the player's own city, which the server always names.
+  Tower().SC_WaringInfoListener(New<SC_WarningInfo>(SC_WarningInfo{
+      .WarningInfo = New<WarningInfo>(WarningInfo{
+          .ToPos = New<WarningPosInfo>(WarningPosInfo{.X = 220, .Y = 352, .Name = "Ann"}), .Id = 8, .Type = 1})}));
   Frame(3);
   const auto row = FirstRow();
   ASSERT_TRUE(row);
   EXPECT_EQ(row->transformData.timeLbl->Value(), "???");
   EXPECT_EQ(row->transformData.enemy.nameLbl->Value(), "???");
+  EXPECT_EQ(row->transformData.myself.nameLbl->Value(), "Ann");
   EXPECT_FALSE(row->transformData.helpBtn->node->ActiveSelf());
   EXPECT_FALSE(row->transformData.enemyInfoBtn->node->ActiveSelf());
   EXPECT_EQ(row->transformData.targetTrans->AnchoredPosition().x, WarningTowerListItem::TimeWidthRight);

@@ -1,4 +1,5 @@
 #include "assets/AC_UI.h"
+#include "engine/canvas/Canvas.h"
 #include "engine/scene/Template.h"
 #include "engine/text/Text.h"
 #include "support/journey/ClientTest.h"
@@ -70,6 +71,17 @@ TEST_F(ChoiceAndMenuTest, BadSetupsLogAndKeepOrClear) {
   music->Setup({"A", "B", "C"}, {}, -1);  // the start from before stays
   Frame(3);
   EXPECT_EQ(music->InitToggglePos, 0);
+}
+
+TEST_F(ChoiceAndMenuTest, ALongDropDownScrollsAboveTheScreensEdge) {
+  List<std::string> names;
+  for (int i = 0; i < 30; ++i) names.push_back(fmt::format("Plot {}", i));
+  menu->Show(names, {kNoOwner, [this](int index) { told.push_back(index); }}, 0, false);
+  Tap("Settings/menu/head");
+  Frame();
+  EXPECT_GT(CanvasSpace::ScreenRect(menu->Body).y, 0);
+  Tap(menu->Items[29]->node);
+  EXPECT_EQ(told, List<int>{29});
 }
 
 TEST_F(ChoiceAndMenuTest, ADropDownMarksOneAndCloses) {

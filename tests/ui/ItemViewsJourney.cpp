@@ -10,6 +10,7 @@
 #include "player/GameSettingManager.h"
 #include "protocol/app/Language.h"
 #include "support/journey/ClientTest.h"
+#include "ui/framework/MsgWindow.h"
 #include "ui/framework/UICanvasRoot.h"
 #include "ui/framework/UIManager.h"
 #include "ui/helpers/Icons.h"
@@ -138,6 +139,18 @@ TEST_F(ItemViewsJourney, ItemsGrowInAndTheWindowClosesOnlyOnceTheyAreIn) {
   Tap("ItemsGainWindow/_backGround");
   Advance(2s);
   EXPECT_FALSE(UIManager::Instance().FindWindow<ItemsGainWindow>());
+}
+
+TEST_F(ItemViewsJourney, TheFirstTapAfterTheItemsFlyOffReachesTheWindowBelow) {
+  const auto below = UIManager::Instance().OpenWindowReturnWin<MessageBoxWindow>(kFullScreen);
+  below->Show("Royal Decree", "The harvest is in.");
+  UIUtils::ShowItemGotWindow(List<IntPair>{{10, 500}, {13, 20000}}, false);
+  Advance(1s);
+  Tap("ItemsGainWindow/_backGround");
+  Tap("MessageBoxWindow/close");
+  Advance(2s);
+  EXPECT_FALSE(UIManager::Instance().FindWindow<ItemsGainWindow>());
+  EXPECT_EQ(UIManager::Instance().WindowCount(), 0);
 }
 
 TEST_F(ItemViewsJourney, TheExtraTitleShowsAlone) {

@@ -1,5 +1,6 @@
 #include "common/text/Format.h"
 #include "config/app/Notices.h"
+#include "engine/canvas/Canvas.h"
 #include "engine/scene/Template.h"
 #include "engine/text/Text.h"
 #include "network/ServerConnector.h"
@@ -30,7 +31,13 @@ class TipsJourney : public test::ClientTest {
   static Ref<TipsMsg> Tips() { return UICanvasRoot::Instance()->TipsMsg; }
   static Ref<TipsItemMsg> ItemTips() { return UICanvasRoot::Instance()->TipsItemMsg; }
   static Ref<ScrollTips> Marquee() { return UICanvasRoot::Instance()->ScrollTips; }
-  int ShownTips() const { return static_cast<int>(FindAll("TipsMsg/TipsMsgItem*").size()); }
+  static List<Ref<Node>> ShownTips() {
+    List<Ref<Node>> shown;
+    for (const Ref<Node>& tip : Tips()->node->Children()) {
+      if (tip->ActiveSelf()) shown.push_back(tip);
+    }
+    return shown;
+  }
 
   test::NetworkSettings network;
 };
@@ -44,6 +51,11 @@ TEST_F(TipsJourney, TextTipsStartApartFadeAndDriftUp) {
   EXPECT_FALSE(Shows("Scouts have returned."));
   Advance(450ms);
   EXPECT_TRUE(Shows("Scouts have returned."));
+  // The tip still up makes room above the new one: neither covers the other.
+  const auto shown = ShownTips();
+  ASSERT_EQ(shown.Count(), 2);
+  const Rect first = CanvasSpace::ScreenRect(shown[0]), second = CanvasSpace::ScreenRect(shown[1]);
+  EXPECT_LE(first.Intersection(second).height, 0.5f);
   Picture("TipsMsg");
   Advance(450ms);
   EXPECT_TRUE(Shows("A merchant waits at the gate."));
@@ -51,6 +63,24 @@ TEST_F(TipsJourney, TextTipsStartApartFadeAndDriftUp) {
   Advance(3s);
   EXPECT_FALSE(Shows("The granary is full."));
   EXPECT_FALSE(Tips()->IsRunning());
+}
+
+TEST_F(TipsJourney, AWindowThatOpensSendsAwayTheTipsStillUp) {
+  SimpleTips("The granary is full.");
+  SimpleItemTips(13, 100, ItemTipsInterval, ItemTipsFadeTime);
+  Advance(700ms);
+  ASSERT_FALSE(Tips()->IsRunning());
+  ASSERT_TRUE(Shows("The granary is full."));
+  ASSERT_TRUE(Shows(" 100"));
+  UIManager::Instance().OpenWindowReturnWin<MessageBoxWindow>(kPopUp)->Show("Royal Decree", "Rest.");
+  Frame();
+  EXPECT_FALSE(Shows("The granary is full."));
+  EXPECT_FALSE(Shows(" 100"));
+
+  // The tips after it show as before.
+  SimpleTips("Scouts have returned.");
+  Advance(1s);
+  EXPECT_TRUE(Shows("Scouts have returned."));
 }
 
 TEST_F(TipsJourney, ItemTipsQueueTenPauseAndResume) {

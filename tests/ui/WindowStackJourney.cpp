@@ -42,19 +42,24 @@ TEST_F(WindowStackJourney, APopUpMasksTheWindowBelowAndClosingRestoresIt) {
   EXPECT_FALSE(IsShown("MsgWindow/CancelBtn"));
 }
 
-TEST_F(WindowStackJourney, ARefusedOrFailedOpeningChangesNothing) {
+TEST_F(WindowStackJourney, ARefusedOpeningChangesNothingAndAFailedOneStillReplacesTheTop) {
   Windows().OpenWindow<MessageBoxWindow>(kFullScreen);
   Windows().RegisterWindowsOpenCondition("MsgWindow", [] { return false; });
   Windows().RegisterWindowsOpenCondition("MsgWindow", [] { return true; });
-  ExpectError("NoSuchWindow");
-  ExpectError("maskLayer 没有在物体上找到 WindowBase");
-
-  for (const char* name : {"MsgWindow", "NoSuchWindow", "maskLayer"}) {
-    EXPECT_FALSE(Windows().OpenWindowReturnWin(name, kReplaceTop)) << name;
-  }
+  EXPECT_FALSE(Windows().OpenWindowReturnWin("MsgWindow", kReplaceTop));
   EXPECT_EQ(Windows().WindowCount(), 1);
   Advance(400ms);
   EXPECT_TRUE(CanTap("MessageBoxWindow/close"));
+
+  // A template that fails to load still closes the old top as asked, and the orders below are set again.
+  ExpectError("NoSuchWindow");
+  ExpectError("maskLayer 没有在物体上找到 WindowBase");
+  const auto box = Windows().OpenWindowReturnWin<MessageBoxWindow>(kFullScreen);
+  box->canvas->SetSortingOrder(99);
+  EXPECT_FALSE(Windows().OpenWindowReturnWin("NoSuchWindow", kPopUp));
+  EXPECT_EQ(box->canvas->SortingOrder(), 10);
+  EXPECT_FALSE(Windows().OpenWindowReturnWin("maskLayer", kReplaceTop));
+  EXPECT_EQ(Windows().WindowCount(), 0);
 }
 
 TEST_F(WindowStackJourney, TheWaitingViewShowsWhileAnyFlagIsSet) {

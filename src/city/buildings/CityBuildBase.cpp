@@ -1,5 +1,9 @@
 #include "city/buildings/CityBuildBase.h"
 
+#include "city/windows/BuildLevelUpWindow.h"
+
+#include "city/speedup/BuildingUpLevelSpeedUpMenu.h"
+
 #include "assets/AC_Audio.h"
 #include "assets/AC_CityBuild.h"
 #include "assets/AC_UI.h"
@@ -280,7 +284,12 @@ void CityBuildBase::FunctionBtnClick_2() {
     UIUtils::SimpleTips(ToLanguage(kAtHighestLevel));
     return;
   }
-  UIUtils::OpenBuildingLevelUpWindow(cityBuilding);
+  // An upgrade may run beside another job, so every state counts, not only the current one.
+  if (cityBuilding->GetAllStates().Contains(BuildingState::BdstUpgrade)) {
+    BuildingUpLevelSpeedUpMenu::OpenFor(this);
+  } else if (const auto window = UIManager::Instance().OpenWindowReturnWin<BuildLevelUpWindow>(kFullScreen)) {
+    window->OpenBuildLevelupWindow(cityBuilding);
+  }
 }
 
 void CityBuildBase::BuildingClick() { UIUtils::SimpleTips(ToLanguage(kNothingToDo)); }

@@ -18,7 +18,7 @@ CityBuilding::CityBuilding(Ptr<BuildingData> data) { UpdateData(std::move(data))
 void CityBuilding::UpdateData(Ptr<BuildingData> data) {
   buildingData = std::move(data);
   if (const auto document = GameDocument::Instance(); document && document->PlayerManager && buildingData)
-    document->PlayerManager->OnBuildLevelLevel(buildingData->BuildingType, buildingData->Level);
+    document->PlayerManager->OnBuildLevelLevel(buildingData->Id, buildingData->Level);
   if (!StaticData()) {
     Log::Error("building config找不到，请留意前一条警告。可能是因为服务器客户端配置不同步导致的!");
     return;

@@ -95,7 +95,7 @@ void MainCityWindow::DoEnable() {
   WindowBase::DoEnable();
   Subscribe(true);
   Refresh();
-  if (const auto city = CitySceneManager::Instance(); city && city->mCityCamera) city->mCityCamera->SetEnabled(true);
+  if (const auto city = CitySceneManager::Instance()) city->EnableCamera();
   OnCitySceneIn();
   OnQuest();
   PlaceLeftColumn();

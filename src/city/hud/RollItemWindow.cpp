@@ -41,8 +41,17 @@ enum State { kNotShown = 0, kShuffling = 1, kWaitingForPick = 2, kResultShown = 
 COMPONENT(RollItemItem, Component, FIELDS(front, back, ItemImg, ItemNum, costIcon, costName, Goted, win),
           OPTIONAL(isFront, rotateCurve, allTime, flyCurve), ACTIONS(OnClicked, OnItemIcoClicked, TestFly, TestRotat));
 
+void RollItemItem::ClearFace() {
+  lukGot_ = {};
+  ItemImg->node->SetActive(false);
+  ItemNum->SetText("");
+  costName->node->Parent()->SetActive(false);
+}
+
 void RollItemItem::SetLukGot(Ptr<HandResLuck> luck) {
   lukGot_ = std::move(luck);
+  ItemImg->node->SetActive(true);
+  costName->node->Parent()->SetActive(true);
   ItemImg->SetSprite(UIUtils::GetItemIconByConfigID(lukGot_->ItemId));
   const auto costs = ParseExcelStringTool::GetIntVec2(TableLoader::GlobalConfig().ResLuckRollCost, ',', ':');
   if (costs && !costs->empty()) {
@@ -147,10 +156,8 @@ void RollItemWindow::Show(Ptr<SC_HandRes> mes) {
     card->Goted->SetActive(false);
     card->node->SetPosition(poses[static_cast<size_t>(i)]->Position());
     card->index = i;
-    // Dealt face up, so the player sees what may be won before the cards turn and move.
-    if (static_cast<size_t>(i) < datas.size() && datas[static_cast<size_t>(i)].item) {
-      card->SetLukGot(datas[static_cast<size_t>(i)].item);
-    }
+    // A face shows an entry only once a flip has been won.
+    card->ClearFace();
     itemList.push_back(card);
   }
   state = kWaitingForPick;

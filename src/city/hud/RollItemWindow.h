@@ -48,6 +48,8 @@ class RollItemItem : public Component {
   Ptr<HandResLuck> lukGot() const { return lukGot_; }
   /// Fills the face with the entry and the cost of the next flip.
   void SetLukGot(Ptr<HandResLuck> luck);
+  /// Empties the face: no entry, no cost.
+  void ClearFace();
   void OnClicked();
   void OnItemIcoClicked();
   Task<> RotateCard();

@@ -1,5 +1,7 @@
 #include "city/overview/OverViewBuilding.h"
 
+#include "city/windows/HeroSelectToDispatchWindow.h"
+
 #include <algorithm>
 
 #include "city/buildings/BuildingManager.h"
@@ -112,7 +114,13 @@ void OverViewBuildingItem::OnLeveUpButtonClicked() {
 }
 
 // TODO(heroes): await UIUtils.ShowSelectHeroWindowsForDispatch(buildingData), then DispatchHero(chosen, id) if not 0
-Task<> OverViewBuildingItem::OnHeadClick() { co_return; }
+Task<> OverViewBuildingItem::OnHeadClick() {
+  if (!_building) co_return;
+  const Ptr<BuildingData> record = _building->buildingData;
+  const int hero = co_await UIUtils::ShowSelectHeroWindowsForDispatch(record);
+  // The row follows the building's record when it comes back; the answer itself is not shown.
+  if (hero != 0) co_await Document()->BuildingManager->DispatchHero(hero, record->Id);
+}
 
 Task<> OverViewBuildingItem::OnClickRemoveButton() {
   if (!_building) co_return;

@@ -30,6 +30,7 @@ class OverViewBuildingItem : public Component {
   Ref<Node> SpeedupButton;
 
   Ref<OverViewBuildingItem> Show(Ptr<CityBuilding> build);
+  const Ptr<CityBuilding>& Building() const { return _building; }
   void UpdateBuildLevelUpState();
   void OnLeveUpButtonClicked();
   Task<> OnHeadClick();

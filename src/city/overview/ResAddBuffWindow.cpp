@@ -26,7 +26,7 @@
 namespace game {
 namespace {
 
-constexpr TextId kNoneOwned{10999}, kNotANumber{63010}, kTooMany{63011};
+constexpr TextId kNoneOwned{10999}, kNotANumber{11001}, kTooMany{11003};
 // Adds up: several may be used at once.
 constexpr int32_t kAccumulates = 0;
 

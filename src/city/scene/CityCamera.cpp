@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "engine/canvas/Canvas.h"
 #include "engine/input/Focus.h"
 #include "engine/input/Input.h"
 #include "engine/input/Pointers.h"
@@ -12,6 +13,7 @@
 #include "engine/scene/Reflect.h"
 #include "engine/scene/Time.h"
 #include "engine/tasks/Waits.h"
+#include "ui/framework/SafeArea.h"
 
 namespace game {
 
@@ -81,10 +83,22 @@ void CameraTranslation::OnCreate() { _camera = node->Get<Camera>(); }
 
 void CameraTranslation::OnEnable() { target = node->LocalPosition(); }
 
+// Callers name a point on the ground; the camera keeps its distance and its bounds, and puts the point in the middle
+// of the part of the screen that the HUD leaves free.
 void CameraTranslation::SetTarget(Vec3 point, bool setCamerPositionRightNow) {
-  target = point;
-  // Callers name a point on the ground; the camera keeps its distance and its bounds.
-  if (setCamerPositionRightNow) node->SetLocalPosition(CheckRange(point));
+  const Vec2 offset = FreeCentreOffset();
+  target = point - Vec3(offset, 0);
+  if (setCamerPositionRightNow) node->SetLocalPosition(CheckRange(target));
+}
+
+float CameraTranslation::WorldPerPixel() const {
+  if (!_camera || !_camera->orthographic || Screen::Height() <= 0) return 0;
+  return 2 * _camera->orthographicSize / static_cast<float>(Screen::Height());
+}
+
+Vec2 CameraTranslation::FreeCentreOffset() const {
+  const Rect free = SafeArea::FreeRect();
+  return (free.Center() - Vec2(Screen::Size()) / 2.f) * WorldPerPixel();
 }
 
 Task<bool> CameraTranslation::SetTargetAsync(Vec3 point, bool setCamerPositionRightNow) {
@@ -154,8 +168,31 @@ Vec3 CameraTranslation::CheckRange(Vec3 pos) {
     w = cameraPinchZoom->DetalWidthSize;
     h = cameraPinchZoom->DetalHeightSize;
   }
-  return {std::clamp(pos.x, minPos.x - w, maxPos.x + w), std::clamp(pos.y, minPos.y - h, maxPos.y + h),
-          node->Position().z};
+  Vec2 low = Vec2(minPos) - Vec2(w, h), high = Vec2(maxPos) + Vec2(w, h);
+  WidenForScreen(low, high);
+  return {std::clamp(pos.x, low.x, high.x), std::clamp(pos.y, low.y, high.y), node->Position().z};
+}
+
+// The bounds are set for the widest view of a screen of the design's shape with nothing over the city. On a narrower
+// screen, or with the HUD's bars over the edges, they widen until the free area reaches as far as that view did, and
+// until every plot can stand in the middle of the free area.
+void CameraTranslation::WidenForScreen(Vec2& low, Vec2& high) const {
+  const float perPixel = WorldPerPixel();
+  if (perPixel <= 0 || !cameraPinchZoom) return;
+  const float widest = cameraPinchZoom->MaxOrthographicSize;
+  const Vec2 designHalf(widest * kDesignSize.x / kDesignSize.y, widest);
+  const Vec2 reachLow = Vec2(minPos) - designHalf, reachHigh = Vec2(maxPos) + designHalf;
+  const Vec2 screen(Screen::Size());
+  const Rect free = SafeArea::FreeRect();
+  // From the camera to the free area's edges, in world units.
+  const Vec2 toFreeLow = (free.Min() - screen / 2.f) * perPixel, toFreeHigh = (free.Max() - screen / 2.f) * perPixel;
+  low = glm::min(low, reachLow - toFreeLow);
+  high = glm::max(high, reachHigh - toFreeHigh);
+  if (focusReach.width > 0 || focusReach.height > 0) {
+    const Vec2 offset = (free.Center() - screen / 2.f) * perPixel;
+    low = glm::min(low, focusReach.Min() - offset);
+    high = glm::max(high, focusReach.Max() - offset);
+  }
 }
 
 }  // namespace game

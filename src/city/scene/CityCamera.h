@@ -55,6 +55,9 @@ class CameraTranslation : public Component {
   Vec3 target{0};
   Vec2 p1{0}, p2{0};
   bool isArrived = true;
+  /// Around every point the camera may be asked to focus on, the city's plots; the bounds always let each stand in
+  /// the middle of the free area.
+  Rect focusReach;
 
   void SetTarget(Vec3 point, bool setCamerPositionRightNow);
   /// Ends once the camera is within 0.1 of the point, or of the nearest point inside the bounds.
@@ -73,6 +76,10 @@ class CameraTranslation : public Component {
  private:
   void OnLateUpdate() override;
   void Pan(Vec2 delta);
+  float WorldPerPixel() const;
+  /// From the screen's middle to the free area's, in world units.
+  Vec2 FreeCentreOffset() const;
+  void WidenForScreen(Vec2& low, Vec2& high) const;
 
   Ref<Camera> _camera;
 };

@@ -6,6 +6,7 @@
 #include "city/buildings/CityBuildBase.h"
 #include "city/hud/MainCityWindow.h"
 #include "city/scene/BuildingLock.h"
+#include "city/scene/CityCamera.h"
 #include "city/scene/CitySpace.h"
 #include "city/scene/TrainSoldierGenerator.h"
 #include "city/troops/Soldier.h"
@@ -154,6 +155,22 @@ void CitySceneManager::SetLand() {
     space->Init();
     if (citySpaceDic.TryAdd(space->id, space)) space->node->SetName(std::to_string(space->id));
   }
+  SetCameraReach();
+}
+
+// Every plot, and every cloud over the extra spaces, can be brought to the middle of the free screen.
+void CitySceneManager::SetCameraReach() {
+  const auto pan = mCityCamera ? mCityCamera->node->Get<CameraTranslation>() : nullptr;
+  if (!pan) return;
+  Vec2 low(INFINITY), high(-INFINITY);
+  const auto include = [&](const Ref<Node>& at) {
+    if (!at) return;
+    low = glm::min(low, Vec2(at->Position()));
+    high = glm::max(high, Vec2(at->Position()));
+  };
+  for (const auto& space : citySpaces) include(space ? space->node : nullptr);
+  for (const auto& lock : buildingSpaceLocks) include(lock ? lock->node : nullptr);
+  if (low.x <= high.x) pan->focusReach = Rect::FromMinMax(low, high);
 }
 
 void CitySceneManager::SetBuildingSpace() {
@@ -206,8 +223,15 @@ void CitySceneManager::AddCityBuildDic(int32_t landId, Ref<CityBuildBase> cityBu
   cityBuildDic.Set(landId, std::move(cityBuildBase));
 }
 
+// The building labels, progress tips and ring belong to the city's picture: they go and come back with its camera.
 void CitySceneManager::DisableCamera() {
   if (mCityCamera) mCityCamera->SetEnabled(false);
+  if (const auto overlay = MyCityUIInterface::Instance()) overlay->node->SetActive(false);
+}
+
+void CitySceneManager::EnableCamera() {
+  if (mCityCamera) mCityCamera->SetEnabled(true);
+  if (const auto overlay = MyCityUIInterface::Instance()) overlay->node->SetActive(true);
 }
 
 Ref<CitySpace> CitySceneManager::GetCitySpace(int32_t landId, bool ignoreDiactive) const {

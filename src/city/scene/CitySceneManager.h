@@ -58,6 +58,7 @@ class CitySceneManager : public Component {
   void AllBuildCheckUnlock();
   void AddCityBuildDic(int32_t landId, Ref<CityBuildBase> cityBuildBase);
   void DisableCamera();
+  void EnableCamera();
   /// The soldiers of a finished batch walk out of the camp on that land.
   void GenerateTrainSoldier(int32_t pos, int32_t soldierId);
   void SetGuideBuildUnlock();
@@ -72,6 +73,7 @@ class CitySceneManager : public Component {
   void Init();
   void SetUI();
   void SetLand();
+  void SetCameraReach();
   void SetBuildingSpace();
   void SetBuilding();
 

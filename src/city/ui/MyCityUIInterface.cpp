@@ -17,6 +17,7 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/Reflect.h"
 #include "engine/tasks/Waits.h"
+#include "guild/GangManager.h"
 #include "network/GameDocument.h"
 #include "protocol/city/Buildings.h"
 #include "ui/framework/UIManager.h"
@@ -50,12 +51,17 @@ void MyCityUIInterface::OnCreate() {
   buildingLockSpacePool = GameObjectPool::CreateSetActivePool("BuildingLockSpacePool", node);
   if (const auto document = GameDocument::Instance(); document && document->BuildingManager)
     document->BuildingManager->OnPlayResGotSound.Add(this, &MyCityUIInterface::OnResGot);
+  // Joining or leaving a guild decides whether a running upgrade may ask it for help.
+  if (const auto document = GameDocument::Instance(); document && document->GangManager)
+    document->GangManager->OnGangChange.Add(this, &MyCityUIInterface::ShowHelpBtn);
 }
 
 void MyCityUIInterface::OnDestroy() {
   if (instance.Get() == this) instance = {};
   if (const auto document = GameDocument::Instance(); document && document->BuildingManager)
     document->BuildingManager->OnPlayResGotSound.Remove(this, &MyCityUIInterface::OnResGot);
+  if (const auto document = GameDocument::Instance(); document && document->GangManager)
+    document->GangManager->OnGangChange.Remove(this, &MyCityUIInterface::ShowHelpBtn);
 }
 
 void MyCityUIInterface::OnResGot() { PlaySound(); }

@@ -1,5 +1,6 @@
 #include "city/ui/TipUI.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "assets/AC_UI.h"
@@ -11,12 +12,15 @@
 #include "city/ui/BuildeText.h"
 #include "city/ui/MyCityUIInterface.h"
 #include "config/city/Buildings.h"
+#include "engine/canvas/Canvas.h"
+#include "engine/canvas/Graphic.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/layout/LayoutGroup.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Reflect.h"
 #include "engine/scene/Scene.h"
+#include "engine/tasks/Waits.h"
 #include "engine/text/Text.h"
 #include "ui/localisation/LanguageManager.h"
 
@@ -65,16 +69,41 @@ void TipUI::LateStep() {
 
 // The ring's lowest button sits over the building's name, so the name steps aside while the ring is open.
 void TipButtonMenu::ShowTargetName(bool shown) {
+  if (shown) {
+    for (const Ref<Node>& name : hiddenNames_) {
+      if (name) name->SetActive(true);
+    }
+    hiddenNames_.clear();
+    return;
+  }
   const auto overlay = MyCityUIInterface::Instance();
   const auto label = overlay && targetBuild ? overlay->GetBuildTextByLandId(targetBuild->landId) : nullptr;
-  if (!label) return;
-  if (!shown) {
-    hiddenName_ = label->node->ActiveSelf() ? label->node : nullptr;
+  if (label && label->node->ActiveSelf()) {
+    hiddenNames_.push_back(label->node);
     label->node->SetActive(false);
-  } else if (hiddenName_ == label->node) {
-    label->node->SetActive(true);
   }
-  if (shown) hiddenName_ = nullptr;
+}
+
+// A name that a button or its caption lies over steps aside too, once the ring has taken its place.
+Task<> TipButtonMenu::HideNamesUnderButtons() {
+  const Ref<CityBuildBase> shownFor = targetBuild;
+  co_await NextFrame(this);
+  const auto overlay = MyCityUIInterface::Instance();
+  if (!overlay || targetBuild != shownFor || !node->ActiveSelf()) co_return;
+  for (const auto& [land, label] : overlay->BuildeTextDic) {
+    if (!label || !label->node->ActiveSelf()) continue;
+    const Rect plate = CanvasSpace::ScreenRect(label->node->Find("plate") ? label->node->Find("plate") : label->node);
+    const bool covered = std::ranges::any_of(Btns, [&](const Ref<Node>& button) {
+      if (!button || !button->ActiveInHierarchy()) return false;
+      return std::ranges::any_of(button->GetAllInChildren<Graphic>(), [&](const Ref<Graphic>& part) {
+        const Rect over = CanvasSpace::ScreenRect(part->node).Intersection(plate);
+        return over.width > 0 && over.height > 0;
+      });
+    });
+    if (!covered) continue;
+    hiddenNames_.push_back(label->node);
+    label->node->SetActive(false);
+  }
 }
 
 void TipButtonMenu::Show(Ref<CityBuildBase> building) {
@@ -103,6 +132,7 @@ void TipButtonMenu::Show(Ref<CityBuildBase> building) {
   if (horizontalLayout) horizontalLayout->SetEnabled(false);
   // TODO(guide): GuideUtils.CheckChapterGuideWithBuild(building) once the main tutorial has ended.
   AdjustBtn(BtnCount, allAngle);
+  HideNamesUnderButtons();
 }
 
 void TipButtonMenu::Hide() {

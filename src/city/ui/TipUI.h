@@ -67,7 +67,8 @@ class TipButtonMenu : public TipUI {
 
  private:
   void ShowTargetName(bool shown);
-  Ref<Node> hiddenName_;
+  Task<> HideNamesUnderButtons();
+  List<Ref<Node>> hiddenNames_;
 };
 
 }  // namespace game

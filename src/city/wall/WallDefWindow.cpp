@@ -32,8 +32,7 @@ COMPONENT(WallArmyWindow, WindowBase, FIELDS(autoSoldier, priority), ACTIONS(OnC
 
 namespace {
 constexpr int kWall = 1007;
-// The help texts have ids of their own: 10496 and 10497 are the interface's "Buy" and "Combat Power".
-constexpr TextId kHelp{29715}, kHelp1{29716};
+constexpr TextId kHelp{10496}, kHelp1{10497};
 constexpr TextId kAskRepair{10701};
 constexpr TextId kFull{10702};
 constexpr int64_t kAskAgainAfter = 500;
@@ -86,10 +85,6 @@ void WallDefWindow::UpdateDefValue(const Ptr<WallDefenseData>& state) {
     ui.fastBtnCountdownObj->SetActive(false);
   }
   data = state;
-  if (ui.defItem) {
-    ui.defItem->SetData(state);
-    ui.defItem->SetTime(static_cast<int32_t>(std::max<int64_t>(0, (state->NormalFreeTime - now) / 1000)));
-  }
   ui.fastBtnEffect->SetStatus(!damaged, !damaged);
   ui.HpShilder->SetValue(state->Hp, true);
   ui.hpCount->SetText(Format("{0}/{1}", state->Hp, wallDefine->DefenseNum));

@@ -45,6 +45,8 @@ WarningTowerManager::WarningTowerManager() { InitManager(); }
 
 void WarningTowerManager::InitManager() {
   datas = {};
+  places_.clear();
+  freedPlaces_.clear();
   helpLists.clear();
   teamDatas.clear();
   SetCurrentEnemyID(-1);
@@ -67,8 +69,31 @@ bool WarningTowerManager::IsFirstWarning() {
 
 List<Ptr<WarningTowerData>> WarningTowerManager::dataList() const {
   List<Ptr<WarningTowerData>> list;
-  for (const auto& [id, data] : datas) list.push_back(data);
+  for (const auto& place : places_) {
+    if (const auto data = place ? datas.Get(*place) : Ptr<WarningTowerData>()) list.push_back(data);
+  }
   return list;
+}
+
+void WarningTowerManager::Hold(int64_t id, Ptr<WarningTowerData> data) {
+  if (!datas.Find(id)) {
+    if (freedPlaces_.empty()) {
+      places_.push_back(id);
+    } else {
+      places_[freedPlaces_.back()] = id;
+      freedPlaces_.pop_back();
+    }
+  }
+  datas.Set(id, std::move(data));
+}
+
+void WarningTowerManager::Release(int64_t id) {
+  datas.erase(id);
+  for (size_t at = 0; at < places_.size(); ++at) {
+    if (places_[at] != id) continue;
+    places_[at].reset();
+    freedPlaces_.push_back(at);
+  }
 }
 
 Ptr<WarningTowerData> WarningTowerManager::GetDataByID(int64_t id) const { return datas.Get(id); }
@@ -143,7 +168,7 @@ void WarningTowerManager::SC_WaringInfoListener(const Ptr<SC_WarningInfo>& messa
   const auto data = New<WarningTowerData>(message->WarningInfo);
   data->isFirstWarning = !TowerWindowShown();
   Log::Info("【add】 【{}】 {}", message->WarningInfo->Id, KindText(*message->WarningInfo));
-  datas.Set(message->WarningInfo->Id, data);
+  Hold(message->WarningInfo->Id, data);
   UpdateWarningWindow();
   UpdateWarningBuild();
   FirstWarning();
@@ -153,7 +178,7 @@ void WarningTowerManager::SC_TowerInfoListener(const Ptr<SC_TowerInfo>& message)
   if (!message) return;
   for (const auto& tower : message->TowerInfo) {
     if (!tower || !tower->WarningInfo) continue;
-    datas.Set(tower->WarningInfo->Id, New<WarningTowerData>(*tower));
+    Hold(tower->WarningInfo->Id, New<WarningTowerData>(*tower));
   }
   UpdateWarningBuild();
   UpdateWarningWindow();
@@ -165,7 +190,7 @@ void WarningTowerManager::SC_WarningRelease(const Ptr<proto::SC_WarningRelease>&
   const auto held = GetDataByID(message->Id);
   if (!held) return;
   Log::Info("【Remove】 【{}】 {}", message->Id, held->warningInfo ? KindText(*held->warningInfo) : std::string());
-  datas.erase(message->Id);
+  Release(message->Id);
   UpdateWarningWindow();
   UpdateWarningBuild();
   FirstWarning();

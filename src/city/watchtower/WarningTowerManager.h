@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "common/Prelude.h"
 #include "common/containers/OrderedMap.h"
 #include "engine/scene/Component.h"
@@ -77,7 +79,13 @@ class WarningTowerManager : public BaseManager {
 
  private:
   void InitManager();
+  /// Holds a warning: a held id keeps its place, a new one takes the place last freed, else the end.
+  void Hold(int64_t id, Ptr<WarningTowerData> data);
+  void Release(int64_t id);
   int64_t _currentEnemyID = -1;
+  /// The places of the held warnings, in order; an empty place was freed by a removal.
+  List<std::optional<int64_t>> places_;
+  List<size_t> freedPlaces_;
 };
 
 /// The screen-wide alert that flashes while a new warning is fresh.

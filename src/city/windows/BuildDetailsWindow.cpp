@@ -1,5 +1,7 @@
 #include "city/windows/BuildDetailsWindow.h"
 
+#include <algorithm>
+
 #include "city/buildings/CityBuildBase.h"
 #include "city/buildings/CityBuilding.h"
 #include "city/windows/BuildingBaseDetail.h"
@@ -14,9 +16,9 @@
 namespace game {
 
 COMPONENT(BuildDetailsWindow, WindowBase,
-          FIELDS(ViewRawImage, viewBuildingName, viewBuildingLv, viewBuildingDescription, viewBuildingDescriptionShort,
+          FIELDS(ViewPicture, viewBuildingName, viewBuildingLv, viewBuildingDescription, viewBuildingDescriptionShort,
                  viewTab1, viewTab2, ViewUiToggleGroup, listView),
-          ACTIONS(ShowTab1, ShowTab2, OnClose));
+          OPTIONAL(viewEffectHeader), ACTIONS(ShowTab1, ShowTab2, OnClose));
 COMPONENT(BuildingDetailListViewItem, BaseListViewItem, FIELDS(viewlevel, viewPower, viewEffect));
 
 namespace {
@@ -26,7 +28,7 @@ constexpr TextId kLevel{10460};
 void BuildDetailsWindow::OpenBuildDescription(int32_t buildingID, Ref<CityBuildBase> building) {
   city = std::move(building);
   buildingBaseDetail = New<BuildingBaseDetail>(buildingID, viewBuildingName, viewBuildingLv);
-  buildingBaseDetail->rawImg = ViewRawImage;
+  buildingBaseDetail->picture = ViewPicture;
   buildingBaseDetail->showView();
   ShowTab1();
 }
@@ -50,7 +52,12 @@ void BuildDetailsWindow::ShowTab2() {
   if (!row) return;
   const auto& levels = BuildingBaseDetail::GetBuildingTimeListMap();
   const auto found = levels.find(row->Id);
-  listView->UpdateList(found != levels.end() ? found->second : List<Maybe<const BuildingTimeDefine>>{});
+  const List<Maybe<const BuildingTimeDefine>> rows =
+      found != levels.end() ? found->second : List<Maybe<const BuildingTimeDefine>>{};
+  // A building whose levels name no effect shows no empty effect column.
+  const bool effects = std::ranges::any_of(rows, [](const auto& level) { return level && level->EffectId != 0; });
+  if (viewEffectHeader) viewEffectHeader->SetActive(effects);
+  listView->UpdateList(rows);
 }
 
 void BuildDetailsWindow::OnClose() { FinishWindow(); }

@@ -4,7 +4,7 @@
 #include "ui/lists/ListView.h"
 
 namespace engine {
-class RawImage;
+class Image;
 class Text;
 }  // namespace engine
 
@@ -18,9 +18,11 @@ class UIToggleGroup;
 class BuildDetailsWindow : public WindowBase {
   REFLECTED;
 
-  Ref<RawImage> ViewRawImage;
+  Ref<Image> ViewPicture;
   Ref<Text> viewBuildingName, viewBuildingLv, viewBuildingDescription, viewBuildingDescriptionShort;
   Ref<Node> viewTab1, viewTab2;
+  /// The heading of the effect column, shown only for a building whose levels name an effect.
+  Ref<Node> viewEffectHeader;
   Ref<UIToggleGroup> ViewUiToggleGroup;
   Ref<ListView> listView;
   Ptr<BuildingBaseDetail> buildingBaseDetail;

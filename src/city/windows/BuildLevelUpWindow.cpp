@@ -49,7 +49,7 @@
 namespace game {
 
 COMPONENT(BuildLevelUpWindow, WindowBase,
-          FIELDS(ViewRawImage, viewBuildingName, viewBuildingLv, viewPowerAddThisLevel, viewPowerAddNextLevel,
+          FIELDS(ViewPicture, viewBuildingName, viewBuildingLv, viewPowerAddThisLevel, viewPowerAddNextLevel,
                  viewSpecialEffet, viewSpecialEffetMNext, viewBuildingTimeNeed, vBuildingMaxLevel, listView, LvUpAtOnce,
                  lvUpOnceName, costObj, LevelUpAtOnceGoldText, AddResToEnougth, AddResAtOnceGoldText, lvUpBtnObj,
                  freeBtnObj),
@@ -142,7 +142,7 @@ void BuildLevelUpWindow::OpenBuildLevelupWindow(Ptr<CityBuilding> building) {
 
 void BuildLevelUpWindow::Fill() {
   buildingBaseDetail = New<BuildingBaseDetail>(thisBuildingID, viewBuildingName, viewBuildingLv);
-  buildingBaseDetail->rawImg = ViewRawImage;
+  buildingBaseDetail->picture = ViewPicture;
   buildingBaseDetail->showView();
   mainBuiding = nullptr;
   for (const auto& [land, building] : Buildings().CityBuildingDic) {
@@ -167,7 +167,7 @@ void BuildLevelUpWindow::FillLevelEffects() {
 
   const BuffData speed = Buff(AdditiveTypeDefine::TimeBuild);
   const float base = current ? static_cast<float>(current->Time) : 0.f;
-  const float p = speed.ValuePer / 10000.f;
+  const float p = speed.ValuePer;  // already a fraction
   const auto upgradeTime = static_cast<int32_t>(std::ceil(base / (1.f + p) - static_cast<float>(speed.Value)));
   const int32_t free = Buff(AdditiveTypeDefine::BuildFreeTime).Value;
   _levelUpAtOnceGoldNeed =
@@ -283,7 +283,8 @@ void BuildLevelUpWindow::AddResourceRows() {
     } else {
       Log::Error(FormatText(kNoLevelRow, data.BuildingType, data.Level) + ToLanguage(kNoLevelRowEnd));
     }
-    const auto need = static_cast<int64_t>(std::ceil(base * (1.0 - saving.ValuePer / 10000.0))) - saving.Value;
+    const auto need =
+        static_cast<int64_t>(std::ceil(base * (1.0 - static_cast<double>(saving.ValuePer)))) - saving.Value;
     if (need <= 0) continue;
     const int64_t have = Held(type);
     const auto item = ToItemDefine(static_cast<int>(type));

@@ -6,7 +6,6 @@
 
 namespace engine {
 class Image;
-class RawImage;
 class Sprite;
 class Text;
 }  // namespace engine
@@ -64,7 +63,7 @@ class BuildLevelUpWindow : public WindowBase {
   bool _isMaxLevel = false;
   List<Ptr<BuildingLevelupConsitionEntity>> _conditionList;
 
-  Ref<RawImage> ViewRawImage;
+  Ref<Image> ViewPicture;
   Ref<Text> viewBuildingName, viewBuildingLv;
   Ref<Text> viewPowerAddThisLevel, viewPowerAddNextLevel, viewSpecialEffet, viewSpecialEffetMNext, viewBuildingTimeNeed;
   Ref<Text> viewPlayerExpAddThisLevel, viewPlayerExpAddNextLevel;

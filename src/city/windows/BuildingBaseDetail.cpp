@@ -9,14 +9,13 @@
 #include "city/scene/CitySceneManager.h"
 #include "config/city/Buildings.h"
 #include "config/store/TableLoader.h"
-#include "engine/anim/Tween.h"
 #include "engine/canvas/Image.h"
-#include "engine/input/Collider.h"
 #include "engine/render/Camera.h"
-#include "engine/render/RenderTexture.h"
+#include "engine/render/Sprite.h"
 #include "engine/text/Text.h"
 #include "network/GameDocument.h"
 #include "protocol/city/Buildings.h"
+#include "ui/helpers/Icons.h"
 #include "ui/localisation/LanguageManager.h"
 
 namespace game {
@@ -24,8 +23,6 @@ namespace {
 
 constexpr TextId kNoBuilding{10887};
 constexpr TextId kLevel{10460};
-constexpr float kSmallestView = 3.9f;
-constexpr int kPreviewWidth = 640, kPreviewHeight = 480;
 
 struct Maps {
   bool built = false;
@@ -33,8 +30,6 @@ struct Maps {
   std::map<int32_t, List<Maybe<const BuildingTimeDefine>>> levels;
 };
 Resettable<Maps> maps;
-// The picture the detail camera draws, kept for the run.
-Resettable<Ptr<RenderTexture>> preview;
 
 const Maps& SharedMaps() {
   if (!maps->built) {
@@ -61,23 +56,11 @@ BuildingBaseDetail::BuildingBaseDetail(int32_t buildingID, Ref<Text> buildingNam
 void BuildingBaseDetail::showView() {
   if (const auto row = cityBuilding->StaticData()) viewBuildingName->SetText(ToLanguage(row->NameId));
   viewBuildingLv->SetText(FormatText(kLevel, cityBuilding->buildingData->Level));
-  const auto city = CitySceneManager::Instance();
-  const auto camera = DetailCamera();
-  if (camera) {
-    // The texture first: without one the camera would draw over the screen.
-    if (!*preview) *preview = RenderTexture::Create(kPreviewWidth, kPreviewHeight);
-    camera->targetTexture = *preview;
-    camera->node->SetActive(true);
-    camera->SetEnabled(true);
-    if (rawImg) rawImg->SetTexture(Ptr<Texture>(*preview));
-    if (const auto build = city->GetCityBuildBase(BuildingID)) {
-      float size = kSmallestView;
-      if (const auto box = build->node->Get<BoxCollider>()) size = std::max({size, box->size.x, box->size.y});
-      camera->orthographicSize = size;
-      const Vec3 at = build->node->Position();
-      const Vec3 from = camera->node->Position();
-      Tweens::Move(camera->node, Vec3(at.x, at.y, from.z), 0.5f);
-    }
+  // The kind's own art at its level, framed as a whole, rather than a view of the city around it.
+  if (picture) {
+    const auto icon = UIUtils::GetBuildingIcon(*cityBuilding->buildingData);
+    picture->SetSprite(icon ? icon->first : Ref<Sprite>());
+    picture->node->SetActive(icon.has_value());
   }
   AudioManagerExtension::PlaySound(AC_Audio::Items::jianzhu_shengji_tanchu);
 }

@@ -6,7 +6,7 @@
 #include "protocol/Fwd.h"
 
 namespace engine {
-class RawImage;
+class Image;
 class Text;
 }  // namespace engine
 
@@ -19,20 +19,20 @@ namespace game {
 
 class CityBuilding;
 
-/// The name, level and live picture of a building, drawn by the city's detail camera; with the building rows and
-/// every type's level rows, built once for the run.
+/// The name, level and picture of a building, its kind's art at its level; with the building rows and every type's
+/// level rows, built once for the run.
 class BuildingBaseDetail {
  public:
   /// Throws when the land has no building.
   BuildingBaseDetail(int32_t buildingID, Ref<Text> buildingName, Ref<Text> buildingLv);
 
   Ref<Text> viewBuildingName, viewBuildingLv;
-  Ref<RawImage> rawImg;
+  Ref<Image> picture;
   int32_t BuildingID = 0;
   Ptr<CityBuilding> cityBuilding;
 
   void showView();
-  /// Switches the detail camera off.
+  /// Switches the city's detail camera off, should anything have switched it on.
   static void CloseCam();
 
   static const std::map<int32_t, Maybe<const BuildingConfigDefine>>& GetBuidingMap();

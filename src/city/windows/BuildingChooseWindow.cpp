@@ -1,6 +1,7 @@
 #include "city/windows/BuildingChooseWindow.h"
 
 #include "city/buildings/BuildingManager.h"
+#include "city/buildings/CityBuilding.h"
 #include "city/ui/MyCityUIInterface.h"
 #include "common/text/Format.h"
 #include "config/city/Buildings.h"
@@ -16,12 +17,13 @@
 #include "ui/helpers/Dialogs.h"
 #include "ui/helpers/Icons.h"
 #include "ui/localisation/LanguageManager.h"
+#include "ui/widgets/ButtonEffect.h"
 
 namespace game {
 
 COMPONENT(BuildingChooseWindow, WindowBase, FIELDS(buildingOpentionListView));
-COMPONENT(BuildingOpention, BaseListViewItem, FIELDS(txt_name, txt_des, num_max, img, button), OPTIONAL(chooseWindow),
-          ACTIONS(Build));
+COMPONENT(BuildingOpention, BaseListViewItem, FIELDS(txt_name, txt_des, num_max, img, button),
+          OPTIONAL(chooseWindow, buttonEffect, lockedReason), ACTIONS(Build));
 
 namespace {
 
@@ -59,17 +61,28 @@ void BuildingOpention::SetData(const std::any& data, Ref<ListView> listView) {
     const auto first = UIUtils::SearchBuildingIcon(define->Pic + "_{0}", 1);
     if (first) img->SetSprite(first->first);
   }
+  // The row says before the tap what the tap would say; the button still answers with the tip.
+  const bool unlocked = Unlocked();
+  if (buttonEffect) buttonEffect->SetStatus(!unlocked, false);
+  if (lockedReason) {
+    lockedReason->node->SetActive(!unlocked);
+    lockedReason->SetText(unlocked ? std::string() : FormatText(kNeedsLevel, define->UnlockValue));
+  }
+}
+
+bool BuildingOpention::Unlocked() const {
+  if (!define || define->UnlockNeedBuildingID <= 0) return true;
+  const auto needed =
+      GameDocument::Instance()->BuildingManager->GetBuildingDataById(define->UnlockNeedBuildingID, false);
+  return needed && needed->buildingData->Level >= define->UnlockValue;
 }
 
 Task<> BuildingOpention::Build() {
   if (!define) co_return;
   const auto manager = GameDocument::Instance()->BuildingManager;
-  if (define->UnlockNeedBuildingID > 0) {
-    const auto needed = manager->GetBuildingDataById(define->UnlockNeedBuildingID, false);
-    if (!needed || needed->buildingData->Level < define->UnlockValue) {
-      UIUtils::SimpleTips(FormatText(kNeedsLevel, define->UnlockValue));
-      co_return;
-    }
+  if (!Unlocked()) {
+    UIUtils::SimpleTips(FormatText(kNeedsLevel, define->UnlockValue));
+    co_return;
   }
   const auto overlay = MyCityUIInterface::Instance();
   const int32_t land = overlay ? overlay->SelectedSpaceId() : 0;

@@ -15,6 +15,8 @@ struct BuildingConfigDefine;
 
 namespace game {
 
+class ButtonEffect;
+
 /// What may be built on an empty plot, one row per building type, with the count already built.
 class BuildingChooseWindow : public WindowBase {
   REFLECTED;
@@ -33,10 +35,17 @@ class BuildingOpention : public BaseListViewItem {
   Ref<Text> txt_name, txt_des, num_max;
   Ref<Image> img;
   Ref<Button> button;
+  /// Greys the button while the building that this type needs is too low, and the line that says why.
+  Ref<ButtonEffect> buttonEffect;
+  Ref<Text> lockedReason;
   Maybe<const BuildingConfigDefine> define;
 
   void SetData(const std::any& data, Ref<ListView> listView) override;
   Task<> Build();
+
+ private:
+  /// Whether the building that the type needs stands at the level it asks.
+  bool Unlocked() const;
 };
 
 }  // namespace game

@@ -7,8 +7,8 @@ namespace engine {
 
 COMPONENT(Image, Graphic,
           FIELDS(sprite_, kind_, preserveAspect_, fillMethod_, fillOrigin_, fillAmount_, clockwise_, fillCenter_,
-                 borderScale_));
-COMPONENT(RawImage, Graphic, FIELDS(texture_, uvRect_));
+                 borderScale_, cover_));
+COMPONENT(RawImage, Graphic, FIELDS(texture_, uvRect_, preserveAspect_, cover_));
 static const ImpliedComponent implied("Image", {"sprite"});
 
 namespace {
@@ -17,6 +17,14 @@ constexpr float kCanvasUnitsPerWorldUnit = 100;
 constexpr float kMaxTilesPerAxis = 128;
 
 Rect FromEdges(Vec4 edges) { return Rect::FromMinMax({edges.x, edges.y}, {edges.z, edges.w}); }
+
+/// The picture of that size scaled about the rectangle's middle, to fit inside it or, covering, to fill it.
+Rect Fitted(const Rect& rect, Vec2 native, bool covering) {
+  if (native.x <= 0 || native.y <= 0) return rect;
+  const Vec2 scales = rect.Size() / native;
+  const Vec2 size = native * (covering ? std::max(scales.x, scales.y) : std::min(scales.x, scales.y));
+  return Rect::FromMinMax(rect.Center() - size / 2.f, rect.Center() + size / 2.f);
+}
 Vec2 PointIn(const Rect& rect, Vec2 fraction) { return rect.Min() + rect.Size() * fraction; }
 
 /// Adds quads, cut down to `crop`.
@@ -120,6 +128,10 @@ void Image::SetPreserveAspect(bool preserve) {
   if (std::exchange(preserveAspect_, preserve) != preserve) SetMeshDirty();
 }
 
+void Image::SetCover(bool cover) {
+  if (std::exchange(cover_, cover) != cover) SetMeshDirty();
+}
+
 void Image::SetFillAmount(float amount) {
   amount = amount > 0 ? std::min(amount, 1.f) : 0;  // 0 / 0 shows an empty bar
   if (std::exchange(fillAmount_, amount) != amount) SetMeshDirty();
@@ -173,12 +185,11 @@ void Image::BuildMesh(GraphicMesh& mesh) {
   if (sprite) mesh.UseTexture(sprite->texture);
 
   const Vec2 native = NativeSize();
-  if (preserveAspect_ && IsRigid() && native.x > 0 && native.y > 0) {
-    const Vec2 size = native * std::min(rect.width / native.x, rect.height / native.y);
-    rect = Rect::FromMinMax(rect.Center() - size / 2.f, rect.Center() + size / 2.f);
-  }
+  // A covering picture is cut at the rectangle's edges.
+  const Rect frame = rect;
+  if ((preserveAspect_ || cover_) && IsRigid()) rect = Fitted(rect, native, cover_);
 
-  QuadWriter out{mesh, GetColor(), rect};
+  QuadWriter out{mesh, GetColor(), frame};
   if (fillAmount_ < 1 && (IsFilled() || kind_ == ImageKind::Auto)) {
     const FillMethod method = fillMethod_.value_or(FillMethod::Horizontal);
     if (method >= FillMethod::Radial90) {
@@ -207,6 +218,14 @@ void RawImage::SetUvRect(Rect uvRect) {
   if (std::exchange(uvRect_, uvRect) != uvRect) SetMeshDirty();
 }
 
+void RawImage::SetPreserveAspect(bool preserve) {
+  if (std::exchange(preserveAspect_, preserve) != preserve) SetMeshDirty();
+}
+
+void RawImage::SetCover(bool cover) {
+  if (std::exchange(cover_, cover) != cover) SetMeshDirty();
+}
+
 void RawImage::SetNativeSize() {
   if (texture_) node->SetSize(texture_->Size() * glm::abs(uvRect_.Size()));
 }
@@ -216,7 +235,11 @@ bool RawImage::IsWaitingForAsset() const { return !texture_.Name().empty() && !t
 void RawImage::BuildMesh(GraphicMesh& mesh) {
   if (!texture_) return;
   mesh.UseTexture(texture_);
-  mesh.AddRect(node->LocalRect(), uvRect_, GetColor());
+  const Rect frame = node->LocalRect();
+  if (!preserveAspect_ && !cover_) return mesh.AddRect(frame, uvRect_, GetColor());
+  const Rect rect = Fitted(frame, texture_->Size() * glm::abs(uvRect_.Size()), cover_);
+  const QuadWriter out{mesh, GetColor(), frame};
+  out.Add(rect, uvRect_);
 }
 
 }  // namespace engine

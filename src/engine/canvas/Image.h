@@ -30,8 +30,12 @@ class Image : public Graphic, public Measurable {
 
   ImageKind Kind() const { return kind_; }
   void SetKind(ImageKind kind);
+  /// Fits the sprite inside the rectangle at its own shape, leaving bands.
   bool PreserveAspect() const { return preserveAspect_; }
   void SetPreserveAspect(bool preserve);
+  /// Fills the rectangle at the sprite's own shape, cutting what lies beyond; for backdrops.
+  bool Cover() const { return cover_; }
+  void SetCover(bool cover);
 
   /// From 0 to 1. Below 1 it also fills an image whose kind is `Auto`.
   float FillAmount() const { return fillAmount_; }
@@ -64,6 +68,7 @@ class Image : public Graphic, public Measurable {
   bool clockwise_ = true;
   bool fillCenter_ = true;
   bool preserveAspect_ = false;
+  bool cover_ = false;
 };
 
 /// A whole texture, such as a camera's picture. Without one it draws nothing.
@@ -75,6 +80,9 @@ class RawImage : public Graphic {
   Rect UvRect() const { return uvRect_; }
   void SetUvRect(Rect uvRect);
   void SetNativeSize();
+  /// As for `Image`: inside the rectangle with bands, or filling it and cut.
+  void SetPreserveAspect(bool preserve);
+  void SetCover(bool cover);
 
   bool IsWaitingForAsset() const override;
 
@@ -84,6 +92,8 @@ class RawImage : public Graphic {
  private:
   AssetRef<Texture> texture_;
   Rect uvRect_{0, 0, 1, 1};
+  bool preserveAspect_ = false;
+  bool cover_ = false;
 };
 
 }  // namespace engine

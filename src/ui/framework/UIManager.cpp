@@ -63,13 +63,13 @@ Ref<WindowBase> UIManager::OpenWindowReturnWin(std::string_view winName, OpenFla
     windowList_.Remove(window);
   } else {
     window = LoadWinBase(winName);
-    if (!window) return {};
   }
-  AddWindow(window);
+  // A window that failed to load still closes or hides the old top as asked, and the orders are set again.
+  if (window) AddWindow(window);
   HandleTopWindow(oldTop, flags.closeTop, flags.hideTop);
-  if (flags.loadMaskLayer) LoadMaskLayer(window);
+  if (window && flags.loadMaskLayer) LoadMaskLayer(window);
   ResetOrderLayer();
-  GuideUtils::CheckCHapterGuideWithWindow(winName);
+  if (window) GuideUtils::CheckCHapterGuideWithWindow(winName);
   return window;
 }
 

@@ -33,6 +33,7 @@ Task<> ItemsGainWindow::ShowItems(List<UIUtils::ItemConfigIdAndNumber> configIdA
   _isClosed = false;
   _canCloseWindow = false;
   flying_ = false;
+  _backGround->Get<Graphic>()->SetRaycastTarget(true);
   if (normalTitleImg) normalTitleImg->SetActive(!extra);
   if (extraTitleImg) extraTitleImg->SetActive(extra);
   AudioManager::PlaySound(kAppearSound);
@@ -93,8 +94,10 @@ Task<> ItemsGainWindow::TextColor() {
   }
 }
 
+// The player is done with the window once the items fly off: the next tap goes to what lies below.
 Task<> ItemsGainWindow::FlyOnbyOne() {
   flying_ = true;
+  _backGround->Get<Graphic>()->SetRaycastTarget(false);
   for (const Ref<ItemShowView>& view : _itemShowViews) view->SetActive(false);
   while (!_itemShowViews.empty()) {
     co_await WaitSeconds(0.1f, this);

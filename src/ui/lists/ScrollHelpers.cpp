@@ -117,8 +117,11 @@ void UGUICenterOnChild::OnBeginDrag(PointerEvent&) {
 
 void UGUICenterOnChild::OnEndDrag(PointerEvent&) {
   if (!_content) return;
+  // The children may have changed since the last centring.
+  Reset();
   GlideTo(FindClosestChildPos(ContentPos(), _curCenterChildIndex));
   _scrollView->StopMovement();
+  if (_curCenterChildIndex >= 0) OnCentered.Raise();
 }
 
 void UGUICenterOnChild::OnUpdate() {

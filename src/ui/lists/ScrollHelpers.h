@@ -34,6 +34,9 @@ class UGUICenterOnChild : public Component, public DragHandler {
   void OnBeginDrag(PointerEvent& event) override;
   void OnEndDrag(PointerEvent& event) override;
 
+  /// A drag has ended and the content glides to the child of `CurCenterChildIndex()`.
+  Event<> OnCentered;
+
  protected:
   void OnCreate() override;
 

@@ -32,6 +32,7 @@ void FadeAll(Ref<Node> tip, float alpha, float seconds) {
 template <class TTips>
 void TipQueue<TTips>::MakeCopies(Ref<Node> prototype, Ref<Node> parent, int count) {
   copies_.clear();
+  plays_.clear();
   if (!prototype || !parent) return;
   for (int i = 0; i < count; ++i) {
     const Ref<Node> tip = prototype->Instantiate(parent);
@@ -39,7 +40,14 @@ void TipQueue<TTips>::MakeCopies(Ref<Node> prototype, Ref<Node> parent, int coun
     tip->SetLocalScale(1);
     tip->SetActive(false);
     copies_.push_back(tip);
+    plays_.push_back(0);
   }
+}
+
+template <class TTips>
+bool TipQueue<TTips>::StillPlays(const Ref<Node>& copy, int play) const {
+  const int index = copies_.IndexOf(copy);
+  return index >= 0 && plays_[index] == play && copy->ActiveSelf();
 }
 
 template <class TTips>
@@ -48,12 +56,15 @@ void TipQueue<TTips>::Push(TTips tips) {
   running_ = true;
 }
 
+// Every tip still up goes too, also once the queue has run dry: a window that opens must not find the last tips of
+// the one before over it.
 template <class TTips>
 void TipQueue<TTips>::Stop() {
-  if (!running_) return;
   running_ = false;
   waiting_.clear();
-  if (copies_.HasIndex(current_)) copies_[current_]->SetActive(false);
+  for (const Ref<Node>& copy : copies_) {
+    if (copy) copy->SetActive(false);
+  }
 }
 
 template <class TTips>
@@ -71,7 +82,7 @@ void TipQueue<TTips>::Step(const Play& play) {
   countDown_ = tips.Gap();
   if (copies_.empty()) return;
   current_ = (current_ + 1) % copies_.Count();
-  play(copies_[current_], std::move(tips));
+  play(copies_[current_], std::move(tips), ++plays_[current_]);
 }
 
 COMPONENT(TipsMsg, Component, FIELDS(_msgItem, _msgList));
@@ -91,23 +102,41 @@ void TipsMsg::Show(std::string tipsContent, float durationTime, float fadeOutTim
 void TipsMsg::Stop() { _queue.Stop(); }
 
 void TipsMsg::OnLateUpdate() {
-  _queue.Step([this](Ref<Node> tip, Tips tips) { Play(tip, std::move(tips)); });
+  _queue.Step([this](Ref<Node> tip, Tips tips, int play) { Play(tip, std::move(tips), play); });
 }
 
-Task<> TipsMsg::Play(Ref<Node> tip, Tips tips) {
+// Tips still up move above the new one, newest lowest, so that each stays legible while it fades.
+void TipsMsg::MakeRoomAbove(Ref<Node> tip) const {
+  float floor = StartPoint.y + tip->Size().y;
+  for (int i = _msgList->ChildCount() - 1; i >= 0; --i) {
+    const Ref<Node> other = _msgList->Child(i);
+    if (other == tip || !other->ActiveSelf()) continue;
+    Vec3 at = other->LocalPosition();
+    if (at.y < floor) {
+      at.y = floor;
+      other->SetLocalPosition(at);
+    }
+    floor = at.y + other->Size().y;
+  }
+}
+
+// A copy that was stopped, or taken by a later tip, is left to whoever has it now.
+Task<> TipsMsg::Play(Ref<Node> tip, Tips tips, int play) {
   tip->SetActive(true);
   tip->SetLocalPosition(StartPoint);
+  MakeRoomAbove(tip);
   if (const Ref<Node> content = tip->Find("Content")) content->Get<Text>()->SetText(tips.tipsContent);
   tip->SetSiblingIndex(kTipObjects);
   FadeAll(tip, 1, 0);
   co_await WaitSeconds(tips.durationTime, tip);
+  if (!_queue.StillPlays(tip, play)) co_return;
   FadeAll(tip, 0, tips.fadeOutTime);
   const Ptr<Timer> drift =
       Timer::EndlessRepeat(0.02f, {tip, [tip] { tip->SetPosition(tip->Position() + tip->Up() / 25.f); }})
           ->BindHost(tip);
   co_await WaitSeconds(tips.fadeOutTime, tip);
   drift->Kill();
-  tip->SetActive(false);
+  if (_queue.StillPlays(tip, play)) tip->SetActive(false);
 }
 
 // Item tips
@@ -142,16 +171,16 @@ void TipsItemMsg::Resume() { canAccpect = true; }
 void TipsItemMsg::Stop() { _queue.Stop(); }
 
 void TipsItemMsg::OnLateUpdate() {
-  _queue.Step([this](Ref<Node> tip, Tips tips) { Play(tip, tips); });
+  _queue.Step([this](Ref<Node> tip, Tips tips, int play) { Play(tip, tips, play); });
 }
 
-Task<> TipsItemMsg::Play(Ref<Node> tip, Tips tips) {
+Task<> TipsItemMsg::Play(Ref<Node> tip, Tips tips, int play) {
   tip->SetActive(true);
   tip->SetLocalPosition({});
   tip->Get<TipsItem>()->ShowData(tips.id, tips.count);
   tip->SetAsLastSibling();
   co_await WaitSeconds(tips.lastTime, tip);
-  tip->SetActive(false);
+  if (_queue.StillPlays(tip, play)) tip->SetActive(false);
 }
 
 // The marquee

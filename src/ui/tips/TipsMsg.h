@@ -25,16 +25,20 @@ class TipQueue {
   /// Hidden copies of `prototype` under `parent`; none when either is missing.
   void MakeCopies(Ref<Node> prototype, Ref<Node> parent, int count);
   void Push(TTips tips);
-  /// Drops what waits and hides the tip shown last.
+  /// Drops what waits and hides every tip still shown.
   void Stop();
-  /// A frame's step: when the gap is over, calls `play(copy, tips)` with the next waiting tip and the next copy.
+  /// A frame's step: when the gap is over, calls `play(copy, tips, play)` with the next waiting tip, the next copy and
+  /// the number of that copy's playing.
   template <class Play>
   void Step(const Play& play);
+  /// The copy still shows the tip of that playing.
+  bool StillPlays(const Ref<Node>& copy, int play) const;
   bool Running() const { return running_; }
   int Waiting() const { return static_cast<int>(waiting_.size()); }
 
  private:
   List<Ref<Node>> copies_;
+  List<int> plays_;
   std::deque<TTips> waiting_;
   int current_ = 0;
   bool running_ = false;
@@ -61,7 +65,7 @@ class TipsMsg : public Component {
   Ref<Node> _msgList;
 
   void Show(std::string tipsContent, float durationTime, float fadeOutTime);
-  /// Drops what waits and hides the tip shown last.
+  /// Drops what waits and hides every tip still shown.
   void Stop();
   bool IsRunning() const { return _queue.Running(); }
   int Waiting() const { return _queue.Waiting(); }
@@ -69,7 +73,8 @@ class TipsMsg : public Component {
  private:
   void OnCreate() override;
   void OnLateUpdate() override;
-  Task<> Play(Ref<Node> tip, Tips tips);
+  Task<> Play(Ref<Node> tip, Tips tips, int play);
+  void MakeRoomAbove(Ref<Node> tip) const;
 
   TipQueue<Tips> _queue;
 };
@@ -117,7 +122,7 @@ class TipsItemMsg : public Component {
   void OnCreate() override;
   void OnLateUpdate() override;
   void Add(Tips tips);
-  Task<> Play(Ref<Node> tip, Tips tips);
+  Task<> Play(Ref<Node> tip, Tips tips, int play);
 
   TipQueue<Tips> _queue;
   bool canAccpect = true;

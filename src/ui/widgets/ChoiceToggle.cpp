@@ -1,5 +1,8 @@
 #include "ui/widgets/ChoiceToggle.h"
 
+#include "engine/canvas/Canvas.h"
+#include "engine/canvas/layout/Layout.h"
+
 #include "common/audio/AudioManager.h"
 #include "common/text/Format.h"
 #include "engine/anim/Tween.h"
@@ -140,11 +143,33 @@ void SlidDownUi::Show(const List<std::string>& itemList, Callback<void(int)> onI
 
 void SlidDownUi::SetOpen(bool isOpen) {
   Body->SetActive(isOpen);
+  if (isOpen) FitBody();
   _isOpen = isOpen;
   if (OnOpenInvoke) OnOpenInvoke(isOpen, this);
 }
 
 void SlidDownUi::OnHeadClicked() { SetOpen(!_isOpen); }
+
+// The body is as tall as its entries, but ends above the screen's bottom edge; what does not fit scrolls.
+void SlidDownUi::FitBody() {
+  const Ref<Node> list = Body->Find("list");
+  const Ref<Node> content = list ? list->Find("content") : nullptr;
+  if (!content) return;
+  Layout::RebuildNow(Body);
+  const float wanted = Layout::PreferredHeight(content);
+  const Rect listOnScreen = CanvasSpace::ScreenRect(list);
+  const float pixelsPerUnit = list->Size().y > 0 ? listOnScreen.height / list->Size().y : 0;
+  float room = wanted;
+  if (pixelsPerUnit > 0) {
+    constexpr float kMargin = 12;  // canvas units between the body and the screen's edge
+    const float bodyBelowList = listOnScreen.y - CanvasSpace::ScreenRect(Body).y;
+    const float top = listOnScreen.y + listOnScreen.height;
+    room = (top - bodyBelowList) / pixelsPerUnit - kMargin;
+  }
+  const float itemHeight = ItemMod ? ItemMod->node->Size().y : 0;
+  list->SetHeight(std::max(std::min(wanted, room), itemHeight));
+  Layout::RebuildNow(Body);
+}
 
 void SlidDownUi::OnItemClicked(int id) {
   if (_isSelectOnlyOne) {

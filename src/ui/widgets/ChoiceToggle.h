@@ -90,6 +90,8 @@ class SlidDownUi : public Component {
   bool IsOpen() const { return _isOpen; }
 
  private:
+  void FitBody();
+
   std::unique_ptr<GoPool<SlidDownUiItem>> _pool;
   List<std::string> _labelList;
   Callback<void(int)> _itemSelectedAction;

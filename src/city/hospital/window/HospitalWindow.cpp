@@ -50,7 +50,8 @@ COMPONENT(HospitalWindow, WindowBase,
 
 namespace {
 
-constexpr TextId kNamePrefix{10660};
+// The row's name prefix has an id of its own: 10660 is the level mark that the hero and steward rows share.
+constexpr TextId kNamePrefix{19741};
 constexpr TextId kSelectAll{11013};
 constexpr TextId kDeselectAll{11045};
 constexpr TextId kResourcesShort{11015};
@@ -151,6 +152,9 @@ void HospitalWindow::DoEnable() {
 void HospitalWindow::DoDisable() {
   if (const auto document = GameDocument::Instance(); document && document->HospitalManager) {
     document->HospitalManager->Hospital->HospitalDataChangeAction.Remove(this, &HospitalWindow::OnHospitalChange);
+  }
+  if (const auto document = GameDocument::Instance(); document && document->PlayerManager) {
+    document->PlayerManager->resourceEvent.RemoveAll(this);
   }
   WindowBase::DoDisable();
 }

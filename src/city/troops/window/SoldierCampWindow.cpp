@@ -18,11 +18,13 @@
 #include "config/store/TableLoader.h"
 #include "config/store/TableLoaderExtension.h"
 #include "engine/canvas/Image.h"
+#include "engine/canvas/widgets/ScrollRect.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Reflect.h"
 #include "engine/text/Text.h"
 #include "network/GameDocument.h"
+#include "player/PlayerManager.h"
 #include "protocol/city/Training.h"
 #include "protocol/heroes/Heroes.h"
 #include "protocol/player/Player.h"
@@ -30,6 +32,7 @@
 #include "ui/helpers/ArmyPower.h"
 #include "ui/helpers/Dialogs.h"
 #include "ui/helpers/Icons.h"
+#include "ui/lists/ScrollHelpers.h"
 #include "ui/localisation/LanguageManager.h"
 #include "ui/widgets/ModelContainers.h"
 #include "ui/widgets/ProgressBars.h"
@@ -40,9 +43,10 @@ COMPONENT(SoldierUIItem, Component, FIELDS(soldierName, icon, selectedState, loc
 COMPONENT(SoldierCostInfoPanel, Component, FIELDS(foods, woods, stones, irons, time, costHour), ACTIONS(Hide));
 COMPONENT(SoldierInfo, Component, FIELDS(des), ACTIONS(Hide));
 COMPONENT(SoldierCampWindow, WindowBase,
-          FIELDS(soldierItem, soldierItemPoolParent, renderTextureTool, soldierName, soldierDesc, kezhiTxt1, numTxt,
-                 soldierOperationPanel, soldierCostInfoPanel, soldierInfo, soldierAttrPanel, MainPropers, OtherPropers),
-          OPTIONAL(kezhiTxt2), ACTIONS(OpenCostInPanel, OpenSoldierInfo, OpenAttrPanel, OnClose));
+          FIELDS(soldierItem, soldierItemPoolParent, mScrollRect, renderTextureTool, soldierName, soldierDesc,
+                 kezhiTxt1, numTxt, soldierOperationPanel, soldierCostInfoPanel, soldierInfo, soldierAttrPanel,
+                 MainPropers, OtherPropers),
+          OPTIONAL(kezhiTxt2), ACTIONS(ChooseItem, OpenCostInPanel, OpenSoldierInfo, OpenAttrPanel, OnClose));
 
 namespace {
 
@@ -129,6 +133,8 @@ void SoldierCampWindow::OnAwake() {
   WindowBase::OnAwake();
   soldierItemPool = GameObjectPool::CreateSetActivePool("soldierItemPool", node);
   soldierOperationPanel->win = this;
+  centerOnChild = mScrollRect->node->Get<UGUICenterOnChild>();
+  if (centerOnChild) centerOnChild->OnCentered.Add(this, &SoldierCampWindow::ChooseItem);
   // The figure's stage stands in the world, where the window's camera can see it.
   stage_ = AC_UI::GetAssetFromUI<Node>(kModelStage);
   if (stage_) {
@@ -257,14 +263,15 @@ void SoldierCampWindow::Refresh() {
 
 void SoldierCampWindow::RefreshSolderNum() {
   if (!currSoldier) return;
-  const auto& troops = *GameDocument::Instance()->SoldierManager;
-  int owned = 0;
-  for (const auto& list : {troops.GetIdleSoldier(), troops.GetDeployedSoldier()}) {
-    for (const auto& soldier : list) {
-      if (soldier->soldierId == currSoldier->soldierId) owned += soldier->num;
-    }
-  }
-  numTxt->SetText(std::to_string(owned));
+  // Per kind, as the player's totals keep them: a later record of a kind stands for it.
+  const auto all = GameDocument::Instance()->PlayerManager->GetAllSoldier();
+  const auto typed = all.Find(currSoldier->soldierId);
+  numTxt->SetText(std::to_string(typed ? typed->Idle + typed->Deployed : 0));
+}
+
+void SoldierCampWindow::ChooseItem() {
+  const int at = centerOnChild ? centerOnChild->CurCenterChildIndex() : -1;
+  if (at >= 0 && at < listGo.Count()) listGo[at]->Selected();
 }
 
 void SoldierCampWindow::OpenCostInPanel() {

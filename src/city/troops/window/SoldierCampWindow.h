@@ -8,6 +8,7 @@
 
 namespace engine {
 class Image;
+class ScrollRect;
 class Text;
 }  // namespace engine
 
@@ -19,6 +20,7 @@ class Soldier;
 class SoldierAttrPanel;
 class SoldierCamp;
 class SoldierOperationPanel;
+class UGUICenterOnChild;
 class SoldierUIItem;
 
 /// One kind of the training window's strip: its icon, its name or the camp level it needs, and the selection mark.
@@ -72,6 +74,9 @@ class SoldierCampWindow : public WindowBase {
   /// The strip's entry template and where the entries go.
   Ref<Node> soldierItem;
   Ref<Node> soldierItemPoolParent;
+  /// The strip's scroll view, and the snapping under it that picks the entry a drag ends on.
+  Ref<ScrollRect> mScrollRect;
+  Ref<UGUICenterOnChild> centerOnChild;
   Ref<RenderTextureTool> renderTextureTool;
   /// `kezhiTxt2` may be left out.
   Ref<Text> soldierName, soldierDesc, kezhiTxt1, kezhiTxt2, numTxt;
@@ -100,6 +105,8 @@ class SoldierCampWindow : public WindowBase {
   void Show(Ptr<Soldier> soldier);
   void Refresh();
   void RefreshSolderNum();
+  /// Selects the entry at the strip's centre.
+  void ChooseItem();
   void OpenCostInPanel();
   void OpenSoldierInfo();
   void OpenAttrPanel();

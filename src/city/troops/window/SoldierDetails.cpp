@@ -14,6 +14,7 @@
 #include "config/army/Armies.h"
 #include "config/store/TableLoader.h"
 #include "engine/canvas/Image.h"
+#include "engine/canvas/layout/Layout.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Reflect.h"
@@ -24,6 +25,7 @@
 #include "ui/framework/UIManager.h"
 #include "ui/helpers/Dialogs.h"
 #include "ui/helpers/Icons.h"
+#include "ui/lists/ScrollHelpers.h"
 #include "ui/localisation/LanguageManager.h"
 #include "ui/widgets/ButtonEffect.h"
 #include "ui/widgets/ModelContainers.h"
@@ -34,7 +36,8 @@ namespace game {
 
 RECORD(SoldierDetails::UI,
        FIELDS(soldierName, soldierDesc, soldierCount, renderTextureTool, soldierAttrPanel, mainPropers,
-              mainPropersSlider, otherPropers, soldierItem, soldierItemPoolParent, levelUpBtn, dismissBtn));
+              mainPropersSlider, otherPropers, soldierItem, soldierItemPoolParent, levelUpBtn, dismissBtn),
+       OPTIONAL(centerOnChild));
 COMPONENT(SoldierDetails, WindowBase, FIELDS(ui),
           ACTIONS(OnClick_Close, OnClick_Dismiss, OnClick_LevelUp, OnClick_OpenAttrPanel));
 RECORD(SoldierDismiss::UI, FIELDS(icon, iconBg, name, slider));
@@ -48,6 +51,7 @@ namespace {
 constexpr TextId kCount{11107};
 constexpr TextId kUpkeepPerHour{10738};
 constexpr TextId kNothingChosen{11108};
+constexpr TextId kNoHigherLevel{19790};
 constexpr std::string_view kModelStage = "SoldierModelStage";
 constexpr propKey propKeys[] = {propKey::Attack, propKey::MagicAttack, propKey::Defense, propKey::MagicResistance,
                                 propKey::Hp};
@@ -104,6 +108,8 @@ void SoldierDetails::Init(Ptr<Soldier> soldier) {
   for (int i = 0; i < std::min<int>(ui.otherPropers.Count(), std::size(others)); ++i)
     ui.otherPropers[i]->SetText(others[i]);
   ui.dismissBtn->SetStatus(currSoldier->num < 1, currSoldier->num < 1);
+  // Greyed but still answering with the reason.
+  ui.levelUpBtn->SetStatus(!CanPromote(), false);
 }
 
 void SoldierDetails::BuildLevels() {
@@ -129,12 +135,20 @@ void SoldierDetails::BuildLevels() {
         entry->Set(soldierList[i], Callback<void(Ref<SoldierUIItem>)>(self, &SoldierDetails::SelectSoldier), -1);
       });
   const int at = shown->Level - 1;
-  if (at >= 0 && at < listGo.Count()) listGo[at]->SelectState();
+  if (at >= 0 && at < listGo.Count()) {
+    listGo[at]->SelectState();
+    if (ui.centerOnChild) {
+      // The entries just made are placed by the layout, which the centring measures.
+      Layout::RebuildNow(node);
+      ui.centerOnChild->Center(at);
+    }
+  }
 }
 
 void SoldierDetails::SelectSoldier(Ref<SoldierUIItem> soldierItem) {
   if (currSoldier && soldierItem->currSoldier->soldierId == currSoldier->soldierId) return;
   for (const auto& entry : listGo) entry->ResetState();
+  if (const int at = listGo.IndexOf(soldierItem); at >= 0 && ui.centerOnChild) ui.centerOnChild->Center(at);
   Init(soldierItem->currSoldier);
 }
 
@@ -156,7 +170,18 @@ void SoldierDetails::OnClick_Dismiss() {
       kPopUp);
 }
 
+// Whether a level above the shown one can be trained, which a promotion turns the soldiers into.
+bool SoldierDetails::CanPromote() const {
+  const auto shown = currSoldier ? currSoldier->staticData() : nullptr;
+  if (!shown || currSoldier->num < 1) return false;
+  return soldierList.Find([&](const Ptr<Soldier>& s) {
+    const auto row = s->staticData();
+    return row && row->Level > shown->Level && s->CanTraining();
+  }) != nullptr;
+}
+
 void SoldierDetails::OnClick_LevelUp() {
+  if (!CanPromote()) return UIUtils::SimpleTips(ToLanguage(kNoHigherLevel));
   const auto soldier = currSoldier;
   const auto levels = soldierList;
   const Ref<SoldierDetails> self = this;

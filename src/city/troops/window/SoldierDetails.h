@@ -17,6 +17,7 @@ class RenderTextureTool;
 class SliderPro;
 class Soldier;
 class SoldierAttrPanel;
+class UGUICenterOnChild;
 class SoldierListItem;
 class SoldierUIItem;
 
@@ -34,6 +35,8 @@ class SoldierDetails : public WindowBase {
     List<Ref<ProgressBar>> mainPropersSlider;
     List<Ref<Text>> otherPropers;
     Ref<Node> soldierItem, soldierItemPoolParent;
+    /// Centres the strip on the level shown.
+    Ref<UGUICenterOnChild> centerOnChild;
     Ref<ButtonEffect> levelUpBtn, dismissBtn;
   };
   UI ui;
@@ -49,6 +52,7 @@ class SoldierDetails : public WindowBase {
   void OnClick_Close();
   void OnClick_Dismiss();
   void OnClick_LevelUp();
+  bool CanPromote() const;
   void OnClick_OpenAttrPanel();
 
  protected:

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "common/Prelude.h"
+#include "engine/scene/Component.h"
+
+namespace game {
+
+/// The screen's edges that a layer of controls keeps for itself, such as a HUD's bars and columns. Scene cameras keep
+/// what they focus on inside the rest, the free area, so that no label they show needs to sit under a control.
+/// Each list names the controls along one edge; a hidden control keeps nothing, and one that slides away keeps only
+/// what is still on the screen.
+class SafeArea : public Component {
+  REFLECTED;
+
+  List<Ref<Node>> top, bottom, left, right;
+
+  /// In screen pixels, from each edge of the screen to the far side of the controls along it.
+  Insets ScreenInsets() const;
+  /// Of every enabled safe area together.
+  static Insets Current();
+  /// The part of the screen that no enabled safe area keeps, in screen pixels (y up).
+  static Rect FreeRect();
+  /// The screen rectangles of every control of every enabled safe area.
+  static List<Rect> Controls();
+
+ private:
+  void OnEnable() override;
+  void OnDisable() override;
+};
+
+}  // namespace game
