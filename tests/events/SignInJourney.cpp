@@ -1,6 +1,10 @@
+#include "assets/AC_UI.h"
+#include "engine/text/Text.h"
 #include "events/signin/SignInManager.h"
+#include "events/signin/SignInWindow.h"
 #include "protocol/events/SignIn.h"
 #include "tests/city/CityJourney.h"
+#include "ui/framework/UICanvasRoot.h"
 
 namespace game {
 namespace {
@@ -101,6 +105,63 @@ TEST_F(SignInJourney, TheCurrentDayIsTheOneToSignElseTheFirstToMakeUpElseTheLast
   EXPECT_EQ(SignIn().Data()->SignTime, 4);
   EXPECT_EQ(SignIn().signInBoxDic.Find(5)->Get()->dyData->State, 1);
   EXPECT_EQ(SignIn().Data()->Trw.Count(), 1);
+}
+
+TEST_F(SignInJourney, ThePageSignsInTodayAndMakesUpAMissedDayAfterAsking) {
+  server->RunCommand("signin 3");
+  const Ref<Node> node = AC_UI::GetAssetFromUI<Node>("SignInWindow", UICanvasRoot::Instance()->FrontUI);
+  ASSERT_TRUE(node);
+  const Ref<SignInWindow> page = node->Get<SignInWindow>();
+  const auto shown = page->WaitForShow();
+  RunUntil([&] { return !shown.IsPending() && SignIn().Data(); });
+  ASSERT_TRUE(shown.Result());
+  Frame(2);
+  ASSERT_EQ(page->ui.signInList->ItemUsed.Count(), 7);
+  const auto day = [&](int number) { return page->ui.signInList->ItemUsed[number - 1]->Get<SignInListItem>(); };
+  EXPECT_EQ(day(3)->ui.day->Value(), "Day 3");
+  EXPECT_EQ(day(3)->ui.buttonText->Value(), "Sign in");
+  EXPECT_TRUE(day(3)->ui.effect->ActiveSelf());
+  EXPECT_TRUE(day(3)->ui.vipObj->ActiveSelf());
+  EXPECT_EQ(day(3)->ui.vipInfo->Value(), "2");
+  EXPECT_EQ(day(3)->ui.vipRate->Value(), "Double");
+  EXPECT_FALSE(day(2)->ui.vipObj->ActiveSelf());
+  EXPECT_EQ(day(1)->ui.buttonText->Value(), "Make up");
+  EXPECT_FALSE(day(4)->ui.effect->ActiveSelf());
+  EXPECT_EQ(page->GetCurrentDayItem(), day(3)->node);
+  EXPECT_EQ(page->ui.awardBoxs->ItemUsed.Count(), 3);
+  EXPECT_EQ(page->ui.signInCount->Value(), "0");
+  EXPECT_EQ(page->ui.data->Value().size(), 10u);  // yyyy/MM/dd
+  Picture("SignInWindow");
+
+  Tap(day(3)->ui.buttonObj);
+  Frame(4);
+  EXPECT_TRUE(day(3)->ui.signInState->ActiveSelf());
+  EXPECT_FALSE(day(3)->ui.buttonObj->ActiveSelf());
+  EXPECT_EQ(page->ui.signInCount->Value(), "1");
+
+  Tap(day(1)->ui.buttonObj);
+  Frame(3);
+  EXPECT_TRUE(Shows("Make up this day for 10 gold?"));
+  Tap("MsgWindow/ConfirmBtn");
+  Frame(4);
+  EXPECT_TRUE(day(1)->ui.signInState->ActiveSelf());
+  EXPECT_EQ(SignIn().Data()->AddTime, 1);
+  Advance(3s);  // the rewards' tips fade
+  Picture("SignInWindowSigned");
+  EXPECT_TRUE(page->AllowExit());
+}
+
+TEST(SignInBoxes, TheBarCountsTwoStepsPerBoxReachedAndOneBetweenBoxes) {
+  SignInManager::Boxes boxes;
+  for (const int day : {3, 5, 7}) {
+    auto box = New<SignInBoxItemData>();
+    box->day = day;
+    boxes.Set(day, box);
+  }
+  EXPECT_EQ(SignInWindow::BoxProgress(boxes, 4), 3);
+  EXPECT_EQ(SignInWindow::BoxProgress(boxes, 3), 2);
+  EXPECT_EQ(SignInWindow::BoxProgress(boxes, 0), 0);
+  EXPECT_EQ(SignInWindow::BoxProgress(boxes, 7), 6);
 }
 
 }  // namespace
