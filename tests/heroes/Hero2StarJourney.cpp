@@ -1,3 +1,4 @@
+#include "city/hud/UnlockBtnWindow.h"
 #include "engine/scene/Node.h"
 #include "engine/text/Text.h"
 #include "heroes/model/Hero.h"
@@ -5,8 +6,10 @@
 #include "heroes/window/Hero2StarView.h"
 #include "heroes/window/Hero2Window.h"
 #include "network/GameDocument.h"
+#include "protocol/heroes/Heroes.h"
 #include "tests/city/CityJourney.h"
 #include "ui/framework/UICanvasRoot.h"
+#include "ui/helpers/Formats.h"
 #include "ui/helpers/ItemCounts.h"
 
 namespace game {
@@ -18,6 +21,8 @@ class Hero2StarJourney : public CityJourney {
     LogIn();
     EnterCity();
   }
+
+  static constexpr std::string_view kStarPage = "Hero2Window/mainRoot/body/Row/stage/views/slide/star/";
 
   // The first hero's star page, in the details.
   Ref<Hero2StarView> OpenStars() {
@@ -33,7 +38,7 @@ class Hero2StarJourney : public CityJourney {
   }
 };
 
-TEST_F(Hero2StarJourney, AStarChargesItsPriceAndTheResultReleasesInputWhenClosedEarly) {
+TEST_F(Hero2StarJourney, AStarChargesItsPriceAndItsResultFreesInputEvenWhenTheWindowGoesFirst) {
   server->RunCommand("grant 10:1000");
   server->RunCommand("grant 11:20000");
   Frame(2);
@@ -49,19 +54,84 @@ TEST_F(Hero2StarJourney, AStarChargesItsPriceAndTheResultReleasesInputWhenClosed
   Frame(2);
   const int gold = UIUtils::GetItemNumByConfigId(10), silver = UIUtils::GetItemNumByConfigId(11);
   Picture("Hero2StarView");
-  view->OnStarButtonClick();
+  Tap(Concat(kStarPage, "actions/starUp"));
   RunUntil([&] { return view->HeroUpStarSuccess->node->ActiveSelf(); });
+  ASSERT_EQ(server->Received<CS_HeroUpStar>().size(), 1u);
+  EXPECT_EQ(server->Received<CS_HeroUpStar>().back()->HeroId, heroId);
   const auto hero = GameDocument::Instance()->HeroTrainManager->GetHeroById(heroId);
   EXPECT_EQ(hero->dynamicData()->Star, star + 1);
   EXPECT_EQ(UIUtils::GetItemNumByConfigId(10), gold - 100 * (star + 1));
   EXPECT_EQ(UIUtils::GetItemNumByConfigId(11), silver - 2000 * (star + 1));
-  EXPECT_TRUE(view->HeroUpStarSuccess->Masking());
+  const auto mask = UICanvasRoot::Instance()->MaskGo;
+  EXPECT_TRUE(mask->ActiveSelf());
+  EXPECT_EQ(view->HeroUpStarSuccess->starDes->Value(), Concat("The hero now stands at ", star + 1, "★."));
   Picture("HeroUpStarSuccess");
-  // Closed before its wait ends, the result still lets input through again.
-  view->HeroUpStarSuccess->Close();
+  // The widget's own wait lets input through again while it stays up.
+  Advance(2s);
   Frame(2);
-  EXPECT_FALSE(view->HeroUpStarSuccess->Masking());
-  EXPECT_FALSE(UICanvasRoot::Instance()->MaskGo->ActiveSelf());
+  EXPECT_FALSE(mask->ActiveSelf());
+  EXPECT_TRUE(view->HeroUpStarSuccess->node->ActiveSelf());
+  Tap("Hero2Window/overlay/starResult/frame/close");
+  Frame(2);
+  EXPECT_FALSE(view->HeroUpStarSuccess->node->ActiveSelf());
+  // Closing it shows the button that the first star unlocks.
+  ASSERT_TRUE(UIManager::Instance().FindWindow<UnlockBtnWindow>());
+  UIManager::Instance().FinishWindow<UnlockBtnWindow>();
+  Frame(3);
+
+  // The page now prices the next star. Should the window go while the result still holds input, input comes back.
+  EXPECT_EQ(view->PriceRows()[1]->ItemNeedTxt->Value(),
+            Concat("<color=#00FF00FF>", UIUtils::ResourceFormatByInt(silver - 2000 * (star + 1)), "</color>/",
+                   2000 * (star + 2)));
+  Tap(Concat(kStarPage, "actions/starUp"));
+  RunUntil([&] { return view->HeroUpStarSuccess->node->ActiveSelf(); });
+  EXPECT_TRUE(mask->ActiveSelf());
+  UIManager::Instance().FinishWindow<Hero2Window>();
+  Frame(2);
+  EXPECT_FALSE(mask->ActiveSelf());
+  Advance(2s);
+  Frame(2);
+  EXPECT_FALSE(mask->ActiveSelf());
+  EXPECT_EQ(hero->dynamicData()->Star, star + 2);
+}
+
+TEST_F(Hero2StarJourney, ShortItemsShakeAndABusyHeroIsToldSoWithoutARequest) {
+  server->RunCommand("set 10 500");
+  server->RunCommand("set 11 300");
+  Frame(2);
+  const auto view = OpenStars();
+  ASSERT_TRUE(view);
+  ASSERT_EQ(view->PriceRows().Count(), 2);
+  EXPECT_EQ(view->PriceRows()[0]->ItemNeedTxt->Value(), "<color=#00FF00FF>500</color>/100");
+  EXPECT_EQ(view->PriceRows()[1]->ItemNeedTxt->Value(), "<color=#FF0000FF>300</color>/2000");
+  EXPECT_FALSE(view->isEnough);
+  Tap(Concat(kStarPage, "actions/starUp"));
+  Frame(2);
+  EXPECT_TRUE(Shows("Not enough items for the next star."));
+  EXPECT_FALSE(view->PriceRows()[0]->Shaking());
+  EXPECT_TRUE(view->PriceRows()[1]->Shaking());
+  Advance(1.2s);
+  Frame(2);
+  EXPECT_FALSE(view->PriceRows()[1]->Shaking());
+  EXPECT_EQ(view->PriceRows()[1]->ItemNeedTxt->node->LocalPosition(), (Vec3{0, 0, 0}));
+
+  // Coming back to the page shows the price met, but the hero is held by an enemy lord.
+  server->RunCommand("set 11 5000");
+  Frame(2);
+  Tap("Hero2Window/mainRoot/body/Row/stage/viewTabs/attributes");
+  Frame(2);
+  Tap("Hero2Window/mainRoot/body/Row/stage/viewTabs/stars");
+  Frame(2);
+  EXPECT_TRUE(view->isEnough);
+  server->RunCommand(Concat("captive ", view->ShownHero()->Id()));
+  Frame(3);
+  Tap(Concat(kStarPage, "actions/starUp"));
+  Frame(2);
+  EXPECT_TRUE(Shows("The hero is busy and cannot grow now."));
+  Advance(2s);
+  Frame(2);
+  EXPECT_TRUE(server->Received<CS_HeroUpStar>().empty());
+  EXPECT_FALSE(view->HeroUpStarSuccess->node->ActiveSelf());
 }
 
 }  // namespace

@@ -535,7 +535,12 @@ void Hero2Window::RefreshRight() {
   if (IsInSelectHeroView) return HideRightViews();
   // The range and fragment lists always open on the attributes.
   // The range and fragment lists always open on the attributes; the group tells OnRightViewType.
-  RightViewToggle->Select(static_cast<int>(LeftType == LeftToggleEnum::Hero ? RightViewType : RightViewEnum::Attri));
+  const auto shown = LeftType == LeftToggleEnum::Hero ? RightViewType : RightViewEnum::Attri;
+  // Views still to come have no tab yet, so the tab is found by its value.
+  const auto& tabs = RightViewToggle->lists;
+  const auto tab = std::ranges::find_if(
+      tabs, [&](const auto& item) { return item && item->value == std::to_string(static_cast<int>(shown)); });
+  RightViewToggle->Select(tab == tabs.end() ? 0 : static_cast<int>(tab - tabs.begin()));
 }
 
 void Hero2Window::HideRightViews() {
