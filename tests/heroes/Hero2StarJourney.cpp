@@ -11,6 +11,7 @@
 #include "ui/framework/UICanvasRoot.h"
 #include "ui/helpers/Formats.h"
 #include "ui/helpers/ItemCounts.h"
+#include "ui/widgets/ItemWidgets.h"
 
 namespace game {
 namespace {
@@ -132,6 +133,34 @@ TEST_F(Hero2StarJourney, ShortItemsShakeAndABusyHeroIsToldSoWithoutARequest) {
   Frame(2);
   EXPECT_TRUE(server->Received<CS_HeroUpStar>().empty());
   EXPECT_FALSE(view->HeroUpStarSuccess->node->ActiveSelf());
+}
+
+TEST_F(Hero2StarJourney, TheShortFormOffersToBuyWhatIsShortAndRisesOnceThePriceIsMet) {
+  server->RunCommand("set 11 300");
+  Frame(2);
+  ASSERT_TRUE(OpenStars());
+  const auto window = UIManager::Instance().FindWindow<Hero2Window>();
+  const auto panel = window->node->FindDeep("quickStar")->Get<HeroUpStar>();
+  const auto hero = GameDocument::Instance()->HeroTrainManager->GetHeroById(10027);
+  panel->Show(hero);
+  Frame(2);
+  EXPECT_FALSE(panel->buyItemButtons[0]->ActiveSelf());
+  EXPECT_TRUE(panel->buyItemButtons[1]->ActiveSelf());
+  Picture("HeroUpStar");
+  Tap("Hero2Window/overlay/quickStar/frame/actions/starUp");
+  Frame(2);
+  EXPECT_TRUE(Shows("You lack the items this star needs."));
+  EXPECT_TRUE(server->Received<CS_HeroUpStar>().empty());
+
+  server->RunCommand("set 11 50000");
+  Frame(2);
+  panel->Reresh();
+  Tap("Hero2Window/overlay/quickStar/frame/actions/starUp");
+  RunUntil([&] { return panel->heroUpStarSuccess->node->ActiveSelf(); });
+  EXPECT_EQ(hero->dynamicData()->Star, 1);
+  // The panel stays for the next star, priced anew.
+  EXPECT_TRUE(panel->node->ActiveSelf());
+  EXPECT_EQ(panel->uIItems[1]->itemNeedNum, 4000);
 }
 
 }  // namespace

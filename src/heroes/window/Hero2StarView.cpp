@@ -1,5 +1,6 @@
 #include "heroes/window/Hero2StarView.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -55,11 +56,14 @@ COMPONENT(Hero2StarView, Component,
           FIELDS(HeroShowWithStar1, HeroShowWithStar2, AttrAddViewMod, ItemNeedView, HeroUpStarSuccess, StarDescTxt,
                  StarRedPoint, NotMaxObjs, MaxObjs, win),
           ACTIONS(OnStarButtonClick));
+COMPONENT(HeroUpStar, Component, FIELDS(buyItemButtons, heroUpStarSuccess, heroUpStarHead, nextHeroUpStarHead, uIItems),
+          ACTIONS(UpStar, BuyItem, Close));
 
 namespace {
 
 constexpr TextId kAtHighestStar{11446}, kUnlocksSlot{11448}, kUnlocksNothing{11450};
 constexpr TextId kHeroBusy{11453}, kItemsShort{11455}, kReachedStar{11275};
+constexpr TextId kPanelItemsShort{11273}, kNothingToBuy{11274};
 constexpr int kStarGuideButton = 21;
 constexpr float kResultDelay = 1.0f;
 
@@ -326,6 +330,68 @@ Task<> Hero2StarView::UpStar() {
   co_await WaitForSeconds(this, kResultDelay);
   HeroUpStarSuccess->Show(hero);
   AudioManagerExtension::PlaySound(AC_Audio::Items::wujiang_shengxing);
+}
+
+// ---- The short form
+
+void HeroUpStar::Show(Ptr<Hero> sourHero) {
+  const bool below = sourHero && !sourHero->isMaxStar();
+  node->SetActive(below);
+  if (!below) return;
+  hero = std::move(sourHero);
+  Reresh();
+}
+
+void HeroUpStar::Reresh() {
+  heroUpStarHead->Show(hero, 0);
+  nextHeroUpStarHead->Show(hero, hero->dynamicData()->Star + 1);
+  const auto row = StarRow(hero->Id(), hero->dynamicData()->Star);
+  if (!row) return;
+  const auto price = ParseExcelStringTool::ParseItemStrToListParas(row->Consume);
+  _item0Id = !price.empty() ? price[0].key : 0;
+  _item1Id = price.Count() > 1 ? price[1].key : 0;
+  for (int i = 0; i < uIItems.Count() && i < price.Count(); ++i) {
+    uIItems[i]->SetData(price[i].key, static_cast<int>(price[i].val));
+    if (i < buyItemButtons.Count() && buyItemButtons[i]) buyItemButtons[i]->SetActive(!uIItems[i]->enaugh);
+  }
+}
+
+Task<> HeroUpStar::UpStar() {
+  if (!hero) co_return;
+  if (std::ranges::any_of(uIItems, [](const auto& item) { return item && !item->enaugh; })) {
+    UIUtils::SimpleTips(ToLanguage(kPanelItemsShort), 0.6f, 1.2f);
+    co_return;
+  }
+  const Ref<HeroUpStar> self = this;
+  heroUpStarSuccess->SetOldHero(hero, nullptr);
+  const int heroId = hero->dynamicData()->HeroId;
+  const auto reply = co_await SendWithAwaiter<SC_OperState>(this, CS_HeroUpStar{.HeroId = heroId}, true);
+  if (!self || !reply.IsSuccess() || reply.Result->State != 1 ||
+      reply.Result->MsgId != MessageHub::MsgTypeToId<CS_HeroUpStar>()) {
+    co_return;
+  }
+  hero = Roster().GetHeroById(heroId);
+  if (!hero) co_return;
+  heroUpStarSuccess->Show(hero);
+  AudioManagerExtension::PlaySound(AC_Audio::Items::wujiang_shengxing);
+  if (hero->isMaxStar()) {
+    node->SetActive(false);
+  } else {
+    Reresh();
+  }
+}
+
+void HeroUpStar::BuyItem(int btnIndex) {
+  if (_item0Id == 0 || _item1Id == 0) {
+    UIUtils::SimpleTips(ToLanguage(kNothingToBuy), 0.6f, 1.2f);
+    return;
+  }
+  UIUtils::OpenItemDetailWindow(btnIndex != 0 ? _item1Id : _item0Id, false);
+}
+
+Task<> HeroUpStar::Close() {
+  node->SetActive(false);
+  co_return;
 }
 
 }  // namespace game

@@ -18,6 +18,7 @@ class Hero;
 class Hero2Window;
 class HeroShowWithStar;
 class ItemShowView;
+class UIItem;
 class UpStarAddAttr;
 
 /// One attribute of the star preview: its value now and after the next star.
@@ -138,6 +139,28 @@ class Hero2StarView : public Component {
   Ref<GameObjectPool> _attrViewPool, _itemNeedViewPool;
   List<Ref<HeroStarAtrrAddView>> _attrRows;
   List<Ref<HeroStarItemNeedView>> _priceRows;
+};
+
+/// The short form of a star: the hero at this star and the next, the two price items with their buy buttons, and
+/// the star button. It checks only the price.
+class HeroUpStar : public Component {
+  REFLECTED;
+
+ public:
+  List<Ref<Node>> buyItemButtons;
+  Ref<HeroUpStarSuccess> heroUpStarSuccess;
+  Ref<HeroUpStarHead> heroUpStarHead, nextHeroUpStarHead;
+  List<Ref<UIItem>> uIItems;
+  Ptr<Hero> hero;
+
+  void Show(Ptr<Hero> sourHero);
+  void Reresh();
+  Task<> UpStar();
+  void BuyItem(int btnIndex);
+  Task<> Close();
+
+ private:
+  int _item0Id = 0, _item1Id = 0;
 };
 
 }  // namespace game
