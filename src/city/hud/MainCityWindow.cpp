@@ -43,6 +43,8 @@
 #include "protocol/player/Player.h"
 #include "protocol/player/Privileges.h"
 #include "shop/packs/LinkPackManager.h"
+#include "shop/paid/RmbShopWindow.h"
+#include "shop/recharge/FirstRechargeWindow.h"
 #include "ui/framework/ComponentHelpers.h"
 #include "ui/framework/UIManager.h"
 #include "ui/helpers/Dialogs.h"
@@ -366,22 +368,10 @@ void MainCityWindow::OnOverviewButtonClicked() {
   UIManager::Instance().OpenWindow<OverviewWindow>([](const Ref<OverviewWindow>& window) { window->MainGate(); },
                                                    kFullScreen);
 }
-void MainCityWindow::OnAddYinyuanButtonClicked() {
-  // TODO(shop): RmbShopWindow (kFullScreen)
-  TellNotYet();
-}
-void MainCityWindow::OnAddGoldButtonClicked() {
-  // TODO(shop): RmbShopWindow (kFullScreen)
-  TellNotYet();
-}
-void MainCityWindow::OnShopButtonClicked() {
-  // TODO(shop): UIUtils.OpenShopWindow()
-  TellNotYet();
-}
-void MainCityWindow::OnFirstChargeAward() {
-  // TODO(shop): await RmbShopManager.GetFirstPayPanel(), FirstRechargeWindow
-  TellNotYet();
-}
+void MainCityWindow::OnAddYinyuanButtonClicked() { UIManager::Instance().OpenWindow<RmbShopWindow>(kFullScreen); }
+void MainCityWindow::OnAddGoldButtonClicked() { UIManager::Instance().OpenWindow<RmbShopWindow>(kFullScreen); }
+void MainCityWindow::OnShopButtonClicked() { UIUtils::OpenShopWindow(); }
+void MainCityWindow::OnFirstChargeAward() { FirstRechargeWindow::Open(); }
 void MainCityWindow::OnOfficialClick() {
   // TODO(court): UIUtils.OpenOfficalWindow(-1)
   TellNotYet();
