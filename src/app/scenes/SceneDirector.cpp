@@ -18,6 +18,9 @@
 #include "ui/framework/UICanvasRoot.h"
 #include "ui/framework/UIManager.h"
 #include "ui/helpers/Dialogs.h"
+#include "worldmap/WorldMapControl.h"
+#include "worldmap/data/WorldMapManager.h"
+#include "worldmap/views/WorldMapStage.h"
 
 namespace game {
 
@@ -201,14 +204,19 @@ Task<> SceneDirector::OnExitCityScene() {
 }
 
 Task<> SceneDirector::OnEnterWorldMapScene() {
-  // TODO(worldmap): open WorldMapUIWindow and MainCityWindow, load the map, show BackgroundDrag, play world01 and
-  // switch the audio listeners
+  // TODO(worldmap): open WorldMapUIWindow, show BackgroundDrag and switch the audio listeners
+  AudioManagerExtension::PlayBgm(AC_Audio::Items::world01);
+  UIManager::Instance().OpenWindow<MainCityWindow>([](const Ref<MainCityWindow>& hud) { hud->InitButtonState(false); },
+                                                   {.hideTop = true});
+  const Ref<WorldMapStage> stage = WorldMapStage::Instance();
+  WorldMapControl::Instance().LoadWorldMap(stage ? stage->Manager() : Ptr<WorldMapManager>());
   OnEnterMapSceneEvent.Raise();
   co_return;
 }
 
 Task<> SceneDirector::OnExitWorldMapScene() {
-  // TODO(worldmap): hide BackgroundDrag, destroy the map interface, unload the map and switch the listeners back
+  // TODO(worldmap): hide BackgroundDrag, destroy the map interface and switch the listeners back
+  WorldMapControl::Instance().UnloadWorldMap();
   UIManager::Instance().FinishAllWindow();
   OnExitMapSceneEvent.Raise();
   co_return;

@@ -31,7 +31,7 @@ class WorldMapStage : public Component {
   /// The views' parent; the views stand at their tiles' places inside it.
   Ref<Node> itemRoot;
   /// How far the camera stands in front of the map.
-  float cameraDistance = 5;
+  float cameraDistance = 8;
   /// Pointer travel, in pixels, under which a press is still a tap.
   float minimumMoveDis = 3;
   /// Drag delta per scene unit that the finger travels on the ground; 1 keeps the map under the finger.
