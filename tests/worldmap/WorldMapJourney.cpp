@@ -13,6 +13,7 @@
 #include "sandbox/GameServer.h"
 #include "support/journey/GameClientTest.h"
 #include "worldmap/WorldMapControl.h"
+#include "worldmap/coords/WorldMapIndex.h"
 #include "worldmap/coords/WorldMapTool.h"
 #include "worldmap/data/WorldMapManager.h"
 #include "worldmap/views/WorldMapItem.h"
@@ -33,6 +34,8 @@ class WorldMapJourney : public test::GameClientTest {
     const PlayerData& player = *GameDocument::Instance()->PlayerManager->mPlayerData;
     return WorldMapStage::Instance()->ViewAt(player.X + WorldMapTool::mapConfine, player.Y + WorldMapTool::mapConfine);
   }
+  static int OwnX() { return GameDocument::Instance()->PlayerManager->mPlayerData->X; }
+  static int OwnY() { return GameDocument::Instance()->PlayerManager->mPlayerData->Y; }
   static Vec2 Middle() { return Vec2(Screen::Size()) / 2.f; }
   /// The notices the HUD opens with, as its buttons unlock.
   void DismissNotices() {
@@ -57,6 +60,7 @@ TEST_F(WorldMapJourney, FromTheCityOntoTheMapAroundItsOwnCityAcrossAndBack) {
   // The camera looks at the player's own city.
   const Vec3 city = OwnView()->node->Position();
   EXPECT_LT(glm::distance(Vec2(Lens()->WorldToScreenPoint(city)), Middle()), 0.05f * Screen::Height());
+  EXPECT_TRUE(Shows(WorldMapIndex::ToPosString(OwnX(), OwnY())));
   Picture("WorldMapOwnCity");
 
   // A drag moves the ground under the finger: the city follows it to the left.
@@ -77,9 +81,17 @@ TEST_F(WorldMapJourney, FromTheCityOntoTheMapAroundItsOwnCityAcrossAndBack) {
   EXPECT_GE(Lens()->fieldOfView, WorldMapManager::kMinFieldOfView);
   Picture("WorldMapPannedAndZoomed");
 
-  // And back to the city, which is built again.
-  const auto leaving = WorldMapControl::Instance().ExitWorldMap();
-  RunUntil([&] { return !leaving.IsPending() && CitySceneManager::Instance(); }, 10s);
+  // Far from home the back button takes the camera to the city first; near it, it leaves the map.
+  const PlayerData& player = *GameDocument::Instance()->PlayerManager->mPlayerData;
+  WorldMapControl::Instance().GotoTarget(player.X + 20, player.Y);
+  Frame(3);
+  EXPECT_TRUE(Shows(WorldMapIndex::ToPosString(player.X + 20, player.Y)));
+  Tap("WorldMapUIWindow/backCity/icon");
+  Frame(3);
+  EXPECT_TRUE(Shows(WorldMapIndex::ToPosString(player.X, player.Y)));
+  ASSERT_TRUE(WorldMapStage::Instance());
+  Tap("WorldMapUIWindow/backCity/icon");
+  RunUntil([] { return static_cast<bool>(CitySceneManager::Instance()); }, 10s);
   EXPECT_FALSE(WorldMapStage::Instance());
   EXPECT_FALSE(WorldMapControl::Instance().MapManager());
   Frame(3);

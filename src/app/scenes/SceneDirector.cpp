@@ -20,6 +20,7 @@
 #include "ui/helpers/Dialogs.h"
 #include "worldmap/WorldMapControl.h"
 #include "worldmap/data/WorldMapManager.h"
+#include "worldmap/ui/WorldMapUIWindow.h"
 #include "worldmap/views/WorldMapStage.h"
 
 namespace game {
@@ -204,10 +205,11 @@ Task<> SceneDirector::OnExitCityScene() {
 }
 
 Task<> SceneDirector::OnEnterWorldMapScene() {
-  // TODO(worldmap): open WorldMapUIWindow, show BackgroundDrag and switch the audio listeners
+  // TODO(worldmap): show BackgroundDrag and switch the audio listeners
   AudioManagerExtension::PlayBgm(AC_Audio::Items::world01);
+  UIManager::Instance().OpenWindow<WorldMapUIWindow>([](const Ref<WorldMapUIWindow>& hud) { hud->CreateUI(); }, {});
   UIManager::Instance().OpenWindow<MainCityWindow>([](const Ref<MainCityWindow>& hud) { hud->InitButtonState(false); },
-                                                   {.hideTop = true});
+                                                   {.hideTop = false});
   const Ref<WorldMapStage> stage = WorldMapStage::Instance();
   WorldMapControl::Instance().LoadWorldMap(stage ? stage->Manager() : Ptr<WorldMapManager>());
   OnEnterMapSceneEvent.Raise();
@@ -215,7 +217,8 @@ Task<> SceneDirector::OnEnterWorldMapScene() {
 }
 
 Task<> SceneDirector::OnExitWorldMapScene() {
-  // TODO(worldmap): hide BackgroundDrag, destroy the map interface and switch the listeners back
+  // TODO(worldmap): hide BackgroundDrag and switch the listeners back
+  if (const Ref<WorldMapUIWindow> hud = WorldMapUIWindow::Instance()) hud->DestroyUI();
   WorldMapControl::Instance().UnloadWorldMap();
   UIManager::Instance().FinishAllWindow();
   OnExitMapSceneEvent.Raise();

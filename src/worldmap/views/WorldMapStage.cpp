@@ -8,6 +8,7 @@
 #include "engine/scene/Time.h"
 #include "worldmap/data/WorldMapManager.h"
 #include "worldmap/tiles/WorldMapGrid.h"
+#include "worldmap/ui/WorldMapUIWindow.h"
 #include "worldmap/views/WorldMapItem.h"
 
 namespace game {
@@ -101,6 +102,8 @@ void WorldMapStage::OnLateUpdate() {
   ReadDrag();
   manager_->LateUpdate(static_cast<float>(Time::Now()));
   PlaceCamera();
+  if (const Ref<WorldMapUIWindow> hud = WorldMapUIWindow::Instance())
+    hud->ShowPosition(manager_->GetCurrentIndex(true));
 }
 
 float WorldMapStage::GroundPerPixel() const {
