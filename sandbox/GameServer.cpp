@@ -78,6 +78,7 @@ uint16_t GameServer::Port() const { return port_->Number(); }
 
 bool GameServer::Pump() {
   if (!held_.empty()) ReleaseHeld();
+  RunQueuedCommands();
   for (auto& [userId, account] : accounts_) {
     if (!account.player) continue;
     if (account.connection != 0) account.player->RunDueTimers();
@@ -324,6 +325,27 @@ void GameServer::Push(MessageView message) {
 }
 
 void GameServer::RunCommand(const std::string& line) { Execute(CurrentPlayer(), line); }
+
+void GameServer::RunCommandFor(const std::string& userId, const std::string& line) {
+  const std::scoped_lock lock(commandsMutex_);
+  commands_.emplace_back(userId, line);
+}
+
+void GameServer::RunQueuedCommands() {
+  std::vector<std::pair<std::string, std::string>> commands;
+  {
+    const std::scoped_lock lock(commandsMutex_);
+    commands.swap(commands_);
+  }
+  for (const auto& [userId, line] : commands) {
+    Account& account = Open(userId);
+    if (!account.player) {
+      Log::Warning("The sandbox drops \"{}\" for {}, who has no role", line, userId);
+      continue;
+    }
+    Guard("A command from the web side", [&] { Execute(*account.player, line); });
+  }
+}
 
 void GameServer::RefuseLogins(LoginRetcodeEnum code) { Answer<CS_Login>(SC_Login{.RetCode = code}); }
 

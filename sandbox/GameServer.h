@@ -3,6 +3,7 @@
 #include <chrono>
 #include <functional>
 #include <map>
+#include <mutex>
 
 #include "protocol/app/Session.h"
 #include "sandbox/core/Player.h"
@@ -51,6 +52,9 @@ class GameServer {
   void Push(MessageView message);
   // Runs a command of Rules::OnCommand, such as "grant 10:500" or "set 10 0", for the current player.
   void RunCommand(const std::string& line);
+  // The same for an account's role, from any thread, such as the web side's: it runs at the next Pump. A command for
+  // an account without a role is dropped.
+  void RunCommandFor(const std::string& userId, const std::string& line);
 
   // How the server treats every request from now on, pings and log-ins included: by its rules, with SC_OperState
   // failures, with silence, or by its rules only after a while. Requests held back keep their order.
@@ -112,6 +116,7 @@ class GameServer {
   void Flush(Account& account);
   void Send(int connection, MessageView message);
   void Override(int16_t requestId, std::optional<MessageView> reply);
+  void RunQueuedCommands();
 
   Account& Open(const std::string& userId);
   // Whether a role other than this account's goes by the name, among the open accounts and the saved ones.
@@ -130,6 +135,8 @@ class GameServer {
   Account* current_ = nullptr;
   std::map<int16_t, Bytes> overrides_;
   std::vector<IMessage> received_;
+  std::mutex commandsMutex_;
+  std::vector<std::pair<std::string, std::string>> commands_;  // user id, line
   Mood mood_ = Mood::Normal;
   std::chrono::milliseconds lateBy_{0};
   struct Held {

@@ -2,6 +2,7 @@
 
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -45,6 +46,9 @@ class WebServer {
     std::string packageVersion;
     // The key and certificate to serve with, in PEM; without them it makes a pair of its own at start-up.
     std::string keyPem, certificatePem;
+    // Told of each purchase whose receipt the pay server accepted and had not granted before, on the server's
+    // thread: the user, the order's pay type and its product.
+    std::function<void(const std::string& userId, const std::string& payType, const std::string& productId)> paid;
   };
 
   // The clients of the platform sets in a settings asset of the client's.

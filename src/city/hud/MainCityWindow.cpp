@@ -31,6 +31,7 @@
 #include "guide/progress/GuideManager.h"
 #include "guide/unlock/UIBtnUnlockUtils.h"
 #include "guild/GangManager.h"
+#include "heroes/window/Hero2Window.h"
 #include "items/ItemManager.h"
 #include "network/GameDocument.h"
 #include "network/ServerConnector.h"
@@ -42,6 +43,8 @@
 #include "protocol/player/Player.h"
 #include "protocol/player/Privileges.h"
 #include "shop/packs/LinkPackManager.h"
+#include "shop/paid/RmbShopWindow.h"
+#include "shop/recharge/FirstRechargeWindow.h"
 #include "ui/framework/ComponentHelpers.h"
 #include "ui/framework/UIManager.h"
 #include "ui/helpers/Dialogs.h"
@@ -266,8 +269,12 @@ void MainCityWindow::OnLinkPackAllBuy() {
 
 // The buttons of features that are not built yet stay locked by their unlock rows.
 void MainCityWindow::OpenGeneral() {
-  // TODO(heroes): Hero2Window (kFullScreen), Show(true)
-  TellNotYet(1);
+  // A locked button says what opens it.
+  if (const auto row = ToCityBtnUnlockDefine(1); row && !UIBtnUnlockUtils::IsUnlock(*row)) {
+    TellNotYet(1);
+    return;
+  }
+  if (const auto heroes = UIManager::Instance().OpenWindowReturnWin<Hero2Window>(kFullScreen)) heroes->Show(true);
 }
 void MainCityWindow::OpenArmy() {
   // TODO(army): DrillGroundWindow (hide only), await InitDefaultIdle()
@@ -359,22 +366,10 @@ void MainCityWindow::OnOverviewButtonClicked() {
   UIManager::Instance().OpenWindow<OverviewWindow>([](const Ref<OverviewWindow>& window) { window->MainGate(); },
                                                    kFullScreen);
 }
-void MainCityWindow::OnAddYinyuanButtonClicked() {
-  // TODO(shop): RmbShopWindow (kFullScreen)
-  TellNotYet();
-}
-void MainCityWindow::OnAddGoldButtonClicked() {
-  // TODO(shop): RmbShopWindow (kFullScreen)
-  TellNotYet();
-}
-void MainCityWindow::OnShopButtonClicked() {
-  // TODO(shop): UIUtils.OpenShopWindow()
-  TellNotYet();
-}
-void MainCityWindow::OnFirstChargeAward() {
-  // TODO(shop): await RmbShopManager.GetFirstPayPanel(), FirstRechargeWindow
-  TellNotYet();
-}
+void MainCityWindow::OnAddYinyuanButtonClicked() { UIManager::Instance().OpenWindow<RmbShopWindow>(kFullScreen); }
+void MainCityWindow::OnAddGoldButtonClicked() { UIManager::Instance().OpenWindow<RmbShopWindow>(kFullScreen); }
+void MainCityWindow::OnShopButtonClicked() { UIUtils::OpenShopWindow(); }
+void MainCityWindow::OnFirstChargeAward() { FirstRechargeWindow::Open(); }
 void MainCityWindow::OnOfficialClick() {
   // TODO(court): UIUtils.OpenOfficalWindow(-1)
   TellNotYet();

@@ -2,6 +2,7 @@
 
 #include "common/flow/MainThreadSynchronizer.h"
 #include "engine/io/Crypto.h"
+#include "engine/io/Device.h"
 #include "engine/scene/FrameLoop.h"
 #include "platform/channels/SDKManager.h"
 
@@ -147,8 +148,14 @@ void LocalServices::Games::ReportProgress(const std::string& achievementId, doub
   reports.push_back(fmt::format("progress {} {}", percent, achievementId));
 }
 
-void LocalServices::Games::ShowLeaderboardUI() { reports.push_back("leaderboards"); }
-void LocalServices::Games::ShowAchievementsUI() { reports.push_back("achievements"); }
+void LocalServices::Games::ShowLeaderboardUI() {
+  reports.push_back("leaderboards");
+  if (showLeaderboards) showLeaderboards();
+}
+void LocalServices::Games::ShowAchievementsUI() {
+  reports.push_back("achievements");
+  if (showAchievements) showAchievements();
+}
 
 // ---- Attribution and forum
 
@@ -167,6 +174,13 @@ void LocalServices::Forum::SetChannelCode(const std::string& code) { channelCode
 void LocalServices::Forum::SetWidgetStartPosition(bool isLeft, int height) {
   calls.push_back(fmt::format("widget {} {}", isLeft, height));
 }
-void LocalServices::Forum::ExecuteHome() { calls.push_back("home"); }
+void LocalServices::Forum::ExecuteHome() {
+  calls.push_back("home");
+  if (homePage.empty()) {
+    Log::Warning("The forum has no web page to open");
+  } else {
+    engine::Device::OpenUrl(homePage);
+  }
+}
 
 }  // namespace game
