@@ -98,5 +98,23 @@ TEST_F(WorldMapJourney, FromTheCityOntoTheMapAroundItsOwnCityAcrossAndBack) {
   EXPECT_TRUE(CanTap("MainCityWindow/world/button/icon"));
 }
 
+TEST_F(WorldMapJourney, AJumpOntoTheMapGoesToItsTileAndFromInsideOnlyMoves) {
+  ASSERT_TRUE(PlayIntoTheCity("Ann"));
+  DismissNotices();
+  const auto entering = WorldMapControl::Instance().EnterWorldMap(OwnX() + 10, OwnY() - 4, true);
+  RunUntil([&] { return !entering.IsPending(); }, 10s);
+  ASSERT_TRUE(WorldMapStage::Instance());
+  Frame(3);
+  EXPECT_TRUE(Shows(WorldMapIndex::ToPosString(OwnX() + 10, OwnY() - 4)));
+  const Ref<WorldMapStage> stage = WorldMapStage::Instance();
+
+  // Already on the map: no new scene, the camera jumps; a tile off the map stops at its edge.
+  const auto jumping = WorldMapControl::Instance().EnterWorldMap(OwnX(), 100000, true);
+  RunUntil([&] { return !jumping.IsPending(); }, 10s);
+  Frame(3);
+  EXPECT_EQ(WorldMapStage::Instance().Get(), stage.Get());
+  EXPECT_TRUE(Shows(WorldMapIndex::ToPosString(OwnX(), Map().dataCount - 1)));
+}
+
 }  // namespace
 }  // namespace game
