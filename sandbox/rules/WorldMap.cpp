@@ -22,7 +22,7 @@ constexpr int kPlayerCity = 10;
 // Stand-in lords' cities stand on a lattice of every third tile, so that no two footprints meet, at about one point in
 // this many.
 constexpr int kLattice = 3;
-constexpr uint32_t kLordSpacing = 37;
+constexpr uint32_t kLordSpacing = 7;
 constexpr int64_t kLordIds = 9'000'000'000;
 
 struct WorldCity {

@@ -1,8 +1,13 @@
 #include "worldmap/WorldMapControl.h"
 
+#include "app/GameController.h"
+#include "app/scenes/SceneDirector.h"
+#include "assets/AC_Scenes.h"
+#include "city/hud/MainCityWindow.h"
 #include "network/ServerConnector.h"
 #include "network/connection/IConnectProcessor.h"
 #include "protocol/worldmap/View.h"
+#include "ui/framework/UIManager.h"
 #include "worldmap/coords/WorldMapTool.h"
 #include "worldmap/data/WorldMapManager.h"
 
@@ -24,6 +29,31 @@ bool WorldMapControl::LoadWorldMap(const Ptr<WorldMapManager>& manager) {
   manager->EnterWorldMap();
   manager->BeginRequest();
   return true;
+}
+
+Task<> WorldMapControl::EnterWorldMap(int posX, int posY, bool closeWindow) {
+  const Ref<GameController> root = GameController::Instance();
+  if (!root || !root->SceneDirector) co_return;
+  if (closeWindow && root->SceneDirector->IsInWorldMapScene()) {
+    UIManager::Instance().BackToWindow<MainCityWindow>();
+  } else {
+    co_await root->SceneDirector->EnterScene(AC_Scenes::Items::WorldMap, true, nullptr);
+  }
+  if (posX >= 0 && posY >= 0) GotoTarget(posX, posY);
+}
+
+Task<> WorldMapControl::ExitWorldMap() {
+  const Ref<GameController> root = GameController::Instance();
+  if (!root || !root->SceneDirector) co_return;
+  co_await root->SceneDirector->EnterScene(AC_Scenes::Items::MyCity, true, nullptr);
+}
+
+void WorldMapControl::GotoTarget(int posX, int posY) {
+  if (mapManager) mapManager->GotoTargetPosition(posX, posY);
+}
+
+void WorldMapControl::BackMyCity() {
+  if (mapManager) mapManager->GotoMyCity();
 }
 
 void WorldMapControl::UnloadWorldMap() {

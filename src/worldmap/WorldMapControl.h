@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/Prelude.h"
+#include "engine/tasks/Task.h"
 #include "protocol/MessageDispatcher.h"
 
 namespace proto {
@@ -21,6 +22,14 @@ class WorldMapControl : public Object {
   static WorldMapControl& Instance();
 
   Ptr<WorldMapManager> MapManager() const { return mapManager; }
+
+  /// Shows the world map and, when both coordinates are 0 or more, moves it to that server coordinate; (-1, -1)
+  /// enters without moving. From inside the map, `closeWindow` closes windows down to the HUD instead of reloading.
+  Task<> EnterWorldMap(int posX, int posY, bool closeWindow);
+  /// Back to the player's city scene.
+  Task<> ExitWorldMap();
+  void GotoTarget(int posX, int posY);
+  void BackMyCity();
 
   /// Loads the world into the scene's map, listens to the server's reports and opens the view around the player's
   /// city. False, with the reason logged, when the scene has no map or the map files cannot be read.

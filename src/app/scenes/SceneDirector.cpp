@@ -18,6 +18,10 @@
 #include "ui/framework/UICanvasRoot.h"
 #include "ui/framework/UIManager.h"
 #include "ui/helpers/Dialogs.h"
+#include "worldmap/WorldMapControl.h"
+#include "worldmap/data/WorldMapManager.h"
+#include "worldmap/ui/WorldMapUIWindow.h"
+#include "worldmap/views/WorldMapStage.h"
 
 namespace game {
 
@@ -201,14 +205,21 @@ Task<> SceneDirector::OnExitCityScene() {
 }
 
 Task<> SceneDirector::OnEnterWorldMapScene() {
-  // TODO(worldmap): open WorldMapUIWindow and MainCityWindow, load the map, show BackgroundDrag, play world01 and
-  // switch the audio listeners
+  // TODO(worldmap): show BackgroundDrag and switch the audio listeners
+  AudioManagerExtension::PlayBgm(AC_Audio::Items::world01);
+  UIManager::Instance().OpenWindow<WorldMapUIWindow>([](const Ref<WorldMapUIWindow>& hud) { hud->CreateUI(); }, {});
+  UIManager::Instance().OpenWindow<MainCityWindow>([](const Ref<MainCityWindow>& hud) { hud->InitButtonState(false); },
+                                                   {.hideTop = false});
+  const Ref<WorldMapStage> stage = WorldMapStage::Instance();
+  WorldMapControl::Instance().LoadWorldMap(stage ? stage->Manager() : Ptr<WorldMapManager>());
   OnEnterMapSceneEvent.Raise();
   co_return;
 }
 
 Task<> SceneDirector::OnExitWorldMapScene() {
-  // TODO(worldmap): hide BackgroundDrag, destroy the map interface, unload the map and switch the listeners back
+  // TODO(worldmap): hide BackgroundDrag and switch the listeners back
+  if (const Ref<WorldMapUIWindow> hud = WorldMapUIWindow::Instance()) hud->DestroyUI();
+  WorldMapControl::Instance().UnloadWorldMap();
   UIManager::Instance().FinishAllWindow();
   OnExitMapSceneEvent.Raise();
   co_return;

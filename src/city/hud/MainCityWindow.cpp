@@ -56,6 +56,7 @@
 #include "ui/tabs/CommonTabPageWindow.h"
 #include "ui/tabs/TabPageHub.h"
 #include "ui/widgets/TextEffects.h"
+#include "worldmap/WorldMapControl.h"
 
 namespace game {
 namespace {
@@ -280,10 +281,7 @@ void MainCityWindow::OpenArmy() {
   // TODO(army): DrillGroundWindow (hide only), await InitDefaultIdle()
   TellNotYet(2);
 }
-void MainCityWindow::OpenWorldMap() {
-  // TODO(worldmap): WorldMapControl.EnterWorldMap(-1, -1, true)
-  TellNotYet(11);
-}
+void MainCityWindow::OpenWorldMap() { WorldMapControl::Instance().EnterWorldMap(-1, -1, true); }
 void MainCityWindow::OpenCamp() { UIManager::Instance().OpenWindow<SoldierCampWindow>(kFullScreen); }
 void MainCityWindow::OpenDrillGround1() { UIManager::Instance().OpenWindow<SoldierUpgradeWindow>(kPopUp); }
 void MainCityWindow::OpenDrillGround2() {}  // Has no use.

@@ -27,6 +27,7 @@
 #include "ui/helpers/PlayerTexts.h"
 #include "ui/localisation/LanguageManager.h"
 #include "ui/widgets/UISelectGroup.h"
+#include "worldmap/WorldMapControl.h"
 
 namespace game {
 
@@ -172,12 +173,12 @@ Task<> WarningTowerListItem::AskForHelp() {
 
 void WarningTowerListItem::ToSelfCord() {
   if (!data || !data->warningInfo || !Known(data->warningInfo->ToPos)) return;
-  // TODO(worldmap): WorldMapControl.EnterWorldMap(ToPos.X, ToPos.Y, true)
+  WorldMapControl::Instance().EnterWorldMap(data->warningInfo->ToPos->X, data->warningInfo->ToPos->Y, true);
 }
 
 void WarningTowerListItem::ToTargetCord() {
   if (!data || !data->warningInfo || !Known(data->warningInfo->FromPos)) return;
-  // TODO(worldmap): WorldMapControl.EnterWorldMap(FromPos.X, FromPos.Y, true)
+  WorldMapControl::Instance().EnterWorldMap(data->warningInfo->FromPos->X, data->warningInfo->FromPos->Y, true);
 }
 
 // The attacker's army.

@@ -19,6 +19,7 @@
 #include "ui/localisation/LanguageManager.h"
 #include "ui/widgets/ColorUtils.h"
 #include "ui/widgets/UISelectGroup.h"
+#include "worldmap/WorldMapControl.h"
 
 namespace game {
 namespace {
@@ -139,8 +140,7 @@ void UIHeadItem::SetHeadState(bool win) {
 
 void UIHeadItem::GoToCord() {
   if (!enableCord || x == kUnset || y == kUnset) return;
-  // TODO(worldmap): WorldMapControl::EnterWorldMap(x, y, true)
-  Log::Info("go to the map at ({},{})", x, y);
+  WorldMapControl::Instance().EnterWorldMap(x, y, true);
 }
 
 // ---- Small rows

@@ -223,8 +223,16 @@ void MapItemData::ClearDynamicData() {
 
 std::string CitySkinSprite(int skin) {
   const hotfix::Domain domain = HotMgr::Appdomain();
-  if (!domain.Has("hot.HotUtils", "GetCitySkinById")) return {};
-  return hotfix::TextResult(domain.Invoke("hot.HotUtils", "GetCitySkinById", skin));
+  if (domain.Has("hot.HotUtils", "GetCitySkinById")) {
+    return hotfix::TextResult(domain.Invoke("hot.HotUtils", "GetCitySkinById", skin));
+  }
+  // The towns of the skins the client ships with; any other skin shows the plain town.
+  switch (skin) {
+    case 2: return "Map_1009";
+    case 3: return "Map_1010";
+    case 5: return "Map_1011";
+    default: return "Map_1008";
+  }
 }
 
 }  // namespace game

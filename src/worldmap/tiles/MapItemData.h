@@ -125,7 +125,7 @@ class MapItemData : public Object {
   WorldMapIndex index_;
 };
 
-/// The sprite of a player city's skin, asked of the patch; none when it has no answer.
+/// The sprite of a player city's skin: the patch's answer when it has one, else the client's own.
 std::string CitySkinSprite(int skin);
 
 }  // namespace game

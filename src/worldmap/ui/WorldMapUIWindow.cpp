@@ -1,0 +1,56 @@
+#include "worldmap/ui/WorldMapUIWindow.h"
+
+#include "engine/scene/Reflect.h"
+#include "engine/text/Text.h"
+#include "network/GameDocument.h"
+#include "player/PlayerManager.h"
+#include "protocol/player/Player.h"
+#include "ui/framework/UIManager.h"
+#include "worldmap/WorldMapControl.h"
+#include "worldmap/coords/WorldMapTool.h"
+
+namespace game {
+
+COMPONENT(WorldMapUIWindow, WindowBase, FIELDS(_position), ACTIONS(OnClick_BackCity, OnClick_BackSelfCity));
+
+namespace {
+
+// From this many tiles away the back button first takes the camera home.
+constexpr int kLeaveDistance = 7;
+
+Ptr<PlayerData> OwnPlayer() {
+  const Ref<GameDocument> document = GameDocument::Instance();
+  return document && document->PlayerManager ? document->PlayerManager->mPlayerData : Ptr<PlayerData>();
+}
+
+}  // namespace
+
+Ref<WorldMapUIWindow> WorldMapUIWindow::Instance() { return UIManager::Instance().FindWindow<WorldMapUIWindow>(); }
+
+void WorldMapUIWindow::CreateUI() { updateRange = true; }
+
+void WorldMapUIWindow::DestroyUI() { updateRange = false; }
+
+void WorldMapUIWindow::ShowPosition(const WorldMapIndex& index) {
+  const Ptr<PlayerData> player = OwnPlayer();
+  if (!updateRange || !player) return;
+  showPosition = WorldMapIndex(index.x - WorldMapTool::mapConfine, index.y - WorldMapTool::mapConfine, false);
+  distance = WorldMapTool::MapDistance(player->X, player->Y, showPosition.x, showPosition.y);
+  // TODO(worldmap): from 8 tiles the range arrow points home
+  if (showPosition.x == oldPosX && showPosition.y == oldPosY) return;
+  if (_position) _position->SetText(WorldMapIndex::ToPosString(showPosition.x, showPosition.y));
+  oldPosX = showPosition.x;
+  oldPosY = showPosition.y;
+}
+
+void WorldMapUIWindow::OnClick_BackCity() {
+  if (distance < kLeaveDistance) {
+    WorldMapControl::Instance().ExitWorldMap();
+  } else {
+    WorldMapControl::Instance().BackMyCity();
+  }
+}
+
+void WorldMapUIWindow::OnClick_BackSelfCity() { WorldMapControl::Instance().BackMyCity(); }
+
+}  // namespace game

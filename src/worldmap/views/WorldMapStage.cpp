@@ -1,0 +1,164 @@
+#include "worldmap/views/WorldMapStage.h"
+
+#include "engine/input/Input.h"
+#include "engine/input/Pointers.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
+#include "engine/scene/Reflect.h"
+#include "engine/scene/Time.h"
+#include "worldmap/data/WorldMapManager.h"
+#include "worldmap/tiles/WorldMapGrid.h"
+#include "worldmap/ui/WorldMapUIWindow.h"
+#include "worldmap/views/WorldMapItem.h"
+
+namespace game {
+
+COMPONENT(WorldMapStage, Component, OPTIONAL(mapCamera, itemRoot, cameraDistance, minimumMoveDis, dragVelocity));
+
+namespace {
+
+Ref<WorldMapStage>& Current() {
+  static Ref<WorldMapStage> current;
+  return current;
+}
+
+}  // namespace
+
+Ref<WorldMapStage> WorldMapStage::Instance() { return Current(); }
+
+void WorldMapStage::OnCreate() {
+  Current() = Ref<WorldMapStage>(this);
+  if (!itemRoot) itemRoot = node;
+  manager_ = New<WorldMapManager>();
+  manager_->_mapDrag->velocity = dragVelocity;
+  if (mapCamera) manager_->fieldOfView = mapCamera->fieldOfView;
+  WorldMapGrid& grid = *manager_->_grid;
+  grid.Realized.Add(this, &WorldMapStage::OnRealized);
+  grid.Released.Add(this, &WorldMapStage::OnReleased);
+  grid.ObjectChanged.Add(this, &WorldMapStage::OnObjectChanged);
+  grid.ObjectCleared.Add(this, &WorldMapStage::OnObjectCleared);
+}
+
+void WorldMapStage::OnDestroy() {
+  WorldMapGrid& grid = *manager_->_grid;
+  grid.Realized.Remove(this, &WorldMapStage::OnRealized);
+  grid.Released.Remove(this, &WorldMapStage::OnReleased);
+  grid.ObjectChanged.Remove(this, &WorldMapStage::OnObjectChanged);
+  grid.ObjectCleared.Remove(this, &WorldMapStage::OnObjectCleared);
+  if (Current().Get() == this) Current() = {};
+}
+
+Ref<WorldMapItem> WorldMapStage::ViewAt(int x, int y) const {
+  for (const auto& [slot, view] : shown_) {
+    if (slot->Index.x == x && slot->Index.y == y) return view;
+  }
+  return {};
+}
+
+// ---- Views
+
+void WorldMapStage::OnRealized(const MapData& slot, const Ptr<MapItemData>& model, int order) {
+  Ref<WorldMapItem> view;
+  if (!pool_.empty()) {
+    view = pool_.back();
+    pool_.pop_back();
+    view->node->SetActive(true);
+  } else {
+    view = WorldMapItem::Create(itemRoot);
+  }
+  view->node->SetLocalPosition(slot.LocalPosition());
+  view->SetBaseData(model, order);
+  // A tile that scrolls into view shows what already stands on it.
+  view->RefreshDynamicSprite();
+  shown_[&slot] = view;
+}
+
+void WorldMapStage::OnReleased(const MapData& slot) {
+  const auto found = shown_.find(&slot);
+  if (found == shown_.end()) return;
+  const Ref<WorldMapItem> view = found->second;
+  shown_.erase(found);
+  if (!view) return;
+  view->ClearData();
+  view->node->SetActive(false);
+  pool_.push_back(view);
+}
+
+void WorldMapStage::OnObjectChanged(const MapData& slot, const Ptr<MapItemData>& /*model*/) {
+  const auto found = shown_.find(&slot);
+  if (found != shown_.end() && found->second) found->second->RefreshDynamicSprite();
+}
+
+void WorldMapStage::OnObjectCleared(const MapData& slot, const Ptr<MapItemData>& /*model*/) {
+  const auto found = shown_.find(&slot);
+  if (found != shown_.end() && found->second) found->second->ClearDynamicSprite();
+}
+
+// ---- Camera
+
+void WorldMapStage::OnLateUpdate() {
+  // The drag moves the target first; the manager's gate then parks the camera only in frames without a drag.
+  ReadPinch();
+  ReadDrag();
+  manager_->LateUpdate(static_cast<float>(Time::Now()));
+  PlaceCamera();
+  if (const Ref<WorldMapUIWindow> hud = WorldMapUIWindow::Instance())
+    hud->ShowPosition(manager_->GetCurrentIndex(true));
+}
+
+float WorldMapStage::GroundPerPixel() const {
+  if (!mapCamera || Screen::Height() <= 0) return 0;
+  const float half = glm::radians(mapCamera->fieldOfView) / 2;
+  return 2 * cameraDistance * std::tan(half) / static_cast<float>(Screen::Height());
+}
+
+void WorldMapStage::ReadDrag() {
+  WorldMapDrag& drag = *manager_->_mapDrag;
+  if (Input::TouchCount() != 1) {
+    if (dragging_ && Input::TouchCount() == 0) drag.DragEnd(Vec3(lastDelta_ * GroundPerPixel(), 0));
+    dragging_ = false;
+    return;
+  }
+  const Touch touch = Input::GetTouch(0);
+  if (touch.phase == TouchPhase::Began) {
+    if (Pointers::IsOverInterface(touch.fingerId)) return;
+    dragging_ = true;
+    pressAt_ = lastAt_ = touch.position;
+    lastDelta_ = Vec2(0);
+    drag.DragBegin();
+    return;
+  }
+  if (!dragging_) return;
+  if (touch.phase == TouchPhase::Ended || touch.phase == TouchPhase::Canceled) {
+    drag.DragEnd(Vec3(lastDelta_ * GroundPerPixel(), 0));
+    dragging_ = false;
+    return;
+  }
+  if (glm::distance(pressAt_, touch.position) < minimumMoveDis) return;
+  lastDelta_ = touch.position - lastAt_;
+  lastAt_ = touch.position;
+  drag.Drag(Vec3(lastDelta_ * GroundPerPixel(), 0));
+}
+
+void WorldMapStage::ReadPinch() {
+  if (Input::TouchCount() >= 2) {
+    const Touch first = Input::GetTouch(0), second = Input::GetTouch(1);
+    const bool moved = first.phase == TouchPhase::Moved || second.phase == TouchPhase::Moved;
+    manager_->CheckZoom(moved ? std::optional(glm::distance(first.position, second.position)) : std::nullopt);
+    return;
+  }
+  manager_->CheckZoom(std::nullopt);
+  // A desktop's wheel zooms as a pinch would: a notch closes the view by a degree.
+  if (const float wheel = Input::Wheel().y; wheel != 0) {
+    manager_->CameraZoom(wheel, static_cast<int>(WorldMapManager::kMaxFieldOfView));
+  }
+}
+
+void WorldMapStage::PlaceCamera() {
+  if (!mapCamera) return;
+  const Vec3 at = manager_->CameraPosition();
+  mapCamera->node->SetLocalPosition(Vec3(at.x, at.y, -cameraDistance));
+  mapCamera->fieldOfView = manager_->fieldOfView;
+}
+
+}  // namespace game

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <unordered_map>
+#include <vector>
+
+#include "common/Prelude.h"
+#include "engine/scene/Component.h"
+
+namespace engine {
+class Camera;
+}
+
+namespace game {
+
+class MapItemData;
+class WorldMapItem;
+class WorldMapManager;
+struct MapData;
+
+/// The world map in its scene, on the object "WorldMap": it owns the map manager, gives each realised tile a pooled
+/// view, and each frame feeds the drag and pinch of the player's fingers to the camera before the manager's late
+/// update, then places the scene's camera where the manager says.
+class WorldMapStage : public Component {
+  REFLECTED;
+
+ public:
+  /// None while no world map scene is loaded.
+  static Ref<WorldMapStage> Instance();
+
+  Ref<Camera> mapCamera;
+  /// The views' parent; the views stand at their tiles' places inside it.
+  Ref<Node> itemRoot;
+  /// How far the camera stands in front of the map.
+  float cameraDistance = 8;
+  /// Pointer travel, in pixels, under which a press is still a tap.
+  float minimumMoveDis = 3;
+  /// Drag delta per scene unit that the finger travels on the ground; 1 keeps the map under the finger.
+  float dragVelocity = 1;
+
+  Ptr<WorldMapManager> Manager() const { return manager_; }
+  /// The view showing a grid index; none when the tile has none.
+  Ref<WorldMapItem> ViewAt(int x, int y) const;
+  size_t ViewCount() const { return shown_.size(); }
+  size_t PooledCount() const { return pool_.size(); }
+
+ protected:
+  void OnCreate() override;
+  void OnDestroy() override;
+
+ private:
+  void OnLateUpdate() override;
+  void ReadDrag();
+  void ReadPinch();
+  void PlaceCamera();
+  /// Scene units of ground per screen pixel at the camera's distance.
+  float GroundPerPixel() const;
+
+  void OnRealized(const MapData& slot, const Ptr<MapItemData>& model, int order);
+  void OnReleased(const MapData& slot);
+  void OnObjectChanged(const MapData& slot, const Ptr<MapItemData>& model);
+  void OnObjectCleared(const MapData& slot, const Ptr<MapItemData>& model);
+
+  Ptr<WorldMapManager> manager_;
+  std::unordered_map<const MapData*, Ref<WorldMapItem>> shown_;
+  std::vector<Ref<WorldMapItem>> pool_;
+  bool dragging_ = false;
+  Vec2 pressAt_{0}, lastAt_{0}, lastDelta_{0};
+};
+
+}  // namespace game
