@@ -5,6 +5,7 @@
 #include <map>
 #include <mutex>
 
+#include "engine/io/Pending.h"
 #include "protocol/app/Session.h"
 #include "sandbox/core/Player.h"
 #include "sandbox/core/Tables.h"
@@ -33,8 +34,10 @@ class GameServer {
 
   // Does what is ready without waiting: reads requests, runs rules and due timers, sends. True if there was anything.
   bool Pump();
-  // For a client in the same process: pumps until nothing is in flight either way. What the client has received by
-  // then is dispatched in its next frame, so `Settle` before each frame makes one round trip a frame.
+  // For a client in the same process: pumps until nothing is pending, in real time: no request or reply on its way,
+  // and no web request or socket work of the client's under way. What the client has received by then is dispatched
+  // in its next frame, so `Settle` before each frame makes one round trip a frame. Requests that the mood holds back or
+  // leaves unanswered are not waited for.
   void Settle();
 
   // Asked at each log-in; any code but success refuses it. The web side checks its tokens here.
@@ -126,9 +129,6 @@ class GameServer {
   std::string PathOf(const std::string& userId) const;
   void SaveAccounts();
 
-  // Bytes that this process's client sockets and the port have not yet passed to each other, plus those lost for good.
-  std::pair<uint64_t, uint64_t> Imbalance() const;
-
   Options options_;
   std::unique_ptr<GamePort> port_;
   std::map<std::string, Account> accounts_;
@@ -146,7 +146,8 @@ class GameServer {
   };
   std::vector<Held> held_;
   std::chrono::steady_clock::time_point lastSave_;
-  std::pair<uint64_t, uint64_t> imbalanceAtRest_;
+  // Tells a waiting harness what this server still owes a client in the same process.
+  Pending::PeerHandle peer_;
 };
 
 }  // namespace sandbox

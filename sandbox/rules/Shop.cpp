@@ -6,6 +6,7 @@
 #include "config/items/Items.h"
 #include "config/shop/PaidShop.h"
 #include "protocol/shop/Funds.h"
+#include "protocol/shop/Market.h"
 #include "protocol/shop/PaidShop.h"
 #include "protocol/shop/Recharge.h"
 #include "sandbox/Rules.h"
@@ -161,6 +162,13 @@ SANDBOX_RULES(Shop) {
   rules.OnLogin([](Player& player) { player.Send(SC_FirstPayRewardIndex{.RewardIndex = FirstPayTier(player)}); });
   rules.OnCommand("pay", Pay);
   rules.OnCommand("paid", Paid);
+  // The markets' notices: looking at a market clears its own. Nothing here raises one.
+  rules.On([](Player& player, const CS_ChangeMarketNotice& request) {
+    auto& notices = player.State<SC_MarketNotice>();
+    notices.Notice.RemoveWhere(
+        [&](const Ptr<MarketNotice>& notice) { return notice->MarketType == request.MarketType; });
+    return notices;
+  });
 }
 
 }  // namespace sandbox

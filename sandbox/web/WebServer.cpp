@@ -136,7 +136,10 @@ std::pair<std::string, std::string> WebServer::BuildKeyPair() {
   return {read(program + "/../sandbox-data/web-key.pem"), read(program + "/../content/sandbox-web.pem")};
 }
 
-WebServer::WebServer(Options options) : options_(std::move(options)), state_(std::make_unique<web::WebState>()) {
+WebServer::WebServer(Options options)
+    : options_(std::move(options)),
+      state_(std::make_unique<web::WebState>()),
+      peer_(engine::Pending::AddPeer({.held = [this] { return HeldRequests(); }, .name = "the web sandbox"})) {
   std::signal(SIGPIPE, SIG_IGN);
   if (options_.servers.empty()) options_.servers.emplace_back();
   Load();

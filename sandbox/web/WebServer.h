@@ -10,6 +10,8 @@
 #include <thread>
 #include <vector>
 
+#include "engine/io/Pending.h"
+
 namespace httplib {
 class SSLServer;
 struct Request;
@@ -124,6 +126,8 @@ class WebServer {
   std::map<std::string, std::vector<std::string>> received_;
   std::vector<std::string> envelopes_;
   std::unique_ptr<web::WebState> state_;
+  // Tells a waiting harness which of a client's requests in this process are held on purpose.
+  engine::Pending::PeerHandle peer_;
 };
 
 }  // namespace sandbox

@@ -3,6 +3,7 @@
 #include "common/flow/MainThreadSynchronizer.h"
 #include "engine/io/Crypto.h"
 #include "engine/io/Device.h"
+#include "engine/io/Pending.h"
 #include "engine/scene/FrameLoop.h"
 #include "platform/channels/SDKManager.h"
 
@@ -55,7 +56,7 @@ void LocalServices::Native::StaticCall(std::string_view className, std::string_v
 LocalServices::Firebase::~Firebase() = default;
 
 void LocalServices::Firebase::CheckAndFixDependencies(std::function<void(std::string)> done) {
-  worker = std::jthread([done = std::move(done), status = status] { done(status); });
+  worker = std::jthread([done = std::move(done), status = status, pending = Pending::Transfer()] { done(status); });
 }
 
 void LocalServices::Firebase::SubscribeMessaging(Callback<void(const std::string&)> onToken,
