@@ -11,6 +11,7 @@
 #include "shop/packs/LinkPackManager.h"
 #include "shop/packs/LinkPackWindow.h"
 #include "support/journey/GameClientTest.h"
+#include "ui/framework/RewardView.h"
 #include "ui/framework/UIManager.h"
 
 namespace game {
@@ -73,6 +74,18 @@ TEST_F(LinkPackJourney, TheChainIsBoughtInOrderAndTheLastPackTakesTheCityButtonA
   EXPECT_FALSE(cards.itemSecond->text_Parent->ActiveSelf());
   EXPECT_TRUE(cards.itemFirst->text_Parent->ActiveSelf());
   Picture("LinkPackWindow");
+
+  // The pack for sale previews its goods; a locked one, under its cover, does not.
+  cards.itemSecond->OnIconClick();
+  Frame(2);
+  EXPECT_FALSE(IsShown("RewardView"));
+  Tap(cards.itemFirst->img_Icon->node);
+  ASSERT_TRUE(Comes("The preview", [&] { return IsShown("RewardView"); }));
+  const Ref<RewardView> preview = UIManager::Instance().FindWindow<RewardView>();
+  EXPECT_EQ(preview->items, (RewardView::Items{{13, 20000}, {14, 20000}}));
+  EXPECT_TRUE(Shows("Pack contents"));
+  preview->FinishWindow();
+  Frame(3);
 
   Buy(cards.itemFirst->node);
   ASSERT_TRUE(Comes("The second pack for sale", [&] { return Shown(cards.itemFirst) == 2; }));
