@@ -129,12 +129,25 @@ bool BuyLoyalty(Player& player, const CS_UseLoyalBuyQuick& request) {
   return true;
 }
 
+// The price of the hero's present star, then one star more; the bag and the hero are pushed before the reply.
+bool RaiseStar(Player& player, const CS_HeroUpStar& request) {
+  const auto hero = Owned(player, request.HeroId);
+  if (!hero || hero->Star >= RowById<HeroDefine>(hero->HeroId).MaxStar) return false;
+  const auto row =
+      Rows<HeroUpDefine>().Find([&](const auto& up) { return up->Id == hero->HeroId && up->Star == hero->Star; });
+  if (!row || !player.Charge(Goods(row->Consume))) return false;
+  ++hero->Star;
+  player.Send(SC_HeroInfoOne{.HeroInfoOne = hero});
+  return true;
+}
+
 }  // namespace
 
 SANDBOX_RULES(HeroGrowth) {
   rules.On(LevelUp);
   rules.On(RaiseLoyalty);
   rules.On(BuyLoyalty);
+  rules.On(RaiseStar);
 }
 
 }  // namespace sandbox

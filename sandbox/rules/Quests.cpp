@@ -1,4 +1,5 @@
-// Quests, chapters, the daily score, the honors, the activities' schedule, the prayers and the seven-day goals.
+// Quests, chapters, the daily score, the honors and their stages, the activities' schedule, the prayers and the
+// seven-day goals.
 //
 // A quest's Kind and Data say what advances it: its Kind names a deed and Data is "<subject>:<target>", where subject 0
 // is any. Kinds that count levels take the highest level reached; the others add up.
@@ -172,6 +173,85 @@ void Start(Player& player) {
   StartChapter(player, Rows<QuestsChapterDefine>().empty() ? kAllChaptersDone : Rows<QuestsChapterDefine>()[0]->Id);
 }
 
+// ---- Honors: each row counts a deed, as quests do, and each stage is claimed once.
+
+struct HonorBook {
+  List<Ptr<SC_HonorOne>> honors;
+  SAVED(honors);
+};
+
+// The stages of a row: "<subject>:<target>,<target>,..." and a drop group per stage.
+Ptr<SC_HonorOne> NewHonor(const HonorDefine& row) {
+  const List<std::string> parts = game::Split(row.Data, ':');
+  const List<std::string> targets = parts.size() < 2 ? List<std::string>{} : game::Split(parts[1], ',');
+  const List<std::string> drops = game::Split(row.Reward, ',');
+  auto honor = New<SC_HonorOne>();
+  honor->HonrId = row.Id;
+  for (size_t i = 0; i < targets.size(); ++i) {
+    auto stage = New<HonorAward>();
+    stage->TarVal = game::ParseInt(targets[i]);
+    stage->Award = i < drops.size() ? game::ParseInt(drops[i]) : 0;
+    honor->MaxVal = std::max(honor->MaxVal, stage->TarVal);
+    honor->Awards.push_back(stage);
+  }
+  return honor;
+}
+
+// Every row has its record from the start; a claimed stage stays claimed.
+Ptr<SC_HonorOne> HonorOf(Player& player, const HonorDefine& row) {
+  auto& honors = player.State<HonorBook>().honors;
+  if (const auto found = honors.Find([&](const Ptr<SC_HonorOne>& honor) { return honor->HonrId == row.Id; })) {
+    return found;
+  }
+  honors.push_back(NewHonor(row));
+  return honors.back();
+}
+
+constexpr int32_t kStageReached = 1, kStageClaimed = 2, kGuildHonors = 4;
+
+void Restate(SC_HonorOne& honor) {
+  for (const auto& stage : honor.Awards) {
+    if (stage->State != kStageClaimed) stage->State = honor.CurrVal >= stage->TarVal ? kStageReached : 0;
+  }
+}
+
+List<Ptr<SC_HonorOne>> Honors(Player& player, bool guild) {
+  List<Ptr<SC_HonorOne>> honors;
+  for (const auto& row : Rows<HonorDefine>()) {
+    if ((row->Type == kGuildHonors) == guild) honors.push_back(HonorOf(player, *row));
+  }
+  return honors;
+}
+
+void AdvanceHonors(Player& player, const Deed& deed) {
+  const auto kind = kByDeed.find(deed.kind);
+  if (kind == kByDeed.end()) return;
+  const auto [honorKind, isLevel] = kind->second;
+  for (const auto& row : Rows<HonorDefine>()) {
+    if (row->Kind != honorKind) continue;
+    const int subject = game::ParseInt(game::Split(row->Data, ':').at(0));
+    if (subject != 0 && subject != deed.subject) continue;
+    const auto honor = HonorOf(player, *row);
+    const int64_t reached = isLevel ? std::max<int64_t>(honor->CurrVal, deed.amount) : honor->CurrVal + deed.amount;
+    honor->CurrVal = static_cast<int32_t>(std::min<int64_t>(reached, std::numeric_limits<int32_t>::max()));
+    Restate(*honor);
+    player.Send(*honor);
+  }
+}
+
+// Only a reached stage not yet claimed is granted; its new state is pushed before the answer.
+bool ClaimHonor(Player& player, const CS_HonorAward& request) {
+  const Ptr<HonorDefine> row = FindRow(&HonorDefine::Id, request.HonrId);
+  if (!row) return false;
+  const auto honor = HonorOf(player, *row);
+  const auto stage = honor->Awards.Find([&](const Ptr<HonorAward>& award) { return award->TarVal == request.TarVal; });
+  if (!stage || stage->State != kStageReached) return false;
+  stage->State = kStageClaimed;
+  GrantDrop(player, stage->Award);
+  player.Send(*honor);
+  return true;
+}
+
 void LogIn(Player& player) {
   QuestBook& book = Book(player);
   SC_QuestsList list;
@@ -183,7 +263,9 @@ void LogIn(Player& player) {
   player.Send(Daily(player));
   player.Send(RandomCounters(book));
   SendChapter(player);
-  player.Send(SC_HonorList{});
+  SC_HonorList honors;
+  honors.All = Honors(player, false);
+  player.Send(honors);
 }
 
 // ---- Activities: each row of the table runs for a month from the role's creation, or from BeginValue days after it;
@@ -438,9 +520,9 @@ SANDBOX_RULES(Quests) {
 
   rules.OnLogin([](Player& player) { player.Send(Schedule(player)); });
   rules.On([](Player& player, const CS_ActivityList&) { return Schedule(player); });
-  // No honor is counted yet, so none can be claimed.
-  rules.On([](Player&, const CS_HonorAward&) { return false; });
-  rules.On([](Player&, const CS_GangHonorList&) { return SC_GangHonorList{}; });
+  rules.OnEvent(AdvanceHonors);
+  rules.On(ClaimHonor);
+  rules.On([](Player& player, const CS_GangHonorList&) { return SC_GangHonorList{.All = Honors(player, true)}; });
   rules.On([](Player& player, const CS_PrayInfo&) { return PrayInfoOf(player); });
   rules.On(Pray);
   rules.On([](Player& player, const CS_GetSevenDayInfo&) { return SevenDayInfo(player); });

@@ -90,7 +90,7 @@ TEST_F(PagedListTest, APagerKeepsARingOfViewsAndSnapsToTheNearestPage) {
 
   IndexRecorder recorder;
   pager->ListenersFacecade.AddListener(&recorder);
-  Drag("Ranks/pager", {-400, 0});  // past half a page: the next one
+  Drag("Ranks/pager", {-500, 0});  // past half a page at every screen shape, short of a whole one: the next one
   Frame(60);
   EXPECT_EQ(pager->InIndex(), 1);
   EXPECT_EQ(control.Pos(), -600);

@@ -26,6 +26,7 @@
 #include "engine/scene/Reflect.h"
 #include "engine/text/Text.h"
 #include "events/activities/ActivityCenterWindow.h"
+#include "events/honors/AchievementWindow.h"
 #include "events/quests/QuestsManager.h"
 #include "events/quests/QuestsWindow.h"
 #include "guide/progress/GuideManager.h"
@@ -312,8 +313,8 @@ void MainCityWindow::Activity() { UIManager::Instance().OpenWindow<ActivityCente
 void MainCityWindow::DailyActivity() { TabPageHub::Open<DailyActivityWindow>(); }
 void MainCityWindow::TimeLimitActivity() { TabPageHub::Open<OpeningActivityWindow>(); }
 void MainCityWindow::Achievement() {
-  // TODO(events): AchievementWindow (kFullScreen), ShowData()
-  TellNotYet();
+  UIManager::Instance().OpenWindow<AchievementWindow>([](const Ref<AchievementWindow>& window) { window->ShowData(); },
+                                                      kFullScreen);
 }
 void MainCityWindow::RankList() { RankingBoard::Open({}); }
 void MainCityWindow::OfferReward() {

@@ -20,6 +20,7 @@
 #include "heroes/model/Hero.h"
 #include "heroes/model/HeroShow.h"
 #include "heroes/model/HeroTrainManager.h"
+#include "heroes/window/Hero2StarView.h"
 #include "heroes/window/HeroBaseAttributHaveHeroView.h"
 #include "items/ItemManager.h"
 #include "items/model/ItemBase.h"
@@ -49,7 +50,8 @@ COMPONENT(Hero2Window, WindowBase,
                  ShowHeroDetailBtnObj2, LeftSideHeroAndFrag, HeroList, HeroFightTxt, HeroNameTxt, HeroStateText,
                  stateUI, HeroStateAndStateNameProfile, Hero2WindowObjBindStates, ShowDetalRedPoint, ChangeHeroLeftBtn,
                  ChangeHeroRightBtn, TraitImgMod, TraitParent, ComposeBtnObj, HeroBaseAttributHaveHeroView,
-                 RighyViewsParentTran),
+                 RighyViewsParentTran, RightViewToggle, Hero2StarView),
+          OPTIONAL(startUpEffct),
           ACTIONS(OnShowHeroDetailBtnClicked, OnBackButtonClicked, OnChangeHeroBtnClicked, OnComposeHeroBtnClick,
                   OnHeroDesBtn, OnHeroRansomButtonClicked));
 
@@ -185,6 +187,7 @@ void Hero2Window::DynamicCall(const List<std::string>&) { Show(true); }
 void Hero2Window::DoEnable() {
   WindowBase::DoEnable();
   BindToggles(true);
+  ShowIf(startUpEffct, false);
   Roster().oneHeroEvent.Add(this, &Hero2Window::OnHeroChange);
   Items().OnItemChangeAction.Add(this, &Hero2Window::OnItemChange);
   // Gains announced over the figure would cover it; those already on their way still show.
@@ -215,7 +218,7 @@ void Hero2Window::OnUpdate() {
 
 void Hero2Window::BindToggles(bool bind) {
   if (!bind) {
-    for (const auto& group : {LeftToggle, SortToggle, SortToggle2}) {
+    for (const auto& group : {LeftToggle, SortToggle, SortToggle2, RightViewToggle}) {
       if (group) group->OnSelect = {};
     }
     return;
@@ -223,6 +226,7 @@ void Hero2Window::BindToggles(bool bind) {
   LeftToggle->OnSelect = {this, [this](std::string value) { OnLeftToggle(ParseInt(value)); }};
   SortToggle->OnSelect = {this, [this](std::string value) { OnSortType(ParseInt(value)); }};
   SortToggle2->OnSelect = {this, [this](std::string value) { OnFragSort(std::move(value)); }};
+  RightViewToggle->OnSelect = {this, [this](std::string value) { OnRightViewType(ParseInt(value)); }};
 }
 
 void Hero2Window::ResetStates() {
@@ -238,6 +242,7 @@ void Hero2Window::ResetStates() {
   ShowIf(SortToggle2->node, false);
   BindToggles(true);
   HeroBaseAttributHaveHeroView->Reset();
+  Hero2StarView->Reset();
 }
 
 void Hero2Window::ResetHeroModSelect() { _inShowModelHeroId.SetValue(0); }
@@ -519,6 +524,7 @@ void Hero2Window::ShowHeroSelectView(bool isSelectView) {
   ShowIf(HeroList, isSelectView);
   ShowAll(ViewsWhenSelectHero, isSelectView);
   ShowIf(stateUI, !isSelectView && PickedHero());
+  ShowIf(RightViewToggle->node, !isSelectView && PickedHero());
   HeroShow->SetParent(isSelectView ? HeroOnRightParent : HeroOnLeftParent, true);
   Tweens::LocalMove(HeroShow, {0, 0, 0}, kSlideSeconds);
   listView->UpdateList();
@@ -528,17 +534,31 @@ void Hero2Window::ShowHeroSelectView(bool isSelectView) {
 void Hero2Window::RefreshRight() {
   if (IsInSelectHeroView) return HideRightViews();
   // The range and fragment lists always open on the attributes.
-  OnRightViewType(static_cast<int>(LeftType == LeftToggleEnum::Hero ? RightViewType : RightViewEnum::Attri));
+  // The range and fragment lists always open on the attributes; the group tells OnRightViewType.
+  const auto shown = LeftType == LeftToggleEnum::Hero ? RightViewType : RightViewEnum::Attri;
+  // Views still to come have no tab yet, so the tab is found by its value.
+  const auto& tabs = RightViewToggle->lists;
+  const auto tab = std::ranges::find_if(
+      tabs, [&](const auto& item) { return item && item->value == std::to_string(static_cast<int>(shown)); });
+  RightViewToggle->Select(tab == tabs.end() ? 0 : static_cast<int>(tab - tabs.begin()));
 }
 
-void Hero2Window::HideRightViews() { HeroBaseAttributHaveHeroView->node->SetActive(false); }
+void Hero2Window::HideRightViews() {
+  HeroBaseAttributHaveHeroView->node->SetActive(false);
+  Hero2StarView->node->SetActive(false);
+}
 
 void Hero2Window::OnRightViewType(int type) {
   RightViewType = static_cast<RightViewEnum>(type);
   const auto hero = PickedHero();
   HideRightViews();
   if (RightViewType == RightViewEnum::Attri && hero) HeroBaseAttributHaveHeroView->Show(hero);
-  // TODO(heroes): the skill, star, bond and treasure views, and the attributes of a hero not owned
+  if (RightViewType == RightViewEnum::Star && hero) {
+    Hero2StarView->ResetHero();
+    Hero2StarView->node->SetActive(true);
+    Hero2StarView->Show(hero);
+  }
+  // TODO(heroes): the skill, bond and treasure views, and the attributes of a hero not owned
   if (_sholdRightAnimation) {
     RighyViewsParentTran->SetLocalPosition({kSlideFrom, 0, 0});
     Tweens::LocalMoveX(RighyViewsParentTran, 0, kSlideSeconds);

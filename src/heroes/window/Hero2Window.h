@@ -23,6 +23,7 @@ class GameObjectPool;
 class Hero;
 class Hero2Window;
 class HeroBaseAttributHaveHeroView;
+class Hero2StarView;
 class HeroShowWithStar;
 class ItemShowView;
 class RenderTextureTool;
@@ -65,6 +66,7 @@ class Hero2Window : public WindowBase {
   Ref<UIToggleGroup> LeftToggle;
   Ref<UIToggleGroup> SortToggle;
   Ref<UIToggleGroup> SortToggle2;
+  Ref<UIToggleGroup> RightViewToggle;
   Ref<ListView> listView;
   List<Ref<Node>> NotEmptyObjs;
   List<Ref<Node>> EmptyObjs;
@@ -93,6 +95,9 @@ class Hero2Window : public WindowBase {
   Ref<Node> TraitImgMod;
   Ref<Node> TraitParent;
   Ref<HeroBaseAttributHaveHeroView> HeroBaseAttributHaveHeroView;
+  Ref<Hero2StarView> Hero2StarView;
+  /// Played again at each star the picked hero rises.
+  Ref<Node> startUpEffct;
   Ref<Node> RighyViewsParentTran;
   /// Shown in the fragment list only.
   Ref<Node> ComposeBtnObj;
@@ -125,6 +130,7 @@ class Hero2Window : public WindowBase {
   void OnLeftToggle(int type);
   void OnSortType(int type);
   void OnFragSort(std::string i);
+  void OnRightViewType(int type);
   void OnShowHeroDetailBtnClicked();
   void OnBackButtonClicked();
   void OnChangeHeroBtnClicked(bool isLeft);
@@ -154,7 +160,6 @@ class Hero2Window : public WindowBase {
   void ShowHeroSelectView(bool isSelectView);
   void RefreshRight();
   void HideRightViews();
-  void OnRightViewType(int type);
   void ShowHeroDetail(bool isNew);
   void ShowTraits(const HeroDefine& heroDef);
   void ShowState(const Ptr<Hero>& hero);

@@ -133,7 +133,7 @@ int PagedListView::NearestIndex(bool limited) const {
 // ---- HListView
 
 float HListView::GetPortWidth() { return ListViewRectTransform->LocalRect().width; }
-float HListView::GetItemWidth() { return ListViewItem->node->SizeDelta().x; }
+float HListView::GetItemWidth() { return ListViewItem->node->LocalRect().width; }
 
 void HListView::ToggleToIndex(int index) {
   if (!_hCtr || index < 0 || index >= GetItemCount()) return;

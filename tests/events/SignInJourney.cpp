@@ -1,0 +1,168 @@
+#include "assets/AC_UI.h"
+#include "engine/text/Text.h"
+#include "events/signin/SignInManager.h"
+#include "events/signin/SignInWindow.h"
+#include "protocol/events/SignIn.h"
+#include "tests/city/CityJourney.h"
+#include "ui/framework/UICanvasRoot.h"
+
+namespace game {
+namespace {
+
+class SignInJourney : public CityJourney {
+ protected:
+  SignInJourney() { LogIn(); }
+
+  static SignInManager& SignIn() { return *GameDocument::Instance()->SignInManager; }
+  static int32_t StateOf(int day) { return SignIn().signInDic.Find(day)->Get()->dyData->State; }
+  static int32_t BoxStateOf(int day) { return SignIn().signInBoxDic.Find(day)->Get()->dyData->State; }
+  int64_t Gold() { return server->CurrentPlayer().Count(10); }
+};
+
+TEST_F(SignInJourney, TheDaysAndBoxesComeFromTheCycleAndEachRewardIsGrantedOnce) {
+  server->RunCommand("signin 3");
+  Await(SignIn().Send_GetInfo());
+  ASSERT_TRUE(SignIn().Data());
+  ASSERT_EQ(SignIn().signInDic.Count(), 7);
+  const auto& third = *SignIn().signInDic.Find(3)->Get();
+  EXPECT_EQ(third.itemId, 10);
+  EXPECT_EQ(third.itemCount, 20);
+  EXPECT_EQ(third.vipDay, 3);
+  EXPECT_EQ(third.vipLv, 2);
+  EXPECT_EQ(third.vipNum, 2);
+  EXPECT_EQ(SignIn().signInDic.Find(1)->Get()->vipDay, 0);
+  EXPECT_EQ(SignIn().signInBoxDic.Count(), 3);
+  EXPECT_EQ(SignIn().signInBoxDic.Find(5)->Get()->itemGroupId, 2);
+  EXPECT_EQ((List<int32_t>{StateOf(1), StateOf(2), StateOf(3), StateOf(4)}), (List<int32_t>{3, 3, 1, 0}));
+  EXPECT_EQ(SignIn().GetCurrentDay(), 3);
+
+  // Today, once; the push marks the day and counts it.
+  Await(SignIn().Send_SignIn());
+  Frame(2);
+  EXPECT_EQ(StateOf(3), 2);
+  EXPECT_EQ(SignIn().Data()->SignTime, 1);
+  EXPECT_EQ(SignIn().GetCurrentDay(), 3);  // the information's own list is not changed by pushes
+  Await(SignIn().Send_SignIn());
+  Frame(2);
+  EXPECT_EQ(SignIn().Data()->SignTime, 1);
+
+  // A missed day is made up for gold, at the first make-up's price; a day to come cannot be.
+  const int64_t gold = Gold();
+  Await(SignIn().Send_Repair(1));
+  Await(SignIn().Send_Repair(4));
+  Frame(2);
+  EXPECT_EQ(StateOf(1), 2);
+  EXPECT_EQ(StateOf(4), 0);
+  EXPECT_EQ(SignIn().Data()->AddTime, 1);
+  EXPECT_EQ(Gold(), gold - 10 + 0);  // day 1 gives food, not gold
+  Await(SignIn().Send_Repair(2));
+  Frame(2);
+  EXPECT_EQ(SignIn().Data()->SignTime, 3);
+  EXPECT_EQ(Gold(), gold - 10 - 20);
+
+  // Three days signed open the first box, once.
+  EXPECT_EQ(BoxStateOf(3), 1);
+  EXPECT_EQ(BoxStateOf(5), 0);
+  Await(SignIn().Send_GetReward(3));
+  Frame(2);
+  EXPECT_EQ(BoxStateOf(3), 2);
+  const auto before = server->CurrentPlayer().Count(13);
+  Await(SignIn().Send_GetReward(3));
+  Await(SignIn().Send_GetReward(5));
+  Frame(2);
+  EXPECT_EQ(server->CurrentPlayer().Count(13), before);
+  EXPECT_EQ(BoxStateOf(5), 0);
+}
+
+TEST_F(SignInJourney, TheCurrentDayIsTheOneToSignElseTheFirstToMakeUpElseTheLastSigned) {
+  const auto info = [](List<int32_t> states) {
+    auto message = New<SC_GetLoginRwInfo>();
+    message->Id = 1;
+    for (int day = 1; day <= static_cast<int>(states.size()); ++day) {
+      message->Rw.push_back(New<EachDayRwData>(EachDayRwData{.Day = day, .State = states[day - 1]}));
+    }
+    return message;
+  };
+  EXPECT_EQ(SignIn().GetCurrentDay(), 0);  // nothing asked yet
+  // A push before the first information is ignored.
+  SignIn().Push_Refresh(New<SC_RefreshRw>(SC_RefreshRw{.SignTime = 4}));
+  EXPECT_FALSE(SignIn().Data());
+  struct Case {
+    List<int32_t> states;
+    int day;
+  };
+  for (const auto& [states, day] : {Case{{2, 2, 4, 3, 1, 0, 0}, 5}, Case{{2, 2, 4, 3, 2, 0, 0}, 4},
+                                    Case{{2, 2, 4, 4, 2, 0, 0}, 5}, Case{{0, 0, 0, 0, 0, 0, 0}, 0}}) {
+    SignIn().Build(info(states));
+    EXPECT_EQ(SignIn().GetCurrentDay(), day);
+  }
+  // A push for a day the cycle does not hold changes the rest.
+  SignIn().Push_Refresh(
+      New<SC_RefreshRw>(SC_RefreshRw{.Rw = New<EachDayRwData>(EachDayRwData{.Day = 9, .State = 1}),
+                                     .Trw = New<TotalDayRwInfo>(TotalDayRwInfo{.NeedDay = 5, .State = 1}),
+                                     .AddTime = 2,
+                                     .SignTime = 4}));
+  EXPECT_EQ(SignIn().Data()->SignTime, 4);
+  EXPECT_EQ(SignIn().signInBoxDic.Find(5)->Get()->dyData->State, 1);
+  EXPECT_EQ(SignIn().Data()->Trw.Count(), 1);
+}
+
+TEST_F(SignInJourney, ThePageSignsInTodayAndMakesUpAMissedDayAfterAsking) {
+  server->RunCommand("signin 3");
+  const Ref<Node> node = AC_UI::GetAssetFromUI<Node>("SignInWindow", UICanvasRoot::Instance()->FrontUI);
+  ASSERT_TRUE(node);
+  const Ref<SignInWindow> page = node->Get<SignInWindow>();
+  const auto shown = page->WaitForShow();
+  RunUntil([&] { return !shown.IsPending() && SignIn().Data(); });
+  ASSERT_TRUE(shown.Result());
+  Frame(2);
+  ASSERT_EQ(page->ui.signInList->ItemUsed.Count(), 7);
+  const auto day = [&](int number) { return page->ui.signInList->ItemUsed[number - 1]->Get<SignInListItem>(); };
+  EXPECT_EQ(day(3)->ui.day->Value(), "Day 3");
+  EXPECT_EQ(day(3)->ui.buttonText->Value(), "Sign in");
+  EXPECT_TRUE(day(3)->ui.effect->ActiveSelf());
+  EXPECT_TRUE(day(3)->ui.vipObj->ActiveSelf());
+  EXPECT_EQ(day(3)->ui.vipInfo->Value(), "2");
+  EXPECT_EQ(day(3)->ui.vipRate->Value(), "Double");
+  EXPECT_FALSE(day(2)->ui.vipObj->ActiveSelf());
+  EXPECT_EQ(day(1)->ui.buttonText->Value(), "Make up");
+  EXPECT_FALSE(day(4)->ui.effect->ActiveSelf());
+  EXPECT_EQ(page->GetCurrentDayItem(), day(3)->node);
+  EXPECT_EQ(page->ui.awardBoxs->ItemUsed.Count(), 3);
+  EXPECT_EQ(page->ui.signInCount->Value(), "0");
+  EXPECT_EQ(page->ui.data->Value().size(), 10u);  // yyyy/MM/dd
+  Picture("SignInWindow");
+
+  Tap(day(3)->ui.buttonObj);
+  Frame(4);
+  EXPECT_TRUE(day(3)->ui.signInState->ActiveSelf());
+  EXPECT_FALSE(day(3)->ui.buttonObj->ActiveSelf());
+  EXPECT_EQ(page->ui.signInCount->Value(), "1");
+
+  Tap(day(1)->ui.buttonObj);
+  Frame(3);
+  EXPECT_TRUE(Shows("Make up this day for 10 gold?"));
+  Tap("MsgWindow/ConfirmBtn");
+  Frame(4);
+  EXPECT_TRUE(day(1)->ui.signInState->ActiveSelf());
+  EXPECT_EQ(SignIn().Data()->AddTime, 1);
+  Advance(3s);  // the rewards' tips fade
+  Picture("SignInWindowSigned");
+  EXPECT_TRUE(page->AllowExit());
+}
+
+TEST(SignInBoxes, TheBarCountsTwoStepsPerBoxReachedAndOneBetweenBoxes) {
+  SignInManager::Boxes boxes;
+  for (const int day : {3, 5, 7}) {
+    auto box = New<SignInBoxItemData>();
+    box->day = day;
+    boxes.Set(day, box);
+  }
+  EXPECT_EQ(SignInWindow::BoxProgress(boxes, 4), 3);
+  EXPECT_EQ(SignInWindow::BoxProgress(boxes, 3), 2);
+  EXPECT_EQ(SignInWindow::BoxProgress(boxes, 0), 0);
+  EXPECT_EQ(SignInWindow::BoxProgress(boxes, 7), 6);
+}
+
+}  // namespace
+}  // namespace game
