@@ -134,12 +134,12 @@ TEST_F(ShopJourney, LinkedPacksAreSoldInTheirOrder) {
   Packs().OnDataReceive.Add(kNoOwner, [&] { ++received; });
   ASSERT_TRUE(Await(Packs().Send_CS_LinkPackPanel()));
   EXPECT_EQ(received, 1);
-  ASSERT_EQ(Packs().linkPackClientDatas().size(), 3u);
+  ASSERT_EQ(Packs().linkPackClientDatas().size(), 4u);
   EXPECT_EQ(Packs().currentData()->Id, 1);
   EXPECT_EQ(Packs().nextData()->Id, 2);
-  EXPECT_FALSE(Packs().GetLastIndex(4));
+  EXPECT_FALSE(Packs().GetLastIndex(5));
   EXPECT_FALSE(Await(Packs().Send_CS_LinkPackReward(2)));
-  for (const int32_t id : {1, 2, 3}) EXPECT_TRUE(Await(Packs().Send_CS_LinkPackReward(id))) << id;
+  for (const int32_t id : {1, 2, 3, 4}) EXPECT_TRUE(Await(Packs().Send_CS_LinkPackReward(id))) << id;
   Frame(2);
   EXPECT_TRUE(Packs().allBuy());
   EXPECT_EQ(allBought, 1);

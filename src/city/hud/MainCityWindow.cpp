@@ -44,6 +44,7 @@
 #include "protocol/player/Player.h"
 #include "protocol/player/Privileges.h"
 #include "shop/packs/LinkPackManager.h"
+#include "shop/packs/LinkPackWindow.h"
 #include "shop/paid/RmbShopWindow.h"
 #include "shop/recharge/FirstRechargeWindow.h"
 #include "ui/framework/ComponentHelpers.h"
@@ -120,6 +121,9 @@ Task<> MainCityWindow::EnableLater() {
   co_await BtnUnlockController::Instance()->OnBtnUnlock();
   if (const auto document = Document(); document && document->LinkPackManager) {
     co_await document->LinkPackManager->Send_CS_LinkPackPanel();
+    // The button is for a chain with something left to buy.
+    const LinkPackManager& packs = *document->LinkPackManager;
+    if (linkpack) linkpack->SetActive(!packs.allBuy() && !packs.linkPackClientDatas().empty());
   }
 }
 
@@ -320,8 +324,7 @@ void MainCityWindow::ZeroPack() {
   TellNotYet();
 }
 void MainCityWindow::LinkPack() {
-  // TODO(shop): LinkPackWindow, ShowUI()
-  TellNotYet();
+  if (const auto window = UIManager::Instance().OpenWindowReturnWin<LinkPackWindow>({})) window->ShowUI();
 }
 void MainCityWindow::Pvp() {
   // TODO(pve): await PvpManager.GetPvpPanel(), then PvpWindow

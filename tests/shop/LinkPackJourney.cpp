@@ -1,0 +1,142 @@
+// The chain of gold packs, bought one after another from the city's button until the button goes.
+
+#include "city/hud/MainCityWindow.h"
+#include "common/text/Strings.h"
+#include "engine/canvas/Image.h"
+#include "engine/canvas/widgets/Button.h"
+#include "engine/text/Text.h"
+#include "network/GameDocument.h"
+#include "protocol/shop/Funds.h"
+#include "sandbox/core/Goods.h"
+#include "shop/packs/LinkPackManager.h"
+#include "shop/packs/LinkPackWindow.h"
+#include "support/journey/GameClientTest.h"
+#include "ui/framework/RewardView.h"
+#include "ui/framework/UIManager.h"
+
+namespace game {
+namespace {
+
+class LinkPackJourney : public test::GameClientTest {
+ protected:
+  bool Comes(std::string_view what, const std::function<bool()>& condition, test::Seconds limit = 10s) {
+    if (RunUntil(condition, limit)) return true;
+    ADD_FAILURE() << what << " did not come. Shown:\n" << AllTexts();
+    return false;
+  }
+  int64_t Gold() { return server->CurrentPlayer().Count(sandbox::kGold); }
+  Ref<LinkPackWindow> Window() { return UIManager::Instance().FindWindow<LinkPackWindow>(); }
+  Ref<Node> Button() { return UIManager::Instance().FindWindow<MainCityWindow>()->linkpack; }
+  bool Open() {
+    Tap("MainCityWindow/Paid/linkpack/button/icon");
+    return Comes("The linked packs", [&] { return IsShown("LinkPackWindow"); });
+  }
+  /// Buys what the card offers, through its confirmation.
+  void Buy(const Ref<Node>& card) {
+    // The panel comes before the answer to the last purchase, whose wait still covers the screen.
+    ASSERT_TRUE(Comes("The buy button", [&] { return CanTap(card->FindDeep("buy")); }));
+    Tap(card->FindDeep("buy"));
+    ASSERT_TRUE(Comes("The confirmation", [&] { return IsShown("MsgWindow"); }));
+    Tap("MsgWindow/ConfirmBtn");
+  }
+  /// Into the city, past the notices of the features it unlocks, which come before the linked packs' panel.
+  bool IntoTheCity() {
+    if (!PlayIntoTheCity("Ann")) return false;
+    for (int i = 0; i < 10 && RunUntil([&] { return IsShown("UnlockBtnWindow") || Button()->ActiveInHierarchy(); });
+         ++i) {
+      if (Button()->ActiveInHierarchy()) return true;
+      Tap("UnlockBtnWindow/close");
+      Frame(3);
+    }
+    return Comes("The city's linked-pack button", [&] { return Button()->ActiveInHierarchy(); });
+  }
+  int32_t Shown(const Ref<LinkPackItem>& card) { return card->currentdata ? card->currentdata->Id : 0; }
+};
+
+TEST_F(LinkPackJourney, TheChainIsBoughtInOrderAndTheLastPackTakesTheCityButtonAway) {
+  ASSERT_TRUE(IntoTheCity());
+  server->RunCommand(Concat("set ", sandbox::kGold, " 1000"));
+  const int64_t food = server->CurrentPlayer().Count(13), stone = server->CurrentPlayer().Count(12);
+  Picture("CityWithLinkPacks");
+  ASSERT_TRUE(Open());
+  const Ref<LinkPackWindow> window = Window();
+  auto& cards = window->tData;
+  // Nothing bought: the first pack for sale, the second behind it, the final pack locked behind the third.
+  EXPECT_EQ(Shown(cards.itemFirst), 1);
+  EXPECT_EQ(Shown(cards.itemSecond), 2);
+  EXPECT_TRUE(cards.itemFirst->btn_Buy->node->ActiveSelf());
+  EXPECT_TRUE(cards.itemSecond->img_Mask->node->ActiveSelf());
+  EXPECT_FALSE(cards.itemSecond->btn_Buy->node->ActiveSelf());
+  EXPECT_EQ(cards.itemSecond->text_lock->Value(), "Buy Settler's Gift first");
+  EXPECT_EQ(cards.itemLast->text_lock->Value(), "Buy Baron's Hoard first");
+  EXPECT_FLOAT_EQ(cards.img_Jiantou->node->LocalPosition().x, -152);
+  // A locked pack shows no former price; an open one does while it differs from the price.
+  EXPECT_FALSE(cards.itemSecond->text_Parent->ActiveSelf());
+  EXPECT_TRUE(cards.itemFirst->text_Parent->ActiveSelf());
+  Picture("LinkPackWindow");
+
+  // The pack for sale previews its goods; a locked one, under its cover, does not.
+  cards.itemSecond->OnIconClick();
+  Frame(2);
+  EXPECT_FALSE(IsShown("RewardView"));
+  Tap(cards.itemFirst->img_Icon->node);
+  ASSERT_TRUE(Comes("The preview", [&] { return IsShown("RewardView"); }));
+  const Ref<RewardView> preview = UIManager::Instance().FindWindow<RewardView>();
+  EXPECT_EQ(preview->items, (RewardView::Items{{13, 20000}, {14, 20000}}));
+  EXPECT_TRUE(Shows("Pack contents"));
+  preview->FinishWindow();
+  Frame(3);
+
+  Buy(cards.itemFirst->node);
+  ASSERT_TRUE(Comes("The second pack for sale", [&] { return Shown(cards.itemFirst) == 2; }));
+  EXPECT_EQ(Shown(cards.itemSecond), 3);
+  EXPECT_EQ(server->CurrentPlayer().Count(13), food + 20000);
+
+  // Two bought: the chain's last three packs, in order.
+  Buy(cards.itemFirst->node);
+  ASSERT_TRUE(Comes("The second pack bought", [&] { return cards.itemFirst->currentdata->IsBuy; }));
+  EXPECT_EQ(Shown(cards.itemFirst), 2);
+  EXPECT_EQ(Shown(cards.itemSecond), 3);
+  EXPECT_EQ(cards.itemFirst->text_Yigoumai->Value(), "-Bought-");
+  EXPECT_FALSE(cards.itemFirst->btn_Buy->node->ActiveSelf());
+  EXPECT_EQ(Gold(), 1000 - 60);
+  // The third's price is its usual one: no former price.
+  EXPECT_FALSE(cards.itemSecond->text_Parent->ActiveSelf());
+
+  Buy(cards.itemSecond->node);
+  ASSERT_TRUE(Comes("The final pack for sale", [&] { return cards.itemLast->btn_Buy->node->ActiveSelf(); }));
+  EXPECT_FLOAT_EQ(cards.img_Jiantou->node->LocalPosition().x, 120);
+  EXPECT_FALSE(cards.itemLast->img_Lock->node->ActiveSelf());
+  Picture("LinkPackWindowFinal");
+
+  // The final pack closes the window and takes the city's button with it.
+  Buy(cards.itemLast->node);
+  ASSERT_TRUE(Comes("The window closed", [&] { return !IsShown("LinkPackWindow"); }));
+  EXPECT_TRUE(GameDocument::Instance()->LinkPackManager->allBuy());
+  EXPECT_FALSE(Button()->ActiveInHierarchy());
+  // The last two packs give some gold back.
+  EXPECT_EQ(Gold(), 1000 - 60 - 180 - 480 + 200 + 500);
+  EXPECT_EQ(server->CurrentPlayer().Count(12), stone + 100000);
+}
+
+TEST_F(LinkPackJourney, APackTheServerRefusesSaysSoAndChangesNothing) {
+  ASSERT_TRUE(IntoTheCity());
+  ASSERT_TRUE(Open());
+  const Ref<LinkPackWindow> window = Window();
+  Buy(window->tData.itemFirst->node);
+  ASSERT_TRUE(Comes("The second pack for sale", [&] { return Shown(window->tData.itemFirst) == 2; }));
+  server->RunCommand(Concat("set ", sandbox::kGold, " 10"));
+
+  // Too little gold: the client does not check, the server refuses.
+  const int asked = server->Received<CS_LinkPackReward>().Count();
+  Buy(window->tData.itemFirst->node);
+  ASSERT_TRUE(Comes("The refusal", [&] { return Shows("That did not work. Please try again."); }));
+  EXPECT_EQ(server->Received<CS_LinkPackReward>().Count(), asked + 1);
+  EXPECT_EQ(Gold(), 10);
+  EXPECT_EQ(Shown(window->tData.itemFirst), 2);
+  EXPECT_TRUE(window->tData.itemFirst->btn_Buy->node->ActiveSelf());
+  Picture("LinkPackRefused");
+}
+
+}  // namespace
+}  // namespace game
