@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <fstream>
 #include <string>
-#include <thread>
 
 #include "bench/Bench.h"
 #include "city/buildings/BuildingManager.h"
@@ -32,16 +31,6 @@ class Game final : public test::GameClientTest {
   void TestBody() override {}
   /// A frame of the client alone, with the sandbox left as it is.
   void ClientFrame(float seconds) { ClientTest::Step(seconds); }
-
-  /// While the client waits for its sockets and transfers, which work in real time on threads of their own, an
-  /// optimised frame takes so little time that the game's clock would run through its waits and time-outs before an
-  /// answer could come. Until the measured frames start, each frame lets a millisecond of real time pass, which the
-  /// main thread's processor time does not count.
-  void Step(float seconds) override {
-    if (paced) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    GameClientTest::Step(seconds);
-  }
-  bool paced = true;
 
   /// A builder and a camp at work, so that count-downs tick on the screen.
   void StartJobs() {
@@ -98,7 +87,6 @@ void IdleFrame(benchmark::State& state) {
 
   // Past the counters' roll-up and the openings' animations; the sandbox has nothing more to say.
   game.Advance(10s);
-  game.paced = false;
   const auto frame = [&] {
     game.ClientFrame(kFrame);
     return Rendering::BuildFrame();
@@ -127,7 +115,6 @@ BENCHMARK(IdleFrame)->Name("City/IdleFrame")->Unit(benchmark::kMillisecond);
 void Pan(benchmark::State& state) {
   Game game;
   if (!game.PlayIntoTheCity("Aldric")) return state.SkipWithError("the city did not come");
-  game.paced = false;
   const Vec2 middle(640, 400);
   Input::Post({.kind = InputEvent::Kind::TouchDown, .position = middle, .fingerId = 0});
   game.Step(kFrame);
@@ -153,7 +140,6 @@ void FirstOpen(benchmark::State& state, std::string_view window) {
     {
       Game game;
       if (!game.PlayIntoTheCity("Aldric")) return state.SkipWithError("the city did not come");
-      game.paced = false;
       state.ResumeTiming();
       if (!UIManager::Instance().OpenWindowReturnWin(window, kFullScreen)) {
         FrameLoop::Shutdown();

@@ -57,7 +57,8 @@ void Scroll(benchmark::State& state) {
     FrameLoop::Step(1.f / 30);
     return Rendering::BuildFrame();
   };
-  for (int i = 0; i < 10; ++i) frame();
+  // A whole glide there and back first, so that every row that shows has been laid out once.
+  for (int i = 0; i < 300; ++i) frame();
   {
     const bench::CountAllocations allocations(state);
     for (auto _ : state) frame();

@@ -2,13 +2,12 @@
 
 #include <filesystem>
 #include <set>
-#include <thread>
 
 #include "common/text/Strings.h"
 #include "common/text/Utf8.h"
 #include "engine/io/Clock.h"
 #include "engine/io/Files.h"
-#include "engine/io/IoActivity.h"
+#include "engine/io/Pending.h"
 #include "network/ProtobufLocalDoc.h"
 #include "network/connection/ProtobufMessageExtension.h"
 #include "protocol/player/Player.h"
@@ -21,8 +20,8 @@ namespace {
 using RealClock = std::chrono::steady_clock;
 
 constexpr std::chrono::seconds kSaveInterval{1};
-// Loopback delivers at once on an idle machine. Bytes that take longer than this went down with a closed connection.
-constexpr std::chrono::milliseconds kLongestDelivery{250};
+// Only a fault waits this long: the harness that steps the client reports what was still pending.
+constexpr std::chrono::seconds kLongestSettle{60};
 constexpr int kLongestName = 14;
 constexpr const char* kDefaultAvatar = "Role01";
 
@@ -67,7 +66,9 @@ GameServer::GameServer(Options options)
                                        GamePort::Handlers{.onPacket = std::bind_front(&GameServer::OnPacket, this),
                                                           .onClosed = std::bind_front(&GameServer::Leave, this)})),
       lastSave_(RealClock::now()),
-      imbalanceAtRest_(Imbalance()) {
+      peer_(Pending::AddPeer({.owes = [this] { return port_->HasUndelivered(); },
+                              .work = [this] { Pump(); },
+                              .name = "the game sandbox"})) {
   UseTablesFolder(options_.tablesFolder);
   RuleBook::Instance();
 }
@@ -78,6 +79,7 @@ uint16_t GameServer::Port() const { return port_->Number(); }
 
 bool GameServer::Pump() {
   if (!held_.empty()) ReleaseHeld();
+  RunQueuedCommands();
   for (auto& [userId, account] : accounts_) {
     if (!account.player) continue;
     if (account.connection != 0) account.player->RunDueTimers();
@@ -89,24 +91,9 @@ bool GameServer::Pump() {
 }
 
 void GameServer::Settle() {
-  for (auto giveUp = RealClock::now() + kLongestDelivery;;) {
-    // The client may be stuck in a large send until the server reads, so it is never waited for long.
-    const bool clientIdle = IoActivity::WaitUntilSocketsIdle(std::chrono::milliseconds(20));
-    if (Pump() || !clientIdle) {
-      giveUp = RealClock::now() + kLongestDelivery;
-    } else if (Imbalance() == imbalanceAtRest_ || port_->ConnectionCount() == 0 || RealClock::now() >= giveUp) {
-      break;
-    } else {
-      std::this_thread::yield();
-    }
+  while (Pump()) {
   }
-  IoActivity::WaitUntilSocketsIdle(kLongestDelivery);
-  imbalanceAtRest_ = Imbalance();
-}
-
-std::pair<uint64_t, uint64_t> GameServer::Imbalance() const {
-  const IoActivity::Totals client = IoActivity::GetTotals();
-  return {client.tcpBytesSent - port_->BytesReceived(), port_->BytesSent() - client.tcpBytesReceived};
+  Pending::WaitUntilNone(kLongestSettle);
 }
 
 void GameServer::SetMood(Mood mood, std::chrono::milliseconds lateBy) {
@@ -324,6 +311,27 @@ void GameServer::Push(MessageView message) {
 }
 
 void GameServer::RunCommand(const std::string& line) { Execute(CurrentPlayer(), line); }
+
+void GameServer::RunCommandFor(const std::string& userId, const std::string& line) {
+  const std::scoped_lock lock(commandsMutex_);
+  commands_.emplace_back(userId, line);
+}
+
+void GameServer::RunQueuedCommands() {
+  std::vector<std::pair<std::string, std::string>> commands;
+  {
+    const std::scoped_lock lock(commandsMutex_);
+    commands.swap(commands_);
+  }
+  for (const auto& [userId, line] : commands) {
+    Account& account = Open(userId);
+    if (!account.player) {
+      Log::Warning("The sandbox drops \"{}\" for {}, who has no role", line, userId);
+      continue;
+    }
+    Guard("A command from the web side", [&] { Execute(*account.player, line); });
+  }
+}
 
 void GameServer::RefuseLogins(LoginRetcodeEnum code) { Answer<CS_Login>(SC_Login{.RetCode = code}); }
 

@@ -3,7 +3,9 @@
 #include <chrono>
 #include <functional>
 #include <map>
+#include <mutex>
 
+#include "engine/io/Pending.h"
 #include "protocol/app/Session.h"
 #include "sandbox/core/Player.h"
 #include "sandbox/core/Tables.h"
@@ -32,8 +34,10 @@ class GameServer {
 
   // Does what is ready without waiting: reads requests, runs rules and due timers, sends. True if there was anything.
   bool Pump();
-  // For a client in the same process: pumps until nothing is in flight either way. What the client has received by
-  // then is dispatched in its next frame, so `Settle` before each frame makes one round trip a frame.
+  // For a client in the same process: pumps until nothing is pending, in real time: no request or reply on its way,
+  // and no web request or socket work of the client's under way. What the client has received by then is dispatched
+  // in its next frame, so `Settle` before each frame makes one round trip a frame. Requests that the mood holds back or
+  // leaves unanswered are not waited for.
   void Settle();
 
   // Asked at each log-in; any code but success refuses it. The web side checks its tokens here.
@@ -51,6 +55,9 @@ class GameServer {
   void Push(MessageView message);
   // Runs a command of Rules::OnCommand, such as "grant 10:500" or "set 10 0", for the current player.
   void RunCommand(const std::string& line);
+  // The same for an account's role, from any thread, such as the web side's: it runs at the next Pump. A command for
+  // an account without a role is dropped.
+  void RunCommandFor(const std::string& userId, const std::string& line);
 
   // How the server treats every request from now on, pings and log-ins included: by its rules, with SC_OperState
   // failures, with silence, or by its rules only after a while. Requests held back keep their order.
@@ -112,6 +119,7 @@ class GameServer {
   void Flush(Account& account);
   void Send(int connection, MessageView message);
   void Override(int16_t requestId, std::optional<MessageView> reply);
+  void RunQueuedCommands();
 
   Account& Open(const std::string& userId);
   // Whether a role other than this account's goes by the name, among the open accounts and the saved ones.
@@ -121,15 +129,14 @@ class GameServer {
   std::string PathOf(const std::string& userId) const;
   void SaveAccounts();
 
-  // Bytes that this process's client sockets and the port have not yet passed to each other, plus those lost for good.
-  std::pair<uint64_t, uint64_t> Imbalance() const;
-
   Options options_;
   std::unique_ptr<GamePort> port_;
   std::map<std::string, Account> accounts_;
   Account* current_ = nullptr;
   std::map<int16_t, Bytes> overrides_;
   std::vector<IMessage> received_;
+  std::mutex commandsMutex_;
+  std::vector<std::pair<std::string, std::string>> commands_;  // user id, line
   Mood mood_ = Mood::Normal;
   std::chrono::milliseconds lateBy_{0};
   struct Held {
@@ -139,7 +146,8 @@ class GameServer {
   };
   std::vector<Held> held_;
   std::chrono::steady_clock::time_point lastSave_;
-  std::pair<uint64_t, uint64_t> imbalanceAtRest_;
+  // Tells a waiting harness what this server still owes a client in the same process.
+  Pending::PeerHandle peer_;
 };
 
 }  // namespace sandbox

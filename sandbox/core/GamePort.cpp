@@ -4,6 +4,10 @@
 #include <asio/ip/tcp.hpp>
 #include <map>
 
+#include <poll.h>
+
+#include "engine/io/IoActivity.h"
+
 #include "common/net/NetBufferExtension.h"
 #include "network/connection/ProtobufMessageExtension.h"
 #include "network/transport/TCPSocketBuffer.h"
@@ -34,6 +38,9 @@ struct GamePort::Sockets {
     tcp::socket socket;
     TCPSocketBuffer input;
     Bytes output;
+    uint16_t clientPort = 0;
+    uint64_t received = 0;
+    uint64_t sent = 0;
     bool closing = false;
   };
 
@@ -55,7 +62,10 @@ struct GamePort::Sockets {
     auto onPacket = [this, id](ByteView packet) {
       if (!connections.at(id).closing) handlers.onPacket(id, packet);
     };
-    connections.emplace(id, Connection{std::move(socket), TCPSocketBuffer("sandbox", onPacket)});
+    const uint16_t clientPort = socket.remote_endpoint(error).port();
+    connections.emplace(
+        id, Connection{
+                .socket = std::move(socket), .input = TCPSocketBuffer("sandbox", onPacket), .clientPort = clientPort});
     return true;
   }
 
@@ -66,6 +76,7 @@ struct GamePort::Sockets {
     const size_t count = connection.socket.read_some(asio::buffer(space.data(), space.size()), error);
     if (error == asio::error::would_block) return false;
     received += count;
+    connection.received += count;
     if (error || !Guard("A frame to the sandbox", [&] { connection.input.OnReceived(count); }))
       connection.closing = true;
     return true;
@@ -78,6 +89,7 @@ struct GamePort::Sockets {
     if (error == asio::error::would_block) return false;
     if (error) connection.closing = true;
     sent += count;
+    connection.sent += count;
     connection.output.erase(connection.output.begin(), connection.output.begin() + static_cast<ptrdiff_t>(count));
     return true;
   }
@@ -86,6 +98,7 @@ struct GamePort::Sockets {
   asio::io_context context;
   tcp::acceptor acceptor{context};
   uint16_t number = 0;
+  bool listening = false;
   std::map<int, Connection> connections;
   int lastId = 0;
   uint64_t received = 0;
@@ -107,6 +120,7 @@ GamePort::~GamePort() = default;
 uint16_t GamePort::Number() const { return sockets_->number; }
 
 void GamePort::SetListening(bool listening) {
+  sockets_->listening = listening;
   if (listening) return sockets_->acceptor.listen();
   sockets_->acceptor.close();
   sockets_->Bind(Number());
@@ -141,6 +155,31 @@ int GamePort::ConnectionCount() const { return static_cast<int>(sockets_->connec
 bool GamePort::IsOpen(int connection) const {
   const auto found = sockets_->connections.find(connection);
   return found != sockets_->connections.end() && !found->second.closing;
+}
+
+namespace {
+
+// Whether a read would not wait: something has come, or the other side has gone.
+bool IsReadable(int descriptor, short also = 0) {
+  pollfd watch{.fd = descriptor, .events = POLLIN, .revents = 0};
+  return poll(&watch, 1, 0) > 0 && (watch.revents & (POLLIN | also)) != 0;
+}
+
+}  // namespace
+
+bool GamePort::HasUndelivered() const {
+  auto& sockets = *sockets_;
+  if (sockets.listening && IsReadable(sockets.acceptor.native_handle())) return true;
+  for (auto& [id, connection] : sockets.connections) {
+    if (connection.closing || !connection.output.empty() ||
+        IsReadable(connection.socket.native_handle(), POLLHUP | POLLERR))
+      return true;
+    // Bytes on loopback may take a moment to surface on the other side of a busy machine. A client of another
+    // process, or one that has closed, is not waited for.
+    const auto client = IoActivity::TotalsOf(connection.clientPort, sockets.number);
+    if (client && (client->sent != connection.received || client->received != connection.sent)) return true;
+  }
+  return false;
 }
 
 uint64_t GamePort::BytesReceived() const { return sockets_->received; }

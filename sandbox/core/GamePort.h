@@ -35,6 +35,9 @@ class GamePort {
   int ConnectionCount() const;
   // Whether that connection is there and not closing.
   bool IsOpen(int connection) const;
+  // Whether a connect waits to be accepted, or bytes are on their way either way between this port and a client of
+  // this process, or a connection waits to be closed: the next Poll has something to do, or soon will.
+  bool HasUndelivered() const;
   uint64_t BytesReceived() const;
   uint64_t BytesSent() const;
 

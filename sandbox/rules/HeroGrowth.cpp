@@ -31,17 +31,11 @@ float& Prop(HeroInfoOne& hero, propKey key) {
   return hero.Props.back()->Value;
 }
 
-// What the level asks; 0 past the table, where levelling stops.
-float Need(const HeroInfoOne& hero) {
-  const auto row = FindRow(&HeroExpDefine::Lv, hero.Level);
-  return row ? static_cast<float>(row->ParmB + row->BaseExp * RowById<HeroDefine>(hero.HeroId).ExpRate) : 0.f;
-}
-
 // Experience beyond the top level is lost.
 void AddExp(HeroInfoOne& hero, float exp) {
   float& held = Prop(hero, propKey::CurrExp);
   held += exp;
-  for (float need = Need(hero); need > 0 && held >= need && hero.Level < kTopLevel; need = Need(hero)) {
+  for (float need = LevelNeed(hero); need > 0 && held >= need && hero.Level < kTopLevel; need = LevelNeed(hero)) {
     held -= need;
     ++hero.Level;
   }

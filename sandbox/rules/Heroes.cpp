@@ -1,9 +1,12 @@
-// The heroes a role owns: four at the start, the whole list at each log-in, one push for each hero gained.
+// The heroes a role owns: four at the start, the whole list at each log-in, one push for each hero gained; and a
+// captured hero, who comes home when the ransom is paid.
 
 #include "config/heroes/Heroes.h"
 #include "common/text/Parse.h"
 #include "common/text/ParseExcelStringTool.h"
+#include "config/app/Global.h"
 #include "config/player/Bonuses.h"
+#include "protocol/city/Captives.h"
 #include "protocol/heroes/Heroes.h"
 #include "sandbox/Rules.h"
 #include "sandbox/rules/Heroes.h"
@@ -14,17 +17,20 @@ namespace {
 constexpr int kStartingHeroes[] = {10027, 10054, 10072, 10086};
 constexpr float kStartingLoyalty = 80;
 
-// A new hero's record: its attributes at its level, starting loyalty and the skill slots its stars open.
+// A new hero's record: its attributes at its level, starting loyalty and no experience, and the skill slots its
+// stars open, the main skill first in slot 0.
 void Refresh(HeroInfoOne& hero) {
   hero.Props.clear();
-  SetLevelAttributes(hero);
   hero.Props.push_back(New<Propertys>(Propertys{.Key = static_cast<int>(propKey::Loyalty), .Value = kStartingLoyalty}));
+  hero.Props.push_back(New<Propertys>(Propertys{.Key = static_cast<int>(propKey::CurrExp)}));
+  SetLevelAttributes(hero);
   hero.Skills.clear();
   int highest = -1;
   for (const auto& up : Rows<HeroUpDefine>()) {
     if (up->Id != hero.HeroId || up->UnlockSkillGrid <= highest) continue;
     highest = up->UnlockSkillGrid;
-    hero.Skills.push_back(New<HeroSkill>(HeroSkill{.Pos = highest}));
+    const int skill = highest == 0 ? RowById<HeroDefine>(hero.HeroId).Skill : 0;
+    hero.Skills.push_back(New<HeroSkill>(HeroSkill{.Pos = highest, .SkillId = skill}));
   }
 }
 
@@ -44,7 +50,42 @@ void LetIn(Player& player) { player.Send(player.State<SC_HerosInfo>()); }
 // "hero 10041" gives that hero, or pushes it again when the role has it.
 void GiveHero(Player& player, const List<std::string>& arguments) { AddHero(player, game::ParseInt(arguments.at(0))); }
 
+Ptr<HeroInfoOne> Owned(Player& player, int heroId) {
+  return player.State<SC_HerosInfo>().Props.Find([&](const auto& hero) { return hero->HeroId == heroId; });
+}
+
+// "captive 10027 1200 90" has an enemy lord hold that hero for a ransom of 1200 of the ransom item, for 90 seconds
+// when a time is given.
+void MakeCaptive(Player& player, const List<std::string>& arguments) {
+  const auto hero = Owned(player, game::ParseInt(arguments.at(0)));
+  if (!hero) return;
+  hero->State = HeroState::Ransom;
+  hero->EnemyData = New<HeroEnemyData>(
+      HeroEnemyData{.Money = arguments.size() > 1 ? game::ParseInt(arguments[1]) : 1000, .Name = "Baron Harrow"});
+  hero->StateTimeEnd = arguments.size() > 2 ? Now() + game::ParseInt(arguments[2]) * kSecond : 0;
+  player.Send(SC_HeroInfoOne{.HeroInfoOne = hero});
+}
+
+// The ransom is the captor's price in the ransom item; the hero comes home idle.
+bool PayRansom(Player& player, const CS_PayRansom& request) {
+  const auto hero = Owned(player, request.HeroId);
+  if (!hero || (hero->State != HeroState::Ransom && hero->State != HeroState::Captured) || !hero->EnemyData) {
+    return false;
+  }
+  if (!player.Charge(OnlyRow<GlobalConfigDefine>().CaptiveRansomId, hero->EnemyData->Money)) return false;
+  hero->State = HeroState::Idle;
+  hero->EnemyData = nullptr;
+  hero->StateTimeEnd = 0;
+  player.Send(SC_HeroInfoOne{.HeroInfoOne = hero});
+  return true;
+}
+
 }  // namespace
+
+float LevelNeed(const HeroInfoOne& hero) {
+  const auto row = FindRow(&HeroExpDefine::Lv, hero.Level);
+  return row ? static_cast<float>(row->ParmB + row->BaseExp * RowById<HeroDefine>(hero.HeroId).ExpRate) : 0.f;
+}
 
 void SetLevelAttributes(HeroInfoOne& hero) {
   const auto set = [&](int key, float value) {
@@ -61,6 +102,7 @@ void SetLevelAttributes(HeroInfoOne& hero) {
     if (const auto property = FindRow(&PropertyDefine::Id, pair.key)) power += value * property->CombatRatio;
   }
   set(static_cast<int>(propKey::CombatPower), power);
+  set(static_cast<int>(propKey::NextExp), LevelNeed(hero));
   hero.Troop = 500 + 50 * hero.Level;
 }
 
@@ -75,6 +117,8 @@ SANDBOX_RULES(Heroes) {
   rules.OnCreate(StartRole);
   rules.OnLogin(LetIn, Order::Early);
   rules.OnCommand("hero", GiveHero);
+  rules.OnCommand("captive", MakeCaptive);
+  rules.On(PayRansom);
 }
 
 }  // namespace sandbox

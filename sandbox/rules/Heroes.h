@@ -6,7 +6,10 @@ namespace sandbox {
 
 // Gives the role that hero, or pushes it again when the role has it.
 void AddHero(Player& player, int heroId);
-// The row's attributes at the hero's level, growing a tenth a level, the power they make and the troops it leads.
+// The experience the hero's level asks for the next; 0 past the table, where levelling stops.
+float LevelNeed(const HeroInfoOne& hero);
+// The row's attributes at the hero's level, growing a tenth a level, the power they make, the experience the
+// next level asks and the troops it leads.
 // Experience, loyalty and the rest stay.
 void SetLevelAttributes(HeroInfoOne& hero);
 

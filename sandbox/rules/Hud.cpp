@@ -4,6 +4,7 @@
 #include "common/text/ParseExcelStringTool.h"
 #include "config/app/Global.h"
 #include "config/city/Facilities.h"
+#include "protocol/app/Session.h"
 #include "protocol/city/Automation.h"
 #include "protocol/city/Buildings.h"
 #include "protocol/city/Resources.h"
@@ -240,6 +241,8 @@ SANDBOX_RULES(Hud) {
   rules.OnCommand("buff", SetBuff);
   rules.OnCommand("helpasks", AskForHelp);
   rules.On(Help);
+  // A share to a social network only tells the server; no reward is tied to it.
+  rules.Ignore<CS_ShareGame>();
 }
 
 }  // namespace sandbox

@@ -4,6 +4,7 @@
 #include "config/items/Items.h"
 #include "common/text/Parse.h"
 #include "config/player/Bonuses.h"
+#include "protocol/events/Season.h"
 #include "protocol/heroes/Heroes.h"
 #include "protocol/items/Crafting.h"
 #include "protocol/items/Items.h"
@@ -139,6 +140,8 @@ SANDBOX_RULES(Items) {
   rules.On(UseItem);
   rules.On(TakeApart);
   rules.On(Compose);
+  // No season runs here: its panel is that of a season that has not opened.
+  rules.On([](Player&, const CS_SeasonTargetPanel&) { return SC_SeasonTargetPanel{}; });
 }
 
 }  // namespace sandbox

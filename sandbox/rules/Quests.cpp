@@ -31,7 +31,10 @@ enum QuestKind {
   kResourceGathered = 7,
 };
 
-constexpr int kMainQuest = 1, kDailyQuest = 2;
+constexpr int kMainQuest = 1, kDailyQuest = 2, kRandomQuest = 3;
+// Random quests come once the seventh chapter is behind the player, three at a time.
+constexpr int32_t kRandomQuestsAfter = 7;
+constexpr int kRandomQuestsDealt = 3, kFreeRefreshes = 3, kRefreshGold = 20, kGold = 10;
 constexpr int kDailyScorePerQuest = 20;
 constexpr int kAllChaptersDone = -1;
 
@@ -53,7 +56,10 @@ struct QuestBook {
   int32_t dailyScore = 0;
   List<int32_t> dailyGearsTaken;
   int32_t randomRefreshes = 0;
-  SAVED(quests, finishedMain, chapter, dailyScore, dailyGearsTaken, randomRefreshes);
+  int32_t randomDone = 0;
+  // Where the next deal of random quests starts among the table's rows.
+  int32_t randomDeal = 0;
+  SAVED(quests, finishedMain, chapter, dailyScore, dailyGearsTaken, randomRefreshes, randomDone, randomDeal);
 };
 
 QuestBook& Book(Player& player) { return player.State<QuestBook>(); }
@@ -97,12 +103,53 @@ Ptr<SC_QuestsOne> Give(Player& player, int32_t id) {
 
 void SendChapter(Player& player) { player.Send(SC_QuestChapterInfo{.ChapterId = Book(player).chapter}); }
 
+bool RandomQuestsOpen(const QuestBook& book) { return book.chapter < 0 || book.chapter > kRandomQuestsAfter; }
+
+SC_QuestsSuiji RandomCounters(const QuestBook& book) {
+  const bool free = book.randomRefreshes < kFreeRefreshes;
+  return {.FinishNum = book.randomDone,
+          .RefNum = std::max(kFreeRefreshes - book.randomRefreshes, 0),
+          .RefGold = free ? 0 : kRefreshGold};
+}
+
+bool IsRandom(const SC_QuestsOne& quest) { return quest.Kind == kRandomQuest; }
+
+// Takes back the random quests not yet delivered and deals the next ones of the table.
+void DealRandomQuests(Player& player) {
+  QuestBook& book = Book(player);
+  SC_QuestsDel taken;
+  std::erase_if(book.quests, [&](const Ptr<SC_QuestsOne>& quest) {
+    if (!IsRandom(*quest) || quest->State == static_cast<int32_t>(QuestsState::Delivered)) return false;
+    taken.Ids.push_back(quest->QuestsId);
+    return true;
+  });
+  std::erase_if(book.quests, [](const Ptr<SC_QuestsOne>& quest) { return IsRandom(*quest); });
+  if (!taken.Ids.empty()) player.Send(taken);
+  List<int32_t> pool;
+  for (const auto& row : Rows<QuestsDefine>()) {
+    if (row->Type == kRandomQuest) pool.push_back(row->Id);
+  }
+  if (pool.empty()) return;
+  SC_QuestsList dealt;
+  for (int i = 0; i < std::min<int>(kRandomQuestsDealt, pool.Count()); ++i) {
+    dealt.QuestsAll.push_back(Give(player, pool[(book.randomDeal + i) % pool.Count()]));
+  }
+  book.randomDeal = (book.randomDeal + 1) % pool.Count();
+  player.Send(dealt);
+}
+
 void StartChapter(Player& player, int32_t chapter) {
-  Book(player).chapter = chapter;
+  QuestBook& book = Book(player);
+  const bool randomBefore = RandomQuestsOpen(book);
+  book.chapter = chapter;
   SC_QuestsList added;
   for (const int32_t id : ChapterQuests(chapter)) added.QuestsAll.push_back(Give(player, id));
   if (!added.QuestsAll.empty()) player.Send(added);
   SendChapter(player);
+  if (!randomBefore && RandomQuestsOpen(book)) {
+    DealRandomQuests(player);
+    player.Send(RandomCounters(book));
+  }
 }
 
 SC_QuestsDaily Daily(Player& player) {
@@ -134,12 +181,13 @@ void LogIn(Player& player) {
   finished.MainIds = book.finishedMain;
   player.Send(finished);
   player.Send(Daily(player));
-  player.Send(SC_QuestsSuiji{.RefNum = book.randomRefreshes});
+  player.Send(RandomCounters(book));
   SendChapter(player);
   player.Send(SC_HonorList{});
 }
 
-// ---- Activities: each row of the table runs for a month from the role's creation; the seven-day goals for a week.
+// ---- Activities: each row of the table runs for a month from the role's creation, or from BeginValue days after it;
+// the seven-day goals for a week.
 
 constexpr int kSevenDayActivity = 72;
 constexpr int64_t kActivityLength = 30 * kDay, kSevenDays = 7 * kDay;
@@ -148,14 +196,18 @@ SC_ActivityList Schedule(Player& player) {
   const int64_t created = player.Data().CreateTime;
   SC_ActivityList list;
   for (const auto& row : Rows<ActivityDefine>()) {
-    const int64_t end = created + (row->Id == kSevenDayActivity ? kSevenDays : kActivityLength);
-    list.Data.push_back(New<ActivityInfo>(
-        ActivityInfo{.ActId = row->Id,
-                     .State = static_cast<int32_t>(Now() < end ? ActivityState::Doing : ActivityState::Fin),
-                     .CloseTime = end,
-                     .NextOpenTime = end,
-                     .BigBeginTime = created,
-                     .BigEndTime = end}));
+    // BeginValue holds an activity back by that many days.
+    const int64_t begin = created + std::max(row->BeginValue, 0) * kDay;
+    const int64_t end = begin + (row->Id == kSevenDayActivity ? kSevenDays : kActivityLength);
+    const ActivityState state = Now() < begin ? ActivityState::NoOpen
+                                : Now() < end ? ActivityState::Doing
+                                              : ActivityState::Fin;
+    list.Data.push_back(New<ActivityInfo>(ActivityInfo{.ActId = row->Id,
+                                                       .State = static_cast<int32_t>(state),
+                                                       .CloseTime = end,
+                                                       .NextOpenTime = state == ActivityState::NoOpen ? begin : end,
+                                                       .BigBeginTime = begin,
+                                                       .BigEndTime = end}));
   }
   return list;
 }
@@ -282,7 +334,15 @@ SC_QuestsOne Award(Player& player, const CS_QuestsAward& request) {
     if (quest->State != static_cast<int32_t>(QuestsState::Finished)) continue;
     quest->State = static_cast<int32_t>(QuestsState::Delivered);
     const QuestsDefine& row = RowById<QuestsDefine>(id);
-    GrantDrop(player, row.Reward);
+    if (row.Type == kRandomQuest) {
+      const Ptr<QuestsLvDefine> level = FindRow<QuestsLvDefine>(
+          [&](const QuestsLvDefine& lv) { return lv.QuestsId == id && lv.Level == std::max(quest->Level, 1); });
+      if (level) GrantDrop(player, level->Reward);
+      ++Book(player).randomDone;
+      player.Send(RandomCounters(Book(player)));
+    } else {
+      GrantDrop(player, row.Reward);
+    }
     if (row.Type == kMainQuest) {
       Book(player).finishedMain.push_back(id);
       player.Send(SC_QuestMainFinishOne{.MainId = id});
@@ -319,10 +379,20 @@ bool ChapterAward(Player& player, const CS_QuestChapterAward& request) {
   return true;
 }
 
+// A few refreshes a day are free; later ones cost gold.
 bool RandomRefresh(Player& player, const CS_QuestsSuijiRef&) {
-  ++Book(player).randomRefreshes;
-  player.Send(SC_QuestsSuiji{.RefNum = Book(player).randomRefreshes});
+  QuestBook& book = Book(player);
+  if (!RandomQuestsOpen(book)) return false;
+  if (book.randomRefreshes >= kFreeRefreshes && !player.Charge(kGold, kRefreshGold)) return false;
+  ++book.randomRefreshes;
+  DealRandomQuests(player);
+  player.Send(RandomCounters(book));
   return true;
+}
+
+// "chapter 8": the story jumps to that chapter, as if the ones before were done.
+void JumpToChapter(Player& player, const List<std::string>& arguments) {
+  StartChapter(player, game::ParseInt(arguments.at(0)));
 }
 
 // "deed building 101 3": as if the player had done it. Kinds are those of Deed, in lower case and without "ed".
@@ -364,6 +434,7 @@ SANDBOX_RULES(Quests) {
   rules.On([](Player&, const CS_GangJlxz&) { return false; });
   rules.OnCommand("deed", DoDeed);
   rules.OnCommand("quests", CompleteQuests);
+  rules.OnCommand("chapter", JumpToChapter);
 
   rules.OnLogin([](Player& player) { player.Send(Schedule(player)); });
   rules.On([](Player& player, const CS_ActivityList&) { return Schedule(player); });

@@ -1,6 +1,6 @@
-// The player's troops and the four training camps: a batch is charged when ordered and credited as idle soldiers when
-// its timer ends; a cancel gives the cost back, and gold or speed-up items shorten it. "wound 1001 50" turns idle
-// soldiers into wounded ones.
+// The player's troops, the four training camps and those of second cities: a batch is charged when ordered and, in
+// the main city, credited as idle soldiers when its timer ends; a cancel gives the cost back, and gold or speed-up
+// items shorten it. "wound 1001 50" turns idle soldiers into wounded ones.
 
 #include "sandbox/rules/Troops.h"
 #include <cmath>
@@ -10,9 +10,11 @@
 #include "config/app/Global.h"
 #include "config/army/Armies.h"
 #include "config/items/Items.h"
+#include "protocol/app/Session.h"
 #include "protocol/army/Armies.h"
 #include "protocol/city/Buildings.h"
 #include "protocol/city/Training.h"
+#include "protocol/worldmap/SystemArmies.h"
 #include "sandbox/Rules.h"
 #include "sandbox/rules/Bonuses.h"
 #include "sandbox/rules/Queues.h"
@@ -181,9 +183,51 @@ void Wound(Player& player, const List<std::string>& arguments) {
   player.Send(Troops(player));
 }
 
+// The second cities that the player has asked about, by city id: one camp a soldier type, on lands 102 to 105.
+struct SecondCities {
+  std::map<int, SC_CitySimulate> cities;
+  SAVED(cities);
+};
+
+SC_CitySimulate& SecondCity(Player& player, int cityId) {
+  auto& cities = player.State<SecondCities>().cities;
+  const auto [city, added] = cities.try_emplace(cityId, SC_CitySimulate{.CityId = cityId, .StartTime = Now()});
+  if (added) {
+    constexpr int kFirstCampLand = 102, kLastCampLand = 105;
+    for (int land = kFirstCampLand; land <= kLastCampLand; ++land) {
+      city->second.Camps.push_back(New<CitySimulateCamp>(CitySimulateCamp{.Pos = land}));
+    }
+  }
+  // A batch whose time is up has joined the city's garrison, which is kept nowhere here.
+  for (const auto& camp : city->second.Camps) {
+    if (camp->SoldId != 0 && camp->EndTime <= Now()) *camp = CitySimulateCamp{.Pos = camp->Pos};
+  }
+  return city->second;
+}
+
+// From the player's resources, as the camp window's check of them expects; an idle camp of that city only.
+void TrainInSecondCity(Player& player, const CS_CitySimulateCampMake& request) {
+  SC_CitySimulate& city = SecondCity(player, request.CityId);
+  const auto camp = city.Camps.Find([&](const Ptr<CitySimulateCamp>& c) { return c->Pos == request.Pos; });
+  const auto kind = FindRow(&SoldierDefine::Id, request.SoldId);
+  if (!camp || camp->SoldId != 0 || !kind || request.SoldNum <= 0 ||
+      !player.Charge(Goods(kind->MakeConsume) * request.SoldNum)) {
+    return player.Send(SC_OperState{.MsgId = CS_CitySimulateCampMake::kMsgId});
+  }
+  const auto seconds = static_cast<int64_t>(kind->MakeTime * static_cast<float>(request.SoldNum));
+  *camp = CitySimulateCamp{.Pos = camp->Pos,
+                           .StartTime = Now(),
+                           .EndTime = Now() + seconds * kSecond,
+                           .SoldId = kind->Id,
+                           .SoldNum = request.SoldNum};
+  player.Send(city);
+}
+
 }  // namespace
 
 SANDBOX_RULES(Troops) {
+  rules.On([](Player& player, const CS_CitySimulate& request) { return SecondCity(player, request.CityId); });
+  rules.On(TrainInSecondCity);
   rules.On(Train);
   rules.On(SpeedUp);
   rules.OnTimer(std::string(kTrainingJob), FinishTraining);

@@ -73,6 +73,9 @@ SANDBOX_RULES(Watchtower) {
   rules.On(HelpInfo);
   rules.On(AskHelp);
   rules.On([](Player&, const CS_WarnHelpInfo&) { return SC_WarnHelpInfo{}; });
+  // Help goes to another member's city under attack. The only help requests here are the player's own, which the
+  // help window does not offer to answer, and no march leaves for another city: every offer is refused.
+  rules.On([](Player&, const CS_WarnHelpApply&) { return false; });
   rules.OnLogin([](Player& player) { player.Send(Tower(player)); });
   rules.OnCommand("attack", Attack);
   rules.OnCommand("retreat", Retreat);

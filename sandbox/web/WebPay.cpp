@@ -2,11 +2,14 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include "sandbox/web/WebState.h"
 
 namespace sandbox::web {
 
-std::optional<Json> AnswerPay(WebState& state, const std::string& path, const Json& data) {
+std::optional<Json> AnswerPay(WebState& state, const std::string& path, const Json& data,
+                              const decltype(WebServer::Options::paid)& paid) {
   Json& orders = state.doc["orders"];
   if (path == "pay/createPayOrder") {
     if (!state.FindUser(Text(data, "userId")))
@@ -27,11 +30,30 @@ std::optional<Json> AnswerPay(WebState& state, const std::string& path, const Js
   if (path == "pay/reportPayOrder") {
     const std::string order = Text(data, "order_uid");
     if (!orders.contains(order)) return Refusal(98, "参数错误", "Unknown order.", "알 수 없는 주문");
-    const bool google = Text(data, "payType") == "GOOGLE";
+    Json& placed = orders[order];
+    if (placed.value("reported", false))
+      return Refusal(98, "订单已处理", "The order was reported already.", "이미 처리된 주문입니다");
+    const std::string payType = Text(data, "payType");
+    const bool google = payType == "GOOGLE";
     const bool receipt = google ? !Text(data, "purchaseData").empty() && !Text(data, "signture").empty()
                                 : !Text(data, "receipt_data").empty();
     if (!receipt) return Refusal(98, "参数错误", "The receipt is missing.", "영수증이 없습니다");
-    orders[order]["reported"] = true;
+    // The store's own id of the payment: one payment grants once, however often its receipt comes back.
+    std::string payment = Text(data, "receipt_data");
+    if (google) {
+      const Json purchase = Json::parse(Text(data, "purchaseData"), nullptr, false);
+      if (!purchase.is_object() || Text(purchase, "productId") != Text(placed, "product"))
+        return Refusal(98, "参数错误", "The receipt is for another product.", "다른 상품의 영수증입니다");
+      payment = Text(purchase, "orderId");
+      if (payment.empty()) return Refusal(98, "参数错误", "The receipt has no order.", "영수증에 주문이 없습니다");
+    }
+    placed["reported"] = true;
+    Json& granted = state.doc["granted"];
+    if (!granted.is_array()) granted = Json::array();
+    if (std::ranges::find(granted, Json(payment)) != granted.end()) return Ok();
+    granted.push_back(payment);
+    placed["granted"] = true;
+    if (paid) paid(Text(placed, "userId"), payType, Text(placed, "product"));
     return Ok();
   }
   return std::nullopt;

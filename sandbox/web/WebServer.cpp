@@ -81,15 +81,15 @@ std::string PemOf(X509* certificate) {
 
 // The answer of the server's rules to a request's data.
 Json Answer(web::WebState& state, const std::string& server, const std::string& path, const std::string& dataText,
-            const std::vector<WebServer::GameServerEntry>& servers, const std::string& envelope) {
+            const WebServer::Options& options, const std::string& envelope) {
   const Json data = Json::parse(dataText);
   std::optional<Json> reply;
   if (server == "account") {
     reply = web::AnswerAccount(state, path, data);
   } else if (server == "login") {
-    reply = web::AnswerLogin(state, path, data, servers, envelope);
+    reply = web::AnswerLogin(state, path, data, options.servers, envelope);
   } else if (server == "pay") {
-    reply = web::AnswerPay(state, path, data);
+    reply = web::AnswerPay(state, path, data, options.paid);
   } else if (server == "service") {
     reply = web::AnswerService(state, path, data);
   }
@@ -136,7 +136,10 @@ std::pair<std::string, std::string> WebServer::BuildKeyPair() {
   return {read(program + "/../sandbox-data/web-key.pem"), read(program + "/../content/sandbox-web.pem")};
 }
 
-WebServer::WebServer(Options options) : options_(std::move(options)), state_(std::make_unique<web::WebState>()) {
+WebServer::WebServer(Options options)
+    : options_(std::move(options)),
+      state_(std::make_unique<web::WebState>()),
+      peer_(engine::Pending::AddPeer({.held = [this] { return HeldRequests(); }, .name = "the web sandbox"})) {
   std::signal(SIGPIPE, SIG_IGN);
   if (options_.servers.empty()) options_.servers.emplace_back();
   Load();
@@ -305,7 +308,7 @@ void WebServer::Handle(const httplib::Request& request, httplib::Response& respo
     reply = Refusal(103, "版本号错误", "Wrong API version.", "버전 오류");
   } else {
     try {
-      reply = Answer(*state_, server, path, data, options_.servers, envelopes_.back());
+      reply = Answer(*state_, server, path, data, options_, envelopes_.back());
     } catch (const std::exception& error) {
       reply = Refusal(103, "参数错误", fmt::format("Bad request: {}", error.what()), "매개변수 오류");
     }

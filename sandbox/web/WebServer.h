@@ -2,12 +2,15 @@
 
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "engine/io/Pending.h"
 
 namespace httplib {
 class SSLServer;
@@ -45,6 +48,9 @@ class WebServer {
     std::string packageVersion;
     // The key and certificate to serve with, in PEM; without them it makes a pair of its own at start-up.
     std::string keyPem, certificatePem;
+    // Told of each purchase whose receipt the pay server accepted and had not granted before, on the server's
+    // thread: the user, the order's pay type and its product.
+    std::function<void(const std::string& userId, const std::string& payType, const std::string& productId)> paid;
   };
 
   // The clients of the platform sets in a settings asset of the client's.
@@ -120,6 +126,8 @@ class WebServer {
   std::map<std::string, std::vector<std::string>> received_;
   std::vector<std::string> envelopes_;
   std::unique_ptr<web::WebState> state_;
+  // Tells a waiting harness which of a client's requests in this process are held on purpose.
+  engine::Pending::PeerHandle peer_;
 };
 
 }  // namespace sandbox

@@ -61,7 +61,9 @@ std::optional<Json> AnswerAccount(WebState& state, const std::string& path, cons
 // `envelope` is the request as it came, whose channel names an outside account.
 std::optional<Json> AnswerLogin(WebState& state, const std::string& path, const Json& data,
                                 const std::vector<WebServer::GameServerEntry>& servers, const std::string& envelope);
-std::optional<Json> AnswerPay(WebState& state, const std::string& path, const Json& data);
+// A reported receipt that grants calls `paid`, if there is one.
+std::optional<Json> AnswerPay(WebState& state, const std::string& path, const Json& data,
+                              const decltype(WebServer::Options::paid)& paid);
 std::optional<Json> AnswerService(WebState& state, const std::string& path, const Json& data);
 
 }  // namespace sandbox::web

@@ -20,7 +20,7 @@ RECORD(AppSettings::PlatformServerInfo,
               ClientId, ClientSecret, ZoneName, Salt, LogPurchase));
 RECORD(AppSettings::SdkSettings::StandInProduct, FIELDS(Id, Price));
 RECORD(AppSettings::SdkSettings, FIELDS(PackageName, StoreHost, ShareTitle, SharePictureUrl),
-       OPTIONAL(StandInStoreProducts));
+       OPTIONAL(StandInStoreProducts, StandInForumPage));
 RECORD(AppSettings::ConnectConfig,
        FIELDS(ContinueTryCount, ContinueTryInterval, EstimateDurationInSec, MaxStartReconnectCount));
 SETTINGS(AppSettings,

@@ -33,6 +33,8 @@ class AppSettings : public Settings, public IGameNetworkSetting {
       double Price = 0;
     };
     List<StandInProduct> StandInStoreProducts;
+    /// The web page that the local stand-in of the forum opens as the forum's home.
+    std::string StandInForumPage;
   };
 
   struct ConnectConfig {

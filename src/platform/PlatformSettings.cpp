@@ -10,9 +10,12 @@
 #include "platform/channels/OtherChannels.h"
 #include "platform/minors/AntiAddictController.h"
 #include "platform/purchases/LocalStore.h"
+#include "platform/services/LocalServices.h"
 #include "platform/webapi/PlatformInterface.h"
+#include "player/rankings/RankingBoard.h"
 #include "ui/framework/UICanvasRoot.h"
 #include "ui/framework/WaitingView.h"
+#include "ui/helpers/Dialogs.h"
 #include "ui/localisation/LanguageManager.h"
 
 namespace game {
@@ -25,6 +28,7 @@ Ref<SdkSettings> SdkSettings::Load() { return FindAsset<SdkSettings>(ResourceNam
 namespace {
 
 int localWebPort = 0;
+constexpr TextId kNotOpenYet{11041};
 
 }  // namespace
 
@@ -72,6 +76,14 @@ void PlatformSettings::ApplySdkSettings(const AppSettings& settings) {
   for (const AppSettings::SdkSettings::StandInProduct& product : sdk.StandInStoreProducts) {
     LocalStore::Instance().prices[product.Id] = product.Price;
   }
+  // With no games service to show its screens, its leaderboards are the game's own ranking board.
+  LocalServices& local = OutsideServices::Local();
+  local.games.showLeaderboards = [] { RankingBoard::Open({}); };
+  local.games.showAchievements = [] {
+    // TODO(events): open the achievement window
+    UIUtils::SimpleTips(ToLanguage(kNotOpenYet));
+  };
+  local.forum.homePage = sdk.StandInForumPage;
 }
 
 void PlatformSettings::TrustCertificateFor(std::string_view whose, const std::string& packageFile,

@@ -17,6 +17,7 @@
 #include "engine/canvas/Graphic.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/widgets/Button.h"
+#include "engine/input/Pointers.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/render/Sprite.h"
@@ -229,10 +230,22 @@ TEST_F(CitySceneJourney, AnEmptyPlotOffersItsBuildingsAndALockedOneAsksToOpen) {
   EXPECT_FALSE(plot->node->ActiveSelf());
 
   // A locked plot asks the server; the sandbox opens it once the hall has its level.
+  // It lies at the edge of the city: on a narrow screen the camera's bounds leave only its inner side in view, and
+  // that is where it is tapped.
   const auto locked = City().GetCitySpace(118, false);
   Find("MainCamera")->Get<CameraTranslation>()->SetTarget(locked->node->Position(), false);
   Advance(2s);
-  Tap(locked->node);
+  const auto lockedSpot = [&] {
+    const Vec2 middle = CenterOf(locked->node);
+    for (float dy : {0.f, 40.f, -40.f, 80.f}) {
+      for (float x = std::min(middle.x, static_cast<float>(Screen::Width()) - 10); x > middle.x - 150; x -= 10) {
+        const PointerHit hit = Pointers::Raycast(Vec2(x, middle.y + dy));
+        if (hit.node && !hit.isInterface && hit.node->IsUnder(locked->node)) return Vec2(x, middle.y + dy);
+      }
+    }
+    return middle;
+  };
+  Tap(lockedSpot());
   Advance(1s);
   EXPECT_EQ(server->Received<CS_UnlockLand>().back()->Id, 118);
   EXPECT_TRUE(locked->lockGo->ActiveSelf());
@@ -240,7 +253,7 @@ TEST_F(CitySceneJourney, AnEmptyPlotOffersItsBuildingsAndALockedOneAsksToOpen) {
   EXPECT_TRUE(Await(Buildings().Request_UseGoldUpdagerBuilding(kMainHall)));
   Frame(2);
   EXPECT_EQ(Record(kMainHall).Level, 3);
-  Tap(locked->node);
+  Tap(lockedSpot());
   Advance(1s);
   EXPECT_FALSE(locked->lockGo->ActiveSelf());
   EXPECT_TRUE(locked->unlockGo->ActiveSelf());

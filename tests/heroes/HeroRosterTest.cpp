@@ -137,20 +137,40 @@ TEST_F(HeroRosterTest, RecordsSetTheCurrentAttributesAndTheRowTheBaseOnes) {
 }
 
 TEST_F(HeroRosterTest, SkillSlotsOpenByStar) {
-  // The sample rows open slot 1 at star 0, slot 2 at star 2 and slot 3 at star 4.
-  Hero hero(Record(10054, {}, HeroState::Idle, 1, 2));
+  // The sample rows hold the main skill in slot 0 from the start and open slot 1 at star 1, 2 at star 3, 3 at star 5.
+  auto record = Record(10054, {}, HeroState::Idle, 1, 3);
+  record->Skills.insert(record->Skills.begin(), New<HeroSkill>(HeroSkill{.Pos = 0, .SkillId = 20201}));
+  Hero hero(record);
   const auto& skills = hero.Skills();
-  ASSERT_EQ(skills.size(), 3u);
+  ASSERT_EQ(skills.size(), 4u);
   EXPECT_EQ((std::tuple{skills[0].pos, skills[0].unlockStar, skills[0].unlock, skills[0].skillId}),
-            (std::tuple{1, 0, true, 901}));
-  EXPECT_EQ((std::tuple{skills[1].pos, skills[1].unlockStar, skills[1].unlock}), (std::tuple{2, 2, true}));
-  EXPECT_EQ((std::tuple{skills[2].pos, skills[2].unlockStar, skills[2].unlock}), (std::tuple{3, 4, false}));
+            (std::tuple{0, 0, true, 20201}));
+  EXPECT_EQ((std::tuple{skills[1].pos, skills[1].unlockStar, skills[1].unlock, skills[1].skillId}),
+            (std::tuple{1, 1, true, 901}));
+  EXPECT_EQ((std::tuple{skills[2].pos, skills[2].unlockStar, skills[2].unlock}), (std::tuple{2, 3, true}));
+  EXPECT_EQ((std::tuple{skills[3].pos, skills[3].unlockStar, skills[3].unlock}), (std::tuple{3, 5, false}));
 
   // A record that carries no skills is reported, and its slots stay empty.
   auto bare = New<HeroInfoOne>(HeroInfoOne{.HeroId = 10054});
   ExpectError("的技能数据没有推送");
   Hero empty(bare);
   EXPECT_EQ(empty.Skills()[0].skillId, 0);
+}
+
+TEST_F(HeroRosterTest, EveryRecordOfTheServerCarriesTheHeroValuesAndTheMainSkillFirst) {
+  for (const auto& hero : Roster().heroList) {
+    SCOPED_TRACE(hero->Name());
+    const HeroInfoOne& record = *hero->dynamicData();
+    for (const propKey key : {propKey::Loyalty, propKey::CombatPower, propKey::CurrExp, propKey::NextExp}) {
+      EXPECT_TRUE(record.Props.Find([&](const auto& prop) { return prop->Key == static_cast<int>(key); }))
+          << static_cast<int>(key);
+    }
+    EXPECT_EQ(hero->GetCurrAttrVal(propKey::NextExp), static_cast<int>(hero->HeroUpLevelExp(record.Level)));
+    ASSERT_FALSE(record.Skills.empty());
+    EXPECT_EQ(record.Skills[0]->Pos, 0);
+    EXPECT_EQ(hero->Skills().at(0).skillId, hero->staticData()->Skill);
+    EXPECT_TRUE(ToSkillConfig(hero->staticData()->Skill));
+  }
 }
 
 TEST_F(HeroRosterTest, ExperienceArithmetic) {

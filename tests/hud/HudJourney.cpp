@@ -141,9 +141,7 @@ TEST_F(HudJourney, AButtonOfAFeatureStillToComeSaysSoRatherThanNothing) {
   UseRows<CityBtnUnlockDefine>("CityBtnUnlock", {{.Id = 1, .NameId = 47601, .Icon = "HudHeroes", .Con = "2:30"}});
   for (const auto& [action, says] :
        {Case{&MainCityWindow::OpenGeneral, "Reach lord level 30"}, Case{&MainCityWindow::OpenWorldMap, "Coming soon."},
-        Case{&MainCityWindow::OpenQuests, "Coming soon."},
-        Case{&MainCityWindow::OnAddGoldButtonClicked, "Coming soon."},
-        Case{&MainCityWindow::OnShopButtonClicked, "Coming soon."}}) {
+        Case{&MainCityWindow::OpenMail, "Coming soon."}}) {
     Advance(3s);  // the last tip has gone
     ((*hud).*action)();
     Frame();

@@ -75,6 +75,7 @@ TEST_F(Analytics, ScoresAndAchievementsAreReportedOnlyWhileSignedIn) {
 
   ExpectError("Init Leaderboard");
   ExpectError("current Logged");
+  Local().games.showLeaderboards = nullptr;  // the service alone: no one has signed in to see the game's rankings
   Local().games.signIn = LocalServices::Outcome::Fail;
   const Task<> shown = board.ShowLeaderboard();
   RunUntil([&] { return shown.IsDone(); });

@@ -2,6 +2,7 @@
 
 #include "city/hud/BtnUnlockController.h"
 #include "city/hud/MainCityWindow.h"
+#include "engine/io/Device.h"
 #include "engine/scene/SceneGraph.h"
 #include "engine/text/InputField.h"
 #include "guide/unlock/UIBtnUnlockUtils.h"
@@ -109,6 +110,16 @@ TEST_F(ProfileJourney, TheTalentButtonTellsWhatTheFeatureStillLacks) {
   Tap(At("page/record/buttons/talents"));
   EXPECT_TRUE(Shows(lacks)) << AllTexts();
   EXPECT_EQ(UIManager::Instance().WindowCount(), 2);
+}
+
+TEST_F(ProfileJourney, TheForumButtonOpensTheForumsPageInTheBrowser) {
+  std::vector<std::string> opened;
+  engine::Device::SetUrlOpener([&](const std::string& url) { opened.push_back(url); });
+  OpenProfile();
+  ASSERT_TRUE(IsShown(At("page/record/buttons/forum")));
+  Tap(At("page/record/buttons/forum"));
+  EXPECT_EQ(opened, std::vector<std::string>{"https://example.org/forum"});
+  EXPECT_TRUE(IsShown("PlayerDetailWindow"));
 }
 
 TEST_F(ProfileJourney, RenamingRefusesWhatCannotBeAName_OffersTheCardForGold_AndShowsTheNewName) {

@@ -3,6 +3,7 @@
 #include "login/LoginManager.h"
 #include "network/GameDocument.h"
 #include "player/GameSettingManager.h"
+#include "player/rankings/RankingBoard.h"
 #include "player/settings/GameSettingWindow.h"
 #include "protocol/app/Language.h"
 #include "protocol/player/Privileges.h"
@@ -98,6 +99,24 @@ TEST_F(SettingsJourney, AGiftCodeIsSentOnceAtATimeAndItsResultShown) {
   Tap(At("tab3/Column/Row/redeem"));  // ignored while the first waits
   server->Restore<CS_LibaoNumber>();
   EXPECT_EQ(server->Received<CS_LibaoNumber>().size(), 2u);
+}
+
+// With no games service on the device, its leaderboards are the game's own rankings.
+TEST_F(SettingsJourney, TheGamesServiceButtonsShowTheRankingsAndSayAchievementsAreToCome) {
+  AllowError("Init Leaderboard");  // the service's sign-in, logged as an error on purpose
+  AllowError("current Logged");
+  Open();
+  Tap("GameSettingWindow/mainRoot/body/tabs/gift");
+  Tap(At("tab3/google/achievements"));
+  Frame(3);
+  EXPECT_TRUE(Shows("Coming soon.")) << AllTexts();
+  EXPECT_FALSE(IsShown("RankingBoard"));
+  Picture("GameSettingWindowAchievements");
+  Advance(3s);
+  Tap(At("tab3/google/leaderboard"));
+  Advance(1s);
+  ASSERT_TRUE(IsShown("RankingBoard"));
+  Picture("GameSettingWindowLeaderboard");
 }
 
 TEST_F(SettingsJourney, SigningOutAsksFirstAndTheGiftCodeBoxOnlyCloses) {

@@ -1,26 +1,171 @@
 #include <random>
+#include <regex>
 
 #include "HostileMessages.h"
 #include "LoggedInJourney.h"
 #include "engine/canvas/widgets/Button.h"
 #include "engine/input/Key.h"
+#include "engine/io/IoActivity.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/FrameLoop.h"
 #include "engine/scene/Scene.h"
+#include "engine/text/Text.h"
+#include "items/ItemManager.h"
+#include "items/model/ItemBase.h"
+#include "player/PlayerManager.h"
+#include "protocol/player/Player.h"
 #include "ui/framework/UICanvasRoot.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/WaitingView.h"
+#include "ui/framework/WindowBase.h"
 
 namespace game {
 namespace {
 
 using Mood = sandbox::GameServer::Mood;
 
+constexpr std::array<std::string_view, 9> kClosers = {"close",   "closeBtn", "CloseBtn", "Close",    "back",
+                                                      "backBtn", "BackBtn",  "Back",     "returnBtn"};
+
+// The numbers that a text names, "1,200" as 1200.
+std::set<int64_t> NumbersIn(const std::string& text) {
+  std::set<int64_t> numbers;
+  static const std::regex kNumber(R"(\d[\d,]*)");
+  for (auto match = std::sregex_iterator(text.begin(), text.end(), kNumber); match != std::sregex_iterator(); ++match) {
+    std::string digits = match->str();
+    std::erase(digits, ',');
+    if (digits.size() < 16) numbers.insert(std::stoll(digits));
+  }
+  return numbers;
+}
+
+// Gold and every kind of item in the bag, by item id.
+std::map<int64_t, int64_t> Holdings() {
+  std::map<int64_t, int64_t> held;
+  const auto document = GameDocument::Instance();
+  if (!document || !document->PlayerManager || !document->ItemManager) return held;
+  held[std::to_underlying(ItemResType::Gold)] = document->PlayerManager->ResourceNum(ItemResType::Gold);
+  for (const Ptr<ItemBase>& item : document->ItemManager->GetItemsInBag()) {
+    if (item) held[item->ModelID()] += item->ItemNumer();
+  }
+  return held;
+}
+
 // Taps, drags and typing at random in the logged-in client while the server at random refuses, stays silent, answers
 // late and drops the line. MONKEY_SEED and MONKEY_ACTIONS choose the run; a failure names its seed. It never presses
 // back, which asks whether to quit the game, nor confirms that.
+//
+// After every frame it looks for what a player would notice: a loading symbol, waiting mask or input mask that stays
+// up for more than 10 s after the last word from a server or the last time-out; gold, items or resources below zero;
+// a confirmed gold or item action that charged other than the amounts its confirmation named; and a window that
+// neither its close nor its back button closes.
 class MonkeyJourney : public LoggedInJourney {
  protected:
+  static constexpr double kLongestWait = 10;
+
+  void Step(float seconds) override {
+    LoggedInJourney::Step(seconds);
+    played_ += seconds;
+    if (watching_) Look();
+  }
+
+  void Finding(const std::string& kind, const std::string& what) {
+    if (!reported_.insert(kind).second) return;
+    ADD_FAILURE() << what << "\nafter: " << fmt::format("{}", fmt::join(recent, ", "));
+  }
+
+  // A reply, a finished transfer or a time-out.
+  int64_t Words() const {
+    const engine::IoActivity::Totals totals = engine::IoActivity::GetTotals();
+    return static_cast<int64_t>(totals.completions + totals.tcpBytesReceived) + Logged("timeout") + Logged("timed out");
+  }
+
+  void Look() {
+    if (const int64_t words = Words(); words != words_) {
+      words_ = words;
+      lastWord_ = played_;
+    }
+    const Ref<UICanvasRoot> root = UICanvasRoot::Instance();
+    const std::pair<const char*, bool> masks[] = {
+        {"the waiting mask", root && root->WaitingView && root->WaitingView->IsWaiting() != 0},
+        {"the input mask", root && root->MaskGo && root->MaskGo->ActiveInHierarchy()},
+        {"the loading symbol", root && root->SceneLoading && root->SceneLoading->ActiveInHierarchy()},
+    };
+    for (const auto& [mask, up] : masks) {
+      double& since = upSince_[mask];
+      if (!up) {
+        since = -1;
+        continue;
+      }
+      if (since < 0) since = played_;
+      if (played_ - std::max(since, lastWord_) > kLongestWait) {
+        Finding(mask, fmt::format("{} has stayed up for {:.1f} s since the last reply or time-out", mask,
+                                  played_ - std::max(since, lastWord_)));
+      }
+    }
+    if (const auto document = GameDocument::Instance(); document && document->PlayerManager) {
+      for (const auto& [type, resource] : document->PlayerManager->ResourceDataDic) {
+        if (resource && resource->Count() < 0) {
+          Finding("below zero", fmt::format("resource {} is at {}", std::to_underlying(type), resource->Count()));
+        }
+      }
+    }
+    for (const auto& [item, count] : Holdings()) {
+      if (count < 0) Finding("below zero", fmt::format("item {} is at {}", item, count));
+    }
+  }
+
+  // A confirmation's yes: what it charges must be an amount that it named.
+  void Confirm(const Ref<Node>& window, const Ref<Node>& button) {
+    std::string asked;
+    for (const Ref<Text>& label : window->GetAllInChildren<Text>()) asked += label->PlainText() + "\n";
+    const std::set<int64_t> named = NumbersIn(asked);
+    const auto before = Holdings();
+    Tap(button);
+    // Until the server has answered or the request has timed out.
+    Advance(1s);
+    for (int second = 0; second < 10 && Waiting(); ++second) Advance(1s);
+    for (const auto& [item, now] : Holdings()) {
+      const auto was = before.find(item);
+      const int64_t spent = (was == before.end() ? 0 : was->second) - now;
+      // One that names no amount leaves it to what the player chose it from.
+      if (spent > 0 && !named.empty() && !named.contains(spent)) {
+        Finding("charge", fmt::format("confirming \"{}\" took {} of item {}", asked, spent, item));
+      }
+    }
+  }
+  static bool Waiting() {
+    const Ref<UICanvasRoot> root = UICanvasRoot::Instance();
+    return root && root->WaitingView && root->WaitingView->IsWaiting() != 0;
+  }
+
+  // An open window's own close and back buttons, each tried while the window is still open and nothing covers it.
+  std::string CloseAWindow() {
+    for (const Ref<WindowBase>& window : Scenes::FindAll<WindowBase>()) {
+      if (!window || !window->node->ActiveInHierarchy()) continue;
+      List<Ref<Node>> closers;
+      for (const Ref<engine::Button>& button : window->node->GetAllInChildren<engine::Button>()) {
+        if (button && std::ranges::find(kClosers, button->node->Name()) != kClosers.end() && CanTap(button->node))
+          closers.push_back(button->node);
+      }
+      if (closers.empty()) continue;
+      const std::string name = window->WinName();
+      bool tried = false;
+      for (const Ref<Node>& closer : closers) {
+        if (!window || !window->node->ActiveInHierarchy() || !closer || !CanTap(closer)) break;
+        Tap(closer);
+        Advance(1s);
+        tried = true;
+      }
+      if (tried && window && window->node->ActiveInHierarchy() &&
+          std::ranges::any_of(closers, [&](const Ref<Node>& closer) { return closer && CanTap(closer); })) {
+        Finding("close", fmt::format("{} closes neither by its close nor by its back button", name));
+      }
+      return "close " + name;
+    }
+    return "no window to close";
+  }
+
   uint32_t Below(uint32_t limit) { return std::uniform_int_distribution<uint32_t>(0, limit - 1)(random); }
   Vec2 AnyPoint() {
     return {static_cast<float>(Below(static_cast<uint32_t>(Screen::Width()))),
@@ -34,7 +179,7 @@ class MonkeyJourney : public LoggedInJourney {
       Tap(point);
       return fmt::format("tap {} {}", point.x, point.y);
     }
-    if (roll < 55) {
+    if (roll < 50) {
       // A button that a player can reach, which goes deeper than points do.
       List<Ref<Node>> reachable;
       for (const Ref<engine::Button>& button : Scenes::FindAll<engine::Button>()) {
@@ -43,9 +188,15 @@ class MonkeyJourney : public LoggedInJourney {
       if (reachable.empty()) return "no button";
       const Ref<Node> button = reachable[Below(static_cast<uint32_t>(reachable.size()))];
       const std::string name(button->Name());
-      Tap(button);
+      const Ref<WindowBase> window = button->GetInParent<WindowBase>();
+      if (name == "ConfirmBtn" && window && window->node->Name().starts_with("MsgWindow")) {
+        Confirm(window->node, button);
+      } else {
+        Tap(button);
+      }
       return "button " + name;
     }
+    if (roll < 55) return CloseAWindow();
     if (roll < 65) {
       const Vec2 from = AnyPoint();
       const Vec2 offset{static_cast<float>(Below(800)) - 400.f, static_cast<float>(Below(600)) - 300.f};
@@ -112,6 +263,14 @@ class MonkeyJourney : public LoggedInJourney {
 
   const uint32_t seed = HostileMessages::Seed("MONKEY_SEED", 20261228);
   std::mt19937 random{seed};
+  std::vector<std::string> recent;
+  bool watching_ = false;
+
+ private:
+  double played_ = 0, lastWord_ = 0;
+  int64_t words_ = 0;
+  std::map<std::string, double> upSince_;
+  std::set<std::string> reported_;
 };
 
 TEST_F(MonkeyJourney, RandomPlayOnABadLineAlwaysFindsItsWayBackToTheCity) {
@@ -119,7 +278,7 @@ TEST_F(MonkeyJourney, RandomPlayOnABadLineAlwaysFindsItsWayBackToTheCity) {
   const int actions = Rounds("MONKEY_ACTIONS", 300);
   SCOPED_TRACE(fmt::format("monkey seed {} ({} actions); run again with MONKEY_SEED={}", seed, actions, seed));
   BootIntoTheCity();
-  std::vector<std::string> recent;
+  watching_ = true;
   int quits = 0;
   for (int action = 0; action < actions; ++action) {
     try {

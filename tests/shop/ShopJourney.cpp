@@ -70,13 +70,25 @@ TEST_F(ShopJourney, TheStoreSellsItsChannelsOffersOnceAndTheCountsFollowTheServe
   EXPECT_EQ(Shop().GetItemBuyNum(21), 0);
   EXPECT_EQ(Shop().GetDisplayDataByType(RmbShopManager::TypeCountLimited, 0).size(), 1u);
 
-  // A purchase that reaches the server refreshes the counts and the first-recharge tier.
-  server->RunCommand("pay 2");
+  // A purchase that reaches the server refreshes the counts; the first-recharge tier moves on only when claimed.
+  server->RunCommand("pay 2");  // 30 paid
   Frame(5);
   EXPECT_EQ(server->Received<CS_GetRmbShopInfo>().Count(), 1);
   EXPECT_EQ(Shop().GetItemBuyNum(2), 1);
-  EXPECT_EQ(Shop().currentIndex(), 2);
-  ASSERT_TRUE(Await(Shop().GetFirstPayPanel()));
+  EXPECT_EQ(Shop().currentIndex(), 1);
+  const auto panel = Await(Shop().GetFirstPayPanel());
+  ASSERT_TRUE(panel);
+  EXPECT_EQ(panel->RewardIndex, 1);
+  const int64_t gold = server->CurrentPlayer().Count(10);
+  // Tiers of 6 and 30 are reached, the one of 98 is not; each is granted once, in order.
+  for (const auto& [granted, tierAfter] : {std::pair{true, 2}, {true, 3}, {false, 3}}) {
+    const auto claim = Await(Shop().GetFirstPayReward());
+    ASSERT_TRUE(claim);
+    EXPECT_EQ(claim->Success, granted) << tierAfter;
+    Frame(3);
+    EXPECT_EQ(Shop().currentIndex(), tierAfter);
+  }
+  EXPECT_EQ(server->CurrentPlayer().Count(10), gold + 300 + 800);
   server->Withhold<CS_GetFirstPayReward>();
   EXPECT_FALSE(Await(Shop().GetFirstPayReward()));
 }
@@ -94,6 +106,8 @@ TEST_F(ShopJourney, TimeLimitedOffersStayUntilTheyExpireOrAreBought) {
   // A bought offer leaves the file, and a new one takes its place; the others keep theirs.
   auto& offers = RmbShopType1ItemController::Instance();
   offers.MarkPurchased(first[1]);
+  // It leaves the file at once: the list of this run's purchases starts empty in the next.
+  EXPECT_EQ(ProtobufLocalDoc::Load<RmbShopClientCache>()->Items.size(), 2u);
   const auto after = Offers(Draw(kTodaysOffers, 2'000));
   EXPECT_EQ(after[0], first[0]);
   EXPECT_EQ(after[1], first[2]);
@@ -174,6 +188,25 @@ TEST_F(ShopJourney, TheMonthCardKeepsTheLastStateAndTellsWhetherADayCanBeClaimed
   Frame(2);
   EXPECT_EQ(heard, 1);
   EXPECT_EQ(cards.HasClaimableDay(), true);
+
+  // A bought card runs 30 days; today's day is claimed once, tomorrow's not yet.
+  server->RunCommand("pay 11");
+  Frame(4);
+  ASSERT_TRUE(cards.data);
+  EXPECT_EQ(cards.data->Open, 1);
+  ASSERT_EQ(cards.data->Day.size(), 30u);
+  EXPECT_EQ(cards.data->Day[0]->State, 1);
+  EXPECT_EQ(cards.data->Day[1]->State, 0);
+  EXPECT_GT(Shop().LowMonthCardEndTimeInSec, 0);
+  const int64_t gold = server->CurrentPlayer().Count(10);
+  for (const int32_t day : {1, 1, 2}) {
+    cards.Send_GetReward(day);
+    Frame(3);
+  }
+  EXPECT_EQ(server->CurrentPlayer().Count(10), gold + 100);
+  EXPECT_EQ(cards.data->Day[0]->State, 2);
+  EXPECT_EQ(cards.data->Day[1]->State, 0);
+  EXPECT_EQ(cards.HasClaimableDay(), false);
 }
 
 TEST_F(ShopJourney, APurchaseGoesThroughTheStoreAndAFailureIsNamed) {

@@ -1,9 +1,9 @@
 #include "support/EngineTest.h"
 
 #include <chrono>
-#include <thread>
 
 #include "engine/io/Folders.h"
+#include "engine/io/Pending.h"
 #include "engine/scene/FrameLoop.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Time.h"
@@ -85,20 +85,21 @@ void EngineTest::Advance(Seconds span) {
 bool EngineTest::RunUntil(const std::function<bool()>& condition, Seconds limit) {
   for (double passed = 0; !condition(); passed += kFrameSeconds) {
     if (passed > limit.count()) {
-      // Sockets and transfers work on threads of their own, in real time, and a busy machine slows them down: give
-      // them a few real seconds more, running frames without moving the clock.
-      const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-      while (std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        Step(0);
-        if (condition()) return true;
-      }
       ADD_FAILURE() << "the condition did not come true within " << limit.count() << " s";
       return false;
     }
     Step(kFrameSeconds);
   }
   return true;
+}
+
+void EngineTest::AwaitTransfers() {
+  // Generous, for a machine under any load; past it something hangs, and it is reported once rather than waited for
+  // again at every frame.
+  constexpr std::chrono::seconds kPatience{60};
+  if (Pending::WaitUntilNone(stuck_ ? std::chrono::milliseconds(0) : kPatience) || stuck_) return;
+  stuck_ = true;
+  ADD_FAILURE() << "still pending after " << kPatience.count() << " s of real time: " << Pending::Describe();
 }
 
 std::vector<Ref<Node>> EngineTest::FindAll(std::string_view path) const {

@@ -29,7 +29,7 @@ class EngineTest : public testing::Test {
   void Frame(int count = 1);
   /// Runs frames until that much time has passed. Long spans are covered in long frames.
   void Advance(Seconds span);
-  /// Runs frames until the condition holds; fails the test when it does not within the limit.
+  /// Runs frames until the condition holds; fails the test when it does not within the limit, in frame time.
   bool RunUntil(const std::function<bool()>& condition, Seconds limit = 30s);
 
   /// The active node at a path such as "RenameWindow/confirm". Each name may lie at any depth below the one before,
@@ -53,6 +53,11 @@ class EngineTest : public testing::Test {
  protected:
   /// One frame. A fixture with more to pump overrides it.
   virtual void Step(float seconds);
+  /// For a fixture on a virtual clock, before it moves the clock: waits in real time, without a frame, while a socket,
+  /// web request or peer in this process is still at work, so that the clock runs on only while the client waits for
+  /// silence. A server that stays silent, holds a request or drops the line leaves nothing pending, and the client's
+  /// time-outs come as they would.
+  void AwaitTransfers();
 
  private:
   struct Line {
@@ -65,6 +70,7 @@ class EngineTest : public testing::Test {
   std::vector<Line> lines_;
   std::vector<std::string> expected_, allowed_;
   engine::Log::Handler oldHandler_;
+  bool stuck_ = false;
 };
 
 }  // namespace test

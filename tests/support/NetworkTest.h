@@ -18,7 +18,7 @@ struct NetworkSettings : game::IGameNetworkSetting {
   int tries = 3;
 };
 
-/// The network layer without the rest of the client, with the wall clock following the frames.
+/// The network layer without the rest of the client, with the wall clock following the frames while nothing is pending.
 class NetworkTest : public EngineTest {
  public:
   static constexpr int64_t kStartTime = 1'700'000'000'000;
@@ -33,6 +33,7 @@ class NetworkTest : public EngineTest {
 
  protected:
   void Step(float seconds) override {
+    AwaitTransfers();
     engine::Clock::Advance(std::chrono::round<std::chrono::microseconds>(Seconds(seconds)));
     EngineTest::Step(seconds);
   }

@@ -17,6 +17,7 @@ namespace {
 using Kind = InputEvent::Kind;
 
 constexpr int kGestureSteps = 6;
+constexpr std::string_view kOffTheScreen = "it is off the screen";
 constexpr int kRestingFrames = 14;
 // The middle first; then a player would try the parts of a button that stick out.
 constexpr Vec2 kPlacesToTry[] = {{0, 0}, {0, .35f}, {0, -.35f}, {-.35f, 0}, {.35f, 0}};
@@ -39,6 +40,30 @@ Vec3 MiddleOf(Ref<Collider> collider) {
   return collider->node->ToWorld(middle);
 }
 
+// How much of the screen the collider spans: a point this far from its middle, by the parts of kPlacesToTry, still
+// lies on it.
+Vec2 ScreenSizeOf(Ref<Collider> collider) {
+  Vec3 low(0), high(0);
+  if (const Ref<BoxCollider> box = collider.As<BoxCollider>()) {
+    low = box->center - box->size / 2.f;
+    high = box->center + box->size / 2.f;
+  } else if (const Ref<PolygonCollider> polygon = collider.As<PolygonCollider>(); polygon && !polygon->points.empty()) {
+    // Only the inner part of a concave outline is sure to be on it.
+    Vec2 least = polygon->points.front(), most = least;
+    for (Vec2 point : polygon->points) {
+      least = glm::min(least, point);
+      most = glm::max(most, point);
+    }
+    const Vec2 middle = (least + most) / 2.f + polygon->offset, quarter = (most - least) / 4.f;
+    low = Vec3(middle - quarter, 0);
+    high = Vec3(middle + quarter, 0);
+  }
+  const Ref<Camera> camera = CameraSeeing(*collider->node);
+  const Vec3 a = camera->WorldToScreenPoint(collider->node->ToWorld(low));
+  const Vec3 b = camera->WorldToScreenPoint(collider->node->ToWorld(high));
+  return glm::abs(Vec2(b) - Vec2(a));
+}
+
 bool IsOnScreen(Vec2 point) { return Rect::FromMinMax({0, 0}, Screen::Size()).Contains(point); }
 
 /// A hit counts when it is on the target, inside it, or on the control that the target is a mere label of.
@@ -50,7 +75,7 @@ bool Reaches(Ref<Node> hit, Ref<Node> target) {
 }
 
 std::string ObstacleAt(Vec2 point, Ref<Node> target) {
-  if (!IsOnScreen(point)) return fmt::format("it is off the screen, at ({:.0f}, {:.0f})", point.x, point.y);
+  if (!IsOnScreen(point)) return fmt::format("{}, at ({:.0f}, {:.0f})", kOffTheScreen, point.x, point.y);
   const PointerHit hit = Pointers::Raycast(point);
   if (Reaches(hit.node, target)) return {};
   const bool inScene = !Canvas::Of(target);
@@ -82,7 +107,10 @@ ScreenTest::Aim ScreenTest::AimAt(const Spot& spot, bool needsUsable) {
   if (!Pointers::IsEnabled()) return {{}, "pointer events are switched off"};
 
   const Vec2 centre = CenterOf(target);
-  const Vec2 size = Canvas::Of(target) ? CanvasSpace::ScreenRect(target).Size() : Vec2(0);
+  const Ref<Collider> collider = Canvas::Of(target) ? nullptr : target->GetInChildren<Collider>();
+  const Vec2 size = Canvas::Of(target) ? CanvasSpace::ScreenRect(target).Size()
+                    : collider         ? ScreenSizeOf(collider)
+                                       : Vec2(0);
   for (Vec2 place : kPlacesToTry) {
     const Vec2 point = centre + place * size;
     if (!ObstacleAt(point, target).empty()) continue;
@@ -106,6 +134,7 @@ Vec2 ScreenTest::Reach(const Spot& spot, bool needsUsable) {
     }
     aim = AimAt(target, needsUsable);
   }
+  if (aim.obstacle.starts_with(kOffTheScreen) && PanToward(aim.point)) aim = AimAt(target, needsUsable);
   if (!aim.obstacle.empty()) throw Error(fmt::format("Cannot reach {}: {}", target->Path(), aim.obstacle));
   return aim.point;
 }

@@ -58,6 +58,9 @@ class ScreenTest : public EngineTest {
 
   /// The middle of the node on the screen, covered or not.
   engine::Vec2 CenterOf(const Spot& spot);
+  /// Brings what lies at that point off the screen into view, as a player would by panning the scene; false where
+  /// nothing can be panned. A gesture at something off the screen tries this first.
+  virtual bool PanToward(engine::Vec2 /*point*/) { return false; }
   /// Posts the event and runs frames until it has been taken.
   void Send(engine::InputEvent event);
 

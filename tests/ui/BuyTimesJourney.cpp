@@ -1,17 +1,24 @@
 #include "engine/text/Text.h"
-#include "support/journey/ClientTest.h"
+#include "support/journey/SandboxClientTest.h"
 #include "ui/framework/BuyTimesWindow.h"
 #include "ui/framework/UIManager.h"
+#include "ui/helpers/ItemCounts.h"
 #include "ui/widgets/ButtonEffect.h"
 
 namespace game {
 namespace {
 
-class BuyTimesJourney : public test::ClientTest {
+// Attempts cost gold, as the stage challenges' do; the purchase itself is the caller's.
+constexpr int kGold = 10, kPrice = 30;
+
+class BuyTimesJourney : public test::SandboxClientTest {
  protected:
+  BuyTimesJourney() { LogIn(); }
+  ~BuyTimesJourney() override { UIManager::Instance().FinishAllWindow(); }
+
   Ref<BuyTimesWindow> Open(int canBuy, int current, int max, int price) {
     const auto window = UIManager::Instance().OpenWindowReturnWin<BuyTimesWindow>(kPopUp);
-    window->ShowData("Buy attacks", canBuy, 5, current, max, 10, price,
+    window->ShowData("Buy attacks", canBuy, 5, current, max, kGold, price,
                      {kNoOwner, [this](int count) { return Purchase(count); }}, {kNoOwner, [this] { ++cancelled; }});
     return window;
   }
@@ -27,9 +34,12 @@ class BuyTimesJourney : public test::ClientTest {
 };
 
 TEST_F(BuyTimesJourney, ShowsTheCountsAndTheCostAndStaysInertWhenNothingCanBeBought) {
-  Open(2, 3, 5, 0);
+  const int gold = UIUtils::GetItemNumByConfigId(kGold);
+  ASSERT_GE(gold, kPrice);
+  Open(2, 3, 5, kPrice);
   EXPECT_EQ(TextOf("BuyTimesWindow/title"), "Buy attacks");
   EXPECT_TRUE(Shows("3/5"));
+  EXPECT_EQ(Find("BuyTimesWindow/cost")->Get<Text>()->Value(), fmt::format("{}/<color=#67D940FF>30</color>", gold));
   EXPECT_TRUE(Shows("At VIP 0 you may buy 5 attempts a day."));
   Picture("BuyTimesWindow");
 
@@ -58,12 +68,15 @@ TEST_F(BuyTimesJourney, TheBuyButtonIsGreyWithoutPurchasesOrItems) {
   struct Case {
     int canBuy, current, max, price;
   };
-  for (const auto [canBuy, current, max, price] : {Case{2, 5, 5, 0}, Case{0, 3, 5, 0}, Case{2, 3, 5, 10}}) {
+  const int gold = UIUtils::GetItemNumByConfigId(kGold);
+  for (const auto [canBuy, current, max, price] :
+       {Case{2, 5, 5, kPrice}, Case{0, 3, 5, kPrice}, Case{2, 3, 5, gold + 1}}) {
     Open(canBuy, current, max, price);
     Frame();
     EXPECT_FALSE(CanTap("BuyTimesWindow/buy")) << canBuy << " " << current << " " << price;
   }
-  EXPECT_EQ(Find("BuyTimesWindow/cost")->Get<Text>()->Value(), "0/<color=#C3362FFF>10</color>");
+  EXPECT_EQ(Find("BuyTimesWindow/cost")->Get<Text>()->Value(),
+            fmt::format("{}/<color=#C3362FFF>{}</color>", gold, gold + 1));
 }
 
 }  // namespace

@@ -112,7 +112,7 @@ TEST_F(HelpPanelsJourney, TheColouredPanelAndTeamBonuses) {
 
 TEST_F(HelpPanelsJourney, SmallDialogsAnswerOnce) {
   List<bool> answers;
-  Windows().OpenWindowReturnWin<AskWithImgWindow>(kPopUp)->Show("Lady Cecily asks to join your court. Accept her?",
+  Windows().OpenWindowReturnWin<AskWithImgWindow>(kPopUp)->Show("Edwin Thorne asks to join your court. Accept him?",
                                                                 {kNoOwner, [&](bool yes) { answers.push_back(yes); }});
   Picture("AskWithImgWindow");
   Tap("AskWithImgWindow/mainRoot/body/footer/no");

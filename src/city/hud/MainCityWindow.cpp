@@ -25,10 +25,13 @@
 #include "engine/render/Sprite.h"
 #include "engine/scene/Reflect.h"
 #include "engine/text/Text.h"
+#include "events/activities/ActivityCenterWindow.h"
 #include "events/quests/QuestsManager.h"
+#include "events/quests/QuestsWindow.h"
 #include "guide/progress/GuideManager.h"
 #include "guide/unlock/UIBtnUnlockUtils.h"
 #include "guild/GangManager.h"
+#include "heroes/window/Hero2Window.h"
 #include "items/ItemManager.h"
 #include "network/GameDocument.h"
 #include "network/ServerConnector.h"
@@ -40,6 +43,8 @@
 #include "protocol/player/Player.h"
 #include "protocol/player/Privileges.h"
 #include "shop/packs/LinkPackManager.h"
+#include "shop/paid/RmbShopWindow.h"
+#include "shop/recharge/FirstRechargeWindow.h"
 #include "ui/framework/ComponentHelpers.h"
 #include "ui/framework/UIManager.h"
 #include "ui/helpers/Dialogs.h"
@@ -263,8 +268,12 @@ void MainCityWindow::OnLinkPackAllBuy() {
 
 // The buttons of features that are not built yet stay locked by their unlock rows.
 void MainCityWindow::OpenGeneral() {
-  // TODO(heroes): Hero2Window (kFullScreen), Show(true)
-  TellNotYet(1);
+  // A locked button says what opens it.
+  if (const auto row = ToCityBtnUnlockDefine(1); row && !UIBtnUnlockUtils::IsUnlock(*row)) {
+    TellNotYet(1);
+    return;
+  }
+  if (const auto heroes = UIManager::Instance().OpenWindowReturnWin<Hero2Window>(kFullScreen)) heroes->Show(true);
 }
 void MainCityWindow::OpenArmy() {
   // TODO(army): DrillGroundWindow (hide only), await InitDefaultIdle()
@@ -288,17 +297,14 @@ void MainCityWindow::OpenMail() {
   TellNotYet(5);
 }
 void MainCityWindow::OpenQuests() {
-  // TODO(events): QuestsWindow (kFullScreen), ShowData()
-  TellNotYet(4);
+  UIManager::Instance().OpenWindow<QuestsWindow>([](const Ref<QuestsWindow>& window) { window->ShowData(); },
+                                                 kFullScreen);
 }
 void MainCityWindow::OpenGang() {
   // TODO(guild): GangManager.EnterGangWindow(GangId > 0)
   TellNotYet(6);
 }
-void MainCityWindow::Activity() {
-  // TODO(events): ActivityCenterWindow (kFullScreen)
-  TellNotYet();
-}
+void MainCityWindow::Activity() { UIManager::Instance().OpenWindow<ActivityCenterWindow>(kFullScreen); }
 void MainCityWindow::DailyActivity() { TabPageHub::Open<DailyActivityWindow>(); }
 void MainCityWindow::TimeLimitActivity() { TabPageHub::Open<OpeningActivityWindow>(); }
 void MainCityWindow::Achievement() {
@@ -362,22 +368,10 @@ void MainCityWindow::OnOverviewButtonClicked() {
   UIManager::Instance().OpenWindow<OverviewWindow>([](const Ref<OverviewWindow>& window) { window->MainGate(); },
                                                    kFullScreen);
 }
-void MainCityWindow::OnAddYinyuanButtonClicked() {
-  // TODO(shop): RmbShopWindow (kFullScreen)
-  TellNotYet();
-}
-void MainCityWindow::OnAddGoldButtonClicked() {
-  // TODO(shop): RmbShopWindow (kFullScreen)
-  TellNotYet();
-}
-void MainCityWindow::OnShopButtonClicked() {
-  // TODO(shop): UIUtils.OpenShopWindow()
-  TellNotYet();
-}
-void MainCityWindow::OnFirstChargeAward() {
-  // TODO(shop): await RmbShopManager.GetFirstPayPanel(), FirstRechargeWindow
-  TellNotYet();
-}
+void MainCityWindow::OnAddYinyuanButtonClicked() { UIManager::Instance().OpenWindow<RmbShopWindow>(kFullScreen); }
+void MainCityWindow::OnAddGoldButtonClicked() { UIManager::Instance().OpenWindow<RmbShopWindow>(kFullScreen); }
+void MainCityWindow::OnShopButtonClicked() { UIUtils::OpenShopWindow(); }
+void MainCityWindow::OnFirstChargeAward() { FirstRechargeWindow::Open(); }
 void MainCityWindow::OnOfficialClick() {
   // TODO(court): UIUtils.OpenOfficalWindow(-1)
   TellNotYet();

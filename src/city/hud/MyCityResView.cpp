@@ -17,6 +17,8 @@
 #include "network/GameDocument.h"
 #include "player/PlayerManager.h"
 #include "protocol/player/Player.h"
+#include "shop/paid/RmbShopWindow.h"
+#include "ui/framework/UIManager.h"
 #include "ui/helpers/Dialogs.h"
 #include "ui/helpers/Formats.h"
 #include "ui/helpers/Icons.h"
@@ -27,7 +29,7 @@
 namespace game {
 namespace {
 
-constexpr TextId kSupplyTitle{11046}, kComingSoon{11041};
+constexpr TextId kSupplyTitle{11046};
 constexpr int kShortFormAbove = 999'999;
 constexpr Color kGain{0, 1, 0, 1}, kLoss{1, 0, 0, 1};
 
@@ -153,8 +155,7 @@ Task<> MyCityResView::ShowAddAnimation() {
 
 void MyCityResView::OnAddButtonClicked() {
   if (ResId == kGold) {
-    // TODO(shop): RmbShopWindow over a mask, with nothing closed or hidden
-    UIUtils::SimpleTips(ToLanguage(kComingSoon));
+    UIManager::Instance().OpenWindow<RmbShopWindow>(kPopUp);
     return;
   }
   const auto row = ToItemDefine(ResId);

@@ -63,11 +63,16 @@ void FuncQueueManager::OnQueues(const Ptr<SC_Queues>& obj) {
 
 List<Ptr<FunctionQueue>> FuncQueueManager::GetQueuesByType(QueueType type) const {
   List<Ptr<FunctionQueue>> slots;
+  GetQueuesByType(type, slots);
+  return slots;
+}
+
+void FuncQueueManager::GetQueuesByType(QueueType type, List<Ptr<FunctionQueue>>& into) const {
+  into.clear();
   for (const auto& queue : functionQueueList) {
     const auto row = queue->configData();
-    if (row && row->Kind == static_cast<int32_t>(type)) slots.push_back(queue);
+    if (row && row->Kind == static_cast<int32_t>(type)) into.push_back(queue);
   }
-  return slots;
 }
 
 Ptr<FunctionQueue> FuncQueueManager::GetQtArmyOfId(int32_t armyId) const {

@@ -46,6 +46,8 @@ class FuncQueueManager : public BaseManager {
 
   void OnQueues(const Ptr<SC_Queues>& obj);
   List<Ptr<FunctionQueue>> GetQueuesByType(QueueType type) const;
+  // The same into `into`, whose memory it reuses.
+  void GetQueuesByType(QueueType type, List<Ptr<FunctionQueue>>& into) const;
   Ptr<FunctionQueue> GetQtArmyOfId(int32_t armyId) const;
   ArmyState GetArmyState(int32_t armyId) const;
   bool ArmyIsIdle(int32_t armyId) const;

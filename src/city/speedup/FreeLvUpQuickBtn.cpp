@@ -1,5 +1,7 @@
 #include "city/speedup/FreeLvUpQuickBtn.h"
 
+#include <algorithm>
+
 #include "city/buildings/BuildingManager.h"
 #include "city/buildings/CityBuilding.h"
 #include "city/hud/AdditiveTypeDefine.h"
@@ -60,7 +62,7 @@ void FreeLvUpQuickBtn::AnalysisQueue() {
 }
 
 void FreeLvUpQuickBtn::SetBuildLvUpFunctionList() {
-  buildLvUpFunctions = GameDocument::Instance()->FuncQueueManager->GetQueuesByType(QueueType::QtUpgrade);
+  GameDocument::Instance()->FuncQueueManager->GetQueuesByType(QueueType::QtUpgrade, buildLvUpFunctions);
 }
 
 bool FreeLvUpQuickBtn::IsBuildLvUpFunctionInQueue() const { return !buildLvUpFunctions.empty(); }
@@ -81,7 +83,10 @@ List<Ptr<FunctionQueue>> FreeLvUpQuickBtn::GetFreeFunctionsInQueue() const {
   return free;
 }
 
-int FreeLvUpQuickBtn::CountFreeFunctionInQueue() const { return GetFreeFunctionsInQueue().Count(); }
+int FreeLvUpQuickBtn::CountFreeFunctionInQueue() const {
+  return static_cast<int>(std::ranges::count_if(
+      buildLvUpFunctions, [&](const Ptr<FunctionQueue>& function) { return IsFunctionEnableFreeLvUp(*function); }));
+}
 
 int64_t FreeLvUpQuickBtn::GetBuildLvUpEndMilliSecondTime(const FunctionQueue& function) const {
   const auto building = GameDocument::Instance()->BuildingManager->GetBuildingDataByLandId(function.data->TypeId);

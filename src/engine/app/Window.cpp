@@ -145,8 +145,8 @@ class Window::Native {
 
   void Present() {
     if (minimised_) return;
-    Rendering::DrawFrame();
-    SDL_GL_SwapWindow(window_.get());
+    // A frame that would show the same picture again is neither drawn nor swapped in.
+    if (Rendering::DrawFrame().drawn) SDL_GL_SwapWindow(window_.get());
   }
 
   bool IsMinimised() const { return minimised_; }
@@ -157,6 +157,7 @@ class Window::Native {
     switch (kind) {
       case SDL_WINDOWEVENT_SIZE_CHANGED:
       case SDL_WINDOWEVENT_DISPLAY_CHANGED: MeasureSize(); break;
+      case SDL_WINDOWEVENT_EXPOSED: Rendering::Invalidate(); break;
       case SDL_WINDOWEVENT_FOCUS_GAINED:
         if (!FrameLoop::IsFocused()) FrameLoop::SetFocused(true);
         break;
@@ -167,7 +168,10 @@ class Window::Native {
       case SDL_WINDOWEVENT_MINIMIZED: SetMinimised(true); break;
       case SDL_WINDOWEVENT_RESTORED:
       case SDL_WINDOWEVENT_MAXIMIZED:
-      case SDL_WINDOWEVENT_SHOWN: SetMinimised(false); break;
+      case SDL_WINDOWEVENT_SHOWN:
+        SetMinimised(false);
+        Rendering::Invalidate();
+        break;
       default: break;
     }
   }

@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/Error.h"
+#include "engine/io/Pending.h"
 #include "engine/io/detail/CurlHandle.h"
 
 namespace engine::Ftp {
@@ -47,6 +48,9 @@ class Transfer : public io_detail::CurlHandle {
       throw IoError(fmt::format("FTP {} failed: {}", command, Describe(result)));
     }
   }
+
+ private:
+  Pending::Transfer pending_;
 };
 
 size_t Feed(char* buffer, size_t, size_t capacity, void* source) {

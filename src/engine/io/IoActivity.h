@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 /// Lets a test wait for the network without sleeping.
 namespace engine::IoActivity {
@@ -30,5 +31,14 @@ struct Totals {
   bool operator==(const Totals&) const = default;
 };
 Totals GetTotals();
+
+/// What one connected TCP socket of this process has sent and received, so that a server in the same process can tell
+/// what is still on its way to or from it.
+struct LinkTotals {
+  std::uint64_t sent = 0;
+  std::uint64_t received = 0;
+};
+/// The open, connected socket with these ports, if there is one.
+std::optional<LinkTotals> TotalsOf(std::uint16_t localPort, std::uint16_t remotePort);
 
 }  // namespace engine::IoActivity

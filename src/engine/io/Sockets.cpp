@@ -18,6 +18,7 @@
 
 #include "engine/core/Error.h"
 #include "engine/io/Clock.h"
+#include "engine/io/IoActivity.h"
 #include "engine/io/TcpSocket.h"
 #include "engine/io/UdpSocket.h"
 #include "engine/io/detail/Activity.h"
@@ -63,6 +64,12 @@ bool IsReadable(int descriptor) {
   return poll(&watch, 1, 0) > 0;
 }
 
+// A connect that the system has finished, one way or the other.
+bool IsWritable(int descriptor) {
+  pollfd watch{.fd = descriptor, .events = POLLOUT, .revents = 0};
+  return poll(&watch, 1, 0) > 0;
+}
+
 // What both sockets share. All state is behind one lock, which is also held while a handler runs: that is how closing
 // can promise that no handler follows. Asio only reports readiness and never holds a caller's buffer.
 class SocketCore : public std::enable_shared_from_this<SocketCore> {
@@ -76,6 +83,19 @@ class SocketCore : public std::enable_shared_from_this<SocketCore> {
     std::erase_if(registry_, [](const auto& entry) { return entry.expired(); });
     registry_.push_back(socket);
     return socket;
+  }
+
+  // What the open TCP connection between those ports has sent and received.
+  static std::optional<IoActivity::LinkTotals> TotalsOf(std::uint16_t localPort, std::uint16_t remotePort) {
+    std::unique_lock lock(registryMutex_);
+    const auto sockets = registry_;
+    lock.unlock();
+    for (const auto& entry : sockets) {
+      if (const auto socket = entry.lock()) {
+        if (auto totals = socket->Totals(localPort, remotePort)) return totals;
+      }
+    }
+    return std::nullopt;
   }
 
   static bool AllIdle() {
@@ -97,6 +117,9 @@ class SocketCore : public std::enable_shared_from_this<SocketCore> {
 
  protected:
   virtual bool HasWork() = 0;
+  virtual std::optional<IoActivity::LinkTotals> Totals(std::uint16_t /*localPort*/, std::uint16_t /*remotePort*/) {
+    return std::nullopt;
+  }
   virtual void OnDeadline() = 0;
   virtual void OnClose() = 0;
 
@@ -171,6 +194,10 @@ class SocketCore : public std::enable_shared_from_this<SocketCore> {
 
 bool io_detail::SocketsAreIdle() { return SocketCore::AllIdle(); }
 
+std::optional<IoActivity::LinkTotals> IoActivity::TotalsOf(std::uint16_t localPort, std::uint16_t remotePort) {
+  return SocketCore::TotalsOf(localPort, remotePort);
+}
+
 class TcpSocket::Connection final : public SocketCore {
  public:
   explicit Connection(Options options) : options_(options) {}
@@ -182,10 +209,16 @@ class TcpSocket::Connection final : public SocketCore {
     if (closed_) return;
     if (socket_.is_open()) return Complete(std::move(done), SocketStatus{EISCONN});
     connecting_ = true;
+    connectStarted_ = std::chrono::steady_clock::now();
     socket_.async_connect(ToAsio<asio::ip::tcp>(remote),
                           Guarded([this, done = std::move(done)](asio::error_code error) {
                             if (!error) socket_.set_option(asio::ip::tcp::no_delay(options_.noDelay), error);
                             if (!error) socket_.non_blocking(true, error);
+                            if (!error) {
+                              asio::error_code unknown;
+                              localPort_ = socket_.local_endpoint(unknown).port();
+                              remotePort_ = socket_.remote_endpoint(unknown).port();
+                            }
                             connecting_ = false;
                             connected_ = !error;
                             Complete(done, StatusOf(error));
@@ -232,6 +265,7 @@ class TcpSocket::Connection final : public SocketCore {
       }
       if (error) return FailSends(StatusOf(error));
       counters.tcpBytesSent += count;
+      sent_ += count;
       send.sent += count;
       if (send.sent < send.data.size()) continue;
       Complete(std::move(send.done), SocketStatus{});
@@ -253,13 +287,24 @@ class TcpSocket::Connection final : public SocketCore {
           if (error == asio::error::would_block) return AwaitInput();
           if (error) connected_ = false;
           counters.tcpBytesReceived += count;
+          received_ += count;
           ++counters.completions;
           std::exchange(onReceived_, {})(error == asio::error::eof ? SocketStatus{} : StatusOf(error), count);
         }));
   }
 
+  // A connect that a peer leaves unanswered is waiting for the peer, once the system has had a moment to send it.
   bool HasWork() override {
-    return connecting_ || !sends_.empty() || (onReceived_ && IsReadable(socket_.native_handle()));
+    constexpr std::chrono::seconds kFirstMoment{1};
+    const bool connecting = connecting_ && (std::chrono::steady_clock::now() - connectStarted_ < kFirstMoment ||
+                                            !socket_.is_open() || IsWritable(socket_.native_handle()));
+    return connecting || !sends_.empty() || (onReceived_ && IsReadable(socket_.native_handle()));
+  }
+
+  std::optional<IoActivity::LinkTotals> Totals(std::uint16_t localPort, std::uint16_t remotePort) override {
+    const std::scoped_lock lock(mutex_);
+    if (closed_ || !connected_ || localPort != localPort_ || remotePort != remotePort_) return std::nullopt;
+    return IoActivity::LinkTotals{.sent = sent_, .received = received_};
   }
 
   void OnDeadline() override { FailSends({ETIMEDOUT}); }
@@ -276,8 +321,11 @@ class TcpSocket::Connection final : public SocketCore {
   const Options options_;
   asio::ip::tcp::socket socket_{IoContext()};
   bool connecting_ = false;
+  std::chrono::steady_clock::time_point connectStarted_;
   std::atomic<bool> connected_ = false;
   std::deque<PendingSend> sends_;
+  std::uint16_t localPort_ = 0, remotePort_ = 0;
+  std::uint64_t sent_ = 0, received_ = 0;
   std::span<std::uint8_t> receiveBuffer_;
   ReceiveHandler onReceived_;
 };

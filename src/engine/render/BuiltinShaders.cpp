@@ -46,6 +46,11 @@ vec4 Shade() {
 #pragma depth off
 vec4 Shade() { return textureLod(_MainTex, vUv, 0.0); }
 )",
+    // Lays a picture of premultiplied colours over what lies below.
+    R"(#pragma name Layer
+#pragma depth off
+vec4 Shade() { return textureLod(_MainTex, vUv, 0.0); }
+)",
     // Pass 0 keeps what is bright, pass 1 blurs along _Step, pass 2 lays the glow over the picture, and pass 3 lays
     // a blur of the picture's own shape under it.
     R"(#pragma name Bloom

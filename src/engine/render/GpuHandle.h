@@ -35,6 +35,7 @@ class GpuHandle {
 struct GpuMesh {
   GpuHandle layout, vertices, indices;
   bool stale = true;
+  uint64_t contents = 0;  // a hash of the triangles last sent
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -53,6 +54,7 @@ class MaterialPropertyBlock {
   // Null when it was never set.
   const PropertyValue* Find(PropertyId id) const;
   bool IsEmpty() const { return values_.empty(); }
+  std::span<const PropertyValue> Values() const { return values_; }
   // Whether both hold the same values, set in the same order.
   bool SameValues(const MaterialPropertyBlock& other) const;
   void Clear() { values_.clear(); }

@@ -6,6 +6,7 @@
 
 #include "engine/core/Reset.h"
 #include "engine/render/Camera.h"
+#include "engine/render/FrameFingerprint.h"
 #include "engine/render/ImageEffect.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
@@ -24,6 +25,17 @@ namespace {
 // Overlay art may be tilted out of the screen's plane by this many pixels.
 constexpr float kOverlayDepth = 10000;
 
+// A pass on the window that keeps its picture while it stays the same, so that later frames only lay that picture on
+// the screen. A pass that changes in frame after frame is drawn straight onto the screen instead.
+struct Layer {
+  const Camera* camera = nullptr;       // none: the overlay
+  std::optional<uint64_t> fingerprint;  // of what the picture holds
+  std::optional<uint64_t> last;         // of the pass in the last frame
+  int changes = 0;                      // frames in a row in which the pass changed
+  Ptr<RenderTexture> picture;
+};
+constexpr int kChangesToDrawStraight = 2;
+
 struct Frame {
   Frame() {
     auto corner = [](float u, float v) { return Vertex{.position = {u * 2 - 1, v * 2 - 1, 0}, .uv = {u, v}}; };
@@ -35,6 +47,9 @@ struct Frame {
   DrawList overlay;
   Geometry fullTarget;
   FrameStats stats;
+  // The fingerprint of the window's picture, while it holds.
+  std::optional<uint64_t> shown;
+  std::vector<Layer> layers;  // one for each pass drawn on the window, the overlay last
 };
 Resettable<Frame> frame;
 
@@ -137,29 +152,108 @@ Target TextureTarget(const Camera& camera, const DrawList& list) {
   return {camera.targetTexture.Get(), camera.clearFlags == ClearFlags::Color && HasMeshes(list)};
 }
 
-void DrawBuiltFrame(const RenderTexture* screenTexture) {
+// Whether a pass gives the same picture drawn on its own and then laid over what lies below as drawn straight onto
+// it: it does not read what lies below (through the depth buffer or a multiplying blend), and nothing in it changes
+// on its own.
+bool Layerable(const Camera* camera, const DrawList& list, const FrameFingerprint& print) {
+  if (list.Calls().empty() || !print.Settled() || (camera && camera->clearFlags == ClearFlags::Nothing)) return false;
+  return std::ranges::none_of(list.Calls(), [](const Batch& call) {
+    const Material& material = call.material ? *call.material : *Material::DefaultUi();
+    return material.State().blend == BlendMode::Multiply;
+  });
+}
+
+// Draws a pass onto the screen, through its layer while it stays the same.
+void DrawOnScreen(const Camera* camera, const DrawList& list, Target screen, Layer* layer,
+                  const FrameFingerprint& print) {
+  const bool fills = camera && camera->clearFlags == ClearFlags::Color;
+  const auto straight = [&] {
+    if (camera) return DrawPass(*camera, list, screen);
+    DrawCalls(list, screen, std::nullopt, true);
+  };
+  if (!layer || !Layerable(camera, list, print)) {
+    if (layer) *layer = {.camera = camera};
+    return straight();
+  }
+  layer->changes = layer->last == print.Value() ? 0 : layer->changes + 1;
+  layer->last = print.Value();
+  if (layer->fingerprint != print.Value()) {
+    layer->fingerprint.reset();
+    if (layer->changes >= kChangesToDrawStraight) return straight();
+    if (!layer->picture || layer->picture->Width() != Screen::Width() || layer->picture->Height() != Screen::Height())
+      layer->picture = RenderTexture::Create(Screen::Width(), Screen::Height(), 24);
+    DrawCalls(list, {layer->picture.Get()}, fills ? camera->backgroundColor : kClear, true);
+    layer->fingerprint = print.Value();
+  }
+  Cover(layer->picture.Get(), screen, *Material::For(fills ? "Copy" : "Layer"), 0);
+}
+
+// Without `prints` (one for each camera, then the overlay) every pass is drawn straight. With them it is drawn as on
+// the window, which has a single sample a pixel.
+void DrawBuiltFrame(const RenderTexture* screenTexture, std::span<const FrameFingerprint> prints = {}) {
   Target screen{screenTexture};
-  for (size_t i = 0; i < frame->cameras.size(); ++i)
+  for (size_t i = 0; i < frame->cameras.size() && prints.empty(); ++i)
     screen.smooth |= frame->cameras[i] && !frame->cameras[i]->targetTexture && HasMeshes(frame->lists[i]);
 
   GlDevice& device = GlDevice::Instance();
+  std::vector<Layer>& layers = frame->layers;
+  // A pass that keeps what lies below reads the depth that the pass before it left, which a layer does not leave.
+  const bool layering = !prints.empty() && std::ranges::none_of(frame->cameras, [](const Ref<Camera>& camera) {
+    return camera && !camera->targetTexture && camera->clearFlags == ClearFlags::Nothing;
+  });
+  size_t onScreen = 0;
+  const auto layerFor = [&](const Camera* camera) -> Layer* {
+    if (!layering) return nullptr;
+    if (layers.size() <= onScreen) layers.resize(onScreen + 1);
+    Layer& layer = layers[onScreen++];
+    if (layer.camera != camera) layer = {.camera = camera};
+    return &layer;
+  };
   device.BeginTarget(screen.texture, screen.smooth);
   device.Clear(kBlack, true);
   for (size_t i = 0; i < frame->cameras.size(); ++i) {
     const Camera* camera = frame->cameras[i].Get();
     if (!camera) continue;
     const DrawList& list = frame->lists[i];
-    Guard("drawing a camera",
-          [&] { DrawPass(*camera, list, camera->targetTexture ? TextureTarget(*camera, list) : screen); });
+    Guard("drawing a camera", [&] {
+      if (camera->targetTexture) return DrawPass(*camera, list, TextureTarget(*camera, list));
+      DrawOnScreen(camera, list, screen, layerFor(camera), prints.empty() ? FrameFingerprint() : prints[i]);
+    });
   }
-  DrawCalls(frame->overlay, screen, std::nullopt, true);
+  DrawOnScreen(nullptr, frame->overlay, screen, layerFor(nullptr), prints.empty() ? FrameFingerprint() : prints.back());
+  layers.resize(onScreen);
   RenderTexture::TrimTemporaries();
+}
+
+// One for each camera, then the overlay's.
+std::vector<FrameFingerprint> Fingerprints() {
+  std::vector<FrameFingerprint> prints(frame->cameras.size() + 1);
+  for (size_t i = 0; i < frame->cameras.size(); ++i) prints[i].AddPass(frame->cameras[i].Get(), frame->lists[i]);
+  prints.back().AddPass(nullptr, frame->overlay);
+  return prints;
+}
+
+FrameFingerprint Whole(std::span<const FrameFingerprint> prints) {
+  FrameFingerprint whole;
+  whole.AddScreen(Screen::Width(), Screen::Height());
+  for (const FrameFingerprint& print : prints) whole.Add(print);
+  return whole;
 }
 
 }  // namespace
 
-void AttachContext() { GlDevice::Instance().Attach(); }
-void DetachContext() { GlDevice::Instance().Detach(); }
+void AttachContext() {
+  GlDevice::Instance().Attach();
+  Invalidate();
+}
+void DetachContext() {
+  GlDevice::Instance().Detach();
+  Invalidate();
+}
+void Invalidate() {
+  frame->shown.reset();
+  frame->layers.clear();
+}
 
 FrameStats BuildFrame() {
   DrawSources::Prepare();
@@ -177,21 +271,35 @@ FrameStats BuildFrame() {
 
 FrameStats DrawFrame() {
   BuildFrame();
-  if (GlDevice& device = GlDevice::Instance(); device.HasWindow()) {
-    device.Require();
-    DrawBuiltFrame(nullptr);
-  }
+  GlDevice& device = GlDevice::Instance();
+  if (!device.HasWindow()) return Stats();
+  const std::vector<FrameFingerprint> prints = Fingerprints();
+  const FrameFingerprint whole = Whole(prints);
+  if (whole.Settled() && frame->shown == whole.Value()) return Stats();
+  device.Require();
+  DrawBuiltFrame(nullptr, prints);
+  frame->shown = whole.Settled() ? std::optional(whole.Value()) : std::nullopt;
+  frame->stats.drawn = true;
   return Stats();
 }
 
 FrameStats Stats() { return frame->stats; }
 
-Bitmap Capture() {
+std::optional<uint64_t> Fingerprint() {
+  const FrameFingerprint whole = Whole(Fingerprints());
+  return whole.Settled() ? std::optional(whole.Value()) : std::nullopt;
+}
+
+Bitmap Capture(bool asOnTheWindow) {
   GlDevice& device = GlDevice::Instance();
   device.Require();
   BuildFrame();
   const Ptr<RenderTexture> screen = RenderTexture::Create(Screen::Width(), Screen::Height());
-  DrawBuiltFrame(screen.Get());
+  if (asOnTheWindow) {
+    DrawBuiltFrame(screen.Get(), Fingerprints());
+  } else {
+    DrawBuiltFrame(screen.Get());
+  }
   Bitmap picture = device.Read();
   for (Color32& pixel : picture.pixels) pixel.a = 255;
   return picture;
@@ -205,11 +313,13 @@ void DrawCamera(Camera& camera) {
   FrameStats uncounted;
   Gather(list, &camera, uncounted);
   DrawPass(camera, list, TextureTarget(camera, list));
+  camera.targetTexture->MarkChanged();
 }
 
 void Blit(const Texture* source, const RenderTexture& destination, const Material* material, int pass) {
   GlDevice::Instance().Require();
   Cover(source, {&destination}, material ? *material : *Material::For("Copy"), pass);
+  destination.MarkChanged();
 }
 
 }  // namespace Rendering

@@ -93,6 +93,7 @@ Ptr<Shader> Shader::Read(std::string_view text, std::string_view file) {
   }
   if (shader->shaderName_.empty()) throw FormatError(fmt::format("{}: a shader needs a \"#pragma name\"", file));
   shader->name = shader->shaderName_;
+  shader->readsTime_ = shader->vertexCode_.contains("_Time") || shader->fragmentCode_.contains("_Time");
   return shader;
 }
 

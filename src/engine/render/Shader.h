@@ -49,6 +49,8 @@ class Shader : public Asset {
   const ShaderProperty* FindProperty(PropertyId id) const;
   std::string_view VertexCode() const { return vertexCode_; }
   std::string_view FragmentCode() const { return fragmentCode_; }
+  // Whether what it draws changes with the clock alone.
+  bool ReadsTime() const { return readsTime_; }
 
  private:
   friend class GlDevice;
@@ -59,6 +61,7 @@ class Shader : public Asset {
 
   std::string shaderName_, vertexCode_, fragmentCode_;
   RenderState state_;
+  bool readsTime_ = false;
   std::vector<ShaderProperty> properties_;
   mutable std::vector<ShaderProgram> programs_;
 };

@@ -136,6 +136,7 @@ void Texture::Write(int x, int y, int width, int height, const uint8_t* firstRow
   source_ = nullptr;
   dirtyFrom_ = dirtyTo_ > dirtyFrom_ ? std::min(dirtyFrom_, y) : y;
   dirtyTo_ = std::max(dirtyTo_, y + height);
+  MarkChanged();
 }
 
 void Texture::OnUploaded() const {

@@ -44,6 +44,9 @@ class Texture : public Asset {
   TextureFormat Format() const { return format_; }
   // Whether its pixels live with the driver alone; the pixel operations below then throw.
   virtual bool IsTarget() const { return false; }
+  // Rises with every change of its pixels, drawing into a render texture outside the frame included.
+  uint32_t Version() const { return version_; }
+  void MarkChanged() const { ++version_; }
 
   // Changes show when it is next drawn. All of these throw outside the texture.
   Color GetPixel(int x, int y) const;
@@ -71,6 +74,7 @@ class Texture : public Asset {
   std::function<std::vector<uint8_t>()> source_;  // while there is one, `pixels_` is only a cache of it
   mutable std::vector<uint8_t> pixels_;           // premultiplied
   mutable int dirtyFrom_ = 0, dirtyTo_ = 0;
+  mutable uint32_t version_ = 0;
   mutable GpuHandle gpu_;
 };
 

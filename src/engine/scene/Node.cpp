@@ -187,6 +187,10 @@ Ref<Component> Node::Get(std::string_view typeName) const {
 }
 
 int Node::SendMessage(std::string_view action) {
+  // Most nodes have no receiver, and then no copy of the components is made.
+  if (std::ranges::none_of(components_,
+                           [&](const auto& component) { return component && component->Type().FindAction(action); }))
+    return 0;
   int heard = 0;
   for (const Ref<Component>& component : GetAll<Component>()) {
     if (!component) continue;

@@ -80,8 +80,16 @@ void Describe(ShapedText& shaped, std::u32string_view text, ShapeOptions options
 }  // namespace
 
 ShapedText ShapeText(std::string_view source, const FontFamily& family, ShapeOptions options) {
-  const std::u32string text = unicode::Decode(source);
   ShapedText shaped;
+  ShapeText(source, family, options, shaped);
+  return shaped;
+}
+
+void ShapeText(std::string_view source, const FontFamily& family, ShapeOptions options, ShapedText& shaped) {
+  static std::u32string text;
+  unicode::Decode(source, text);
+  shaped.characters.clear();
+  shaped.glyphs.clear();
   shaped.ascent = family.ascent;
   shaped.descent = family.descent;
   shaped.glyphs.reserve(text.size());
@@ -101,7 +109,6 @@ ShapedText ShapeText(std::string_view source, const FontFamily& family, ShapeOpt
     run = next;
     start = i;
   }
-  return shaped;
 }
 
 }  // namespace engine

@@ -43,5 +43,7 @@ struct ShapedText {
 };
 
 ShapedText ShapeText(std::string_view text, const FontFamily& family, ShapeOptions options = {});
+// The same into `into`, whose memory it reuses.
+void ShapeText(std::string_view text, const FontFamily& family, ShapeOptions options, ShapedText& into);
 
 }  // namespace engine

@@ -120,7 +120,7 @@ bool Text::IsShapeStale() const {
 const ShapedText& Text::Shaped() {
   if (IsShapeStale()) {
     shapedFrom_ = {Value(), &Family(), {richText_, bold_, italic_}};
-    shaped_ = ShapeText(DisplayedText(), *shapedFrom_.family, shapedFrom_.options);
+    ShapeText(DisplayedText(), *shapedFrom_.family, shapedFrom_.options, shaped_);
     laidOutWith_.reset();
   }
   return shaped_;
@@ -148,7 +148,7 @@ float Text::PreferredHeight() { return PreferredHeightFor(node->Size().x); }
 const TextLayout& Text::CurrentLayout() {
   const ShapedText& shaped = Shaped();
   const LayoutOptions options = Options(node->Size());
-  if (std::exchange(laidOutWith_, options) != options) layout_ = LayOutText(shaped, options);
+  if (std::exchange(laidOutWith_, options) != options) LayOutText(shaped, options, layout_);
   return layout_;
 }
 

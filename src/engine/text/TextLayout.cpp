@@ -17,8 +17,11 @@ constexpr float kSlack = 0.01f;
 // A text broken into lines at one font size, before alignment.
 class LineBreaker {
  public:
-  LineBreaker(const ShapedText& text, const LayoutOptions& options, float fontSize)
+  // Breaks into the memory of `reused`.
+  LineBreaker(const ShapedText& text, const LayoutOptions& options, float fontSize, std::vector<Line> reused = {})
       : text_(text), options_(options), fontSize_(fontSize) {
+    lines = std::move(reused);
+    lines.clear();
     const size_t count = text.characters.size();
     size_t start = 0;
     do {
@@ -129,8 +132,13 @@ float Aligned(float room, float length, int step) {
 
 TextLayout LayOutText(const ShapedText& text, const LayoutOptions& options) {
   TextLayout layout;
+  LayOutText(text, options, layout);
+  return layout;
+}
+
+void LayOutText(const ShapedText& text, const LayoutOptions& options, TextLayout& layout) {
   layout.fontSize = FittingSize(text, options);
-  LineBreaker breaker(text, options, layout.fontSize);
+  LineBreaker breaker(text, options, layout.fontSize, std::move(layout.lines));
   layout.truncated = options.overflow != TextOverflow::Visible && breaker.Truncate();
   const TextExtent extent = breaker.Extent();
   layout.width = extent.width;
@@ -139,6 +147,7 @@ TextLayout LayOutText(const ShapedText& text, const LayoutOptions& options) {
 
   const int align = static_cast<int>(options.align);
   const float down = Aligned(options.height, layout.height, align / 3);
+  layout.places.clear();
   layout.places.reserve(layout.lines.back().end + 1);
   float x = 0;
   for (size_t index = 0; index < layout.lines.size(); ++index) {
@@ -154,7 +163,6 @@ TextLayout LayOutText(const ShapedText& text, const LayoutOptions& options) {
     }
   }
   layout.places.push_back({x, 0, layout.fontSize, layout.lines.size() - 1});
-  return layout;
 }
 
 TextExtent MeasureText(const ShapedText& text, const LayoutOptions& options) {

@@ -72,6 +72,8 @@ struct TextLayout {
 };
 
 TextLayout LayOutText(const ShapedText& text, const LayoutOptions& options);
+// The same into `into`, whose memory it reuses.
+void LayOutText(const ShapedText& text, const LayoutOptions& options, TextLayout& into);
 
 struct TextExtent {
   float width = 0;

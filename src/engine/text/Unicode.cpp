@@ -45,9 +45,14 @@ char32_t TakeCodePoint(std::string_view& text) {
 
 std::u32string Decode(std::string_view text) {
   std::u32string result;
-  result.reserve(text.size());
-  while (!text.empty()) result += TakeCodePoint(text);
+  Decode(text, result);
   return result;
+}
+
+void Decode(std::string_view text, std::u32string& into) {
+  into.clear();
+  into.reserve(text.size());
+  while (!text.empty()) into += TakeCodePoint(text);
 }
 
 std::string Encode(std::u32string_view text) {

@@ -8,6 +8,8 @@ namespace engine::unicode {
 
 // A malformed byte becomes U+FFFD.
 std::u32string Decode(std::string_view text);
+// The same into `into`, whose memory it reuses.
+void Decode(std::string_view text, std::u32string& into);
 std::string Encode(std::u32string_view text);
 
 // A blank at which a line may wrap.

@@ -25,7 +25,7 @@ void HeroVisitListViewItem::SetData(const std::any& entry, Ref<ListView> listVie
   data = *DataAs<Ptr<SelectVisitHeroListData>>(entry);
   heroShow->SetHeroDefine(data->Hero, 1);
   heroShow->ShowSelectBG(data->IsSelected);
-  // TODO(heroes): the trait window's rows grey the heroes the player lacks (`win`, Part of the trait window).
+  // TODO(heroes): in the trait window the rows grey the heroes the player lacks
 }
 
 void HeroVisitListViewItem::OnHeroClicted() {

@@ -2,6 +2,8 @@
 
 #include "common/flow/MainThreadSynchronizer.h"
 #include "engine/io/Crypto.h"
+#include "engine/io/Device.h"
+#include "engine/io/Pending.h"
 #include "engine/scene/FrameLoop.h"
 #include "platform/channels/SDKManager.h"
 
@@ -54,7 +56,7 @@ void LocalServices::Native::StaticCall(std::string_view className, std::string_v
 LocalServices::Firebase::~Firebase() = default;
 
 void LocalServices::Firebase::CheckAndFixDependencies(std::function<void(std::string)> done) {
-  worker = std::jthread([done = std::move(done), status = status] { done(status); });
+  worker = std::jthread([done = std::move(done), status = status, pending = Pending::Transfer()] { done(status); });
 }
 
 void LocalServices::Firebase::SubscribeMessaging(Callback<void(const std::string&)> onToken,
@@ -147,8 +149,14 @@ void LocalServices::Games::ReportProgress(const std::string& achievementId, doub
   reports.push_back(fmt::format("progress {} {}", percent, achievementId));
 }
 
-void LocalServices::Games::ShowLeaderboardUI() { reports.push_back("leaderboards"); }
-void LocalServices::Games::ShowAchievementsUI() { reports.push_back("achievements"); }
+void LocalServices::Games::ShowLeaderboardUI() {
+  reports.push_back("leaderboards");
+  if (showLeaderboards) showLeaderboards();
+}
+void LocalServices::Games::ShowAchievementsUI() {
+  reports.push_back("achievements");
+  if (showAchievements) showAchievements();
+}
 
 // ---- Attribution and forum
 
@@ -167,6 +175,13 @@ void LocalServices::Forum::SetChannelCode(const std::string& code) { channelCode
 void LocalServices::Forum::SetWidgetStartPosition(bool isLeft, int height) {
   calls.push_back(fmt::format("widget {} {}", isLeft, height));
 }
-void LocalServices::Forum::ExecuteHome() { calls.push_back("home"); }
+void LocalServices::Forum::ExecuteHome() {
+  calls.push_back("home");
+  if (homePage.empty()) {
+    Log::Warning("The forum has no web page to open");
+  } else {
+    engine::Device::OpenUrl(homePage);
+  }
+}
 
 }  // namespace game

@@ -92,6 +92,9 @@ class LocalServices {
     void ShowAchievementsUI() override;
 
     Outcome signIn = Outcome::Succeed;
+    /// What the player sees in place of the service's own screens; unset, the screens only record that they were
+    /// asked for.
+    std::function<void()> showLeaderboards, showAchievements;
     int activations = 0, authentications = 0;
     /// "score 5 <id>", "progress 100 <id>", "leaderboards", "achievements".
     List<std::string> reports;
@@ -114,6 +117,8 @@ class LocalServices {
 
     int32_t cafeId = 0;
     std::string channelCode;
+    /// The forum's web page, which the home opens in the device's browser.
+    std::string homePage;
     List<std::string> calls;
   };
 

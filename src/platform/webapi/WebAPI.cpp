@@ -9,7 +9,9 @@ namespace game {
 namespace {
 
 // Keys whose values never reach the log. A guest's password comes back in the registration reply as "password".
-constexpr std::array<std::string_view, 5> kSecretKeys = {"password", "newPassword", "token", "userToken", "thirdToken"};
+// Passwords, tokens, and a purchase's receipt, which is the player's proof of payment.
+constexpr std::array<std::string_view, 8> kSecretKeys = {"password",   "newPassword",  "token",        "userToken",
+                                                         "thirdToken", "receipt_data", "purchaseData", "signture"};
 constexpr std::string_view kMask = "***";
 
 bool SameLetters(std::string_view text, size_t at, std::string_view word) {

@@ -194,7 +194,14 @@ RmbShopType1ItemController& RmbShopType1ItemController::Instance() {
   return *run->controller;
 }
 
-void RmbShopType1ItemController::MarkPurchased(int32_t shopItemId) { PurchasedShopItems.push_back(shopItemId); }
+void RmbShopType1ItemController::MarkPurchased(int32_t shopItemId) {
+  PurchasedShopItems.push_back(shopItemId);
+  // Kept on this device, a bought offer would come back in the next run, when this list starts empty.
+  const Ptr<RmbShopClientCache> cache = ProtobufLocalDoc::Load<RmbShopClientCache>();
+  const auto dropped =
+      std::erase_if(cache->Items, [&](const auto& item) { return item && item->ShopItemId == shopItemId; });
+  if (dropped > 0) ProtobufLocalDoc::Save(*cache);
+}
 
 bool RmbShopType1ItemController::CheckExpired(const RmbShopClientCacheItem& item, int64_t nowTime,
                                               const RmbShopType1LabelDefine& label) {

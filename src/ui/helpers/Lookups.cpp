@@ -11,12 +11,14 @@
 #include "config/store/TableLoaderExtension.h"
 #include "config/worldmap/Map.h"
 #include "engine/render/Sprite.h"
+#include "events/activities/ActivityCenterWindow.h"
 #include "events/activities/ActivityManager.h"
 #include "items/ItemManager.h"
 #include "network/GameDocument.h"
 #include "player/PlayerManager.h"
 #include "protocol/items/Items.h"
 #include "protocol/player/Player.h"
+#include "ui/framework/UIManager.h"
 #include "ui/localisation/LanguageManager.h"
 
 namespace game::UIUtils {
@@ -52,6 +54,11 @@ std::string GetTiggerHeroName() {
 }
 
 bool CheckActivityIsOpen(int id) { return ActivityManager::CheckActivityIsOpen(id); }
+
+Ref<Node> GetActiveItem(int activeId) {
+  const auto centre = UIManager::Instance().FindWindow<ActivityCenterWindow>();
+  return centre ? centre->GetActiveItem(activeId) : Ref<Node>();
+}
 
 Ref<Node> CreateSpineRole(std::string_view key, Ref<Node> parent) {
   const Maybe<const PlayerShowDefine> row = ToPlayerShowDefine(key);

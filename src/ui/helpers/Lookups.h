@@ -24,6 +24,8 @@ Ref<Sprite> GetSpByGangDuty(int dutyId);
 /// Offices of types 0, 1 and 4, in order.
 List<Maybe<const GuanZhiDefine>> FilterOfficial(const List<Maybe<const GuanZhiDefine>>& rows);
 bool CheckActivityIsOpen(int id);
+/// The activity centre's entry of an activity, for the tutorial to point at; none while no centre is open.
+Ref<Node> GetActiveItem(int activeId);
 /// The avatar's animated figure under the parent; none without a row.
 Ref<Node> CreateSpineRole(std::string_view key, Ref<Node> parent);
 /// The figure of the player's own avatar under the parent; none without a record or a row.

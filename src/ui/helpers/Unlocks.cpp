@@ -9,6 +9,7 @@
 #include "config/heroes/Recruiting.h"
 #include "config/player/Quests.h"
 #include "config/store/TableLoaderExtension.h"
+#include "events/quests/QuestsManager.h"
 #include "network/GameDocument.h"
 #include "player/PlayerManager.h"
 #include "protocol/city/Buildings.h"
@@ -27,7 +28,6 @@ constexpr int TIGGER_HERO_ID = 17;
 }  // namespace
 
 UnlockFacts CurrentUnlockFacts() {
-  // TODO(events): QuestsManager.chapterId
   UnlockFacts facts{.buildingLevel = [](int type) -> std::optional<int> {
     const auto document = GameDocument::Instance();
     const auto building = document ? document->BuildingManager->GetBuildingDataById(type, false) : nullptr;
@@ -40,6 +40,7 @@ UnlockFacts CurrentUnlockFacts() {
     facts.playerLevel = player->PlayerLevel;
     facts.gangId = player->GangId;
   }
+  if (document && document->QuestsManager) facts.chapterId = document->QuestsManager->chapterId;
   return facts;
 }
 

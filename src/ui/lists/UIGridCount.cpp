@@ -1,5 +1,7 @@
 #include "ui/lists/UIGridCount.h"
 
+#include "engine/canvas/layout/Layout.h"
+
 #include "assets/AC_UI.h"
 #include "common/pool/GameObjectPool.h"
 #include "common/scene/OrloUtils.h"
@@ -25,8 +27,11 @@ void UIGridCount::OnDestroy() {
   pool = {};
 }
 
+// The pool's node takes no place among the copies that a row, column or grid lays out.
 void UIGridCount::InitPool() {
-  if (!pool) pool = GameObjectPool::CreateSetActivePool("pool", node);
+  if (pool) return;
+  pool = GameObjectPool::CreateSetActivePool("pool", node);
+  if (pool) pool->node->GetOrAdd<LayoutHint>()->SetIgnoreLayout(true);
 }
 
 void UIGridCount::SetCount(int count) {

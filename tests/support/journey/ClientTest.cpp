@@ -5,6 +5,7 @@
 #include "app/AppSettings.h"
 #include "assets/AssetBundleManager.h"
 #include "assets/AudioManagerExtension.h"
+#include "city/scene/CityCamera.h"
 #include "common/audio/AudioManager.h"
 #include "config/ConfigInitRuntime.h"
 #include "config/store/TableLoaderExtension.h"
@@ -12,6 +13,7 @@
 #include "engine/io/Clock.h"
 #include "engine/io/Folders.h"
 #include "engine/io/Preferences.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Rendering.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/Scene.h"
@@ -72,8 +74,22 @@ void ClientTest::BootServices() {
 }
 
 void ClientTest::Step(float seconds) {
+  AwaitTransfers();
   Clock::Advance(std::chrono::round<std::chrono::microseconds>(Seconds(seconds)));
   ScreenTest::Step(seconds);
+}
+
+bool ClientTest::PanToward(Vec2 point) {
+  const Ref<Camera> camera = Camera::Main();
+  const Ref<CameraTranslation> pan = camera ? camera->node->Get<CameraTranslation>() : nullptr;
+  if (!pan || !pan->move) return false;
+  // Where the ray through the point meets the ground.
+  const Ray ray = camera->ScreenPointToRay(point);
+  if (ray.direction.z == 0) return false;
+  const Vec3 ground = ray.At(-ray.origin.z / ray.direction.z);
+  pan->SetTarget(Vec3(ground.x, ground.y, 0), false);
+  Advance(2s);
+  return true;
 }
 
 std::string ClientTest::TextOf(std::string_view path) const {

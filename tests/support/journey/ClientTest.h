@@ -33,6 +33,8 @@ class ClientTest : public ScreenTest {
   /// What start-up does before the managers exist, without its screens.
   void BootServices();
   void Step(float seconds) override;
+  /// Glides the city's camera, where there is one, until the point is in the middle of the screen.
+  bool PanToward(engine::Vec2 point) override;
 };
 
 }  // namespace test

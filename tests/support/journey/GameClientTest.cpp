@@ -20,11 +20,15 @@ using namespace game;
 
 GameClientTest::GameClientTest() : ClientTest(Unbooted{}) {
   server.emplace(sandbox::GameServer::Options{.accountsFolder = Folder() / "accounts"});
-  web.emplace(sandbox::WebServer::Options{.dataFolder = Folder() / "web",
-                                          .clients = {{"1001", "sandbox-secret-4f7a", "hearthfire"}},
-                                          .servers = {{.address = fmt::format("127.0.0.1:{}", server->Port())}},
-                                          .patchFolder = (Folder() / "patches").string(),
-                                          .packageVersion = "1.0.0.0"});
+  web.emplace(sandbox::WebServer::Options{
+      .dataFolder = Folder() / "web",
+      .clients = {{"1001", "sandbox-secret-4f7a", "hearthfire"}},
+      .servers = {{.address = fmt::format("127.0.0.1:{}", server->Port())}},
+      .patchFolder = (Folder() / "patches").string(),
+      .packageVersion = "1.0.0.0",
+      .paid = [this](const std::string& userId, const std::string& payType, const std::string& product) {
+        server->RunCommandFor(userId, "paid " + payType + " " + product);
+      }});
   Install();
   server->CheckLogin = [this](const CS_Login& login) {
     return web->KnowsSession(login.UserId, login.Token) ? LoginRetcodeEnum::ScreSuccess

@@ -9,6 +9,7 @@
 
 #include "engine/core/Error.h"
 #include "engine/core/Log.h"
+#include "engine/render/FrameFingerprint.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/RenderTexture.h"
@@ -66,6 +67,7 @@ void BindBuffers(GpuMesh& gpu, const std::vector<V>& vertices, const std::vector
   glBufferData(GL_ARRAY_BUFFER, vertices.size() * sizeof(V), vertices.data(), GL_DYNAMIC_DRAW);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, indices.size() * sizeof(uint32_t), indices.data(), GL_DYNAMIC_DRAW);
   gpu.stale = false;
+  gpu.contents = HashTriangles(vertices, indices);
 }
 
 void AttachStorage(GpuHandle& buffer, GLenum attachment, GLenum format, int samples, const Texture& size) {

@@ -1,0 +1,196 @@
+#pragma once
+
+#include <set>
+
+#include "common/Prelude.h"
+#include "config/Fwd.h"
+#include "engine/scene/Asset.h"
+#include "heroes/window/HeroListRows.h"
+#include "protocol/Fwd.h"
+#include "ui/framework/WindowBase.h"
+#include "ui/lists/ListView.h"
+#include "ui/widgets/BindableProperty.h"
+
+namespace engine {
+class Image;
+class Text;
+}  // namespace engine
+
+namespace game {
+
+class AnimatableText;
+class GameObjectPool;
+class Hero;
+class Hero2Window;
+class HeroBaseAttributHaveHeroView;
+class HeroShowWithStar;
+class ItemShowView;
+class RenderTextureTool;
+class UIToggleGroup;
+
+/// A row of the hero window's list: a hero's portrait, or the icon of a fragment with its count.
+class Hero2ListViewItem : public BaseListViewItem {
+  REFLECTED;
+
+  Ref<ItemShowView> ItemView;
+  Ref<HeroShowWithStar> HeroShow;
+  Ref<Hero2Window> Win;
+  Ref<Node> RedPoint;
+  Ref<Node> CanStarObj;
+  Ref<Node> CanComposeObj;
+  int index = 0;
+
+  void SetData(const std::any& data, Ref<ListView> listView) override;
+  void OnClicked();
+  const Ptr<Hero2ListViewData>& Data() const { return _data; }
+
+  // What the tutorial looks for in a hero row.
+  bool canStar() const;
+  bool canEquipUp() const;
+  bool canEquipOff() const;
+
+ private:
+  Ptr<Hero2ListViewData> _data;
+};
+
+/// The heroes: the list of owned heroes or of fragments on the left, the picked hero's figure, power, state and traits
+/// in the middle. The detail layout moves the figure to the left.
+class Hero2Window : public WindowBase {
+  REFLECTED;
+
+ public:
+  enum class LeftToggleEnum { Hero = 0, far = 1, near = 2, Frag = 3 };
+  enum class RightViewEnum { Attri = 0, Skill = 1, Star = 2, Equip = 3, jiban = 4, treasure = 5 };
+
+  Ref<UIToggleGroup> LeftToggle;
+  Ref<UIToggleGroup> SortToggle;
+  Ref<UIToggleGroup> SortToggle2;
+  Ref<ListView> listView;
+  List<Ref<Node>> NotEmptyObjs;
+  List<Ref<Node>> EmptyObjs;
+  List<Ref<Node>> ViewsWhenSelectHero;
+  Ref<Node> HeroShow;
+  Ref<Node> HeroOnRightParent;
+  Ref<Node> HeroOnLeftParent;
+  Ref<RenderTextureTool> renderTextureTool;
+  Ref<Node> BgImg;
+  Ref<Node> ShowHeroDetailBtnObj;
+  Ref<Node> ShowHeroDetailBtnObj2;
+  Ref<Node> LeftSideHeroAndFrag;
+  Ref<Node> HeroList;
+  Ref<AnimatableText> HeroFightTxt;
+  Ref<Text> HeroNameTxt;
+  Ref<Text> HeroStateText;
+  Ref<Node> stateUI;
+  AssetRef<HeroStateAndObjectsToShowProfile> HeroStateAndStateNameProfile;
+  List<Hero2WindowObjBindState> Hero2WindowObjBindStates;
+  Ref<Node> ShowDetalRedPoint;
+  Ref<Node> StarRedPoint;
+  Ref<Node> EquipRedPoint;
+  Ref<Node> LvRedPoint;
+  Ref<Node> ChangeHeroLeftBtn;
+  Ref<Node> ChangeHeroRightBtn;
+  Ref<Node> TraitImgMod;
+  Ref<Node> TraitParent;
+  Ref<HeroBaseAttributHaveHeroView> HeroBaseAttributHaveHeroView;
+  Ref<Node> RighyViewsParentTran;
+  /// Shown in the fragment list only.
+  Ref<Node> ComposeBtnObj;
+
+  // The list and its sorts.
+  LeftToggleEnum LeftType = LeftToggleEnum::Hero;
+  SortToggleEnum SortTyoe = SortToggleEnum::Grade;
+  RightViewEnum RightViewType = RightViewEnum::Attri;
+  bool IsFageSortByGrad = true;
+  bool IsInSelectHeroView = true;
+  /// The rows drawn since the list was last rebuilt, each once.
+  List<Ref<Hero2ListViewItem>> inShowItems;
+  std::set<int> RedPointHeros;
+
+  void OnAwake() override;
+  void Show(bool isOpen);
+  void DynamicCall(const List<std::string>& param) override;
+
+  int64_t SelectedId() const { return _selectedId; }
+  void SetSelectedId(int64_t value);
+  void Refresh();
+  const List<Ptr<Hero2ListViewData>>& Entries() const { return *_listViewDatas; }
+  /// The hero the entry stands for: itself in the hero lists, the hero its fragments make in the fragment list.
+  int GetHeroIdByAnyId(int64_t id) const;
+  int GetHeroIndex() const;
+  /// The hero whose figure stands on the stage, 0 while none does.
+  int ShownModelHeroId() const { return _inShowModelHeroId.Value(); }
+
+  // Toggles and buttons.
+  void OnLeftToggle(int type);
+  void OnSortType(int type);
+  void OnFragSort(std::string i);
+  void OnShowHeroDetailBtnClicked();
+  void OnBackButtonClicked();
+  void OnChangeHeroBtnClicked(bool isLeft);
+  void OnComposeHeroBtnClick();
+  void OnHeroDesBtn();
+  void OnHeroRansomButtonClicked();
+
+  // The first row of the list whose hero the tutorial may lead to.
+  Ref<Hero2ListViewItem> GetCanStarUpHeroItem() const;
+  Ref<Hero2ListViewItem> GetCanEquipUpHeroItem() const;
+  Ref<Hero2ListViewItem> GetCanEquipOffHeroItem() const;
+  Ref<Hero2ListViewItem> GetCanMagicHeroItem() const;
+  Ref<Hero2ListViewItem> GetCanStrenthUpHeroItem() const;
+  Ref<Hero2ListViewItem> GetCanGemHeroItem() const;
+
+ protected:
+  void OnDestroy() override;
+  void DoEnable() override;
+  void DoDisable() override;
+
+ private:
+  void OnUpdate() override;
+  bool SholdResetScroll();
+  void ResetStates();
+  void ResetHeroModSelect();
+  void BindToggles(bool bind);
+  void ShowHeroSelectView(bool isSelectView);
+  void RefreshRight();
+  void HideRightViews();
+  void OnRightViewType(int type);
+  void ShowHeroDetail(bool isNew);
+  void ShowTraits(const HeroDefine& heroDef);
+  void ShowState(const Ptr<Hero>& hero);
+  void AdapterUiObjects(const Ptr<Hero>& hero);
+  void UpdateTime();
+  void UpdateLoadHeroModel();
+  Task<> LoadHeroByName(std::string model);
+  void ShowChangeHeroIndexBtn();
+  void SortHeroes(List<Ptr<Hero2ListViewData>>& entries) const;
+  void SortFragments(List<Ptr<Hero2ListViewData>>& entries) const;
+  Ref<Hero2ListViewItem> FirstRow(const std::function<bool(Hero2ListViewItem&)>& test) const;
+  Ptr<Hero> PickedHero() const;
+  void OnHeroChange(Ptr<Hero> hero);
+  void OnItemChange();
+  Task<> SendRansom(int heroId);
+
+  int64_t _selectedId = 0;
+  bool _sholdResetScroll = true;
+  bool _sholdRightAnimation = true;
+  Ptr<List<Ptr<Hero2ListViewData>>> _listViewDatas = New<List<Ptr<Hero2ListViewData>>>();
+  Ptr<Hero> _hero;
+  BindableProperty<int> _waidiTineCountDown;
+  std::string stateLabel_;
+  bool isTimeShow = false;
+  int toShowheroModelHeroId = 0;
+  BindableProperty<int> _inShowModelHeroId;
+  bool _inLoading = false;
+  Ref<GameObjectPool> _traitPool;
+  Ref<Node> stage_;
+  float listHeight_ = 0;
+};
+
+namespace UIUtils {
+/// The row of the open hero window that the tutorial points at: kinds 1 to 6 look for a hero that can put on equipment,
+/// rise a star, take equipment off, enchant, strengthen or socket it. None for any other kind or without the window.
+Ref<Node> GetHeroWithType(int type);
+}  // namespace UIUtils
+
+}  // namespace game

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "common/Prelude.h"
+#include "config/Fwd.h"
+#include "network/BaseManager.h"
+#include "ui/framework/WindowBase.h"
+
+namespace engine {
+class Button;
+class Image;
+class ScrollRect;
+class Text;
+}  // namespace engine
+
+namespace proto {
+struct SC_OpenFirstPayPannel;
+}
+
+namespace game {
+
+class UIGridCount;
+
+/// Registered like every feature's manager; the first recharge's state is the paid shop's.
+class FirstRechargeManager : public BaseManager {};
+
+/// The first recharge's current tier: its goods and hero, its picture, and a button that claims the tier once it is
+/// paid for and sends the player to the packs before.
+class FirstRechargeWindow : public WindowBase {
+  REFLECTED;
+
+ public:
+  static constexpr int StateBelow = 1, StateClaimable = 2, StateDone = 3;
+
+  struct Parts {
+    REFLECTED;
+    Ref<Image> textImg, iconImage;
+    Ref<Node> spineParent;
+    Ref<UIGridCount> gridCount;
+    Ref<Button> charge;
+    Ref<Text> chargeName;
+    Ref<ScrollRect> scroll;
+  } data;
+
+  /// Asks for the current tier and opens the window with it once it came.
+  static Task<> Open();
+  void ShowData(Ptr<SC_OpenFirstPayPannel> payData);
+  void SetBtnState(int state);
+  Task<> Charge();
+  int State() const { return state; }
+
+ protected:
+  void DoEnable() override;
+  void DoDisable() override;
+  void DoReactive() override;
+
+ private:
+  void OnChargeClicked();
+  void ShowRewards();
+  void ShowPicture();
+  void ReleaseSpine();
+  Task<> RefreshPanel();
+  Task<> AfterClaim(int heroId);
+
+  Ptr<SC_OpenFirstPayPannel> payData;
+  Maybe<const PayRewardDefine> define;
+  int state = StateDone;
+  Ref<Node> currentSpine;
+};
+
+/// Keeps a first-recharge button's caption on the current tier.
+class FirstRechargeBtn : public Component {
+  REFLECTED;
+
+ public:
+  Ref<Text> btnName;
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  void Refresh();
+};
+
+}  // namespace game

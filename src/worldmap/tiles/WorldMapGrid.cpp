@@ -1,0 +1,204 @@
+#include "worldmap/tiles/WorldMapGrid.h"
+
+#include <algorithm>
+
+#include "protocol/worldmap/View.h"
+#include "worldmap/coords/WorldMapTool.h"
+
+namespace game {
+namespace {
+
+constexpr int kPlayerCity = 10, kMapCity = 11, kFortress = 18;
+// Around the centre, a full view list replaces what the tiles from −10 to +9 showed.
+constexpr int kListReach = 10;
+
+bool CoversLand(int sceneType) { return sceneType == kPlayerCity || sceneType == kMapCity || sceneType == kFortress; }
+
+}  // namespace
+
+void WorldMapGrid::InitMapData(std::vector<Ptr<MapItemData>> models, int dataCount) {
+  for (MapData* slot : showMapDatas) {
+    if (slot->IsRealized) Released.Raise(*slot);
+  }
+  showMapDatas.clear();
+  endPoint = WorldMapIndex(dataCount, dataCount, false);
+  const int confine = WorldMapTool::mapConfine;
+  side_ = std::max(0, dataCount + 2 * confine);
+  _ItemDatas = std::move(models);
+  _ItemDatas.resize(static_cast<size_t>(side_) * static_cast<size_t>(side_));
+  _mapDatas.assign(_ItemDatas.size(), {});
+  for (size_t i = 0; i < _mapDatas.size(); ++i) {
+    _mapDatas[i].Index = WorldMapIndex(static_cast<int>(i) / side_, static_cast<int>(i) % side_, false);
+  }
+}
+
+MapData* WorldMapGrid::Slot(int x, int y) {
+  if (x < 0 || y < 0 || x >= side_ || y >= side_) return nullptr;
+  return &_mapDatas[static_cast<size_t>(x) * static_cast<size_t>(side_) + static_cast<size_t>(y)];
+}
+
+Ptr<MapItemData> WorldMapGrid::Model(int x, int y) const {
+  if (x < 0 || y < 0 || x >= side_ || y >= side_) return nullptr;
+  return _ItemDatas[static_cast<size_t>(x) * static_cast<size_t>(side_) + static_cast<size_t>(y)];
+}
+
+void WorldMapGrid::SetPosition(const WorldMapIndex& index) {
+  centrePoint = index;
+  RefreshBaseMapData();
+}
+
+void WorldMapGrid::RefreshBaseMapData() {
+  for (MapData* slot : std::vector<MapData*>(showMapDatas)) VisualizeItem(*slot);
+  showMapDatas.clear();
+  for (int row = 1 - distanceBottom; row <= distanceTop; ++row) RealizeMap(DisposeType::Top, row);
+}
+
+void WorldMapGrid::RefreshPosition(int dx, int dy) {
+  while (dx != 0 || dy != 0) {
+    RefreshX(dx);
+    RefreshY(dy);
+  }
+}
+
+void WorldMapGrid::RefreshX(int& dx) {
+  if (dx > 0) {
+    VisualizeMap(DisposeType::Left, distanceLeft);
+    VisualizeMap(DisposeType::Bottom, distanceBottom);
+    ++centrePoint.x;
+    RealizeMap(DisposeType::Right, distanceRight);
+    RealizeMap(DisposeType::Top, distanceTop);
+    --dx;
+  } else if (dx < 0) {
+    VisualizeMap(DisposeType::Right, distanceRight);
+    VisualizeMap(DisposeType::Top, distanceTop);
+    --centrePoint.x;
+    RealizeMap(DisposeType::Left, distanceLeft);
+    RealizeMap(DisposeType::Bottom, distanceBottom);
+    ++dx;
+  }
+}
+
+void WorldMapGrid::RefreshY(int& dy) {
+  if (dy > 0) {
+    VisualizeMap(DisposeType::Left, distanceLeft);
+    VisualizeMap(DisposeType::Top, distanceTop);
+    ++centrePoint.y;
+    RealizeMap(DisposeType::Right, distanceRight);
+    RealizeMap(DisposeType::Bottom, distanceBottom);
+    --dy;
+  } else if (dy < 0) {
+    VisualizeMap(DisposeType::Right, distanceRight);
+    VisualizeMap(DisposeType::Bottom, distanceBottom);
+    --centrePoint.y;
+    RealizeMap(DisposeType::Left, distanceLeft);
+    RealizeMap(DisposeType::Top, distanceTop);
+    ++dy;
+  }
+}
+
+WorldMapIndex WorldMapGrid::GetBorderPoint(DisposeType edge, int distance) const {
+  const int a = distance / 2, b = a + distance % 2;
+  const int cx = centrePoint.x, cy = centrePoint.y;
+  switch (edge) {
+    case DisposeType::Left: return {cx - b, cy - a, false};
+    case DisposeType::Bottom: return {cx - b, cy + a, false};
+    case DisposeType::Right: return {cx + a, cy + b, false};
+    case DisposeType::Top: return {cx + a, cy - b, false};
+  }
+  return {};
+}
+
+WorldMapIndex WorldMapGrid::GetItemPoint(const WorldMapIndex& point, int direction, int distance) {
+  const int s = distance / 2;
+  if (direction == 1) return {point.x + s, point.y + s, false};
+  if (direction == 0) return {point.x + s, point.y - s, false};
+  return {};
+}
+
+void WorldMapGrid::RealizeMap(DisposeType edge, int distance) {
+  const int e = edge == DisposeType::Bottom ? 0 : 1;
+  const WorldMapIndex point = GetBorderPoint(edge, distance - e);
+  const int mode = edge == DisposeType::Bottom || edge == DisposeType::Top ? 1 : 0;
+  for (int d = -distanceLeft; d <= distanceRight; d += 2) {
+    const WorldMapIndex at = GetItemPoint(point, mode, d);
+    if (MapData* slot = Slot(at.x, at.y)) RealizeItem(*slot);
+  }
+}
+
+void WorldMapGrid::VisualizeMap(DisposeType edge, int distance) {
+  const WorldMapIndex point = GetBorderPoint(edge, distance);
+  const int mode = edge == DisposeType::Bottom || edge == DisposeType::Top ? 1 : 0;
+  for (int d = -distanceLeft - offset; d <= distanceRight + offset; d += 2) {
+    const WorldMapIndex at = GetItemPoint(point, mode, d);
+    if (MapData* slot = Slot(at.x, at.y)) VisualizeItem(*slot);
+  }
+}
+
+void WorldMapGrid::RealizeItem(MapData& slot) {
+  if (slot.IsRealized) return;
+  slot.IsRealized = true;
+  showMapDatas.push_back(&slot);
+  // Tiles further down and to the left draw in front.
+  Realized.Raise(slot, Model(slot.Index.x, slot.Index.y), 10 * slot.Index.y - slot.Index.x);
+}
+
+void WorldMapGrid::VisualizeItem(MapData& slot) {
+  if (!slot.IsRealized) return;
+  slot.IsRealized = false;
+  std::erase(showMapDatas, &slot);
+  Released.Raise(slot);
+}
+
+void WorldMapGrid::Cover(int x, int y, int size, int state) {
+  for (int i = 0; i < size; ++i) {
+    for (int j = 0; j < size; ++j) {
+      if (const Ptr<MapItemData> model = Model(x + i, y + j)) model->SetEditState(state);
+    }
+  }
+}
+
+void WorldMapGrid::ClearObject(MapData& slot) {
+  const Ptr<MapItemData> model = Model(slot.Index.x, slot.Index.y);
+  if (!model) return;
+  if (model->dynamicData && CoversLand(model->dynamicData->SceneType)) {
+    Cover(slot.Index.x, slot.Index.y, model->staticData->size, 0);
+  }
+  model->ClearDynamicData();
+  ObjectCleared.Raise(slot, model);
+}
+
+void WorldMapGrid::RefreshDynamicMapData(const Ptr<SC_ViewMoveOne>& record) {
+  if (!record) return;
+  const int x = record->X + WorldMapTool::mapConfine, y = record->Y + WorldMapTool::mapConfine;
+  MapData* slot = Slot(x, y);
+  const Ptr<MapItemData> model = Model(x, y);
+  if (!slot || !slot->IsRealized || !model) return;
+  model->SetDynamicData(record);
+  ObjectChanged.Raise(*slot, model);
+  if (CoversLand(record->SceneType)) Cover(x, y, model->staticData->size, MapItemData::kCoveredState);
+}
+
+void WorldMapGrid::RefreshDynamicMapData(const SC_ViewMoveDel& removal) {
+  const int x = removal.X + WorldMapTool::mapConfine, y = removal.Y + WorldMapTool::mapConfine;
+  MapData* slot = Slot(x, y);
+  if (!slot) return;
+  const Ptr<MapItemData> model = Model(x, y);
+  if (!slot->IsRealized || !model || !model->dynamicData) {
+    Log::Error("该对象数据未被实例，或已被删除。{}", WorldMapIndex::ToPosString(removal.X, removal.Y));
+    return;
+  }
+  ClearObject(*slot);
+}
+
+void WorldMapGrid::RefreshDynamicMapData(const std::vector<Ptr<SC_ViewMoveOne>>& records) {
+  for (int x = centrePoint.x - kListReach; x < centrePoint.x + kListReach; ++x) {
+    for (int y = centrePoint.y - kListReach; y < centrePoint.y + kListReach; ++y) {
+      MapData* slot = Slot(x, y);
+      const Ptr<MapItemData> model = slot && slot->IsRealized ? Model(x, y) : nullptr;
+      if (model && model->dynamicData) ClearObject(*slot);
+    }
+  }
+  for (const Ptr<SC_ViewMoveOne>& record : records) RefreshDynamicMapData(record);
+}
+
+}  // namespace game

@@ -1,0 +1,89 @@
+#include "common/text/Format.h"
+#include "common/time/DateTimeUtils.h"
+#include "engine/canvas/widgets/Button.h"
+#include "engine/text/Text.h"
+#include "events/activities/ActivityCenterWindow.h"
+#include "events/quests/QuestsWindow.h"
+#include "protocol/events/Activities.h"
+#include "tests/city/CityJourney.h"
+#include "ui/helpers/Lookups.h"
+
+namespace game {
+namespace {
+
+constexpr int kChampions = 30, kTourney = 31, kHarvest = 32, kNightWatch = 33, kFair = 34, kErrands = 35;
+
+class ActivityCenterJourney : public CityJourney {
+ protected:
+  ActivityCenterJourney() { LogIn(); }
+
+  Ref<ActivityCenterWindow> OpenFromTheHud() {
+    EnterCity();
+    Tap("MainCityWindow/LeftObg/activities/button/icon");
+    Advance(1s);  // the entries pop in one after another
+    return UIManager::Instance().FindWindow<ActivityCenterWindow>();
+  }
+  static Ref<ActivityCenterUIItem> Entry(int id) {
+    const Ref<Node> node = UIUtils::GetActiveItem(id);
+    return node ? node->Get<ActivityCenterUIItem>() : nullptr;
+  }
+};
+
+TEST_F(ActivityCenterJourney, TheCentreListsTheRealmsActivitiesAndOpensTheirWindows) {
+  const auto centre = OpenFromTheHud();
+  ASSERT_TRUE(centre);
+  EXPECT_EQ(server->Received<CS_ActivityList>().Count(), 1);
+  // In the server's order; a row of type 2 stays out.
+  List<int> listed;
+  for (const auto& entry : centre->listGo) listed.push_back(entry->activityInstance->infoData->ActId);
+  EXPECT_EQ(listed, (List<int>{kChampions, kTourney, kHarvest, kNightWatch, kErrands}));
+  EXPECT_FALSE(Entry(kFair));
+
+  const auto tourney = Entry(kTourney);
+  EXPECT_TRUE(tourney->node->ActiveSelf());
+  EXPECT_EQ(tourney->titleName->Value(), "The King's Tourney");
+  EXPECT_TRUE(tourney->time->Value().starts_with("<color=white>Ends:</color>"));
+  EXPECT_EQ(Entry(kErrands)->time->Value(), "Always running");
+  // A lord below level 30 does not see the night watch.
+  EXPECT_FALSE(Entry(kNightWatch)->node->ActiveSelf());
+  Picture("ActivityCenterWindow");
+
+  // The harvest opens three days after the role began: it says when, and opens nothing.
+  const auto harvest = Entry(kHarvest);
+  const int64_t opens = harvest->activityInstance->infoData->NextOpenTime;
+  Tap(harvest->node);
+  Frame(2);
+  EXPECT_TRUE(
+      Shows(Format("This activity opens on {0}.", DateTimeUtils::ToMilliDateTimeStrFormat(opens, "MM/dd HH:mm:ss"))));
+  EXPECT_FALSE(IsShown("QuestsWindow"));
+  EXPECT_TRUE(harvest->time->Value().starts_with("<color=white>Opens:</color>"));
+
+  Advance(3s);
+  Tap(tourney->node);
+  Frame(3);
+  EXPECT_TRUE(IsShown("QuestsWindow"));
+}
+
+TEST_F(ActivityCenterJourney, AnEntryRefusesWhileItsConditionsAreUnmetAndTheCityActivityNamesItsCities) {
+  SC_ActivityList list;
+  list.Data.push_back(
+      New<ActivityInfo>(ActivityInfo{.ActId = kTourney, .State = static_cast<int32_t>(ActivityState::NoCond)}));
+  list.Data.push_back(New<ActivityInfo>(ActivityInfo{.ActId = 4242}));  // no row: never listed
+  server->Answer<CS_ActivityList>(list);
+  const auto centre = OpenFromTheHud();
+  ASSERT_EQ(centre->listGo.Count(), 1);
+  Tap(Entry(kTourney)->node);
+  Frame(2);
+  EXPECT_TRUE(Shows("You do not meet the conditions of this activity yet."));
+  EXPECT_FALSE(IsShown("QuestsWindow"));
+
+  // Without a reply the centre lists nothing.
+  server->Withhold<CS_ActivityList>();
+  BackToCity();
+  Tap("MainCityWindow/LeftObg/activities/button/icon");
+  Advance(20s);
+  EXPECT_TRUE(UIManager::Instance().FindWindow<ActivityCenterWindow>()->listGo.empty());
+}
+
+}  // namespace
+}  // namespace game

@@ -1,0 +1,231 @@
+#include "common/text/Format.h"
+#include "config/player/Quests.h"
+#include "engine/canvas/Image.h"
+#include "engine/canvas/widgets/Button.h"
+#include "engine/text/Text.h"
+#include "events/quests/QuestsManager.h"
+#include "events/quests/QuestsWindow.h"
+#include "protocol/player/Quests.h"
+#include "tests/city/CityJourney.h"
+#include "ui/framework/RewardView.h"
+#include "ui/lists/UIGridCount.h"
+#include "ui/widgets/ColorUtils.h"
+#include "ui/widgets/UISelectGroup.h"
+
+namespace game {
+namespace {
+
+constexpr int32_t kRaiseHall = 1001, kTrainTroops = 1002, kDailyVisit = 2001, kDrill = 2002;
+
+class QuestsWindowJourney : public CityJourney {
+ protected:
+  QuestsWindowJourney() { LogIn(); }
+
+  static QuestsManager& Quests() { return *GameDocument::Instance()->QuestsManager; }
+
+  Ref<QuestsWindow> OpenFromTheHud() {
+    EnterCity();
+    Tap("MainCityWindow/LeftObg/quests/button/icon");
+    Frame(3);
+    Picture("QuestsWindowOpened");
+    return UIManager::Instance().FindWindow<QuestsWindow>();
+  }
+
+  static List<int32_t> Ids(const List<Ptr<QuestsData>>& quests) {
+    List<int32_t> ids;
+    for (const auto& quest : quests) ids.push_back(quest->questsDefine->Id);
+    return ids;
+  }
+  static std::string Row(std::string_view view, int32_t id) { return Format("QuestsWindow/{0}/item{1}", view, id); }
+  static bool ShowsOnly(const UISelectGroup& group, std::string_view child) {
+    for (const auto& state : group.GetChildrens()) {
+      if (state->node->ActiveSelf() != (state->node->Name() == child)) return false;
+    }
+    return true;
+  }
+};
+
+TEST_F(QuestsWindowJourney, TheStoryQuestsAreClaimedFromTheirRows) {
+  server->RunCommand("deed building 1001 2");
+  const auto window = OpenFromTheHud();
+  ASSERT_TRUE(window);
+  EXPECT_TRUE(window->views[0]->ActiveSelf());
+  EXPECT_FALSE(window->views[1]->ActiveSelf());
+  EXPECT_FALSE(window->randomBtnObj->ActiveSelf());  // before the seventh chapter
+  EXPECT_TRUE(IsShown("QuestsWindow/tabs/mainTab/badge/dot"));
+
+  const auto hall = Find(Row("main", kRaiseHall))->Get<QuestsMainListItem>();
+  ASSERT_TRUE(hall);
+  EXPECT_EQ(hall->titleLbl->Value(), "Raise the Town Hall");
+  EXPECT_EQ(hall->progresLbl->Value(), "2/2");
+  EXPECT_TRUE(ShowsOnly(*hall->btnSelect, "claim"));
+  EXPECT_EQ(hall->gridCount->ItemUsed.Count(), 2);
+  // Claimable first, then by the table's order.
+  EXPECT_EQ(window->views[0]->Get<QuestsMainView>()->listView->lists.front()->questsDefine->Id, kRaiseHall);
+  const auto troops = Find(Row("main", kTrainTroops))->Get<QuestsMainListItem>();
+  EXPECT_TRUE(ShowsOnly(*troops->btnSelect, "go") || ShowsOnly(*troops->btnSelect, ""));
+  Picture("QuestsWindow");
+
+  // A refused claim says so and keeps the claim offered.
+  server->Refuse<CS_QuestsAward>();
+  Tap(hall->recieveBtn->node);
+  RunUntil([&] { return Shows("The reward could not be claimed."); }, 20s);
+  EXPECT_TRUE(Shows("The reward could not be claimed."));
+  EXPECT_EQ(Quests().GetQuestsById(kRaiseHall)->state, static_cast<int32_t>(QuestsState::Finished));
+  server->Restore<CS_QuestsAward>();
+  Advance(3s);
+
+  Tap(hall->recieveBtn->node);
+  Frame(4);
+  EXPECT_EQ(server->Received<CS_QuestsAward>().back()->Ids, (List<int32_t>{kRaiseHall}));
+  EXPECT_EQ(Quests().GetQuestsById(kRaiseHall)->state, static_cast<int32_t>(QuestsState::Delivered));
+  EXPECT_FALSE(IsShown(Row("main", kRaiseHall)));  // delivered story quests leave the list
+  EXPECT_FALSE(IsShown("QuestsWindow/tabs/mainTab/badge/dot"));
+  EXPECT_EQ(Quests().finishQuests, List<int32_t>{kRaiseHall});
+
+  // The rest of the chapter, claimed in the same way, opens the next one.
+  for (const char* deed : {"deed train 0 20", "deed science 7 1", "deed building 1004 2", "deed level 0 3"}) {
+    server->RunCommand(deed);
+  }
+  DismissNotices();  // the lord's new level opens features
+  const auto list = window->views[0]->Get<QuestsMainView>()->listView;
+  for (const int32_t id : {1002, 1003, 1004, 1005}) {
+    ASSERT_EQ(list->lists.front()->questsDefine->Id, id);
+    Tap(list->list->ContentAt(0)->Get<QuestsMainListItem>()->recieveBtn->node);
+    DismissNotices();
+  }
+  EXPECT_EQ(Quests().chapterId, 2);
+  EXPECT_TRUE(IsShown(Row("main", 1101)));
+}
+
+TEST_F(QuestsWindowJourney, TheDailyTabClaimsQuestsAndTheScoreRewards) {
+  const auto window = OpenFromTheHud();
+  ASSERT_TRUE(window);
+  Tap("QuestsWindow/tabs/dailyTab");
+  Frame(3);
+  ASSERT_TRUE(window->views[1]->ActiveSelf());
+  const auto daily = window->views[1]->Get<QuestsDailyView>();
+  EXPECT_EQ(daily->dailyCurrent->Value(), "0");
+  EXPECT_EQ(daily->awardGrid->ItemUsed.Count(), Quests().dailys.Count());
+  // The largest score sits at the bar's end, without a line after it.
+  const auto last = daily->awardGrid->ItemUsed.back()->Get<QuestsDailyItem>();
+  EXPECT_FLOAT_EQ(last->node->AnchoredPosition().x, last->width);
+  EXPECT_FALSE(last->line->ActiveSelf());
+  EXPECT_FALSE(daily->freshTime->Value().empty());
+
+  const auto visit = Find(Row("daily", kDailyVisit))->Get<QuestsDailyListItem>();
+  ASSERT_TRUE(visit);
+  EXPECT_TRUE(ShowsOnly(*visit->btnSelect, "claim"));
+  EXPECT_TRUE(visit->iconImg->GetSprite());  // the template's icon for a quest without a picture
+  Picture("QuestsWindowDaily");
+
+  Tap(visit->recieveBtn->node);
+  Frame(4);
+  EXPECT_EQ(Quests().currentDailyValue(), 20);
+  EXPECT_EQ(daily->dailyCurrent->Value(), "20");
+  const auto claimed = Find(Row("daily", kDailyVisit))->Get<QuestsDailyListItem>();
+  EXPECT_TRUE(claimed->recievedObj->ActiveSelf());
+  EXPECT_FALSE(claimed->btnSelect->node->ActiveSelf());
+  // A delivered daily quest stays, last.
+  EXPECT_EQ(window->views[1]->Get<QuestsDailyView>()->grid->lists.back()->questsDefine->Id, kDailyVisit);
+
+  // The score of 20 is reached: its box previews the reward and claims it.
+  const auto first = daily->awardGrid->ItemUsed[0]->Get<QuestsDailyItem>();
+  ASSERT_EQ(first->score, 20);
+  Tap(first->gotBtn->node);
+  Frame(3);
+  ASSERT_TRUE(IsShown("RewardView"));
+  EXPECT_TRUE(Shows("Details"));
+  Picture("QuestsWindowScoreReward");
+  Tap("RewardView/claim");
+  Frame(4);
+  EXPECT_EQ(server->Received<CS_QuestsDaily>().back()->Score, 20);
+  EXPECT_EQ(Quests().dailys.at(20)->State, 1);
+  EXPECT_FALSE(first->gotBtn->node->ActiveInHierarchy());
+
+  // A box not yet reached only shows what it holds; a refused claim says so.
+  const auto second = daily->awardGrid->ItemUsed[1]->Get<QuestsDailyItem>();
+  Tap(second->unCompleteBtn->node);
+  Frame(3);
+  ASSERT_TRUE(IsShown("RewardView"));
+  EXPECT_FALSE(CanTap("RewardView/claim"));
+  Tap("RewardView/mainRoot/header/close");
+  Frame(2);
+  window->score = 40;
+  EXPECT_TRUE([&] {
+    const Task<> claim = window->Recieve({});
+    RunUntil([&] { return !claim.IsPending(); });
+    return true;
+  }());
+  Frame(2);
+  EXPECT_TRUE(Shows("The score reward could not be claimed."));
+}
+
+TEST_F(QuestsWindowJourney, ARowReusedForAQuestNotUnderWayShowsNoButtons) {
+  const auto window = OpenFromTheHud();
+  Tap("QuestsWindow/tabs/dailyTab");
+  Frame(3);
+  const auto row = Find(Row("daily", kDailyVisit))->Get<QuestsDailyListItem>();
+  ASSERT_TRUE(ShowsOnly(*row->btnSelect, "claim"));
+  for (const QuestsState state : {QuestsState::Unreceived, QuestsState::Going}) {
+    server->Push(SC_QuestsOne{.QuestsId = kDailyVisit, .State = static_cast<int32_t>(state), .Level = 1, .MaxVal = 1});
+    Frame(3);
+    const auto reused = Find(Row("daily", kDailyVisit))->Get<QuestsDailyListItem>();
+    EXPECT_TRUE(ShowsOnly(*reused->btnSelect, "")) << static_cast<int>(state);
+  }
+  // Progress past the target shows the target, in green.
+  server->Push(SC_QuestsOne{.QuestsId = kDrill, .State = 1, .Level = 1, .CurrVal = 15, .MaxVal = 10});
+  Frame(3);
+  EXPECT_EQ(Find(Row("daily", kDrill))->Get<QuestsDailyListItem>()->progresLbl->Value(),
+            Concat(ColorUtils::withColor("10", ColorUtils::GREEN), "/10"));
+  EXPECT_TRUE(window);
+}
+
+TEST_F(QuestsWindowJourney, RandomQuestsAppearAfterTheSeventhChapterAndAreClaimedAndRedrawn) {
+  const auto window = OpenFromTheHud();
+  server->RunCommand("chapter 8");
+  Frame(3);
+  window->ShowData();
+  Frame(2);
+  ASSERT_TRUE(window->randomBtnObj->ActiveSelf());
+  Tap("QuestsWindow/tabs/randomTab");
+  Frame(3);
+  const auto random = window->views[2]->Get<QuestsRandomView>();
+  EXPECT_EQ(random->completeTimes->Value(), "0");
+  EXPECT_EQ(random->refreshCount->Value(), "3");
+  EXPECT_EQ(random->refreshLbl->Value(), "Free refreshes");
+  // The rarest first.
+  EXPECT_EQ(Ids(random->listView->lists), (List<int32_t>{3003, 3002, 3001}));
+  const auto grain = random->listView->list->ContentAt(2)->Get<QuestsMainListItem>();
+  EXPECT_TRUE(grain->isRandom);
+  EXPECT_EQ(grain->descLbl->Value(), "Train 30 soldiers to guard the grain cart.");
+
+  server->RunCommand("deed train 0 30");
+  Frame(3);
+  EXPECT_EQ(random->listView->lists.front()->questsDefine->Id, 3001);  // claimable first
+  Picture("QuestsWindowRandom");
+  EXPECT_TRUE(IsShown("QuestsWindow/tabs/randomTab/badge/dot"));
+  Tap(random->listView->list->ContentAt(0)->Get<QuestsMainListItem>()->recieveBtn->node);
+  DismissNotices();
+  EXPECT_EQ(random->completeTimes->Value(), "1");
+  EXPECT_EQ(Ids(random->listView->lists), (List<int32_t>{3003, 3002}));
+
+  // A free refresh asks first, then deals the next quests.
+  Tap(random->refreshBtn->node);
+  Frame(3);
+  EXPECT_TRUE(Shows("Draw new random quests? Free refreshes left: 3"));
+  Tap("MsgWindow/ConfirmBtn");
+  Frame(4);
+  EXPECT_EQ(server->Received<CS_QuestsSuijiRef>().Count(), 1);
+  EXPECT_EQ(random->refreshCount->Value(), "2");
+  EXPECT_EQ(Ids(random->listView->lists), (List<int32_t>{3004, 3003, 3002}));
+
+  // Once the free ones are spent a refresh costs gold, and says so.
+  for (int i = 0; i < 2; ++i) ASSERT_TRUE(Await(Quests().QuestRandomRefresh()));
+  Frame(2);
+  EXPECT_EQ(random->refreshCount->Value(), "20");
+  EXPECT_EQ(random->refreshLbl->Value(), "Refresh cost");
+}
+
+}  // namespace
+}  // namespace game

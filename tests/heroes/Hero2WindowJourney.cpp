@@ -1,0 +1,251 @@
+#include "engine/scene/Node.h"
+#include "engine/text/InputField.h"
+#include "engine/text/Text.h"
+#include "heroes/model/Hero.h"
+#include "heroes/model/HeroTrainManager.h"
+#include "heroes/window/Hero2Window.h"
+#include "heroes/window/HeroBaseAttributHaveHeroView.h"
+#include "heroes/window/HeroLoyalPanel.h"
+#include "heroes/window/HeroUpGradeLevel.h"
+#include "protocol/city/Captives.h"
+#include "protocol/heroes/Heroes.h"
+#include "protocol/items/Crafting.h"
+#include "protocol/items/Purchases.h"
+#include "tests/city/CityJourney.h"
+#include "ui/helpers/Formats.h"
+#include "ui/helpers/ItemCounts.h"
+#include "ui/items/TipPanelWindow.h"
+#include "ui/widgets/ModelContainers.h"
+
+namespace game {
+namespace {
+
+class Hero2WindowJourney : public CityJourney {
+ protected:
+  Hero2WindowJourney() {
+    LogIn();
+    EnterCity();
+  }
+
+  Ref<Hero2Window> OpenHeroes() {
+    Tap("MainCityWindow/Bottom/heroes");
+    Frame(3);
+    return UIManager::Instance().FindWindow<Hero2Window>();
+  }
+
+  static constexpr std::string_view kLists = "Hero2Window/mainRoot/body/Row/left/lists/";
+  static constexpr std::string_view kActions = "Hero2Window/mainRoot/body/Row/stage/actions/";
+
+  static List<int> Listed(const Hero2Window& window) {
+    List<int> ids;
+    for (const auto& entry : window.Entries()) ids.push_back(entry->HeroId());
+    return ids;
+  }
+};
+
+TEST_F(Hero2WindowJourney, TheHudOpensTheHeroesOnTheStrongestWithItsFigure) {
+  const auto window = OpenHeroes();
+  ASSERT_TRUE(window);
+  EXPECT_EQ(Listed(*window), (List<int>{10027, 10054, 10072, 10086}));
+  EXPECT_EQ(window->SelectedId(), 10027);
+  RunUntil([&] { return window->ShownModelHeroId() == 10027; });
+  EXPECT_TRUE(window->renderTextureTool->CurrGo());
+  EXPECT_EQ(window->HeroNameTxt->Value(), "<color=#e8b64a>Aldric the Bold</color>");
+  int rows = 0;
+  for (const auto& row : window->inShowItems) rows += row && row->node->ActiveInHierarchy() ? 1 : 0;
+  EXPECT_EQ(rows, 4);
+  // The tutorial finds the first row whose hero can rise a star, and nothing for a kind it does not know; no hero
+  // wears anything yet.
+  const auto starRow = UIUtils::GetHeroWithType(2);
+  ASSERT_TRUE(starRow);
+  EXPECT_TRUE(starRow->Get<Hero2ListViewItem>()->Data()->Hero->CanStar());
+  EXPECT_FALSE(UIUtils::GetHeroWithType(3));
+  EXPECT_FALSE(UIUtils::GetHeroWithType(7));
+  Picture("Hero2Window");
+}
+
+TEST_F(Hero2WindowJourney, TheRangeListsAndSortsPickTheirFirstHeroAndTheDetailsGoBackBeforeClosing) {
+  const auto window = OpenHeroes();
+  ASSERT_TRUE(window);
+  Tap(Concat(kLists, "far"));
+  Frame(2);
+  EXPECT_EQ(Listed(*window), (List<int>{10054, 10086}));  // the ranged heroes
+  EXPECT_EQ(window->SelectedId(), 10054);
+  Tap(Concat(kLists, "near"));
+  Frame(2);
+  EXPECT_EQ(Listed(*window), (List<int>{10027, 10072}));
+  Tap(Concat(kLists, "all"));
+  Frame(2);
+
+  // A change of the pick, and the change buttons at either end.
+  EXPECT_FALSE(window->ChangeHeroLeftBtn->ActiveSelf());
+  Tap("Hero2Window/mainRoot/body/Row/stage/next");
+  Frame(2);
+  EXPECT_EQ(window->SelectedId(), 10054);
+  EXPECT_TRUE(window->ChangeHeroLeftBtn->ActiveSelf());
+  RunUntil([&] { return window->ShownModelHeroId() == 10054; });
+
+  Tap(Concat(kActions, "details"));
+  Frame(2);
+  EXPECT_FALSE(window->IsInSelectHeroView);
+  EXPECT_FALSE(window->LeftSideHeroAndFrag->ActiveSelf());
+  EXPECT_EQ(window->HeroStateText->Value(), "【Idle】");
+  EXPECT_TRUE(window->HeroBaseAttributHaveHeroView->node->ActiveInHierarchy());
+  EXPECT_EQ(window->HeroBaseAttributHaveHeroView->baseAttrs[1]->Value(), "Intellect:140(+4)");
+  Advance(1s);
+  EXPECT_EQ(window->RighyViewsParentTran->LocalPosition().x, 0);
+  Picture("Hero2WindowDetails");
+  Tap("Hero2Window/mainRoot/body/Row/stage/actions/story");
+  Frame(2);
+  EXPECT_TRUE(Shows("A marsh witch who reads the weather in the reeds."));
+  Picture("Hero2WindowStory");
+  UIManager::Instance().FinishWindow<TipPanelColorWindow>();
+  Frame(2);
+  Tap("Hero2Window/mainRoot/header/close");
+  Frame(2);
+  EXPECT_TRUE(window->IsInSelectHeroView);
+  EXPECT_TRUE(IsShown("Hero2Window"));
+  Tap("Hero2Window/mainRoot/header/close");
+  Frame(2);
+  EXPECT_FALSE(IsShown("Hero2Window"));
+}
+
+TEST_F(Hero2WindowJourney, TheFragmentsComposeTheirHeroFromThePickedStack) {
+  server->RunCommand("grant 4010003:5");
+  Frame(2);
+  const auto window = OpenHeroes();
+  ASSERT_TRUE(window);
+  Tap(Concat(kLists, "frag"));
+  Frame(2);
+  // By grade first: the shards of the highest grade lead, owned or not.
+  const auto shards = [&] {
+    return *std::ranges::find(window->Entries(), 4010003, [](const auto& entry) { return entry->Id(); });
+  };
+  EXPECT_EQ(shards()->FragNum(), 5);
+  EXPECT_TRUE(window->ComposeBtnObj->ActiveSelf());
+  ASSERT_NE(window->SelectedId(), 4010003);
+  Tap(Concat(kActions, "compose"));  // the first fragments, of which the player holds none
+  Frame(2);
+  EXPECT_TRUE(Shows("You hold none of these fragments."));
+  Advance(3s);
+
+  // By count the held shards come first.
+  Tap("Hero2Window/mainRoot/body/Row/left/fragSorts/count");
+  Frame(2);
+  EXPECT_EQ(window->SelectedId(), 4010003);
+  // Too few: the button found the stack, and says so.
+  Tap(Concat(kActions, "compose"));
+  Frame(2);
+  EXPECT_TRUE(Shows("You do not have enough fragments yet."));
+  EXPECT_TRUE(server->Received<CS_ItemFragMake>().empty());
+
+  server->RunCommand("grant 4010003:16");
+  Advance(1s);
+  EXPECT_EQ(shards()->FragNum(), 21);  // the bag's change redrew the list and kept the pick
+  EXPECT_EQ(window->SelectedId(), 4010003);
+  Advance(3s);
+  Picture("Hero2WindowFragments");
+  Tap(Concat(kActions, "compose"));
+  Frame(3);
+  EXPECT_TRUE(Shows("Compose the hero from 20 Shards of Gareth?"));
+  Tap("MsgWindow/ConfirmBtn");
+  Frame(3);
+  EXPECT_EQ(server->Received<CS_ItemFragMake>().back()->Index, 4010003);
+  EXPECT_TRUE(GameDocument::Instance()->HeroTrainManager->GetHeroById(10003));
+}
+
+TEST_F(Hero2WindowJourney, TheDetailsLevelTheHeroAndTheirBarRollsUpToTheNewLevel) {
+  server->RunCommand("grant 3003001:5");
+  Frame(2);
+  const auto window = OpenHeroes();
+  ASSERT_TRUE(window);
+  Tap(Concat(kActions, "details"));
+  Advance(1s);
+  const auto page = window->HeroBaseAttributHaveHeroView;
+  EXPECT_EQ(page->heroLevel->Value(), "1");
+  Tap(Concat(page->node->Path(), "/level/levelUp"));
+  Frame(2);
+  const auto levelUp = page->heroUpGradeLevel;
+  ASSERT_TRUE(levelUp->node->ActiveSelf());
+  EXPECT_EQ(levelUp->hero->Id(), 10027);
+  Type(levelUp->NumInputSlider->NumInput->node, "3");
+  Picture("Hero2WindowLevelUp");
+  Tap(Concat(levelUp->node->Path(), "/frame/buttons/levelUp"));
+  const auto& roster = *GameDocument::Instance()->HeroTrainManager;
+  RunUntil([&] { return roster.GetHeroById(10027)->dynamicData()->Level > 1; });
+  ASSERT_EQ(server->Received<CS_HeroUpLv>().size(), 1u);
+  EXPECT_EQ(server->Received<CS_HeroUpLv>().back()->HeroId, 10027);
+  const int level = roster.GetHeroById(10027)->dynamicData()->Level;
+  EXPECT_TRUE(page->Animating());  // the same hero's page rolls its bar up
+  Frame(2);
+  EXPECT_FALSE(levelUp->node->ActiveSelf());
+  EXPECT_EQ(window->SelectedId(), 10027);
+  Advance(2s);
+  EXPECT_FALSE(page->Animating());
+  EXPECT_EQ(page->heroLevel->Value(), std::to_string(level));
+  Advance(4s);
+
+  // Two letters raise the loyalty the page shows.
+  server->RunCommand("additem 3004001 5");
+  Advance(1s);
+  Tap(Concat(page->node->Path(), "/loyalty/add"));
+  Frame(2);
+  const auto loyalty = page->heroLoyalPanel;
+  ASSERT_TRUE(loyalty->node->ActiveSelf());
+  Type(loyalty->NumInputSlider->NumInput->node, "2");
+  Tap(Concat(loyalty->node->Path(), "/frame/buttons/use"));
+  Advance(1s);
+  ASSERT_EQ(server->Received<CS_UseLoyalItem>().size(), 1u);
+  EXPECT_EQ(page->loyatyText->Value(), fmt::format("{}/{}", std::min(80 + 20, Hero::MaxLoyal()), Hero::MaxLoyal()));
+}
+
+TEST_F(Hero2WindowJourney, ACapturedHeroIsRansomedWithTheRansomItem) {
+  server->RunCommand("captive 10054 999999");
+  server->RunCommand("grant 12:2000");
+  Frame(2);
+  const std::string held = UIUtils::ResourceFormatByInt(UIUtils::GetItemNumByConfigId(12));
+  const auto window = OpenHeroes();
+  ASSERT_TRUE(window);
+  Tap("Hero2Window/mainRoot/body/Row/stage/next");
+  Frame(2);
+  ASSERT_EQ(window->SelectedId(), 10054);
+  EXPECT_TRUE(window->RedPointHeros.contains(10054));  // a captive always has the red dot
+  // Too dear: the question says so, and its confirmation sends nothing.
+  Tap(Concat(kActions, "ransom"));
+  Frame(2);
+  EXPECT_TRUE(Shows(Concat("The ransom is 999.9K Copper; you hold ", held, " Copper. You cannot pay it yet.")))
+      << AllTexts();
+  Tap("MsgWindow/ConfirmBtn");
+  Frame(2);
+  EXPECT_TRUE(server->Received<CS_PayRansom>().empty());
+
+  // Held for a minute and a half: the details count it down each second, then show the state alone.
+  server->RunCommand("captive 10054 1200 90");
+  Advance(1s);
+  Tap(Concat(kActions, "details"));
+  Frame(2);
+  const std::string held90 = window->HeroStateText->Value();
+  EXPECT_EQ(held90, Concat("【Held for ransom】  ", UIUtils::ToTimespanFormatStr(89, false))) << held90;
+  Advance(1s);
+  EXPECT_EQ(window->HeroStateText->Value(), Concat("【Held for ransom】  ", UIUtils::ToTimespanFormatStr(88, false)));
+  Advance(90s);
+  EXPECT_EQ(window->HeroStateText->Value(), "【Held for ransom】");
+  Tap("Hero2Window/mainRoot/header/close");
+  Frame(2);
+  Tap(Concat(kActions, "ransom"));
+  Frame(2);
+  EXPECT_TRUE(
+      Shows(Concat("The ransom is 1.2K Copper; you hold ", held, " Copper. Pay the ransom and bring the hero home?")))
+      << AllTexts();
+  Picture("Hero2WindowRansom");
+  Tap("MsgWindow/ConfirmBtn");
+  Advance(1s);
+  ASSERT_EQ(server->Received<CS_PayRansom>().size(), 1u);
+  EXPECT_EQ(server->Received<CS_PayRansom>().back()->HeroId, 10054);
+  EXPECT_EQ(GameDocument::Instance()->HeroTrainManager->GetHeroById(10054)->dynamicData()->State, HeroState::Idle);
+  EXPECT_FALSE(IsShown(Concat(kActions, "ransom")));
+  EXPECT_EQ(window->SelectedId(), 10054);  // the push redrew the list and kept the pick
+}
+
+}  // namespace
+}  // namespace game

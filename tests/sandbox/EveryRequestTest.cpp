@@ -1,0 +1,87 @@
+// Every request that the client's code names has a rule in the sandbox, but for those of features still to come.
+
+#include <fstream>
+#include <set>
+
+#include <gmock/gmock.h>
+
+#include "protocol/MessageHub.h"
+#include "protocol/app/Session.h"
+#include "sandbox/core/RuleBook.h"
+#include "support/Environment.h"
+
+namespace sandbox {
+namespace {
+
+// Requests named anywhere in the client's own sources, messages and generated code aside.
+std::set<std::string> NamedByTheClient(const std::set<std::string, std::less<>>& requests) {
+  std::set<std::string> named;
+  const std::filesystem::path sources = test::SourceDir() / "src";
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(sources)) {
+    const auto extension = entry.path().extension();
+    if (!entry.is_regular_file() || (extension != ".cpp" && extension != ".h")) continue;
+    if (entry.path().lexically_relative(sources).begin()->string() == "protocol") continue;
+    std::ifstream file(entry.path());
+    const std::string text((std::istreambuf_iterator<char>(file)), {});
+    for (size_t at = text.find("CS_"); at != std::string::npos; at = text.find("CS_", at + 1)) {
+      if (at > 0 && (std::isalnum(static_cast<unsigned char>(text[at - 1])) != 0 || text[at - 1] == '_')) continue;
+      size_t end = at + 3;
+      while (end < text.size() && (std::isalnum(static_cast<unsigned char>(text[end])) != 0 || text[end] == '_')) ++end;
+      if (const std::string name = text.substr(at, end - at); requests.contains(name)) named.insert(name);
+    }
+  }
+  return named;
+}
+
+TEST(EveryRequest, HasARuleButThoseOfFeaturesToCome) {
+  std::set<std::string, std::less<>> requests;
+  for (const auto& entry : proto::MessageHub::Entries()) {
+    if (!entry.fromServer && entry.type) requests.insert(std::string(entry.type->name));
+  }
+  std::set<std::string> answered;
+  // The server answers these itself: the line's upkeep, log-in and role creation, and developer commands.
+  for (const MessageType* own : {&CS_Ping::kMessageType, &CS_Login::kMessageType, &CS_GetRandomName::kMessageType,
+                                 &CS_CreateRole::kMessageType, &CS_GmCommand::kMessageType}) {
+    answered.insert(std::string(own->name));
+  }
+  for (const auto& [id, rule] : RuleBook::Instance().requests) {
+    if (const auto entry = proto::MessageHub::Find(id); entry && entry->type) answered.emplace(entry->type->name);
+  }
+
+  std::vector<std::string> unanswered;
+  std::ranges::set_difference(NamedByTheClient(requests), answered, std::back_inserter(unanswered));
+  // By the feature that is still to come, as the folders of the client name them.
+  const std::vector<std::string> toCome = {
+      // army: teams
+      "CS_TeamCancel", "CS_TeamCrate", "CS_TeamGo", "CS_TeamInfo", "CS_TeamJion", "CS_TeamKick", "CS_TeamLimtPower",
+      "CS_TeamQuit", "CS_TeamRef",
+      // campaign: the gods' war
+      "CS_GodsEndWait", "CS_GodsWarAddRound", "CS_GodsWarAuto", "CS_GodsWarBuy", "CS_GodsWarClear", "CS_GodsWarJoin",
+      "CS_GodsWarOper", "CS_GodsWarQuit",
+      // city: the guild's help with building, and the wall's garrison
+      "CS_BuildGangHelp", "CS_WallArmyConf", "CS_WallArmyInfo",
+      // devtools: the palace's notice
+      "CS_NoticeHuangGong",
+      // guild
+      "CS_GangAgreeFast", "CS_GangApplyFast", "CS_GangApplyOper", "CS_GangBossInfo", "CS_GangBossRecord",
+      "CS_GangBuyFund", "CS_GangBuyFundRecord", "CS_GangCallBoss", "CS_GangCastleAddExp", "CS_GangCastleArmys",
+      "CS_GangCastleBuild", "CS_GangCastleOpenShield", "CS_GangCastlePanel", "CS_GangDutyGive", "CS_GangHistory",
+      "CS_GangJoinLimit", "CS_GangKick", "CS_GangLeaveWork", "CS_GangLvUp", "CS_GangModifyFalg", "CS_GangModifyNotice",
+      "CS_GangSalary", "CS_GangScienceJx", "CS_GangScienceLearn", "CS_GangUnitInfo",
+      // guide: the story's dialogs
+      "CS_Dialog",
+      // heroes: the hero trial
+      "CS_TiggerHeroConReward", "CS_TiggerHeroPanel", "CS_TiggerHeroReward",
+      // items: equipment, and the season's targets
+      "CS_BuySeasonTarget", "CS_EquipFumo", "CS_EquipGem", "CS_EquipGemHole", "CS_EquipGemUp", "CS_EquipQHLv",
+      "CS_EquipUpLv", "CS_GetSeasonTarget", "CS_GetSeasonTargetWeek", "CS_ItemDress", "CS_SeasonTargetInfo",
+      "CS_SeasonTargetReward", "CS_SeasonTargetSign", "CS_SeasontargetRedPoint",
+      // pve: the invasion
+      "CS_WKFG", "CS_WKFGMove", "CS_WKInsQuit", "CS_WKjx"};
+  std::vector<std::string> expected = toCome;
+  std::ranges::sort(expected);
+  EXPECT_EQ(unanswered, expected);
+}
+
+}  // namespace
+}  // namespace sandbox

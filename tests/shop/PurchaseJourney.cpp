@@ -1,0 +1,245 @@
+// A purchase from the city through the store, the pay order and the receipt report to the goods, as a player pays.
+
+#include <nlohmann/json.hpp>
+
+#include "assets/AC_UI.h"
+#include "city/hud/MainCityWindow.h"
+#include "city/hud/MyCityResView.h"
+#include "engine/canvas/widgets/Button.h"
+#include "engine/canvas/widgets/ScrollRect.h"
+#include "engine/text/Text.h"
+#include "platform/channels/SDKManager.h"
+#include "platform/purchases/LocalStore.h"
+#include "platform/webapi/LoginServerAPIs.h"
+#include "platform/webapi/PlatformInterface.h"
+#include "protocol/shop/PaidShop.h"
+#include "protocol/shop/Recharge.h"
+#include "sandbox/core/Goods.h"
+#include "shop/paid/RmbShopManager.h"
+#include "shop/paid/RmbShopWindow.h"
+#include "shop/recharge/FirstRechargeWindow.h"
+#include "shop/recharge/MonthCardView.h"
+#include "support/journey/GameClientTest.h"
+#include "ui/framework/UICanvasRoot.h"
+#include "ui/framework/UIManager.h"
+#include "ui/items/ItemsGainWindow.h"
+#include "ui/lists/UIGridCount.h"
+
+namespace game {
+namespace {
+
+using Json = nlohmann::json;
+
+class PurchaseJourney : public test::GameClientTest {
+ protected:
+  bool Comes(std::string_view what, const std::function<bool()>& condition, test::Seconds limit = 10s) {
+    if (RunUntil(condition, limit)) return true;
+    ADD_FAILURE() << what << " did not come. Shown:\n" << AllTexts();
+    return false;
+  }
+  int64_t Gold() { return server->CurrentPlayer().Count(sandbox::kGold); }
+  static bool GoodsShown() {
+    const Ref<ItemsGainWindow> shown = UIManager::Instance().FindWindow<ItemsGainWindow>();
+    return shown && shown->node->ActiveInHierarchy();
+  }
+  /// The store's receipt of the reported purchase, as the store would deliver it once more.
+  std::string LastReceipt() const {
+    const Json report = Json::parse(web->Received("pay/reportPayOrder").back());
+    const Json payload = {{"json", report["purchaseData"]}, {"signature", report["signture"]}};
+    return Json{{"Store", "GooglePlay"}, {"Payload", payload.dump()}}.dump();
+  }
+};
+
+TEST_F(PurchaseJourney, AnOfferPaidInTheStoreGrantsItsGoodsOnceEvenWhenItsReceiptComesBack) {
+  ASSERT_TRUE(PlayIntoTheCity("Ann"));
+  ASSERT_TRUE(Comes("The store", [] { return RmbShopManager::Store()->Status() == IAPStoreStatus::Success; }));
+  const int64_t gold = Gold();
+
+  // The first purchase of the gold offer brings its first goods.
+  RmbShopManager::StartPurchase(1);
+  ASSERT_TRUE(Comes("The goods", GoodsShown));
+  EXPECT_EQ(Gold(), gold + 120);
+  EXPECT_EQ(web->Received("pay/createPayOrder").size(), 1u);
+  UIManager::Instance().FindWindow<ItemsGainWindow>()->FinishWindow();
+  Frame(3);
+
+  // The same payment delivered again makes an order of its own, is finished in the store, and grants nothing.
+  LocalStore::Instance().nextReceipt = LastReceipt();
+  RmbShopManager::StartPurchase(1);
+  ASSERT_TRUE(Comes("The second report", [&] { return web->Received("pay/reportPayOrder").size() == 2; }));
+  Advance(2s);
+  EXPECT_EQ(web->Received("pay/createPayOrder").size(), 2u);
+  EXPECT_TRUE(LocalStore::Instance().Pending().empty());
+  EXPECT_EQ(Gold(), gold + 120);
+  EXPECT_FALSE(GoodsShown());
+
+  // A new payment is granted again, now with the offer's usual goods; no receipt reached any log.
+  RmbShopManager::StartPurchase(1);
+  ASSERT_TRUE(Comes("The goods again", GoodsShown));
+  EXPECT_EQ(Gold(), gold + 180);
+  // The store finishes it once the report is answered, which may be after the goods came.
+  EXPECT_TRUE(Comes("The purchase finished", [] { return LocalStore::Instance().Pending().empty(); }));
+  EXPECT_EQ(Logged("purchaseToken"), 0);
+  EXPECT_EQ(Logged("c2lnbmVk"), 0);  // the signature
+
+  // Straight to the pay server: an order reported twice, or with another product's purchase, grants nothing.
+  const Json report = Json::parse(web->Received("pay/reportPayOrder").back());
+  const std::string reported = report["order_uid"];
+  const auto reportOrder = [&](const std::string& order) {
+    const auto task =
+        PlatformInterface::ReportPayOrder(order, "GOOGLE", "", report["purchaseData"], report["signture"], "");
+    RunUntil([&] { return !task.IsPending(); });
+    return PlatformInterface::IsSuccess(*task.Result());
+  };
+  EXPECT_FALSE(reportOrder(reported));
+  const auto ordering =
+      PlatformInterface::CreatePayOrder(SDKManager::AccountInfo()->UserId, "gold_300", "GOOGLE", 1, 0, "phone");
+  RunUntil([&] { return !ordering.IsPending(); });
+  EXPECT_FALSE(reportOrder(ordering.Result()->order_uid));
+  Advance(1s);
+  EXPECT_EQ(Gold(), gold + 180);
+}
+
+TEST_F(PurchaseJourney, TheShopOpensFromTheCityAndAGoldOfferIsBoughtFromItsCard) {
+  ASSERT_TRUE(PlayIntoTheCity("Ann"));
+  ASSERT_TRUE(Comes("The store", [] { return RmbShopManager::Store()->Status() == IAPStoreStatus::Success; }));
+  Picture("CityWithShop");
+  const int asked = server->Received<CS_GetRmbShopInfo>().Count();
+  Tap("MainCityWindow/Paid/shop/button/icon");
+  ASSERT_TRUE(Comes("The request", [&] { return server->Received<CS_GetRmbShopInfo>().Count() > asked; }));
+  ASSERT_TRUE(Comes("The shop", [&] { return IsShown("RmbShopWindow"); }));
+  const Ref<RmbShopWindow> shop = UIManager::Instance().FindWindow<RmbShopWindow>();
+  // Gold first, richest offer first, each with the store's price and the first purchase's bonus.
+  ASSERT_EQ(shop->GoldItemParent->ChildCount(), 3);
+  EXPECT_TRUE(Shows("60 Gold"));
+  EXPECT_TRUE(Shows("Double gold on the first purchase: 60"));
+  Picture("RmbShopWindow");
+
+  const int64_t gold = Gold();
+  const Ref<Node> card = shop->GoldItemParent->Child(0);
+  ASSERT_EQ(card->Get<GoldRmbShopItem>()->NameText->Value(), "60 Gold");
+  Tap(card->Find("buy"));
+  ASSERT_TRUE(Comes("The goods", GoodsShown));
+  EXPECT_EQ(Gold(), gold + 120);
+  UIManager::Instance().FindWindow<ItemsGainWindow>()->FinishWindow();
+  // The refreshed counts take the bonus off the bought offer.
+  ASSERT_TRUE(Comes("The bonus gone", [&] { return !Shows("Double gold on the first purchase: 60"); }));
+
+  // The other kinds: packs at the second tab, the flash offers with their labels and count-downs, the cards.
+  shop->ShowGiftPackage();
+  Frame(2);
+  EXPECT_EQ(shop->CurType, RmbShopManager::TypeNormal);
+  EXPECT_TRUE(Shows("Warlord's Chest"));
+  Picture("RmbShopWindowPacks");
+  Tap("RmbShopWindow/tabs/limited");
+  Frame(2);
+  EXPECT_TRUE(Shows("Builder's Bundle"));
+  EXPECT_TRUE(Shows("Limit: 3"));
+  Picture("RmbShopWindowLimited");
+  // Sold out while shown: the tab goes, and the shop falls back to gold.
+  for (int i = 0; i < 3; ++i) server->RunCommand("pay 21");
+  ASSERT_TRUE(Comes("The limited tab gone", [&] { return !shop->Type2Label->ActiveSelf(); }));
+  EXPECT_EQ(shop->CurType, RmbShopManager::TypeGold);
+  EXPECT_EQ(shop->GoldItemParent->ChildCount(), 3);
+  for (int i = 0; i < 3 && GoodsShown(); ++i) {
+    UIManager::Instance().FindWindow<ItemsGainWindow>()->FinishWindow();
+    Frame(2);
+  }
+  Tap("RmbShopWindow/tabs/flash");
+  Frame(2);
+  EXPECT_EQ(shop->ItemParent->ChildCount(), 3);
+  EXPECT_TRUE(Shows("Weekend Offers"));
+  Picture("RmbShopWindowFlash");
+  Tap("RmbShopWindow/tabs/cards");
+  Frame(2);
+  EXPECT_TRUE(Shows("Royal Month Card"));
+  Picture("RmbShopWindowCards");
+}
+
+TEST_F(PurchaseJourney, TheFirstRechargeLeadsToThePacksAndIsClaimedOnceTheyArePaid) {
+  ASSERT_TRUE(PlayIntoTheCity("Ann"));
+  ASSERT_TRUE(Comes("The store", [] { return RmbShopManager::Store()->Status() == IAPStoreStatus::Success; }));
+  EXPECT_EQ(TextOf("MainCityWindow/Paid/firstPay/button/label"), "First Recharge");
+  Picture("CityWithFirstPay");
+  Tap("MainCityWindow/Paid/firstPay/button/icon");
+  ASSERT_TRUE(Comes("The first recharge", [&] { return IsShown("FirstRechargeWindow"); }));
+  const Ref<FirstRechargeWindow> window = UIManager::Instance().FindWindow<FirstRechargeWindow>();
+  EXPECT_EQ(window->State(), FirstRechargeWindow::StateBelow);
+  EXPECT_EQ(window->data.gridCount->ItemUsed.Count(), 5);
+  EXPECT_TRUE(window->data.scroll->horizontal);  // more than four goods scroll
+  EXPECT_EQ(TextOf("FirstRechargeWindow/charge"), "Recharge");
+  Picture("FirstRechargeWindow");
+
+  // Below the threshold the button leads to the packs; one bought there, the window comes back claimable.
+  Tap("FirstRechargeWindow/charge");
+  ASSERT_TRUE(Comes("The packs", [&] { return IsShown("RmbShopWindow"); }));
+  const Ref<RmbShopWindow> shop = UIManager::Instance().FindWindow<RmbShopWindow>();
+  EXPECT_EQ(shop->CurType, RmbShopManager::TypeNormal);
+  Tap(shop->ItemParent->Child(0)->FindDeep("buy"));
+  ASSERT_TRUE(Comes("The goods", GoodsShown));
+  UIManager::Instance().FindWindow<ItemsGainWindow>()->FinishWindow();
+  Frame(3);
+  shop->FinishWindow();
+  ASSERT_TRUE(Comes("The tier claimable", [&] {
+    const Ref<FirstRechargeWindow> shown = UIManager::Instance().FindWindow<FirstRechargeWindow>();
+    return shown && shown->State() == FirstRechargeWindow::StateClaimable;
+  }));
+  EXPECT_EQ(TextOf("FirstRechargeWindow/charge"), "Claim");
+  Picture("FirstRechargeWindowClaimable");
+
+  const int64_t gold = Gold();
+  Tap("FirstRechargeWindow/charge");
+  ASSERT_TRUE(Comes("The button's next tier",
+                    [&] { return TextOf("MainCityWindow/Paid/firstPay/button/label") == "Second Recharge"; }));
+  EXPECT_EQ(Gold(), gold + 300);
+}
+
+TEST_F(PurchaseJourney, AMonthCardBoughtInTheShopHasItsFirstDayClaimedOnItsPage) {
+  ASSERT_TRUE(PlayIntoTheCity("Ann"));
+  ASSERT_TRUE(Comes("The store", [] { return RmbShopManager::Store()->Status() == IAPStoreStatus::Success; }));
+  // The gold counter's add button opens the shop over the city.
+  const auto counters = UIManager::Instance().FindWindow<MainCityWindow>()->GetCurrentResUi();
+  const auto gold = std::ranges::find_if(counters, [](const auto& counter) { return counter->ResId == 10; });
+  ASSERT_NE(gold, counters.end());
+  Tap((*gold)->AddButton);
+  ASSERT_TRUE(Comes("The shop", [&] { return IsShown("RmbShopWindow"); }));
+  Tap("RmbShopWindow/tabs/cards");
+  Frame(2);
+  const Ref<RmbShopWindow> shop = UIManager::Instance().FindWindow<RmbShopWindow>();
+  Tap(shop->ItemParent->Child(0)->FindDeep("buy"));  // the plain card, the first by priority
+  ASSERT_TRUE(Comes("The goods", GoodsShown));
+  UIManager::Instance().FindWindow<ItemsGainWindow>()->FinishWindow();
+  ASSERT_TRUE(Comes("The card running on its shop card", [&] { return Shows("Active"); }));
+  shop->FinishWindow();
+  Frame(3);
+
+  // The page, as an activity window hosts it.
+  const Ref<Node> page = AC_UI::GetAssetFromUI<Node>("MonthCard", UICanvasRoot::Instance()->FrontUI);
+  ASSERT_TRUE(page);
+  const Ref<MonthCardView> view = page->Get<MonthCardView>();
+  const auto shown = view->WaitForShow();
+  RunUntil([&] { return !shown.IsPending(); });
+  ASSERT_TRUE(shown.Result());
+  EXPECT_TRUE(view->ui.statusBought->ActiveSelf());
+  ASSERT_EQ(view->ui.monthCardList->ItemUsed.Count(), 30);
+  const Ref<MonthCardItem> today = view->ui.monthCardList->ItemUsed[0]->Get<MonthCardItem>();
+  EXPECT_EQ(today->describe->Value(), "Day 1");
+  EXPECT_EQ(today->btnContent->Value(), "Claim");
+  EXPECT_EQ(today->reawrdCount->Value(), "x 100");
+  Picture("MonthCard");
+
+  const int64_t before = Gold();
+  Tap(today->btnStatue->node);
+  // Claimed, day 1 moves to the end, behind the days still to come.
+  ASSERT_TRUE(Comes("The claimed day last", [&] {
+    const auto last = view->ui.monthCardList->ItemUsed.back()->Get<MonthCardItem>();
+    return last->data && last->data->Day == 1 && last->btnContent->Value() == "Claimed";
+  }));
+  EXPECT_EQ(Gold(), before + 100);
+  EXPECT_EQ(view->ui.monthCardList->ItemUsed[0]->Get<MonthCardItem>()->btnContent->Value(), "Not yet");
+  Picture("MonthCardClaimed");
+  page->Destroy();
+}
+
+}  // namespace
+}  // namespace game
