@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "assets/AC_Scenes.h"
 #include "assets/AssetBundleManager.h"
 #include "city/buildings/CityBuildBase.h"
@@ -266,12 +268,14 @@ TEST_F(CitySceneJourney, AFarmsBubbleShowsOnceItsStoreHasFilledAndATapCollectsIt
   EXPECT_EQ(label->resType, 13);
   EXPECT_FALSE(label->gatherObj->ActiveSelf());
   Advance(62s);
-  EXPECT_TRUE(label->gatherObj->ActiveSelf());
   EXPECT_EQ(Buildings().GetCanGatherBuild()->Pos, 111);
 
+  // The bubble goes with its label, which on a wide screen starts under a control of the HUD.
   Pinch(Vec2(640, 360), 60, 1000);
   EXPECT_TRUE(Await(UIUtils::MoveCameraToCanGatherBuild()));
   Frame(2);
+  ASSERT_TRUE(label->node->ActiveInHierarchy());
+  EXPECT_TRUE(label->gatherObj->ActiveSelf());
   Picture("MyCityHarvest");
   const int64_t food = server->CurrentPlayer().Count(sandbox::kFood);
   Tap(label->gatherObj);
@@ -459,6 +463,37 @@ TEST_F(CitySceneJourney, EveryPlotCanBeFocusedWithItsLabelClearOfTheHud) {
     EXPECT_TRUE(IsCentred(lock->node)) << lock->spaceId;
   }
   Picture("MyCityCloudFocused");
+}
+
+// At every shape of screen a shown label steps aside exactly while it lies under a control of the HUD: in the starting
+// view and after a pan none is left under one, none clear of them is hidden, and each that stepped aside comes back
+// once its building is focused.
+TEST_F(CitySceneJourney, ABuildingLabelStepsAsideOnlyWhileUnderAHudControl) {
+  LogIn();
+  EnterCity();
+  List<int32_t> stepAside;
+  const auto ExpectHiddenExactlyUnderTheHud = [&](std::string_view view) {
+    for (const auto& [land, label] : MyCityUIInterface::Instance()->BuildeTextDic) {
+      if (!label->IsShown()) continue;
+      const Rect plate = label->PlateScreenRect();
+      const bool under = std::ranges::any_of(SafeArea::Controls(), [&](const Rect& c) { return c.Overlaps(plate); });
+      EXPECT_EQ(label->node->ActiveInHierarchy(), !under) << view << " " << land;
+      if (under && !stepAside.Contains(land)) stepAside.push_back(land);
+    }
+  };
+  ExpectHiddenExactlyUnderTheHud("start");
+  const Rect free = SafeArea::FreeRect();
+  for (const Vec2& direction : {Vec2(1, 0), Vec2(-1, -1), Vec2(0, 1)}) {
+    Drag(free.Center(), direction * Vec2(free.width, free.height) * 0.4f);
+    Advance(1s);
+    ExpectHiddenExactlyUnderTheHud("pan");
+  }
+  ASSERT_FALSE(stepAside.empty());
+  for (const int32_t land : stepAside) {
+    Focus(City().GetCityBuildBase(land)->node);
+    Frame(2);
+    EXPECT_TRUE(MyCityUIInterface::Instance()->GetBuildTextByLandId(land)->node->ActiveInHierarchy()) << land;
+  }
 }
 
 TEST_F(CitySceneJourney, DragPansAndPinchZoomsWithinTheBounds) {

@@ -12,6 +12,7 @@
 #include "config/app/Global.h"
 #include "config/city/Buildings.h"
 #include "config/store/TableLoader.h"
+#include "engine/canvas/Canvas.h"
 #include "engine/canvas/Image.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Reflect.h"
@@ -93,9 +94,32 @@ void BuildeText::Show(Ref<CityBuildBase> building) {
     }
   }
   RefreshGatherUI();
+  shown_ = true;
+  ApplyCovers();
 }
 
-void BuildeText::Hide() { node->SetActive(false); }
+void BuildeText::Hide() {
+  shown_ = false;
+  ApplyCovers();
+}
+
+void BuildeText::SetCovered(Cover cover, bool covered) {
+  const uint8_t now = covered ? covers_ | cover : covers_ & ~cover;
+  if (now == covers_) return;
+  covers_ = now;
+  ApplyCovers();
+}
+
+void BuildeText::ApplyCovers() {
+  const bool visible = shown_ && covers_ == 0;
+  if (node->ActiveSelf() != visible) node->SetActive(visible);
+}
+
+Rect BuildeText::PlateScreenRect() {
+  Follow();
+  const Ref<Node> plate = node->Find("plate");
+  return CanvasSpace::ScreenRect(plate ? plate : node);
+}
 
 void BuildeText::SetOffset() {
   offSet = CityBuildOffsetConfigs::GetCityBuildOffsetByUniqueId(cityBuildBase->landId).UITextNameOffset;

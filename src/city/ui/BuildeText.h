@@ -18,6 +18,8 @@ class BuildeText : public TipUI {
   REFLECTED;
 
   enum class GatherState { Start = 0, End = 1 };
+  /// What may lie over a shown label, which steps aside, bubble and all, while anything does.
+  enum Cover : uint8_t { UnderRing = 1, UnderHud = 2 };
   static constexpr int32_t MarketID = 1011;
 
   Ref<Image> workicon;
@@ -46,6 +48,12 @@ class BuildeText : public TipUI {
 
   void Show(Ref<CityBuildBase> building);
   void Hide();
+  /// Shown for its building, whether or not something covers it now.
+  bool IsShown() const { return shown_; }
+  void SetCovered(Cover cover, bool covered);
+  bool IsCovered(Cover cover) const { return (covers_ & cover) != 0; }
+  /// The name and level plate's place on the screen, where the building stands now.
+  Rect PlateScreenRect();
   void SetOffset();
   void RefreshGatherUI();
   void UpdateGatherInfo();
@@ -68,7 +76,10 @@ class BuildeText : public TipUI {
 
  private:
   void PlayHarvest();
+  void ApplyCovers();
   bool listening_ = false;
+  bool shown_ = false;
+  uint8_t covers_ = 0;
 };
 
 }  // namespace game

@@ -1,5 +1,7 @@
 #include "city/ui/MyCityUIInterface.h"
 
+#include <algorithm>
+
 #include "assets/AC_Audio.h"
 #include "assets/AudioManagerExtension.h"
 #include "city/buildings/BuildingManager.h"
@@ -20,6 +22,7 @@
 #include "guild/GangManager.h"
 #include "network/GameDocument.h"
 #include "protocol/city/Buildings.h"
+#include "ui/framework/SafeArea.h"
 #include "ui/framework/UIManager.h"
 
 namespace game {
@@ -65,6 +68,28 @@ void MyCityUIInterface::OnDestroy() {
 }
 
 void MyCityUIInterface::OnResGot() { PlaySound(); }
+
+void MyCityUIInterface::OnLateUpdate() { KeepNamesClearOfHud(); }
+
+void MyCityUIInterface::KeepNamesClearOfHud() {
+  const auto city = CitySceneManager::Instance();
+  const Ref<Camera> lens = city ? city->mCityCamera : nullptr;
+  if (!lens) return;
+  SafeArea::Controls(hudControls_);
+  const Vec4 view(lens->node->Position(), lens->orthographicSize);
+  if (!namesMoved_ && view == measuredView_ && hudControls_ == measuredControls_) return;
+  namesMoved_ = false;
+  measuredView_ = view;
+  // Swapped rather than copied, so that neither list gives back its room.
+  std::swap(hudControls_, measuredControls_);
+  for (const auto& [land, label] : BuildeTextDic) {
+    if (!label || !label->IsShown()) continue;
+    const Rect plate = label->PlateScreenRect();
+    label->SetCovered(BuildeText::UnderHud, std::ranges::any_of(measuredControls_, [&](const Rect& control) {
+                        return control.Overlaps(plate);
+                      }));
+  }
+}
 
 Task<> MyCityUIInterface::PlaySound() {
   co_await WaitSeconds(0.6f, this);
@@ -145,6 +170,7 @@ void MyCityUIInterface::ShowBuildName(Ref<CityBuildBase> cityBuildBase) {
     BuildeTextDic.Set(land, label);
   }
   label->Show(cityBuildBase);
+  namesMoved_ = true;
 }
 
 void MyCityUIInterface::HideBuildName(Ref<CityBuildBase> cityBuildBase) {

@@ -83,9 +83,16 @@ class MyCityUIInterface : public Component {
  protected:
   void OnCreate() override;
   void OnDestroy() override;
+  void OnLateUpdate() override;
 
  private:
   void OnResGot();
+  /// A label steps aside while it lies under a control of the HUD, and comes back once the camera moves it clear.
+  /// Measured again only on a frame where the camera, the controls or the labels moved.
+  void KeepNamesClearOfHud();
+  List<Rect> hudControls_, measuredControls_;
+  Vec4 measuredView_{0};
+  bool namesMoved_ = true;
   int32_t selectedSpaceId = 0;
   Ref<class BuildingChooseWindow> buildingChoose;
 };

@@ -60,28 +60,27 @@ void TipUI::SetPos() {
 
 void TipUI::OnLateUpdate() { LateStep(); }
 
-void TipUI::LateStep() {
+void TipUI::Follow() {
   if (cameraPinchZoom) node->SetLocalScale(1 + cameraPinchZoom->DetalHeightSize * pinchZoomval);
   SetPos();
 }
+
+void TipUI::LateStep() { Follow(); }
 
 // ---- The button ring
 
 // The ring's lowest button sits over the building's name, so the name steps aside while the ring is open.
 void TipButtonMenu::ShowTargetName(bool shown) {
+  const auto overlay = MyCityUIInterface::Instance();
+  if (!overlay) return;
   if (shown) {
-    for (const Ref<Node>& name : hiddenNames_) {
-      if (name) name->SetActive(true);
+    for (const auto& [land, label] : overlay->BuildeTextDic) {
+      if (label) label->SetCovered(BuildeText::UnderRing, false);
     }
-    hiddenNames_.clear();
     return;
   }
-  const auto overlay = MyCityUIInterface::Instance();
-  const auto label = overlay && targetBuild ? overlay->GetBuildTextByLandId(targetBuild->landId) : nullptr;
-  if (label && label->node->ActiveSelf()) {
-    hiddenNames_.push_back(label->node);
-    label->node->SetActive(false);
-  }
+  if (const auto label = targetBuild ? overlay->GetBuildTextByLandId(targetBuild->landId) : nullptr)
+    label->SetCovered(BuildeText::UnderRing, true);
 }
 
 // A name that a button or its caption lies over steps aside too, once the ring has taken its place.
@@ -91,18 +90,15 @@ Task<> TipButtonMenu::HideNamesUnderButtons() {
   const auto overlay = MyCityUIInterface::Instance();
   if (!overlay || targetBuild != shownFor || !node->ActiveSelf()) co_return;
   for (const auto& [land, label] : overlay->BuildeTextDic) {
-    if (!label || !label->node->ActiveSelf()) continue;
-    const Rect plate = CanvasSpace::ScreenRect(label->node->Find("plate") ? label->node->Find("plate") : label->node);
+    if (!label || !label->IsShown()) continue;
+    const Rect plate = label->PlateScreenRect();
     const bool covered = std::ranges::any_of(Btns, [&](const Ref<Node>& button) {
       if (!button || !button->ActiveInHierarchy()) return false;
       return std::ranges::any_of(button->GetAllInChildren<Graphic>(), [&](const Ref<Graphic>& part) {
-        const Rect over = CanvasSpace::ScreenRect(part->node).Intersection(plate);
-        return over.width > 0 && over.height > 0;
+        return CanvasSpace::ScreenRect(part->node).Overlaps(plate);
       });
     });
-    if (!covered) continue;
-    hiddenNames_.push_back(label->node);
-    label->node->SetActive(false);
+    if (covered) label->SetCovered(BuildeText::UnderRing, true);
   }
 }
 

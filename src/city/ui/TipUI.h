@@ -31,6 +31,8 @@ class TipUI : public Component {
   void Init(Ref<Node> follow);
   Vec3 TargetScreenPos() const;
   void SetPos();
+  /// Takes the target's place and the zoom's size now, shown or not.
+  void Follow();
 
  protected:
   virtual void LateStep();
@@ -68,7 +70,6 @@ class TipButtonMenu : public TipUI {
  private:
   void ShowTargetName(bool shown);
   Task<> HideNamesUnderButtons();
-  List<Ref<Node>> hiddenNames_;
 };
 
 }  // namespace game

@@ -1,8 +1,10 @@
 #include "ui/framework/SafeArea.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "engine/canvas/Canvas.h"
+#include "engine/canvas/Graphic.h"
 #include "engine/core/Reset.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/Reflect.h"
@@ -21,6 +23,16 @@ float Deepest(const List<Ref<Node>>& controls, const Reach& reach) {
     deepest = std::max(deepest, reach(CanvasSpace::ScreenRect(control)));
   }
   return deepest;
+}
+
+/// Grows `bounds` by the screen rectangles of what `node` and its shown children draw.
+void AddDrawn(Node& node, std::optional<Rect>& bounds) {
+  if (!node.ActiveSelf()) return;
+  if (const Graphic* drawn = node.RawGet<Graphic>(); drawn && drawn->Enabled()) {
+    const Rect rect = CanvasSpace::ScreenRect(Ref<Node>(&node));
+    bounds = bounds ? Rect::FromMinMax(glm::min(bounds->Min(), rect.Min()), glm::max(bounds->Max(), rect.Max())) : rect;
+  }
+  for (const auto& child : node.RawChildren()) AddDrawn(*child, bounds);
 }
 
 }  // namespace
@@ -60,16 +72,25 @@ Rect SafeArea::FreeRect() {
 
 List<Rect> SafeArea::Controls() {
   List<Rect> rects;
-  if (!enabled.Exists()) return rects;
+  Controls(rects);
+  return rects;
+}
+
+void SafeArea::Controls(List<Rect>& into) {
+  into.clear();
+  if (!enabled.Exists()) return;
   for (const Ref<SafeArea>& area : *enabled) {
     if (!area) continue;
     for (const List<Ref<Node>>* edge : {&area->top, &area->bottom, &area->left, &area->right}) {
       for (const Ref<Node>& control : *edge) {
-        if (control && control->ActiveInHierarchy()) rects.push_back(CanvasSpace::ScreenRect(control));
+        if (!control || !control->ActiveInHierarchy()) continue;
+        // What the control draws within its box, not the room its layout keeps for parts hidden now.
+        std::optional<Rect> drawn;
+        AddDrawn(*control, drawn);
+        if (drawn) into.push_back(drawn->Intersection(CanvasSpace::ScreenRect(control)));
       }
     }
   }
-  return rects;
 }
 
 void SafeArea::OnEnable() {

@@ -20,8 +20,10 @@ class SafeArea : public Component {
   static Insets Current();
   /// The part of the screen that no enabled safe area keeps, in screen pixels (y up).
   static Rect FreeRect();
-  /// The screen rectangles of every control of every enabled safe area.
+  /// The screen rectangles of what every control of every enabled safe area draws now; one that draws nothing has none.
   static List<Rect> Controls();
+  /// The same into a list kept by the caller, which grows only when there are more controls than it has room for.
+  static void Controls(List<Rect>& into);
 
  private:
   void OnEnable() override;
