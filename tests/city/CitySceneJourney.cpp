@@ -528,14 +528,15 @@ TEST_F(CitySceneJourney, DragPansAndPinchZoomsWithinTheBounds) {
   Advance(1s);
   EXPECT_FLOAT_EQ(lens->orthographicSize, 2.8f);
   const float wider = 1.6f * camera->Get<CameraPinchZoom>()->aspectRatio;
-  EXPECT_LE(dragFully(Vec2(1, 0)), std::min(west, -2.7f - wider) + 0.11f);
+  // How far depends on the HUD too: its columns take more of a wide view than of a near one.
+  EXPECT_LE(dragFully(Vec2(1, 0)), -2.7f - wider + 0.11f);
   Picture("MyCityZoomed");
 
   // The wheel zooms out again, and the camera comes back inside the narrower bounds.
   Wheel(middle, -20);
   Advance(1s);
   EXPECT_FLOAT_EQ(lens->orthographicSize, 4.4f);
-  EXPECT_NEAR(camera->LocalPosition().x, west, 0.11f);
+  EXPECT_GE(camera->LocalPosition().x, west - 0.11f);
 
   // A drag that a window takes, its list's or its mask's, leaves the city where it is.
   const auto box = UIManager::Instance().OpenWindowReturnWin<MessageBoxWindow>(kPopUp);

@@ -25,7 +25,7 @@ class AchievementJourney : public CityJourney {
   Ref<AchievementWindow> OpenFromTheHud() {
     EnterCity();
     Picture("AchievementHudButton");
-    Tap("MainCityWindow/Right/honors/button/icon");
+    Tap("MainCityWindow/honors/button/icon");
     Frame(3);
     return UIManager::Instance().FindWindow<AchievementWindow>();
   }
