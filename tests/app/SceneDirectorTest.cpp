@@ -57,11 +57,13 @@ TEST_F(SceneDirectorTest, SwitchesQueueAndTheLoadingViewWaitsForTheHandler) {
 }
 
 TEST_F(SceneDirectorTest, AFailedSwitchLeavesTheSceneAndLetsTheNextOneRun) {
-  const auto failed = director->EnterScene(AC_Scenes::Items::WorldMap, true, nullptr);
+  // The sample pack has no scene for the chapter war yet.
+  const auto before = director->CurrentScene;
+  const auto failed = director->EnterScene(AC_Scenes::Items::GodsWar, true, nullptr);
   Await(failed);
   EXPECT_THROW(failed.Result(), std::exception);
   EXPECT_FALSE(director->IsLoading);
-  EXPECT_FALSE(director->IsInWorldMapScene());
+  EXPECT_EQ(director->CurrentScene, before);
   EXPECT_FALSE(IsShown("SceneLoading"));
 
   EXPECT_THROW(director->EnterScene(std::string("Nowhere"), true).Result(), std::exception);
