@@ -121,9 +121,12 @@ Task<> MainCityWindow::EnableLater() {
   co_await BtnUnlockController::Instance()->OnBtnUnlock();
   if (const auto document = Document(); document && document->LinkPackManager) {
     co_await document->LinkPackManager->Send_CS_LinkPackPanel();
+    // A log-out while the request was out makes the managers anew: read them again.
+    const auto now = Document();
+    if (!now || !now->LinkPackManager || !linkpack) co_return;
     // The button is for a chain with something left to buy.
-    const LinkPackManager& packs = *document->LinkPackManager;
-    if (linkpack) linkpack->SetActive(!packs.allBuy() && !packs.linkPackClientDatas().empty());
+    const LinkPackManager& packs = *now->LinkPackManager;
+    linkpack->SetActive(!packs.allBuy() && !packs.linkPackClientDatas().empty());
   }
 }
 
