@@ -31,33 +31,24 @@ std::vector<int> IndicesOf(std::span<const Matcher* const> matchers) {
 
 }  // namespace
 
-Matcher Matcher::AllOf(std::span<const int> indices) {
+Matcher Matcher::Of(std::vector<int> Matcher::* kind, std::span<const int> indices) {
   Matcher matcher;
-  AddSorted(matcher.allOf_, indices);
+  AddSorted(matcher.*kind, indices);
   matcher.Merge();
   return matcher;
 }
 
-Matcher Matcher::AllOf(std::span<const Matcher* const> matchers) {
+Matcher Matcher::Of(std::vector<int> Matcher::* kind, std::span<const Matcher* const> matchers) {
   const std::vector<int> indices = IndicesOf(matchers);
-  Matcher matcher = AllOf(std::span<const int>(indices));
+  Matcher matcher = Of(kind, std::span<const int>(indices));
   if (!matchers.empty()) matcher.names_ = matchers[0]->names_;
   return matcher;
 }
 
-Matcher Matcher::AnyOf(std::span<const int> indices) {
-  Matcher matcher;
-  AddSorted(matcher.anyOf_, indices);
-  matcher.Merge();
-  return matcher;
-}
-
-Matcher Matcher::AnyOf(std::span<const Matcher* const> matchers) {
-  const std::vector<int> indices = IndicesOf(matchers);
-  Matcher matcher = AnyOf(std::span<const int>(indices));
-  if (!matchers.empty()) matcher.names_ = matchers[0]->names_;
-  return matcher;
-}
+Matcher Matcher::AllOf(std::span<const int> indices) { return Of(&Matcher::allOf_, indices); }
+Matcher Matcher::AllOf(std::span<const Matcher* const> matchers) { return Of(&Matcher::allOf_, matchers); }
+Matcher Matcher::AnyOf(std::span<const int> indices) { return Of(&Matcher::anyOf_, indices); }
+Matcher Matcher::AnyOf(std::span<const Matcher* const> matchers) { return Of(&Matcher::anyOf_, matchers); }
 
 Matcher& Matcher::AnyOfThese(std::span<const int> indices) {
   AddSorted(anyOf_, indices);

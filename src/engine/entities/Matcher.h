@@ -47,6 +47,9 @@ class Matcher {
   size_t Hash() const;
 
  private:
+  /// A matcher of one kind (all of, any of) over these indices, or over the indices of these matchers.
+  static Matcher Of(std::vector<int> Matcher::* kind, std::span<const int> indices);
+  static Matcher Of(std::vector<int> Matcher::* kind, std::span<const Matcher* const> matchers);
   void Merge();
 
   std::vector<int> allOf_, anyOf_, noneOf_, indices_;

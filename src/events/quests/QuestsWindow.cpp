@@ -179,30 +179,40 @@ void QuestsMainListView::OnUpdate() {
   atBottom_ = bottom;
 }
 
+// The main and daily rows share their buttons' wiring and how a quest is handed to them.
+template <class Row>
+void WireRowButtons(Row& row) {
+  row.goBtn->onClick.Add(&row, &Row::GoBtn);
+  row.recieveBtn->onClick.Add(&row, [&row] { row.RecieveBtn(); });
+}
+
+template <class Row>
+void UnwireRowButtons(Row& row) {
+  if (row.goBtn) row.goBtn->onClick.RemoveAll(&row);
+  if (row.recieveBtn) row.recieveBtn->onClick.RemoveAll(&row);
+}
+
+template <class Row>
+void ShowRowQuest(Row& row, Ptr<QuestsData> data) {
+  row.questsData = std::move(data);
+  if (!row.questsData || !row.questsData->questsDefine) return row.node->SetActive(false);
+  row.node->SetActive(true);
+  row.node->SetName(Format("item{0}", row.questsData->questsDefine->Id));
+  row.InitData();
+}
+
 // ---- Main rows
 
-void QuestsMainListItem::OnCreate() {
-  goBtn->onClick.Add(this, &QuestsMainListItem::GoBtn);
-  recieveBtn->onClick.Add(this, [this] { RecieveBtn(); });
-}
+void QuestsMainListItem::OnCreate() { WireRowButtons(*this); }
 
-void QuestsMainListItem::OnDestroy() {
-  if (goBtn) goBtn->onClick.RemoveAll(this);
-  if (recieveBtn) recieveBtn->onClick.RemoveAll(this);
-}
+void QuestsMainListItem::OnDestroy() { UnwireRowButtons(*this); }
 
 // The list hands over an index; the view above turns it into the quest.
 void QuestsMainListItem::SetData(const std::any& data, Ref<ListView> listView) {
   BaseListViewItem::SetData(data, listView);
 }
 
-void QuestsMainListItem::SetData(Ptr<QuestsData> data, int /*index*/) {
-  questsData = std::move(data);
-  if (!questsData || !questsData->questsDefine) return node->SetActive(false);
-  node->SetActive(true);
-  node->SetName(Format("item{0}", questsData->questsDefine->Id));
-  InitData();
-}
+void QuestsMainListItem::SetData(Ptr<QuestsData> data, int /*index*/) { ShowRowQuest(*this, std::move(data)); }
 
 void QuestsMainListItem::InitData() {
   const QuestsDefine& define = *questsData->questsDefine;
@@ -255,27 +265,15 @@ void QuestsMainListItem::ShowReward() {
 
 // ---- Daily rows
 
-void QuestsDailyListItem::OnCreate() {
-  goBtn->onClick.Add(this, &QuestsDailyListItem::GoBtn);
-  recieveBtn->onClick.Add(this, [this] { RecieveBtn(); });
-}
+void QuestsDailyListItem::OnCreate() { WireRowButtons(*this); }
 
-void QuestsDailyListItem::OnDestroy() {
-  if (goBtn) goBtn->onClick.RemoveAll(this);
-  if (recieveBtn) recieveBtn->onClick.RemoveAll(this);
-}
+void QuestsDailyListItem::OnDestroy() { UnwireRowButtons(*this); }
 
 void QuestsDailyListItem::SetData(const std::any& data, Ref<ListView> listView) {
   BaseListViewItem::SetData(data, listView);
 }
 
-void QuestsDailyListItem::SetData(Ptr<QuestsData> data, int /*index*/) {
-  questsData = std::move(data);
-  if (!questsData || !questsData->questsDefine) return node->SetActive(false);
-  node->SetActive(true);
-  node->SetName(Format("item{0}", questsData->questsDefine->Id));
-  InitData();
-}
+void QuestsDailyListItem::SetData(Ptr<QuestsData> data, int /*index*/) { ShowRowQuest(*this, std::move(data)); }
 
 void QuestsDailyListItem::InitData() {
   const QuestsDefine& define = *questsData->questsDefine;

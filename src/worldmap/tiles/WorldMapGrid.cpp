@@ -1,6 +1,7 @@
 #include "worldmap/tiles/WorldMapGrid.h"
 
 #include <algorithm>
+#include <array>
 
 #include "protocol/worldmap/View.h"
 #include "worldmap/coords/WorldMapTool.h"
@@ -60,38 +61,43 @@ void WorldMapGrid::RefreshPosition(int dx, int dy) {
   }
 }
 
+int WorldMapGrid::DistanceOf(DisposeType edge) const {
+  switch (edge) {
+    case DisposeType::Left: return distanceLeft;
+    case DisposeType::Bottom: return distanceBottom;
+    case DisposeType::Right: return distanceRight;
+    case DisposeType::Top: return distanceTop;
+  }
+  return 0;
+}
+
+// One tile's step: the two edges left behind are released, the centre moves, the two edges ahead are realised.
+void WorldMapGrid::StepCentre(int& coordinate, int direction, std::array<DisposeType, 4> edges) {
+  VisualizeMap(edges[0], DistanceOf(edges[0]));
+  VisualizeMap(edges[1], DistanceOf(edges[1]));
+  coordinate += direction;
+  RealizeMap(edges[2], DistanceOf(edges[2]));
+  RealizeMap(edges[3], DistanceOf(edges[3]));
+}
+
 void WorldMapGrid::RefreshX(int& dx) {
+  using enum DisposeType;
   if (dx > 0) {
-    VisualizeMap(DisposeType::Left, distanceLeft);
-    VisualizeMap(DisposeType::Bottom, distanceBottom);
-    ++centrePoint.x;
-    RealizeMap(DisposeType::Right, distanceRight);
-    RealizeMap(DisposeType::Top, distanceTop);
+    StepCentre(centrePoint.x, 1, {Left, Bottom, Right, Top});
     --dx;
   } else if (dx < 0) {
-    VisualizeMap(DisposeType::Right, distanceRight);
-    VisualizeMap(DisposeType::Top, distanceTop);
-    --centrePoint.x;
-    RealizeMap(DisposeType::Left, distanceLeft);
-    RealizeMap(DisposeType::Bottom, distanceBottom);
+    StepCentre(centrePoint.x, -1, {Right, Top, Left, Bottom});
     ++dx;
   }
 }
 
 void WorldMapGrid::RefreshY(int& dy) {
+  using enum DisposeType;
   if (dy > 0) {
-    VisualizeMap(DisposeType::Left, distanceLeft);
-    VisualizeMap(DisposeType::Top, distanceTop);
-    ++centrePoint.y;
-    RealizeMap(DisposeType::Right, distanceRight);
-    RealizeMap(DisposeType::Bottom, distanceBottom);
+    StepCentre(centrePoint.y, 1, {Left, Top, Right, Bottom});
     --dy;
   } else if (dy < 0) {
-    VisualizeMap(DisposeType::Right, distanceRight);
-    VisualizeMap(DisposeType::Bottom, distanceBottom);
-    --centrePoint.y;
-    RealizeMap(DisposeType::Left, distanceLeft);
-    RealizeMap(DisposeType::Top, distanceTop);
+    StepCentre(centrePoint.y, -1, {Right, Bottom, Left, Top});
     ++dy;
   }
 }

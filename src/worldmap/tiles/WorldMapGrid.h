@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 #include <vector>
 
 #include "common/Prelude.h"
@@ -55,6 +57,8 @@ class WorldMapGrid : public Object {
   void RefreshPosition(int dx, int dy);
   void RefreshX(int& dx);
   void RefreshY(int& dy);
+  int DistanceOf(DisposeType edge) const;
+  void StepCentre(int& coordinate, int direction, std::array<DisposeType, 4> edges);
   void RealizeMap(DisposeType edge, int distance);
   void VisualizeMap(DisposeType edge, int distance);
   WorldMapIndex GetBorderPoint(DisposeType edge, int distance) const;
