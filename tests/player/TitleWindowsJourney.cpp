@@ -15,18 +15,8 @@
 namespace game {
 namespace {
 
-class TitleWindowsJourney : public test::SandboxClientTest {
+class TitleWindowsJourney : public test::SignedInOverCityTest {
  protected:
-  TitleWindowsJourney() {
-    city_ = engine::SceneGraph::NewScene("MyCity");
-    engine::SceneGraph::SetActiveScene(city_);
-    LogIn();
-  }
-  ~TitleWindowsJourney() override {
-    UIManager::Instance().FinishAllWindow();
-    BtnUnlockController::ResetInstance();
-  }
-
   Ref<TitleWindow> OpenFromProfile() {
     UIManager::Instance().OpenWindowReturnWin<MainCityWindow>({.hideTop = true})->InitButtonState(true);
     Frame(2);
@@ -46,8 +36,6 @@ class TitleWindowsJourney : public test::SandboxClientTest {
 
   static TitleSystemManager& Titles() { return *GameDocument::Instance()->TitleSystemManager; }
   static constexpr std::string_view kDetail = "TitleWindow/mainRoot/body/page/detail/";
-
-  Ref<engine::Scene> city_;
 };
 
 TEST_F(TitleWindowsJourney, TheListShowsHeldTitlesFirstAndTheChosenOnesBonusesAndButtons) {

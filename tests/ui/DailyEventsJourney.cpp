@@ -12,19 +12,7 @@
 namespace game {
 namespace {
 
-class DailyEventsJourney : public test::SandboxClientTest {
- protected:
-  DailyEventsJourney() {
-    city_ = engine::SceneGraph::NewScene("MyCity");
-    engine::SceneGraph::SetActiveScene(city_);
-    LogIn();
-  }
-  ~DailyEventsJourney() override {
-    UIManager::Instance().FinishAllWindow();
-    BtnUnlockController::ResetInstance();
-  }
-  Ref<engine::Scene> city_;
-};
+using DailyEventsJourney = test::SignedInOverCityTest;
 
 // The sample content has none of the daily pages yet: no tab is offered, nothing loads for ever, and the player hears
 // why and stays in the city.

@@ -2,9 +2,11 @@
 
 #include <map>
 
+#include "city/hud/BtnUnlockController.h"
 #include "config/ConfigInitRuntime.h"
 #include "config/store/TableLoader.h"
 #include "config/store/TableLoaderExtension.h"
+#include "engine/scene/SceneGraph.h"
 #include "network/GameDocument.h"
 #include "network/ServerConnector.h"
 #include "network/connection/GameNetworkSetting.h"
@@ -13,6 +15,7 @@
 #include "sandbox/core/Tables.h"
 #include "support/NetworkTest.h"
 #include "support/journey/ClientTest.h"
+#include "ui/framework/UIManager.h"
 
 namespace test {
 
@@ -84,6 +87,22 @@ class SandboxClientTest : public ClientTest {
 
  private:
   std::map<std::string, engine::Bytes> tables_;
+};
+
+/// Signed in, with an empty city scene under the windows, as a player's own screens open over the city; the windows and
+/// the HUD's unlock state go with the test.
+class SignedInOverCityTest : public SandboxClientTest {
+ protected:
+  SignedInOverCityTest() {
+    city_ = engine::SceneGraph::NewScene("MyCity");
+    engine::SceneGraph::SetActiveScene(city_);
+    LogIn();
+  }
+  ~SignedInOverCityTest() override {
+    game::UIManager::Instance().FinishAllWindow();
+    game::BtnUnlockController::ResetInstance();
+  }
+  engine::Ref<engine::Scene> city_;
 };
 
 }  // namespace test
