@@ -45,8 +45,17 @@ TEST_F(BattleJourney, ALiveBattlePlaysFromTheGmStartToItsEndAndTheCityReturns) {
   EXPECT_EQ(GameplayContext::Stage(), BattleStage::Playing);
   EXPECT_EQ(GameplayContext::AllGroupEntity.Count(), 2);
   Picture("BattleStart");
-
-  const List<int> played = WatchUntilTheEnd();
+  List<int> played;
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        if (played.empty() || played.back() != Played()) played.push_back(Played());
+        return GameplayContext::IsInit && GameplayContext::Stage() == BattleStage::End;
+      },
+      120s));
+  Picture("BattleEnd");
+  played.Append(WatchUntilTheEnd());
+  std::erase(played, 0);
+  played.erase(std::unique(played.begin(), played.end()), played.end());
   ASSERT_GT(played.Count(), 10);
   EXPECT_LE(played.front(), 2);
   for (int i = 1; i < played.Count(); ++i) EXPECT_EQ(played[i], played[i - 1] + 1) << i;
