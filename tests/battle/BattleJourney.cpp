@@ -9,10 +9,20 @@
 namespace game {
 namespace {
 
+/// The result window as the journeys see it: each opening is counted and dismissed at once.
+List<GameEndData> shownResults;
+Task<> CountResult(GameEndData data, bool) {
+  shownResults.push_back(std::move(data));
+  co_return;
+}
+
 /// A signed-in player in the city whom the sandbox sends into battles.
 class BattleJourney : public LoggedInJourney {
  protected:
-  void SetUp() override { BootIntoTheCity(); }
+  void SetUp() override {
+    shownResults.clear();
+    BootIntoTheCity();
+  }
 
   static bool InBattleScene() {
     const Ref<SceneDirector> director = Director();
@@ -63,6 +73,23 @@ TEST_F(BattleJourney, ALiveBattlePlaysFromTheGmStartToItsEndAndTheCityReturns) {
   EXPECT_FALSE(GameplayContext::IsInit);
   EXPECT_FALSE(GameplayController::IsInBattle());
   EXPECT_TRUE(server->Received<CS_TickRequest>().empty());
+}
+
+TEST_F(BattleJourney, TheResultComesOnceEvenWhenTheEndWaitAndTheWatcherBothReachItAndASecondBattleStartsClean) {
+  GameplayController::ShowGameEndWindow = &CountResult;
+  for (int battle = 0; battle < 2; ++battle) {
+    server->RunCommand("battle");
+    ASSERT_TRUE(RunUntil([] { return Playing(); }, 30s));
+    EXPECT_LE(Played(), 2) << "a battle starts from its first tick";
+    EXPECT_EQ(GameplayContext::AllGroupEntity.Count(), 2);
+    WatchUntilTheEnd();
+    ASSERT_TRUE(InCity());
+    Advance(5s);
+    ASSERT_EQ(shownResults.Count(), battle + 1);
+  }
+  GameplayController::ShowGameEndWindow = nullptr;
+  EXPECT_EQ(server->Received<CS_ReadyJoinBattle>().Count(), 2);
+  EXPECT_EQ(shownResults.back().AddExp, 120);
 }
 
 TEST_F(BattleJourney, ALostAndARepeatedTickPlayOnceInOrderAfterTheGapIsAskedFor) {

@@ -244,6 +244,29 @@ TEST_F(TickEventsTest, TheFactoryCountsFiguresAndMirrorsTheSecondSide) {
 
 class MirroredBattleTest : public BattleFixture {};
 
+TEST_F(MirroredBattleTest, ActorIdsOutsideTheCapAreDroppedAndAGroupThatNamesNoSideKeepsNoTotal) {
+  ExpectError("actor id 70000 is outside");
+  ExpectError("actor id -4 is outside");
+  AllowError("GetGroupByIndex 5 not found");
+  auto data = InitData();
+  data->ActorDatas.push_back(Actor(70000, 0, 0, 1001, 500, 1000, 30, 20));
+  data->ActorDatas.push_back(Actor(-4, 0, 0, 1001, 500, 1000, 30, 20));
+  data->ActorDatas.push_back(Actor(9, 5, 0, 1001, 500, 1000, 50, 30));
+  Build(BattleMode::Test, kMe, data);
+  EXPECT_EQ(GameplayContext::Game().actorArr().ActorArr->Count(), 10);
+  EXPECT_EQ(Logged("actor id 70000 is outside"), 1);
+  // Formation 9 fights for a side that is not in the battle: it is hit, and no side's total moves.
+  TickEventProcessor processor;
+  auto hit = New<proto::TickEvent>();
+  hit->Damage = New<proto::RaiseDamageEvent>();
+  hit->Damage->ActorId = 9;
+  hit->Damage->Num = 100;
+  processor.Process(*hit);
+  EXPECT_EQ(Formation(9).hp().Hp, 400);
+  EXPECT_EQ(GameplayContext::GetGroupEntityByIndex(0)->groupTotalHp().Hp, 1500);
+  EXPECT_EQ(GameplayContext::GetGroupEntityByIndex(1)->groupTotalHp().Hp, 2000);
+}
+
 TEST_F(MirroredBattleTest, AViewerInTheSecondGroupSeesTheFieldTurned) {
   Build(BattleMode::Record, kEnemy);
   EXPECT_TRUE(GameplayContext::IsReversePosition());
