@@ -118,6 +118,23 @@ TEST_F(BattleJourney, AStoredRecordReplaysAtRealSpeedAndANamedOneThatIsMissingSh
   const float start = GameplayContext::GameTime();
   Advance(2s);
   EXPECT_NEAR(GameplayContext::GameTime() - start, 2.f, 0.3f);
+  // Without the server the replay stands still, and goes on once the line is back.
+  server->SetReachable(false);
+  server->DropConnections();
+  Frame(3);
+  const float frozen = GameplayContext::GameTime();
+  Advance(2s);
+  EXPECT_FLOAT_EQ(GameplayContext::GameTime(), frozen);
+  server->SetReachable(true);
+  ASSERT_TRUE(RunUntil([] { return GameplayContext::GameTime() > 0; }, 1s));
+  ASSERT_TRUE(RunUntil([frozen] { return GameplayContext::GameTime() > frozen + 0.5f; }, 60s)) << AllTexts();
+  WatchUntilTheEnd();
+  EXPECT_TRUE(InCity());
+
+  // A record that the server offers plays the same way.
+  server->RunCommand("lookrecord duel");
+  ASSERT_TRUE(RunUntil([] { return Playing(); }, 30s));
+  EXPECT_EQ(GameplayContext::Mode(), BattleMode::Record);
   WatchUntilTheEnd();
   EXPECT_TRUE(InCity());
 }
