@@ -79,6 +79,14 @@ void Hero2TreasureChangeWindow::DoEnable() {
   _selectedId = 0;
 }
 
+void Hero2TreasureChangeWindow::OnUpdate() {
+  // Rows are placed once the list has its size from the layout, and again at each new shape of the screen.
+  if (const float width = ItemListView->node->Size().x; width != listWidth_) {
+    listWidth_ = width;
+    ItemListView->SetScrollPercent(ItemListView->ScrollPercent());
+  }
+}
+
 void Hero2TreasureChangeWindow::Show(Ptr<Hero> hero) {
   _hero = hero;
   item1->Show(Hero2treasureView::GetTreasureOnHero(hero->Id()));

@@ -61,7 +61,10 @@ class Hero2TreasureChangeWindow : public WindowBase {
   void DoEnable() override;
 
  private:
+  void OnUpdate() override;
+
   int64_t _selectedId = 0;
+  float listWidth_ = 0;
   Ptr<Hero> _hero;
   Ptr<List<Ptr<ItemBase>>> _candidates = New<List<Ptr<ItemBase>>>();
 };

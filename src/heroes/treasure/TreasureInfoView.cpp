@@ -145,16 +145,18 @@ Task<> TreasureInfoWindow::OnDress(bool isChange) {
   if (!_item) co_return;
   const int heroId = _item->itemData->HeroId;
   if (!ToHeroDefine(heroId)) co_return;
-  const Ref<TreasureInfoWindow> self = this;
   if (isChange) {
+    // This window goes first: closing takes the window on top.
+    FinishWindow();
     const auto hero = GameDocument::Instance()->HeroTrainManager->GetHeroById(heroId);
     if (const auto window = UIManager::Instance().OpenWindowReturnWin<Hero2TreasureChangeWindow>(kPopUp);
         window && hero) {
       window->Show(hero);
     }
-  } else if (!co_await GameDocument::Instance()->ItemManager->RemoveItemOnHero(_item)) {
-    Log::Error("失败");
+    co_return;
   }
+  const Ref<TreasureInfoWindow> self = this;
+  if (!co_await GameDocument::Instance()->ItemManager->RemoveItemOnHero(_item)) Log::Error("失败");
   if (self) FinishWindow();
 }
 

@@ -170,6 +170,15 @@ void TreasureMakeWindow::DoDisable() {
   WindowBase::DoDisable();
 }
 
+void TreasureMakeWindow::OnUpdate() {
+  // The list fills what the layout leaves it, known only once the window is laid out and again at each new shape of
+  // the screen: rows that now fit are drawn.
+  if (const float height = leftListView->node->Size().y; height != listHeight_) {
+    listHeight_ = height;
+    leftListView->SetScrollPercent(leftListView->ScrollPercent());
+  }
+}
+
 void TreasureMakeWindow::Show(int hero) {
   heroId = hero;
   Refresh();

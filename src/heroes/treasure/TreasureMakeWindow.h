@@ -123,7 +123,10 @@ class TreasureMakeWindow : public WindowBase {
   void DoDisable() override;
 
  private:
+  void OnUpdate() override;
+
   std::unique_ptr<MaterialPool> _matPool;
+  float listHeight_ = 0;
   int _selectedId = -1;
   bool _forging = false;
   Ptr<List<Ptr<TreasureListViewData>>> _shown = New<List<Ptr<TreasureListViewData>>>();
