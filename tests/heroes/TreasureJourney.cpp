@@ -282,7 +282,7 @@ TEST_F(TreasureJourney, StepsFillTheGaugesUntilTheStarRisesAndTheCardTakesTheWea
   // The second star has the first extra attribute; the other two stay dark.
   EXPECT_EQ(view->addProps->addPropTxts[0]->GetColor(), view->addProps->normal);
   EXPECT_EQ(view->addProps->addPropTxts[1]->GetColor(), view->addProps->dark);
-  EXPECT_EQ(view->addProps->addPropTxts[0]->Value(), "<color=#f09440>Orange: Attack of the hero's troops +5%</color>");
+  EXPECT_EQ(view->addProps->addPropTxts[0]->Value(), "<color=#f09440>Orange:</color> Attack of the hero's troops +5%");
 
   // The second star's step asks for materials the bag lacks.
   Tap(Concat(kPage, "steps/once/button"));
@@ -341,13 +341,13 @@ TEST_F(TreasureJourney, TheBagShowsAWeaponsCardAndForgetsTheLastWeaponsExtraLine
   EXPECT_EQ(panel.PropLines()[1]->title->Value(), "Defence");
   EXPECT_EQ(panel.PropLines()[1]->num->Value(), "30");
   EXPECT_EQ(panel.addProps->addPropTxts[2]->Value(),
-            "<color=#ff5a46>Crimson: The hero's troops march 10% faster</color>");
+            "<color=#ff5a46>Crimson:</color> The hero's troops march 10% faster");
   EXPECT_EQ(panel.addProps->addPropTxts[2]->GetColor(), panel.addProps->dark);
   Picture("BackPackWindowTreasure");
   // The bow has two extra attributes: the third line no longer reads as the sword's.
   TapCell(*bag, Copies(kMoonwake1)[0]->id);
   EXPECT_EQ(panel.addProps->addPropTxts[1]->Value(),
-            "<color=#ff7a66>Coral: The hero's troops take 4% less damage</color>");
+            "<color=#ff7a66>Coral:</color> The hero's troops take 4% less damage");
   EXPECT_EQ(panel.addProps->addPropTxts[2]->Value(), "");
   EXPECT_FALSE(panel.addProps->addPropTxts[2]->node->ActiveSelf());
 }
