@@ -25,11 +25,11 @@ constexpr int kTreasureKind = 23;
 
 // What the weapon screens derive from tables, kept until the client shuts down.
 struct TreasureCaches {
-  std::optional<OrderedMap<int, List<int>>> equipOnlyHero;
-  std::optional<OrderedMap<int, int>> heroEquipOnly;
-  OrderedMap<int, OrderedMap<int, Ptr<EquipOnlyCatchData>>> equipOnlyData;
-  OrderedMap<int, Ptr<Hero2treasureView::TreasureItemData>> treasureItemDatas;
-  std::optional<OrderedMap<int, RowList<ItemDefine>>> allTreasureItem;
+  std::optional<OrderedMap<int, List<int>>> _equipOnlyHero;
+  std::optional<OrderedMap<int, int>> _heroEquipOnly;
+  OrderedMap<int, OrderedMap<int, Ptr<EquipOnlyCatchData>>> _equipOnlyData;
+  OrderedMap<int, Ptr<Hero2treasureView::TreasureItemData>> _treasureItemDatass;
+  std::optional<OrderedMap<int, RowList<ItemDefine>>> _allTreasureItem;
   const List<int> noHeroes;
 };
 
@@ -121,7 +121,7 @@ List<ParseExcelStringTool::Paras> EquipOnlyCatchData::ParseCost(const std::strin
 // ---- The shared look-ups
 
 const OrderedMap<int, RowList<ItemDefine>>& Hero2treasureView::AllTreasureItems() {
-  auto& grouped = caches->allTreasureItem;
+  auto& grouped = caches->_allTreasureItem;
   if (grouped) return *grouped;
   grouped.emplace();
   for (const auto& row : TableLoader::Config().Item()) {
@@ -138,7 +138,7 @@ const OrderedMap<int, RowList<ItemDefine>>& Hero2treasureView::AllTreasureItems(
 }
 
 Ptr<Hero2treasureView::TreasureItemData> Hero2treasureView::GetTreasureDataOfItem(const tables::ItemDefine& item) {
-  auto& parsed = caches->treasureItemDatas;
+  auto& parsed = caches->_treasureItemDatass;
   if (const auto known = parsed.Find(item.Id)) return *known;
   const auto pieces = Split(item.Data, ',');
   const auto id = pieces.Count() >= 2 ? TryParseInt(pieces[0]) : std::nullopt;
@@ -151,7 +151,7 @@ Ptr<Hero2treasureView::TreasureItemData> Hero2treasureView::GetTreasureDataOfIte
 }
 
 Ptr<EquipOnlyCatchData> Hero2treasureView::GetData(int id, int star) {
-  auto& stars = caches->equipOnlyData[id];
+  auto& stars = caches->_equipOnlyData[id];
   if (const auto known = stars.Find(star)) return *known;
   Maybe<const EquipOnlyDefine> row;
   if (const auto rows = EquipOnlyGroups().Find(id)) row = rows->Find([&](const auto& r) { return r->Star == star; });
@@ -198,7 +198,7 @@ Ptr<ItemBase> Hero2treasureView::GetTreasureOnHero(int heroId) {
 }
 
 int Hero2treasureView::GetDelfaultTreasureOfHero(int heroId) {
-  auto& map = caches->heroEquipOnly;
+  auto& map = caches->_heroEquipOnly;
   if (!map) {
     map.emplace();
     for (const auto& [treasureId, rows] : EquipOnlyGroups()) {
@@ -214,7 +214,7 @@ int Hero2treasureView::GetDelfaultTreasureOfHero(int heroId) {
 }
 
 const List<int>& Hero2treasureView::GetHeroListOfTreasure(int treasureId) {
-  auto& map = caches->equipOnlyHero;
+  auto& map = caches->_equipOnlyHero;
   if (!map) {
     map.emplace();
     for (const auto& [id, rows] : EquipOnlyGroups()) {

@@ -55,7 +55,7 @@ namespace {
 constexpr TextId kTooFewMaterials{11541};
 constexpr float kForgeSeconds = 3, kRevealSeconds = 0.35f, kRevealScale = 8;
 
-Resettable<std::optional<OrderedMap<int, Ptr<TreasureListViewData>>>> recipes;
+Resettable<std::optional<OrderedMap<int, Ptr<TreasureListViewData>>>> _cathList;
 
 void SetIconSprite(const Ref<Image>& image, const ItemDefine& row) {
   if (AC_UI::IsIn_AC_UI(row.IconName)) image->SetSprite(AC_UI::GetAssetFromUI<Sprite>(row.IconName));
@@ -185,7 +185,7 @@ void TreasureMakeWindow::Show(int hero) {
 }
 
 const OrderedMap<int, Ptr<TreasureListViewData>>& TreasureMakeWindow::GetToMakeList() {
-  auto& list = *recipes;
+  auto& list = *_cathList;
   if (list) return *list;
   list.emplace();
   for (const auto& row : TableLoader::Config().ItemMake()) {
