@@ -343,7 +343,7 @@ TEST_F(TreasureJourney, TheBagShowsAWeaponsCardAndForgetsTheLastWeaponsExtraLine
   EXPECT_EQ(panel.addProps->addPropTxts[2]->Value(),
             "<color=#ff5a46>Crimson:</color> The hero's troops march 10% faster");
   EXPECT_EQ(panel.addProps->addPropTxts[2]->GetColor(), panel.addProps->dark);
-  Picture("BackPackWindowTreasure");
+  Picture("BackPackWindowWeaponCard");
   // The bow has two extra attributes: the third line no longer reads as the sword's.
   TapCell(*bag, Copies(kMoonwake1)[0]->id);
   EXPECT_EQ(panel.addProps->addPropTxts[1]->Value(),
