@@ -2,17 +2,27 @@
 // ladders and the growth fund.
 
 #include "common/text/Format.h"
+#include "config/shop/PaidShop.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/widgets/Button.h"
 #include "engine/text/Text.h"
 #include "events/activities/ActivityManager.h"
+#include "player/vip/PlayerVipWindow.h"
 #include "protocol/shop/Funds.h"
 #include "protocol/shop/Recharge.h"
 #include "sandbox/core/Goods.h"
+#include "shop/fund/FundManager.h"
+#include "shop/fund/FundView.h"
+#include "shop/packs/ZeroPackManager.h"
+#include "shop/paid/RmbShopWindow.h"
+#include "shop/recharge/CostRewardManager.h"
 #include "shop/recharge/DailyRechargeView.h"
+#include "shop/recharge/TotalRechargeManager.h"
+#include "shop/recharge/TotalRechargeView.h"
 #include "support/journey/SandboxClientTest.h"
 #include "ui/framework/RewardView.h"
 #include "ui/framework/UIManager.h"
+#include "ui/helpers/Formats.h"
 #include "ui/items/ItemsGainWindow.h"
 #include "ui/tabs/CommonTabPageWindow.h"
 #include "ui/tabs/TabPageHub.h"
@@ -21,7 +31,7 @@
 namespace game {
 namespace {
 
-constexpr int kDailyRecharge = 93;
+constexpr int kDailyRecharge = 93, kLadder = 94, kSpending = 95, kFund = 96;
 
 class RechargePagesJourney : public test::SignedInOverCityTest {
  protected:
@@ -40,6 +50,10 @@ class RechargePagesJourney : public test::SignedInOverCityTest {
     return host()->template GetPage<Page>();
   }
   int64_t Gold() { return server->CurrentPlayer().Count(sandbox::kGold); }
+  void CloseGains() {
+    if (RunUntil([] { return static_cast<bool>(UIManager::Instance().FindWindow<ItemsGainWindow>()); }, 3s))
+      UIManager::Instance().FindWindow<ItemsGainWindow>()->FinishWindow();
+  }
   static Ref<RewardView> Preview() { return UIManager::Instance().FindWindow<RewardView>(); }
   /// The shown child of a look.
   static std::string Look(const Ref<UISelectGroup>& group) {
@@ -130,6 +144,181 @@ TEST_F(RechargePagesJourney, TheDailyStripFollowsTheTiersDaysAndTodaysLineItsTar
   page->ShowData(panel({{1, 0}}, 42, 0));
   EXPECT_EQ(page->data.itemGrid->ItemUsed.Count(), 0);
   EXPECT_EQ(page->data.contentText->Value(), "");
+}
+
+// ---- The recharge ladder and the week's spending
+
+TEST_F(RechargePagesJourney, ALadderTierReachedIsClaimedAndMarkedWithoutAskingAgain) {
+  server->RunCommand("pay 1");
+  CloseGains();
+  const auto page = OpenAt<OpeningActivityWindow, TotalRechargeView>(kLadder);
+  ASSERT_TRUE(page);
+  ASSERT_EQ(page->gridCount->ItemUsed.Count(), 4);
+  const auto tier = [&](int i) { return page->gridCount->ItemUsed[i]->Get<TotalRechargeListItem>(); };
+  EXPECT_EQ(tier(0)->data.titleText->Value(), "Recharge 6 in all");
+  EXPECT_EQ(tier(0)->data.progresText->Value(), "6/6");
+  EXPECT_EQ(tier(0)->data.progressSliderImage->FillAmount(), 1);
+  EXPECT_EQ(Look(tier(0)->data.btnState), "claim");
+  EXPECT_EQ(Look(tier(0)->data.completeState), "reached");
+  EXPECT_EQ(tier(1)->data.progresText->Value(), "6/30");
+  EXPECT_EQ(Look(tier(1)->data.btnState), "notYet");
+  EXPECT_EQ(Look(tier(1)->data.completeState), "open");
+  EXPECT_EQ(Look(page->timeSelect), "left");
+  EXPECT_FALSE(page->time->Value().empty());
+  Picture("TotalRechargeView");
+
+  Tap("tier(Clone)/preview");
+  ASSERT_TRUE(RunUntil([] { return static_cast<bool>(Preview()); }));
+  EXPECT_FALSE(Preview()->recieveBtn->node->ActiveSelf());
+  Picture("TotalRechargePreview");
+  Preview()->CloseBtn();
+  Frame(2);
+
+  const int64_t gold = Gold();
+  const int panels = server->Received<CS_GetTotalChargePanel>().Count();
+  Tap(tier(0)->data.GotBtn->node);
+  ASSERT_TRUE(RunUntil([&] { return Look(tier(0)->data.btnState) == "claimed"; }));
+  EXPECT_EQ(Look(tier(0)->data.completeState), "reached");
+  EXPECT_EQ(Gold(), gold + 100);
+  EXPECT_EQ(server->Received<CS_GetTotalChargePanel>().Count(), panels);
+  // The server refuses it the second time; nothing changes.
+  tier(0)->QuestSeverForRewards();
+  Frame(10);
+  EXPECT_EQ(Gold(), gold + 100);
+
+  // The recharge button opens the shop over the page, which stays underneath.
+  Tap("TotalRechargeView/header/recharge");
+  ASSERT_TRUE(RunUntil([] { return static_cast<bool>(UIManager::Instance().FindWindow<RmbShopWindow>()); }));
+  EXPECT_TRUE(UIManager::Instance().FindWindow<OpeningActivityWindow>());
+}
+
+TEST_F(RechargePagesJourney, TheLaddersCountTheirTimeFromThePanelsArrivalAndFillTheirBars) {
+  auto& ladder = *GameDocument::Instance()->TotalRechargeManager;
+  // No panel yet: a granted claim has nothing to mark and tells nobody.
+  server->RunCommand("pay 1");
+  CloseGains();
+  int told = 0;
+  ladder.OnRewardChange.Add(kNoOwner, [&](const auto&) { ++told; });
+  const auto claim = ladder.GetTatolRechargeReward(1);
+  ASSERT_TRUE(RunUntil([&] { return !claim.IsPending(); }));
+  EXPECT_TRUE(claim.Result()->Result);
+  EXPECT_FALSE(ladder.chargeData);
+  EXPECT_EQ(told, 0);
+
+  const auto page = OpenAt<OpeningActivityWindow, TotalRechargeView>(kLadder);
+  ASSERT_TRUE(page);
+  // A claim a while after the panel came counts down what is left of it, not the whole period again.
+  ladder.chargeData->Time = 100;
+  ladder.chargeDataArrival = UIUtils::ClientTimeMillisecond() - 40'000;
+  EXPECT_EQ(ladder.RemainingMilliseconds(), 60'000);
+  ladder.chargeDataArrival = UIUtils::ClientTimeMillisecond() - 400'000;
+  EXPECT_EQ(ladder.RemainingMilliseconds(), 0);
+  ladder.chargeData->Time = 0;
+  page->ShowData(ladder.chargeData);
+  EXPECT_EQ(Look(page->timeSelect), "over");
+
+  const Ref<TotalRechargeListItem> tier = page->gridCount->ItemUsed[0]->Get<TotalRechargeListItem>();
+  struct Fill {
+    float num;
+    int target;
+    float fill;
+  };
+  for (const Fill& f : {Fill{12.5f, 100, 0.125f}, Fill{0.5f, 100, 0.01f}, Fill{150, 100, 1}, Fill{0, 100, 0}}) {
+    tier->SetProgressSliderImage(f.num, f.target);
+    EXPECT_FLOAT_EQ(tier->data.progressSliderImage->FillAmount(), f.fill) << f.num;
+  }
+  tier->SetProgressText(12.5f, 100);
+  EXPECT_EQ(tier->data.progresText->Value(), "12.5/100");
+}
+
+TEST_F(RechargePagesJourney, GoldSpentThisWeekReachesTheSpendingTiers) {
+  server->RunCommand(Concat("set ", sandbox::kGold, " ", Gold() + 100));                  // given, not spent
+  const auto bought = GameDocument::Instance()->ZeroPackManager->Send_CS_ZeroPackBuy(1);  // 100 gold spent
+  ASSERT_TRUE(RunUntil([&] { return !bought.IsPending(); }));
+  const auto page = OpenAt<OpeningActivityWindow, CostView>(kSpending);
+  ASSERT_TRUE(page);
+  ASSERT_EQ(page->gridCount->ItemUsed.Count(), 3);
+  const auto tier = [&](int i) { return page->gridCount->ItemUsed[i]->Get<CostListItem>(); };
+  EXPECT_EQ(tier(0)->data.progresText->Value(), "100/100");
+  EXPECT_EQ(tier(0)->data.progressSliderImage->FillAmount(), 1);
+  EXPECT_EQ(tier(1)->data.progresText->Value(), "100/500");
+  EXPECT_FLOAT_EQ(tier(1)->data.progressSliderImage->FillAmount(), 0.2f);
+  Picture("CostView");
+  const int64_t copper = server->CurrentPlayer().Count(sandbox::kCopper);
+  Tap(tier(0)->data.GotBtn->node);
+  ASSERT_TRUE(RunUntil([&] { return Look(tier(0)->data.btnState) == "claimed"; }));
+  EXPECT_EQ(server->CurrentPlayer().Count(sandbox::kCopper), copper + 20000);
+}
+
+// ---- The growth fund
+
+TEST_F(RechargePagesJourney, TheFundAsksForVipThreeAndItsPriceThenPaysEachMilestoneOnce) {
+  const auto page = OpenAt<OpeningActivityWindow, FundView>(kFund);
+  ASSERT_TRUE(page);
+  EXPECT_EQ(page->cost->Value(), "1000");
+  EXPECT_EQ(page->got->Value(), "10000");
+  EXPECT_EQ(page->condition->Value(), "VIP 3 or higher can buy the fund.");
+  EXPECT_EQ(Look(page->btnSelect), "toBuy");
+  EXPECT_TRUE(page->rightObj->ActiveSelf());
+  ASSERT_EQ(page->gridCount->ItemUsed.Count(), 5);
+  const auto row = [&](int i) { return page->gridCount->ItemUsed[i]->Get<FundListItem>(); };
+  EXPECT_EQ(row(0)->data.content->Value(), "Reach level 5");
+  EXPECT_EQ(row(0)->data.num->Value(), "1/5");
+  EXPECT_EQ(row(0)->data.btnText->Value(), "Buy first");
+  Picture("FundView");
+
+  // Below VIP 3 the VIP window opens and nothing is asked of the server.
+  Tap("FundView/purchase/buy");
+  EXPECT_TRUE(Shows("The fund needs VIP 3."));
+  EXPECT_TRUE(UIManager::Instance().FindWindow<PlayerVipWindow>());
+  UIManager::Instance().FindWindow<PlayerVipWindow>()->FinishWindow();
+  server->RunCommand("vip 1500");
+  server->RunCommand(Concat("set ", sandbox::kGold, " 999"));
+  Frame(5);
+  Tap("FundView/purchase/buy");
+  EXPECT_TRUE(RunUntil([&] { return Shows("The fund costs 1000 gold. You do not have enough."); }));
+  EXPECT_TRUE(server->Received<CS_BuyFund>().empty());
+
+  server->RunCommand(Concat("set ", sandbox::kGold, " 1000"));
+  Frame(5);
+  Tap("FundView/purchase/buy");
+  ASSERT_TRUE(RunUntil([&] { return Shows("Buy the growth fund for 1000 gold?"); }));
+  Tap("MsgWindow/ConfirmBtn");
+  ASSERT_TRUE(RunUntil([&] { return Look(page->btnSelect) == "bought"; }));
+  EXPECT_EQ(Gold(), 0);
+  EXPECT_EQ(row(0)->data.btnText->Value(), "Not yet");
+
+  // At level 5 or more the first milestone leads the list, and claimed it goes last.
+  server->RunCommand(Concat("grant ", sandbox::kPlayerExp, ":5000"));
+  Frame(5);
+  const auto shown = page->WaitForShow();
+  ASSERT_TRUE(RunUntil([&] { return !shown.IsPending(); }));
+  ASSERT_EQ(row(0)->define->Id, 1);
+  EXPECT_EQ(Look(row(0)->data.select), "claim");
+  Picture("FundViewBought");
+  const int panels = server->Received<CS_GetFundPanel>().Count();
+  Tap(row(0)->data.GotBtn->node);
+  ASSERT_TRUE(RunUntil([&] { return row(4)->define->Id == 1; }));
+  EXPECT_EQ(Look(row(4)->data.select), "claimed");
+  EXPECT_EQ(Gold(), 1000);
+  EXPECT_EQ(server->Received<CS_GetFundPanel>().Count(), panels);
+  const auto again = GameDocument::Instance()->FundManager->GetFundReward(1);
+  ASSERT_TRUE(RunUntil([&] { return !again.IsPending(); }));
+  EXPECT_FALSE(again.Result()->Result);
+  EXPECT_EQ(Gold(), 1000);
+}
+
+TEST_F(RechargePagesJourney, FundMilestonesGoClaimableFirstThenOpenThenClaimedEachByLevel) {
+  UseRows<FundDefine>("Fund", {{.Id = 1, .Gold = 10, .Level = 10},
+                               {.Id = 2, .Gold = 20, .Level = 20},
+                               {.Id = 3, .Gold = 30, .Level = 30},
+                               {.Id = 4, .Gold = 40, .Level = 25}});
+  auto panel = New<SC_GetFundPanel>();
+  for (const auto& [id, state] : List<std::pair<int, int>>{{1, -1}, {2, 0}, {3, 1}})
+    panel->Rewards.push_back(New<FundRewardInfo>(FundRewardInfo{.Id = id, .State = state}));
+  List<int> order;
+  for (const auto& row : FundView::Sorted(panel)) order.push_back(row->Id);
+  EXPECT_EQ(order, (List<int>{3, 2, 4, 1}));  // the milestone without an entry counts as open
 }
 
 }  // namespace
