@@ -38,7 +38,7 @@ TEST_F(ZeroPackJourney, APackIsBoughtThenItsRewardAtOnceClaimedWhileTheOthersCou
   EXPECT_EQ(window->currentData->Id, 1);
   EXPECT_EQ(window->tData.item0->text_State->Value(), "<color=#B0B0B0>-Not yet-</color>");
   EXPECT_FALSE(window->tData.item0->btn_Award->node->ActiveSelf());
-  EXPECT_EQ(window->tData.item1->text_Title->Value(), "Worth 30 gold");
+  EXPECT_EQ(window->tData.item1->text_Title->Value(), "Pays back 30% of the price");
   EXPECT_EQ(window->tData.item1->text_Shouyi->Value(), "30");
   EXPECT_EQ(window->tData.item2->text_Shouyi->Value(), "70");
   EXPECT_EQ(window->tData.item1->text_State->Value(), "<color=#B0B0B0>-Not yet-</color>");
