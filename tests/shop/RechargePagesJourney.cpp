@@ -308,6 +308,19 @@ TEST_F(RechargePagesJourney, TheFundAsksForVipThreeAndItsPriceThenPaysEachMilest
   EXPECT_EQ(Gold(), 1000);
 }
 
+TEST_F(RechargePagesJourney, ALadderWithoutItsPanelLeavesThePlayerOnThePageBefore) {
+  const auto fund = OpenAt<OpeningActivityWindow, FundView>(kFund);
+  ASSERT_TRUE(fund);
+  server->Withhold<CS_GetTotalChargePanel>();
+  Tap("TabPageWindowButton_94");
+  const auto host = UIManager::Instance().FindWindow<OpeningActivityWindow>();
+  ASSERT_TRUE(RunUntil([&] { return !host->IsLoading(); }, 30s));
+  EXPECT_EQ(host->CurrentPageCode(), kFund);
+  EXPECT_TRUE(fund->node->ActiveInHierarchy());
+  EXPECT_FALSE(host->GetPage<TotalRechargeView>()->node->ActiveSelf());
+  EXPECT_FALSE(GameDocument::Instance()->TotalRechargeManager->chargeData);
+}
+
 TEST_F(RechargePagesJourney, FundMilestonesGoClaimableFirstThenOpenThenClaimedEachByLevel) {
   UseRows<FundDefine>("Fund", {{.Id = 1, .Gold = 10, .Level = 10},
                                {.Id = 2, .Gold = 20, .Level = 20},

@@ -104,5 +104,15 @@ TEST_F(ZeroPackJourney, ThePriceComesBackInThirtyAndSeventyPercentRoundedToTheEv
   }
 }
 
+TEST_F(ZeroPackJourney, WithoutAPanelTheWindowStaysOpenAndOffersNothing) {
+  server->Withhold<CS_ZeroPackPanel>();
+  ExpectError("获取0元礼包面板数据失败");
+  const auto window = Open();
+  EXPECT_TRUE(UIManager::Instance().FindWindow<ZeroPackWindow>());
+  for (const auto& toggle : window->tData.toggles) EXPECT_FALSE(toggle->node->ActiveSelf());
+  EXPECT_FALSE(window->tData.item0->node->ActiveSelf());
+  EXPECT_FALSE(window->tData.btn_Buy->node->ActiveSelf());
+}
+
 }  // namespace
 }  // namespace game

@@ -138,20 +138,21 @@ void ZeroPackWindow::DoDisable() {
 }
 
 Task<> ZeroPackWindow::ShowUI() {
-  if (!co_await Packs().Send_CS_ZeroPackPanel()) {
-    Log::Error("获取0元礼包面板数据失败");
-    co_return;
-  }
-  for (int i = 0; i < tData.text_Toggles.Count(); ++i) {
-    if (const auto row = Packs().GetZeroDefineByIn(i))
-      tData.text_Toggles[i]->SetText(Format("{0}{1}", row->BuyGold, ToLanguage(kGold)));
-  }
+  const bool answered = co_await Packs().Send_CS_ZeroPackPanel();
   // A toggle without a pack is not offered, nor are the cards and the purchase without any pack.
   const int packs = Packs().zeroPackDatas().Count();
   for (int i = 0; i < tData.toggles.Count(); ++i) tData.toggles[i]->SetActive(i < packs);
   if (packs == 0) {
     for (const Ref<Node>& card : {tData.item0->node, tData.item1->node, tData.item2->node, tData.btn_Buy->node})
       card->SetActive(false);
+  }
+  if (!answered) {
+    Log::Error("获取0元礼包面板数据失败");
+    co_return;
+  }
+  for (int i = 0; i < tData.text_Toggles.Count(); ++i) {
+    if (const auto row = Packs().GetZeroDefineByIn(i))
+      tData.text_Toggles[i]->SetText(Format("{0}{1}", row->BuyGold, ToLanguage(kGold)));
   }
 }
 
