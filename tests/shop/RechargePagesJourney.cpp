@@ -144,6 +144,11 @@ TEST_F(RechargePagesJourney, TheDailyStripFollowsTheTiersDaysAndTodaysLineItsTar
   page->ShowData(panel({{1, 0}}, 42, 0));
   EXPECT_EQ(page->data.itemGrid->ItemUsed.Count(), 0);
   EXPECT_EQ(page->data.contentText->Value(), "");
+
+  // A panel the server sends unasked redraws the page on view.
+  server->Push(*panel({{1, 1}, {2, 0}}, 1, 6));
+  ASSERT_TRUE(RunUntil([&] { return page->data.contentText->Value() == "Today's reward is ready to claim."; }));
+  EXPECT_EQ(page->data.rewardGrid->ItemUsed.Count(), 2);
 }
 
 // ---- The recharge ladder and the week's spending
