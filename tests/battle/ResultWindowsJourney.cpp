@@ -2,6 +2,7 @@
 #include "battle/result/LoseWindow.h"
 #include "battle/result/PlayerLevelBar.h"
 #include "battle/view/GameEndItemContainer.h"
+#include "engine/anim/JointedFigure.h"
 #include "engine/scene/Node.h"
 #include "protocol/battle/Results.h"
 #include "support/journey/SandboxClientTest.h"
@@ -27,9 +28,17 @@ class ResultWindowsJourney : public test::SignedInOverCityTest {
  protected:
   static constexpr int32_t kMySide = 1;
 
+  /// As the battle's end hands it over: the result as the viewing side sees it.
   Task<> Open(const FightEnd& end) {
-    window = UIManager::Instance().OpenWindowReturnWin<GameEndWindow>(kFullScreen);
-    return window->ShowGameEnd(GameEndData::FromFightEnd(end, kMySide));
+    const auto shown = GameEndWindow::ShowResult(GameEndData{.IsWinner = end.Win == kMySide,
+                                                             .NowExp = end.NowExp,
+                                                             .AddExp = end.AddExp,
+                                                             .NowLevel = end.NowLevel,
+                                                             .Items = end.Items,
+                                                             .Star = end.ChallengeStar},
+                                                 false);
+    window = Find("GameEndWindow")->Get<GameEndWindow>();
+    return shown;
   }
 
   Ref<GameEndWindow> window;
@@ -43,6 +52,7 @@ TEST_F(ResultWindowsJourney, AWinRunsTheLevelBarAndTheRewardsAndATapLeaves) {
   EXPECT_TRUE(IsShown("GameEndWindow/winBanner"));
   EXPECT_FALSE(IsShown("GameEndWindow/loseBanner"));
   EXPECT_FALSE(IsShown("GameEndWindow/loser"));
+  EXPECT_EQ(window->skeletonWin->State(), "winA");
   EXPECT_EQ(TextOf("GameEndWindow/exp/start/level"), "Lv.5");
   EXPECT_EQ(TextOf("GameEndWindow/exp/start/gain"), fmt::format("+{}", need / 2));
   // The start segment is left behind as the bar passes the end of level 5.
@@ -61,6 +71,7 @@ TEST_F(ResultWindowsJourney, AWinRunsTheLevelBarAndTheRewardsAndATapLeaves) {
   Advance(2s);
   const auto icons = FindAll("GameEndWindow/items/grid/ItemShowView");
   ASSERT_EQ(icons.size(), 3u);
+  EXPECT_EQ(window->skeletonWin->State(), "winB") << "the banner's loop follows its entrance";
   for (const auto& icon : icons) EXPECT_EQ(icon->LocalScale(), Vec3(1));
   EXPECT_EQ(window->ItemModel->LocalPosition(), Vec3(GameEndWindow::NormalMiddle02, 0));
   ASSERT_TRUE(IsShown("GameEndWindow/tapTip"));
@@ -81,7 +92,7 @@ TEST_F(ResultWindowsJourney, RewardsWithoutExperienceMoveUpAndALossWithNothingOf
     Tap("GameEndWindow/mask");
     Frame(2);
     EXPECT_FALSE(shown.IsPending());
-    UIManager::Instance().FinishAllWindow();
+    EXPECT_FALSE(IsShown("GameEndWindow")) << "leaving closes it";
   }
 
   const auto shown = Open(*Ended(0, 0, {}));

@@ -4,8 +4,10 @@
 
 #include "assets/AC_Battle.h"
 #include "battle/camera/GameplayVisualSetting.h"
+#include "battle/logic/GameplayContext.h"
 #include "common/time/Timer.h"
 #include "config/battle/Battle.h"
+#include "config/store/TableLoaderExtension.h"
 #include "engine/render/Bloom.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
@@ -72,6 +74,7 @@ Ref<GameplayVisualSetting> GameplayVisualSetting::ForScene(const BattleScenesDef
 
 void GameplayCameraEffect::OnEnable() {
   GameSettingManager::GetInstance().OnGraphicSet.Add(this, &GameplayCameraEffect::OnGraphicSet);
+  UpdateVisualSetting();
 }
 
 void GameplayCameraEffect::OnDisable() {
@@ -95,7 +98,9 @@ void GameplayCameraEffect::StartShake(float duration, float strength) {
       Tweens::ShakePosition(CameraShakeNode, Vec3(strength), duration, kShakeVibrato, kShakeRandomness, true);
 }
 
-Task<> GameplayCameraEffect::Splash() {
+void GameplayCameraEffect::Splash() { PlaySplash(); }
+
+Task<> GameplayCameraEffect::PlaySplash() {
   while (_splashTimer) co_await _splashTimer->GetAwaiter();
   if (!SplashObject) co_return;
   SplashObject->SetActive(true);
@@ -131,8 +136,17 @@ void GameplayCameraEffect::RadialBlur(Vec3 center) {
                                           }});
 }
 
+void GameplayCameraEffect::StopRadialBlur() {
+  if (_radialBlurTimer) _radialBlurTimer->Kill();
+  _radialBlurTimer = nullptr;
+  if (RadialBlurComponent) RadialBlurComponent->SetEnabled(false);
+}
+
 void GameplayCameraEffect::UpdateVisualSetting() {
-  // TODO(battle): the scene row of the battle being shown comes from the battle's controller
+  const auto scene = ToBattleSceneConfig(GameplayContext::BattleType);
+  if (!scene) return;
+  if (const auto setting = GameplayVisualSetting::ForScene(*scene, GameSettingManager::GetInstance().Graphic()))
+    ApplyVisualSetting(setting);
 }
 
 void GameplayCameraEffect::ApplyVisualSetting(Ref<GameplayVisualSetting> visual) {

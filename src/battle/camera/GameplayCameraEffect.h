@@ -1,5 +1,6 @@
 #pragma once
 
+#include "battle/view/GameplayController.h"
 #include "common/Prelude.h"
 #include "engine/anim/Curve.h"
 #include "engine/anim/Tween.h"
@@ -21,7 +22,7 @@ class GameplayVisualSetting;
 enum class SimpleShadowType { XZ = 0, XY = 1, Off = 2 };
 
 /// The battle camera's screen effects, and the graphic quality of the battle scene that it applies.
-class GameplayCameraEffect : public Component {
+class GameplayCameraEffect : public Component, public IGameplayCameraEffect {
   REFLECTED;
 
   float ShakeDuration = 0.5f;
@@ -38,12 +39,14 @@ class GameplayCameraEffect : public Component {
   Ref<Node> TerrainEffectObject;
   List<Ref<Node>> EnvironmentObjects;
 
-  void Shake();
+  void Shake() override;
   void ShakeHalf();
   /// Splashes asked for during one play one after another.
-  Task<> Splash();
+  void Splash() override;
   /// Blurs away from a point of the field; nothing while one runs or the quality has none.
   void RadialBlur(Vec3 center);
+  void StartRadialBlur(Vec3 center) override { RadialBlur(center); }
+  void StopRadialBlur() override;
   /// Applies the quality chosen for the battle's scene: frame rate, bloom, environment, terrain effect, distortion and
   /// shadows.
   void UpdateVisualSetting();
@@ -62,6 +65,7 @@ class GameplayCameraEffect : public Component {
 
  private:
   void OnGraphicSet();
+  Task<> PlaySplash();
   void StartShake(float duration, float strength);
 
   Ref<GameplayVisualSetting> _currentVisualSetting;

@@ -2,9 +2,11 @@
 
 #include <cmath>
 
+#include "battle/logic/GameplayContext.h"
 #include "common/scene/TransfUtils.h"
 #include "common/time/Timer.h"
 #include "config/battle/Battle.h"
+#include "config/store/TableLoaderExtension.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Reflect.h"
 #include "engine/scene/Time.h"
@@ -86,6 +88,14 @@ void GameplayCameraTrans::SetCameraFocus(Vec3 focusCenter) {
   _cameraFocusCenter = focusCenter;
   if (_cameraFocusTimer) _cameraFocusTimer->Kill();
   _cameraFocusTimer = Timer::Create()->SetTimeSpan(FocusTime)->SetIsAutoKill(true)->BindHost(this)->Run();
+}
+
+void GameplayCameraTrans::SetFullBounds() {
+  if (const auto scene = ToBattleSceneConfig(GameplayContext::BattleType)) SetFullBounds(*scene);
+}
+
+void GameplayCameraTrans::SetMapConfig() {
+  if (const auto scene = ToBattleSceneConfig(GameplayContext::BattleType)) SetMapConfig(*scene);
 }
 
 void GameplayCameraTrans::SetFullBounds(const BattleScenesDefine& scene) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "battle/view/GameplayController.h"
 #include "common/Prelude.h"
 #include "engine/anim/Curve.h"
 #include "engine/scene/Component.h"
@@ -64,7 +65,7 @@ class CameraTrans : public Component {
 
 /// Frames the formations: the rig follows the centre of their box and zooms out as they spread, and for a moment
 /// swings to a hero of the viewer's side who releases a great skill.
-class GameplayCameraTrans : public Component {
+class GameplayCameraTrans : public Component, public IGameplayCameraRig {
   REFLECTED;
 
   /// The zoom when everything stands in one point.
@@ -86,10 +87,13 @@ class GameplayCameraTrans : public Component {
   /// Ignored while a focus runs.
   void SetCameraFocus(Vec3 focusCenter);
   /// The whole field of the battle's scene.
+  void SetFullBounds() override;
   void SetFullBounds(const BattleScenesDefine& scene);
+  Vec3 BoundsCenter() const override { return _bounds.center(); }
   void SetBounds(const CameraBounds& bounds);
   const CameraBounds& CurrentBounds() const { return _bounds; }
   /// Sets the span and the centre from the field's size: a set-up step.
+  void SetMapConfig();
   void SetMapConfig(const BattleScenesDefine& scene);
   bool IsFocusing() const;
   /// The zoom for a box of that span, less `offset`: 0 to 1.

@@ -6,7 +6,7 @@
 #include "common/text/Strings.h"
 #include "config/app/Global.h"
 #include "config/store/TableLoader.h"
-#include "engine/anim/Animator.h"
+#include "engine/anim/JointedFigure.h"
 #include "engine/anim/Tween.h"
 #include "engine/canvas/Graphic.h"
 #include "engine/scene/Node.h"
@@ -15,6 +15,7 @@
 #include "network/GameDocument.h"
 #include "protocol/battle/Results.h"
 #include "pve/stages/BreakThroughManager.h"
+#include "ui/framework/UIManager.h"
 #include "ui/helpers/QuickOpen.h"
 #include "ui/localisation/LanguageManager.h"
 
@@ -28,18 +29,20 @@ COMPONENT(GameEndWindow, WindowBase,
 namespace {
 // The banner's second animation follows the first after this long, and loops.
 constexpr float kBannerLoopDelay = 1.3f;
+
+bool HasExp(const GameEndData& data) { return data.AddExp != 0; }
+
+bool HasItem(const GameEndData& data) { return !data.Items.empty(); }
+
 }  // namespace
 
-GameEndData GameEndData::FromFightEnd(const FightEnd& end, int32_t myGroupIndex) {
-  GameEndData data{.IsWinner = end.Win == myGroupIndex,
-                   .AddExp = end.AddExp,
-                   .NowExp = end.NowExp,
-                   .NowLevel = end.NowLevel,
-                   .Star = end.ChallengeStar};
-  for (const auto& item : end.Items) {
-    if (item) data.Items.push_back(item);
-  }
-  return data;
+Task<> GameEndWindow::ShowResult(GameEndData data, bool challenge) {
+  // TODO(pve): a stage challenge's result (`challenge`) opens BreakGameEndWindow, which also shows the stars won
+  (void)challenge;
+  const Ref<GameEndWindow> window = UIManager::Instance().OpenWindowReturnWin<GameEndWindow>(kPopUp);
+  if (!window) co_return;
+  co_await window->ShowGameEnd(std::move(data));
+  if (window) window->FinishWindow();
 }
 
 Task<> GameEndWindow::ShowGameEnd(GameEndData endData) {
@@ -49,19 +52,19 @@ Task<> GameEndWindow::ShowGameEnd(GameEndData endData) {
   skeletonLose->node->SetActive(!endData.IsWinner);
   PlayBanner(endData.IsWinner ? skeletonWin : skeletonLose, endData.IsWinner ? "win" : "lose");
 
-  const bool loser = !endData.IsWinner && !endData.HasExp() && !endData.HasItem();
+  const bool loser = !endData.IsWinner && !HasExp(endData) && !HasItem(endData);
   SupperLoserNode->SetActive(loser);
   NormalNode->SetActive(!loser);
   PlayerManager::PlayerLevelCalculationOutput output;
   if (!loser) {
-    ExpModel->SetActive(endData.HasExp());
-    if (endData.HasExp()) {
+    ExpModel->SetActive(HasExp(endData));
+    if (HasExp(endData)) {
       output = PlayerManager::CalculatePlayerLevelOutput(endData.NowLevel, endData.NowExp, endData.AddExp);
       LevelBar->Init(endData.AddExp, output);
     }
-    ItemContainer->node->SetActive(endData.HasItem());
-    if (endData.HasItem()) {
-      ItemModel->SetLocalPosition(Vec3(endData.HasExp() ? NormalMiddle02 : NoExpMiddle02, 0));
+    ItemContainer->node->SetActive(HasItem(endData));
+    if (HasItem(endData)) {
+      ItemModel->SetLocalPosition(Vec3(HasExp(endData) ? NormalMiddle02 : NoExpMiddle02, 0));
       ItemContainer->Init();
     }
   }
@@ -99,7 +102,7 @@ Task<> GameEndWindow::SymbolAnim(Ref<Node> trans, Ref<Graphic> img) {
 
 Task<> GameEndWindow::ShowStars(GameEndData) { co_return; }
 
-void GameEndWindow::PlayBanner(const Ref<Animator>& skeleton, std::string_view base) {
+void GameEndWindow::PlayBanner(const Ref<JointedFigure>& skeleton, std::string_view base) {
   const auto localised = [&](std::string_view part) {
     std::string name = LanguageManager::ToLanguageAssetName(std::string(base) + std::string(part), false);
     // Korean banners are drawn with the English lettering.
@@ -109,10 +112,8 @@ void GameEndWindow::PlayBanner(const Ref<Animator>& skeleton, std::string_view b
   };
   const std::string first = localised("A");
   const std::string second = localised("B");
-  skeleton->Play(first);
-  Tweens::DelayedCall(kBannerLoopDelay, {this, [skeleton, second] {
-                                           if (skeleton) skeleton->Play(second);
-                                         }});
+  skeleton->SetAnimation(first, false);
+  skeleton->QueueAnimation(second, true, kBannerLoopDelay);
 }
 
 void GameEndWindow::Goto(const std::string& places) {

@@ -1,12 +1,13 @@
 #pragma once
 
+#include "battle/view/GameplayController.h"
 #include "common/Prelude.h"
 #include "engine/anim/Curve.h"
 #include "protocol/Fwd.h"
 #include "ui/framework/WindowBase.h"
 
 namespace engine {
-class Animator;
+class JointedFigure;
 class Graphic;
 }  // namespace engine
 
@@ -15,29 +16,14 @@ namespace game {
 class GameEndItemContainer;
 class PlayerLevelBar;
 
-/// What a finished battle brought the viewing player.
-struct GameEndData {
-  bool IsWinner = false;
-  int32_t AddExp = 0;
-  int64_t NowExp = 0;
-  int32_t NowLevel = 0;
-  List<Ptr<ItemSturct>> Items;
-  int32_t Star = 0;
-
-  /// `myGroupIndex` is the viewing player's side; the record's `win` names the winning one.
-  static GameEndData FromFightEnd(const FightEnd& end, int32_t myGroupIndex);
-  bool HasExp() const { return AddExp != 0; }
-  bool HasItem() const { return !Items.empty(); }
-};
-
 /// The result of a battle: the win or lose banner, the experience on a rolling level bar and the rewards popping in,
 /// then a tap anywhere to leave. A player who lost and gained nothing is offered two ways to grow stronger instead.
 class GameEndWindow : public WindowBase {
   REFLECTED;
 
   Curve SymbolAnimationCurve = Curve::Linear(0, 0, 1, 1);
-  Ref<Animator> skeletonWin;
-  Ref<Animator> skeletonLose;
+  Ref<JointedFigure> skeletonWin;
+  Ref<JointedFigure> skeletonLose;
   Ref<PlayerLevelBar> LevelBar;
   Ref<GameEndItemContainer> ItemContainer;
   Ref<Node> TapScreenTip;
@@ -46,6 +32,8 @@ class GameEndWindow : public WindowBase {
   Ref<Node> SupperLoserNode;
   Ref<Node> NormalNode;
 
+  /// Opens the window over the battle and shows the result; completes once the player has left it.
+  static Task<> ShowResult(GameEndData data, bool challenge);
   /// The whole sequence; completes at the first tap after the tap hint is shown.
   Task<> ShowGameEnd(GameEndData endData);
   void OnClickMask();
@@ -63,7 +51,7 @@ class GameEndWindow : public WindowBase {
   bool _isClicked = false;
 
  private:
-  void PlayBanner(const Ref<Animator>& skeleton, std::string_view base);
+  void PlayBanner(const Ref<JointedFigure>& skeleton, std::string_view base);
   void Goto(const std::string& places);
 };
 
