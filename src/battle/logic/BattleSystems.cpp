@@ -213,7 +213,8 @@ void DelatGameTimeViewSystem::Execute() {
 PauseGameWhenDisconnect::~PauseGameWhenDisconnect() = default;
 
 void PauseGameWhenDisconnect::Initialize() {
-  if (subscribed_) return;
+  // Without a game server there is no connection to watch.
+  if (subscribed_ || !ServerConnector::Instance()) return;
   ServerConnector::GameSvrConnector().OnServerStateChanged.Add(this, &PauseGameWhenDisconnect::OnServerStateChanged);
   subscribed_ = true;
 }
@@ -221,6 +222,7 @@ void PauseGameWhenDisconnect::Initialize() {
 void PauseGameWhenDisconnect::TearDown() {
   if (!subscribed_) return;
   subscribed_ = false;
+  if (!ServerConnector::Instance()) return;
   ServerConnector::GameSvrConnector().OnServerStateChanged.Remove(this, &PauseGameWhenDisconnect::OnServerStateChanged);
 }
 
