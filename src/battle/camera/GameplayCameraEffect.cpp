@@ -72,6 +72,13 @@ Ref<GameplayVisualSetting> GameplayVisualSetting::ForScene(const BattleScenesDef
   return AC_Battle::GetAsset<GameplayVisualSetting>(item, {}, true);
 }
 
+void GameplayCameraEffect::OnCreate() {
+  if (!RadialBlurComponent) RadialBlurComponent = node->Get<engine::RadialBlur>();
+  if (!BloomBhv) BloomBhv = node->Get<Bloom>();
+  // The blur runs only while an end effect plays it.
+  if (RadialBlurComponent) RadialBlurComponent->SetEnabled(false);
+}
+
 void GameplayCameraEffect::OnEnable() {
   GameSettingManager::GetInstance().OnGraphicSet.Add(this, &GameplayCameraEffect::OnGraphicSet);
   UpdateVisualSetting();

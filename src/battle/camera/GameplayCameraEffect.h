@@ -60,6 +60,7 @@ class GameplayCameraEffect : public Component, public IGameplayCameraEffect {
   bool IsBlurring() const { return static_cast<bool>(_radialBlurTimer); }
 
  protected:
+  void OnCreate() override;
   void OnEnable() override;
   void OnDisable() override;
 
