@@ -20,7 +20,8 @@ COMPONENT(AutoMove, Component, OPTIONAL(StartPoint, EndPoint, Time));
 COMPONENT(FormationLayoutPoints, Component);
 
 namespace {
-constexpr Color kEnemy{1, 0, 0, 1}, kOwn{0, 1, 0, 1}, kHeading{0, 1, 1, 1}, kSlots{1, 1, 1, 1}, kMove{1, 0.92f, 0.016f, 1};
+constexpr Color kEnemy{1, 0, 0, 1}, kOwn{0, 1, 0, 1}, kHeading{0, 1, 1, 1}, kSlots{1, 1, 1, 1},
+    kMove{1, 0.92f, 0.016f, 1};
 }
 
 DebugFormationSystem::DebugFormationSystem(GameContext& context)
