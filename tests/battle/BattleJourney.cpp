@@ -9,10 +9,20 @@
 namespace game {
 namespace {
 
+/// The result window as the journeys see it: each opening is counted and dismissed at once.
+List<GameEndData> shownResults;
+Task<> CountResult(GameEndData data, bool) {
+  shownResults.push_back(std::move(data));
+  co_return;
+}
+
 /// A signed-in player in the city whom the sandbox sends into battles.
 class BattleJourney : public LoggedInJourney {
  protected:
-  void SetUp() override { BootIntoTheCity(); }
+  void SetUp() override {
+    shownResults.clear();
+    BootIntoTheCity();
+  }
 
   static bool InBattleScene() {
     const Ref<SceneDirector> director = Director();
@@ -53,8 +63,17 @@ TEST_F(BattleJourney, ALiveBattlePlaysFromTheGmStartToItsEndAndTheCityReturns) {
   EXPECT_EQ(GameplayContext::Stage(), BattleStage::Playing);
   EXPECT_EQ(GameplayContext::AllGroupEntity.Count(), 2);
   Picture("BattleStart");
-
-  const List<int> played = WatchUntilTheEnd();
+  List<int> played;
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        if (played.empty() || played.back() != Played()) played.push_back(Played());
+        return GameplayContext::IsInit && GameplayContext::Stage() == BattleStage::End;
+      },
+      120s));
+  Picture("BattleEnd");
+  played.Append(WatchUntilTheEnd());
+  std::erase(played, 0);
+  played.erase(std::unique(played.begin(), played.end()), played.end());
   ASSERT_GT(played.Count(), 10);
   EXPECT_LE(played.front(), 2);
   for (int i = 1; i < played.Count(); ++i) EXPECT_EQ(played[i], played[i - 1] + 1) << i;
@@ -63,6 +82,23 @@ TEST_F(BattleJourney, ALiveBattlePlaysFromTheGmStartToItsEndAndTheCityReturns) {
   EXPECT_FALSE(GameplayContext::IsInit);
   EXPECT_FALSE(GameplayController::IsInBattle());
   EXPECT_TRUE(server->Received<CS_TickRequest>().empty());
+}
+
+TEST_F(BattleJourney, TheResultComesOnceEvenWhenTheEndWaitAndTheWatcherBothReachItAndASecondBattleStartsClean) {
+  GameplayController::ShowGameEndWindow = &CountResult;
+  for (int battle = 0; battle < 2; ++battle) {
+    server->RunCommand("battle");
+    ASSERT_TRUE(RunUntil([] { return Playing(); }, 30s));
+    EXPECT_LE(Played(), 2) << "a battle starts from its first tick";
+    EXPECT_EQ(GameplayContext::AllGroupEntity.Count(), 2);
+    WatchUntilTheEnd();
+    ASSERT_TRUE(InCity());
+    Advance(5s);
+    ASSERT_EQ(shownResults.Count(), battle + 1);
+  }
+  GameplayController::ShowGameEndWindow = nullptr;
+  EXPECT_EQ(server->Received<CS_ReadyJoinBattle>().Count(), 2);
+  EXPECT_EQ(shownResults.back().AddExp, 120);
 }
 
 TEST_F(BattleJourney, ALostAndARepeatedTickPlayOnceInOrderAfterTheGapIsAskedFor) {
@@ -91,6 +127,23 @@ TEST_F(BattleJourney, AStoredRecordReplaysAtRealSpeedAndANamedOneThatIsMissingSh
   const float start = GameplayContext::GameTime();
   Advance(2s);
   EXPECT_NEAR(GameplayContext::GameTime() - start, 2.f, 0.3f);
+  // Without the server the replay stands still, and goes on once the line is back.
+  server->SetReachable(false);
+  server->DropConnections();
+  Frame(3);
+  const float frozen = GameplayContext::GameTime();
+  Advance(2s);
+  EXPECT_FLOAT_EQ(GameplayContext::GameTime(), frozen);
+  server->SetReachable(true);
+  ASSERT_TRUE(RunUntil([] { return GameplayContext::GameTime() > 0; }, 1s));
+  ASSERT_TRUE(RunUntil([frozen] { return GameplayContext::GameTime() > frozen + 0.5f; }, 60s)) << AllTexts();
+  WatchUntilTheEnd();
+  EXPECT_TRUE(InCity());
+
+  // A record that the server offers plays the same way.
+  server->RunCommand("lookrecord duel");
+  ASSERT_TRUE(RunUntil([] { return Playing(); }, 30s));
+  EXPECT_EQ(GameplayContext::Mode(), BattleMode::Record);
   WatchUntilTheEnd();
   EXPECT_TRUE(InCity());
 }

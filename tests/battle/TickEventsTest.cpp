@@ -176,26 +176,27 @@ TEST_F(TickEventsTest, AKillRaisesTheLoseTextOnlyOverAHero) {
 
 TEST_F(TickEventsTest, FallingHealthLetsSoldiersFallOrFleeAndHealingBringsNoneBack) {
   GameEntity& formation = Formation(1);
-  EXPECT_EQ(formation.displaySoldierAliveCount().Count, 20);
-  EXPECT_EQ(formation.soldierProxy().Soldiers->Count(), 20);
+  // A full square of blades is thirty figures; 70 % of its health is 21 of them.
+  EXPECT_EQ(formation.displaySoldierAliveCount().Count, 30);
+  EXPECT_EQ(formation.soldierProxy().Soldiers->Count(), 30);
   Apply(Damage(1, 300));
   Play();
-  EXPECT_EQ(formation.displaySoldierAliveCount().Count, 14);
-  EXPECT_EQ(formation.soldierProxy().Soldiers->Count(), 14);
+  EXPECT_EQ(formation.displaySoldierAliveCount().Count, 21);
+  EXPECT_EQ(formation.soldierProxy().Soldiers->Count(), 21);
   int removed = 0;
   for (const auto& child : *formation.formationChildren().Children) removed += child->isFormationChildRemoveFlag();
-  EXPECT_EQ(removed, 6);
+  EXPECT_EQ(removed, 9);
   auto heal = New<proto::TickEvent>();
   heal->Heal = New<proto::HealEvent>();
   heal->Heal->ActorId = 1;
   heal->Heal->Num = 200;
   Apply(heal);
   Play();
-  EXPECT_EQ(formation.displaySoldierAliveCount().Count, 18);
-  EXPECT_EQ(formation.soldierProxy().Soldiers->Count(), 14);
+  EXPECT_EQ(formation.displaySoldierAliveCount().Count, 27);
+  EXPECT_EQ(formation.soldierProxy().Soldiers->Count(), 21);
   // The fallen leave the layout when the formation next runs.
   Apply(Status(1, proto::StatusEnum::SRun));
-  EXPECT_EQ(formation.formationChildren().Children->Count(), 15);
+  EXPECT_EQ(formation.formationChildren().Children->Count(), 22);
   EXPECT_FALSE(formation.hasFormationChildrenDirty());
 }
 
@@ -234,7 +235,7 @@ TEST_F(TickEventsTest, TheFactoryCountsFiguresAndMirrorsTheSecondSide) {
   EXPECT_EQ(GameplayContext::CalculateDisplaySoldierCount(0, 1000, 20), 0);
   EXPECT_EQ(GameplayContext::CalculateDisplaySoldierCount(1500, 1000, 20), 20);
   EXPECT_EQ(GameplayContext::CalculateDisplaySoldierCount(10, 0, 20), 0);
-  EXPECT_EQ(Formation(3).soldierProxy().Soldiers->Count(), 10);
+  EXPECT_EQ(Formation(3).soldierProxy().Soldiers->Count(), 15);
   EXPECT_FALSE(GameplayContext::IsReversePosition());
   EXPECT_EQ(Formation(1).dir().Angle, 0);
   EXPECT_EQ(Formation(2).dir().Angle, 180);
@@ -242,6 +243,29 @@ TEST_F(TickEventsTest, TheFactoryCountsFiguresAndMirrorsTheSecondSide) {
 }
 
 class MirroredBattleTest : public BattleFixture {};
+
+TEST_F(MirroredBattleTest, ActorIdsOutsideTheCapAreDroppedAndAGroupThatNamesNoSideKeepsNoTotal) {
+  ExpectError("actor id 70000 is outside");
+  ExpectError("actor id -4 is outside");
+  AllowError("GetGroupByIndex 5 not found");
+  auto data = InitData();
+  data->ActorDatas.push_back(Actor(70000, 0, 0, 1001, 500, 1000, 30, 20));
+  data->ActorDatas.push_back(Actor(-4, 0, 0, 1001, 500, 1000, 30, 20));
+  data->ActorDatas.push_back(Actor(9, 5, 0, 1001, 500, 1000, 50, 30));
+  Build(BattleMode::Test, kMe, data);
+  EXPECT_EQ(GameplayContext::Game().actorArr().ActorArr->Count(), 10);
+  EXPECT_EQ(Logged("actor id 70000 is outside"), 1);
+  // Formation 9 fights for a side that is not in the battle: it is hit, and no side's total moves.
+  TickEventProcessor processor;
+  auto hit = New<proto::TickEvent>();
+  hit->Damage = New<proto::RaiseDamageEvent>();
+  hit->Damage->ActorId = 9;
+  hit->Damage->Num = 100;
+  processor.Process(*hit);
+  EXPECT_EQ(Formation(9).hp().Hp, 400);
+  EXPECT_EQ(GameplayContext::GetGroupEntityByIndex(0)->groupTotalHp().Hp, 1500);
+  EXPECT_EQ(GameplayContext::GetGroupEntityByIndex(1)->groupTotalHp().Hp, 2000);
+}
 
 TEST_F(MirroredBattleTest, AViewerInTheSecondGroupSeesTheFieldTurned) {
   Build(BattleMode::Record, kEnemy);

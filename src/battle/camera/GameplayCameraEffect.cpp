@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "assets/AC_Battle.h"
-#include "battle/camera/GameplayVisualSetting.h"
+#include "battle/view/GameplayVisualSetting.h"
 #include "battle/logic/GameplayContext.h"
 #include "common/time/Timer.h"
 #include "config/battle/Battle.h"
@@ -32,8 +32,7 @@ COMPONENT(GraphicsInit, Component,
                    EnableSceneTint, EnableArrowFire, LightmapIntensity, SceneLightIntensity, SceneTintA, SceneTintB,
                    Saturation));
 COMPONENT(RainCameraAlphaAnimation, Component, FIELDS(RainCamera), OPTIONAL(Curve, Duration, TimeElapsed));
-SETTINGS(GameplayVisualSetting,
-         OPTIONAL(RadialBlur, Bloom, Environment, TerrainEffect, Distortion, FrameRate, ShadowType));
+
 
 namespace {
 
@@ -59,18 +58,6 @@ Vec4 Direction(Vec3 v) { return {v, 0}; }
 
 }  // namespace
 
-Ref<GameplayVisualSetting> GameplayVisualSetting::ForScene(const BattleScenesDefine& scene, int graphic) {
-  if (!scene.OverrideVisualConfig.empty()) {
-    const auto setting = AC_Battle::GetAssetFromBattle<GameplayVisualSetting>(scene.OverrideVisualConfig, {}, true);
-    if (!setting)
-      Log::Error("BattleType:{0} OverrideVisualConfig:{1} not found!", scene.BattleType, scene.OverrideVisualConfig);
-    return setting;
-  }
-  const auto item = graphic == 2   ? AC_Battle::Items::VisualConfigHigh
-                    : graphic == 0 ? AC_Battle::Items::VisualConfigLow
-                                   : AC_Battle::Items::VisualConfigMiddle;
-  return AC_Battle::GetAsset<GameplayVisualSetting>(item, {}, true);
-}
 
 void GameplayCameraEffect::OnCreate() {
   if (!RadialBlurComponent) RadialBlurComponent = node->Get<engine::RadialBlur>();
@@ -150,10 +137,7 @@ void GameplayCameraEffect::StopRadialBlur() {
 }
 
 void GameplayCameraEffect::UpdateVisualSetting() {
-  const auto scene = ToBattleSceneConfig(GameplayContext::BattleType);
-  if (!scene) return;
-  if (const auto setting = GameplayVisualSetting::ForScene(*scene, GameSettingManager::GetInstance().Graphic()))
-    ApplyVisualSetting(setting);
+  if (const auto setting = GameplayVisualSetting::ForCurrentBattle()) ApplyVisualSetting(setting);
 }
 
 void GameplayCameraEffect::ApplyVisualSetting(Ref<GameplayVisualSetting> visual) {

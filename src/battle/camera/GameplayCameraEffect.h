@@ -1,6 +1,7 @@
 #pragma once
 
 #include "battle/view/GameplayController.h"
+#include "battle/view/GameplayVisualSetting.h"
 #include "common/Prelude.h"
 #include "engine/anim/Curve.h"
 #include "engine/anim/Tween.h"
@@ -16,10 +17,6 @@ class Renderer;
 namespace game {
 
 class Timer;
-class GameplayVisualSetting;
-
-/// How the scene's figures cast their flat shadows.
-enum class SimpleShadowType { XZ = 0, XY = 1, Off = 2 };
 
 /// The battle camera's screen effects, and the graphic quality of the battle scene that it applies.
 class GameplayCameraEffect : public Component, public IGameplayCameraEffect {

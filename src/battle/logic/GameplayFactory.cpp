@@ -107,7 +107,9 @@ GameEntity& GameplayFactory::CreateGroup(int32_t groupIndex, Ptr<proto::GroupDat
   auto own = New<List<Ptr<proto::ActorData>>>();
   int32_t hp = 0, maxHp = 0;
   for (const auto& actor : actorDatas) {
+    // A formation whose id is dropped never fights, and does not count for its side.
     if (!actor || actor->Group != groupIndex) continue;
+    if (actor->FormationActorId <= 0 || actor->FormationActorId > GameplayContext::kMaxActorId) continue;
     own->push_back(actor);
     hp += actor->SquareHp;
     maxHp += actor->SquareMaxHp;

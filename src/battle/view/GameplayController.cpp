@@ -381,11 +381,16 @@ void GameplayController::ChallengeEvent(const BattleInitData& initData) {
   if (initData.JinNang.empty()) return;
   auto events = New<OrderedMap<int32_t, std::function<void()>>>();
   const List<int32_t> buffs = initData.JinNang;
-  events->Add(GameplayConfig::Value()->FirstTickToPlayChallengeEvent, [buffs] {
-    (void)buffs;
-    // TODO(battle): GameplayHud.ShowChallengeBuff(buffs) when the HUD is open
+  const Ref<GameplayController> self = this;
+  events->Add(GameplayConfig::Value()->FirstTickToPlayChallengeEvent, [self, buffs] {
+    if (self) self->OnChallengeEvent(buffs);
   });
   GameplayContext::Game().ReplaceTickOrderEvent(events);
+}
+
+void GameplayController::OnChallengeEvent(const List<int32_t>& buffs) {
+  (void)buffs;
+  // TODO(battle): GameplayHud.ShowChallengeBuff(buffs) when the HUD is open
 }
 
 void GameplayController::OnBattleInitData(const Ptr<SC_BattleInitData>& message) {

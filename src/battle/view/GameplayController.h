@@ -140,6 +140,8 @@ class GameplayController : public Component, public IBattleStageListener {
   void OnPlayerFightState(const Ptr<proto::SC_PlayerFightState>& message);
   void OnFightEnd(const Ptr<proto::SC_FightEnd>& message);
   void OnServerStateChanged(ServerState state);
+  /// The challenge buffs of a stage challenge, shown once the battle has reached their tick.
+  void OnChallengeEvent(const List<int32_t>& buffs);
 
  protected:
   void OnCreate() override;
