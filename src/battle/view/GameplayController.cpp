@@ -12,6 +12,7 @@
 #include "battle/result/GameEndWindow.h"
 #include "battle/view/CharacterAnimation.h"
 #include "battle/view/GameplaySceneLoadingHandler.h"
+#include "common/pool/MaterialPool.h"
 #include "common/value/RandomUtils.h"
 #include "config/RowAssets.h"
 #include "config/battle/Battle.h"
@@ -261,6 +262,9 @@ Task<> GameplayController::PlayTutorialFlow(BattleMode mode, std::string headImg
 
 // ---- The battle scene
 
+GameplayController::GameplayController() = default;
+GameplayController::~GameplayController() = default;
+
 void GameplayController::OnCreate() {
   InitGraphics();
   if (!LeftWithdrawPosParent || !RightWithdrawPosParent) {
@@ -274,6 +278,7 @@ void GameplayController::OnCreate() {
   RightWithdrawPosParent->SetActive(false);
   GameplayContext::LeftWithdrawPosList = LeftWithdrawPosList;
   GameplayContext::RightWithdrawPosList = RightWithdrawPosList;
+  AnimMapMaterialPool = std::make_unique<MaterialPool>();
   msgDispatcher_ = std::make_unique<MessageDispatcher>();
   msgDispatcher_->On<SC_BattleInitData>(this, &GameplayController::OnBattleInitData);
   msgDispatcher_->On<SC_BattleTick>(this, &GameplayController::OnBattleTick);
@@ -334,6 +339,7 @@ void GameplayController::ResetGameplay() {
   if (systems) systems->DeactivateReactiveSystems();
   GameplayContext::ResetContext();
   if (systems) systems->TearDown();
+  if (AnimMapMaterialPool) AnimMapMaterialPool->Clear();
   Time::SetScale(1);
   Log::Info("ResetGameplay Done");
 }

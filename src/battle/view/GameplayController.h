@@ -31,6 +31,7 @@ class MessageDispatcher;
 namespace game {
 
 class GameEntity;
+class MaterialPool;
 enum class ServerState;
 
 /// What the result window shows of a battle's result.
@@ -86,6 +87,8 @@ class GameplayController : public Component, public IBattleStageListener {
   Ref<Node> ScreenCopyDebug;
   List<Vec3> LeftWithdrawPosList;
   List<Vec3> RightWithdrawPosList;
+  /// The shared materials of the baked-animation figures; made at set-up, emptied at each reset.
+  std::unique_ptr<MaterialPool> AnimMapMaterialPool;
 
   // ---- Roads into a battle (any scene)
 
@@ -146,6 +149,10 @@ class GameplayController : public Component, public IBattleStageListener {
  protected:
   void OnCreate() override;
   void OnDestroy() override;
+
+ public:
+  GameplayController();
+  ~GameplayController() override;
 
  private:
   void OnUpdate() override;
