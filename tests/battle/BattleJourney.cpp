@@ -31,18 +31,26 @@ class BattleJourney : public LoggedInJourney {
   static bool Playing() { return GameplayController::IsUpdating() && GameplayContext::IsInit; }
   static int Played() { return GameplayContext::IsInit ? GameplayContext::CurTickOrder() : 0; }
 
-  /// The tick orders that the client played, one a frame, as they were played.
+  /// The tick orders that the client played, one a frame, as they were played. The result window, once it asks for a
+  /// tap, is pictured and tapped away.
   List<int> WatchUntilTheEnd() {
     List<int> played;
-    RunUntil(
-        [&] {
-          const int order = Played();
-          if (order > 0 && (played.empty() || played.back() != order)) played.push_back(order);
-          return !InBattleScene() && InCity();
-        },
-        180s);
+    const auto back = [&] {
+      const int order = Played();
+      if (order > 0 && (played.empty() || played.back() != order)) played.push_back(order);
+      return !InBattleScene() && InCity();
+    };
+    RunUntil([&] { return back() || IsShown("GameEndWindow/tapTip"); }, 180s);
+    if (IsShown("GameEndWindow/tapTip")) {
+      resultShown = true;
+      Picture(fmt::format("BattleEnd_{}", ::testing::UnitTest::GetInstance()->current_test_info()->name()));
+      Tap("GameEndWindow/mask");
+    }
+    RunUntil(back, 60s);
     return played;
   }
+
+  bool resultShown = false;
 };
 
 TEST_F(BattleJourney, ALiveBattlePlaysFromTheGmStartToItsEndAndTheCityReturns) {
@@ -69,6 +77,7 @@ TEST_F(BattleJourney, ALiveBattlePlaysFromTheGmStartToItsEndAndTheCityReturns) {
   ASSERT_GT(played.Count(), 10);
   EXPECT_LE(played.front(), 2);
   for (int i = 1; i < played.Count(); ++i) EXPECT_EQ(played[i], played[i - 1] + 1) << i;
+  EXPECT_TRUE(resultShown);
   EXPECT_TRUE(InCity()) << AllTexts();
   EXPECT_FALSE(GameplayContext::IsInit);
   EXPECT_FALSE(GameplayController::IsInBattle());

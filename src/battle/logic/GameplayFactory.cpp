@@ -10,6 +10,8 @@
 #include "battle/model/Contexts.h"
 #include "battle/model/GameContext.h"
 #include "battle/model/GameEventSystems.h"
+#include "battle/motion/LerpPosProcessors.h"
+#include "battle/motion/MotionSystems.h"
 #include "common/scene/TransfUtils.h"
 #include "common/value/RandomUtils.h"
 #include "config/army/Armies.h"
@@ -26,8 +28,6 @@ namespace game {
 
 namespace {
 
-Ptr<ILerpPosProcessor> NoProcessor(LerpKind) { return nullptr; }
-
 Vec3 ServerPosition(const proto::ActorData& actor) { return {actor.PosX, 0, actor.PosY}; }
 
 std::string TextOf(int id) { return id != 0 ? ToLanguage(id) : std::string(); }
@@ -36,7 +36,7 @@ float Spread(float range) { return RandomUtils::Range(-range, range); }
 
 }  // namespace
 
-Ptr<ILerpPosProcessor> (*GameplayFactory::LerpProcessor)(LerpKind kind) = &NoProcessor;
+Ptr<ILerpPosProcessor> (*GameplayFactory::LerpProcessor)(LerpKind kind) = &LerpExtension::MakeProcessor;
 
 std::string GameplayFactory::GetLowModelName(std::string_view modelName) { return std::string(modelName) + "_low"; }
 
@@ -79,8 +79,7 @@ Ptr<entities::Systems> GameplayFactory::CreateContext(int64_t myPlayerId, Ptr<pr
   root->Add(New<GameTimeSystem>(game));
   root->Add(New<SkillCDSystem>(game));
   root->Add(New<SoldierProxySystem>(game));
-  // The movement, formation layout, tracking, push and attach systems join here, between the soldier proxy and the
-  // actions.
+  root->Add(CreateMotionSystems(game));
   root->Add(CreateActionSystems(game));
   root->Add(New<DestroyByRealTimeSystem>(game));
   root->Add(New<DestroyByGameTimeSystem>(game));
@@ -143,8 +142,6 @@ GameEntity& GameplayFactory::CreateFormation(Ptr<proto::ActorData> actorData) {
     soldiers = CreateSoldiers(actorData, *soldierDefine);
     children->Append(soldiers);
   }
-  // The stand-position layouts (standing, then skill) are chosen by the formation layout from the soldier row, or
-  // from the tuning's no-soldier layouts.
 
   GameEntity& formation = GameplayContext::Game().CreateEntity();
   const Vec3 pos = ServerPosition(actor);
@@ -163,6 +160,7 @@ GameEntity& GameplayFactory::CreateFormation(Ptr<proto::ActorData> actorData) {
   formation.AddFormationStatusLayout(0);
   formation.AddFormationStatusLayoutData({});
   formation.AddActor(actor.FormationActorId, actorData);
+  LoadFormationLayouts(formation);
   formation.AddPosition(pos);
   formation.AddTickMovingSpeed(Vec3(0));
   formation.AddLerpPos(pos, 0, pos, 0, LerpProcessor(LerpKind::Linear));

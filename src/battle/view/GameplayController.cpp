@@ -3,10 +3,14 @@
 #include "assets/AC_Audio.h"
 #include "assets/AC_Battle.h"
 #include "assets/AudioManagerExtension.h"
+#include "battle/camera/FormationRectCameraSystem.h"
+#include "battle/camera/GameplayCameraTrans.h"
 #include "battle/data/GameplayConfig.h"
 #include "battle/logic/BattleSystems.h"
 #include "battle/logic/GameplayContext.h"
 #include "battle/model/GameContext.h"
+#include "battle/result/GameEndWindow.h"
+#include "battle/view/CharacterAnimation.h"
 #include "battle/view/GameplaySceneLoadingHandler.h"
 #include "common/pool/MaterialPool.h"
 #include "common/value/RandomUtils.h"
@@ -54,7 +58,7 @@ Ref<GameplayController>& CurrentInstance() {
 const bool kResetRegistered = [] {
   OnReset([] {
     CurrentInstance() = nullptr;
-    GameplayController::ShowGameEndWindow = nullptr;
+    GameplayController::ShowGameEndWindow = &GameEndWindow::ShowResult;
   });
   return true;
 }();
@@ -96,7 +100,7 @@ void SetSide(BattleRecord& record, int group, int64_t playerId, int nameId, std:
 
 }  // namespace
 
-Task<> (*GameplayController::ShowGameEndWindow)(GameEndData data, bool challenge) = nullptr;
+Task<> (*GameplayController::ShowGameEndWindow)(GameEndData data, bool challenge) = &GameEndWindow::ShowResult;
 
 // ---- Roads into a battle
 
@@ -343,7 +347,11 @@ void GameplayController::ResetGameplay() {
 Ptr<entities::Systems> GameplayController::CreateViewSystems(BattleMode) {
   auto views = New<entities::Systems>("GameplayViews");
   // The scene objects and their animation come first, the camera framing and the HUD after the game delta time.
+  views->Add(New<AnimMapPlaySystem>());
   views->Add(New<DelatGameTimeViewSystem>(GameplayContext::Game()));
+  const Ref<GameplayController> controller = Instance();
+  const Ref<Node> rig = controller ? controller->CameraTrans : Ref<Node>();
+  views->Add(New<FormationRectCameraSystem>(GameplayContext::Game(), rig ? rig->Get<GameplayCameraTrans>() : nullptr));
   return views;
 }
 
