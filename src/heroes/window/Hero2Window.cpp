@@ -17,15 +17,21 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Reflect.h"
 #include "engine/text/Text.h"
+#include "heroes/bonds/Hero2JibanView.h"
+#include "heroes/bonds/HeroTraitWindow.h"
 #include "heroes/model/Hero.h"
 #include "heroes/model/HeroShow.h"
 #include "heroes/model/HeroTrainManager.h"
+#include "heroes/skills/Hero2SkillView.h"
 #include "heroes/window/Hero2StarView.h"
 #include "heroes/window/HeroBaseAttributHaveHeroView.h"
+#include "heroes/window/HeroResetWindow.h"
 #include "items/ItemManager.h"
 #include "items/model/ItemBase.h"
 #include "network/GameDocument.h"
+#include "network/SendMessageExtension.h"
 #include "network/ServerConnector.h"
+#include "protocol/app/Session.h"
 #include "protocol/city/Captives.h"
 #include "protocol/heroes/Heroes.h"
 #include "ui/framework/UIManager.h"
@@ -50,10 +56,10 @@ COMPONENT(Hero2Window, WindowBase,
                  ShowHeroDetailBtnObj2, LeftSideHeroAndFrag, HeroList, HeroFightTxt, HeroNameTxt, HeroStateText,
                  stateUI, HeroStateAndStateNameProfile, Hero2WindowObjBindStates, ShowDetalRedPoint, ChangeHeroLeftBtn,
                  ChangeHeroRightBtn, TraitImgMod, TraitParent, ComposeBtnObj, HeroBaseAttributHaveHeroView,
-                 RighyViewsParentTran, RightViewToggle, Hero2StarView),
+                 RighyViewsParentTran, RightViewToggle, Hero2StarView, Hero2SkillView, Hero2JibanView),
           OPTIONAL(startUpEffct),
           ACTIONS(OnShowHeroDetailBtnClicked, OnBackButtonClicked, OnChangeHeroBtnClicked, OnComposeHeroBtnClick,
-                  OnHeroDesBtn, OnHeroRansomButtonClicked));
+                  OnHeroDesBtn, OnHeroRansomButtonClicked, OnAttakButtonClicked, OnHeroResetClick));
 
 namespace {
 
@@ -452,8 +458,20 @@ void Hero2Window::ShowTraits(const HeroDefine& heroDef) {
     std::string name = LanguageManager::ToLanguageAssetName(traits[i]->Icon, false);
     if (!AC_UI::IsIn_AC_UI(name)) name = traits[i]->Icon;
     if (AC_UI::IsIn_AC_UI(name)) icon->SetSprite(AC_UI::GetAssetFromUI<Sprite>(name));
-    // TODO(heroes): a tap opens HeroTraitWindow with the heroes sharing the trait (ShowTraitHeros)
+    if (const auto button = icon->node->Get<Button>()) {
+      const int texin = traits[i]->Texin;
+      button->onClick.Clear();
+      button->onClick.Add(this, [this, texin] { ShowTraitHeros(texin); });
+    }
   });
+}
+
+void Hero2Window::ShowTraitHeros(int id) {
+  const auto carried = std::ranges::any_of(TableLoader::Config().Hero(), [&](const auto& row) {
+    return std::ranges::find(row->Texin, id) != row->Texin.end();
+  });
+  if (!carried) return;
+  if (const auto window = UIManager::Instance().OpenWindowReturnWin<HeroTraitWindow>(kPopUp)) window->ShowHeros(id);
 }
 
 void Hero2Window::ShowState(const Ptr<Hero>& hero) {
@@ -546,6 +564,8 @@ void Hero2Window::RefreshRight() {
 void Hero2Window::HideRightViews() {
   HeroBaseAttributHaveHeroView->node->SetActive(false);
   Hero2StarView->node->SetActive(false);
+  Hero2SkillView->node->SetActive(false);
+  Hero2JibanView->node->SetActive(false);
 }
 
 void Hero2Window::OnRightViewType(int type) {
@@ -558,7 +578,15 @@ void Hero2Window::OnRightViewType(int type) {
     Hero2StarView->node->SetActive(true);
     Hero2StarView->Show(hero);
   }
-  // TODO(heroes): the skill, bond and treasure views, and the attributes of a hero not owned
+  if (RightViewType == RightViewEnum::Skill && hero) {
+    Hero2SkillView->node->SetActive(true);
+    Hero2SkillView->Show(hero);
+  }
+  if (RightViewType == RightViewEnum::jiban && hero) {
+    Hero2JibanView->node->SetActive(true);
+    Hero2JibanView->Show(hero);
+  }
+  // TODO(heroes): the treasure view, and the attributes of a hero not owned
   if (_sholdRightAnimation) {
     RighyViewsParentTran->SetLocalPosition({kSlideFrom, 0, 0});
     Tweens::LocalMoveX(RighyViewsParentTran, 0, kSlideSeconds);
@@ -633,6 +661,28 @@ Task<> Hero2Window::SendRansom(int heroId) {
     ServerConnector::SendToGameSvr(CS_PayRansom{.HeroId = hero->Id()}, true);
   }
   co_return;
+}
+
+void Hero2Window::OnAttakButtonClicked(std::string) {
+  if (!Roster().GetHeroById(static_cast<int>(_selectedId))) return;
+  // TODO(army): open DrillGroundWindow and InitDefaultFight with Attak(army, hero id) as its callback, both the idle
+  // and the loyalty checks on, and the caption text 13301 for "营救", 13302 for "复仇", else 5750
+}
+
+Task<> Hero2Window::Attak(int armyId, int heroId) {
+  // The pushes that follow bring the outcome; the reply itself changes nothing here.
+  co_await SendWithAwaiter<SC_OperState>(this, CS_Revenge{.HeroId = heroId, .ArmyId = armyId}, true);
+}
+
+Task<> Hero2Window::OnHeroResetClick() {
+  const int heroId = GetHeroIdByAnyId(_selectedId);
+  if (heroId == 0) co_return;
+  const auto reply =
+      co_await SendWithAwaiter<SC_HeroRsestView>(this, CS_HeroRsest{.IsView = 0, .HeroId = heroId}, true);
+  if (!reply.IsSuccess()) co_return;
+  if (const auto window = UIManager::Instance().OpenWindowReturnWin<HeroResetWindow>(kPopUp)) {
+    window->Show(reply.Result, heroId);
+  }
 }
 
 // ---- Pushes

@@ -24,6 +24,8 @@ class Hero;
 class Hero2Window;
 class HeroBaseAttributHaveHeroView;
 class Hero2StarView;
+class Hero2SkillView;
+class Hero2JibanView;
 class HeroShowWithStar;
 class ItemShowView;
 class RenderTextureTool;
@@ -96,6 +98,8 @@ class Hero2Window : public WindowBase {
   Ref<Node> TraitParent;
   Ref<HeroBaseAttributHaveHeroView> HeroBaseAttributHaveHeroView;
   Ref<Hero2StarView> Hero2StarView;
+  Ref<Hero2SkillView> Hero2SkillView;
+  Ref<Hero2JibanView> Hero2JibanView;
   /// Played again at each star the picked hero rises.
   Ref<Node> startUpEffct;
   Ref<Node> RighyViewsParentTran;
@@ -137,6 +141,12 @@ class Hero2Window : public WindowBase {
   void OnComposeHeroBtnClick();
   void OnHeroDesBtn();
   void OnHeroRansomButtonClicked();
+  /// The army picker's caption follows the kind: a rescue, a revenge, or an attack.
+  void OnAttakButtonClicked(std::string type);
+  /// What the army picker calls back with the army the player chose.
+  Task<> Attak(int armyId, int heroId);
+  Task<> OnHeroResetClick();
+  void ShowTraitHeros(int id);
 
   // The first row of the list whose hero the tutorial may lead to.
   Ref<Hero2ListViewItem> GetCanStarUpHeroItem() const;
