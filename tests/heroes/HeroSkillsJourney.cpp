@@ -6,6 +6,7 @@
 #include "heroes/skills/Hero2SkillView.h"
 #include "heroes/skills/SkillOperationWindow.h"
 #include "heroes/skills/SkillUIItem.h"
+#include "heroes/window/Hero2StarView.h"
 #include "heroes/window/Hero2Window.h"
 #include "items/ItemManager.h"
 #include "items/window/BackPackWindow.h"

@@ -590,6 +590,9 @@ void Hero2Window::OnRightViewType(int type) {
   if (_sholdRightAnimation) {
     RighyViewsParentTran->SetLocalPosition({kSlideFrom, 0, 0});
     Tweens::LocalMoveX(RighyViewsParentTran, 0, kSlideSeconds);
+  } else {
+    // Where the slide ends: a view shown without it stands there too, not where the layout first put it.
+    RighyViewsParentTran->SetLocalPosition({0, 0, 0});
   }
 }
 
