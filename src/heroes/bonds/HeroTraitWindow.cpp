@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "assets/AC_UI.h"
 #include "common/text/Format.h"
 #include "common/text/Parse.h"
 #include "common/text/ParseExcelStringTool.h"
@@ -79,9 +80,10 @@ void TraitDesPropItem::Show(int propKey, std::string valStr) {
   const auto row = ToPropertyDefine(static_cast<game::propKey>(propKey));
   name->SetText(row ? ToLanguage(row->NameId) : std::string());
   num->SetText(valStr);
-  const auto sprite = row ? UIUtils::GetIconByString(row->Icon) : nullptr;
-  icon->node->SetActive(static_cast<bool>(sprite));
-  if (sprite) icon->SetSprite(sprite);
+  // A property without a picture of its own shows its name alone.
+  const bool drawn = row && !row->Icon.empty() && AC_UI::IsIn_AC_UI(row->Icon);
+  icon->node->SetActive(drawn);
+  if (drawn) icon->SetSprite(UIUtils::GetIconByString(row->Icon));
 }
 
 void TraitDesItem::Show(const HeroTeXinDefine& t, int index) {
@@ -93,9 +95,12 @@ void TraitDesItem::Show(const HeroTeXinDefine& t, int index) {
   if (!_pool) _pool = std::make_unique<GoPool<TraitDesPropItem>>(propMod);
   _pool->RecycleAll();
   for (const auto& [key, value] : HeroTraitWindow::GetTraitProps(t)) _pool->Get(true)->Show(key, value);
-  const auto sprite = UIUtils::GetIconByString(LanguageManager::ToLanguageAssetName(t.Icon, false));
+  // A language's own picture when the pack has one, else the common one.
+  std::string name = LanguageManager::ToLanguageAssetName(t.Icon, false);
+  if (!AC_UI::IsIn_AC_UI(name)) name = t.Icon;
+  const bool drawn = AC_UI::IsIn_AC_UI(name);
   for (int i = 0; i < icons.Count(); ++i) {
-    if (sprite) icons[i]->SetSprite(sprite);
+    if (drawn) icons[i]->SetSprite(UIUtils::GetIconByString(name));
     icons[i]->node->SetActive(i == index);
   }
 }
