@@ -10,8 +10,11 @@
 #include "heroes/model/HeroTrainManager.h"
 #include "heroes/window/Hero2StarView.h"
 #include "heroes/window/Hero2Window.h"
+#include "heroes/window/HeroBaseAttributHaveHeroView.h"
+#include "heroes/window/HeroDetailWindow.h"
 #include "heroes/window/HeroResetWindow.h"
 #include "heroes/window/HeroSelectWindow.h"
+#include "items/equipment/EquipAttrNameAndNum.h"
 #include "network/GameDocument.h"
 #include "protocol/city/Captives.h"
 #include "protocol/heroes/Heroes.h"
@@ -182,6 +185,30 @@ TEST_F(HeroBondsJourney, ACapturedHeroOffersRevengeAndTheChosenArmyIsSent) {
   Frame(2);
   EXPECT_EQ(HeroOf(10054)->dynamicData()->State, HeroState::Idle);
   EXPECT_FALSE(IsShown(Concat(kStage, "actions/revenge")));
+}
+
+TEST_F(HeroBondsJourney, TheDetailsListTheBaseAttributesAndEveryCombatOneThatIsNotZero) {
+  const auto window = OpenDetails(10027, "attributes");
+  ASSERT_TRUE(window);
+  Tap(Concat(kStage, "views/slide/attributes/who/more"));
+  Frame(3);
+  const auto details = UIManager::Instance().FindWindow<HeroDetailWindow>();
+  ASSERT_TRUE(details);
+  EXPECT_EQ(details->vName->Value(), "Aldric the Bold");
+  const auto base = details->BaseRows();
+  ASSERT_EQ(base.Count(), 5);
+  EXPECT_EQ(base[0]->Num->Value(), std::to_string(HeroOf(10027)->GetCurrAttrVal(propKey::Strength)));
+  for (const auto& row : details->OtherRows()) EXPECT_NE(row->Num->Value(), "0");
+  int shown = 0;
+  for (const propKey key : HeroBaseAttributHaveHeroView::GetOtherKeys()) {
+    shown += HeroOf(10027)->GetCurrAttrVal(key) != 0 ? 1 : 0;
+  }
+  EXPECT_EQ(details->OtherRows().Count(), shown);
+  Picture("HeroDetailWindow");
+  // The configured hero has no page of its own here: the window closes.
+  details->ShowHeroDetails(10027, true);
+  Frame(2);
+  EXPECT_FALSE(UIManager::Instance().FindWindow<HeroDetailWindow>());
 }
 
 }  // namespace
