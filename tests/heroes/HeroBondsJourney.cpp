@@ -1,4 +1,6 @@
+#include "config/RowAssets.h"
 #include "config/heroes/Heroes.h"
+#include "config/store/TableLoaderExtension.h"
 #include "engine/canvas/Image.h"
 #include "engine/render/Material.h"
 #include "engine/scene/Node.h"
@@ -8,9 +10,12 @@
 #include "heroes/model/Hero.h"
 #include "heroes/model/HeroShow.h"
 #include "heroes/model/HeroTrainManager.h"
+#include "heroes/skills/Hero2SkillView.h"
+#include "heroes/window/DimensionPropsPanel.h"
 #include "heroes/window/Hero2StarView.h"
 #include "heroes/window/Hero2Window.h"
 #include "heroes/window/HeroBaseAttributHaveHeroView.h"
+#include "heroes/window/HeroBaseAttributView.h"
 #include "heroes/window/HeroDetailWindow.h"
 #include "heroes/window/HeroResetWindow.h"
 #include "heroes/window/HeroSelectWindow.h"
@@ -209,6 +214,43 @@ TEST_F(HeroBondsJourney, TheDetailsListTheBaseAttributesAndEveryCombatOneThatIsN
   details->ShowHeroDetails(10027, true);
   Frame(2);
   EXPECT_FALSE(UIManager::Instance().FindWindow<HeroDetailWindow>());
+}
+
+TEST_F(HeroBondsJourney, AHeroNotOwnedShowsItsConfiguredAttributesOnARadar) {
+  server->RunCommand("grant 4010003:5");
+  Frame(2);
+  Tap("MainCityWindow/Bottom/heroes");
+  Frame(3);
+  const auto window = UIManager::Instance().FindWindow<Hero2Window>();
+  ASSERT_TRUE(window);
+  Tap("Hero2Window/mainRoot/body/Row/left/lists/frag");
+  Frame(2);
+  Tap("Hero2Window/mainRoot/body/Row/left/fragSorts/count");
+  Frame(2);
+  ASSERT_EQ(window->SelectedId(), 4010003);
+  Tap(Concat(kStage, "actions/details"));
+  Advance(1s);
+  const auto page = window->HeroBaseAttributView;
+  ASSERT_TRUE(page->node->ActiveInHierarchy());
+  EXPECT_EQ(page->NameTxt->Value(), HeroNameWithColor(*ToHeroDefine(10003)));
+  EXPECT_EQ(page->Skill->NameTxx->Value(), "Stonebreaker");
+  // Six axes: the five base attributes at their share of 150, and the loyalty a new hero starts with.
+  const auto& radar = *page->dimensionPropsPanel;
+  const auto& shares = radar.drawPolygon->Values();
+  ASSERT_EQ(shares.Count(), 6);
+  const int strength =
+      GameDocument::Instance()->HeroTrainManager->GetBaseAttrVal(*ToHeroDefine(10003), propKey::Strength);
+  EXPECT_FLOAT_EQ(shares[0], static_cast<float>(strength) / 150);
+  EXPECT_EQ(radar.propVal[0]->Value(), std::to_string(strength));
+  EXPECT_EQ(radar.propName[5]->Value(), "Loyalty");
+  EXPECT_EQ(radar.propVal[5]->Value(),
+            Concat(GameDocument::Instance()->HeroTrainManager->GetBaseAttrVal(*ToHeroDefine(10003), propKey::Loyalty),
+                   "/100"));
+  Picture("HeroBaseAttributView");
+  // Too few values for the axes leave the picture as it was.
+  ExpectError("传入的值数量小于顶点数，无法刷新视图");
+  radar.drawPolygon->SetValue({0.5f});
+  EXPECT_EQ(radar.drawPolygon->Values().Count(), 6);
 }
 
 }  // namespace

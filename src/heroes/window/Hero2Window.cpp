@@ -25,6 +25,7 @@
 #include "heroes/skills/Hero2SkillView.h"
 #include "heroes/window/Hero2StarView.h"
 #include "heroes/window/HeroBaseAttributHaveHeroView.h"
+#include "heroes/window/HeroBaseAttributView.h"
 #include "heroes/window/HeroResetWindow.h"
 #include "items/ItemManager.h"
 #include "items/model/ItemBase.h"
@@ -56,7 +57,8 @@ COMPONENT(Hero2Window, WindowBase,
                  ShowHeroDetailBtnObj2, LeftSideHeroAndFrag, HeroList, HeroFightTxt, HeroNameTxt, HeroStateText,
                  stateUI, HeroStateAndStateNameProfile, Hero2WindowObjBindStates, ShowDetalRedPoint, ChangeHeroLeftBtn,
                  ChangeHeroRightBtn, TraitImgMod, TraitParent, ComposeBtnObj, HeroBaseAttributHaveHeroView,
-                 RighyViewsParentTran, RightViewToggle, Hero2StarView, Hero2SkillView, Hero2JibanView),
+                 RighyViewsParentTran, RightViewToggle, Hero2StarView, Hero2SkillView, Hero2JibanView,
+                 HeroBaseAttributView),
           OPTIONAL(startUpEffct),
           ACTIONS(OnShowHeroDetailBtnClicked, OnBackButtonClicked, OnChangeHeroBtnClicked, OnComposeHeroBtnClick,
                   OnHeroDesBtn, OnHeroRansomButtonClicked, OnAttakButtonClicked, OnHeroResetClick));
@@ -248,6 +250,7 @@ void Hero2Window::ResetStates() {
   ShowIf(SortToggle2->node, false);
   BindToggles(true);
   HeroBaseAttributHaveHeroView->Reset();
+  HeroBaseAttributView->Reset();
   Hero2StarView->Reset();
 }
 
@@ -551,9 +554,10 @@ void Hero2Window::ShowHeroSelectView(bool isSelectView) {
 
 void Hero2Window::RefreshRight() {
   if (IsInSelectHeroView) return HideRightViews();
-  // The range and fragment lists always open on the attributes.
   // The range and fragment lists always open on the attributes; the group tells OnRightViewType.
   const auto shown = LeftType == LeftToggleEnum::Hero ? RightViewType : RightViewEnum::Attri;
+  // A hero the player does not own has no tabs, which stay hidden and tell nothing: its attributes show at once.
+  if (!PickedHero()) return OnRightViewType(static_cast<int>(RightViewEnum::Attri));
   // Views still to come have no tab yet, so the tab is found by its value.
   const auto& tabs = RightViewToggle->lists;
   const auto tab = std::ranges::find_if(
@@ -566,6 +570,7 @@ void Hero2Window::HideRightViews() {
   Hero2StarView->node->SetActive(false);
   Hero2SkillView->node->SetActive(false);
   Hero2JibanView->node->SetActive(false);
+  HeroBaseAttributView->node->SetActive(false);
 }
 
 void Hero2Window::OnRightViewType(int type) {
@@ -573,6 +578,10 @@ void Hero2Window::OnRightViewType(int type) {
   const auto hero = PickedHero();
   HideRightViews();
   if (RightViewType == RightViewEnum::Attri && hero) HeroBaseAttributHaveHeroView->Show(hero);
+  if (RightViewType == RightViewEnum::Attri && !hero) {
+    HeroBaseAttributView->node->SetActive(true);
+    HeroBaseAttributView->Show(nullptr, ToHeroDefine(GetHeroIdByAnyId(_selectedId)));
+  }
   if (RightViewType == RightViewEnum::Star && hero) {
     Hero2StarView->ResetHero();
     Hero2StarView->node->SetActive(true);
@@ -586,7 +595,7 @@ void Hero2Window::OnRightViewType(int type) {
     Hero2JibanView->node->SetActive(true);
     Hero2JibanView->Show(hero);
   }
-  // TODO(heroes): the treasure view, and the attributes of a hero not owned
+  // TODO(heroes): the treasure view
   if (_sholdRightAnimation) {
     RighyViewsParentTran->SetLocalPosition({kSlideFrom, 0, 0});
     Tweens::LocalMoveX(RighyViewsParentTran, 0, kSlideSeconds);

@@ -23,6 +23,7 @@ class GameObjectPool;
 class Hero;
 class Hero2Window;
 class HeroBaseAttributHaveHeroView;
+class HeroBaseAttributView;
 class Hero2StarView;
 class Hero2SkillView;
 class Hero2JibanView;
@@ -97,6 +98,7 @@ class Hero2Window : public WindowBase {
   Ref<Node> TraitImgMod;
   Ref<Node> TraitParent;
   Ref<HeroBaseAttributHaveHeroView> HeroBaseAttributHaveHeroView;
+  Ref<HeroBaseAttributView> HeroBaseAttributView;
   Ref<Hero2StarView> Hero2StarView;
   Ref<Hero2SkillView> Hero2SkillView;
   Ref<Hero2JibanView> Hero2JibanView;
