@@ -17,6 +17,7 @@
 #include "heroes/window/HeroBaseAttributHaveHeroView.h"
 #include "heroes/window/HeroBaseAttributView.h"
 #include "heroes/window/HeroDetailWindow.h"
+#include "heroes/window/HeroLvAttrsWindow.h"
 #include "heroes/window/HeroResetWindow.h"
 #include "heroes/window/HeroSelectWindow.h"
 #include "items/equipment/EquipAttrNameAndNum.h"
@@ -251,6 +252,28 @@ TEST_F(HeroBondsJourney, AHeroNotOwnedShowsItsConfiguredAttributesOnARadar) {
   ExpectError("传入的值数量小于顶点数，无法刷新视图");
   radar.drawPolygon->SetValue({0.5f});
   EXPECT_EQ(radar.drawPolygon->Values().Count(), 6);
+}
+
+TEST_F(HeroBondsJourney, TheLevelTableShowsEachBaseAttributeNowAndBeforeTheLevelsItsGrowthAdded) {
+  server->RunCommand("herogrow 10027 5");
+  Frame(2);
+  const auto hero = HeroOf(10027);
+  const auto table = UIManager::Instance().OpenWindowReturnWin<HeroLvAttrsWindow>(kPopUp);
+  ASSERT_TRUE(table);
+  table->Show(hero, 5, 1);
+  Frame(2);
+  const auto rows = table->Rows();
+  ASSERT_EQ(rows.Count(), 5);
+  // Strength grows 2 a level: four levels took 8 of it.
+  const int strength = hero->GetCurrAttrVal(propKey::Strength);
+  EXPECT_EQ(rows[0]->Name->Value(), "Strength");
+  EXPECT_EQ(rows[0]->cur->Value(), std::to_string(strength));
+  EXPECT_EQ(rows[0]->add->Value(), std::to_string(strength - 8));
+  Picture("HeroLvAttrsWindow");
+  // No span of levels: both columns the same.
+  table->Show(hero, 5, 5);
+  EXPECT_EQ(table->Rows()[0]->add->Value(), std::to_string(strength));
+  EXPECT_EQ(HeroLvAttrsWindow::GetLvPropByLv(3, *hero).Get(1), 132 + 2 * 2);
 }
 
 }  // namespace
