@@ -31,9 +31,9 @@ namespace game {
 COMPONENT(HeroBaseAttributView, Component,
           FIELDS(NameTxt, heroDistanceTypeText, LvTxt, LvSliderTxt, LoyalTxt, StateText, heroTypeIcon, LvSlider,
                  LoyalSlider, Stars, vSolder1, vSolder2, vSolder3, vSolder4, vSolder5, dimensionPropsPanel,
-                 heroUpGradeLevel, heroLoyalPanel, HaveHeroShowObjs, NotHaveHeroShowObjs, LvRedPoint, Skill,
-                 HeroStateAndStateNameProfile),
-          OPTIONAL(Hero2WindowObjBindStates), ACTIONS(OnLvUpBtnClick, OnloyatyAddButtonClick, OnMoreBtnClick));
+                 HaveHeroShowObjs, NotHaveHeroShowObjs, LvRedPoint, Skill, HeroStateAndStateNameProfile),
+          OPTIONAL(heroUpGradeLevel, heroLoyalPanel, Hero2WindowObjBindStates),
+          ACTIONS(OnLvUpBtnClick, OnloyatyAddButtonClick, OnMoreBtnClick));
 
 namespace {
 
@@ -135,13 +135,13 @@ void HeroBaseAttributView::OnLvUpBtnClick() {
   if (!_hero) return;
   if (_hero->isMaxLevel()) return Tip(kTopLevel);
   if (!Roster().CanHeroGrow(*_hero)) return Tip(kCannotGrow);
-  heroUpGradeLevel->Show(_hero);
+  if (heroUpGradeLevel) heroUpGradeLevel->Show(_hero);
 }
 
 void HeroBaseAttributView::OnloyatyAddButtonClick() {
   if (!_hero) return;
   if (!Roster().CanHeroGrow(*_hero)) return Tip(kNoLoyaltyNow);
-  heroLoyalPanel->Show(_hero);
+  if (heroLoyalPanel) heroLoyalPanel->Show(_hero);
 }
 
 void HeroBaseAttributView::OnMoreBtnClick() {
