@@ -88,13 +88,37 @@ TEST_F(HeroBondsJourney, ABondJoinsItsPartnersToTheHeroAndGreysThoseThePlayerLac
   EXPECT_EQ(bonuses, 3);
   EXPECT_EQ(view->AtrrAddViews[0]->NextTxt->Value(), "+15");
   Picture("Hero2JibanView");
-  Tap(Concat(kStage, "previous"));
-  Advance(1s);
-  // A partner the player owns stays in colour.
-  ASSERT_NE(window->SelectedId(), 10041);
-  if (view->HaveJibanObg->ActiveSelf()) {
-    for (const auto& partner : view->Partners()) EXPECT_EQ(Saturation(partner->Head), 1);
-    EXPECT_EQ(view->LinesUsed(), 3);
+}
+
+TEST_F(HeroBondsJourney, OwnedPartnersStayInColourOpponentsNeverGreyAndABondlessHeroSaysSo) {
+  server->RunCommand("hero 10019");
+  server->RunCommand("hero 10048");
+  Frame(2);
+  struct Case {
+    int hero;
+    bool bonds;
+    int partners;
+    bool against;
+    float saturation;
+  };
+  // 10027 fights beside 10072, whom the player has; 10019 stands against 10003, whom the player lacks; 10048's row
+  // says it has no bonds.
+  for (const Case& c :
+       {Case{10027, true, 1, false, 1}, Case{10019, true, 1, true, 1}, Case{10048, false, 0, false, 1}}) {
+    SCOPED_TRACE(c.hero);
+    const auto window = OpenDetails(c.hero, "bonds");
+    ASSERT_TRUE(window);
+    const auto view = window->Hero2JibanView;
+    EXPECT_EQ(view->HaveJibanObg->ActiveSelf(), c.bonds);
+    EXPECT_EQ(view->NoJibanObg->ActiveSelf(), !c.bonds);
+    if (c.bonds) {
+      ASSERT_EQ(view->Partners().Count(), c.partners);
+      EXPECT_EQ(Saturation(view->Partners()[0]->Head), c.saturation);
+      EXPECT_EQ(view->EnemyHeroLable->ActiveSelf(), c.against);
+      EXPECT_EQ(view->LinesUsed(), 2 + c.partners);
+    }
+    UIManager::Instance().FinishWindow<Hero2Window>();
+    Frame(2);
   }
 }
 
