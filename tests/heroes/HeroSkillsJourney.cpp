@@ -191,6 +191,18 @@ TEST_F(HeroSkillsJourney, ABookTeachesAPassiveSkillAndTwoBooksBindIntoANewOne) {
   EXPECT_TRUE(Shows("The hero has learnt a new skill!"));
   EXPECT_EQ(UIUtils::GetItemNumByConfigId(kWarCry), 0);
   EXPECT_EQ(learn->heroSkillScrollPanel->skillUIItems[0]->skillName->Value(), "War Cry");
+  // A book of a skill the hero knows is marked and cannot be chosen.
+  server->RunCommand(Concat("grant ", kWarCry, ":1"));
+  Advance(1s);
+  ASSERT_EQ(UIUtils::GetItemNumByConfigId(kWarCry), 1);
+  Tap("SkillOperationWindow/mainRoot/body/Row/tabs/compose");
+  Tap("SkillOperationWindow/mainRoot/body/Row/tabs/learn");
+  Frame(2);
+  ASSERT_EQ(learn->skillUIItemList[0]->skillName->Value(), "Tome of the War Cry");
+  EXPECT_TRUE(learn->skillUIItemList[0]->ShowsEquipedState());
+  Tap(learn->skillUIItemList[0]->node);
+  Frame(2);
+  EXPECT_FALSE(learn->selectedItem);
   // A long press on a skill tells of it.
   LongPress(learn->heroSkillScrollPanel->skillUIItems[0]->node);
   Frame(2);
@@ -207,15 +219,16 @@ TEST_F(HeroSkillsJourney, ABookTeachesAPassiveSkillAndTwoBooksBindIntoANewOne) {
   Frame(2);
   const auto compose = books->mHeChengSkillPanel;
   ASSERT_TRUE(compose->node->ActiveSelf());
-  ASSERT_EQ(compose->entries.Count(), 2);
+  ASSERT_EQ(compose->entries.Count(), 3);
   const auto rate = [&](int i) { return TextOf(Concat(compose->node->Path(), "/forge/Rates/Rate", i)); };
   EXPECT_EQ(rate(1), "Choose two books to see the chances.");
-  Tap(compose->entries[0]->node);
-  Tap(compose->entries[0]->node);
+  // The War Cry first, as the better book; then Quick March and Steady Hands.
+  Tap(compose->entries[1]->node);
+  Tap(compose->entries[1]->node);
   Frame(2);
   EXPECT_TRUE(compose->selectedItemList.empty());
-  Tap(compose->entries[0]->node);
   Tap(compose->entries[1]->node);
+  Tap(compose->entries[2]->node);
   Frame(2);
   ASSERT_EQ(compose->selectedItemList.Count(), 2);
   EXPECT_EQ(compose->selectSkillUI[0]->skillName->Value(), "Tome of the Quick March");
@@ -223,6 +236,14 @@ TEST_F(HeroSkillsJourney, ABookTeachesAPassiveSkillAndTwoBooksBindIntoANewOne) {
   EXPECT_EQ(rate(2), "Chance of a book of the same grade: 80%");
   EXPECT_EQ(rate(3), "Chance of a finer book: 20%");
   Picture("SkillOperationWindowCompose");
+  // A tap on a chosen book's cell puts it back.
+  Tap(compose->selectSkillUI[1]->node);
+  Frame(2);
+  EXPECT_EQ(compose->selectedItemList.Count(), 1);
+  EXPECT_EQ(rate(1), "Choose two books to see the chances.");
+  Tap(compose->entries[2]->node);
+  Frame(2);
+  ASSERT_EQ(compose->selectedItemList.Count(), 2);
   Tap(Concat(compose->node->Path(), "/forge/compose"));
   RunUntil([&] { return !server->Received<CS_HeroSkillUp>().empty(); });
   Advance(1s);
