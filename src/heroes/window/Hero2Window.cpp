@@ -23,6 +23,7 @@
 #include "heroes/model/HeroShow.h"
 #include "heroes/model/HeroTrainManager.h"
 #include "heroes/skills/Hero2SkillView.h"
+#include "heroes/treasure/Hero2treasureView.h"
 #include "heroes/window/Hero2StarView.h"
 #include "heroes/window/HeroBaseAttributHaveHeroView.h"
 #include "heroes/window/HeroBaseAttributView.h"
@@ -59,7 +60,7 @@ COMPONENT(Hero2Window, WindowBase,
                  ChangeHeroRightBtn, TraitImgMod, TraitParent, ComposeBtnObj, HeroBaseAttributHaveHeroView,
                  RighyViewsParentTran, RightViewToggle, Hero2StarView, Hero2SkillView, Hero2JibanView,
                  HeroBaseAttributView),
-          OPTIONAL(startUpEffct),
+          OPTIONAL(startUpEffct, Hero2treasureView, maskObj),
           ACTIONS(OnShowHeroDetailBtnClicked, OnBackButtonClicked, OnChangeHeroBtnClicked, OnComposeHeroBtnClick,
                   OnHeroDesBtn, OnHeroRansomButtonClicked, OnAttakButtonClicked, OnHeroResetClick));
 
@@ -252,6 +253,7 @@ void Hero2Window::ResetStates() {
   HeroBaseAttributHaveHeroView->Reset();
   HeroBaseAttributView->Reset();
   Hero2StarView->Reset();
+  if (Hero2treasureView) Hero2treasureView->Reset();
 }
 
 void Hero2Window::ResetHeroModSelect() { _inShowModelHeroId.SetValue(0); }
@@ -494,7 +496,7 @@ void Hero2Window::ShowState(const Ptr<Hero>& hero) {
     if (inWar == 0) text = ToLanguage(kInNoArmy);
     if (inWar == 2) text = ToLanguage(kArmyAway);
   }
-  stateLabel_ = "【" + text + "】";
+  stateLabel_ = "[" + text + "]";  // the English texts take plain brackets
   if (entry) HeroStateText->SetColor(entry->Color);
   HeroStateText->SetText(stateLabel_);
   isTimeShow = true;
@@ -571,6 +573,7 @@ void Hero2Window::HideRightViews() {
   Hero2SkillView->node->SetActive(false);
   Hero2JibanView->node->SetActive(false);
   HeroBaseAttributView->node->SetActive(false);
+  if (Hero2treasureView) Hero2treasureView->node->SetActive(false);
 }
 
 void Hero2Window::OnRightViewType(int type) {
@@ -595,7 +598,10 @@ void Hero2Window::OnRightViewType(int type) {
     Hero2JibanView->node->SetActive(true);
     Hero2JibanView->Show(hero);
   }
-  // TODO(heroes): the treasure view
+  if (RightViewType == RightViewEnum::treasure && hero && Hero2treasureView) {
+    Hero2treasureView->node->SetActive(true);
+    Hero2treasureView->Show(hero);
+  }
   if (_sholdRightAnimation) {
     RighyViewsParentTran->SetLocalPosition({kSlideFrom, 0, 0});
     Tweens::LocalMoveX(RighyViewsParentTran, 0, kSlideSeconds);

@@ -27,6 +27,7 @@ class HeroBaseAttributView;
 class Hero2StarView;
 class Hero2SkillView;
 class Hero2JibanView;
+class Hero2treasureView;
 class HeroShowWithStar;
 class ItemShowView;
 class RenderTextureTool;
@@ -102,6 +103,9 @@ class Hero2Window : public WindowBase {
   Ref<Hero2StarView> Hero2StarView;
   Ref<Hero2SkillView> Hero2SkillView;
   Ref<Hero2JibanView> Hero2JibanView;
+  Ref<Hero2treasureView> Hero2treasureView;
+  /// Blocks the window's input while a page plays out a change.
+  Ref<Node> maskObj;
   /// Played again at each star the picked hero rises.
   Ref<Node> startUpEffct;
   Ref<Node> RighyViewsParentTran;

@@ -19,6 +19,7 @@
 #include "engine/text/InputField.h"
 #include "engine/text/Text.h"
 #include "heroes/model/HeroTrainManager.h"
+#include "heroes/treasure/TreasureInfoView.h"
 #include "items/ItemManager.h"
 #include "items/window/BoxItemView.h"
 #include "items/window/ItemUseDialogWindow.h"
@@ -45,7 +46,7 @@ COMPONENT(BackPackWindow, WindowBase,
                  viewOneKeyTakePartBtn, ViewFragComposeButton, ViewSkillButton, viewGemComposeBtn, EmptyNotice,
                  EmptyHideList, ArrowObj, itemShow, itemUseDialog, BoxView, itemUseNumberInput, itemUseNumberSlider,
                  itemUseMaxText, itemUseDialogIcon, itemUseDialogItemName, itemUseDialogItemDescribt),
-          OPTIONAL(TestItemView, TestBool),
+          OPTIONAL(TestItemView, TestBool, treasurePanel),
           ACTIONS(OnItemKindButtonClicked, OnBackButtonClicked, OnItemUseClicked, OnItemTakeApartButtonClicked,
                   OnItemConposeHeroItemClick, OnOneKeyTakePartHeroClick, OnSkillBookCompose,
                   OnDialogItemUseButtonClicked, OnItemUseNumberChangeClicked, OnItemUseMaskClicked));
@@ -262,7 +263,7 @@ void BackPackWindow::OnItemSelected(int64_t id) {
       break;
     case ItemType::ItemOutfitonly:
       ShowAll(rightTreasureItems, true);
-      // TODO(heroes): treasurePanel.Show(item) once the treasure view exists
+      if (treasurePanel) treasurePanel->Show(item);
       break;
     default: {
       ShowAll(rightNormnalItems, true);
