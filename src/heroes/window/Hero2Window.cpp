@@ -62,7 +62,8 @@ COMPONENT(Hero2Window, WindowBase,
                  HeroBaseAttributView),
           OPTIONAL(startUpEffct, Hero2treasureView, maskObj),
           ACTIONS(OnShowHeroDetailBtnClicked, OnBackButtonClicked, OnChangeHeroBtnClicked, OnComposeHeroBtnClick,
-                  OnHeroDesBtn, OnHeroRansomButtonClicked, OnAttakButtonClicked, OnHeroResetClick));
+                  OnHeroDesBtn, OnHeroRansomButtonClicked, OnAttakButtonClicked, OnHeroResetClick, OnHeroRebirthClicked,
+                  OnHeroSaveClicked));
 
 namespace {
 
@@ -690,6 +691,16 @@ void Hero2Window::OnAttakButtonClicked(std::string) {
 Task<> Hero2Window::Attak(int armyId, int heroId) {
   // The pushes that follow bring the outcome; the reply itself changes nothing here.
   co_await SendWithAwaiter<SC_OperState>(this, CS_Revenge{.HeroId = heroId, .ArmyId = armyId}, true);
+}
+
+void Hero2Window::OnHeroRebirthClicked() {
+  if (!Roster().GetHeroById(static_cast<int>(_selectedId))) return;
+  // TODO(court): open HeroReBirthWindow (kPopUp) and Show(hero, 1)
+}
+
+void Hero2Window::OnHeroSaveClicked() {
+  if (!Roster().GetHeroById(static_cast<int>(_selectedId))) return;
+  // TODO(court): open HeroReBirthWindow (kPopUp) and Show(hero, 2)
 }
 
 Task<> Hero2Window::OnHeroResetClick() {

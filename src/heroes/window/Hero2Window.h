@@ -152,6 +152,9 @@ class Hero2Window : public WindowBase {
   /// What the army picker calls back with the army the player chose.
   Task<> Attak(int armyId, int heroId);
   Task<> OnHeroResetClick();
+  /// Bringing back a hero that fell, and saving one that is held.
+  void OnHeroRebirthClicked();
+  void OnHeroSaveClicked();
   void ShowTraitHeros(int id);
 
   // The first row of the list whose hero the tutorial may lead to.
