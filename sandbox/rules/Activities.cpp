@@ -1,0 +1,105 @@
+// The activities' pages: the task activities, the rank races, the welfare steps, the wheel and the treasure pot.
+//
+// A task's row names its activity in Type, the deed that advances it in Kind (a Deed::Kind) and "<subject>:<target>"
+// in Data, where subject 0 is any. Kinds that count levels take the highest level reached; the others add up.
+
+#include <map>
+
+#include "common/text/Parse.h"
+#include "common/text/Strings.h"
+#include "config/events/Activities.h"
+#include "config/items/Items.h"
+#include "protocol/events/Activities.h"
+#include "sandbox/Rules.h"
+
+namespace sandbox {
+namespace {
+
+// ---- Task activities
+
+enum TaskState : int32_t { kUnfinished = 1, kFinished = 2, kDelivered = 3 };
+
+struct TaskBook {
+  List<Ptr<TaskOneInfo>> tasks;
+  SAVED(tasks);
+};
+
+std::pair<int, int> Goal(const TaskDefine& row) {
+  const List<std::string> parts = game::Split(row.Data, ':');
+  if (parts.size() < 2) return {0, 1};
+  return {game::ParseInt(parts[0]), std::max(game::ParseInt(parts[1]), 1)};
+}
+
+bool CountsLevels(Deed::Kind kind) {
+  return kind == Deed::Kind::PlayerLevel || kind == Deed::Kind::BuildingLevel || kind == Deed::Kind::ScienceLevel ||
+         kind == Deed::Kind::HeroLevel;
+}
+
+void GrantDrop(Player& player, int dropId) {
+  for (const auto& row : Rows<DropGroupDefine>()) {
+    if (row->TeamId == dropId && !row->Items.empty()) player.Grant(Goods(row->Items));
+  }
+}
+
+// Every task of the table, made once, unfinished.
+List<Ptr<TaskOneInfo>>& Tasks(Player& player) {
+  auto& tasks = player.State<TaskBook>().tasks;
+  for (const auto& row : Rows<TaskDefine>()) {
+    if (tasks.Find([&](const Ptr<TaskOneInfo>& task) { return task->TaskId == row->Id; })) continue;
+    tasks.push_back(New<TaskOneInfo>(TaskOneInfo{.Id = player.NewId(),
+                                                 .TaskId = row->Id,
+                                                 .State = kUnfinished,
+                                                 .Kind = row->Kind,
+                                                 .MaxVal = Goal(*row).second}));
+  }
+  return tasks;
+}
+
+void AdvanceTasks(Player& player, const Deed& deed) {
+  for (const auto& task : Tasks(player)) {
+    if (task->State != kUnfinished) continue;
+    const Ptr<TaskDefine> row = FindRow(&TaskDefine::Id, task->TaskId);
+    if (!row || row->Kind != static_cast<int32_t>(deed.kind)) continue;
+    const auto [subject, target] = Goal(*row);
+    if (subject != 0 && subject != deed.subject) continue;
+    const int64_t reached =
+        CountsLevels(deed.kind) ? std::max<int64_t>(task->CurrVal, deed.amount) : task->CurrVal + deed.amount;
+    task->CurrVal = static_cast<int32_t>(std::min<int64_t>(reached, target));
+    if (task->CurrVal >= target) task->State = kFinished;
+  }
+}
+
+SC_TaskActivityInfo TaskActivity(Player& player, const CS_TaskActivityInfo& request) {
+  SC_TaskActivityInfo info;
+  for (const auto& task : Tasks(player)) {
+    const Ptr<TaskDefine> row = FindRow(&TaskDefine::Id, task->TaskId);
+    if (row && row->Type == request.ActivityId) info.Infos.push_back(task);
+  }
+  return info;
+}
+
+// A finished task's reward, once; any other claim answers with the task as it stands.
+SC_TaskOne ClaimTask(Player& player, const CS_TaskActivityAward& request) {
+  const Ptr<TaskOneInfo> task =
+      Tasks(player).Find([&](const Ptr<TaskOneInfo>& each) { return each->Id == request.Id; });
+  if (!task || task->TaskId != request.TaskId) {
+    return {.Info = New<TaskOneInfo>(TaskOneInfo{.Id = request.Id, .TaskId = request.TaskId})};
+  }
+  if (task->State == kFinished) {
+    const Ptr<TaskDefine> row = FindRow(&TaskDefine::Id, task->TaskId);
+    if (row) GrantDrop(player, row->Reward);
+    task->State = kDelivered;
+  }
+  return {.Info = task};
+}
+
+}  // namespace
+
+SANDBOX_RULES(Activities) {
+  rules.OnCreate([](Player& player) { Tasks(player); });
+  rules.OnEvent(AdvanceTasks);
+  rules.On(TaskActivity);
+  rules.On(ClaimTask);
+}
+
+}  // namespace sandbox
