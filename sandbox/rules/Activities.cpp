@@ -5,6 +5,7 @@
 
 #include <map>
 
+#include "common/text/Format.h"
 #include "common/text/Parse.h"
 #include "common/text/Strings.h"
 #include "config/events/Activities.h"
@@ -93,6 +94,40 @@ SC_TaskOne ClaimTask(Player& player, const CS_TaskActivityAward& request) {
   return {.Info = task};
 }
 
+// ---- Rank races: a week from the role's creation, on the lords' power (1) or their best heroes' (2).
+
+constexpr int kPowerRace = 1, kHeroRace = 2;
+constexpr int64_t kRaceLength = 7 * kDay;
+constexpr std::array kRivals{"Aldric", "Brenna", "Cedric", "Dagny",  "Edmund", "Freya",  "Gareth",
+                             "Hilda",  "Ivor",   "Jorun",  "Kenric", "Liv",    "Magnus", "Nessa"};
+constexpr std::array kRivalHeroes{10027, 10054, 10072, 10086, 10003, 10011, 10019};
+
+SC_GetRankFightPanel RankRace(Player& player, const CS_GetRankFightPanel& request) {
+  SC_GetRankFightPanel panel{.RankType = request.RankType,
+                             .MyIndex = -1,
+                             .Time = std::max(SecondsUntil(player.Data().CreateTime + kRaceLength), 0)};
+  if (request.RankType != kPowerRace && request.RankType != kHeroRace) return panel;
+  const int64_t power = player.Data().Power;
+  for (int i = 0; i < static_cast<int>(kRivals.size()); ++i) {
+    auto place = New<RankFightStruct>(RankFightStruct{.Name = kRivals[i], .Avatar = "RandomHead"});
+    if (request.RankType == kPowerRace) {
+      const int64_t theirs = 90'000 - i * 6'000;
+      if (panel.MyIndex < 0 && power >= theirs) {
+        panel.Infos.push_back(New<RankFightStruct>(
+            RankFightStruct{.Name = player.Data().Name, .Avatar = player.Data().Avatar, .Arg1 = game::ToText(power)}));
+        panel.MyIndex = panel.Infos.Count();
+      }
+      place->Arg1 = game::ToText(theirs);
+    } else {
+      place->Arg1 = game::ToText(24'000 - i * 1'500);
+      place->Arg2 = game::ToText(kRivalHeroes[i % kRivalHeroes.size()]);
+    }
+    panel.Infos.push_back(place);
+  }
+  for (int i = 0; i < panel.Infos.Count(); ++i) panel.Infos[i]->Index = i + 1;
+  return panel;
+}
+
 }  // namespace
 
 SANDBOX_RULES(Activities) {
@@ -100,6 +135,7 @@ SANDBOX_RULES(Activities) {
   rules.OnEvent(AdvanceTasks);
   rules.On(TaskActivity);
   rules.On(ClaimTask);
+  rules.On(RankRace);
 }
 
 }  // namespace sandbox
