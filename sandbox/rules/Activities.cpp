@@ -9,8 +9,10 @@
 #include "common/text/Parse.h"
 #include "common/text/Strings.h"
 #include "config/events/Activities.h"
+#include "config/events/SignIn.h"
 #include "config/items/Items.h"
 #include "protocol/events/Activities.h"
+#include "protocol/events/SignIn.h"
 #include "sandbox/Rules.h"
 
 namespace sandbox {
@@ -128,6 +130,49 @@ SC_GetRankFightPanel RankRace(Player& player, const CS_GetRankFightPanel& reques
   return panel;
 }
 
+// ---- Welfare: the realm's fund has a number of buyers, one more once the player has paid; a step's gold can be
+// claimed once it has that many and the player meets its conditions. No month card is sold here, so a step that needs
+// one waits.
+
+constexpr int32_t kFundBuyers = 120;
+constexpr int32_t kStepWaiting = 0, kStepClaimable = 1, kStepClaimed = -1;
+
+struct Welfare {
+  bool paid = false;
+  List<int32_t> claimed;
+  SAVED(paid, claimed);
+};
+
+int32_t FundBuyers(Player& player) { return kFundBuyers + (player.State<Welfare>().paid ? 1 : 0); }
+
+int32_t StepState(Player& player, const WellbeingDefine& row) {
+  const Welfare& welfare = player.State<Welfare>();
+  if (welfare.claimed.Contains(row.Id)) return kStepClaimed;
+  const bool met = FundBuyers(player) >= row.Buynum && (row.Money < 1 || welfare.paid) &&
+                   player.Data().VipLv >= row.Vip && row.Card < 1;
+  return met ? kStepClaimable : kStepWaiting;
+}
+
+SC_GetWellbeingPanel WelfarePanel(Player& player, const CS_GetWellbeingPanel&) {
+  SC_GetWellbeingPanel panel{.Num = FundBuyers(player)};
+  for (const auto& row : Rows<WellbeingDefine>()) {
+    panel.Rewards.push_back(New<RewardProto>(RewardProto{.Id = row->Id, .State = StepState(player, *row)}));
+  }
+  return panel;
+}
+
+SC_GetWellbeingReward ClaimWelfare(Player& player, const CS_GetWellbeingReward& request) {
+  const Ptr<WellbeingDefine> row = FindRow(&WellbeingDefine::Id, request.Id);
+  if (!row || StepState(player, *row) != kStepClaimable) return {.Id = request.Id, .Result = false};
+  player.State<Welfare>().claimed.push_back(row->Id);
+  player.Grant(kGold, row->Gold);
+  return {.Id = request.Id, .Result = true};
+}
+
+void NotePayment(Player& player, const Deed& deed) {
+  if (deed.kind == Deed::Kind::MoneyPaid) player.State<Welfare>().paid = true;
+}
+
 }  // namespace
 
 SANDBOX_RULES(Activities) {
@@ -136,6 +181,9 @@ SANDBOX_RULES(Activities) {
   rules.On(TaskActivity);
   rules.On(ClaimTask);
   rules.On(RankRace);
+  rules.On(WelfarePanel);
+  rules.On(ClaimWelfare);
+  rules.OnEvent(NotePayment);
 }
 
 }  // namespace sandbox
