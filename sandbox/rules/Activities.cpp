@@ -12,6 +12,7 @@
 #include "config/events/SignIn.h"
 #include "config/items/Items.h"
 #include "protocol/events/Activities.h"
+#include "protocol/events/Lottery.h"
 #include "protocol/events/SignIn.h"
 #include "sandbox/Rules.h"
 
@@ -173,6 +174,51 @@ void NotePayment(Player& player, const Deed& deed) {
   if (deed.kind == Deed::Kind::MoneyPaid) player.State<Welfare>().paid = true;
 }
 
+// ---- The treasure pot: gold put in comes back, a minute later, as between the deposit and three times it; five uses,
+// for as long as the activities run.
+
+constexpr int32_t kPotDeposit = 100, kPotMost = 300, kPotUses = 5;
+constexpr int64_t kPotRipens = kMinute, kPotActivity = 30 * kDay;
+constexpr int32_t kPotClosed = 0, kPotEmpty = 1, kPotFull = 2;
+
+struct Pot {
+  int32_t uses = 0;
+  int32_t gold = 0;
+  int64_t ripeAt = 0;
+  SAVED(uses, gold, ripeAt);
+};
+
+SC_GemBoxPanel PotPanel(Player& player) {
+  const Pot& pot = player.State<Pot>();
+  const int64_t end = player.Data().CreateTime + kPotActivity;
+  int32_t state = pot.uses < kPotUses ? kPotEmpty : kPotClosed;
+  if (pot.gold > 0) state = Now() >= pot.ripeAt ? kPotFull : kPotClosed;
+  if (Now() >= end) state = kPotClosed;
+  return {.BaseGold = kPotDeposit,
+          .MinGold = kPotDeposit,
+          .MaxGold = kPotMost,
+          .CurrGold = Now() >= pot.ripeAt ? pot.gold : 0,
+          .IsGemBox = state,
+          .EndTime = end,
+          .CurrNum = pot.uses,
+          .MaxNum = kPotUses};
+}
+
+void UsePot(Player& player, const CS_GemBoxOne& request) {
+  Pot& pot = player.State<Pot>();
+  const int32_t state = PotPanel(player).IsGemBox;
+  if (request.Type == 0 && state == kPotEmpty && player.Charge(kGold, kPotDeposit)) {
+    ++pot.uses;
+    pot.gold = player.Roll(kPotDeposit, kPotMost);
+    pot.ripeAt = Now() + kPotRipens;
+    player.StartTimer("pot", 0, pot.ripeAt);
+  } else if (request.Type == 1 && state == kPotFull) {
+    player.Grant(kGold, pot.gold);
+    pot.gold = 0;
+  }
+  player.Send(PotPanel(player));
+}
+
 }  // namespace
 
 SANDBOX_RULES(Activities) {
@@ -184,6 +230,9 @@ SANDBOX_RULES(Activities) {
   rules.On(WelfarePanel);
   rules.On(ClaimWelfare);
   rules.OnEvent(NotePayment);
+  rules.On([](Player& player, const CS_GemBoxPanel&) { return PotPanel(player); });
+  rules.On(UsePot);
+  rules.OnTimer("pot", [](Player& player, int64_t) { player.Send(PotPanel(player)); });
 }
 
 }  // namespace sandbox
