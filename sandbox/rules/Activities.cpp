@@ -219,6 +219,57 @@ void UsePot(Player& player, const CS_GemBoxOne& request) {
   player.Send(PotPanel(player));
 }
 
+// ---- The wheel: eight prizes, a free draw a day and fifteen more for the role; a draw uses the free one first. Each
+// draw adds gold to the bonus pool, and the other players' wins are made up.
+
+constexpr int32_t kWheelDraws = 15, kWheelPoolStart = 25'000, kWheelPoolPerDraw = 50;
+constexpr std::array<std::array<int32_t, 2>, 8> kWheelPrizes{
+    {{0, 100}, {13, 20'000}, {12, 5'000}, {14, 20'000}, {0, 500}, {15, 10'000}, {10, 50}, {16, 10'000}}};
+constexpr std::array kWheelWinners{"Brenna", "Osric", "Liv", "Gareth", "Petra"};
+
+struct Wheel {
+  int32_t drawsUsed = 0;
+  int64_t freeDay = -1;
+  int32_t pool = kWheelPoolStart;
+  SAVED(drawsUsed, freeDay, pool);
+};
+
+int32_t FreeDraws(const Wheel& wheel) { return wheel.freeDay == Now() / kDay ? 0 : 1; }
+
+SC_DialPanel WheelPanel(Player& player) {
+  const Wheel& wheel = player.State<Wheel>();
+  SC_DialPanel panel{.BonusPool = wheel.pool, .Num = kWheelDraws - wheel.drawsUsed, .FreeNum = FreeDraws(wheel)};
+  for (int i = 0; i < static_cast<int>(kWheelPrizes.size()); ++i) {
+    panel.Awards.push_back(
+        New<DialAward>(DialAward{.Idx = i + 1, .ItemId = kWheelPrizes[i][0], .ItemNum = kWheelPrizes[i][1]}));
+  }
+  for (int i = 0; i < static_cast<int>(kWheelWinners.size()); ++i) {
+    panel.Record.push_back(New<DialRecord>(DialRecord{.Name = kWheelWinners[i], .Gold = 100 * (i + 1)}));
+  }
+  return panel;
+}
+
+SC_DialDraw DrawWheel(Player& player, const CS_DialDraw& request) {
+  Wheel& wheel = player.State<Wheel>();
+  const int32_t wanted = request.Type == 2 ? 10 : request.Type == 1 ? 1 : 0;
+  SC_DialDraw draw;
+  if (wanted == 0 || FreeDraws(wheel) + kWheelDraws - wheel.drawsUsed < wanted) return draw;
+  for (int32_t i = 0; i < wanted; ++i) {
+    if (FreeDraws(wheel) > 0) {
+      wheel.freeDay = Now() / kDay;
+    } else {
+      ++wheel.drawsUsed;
+    }
+    const int slot = player.Roll(0, static_cast<int>(kWheelPrizes.size()) - 1);
+    const auto [item, count] = kWheelPrizes[slot];
+    player.Grant(item == 0 ? kGold : item, count);
+    wheel.pool += kWheelPoolPerDraw;
+    draw.Idx.push_back(New<DialAward>(DialAward{.Idx = slot + 1, .ItemId = item, .ItemNum = count}));
+  }
+  player.Send(WheelPanel(player));
+  return draw;
+}
+
 }  // namespace
 
 SANDBOX_RULES(Activities) {
@@ -232,6 +283,8 @@ SANDBOX_RULES(Activities) {
   rules.OnEvent(NotePayment);
   rules.On([](Player& player, const CS_GemBoxPanel&) { return PotPanel(player); });
   rules.On(UsePot);
+  rules.On([](Player& player, const CS_DialPanel&) { return WheelPanel(player); });
+  rules.On(DrawWheel);
   rules.OnTimer("pot", [](Player& player, int64_t) { player.Send(PotPanel(player)); });
 }
 
