@@ -30,6 +30,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Time.h"
 #include "engine/tasks/Waits.h"
+#include "events/sevenday/WeeklyGoalWindow.h"
 #include "guide/controller/GuideController.h"
 #include "guide/progress/GuideManager.h"
 #include "hotfix/HotMgr.h"
@@ -277,6 +278,8 @@ void blogin() {
 
 void build(int level) { DebugConsole::ExecuteCommand(fmt::format("gm buildlv 0 {0}", level)); }
 
+void sd(int day) { WeeklyGoalWindow::OpenWindowByDay(day); }
+
 void bloom() {
   engine::Bloom::SetEnable(!engine::Bloom::IsEnable());
   Log::Info("Bloom {}", engine::Bloom::IsEnable() ? "on" : "off");
@@ -487,7 +490,6 @@ void gm(std::string cmd) { SendGm(std::move(cmd)); }
 List<QxCommon::ConsoleCommand> Commands() {
   // TODO(battle): br, gameplay1 to gameplay3, loadbr, resetb, shake, scd, weather, bt, bt1, bt2, bt4 and
   // scopyd, which need the battle controller and its records.
-  // TODO(events): sd, the seven-day goals.
   // TODO(guide): dialog, which needs the story dialogs, and EnterGuideScene, which needs the scene GuideMap.
   return {
       Command("UserId", {"UserId", true}, &UserId),
@@ -525,6 +527,7 @@ List<QxCommon::ConsoleCommand> Commands() {
       Command("addres", {"增加资源", true}, &addres),
       Command("blogin", {"重新登陆", true}, &blogin),
       Command("build", {"所有设置为x级"}, &build),
+      Command("sd", {"打开七日目标"}, &sd),
       Command("bloom", {"激活/消除Bloom特效"}, &bloom),
       Command("bw", {"打开bloom调节窗口"}, &bw),
       Command("hfr", {"高/低帧率模式切换"}, &hfr),

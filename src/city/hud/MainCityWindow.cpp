@@ -29,6 +29,7 @@
 #include "events/honors/AchievementWindow.h"
 #include "events/quests/QuestsManager.h"
 #include "events/quests/QuestsWindow.h"
+#include "events/sevenday/WeeklyGoalWindow.h"
 #include "guide/progress/GuideManager.h"
 #include "guide/unlock/UIBtnUnlockUtils.h"
 #include "guild/GangManager.h"
@@ -345,8 +346,7 @@ void MainCityWindow::OpenPlayerDetail() {
   UIManager::Instance().OpenWindowReturnWin("PlayerDetailWindow", kFullScreen);
 }
 void MainCityWindow::OnWeeklyGoalButtonClicked() {
-  // TODO(events): WeeklyGoalWindow.OpenWindowByDay
-  TellNotYet();
+  WeeklyGoalWindow::OpenWindowByDay(GameDocument::Instance()->PlayerManager->CreateRoleTimeInDay);
 }
 void MainCityWindow::OnVipButtonClicked() { UIManager::Instance().OpenWindowReturnWin("PlayerVipWindow", kFullScreen); }
 void MainCityWindow::OpenChatWindow() {

@@ -126,6 +126,14 @@ void DialPage::OnDisable() {
 
 void DialPage::OnPanel(const Ptr<SC_DialPanel>& panel) { OnScDialPanel(panel); }
 
+void DialPage::OnUpdate() {
+  if (!RecordListView->Inited()) return;
+  const float height = RecordListView->GetClipRect().height;
+  if (height == recordsHeight_) return;
+  recordsHeight_ = height;
+  RecordListView->RefreshAllItems();
+}
+
 Task<bool> DialPage::WaitForShow() {
   const auto reply = co_await SendWithAwaiter<SC_DialPanel>(this, CS_DialPanel{});
   if (!reply.IsSuccess() || !reply.Result) co_return false;

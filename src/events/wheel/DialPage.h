@@ -126,9 +126,12 @@ class DialPage : public Component, public CommonTabPageWindow::ITabPagePrefab {
  protected:
   void OnEnable() override;
   void OnDisable() override;
+  /// The winners' list, filled before the page was laid out, draws its rows again once it has its height.
+  void OnUpdate() override;
 
  private:
   void OnPanel(const Ptr<SC_DialPanel>& panel);
+  float recordsHeight_ = 0;
   void ApplyPanel(const SC_DialPanel& panel);
   bool historyLoaded_ = false;
 };
