@@ -26,6 +26,7 @@
 #include "engine/scene/Reflect.h"
 #include "engine/text/Text.h"
 #include "events/activities/ActivityCenterWindow.h"
+#include "events/bounties/OfferRewardWindow.h"
 #include "events/honors/AchievementWindow.h"
 #include "events/quests/QuestsManager.h"
 #include "events/quests/QuestsWindow.h"
@@ -320,8 +321,8 @@ void MainCityWindow::Achievement() {
 }
 void MainCityWindow::RankList() { RankingBoard::Open({}); }
 void MainCityWindow::OfferReward() {
-  // TODO(events): OfferRewardWindow (kFullScreen), ShowData(0)
-  TellNotYet();
+  UIManager::Instance().OpenWindow<OfferRewardWindow>([](const Ref<OfferRewardWindow>& window) { window->ShowData(0); },
+                                                      kFullScreen);
 }
 void MainCityWindow::ZeroPack() {
   // TODO(shop): ZeroPackWindow, ShowUI()
