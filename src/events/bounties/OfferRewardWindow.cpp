@@ -169,8 +169,10 @@ void OfferRewardAcceptListItem::ShowRewardItems(const List<IntPair>& items, int3
       cell->item->SetConfigId(items[i].x, OfferReward::RatedCount(items[i].y, awardRate), true);
     }
   }
+  // Back to the start of the row of rewards, where the layout put it.
+  if (!restX_) restX_ = RT_ItemParent->LocalPosition().x;
   const Vec3 at = RT_ItemParent->LocalPosition();
-  RT_ItemParent->SetLocalPosition(Vec3(0, at.y, at.z));
+  RT_ItemParent->SetLocalPosition(Vec3(*restX_, at.y, at.z));
 }
 
 Task<> OfferRewardAcceptListItem::OnClick_Accept() {
@@ -322,6 +324,15 @@ void OfferRewardReleaseListView::ScrollTo(int index) {
   const float rowHeight = list->ContentHeight() / static_cast<float>(count);
   list->SetRootPosY(
       std::clamp(list->MinRootPosY + rowHeight * static_cast<float>(index), list->MinRootPosY, list->MaxRootPosY));
+  list->RefreshAllItems();
+}
+
+// A list filled before the window was laid out draws its rows again once it has its height.
+void OfferRewardReleaseListView::OnUpdate() {
+  if (!list->Inited()) return;
+  const float height = list->GetClipRect().height;
+  if (height == clipHeight_) return;
+  clipHeight_ = height;
   list->RefreshAllItems();
 }
 
@@ -513,8 +524,9 @@ void OfferRewardWindow::OnToggleValueChange() {
     cell->SetText(award[i].x, award[i].y, awardRate / 100.0);
     currentShowItems.push_back(cell);
   }
+  if (!restX_) restX_ = data.ReleaseItemParent->LocalPosition().x;
   const Vec3 at = data.ReleaseItemParent->LocalPosition();
-  data.ReleaseItemParent->SetLocalPosition(Vec3(0, at.y, at.z));
+  data.ReleaseItemParent->SetLocalPosition(Vec3(*restX_, at.y, at.z));
 }
 
 void OfferRewardWindow::OnSliderValue(int value) {

@@ -72,6 +72,7 @@ class OfferRewardAcceptListItem : public BaseListViewItem {
   Ref<GameObjectPool> _pool;
   int timerState_ = -1;
   float untilTick_ = 0;
+  std::optional<float> restX_;
 };
 
 /// The bounties on the board, then pages more as the player reaches the bottom.
@@ -142,6 +143,10 @@ class OfferRewardReleaseListView : public Component {
 
  protected:
   void OnDisable() override;
+  void OnUpdate() override;
+
+ private:
+  float clipHeight_ = 0;
 };
 
 /// The bounty board: bounties to take on one side, bounties to put on other lords on the other.
@@ -192,6 +197,7 @@ class OfferRewardWindow : public WindowBase {
 
  private:
   Ref<GameObjectPool> _pool;
+  std::optional<float> restX_;
 };
 
 /// Finds a lord by name to put a bounty on.
