@@ -7,8 +7,10 @@
 #include "player/PlayerManager.h"
 #include "protocol/events/SignIn.h"
 #include "support/journey/SandboxClientTest.h"
+#include "ui/framework/UICanvasRoot.h"
 #include "ui/framework/UIManager.h"
 #include "ui/tabs/TabPageHub.h"
+#include "ui/tips/TipsMsg.h"
 
 namespace game {
 namespace {
@@ -106,6 +108,21 @@ TEST_F(SevenDayJourney, ADayWithoutItsRowSaysTheEventIsOverAndAnEndedEventSaysSo
   EXPECT_TRUE(page->EndSymbol->ActiveSelf());
   EXPECT_EQ(page->NowPrice->Value(), price);
   Picture("WeeklyGoalPageEnded");
+}
+
+TEST_F(SevenDayJourney, ItemTipsComeBackWhenThePageGoesDuringAPurchase) {
+  const Ref<WeeklyGoalPage> page = OpenAt(1);
+  ASSERT_TRUE(page);
+  server->Withhold<CS_BuySevenDayGift>();
+  Tap("top/gift/buttons/buy");
+  Frame(3);
+  Tap("MsgWindow/ConfirmBtn");
+  Frame(2);
+  const Ref<TipsItemMsg> tips = UICanvasRoot::Instance()->TipsItemMsg;
+  EXPECT_FALSE(tips->CanAccept());  // held for the gift's window
+  UIManager::Instance().FinishAllWindow();
+  Frame(2);
+  EXPECT_TRUE(tips->CanAccept());
 }
 
 TEST(SevenDayGoals, StatesSortClaimableFirstAndRewardsParseInTriples) {
