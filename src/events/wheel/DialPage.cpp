@@ -105,6 +105,14 @@ void DialMyRecordWindow::ShowData(List<Ptr<DialAward>> awards) { RecordListView-
 
 void DialMyRecordWindow::OnClose() { FinishWindow(); }
 
+void DialMyRecordWindow::OnUpdate() {
+  if (!RecordListView->Inited()) return;
+  const float height = RecordListView->GetClipRect().height;
+  if (height == listHeight_) return;
+  listHeight_ = height;
+  RecordListView->RefreshAllItems();
+}
+
 void UIUtils::ShowDialMyRecordWindow(List<Ptr<DialAward>> awards) {
   if (const auto window = UIManager::Instance().OpenWindowReturnWin<DialMyRecordWindow>({})) {
     window->ShowData(std::move(awards));

@@ -66,6 +66,13 @@ class DialMyRecordWindow : public WindowBase {
 
   void ShowData(List<Ptr<DialAward>> awards);
   void OnClose();
+
+ protected:
+  /// Rows given before the window was laid out are drawn again once it has its height.
+  void OnUpdate() override;
+
+ private:
+  float listHeight_ = 0;
 };
 
 /// The wheel of fortune: one or ten draws stop the wheel on the prizes the server chose, and each is announced.
