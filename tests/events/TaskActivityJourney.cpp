@@ -84,6 +84,14 @@ TEST_F(TaskActivityJourney, TheClaimableTasksComeFirstAndAClaimIsGrantedOnce) {
 TEST_F(TaskActivityJourney, AReloadWithoutAnswerKeepsThePageAndAnActivityWithoutRowDrawsNoPictureOrHelp) {
   const Ref<CommonActivityPage> page = Open();
   ASSERT_TRUE(page);
+  // Back on top after another window: the tasks load again.
+  const auto loads = server->Received<CS_TaskActivityInfo>().size();
+  const Ref<WindowBase> over = UIManager::Instance().OpenWindowReturnWin("QuestsWindow", kPopUp);
+  ASSERT_TRUE(over);
+  Frame(3);
+  over->FinishWindow();
+  Frame(4);
+  EXPECT_EQ(server->Received<CS_TaskActivityInfo>().size(), loads + 1);
   const auto shown = page->data;
   server->Withhold<CS_TaskActivityInfo>();
   ExpectError("返回数据为空,刷新失败");

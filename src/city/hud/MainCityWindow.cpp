@@ -47,6 +47,7 @@
 #include "protocol/player/Privileges.h"
 #include "shop/packs/LinkPackManager.h"
 #include "shop/packs/LinkPackWindow.h"
+#include "shop/packs/ZeroPackWindow.h"
 #include "shop/paid/RmbShopWindow.h"
 #include "shop/recharge/FirstRechargeWindow.h"
 #include "ui/framework/ComponentHelpers.h"
@@ -325,8 +326,7 @@ void MainCityWindow::OfferReward() {
                                                       kFullScreen);
 }
 void MainCityWindow::ZeroPack() {
-  // TODO(shop): ZeroPackWindow, ShowUI()
-  TellNotYet();
+  if (const auto window = UIManager::Instance().OpenWindowReturnWin<ZeroPackWindow>({})) window->ShowUI();
 }
 void MainCityWindow::LinkPack() {
   if (const auto window = UIManager::Instance().OpenWindowReturnWin<LinkPackWindow>({})) window->ShowUI();

@@ -102,7 +102,7 @@ Task<bool> CommonActivityPage::WaitForShow() {
 
 bool CommonActivityPage::AllowExit() { return true; }
 
-Task<> CommonActivityPage::OnReactive() { return SendData(); }
+void CommonActivityPage::OnReactive() { SendData(); }
 
 Task<> CommonActivityPage::SendData() {
   const Ptr<SC_TaskActivityInfo> reply = co_await Tasks().Send_GetTaskActivityInfo(activityId);

@@ -42,7 +42,9 @@ class CommonActivityListItem : public BaseListViewItem {
 };
 
 /// A timed activity made of tasks: its picture, its hint, its count-down and its tasks, claimable ones first.
-class CommonActivityPage : public Component, public CommonTabPageWindow::ITabPagePrefab {
+class CommonActivityPage : public Component,
+                           public CommonTabPageWindow::ITabPagePrefab,
+                           public CommonTabPageWindow::IReactivePage {
   REFLECTED;
 
  public:
@@ -59,7 +61,7 @@ class CommonActivityPage : public Component, public CommonTabPageWindow::ITabPag
   Task<bool> WaitForShow() override;
   bool AllowExit() override;
   /// Reloads when the host comes back to the top on this page.
-  Task<> OnReactive();
+  void OnReactive() override;
   Task<> SendData();
   void SetData(Ptr<SC_TaskActivityInfo> info);
   void Init();

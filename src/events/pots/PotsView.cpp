@@ -25,7 +25,8 @@ COMPONENT(PotsView, Component,
 namespace {
 
 constexpr int kGold = 10;
-constexpr TextId kNoEndText{10926}, kButton{10587}, kPutIn{10927}, kTakeOut{10928}, kNeedVip{10911}, kUses{10929};
+// 10911 is the fund's own text; the pot names its VIP level with its own.
+constexpr TextId kNoEndText{10926}, kButton{10587}, kPutIn{10927}, kTakeOut{10928}, kNeedVip{54868}, kUses{10929};
 // 10931 is the heroes' own text; the pot says its own.
 constexpr TextId kNoGold{10930}, kFlying{54866};
 
