@@ -65,7 +65,8 @@ std::string DialAwardExtension::GetDialAwardName(const DialAward& award) {
   if (award.ItemId == 0) return Format(ToLanguage(kGoldPrize), award.ItemNum);
   const Maybe<const ItemDefine> row = ToItemDefine(award.ItemId);
   if (!row) throw ArgumentError(Concat("转盘抽奖奖品id找不到：", award.ItemId));
-  return Format("{0}{1}", UIUtils::ResourceFormatByInt(award.ItemNum), ToLanguage(row->NameId));
+  return Format("{0} {1}", UIUtils::ResourceFormatByInt(award.ItemNum),
+                ToLanguage(row->NameId));  // English wants the space
 }
 
 AssetRef<Sprite> DialAwardExtension::GetDialAwardSprite(const DialAward& award) {
