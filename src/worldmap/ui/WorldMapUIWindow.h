@@ -9,6 +9,8 @@ class Text;
 
 namespace game {
 
+class WorldMapMenuUI;
+
 /// The heads-up window of the world map: where the middle of the view lies and the way back to the city.
 class WorldMapUIWindow : public WindowBase {
   REFLECTED;
@@ -24,7 +26,10 @@ class WorldMapUIWindow : public WindowBase {
   WorldMapIndex showPosition;
   bool updateRange = false;
 
-  // TODO(worldmap): the label, menu and range layers
+  /// The map menu's panel, in the front layer while the map is shown.
+  Ref<WorldMapMenuUI> menuUI;
+
+  // TODO(worldmap): the label and range layers
   void CreateUI();
   void DestroyUI();
   /// The grid index of the middle of the view, each frame.
