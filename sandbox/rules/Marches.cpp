@@ -3,6 +3,7 @@
 // they saw. Speed-ups and recalls change the march under way, and every change is pushed as the map draws it.
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "config/items/Items.h"
 #include "config/worldmap/Map.h"
@@ -17,7 +18,7 @@ namespace {
 
 constexpr const char* kMarchJob = "march";
 // A march takes this long for each tile it crosses, and never less than the least.
-constexpr int64_t kPerTile = 3 * kSecond, kLeastMarch = 10 * kSecond;
+constexpr int64_t kPerTile = 3 * kSecond, kLeastMarch = 30 * kSecond;
 constexpr int64_t kGatherTime = 2 * kMinute;
 constexpr int kFood = 13, kCopper = 12;
 constexpr int kScoutFood = 500, kScoutCopper = 200;
@@ -41,8 +42,24 @@ struct Marching {
   List<MarchOut> marches;
   // The next scouting party's id, above any team's.
   int nextScout = 100;
-  SAVED(marches, nextScout);
+  // The highest level of raiders beaten, by kind.
+  std::map<int, int> beaten;
+  SAVED(marches, nextScout, beaten);
 };
+
+SC_KillMonsterLv Beaten(Player& player) {
+  SC_KillMonsterLv levels;
+  // Every kind of raider is known from the start, at level 0 until a band is beaten.
+  for (const auto& row : Rows<MonsterModelDefine>()) {
+    const auto& beaten = player.State<Marching>().beaten;
+    const auto found = beaten.find(row->Type);
+    const int level = found == beaten.end() ? 0 : found->second;
+    if (std::ranges::none_of(levels.Xiaohao, [&](const auto& entry) { return entry->ItemId == row->Type; })) {
+      levels.Xiaohao.push_back(New<Xiaohao>(Xiaohao{.ItemId = row->Type, .ItemNum = level}));
+    }
+  }
+  return levels;
+}
 
 List<MarchOut>& All(Player& player) { return player.State<Marching>().marches; }
 
@@ -137,7 +154,12 @@ void Arrive(Player& player, MarchOut& march) {
       Report(player, "Raiders routed",
              fmt::format("Your army drove the raiders from ({},{}) and is bringing the spoils home.", march.endX,
                          march.endY));
-      if (row) player.Did(Deed::Kind::MonsterDefeated, row->Level);
+      if (row) {
+        int& beaten = player.State<Marching>().beaten[row->Type];
+        beaten = std::max(beaten, row->Level);
+        player.Send(Beaten(player));
+        player.Did(Deed::Kind::MonsterDefeated, row->Level);
+      }
       break;
     }
     case TroopType::ToSpyon:
@@ -303,6 +325,7 @@ int GathererAt(Player& player, int x, int y) {
 
 SANDBOX_RULES(Marches) {
   rules.OnCreate(Equip);
+  rules.OnLogin([](Player& player) { player.Send(Beaten(player)); });
   rules.OnTimer(kMarchJob, Step);
   rules.On(GoToBattle);
   rules.On(Recall);

@@ -47,6 +47,12 @@ PlayerManager* Players() {
   return document ? document->PlayerManager.Get() : nullptr;
 }
 
+// The level after the highest beaten; a kind never fought reads as the highest level there is, which stays so.
+int NextLevel(const PlayerManager* players, int type) {
+  const int beaten = players ? players->GetMonsterKillLevel(type) : 0;
+  return beaten == std::numeric_limits<int>::max() ? beaten : beaten + 1;
+}
+
 int GradeOf(int item) {
   const Maybe<const ItemDefine> row = ToItemDefine(item);
   return row ? row->Grade : 0;
@@ -91,7 +97,7 @@ void MonsterDetail::Init(int monsterId, Callback<void(GotoType)> call, int64_t p
   if (mayAttack) {
     ui.monsterLv->SetText("");
   } else {
-    const int next = players ? players->GetMonsterKillLevel(monster.Type) + 1 : 1;
+    const int next = NextLevel(players, monster.Type);
     ui.monsterLv->SetText(Format(ToLanguage(kMonsterKillCondition), next, GetTypeNameByType(monster.Type)));
   }
 }
@@ -141,7 +147,7 @@ void MonsterDetail::GotoTarget() {
 Task<> MonsterDetail::SearchMonster() {
   if (!define) co_return;
   PlayerManager* players = Players();
-  const int next = (players ? players->GetMonsterKillLevel(define->Type) : 0) + 1;
+  const int next = NextLevel(players, define->Type);
   const Ptr<SC_Search> found = co_await WorldMapControl::Instance().SearchTarget(define->Type, next, 0, 1);
   if (found && found->X > 0 && found->Y > 0) {
     WorldMapControl::Instance().EnterWorldMap(found->X, found->Y, true);
