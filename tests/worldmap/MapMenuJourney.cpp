@@ -112,7 +112,7 @@ TEST_F(MapMenuJourney, ATappedCampShowsItsRaidersAndALordsCityItsMenuThatASecond
   EXPECT_EQ(server->Received<CS_Search>().back()->Level, 1);
   EXPECT_FALSE(IsShown("MonsterDetail")) << "the search takes the map to the camp found";
 
-  // A lord's city opens the menu of its operations over it; the next tap anywhere closes it.
+  // A lord's city opens the menu of its operations over it; a second tap closes it.
   const WorldMapIndex lord = Nearest(10);
   TapTile(lord);
   ASSERT_TRUE(Panel() && Panel()->GetMenuState());
@@ -120,7 +120,7 @@ TEST_F(MapMenuJourney, ATappedCampShowsItsRaidersAndALordsCityItsMenuThatASecond
   EXPECT_TRUE(Shows("Scout"));
   EXPECT_TRUE(Shows("Lord"));
   Picture("SelectMenuOverALord");
-  Tap(Vec2(Screen::Size()) / 2.f + Vec2(150, 120));
+  TapTile(lord);
   EXPECT_FALSE(Panel()->GetMenuState());
   EXPECT_FALSE(WorldMapControl::Instance().OldSelectItem());
 }
