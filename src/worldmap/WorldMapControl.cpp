@@ -3,7 +3,10 @@
 #include "app/GameController.h"
 #include "app/scenes/SceneDirector.h"
 #include "assets/AC_Scenes.h"
+#include "assets/AC_WorldMap.h"
 #include "city/hud/MainCityWindow.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/tasks/Waits.h"
 #include "network/ServerConnector.h"
 #include "network/connection/IConnectProcessor.h"
 #include "protocol/worldmap/Marches.h"
@@ -17,6 +20,7 @@
 #include "worldmap/menu/WorldMapMenu.h"
 #include "worldmap/ui/MarchWindows.h"
 #include "worldmap/ui/WorldMapUIWindow.h"
+#include "worldmap/views/MapRenderTexture.h"
 #include "worldmap/views/WorldMapItem.h"
 #include "worldmap/views/WorldMapStage.h"
 
@@ -108,6 +112,54 @@ void WorldMapControl::DropSelectionAt(int x, int y) {
   if (!selectItem || !selectItem->data) return;
   const WorldMapIndex& index = selectItem->data->Index();
   if (index.x == x && index.y == y) SetOldSelectItem({});
+}
+
+// ---- The 2D map
+
+Task<> WorldMapControl::Load2DMapByName(std::string mapName, Ref<Node> root, bool openTerrainOnly) {
+  co_await Load2DMap(std::move(mapName), std::move(root), openTerrainOnly);
+}
+
+Task<> WorldMapControl::Load2DMap(std::string mapName, Ref<Node> root, bool openTerrainOnly) {
+  const Ref<Node> loaded = co_await AC_WorldMap::GetAssetAsyncFromWorldMap<Node>("MapPrefab");
+  if (!loaded) {
+    Log::Error("the template MapPrefab is missing");
+    co_return;
+  }
+  MapObj = loaded;
+  if (root) MapObj->SetParent(root);
+  const int worldConfine = WorldMapTool::mapConfine;
+  const Ref<Node> map = MapObj->Find("WorldMap");
+  const Ref<WorldMapStage> stage = map ? map->Get<WorldMapStage>() : Ref<WorldMapStage>();
+  if (!stage) {
+    Log::Error("MapPrefab has no map \"WorldMap\"");
+    co_return;
+  }
+  map2dManager = stage->Manager();
+  map2dTexture_ = map->Get<MapRenderTexture>();
+  map2dManager->openTerrainOnly = openTerrainOnly;
+  map2dManager->LoadMapData(mapName);
+  map2dManager->GotoTargetPosition(25, 25);
+  WorldMapTool::mapConfine = worldConfine;
+}
+
+Task<> WorldMapControl::Unload2DMap() { co_await Unload2dMap(); }
+
+Task<> WorldMapControl::Unload2dMap() {
+  if (map2dTexture_) map2dTexture_->Clear();
+  if (MapObj) MapObj->Destroy();
+  MapObj = {};
+  map2dManager = nullptr;
+  map2dTexture_ = {};
+  co_await NextFrame();
+}
+
+Ptr<RenderTexture> WorldMapControl::GetMapTex(int width, int height) {
+  return map2dTexture_ ? map2dTexture_->GetTexture(width, height) : nullptr;
+}
+
+void WorldMapControl::Set2dMapActivity(bool sign) {
+  if (MapObj) MapObj->SetActive(sign);
 }
 
 void WorldMapControl::AddListener() {

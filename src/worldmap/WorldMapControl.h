@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "common/Prelude.h"
 #include "engine/tasks/Task.h"
 #include "protocol/MessageDispatcher.h"
@@ -19,10 +21,16 @@ struct SC_ViewMoveOne;
 enum class GotoType : int32_t;
 }  // namespace proto
 
+namespace engine {
+class Node;
+class RenderTexture;
+}  // namespace engine
+
 namespace game {
 
 enum class ServerState;
 class ArmyItinerary;
+class MapRenderTexture;
 class MapItemData;
 class WorldMapArmyItinerary;
 class WorldMapItem;
@@ -63,6 +71,21 @@ class WorldMapControl : public Object {
   bool LoadWorldMap(const Ptr<WorldMapManager>& manager);
   void UnloadWorldMap();
 
+  // ---- A second map, drawn into a texture that windows show behind them.
+
+  /// Loads the named map under `root` (kept where it is when none); the world map keeps its own border.
+  Task<> Load2DMapByName(std::string mapName, Ref<Node> root, bool openTerrainOnly);
+  Task<> Load2DMap(std::string mapName, Ref<Node> root, bool openTerrainOnly);
+  /// Lets the texture go and removes the second map, a frame later.
+  Task<> Unload2DMap();
+  Task<> Unload2dMap();
+  Ptr<RenderTexture> GetMapTexture(int width, int height) { return GetMapTex(width, height); }
+  Ptr<RenderTexture> GetMapTex(int width, int height);
+  void Set2dMapState(bool sign) { Set2dMapActivity(sign); }
+  void Set2dMapActivity(bool sign);
+  Ref<Node> MapObj;
+  Ptr<WorldMapManager> map2dManager;
+
   void AddListener();
   void RemoveListener();
   /// After a reconnect the server is asked again for the view around the camera.
@@ -99,6 +122,7 @@ class WorldMapControl : public Object {
   void DropSelectionAt(int x, int y);
 
   Ptr<WorldMapManager> mapManager;
+  Ref<MapRenderTexture> map2dTexture_;
   Ref<WorldMapItem> selectItem;
   Action send_callback;
   std::unique_ptr<MessageDispatcher> message;

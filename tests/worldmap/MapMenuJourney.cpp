@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "city/hud/BtnUnlockController.h"
+#include "common/text/Format.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/Node.h"
@@ -206,6 +207,32 @@ TEST_F(MapMenuJourney, ALordsCardAndAScoutingPartyThatIsSpedUpAndCalledBack) {
   RunUntil([&] { return !server->Received<CS_ArmySpeedUp>().empty(); }, 5s);
   EXPECT_EQ(server->Received<CS_ArmySpeedUp>().back()->ItemId, 2002002);
   RunUntil([&] { return !IsShown("ArmySpeedUpWindow") && lines->datas.empty(); }, 5s);
+}
+
+TEST_F(MapMenuJourney, ARecallAskedBeforeTheLinesChangeCallsBackTheMarchTapped) {
+  OntoTheMap();
+  const WorldMapIndex camp = Nearest(12);
+  server->RunCommand(fmt::format("march {} {} 1", camp.x, camp.y));
+  const Ref<WorldMapArmyItinerary> lines = WorldMapControl::Instance().ArmyItineraryPool();
+  RunUntil([&] { return !lines->datas.empty(); }, 5s);
+  Advance(3s);
+  const Ref<ArmyItinerary> line = lines->Lines().front();
+  Tap(Vec2(Lens()->WorldToScreenPoint(line->FigurePosition())));
+  Frame(3);
+  ASSERT_TRUE(Panel()->GetMenuState());
+  Tap("SelectMenu(Clone)/slot1/button");
+  ASSERT_TRUE(IsShown("MsgWindow"));
+
+  // While the question is open the view's marches change, and the pooled line now shows a stranger's.
+  SC_PushArmy others;
+  others.Armys = {New<SC_PushArmyOne>(
+      SC_PushArmyOne{.ArmyId = 9, .RoleId = 42, .Endx = camp.x, .Endy = camp.y, .AllTime = 60000, .State = 1})};
+  server->Push(others);
+  Frame(3);
+  ASSERT_EQ(line->armyData->ArmyId, 9);
+  Tap("MsgWindow/ConfirmBtn");
+  RunUntil([&] { return !server->Received<CS_ArmyRecall>().empty(); }, 5s);
+  EXPECT_EQ(server->Received<CS_ArmyRecall>().back()->ArmyId, 1);
 }
 
 }  // namespace

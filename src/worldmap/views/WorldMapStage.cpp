@@ -18,7 +18,7 @@
 namespace game {
 
 COMPONENT(WorldMapStage, Component,
-          OPTIONAL(mapCamera, itemRoot, cameraDistance, minimumMoveDis, dragVelocity, menu, armies));
+          OPTIONAL(mapCamera, itemRoot, cameraDistance, minimumMoveDis, dragVelocity, background, menu, armies));
 
 namespace {
 
@@ -35,9 +35,10 @@ Ref<WorldMapStage>& Current() {
 Ref<WorldMapStage> WorldMapStage::Instance() { return Current(); }
 
 void WorldMapStage::OnCreate() {
-  Current() = Ref<WorldMapStage>(this);
+  if (!background) Current() = Ref<WorldMapStage>(this);
   if (!itemRoot) itemRoot = node;
   manager_ = New<WorldMapManager>();
+  manager_->asksForView = !background;
   manager_->_mapDrag->velocity = dragVelocity;
   if (mapCamera) manager_->fieldOfView = mapCamera->fieldOfView;
   WorldMapGrid& grid = *manager_->_grid;
@@ -155,10 +156,13 @@ void WorldMapStage::TapAt(Vec2 screen) {
 
 void WorldMapStage::OnLateUpdate() {
   // The drag moves the target first; the manager's gate then parks the camera only in frames without a drag.
-  ReadPinch();
-  ReadDrag();
+  if (!background) {
+    ReadPinch();
+    ReadDrag();
+  }
   manager_->LateUpdate(static_cast<float>(Time::Now()));
   PlaceCamera();
+  if (background) return;
   if (const Ref<WorldMapUIWindow> hud = WorldMapUIWindow::Instance())
     hud->ShowPosition(manager_->GetCurrentIndex(true));
 }

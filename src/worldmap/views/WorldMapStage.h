@@ -38,6 +38,8 @@ class WorldMapStage : public Component {
   float minimumMoveDis = 3;
   /// Drag delta per scene unit that the finger travels on the ground; 1 keeps the map under the finger.
   float dragVelocity = 1;
+  /// A map drawn behind a window: it takes no input, asks the server for nothing and is not the world map.
+  bool background = false;
   /// The selection marker and the march lines.
   Ref<WorldMapMenu> menu;
   Ref<WorldMapArmyItinerary> armies;
