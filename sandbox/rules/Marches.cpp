@@ -25,6 +25,8 @@ constexpr int kScoutFood = 500, kScoutCopper = 200;
 // Shown as yellow on the map: the player's own.
 constexpr int kOwnColour = 5;
 constexpr int kRecallItem = 2002001;
+// The troops that a gathering shows: a company of the first foot soldiers.
+constexpr int kGatherSoldier = 1001, kGatherTroops = 500;
 
 struct MarchOut {
   int armyId = 0;
@@ -174,8 +176,9 @@ void Arrive(Player& player, MarchOut& march) {
 void Home(Player& player, const MarchOut& march) {
   if (march.troopType == static_cast<int>(TroopType::ToGather) && march.modelId != 0) {
     if (const auto row = FindRow(&ResourcesModelDefine::Id, march.modelId)) {
+      // Food, wood, stone and iron are the resources 13 .. 16, as the points' kinds 13001 .. 13004.
       const int item = 13 + (row->Type - 13001);
-      player.Grant(item, static_cast<int64_t>(row->CaijiSpeed * 60));
+      player.Grant(item, static_cast<int64_t>(row->CaijiSpeed * 60 * kGatherTime / kMinute));
     }
   }
   player.Send(SC_PushArmyDel{.ArmyId = march.armyId, .RoleId = player.Data().Id});
@@ -321,6 +324,27 @@ int GathererAt(Player& player, int x, int y) {
       return march.armyId;
   }
   return 0;
+}
+
+bool SendGatherInfo(Player& player, const SC_ViewMoveOne& point) {
+  const MarchOut* march = Find(player, GathererAt(player, point.X, point.Y));
+  const auto row = FindRow(&ResourcesModelDefine::Id, point.ModelId);
+  if (!march || !row) return false;
+  const int64_t left = std::max<int64_t>(0, march->startedAt + march->allTime - Now());
+  const auto perMinute = static_cast<int32_t>(row->CaijiSpeed * 60);
+  const auto gathered = static_cast<int32_t>((Now() - march->startedAt) * perMinute / kMinute);
+  SC_CheckGatherInfo info{.ModelId = row->Id,
+                          .Store = row->Store - gathered,
+                          .SyTime = left,
+                          .Speed = perMinute,
+                          .TarGather = static_cast<int32_t>(march->allTime * perMinute / kMinute),
+                          .CurrGather = gathered,
+                          .X = point.X,
+                          .Y = point.Y,
+                          .MyArmyId = march->armyId};
+  info.Sold = {New<GroupInfo>(GroupInfo{.HeroId = 0, .SoldId = kGatherSoldier, .SoldNum = kGatherTroops})};
+  player.Send(info);
+  return true;
 }
 
 SANDBOX_RULES(Marches) {

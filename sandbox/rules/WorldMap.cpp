@@ -220,6 +220,14 @@ SC_Search Search(Player& player, const CS_Search& request) {
 // A lord's card: the player's own, or a stand-in's made up from the id.
 void CheckPlayer(Player& player, const CS_CheckPlayerInfo& request) {
   const PlayerData& data = player.Data();
+  // Asked of the player's own gathering, the answer is how the gathering goes.
+  if (request.Id >= kResourceIds && request.Id < kResourceIds + int64_t{kSide} * kSide) {
+    const int64_t place = request.Id - kResourceIds;
+    const auto point = ObjectAt(player, static_cast<int>(place / kSide), static_cast<int>(place % kSide));
+    const bool shown = point && SendGatherInfo(player, *point);
+    player.Send(SC_OperState{.MsgId = CS_CheckPlayerInfo::kMsgId, .State = shown ? 1 : 0});
+    return;
+  }
   SC_CheckPlayerInfo card{.Id = request.Id};
   if (request.Id == data.Id) {
     card = SC_CheckPlayerInfo{.Name = data.Name,

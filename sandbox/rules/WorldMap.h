@@ -19,5 +19,7 @@ std::string LordName(int64_t id);
 SC_PushArmy Marches(Player& player);
 // Who gathers at a tile now: the army's id, or 0.
 int GathererAt(Player& player, int x, int y);
+// Pushes how the player's army at a resource point is doing; false when none of the player's gathers there.
+bool SendGatherInfo(Player& player, const SC_ViewMoveOne& point);
 
 }  // namespace sandbox

@@ -13,6 +13,7 @@
 #include "protocol/worldmap/View.h"
 #include "sandbox/GameServer.h"
 #include "support/journey/GameClientTest.h"
+#include "ui/framework/UIManager.h"
 #include "worldmap/WorldMapControl.h"
 #include "worldmap/coords/WorldMapIndex.h"
 #include "worldmap/coords/WorldMapTool.h"
@@ -20,6 +21,7 @@
 #include "worldmap/marches/WorldMapArmyItinerary.h"
 #include "worldmap/menu/WorldMapMenu.h"
 #include "worldmap/tiles/MapItemData.h"
+#include "worldmap/ui/MarchWindows.h"
 #include "worldmap/views/WorldMapItem.h"
 #include "worldmap/views/WorldMapStage.h"
 
@@ -233,6 +235,57 @@ TEST_F(MapMenuJourney, ARecallAskedBeforeTheLinesChangeCallsBackTheMarchTapped) 
   Tap("MsgWindow/ConfirmBtn");
   RunUntil([&] { return !server->Received<CS_ArmyRecall>().empty(); }, 5s);
   EXPECT_EQ(server->Received<CS_ArmyRecall>().back()->ArmyId, 1);
+}
+
+TEST_F(MapMenuJourney, AnArmyGatheringCountsUpItsLoadAndIsCalledHome) {
+  OntoTheMap();
+  const WorldMapIndex point = Nearest(13);
+  server->RunCommand(fmt::format("march {} {} 2", point.x, point.y));
+  const Ref<WorldMapArmyItinerary> lines = WorldMapControl::Instance().ArmyItineraryPool();
+  RunUntil([&] { return !lines->datas.empty(); }, 5s);
+  // Out at its pace; once there the line hides and the point shows the player's army at work.
+  RunUntil([&] { return RecordAt(point)->Gather && RecordAt(point)->Gather->ArmyId == 2; }, 120s);
+  EXPECT_FALSE(lines->Lines().front()->node->ActiveSelf());
+
+  TapTile(point);
+  ASSERT_TRUE(Panel()->GetMenuState());
+  EXPECT_TRUE(Shows("Recall"));
+  Tap("SelectMenu(Clone)/slot0/button");
+  RunUntil([&] { return IsShown("GatherDetail"); }, 5s);
+  const auto count = [&](std::string_view path) { return std::stoi(TextOf(path)); };
+  const int before = count("GatherDetail/current"), reserves = count("GatherDetail/reserves/value");
+  Advance(10s);
+  const int after = count("GatherDetail/current");
+  EXPECT_GT(after, before) << "the load rises as the army works";
+  EXPECT_EQ(count("GatherDetail/reserves/value") + after, reserves + before) << "and comes off the reserves";
+  Picture("GatherDetail");
+  Tap("GatherDetail/recall");
+  RunUntil([&] { return !server->Received<CS_ArmyRecall>().empty(); }, 5s);
+  EXPECT_EQ(server->Received<CS_ArmyRecall>().back()->ArmyId, 2);
+  EXPECT_FALSE(IsShown("GatherDetail"));
+  RunUntil([&] { return lines->datas.front()->State == static_cast<int>(ArmyState::GoBack); }, 5s);
+}
+
+TEST_F(MapMenuJourney, TheRecallWindowAsksForAHornAndGreysOutWithoutOne) {
+  OntoTheMap();
+  const auto window = UIManager::Instance().OpenWindowReturnWin<WorldMapRecallWindow>(kPopUp);
+  ASSERT_TRUE(window);
+  window->Show(3);
+  Frame(3);
+  EXPECT_TRUE(Shows("Owned: 2")) << "a new lord has two horns";
+  Picture("WorldMapRecallWindow");
+  Tap("WorldMapRecallWindow/confirm");
+  RunUntil([&] { return !server->Received<CS_ArmyRecall>().empty(); }, 5s);
+  EXPECT_EQ(server->Received<CS_ArmyRecall>().back()->ArmyId, 3);
+  EXPECT_FALSE(IsShown("WorldMapRecallWindow"));
+
+  server->RunCommand("set 2002001 0");
+  Frame(3);
+  const auto empty = UIManager::Instance().OpenWindowReturnWin<WorldMapRecallWindow>(kPopUp);
+  empty->Show(3);
+  Frame(3);
+  EXPECT_TRUE(Shows("Owned: 0"));
+  EXPECT_FALSE(CanTap("WorldMapRecallWindow/confirm"));
 }
 
 }  // namespace
