@@ -8,7 +8,9 @@
 #include "config/items/Items.h"
 #include "config/worldmap/Map.h"
 #include "protocol/app/Session.h"
+#include "protocol/guild/Carts.h"
 #include "protocol/social/Mail.h"
+#include "protocol/worldmap/Escort.h"
 #include "protocol/worldmap/Marches.h"
 #include "protocol/worldmap/Scouting.h"
 #include "sandbox/rules/WorldMap.h"
@@ -358,6 +360,13 @@ SANDBOX_RULES(Marches) {
   rules.On(Scout);
   rules.On(Where);
   rules.OnCommand("march", MarchCommand);
+  // No escort carts travel the stand-in map: a rob finds nothing and a look shows nothing.
+  rules.On([](Player&, const CS_Rob&) { return SC_Rob{.Result = 0}; });
+  rules.On([](Player&, const CS_RobGangCar&) { return SC_Rob{.Result = 0}; });
+  rules.On([](Player&, const CS_SeeCar&) { return SC_SeeCar{}; });
+  rules.On([](Player&, const CS_SeeGangCar&) { return SC_SeeCar{}; });
+  // Nobody invites the player to watch a march.
+  rules.Ignore<CS_ArmyJoinMoive>();
 }
 
 }  // namespace sandbox

@@ -7,7 +7,9 @@
 #include "protocol/MessageDispatcher.h"
 
 namespace proto {
+struct CS_ArmyJoinMoive;
 struct CS_ArmyRecall;
+struct CS_ViewMove;
 struct CS_Search;
 struct SC_CheckGatherInfo;
 struct SC_GotoWorldArmy;
@@ -98,6 +100,15 @@ class WorldMapControl : public Object {
   /// An army to a target without a tile.
   void SendGotoBattle(int sceneType, int64_t targetId, int armyId, GotoType gotoType);
   void SendArmyRecall(const CS_ArmyRecall& data);
+  /// A view request; the view comes as the server's pushes.
+  void SendMapData(const CS_ViewMove& data);
+  void SendArmyJoinMoive(const CS_ArmyJoinMoive& data);
+  /// An army of `myArmyId` robs a lord's escort cart, or a guild's.
+  Task<> SendEscortRob(Ptr<SC_PushArmyOne> data, int myArmyId);
+  Task<> SendGangEscortRob(Ptr<SC_PushArmyOne> data, int myArmyId);
+  /// What a lord's escort cart, or a guild's, carries.
+  Task<> SendEscortInfo(Ptr<SC_PushArmyOne> data);
+  Task<> SendGangEscortInfo(Ptr<SC_PushArmyOne> data);
   /// What scouting the selected tile costs; the offer opens the scout window.
   Task<> SendSpyon();
   /// Sends the scouts to the selected tile; `callback` runs once the server agrees.

@@ -2,6 +2,8 @@
 #include "network/ServerConnector.h"
 #include "platform/analytics/Leaderboard.h"
 #include "protocol/app/Session.h"
+#include "protocol/guild/Carts.h"
+#include "protocol/worldmap/Escort.h"
 #include "protocol/worldmap/Marches.h"
 #include "protocol/worldmap/Scouting.h"
 #include "protocol/worldmap/View.h"
@@ -20,7 +22,7 @@ namespace {
 
 constexpr int kCityScene = 11, kMonsterScene = 12;
 constexpr int kScoutSent = 16001, kScoutRefused = 16002;
-constexpr TextId kArmyNotFound{10404}, kNoLookAllowed{10563}, kMarching{8362};
+constexpr TextId kArmyNotFound{10404}, kNoLookAllowed{10563}, kMarching{8362}, kGuildCartRobbed{10405};
 
 Ptr<SC_ViewMoveOne> SelectedRecord() {
   const Ref<WorldMapItem> item = WorldMapControl::Instance().OldSelectItem();
@@ -49,6 +51,47 @@ void WorldMapControl::SendGotoBattle(int sceneType, int64_t targetId, int armyId
 }
 
 void WorldMapControl::SendArmyRecall(const CS_ArmyRecall& data) { ServerConnector::SendToGameSvr(data); }
+
+void WorldMapControl::SendMapData(const CS_ViewMove& data) { ServerConnector::SendToGameSvr(data); }
+
+void WorldMapControl::SendArmyJoinMoive(const CS_ArmyJoinMoive& data) { ServerConnector::SendToGameSvr(data); }
+
+Task<> WorldMapControl::SendEscortRob(Ptr<SC_PushArmyOne> data, int myArmyId) {
+  if (!data) co_return;
+  const auto reply = co_await ServerConnector::SendToGameSvr(
+                         CS_Rob{.MyArmyId = myArmyId, .PlayerId = data->RoleId, .ArmyId = data->ArmyId})
+                         .WithAwaiter<SC_Rob>(true);
+  if (reply.IsSuccess() && reply.Result && reply.Result->Result == 1) {
+    UIUtils::UnlockAchievement(LeaderboardEventEnum::FirstRob);
+  }
+}
+
+Task<> WorldMapControl::SendGangEscortRob(Ptr<SC_PushArmyOne> data, int myArmyId) {
+  if (!data) co_return;
+  const auto reply = co_await ServerConnector::SendToGameSvr(
+                         CS_RobGangCar{.MyArmyId = myArmyId, .PlayerId = data->RoleId, .ArmyId = data->ArmyId})
+                         .WithAwaiter<SC_Rob>(true);
+  if (reply.IsSuccess() && reply.Result && reply.Result->Result == 1) {
+    UIUtils::SimpleTips(ToLanguage(kGuildCartRobbed));
+  }
+}
+
+Task<> WorldMapControl::SendEscortInfo(Ptr<SC_PushArmyOne> data) {
+  if (!data) co_return;
+  const auto reply = co_await ServerConnector::SendToGameSvr(CS_SeeCar{.Id = data->RoleId, .ArmyId = data->ArmyId})
+                         .WithAwaiter<SC_SeeCar>(true);
+  if (!reply.IsSuccess() || !reply.Result) co_return;
+  // TODO(guild): open EscortInfoWindow (kFullScreen) and Init(reply)
+}
+
+Task<> WorldMapControl::SendGangEscortInfo(Ptr<SC_PushArmyOne> data) {
+  if (!data) co_return;
+  const auto reply =
+      co_await ServerConnector::SendToGameSvr(CS_SeeGangCar{.PlayerId = data->RoleId, .ArmyId = data->ArmyId})
+          .WithAwaiter<SC_SeeCar>(true);
+  if (!reply.IsSuccess() || !reply.Result) co_return;
+  // TODO(guild): open EscortInfoWindow (kFullScreen) and Init(reply)
+}
 
 Task<> WorldMapControl::SendSpyon() {
   const Ptr<SC_ViewMoveOne> record = SelectedRecord();

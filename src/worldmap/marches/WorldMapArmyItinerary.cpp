@@ -5,12 +5,15 @@
 
 #include "assets/AC_UI.h"
 #include "assets/AC_WorldMap.h"
+#include "assets/AudioManagerExtension.h"
 #include "common/time/Timer.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Reflect.h"
 #include "engine/scene/Time.h"
 #include "network/GameDocument.h"
+#include "player/GameSettingManager.h"
 #include "player/PlayerManager.h"
 #include "protocol/player/Player.h"
 #include "protocol/worldmap/Marches.h"
@@ -28,9 +31,10 @@ namespace {
 
 // Marches draw over the objects of the map.
 constexpr int kLineOrder = 20000;
+constexpr std::string_view kMarchSound = "xingjun_jingxing";
+constexpr float kSoundDelay = 0.6f;
 constexpr std::string_view kLineSprite = "TY198_Route03", kHeadSprite = "TY198_Route05";
 constexpr std::array<std::string_view, 3> kFigures{"MapMarchArmy", "MapMarchScout", "MapMarchCart"};
-constexpr Color kColour6{1, 0.87f, 0.27f, 1};
 
 Color ColourOf(int code) {
   switch (code) {
@@ -38,7 +42,7 @@ Color ColourOf(int code) {
     case 2: return {1, 0, 0, 1};
     case 4: return {0, 0, 1, 1};
     case 5: return {1, 0.92156863f, 0.015686275f, 1};
-    case 6: return kColour6;
+    case 6: return ArmyItinerary::color6;
     default: return {0, 1, 0, 1};
   }
 }
@@ -102,7 +106,19 @@ void ArmyItinerary::Init(const Ptr<SC_PushArmyOne>& data) {
     node->SetActive(true);
     SetColor();
     SetMarthType();
+    PlayAudio();
   }
+}
+
+void ArmyItinerary::PlayAudio() {
+  if (Waiting(armyData->State)) return;
+  TryKill(soundTimer_);
+  soundTimer_ = Timer::DelayAction(kSoundDelay, {this, [this](Timer&) {
+                                                   if (!_sound) _sound = node->Add<AudioSource>();
+                                                   _sound->clip =
+                                                       AudioManagerExtension::AudioLoader().LoadAudioClip(kMarchSound);
+                                                   _sound->Play();
+                                                 }});
 }
 
 void ArmyItinerary::Draw(Vec2Int form, Vec2Int to) {
@@ -182,6 +198,10 @@ void ArmyItinerary::SetLine(float deltaSeconds) {
   const float width = _lineImage->drawSize ? _lineImage->drawSize->x : 0;
   if (width < static_cast<float>(length) - 2 * wight) temp_x = static_cast<float>(length);
   _lineImage->drawSize = Vec2(temp_x, kLineHeight);
+  if (_sound) {
+    const auto& sound = GameSettingManager::GetInstance().Sound;
+    _sound->SetVolume(sound.IsOn ? sound.Value : 0);
+  }
   _army->node->SetLocalPosition(Vector3UniformSmoothExtension::UniformSmooth(
       _army->node->LocalPosition(), startMarker, endMarker, static_cast<float>(march.AllTime),
       static_cast<float>(march.Percent)));
@@ -198,7 +218,14 @@ void ArmyItinerary::OnClick_Army() {
   if (const Ref<WorldMapMenu> menu = control.MapMenu()) menu->ShowMenu(_army->node, armyData);
 }
 
-void ArmyItinerary::OnDestroy() { TryKill(timer); }
+void ArmyItinerary::OnDestroy() {
+  TryKill(timer);
+  TryKill(soundTimer_);
+}
+
+void ArmyItinerary::OnDisable() {
+  if (_sound) _sound->Stop();
+}
 
 // ---- The pool
 
@@ -241,7 +268,9 @@ void WorldMapArmyItinerary::UpdateList() {
   for (size_t i = 0; i < datas.size(); ++i) lines_[i]->Init(datas[i]);
 }
 
-void WorldMapArmyItinerary::AddOneArmy(const Ptr<SC_PushArmyOne>& data) {
+void WorldMapArmyItinerary::AddOneArmy(const Ptr<SC_PushArmyOne>& data) { UpdateOneArmy(data); }
+
+void WorldMapArmyItinerary::UpdateOneArmy(const Ptr<SC_PushArmyOne>& data) {
   if (!data) return;
   const auto found = std::ranges::find_if(datas, [&](const auto& shown) { return SameMarch(*shown, *data); });
   if (found == datas.end()) {

@@ -6,8 +6,9 @@
 #include "engine/scene/Component.h"
 
 namespace engine {
+class AudioSource;
 class SpriteRenderer;
-}
+}  // namespace engine
 
 namespace proto {
 struct SC_PushArmyDel;
@@ -34,9 +35,12 @@ class ArmyItinerary : public Component {
   static constexpr int kRedrawStep = 1000;
   static constexpr float kLineHeight = 0.14f;
   static constexpr float kFightTime = 5;
+  static constexpr Color color6{1, 0.87f, 0.27f, 1};
 
   float wight = 0.4f;
   Ref<SpriteRenderer> _lineImage, _head, _army;
+  /// The marching sound, made with the first march that plays it.
+  Ref<AudioSource> _sound;
   /// The figures by kind: 0 an army, 1 scouts, 2 an escort cart.
   List<Ref<Node>> _marthObj;
   Ptr<SC_PushArmyOne> armyData;
@@ -62,6 +66,8 @@ class ArmyItinerary : public Component {
   bool SetStatus();
   void SetMarthType();
   void SetColor();
+  /// The tramp of the march, a moment after it shows; waiting armies make no sound.
+  void PlayAudio();
   void Draw(Vec2Int form, Vec2Int to);
   /// One frame of `deltaSeconds`.
   void SetLine(float deltaSeconds);
@@ -71,9 +77,11 @@ class ArmyItinerary : public Component {
 
  protected:
   void OnDestroy() override;
+  void OnDisable() override;
 
  private:
   void OnUpdate() override;
+  Ptr<Timer> soundTimer_;
 };
 
 /// The march lines of the map: the marches in view, as the server last listed them, each on a pooled line object.
@@ -88,6 +96,8 @@ class WorldMapArmyItinerary : public Component {
   /// The full list of the view replaces what is shown.
   void UpdateList(std::vector<Ptr<SC_PushArmyOne>> list);
   void AddOneArmy(const Ptr<SC_PushArmyOne>& data);
+  /// A march already shown is redrawn on its line and moves to the end of the list; a new one takes a new line.
+  void UpdateOneArmy(const Ptr<SC_PushArmyOne>& data);
   void DelOneArmy(const SC_PushArmyDel& data);
   /// The player's own march of this army, or none.
   Ptr<SC_PushArmyOne> GetArmyById(int armyId) const;

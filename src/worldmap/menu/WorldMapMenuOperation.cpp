@@ -281,7 +281,7 @@ void WorldMapMenuOperation::RobMarch(Ptr<SC_PushArmyOne> march, bool guildCart) 
   if (!march) return;
   // TODO(army): behind SelfShieldCheck, open DrillGroundWindow and InitDefaultFight("出 征", true, true, choice),
   // where the choice of a team robs this very march (the cart tapped, whatever its line shows by then):
-  // WorldMapControl.SendEscortRob or, for a guild cart, SendGangEscortRob
+  // WorldMapControl.SendEscortRob(march, team) or, for a guild cart, SendGangEscortRob(march, team)
   (void)guildCart;
 }
 
@@ -359,11 +359,11 @@ void WorldMapMenuOperation::OnClick_CheckInfo() {
 }
 
 void WorldMapMenuOperation::OnClick_EscortInfo() {
-  // TODO(guild): WorldMapControl.SendEscortInfo(the march tapped): CS_SeeCar, then EscortInfoWindow.Init(reply)
+  if (const Ptr<SC_PushArmyOne> march = TappedMarch()) WorldMapControl::Instance().SendEscortInfo(march);
 }
 
 void WorldMapMenuOperation::OnClick_GangEscortInfo() {
-  // TODO(guild): WorldMapControl.SendGangEscortInfo(the march tapped): CS_SeeGangCar, then EscortInfoWindow
+  if (const Ptr<SC_PushArmyOne> march = TappedMarch()) WorldMapControl::Instance().SendGangEscortInfo(march);
 }
 
 void WorldMapMenuOperation::OnClick_NpcEvent() { NpcEvent(); }

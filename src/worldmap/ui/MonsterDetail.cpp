@@ -60,6 +60,14 @@ int GradeOf(int item) {
 
 }  // namespace
 
+void MonsterDetail::OnAwake() {
+  WindowBase::OnAwake();
+  FirstRewardTitle = ToLanguage(kFirstRewardTitle);
+  NormalRewardTitle = ToLanguage(kNormalRewardTitle);
+  GangBossRewardTitle = ToLanguage(kGangBossRewardTitle);
+  EnemyRewardTitle = ToLanguage(kEnemyRewardTitle);
+}
+
 void MonsterDetail::Init(int monsterId, Callback<void(GotoType)> call, int64_t power) {
   callback = std::move(call);
   define = ToMonsterDefine(monsterId);
@@ -68,16 +76,16 @@ void MonsterDetail::Init(int monsterId, Callback<void(GotoType)> call, int64_t p
   PlayerManager* players = Players();
   const bool first = players && players->IsFirstAward(monster.Id, true);
   if (monster.Type != kDefenders && monster.Type != kInvaders && first && monster.TypeBig != kGuildBoss) {
-    ui.itemTitle->SetText(ToLanguage(kFirstRewardTitle));
+    ui.itemTitle->SetText(FirstRewardTitle);
     SetDropItem(monster.FirstAward, monster.TypeBig, true);
   } else if (monster.TypeBig == kGuildBoss) {
-    ui.itemTitle->SetText(ToLanguage(kGangBossRewardTitle));
+    ui.itemTitle->SetText(GangBossRewardTitle);
     SetDropItem(monster.Awards, monster.TypeBig, true);
   } else if (monster.Type == kInvaders) {
-    ui.itemTitle->SetText(ToLanguage(kEnemyRewardTitle));
+    ui.itemTitle->SetText(EnemyRewardTitle);
     SetDropItem(monster.Awards, monster.TypeBig, true);
   } else {
-    ui.itemTitle->SetText(ToLanguage(kNormalRewardTitle));
+    ui.itemTitle->SetText(NormalRewardTitle);
     SetDropItem(monster.Awards, monster.TypeBig, false);
   }
   ui.typeName->SetText(ToLanguage(monster.NameId));
@@ -98,7 +106,7 @@ void MonsterDetail::Init(int monsterId, Callback<void(GotoType)> call, int64_t p
     ui.monsterLv->SetText("");
   } else {
     const int next = NextLevel(players, monster.Type);
-    ui.monsterLv->SetText(Format(ToLanguage(kMonsterKillCondition), next, GetTypeNameByType(monster.Type)));
+    ui.monsterLv->SetText(Format(ToLanguage(monsterKillCondition), next, GetTypeNameByType(monster.Type)));
   }
 }
 

@@ -28,7 +28,9 @@ class MonsterDetail : public WindowBase {
   REFLECTED;
 
  public:
-  static constexpr int kMonsterKillCondition = 12775;
+  /// The reward list's titles, read again in the player's language whenever a monster window is made.
+  static inline std::string FirstRewardTitle, NormalRewardTitle, GangBossRewardTitle, EnemyRewardTitle;
+  static constexpr int monsterKillCondition = 12775;
   static constexpr int kAttackSet = 1, kLockedSet = 2;
   static constexpr int kVisibleRewards = 6;
 
@@ -56,6 +58,9 @@ class MonsterDetail : public WindowBase {
   static std::string GetTypeNameByType(int type);
   /// The reward pairs of a drop group as the grid shows them, best grade first.
   static List<IntPair> RewardsOf(int dropId, int bigType);
+
+ protected:
+  void OnAwake() override;
 
  private:
   void SetDropItem(int dropId, int bigType, bool showNum);
