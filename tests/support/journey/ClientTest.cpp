@@ -74,8 +74,7 @@ void ClientTest::BootServices() {
 }
 
 void ClientTest::Step(float seconds) {
-  AwaitTransfers();
-  Clock::Advance(std::chrono::round<std::chrono::microseconds>(Seconds(seconds)));
+  FollowTheClock(seconds);
   ScreenTest::Step(seconds);
 }
 
@@ -104,6 +103,18 @@ std::string ClientTest::AllTexts() const {
   std::string all;
   for (const Ref<Text>& label : Scenes::FindAll<Text>()) all += label->PlainText() + '\n';
   return all;
+}
+
+void ClientTest::OpenBundle(const std::string& bundle) {
+  const auto opening = AssetBundleManager::CacheAssetBundleAsync(bundle);
+  RunUntil([&] { return !opening.IsPending(); });
+}
+
+void ClientTest::LoadScene(AC_Scenes::Items scene) {
+  const std::string name(AC_Scenes::ToStringQuick(scene));
+  OpenBundle(AC_Scenes::Container().GetBundleName(name));
+  Scenes::Load(name);
+  Frame(2);
 }
 
 void ClientTest::Picture(std::string_view name) {
