@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "city/hud/BtnUnlockController.h"
 #include "common/text/Format.h"
 #include "engine/render/Camera.h"
@@ -122,6 +124,14 @@ TEST_F(MapMenuJourney, ATappedCampShowsItsRaidersAndALordsCityItsMenuThatASecond
   EXPECT_TRUE(Shows(lord.ToPosString()));
   EXPECT_TRUE(Shows("Scout"));
   EXPECT_TRUE(Shows("Lord"));
+  // Four buttons on an arc: the outer ones further out and higher, none lowered.
+  const float shrink = std::pow(0.95f, 4.f), w = Panel()->width;
+  for (int t = 0; t < 4; ++t) {
+    const float x = (w * static_cast<float>(t) - w * 1.5f) * shrink;
+    EXPECT_EQ(Panel()->menuItems[static_cast<size_t>(t)]->node->LocalPosition(), Vec3(x, std::abs(x / 3.2f) - 75, 0))
+        << t;
+  }
+  EXPECT_FALSE(Panel()->menuItems[4]->node->ActiveSelf());
   Picture("SelectMenuOverALord");
   TapTile(lord);
   EXPECT_FALSE(Panel()->GetMenuState());
