@@ -34,6 +34,7 @@ constexpr uint32_t kMonsterSpacing = 4, kResourceSpacing = 5;
 constexpr int64_t kMonsterIds = 8'000'000'000, kResourceIds = 7'000'000'000;
 // Every fourth stand-in lord keeps the new lord's protection.
 constexpr uint32_t kProtectedLords = 4;
+const std::array<const char*, 4> kResourceNames{"Farmland", "Woodland", "Quarry", "Iron Mine"};
 constexpr int kFirstMonster = 1001, kMonsterKinds = 5, kFirstResource = 1301, kResourceKinds = 4;
 
 struct WorldCity {
@@ -170,6 +171,7 @@ Ptr<SC_ViewMoveOne> ResourceRecord(Player& player, int x, int y) {
                                                   .X = x,
                                                   .Y = y,
                                                   .Level = row.Level});
+  point->Name = kResourceNames[static_cast<size_t>(row.Type - 13001) % kResourceNames.size()];
   point->Gather = New<ViewGather>(ViewGather{.ResSurplus = row.Store});
   if (const int army = GathererAt(player, x, y)) {
     const PlayerData& data = player.Data();

@@ -7,11 +7,14 @@
 #include "protocol/player/Player.h"
 #include "protocol/worldmap/Marches.h"
 #include "protocol/worldmap/Scouting.h"
+#include "protocol/worldmap/View.h"
 #include "support/journey/SandboxClientTest.h"
+#include "ui/localisation/LanguageManager.h"
 #include "worldmap/marches/WorldMapArmyItinerary.h"
 #include "worldmap/menu/WorldMapMenu.h"
 #include "worldmap/ui/ArmySpeedUpWindow.h"
 #include "worldmap/ui/MarchWindows.h"
+#include "worldmap/views/WorldMapItemUI.h"
 
 namespace game {
 namespace {
@@ -150,6 +153,43 @@ TEST_F(ScoutOfferTest, CostsAgainstWhatIsHeldAndTheRideAsAClock) {
 TEST(GatherCountTest, WhatIsGatheredComesOffTheReserves) {
   EXPECT_EQ(GatherDetail::CountsAt(1000, 100, 250), std::pair(250, 850));
   EXPECT_EQ(GatherDetail::CountsAt(1000, 100, 100), std::pair(100, 1000));
+}
+
+using ObjectLabelTest = test::SandboxClientTest;
+
+TEST_F(ObjectLabelTest, NamesTagsHealthAndGatherersAsTheLordSeesThem) {
+  const PlayerData self{.Id = 7, .GangId = 3};
+  SC_ViewMoveOne own{.Id = 7, .Level = 4};
+  own.Player = New<ViewPlayer>();
+  own.Player->GangName = "Wolves";
+  const auto ownLabel = WorldMapItemUI::InitData(own, &self);
+  EXPECT_EQ(ownLabel.name, "[Wolves] " + ToLanguage(10477));
+  EXPECT_EQ(ownLabel.color, "#F0B450");
+  EXPECT_EQ(ownLabel.govId, 0);
+
+  SC_ViewMoveOne fortress{.Id = 9};
+  fortress.Name = "Keep";
+  fortress.Castle = New<ViewGangCastle>();
+  fortress.Castle->GangNameSimple = "WLF";
+  EXPECT_EQ(WorldMapItemUI::InitData(fortress, &self).name, "[WLF] Keep");
+
+  SC_ViewMoveOne monster{.ModelId = 1003};
+  monster.Monster = New<ViewMonster>(ViewMonster{.CurrHp = 250, .MaxHp = 1000});
+  const auto raiders = WorldMapItemUI::InitData(monster, &self);
+  EXPECT_FLOAT_EQ(raiders.percent, 0.25f);
+  EXPECT_EQ(raiders.color, "#F0B450") << "the colour of the monster's row";
+  monster.Monster->MaxHp = 0;
+  EXPECT_EQ(WorldMapItemUI::InitData(monster, &self).percent, 0);
+
+  SC_ViewMoveOne point;
+  point.Gather = New<ViewGather>(ViewGather{.PlayerId = 8, .GangId = 3});
+  EXPECT_TRUE(WorldMapItemUI::InitData(point, &self).isSelf) << "a guild mate's gathering";
+  point.Gather->GangId = 5;
+  const auto stranger = WorldMapItemUI::InitData(point, &self);
+  EXPECT_TRUE(stranger.occupation);
+  EXPECT_FALSE(stranger.isSelf);
+  point.Gather->PlayerId = 0;
+  EXPECT_FALSE(WorldMapItemUI::InitData(point, &self).occupation);
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "ui/framework/UICanvasRoot.h"
 #include "ui/framework/UIManager.h"
 #include "ui/helpers/Dialogs.h"
+#include "ui/helpers/PlayerTexts.h"
 #include "ui/localisation/LanguageManager.h"
 #include "worldmap/WorldMapControl.h"
 #include "worldmap/coords/WorldMapTool.h"
@@ -182,13 +183,17 @@ void WorldMapMenuItem::Hide() { node->SetActive(false); }
 // ---- The panel
 
 void WorldMapMenuUI::ShowPosition(const WorldMapIndex& index) {
-  if (_position) _position->SetText(WorldMapIndex::ToPosString(index.x, index.y));
+  if (_position) {
+    _position->SetRichText(true);
+    _position->SetText(WorldMapIndex::ToPosString(index.x, index.y));
+  }
   if (_btn1) _btn1->SetActive(true);
   if (_btn2) _btn2->SetActive(true);
 }
 
 void WorldMapMenuUI::ShowArmyInfo(const std::string& info) {
-  if (_position) _position->SetText(info);
+  // A lord's or a guild's name.
+  UIUtils::SetPlayerText(_position, info);
   if (_btn1) _btn1->SetActive(false);
   if (_btn2) _btn2->SetActive(false);
 }

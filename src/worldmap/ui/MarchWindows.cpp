@@ -25,6 +25,7 @@
 #include "ui/helpers/Icons.h"
 #include "ui/helpers/ItemCounts.h"
 #include "ui/helpers/Navigation.h"
+#include "ui/helpers/PlayerTexts.h"
 #include "ui/items/ItemShowView.h"
 #include "ui/lists/UIGridCount.h"
 #include "ui/localisation/LanguageManager.h"
@@ -120,9 +121,12 @@ void WorldMapScoutWindow::Show(Ptr<SC_SpyOn> offer) {
   const bool resource = shown.SceneType >= kResourceScenesFirst && shown.SceneType <= kResourceScenesLast;
   ui.icon->SetSprite(resource ? AC_WorldMap::GetAssetFromWorldMap<Sprite>(shown.IconName)
                               : UIUtils::GetIconByString(shown.IconName));
-  ui.gangName->SetText(shown.InfluenceName == kNoInfluence ? ToLanguage(kNoGuildName)
-                                                           : "[" + shown.InfluenceName + "]");
-  ui.targetName->SetText(shown.TargetName);
+  if (shown.InfluenceName == kNoInfluence) {
+    ui.gangName->SetText(ToLanguage(kNoGuildName));
+  } else {
+    UIUtils::SetPlayerText(ui.gangName, "[" + shown.InfluenceName + "]");
+  }
+  UIUtils::SetPlayerText(ui.targetName, shown.TargetName);
   ui.position->SetText(WorldMapIndex::ToPosString(shown.PosX, shown.PosY));
   ui.needTime->SetText(Duration(shown.Time));
   ui.cost1->SetText(CostLine(shown, 0, Owned(ItemResType::Food)));
@@ -145,12 +149,17 @@ void WorldMapScoutWindow::OnClick_Close() { FinishWindow(); }
 // ---- A lord's card
 
 void WorldMapPlayerInfoWindow::Show(const SC_CheckPlayerInfo& data) {
-  ui.name->SetText(data.Name);
+  name_ = data.Name;
+  UIUtils::SetPlayerText(ui.name, data.Name);
   ui.lv->SetText(fmt::format("{}", data.Level));
   ui.power->SetText(fmt::format("{}", data.Power));
   ui.vip->SetText(fmt::format("{}", data.Vip));
   ui.city->SetText(fmt::format("{}", data.CityLv));
-  ui.gang->SetText(data.Gang.empty() ? ToLanguage(kNoGuild) : data.Gang);
+  if (data.Gang.empty()) {
+    ui.gang->SetText(ToLanguage(kNoGuild));
+  } else {
+    UIUtils::SetPlayerText(ui.gang, data.Gang);
+  }
   ui.icon->SetSprite(UIUtils::GetIconByString(data.Icon));
   ui.data1->SetText(Format("{0}", data.One));
   ui.data2->SetText(Format("{0}", data.Two));
@@ -171,7 +180,7 @@ Task<> WorldMapPlayerInfoWindow::ShieldingMail() {
   MailManager* mail = Mail();
   if (IsQuesting || !mail) co_return;
   IsQuesting = true;
-  const std::string name = ui.name->Value();
+  const std::string name = name_;
   if (mail->IsInBlack(name)) {
     if (co_await mail->DeleteBlackList(name)) ui.btnName->SetText(ToLanguage(kBlock));
   } else if (co_await mail->AddPreventList(name)) {

@@ -83,6 +83,10 @@ class WorldMapPlayerInfoWindow : public WindowBase {
   void OnClick_ShieldingMail();
   Task<> ShieldingMail();
   void OnClick_Close();
+
+ private:
+  /// The lord's name as the server sent it, for the block list.
+  std::string name_;
 };
 
 /// The lord's army at a resource point: what it gathers, how fast, how much is left and gathered, as it runs, the

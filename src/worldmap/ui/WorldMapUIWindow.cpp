@@ -12,6 +12,7 @@
 #include "worldmap/WorldMapControl.h"
 #include "worldmap/coords/WorldMapTool.h"
 #include "worldmap/menu/WorldMapMenu.h"
+#include "worldmap/views/WorldMapItemUI.h"
 
 namespace game {
 
@@ -35,6 +36,12 @@ void WorldMapUIWindow::CreateUI() {
   updateRange = true;
   const Ref<UICanvasRoot> canvas = UICanvasRoot::Instance();
   if (menuUI || !canvas || !canvas->FrontUI) return;
+  // The labels lie under the heads-up window's own controls, and under every window above it.
+  if (const Ref<Node> labels = AC_UI::GetAssetFromUI<Node>("MapWorldItemUI", node)) {
+    labels->SetAsFirstSibling();
+    dynamicUI = labels->Get<WorldMapDynamicUI>();
+    if (dynamicUI) dynamicUI->Init();
+  }
   if (const Ref<Node> panel = AC_UI::GetAssetFromUI<Node>("SelectMenu", canvas->FrontUI)) {
     menuUI = panel->Get<WorldMapMenuUI>();
     panel->SetActive(false);
@@ -45,6 +52,8 @@ void WorldMapUIWindow::DestroyUI() {
   updateRange = false;
   if (menuUI) menuUI->node->Destroy();
   menuUI = {};
+  if (dynamicUI) dynamicUI->node->Destroy();
+  dynamicUI = {};
 }
 
 void WorldMapUIWindow::ShowPosition(const WorldMapIndex& index) {

@@ -9,6 +9,7 @@ class Text;
 
 namespace game {
 
+class WorldMapDynamicUI;
 class WorldMapMenuUI;
 
 /// The heads-up window of the world map: where the middle of the view lies and the way back to the city.
@@ -26,10 +27,11 @@ class WorldMapUIWindow : public WindowBase {
   WorldMapIndex showPosition;
   bool updateRange = false;
 
-  /// The map menu's panel, in the front layer while the map is shown.
+  /// The objects' labels and, above them, the map menu's panel, in the front layer while the map is shown.
+  Ref<WorldMapDynamicUI> dynamicUI;
   Ref<WorldMapMenuUI> menuUI;
 
-  // TODO(worldmap): the label and range layers
+  // TODO(worldmap): the range layer
   void CreateUI();
   void DestroyUI();
   /// The grid index of the middle of the view, each frame.
