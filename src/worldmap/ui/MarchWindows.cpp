@@ -140,6 +140,8 @@ void WorldMapScoutWindow::OnClick_SendConfirm() {
 void WorldMapScoutWindow::OnClick_BuyRes(int id) {
   if (!data) return;
   const int amount = CostOf(*data, id == 0 ? 0 : 1);
+  // A cost the offer leaves out is nothing to buy.
+  if (amount <= 0) return;
   FinishWindow();
   UIUtils::OpenResourceSupplyWindow(amount, id == 0 ? ItemResType::Food : ItemResType::Copper, {});
 }
