@@ -48,6 +48,8 @@ TEST_F(WishWindowJourney, TheFreeWishComesWithoutAskingAndTheResultsWishAgain) {
   EXPECT_FALSE(well->data.countTimeText->node->ActiveSelf());
   EXPECT_EQ(well->data.left->itemlists.size(), 6u);
   EXPECT_EQ(well->data.right->itemlists.size(), 6u);
+  Advance(3s);  // nothing counts down while the wish is free, so nothing asks again
+  EXPECT_EQ(server->Received<CS_WishPoolInfo>().size(), 1u);
   Picture("WishWindow");
 
   Tap("WishWindow/mainRoot/body/body/well/buttons/once/button");
