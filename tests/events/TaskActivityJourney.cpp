@@ -92,6 +92,13 @@ TEST_F(TaskActivityJourney, AReloadWithoutAnswerKeepsThePageAndAnActivityWithout
   over->FinishWindow();
   Frame(4);
   EXPECT_EQ(server->Received<CS_TaskActivityInfo>().size(), loads + 1);
+  // And after a full-screen window that hid it.
+  const Ref<WindowBase> cover = UIManager::Instance().OpenWindowReturnWin("QuestsWindow", kFullScreen);
+  ASSERT_TRUE(cover);
+  Frame(3);
+  cover->FinishWindow();
+  Frame(4);
+  EXPECT_EQ(server->Received<CS_TaskActivityInfo>().size(), loads + 2);
   const auto shown = page->data;
   server->Withhold<CS_TaskActivityInfo>();
   ExpectError("返回数据为空,刷新失败");
