@@ -1,4 +1,5 @@
 #include "city/hud/MainCityWindow.h"
+#include "heroes/recruit/WishWindow.h"
 
 #include "army/TeamManager.h"
 #include "assets/AC_UI.h"
@@ -382,10 +383,7 @@ void MainCityWindow::OnOfficialClick() {
   // TODO(court): UIUtils.OpenOfficalWindow(-1)
   TellNotYet();
 }
-void MainCityWindow::OnWishWindow() {
-  // TODO(heroes): await WishManager.GetWishPanel(), WishWindow
-  TellNotYet();
-}
+void MainCityWindow::OnWishWindow() { UIUtils::OpenWishWindow(); }
 void MainCityWindow::TeamBtn() {
   // TODO(army): UIUtils.OpenTeamWindow()
   TellNotYet();
