@@ -5,6 +5,7 @@
 #include "network/ServerConnector.h"
 #include "protocol/MessageDispatcher.h"
 #include "protocol/social/Mail.h"
+#include "social/chat/ReceivedText.h"
 #include "ui/helpers/Dialogs.h"
 #include "ui/localisation/LanguageManager.h"
 
@@ -265,7 +266,11 @@ Task<bool> MailManager::DeleteBlackList(List<std::string> playerNames) {
 // ---- Store
 
 void MailManager::AddToMailDics(const Ptr<MailInfo>& mail) {
-  if (mail) mailDics.Set(mail->Eid, mail);
+  if (!mail) return;
+  // Whoever wrote the mail, its title and words keep the reader's size and weight; colours and links stay.
+  mail->Title = WithoutStyleTags(mail->Title);
+  mail->Content = WithoutStyleTags(mail->Content);
+  mailDics.Set(mail->Eid, mail);
 }
 
 void MailManager::AddToMailDics(const List<Ptr<MailInfo>>& mails) {
