@@ -1,0 +1,189 @@
+#include "common/text/Format.h"
+#include "engine/text/InputField.h"
+#include "network/GameDocument.h"
+#include "protocol/social/Mail.h"
+#include "social/mail/MailBaseWindow.h"
+#include "social/mail/MailManager.h"
+#include "social/mail/MailWindow.h"
+#include "social/mail/SendMailWindow.h"
+#include "tests/city/CityJourney.h"
+#include "ui/framework/UIManager.h"
+
+namespace game {
+namespace {
+
+constexpr int32_t kSystemTab = static_cast<int32_t>(ClientMailType::SYSTEM);
+
+class MailWindowJourney : public CityJourney {
+ protected:
+  MailWindowJourney() { LogIn(); }
+
+  static MailManager& Mail() { return *GameDocument::Instance()->MailManager; }
+
+  Ref<MailWindow> OpenFromTheHud() {
+    EnterCity();
+    Tap("MainCityWindow/LeftObg/mail/button/icon");
+    Frame(3);
+    return UIManager::Instance().FindWindow<MailWindow>();
+  }
+
+  Ref<MailWindow> OpenOnTab(int32_t tab) {
+    const auto window = OpenFromTheHud();
+    if (window && tab != 0) Tap(Format("MailWindow/tabs/tab{0}", tab));
+    Frame(2);
+    return window;
+  }
+
+  static std::string Reading() { return "MailWindow/page/box/reading/views/NormalMailWindow"; }
+};
+
+TEST_F(MailWindowJourney, TheHudOpensTheBattleTabAndAnEmptyTabSaysSo) {
+  const auto window = OpenFromTheHud();
+  ASSERT_TRUE(window);
+  EXPECT_EQ(window->currentType, 0);
+  Picture("MailWindowEmpty");
+  EXPECT_TRUE(Shows("No mails here."));
+  EXPECT_FALSE(IsShown("MailWindow/page/box/mails"));
+  EXPECT_FALSE(CanTap("MailWindow/page/box/mails/actions/deleteAll"));
+  // The system tab counts the welcome as unread; no other tab has any.
+  EXPECT_TRUE(IsShown("MailWindow/tabs/tab2/badge"));
+  EXPECT_EQ(TextOf("MailWindow/tabs/tab2/badge"), "1");
+  EXPECT_FALSE(IsShown("MailWindow/tabs/tab0/badge"));
+}
+
+TEST_F(MailWindowJourney, TheTopMailOpensIsReadAndItsGiftIsCollected) {
+  const auto window = OpenOnTab(kSystemTab);
+  ASSERT_TRUE(window);
+  Picture("MailWindow");
+  EXPECT_TRUE(Shows("Welcome to your keep"));
+  EXPECT_TRUE(Shows("The Royal Steward"));
+  ASSERT_EQ(server->Received<CS_MailRead>().size(), 1u);  // the top mail is opened and read at once
+  Frame(3);
+  EXPECT_FALSE(IsShown("MailWindow/tabs/tab2/badge"));
+
+  Tap(Reading() + "/buttons/receive");
+  Frame(3);
+  EXPECT_TRUE(Shows("Attachments collected."));
+  EXPECT_EQ(TextOf(Reading() + "/buttons/receive"), "Claimed");
+  EXPECT_FALSE(CanTap(Reading() + "/buttons/receive"));
+  EXPECT_FALSE(CanTap("MailWindow/page/box/mails/actions/receiveAll"));
+
+  // Saving moves it to the saved tab; the list of this tab empties.
+  Tap(Reading() + "/buttons/save");
+  Frame(3);
+  EXPECT_EQ(Mail().GetMailByType(static_cast<int32_t>(ClientMailType::SAVE)).size(), 1u);
+  EXPECT_TRUE(Shows("No mails here."));
+}
+
+TEST_F(MailWindowJourney, OneKeyActionsAndTheirRefusals) {
+  server->RunCommand("mail 14#300");
+  server->RunCommand("mail 15#-5");
+  const auto window = OpenOnTab(kSystemTab);
+  ASSERT_TRUE(window);
+  EXPECT_EQ(window->loopList->mailDatas.size(), 3u);
+  Tap("MailWindow/page/box/mails/actions/receiveAll");
+  Frame(3);
+  EXPECT_TRUE(Shows("Everything under System was collected."));
+  // The minus amount stays out of a one-key receive.
+  ASSERT_FALSE(server->Received<CS_MailReceive>().empty());
+  EXPECT_EQ(server->Received<CS_MailReceive>().back()->MailIds.size(), 2u);
+  Advance(3s);
+
+  Tap("MailWindow/page/box/mails/actions/deleteAll");
+  Frame(3);
+  EXPECT_TRUE(Shows("Delete every mail under System?"));
+  Tap("MsgWindow/ConfirmBtn");
+  Frame(3);
+  EXPECT_TRUE(Shows("Every mail under System was deleted."));
+  EXPECT_TRUE(Mail().GetMailByType(kSystemTab).empty());
+  EXPECT_TRUE(Shows("No mails here."));
+}
+
+// The count stays when a mail is read, so a change must not reload the list; but a tab with the same count as the
+// previous one shows its own mails.
+TEST_F(MailWindowJourney, ATabWithAsManyMailsAsTheLastShowsItsOwn) {
+  server->RunCommand("mail 14#300");
+  const auto window = OpenOnTab(kSystemTab);
+  ASSERT_TRUE(window);
+  const auto firstShown = window->loopList->currentMail;
+  ASSERT_TRUE(firstShown);
+  // A message from another lord: one mail under messages, and the system tab still lists its two.
+  SC_MailAdd letter;
+  letter.Mails = {New<MailInfo>(MailInfo{.From = "Edric",
+                                         .Title = "Terms",
+                                         .Content = "Shall we trade?",
+                                         .MailType = MailType::Message,
+                                         .Eid = 9100,
+                                         .ShowMail = 1})};
+  server->Push(letter);
+  Frame(2);
+  Mail().GetMailByID(9100);
+  Tap("MailWindow/tabs/tab4");
+  Frame(2);
+  ASSERT_TRUE(window->loopList->currentMail);
+  EXPECT_EQ(window->loopList->currentMail->Eid, 9100);
+  EXPECT_TRUE(Shows("Shall we trade?"));
+  Picture("MailWindowMessage");
+
+  // The read of that message changes a mail and no count: the same list stays.
+  Tap("MailWindow/tabs/tab2");
+  Frame(2);
+  EXPECT_EQ(window->loopList->mailDatas.size(), 2u);
+  Tap("MailWindow/tabs/tab0");
+  Frame(2);
+  EXPECT_TRUE(Shows("No mails here."));
+}
+
+TEST_F(MailWindowJourney, WritingToAnotherLord) {
+  const auto window = OpenOnTab(0);
+  ASSERT_TRUE(window);
+  Tap("MailWindow/tabs/tab6");
+  Frame(2);
+  Picture("SendMailWindow");
+  const std::string page = "MailWindow/page/write/page";
+  Tap(page + "/footer/send");
+  EXPECT_TRUE(Shows("Name at least one lord to write to."));
+  Type(page + "/to/receivers", ";;\xEF\xBC\x9B");
+  Tap(page + "/footer/send");
+  EXPECT_TRUE(Shows("Name at least one lord to write to."));  // separators alone name nobody
+  EXPECT_TRUE(server->Received<CS_MailSend>().empty());
+
+  Type(page + "/to/receivers", "Ann;Nobody;");
+  Type(page + "/subject/title", "<b>Grain</b>");
+  EXPECT_EQ(window->sendMailWindow->titleInput->Text(), "Grain");  // bold goes as it is typed
+  Type(page + "/words/content", "Send word of the harvest.");
+  Tap(page + "/footer/send");
+  Frame(3);
+  ASSERT_EQ(server->Received<CS_MailSend>().size(), 1u);
+  EXPECT_EQ(server->Received<CS_MailSend>().back()->PlayerNames, (List<std::string>{"Ann", "Nobody"}));
+  EXPECT_TRUE(Shows("The mail did not reach: Nobody"));
+  EXPECT_EQ(window->sendMailWindow->contentInput->Text(), "Send word of the harvest.");  // kept for another try
+}
+
+TEST(SendMailReceivers, WholeNamesAndNoEmptyPieces) {
+  const std::pair<std::string_view, List<std::string>> cases[] = {
+      {"Ann", {"Ann"}},
+      {"Ann;Bert", {"Ann", "Bert"}},
+      {"Ann\xEF\xBC\x9B"
+       "Bert",
+       {"Ann", "Bert"}},
+      {"Ann;", {"Ann"}},
+      {";;", {}},
+      {"", {}},
+      {" Ann ;Bert", {" Ann ", "Bert"}},  // as typed: no trimming
+  };
+  for (const auto& [field, names] : cases) EXPECT_EQ(SendMailWindow::SplitReceivers(field), names) << field;
+  EXPECT_EQ(SendMailWindow::CountedLength("abc"), 3);
+  EXPECT_EQ(SendMailWindow::CountedLength("\xF0\x9F\x98\x80"), 2);  // outside the basic plane: two units
+}
+
+TEST(NormalMailLinks, OnlyThePlainWebSchemeUpToASpace) {
+  EXPECT_EQ(NormalMailWindow::FindUrl("See http://keep.example/news today"), "http://keep.example/news");
+  EXPECT_EQ(NormalMailWindow::FindUrl("Last: http://a.example/x"), "http://a.example/x");
+  EXPECT_EQ(NormalMailWindow::FindUrl("http://one http://two"), "http://one");
+  EXPECT_EQ(NormalMailWindow::FindUrl("https://secure.example"), std::nullopt);
+  EXPECT_EQ(NormalMailWindow::FindUrl("no link"), std::nullopt);
+}
+
+}  // namespace
+}  // namespace game
