@@ -4,7 +4,9 @@
 #include "protocol/social/Mail.h"
 #include "social/mail/MailBaseWindow.h"
 #include "social/mail/MailManager.h"
+#include "social/mail/MailUtils.h"
 #include "social/mail/MailWindow.h"
+#include "social/mail/PopMailWindow.h"
 #include "social/mail/SendMailWindow.h"
 #include "tests/city/CityJourney.h"
 #include "ui/framework/UIManager.h"
@@ -158,6 +160,37 @@ TEST_F(MailWindowJourney, WritingToAnotherLord) {
   EXPECT_EQ(server->Received<CS_MailSend>().back()->PlayerNames, (List<std::string>{"Ann", "Nobody"}));
   EXPECT_TRUE(Shows("The mail did not reach: Nobody"));
   EXPECT_EQ(window->sendMailWindow->contentInput->Text(), "Send word of the harvest.");  // kept for another try
+}
+
+// A mail travels whole inside its chat link and opens from it read-only; a link that carries no readable mail opens
+// nothing and is only logged.
+TEST_F(MailWindowJourney, ASharedMailOpensReadOnlyAndABrokenLinkOpensNothing) {
+  EnterCity();
+  const MailInfo gift{.From = "The Royal Steward",
+                      .Title = "A gift",
+                      .Content = "For your service.",
+                      .Items = "13#500",
+                      .MailType = MailType::System,
+                      .Eid = 77};
+  const std::string link = MailUtils::EncompressMailInfo(gift);
+  EXPECT_EQ(MailUtils::EncompressMailInfo(MailInfo{}), "");
+
+  AllowError("A shared mail");
+  for (const std::string_view broken : {"", "   ", "not base64!", "////"}) {
+    MailUtils::OpenSharedMail(broken);
+    Frame(2);
+    EXPECT_FALSE(UIManager::Instance().FindWindow<PopMailWindow>()) << broken;
+  }
+
+  MailUtils::OpenSharedMail(link);
+  Frame(3);
+  ASSERT_TRUE(UIManager::Instance().FindWindow<PopMailWindow>());
+  Picture("PopMailWindow");
+  EXPECT_TRUE(Shows("For your service."));
+  const std::string view = "PopMailWindow/mainRoot/body/views/NormalMailWindow/buttons/";
+  EXPECT_FALSE(IsShown(view + "receive"));  // read-only: nothing to collect, delete or keep
+  EXPECT_FALSE(IsShown(view + "delete"));
+  EXPECT_FALSE(IsShown(view + "save"));
 }
 
 TEST(SendMailReceivers, WholeNamesAndNoEmptyPieces) {

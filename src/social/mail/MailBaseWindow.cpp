@@ -178,7 +178,8 @@ void NormalMailWindow::InitData() {
   const bool noItems = mailData->Items.empty();
   const bool collectable = !noItems && mailData->Receive != 1;
   Show(replyBtn, mailData->MailType == MailType::Message && !collectable);
-  Show(recieveBtn, !noItems);
+  // A mail shown read-only offers no receiving at all.
+  Show(recieveBtn, showBtn && !noItems);
   SetRecieveBtnState(collectable);
   InitItems();
   scroll->SetNormalizedPosition({1, 1});

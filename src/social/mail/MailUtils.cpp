@@ -1,10 +1,13 @@
 #include "social/mail/MailUtils.h"
 
 #include "common/text/Format.h"
+#include "engine/io/Crypto.h"
 #include "network/GameDocument.h"
 #include "protocol/social/Mail.h"
 #include "protocol/social/Reports.h"
 #include "social/mail/MailManager.h"
+#include "social/mail/PopMailWindow.h"
+#include "ui/framework/UIManager.h"
 #include "ui/helpers/Dialogs.h"
 #include "ui/localisation/LanguageManager.h"
 
@@ -87,6 +90,35 @@ std::string GetMailWindowName(const MailInfo& mail) {
     case SpecialMailType::Mass: return "MassReportWindow";
     default: return "BattleReportWindow";
   }
+}
+
+std::string EncompressMailInfo(const MailInfo& data) { return engine::Crypto::ToBase64(data.ToByteArray()); }
+
+Ptr<MailInfo> DecompressMailInfo(std::string_view data) {
+  if (IsBlank(data)) {
+    Log::Warning("A shared mail link carries no mail");
+    return nullptr;
+  }
+  try {
+    return MailInfo::Parser.ParseFrom(engine::Crypto::FromBase64(data));
+  } catch (const std::exception& error) {
+    Log::Warning("A shared mail cannot be read: {0}", error.what());
+    return nullptr;
+  }
+}
+
+void Report(Ptr<MailInfo> data, bool ShowBtn) {
+  if (!data) return;
+  if (const auto window = UIManager::Instance().OpenWindowReturnWin<PopMailWindow>(kPopUp)) {
+    window->Report(data, ShowBtn);
+  }
+}
+
+void OpenSharedMail(std::string_view content) {
+  const Ptr<MailInfo> mail = DecompressMailInfo(content);
+  if (!mail) return;
+  if (!mail->Special.IsEmpty() && !ParseSpecial(*mail)) return;  // a report that is not one: logged, nothing shown
+  Report(mail, false);
 }
 
 std::string GetScenceTypeName(int32_t scType) {

@@ -21,6 +21,16 @@ Ptr<SpecialMail> ParseSpecial(const MailInfo& mail);
 /// The template of the view that shows the mail.
 std::string GetMailWindowName(const MailInfo& mail);
 
+/// A mail as chat carries it: the Base64 of its record, report and attachments included.
+std::string EncompressMailInfo(const MailInfo& data);
+/// The mail of such a text, or none (logged) when it is not Base64 or not a mail.
+Ptr<MailInfo> DecompressMailInfo(std::string_view data);
+/// Shows the mail in the pop-up over the current screen; read-only without `ShowBtn`.
+void Report(Ptr<MailInfo> data, bool ShowBtn);
+/// What a tap on a shared mail's link does: the mail, read-only, or nothing (logged) when the link carries none that
+/// its view can show.
+void OpenSharedMail(std::string_view content);
+
 /// The kind of place of a battle by its place code; "" for a code not listed.
 std::string GetScenceTypeName(int32_t scType);
 std::string GetCityName(int32_t type);
