@@ -1,9 +1,12 @@
 #include "common/text/Format.h"
 #include "engine/text/InputField.h"
 #include "network/GameDocument.h"
+#include "protocol/social/Chat.h"
 #include "protocol/social/Mail.h"
+#include "social/chat/ChatManager.h"
 #include "social/mail/MailBaseWindow.h"
 #include "social/mail/MailManager.h"
+#include "social/mail/MailShareSelectWindow.h"
 #include "social/mail/MailUtils.h"
 #include "social/mail/MailWindow.h"
 #include "social/mail/PopMailWindow.h"
@@ -191,6 +194,34 @@ TEST_F(MailWindowJourney, ASharedMailOpensReadOnlyAndABrokenLinkOpensNothing) {
   EXPECT_FALSE(IsShown(view + "receive"));  // read-only: nothing to collect, delete or keep
   EXPECT_FALSE(IsShown(view + "delete"));
   EXPECT_FALSE(IsShown(view + "save"));
+}
+
+TEST_F(MailWindowJourney, AMailSharedToTheWorldOpensFromItsLink) {
+  ASSERT_TRUE(OpenOnTab(kSystemTab));
+  Tap(Reading() + "/buttons/share");
+  Frame(2);
+  Picture("MailShareSelectWindow");
+  Tap("MailShareSelectWindow/mainRoot/body/channels/world");
+  Frame(3);
+  EXPECT_FALSE(UIManager::Instance().FindWindow<MailShareSelectWindow>());
+  EXPECT_TRUE(Shows("The mail was shared with the world."));
+  const auto posted = server->Received<CS_PlayerChat>();
+  ASSERT_EQ(posted.size(), 1u);
+  EXPECT_TRUE(posted.back()->Link);
+  EXPECT_EQ(posted.back()->Chanel, ChatChanel::WorldChanel);
+
+  // The line as chat shows it; its link carries the mail.
+  const auto& world = GameDocument::Instance()->ChatManager->worldChatMsgList;
+  ASSERT_FALSE(world.empty());
+  const std::string line = world.back()->Msg;
+  const std::string start = "{a href=report|";
+  ASSERT_TRUE(line.starts_with(start)) << line;
+  EXPECT_TRUE(line.ends_with("Shared a mail{/a}")) << line;
+  BackToCity();
+  MailUtils::OpenSharedMail(line.substr(start.size(), line.find('}') - start.size()));
+  Frame(3);
+  EXPECT_TRUE(UIManager::Instance().FindWindow<PopMailWindow>());
+  EXPECT_TRUE(Shows("My lord, the granaries are full"));
 }
 
 TEST(SendMailReceivers, WholeNamesAndNoEmptyPieces) {

@@ -9,11 +9,17 @@
 #include "engine/scene/Reflect.h"
 #include "engine/text/Text.h"
 #include "network/GameDocument.h"
+#include "player/PlayerManager.h"
+#include "protocol/player/Player.h"
+#include "protocol/social/Chat.h"
 #include "protocol/social/Mail.h"
+#include "social/chat/ChatManager.h"
 #include "social/chat/EmojiText.h"
 #include "social/mail/MailManager.h"
+#include "social/mail/MailShareSelectWindow.h"
 #include "social/mail/MailUtils.h"
 #include "ui/effects/UISpecialEffect.h"
+#include "ui/framework/UIManager.h"
 #include "ui/helpers/Dialogs.h"
 #include "ui/helpers/PlayerTexts.h"
 #include "ui/items/ItemShowView.h"
@@ -41,6 +47,10 @@ constexpr TextId kReceivedAlready{10902};
 constexpr TextId kUnsavePrefix{10574};
 constexpr TextId kSaveDone{11140};
 constexpr TextId kSaveFailed{11141};
+constexpr TextId kSharedLink{11137};
+constexpr TextId kSharedWorld{12806};
+constexpr TextId kSharedGuild{11138};
+constexpr TextId kSharedNoGuild{11139};
 constexpr std::string_view kTimePattern = "MM-dd HH:mm:ss";
 constexpr std::string_view kLinkStart = "http://";
 // An item's card is drawn for a shelf; the attachments take a strip.
@@ -83,6 +93,7 @@ void MailBaseWindow::AddListener() {
   if (deleteBtn) deleteBtn->onClick.Add(this, &MailBaseWindow::Delete);
   if (recieveBtn) recieveBtn->onClick.Add(this, [this] { Recieve(); });
   if (analysisBtn) analysisBtn->onClick.Add(this, &MailBaseWindow::Analysis);
+  if (shareBtn) shareBtn->onClick.Add(this, &MailBaseWindow::Share);
   if (replayBtn) replayBtn->onClick.Add(this, [this] { Replay(); });
   if (replyBtn) replyBtn->onClick.Add(this, [this] { Reply(); });
   if (collectBtn) collectBtn->onClick.Add(this, [this] { Collect(); });
@@ -135,6 +146,29 @@ void MailBaseWindow::ShowItemTipsRes() {
   if (!mailData) return;
   for (const IntPair& pair : MailManager::ParseItems(mailData->Items)) {
     UIUtils::SimpleItemTipsRes(pair.x, pair.y, UIUtils::ItemTipsInterval, UIUtils::ItemTipsFadeTime);
+  }
+}
+
+void MailBaseWindow::Share() {
+  const Ref<MailShareSelectWindow> picker = UIManager::Instance().OpenWindowReturnWin<MailShareSelectWindow>(kPopUp);
+  if (!picker) return;
+  const Vec3 at = shareBtn ? shareBtn->node->Position() : Vec3{0};
+  picker->ShowData({this, [this](ChatChanel chanel) { ShareMail(chanel); }}, Vec2{at.x - 0.5f, at.y});
+}
+
+Task<> MailBaseWindow::ShareMail(ChatChanel type) {
+  if (!mailData) co_return;
+  const std::string content = MailUtils::EncompressMailInfo(*mailData);
+  const std::string linkText = Format("i{0}__", kSharedLink.value);
+  if (!co_await GameDocument::Instance()->ChatManager->SendShareHref(HrefEnum::report, content, linkText, type)) {
+    co_return;
+  }
+  if (type == ChatChanel::WorldChanel) {
+    UIUtils::SimpleTips(ToLanguage(kSharedWorld));
+  } else if (type == ChatChanel::GangChanel) {
+    const auto player = GameDocument::Instance()->PlayerManager;
+    const bool inGuild = player && player->mPlayerData && player->mPlayerData->GangId != 0;
+    UIUtils::SimpleTips(ToLanguage(inGuild ? kSharedGuild : kSharedNoGuild));
   }
 }
 

@@ -46,6 +46,9 @@ class MailBaseWindow : public Component {
   void Delete();
   Task<> Recieve();
   void ShowItemTipsRes();
+  /// Asks where, then posts the whole mail to that channel as a link.
+  void Share();
+  Task<> ShareMail(ChatChanel type);
   void Analysis();
   /// Hides the view; a subclass does so when the report it needs is missing.
   void FinishWindow();
