@@ -224,6 +224,31 @@ TEST_F(MailWindowJourney, AMailSharedToTheWorldOpensFromItsLink) {
   EXPECT_TRUE(Shows("My lord, the granaries are full"));
 }
 
+// The HUD's count of announced unread mails follows reads, new mails and deletions, and opens the messages.
+TEST_F(MailWindowJourney, TheQuickMailCountFollowsEveryChange) {
+  EnterCity();
+  const std::string badge = "MainCityWindow/LeftObg/mail/button/news/badge";
+  EXPECT_EQ(TextOf(badge), "1");  // the welcome
+  server->RunCommand("mail 14#300 4");
+  server->RunCommand("mail 15#10 4");
+  Frame(3);
+  EXPECT_EQ(TextOf(badge), "3");
+  Picture("QuickMailBadge");
+  Tap(badge);
+  Frame(3);
+  const auto window = UIManager::Instance().FindWindow<MailWindow>();
+  ASSERT_TRUE(window);
+  EXPECT_EQ(window->currentType, static_cast<int32_t>(ClientMailType::MESSAGE));
+  Frame(3);
+  EXPECT_EQ(Mail().ShowMailCount(), 2);  // the top message was opened and read
+  Tap("MailWindow/page/box/mails/actions/deleteAll");
+  Frame(2);
+  Tap("MsgWindow/ConfirmBtn");
+  Frame(3);
+  BackToCity();
+  EXPECT_EQ(TextOf(badge), "1");
+}
+
 TEST(SendMailReceivers, WholeNamesAndNoEmptyPieces) {
   const std::pair<std::string_view, List<std::string>> cases[] = {
       {"Ann", {"Ann"}},
