@@ -5,6 +5,7 @@
 #include "app/scenes/SceneLoadingView.h"
 #include "assets/AssetBundleManager.h"
 #include "assets/AudioManagerExtension.h"
+#include "battle/view/GameplayController.h"
 #include "city/hud/BtnUnlockController.h"
 #include "city/hud/MainCityWindow.h"
 #include "common/value/CommonUtils.h"
@@ -240,14 +241,16 @@ Task<> SceneDirector::OnExitGuideMapScene() {
 Task<> SceneDirector::OnEnterBattleScene() {
   SceneBeforeBattle = CurrentScene;
   AppSettings::BattleContainerSetting();
-  // TODO(battle): await GameplayController's OnEnterScene()
+  // The scene's controller sets the battle scene up on its first frame; the enter action waits for it.
+  while (!GameplayController::IsInBattle()) co_await NextFrame(this);
+  co_await GameplayController::Instance()->OnEnterScene();
   OnEnterBattleSceneEvent.Raise();
   co_return;
 }
 
 Task<> SceneDirector::OnExitBattleScene() {
   Time::SetTargetFrameRate(AppSettings::Value()->DefaultFps);
-  // TODO(battle): await GameplayController's OnExitScene()
+  if (const Ref<GameplayController> controller = GameplayController::Instance()) co_await controller->OnExitScene();
   AppSettings::CityContainerSetting();
   OnExitBattleSceneEvent.Raise();
   co_return;
