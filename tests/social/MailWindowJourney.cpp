@@ -104,36 +104,33 @@ TEST_F(MailWindowJourney, OneKeyActionsAndTheirRefusals) {
   EXPECT_TRUE(Shows("No mails here."));
 }
 
-// The count stays when a mail is read, so a change must not reload the list; but a tab with the same count as the
-// previous one shows its own mails.
+// A change of mails that leaves a tab's count as it was redraws the rows and keeps the list; the next tab with as many
+// mails as the last still shows its own, also after a change that came while the write page was open.
 TEST_F(MailWindowJourney, ATabWithAsManyMailsAsTheLastShowsItsOwn) {
   server->RunCommand("mail 14#300");
+  server->RunCommand("mail 15#10 4");
+  server->RunCommand("mail 16#10 4");
   const auto window = OpenOnTab(kSystemTab);
   ASSERT_TRUE(window);
-  const auto firstShown = window->loopList->currentMail;
-  ASSERT_TRUE(firstShown);
-  // A message from another lord: one mail under messages, and the system tab still lists its two.
-  SC_MailAdd letter;
-  letter.Mails = {New<MailInfo>(MailInfo{.From = "Edric",
-                                         .Title = "Terms",
-                                         .Content = "Shall we trade?",
-                                         .MailType = MailType::Message,
-                                         .Eid = 9100,
-                                         .ShowMail = 1})};
-  server->Push(letter);
+  ASSERT_EQ(window->loopList->mailDatas.size(), 2u);
+  const auto systemList = window->mailDatas;
+
+  Tap("MailWindow/tabs/tab6");
   Frame(2);
-  Mail().GetMailByID(9100);
+  server->Push(SC_MailChange{.Mails = {Mail().GetMailByType(kSystemTab).front()}});
+  Frame(2);
   Tap("MailWindow/tabs/tab4");
   Frame(2);
   ASSERT_TRUE(window->loopList->currentMail);
-  EXPECT_EQ(window->loopList->currentMail->Eid, 9100);
-  EXPECT_TRUE(Shows("Shall we trade?"));
+  EXPECT_EQ(window->loopList->currentMail->MailType, MailType::Message);
+  EXPECT_NE(window->mailDatas, systemList);
   Picture("MailWindowMessage");
 
-  // The read of that message changes a mail and no count: the same list stays.
-  Tap("MailWindow/tabs/tab2");
+  // The read of the top message changes a mail and no count: the rows are the same objects as before.
+  const auto rows = window->loopList->items;
+  server->Push(SC_MailChange{.Mails = {window->loopList->currentMail}});
   Frame(2);
-  EXPECT_EQ(window->loopList->mailDatas.size(), 2u);
+  EXPECT_EQ(window->loopList->items, rows);
   Tap("MailWindow/tabs/tab0");
   Frame(2);
   EXPECT_TRUE(Shows("No mails here."));
