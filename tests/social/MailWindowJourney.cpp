@@ -10,6 +10,7 @@
 #include "social/mail/MailUtils.h"
 #include "social/mail/MailWindow.h"
 #include "social/mail/PopMailWindow.h"
+#include "social/mail/RecieverView.h"
 #include "social/mail/SendMailWindow.h"
 #include "tests/city/CityJourney.h"
 #include "ui/framework/UIManager.h"
@@ -244,6 +245,50 @@ TEST_F(MailWindowJourney, TheQuickMailCountFollowsEveryChange) {
   Frame(3);
   BackToCity();
   EXPECT_EQ(TextOf(badge), "1");
+}
+
+TEST_F(MailWindowJourney, ChoosingReceiversAndBlockingALord) {
+  ASSERT_TRUE(OpenOnTab(0));
+  Tap("MailWindow/tabs/tab6");
+  Frame(2);
+  const std::string page = "MailWindow/page/write/page";
+  // A mail to a lord of the realm makes him a recent contact.
+  Type(page + "/to/receivers", "Edric");
+  Type(page + "/subject/title", "Grain");
+  Type(page + "/words/content", "Ten carts at dawn [smile]");
+  Tap(page + "/footer/send");
+  Frame(3);
+  EXPECT_TRUE(Shows("The mail is on its way."));
+  Advance(3s);
+
+  // A longer name that holds his is another lord: he is added.
+  Type(page + "/to/receivers", "Edricson");
+  Tap(page + "/to/choose");
+  Frame(3);
+  const std::string chooser = page + "/chooser/panel";
+  Picture("RecieverView");
+  Tap(chooser + "/players/rows/player0/actions/add");
+  Frame(2);
+  EXPECT_EQ(TextOf(page + "/to/receivers"), "Edricson;Edric");
+  Advance(3s);
+  Tap(chooser + "/players/rows/player0/actions/add");  // listed already, as a whole name
+  EXPECT_TRUE(Shows("Edric is already among the receivers."));
+
+  Tap(chooser + "/players/rows/player0/actions/block");
+  Frame(3);
+  EXPECT_TRUE(GameDocument::Instance()->MailManager->IsInBlack("Edric"));
+  EXPECT_TRUE(IsShown(chooser + "/players/rows/player0/actions/blockedMark"));
+  EXPECT_FALSE(IsShown(chooser + "/players/rows/player0/actions/block"));
+  Tap(chooser + "/head/tabs/blocked");
+  Frame(2);
+  EXPECT_FALSE(IsShown(chooser + "/players/rows/player0/actions/add"));
+  Tap(chooser + "/players/rows/player0/actions/unblock");
+  Frame(3);
+  EXPECT_FALSE(GameDocument::Instance()->MailManager->IsInBlack("Edric"));
+  const auto window = UIManager::Instance().FindWindow<MailWindow>();
+  EXPECT_TRUE(window->sendMailWindow->recieverView->view->players.empty());
+  Tap(chooser + "/head/close");
+  EXPECT_FALSE(IsShown(chooser));
 }
 
 TEST(SendMailReceivers, WholeNamesAndNoEmptyPieces) {

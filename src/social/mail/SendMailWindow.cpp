@@ -5,11 +5,14 @@
 #include "engine/scene/Reflect.h"
 #include "engine/text/InputField.h"
 #include "engine/text/Unicode.h"
+#include "guild/GangManager.h"
 #include "network/GameDocument.h"
 #include "player/PlayerManager.h"
 #include "protocol/player/Player.h"
 #include "protocol/social/Mail.h"
 #include "social/mail/MailManager.h"
+#include "social/mail/RecieverView.h"
+#include "ui/helpers/Bounce.h"
 #include "ui/helpers/Dialogs.h"
 #include "ui/helpers/Formats.h"
 #include "ui/helpers/PlayerTexts.h"
@@ -17,7 +20,7 @@
 
 namespace game {
 
-COMPONENT(SendMailWindow, Component, FIELDS(sendBtn, nameInput, titleInput, contentInput),
+COMPONENT(SendMailWindow, Component, FIELDS(sendBtn, recieverBtn, recieverView, nameInput, titleInput, contentInput),
           ACTIONS(OnNameChanged, OnTitleChanged, OnContentChanged));
 
 namespace {
@@ -32,6 +35,7 @@ constexpr TextId kSendFailed{11167};
 constexpr TextId kSent{11168};
 constexpr TextId kSentToSelf{11169};
 constexpr TextId kNotReached{11170};
+constexpr TextId kNoContacts{11171};
 constexpr TextId kAlreadyListed{11172};
 constexpr TextId kReceiverAdded{11173};
 
@@ -49,6 +53,7 @@ std::string OwnName() {
 
 void SendMailWindow::OnEnable() {
   sendBtn->onClick.Add(this, [this] { SendBtn(); });
+  recieverBtn->onClick.Add(this, [this] { RecieverBtn(); });
   nameInput->onValueChanged.Add(this, &SendMailWindow::OnNameChanged);
   titleInput->onValueChanged.Add(this, &SendMailWindow::OnTitleChanged);
   contentInput->onValueChanged.Add(this, &SendMailWindow::OnContentChanged);
@@ -57,6 +62,7 @@ void SendMailWindow::OnEnable() {
 
 void SendMailWindow::OnDisable() {
   sendBtn->onClick.RemoveAll(this);
+  recieverBtn->onClick.RemoveAll(this);
   nameInput->onValueChanged.RemoveAll(this);
   titleInput->onValueChanged.RemoveAll(this);
   contentInput->onValueChanged.RemoveAll(this);
@@ -137,6 +143,25 @@ Task<> SendMailWindow::SendBtn() {
   }
   UIUtils::SimpleTips(Format(ToLanguage(kNotReached), listed));
 }
+
+Task<> SendMailWindow::RecieverBtn() {
+  MailManager& mails = *GameDocument::Instance()->MailManager;
+  const bool recent = co_await mails.GetLinkManList();
+  const bool blocked = co_await mails.GetPreventList();
+  const auto player = GameDocument::Instance()->PlayerManager;
+  if (player && player->mPlayerData && player->mPlayerData->GangId > 0) {
+    co_await GameDocument::Instance()->GangManager->GetMemberList();
+  }
+  if (!recent && !blocked) {
+    UIUtils::SimpleTips(ToLanguage(kNoContacts));
+    co_return;
+  }
+  recieverView->node->SetActive(true);
+  UIUtils::OutBounce(recieverView->node);
+  recieverView->UpdateList({this, [this](std::string name) { AddRecieverName(std::move(name)); }});
+}
+
+void SendMailWindow::CloseRecieverView() { recieverView->node->SetActive(false); }
 
 void SendMailWindow::AddRecieverName(std::string name) {
   std::string current = nameInput->Text();

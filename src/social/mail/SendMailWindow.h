@@ -13,6 +13,8 @@ namespace game {
 
 /// The mailbox's page for writing a mail: receivers, title and words, each kept free of size and weight tags as
 /// typed, checked, then sent to every receiver at once; the receivers it did not reach are named in red.
+class RecieverView;
+
 class SendMailWindow : public Component {
   REFLECTED;
 
@@ -20,7 +22,8 @@ class SendMailWindow : public Component {
   enum class InputType { NameInput = 0, TitleInput = 1, ContentInput = 2 };
   static constexpr int kMaxContentLength = 100;
 
-  Ref<Button> sendBtn;
+  Ref<Button> sendBtn, recieverBtn;
+  Ref<RecieverView> recieverView;
   Ref<InputField> nameInput, titleInput, contentInput;
   MailType type{4};
   InputType inputType = InputType::NameInput;
@@ -29,6 +32,9 @@ class SendMailWindow : public Component {
   void SetMailType(MailType mailType);
   void SetName(std::string name);
   Task<> SendBtn();
+  /// Loads the recent contacts and the block list, then opens the chooser.
+  Task<> RecieverBtn();
+  void CloseRecieverView();
   void AddRecieverName(std::string name);
   void AddContent(std::string content);
   void OnNameChanged(std::string text);
