@@ -247,6 +247,32 @@ TEST_F(MailWindowJourney, TheQuickMailCountFollowsEveryChange) {
   EXPECT_EQ(TextOf(badge), "1");
 }
 
+// Another lord's message is answered from its view, and the write page opens addressed to him. His title and words
+// keep the reader's size and weight.
+TEST_F(MailWindowJourney, AMessageIsAnsweredAndItsMarkupStaysText) {
+  SC_MailAdd letter;
+  letter.Mails = {New<MailInfo>(MailInfo{.From = "Edric",
+                                         .Title = "<size=500>Terms</size>",
+                                         .Content = "<b>Trade?</b> See http://keep.example/terms soon",
+                                         .MailType = MailType::Message,
+                                         .Eid = 9200,
+                                         .ShowMail = 1})};
+  EnterCity();
+  server->Push(letter);
+  Frame(2);
+  const auto window = OpenOnTab(static_cast<int32_t>(ClientMailType::MESSAGE));
+  ASSERT_TRUE(window);
+  EXPECT_EQ(TextOf(Reading() + "/paper/head/title"), "Terms");
+  EXPECT_EQ(TextOf(Reading() + "/paper/body/content/words"), "Trade? See http://keep.example/terms soon");
+  EXPECT_EQ(TextOf(Reading() + "/paper/head/Row/sender"), "Edric");
+  EXPECT_TRUE(IsShown(Reading() + "/buttons/link"));
+  Picture("NormalMailWindow");
+  Tap(Reading() + "/buttons/reply");
+  Frame(2);
+  EXPECT_EQ(window->currentType, static_cast<int32_t>(ClientMailType::WRITE));
+  EXPECT_EQ(window->sendMailWindow->nameInput->Text(), "Edric");
+}
+
 TEST_F(MailWindowJourney, ChoosingReceiversAndBlockingALord) {
   ASSERT_TRUE(OpenOnTab(0));
   Tap("MailWindow/tabs/tab6");
