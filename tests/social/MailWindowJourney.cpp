@@ -281,7 +281,14 @@ TEST_F(MailWindowJourney, ChoosingReceiversAndBlockingALord) {
   // A mail to a lord of the realm makes him a recent contact.
   Type(page + "/to/receivers", "Edric");
   Type(page + "/subject/title", "Grain");
-  Type(page + "/words/content", "Ten carts at dawn [smile]");
+  Type(page + "/words/content", "Ten carts at dawn ");
+  Tap(page + "/footer/emoji");
+  Frame(2);
+  Picture("EmojiPanel");
+  Tap(page + "/emojis/emojis/[smile]/tap");
+  EXPECT_EQ(TextOf(page + "/words/content"), "Ten carts at dawn [smile]");
+  Tap(page + "/footer/emoji");
+  EXPECT_FALSE(IsShown(page + "/emojis"));
   Tap(page + "/footer/send");
   Frame(3);
   EXPECT_TRUE(Shows("The mail is on its way."));

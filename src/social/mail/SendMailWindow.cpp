@@ -10,6 +10,8 @@
 #include "player/PlayerManager.h"
 #include "protocol/player/Player.h"
 #include "protocol/social/Mail.h"
+#include "social/chat/EmojiPanel.h"
+#include "social/chat/EmojiText.h"
 #include "social/mail/MailManager.h"
 #include "social/mail/RecieverView.h"
 #include "ui/helpers/Bounce.h"
@@ -20,7 +22,8 @@
 
 namespace game {
 
-COMPONENT(SendMailWindow, Component, FIELDS(sendBtn, recieverBtn, recieverView, nameInput, titleInput, contentInput),
+COMPONENT(SendMailWindow, Component,
+          FIELDS(sendBtn, recieverBtn, emojBtn, emojPanel, recieverView, nameInput, titleInput, contentInput),
           ACTIONS(OnNameChanged, OnTitleChanged, OnContentChanged));
 
 namespace {
@@ -54,6 +57,8 @@ std::string OwnName() {
 void SendMailWindow::OnEnable() {
   sendBtn->onClick.Add(this, [this] { SendBtn(); });
   recieverBtn->onClick.Add(this, [this] { RecieverBtn(); });
+  emojBtn->onClick.Add(this, &SendMailWindow::EmojBtn);
+  emojPanel->OnChoose.Add(this, &SendMailWindow::AddContentFromText);
   nameInput->onValueChanged.Add(this, &SendMailWindow::OnNameChanged);
   titleInput->onValueChanged.Add(this, &SendMailWindow::OnTitleChanged);
   contentInput->onValueChanged.Add(this, &SendMailWindow::OnContentChanged);
@@ -63,6 +68,8 @@ void SendMailWindow::OnEnable() {
 void SendMailWindow::OnDisable() {
   sendBtn->onClick.RemoveAll(this);
   recieverBtn->onClick.RemoveAll(this);
+  emojBtn->onClick.RemoveAll(this);
+  emojPanel->OnChoose.RemoveAll(this);
   nameInput->onValueChanged.RemoveAll(this);
   titleInput->onValueChanged.RemoveAll(this);
   contentInput->onValueChanged.RemoveAll(this);
@@ -183,6 +190,14 @@ void SendMailWindow::AddRecieverName(std::string name) {
 
 void SendMailWindow::AddContent(std::string content) {
   contentInput->SetText(Concat(contentInput->Text(), kSeparator, content));
+}
+
+void SendMailWindow::EmojBtn() { emojPanel->ToggleActive(); }
+
+void SendMailWindow::AddContentFromText(const Ref<EmojiText>& content) {
+  if (!content) return;
+  const Ref<InputField> field = inputType == InputType::TitleInput ? titleInput : contentInput;
+  field->SetText(field->Text() + content->Value());
 }
 
 void SendMailWindow::Clean(const Ref<InputField>& field, InputType kind, const std::string& text) {

@@ -13,6 +13,8 @@ namespace game {
 
 /// The mailbox's page for writing a mail: receivers, title and words, each kept free of size and weight tags as
 /// typed, checked, then sent to every receiver at once; the receivers it did not reach are named in red.
+class EmojiPanel;
+class EmojiText;
 class RecieverView;
 
 class SendMailWindow : public Component {
@@ -22,7 +24,8 @@ class SendMailWindow : public Component {
   enum class InputType { NameInput = 0, TitleInput = 1, ContentInput = 2 };
   static constexpr int kMaxContentLength = 100;
 
-  Ref<Button> sendBtn, recieverBtn;
+  Ref<Button> sendBtn, recieverBtn, emojBtn;
+  Ref<EmojiPanel> emojPanel;
   Ref<RecieverView> recieverView;
   Ref<InputField> nameInput, titleInput, contentInput;
   MailType type{4};
@@ -37,6 +40,9 @@ class SendMailWindow : public Component {
   void CloseRecieverView();
   void AddRecieverName(std::string name);
   void AddContent(std::string content);
+  void EmojBtn();
+  /// Adds an emoji's key to the title when it was edited last, else to the words.
+  void AddContentFromText(const Ref<EmojiText>& content);
   void OnNameChanged(std::string text);
   void OnTitleChanged(std::string text);
   void OnContentChanged(std::string text);
