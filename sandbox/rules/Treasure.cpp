@@ -14,6 +14,7 @@
 #include "protocol/items/Equipment.h"
 #include "protocol/items/Items.h"
 #include "sandbox/Rules.h"
+#include "sandbox/rules/Equipment.h"
 
 namespace sandbox {
 namespace {
@@ -110,6 +111,7 @@ bool Dress(Player& player, const CS_ItemDress& request) {
   const auto stack = player.FindStack(request.Id);
   if (!stack) return false;
   const ItemDefine& item = RowById<ItemDefine>(stack->ModelId);
+  if (item.Kind == kEquipmentKind) return WearEquipment(player, *stack, request.HeroId);
   const int before = stack->HeroId;
   if (request.HeroId == 0) {
     if (before == 0) return false;
