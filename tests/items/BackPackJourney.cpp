@@ -8,6 +8,7 @@
 #include "engine/text/InputField.h"
 #include "engine/text/Text.h"
 #include "heroes/model/HeroTrainManager.h"
+#include "heroes/recruit/HeroGainWindow.h"
 #include "items/ItemManager.h"
 #include "items/window/BackPackWindow.h"
 #include "items/window/BoxItemView.h"
@@ -251,6 +252,14 @@ TEST_F(BackPackJourney, FragmentsComposeTheirHeroOrAreTakenApart) {
   Frame(3);
   EXPECT_EQ(server->Received<CS_ItemFragMake>().back()->Index, kShards);
   EXPECT_TRUE(GameDocument::Instance()->HeroTrainManager->GetHeroById(kShardsHero));
+  // The new hero is presented over the bag, which stays open below.
+  const auto gain = UIManager::Instance().FindWindow<HeroGainWindow>();
+  ASSERT_TRUE(gain);
+  EXPECT_EQ(gain->HeroId(), kShardsHero);
+  Advance(2s);
+  gain->Close();
+  Frame(2);
+  EXPECT_TRUE(bag->node->ActiveInHierarchy());
   EXPECT_EQ(Owned(kShards)->ItemNumer(), 1);
   EXPECT_FALSE(bag->ViewFragComposeButton->ActiveSelf());  // too few now, and the hero is owned
 

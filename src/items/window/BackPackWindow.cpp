@@ -19,6 +19,7 @@
 #include "engine/text/InputField.h"
 #include "engine/text/Text.h"
 #include "heroes/model/HeroTrainManager.h"
+#include "heroes/recruit/HeroGainWindow.h"
 #include "heroes/treasure/TreasureInfoView.h"
 #include "items/ItemManager.h"
 #include "items/window/BoxItemView.h"
@@ -436,8 +437,7 @@ Task<> BackPackWindow::ComposeHero(Ptr<ItemBase> item) {
   if (const auto hero = TableLoaderExtension::ToHeroDefine(heroId)) {
     UIUtils::SimpleTips(FormatText(kHeroComposed, ToLanguage(hero->NameId)));
   }
-  // TODO(heroes): UIUtils.OpenHeroGainWindow(heroId) with OnReload as its finish callback, once the hero gain
-  // presentation exists
+  UIUtils::OpenHeroGainWindow(heroId, {this, &BackPackWindow::OnReload}, false);
 }
 
 }  // namespace game
