@@ -4,14 +4,26 @@
 #include "app/scenes/SceneDirector.h"
 #include "assets/AC_Scenes.h"
 #include "city/hud/MainCityWindow.h"
+#include "network/SendMessageExtension.h"
 #include "network/ServerConnector.h"
 #include "network/connection/IConnectProcessor.h"
+#include "protocol/worldmap/Marches.h"
+#include "protocol/worldmap/Scouting.h"
 #include "protocol/worldmap/View.h"
 #include "ui/framework/UIManager.h"
+#include "ui/helpers/Dialogs.h"
+#include "ui/localisation/LanguageManager.h"
 #include "worldmap/coords/WorldMapTool.h"
 #include "worldmap/data/WorldMapManager.h"
+#include "worldmap/ui/WorldMapSearchWindow.h"
+#include "worldmap/ui/WorldMapUIWindow.h"
 
 namespace game {
+namespace {
+
+constexpr TextId kNothingFound = 10406;
+
+}  // namespace
 
 WorldMapControl& WorldMapControl::Instance() {
   static const Ptr<WorldMapControl> instance = New<WorldMapControl>();
@@ -56,6 +68,32 @@ void WorldMapControl::BackMyCity() {
   if (mapManager) mapManager->GotoMyCity();
 }
 
+Task<> WorldMapControl::SendSearch(CS_Search data) {
+  const auto reply = co_await SendWithAwaiter<SC_Search>(kNoOwner, data);
+  if (reply.Result) {
+    if (reply.Result->X == -1) {
+      UIUtils::SimpleTips(ToLanguage(kNothingFound));
+    } else {
+      GotoTarget(reply.Result->X, reply.Result->Y);
+    }
+  }
+  UIManager::Instance().FinishWindow<WorldMapSearchWindow>();
+}
+
+Task<> WorldMapControl::SendSearchCity(CS_Seach_City data) {
+  const auto reply = co_await SendWithAwaiter<SC_Seach_City>(kNoOwner, data);
+  if (!reply.Result) co_return;
+  const Ref<WorldMapSearchCityWindow> window =
+      UIManager::Instance().OpenWindowReturnWin<WorldMapSearchCityWindow>({.loadMaskLayer = true});
+  if (window) window->Init(reply.Result);
+}
+
+Task<Ptr<SC_Search>> WorldMapControl::SearchTarget(int type, int level, int arg, int typeSub) {
+  const auto reply = co_await SendWithAwaiter<SC_Search>(
+      kNoOwner, CS_Search{.SceneType = type, .Level = level, .Arg = arg, .TypeSub = typeSub});
+  co_return reply.Result;
+}
+
 void WorldMapControl::UnloadWorldMap() {
   if (mapManager) {
     mapManager->StopRequest();
@@ -71,6 +109,9 @@ void WorldMapControl::AddListener() {
   message->On<SC_ViewMove>(this, &WorldMapControl::PushMapData);
   message->On<SC_ViewMoveOne>(this, &WorldMapControl::PushMapDataOne);
   message->On<SC_ViewMoveDel>(this, &WorldMapControl::PushMapDataDel);
+  message->On<SC_SmallMapInfo>(this, &WorldMapControl::PushSmallMapInfo);
+  message->On<SC_SmallMapAtt>(this, &WorldMapControl::PushSmallMapAtt);
+  message->On<SC_ArmyJoinMoive>(this, &WorldMapControl::PushArmyJoinMoive);
   ServerConnector::MsgDispatcher() += *message;
   ServerConnector::GameSvrConnector().OnServerStateChanged.Add(this, &WorldMapControl::ServerState);
 }
@@ -92,6 +133,18 @@ void WorldMapControl::ServerState(game::ServerState state) {
 
 void WorldMapControl::PushMapData(const Ptr<SC_ViewMove>& view) {
   if (mapManager) mapManager->RefreshView(view);
+}
+
+void WorldMapControl::PushSmallMapInfo(const Ptr<SC_SmallMapInfo>& cities) {
+  if (const Ref<WorldMapUIWindow> hud = WorldMapUIWindow::Instance()) hud->InitNavigationMap(cities);
+}
+
+void WorldMapControl::PushSmallMapAtt(const Ptr<SC_SmallMapAtt>& attacker) {
+  if (const Ref<WorldMapUIWindow> hud = WorldMapUIWindow::Instance()) hud->InitNavigationEnemy(attacker);
+}
+
+void WorldMapControl::PushArmyJoinMoive(const Ptr<SC_ArmyJoinMoive>& march) {
+  if (const Ref<WorldMapUIWindow> hud = WorldMapUIWindow::Instance()) hud->JoinMoiveHint(march);
 }
 
 void WorldMapControl::PushMapDataOne(const Ptr<SC_ViewMoveOne>& record) {

@@ -5,6 +5,12 @@
 #include "protocol/MessageDispatcher.h"
 
 namespace proto {
+struct CS_Search;
+struct CS_Seach_City;
+struct SC_ArmyJoinMoive;
+struct SC_Search;
+struct SC_SmallMapAtt;
+struct SC_SmallMapInfo;
 struct SC_ViewMove;
 struct SC_ViewMoveDel;
 struct SC_ViewMoveOne;
@@ -31,6 +37,14 @@ class WorldMapControl : public Object {
   void GotoTarget(int posX, int posY);
   void BackMyCity();
 
+  /// The nearest target of a kind: the map moves there, or text 10406 when there is none; the search window closes
+  /// either way.
+  Task<> SendSearch(CS_Search data);
+  /// The cities of a kind, listed in their own window.
+  Task<> SendSearchCity(CS_Seach_City data);
+  /// The reply of a search, or none when none came.
+  Task<Ptr<SC_Search>> SearchTarget(int type, int level, int arg, int typeSub);
+
   /// Loads the world into the scene's map, listens to the server's reports and opens the view around the player's
   /// city. False, with the reason logged, when the scene has no map or the map files cannot be read.
   bool LoadWorldMap(const Ptr<WorldMapManager>& manager);
@@ -45,6 +59,9 @@ class WorldMapControl : public Object {
   void PushMapData(const Ptr<SC_ViewMove>& view);
   void PushMapDataOne(const Ptr<SC_ViewMoveOne>& record);
   void PushMapDataDel(const Ptr<SC_ViewMoveDel>& removal);
+  void PushSmallMapInfo(const Ptr<SC_SmallMapInfo>& cities);
+  void PushSmallMapAtt(const Ptr<SC_SmallMapAtt>& attacker);
+  void PushArmyJoinMoive(const Ptr<SC_ArmyJoinMoive>& march);
 
   Ptr<WorldMapManager> mapManager;
   std::unique_ptr<MessageDispatcher> message;
