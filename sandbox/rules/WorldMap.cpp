@@ -4,10 +4,13 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "config/worldmap/Map.h"
 #include "engine/io/Files.h"
 #include "engine/io/Folders.h"
 #include "protocol/player/Player.h"
 #include "protocol/worldmap/MapFiles.h"
+#include "protocol/worldmap/Marches.h"
+#include "protocol/worldmap/Scouting.h"
 #include "protocol/worldmap/View.h"
 #include "sandbox/Rules.h"
 
@@ -24,6 +27,14 @@ constexpr int kPlayerCity = 10;
 constexpr int kLattice = 3;
 constexpr uint32_t kLordSpacing = 7;
 constexpr int64_t kLordIds = 9'000'000'000;
+// Monsters roam the tiles between the lords' lattice, at about one point in this many, in three kinds and ten levels.
+constexpr int kMonsterType = 12;
+constexpr int kMonsterOffset = 2;
+constexpr uint32_t kMonsterSpacing = 5;
+constexpr int kMonsterKindFirst = 12001, kMonsterKinds = 3, kMonsterLevels = 10;
+constexpr int64_t kMonsterIds = 8'000'000'000;
+// A search that finds nothing answers this x.
+constexpr int kNotFound = -1;
 
 struct WorldCity {
   bool placed = false;
@@ -71,6 +82,25 @@ uint32_t Hash(int x, int y) {
 
 bool LordAt(int x, int y) {
   return x % kLattice == 0 && y % kLattice == 0 && Hash(x, y) % kLordSpacing == 0 && Land::World().FreeFootprint(x, y);
+}
+
+// The kind of monster standing at (x, y), or 0. None stands on the player's own city.
+int MonsterAt(const PlayerData& player, int x, int y) {
+  if (x % kLattice != kMonsterOffset || y % kLattice != kMonsterOffset) return 0;
+  if (x >= player.X && x < player.X + kCitySize && y >= player.Y && y < player.Y + kCitySize) return 0;
+  const uint32_t h = Hash(y * 3 + 1, x * 5 + 2);
+  if (h % kMonsterSpacing != 0 || !Land::World().Free(x, y)) return 0;
+  return kMonsterKindFirst + static_cast<int>((h >> 8) % kMonsterKinds);
+}
+
+int MonsterLevel(int x, int y) { return 1 + static_cast<int>((Hash(x + 7, y + 11) >> 4) % kMonsterLevels); }
+
+// The model of a monster of a kind: the first row of that type.
+int MonsterModel(int kind) {
+  for (const auto& row : Rows<MonsterModelDefine>()) {
+    if (row->Type == kind) return row->Id;
+  }
+  return 0;
 }
 
 // Whether a city at (x, y) would overlap a lord's.
@@ -128,18 +158,80 @@ SC_ViewMove View(Player& player, ViewMoveOper oper, int centreX, int centreY) {
         const uint32_t h = Hash(y, x);
         view.Infos.push_back(
             CityRecord(kLordIds + x * kSide + y, kLords[h % kLords.size()], x, y, 1 + static_cast<int>(h % 20)));
+      } else if (const int kind = MonsterAt(data, x, y)) {
+        view.Infos.push_back(New<SC_ViewMoveOne>(SC_ViewMoveOne{.SceneType = kMonsterType,
+                                                                .SceneTypeSub = kind,
+                                                                .Id = kMonsterIds + x * kSide + y,
+                                                                .ModelId = MonsterModel(kind),
+                                                                .X = x,
+                                                                .Y = y,
+                                                                .Level = MonsterLevel(x, y)}));
       }
     }
   }
   return view;
 }
 
+// The great cities of the map, as the minimap and the city search list them.
+Ptr<WorldInfo> CityInfo(const MapCityDefine& row) {
+  return New<WorldInfo>(WorldInfo{.CityId = row.Id, .CityType = row.Type, .X = row.Axisx, .Y = row.Axisy});
+}
+
+// The navigation map's points: the great cities, none of them held by a guild yet.
+SC_SmallMapInfo NavigationPoints() {
+  SC_SmallMapInfo points;
+  for (const auto& row : Rows<MapCityDefine>()) {
+    points.Citys.push_back(New<SmallMapCity>(
+        SmallMapCity{.CityId = row->Id, .CityType = row->Type, .PosX = row->Axisx, .Posy = row->Axisy}));
+  }
+  return points;
+}
+
 void Look(Player& player, const CS_ViewMove& request) {
   if (!player.State<WorldCity>().placed) Place(player);
   // Leaving ends the view; the server's numbering has "enter" for it.
   if (request.Oper == ViewMoveOper::OperEnter) return;
+  if (request.Oper == ViewMoveOper::OperLeave) player.Send(NavigationPoints());
   player.Send(
       View(player, request.Oper, std::clamp(request.Posx, 0, kSide - 1), std::clamp(request.Posy, 0, kSide - 1)));
+}
+
+// The nearest monster of the kind and level around the player's city; other kinds have no stand-ins to find.
+SC_Search Search(Player& player, const CS_Search& request) {
+  const PlayerData& data = player.Data();
+  for (int ring = 1; ring < kSide; ++ring) {
+    for (int dx = -ring; dx <= ring; ++dx) {
+      for (int dy = -ring; dy <= ring; ++dy) {
+        if (std::max(std::abs(dx), std::abs(dy)) != ring) continue;
+        const int x = data.X + dx, y = data.Y + dy;
+        if (x < 0 || y < 0 || x >= kSide || y >= kSide) continue;
+        if (MonsterAt(data, x, y) == request.SceneType && MonsterLevel(x, y) == request.Level) return {.X = x, .Y = y};
+      }
+    }
+  }
+  return {.X = kNotFound};
+}
+
+SC_Seach_City SearchCity(Player&, const CS_Seach_City& request) {
+  SC_Seach_City found;
+  for (const auto& row : Rows<MapCityDefine>()) {
+    if (row->Type == request.SceneType) found.Citys.push_back(CityInfo(*row));
+  }
+  return found;
+}
+
+SC_WorldInfo WorldCities(Player&, const CS_WorldInfo&) {
+  SC_WorldInfo cities;
+  for (const auto& row : Rows<MapCityDefine>()) cities.Infos.push_back(CityInfo(*row));
+  return cities;
+}
+
+// The guild's members: a lord without a guild finds only the own city, which the minimap leaves out.
+SC_WorldGangInfo GuildCities(Player& player, const CS_WorldGangInfo&) {
+  SC_WorldGangInfo members;
+  const PlayerData& data = player.Data();
+  members.Infos.push_back(New<WorldGangInfo>(WorldGangInfo{.PlayerId = data.Id, .X = data.X, .Y = data.Y}));
+  return members;
 }
 
 }  // namespace
@@ -154,6 +246,10 @@ SANDBOX_RULES(WorldMap) {
       },
       Order::First);
   rules.On(Look);
+  rules.On(Search);
+  rules.On(SearchCity);
+  rules.On(WorldCities);
+  rules.On(GuildCities);
 }
 
 }  // namespace sandbox

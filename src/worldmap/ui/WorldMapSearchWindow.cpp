@@ -26,8 +26,8 @@ namespace game {
 RECORD(SearchTypeItem::UI, FIELDS(name, icon, toggle));
 COMPONENT(SearchTypeItem, EasyGridItem, FIELDS(ui), ACTIONS(OnToggle));
 RECORD(WorldMapSearchWindow::UI, FIELDS(types, slider, sliderObj, monsterMode, normalMode), OPTIONAL(monsterSwitch));
-COMPONENT(WorldMapSearchWindow, WindowBase, FIELDS(ui),
-          ACTIONS(OnClick_SwitchTag, SetLv, OnClick_SelectMonsterType, OnClick_SendSearch, OnClick_Close));
+COMPONENT(WorldMapSearchWindow, WindowBase, FIELDS(ui, tabs),
+          ACTIONS(OnClick_SwitchTag, OnTab, SetLv, OnClick_SelectMonsterType, OnClick_SendSearch, OnClick_Close));
 RECORD(SearchCityItem::UI, FIELDS(cityIcon, cityName, cityOwner, cityPos));
 COMPONENT(SearchCityItem, BaseListViewItem, FIELDS(ui), ACTIONS(OnClick_GotoCity));
 RECORD(WorldMapSearchCityWindow::UI, FIELDS(cityList));
@@ -99,16 +99,21 @@ void WorldMapSearchWindow::OnClick_SwitchTag(int32_t index) {
   const List<Maybe<const MapSearchDefine>> rows = GetSearchConfig(index);
   if (ui.types) {
     ui.types->UpdateList(rows);
-    if (!rows.empty()) {
-      for (const Ref<EasyGridItem>& item : ui.types->ui.list) {
-        if (item && item->node->ActiveSelf()) {
-          item->Select();
-          break;
-        }
-      }
+    for (const Ref<EasyGridItem>& item : ui.types->ui.list) {
+      if (rows.empty() || !item || !item->node->ActiveSelf()) continue;
+      item->Select();
+      break;
     }
   }
+  // A toggle that the group kept on reports no change: the first row is taken all the same.
+  if (!rows.empty() && (!searchData || &*searchData != &*rows[0])) RefreshData(rows[0]);
   curIndex = index;
+}
+
+void WorldMapSearchWindow::OnTab(int32_t index) {
+  if (tabs.HasIndex(index - 1) && tabs[index - 1] && tabs[index - 1]->IsOn() && index != curIndex) {
+    OnClick_SwitchTag(index);
+  }
 }
 
 void WorldMapSearchWindow::InitTagAndLv(int32_t index, int32_t /*lv*/, Maybe<const MapSearchDefine> data) {

@@ -66,6 +66,8 @@ class WorldMapSearchWindow : public WindowBase {
   };
 
   UI ui;
+  /// The tab toggles, in the order of their tabs.
+  List<Ref<Toggle>> tabs;
   Maybe<const MapSearchDefine> searchData;
   int32_t searchLv = 0;
   bool inited = false;
@@ -77,6 +79,8 @@ class WorldMapSearchWindow : public WindowBase {
 
   void OnStart() override;
   void OnClick_SwitchTag(int32_t index);
+  /// A tab toggle changed: the tab opens when its toggle came on.
+  void OnTab(int32_t index);
   void InitTagAndLv(int32_t index, int32_t lv, Maybe<const MapSearchDefine> data);
   void RefreshData(Maybe<const MapSearchDefine> data);
   void SetLv(float lv);

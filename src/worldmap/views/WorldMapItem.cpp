@@ -1,6 +1,9 @@
 #include "worldmap/views/WorldMapItem.h"
 
+#include <charconv>
+
 #include "assets/AC_WorldMap.h"
+#include "common/text/Strings.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Reflect.h"
@@ -9,6 +12,7 @@
 #include "worldmap/coords/WorldMapTool.h"
 #include "worldmap/tiles/MapItemData.h"
 #include "worldmap/views/GetSpriteInAtlas.h"
+#include "worldmap/views/MapSpriteAnimation.h"
 
 namespace game {
 
@@ -19,6 +23,9 @@ namespace {
 // The ground lies under everything else on the map.
 constexpr int kBaseOrder = -30000;
 constexpr float kObjectScale = 0.7f;
+constexpr Vec3 kFigureScale{0.4f};
+constexpr Vec3 kBossScale{0.7f};
+constexpr int kWorldBoss = 19;
 
 Ref<SpriteRenderer> Layer(const Ref<Node>& parent, std::string_view name) {
   const Ref<Node> node = Node::Create(name, parent);
@@ -87,15 +94,36 @@ void WorldMapItem::RefreshDynamicSprite() {
   if (!data || !data->dynamicData || !data->staticData) return;
   const MapStaticData& description = *data->staticData;
   if (description.type == MapStaticData::Type::Unknown) return;
-  // TODO(worldmap): monsters and NPCs play their frame series on the object layer
-  _dynamicLayer->sprite =
-      description.iconName.empty() ? Ref<Sprite>() : AC_WorldMap::GetAssetFromWorldMap<Sprite>(description.iconName);
-  _dynamicLayer->node->SetLocalScale(kObjectScale);
+  if (description.type == MapStaticData::Type::Monster || description.type == MapStaticData::Type::Npc) {
+    SetDLayerScale(kFigureScale);
+  } else {
+    _dynamicLayer->sprite =
+        description.iconName.empty() ? Ref<Sprite>() : AC_WorldMap::GetAssetFromWorldMap<Sprite>(description.iconName);
+    _dynamicLayer->node->SetLocalScale(kObjectScale);
+  }
   _dynamicLayer->sortingOrder = _landformLayer->sortingOrder + 1;
   const Ref<Node> layer = _dynamicLayer->node;
   layer->SetLocalPosition(Vec3(0));
   layer->SetLocalEuler(Vec3(ObjectTilt(description.iconName), 0, 0));
   RefreshPositionZ(_dynamicLayer, static_cast<float>(description.size - 1));
+}
+
+void WorldMapItem::SetDLayerScale(Vec3 scale) {
+  if (data->dynamicData->SceneType == kWorldBoss) scale = kBossScale;
+  if (!animation) {
+    animation = node->Add<mapview::SpriteAnimation>();
+    animation->tartgetImage = _dynamicLayer;
+  }
+  // "Monster_100" plays the series 100: Monster_10001, Monster_10002, ...
+  const List<std::string> parts = Split(data->staticData->iconName, '_');
+  int number = 0;
+  if (parts.Count() > 1) {
+    const std::string& digits = parts[1];
+    std::from_chars(digits.data(), digits.data() + digits.size(), number);
+  }
+  animation->Init(number);
+  animation->Play();
+  _dynamicLayer->node->SetLocalScale(scale);
 }
 
 void WorldMapItem::ClearData() {
@@ -119,6 +147,11 @@ void WorldMapItem::ClearLandformSprite() {
 void WorldMapItem::ClearDynamicSprite() {
   if (data) data->ClearDynamicData();
   _dynamicLayer->sprite = {};
+  if (animation) {
+    animation->Stop();
+    animation->Destroy();
+    animation = nullptr;
+  }
 }
 
 }  // namespace game

@@ -10,6 +10,9 @@ class SpriteRenderer;
 namespace game {
 
 class MapItemData;
+namespace mapview {
+class SpriteAnimation;
+}
 
 /// The view of one realised tile: four stacked sprite layers (ground, flat overlay, standing scenery and the object
 /// the server reports on the tile). Views are pooled; one shows a tile from the moment the tile enters the window
@@ -25,6 +28,8 @@ class WorldMapItem : public Component {
   Ref<SpriteRenderer> _terrainLayer;
   Ref<SpriteRenderer> _landformLayer;
   Ref<SpriteRenderer> _dynamicLayer;
+  /// The frames of a monster or camp, added when the first one stands here.
+  Ref<mapview::SpriteAnimation> animation;
   /// Set for views of a flat map: sprites are assigned without moving or tilting their layers.
   bool _2D = false;
   /// None while the view sits in the pool.
@@ -40,6 +45,8 @@ class WorldMapItem : public Component {
   void SetSprite(const Ref<SpriteRenderer>& renderer, int id, bool perspective, std::optional<int> order);
   void RefreshDynamicSprite();
   void RefreshPositionZ(const Ref<SpriteRenderer>& renderer, float offset);
+  /// A monster or camp plays the frames its icon names, at this scale.
+  void SetDLayerScale(Vec3 scale);
 
   void ClearData();
   void ClearLandformSprite();
