@@ -42,7 +42,8 @@ constexpr TextId kTiles = 10508;
 // Tiles per side that the navigation map and the minimap draw.
 constexpr float kMapSide = 512;
 constexpr float kPerTile = 1.f / kMapSide;
-constexpr Vec3 kRangePosition{0, -200, 0};
+// Above the position of the middle tile, clear of the HUD's bottom bar.
+constexpr Vec3 kRangePosition{0, -90, 0};
 // Opens over the map without closing it; the window below keeps its place.
 constexpr OpenFlags kOverMap{.loadMaskLayer = true, .hideTop = true};
 
