@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "config/app/Global.h"
 #include "config/worldmap/Map.h"
 #include "engine/io/Files.h"
 #include "engine/io/Folders.h"
@@ -234,6 +235,18 @@ SC_WorldGangInfo GuildCities(Player& player, const CS_WorldGangInfo&) {
   return members;
 }
 
+// The own city moves onto free land for one relocation writ; a footprint over taken land is refused.
+SC_Migrate Relocate(Player& player, const CS_Migrate& request) {
+  const int x = request.Posx, y = request.Posy;
+  const int writ = OnlyRow<GlobalConfigDefine>().MigratedCityId;
+  PlayerData& data = player.Data();
+  const bool landFree = Land::World().FreeFootprint(x, y) && !NearLord(x, y);
+  if (!landFree || !player.Charge(writ, 1)) return {.Res = 0};
+  data.X = x;
+  data.Y = y;
+  return {.Res = 1, .Posx = x, .Posy = y};
+}
+
 }  // namespace
 
 SANDBOX_RULES(WorldMap) {
@@ -250,6 +263,7 @@ SANDBOX_RULES(WorldMap) {
   rules.On(SearchCity);
   rules.On(WorldCities);
   rules.On(GuildCities);
+  rules.On(Relocate);
 }
 
 }  // namespace sandbox

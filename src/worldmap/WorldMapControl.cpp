@@ -3,7 +3,9 @@
 #include "app/GameController.h"
 #include "app/scenes/SceneDirector.h"
 #include "assets/AC_Scenes.h"
+#include "assets/AC_WorldMap.h"
 #include "city/hud/MainCityWindow.h"
+#include "engine/tasks/Waits.h"
 #include "network/SendMessageExtension.h"
 #include "network/ServerConnector.h"
 #include "network/connection/IConnectProcessor.h"
@@ -17,11 +19,17 @@
 #include "worldmap/data/WorldMapManager.h"
 #include "worldmap/ui/WorldMapSearchWindow.h"
 #include "worldmap/ui/WorldMapUIWindow.h"
+#include "worldmap/views/WorldMapStage.h"
 
 namespace game {
 namespace {
 
 constexpr TextId kNothingFound = 10406;
+constexpr TextId kMigrated = 10561;
+constexpr TextId kMigrateRefused = 10562;
+constexpr float kMigrateEffectSeconds = 5;
+// The world map's border, as the relocation effect counts it.
+constexpr int kWorldConfine = 20;
 
 }  // namespace
 
@@ -86,6 +94,28 @@ Task<> WorldMapControl::SendSearchCity(CS_Seach_City data) {
   const Ref<WorldMapSearchCityWindow> window =
       UIManager::Instance().OpenWindowReturnWin<WorldMapSearchCityWindow>({.loadMaskLayer = true});
   if (window) window->Init(reply.Result);
+}
+
+Task<> WorldMapControl::SendMigrate(std::pair<int, int> target) {
+  const auto reply =
+      co_await SendWithAwaiter<SC_Migrate>(kNoOwner, CS_Migrate{.Posx = target.first, .Posy = target.second});
+  if (!reply.Result) co_return;
+  if (reply.Result->Res != 1) {
+    UIUtils::SimpleTips(ToLanguage(kMigrateRefused));
+    co_return;
+  }
+  UIUtils::SimpleTips(ToLanguage(kMigrated));
+  WorldMapManager::SendView()(
+      CS_ViewMove{.Oper = ViewMoveOper::OperMove, .Posx = reply.Result->Posx, .Posy = reply.Result->Posy});
+  const Ref<WorldMapStage> stage = WorldMapStage::Instance();
+  if (!stage || !stage->itemRoot) co_return;
+  const Ref<Node> effect = AC_WorldMap::GetAsset<Node>(AC_WorldMap::Items::Effect_Migrate, stage->itemRoot);
+  if (!effect) co_return;
+  // The effect stands where the city now is, in the map's own coordinates.
+  const WorldMapIndex at(reply.Result->Posx + kWorldConfine, reply.Result->Posy + kWorldConfine, false);
+  effect->SetLocalPosition(at.ToVector3());
+  co_await WaitSeconds(kMigrateEffectSeconds);
+  if (effect) effect->Destroy();
 }
 
 Task<Ptr<SC_Search>> WorldMapControl::SearchTarget(int type, int level, int arg, int typeSub) {

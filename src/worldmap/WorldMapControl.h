@@ -1,5 +1,7 @@
 #pragma once
 
+#include <utility>
+
 #include "common/Prelude.h"
 #include "engine/tasks/Task.h"
 #include "protocol/MessageDispatcher.h"
@@ -42,6 +44,8 @@ class WorldMapControl : public Object {
   Task<> SendSearch(CS_Search data);
   /// The cities of a kind, listed in their own window.
   Task<> SendSearchCity(CS_Seach_City data);
+  /// Moves the own city to a server coordinate: tip 10561 and the view of the new place with its effect, or 10562.
+  Task<> SendMigrate(std::pair<int, int> target);
   /// The reply of a search, or none when none came.
   Task<Ptr<SC_Search>> SearchTarget(int type, int level, int arg, int typeSub);
 

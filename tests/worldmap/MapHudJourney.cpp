@@ -2,6 +2,7 @@
 
 #include "city/hud/BtnUnlockController.h"
 #include "city/hud/MainCityWindow.h"
+#include "engine/canvas/Image.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Node.h"
 #include "engine/text/InputField.h"
@@ -22,6 +23,7 @@
 #include "worldmap/data/WorldMapFavoriteManager.h"
 #include "worldmap/data/WorldMapManager.h"
 #include "worldmap/links/HrefHub.h"
+#include "worldmap/ui/Migrate.h"
 #include "worldmap/ui/MiniMapWindow.h"
 #include "worldmap/ui/WorldMapFavoriteWindow.h"
 #include "worldmap/ui/WorldMapSearchWindow.h"
@@ -254,6 +256,66 @@ TEST_F(MapHudJourney, TheMinimapJumpsAndGivesTheHudBackHoweverItCloses) {
   Tap("MiniMapWindow/capital");
   Frame(3);
   EXPECT_TRUE(ShowsTile(256, 256));
+}
+
+TEST_F(MapHudJourney, TheCityMovesOntoFreeLandForAWrit) {
+  OntoTheMap();
+  server->RunCommand("grant 2001001:1");
+  const auto open = [] { return UIManager::Instance().OpenWindowReturnWin<Migrate>({}); };
+
+  // Over the own city's four taken tiles no cell is free: a tip, and the window stays.
+  WorldMapControl::Instance().GotoTarget(Own().X, Own().Y);
+  Frame(2);
+  Ref<Migrate> migrate = open();
+  ASSERT_TRUE(migrate);
+  migrate->Init(Migrate::MigrateType::City);
+  Frame(2);
+  EXPECT_FALSE(migrate->checkOk);
+  EXPECT_EQ(migrate->ui.cityPoints[0]->GetColor(), Migrate::kTaken);
+  Picture("MigrateTaken");
+  Tap("Migrate/buttons/confirm");
+  EXPECT_TRUE(
+      RunUntil([&] { return Shows("There is no free land under the marker. Move the map to open ground."); }, 3s));
+  EXPECT_TRUE(IsShown("Migrate"));
+
+  // Open ground a few tiles away: the marker turns white, the hint names the writ, and the city moves there.
+  int x = Own().X + 6, y = Own().Y + 6;
+  for (int step = 0; step < 40 && !Map().CheckDataLogic({x + WorldMapTool::mapConfine, y + WorldMapTool::mapConfine});
+       ++step) {
+    ++x;
+  }
+  WorldMapControl::Instance().GotoTarget(x, y);
+  Frame(3);
+  EXPECT_TRUE(migrate->checkOk);
+  EXPECT_EQ(migrate->ui.cityPoints[0]->GetColor(), Migrate::kFree);
+  Picture("Migrate");
+  Tap("Migrate/buttons/confirm");
+  Frame(2);
+  EXPECT_FALSE(IsShown("Migrate"));
+  ASSERT_TRUE(IsShown("UseItemHint"));
+  EXPECT_TRUE(Shows("Relocation Writ"));
+  Picture("MigrateUseItemHint");
+  Tap("UseItemHint/confirm");
+  EXPECT_TRUE(RunUntil([&] { return Shows("Your city has moved."); }, 5s));
+  RunUntil([&] { return Own().X == x && Own().Y == y; }, 5s);
+  EXPECT_EQ(Own().X, x);
+  EXPECT_EQ(Own().Y, y);
+  EXPECT_EQ(server->Received<CS_ViewMove>().back()->Posx, x);
+  Picture("MigrateDone");
+
+  // Without a writ the server refuses.
+  const int before = Own().X;
+  migrate = open();
+  migrate->Init(Migrate::MigrateType::City);
+  WorldMapControl::Instance().GotoTarget(x + 9, y);
+  Frame(3);
+  if (migrate->checkOk) {
+    Tap("Migrate/buttons/confirm");
+    Frame(2);
+    Tap("UseItemHint/confirm");
+    EXPECT_TRUE(RunUntil([&] { return Shows("The city could not move there."); }, 5s));
+    EXPECT_EQ(Own().X, before);
+  }
 }
 
 }  // namespace
