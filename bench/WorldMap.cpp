@@ -54,7 +54,8 @@ void Load(benchmark::State& state) {
 BENCHMARK(Load)->Name("WorldMap/Load")->Iterations(5)->Unit(benchmark::kMillisecond);
 
 // A finger dragging the widened map steadily along a row of tiles, a tile crossed every few frames. `allocs` is the
-// most any frame made that crossed no tile; `allocs_crossing` the median of those that did.
+// median of the frames that crossed no tile and `allocs_max` the most of them (a view report that arrives in such a
+// frame is read there); `allocs_crossing` is the median of the frames that did.
 void Pan(benchmark::State& state) {
   Map map;
   if (!map.OntoTheMap()) return state.SkipWithError("the map did not come");
@@ -84,7 +85,9 @@ void Pan(benchmark::State& state) {
   map.Step(kFrame);
   std::ranges::sort(crossing);
   state.counters["views"] = static_cast<double>(WorldMapStage::Instance()->ViewCount());
-  state.counters["allocs"] = still.empty() ? 0 : static_cast<double>(*std::ranges::max_element(still));
+  std::ranges::sort(still);
+  state.counters["allocs"] = still.empty() ? 0 : static_cast<double>(still[still.size() / 2]);
+  state.counters["allocs_max"] = still.empty() ? 0 : static_cast<double>(still.back());
   state.counters["allocs_crossing"] = crossing.empty() ? 0 : static_cast<double>(crossing[crossing.size() / 2]);
   state.counters["crossing_frames"] = static_cast<double>(crossing.size());
   WorldMapControl::Instance().UnloadWorldMap();
