@@ -23,7 +23,8 @@ constexpr std::chrono::seconds kSaveInterval{1};
 // Only a fault waits this long: the harness that steps the client reports what was still pending.
 constexpr std::chrono::seconds kLongestSettle{60};
 constexpr int kLongestName = 14;
-constexpr const char* kDefaultAvatar = "Role01";
+// The look of a role made without the creation window: the lady of the sample pack, as the journeys' lord is Ann.
+constexpr const char* kDefaultAvatar = "Role04";
 
 // Stable, and clear of the small ids that rules give to made-up players.
 int64_t PlayerIdOf(std::string_view userId) {

@@ -40,11 +40,7 @@ class CityJourney : public test::ClientTest {
 
   /// Loads the city scene, as entering the city does after log-in, and closes the notices that its HUD opens with.
   void EnterCity() {
-    const std::string name(AC_Scenes::ToStringQuick(AC_Scenes::Items::MyCity));
-    const auto opening = AssetBundleManager::CacheAssetBundleAsync(AC_Scenes::Container().GetBundleName(name));
-    RunUntil([&] { return !opening.IsPending(); });
-    Scenes::Load(name);
-    Frame(2);
+    LoadScene(AC_Scenes::Items::MyCity);
     // The HUD's first notice follows its buttons' unlock animations.
     RunUntil([&] { return IsShown("UnlockBtnWindow") || !BtnUnlockController::Instance()->IsWorking; }, 10s);
     DismissNotices();

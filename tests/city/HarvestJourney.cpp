@@ -28,11 +28,7 @@ class HarvestJourney : public CityJourney {
   ~HarvestJourney() override { UIManager::Instance().FinishAllWindow(); }
 
   void EnterCityWithHud() {
-    const std::string name(AC_Scenes::ToStringQuick(AC_Scenes::Items::MyCity));
-    const auto opening = AssetBundleManager::CacheAssetBundleAsync(AC_Scenes::Container().GetBundleName(name));
-    RunUntil([&] { return !opening.IsPending(); });
-    Scenes::Load(name);
-    Frame(2);
+    LoadScene(AC_Scenes::Items::MyCity);
     UIManager::Instance().OpenWindowReturnWin<MainCityWindow>({.hideTop = true})->InitButtonState(true);
     Frame(2);
   }

@@ -59,7 +59,7 @@ TEST_F(QuestsWindowJourney, TheStoryQuestsAreClaimedFromTheirRows) {
   EXPECT_EQ(hall->titleLbl->Value(), "Raise the Town Hall");
   EXPECT_EQ(hall->progresLbl->Value(), "2/2");
   EXPECT_TRUE(ShowsOnly(*hall->btnSelect, "claim"));
-  EXPECT_EQ(hall->gridCount->ItemUsed.Count(), 2);
+  EXPECT_EQ(hall->gridCount->ItemUsed.Count(), 3);  // food, wood and the lord's experience
   // Claimable first, then by the table's order.
   EXPECT_EQ(window->views[0]->Get<QuestsMainView>()->listView->lists.front()->questsDefine->Id, kRaiseHall);
   const auto troops = Find(Row("main", kTrainTroops))->Get<QuestsMainListItem>();
@@ -75,9 +75,11 @@ TEST_F(QuestsWindowJourney, TheStoryQuestsAreClaimedFromTheirRows) {
   server->Restore<CS_QuestsAward>();
   Advance(3s);
 
+  const int64_t experience = server->CurrentPlayer().Data().Experience;
   Tap(hall->recieveBtn->node);
   Frame(4);
   EXPECT_EQ(server->Received<CS_QuestsAward>().back()->Ids, (List<int32_t>{kRaiseHall}));
+  EXPECT_EQ(server->CurrentPlayer().Data().Experience, experience + 60);  // the reward's experience reaches the lord
   EXPECT_EQ(Quests().GetQuestsById(kRaiseHall)->state, static_cast<int32_t>(QuestsState::Delivered));
   EXPECT_FALSE(IsShown(Row("main", kRaiseHall)));  // delivered story quests leave the list
   EXPECT_FALSE(IsShown("QuestsWindow/tabs/mainTab/badge/dot"));

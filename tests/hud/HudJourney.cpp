@@ -45,13 +45,7 @@ class HudJourney : public test::SandboxClientTest {
   }
 
   /// The city itself under the HUD, as a player sees it; its scene opens the HUD as it sets up.
-  void ShowTheCity() {
-    const std::string name(AC_Scenes::ToStringQuick(AC_Scenes::Items::MyCity));
-    const auto opening = AssetBundleManager::CacheAssetBundleAsync(AC_Scenes::Container().GetBundleName(name));
-    RunUntil([&] { return !opening.IsPending(); });
-    Scenes::Load(name);
-    Frame(2);
-  }
+  void ShowTheCity() { LoadScene(AC_Scenes::Items::MyCity); }
   Ref<MainCityWindow> OpenHudOverTheCity() {
     ShowTheCity();
     return OpenHud();

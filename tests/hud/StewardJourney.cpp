@@ -83,11 +83,7 @@ TEST_F(StewardJourney, TheOverviewListsTheToolsAndSwitchesThem) {
 }
 
 TEST_F(StewardJourney, BuildOrdersArePickedUpToFiveAndSavedAndComeBackFromTheServer) {
-  const std::string scene(AC_Scenes::ToStringQuick(AC_Scenes::Items::MyCity));
-  const auto opening = AssetBundleManager::CacheAssetBundleAsync(AC_Scenes::Container().GetBundleName(scene));
-  RunUntil([&] { return !opening.IsPending(); });
-  Scenes::Load(scene);
-  Frame(2);
+  LoadScene(AC_Scenes::Items::MyCity);
   const auto window = UIManager::Instance().OpenWindowReturnWin<AuxiliaryToolWindow>(kFullScreen);
   window->Show();
   Frame(2);

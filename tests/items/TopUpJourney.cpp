@@ -188,6 +188,7 @@ TEST_F(TopUpJourney, TheSecondWindowShowsCapacityAndItsRowsNeverReadAsEnough) {
 }
 
 TEST_F(TopUpJourney, TheCountersAddButtonListsTheResourcesPacksToBuyOrUse) {
+  LoadScene(AC_Scenes::Items::MyCity);  // the counters sit over the city
   const auto hud = UIManager::Instance().OpenWindowReturnWin<MainCityWindow>({.hideTop = true});
   hud->InitButtonState(true);
   Advance(3s);

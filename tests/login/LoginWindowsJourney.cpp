@@ -1,3 +1,4 @@
+#include "app/startup/AssetUpdateController.h"
 #include "engine/io/ProtectedStorage.h"
 #include "engine/text/Text.h"
 #include "login/LoginManager.h"
@@ -43,7 +44,10 @@ class LoginWindowsJourney : public test::ClientTest {
 };
 
 TEST_F(LoginWindowsJourney, TheServerListGroupsAndChoosesAndTheStartChecksTheTerms) {
-  const auto window = Open<ServerWindow>();
+  // The servers are chosen over the log-in backdrop, as log-in opens them.
+  for (const std::string& bundle : AssetUpdateController::ConstBundleList()) OpenBundle(bundle);
+  LoadScene(AC_Scenes::Items::Login);
+  const auto window = UIManager::Instance().OpenWindowReturnWin<ServerWindow>(OpenFlags{});
   Frame(2);  // nobody is signed in: no list comes
   EXPECT_EQ(TextOf("ServerWindow/nameLbl"), LanguageManager::ToLanguage(12072));
   Login()->platformData = {.last = "", .servers = {"2"}};

@@ -43,11 +43,7 @@ class TileViewTest : public test::SandboxClientTest {
 
   void LoadMap() {
     LogIn();
-    const std::string name(AC_Scenes::ToStringQuick(AC_Scenes::Items::WorldMap));
-    const auto opening = AssetBundleManager::CacheAssetBundleAsync(AC_Scenes::Container().GetBundleName(name));
-    RunUntil([&] { return !opening.IsPending(); });
-    Scenes::Load(name);
-    Frame(2);
+    LoadScene(AC_Scenes::Items::WorldMap);
     ASSERT_TRUE(WorldMapStage::Instance());
     ASSERT_TRUE(WorldMapControl::Instance().LoadWorldMap(Stage().Manager()));
     RunUntil([&] { return OwnView() && OwnView()->_dynamicLayer->sprite; }, 5s);

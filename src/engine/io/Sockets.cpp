@@ -87,25 +87,23 @@ class SocketCore : public std::enable_shared_from_this<SocketCore> {
 
   // What the open TCP connection between those ports has sent and received.
   static std::optional<IoActivity::LinkTotals> TotalsOf(std::uint16_t localPort, std::uint16_t remotePort) {
-    std::unique_lock lock(registryMutex_);
-    const auto sockets = registry_;
-    lock.unlock();
-    for (const auto& entry : sockets) {
-      if (const auto socket = entry.lock()) {
-        if (auto totals = socket->Totals(localPort, remotePort)) return totals;
-      }
+    const auto sockets = Snapshot();
+    std::optional<IoActivity::LinkTotals> found;
+    for (const auto& entry : sockets.get()) {
+      if (const auto socket = entry.lock(); socket && (found = socket->Totals(localPort, remotePort))) break;
     }
-    return std::nullopt;
+    sockets.get().clear();
+    return found;
   }
 
   static bool AllIdle() {
-    std::unique_lock lock(registryMutex_);
-    const auto sockets = registry_;
-    lock.unlock();
-    return std::ranges::all_of(sockets, [](const auto& entry) {
+    const auto sockets = Snapshot();
+    const bool idle = std::ranges::all_of(sockets.get(), [](const auto& entry) {
       const auto socket = entry.lock();
       return !socket || socket->IsIdle();
     });
+    sockets.get().clear();
+    return idle;
   }
 
   void Close() {
@@ -183,6 +181,15 @@ class SocketCore : public std::enable_shared_from_this<SocketCore> {
   }
 
   static inline std::mutex registryMutex_;
+  // The registered sockets, copied so that each is asked outside the registry's lock. Tests and benchmarks ask at every
+  // frame: the copy is kept per thread with its room, so asking allocates nothing; the caller clears it.
+  static std::reference_wrapper<std::vector<std::weak_ptr<SocketCore>>> Snapshot() {
+    thread_local std::vector<std::weak_ptr<SocketCore>> sockets;
+    const std::scoped_lock lock(registryMutex_);
+    sockets.assign(registry_.begin(), registry_.end());
+    return sockets;
+  }
+
   static inline std::vector<std::weak_ptr<SocketCore>> registry_;
 
   asio::steady_timer timer_{IoContext()};

@@ -106,6 +106,18 @@ std::string ClientTest::AllTexts() const {
   return all;
 }
 
+void ClientTest::OpenBundle(const std::string& bundle) {
+  const auto opening = AssetBundleManager::CacheAssetBundleAsync(bundle);
+  RunUntil([&] { return !opening.IsPending(); });
+}
+
+void ClientTest::LoadScene(AC_Scenes::Items scene) {
+  const std::string name(AC_Scenes::ToStringQuick(scene));
+  OpenBundle(AC_Scenes::Container().GetBundleName(name));
+  Scenes::Load(name);
+  Frame(2);
+}
+
 void ClientTest::Picture(std::string_view name) {
   Advance(400ms);
   if (const char* folder = std::getenv("PICTURE_DIR")) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "assets/AC_Scenes.h"
 #include "common/Prelude.h"
 #include "protocol/Fwd.h"
 #include "support/ScreenTest.h"
@@ -19,6 +20,11 @@ class ClientTest : public ScreenTest {
   /// Every active label, one a line, for a failure's message.
   std::string AllTexts() const;
 
+  /// Opens the bundle and what it depends on, as a load through the bundle manager does.
+  void OpenBundle(const std::string& bundle);
+  /// Opens the scene's bundle and loads it alone, as entering it does, so that windows are seen over what a player sees
+  /// behind them.
+  void LoadScene(game::AC_Scenes::Items scene);
   /// Lets opening animations end and, when PICTURE_DIR is set, writes the screen to "<name>.png" there.
   void Picture(std::string_view name);
   /// Switches the client's language at once, as a stored choice would at start-up, without the asking and log-out of
