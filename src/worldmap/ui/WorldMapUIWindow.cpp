@@ -63,7 +63,9 @@ void WorldMapRangeUI::SetDistance(int32_t distance, float angle) {
   degrees = std::round(degrees);
   if (degrees >= 360.f) degrees -= 360.f;
   if (_item1) _item1->SetLocalRotation(TransfUtils::ToQuaterZ(degrees, true));
-  if (_distance) _distance->SetText(fmt::format("{}{}", distance, ToLanguage(kTiles)));
+  // The text is written only when the distance changes: the arrow turns every frame of a drag.
+  if (_distance && distance != shownDistance_) _distance->SetText(fmt::format("{}{}", distance, ToLanguage(kTiles)));
+  shownDistance_ = distance;
 }
 
 void WorldMapRangeUI::Hide() { SetActive(false); }

@@ -35,6 +35,9 @@ class WorldMapRangeUI : public Component {
   void SetDistance(int32_t distance, float angle);
   void Hide();
   void OnClick_BackSelfCity();
+
+ private:
+  int32_t shownDistance_ = -1;
 };
 
 /// One point of the navigation map: (x, y) in server coordinates and its kind.
