@@ -33,8 +33,9 @@ TEST_F(SandboxMapTest, TheCityStandsOnFreeLandAndAViewShowsWhatIsNearIt) {
   };
   ASSERT_TRUE(freeFootprint(player.X, player.Y)) << player.X << "," << player.Y;
 
-  std::set<std::pair<int, int>> taken;
-  int lords = 0;
+  std::set<std::pair<int, int>> taken, monsterTiles;
+  int lords = 0, monsters = 0;
+  constexpr int kMonster = 12;
   for (const auto& [x, y] : {std::pair{player.X, player.Y}, {256, 256}, {90, 400}, {-40, 9000}}) {
     const auto reply =
         Await(ServerConnector::SendToGameSvr(CS_ViewMove{.Oper = ViewMoveOper::OperMove, .Posx = x, .Posy = y})
@@ -45,6 +46,13 @@ TEST_F(SandboxMapTest, TheCityStandsOnFreeLandAndAViewShowsWhatIsNearIt) {
     for (const Ptr<SC_ViewMoveOne>& city : view.Infos) {
       EXPECT_LE(std::abs(city->X - view.Posx), 15);
       EXPECT_LE(std::abs(city->Y - view.Posy), 15);
+      if (city->SceneType == kMonster) {
+        // A monster stands on a free tile of its own, clear of every city's footprint.
+        ++monsters;
+        EXPECT_NE(city->ModelId, 0);
+        monsterTiles.insert({city->X, city->Y});
+        continue;
+      }
       EXPECT_TRUE(freeFootprint(city->X, city->Y)) << city->Name << " at " << city->X << "," << city->Y;
       EXPECT_FALSE(city->Name.empty());
       own = own || city->Id == player.Id;
@@ -54,9 +62,13 @@ TEST_F(SandboxMapTest, TheCityStandsOnFreeLandAndAViewShowsWhatIsNearIt) {
     EXPECT_EQ(own, x == player.X && y == player.Y) << x << "," << y;
   }
   EXPECT_GT(lords, 0);
-  // Footprints of 2 × 2 never overlap.
+  EXPECT_GT(monsters, 0);
+  // Footprints of 2 × 2 never overlap, and no monster stands in one.
   for (const auto& [x, y] : taken) {
     EXPECT_FALSE(taken.contains({x + 1, y}) || taken.contains({x, y + 1}) || taken.contains({x + 1, y + 1}));
+    for (const auto& tile : {std::pair{x, y}, {x + 1, y}, {x, y + 1}, {x + 1, y + 1}}) {
+      EXPECT_FALSE(monsterTiles.contains(tile)) << tile.first << "," << tile.second;
+    }
   }
 }
 
