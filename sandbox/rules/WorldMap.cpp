@@ -5,9 +5,11 @@
 #include <cstdlib>
 
 #include "config/app/Global.h"
+#include "config/worldmap/Expeditions.h"
 #include "config/worldmap/Map.h"
 #include "engine/io/Files.h"
 #include "engine/io/Folders.h"
+#include "protocol/events/Bandits.h"
 #include "protocol/player/Player.h"
 #include "protocol/worldmap/MapFiles.h"
 #include "protocol/worldmap/Marches.h"
@@ -34,6 +36,9 @@ constexpr int kMonsterOffset = 2;
 constexpr uint32_t kMonsterSpacing = 5;
 constexpr int kMonsterKindFirst = 12001, kMonsterKinds = 3, kMonsterLevels = 10;
 constexpr int64_t kMonsterIds = 8'000'000'000;
+// The bandit hunt lasts a week; a task is open, finished or claimed.
+constexpr int64_t kBanditWeek = 7 * 24 * 3600 * kSecond;
+constexpr int kBanditOpen = 0, kBanditFinished = 1, kBanditClaimed = 2;
 // A search that finds nothing answers this x.
 constexpr int kNotFound = -1;
 
@@ -235,6 +240,50 @@ SC_WorldGangInfo GuildCities(Player& player, const CS_WorldGangInfo&) {
   return members;
 }
 
+// The bandit hunt's board: every task open at first, for a week from the first look.
+SC_BanditPanel& Board(Player& player) {
+  auto& board = player.State<SC_BanditPanel>();
+  if (board.Bos.empty()) {
+    int idx = 0;
+    for (const auto& row : Rows<BanditDefine>())
+      board.Bos.push_back(New<BanditOne>(BanditOne{.Idx = ++idx, .Id = row->Id}));
+    board.EndTime = Now() + kBanditWeek;
+  }
+  return board;
+}
+
+SC_BanditPanel BanditPanel(Player& player, const CS_BanditPanel&) { return Board(player); }
+
+// A finished task's rewards, once; any other claim gets nothing.
+SC_BanditAward BanditAward(Player& player, const CS_BanditAward& request) {
+  SC_BanditPanel& board = Board(player);
+  SC_BanditAward awarded;
+  for (const Ptr<BanditOne>& task : board.Bos) {
+    if (task->Idx != request.Idx || task->State != kBanditFinished) continue;
+    const Goods rewards(RowById<BanditDefine>(task->Id).Award);
+    player.Grant(rewards);
+    for (const auto& reward : rewards) {
+      awarded.Awards.push_back(
+          New<BanditAwardItem>(BanditAwardItem{.Id = reward.item, .Count = static_cast<int>(reward.count)}));
+    }
+    task->State = kBanditClaimed;
+    player.Send(board);
+  }
+  return awarded;
+}
+
+// "bandit <idx> <count>": a task's progress, finished at its row's number.
+void BanditProgress(Player& player, const List<std::string>& arguments) {
+  SC_BanditPanel& board = Board(player);
+  const int idx = std::stoi(arguments.at(0)), count = std::stoi(arguments.at(1));
+  for (const Ptr<BanditOne>& task : board.Bos) {
+    if (task->Idx != idx) continue;
+    task->CurrNum = count;
+    if (task->State == kBanditOpen && count >= RowById<BanditDefine>(task->Id).Num) task->State = kBanditFinished;
+  }
+  player.Send(board);
+}
+
 // The own city moves onto free land for one relocation writ; a footprint over taken land is refused.
 SC_Migrate Relocate(Player& player, const CS_Migrate& request) {
   const int x = request.Posx, y = request.Posy;
@@ -264,6 +313,9 @@ SANDBOX_RULES(WorldMap) {
   rules.On(WorldCities);
   rules.On(GuildCities);
   rules.On(Relocate);
+  rules.On(BanditPanel);
+  rules.On(BanditAward);
+  rules.OnCommand("bandit", BanditProgress);
 }
 
 }  // namespace sandbox
