@@ -157,7 +157,7 @@ void FirstOpen(benchmark::State& state, std::string_view window) {
 constexpr std::string_view kFirstOpened[] = {"BackPackWindow",       "HospitalWindow",         "SoldierUpgradeWindow",
                                              "ScienceWindow",        "PlayerDetailWindow",     "TalentWindow",
                                              "SoldierCampWindow",    "WorldMapFavoriteWindow", "WorldMapGotoWindow",
-                                             "WorldMapSearchWindow", "MiniMapWindow"};
+                                             "WorldMapSearchWindow", "MiniMapWindow",          "WorldMapResDesWindow"};
 const bool kFirstOpenRegistered = [] {
   for (const std::string_view window : kFirstOpened) {
     benchmark::RegisterBenchmark(fmt::format("Window/FirstOpen/{}", window).c_str(),

@@ -10,6 +10,7 @@
 #include "engine/io/Files.h"
 #include "engine/io/Folders.h"
 #include "protocol/events/Bandits.h"
+#include "protocol/events/WorldTrend.h"
 #include "protocol/player/Player.h"
 #include "protocol/worldmap/MapFiles.h"
 #include "protocol/worldmap/Marches.h"
@@ -284,6 +285,9 @@ void BanditProgress(Player& player, const List<std::string>& arguments) {
   player.Send(board);
 }
 
+// The world trend's ranking has no lords in it yet.
+SC_GetMyRank TrendRank(Player&, const CS_GetMyRank&) { return {.Index = 0}; }
+
 // The own city moves onto free land for one relocation writ; a footprint over taken land is refused.
 SC_Migrate Relocate(Player& player, const CS_Migrate& request) {
   const int x = request.Posx, y = request.Posy;
@@ -314,6 +318,7 @@ SANDBOX_RULES(WorldMap) {
   rules.On(GuildCities);
   rules.On(Relocate);
   rules.On(BanditPanel);
+  rules.On(TrendRank);
   rules.On(BanditAward);
   rules.OnCommand("bandit", BanditProgress);
 }

@@ -10,6 +10,7 @@
 #include "network/GameDocument.h"
 #include "network/ProtobufLocalDoc.h"
 #include "player/PlayerManager.h"
+#include "protocol/events/WorldTrend.h"
 #include "protocol/player/Player.h"
 #include "protocol/worldmap/MapFiles.h"
 #include "protocol/worldmap/Scouting.h"
@@ -26,8 +27,10 @@
 #include "worldmap/ui/Migrate.h"
 #include "worldmap/ui/MiniMapWindow.h"
 #include "worldmap/ui/WorldMapFavoriteWindow.h"
+#include "worldmap/ui/WorldMapResDesWindow.h"
 #include "worldmap/ui/WorldMapSearchWindow.h"
 #include "worldmap/ui/WorldMapUIWindow.h"
+#include "worldmap/ui/WorldTrendRankWindow.h"
 #include "worldmap/views/MapSpriteAnimation.h"
 #include "worldmap/views/WorldMapItem.h"
 #include "worldmap/views/WorldMapStage.h"
@@ -256,6 +259,34 @@ TEST_F(MapHudJourney, TheMinimapJumpsAndGivesTheHudBackHoweverItCloses) {
   Tap("MiniMapWindow/capital");
   Frame(3);
   EXPECT_TRUE(ShowsTile(256, 256));
+
+  // What the map holds, as the map menu's description opens it.
+  ASSERT_TRUE(UIManager::Instance().OpenWindowReturnWin<WorldMapResDesWindow>(kFullScreen));
+  Frame(2);
+  EXPECT_TRUE(Shows("Ruins"));
+  Picture("WorldMapResDesWindow");
+  UIManager::Instance().FinishWindow<WorldMapResDesWindow>();
+}
+
+TEST_F(MapHudJourney, TheWorldTrendRanksShowTheirTiersAndWhereTheLordStands) {
+  OntoTheMap();
+  const Ref<WorldTrendRankWindow> ranks = UIManager::Instance().OpenWindowReturnWin<WorldTrendRankWindow>(kPopUp);
+  ASSERT_TRUE(ranks);
+  ranks->Show(9001);
+  Frame(3);
+  // Five reward groups for four tiers: the fifth is left out.
+  ASSERT_EQ(ranks->ElemList.Count(), 4);
+  EXPECT_EQ(ranks->ElemList[0]->_itemList.Count(), 3);
+  EXPECT_EQ(ranks->ElemList[3]->_itemList.Count(), 2);
+  EXPECT_TRUE(Shows("Not ranked yet"));
+  Picture("WorldTrendRankWindow");
+  server->Answer<CS_GetMyRank>(SC_GetMyRank{.Index = 12});
+  ranks->ShowIndex();
+  Frame(3);
+  EXPECT_TRUE(Shows("12th"));
+  server->Withhold<CS_GetMyRank>();
+  ranks->ShowIndex();
+  EXPECT_TRUE(RunUntil([&] { return Shows("The ranking could not be fetched. Please try again."); }, 40s));
 }
 
 TEST_F(MapHudJourney, TheCityMovesOntoFreeLandForAWrit) {
