@@ -1,4 +1,3 @@
-#include "engine/io/IoActivity.h"
 #include "platform/PlatformSettings.h"
 #include "platform/PlatformTest.h"
 #include "platform/minors/AntiAddictController.h"
@@ -29,11 +28,6 @@ class MinorsJourney : public test::ClientTest {
     RunUntil([&] { return !login.IsPending(); });
   }
   ~MinorsJourney() override { web.reset(); }
-
-  void Step(float seconds) override {
-    EXPECT_TRUE(IoActivity::WaitUntilIdle([this] { return web ? web->HeldRequests() : 0; }));
-    ClientTest::Step(seconds);
-  }
 
   /// Signed in with an outside account, which must register an identity.
   void BecomeRegistered() {

@@ -4,7 +4,6 @@
 
 #include "engine/io/Clock.h"
 #include "engine/io/Http.h"
-#include "engine/io/IoActivity.h"
 #include "engine/io/Preferences.h"
 #include "platform/channels/SDKManager.h"
 #include "platform/webapi/AccountAPIs.h"
@@ -92,9 +91,10 @@ class PlatformTest : public EngineTest {
   engine::Ptr<FakeLoginHandler> guestHandler;
 
  protected:
+  // The clock waits for everything pending: the web sandbox's answers and the outside services' work on other
+  // threads, however long a busy machine takes over them.
   void Step(float seconds) override {
-    EXPECT_TRUE(engine::IoActivity::WaitUntilIdle([this] { return web ? web->HeldRequests() : 0; }));
-    engine::Clock::Advance(std::chrono::round<std::chrono::microseconds>(Seconds(seconds)));
+    FollowTheClock(seconds);
     EngineTest::Step(seconds);
   }
 };

@@ -61,7 +61,7 @@ TEST_F(ProfileJourney, ThePortraitOpensTheProfileWhichFollowsTheRecordVipAndBuff
   EXPECT_EQ(TextOf(At(record + "base/stats/left/guild/value")), "No guild");
   EXPECT_EQ(TextOf(At(record + "base/stats/right/vip/open/level")), "0");
   EXPECT_EQ(TextOf(At(record + "base/exp/label")), "0/120");
-  EXPECT_TRUE(IsShown(At("page/show/figure/spineRole05")));
+  EXPECT_TRUE(IsShown(At("page/show/figure/spineRole08")));  // the lady's look that Ann wears
   Picture("PlayerDetailWindow");
 
   // A partial record, a VIP record and a buff list each show without reopening.
@@ -255,12 +255,13 @@ TEST_F(ProfileJourney, TheLookStripSettlesOnACellAndConfirmingAsksForThatLook) {
   const Ref<PlayerChangeShowWindow> window = UIManager::Instance().FindWindow<PlayerChangeShowWindow>();
   ASSERT_TRUE(window);
   const std::string strip = "PlayerChangeShowWindow/mainRoot/body/strip/";
-  EXPECT_EQ(window->PIndex(), 0);
-  EXPECT_FALSE(IsShown(strip + "back/left"));
+  // The strip opens on the look worn, Ann's, the last.
+  EXPECT_EQ(window->PIndex(), 3);
+  EXPECT_FALSE(IsShown(strip + "forward/right"));
   EXPECT_EQ(TextOf("PlayerChangeShowWindow/mainRoot/body/price/cost/amount"), "50");
   EXPECT_EQ(window->State(), PlayerChangeShowState::InStatic);
   // The centred figure is the largest and untinted.
-  EXPECT_GT(window->Figures()[0]->LocalScale().x, window->Figures()[1]->LocalScale().x);
+  EXPECT_GT(window->Figures()[3]->LocalScale().x, window->Figures()[2]->LocalScale().x);
   Picture("PlayerChangeShowWindow");
 
   // The nearest cell of a release: a half goes up, and beyond either end is the end.
@@ -272,28 +273,32 @@ TEST_F(ProfileJourney, TheLookStripSettlesOnACellAndConfirmingAsksForThatLook) {
     EXPECT_EQ(window->GetNearlyIndexOfLocal(window->GetPosXFromIndex(1) * cells), index) << cells;
   }
   const float cell = CenterOf(window->RightMark).x - CenterOf(window->LeftMark).x;  // in pixels of this screen
-  Drag(strip + "view", {-1.8f * cell, 0});
+  Drag(strip + "view", {1.8f * cell, 0});
   Advance(1s);
-  EXPECT_EQ(window->PIndex(), 2);
+  EXPECT_EQ(window->PIndex(), 1);
   Drag(strip + "view", {9 * cell, 0});
   Advance(1s);
   EXPECT_EQ(window->PIndex(), 0);
   EXPECT_EQ(window->Content->AnchoredPosition().x, 0);
+  EXPECT_FALSE(IsShown(strip + "back/left"));
+  Drag(strip + "view", {-9 * cell, 0});
+  Advance(1s);
+  EXPECT_EQ(window->PIndex(), 3);
 
   // The look worn already sends nothing; another is asked for, and the record that follows brings it.
   Tap("PlayerChangeShowWindow/mainRoot/body/footer/confirm");
   EXPECT_TRUE(Shows("You already wear this look."));
   EXPECT_TRUE(server->Received<CS_ChangeAvatar>().empty());
-  Tap(strip + "forward/right");
+  Tap(strip + "back/left");
   Advance(1s);
-  EXPECT_EQ(window->PIndex(), 1);
+  EXPECT_EQ(window->PIndex(), 2);
   Tap("PlayerChangeShowWindow/mainRoot/body/footer/confirm");
   Frame(3);
   EXPECT_FALSE(IsShown("PlayerChangeShowWindow"));
   ASSERT_EQ(server->Received<CS_ChangeAvatar>().size(), 1u);
-  EXPECT_EQ(server->Received<CS_ChangeAvatar>()[0]->Avatar, "Role02");
-  EXPECT_EQ(Players().mPlayerData->Avatar, "Role02");
-  EXPECT_TRUE(IsShown(At("page/show/figure/spineRole06")));
+  EXPECT_EQ(server->Received<CS_ChangeAvatar>()[0]->Avatar, "Role03");
+  EXPECT_EQ(Players().mPlayerData->Avatar, "Role03");
+  EXPECT_TRUE(IsShown(At("page/show/figure/spineRole07")));
   EXPECT_EQ(Players().ResourceNum(ItemResType::Gold), 4'950);
 }
 

@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "engine/io/Clock.h"
 #include "engine/io/Folders.h"
 #include "engine/io/Pending.h"
 #include "engine/scene/FrameLoop.h"
@@ -91,6 +92,11 @@ bool EngineTest::RunUntil(const std::function<bool()>& condition, Seconds limit)
     Step(kFrameSeconds);
   }
   return true;
+}
+
+void EngineTest::FollowTheClock(float seconds) {
+  AwaitTransfers();
+  Clock::Advance(std::chrono::round<std::chrono::microseconds>(Seconds(seconds)));
 }
 
 void EngineTest::AwaitTransfers() {

@@ -58,6 +58,8 @@ class EngineTest : public testing::Test {
   /// silence. A server that stays silent, holds a request or drops the line leaves nothing pending, and the client's
   /// time-outs come as they would.
   void AwaitTransfers();
+  /// What a fixture on a virtual clock does before each frame: awaits the transfers, then moves the clock by the frame.
+  void FollowTheClock(float seconds);
 
  private:
   struct Line {

@@ -33,8 +33,7 @@ class NetworkTest : public EngineTest {
 
  protected:
   void Step(float seconds) override {
-    AwaitTransfers();
-    engine::Clock::Advance(std::chrono::round<std::chrono::microseconds>(Seconds(seconds)));
+    FollowTheClock(seconds);
     EngineTest::Step(seconds);
   }
 };

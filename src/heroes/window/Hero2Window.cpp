@@ -20,6 +20,7 @@
 #include "heroes/model/Hero.h"
 #include "heroes/model/HeroShow.h"
 #include "heroes/model/HeroTrainManager.h"
+#include "heroes/treasure/Hero2treasureView.h"
 #include "heroes/window/Hero2StarView.h"
 #include "heroes/window/HeroBaseAttributHaveHeroView.h"
 #include "items/ItemManager.h"
@@ -51,7 +52,7 @@ COMPONENT(Hero2Window, WindowBase,
                  stateUI, HeroStateAndStateNameProfile, Hero2WindowObjBindStates, ShowDetalRedPoint, ChangeHeroLeftBtn,
                  ChangeHeroRightBtn, TraitImgMod, TraitParent, ComposeBtnObj, HeroBaseAttributHaveHeroView,
                  RighyViewsParentTran, RightViewToggle, Hero2StarView),
-          OPTIONAL(startUpEffct),
+          OPTIONAL(startUpEffct, Hero2treasureView, maskObj),
           ACTIONS(OnShowHeroDetailBtnClicked, OnBackButtonClicked, OnChangeHeroBtnClicked, OnComposeHeroBtnClick,
                   OnHeroDesBtn, OnHeroRansomButtonClicked));
 
@@ -243,6 +244,7 @@ void Hero2Window::ResetStates() {
   BindToggles(true);
   HeroBaseAttributHaveHeroView->Reset();
   Hero2StarView->Reset();
+  if (Hero2treasureView) Hero2treasureView->Reset();
 }
 
 void Hero2Window::ResetHeroModSelect() { _inShowModelHeroId.SetValue(0); }
@@ -473,7 +475,7 @@ void Hero2Window::ShowState(const Ptr<Hero>& hero) {
     if (inWar == 0) text = ToLanguage(kInNoArmy);
     if (inWar == 2) text = ToLanguage(kArmyAway);
   }
-  stateLabel_ = "【" + text + "】";
+  stateLabel_ = "[" + text + "]";  // the English texts take plain brackets
   if (entry) HeroStateText->SetColor(entry->Color);
   HeroStateText->SetText(stateLabel_);
   isTimeShow = true;
@@ -546,6 +548,7 @@ void Hero2Window::RefreshRight() {
 void Hero2Window::HideRightViews() {
   HeroBaseAttributHaveHeroView->node->SetActive(false);
   Hero2StarView->node->SetActive(false);
+  if (Hero2treasureView) Hero2treasureView->node->SetActive(false);
 }
 
 void Hero2Window::OnRightViewType(int type) {
@@ -558,7 +561,11 @@ void Hero2Window::OnRightViewType(int type) {
     Hero2StarView->node->SetActive(true);
     Hero2StarView->Show(hero);
   }
-  // TODO(heroes): the skill, bond and treasure views, and the attributes of a hero not owned
+  if (RightViewType == RightViewEnum::treasure && hero && Hero2treasureView) {
+    Hero2treasureView->node->SetActive(true);
+    Hero2treasureView->Show(hero);
+  }
+  // TODO(heroes): the skill and bond views, and the attributes of a hero not owned
   if (_sholdRightAnimation) {
     RighyViewsParentTran->SetLocalPosition({kSlideFrom, 0, 0});
     Tweens::LocalMoveX(RighyViewsParentTran, 0, kSlideSeconds);

@@ -24,6 +24,7 @@ class Hero;
 class Hero2Window;
 class HeroBaseAttributHaveHeroView;
 class Hero2StarView;
+class Hero2treasureView;
 class HeroShowWithStar;
 class ItemShowView;
 class RenderTextureTool;
@@ -96,6 +97,9 @@ class Hero2Window : public WindowBase {
   Ref<Node> TraitParent;
   Ref<HeroBaseAttributHaveHeroView> HeroBaseAttributHaveHeroView;
   Ref<Hero2StarView> Hero2StarView;
+  Ref<Hero2treasureView> Hero2treasureView;
+  /// Blocks the window's input while a page plays out a change.
+  Ref<Node> maskObj;
   /// Played again at each star the picked hero rises.
   Ref<Node> startUpEffct;
   Ref<Node> RighyViewsParentTran;

@@ -17,6 +17,7 @@
 #include "engine/text/InputField.h"
 #include "engine/text/Text.h"
 #include "heroes/model/HeroTrainManager.h"
+#include "heroes/treasure/TreasureInfoView.h"
 #include "items/ItemManager.h"
 #include "items/window/BoxItemView.h"
 #include "items/window/ItemUseDialogWindow.h"
@@ -43,7 +44,7 @@ COMPONENT(BackPackWindow, WindowBase,
                  viewOneKeyTakePartBtn, ViewFragComposeButton, ViewSkillButton, viewGemComposeBtn, EmptyNotice,
                  EmptyHideList, ArrowObj, itemShow, itemUseDialog, BoxView, itemUseNumberInput, itemUseNumberSlider,
                  itemUseMaxText, itemUseDialogIcon, itemUseDialogItemName, itemUseDialogItemDescribt),
-          OPTIONAL(TestItemView, TestBool),
+          OPTIONAL(TestItemView, TestBool, treasurePanel),
           ACTIONS(OnItemKindButtonClicked, OnBackButtonClicked, OnItemUseClicked, OnItemTakeApartButtonClicked,
                   OnItemConposeHeroItemClick, OnDialogItemUseButtonClicked, OnItemUseNumberChangeClicked,
                   OnItemUseMaskClicked));
@@ -260,7 +261,7 @@ void BackPackWindow::OnItemSelected(int64_t id) {
       break;
     case ItemType::ItemOutfitonly:
       ShowAll(rightTreasureItems, true);
-      // TODO(heroes): treasurePanel.Show(item) once the treasure view exists
+      if (treasurePanel) treasurePanel->Show(item);
       break;
     default: {
       ShowAll(rightNormnalItems, true);

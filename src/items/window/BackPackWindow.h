@@ -94,6 +94,8 @@ class BackPackWindow : public WindowBase {
   Ref<class ItemShowView> RightItemShowView;
   Ref<Node> RightAnimationTransform;
   List<Ref<Node>> rightNormnalItems, rightTreasureItems, rightEquipItems;
+  /// What a chosen divine weapon gives.
+  Ref<class TreasureInfoView> treasurePanel;
   Ref<Node> viewUseButton, ViewFragTakeApartButton, viewOneKeyTakePartBtn, ViewFragComposeButton, ViewSkillButton,
       viewGemComposeBtn;
   Ref<Node> EmptyNotice;

@@ -74,8 +74,7 @@ void ClientTest::BootServices() {
 }
 
 void ClientTest::Step(float seconds) {
-  AwaitTransfers();
-  Clock::Advance(std::chrono::round<std::chrono::microseconds>(Seconds(seconds)));
+  FollowTheClock(seconds);
   ScreenTest::Step(seconds);
 }
 
