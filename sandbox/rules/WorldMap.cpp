@@ -142,10 +142,15 @@ void Place(Player& player) {
   }
 }
 
-Ptr<SC_ViewMoveOne> CityRecord(int64_t id, std::string name, int x, int y, int level) {
-  auto city = New<SC_ViewMoveOne>(SC_ViewMoveOne{.SceneType = kPlayerCity, .Id = id, .X = x, .Y = y, .Level = level});
+// A city's wall at full strength; below the fire line of the global table the city burns.
+constexpr int kWallWhole = 1000, kWallBreaking = 100;
+
+Ptr<SC_ViewMoveOne> CityRecord(int64_t id, std::string name, int x, int y, int level, bool shielded = false,
+                               bool burning = false) {
+  auto city = New<SC_ViewMoveOne>(
+      SC_ViewMoveOne{.SceneType = kPlayerCity, .Id = id, .X = x, .Y = y, .Level = level, .ProState = shielded ? 1 : 0});
   city->Name = std::move(name);
-  city->Player = New<ViewPlayer>(ViewPlayer{.Skin = 1});
+  city->Player = New<ViewPlayer>(ViewPlayer{.Jifeizhi = burning ? kWallBreaking : kWallWhole, .Skin = 1});
   return city;
 }
 
@@ -163,8 +168,9 @@ SC_ViewMove View(Player& player, ViewMoveOper oper, int centreX, int centreY) {
         view.Infos.push_back(CityRecord(data.Id, data.Name, x, y, 1));
       } else if (LordAt(x, y)) {
         const uint32_t h = Hash(y, x);
-        view.Infos.push_back(
-            CityRecord(kLordIds + x * kSide + y, kLords[h % kLords.size()], x, y, 1 + static_cast<int>(h % 20)));
+        // Some lords sit behind a shield; some walls are breaking under an attack.
+        view.Infos.push_back(CityRecord(kLordIds + x * kSide + y, kLords[h % kLords.size()], x, y,
+                                        1 + static_cast<int>(h % 20), (h >> 5) % 4 == 0, (h >> 9) % 6 == 0));
       } else if (const int kind = MonsterAt(data, x, y)) {
         view.Infos.push_back(New<SC_ViewMoveOne>(SC_ViewMoveOne{.SceneType = kMonsterType,
                                                                 .SceneTypeSub = kind,

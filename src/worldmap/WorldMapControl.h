@@ -21,6 +21,7 @@ struct SC_ViewMoveOne;
 namespace game {
 
 enum class ServerState;
+class WorldEffectManager;
 class WorldMapManager;
 
 /// The world map as the rest of the client reaches it. It lives for the whole run; what it holds of the loaded map
@@ -30,6 +31,8 @@ class WorldMapControl : public Object {
   static WorldMapControl& Instance();
 
   Ptr<WorldMapManager> MapManager() const { return mapManager; }
+  /// The pool of the map's effects; the map's scene sets it.
+  Ref<WorldEffectManager> EffectManager;
 
   /// Shows the world map and, when both coordinates are 0 or more, moves it to that server coordinate; (-1, -1)
   /// enters without moving. From inside the map, `closeWindow` closes windows down to the HUD instead of reloading.

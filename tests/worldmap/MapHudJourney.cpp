@@ -268,6 +268,40 @@ TEST_F(MapHudJourney, TheMinimapJumpsAndGivesTheHudBackHoweverItCloses) {
   UIManager::Instance().FinishWindow<WorldMapResDesWindow>();
 }
 
+TEST_F(MapHudJourney, CitiesWearTheirShieldsAndFiresAndPooledViewsGiveThemBack) {
+  OntoTheMap();
+  // Every shown view wears exactly the effects its object asks for.
+  const auto check = [&](int& shields, int& fires) {
+    shields = fires = 0;
+    const WorldMapIndex centre = Centre();
+    for (int x = centre.x - 12; x <= centre.x + 12; ++x) {
+      for (int y = centre.y - 12; y <= centre.y + 12; ++y) {
+        const Ref<WorldMapItem> view = ViewAt(x, y);
+        if (!view) continue;
+        const Ptr<SC_ViewMoveOne> object = view->data ? view->data->dynamicData : nullptr;
+        const bool shielded = object && object->ProState == 1;
+        const bool burning = object && object->SceneType == 10 && object->Player && object->Player->Jifeizhi < 300;
+        EXPECT_EQ(static_cast<bool>(view->shieldEffect), shielded) << x << "," << y;
+        EXPECT_EQ(static_cast<bool>(view->fireEffect), burning) << x << "," << y;
+        shields += shielded;
+        fires += burning;
+      }
+    }
+  };
+  int shields = 0, fires = 0;
+  int seenShields = 0, seenFires = 0;
+  for (int step = 0; step < 6; ++step) {
+    WorldMapControl::Instance().GotoTarget(Own().X + step * 30 - 60, Own().Y + step * 20 - 40);
+    Advance(2s);
+    check(shields, fires);
+    if (shields > 0 && fires > 0 && seenShields + seenFires == 0) Picture("WorldMapEffects");
+    seenShields += shields;
+    seenFires += fires;
+  }
+  EXPECT_GT(seenShields, 0);
+  EXPECT_GT(seenFires, 0);
+}
+
 TEST_F(MapHudJourney, TheWorldTrendRanksShowTheirTiersAndWhereTheLordStands) {
   OntoTheMap();
   const Ref<WorldTrendRankWindow> ranks = UIManager::Instance().OpenWindowReturnWin<WorldTrendRankWindow>(kPopUp);

@@ -3,16 +3,24 @@
 #include <charconv>
 
 #include "assets/AC_WorldMap.h"
+#include "city/buildings/CityEffectCtrl.h"
 #include "common/text/Strings.h"
+#include "config/app/Global.h"
+#include "config/guild/Guild.h"
+#include "config/store/TableLoader.h"
+#include "config/store/TableLoaderExtension.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Reflect.h"
+#include "protocol/player/Player.h"
 #include "protocol/worldmap/MapFiles.h"
 #include "protocol/worldmap/View.h"
+#include "worldmap/WorldMapControl.h"
 #include "worldmap/coords/WorldMapTool.h"
 #include "worldmap/tiles/MapItemData.h"
 #include "worldmap/views/GetSpriteInAtlas.h"
 #include "worldmap/views/MapSpriteAnimation.h"
+#include "worldmap/views/WorldEffectManager.h"
 
 namespace game {
 
@@ -26,6 +34,9 @@ constexpr float kObjectScale = 0.7f;
 constexpr Vec3 kFigureScale{0.4f};
 constexpr Vec3 kBossScale{0.7f};
 constexpr int kWorldBoss = 19;
+constexpr int kPlayerCity = 10;
+// The skin that wears a look of its own.
+constexpr int kSkinEffect = 4;
 
 Ref<SpriteRenderer> Layer(const Ref<Node>& parent, std::string_view name) {
   const Ref<Node> node = Node::Create(name, parent);
@@ -106,6 +117,102 @@ void WorldMapItem::RefreshDynamicSprite() {
   layer->SetLocalPosition(Vec3(0));
   layer->SetLocalEuler(Vec3(ObjectTilt(description.iconName), 0, 0));
   RefreshPositionZ(_dynamicLayer, static_cast<float>(description.size - 1));
+
+  const SC_ViewMoveOne& record = *data->dynamicData;
+  CastleRangeCheck(description.type == MapStaticData::Type::GangTower);
+  CityShieldCheck(record.ProState == 1);
+  const bool playerCity = record.SceneType == kPlayerCity;
+  CityFireCheck(playerCity && record.Player && record.Player->Jifeizhi < TableLoader::GlobalConfig().WallFireValue);
+  if (playerCity) {
+    if (record.Player && record.Player->Texiao) CityEffectCheck(record.Player->Texiao->Id);
+    if (record.Player && record.Player->Skin == kSkinEffect) CityEffectCheck(kSkinEffect);
+  } else {
+    CityEffectCheck(0);
+  }
+}
+
+// ---- Effects
+
+void WorldMapItem::LoadEffect(Ref<Node>& slot, int32_t type) {
+  if (slot) return;
+  const Ref<WorldEffectManager> effects = WorldMapControl::Instance().EffectManager;
+  if (!effects) return;
+  slot = effects->Instantiation(static_cast<WorldEffectManager::EffectType>(type));
+  if (!slot) return;
+  slot->SetParent(node, true);
+  slot->SetLocalRotation(Quat(1, 0, 0, 0));
+  const float size = data && data->staticData ? static_cast<float>(data->staticData->size) : 1;
+  slot->SetLocalPosition(Vec3(size - 1, 0, 0));
+  slot->SetLocalScale(size * kObjectScale);
+}
+
+void WorldMapItem::UnloadEffect(Ref<Node>& slot, int32_t type) {
+  if (!slot) return;
+  if (const Ref<WorldEffectManager> effects = WorldMapControl::Instance().EffectManager) {
+    effects->Recycle(slot, static_cast<WorldEffectManager::EffectType>(type));
+  }
+  slot = nullptr;
+}
+
+void WorldMapItem::UnloadAllEffect() {
+  UnloadEffect(shieldEffect, static_cast<int32_t>(WorldEffectManager::EffectType::Shield));
+  UnloadEffect(fireEffect, static_cast<int32_t>(WorldEffectManager::EffectType::Fire));
+  UnloadEffect(castleEffect, static_cast<int32_t>(WorldEffectManager::EffectType::Castle));
+  UnloadEffect(cityEffect, static_cast<int32_t>(WorldEffectManager::EffectType::City));
+}
+
+void WorldMapItem::CityShieldCheck(bool on) {
+  const auto type = static_cast<int32_t>(WorldEffectManager::EffectType::Shield);
+  if (on) {
+    LoadEffect(shieldEffect, type);
+  } else {
+    UnloadEffect(shieldEffect, type);
+  }
+}
+
+void WorldMapItem::CityFireCheck(bool on) {
+  const auto type = static_cast<int32_t>(WorldEffectManager::EffectType::Fire);
+  if (on) {
+    LoadEffect(fireEffect, type);
+  } else {
+    UnloadEffect(fireEffect, type);
+  }
+}
+
+void WorldMapItem::CityEffectCheck(int32_t effectId) {
+  const auto type = static_cast<int32_t>(WorldEffectManager::EffectType::City);
+  if (effectId < 1) {
+    UnloadEffect(cityEffect, type);
+    return;
+  }
+  LoadEffect(cityEffect, type);
+  if (!cityEffect) return;
+  if (const Ref<CityEffectCtrl> looks = cityEffect->Get<CityEffectCtrl>()) looks->InitEffect(effectId);
+}
+
+void WorldMapItem::CastleRangeCheck(bool isCastle) {
+  const auto type = static_cast<int32_t>(WorldEffectManager::EffectType::Castle);
+  if (!isCastle) {
+    UnloadEffect(castleEffect, type);
+    return;
+  }
+  if (!castleEffect) {
+    const Ref<WorldEffectManager> effects = WorldMapControl::Instance().EffectManager;
+    castleEffect = effects ? effects->Instantiation(WorldEffectManager::EffectType::Castle) : Ref<Node>();
+    if (!castleEffect) return;
+    castleEffect->SetParent(node, true);
+    // The middle of a fortress of two tiles.
+    castleEffect->SetLocalPosition(Vec3(1, 0, 0));
+  }
+  const SC_ViewMoveOne& record = *data->dynamicData;
+  const Maybe<const GangCastleDefine> row = ToGangCastleDefine(std::max(1, record.Level));
+  const float size = static_cast<float>(data->staticData->size);
+  castleEffect->SetLocalScale(size + 2.f * static_cast<float>(row ? row->Area : 0));
+  const Ptr<PlayerData> player = MapItemData::playerData();
+  const int64_t own = player ? player->GangId : 0;
+  if (const Ref<CastleRangeEffect> range = castleEffect->Get<CastleRangeEffect>()) {
+    range->Init((record.Castle ? record.Castle->GangId : 0) != own);
+  }
 }
 
 void WorldMapItem::SetDLayerScale(Vec3 scale) {
@@ -152,6 +259,7 @@ void WorldMapItem::ClearDynamicSprite() {
     animation->Destroy();
     animation = nullptr;
   }
+  UnloadAllEffect();
 }
 
 }  // namespace game

@@ -30,6 +30,8 @@ class WorldMapItem : public Component {
   Ref<SpriteRenderer> _dynamicLayer;
   /// The frames of a monster or camp, added when the first one stands here.
   Ref<mapview::SpriteAnimation> animation;
+  /// Effects taken from the map's pool while the object wears them.
+  Ref<Node> shieldEffect, fireEffect, castleEffect, cityEffect;
   /// Set for views of a flat map: sprites are assigned without moving or tilting their layers.
   bool _2D = false;
   /// None while the view sits in the pool.
@@ -47,6 +49,15 @@ class WorldMapItem : public Component {
   void RefreshPositionZ(const Ref<SpriteRenderer>& renderer, float offset);
   /// A monster or camp plays the frames its icon names, at this scale.
   void SetDLayerScale(Vec3 scale);
+
+  void CastleRangeCheck(bool isCastle);
+  void CityShieldCheck(bool on);
+  void CityFireCheck(bool on);
+  /// Below 1 the city's look goes; otherwise it plays that look.
+  void CityEffectCheck(int32_t effectId);
+  void LoadEffect(Ref<Node>& slot, int32_t type);
+  void UnloadEffect(Ref<Node>& slot, int32_t type);
+  void UnloadAllEffect();
 
   void ClearData();
   void ClearLandformSprite();
