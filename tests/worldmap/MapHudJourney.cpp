@@ -5,11 +5,13 @@
 #include "engine/canvas/Image.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Reflect.h"
 #include "engine/text/InputField.h"
 #include "guide/progress/GuideManager.h"
 #include "network/GameDocument.h"
 #include "network/ProtobufLocalDoc.h"
 #include "player/PlayerManager.h"
+#include "protocol/events/Bandits.h"
 #include "protocol/events/WorldTrend.h"
 #include "protocol/player/Player.h"
 #include "protocol/worldmap/MapFiles.h"
@@ -18,12 +20,15 @@
 #include "sandbox/GameServer.h"
 #include "support/journey/GameClientTest.h"
 #include "ui/framework/UIManager.h"
+#include "ui/tabs/CommonTabPageWindow.h"
+#include "ui/tabs/TabPageHub.h"
 #include "worldmap/WorldMapControl.h"
 #include "worldmap/coords/WorldMapIndex.h"
 #include "worldmap/coords/WorldMapTool.h"
 #include "worldmap/data/WorldMapFavoriteManager.h"
 #include "worldmap/data/WorldMapManager.h"
 #include "worldmap/links/HrefHub.h"
+#include "worldmap/ui/BanditView.h"
 #include "worldmap/ui/Migrate.h"
 #include "worldmap/ui/MiniMapWindow.h"
 #include "worldmap/ui/WorldMapFavoriteWindow.h"
@@ -300,6 +305,47 @@ TEST_F(MapHudJourney, CitiesWearTheirShieldsAndFiresAndPooledViewsGiveThemBack) 
   }
   EXPECT_GT(seenShields, 0);
   EXPECT_GT(seenFires, 0);
+}
+
+TEST_F(MapHudJourney, TheBanditHuntListsItsTasksClaimsAFinishedOneAndHuntsTheNext) {
+  OntoTheMap();
+  server->RunCommand("bandit 2 3");
+  TabPageHub::Open<DailyActivityWindow>();
+  RunUntil([&] { return Shows("Bandit Hunt"); }, 5s);
+  const Ref<DailyActivityWindow> daily = UIManager::Instance().FindWindow<DailyActivityWindow>();
+  ASSERT_TRUE(daily);
+  Ref<BanditView> page = daily->GetPage<BanditView>();
+  if (!page) {
+    daily->ShowPage(40);
+    RunUntil([&] { return static_cast<bool>(daily->GetPage<BanditView>()); }, 5s);
+    page = daily->GetPage<BanditView>();
+  }
+  ASSERT_TRUE(page);
+  Frame(3);
+  // In the order of their ids, the second one finished.
+  ASSERT_EQ(page->bandits.Count(), 3);
+  EXPECT_EQ(page->bandits[1]->State, 1);
+  EXPECT_TRUE(Shows("Break three warbands of level 2."));
+  Picture("BanditView");
+
+  // An open task is not claimed; the finished one pays once and turns grey.
+  Tap(page->ui.banditList->ui.list[0]->node->FindDeep("actions", false)->FindDeep("open", false));
+  EXPECT_TRUE(RunUntil([&] { return Shows("Finish the task first."); }, 3s));
+  const int64_t gold = server->CurrentPlayer().Count(10);
+  Tap(page->ui.banditList->ui.list[1]->node->FindDeep("actions", false)->FindDeep("claim", false));
+  RunUntil([&] { return page->bandits.Count() == 3 && page->bandits[1]->State == 2; }, 5s);
+  EXPECT_EQ(server->CurrentPlayer().Count(10), gold + 800);
+  EXPECT_TRUE(Shows("Claimed"));
+  Picture("BanditViewClaimed");
+
+  // The hunt goes out onto the map after the first open task's kind and level.
+  Tap(page->node->FindDeep("goto", false));
+  RunUntil([&] { return !IsShown("DailyActivityWindow"); }, 10s);
+  Advance(2s);
+  ASSERT_FALSE(server->Received<CS_Search>().empty());
+  EXPECT_EQ(server->Received<CS_Search>().back()->SceneType, 12001);
+  EXPECT_EQ(server->Received<CS_Search>().back()->Level, 1);
+  EXPECT_EQ(server->Received<CS_Search>().back()->Arg, -1);
 }
 
 TEST_F(MapHudJourney, TheWorldTrendRanksShowTheirTiersAndWhereTheLordStands) {
