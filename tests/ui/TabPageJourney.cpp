@@ -204,7 +204,8 @@ TEST_F(TabPageJourney, TheRegistryFollowsTheTables) {
   for (const auto& entry : TabPageHub::Registers()) {
     if (entry.WinName == "DailyActivityWindow") daily.push_back(std::to_string(entry.PageCode));
   }
-  EXPECT_EQ(daily, (List<std::string>{"63", "555", "62"}));  // the patch's page sorts between the table's
+  // The patch's page sorts between the table's; the bandit hunt (40) is the last row of the table.
+  EXPECT_EQ(daily, (List<std::string>{"63", "555", "40", "62"}));
   EXPECT_EQ(TabPageHub::GetRedPoint(BusinessActivity::SevenDayCode, TabCaseCodeEnum::WeeklyGoal), 2009);
   EXPECT_EQ(TabPageHub::GetRedPoint(10492, TabCaseCodeEnum::WeeklyGoal), 31402);
   EXPECT_EQ(TabPageHub::GetRedPoint(kPrayer, TabCaseCodeEnum::None), RedPointTypeUtils::PRAY);
