@@ -310,16 +310,14 @@ TEST_F(MapHudJourney, CitiesWearTheirShieldsAndFiresAndPooledViewsGiveThemBack) 
 TEST_F(MapHudJourney, TheBanditHuntListsItsTasksClaimsAFinishedOneAndHuntsTheNext) {
   OntoTheMap();
   server->RunCommand("bandit 2 3");
+  // The daily activities open at their first page; the hunt is a tab of its own.
   TabPageHub::Open<DailyActivityWindow>();
-  RunUntil([&] { return Shows("Bandit Hunt"); }, 5s);
-  const Ref<DailyActivityWindow> daily = UIManager::Instance().FindWindow<DailyActivityWindow>();
-  ASSERT_TRUE(daily);
-  Ref<BanditView> page = daily->GetPage<BanditView>();
-  if (!page) {
-    daily->ShowPage(40);
-    RunUntil([&] { return static_cast<bool>(daily->GetPage<BanditView>()); }, 5s);
-    page = daily->GetPage<BanditView>();
-  }
+  RunUntil([&] { return IsShown("TabPageWindowButton_40"); }, 5s);
+  Tap("TabPageWindowButton_40");
+  RunUntil(
+      [&] { return static_cast<bool>(UIManager::Instance().FindWindow<DailyActivityWindow>()->GetPage<BanditView>()); },
+      5s);
+  const Ref<BanditView> page = UIManager::Instance().FindWindow<DailyActivityWindow>()->GetPage<BanditView>();
   ASSERT_TRUE(page);
   Frame(3);
   // In the order of their ids, the second one finished.
