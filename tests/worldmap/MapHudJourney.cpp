@@ -7,6 +7,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Reflect.h"
 #include "engine/text/InputField.h"
+#include "engine/text/Text.h"
 #include "guide/progress/GuideManager.h"
 #include "network/GameDocument.h"
 #include "network/ProtobufLocalDoc.h"
@@ -365,6 +366,26 @@ TEST_F(MapHudJourney, TheWorldTrendRanksShowTheirTiersAndWhereTheLordStands) {
   server->Withhold<CS_GetMyRank>();
   ranks->ShowIndex();
   EXPECT_TRUE(RunUntil([&] { return Shows("The ranking could not be fetched. Please try again."); }, 40s));
+
+  // A locked stage ignores its main button but still reports its index through the plain one.
+  const Ref<Node> node = Node::Create("stage", ranks->node);
+  const Ref<WorldTrendStatge> stage = node->Add<WorldTrendStatge>();
+  stage->Lock = Node::Create("lock", node);
+  stage->NameText = Node::Create("name", node)->Add<Text>();
+  int tapped = -1;
+  stage->OnClickAction = {kNoOwner, [&](int32_t index) { tapped = index; }};
+  stage->SetShow(WorldTrendStatge::StageState::StageLocked, "Stage 3", 3);
+  EXPECT_TRUE(stage->Lock->ActiveSelf());
+  EXPECT_FALSE(stage->NameText->node->ActiveSelf());
+  stage->OnButtonClicked();
+  EXPECT_EQ(tapped, -1);
+  stage->OnNormalButtonClicked();
+  EXPECT_EQ(tapped, 3);
+  stage->SetShow(WorldTrendStatge::StageState::InThisStage, "Stage 3", 3);
+  EXPECT_FALSE(stage->Lock->ActiveSelf());
+  tapped = -1;
+  stage->OnButtonClicked();
+  EXPECT_EQ(tapped, 3);
 }
 
 TEST_F(MapHudJourney, TheCityMovesOntoFreeLandForAWrit) {
