@@ -1,4 +1,6 @@
-// The world map: where the lords' cities stand, and what a view of the map shows.
+// The world map: where the lords' cities, the raiders and the resource points stand, and what a view of the map shows.
+#include "sandbox/rules/WorldMap.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -9,6 +11,7 @@
 #include "config/worldmap/Map.h"
 #include "engine/io/Files.h"
 #include "engine/io/Folders.h"
+#include "protocol/app/Session.h"
 #include "protocol/events/Bandits.h"
 #include "protocol/events/WorldTrend.h"
 #include "protocol/player/Player.h"
@@ -21,7 +24,7 @@
 namespace sandbox {
 namespace {
 
-constexpr int kSide = 512;
+constexpr int kSide = kWorldSide;
 // A view holds what stands within this many tiles of its centre.
 constexpr int kViewReach = 15;
 constexpr int kCitySize = 2;
@@ -31,12 +34,15 @@ constexpr int kPlayerCity = 10;
 constexpr int kLattice = 3;
 constexpr uint32_t kLordSpacing = 7;
 constexpr int64_t kLordIds = 9'000'000'000;
-// Monsters roam the tiles between the lords' lattice, at about one point in this many, in three kinds and ten levels.
-constexpr int kMonsterType = 12;
-constexpr int kMonsterOffset = 2;
-constexpr uint32_t kMonsterSpacing = 5;
-constexpr int kMonsterKindFirst = 12001, kMonsterKinds = 3, kMonsterLevels = 10;
-constexpr int64_t kMonsterIds = 8'000'000'000;
+// Raiders and resource points keep to the lattice's third column, which no lord's footprint reaches, each at about
+// one point in this many.
+constexpr uint32_t kMonsterSpacing = 4, kResourceSpacing = 5;
+constexpr int64_t kMonsterIds = 8'000'000'000, kResourceIds = 7'000'000'000;
+// Every fourth stand-in lord keeps the new lord's protection.
+constexpr uint32_t kProtectedLords = 4;
+const std::array<const char*, 3> kMonsterNames{"Raiders", "Warband", "Marauders"};
+const std::array<const char*, 4> kResourceNames{"Farmland", "Woodland", "Quarry", "Iron Mine"};
+constexpr int kFirstResource = 1301, kResourceKinds = 4;
 // The bandit hunt lasts a week; a task is open, finished or claimed.
 constexpr int64_t kBanditWeek = 7 * 24 * 3600 * kSecond;
 constexpr int kBanditOpen = 0, kBanditFinished = 1, kBanditClaimed = 2;
@@ -91,23 +97,22 @@ bool LordAt(int x, int y) {
   return x % kLattice == 0 && y % kLattice == 0 && Hash(x, y) % kLordSpacing == 0 && Land::World().FreeFootprint(x, y);
 }
 
-// The kind of monster standing at (x, y), or 0. None stands on the player's own city.
-int MonsterAt(const PlayerData& player, int x, int y) {
-  if (x % kLattice != kMonsterOffset || y % kLattice != kMonsterOffset) return 0;
-  if (x >= player.X && x < player.X + kCitySize && y >= player.Y && y < player.Y + kCitySize) return 0;
-  const uint32_t h = Hash(y * 3 + 1, x * 5 + 2);
-  if (h % kMonsterSpacing != 0 || !Land::World().Free(x, y)) return 0;
-  return kMonsterKindFirst + static_cast<int>((h >> 8) % kMonsterKinds);
+bool MonsterAt(int x, int y) {
+  return x % kLattice == 2 && y % kLattice == 0 && Hash(x, y) % kMonsterSpacing == 0 && Land::World().Free(x, y);
 }
 
-int MonsterLevel(int x, int y) { return 1 + static_cast<int>((Hash(x + 7, y + 11) >> 4) % kMonsterLevels); }
+bool ResourceAt(int x, int y) {
+  return x % kLattice == 2 && y % kLattice == 2 && Hash(x, y) % kResourceSpacing == 0 && Land::World().Free(x, y);
+}
 
-// The model of a monster of a kind: the first row of that type.
-int MonsterModel(int kind) {
-  for (const auto& row : Rows<MonsterModelDefine>()) {
-    if (row->Type == kind) return row->Id;
+// Whether a city at (x, y) would cover raiders or a resource point.
+bool NearObject(int x, int y) {
+  for (int dx = 0; dx < kCitySize; ++dx) {
+    for (int dy = 0; dy < kCitySize; ++dy) {
+      if (MonsterAt(x + dx, y + dy) || ResourceAt(x + dx, y + dy)) return true;
+    }
   }
-  return 0;
+  return false;
 }
 
 // Whether a city at (x, y) would overlap a lord's.
@@ -131,7 +136,7 @@ void Place(Player& player) {
       for (int dy = -ring; dy <= ring; ++dy) {
         if (std::max(std::abs(dx), std::abs(dy)) != ring) continue;
         const int x = startX + dx, y = startY + dy;
-        if (Land::World().FreeFootprint(x, y) && !NearLord(x, y)) {
+        if (Land::World().FreeFootprint(x, y) && !NearLord(x, y) && !NearObject(x, y)) {
           data.X = x;
           data.Y = y;
           player.State<WorldCity>().placed = true;
@@ -159,27 +164,48 @@ const std::array<const char*, 12> kLords{"Aldric of Thornbury", "Lady Elspeth", 
                                          "Maud of Wessex",      "Edmund Blackwater", "Lady Isolde",
                                          "Hugh of Ravensmoor",  "Wulfric",           "Beatrice of Yarrow"};
 
+Ptr<SC_ViewMoveOne> MonsterRecord(int x, int y) {
+  const auto& rows = Rows<MonsterModelDefine>();
+  const auto& row = *rows[Hash(y, x) % rows.size()];
+  auto monster = New<SC_ViewMoveOne>(SC_ViewMoveOne{.SceneType = kMonsterScene,
+                                                    .SceneTypeSub = row.Type,
+                                                    .Id = kMonsterIds + x * kSide + y,
+                                                    .ModelId = row.Id,
+                                                    .X = x,
+                                                    .Y = y,
+                                                    .Level = row.Level,
+                                                    .Power = row.NeedCP});
+  monster->Name = kMonsterNames[static_cast<size_t>(row.Type - 12001) % kMonsterNames.size()];
+  monster->Monster = New<ViewMonster>(ViewMonster{.CurrHp = row.Hp, .MaxHp = row.Hp});
+  return monster;
+}
+
+Ptr<SC_ViewMoveOne> ResourceRecord(Player& player, int x, int y) {
+  const auto& row = RowById<ResourcesModelDefine>(kFirstResource + static_cast<int>(Hash(y, x) % kResourceKinds));
+  auto point = New<SC_ViewMoveOne>(SC_ViewMoveOne{.SceneType = kResourceScene,
+                                                  .SceneTypeSub = row.Type,
+                                                  .Id = kResourceIds + x * kSide + y,
+                                                  .ModelId = row.Id,
+                                                  .X = x,
+                                                  .Y = y,
+                                                  .Level = row.Level});
+  point->Name = kResourceNames[static_cast<size_t>(row.Type - 13001) % kResourceNames.size()];
+  point->Gather = New<ViewGather>(ViewGather{.ResSurplus = row.Store});
+  if (const int army = GathererAt(player, x, y)) {
+    const PlayerData& data = player.Data();
+    point->Gather->PlayerId = data.Id;
+    point->Gather->ArmyId = army;
+    point->Gather->GangId = data.GangId;
+    point->Gather->PlayerName = data.Name;
+  }
+  return point;
+}
+
 SC_ViewMove View(Player& player, ViewMoveOper oper, int centreX, int centreY) {
   SC_ViewMove view{.Oper = oper, .Posx = centreX, .Posy = centreY};
-  const PlayerData& data = player.Data();
   for (int x = std::max(0, centreX - kViewReach); x <= std::min(kSide - 1, centreX + kViewReach); ++x) {
     for (int y = std::max(0, centreY - kViewReach); y <= std::min(kSide - 1, centreY + kViewReach); ++y) {
-      if (x == data.X && y == data.Y) {
-        view.Infos.push_back(CityRecord(data.Id, data.Name, x, y, 1));
-      } else if (LordAt(x, y)) {
-        const uint32_t h = Hash(y, x);
-        // Some lords sit behind a shield; some walls are breaking under an attack.
-        view.Infos.push_back(CityRecord(kLordIds + x * kSide + y, kLords[h % kLords.size()], x, y,
-                                        1 + static_cast<int>(h % 20), (h >> 5) % 4 == 0, (h >> 9) % 6 == 0));
-      } else if (const int kind = MonsterAt(data, x, y)) {
-        view.Infos.push_back(New<SC_ViewMoveOne>(SC_ViewMoveOne{.SceneType = kMonsterType,
-                                                                .SceneTypeSub = kind,
-                                                                .Id = kMonsterIds + x * kSide + y,
-                                                                .ModelId = MonsterModel(kind),
-                                                                .X = x,
-                                                                .Y = y,
-                                                                .Level = MonsterLevel(x, y)}));
-      }
+      if (auto object = ObjectAt(player, x, y)) view.Infos.push_back(std::move(object));
     }
   }
   return view;
@@ -207,9 +233,10 @@ void Look(Player& player, const CS_ViewMove& request) {
   if (request.Oper == ViewMoveOper::OperLeave) player.Send(NavigationPoints());
   player.Send(
       View(player, request.Oper, std::clamp(request.Posx, 0, kSide - 1), std::clamp(request.Posy, 0, kSide - 1)));
+  player.Send(Marches(player));
 }
 
-// The nearest monster of the kind and level around the player's city; other kinds have no stand-ins to find.
+// The nearest band of raiders of a kind and level to the player's city, or x -1.
 SC_Search Search(Player& player, const CS_Search& request) {
   const PlayerData& data = player.Data();
   for (int ring = 1; ring < kSide; ++ring) {
@@ -217,12 +244,59 @@ SC_Search Search(Player& player, const CS_Search& request) {
       for (int dy = -ring; dy <= ring; ++dy) {
         if (std::max(std::abs(dx), std::abs(dy)) != ring) continue;
         const int x = data.X + dx, y = data.Y + dy;
-        if (x < 0 || y < 0 || x >= kSide || y >= kSide) continue;
-        if (MonsterAt(data, x, y) == request.SceneType && MonsterLevel(x, y) == request.Level) return {.X = x, .Y = y};
+        if (x < 0 || y < 0 || x >= kSide || y >= kSide || !MonsterAt(x, y)) continue;
+        const auto monster = MonsterRecord(x, y);
+        if (monster->SceneTypeSub == request.SceneType && monster->Level == request.Level) return {.X = x, .Y = y};
       }
     }
   }
   return {.X = kNotFound};
+}
+
+// A lord's card: the player's own, or a stand-in's made up from the id.
+void CheckPlayer(Player& player, const CS_CheckPlayerInfo& request) {
+  const PlayerData& data = player.Data();
+  // Asked of the player's own gathering, the answer is how the gathering goes.
+  if (request.Id >= kResourceIds && request.Id < kResourceIds + int64_t{kSide} * kSide) {
+    const int64_t place = request.Id - kResourceIds;
+    const auto point = ObjectAt(player, static_cast<int>(place / kSide), static_cast<int>(place % kSide));
+    const bool shown = point && SendGatherInfo(player, *point);
+    player.Send(SC_OperState{.MsgId = CS_CheckPlayerInfo::kMsgId, .State = shown ? 1 : 0});
+    return;
+  }
+  SC_CheckPlayerInfo card{.Id = request.Id};
+  if (request.Id == data.Id) {
+    card = SC_CheckPlayerInfo{.Name = data.Name,
+                              .Vip = data.VipLv,
+                              .Power = data.Power,
+                              .Gang = data.GangName,
+                              .CityLv = data.PlayerLevel,
+                              .Id = data.Id,
+                              .Level = data.PlayerLevel,
+                              .One = data.KillNum,
+                              .Two = data.GatherNum};
+  } else {
+    const std::string name = LordName(request.Id);
+    if (name.empty()) {
+      player.Send(SC_OperState{.MsgId = CS_CheckPlayerInfo::kMsgId, .State = 0});
+      return;
+    }
+    const auto h = static_cast<int>(request.Id % 97);
+    card = SC_CheckPlayerInfo{.Name = name,
+                              .Vip = h % 8,
+                              .Power = 20000 + h * 1500,
+                              .CityLv = 1 + h % 20,
+                              .Id = request.Id,
+                              .Level = 5 + h % 30,
+                              .One = h * 3,
+                              .Two = h,
+                              .Three = h * 7,
+                              .Four = h % 11};
+    if (h % 3 == 0) card.Gang = "Iron Wolves";
+  }
+  card.Icon = "RandomHead";
+  player.Send(card);
+  player.Send(SC_OperState{.MsgId = CS_CheckPlayerInfo::kMsgId, .State = 1});
 }
 
 SC_Seach_City SearchCity(Player&, const CS_Seach_City& request) {
@@ -299,7 +373,7 @@ SC_Migrate Relocate(Player& player, const CS_Migrate& request) {
   const int x = request.Posx, y = request.Posy;
   const int writ = OnlyRow<GlobalConfigDefine>().MigratedCityId;
   PlayerData& data = player.Data();
-  const bool landFree = Land::World().FreeFootprint(x, y) && !NearLord(x, y);
+  const bool landFree = Land::World().FreeFootprint(x, y) && !NearLord(x, y) && !NearObject(x, y);
   if (!landFree || !player.Charge(writ, 1)) return {.Res = 0};
   data.X = x;
   data.Y = y;
@@ -307,6 +381,27 @@ SC_Migrate Relocate(Player& player, const CS_Migrate& request) {
 }
 
 }  // namespace
+
+Ptr<SC_ViewMoveOne> ObjectAt(Player& player, int x, int y) {
+  const PlayerData& data = player.Data();
+  if (x == data.X && y == data.Y) return CityRecord(data.Id, data.Name, x, y, 1);
+  if (LordAt(x, y)) {
+    const uint32_t h = Hash(y, x);
+    // Some lords sit behind a shield; some walls are breaking under an attack.
+    return CityRecord(kLordIds + x * kSide + y, kLords[h % kLords.size()], x, y, 1 + static_cast<int>(h % 20),
+                      h % kProtectedLords == 0, (h >> 9) % 6 == 0);
+  }
+  if (MonsterAt(x, y)) return MonsterRecord(x, y);
+  if (ResourceAt(x, y)) return ResourceRecord(player, x, y);
+  return nullptr;
+}
+
+std::string LordName(int64_t id) {
+  const int64_t place = id - kLordIds;
+  if (place < 0 || place >= int64_t{kSide} * kSide) return {};
+  const int x = static_cast<int>(place / kSide), y = static_cast<int>(place % kSide);
+  return LordAt(x, y) ? kLords[Hash(y, x) % kLords.size()] : std::string();
+}
 
 SANDBOX_RULES(WorldMap) {
   rules.OnCreate(Place);
@@ -319,6 +414,7 @@ SANDBOX_RULES(WorldMap) {
       Order::First);
   rules.On(Look);
   rules.On(Search);
+  rules.On(CheckPlayer);
   rules.On(SearchCity);
   rules.On(WorldCities);
   rules.On(GuildCities);

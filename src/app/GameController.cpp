@@ -8,6 +8,8 @@
 #include "assets/AC_ILAssembly.h"
 #include "assets/AC_UI.h"
 #include "assets/AudioManagerExtension.h"
+#include "battle/data/GameplayConfig.h"
+#include "battle/logic/ActionConfigs.h"
 #include "city/hud/WindowsConditionRegister.h"
 #include "city/scene/CityBuildOffsetConfigs.h"
 #include "common/animate/ProgressiveUpdater.h"
@@ -135,8 +137,8 @@ List<StartupTask> GameController::StartupTasks() {
       {"AudioManager", [] { AudioManager::Init(New<AudioManagerExtension::AudioLoader>()); }},
       {"Language", [] { LanguageManager::Init(); }},
       {"TableLoaderExtension", [] { TableLoaderExtension::Bake(); }},
-      {"GameplayConfig", [] { /* TODO(battle): GameplayConfig::Load() */ }},
-      {"ActionConfigs", [] { /* TODO(battle): ActionConfigs::Load() */ }},
+      {"GameplayConfig", [] { GameplayConfig::Load(); }},
+      {"ActionConfigs", [] { ActionConfigs::Load(); }},
       {"CityBuildOffsetConfigs", [] { CityBuildOffsetConfigs::Load(); }},
       {"GameDocument", [] { GameDocument::Init(); }},
       {"UIManager", [] { UIManager::Instance().Init(); }},

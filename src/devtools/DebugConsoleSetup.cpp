@@ -3,9 +3,12 @@
 #include <charconv>
 
 #include "app/AppSettings.h"
+#include "app/scenes/SceneDirector.h"
 #include "app/startup/AssetUpdateController.h"
+#include "assets/AC_Battle.h"
 #include "assets/AssetBundleManager.h"
 #include "assets/AssetBundleWrapper.h"
+#include "battle/view/GameplayController.h"
 #include "city/buildings/BuildingManager.h"
 #include "city/hud/BtnUnlockController.h"
 #include "common/device/BuildConfig.h"
@@ -30,6 +33,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Time.h"
 #include "engine/tasks/Waits.h"
+#include "events/sevenday/WeeklyGoalWindow.h"
 #include "guide/controller/GuideController.h"
 #include "guide/progress/GuideManager.h"
 #include "hotfix/HotMgr.h"
@@ -46,6 +50,7 @@
 #include "platform/webapi/PlatformJson.h"
 #include "player/GameSettingManager.h"
 #include "protocol/app/Session.h"
+#include "protocol/battle/Results.h"
 #include "protocol/court/Offices.h"
 #include "protocol/guide/Progress.h"
 #include "protocol/pve/Arena.h"
@@ -172,6 +177,70 @@ void pending_version() {
   Log::Info("IsPendingVersion = {}", pending);
 }
 
+// ---- Battles
+
+void br(std::string recordName) { GameplayController::PlayRecord(std::move(recordName)); }
+
+Task<> EnterBattleScene(AC_Scenes::Items scene) {
+  const Ref<SceneDirector> director = SceneDirector::Current();
+  if (!director) co_return;
+  co_await director->EnterScene(scene, false, nullptr);
+  Log::Info("666");
+}
+void gameplay1() { EnterBattleScene(AC_Scenes::Items::Gameplay3D); }
+void gameplay2() { EnterBattleScene(AC_Scenes::Items::GameplaySnow); }
+void gameplay3() { EnterBattleScene(AC_Scenes::Items::Gameplay_shachang); }
+
+Task<> LoadTestRecord() {
+  const Ref<SceneDirector> director = SceneDirector::Current();
+  if (!director || !director->IsInGameplayScene()) {
+    Log::Error("请先进入战斗场景!");
+    co_return;
+  }
+  const Ref<TextAsset> asset = AC_Battle::GetAsset<TextAsset>(AC_Battle::Items::TestRecord);
+  if (!asset) co_return;
+  const Ptr<proto::BattleRecord> record = proto::BattleRecord::Parser.ParseFrom(AsBytes(asset->bytes));
+  co_await GameplayController::PlayRecord(record, std::string(AC_Scenes::ToStringQuick(director->CurrentScene)), true);
+}
+void loadbr() { LoadTestRecord(); }
+void resetb() { GameplayController::ResetBattle(); }
+
+void shake() {
+  Log::Info("ShakeC");
+  const Ref<GameplayController> controller = GameplayController::Instance();
+  if (IGameplayCameraEffect* effect = controller ? controller->CameraEffects() : nullptr) effect->Shake();
+}
+
+void scd() {
+  const Ref<GameplayController> controller = GameplayController::Instance();
+  if (controller && controller->ScreenCopyDebug) {
+    controller->ScreenCopyDebug->SetActive(!controller->ScreenCopyDebug->ActiveSelf());
+  }
+}
+
+void weather() {
+  if (const Ref<GameplayController> controller = GameplayController::Instance()) controller->InitGraphics();
+}
+
+/// The tutorial battles start from outside a battle scene only.
+bool OutsideBattle() {
+  const Ref<SceneDirector> director = SceneDirector::Current();
+  if (director && director->IsInGameplayScene()) {
+    Log::Error("请在登陆界面执行此命令");
+    return false;
+  }
+  return true;
+}
+void bt() {
+  if (OutsideBattle()) GameplayController::PlayTutorial({}, {}, nullptr);
+}
+void bt1() {
+  if (OutsideBattle()) GameplayController::PlayTutorialFirst(nullptr);
+}
+void bt2() {
+  if (OutsideBattle()) GameplayController::PlayTutorialResouce(nullptr);
+}
+
 void ab(std::string bundleName) {
   const auto bundle = AssetBundleManager::GetAssetBundleWrapper(bundleName);
   Log::Info("{}", bundle ? bundle->ReportInfo() : fmt::format("{} is not loaded", bundleName));
@@ -276,6 +345,8 @@ void blogin() {
 }
 
 void build(int level) { DebugConsole::ExecuteCommand(fmt::format("gm buildlv 0 {0}", level)); }
+
+void sd(int day) { WeeklyGoalWindow::OpenWindowByDay(day); }
 
 void bloom() {
   engine::Bloom::SetEnable(!engine::Bloom::IsEnable());
@@ -485,9 +556,7 @@ class NetworkFlowPanel : public QxCommon::ConsoleComponent {
 void gm(std::string cmd) { SendGm(std::move(cmd)); }
 
 List<QxCommon::ConsoleCommand> Commands() {
-  // TODO(battle): br, gameplay1 to gameplay3, loadbr, resetb, shake, scd, weather, bt, bt1, bt2, bt4 and
-  // scopyd, which need the battle controller and its records.
-  // TODO(events): sd, the seven-day goals.
+  // TODO(guide): bt4, which needs the scripted introduction map.
   // TODO(guide): dialog, which needs the story dialogs, and EnterGuideScene, which needs the scene GuideMap.
   return {
       Command("UserId", {"UserId", true}, &UserId),
@@ -503,6 +572,7 @@ List<QxCommon::ConsoleCommand> Commands() {
       Command("UninstallConsole", {"关闭console", true}, &UninstallConsole),
       Command("pending_version", {"灰度测试开关", true}, &pending_version),
       Command("ab", {"查看某ab包状态"}, &ab),
+      Command("br", {"查看录像"}, &br),
       Command("bl", {"当前ab包"}, &bl),
       Command("ccp", {"断线评估测试"}, &ccp),
       Command("netclose", {"断线", true}, &netclose),
@@ -520,19 +590,32 @@ List<QxCommon::ConsoleCommand> Commands() {
       Command("gm", {"gm命令", false, true}, &gm),
       Command("hot", {"热更新的命令", false, true}, &hot),
       Command("scene", {"切换场景 <sceneName>"}, &scene),
+      Command("gameplay1", {"战斗场景常规", true}, &gameplay1),
+      Command("gameplay2", {"战斗场景雪地", true}, &gameplay2),
+      Command("gameplay3", {"战斗场景沙漠", true}, &gameplay3),
+      Command("loadbr", {"加载战斗录像", true}, &loadbr),
+      Command("resetb", {"重置战场", true}, &resetb),
       Command("guide", {"新手引导（guide）"}, &guide),
       Command("vip", {"物品英雄小兵全开(VIP)"}, &vip),
       Command("addres", {"增加资源", true}, &addres),
       Command("blogin", {"重新登陆", true}, &blogin),
       Command("build", {"所有设置为x级"}, &build),
+      Command("shake", {"战斗相机震动"}, &shake),
+      Command("sd", {"打开七日目标"}, &sd),
       Command("bloom", {"激活/消除Bloom特效"}, &bloom),
+      Command("scd", {"激活/消除ScreenCopyDebug"}, &scd),
       Command("bw", {"打开bloom调节窗口"}, &bw),
       Command("hfr", {"高/低帧率模式切换"}, &hfr),
+      Command("weather", {"随机天气", true}, &weather),
       Command("hvb", {"高配战斗", true}, &hvb),
       Command("mvb", {"中配战斗", true}, &mvb),
       Command("lvb", {"低配战斗", true}, &lvb),
+      Command("bt", {"战斗引导", true}, &bt),
+      Command("bt1", {"战斗引导1", true}, &bt1),
+      Command("bt2", {"战斗引导赵云", true}, &bt2),
       Command("scrt", {"跑马灯", true}, &scrt),
       Command("scrt2", {"跑马灯2", true}, &scrt2),
+      Command("scopyd", {"ScreenCopyDebug"}, &scd),
       Command("WebFull", {"webFull", true}, &WebFull),
       Command("BuildLv10", {"建筑10级", true}, &BuildLv10),
       Command("AddSold10000", {"增加士兵10000", true}, &AddSold10000),

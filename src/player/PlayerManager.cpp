@@ -6,6 +6,7 @@
 #include "app/AppSettings.h"
 #include "app/GameController.h"
 #include "app/scenes/SceneDirector.h"
+#include "battle/view/GameplayController.h"
 #include "city/troops/Soldier.h"
 #include "city/troops/SoldierManager.h"
 #include "common/device/ApplicationUtils.h"
@@ -24,6 +25,8 @@
 #include "player/profile/PlayerLevelUpWindow.h"
 #include "protocol/app/Session.h"
 #include "protocol/army/Armies.h"
+#include "protocol/battle/LiveBattle.h"
+#include "protocol/battle/Results.h"
 #include "protocol/player/Player.h"
 #include "protocol/player/Privileges.h"
 #include "protocol/worldmap/Scouting.h"
@@ -32,6 +35,7 @@
 #include "ui/helpers/Dialogs.h"
 #include "ui/localisation/LanguageManager.h"
 #include "ui/reddot/RedPointManager.h"
+#include "worldmap/ui/MarchWindows.h"
 
 namespace game {
 
@@ -67,7 +71,11 @@ void PlayerManager::AddListener(MessageDispatcher& d) {
   d.On<SC_PlayerBaseInfo>(this, &PlayerManager::GetPlayerBaseInfo);
   d.On<SC_PlayerPower>(this, &PlayerManager::GetPlayerPower);
   d.On<SC_SoldInfo>(this, &PlayerManager::GetSoldInfo);
-  // TODO(battle): SC_LookBattleRecord replays the record and SC_ReadyJoinBattle joins the battle
+  d.On<SC_LookBattleRecord>(this, [](const Ptr<SC_LookBattleRecord>& message) {
+    if (message->Record) GameplayController::PlayRecord(message->Record);
+  });
+  d.On<SC_ReadyJoinBattle>(this,
+                           [](const Ptr<SC_ReadyJoinBattle>& message) { GameplayController::JoinBattle(message); });
   d.On<SC_Kickout>(this, [this](const Ptr<SC_Kickout>& message) { OnScKickout(message); });
   d.On<SC_VipInfo>(this, &PlayerManager::OnVipInfo);
   // TODO(guide): SC_Dialog plays the story dialog and answers with CS_Dialog
@@ -76,7 +84,7 @@ void PlayerManager::AddListener(MessageDispatcher& d) {
   d.On<SC_MapFirstAward>(this, &PlayerManager::OnFirstAward);
   d.On<SC_OpenServerTime>(this, &PlayerManager::OnOpenServerTime);
   d.On<SC_KillMonsterLv>(this, &PlayerManager::OnMonsterKill);
-  // TODO(worldmap): SC_CheckPlayerInfo opens WorldMapPlayerInfoWindow with the message
+  d.On<SC_CheckPlayerInfo>(this, &PlayerManager::PushPlayerInfo);
   d.On<SC_BossNum>(this, &PlayerManager::OnSC_BossNum);
 }
 
@@ -183,6 +191,13 @@ void PlayerManager::OnOpenServerTime(const Ptr<SC_OpenServerTime>& message) {
 void PlayerManager::OnMonsterKill(const Ptr<SC_KillMonsterLv>& message) {
   if (!message || message->Xiaohao.Count() == 0) return;
   for (const Ptr<Xiaohao>& entry : message->Xiaohao) killMonsterLv.Set(entry->ItemId, entry->ItemNum);
+}
+
+void PlayerManager::PushPlayerInfo(const Ptr<SC_CheckPlayerInfo>& message) {
+  if (!message) return;
+  if (const auto window = UIManager::Instance().OpenWindowReturnWin<WorldMapPlayerInfoWindow>(kPopUp)) {
+    window->Show(*message);
+  }
 }
 
 void PlayerManager::OnSC_BossNum(const Ptr<SC_BossNum>& message) {

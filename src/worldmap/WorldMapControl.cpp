@@ -5,6 +5,7 @@
 #include "assets/AC_Scenes.h"
 #include "assets/AC_WorldMap.h"
 #include "city/hud/MainCityWindow.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/tasks/Waits.h"
 #include "network/SendMessageExtension.h"
 #include "network/ServerConnector.h"
@@ -14,11 +15,17 @@
 #include "protocol/worldmap/View.h"
 #include "ui/framework/UIManager.h"
 #include "ui/helpers/Dialogs.h"
+#include "ui/helpers/PlatformEvents.h"
 #include "ui/localisation/LanguageManager.h"
 #include "worldmap/coords/WorldMapTool.h"
 #include "worldmap/data/WorldMapManager.h"
+#include "worldmap/marches/WorldMapArmyItinerary.h"
+#include "worldmap/menu/WorldMapMenu.h"
+#include "worldmap/ui/MarchWindows.h"
 #include "worldmap/ui/WorldMapSearchWindow.h"
 #include "worldmap/ui/WorldMapUIWindow.h"
+#include "worldmap/views/MapRenderTexture.h"
+#include "worldmap/views/WorldMapItem.h"
 #include "worldmap/views/WorldMapStage.h"
 
 namespace game {
@@ -45,6 +52,7 @@ bool WorldMapControl::LoadWorldMap(const Ptr<WorldMapManager>& manager) {
   }
   mapManager = manager;
   if (!manager->LoadMapData()) return false;
+  if (const Ref<WorldMapArmyItinerary> lines = ArmyItineraryPool()) lines->Init();
   AddListener();
   manager->EnterWorldMap();
   manager->BeginRequest();
@@ -118,12 +126,6 @@ Task<> WorldMapControl::SendMigrate(std::pair<int, int> target) {
   if (effect) effect->Destroy();
 }
 
-Task<Ptr<SC_Search>> WorldMapControl::SearchTarget(int type, int level, int arg, int typeSub) {
-  const auto reply = co_await SendWithAwaiter<SC_Search>(
-      kNoOwner, CS_Search{.SceneType = type, .Level = level, .Arg = arg, .TypeSub = typeSub});
-  co_return reply.Result;
-}
-
 void WorldMapControl::UnloadWorldMap() {
   if (mapManager) {
     mapManager->StopRequest();
@@ -131,6 +133,89 @@ void WorldMapControl::UnloadWorldMap() {
   }
   RemoveListener();
   mapManager = nullptr;
+  selectItem = {};
+  SelectArmy = {};
+}
+
+Ref<WorldMapMenu> WorldMapControl::MapMenu() const {
+  const Ref<WorldMapStage> stage = WorldMapStage::Instance();
+  return stage ? stage->menu : Ref<WorldMapMenu>();
+}
+
+Ref<WorldMapArmyItinerary> WorldMapControl::ArmyItineraryPool() const {
+  const Ref<WorldMapStage> stage = WorldMapStage::Instance();
+  return stage ? stage->armies : Ref<WorldMapArmyItinerary>();
+}
+
+Ref<WorldMapMenuUI> WorldMapControl::MapMenuUI() const {
+  const Ref<WorldMapUIWindow> hud = WorldMapUIWindow::Instance();
+  return hud ? hud->menuUI : Ref<WorldMapMenuUI>();
+}
+
+void WorldMapControl::SetOldSelectItem(Ref<WorldMapItem> item) {
+  const Ref<WorldMapMenuUI> panel = MapMenuUI();
+  const Ref<WorldMapMenu> menu = MapMenu();
+  if ((selectItem && panel && panel->GetMenuState()) || !item) {
+    if (menu) menu->OnClick_CancelSelect();
+    selectItem = {};
+    return;
+  }
+  selectItem = std::move(item);
+  if (menu) menu->OnClick_SelectItem(selectItem);
+}
+
+void WorldMapControl::DropSelectionAt(int x, int y) {
+  if (!selectItem || !selectItem->data) return;
+  const WorldMapIndex& index = selectItem->data->Index();
+  if (index.x == x && index.y == y) SetOldSelectItem({});
+}
+
+// ---- The 2D map
+
+Task<> WorldMapControl::Load2DMapByName(std::string mapName, Ref<Node> root, bool openTerrainOnly) {
+  co_await Load2DMap(std::move(mapName), std::move(root), openTerrainOnly);
+}
+
+Task<> WorldMapControl::Load2DMap(std::string mapName, Ref<Node> root, bool openTerrainOnly) {
+  const Ref<Node> loaded = co_await AC_WorldMap::GetAssetAsyncFromWorldMap<Node>("MapPrefab");
+  if (!loaded) {
+    Log::Error("the template MapPrefab is missing");
+    co_return;
+  }
+  MapObj = loaded;
+  if (root) MapObj->SetParent(root);
+  const int worldConfine = WorldMapTool::mapConfine;
+  const Ref<Node> map = MapObj->Find("WorldMap");
+  const Ref<WorldMapStage> stage = map ? map->Get<WorldMapStage>() : Ref<WorldMapStage>();
+  if (!stage) {
+    Log::Error("MapPrefab has no map \"WorldMap\"");
+    co_return;
+  }
+  map2dManager = stage->Manager();
+  map2dTexture_ = map->Get<MapRenderTexture>();
+  map2dManager->openTerrainOnly = openTerrainOnly;
+  map2dManager->LoadMapData(mapName);
+  map2dManager->GotoTargetPosition(25, 25);
+  WorldMapTool::mapConfine = worldConfine;
+}
+
+Task<> WorldMapControl::Unload2DMap() { co_await Unload2dMap(); }
+
+Task<> WorldMapControl::Unload2dMap() {
+  if (map2dTexture_) map2dTexture_->Clear();
+  if (MapObj) MapObj->Destroy();
+  MapObj = {};
+  map2dManager = nullptr;
+  map2dTexture_ = {};
+  co_await NextFrame();
+}
+
+Ptr<RenderTexture> WorldMapControl::GetMapTex(int width, int height) {
+  return map2dTexture_ ? map2dTexture_->GetTexture(width, height) : nullptr;
+}
+
+void WorldMapControl::Set2dMapActivity(bool sign) {
+  if (MapObj) MapObj->SetActive(sign);
 }
 
 void WorldMapControl::AddListener() {
@@ -142,6 +227,10 @@ void WorldMapControl::AddListener() {
   message->On<SC_SmallMapInfo>(this, &WorldMapControl::PushSmallMapInfo);
   message->On<SC_SmallMapAtt>(this, &WorldMapControl::PushSmallMapAtt);
   message->On<SC_ArmyJoinMoive>(this, &WorldMapControl::PushArmyJoinMoive);
+  message->On<SC_PushArmy>(this, &WorldMapControl::PushArmy);
+  message->On<SC_PushArmyOne>(this, &WorldMapControl::PushArmyOne);
+  message->On<SC_PushArmyDel>(this, &WorldMapControl::PushArmyDel);
+  message->On<SC_CheckGatherInfo>(this, &WorldMapControl::PushGatherInfo);
   ServerConnector::MsgDispatcher() += *message;
   ServerConnector::GameSvrConnector().OnServerStateChanged.Add(this, &WorldMapControl::ServerState);
 }
@@ -178,11 +267,42 @@ void WorldMapControl::PushArmyJoinMoive(const Ptr<SC_ArmyJoinMoive>& march) {
 }
 
 void WorldMapControl::PushMapDataOne(const Ptr<SC_ViewMoveOne>& record) {
-  if (mapManager) mapManager->RefreshView(record);
+  if (!mapManager || !record) return;
+  mapManager->RefreshView(record);
+  DropSelectionAt(record->X, record->Y);
 }
 
 void WorldMapControl::PushMapDataDel(const Ptr<SC_ViewMoveDel>& removal) {
-  if (mapManager && removal) mapManager->RefreshView(*removal);
+  if (!mapManager || !removal) return;
+  mapManager->RefreshView(*removal);
+  DropSelectionAt(removal->X, removal->Y);
+}
+
+void WorldMapControl::PushArmy(const Ptr<SC_PushArmy>& armies) {
+  const Ref<WorldMapArmyItinerary> lines = ArmyItineraryPool();
+  if (!armies || !lines) return;
+  lines->UpdateList({armies->Armys.begin(), armies->Armys.end()});
+}
+
+void WorldMapControl::PushArmyOne(const Ptr<SC_PushArmyOne>& army) {
+  const Ref<WorldMapArmyItinerary> lines = ArmyItineraryPool();
+  if (!army || !lines) return;
+  lines->AddOneArmy(army);
+  const Ptr<SC_PushArmyOne> selected = SelectArmy ? SelectArmy->armyData : nullptr;
+  if (selected && selected->RoleId == army->RoleId && selected->ArmyId == army->ArmyId) {
+    if (const Ref<WorldMapMenu> menu = MapMenu()) menu->OnClick_CancelSelect();
+  }
+}
+
+void WorldMapControl::PushArmyDel(const Ptr<SC_PushArmyDel>& removal) {
+  const Ref<WorldMapArmyItinerary> lines = ArmyItineraryPool();
+  if (removal && lines) lines->DelOneArmy(*removal);
+}
+
+void WorldMapControl::PushGatherInfo(const Ptr<SC_CheckGatherInfo>& data) {
+  if (!data) return;
+  GatherDetail::Open(data);
+  UIUtils::UnlockAchievement(LeaderboardEventEnum::FirstGather);
 }
 
 }  // namespace game

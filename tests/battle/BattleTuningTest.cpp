@@ -1,6 +1,9 @@
 #include "battle/data/GameplayConfig.h"
 #include "battle/logic/ActionConfigs.h"
+#include "battle/logic/GameplayContext.h"
+#include "battle/view/GameplayVisualSetting.h"
 #include "config/battle/Battle.h"
+#include "player/GameSettingManager.h"
 #include "support/journey/ClientTest.h"
 
 namespace game {
@@ -70,6 +73,18 @@ TEST_F(BattleTuningTest, ALaterDefinitionReplacesAnEarlierOneAndABadTypeStops) {
   EXPECT_THROW(ActionConfigs::Parse(R"([{"id": 1, "characterType": 0, "actionType": 18}])", heroes, soldiers),
                FormatError);
   EXPECT_THROW(ActionConfigs::Parse("[{", heroes, soldiers), FormatError);
+}
+
+TEST_F(BattleTuningTest, ABattleLooksAsItsTypeOrThePlayersGraphicSettingAsks) {
+  // Team battles name their own look; the others follow the setting.
+  GameplayContext::BattleType = 3;
+  EXPECT_FALSE(GameplayVisualSetting::ForCurrentBattle()->Distortion);
+  GameplayContext::BattleType = 1;
+  GameSettingManager::GetInstance().SetGraphic(2);
+  EXPECT_EQ(GameplayVisualSetting::ForCurrentBattle()->FrameRate, 60);
+  GameSettingManager::GetInstance().SetGraphic(0);
+  EXPECT_EQ(GameplayVisualSetting::ForCurrentBattle()->ShadowType, SimpleShadowType::Off);
+  EXPECT_EQ(GameplayVisualSetting::NameForGraphicLevel(1), "VisualConfigMiddle");
 }
 
 }  // namespace

@@ -313,8 +313,8 @@ TEST_F(MapHudJourney, TheBanditHuntListsItsTasksClaimsAFinishedOneAndHuntsTheNex
   server->RunCommand("bandit 2 3");
   // The daily activities open at their first page; the hunt is a tab of its own.
   TabPageHub::Open<DailyActivityWindow>();
-  RunUntil([&] { return IsShown("TabPageWindowButton_40"); }, 5s);
-  Tap("TabPageWindowButton_40");
+  RunUntil([&] { return IsShown("TabPageWindowButton_43"); }, 5s);
+  Tap("TabPageWindowButton_43");
   RunUntil(
       [&] { return static_cast<bool>(UIManager::Instance().FindWindow<DailyActivityWindow>()->GetPage<BanditView>()); },
       5s);

@@ -5,6 +5,7 @@
 #include "app/scenes/SceneLoadingView.h"
 #include "assets/AssetBundleManager.h"
 #include "assets/AudioManagerExtension.h"
+#include "battle/view/GameplayController.h"
 #include "city/hud/BtnUnlockController.h"
 #include "city/hud/MainCityWindow.h"
 #include "common/value/CommonUtils.h"
@@ -227,6 +228,7 @@ Task<> SceneDirector::OnExitWorldMapScene() {
 
 Task<> SceneDirector::OnEnterGuideMapScene() {
   AudioManagerExtension::PlayBgm(AC_Audio::Items::battle01);
+  // The heads-up windows of the world map, over a map that the tutorial fills itself.
   UIManager::Instance().OpenWindow<WorldMapUIWindow>([](const Ref<WorldMapUIWindow>& hud) { hud->CreateUI(); }, {});
   UIManager::Instance().OpenWindow<MainCityWindow>([](const Ref<MainCityWindow>& hud) { hud->InitButtonState(false); },
                                                    {.hideTop = false});
@@ -242,14 +244,16 @@ Task<> SceneDirector::OnExitGuideMapScene() {
 Task<> SceneDirector::OnEnterBattleScene() {
   SceneBeforeBattle = CurrentScene;
   AppSettings::BattleContainerSetting();
-  // TODO(battle): await GameplayController's OnEnterScene()
+  // The scene's controller sets the battle scene up on its first frame; the enter action waits for it.
+  while (!GameplayController::IsInBattle()) co_await NextFrame(this);
+  co_await GameplayController::Instance()->OnEnterScene();
   OnEnterBattleSceneEvent.Raise();
   co_return;
 }
 
 Task<> SceneDirector::OnExitBattleScene() {
   Time::SetTargetFrameRate(AppSettings::Value()->DefaultFps);
-  // TODO(battle): await GameplayController's OnExitScene()
+  if (const Ref<GameplayController> controller = GameplayController::Instance()) co_await controller->OnExitScene();
   AppSettings::CityContainerSetting();
   OnExitBattleSceneEvent.Raise();
   co_return;

@@ -3,13 +3,17 @@
 #include <nlohmann/json.hpp>
 
 #include "assets/AC_Characters.h"
+#include "battle/logic/GameplayContext.h"
+#include "battle/model/GameContext.h"
 #include "common/audio/AudioManager.h"
 #include "common/value/Enums.h"
 #include "common/value/RandomUtils.h"
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/Animator.h"
+#include "engine/render/FigureCrowd.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Shader.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Reflect.h"
 #include "engine/scene/Time.h"
@@ -19,6 +23,7 @@ namespace game {
 
 SETTINGS(ActionSoundConfig, FIELDS(HeroName, SoundInfo));
 COMPONENT(CharacterGraphAnimator, Component, OPTIONAL(OverrideRunSpeed, SoundConfig), ACTIONS(InspectClips));
+COMPONENT(AnimMapBasedAnimator, Component);
 COMPONENT(AutoplayCharacterAnimation, Component, OPTIONAL(ActionToPlay, Speed, PlayOnEnable), ACTIONS(PlayDefault));
 
 namespace {
@@ -157,6 +162,35 @@ void AutoplayCharacterAnimation::Play(ActionEnum action) {
 }
 
 // ---- Names
+
+void AnimMapBasedAnimator::SetCopy(Ref<FigureCrowd> crowd, int copy) {
+  crowd_ = std::move(crowd);
+  copy_ = copy;
+}
+
+const AnimMapClip* AnimMapBasedAnimator::GetClip(ActionEnum action) const {
+  if (!crowd_ || !crowd_->Figure()) return nullptr;
+  const AnimMapClip* clip = crowd_->Figure()->Find(ActionName(action));
+  return clip && clip->animMap ? clip : nullptr;
+}
+
+void AnimMapBasedAnimator::PlayAnimation(ActionEnum action) { PlayAnimation(action, 0, 60000); }
+
+void AnimMapBasedAnimator::PlayAnimation(ActionEnum action, float startTime, float endTime) {
+  if (!GetClip(action)) {
+    PauseAnimation();
+    return;
+  }
+  crowd_->Play(copy_, ActionName(action), startTime, endTime);
+}
+
+void AnimMapBasedAnimator::PauseAnimation() {
+  if (!crowd_ || copy_ < 0) return;
+  // Outside a battle there is no clock to hold at: the pose goes back to the clip's start.
+  crowd_->Pause(copy_, GameplayContext::Game().hasGameTime() ? GameplayContext::GameTime() : 0);
+}
+
+void AnimMapPlaySystem::Execute() { Shader::Globals().SetFloat(kAnimGlobalTime, GameplayContext::GameTime()); }
 
 namespace GameplayNameExtension {
 

@@ -6,12 +6,15 @@
 #include "battle/logic/ActionConfigs.h"
 #include "common/Prelude.h"
 #include "engine/anim/ClipPlayer.h"
+#include "engine/entities/Systems.h"
 #include "engine/scene/Asset.h"
 #include "engine/scene/Component.h"
 
 namespace engine {
 class AnimationClip;
-}
+class FigureCrowd;
+struct AnimMapClip;
+}  // namespace engine
 
 namespace game {
 
@@ -96,6 +99,34 @@ class AutoplayCharacterAnimation : public Component {
 
  private:
   Ref<CharacterGraphAnimator> _animator;
+};
+
+/// Plays a soldier of an instanced crowd: its clips are baked, and the shader moves it along the battle's clock, so a
+/// play only tells the crowd which clip runs between which times. Copies that play one clip share one material.
+class AnimMapBasedAnimator : public Component, public IGameplayAnimator {
+  REFLECTED;
+
+  /// Between times 0 and 60000 of the battle's clock.
+  void PlayAnimation(ActionEnum action) override;
+  /// Without a clip for the action the soldier holds its pose.
+  void PlayAnimation(ActionEnum action, float startTime, float endTime);
+  void PauseAnimation() override;
+  /// The shader keeps the time.
+  void OnAnimationDeltaTime(float) override {}
+  /// The copy of the crowd that this soldier is.
+  void SetCopy(Ref<FigureCrowd> crowd, int copy);
+  /// None when the figure has no clip of that action.
+  const AnimMapClip* GetClip(ActionEnum action) const;
+
+ private:
+  Ref<FigureCrowd> crowd_;
+  int copy_ = -1;
+};
+
+/// Gives the battle's game time to the shader of baked soldiers, so that they stop and speed up with the replay.
+class AnimMapPlaySystem final : public entities::IExecuteSystem {
+ public:
+  void Execute() override;
 };
 
 /// How battle assets are named after their models and effects.

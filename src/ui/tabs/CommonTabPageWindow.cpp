@@ -13,7 +13,7 @@
 namespace game {
 namespace {
 
-constexpr TextId kCannotLeavePage{10715}, kNoPageYet{10716};
+constexpr TextId kCannotLeavePage{10715}, kNoPageYet{19802};
 
 }  // namespace
 

@@ -8,7 +8,9 @@
 #include "protocol/worldmap/View.h"
 #include "ui/helpers/Dialogs.h"
 #include "ui/localisation/LanguageManager.h"
+#include "worldmap/WorldMapControl.h"
 #include "worldmap/tiles/MapItemData.h"
+#include "worldmap/views/WorldMapItem.h"
 
 namespace game {
 
@@ -47,7 +49,8 @@ void WorldMapFavoriteManager::SaveFavoriteData() {
 }
 
 void WorldMapFavoriteManager::AddFavorite() {
-  // TODO(worldmap): the tile of the selection, WorldMapControl.OldSelectItem
+  const Ref<WorldMapItem> selected = WorldMapControl::Instance().OldSelectItem();
+  if (selected && selected->data) AddFavorite(*selected->data);
 }
 
 void WorldMapFavoriteManager::AddFavorite(const MapItemData& data) {

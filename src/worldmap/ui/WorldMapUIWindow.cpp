@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "assets/AC_UI.h"
+#include "assets/AC_WorldMap.h"
 #include "city/hud/MainCityWindow.h"
 #include "common/scene/TransfUtils.h"
 #include "engine/anim/TweenAnimation.h"
@@ -20,9 +21,11 @@
 #include "worldmap/WorldMapControl.h"
 #include "worldmap/coords/WorldMapTool.h"
 #include "worldmap/data/WorldMapManager.h"
+#include "worldmap/menu/WorldMapMenu.h"
 #include "worldmap/ui/MiniMapWindow.h"
 #include "worldmap/ui/WorldMapFavoriteWindow.h"
 #include "worldmap/ui/WorldMapSearchWindow.h"
+#include "worldmap/views/WorldMapItemUI.h"
 
 namespace game {
 
@@ -118,12 +121,25 @@ void WorldMapUIWindow::DoDisable() {
 
 void WorldMapUIWindow::CreateUI() {
   updateRange = true;
+  const Ref<UICanvasRoot> canvas = UICanvasRoot::Instance();
   if (!rangeUI) {
     if (const Ref<Node> layer = AC_UI::GetAssetFromUI<Node>("Range")) {
       rangeUI = layer->Get<WorldMapRangeUI>();
-      if (const Ref<UICanvasRoot> canvas = UICanvasRoot::Instance()) canvas->PutInFrontUI(layer);
+      if (canvas) canvas->PutInFrontUI(layer);
       layer->SetLocalPosition(kRangePosition);
       layer->SetActive(false);
+    }
+  }
+  if (!menuUI && canvas && canvas->FrontUI) {
+    // The labels lie under the heads-up window's own controls, and under every window above it.
+    if (const Ref<Node> labels = AC_UI::GetAssetFromUI<Node>("MapWorldItemUI", node)) {
+      labels->SetAsFirstSibling();
+      dynamicUI = labels->Get<WorldMapDynamicUI>();
+      if (dynamicUI) dynamicUI->Init();
+    }
+    if (const Ref<Node> panel = AC_UI::GetAssetFromUI<Node>("SelectMenu", canvas->FrontUI)) {
+      menuUI = panel->Get<WorldMapMenuUI>();
+      panel->SetActive(false);
     }
   }
   UpdateNavigation();
@@ -133,6 +149,10 @@ void WorldMapUIWindow::DestroyUI() {
   updateRange = false;
   if (rangeUI) rangeUI->node->Destroy();
   rangeUI = nullptr;
+  if (menuUI) menuUI->node->Destroy();
+  menuUI = {};
+  if (dynamicUI) dynamicUI->node->Destroy();
+  dynamicUI = {};
 }
 
 void WorldMapUIWindow::ShowPosition(const WorldMapIndex& index) {
@@ -153,7 +173,9 @@ void WorldMapUIWindow::ShowPosition(const WorldMapIndex& index) {
   if (_position) _position->SetText(WorldMapIndex::ToPosString(showPosition.x, showPosition.y));
   oldPosX = showPosition.x;
   oldPosY = showPosition.y;
-  // TODO(worldmap): a new middle tile drops the selection (WorldMapControl.OldSelectItem), which hides the menu
+  // The map moved on: the selection goes, and with it the menu.
+  WorldMapControl& control = WorldMapControl::Instance();
+  if (control.OldSelectItem()) control.SetOldSelectItem({});
 }
 
 void WorldMapUIWindow::InitNavigationMap(const Ptr<SC_SmallMapInfo>& data) {

@@ -21,6 +21,8 @@ struct SC_SmallMapInfo;
 
 namespace game {
 
+class WorldMapDynamicUI;
+class WorldMapMenuUI;
 class MsgWindow;
 
 /// The arrow that points from the middle of the view back to the own city, with the distance.
@@ -90,7 +92,10 @@ class WorldMapUIWindow : public WindowBase {
 
   Ref<WorldMapRangeUI> RangeUI() const { return rangeUI; }
 
-  // TODO(worldmap): the label layer "MapWorldItemUI" and the menu layer "SelectMenu"
+  /// The objects' labels and, above them, the map menu's panel, in the front layer while the map is shown.
+  Ref<WorldMapDynamicUI> dynamicUI;
+  Ref<WorldMapMenuUI> menuUI;
+
   void CreateUI();
   void DestroyUI();
   /// The grid index of the middle of the view, each frame.

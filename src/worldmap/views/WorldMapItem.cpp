@@ -21,6 +21,7 @@
 #include "worldmap/views/GetSpriteInAtlas.h"
 #include "worldmap/views/MapSpriteAnimation.h"
 #include "worldmap/views/WorldEffectManager.h"
+#include "worldmap/views/WorldMapItemUI.h"
 
 namespace game {
 
@@ -129,6 +130,7 @@ void WorldMapItem::RefreshDynamicSprite() {
   } else {
     CityEffectCheck(0);
   }
+  SetItemUI();
 }
 
 // ---- Effects
@@ -233,10 +235,28 @@ void WorldMapItem::SetDLayerScale(Vec3 scale) {
   _dynamicLayer->node->SetLocalScale(scale);
 }
 
+void WorldMapItem::SetItemUI() {
+  if (_2D || !data || !data->dynamicData) return;
+  if (itemUI) {
+    itemUI->ShowItem(Ref<WorldMapItem>(this));
+    return;
+  }
+  if (const Ref<WorldMapDynamicUI> layer = WorldMapDynamicUI::Instance()) {
+    itemUI = layer->Instantiation(Ref<WorldMapItem>(this));
+  }
+}
+
+void WorldMapItem::RecycleItemUI() {
+  if (!itemUI) return;
+  if (const Ref<WorldMapDynamicUI> layer = WorldMapDynamicUI::Instance()) layer->Recycle(itemUI);
+  itemUI = {};
+}
+
 void WorldMapItem::ClearData() {
   if (data && data->dynamicData && data->staticData && data->staticData->logicState == MapItemData::kCoveredState) {
     data->SetEditState(0);
   }
+  RecycleItemUI();
   ClearLandformSprite();
   ClearDynamicSprite();
   // A pooled view shows another tile next: no tint of this one stays on it.
@@ -260,6 +280,7 @@ void WorldMapItem::ClearDynamicSprite() {
     animation = nullptr;
   }
   UnloadAllEffect();
+  RecycleItemUI();
 }
 
 }  // namespace game

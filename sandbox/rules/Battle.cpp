@@ -1,0 +1,210 @@
+// Battles: the simulator fights a battle out at once, and the stream hands it to the client tick by tick, as a game
+// server would while it fights. A tick that the client asks for again is sent again; the end comes as SC_FightEnd,
+// and the finished battle is kept as a record by name.
+
+#include "sandbox/rules/Battle.h"
+
+#include <map>
+
+#include "common/text/Parse.h"
+#include "config/battle/Battle.h"
+#include "config/heroes/Heroes.h"
+#include "protocol/battle/LiveBattle.h"
+#include "protocol/battle/Results.h"
+#include "protocol/battle/Ticks.h"
+#include "sandbox/Rules.h"
+
+namespace sandbox {
+namespace {
+
+constexpr std::string_view kTickJob = "battle_tick";
+
+enum class Fight { None = 0, End = 1, Fighting = 2, Discard = 3 };
+
+struct Battles {
+  int64_t id = 0;
+  Ptr<BattleRecord> current;
+  int sent = 0;   // the highest order streamed so far
+  int state = 0;  // a Fight value
+  int64_t endsAt = 0;
+  int lose = 0, repeat = 0;
+  std::map<std::string, Ptr<BattleRecord>> records;
+  SAVED(id, current, sent, state, endsAt, lose, repeat, records);
+};
+
+Battles& BattlesOf(Player& player) { return player.State<Battles>(); }
+
+int64_t TickMillis() { return static_cast<int64_t>(OnlyRow<BattleConfigDefine>().TickTime * 1000); }
+
+std::string RecordName(int64_t id) { return "battle_" + std::to_string(id); }
+
+void Finish(Player& player) {
+  Battles& battles = BattlesOf(player);
+  if (!battles.current || battles.state != static_cast<int>(Fight::Fighting)) return;
+  battles.state = static_cast<int>(Fight::End);
+  player.CancelTimer(kTickJob, battles.id);
+  battles.records[RecordName(battles.id)] = battles.current;
+  player.Send(SC_FightEnd{.End = battles.current->End});
+}
+
+void SendTicks(Player& player, List<Ptr<TickData>> ticks, bool ahead) {
+  if (ticks.empty()) return;
+  player.Send(SC_BattleTick{.HasPreTick = ahead ? 1 : 0, .Ticks = std::move(ticks)});
+}
+
+// One tick each tick time; the last one ends the battle.
+void StreamNext(Player& player, int64_t key) {
+  Battles& battles = BattlesOf(player);
+  if (key != battles.id || !battles.current || battles.state != static_cast<int>(Fight::Fighting)) return;
+  const auto& ticks = battles.current->Ticks;
+  if (battles.sent >= ticks.Count()) return Finish(player);
+  const Ptr<TickData> tick = ticks[battles.sent++];
+  if (tick->Order != battles.lose) {
+    SendTicks(player, {tick}, false);
+    if (tick->Order == battles.repeat) SendTicks(player, {tick}, false);
+  }
+  if (battles.sent >= ticks.Count()) return Finish(player);
+  player.StartTimer(kTickJob, battles.id, Now() + TickMillis());
+}
+
+void Ready(Player& player, const CS_ReadyJoinBattle& request) {
+  Battles& battles = BattlesOf(player);
+  if (request.Id != battles.id || !battles.current) return;
+  player.Send(SC_BattleInitData{.InitData = battles.current->InitData});
+  if (battles.state == static_cast<int>(Fight::Fighting)) {
+    // A viewer who joins late is sent what was fought so far, ahead of the rest.
+    List<Ptr<TickData>> past(battles.current->Ticks.begin(), battles.current->Ticks.begin() + battles.sent);
+    SendTicks(player, past, true);
+    return;
+  }
+  battles.state = static_cast<int>(Fight::Fighting);
+  battles.sent = 0;
+  battles.endsAt = Now() + TickMillis() * (battles.current->Ticks.Count() + 1);
+  player.StartTimer(kTickJob, battles.id, Now() + TickMillis());
+}
+
+SC_PlayerFightState State(Player& player, const CS_PlayerFightState& request) {
+  Battles& battles = BattlesOf(player);
+  if (request.Id != battles.id) return {.State = static_cast<int>(Fight::None)};
+  return {.State = battles.state};
+}
+
+void Resend(Player& player, const CS_TickRequest& request) {
+  Battles& battles = BattlesOf(player);
+  if (!battles.current) return;
+  List<Ptr<TickData>> ticks;
+  for (const int order : request.TickOrders) {
+    if (order >= 1 && order <= battles.sent) ticks.push_back(battles.current->Ticks[order - 1]);
+  }
+  SendTicks(player, ticks, false);
+}
+
+// A viewer who leaves gives the battle up: it ends as lost, without a result to show.
+SC_LeaveFight Leave(Player& player, const CS_LeaveFight&) {
+  Battles& battles = BattlesOf(player);
+  if (battles.state == static_cast<int>(Fight::Fighting)) {
+    battles.state = static_cast<int>(Fight::End);
+    player.CancelTimer(kTickJob, battles.id);
+    auto end = New<FightEnd>();
+    end->Win = 1;
+    end->NotShow = true;
+    player.Send(SC_FightEnd{.End = end});
+  }
+  return {};
+}
+
+SC_GetBattleRecord Record(Player& player, const CS_GetBattleRecord& request) {
+  const auto& records = BattlesOf(player).records;
+  const auto found = records.find(request.RecordName);
+  return {.Record = found == records.end() ? nullptr : found->second};
+}
+
+// "battle [lose] [repeat]": a sample battle, with a tick lost and one sent twice when asked. "battle discard" calls the
+// running one off, as the server does when it cannot finish it.
+void GmBattle(Player& player, const List<std::string>& arguments) {
+  if (!arguments.empty() && arguments[0] == "discard") {
+    Battles& battles = BattlesOf(player);
+    if (battles.state != static_cast<int>(Fight::Fighting)) return;
+    battles.state = static_cast<int>(Fight::Discard);
+    player.CancelTimer(kTickJob, battles.id);
+    return;
+  }
+  const int lose = arguments.Count() > 0 ? game::ParseInt(arguments[0]) : 0;
+  const int repeat = arguments.Count() > 1 ? game::ParseInt(arguments[1]) : 0;
+  StartBattle(player, SampleArmies(player), 1, lose, repeat);
+}
+
+// "battlerecord <name>": a sample battle kept as a record of that name, without being watched.
+void GmRecord(Player& player, const List<std::string>& arguments) {
+  if (arguments.empty()) return;
+  auto initData = LayOutBattle(SampleArmies(player), 90, 100, 60);
+  auto record = SimulateBattle(initData, 1, OnlyRow<BattleConfigDefine>().TickTime, 7);
+  BattlesOf(player).records[arguments[0]] = record;
+}
+
+// "lookrecord <name>": the server offers a kept record for watching.
+void GmLook(Player& player, const List<std::string>& arguments) {
+  const auto& records = BattlesOf(player).records;
+  if (arguments.empty() || !records.contains(arguments[0])) return;
+  player.Send(SC_LookBattleRecord{.Record = records.at(arguments[0])});
+}
+
+// A battle whose end came while the player was away has ended.
+void AtLogin(Player& player) {
+  Battles& battles = BattlesOf(player);
+  if (battles.state == static_cast<int>(Fight::Fighting) && Now() >= battles.endsAt) Finish(player);
+}
+
+}  // namespace
+
+std::vector<SimSide> SampleArmies(Player& player) {
+  const auto skillOf = [](int hero) { return RowById<HeroDefine>(hero).Skill; };
+  SimSide own{.playerId = player.Data().Id, .name = player.Data().Name, .headImg = "Head02"};
+  own.formations = {{10027, 1001, 3000, skillOf(10027)},
+                    {10072, 3001, 2400, skillOf(10072)},
+                    {0, 2001, 2000, 0},
+                    {10019, 4001, 2600, skillOf(10019)}};
+  SimSide bandits{.playerId = 0, .name = "Red Hand bandits", .headImg = "Head79"};
+  bandits.formations = {{10054, 2001, 2800, skillOf(10054)},
+                        {10086, 1002, 2600, skillOf(10086)},
+                        {0, 3002, 1800, 0},
+                        {10035, 4002, 2400, skillOf(10035)}};
+  return {own, bandits};
+}
+
+void StartBattle(Player& player, const std::vector<SimSide>& sides, int battleType, int lose, int repeat) {
+  Battles& battles = BattlesOf(player);
+  if (battles.state == static_cast<int>(Fight::Fighting)) player.CancelTimer(kTickJob, battles.id);
+  battles.id = player.NewId();
+  auto initData = LayOutBattle(sides, 90, 100, 60);
+  battles.current =
+      SimulateBattle(initData, battleType, OnlyRow<BattleConfigDefine>().TickTime, static_cast<uint32_t>(battles.id));
+  battles.current->End->NowLevel = player.Data().PlayerLevel;
+  battles.current->End->NowExp = player.Data().Experience;
+  battles.current->End->AddExp = 120;
+  battles.state = static_cast<int>(Fight::None);
+  battles.sent = 0;
+  battles.lose = lose;
+  battles.repeat = repeat;
+  auto preview = New<BattlePreview>();
+  for (const auto& actor : initData->ActorDatas) {
+    if (actor->HeroConfigId != 0) preview->Heroes.push_back(actor->HeroConfigId);
+    if (actor->SoldierConfigId != 0) preview->Soldiers.push_back(actor->SoldierConfigId);
+  }
+  player.Send(SC_ReadyJoinBattle{.Id = battles.id, .Preview = preview, .BattleType = battleType});
+}
+
+SANDBOX_RULES(Battle) {
+  rules.On(Ready);
+  rules.On(State);
+  rules.On(Resend);
+  rules.On(Leave);
+  rules.On(Record);
+  rules.OnTimer(std::string(kTickJob), StreamNext);
+  rules.OnLogin(AtLogin, Order::Late);
+  rules.OnCommand("battle", GmBattle);
+  rules.OnCommand("battlerecord", GmRecord);
+  rules.OnCommand("lookrecord", GmLook);
+}
+
+}  // namespace sandbox

@@ -1,0 +1,126 @@
+#include "battle/result/GameEndWindow.h"
+
+#include "battle/result/PlayerLevelBar.h"
+#include "battle/view/GameEndItemContainer.h"
+#include "common/audio/AudioManager.h"
+#include "common/text/Strings.h"
+#include "config/app/Global.h"
+#include "config/store/TableLoader.h"
+#include "engine/anim/JointedFigure.h"
+#include "engine/anim/Tween.h"
+#include "engine/canvas/Graphic.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Reflect.h"
+#include "engine/tasks/Waits.h"
+#include "network/GameDocument.h"
+#include "protocol/battle/Results.h"
+#include "pve/stages/BreakThroughManager.h"
+#include "ui/framework/UIManager.h"
+#include "ui/helpers/QuickOpen.h"
+#include "ui/localisation/LanguageManager.h"
+
+namespace game {
+
+COMPONENT(GameEndWindow, WindowBase,
+          FIELDS(skeletonWin, skeletonLose, LevelBar, ItemContainer, TapScreenTip, ExpModel, ItemModel, SupperLoserNode,
+                 NormalNode),
+          OPTIONAL(SymbolAnimationCurve), ACTIONS(OnClickMask, OnGoto1Click, OnGoto2Click));
+
+namespace {
+// The banner's second animation follows the first after this long, and loops.
+constexpr float kBannerLoopDelay = 1.3f;
+
+bool HasExp(const GameEndData& data) { return data.AddExp != 0; }
+
+bool HasItem(const GameEndData& data) { return !data.Items.empty(); }
+
+}  // namespace
+
+Task<> GameEndWindow::ShowResult(GameEndData data, bool challenge) {
+  // TODO(pve): a stage challenge's result (`challenge`) opens BreakGameEndWindow, which also shows the stars won
+  (void)challenge;
+  const Ref<GameEndWindow> window = UIManager::Instance().OpenWindowReturnWin<GameEndWindow>(kPopUp);
+  if (!window) co_return;
+  co_await window->ShowGameEnd(std::move(data));
+  if (window) window->FinishWindow();
+}
+
+Task<> GameEndWindow::ShowGameEnd(GameEndData endData) {
+  HandleSound(endData.IsWinner);
+  TapScreenTip->SetActive(false);
+  skeletonWin->node->SetActive(endData.IsWinner);
+  skeletonLose->node->SetActive(!endData.IsWinner);
+  PlayBanner(endData.IsWinner ? skeletonWin : skeletonLose, endData.IsWinner ? "win" : "lose");
+
+  const bool loser = !endData.IsWinner && !HasExp(endData) && !HasItem(endData);
+  SupperLoserNode->SetActive(loser);
+  NormalNode->SetActive(!loser);
+  PlayerManager::PlayerLevelCalculationOutput output;
+  if (!loser) {
+    ExpModel->SetActive(HasExp(endData));
+    if (HasExp(endData)) {
+      output = PlayerManager::CalculatePlayerLevelOutput(endData.NowLevel, endData.NowExp, endData.AddExp);
+      LevelBar->Init(endData.AddExp, output);
+    }
+    ItemContainer->node->SetActive(HasItem(endData));
+    if (HasItem(endData)) {
+      ItemModel->SetLocalPosition(Vec3(HasExp(endData) ? NormalMiddle02 : NoExpMiddle02, 0));
+      ItemContainer->Init();
+    }
+  }
+
+  co_await ShowStars(endData);
+  if (LevelBar->node->ActiveInHierarchy()) co_await LevelBar->Show(endData.AddExp, output);
+  if (ItemContainer->node->ActiveInHierarchy()) co_await ItemContainer->Show(endData.Items);
+  co_await WaitSeconds(1, this);
+  TapScreenTip->SetActive(true);
+  _isClicked = false;
+  while (!_isClicked) co_await NextFrame(this);
+}
+
+void GameEndWindow::OnClickMask() {
+  if (TapScreenTip->ActiveInHierarchy()) _isClicked = true;
+}
+
+void GameEndWindow::OnGoto1Click() { Goto(TableLoader::GlobalConfig().GameFailGoto1); }
+
+void GameEndWindow::OnGoto2Click() { Goto(TableLoader::GlobalConfig().GameFailGoto2); }
+
+void GameEndWindow::HandleSound(bool isWinner) {
+  AudioManager::PauseBgm();
+  AudioManager::PlaySound(isWinner ? "battleWin" : "battleFail");
+}
+
+Task<> GameEndWindow::SymbolAnim(Ref<Node> trans, Ref<Graphic> img) {
+  trans->SetLocalScale(3.5f);
+  co_await Tweens::Value(this, 0, 1, 0.5f, {this, [this, trans, img](float t) {
+                                              const float p = SymbolAnimationCurve.Evaluate(t);
+                                              if (trans) trans->SetLocalScale(std::lerp(3.5f, 1.f, p));
+                                              if (img) img->SetAlpha(p);
+                                            }});
+}
+
+Task<> GameEndWindow::ShowStars(GameEndData) { co_return; }
+
+void GameEndWindow::PlayBanner(const Ref<JointedFigure>& skeleton, std::string_view base) {
+  const auto localised = [&](std::string_view part) {
+    std::string name = LanguageManager::ToLanguageAssetName(std::string(base) + std::string(part), false);
+    // Korean banners are drawn with the English lettering.
+    if (name.ends_with("__4")) name.replace(name.size() - 3, 3, "__1");
+    // A banner drawn once for all languages has only the plain animation.
+    return skeleton->FindClip(name) ? name : std::string(base) + std::string(part);
+  };
+  const std::string first = localised("A");
+  const std::string second = localised("B");
+  skeleton->SetAnimation(first, false);
+  skeleton->QueueAnimation(second, true, kBannerLoopDelay);
+}
+
+void GameEndWindow::Goto(const std::string& places) {
+  if (const auto document = GameDocument::Instance(); document && document->BreakThroughManager)
+    document->BreakThroughManager->shouldOpen = false;
+  // TODO(pve): keep the arena window from reopening as well, once the arena reopens itself after a battle
+  UIUtils::QuestsQuickOpen(Split(places, ','));
+}
+
+}  // namespace game

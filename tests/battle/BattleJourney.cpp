@@ -1,0 +1,182 @@
+#include "battle/logic/GameplayContext.h"
+#include "battle/model/GameContext.h"
+#include "battle/view/GameplayController.h"
+#include "protocol/battle/LiveBattle.h"
+#include "protocol/battle/Results.h"
+#include "protocol/battle/Ticks.h"
+#include "reliability/LoggedInJourney.h"
+
+namespace game {
+namespace {
+
+/// The result window as the journeys see it: each opening is counted and dismissed at once.
+List<GameEndData> shownResults;
+Task<> CountResult(GameEndData data, bool) {
+  shownResults.push_back(std::move(data));
+  co_return;
+}
+
+/// A signed-in player in the city whom the sandbox sends into battles.
+class BattleJourney : public LoggedInJourney {
+ protected:
+  void SetUp() override {
+    shownResults.clear();
+    BootIntoTheCity();
+  }
+
+  static bool InBattleScene() {
+    const Ref<SceneDirector> director = Director();
+    return director && director->IsInGameplayScene() && !director->IsLoading && GameplayController::IsInBattle();
+  }
+  static bool Playing() { return GameplayController::IsUpdating() && GameplayContext::IsInit; }
+  static int Played() { return GameplayContext::IsInit ? GameplayContext::CurTickOrder() : 0; }
+
+  /// The tick orders that the client played, one a frame, as they were played. The result window, once it asks for a
+  /// tap, is pictured and tapped away.
+  List<int> WatchUntilTheEnd() {
+    List<int> played;
+    const auto back = [&] {
+      const int order = Played();
+      if (order > 0 && (played.empty() || played.back() != order)) played.push_back(order);
+      return !InBattleScene() && InCity();
+    };
+    RunUntil([&] { return back() || IsShown("GameEndWindow/tapTip"); }, 180s);
+    if (IsShown("GameEndWindow/tapTip")) {
+      resultShown = true;
+      Picture(fmt::format("BattleEnd_{}", ::testing::UnitTest::GetInstance()->current_test_info()->name()));
+      Tap("GameEndWindow/mask");
+    }
+    RunUntil(back, 60s);
+    return played;
+  }
+
+  bool resultShown = false;
+};
+
+TEST_F(BattleJourney, ALiveBattlePlaysFromTheGmStartToItsEndAndTheCityReturns) {
+  server->RunCommand("battle");
+  ASSERT_TRUE(RunUntil([] { return Playing(); }, 30s)) << AllTexts();
+  // The client is ready only once the scene is up and the battle before it was reset.
+  ASSERT_EQ(server->Received<CS_ReadyJoinBattle>().Count(), 1);
+  EXPECT_EQ(server->Received<CS_PlayerFightState>().back()->Id, server->Received<CS_ReadyJoinBattle>().back()->Id);
+  EXPECT_EQ(GameplayContext::Mode(), BattleMode::Live);
+  EXPECT_EQ(GameplayContext::Stage(), BattleStage::Playing);
+  EXPECT_EQ(GameplayContext::AllGroupEntity.Count(), 2);
+  Picture("BattleStart");
+  List<int> played;
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        if (played.empty() || played.back() != Played()) played.push_back(Played());
+        return GameplayContext::IsInit && GameplayContext::Stage() == BattleStage::End;
+      },
+      120s));
+  Picture("BattleEnd");
+  played.Append(WatchUntilTheEnd());
+  std::erase(played, 0);
+  played.erase(std::unique(played.begin(), played.end()), played.end());
+  ASSERT_GT(played.Count(), 10);
+  EXPECT_LE(played.front(), 2);
+  for (int i = 1; i < played.Count(); ++i) EXPECT_EQ(played[i], played[i - 1] + 1) << i;
+  EXPECT_TRUE(resultShown);
+  EXPECT_TRUE(InCity()) << AllTexts();
+  EXPECT_FALSE(GameplayContext::IsInit);
+  EXPECT_FALSE(GameplayController::IsInBattle());
+  EXPECT_TRUE(server->Received<CS_TickRequest>().empty());
+}
+
+TEST_F(BattleJourney, TheResultComesOnceEvenWhenTheEndWaitAndTheWatcherBothReachItAndASecondBattleStartsClean) {
+  GameplayController::ShowGameEndWindow = &CountResult;
+  for (int battle = 0; battle < 2; ++battle) {
+    server->RunCommand("battle");
+    ASSERT_TRUE(RunUntil([] { return Playing(); }, 30s));
+    EXPECT_LE(Played(), 2) << "a battle starts from its first tick";
+    EXPECT_EQ(GameplayContext::AllGroupEntity.Count(), 2);
+    WatchUntilTheEnd();
+    ASSERT_TRUE(InCity());
+    Advance(5s);
+    ASSERT_EQ(shownResults.Count(), battle + 1);
+  }
+  GameplayController::ShowGameEndWindow = nullptr;
+  EXPECT_EQ(server->Received<CS_ReadyJoinBattle>().Count(), 2);
+  EXPECT_EQ(shownResults.back().AddExp, 120);
+}
+
+TEST_F(BattleJourney, ALostAndARepeatedTickPlayOnceInOrderAfterTheGapIsAskedFor) {
+  server->RunCommand("battle 6 9");
+  ASSERT_TRUE(RunUntil([] { return Playing(); }, 30s));
+  ASSERT_TRUE(RunUntil([] { return Played() >= 5; }, 20s));
+  // Tick 6 never came: playback halts at 5 until the next batch shows the gap, then asks for it.
+  ASSERT_TRUE(RunUntil([this] { return !server->Received<CS_TickRequest>().empty(); }, 10s));
+  EXPECT_EQ(server->Received<CS_TickRequest>().front()->TickOrders, List<int32_t>{6});
+  const List<int> played = WatchUntilTheEnd();
+  ASSERT_GT(played.Count(), 10);
+  for (int i = 1; i < played.Count(); ++i) EXPECT_EQ(played[i], played[i - 1] + 1) << i;
+  EXPECT_TRUE(InCity());
+}
+
+TEST_F(BattleJourney, AStoredRecordReplaysAtRealSpeedAndANamedOneThatIsMissingShowsATip) {
+  server->RunCommand("battlerecord duel");
+  GameplayController::PlayRecord("nosuch");
+  ASSERT_TRUE(RunUntil([this] { return Shows("That battle record can no longer be found."); }, 10s)) << AllTexts();
+  EXPECT_FALSE(GameplayController::IsInBattle());
+
+  GameplayController::PlayRecord("duel");
+  ASSERT_TRUE(RunUntil([] { return Playing(); }, 30s));
+  EXPECT_EQ(GameplayContext::Mode(), BattleMode::Record);
+  // At real speed: two seconds of frames play about two seconds of battle.
+  const float start = GameplayContext::GameTime();
+  Advance(2s);
+  EXPECT_NEAR(GameplayContext::GameTime() - start, 2.f, 0.3f);
+  // Without the server the replay stands still, and goes on once the line is back.
+  server->SetReachable(false);
+  server->DropConnections();
+  Frame(3);
+  const float frozen = GameplayContext::GameTime();
+  Advance(2s);
+  EXPECT_FLOAT_EQ(GameplayContext::GameTime(), frozen);
+  server->SetReachable(true);
+  ASSERT_TRUE(RunUntil([] { return GameplayContext::GameTime() > 0; }, 1s));
+  ASSERT_TRUE(RunUntil([frozen] { return GameplayContext::GameTime() > frozen + 0.5f; }, 60s)) << AllTexts();
+  WatchUntilTheEnd();
+  EXPECT_TRUE(InCity());
+
+  // A record that the server offers plays the same way.
+  server->RunCommand("lookrecord duel");
+  ASSERT_TRUE(RunUntil([] { return Playing(); }, 30s));
+  EXPECT_EQ(GameplayContext::Mode(), BattleMode::Record);
+  WatchUntilTheEnd();
+  EXPECT_TRUE(InCity());
+}
+
+TEST_F(BattleJourney, TheTutorialBattlePlaysItsShippedRecordShowsNoResultAndCallsBackOnce) {
+  static int backs = 0;
+  backs = 0;
+  GameplayController::ShowGameEndWindow = &CountResult;
+  GameplayController::PlayTutorial("Head02", "Ann", [] { ++backs; });
+  ASSERT_TRUE(RunUntil([] { return Playing(); }, 30s));
+  EXPECT_EQ(GameplayContext::Mode(), BattleMode::Tutorial);
+  EXPECT_EQ(GameplayContext::MyGroupIndex(), 0);
+  EXPECT_EQ(GameplayContext::GetGroupEntityByIndex(0)->groupData().GroupData->Name, "Ann");
+  WatchUntilTheEnd();
+  GameplayController::ShowGameEndWindow = nullptr;
+  EXPECT_TRUE(InCity());
+  Advance(3s);
+  EXPECT_EQ(backs, 1);
+  EXPECT_TRUE(shownResults.empty());
+}
+
+TEST_F(BattleJourney, AReconnectToABattleThatWasCalledOffShowsItAndLeaves) {
+  server->RunCommand("battle");
+  ASSERT_TRUE(RunUntil([] { return Playing() && Played() >= 3; }, 30s));
+  server->DropConnections();
+  server->RunCommand("battle discard");
+  ASSERT_TRUE(RunUntil([this] { return Shows("This battle was called off before it ended."); }, 60s)) << AllTexts();
+  EXPECT_GE(server->Received<CS_PlayerFightState>().Count(), 2);
+  ASSERT_TRUE(RunUntil([this] { return CanTap("MsgWindow/ConfirmBtn"); }, 30s))
+      << WhyNotTappable("MsgWindow/ConfirmBtn");
+  Tap("MsgWindow/ConfirmBtn");
+  ASSERT_TRUE(RunUntil([] { return !InBattleScene() && InCity(); }, 60s)) << AllTexts();
+}
+
+}  // namespace
+}  // namespace game

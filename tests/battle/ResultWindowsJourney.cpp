@@ -1,0 +1,142 @@
+#include "assets/AssetBundleManager.h"
+#include "battle/result/GameEndWindow.h"
+#include "battle/result/LoseWindow.h"
+#include "battle/result/PlayerLevelBar.h"
+#include "battle/view/GameEndItemContainer.h"
+#include "engine/anim/JointedFigure.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Template.h"
+#include "protocol/battle/Results.h"
+#include "support/journey/SandboxClientTest.h"
+#include "ui/items/ItemShowView.h"
+#include "ui/widgets/ProgressBars.h"
+
+namespace game {
+namespace {
+
+/// The end of a battle fought by the second side.
+Ptr<FightEnd> Ended(int32_t winner, int32_t addExp, std::initializer_list<std::pair<int, int>> items) {
+  auto end = New<FightEnd>();
+  end->Win = winner;
+  end->NowLevel = 5;
+  end->NowExp = PlayerManager::GetLevelExp(5) * 8 / 10;
+  end->AddExp = addExp;
+  for (const auto& [id, count] : items)
+    end->Items.push_back(New<ItemSturct>(ItemSturct{.Itemid = id, .ItemNum = count}));
+  return end;
+}
+
+std::string Lower(std::string_view text) {
+  std::string lower(text);
+  std::ranges::transform(lower, lower.begin(), [](unsigned char c) { return std::tolower(c); });
+  return lower;
+}
+
+class ResultWindowsJourney : public test::SignedInOverCityTest {
+ protected:
+  static constexpr int32_t kMySide = 1;
+
+  /// As the battle's end hands it over: the result as the viewing side sees it.
+  Task<> Open(const FightEnd& end) {
+    const auto shown = GameEndWindow::ShowResult(GameEndData{.IsWinner = end.Win == kMySide,
+                                                             .NowExp = end.NowExp,
+                                                             .AddExp = end.AddExp,
+                                                             .NowLevel = end.NowLevel,
+                                                             .Items = end.Items,
+                                                             .Star = end.ChallengeStar},
+                                                 false);
+    window = Find("GameEndWindow")->Get<GameEndWindow>();
+    return shown;
+  }
+
+  Ref<GameEndWindow> window;
+};
+
+TEST_F(ResultWindowsJourney, AWinRunsTheLevelBarAndTheRewardsAndATapLeaves) {
+  const int32_t need = PlayerManager::GetLevelExp(5);
+  // From 80 % of level 5 into level 6.
+  const auto shown = Open(*Ended(kMySide, need / 2, {{100, 3}, {101, 1}, {110, 12}}));
+  Frame();
+  EXPECT_TRUE(IsShown("GameEndWindow/winBanner"));
+  EXPECT_FALSE(IsShown("GameEndWindow/loseBanner"));
+  EXPECT_FALSE(IsShown("GameEndWindow/loser"));
+  EXPECT_EQ(window->skeletonWin->State(), "winA");
+  EXPECT_EQ(TextOf("GameEndWindow/exp/start/level"), "Lv.5");
+  EXPECT_EQ(TextOf("GameEndWindow/exp/start/gain"), fmt::format("+{}", need / 2));
+  // The start segment is left behind as the bar passes the end of level 5.
+  EXPECT_TRUE(IsShown("GameEndWindow/exp/bars/current"));
+  EXPECT_EQ(TextOf("GameEndWindow/exp/bars/next"), "Lv.6");
+  Advance(0.5s);
+  EXPECT_FALSE(IsShown("GameEndWindow/exp/bars/current"));
+  EXPECT_EQ(TextOf("GameEndWindow/exp/bars/next"), "Lv.7");
+  const auto output = PlayerManager::CalculatePlayerLevelOutput(5, need * 8 / 10, need / 2);
+  RunUntil([&] { return window->ItemContainer->node->ChildCount() > 0; });
+  EXPECT_NEAR(window->LevelBar->DynamicExpBar->Percent, output.EndPercent, 0.001f);
+
+  // The rewards come in one by one, and the hint only after them.
+  EXPECT_FALSE(IsShown("GameEndWindow/tapTip"));
+  Tap("GameEndWindow/mask");
+  Advance(2s);
+  const auto icons = FindAll("GameEndWindow/items/grid/ItemShowView");
+  ASSERT_EQ(icons.size(), 3u);
+  EXPECT_EQ(window->skeletonWin->State(), "winB") << "the banner's loop follows its entrance";
+  for (const auto& icon : icons) EXPECT_EQ(icon->LocalScale(), Vec3(1));
+  EXPECT_EQ(window->ItemModel->LocalPosition(), Vec3(GameEndWindow::NormalMiddle02, 0));
+  ASSERT_TRUE(IsShown("GameEndWindow/tapTip"));
+  EXPECT_TRUE(shown.IsPending()) << "a tap before the hint does not count";
+  Picture("GameEndWindow");
+  Tap("GameEndWindow/mask");
+  Frame(2);
+  EXPECT_FALSE(shown.IsPending());
+}
+
+TEST_F(ResultWindowsJourney, RewardsWithoutExperienceMoveUpAndALossWithNothingOffersTwoJumps) {
+  {
+    const auto shown = Open(*Ended(kMySide, 0, {{100, 2}}));
+    Advance(3s);
+    EXPECT_FALSE(IsShown("GameEndWindow/exp"));
+    EXPECT_EQ(window->ItemModel->LocalPosition(), Vec3(GameEndWindow::NoExpMiddle02, 0));
+    EXPECT_EQ(FindAll("GameEndWindow/items/grid/ItemShowView").size(), 1u);
+    Tap("GameEndWindow/mask");
+    Frame(2);
+    EXPECT_FALSE(shown.IsPending());
+    EXPECT_FALSE(IsShown("GameEndWindow")) << "leaving closes it";
+  }
+
+  const auto shown = Open(*Ended(0, 0, {}));
+  Frame();
+  EXPECT_TRUE(IsShown("GameEndWindow/loseBanner"));
+  EXPECT_TRUE(IsShown("GameEndWindow/loser"));
+  EXPECT_FALSE(IsShown("GameEndWindow/normal"));
+  Advance(0.9s);
+  EXPECT_FALSE(IsShown("GameEndWindow/tapTip"));
+  Advance(0.2s);
+  EXPECT_TRUE(IsShown("GameEndWindow/tapTip"));
+  Picture("GameEndWindow_loser");
+  Tap("GameEndWindow/loser/goto1");
+  Frame(3);
+  EXPECT_TRUE(IsShown("Hero2Window"));
+  EXPECT_TRUE(shown.IsPending());
+}
+
+TEST_F(ResultWindowsJourney, TheLoseWindowsPromptRepeatsTheHint) {
+  // Nothing in the game opens these two: they are shown as a developer would, from their templates.
+  const auto show = [this](std::string_view name) {
+    RunUntil([&] { return !AssetBundleManager::CacheAssetBundleAsync(fmt::format("ui_{}", Lower(name))).IsPending(); });
+    return FindAsset<Template>(name)->Prototype()->Instantiate(UIManager::Instance().root);
+  };
+  ASSERT_TRUE(show("LoseWindow")->Get<LoseWindow>());
+  Frame(2);
+  Picture("LoseWindow");
+  Tap("LoseWindow/prompt");
+  Frame();
+  EXPECT_TRUE(Shows("Train troops and upgrade your heroes to grow stronger."));
+  Advance(2.5s);
+  EXPECT_FALSE(Shows("Train troops and upgrade your heroes to grow stronger."));
+  ASSERT_TRUE(show("BattleAnalysisWindow")->Get<BattleAnalysisWindow>());
+  Frame(2);
+  Picture("BattleAnalysisWindow");
+}
+
+}  // namespace
+}  // namespace game
