@@ -122,14 +122,6 @@ void WorldMapUIWindow::DoDisable() {
 void WorldMapUIWindow::CreateUI() {
   updateRange = true;
   const Ref<UICanvasRoot> canvas = UICanvasRoot::Instance();
-  if (!rangeUI) {
-    if (const Ref<Node> layer = AC_UI::GetAssetFromUI<Node>("Range")) {
-      rangeUI = layer->Get<WorldMapRangeUI>();
-      if (canvas) canvas->PutInFrontUI(layer);
-      layer->SetLocalPosition(kRangePosition);
-      layer->SetActive(false);
-    }
-  }
   if (!menuUI && canvas && canvas->FrontUI) {
     // The labels lie under the heads-up window's own controls, and under every window above it.
     if (const Ref<Node> labels = AC_UI::GetAssetFromUI<Node>("MapWorldItemUI", node)) {
@@ -140,6 +132,15 @@ void WorldMapUIWindow::CreateUI() {
     if (const Ref<Node> panel = AC_UI::GetAssetFromUI<Node>("SelectMenu", canvas->FrontUI)) {
       menuUI = panel->Get<WorldMapMenuUI>();
       panel->SetActive(false);
+    }
+  }
+  // The range arrow comes last, above the labels and the menu.
+  if (!rangeUI) {
+    if (const Ref<Node> layer = AC_UI::GetAssetFromUI<Node>("Range")) {
+      rangeUI = layer->Get<WorldMapRangeUI>();
+      if (canvas) canvas->PutInFrontUI(layer);
+      layer->SetLocalPosition(kRangePosition);
+      layer->SetActive(false);
     }
   }
   UpdateNavigation();
