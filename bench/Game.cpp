@@ -154,10 +154,23 @@ void FirstOpen(benchmark::State& state, std::string_view window) {
   }
 }
 // The heaviest windows a new role can open; the slowest of them is the figure that counts.
-constexpr std::string_view kFirstOpened[] = {"BackPackWindow",      "HospitalWindow",       "SoldierUpgradeWindow",
-                                             "ScienceWindow",       "PlayerDetailWindow",   "TalentWindow",
-                                             "SoldierCampWindow",   "MonsterDetail",        "ArmySpeedUpWindow",
-                                             "WorldMapScoutWindow", "WorldMapRecallWindow", "WorldMapPlayerInfoWindow",
+constexpr std::string_view kFirstOpened[] = {"BackPackWindow",
+                                             "HospitalWindow",
+                                             "SoldierUpgradeWindow",
+                                             "ScienceWindow",
+                                             "PlayerDetailWindow",
+                                             "TalentWindow",
+                                             "SoldierCampWindow",
+                                             "WorldMapFavoriteWindow",
+                                             "WorldMapGotoWindow",
+                                             "WorldMapSearchWindow",
+                                             "MiniMapWindow",
+                                             "WorldMapResDesWindow",
+                                             "MonsterDetail",
+                                             "ArmySpeedUpWindow",
+                                             "WorldMapScoutWindow",
+                                             "WorldMapRecallWindow",
+                                             "WorldMapPlayerInfoWindow",
                                              "GatherDetail"};
 const bool kFirstOpenRegistered = [] {
   for (const std::string_view window : kFirstOpened) {

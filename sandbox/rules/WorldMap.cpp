@@ -6,14 +6,20 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "config/app/Global.h"
+#include "config/worldmap/Expeditions.h"
 #include "config/worldmap/Map.h"
 #include "engine/io/Files.h"
 #include "engine/io/Folders.h"
 #include "protocol/app/Session.h"
+#include "protocol/events/Bandits.h"
+#include "protocol/events/WorldTrend.h"
 #include "protocol/player/Player.h"
 #include "protocol/worldmap/MapFiles.h"
 #include "protocol/worldmap/Marches.h"
 #include "protocol/worldmap/Scouting.h"
+#include "protocol/worldmap/View.h"
+#include "sandbox/Rules.h"
 
 namespace sandbox {
 namespace {
@@ -34,8 +40,14 @@ constexpr uint32_t kMonsterSpacing = 4, kResourceSpacing = 5;
 constexpr int64_t kMonsterIds = 8'000'000'000, kResourceIds = 7'000'000'000;
 // Every fourth stand-in lord keeps the new lord's protection.
 constexpr uint32_t kProtectedLords = 4;
+const std::array<const char*, 3> kMonsterNames{"Raiders", "Warband", "Marauders"};
 const std::array<const char*, 4> kResourceNames{"Farmland", "Woodland", "Quarry", "Iron Mine"};
-constexpr int kFirstMonster = 1001, kMonsterKinds = 5, kFirstResource = 1301, kResourceKinds = 4;
+constexpr int kFirstResource = 1301, kResourceKinds = 4;
+// The bandit hunt lasts a week; a task is open, finished or claimed.
+constexpr int64_t kBanditWeek = 7 * 24 * 3600 * kSecond;
+constexpr int kBanditOpen = 0, kBanditFinished = 1, kBanditClaimed = 2;
+// A search that finds nothing answers this x.
+constexpr int kNotFound = -1;
 
 struct WorldCity {
   bool placed = false;
@@ -135,10 +147,15 @@ void Place(Player& player) {
   }
 }
 
-Ptr<SC_ViewMoveOne> CityRecord(int64_t id, std::string name, int x, int y, int level) {
-  auto city = New<SC_ViewMoveOne>(SC_ViewMoveOne{.SceneType = kPlayerCity, .Id = id, .X = x, .Y = y, .Level = level});
+// A city's wall at full strength; below the fire line of the global table the city burns.
+constexpr int kWallWhole = 1000, kWallBreaking = 100;
+
+Ptr<SC_ViewMoveOne> CityRecord(int64_t id, std::string name, int x, int y, int level, bool shielded = false,
+                               bool burning = false) {
+  auto city = New<SC_ViewMoveOne>(
+      SC_ViewMoveOne{.SceneType = kPlayerCity, .Id = id, .X = x, .Y = y, .Level = level, .ProState = shielded ? 1 : 0});
   city->Name = std::move(name);
-  city->Player = New<ViewPlayer>(ViewPlayer{.Skin = 1});
+  city->Player = New<ViewPlayer>(ViewPlayer{.Jifeizhi = burning ? kWallBreaking : kWallWhole, .Skin = 1});
   return city;
 }
 
@@ -148,7 +165,8 @@ const std::array<const char*, 12> kLords{"Aldric of Thornbury", "Lady Elspeth", 
                                          "Hugh of Ravensmoor",  "Wulfric",           "Beatrice of Yarrow"};
 
 Ptr<SC_ViewMoveOne> MonsterRecord(int x, int y) {
-  const auto& row = RowById<MonsterModelDefine>(kFirstMonster + static_cast<int>(Hash(y, x) % kMonsterKinds));
+  const auto& rows = Rows<MonsterModelDefine>();
+  const auto& row = *rows[Hash(y, x) % rows.size()];
   auto monster = New<SC_ViewMoveOne>(SC_ViewMoveOne{.SceneType = kMonsterScene,
                                                     .SceneTypeSub = row.Type,
                                                     .Id = kMonsterIds + x * kSide + y,
@@ -157,7 +175,7 @@ Ptr<SC_ViewMoveOne> MonsterRecord(int x, int y) {
                                                     .Y = y,
                                                     .Level = row.Level,
                                                     .Power = row.NeedCP});
-  monster->Name = "Raiders";
+  monster->Name = kMonsterNames[static_cast<size_t>(row.Type - 12001) % kMonsterNames.size()];
   monster->Monster = New<ViewMonster>(ViewMonster{.CurrHp = row.Hp, .MaxHp = row.Hp});
   return monster;
 }
@@ -193,10 +211,26 @@ SC_ViewMove View(Player& player, ViewMoveOper oper, int centreX, int centreY) {
   return view;
 }
 
+// The great cities of the map, as the minimap and the city search list them.
+Ptr<WorldInfo> CityInfo(const MapCityDefine& row) {
+  return New<WorldInfo>(WorldInfo{.CityId = row.Id, .CityType = row.Type, .X = row.Axisx, .Y = row.Axisy});
+}
+
+// The navigation map's points: the great cities, none of them held by a guild yet.
+SC_SmallMapInfo NavigationPoints() {
+  SC_SmallMapInfo points;
+  for (const auto& row : Rows<MapCityDefine>()) {
+    points.Citys.push_back(New<SmallMapCity>(
+        SmallMapCity{.CityId = row->Id, .CityType = row->Type, .PosX = row->Axisx, .Posy = row->Axisy}));
+  }
+  return points;
+}
+
 void Look(Player& player, const CS_ViewMove& request) {
   if (!player.State<WorldCity>().placed) Place(player);
   // Leaving ends the view; the server's numbering has "enter" for it.
   if (request.Oper == ViewMoveOper::OperEnter) return;
+  if (request.Oper == ViewMoveOper::OperLeave) player.Send(NavigationPoints());
   player.Send(
       View(player, request.Oper, std::clamp(request.Posx, 0, kSide - 1), std::clamp(request.Posy, 0, kSide - 1)));
   player.Send(Marches(player));
@@ -216,7 +250,7 @@ SC_Search Search(Player& player, const CS_Search& request) {
       }
     }
   }
-  return {.X = -1};
+  return {.X = kNotFound};
 }
 
 // A lord's card: the player's own, or a stand-in's made up from the id.
@@ -265,6 +299,87 @@ void CheckPlayer(Player& player, const CS_CheckPlayerInfo& request) {
   player.Send(SC_OperState{.MsgId = CS_CheckPlayerInfo::kMsgId, .State = 1});
 }
 
+SC_Seach_City SearchCity(Player&, const CS_Seach_City& request) {
+  SC_Seach_City found;
+  for (const auto& row : Rows<MapCityDefine>()) {
+    if (row->Type == request.SceneType) found.Citys.push_back(CityInfo(*row));
+  }
+  return found;
+}
+
+SC_WorldInfo WorldCities(Player&, const CS_WorldInfo&) {
+  SC_WorldInfo cities;
+  for (const auto& row : Rows<MapCityDefine>()) cities.Infos.push_back(CityInfo(*row));
+  return cities;
+}
+
+// The guild's members: a lord without a guild finds only the own city, which the minimap leaves out.
+SC_WorldGangInfo GuildCities(Player& player, const CS_WorldGangInfo&) {
+  SC_WorldGangInfo members;
+  const PlayerData& data = player.Data();
+  members.Infos.push_back(New<WorldGangInfo>(WorldGangInfo{.PlayerId = data.Id, .X = data.X, .Y = data.Y}));
+  return members;
+}
+
+// The bandit hunt's board: every task open at first, for a week from the first look.
+SC_BanditPanel& Board(Player& player) {
+  auto& board = player.State<SC_BanditPanel>();
+  if (board.Bos.empty()) {
+    int idx = 0;
+    for (const auto& row : Rows<BanditDefine>())
+      board.Bos.push_back(New<BanditOne>(BanditOne{.Idx = ++idx, .Id = row->Id}));
+    board.EndTime = Now() + kBanditWeek;
+  }
+  return board;
+}
+
+SC_BanditPanel BanditPanel(Player& player, const CS_BanditPanel&) { return Board(player); }
+
+// A finished task's rewards, once; any other claim gets nothing.
+SC_BanditAward BanditAward(Player& player, const CS_BanditAward& request) {
+  SC_BanditPanel& board = Board(player);
+  SC_BanditAward awarded;
+  for (const Ptr<BanditOne>& task : board.Bos) {
+    if (task->Idx != request.Idx || task->State != kBanditFinished) continue;
+    const Goods rewards(RowById<BanditDefine>(task->Id).Award);
+    player.Grant(rewards);
+    for (const auto& reward : rewards) {
+      awarded.Awards.push_back(
+          New<BanditAwardItem>(BanditAwardItem{.Id = reward.item, .Count = static_cast<int>(reward.count)}));
+    }
+    task->State = kBanditClaimed;
+    player.Send(board);
+  }
+  return awarded;
+}
+
+// "bandit <idx> <count>": a task's progress, finished at its row's number.
+void BanditProgress(Player& player, const List<std::string>& arguments) {
+  SC_BanditPanel& board = Board(player);
+  const int idx = std::stoi(arguments.at(0)), count = std::stoi(arguments.at(1));
+  for (const Ptr<BanditOne>& task : board.Bos) {
+    if (task->Idx != idx) continue;
+    task->CurrNum = count;
+    if (task->State == kBanditOpen && count >= RowById<BanditDefine>(task->Id).Num) task->State = kBanditFinished;
+  }
+  player.Send(board);
+}
+
+// The world trend's ranking has no lords in it yet.
+SC_GetMyRank TrendRank(Player&, const CS_GetMyRank&) { return {.Index = 0}; }
+
+// The own city moves onto free land for one relocation writ; a footprint over taken land is refused.
+SC_Migrate Relocate(Player& player, const CS_Migrate& request) {
+  const int x = request.Posx, y = request.Posy;
+  const int writ = OnlyRow<GlobalConfigDefine>().MigratedCityId;
+  PlayerData& data = player.Data();
+  const bool landFree = Land::World().FreeFootprint(x, y) && !NearLord(x, y) && !NearObject(x, y);
+  if (!landFree || !player.Charge(writ, 1)) return {.Res = 0};
+  data.X = x;
+  data.Y = y;
+  return {.Res = 1, .Posx = x, .Posy = y};
+}
+
 }  // namespace
 
 Ptr<SC_ViewMoveOne> ObjectAt(Player& player, int x, int y) {
@@ -272,9 +387,9 @@ Ptr<SC_ViewMoveOne> ObjectAt(Player& player, int x, int y) {
   if (x == data.X && y == data.Y) return CityRecord(data.Id, data.Name, x, y, 1);
   if (LordAt(x, y)) {
     const uint32_t h = Hash(y, x);
-    auto lord = CityRecord(kLordIds + x * kSide + y, kLords[h % kLords.size()], x, y, 1 + static_cast<int>(h % 20));
-    if (h % kProtectedLords == 0) lord->ProState = 1;
-    return lord;
+    // Some lords sit behind a shield; some walls are breaking under an attack.
+    return CityRecord(kLordIds + x * kSide + y, kLords[h % kLords.size()], x, y, 1 + static_cast<int>(h % 20),
+                      h % kProtectedLords == 0, (h >> 9) % 6 == 0);
   }
   if (MonsterAt(x, y)) return MonsterRecord(x, y);
   if (ResourceAt(x, y)) return ResourceRecord(player, x, y);
@@ -300,6 +415,14 @@ SANDBOX_RULES(WorldMap) {
   rules.On(Look);
   rules.On(Search);
   rules.On(CheckPlayer);
+  rules.On(SearchCity);
+  rules.On(WorldCities);
+  rules.On(GuildCities);
+  rules.On(Relocate);
+  rules.On(BanditPanel);
+  rules.On(TrendRank);
+  rules.On(BanditAward);
+  rules.OnCommand("bandit", BanditProgress);
 }
 
 }  // namespace sandbox

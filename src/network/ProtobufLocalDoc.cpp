@@ -31,14 +31,18 @@ const std::string& ProtobufLocalDoc::DocID() { return account->docId; }
 
 void ProtobufLocalDoc::SetDocID(std::string id) { account->docId = std::move(id); }
 
-std::string ProtobufLocalDoc::GetFilePath(const MessageType& type) {
-  const std::string folder = Folders::PersistentData() + "/ProtobufLocalDoc/" + EscapeFileName(DocID());
+std::string ProtobufLocalDoc::GetFilePath(const MessageType& type) { return GetFilePath(type, DocID()); }
+
+std::string ProtobufLocalDoc::GetFilePath(const MessageType& type, std::string_view docId) {
+  const std::string folder = Folders::PersistentData() + "/ProtobufLocalDoc/" + EscapeFileName(docId);
   Files::CreateFolder(folder);
   return fmt::format("{}/{}.bytes", folder, type.name);
 }
 
-IMessage ProtobufLocalDoc::Load(const MessageType& type) {
-  const std::string path = GetFilePath(type);
+IMessage ProtobufLocalDoc::Load(const MessageType& type) { return Load(type, DocID()); }
+
+IMessage ProtobufLocalDoc::Load(const MessageType& type, std::string_view docId) {
+  const std::string path = GetFilePath(type, docId);
   IMessage message(type, type.New());
   try {
     if (Files::Exists(path)) message.MergeFrom(Files::ReadAllBytes(path));
@@ -48,8 +52,10 @@ IMessage ProtobufLocalDoc::Load(const MessageType& type) {
   return message;
 }
 
-void ProtobufLocalDoc::Save(MessageView message) {
-  const std::string path = GetFilePath(message.Type());
+void ProtobufLocalDoc::Save(MessageView message) { Save(message, DocID()); }
+
+void ProtobufLocalDoc::Save(MessageView message, std::string_view docId) {
+  const std::string path = GetFilePath(message.Type(), docId);
   const Bytes bytes = message.ToByteArray();
   try {
     Files::WriteAllBytes(path, bytes);

@@ -7,24 +7,38 @@
 #include "city/hud/MainCityWindow.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/tasks/Waits.h"
+#include "network/SendMessageExtension.h"
 #include "network/ServerConnector.h"
 #include "network/connection/IConnectProcessor.h"
 #include "protocol/worldmap/Marches.h"
 #include "protocol/worldmap/Scouting.h"
 #include "protocol/worldmap/View.h"
 #include "ui/framework/UIManager.h"
+#include "ui/helpers/Dialogs.h"
 #include "ui/helpers/PlatformEvents.h"
+#include "ui/localisation/LanguageManager.h"
 #include "worldmap/coords/WorldMapTool.h"
 #include "worldmap/data/WorldMapManager.h"
 #include "worldmap/marches/WorldMapArmyItinerary.h"
 #include "worldmap/menu/WorldMapMenu.h"
 #include "worldmap/ui/MarchWindows.h"
+#include "worldmap/ui/WorldMapSearchWindow.h"
 #include "worldmap/ui/WorldMapUIWindow.h"
 #include "worldmap/views/MapRenderTexture.h"
 #include "worldmap/views/WorldMapItem.h"
 #include "worldmap/views/WorldMapStage.h"
 
 namespace game {
+namespace {
+
+constexpr TextId kNothingFound = 10406;
+constexpr TextId kMigrated = 10561;
+constexpr TextId kMigrateRefused = 10562;
+constexpr float kMigrateEffectSeconds = 5;
+// The world map's border, as the relocation effect counts it.
+constexpr int kWorldConfine = 20;
+
+}  // namespace
 
 WorldMapControl& WorldMapControl::Instance() {
   static const Ptr<WorldMapControl> instance = New<WorldMapControl>();
@@ -68,6 +82,48 @@ void WorldMapControl::GotoTarget(int posX, int posY) {
 
 void WorldMapControl::BackMyCity() {
   if (mapManager) mapManager->GotoMyCity();
+}
+
+Task<> WorldMapControl::SendSearch(CS_Search data) {
+  const auto reply = co_await SendWithAwaiter<SC_Search>(kNoOwner, data);
+  if (reply.Result) {
+    if (reply.Result->X == -1) {
+      UIUtils::SimpleTips(ToLanguage(kNothingFound));
+    } else {
+      GotoTarget(reply.Result->X, reply.Result->Y);
+    }
+  }
+  UIManager::Instance().FinishWindow<WorldMapSearchWindow>();
+}
+
+Task<> WorldMapControl::SendSearchCity(CS_Seach_City data) {
+  const auto reply = co_await SendWithAwaiter<SC_Seach_City>(kNoOwner, data);
+  if (!reply.Result) co_return;
+  const Ref<WorldMapSearchCityWindow> window =
+      UIManager::Instance().OpenWindowReturnWin<WorldMapSearchCityWindow>({.loadMaskLayer = true});
+  if (window) window->Init(reply.Result);
+}
+
+Task<> WorldMapControl::SendMigrate(std::pair<int, int> target) {
+  const auto reply =
+      co_await SendWithAwaiter<SC_Migrate>(kNoOwner, CS_Migrate{.Posx = target.first, .Posy = target.second});
+  if (!reply.Result) co_return;
+  if (reply.Result->Res != 1) {
+    UIUtils::SimpleTips(ToLanguage(kMigrateRefused));
+    co_return;
+  }
+  UIUtils::SimpleTips(ToLanguage(kMigrated));
+  WorldMapManager::SendView()(
+      CS_ViewMove{.Oper = ViewMoveOper::OperMove, .Posx = reply.Result->Posx, .Posy = reply.Result->Posy});
+  const Ref<WorldMapStage> stage = WorldMapStage::Instance();
+  if (!stage || !stage->itemRoot) co_return;
+  const Ref<Node> effect = AC_WorldMap::GetAsset<Node>(AC_WorldMap::Items::Effect_Migrate, stage->itemRoot);
+  if (!effect) co_return;
+  // The effect stands where the city now is, in the map's own coordinates.
+  const WorldMapIndex at(reply.Result->Posx + kWorldConfine, reply.Result->Posy + kWorldConfine, false);
+  effect->SetLocalPosition(at.ToVector3());
+  co_await WaitSeconds(kMigrateEffectSeconds);
+  if (effect) effect->Destroy();
 }
 
 void WorldMapControl::UnloadWorldMap() {
@@ -168,10 +224,12 @@ void WorldMapControl::AddListener() {
   message->On<SC_ViewMove>(this, &WorldMapControl::PushMapData);
   message->On<SC_ViewMoveOne>(this, &WorldMapControl::PushMapDataOne);
   message->On<SC_ViewMoveDel>(this, &WorldMapControl::PushMapDataDel);
+  message->On<SC_SmallMapInfo>(this, &WorldMapControl::PushSmallMapInfo);
+  message->On<SC_SmallMapAtt>(this, &WorldMapControl::PushSmallMapAtt);
+  message->On<SC_ArmyJoinMoive>(this, &WorldMapControl::PushArmyJoinMoive);
   message->On<SC_PushArmy>(this, &WorldMapControl::PushArmy);
   message->On<SC_PushArmyOne>(this, &WorldMapControl::PushArmyOne);
   message->On<SC_PushArmyDel>(this, &WorldMapControl::PushArmyDel);
-  // The join hint and the navigation points belong to the heads-up window, which listens for them itself.
   message->On<SC_CheckGatherInfo>(this, &WorldMapControl::PushGatherInfo);
   ServerConnector::MsgDispatcher() += *message;
   ServerConnector::GameSvrConnector().OnServerStateChanged.Add(this, &WorldMapControl::ServerState);
@@ -194,6 +252,18 @@ void WorldMapControl::ServerState(game::ServerState state) {
 
 void WorldMapControl::PushMapData(const Ptr<SC_ViewMove>& view) {
   if (mapManager) mapManager->RefreshView(view);
+}
+
+void WorldMapControl::PushSmallMapInfo(const Ptr<SC_SmallMapInfo>& cities) {
+  if (const Ref<WorldMapUIWindow> hud = WorldMapUIWindow::Instance()) hud->InitNavigationMap(cities);
+}
+
+void WorldMapControl::PushSmallMapAtt(const Ptr<SC_SmallMapAtt>& attacker) {
+  if (const Ref<WorldMapUIWindow> hud = WorldMapUIWindow::Instance()) hud->InitNavigationEnemy(attacker);
+}
+
+void WorldMapControl::PushArmyJoinMoive(const Ptr<SC_ArmyJoinMoive>& march) {
+  if (const Ref<WorldMapUIWindow> hud = WorldMapUIWindow::Instance()) hud->JoinMoiveHint(march);
 }
 
 void WorldMapControl::PushMapDataOne(const Ptr<SC_ViewMoveOne>& record) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 #include "common/Prelude.h"
 #include "engine/tasks/Task.h"
@@ -9,14 +10,18 @@
 namespace proto {
 struct CS_ArmyJoinMoive;
 struct CS_ArmyRecall;
-struct CS_ViewMove;
+struct CS_Seach_City;
 struct CS_Search;
+struct CS_ViewMove;
+struct SC_ArmyJoinMoive;
 struct SC_CheckGatherInfo;
 struct SC_GotoWorldArmy;
 struct SC_PushArmy;
 struct SC_PushArmyDel;
 struct SC_PushArmyOne;
 struct SC_Search;
+struct SC_SmallMapAtt;
+struct SC_SmallMapInfo;
 struct SC_ViewMove;
 struct SC_ViewMoveDel;
 struct SC_ViewMoveOne;
@@ -32,8 +37,9 @@ namespace game {
 
 enum class ServerState;
 class ArmyItinerary;
-class MapRenderTexture;
 class MapItemData;
+class MapRenderTexture;
+class WorldEffectManager;
 class WorldMapArmyItinerary;
 class WorldMapItem;
 class WorldMapManager;
@@ -47,6 +53,9 @@ class WorldMapControl : public Object {
   static WorldMapControl& Instance();
 
   Ptr<WorldMapManager> MapManager() const { return mapManager; }
+  /// The pool of the map's effects; the map's scene sets it.
+  Ref<WorldEffectManager> EffectManager;
+
   /// The selection marker and the march lines of the loaded map, and the menu panel of its heads-up window; none
   /// while the map is not shown.
   Ref<WorldMapMenu> MapMenu() const;
@@ -67,6 +76,14 @@ class WorldMapControl : public Object {
   Task<> ExitWorldMap();
   void GotoTarget(int posX, int posY);
   void BackMyCity();
+
+  /// The nearest target of a kind: the map moves there, or text 10406 when there is none; the search window closes
+  /// either way.
+  Task<> SendSearch(CS_Search data);
+  /// The cities of a kind, listed in their own window.
+  Task<> SendSearchCity(CS_Seach_City data);
+  /// Moves the own city to a server coordinate: tip 10561 and the view of the new place with its effect, or 10562.
+  Task<> SendMigrate(std::pair<int, int> target);
 
   /// Loads the world into the scene's map, listens to the server's reports and opens the view around the player's
   /// city. False, with the reason logged, when the scene has no map or the map files cannot be read.
@@ -125,6 +142,9 @@ class WorldMapControl : public Object {
   void PushMapData(const Ptr<SC_ViewMove>& view);
   void PushMapDataOne(const Ptr<SC_ViewMoveOne>& record);
   void PushMapDataDel(const Ptr<SC_ViewMoveDel>& removal);
+  void PushSmallMapInfo(const Ptr<SC_SmallMapInfo>& cities);
+  void PushSmallMapAtt(const Ptr<SC_SmallMapAtt>& attacker);
+  void PushArmyJoinMoive(const Ptr<SC_ArmyJoinMoive>& march);
   void PushArmy(const Ptr<SC_PushArmy>& armies);
   void PushArmyOne(const Ptr<SC_PushArmyOne>& army);
   void PushArmyDel(const Ptr<SC_PushArmyDel>& removal);

@@ -222,8 +222,8 @@ TEST_F(TabPageJourney, TheRegistryFollowsTheTables) {
   for (const auto& entry : TabPageHub::Registers()) {
     if (entry.WinName == "DailyActivityWindow") daily.push_back(std::to_string(entry.PageCode));
   }
-  EXPECT_EQ(daily, (List<std::string>{"91", "555", "41", "42", "92", "93", "63",
-                                      "62"}));  // the patch's page sorts by its index among the table's
+  // The patch's page sorts by its index among the table's; the bandit hunt (43) is the table's last row.
+  EXPECT_EQ(daily, (List<std::string>{"91", "555", "41", "42", "92", "93", "63", "43", "62"}));
   EXPECT_EQ(TabPageHub::GetRedPoint(BusinessActivity::SevenDayCode, TabCaseCodeEnum::WeeklyGoal), 2009);
   EXPECT_EQ(TabPageHub::GetRedPoint(10492, TabCaseCodeEnum::WeeklyGoal), 31402);
   EXPECT_EQ(TabPageHub::GetRedPoint(kPrayer, TabCaseCodeEnum::None), RedPointTypeUtils::PRAY);

@@ -48,6 +48,7 @@ TEST_F(SandboxMapTest, TheCityStandsOnFreeLandAndAViewShowsWhatIsNearIt) {
       EXPECT_FALSE(object->Name.empty() && object->SceneType != 13);
       if (object->SceneType != 10) {
         EXPECT_TRUE(map.CheckDataLogic({object->X + 20, object->Y + 20})) << object->X << "," << object->Y;
+        if (object->SceneType == 12) EXPECT_NE(object->ModelId, 0);
         raiders += object->SceneType == 12;
         points += object->SceneType == 13;
         others.insert({object->X, object->Y});

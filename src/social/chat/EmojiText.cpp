@@ -9,6 +9,7 @@
 #include "engine/scene/Reflect.h"
 #include "network/GameDocument.h"
 #include "social/chat/ChatManager.h"
+#include "worldmap/links/HrefHub.h"
 
 namespace game {
 namespace {
@@ -189,8 +190,7 @@ void EmojiText::OnPointerClick(PointerEvent& event) {
     for (const Rect& box : link.boxes) {
       if (!box.Contains(*local)) continue;
       if (onHrefClick) onHrefClick(link.content);
-      // TODO(worldmap): HrefHub.GoOut(link.content) follows the link
-      Log::Info("link tapped: {0}", link.content);
+      HrefHub::GoOut(link.content);
       return;
     }
   }

@@ -45,7 +45,10 @@ void WindowBase::HideWindow() {
 
 void WindowBase::RestoreWindow() { SetActive(true); }
 
-void WindowBase::ScaleWindow(float scale) { mainRoot->SetLocalScale(scale); }
+void WindowBase::ScaleWindow(float scale) {
+  // A window without a framed root, such as a heads-up window, scales as a whole.
+  (mainRoot ? mainRoot : Ref<Node>(node))->SetLocalScale(scale);
+}
 
 void WindowBase::OnCreate() {
   if (!mainRoot) mainRoot = node->FindDeep("mainRoot", false);

@@ -75,6 +75,7 @@ class WindowBase : public Component {
 
   void HideWindow();
   void RestoreWindow();
+  /// Scales its framed root, or the whole window when it has none.
   void ScaleWindow(float scale);
 
  protected:

@@ -64,6 +64,8 @@ void EasyGrid::UsePoolUpdate(const List<std::any>* list, const Callback<void(con
     const Ref<EasyGridItem> item = copy->Get<EasyGridItem>();
     if (!item) continue;
     item->SetData((*list)[k], callback);
+    // A copy of a hidden template shows, as the items taken again above do.
+    item->SetActive(true);
     ui.list.push_back(item);
   }
 }

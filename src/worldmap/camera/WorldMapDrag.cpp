@@ -10,6 +10,10 @@ void WorldMapDrag::Start(Vec3 at) {
   baseDamping = damping;
 }
 
+void WorldMapDrag::AddListener() { listening = true; }
+
+void WorldMapDrag::RemoveListener() { listening = false; }
+
 void WorldMapDrag::DragBegin() { SetTarget(position, true); }
 
 void WorldMapDrag::Drag(Vec3 delta) {

@@ -21,6 +21,11 @@ class WorldMapDrag : public Object {
   Vec3 targetPos{0};
   float baseDamping = 0.6f;
 
+  /// Whether the player's drags reach the camera; a full-screen window over the map stops them.
+  bool listening = true;
+  void AddListener();
+  void RemoveListener();
+
   /// Starts from where the camera is, with the damping it was given.
   void Start(Vec3 position);
   /// A finger went down: any glide stops.

@@ -56,16 +56,18 @@ bool WorldMapManager::LoadMapData(std::string_view loadName) {
   const int total = n * n;
   const int count = static_cast<int>(records.size());
   size_t logic = 0;
+  // One look-up of the empty tile's name serves every tile.
+  const std::string emptyName = MapItemData::EmptyName();
   for (int k = 0; k < total; ++k) {
     if (k >= count) {
       Log::Error("数据错误 {}   {}", k, count);
       break;
     }
     const int x = k / n, y = k % n;
-    auto tile = New<MapItemData>();
+    const Ptr<TerrainLayer>& record = records[static_cast<size_t>(k)];
+    auto tile = New<MapItemData>(record ? record : New<TerrainLayer>(), emptyName);
     WorldMapIndex index(x, y, false);
     tile->SetIndex(index);
-    tile->terrainLayer = records[static_cast<size_t>(k)] ? records[static_cast<size_t>(k)] : New<TerrainLayer>();
     TerrainLayer& terrain = *tile->terrainLayer;
     if (openTerrainOnly && terrain.TerrainLayer3 >= kSceneryFirst && terrain.TerrainLayer3 <= kSceneryLast) {
       terrain.TerrainLayer3 = 0;

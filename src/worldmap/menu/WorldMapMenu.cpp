@@ -26,6 +26,7 @@
 #include "ui/localisation/LanguageManager.h"
 #include "worldmap/WorldMapControl.h"
 #include "worldmap/coords/WorldMapTool.h"
+#include "worldmap/data/WorldMapFavoriteManager.h"
 #include "worldmap/menu/WorldMapMenuOperation.h"
 #include "worldmap/tiles/MapItemData.h"
 #include "worldmap/ui/MonsterDetail.h"
@@ -303,7 +304,9 @@ void WorldMapMenuUI::Share() {
 }
 
 void WorldMapMenuUI::OnClick_Enshrine() {
-  // TODO(worldmap): WorldMapFavoriteManager.AddFavorite stores the selected tile
+  if (const Ref<GameDocument> document = GameDocument::Instance(); document && document->WorldMapFavoriteManager) {
+    document->WorldMapFavoriteManager->AddFavorite();
+  }
 }
 
 }  // namespace game

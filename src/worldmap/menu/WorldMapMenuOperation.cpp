@@ -27,6 +27,7 @@
 #include "worldmap/menu/WorldMapTable.h"
 #include "worldmap/tiles/MapItemData.h"
 #include "worldmap/ui/ArmySpeedUpWindow.h"
+#include "worldmap/ui/Migrate.h"
 #include "worldmap/ui/MonsterDetail.h"
 #include "worldmap/views/WorldMapItem.h"
 
@@ -344,7 +345,9 @@ void WorldMapMenuOperation::OnClick_Removal() {
   const Ptr<MapItemData> tile = Selected();
   if (!tile) return;
   WorldMapControl::Instance().GotoTarget(tile->Index().x, tile->Index().y);
-  // TODO(worldmap): open Migrate without the mask layer and Init(MigrateType::City)
+  if (const Ref<Migrate> window = UIManager::Instance().OpenWindowReturnWin<Migrate>({})) {
+    window->Init(Migrate::MigrateType::City);
+  }
   ClearSelection();
 }
 

@@ -76,6 +76,13 @@ void MapStaticData::SetDefine(Maybe<const NpcDefine> row) {
   type = Type::Npc;
 }
 
+MapItemData::MapItemData(Ptr<TerrainLayer> terrain, const std::string& emptyName)
+    : terrainLayer(std::move(terrain)), staticData(New<MapStaticData>()) {
+  staticData->SetName(emptyName, "");
+}
+
+std::string MapItemData::EmptyName() { return ToLanguage(kNothingText); }
+
 void MapItemData::Init(int baseId) {
   if (!terrainLayer) terrainLayer = New<TerrainLayer>();
   if (!staticData) staticData = New<MapStaticData>();

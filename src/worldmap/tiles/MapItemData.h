@@ -93,6 +93,11 @@ class MapItemData : public Object {
 
   MapItemData() : MapItemData(0) {}
   explicit MapItemData(int baseId) { Init(baseId); }
+  /// A tile of a map file: its terrain as read, and nothing on it yet, named `emptyName`.
+  MapItemData(Ptr<TerrainLayer> terrain, const std::string& emptyName);
+
+  /// What a tile with nothing on it is called.
+  static std::string EmptyName();
 
   Ptr<TerrainLayer> terrainLayer;
   int dynamicLayer = -1;

@@ -1,27 +1,54 @@
 #include "worldmap/ui/WorldMapUIWindow.h"
 
+#include <cmath>
+
 #include "assets/AC_UI.h"
 #include "assets/AC_WorldMap.h"
+#include "city/hud/MainCityWindow.h"
+#include "common/scene/TransfUtils.h"
+#include "engine/anim/TweenAnimation.h"
 #include "engine/scene/Reflect.h"
+#include "engine/tasks/Waits.h"
 #include "engine/text/Text.h"
 #include "network/GameDocument.h"
 #include "player/PlayerManager.h"
 #include "protocol/player/Player.h"
+#include "protocol/worldmap/Marches.h"
+#include "ui/framework/MsgWindow.h"
 #include "ui/framework/UICanvasRoot.h"
 #include "ui/framework/UIManager.h"
+#include "ui/localisation/LanguageManager.h"
 #include "worldmap/WorldMapControl.h"
 #include "worldmap/coords/WorldMapTool.h"
+#include "worldmap/data/WorldMapManager.h"
 #include "worldmap/menu/WorldMapMenu.h"
+#include "worldmap/ui/MiniMapWindow.h"
+#include "worldmap/ui/WorldMapFavoriteWindow.h"
+#include "worldmap/ui/WorldMapSearchWindow.h"
 #include "worldmap/views/WorldMapItemUI.h"
 
 namespace game {
 
-COMPONENT(WorldMapUIWindow, WindowBase, FIELDS(_position), ACTIONS(OnClick_BackCity, OnClick_BackSelfCity));
+COMPONENT(WorldMapRangeUI, Component, FIELDS(_distance, _item1), ACTIONS(OnClick_BackSelfCity));
+COMPONENT(NavigationMapPoint, EasyGridItem, FIELDS(points, width, height));
+COMPONENT(WorldMapUIWindow, WindowBase, FIELDS(_position, btnTf, navigationGrid), OPTIONAL(animation),
+          ACTIONS(OnClick_BackCity, OnClick_BackSelfCity, OnClick_OpenCollection, OnClick_OpenOccupy, OnClick_OpenGoto,
+                  OnClick_OpenMiniMap, OnClick_OpenSearch, OnClick_SwitchState, OnAnimationComplete));
 
 namespace {
 
 // From this many tiles away the back button first takes the camera home.
 constexpr int kLeaveDistance = 7;
+// From this many tiles away the arrow points home.
+constexpr int kArrowDistance = 8;
+constexpr TextId kTiles = 10508;
+// Tiles per side that the navigation map and the minimap draw.
+constexpr float kMapSide = 512;
+constexpr float kPerTile = 1.f / kMapSide;
+// Above the position of the middle tile, clear of the HUD's bottom bar.
+constexpr Vec3 kRangePosition{0, -90, 0};
+// Opens over the map without closing it; the window below keeps its place.
+constexpr OpenFlags kOverMap{.loadMaskLayer = true, .hideTop = true};
 
 Ptr<PlayerData> OwnPlayer() {
   const Ref<GameDocument> document = GameDocument::Instance();
@@ -30,26 +57,99 @@ Ptr<PlayerData> OwnPlayer() {
 
 }  // namespace
 
+// ---- The range arrow
+
+void WorldMapRangeUI::SetDistance(int32_t distance, float angle) {
+  SetActive(true);
+  float degrees = std::fmod(angle + 180.f, 360.f);
+  if (degrees < 0) degrees += 360.f;
+  degrees = std::round(degrees);
+  if (degrees >= 360.f) degrees -= 360.f;
+  if (_item1) _item1->SetLocalRotation(TransfUtils::ToQuaterZ(degrees, true));
+  // The text is written only when the distance changes: the arrow turns every frame of a drag.
+  if (_distance && distance != shownDistance_) _distance->SetText(fmt::format("{}{}", distance, ToLanguage(kTiles)));
+  shownDistance_ = distance;
+}
+
+void WorldMapRangeUI::Hide() { SetActive(false); }
+
+void WorldMapRangeUI::OnClick_BackSelfCity() { WorldMapControl::Instance().BackMyCity(); }
+
+// ---- A navigation point
+
+void NavigationMapPoint::SetData(const std::any& entry) {
+  if (const auto* triple = std::any_cast<Triple>(&entry)) data = *triple;
+  InitPoints();
+}
+
+void NavigationMapPoint::InitPoints() {
+  UpdatePos(std::get<0>(data), std::get<1>(data));
+  UpdateType(std::get<2>(data));
+}
+
+Vec2 NavigationMapPoint::GetPos(int32_t x, int32_t y) const {
+  const float horizontal = static_cast<float>(width) * kPerTile * (static_cast<float>(x + y) - kMapSide) * 0.5f + 50.f;
+  const float vertical = static_cast<float>(height) * kPerTile * static_cast<float>(x - y) * 0.5f;
+  return {horizontal, vertical};
+}
+
+void NavigationMapPoint::UpdatePos(int32_t x, int32_t y) { node->SetLocalPosition(Vec3(GetPos(x, y), 0)); }
+
+void NavigationMapPoint::UpdateType(int32_t type) {
+  for (int i = 0; i < points.Count(); ++i) {
+    if (points[i]) points[i]->SetActive(i == type);
+  }
+}
+
+// ---- The window
+
 Ref<WorldMapUIWindow> WorldMapUIWindow::Instance() { return UIManager::Instance().FindWindow<WorldMapUIWindow>(); }
+
+void WorldMapUIWindow::DoEnable() {
+  WindowBase::DoEnable();
+  if (const Ref<GameDocument> document = GameDocument::Instance(); document && document->PlayerManager) {
+    document->PlayerManager->playerDataEvent.Add(this, &WorldMapUIWindow::NavigationChange);
+  }
+}
+
+void WorldMapUIWindow::DoDisable() {
+  WindowBase::DoDisable();
+  if (const Ref<GameDocument> document = GameDocument::Instance(); document && document->PlayerManager) {
+    document->PlayerManager->playerDataEvent.Remove(this, &WorldMapUIWindow::NavigationChange);
+  }
+}
 
 void WorldMapUIWindow::CreateUI() {
   updateRange = true;
   const Ref<UICanvasRoot> canvas = UICanvasRoot::Instance();
-  if (menuUI || !canvas || !canvas->FrontUI) return;
-  // The labels lie under the heads-up window's own controls, and under every window above it.
-  if (const Ref<Node> labels = AC_UI::GetAssetFromUI<Node>("MapWorldItemUI", node)) {
-    labels->SetAsFirstSibling();
-    dynamicUI = labels->Get<WorldMapDynamicUI>();
-    if (dynamicUI) dynamicUI->Init();
+  if (!menuUI && canvas && canvas->FrontUI) {
+    // The labels lie under the heads-up window's own controls, and under every window above it.
+    if (const Ref<Node> labels = AC_UI::GetAssetFromUI<Node>("MapWorldItemUI", node)) {
+      labels->SetAsFirstSibling();
+      dynamicUI = labels->Get<WorldMapDynamicUI>();
+      if (dynamicUI) dynamicUI->Init();
+    }
+    if (const Ref<Node> panel = AC_UI::GetAssetFromUI<Node>("SelectMenu", canvas->FrontUI)) {
+      menuUI = panel->Get<WorldMapMenuUI>();
+      panel->SetActive(false);
+    }
   }
-  if (const Ref<Node> panel = AC_UI::GetAssetFromUI<Node>("SelectMenu", canvas->FrontUI)) {
-    menuUI = panel->Get<WorldMapMenuUI>();
-    panel->SetActive(false);
+  // The range arrow comes last, above the labels and the menu.
+  if (!rangeUI) {
+    if (const Ref<Node> layer = AC_UI::GetAssetFromUI<Node>("Range")) {
+      rangeUI = layer->Get<WorldMapRangeUI>();
+      if (canvas) canvas->PutInFrontUI(layer);
+      layer->SetLocalPosition(kRangePosition);
+      layer->SetActive(false);
+    }
   }
+  UpdateNavigation();
 }
 
 void WorldMapUIWindow::DestroyUI() {
   updateRange = false;
+  if (rangeUI) rangeUI->node->Destroy();
+  rangeUI = nullptr;
   if (menuUI) menuUI->node->Destroy();
   menuUI = {};
   if (dynamicUI) dynamicUI->node->Destroy();
@@ -61,11 +161,69 @@ void WorldMapUIWindow::ShowPosition(const WorldMapIndex& index) {
   if (!updateRange || !player) return;
   showPosition = WorldMapIndex(index.x - WorldMapTool::mapConfine, index.y - WorldMapTool::mapConfine, false);
   distance = WorldMapTool::MapDistance(player->X, player->Y, showPosition.x, showPosition.y);
-  // TODO(worldmap): from 8 tiles the range arrow points home
+  const Ptr<WorldMapManager> map = WorldMapControl::Instance().MapManager();
+  if (distance >= kArrowDistance && rangeUI && map) {
+    const Vec3 city = WorldMapIndex(player->X, player->Y, true).ToVector3();
+    const Vec2 start = Vec2(city) + Vec2(1, 0.5f);
+    const Vec2 end(map->CameraPosition());
+    rangeUI->SetDistance(distance, WorldMapTool::PointAngle(start, end));
+  } else if (rangeUI) {
+    rangeUI->Hide();
+  }
   if (showPosition.x == oldPosX && showPosition.y == oldPosY) return;
   if (_position) _position->SetText(WorldMapIndex::ToPosString(showPosition.x, showPosition.y));
   oldPosX = showPosition.x;
   oldPosY = showPosition.y;
+  // The map moved on: the selection goes, and with it the menu.
+  WorldMapControl& control = WorldMapControl::Instance();
+  if (control.OldSelectItem()) control.SetOldSelectItem({});
+}
+
+void WorldMapUIWindow::InitNavigationMap(const Ptr<SC_SmallMapInfo>& data) {
+  smallInfoData = data;
+  UpdateNavigation();
+}
+
+void WorldMapUIWindow::InitNavigationEnemy(const Ptr<SC_SmallMapAtt>& data) {
+  if (!data) return;
+  if (data->Oper == 1) {
+    listAttData.push_back(data);
+  } else {
+    for (auto it = listAttData.begin(); it != listAttData.end(); ++it) {
+      if (*it && (*it)->PlayerId == data->PlayerId) {
+        listAttData.erase(it);
+        break;
+      }
+    }
+  }
+  UpdateNavigation();
+}
+
+void WorldMapUIWindow::JoinMoiveHint(const Ptr<SC_ArmyJoinMoive>& /*data*/) {}
+
+Task<> WorldMapUIWindow::CloseMoiveHint(Ref<MsgWindow> msgWindow, int32_t time) {
+  co_await WaitSeconds(static_cast<float>(time));
+  if (msgWindow) msgWindow->FinishWindow();
+}
+
+void WorldMapUIWindow::NavigationChange(const Ptr<PlayerData>& /*player*/) { UpdateNavigation(); }
+
+void WorldMapUIWindow::UpdateNavigation() {
+  navigationList.clear();
+  const Ptr<PlayerData> player = OwnPlayer();
+  if (smallInfoData) {
+    const int64_t gangId = player ? player->GangId : 0;
+    for (const Ptr<SmallMapCity>& city : smallInfoData->Citys) {
+      if (!city) continue;
+      const bool ours = city->GangId != 0 && city->GangId == gangId;
+      navigationList.emplace_back(city->PosX, city->Posy, ours ? kGuildCity : kOtherCity);
+    }
+  }
+  for (const Ptr<SC_SmallMapAtt>& attacker : listAttData) {
+    navigationList.emplace_back(attacker->Posx, attacker->Posy, kAttacker);
+  }
+  if (player) navigationList.emplace_back(player->X, player->Y, kOwnCity);
+  if (navigationGrid) navigationGrid->UpdateList(navigationList);
 }
 
 void WorldMapUIWindow::OnClick_BackCity() {
@@ -77,5 +235,42 @@ void WorldMapUIWindow::OnClick_BackCity() {
 }
 
 void WorldMapUIWindow::OnClick_BackSelfCity() { WorldMapControl::Instance().BackMyCity(); }
+
+void WorldMapUIWindow::OnClick_OpenCollection() { UIManager::Instance().OpenWindow<WorldMapFavoriteWindow>(kOverMap); }
+
+void WorldMapUIWindow::OnClick_OpenOccupy() {
+  // TODO(pvp): UIUtils.ShowOwnCity, the window of the player's occupied cities
+}
+
+void WorldMapUIWindow::OnClick_OpenGoto() {
+  const int x = oldPosX, y = oldPosY;
+  UIManager::Instance().OpenWindow<WorldMapGotoWindow>([x, y](const Ref<WorldMapGotoWindow>& go) { go->Show(x, y); },
+                                                       kOverMap);
+}
+
+void WorldMapUIWindow::OnClick_OpenMiniMap() {
+  if (!UIManager::Instance().OpenWindowReturnWin<MiniMapWindow>({.hideTop = true})) return;
+  if (const Ref<MainCityWindow> hud = UIManager::Instance().FindWindow<MainCityWindow>()) hud->ScaleWindow(0);
+  if (const Ptr<WorldMapManager> map = WorldMapControl::Instance().MapManager()) map->_mapDrag->RemoveListener();
+}
+
+void WorldMapUIWindow::OnClick_OpenSearch() {
+  UIManager::Instance().OpenWindow<WorldMapSearchWindow>({.loadMaskLayer = true});
+}
+
+void WorldMapUIWindow::OnClick_SwitchState() {
+  if (animation) {
+    if (switchFlag) {
+      animation->PlayBackwards();
+    } else {
+      animation->PlayForward();
+    }
+  }
+  switchFlag = !switchFlag;
+}
+
+void WorldMapUIWindow::OnAnimationComplete() {
+  if (btnTf) btnTf->SetLocalRotation(btnTf->LocalRotation() * TransfUtils::ToQuaterZ(180, true));
+}
 
 }  // namespace game

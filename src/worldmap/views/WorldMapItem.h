@@ -10,6 +10,9 @@ class SpriteRenderer;
 namespace game {
 
 class MapItemData;
+namespace mapview {
+class SpriteAnimation;
+}
 class WorldMapItemUI;
 
 /// The view of one realised tile: four stacked sprite layers (ground, flat overlay, standing scenery and the object
@@ -26,6 +29,10 @@ class WorldMapItem : public Component {
   Ref<SpriteRenderer> _terrainLayer;
   Ref<SpriteRenderer> _landformLayer;
   Ref<SpriteRenderer> _dynamicLayer;
+  /// The frames of a monster or camp, added when the first one stands here.
+  Ref<mapview::SpriteAnimation> animation;
+  /// Effects taken from the map's pool while the object wears them.
+  Ref<Node> shieldEffect, fireEffect, castleEffect, cityEffect;
   /// Set for views of a flat map: sprites are assigned without moving or tilting their layers.
   bool _2D = false;
   /// None while the view sits in the pool.
@@ -43,6 +50,17 @@ class WorldMapItem : public Component {
   void SetSprite(const Ref<SpriteRenderer>& renderer, int id, bool perspective, std::optional<int> order);
   void RefreshDynamicSprite();
   void RefreshPositionZ(const Ref<SpriteRenderer>& renderer, float offset);
+  /// A monster or camp plays the frames its icon names, at this scale.
+  void SetDLayerScale(Vec3 scale);
+
+  void CastleRangeCheck(bool isCastle);
+  void CityShieldCheck(bool on);
+  void CityFireCheck(bool on);
+  /// Below 1 the city's look goes; otherwise it plays that look.
+  void CityEffectCheck(int32_t effectId);
+  void LoadEffect(Ref<Node>& slot, int32_t type);
+  void UnloadEffect(Ref<Node>& slot, int32_t type);
+  void UnloadAllEffect();
 
   /// Shows the object's label, taking one from the label layer for a view that has none.
   void SetItemUI();

@@ -175,6 +175,10 @@ float WorldMapStage::GroundPerPixel() const {
 
 void WorldMapStage::ReadDrag() {
   WorldMapDrag& drag = *manager_->_mapDrag;
+  if (!drag.listening) {
+    dragging_ = false;
+    return;
+  }
   if (Input::TouchCount() != 1) {
     if (dragging_ && Input::TouchCount() == 0) drag.DragEnd(Vec3(lastDelta_ * GroundPerPixel(), 0));
     dragging_ = false;

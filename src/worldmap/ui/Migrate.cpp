@@ -1,0 +1,199 @@
+#include "worldmap/ui/Migrate.h"
+
+#include "city/hud/MainCityWindow.h"
+#include "config/app/Global.h"
+#include "config/guild/Guild.h"
+#include "config/items/Items.h"
+#include "config/store/TableLoader.h"
+#include "config/store/TableLoaderExtension.h"
+#include "engine/canvas/Canvas.h"
+#include "engine/canvas/Image.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/Reflect.h"
+#include "engine/text/Text.h"
+#include "guild/GangManager.h"
+#include "network/GameDocument.h"
+#include "ui/framework/UIManager.h"
+#include "ui/helpers/Dialogs.h"
+#include "ui/items/SmallDialogs.h"
+#include "ui/localisation/LanguageManager.h"
+#include "ui/widgets/ButtonEffect.h"
+#include "worldmap/WorldMapControl.h"
+#include "worldmap/data/WorldMapManager.h"
+#include "worldmap/ui/WorldMapUIWindow.h"
+#include "worldmap/views/WorldMapStage.h"
+
+namespace game {
+
+RECORD(Migrate::Data, OPTIONAL(confirmTipsMsgId, needSize, showIcon, cancelBtnNameId, confirmBtnNameId));
+RECORD(Migrate::UI, FIELDS(dragObj, cityPoint, castlePoint, btnObj, cityPoints, castlePoints, cancelBtnContent,
+                           confirmBtnContent, TypeDatas, dragImageObj));
+COMPONENT(Migrate, WindowBase, FIELDS(ui),
+          ACTIONS(OnClick_ConfirmMigrate, OnClick_Close, OnDrag_BeginMove, OnDrag_EndMove));
+
+namespace {
+
+constexpr TextId kNoFreeLand = 10479;
+constexpr TextId kCastleFailed = 10390;
+constexpr int kCityTip = 22004, kCastleCreateTip = 22005, kCastleMigrateTip = 22006;
+constexpr Vec3 kCastleButtons{100, -100, 0};
+constexpr Vec3 kCityButtons{0, -100, 0};
+constexpr float kDragScale = 1000, kRestScale = 1.4f;
+
+}  // namespace
+
+std::pair<int, int> Migrate::CellTile(int x, int y, int i) { return {x + i / 2, y + i % 2}; }
+
+void Migrate::Init(MigrateType type) {
+  migrateType = type;
+  const auto index = static_cast<int64_t>(type);
+  if (ui.TypeDatas.HasIndex(index)) {
+    const Data& data = ui.TypeDatas[index];
+    if (ui.cancelBtnContent) ui.cancelBtnContent->SetText(ToLanguage(data.cancelBtnNameId));
+    if (ui.confirmBtnContent) ui.confirmBtnContent->SetText(ToLanguage(data.confirmBtnNameId));
+  }
+  const bool city = type == MigrateType::City;
+  if (ui.cityPoint) ui.cityPoint->SetActive(city);
+  if (ui.castlePoint) ui.castlePoint->SetActive(!city);
+  if (ui.btnObj) ui.btnObj->SetLocalPosition(city ? kCityButtons : kCastleButtons);
+  if (const Ptr<WorldMapManager> map = WorldMapControl::Instance().MapManager()) {
+    const WorldMapIndex centre = map->GetCurrentIndex(true);
+    RefreshRegion({centre.x, centre.y});
+    RefreshIndex(centre);
+  }
+}
+
+const List<Ref<Image>>* Migrate::Cells() const {
+  switch (migrateType) {
+    case MigrateType::City: return &ui.cityPoints;
+    case MigrateType::CastleCreate:
+    case MigrateType::CastleMigrate: return &ui.castlePoints;
+  }
+  return nullptr;
+}
+
+void Migrate::RefreshRegion(std::pair<int, int> position) {
+  const auto [x, y] = position;
+  if (x < 0 || y < 0) return;
+  const List<Ref<Image>>* cells = Cells();
+  const Ptr<WorldMapManager> map = WorldMapControl::Instance().MapManager();
+  if (!cells || !map) return;
+  int free = 0;
+  for (int i = 0; i < cells->Count(); ++i) {
+    const bool open = map->CheckDataLogic(CellTile(x, y, i));
+    free += open ? 1 : 0;
+    if ((*cells)[i]) (*cells)[i]->SetColor(open ? kFree : kTaken);
+  }
+  // One free cell passes: the server has the last word.
+  checkOk = free > 0;
+}
+
+void Migrate::RefreshIndex(const WorldMapIndex& index) {
+  if (index.x < 0 || index.y < 0 || !ui.dragObj) return;
+  const Ref<WorldMapStage> stage = WorldMapStage::Instance();
+  if (!stage || !stage->mapCamera || !stage->itemRoot) return;
+  const Vec3 world = stage->itemRoot->ToWorld(index.ToVector3());
+  const Vec3 screen = stage->mapCamera->WorldToScreenPoint(world);
+  const Ref<Node> parent = ui.dragObj->Parent();
+  if (const std::optional<Vec2> local = parent ? CanvasSpace::ScreenToLocal(parent, Vec2(screen)) : std::nullopt) {
+    ui.dragObj->SetLocalPosition(Vec3(*local, 0));
+  }
+}
+
+void Migrate::OnLateUpdate() {
+  if (isDrag) return;
+  const Ptr<WorldMapManager> map = WorldMapControl::Instance().MapManager();
+  if (!map) return;
+  const WorldMapIndex centre = map->GetCurrentIndex(true);
+  RefreshRegion({centre.x, centre.y});
+  RefreshIndex(centre);
+}
+
+void Migrate::DoEnable() {
+  WindowBase::DoEnable();
+  IgnoreOtherButton(true);
+}
+
+void Migrate::DoDisable() {
+  WindowBase::DoDisable();
+  IgnoreOtherButton(false);
+}
+
+void Migrate::IgnoreOtherButton(bool flag) {
+  for (const Ref<WindowBase>& window : {Ref<WindowBase>(UIManager::Instance().FindWindow<WorldMapUIWindow>()),
+                                        Ref<WindowBase>(UIManager::Instance().FindWindow<MainCityWindow>())}) {
+    if (!window) continue;
+    for (const Ref<Node>& child : window->node->Children()) {
+      if (const Ref<ButtonEffect> effect = child->Get<ButtonEffect>()) effect->SetStatus(false, flag);
+    }
+  }
+}
+
+void Migrate::OnClick_ConfirmMigrate() { ConfirmMigrate(); }
+
+void Migrate::OnClick_Close() { Close(); }
+
+void Migrate::Close() { FinishWindow(); }
+
+void Migrate::ConfirmMigrate() {
+  if (!checkOk) {
+    UIUtils::SimpleTips(ToLanguage(kNoFreeLand));
+    return;
+  }
+  const MigrateType type = migrateType;
+  FinishWindow();
+  const Ptr<WorldMapManager> map = WorldMapControl::Instance().MapManager();
+  if (!map) return;
+  const WorldMapIndex at = map->GetCurrentIndex(false);
+  const std::pair<int, int> pair{at.x, at.y};
+  const int32_t itemId = TableLoader::GlobalConfig().MigratedCityId;
+  const Ref<UseItemHint> hint = UIManager::Instance().OpenWindowReturnWin<UseItemHint>({.loadMaskLayer = true});
+  if (!hint) return;
+  const std::string cost = type == MigrateType::City ? fmt::format("{}:1", itemId) : std::string();
+  const Action confirm{kNoOwner, [type, pair] {
+                         switch (type) {
+                           case MigrateType::City: WorldMapControl::Instance().SendMigrate(pair); break;
+                           case MigrateType::CastleCreate: CreateCastle(pair, 0); break;
+                           case MigrateType::CastleMigrate: CreateCastle(pair, 1); break;
+                         }
+                       }};
+  hint->Init(GetMigrateContent(type, pair, itemId), cost, confirm, {});
+}
+
+std::string Migrate::GetMigrateContent(MigrateType type, std::pair<int, int> index, int32_t itemId) {
+  const std::string position = WorldMapIndex::ToPosString(index.first, index.second);
+  switch (type) {
+    case MigrateType::City: {
+      const Maybe<const ItemDefine> item = ToItemDefine(itemId);
+      return UIUtils::ToTipsContent(kCityTip, {position, item ? ToLanguage(item->NameId) : std::string()});
+    }
+    case MigrateType::CastleCreate: return UIUtils::ToTipsContent(kCastleCreateTip, {position});
+    case MigrateType::CastleMigrate: {
+      // TODO(guild): the fortress's level from the guild's fortress panel; until then its first level's fund
+      const Maybe<const GangCastleDefine> row = ToGangCastleDefine(1);
+      return UIUtils::ToTipsContent(kCastleMigrateTip, {position, row ? std::to_string(row->MovePosFund) : ""});
+    }
+  }
+  return {};
+}
+
+Task<> Migrate::CreateCastle(std::pair<int, int> index, int32_t isBuild) {
+  const Ref<GameDocument> document = GameDocument::Instance();
+  if (!document || !document->GangManager) co_return;
+  if (!co_await document->GangManager->CreateCastle(index.first, index.second, isBuild)) {
+    UIUtils::SimpleTips(ToLanguage(kCastleFailed));
+  }
+}
+
+void Migrate::OnDrag_BeginMove() {
+  isDrag = true;
+  if (const Ptr<WorldMapManager> map = WorldMapControl::Instance().MapManager()) curIndex = map->GetCurrentIndex(true);
+  if (ui.dragImageObj) ui.dragImageObj->SetLocalScale(kDragScale);
+}
+
+void Migrate::OnDrag_EndMove() {
+  isDrag = false;
+  if (ui.dragImageObj) ui.dragImageObj->SetLocalScale(kRestScale);
+}
+
+}  // namespace game

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <utility>
+
+#include "ui/framework/WindowBase.h"
+#include "worldmap/coords/WorldMapIndex.h"
+
+namespace engine {
+class Image;
+class Text;
+struct PointerEvent;
+}  // namespace engine
+
+namespace game {
+
+class WorldMapItem;
+
+/// Places the own city, or the guild's fortress, somewhere else: a marker over the middle of the view shows in white
+/// or red whether the land under each of its cells is free, and the confirmation asks once more with the cost.
+class Migrate : public WindowBase {
+  REFLECTED;
+
+ public:
+  enum class MigrateType : int32_t { City = 0, CastleCreate = 1, CastleMigrate = 2 };
+
+  struct Data {
+    REFLECTED;
+    int32_t confirmTipsMsgId = 0;
+    int32_t needSize = 0;
+    std::string showIcon;
+    int32_t cancelBtnNameId = 0;
+    int32_t confirmBtnNameId = 0;
+  };
+
+  struct UI {
+    REFLECTED;
+    Ref<Node> dragObj, cityPoint, castlePoint, btnObj;
+    List<Ref<Image>> cityPoints, castlePoints;
+    Ref<Text> cancelBtnContent, confirmBtnContent;
+    List<Data> TypeDatas;
+    Ref<Node> dragImageObj;
+  };
+
+  static constexpr Color kFree{1, 1, 1, 1};
+  static constexpr Color kTaken{1, 0, 0.3f, 1};
+
+  UI ui;
+  MigrateType migrateType = MigrateType::City;
+  /// At least one cell lies on free land.
+  bool checkOk = false;
+  WorldMapIndex curIndex;
+  Ref<WorldMapItem> curItem;
+  bool isDrag = false;
+
+  /// The tile under cell `i` of a marker over the grid index (x, y).
+  static std::pair<int, int> CellTile(int x, int y, int i);
+
+  void Init(MigrateType type);
+  void RefreshRegion(std::pair<int, int> position);
+  void RefreshIndex(const WorldMapIndex& index);
+  void IgnoreOtherButton(bool flag);
+  void OnClick_ConfirmMigrate();
+  void OnClick_Close();
+  void Close();
+  void ConfirmMigrate();
+  static std::string GetMigrateContent(MigrateType type, std::pair<int, int> index, int32_t itemId);
+  static Task<> CreateCastle(std::pair<int, int> index, int32_t isBuild);
+  void OnDrag_BeginMove();
+  void OnDrag_EndMove();
+
+  void DoEnable() override;
+  void DoDisable() override;
+
+ protected:
+  void OnLateUpdate() override;
+
+ private:
+  const List<Ref<Image>>* Cells() const;
+};
+
+}  // namespace game

@@ -1,0 +1,452 @@
+#include <gtest/gtest.h>
+
+#include "city/hud/BtnUnlockController.h"
+#include "city/hud/MainCityWindow.h"
+#include "engine/canvas/Image.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Reflect.h"
+#include "engine/text/InputField.h"
+#include "engine/text/Text.h"
+#include "guide/progress/GuideManager.h"
+#include "network/GameDocument.h"
+#include "network/ProtobufLocalDoc.h"
+#include "player/PlayerManager.h"
+#include "protocol/events/Bandits.h"
+#include "protocol/events/WorldTrend.h"
+#include "protocol/player/Player.h"
+#include "protocol/worldmap/MapFiles.h"
+#include "protocol/worldmap/Scouting.h"
+#include "protocol/worldmap/View.h"
+#include "sandbox/GameServer.h"
+#include "support/journey/GameClientTest.h"
+#include "ui/framework/UIManager.h"
+#include "ui/tabs/CommonTabPageWindow.h"
+#include "ui/tabs/TabPageHub.h"
+#include "worldmap/WorldMapControl.h"
+#include "worldmap/coords/WorldMapIndex.h"
+#include "worldmap/coords/WorldMapTool.h"
+#include "worldmap/data/WorldMapFavoriteManager.h"
+#include "worldmap/data/WorldMapManager.h"
+#include "worldmap/links/HrefHub.h"
+#include "worldmap/ui/BanditView.h"
+#include "worldmap/ui/Migrate.h"
+#include "worldmap/ui/MiniMapWindow.h"
+#include "worldmap/ui/WorldMapFavoriteWindow.h"
+#include "worldmap/ui/WorldMapResDesWindow.h"
+#include "worldmap/ui/WorldMapSearchWindow.h"
+#include "worldmap/ui/WorldMapUIWindow.h"
+#include "worldmap/ui/WorldTrendRankWindow.h"
+#include "worldmap/views/MapSpriteAnimation.h"
+#include "worldmap/views/WorldMapItem.h"
+#include "worldmap/views/WorldMapStage.h"
+
+namespace game {
+namespace {
+
+class MapHudJourney : public test::GameClientTest {
+ protected:
+  ~MapHudJourney() override {
+    WorldMapControl::Instance().UnloadWorldMap();
+    WorldMapTool::mapConfine = 0;
+  }
+  static WorldMapManager& Map() { return *WorldMapStage::Instance()->Manager(); }
+  static const PlayerData& Own() { return *GameDocument::Instance()->PlayerManager->mPlayerData; }
+  static Ref<WorldMapItem> ViewAt(int x, int y) {
+    return WorldMapStage::Instance()->ViewAt(x + WorldMapTool::mapConfine, y + WorldMapTool::mapConfine);
+  }
+  static WorldMapIndex Centre() { return Map().GetCurrentIndex(false); }
+  static bool ShowsTile(int x, int y) { return Centre() == WorldMapIndex(x, y, false); }
+
+  /// Signed in, past the HUD's notices, and on the map around the own city.
+  void OntoTheMap() {
+    ASSERT_TRUE(PlayIntoTheCity("Ann"));
+    RunUntil([&] { return IsShown("UnlockBtnWindow") || !BtnUnlockController::Instance()->IsWorking; }, 10s);
+    for (int i = 0; i < 10 && IsShown("UnlockBtnWindow"); ++i) {
+      Tap("UnlockBtnWindow/close");
+      Frame(3);
+    }
+    Tap("MainCityWindow/world/button/icon");
+    RunUntil([] { return WorldMapStage::Instance() && ViewAt(Own().X, Own().Y) && WorldMapUIWindow::Instance(); }, 10s);
+    Frame(3);
+  }
+};
+
+TEST_F(MapHudJourney, TheHudPointsHomeAndFindsAMonsterOrACity) {
+  OntoTheMap();
+  const Ref<WorldMapUIWindow> hud = WorldMapUIWindow::Instance();
+  ASSERT_TRUE(hud->RangeUI());
+  EXPECT_FALSE(hud->RangeUI()->node->ActiveInHierarchy()) << "no arrow at home";
+  // The navigation map ends with the own city, after the great cities the server pushed.
+  ASSERT_FALSE(hud->navigationList.empty());
+  EXPECT_EQ(hud->navigationList.back(), NavigationMapPoint::Triple(Own().X, Own().Y, WorldMapUIWindow::kOwnCity));
+  EXPECT_GT(hud->navigationList.size(), 1u);
+  Picture("WorldMapUIWindow");
+
+  // Seven tiles out the back button still goes home first; from eight the arrow points the way.
+  WorldMapControl::Instance().GotoTarget(Own().X + 7, Own().Y);
+  Frame(3);
+  EXPECT_FALSE(hud->RangeUI()->node->ActiveInHierarchy());
+  WorldMapControl::Instance().GotoTarget(Own().X + 20, Own().Y);
+  Frame(3);
+  EXPECT_TRUE(hud->RangeUI()->node->ActiveInHierarchy());
+  EXPECT_TRUE(Shows("20 tiles"));
+  Picture("WorldMapRange");
+
+  // A monster of the first kind: the map moves to it, where it steps through its frames.
+  Tap("WorldMapUIWindow/tools/search/icon");
+  ASSERT_TRUE(IsShown("WorldMapSearchWindow"));
+  Tap("WorldMapSearchWindow/tabs/monsters");
+  Frame(2);
+  EXPECT_TRUE(Shows("Raiders"));
+  Picture("WorldMapSearchWindow");
+  Tap("WorldMapSearchWindow/search");
+  RunUntil([&] { return !IsShown("WorldMapSearchWindow"); }, 5s);
+  ASSERT_FALSE(server->Received<CS_Search>().empty());
+  const Ptr<CS_Search> sent = server->Received<CS_Search>().back();
+  const bool guided = GameDocument::Instance()->GuideManager->IsFirstSearch();
+  EXPECT_EQ(sent->SceneType, guided ? 12003 : 12001);
+  EXPECT_EQ(sent->TypeSub, 1) << "the monster tab starts on its first kind";
+  Advance(2s);
+  const WorldMapIndex found = Centre();
+  EXPECT_NE(found, WorldMapIndex(Own().X + 20, Own().Y, false));
+  RunUntil([&] { return ViewAt(found.x, found.y) && ViewAt(found.x, found.y)->animation; }, 5s);
+  const Ref<WorldMapItem> monster = ViewAt(found.x, found.y);
+  ASSERT_TRUE(monster && monster->animation);
+  EXPECT_GE(monster->animation->sprites.Count(), 2);
+  EXPECT_TRUE(monster->_dynamicLayer->sprite);
+  Picture("WorldMapMonsterFound");
+
+  // Nothing of the kind: a tip, and the window closes all the same.
+  server->Answer<CS_Search>(SC_Search{.X = -1});
+  Tap("WorldMapUIWindow/tools/search/icon");
+  Tap("WorldMapSearchWindow/search");
+  RunUntil([&] { return !IsShown("WorldMapSearchWindow"); }, 5s);
+  EXPECT_TRUE(RunUntil([&] { return Shows("Nothing of that kind was found nearby."); }, 3s));
+  EXPECT_EQ(Centre(), found);
+  server->Restore<CS_Search>();
+
+  // The cities of a kind, listed; a row takes the map there and closes both windows.
+  Advance(3s);
+  Tap("WorldMapUIWindow/tools/search/icon");
+  Tap("WorldMapSearchWindow/tabs/cities");
+  Frame(2);
+  EXPECT_FALSE(IsShown("WorldMapSearchWindow/level")) << "cities have no level";
+  Tap("WorldMapSearchWindow/search");
+  RunUntil([&] { return IsShown("WorldMapSearchCityWindow"); }, 5s);
+  EXPECT_TRUE(Shows("Northern Seat"));
+  EXPECT_TRUE(Shows("System")) << "a city without a guild";
+  Picture("WorldMapSearchCityWindow");
+  Tap("WorldMapSearchCityWindow/row");
+  Frame(3);
+  EXPECT_FALSE(IsShown("WorldMapSearchCityWindow"));
+  EXPECT_FALSE(IsShown("WorldMapSearchWindow"));
+  EXPECT_TRUE(ShowsTile(384, 128));
+}
+
+TEST_F(MapHudJourney, BookmarksGoToAndChatLinksMoveTheMap) {
+  OntoTheMap();
+  const Ref<WorldMapFavoriteManager> favourites = GameDocument::Instance()->WorldMapFavoriteManager;
+  favourites->ListData().clear();
+  favourites->AddFavorite(*Map().Data(Own().X + WorldMapTool::mapConfine, Own().Y + WorldMapTool::mapConfine));
+  favourites->AddFavorite(*Map().Data(300 + WorldMapTool::mapConfine, 200 + WorldMapTool::mapConfine));
+  favourites->AddFavorite(*Map().Data(301 + WorldMapTool::mapConfine, 200 + WorldMapTool::mapConfine));
+  EXPECT_TRUE(RunUntil([&] { return Shows("Bookmark added."); }, 3s));
+  ASSERT_EQ(favourites->ListData().Count(), 3);
+  EXPECT_EQ(favourites->ListData()[0]->Type, 10) << "the own city";
+  EXPECT_EQ(favourites->ListData()[0]->Icon, "MapFavoriteCity");
+
+  // The window opens on every bookmark, the first one chosen.
+  Tap("WorldMapUIWindow/tools/favorites/icon");
+  ASSERT_TRUE(IsShown("WorldMapFavoriteWindow"));
+  Frame(3);
+  EXPECT_TRUE(Shows(Own().Name));
+  EXPECT_TRUE(Shows("Lord's City"));
+  Picture("WorldMapFavoriteWindow");
+  // The lords' tab shows the city alone; a deletion is on disk at once, whatever closes the window.
+  Tap("WorldMapFavoriteWindow/tabs/10");
+  Frame(3);
+  EXPECT_EQ(UIManager::Instance().FindWindow<WorldMapFavoriteWindow>()->curData.Count(), 1);
+  Tap("WorldMapFavoriteWindow/details/tools/delete");
+  Frame(3);
+  EXPECT_TRUE(RunUntil([&] { return Shows("Bookmark deleted."); }, 3s));
+  EXPECT_EQ(ProtobufLocalDoc::Load<MapFavoriteData>(WorldMapFavoriteManager::kDocId)->Items.Count(), 2);
+  EXPECT_TRUE(IsShown("WorldMapFavoriteWindow/content/_hint")) << "the tab is empty now";
+  Tap("WorldMapFavoriteWindow/tabs/0");
+  Frame(3);
+  Tap("WorldMapFavoriteWindow/details/tools/go");
+  Frame(3);
+  EXPECT_FALSE(IsShown("WorldMapFavoriteWindow"));
+  EXPECT_TRUE(ShowsTile(300, 200));
+
+  // Another manager, as after a restart, reads the same bookmarks.
+  WorldMapFavoriteManager restarted;
+  EXPECT_EQ(restarted.ListData().Count(), 2);
+
+  // Go-to starts at the middle of the view and keeps its fields on the map.
+  Tap("WorldMapUIWindow/tools/goto/icon");
+  const Ref<WorldMapGotoWindow> go = UIManager::Instance().FindWindow<WorldMapGotoWindow>();
+  ASSERT_TRUE(go);
+  EXPECT_EQ(go->_inputX->Text(), "300");
+  go->_inputX->SetText("600");
+  go->_inputY->SetText("");
+  EXPECT_EQ(go->_inputX->Text(), "511");
+  EXPECT_EQ(go->_inputY->Text(), "0");
+  Picture("WorldMapGotoWindow");
+  go->_inputX->SetText("100");
+  go->_inputY->SetText("120");
+  Tap("WorldMapGotoWindow/ok");
+  Frame(3);
+  EXPECT_TRUE(ShowsTile(100, 120));
+
+  // A position link of a chat line; an unreadable one, another kind's spelling and a tile off the map.
+  HrefHub::GoOut("pos|120,45");
+  Frame(3);
+  EXPECT_TRUE(ShowsTile(120, 45));
+  for (const char* link : {"pos|12x,45", "pos|", "pos|7", "Pos|1,1", "pos"}) {
+    HrefHub::GoOut(link);
+    Frame(2);
+    EXPECT_TRUE(ShowsTile(120, 45)) << link;
+  }
+  HrefHub::GoOut("pos|2147483647,-2147483648");
+  Frame(3);
+  EXPECT_TRUE(ShowsTile(Map().dataCount - 1, 0));
+}
+
+TEST_F(MapHudJourney, TheMinimapJumpsAndGivesTheHudBackHoweverItCloses) {
+  OntoTheMap();
+  const auto hudScale = [] {
+    const Ref<MainCityWindow> hud = UIManager::Instance().FindWindow<MainCityWindow>();
+    return (hud->mainRoot ? hud->mainRoot : Ref<Node>(hud->node))->LocalScale().x;
+  };
+  Tap("WorldMapUIWindow/tools/miniMap/icon");
+  ASSERT_TRUE(IsShown("MiniMapWindow"));
+  EXPECT_EQ(hudScale(), 0);
+  EXPECT_FALSE(Map()._mapDrag->listening);
+  Frame(3);
+  Picture("MiniMapWindow");
+
+  // The member layer asks once per opening, and never marks the own city.
+  const Ref<MiniMapWindow> minimap = UIManager::Instance().FindWindow<MiniMapWindow>();
+  SC_WorldGangInfo members;
+  members.Infos.push_back(New<WorldGangInfo>(WorldGangInfo{.PlayerId = Own().Id, .X = Own().X, .Y = Own().Y}));
+  members.Infos.push_back(New<WorldGangInfo>(WorldGangInfo{.PlayerId = 77, .X = 300, .Y = 180}));
+  server->Answer<CS_WorldGangInfo>(members);
+  Tap("MiniMapWindow/switches/members");
+  Frame(2);
+  Tap("MiniMapWindow/switches/members");
+  Tap("MiniMapWindow/switches/members");
+  Frame(2);
+  EXPECT_EQ(server->Received<CS_WorldGangInfo>().Count(), 1);
+  ASSERT_EQ(GameDocument::Instance()->MiniMapManager->gangInfos.Count(), 1);
+  EXPECT_EQ(GameDocument::Instance()->MiniMapManager->gangInfos[0]->PlayerId, 77);
+  Picture("MiniMapWindowMembers");
+
+  // A tap on the picture, read from where the pointer is, goes to the tile under it.
+  const Vec2Int capital = minimap->LocalToTile(MiniMapPos::GetMiniPos(300, 180));
+  EXPECT_EQ(capital, Vec2Int(300, 180));
+  Tap(minimap->ui.map);
+  Frame(3);
+  EXPECT_FALSE(IsShown("MiniMapWindow"));
+  EXPECT_TRUE(ShowsTile(228, 228)) << "the middle of the picture lies left of the map's centre";
+  EXPECT_EQ(hudScale(), 1);
+  EXPECT_TRUE(Map()._mapDrag->listening);
+
+  // Closed by the window stack instead of its back button: the HUD and the drags come back all the same.
+  Tap("WorldMapUIWindow/tools/miniMap/icon");
+  ASSERT_TRUE(IsShown("MiniMapWindow"));
+  UIManager::Instance().FinishWindow<MiniMapWindow>();
+  Frame(2);
+  EXPECT_EQ(hudScale(), 1);
+  EXPECT_TRUE(Map()._mapDrag->listening);
+
+  // A city marker goes to its city.
+  Tap("WorldMapUIWindow/tools/miniMap/icon");
+  Tap("MiniMapWindow/capital");
+  Frame(3);
+  EXPECT_TRUE(ShowsTile(256, 256));
+
+  // What the map holds, as the map menu's description opens it.
+  ASSERT_TRUE(UIManager::Instance().OpenWindowReturnWin<WorldMapResDesWindow>(kFullScreen));
+  Frame(2);
+  EXPECT_TRUE(Shows("Ruins"));
+  Picture("WorldMapResDesWindow");
+  UIManager::Instance().FinishWindow<WorldMapResDesWindow>();
+}
+
+TEST_F(MapHudJourney, CitiesWearTheirShieldsAndFiresAndPooledViewsGiveThemBack) {
+  OntoTheMap();
+  // Every shown view wears exactly the effects its object asks for.
+  const auto check = [&](int& shields, int& fires) {
+    shields = fires = 0;
+    const WorldMapIndex centre = Centre();
+    for (int x = centre.x - 12; x <= centre.x + 12; ++x) {
+      for (int y = centre.y - 12; y <= centre.y + 12; ++y) {
+        const Ref<WorldMapItem> view = ViewAt(x, y);
+        if (!view) continue;
+        const Ptr<SC_ViewMoveOne> object = view->data ? view->data->dynamicData : nullptr;
+        const bool shielded = object && object->ProState == 1;
+        const bool burning = object && object->SceneType == 10 && object->Player && object->Player->Jifeizhi < 300;
+        EXPECT_EQ(static_cast<bool>(view->shieldEffect), shielded) << x << "," << y;
+        EXPECT_EQ(static_cast<bool>(view->fireEffect), burning) << x << "," << y;
+        shields += shielded;
+        fires += burning;
+      }
+    }
+  };
+  int shields = 0, fires = 0;
+  int seenShields = 0, seenFires = 0;
+  for (int step = 0; step < 6; ++step) {
+    WorldMapControl::Instance().GotoTarget(Own().X + step * 30 - 60, Own().Y + step * 20 - 40);
+    Advance(2s);
+    check(shields, fires);
+    if (shields > 0 && fires > 0 && seenShields + seenFires == 0) Picture("WorldMapEffects");
+    seenShields += shields;
+    seenFires += fires;
+  }
+  EXPECT_GT(seenShields, 0);
+  EXPECT_GT(seenFires, 0);
+}
+
+TEST_F(MapHudJourney, TheBanditHuntListsItsTasksClaimsAFinishedOneAndHuntsTheNext) {
+  OntoTheMap();
+  server->RunCommand("bandit 2 3");
+  // The daily activities open at their first page; the hunt is a tab of its own.
+  TabPageHub::Open<DailyActivityWindow>();
+  RunUntil([&] { return IsShown("TabPageWindowButton_43"); }, 5s);
+  Tap("TabPageWindowButton_43");
+  RunUntil(
+      [&] { return static_cast<bool>(UIManager::Instance().FindWindow<DailyActivityWindow>()->GetPage<BanditView>()); },
+      5s);
+  const Ref<BanditView> page = UIManager::Instance().FindWindow<DailyActivityWindow>()->GetPage<BanditView>();
+  ASSERT_TRUE(page);
+  Frame(3);
+  // In the order of their ids, the second one finished.
+  ASSERT_EQ(page->bandits.Count(), 3);
+  EXPECT_EQ(page->bandits[1]->State, 1);
+  EXPECT_TRUE(Shows("Break three warbands of level 2."));
+  Picture("BanditView");
+
+  // An open task is not claimed; the finished one pays once and turns grey.
+  Tap(page->ui.banditList->ui.list[0]->node->FindDeep("actions", false)->FindDeep("open", false));
+  EXPECT_TRUE(RunUntil([&] { return Shows("Finish the task first."); }, 3s));
+  const int64_t gold = server->CurrentPlayer().Count(10);
+  Tap(page->ui.banditList->ui.list[1]->node->FindDeep("actions", false)->FindDeep("claim", false));
+  RunUntil([&] { return page->bandits.Count() == 3 && page->bandits[1]->State == 2; }, 5s);
+  EXPECT_EQ(server->CurrentPlayer().Count(10), gold + 800);
+  EXPECT_TRUE(Shows("Claimed"));
+  Picture("BanditViewClaimed");
+
+  // The hunt goes out onto the map after the first open task's kind and level.
+  Tap(page->node->FindDeep("goto", false));
+  RunUntil([&] { return !IsShown("DailyActivityWindow"); }, 10s);
+  Advance(2s);
+  ASSERT_FALSE(server->Received<CS_Search>().empty());
+  EXPECT_EQ(server->Received<CS_Search>().back()->SceneType, 12001);
+  EXPECT_EQ(server->Received<CS_Search>().back()->Level, 1);
+  EXPECT_EQ(server->Received<CS_Search>().back()->Arg, -1);
+}
+
+TEST_F(MapHudJourney, TheWorldTrendRanksShowTheirTiersAndWhereTheLordStands) {
+  OntoTheMap();
+  const Ref<WorldTrendRankWindow> ranks = UIManager::Instance().OpenWindowReturnWin<WorldTrendRankWindow>(kPopUp);
+  ASSERT_TRUE(ranks);
+  ranks->Show(9001);
+  Frame(3);
+  // Five reward groups for four tiers: the fifth is left out.
+  ASSERT_EQ(ranks->ElemList.Count(), 4);
+  EXPECT_EQ(ranks->ElemList[0]->_itemList.Count(), 3);
+  EXPECT_EQ(ranks->ElemList[3]->_itemList.Count(), 2);
+  EXPECT_TRUE(Shows("Not ranked yet"));
+  Picture("WorldTrendRankWindow");
+  server->Answer<CS_GetMyRank>(SC_GetMyRank{.Index = 12});
+  ranks->ShowIndex();
+  Frame(3);
+  EXPECT_TRUE(Shows("12th"));
+  server->Withhold<CS_GetMyRank>();
+  ranks->ShowIndex();
+  EXPECT_TRUE(RunUntil([&] { return Shows("The ranking could not be fetched. Please try again."); }, 40s));
+
+  // A locked stage ignores its main button but still reports its index through the plain one.
+  const Ref<Node> node = Node::Create("stage", ranks->node);
+  const Ref<WorldTrendStatge> stage = node->Add<WorldTrendStatge>();
+  stage->Lock = Node::Create("lock", node);
+  stage->NameText = Node::Create("name", node)->Add<Text>();
+  int tapped = -1;
+  stage->OnClickAction = {kNoOwner, [&](int32_t index) { tapped = index; }};
+  stage->SetShow(WorldTrendStatge::StageState::StageLocked, "Stage 3", 3);
+  EXPECT_TRUE(stage->Lock->ActiveSelf());
+  EXPECT_FALSE(stage->NameText->node->ActiveSelf());
+  stage->OnButtonClicked();
+  EXPECT_EQ(tapped, -1);
+  stage->OnNormalButtonClicked();
+  EXPECT_EQ(tapped, 3);
+  stage->SetShow(WorldTrendStatge::StageState::InThisStage, "Stage 3", 3);
+  EXPECT_FALSE(stage->Lock->ActiveSelf());
+  tapped = -1;
+  stage->OnButtonClicked();
+  EXPECT_EQ(tapped, 3);
+}
+
+TEST_F(MapHudJourney, TheCityMovesOntoFreeLandForAWrit) {
+  OntoTheMap();
+  server->RunCommand("grant 2001001:1");
+  const auto open = [] { return UIManager::Instance().OpenWindowReturnWin<Migrate>({}); };
+
+  // Over the own city's four taken tiles no cell is free: a tip, and the window stays.
+  WorldMapControl::Instance().GotoTarget(Own().X, Own().Y);
+  Frame(2);
+  Ref<Migrate> migrate = open();
+  ASSERT_TRUE(migrate);
+  migrate->Init(Migrate::MigrateType::City);
+  Frame(2);
+  EXPECT_FALSE(migrate->checkOk);
+  EXPECT_EQ(migrate->ui.cityPoints[0]->GetColor(), Migrate::kTaken);
+  Picture("MigrateTaken");
+  Tap("Migrate/buttons/confirm");
+  EXPECT_TRUE(
+      RunUntil([&] { return Shows("There is no free land under the marker. Move the map to open ground."); }, 3s));
+  EXPECT_TRUE(IsShown("Migrate"));
+
+  // Open ground a few tiles away: the marker turns white, the hint names the writ, and the city moves there.
+  int x = Own().X + 6, y = Own().Y + 6;
+  for (int step = 0; step < 40 && !Map().CheckDataLogic({x + WorldMapTool::mapConfine, y + WorldMapTool::mapConfine});
+       ++step) {
+    ++x;
+  }
+  WorldMapControl::Instance().GotoTarget(x, y);
+  Frame(3);
+  EXPECT_TRUE(migrate->checkOk);
+  EXPECT_EQ(migrate->ui.cityPoints[0]->GetColor(), Migrate::kFree);
+  Picture("Migrate");
+  Tap("Migrate/buttons/confirm");
+  Frame(2);
+  EXPECT_FALSE(IsShown("Migrate"));
+  ASSERT_TRUE(IsShown("UseItemHint"));
+  EXPECT_TRUE(Shows("Relocation Writ"));
+  Picture("MigrateUseItemHint");
+  Tap("UseItemHint/confirm");
+  EXPECT_TRUE(RunUntil([&] { return Shows("Your city has moved."); }, 5s));
+  RunUntil([&] { return Own().X == x && Own().Y == y; }, 5s);
+  EXPECT_EQ(Own().X, x);
+  EXPECT_EQ(Own().Y, y);
+  EXPECT_EQ(server->Received<CS_ViewMove>().back()->Posx, x);
+  Picture("MigrateDone");
+
+  // Without a writ the server refuses.
+  const int before = Own().X;
+  migrate = open();
+  migrate->Init(Migrate::MigrateType::City);
+  WorldMapControl::Instance().GotoTarget(x + 9, y);
+  Frame(3);
+  if (migrate->checkOk) {
+    Tap("Migrate/buttons/confirm");
+    Frame(2);
+    Tap("UseItemHint/confirm");
+    EXPECT_TRUE(RunUntil([&] { return Shows("The city could not move there."); }, 5s));
+    EXPECT_EQ(Own().X, before);
+  }
+}
+
+}  // namespace
+}  // namespace game
