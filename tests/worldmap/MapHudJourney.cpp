@@ -169,7 +169,7 @@ TEST_F(MapHudJourney, BookmarksGoToAndChatLinksMoveTheMap) {
   EXPECT_EQ(UIManager::Instance().FindWindow<WorldMapFavoriteWindow>()->curData.Count(), 1);
   Tap("WorldMapFavoriteWindow/details/tools/delete");
   Frame(3);
-  EXPECT_TRUE(RunUntil([&] { return Shows("Bookmark deleted."); }, 3s));
+  EXPECT_TRUE(RunUntil([&] { return Shows("Deleted."); }, 3s));
   EXPECT_EQ(ProtobufLocalDoc::Load<MapFavoriteData>(WorldMapFavoriteManager::kDocId)->Items.Count(), 2);
   EXPECT_TRUE(IsShown("WorldMapFavoriteWindow/content/_hint")) << "the tab is empty now";
   Tap("WorldMapFavoriteWindow/tabs/0");
