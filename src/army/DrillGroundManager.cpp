@@ -1,6 +1,7 @@
 #include "army/DrillGroundManager.h"
 
 #include "army/ArmyFormation.h"
+#include "army/window/DrillGroundWindow.h"
 #include "city/troops/Soldier.h"
 #include "city/troops/SoldierManager.h"
 #include "city/troops/window/SoldierUpgradeWindow.h"
@@ -232,7 +233,7 @@ void DrillGroundManager::SetCurrentPoint(int point) {
 }
 
 void DrillGroundManager::UpdateFormationShow() {
-  // TODO(army): DrillGroundWindow.InitGenList when the drill ground screen is open.
+  if (const auto window = UIManager::Instance().FindWindow<DrillGroundWindow>()) window->InitGenList();
 }
 
 void DrillGroundManager::GetPointValue(int& x, int& y, int point) {
@@ -360,7 +361,7 @@ void DrillGroundManager::SC_PushArmyInfo(const Ptr<SC_ArmyInfo>& data) {
 
 void DrillGroundManager::SC_PushArmyOneInfo(const Ptr<SC_ArmyInfoOne>& data) {
   if (!data->ArmyInfoOne || !PlaceTeam(data->ArmyInfoOne, false, "SC_ArmyInfoOne")) return;
-  // TODO(army): when DrillGroundWindow is open, rebuild its hero copies (InitHeros) before the refresh.
+  if (const auto window = UIManager::Instance().FindWindow<DrillGroundWindow>()) window->InitHeros();
   UpdateFormationShow();
 }
 

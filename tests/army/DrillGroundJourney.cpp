@@ -1,0 +1,161 @@
+#include "army/ArmyFormation.h"
+#include "army/DrillGroundManager.h"
+#include "army/window/DrillGroundWindow.h"
+#include "city/troops/Soldier.h"
+#include "engine/scene/Node.h"
+#include "engine/text/Text.h"
+#include "heroes/model/Hero.h"
+#include "network/GameDocument.h"
+#include "protocol/army/Armies.h"
+#include "tests/city/CityJourney.h"
+
+namespace game {
+namespace {
+
+constexpr int kFirstHero = 10027, kSwordsmen = 1001;
+
+class DrillGroundJourney : public CityJourney {
+ protected:
+  DrillGroundJourney() {
+    LogIn();
+    EnterCity();
+  }
+
+  static DrillGroundManager& Army() { return *GameDocument::Instance()->DrillGroundManager; }
+
+  Ref<DrillGroundWindow> OpenDrillGround() {
+    Tap("MainCityWindow/Bottom/army");
+    Frame(3);
+    return UIManager::Instance().FindWindow<DrillGroundWindow>();
+  }
+
+  // The shown hero rows, top first.
+  static List<Ref<DrillGroundListItem>> Rows(const DrillGroundWindow& window) {
+    List<Ref<DrillGroundListItem>> rows;
+    for (const auto& child : window._genList->Root->Children()) {
+      const auto row = child->Get<DrillGroundListItem>();
+      if (row && child->ActiveSelf()) rows.push_back(row);
+    }
+    std::ranges::sort(rows, [](const auto& a, const auto& b) {
+      return a->node->AnchoredPosition().y > b->node->AnchoredPosition().y;
+    });
+    return rows;
+  }
+
+  static Ref<Node> Card(const DrillGroundWindow& window, int heroId) {
+    for (const auto& child : window._cards->Children()) {
+      const auto card = child->Get<DrillGroundGeneralItem>();
+      if (card && card->heroData && card->heroData->Id() == heroId) return child;
+    }
+    return {};
+  }
+
+  static List<std::pair<int, int>> Groups() {
+    List<std::pair<int, int>> groups;
+    for (const auto& group : Army().GetSelectTeam()->GetTeamData()->ArmyInfo)
+      groups.push_back({group->HeroId, group->Pos});
+    return groups;
+  }
+
+  static int Pool(int soldierId) {
+    for (const auto& entry : Army().soldiers) {
+      if (entry->soldierId == soldierId) return entry->num;
+    }
+    return 0;
+  }
+
+  Ref<Node> Slot(const DrillGroundWindow& window, int pos) { return window._grid->Find(fmt::format("slot{}", pos)); }
+};
+
+TEST_F(DrillGroundJourney, AHeroDraggedOntoTheFieldJoinsTheArmyAndTheSaveReachesTheServer) {
+  const auto window = OpenDrillGround();
+  ASSERT_TRUE(window);
+  EXPECT_TRUE(Shows("Drill Ground"));
+  Picture("DrillGroundWindow");
+  // The first army stands ready with its first hero; its card sits on its block and its row leads the list.
+  ASSERT_TRUE(Card(*window, kFirstHero));
+  auto rows = Rows(*window);
+  ASSERT_GE(rows.size(), 2u);
+  EXPECT_EQ(rows[0]->hero->Id(), kFirstHero);
+  EXPECT_EQ(rows[0]->_status->Value(), "In this army");
+
+  const int second = rows[1]->hero->Id();
+  DragTo(rows[1]->node->Find("icon"), Slot(*window, 1006));
+  Frame(2);
+  EXPECT_EQ(Groups(), (List<std::pair<int, int>>{{kFirstHero, 2003}, {second, 1006}}));
+  ASSERT_TRUE(Card(*window, second));
+  EXPECT_EQ(Rows(*window)[1]->_status->Value(), "In this army");
+
+  // A hero already in the army is refused where it is dropped.
+  DragTo(Rows(*window)[0]->node->Find("icon"), Slot(*window, 4000));
+  Frame();
+  EXPECT_TRUE(Shows("This hero already stands in this army.")) << AllTexts();
+  EXPECT_EQ(Groups().size(), 2u);
+  Advance(3s);
+
+  Tap(window->_confirmName->node->Parent());
+  Frame(3);
+  const auto saves = server->Received<CS_ArmyConf>();
+  ASSERT_EQ(saves.size(), 1u);
+  EXPECT_EQ(saves[0]->TeamId, 1);
+  EXPECT_EQ(saves[0]->ArmyConf.size(), 2u);
+  EXPECT_TRUE(Shows("The army has been saved.")) << AllTexts();
+  EXPECT_FALSE(Army().GetSelectTeam()->CheckFormationChange());
+  EXPECT_TRUE(IsShown("DrillGroundWindow"));
+}
+
+TEST_F(DrillGroundJourney, ACardMovesSwapsAndGoesHomeAndClosingUndoesWhatWasNotSaved) {
+  const auto window = OpenDrillGround();
+  ASSERT_TRUE(window);
+  const int poolBefore = Pool(kSwordsmen);
+  const int second = Rows(*window)[1]->hero->Id();
+  DragTo(Rows(*window)[1]->node->Find("icon"), Slot(*window, 3));
+  Frame(2);
+  ASSERT_EQ(Groups(), (List<std::pair<int, int>>{{kFirstHero, 2003}, {second, 3}}));
+
+  // Moved over the field, a card takes the free block under the pointer.
+  DragTo(Card(*window, kFirstHero), Slot(*window, 4008));
+  Frame(2);
+  EXPECT_EQ(Groups(), (List<std::pair<int, int>>{{kFirstHero, 4008}, {second, 3}}));
+  // Dropped on another card, the two swap: the card has moved along the way, and the other takes its last block.
+  DragTo(Card(*window, second), Card(*window, kFirstHero));
+  Frame(2);
+  const auto swapped = Groups();
+  ASSERT_EQ(swapped.size(), 2u);
+  EXPECT_EQ(swapped[1], std::pair(second, 4008));
+  EXPECT_NE(swapped[0].second, 4008);
+  EXPECT_NE(swapped[0].second, 3);
+  Picture("DrillGroundWindowMoved");
+
+  // Let go over the hero list, the card goes home and gives its soldiers back.
+  DragTo(Card(*window, kFirstHero), Rows(*window)[2]->node);
+  Frame(2);
+  EXPECT_EQ(Groups(), (List<std::pair<int, int>>{{second, 4008}}));
+  EXPECT_EQ(Pool(kSwordsmen), poolBefore + 500);
+  EXPECT_FALSE(Card(*window, kFirstHero));
+
+  // Closed by the back button: nothing was saved, so the army and the pool are as the server holds them.
+  Tap("DrillGroundWindow/mainRoot/header/close");
+  Frame(2);
+  EXPECT_FALSE(IsShown("DrillGroundWindow"));
+  EXPECT_TRUE(server->Received<CS_ArmyConf>().empty());
+  EXPECT_EQ(Groups(), (List<std::pair<int, int>>{{kFirstHero, 2003}}));
+  EXPECT_EQ(Pool(kSwordsmen), poolBefore);
+}
+
+TEST_F(DrillGroundJourney, AnyCloseOtherThanAConfirmUndoesTheEdits) {
+  const auto window = OpenDrillGround();
+  ASSERT_TRUE(window);
+  const int poolBefore = Pool(kSwordsmen);
+  DragTo(Card(*window, kFirstHero), Rows(*window)[1]->node);
+  Frame(2);
+  ASSERT_TRUE(Groups().empty());
+  // A battle's start closes every window at once.
+  UIManager::Instance().FinishAllWindow();
+  Frame(2);
+  EXPECT_EQ(Groups(), (List<std::pair<int, int>>{{kFirstHero, 2003}}));
+  EXPECT_EQ(Pool(kSwordsmen), poolBefore);
+}
+
+}  // namespace
+}  // namespace game
