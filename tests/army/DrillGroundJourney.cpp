@@ -157,5 +157,83 @@ TEST_F(DrillGroundJourney, AnyCloseOtherThanAConfirmUndoesTheEdits) {
   EXPECT_EQ(Pool(kSwordsmen), poolBefore);
 }
 
+class ArmyPickerJourney : public DrillGroundJourney {
+ protected:
+  Ref<DrillGroundWindow> OpenPicker(std::string label = "出 征") {
+    const auto window =
+        DrillGroundWindow::OpenPicker({kNoOwner,
+                                       [this](int armyId) {
+                                         picked.push_back(armyId);
+                                         savesWhenPicked = static_cast<int>(server->Received<CS_ArmyConf>().size());
+                                         savedWhenPicked = !Army().GetSelectTeam()->CheckFormationChange();
+                                       }},
+                                      std::move(label), true, true);
+    Frame(3);
+    return window;
+  }
+  void Confirm(const DrillGroundWindow& window) {
+    Tap(window._confirmName->node->Parent());
+    Frame(3);
+  }
+  void ExpectTip(std::string_view text) {
+    EXPECT_TRUE(Shows(text)) << text << "\n" << AllTexts();
+    Advance(3s);
+  }
+
+  List<int> picked;
+  int savesWhenPicked = -1;
+  bool savedWhenPicked = false;
+};
+
+TEST_F(ArmyPickerJourney, RefusesAnEmptyArmyOrOneWithoutSoldiersAndHandsOverAReadyOne) {
+  const auto window = OpenPicker();
+  ASSERT_TRUE(window);
+  EXPECT_EQ(window->_confirmName->Value(), "March");
+  Picture("DrillGroundWindowPicker");
+
+  Tap(window->_teams->Find("team2"));
+  Frame(2);
+  Confirm(*window);
+  ExpectTip("This army has no heroes yet.");
+  DragTo(Rows(*window)[0]->node->Find("icon"), Slot(*window, 2004));
+  Frame(2);
+  ASSERT_EQ(Groups().size(), 1u);
+  Confirm(*window);
+  ExpectTip("Every hero needs soldiers before the army can march.");
+  EXPECT_TRUE(picked.empty());
+  EXPECT_TRUE(IsShown("DrillGroundWindow"));
+
+  // Back to the first army, which stands ready: the edits of the second are dropped on the way, after a question.
+  Tap(window->_teams->Find("team1"));
+  Frame(2);
+  EXPECT_TRUE(Shows("Leave this army? Your changes will be lost.")) << AllTexts();
+  Tap("MsgWindow/ConfirmBtn");
+  Frame(2);
+  Confirm(*window);
+  EXPECT_EQ(picked, List<int>{1});
+  EXPECT_TRUE(server->Received<CS_ArmyConf>().empty());
+  EXPECT_FALSE(IsShown("DrillGroundWindow"));
+}
+
+TEST_F(ArmyPickerJourney, AChangedArmyIsSavedBeforeItIsHandedOverAndClosingHandsOverNothing) {
+  auto window = OpenPicker("Attack");
+  ASSERT_TRUE(window);
+  EXPECT_EQ(window->_confirmName->Value(), "Attack");
+  DragTo(Card(*window, kFirstHero), Slot(*window, 8));
+  Frame(2);
+  ASSERT_EQ(Groups(), (List<std::pair<int, int>>{{kFirstHero, 8}}));
+  Confirm(*window);
+  ASSERT_EQ(picked, List<int>{1});
+  // The caller heard of the army only once the server had taken the save.
+  EXPECT_EQ(savesWhenPicked, 1);
+  EXPECT_TRUE(savedWhenPicked);
+
+  window = OpenPicker();
+  ASSERT_TRUE(window);
+  Tap("DrillGroundWindow/mainRoot/header/close");
+  Frame(2);
+  EXPECT_EQ(picked, List<int>{1});
+}
+
 }  // namespace
 }  // namespace game

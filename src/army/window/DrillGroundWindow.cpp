@@ -232,15 +232,7 @@ Task<> DrillGroundWindow::InitDefaultIdle() {
 void DrillGroundWindow::InitDefaultFight(Callback<void(int)> callback, std::string btnName, bool checkIdle,
                                          bool checkLoyalty) {
   if (btnName == kMarchLabel) btnName = ToLanguage(kMarch);
-  const auto confirm = [callback, checkLoyalty](Ptr<ArmyFormation> team) {
-    if (team->CheckFormationChange()) GameDocument::Instance()->DrillGroundManager->Send_SaveFormationConfig(team);
-    const int id = team->GetTeamId();
-    if (!checkLoyalty) {
-      callback(id);
-      return;
-    }
-    team->CheckLoyalty({team, [callback, id] { callback(id); }});
-  };
+  const auto confirm = [callback, checkLoyalty](Ptr<ArmyFormation> team) { HandOver(team, callback, checkLoyalty); };
   Init(DrillGroundData{.title = ToLanguage(kTitle),
                        .confirmName = std::move(btnName),
                        .autoClose = true,
@@ -250,6 +242,27 @@ void DrillGroundWindow::InitDefaultFight(Callback<void(int)> callback, std::stri
                        .confirm = {this, confirm},
                        .cancel = {this, [this](Ptr<ArmyFormation>) { Close(); }}},
        TeamMode::Multi);
+}
+
+Ref<DrillGroundWindow> DrillGroundWindow::OpenPicker(Callback<void(int)> callback, std::string btnName, bool checkIdle,
+                                                     bool checkLoyalty) {
+  const auto window = UIManager::Instance().OpenWindowReturnWin<DrillGroundWindow>(kFullScreen);
+  if (window) window->InitDefaultFight(std::move(callback), std::move(btnName), checkIdle, checkLoyalty);
+  return window;
+}
+
+Task<> DrillGroundWindow::HandOver(Ptr<ArmyFormation> team, Callback<void(int)> callback, bool checkLoyalty) {
+  // The caller's own request must not take the save's reply: it goes out once the save has been answered.
+  if (team->CheckFormationChange()) {
+    const bool saved = co_await GameDocument::Instance()->DrillGroundManager->Send_SaveFormationConfig(team);
+    if (!saved) co_return;
+  }
+  const int id = team->GetTeamId();
+  if (!checkLoyalty) {
+    callback(id);
+    co_return;
+  }
+  co_await team->CheckLoyalty({team, [callback, id] { callback(id); }});
 }
 
 Task<> DrillGroundWindow::Init(DrillGroundData data, TeamMode mode) {

@@ -131,6 +131,10 @@ class DrillGroundWindow : public WindowBase {
   Task<> InitDefaultIdle();
   void InitDefaultFight(Callback<void(int)> callback, std::string btnName, bool checkIdle, bool checkLoyalty);
   Task<> Init(DrillGroundData data, TeamMode mode);
+  /// Opens the screen as the army picker: `callback` gets the chosen regular army's id (1 to 5) once the player
+  /// confirms it, and nothing when the player closes the screen.
+  static Ref<DrillGroundWindow> OpenPicker(Callback<void(int)> callback, std::string btnName, bool checkIdle,
+                                           bool checkLoyalty);
 
   void SelectTeam(int teamId, Action callback, bool isCheck);
   void RefreshTeam();
@@ -157,6 +161,8 @@ class DrillGroundWindow : public WindowBase {
   void DoDisable() override;
 
  private:
+  /// The picker's confirm: saves a changed army, warns about disloyal heroes, then gives the army's id.
+  static Task<> HandOver(Ptr<ArmyFormation> team, Callback<void(int)> callback, bool checkLoyalty);
   /// Lays the cards out on the grid; a card keeps its node while its hero stays in the team, so a drag survives it.
   void RefreshFormation();
   void RefreshToggles();
