@@ -1,6 +1,7 @@
 #include "army/ArmyFormation.h"
 #include "army/DrillGroundManager.h"
 #include "army/window/DrillGroundWindow.h"
+#include "army/window/GeneralEdit.h"
 #include "city/troops/Soldier.h"
 #include "engine/scene/Node.h"
 #include "engine/text/Text.h"
@@ -155,6 +156,95 @@ TEST_F(DrillGroundJourney, AnyCloseOtherThanAConfirmUndoesTheEdits) {
   Frame(2);
   EXPECT_EQ(Groups(), (List<std::pair<int, int>>{{kFirstHero, 2003}}));
   EXPECT_EQ(Pool(kSwordsmen), poolBefore);
+}
+
+class UnitEditorJourney : public DrillGroundJourney {
+ protected:
+  Ref<GeneralEdit> Editor() { return UIManager::Instance().FindWindow<GeneralEdit>(); }
+  static List<Ref<DrillGroundSoldierListItem>> SoldierRows(const GeneralEdit& editor) {
+    List<Ref<DrillGroundSoldierListItem>> rows;
+    for (const auto& child : editor._soldierList->Root->Children()) {
+      const auto row = child->Get<DrillGroundSoldierListItem>();
+      if (row && child->ActiveSelf()) rows.push_back(row);
+    }
+    return rows;
+  }
+  static Ptr<GroupInfo> GroupOf(int heroId) {
+    return Army().GetSelectTeam()->GetTeamData()->ArmyInfo.Find(
+        [&](const auto& group) { return group->HeroId == heroId; });
+  }
+};
+
+TEST_F(UnitEditorJourney, ATappedUnitOpensOnItsSoldiersAndSavingTakesTheChosenCountFromThePool) {
+  const auto window = OpenDrillGround();
+  ASSERT_TRUE(window);
+  const int pool = Pool(kSwordsmen);
+  Tap(Card(*window, kFirstHero));
+  Frame(2);
+  auto editor = Editor();
+  ASSERT_TRUE(editor);
+  // While the editor is open the group's soldiers are back in the pool, and its own kind is chosen with its count.
+  EXPECT_EQ(Pool(kSwordsmen), pool + 500);
+  auto rows = SoldierRows(*editor);
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_TRUE(rows[0]->selected);
+  EXPECT_EQ(rows[0]->seleteCount, 500);
+  EXPECT_EQ(editor->_troop->Value(), fmt::format("Troops 500/{}", editor->hero->dynamicData()->Troop));
+  Picture("GeneralEdit");
+  Tap(rows[0]->node->Find("pick/minus"));
+  Frame();
+  EXPECT_EQ(editor->_troop->Value(), fmt::format("Troops 499/{}", editor->hero->dynamicData()->Troop));
+  Tap("GeneralEdit/mainRoot/footer/save");
+  Frame(2);
+  EXPECT_FALSE(Editor());
+  EXPECT_EQ(GroupOf(kFirstHero)->SoldNum, 499);
+  EXPECT_EQ(Pool(kSwordsmen), pool + 1);
+
+  // A hero without soldiers opens on the first type with nothing chosen; choosing a kind offers all it may lead.
+  const int second = Rows(*window)[1]->hero->Id();
+  DragTo(Rows(*window)[1]->node->Find("icon"), Slot(*window, 6));
+  Frame(2);
+  // The row of a hero in the army opens the editor as its card does; other rows have no such button.
+  EXPECT_FALSE(Rows(*window)[2]->_edit->ActiveSelf());
+  Tap(Rows(*window)[1]->_edit);
+  Frame(2);
+  editor = Editor();
+  ASSERT_TRUE(editor);
+  rows = SoldierRows(*editor);
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_FALSE(rows[0]->selected);
+  Tap(rows[0]->node->Find("head"));
+  Frame();
+  const int troop = editor->hero->dynamicData()->Troop;
+  EXPECT_EQ(rows[0]->seleteCount, std::min(troop, pool + 1));
+  Tap("GeneralEdit/mainRoot/footer/save");
+  Frame(2);
+  EXPECT_EQ(GroupOf(second)->SoldId, kSwordsmen);
+  EXPECT_EQ(GroupOf(second)->SoldNum, std::min(troop, pool + 1));
+  EXPECT_EQ(Pool(kSwordsmen), pool + 1 - std::min(troop, pool + 1));
+}
+
+TEST_F(UnitEditorJourney, CancelOrAnyOtherCloseLeavesTheGroupAndThePoolAsTheyWere) {
+  const auto window = OpenDrillGround();
+  ASSERT_TRUE(window);
+  const int pool = Pool(kSwordsmen);
+  Tap(Card(*window, kFirstHero));
+  Frame(2);
+  ASSERT_TRUE(Editor());
+  Tap(SoldierRows(*Editor())[0]->node->Find("pick/minus"));
+  Tap("GeneralEdit/mainRoot/footer/cancel");
+  Frame(2);
+  EXPECT_EQ(GroupOf(kFirstHero)->SoldNum, 500);
+  EXPECT_EQ(Pool(kSwordsmen), pool);
+
+  // A battle's start closes both at once: the editor first, then the drill ground; nothing counts twice.
+  Tap(Card(*window, kFirstHero));
+  Frame(2);
+  ASSERT_TRUE(Editor());
+  UIManager::Instance().FinishAllWindow();
+  Frame(2);
+  EXPECT_EQ(GroupOf(kFirstHero)->SoldNum, 500);
+  EXPECT_EQ(Pool(kSwordsmen), pool);
 }
 
 class ArmyPickerJourney : public DrillGroundJourney {

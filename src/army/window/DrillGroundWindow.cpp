@@ -3,8 +3,10 @@
 #include <algorithm>
 
 #include "army/ArmyFormation.h"
+#include "army/window/GeneralEdit.h"
 #include "assets/AC_UI.h"
 #include "city/queues/FuncQueueManager.h"
+#include "city/troops/Soldier.h"
 #include "config/army/Armies.h"
 #include "config/heroes/Heroes.h"
 #include "engine/canvas/Canvas.h"
@@ -31,8 +33,9 @@ namespace game {
 COMPONENT(DragImage, Component, FIELDS(IsDragSelf, Index, mListView, _dragLayer, _selectEffectObj));
 COMPONENT(DropImage, Component, FIELDS(Index));
 COMPONENT(DrillGroundListItem, BaseListViewItem,
-          FIELDS(_status, _name, _icon, heroTypeIcon, heroDistanceTypeText, loyalValue));
-COMPONENT(DrillGroundGeneralItem, Component, FIELDS(_dragImage, _dropImage, _icon, _name, _level, _count));
+          FIELDS(_status, _name, _icon, heroTypeIcon, heroDistanceTypeText, loyalValue, _edit), ACTIONS(OnClick_Edit));
+COMPONENT(DrillGroundGeneralItem, Component, FIELDS(_dragImage, _dropImage, _icon, _name, _level, _count),
+          ACTIONS(OnClick_Edit));
 COMPONENT(DrillGroundWindow, WindowBase,
           FIELDS(selfWindow, _teams, _title, _confirmName, _genList, _grid, _cards, _cardTemplate, _power, _effect),
           ACTIONS(OnClick_SaveFormationConfig, OnClick_CloseWindow, OnClick_Team1, OnClick_Team2, OnClick_Team3,
@@ -187,11 +190,16 @@ void DrillGroundListItem::Init(const Ptr<Hero>& data) {
       fmt::format("{} <size=16>{}{}</size>", hero->NameWithColor(), ToLanguage(kLevel), hero->dynamicData()->Level));
   SetSprite(_icon, hero->HeadSprite());
   SetShowStatus(hero->dynamicData()->State);
+  _edit->SetActive(hero->StatusType() == HeroState::JoinWar);
   if (const auto row = hero->staticData()) {
     SetSprite(heroTypeIcon, Hero::GetHeroTypeSprite(*row));
     heroDistanceTypeText->SetText(Hero::GetHeroTypeString(*row));
   }
   loyalValue->SetText(fmt::format("{}/{}", hero->GetCurrAttrVal(static_cast<propKey>(501)), Hero::MaxLoyal()));
+}
+
+void DrillGroundListItem::OnClick_Edit() {
+  if (const auto window = node->GetInParent<DrillGroundWindow>(); window && hero) window->OnClick_OpenUnitEdit(hero);
 }
 
 void DrillGroundListItem::SetShowStatus(HeroState state) {
@@ -206,6 +214,12 @@ void DrillGroundGeneralItem::Init(const Ptr<Hero>& data) {
   _level->SetText(ToLanguage(kLevel) + std::to_string(data->dynamicData()->Level));
   _count->SetText("0");
   SetSprite(_icon, data->HeadSprite());
+}
+
+void DrillGroundGeneralItem::OnClick_Edit() {
+  if (const auto window = node->GetInParent<DrillGroundWindow>(); window && heroData) {
+    window->OnClick_OpenUnitEdit(heroData);
+  }
 }
 
 void DrillGroundGeneralItem::SetSoldier(int soldierId, int count) {
@@ -389,6 +403,30 @@ Ptr<Hero> DrillGroundWindow::GetHeroById(int id) const {
     if (hero->dynamicData()->HeroId == id) return hero;
   }
   return nullptr;
+}
+
+void DrillGroundWindow::OnClick_OpenUnitEdit(Ptr<Hero> data) {
+  const auto team = Army().GetSelectTeam();
+  if (!team || !data) return;
+  if (calldata && calldata->openEdit) calldata->openEdit();
+  curEditHero = data;
+  const auto group = team->OpenUnitEdit(*data);
+  auto& army = Army();
+  army.curSelectSoldier = group->SoldId;
+  army.curSelectSoldierCount = group->SoldNum;
+  int type = 1;
+  for (const auto& entry : army.soldiers) {
+    if (entry->soldierId != group->SoldId) continue;
+    if (const auto row = entry->staticData()) type = row->Type;
+  }
+  const auto editor = UIManager::Instance().OpenWindowReturnWin<GeneralEdit>(kPopUp);
+  if (!editor) {
+    // Nothing opened to end the edit: the group takes its soldiers back.
+    team->CloseUnitEdit(*data);
+    return;
+  }
+  editor->Init(data, team);
+  editor->SetTab(type - 1);
 }
 
 Ref<Node> DrillGroundWindow::CellNode(int pos) const { return _grid->Find(fmt::format("slot{}", pos)); }

@@ -80,11 +80,14 @@ class DrillGroundListItem : public BaseListViewItem {
   Ref<Image> heroTypeIcon;
   Ref<Text> heroDistanceTypeText;
   Ref<Text> loyalValue;
+  /// Shown on the rows of the edited army's heroes.
+  Ref<Node> _edit;
   Ptr<Hero> hero;
 
   void SetData(const std::any& data, Ref<ListView> listView) override;
   void Init(const Ptr<Hero>& data);
   void SetShowStatus(HeroState state);
+  void OnClick_Edit();
 };
 
 /// A group on the formation grid: its hero and its soldiers.
@@ -102,6 +105,8 @@ class DrillGroundGeneralItem : public Component {
 
   void Init(const Ptr<Hero>& data);
   void SetSoldier(int soldierId, int count);
+  /// A tap opens the unit editor.
+  void OnClick_Edit();
 };
 
 /// The drill ground screen: arranges a team of hero-led groups on the 6 × 10 grid and confirms it.
@@ -140,6 +145,8 @@ class DrillGroundWindow : public WindowBase {
   void RefreshTeam();
   void RefreshTeam(int teamId);
   Ptr<Hero> GetHeroById(int id) const;
+  /// Gives the hero's soldiers back to the pool and opens the unit editor on the type of soldier it leads.
+  void OnClick_OpenUnitEdit(Ptr<Hero> data);
   void Close();
   void InitHeros();
   void InitGenList();
