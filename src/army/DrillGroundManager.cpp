@@ -5,6 +5,8 @@
 #include "city/troops/Soldier.h"
 #include "city/troops/SoldierManager.h"
 #include "city/troops/window/SoldierUpgradeWindow.h"
+#include "city/wall/WallDefWindow.h"
+#include "city/wall/WallManager.h"
 #include "config/heroes/Heroes.h"
 #include "heroes/model/Hero.h"
 #include "network/GameDocument.h"
@@ -26,7 +28,7 @@ namespace {
 
 constexpr TextId kNoWallHelpers{10441}, kHeroBusy{10442}, kTeamFull{10443}, kHeroInTeam{10444}, kNoRoom{10445};
 constexpr TextId kNoRoomLog{10446}, kSoldiersUp{10447}, kSoldiersUpFailed{10448}, kDismissed{10449};
-constexpr TextId kDismissFailed{10450}, kTeamDissolved{10451}, kTeamSaved{10452};
+constexpr TextId kDismissFailed{10450}, kTeamDissolved{10451}, kTeamSaved{10452}, kGarrisonTitle{10453};
 
 void Tip(TextId text) { UIUtils::SimpleTips(ToLanguage(text)); }
 
@@ -367,8 +369,26 @@ void DrillGroundManager::SC_PushArmyOneInfo(const Ptr<SC_ArmyInfoOne>& data) {
 
 void DrillGroundManager::SC_PushWallArmy(const Ptr<SC_WallArmyInfo>& data) {
   for (const auto& record : data->ArmyWall) PlaceTeam(record, true, "SC_WallArmyInfo");
-  // TODO(army): unless WallArmyWindow is open, open DrillGroundWindow as the garrison editor (title 10453, Multi,
-  // Garrison, confirm to WallManager.Send_SaveWallArmy) and then WallArmyWindow with InitSwitch(AutoSold, BattleSort).
+  auto& windows = UIManager::Instance();
+  if (windows.FindWindow<WallArmyWindow>()) return;
+  // This push is the answer to the garrison request: it opens the garrison editor with the wall's switches over it.
+  if (const auto editor = windows.OpenWindowReturnWin<DrillGroundWindow>(OpenFlags{.hideTop = true})) {
+    editor->Init(DrillGroundData{.title = ToLanguage(kGarrisonTitle),
+                                 .teamType = TeamType::Garrison,
+                                 .confirm = {this,
+                                             [](Ptr<ArmyFormation> team) {
+                                               GameDocument::Instance()->WallManager->Send_SaveWallArmy(team);
+                                             }},
+                                 .cancel = {this,
+                                            [] {
+                                              UIManager::Instance().FinishWindow<WallArmyWindow>();
+                                              UIManager::Instance().FinishWindow<DrillGroundWindow>();
+                                            }}},
+                 TeamMode::Multi);
+  }
+  if (const auto settings = windows.OpenWindowReturnWin<WallArmyWindow>(OpenFlags{}); settings && data->Info) {
+    settings->InitSwitch(data->Info->AutoSold, data->Info->BattleSort);
+  }
 }
 
 void DrillGroundManager::SC_PushWallArmyHelp(const Ptr<SC_WallArmyInfoHelp>& data) {

@@ -3,6 +3,7 @@
 #include "army/window/DrillGroundWindow.h"
 #include "army/window/GeneralEdit.h"
 #include "city/troops/Soldier.h"
+#include "city/wall/WallManager.h"
 #include "engine/scene/Node.h"
 #include "engine/text/Text.h"
 #include "heroes/model/Hero.h"
@@ -78,14 +79,14 @@ TEST_F(DrillGroundJourney, AHeroDraggedOntoTheFieldJoinsTheArmyAndTheSaveReaches
   auto rows = Rows(*window);
   ASSERT_GE(rows.size(), 2u);
   EXPECT_EQ(rows[0]->hero->Id(), kFirstHero);
-  EXPECT_EQ(rows[0]->_status->Value(), "In this army");
+  EXPECT_EQ(rows[0]->_status->Value(), "In an army");
 
   const int second = rows[1]->hero->Id();
   DragTo(rows[1]->node->Find("icon"), Slot(*window, 1006));
   Frame(2);
   EXPECT_EQ(Groups(), (List<std::pair<int, int>>{{kFirstHero, 2003}, {second, 1006}}));
   ASSERT_TRUE(Card(*window, second));
-  EXPECT_EQ(Rows(*window)[1]->_status->Value(), "In this army");
+  EXPECT_EQ(Rows(*window)[1]->_status->Value(), "In an army");
 
   // A hero already in the army is refused where it is dropped.
   DragTo(Rows(*window)[0]->node->Find("icon"), Slot(*window, 4000));
@@ -245,6 +246,39 @@ TEST_F(UnitEditorJourney, CancelOrAnyOtherCloseLeavesTheGroupAndThePoolAsTheyWer
   Frame(2);
   EXPECT_EQ(GroupOf(kFirstHero)->SoldNum, 500);
   EXPECT_EQ(Pool(kSwordsmen), pool);
+}
+
+TEST_F(DrillGroundJourney, TheWallGarrisonIsEditedOnTheDrillGroundWithTheWallsSwitchesBesideIt) {
+  // As the rally building's garrison button asks.
+  GameDocument::Instance()->WallManager->Send_RequestWallArmy(2, {});
+  Frame(3);
+  const auto window = UIManager::Instance().FindWindow<DrillGroundWindow>();
+  ASSERT_TRUE(window);
+  EXPECT_TRUE(IsShown("WallArmyWindow"));
+  EXPECT_EQ(window->_title->Value(), "Wall Garrison");
+  EXPECT_EQ(Army().GetSelectTeam()->GetTeamId(), 11);
+  // The hero of the first army is busy; the first idle one stands at the top.
+  const auto rows = Rows(*window);
+  EXPECT_EQ(rows.back()->hero->Id(), kFirstHero);
+  const int guard = rows[0]->hero->Id();
+  DragTo(rows[0]->node->Find("icon"), Slot(*window, 4));
+  Frame(2);
+  Picture("DrillGroundWindowGarrison");
+  Tap(window->_confirmName->node->Parent());
+  Frame(3);
+  const auto saves = server->Received<CS_WallArmyConf>();
+  ASSERT_EQ(saves.size(), 1u);
+  EXPECT_EQ(saves[0]->TeamId, 11);
+  const auto garrison = Army().GetTeams(TeamType::Garrison)[0]->GetTeamData();
+  ASSERT_EQ(garrison->ArmyInfo.size(), 1u) << AllTexts() << saves[0]->ToString();
+  EXPECT_EQ(garrison->ArmyInfo[0]->HeroId, guard);
+  // The answer is the one team, so the editor stays as it is.
+  EXPECT_EQ(UIManager::Instance().FindWindow<DrillGroundWindow>(), window);
+
+  Tap("DrillGroundWindow/mainRoot/header/close");
+  Frame(2);
+  EXPECT_FALSE(IsShown("DrillGroundWindow"));
+  EXPECT_FALSE(IsShown("WallArmyWindow"));
 }
 
 class ArmyPickerJourney : public DrillGroundJourney {
