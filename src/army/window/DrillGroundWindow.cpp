@@ -30,7 +30,7 @@
 
 namespace game {
 
-COMPONENT(DragImage, Component, FIELDS(IsDragSelf, Index, mListView, _dragLayer, _selectEffectObj));
+COMPONENT(DragImage, Component, FIELDS(IsDragSelf, Index), OPTIONAL(mListView, _dragLayer, _selectEffectObj));
 COMPONENT(DropImage, Component, FIELDS(Index));
 COMPONENT(DrillGroundListItem, BaseListViewItem,
           FIELDS(_status, _name, _icon, heroTypeIcon, heroDistanceTypeText, loyalValue, _edit), ACTIONS(OnClick_Edit));
