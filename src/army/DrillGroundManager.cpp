@@ -273,8 +273,7 @@ void DrillGroundManager::ShowOtherArmyList(const List<Ptr<OtherArmyInfo>>& armyI
 }
 
 void DrillGroundManager::SetFormationRay(bool sign) {
-  // TODO(army): switch the drill ground screen's armyRayCaster when the screen is open.
-  static_cast<void>(sign);
+  if (const auto window = UIManager::Instance().FindWindow<DrillGroundWindow>()) window->SetFieldInput(sign);
 }
 
 // ---- Requests

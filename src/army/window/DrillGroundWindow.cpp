@@ -516,6 +516,13 @@ void DrillGroundWindow::OnClick_CloseWindow() {
   Close();
 }
 
+void DrillGroundWindow::SetFieldInput(bool on) {
+  const Ref<Node> field = _grid->Parent();
+  auto group = field->Get<CanvasGroup>();
+  if (!group) group = field->Add<CanvasGroup>();
+  group->SetBlocksRaycasts(on);
+}
+
 void DrillGroundWindow::Close() {
   // The cancel action may have closed the screen already.
   if (UIManager::Instance().FindWindow<DrillGroundWindow>().Get() == this) FinishWindow();

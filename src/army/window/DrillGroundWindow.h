@@ -148,6 +148,8 @@ class DrillGroundWindow : public WindowBase {
   /// Gives the hero's soldiers back to the pool and opens the unit editor on the type of soldier it leads.
   void OnClick_OpenUnitEdit(Ptr<Hero> data);
   void Close();
+  /// Whether the field takes taps and drags.
+  void SetFieldInput(bool on);
   void InitHeros();
   void InitGenList();
   void GeneralListSort(bool useState);
