@@ -4,9 +4,13 @@
 #include "army/window/GeneralEdit.h"
 #include "city/troops/Soldier.h"
 #include "city/wall/WallManager.h"
+#include "config/army/Armies.h"
+#include "config/heroes/Heroes.h"
+#include "config/store/TableLoaderExtension.h"
 #include "engine/scene/Node.h"
 #include "engine/text/Text.h"
 #include "heroes/model/Hero.h"
+#include "heroes/model/HeroTrainManager.h"
 #include "network/GameDocument.h"
 #include "protocol/army/Armies.h"
 #include "tests/city/CityJourney.h"
@@ -157,6 +161,55 @@ TEST_F(DrillGroundJourney, AnyCloseOtherThanAConfirmUndoesTheEdits) {
   Frame(2);
   EXPECT_EQ(Groups(), (List<std::pair<int, int>>{{kFirstHero, 2003}}));
   EXPECT_EQ(Pool(kSwordsmen), poolBefore);
+}
+
+TEST_F(DrillGroundJourney, OneKeyDeploysByClassRefillsAndDisbands) {
+  const auto window = OpenDrillGround();
+  ASSERT_TRUE(window);
+  Tap(window->_teams->Find("team2"));
+  Frame(2);
+  Tap(window->_onekeyOperation->Find("deploy"));
+  Frame(2);
+  // The first hero stands in the first army; the other warrior and the two rangers join, each with soldiers.
+  const auto& groups = Army().GetSelectTeam()->GetTeamData()->ArmyInfo;
+  ASSERT_EQ(groups.size(), 3u);
+  for (size_t i = 0; i < groups.size(); ++i) {
+    const auto& group = *groups[i];
+    const auto hero = GameDocument::Instance()->HeroTrainManager->GetHeroById(group.HeroId);
+    ASSERT_TRUE(hero);
+    const bool ranger = hero->staticData()->Leixing == 2;
+    EXPECT_EQ(ranger, group.Pos < 3000 && (group.HeroId == 10054 || group.HeroId == 10086)) << group.ToString();
+    if (!ranger) EXPECT_GT(group.Pos, 1999) << group.ToString();
+    EXPECT_GT(group.SoldNum, 0);
+    EXPECT_EQ(ToSoldierDefine(group.SoldId)->Type == 3, ranger) << group.ToString();
+    for (size_t j = 0; j < i; ++j) {
+      const int a = groups[j]->Pos, b = group.Pos;
+      EXPECT_FALSE(std::abs(a / 1000 - b / 1000) < 2 && std::abs(a % 1000 - b % 1000) < 2) << a << " " << b;
+    }
+  }
+  Picture("DrillGroundWindowDeployed");
+  Tap(window->_confirmName->node->Parent());
+  Frame(3);
+  ASSERT_EQ(server->Received<CS_ArmyConf>().size(), 1u);
+  Advance(3s);
+
+  // The first army's hero leads fewer than he may: a refill tops him up from the idle soldiers.
+  Tap(window->_teams->Find("team1"));
+  Frame(2);
+  const int idle = Pool(kSwordsmen);
+  const int troop = GameDocument::Instance()->HeroTrainManager->GetHeroById(kFirstHero)->dynamicData()->Troop;
+  Tap(window->_onekeyOperation->Find("supply"));
+  Frame(3);
+  EXPECT_EQ(server->Received<CS_AutoAddSold>().size(), 1u);
+  EXPECT_EQ(Army().GetSelectTeam()->GetTeamData()->ArmyInfo[0]->SoldNum, troop);
+  EXPECT_EQ(Pool(kSwordsmen), idle - (troop - 500));
+
+  Tap(window->_onekeyOperation->Find("dissolve"));
+  Frame(3);
+  EXPECT_TRUE(Shows("The army has been disbanded.")) << AllTexts();
+  EXPECT_EQ(server->Received<CS_ArmyConf>().size(), 2u);
+  EXPECT_FALSE(Army().GetSelectTeam()->IsNotEmpty());
+  EXPECT_EQ(Pool(kSwordsmen), idle + 500);
 }
 
 class UnitEditorJourney : public DrillGroundJourney {

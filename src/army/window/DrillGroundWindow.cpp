@@ -7,6 +7,7 @@
 #include "assets/AC_UI.h"
 #include "city/queues/FuncQueueManager.h"
 #include "city/troops/Soldier.h"
+#include "common/value/RandomUtils.h"
 #include "config/army/Armies.h"
 #include "config/heroes/Heroes.h"
 #include "engine/canvas/Canvas.h"
@@ -37,15 +38,18 @@ COMPONENT(DrillGroundListItem, BaseListViewItem,
 COMPONENT(DrillGroundGeneralItem, Component, FIELDS(_dragImage, _dropImage, _icon, _name, _level, _count),
           ACTIONS(OnClick_Edit));
 COMPONENT(DrillGroundWindow, WindowBase,
-          FIELDS(selfWindow, _teams, _title, _confirmName, _genList, _grid, _cards, _cardTemplate, _power, _effect),
-          ACTIONS(OnClick_SaveFormationConfig, OnClick_CloseWindow, OnClick_Team1, OnClick_Team2, OnClick_Team3,
-                  OnClick_Team4, OnClick_Team5));
+          FIELDS(selfWindow, _onekeyOperation, _teams, _title, _confirmName, _genList, _grid, _cards, _cardTemplate,
+                 _power, _effect),
+          ACTIONS(OnClick_SaveFormationConfig, OnClick_CloseWindow, OnClick_OneKeyOperation, OnClick_Team1,
+                  OnClick_Team2, OnClick_Team3, OnClick_Team4, OnClick_Team5));
 
 namespace {
 
 constexpr TextId kLevel{10660}, kEmptyArmy{10439}, kNoGroup{11079}, kNoSoldiers{11081}, kArmyAway{11082};
 constexpr TextId kTitle{11069}, kConfirm{11070}, kMarch{11071}, kPower{11084}, kNoBonus{11085};
+constexpr TextId kNoSoldiersAtAll{11075}, kNothingChanged{11077};
 constexpr std::string_view kMarchLabel = "出 征";
+constexpr int kWarrior = 1, kRanger = 2, kRangerSoldiers = 3, kMostGroups = 5;
 
 DrillGroundManager& Army() { return *GameDocument::Instance()->DrillGroundManager; }
 
@@ -289,10 +293,13 @@ Task<> DrillGroundWindow::Init(DrillGroundData data, TeamMode mode) {
   _title->SetText(data.title);
   _confirmName->SetText(data.confirmName.empty() ? ToLanguage(kConfirm) : data.confirmName);
   const Ref<Node> toggles = _teams;
+  _onekeyOperation->Parent()->SetActive(mode == TeamMode::Multi);
   if (data.teamType == TeamType::Regular) {
     if (toggles) toggles->SetActive(true);
+    _onekeyOperation->SetActive(true);
   } else if (data.teamType == TeamType::Temp) {
     if (toggles) toggles->SetActive(false);
+    _onekeyOperation->SetActive(false);
     army.SetTempTeams({data.team});
   }
   army.SetUseTeamType(data.teamType);
@@ -470,6 +477,145 @@ void DrillGroundWindow::RefreshFormation() {
   const auto effect = team ? team->FormationEffect() : nullptr;
   _effect->SetText(effect ? ToLanguage(effect->DesId) : ToLanguage(kNoBonus));
   if (team && !team->IsNotEmpty()) _effect->SetText(ToLanguage(kEmptyArmy));
+}
+
+// ---- One-key operations
+
+void DrillGroundWindow::OnClick_OneKeyOperation(int id) {
+  switch (id) {
+    case 1: OneKeyDissolve(); break;
+    case 2: OneKeyDeploy(); break;
+    case 3: OneKeySupply(); break;
+    default: break;
+  }
+}
+
+void DrillGroundWindow::OneKeyDissolve() {
+  const auto team = Army().GetSelectTeam();
+  if (!team || !team->IsNotEmpty()) return;
+  team->RemoveAll();
+  Army().UpdatePoint();
+  InitGenList();
+  Army().Send_SaveFormationConfig(team);
+}
+
+Task<> DrillGroundWindow::OneKeySupply() {
+  const auto team = Army().GetSelectTeam();
+  if (!team) co_return;
+  // The supply's reply must not be taken for the save's: it is asked for once the save has been answered.
+  if (team->CheckFormationChange() && !co_await Army().Send_SaveFormationConfig(team)) co_return;
+  if (!co_await Army().Send_OneKeySupply(team->GetTeamId())) co_return;
+  Army().InitSoldiers(false);
+}
+
+Ptr<Hero> DrillGroundWindow::ReturnHero(const List<Ptr<Hero>>& chosen, int type) const {
+  for (const auto& hero : heroes) {
+    const auto row = hero->staticData();
+    if (hero->dynamicData()->State != HeroState::Idle || !row || row->Leixing != type) continue;
+    if (std::ranges::none_of(chosen, [&](const Ptr<Hero>& other) { return other->Id() == hero->Id(); })) return hero;
+  }
+  return nullptr;
+}
+
+void DrillGroundWindow::OneKeyDeploy() {
+  auto& army = Army();
+  const auto team = army.GetSelectTeam();
+  if (!team || !team->GetTeamData()) return;
+  if (GameDocument::Instance()->FuncQueueManager->ArmyInTheTask(team->GetTeamId())) return;
+  List<Ptr<Hero>> warrior, rangers;
+  for (const auto& group : team->GetTeamData()->ArmyInfo) {
+    const auto hero = GetHeroById(group->HeroId);
+    const auto row = hero ? hero->staticData() : nullptr;
+    if (row && row->Leixing == kWarrior) warrior.push_back(hero);
+    if (row && row->Leixing == kRanger) rangers.push_back(hero);
+  }
+  while (team->IsNotEmpty()) army.RemovePoint(team->GetTeamData()->ArmyInfo[0]->Pos);
+  List<int> free;
+  for (int row = 0; row <= DrillGroundManager::kRows - 2; ++row) {
+    for (int column = 0; column <= DrillGroundManager::kColumns - 2; ++column) free.push_back(row * 1000 + column);
+  }
+  const bool anySoldier = std::ranges::any_of(army.soldiers, [](const auto& entry) { return entry->num > 0; });
+  if (!anySoldier) {
+    army.UpdateFormationShow();
+    Tip(kNoSoldiersAtAll);
+    return;
+  }
+  const int held = static_cast<int>(warrior.size() + rangers.size());
+  for (int turn = held; turn < kMostGroups; ++turn) {
+    if (warrior.size() <= 2) {
+      if (const auto hero = ReturnHero(warrior, kWarrior)) {
+        warrior.push_back(hero);
+        continue;
+      }
+    }
+    if (const auto hero = ReturnHero(rangers, kRanger)) {
+      rangers.push_back(hero);
+    } else if (const auto other = ReturnHero(warrior, kWarrior)) {
+      warrior.push_back(other);
+    }
+  }
+  // A block's top-left cell is drawn from the free codes; the block's neighbours can then hold no other block.
+  const auto place = [&](const Ptr<Hero>& hero, const List<int>& codes) {
+    const int last = static_cast<int>(codes.size()) - 1;
+    const int pos = codes[static_cast<size_t>(last > 0 ? RandomUtils::RandomInt(0, last) : 0)];
+    std::erase_if(free, [&](int code) {
+      return std::abs(code / 1000 - pos / 1000) <= 1 && std::abs(code % 1000 - pos % 1000) <= 1;
+    });
+    army.AddPoint(hero, pos);
+  };
+  List<Ptr<Hero>> waiting;
+  const auto placeIn = [&](const List<Ptr<Hero>>& heroesOfClass, auto inZone) {
+    for (const auto& hero : heroesOfClass) {
+      List<int> zone;
+      for (const int code : free) {
+        if (inZone(code)) zone.push_back(code);
+      }
+      if (zone.empty()) {
+        waiting.push_back(hero);
+      } else {
+        place(hero, zone);
+      }
+    }
+  };
+  placeIn(warrior, [](int code) { return code > 1999; });
+  placeIn(rangers, [](int code) { return code < 3000; });
+  for (const auto& hero : waiting) {
+    if (!free.empty()) place(hero, free);
+  }
+  // Each group takes the strongest soldiers that suit its class, as many as its hero leads.
+  const auto groups = team->GetTeamData()->ArmyInfo;
+  for (const auto& group : groups) {
+    const auto hero = GetHeroById(group->HeroId);
+    if (!hero || army.soldiers.empty()) break;
+    const int limit = hero->dynamicData()->Troop;
+    const auto usable = [limit](const Ptr<Soldier>& entry) {
+      const auto row = entry->staticData();
+      return (row ? row->Power : 0.f) * static_cast<float>(std::min(entry->num, limit));
+    };
+    List<Ptr<Soldier>> pool = army.soldiers;
+    std::ranges::stable_sort(pool, [&](const auto& a, const auto& b) { return usable(a) > usable(b); });
+    const auto row = hero->staticData();
+    const bool ranged = row && row->Leixing == kRanger;
+    Ptr<Soldier> chosen = pool.Find([&](const Ptr<Soldier>& entry) {
+      const auto soldier = entry->staticData();
+      return entry->num > 0 && soldier && ((soldier->Type == kRangerSoldiers) == ranged);
+    });
+    if (!chosen) chosen = pool[0];
+    team->Edit(*hero, chosen->soldierId, std::min(chosen->num, limit));
+  }
+  for (const auto& group : groups) {
+    if (group->SoldNum > 0) continue;
+    Log::Info("one-key deploy leaves out {}", group->ToString());
+    team->Remove(group->Pos);
+  }
+  // The removed groups' cells are free again.
+  army.UpdatePoint();
+  if (!team->CheckFormationChange()) {
+    Tip(kNothingChanged);
+    return;
+  }
+  if (calldata && calldata->autoSave) army.Send_SaveFormationConfig(team);
+  army.UpdateFormationShow();
 }
 
 // ---- Confirm and close

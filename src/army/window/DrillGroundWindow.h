@@ -114,6 +114,8 @@ class DrillGroundWindow : public WindowBase {
   REFLECTED;
 
   Ref<Node> selfWindow;
+  /// The one-key buttons; their parent is the one-key bar.
+  Ref<Node> _onekeyOperation;
   /// The five army toggles, "team1" to "team5".
   Ref<Node> _teams;
   Ref<Text> _title;
@@ -160,6 +162,13 @@ class DrillGroundWindow : public WindowBase {
   // Actions.
   void OnClick_SaveFormationConfig();
   void OnClick_CloseWindow();
+  /// 1 dissolves the army, 2 deploys it by class, 3 fills its groups with soldiers; other ids do nothing.
+  void OnClick_OneKeyOperation(int id);
+  void OneKeyDissolve();
+  void OneKeyDeploy();
+  Task<> OneKeySupply();
+  /// The first idle hero copy of that class that `heroes` lacks; none when there is none.
+  Ptr<Hero> ReturnHero(const List<Ptr<Hero>>& chosen, int type) const;
   void OnClick_Team1();
   void OnClick_Team2();
   void OnClick_Team3();
