@@ -14,6 +14,7 @@
 #include "sandbox/GameServer.h"
 #include "support/journey/GameClientTest.h"
 #include "ui/framework/UIManager.h"
+#include "ui/helpers/QuickOpen.h"
 #include "worldmap/WorldMapControl.h"
 #include "worldmap/coords/WorldMapIndex.h"
 #include "worldmap/coords/WorldMapTool.h"
@@ -95,6 +96,28 @@ TEST_F(MarchPickerJourney, AnAttackOnACampGoesThroughThePickerAndMarchesTheChose
   ASSERT_EQ(server->Received<CS_GotoBattle>().size(), 1u);
   EXPECT_EQ(server->Received<CS_GotoBattle>()[0]->ArmyId, 1);
   EXPECT_FALSE(IsShown("DrillGroundWindow"));
+}
+
+TEST_F(MarchPickerJourney, AQuestsGoButtonPicksAnArmyAndMarchesOnItsTarget) {
+  OntoTheMap();
+  const WorldMapIndex camp = NearestCamp();
+  ASSERT_GE(camp.x, 0);
+  const auto record = WorldMapStage::Instance()
+                          ->Manager()
+                          ->Data(camp.x + WorldMapTool::mapConfine, camp.y + WorldMapTool::mapConfine)
+                          ->dynamicData;
+  UIUtils::QuestsQuickOpen({"3", "3", std::to_string(kCamp), std::to_string(record->Id), "1"});
+  Frame(3);
+  const auto picker = UIManager::Instance().FindWindow<DrillGroundWindow>();
+  ASSERT_TRUE(picker);
+  Tap(picker->_confirmName->node->Parent());
+  RunUntil([&] { return !server->Received<CS_GotoBattle>().empty(); }, 5s);
+  const auto marches = server->Received<CS_GotoBattle>();
+  ASSERT_EQ(marches.size(), 1u);
+  EXPECT_EQ(marches[0]->SceneType, kCamp);
+  EXPECT_EQ(marches[0]->Id, record->Id);
+  EXPECT_EQ(marches[0]->ArmyId, 1);
+  EXPECT_EQ(marches[0]->GotoType, 1);
 }
 
 }  // namespace
