@@ -41,6 +41,9 @@ Ptr<ArmyInfoOne> Team(Player& player, int teamId) {
   return player.State<SC_ArmyInfo>().ArmyAll.Find([&](const auto& team) { return team->TeamId == teamId; });
 }
 
+// The wall's five garrison teams, 11 to 15.
+List<Ptr<ArmyInfoOne>>& Garrison(Player& player) { return player.State<SC_WallArmyInfo>().ArmyWall; }
+
 bool ValidPosition(int pos) {
   const int row = pos / 1000, column = pos % 1000;
   return row >= 0 && row <= 4 && column >= 0 && column <= 8;
@@ -62,6 +65,7 @@ void StartRole(Player& player) {
   }
   auto& teams = player.State<SC_ArmyInfo>().ArmyAll;
   for (int id = 1; id <= kTeams; ++id) teams.push_back(New<ArmyInfoOne>(ArmyInfoOne{.TeamId = id}));
+  for (int id = 11; id < 11 + kTeams; ++id) Garrison(player).push_back(New<ArmyInfoOne>(ArmyInfoOne{.TeamId = id}));
   // The first army stands ready: its first hero with swordsmen.
   teams[0]->ArmyInfo.push_back(New<GroupInfo>(GroupInfo{.Pos = 2003, .HeroId = 10027, .SoldId = 1001, .SoldNum = 500}));
   AddIdle(player, 1001, -500);
@@ -74,13 +78,13 @@ void LetIn(Player& player) {
   player.Send(player.State<SC_SoldInfo>());
 }
 
-bool SaveArmy(Player& player, const CS_ArmyConf& request) {
-  const auto team = Team(player, request.TeamId);
-  if (!team || static_cast<int>(request.ArmyConf.size()) > kMaxGroups) return false;
+// Takes the groups into the team when every hero is free for it and the idle soldiers suffice.
+bool SaveTeam(Player& player, const Ptr<ArmyInfoOne>& team, const List<Ptr<GroupInfo>>& groups) {
+  if (!team || static_cast<int>(groups.size()) > kMaxGroups) return false;
   std::map<int, int> wanted;  // Soldiers by id, beyond what the army holds now.
   for (const auto& group : team->ArmyInfo) wanted[group->SoldId] -= group->SoldNum;
-  for (size_t i = 0; i < request.ArmyConf.size(); ++i) {
-    const auto& group = *request.ArmyConf[i];
+  for (size_t i = 0; i < groups.size(); ++i) {
+    const auto& group = *groups[i];
     const auto hero = OwnedHero(player, group.HeroId);
     const bool inThisTeam =
         std::ranges::any_of(team->ArmyInfo, [&](const auto& held) { return held->HeroId == group.HeroId; });
@@ -88,7 +92,7 @@ bool SaveArmy(Player& player, const CS_ArmyConf& request) {
     if (group.SoldNum < 0 || (group.SoldId == 0) != (group.SoldNum == 0) || group.SoldNum > hero->Troop) return false;
     if (group.SoldId != 0 && !FindRow(&SoldierDefine::Id, group.SoldId)) return false;
     for (size_t j = 0; j < i; ++j) {
-      if (request.ArmyConf[j]->HeroId == group.HeroId || Overlap(request.ArmyConf[j]->Pos, group.Pos)) return false;
+      if (groups[j]->HeroId == group.HeroId || Overlap(groups[j]->Pos, group.Pos)) return false;
     }
     wanted[group.SoldId] += group.SoldNum;
   }
@@ -98,7 +102,7 @@ bool SaveArmy(Player& player, const CS_ArmyConf& request) {
   for (const auto& [soldierId, count] : wanted) AddIdle(player, soldierId, -count);
   for (const auto& group : team->ArmyInfo) SetHeroState(player, group->HeroId, HeroState::Idle);
   team->ArmyInfo.clear();
-  for (const auto& group : request.ArmyConf) {
+  for (const auto& group : groups) {
     auto saved = group->Clone();
     saved->Power = 0;
     team->ArmyInfo.push_back(saved);
@@ -107,6 +111,16 @@ bool SaveArmy(Player& player, const CS_ArmyConf& request) {
   player.Send(SC_ArmyInfoOne{.ArmyInfoOne = team});
   player.Send(player.State<SC_SoldInfo>());
   return true;
+}
+
+bool SaveArmy(Player& player, const CS_ArmyConf& request) {
+  return SaveTeam(player, Team(player, request.TeamId), request.ArmyConf);
+}
+
+// The garrison is saved as an army is, and told back as one team; the whole garrison would reopen its editor.
+bool SaveGarrison(Player& player, const CS_WallArmyConf& request) {
+  const auto team = Garrison(player).Find([&](const auto& held) { return held->TeamId == request.TeamId; });
+  return SaveTeam(player, team, request.ArmyConf);
 }
 
 // Fills each group up to what its hero leads, from the idle soldiers of its kind.
@@ -156,6 +170,7 @@ SANDBOX_RULES(Army) {
   rules.OnCreate(StartRole, Order::Late);
   rules.OnLogin(LetIn);
   rules.On(SaveArmy);
+  rules.On(SaveGarrison);
   rules.On(Supply);
   rules.On(Promote);
   rules.On(Dismiss);

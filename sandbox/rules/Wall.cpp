@@ -76,12 +76,21 @@ void Damage(Player& player, const List<std::string>& arguments) {
   wall.hp = std::max(0, wall.hp - game::ParseInt(arguments.at(0)));
 }
 
+// The garrison teams, which the army rules keep, with the wall's switches; this opens the garrison editor.
+SC_WallArmyInfo GarrisonInfo(Player& player, const CS_WallArmyInfo&) {
+  const Wall& wall = State(player);
+  SC_WallArmyInfo info{.ArmyWall = player.State<SC_WallArmyInfo>().ArmyWall};
+  info.Info = New<WallSetInfo>(WallSetInfo{.AutoSold = wall.autoSold, .BattleSort = wall.battleSort});
+  return info;
+}
+
 }  // namespace
 
 SANDBOX_RULES(Wall) {
   rules.On([](Player& player, const CS_WallDefenseInfo&) { return Info(player); });
   rules.On(Fix);
   rules.On(Set);
+  rules.On(GarrisonInfo);
   rules.OnCommand("damage", Damage);
 }
 

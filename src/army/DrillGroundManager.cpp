@@ -1,9 +1,12 @@
 #include "army/DrillGroundManager.h"
 
 #include "army/ArmyFormation.h"
+#include "army/window/DrillGroundWindow.h"
 #include "city/troops/Soldier.h"
 #include "city/troops/SoldierManager.h"
 #include "city/troops/window/SoldierUpgradeWindow.h"
+#include "city/wall/WallDefWindow.h"
+#include "city/wall/WallManager.h"
 #include "config/heroes/Heroes.h"
 #include "heroes/model/Hero.h"
 #include "network/GameDocument.h"
@@ -25,7 +28,7 @@ namespace {
 
 constexpr TextId kNoWallHelpers{10441}, kHeroBusy{10442}, kTeamFull{10443}, kHeroInTeam{10444}, kNoRoom{10445};
 constexpr TextId kNoRoomLog{10446}, kSoldiersUp{10447}, kSoldiersUpFailed{10448}, kDismissed{10449};
-constexpr TextId kDismissFailed{10450}, kTeamDissolved{10451}, kTeamSaved{10452};
+constexpr TextId kDismissFailed{10450}, kTeamDissolved{10451}, kTeamSaved{10452}, kGarrisonTitle{10453};
 
 void Tip(TextId text) { UIUtils::SimpleTips(ToLanguage(text)); }
 
@@ -232,7 +235,7 @@ void DrillGroundManager::SetCurrentPoint(int point) {
 }
 
 void DrillGroundManager::UpdateFormationShow() {
-  // TODO(army): DrillGroundWindow.InitGenList when the drill ground screen is open.
+  if (const auto window = UIManager::Instance().FindWindow<DrillGroundWindow>()) window->InitGenList();
 }
 
 void DrillGroundManager::GetPointValue(int& x, int& y, int point) {
@@ -270,8 +273,7 @@ void DrillGroundManager::ShowOtherArmyList(const List<Ptr<OtherArmyInfo>>& armyI
 }
 
 void DrillGroundManager::SetFormationRay(bool sign) {
-  // TODO(army): switch the drill ground screen's armyRayCaster when the screen is open.
-  static_cast<void>(sign);
+  if (const auto window = UIManager::Instance().FindWindow<DrillGroundWindow>()) window->SetFieldInput(sign);
 }
 
 // ---- Requests
@@ -360,14 +362,32 @@ void DrillGroundManager::SC_PushArmyInfo(const Ptr<SC_ArmyInfo>& data) {
 
 void DrillGroundManager::SC_PushArmyOneInfo(const Ptr<SC_ArmyInfoOne>& data) {
   if (!data->ArmyInfoOne || !PlaceTeam(data->ArmyInfoOne, false, "SC_ArmyInfoOne")) return;
-  // TODO(army): when DrillGroundWindow is open, rebuild its hero copies (InitHeros) before the refresh.
+  if (const auto window = UIManager::Instance().FindWindow<DrillGroundWindow>()) window->InitHeros();
   UpdateFormationShow();
 }
 
 void DrillGroundManager::SC_PushWallArmy(const Ptr<SC_WallArmyInfo>& data) {
   for (const auto& record : data->ArmyWall) PlaceTeam(record, true, "SC_WallArmyInfo");
-  // TODO(army): unless WallArmyWindow is open, open DrillGroundWindow as the garrison editor (title 10453, Multi,
-  // Garrison, confirm to WallManager.Send_SaveWallArmy) and then WallArmyWindow with InitSwitch(AutoSold, BattleSort).
+  auto& windows = UIManager::Instance();
+  if (windows.FindWindow<WallArmyWindow>()) return;
+  // This push is the answer to the garrison request: it opens the garrison editor with the wall's switches over it.
+  if (const auto editor = windows.OpenWindowReturnWin<DrillGroundWindow>(OpenFlags{.hideTop = true})) {
+    editor->Init(DrillGroundData{.title = ToLanguage(kGarrisonTitle),
+                                 .teamType = TeamType::Garrison,
+                                 .confirm = {this,
+                                             [](Ptr<ArmyFormation> team) {
+                                               GameDocument::Instance()->WallManager->Send_SaveWallArmy(team);
+                                             }},
+                                 .cancel = {this,
+                                            [] {
+                                              UIManager::Instance().FinishWindow<WallArmyWindow>();
+                                              UIManager::Instance().FinishWindow<DrillGroundWindow>();
+                                            }}},
+                 TeamMode::Multi);
+  }
+  if (const auto settings = windows.OpenWindowReturnWin<WallArmyWindow>(OpenFlags{}); settings && data->Info) {
+    settings->InitSwitch(data->Info->AutoSold, data->Info->BattleSort);
+  }
 }
 
 void DrillGroundManager::SC_PushWallArmyHelp(const Ptr<SC_WallArmyInfoHelp>& data) {

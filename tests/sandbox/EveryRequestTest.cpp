@@ -58,8 +58,8 @@ TEST(EveryRequest, HasARuleButThoseOfFeaturesToCome) {
       // campaign: the gods' war
       "CS_GodsEndWait", "CS_GodsWarAddRound", "CS_GodsWarAuto", "CS_GodsWarBuy", "CS_GodsWarClear", "CS_GodsWarJoin",
       "CS_GodsWarOper", "CS_GodsWarQuit",
-      // city: the guild's help with building, and the wall's garrison
-      "CS_BuildGangHelp", "CS_WallArmyConf", "CS_WallArmyInfo",
+      // city: the guild's help with building
+      "CS_BuildGangHelp",
       // devtools: the palace's notice
       "CS_NoticeHuangGong",
       // guild

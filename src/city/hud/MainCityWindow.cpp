@@ -2,6 +2,7 @@
 #include "heroes/recruit/WishWindow.h"
 
 #include "army/TeamManager.h"
+#include "army/window/DrillGroundWindow.h"
 #include "assets/AC_UI.h"
 #include "city/hospital/window/HospitalWindow.h"
 #include "city/hud/AuxiliaryToolWindow.h"
@@ -289,8 +290,13 @@ void MainCityWindow::OpenGeneral() {
   if (const auto heroes = UIManager::Instance().OpenWindowReturnWin<Hero2Window>(kFullScreen)) heroes->Show(true);
 }
 void MainCityWindow::OpenArmy() {
-  // TODO(army): DrillGroundWindow (hide only), await InitDefaultIdle()
-  TellNotYet(2);
+  if (const auto row = ToCityBtnUnlockDefine(2); row && !UIBtnUnlockUtils::IsUnlock(*row)) {
+    TellNotYet(2);
+    return;
+  }
+  if (const auto drill = UIManager::Instance().OpenWindowReturnWin<DrillGroundWindow>(kFullScreen)) {
+    drill->InitDefaultIdle();
+  }
 }
 void MainCityWindow::OpenWorldMap() { WorldMapControl::Instance().EnterWorldMap(-1, -1, true); }
 void MainCityWindow::OpenCamp() { UIManager::Instance().OpenWindow<SoldierCampWindow>(kFullScreen); }

@@ -1,5 +1,6 @@
 #include "heroes/window/Hero2Window.h"
 
+#include "army/window/DrillGroundWindow.h"
 #include "assets/AC_UI.h"
 #include "common/pool/GameObjectPool.h"
 #include "common/text/Parse.h"
@@ -689,10 +690,12 @@ Task<> Hero2Window::SendRansom(int heroId) {
   co_return;
 }
 
-void Hero2Window::OnAttakButtonClicked(std::string) {
+void Hero2Window::OnAttakButtonClicked(std::string kind) {
   if (!Roster().GetHeroById(static_cast<int>(_selectedId))) return;
-  // TODO(army): open DrillGroundWindow and InitDefaultFight with Attak(army, hero id) as its callback, both the idle
-  // and the loyalty checks on, and the caption text 13301 for "营救", 13302 for "复仇", else 5750
+  const int heroId = static_cast<int>(_selectedId);
+  const TextId caption = kind == "营救" ? TextId{13301} : kind == "复仇" ? TextId{13302} : TextId{5750};
+  DrillGroundWindow::OpenPicker({this, [this, heroId](int armyId) { Attak(armyId, heroId); }}, ToLanguage(caption),
+                                true, true);
 }
 
 Task<> Hero2Window::Attak(int armyId, int heroId) {

@@ -1,5 +1,8 @@
 #include "ui/helpers/Navigation.h"
 
+#include "army/ArmyFormation.h"
+#include "army/DrillGroundManager.h"
+#include "config/army/Armies.h"
 #include "items/ItemManager.h"
 #include "items/rewards/GameResource.h"
 #include "items/rewards/GameResourceSupllyWindow.h"
@@ -77,8 +80,10 @@ void OpenTeamBuffWindow(const List<int>& heroes, bool showEffect, bool showJiBan
   List<std::string> lines;
   if (showEffect) {
     lines.push_back(ToLanguage(kFormation));
-    // TODO(army): the description of DrillGroundManager.GetSelectTeam()'s formation effect
-    lines.push_back(ToLanguage(kNone));
+    const auto army = GameDocument::Instance()->DrillGroundManager;
+    const auto team = army ? army->GetSelectTeam() : nullptr;
+    const auto effect = team ? team->FormationEffect() : nullptr;
+    lines.push_back(effect ? ToLanguage(effect->DesId) : ToLanguage(kNone));
   }
   if (showJiBan) {
     lines.push_back(ToLanguage(kBonds));

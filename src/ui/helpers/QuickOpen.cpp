@@ -1,5 +1,9 @@
 #include "ui/helpers/QuickOpen.h"
 
+#include "army/window/DrillGroundWindow.h"
+#include "protocol/worldmap/Marches.h"
+#include "worldmap/WorldMapControl.h"
+
 #include "city/windows/CityWindowOpeners.h"
 #include "guide/controller/GuideController.h"
 #include "items/ItemManager.h"
@@ -26,7 +30,7 @@
 namespace game::UIUtils {
 namespace {
 
-constexpr TextId kItemLacking{10598};
+constexpr TextId kItemLacking{10598}, kMarchLabel{5731};
 constexpr std::string_view kBackPackWindow = "BackPackWindow";
 
 std::string At(const List<std::string>& list, int index, std::string_view fallback = "") {
@@ -112,8 +116,9 @@ Task<> QuestsQuickOpen(List<std::string> list) {
       co_await OpenBackPackByType(category.value_or(0));
     } else if (name == "1") {
       GoBuildLevelUpWindow();
+    } else if (name == "3") {
+      GoToBattle(At(list, 2, "0"), At(list, 3, "0"), At(list, 4, "0"));
     }
-    // TODO(army): action "3" is GoToBattle and SetArmy
   } else if (kind == "hot") {
     const hotfix::Domain domain = HotMgr::Appdomain();
     if (domain.Has("hot.HotUtils", "HotQuestsQuickOpen")) {
@@ -168,6 +173,19 @@ Task<> GoBackPackWindow(int id, std::string /*count*/, std::string /*windowName*
   const std::string name = row ? ToLanguage(row->NameId) : ToText(id);
   const Ref<WindowBase> bag = co_await OpenBackPackByType(row ? row->BigKind : 0);
   if (bag) SimpleTips(FormatText(kItemLacking, name));
+}
+
+void GoToBattle(std::string_view sceneType, std::string_view targetId, std::string_view gotoType) {
+  const auto target = TryParseInt64(targetId);
+  SetArmy(TryParseInt(sceneType).value_or(0), target.value_or(0),
+          static_cast<GotoType>(TryParseInt(gotoType).value_or(0)));
+}
+
+void SetArmy(int sceneType, int64_t targetId, GotoType gotoType) {
+  DrillGroundWindow::OpenPicker(
+      {kNoOwner, [sceneType, targetId, gotoType](
+                     int army) { WorldMapControl::Instance().SendGotoBattle(sceneType, targetId, army, gotoType); }},
+      ToLanguage(kMarchLabel), true, true);
 }
 
 }  // namespace game::UIUtils

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/Prelude.h"
+#include "protocol/Fwd.h"
 
 namespace game {
 class WindowBase;
@@ -26,5 +27,9 @@ Task<> GoItemWindow(std::string ids, std::string count, std::string firstWin, st
 Task<Ref<WindowBase>> OpenBackPackByType(int category);
 /// Opens the bag on the item's category and says that the item is lacking.
 Task<> GoBackPackWindow(int id, std::string count, std::string windowName);
+/// Kind "3", action "3": the texts of a scene type, a target id and a march kind, each 0 when it is no number.
+void GoToBattle(std::string_view sceneType, std::string_view targetId, std::string_view gotoType);
+/// Lets the player pick an army and marches it on the target.
+void SetArmy(int sceneType, int64_t targetId, GotoType gotoType);
 
 }  // namespace game::UIUtils

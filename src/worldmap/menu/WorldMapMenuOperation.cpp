@@ -1,5 +1,7 @@
 #include "worldmap/menu/WorldMapMenuOperation.h"
 
+#include "army/window/DrillGroundWindow.h"
+
 #include "assets/AudioManagerExtension.h"
 #include "common/text/Format.h"
 #include "config/court/Offices.h"
@@ -172,9 +174,8 @@ Task<> WorldMapMenuOperation::SelfShieldCheck(Action action) {
 
 void WorldMapMenuOperation::GotoTarget(GotoType gotoType) {
   if (!Selected()) return;
-  // TODO(army): open DrillGroundWindow (kFullScreen) and InitDefaultFight("出 征", true, true, choice), where the
-  // choice of a team runs MarchToSelection(team, gotoType)
-  (void)gotoType;
+  DrillGroundWindow::OpenPicker({this, [this, gotoType](int team) { MarchToSelection(team, gotoType); }}, "出 征", true,
+                                true);
 }
 
 void WorldMapMenuOperation::MarchToSelection(int team, GotoType gotoType) {
@@ -280,10 +281,16 @@ void WorldMapMenuOperation::OnClick_GangEscortRob() { RobMarch(TappedMarch(), tr
 
 void WorldMapMenuOperation::RobMarch(Ptr<SC_PushArmyOne> march, bool guildCart) {
   if (!march) return;
-  // TODO(army): behind SelfShieldCheck, open DrillGroundWindow and InitDefaultFight("出 征", true, true, choice),
-  // where the choice of a team robs this very march (the cart tapped, whatever its line shows by then):
-  // WorldMapControl.SendEscortRob(march, team) or, for a guild cart, SendGangEscortRob(march, team)
-  (void)guildCart;
+  // The choice robs this very march, the cart tapped, whatever its line shows by then.
+  const auto rob = [march, guildCart](int team) {
+    if (guildCart) {
+      WorldMapControl::Instance().SendGangEscortRob(march, team);
+    } else {
+      WorldMapControl::Instance().SendEscortRob(march, team);
+    }
+  };
+  const auto pick = [this, rob] { DrillGroundWindow::OpenPicker({this, rob}, "出 征", true, true); };
+  SelfShieldCheck({this, pick});
 }
 
 void WorldMapMenuOperation::OnClick_GotoDefend() { GotoTarget(GotoType::GotoDef); }

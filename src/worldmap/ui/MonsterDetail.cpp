@@ -1,7 +1,10 @@
 #include "worldmap/ui/MonsterDetail.h"
 
+#include "army/window/DrillGroundWindow.h"
+
 #include "assets/AC_UI.h"
 #include "assets/AC_WorldMap.h"
+#include "assets/AudioManagerExtension.h"
 #include "common/containers/Sort.h"
 #include "common/text/Format.h"
 #include "config/app/Notices.h"
@@ -25,6 +28,7 @@
 #include "ui/localisation/LanguageManager.h"
 #include "ui/widgets/UISelectGroup.h"
 #include "worldmap/WorldMapControl.h"
+#include "worldmap/views/WorldMapItem.h"
 
 namespace game {
 
@@ -147,9 +151,13 @@ void MonsterDetail::OnClcik_Attack() {
 }
 
 void MonsterDetail::GotoTarget() {
-  // TODO(army): open DrillGroundWindow (kFullScreen) and InitDefaultFight("出 征", true, true, choice), where the
-  // choice of a team sends WorldMapControl.SendGotoBattle(selected tile, team, GotoAtt) with the sound
-  // "xingjun_kaishi" while a tile is still selected
+  const auto march = [](int team) {
+    const Ref<WorldMapItem> item = WorldMapControl::Instance().OldSelectItem();
+    if (!item || !item->data) return;
+    WorldMapControl::Instance().SendGotoBattle(item->data, team, GotoType::GotoAtt);
+    AudioManagerExtension::PlaySound(AC_Audio::Items::xingjun_kaishi);
+  };
+  DrillGroundWindow::OpenPicker({this, march}, "出 征", true, true);
 }
 
 Task<> MonsterDetail::SearchMonster() {

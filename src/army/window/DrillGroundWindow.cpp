@@ -1,0 +1,689 @@
+#include "army/window/DrillGroundWindow.h"
+
+#include <algorithm>
+
+#include "army/ArmyFormation.h"
+#include "army/window/GeneralEdit.h"
+#include "assets/AC_UI.h"
+#include "city/queues/FuncQueueManager.h"
+#include "city/troops/Soldier.h"
+#include "common/value/RandomUtils.h"
+#include "config/army/Armies.h"
+#include "config/heroes/Heroes.h"
+#include "engine/canvas/Canvas.h"
+#include "engine/canvas/CanvasGroup.h"
+#include "engine/canvas/Image.h"
+#include "engine/canvas/layout/Layout.h"
+#include "engine/canvas/widgets/Button.h"
+#include "engine/render/Screen.h"
+#include "engine/render/Sprite.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Reflect.h"
+#include "engine/text/Text.h"
+#include "heroes/model/Hero.h"
+#include "heroes/model/HeroTrainManager.h"
+#include "network/GameDocument.h"
+#include "protocol/army/Armies.h"
+#include "protocol/heroes/Heroes.h"
+#include "ui/framework/UIManager.h"
+#include "ui/helpers/Dialogs.h"
+#include "ui/localisation/LanguageManager.h"
+
+namespace game {
+
+COMPONENT(DragImage, Component, FIELDS(IsDragSelf, Index), OPTIONAL(mListView, _dragLayer, _selectEffectObj));
+COMPONENT(DropImage, Component, FIELDS(Index));
+COMPONENT(DrillGroundListItem, BaseListViewItem,
+          FIELDS(_status, _name, _icon, heroTypeIcon, heroDistanceTypeText, loyalValue, _edit), ACTIONS(OnClick_Edit));
+COMPONENT(DrillGroundGeneralItem, Component, FIELDS(_dragImage, _dropImage, _icon, _name, _level, _count),
+          ACTIONS(OnClick_Edit));
+COMPONENT(DrillGroundWindow, WindowBase,
+          FIELDS(selfWindow, _onekeyOperation, _teams, _title, _confirmName, _genList, _grid, _cards, _cardTemplate,
+                 _power, _effect),
+          ACTIONS(OnClick_SaveFormationConfig, OnClick_CloseWindow, OnClick_OneKeyOperation, OnClick_Team1,
+                  OnClick_Team2, OnClick_Team3, OnClick_Team4, OnClick_Team5));
+
+namespace {
+
+constexpr TextId kLevel{10660}, kEmptyArmy{10439}, kNoGroup{11079}, kNoSoldiers{11081}, kArmyAway{11082};
+constexpr TextId kTitle{11069}, kConfirm{11070}, kMarch{11071}, kPower{11084}, kNoBonus{11085};
+constexpr TextId kNoSoldiersAtAll{11075}, kNothingChanged{11077};
+constexpr std::string_view kMarchLabel = "出 征";
+constexpr int kWarrior = 1, kRanger = 2, kRangerSoldiers = 3, kMostGroups = 5;
+
+DrillGroundManager& Army() { return *GameDocument::Instance()->DrillGroundManager; }
+
+void Tip(TextId text) { UIUtils::SimpleTips(ToLanguage(text)); }
+
+void SetSprite(const Ref<Image>& image, const std::string& name) {
+  if (image && AC_UI::IsIn_AC_UI(name)) image->SetSprite(AC_UI::GetAssetFromUI<Sprite>(name));
+}
+
+// The state texts of a hero row; states that are missing keep the row's text.
+std::optional<TextId> StateText(HeroState state) {
+  switch (state) {
+    case HeroState::Idle: return TextId{8359};
+    case HeroState::JoinWar: return TextId{11060};
+    case HeroState::Dispatch:
+    case HeroState::DispatchCitywar: return TextId{11062};
+    case HeroState::Captured: return TextId{11063};
+    case HeroState::Visiting: return TextId{11064};
+    case HeroState::Exile: return TextId{11065};
+    case HeroState::Ransom: return TextId{11066};
+    default: return std::nullopt;
+  }
+}
+
+}  // namespace
+
+// ---- Dragging
+
+void DragImage::SetBlocksPointer(const Ref<Node>& target, bool blocks) {
+  if (!target) return;
+  auto group = target->Get<CanvasGroup>();
+  if (!group) group = target->Add<CanvasGroup>();
+  group->SetBlocksRaycasts(blocks);
+}
+
+void DragImage::OnBeginDrag(PointerEvent& /*event*/) {
+  if (IsDragSelf) {
+    Army().SetStartPoint(Index);
+    SetBlocksPointer(node, false);
+    if (_selectEffectObj) _selectEffectObj->SetActive(true);
+    return;
+  }
+  if (!dragedObj && _dragLayer) {
+    dragedObj = node->Instantiate(_dragLayer);
+    SetBlocksPointer(dragedObj, false);
+  }
+}
+
+void DragImage::OnDrag(PointerEvent& event) {
+  if (IsDragSelf || !dragedObj) return;
+  if (event.position.x < static_cast<float>(Screen::Width()) / 4) {
+    // Over the hero list: the copy hides and a vertical drag scrolls the list.
+    dragedObj->SetActive(false);
+    if (mListView && std::abs(event.delta.x) <= std::abs(event.delta.y)) {
+      const float step = 0.8f * glm::length(event.delta);
+      mListView->OnScroll(event.delta.y > 0 ? step : -step);
+    }
+    return;
+  }
+  dragedObj->SetActive(true);
+  if (const auto local = CanvasSpace::ScreenToLocal(_dragLayer, event.position)) {
+    dragedObj->SetAnchors({.5f, .5f}, {.5f, .5f});
+    dragedObj->SetAnchoredPosition(*local);
+  }
+}
+
+void DragImage::OnEndDrag(PointerEvent& event) {
+  if (!IsDragSelf) {
+    if (dragedObj) dragedObj->Destroy();
+    dragedObj = {};
+    return;
+  }
+  auto& army = Army();
+  // Let go over the hero list: the group leaves the army.
+  if (event.position.x < static_cast<float>(Screen::Width()) / 5) {
+    army.RemovePoint(army.GetStartPoint());
+    army.ClearStartPoint();
+    army.UpdateFormationShow();
+  }
+  army.ClearStartPoint();
+  SetBlocksPointer(node, true);
+  if (_selectEffectObj) _selectEffectObj->SetActive(false);
+}
+
+void DropImage::OnPointerEnter(PointerEvent& /*event*/) { Army().SetCurrentPoint(Index); }
+
+void DropImage::OnDrop(PointerEvent& event) {
+  const auto source = event.dragged ? event.dragged->Get<DragImage>() : Ref<DragImage>{};
+  if (!source || !source->Enabled()) return;
+  auto& army = Army();
+  const auto team = army.GetSelectTeam();
+  if (!team || !team->GetTeamData()) return;
+  if (source->IsDragSelf) {
+    // A card dropped on a cell: it swaps with the group standing there, else takes the nearest free block.
+    const int from = army.GetStartPoint() >= 0 ? army.GetStartPoint() : source->Index;
+    const auto& groups = team->GetTeamData()->ArmyInfo;
+    const bool occupied = std::ranges::any_of(groups, [&](const auto& group) { return group->Pos == Index; });
+    army.ClearStartPoint();
+    army.UpdatePoint();
+    if (occupied) {
+      army.SwitchPoint(from, Index);
+    } else {
+      army.SetStartPoint(from);
+      for (const int candidate : {Index, Index - 1, Index - 1000, Index - 1001}) {
+        if (candidate == from || !army.CheckPoint(candidate)) continue;
+        army.SwitchPoint(from, candidate);
+        break;
+      }
+      army.ClearStartPoint();
+    }
+    army.UpdateFormationShow();
+    return;
+  }
+  const auto row = source->node->GetInParent<DrillGroundListItem>();
+  curHero = row ? row->hero : nullptr;
+  if (!curHero || !army.AddPointCheck(*curHero)) return;
+  // A hero dropped on a card takes that group's place.
+  for (const auto& group : team->GetTeamData()->ArmyInfo) {
+    int row0 = 0, column0 = 0, row1 = 0, column1 = 0;
+    DrillGroundManager::GetPointValue(row0, column0, group->Pos);
+    DrillGroundManager::GetPointValue(row1, column1, Index);
+    if (row1 >= row0 && row1 <= row0 + 1 && column1 >= column0 && column1 <= column0 + 1) {
+      army.RemovePoint(group->Pos);
+      break;
+    }
+  }
+  army.AddPoint(curHero, Index);
+  army.UpdateFormationShow();
+}
+
+// ---- Rows and cards
+
+void DrillGroundListItem::SetData(const std::any& data, Ref<ListView> listView) {
+  BaseListViewItem::SetData(data, listView);
+  node->SetActive(true);
+  Init(*DataAs<Ptr<Hero>>(data));
+}
+
+void DrillGroundListItem::Init(const Ptr<Hero>& data) {
+  hero = data;
+  _name->SetText(
+      fmt::format("{} <size=16>{}{}</size>", hero->NameWithColor(), ToLanguage(kLevel), hero->dynamicData()->Level));
+  SetSprite(_icon, hero->HeadSprite());
+  SetShowStatus(hero->dynamicData()->State);
+  _edit->SetActive(hero->StatusType() == HeroState::JoinWar);
+  if (const auto row = hero->staticData()) {
+    SetSprite(heroTypeIcon, Hero::GetHeroTypeSprite(*row));
+    heroDistanceTypeText->SetText(Hero::GetHeroTypeString(*row));
+  }
+  loyalValue->SetText(fmt::format("{}/{}", hero->GetCurrAttrVal(static_cast<propKey>(501)), Hero::MaxLoyal()));
+}
+
+void DrillGroundListItem::OnClick_Edit() {
+  if (const auto window = node->GetInParent<DrillGroundWindow>(); window && hero) window->OnClick_OpenUnitEdit(hero);
+}
+
+void DrillGroundListItem::SetShowStatus(HeroState state) {
+  // A hero of the edited army reads as such, whatever the server says.
+  if (hero && hero->StatusType() == HeroState::JoinWar) state = HeroState::JoinWar;
+  if (const auto text = StateText(state)) _status->SetText(ToLanguage(*text));
+}
+
+void DrillGroundGeneralItem::Init(const Ptr<Hero>& data) {
+  heroData = data;
+  _name->SetText(data->Name());
+  _level->SetText(ToLanguage(kLevel) + std::to_string(data->dynamicData()->Level));
+  _count->SetText("0");
+  SetSprite(_icon, data->HeadSprite());
+}
+
+void DrillGroundGeneralItem::OnClick_Edit() {
+  if (const auto window = node->GetInParent<DrillGroundWindow>(); window && heroData) {
+    window->OnClick_OpenUnitEdit(heroData);
+  }
+}
+
+void DrillGroundGeneralItem::SetSoldier(int soldierId, int count) {
+  static_cast<void>(soldierId);
+  _count->SetText(std::to_string(count));
+}
+
+// ---- Set-up
+
+Task<> DrillGroundWindow::InitDefaultIdle() {
+  co_await Init(
+      DrillGroundData{.title = ToLanguage(kTitle),
+                      .confirmName = ToLanguage(kConfirm),
+                      .checkIdle = true,
+                      .teamType = TeamType::Regular,
+                      .confirm = {this,
+                                  [](Ptr<ArmyFormation> team) {
+                                    GameDocument::Instance()->DrillGroundManager->Send_SaveFormationConfig(team);
+                                  }},
+                      .cancel = {this, [this](Ptr<ArmyFormation>) { Close(); }}},
+      TeamMode::Multi);
+}
+
+void DrillGroundWindow::InitDefaultFight(Callback<void(int)> callback, std::string btnName, bool checkIdle,
+                                         bool checkLoyalty) {
+  if (btnName == kMarchLabel) btnName = ToLanguage(kMarch);
+  const auto confirm = [callback, checkLoyalty](Ptr<ArmyFormation> team) { HandOver(team, callback, checkLoyalty); };
+  Init(DrillGroundData{.title = ToLanguage(kTitle),
+                       .confirmName = std::move(btnName),
+                       .autoClose = true,
+                       .checkArmy = true,
+                       .checkIdle = checkIdle,
+                       .teamType = TeamType::Regular,
+                       .confirm = {this, confirm},
+                       .cancel = {this, [this](Ptr<ArmyFormation>) { Close(); }}},
+       TeamMode::Multi);
+}
+
+Ref<DrillGroundWindow> DrillGroundWindow::OpenPicker(Callback<void(int)> callback, std::string btnName, bool checkIdle,
+                                                     bool checkLoyalty) {
+  const auto window = UIManager::Instance().OpenWindowReturnWin<DrillGroundWindow>(kFullScreen);
+  if (window) window->InitDefaultFight(std::move(callback), std::move(btnName), checkIdle, checkLoyalty);
+  return window;
+}
+
+Task<> DrillGroundWindow::HandOver(Ptr<ArmyFormation> team, Callback<void(int)> callback, bool checkLoyalty) {
+  // The caller's own request must not take the save's reply: it goes out once the save has been answered.
+  if (team->CheckFormationChange()) {
+    const bool saved = co_await GameDocument::Instance()->DrillGroundManager->Send_SaveFormationConfig(team);
+    if (!saved) co_return;
+  }
+  const int id = team->GetTeamId();
+  if (!checkLoyalty) {
+    callback(id);
+    co_return;
+  }
+  co_await team->CheckLoyalty({team, [callback, id] { callback(id); }});
+}
+
+Task<> DrillGroundWindow::Init(DrillGroundData data, TeamMode mode) {
+  auto& army = Army();
+  selfWindow->SetActive(true);
+  army.teamMode = mode;
+  army.CurTeamIndex = data.showArmyId;
+  army.InitSoldiers(data.mirrorData);
+  confirmed_ = false;
+  _title->SetText(data.title);
+  _confirmName->SetText(data.confirmName.empty() ? ToLanguage(kConfirm) : data.confirmName);
+  const Ref<Node> toggles = _teams;
+  _onekeyOperation->Parent()->SetActive(mode == TeamMode::Multi);
+  if (data.teamType == TeamType::Regular) {
+    if (toggles) toggles->SetActive(true);
+    _onekeyOperation->SetActive(true);
+  } else if (data.teamType == TeamType::Temp) {
+    if (toggles) toggles->SetActive(false);
+    _onekeyOperation->SetActive(false);
+    army.SetTempTeams({data.team});
+  }
+  army.SetUseTeamType(data.teamType);
+  army.UpdatePoint();
+  calldata = std::move(data);
+  // The list fills the band that the layout gives it.
+  Layout::RebuildNow(node);
+  InitHeros();
+  InitGenList();
+  RefreshToggles();
+  co_return;
+}
+
+void DrillGroundWindow::InitHeros() {
+  heroes.clear();
+  for (const auto& hero : GameDocument::Instance()->HeroTrainManager->heroList) {
+    auto copy = hero->dynamicData()->Clone();
+    if (calldata && calldata->mirrorData) copy->State = HeroState::Idle;
+    heroes.push_back(New<Hero>(copy));
+  }
+}
+
+void DrillGroundWindow::InitGenList() {
+  for (const auto& hero : heroes) {
+    if (hero->StatusType() == HeroState::JoinWar) hero->SetStatusType(HeroState::Idle);
+  }
+  if (const auto team = Army().GetSelectTeam(); team && team->GetTeamData()) {
+    for (const auto& group : team->GetTeamData()->ArmyInfo) {
+      if (const auto hero = GetHeroById(group->HeroId)) hero->SetStatusType(HeroState::JoinWar);
+    }
+  }
+  GeneralListSort(true);
+  _genList->UpdateList(heroes);
+  RefreshTeam();
+}
+
+void DrillGroundWindow::GeneralListSort(bool useState) {
+  const auto team = Army().GetSelectTeam();
+  const List<Ptr<GroupInfo>> groups =
+      team && team->GetTeamData() ? team->GetTeamData()->ArmyInfo : List<Ptr<GroupInfo>>{};
+  const auto rank = [&](const Ptr<Hero>& hero) {
+    for (size_t i = 0; i < groups.size(); ++i) {
+      if (groups[i]->HeroId == hero->Id()) return static_cast<int>(i);
+    }
+    return static_cast<int>(groups.size());
+  };
+  std::ranges::stable_sort(heroes, [&](const Ptr<Hero>& x, const Ptr<Hero>& y) {
+    if (useState) {
+      if (rank(x) != rank(y)) return rank(x) < rank(y);
+      const auto sx = static_cast<int>(x->dynamicData()->State), sy = static_cast<int>(y->dynamicData()->State);
+      if (sx != sy) return sx < sy;
+    }
+    const int gx = x->staticData() ? x->staticData()->Grade : 0, gy = y->staticData() ? y->staticData()->Grade : 0;
+    if (gx != gy) return gx > gy;
+    const int px = x->GetCurrAttrVal(static_cast<propKey>(502)), py = y->GetCurrAttrVal(static_cast<propKey>(502));
+    if (px != py) return px > py;
+    return x->Id() < y->Id();
+  });
+}
+
+// ---- Teams
+
+void DrillGroundWindow::SelectTeam(int teamId, Action callback, bool isCheck) {
+  const auto team = Army().GetSelectTeam();
+  const auto leave = [this, teamId, callback] {
+    RefreshTeam(teamId);
+    if (callback) callback();
+  };
+  if (!team) {
+    leave();
+    return;
+  }
+  team->SelectTeam({this, leave}, isCheck);
+}
+
+void DrillGroundWindow::RefreshTeam() { RefreshFormation(); }
+
+void DrillGroundWindow::RefreshTeam(int teamId) {
+  Army().CurTeamIndex = teamId;
+  Army().UpdatePoint();
+  InitGenList();
+  RefreshToggles();
+}
+
+void DrillGroundWindow::OnClick_Team1() { SelectTeam(0, nullptr, true); }
+void DrillGroundWindow::OnClick_Team2() { SelectTeam(1, nullptr, true); }
+void DrillGroundWindow::OnClick_Team3() { SelectTeam(2, nullptr, true); }
+void DrillGroundWindow::OnClick_Team4() { SelectTeam(3, nullptr, true); }
+void DrillGroundWindow::OnClick_Team5() { SelectTeam(4, nullptr, true); }
+
+void DrillGroundWindow::RefreshToggles() {
+  const Ref<Node> toggles = _teams;
+  if (!toggles) return;
+  const auto& army = Army();
+  for (int i = 0; i < DrillGroundManager::kTeams; ++i) {
+    const Ref<Node> toggle = toggles->Find(fmt::format("team{}", i + 1));
+    if (!toggle) continue;
+    // Armies past what the player may field stay locked.
+    const bool locked = army.curTeamType == TeamType::Regular && i >= army.AttackArmyNum;
+    if (const auto button = toggle->Get<Button>()) button->SetInteractable(!locked);
+    if (const auto mark = toggle->Find("mark")) mark->SetActive(i == army.CurTeamIndex);
+    if (const auto lock = toggle->Find("lock")) lock->SetActive(locked);
+  }
+}
+
+Ptr<Hero> DrillGroundWindow::GetHeroById(int id) const {
+  for (const auto& hero : heroes) {
+    if (hero->dynamicData()->HeroId == id) return hero;
+  }
+  return nullptr;
+}
+
+void DrillGroundWindow::OnClick_OpenUnitEdit(Ptr<Hero> data) {
+  const auto team = Army().GetSelectTeam();
+  if (!team || !data) return;
+  if (calldata && calldata->openEdit) calldata->openEdit();
+  curEditHero = data;
+  const auto group = team->OpenUnitEdit(*data);
+  auto& army = Army();
+  army.curSelectSoldier = group->SoldId;
+  army.curSelectSoldierCount = group->SoldNum;
+  int type = 1;
+  for (const auto& entry : army.soldiers) {
+    if (entry->soldierId != group->SoldId) continue;
+    if (const auto row = entry->staticData()) type = row->Type;
+  }
+  const auto editor = UIManager::Instance().OpenWindowReturnWin<GeneralEdit>(kPopUp);
+  if (!editor) {
+    // Nothing opened to end the edit: the group takes its soldiers back.
+    team->CloseUnitEdit(*data);
+    return;
+  }
+  editor->Init(data, team);
+  editor->SetTab(type - 1);
+}
+
+Ref<Node> DrillGroundWindow::CellNode(int pos) const { return _grid->Find(fmt::format("slot{}", pos)); }
+
+void DrillGroundWindow::RefreshFormation() {
+  const auto team = Army().GetSelectTeam();
+  const List<Ptr<GroupInfo>> groups =
+      team && team->GetTeamData() ? team->GetTeamData()->ArmyInfo : List<Ptr<GroupInfo>>{};
+  std::map<int, Ref<DrillGroundGeneralItem>> kept;
+  for (const auto& group : groups) {
+    const auto slot = DrillGroundManager::FormationSlot(group->Pos);
+    const auto hero = GetHeroById(group->HeroId);
+    const Ref<Node> cell = slot ? CellNode(group->Pos) : Ref<Node>{};
+    if (!cell || !hero) continue;
+    Ref<DrillGroundGeneralItem> card;
+    if (const auto found = cards_.find(group->HeroId); found != cards_.end() && found->second) {
+      card = found->second;
+    } else {
+      card = _cardTemplate->node->Instantiate(_cards)->Get<DrillGroundGeneralItem>();
+      card->node->SetActive(true);
+    }
+    card->Init(hero);
+    card->SetSoldier(group->SoldId, group->SoldNum);
+    card->_dragImage->Index = group->Pos;
+    card->_dropImage->Index = group->Pos;
+    // The card covers its 2 × 2 block, whose top-left cell is the group's position.
+    int row = 0, column = 0;
+    DrillGroundManager::GetPointValue(row, column, group->Pos);
+    constexpr float kWidth = DrillGroundManager::kColumns, kHeight = DrillGroundManager::kRows;
+    card->node->SetAnchors({static_cast<float>(column) / kWidth, 1 - static_cast<float>(row + 2) / kHeight},
+                           {static_cast<float>(column + 2) / kWidth, 1 - static_cast<float>(row) / kHeight});
+    card->node->SetSizeDelta({0, 0});
+    card->node->SetAnchoredPosition({0, 0});
+    kept[group->HeroId] = card;
+  }
+  for (const auto& [heroId, card] : cards_) {
+    if (card && !kept.contains(heroId)) card->node->Destroy();
+  }
+  cards_ = std::move(kept);
+  _power->SetText(FormatText(kPower, team ? team->ActualPower() : "0"));
+  const auto effect = team ? team->FormationEffect() : nullptr;
+  _effect->SetText(effect ? ToLanguage(effect->DesId) : ToLanguage(kNoBonus));
+  if (team && !team->IsNotEmpty()) _effect->SetText(ToLanguage(kEmptyArmy));
+}
+
+// ---- One-key operations
+
+void DrillGroundWindow::OnClick_OneKeyOperation(int id) {
+  switch (id) {
+    case 1: OneKeyDissolve(); break;
+    case 2: OneKeyDeploy(); break;
+    case 3: OneKeySupply(); break;
+    default: break;
+  }
+}
+
+void DrillGroundWindow::OneKeyDissolve() {
+  const auto team = Army().GetSelectTeam();
+  if (!team || !team->IsNotEmpty()) return;
+  team->RemoveAll();
+  Army().UpdatePoint();
+  InitGenList();
+  Army().Send_SaveFormationConfig(team);
+}
+
+Task<> DrillGroundWindow::OneKeySupply() {
+  const auto team = Army().GetSelectTeam();
+  if (!team) co_return;
+  // The supply's reply must not be taken for the save's: it is asked for once the save has been answered.
+  if (team->CheckFormationChange() && !co_await Army().Send_SaveFormationConfig(team)) co_return;
+  if (!co_await Army().Send_OneKeySupply(team->GetTeamId())) co_return;
+  Army().InitSoldiers(false);
+}
+
+Ptr<Hero> DrillGroundWindow::ReturnHero(const List<Ptr<Hero>>& chosen, int type) const {
+  for (const auto& hero : heroes) {
+    const auto row = hero->staticData();
+    if (hero->dynamicData()->State != HeroState::Idle || !row || row->Leixing != type) continue;
+    if (std::ranges::none_of(chosen, [&](const Ptr<Hero>& other) { return other->Id() == hero->Id(); })) return hero;
+  }
+  return nullptr;
+}
+
+void DrillGroundWindow::OneKeyDeploy() {
+  auto& army = Army();
+  const auto team = army.GetSelectTeam();
+  if (!team || !team->GetTeamData()) return;
+  if (GameDocument::Instance()->FuncQueueManager->ArmyInTheTask(team->GetTeamId())) return;
+  List<Ptr<Hero>> warrior, rangers;
+  for (const auto& group : team->GetTeamData()->ArmyInfo) {
+    const auto hero = GetHeroById(group->HeroId);
+    const auto row = hero ? hero->staticData() : nullptr;
+    if (row && row->Leixing == kWarrior) warrior.push_back(hero);
+    if (row && row->Leixing == kRanger) rangers.push_back(hero);
+  }
+  while (team->IsNotEmpty()) army.RemovePoint(team->GetTeamData()->ArmyInfo[0]->Pos);
+  List<int> free;
+  for (int row = 0; row <= DrillGroundManager::kRows - 2; ++row) {
+    for (int column = 0; column <= DrillGroundManager::kColumns - 2; ++column) free.push_back(row * 1000 + column);
+  }
+  const bool anySoldier = std::ranges::any_of(army.soldiers, [](const auto& entry) { return entry->num > 0; });
+  if (!anySoldier) {
+    army.UpdateFormationShow();
+    Tip(kNoSoldiersAtAll);
+    return;
+  }
+  const int held = static_cast<int>(warrior.size() + rangers.size());
+  for (int turn = held; turn < kMostGroups; ++turn) {
+    if (warrior.size() <= 2) {
+      if (const auto hero = ReturnHero(warrior, kWarrior)) {
+        warrior.push_back(hero);
+        continue;
+      }
+    }
+    if (const auto hero = ReturnHero(rangers, kRanger)) {
+      rangers.push_back(hero);
+    } else if (const auto other = ReturnHero(warrior, kWarrior)) {
+      warrior.push_back(other);
+    }
+  }
+  // A block's top-left cell is drawn from the free codes; the block's neighbours can then hold no other block.
+  const auto place = [&](const Ptr<Hero>& hero, const List<int>& codes) {
+    const int last = static_cast<int>(codes.size()) - 1;
+    const int pos = codes[static_cast<size_t>(last > 0 ? RandomUtils::RandomInt(0, last) : 0)];
+    std::erase_if(free, [&](int code) {
+      return std::abs(code / 1000 - pos / 1000) <= 1 && std::abs(code % 1000 - pos % 1000) <= 1;
+    });
+    army.AddPoint(hero, pos);
+  };
+  List<Ptr<Hero>> waiting;
+  const auto placeIn = [&](const List<Ptr<Hero>>& heroesOfClass, auto inZone) {
+    for (const auto& hero : heroesOfClass) {
+      List<int> zone;
+      for (const int code : free) {
+        if (inZone(code)) zone.push_back(code);
+      }
+      if (zone.empty()) {
+        waiting.push_back(hero);
+      } else {
+        place(hero, zone);
+      }
+    }
+  };
+  placeIn(warrior, [](int code) { return code > 1999; });
+  placeIn(rangers, [](int code) { return code < 3000; });
+  for (const auto& hero : waiting) {
+    if (!free.empty()) place(hero, free);
+  }
+  // Each group takes the strongest soldiers that suit its class, as many as its hero leads.
+  const auto groups = team->GetTeamData()->ArmyInfo;
+  for (const auto& group : groups) {
+    const auto hero = GetHeroById(group->HeroId);
+    if (!hero || army.soldiers.empty()) break;
+    const int limit = hero->dynamicData()->Troop;
+    const auto usable = [limit](const Ptr<Soldier>& entry) {
+      const auto row = entry->staticData();
+      return (row ? row->Power : 0.f) * static_cast<float>(std::min(entry->num, limit));
+    };
+    List<Ptr<Soldier>> pool = army.soldiers;
+    std::ranges::stable_sort(pool, [&](const auto& a, const auto& b) { return usable(a) > usable(b); });
+    const auto row = hero->staticData();
+    const bool ranged = row && row->Leixing == kRanger;
+    Ptr<Soldier> chosen = pool.Find([&](const Ptr<Soldier>& entry) {
+      const auto soldier = entry->staticData();
+      return entry->num > 0 && soldier && ((soldier->Type == kRangerSoldiers) == ranged);
+    });
+    if (!chosen) chosen = pool[0];
+    team->Edit(*hero, chosen->soldierId, std::min(chosen->num, limit));
+  }
+  for (const auto& group : groups) {
+    if (group->SoldNum > 0) continue;
+    Log::Info("one-key deploy leaves out {}", group->ToString());
+    team->Remove(group->Pos);
+  }
+  // The removed groups' cells are free again.
+  army.UpdatePoint();
+  if (!team->CheckFormationChange()) {
+    Tip(kNothingChanged);
+    return;
+  }
+  if (calldata && calldata->autoSave) army.Send_SaveFormationConfig(team);
+  army.UpdateFormationShow();
+}
+
+// ---- Confirm and close
+
+bool DrillGroundWindow::CheckIsNotNull() const {
+  const auto team = Army().GetSelectTeam();
+  return team && team->IsNotEmpty();
+}
+
+bool DrillGroundWindow::CheckIsReady() const {
+  const auto team = Army().GetSelectTeam();
+  return team && team->CheckIsReady();
+}
+
+bool DrillGroundWindow::CheckIsIdle() const {
+  const auto team = Army().GetSelectTeam();
+  return team && GameDocument::Instance()->FuncQueueManager->ArmyIsIdle(team->GetTeamId());
+}
+
+void DrillGroundWindow::OnClick_SaveFormationConfig() {
+  if (!calldata) return;
+  if (calldata->checkArmy) {
+    if (!CheckIsNotNull()) return Tip(kNoGroup);
+    if (!CheckIsReady()) return Tip(kNoSoldiers);
+    if (calldata->checkIdle && !CheckIsIdle()) return Tip(kArmyAway);
+  }
+  const auto team = Army().GetSelectTeam();
+  const auto confirm = calldata->confirm;
+  if (calldata->autoClose) {
+    // The picker hands the army on as it is: closing must not undo it.
+    confirmed_ = true;
+    Close();
+  }
+  if (confirm) confirm(team);
+}
+
+void DrillGroundWindow::OnClick_CloseWindow() {
+  UndoEdits();
+  const auto team = Army().GetSelectTeam();
+  const auto cancel = calldata ? calldata->cancel : nullptr;
+  if (cancel) {
+    cancel(team);
+  }
+  Close();
+}
+
+void DrillGroundWindow::SetFieldInput(bool on) {
+  const Ref<Node> field = _grid->Parent();
+  auto group = field->Get<CanvasGroup>();
+  if (!group) group = field->Add<CanvasGroup>();
+  group->SetBlocksRaycasts(on);
+}
+
+void DrillGroundWindow::Close() {
+  // The cancel action may have closed the screen already.
+  if (UIManager::Instance().FindWindow<DrillGroundWindow>().Get() == this) FinishWindow();
+}
+
+void DrillGroundWindow::UndoEdits() {
+  if (confirmed_) return;
+  if (const auto team = Army().GetSelectTeam(); team && team->CheckFormationChange()) team->Reset();
+  Army().ClearStartPoint();
+}
+
+void DrillGroundWindow::DoDisable() {
+  // Closed by any means but a confirm, the army goes back to what the server holds; covered, it keeps its edits.
+  if (!UIManager::Instance().FindWindow<DrillGroundWindow>()) UndoEdits();
+  WindowBase::DoDisable();
+}
+
+}  // namespace game

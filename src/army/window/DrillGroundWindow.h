@@ -1,0 +1,195 @@
+#pragma once
+
+#include <map>
+#include <optional>
+
+#include "army/DrillGroundManager.h"
+#include "common/Prelude.h"
+#include "engine/input/PointerEvent.h"
+#include "ui/framework/WindowBase.h"
+#include "ui/lists/ListView.h"
+
+namespace engine {
+class Image;
+class Text;
+}  // namespace engine
+
+namespace game {
+
+class ArmyFormation;
+class DrillGroundWindow;
+class Hero;
+
+/// The parameters of one use of the drill ground screen.
+struct DrillGroundData {
+  int showArmyId = 0;
+  std::string title;
+  std::string confirmName;
+  bool autoClose = false;
+  bool autoSave = false;
+  bool mirrorData = false;
+  bool checkArmy = false;
+  bool checkIdle = false;
+  TeamType teamType = TeamType::None;
+  Ptr<ArmyFormation> team;
+  Callback<void(Ptr<ArmyFormation>)> confirm;
+  Callback<void(Ptr<ArmyFormation>)> cancel;
+  Action openEdit;
+};
+
+/// A drag source: a hero row, which drags a copy of itself, or a unit card on the grid, which moves its group.
+class DragImage : public Component, public DragHandler {
+  REFLECTED;
+
+  bool IsDragSelf = false;
+  /// The position code of the card's group.
+  int Index = 0;
+  Ref<ListView> mListView;
+  Ref<Node> _dragLayer;
+  Ref<Node> _selectEffectObj;
+  Ref<Node> dragedObj;
+
+  void OnBeginDrag(PointerEvent& event) override;
+  void OnDrag(PointerEvent& event) override;
+  void OnEndDrag(PointerEvent& event) override;
+
+ private:
+  void SetBlocksPointer(const Ref<Node>& target, bool blocks);
+};
+
+/// A cell of the formation grid, or a unit card standing on one; a drop here places or moves a group.
+class DropImage : public Component, public DropHandler, public HoverHandler {
+  REFLECTED;
+
+  /// The cell's position code, row × 1000 + column.
+  int Index = 0;
+  Ptr<Hero> curHero;
+
+  void OnDrop(PointerEvent& event) override;
+  void OnPointerEnter(PointerEvent& event) override;
+};
+
+/// A hero row of the drill ground's list.
+class DrillGroundListItem : public BaseListViewItem {
+  REFLECTED;
+
+  Ref<Text> _status;
+  Ref<Text> _name;
+  Ref<Image> _icon;
+  Ref<Image> _statusBg;
+  Ref<Image> heroTypeIcon;
+  Ref<Text> heroDistanceTypeText;
+  Ref<Text> loyalValue;
+  /// Shown on the rows of the edited army's heroes.
+  Ref<Node> _edit;
+  Ptr<Hero> hero;
+
+  void SetData(const std::any& data, Ref<ListView> listView) override;
+  void Init(const Ptr<Hero>& data);
+  void SetShowStatus(HeroState state);
+  void OnClick_Edit();
+};
+
+/// A group on the formation grid: its hero and its soldiers.
+class DrillGroundGeneralItem : public Component {
+  REFLECTED;
+
+  Ref<DragImage> _dragImage;
+  Ref<DropImage> _dropImage;
+  Ref<Image> _icon;
+  /// 0 the hero's name, 1 the level, 2 the soldier count.
+  Ref<Text> _name;
+  Ref<Text> _level;
+  Ref<Text> _count;
+  Ptr<Hero> heroData;
+
+  void Init(const Ptr<Hero>& data);
+  void SetSoldier(int soldierId, int count);
+  /// A tap opens the unit editor.
+  void OnClick_Edit();
+};
+
+/// The drill ground screen: arranges a team of hero-led groups on the 6 × 10 grid and confirms it.
+class DrillGroundWindow : public WindowBase {
+  REFLECTED;
+
+  Ref<Node> selfWindow;
+  /// The one-key buttons; their parent is the one-key bar.
+  Ref<Node> _onekeyOperation;
+  /// The five army toggles, "team1" to "team5".
+  Ref<Node> _teams;
+  Ref<Text> _title;
+  Ref<Text> _confirmName;
+  Ref<ListView> _genList;
+  /// The 60 cells, each with a `DropImage` whose index is its position code.
+  Ref<Node> _grid;
+  /// Where the unit cards stand, over the cells.
+  Ref<Node> _cards;
+  /// The card template, "NewGeneralItem".
+  Ref<DrillGroundGeneralItem> _cardTemplate;
+  Ref<Text> _power;
+  Ref<Text> _effect;
+  List<Ptr<Hero>> heroes;
+  /// Of the current use; none in the aid view.
+  std::optional<DrillGroundData> calldata;
+  Ptr<Hero> curEditHero;
+
+  // Entry points.
+  Task<> InitDefaultIdle();
+  void InitDefaultFight(Callback<void(int)> callback, std::string btnName, bool checkIdle, bool checkLoyalty);
+  Task<> Init(DrillGroundData data, TeamMode mode);
+  /// Opens the screen as the army picker: `callback` gets the chosen regular army's id (1 to 5) once the player
+  /// confirms it, and nothing when the player closes the screen.
+  static Ref<DrillGroundWindow> OpenPicker(Callback<void(int)> callback, std::string btnName, bool checkIdle,
+                                           bool checkLoyalty);
+
+  void SelectTeam(int teamId, Action callback, bool isCheck);
+  void RefreshTeam();
+  void RefreshTeam(int teamId);
+  Ptr<Hero> GetHeroById(int id) const;
+  /// Gives the hero's soldiers back to the pool and opens the unit editor on the type of soldier it leads.
+  void OnClick_OpenUnitEdit(Ptr<Hero> data);
+  void Close();
+  /// Whether the field takes taps and drags.
+  void SetFieldInput(bool on);
+  void InitHeros();
+  void InitGenList();
+  void GeneralListSort(bool useState);
+  bool CheckIsNotNull() const;
+  bool CheckIsReady() const;
+  bool CheckIsIdle() const;
+
+  // Actions.
+  void OnClick_SaveFormationConfig();
+  void OnClick_CloseWindow();
+  /// 1 dissolves the army, 2 deploys it by class, 3 fills its groups with soldiers; other ids do nothing.
+  void OnClick_OneKeyOperation(int id);
+  void OneKeyDissolve();
+  void OneKeyDeploy();
+  Task<> OneKeySupply();
+  /// The first idle hero copy of that class that `heroes` lacks; none when there is none.
+  Ptr<Hero> ReturnHero(const List<Ptr<Hero>>& chosen, int type) const;
+  void OnClick_Team1();
+  void OnClick_Team2();
+  void OnClick_Team3();
+  void OnClick_Team4();
+  void OnClick_Team5();
+
+ protected:
+  void DoDisable() override;
+
+ private:
+  /// The picker's confirm: saves a changed army, warns about disloyal heroes, then gives the army's id.
+  static Task<> HandOver(Ptr<ArmyFormation> team, Callback<void(int)> callback, bool checkLoyalty);
+  /// Lays the cards out on the grid; a card keeps its node while its hero stays in the team, so a drag survives it.
+  void RefreshFormation();
+  void RefreshToggles();
+  Ref<Node> CellNode(int pos) const;
+  /// Throws away what was not confirmed: the pool gets its soldiers back.
+  void UndoEdits();
+
+  std::map<int, Ref<DrillGroundGeneralItem>> cards_;
+  bool confirmed_ = false;
+};
+
+}  // namespace game

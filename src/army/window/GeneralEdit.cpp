@@ -1,0 +1,193 @@
+#include "army/window/GeneralEdit.h"
+
+#include <algorithm>
+
+#include "army/ArmyFormation.h"
+#include "army/DrillGroundManager.h"
+#include "army/window/DrillGroundWindow.h"
+#include "city/troops/Soldier.h"
+#include "config/army/Armies.h"
+#include "config/heroes/Heroes.h"
+#include "engine/canvas/Image.h"
+#include "engine/canvas/widgets/Slider.h"
+#include "engine/canvas/widgets/Toggle.h"
+#include "engine/render/Sprite.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Reflect.h"
+#include "engine/text/Text.h"
+#include "heroes/model/Hero.h"
+#include "network/GameDocument.h"
+#include "protocol/heroes/Heroes.h"
+#include "ui/framework/UIManager.h"
+#include "ui/helpers/Icons.h"
+#include "ui/localisation/LanguageManager.h"
+
+namespace game {
+
+COMPONENT(DrillGroundSoldierListItem, SoldierCountListItem, FIELDS(_troops, _onSelected, _notSelected),
+          ACTIONS(OnClick_SelectItem));
+COMPONENT(GeneralEdit, WindowBase,
+          FIELDS(_soldierList, _dao, _qiang, _gong, _qibing, _qixie, _troop, _info, _tab, heroTypeIcon,
+                 heroDistanceTypeText),
+          ACTIONS(OnClick_TabSwitch, OnClick_Save, OnClick_Close));
+
+namespace {
+
+constexpr TextId kLevel{10660}, kTroopLine{11106};
+
+DrillGroundManager& Army() { return *GameDocument::Instance()->DrillGroundManager; }
+
+void SetSprite(const Ref<Image>& image, const std::string& name) {
+  if (image) image->SetSprite(UIUtils::GetIconByString(name));
+}
+
+}  // namespace
+
+// ---- Soldier rows
+
+void DrillGroundSoldierListItem::Init(const std::any& entry) {
+  SoldierCountListItem::Init(entry);
+  if (!data || !data->soldInfo) return;
+  RemoveListeners();
+  const int pool = data->soldInfo->num;
+  maxCount = std::min(pool, data->maxCount);
+  if (ui.slider) {
+    ui.slider->SetMaxValue(static_cast<float>(maxCount));
+    ui.slider->SetValueWithoutNotify(0);
+  }
+  const auto& army = Army();
+  if (army.curSelectSoldier == data->soldInfo->soldierId) {
+    seleteCount = std::min(army.curSelectSoldierCount, maxCount);
+    FoldItem(true);
+  } else {
+    seleteCount = maxCount;
+    FoldItem(false);
+  }
+  _troops->SetText(std::to_string(pool));
+  if (const auto row = data->soldInfo->staticData()) {
+    if (ui.name) ui.name->SetText(ToLanguage(row->NameId));
+    if (ui.power) ui.power->SetText(fmt::format("{}", row->Power));
+    SetSprite(ui.icon, row->HeadIcon);
+  }
+  AddListeners();
+}
+
+void DrillGroundSoldierListItem::FoldItem(bool isFold) {
+  selected = isFold;
+  _onSelected->SetActive(isFold);
+  if (_notSelected) _notSelected->SetActive(!isFold);
+  if (isFold) RefreshCountShow();
+}
+
+void DrillGroundSoldierListItem::RefreshItem() {
+  if (ui.count) ui.count->SetText(std::to_string(seleteCount));
+  if (ui.maxCount) ui.maxCount->SetText("/" + std::to_string(maxCount));
+  if (ui.slider) ui.slider->SetValueWithoutNotify(static_cast<float>(seleteCount));
+}
+
+void DrillGroundSoldierListItem::RefreshCountShow() {
+  RefreshItem();
+  if (!selected) return;
+  auto& army = Army();
+  army.curSelectSoldierCount = seleteCount;
+  if (const auto editor = UIManager::Instance().FindWindow<GeneralEdit>()) editor->RefreshSoldierCount(seleteCount);
+}
+
+void DrillGroundSoldierListItem::OnClick_SelectItem() {
+  if (!data || !data->soldInfo) return;
+  // One kind at a time: choosing this row closes the others.
+  Army().curSelectSoldier = data->soldInfo->soldierId;
+  if (mListView) {
+    for (const auto& child : mListView->Root->Children()) {
+      const auto row = child->Get<DrillGroundSoldierListItem>();
+      if (row && row.Get() != this && child->ActiveSelf()) row->FoldItem(false);
+    }
+  }
+  if (!selected) seleteCount = maxCount;
+  FoldItem(true);
+}
+
+// ---- The editor
+
+void GeneralEdit::Init(Ptr<Hero> data, Ptr<ArmyFormation> team) {
+  hero = std::move(data);
+  army = std::move(team);
+  editing_ = true;
+  if (const auto row = hero->staticData()) {
+    _dao->SetText(row->Dao);
+    _qiang->SetText(row->Qiang);
+    _gong->SetText(row->Gong);
+    _qibing->SetText(row->Qibing);
+    _qixie->SetText(row->Qixie);
+    SetSprite(heroTypeIcon, Hero::GetHeroTypeSprite(*row));
+    heroDistanceTypeText->SetText(Hero::GetHeroTypeString(*row));
+  }
+  RefreshSoldierCount(Army().curSelectSoldierCount);
+  _info->SetText(fmt::format("{}  <b><size=16>{}{}</size></b>", hero->NameWithColor(), ToLanguage(kLevel),
+                             hero->dynamicData()->Level));
+}
+
+void GeneralEdit::RefreshSoldierCount(int count) {
+  _troop->SetText(FormatText(kTroopLine, count, hero ? hero->dynamicData()->Troop : 0));
+}
+
+void GeneralEdit::SetTab(int index) {
+  const auto tab = _tab->Find(std::to_string(index + 1));
+  const auto toggle = tab ? tab->Get<Toggle>() : Ref<Toggle>{};
+  if (!toggle) return;
+  toggle->SetOnWithoutNotify(true);
+  RefreshSoldierWindow(index + 1);
+}
+
+void GeneralEdit::OnClick_TabSwitch(int type) {
+  const auto tab = _tab->Find(std::to_string(type));
+  if (tab && tab->Get<Toggle>() && tab->Get<Toggle>()->IsOn()) RefreshSoldierWindow(type);
+}
+
+void GeneralEdit::RefreshSoldierWindow(int type) {
+  List<Ptr<SoldierCountItemData>> rows;
+  for (const auto& entry : Army().soldiers) {
+    const auto row = entry->staticData();
+    if (!row || row->Type != type || entry->num <= 0) continue;
+    auto datum = New<SoldierCountItemData>();
+    datum->soldInfo = entry;
+    datum->maxCount = hero ? hero->dynamicData()->Troop : 0;
+    rows.push_back(datum);
+  }
+  std::ranges::stable_sort(
+      rows, [](const auto& a, const auto& b) { return a->soldInfo->soldierId > b->soldInfo->soldierId; });
+  _soldierList->UpdateList(rows);
+}
+
+void GeneralEdit::TeamEdit(Hero& data) {
+  if (army) army->Edit(data, Army().curSelectSoldier, Army().curSelectSoldierCount);
+}
+
+void GeneralEdit::OnClick_Save() {
+  if (hero) TeamEdit(*hero);
+  editing_ = false;
+  if (const auto drill = UIManager::Instance().FindWindow<DrillGroundWindow>()) drill->InitGenList();
+  Close();
+}
+
+void GeneralEdit::OnClick_Close() {
+  if (army && hero && editing_) army->CloseUnitEdit(*hero);
+  editing_ = false;
+  Close();
+}
+
+void GeneralEdit::Close() {
+  for (const auto& tab : _tab->Children()) {
+    if (const auto toggle = tab->Get<Toggle>()) toggle->SetOnWithoutNotify(false);
+  }
+  FinishWindow();
+}
+
+void GeneralEdit::DoDisable() {
+  // Closed by any other means, the group keeps the soldiers it had, so none counts twice.
+  if (editing_ && army && hero) army->CloseUnitEdit(*hero);
+  editing_ = false;
+  WindowBase::DoDisable();
+}
+
+}  // namespace game

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "city/troops/window/SoldierCountListItem.h"
+#include "common/Prelude.h"
+#include "ui/framework/WindowBase.h"
+#include "ui/lists/ListView.h"
+
+namespace engine {
+class Image;
+class Text;
+}  // namespace engine
+
+namespace game {
+
+class ArmyFormation;
+class Hero;
+
+/// A row of the unit editor: one kind of idle soldier, and how many of them the hero takes once it is chosen.
+class DrillGroundSoldierListItem : public SoldierCountListItem {
+  REFLECTED;
+
+  Ref<Text> _troops;
+  /// Shown while the row is chosen: the count controls.
+  Ref<Node> _onSelected;
+  Ref<Node> _notSelected;
+  bool selected = false;
+
+  void Init(const std::any& entry) override;
+  void FoldItem(bool isFold);
+  void RefreshItem();
+  void RefreshCountShow() override;
+  void OnClick_SelectItem();
+};
+
+/// Chooses the soldiers of one hero's group: the kind, by soldier type tabs, and the count, up to what the hero leads.
+class GeneralEdit : public WindowBase {
+  REFLECTED;
+
+  Ref<ListView> _soldierList;
+  /// The hero's grades with the five soldier kinds.
+  Ref<Text> _dao, _qiang, _gong, _qibing, _qixie;
+  /// The troop line: the chosen count out of what the hero leads.
+  Ref<Text> _troop;
+  Ref<Text> _info;
+  /// The type tabs, named by their soldier type: "1", "2", and so on.
+  Ref<Node> _tab;
+  Ref<Image> heroTypeIcon;
+  Ref<Text> heroDistanceTypeText;
+  Ptr<Hero> hero;
+  Ptr<ArmyFormation> army;
+
+  void Init(Ptr<Hero> data, Ptr<ArmyFormation> team);
+  void RefreshSoldierCount(int count);
+  void SetTab(int index);
+  void OnClick_TabSwitch(int type);
+  void RefreshSoldierWindow(int type);
+  void TeamEdit(Hero& data);
+  void OnClick_Save();
+  void OnClick_Close();
+  void Close();
+
+ protected:
+  void DoDisable() override;
+
+ private:
+  /// Whether the edit still waits for a save or a cancel.
+  bool editing_ = false;
+};
+
+}  // namespace game

@@ -1,0 +1,416 @@
+#include "army/ArmyFormation.h"
+#include "army/DrillGroundManager.h"
+#include "army/window/DrillGroundWindow.h"
+#include "army/window/GeneralEdit.h"
+#include "city/troops/Soldier.h"
+#include "city/wall/WallManager.h"
+#include "config/army/Armies.h"
+#include "config/heroes/Heroes.h"
+#include "config/store/TableLoaderExtension.h"
+#include "engine/scene/Node.h"
+#include "engine/text/Text.h"
+#include "heroes/model/Hero.h"
+#include "heroes/model/HeroTrainManager.h"
+#include "network/GameDocument.h"
+#include "protocol/army/Armies.h"
+#include "tests/city/CityJourney.h"
+
+namespace game {
+namespace {
+
+constexpr int kFirstHero = 10027, kSwordsmen = 1001;
+
+class DrillGroundJourney : public CityJourney {
+ protected:
+  DrillGroundJourney() {
+    LogIn();
+    EnterCity();
+  }
+
+  static DrillGroundManager& Army() { return *GameDocument::Instance()->DrillGroundManager; }
+
+  Ref<DrillGroundWindow> OpenDrillGround() {
+    Tap("MainCityWindow/Bottom/army");
+    Frame(3);
+    return UIManager::Instance().FindWindow<DrillGroundWindow>();
+  }
+
+  // The shown hero rows, top first.
+  static List<Ref<DrillGroundListItem>> Rows(const DrillGroundWindow& window) {
+    List<Ref<DrillGroundListItem>> rows;
+    for (const auto& child : window._genList->Root->Children()) {
+      const auto row = child->Get<DrillGroundListItem>();
+      if (row && child->ActiveSelf()) rows.push_back(row);
+    }
+    std::ranges::sort(rows, [](const auto& a, const auto& b) {
+      return a->node->AnchoredPosition().y > b->node->AnchoredPosition().y;
+    });
+    return rows;
+  }
+
+  static Ref<Node> Card(const DrillGroundWindow& window, int heroId) {
+    for (const auto& child : window._cards->Children()) {
+      const auto card = child->Get<DrillGroundGeneralItem>();
+      if (card && card->heroData && card->heroData->Id() == heroId) return child;
+    }
+    return {};
+  }
+
+  static List<std::pair<int, int>> Groups() {
+    List<std::pair<int, int>> groups;
+    for (const auto& group : Army().GetSelectTeam()->GetTeamData()->ArmyInfo)
+      groups.push_back({group->HeroId, group->Pos});
+    return groups;
+  }
+
+  static int Pool(int soldierId) {
+    for (const auto& entry : Army().soldiers) {
+      if (entry->soldierId == soldierId) return entry->num;
+    }
+    return 0;
+  }
+
+  Ref<Node> Slot(const DrillGroundWindow& window, int pos) { return window._grid->Find(fmt::format("slot{}", pos)); }
+};
+
+TEST_F(DrillGroundJourney, AHeroDraggedOntoTheFieldJoinsTheArmyAndTheSaveReachesTheServer) {
+  const auto window = OpenDrillGround();
+  ASSERT_TRUE(window);
+  EXPECT_TRUE(Shows("Drill Ground"));
+  Picture("DrillGroundWindow");
+  // The first army stands ready with its first hero; its card sits on its block and its row leads the list.
+  ASSERT_TRUE(Card(*window, kFirstHero));
+  auto rows = Rows(*window);
+  ASSERT_GE(rows.size(), 2u);
+  EXPECT_EQ(rows[0]->hero->Id(), kFirstHero);
+  EXPECT_EQ(rows[0]->_status->Value(), "In an army");
+
+  const int second = rows[1]->hero->Id();
+  DragTo(rows[1]->node->Find("icon"), Slot(*window, 1006));
+  Frame(2);
+  EXPECT_EQ(Groups(), (List<std::pair<int, int>>{{kFirstHero, 2003}, {second, 1006}}));
+  ASSERT_TRUE(Card(*window, second));
+  EXPECT_EQ(Rows(*window)[1]->_status->Value(), "In an army");
+
+  // A hero already in the army is refused where it is dropped.
+  DragTo(Rows(*window)[0]->node->Find("icon"), Slot(*window, 4000));
+  Frame();
+  EXPECT_TRUE(Shows("This hero already stands in this army.")) << AllTexts();
+  EXPECT_EQ(Groups().size(), 2u);
+  Advance(3s);
+
+  Tap(window->_confirmName->node->Parent());
+  Frame(3);
+  const auto saves = server->Received<CS_ArmyConf>();
+  ASSERT_EQ(saves.size(), 1u);
+  EXPECT_EQ(saves[0]->TeamId, 1);
+  EXPECT_EQ(saves[0]->ArmyConf.size(), 2u);
+  EXPECT_TRUE(Shows("The army has been saved.")) << AllTexts();
+  EXPECT_FALSE(Army().GetSelectTeam()->CheckFormationChange());
+  EXPECT_TRUE(IsShown("DrillGroundWindow"));
+}
+
+TEST_F(DrillGroundJourney, ACardMovesSwapsAndGoesHomeAndClosingUndoesWhatWasNotSaved) {
+  const auto window = OpenDrillGround();
+  ASSERT_TRUE(window);
+  const int poolBefore = Pool(kSwordsmen);
+  const int second = Rows(*window)[1]->hero->Id();
+  DragTo(Rows(*window)[1]->node->Find("icon"), Slot(*window, 3));
+  Frame(2);
+  ASSERT_EQ(Groups(), (List<std::pair<int, int>>{{kFirstHero, 2003}, {second, 3}}));
+
+  // Moved over the field, a card takes the free block under the pointer.
+  DragTo(Card(*window, kFirstHero), Slot(*window, 4008));
+  Frame(2);
+  EXPECT_EQ(Groups(), (List<std::pair<int, int>>{{kFirstHero, 4008}, {second, 3}}));
+  // Dropped on another card, the two swap: the card has moved along the way, and the other takes its last block.
+  DragTo(Card(*window, second), Card(*window, kFirstHero));
+  Frame(2);
+  const auto swapped = Groups();
+  ASSERT_EQ(swapped.size(), 2u);
+  EXPECT_EQ(swapped[1], std::pair(second, 4008));
+  EXPECT_NE(swapped[0].second, 4008);
+  EXPECT_NE(swapped[0].second, 3);
+  Picture("DrillGroundWindowMoved");
+
+  // Let go over the hero list, the card goes home and gives its soldiers back.
+  DragTo(Card(*window, kFirstHero), Rows(*window)[2]->node);
+  Frame(2);
+  EXPECT_EQ(Groups(), (List<std::pair<int, int>>{{second, 4008}}));
+  EXPECT_EQ(Pool(kSwordsmen), poolBefore + 500);
+  EXPECT_FALSE(Card(*window, kFirstHero));
+
+  // Closed by the back button: nothing was saved, so the army and the pool are as the server holds them.
+  Tap("DrillGroundWindow/mainRoot/header/close");
+  Frame(2);
+  EXPECT_FALSE(IsShown("DrillGroundWindow"));
+  EXPECT_TRUE(server->Received<CS_ArmyConf>().empty());
+  EXPECT_EQ(Groups(), (List<std::pair<int, int>>{{kFirstHero, 2003}}));
+  EXPECT_EQ(Pool(kSwordsmen), poolBefore);
+}
+
+TEST_F(DrillGroundJourney, AnyCloseOtherThanAConfirmUndoesTheEdits) {
+  const auto window = OpenDrillGround();
+  ASSERT_TRUE(window);
+  const int poolBefore = Pool(kSwordsmen);
+  DragTo(Card(*window, kFirstHero), Rows(*window)[1]->node);
+  Frame(2);
+  ASSERT_TRUE(Groups().empty());
+  // A battle's start closes every window at once.
+  UIManager::Instance().FinishAllWindow();
+  Frame(2);
+  EXPECT_EQ(Groups(), (List<std::pair<int, int>>{{kFirstHero, 2003}}));
+  EXPECT_EQ(Pool(kSwordsmen), poolBefore);
+}
+
+TEST_F(DrillGroundJourney, OneKeyDeploysByClassRefillsAndDisbands) {
+  const auto window = OpenDrillGround();
+  ASSERT_TRUE(window);
+  Tap(window->_teams->Find("team2"));
+  Frame(2);
+  Tap(window->_onekeyOperation->Find("deploy"));
+  Frame(2);
+  // The first hero stands in the first army; the other warrior and the two rangers join, each with soldiers.
+  const auto& groups = Army().GetSelectTeam()->GetTeamData()->ArmyInfo;
+  ASSERT_EQ(groups.size(), 3u);
+  for (size_t i = 0; i < groups.size(); ++i) {
+    const auto& group = *groups[i];
+    const auto hero = GameDocument::Instance()->HeroTrainManager->GetHeroById(group.HeroId);
+    ASSERT_TRUE(hero);
+    const bool ranger = hero->staticData()->Leixing == 2;
+    EXPECT_EQ(ranger, group.Pos < 3000 && (group.HeroId == 10054 || group.HeroId == 10086)) << group.ToString();
+    if (!ranger) EXPECT_GT(group.Pos, 1999) << group.ToString();
+    EXPECT_GT(group.SoldNum, 0);
+    EXPECT_EQ(ToSoldierDefine(group.SoldId)->Type == 3, ranger) << group.ToString();
+    for (size_t j = 0; j < i; ++j) {
+      const int a = groups[j]->Pos, b = group.Pos;
+      EXPECT_FALSE(std::abs(a / 1000 - b / 1000) < 2 && std::abs(a % 1000 - b % 1000) < 2) << a << " " << b;
+    }
+  }
+  Picture("DrillGroundWindowDeployed");
+  Tap(window->_confirmName->node->Parent());
+  Frame(3);
+  ASSERT_EQ(server->Received<CS_ArmyConf>().size(), 1u);
+  Advance(3s);
+
+  // The first army's hero leads fewer than he may: a refill tops him up from the idle soldiers.
+  Tap(window->_teams->Find("team1"));
+  Frame(2);
+  const int idle = Pool(kSwordsmen);
+  const int troop = GameDocument::Instance()->HeroTrainManager->GetHeroById(kFirstHero)->dynamicData()->Troop;
+  Tap(window->_onekeyOperation->Find("supply"));
+  Frame(3);
+  EXPECT_EQ(server->Received<CS_AutoAddSold>().size(), 1u);
+  EXPECT_EQ(Army().GetSelectTeam()->GetTeamData()->ArmyInfo[0]->SoldNum, troop);
+  EXPECT_EQ(Pool(kSwordsmen), idle - (troop - 500));
+
+  Tap(window->_onekeyOperation->Find("dissolve"));
+  Frame(3);
+  EXPECT_TRUE(Shows("The army has been disbanded.")) << AllTexts();
+  EXPECT_EQ(server->Received<CS_ArmyConf>().size(), 2u);
+  EXPECT_FALSE(Army().GetSelectTeam()->IsNotEmpty());
+  EXPECT_EQ(Pool(kSwordsmen), idle + 500);
+}
+
+class UnitEditorJourney : public DrillGroundJourney {
+ protected:
+  Ref<GeneralEdit> Editor() { return UIManager::Instance().FindWindow<GeneralEdit>(); }
+  static List<Ref<DrillGroundSoldierListItem>> SoldierRows(const GeneralEdit& editor) {
+    List<Ref<DrillGroundSoldierListItem>> rows;
+    for (const auto& child : editor._soldierList->Root->Children()) {
+      const auto row = child->Get<DrillGroundSoldierListItem>();
+      if (row && child->ActiveSelf()) rows.push_back(row);
+    }
+    return rows;
+  }
+  static Ptr<GroupInfo> GroupOf(int heroId) {
+    return Army().GetSelectTeam()->GetTeamData()->ArmyInfo.Find(
+        [&](const auto& group) { return group->HeroId == heroId; });
+  }
+};
+
+TEST_F(UnitEditorJourney, ATappedUnitOpensOnItsSoldiersAndSavingTakesTheChosenCountFromThePool) {
+  const auto window = OpenDrillGround();
+  ASSERT_TRUE(window);
+  const int pool = Pool(kSwordsmen);
+  Tap(Card(*window, kFirstHero));
+  Frame(2);
+  auto editor = Editor();
+  ASSERT_TRUE(editor);
+  // While the editor is open the group's soldiers are back in the pool, and its own kind is chosen with its count.
+  EXPECT_EQ(Pool(kSwordsmen), pool + 500);
+  auto rows = SoldierRows(*editor);
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_TRUE(rows[0]->selected);
+  EXPECT_EQ(rows[0]->seleteCount, 500);
+  EXPECT_EQ(editor->_troop->Value(), fmt::format("Troops 500/{}", editor->hero->dynamicData()->Troop));
+  Picture("GeneralEdit");
+  Tap(rows[0]->node->Find("pick/minus"));
+  Frame();
+  EXPECT_EQ(editor->_troop->Value(), fmt::format("Troops 499/{}", editor->hero->dynamicData()->Troop));
+  Tap("GeneralEdit/mainRoot/footer/save");
+  Frame(2);
+  EXPECT_FALSE(Editor());
+  EXPECT_EQ(GroupOf(kFirstHero)->SoldNum, 499);
+  EXPECT_EQ(Pool(kSwordsmen), pool + 1);
+
+  // A hero without soldiers opens on the first type with nothing chosen; choosing a kind offers all it may lead.
+  const int second = Rows(*window)[1]->hero->Id();
+  DragTo(Rows(*window)[1]->node->Find("icon"), Slot(*window, 6));
+  Frame(2);
+  // The row of a hero in the army opens the editor as its card does; other rows have no such button.
+  EXPECT_FALSE(Rows(*window)[2]->_edit->ActiveSelf());
+  Tap(Rows(*window)[1]->_edit);
+  Frame(2);
+  editor = Editor();
+  ASSERT_TRUE(editor);
+  rows = SoldierRows(*editor);
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_FALSE(rows[0]->selected);
+  Tap(rows[0]->node->Find("head"));
+  Frame();
+  const int troop = editor->hero->dynamicData()->Troop;
+  EXPECT_EQ(rows[0]->seleteCount, std::min(troop, pool + 1));
+  Tap("GeneralEdit/mainRoot/footer/save");
+  Frame(2);
+  EXPECT_EQ(GroupOf(second)->SoldId, kSwordsmen);
+  EXPECT_EQ(GroupOf(second)->SoldNum, std::min(troop, pool + 1));
+  EXPECT_EQ(Pool(kSwordsmen), pool + 1 - std::min(troop, pool + 1));
+}
+
+TEST_F(UnitEditorJourney, CancelOrAnyOtherCloseLeavesTheGroupAndThePoolAsTheyWere) {
+  const auto window = OpenDrillGround();
+  ASSERT_TRUE(window);
+  const int pool = Pool(kSwordsmen);
+  Tap(Card(*window, kFirstHero));
+  Frame(2);
+  ASSERT_TRUE(Editor());
+  Tap(SoldierRows(*Editor())[0]->node->Find("pick/minus"));
+  Tap("GeneralEdit/mainRoot/footer/cancel");
+  Frame(2);
+  EXPECT_EQ(GroupOf(kFirstHero)->SoldNum, 500);
+  EXPECT_EQ(Pool(kSwordsmen), pool);
+
+  // A battle's start closes both at once: the editor first, then the drill ground; nothing counts twice.
+  Tap(Card(*window, kFirstHero));
+  Frame(2);
+  ASSERT_TRUE(Editor());
+  UIManager::Instance().FinishAllWindow();
+  Frame(2);
+  EXPECT_EQ(GroupOf(kFirstHero)->SoldNum, 500);
+  EXPECT_EQ(Pool(kSwordsmen), pool);
+}
+
+TEST_F(DrillGroundJourney, TheWallGarrisonIsEditedOnTheDrillGroundWithTheWallsSwitchesBesideIt) {
+  // As the rally building's garrison button asks.
+  GameDocument::Instance()->WallManager->Send_RequestWallArmy(2, {});
+  Frame(3);
+  const auto window = UIManager::Instance().FindWindow<DrillGroundWindow>();
+  ASSERT_TRUE(window);
+  EXPECT_TRUE(IsShown("WallArmyWindow"));
+  EXPECT_EQ(window->_title->Value(), "Wall Garrison");
+  EXPECT_EQ(Army().GetSelectTeam()->GetTeamId(), 11);
+  // The hero of the first army is busy; the first idle one stands at the top.
+  const auto rows = Rows(*window);
+  EXPECT_EQ(rows.back()->hero->Id(), kFirstHero);
+  const int guard = rows[0]->hero->Id();
+  DragTo(rows[0]->node->Find("icon"), Slot(*window, 4));
+  Frame(2);
+  Picture("DrillGroundWindowGarrison");
+  Tap(window->_confirmName->node->Parent());
+  Frame(3);
+  const auto saves = server->Received<CS_WallArmyConf>();
+  ASSERT_EQ(saves.size(), 1u);
+  EXPECT_EQ(saves[0]->TeamId, 11);
+  const auto garrison = Army().GetTeams(TeamType::Garrison)[0]->GetTeamData();
+  ASSERT_EQ(garrison->ArmyInfo.size(), 1u) << AllTexts() << saves[0]->ToString();
+  EXPECT_EQ(garrison->ArmyInfo[0]->HeroId, guard);
+  // The answer is the one team, so the editor stays as it is.
+  EXPECT_EQ(UIManager::Instance().FindWindow<DrillGroundWindow>(), window);
+
+  Tap("DrillGroundWindow/mainRoot/header/close");
+  Frame(2);
+  EXPECT_FALSE(IsShown("DrillGroundWindow"));
+  EXPECT_FALSE(IsShown("WallArmyWindow"));
+}
+
+class ArmyPickerJourney : public DrillGroundJourney {
+ protected:
+  Ref<DrillGroundWindow> OpenPicker(std::string label = "出 征") {
+    const auto window =
+        DrillGroundWindow::OpenPicker({kNoOwner,
+                                       [this](int armyId) {
+                                         picked.push_back(armyId);
+                                         savesWhenPicked = static_cast<int>(server->Received<CS_ArmyConf>().size());
+                                         savedWhenPicked = !Army().GetSelectTeam()->CheckFormationChange();
+                                       }},
+                                      std::move(label), true, true);
+    Frame(3);
+    return window;
+  }
+  void Confirm(const DrillGroundWindow& window) {
+    Tap(window._confirmName->node->Parent());
+    Frame(3);
+  }
+  void ExpectTip(std::string_view text) {
+    EXPECT_TRUE(Shows(text)) << text << "\n" << AllTexts();
+    Advance(3s);
+  }
+
+  List<int> picked;
+  int savesWhenPicked = -1;
+  bool savedWhenPicked = false;
+};
+
+TEST_F(ArmyPickerJourney, RefusesAnEmptyArmyOrOneWithoutSoldiersAndHandsOverAReadyOne) {
+  const auto window = OpenPicker();
+  ASSERT_TRUE(window);
+  EXPECT_EQ(window->_confirmName->Value(), "March");
+  Picture("DrillGroundWindowPicker");
+
+  Tap(window->_teams->Find("team2"));
+  Frame(2);
+  Confirm(*window);
+  ExpectTip("This army has no heroes yet.");
+  DragTo(Rows(*window)[0]->node->Find("icon"), Slot(*window, 2004));
+  Frame(2);
+  ASSERT_EQ(Groups().size(), 1u);
+  Confirm(*window);
+  ExpectTip("Every hero needs soldiers before the army can march.");
+  EXPECT_TRUE(picked.empty());
+  EXPECT_TRUE(IsShown("DrillGroundWindow"));
+
+  // Back to the first army, which stands ready: the edits of the second are dropped on the way, after a question.
+  Tap(window->_teams->Find("team1"));
+  Frame(2);
+  EXPECT_TRUE(Shows("Leave this army? Your changes will be lost.")) << AllTexts();
+  Tap("MsgWindow/ConfirmBtn");
+  Frame(2);
+  Confirm(*window);
+  EXPECT_EQ(picked, List<int>{1});
+  EXPECT_TRUE(server->Received<CS_ArmyConf>().empty());
+  EXPECT_FALSE(IsShown("DrillGroundWindow"));
+}
+
+TEST_F(ArmyPickerJourney, AChangedArmyIsSavedBeforeItIsHandedOverAndClosingHandsOverNothing) {
+  auto window = OpenPicker("Attack");
+  ASSERT_TRUE(window);
+  EXPECT_EQ(window->_confirmName->Value(), "Attack");
+  DragTo(Card(*window, kFirstHero), Slot(*window, 8));
+  Frame(2);
+  ASSERT_EQ(Groups(), (List<std::pair<int, int>>{{kFirstHero, 8}}));
+  Confirm(*window);
+  ASSERT_EQ(picked, List<int>{1});
+  // The caller heard of the army only once the server had taken the save.
+  EXPECT_EQ(savesWhenPicked, 1);
+  EXPECT_TRUE(savedWhenPicked);
+
+  window = OpenPicker();
+  ASSERT_TRUE(window);
+  Tap("DrillGroundWindow/mainRoot/header/close");
+  Frame(2);
+  EXPECT_EQ(picked, List<int>{1});
+}
+
+}  // namespace
+}  // namespace game
