@@ -302,10 +302,7 @@ void MainCityWindow::OpenWarningTower() {
   UIManager::Instance().OpenWindow<WarningTowerWindow>(
       [](const Ref<WarningTowerWindow>& window) { window->ShowData(); }, kFullScreen);
 }
-void MainCityWindow::OpenMail() {
-  // TODO(social): UIUtils.ShowMail on the FIGHT tab
-  TellNotYet(5);
-}
+void MainCityWindow::OpenMail() { UIUtils::ShowMail(0); }
 void MainCityWindow::OpenQuests() {
   UIManager::Instance().OpenWindow<QuestsWindow>([](const Ref<QuestsWindow>& window) { window->ShowData(); },
                                                  kFullScreen);
