@@ -1,0 +1,135 @@
+// The tavern's card draws: each card kind has a few free single draws, one every FreeCd seconds; a draw is paid with
+// the recruit item, else with the card's currency, and the gold card also takes gold. What comes out is picked from the
+// card's visit reward lists; a hero the role has already comes as its shards.
+
+#include <map>
+
+#include "common/text/Parse.h"
+#include "common/text/Strings.h"
+#include "config/heroes/Heroes.h"
+#include "config/heroes/Recruiting.h"
+#include "protocol/heroes/Heroes.h"
+#include "protocol/heroes/Recruiting.h"
+#include "sandbox/Rules.h"
+#include "sandbox/rules/Heroes.h"
+
+namespace sandbox {
+namespace {
+
+constexpr int kGoldCard = 2;
+constexpr int kSucceeded = 2, kCannotPay = 0, kNoSuchCard = 1;
+constexpr int kItemReward = 0, kHeroReward = 1, kHeroAsShards = 2;
+
+struct Card {
+  int freeLeft = -1;   // free single draws still to come; -1 until the card is first seen
+  int64_t freeAt = 0;  // when the next one falls due, server milliseconds
+  SAVED(freeLeft, freeAt);
+};
+
+struct Tavern {
+  std::map<int, Card> cards;  // by card kind
+  SAVED(cards);
+};
+
+Card& CardOf(Player& player, const RollCardDefine& row) {
+  Card& card = player.State<Tavern>().cards[row.Type];
+  if (card.freeLeft < 0) card.freeLeft = row.FreeTime;
+  return card;
+}
+
+Ptr<RollTypeInfo> InfoOf(Player& player, const RollCardDefine& row) {
+  const Card& card = CardOf(player, row);
+  const int64_t wait = std::max<int64_t>(0, card.freeAt - Now());
+  return New<RollTypeInfo>(RollTypeInfo{
+      .Type = row.Type, .FreeTime = card.freeLeft, .NextFreeTime = static_cast<int>((wait + kSecond - 1) / kSecond)});
+}
+
+// The item and count of a "item:count" cell.
+Amount CostOf(const std::string& cell) {
+  const Goods goods(cell);
+  return goods.empty() ? Amount{} : goods[0];
+}
+
+bool Pay(Player& player, const RollCardDefine& row, bool ten) {
+  if (!ten) {
+    Card& card = CardOf(player, row);
+    if (card.freeLeft > 0 && Now() >= card.freeAt) {
+      --card.freeLeft;
+      card.freeAt = Now() + row.FreeCd * kSecond;
+      return true;
+    }
+    if (player.Charge(row.Item, 1)) return true;
+    const Amount cost = CostOf(row.VisitConsume);
+    if (cost.item != 0 && player.Charge(cost.item, cost.count)) return true;
+    return row.Type == kGoldCard && player.Charge(kGold, row.OneGold);
+  }
+  const Amount cost = CostOf(row.VisitTen);
+  if (player.Charge(row.Item, cost.count)) return true;
+  return row.Type == kGoldCard && player.Charge(kGold, row.TenGold);
+}
+
+// The visit reward lists of a card: its "1#<list id>:..." entries.
+List<int> ListsOf(const RollCardDefine& row) {
+  List<int> lists;
+  for (const std::string& entry : row.RecruitReward) {
+    const auto parts = game::Split(entry, '#');
+    if (parts.size() < 2 || parts[0] != "1") continue;
+    lists.push_back(game::ParseInt(game::Split(parts[1], ':')[0]));
+  }
+  return lists;
+}
+
+bool Owns(Player& player, int heroId) {
+  return static_cast<bool>(
+      player.State<SC_HerosInfo>().Props.Find([&](const auto& hero) { return hero->HeroId == heroId; }));
+}
+
+// One pick from a visit reward list: entries of a hero list are hero ids, those of an item list "item#count".
+Ptr<RollReward> Draw(Player& player, const VisitRewardDefine& list) {
+  if (list.Rewards.empty()) return nullptr;
+  const auto parts = game::Split(list.Rewards[player.Roll(0, static_cast<int>(list.Rewards.size()) - 1)], '#');
+  const int id = game::ParseInt(parts[0]);
+  if (list.RwType == kItemReward) {
+    const int count = parts.size() > 1 ? game::ParseInt(parts[1]) : 1;
+    player.Grant(id, count);
+    return New<RollReward>(RollReward{.RwId = id, .RwNum = count, .Type = kItemReward});
+  }
+  if (Owns(player, id)) {
+    player.Grant(Goods(RowById<HeroDefine>(id).VisitConvert));
+    return New<RollReward>(RollReward{.RwId = id, .Type = kHeroAsShards});
+  }
+  AddHero(player, id);
+  return New<RollReward>(RollReward{.RwId = id, .Type = kHeroReward});
+}
+
+SC_RollCard RollCard(Player& player, const CS_RollCard& request) {
+  const auto row = FindRow(&RollCardDefine::Type, request.Type);
+  if (!row) return {.Result = kNoSuchCard};
+  const bool ten = request.Ten == 1;
+  if (!Pay(player, *row, ten)) return {.Result = kCannotPay};
+  SC_RollCard reply{.Result = kSucceeded};
+  const List<int> lists = ListsOf(*row);
+  const int64_t draws = ten ? std::max<int64_t>(1, CostOf(row->VisitTen).count) : 1;
+  for (int64_t i = 0; i < draws && !lists.empty(); ++i) {
+    const auto list = FindRow(&VisitRewardDefine::Id, lists[player.Roll(0, static_cast<int>(lists.size()) - 1)]);
+    if (!list) continue;
+    if (const auto reward = Draw(player, *list)) reply.Reward.push_back(reward);
+  }
+  reply.Info = InfoOf(player, *row);
+  return reply;
+}
+
+SC_RollCardInfo RollCardInfo(Player& player, const CS_RollCardInfo&) {
+  SC_RollCardInfo info{.Result = kSucceeded};
+  for (const auto& row : Rows<RollCardDefine>()) info.Info.push_back(InfoOf(player, *row));
+  return info;
+}
+
+}  // namespace
+
+SANDBOX_RULES(Tavern) {
+  rules.On(RollCardInfo);
+  rules.On(RollCard);
+}
+
+}  // namespace sandbox

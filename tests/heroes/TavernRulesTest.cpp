@@ -1,0 +1,82 @@
+#include "heroes/RosterTest.h"
+#include "network/SendMessageExtension.h"
+#include "protocol/heroes/Recruiting.h"
+
+namespace game {
+namespace {
+
+constexpr int kCommon = 1, kGolden = 2, kWrit = 150;
+
+class TavernRulesTest : public test::RosterTest {
+ protected:
+  TavernRulesTest() { LogIn(); }
+
+  Ptr<SC_RollCardInfo> Info() {
+    return Await(ServerConnector::SendToGameSvr(CS_RollCardInfo{}).WithAwaiter<SC_RollCardInfo>(true)).Result;
+  }
+  Ptr<SC_RollCard> Draw(int type, int ten) {
+    return Await(ServerConnector::SendToGameSvr(CS_RollCard{.Type = type, .Ten = ten}).WithAwaiter<SC_RollCard>(true))
+        .Result;
+  }
+};
+
+TEST_F(TavernRulesTest, FreeDrawsComeOneAtATimeAndThenTheCardIsPaid) {
+  const auto info = Info();
+  ASSERT_TRUE(info);
+  EXPECT_EQ(info->Result, 2);
+  ASSERT_EQ(info->Info.size(), 2u);
+  EXPECT_EQ(info->Info[0]->Type, kCommon);
+  EXPECT_EQ(info->Info[0]->FreeTime, 3);
+  EXPECT_EQ(info->Info[0]->NextFreeTime, 0);
+
+  server->RunCommand("set 11 0");
+  const auto free = Draw(kCommon, 0);
+  ASSERT_TRUE(free);
+  EXPECT_EQ(free->Result, 2);
+  EXPECT_EQ(free->Reward.size(), 1u);
+  EXPECT_EQ(free->Info->FreeTime, 2);
+  EXPECT_EQ(free->Info->NextFreeTime, 600);
+
+  // The next free draw is not due: with neither writ nor silver the draw fails.
+  EXPECT_EQ(Draw(kCommon, 0)->Result, 0);
+  server->RunCommand(fmt::format("grant {}:1", kWrit));
+  EXPECT_EQ(Draw(kCommon, 0)->Result, 2);
+  EXPECT_EQ(Draw(kCommon, 0)->Result, 0);
+
+  // Ten minutes on the next free draw is due again, and the count-down is measured from now.
+  Advance(300s);
+  EXPECT_EQ(Info()->Info[0]->NextFreeTime, 300);
+  Advance(300s);
+  EXPECT_EQ(Draw(kCommon, 0)->Info->FreeTime, 1);
+}
+
+TEST_F(TavernRulesTest, TenDrawsBringTenAndTheGoldenCardFallsBackOnGold) {
+  server->RunCommand(fmt::format("grant {}:10", kWrit));
+  const auto ten = Draw(kCommon, 1);
+  ASSERT_EQ(ten->Result, 2);
+  EXPECT_EQ(ten->Reward.size(), 10u);
+  for (const auto& reward : ten->Reward) EXPECT_TRUE(reward->Type >= 0 && reward->Type <= 2) << reward->Type;
+  EXPECT_EQ(Draw(kCommon, 1)->Result, 0);
+
+  server->RunCommand("set 10 2700");
+  const auto golden = Draw(kGolden, 1);
+  ASSERT_EQ(golden->Result, 2);
+  EXPECT_EQ(golden->Reward.size(), 10u);
+  // A golden hero is one of the rare ones; a hero joins once, and comes as shards after that.
+  const List<int> rare{10027, 10054, 10072, 10086};
+  List<int> joined;
+  for (const auto& reward : golden->Reward) {
+    if (reward->Type == 0) continue;
+    EXPECT_TRUE(rare.Contains(reward->RwId)) << reward->RwId;
+    if (reward->Type == 1) {
+      EXPECT_FALSE(joined.Contains(reward->RwId)) << reward->RwId;
+      joined.push_back(reward->RwId);
+    }
+  }
+  EXPECT_EQ(Draw(kGolden, 1)->Result, 0);
+
+  EXPECT_EQ(Draw(99, 0)->Result, 1);
+}
+
+}  // namespace
+}  // namespace game
