@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "assets/AC_Battle.h"
-#include "battle/view/GameplayVisualSetting.h"
 #include "battle/logic/GameplayContext.h"
+#include "battle/view/GameplayVisualSetting.h"
 #include "common/time/Timer.h"
 #include "config/battle/Battle.h"
 #include "config/store/TableLoaderExtension.h"
@@ -33,7 +33,6 @@ COMPONENT(GraphicsInit, Component,
                    Saturation));
 COMPONENT(RainCameraAlphaAnimation, Component, FIELDS(RainCamera), OPTIONAL(Curve, Duration, TimeElapsed));
 
-
 namespace {
 
 const PropertyId kAlpha{"_Alpha"};
@@ -57,7 +56,6 @@ void SetKeyword(PropertyId id, bool on) {
 Vec4 Direction(Vec3 v) { return {v, 0}; }
 
 }  // namespace
-
 
 void GameplayCameraEffect::OnCreate() {
   if (!RadialBlurComponent) RadialBlurComponent = node->Get<engine::RadialBlur>();

@@ -30,7 +30,11 @@ class MessageDispatcher;
 
 namespace game {
 
+class BattleTutorialResource;
+class BattleTutorials;
+class BattleTutorialsFirst;
 class GameEntity;
+class TutorialScript;
 enum class ServerState;
 
 /// What the result window shows of a battle's result.
@@ -110,6 +114,8 @@ class GameplayController : public Component, public IBattleStageListener {
 
   // ---- The battle scene
 
+  GameplayController();
+  ~GameplayController() override;
   Task<> OnEnterScene();
   Task<> OnExitScene();
   /// Leaves the battle scene for the one shown before it.
@@ -162,6 +168,12 @@ class GameplayController : public Component, public IBattleStageListener {
   static Task<> PlayTutorialFlow(BattleMode mode, std::string headImg, std::string playerName,
                                  std::function<void()> onBattleBack);
 
+  /// The script that stages a tutorial battle of that mode.
+  TutorialScript& TutorialOf(BattleMode mode);
+
+  std::unique_ptr<BattleTutorials> battleTutorials_;
+  std::unique_ptr<BattleTutorialsFirst> battleTutorialsFirst_;
+  std::unique_ptr<BattleTutorialResource> battleTutorialResource_;
   std::function<void()> onBattleBack_;
   Ptr<entities::Systems> rootSystem_;
   bool isUpdating_ = false;
