@@ -27,7 +27,7 @@
 
 namespace game {
 
-COMPONENT(XZRegionDefine, Component, FIELDS(StartPoint, EndPoint), OPTIONAL(PlaceHolders, DebugColor));
+COMPONENT(XZRegionDefine, Component, OPTIONAL(StartPoint, EndPoint, PlaceHolders, DebugColor));
 COMPONENT(Splat, Component);
 COMPONENT(Circle, Splat, FIELDS(Content));
 COMPONENT(FixedCircle, Splat, FIELDS(Content), OPTIONAL(Speed, StandDistance));

@@ -536,11 +536,8 @@ Task<> GameplayController::BackFlow() {
     co_await WaitSeconds(1);
   }
   std::function<void()> onBack = std::exchange(onBattleBack_, nullptr);
-  if (mode == BattleMode::FirstTutorial) {
-    co_await director->EnterScene(AC_Scenes::Items::GuideMap, true, nullptr);
-  } else {
-    co_await director->BackSceneBeforeBattleWithWait();
-  }
+  // TODO(guide): the first tutorial battle goes on to the GuideMap scene; until it exists it returns like the others
+  co_await director->BackSceneBeforeBattleWithWait();
   if (cloud && canvas) co_await canvas->CloseCloud();
   if (onBack) onBack();
 }

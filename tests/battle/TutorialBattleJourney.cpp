@@ -1,0 +1,117 @@
+#include "battle/aim/SkillAiming.h"
+#include "battle/hud/GameplayHud.h"
+#include "battle/logic/GameplayContext.h"
+#include "battle/model/GameContext.h"
+#include "battle/model/GameMatcher.h"
+#include "battle/tutorial/BattleTutorials.h"
+#include "battle/view/GameplayController.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Time.h"
+#include "engine/tasks/Waits.h"
+#include "engine/text/Text.h"
+#include "reliability/LoggedInJourney.h"
+
+namespace game {
+namespace {
+
+int resultWindows = 0;
+Task<> CountResult(GameEndData, bool) {
+  resultWindows++;
+  co_return;
+}
+
+/// The dialogs as the player meets them: each is shown until its own close time, and remembered.
+List<int> dialogsShown;
+Task<> RememberDialog(int dialogId, float autoCloseTime) {
+  dialogsShown.push_back(dialogId);
+  co_await WaitSeconds(autoCloseTime);
+}
+
+/// A signed-in player in the city who is sent into the scripted battles, as the story does.
+class TutorialBattleJourney : public LoggedInJourney {
+ protected:
+  void SetUp() override {
+    resultWindows = 0;
+    dialogsShown.clear();
+    GameplayController::ShowGameEndWindow = &CountResult;
+    original = std::exchange(TutorialScript::ShowDialog, &RememberDialog);
+    BootIntoTheCity();
+  }
+  ~TutorialBattleJourney() override { TutorialScript::ShowDialog = original; }
+
+  static bool InBattle() {
+    const Ref<SceneDirector> director = Director();
+    return director && director->IsInGameplayScene() && !director->IsLoading && GameplayController::IsInBattle() &&
+           GameplayContext::IsInit;
+  }
+  static int Formations() {
+    return GameplayContext::IsInit ? GameplayContext::Game().GetGroup(GameMatcher::FormationChildren()).count() : 0;
+  }
+  Task<> (*original)(int, float) = nullptr;
+  static std::string Name() { return ::testing::UnitTest::GetInstance()->current_test_info()->name(); }
+};
+
+TEST_F(TutorialBattleJourney, TheFirstBattleStagesItsArmiesStopsForItsDialogsAndReturnsOnceWithNoResultWindow) {
+  // The first battle leaves under the clouds, whose animation this build does not carry.
+  AllowError("has no animation \"ui_scene_dituqiehuan");
+  int backs = 0;
+  GameplayController::PlayTutorialFirst([&] { backs++; });
+  ASSERT_TRUE(RunUntil([] { return InBattle(); }, 30s)) << AllTexts();
+  EXPECT_EQ(GameplayContext::Mode(), BattleMode::FirstTutorial);
+  // Every army stands from the start; no tick plays while the preparation dialogs run.
+  EXPECT_EQ(GameplayContext::Stage(), BattleStage::Ready);
+  ASSERT_TRUE(RunUntil([] { return GameplayContext::Stage() == BattleStage::Playing; }, 30s)) << AllTexts();
+  EXPECT_EQ(dialogsShown, (List<int>{9110, 9111}));
+  const Ref<GameplayHud> hud = GameplayHud::Find();
+  ASSERT_TRUE(hud);
+  EXPECT_FALSE(hud->ExitButton->ActiveSelf());  // no way out of a tutorial
+  EXPECT_EQ(hud->MyHudPlayerInfo->PlayerName->PlainText(), "Aldric");
+  Picture("TutorialFirstStart");
+  // The first step pauses the battle for its dialog.
+  ASSERT_TRUE(RunUntil([] { return dialogsShown.Contains(9112); }, 60s)) << AllTexts();
+  const int pausedAt = GameplayContext::CurTickOrder();
+  Frame(30);
+  EXPECT_EQ(GameplayContext::CurTickOrder(), pausedAt);
+  ASSERT_TRUE(RunUntil([&] { return backs > 0 && InCity(); }, 300s)) << AllTexts();
+  EXPECT_EQ(resultWindows, 0);
+  EXPECT_GE(dialogsShown.Count(), 4);
+  Frame(90);
+  EXPECT_EQ(backs, 1);
+  EXPECT_FALSE(GameplayContext::IsInit);
+}
+
+TEST_F(TutorialBattleJourney, TheSkillTutorialBringsItsHeroesInOneByOneAndDrawsEachSkillOnTheGround) {
+  int backs = 0;
+  GameplayController::PlayTutorial("Head02", "Aldric", [&] { backs++; });
+  ASSERT_TRUE(RunUntil([] { return InBattle(); }, 30s)) << AllTexts();
+  const int before = Formations();
+  ASSERT_TRUE(RunUntil([&] { return Formations() == before + 1; }, 30s));
+  EXPECT_EQ(dialogsShown, (List<int>{9101}));
+  ASSERT_TRUE(RunUntil([] { return GameplayContext::Stage() == BattleStage::Playing; }, 60s)) << AllTexts();
+  EXPECT_EQ(Formations(), before + 3);
+  EXPECT_EQ(dialogsShown, (List<int>{9101, 9102, 9103}));
+  Picture(Name() + "_Start");
+  // Each skill step draws its marker while the battle stands still.
+  const auto marked = [] {
+    const Ref<GameSplatController> splats = GameSplatController::Current();
+    return splats && splats->IsHolding();
+  };
+  ASSERT_TRUE(RunUntil(marked, 60s)) << AllTexts();
+  EXPECT_TRUE(GameplayContext::Game().gameTimePaused().IsPaused);
+  EXPECT_TRUE(GameSplatController::Current()->Ray->node->ActiveSelf());
+  Frame(3);
+  Picture(Name() + "_Skill");
+  ASSERT_TRUE(RunUntil([&] { return !marked(); }, 30s));
+  EXPECT_FALSE(GameplayContext::Game().gameTimePaused().IsPaused);
+  ASSERT_TRUE(RunUntil([] { return GameplayContext::IsInit && GameplayContext::Stage() == BattleStage::End; }, 300s))
+      << AllTexts();
+  Frame(20);
+  Picture(Name() + "_End");
+  ASSERT_TRUE(RunUntil([] { return !InBattle() && InCity(); }, 120s)) << AllTexts();
+  EXPECT_EQ(backs, 1);
+  EXPECT_EQ(resultWindows, 0);
+  EXPECT_EQ(Time::Scale(), 1);
+}
+
+}  // namespace
+}  // namespace game
