@@ -99,11 +99,16 @@ void Resend(Player& player, const CS_TickRequest& request) {
   SendTicks(player, ticks, false);
 }
 
+// A viewer who leaves gives the battle up: it ends as lost, without a result to show.
 SC_LeaveFight Leave(Player& player, const CS_LeaveFight&) {
   Battles& battles = BattlesOf(player);
   if (battles.state == static_cast<int>(Fight::Fighting)) {
-    battles.state = static_cast<int>(Fight::Discard);
+    battles.state = static_cast<int>(Fight::End);
     player.CancelTimer(kTickJob, battles.id);
+    auto end = New<FightEnd>();
+    end->Win = 1;
+    end->NotShow = true;
+    player.Send(SC_FightEnd{.End = end});
   }
   return {};
 }

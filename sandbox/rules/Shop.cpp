@@ -33,12 +33,17 @@ int64_t MonthCardEnd(Player& player) {
   return from == 0 ? 0 : from + MonthCardDays() * kDay;
 }
 
-// Day n of the card can be claimed from the (n - 1)th day after the purchase on, once.
+// Day n of the card can be claimed from the (n - 1)th day after the purchase on, once. Without a running card the
+// days are listed, none of them claimable.
 SC_FreshMonthCardInfo MonthCard(Player& player) {
   const Purchases& bought = Bought(player);
   SC_FreshMonthCardInfo info;
   const int64_t end = MonthCardEnd(player);
-  if (end <= Now()) return info;
+  if (end <= Now()) {
+    for (int day = 1; day <= MonthCardDays(); ++day)
+      info.Day.push_back(New<MonthCardEachDay>(MonthCardEachDay{.Day = day, .State = 0}));
+    return info;
+  }
   info.Open = 1;
   info.Time = end - Now();
   const int64_t today = (Now() - bought.monthCardFrom) / kDay + 1;

@@ -148,6 +148,23 @@ TEST_F(BattleJourney, AStoredRecordReplaysAtRealSpeedAndANamedOneThatIsMissingSh
   EXPECT_TRUE(InCity());
 }
 
+TEST_F(BattleJourney, TheTutorialBattlePlaysItsShippedRecordShowsNoResultAndCallsBackOnce) {
+  static int backs = 0;
+  backs = 0;
+  GameplayController::ShowGameEndWindow = &CountResult;
+  GameplayController::PlayTutorial("Head02", "Ann", [] { ++backs; });
+  ASSERT_TRUE(RunUntil([] { return Playing(); }, 30s));
+  EXPECT_EQ(GameplayContext::Mode(), BattleMode::Tutorial);
+  EXPECT_EQ(GameplayContext::MyGroupIndex(), 0);
+  EXPECT_EQ(GameplayContext::GetGroupEntityByIndex(0)->groupData().GroupData->Name, "Ann");
+  WatchUntilTheEnd();
+  GameplayController::ShowGameEndWindow = nullptr;
+  EXPECT_TRUE(InCity());
+  Advance(3s);
+  EXPECT_EQ(backs, 1);
+  EXPECT_TRUE(shownResults.empty());
+}
+
 TEST_F(BattleJourney, AReconnectToABattleThatWasCalledOffShowsItAndLeaves) {
   server->RunCommand("battle");
   ASSERT_TRUE(RunUntil([] { return Playing() && Played() >= 3; }, 30s));

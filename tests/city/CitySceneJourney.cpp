@@ -11,6 +11,7 @@
 #include "city/ui/BuildeText.h"
 #include "city/ui/CityCameraMoves.h"
 #include "city/ui/MyCityUIInterface.h"
+#include "city/ui/TipLockBuildingSpace.h"
 #include "city/ui/TipUI.h"
 #include "city/windows/BuildDetailsWindow.h"
 #include "engine/canvas/Canvas.h"
@@ -292,8 +293,6 @@ TEST_F(CitySceneJourney, AFarmsBubbleShowsOnceItsStoreHasFilledAndATapCollectsIt
 TEST_F(CitySceneJourney, TheCloudsOfTheExtraSpacesSayWhatOpensThemAndTheSecondOpens) {
   LogIn();
   EnterCity();
-  EXPECT_TRUE(Shows("Lord level 6 opens this land")) << AllTexts();
-  EXPECT_TRUE(Shows("The office of Magistrate opens this land"));
   const Ref<Node> second = Find("LandLocks/cloud2");
   Pinch(Vec2(640, 360), 60, 1000);
   Find("MainCamera")->Get<CameraTranslation>()->SetTarget(Vec3(0, -5.5f, 0), false);
@@ -301,12 +300,19 @@ TEST_F(CitySceneJourney, TheCloudsOfTheExtraSpacesSayWhatOpensThemAndTheSecondOp
   Picture("MyCityClouds");
 
   // The first only says what it needs; the second asks the server, which wants the hall at level 3.
+  // Each note shows whole once its cloud is in view, and never under the HUD or cut by the screen's edge.
   Focus(Find("LandLocks/cloud1"));
+  EXPECT_TRUE(Shows("Lord level 6 opens this land")) << AllTexts();
   Tap(Find("LandLocks/cloud1"));
   Frame(2);
   EXPECT_TRUE(Shows("Opens when your lord reaches level 6.")) << AllTexts();
   EXPECT_TRUE(server->Received<CS_UnlockSpace>().empty());
   Focus(second);
+  EXPECT_TRUE(Shows("The office of Magistrate opens this land"));
+  for (const Ref<TipLockBuildingSpace>& note : Scenes::FindAll<TipLockBuildingSpace>()) {
+    const Rect plate = CanvasSpace::ScreenRect(note->node);
+    EXPECT_EQ(Rect(0, 0, Screen::Width(), Screen::Height()).Intersection(plate), plate) << note->node->Name();
+  }
   Tap(second);
   Frame(3);
   EXPECT_EQ(server->Received<CS_UnlockSpace>().back()->Space, UnlockSpaceNum::Two);

@@ -89,7 +89,7 @@ TEST_F(Hero2WindowJourney, TheRangeListsAndSortsPickTheirFirstHeroAndTheDetailsG
   Frame(2);
   EXPECT_FALSE(window->IsInSelectHeroView);
   EXPECT_FALSE(window->LeftSideHeroAndFrag->ActiveSelf());
-  EXPECT_EQ(window->HeroStateText->Value(), "【Idle】");
+  EXPECT_EQ(window->HeroStateText->Value(), "[Idle]");
   EXPECT_TRUE(window->HeroBaseAttributHaveHeroView->node->ActiveInHierarchy());
   EXPECT_EQ(window->HeroBaseAttributHaveHeroView->baseAttrs[1]->Value(), "Intellect:140(+4)");
   Advance(1s);
@@ -225,11 +225,11 @@ TEST_F(Hero2WindowJourney, ACapturedHeroIsRansomedWithTheRansomItem) {
   Tap(Concat(kActions, "details"));
   Frame(2);
   const std::string held90 = window->HeroStateText->Value();
-  EXPECT_EQ(held90, Concat("【Held for ransom】  ", UIUtils::ToTimespanFormatStr(89, false))) << held90;
+  EXPECT_EQ(held90, Concat("[Held for ransom]  ", UIUtils::ToTimespanFormatStr(89, false))) << held90;
   Advance(1s);
-  EXPECT_EQ(window->HeroStateText->Value(), Concat("【Held for ransom】  ", UIUtils::ToTimespanFormatStr(88, false)));
+  EXPECT_EQ(window->HeroStateText->Value(), Concat("[Held for ransom]  ", UIUtils::ToTimespanFormatStr(88, false)));
   Advance(90s);
-  EXPECT_EQ(window->HeroStateText->Value(), "【Held for ransom】");
+  EXPECT_EQ(window->HeroStateText->Value(), "[Held for ransom]");
   Tap("Hero2Window/mainRoot/header/close");
   Frame(2);
   Tap(Concat(kActions, "ransom"));

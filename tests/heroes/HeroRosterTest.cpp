@@ -131,7 +131,7 @@ TEST_F(HeroRosterTest, RecordsSetTheCurrentAttributesAndTheRowTheBaseOnes) {
   EXPECT_EQ(hero.GetCurrAttrVal(propKey::Strength), 0);
   EXPECT_EQ(hero.GetBaseAttrVal(propKey::Strength), 132);
   EXPECT_FALSE(hero.isMaxLoyal());
-  EXPECT_EQ(Hero::GetHeroTypeString(*hero.staticData()), "WarriorMelee");
+  EXPECT_EQ(Hero::GetHeroTypeString(*hero.staticData()), "Warrior Melee");
   EXPECT_EQ(Hero::GetHeroTypeSprite(*hero.staticData()), "TB0382_IconWu");
   EXPECT_EQ(hero.NameWithColor(), "<color=#e8b64a>Aldric the Bold</color>");
 }

@@ -1,9 +1,10 @@
-#include "city/hud/BtnUnlockController.h"
-#include "city/hud/MainCityWindow.h"
 #include "engine/scene/Reflect.h"
 #include "engine/scene/SceneGraph.h"
 #include "events/activities/ActivityManager.h"
+#include "events/signin/SignInWindow.h"
 #include "network/GameDocument.h"
+#include "protocol/shop/Recharge.h"
+#include "shop/recharge/MonthCardView.h"
 #include "support/journey/SandboxClientTest.h"
 #include "ui/framework/UIManager.h"
 #include "ui/tabs/CommonTabPageWindow.h"
@@ -12,17 +13,38 @@
 namespace game {
 namespace {
 
+constexpr int kSignIn = 91, kMonthCard = 92;
+
 using DailyEventsJourney = test::SignedInOverCityTest;
 
-// The sample content has none of the daily pages yet: no tab is offered, nothing loads for ever, and the player hears
-// why and stays in the city.
-TEST_F(DailyEventsJourney, AWindowWithNoPageThatCanShowSaysSoAndCloses) {
+// The daily window opens at its first open page, the sign-in; a page whose data does not come leaves the player where
+// they were, and the same tab works once the server answers.
+TEST_F(DailyEventsJourney, TheWindowOpensAtTheSignInAndAPageWithoutItsDataKeepsThePageBefore) {
   TabPageHub::Init();
   ASSERT_TRUE(Await(GameDocument::Instance()->ActivityManager->RequestActivityList()));
   TabPageHub::Open<DailyActivityWindow>();
-  Frame(2);
-  EXPECT_FALSE(UIManager::Instance().FindWindow<DailyActivityWindow>());
-  EXPECT_TRUE(Shows("There is nothing to take part in here yet. Come back soon."));
+  const auto window = [] { return UIManager::Instance().FindWindow<DailyActivityWindow>(); };
+  ASSERT_TRUE(RunUntil([&] { return window() && !window()->IsLoading() && window()->GetPage<SignInWindow>(); }));
+  EXPECT_EQ(window()->CurrentPageCode(), kSignIn);
+  EXPECT_TRUE(window()->GetPage<SignInWindow>()->node->ActiveInHierarchy());
+  EXPECT_TRUE(IsShown("TabPageWindowButton_91/on"));
+  Picture("DailyActivityWindow");
+
+  server->Withhold<CS_MonthCardInfo>();
+  Tap("TabPageWindowButton_92");
+  EXPECT_TRUE(window()->IsLoading());
+  ASSERT_TRUE(RunUntil([&] { return !window()->IsLoading(); }, 30s));
+  EXPECT_EQ(window()->CurrentPageCode(), kSignIn);
+  EXPECT_TRUE(window()->GetPage<SignInWindow>()->node->ActiveInHierarchy());
+  EXPECT_TRUE(IsShown("TabPageWindowButton_91/on"));
+
+  server->Restore<CS_MonthCardInfo>();
+  Tap("TabPageWindowButton_92");
+  ASSERT_TRUE(RunUntil([&] { return !window()->IsLoading(); }));
+  EXPECT_EQ(window()->CurrentPageCode(), kMonthCard);
+  EXPECT_TRUE(window()->GetPage<MonthCardView>()->node->ActiveInHierarchy());
+  EXPECT_FALSE(window()->GetPage<SignInWindow>()->node->ActiveInHierarchy());
+  Picture("DailyActivityMonthCard");
 }
 
 }  // namespace

@@ -80,7 +80,7 @@ TEST_F(RedPointJourney, AfterLogInItAsksForEveryBadgeAndLightsTheViews) {
   Frame(2);
   EXPECT_TRUE(IsShown("Badges/sign/dot"));
   EXPECT_TRUE(IsShown("Badges/again/dot"));
-  EXPECT_FALSE(IsShown("Badges/daily/dot"));  // the activity table decides, and no activity is open
+  EXPECT_TRUE(IsShown("Badges/daily/dot"));  // the sign-in is an open page of the daily activities
   Picture("TestRedPoints");
 
   // A click dismisses it where clicks count, until the server sends it again.

@@ -16,14 +16,18 @@
 
 namespace game {
 
-/// A page that is ready after a second, or refuses, and may forbid leaving.
-class SamplePage : public Component, public CommonTabPageWindow::ITabPagePrefab {
+/// A page that is ready after a second, or refuses, and may forbid leaving; it counts its window's returns.
+class SamplePage : public Component,
+                   public CommonTabPageWindow::ITabPagePrefab,
+                   public CommonTabPageWindow::IReactivePage {
   REFLECTED;
 
   bool ready = true;
   bool allowExit = true;
   int added = 0;
+  int reactivated = 0;
 
+  void OnReactive() override { ++reactivated; }
   void OnAddPage(int, const std::any&) override { ++added; }
   Task<bool> WaitForShow() override {
     co_await WaitForSeconds(this, 1);
@@ -155,6 +159,19 @@ TEST_F(TabPageJourney, ARefusingPageLeavesTheOldOneAndAnUnfinishedOneKeepsThePla
   EXPECT_EQ(window->CurrentPageCode(), kPrayer);
 }
 
+TEST_F(TabPageJourney, OnlyTheShownPageHearsItsWindowComeBack) {
+  const auto window = Prepare<DailyActivityWindow>();
+  window->DynamicCall({std::to_string(kPrayer)});
+  Advance(1.2s);
+  // A popup over the page, as a reward's is.
+  const auto above = UIManager::Instance().OpenWindowReturnWin<OpeningActivityWindow>(kPopUp);
+  Frame();
+  above->FinishWindow();
+  Frame();
+  EXPECT_EQ(PageOf(window, kPrayer)->reactivated, 1);
+  EXPECT_EQ(PageOf(window, kDial)->reactivated, 0);
+}
+
 TEST_F(TabPageJourney, APageWithoutItsTemplateIsNotOfferedAndOpeningAtItShowsTheNextThatCan) {
   const auto window = Prepare<DailyActivityWindow>();
   // The prayer page's template is not in the content: its tab goes and opening at it shows the wheel.
@@ -204,7 +221,8 @@ TEST_F(TabPageJourney, TheRegistryFollowsTheTables) {
   for (const auto& entry : TabPageHub::Registers()) {
     if (entry.WinName == "DailyActivityWindow") daily.push_back(std::to_string(entry.PageCode));
   }
-  EXPECT_EQ(daily, (List<std::string>{"63", "555", "62"}));  // the patch's page sorts between the table's
+  EXPECT_EQ(daily,
+            (List<std::string>{"91", "555", "92", "93", "63", "62"}));  // the patch's page sorts between the table's
   EXPECT_EQ(TabPageHub::GetRedPoint(BusinessActivity::SevenDayCode, TabCaseCodeEnum::WeeklyGoal), 2009);
   EXPECT_EQ(TabPageHub::GetRedPoint(10492, TabCaseCodeEnum::WeeklyGoal), 31402);
   EXPECT_EQ(TabPageHub::GetRedPoint(kPrayer, TabCaseCodeEnum::None), RedPointTypeUtils::PRAY);

@@ -14,6 +14,7 @@
 #include "battle/tutorial/BattleTutorials.h"
 #include "battle/view/CharacterAnimation.h"
 #include "battle/view/GameplaySceneLoadingHandler.h"
+#include "common/pool/MaterialPool.h"
 #include "common/value/RandomUtils.h"
 #include "config/RowAssets.h"
 #include "config/battle/Battle.h"
@@ -105,8 +106,6 @@ Task<> (*GameplayController::ShowGameEndWindow)(GameEndData data, bool challenge
 
 // ---- Roads into a battle
 
-GameplayController::GameplayController() = default;
-GameplayController::~GameplayController() = default;
 
 Ref<GameplayController> GameplayController::Instance() {
   (void)kResetRegistered;
@@ -275,6 +274,9 @@ Task<> GameplayController::PlayTutorialFlow(BattleMode mode, std::string headImg
 
 // ---- The battle scene
 
+GameplayController::GameplayController() = default;
+GameplayController::~GameplayController() = default;
+
 TutorialScript& GameplayController::TutorialOf(BattleMode mode) {
   switch (mode) {
     case BattleMode::FirstTutorial: return *battleTutorialsFirst_;
@@ -299,6 +301,7 @@ void GameplayController::OnCreate() {
   RightWithdrawPosParent->SetActive(false);
   GameplayContext::LeftWithdrawPosList = LeftWithdrawPosList;
   GameplayContext::RightWithdrawPosList = RightWithdrawPosList;
+  AnimMapMaterialPool = std::make_unique<MaterialPool>();
   msgDispatcher_ = std::make_unique<MessageDispatcher>();
   msgDispatcher_->On<SC_BattleInitData>(this, &GameplayController::OnBattleInitData);
   msgDispatcher_->On<SC_BattleTick>(this, &GameplayController::OnBattleTick);
@@ -359,6 +362,7 @@ void GameplayController::ResetGameplay() {
   if (systems) systems->DeactivateReactiveSystems();
   GameplayContext::ResetContext();
   if (systems) systems->TearDown();
+  if (AnimMapMaterialPool) AnimMapMaterialPool->Clear();
   Time::SetScale(1);
   Log::Info("ResetGameplay Done");
 }

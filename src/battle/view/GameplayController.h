@@ -35,6 +35,7 @@ class BattleTutorials;
 class BattleTutorialsFirst;
 class GameEntity;
 class TutorialScript;
+class MaterialPool;
 enum class ServerState;
 
 /// What the result window shows of a battle's result.
@@ -90,6 +91,8 @@ class GameplayController : public Component, public IBattleStageListener {
   Ref<Node> ScreenCopyDebug;
   List<Vec3> LeftWithdrawPosList;
   List<Vec3> RightWithdrawPosList;
+  /// The shared materials of the baked-animation figures; made at set-up, emptied at each reset.
+  std::unique_ptr<MaterialPool> AnimMapMaterialPool;
 
   // ---- Roads into a battle (any scene)
 
@@ -114,8 +117,6 @@ class GameplayController : public Component, public IBattleStageListener {
 
   // ---- The battle scene
 
-  GameplayController();
-  ~GameplayController() override;
   Task<> OnEnterScene();
   Task<> OnExitScene();
   /// Leaves the battle scene for the one shown before it.
@@ -152,6 +153,10 @@ class GameplayController : public Component, public IBattleStageListener {
  protected:
   void OnCreate() override;
   void OnDestroy() override;
+
+ public:
+  GameplayController();
+  ~GameplayController() override;
 
  private:
   void OnUpdate() override;

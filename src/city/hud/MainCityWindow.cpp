@@ -45,6 +45,7 @@
 #include "protocol/player/Privileges.h"
 #include "shop/packs/LinkPackManager.h"
 #include "shop/packs/LinkPackWindow.h"
+#include "shop/packs/ZeroPackWindow.h"
 #include "shop/paid/RmbShopWindow.h"
 #include "shop/recharge/FirstRechargeWindow.h"
 #include "ui/framework/ComponentHelpers.h"
@@ -323,8 +324,7 @@ void MainCityWindow::OfferReward() {
   TellNotYet();
 }
 void MainCityWindow::ZeroPack() {
-  // TODO(shop): ZeroPackWindow, ShowUI()
-  TellNotYet();
+  if (const auto window = UIManager::Instance().OpenWindowReturnWin<ZeroPackWindow>({})) window->ShowUI();
 }
 void MainCityWindow::LinkPack() {
   if (const auto window = UIManager::Instance().OpenWindowReturnWin<LinkPackWindow>({})) window->ShowUI();

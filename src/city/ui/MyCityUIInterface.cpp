@@ -16,7 +16,9 @@
 #include "city/ui/TipUI.h"
 #include "city/windows/BuildingChooseWindow.h"
 #include "common/pool/GameObjectPool.h"
+#include "engine/canvas/Canvas.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
 #include "engine/scene/Reflect.h"
 #include "engine/tasks/Waits.h"
 #include "guild/GangManager.h"
@@ -82,12 +84,21 @@ void MyCityUIInterface::KeepNamesClearOfHud() {
   measuredView_ = view;
   // Swapped rather than copied, so that neither list gives back its room.
   std::swap(hudControls_, measuredControls_);
+  const auto underHud = [&](const Rect& plate) {
+    return std::ranges::any_of(measuredControls_, [&](const Rect& control) { return control.Overlaps(plate); });
+  };
   for (const auto& [land, label] : BuildeTextDic) {
     if (!label || !label->IsShown()) continue;
-    const Rect plate = label->PlateScreenRect();
-    label->SetCovered(BuildeText::UnderHud, std::ranges::any_of(measuredControls_, [&](const Rect& control) {
-                        return control.Overlaps(plate);
-                      }));
+    label->SetCovered(BuildeText::UnderHud, underHud(label->PlateScreenRect()));
+  }
+  // A cloud's note shows only whole: not under a control, and not cut by the screen's edge.
+  const Rect screen{0, 0, static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())};
+  for (const auto& [space, note] : BuildingLockSpaceDic) {
+    if (!note) continue;
+    note->Follow();
+    const Rect plate = CanvasSpace::ScreenRect(note->node);
+    const bool whole = screen.Intersection(plate) == plate && !underHud(plate);
+    if (note->node->ActiveSelf() != whole) note->node->SetActive(whole);
   }
 }
 
@@ -153,6 +164,7 @@ void MyCityUIInterface::ShowBuildingLockSpaceTip(Ref<BuildingLock> buildingLock)
     BuildingLockSpaceDic.Set(buildingLock->spaceId, note);
   }
   note->Show(buildingLock);
+  namesMoved_ = true;
 }
 
 void MyCityUIInterface::HideBuildingLockSpaceTip(Ref<BuildingLock> buildingLock) {

@@ -29,6 +29,7 @@ GuideStep::GuideStep(Maybe<const GuideStepDefine> define) : define(define) {}
 
 Task<bool> GuideStep::Excute(GuideGroup* /*group*/) {
   stop = false;
+  // TODO(guide): the step that presents the first recharge (step 103) calls FirstRechargeWindow::Open()
   co_return true;
 }
 

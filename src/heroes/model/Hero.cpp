@@ -87,7 +87,8 @@ std::string Hero::GetHeroTypeString(const HeroDefine& heroDef) {
                       : heroDef.Kind == 2 ? kKindStrategist
                       : heroDef.Kind == 3 ? kKindGeneral
                                           : kKindOther;
-  return ToLanguage(kind) + ToLanguage(heroDef.Leixing == 1 ? kMelee : kRanged);
+  // A space between the two words, which the English texts need.
+  return ToLanguage(kind) + " " + ToLanguage(heroDef.Leixing == 1 ? kMelee : kRanged);
 }
 
 Hero::Hero() = default;

@@ -475,7 +475,7 @@ void Hero2Window::ShowState(const Ptr<Hero>& hero) {
     if (inWar == 0) text = ToLanguage(kInNoArmy);
     if (inWar == 2) text = ToLanguage(kArmyAway);
   }
-  stateLabel_ = "【" + text + "】";
+  stateLabel_ = "[" + text + "]";  // the English texts take plain brackets
   if (entry) HeroStateText->SetColor(entry->Color);
   HeroStateText->SetText(stateLabel_);
   isTimeShow = true;

@@ -43,7 +43,11 @@ void CommonTabPageWindow::DoDisable() {
 void CommonTabPageWindow::DoReactive() {
   DoReactiveHot();
   OnReactive.Raise();
-  // TODO(events): when the current page's content has a CommonActivityPage, call its OnReactive()
+  for (const TabPage& page : _pages) {
+    if (page.PageCode != _curPageCode || !page.Content) continue;
+    if (auto* reactive = page.Content->RawGet<IReactivePage>()) reactive->OnReactive();
+    return;
+  }
 }
 
 void CommonTabPageWindow::DoDisactive() { DoDisactiveHot(); }

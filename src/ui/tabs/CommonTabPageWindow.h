@@ -28,6 +28,13 @@ class CommonTabPageWindow : public WindowBase {
     virtual bool AllowExit() = 0;
   };
 
+  /// A page that reloads when its window comes back to the top while it is shown, as the task pages do.
+  class IReactivePage {
+   public:
+    virtual ~IReactivePage() = default;
+    virtual void OnReactive() = 0;
+  };
+
   struct TabPage {
     int PageCode = 0;
     /// The group's code; 0 for a page of its own.

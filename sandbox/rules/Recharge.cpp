@@ -1,0 +1,253 @@
+// The paid events beside the shop: the daily recharge (seven days from the role's creation), the recharge ladder (a
+// month), the week's spending, the growth fund (VIP 3, paid in gold, once) and the zero-price packs. Recharges are the
+// offers paid through the store; spending is the gold spent.
+
+#include <set>
+
+#include "common/text/ParseExcelStringTool.h"
+#include "config/app/Global.h"
+#include "config/items/Items.h"
+#include "config/shop/PaidShop.h"
+#include "protocol/shop/Funds.h"
+#include "protocol/shop/Recharge.h"
+#include "sandbox/Rules.h"
+
+namespace sandbox {
+namespace {
+
+constexpr int kEventDays = 7, kFundVip = 3;
+constexpr int64_t kLadderLength = 30 * kDay, kWeek = 7 * kDay;
+// When a zero-price pack's later rewards can be claimed, after its purchase.
+constexpr int64_t kZeroPackWaits[] = {0, 0, kDay, 3 * kDay};
+
+struct Recharges {
+  std::map<int, int64_t> paidOnDay;  // by day of the event, from 1
+  int64_t paidInEvent = 0;
+  std::vector<int> dailyClaimed, ladderClaimed;
+  int64_t week = -1, spentInWeek = 0;
+  std::vector<int> costClaimed;
+  bool fundBought = false;
+  std::vector<int> fundClaimed;
+  std::map<int, int64_t> zeroPackBought;          // pack, when
+  std::set<std::pair<int, int>> zeroPackClaimed;  // pack, position
+  SAVED(paidOnDay, paidInEvent, dailyClaimed, ladderClaimed, week, spentInWeek, costClaimed, fundBought, fundClaimed,
+        zeroPackBought, zeroPackClaimed);
+};
+
+Recharges& Paid(Player& player) { return player.State<Recharges>(); }
+int64_t Created(Player& player) { return player.Data().CreateTime; }
+bool Has(const std::vector<int>& ids, int id) { return std::ranges::find(ids, id) != ids.end(); }
+
+// Pairs "item:count,..."; nothing for an empty text.
+List<game::IntPair> Pairs(const std::string& text) {
+  const auto pairs = game::ParseExcelStringTool::GetIntVec2(text, ',', ':');
+  return pairs ? *pairs : List<game::IntPair>{};
+}
+void GrantPairs(Player& player, const std::string& text) {
+  for (const game::IntPair& pair : Pairs(text)) player.Grant(pair.x, pair.y);
+}
+
+int EventDay(Player& player) { return static_cast<int>((Now() - Created(player)) / kDay) + 1; }
+
+// The week of the role, from its creation; spending starts again with each.
+void StartWeek(Player& player) {
+  Recharges& paid = Paid(player);
+  const int64_t week = (Now() - Created(player)) / kWeek;
+  if (paid.week == week) return;
+  paid.week = week;
+  paid.spentInWeek = 0;
+  paid.costClaimed.clear();
+}
+
+// ---- Daily recharge: a tier per day, reached by what was recharged on that day.
+
+SC_OpenDailyRechargePanel DailyPanel(Player& player) {
+  const Recharges& paid = Paid(player);
+  const int today = EventDay(player);
+  SC_OpenDailyRechargePanel panel{.StartTime = Created(player), .EndTime = Created(player) + kEventDays * kDay};
+  int index = 0;
+  for (const auto& row : Rows<DailyRechargeDefine>()) {
+    const auto on = paid.paidOnDay.find(row->Days);
+    const bool reached = on != paid.paidOnDay.end() && on->second >= row->Money;
+    const int state = Has(paid.dailyClaimed, row->Id) ? 2 : reached ? 1 : 0;
+    panel.RewardInfo.push_back(
+        New<DailyRechargeStruct>(DailyRechargeStruct{.Index = index++, .Id = row->Id, .State = state}));
+    if (row->Days == today) {
+      panel.NowDayId = row->Id;
+      panel.NowRecharge = on == paid.paidOnDay.end() ? 0 : static_cast<int32_t>(on->second);
+    }
+  }
+  return panel;
+}
+
+SC_GetDailyRechargeReward ClaimDaily(Player& player, const CS_GetDailyRechargeReward& request) {
+  SC_GetDailyRechargeReward reply{.Id = request.Id};
+  const SC_OpenDailyRechargePanel panel = DailyPanel(player);
+  const bool claimable = std::ranges::any_of(
+      panel.RewardInfo, [&](const auto& tier) { return tier->Id == request.Id && tier->State == 1; });
+  if (!claimable) return reply;
+  Paid(player).dailyClaimed.push_back(request.Id);
+  GrantPairs(player, RowById<DailyRechargeDefine>(request.Id).Reward);
+  reply.Result = 1;
+  return reply;
+}
+
+// ---- The recharge ladder and the week's spending.
+
+int32_t SecondsLeft(int64_t end) { return static_cast<int32_t>(std::max<int64_t>(0, end - Now()) / kSecond); }
+
+SC_GetTotalChargePanel LadderPanel(Player& player) {
+  const Recharges& paid = Paid(player);
+  SC_GetTotalChargePanel panel{.Num = static_cast<float>(paid.paidInEvent),
+                               .Time = SecondsLeft(Created(player) + kLadderLength)};
+  for (const auto& row : Rows<TotalChargeDefine>()) {
+    const int state = Has(paid.ladderClaimed, row->Id) ? -1 : paid.paidInEvent >= row->Money ? 1 : 0;
+    panel.Rewards.push_back(New<TotalChargeRewardInfo>(TotalChargeRewardInfo{.Id = row->Id, .State = state}));
+  }
+  return panel;
+}
+
+SC_GetTotalChargeReward ClaimLadder(Player& player, const CS_GetTotalChargeReward& request) {
+  const Ptr<TotalChargeDefine> row = FindRow(&TotalChargeDefine::Id, request.Id);
+  Recharges& paid = Paid(player);
+  if (!row || Has(paid.ladderClaimed, row->Id) || paid.paidInEvent < row->Money) return {.Id = request.Id};
+  paid.ladderClaimed.push_back(row->Id);
+  GrantPairs(player, row->RewardId);
+  return {.Id = request.Id, .Result = true};
+}
+
+SC_GetWeekCostPanel CostPanel(Player& player) {
+  StartWeek(player);
+  const Recharges& paid = Paid(player);
+  const int64_t weekEnd = Created(player) + (paid.week + 1) * kWeek;
+  SC_GetWeekCostPanel panel{.Num = static_cast<int32_t>(paid.spentInWeek), .Time = SecondsLeft(weekEnd)};
+  for (const auto& row : Rows<CostRewardDefine>()) {
+    const int state = Has(paid.costClaimed, row->Id) ? -1 : paid.spentInWeek >= row->CostNum ? 1 : 0;
+    panel.Rewards.push_back(New<WeekCostRewardInfo>(WeekCostRewardInfo{.Id = row->Id, .State = state}));
+  }
+  return panel;
+}
+
+SC_GetWeekCostReward ClaimCost(Player& player, const CS_GetWeekCostReward& request) {
+  StartWeek(player);
+  const Ptr<CostRewardDefine> row = FindRow(&CostRewardDefine::Id, request.Id);
+  Recharges& paid = Paid(player);
+  if (!row || Has(paid.costClaimed, row->Id) || paid.spentInWeek < row->CostNum) return {.Id = request.Id};
+  paid.costClaimed.push_back(row->Id);
+  GrantPairs(player, row->RewardId);
+  return {.Id = request.Id, .Result = true};
+}
+
+void Count(Player& player, const Deed& deed) {
+  if (deed.kind == Deed::Kind::MoneyPaid) {
+    Recharges& paid = Paid(player);
+    paid.paidOnDay[EventDay(player)] += deed.amount;
+    if (Now() < Created(player) + kLadderLength) paid.paidInEvent += deed.amount;
+  } else if (deed.kind == Deed::Kind::ItemSpent && deed.subject == kGold) {
+    StartWeek(player);
+    Paid(player).spentInWeek += deed.amount;
+  }
+}
+
+// ---- The growth fund: bought once with gold at VIP 3; each milestone pays its gold once its level is reached.
+
+SC_GetFundPanel FundPanel(Player& player) {
+  const Recharges& paid = Paid(player);
+  SC_GetFundPanel panel{.Time = SecondsLeft(Created(player) + kLadderLength), .Buy = paid.fundBought};
+  for (const auto& row : Rows<FundDefine>()) {
+    const int state = Has(paid.fundClaimed, row->Id)                               ? -1
+                      : paid.fundBought && player.Data().PlayerLevel >= row->Level ? 1
+                                                                                   : 0;
+    panel.Rewards.push_back(New<FundRewardInfo>(FundRewardInfo{.Id = row->Id, .State = state}));
+  }
+  return panel;
+}
+
+SC_BuyFund BuyFund(Player& player, const CS_BuyFund&) {
+  Recharges& paid = Paid(player);
+  if (paid.fundBought || player.Data().VipLv < kFundVip) return {};
+  if (!player.Charge(kGold, OnlyRow<GlobalConfigDefine>().FundPrice)) return {};
+  paid.fundBought = true;
+  return {.Result = true};
+}
+
+SC_GetFundReward ClaimFund(Player& player, const CS_GetFundReward& request) {
+  const Ptr<FundDefine> row = FindRow(&FundDefine::Id, request.Id);
+  Recharges& paid = Paid(player);
+  if (!row || !paid.fundBought || Has(paid.fundClaimed, row->Id) || player.Data().PlayerLevel < row->Level)
+    return {.Id = request.Id};
+  paid.fundClaimed.push_back(row->Id);
+  player.Grant(kGold, row->Gold);
+  return {.Id = request.Id, .Result = true};
+}
+
+// ---- Zero-price packs: bought once; each of the three rewards claimed once after its wait.
+
+SC_ZeroPackPanel ZeroPacks(Player& player) {
+  const Recharges& paid = Paid(player);
+  SC_ZeroPackPanel panel;
+  for (const auto& row : Rows<ZeroPackDefine>()) {
+    const auto bought = paid.zeroPackBought.find(row->Id);
+    auto pack = New<ZeroPackData>(ZeroPackData{.Id = row->Id, .Buy = bought != paid.zeroPackBought.end() ? 1 : 0});
+    for (int pos = 1; pos <= 3; ++pos) {
+      const int64_t at = pack->Buy ? bought->second + kZeroPackWaits[pos] : 0;
+      const int state = paid.zeroPackClaimed.contains({row->Id, pos}) ? 2 : pack->Buy && Now() >= at ? 1 : 0;
+      pack->Rd.push_back(New<ZeroPackRewardData>(ZeroPackRewardData{.Pos = pos, .State = state, .Time = at}));
+    }
+    panel.Dt.push_back(pack);
+  }
+  return panel;
+}
+
+bool BuyZeroPack(Player& player, const CS_ZeroPackBuy& request) {
+  const Ptr<ZeroPackDefine> row = FindRow(&ZeroPackDefine::Id, request.Id);
+  Recharges& paid = Paid(player);
+  if (!row || paid.zeroPackBought.contains(row->Id) || !player.Charge(kGold, row->BuyGold)) return false;
+  paid.zeroPackBought[row->Id] = Now();
+  player.Send(ZeroPacks(player));
+  return true;
+}
+
+bool ClaimZeroPack(Player& player, const CS_ZeroPackReward& request) {
+  const Ptr<ZeroPackDefine> row = FindRow(&ZeroPackDefine::Id, request.Id);
+  if (!row || request.Pos < 1 || request.Pos > 3) return false;
+  const SC_ZeroPackPanel panel = ZeroPacks(player);
+  const bool claimable = std::ranges::any_of(panel.Dt, [&](const auto& pack) {
+    return pack->Id == request.Id &&
+           std::ranges::any_of(pack->Rd, [&](const auto& rd) { return rd->Pos == request.Pos && rd->State == 1; });
+  });
+  if (!claimable) return false;
+  Paid(player).zeroPackClaimed.insert({request.Id, request.Pos});
+  if (request.Pos == 1) {
+    const List<game::IntPair> pairs = Pairs(row->Reward);
+    if (!pairs.empty()) {
+      for (const auto& drop : Rows<DropGroupDefine>()) {
+        if (drop->TeamId == pairs[0].x && !drop->Items.empty()) player.Grant(Goods(drop->Items));
+      }
+    }
+  } else {
+    player.Grant(kGold, std::lround(row->BuyGold * (request.Pos == 2 ? 0.3 : 0.7)));
+  }
+  player.Send(ZeroPacks(player));
+  return true;
+}
+
+}  // namespace
+
+SANDBOX_RULES(Recharge) {
+  rules.On([](Player& player, const CS_OpenDailyRechargePanel&) { return DailyPanel(player); });
+  rules.On(ClaimDaily);
+  rules.On([](Player& player, const CS_GetTotalChargePanel&) { return LadderPanel(player); });
+  rules.On(ClaimLadder);
+  rules.On([](Player& player, const CS_GetWeekCostPanel&) { return CostPanel(player); });
+  rules.On(ClaimCost);
+  rules.On([](Player& player, const CS_GetFundPanel&) { return FundPanel(player); });
+  rules.On(BuyFund);
+  rules.On(ClaimFund);
+  rules.On([](Player& player, const CS_ZeroPackPanel&) { return ZeroPacks(player); });
+  rules.On(BuyZeroPack);
+  rules.On(ClaimZeroPack);
+  rules.OnEvent(Count);
+}
+
+}  // namespace sandbox

@@ -1,0 +1,56 @@
+// The city's buttons that open the events windows and the zero-price packs, as a player taps them.
+
+#include "events/signin/SignInWindow.h"
+#include "shop/packs/ZeroPackWindow.h"
+#include "shop/recharge/TotalRechargeView.h"
+#include "tests/city/CityJourney.h"
+#include "ui/tabs/CommonTabPageWindow.h"
+#include "ui/tabs/TabPageHub.h"
+
+namespace game {
+namespace {
+
+constexpr int kSignIn = 91, kLadder = 94;
+
+class EventWindowsJourney : public CityJourney {
+ protected:
+  EventWindowsJourney() {
+    TabPageHub::Init();
+    LogIn();
+    EnterCity();
+  }
+  template <class Host>
+  Ref<Host> Opened(int pageCode) {
+    const auto host = [] { return UIManager::Instance().FindWindow<Host>(); };
+    if (!RunUntil([&] { return host() && !host()->IsLoading() && host()->CurrentPageCode() == pageCode; })) return {};
+    return host();
+  }
+};
+
+TEST_F(EventWindowsJourney, TheDailyAndOpeningButtonsOpenTheirWindowsAtTheFirstOpenPage) {
+  Tap("MainCityWindow/LeftObg/daily/button/icon");
+  const auto daily = Opened<DailyActivityWindow>(kSignIn);
+  ASSERT_TRUE(daily);
+  EXPECT_TRUE(daily->GetPage<SignInWindow>()->node->ActiveInHierarchy());
+  Tap("TabPageRoot/close");
+  Frame(2);
+  EXPECT_FALSE(UIManager::Instance().FindWindow<DailyActivityWindow>());
+
+  Tap("MainCityWindow/LeftObg/festivals/button/icon");
+  const auto opening = Opened<OpeningActivityWindow>(kLadder);
+  ASSERT_TRUE(opening);
+  EXPECT_TRUE(opening->GetPage<TotalRechargeView>()->node->ActiveInHierarchy());
+  Picture("OpeningActivityWindow");
+}
+
+TEST_F(EventWindowsJourney, TheZeroPackButtonOpensThePacksOverTheCity) {
+  Tap("MainCityWindow/Paid/zeropack/button/icon");
+  ASSERT_TRUE(RunUntil([] {
+    const auto window = UIManager::Instance().FindWindow<ZeroPackWindow>();
+    return window && window->currentData;
+  }));
+  EXPECT_TRUE(UIManager::Instance().FindWindow<MainCityWindow>()->node->ActiveInHierarchy());  // nothing is hidden
+}
+
+}  // namespace
+}  // namespace game

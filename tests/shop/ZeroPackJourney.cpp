@@ -1,0 +1,118 @@
+// The zero-price packs: bought with gold, one reward at once and two that pay the price back later.
+
+#include "common/text/Format.h"
+#include "config/shop/PaidShop.h"
+#include "engine/canvas/widgets/Button.h"
+#include "engine/canvas/widgets/Toggle.h"
+#include "engine/text/Text.h"
+#include "protocol/shop/Funds.h"
+#include "sandbox/core/Goods.h"
+#include "shop/packs/ZeroPackManager.h"
+#include "shop/packs/ZeroPackWindow.h"
+#include "support/journey/SandboxClientTest.h"
+#include "ui/framework/UIManager.h"
+#include "ui/helpers/Formats.h"
+
+namespace game {
+namespace {
+
+class ZeroPackJourney : public test::SignedInOverCityTest {
+ protected:
+  /// As the city's button opens it.
+  Ref<ZeroPackWindow> Open() {
+    const auto window = UIManager::Instance().OpenWindowReturnWin<ZeroPackWindow>({});
+    const auto shown = window->ShowUI();
+    RunUntil([&] { return !shown.IsPending(); });
+    Frame(2);
+    return window;
+  }
+  int64_t Count(int item) { return server->CurrentPlayer().Count(item); }
+};
+
+TEST_F(ZeroPackJourney, APackIsBoughtThenItsRewardAtOnceClaimedWhileTheOthersCountDown) {
+  server->RunCommand(Concat("set ", sandbox::kGold, " 1000"));
+  const auto window = Open();
+  ASSERT_EQ(window->tData.text_Toggles.Count(), 3);
+  EXPECT_EQ(window->tData.text_Toggles[1]->Value(), "500 gold");
+  EXPECT_TRUE(window->tData.toggles[0]->IsOn());
+  EXPECT_EQ(window->currentData->Id, 1);
+  EXPECT_EQ(window->tData.item0->text_State->Value(), "<color=#B0B0B0>-Not yet-</color>");
+  EXPECT_FALSE(window->tData.item0->btn_Award->node->ActiveSelf());
+  EXPECT_EQ(window->tData.item1->text_Title->Value(), "Pays back 30% of the price");
+  EXPECT_EQ(window->tData.item1->text_Shouyi->Value(), "30");
+  EXPECT_EQ(window->tData.item2->text_Shouyi->Value(), "70");
+  EXPECT_EQ(window->tData.item1->text_State->Value(), "<color=#B0B0B0>-Not yet-</color>");
+  EXPECT_TRUE(window->tData.btn_Buy->node->ActiveSelf());
+  Picture("ZeroPackWindow");
+
+  // The second pack, bought: its panel comes unasked and redraws that pack, with no word of the purchase.
+  Tap(window->tData.toggles[1]->node);
+  EXPECT_EQ(window->currentData->Id, 2);
+  Tap(window->tData.btn_Buy->node);
+  ASSERT_TRUE(RunUntil([&] { return Shows("Buy this pack for 500 gold?"); }));
+  Tap("MsgWindow/ConfirmBtn");
+  ASSERT_TRUE(RunUntil([&] { return !window->tData.btn_Buy->node->ActiveSelf(); }));
+  EXPECT_EQ(window->currentData->Id, 2);
+  EXPECT_TRUE(window->tData.toggles[1]->IsOn());
+  EXPECT_EQ(Count(sandbox::kGold), 500);
+  EXPECT_TRUE(window->tData.item0->btn_Award->node->ActiveSelf());
+  EXPECT_EQ(window->tData.item0->text_State->Value(), "");
+  EXPECT_EQ(window->tData.item0->itemParent->ChildCount(), 4);  // the template and the group's three items
+  const std::string counting = window->tData.item1->text_State->Value();
+  EXPECT_TRUE(counting.starts_with("<color=#B0B0B0>") && !counting.contains("-")) << counting;
+  EXPECT_FALSE(window->tData.item1->btn_Award->node->ActiveSelf());
+  Picture("ZeroPackBought");
+
+  const int64_t stone = Count(14);
+  Tap(window->tData.item0->btn_Award->node);
+  ASSERT_TRUE(RunUntil([&] { return window->tData.item0->text_State->Value() == "<color=#00FF00>-Claimed-</color>"; }));
+  EXPECT_EQ(Count(14), stone + 50000);
+  EXPECT_FALSE(window->tData.item0->btn_Award->node->ActiveSelf());
+
+  // A later reward before its time is refused.
+  const auto early = window->tData.item1->OnAward();
+  ASSERT_TRUE(RunUntil([&] { return !early.IsPending(); }));
+  EXPECT_TRUE(Shows("That did not work. Please try again."));
+  EXPECT_EQ(Count(sandbox::kGold), 500);
+
+  // Past its time the count-down stops at zero; the card changes only with the server's next panel.
+  window->tData.item1->currentData->Time = UIUtils::ClientTimeMillisecond() - 5000;
+  EXPECT_EQ(window->tData.item1->GetTimestr(), UIUtils::ToTimespanFormatStrInShort(0, true));
+
+  // Opened again, the window starts at the first pack.
+  window->FinishWindow();
+  Frame(2);
+  const auto reopened = Open();
+  EXPECT_TRUE(reopened->tData.toggles[0]->IsOn());
+  EXPECT_EQ(reopened->currentData->Id, 1);
+}
+
+TEST_F(ZeroPackJourney, ThePriceComesBackInThirtyAndSeventyPercentRoundedToTheEvenNumber) {
+  UseRows<ZeroPackDefine>("ZeroPack", {{.Id = 1, .BuyGold = 1000, .Reward = "0:0,0:1,0:2"},
+                                       {.Id = 2, .BuyGold = 15, .Reward = "0:0,0:1,0:2"},
+                                       {.Id = 3, .BuyGold = 7, .Reward = "0:0,0:1,0:2"}});
+  const auto window = Open();
+  struct Case {
+    int id;
+    std::string later, last;
+  };
+  for (const Case& c : {Case{1, "300", "700"}, Case{2, "4", "10"}, Case{3, "2", "5"}}) {
+    window->tData.item1->SetData(c.id, {0, 1}, New<ZeroPackRewardData>(ZeroPackRewardData{.Pos = 2}), false);
+    window->tData.item2->SetData(c.id, {0, 2}, New<ZeroPackRewardData>(ZeroPackRewardData{.Pos = 3}), false);
+    EXPECT_EQ(window->tData.item1->text_Shouyi->Value(), c.later) << c.id;
+    EXPECT_EQ(window->tData.item2->text_Shouyi->Value(), c.last) << c.id;
+  }
+}
+
+TEST_F(ZeroPackJourney, WithoutAPanelTheWindowStaysOpenAndOffersNothing) {
+  server->Withhold<CS_ZeroPackPanel>();
+  ExpectError("获取0元礼包面板数据失败");
+  const auto window = Open();
+  EXPECT_TRUE(UIManager::Instance().FindWindow<ZeroPackWindow>());
+  for (const auto& toggle : window->tData.toggles) EXPECT_FALSE(toggle->node->ActiveSelf());
+  EXPECT_FALSE(window->tData.item0->node->ActiveSelf());
+  EXPECT_FALSE(window->tData.btn_Buy->node->ActiveSelf());
+}
+
+}  // namespace
+}  // namespace game
