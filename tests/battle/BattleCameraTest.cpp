@@ -4,6 +4,8 @@
 #include "battle/logic/GameplayContext.h"
 #include "battle/model/GameContext.h"
 #include "battle/model/GameEntity.h"
+#include "battle/view/GameplayVisualSetting.h"
+#include "engine/render/ScreenCopy.h"
 #include "engine/render/ScreenEffects.h"
 #include "engine/scene/Node.h"
 #include "support/journey/ClientTest.h"
@@ -155,11 +157,25 @@ TEST_F(BattleCameraTest, ShakesRestartSplashesQueueAndTheRainPulses) {
   Advance(0.6s);
   EXPECT_FALSE(splash->ActiveSelf());
 
-  // Without a quality that allows it there is no blur and no screen copy.
+  // Without a quality that allows it there is no blur and no screen copy; with one, a blur runs once at a time.
   effect->RadialBlurComponent = camera->Add<RadialBlur>();
   effect->RadialBlurComponent->SetEnabled(false);
+  const auto plain = New<GameplayVisualSetting>();
+  plain->RadialBlur = false;
+  plain->Distortion = false;
+  effect->ApplyVisualSetting(plain);
   effect->RadialBlur(Vec3(0));
   EXPECT_FALSE(effect->IsBlurring());
+  EXPECT_FALSE(camera->Get<ScreenCopy>());
+  const auto rich = New<GameplayVisualSetting>();
+  effect->ApplyVisualSetting(rich);
+  EXPECT_TRUE(camera->Get<ScreenCopy>());
+  effect->RadialBlur(Vec3(0));
+  EXPECT_TRUE(effect->RadialBlurComponent->Enabled());
+  Advance(1.2s);
+  EXPECT_FALSE(effect->IsBlurring());
+  EXPECT_FALSE(effect->RadialBlurComponent->Enabled());
+  effect->ApplyVisualSetting(plain);
 
   const Ref<RainCameraAlphaAnimation> rain = camera->Add<RainCameraAlphaAnimation>();
   rain->SetEnabled(false);

@@ -87,10 +87,12 @@ TEST_F(RaiseTextsTest, AWorldTextFollowsItsPointAndItsPooledObjectForgetsIt) {
 }
 
 TEST_F(RaiseTextsTest, LoseTextsStackHeadsTakeTheirFramesAndTalkBoxesFaceTheirSide) {
-  for (int i = 0; i < 3; ++i) raise->RaiseLoseText("Routed!", "RandomHead", false);
-  const auto column = hud->FindDeep("left")->Children();
-  ASSERT_EQ(column.Count(), 3);
-  for (int i = 0; i < 3; ++i) EXPECT_EQ(column[i]->LocalPosition(), Vec3(0, -130.f * i, 0));
+  List<Ref<BattleRaiseViewObj>> column;
+  for (int i = 0; i < 3; ++i) column.push_back(raise->RaiseLoseText("Routed!", "RandomHead", false));
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(column[i]->node->LocalPosition(), Vec3(0, -130.f * i, 0));
+  // Once they have played out the column closes up again.
+  Advance(3s);
+  EXPECT_EQ(raise->RaiseLoseText("Routed!", "RandomHead", false)->node->LocalPosition(), Vec3(0));
   const Ref<BattleRaiseViewObj> lost = raise->RaiseLoseText("Routed!", "RandomHead", true);
   EXPECT_EQ(lost->node->Parent().Get(), hud->FindDeep("right").Get());
   EXPECT_EQ(lost->Text->node->Get<Outline>()->GetColor(), ColorUtils::SKILL_RELEASE_ENEMY);

@@ -1,9 +1,11 @@
+#include "assets/AssetBundleManager.h"
 #include "battle/result/GameEndWindow.h"
 #include "battle/result/LoseWindow.h"
 #include "battle/result/PlayerLevelBar.h"
 #include "battle/view/GameEndItemContainer.h"
 #include "engine/anim/JointedFigure.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Template.h"
 #include "protocol/battle/Results.h"
 #include "support/journey/SandboxClientTest.h"
 #include "ui/items/ItemShowView.h"
@@ -22,6 +24,12 @@ Ptr<FightEnd> Ended(int32_t winner, int32_t addExp, std::initializer_list<std::p
   for (const auto& [id, count] : items)
     end->Items.push_back(New<ItemSturct>(ItemSturct{.Itemid = id, .ItemNum = count}));
   return end;
+}
+
+std::string Lower(std::string_view text) {
+  std::string lower(text);
+  std::ranges::transform(lower, lower.begin(), [](unsigned char c) { return std::tolower(c); });
+  return lower;
 }
 
 class ResultWindowsJourney : public test::SignedInOverCityTest {
@@ -112,7 +120,12 @@ TEST_F(ResultWindowsJourney, RewardsWithoutExperienceMoveUpAndALossWithNothingOf
 }
 
 TEST_F(ResultWindowsJourney, TheLoseWindowsPromptRepeatsTheHint) {
-  ASSERT_TRUE(UIManager::Instance().OpenWindowReturnWin<LoseWindow>(kPopUp));
+  // Nothing in the game opens these two: they are shown as a developer would, from their templates.
+  const auto show = [this](std::string_view name) {
+    RunUntil([&] { return !AssetBundleManager::CacheAssetBundleAsync(fmt::format("ui_{}", Lower(name))).IsPending(); });
+    return FindAsset<Template>(name)->Prototype()->Instantiate(UIManager::Instance().root);
+  };
+  ASSERT_TRUE(show("LoseWindow")->Get<LoseWindow>());
   Frame(2);
   Picture("LoseWindow");
   Tap("LoseWindow/prompt");
@@ -120,7 +133,7 @@ TEST_F(ResultWindowsJourney, TheLoseWindowsPromptRepeatsTheHint) {
   EXPECT_TRUE(Shows("Train troops and upgrade your heroes to grow stronger."));
   Advance(2.5s);
   EXPECT_FALSE(Shows("Train troops and upgrade your heroes to grow stronger."));
-  ASSERT_TRUE(UIManager::Instance().OpenWindowReturnWin<BattleAnalysisWindow>(kPopUp));
+  ASSERT_TRUE(show("BattleAnalysisWindow")->Get<BattleAnalysisWindow>());
   Frame(2);
   Picture("BattleAnalysisWindow");
 }

@@ -26,8 +26,6 @@ constexpr float kTurnTolerance = 0.001f;
 // A figure that may turn walks only once it faces within this of where it goes.
 constexpr float kWalkingAngle = 45;
 
-GameEntity& AsGame(const Ptr<entities::Entity>& entity) { return static_cast<GameEntity&>(*entity); }
-
 bool SamePoint(Vec3 a, Vec3 b) {
   const Vec3 d = a - b;
   return glm::dot(d, d) < kSamePointSquared;
@@ -45,10 +43,11 @@ float Progress(float now, float from, float to) {
   return from == to ? 0 : std::clamp((now - from) / (to - from), 0.f, 1.f);
 }
 
+// Motion only replaces components and sets flags, so it walks the groups as they are: taking a snapshot would cost an
+// allocation in every frame after a figure or an effect has come or gone.
 template <class System>
 void ForEach(entities::Group& group, System&& each) {
-  const auto entities = group.GetEntities();
-  for (const auto& entity : *entities) each(AsGame(entity));
+  for (entities::Entity* entity : group.LiveEntities()) each(static_cast<GameEntity&>(*entity));
 }
 
 }  // namespace
@@ -237,9 +236,8 @@ PushPosEffectSystem::PushPosEffectSystem(GameContext& context)
 void PushPosEffectSystem::Execute() {
   const float now = GameplayContext::GameTime();
   const auto config = GameplayConfig::Value();
-  const auto entities = group_.GetEntities();
-  for (const auto& entity : *entities) {
-    GameEntity& e = AsGame(entity);
+  for (entities::Entity* entity : group_.LiveEntities()) {
+    GameEntity& e = static_cast<GameEntity&>(*entity);
     const auto& push = e.posPushEffect();
     const float t = Progress(now, push.FromTime, push.ToTime);
     if (t < 1) {
@@ -249,8 +247,8 @@ void PushPosEffectSystem::Execute() {
       ended_.push_back(entity);
     }
   }
-  for (const auto& entity : ended_) {
-    GameEntity& e = AsGame(entity);
+  for (entities::Entity* entity : ended_) {
+    GameEntity& e = static_cast<GameEntity&>(*entity);
     if (e.isEnabled() && e.hasPosPushEffect()) e.RemovePosPushEffect();
   }
   ended_.clear();

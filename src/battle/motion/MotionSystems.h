@@ -91,7 +91,7 @@ class PushPosEffectSystem final : public entities::IExecuteSystem {
 
  private:
   entities::Group& group_;
-  std::vector<Ptr<entities::Entity>> ended_;
+  std::vector<entities::Entity*> ended_;
 };
 
 /// Turns every figure toward where it should face and walks it toward its tracking position, at limited speeds.

@@ -4,6 +4,7 @@
 
 #include "assets/AC_Characters.h"
 #include "battle/logic/GameplayContext.h"
+#include "battle/model/GameContext.h"
 #include "common/audio/AudioManager.h"
 #include "common/value/Enums.h"
 #include "common/value/RandomUtils.h"
@@ -184,7 +185,9 @@ void AnimMapBasedAnimator::PlayAnimation(ActionEnum action, float startTime, flo
 }
 
 void AnimMapBasedAnimator::PauseAnimation() {
-  if (crowd_ && copy_ >= 0) crowd_->Pause(copy_, GameplayContext::GameTime());
+  if (!crowd_ || copy_ < 0) return;
+  // Outside a battle there is no clock to hold at: the pose goes back to the clip's start.
+  crowd_->Pause(copy_, GameplayContext::Game().hasGameTime() ? GameplayContext::GameTime() : 0);
 }
 
 void AnimMapPlaySystem::Execute() { Shader::Globals().SetFloat(kAnimGlobalTime, GameplayContext::GameTime()); }

@@ -37,6 +37,9 @@ class Group {
   /// The entities as they are now. The snapshot keeps them in memory and does not change while it is walked, so a walk
   /// may make entities enter or leave; one that was destroyed meanwhile reads `isEnabled` false.
   std::shared_ptr<const std::vector<Ptr<Entity>>> GetEntities() const;
+  /// The entities as they are now, without a snapshot, for a walk that makes none of them enter or leave the group
+  /// and destroys none: a replace is fine. Costs nothing when the group has changed since the last walk.
+  const std::vector<Entity*>& LiveEntities() const { return entities_; }
   /// The one entity, none when the group is empty; fails when it holds more than one.
   Entity* GetSingleEntity() const;
 
