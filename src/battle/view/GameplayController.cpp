@@ -12,6 +12,7 @@
 #include "battle/model/GameContext.h"
 #include "battle/result/GameEndWindow.h"
 #include "battle/tutorial/BattleTutorials.h"
+#include "battle/view/BattleViews.h"
 #include "battle/view/CharacterAnimation.h"
 #include "battle/view/GameplaySceneLoadingHandler.h"
 #include "common/pool/MaterialPool.h"
@@ -105,7 +106,6 @@ void SetSide(BattleRecord& record, int group, int64_t playerId, int nameId, std:
 Task<> (*GameplayController::ShowGameEndWindow)(GameEndData data, bool challenge) = &GameEndWindow::ShowResult;
 
 // ---- Roads into a battle
-
 
 Ref<GameplayController> GameplayController::Instance() {
   (void)kResetRegistered;
@@ -370,6 +370,7 @@ void GameplayController::ResetGameplay() {
 Ptr<entities::Systems> GameplayController::CreateViewSystems(BattleMode) {
   auto views = New<entities::Systems>("GameplayViews");
   // The scene objects and their animation come first, the camera framing and the HUD after the game delta time.
+  views->Add(New<SceneObjectSystem>(GameplayContext::Game()));
   views->Add(New<AnimMapPlaySystem>());
   views->Add(New<DelatGameTimeViewSystem>(GameplayContext::Game()));
   const Ref<GameplayController> controller = Instance();
