@@ -9,6 +9,7 @@
 #include "engine/scene/Time.h"
 #include "engine/tasks/Waits.h"
 #include "engine/text/Text.h"
+#include "protocol/battle/LiveBattle.h"
 #include "reliability/LoggedInJourney.h"
 
 namespace game {
@@ -111,6 +112,23 @@ TEST_F(TutorialBattleJourney, TheSkillTutorialBringsItsHeroesInOneByOneAndDrawsE
   EXPECT_EQ(backs, 1);
   EXPECT_EQ(resultWindows, 0);
   EXPECT_EQ(Time::Scale(), 1);
+}
+
+TEST_F(TutorialBattleJourney, TheWayOutOfALiveBattleAsksFirstThenGivesTheBattleUpThroughTheServer) {
+  server->RunCommand("battle");
+  ASSERT_TRUE(RunUntil([] { return InBattle() && GameplayController::IsUpdating(); }, 30s)) << AllTexts();
+  ASSERT_TRUE(RunUntil([this] { return CanTap("GameplayHud/exit"); }, 10s));
+  Tap("GameplayHud/exit");
+  ASSERT_TRUE(RunUntil([this] { return Shows("Leave this battle? The fight goes on without you."); }, 10s));
+  Tap("MsgWindow/CancelBtn");
+  Frame(10);
+  EXPECT_TRUE(server->Received<CS_LeaveFight>().empty());
+  Tap("GameplayHud/exit");
+  ASSERT_TRUE(RunUntil([this] { return CanTap("MsgWindow/ConfirmBtn"); }, 10s));
+  Tap("MsgWindow/ConfirmBtn");
+  ASSERT_TRUE(RunUntil([] { return !InBattle() && InCity(); }, 60s)) << AllTexts();
+  EXPECT_EQ(server->Received<CS_LeaveFight>().Count(), 1);
+  EXPECT_EQ(resultWindows, 0);  // a battle given up shows no result
 }
 
 }  // namespace

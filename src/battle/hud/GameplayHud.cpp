@@ -9,6 +9,7 @@
 #include "battle/camera/GameplayCameraEffect.h"
 #include "battle/data/GameplayConfig.h"
 #include "battle/logic/GameplayContext.h"
+#include "battle/logic/TickEventProcessor.h"
 #include "battle/model/GameContext.h"
 #include "battle/view/GameplayController.h"
 #include "battle/view/RaiseObjViewController.h"
@@ -23,6 +24,7 @@
 #include "config/pve/Challenge.h"
 #include "config/store/TableLoaderExtension.h"
 #include "engine/canvas/Image.h"
+#include "engine/core/Reset.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Reflect.h"
@@ -65,6 +67,17 @@ void SetUISprite(const Ref<Image>& image, std::string_view name) {
 }
 
 std::string HeadOf(const GameEntity& entity) { return entity.hasHeroHead() ? entity.heroHead().headIcon : ""; }
+
+/// A fallen formation's hero is told in its side's column of the open HUD.
+void RaiseLoseTextOnHud(GameEntity& hero, const std::string& text) {
+  if (const Ref<GameplayHud> hud = GameplayHud::Find()) hud->RaiseLoseText(hero, text);
+}
+
+const bool kLoseTextHooked = [] {
+  RaiseLoseText = &RaiseLoseTextOnHud;
+  OnReset([] { RaiseLoseText = &RaiseLoseTextOnHud; });
+  return true;
+}();
 
 }  // namespace
 
@@ -179,7 +192,10 @@ void HeroStatusIndicator::OnUpdate() {
 
 // ---- The window
 
-Ref<GameplayHud> GameplayHud::Find() { return UIManager::Instance().FindWindow<GameplayHud>(); }
+Ref<GameplayHud> GameplayHud::Find() {
+  (void)kLoseTextHooked;
+  return UIManager::Instance().FindWindow<GameplayHud>();
+}
 
 void GameplayHud::OnAwake() {
   WindowBase::OnAwake();
