@@ -25,7 +25,7 @@ Task<> CountResult(GameEndData, bool) {
 List<int> dialogsShown;
 Task<> RememberDialog(int dialogId, float autoCloseTime) {
   dialogsShown.push_back(dialogId);
-  co_await WaitSeconds(autoCloseTime);
+  co_await WaitSeconds(autoCloseTime, GameplayController::Instance().Get());
 }
 
 /// A signed-in player in the city who is sent into the scripted battles, as the story does.

@@ -29,7 +29,7 @@ constexpr float kSkillDialogClose = 3;
 // TODO(guide): UIUtils.ShowDialog plays the story dialog of DialogWindow; until then a dialog lasts its close time
 Task<> WaitForDialog(int dialogId, float autoCloseTime) {
   Log::Info("Tutorial dialog {0} for {1} s", dialogId, autoCloseTime);
-  co_await WaitSeconds(autoCloseTime);
+  co_await WaitSeconds(autoCloseTime, GameplayController::Instance().Get());
 }
 
 const GameplayConfig& Config() { return *GameplayConfig::Value(); }
@@ -71,7 +71,8 @@ Task<> TutorialScript::WaitOnHost(float seconds) {
 }
 
 Task<> TutorialScript::WaitPlain(float seconds) {
-  co_await WaitSeconds(seconds);
+  // Bound to the scene's controller all the same: a step whose scene is gone never wakes in it.
+  co_await WaitSeconds(seconds, _host.Get());
   if (!IsCurrent()) throw StateError("the tutorial's battle has ended");
 }
 
@@ -137,7 +138,7 @@ void TutorialScript::CreateFormations(const List<Ptr<proto::ActorData>>& actors,
 
 // ---- The skill tutorial
 
-Task<> BattleTutorials::Init(List<Ptr<proto::ActorData>> protoActorData, entities::Systems& rootSystems) {
+Task<> BattleTutorials::Init(List<Ptr<proto::ActorData>> protoActorData, Ptr<entities::Systems> rootSystems) {
   Begin();
   const auto& config = Config();
   auto events = New<OrderedMap<int32_t, std::function<void()>>>();
@@ -149,19 +150,19 @@ Task<> BattleTutorials::Init(List<Ptr<proto::ActorData>> protoActorData, entitie
   const Ptr<proto::ActorData> first = FindAndRemove(copy, config.FirstHeroId);
   const Ptr<proto::ActorData> second = FindAndRemove(copy, config.SecondHeroId);
   const Ptr<proto::ActorData> third = FindAndRemove(copy, config.ThirdHeroId);
-  CreateFormations(copy, ParseNicknames(config.TutorialHeroNicks), rootSystems);
+  CreateFormations(copy, ParseNicknames(config.TutorialHeroNicks), *rootSystems);
   co_await WaitOnHost(3);
   co_await ShowDialog(config.FirstDialogId, 4);
   co_await WaitOnHost(0.5f);
-  GameEntity& firstFormation = CreateFormationAndUpdate(first, rootSystems);
+  GameEntity& firstFormation = CreateFormationAndUpdate(first, *rootSystems);
   co_await WaitOnHost(1);
   co_await ShowDialog(config.SecondDialogId, 3);
   co_await WaitOnHost(0.5f);
-  GameEntity& secondFormation = CreateFormationAndUpdate(second, rootSystems);
+  GameEntity& secondFormation = CreateFormationAndUpdate(second, *rootSystems);
   co_await WaitOnHost(1);
   co_await ShowDialog(config.ThirdDialogId, 4);
   co_await WaitOnHost(0.5f);
-  GameEntity& thirdFormation = CreateFormationAndUpdate(third, rootSystems);
+  GameEntity& thirdFormation = CreateFormationAndUpdate(third, *rootSystems);
   _firstHeroEntity = &GameplayContext::GetHeroFromFormation(firstFormation);
   _secondHeroEntity = &GameplayContext::GetHeroFromFormation(secondFormation);
   _thirdHeroEntity = &GameplayContext::GetHeroFromFormation(thirdFormation);
@@ -217,7 +218,7 @@ Task<> BattleTutorials::SkillStep(int dialogId, float closingTime) {
 
 // ---- The first battle
 
-Task<> BattleTutorialsFirst::Init(List<Ptr<proto::ActorData>> protoActorData, entities::Systems& rootSystems) {
+Task<> BattleTutorialsFirst::Init(List<Ptr<proto::ActorData>> protoActorData, Ptr<entities::Systems> rootSystems) {
   Begin();
   const auto& config = Config();
   auto events = New<OrderedMap<int32_t, std::function<void()>>>();
@@ -227,7 +228,7 @@ Task<> BattleTutorialsFirst::Init(List<Ptr<proto::ActorData>> protoActorData, en
   Schedule(*events, config.FirstBattle_ForthDialogTick, [this] { FourthDialog(); });
   Schedule(*events, config.FirstBattle_FifthDialogTick, [this] { FifthDialog(); });
   GameplayContext::Game().ReplaceTickOrderEvent(events);
-  CreateFormations(protoActorData, {}, rootSystems);
+  CreateFormations(protoActorData, {}, *rootSystems);
   co_await WaitOnHost(1);
   const Ptr<List<IntPair>> dialogs = ParseExcelStringTool::GetIntVec2(config.FirstBattle_PrepareDialogId, ',', ':');
   if (!dialogs) co_return;
@@ -277,14 +278,14 @@ Task<> BattleTutorialsFirst::ThirdDialogBody() {
 
 // ---- The resource battle
 
-Task<> BattleTutorialResource::Init(List<Ptr<proto::ActorData>> protoActorData, entities::Systems& rootSystems) {
+Task<> BattleTutorialResource::Init(List<Ptr<proto::ActorData>> protoActorData, Ptr<entities::Systems> rootSystems) {
   Begin();
   const auto& config = Config();
   List<Ptr<proto::ActorData>> copy = protoActorData;
   const Ptr<proto::ActorData> featured = FindAndRemove(copy, config.TutorialResourceBattleHeroId);
-  CreateFormations(copy, ParseNicknames(config.TutorialResourceHeroNickNames), rootSystems);
+  CreateFormations(copy, ParseNicknames(config.TutorialResourceHeroNickNames), *rootSystems);
   co_await WaitOnHost(1.5f);
-  CreateFormationAndUpdate(featured, rootSystems);
+  CreateFormationAndUpdate(featured, *rootSystems);
   co_await WaitOnHost(1);
   const Ptr<List<int>> dialogs = ParseExcelStringTool::ToIntList(config.TutorialResourceBattleDialogId, ',');
   if (!dialogs) co_return;

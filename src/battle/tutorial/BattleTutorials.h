@@ -24,7 +24,7 @@ class TutorialScript {
   virtual ~TutorialScript() = default;
 
   /// Stages the battle on its built but paused field; fails when the staging cannot be done.
-  virtual Task<> Init(List<Ptr<proto::ActorData>> protoActorData, entities::Systems& rootSystems) = 0;
+  virtual Task<> Init(List<Ptr<proto::ActorData>> protoActorData, Ptr<entities::Systems> rootSystems) = 0;
 
   /// Opens a story dialog and completes when it has ended, by the player or after `autoCloseTime` seconds.
   static Task<> (*ShowDialog)(int dialogId, float autoCloseTime);
@@ -39,7 +39,7 @@ class TutorialScript {
  protected:
   /// Engine seconds on the host: the wait ends with the host, and the script with it.
   Task<> WaitOnHost(float seconds);
-  /// Engine seconds that outlast a paused battle clock.
+  /// Engine seconds that outlast a paused battle clock, within the battle.
   Task<> WaitPlain(float seconds);
   /// Whether the battle this script staged still plays; a step or wait of an earlier one stops.
   bool IsCurrent() const;
@@ -60,7 +60,7 @@ class BattleTutorials : public TutorialScript {
  public:
   using TutorialScript::TutorialScript;
 
-  Task<> Init(List<Ptr<proto::ActorData>> protoActorData, entities::Systems& rootSystems) override;
+  Task<> Init(List<Ptr<proto::ActorData>> protoActorData, Ptr<entities::Systems> rootSystems) override;
   void FirstSkill();
   void SecondSkill();
   void ThirdSkill();
@@ -83,7 +83,7 @@ class BattleTutorialsFirst : public TutorialScript {
  public:
   using TutorialScript::TutorialScript;
 
-  Task<> Init(List<Ptr<proto::ActorData>> protoActorData, entities::Systems& rootSystems) override;
+  Task<> Init(List<Ptr<proto::ActorData>> protoActorData, Ptr<entities::Systems> rootSystems) override;
   void FirstDialog();
   void SecondDialog();
   void ThirdDialog();
@@ -104,7 +104,7 @@ class BattleTutorialResource : public TutorialScript {
  public:
   using TutorialScript::TutorialScript;
 
-  Task<> Init(List<Ptr<proto::ActorData>> protoActorData, entities::Systems& rootSystems) override;
+  Task<> Init(List<Ptr<proto::ActorData>> protoActorData, Ptr<entities::Systems> rootSystems) override;
 };
 
 }  // namespace game

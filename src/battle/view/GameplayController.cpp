@@ -260,7 +260,7 @@ Task<> GameplayController::PlayTutorialFlow(BattleMode mode, std::string headImg
   const int serial = controller->battleSerial_;
   TutorialScript& script = controller->TutorialOf(mode);
   try {
-    co_await script.Init(record->InitData->ActorDatas, *controller->rootSystem_);
+    co_await script.Init(record->InitData->ActorDatas, controller->rootSystem_);
   } catch (const std::exception& e) {
     // A battle that cannot be staged would stand in its set-up for ever: leave it.
     Log::Error("PlayTutorial: the tutorial battle cannot be staged: {0}", e.what());
