@@ -15,6 +15,7 @@
 #include "battle/view/CharacterAnimation.h"
 #include "battle/view/GameplayController.h"
 #include "battle/view/GameplaySceneLoadingHandler.h"
+#include "common/audio/AudioManager.h"
 #include "common/scene/OrloUtils.h"
 #include "common/scene/TransfUtils.h"
 #include "common/value/RandomUtils.h"
@@ -22,8 +23,11 @@
 #include "config/heroes/Skills.h"
 #include "config/store/TableLoaderExtension.h"
 #include "engine/anim/Animator.h"
+#include "engine/render/Camera.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Reflect.h"
+#include "engine/text/Text.h"
 #include "protocol/battle/LiveBattle.h"
 #include "protocol/battle/Results.h"
 #include "protocol/battle/Ticks.h"
@@ -35,7 +39,12 @@ COMPONENT(TransformListener, Component);
 COMPONENT(BaseViewCharacter, TransformListener);
 COMPONENT(HeroView, BaseViewCharacter);
 COMPONENT(SoldierView, BaseViewCharacter);
-COMPONENT(FormationView, Component);
+COMPONENT(FormationView, Component, OPTIONAL(DebugTextInfo));
+COMPONENT(BattleEffect, TransformListener, OPTIONAL(AngleRotator, Config));
+COMPONENT(ArrowFire, Component, OPTIONAL(Target));
+COMPONENT(Surface3DRotator, Component, OPTIONAL(Enable, ThreeDPercent, LookCameraPercent, Scale, Target));
+
+bool ArrowFire::Enabled = false;
 
 namespace {
 
@@ -60,6 +69,16 @@ const proto::ActorData* ActorOf(const GameEntity* formation) {
 IGameEntityHandler* ViewFor(const Ref<Node>& go, const GameEntity& entity) {
   if (const auto handler = go->Get<TransformListener>()) return handler.Get();
   if (const auto handler = go->Get<FormationView>()) return handler.Get();
+  if (entity.hasObjTag() && entity.objTag().Tag == ObjTag::Effect) {
+    const auto effect = go->GetOrAdd<BattleEffect>();
+    // Effects made without a configuration take the one named after them.
+    if (!effect->Config && entity.hasGameObject()) {
+      effect->Config = GameplayConfig::GetBattleEffectConfig(
+          entity.gameObject().Container,
+          GameplayNameExtension::GetBattleEffectConfigName(entity.gameObject().AssetName));
+    }
+    return effect.Get();
+  }
   switch (entity.hasObjTag() ? entity.objTag().Tag : ObjTag::Effect) {
     case ObjTag::Formation: return go->GetOrAdd<FormationView>().Get();
     case ObjTag::Hero: return go->GetOrAdd<HeroView>().Get();
@@ -99,6 +118,58 @@ void TransformListener::OnDir(GameEntity& entity, float) {
 void TransformListener::OnScale(GameEntity&, Vec3 scale) { node->SetLocalScale(scale); }
 
 void TransformListener::OnSetActiveGameObject(GameEntity&, bool active) { node->SetActive(active); }
+
+// ---- Effects
+
+void BattleEffect::OnCreate() { _particleSystems = node->GetAllInChildren<ParticleSystem>(true); }
+
+void BattleEffect::SetGameEntity(GameEntity& entity) {
+  if (!Config) {
+    Log::Error("{0} battle effect config == null", node->Name());
+    return;
+  }
+  TransformListener::SetGameEntity(entity);
+  _binding.Listen(entity, static_cast<ICastAngleListener*>(this), &GameEntity::AddCastAngleListener,
+                  &GameEntity::RemoveCastAngleListener, &GameEntity::hasCastAngleListener);
+  _binding.Listen(entity, static_cast<IActionEffectSpeedListener*>(this), &GameEntity::AddActionEffectSpeedListener,
+                  &GameEntity::RemoveActionEffectSpeedListener, &GameEntity::hasActionEffectSpeedListener);
+  const float inFormation = Config->ScaleInFormation;
+  node->SetLocalScale(entity.isEffectInFormation() ? Vec3(inFormation, 1, inFormation) : Vec3(1));
+  if (!Config->Sound.empty()) AudioManager::PlaySound(Config->Sound, false);
+  if (AngleRotator) {
+    const auto spin = [](bool on) { return on ? static_cast<float>(RandomUtils::RandomInt(0, 360)) : 0.f; };
+    AngleRotator->SetLocalEuler(
+        {spin(Config->RandomXRotate), spin(Config->RandomYRotate), spin(Config->RandomZRotate)});
+  }
+}
+
+void BattleEffect::OnCastAngle(GameEntity&, float angle) {
+  if (AngleRotator) AngleRotator->SetLocalRotation(TransfUtils::ToQuaterX(angle, true));
+}
+
+void BattleEffect::OnActionEffectSpeed(GameEntity&, float speed) {
+  for (const auto& particles : _particleSystems) {
+    if (particles) particles->simulationSpeed = speed;
+  }
+}
+
+void ArrowFire::OnEnable() {
+  if (Target) Target->SetActive(Enabled);
+}
+
+void Surface3DRotator::Do() {
+  if (!Target) return;
+  Target->SetLocalPosition(Vec3(0));
+  Target->SetLocalScale(Scale);
+  const Ref<Camera> camera = Camera::Main();
+  if (!camera) return;
+  const Vec3 forward = camera->node->Forward();
+  const Vec3 toTarget = glm::normalize(Target->Position() - camera->node->Position());
+  const Vec3 view = glm::normalize(forward + (toTarget - forward) * LookCameraPercent);
+  const Quat flat = glm::quatLookAtLH(Vec3(0, -1, 0), Vec3(-1, 0, 0));
+  const Quat facing = glm::quatLookAtLH(view, Vec3(0, 1, 0));
+  Target->SetRotation(glm::normalize(glm::slerp(flat, facing, ThreeDPercent)));
+}
 
 // ---- Figures
 
@@ -322,6 +393,7 @@ void FormationView::SetGameEntity(GameEntity& formation) {
                     &GameEntity::RemoveBattleStageListener, &GameEntity::hasBattleStageListener);
   }
   if (formation.hasPosition()) node->SetLocalPosition(GameplayContext::GetCorrectedPosition(formation));
+  if (DebugTextInfo) DebugTextInfo->SetText(formation.hasActor() ? std::to_string(formation.actor().ActorId) : "");
 }
 
 void FormationView::OnHpDelta(GameEntity& formation, int32_t delta, int32_t kind) {

@@ -7,10 +7,17 @@
 #include "common/Prelude.h"
 #include "config/Fwd.h"
 #include "engine/entities/Systems.h"
+#include "engine/scene/Asset.h"
 #include "engine/scene/Component.h"
+
+namespace engine {
+class ParticleSystem;
+class Text;
+}  // namespace engine
 
 namespace game {
 
+class BattleEffectConfig;
 class GameContext;
 class GameplayHud;
 class HeroSkillIndicator;
@@ -93,6 +100,49 @@ class HeroView : public BaseViewCharacter,
   bool _isCharging = false;
 };
 
+/// An effect's object: its size inside a formation, its sound, a random turn, its cast angle and its particles' speed.
+class BattleEffect : public TransformListener, public ICastAngleListener, public IActionEffectSpeedListener {
+  REFLECTED;
+
+  /// Turned at random and by the cast angle; may be absent.
+  Ref<Node> AngleRotator;
+  AssetRef<BattleEffectConfig> Config;
+
+  void SetGameEntity(GameEntity& entity) override;
+  void OnCastAngle(GameEntity& effect, float angle) override;
+  void OnActionEffectSpeed(GameEntity& effect, float speed) override;
+
+ protected:
+  void OnCreate() override;
+
+ private:
+  List<Ref<ParticleSystem>> _particleSystems;
+};
+
+/// The fire of burning arrows, shown only where the scene's graphics allow it.
+class ArrowFire : public Component {
+  REFLECTED;
+
+  Ref<Node> Target;
+  static bool Enabled;
+
+ protected:
+  void OnEnable() override;
+};
+
+/// An editing aid that stands a flat mark up toward the camera; nothing runs it during play.
+class Surface3DRotator : public Component {
+  REFLECTED;
+
+  bool Enable = true;
+  float ThreeDPercent = 1;
+  float LookCameraPercent = 0.5f;
+  float Scale = 2;
+  Ref<Node> Target;
+
+  void Do();
+};
+
 /// A soldier's figure.
 class SoldierView : public BaseViewCharacter, public IStatusListener {
   REFLECTED;
@@ -109,6 +159,9 @@ class FormationView : public Component,
                       public IMissFlagListener,
                       public IBattleStageListener {
   REFLECTED;
+
+  /// Shows the formation's actor id over it while debugging; may be absent.
+  Ref<Text> DebugTextInfo;
 
   void SetGameEntity(GameEntity& formation) override;
   void OnHpDelta(GameEntity& formation, int32_t delta, int32_t kind) override;
