@@ -1,4 +1,5 @@
 #include "battle/aim/SkillAiming.h"
+#include "battle/data/GameplayConfig.h"
 #include "battle/hud/GameplayHud.h"
 #include "battle/logic/GameplayContext.h"
 #include "battle/model/GameContext.h"
@@ -11,6 +12,7 @@
 #include "engine/text/Text.h"
 #include "protocol/battle/LiveBattle.h"
 #include "reliability/LoggedInJourney.h"
+#include "support/journey/ClientTest.h"
 
 namespace game {
 namespace {
@@ -112,6 +114,55 @@ TEST_F(TutorialBattleJourney, TheSkillTutorialBringsItsHeroesInOneByOneAndDrawsE
   EXPECT_EQ(backs, 1);
   EXPECT_EQ(resultWindows, 0);
   EXPECT_EQ(Time::Scale(), 1);
+}
+
+TEST_F(TutorialBattleJourney, ATutorialThatCannotBeStagedIsLoggedAndLeftInsteadOfStandingForEver) {
+  const Ref<GameplayConfig> config = GameplayConfig::Value();
+  const int featured = std::exchange(config->SecondHeroId, 99999);
+  ExpectError("hero 99999 not found in BattleTutorial");
+  int backs = 0;
+  GameplayController::PlayTutorial("Head02", "Aldric", [&] { backs++; });
+  const bool left = RunUntil([&] { return backs > 0 && InCity(); }, 60s);
+  config->SecondHeroId = featured;
+  ASSERT_TRUE(left) << AllTexts();
+  EXPECT_EQ(backs, 1);
+  EXPECT_FALSE(GameplayContext::IsInit);
+  EXPECT_EQ(Time::Scale(), 1);
+}
+
+/// The scripts' own readings, with the pack's texts.
+class TutorialScriptsTest : public ::test::ClientTest {};
+
+TEST_F(TutorialScriptsTest, NicknamesReadAsActorAndTextAndABadItemKeepsThoseBeforeIt) {
+  AllowError("Tutorial nicknames");
+  const struct {
+    const char* text;
+    std::map<int32_t, std::string> nicks;
+    bool logged;
+  } cases[] = {
+      {"4:19611", {{4, "Red Hand chief"}}, false},
+      {"4:19611,2:19610", {{4, "Red Hand chief"}, {2, "The enemy falls back!"}}, false},
+      {"4:19611,Cedric,2:19610", {{4, "Red Hand chief"}}, true},  // no colon
+      {"4:19611,4:19610", {{4, "Red Hand chief"}}, true},         // one actor twice
+      {"x:19611", {}, true},
+      {"", {}, false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(TutorialScript::ParseNicknames(c.text), c.nicks) << c.text;
+}
+
+TEST_F(TutorialScriptsTest, AFeaturedHeroIsTakenOutOnceAndAMissingOneFails) {
+  auto actor = [](int id, int hero) {
+    auto a = New<proto::ActorData>();
+    a->FormationActorId = id;
+    a->HeroConfigId = hero;
+    return a;
+  };
+  List<Ptr<proto::ActorData>> actors = {actor(1, 10027), actor(2, 10054), actor(3, 10027)};
+  EXPECT_EQ(TutorialScript::FindAndRemove(actors, 10027)->FormationActorId, 1);
+  EXPECT_EQ(actors.Count(), 2);
+  EXPECT_EQ(TutorialScript::FindAndRemove(actors, 10027)->FormationActorId, 3);
+  EXPECT_THROW(TutorialScript::FindAndRemove(actors, 10027), std::invalid_argument);
+  EXPECT_EQ(actors.Count(), 1);
 }
 
 TEST_F(TutorialBattleJourney, TheWayOutOfALiveBattleAsksFirstThenGivesTheBattleUpThroughTheServer) {
