@@ -8,9 +8,11 @@
 #include "heroes/model/Hero.h"
 #include "heroes/model/HeroTrainManager.h"
 #include "player/PlayerManager.h"
+#include "protocol/army/Armies.h"
 #include "protocol/city/Queues.h"
 #include "protocol/heroes/Heroes.h"
 #include "protocol/player/Player.h"
+#include "ui/helpers/ArmyPower.h"
 #include "ui/helpers/Descriptions.h"
 #include "ui/reddot/RedPointManager.h"
 #include "ui/reddot/RedPointTypeUtils.h"
@@ -286,6 +288,23 @@ TEST_F(HeroRosterTest, TheSampleBondsHoldForTheirHeroes) {
   for (const auto& hero : Roster().heroList) {
     for (const int bond : hero->staticData()->Jiban) EXPECT_TRUE(bond == 0 || ToJiBanData(bond)) << bond;
   }
+}
+
+TEST_F(HeroRosterTest, AnArmyIsCheckedAgainstThePlayersOwnHeroesAndSoldiers) {
+  const auto& army = *Document().DrillGroundManager->regularTeams[0];
+  ASSERT_FALSE(army.GetTeamData()->ArmyInfo.empty());
+  const auto kept = army.GetTeamData()->ArmyInfo[0];
+  const int soldier = kept->SoldId;
+  const auto group = [](int hero, int kind, int count) {
+    return New<GroupInfo>(GroupInfo{.HeroId = hero, .SoldId = kind, .SoldNum = count});
+  };
+  // A hero the player lacks drops out; the one the player has leads no more than it may and than there are.
+  const auto checked = UIUtils::CheckArmy(
+      New<ArmyInfoOne>(ArmyInfoOne{.ArmyInfo = {group(10041, soldier, 10), group(10027, soldier, 1 << 20)}}));
+  ASSERT_EQ(checked->ArmyInfo.Count(), 1);
+  const int troops = Roster().GetHeroById(10027)->GetCurrAttrVal(propKey::Troops);
+  EXPECT_EQ(checked->ArmyInfo[0]->SoldNum,
+            std::min(troops, Document().PlayerManager->GetActiveSoldierNumById(soldier)));
 }
 
 }  // namespace

@@ -113,7 +113,7 @@ void OverViewBuildingItem::OnLeveUpButtonClicked() {
   if (_building) UIUtils::OpenBuildingLevelUpWindow(_building);
 }
 
-// TODO(heroes): await UIUtils.ShowSelectHeroWindowsForDispatch(buildingData), then DispatchHero(chosen, id) if not 0
+// The hero picker for the building; the hero chosen is sent there.
 Task<> OverViewBuildingItem::OnHeadClick() {
   if (!_building) co_return;
   const Ptr<BuildingData> record = _building->buildingData;

@@ -17,16 +17,23 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Reflect.h"
 #include "engine/text/Text.h"
+#include "heroes/bonds/Hero2JibanView.h"
+#include "heroes/bonds/HeroTraitWindow.h"
 #include "heroes/model/Hero.h"
 #include "heroes/model/HeroShow.h"
 #include "heroes/model/HeroTrainManager.h"
+#include "heroes/skills/Hero2SkillView.h"
 #include "heroes/treasure/Hero2treasureView.h"
 #include "heroes/window/Hero2StarView.h"
 #include "heroes/window/HeroBaseAttributHaveHeroView.h"
+#include "heroes/window/HeroBaseAttributView.h"
+#include "heroes/window/HeroResetWindow.h"
 #include "items/ItemManager.h"
 #include "items/model/ItemBase.h"
 #include "network/GameDocument.h"
+#include "network/SendMessageExtension.h"
 #include "network/ServerConnector.h"
+#include "protocol/app/Session.h"
 #include "protocol/city/Captives.h"
 #include "protocol/heroes/Heroes.h"
 #include "ui/framework/UIManager.h"
@@ -51,10 +58,12 @@ COMPONENT(Hero2Window, WindowBase,
                  ShowHeroDetailBtnObj2, LeftSideHeroAndFrag, HeroList, HeroFightTxt, HeroNameTxt, HeroStateText,
                  stateUI, HeroStateAndStateNameProfile, Hero2WindowObjBindStates, ShowDetalRedPoint, ChangeHeroLeftBtn,
                  ChangeHeroRightBtn, TraitImgMod, TraitParent, ComposeBtnObj, HeroBaseAttributHaveHeroView,
-                 RighyViewsParentTran, RightViewToggle, Hero2StarView),
+                 RighyViewsParentTran, RightViewToggle, Hero2StarView, Hero2SkillView, Hero2JibanView,
+                 HeroBaseAttributView),
           OPTIONAL(startUpEffct, Hero2treasureView, maskObj),
           ACTIONS(OnShowHeroDetailBtnClicked, OnBackButtonClicked, OnChangeHeroBtnClicked, OnComposeHeroBtnClick,
-                  OnHeroDesBtn, OnHeroRansomButtonClicked));
+                  OnHeroDesBtn, OnHeroRansomButtonClicked, OnAttakButtonClicked, OnHeroResetClick, OnHeroRebirthClicked,
+                  OnHeroSaveClicked));
 
 namespace {
 
@@ -243,6 +252,7 @@ void Hero2Window::ResetStates() {
   ShowIf(SortToggle2->node, false);
   BindToggles(true);
   HeroBaseAttributHaveHeroView->Reset();
+  HeroBaseAttributView->Reset();
   Hero2StarView->Reset();
   if (Hero2treasureView) Hero2treasureView->Reset();
 }
@@ -454,8 +464,20 @@ void Hero2Window::ShowTraits(const HeroDefine& heroDef) {
     std::string name = LanguageManager::ToLanguageAssetName(traits[i]->Icon, false);
     if (!AC_UI::IsIn_AC_UI(name)) name = traits[i]->Icon;
     if (AC_UI::IsIn_AC_UI(name)) icon->SetSprite(AC_UI::GetAssetFromUI<Sprite>(name));
-    // TODO(heroes): a tap opens HeroTraitWindow with the heroes sharing the trait (ShowTraitHeros)
+    if (const auto button = icon->node->Get<Button>()) {
+      const int texin = traits[i]->Texin;
+      button->onClick.Clear();
+      button->onClick.Add(this, [this, texin] { ShowTraitHeros(texin); });
+    }
   });
+}
+
+void Hero2Window::ShowTraitHeros(int id) {
+  const auto carried = std::ranges::any_of(TableLoader::Config().Hero(), [&](const auto& row) {
+    return std::ranges::find(row->Texin, id) != row->Texin.end();
+  });
+  if (!carried) return;
+  if (const auto window = UIManager::Instance().OpenWindowReturnWin<HeroTraitWindow>(kPopUp)) window->ShowHeros(id);
 }
 
 void Hero2Window::ShowState(const Ptr<Hero>& hero) {
@@ -535,9 +557,10 @@ void Hero2Window::ShowHeroSelectView(bool isSelectView) {
 
 void Hero2Window::RefreshRight() {
   if (IsInSelectHeroView) return HideRightViews();
-  // The range and fragment lists always open on the attributes.
   // The range and fragment lists always open on the attributes; the group tells OnRightViewType.
   const auto shown = LeftType == LeftToggleEnum::Hero ? RightViewType : RightViewEnum::Attri;
+  // A hero the player does not own has no tabs, which stay hidden and tell nothing: its attributes show at once.
+  if (!PickedHero()) return OnRightViewType(static_cast<int>(RightViewEnum::Attri));
   // Views still to come have no tab yet, so the tab is found by its value.
   const auto& tabs = RightViewToggle->lists;
   const auto tab = std::ranges::find_if(
@@ -548,6 +571,9 @@ void Hero2Window::RefreshRight() {
 void Hero2Window::HideRightViews() {
   HeroBaseAttributHaveHeroView->node->SetActive(false);
   Hero2StarView->node->SetActive(false);
+  Hero2SkillView->node->SetActive(false);
+  Hero2JibanView->node->SetActive(false);
+  HeroBaseAttributView->node->SetActive(false);
   if (Hero2treasureView) Hero2treasureView->node->SetActive(false);
 }
 
@@ -556,19 +582,33 @@ void Hero2Window::OnRightViewType(int type) {
   const auto hero = PickedHero();
   HideRightViews();
   if (RightViewType == RightViewEnum::Attri && hero) HeroBaseAttributHaveHeroView->Show(hero);
+  if (RightViewType == RightViewEnum::Attri && !hero) {
+    HeroBaseAttributView->node->SetActive(true);
+    HeroBaseAttributView->Show(nullptr, ToHeroDefine(GetHeroIdByAnyId(_selectedId)));
+  }
   if (RightViewType == RightViewEnum::Star && hero) {
     Hero2StarView->ResetHero();
     Hero2StarView->node->SetActive(true);
     Hero2StarView->Show(hero);
   }
+  if (RightViewType == RightViewEnum::Skill && hero) {
+    Hero2SkillView->node->SetActive(true);
+    Hero2SkillView->Show(hero);
+  }
+  if (RightViewType == RightViewEnum::jiban && hero) {
+    Hero2JibanView->node->SetActive(true);
+    Hero2JibanView->Show(hero);
+  }
   if (RightViewType == RightViewEnum::treasure && hero && Hero2treasureView) {
     Hero2treasureView->node->SetActive(true);
     Hero2treasureView->Show(hero);
   }
-  // TODO(heroes): the skill and bond views, and the attributes of a hero not owned
   if (_sholdRightAnimation) {
     RighyViewsParentTran->SetLocalPosition({kSlideFrom, 0, 0});
     Tweens::LocalMoveX(RighyViewsParentTran, 0, kSlideSeconds);
+  } else {
+    // Where the slide ends: a view shown without it stands there too, not where the layout first put it.
+    RighyViewsParentTran->SetLocalPosition({0, 0, 0});
   }
 }
 
@@ -640,6 +680,38 @@ Task<> Hero2Window::SendRansom(int heroId) {
     ServerConnector::SendToGameSvr(CS_PayRansom{.HeroId = hero->Id()}, true);
   }
   co_return;
+}
+
+void Hero2Window::OnAttakButtonClicked(std::string) {
+  if (!Roster().GetHeroById(static_cast<int>(_selectedId))) return;
+  // TODO(army): open DrillGroundWindow and InitDefaultFight with Attak(army, hero id) as its callback, both the idle
+  // and the loyalty checks on, and the caption text 13301 for "营救", 13302 for "复仇", else 5750
+}
+
+Task<> Hero2Window::Attak(int armyId, int heroId) {
+  // The pushes that follow bring the outcome; the reply itself changes nothing here.
+  co_await SendWithAwaiter<SC_OperState>(this, CS_Revenge{.HeroId = heroId, .ArmyId = armyId}, true);
+}
+
+void Hero2Window::OnHeroRebirthClicked() {
+  if (!Roster().GetHeroById(static_cast<int>(_selectedId))) return;
+  // TODO(court): open HeroReBirthWindow (kPopUp) and Show(hero, 1)
+}
+
+void Hero2Window::OnHeroSaveClicked() {
+  if (!Roster().GetHeroById(static_cast<int>(_selectedId))) return;
+  // TODO(court): open HeroReBirthWindow (kPopUp) and Show(hero, 2)
+}
+
+Task<> Hero2Window::OnHeroResetClick() {
+  const int heroId = GetHeroIdByAnyId(_selectedId);
+  if (heroId == 0) co_return;
+  const auto reply =
+      co_await SendWithAwaiter<SC_HeroRsestView>(this, CS_HeroRsest{.IsView = 0, .HeroId = heroId}, true);
+  if (!reply.IsSuccess()) co_return;
+  if (const auto window = UIManager::Instance().OpenWindowReturnWin<HeroResetWindow>(kPopUp)) {
+    window->Show(reply.Result, heroId);
+  }
 }
 
 // ---- Pushes

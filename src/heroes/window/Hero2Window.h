@@ -23,7 +23,10 @@ class GameObjectPool;
 class Hero;
 class Hero2Window;
 class HeroBaseAttributHaveHeroView;
+class HeroBaseAttributView;
 class Hero2StarView;
+class Hero2SkillView;
+class Hero2JibanView;
 class Hero2treasureView;
 class HeroShowWithStar;
 class ItemShowView;
@@ -96,7 +99,10 @@ class Hero2Window : public WindowBase {
   Ref<Node> TraitImgMod;
   Ref<Node> TraitParent;
   Ref<HeroBaseAttributHaveHeroView> HeroBaseAttributHaveHeroView;
+  Ref<HeroBaseAttributView> HeroBaseAttributView;
   Ref<Hero2StarView> Hero2StarView;
+  Ref<Hero2SkillView> Hero2SkillView;
+  Ref<Hero2JibanView> Hero2JibanView;
   Ref<Hero2treasureView> Hero2treasureView;
   /// Blocks the window's input while a page plays out a change.
   Ref<Node> maskObj;
@@ -141,6 +147,15 @@ class Hero2Window : public WindowBase {
   void OnComposeHeroBtnClick();
   void OnHeroDesBtn();
   void OnHeroRansomButtonClicked();
+  /// The army picker's caption follows the kind: a rescue, a revenge, or an attack.
+  void OnAttakButtonClicked(std::string type);
+  /// What the army picker calls back with the army the player chose.
+  Task<> Attak(int armyId, int heroId);
+  Task<> OnHeroResetClick();
+  /// Bringing back a hero that fell, and saving one that is held.
+  void OnHeroRebirthClicked();
+  void OnHeroSaveClicked();
+  void ShowTraitHeros(int id);
 
   // The first row of the list whose hero the tutorial may lead to.
   Ref<Hero2ListViewItem> GetCanStarUpHeroItem() const;

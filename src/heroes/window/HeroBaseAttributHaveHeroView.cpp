@@ -1,5 +1,8 @@
 #include "heroes/window/HeroBaseAttributHaveHeroView.h"
 
+#include "heroes/window/HeroDetailWindow.h"
+#include "ui/framework/UIManager.h"
+
 #include <cmath>
 
 #include "assets/AC_UI.h"
@@ -30,7 +33,8 @@ COMPONENT(HeroBaseAttributHaveHeroView, Component,
           FIELDS(heroName, heroDistanceTypeText, heroLevel, heroExp, loyatyText, loayatyDes, heroTypeIcon, expSlider,
                  loyatySlider, lvUpRedPoint, baseAttrs, otherAttrs, vSolder1, vSolder2, vSolder3, vSolder4, vSolder5,
                  heroUpGradeLevel, heroLoyalPanel),
-          OPTIONAL(lvUpEffct, expAnimationTime, expAnimationCurve), ACTIONS(OnLvUpBtnClick, OnloyatyAddButtonClick));
+          OPTIONAL(lvUpEffct, expAnimationTime, expAnimationCurve),
+          ACTIONS(OnLvUpBtnClick, OnloyatyAddButtonClick, OnMoreBtnClick));
 
 namespace {
 
@@ -171,6 +175,14 @@ void HeroBaseAttributHaveHeroView::OnUpdate() {
       "{}/{}", static_cast<int>(static_cast<float>(_startExpNum) + a * static_cast<float>(_endExpNum - _startExpNum)),
       _expMax));
   heroLevel->SetText(std::to_string(level));
+}
+
+void HeroBaseAttributHaveHeroView::OnMoreBtnClick() {
+  if (!currHero) return;
+  const int heroId = currHero->Id();
+  if (const auto window = UIManager::Instance().OpenWindowReturnWin<HeroDetailWindow>(kPopUp)) {
+    window->ShowHeroDetails(heroId, false);
+  }
 }
 
 }  // namespace game

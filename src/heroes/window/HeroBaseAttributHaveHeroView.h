@@ -39,6 +39,8 @@ class HeroBaseAttributHaveHeroView : public Component {
   void Reset();
   void OnLvUpBtnClick();
   void OnloyatyAddButtonClick();
+  /// Every attribute of the hero, in the detail window.
+  void OnMoreBtnClick();
   void ShowExpAnimation(int startLv, int endLv, float startExp, float endExp, int startExpNum, int endExpNum);
   void ShowLvUpEffct();
   bool Animating() const { return _expAnimation; }

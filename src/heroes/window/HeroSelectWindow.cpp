@@ -1,8 +1,12 @@
 #include "heroes/window/HeroSelectWindow.h"
 
+#include "config/heroes/Heroes.h"
+#include "engine/canvas/Image.h"
 #include "engine/scene/Reflect.h"
 #include "engine/text/Text.h"
+#include "heroes/bonds/HeroTraitWindow.h"
 #include "heroes/model/HeroShow.h"
+#include "ui/effects/UISpecialEffect.h"
 #include "ui/localisation/LanguageManager.h"
 
 namespace game {
@@ -25,11 +29,17 @@ void HeroVisitListViewItem::SetData(const std::any& entry, Ref<ListView> listVie
   data = *DataAs<Ptr<SelectVisitHeroListData>>(entry);
   heroShow->SetHeroDefine(data->Hero, 1);
   heroShow->ShowSelectBG(data->IsSelected);
-  // TODO(heroes): in the trait window the rows grey the heroes the player lacks
+  if (data->win && data->Hero) {
+    const float saturation = data->win->heroHave.contains(data->Hero->Id) ? 1.f : 0.f;
+    UISpecialEffectExtension::SetSaturation(heroShow->vHeadIcon, saturation);
+    UISpecialEffectExtension::SetSaturation(heroShow->HeroHeadBgIcon, saturation);
+  }
 }
 
 void HeroVisitListViewItem::OnHeroClicted() {
-  if (data && data->contoler) data->contoler->SelectHero(data);
+  if (!data) return;
+  if (data->contoler) data->contoler->SelectHero(data);
+  if (data->win) data->win->SelectHero(data);
 }
 
 // ---- The window

@@ -13,12 +13,15 @@ namespace game {
 
 class HeroSelectWindow;
 class HeroShow;
+class HeroTraitWindow;
 
 /// One hero of a list that can be marked, with the window it reports taps to.
 struct SelectVisitHeroListData {
   bool IsSelected = false;
   Maybe<const HeroDefine> Hero;
   Ref<HeroSelectWindow> contoler;
+  /// Set in the trait window, which greys the heroes the player lacks.
+  Ref<HeroTraitWindow> win;
 };
 
 /// A hero row of the picker.

@@ -1,4 +1,6 @@
 #include "items/window/BackPackWindow.h"
+
+#include "heroes/skills/SkillOperationWindow.h"
 #include "ui/framework/PointerHelpers.h"
 #include "ui/helpers/Navigation.h"
 
@@ -46,8 +48,8 @@ COMPONENT(BackPackWindow, WindowBase,
                  itemUseMaxText, itemUseDialogIcon, itemUseDialogItemName, itemUseDialogItemDescribt),
           OPTIONAL(TestItemView, TestBool, treasurePanel),
           ACTIONS(OnItemKindButtonClicked, OnBackButtonClicked, OnItemUseClicked, OnItemTakeApartButtonClicked,
-                  OnItemConposeHeroItemClick, OnDialogItemUseButtonClicked, OnItemUseNumberChangeClicked,
-                  OnItemUseMaskClicked));
+                  OnItemConposeHeroItemClick, OnOneKeyTakePartHeroClick, OnSkillBookCompose,
+                  OnDialogItemUseButtonClicked, OnItemUseNumberChangeClicked, OnItemUseMaskClicked));
 
 namespace {
 
@@ -404,6 +406,15 @@ void BackPackWindow::OnItemTakeApartButtonClicked() {
 Task<> BackPackWindow::TakeApartFrag(Ptr<ItemBase> item, int32_t n) {
   const bool done = co_await Items().TakeAppartItem(item, n);
   UIUtils::SimpleTips(ToLanguage(done ? kTakenApart : kTakeApartFailed));
+}
+
+void BackPackWindow::OnOneKeyTakePartHeroClick() {
+  // TODO(items): open EquipOneKeyWindow (kPopUp) and Show it for hero fragments, taking apart, with no smithy window
+}
+
+void BackPackWindow::OnSkillBookCompose() {
+  if (const auto window = UIManager::Instance().OpenWindowReturnWin<SkillOperationWindow>(kPopUp))
+    window->ShowCompose();
 }
 
 void BackPackWindow::OnItemConposeHeroItemClick() {

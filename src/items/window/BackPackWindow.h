@@ -140,6 +140,8 @@ class BackPackWindow : public WindowBase {
   Task<> TakeApartFrag(Ptr<ItemBase> item, int32_t n);
   void OnItemConposeHeroItemClick();
   Task<> ComposeHero(Ptr<ItemBase> item);
+  void OnOneKeyTakePartHeroClick();
+  void OnSkillBookCompose();
 
   // The inline use panel, which nothing opens: uses go through the amount dialog.
   void toggleItemUseDiaLog(bool show);

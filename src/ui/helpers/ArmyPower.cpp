@@ -13,6 +13,10 @@
 #include "config/store/TableLoaderExtension.h"
 #include "config/worldmap/Map.h"
 #include "engine/core/Reset.h"
+#include "heroes/model/Hero.h"
+#include "heroes/model/HeroTrainManager.h"
+#include "network/GameDocument.h"
+#include "player/PlayerManager.h"
 #include "protocol/army/Armies.h"
 #include "protocol/heroes/Heroes.h"
 #include "ui/localisation/LanguageManager.h"
@@ -52,6 +56,19 @@ int GetBuildTypeByArmType(armType type) {
     case armType::Qibing: return 10023;
     default: return 10021;
   }
+}
+
+Ptr<ArmyInfoOne> CheckArmy(Ptr<ArmyInfoOne> army) {
+  const auto document = GameDocument::Instance();
+  return CheckArmy(std::move(army), {.heroTroops = [document](int heroId) -> std::optional<int> {
+                                       const auto hero = document->HeroTrainManager->GetHeroById(heroId);
+                                       if (!hero) return std::nullopt;
+                                       return hero->GetCurrAttrVal(propKey::Troops);
+                                     },
+                                     .activeSoldiers =
+                                         [document](int soldierId) {
+                                           return document->PlayerManager->GetActiveSoldierNumById(soldierId);
+                                         }});
 }
 
 Ptr<ArmyInfoOne> CheckArmy(Ptr<ArmyInfoOne> army, const ArmyFacts& facts) {

@@ -13,7 +13,6 @@ namespace game::UIUtils {
 
 /// What an army is checked against: the troop capacity of each of the player's heroes (none for a hero the player
 /// lacks) and the idle or deployed soldiers of each kind.
-// TODO(heroes): the facts come from HeroTrainManager.GetHeroById and PlayerManager.GetActiveSoldierNumById (player).
 struct ArmyFacts {
   std::function<std::optional<int>(int heroId)> heroTroops;
   std::function<int(int soldierId)> activeSoldiers;
@@ -22,6 +21,8 @@ struct ArmyFacts {
 /// Repairs the army in place: unknown soldier kinds become the first kind with no troops, groups of heroes the player
 /// lacks go, and each group keeps no more soldiers than are left, nor than its hero leads.
 Ptr<ArmyInfoOne> CheckArmy(Ptr<ArmyInfoOne> army, const ArmyFacts& facts);
+/// Against the player's own heroes and soldiers.
+Ptr<ArmyInfoOne> CheckArmy(Ptr<ArmyInfoOne> army);
 
 enum class armType { Hero, Daobing, Qiangbing, Gongbing, Qibing };
 

@@ -12,6 +12,7 @@
 #include "config/store/RowList.h"
 #include "config/store/TableLoader.h"
 #include "config/store/TableLoaderExtension.h"
+#include "heroes/bonds/HeroTraitWindow.h"
 #include "protocol/heroes/Heroes.h"
 #include "ui/localisation/LanguageManager.h"
 
@@ -129,9 +130,9 @@ std::string GetTeXinHeroNames(const List<int>& armyIds, int teXinType) {
 
 List<std::string> GetValidTeXinDescByArmyIDs(const List<int>& armyIds) {
   List<std::string> lines;
-  for (const auto& row : GetValidTeXinByArmyIDs(armyIds)) {
-    // TODO(heroes): the trait's description with its heroes' names, HeroTraitWindow.GetTraitDesWithHeroName
-    lines.push_back(Concat(ToLanguage(row->NameId), "[", row->HeroNum, "]:", GetTeXinHeroNames(armyIds, row->Texin)));
+  for (const auto& [row, heroes] : HeroTraitWindow::GetTraitAndHeros(armyIds)) {
+    lines.push_back(Concat(ToLanguage(row->NameId), "[", row->HeroNum,
+                           "]:", HeroTraitWindow::GetTraitDesWithHeroName(*row, heroes)));
   }
   return lines;
 }

@@ -1,5 +1,7 @@
 #include "ui/helpers/ItemCounts.h"
 
+#include "heroes/window/HeroDetailWindow.h"
+
 #include <algorithm>
 #include <cmath>
 #include "config/items/ItemIds.h"
@@ -165,7 +167,12 @@ void ShowHeroToItemShow(const HeroDefine& hero, IItemShowView& itemShow, int lev
   }
   if (const Ref<LongPressEventTrigger> trigger = itemShow.GetLongPressEventTrigger()) {
     trigger->onLongPress.Clear();
-    // TODO(heroes): the long press opens HeroDetailWindow (kMaskKeepTop) and ShowHeroDetails(hero.Id, false)
+    const int heroId = hero.Id;
+    trigger->onLongPress.Add(trigger, [heroId] {
+      if (const auto window = UIManager::Instance().OpenWindowReturnWin<HeroDetailWindow>(kPopUp)) {
+        window->ShowHeroDetails(heroId, false);
+      }
+    });
   }
   controler->ShowParticularEffect(hero.Grade);
 }

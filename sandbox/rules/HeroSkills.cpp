@@ -1,0 +1,234 @@
+// A hero's skills and what it can hand back: the main skill levels with the items of its level's price, skill books
+// teach passive skills or are composed two into one, a reset returns what the hero took in, and an army may free a
+// captured hero. The hero's record and the bag are pushed before each reply.
+
+#include <algorithm>
+
+#include "common/text/Parse.h"
+#include "config/heroes/Heroes.h"
+#include "config/heroes/Skills.h"
+#include "config/items/Items.h"
+#include "config/player/Bonuses.h"
+#include "protocol/app/Session.h"
+#include "protocol/city/Captives.h"
+#include "protocol/heroes/Heroes.h"
+#include "sandbox/Rules.h"
+#include "sandbox/rules/Heroes.h"
+
+namespace sandbox {
+namespace {
+
+constexpr int kSkillBookKind = 12;
+// Experience comes back as the lesser tome, at its worth.
+constexpr int kExpTome = 3003001;
+
+Ptr<HeroInfoOne> Owned(Player& player, int heroId) {
+  return player.State<SC_HerosInfo>().Props.Find([&](const auto& hero) { return hero->HeroId == heroId; });
+}
+
+Ptr<SkillConifgDefine> Skill(int id) { return FindRow(&SkillConifgDefine::Id, id); }
+
+Ptr<SkillConifgDefine> SkillAtLevel(const SkillConifgDefine& skill, int level) {
+  return FindRow<SkillConifgDefine>(
+      [&](const SkillConifgDefine& row) { return row.Groupid == skill.Groupid && row.Skilllevel == level; });
+}
+
+Ptr<HeroSkill> Slot(const HeroInfoOne& hero, int pos) {
+  return hero.Skills.Find([&](const auto& slot) { return slot->Pos == pos; });
+}
+
+// The star from which a slot is open: the first star row that opens it.
+int UnlockStar(int heroId, int pos) {
+  for (const auto& up : Rows<HeroUpDefine>()) {
+    if (up->Id == heroId && up->UnlockSkillGrid >= pos) return up->Star;
+  }
+  return 1 << 20;
+}
+
+Goods PriceOf(const SkillConifgDefine& row) {
+  return row.LvCost.find_first_not_of(" \r") == std::string::npos ? Goods{} : Goods(row.LvCost);
+}
+
+// One level of the main skill, when the hero's level allows it and the bag pays for it.
+bool RaiseMainSkill(Player& player, HeroInfoOne& hero) {
+  const auto slot = Slot(hero, 0);
+  const auto row = slot ? Skill(slot->SkillId) : nullptr;
+  if (!row || row->Skilllevel >= hero.Level) return false;
+  const auto next = SkillAtLevel(*row, row->Skilllevel + 1);
+  if (!next || !player.Charge(PriceOf(*row))) return false;
+  slot->SkillId = next->Id;
+  return true;
+}
+
+SC_SkillUpLevel LevelSkill(Player& player, const CS_SkillUpLevel& request) {
+  const auto hero = Owned(player, request.HeroId);
+  if (!hero || !RaiseMainSkill(player, *hero)) return {};
+  player.Send(SC_HeroInfoOne{.HeroInfoOne = hero});
+  return {.Success = true};
+}
+
+SC_SkillUpLevelOneKey LevelSkillAtOnce(Player& player, const CS_SkillUpLevelOneKey& request) {
+  const auto hero = Owned(player, request.HeroId);
+  if (!hero || !RaiseMainSkill(player, *hero)) return {};
+  while (RaiseMainSkill(player, *hero)) {
+  }
+  player.Send(SC_HeroInfoOne{.HeroInfoOne = hero});
+  return {.Success = true};
+}
+
+int TaughtSkill(const SC_ItemAddUpdate& stack) {
+  return game::TryParseInt(RowById<ItemDefine>(stack.ModelId).Data).value_or(0);
+}
+
+// The book's skill goes to the first open empty passive slot, or replaces the skill of the last open one.
+bool LearnSkill(Player& player, const CS_HeroLearnSkill& request) {
+  const auto hero = Owned(player, request.HeroId);
+  const auto stack = player.FindStack(request.ItemId);
+  if (!hero || !stack || stack->HeroId != 0 || RowById<ItemDefine>(stack->ModelId).Kind != kSkillBookKind) return false;
+  const int skill = TaughtSkill(*stack);
+  if (!Skill(skill) || hero->Skills.Find([&](const auto& slot) { return slot->SkillId == skill; })) return false;
+  Ptr<HeroSkill> target, lastOpen;
+  for (const auto& slot : hero->Skills) {
+    if (slot->Pos == 0 || hero->Star < UnlockStar(hero->HeroId, slot->Pos)) continue;
+    if (!target && slot->SkillId == 0) target = slot;
+    if (!lastOpen || slot->Pos > lastOpen->Pos) lastOpen = slot;
+  }
+  if (!target) target = lastOpen;
+  if (!target || !player.TakeFromStack(stack->Id, 1)) return false;
+  target->SkillId = skill;
+  player.Send(SC_HeroInfoOne{.HeroInfoOne = hero});
+  return true;
+}
+
+// Two books make one of the better one's quality: the first such book that teaches neither of the two.
+SC_HeroSkillUp ComposeBooks(Player& player, const CS_HeroSkillUp& request) {
+  const auto first = player.FindStack(request.ItemId1), second = player.FindStack(request.ItemId2);
+  if (!first || !second) return {};
+  const bool same = first->Id == second->Id;
+  if (same ? first->Count < 2 : first->Count < 1 || second->Count < 1) return {};
+  const auto a = Skill(TaughtSkill(*first)), b = Skill(TaughtSkill(*second));
+  if (RowById<ItemDefine>(first->ModelId).Kind != kSkillBookKind ||
+      RowById<ItemDefine>(second->ModelId).Kind != kSkillBookKind || !a || !b) {
+    return {};
+  }
+  const int quality = std::max(a->Quality, b->Quality);
+  Ptr<ItemDefine> made, fallback;
+  for (const auto& book : Rows<ItemDefine>()) {
+    if (book->Kind != kSkillBookKind) continue;
+    const auto taught = Skill(game::TryParseInt(book->Data).value_or(0));
+    if (!taught || taught->Quality != quality) continue;
+    if (!fallback) fallback = book;
+    if (!made && taught->Id != a->Id && taught->Id != b->Id) made = book;
+  }
+  if (!made) made = fallback;
+  if (!made) return {};
+  if (!player.TakeFromStack(first->Id, 1) || !player.TakeFromStack(second->Id, 1)) return {};
+  player.Grant(made->Id, 1);
+  return {.ItemId = made->Id, .Result = 1};
+}
+
+// What a reset gives back: the experience as tomes, the price of every star and of every skill level taken.
+Goods Returned(const HeroInfoOne& hero) {
+  Goods back;
+  float exp = 0;
+  HeroInfoOne walk = hero;
+  for (walk.Level = 1; walk.Level < hero.Level; ++walk.Level) exp += LevelNeed(walk);
+  if (const auto held =
+          hero.Props.Find([](const auto& prop) { return prop->Key == static_cast<int>(propKey::CurrExp); }))
+    exp += held->Value;
+  const auto tome = FindRow(&ItemDefine::Id, kExpTome);
+  const int worth = tome ? game::TryParseInt(tome->Data).value_or(0) : 0;
+  if (worth > 0 && exp >= static_cast<float>(worth)) back.push_back({kExpTome, static_cast<int64_t>(exp) / worth});
+  for (const auto& up : Rows<HeroUpDefine>()) {
+    if (up->Id == hero.HeroId && up->Star < hero.Star) back = back + Goods(up->Consume);
+  }
+  if (const auto main = Slot(hero, 0); main && Skill(main->SkillId)) {
+    const auto row = Skill(main->SkillId);
+    for (int level = 1; level < row->Skilllevel; ++level) {
+      if (const auto at = SkillAtLevel(*row, level)) back = back + PriceOf(*at);
+    }
+  }
+  // One entry an item.
+  Goods merged;
+  for (const auto& amount : back) {
+    const auto found = std::ranges::find(merged, amount.item, &Amount::item);
+    if (found == merged.end()) {
+      merged.push_back(amount);
+    } else {
+      found->count += amount.count;
+    }
+  }
+  return merged;
+}
+
+SC_HeroRsestView PreviewReset(HeroInfoOne& hero) {
+  SC_HeroRsestView view;
+  for (const auto& amount : Returned(hero)) {
+    view.Items.push_back(New<Propertys>(Propertys{.Key = amount.item, .Value = static_cast<float>(amount.count)}));
+  }
+  return view;
+}
+
+// The hero starts again at level 1 and its first star with its main skill's first level, for its row's price.
+bool ResetHero(Player& player, HeroInfoOne& hero) {
+  const Goods back = Returned(hero);
+  if (back.empty()) return false;
+  const auto& row = RowById<HeroDefine>(hero.HeroId);
+  if (!row.Rsest.empty() && !player.Charge(Goods(row.Rsest))) return false;
+  player.Grant(back);
+  hero.Level = 1;
+  hero.Star = 0;
+  for (const auto& prop : hero.Props) {
+    if (prop->Key == static_cast<int>(propKey::CurrExp)) prop->Value = 0;
+  }
+  if (const auto main = Slot(hero, 0)) main->SkillId = row.Skill;
+  SetLevelAttributes(hero);
+  player.Send(SC_HeroInfoOne{.HeroInfoOne = Owned(player, hero.HeroId)});
+  return true;
+}
+
+void Reset(Player& player, const CS_HeroRsest& request) {
+  const auto hero = Owned(player, request.HeroId);
+  if (request.IsView == 0) {
+    player.Send(hero ? PreviewReset(*hero) : SC_HeroRsestView{});
+    return;
+  }
+  player.Send(SC_OperState{.MsgId = CS_HeroRsest::kMsgId, .State = hero && ResetHero(player, *hero) ? 1 : 0});
+}
+
+// The army beats the captor and brings the hero home.
+bool Revenge(Player& player, const CS_Revenge& request) {
+  const auto hero = Owned(player, request.HeroId);
+  if (!hero || request.ArmyId <= 0) return false;
+  if (hero->State != HeroState::Ransom && hero->State != HeroState::Captured) return false;
+  hero->State = HeroState::Idle;
+  hero->EnemyData = nullptr;
+  hero->StateTimeEnd = 0;
+  player.Send(SC_HeroInfoOne{.HeroInfoOne = hero});
+  return true;
+}
+
+// "herogrow 10027 12 2" puts that hero at level 12 and, when given, at star 2.
+void Grow(Player& player, const List<std::string>& arguments) {
+  const auto hero = Owned(player, game::ParseInt(arguments.at(0)));
+  if (!hero) return;
+  const auto& row = RowById<HeroDefine>(hero->HeroId);
+  hero->Level = std::clamp(game::ParseInt(arguments.at(1)), 1, row.MaxLv);
+  if (arguments.size() > 2) hero->Star = std::clamp(game::ParseInt(arguments[2]), 0, row.MaxStar);
+  SetLevelAttributes(*hero);
+  player.Send(SC_HeroInfoOne{.HeroInfoOne = hero});
+}
+
+}  // namespace
+
+SANDBOX_RULES(HeroSkills) {
+  rules.On(LevelSkill);
+  rules.On(LevelSkillAtOnce);
+  rules.On(LearnSkill);
+  rules.On(ComposeBooks);
+  rules.On(Reset);
+  rules.On(Revenge);
+  rules.OnCommand("herogrow", Grow);
+}
+
+}  // namespace sandbox

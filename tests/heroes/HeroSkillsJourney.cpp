@@ -1,0 +1,279 @@
+#include "engine/canvas/Image.h"
+#include "engine/scene/Node.h"
+#include "engine/text/Text.h"
+#include "heroes/model/Hero.h"
+#include "heroes/model/HeroTrainManager.h"
+#include "heroes/skills/Hero2SkillView.h"
+#include "heroes/skills/SkillOperationWindow.h"
+#include "heroes/skills/SkillUIItem.h"
+#include "heroes/window/Hero2StarView.h"
+#include "heroes/window/Hero2Window.h"
+#include "items/ItemManager.h"
+#include "items/window/BackPackWindow.h"
+#include "network/GameDocument.h"
+#include "protocol/heroes/Heroes.h"
+#include "tests/city/CityJourney.h"
+#include "ui/helpers/ItemCounts.h"
+
+namespace game {
+namespace {
+
+constexpr int kGold = 10, kSilver = 11;
+constexpr int kSteadyHands = 3012001, kQuickMarch = 3012002, kWarCry = 3012003;
+
+class HeroSkillsJourney : public CityJourney {
+ protected:
+  HeroSkillsJourney() {
+    LogIn();
+    EnterCity();
+  }
+
+  static constexpr std::string_view kStage = "Hero2Window/mainRoot/body/Row/stage/";
+
+  // The skill page of that hero, in the details.
+  Ref<Hero2SkillView> OpenSkills(int heroId) {
+    Tap("MainCityWindow/Bottom/heroes");
+    Frame(3);
+    const auto window = UIManager::Instance().FindWindow<Hero2Window>();
+    if (!window) return nullptr;
+    for (const auto& row : window->inShowItems) {
+      if (row && row->Data() && row->Data()->HeroId() == heroId) Tap(row->node);
+    }
+    Frame(2);
+    Tap(Concat(kStage, "actions/details"));
+    Frame(2);
+    Tap(Concat(kStage, "viewTabs/skills"));
+    Frame(2);
+    return window->Hero2SkillView;
+  }
+
+  static Ptr<Hero> HeroOf(int id) { return GameDocument::Instance()->HeroTrainManager->GetHeroById(id); }
+  static int MainSkill(int id) { return HeroOf(id)->dynamicData()->Skills[0]->SkillId; }
+};
+
+TEST_F(HeroSkillsJourney, TheMainSkillRisesALevelOrAsManyAsTheBagPaysForButNeverPastItsTop) {
+  server->RunCommand("herogrow 10054 10");
+  server->RunCommand("grant 11:100000");
+  Frame(2);
+  const auto view = OpenSkills(10054);
+  ASSERT_TRUE(view);
+  ASSERT_TRUE(view->node->ActiveInHierarchy());
+  ASSERT_EQ(view->ShownHero()->Id(), 10054);
+  EXPECT_EQ(view->inShowSkill->NameTxx->Value(), "Storm Call Lv.1");
+  EXPECT_TRUE(view->MainSkillObj->ActiveSelf());
+  // A slot the hero's star has not opened tells so and keeps the pick.
+  Tap(view->HeroSkills[1]->node);
+  Frame(2);
+  EXPECT_TRUE(Shows("This slot opens when the hero rises to a higher star."));
+  EXPECT_EQ(view->SelectedPos, 0);
+  EXPECT_EQ(view->HeroSkills[1]->NameTxx->Value(), "Opens at 1★");
+  Advance(3s);
+  Picture("Hero2SkillView");
+
+  // Gold for two levels and silver for many: the totals name only what those two levels spend.
+  const int silver = UIUtils::GetItemNumByConfigId(kSilver);
+  server->RunCommand("set 10 700");
+  Frame(2);
+  Tap(Concat(view->node->Path(), "/main/levelUp"));
+  Frame(3);
+  auto window = UIManager::Instance().FindWindow<HeroSkillUpWindow>();
+  ASSERT_TRUE(window);
+  EXPECT_TRUE(window->ItemsEnough());
+  ASSERT_TRUE(window->OneKeyNeed());
+  EXPECT_EQ(window->OneKeyNeed()->level, 3);
+  EXPECT_EQ(window->OneKeyNeed()->totals.Get(kSilver), 3000);
+  EXPECT_EQ(window->OneKeyNeed()->totals.Get(kGold), 600);
+  EXPECT_EQ(window->name1->Value(), "Storm Call lv1");
+  EXPECT_EQ(window->name2->Value(), "Storm Call lv2");
+  Picture("HeroSkillUpWindow");
+  Tap("HeroSkillUpWindow/mainRoot/body/footer/oneKey");
+  Frame(2);
+  EXPECT_TRUE(Shows("to raise the skill to level 3?")) << AllTexts();
+  Tap("MsgWindow/ConfirmBtn");
+  RunUntil([&] { return MainSkill(10054) == 20203; });
+  ASSERT_EQ(server->Received<CS_SkillUpLevelOneKey>().size(), 1u);
+  EXPECT_EQ(server->Received<CS_SkillUpLevelOneKey>().back()->HeroId, 10054);
+  EXPECT_EQ(UIUtils::GetItemNumByConfigId(kSilver), silver - 3000);
+  EXPECT_EQ(UIUtils::GetItemNumByConfigId(kGold), 100);
+  // The effect flies while input waits; the redraw after it finds the gold short for even one level.
+  EXPECT_TRUE(window->maskObj->ActiveSelf());
+  Advance(2s);
+  EXPECT_FALSE(window->maskObj->ActiveSelf());
+  EXPECT_FALSE(window->ItemsEnough());
+  Tap("HeroSkillUpWindow/mainRoot/body/footer/levelUp");
+  Frame(2);
+  EXPECT_TRUE(Shows("You do not hold enough items."));
+  EXPECT_TRUE(server->Received<CS_SkillUpLevel>().empty());
+
+  // Plenty of gold: one level, then all the way to the top, which ends at level 5 and closes the window.
+  server->RunCommand("grant 10:10000");
+  Advance(1s);
+  ASSERT_TRUE(window->ItemsEnough()) << AllTexts();
+  Tap("HeroSkillUpWindow/mainRoot/body/footer/levelUp");
+  RunUntil([&] { return MainSkill(10054) == 20204; });
+  Advance(2s);
+  ASSERT_EQ(window->OneKeyNeed()->level, 5);
+  Tap("HeroSkillUpWindow/mainRoot/body/footer/oneKey");
+  Frame(2);
+  Tap("MsgWindow/ConfirmBtn");
+  RunUntil([&] { return MainSkill(10054) == 20205; });
+  Advance(2s);
+  EXPECT_FALSE(UIManager::Instance().FindWindow<HeroSkillUpWindow>());
+  EXPECT_EQ(view->inShowSkill->NameTxx->Value(), "Storm Call Lv.5");
+  // At the top the window does not open again.
+  Tap(Concat(view->node->Path(), "/main/levelUp"));
+  Frame(2);
+  EXPECT_TRUE(Shows("This skill has reached its highest level."));
+  EXPECT_FALSE(UIManager::Instance().FindWindow<HeroSkillUpWindow>());
+}
+
+TEST_F(HeroSkillsJourney, ASkillCannotRiseAboveItsHerosLevelAndARefusalFreesTheWindow) {
+  server->RunCommand("herogrow 10027 3");
+  server->RunCommand("grant 10:5000");
+  Frame(2);
+  const auto view = OpenSkills(10027);
+  ASSERT_TRUE(view);
+  Tap(Concat(view->node->Path(), "/main/levelUp"));
+  Frame(3);
+  const auto window = UIManager::Instance().FindWindow<HeroSkillUpWindow>();
+  ASSERT_TRUE(window);
+  // Level 3 lets the skill reach 3, and one-key stops there.
+  EXPECT_EQ(window->OneKeyNeed()->level, 3);
+  server->Answer<CS_SkillUpLevel>(SC_SkillUpLevel{.Success = false});
+  Tap("HeroSkillUpWindow/mainRoot/body/footer/levelUp");
+  Advance(1s);
+  EXPECT_TRUE(Shows("The skill could not rise this time."));
+  EXPECT_FALSE(window->maskObj->ActiveSelf());
+  EXPECT_EQ(MainSkill(10027), 20101);
+  server->Restore<CS_SkillUpLevel>();
+  Tap("HeroSkillUpWindow/mainRoot/body/footer/oneKey");
+  Frame(2);
+  Tap("MsgWindow/ConfirmBtn");
+  RunUntil([&] { return MainSkill(10027) == 20103; });
+  Advance(2s);
+  // Caught up with its hero: the window closes by itself, and opening it asks for the next hero level.
+  EXPECT_FALSE(UIManager::Instance().FindWindow<HeroSkillUpWindow>());
+  Tap(Concat(view->node->Path(), "/main/levelUp"));
+  Frame(2);
+  EXPECT_TRUE(Shows("Raise the hero to level 4 to train this skill further.")) << AllTexts();
+}
+
+TEST_F(HeroSkillsJourney, ABookTeachesAPassiveSkillAndTwoBooksBindIntoANewOne) {
+  server->RunCommand("herogrow 10027 5 3");
+  server->RunCommand(Concat("grant ", kSteadyHands, ":2,", kQuickMarch, ":1,", kWarCry, ":1"));
+  Frame(2);
+  const auto view = OpenSkills(10027);
+  ASSERT_TRUE(view);
+  EXPECT_EQ(view->HeroSkills[1]->NameTxx->Value(), "Empty slot");
+  // An empty open slot leads to the books, on the learning side.
+  Tap(view->HeroSkills[1]->node);
+  Frame(3);
+  const auto books = UIManager::Instance().FindWindow<SkillOperationWindow>();
+  ASSERT_TRUE(books);
+  const auto learn = books->mEquipSkillPanel;
+  ASSERT_TRUE(learn->node->ActiveSelf());
+  EXPECT_FALSE(books->mHeChengSkillPanel->node->ActiveSelf());
+  ASSERT_EQ(learn->skillUIItemList.Count(), 3);
+  // The better book first.
+  EXPECT_EQ(learn->skillUIItemList[0]->skillName->Value(), "Tome of the War Cry");
+  Tap("SkillOperationWindow/mainRoot/body/Row/panels/learn/learn");
+  Frame(2);
+  EXPECT_TRUE(Shows("Choose a skill book first."));
+  Tap(learn->skillUIItemList[0]->node);
+  Frame(2);
+  EXPECT_TRUE(learn->skillUIItemList[0]->selectimg->Enabled());
+  Picture("SkillOperationWindow");
+  Tap("SkillOperationWindow/mainRoot/body/Row/panels/learn/learn");
+  RunUntil([&] { return HeroOf(10027)->Skills()[1].skillId == 22201; });
+  ASSERT_EQ(server->Received<CS_HeroLearnSkill>().size(), 1u);
+  EXPECT_EQ(server->Received<CS_HeroLearnSkill>().back()->HeroId, 10027);
+  Frame(2);
+  EXPECT_TRUE(Shows("The hero has learnt a new skill!"));
+  EXPECT_EQ(UIUtils::GetItemNumByConfigId(kWarCry), 0);
+  EXPECT_EQ(learn->heroSkillScrollPanel->skillUIItems[0]->skillName->Value(), "War Cry");
+  // A book of a skill the hero knows is marked and cannot be chosen.
+  server->RunCommand(Concat("grant ", kWarCry, ":1"));
+  Advance(1s);
+  ASSERT_EQ(UIUtils::GetItemNumByConfigId(kWarCry), 1);
+  Tap("SkillOperationWindow/mainRoot/body/Row/tabs/compose");
+  Tap("SkillOperationWindow/mainRoot/body/Row/tabs/learn");
+  Frame(2);
+  ASSERT_EQ(learn->skillUIItemList[0]->skillName->Value(), "Tome of the War Cry");
+  EXPECT_TRUE(learn->skillUIItemList[0]->ShowsEquipedState());
+  Tap(learn->skillUIItemList[0]->node);
+  Frame(2);
+  EXPECT_FALSE(learn->selectedItem);
+  // A long press on a skill tells of it.
+  LongPress(learn->heroSkillScrollPanel->skillUIItems[0]->node);
+  Frame(2);
+  const auto info = UIManager::Instance().FindWindow<SkillInfoWindow>();
+  ASSERT_TRUE(info);
+  EXPECT_EQ(info->skillName->Value(), "War Cry");
+  EXPECT_EQ(info->skillType->Value(), "Passive skill");
+  Picture("SkillInfoWindow");
+  info->OnClose();
+  Frame(2);
+
+  // Binding: the same book twice is one choice; a third choice pushes out the older one.
+  Tap("SkillOperationWindow/mainRoot/body/Row/tabs/compose");
+  Frame(2);
+  const auto compose = books->mHeChengSkillPanel;
+  ASSERT_TRUE(compose->node->ActiveSelf());
+  ASSERT_EQ(compose->entries.Count(), 3);
+  const auto rate = [&](int i) { return TextOf(Concat(compose->node->Path(), "/forge/Rates/Rate", i)); };
+  EXPECT_EQ(rate(1), "Choose two books to see the chances.");
+  // The War Cry first, as the better book; then Quick March and Steady Hands.
+  Tap(compose->entries[1]->node);
+  Tap(compose->entries[1]->node);
+  Frame(2);
+  EXPECT_TRUE(compose->selectedItemList.empty());
+  Tap(compose->entries[1]->node);
+  Tap(compose->entries[2]->node);
+  Frame(2);
+  ASSERT_EQ(compose->selectedItemList.Count(), 2);
+  EXPECT_EQ(compose->selectSkillUI[0]->skillName->Value(), "Tome of the Quick March");
+  EXPECT_EQ(rate(1), "");
+  EXPECT_EQ(rate(2), "Chance of a book of the same grade: 80%");
+  EXPECT_EQ(rate(3), "Chance of a finer book: 20%");
+  Picture("SkillOperationWindowCompose");
+  // A tap on a chosen book's cell puts it back.
+  Tap(compose->selectSkillUI[1]->node);
+  Frame(2);
+  EXPECT_EQ(compose->selectedItemList.Count(), 1);
+  EXPECT_EQ(rate(1), "Choose two books to see the chances.");
+  Tap(compose->entries[2]->node);
+  Frame(2);
+  ASSERT_EQ(compose->selectedItemList.Count(), 2);
+  Tap(Concat(compose->node->Path(), "/forge/compose"));
+  RunUntil([&] { return !server->Received<CS_HeroSkillUp>().empty(); });
+  Advance(1s);
+  EXPECT_TRUE(Shows("The two books are bound into a new one!"));
+  EXPECT_TRUE(compose->selectedItemList.empty());
+  EXPECT_TRUE(compose->selectSkillUI_result->itemBase);
+  EXPECT_EQ(UIUtils::GetItemNumByConfigId(kSteadyHands) + UIUtils::GetItemNumByConfigId(kQuickMarch), 2);
+}
+
+TEST_F(HeroSkillsJourney, TheBagsSkillButtonOpensBindingWithoutAHero) {
+  server->RunCommand(Concat("grant ", kSteadyHands, ":1,", kWarCry, ":1"));
+  Frame(2);
+  GameDocument::Instance()->ItemManager->OpenBackPackWindow();
+  Advance(1s);
+  const auto bag = UIManager::Instance().FindWindow<BackPackWindow>();
+  ASSERT_TRUE(bag);
+  bag->OnItemSelected(GameDocument::Instance()->ItemManager->GetItemBaseByModelID(kWarCry)->id);
+  Advance(1s);
+  ASSERT_TRUE(bag->ViewSkillButton->ActiveInHierarchy());
+  Tap("BackPackWindow/mainRoot/body/Row/right/panel/actions/skill");
+  Frame(3);
+  const auto books = UIManager::Instance().FindWindow<SkillOperationWindow>();
+  ASSERT_TRUE(books);
+  EXPECT_FALSE(books->leftToggles->ActiveSelf());
+  EXPECT_FALSE(books->mEquipSkillPanel->node->ActiveSelf());
+  ASSERT_TRUE(books->mHeChengSkillPanel->node->ActiveSelf());
+  EXPECT_EQ(books->mHeChengSkillPanel->entries.Count(), 2);
+  EXPECT_EQ(books->scrollView->Size().x, 512);
+  Picture("SkillOperationWindowFromBag");
+}
+
+}  // namespace
+}  // namespace game
