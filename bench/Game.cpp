@@ -154,9 +154,11 @@ void FirstOpen(benchmark::State& state, std::string_view window) {
   }
 }
 // The heaviest windows a new role can open; the slowest of them is the figure that counts.
-constexpr std::string_view kFirstOpened[] = {"BackPackWindow",   "HospitalWindow",     "SoldierUpgradeWindow",
-                                             "ScienceWindow",    "PlayerDetailWindow", "TalentWindow",
-                                             "SoldierCampWindow"};
+constexpr std::string_view kFirstOpened[] = {"BackPackWindow",      "HospitalWindow",       "SoldierUpgradeWindow",
+                                             "ScienceWindow",       "PlayerDetailWindow",   "TalentWindow",
+                                             "SoldierCampWindow",   "MonsterDetail",        "ArmySpeedUpWindow",
+                                             "WorldMapScoutWindow", "WorldMapRecallWindow", "WorldMapPlayerInfoWindow",
+                                             "GatherDetail"};
 const bool kFirstOpenRegistered = [] {
   for (const std::string_view window : kFirstOpened) {
     benchmark::RegisterBenchmark(fmt::format("Window/FirstOpen/{}", window).c_str(),

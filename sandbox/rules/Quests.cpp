@@ -341,12 +341,35 @@ SC_ParyOne Pray(Player& player, const CS_ParyOne& request) {
   return {.Type = request.Type, .Copper = kPrayerCopper * multiplier, .Double = multiplier};
 }
 
-// ---- Seven-day goals: a day's targets are the SevenDay rows its Target lists, all still to be reached.
+// ---- Seven-day goals: a day's goals are the SevenDay rows its Target lists. A goal's Type is a Deed::Kind and its
+// Data
+// "<subject>:<target>"; levels take the highest reached, the rest add up. Each reward is granted once.
+
+constexpr int32_t kGoalDoing = 0, kGoalReached = 1, kGoalClaimed = 2;
+constexpr int kGoalItem = 1, kGoalHero = 2;
 
 struct SevenDays {
   std::map<int, int> giftsBought;
-  SAVED(giftsBought);
+  std::map<int, int64_t> progress;
+  List<int32_t> claimed;
+  SAVED(giftsBought, progress, claimed);
 };
+
+std::pair<int, int> GoalOf(const SevenDayDefine& row) {
+  const List<std::string> parts = game::Split(row.Data, ':');
+  if (parts.size() < 2) return {0, 1};
+  return {game::ParseInt(parts[0]), std::max(game::ParseInt(parts[1]), 1)};
+}
+
+Ptr<SevenDayTargetData> GoalState(Player& player, int32_t id) {
+  const SevenDays& days = player.State<SevenDays>();
+  const Ptr<SevenDayDefine> row = FindRow(&SevenDayDefine::Id, id);
+  const int total = row ? GoalOf(*row).second : 1;
+  const auto found = days.progress.find(id);
+  const auto cur = static_cast<int32_t>(std::min<int64_t>(found == days.progress.end() ? 0 : found->second, total));
+  const int32_t state = days.claimed.Contains(id) ? kGoalClaimed : cur >= total ? kGoalReached : kGoalDoing;
+  return New<SevenDayTargetData>(SevenDayTargetData{.Id = id, .State = state, .Cur = cur, .Total = total});
+}
 
 SC_GetSevenDayInfo SevenDayInfo(Player& player) {
   const int64_t end = player.Data().CreateTime + kSevenDays;
@@ -357,13 +380,43 @@ SC_GetSevenDayInfo SevenDayInfo(Player& player) {
         SevenDayEachDayInfo{.DayId = row->Id, .GiftState = player.State<SevenDays>().giftsBought[row->Id]});
     const Ptr<List<int>> targets = game::ParseExcelStringTool::ToIntList(row->Target, ',');
     if (targets) {
-      for (const int target : *targets) {
-        day->Data.push_back(New<SevenDayTargetData>(SevenDayTargetData{.Id = target, .Total = 1}));
-      }
+      for (const int target : *targets) day->Data.push_back(GoalState(player, target));
     }
     info.EachDay.push_back(day);
   }
   return info;
+}
+
+void AdvanceGoals(Player& player, const Deed& deed) {
+  SevenDays& days = player.State<SevenDays>();
+  const bool level = deed.kind == Deed::Kind::PlayerLevel || deed.kind == Deed::Kind::BuildingLevel ||
+                     deed.kind == Deed::Kind::ScienceLevel || deed.kind == Deed::Kind::HeroLevel;
+  for (const auto& row : Rows<SevenDayDefine>()) {
+    if (row->Type != static_cast<int32_t>(deed.kind)) continue;
+    const auto [subject, target] = GoalOf(*row);
+    if (subject != 0 && subject != deed.subject) continue;
+    int64_t& reached = days.progress[row->Id];
+    reached = level ? std::max(reached, deed.amount) : reached + deed.amount;
+  }
+}
+
+// A goal of a day of the week, reached and not yet claimed.
+SC_GetSevenDayTargetRw ClaimGoal(Player& player, const CS_GetSevenDayTargetRw& request) {
+  const SC_GetSevenDayTargetRw refused{.Result = 0, .Id = request.Id, .Day = request.Day};
+  const Ptr<SevenDayConfigDefine> day = FindRow(&SevenDayConfigDefine::Id, request.Day);
+  const Ptr<List<int>> targets = day ? game::ParseExcelStringTool::ToIntList(day->Target, ',') : nullptr;
+  if (!targets || !targets->Contains(request.Id) || GoalState(player, request.Id)->State != kGoalReached)
+    return refused;
+  const Ptr<SevenDayDefine> row = FindRow(&SevenDayDefine::Id, request.Id);
+  if (!row) return refused;
+  for (const std::string& part : game::Split(row->Reward, ',', game::EmptyPieces::Drop)) {
+    const List<std::string> fields = game::Split(part, ':');
+    if (fields.size() < 3) continue;
+    const int type = game::ParseInt(fields[0]);
+    if (type == kGoalItem || type == kGoalHero) player.Grant(game::ParseInt(fields[1]), game::ParseInt(fields[2]));
+  }
+  player.State<SevenDays>().claimed.push_back(request.Id);
+  return {.Result = 1, .Id = request.Id, .Day = request.Day, .State = kGoalClaimed};
 }
 
 SC_BuySevenDayGift BuyGift(Player& player, const CS_BuySevenDayGift& request) {
@@ -527,10 +580,8 @@ SANDBOX_RULES(Quests) {
   rules.On(Pray);
   rules.On([](Player& player, const CS_GetSevenDayInfo&) { return SevenDayInfo(player); });
   rules.On(BuyGift);
-  // Targets are never reached yet, so a claim is refused.
-  rules.On([](Player&, const CS_GetSevenDayTargetRw& request) {
-    return SC_GetSevenDayTargetRw{.Result = 0, .Id = request.Id, .Day = request.Day};
-  });
+  rules.On(ClaimGoal);
+  rules.OnEvent(AdvanceGoals);
 }
 
 }  // namespace sandbox

@@ -1,20 +1,24 @@
-// The world map: where the lords' cities stand, and what a view of the map shows.
+// The world map: where the lords' cities, the raiders and the resource points stand, and what a view of the map shows.
+#include "sandbox/rules/WorldMap.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdlib>
 
+#include "config/worldmap/Map.h"
 #include "engine/io/Files.h"
 #include "engine/io/Folders.h"
+#include "protocol/app/Session.h"
 #include "protocol/player/Player.h"
 #include "protocol/worldmap/MapFiles.h"
-#include "protocol/worldmap/View.h"
-#include "sandbox/Rules.h"
+#include "protocol/worldmap/Marches.h"
+#include "protocol/worldmap/Scouting.h"
 
 namespace sandbox {
 namespace {
 
-constexpr int kSide = 512;
+constexpr int kSide = kWorldSide;
 // A view holds what stands within this many tiles of its centre.
 constexpr int kViewReach = 15;
 constexpr int kCitySize = 2;
@@ -24,6 +28,14 @@ constexpr int kPlayerCity = 10;
 constexpr int kLattice = 3;
 constexpr uint32_t kLordSpacing = 7;
 constexpr int64_t kLordIds = 9'000'000'000;
+// Raiders and resource points keep to the lattice's third column, which no lord's footprint reaches, each at about
+// one point in this many.
+constexpr uint32_t kMonsterSpacing = 4, kResourceSpacing = 5;
+constexpr int64_t kMonsterIds = 8'000'000'000, kResourceIds = 7'000'000'000;
+// Every fourth stand-in lord keeps the new lord's protection.
+constexpr uint32_t kProtectedLords = 4;
+const std::array<const char*, 4> kResourceNames{"Farmland", "Woodland", "Quarry", "Iron Mine"};
+constexpr int kFirstMonster = 1001, kMonsterKinds = 5, kFirstResource = 1301, kResourceKinds = 4;
 
 struct WorldCity {
   bool placed = false;
@@ -73,6 +85,24 @@ bool LordAt(int x, int y) {
   return x % kLattice == 0 && y % kLattice == 0 && Hash(x, y) % kLordSpacing == 0 && Land::World().FreeFootprint(x, y);
 }
 
+bool MonsterAt(int x, int y) {
+  return x % kLattice == 2 && y % kLattice == 0 && Hash(x, y) % kMonsterSpacing == 0 && Land::World().Free(x, y);
+}
+
+bool ResourceAt(int x, int y) {
+  return x % kLattice == 2 && y % kLattice == 2 && Hash(x, y) % kResourceSpacing == 0 && Land::World().Free(x, y);
+}
+
+// Whether a city at (x, y) would cover raiders or a resource point.
+bool NearObject(int x, int y) {
+  for (int dx = 0; dx < kCitySize; ++dx) {
+    for (int dy = 0; dy < kCitySize; ++dy) {
+      if (MonsterAt(x + dx, y + dy) || ResourceAt(x + dx, y + dy)) return true;
+    }
+  }
+  return false;
+}
+
 // Whether a city at (x, y) would overlap a lord's.
 bool NearLord(int x, int y) {
   for (int lx = x - kCitySize + 1; lx < x + kCitySize; ++lx) {
@@ -94,7 +124,7 @@ void Place(Player& player) {
       for (int dy = -ring; dy <= ring; ++dy) {
         if (std::max(std::abs(dx), std::abs(dy)) != ring) continue;
         const int x = startX + dx, y = startY + dy;
-        if (Land::World().FreeFootprint(x, y) && !NearLord(x, y)) {
+        if (Land::World().FreeFootprint(x, y) && !NearLord(x, y) && !NearObject(x, y)) {
           data.X = x;
           data.Y = y;
           player.State<WorldCity>().placed = true;
@@ -117,18 +147,47 @@ const std::array<const char*, 12> kLords{"Aldric of Thornbury", "Lady Elspeth", 
                                          "Maud of Wessex",      "Edmund Blackwater", "Lady Isolde",
                                          "Hugh of Ravensmoor",  "Wulfric",           "Beatrice of Yarrow"};
 
+Ptr<SC_ViewMoveOne> MonsterRecord(int x, int y) {
+  const auto& row = RowById<MonsterModelDefine>(kFirstMonster + static_cast<int>(Hash(y, x) % kMonsterKinds));
+  auto monster = New<SC_ViewMoveOne>(SC_ViewMoveOne{.SceneType = kMonsterScene,
+                                                    .SceneTypeSub = row.Type,
+                                                    .Id = kMonsterIds + x * kSide + y,
+                                                    .ModelId = row.Id,
+                                                    .X = x,
+                                                    .Y = y,
+                                                    .Level = row.Level,
+                                                    .Power = row.NeedCP});
+  monster->Name = "Raiders";
+  monster->Monster = New<ViewMonster>(ViewMonster{.CurrHp = row.Hp, .MaxHp = row.Hp});
+  return monster;
+}
+
+Ptr<SC_ViewMoveOne> ResourceRecord(Player& player, int x, int y) {
+  const auto& row = RowById<ResourcesModelDefine>(kFirstResource + static_cast<int>(Hash(y, x) % kResourceKinds));
+  auto point = New<SC_ViewMoveOne>(SC_ViewMoveOne{.SceneType = kResourceScene,
+                                                  .SceneTypeSub = row.Type,
+                                                  .Id = kResourceIds + x * kSide + y,
+                                                  .ModelId = row.Id,
+                                                  .X = x,
+                                                  .Y = y,
+                                                  .Level = row.Level});
+  point->Name = kResourceNames[static_cast<size_t>(row.Type - 13001) % kResourceNames.size()];
+  point->Gather = New<ViewGather>(ViewGather{.ResSurplus = row.Store});
+  if (const int army = GathererAt(player, x, y)) {
+    const PlayerData& data = player.Data();
+    point->Gather->PlayerId = data.Id;
+    point->Gather->ArmyId = army;
+    point->Gather->GangId = data.GangId;
+    point->Gather->PlayerName = data.Name;
+  }
+  return point;
+}
+
 SC_ViewMove View(Player& player, ViewMoveOper oper, int centreX, int centreY) {
   SC_ViewMove view{.Oper = oper, .Posx = centreX, .Posy = centreY};
-  const PlayerData& data = player.Data();
   for (int x = std::max(0, centreX - kViewReach); x <= std::min(kSide - 1, centreX + kViewReach); ++x) {
     for (int y = std::max(0, centreY - kViewReach); y <= std::min(kSide - 1, centreY + kViewReach); ++y) {
-      if (x == data.X && y == data.Y) {
-        view.Infos.push_back(CityRecord(data.Id, data.Name, x, y, 1));
-      } else if (LordAt(x, y)) {
-        const uint32_t h = Hash(y, x);
-        view.Infos.push_back(
-            CityRecord(kLordIds + x * kSide + y, kLords[h % kLords.size()], x, y, 1 + static_cast<int>(h % 20)));
-      }
+      if (auto object = ObjectAt(player, x, y)) view.Infos.push_back(std::move(object));
     }
   }
   return view;
@@ -140,9 +199,94 @@ void Look(Player& player, const CS_ViewMove& request) {
   if (request.Oper == ViewMoveOper::OperEnter) return;
   player.Send(
       View(player, request.Oper, std::clamp(request.Posx, 0, kSide - 1), std::clamp(request.Posy, 0, kSide - 1)));
+  player.Send(Marches(player));
+}
+
+// The nearest band of raiders of a kind and level to the player's city, or x -1.
+SC_Search Search(Player& player, const CS_Search& request) {
+  const PlayerData& data = player.Data();
+  for (int ring = 1; ring < kSide; ++ring) {
+    for (int dx = -ring; dx <= ring; ++dx) {
+      for (int dy = -ring; dy <= ring; ++dy) {
+        if (std::max(std::abs(dx), std::abs(dy)) != ring) continue;
+        const int x = data.X + dx, y = data.Y + dy;
+        if (x < 0 || y < 0 || x >= kSide || y >= kSide || !MonsterAt(x, y)) continue;
+        const auto monster = MonsterRecord(x, y);
+        if (monster->SceneTypeSub == request.SceneType && monster->Level == request.Level) return {.X = x, .Y = y};
+      }
+    }
+  }
+  return {.X = -1};
+}
+
+// A lord's card: the player's own, or a stand-in's made up from the id.
+void CheckPlayer(Player& player, const CS_CheckPlayerInfo& request) {
+  const PlayerData& data = player.Data();
+  // Asked of the player's own gathering, the answer is how the gathering goes.
+  if (request.Id >= kResourceIds && request.Id < kResourceIds + int64_t{kSide} * kSide) {
+    const int64_t place = request.Id - kResourceIds;
+    const auto point = ObjectAt(player, static_cast<int>(place / kSide), static_cast<int>(place % kSide));
+    const bool shown = point && SendGatherInfo(player, *point);
+    player.Send(SC_OperState{.MsgId = CS_CheckPlayerInfo::kMsgId, .State = shown ? 1 : 0});
+    return;
+  }
+  SC_CheckPlayerInfo card{.Id = request.Id};
+  if (request.Id == data.Id) {
+    card = SC_CheckPlayerInfo{.Name = data.Name,
+                              .Vip = data.VipLv,
+                              .Power = data.Power,
+                              .Gang = data.GangName,
+                              .CityLv = data.PlayerLevel,
+                              .Id = data.Id,
+                              .Level = data.PlayerLevel,
+                              .One = data.KillNum,
+                              .Two = data.GatherNum};
+  } else {
+    const std::string name = LordName(request.Id);
+    if (name.empty()) {
+      player.Send(SC_OperState{.MsgId = CS_CheckPlayerInfo::kMsgId, .State = 0});
+      return;
+    }
+    const auto h = static_cast<int>(request.Id % 97);
+    card = SC_CheckPlayerInfo{.Name = name,
+                              .Vip = h % 8,
+                              .Power = 20000 + h * 1500,
+                              .CityLv = 1 + h % 20,
+                              .Id = request.Id,
+                              .Level = 5 + h % 30,
+                              .One = h * 3,
+                              .Two = h,
+                              .Three = h * 7,
+                              .Four = h % 11};
+    if (h % 3 == 0) card.Gang = "Iron Wolves";
+  }
+  card.Icon = "RandomHead";
+  player.Send(card);
+  player.Send(SC_OperState{.MsgId = CS_CheckPlayerInfo::kMsgId, .State = 1});
 }
 
 }  // namespace
+
+Ptr<SC_ViewMoveOne> ObjectAt(Player& player, int x, int y) {
+  const PlayerData& data = player.Data();
+  if (x == data.X && y == data.Y) return CityRecord(data.Id, data.Name, x, y, 1);
+  if (LordAt(x, y)) {
+    const uint32_t h = Hash(y, x);
+    auto lord = CityRecord(kLordIds + x * kSide + y, kLords[h % kLords.size()], x, y, 1 + static_cast<int>(h % 20));
+    if (h % kProtectedLords == 0) lord->ProState = 1;
+    return lord;
+  }
+  if (MonsterAt(x, y)) return MonsterRecord(x, y);
+  if (ResourceAt(x, y)) return ResourceRecord(player, x, y);
+  return nullptr;
+}
+
+std::string LordName(int64_t id) {
+  const int64_t place = id - kLordIds;
+  if (place < 0 || place >= int64_t{kSide} * kSide) return {};
+  const int x = static_cast<int>(place / kSide), y = static_cast<int>(place % kSide);
+  return LordAt(x, y) ? kLords[Hash(y, x) % kLords.size()] : std::string();
+}
 
 SANDBOX_RULES(WorldMap) {
   rules.OnCreate(Place);
@@ -154,6 +298,8 @@ SANDBOX_RULES(WorldMap) {
       },
       Order::First);
   rules.On(Look);
+  rules.On(Search);
+  rules.On(CheckPlayer);
 }
 
 }  // namespace sandbox

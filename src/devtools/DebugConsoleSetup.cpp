@@ -33,6 +33,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Time.h"
 #include "engine/tasks/Waits.h"
+#include "events/sevenday/WeeklyGoalWindow.h"
 #include "guide/controller/GuideController.h"
 #include "guide/progress/GuideManager.h"
 #include "hotfix/HotMgr.h"
@@ -345,6 +346,8 @@ void blogin() {
 
 void build(int level) { DebugConsole::ExecuteCommand(fmt::format("gm buildlv 0 {0}", level)); }
 
+void sd(int day) { WeeklyGoalWindow::OpenWindowByDay(day); }
+
 void bloom() {
   engine::Bloom::SetEnable(!engine::Bloom::IsEnable());
   Log::Info("Bloom {}", engine::Bloom::IsEnable() ? "on" : "off");
@@ -554,7 +557,6 @@ void gm(std::string cmd) { SendGm(std::move(cmd)); }
 
 List<QxCommon::ConsoleCommand> Commands() {
   // TODO(guide): bt4, which needs the scripted introduction map.
-  // TODO(events): sd, the seven-day goals.
   // TODO(guide): dialog, which needs the story dialogs, and EnterGuideScene, which needs the scene GuideMap.
   return {
       Command("UserId", {"UserId", true}, &UserId),
@@ -599,6 +601,7 @@ List<QxCommon::ConsoleCommand> Commands() {
       Command("blogin", {"重新登陆", true}, &blogin),
       Command("build", {"所有设置为x级"}, &build),
       Command("shake", {"战斗相机震动"}, &shake),
+      Command("sd", {"打开七日目标"}, &sd),
       Command("bloom", {"激活/消除Bloom特效"}, &bloom),
       Command("scd", {"激活/消除ScreenCopyDebug"}, &scd),
       Command("bw", {"打开bloom调节窗口"}, &bw),

@@ -5,6 +5,7 @@
 #include "engine/io/Folders.h"
 #include "engine/io/Http.h"
 #include "engine/scene/Reflect.h"
+#include "events/honors/AchievementWindow.h"
 #include "platform/analytics/Leaderboard.h"
 #include "platform/channels/KoreanChannel.h"
 #include "platform/channels/OtherChannels.h"
@@ -14,6 +15,7 @@
 #include "platform/webapi/PlatformInterface.h"
 #include "player/rankings/RankingBoard.h"
 #include "ui/framework/UICanvasRoot.h"
+#include "ui/framework/UIManager.h"
 #include "ui/framework/WaitingView.h"
 #include "ui/helpers/Dialogs.h"
 #include "ui/localisation/LanguageManager.h"
@@ -28,7 +30,6 @@ Ref<SdkSettings> SdkSettings::Load() { return FindAsset<SdkSettings>(ResourceNam
 namespace {
 
 int localWebPort = 0;
-constexpr TextId kNotOpenYet{11041};
 
 }  // namespace
 
@@ -80,8 +81,8 @@ void PlatformSettings::ApplySdkSettings(const AppSettings& settings) {
   LocalServices& local = OutsideServices::Local();
   local.games.showLeaderboards = [] { RankingBoard::Open({}); };
   local.games.showAchievements = [] {
-    // TODO(events): open the achievement window
-    UIUtils::SimpleTips(ToLanguage(kNotOpenYet));
+    UIManager::Instance().OpenWindow<AchievementWindow>(
+        [](const Ref<AchievementWindow>& window) { window->ShowData(); }, kFullScreen);
   };
   local.forum.homePage = sdk.StandInForumPage;
 }

@@ -35,6 +35,7 @@
 #include "ui/helpers/Dialogs.h"
 #include "ui/localisation/LanguageManager.h"
 #include "ui/reddot/RedPointManager.h"
+#include "worldmap/ui/MarchWindows.h"
 
 namespace game {
 
@@ -83,7 +84,7 @@ void PlayerManager::AddListener(MessageDispatcher& d) {
   d.On<SC_MapFirstAward>(this, &PlayerManager::OnFirstAward);
   d.On<SC_OpenServerTime>(this, &PlayerManager::OnOpenServerTime);
   d.On<SC_KillMonsterLv>(this, &PlayerManager::OnMonsterKill);
-  // TODO(worldmap): SC_CheckPlayerInfo opens WorldMapPlayerInfoWindow with the message
+  d.On<SC_CheckPlayerInfo>(this, &PlayerManager::PushPlayerInfo);
   d.On<SC_BossNum>(this, &PlayerManager::OnSC_BossNum);
 }
 
@@ -190,6 +191,13 @@ void PlayerManager::OnOpenServerTime(const Ptr<SC_OpenServerTime>& message) {
 void PlayerManager::OnMonsterKill(const Ptr<SC_KillMonsterLv>& message) {
   if (!message || message->Xiaohao.Count() == 0) return;
   for (const Ptr<Xiaohao>& entry : message->Xiaohao) killMonsterLv.Set(entry->ItemId, entry->ItemNum);
+}
+
+void PlayerManager::PushPlayerInfo(const Ptr<SC_CheckPlayerInfo>& message) {
+  if (!message) return;
+  if (const auto window = UIManager::Instance().OpenWindowReturnWin<WorldMapPlayerInfoWindow>(kPopUp)) {
+    window->Show(*message);
+  }
 }
 
 void PlayerManager::OnSC_BossNum(const Ptr<SC_BossNum>& message) {

@@ -140,6 +140,8 @@ class PlayerManager : public BaseManager {
   void OnOpenServerTime(const Ptr<SC_OpenServerTime>& message);
   void OnMonsterKill(const Ptr<SC_KillMonsterLv>& message);
   void OnSC_BossNum(const Ptr<SC_BossNum>& message);
+  /// Another lord's card, asked for on the map or in chat, opens over what is shown.
+  void PushPlayerInfo(const Ptr<SC_CheckPlayerInfo>& message);
   Task<> OnScKickout(Ptr<SC_Kickout> message);
 
   /// The analytics milestones of this player, made with the first record after log-in.

@@ -3,13 +3,26 @@
 #include "app/GameController.h"
 #include "app/scenes/SceneDirector.h"
 #include "assets/AC_Scenes.h"
+#include "assets/AC_WorldMap.h"
 #include "city/hud/MainCityWindow.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/tasks/Waits.h"
 #include "network/ServerConnector.h"
 #include "network/connection/IConnectProcessor.h"
+#include "protocol/worldmap/Marches.h"
+#include "protocol/worldmap/Scouting.h"
 #include "protocol/worldmap/View.h"
 #include "ui/framework/UIManager.h"
+#include "ui/helpers/PlatformEvents.h"
 #include "worldmap/coords/WorldMapTool.h"
 #include "worldmap/data/WorldMapManager.h"
+#include "worldmap/marches/WorldMapArmyItinerary.h"
+#include "worldmap/menu/WorldMapMenu.h"
+#include "worldmap/ui/MarchWindows.h"
+#include "worldmap/ui/WorldMapUIWindow.h"
+#include "worldmap/views/MapRenderTexture.h"
+#include "worldmap/views/WorldMapItem.h"
+#include "worldmap/views/WorldMapStage.h"
 
 namespace game {
 
@@ -25,6 +38,7 @@ bool WorldMapControl::LoadWorldMap(const Ptr<WorldMapManager>& manager) {
   }
   mapManager = manager;
   if (!manager->LoadMapData()) return false;
+  if (const Ref<WorldMapArmyItinerary> lines = ArmyItineraryPool()) lines->Init();
   AddListener();
   manager->EnterWorldMap();
   manager->BeginRequest();
@@ -63,6 +77,89 @@ void WorldMapControl::UnloadWorldMap() {
   }
   RemoveListener();
   mapManager = nullptr;
+  selectItem = {};
+  SelectArmy = {};
+}
+
+Ref<WorldMapMenu> WorldMapControl::MapMenu() const {
+  const Ref<WorldMapStage> stage = WorldMapStage::Instance();
+  return stage ? stage->menu : Ref<WorldMapMenu>();
+}
+
+Ref<WorldMapArmyItinerary> WorldMapControl::ArmyItineraryPool() const {
+  const Ref<WorldMapStage> stage = WorldMapStage::Instance();
+  return stage ? stage->armies : Ref<WorldMapArmyItinerary>();
+}
+
+Ref<WorldMapMenuUI> WorldMapControl::MapMenuUI() const {
+  const Ref<WorldMapUIWindow> hud = WorldMapUIWindow::Instance();
+  return hud ? hud->menuUI : Ref<WorldMapMenuUI>();
+}
+
+void WorldMapControl::SetOldSelectItem(Ref<WorldMapItem> item) {
+  const Ref<WorldMapMenuUI> panel = MapMenuUI();
+  const Ref<WorldMapMenu> menu = MapMenu();
+  if ((selectItem && panel && panel->GetMenuState()) || !item) {
+    if (menu) menu->OnClick_CancelSelect();
+    selectItem = {};
+    return;
+  }
+  selectItem = std::move(item);
+  if (menu) menu->OnClick_SelectItem(selectItem);
+}
+
+void WorldMapControl::DropSelectionAt(int x, int y) {
+  if (!selectItem || !selectItem->data) return;
+  const WorldMapIndex& index = selectItem->data->Index();
+  if (index.x == x && index.y == y) SetOldSelectItem({});
+}
+
+// ---- The 2D map
+
+Task<> WorldMapControl::Load2DMapByName(std::string mapName, Ref<Node> root, bool openTerrainOnly) {
+  co_await Load2DMap(std::move(mapName), std::move(root), openTerrainOnly);
+}
+
+Task<> WorldMapControl::Load2DMap(std::string mapName, Ref<Node> root, bool openTerrainOnly) {
+  const Ref<Node> loaded = co_await AC_WorldMap::GetAssetAsyncFromWorldMap<Node>("MapPrefab");
+  if (!loaded) {
+    Log::Error("the template MapPrefab is missing");
+    co_return;
+  }
+  MapObj = loaded;
+  if (root) MapObj->SetParent(root);
+  const int worldConfine = WorldMapTool::mapConfine;
+  const Ref<Node> map = MapObj->Find("WorldMap");
+  const Ref<WorldMapStage> stage = map ? map->Get<WorldMapStage>() : Ref<WorldMapStage>();
+  if (!stage) {
+    Log::Error("MapPrefab has no map \"WorldMap\"");
+    co_return;
+  }
+  map2dManager = stage->Manager();
+  map2dTexture_ = map->Get<MapRenderTexture>();
+  map2dManager->openTerrainOnly = openTerrainOnly;
+  map2dManager->LoadMapData(mapName);
+  map2dManager->GotoTargetPosition(25, 25);
+  WorldMapTool::mapConfine = worldConfine;
+}
+
+Task<> WorldMapControl::Unload2DMap() { co_await Unload2dMap(); }
+
+Task<> WorldMapControl::Unload2dMap() {
+  if (map2dTexture_) map2dTexture_->Clear();
+  if (MapObj) MapObj->Destroy();
+  MapObj = {};
+  map2dManager = nullptr;
+  map2dTexture_ = {};
+  co_await NextFrame();
+}
+
+Ptr<RenderTexture> WorldMapControl::GetMapTex(int width, int height) {
+  return map2dTexture_ ? map2dTexture_->GetTexture(width, height) : nullptr;
+}
+
+void WorldMapControl::Set2dMapActivity(bool sign) {
+  if (MapObj) MapObj->SetActive(sign);
 }
 
 void WorldMapControl::AddListener() {
@@ -71,6 +168,11 @@ void WorldMapControl::AddListener() {
   message->On<SC_ViewMove>(this, &WorldMapControl::PushMapData);
   message->On<SC_ViewMoveOne>(this, &WorldMapControl::PushMapDataOne);
   message->On<SC_ViewMoveDel>(this, &WorldMapControl::PushMapDataDel);
+  message->On<SC_PushArmy>(this, &WorldMapControl::PushArmy);
+  message->On<SC_PushArmyOne>(this, &WorldMapControl::PushArmyOne);
+  message->On<SC_PushArmyDel>(this, &WorldMapControl::PushArmyDel);
+  // The join hint and the navigation points belong to the heads-up window, which listens for them itself.
+  message->On<SC_CheckGatherInfo>(this, &WorldMapControl::PushGatherInfo);
   ServerConnector::MsgDispatcher() += *message;
   ServerConnector::GameSvrConnector().OnServerStateChanged.Add(this, &WorldMapControl::ServerState);
 }
@@ -95,11 +197,42 @@ void WorldMapControl::PushMapData(const Ptr<SC_ViewMove>& view) {
 }
 
 void WorldMapControl::PushMapDataOne(const Ptr<SC_ViewMoveOne>& record) {
-  if (mapManager) mapManager->RefreshView(record);
+  if (!mapManager || !record) return;
+  mapManager->RefreshView(record);
+  DropSelectionAt(record->X, record->Y);
 }
 
 void WorldMapControl::PushMapDataDel(const Ptr<SC_ViewMoveDel>& removal) {
-  if (mapManager && removal) mapManager->RefreshView(*removal);
+  if (!mapManager || !removal) return;
+  mapManager->RefreshView(*removal);
+  DropSelectionAt(removal->X, removal->Y);
+}
+
+void WorldMapControl::PushArmy(const Ptr<SC_PushArmy>& armies) {
+  const Ref<WorldMapArmyItinerary> lines = ArmyItineraryPool();
+  if (!armies || !lines) return;
+  lines->UpdateList({armies->Armys.begin(), armies->Armys.end()});
+}
+
+void WorldMapControl::PushArmyOne(const Ptr<SC_PushArmyOne>& army) {
+  const Ref<WorldMapArmyItinerary> lines = ArmyItineraryPool();
+  if (!army || !lines) return;
+  lines->AddOneArmy(army);
+  const Ptr<SC_PushArmyOne> selected = SelectArmy ? SelectArmy->armyData : nullptr;
+  if (selected && selected->RoleId == army->RoleId && selected->ArmyId == army->ArmyId) {
+    if (const Ref<WorldMapMenu> menu = MapMenu()) menu->OnClick_CancelSelect();
+  }
+}
+
+void WorldMapControl::PushArmyDel(const Ptr<SC_PushArmyDel>& removal) {
+  const Ref<WorldMapArmyItinerary> lines = ArmyItineraryPool();
+  if (removal && lines) lines->DelOneArmy(*removal);
+}
+
+void WorldMapControl::PushGatherInfo(const Ptr<SC_CheckGatherInfo>& data) {
+  if (!data) return;
+  GatherDetail::Open(data);
+  UIUtils::UnlockAchievement(LeaderboardEventEnum::FirstGather);
 }
 
 }  // namespace game

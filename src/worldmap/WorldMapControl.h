@@ -1,19 +1,44 @@
 #pragma once
 
+#include <string>
+
 #include "common/Prelude.h"
 #include "engine/tasks/Task.h"
 #include "protocol/MessageDispatcher.h"
 
 namespace proto {
+struct CS_ArmyJoinMoive;
+struct CS_ArmyRecall;
+struct CS_ViewMove;
+struct CS_Search;
+struct SC_CheckGatherInfo;
+struct SC_GotoWorldArmy;
+struct SC_PushArmy;
+struct SC_PushArmyDel;
+struct SC_PushArmyOne;
+struct SC_Search;
 struct SC_ViewMove;
 struct SC_ViewMoveDel;
 struct SC_ViewMoveOne;
+enum class GotoType : int32_t;
 }  // namespace proto
+
+namespace engine {
+class Node;
+class RenderTexture;
+}  // namespace engine
 
 namespace game {
 
 enum class ServerState;
+class ArmyItinerary;
+class MapRenderTexture;
+class MapItemData;
+class WorldMapArmyItinerary;
+class WorldMapItem;
 class WorldMapManager;
+class WorldMapMenu;
+class WorldMapMenuUI;
 
 /// The world map as the rest of the client reaches it. It lives for the whole run; what it holds of the loaded map
 /// belongs to the map's scene.
@@ -22,6 +47,18 @@ class WorldMapControl : public Object {
   static WorldMapControl& Instance();
 
   Ptr<WorldMapManager> MapManager() const { return mapManager; }
+  /// The selection marker and the march lines of the loaded map, and the menu panel of its heads-up window; none
+  /// while the map is not shown.
+  Ref<WorldMapMenu> MapMenu() const;
+  Ref<WorldMapArmyItinerary> ArmyItineraryPool() const;
+  Ref<WorldMapMenuUI> MapMenuUI() const;
+
+  /// The tile the player tapped last. Setting it while a menu is open, or setting none, closes the menu and clears the
+  /// selection: a second tap closes what the first opened.
+  Ref<WorldMapItem> OldSelectItem() const { return selectItem; }
+  void SetOldSelectItem(Ref<WorldMapItem> item);
+  /// The march line the player tapped last.
+  Ref<ArmyItinerary> SelectArmy;
 
   /// Shows the world map and, when both coordinates are 0 or more, moves it to that server coordinate; (-1, -1)
   /// enters without moving. From inside the map, `closeWindow` closes windows down to the HUD instead of reloading.
@@ -36,17 +73,69 @@ class WorldMapControl : public Object {
   bool LoadWorldMap(const Ptr<WorldMapManager>& manager);
   void UnloadWorldMap();
 
+  // ---- A second map, drawn into a texture that windows show behind them.
+
+  /// Loads the named map under `root` (kept where it is when none); the world map keeps its own border.
+  Task<> Load2DMapByName(std::string mapName, Ref<Node> root, bool openTerrainOnly);
+  Task<> Load2DMap(std::string mapName, Ref<Node> root, bool openTerrainOnly);
+  /// Lets the texture go and removes the second map, a frame later.
+  Task<> Unload2DMap();
+  Task<> Unload2dMap();
+  Ptr<RenderTexture> GetMapTexture(int width, int height) { return GetMapTex(width, height); }
+  Ptr<RenderTexture> GetMapTex(int width, int height);
+  void Set2dMapState(bool sign) { Set2dMapActivity(sign); }
+  void Set2dMapActivity(bool sign);
+  Ref<Node> MapObj;
+  Ptr<WorldMapManager> map2dManager;
+
   void AddListener();
   void RemoveListener();
   /// After a reconnect the server is asked again for the view around the camera.
   void ServerState(game::ServerState state);
 
+  // ---- Requests. Positions are server coordinates; "the selected tile" is `OldSelectItem`.
+
+  /// An army to a tile; the server answers with march pushes.
+  void SendGotoBattle(const Ptr<MapItemData>& target, int selectId, GotoType gotoType);
+  /// An army to a target without a tile.
+  void SendGotoBattle(int sceneType, int64_t targetId, int armyId, GotoType gotoType);
+  void SendArmyRecall(const CS_ArmyRecall& data);
+  /// A view request; the view comes as the server's pushes.
+  void SendMapData(const CS_ViewMove& data);
+  void SendArmyJoinMoive(const CS_ArmyJoinMoive& data);
+  /// An army of `myArmyId` robs a lord's escort cart, or a guild's.
+  Task<> SendEscortRob(Ptr<SC_PushArmyOne> data, int myArmyId);
+  Task<> SendGangEscortRob(Ptr<SC_PushArmyOne> data, int myArmyId);
+  /// What a lord's escort cart, or a guild's, carries.
+  Task<> SendEscortInfo(Ptr<SC_PushArmyOne> data);
+  Task<> SendGangEscortInfo(Ptr<SC_PushArmyOne> data);
+  /// What scouting the selected tile costs; the offer opens the scout window.
+  Task<> SendSpyon();
+  /// Sends the scouts to the selected tile; `callback` runs once the server agrees.
+  Task<> SendSpyConfirm(Action callback);
+  /// Asks for a player's card; 0 takes the selected tile's id or type. The card comes as its own push.
+  Task<> SendCheckPlayerInfo(int64_t id, int type);
+  /// Where one of the player's armies marches; none, with the reason shown, when the server does not say.
+  Task<Ptr<SC_GotoWorldArmy>> GetGotoArmy(int armyId);
+  void ShowArmySpeedUpMenu(const Ptr<SC_GotoWorldArmy>& respondData);
+  /// The nearest target of a kind and level; none without an answer.
+  Task<Ptr<SC_Search>> SearchTarget(int type, int level, int arg, int typeSub);
+
  private:
   void PushMapData(const Ptr<SC_ViewMove>& view);
   void PushMapDataOne(const Ptr<SC_ViewMoveOne>& record);
   void PushMapDataDel(const Ptr<SC_ViewMoveDel>& removal);
+  void PushArmy(const Ptr<SC_PushArmy>& armies);
+  void PushArmyOne(const Ptr<SC_PushArmyOne>& army);
+  void PushArmyDel(const Ptr<SC_PushArmyDel>& removal);
+  void PushGatherInfo(const Ptr<SC_CheckGatherInfo>& data);
+  /// A pushed change of a tile drops the selection when it is the selected tile.
+  void DropSelectionAt(int x, int y);
 
   Ptr<WorldMapManager> mapManager;
+  Ref<MapRenderTexture> map2dTexture_;
+  Ref<WorldMapItem> selectItem;
+  Action send_callback;
   std::unique_ptr<MessageDispatcher> message;
 };
 

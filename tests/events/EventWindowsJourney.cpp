@@ -10,7 +10,7 @@
 namespace game {
 namespace {
 
-constexpr int kSignIn = 91, kLadder = 94;
+constexpr int kSignIn = 91, kDrills = 40, kLadder = 94;
 
 class EventWindowsJourney : public CityJourney {
  protected:
@@ -37,6 +37,8 @@ TEST_F(EventWindowsJourney, TheDailyAndOpeningButtonsOpenTheirWindowsAtTheFirstO
   EXPECT_FALSE(UIManager::Instance().FindWindow<DailyActivityWindow>());
 
   Tap("MainCityWindow/LeftObg/festivals/button/icon");
+  ASSERT_TRUE(Opened<OpeningActivityWindow>(kDrills));
+  Tap("TabPageWindowButton_94");
   const auto opening = Opened<OpeningActivityWindow>(kLadder);
   ASSERT_TRUE(opening);
   EXPECT_TRUE(opening->GetPage<TotalRechargeView>()->node->ActiveInHierarchy());

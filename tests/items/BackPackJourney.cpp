@@ -37,6 +37,9 @@ class BackPackJourney : public test::SandboxClientTest {
   BackPackJourney() {
     engine::SceneGraph::SetActiveScene(engine::SceneGraph::NewScene("MyCity"));
     LogIn();
+    // The bag holds only what each journey gives it: a new lord's recall horns go.
+    server->RunCommand("set 2002001 0");
+    Frame(2);
   }
   ~BackPackJourney() override { UIManager::Instance().FinishAllWindow(); }
 

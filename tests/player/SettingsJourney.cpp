@@ -1,5 +1,6 @@
 #include "engine/canvas/widgets/Slider.h"
 #include "engine/text/InputField.h"
+#include "events/honors/AchievementWindow.h"
 #include "login/LoginManager.h"
 #include "network/GameDocument.h"
 #include "player/GameSettingManager.h"
@@ -102,17 +103,21 @@ TEST_F(SettingsJourney, AGiftCodeIsSentOnceAtATimeAndItsResultShown) {
 }
 
 // With no games service on the device, its leaderboards are the game's own rankings.
-TEST_F(SettingsJourney, TheGamesServiceButtonsShowTheRankingsAndSayAchievementsAreToCome) {
+TEST_F(SettingsJourney, TheGamesServiceButtonsShowTheRankingsAndTheHonors) {
   AllowError("Init Leaderboard");  // the service's sign-in, logged as an error on purpose
   AllowError("current Logged");
   Open();
   Tap("GameSettingWindow/mainRoot/body/tabs/gift");
   Tap(At("tab3/google/achievements"));
   Frame(3);
-  EXPECT_TRUE(Shows("Coming soon.")) << AllTexts();
+  // The service's achievements are the game's own honors.
+  ASSERT_TRUE(IsShown("AchievementWindow")) << AllTexts();
   EXPECT_FALSE(IsShown("RankingBoard"));
   Picture("GameSettingWindowAchievements");
+  UIManager::Instance().FinishWindow<AchievementWindow>();
   Advance(3s);
+  if (!IsShown("GameSettingWindow")) Open();
+  Tap("GameSettingWindow/mainRoot/body/tabs/gift");
   Tap(At("tab3/google/leaderboard"));
   Advance(1s);
   ASSERT_TRUE(IsShown("RankingBoard"));

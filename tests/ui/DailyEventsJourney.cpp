@@ -1,8 +1,10 @@
+#include "config/events/Activities.h"
 #include "engine/scene/Reflect.h"
 #include "engine/scene/SceneGraph.h"
 #include "events/activities/ActivityManager.h"
 #include "events/signin/SignInWindow.h"
 #include "network/GameDocument.h"
+#include "protocol/events/Activities.h"
 #include "protocol/shop/Recharge.h"
 #include "shop/recharge/MonthCardView.h"
 #include "support/journey/SandboxClientTest.h"
@@ -45,6 +47,24 @@ TEST_F(DailyEventsJourney, TheWindowOpensAtTheSignInAndAPageWithoutItsDataKeepsT
   EXPECT_TRUE(window()->GetPage<MonthCardView>()->node->ActiveInHierarchy());
   EXPECT_FALSE(window()->GetPage<SignInWindow>()->node->ActiveInHierarchy());
   Picture("DailyActivityMonthCard");
+}
+
+// A window whose one open page has no template: no tab is offered, nothing loads for ever, and the player hears why
+// and stays in the city.
+TEST_F(DailyEventsJourney, AWindowWithNoPageThatCanShowSaysSoAndCloses) {
+  UseRows<ActivityDefine>("Activity",
+                          {{.Id = 41, .PanelType = 1, .NameId = 54843, .WindowName = "CommonActivityPageAtlas"}});
+  TabPageHub::Init();
+  SC_ActivityList schedule;
+  const int64_t now = ServerConnector::GameSvrTime().ClientTimeMillisecond();
+  schedule.Data.push_back(
+      New<ActivityInfo>(ActivityInfo{.ActId = 41, .BigBeginTime = now - 1'000, .BigEndTime = now + 1'000'000}));
+  server->Push(schedule);
+  Frame(2);
+  TabPageHub::Open<DailyActivityWindow>();
+  Frame(2);
+  EXPECT_FALSE(UIManager::Instance().FindWindow<DailyActivityWindow>());
+  EXPECT_TRUE(Shows("There is nothing to take part in here yet. Come back soon."));
 }
 
 }  // namespace

@@ -179,6 +179,7 @@ TEST_F(TabPageJourney, APageWithoutItsTemplateIsNotOfferedAndOpeningAtItShowsThe
     if (page.PageCode == kPrayer) {
       page.Content->Destroy();
       page.Content = {};
+      page.prefab = "NoSuchPage";
     }
   }
   window->DynamicCall({std::to_string(kPrayer)});
@@ -221,8 +222,8 @@ TEST_F(TabPageJourney, TheRegistryFollowsTheTables) {
   for (const auto& entry : TabPageHub::Registers()) {
     if (entry.WinName == "DailyActivityWindow") daily.push_back(std::to_string(entry.PageCode));
   }
-  EXPECT_EQ(daily,
-            (List<std::string>{"91", "555", "92", "93", "63", "62"}));  // the patch's page sorts between the table's
+  EXPECT_EQ(daily, (List<std::string>{"91", "555", "41", "42", "92", "93", "63",
+                                      "62"}));  // the patch's page sorts by its index among the table's
   EXPECT_EQ(TabPageHub::GetRedPoint(BusinessActivity::SevenDayCode, TabCaseCodeEnum::WeeklyGoal), 2009);
   EXPECT_EQ(TabPageHub::GetRedPoint(10492, TabCaseCodeEnum::WeeklyGoal), 31402);
   EXPECT_EQ(TabPageHub::GetRedPoint(kPrayer, TabCaseCodeEnum::None), RedPointTypeUtils::PRAY);

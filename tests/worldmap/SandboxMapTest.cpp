@@ -33,8 +33,8 @@ TEST_F(SandboxMapTest, TheCityStandsOnFreeLandAndAViewShowsWhatIsNearIt) {
   };
   ASSERT_TRUE(freeFootprint(player.X, player.Y)) << player.X << "," << player.Y;
 
-  std::set<std::pair<int, int>> taken;
-  int lords = 0;
+  std::set<std::pair<int, int>> taken, others;
+  int lords = 0, raiders = 0, points = 0;
   for (const auto& [x, y] : {std::pair{player.X, player.Y}, {256, 256}, {90, 400}, {-40, 9000}}) {
     const auto reply =
         Await(ServerConnector::SendToGameSvr(CS_ViewMove{.Oper = ViewMoveOper::OperMove, .Posx = x, .Posy = y})
@@ -42,21 +42,33 @@ TEST_F(SandboxMapTest, TheCityStandsOnFreeLandAndAViewShowsWhatIsNearIt) {
     ASSERT_TRUE(reply.IsSuccess());
     const SC_ViewMove& view = *reply.Result;
     bool own = false;
-    for (const Ptr<SC_ViewMoveOne>& city : view.Infos) {
-      EXPECT_LE(std::abs(city->X - view.Posx), 15);
-      EXPECT_LE(std::abs(city->Y - view.Posy), 15);
-      EXPECT_TRUE(freeFootprint(city->X, city->Y)) << city->Name << " at " << city->X << "," << city->Y;
-      EXPECT_FALSE(city->Name.empty());
-      own = own || city->Id == player.Id;
-      lords += city->Id != player.Id;
-      taken.insert({city->X, city->Y});
+    for (const Ptr<SC_ViewMoveOne>& object : view.Infos) {
+      EXPECT_LE(std::abs(object->X - view.Posx), 15);
+      EXPECT_LE(std::abs(object->Y - view.Posy), 15);
+      EXPECT_FALSE(object->Name.empty() && object->SceneType != 13);
+      if (object->SceneType != 10) {
+        EXPECT_TRUE(map.CheckDataLogic({object->X + 20, object->Y + 20})) << object->X << "," << object->Y;
+        raiders += object->SceneType == 12;
+        points += object->SceneType == 13;
+        others.insert({object->X, object->Y});
+        continue;
+      }
+      EXPECT_TRUE(freeFootprint(object->X, object->Y)) << object->Name << " at " << object->X << "," << object->Y;
+      own = own || object->Id == player.Id;
+      lords += object->Id != player.Id;
+      taken.insert({object->X, object->Y});
     }
     EXPECT_EQ(own, x == player.X && y == player.Y) << x << "," << y;
   }
   EXPECT_GT(lords, 0);
-  // Footprints of 2 × 2 never overlap.
+  EXPECT_GT(raiders, 0);
+  EXPECT_GT(points, 0);
+  // Footprints of 2 × 2 never overlap, nor cover what else stands on the map.
   for (const auto& [x, y] : taken) {
     EXPECT_FALSE(taken.contains({x + 1, y}) || taken.contains({x, y + 1}) || taken.contains({x + 1, y + 1}));
+    for (const auto& covered : {std::pair{x, y}, {x + 1, y}, {x, y + 1}, {x + 1, y + 1}}) {
+      EXPECT_FALSE(others.contains(covered)) << covered.first << "," << covered.second;
+    }
   }
 }
 

@@ -3,6 +3,7 @@
 #include "assets/AC_Scenes.h"
 #include "assets/AC_WorldMap.h"
 #include "assets/AssetBundleManager.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Scene.h"
@@ -105,6 +106,38 @@ TEST_F(TileViewTest, ATileThatLeavesGivesItsViewBackCleanAndKeepsItsObject) {
   Frame(2);
   ASSERT_TRUE(OwnView());
   EXPECT_EQ(OwnView()->_dynamicLayer->sprite.Name(), "Map_1008");
+}
+
+TEST_F(TileViewTest, ASecondMapDrawsIntoATextureAndLeavesTheWorldMapAsItWas) {
+  LoadMap();
+  Frame(5);
+  WorldMapControl& control = WorldMapControl::Instance();
+  const int border = WorldMapTool::mapConfine;
+  const size_t requests = server->Received<CS_ViewMove>().Count();
+  const size_t views = Stage().ViewCount();
+
+  const auto loading = control.Load2DMapByName("famous_map_5", {}, true);
+  RunUntil([&] { return !loading.IsPending(); });
+  ASSERT_TRUE(control.map2dManager);
+  EXPECT_EQ(control.map2dManager->dataName, "famous_map_5");
+  EXPECT_EQ(WorldMapTool::mapConfine, border) << "the world map keeps its own border";
+  const Ptr<RenderTexture> texture = control.GetMapTexture(256, 128);
+  ASSERT_TRUE(texture);
+  EXPECT_EQ(texture->Width(), 256);
+  Frame(3);
+  // Its jump asked the server for nothing, so the world's objects stay as they were.
+  EXPECT_EQ(server->Received<CS_ViewMove>().Count(), requests);
+  EXPECT_EQ(Stage().ViewCount(), views);
+  EXPECT_EQ(WorldMapStage::Instance().Get(), &Stage());
+  EXPECT_TRUE(OwnView() && OwnView()->_dynamicLayer->sprite);
+
+  const auto unloading = control.Unload2DMap();
+  RunUntil([&] { return !unloading.IsPending(); });
+  EXPECT_FALSE(control.MapObj);
+  EXPECT_FALSE(control.map2dManager);
+  // Without a second map the unload only waits a frame.
+  const auto again = control.Unload2DMap();
+  RunUntil([&] { return !again.IsPending(); });
 }
 
 }  // namespace

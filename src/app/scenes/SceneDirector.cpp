@@ -228,12 +228,15 @@ Task<> SceneDirector::OnExitWorldMapScene() {
 
 Task<> SceneDirector::OnEnterGuideMapScene() {
   AudioManagerExtension::PlayBgm(AC_Audio::Items::battle01);
-  // TODO(worldmap): open WorldMapUIWindow (CreateUI) and MainCityWindow (InitButtonState(false)) as on the world map
+  // The heads-up windows of the world map, over a map that the tutorial fills itself.
+  UIManager::Instance().OpenWindow<WorldMapUIWindow>([](const Ref<WorldMapUIWindow>& hud) { hud->CreateUI(); }, {});
+  UIManager::Instance().OpenWindow<MainCityWindow>([](const Ref<MainCityWindow>& hud) { hud->InitButtonState(false); },
+                                                   {.hideTop = false});
   co_return;
 }
 
 Task<> SceneDirector::OnExitGuideMapScene() {
-  // TODO(worldmap): destroy the interface of an open WorldMapUIWindow
+  if (const Ref<WorldMapUIWindow> hud = WorldMapUIWindow::Instance()) hud->DestroyUI();
   UIManager::Instance().FinishAllWindow();
   co_return;
 }

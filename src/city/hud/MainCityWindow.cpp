@@ -26,9 +26,11 @@
 #include "engine/scene/Reflect.h"
 #include "engine/text/Text.h"
 #include "events/activities/ActivityCenterWindow.h"
+#include "events/bounties/OfferRewardWindow.h"
 #include "events/honors/AchievementWindow.h"
 #include "events/quests/QuestsManager.h"
 #include "events/quests/QuestsWindow.h"
+#include "events/sevenday/WeeklyGoalWindow.h"
 #include "guide/progress/GuideManager.h"
 #include "guide/unlock/UIBtnUnlockUtils.h"
 #include "guild/GangManager.h"
@@ -320,8 +322,8 @@ void MainCityWindow::Achievement() {
 }
 void MainCityWindow::RankList() { RankingBoard::Open({}); }
 void MainCityWindow::OfferReward() {
-  // TODO(events): OfferRewardWindow (kFullScreen), ShowData(0)
-  TellNotYet();
+  UIManager::Instance().OpenWindow<OfferRewardWindow>([](const Ref<OfferRewardWindow>& window) { window->ShowData(0); },
+                                                      kFullScreen);
 }
 void MainCityWindow::ZeroPack() {
   if (const auto window = UIManager::Instance().OpenWindowReturnWin<ZeroPackWindow>({})) window->ShowUI();
@@ -345,8 +347,7 @@ void MainCityWindow::OpenPlayerDetail() {
   UIManager::Instance().OpenWindowReturnWin("PlayerDetailWindow", kFullScreen);
 }
 void MainCityWindow::OnWeeklyGoalButtonClicked() {
-  // TODO(events): WeeklyGoalWindow.OpenWindowByDay
-  TellNotYet();
+  WeeklyGoalWindow::OpenWindowByDay(GameDocument::Instance()->PlayerManager->CreateRoleTimeInDay);
 }
 void MainCityWindow::OnVipButtonClicked() { UIManager::Instance().OpenWindowReturnWin("PlayerVipWindow", kFullScreen); }
 void MainCityWindow::OpenChatWindow() {

@@ -47,11 +47,14 @@
 #include "protocol/city/Queues.h"
 #include "protocol/city/Training.h"
 #include "protocol/player/Player.h"
+#include "protocol/worldmap/Marches.h"
 #include "ui/framework/UIManager.h"
 #include "ui/helpers/ArmyPower.h"
 #include "ui/helpers/Dialogs.h"
 #include "ui/helpers/Formats.h"
 #include "ui/localisation/LanguageManager.h"
+#include "worldmap/WorldMapControl.h"
+#include "worldmap/coords/WorldMapTool.h"
 
 namespace game {
 
@@ -81,6 +84,9 @@ Task<> EnterScene(AC_Scenes::Items scene) {
 }
 
 Task<> EnterCity() { co_await EnterScene(AC_Scenes::Items::MyCity); }
+
+// The march searches its target: the map shows where it is going.
+constexpr int kSearching = 7;
 
 /// A job of no length counts as complete rather than dividing by zero.
 float Progress(float remaining, float total) { return total > 0 ? 1 - remaining / total : 1.f; }
@@ -225,6 +231,27 @@ bool QueueOptionItem::IsEqualId(int type, int id) const {
   return id == 0 || id == item->TypeId;
 }
 
+// ---- Marches
+
+Task<Ptr<SC_GotoWorldArmy>> QueueOptionItem::Send_GotoWorldArmy() {
+  if (!data || !data->data) co_return nullptr;
+  const Ptr<SC_GotoWorldArmy> found = co_await WorldMapControl::Instance().GetGotoArmy(data->data->TypeId);
+  if (!found) co_return nullptr;
+  co_await EnterScene(AC_Scenes::Items::WorldMap);
+  WorldMapControl::Instance().GotoTarget(found->PosX, found->PosY);
+  co_return found;
+}
+
+void QueueOptionItem::GotoWorldMap() {
+  const Ptr<ArmyQueueData> march = data && data->data ? data->data->ArmyQueueData : nullptr;
+  if (!march) return;
+  const Vec2 start = WorldMapTool::GetTypeOffset(Vec2(march->Startx, march->Starty), march->StartType);
+  const Vec2 end = WorldMapTool::GetTypeOffset(Vec2(march->Endx, march->Endy), march->EndType);
+  const float progress = Progress(GetTime(), static_cast<float>(data->data->TotalTime));
+  const Vec2 at = start + (end - start) * progress;
+  WorldMapControl::Instance().GotoTarget(static_cast<int>(std::lround(at.x)), static_cast<int>(std::lround(at.y)));
+}
+
 // ---- Actions
 
 Task<> QueueOptionItem::SpeedUpClick() {
@@ -248,10 +275,25 @@ Task<> QueueOptionItem::SpeedUpClick() {
       co_await EnterCity();
       SpeedUpWindow::Open(New<SoldierCampSpeedUpMenu>(typeId));
       break;
-    case QueueType::QtArmy:
-      // TODO(worldmap): by define's ButtonState: 1 WorldMapControl.SendArmyRecall, 2 Send_GotoWorldArmy and
-      // SendCheckPlayerInfo, 3 Send_GotoWorldArmy and ShowArmySpeedUpMenu, 4 UIUtils.OpenMassWindow.
+    case QueueType::QtArmy: {
+      const Ptr<ArmyQueueData> march = data->data->ArmyQueueData;
+      const int button = define ? define->ButtonState : 0;
+      if (button == 1 && march) {
+        WorldMapControl::Instance().SendArmyRecall(CS_ArmyRecall{.ArmyId = march->ArmyId});
+      } else if (button == 2 || button == 3) {
+        const Ptr<SC_GotoWorldArmy> found = co_await Send_GotoWorldArmy();
+        if (!found) break;
+        if (button == 3) {
+          WorldMapControl::Instance().ShowArmySpeedUpMenu(found);
+        } else if (data && data->data && data->data->ArmyQueueData) {
+          const ArmyQueueData& now = *data->data->ArmyQueueData;
+          WorldMapControl::Instance().SendCheckPlayerInfo(now.Id, now.Type);
+        }
+      } else if (button == 4) {
+        // TODO(army): UIUtils.OpenMassWindow(MassPlayerId, MassArmy, MassId) shows the rally
+      }
       break;
+    }
     default: break;
   }
 }
@@ -259,8 +301,19 @@ Task<> QueueOptionItem::SpeedUpClick() {
 Task<> QueueOptionItem::OpentionClick() {
   if (!data || !data->data) co_return;
   if (upgradQueueType == QueueType::QtArmy) {
-    // TODO(worldmap): state 7 enters the world map at (Endx, Endy), states other than 0, 1, 2, 3, 5, 18, 19 and 21
-    // enter it at the march's present tile (GotoWorldMap).
+    const int state = static_cast<int>(data->data->State);
+    if (state == 0 || state == 1 || state == 2 || state == 3 || state == 5 || state == 18 || state == 19 ||
+        state == 21) {
+      co_return;
+    }
+    co_await EnterScene(AC_Scenes::Items::WorldMap);
+    if (!data || !data->data) co_return;
+    const Ptr<ArmyQueueData> march = data->data->ArmyQueueData;
+    if (state == kSearching && march) {
+      WorldMapControl::Instance().GotoTarget(march->Endx, march->Endy);
+    } else {
+      GotoWorldMap();
+    }
     co_return;
   }
   co_await EnterCity();

@@ -53,6 +53,10 @@ class QueueOptionItem : public Component {
   void SetWork();
   /// Seconds left of the busy item; moves the progress bar where the job is known.
   float GetTime();
+  /// Asks where the row's army marches and takes the map there; none when the server does not say.
+  Task<Ptr<SC_GotoWorldArmy>> Send_GotoWorldArmy();
+  /// The map to where the row's march has got to.
+  void GotoWorldMap();
   bool GetActivityStatus() const;
   /// An upgrade row answers to its building's type as well as to its land; id 0 matches any busy row of the kind.
   bool IsEqualId(int type, int id) const;

@@ -18,6 +18,7 @@
 #include "ui/helpers/Formats.h"
 #include "ui/items/ItemShowView.h"
 #include "ui/localisation/LanguageManager.h"
+#include "ui/tabs/TabPageHub.h"
 #include "ui/widgets/ButtonEffect.h"
 #include "ui/widgets/Sliders.h"
 
@@ -244,6 +245,19 @@ void SignInWindow::RefreshSignInBoxList(const SignInManager::Boxes& boxes) {
   ui.awardBoxs->SetCount(list);
   const int signTime = SignIn().Data() ? SignIn().Data()->SignTime : 0;
   ui.slider->Init(static_cast<float>(BoxProgress(boxes, signTime)), 0, static_cast<float>(2 * boxes.Count()));
+}
+
+Ref<Node> UIUtils::GetCurrentSignIn() {
+  const Ref<DailyActivityWindow> window = UIManager::Instance().FindWindow<DailyActivityWindow>();
+  if (!window || !window->TabPageRoot || !window->TabPageRoot->PageNode) return {};
+  for (const auto& child : window->TabPageRoot->PageNode->Children()) {
+    const Ref<SignInWindow> page = child->Get<SignInWindow>();
+    if (!page) continue;
+    const Ref<Node> day = page->GetCurrentDayItem();
+    const Ref<SignInListItem> row = day ? day->Get<SignInListItem>() : Ref<SignInListItem>();
+    return row ? row->ui.buttonObj : Ref<Node>();
+  }
+  return {};
 }
 
 }  // namespace game

@@ -97,3 +97,8 @@ class SignInWindow : public Component, public CommonTabPageWindow::ITabPagePrefa
 };
 
 }  // namespace game
+
+namespace game::UIUtils {
+/// The sign-in button of the day to sign, on the daily activities' sign-in page; none without that page or day.
+Ref<Node> GetCurrentSignIn();
+}  // namespace game::UIUtils

@@ -16,10 +16,12 @@
 #include "config/store/TableLoaderExtension.h"
 #include "engine/tasks/Waits.h"
 #include "hotfix/HotMgr.h"
+#include "protocol/worldmap/Scouting.h"
 #include "ui/framework/UIManager.h"
 #include "ui/helpers/Dialogs.h"
 #include "ui/helpers/Navigation.h"
 #include "ui/localisation/LanguageManager.h"
+#include "worldmap/WorldMapControl.h"
 
 namespace game::UIUtils {
 namespace {
@@ -65,6 +67,22 @@ bool IsQuickOpenEnable(const List<std::string>* list) {
   return true;
 }
 
+Task<> ToWorld(List<std::string> list) {
+  const int type = IntAt(list, 1), level = IntAt(list, 2), argument = IntAt(list, 3), subType = IntAt(list, 4);
+  WorldMapControl& map = WorldMapControl::Instance();
+  if (type < 1) {
+    map.EnterWorldMap(-1, -1, true);
+    co_return;
+  }
+  // Without an answer the map opens where it is.
+  const Ptr<SC_Search> found = co_await map.SearchTarget(type, level, argument, subType);
+  if (found) {
+    map.EnterWorldMap(found->X, found->Y, true);
+  } else {
+    map.EnterWorldMap(-1, -1, true);
+  }
+}
+
 Task<> QuestsQuickOpen(List<std::string> list) {
   if (!IsQuickOpenEnable(&list)) co_return;
   const std::string kind = list[0];
@@ -80,8 +98,7 @@ Task<> QuestsQuickOpen(List<std::string> list) {
     }
     UIManager::Instance().OpenWindowByStrAndParam(name, params, kMaskKeepTop);
   } else if (kind == "2") {
-    // TODO(worldmap): ToWorld: EnterWorldMap(-1, -1, true) below type 1, else after WorldMapControl.SearchTarget
-    Log::Info("World map jump {} {} {} {}", IntAt(list, 1), IntAt(list, 2), IntAt(list, 3), IntAt(list, 4));
+    ToWorld(list);
   } else if (kind == "3") {
     if (name == "2") {
       if (list.Count() < 6) {

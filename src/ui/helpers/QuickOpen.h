@@ -15,6 +15,9 @@ namespace game::UIUtils {
 bool IsQuickOpenEnable(const List<std::string>* list);
 /// Started, not awaited. A list that is too short only logs.
 Task<> QuestsQuickOpen(List<std::string> list);
+/// Kind "2": onto the world map, at the nearest target of the list's type, level, argument and sub-type when the
+/// server finds one.
+Task<> ToWorld(List<std::string> list);
 /// Positive ids, in order, each once.
 List<int> GetUseIds(std::string_view ids);
 void GoItemUseWindow(std::string_view id, std::string_view count, std::string_view windowName);

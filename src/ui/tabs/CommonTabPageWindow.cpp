@@ -13,7 +13,7 @@
 namespace game {
 namespace {
 
-constexpr TextId kCannotLeavePage{10715}, kNoPageYet{10716};
+constexpr TextId kCannotLeavePage{10715}, kNoPageYet{19802};
 
 }  // namespace
 
@@ -37,7 +37,9 @@ void CommonTabPageWindow::OnAwake() {
 
 void CommonTabPageWindow::DoDisable() {
   WindowBase::DoDisable();
-  _curPageCode = 0;
+  // Hidden under a full-screen window the page stays the current one, so that it reloads when the window is back on
+  // top; returned to the pool or destroyed, reopening at the same code shows it afresh.
+  if (winStatus != WindowStatus::Hide) _curPageCode = 0;
 }
 
 void CommonTabPageWindow::DoReactive() {

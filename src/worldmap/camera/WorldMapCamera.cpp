@@ -62,7 +62,8 @@ void WorldMapManager::GotoTargetPosition(int x, int y) {
   _mapDrag->SetTarget(at, true);
   curIndex = target;
   CameraTileChanged.Raise(target);
-  MoveWorldMap(target.x, target.y);
+  // A map behind a window asks for nothing: the answer would wipe the world map's objects.
+  if (asksForView) MoveWorldMap(target.x, target.y);
 }
 
 void WorldMapManager::MoveWorldMap(int x, int y) { Send(ViewMoveOper::OperMove, x - confine, y - confine); }

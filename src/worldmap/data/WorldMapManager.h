@@ -53,6 +53,8 @@ class WorldMapManager : public Object {
   /// Set by whoever shows a map as a background: scenery (landforms 3001 .. 5999) is left out.
   bool openTerrainOnly = false;
   bool beginRequest = false;
+  /// False for a map shown behind a window: its jumps ask the server for no view.
+  bool asksForView = true;
 
   /// The world map.
   bool LoadMapData() { return LoadMapData(kWorldMap); }

@@ -1,13 +1,18 @@
 #include "worldmap/ui/WorldMapUIWindow.h"
 
+#include "assets/AC_UI.h"
+#include "assets/AC_WorldMap.h"
 #include "engine/scene/Reflect.h"
 #include "engine/text/Text.h"
 #include "network/GameDocument.h"
 #include "player/PlayerManager.h"
 #include "protocol/player/Player.h"
+#include "ui/framework/UICanvasRoot.h"
 #include "ui/framework/UIManager.h"
 #include "worldmap/WorldMapControl.h"
 #include "worldmap/coords/WorldMapTool.h"
+#include "worldmap/menu/WorldMapMenu.h"
+#include "worldmap/views/WorldMapItemUI.h"
 
 namespace game {
 
@@ -27,9 +32,29 @@ Ptr<PlayerData> OwnPlayer() {
 
 Ref<WorldMapUIWindow> WorldMapUIWindow::Instance() { return UIManager::Instance().FindWindow<WorldMapUIWindow>(); }
 
-void WorldMapUIWindow::CreateUI() { updateRange = true; }
+void WorldMapUIWindow::CreateUI() {
+  updateRange = true;
+  const Ref<UICanvasRoot> canvas = UICanvasRoot::Instance();
+  if (menuUI || !canvas || !canvas->FrontUI) return;
+  // The labels lie under the heads-up window's own controls, and under every window above it.
+  if (const Ref<Node> labels = AC_UI::GetAssetFromUI<Node>("MapWorldItemUI", node)) {
+    labels->SetAsFirstSibling();
+    dynamicUI = labels->Get<WorldMapDynamicUI>();
+    if (dynamicUI) dynamicUI->Init();
+  }
+  if (const Ref<Node> panel = AC_UI::GetAssetFromUI<Node>("SelectMenu", canvas->FrontUI)) {
+    menuUI = panel->Get<WorldMapMenuUI>();
+    panel->SetActive(false);
+  }
+}
 
-void WorldMapUIWindow::DestroyUI() { updateRange = false; }
+void WorldMapUIWindow::DestroyUI() {
+  updateRange = false;
+  if (menuUI) menuUI->node->Destroy();
+  menuUI = {};
+  if (dynamicUI) dynamicUI->node->Destroy();
+  dynamicUI = {};
+}
 
 void WorldMapUIWindow::ShowPosition(const WorldMapIndex& index) {
   const Ptr<PlayerData> player = OwnPlayer();

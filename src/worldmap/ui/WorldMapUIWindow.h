@@ -9,6 +9,9 @@ class Text;
 
 namespace game {
 
+class WorldMapDynamicUI;
+class WorldMapMenuUI;
+
 /// The heads-up window of the world map: where the middle of the view lies and the way back to the city.
 class WorldMapUIWindow : public WindowBase {
   REFLECTED;
@@ -24,7 +27,11 @@ class WorldMapUIWindow : public WindowBase {
   WorldMapIndex showPosition;
   bool updateRange = false;
 
-  // TODO(worldmap): the label, menu and range layers
+  /// The objects' labels and, above them, the map menu's panel, in the front layer while the map is shown.
+  Ref<WorldMapDynamicUI> dynamicUI;
+  Ref<WorldMapMenuUI> menuUI;
+
+  // TODO(worldmap): the range layer
   void CreateUI();
   void DestroyUI();
   /// The grid index of the middle of the view, each frame.

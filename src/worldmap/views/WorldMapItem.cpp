@@ -9,6 +9,7 @@
 #include "worldmap/coords/WorldMapTool.h"
 #include "worldmap/tiles/MapItemData.h"
 #include "worldmap/views/GetSpriteInAtlas.h"
+#include "worldmap/views/WorldMapItemUI.h"
 
 namespace game {
 
@@ -96,12 +97,31 @@ void WorldMapItem::RefreshDynamicSprite() {
   layer->SetLocalPosition(Vec3(0));
   layer->SetLocalEuler(Vec3(ObjectTilt(description.iconName), 0, 0));
   RefreshPositionZ(_dynamicLayer, static_cast<float>(description.size - 1));
+  SetItemUI();
+}
+
+void WorldMapItem::SetItemUI() {
+  if (_2D || !data || !data->dynamicData) return;
+  if (itemUI) {
+    itemUI->ShowItem(Ref<WorldMapItem>(this));
+    return;
+  }
+  if (const Ref<WorldMapDynamicUI> layer = WorldMapDynamicUI::Instance()) {
+    itemUI = layer->Instantiation(Ref<WorldMapItem>(this));
+  }
+}
+
+void WorldMapItem::RecycleItemUI() {
+  if (!itemUI) return;
+  if (const Ref<WorldMapDynamicUI> layer = WorldMapDynamicUI::Instance()) layer->Recycle(itemUI);
+  itemUI = {};
 }
 
 void WorldMapItem::ClearData() {
   if (data && data->dynamicData && data->staticData && data->staticData->logicState == MapItemData::kCoveredState) {
     data->SetEditState(0);
   }
+  RecycleItemUI();
   ClearLandformSprite();
   ClearDynamicSprite();
   // A pooled view shows another tile next: no tint of this one stays on it.
@@ -119,6 +139,7 @@ void WorldMapItem::ClearLandformSprite() {
 void WorldMapItem::ClearDynamicSprite() {
   if (data) data->ClearDynamicData();
   _dynamicLayer->sprite = {};
+  RecycleItemUI();
 }
 
 }  // namespace game

@@ -10,6 +10,7 @@ class SpriteRenderer;
 namespace game {
 
 class MapItemData;
+class WorldMapItemUI;
 
 /// The view of one realised tile: four stacked sprite layers (ground, flat overlay, standing scenery and the object
 /// the server reports on the tile). Views are pooled; one shows a tile from the moment the tile enters the window
@@ -30,6 +31,8 @@ class WorldMapItem : public Component {
   /// None while the view sits in the pool.
   Ptr<MapItemData> data;
   Vec3 tempPosition{0};
+  /// The object's floating label while the map's heads-up window shows labels.
+  Ref<WorldMapItemUI> itemUI;
 
   /// Builds the node of a view with its four layers under `parent`.
   static Ref<WorldMapItem> Create(Ref<Node> parent);
@@ -40,6 +43,10 @@ class WorldMapItem : public Component {
   void SetSprite(const Ref<SpriteRenderer>& renderer, int id, bool perspective, std::optional<int> order);
   void RefreshDynamicSprite();
   void RefreshPositionZ(const Ref<SpriteRenderer>& renderer, float offset);
+
+  /// Shows the object's label, taking one from the label layer for a view that has none.
+  void SetItemUI();
+  void RecycleItemUI();
 
   void ClearData();
   void ClearLandformSprite();

@@ -6,16 +6,24 @@
 #include "engine/render/Screen.h"
 #include "engine/scene/Reflect.h"
 #include "engine/scene/Time.h"
+#include "worldmap/WorldMapControl.h"
 #include "worldmap/data/WorldMapManager.h"
+#include "worldmap/marches/WorldMapArmyItinerary.h"
+#include "worldmap/menu/WorldMapMenu.h"
+#include "worldmap/tiles/MapItemData.h"
 #include "worldmap/tiles/WorldMapGrid.h"
 #include "worldmap/ui/WorldMapUIWindow.h"
 #include "worldmap/views/WorldMapItem.h"
 
 namespace game {
 
-COMPONENT(WorldMapStage, Component, OPTIONAL(mapCamera, itemRoot, cameraDistance, minimumMoveDis, dragVelocity));
+COMPONENT(WorldMapStage, Component,
+          OPTIONAL(mapCamera, itemRoot, cameraDistance, minimumMoveDis, dragVelocity, background, menu, armies));
 
 namespace {
+
+// How near a march's figure a tap must land, in scene units.
+constexpr float kFigureReach = 0.4f;
 
 Ref<WorldMapStage>& Current() {
   static Ref<WorldMapStage> current;
@@ -27,9 +35,10 @@ Ref<WorldMapStage>& Current() {
 Ref<WorldMapStage> WorldMapStage::Instance() { return Current(); }
 
 void WorldMapStage::OnCreate() {
-  Current() = Ref<WorldMapStage>(this);
+  if (!background) Current() = Ref<WorldMapStage>(this);
   if (!itemRoot) itemRoot = node;
   manager_ = New<WorldMapManager>();
+  manager_->asksForView = !background;
   manager_->_mapDrag->velocity = dragVelocity;
   if (mapCamera) manager_->fieldOfView = mapCamera->fieldOfView;
   WorldMapGrid& grid = *manager_->_grid;
@@ -94,14 +103,66 @@ void WorldMapStage::OnObjectCleared(const MapData& slot, const Ptr<MapItemData>&
   if (found != shown_.end() && found->second) found->second->ClearDynamicSprite();
 }
 
+// ---- Taps
+
+Vec3 WorldMapStage::GroundPoint(Vec2 screen) const {
+  if (!mapCamera) return Vec3(0);
+  const Ray ray = mapCamera->ScreenPointToRay(screen);
+  if (std::abs(ray.direction.z) < 1e-6f) return ray.origin;
+  const float along = -ray.origin.z / ray.direction.z;
+  return ray.origin + ray.direction * along;
+}
+
+Ref<WorldMapItem> WorldMapStage::ObjectViewAt(int x, int y) const {
+  // An object larger than a tile stands on its anchor and covers the tiles below and to the left of it.
+  for (int dx = 0; dx <= 1; ++dx) {
+    for (int dy = 0; dy <= 1; ++dy) {
+      const Ref<WorldMapItem> view = ViewAt(x - dx, y - dy);
+      if (!view || !view->data || !view->data->dynamicData) continue;
+      const int size = view->data->staticData ? view->data->staticData->size : 1;
+      if (dx < size && dy < size) return view;
+    }
+  }
+  return ViewAt(x, y);
+}
+
+void WorldMapStage::TapAt(Vec2 screen) {
+  const Vec3 ground = GroundPoint(screen);
+  WorldMapControl& control = WorldMapControl::Instance();
+  if (armies) {
+    if (const Ref<ArmyItinerary> line = armies->LineAt(ground, kFigureReach)) {
+      line->OnClick_Army();
+      return;
+    }
+  }
+  // The tile whose centre lies nearest, among those around the truncated one.
+  const WorldMapIndex rough(ground);
+  WorldMapIndex best = rough;
+  float nearest = std::numeric_limits<float>::max();
+  for (int dx = -1; dx <= 1; ++dx) {
+    for (int dy = -1; dy <= 1; ++dy) {
+      const WorldMapIndex candidate(rough.x + dx, rough.y + dy, false);
+      const float distance = glm::distance(Vec2(candidate.ToVector3()), Vec2(ground));
+      if (distance < nearest) {
+        nearest = distance;
+        best = candidate;
+      }
+    }
+  }
+  if (const Ref<WorldMapItem> view = ObjectViewAt(best.x, best.y)) control.SetOldSelectItem(view);
+}
+
 // ---- Camera
 
 void WorldMapStage::OnLateUpdate() {
   // The drag moves the target first; the manager's gate then parks the camera only in frames without a drag.
-  ReadPinch();
-  ReadDrag();
+  if (!background) {
+    ReadPinch();
+    ReadDrag();
+  }
   manager_->LateUpdate(static_cast<float>(Time::Now()));
   PlaceCamera();
+  if (background) return;
   if (const Ref<WorldMapUIWindow> hud = WorldMapUIWindow::Instance())
     hud->ShowPosition(manager_->GetCurrentIndex(true));
 }
@@ -132,6 +193,10 @@ void WorldMapStage::ReadDrag() {
   if (touch.phase == TouchPhase::Ended || touch.phase == TouchPhase::Canceled) {
     drag.DragEnd(Vec3(lastDelta_ * GroundPerPixel(), 0));
     dragging_ = false;
+    // A press that hardly moved is a tap on the map.
+    if (touch.phase == TouchPhase::Ended && glm::distance(pressAt_, touch.position) < minimumMoveDis) {
+      TapAt(touch.position);
+    }
     return;
   }
   if (glm::distance(pressAt_, touch.position) < minimumMoveDis) return;

@@ -13,7 +13,9 @@ class Camera;
 namespace game {
 
 class MapItemData;
+class WorldMapArmyItinerary;
 class WorldMapItem;
+class WorldMapMenu;
 class WorldMapManager;
 struct MapData;
 
@@ -36,12 +38,23 @@ class WorldMapStage : public Component {
   float minimumMoveDis = 3;
   /// Drag delta per scene unit that the finger travels on the ground; 1 keeps the map under the finger.
   float dragVelocity = 1;
+  /// A map drawn behind a window: it takes no input, asks the server for nothing and is not the world map.
+  bool background = false;
+  /// The selection marker and the march lines.
+  Ref<WorldMapMenu> menu;
+  Ref<WorldMapArmyItinerary> armies;
 
   Ptr<WorldMapManager> Manager() const { return manager_; }
   /// The view showing a grid index; none when the tile has none.
   Ref<WorldMapItem> ViewAt(int x, int y) const;
   size_t ViewCount() const { return shown_.size(); }
   size_t PooledCount() const { return pool_.size(); }
+  /// The point of the ground under a screen point.
+  Vec3 GroundPoint(Vec2 screen) const;
+  /// What a tap at a screen point selects: a march's figure first, else the view of the object or tile there.
+  void TapAt(Vec2 screen);
+  /// The view showing the object that covers a grid index, or the tile's own view.
+  Ref<WorldMapItem> ObjectViewAt(int x, int y) const;
 
  protected:
   void OnCreate() override;

@@ -1,0 +1,291 @@
+// The activities' pages: the task activities, the rank races, the welfare steps, the wheel and the treasure pot.
+//
+// A task's row names its activity in Type, the deed that advances it in Kind (a Deed::Kind) and "<subject>:<target>"
+// in Data, where subject 0 is any. Kinds that count levels take the highest level reached; the others add up.
+
+#include <map>
+
+#include "common/text/Format.h"
+#include "common/text/Parse.h"
+#include "common/text/Strings.h"
+#include "config/events/Activities.h"
+#include "config/events/SignIn.h"
+#include "config/items/Items.h"
+#include "protocol/events/Activities.h"
+#include "protocol/events/Lottery.h"
+#include "protocol/events/SignIn.h"
+#include "sandbox/Rules.h"
+
+namespace sandbox {
+namespace {
+
+// ---- Task activities
+
+enum TaskState : int32_t { kUnfinished = 1, kFinished = 2, kDelivered = 3 };
+
+struct TaskBook {
+  List<Ptr<TaskOneInfo>> tasks;
+  SAVED(tasks);
+};
+
+std::pair<int, int> Goal(const TaskDefine& row) {
+  const List<std::string> parts = game::Split(row.Data, ':');
+  if (parts.size() < 2) return {0, 1};
+  return {game::ParseInt(parts[0]), std::max(game::ParseInt(parts[1]), 1)};
+}
+
+bool CountsLevels(Deed::Kind kind) {
+  return kind == Deed::Kind::PlayerLevel || kind == Deed::Kind::BuildingLevel || kind == Deed::Kind::ScienceLevel ||
+         kind == Deed::Kind::HeroLevel;
+}
+
+void GrantDrop(Player& player, int dropId) {
+  for (const auto& row : Rows<DropGroupDefine>()) {
+    if (row->TeamId == dropId && !row->Items.empty()) player.Grant(Goods(row->Items));
+  }
+}
+
+// Every task of the table, made once, unfinished.
+List<Ptr<TaskOneInfo>>& Tasks(Player& player) {
+  auto& tasks = player.State<TaskBook>().tasks;
+  for (const auto& row : Rows<TaskDefine>()) {
+    if (tasks.Find([&](const Ptr<TaskOneInfo>& task) { return task->TaskId == row->Id; })) continue;
+    tasks.push_back(New<TaskOneInfo>(TaskOneInfo{.Id = player.NewId(),
+                                                 .TaskId = row->Id,
+                                                 .State = kUnfinished,
+                                                 .Kind = row->Kind,
+                                                 .MaxVal = Goal(*row).second}));
+  }
+  return tasks;
+}
+
+void AdvanceTasks(Player& player, const Deed& deed) {
+  for (const auto& task : Tasks(player)) {
+    if (task->State != kUnfinished) continue;
+    const Ptr<TaskDefine> row = FindRow(&TaskDefine::Id, task->TaskId);
+    if (!row || row->Kind != static_cast<int32_t>(deed.kind)) continue;
+    const auto [subject, target] = Goal(*row);
+    if (subject != 0 && subject != deed.subject) continue;
+    const int64_t reached =
+        CountsLevels(deed.kind) ? std::max<int64_t>(task->CurrVal, deed.amount) : task->CurrVal + deed.amount;
+    task->CurrVal = static_cast<int32_t>(std::min<int64_t>(reached, target));
+    if (task->CurrVal >= target) task->State = kFinished;
+  }
+}
+
+SC_TaskActivityInfo TaskActivity(Player& player, const CS_TaskActivityInfo& request) {
+  SC_TaskActivityInfo info;
+  for (const auto& task : Tasks(player)) {
+    const Ptr<TaskDefine> row = FindRow(&TaskDefine::Id, task->TaskId);
+    if (row && row->Type == request.ActivityId) info.Infos.push_back(task);
+  }
+  return info;
+}
+
+// A finished task's reward, once; any other claim answers with the task as it stands.
+SC_TaskOne ClaimTask(Player& player, const CS_TaskActivityAward& request) {
+  const Ptr<TaskOneInfo> task =
+      Tasks(player).Find([&](const Ptr<TaskOneInfo>& each) { return each->Id == request.Id; });
+  if (!task || task->TaskId != request.TaskId) {
+    return {.Info = New<TaskOneInfo>(TaskOneInfo{.Id = request.Id, .TaskId = request.TaskId})};
+  }
+  if (task->State == kFinished) {
+    const Ptr<TaskDefine> row = FindRow(&TaskDefine::Id, task->TaskId);
+    if (row) GrantDrop(player, row->Reward);
+    task->State = kDelivered;
+  }
+  return {.Info = task};
+}
+
+// ---- Rank races: a week from the role's creation, on the lords' power (1) or their best heroes' (2).
+
+constexpr int kPowerRace = 1, kHeroRace = 2;
+constexpr int64_t kRaceLength = 7 * kDay;
+constexpr std::array kRivals{"Aldric", "Brenna", "Cedric", "Dagny",  "Edmund", "Freya",  "Gareth",
+                             "Hilda",  "Ivor",   "Jorun",  "Kenric", "Liv",    "Magnus", "Nessa"};
+constexpr std::array kRivalHeroes{10027, 10054, 10072, 10086, 10003, 10011, 10019};
+
+SC_GetRankFightPanel RankRace(Player& player, const CS_GetRankFightPanel& request) {
+  SC_GetRankFightPanel panel{.RankType = request.RankType,
+                             .MyIndex = -1,
+                             .Time = std::max(SecondsUntil(player.Data().CreateTime + kRaceLength), 0)};
+  if (request.RankType != kPowerRace && request.RankType != kHeroRace) return panel;
+  const int64_t power = player.Data().Power;
+  for (int i = 0; i < static_cast<int>(kRivals.size()); ++i) {
+    auto place = New<RankFightStruct>(RankFightStruct{.Name = kRivals[i], .Avatar = "RandomHead"});
+    if (request.RankType == kPowerRace) {
+      const int64_t theirs = 90'000 - i * 6'000;
+      if (panel.MyIndex < 0 && power >= theirs) {
+        panel.Infos.push_back(New<RankFightStruct>(
+            RankFightStruct{.Name = player.Data().Name, .Avatar = player.Data().Avatar, .Arg1 = game::ToText(power)}));
+        panel.MyIndex = panel.Infos.Count();
+      }
+      place->Arg1 = game::ToText(theirs);
+    } else {
+      place->Arg1 = game::ToText(24'000 - i * 1'500);
+      place->Arg2 = game::ToText(kRivalHeroes[i % kRivalHeroes.size()]);
+    }
+    panel.Infos.push_back(place);
+  }
+  for (int i = 0; i < panel.Infos.Count(); ++i) panel.Infos[i]->Index = i + 1;
+  return panel;
+}
+
+// ---- Welfare: the realm's fund has a number of buyers, one more once the player has paid; a step's gold can be
+// claimed once it has that many and the player meets its conditions. No month card is sold here, so a step that needs
+// one waits.
+
+constexpr int32_t kFundBuyers = 120;
+constexpr int32_t kStepWaiting = 0, kStepClaimable = 1, kStepClaimed = -1;
+
+struct Welfare {
+  bool paid = false;
+  List<int32_t> claimed;
+  SAVED(paid, claimed);
+};
+
+int32_t FundBuyers(Player& player) { return kFundBuyers + (player.State<Welfare>().paid ? 1 : 0); }
+
+int32_t StepState(Player& player, const WellbeingDefine& row) {
+  const Welfare& welfare = player.State<Welfare>();
+  if (welfare.claimed.Contains(row.Id)) return kStepClaimed;
+  const bool met = FundBuyers(player) >= row.Buynum && (row.Money < 1 || welfare.paid) &&
+                   player.Data().VipLv >= row.Vip && row.Card < 1;
+  return met ? kStepClaimable : kStepWaiting;
+}
+
+SC_GetWellbeingPanel WelfarePanel(Player& player, const CS_GetWellbeingPanel&) {
+  SC_GetWellbeingPanel panel{.Num = FundBuyers(player)};
+  for (const auto& row : Rows<WellbeingDefine>()) {
+    panel.Rewards.push_back(New<RewardProto>(RewardProto{.Id = row->Id, .State = StepState(player, *row)}));
+  }
+  return panel;
+}
+
+SC_GetWellbeingReward ClaimWelfare(Player& player, const CS_GetWellbeingReward& request) {
+  const Ptr<WellbeingDefine> row = FindRow(&WellbeingDefine::Id, request.Id);
+  if (!row || StepState(player, *row) != kStepClaimable) return {.Id = request.Id, .Result = false};
+  player.State<Welfare>().claimed.push_back(row->Id);
+  player.Grant(kGold, row->Gold);
+  return {.Id = request.Id, .Result = true};
+}
+
+void NotePayment(Player& player, const Deed& deed) {
+  if (deed.kind == Deed::Kind::MoneyPaid) player.State<Welfare>().paid = true;
+}
+
+// ---- The treasure pot: gold put in comes back, a minute later, as between the deposit and three times it; five uses,
+// for as long as the activities run.
+
+constexpr int32_t kPotDeposit = 100, kPotMost = 300, kPotUses = 5;
+constexpr int64_t kPotRipens = kMinute, kPotActivity = 30 * kDay;
+constexpr int32_t kPotClosed = 0, kPotEmpty = 1, kPotFull = 2;
+
+struct Pot {
+  int32_t uses = 0;
+  int32_t gold = 0;
+  int64_t ripeAt = 0;
+  SAVED(uses, gold, ripeAt);
+};
+
+SC_GemBoxPanel PotPanel(Player& player) {
+  const Pot& pot = player.State<Pot>();
+  const int64_t end = player.Data().CreateTime + kPotActivity;
+  int32_t state = pot.uses < kPotUses ? kPotEmpty : kPotClosed;
+  if (pot.gold > 0) state = Now() >= pot.ripeAt ? kPotFull : kPotClosed;
+  if (Now() >= end) state = kPotClosed;
+  return {.BaseGold = kPotDeposit,
+          .MinGold = kPotDeposit,
+          .MaxGold = kPotMost,
+          .CurrGold = Now() >= pot.ripeAt ? pot.gold : 0,
+          .IsGemBox = state,
+          .EndTime = end,
+          .CurrNum = pot.uses,
+          .MaxNum = kPotUses};
+}
+
+void UsePot(Player& player, const CS_GemBoxOne& request) {
+  Pot& pot = player.State<Pot>();
+  const int32_t state = PotPanel(player).IsGemBox;
+  if (request.Type == 0 && state == kPotEmpty && player.Charge(kGold, kPotDeposit)) {
+    ++pot.uses;
+    pot.gold = player.Roll(kPotDeposit, kPotMost);
+    pot.ripeAt = Now() + kPotRipens;
+    player.StartTimer("pot", 0, pot.ripeAt);
+  } else if (request.Type == 1 && state == kPotFull) {
+    player.Grant(kGold, pot.gold);
+    pot.gold = 0;
+  }
+  player.Send(PotPanel(player));
+}
+
+// ---- The wheel: eight prizes, a free draw a day and fifteen more for the role; a draw uses the free one first. Each
+// draw adds gold to the bonus pool, and the other players' wins are made up.
+
+constexpr int32_t kWheelDraws = 15, kWheelPoolStart = 25'000, kWheelPoolPerDraw = 50;
+constexpr std::array<std::array<int32_t, 2>, 8> kWheelPrizes{
+    {{0, 100}, {13, 20'000}, {12, 5'000}, {14, 20'000}, {0, 500}, {15, 10'000}, {10, 50}, {16, 10'000}}};
+constexpr std::array kWheelWinners{"Brenna", "Osric", "Liv", "Gareth", "Petra"};
+
+struct Wheel {
+  int32_t drawsUsed = 0;
+  int64_t freeDay = -1;
+  int32_t pool = kWheelPoolStart;
+  SAVED(drawsUsed, freeDay, pool);
+};
+
+int32_t FreeDraws(const Wheel& wheel) { return wheel.freeDay == Now() / kDay ? 0 : 1; }
+
+SC_DialPanel WheelPanel(Player& player) {
+  const Wheel& wheel = player.State<Wheel>();
+  SC_DialPanel panel{.BonusPool = wheel.pool, .Num = kWheelDraws - wheel.drawsUsed, .FreeNum = FreeDraws(wheel)};
+  for (int i = 0; i < static_cast<int>(kWheelPrizes.size()); ++i) {
+    panel.Awards.push_back(
+        New<DialAward>(DialAward{.Idx = i + 1, .ItemId = kWheelPrizes[i][0], .ItemNum = kWheelPrizes[i][1]}));
+  }
+  for (int i = 0; i < static_cast<int>(kWheelWinners.size()); ++i) {
+    panel.Record.push_back(New<DialRecord>(DialRecord{.Name = kWheelWinners[i], .Gold = 100 * (i + 1)}));
+  }
+  return panel;
+}
+
+SC_DialDraw DrawWheel(Player& player, const CS_DialDraw& request) {
+  Wheel& wheel = player.State<Wheel>();
+  const int32_t wanted = request.Type == 2 ? 10 : request.Type == 1 ? 1 : 0;
+  SC_DialDraw draw;
+  if (wanted == 0 || FreeDraws(wheel) + kWheelDraws - wheel.drawsUsed < wanted) return draw;
+  for (int32_t i = 0; i < wanted; ++i) {
+    if (FreeDraws(wheel) > 0) {
+      wheel.freeDay = Now() / kDay;
+    } else {
+      ++wheel.drawsUsed;
+    }
+    const int slot = player.Roll(0, static_cast<int>(kWheelPrizes.size()) - 1);
+    const auto [item, count] = kWheelPrizes[slot];
+    player.Grant(item == 0 ? kGold : item, count);
+    wheel.pool += kWheelPoolPerDraw;
+    draw.Idx.push_back(New<DialAward>(DialAward{.Idx = slot + 1, .ItemId = item, .ItemNum = count}));
+  }
+  player.Send(WheelPanel(player));
+  return draw;
+}
+
+}  // namespace
+
+SANDBOX_RULES(Activities) {
+  rules.OnCreate([](Player& player) { Tasks(player); });
+  rules.OnEvent(AdvanceTasks);
+  rules.On(TaskActivity);
+  rules.On(ClaimTask);
+  rules.On(RankRace);
+  rules.On(WelfarePanel);
+  rules.On(ClaimWelfare);
+  rules.OnEvent(NotePayment);
+  rules.On([](Player& player, const CS_GemBoxPanel&) { return PotPanel(player); });
+  rules.On(UsePot);
+  rules.On([](Player& player, const CS_DialPanel&) { return WheelPanel(player); });
+  rules.On(DrawWheel);
+  rules.OnTimer("pot", [](Player& player, int64_t) { player.Send(PotPanel(player)); });
+}
+
+}  // namespace sandbox

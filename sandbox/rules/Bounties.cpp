@@ -1,0 +1,255 @@
+// The bounty board. Stand-in lords put bounties on one another, four to a page; the player may take five a day, and a
+// taken bounty is carried out a minute later. The player may put a bounty on any lord the board offers or that a
+// search finds: one publish a day is free, the others cost the task's Consume, and the reward (the task's Award at the
+// chosen rate) is held from the player until the bounty is withdrawn.
+
+#include <map>
+
+#include "common/text/Parse.h"
+#include "common/text/Strings.h"
+#include "config/worldmap/Expeditions.h"
+#include "protocol/events/Bounties.h"
+#include "protocol/player/Player.h"
+#include "sandbox/Rules.h"
+
+namespace sandbox {
+namespace {
+
+constexpr int kPage = 4, kTakesPerDay = 5;
+constexpr int32_t kOpen = 0, kTaken = 1, kDone = 2;
+constexpr int32_t kNoBounty = 0, kWithdrawable = 1, kTakenUp = 2;
+constexpr int64_t kCarriedOut = kMinute, kOpenFor = 2 * kHour, kTakenFor = kHour;
+
+struct Lord {
+  int64_t id;
+  const char* name;
+  int64_t power;
+  int32_t x, y;
+};
+constexpr std::array<Lord, 8> kLords{{{9001, "Aldric", 84'000, 120, 88},
+                                      {9002, "Brenna", 76'000, 131, 95},
+                                      {9003, "Cedric", 69'000, 140, 70},
+                                      {9004, "Dagny", 61'000, 98, 112},
+                                      {9005, "Edmund", 55'000, 150, 101},
+                                      {9006, "Freya", 48'000, 87, 64},
+                                      {9007, "Gareth", 40'000, 160, 120},
+                                      {9008, "Hilda", 33'000, 75, 140}}};
+// The lords the release side offers; the others are found by name.
+constexpr int kOffered = 5;
+
+struct Bounties {
+  List<Ptr<TaskOne>> board;     // the stand-ins' bounties
+  List<Ptr<TaskOne>> taken;     // the player's
+  List<Ptr<TaskOne>> released;  // the player's own bounties on others
+  List<int64_t> found;          // lords added by a search
+  int64_t day = -1;
+  int32_t takes = 0, freePublishes = 1;
+  SAVED(board, taken, released, found, day, takes, freePublishes);
+};
+
+const Lord* LordOf(int64_t id) {
+  for (const Lord& lord : kLords) {
+    if (lord.id == id) return &lord;
+  }
+  return nullptr;
+}
+
+Ptr<XuanShangDefine> TaskRow(int32_t id) { return FindRow(&XuanShangDefine::Id, id); }
+
+Goods Reward(const XuanShangDefine& row, int32_t rate) {
+  Goods goods(row.Award);
+  for (Amount& amount : goods) amount.count = amount.count * rate / 100;
+  return goods;
+}
+
+Bounties& Board(Player& player) {
+  Bounties& bounties = player.State<Bounties>();
+  if (bounties.day != Now() / kDay) {
+    bounties.day = Now() / kDay;
+    bounties.takes = 0;
+    bounties.freePublishes = 1;
+    bounties.board.clear();
+    const auto& rows = Rows<XuanShangDefine>();
+    for (int i = 0; i < 10 && !rows.empty(); ++i) {
+      const Lord& by = kLords[i % kLords.size()];
+      const Lord& on = kLords[(i + 3) % kLords.size()];
+      bounties.board.push_back(New<TaskOne>(TaskOne{.XsId = player.NewId(),
+                                                    .PlayerId = by.id,
+                                                    .TarPlayerId = on.id,
+                                                    .Name = on.name,
+                                                    .Power = on.power,
+                                                    .Posx = on.x,
+                                                    .Posy = on.y,
+                                                    .TaskId = rows[i % rows.size()]->Id,
+                                                    .State = kOpen,
+                                                    .EndTime = Now() + kOpenFor,
+                                                    .AwardRate = 100 + 50 * (i % 3)}));
+    }
+  }
+  return bounties;
+}
+
+SC_XSTaskList TaskPage(Player& player, int32_t from) {
+  Bounties& bounties = Board(player);
+  SC_XSTaskList page{.Num = kTakesPerDay - bounties.takes};
+  // The player's own bounties come with the first page only.
+  if (from == 0) page.Mylist = bounties.taken;
+  for (int i = from; i < bounties.board.Count() && i < from + kPage; ++i) page.Alllist.push_back(bounties.board[i]);
+  page.LastIdx = std::min(from + kPage, bounties.board.Count());
+  page.End = page.LastIdx >= bounties.board.Count() ? 1 : 0;
+  return page;
+}
+
+void Carry(Player& player, const Ptr<TaskOne>& task) { player.StartTimer("bounty", task->XsId, Now() + kCarriedOut); }
+
+SC_XSTaskList Take(Player& player, const CS_XSReceive& request) {
+  Bounties& bounties = Board(player);
+  const int at = bounties.board.IndexWhere([&](const Ptr<TaskOne>& task) { return task->XsId == request.XsId; });
+  if (at >= 0 && bounties.takes < kTakesPerDay && bounties.board[at]->State == kOpen &&
+      player.Data().PlayerLevel >= 8) {
+    const Ptr<TaskOne> task = bounties.board[at];
+    bounties.board.erase(bounties.board.begin() + at);
+    task->State = kTaken;
+    task->EndTimeExe = Now() + kTakenFor;
+    bounties.taken.push_back(task);
+    ++bounties.takes;
+    Carry(player, task);
+  }
+  return TaskPage(player, 0);
+}
+
+SC_XSTaskList GiveUp(Player& player, const CS_XSGiveUp& request) {
+  Bounties& bounties = Board(player);
+  const int at = bounties.taken.IndexWhere([&](const Ptr<TaskOne>& task) { return task->XsId == request.XsId; });
+  if (at >= 0 && bounties.taken[at]->State == kTaken) {
+    player.CancelTimer("bounty", request.XsId);
+    bounties.taken.erase(bounties.taken.begin() + at);
+  }
+  return TaskPage(player, 0);
+}
+
+// A carried-out bounty's reward, once: the bounty leaves the player's list.
+SC_XSTaskList Claim(Player& player, const CS_XSAward& request) {
+  Bounties& bounties = Board(player);
+  const int at = bounties.taken.IndexWhere([&](const Ptr<TaskOne>& task) { return task->XsId == request.XsId; });
+  if (at >= 0 && bounties.taken[at]->State == kDone) {
+    if (const Ptr<XuanShangDefine> row = TaskRow(bounties.taken[at]->TaskId)) {
+      player.Grant(Reward(*row, bounties.taken[at]->AwardRate));
+    }
+    bounties.taken.erase(bounties.taken.begin() + at);
+  }
+  return TaskPage(player, 0);
+}
+
+void CarriedOut(Player& player, int64_t xsId) {
+  for (const auto& task : Board(player).taken) {
+    if (task->XsId != xsId) continue;
+    const Ptr<XuanShangDefine> row = TaskRow(task->TaskId);
+    task->Plan = row ? row->Tar : 1;
+    task->State = kDone;
+  }
+}
+
+ReleaseInfo Candidate(Player& player, const Lord& lord) {
+  ReleaseInfo info{.PlayerId = lord.id,
+                   .Name = lord.name,
+                   .Isxs = kNoBounty,
+                   .Power = lord.power,
+                   .Posx = lord.x,
+                   .Posy = lord.y,
+                   .Head = "RandomHead"};
+  for (const auto& bounty : Board(player).released) {
+    if (bounty->TarPlayerId != lord.id) continue;
+    info.Isxs = bounty->State == kOpen ? kWithdrawable : kTakenUp;
+    info.Info = bounty;
+  }
+  return info;
+}
+
+SC_XSReleaseInfo ReleasePanel(Player& player) {
+  Bounties& bounties = Board(player);
+  SC_XSReleaseInfo panel{.FreeNum = bounties.freePublishes};
+  for (int i = 0; i < kOffered; ++i) panel.Infos.push_back(New<ReleaseInfo>(Candidate(player, kLords[i])));
+  for (const int64_t id : bounties.found) {
+    if (const Lord* lord = LordOf(id)) panel.Infos.push_back(New<ReleaseInfo>(Candidate(player, *lord)));
+  }
+  return panel;
+}
+
+SC_XSReleaseInfo Publish(Player& player, const CS_XSRelease& request) {
+  Bounties& bounties = Board(player);
+  const Lord* lord = LordOf(request.TarPlayerId);
+  const Ptr<XuanShangDefine> row = TaskRow(request.TaskId);
+  const bool free = bounties.freePublishes > 0;
+  const bool allowed = lord && row && request.AwardRate >= 100 && request.AwardRate <= 300 &&
+                       player.Data().PlayerLevel >= 8 && Candidate(player, *lord).Isxs == kNoBounty;
+  if (allowed && player.CanAfford(Reward(*row, request.AwardRate) + (free ? Goods{} : Goods(row->Consume))) &&
+      player.Charge(Reward(*row, request.AwardRate) + (free ? Goods{} : Goods(row->Consume)))) {
+    if (free) --bounties.freePublishes;
+    bounties.released.push_back(New<TaskOne>(TaskOne{.XsId = player.NewId(),
+                                                     .PlayerId = player.Data().Id,
+                                                     .TarPlayerId = lord->id,
+                                                     .Name = lord->name,
+                                                     .Power = lord->power,
+                                                     .Posx = lord->x,
+                                                     .Posy = lord->y,
+                                                     .TaskId = row->Id,
+                                                     .State = kOpen,
+                                                     .EndTime = Now() + kOpenFor,
+                                                     .AwardRate = request.AwardRate}));
+  }
+  return ReleasePanel(player);
+}
+
+// An untaken bounty comes back with its held reward; one that a lord has taken up stays.
+SC_XSReleaseInfo Withdraw(Player& player, const CS_XSCancel& request) {
+  Bounties& bounties = Board(player);
+  const int at = bounties.released.IndexWhere(
+      [&](const Ptr<TaskOne>& bounty) { return bounty->TarPlayerId == request.TarPlayerId && bounty->State == kOpen; });
+  if (at >= 0) {
+    if (const Ptr<XuanShangDefine> row = TaskRow(bounties.released[at]->TaskId)) {
+      player.Grant(Reward(*row, bounties.released[at]->AwardRate));
+    }
+    bounties.released.erase(bounties.released.begin() + at);
+  }
+  return ReleasePanel(player);
+}
+
+SC_SearchNamePlayer Search(Player& player, const CS_SearchNamePlayer& request) {
+  for (const Lord& lord : kLords) {
+    if (request.Name != lord.name) continue;
+    Bounties& bounties = Board(player);
+    if (!bounties.found.Contains(lord.id)) bounties.found.push_back(lord.id);
+    return {.PlayerId = lord.id,
+            .Name = lord.name,
+            .Power = lord.power,
+            .Head = "RandomHead",
+            .Posx = lord.x,
+            .Posy = lord.y};
+  }
+  return {};
+}
+
+// "bountytaken <lord>": a lord takes up the player's bounty on another, which can then no longer be withdrawn.
+void TakenUp(Player& player, const List<std::string>& arguments) {
+  for (const auto& bounty : Board(player).released) {
+    if (bounty->Name == arguments.at(0)) bounty->State = kTaken;
+  }
+}
+
+}  // namespace
+
+SANDBOX_RULES(Bounties) {
+  rules.On([](Player& player, const CS_XSPanelFB&) { return ReleasePanel(player); });
+  rules.On([](Player& player, const CS_XSPanelLB& request) { return TaskPage(player, std::max(request.Idx, 0)); });
+  rules.On(Take);
+  rules.On(GiveUp);
+  rules.On(Claim);
+  rules.On(Publish);
+  rules.On(Withdraw);
+  rules.On(Search);
+  rules.OnTimer("bounty", CarriedOut);
+  rules.OnCommand("bountytaken", TakenUp);
+}
+
+}  // namespace sandbox

@@ -1,0 +1,372 @@
+// The player's armies on the world map: out to a tile, at work there, and home again on the server's clock. An army
+// that gathers fills its load while it stays; one that fights raiders comes home with a report; scouts report what
+// they saw. Speed-ups and recalls change the march under way, and every change is pushed as the map draws it.
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "config/items/Items.h"
+#include "config/worldmap/Map.h"
+#include "protocol/app/Session.h"
+#include "protocol/guild/Carts.h"
+#include "protocol/social/Mail.h"
+#include "protocol/worldmap/Escort.h"
+#include "protocol/worldmap/Marches.h"
+#include "protocol/worldmap/Scouting.h"
+#include "sandbox/rules/WorldMap.h"
+
+namespace sandbox {
+namespace {
+
+constexpr const char* kMarchJob = "march";
+// A march takes this long for each tile it crosses, and never less than the least.
+constexpr int64_t kPerTile = 3 * kSecond, kLeastMarch = 30 * kSecond;
+constexpr int64_t kGatherTime = 2 * kMinute;
+constexpr int kFood = 13, kCopper = 12;
+constexpr int kScoutFood = 500, kScoutCopper = 200;
+// Shown as yellow on the map: the player's own.
+constexpr int kOwnColour = 5;
+constexpr int kRecallItem = 2002001;
+// The troops that a gathering shows: a company of the first foot soldiers.
+constexpr int kGatherSoldier = 1001, kGatherTroops = 500;
+
+struct MarchOut {
+  int armyId = 0;
+  int troopType = 0;
+  int state = 0;
+  int startX = 0, startY = 0, startType = 0, endX = 0, endY = 0, endType = 0;
+  int64_t startedAt = 0, allTime = 0;
+  int64_t targetId = 0;
+  int modelId = 0;
+  SAVED(armyId, troopType, state, startX, startY, startType, endX, endY, endType, startedAt, allTime, targetId,
+        modelId);
+};
+
+struct Marching {
+  List<MarchOut> marches;
+  // The next scouting party's id, above any team's.
+  int nextScout = 100;
+  // The highest level of raiders beaten, by kind.
+  std::map<int, int> beaten;
+  SAVED(marches, nextScout, beaten);
+};
+
+SC_KillMonsterLv Beaten(Player& player) {
+  SC_KillMonsterLv levels;
+  // Every kind of raider is known from the start, at level 0 until a band is beaten.
+  for (const auto& row : Rows<MonsterModelDefine>()) {
+    const auto& beaten = player.State<Marching>().beaten;
+    const auto found = beaten.find(row->Type);
+    const int level = found == beaten.end() ? 0 : found->second;
+    if (std::ranges::none_of(levels.Xiaohao, [&](const auto& entry) { return entry->ItemId == row->Type; })) {
+      levels.Xiaohao.push_back(New<Xiaohao>(Xiaohao{.ItemId = row->Type, .ItemNum = level}));
+    }
+  }
+  return levels;
+}
+
+List<MarchOut>& All(Player& player) { return player.State<Marching>().marches; }
+
+MarchOut* Find(Player& player, int armyId) {
+  for (MarchOut& march : All(player)) {
+    if (march.armyId == armyId) return &march;
+  }
+  return nullptr;
+}
+
+Ptr<SC_PushArmyOne> Record(Player& player, const MarchOut& march) {
+  const PlayerData& data = player.Data();
+  auto line = New<SC_PushArmyOne>(
+      SC_PushArmyOne{.ArmyId = march.armyId,
+                     .RoleId = data.Id,
+                     .Startx = march.startX,
+                     .Starty = march.startY,
+                     .StartType = march.startType,
+                     .Endx = march.endX,
+                     .Endy = march.endY,
+                     .EndType = march.endType,
+                     .Percent = static_cast<int32_t>(std::clamp<int64_t>(Now() - march.startedAt, 0, march.allTime)),
+                     .AllTime = static_cast<int32_t>(march.allTime),
+                     .State = march.state,
+                     .Colour = kOwnColour,
+                     .TroopType = march.troopType});
+  line->RoleName = data.Name;
+  line->RoleGangName = data.GangName;
+  return line;
+}
+
+int64_t MarchTime(int fromX, int fromY, int toX, int toY) {
+  const double tiles = std::hypot(toX - fromX, toY - fromY);
+  return std::max(kLeastMarch, static_cast<int64_t>(tiles * static_cast<double>(kPerTile)));
+}
+
+void Push(Player& player, const MarchOut& march) {
+  player.Send(*Record(player, march));
+  player.StartTimer(kMarchJob, march.armyId, march.startedAt + march.allTime);
+}
+
+// Sends an army from the city to a tile.
+void Depart(Player& player, MarchOut march) {
+  const PlayerData& data = player.Data();
+  march.state = static_cast<int>(ArmyState::GoOut);
+  march.startX = data.X;
+  march.startY = data.Y;
+  march.startType = kPlayerCityScene;
+  march.startedAt = Now();
+  march.allTime = MarchTime(data.X, data.Y, march.endX, march.endY);
+  All(player).push_back(march);
+  Push(player, march);
+}
+
+// Turns a march home from the tile it stands on, or from where it has got to on the way out.
+void TurnHome(Player& player, MarchOut& march) {
+  const int64_t done = std::clamp<int64_t>(Now() - march.startedAt, 0, march.allTime);
+  const bool underway = march.state == static_cast<int>(ArmyState::GoOut);
+  std::swap(march.startX, march.endX);
+  std::swap(march.startY, march.endY);
+  std::swap(march.startType, march.endType);
+  march.state = static_cast<int>(ArmyState::GoBack);
+  // Halfway out is halfway home.
+  march.startedAt = Now() - (underway ? march.allTime - done : 0);
+  Push(player, march);
+}
+
+void Report(Player& player, std::string title, std::string text) {
+  MailInfo mail{.From = "Your Marshal",
+                .Title = std::move(title),
+                .Content = std::move(text),
+                .MailType = MailType::System,
+                .ShowMail = 1};
+  mail.Eid = player.NewId();
+  mail.Time = Now();
+  const auto stored = New<MailInfo>(mail);
+  player.State<SC_MailList>().Mails.push_back(stored);
+  player.Send(SC_MailAdd{.Mails = {stored}});
+}
+
+void Arrive(Player& player, MarchOut& march) {
+  switch (static_cast<TroopType>(march.troopType)) {
+    case TroopType::ToGather:
+      march.state = static_cast<int>(ArmyState::GatherOccupy);
+      march.startedAt = Now();
+      march.allTime = kGatherTime;
+      Push(player, march);
+      if (auto point = ObjectAt(player, march.endX, march.endY)) player.Send(SC_ViewMoveOne(*point));
+      return;
+    case TroopType::ToMonster: {
+      const auto row = FindRow(&MonsterModelDefine::Id, march.modelId);
+      Report(player, "Raiders routed",
+             fmt::format("Your army drove the raiders from ({},{}) and is bringing the spoils home.", march.endX,
+                         march.endY));
+      if (row) {
+        int& beaten = player.State<Marching>().beaten[row->Type];
+        beaten = std::max(beaten, row->Level);
+        player.Send(Beaten(player));
+        player.Did(Deed::Kind::MonsterDefeated, row->Level);
+      }
+      break;
+    }
+    case TroopType::ToSpyon:
+      Report(player, "Scouting report",
+             fmt::format("Our scouts looked over the target at ({},{}) and are riding back.", march.endX, march.endY));
+      break;
+    default: break;
+  }
+  TurnHome(player, march);
+}
+
+void Home(Player& player, const MarchOut& march) {
+  if (march.troopType == static_cast<int>(TroopType::ToGather) && march.modelId != 0) {
+    if (const auto row = FindRow(&ResourcesModelDefine::Id, march.modelId)) {
+      // Food, wood, stone and iron are the resources 13 .. 16, as the points' kinds 13001 .. 13004.
+      const int item = 13 + (row->Type - 13001);
+      player.Grant(item, static_cast<int64_t>(row->CaijiSpeed * 60 * kGatherTime / kMinute));
+    }
+  }
+  player.Send(SC_PushArmyDel{.ArmyId = march.armyId, .RoleId = player.Data().Id});
+  std::erase_if(All(player), [&](const MarchOut& other) { return other.armyId == march.armyId; });
+}
+
+void Step(Player& player, int64_t key) {
+  MarchOut* march = Find(player, static_cast<int>(key));
+  if (!march) return;
+  const auto state = static_cast<ArmyState>(march->state);
+  if (state == ArmyState::GoOut) {
+    Arrive(player, *march);
+  } else if (state == ArmyState::GatherOccupy) {
+    TurnHome(player, *march);
+    if (auto point = ObjectAt(player, march->startX, march->startY)) player.Send(SC_ViewMoveOne(*point));
+  } else {
+    Home(player, *march);
+  }
+}
+
+TroopType TroopFor(int sceneType) {
+  switch (sceneType) {
+    case kMonsterScene: return TroopType::ToMonster;
+    case kResourceScene: return TroopType::ToGather;
+    case kPlayerCityScene: return TroopType::ToPlayer;
+    default: return TroopType::ToCity;
+  }
+}
+
+// An army of the player's teams to a tile. A team already out, or a tile with nothing on it, sends nothing.
+void GoToBattle(Player& player, const CS_GotoBattle& request) {
+  if (request.ArmyId <= 0 || Find(player, request.ArmyId)) return;
+  const auto target = ObjectAt(player, request.Posx, request.Posy);
+  if (!target) return;
+  Depart(player, MarchOut{.armyId = request.ArmyId,
+                          .troopType = static_cast<int>(TroopFor(target->SceneType)),
+                          .endX = request.Posx,
+                          .endY = request.Posy,
+                          .endType = target->SceneType,
+                          .targetId = target->Id,
+                          .modelId = target->ModelId});
+}
+
+void Recall(Player& player, const CS_ArmyRecall& request) {
+  MarchOut* march = Find(player, request.ArmyId);
+  if (!march || march->state == static_cast<int>(ArmyState::GoBack)) return;
+  TurnHome(player, *march);
+}
+
+// Each piece of a speed-up item takes its seconds off what is left; gold finishes the march.
+bool SpeedUp(Player& player, const CS_ArmySpeedUp& request) {
+  MarchOut* march = Find(player, request.ArmyId);
+  if (!march || request.Num < 1) return false;
+  const int64_t left = march->startedAt + march->allTime - Now();
+  if (left <= 0) return false;
+  int64_t cut = left;
+  if (request.ItemId != 10) {
+    const auto row = FindRow(&ItemDefine::Id, request.ItemId);
+    const auto comma = row ? row->Data.find(',') : std::string::npos;
+    if (comma == std::string::npos) return false;
+    cut = std::min<int64_t>(left, std::stoll(row->Data.substr(comma + 1)) * request.Num * kSecond);
+  }
+  const int64_t price = request.ItemId == 10 ? std::max<int64_t>(1, left / kMinute) : request.Num;
+  if (!player.Charge(request.ItemId, price)) return false;
+  // The march keeps its progress and loses the time cut off its end.
+  const int64_t done = Now() - march->startedAt;
+  march->allTime -= cut;
+  march->startedAt = Now() - std::min(done, march->allTime);
+  Push(player, *march);
+  return true;
+}
+
+SC_SpyOn Offer(Player& player, const CS_SpyOn& request) {
+  const PlayerData& data = player.Data();
+  for (int x = std::max(0, data.X - 40); x <= std::min(kWorldSide - 1, data.X + 40); ++x) {
+    for (int y = std::max(0, data.Y - 40); y <= std::min(kWorldSide - 1, data.Y + 40); ++y) {
+      const auto target = ObjectAt(player, x, y);
+      if (!target || target->Id != request.Id) continue;
+      SC_SpyOn offer{.SceneType = request.SceneType,
+                     .Id = request.Id,
+                     .Time = static_cast<int32_t>(MarchTime(data.X, data.Y, x, y) / kSecond),
+                     .PosX = x,
+                     .PosY = y};
+      offer.Xiaohao = {New<Xiaohao>(Xiaohao{.ItemId = kFood, .ItemNum = kScoutFood}),
+                       New<Xiaohao>(Xiaohao{.ItemId = kCopper, .ItemNum = kScoutCopper})};
+      offer.IconName = "RandomHead";
+      offer.TargetName = target->Name;
+      offer.InfluenceName = target->Player && !target->Player->GangName.empty() ? target->Player->GangName : "XXX";
+      return offer;
+    }
+  }
+  return {};
+}
+
+bool Scout(Player& player, const CS_SpyOnEnter& request) {
+  const SC_SpyOn offer = Offer(player, CS_SpyOn{.SceneType = request.SceneType, .Id = request.Id});
+  if (offer.Id == 0 || !player.Charge({{.item = kFood, .count = kScoutFood}, {.item = kCopper, .count = kScoutCopper}}))
+    return false;
+  Marching& marching = player.State<Marching>();
+  Depart(player, MarchOut{.armyId = marching.nextScout++,
+                          .troopType = static_cast<int>(TroopType::ToSpyon),
+                          .endX = offer.PosX,
+                          .endY = offer.PosY,
+                          .endType = kPlayerCityScene,
+                          .targetId = offer.Id});
+  return true;
+}
+
+SC_GotoWorldArmy Where(Player& player, const CS_GotoWorldArmy& request) {
+  const MarchOut* march = Find(player, request.ArmyId);
+  if (!march) return {.ArmyId = request.ArmyId, .State = 2};
+  return {.PlayerId = player.Data().Id,
+          .ArmyId = march->armyId,
+          .PosX = march->endX,
+          .PosY = march->endY,
+          .State = 1,
+          .Army = Record(player, *march)};
+}
+
+// "march <x> <y> [team]" sends a team to fight whatever stands at the tile, as the army picker would.
+void MarchCommand(Player& player, const List<std::string>& arguments) {
+  if (arguments.size() < 2) return;
+  GoToBattle(player, CS_GotoBattle{.Posx = std::stoi(arguments[0]),
+                                   .Posy = std::stoi(arguments[1]),
+                                   .ArmyId = arguments.size() > 2 ? std::stoi(arguments[2]) : 1,
+                                   .GotoType = static_cast<int>(GotoType::GotoAtt)});
+}
+
+// The horn is given with the first army, so that a recall can be tried.
+void Equip(Player& player) { player.Grant(kRecallItem, 2); }
+
+}  // namespace
+
+SC_PushArmy Marches(Player& player) {
+  SC_PushArmy all;
+  for (const MarchOut& march : All(player)) all.Armys.push_back(Record(player, march));
+  return all;
+}
+
+int GathererAt(Player& player, int x, int y) {
+  for (const MarchOut& march : All(player)) {
+    if (march.state == static_cast<int>(ArmyState::GatherOccupy) && march.endX == x && march.endY == y)
+      return march.armyId;
+  }
+  return 0;
+}
+
+bool SendGatherInfo(Player& player, const SC_ViewMoveOne& point) {
+  const MarchOut* march = Find(player, GathererAt(player, point.X, point.Y));
+  const auto row = FindRow(&ResourcesModelDefine::Id, point.ModelId);
+  if (!march || !row) return false;
+  const int64_t left = std::max<int64_t>(0, march->startedAt + march->allTime - Now());
+  const auto perMinute = static_cast<int32_t>(row->CaijiSpeed * 60);
+  const auto gathered = static_cast<int32_t>((Now() - march->startedAt) * perMinute / kMinute);
+  SC_CheckGatherInfo info{.ModelId = row->Id,
+                          .Store = row->Store - gathered,
+                          .SyTime = left,
+                          .Speed = perMinute,
+                          .TarGather = static_cast<int32_t>(march->allTime * perMinute / kMinute),
+                          .CurrGather = gathered,
+                          .X = point.X,
+                          .Y = point.Y,
+                          .MyArmyId = march->armyId};
+  info.Sold = {New<GroupInfo>(GroupInfo{.HeroId = 0, .SoldId = kGatherSoldier, .SoldNum = kGatherTroops})};
+  player.Send(info);
+  return true;
+}
+
+SANDBOX_RULES(Marches) {
+  rules.OnCreate(Equip);
+  rules.OnLogin([](Player& player) { player.Send(Beaten(player)); });
+  rules.OnTimer(kMarchJob, Step);
+  rules.On(GoToBattle);
+  rules.On(Recall);
+  rules.On(SpeedUp);
+  rules.On(Offer);
+  rules.On(Scout);
+  rules.On(Where);
+  rules.OnCommand("march", MarchCommand);
+  // No escort carts travel the stand-in map: a rob finds nothing and a look shows nothing.
+  rules.On([](Player&, const CS_Rob&) { return SC_Rob{.Result = 0}; });
+  rules.On([](Player&, const CS_RobGangCar&) { return SC_Rob{.Result = 0}; });
+  rules.On([](Player&, const CS_SeeCar&) { return SC_SeeCar{}; });
+  rules.On([](Player&, const CS_SeeGangCar&) { return SC_SeeCar{}; });
+  // Nobody invites the player to watch a march.
+  rules.Ignore<CS_ArmyJoinMoive>();
+}
+
+}  // namespace sandbox

@@ -1,0 +1,38 @@
+#include "events/welfare/WellbeingManager.h"
+
+#include "network/GameDocument.h"
+#include "network/ServerConnector.h"
+#include "protocol/events/SignIn.h"
+
+namespace game {
+
+REGISTER_MANAGER(WellbeingManager);
+
+namespace {
+constexpr int32_t kClaimed = -1;
+}  // namespace
+
+Task<Ptr<SC_GetWellbeingPanel>> WellbeingManager::GetWellbeingPanel() {
+  const auto reply =
+      co_await ServerConnector::SendToGameSvr(CS_GetWellbeingPanel{}).WithAwaiter<SC_GetWellbeingPanel>();
+  wellData = reply.IsSuccess() ? reply.Result : nullptr;
+  co_return wellData;
+}
+
+Task<Ptr<SC_GetWellbeingReward>> WellbeingManager::GetWellbeingReward(int32_t id) {
+  const auto reply =
+      co_await ServerConnector::SendToGameSvr(CS_GetWellbeingReward{.Id = id}).WithAwaiter<SC_GetWellbeingReward>();
+  if (!reply.IsSuccess() || !reply.Result) co_return nullptr;
+  if (reply.Result->Result && wellData) {
+    for (const auto& step : wellData->Rewards) {
+      if (step && step->Id == id) {
+        step->State = kClaimed;
+        OnRewardChange.Raise(wellData);
+        break;
+      }
+    }
+  }
+  co_return reply.Result;
+}
+
+}  // namespace game

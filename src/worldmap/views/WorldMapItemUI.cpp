@@ -1,0 +1,178 @@
+#include "worldmap/views/WorldMapItemUI.h"
+
+#include "assets/AC_UI.h"
+#include "config/court/Offices.h"
+#include "config/store/TableLoaderExtension.h"
+#include "config/worldmap/Map.h"
+#include "engine/canvas/Image.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/scene/Reflect.h"
+#include "engine/text/Text.h"
+#include "network/GameDocument.h"
+#include "player/PlayerManager.h"
+#include "player/titles/TitleModule.h"
+#include "protocol/player/Player.h"
+#include "protocol/worldmap/View.h"
+#include "ui/framework/UICanvasRoot.h"
+#include "ui/helpers/Icons.h"
+#include "ui/helpers/PlayerTexts.h"
+#include "ui/localisation/LanguageManager.h"
+#include "worldmap/tiles/MapItemData.h"
+#include "worldmap/views/WorldMapItem.h"
+#include "worldmap/views/WorldMapStage.h"
+
+namespace game {
+
+RECORD(WorldMapItemUI::UI, FIELDS(name, lv, occupation, occupationBG, occupationName, hp, hp_value),
+       OPTIONAL(nameAutoSize, govIcon, govText, titleModule));
+COMPONENT(WorldMapItemUI, Component, FIELDS(ui), OPTIONAL(cityDefPower, cityDefFill));
+COMPONENT(WorldMapDynamicUI, Component);
+
+namespace {
+
+constexpr TextId kOwnCity{10477};
+constexpr std::string_view kOwnColour = "#F0B450";
+constexpr std::string_view kOwnOccupation = "TY200_Wofangzhanling", kOtherOccupation = "TY199_Difangzhanling";
+constexpr std::string_view kLabelTemplate = "WorldMapItemUI";
+constexpr int kContestedA = 11001, kContestedB = 11002;
+
+Ref<WorldMapDynamicUI>& Current() {
+  static Ref<WorldMapDynamicUI> current;
+  return current;
+}
+
+}  // namespace
+
+// ---- One label
+
+WorldMapItemUI::Data WorldMapItemUI::InitData(const SC_ViewMoveOne& record, const PlayerData* player) {
+  Data shown{.name = record.Name, .level = record.Level};
+  if (player && record.Id == player->Id) {
+    shown.name = ToLanguage(kOwnCity);
+    shown.color = kOwnColour;
+  }
+  if (record.Monster) {
+    shown.percent = record.Monster->MaxHp == 0
+                        ? 0
+                        : static_cast<float>(record.Monster->CurrHp) / static_cast<float>(record.Monster->MaxHp);
+    if (const Maybe<const MonsterModelDefine> row = ToMonsterDefine(record.ModelId)) shown.color = row->Color;
+  }
+  if (record.Gather) {
+    const ViewGather& gather = *record.Gather;
+    shown.occupation = gather.PlayerId != 0;
+    shown.ocName = gather.PlayerName;
+    shown.isSelf =
+        (player && gather.GangId != 0 && gather.GangId == player->GangId) || (player && gather.PlayerId == player->Id);
+  }
+  if (record.Castle) shown.name = "[" + record.Castle->GangNameSimple + "] " + shown.name;
+  if (record.Player) {
+    shown.govId = record.Player->GovId;
+    shown.titleId = record.Player->Chenghao;
+    if (!record.Player->GangName.empty()) shown.name = "[" + record.Player->GangName + "] " + shown.name;
+  }
+  return shown;
+}
+
+void WorldMapItemUI::ShowItem(const Ref<WorldMapItem>& item) {
+  if (!item || !item->data || !item->data->dynamicData) return;
+  dyData = item->data->dynamicData;
+  target = item->_dynamicLayer ? item->_dynamicLayer->node : item->node;
+  data = InitData(*dyData, MapItemData::playerData().Get());
+  InitUI();
+  InitCityDefPower();
+}
+
+void WorldMapItemUI::InitUI() {
+  // Names come from other players: only the colour is markup.
+  const std::string shown = "<color=" + data.color + ">" + UIUtils::PlayerTextInRich(data.name) + "</color>";
+  ui.name->SetText(shown);
+  if (ui.nameAutoSize) ui.nameAutoSize->SetText(shown);
+  ui.lv->SetText(fmt::format("{}", data.level));
+  ui.hp->SetFillAmount(data.percent);
+  ui.hp_value->SetText(fmt::format("{:.2f}%", data.percent * 100));
+  // The bar is the parent of its count.
+  if (const Ref<Node> bar = ui.hp_value->node->Parent()) bar->SetActive(data.percent != 0);
+  ui.occupation->SetActive(data.occupation);
+  ui.occupationBG->SetSprite(AC_UI::GetAssetFromUI<Sprite>(data.isSelf ? kOwnOccupation : kOtherOccupation));
+  UIUtils::SetPlayerText(ui.occupationName, data.ocName);
+  if (ui.govIcon) {
+    if (const Ref<Node> badge = ui.govIcon->node->Parent()) badge->SetActive(data.govId > 0);
+  }
+  if (data.govId > 0 && ui.govText) {
+    if (const Maybe<const GuanZhiDefine> office = ToGuanZhiDefine(data.govId)) {
+      ui.govText->SetSprite(UIUtils::GetIconByString(LanguageManager::ToLanguageAssetName(office->NameImage)));
+      ui.govText->SetNativeSize();
+    }
+  }
+  if (ui.titleModule) {
+    ui.titleModule->node->SetActive(data.titleId > 0);
+    if (data.titleId > 0) ui.titleModule->SetTitle(data.titleId);
+  }
+  node->SetLocalScale(Vec3(Scale, 0));
+}
+
+void WorldMapItemUI::InitCityDefPower() {
+  if (!cityDefPower) return;
+  const ViewCity* city = dyData && dyData->City ? dyData->City.Get() : nullptr;
+  const bool contested =
+      city && (dyData->SceneTypeSub == kContestedA || dyData->SceneTypeSub == kContestedB) && city->IsAtt == 1;
+  cityDefPower->SetActive(contested);
+  if (contested && cityDefFill) {
+    cityDefFill->SetFillAmount(
+        city->ArmyMax > 0 ? std::clamp(static_cast<float>(city->ArmyCurr) / static_cast<float>(city->ArmyMax), 0.f, 1.f)
+                          : 0.f);
+  }
+}
+
+void WorldMapItemUI::OnLateUpdate() {
+  if (!target) return;
+  const Ref<WorldMapStage> stage = WorldMapStage::Instance();
+  const Ref<UICanvasRoot> canvas = UICanvasRoot::Instance();
+  if (!stage || !stage->mapCamera || !canvas || !canvas->UICamera) return;
+  const Vec3 screen = stage->mapCamera->WorldToScreenPoint(target->Position());
+  const Vec3 at = canvas->UICamera->ScreenToWorldPoint(Vec3(Vec2(screen), 0));
+  node->SetPosition(Vec3(at.x, at.y, 0));
+}
+
+// ---- The layer
+
+Ref<WorldMapDynamicUI> WorldMapDynamicUI::Instance() { return Current(); }
+
+void WorldMapDynamicUI::OnCreate() { Current() = Ref<WorldMapDynamicUI>(this); }
+
+void WorldMapDynamicUI::OnDestroy() {
+  if (Current().Get() == this) Current() = {};
+}
+
+void WorldMapDynamicUI::Init() {
+  if (!root) root = Node::Create("Root", node);
+}
+
+Ref<WorldMapItemUI> WorldMapDynamicUI::Instantiation(const Ref<WorldMapItem>& item) {
+  Init();
+  Ref<WorldMapItemUI> label;
+  if (!pool_.empty()) {
+    label = pool_.back();
+    pool_.pop_back();
+    label->node->SetActive(true);
+  } else if (const Ref<Node> made = AC_UI::GetAssetFromUI<Node>(kLabelTemplate, root)) {
+    label = made->Get<WorldMapItemUI>();
+  }
+  if (!label) return {};
+  ++shown_;
+  label->ShowItem(item);
+  return label;
+}
+
+void WorldMapDynamicUI::Recycle(const Ref<WorldMapItemUI>& label) {
+  if (!label) return;
+  label->target = {};
+  label->dyData = nullptr;
+  label->node->SetActive(false);
+  pool_.push_back(label);
+  if (shown_ > 0) --shown_;
+}
+
+}  // namespace game

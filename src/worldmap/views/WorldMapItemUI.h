@@ -1,0 +1,92 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "common/Prelude.h"
+#include "engine/scene/Component.h"
+
+namespace engine {
+class Image;
+class Text;
+}  // namespace engine
+
+namespace proto {
+struct PlayerData;
+struct SC_ViewMoveOne;
+}  // namespace proto
+
+namespace game {
+
+class TitleModule;
+class WorldMapItem;
+
+/// The floating label of an object on the map: its name in its colour with the guild's tag, its level, a monster's
+/// health, a resource point's gatherer, the owner's office and title, and the defence of a contested city. It
+/// follows its tile on the screen.
+class WorldMapItemUI : public Component {
+  REFLECTED;
+
+ public:
+  struct UI {
+    REFLECTED;
+    Ref<Text> name, nameAutoSize, lv, occupationName, hp_value;
+    Ref<Node> occupation;
+    Ref<Image> occupationBG, hp, govIcon, govText;
+    Ref<TitleModule> titleModule;
+  };
+  struct Data {
+    bool isSelf = false;
+    std::string name;
+    std::string color = "#FFFFFF";
+    int32_t govId = 0, titleId = 0, level = 0;
+    float percent = 0;
+    bool occupation = false;
+    std::string ocName;
+  };
+  static constexpr Vec2 Scale{0.85f, 0.85f};
+
+  UI ui;
+  /// The defence bar of a contested city, and its fill.
+  Ref<Node> cityDefPower;
+  Ref<Image> cityDefFill;
+  /// The object layer of the tile view followed.
+  Ref<Node> target;
+  Ptr<SC_ViewMoveOne> dyData;
+  Data data;
+
+  void ShowItem(const Ref<WorldMapItem>& item);
+  /// The values shown for a record, as the player sees it.
+  static Data InitData(const SC_ViewMoveOne& record, const PlayerData* player);
+  void InitUI();
+  void InitCityDefPower();
+
+ private:
+  void OnLateUpdate() override;
+};
+
+/// The layer of the object labels under the map's heads-up window, with the pool they come from.
+class WorldMapDynamicUI : public Component {
+  REFLECTED;
+
+ public:
+  /// None while the world map shows no heads-up window.
+  static Ref<WorldMapDynamicUI> Instance();
+
+  Ref<Node> root;
+  size_t ShownCount() const { return shown_; }
+
+  void Init();
+  Ref<WorldMapItemUI> Instantiation(const Ref<WorldMapItem>& item);
+  void Recycle(const Ref<WorldMapItemUI>& label);
+
+ protected:
+  void OnCreate() override;
+  void OnDestroy() override;
+
+ private:
+  std::vector<Ref<WorldMapItemUI>> pool_;
+  size_t shown_ = 0;
+};
+
+}  // namespace game

@@ -1,0 +1,123 @@
+#include "city/hud/MyCityResView.h"
+#include "engine/text/Text.h"
+#include "events/activities/ActivityManager.h"
+#include "events/prayer/PrayManager.h"
+#include "events/prayer/PrayView.h"
+#include "guide/progress/GuideManager.h"
+#include "network/GameDocument.h"
+#include "protocol/events/Lottery.h"
+#include "protocol/player/Privileges.h"
+#include "support/journey/SandboxClientTest.h"
+#include "ui/framework/UIManager.h"
+#include "ui/tabs/CommonTabPageWindow.h"
+#include "ui/tabs/TabPageHub.h"
+#include "ui/widgets/UISelectGroup.h"
+
+namespace game {
+namespace {
+
+constexpr int kPrayer = 63;
+
+class PrayJourney : public test::SignedInOverCityTest {
+ protected:
+  PrayJourney() {
+    TabPageHub::Init();
+    Await(GameDocument::Instance()->ActivityManager->RequestActivityList());
+  }
+  Ref<PrayView> Open() {
+    TabPageHub::Open(kPrayer);
+    Frame(4);
+    Advance(1.2s);
+    const auto window = UIManager::Instance().FindWindow<DailyActivityWindow>();
+    return window ? window->GetPage<PrayView>() : Ref<PrayView>();
+  }
+  static bool Usable(const PrayItem& item) { return item.data.select->node->Child(0)->ActiveSelf(); }
+};
+
+TEST_F(PrayJourney, TheFreePrayerFliesItsCoinsToTheCounterAndThenWaits) {
+  const Ref<PrayView> page = Open();
+  ASSERT_TRUE(page);
+  // The first visit reports the temple's welcome as seen.
+  ASSERT_FALSE(server->Received<CS_FunctionUnlock>().empty());
+  EXPECT_EQ(server->Received<CS_FunctionUnlock>().back()->Ids.at(0), PrayView::kFirstVisitEvent);
+  const PrayItem& free = *page->data.items[0];
+  EXPECT_EQ(free.prayData->Type, 1);
+  EXPECT_EQ(free.data.coinText->Value(), "2000Copper");
+  EXPECT_EQ(free.data.prayCount->Value(), "Prayers left today: 3");
+  EXPECT_TRUE(Usable(free));
+  EXPECT_TRUE(free.data.redPoint->ActiveSelf());
+  EXPECT_FALSE(free.data.cdObj->ActiveSelf());
+  EXPECT_EQ(page->data.items[2]->data.prayCost->Value(), "50");
+  Picture("PrayView");
+
+  const int copperShown = page->data.resView->Num();
+  Tap(page->data.items[0]->data.select->node->Child(0));
+  Frame(3);
+  const Ref<Node> effect = free.data.item->Parent()->FindDeep("effect", false);
+  ASSERT_TRUE(effect);
+  const PrayEffectItem& coins = *effect->Get<PrayEffectItem>();
+  const bool crit = Await(GameDocument::Instance()->PrayManager->GetPrayInfo()) && coins.data.critObj->ActiveSelf();
+  EXPECT_EQ(coins.data.trailSelect->node->Child(1)->ActiveSelf(), crit);
+  Advance(0.5s);
+  EXPECT_TRUE(coins.data.trailEff->ActiveSelf());
+  EXPECT_EQ(page->data.resView->Num(), copperShown);  // still in the air
+  Picture("PrayViewCoins");
+  Advance(3s);
+  EXPECT_EQ(page->data.resView->Num(), server->CurrentPlayer().Count(12));  // landed
+  EXPECT_GT(page->data.resView->Num(), copperShown);
+
+  // Four hours until the next free one: its wait shows and a tap only says so.
+  EXPECT_TRUE(free.data.cdObj->ActiveSelf());
+  EXPECT_FALSE(Usable(free));
+  EXPECT_FALSE(free.data.redPoint->ActiveSelf());
+  EXPECT_TRUE(free.data.FreePrayCDText->Value().starts_with("1439"));  // four hours, in seconds
+  const auto sent = server->Received<CS_ParyOne>().size();
+  Advance(3s);
+  Tap(page->data.items[0]->data.select->node->Child(1));
+  Frame(2);
+  EXPECT_TRUE(Shows("The free prayer is not ready yet."));
+  EXPECT_EQ(server->Received<CS_ParyOne>().size(), sent);
+  Picture("PrayViewWaiting");
+}
+
+TEST_F(PrayJourney, PrayersGoByTypeAndOneWithoutUsesOnlySaysSo) {
+  const Ref<PrayView> page = Open();
+  ASSERT_TRUE(page);
+  SC_PrayInfo info{.FreeTime = 0};
+  for (const int type : {3, 1, 2}) {
+    info.Infos.push_back(New<PrayInfo>(PrayInfo{.Type = type, .Num = type == 1 ? 0 : 2, .BaseCopper = 100 * type}));
+  }
+  info.Infos.push_back(New<PrayInfo>(PrayInfo{.Type = 4, .Num = 1}));  // no shrine for it
+  server->Push(info);
+  Frame(2);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(page->data.items[i]->prayData->Type, i + 1);
+  const PrayItem& free = *page->data.items[0];
+  EXPECT_FALSE(Usable(free));
+  EXPECT_FALSE(free.data.redPoint->ActiveSelf());
+  EXPECT_FALSE(free.data.cdObj->ActiveSelf());
+  EXPECT_FALSE(GameDocument::Instance()->PrayManager->RedPointEnable());
+  Tap(page->data.items[0]->data.select->node->Child(1));
+  Frame(2);
+  EXPECT_TRUE(Shows("No prayers of this kind are left today."));
+
+  // The free prayer is back exactly at its time.
+  const int64_t now = ServerConnector::GameSvrTime().ClientTimeMillisecond();
+  info.FreeTime = now + 1'500;
+  info.Infos[1]->Num = 1;
+  server->Push(info);
+  Frame();
+  EXPECT_EQ(free.data.FreePrayCDText->Value(), "1s");
+  EXPECT_TRUE(free.data.cdObj->ActiveSelf());
+  Advance(2s);
+  EXPECT_EQ(free.data.FreePrayCDText->Value(), "0s");
+  EXPECT_TRUE(Usable(free));
+  EXPECT_TRUE(free.data.redPoint->ActiveSelf());
+  EXPECT_TRUE(GameDocument::Instance()->PrayManager->RedPointEnable());
+
+  server->Withhold<CS_PrayInfo>();
+  EXPECT_FALSE(Await(page->WaitForShow()));
+  EXPECT_FALSE(page->node->ActiveSelf());
+}
+
+}  // namespace
+}  // namespace game

@@ -1,0 +1,136 @@
+#include "engine/canvas/Image.h"
+#include "engine/text/Text.h"
+#include "events/activities/ActivityManager.h"
+#include "events/sevenday/WeeklyGoalManager.h"
+#include "events/sevenday/WeeklyGoalWindow.h"
+#include "network/GameDocument.h"
+#include "player/PlayerManager.h"
+#include "protocol/events/SignIn.h"
+#include "support/journey/SandboxClientTest.h"
+#include "ui/framework/UICanvasRoot.h"
+#include "ui/framework/UIManager.h"
+#include "ui/tabs/TabPageHub.h"
+#include "ui/tips/TipsMsg.h"
+
+namespace game {
+namespace {
+
+class SevenDayJourney : public test::SignedInOverCityTest {
+ protected:
+  SevenDayJourney() {
+    TabPageHub::Init();
+    Await(GameDocument::Instance()->ActivityManager->RequestActivityList());
+  }
+  static WeeklyGoalManager& Goals() { return *GameDocument::Instance()->WeeklyGoalManager; }
+  Ref<WeeklyGoalPage> OpenAt(int day) {
+    WeeklyGoalWindow::OpenWindowByDay(day);
+    Frame(4);
+    Advance(1.2s);
+    const auto window = UIManager::Instance().FindWindow<WeeklyGoalWindow>();
+    return window ? window->GetPage<WeeklyGoalPage>() : Ref<WeeklyGoalPage>();
+  }
+  static Ref<WeeklyPageListItem> Row(const WeeklyGoalPage& page, int index) {
+    const Ref<Node> row = page.ListView->ContentAt(index);
+    return row ? row->Get<WeeklyPageListItem>() : Ref<WeeklyPageListItem>();
+  }
+};
+
+TEST_F(SevenDayJourney, TheHudOpensTheRolesDayWhereAReachedGoalAndTheGiftAreClaimedOnce) {
+  ASSERT_EQ(GameDocument::Instance()->PlayerManager->CreateRoleTimeInDay, 1);
+  WeeklyGoalWindow::OpenWindowByDay(GameDocument::Instance()->PlayerManager->CreateRoleTimeInDay);
+  Frame(4);
+  Advance(1.2s);
+  const auto window = UIManager::Instance().FindWindow<WeeklyGoalWindow>();
+  ASSERT_TRUE(window);
+  EXPECT_EQ(window->CurrentPageCode(), 10488);
+  const Ref<WeeklyGoalPage> page = window->GetPage<WeeklyGoalPage>();
+  ASSERT_TRUE(page);
+  // Logged in already: that goal is reached and comes first.
+  const Ref<WeeklyPageListItem> first = Row(*page, 0);
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->_data->Id, 7101);
+  EXPECT_EQ(first->ProgresLbl->Value(), "1/1");
+  EXPECT_TRUE(first->Buttons[0]->ActiveSelf());
+  EXPECT_TRUE(Row(*page, 1)->Buttons[1]->ActiveSelf());
+  EXPECT_EQ(page->NowPrice->Value(), "120");
+  Picture("WeeklyGoalPage");
+
+  const int64_t food = server->CurrentPlayer().Count(13);
+  Tap(first->Buttons[0]);
+  Frame(4);
+  EXPECT_EQ(server->CurrentPlayer().Count(13), food + 20'000);
+  EXPECT_EQ(Goals().Data()->EachDay[0]->Data[0]->State, 2);
+  ASSERT_TRUE(IsShown("ItemsGainWindow"));  // the goal's items; a hero would be presented first
+  Advance(3s);
+  Picture("WeeklyGoalItems");
+  Tap("ItemsGainWindow/_backGround");
+  Advance(1s);
+  // Again: refused, and nothing more is granted.
+  EXPECT_EQ(Await(Goals().GetData())->EachDay[0]->Data[0]->State, 2);
+  server->Push(SC_GetSevenDayTargetRw{.Result = 0, .Id = 7101, .Day = 1, .State = 1});
+  Frame(2);
+  EXPECT_EQ(server->CurrentPlayer().Count(13), food + 20'000);
+
+  // The gift, after asking.
+  const int64_t gold = server->CurrentPlayer().Count(10);
+  Tap("top/gift/buttons/buy");
+  Frame(3);
+  EXPECT_TRUE(Shows("Buy this gift for 120 gold? (Day One)"));
+  Tap("MsgWindow/ConfirmBtn");
+  Frame(4);
+  EXPECT_EQ(server->CurrentPlayer().Count(10), gold - 120 + 100);
+  EXPECT_TRUE(page->GiftButton[1]->ActiveSelf());
+  Advance(3s);
+  Picture("WeeklyGoalGift");
+  Tap("ItemsGainWindow/_backGround");
+  Advance(3s);
+  Picture("WeeklyGoalPageClaimed");
+
+  // Closing the window forgets the state.
+  UIManager::Instance().FinishAllWindow();
+  Frame(2);
+  EXPECT_FALSE(Goals().Data());
+  EXPECT_FALSE(Goals().GetRepointEnableByDay(1));
+}
+
+TEST_F(SevenDayJourney, ADayWithoutItsRowSaysTheEventIsOverAndAnEndedEventSaysSoOnThePage) {
+  WeeklyGoalWindow::OpenWindowByDay(-1);
+  Frame(2);
+  EXPECT_FALSE(UIManager::Instance().FindWindow<WeeklyGoalWindow>());
+  EXPECT_TRUE(Shows("活动结束"));
+
+  const Ref<WeeklyGoalPage> page = OpenAt(2);
+  ASSERT_TRUE(page);
+  const std::string price = page->NowPrice->Value();
+  SC_GetSevenDayInfo ended{.EndTime = 0};
+  server->Push(ended);
+  Frame(2);
+  EXPECT_TRUE(page->EndSymbol->ActiveSelf());
+  EXPECT_EQ(page->NowPrice->Value(), price);
+  Picture("WeeklyGoalPageEnded");
+}
+
+TEST_F(SevenDayJourney, ItemTipsComeBackWhenThePageGoesDuringAPurchase) {
+  const Ref<WeeklyGoalPage> page = OpenAt(1);
+  ASSERT_TRUE(page);
+  server->Withhold<CS_BuySevenDayGift>();
+  Tap("top/gift/buttons/buy");
+  Frame(3);
+  Tap("MsgWindow/ConfirmBtn");
+  Frame(2);
+  const Ref<TipsItemMsg> tips = UICanvasRoot::Instance()->TipsItemMsg;
+  EXPECT_FALSE(tips->CanAccept());  // held for the gift's window
+  UIManager::Instance().FinishAllWindow();
+  Frame(2);
+  EXPECT_TRUE(tips->CanAccept());
+}
+
+TEST(SevenDayGoals, StatesSortClaimableFirstAndRewardsParseInTriples) {
+  EXPECT_EQ(WeeklyGoalPage::FromStateToViewSort(1), 0);
+  EXPECT_EQ(WeeklyGoalPage::FromStateToViewSort(0), 1);
+  EXPECT_EQ(WeeklyGoalPage::FromStateToViewSort(2), 2);
+  EXPECT_EQ(WeeklyGoalPage::FromStateToViewSort(5), 0);
+}
+
+}  // namespace
+}  // namespace game

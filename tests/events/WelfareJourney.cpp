@@ -1,0 +1,92 @@
+#include "config/events/SignIn.h"
+#include "config/store/TableLoaderExtension.h"
+#include "engine/text/Text.h"
+#include "events/activities/ActivityManager.h"
+#include "events/welfare/WellBeingView.h"
+#include "events/welfare/WellbeingManager.h"
+#include "network/GameDocument.h"
+#include "protocol/events/SignIn.h"
+#include "support/journey/SandboxClientTest.h"
+#include "ui/framework/UIManager.h"
+#include "ui/tabs/CommonTabPageWindow.h"
+#include "ui/tabs/TabPageHub.h"
+#include "ui/widgets/TextEffects.h"
+#include "ui/widgets/UISelectGroup.h"
+
+namespace game {
+namespace {
+
+constexpr int kWelfare = 41;
+
+class WelfareJourney : public test::SignedInOverCityTest {
+ protected:
+  WelfareJourney() {
+    TabPageHub::Init();
+    Await(GameDocument::Instance()->ActivityManager->RequestActivityList());
+  }
+  Ref<WellBeingView> Open() {
+    TabPageHub::Open(kWelfare);
+    Frame(4);
+    Advance(1.2s);
+    const auto window = UIManager::Instance().FindWindow<DailyActivityWindow>();
+    return window ? window->GetPage<WellBeingView>() : Ref<WellBeingView>();
+  }
+  static Ref<WellBeingListItem> Step(const WellBeingView& page, int index) {
+    return page.gridCount->ItemUsed[index]->Get<WellBeingListItem>();
+  }
+  static std::string Look(const WellBeingListItem& step) {
+    for (const auto& child : step.ui.select->node->Children()) {
+      if (child->ActiveSelf()) return child->Name();
+    }
+    return "";
+  }
+};
+
+TEST_F(WelfareJourney, TheStepsGoByIdAndAReachedOneIsClaimedOnce) {
+  const Ref<WellBeingView> page = Open();
+  ASSERT_TRUE(page);
+  ASSERT_EQ(page->gridCount->ItemUsed.Count(), 5);
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(Step(*page, i)->define->Id, i + 1);  // the table has them out of order
+  EXPECT_EQ(Look(*Step(*page, 0)), "claim");                                 // 10 buyers, no condition
+  EXPECT_EQ(Look(*Step(*page, 1)), "waiting");                               // needs a recharge
+  EXPECT_EQ(Step(*page, 0)->ui.num->Value(), "120/10");
+  EXPECT_EQ(Step(*page, 0)->ui.content->Value(), "Fund buyers: <color=#A9D3E8FF>10</color>   ");
+  Advance(3s);  // the counter rolls up
+  EXPECT_NEAR(page->numGroup->CurrentNumber, 120, 0.5);
+  Picture("WellBeingView");
+
+  const int64_t gold = server->CurrentPlayer().Count(10);
+  Tap(Step(*page, 0)->ui.GotBtn);
+  Frame(4);
+  EXPECT_EQ(server->CurrentPlayer().Count(10), gold + 100);
+  EXPECT_EQ(Look(*Step(*page, 0)), "claimed");
+  EXPECT_EQ(Step(*page, 0)->ui.num->Value(), "120/10");
+  Advance(3s);
+  Picture("WellBeingViewClaimed");
+
+  // Claimed already, and not reached: refused, and nothing changes.
+  auto& welfare = *GameDocument::Instance()->WellbeingManager;
+  int changes = 0;
+  welfare.OnRewardChange.Add(kNoOwner, [&](const auto&) { ++changes; });
+  EXPECT_FALSE(Await(welfare.GetWellbeingReward(1))->Result);
+  EXPECT_FALSE(Await(welfare.GetWellbeingReward(2))->Result);
+  EXPECT_EQ(changes, 0);
+  EXPECT_EQ(server->CurrentPlayer().Count(10), gold + 100);
+
+  // Without an answer the host keeps its page, and the stored panel is gone.
+  server->Withhold<CS_GetWellbeingPanel>();
+  EXPECT_FALSE(Await(page->WaitForShow()));
+  EXPECT_FALSE(welfare.wellData);
+}
+
+TEST_F(WelfareJourney, AStepNamesItsConditionsInTheirColours) {
+  const Ref<WellBeingView> page = Open();
+  ASSERT_TRUE(page);
+  const std::string text = Step(*page, 3)->Content(*ToWellBeingDefine(4));
+  EXPECT_EQ(text,
+            "Fund buyers: <color=#A9D3E8FF>200</color>   Requires <color=#8FDC6AFF>a first recharge</color> VIP "
+            "<color=#A9D3E8FF>5</color> <color=#E5822DFF>a month card</color>");
+}
+
+}  // namespace
+}  // namespace game

@@ -1,0 +1,137 @@
+#include "engine/text/Text.h"
+#include "events/activities/ActivityManager.h"
+#include "events/wheel/DialPage.h"
+#include "network/GameDocument.h"
+#include "protocol/events/Lottery.h"
+#include "support/journey/SandboxClientTest.h"
+#include "ui/framework/UIManager.h"
+#include "ui/tabs/CommonTabPageWindow.h"
+#include "ui/tabs/TabPageHub.h"
+#include "ui/widgets/ButtonEffect.h"
+
+namespace game {
+namespace {
+
+class WheelJourney : public test::SignedInOverCityTest {
+ protected:
+  WheelJourney() { Prepare(); }
+  void Prepare() {
+    TabPageHub::Init();
+    Await(GameDocument::Instance()->ActivityManager->RequestActivityList());
+  }
+  Ref<DialPage> Open() {
+    TabPageHub::Open(BusinessActivity::DialCode);
+    Frame(4);
+    Advance(1.2s);
+    const auto window = UIManager::Instance().FindWindow<DailyActivityWindow>();
+    return window ? window->GetPage<DialPage>() : Ref<DialPage>();
+  }
+  void SpinUntilIdle(const DialPage& page) {
+    for (int i = 0; i < 400 && page.IsBusy; ++i) Advance(0.1s);
+  }
+};
+
+TEST_F(WheelJourney, OneDrawStopsOnTheServersPrizeAndTheWheelCannotBeLeftWhileItTurns) {
+  const Ref<DialPage> page = Open();
+  ASSERT_TRUE(page);
+  ASSERT_EQ(page->Awards.Count(), 8);
+  EXPECT_EQ(page->RemianTxt->Value(), "15");
+  EXPECT_EQ(page->RemianFreeTxt->Value(), "1");
+  EXPECT_TRUE(page->redpointTen->ActiveSelf());
+  EXPECT_EQ(Find("wheel/prizes/prize0/name")->Get<Text>()->Value(), "100 Gold");
+  Picture("DialPage");
+
+  Tap("side/buttons/one");
+  Frame(3);
+  ASSERT_TRUE(page->IsBusy);
+  EXPECT_FALSE(page->AllowExit());
+  Picture("DialPageSpinning");
+  Tap("side/buttons/ten");
+  Frame();
+  EXPECT_TRUE(Shows("Finish what you started on this page before you leave it."));
+  EXPECT_TRUE(server->Received<CS_DialDraw>().size() == 1);
+  EXPECT_EQ(page->RemianFreeTxt->Value(), "1");  // the panel after the draw waits for the wheel
+
+  SpinUntilIdle(*page);
+  ASSERT_FALSE(page->IsBusy);
+  ASSERT_EQ(page->_historyAwards.Count(), 1);
+  const int slot = page->IndexOf(*page->_historyAwards[0]);
+  ASSERT_GE(slot, 0);
+  EXPECT_TRUE(page->SelectedSymbol[slot]->ActiveSelf());
+  const float off = std::remainder(page->_currentAngle - page->Angle() * static_cast<float>(slot), 360.0f);
+  EXPECT_LE(std::abs(off), page->Angle() * page->AngleRandomRatio + 0.01f);  // under the pointer
+  Frame(2);
+  EXPECT_EQ(page->RemianFreeTxt->Value(), "0");
+  Advance(3s);
+  Picture("DialPageWon");
+}
+
+TEST_F(WheelJourney, TenDrawsAnnounceEachPrizeAndTheHistorySurvivesARestart) {
+  Ref<DialPage> page = Open();
+  ASSERT_TRUE(page);
+  Tap("side/buttons/ten");
+  Frame(2);
+  SpinUntilIdle(*page);
+  ASSERT_EQ(page->_historyAwards.Count(), 10);
+  EXPECT_EQ(page->RemianTxt->Value(), "6");  // the free draw went first
+  EXPECT_FALSE(page->redpointTen->ActiveSelf());
+
+  Tap("side/counts/mine");
+  Frame(3);
+  const auto records = UIManager::Instance().FindWindow<DialMyRecordWindow>();
+  ASSERT_TRUE(records);
+  EXPECT_EQ(records->RecordListView->DataCount(), 10);
+  Picture("DialMyRecordWindow");
+  UIManager::Instance().FinishAllWindow();  // the page goes, and keeps its history
+  Frame(2);
+
+  LogOut();
+  LogIn();
+  Prepare();
+  page = Open();
+  ASSERT_TRUE(page);
+  EXPECT_EQ(page->_historyAwards.Count(), 10);
+}
+
+TEST_F(WheelJourney, AWrongPrizeListIsLoggedAndTheWheelKeepsItsPrizes) {
+  const Ref<DialPage> page = Open();
+  ASSERT_TRUE(page);
+  const auto before = page->Awards;
+  SC_DialPanel seven{.Num = 3};
+  for (int i = 0; i < 7; ++i) seven.Awards.push_back(New<DialAward>(DialAward{.Idx = i, .ItemNum = 1}));
+  ExpectError("DialWindow::奖品数量必须为8 当前为7");
+  server->Push(seven);
+  Frame(3);
+  EXPECT_EQ(page->Awards, before);
+  EXPECT_EQ(page->RemianTxt->Value(), "3");  // the rest of the panel holds
+  SC_DialPanel unknown = seven;
+  unknown.Awards.push_back(New<DialAward>(DialAward{.Idx = 7, .ItemId = 404404, .ItemNum = 1}));
+  ExpectError("names no item");
+  server->Push(unknown);
+  Frame(3);
+  EXPECT_EQ(page->Awards, before);
+
+  // A draw that is not answered leaves the wheel free again.
+  server->Withhold<CS_DialDraw>();
+  Tap("side/buttons/one");
+  Advance(20s);
+  EXPECT_FALSE(page->IsBusy);
+  EXPECT_TRUE(page->AllowExit());
+}
+
+TEST_F(WheelJourney, ASlotIsReachedAtItsAngleWithTheExtraTurns) {
+  const Ref<DialPage> page = Open();
+  ASSERT_TRUE(page);
+  EXPECT_EQ(page->Angle(), 45);
+  EXPECT_GT(page->SpeedCurve.Evaluate(0), 0);  // the wheel always comes to its stop
+  page->AngleRandomRatio = 0;
+  page->_currentAngle = 0;
+  const auto spin = page->DialToIndex(3, DialPage::DialConfig{.AddCircle = 2, .Speed = 900, .SpeedRange = 360});
+  RunUntil([&] { return !spin.IsPending(); });
+  EXPECT_NEAR(page->_currentAngle, 135, 0.01);
+  EXPECT_NEAR(page->RotatorParent->LocalEuler().z, 135, 0.05);  // 855 degrees, two turns and three slots
+  EXPECT_TRUE(page->SelectedSymbol[3]->ActiveSelf());
+}
+
+}  // namespace
+}  // namespace game

@@ -1,0 +1,302 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "city/hud/BtnUnlockController.h"
+#include "common/text/Format.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
+#include "engine/scene/Node.h"
+#include "network/GameDocument.h"
+#include "player/PlayerManager.h"
+#include "protocol/player/Player.h"
+#include "protocol/worldmap/Marches.h"
+#include "protocol/worldmap/Scouting.h"
+#include "protocol/worldmap/View.h"
+#include "sandbox/GameServer.h"
+#include "support/journey/GameClientTest.h"
+#include "ui/framework/UIManager.h"
+#include "worldmap/WorldMapControl.h"
+#include "worldmap/coords/WorldMapIndex.h"
+#include "worldmap/coords/WorldMapTool.h"
+#include "worldmap/data/WorldMapManager.h"
+#include "worldmap/marches/WorldMapArmyItinerary.h"
+#include "worldmap/menu/WorldMapMenu.h"
+#include "worldmap/tiles/MapItemData.h"
+#include "worldmap/ui/MarchWindows.h"
+#include "worldmap/views/WorldMapItem.h"
+#include "worldmap/views/WorldMapStage.h"
+
+namespace game {
+namespace {
+
+class MapMenuJourney : public test::GameClientTest {
+ protected:
+  ~MapMenuJourney() override {
+    WorldMapControl::Instance().UnloadWorldMap();
+    WorldMapTool::mapConfine = 0;
+  }
+  static const PlayerData& Own() { return *GameDocument::Instance()->PlayerManager->mPlayerData; }
+  static Ref<Camera> Lens() { return WorldMapStage::Instance()->mapCamera; }
+
+  /// Onto the map at the player's city, with the view around it drawn.
+  void OntoTheMap() {
+    ASSERT_TRUE(PlayIntoTheCity("Ann"));
+    RunUntil([&] { return IsShown("UnlockBtnWindow") || !BtnUnlockController::Instance()->IsWorking; }, 10s);
+    for (int i = 0; i < 10 && IsShown("UnlockBtnWindow"); ++i) {
+      Tap("UnlockBtnWindow/close");
+      Frame(3);
+    }
+    Tap("MainCityWindow/world/button/icon");
+    RunUntil([] { return WorldMapStage::Instance() && WorldMapStage::Instance()->ViewCount() > 0; }, 10s);
+    Advance(2s);
+  }
+
+  /// The server coordinate of the nearest object of this kind to the player's city, other than the city itself.
+  static WorldMapIndex Nearest(int sceneType, int level = 0, int shield = -1) {
+    WorldMapIndex best(-1, -1, false);
+    int distance = 1 << 20;
+    const WorldMapManager& map = *WorldMapStage::Instance()->Manager();
+    for (int x = Own().X - 12; x <= Own().X + 12; ++x) {
+      for (int y = Own().Y - 12; y <= Own().Y + 12; ++y) {
+        const Ptr<MapItemData> tile = map.Data(x + WorldMapTool::mapConfine, y + WorldMapTool::mapConfine);
+        if (!tile || !tile->dynamicData || tile->dynamicData->SceneType != sceneType) continue;
+        const SC_ViewMoveOne& record = *tile->dynamicData;
+        if (record.Id == Own().Id || (level != 0 && record.Level != level)) continue;
+        if (shield >= 0 && (record.ProState == 1) != (shield == 1)) continue;
+        const int d = std::abs(x - Own().X) + std::abs(y - Own().Y);
+        if (d < distance) {
+          distance = d;
+          best = WorldMapIndex(x, y, false);
+        }
+      }
+    }
+    return best;
+  }
+
+  /// Brings the tile to the middle of the view and taps what stands there.
+  void TapTile(const WorldMapIndex& tile) {
+    ASSERT_GE(tile.x, 0);
+    WorldMapControl::Instance().GotoTarget(tile.x, tile.y);
+    Frame(3);
+    const Ref<WorldMapItem> view =
+        WorldMapStage::Instance()->ViewAt(tile.x + WorldMapTool::mapConfine, tile.y + WorldMapTool::mapConfine);
+    ASSERT_TRUE(view);
+    Tap(Vec2(Lens()->WorldToScreenPoint(view->node->Position())));
+    Frame(3);
+  }
+  static Ptr<SC_ViewMoveOne> RecordAt(const WorldMapIndex& tile) {
+    return WorldMapStage::Instance()
+        ->Manager()
+        ->Data(tile.x + WorldMapTool::mapConfine, tile.y + WorldMapTool::mapConfine)
+        ->dynamicData;
+  }
+
+  static Ref<WorldMapMenuUI> Panel() { return WorldMapControl::Instance().MapMenuUI(); }
+  /// The first shown node of that name under `root`.
+  static Ref<Node> ActiveNamed(const Ref<Node>& root, std::string_view name) {
+    for (const Ref<Node>& child : root->Children()) {
+      if (!child->ActiveInHierarchy()) continue;
+      if (child->Name() == name) return child;
+      if (const Ref<Node> found = ActiveNamed(child, name)) return found;
+    }
+    return {};
+  }
+};
+
+TEST_F(MapMenuJourney, ATappedCampShowsItsRaidersAndALordsCityItsMenuThatASecondTapCloses) {
+  OntoTheMap();
+  TapTile(Nearest(12, 1));
+  ASSERT_TRUE(IsShown("MonsterDetail"));
+  EXPECT_TRUE(Shows("First-defeat rewards"));
+  EXPECT_TRUE(CanTap("MonsterDetail/buttons/attack/march"));
+  Picture("MonsterDetail");
+  Tap("MonsterDetail/buttons/attack/search");
+  RunUntil([&] { return !server->Received<CS_Search>().empty(); }, 5s);
+  Frame(5);
+  EXPECT_EQ(server->Received<CS_Search>().back()->Level, 1);
+  EXPECT_FALSE(IsShown("MonsterDetail")) << "the search takes the map to the camp found";
+
+  // A lord's city opens the menu of its operations over it; a second tap closes it.
+  const WorldMapIndex lord = Nearest(10);
+  TapTile(lord);
+  ASSERT_TRUE(Panel() && Panel()->GetMenuState());
+  EXPECT_TRUE(Shows(lord.ToPosString()));
+  EXPECT_TRUE(Shows("Scout"));
+  EXPECT_TRUE(Shows("Lord"));
+  // Four buttons on an arc: the outer ones further out and higher, none lowered.
+  const float shrink = std::pow(0.95f, 4.f), w = Panel()->width;
+  for (int t = 0; t < 4; ++t) {
+    const float x = (w * static_cast<float>(t) - w * 1.5f) * shrink;
+    EXPECT_EQ(Panel()->menuItems[static_cast<size_t>(t)]->node->LocalPosition(), Vec3(x, std::abs(x / 3.2f) - 75, 0))
+        << t;
+  }
+  EXPECT_FALSE(Panel()->menuItems[4]->node->ActiveSelf());
+  Picture("SelectMenuOverALord");
+  TapTile(lord);
+  EXPECT_FALSE(Panel()->GetMenuState());
+  EXPECT_FALSE(WorldMapControl::Instance().OldSelectItem());
+}
+
+TEST_F(MapMenuJourney, ALordsCardAndAScoutingPartyThatIsSpedUpAndCalledBack) {
+  OntoTheMap();
+  server->RunCommand("grant 13:5000,12:5000,2002002:3");
+  const WorldMapIndex lord = Nearest(10, 0, 0);
+  const Ptr<SC_ViewMoveOne> record = RecordAt(lord);
+
+  // While a lord is shielded scouting stops at the tip, and nothing is asked.
+  SC_ViewMoveOne shielded = *record;
+  shielded.ProState = 1;
+  WorldMapControl::Instance().GotoTarget(lord.x, lord.y);
+  Advance(1s);
+  server->Push(shielded);
+  Frame(3);
+  TapTile(lord);
+  ASSERT_TRUE(Panel()->GetMenuState());
+  Tap("SelectMenu(Clone)/slot1/button");
+  Frame(5);
+  EXPECT_TRUE(server->Received<CS_SpyOn>().empty());
+  EXPECT_TRUE(Shows("That lord is under protection and cannot be targeted."));
+  // A change pushed for the selected tile closes its menu.
+  server->Push(*record);
+  Frame(3);
+  EXPECT_FALSE(Panel()->GetMenuState());
+  EXPECT_FALSE(WorldMapControl::Instance().OldSelectItem());
+
+  TapTile(lord);
+  ASSERT_TRUE(Panel()->GetMenuState());
+
+  Tap("SelectMenu(Clone)/slot0/button");
+  RunUntil([&] { return IsShown("WorldMapPlayerInfoWindow"); }, 5s);
+  EXPECT_EQ(server->Received<CS_CheckPlayerInfo>().back()->Id, record->Id);
+  EXPECT_TRUE(Shows(record->Name));
+  Picture("WorldMapPlayerInfoWindow");
+  Tap("WorldMapPlayerInfoWindow/block");
+  Frame(5);
+  EXPECT_TRUE(Shows("Unblock"));
+  Tap("WorldMapPlayerInfoWindow/close");
+  Frame(3);
+
+  // The card leaves the menu open for the next operation.
+  ASSERT_TRUE(Panel()->GetMenuState());
+  Tap("SelectMenu(Clone)/slot1/button");
+  RunUntil([&] { return IsShown("WorldMapScoutWindow"); }, 5s);
+  EXPECT_TRUE(TextOf("WorldMapScoutWindow/costs/food/amount").starts_with("500/"));
+  Picture("WorldMapScoutWindow");
+  Tap("WorldMapScoutWindow/confirm");
+  RunUntil([&] { return !IsShown("WorldMapScoutWindow"); }, 5s);
+  EXPECT_TRUE(Shows("Your scouts are on their way."));
+
+  // The party rides out on a line of its own; its figure opens the march's menu.
+  const Ref<WorldMapArmyItinerary> lines = WorldMapControl::Instance().ArmyItineraryPool();
+  RunUntil([&] { return !lines->datas.empty(); }, 5s);
+  const Ref<ArmyItinerary> line = lines->Lines().front();
+  // Most of the way out, so that the way home is long enough to hurry.
+  Advance(20s);
+  Tap(Vec2(Lens()->WorldToScreenPoint(line->FigurePosition())));
+  Frame(3);
+  ASSERT_TRUE(Panel()->GetMenuState());
+  EXPECT_TRUE(Shows(Own().Name));
+  Picture("SelectMenuOverAMarch");
+
+  // Called back, the party turns home from where it got to.
+  Tap("SelectMenu(Clone)/slot1/button");
+  Tap("MsgWindow/ConfirmBtn");
+  RunUntil([&] { return !server->Received<CS_ArmyRecall>().empty(); }, 5s);
+  Frame(3);
+  EXPECT_EQ(lines->datas.front()->State, static_cast<int>(ArmyState::GoBack));
+
+  // On its way home a banner hurries it in: the window closes as the march ends, and its line goes.
+  Frame(3);
+  Tap(Vec2(Lens()->WorldToScreenPoint(line->FigurePosition())));
+  Frame(3);
+  ASSERT_TRUE(Panel()->GetMenuState());
+  Tap("SelectMenu(Clone)/slot0/button");
+  ASSERT_TRUE(IsShown("ArmySpeedUpWindow"));
+  EXPECT_TRUE(Shows("Returning"));
+  Picture("ArmySpeedUpWindow");
+  Tap(ActiveNamed(Find("ArmySpeedUpWindow"), "use"));
+  RunUntil([&] { return !server->Received<CS_ArmySpeedUp>().empty(); }, 5s);
+  EXPECT_EQ(server->Received<CS_ArmySpeedUp>().back()->ItemId, 2002002);
+  RunUntil([&] { return !IsShown("ArmySpeedUpWindow") && lines->datas.empty(); }, 5s);
+}
+
+TEST_F(MapMenuJourney, ARecallAskedBeforeTheLinesChangeCallsBackTheMarchTapped) {
+  OntoTheMap();
+  const WorldMapIndex camp = Nearest(12);
+  server->RunCommand(fmt::format("march {} {} 1", camp.x, camp.y));
+  const Ref<WorldMapArmyItinerary> lines = WorldMapControl::Instance().ArmyItineraryPool();
+  RunUntil([&] { return !lines->datas.empty(); }, 5s);
+  Advance(3s);
+  const Ref<ArmyItinerary> line = lines->Lines().front();
+  Tap(Vec2(Lens()->WorldToScreenPoint(line->FigurePosition())));
+  Frame(3);
+  ASSERT_TRUE(Panel()->GetMenuState());
+  Tap("SelectMenu(Clone)/slot1/button");
+  ASSERT_TRUE(IsShown("MsgWindow"));
+
+  // While the question is open the view's marches change, and the pooled line now shows a stranger's.
+  SC_PushArmy others;
+  others.Armys = {New<SC_PushArmyOne>(
+      SC_PushArmyOne{.ArmyId = 9, .RoleId = 42, .Endx = camp.x, .Endy = camp.y, .AllTime = 60000, .State = 1})};
+  server->Push(others);
+  Frame(3);
+  ASSERT_EQ(line->armyData->ArmyId, 9);
+  Tap("MsgWindow/ConfirmBtn");
+  RunUntil([&] { return !server->Received<CS_ArmyRecall>().empty(); }, 5s);
+  EXPECT_EQ(server->Received<CS_ArmyRecall>().back()->ArmyId, 1);
+}
+
+TEST_F(MapMenuJourney, AnArmyGatheringCountsUpItsLoadAndIsCalledHome) {
+  OntoTheMap();
+  const WorldMapIndex point = Nearest(13);
+  server->RunCommand(fmt::format("march {} {} 2", point.x, point.y));
+  const Ref<WorldMapArmyItinerary> lines = WorldMapControl::Instance().ArmyItineraryPool();
+  RunUntil([&] { return !lines->datas.empty(); }, 5s);
+  // Out at its pace; once there the line hides and the point shows the player's army at work.
+  RunUntil([&] { return RecordAt(point)->Gather && RecordAt(point)->Gather->ArmyId == 2; }, 120s);
+  EXPECT_FALSE(lines->Lines().front()->node->ActiveSelf());
+
+  TapTile(point);
+  ASSERT_TRUE(Panel()->GetMenuState());
+  EXPECT_TRUE(Shows("Recall"));
+  Tap("SelectMenu(Clone)/slot0/button");
+  RunUntil([&] { return IsShown("GatherDetail"); }, 5s);
+  const auto count = [&](std::string_view path) { return std::stoi(TextOf(path)); };
+  const int before = count("GatherDetail/current"), reserves = count("GatherDetail/reserves/value");
+  Advance(10s);
+  const int after = count("GatherDetail/current");
+  EXPECT_GT(after, before) << "the load rises as the army works";
+  EXPECT_EQ(count("GatherDetail/reserves/value") + after, reserves + before) << "and comes off the reserves";
+  Picture("GatherDetail");
+  Tap("GatherDetail/recall");
+  RunUntil([&] { return !server->Received<CS_ArmyRecall>().empty(); }, 5s);
+  EXPECT_EQ(server->Received<CS_ArmyRecall>().back()->ArmyId, 2);
+  EXPECT_FALSE(IsShown("GatherDetail"));
+  RunUntil([&] { return lines->datas.front()->State == static_cast<int>(ArmyState::GoBack); }, 5s);
+}
+
+TEST_F(MapMenuJourney, TheRecallWindowAsksForAHornAndGreysOutWithoutOne) {
+  OntoTheMap();
+  const auto window = UIManager::Instance().OpenWindowReturnWin<WorldMapRecallWindow>(kPopUp);
+  ASSERT_TRUE(window);
+  window->Show(3);
+  Frame(3);
+  EXPECT_TRUE(Shows("Owned: 2")) << "a new lord has two horns";
+  Picture("WorldMapRecallWindow");
+  Tap("WorldMapRecallWindow/confirm");
+  RunUntil([&] { return !server->Received<CS_ArmyRecall>().empty(); }, 5s);
+  EXPECT_EQ(server->Received<CS_ArmyRecall>().back()->ArmyId, 3);
+  EXPECT_FALSE(IsShown("WorldMapRecallWindow"));
+
+  server->RunCommand("set 2002001 0");
+  Frame(3);
+  const auto empty = UIManager::Instance().OpenWindowReturnWin<WorldMapRecallWindow>(kPopUp);
+  empty->Show(3);
+  Frame(3);
+  EXPECT_TRUE(Shows("Owned: 0"));
+  EXPECT_FALSE(CanTap("WorldMapRecallWindow/confirm"));
+}
+
+}  // namespace
+}  // namespace game
