@@ -15,6 +15,8 @@ constexpr const char* kWelcomeText =
     "walls.";
 constexpr const char* kGiftTitle = "A gift from the crown";
 constexpr const char* kGiftText = "The court sends these goods for your service to the realm.";
+// Lords of the stand-in world who take mail; it reaches them and goes no further.
+constexpr std::string_view kOtherLords[] = {"Edric", "Maud"};
 
 struct Contacts {
   List<std::string> recent;
@@ -105,6 +107,10 @@ SC_MailSend Send(Player& player, const CS_MailSend& request) {
   SC_MailSend reply;
   auto& recent = player.State<Contacts>().recent;
   for (const std::string& name : request.PlayerNames) {
+    if (std::ranges::find(kOtherLords, name) != std::end(kOtherLords)) {
+      if (!recent.Contains(name)) recent.push_back(name);
+      continue;
+    }
     if (name != player.Data().Name) {
       reply.PlayerNames.push_back(name);
       continue;

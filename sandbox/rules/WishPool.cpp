@@ -6,11 +6,13 @@
 #include "config/events/WishPool.h"
 #include "protocol/events/WishPool.h"
 #include "sandbox/Rules.h"
+#include "sandbox/rules/Heroes.h"
 
 namespace sandbox {
 namespace {
 
 constexpr int kPool = 1;
+constexpr int kHeroOffer = 1;
 
 struct Wishes {
   int luck = 0;
@@ -93,7 +95,12 @@ bool Buy(Player& player, const CS_WishPoolBuy& request) {
   if (!row || request.Num < 1 || wishes.bought[row->Id] + request.Num > row->Time) return false;
   if (!player.Charge(Goods(row->Consume) * request.Num)) return false;
   wishes.bought[row->Id] += request.Num;
-  player.Grant(row->ItemId, request.Num);
+  // A hero offer brings the hero itself.
+  if (row->Type == kHeroOffer) {
+    AddHero(player, row->ItemId);
+  } else {
+    player.Grant(row->ItemId, request.Num);
+  }
   player.Send(Shop(player));
   return true;
 }

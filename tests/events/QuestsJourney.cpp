@@ -1,4 +1,7 @@
+#include "config/city/Buildings.h"
 #include "config/player/Quests.h"
+#include "config/records/CityBtnUnlockData.h"
+#include "config/store/TableLoaderExtension.h"
 #include "engine/scene/Template.h"
 #include "events/quests/QuestsManager.h"
 #include "protocol/app/Session.h"
@@ -153,6 +156,11 @@ TEST_F(QuestsJourney, ChaptersAndQuickGuides) {
     EXPECT_EQ(Quests().IsChapterEnd(), end) << chapter;
   }
   EXPECT_EQ(Quests().GetChapterIdByQuestsId(12), 0);
+  // A city feature gated by a chapter quest reads that quest's chapter from the quests.
+  tables::CityBtnUnlockDefine gated;
+  gated.ChapterCon = "1101:2";
+  EXPECT_EQ(CityBtnUnlockData(&gated).ChapterNum(), 2);
+  EXPECT_EQ(CityBtnUnlockData(TableLoaderExtension::ToCityBtnUnlockDefine(1)).ChapterNum(), 0);  // no condition
 
   // A guide is looked for among the chapter's unfinished quests; done ones met on the way are forgotten.
   server->Push(SC_QuestChapterInfo{.ChapterId = 1});

@@ -3,6 +3,7 @@
 #include "events/activities/ActivityManager.h"
 #include "events/sevenday/WeeklyGoalManager.h"
 #include "events/sevenday/WeeklyGoalWindow.h"
+#include "heroes/recruit/HeroGainWindow.h"
 #include "network/GameDocument.h"
 #include "player/PlayerManager.h"
 #include "protocol/events/SignIn.h"
@@ -91,6 +92,24 @@ TEST_F(SevenDayJourney, TheHudOpensTheRolesDayWhereAReachedGoalAndTheGiftAreClai
   Frame(2);
   EXPECT_FALSE(Goals().Data());
   EXPECT_FALSE(Goals().GetRepointEnableByDay(1));
+}
+
+TEST_F(SevenDayJourney, ClaimedHeroesArePresentedOneAfterAnotherBeforeTheItems) {
+  using Reward = WeeklyPageListItem::SevenDayTargetReward;
+  WeeklyPageListItem::ShowReward(List<Reward>{{.Type = WeeklyPageListItem::kHero, .Id = 10063, .Num = 1},
+                                              {.Type = WeeklyPageListItem::kItem, .Id = 13, .Num = 500},
+                                              {.Type = WeeklyPageListItem::kHero, .Id = 10072, .Num = 1}});
+  for (const int hero : {10063, 10072}) {
+    const auto gain = UIManager::Instance().FindWindow<HeroGainWindow>();
+    ASSERT_TRUE(gain);
+    EXPECT_EQ(gain->HeroId(), hero);
+    EXPECT_FALSE(IsShown("ItemsGainWindow"));
+    Advance(2s);
+    gain->Close();
+    Frame(2);
+  }
+  EXPECT_FALSE(UIManager::Instance().FindWindow<HeroGainWindow>());
+  EXPECT_TRUE(IsShown("ItemsGainWindow"));
 }
 
 TEST_F(SevenDayJourney, ADayWithoutItsRowSaysTheEventIsOverAndAnEndedEventSaysSoOnThePage) {

@@ -1,8 +1,10 @@
 #include "city/hud/BtnUnlockController.h"
 #include "city/hud/MainCityWindow.h"
+#include "config/player/Player.h"
 #include "engine/canvas/widgets/Button.h"
 #include "engine/scene/SceneGraph.h"
 #include "engine/text/Text.h"
+#include "heroes/recruit/HeroGainWindow.h"
 #include "network/GameDocument.h"
 #include "player/PlayerManager.h"
 #include "player/vip/PlayerVipWindow.h"
@@ -158,6 +160,33 @@ TEST_F(VipJourney, PrivilegesReadAsTheirNamesSayAndAMissingRecordUsesThePlayersL
   EXPECT_EQ(info->Level, 3);
   EXPECT_EQ(info->Point, 0);
   EXPECT_EQ(info->DailyTime, 0);
+}
+
+TEST_F(VipJourney, ADailyGiftWithAHeroPresentsTheHeroBeforeTheItems) {
+  UseRows<VipDefine>("Vip", {{.Level = 0,
+                              .Point = 0,
+                              .Privilege = "6:10",
+                              .FreeBoxItems = "13:2000",
+                              .FreeHero = 10063,
+                              .FreeBoxIcon = "PlayerVipFreeBox",
+                              .VBoxItems = "10:50",
+                              .VBoxIcon = "PlayerVipBox",
+                              .VipIcon = "PlayerVipBadge0",
+                              .LeftShowAsset = "PlayerVipShowTent",
+                              .LeftShowDesId = 64420}});
+  const Ref<PlayerVipWindow> window = OpenFromProfile();
+  ASSERT_TRUE(window);
+  Tap(Page(window, 0)->GetRewardButton->node);
+  Frame(3);
+  const auto gain = UIManager::Instance().FindWindow<HeroGainWindow>();
+  ASSERT_TRUE(gain);
+  EXPECT_EQ(gain->HeroId(), 10063);
+  EXPECT_FALSE(IsShown("ItemsGainWindow"));  // the items wait for the hero
+  Advance(2s);
+  Tap("HeroGainWindow/shade");
+  Frame(3);
+  EXPECT_FALSE(UIManager::Instance().FindWindow<HeroGainWindow>());
+  EXPECT_TRUE(IsShown("ItemsGainWindow"));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "protocol/guild/Records.h"
 #include "protocol/social/Chat.h"
 #include "social/chat/ChatManager.h"
+#include "social/chat/ReceivedText.h"
 #include "support/journey/SandboxClientTest.h"
 #include "ui/helpers/ChatLinks.h"
 #include "ui/localisation/LanguageManager.h"
@@ -162,6 +163,34 @@ TEST_F(ChatJourney, EachChannelKeepsItsOwnIntervalAndLastSend) {
   Chat().SetChatChanel(ChatChanel::WorldChanel);
   EXPECT_DOUBLE_EQ(Chat().currSendTime, Chat().worldSendTime);
   EXPECT_TRUE(Chat().SendMsgOverTime());
+}
+
+// What the text engine would read as size, bold or italic goes; colours, emoji keys and links stay.
+TEST(ReceivedText, DropsSizeAndWeightInEverySpellingTheEngineReads) {
+  const std::pair<std::string_view, std::string_view> cases[] = {
+      {"<size=500>Hear me</size>", "Hear me"},
+      {"<b>bold</b> and <i>slanted</i>", "bold and slanted"},
+      {"<B>up</B><SIZE=9>case</SIZE>", "upcase"},
+      {"<\"b\">quoted <size='500'>too</size>", "quoted too"},
+      {"<<b>b>joined</b>", "joined"},  // the pieces around a dropped tag form no new one
+      {"<si<i>ze=500>x", "x"},
+      {"<color=red>red</color> <color=#33ff33>green</color>", "<color=red>red</color> <color=#33ff33>green</color>"},
+      {"{a href=pos|1,2}<b>home</b>{/a} [smile]", "{a href=pos|1,2}home{/a} [smile]"},
+      {"a < b > c </b> <x>", "a < b > c </b> <x>"},  // not markup: stays as written
+      {"", ""},
+  };
+  for (const auto& [sent, shown] : cases) EXPECT_EQ(WithoutStyleTags(sent), shown) << sent;
+}
+
+TEST_F(ChatJourney, AnotherPlayersLineKeepsTheReadersSizeAndWeight) {
+  LogIn();
+  server->Push(
+      SC_ChatMsgNotice{.Msg = Line(ChatChanel::WorldChanel, "<size=500><b>LOUD</b></size> <color=red>red</color>")});
+  server->Push(SC_ChatMsgNotice{
+      .Msg = Line(ChatChanel::WorldChanel, "{a href=pos|12,34}_i13268_<i>Home</i>_(12,34)_{/a}", true)});
+  Frame(2);
+  EXPECT_EQ(Texts(Chat().worldChatMsgList),
+            (std::vector<std::string>{"LOUD <color=red>red</color>", "{a href=pos|12,34}Home at (12,34){/a}"}));
 }
 
 TEST_F(ChatJourney, TheEmojiTableReadsItsCellsInOrder) {

@@ -55,30 +55,61 @@ TEST_F(MailJourney, TheMailboxArrivesAtLogInAndAttachmentsAreCollectedOnce) {
   EXPECT_FALSE(Await(Mail().OneKeyRecieved(kSystemTab)));
 }
 
-// A read answers with SC_MailChange too, which must not pass for the collection of other mails.
-TEST_F(MailJourney, OnlyTheRequestedMailsCountAsReceived) {
+// A read, a save or another player's action sends SC_MailChange and SC_MailDelete unasked: such a push is not the
+// answer to a request about other mails, which waits for its own.
+TEST_F(MailJourney, ARequestTakesOnlyTheReplyAboutItsOwnMails) {
   LogIn();
   const auto welcome = Welcome();
   ASSERT_TRUE(welcome);
   server->RunCommand("mail 14#300");
+  server->RunCommand("mail 15#40");
   Frame(2);
   const auto gifts = Mail().GetMailByType(kSystemTab);
-  ASSERT_EQ(gifts.size(), 2u);
-  const auto gift = gifts[0] == welcome ? gifts[1] : gifts[0];
+  ASSERT_EQ(gifts.size(), 3u);
+  const auto gift = gifts[1];
+  const auto other = gifts[2];
+  const auto changeOf = [](const Ptr<MailInfo>& mail) {
+    return SC_MailChange{.Mails = {New<MailInfo>(MailInfo{.Items = mail->Items, .Eid = mail->Eid, .State = 1})}};
+  };
 
-  server->Answer<CS_MailReceive>(SC_MailChange{.Mails = {New<MailInfo>(MailInfo{.Eid = gift->Eid, .State = 1})}});
-  EXPECT_FALSE(Await(Mail().RecieveMail(welcome->Eid)));
-  EXPECT_EQ(Mail().GetMailByID(welcome->Eid)->Receive, 0);
+  server->SetMood(sandbox::GameServer::Mood::Late);
+  const Task<bool> receiving = Mail().RecieveMail(welcome->Eid);
+  server->Push(changeOf(gift));
+  Frame(2);
+  EXPECT_TRUE(receiving.IsPending());
+  EXPECT_TRUE(Await(receiving));
+  EXPECT_EQ(Mail().GetMailByID(welcome->Eid)->Receive, 1);
   EXPECT_EQ(Mail().GetMailByID(gift->Eid)->Receive, 0);
 
+  const Task<bool> saving = Mail().SaveMails(gift->Eid, 1);
+  server->Push(changeOf(other));
+  Frame(2);
+  EXPECT_TRUE(saving.IsPending());
+  EXPECT_TRUE(Await(saving));
+  EXPECT_EQ(Mail().GetMailByID(gift->Eid)->Save, 1);
+
+  const Task<bool> deleting = Mail().DeleteMailAsync(welcome->Eid);
+  server->Push(SC_MailDelete{.MailIds = {other->Eid}});
+  Frame(2);
+  EXPECT_TRUE(deleting.IsPending());
+  EXPECT_FALSE(Mail().GetMailByID(other->Eid));  // the push itself is still applied
+  EXPECT_TRUE(Await(deleting));
+  EXPECT_FALSE(Mail().GetMailByID(welcome->Eid));
+  server->SetMood(sandbox::GameServer::Mood::Normal);
+
+  // A reply about other mails only, and none after it: no answer.
+  server->Answer<CS_MailReceive>(changeOf(other));
+  EXPECT_FALSE(Await(Mail().RecieveMail(gift->Eid)));
+  EXPECT_EQ(Mail().GetMailByID(gift->Eid)->Receive, 0);
   server->Restore<CS_MailReceive>();
+
+  // A newer request for the same reply supersedes the older one.
   server->Withhold<CS_MailReceive>();
-  const Task<bool> first = Mail().RecieveMail(welcome->Eid);
+  const Task<bool> first = Mail().RecieveMail(gift->Eid);
   server->Restore<CS_MailReceive>();
-  const Task<bool> second = Mail().RecieveMail(List<int64_t>{welcome->Eid, gift->Eid});
-  EXPECT_FALSE(Await(first));  // superseded
+  const Task<bool> second = Mail().RecieveMail(gift->Eid);
+  EXPECT_FALSE(Await(first));
   EXPECT_TRUE(Await(second));
-  EXPECT_EQ(Mail().GetMailByID(welcome->Eid)->Receive, 1);
   EXPECT_EQ(Mail().GetMailByID(gift->Eid)->Receive, 1);
 }
 
@@ -116,6 +147,14 @@ TEST_F(MailJourney, TabsCountsAndAttachmentTexts) {
   const auto& asked = server->Received<CS_MailReceive>().back()->MailIds;
   EXPECT_EQ(asked, List<int64_t>{welcome->Eid});  // a minus sign anywhere keeps a mail out
   EXPECT_FALSE(Await(all));
+
+  // Whoever wrote a mail, its title and words keep the reader's size and weight.
+  server->Push(SC_MailAdd{
+      .Mails = {New<MailInfo>(MailInfo{
+          .Title = "<size=500>Tribute</size>", .Content = "<b>Pay</b> <color=red>now</color>", .Eid = 9005})}});
+  Frame(2);
+  EXPECT_EQ(Mail().GetMailByID(9005)->Title, "Tribute");
+  EXPECT_EQ(Mail().GetMailByID(9005)->Content, "Pay <color=red>now</color>");
 
   // Reading marks at once; the server's record then arrives as a change.
   Mail().ReadMail(9002);

@@ -1,4 +1,5 @@
 #include "city/hud/MainCityWindow.h"
+#include "heroes/recruit/WishWindow.h"
 
 #include "army/TeamManager.h"
 #include "assets/AC_UI.h"
@@ -301,10 +302,7 @@ void MainCityWindow::OpenWarningTower() {
   UIManager::Instance().OpenWindow<WarningTowerWindow>(
       [](const Ref<WarningTowerWindow>& window) { window->ShowData(); }, kFullScreen);
 }
-void MainCityWindow::OpenMail() {
-  // TODO(social): UIUtils.ShowMail on the FIGHT tab
-  TellNotYet(5);
-}
+void MainCityWindow::OpenMail() { UIUtils::ShowMail(0); }
 void MainCityWindow::OpenQuests() {
   UIManager::Instance().OpenWindow<QuestsWindow>([](const Ref<QuestsWindow>& window) { window->ShowData(); },
                                                  kFullScreen);
@@ -382,10 +380,7 @@ void MainCityWindow::OnOfficialClick() {
   // TODO(court): UIUtils.OpenOfficalWindow(-1)
   TellNotYet();
 }
-void MainCityWindow::OnWishWindow() {
-  // TODO(heroes): await WishManager.GetWishPanel(), WishWindow
-  TellNotYet();
-}
+void MainCityWindow::OnWishWindow() { UIUtils::OpenWishWindow(); }
 void MainCityWindow::TeamBtn() {
   // TODO(army): UIUtils.OpenTeamWindow()
   TellNotYet();

@@ -17,6 +17,8 @@ CityBtnUnlockData::CityBtnUnlockData(engine::Maybe<const tables::CityBtnUnlockDe
 
 bool CityBtnUnlockData::HasChapterCon() const { return !IsWhiteSpace(Define->ChapterCon); }
 
+int CityBtnUnlockData::ChapterNum() const { return ChapterCon && ChapterOfQuest ? ChapterOfQuest(ChapterCon->x) : 0; }
+
 bool CityBtnUnlockData::HasGuideStep() const {
   constexpr std::string_view kStartTutorial = "6:";
   return Define->Go.starts_with(kStartTutorial);

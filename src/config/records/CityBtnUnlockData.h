@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "common/text/ParseExcelStringTool.h"
 #include "config/Fwd.h"
 
@@ -21,7 +23,11 @@ class CityBtnUnlockData {
   bool HasChapterCon() const;
   // Whether a tutorial starts after the unlock.
   bool HasGuideStep() const;
-  // TODO(events): ChapterNum, which is QuestsManager::GetChapterIdByQuestsId(ChapterCon->x)
+  // The chapter of the condition's quest, asked anew at every read; 0 without a condition or before the quests are
+  // known.
+  int ChapterNum() const;
+  // How the quests, which sit above the tables, give a quest's chapter; they set it when they start to listen.
+  static inline std::function<int(int questId)> ChapterOfQuest;
 
   engine::Maybe<const tables::CityBtnUnlockDefine> Define;
   BtnCondition AndCon;

@@ -4,6 +4,7 @@
 #include "common/text/ParseExcelStringTool.h"
 #include "common/text/Strings.h"
 #include "config/player/Quests.h"
+#include "config/records/CityBtnUnlockData.h"
 #include "config/store/TableLoader.h"
 #include "config/store/TableLoaderExtension.h"
 #include "guide/utils/GuideUtils.h"
@@ -77,6 +78,10 @@ void QuestsManager::AddListener(MessageDispatcher& d) {
   d.On<SC_QuestMainFinish>(this, &QuestsManager::OnSC_QuestsFinish);
   d.On<SC_QuestMainFinishOne>(this, &QuestsManager::OnSC_QuestsFinishOne);
   d.On<SC_QuestChapterInfo>(this, &QuestsManager::OnChapterId);
+  CityBtnUnlockData::ChapterOfQuest = [](int questId) {
+    const auto document = GameDocument::Instance();
+    return document && document->QuestsManager ? document->QuestsManager->GetChapterIdByQuestsId(questId) : 0;
+  };
 }
 
 void QuestsManager::AddToDics(const Ptr<SC_QuestsOne>& message) {

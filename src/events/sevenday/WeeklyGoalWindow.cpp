@@ -11,6 +11,7 @@
 #include "engine/text/Text.h"
 #include "events/activities/RewardIcons.h"
 #include "events/sevenday/WeeklyGoalManager.h"
+#include "heroes/recruit/HeroGainWindow.h"
 #include "network/GameDocument.h"
 #include "network/SendMessageExtension.h"
 #include "protocol/events/SignIn.h"
@@ -43,6 +44,19 @@ constexpr int kInProgress = 0, kClaimable = 1, kDone = 2;
 constexpr float kRewardScale = 0.844f;
 
 WeeklyGoalManager& Goals() { return *GameDocument::Instance()->WeeklyGoalManager; }
+
+// Closing one hero's presentation opens the next; the items follow the last.
+void PresentFrom(Ptr<List<int>> heroes, size_t index, List<UIUtils::ItemConfigIdAndNumber> items) {
+  if (index < heroes->size()) {
+    const auto next = [heroes, index, items] { PresentFrom(heroes, index + 1, items); };
+    if (UIUtils::OpenHeroGainWindow((*heroes)[index], {kNoOwner, next}, false)) return;
+    next();
+    return;
+  }
+  if (items.empty()) return;
+  if (const auto window = UIManager::Instance().OpenWindowReturnWin<ItemsGainWindow>({}))
+    window->ShowItems(std::move(items), false);
+}
 
 List<IntPair> GiftItems(const SevenDayConfigDefine& row) {
   const Ptr<List<IntPair>> pairs = ParseExcelStringTool::GetIntVec2(row.Reward, ',', ':');
@@ -147,16 +161,15 @@ void WeeklyPageListItem::InitItems() {
 void WeeklyPageListItem::ShowReward(const std::optional<List<SevenDayTargetReward>>& rewards) {
   if (!rewards) return;
   List<std::string> texts;
+  auto heroes = New<List<int>>();
   List<UIUtils::ItemConfigIdAndNumber> items;
   for (const auto& reward : *rewards) {
     texts.push_back(reward.ToString());
-    // TODO(heroes): UIUtils.OpenHeroGainWindow(reward.Id, next, false) for each hero, before the items
+    if (reward.Type == kHero) heroes->push_back(reward.Id);
     if (reward.Type == kItem) items.push_back({.ItemConfigId = reward.Id, .ItemNum = reward.Num});
   }
   Log::Info("{}", Join(", ", texts));
-  if (items.empty()) return;
-  if (const auto window = UIManager::Instance().OpenWindowReturnWin<ItemsGainWindow>({}))
-    window->ShowItems(items, false);
+  PresentFrom(std::move(heroes), 0, std::move(items));
 }
 
 Task<> WeeklyPageListItem::OnClickGet() {

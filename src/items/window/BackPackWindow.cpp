@@ -19,8 +19,10 @@
 #include "engine/text/InputField.h"
 #include "engine/text/Text.h"
 #include "heroes/model/HeroTrainManager.h"
+#include "heroes/recruit/HeroGainWindow.h"
 #include "heroes/treasure/TreasureInfoView.h"
 #include "items/ItemManager.h"
+#include "items/blacksmith/EquipOneKeyWindow.h"
 #include "items/window/BoxItemView.h"
 #include "items/window/ItemUseDialogWindow.h"
 #include "network/GameDocument.h"
@@ -409,7 +411,8 @@ Task<> BackPackWindow::TakeApartFrag(Ptr<ItemBase> item, int32_t n) {
 }
 
 void BackPackWindow::OnOneKeyTakePartHeroClick() {
-  // TODO(items): open EquipOneKeyWindow (kPopUp) and Show it for hero fragments, taking apart, with no smithy window
+  if (const auto window = UIManager::Instance().OpenWindowReturnWin<EquipOneKeyWindow>(kPopUp))
+    window->Show(true, true);
 }
 
 void BackPackWindow::OnSkillBookCompose() {
@@ -436,8 +439,7 @@ Task<> BackPackWindow::ComposeHero(Ptr<ItemBase> item) {
   if (const auto hero = TableLoaderExtension::ToHeroDefine(heroId)) {
     UIUtils::SimpleTips(FormatText(kHeroComposed, ToLanguage(hero->NameId)));
   }
-  // TODO(heroes): UIUtils.OpenHeroGainWindow(heroId) with OnReload as its finish callback, once the hero gain
-  // presentation exists
+  UIUtils::OpenHeroGainWindow(heroId, {this, &BackPackWindow::OnReload}, false);
 }
 
 }  // namespace game

@@ -21,6 +21,7 @@
 #include "engine/scene/Reflect.h"
 #include "engine/tasks/Waits.h"
 #include "engine/text/Text.h"
+#include "heroes/recruit/HeroGainWindow.h"
 #include "items/ItemManager.h"
 #include "items/model/ItemBase.h"
 #include "items/window/ItemUseDialogWindow.h"
@@ -446,8 +447,12 @@ void PlayerVipWindow::OpenItemGainWindow(const Ptr<List<IntPair>>& list, int her
   if (list) {
     for (const IntPair& pair : *list) items.push_back({.ItemConfigId = pair.x, .ItemNum = pair.y});
   }
-  // TODO(heroes): with a hero, UIUtils.OpenHeroGainWindow(hero) first and the items once it finishes
-  (void)hero;
+  if (hero > 0) {
+    UIUtils::OpenHeroGainWindow(
+        hero, {this, [items = std::move(items)]() mutable { UIUtils::ShowItemGotWindow(std::move(items), false); }},
+        false);
+    return;
+  }
   UIUtils::ShowItemGotWindow(std::move(items), false);
 }
 

@@ -16,8 +16,10 @@
 #include "engine/canvas/widgets/ScrollRect.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Reflect.h"
+#include "engine/tasks/Waits.h"
 #include "engine/text/Text.h"
 #include "guide/progress/GuideManager.h"
+#include "heroes/recruit/HeroGainWindow.h"
 #include "network/GameDocument.h"
 #include "protocol/shop/Recharge.h"
 #include "shop/paid/RmbShopManager.h"
@@ -210,7 +212,11 @@ Task<> FirstRechargeWindow::Charge() {
 
 Task<> FirstRechargeWindow::AfterClaim(int heroId) {
   if (heroId > 0) {
-    // TODO(heroes): the hero presentation of the granted hero, awaited until it closes
+    // The hero is presented first; the items' tips follow once the player closed it.
+    const auto presented = std::make_shared<bool>(false);
+    const Ref<HeroGainWindow> gain =
+        UIUtils::OpenHeroGainWindow(heroId, {this, [presented] { *presented = true; }}, false);
+    if (gain) co_await WaitUntil({this, [presented, gain] { return *presented || !gain; }});
     UIUtils::ResumeItemTips();
     if (const auto pairs = ParseExcelStringTool::GetIntVec2(TableLoader::GlobalConfig().FirstPayReward, ',', ':')) {
       UIUtils::SimpleItemTipsResList(*pairs);

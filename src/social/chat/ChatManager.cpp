@@ -17,6 +17,7 @@
 #include "protocol/MessageDispatcher.h"
 #include "protocol/app/Session.h"
 #include "protocol/social/Chat.h"
+#include "social/chat/ReceivedText.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/WindowBase.h"
 #include "ui/localisation/LanguageManager.h"
@@ -147,6 +148,8 @@ void ChatManager::MsgSort() {
 }
 
 void ChatManager::MsgSort(const Ptr<ChatMsgNotice>& msg) {
+  // Another player's line may colour and link, but never resize or embolden itself; the link texts are ours.
+  msg->Msg = WithoutStyleTags(msg->Msg);
   if (msg->Link) {
     try {
       msg->Msg = GetMsg(msg->Msg);

@@ -5,6 +5,7 @@
 #include "network/ServerConnector.h"
 #include "protocol/MessageDispatcher.h"
 #include "protocol/social/Mail.h"
+#include "social/chat/ReceivedText.h"
 #include "ui/helpers/Dialogs.h"
 #include "ui/localisation/LanguageManager.h"
 
@@ -20,6 +21,32 @@ template <class Reply>
 Task<Ptr<Reply>> Request(MessageView message) {
   const auto reply = co_await ServerConnector::SendToGameSvr(message, true).WithAwaiter<Reply>(true);
   co_return reply.Result;
+}
+
+bool NamesAny(const List<int64_t>& named, const List<int64_t>& ids) {
+  return std::ranges::any_of(named, [&](int64_t id) { return std::ranges::find(ids, id) != ids.end(); });
+}
+
+List<int64_t> NamedIds(const SC_MailChange& reply) {
+  List<int64_t> named;
+  for (const auto& changed : reply.Mails) {
+    if (changed) named.push_back(changed->Eid);
+  }
+  return named;
+}
+
+List<int64_t> NamedIds(const SC_MailDelete& reply) { return reply.MailIds; }
+
+// The reply to a request about `ids`. The server sends the same message unasked (a read changes a mail, another
+// player's action deletes one): a reply that names none of the ids is someone else's, and the next one is awaited.
+template <class Reply>
+Task<Ptr<Reply>> RequestAbout(MessageView message, List<int64_t> ids) {
+  Ptr<Reply> reply = co_await Request<Reply>(message);
+  if (ids.empty()) co_return nullptr;  // nothing asked, so no reply can be the answer
+  while (reply && !NamesAny(NamedIds(*reply), ids)) {
+    reply = (co_await ServerConnector::GameSvrMsgSender().WithAwaiter<Reply>(true)).Result;
+  }
+  co_return reply;
 }
 
 bool IsBlank(std::string_view text) {
@@ -149,37 +176,37 @@ void MailManager::ReadMail(int64_t id) {
 Task<bool> MailManager::RecieveMail(int64_t id) { return RecieveMail(List<int64_t>{id}); }
 
 Task<bool> MailManager::RecieveMail(List<int64_t> ids) {
-  const auto reply = co_await Request<SC_MailChange>(CS_MailReceive{.MailIds = ids});
+  const auto reply = co_await RequestAbout<SC_MailChange>(CS_MailReceive{.MailIds = ids}, ids);
   if (!reply) co_return false;
-  // Any change of a mail answers too (a read, a save), so only the requested mails count, and only when one came.
-  bool answered = false;
+  // The reply may carry other changed mails too: only the requested ones were received.
   for (const auto& changed : reply->Mails) {
     if (!changed || std::ranges::find(ids, changed->Eid) == ids.end()) continue;
-    answered = true;
     if (const Ptr<MailInfo> stored = GetMailByID(changed->Eid)) stored->Receive = 1;
   }
-  co_return answered;
+  co_return true;
 }
 
 Task<bool> MailManager::DeleteMailAsync(int64_t id) { return DeleteMailsAsync(List<int64_t>{id}); }
 
 Task<bool> MailManager::DeleteMailsAsync(List<int64_t> ids) {
-  const auto reply = co_await Request<SC_MailDelete>(CS_MailDelete{.MailIds = ids});
+  const auto reply = co_await RequestAbout<SC_MailDelete>(CS_MailDelete{.MailIds = ids}, ids);
   if (!reply) co_return false;
-  RemoveMails(reply->MailIds);
-  co_return !reply->MailIds.empty();
+  for (const int64_t id : reply->MailIds) {
+    if (std::ranges::find(ids, id) != ids.end()) RemoveMails(id);
+  }
+  co_return true;
 }
 
 Task<bool> MailManager::SaveMails(int64_t id, int32_t type) { return SaveMails(List<int64_t>{id}, type); }
 
 Task<bool> MailManager::SaveMails(List<int64_t> ids, int32_t type) {
-  const auto reply = co_await Request<SC_MailChange>(CS_MailSave{.MailId = ids, .Option = type});
+  const auto reply = co_await RequestAbout<SC_MailChange>(CS_MailSave{.MailId = ids, .Option = type}, ids);
   if (!reply) co_return false;
   for (const auto& changed : reply->Mails) {
-    if (!changed) continue;
+    if (!changed || std::ranges::find(ids, changed->Eid) == ids.end()) continue;
     if (const Ptr<MailInfo> stored = GetMailByID(changed->Eid)) stored->Save = changed->Save;
   }
-  co_return !reply->Mails.empty();
+  co_return true;
 }
 
 Task<Ptr<List<std::string>>> MailManager::SendMailsAsync(std::string title, std::string content, int32_t type,
@@ -239,7 +266,11 @@ Task<bool> MailManager::DeleteBlackList(List<std::string> playerNames) {
 // ---- Store
 
 void MailManager::AddToMailDics(const Ptr<MailInfo>& mail) {
-  if (mail) mailDics.Set(mail->Eid, mail);
+  if (!mail) return;
+  // Whoever wrote the mail, its title and words keep the reader's size and weight; colours and links stay.
+  mail->Title = WithoutStyleTags(mail->Title);
+  mail->Content = WithoutStyleTags(mail->Content);
+  mailDics.Set(mail->Eid, mail);
 }
 
 void MailManager::AddToMailDics(const List<Ptr<MailInfo>>& mails) {

@@ -22,6 +22,9 @@
 namespace game::UIUtils {
 namespace {
 
+constexpr std::string_view kMailWindow = "MailWindow";
+constexpr int kWriteMailTab = 6;
+
 // Built on first use from the whole table; the first row of an id wins.
 Resettable<std::optional<std::unordered_map<int, Maybe<const TipMsgDefine>>>> tipMsgDefines;
 
@@ -211,7 +214,16 @@ void OpenTextInputWindow(std::string_view tittle, std::string_view textDescripto
   }
 }
 
-// TODO(social): ShowSendMail and ShowMail open MailWindow
+void ShowMail(int mailType) {
+  UIManager::Instance().OpenWindowByStrAndParam(kMailWindow, {std::to_string(mailType)}, kFullScreen);
+}
+
+void ShowSendMail(std::string_view targetName) {
+  const List<std::string> write{std::to_string(kWriteMailTab), std::string(targetName)};
+  if (const Ref<WindowBase> open = UIManager::Instance().FindWindow(kMailWindow)) return open->DynamicCall(write);
+  UIManager::Instance().OpenWindowByStrAndParam(kMailWindow, write, kFullScreen);
+}
+
 // TODO(guide): ShowDialog and CancelDialog play the story dialog of DialogWindow
 
 Task<bool> NormalRequest(MessageView data) { return SendOperation(data); }

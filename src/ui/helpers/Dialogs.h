@@ -71,6 +71,10 @@ using TextInputCallback = Callback<void(std::string, bool)>;
 void OpenTextInputWindow(std::string_view tittle, std::string_view textDescripton, std::string regexPatten,
                          TextInputCallback onConfirm, int itemConfigId, TextInputCallback onByItemConfirm, bool isLine,
                          std::string defaultString, int itemNum);
+/// The mailbox on one of its tabs.
+void ShowMail(int mailType);
+/// The mailbox's page for a new message to these receivers (names parted by ";"), the mailbox opening first if need be.
+void ShowSendMail(std::string_view targetName);
 /// True only when the server answers `SC_OperState` with state 1.
 Task<bool> NormalRequest(MessageView data);
 

@@ -21,6 +21,7 @@
 #include "protocol/worldmap/Scouting.h"
 #include "social/mail/MailManager.h"
 #include "ui/framework/UIManager.h"
+#include "ui/helpers/Dialogs.h"
 #include "ui/helpers/Formats.h"
 #include "ui/helpers/Icons.h"
 #include "ui/helpers/ItemCounts.h"
@@ -172,9 +173,7 @@ void WorldMapPlayerInfoWindow::Show(const SC_CheckPlayerInfo& data) {
   IsQuesting = false;
 }
 
-void WorldMapPlayerInfoWindow::OnClick_SendMail() {
-  // TODO(social): UIUtils.ShowSendMail(name) opens the write-mail page to this lord
-}
+void WorldMapPlayerInfoWindow::OnClick_SendMail() { UIUtils::ShowSendMail(name_); }
 
 void WorldMapPlayerInfoWindow::OnClick_ShieldingMail() { ShieldingMail(); }
 

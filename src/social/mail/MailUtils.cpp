@@ -1,0 +1,158 @@
+#include "social/mail/MailUtils.h"
+
+#include "common/text/Format.h"
+#include "engine/io/Crypto.h"
+#include "network/GameDocument.h"
+#include "protocol/social/Mail.h"
+#include "protocol/social/Reports.h"
+#include "social/mail/MailManager.h"
+#include "social/mail/PopMailWindow.h"
+#include "ui/framework/UIManager.h"
+#include "ui/helpers/Dialogs.h"
+#include "ui/localisation/LanguageManager.h"
+
+namespace game::MailUtils {
+namespace {
+
+constexpr TextId kDeleteAsk{11142};
+constexpr TextId kDeleted{10505};
+constexpr TextId kDeleteFailed{11143};
+constexpr TextId kReceived{11144};
+constexpr TextId kReceiveFailed{11145};
+
+MailManager& Mails() { return *GameDocument::Instance()->MailManager; }
+
+bool IsBlank(std::string_view text) {
+  return std::ranges::all_of(text, [](unsigned char c) { return std::isspace(c) != 0; });
+}
+
+std::string TextOf(int32_t code, std::initializer_list<std::pair<int32_t, int>> table) {
+  for (const auto& [key, id] : table) {
+    if (key == code) return ToLanguage(id);
+  }
+  return {};
+}
+
+Task<> DeleteAndTell(Ptr<MailInfo> mailData, Callback<void(bool)> result) {
+  const bool deleted = co_await Mails().DeleteMailAsync(mailData->Eid);
+  UIUtils::SimpleTips(ToLanguage(deleted ? kDeleted : kDeleteFailed));
+  if (result) result(deleted);
+}
+
+}  // namespace
+
+bool IsMailHasRecieveBtn(const Ptr<MailInfo>& mail) {
+  return mail && !IsBlank(mail->Items) && mail->Items.find('-') == std::string::npos;
+}
+
+bool CanMailRecieve(const Ptr<MailInfo>& mail) { return IsMailHasRecieveBtn(mail) && mail->Receive == 0; }
+
+void DeleteMail(Ptr<MailInfo> mailData, Callback<void(bool)> result) {
+  if (!mailData) return;
+  UIUtils::MsgWindowAsk(Format(ToLanguage(kDeleteAsk), mailData->Title),
+                        {kNoOwner, [mailData, result] { DoDeleteMail(mailData, result); }}, {kNoOwner, [result] {
+                                                                                               if (result)
+                                                                                                 result(false);
+                                                                                             }});
+}
+
+void DoDeleteMail(Ptr<MailInfo> mailData, Callback<void(bool)> result) {
+  if (mailData) DeleteAndTell(std::move(mailData), std::move(result));
+}
+
+Task<bool> RecieveMail(Ptr<MailInfo> mailData) {
+  if (!mailData) co_return false;
+  const bool received = co_await Mails().RecieveMail(mailData->Eid);
+  UIUtils::SimpleTips(ToLanguage(received ? kReceived : kReceiveFailed));
+  co_return received;
+}
+
+Ptr<SpecialMail> ParseSpecial(const MailInfo& mail) {
+  if (mail.Special.IsEmpty()) return nullptr;
+  try {
+    return SpecialMail::Parser.ParseFrom(mail.Special);
+  } catch (const std::exception& error) {
+    Log::Error("Mail {0} carries no readable report: {1}", mail.Eid, error.what());
+    return nullptr;
+  }
+}
+
+std::string GetMailWindowName(const MailInfo& mail) {
+  if (mail.Special.IsEmpty()) return "NormalMailWindow";
+  const Ptr<SpecialMail> special = ParseSpecial(mail);
+  if (!special) return "NormalMailWindow";
+  switch (static_cast<SpecialMailType>(special->Type)) {
+    case SpecialMailType::Zhencha: return "SearchWindow";
+    case SpecialMailType::BeiZhencha: return "BeSearchedWindow";
+    case SpecialMailType::Gather: return "CollectWindow";
+    case SpecialMailType::Zhenchacity: return "SearchOtherWindow";
+    case SpecialMailType::Escort: return "EscortReportWindow";
+    case SpecialMailType::Mass: return "MassReportWindow";
+    default: return "BattleReportWindow";
+  }
+}
+
+std::string EncompressMailInfo(const MailInfo& data) { return engine::Crypto::ToBase64(data.ToByteArray()); }
+
+Ptr<MailInfo> DecompressMailInfo(std::string_view data) {
+  if (IsBlank(data)) {
+    Log::Warning("A shared mail link carries no mail");
+    return nullptr;
+  }
+  try {
+    return MailInfo::Parser.ParseFrom(engine::Crypto::FromBase64(data));
+  } catch (const std::exception& error) {
+    Log::Warning("A shared mail cannot be read: {0}", error.what());
+    return nullptr;
+  }
+}
+
+void Report(Ptr<MailInfo> data, bool ShowBtn) {
+  if (!data) return;
+  if (const auto window = UIManager::Instance().OpenWindowReturnWin<PopMailWindow>(kPopUp)) {
+    window->Report(data, ShowBtn);
+  }
+}
+
+void OpenSharedMail(std::string_view content) {
+  const Ptr<MailInfo> mail = DecompressMailInfo(content);
+  if (!mail) return;
+  if (!mail->Special.IsEmpty() && !ParseSpecial(*mail)) return;  // a report that is not one: logged, nothing shown
+  Report(mail, false);
+}
+
+std::string GetScenceTypeName(int32_t scType) {
+  switch (scType / 1000) {
+    case 10: return ToLanguage(11146);
+    case 11: return GetCityName(scType);
+    case 12: return GetMonsterName(scType);
+    case 13: return GetResName(scType);
+    case 14: return GetNpcName(scType);
+    case 17: return ToLanguage(11147);
+    case 18: return ToLanguage(11148);
+    default: return {};
+  }
+}
+
+std::string GetCityName(int32_t type) {
+  return TextOf(type, {{11001, 4882}, {11002, 4883}, {11003, 4884}, {11004, 4885}});
+}
+
+std::string GetMonsterName(int32_t type) {
+  return TextOf(type, {{12001, 4879},
+                       {12002, 4880},
+                       {12003, 4881},
+                       {12004, 4016},
+                       {12050, 11151},
+                       {12051, 11152},
+                       {12100, 11153},
+                       {12101, 11154}});
+}
+
+std::string GetResName(int32_t type) {
+  return TextOf(type, {{13001, 1626}, {13002, 1627}, {13003, 6502}, {13004, 6503}, {13005, 6504}});
+}
+
+std::string GetNpcName(int32_t type) { return TextOf(type, {{14001, 11149}, {14003, 11150}}); }
+
+}  // namespace game::MailUtils

@@ -1,0 +1,126 @@
+#include "city/hud/MainCityWindow.h"
+#include "config/events/WishPool.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/SceneGraph.h"
+#include "engine/text/Text.h"
+#include "heroes/recruit/HeroAndItemReward.h"
+#include "heroes/recruit/WishManager.h"
+#include "heroes/recruit/WishShopWindow.h"
+#include "heroes/recruit/WishWindow.h"
+#include "network/ProtobufLocalDoc.h"
+#include "protocol/events/WishPool.h"
+#include "protocol/heroes/Recruiting.h"
+#include "support/journey/SandboxClientTest.h"
+#include "ui/framework/UIManager.h"
+#include "ui/helpers/Formats.h"
+
+namespace game {
+namespace {
+
+class WishWindowJourney : public test::SandboxClientTest {
+ protected:
+  WishWindowJourney() {
+    engine::SceneGraph::SetActiveScene(engine::SceneGraph::NewScene("MyCity"));
+    ProtobufLocalDoc::SetDocID("ann");
+    LogIn();
+  }
+  ~WishWindowJourney() override { UIManager::Instance().FinishAllWindow(); }
+
+  static WishManager& Wish() { return *GameDocument::Instance()->WishManager; }
+
+  Ref<WishWindow> OpenFromCity() {
+    UIManager::Instance().OpenWindowReturnWin<MainCityWindow>({.hideTop = true})->InitButtonState(true);
+    Frame(2);
+    Tap("MainCityWindow/Paid/wish/button/icon");
+    Advance(1s);
+    return UIManager::Instance().FindWindow<WishWindow>();
+  }
+};
+
+TEST_F(WishWindowJourney, TheFreeWishComesWithoutAskingAndTheResultsWishAgain) {
+  const auto well = OpenFromCity();
+  ASSERT_TRUE(well);
+  EXPECT_EQ(server->Received<CS_WishPoolInfo>().size(), 1u);
+  // The first wish of the day is free: no cost and no count-down.
+  EXPECT_TRUE(well->HasFree());
+  EXPECT_TRUE(well->data.freeText->ActiveSelf());
+  EXPECT_FALSE(well->data.onceCostObj->ActiveSelf());
+  EXPECT_FALSE(well->data.countTimeText->node->ActiveSelf());
+  EXPECT_EQ(well->data.left->itemlists.size(), 6u);
+  EXPECT_EQ(well->data.right->itemlists.size(), 6u);
+  Advance(3s);  // nothing counts down while the wish is free, so nothing asks again
+  EXPECT_EQ(server->Received<CS_WishPoolInfo>().size(), 1u);
+  Picture("WishWindow");
+
+  Tap("WishWindow/mainRoot/body/body/well/buttons/once/button");
+  Frame(4);
+  EXPECT_FALSE(IsShown("MsgWindow"));
+  EXPECT_EQ(server->Received<CS_WishPoolRoll>().size(), 1u);
+  const auto results = UIManager::Instance().FindWindow<HeroAndItemRewardWindow>();
+  ASSERT_TRUE(results);
+  EXPECT_EQ(results->rewardView->Cards().size(), 1u);
+  EXPECT_EQ(results->rewardView->Cards()[0]->Data->RwNum, 1);
+  ASSERT_TRUE(Wish().records);
+  EXPECT_EQ(Wish().records->records.size(), 1u);
+  Advance(2s);
+
+  // The pushed state starts the count-down to the next free wish, and a wish now asks first.
+  EXPECT_FALSE(well->HasFree());
+  EXPECT_TRUE(well->data.countTimeText->node->ActiveSelf());
+  EXPECT_TRUE(results->onceCostObj->ActiveSelf());
+  Tap("HeroAndItemRewardWindow/reward/buttons/again/button");
+  Frame(3);
+  EXPECT_TRUE(Shows("Spend"));
+  Tap("MsgWindow/ConfirmBtn");
+  Frame(4);
+  EXPECT_EQ(server->Received<CS_WishPoolRoll>().size(), 2u);
+  Advance(2s);
+  Tap("HeroAndItemRewardWindow/reward/buttons/confirm/button");
+  Frame(2);
+
+  // Ten wishes show ten cards and are never free.
+  Tap("WishWindow/mainRoot/body/body/well/buttons/ten/button");
+  Frame(3);
+  Tap("MsgWindow/ConfirmBtn");
+  Frame(4);
+  const auto ten = UIManager::Instance().FindWindow<HeroAndItemRewardWindow>();
+  ASSERT_TRUE(ten);
+  EXPECT_EQ(ten->rewardView->Cards().size(), 10u);
+  Advance(8s);
+  EXPECT_FALSE(ten->rewardView->isShowing());
+  EXPECT_FALSE(ten->freeText->ActiveSelf());
+  Picture("HeroAndItemRewardWindowTen");
+  Tap("HeroAndItemRewardWindow/reward/buttons/confirm/button");
+  Frame(2);
+  EXPECT_EQ(Wish().records->records.size(), 12u);
+
+  // Twelve wishes reach the first times award.
+  Advance(1s);
+  Picture("WishWindowAfterWishes");
+}
+
+TEST_F(WishWindowJourney, TheLinksOpenThePrizesTheRecordAndTheShop) {
+  const auto well = OpenFromCity();
+  ASSERT_TRUE(well);
+  Tap("WishWindow/mainRoot/body/body/side/links/prizes");
+  Frame(3);
+  const auto prizes = UIManager::Instance().FindWindow<WishPoolWindow>();
+  ASSERT_TRUE(prizes);
+  EXPECT_EQ(prizes->define->Luck, 0);
+  Picture("WishPoolWindow");
+  UIManager::Instance().FinishWindow<WishPoolWindow>();
+  Frame(2);
+  Tap("WishWindow/mainRoot/body/body/side/links/record");
+  Frame(3);
+  EXPECT_TRUE(UIManager::Instance().FindWindow<WishRecordWindow>());
+  UIManager::Instance().FinishWindow<WishRecordWindow>();
+  Frame(2);
+  Tap("WishWindow/mainRoot/body/body/side/links/shop");
+  Frame(4);
+  const auto shop = UIManager::Instance().FindWindow<WishShopWindow>();
+  ASSERT_TRUE(shop);
+  EXPECT_EQ(shop->itemlists.size(), 4u);
+}
+
+}  // namespace
+}  // namespace game

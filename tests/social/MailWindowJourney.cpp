@@ -1,0 +1,353 @@
+#include "common/text/Format.h"
+#include "engine/text/InputField.h"
+#include "network/GameDocument.h"
+#include "protocol/social/Chat.h"
+#include "protocol/social/Mail.h"
+#include "social/chat/ChatManager.h"
+#include "social/mail/MailBaseWindow.h"
+#include "social/mail/MailManager.h"
+#include "social/mail/MailShareSelectWindow.h"
+#include "social/mail/MailUtils.h"
+#include "social/mail/MailWindow.h"
+#include "social/mail/PopMailWindow.h"
+#include "social/mail/RecieverView.h"
+#include "social/mail/SendMailWindow.h"
+#include "tests/city/CityJourney.h"
+#include "ui/framework/UIManager.h"
+
+namespace game {
+namespace {
+
+constexpr int32_t kSystemTab = static_cast<int32_t>(ClientMailType::SYSTEM);
+
+class MailWindowJourney : public CityJourney {
+ protected:
+  MailWindowJourney() { LogIn(); }
+
+  static MailManager& Mail() { return *GameDocument::Instance()->MailManager; }
+
+  Ref<MailWindow> OpenFromTheHud() {
+    EnterCity();
+    Tap("MainCityWindow/LeftObg/mail/button/icon");
+    Frame(3);
+    return UIManager::Instance().FindWindow<MailWindow>();
+  }
+
+  Ref<MailWindow> OpenOnTab(int32_t tab) {
+    const auto window = OpenFromTheHud();
+    if (window && tab != 0) Tap(Format("MailWindow/tabs/tab{0}", tab));
+    Frame(2);
+    return window;
+  }
+
+  static std::string Reading() { return "MailWindow/page/box/reading/views/NormalMailWindow"; }
+};
+
+TEST_F(MailWindowJourney, TheHudOpensTheBattleTabAndAnEmptyTabSaysSo) {
+  const auto window = OpenFromTheHud();
+  ASSERT_TRUE(window);
+  EXPECT_EQ(window->currentType, 0);
+  Picture("MailWindowEmpty");
+  EXPECT_TRUE(Shows("No mails here."));
+  EXPECT_FALSE(IsShown("MailWindow/page/box/mails"));
+  EXPECT_FALSE(CanTap("MailWindow/page/box/mails/actions/deleteAll"));
+  // The system tab counts the welcome as unread; no other tab has any.
+  EXPECT_TRUE(IsShown("MailWindow/tabs/tab2/badge"));
+  EXPECT_EQ(TextOf("MailWindow/tabs/tab2/badge"), "1");
+  EXPECT_FALSE(IsShown("MailWindow/tabs/tab0/badge"));
+}
+
+TEST_F(MailWindowJourney, TheTopMailOpensIsReadAndItsGiftIsCollected) {
+  const auto window = OpenOnTab(kSystemTab);
+  ASSERT_TRUE(window);
+  Picture("MailWindow");
+  EXPECT_TRUE(Shows("Welcome to your keep"));
+  EXPECT_TRUE(Shows("The Royal Steward"));
+  ASSERT_EQ(server->Received<CS_MailRead>().size(), 1u);  // the top mail is opened and read at once
+  Frame(3);
+  EXPECT_FALSE(IsShown("MailWindow/tabs/tab2/badge"));
+
+  Tap(Reading() + "/buttons/receive");
+  Frame(3);
+  EXPECT_TRUE(Shows("Attachments collected."));
+  EXPECT_EQ(TextOf(Reading() + "/buttons/receive"), "Claimed");
+  EXPECT_FALSE(CanTap(Reading() + "/buttons/receive"));
+  EXPECT_FALSE(CanTap("MailWindow/page/box/mails/actions/receiveAll"));
+
+  // Saving moves it to the saved tab; the list of this tab empties.
+  Tap(Reading() + "/buttons/save");
+  Frame(3);
+  EXPECT_EQ(Mail().GetMailByType(static_cast<int32_t>(ClientMailType::SAVE)).size(), 1u);
+  EXPECT_TRUE(Shows("No mails here."));
+}
+
+TEST_F(MailWindowJourney, OneKeyActionsAndTheirRefusals) {
+  server->RunCommand("mail 14#300");
+  server->RunCommand("mail 15#-5");
+  const auto window = OpenOnTab(kSystemTab);
+  ASSERT_TRUE(window);
+  EXPECT_EQ(window->loopList->mailDatas.size(), 3u);
+  Tap("MailWindow/page/box/mails/actions/receiveAll");
+  Frame(3);
+  EXPECT_TRUE(Shows("Everything under System was collected."));
+  // The minus amount stays out of a one-key receive.
+  ASSERT_FALSE(server->Received<CS_MailReceive>().empty());
+  EXPECT_EQ(server->Received<CS_MailReceive>().back()->MailIds.size(), 2u);
+  Advance(3s);
+
+  Tap("MailWindow/page/box/mails/actions/deleteAll");
+  Frame(3);
+  EXPECT_TRUE(Shows("Delete every mail under System?"));
+  Tap("MsgWindow/ConfirmBtn");
+  Frame(3);
+  EXPECT_TRUE(Shows("Every mail under System was deleted."));
+  EXPECT_TRUE(Mail().GetMailByType(kSystemTab).empty());
+  EXPECT_TRUE(Shows("No mails here."));
+}
+
+// A change of mails that leaves a tab's count as it was redraws the rows and keeps the list; the next tab with as many
+// mails as the last still shows its own, also after a change that came while the write page was open.
+TEST_F(MailWindowJourney, ATabWithAsManyMailsAsTheLastShowsItsOwn) {
+  server->RunCommand("mail 14#300");
+  server->RunCommand("mail 15#10 4");
+  server->RunCommand("mail 16#10 4");
+  const auto window = OpenOnTab(kSystemTab);
+  ASSERT_TRUE(window);
+  ASSERT_EQ(window->loopList->mailDatas.size(), 2u);
+  const auto systemList = window->mailDatas;
+
+  Tap("MailWindow/tabs/tab6");
+  Frame(2);
+  server->Push(SC_MailChange{.Mails = {Mail().GetMailByType(kSystemTab).front()}});
+  Frame(2);
+  Tap("MailWindow/tabs/tab4");
+  Frame(2);
+  ASSERT_TRUE(window->loopList->currentMail);
+  EXPECT_EQ(window->loopList->currentMail->MailType, MailType::Message);
+  EXPECT_NE(window->mailDatas, systemList);
+  Picture("MailWindowMessage");
+
+  // The read of the top message changes a mail and no count: the rows are the same objects as before.
+  const auto rows = window->loopList->items;
+  server->Push(SC_MailChange{.Mails = {window->loopList->currentMail}});
+  Frame(2);
+  EXPECT_EQ(window->loopList->items, rows);
+  Tap("MailWindow/tabs/tab0");
+  Frame(2);
+  EXPECT_TRUE(Shows("No mails here."));
+}
+
+TEST_F(MailWindowJourney, WritingToAnotherLord) {
+  const auto window = OpenOnTab(0);
+  ASSERT_TRUE(window);
+  Tap("MailWindow/tabs/tab6");
+  Frame(2);
+  Picture("SendMailWindow");
+  const std::string page = "MailWindow/page/write/page";
+  Tap(page + "/footer/send");
+  EXPECT_TRUE(Shows("Name at least one lord to write to."));
+  Type(page + "/to/receivers", ";;\xEF\xBC\x9B");
+  Tap(page + "/footer/send");
+  EXPECT_TRUE(Shows("Name at least one lord to write to."));  // separators alone name nobody
+  EXPECT_TRUE(server->Received<CS_MailSend>().empty());
+
+  Type(page + "/to/receivers", "Ann;Nobody;");
+  Type(page + "/subject/title", "<b>Grain</b>");
+  EXPECT_EQ(window->sendMailWindow->titleInput->Text(), "Grain");  // bold goes as it is typed
+  Type(page + "/words/content", "Send word of the harvest.");
+  Tap(page + "/footer/send");
+  Frame(3);
+  ASSERT_EQ(server->Received<CS_MailSend>().size(), 1u);
+  EXPECT_EQ(server->Received<CS_MailSend>().back()->PlayerNames, (List<std::string>{"Ann", "Nobody"}));
+  EXPECT_TRUE(Shows("The mail did not reach: Nobody"));
+  EXPECT_EQ(window->sendMailWindow->contentInput->Text(), "Send word of the harvest.");  // kept for another try
+}
+
+// A mail travels whole inside its chat link and opens from it read-only; a link that carries no readable mail opens
+// nothing and is only logged.
+TEST_F(MailWindowJourney, ASharedMailOpensReadOnlyAndABrokenLinkOpensNothing) {
+  EnterCity();
+  const MailInfo gift{.From = "The Royal Steward",
+                      .Title = "A gift",
+                      .Content = "For your service.",
+                      .Items = "13#500",
+                      .MailType = MailType::System,
+                      .Eid = 77};
+  const std::string link = MailUtils::EncompressMailInfo(gift);
+  EXPECT_EQ(MailUtils::EncompressMailInfo(MailInfo{}), "");
+
+  AllowError("A shared mail");
+  for (const std::string_view broken : {"", "   ", "not base64!", "////"}) {
+    MailUtils::OpenSharedMail(broken);
+    Frame(2);
+    EXPECT_FALSE(UIManager::Instance().FindWindow<PopMailWindow>()) << broken;
+  }
+
+  MailUtils::OpenSharedMail(link);
+  Frame(3);
+  ASSERT_TRUE(UIManager::Instance().FindWindow<PopMailWindow>());
+  Picture("PopMailWindow");
+  EXPECT_TRUE(Shows("For your service."));
+  const std::string view = "PopMailWindow/mainRoot/body/views/NormalMailWindow/buttons/";
+  EXPECT_FALSE(IsShown(view + "receive"));  // read-only: nothing to collect, delete or keep
+  EXPECT_FALSE(IsShown(view + "delete"));
+  EXPECT_FALSE(IsShown(view + "save"));
+}
+
+TEST_F(MailWindowJourney, AMailSharedToTheWorldOpensFromItsLink) {
+  ASSERT_TRUE(OpenOnTab(kSystemTab));
+  Tap(Reading() + "/buttons/share");
+  Frame(2);
+  Picture("MailShareSelectWindow");
+  Tap("MailShareSelectWindow/mainRoot/body/channels/world");
+  Frame(3);
+  EXPECT_FALSE(UIManager::Instance().FindWindow<MailShareSelectWindow>());
+  EXPECT_TRUE(Shows("The mail was shared with the world."));
+  const auto posted = server->Received<CS_PlayerChat>();
+  ASSERT_EQ(posted.size(), 1u);
+  EXPECT_TRUE(posted.back()->Link);
+  EXPECT_EQ(posted.back()->Chanel, ChatChanel::WorldChanel);
+
+  // The line as chat shows it; its link carries the mail.
+  const auto& world = GameDocument::Instance()->ChatManager->worldChatMsgList;
+  ASSERT_FALSE(world.empty());
+  const std::string line = world.back()->Msg;
+  const std::string start = "{a href=report|";
+  ASSERT_TRUE(line.starts_with(start)) << line;
+  EXPECT_TRUE(line.ends_with("Shared a mail{/a}")) << line;
+  BackToCity();
+  MailUtils::OpenSharedMail(line.substr(start.size(), line.find('}') - start.size()));
+  Frame(3);
+  EXPECT_TRUE(UIManager::Instance().FindWindow<PopMailWindow>());
+  EXPECT_TRUE(Shows("My lord, the granaries are full"));
+}
+
+// The HUD's count of announced unread mails follows reads, new mails and deletions, and opens the messages.
+TEST_F(MailWindowJourney, TheQuickMailCountFollowsEveryChange) {
+  EnterCity();
+  const std::string badge = "MainCityWindow/LeftObg/mail/button/news/badge";
+  EXPECT_EQ(TextOf(badge), "1");  // the welcome
+  server->RunCommand("mail 14#300 4");
+  server->RunCommand("mail 15#10 4");
+  Frame(3);
+  EXPECT_EQ(TextOf(badge), "3");
+  Picture("QuickMailBadge");
+  Tap(badge);
+  Frame(3);
+  const auto window = UIManager::Instance().FindWindow<MailWindow>();
+  ASSERT_TRUE(window);
+  EXPECT_EQ(window->currentType, static_cast<int32_t>(ClientMailType::MESSAGE));
+  Frame(3);
+  EXPECT_EQ(Mail().ShowMailCount(), 2);  // the top message was opened and read
+  Tap("MailWindow/page/box/mails/actions/deleteAll");
+  Frame(2);
+  Tap("MsgWindow/ConfirmBtn");
+  Frame(3);
+  BackToCity();
+  EXPECT_EQ(TextOf(badge), "1");
+}
+
+// Another lord's message is answered from its view, and the write page opens addressed to him. His title and words
+// keep the reader's size and weight.
+TEST_F(MailWindowJourney, AMessageIsAnsweredAndItsMarkupStaysText) {
+  SC_MailAdd letter;
+  letter.Mails = {New<MailInfo>(MailInfo{.From = "Edric",
+                                         .Title = "<size=500>Terms</size>",
+                                         .Content = "<b>Trade?</b> See http://keep.example/terms soon",
+                                         .MailType = MailType::Message,
+                                         .Eid = 9200,
+                                         .ShowMail = 1})};
+  EnterCity();
+  server->Push(letter);
+  Frame(2);
+  const auto window = OpenOnTab(static_cast<int32_t>(ClientMailType::MESSAGE));
+  ASSERT_TRUE(window);
+  EXPECT_EQ(TextOf(Reading() + "/paper/head/title"), "Terms");
+  EXPECT_EQ(TextOf(Reading() + "/paper/body/content/words"), "Trade? See http://keep.example/terms soon");
+  EXPECT_EQ(TextOf(Reading() + "/paper/head/Row/sender"), "Edric");
+  EXPECT_TRUE(IsShown(Reading() + "/buttons/link"));
+  Picture("NormalMailWindow");
+  Tap(Reading() + "/buttons/reply");
+  Frame(2);
+  EXPECT_EQ(window->currentType, static_cast<int32_t>(ClientMailType::WRITE));
+  EXPECT_EQ(window->sendMailWindow->nameInput->Text(), "Edric");
+}
+
+TEST_F(MailWindowJourney, ChoosingReceiversAndBlockingALord) {
+  ASSERT_TRUE(OpenOnTab(0));
+  Tap("MailWindow/tabs/tab6");
+  Frame(2);
+  const std::string page = "MailWindow/page/write/page";
+  // A mail to a lord of the realm makes him a recent contact.
+  Type(page + "/to/receivers", "Edric");
+  Type(page + "/subject/title", "Grain");
+  Type(page + "/words/content", "Ten carts at dawn ");
+  Tap(page + "/footer/emoji");
+  Frame(2);
+  Picture("EmojiPanel");
+  Tap(page + "/emojis/emojis/[smile]/tap");
+  EXPECT_EQ(TextOf(page + "/words/content"), "Ten carts at dawn [smile]");
+  Tap(page + "/footer/emoji");
+  EXPECT_FALSE(IsShown(page + "/emojis"));
+  Tap(page + "/footer/send");
+  Frame(3);
+  EXPECT_TRUE(Shows("The mail is on its way."));
+  Advance(3s);
+
+  // A longer name that holds his is another lord: he is added.
+  Type(page + "/to/receivers", "Edricson");
+  Tap(page + "/to/choose");
+  Frame(3);
+  const std::string chooser = page + "/chooser/panel";
+  Picture("RecieverView");
+  Tap(chooser + "/players/rows/player0/actions/add");
+  Frame(2);
+  EXPECT_EQ(TextOf(page + "/to/receivers"), "Edricson;Edric");
+  Advance(3s);
+  Tap(chooser + "/players/rows/player0/actions/add");  // listed already, as a whole name
+  EXPECT_TRUE(Shows("Edric is already among the receivers."));
+
+  Tap(chooser + "/players/rows/player0/actions/block");
+  Frame(3);
+  EXPECT_TRUE(GameDocument::Instance()->MailManager->IsInBlack("Edric"));
+  EXPECT_TRUE(IsShown(chooser + "/players/rows/player0/actions/blockedMark"));
+  EXPECT_FALSE(IsShown(chooser + "/players/rows/player0/actions/block"));
+  Tap(chooser + "/head/tabs/blocked");
+  Frame(2);
+  EXPECT_FALSE(IsShown(chooser + "/players/rows/player0/actions/add"));
+  Tap(chooser + "/players/rows/player0/actions/unblock");
+  Frame(3);
+  EXPECT_FALSE(GameDocument::Instance()->MailManager->IsInBlack("Edric"));
+  const auto window = UIManager::Instance().FindWindow<MailWindow>();
+  EXPECT_TRUE(window->sendMailWindow->recieverView->view->players.empty());
+  Tap(chooser + "/head/close");
+  EXPECT_FALSE(IsShown(chooser));
+}
+
+TEST(SendMailReceivers, WholeNamesAndNoEmptyPieces) {
+  const std::pair<std::string_view, List<std::string>> cases[] = {
+      {"Ann", {"Ann"}},
+      {"Ann;Bert", {"Ann", "Bert"}},
+      {"Ann\xEF\xBC\x9B"
+       "Bert",
+       {"Ann", "Bert"}},
+      {"Ann;", {"Ann"}},
+      {";;", {}},
+      {"", {}},
+      {" Ann ;Bert", {" Ann ", "Bert"}},  // as typed: no trimming
+  };
+  for (const auto& [field, names] : cases) EXPECT_EQ(SendMailWindow::SplitReceivers(field), names) << field;
+  EXPECT_EQ(SendMailWindow::CountedLength("abc"), 3);
+  EXPECT_EQ(SendMailWindow::CountedLength("\xF0\x9F\x98\x80"), 2);  // outside the basic plane: two units
+}
+
+TEST(NormalMailLinks, OnlyThePlainWebSchemeUpToASpace) {
+  EXPECT_EQ(NormalMailWindow::FindUrl("See http://keep.example/news today"), "http://keep.example/news");
+  EXPECT_EQ(NormalMailWindow::FindUrl("Last: http://a.example/x"), "http://a.example/x");
+  EXPECT_EQ(NormalMailWindow::FindUrl("http://one http://two"), "http://one");
+  EXPECT_EQ(NormalMailWindow::FindUrl("https://secure.example"), std::nullopt);
+  EXPECT_EQ(NormalMailWindow::FindUrl("no link"), std::nullopt);
+}
+
+}  // namespace
+}  // namespace game
