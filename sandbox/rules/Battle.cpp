@@ -113,6 +113,9 @@ SC_LeaveFight Leave(Player& player, const CS_LeaveFight&) {
   return {};
 }
 
+// A skill aimed by hand: the simulator fought the whole battle when it began, so an aim changes nothing of it.
+void AimSkill(Player&, const CS_HeroSkillRequest&) {}
+
 SC_GetBattleRecord Record(Player& player, const CS_GetBattleRecord& request) {
   const auto& records = BattlesOf(player).records;
   const auto found = records.find(request.RecordName);
@@ -199,6 +202,7 @@ SANDBOX_RULES(Battle) {
   rules.On(State);
   rules.On(Resend);
   rules.On(Leave);
+  rules.On(AimSkill);
   rules.On(Record);
   rules.OnTimer(std::string(kTickJob), StreamNext);
   rules.OnLogin(AtLogin, Order::Late);

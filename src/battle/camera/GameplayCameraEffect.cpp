@@ -4,6 +4,7 @@
 
 #include "assets/AC_Battle.h"
 #include "battle/logic/GameplayContext.h"
+#include "battle/view/BattleViews.h"
 #include "battle/view/GameplayVisualSetting.h"
 #include "common/time/Timer.h"
 #include "config/battle/Battle.h"
@@ -177,7 +178,7 @@ void GraphicsInit::OnDisable() {
 }
 
 void GraphicsInit::Init() {
-  // TODO(battle): burning arrows show their fire after EnableArrowFire
+  ArrowFire::Enabled = EnableArrowFire;
   SetKeyword(kLightmapOn, true);
   SetKeyword(kSceneTintOn, EnableSceneTint);
   auto& globals = Shader::Globals();

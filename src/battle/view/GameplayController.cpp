@@ -6,10 +6,13 @@
 #include "battle/camera/FormationRectCameraSystem.h"
 #include "battle/camera/GameplayCameraTrans.h"
 #include "battle/data/GameplayConfig.h"
+#include "battle/hud/GameplayHud.h"
 #include "battle/logic/BattleSystems.h"
 #include "battle/logic/GameplayContext.h"
 #include "battle/model/GameContext.h"
 #include "battle/result/GameEndWindow.h"
+#include "battle/tutorial/BattleTutorials.h"
+#include "battle/view/BattleViews.h"
 #include "battle/view/CharacterAnimation.h"
 #include "battle/view/GameplaySceneLoadingHandler.h"
 #include "common/pool/MaterialPool.h"
@@ -254,8 +257,17 @@ Task<> GameplayController::PlayTutorialFlow(BattleMode mode, std::string headImg
   controller->battleSerial_++;
   controller->rootSystem_ =
       GameplayContext::InitBattle(0, record->InitData, mode, CreateViewSystems(mode), controller.Get());
-  // TODO(battle): the tutorial script's Init stages the entries; until then the formations are created at once
-  GameplayContext::CreateFormation(*controller->rootSystem_, *record->InitData);
+  const int serial = controller->battleSerial_;
+  TutorialScript& script = controller->TutorialOf(mode);
+  try {
+    co_await script.Init(record->InitData->ActorDatas, controller->rootSystem_);
+  } catch (const std::exception& e) {
+    // A battle that cannot be staged would stand in its set-up for ever: leave it.
+    Log::Error("PlayTutorial: the tutorial battle cannot be staged: {0}", e.what());
+    if (controller && serial == controller->battleSerial_) controller->Back();
+    co_return;
+  }
+  if (!controller || serial != controller->battleSerial_ || !GameplayContext::IsInit) co_return;
   GameplayContext::AddTickCache(record->Ticks, false);
   controller->BattleStart();
 }
@@ -265,7 +277,18 @@ Task<> GameplayController::PlayTutorialFlow(BattleMode mode, std::string headImg
 GameplayController::GameplayController() = default;
 GameplayController::~GameplayController() = default;
 
+TutorialScript& GameplayController::TutorialOf(BattleMode mode) {
+  switch (mode) {
+    case BattleMode::FirstTutorial: return *battleTutorialsFirst_;
+    case BattleMode::ResourceTutorial: return *battleTutorialResource_;
+    default: return *battleTutorials_;
+  }
+}
+
 void GameplayController::OnCreate() {
+  battleTutorials_ = std::make_unique<BattleTutorials>(this);
+  battleTutorialsFirst_ = std::make_unique<BattleTutorialsFirst>(this);
+  battleTutorialResource_ = std::make_unique<BattleTutorialResource>(this);
   InitGraphics();
   if (!LeftWithdrawPosParent || !RightWithdrawPosParent) {
     throw StateError("LeftWithdrawPosParent == null || RightWithdrawPosParent == null");
@@ -287,7 +310,7 @@ void GameplayController::OnCreate() {
   ServerConnector::GameSvrConnector().OnServerStateChanged.Add(this, &GameplayController::OnServerStateChanged);
   ServerConnector::MsgDispatcher() += *msgDispatcher_;
   UIManager::Instance().FinishAllWindow();
-  // TODO(battle): open GameplayHud without mask layer, hiding the window below
+  UIManager::Instance().OpenWindowReturnWin<GameplayHud>(OpenFlags{.loadMaskLayer = false, .hideTop = true});
   AudioManagerExtension::PlayBgm(AC_Audio::Items::battle01);
   CurrentInstance() = this;
 }
@@ -334,7 +357,7 @@ void GameplayController::ResetGameplay() {
   if (!GameplayContext::IsInit) return;
   StopPlayFightingSound();
   isUpdating_ = false;
-  // TODO(battle): GameplayHud.Reset when the HUD is open
+  if (const Ref<GameplayHud> hud = GameplayHud::Find()) hud->Reset();
   const Ptr<entities::Systems> systems = std::exchange(rootSystem_, nullptr);
   if (systems) systems->DeactivateReactiveSystems();
   GameplayContext::ResetContext();
@@ -347,11 +370,13 @@ void GameplayController::ResetGameplay() {
 Ptr<entities::Systems> GameplayController::CreateViewSystems(BattleMode) {
   auto views = New<entities::Systems>("GameplayViews");
   // The scene objects and their animation come first, the camera framing and the HUD after the game delta time.
+  views->Add(New<SceneObjectSystem>(GameplayContext::Game()));
   views->Add(New<AnimMapPlaySystem>());
   views->Add(New<DelatGameTimeViewSystem>(GameplayContext::Game()));
   const Ref<GameplayController> controller = Instance();
   const Ref<Node> rig = controller ? controller->CameraTrans : Ref<Node>();
   views->Add(New<FormationRectCameraSystem>(GameplayContext::Game(), rig ? rig->Get<GameplayCameraTrans>() : nullptr));
+  views->Add(New<UpdateHudSystem>());
   return views;
 }
 
@@ -395,8 +420,7 @@ void GameplayController::ChallengeEvent(const BattleInitData& initData) {
 }
 
 void GameplayController::OnChallengeEvent(const List<int32_t>& buffs) {
-  (void)buffs;
-  // TODO(battle): GameplayHud.ShowChallengeBuff(buffs) when the HUD is open
+  if (const Ref<GameplayHud> hud = GameplayHud::Find()) hud->ShowChallengeBuff(buffs);
 }
 
 void GameplayController::OnBattleInitData(const Ptr<SC_BattleInitData>& message) {
@@ -446,7 +470,7 @@ void GameplayController::OnBattleStage(GameEntity&, BattleStage stage) {
   const auto& end = GameplayContext::Game().gameEnd().GameEnd;
   if (end && end->Run == 1) {
     if (IGameplayCameraEffect* effect = CameraEffects()) effect->Shake();
-    // TODO(battle): GameplayHud.ShowWithdrawUI when the HUD is open
+    if (const Ref<GameplayHud> hud = GameplayHud::Find()) hud->ShowWithdrawUI();
     if (IGameplayCameraRig* rig = CameraRig()) rig->SetFullBounds();
   } else {
     WipeoutEffect();
@@ -517,11 +541,8 @@ Task<> GameplayController::BackFlow() {
     co_await WaitSeconds(1);
   }
   std::function<void()> onBack = std::exchange(onBattleBack_, nullptr);
-  if (mode == BattleMode::FirstTutorial) {
-    co_await director->EnterScene(AC_Scenes::Items::GuideMap, true, nullptr);
-  } else {
-    co_await director->BackSceneBeforeBattleWithWait();
-  }
+  // TODO(guide): the first tutorial battle goes on to the GuideMap scene; until it exists it returns like the others
+  co_await director->BackSceneBeforeBattleWithWait();
   if (cloud && canvas) co_await canvas->CloseCloud();
   if (onBack) onBack();
 }

@@ -30,7 +30,11 @@ class MessageDispatcher;
 
 namespace game {
 
+class BattleTutorialResource;
+class BattleTutorials;
+class BattleTutorialsFirst;
 class GameEntity;
+class TutorialScript;
 class MaterialPool;
 enum class ServerState;
 
@@ -169,6 +173,12 @@ class GameplayController : public Component, public IBattleStageListener {
   static Task<> PlayTutorialFlow(BattleMode mode, std::string headImg, std::string playerName,
                                  std::function<void()> onBattleBack);
 
+  /// The script that stages a tutorial battle of that mode.
+  TutorialScript& TutorialOf(BattleMode mode);
+
+  std::unique_ptr<BattleTutorials> battleTutorials_;
+  std::unique_ptr<BattleTutorialsFirst> battleTutorialsFirst_;
+  std::unique_ptr<BattleTutorialResource> battleTutorialResource_;
   std::function<void()> onBattleBack_;
   Ptr<entities::Systems> rootSystem_;
   bool isUpdating_ = false;

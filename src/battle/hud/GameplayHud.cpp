@@ -1,0 +1,426 @@
+#include "battle/hud/GameplayHud.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "army/ArmyFormation.h"
+#include "assets/AC_UI.h"
+#include "battle/aim/HeroSkillIndicator.h"
+#include "battle/camera/GameplayCameraEffect.h"
+#include "battle/data/GameplayConfig.h"
+#include "battle/logic/GameplayContext.h"
+#include "battle/logic/TickEventProcessor.h"
+#include "battle/model/GameContext.h"
+#include "battle/view/GameplayController.h"
+#include "battle/view/RaiseObjViewController.h"
+#include "common/scene/DelayAction.h"
+#include "common/scene/OrloUtils.h"
+#include "common/text/Format.h"
+#include "common/text/ParseExcelStringTool.h"
+#include "config/RowAssets.h"
+#include "config/army/Armies.h"
+#include "config/battle/Battle.h"
+#include "config/heroes/Heroes.h"
+#include "config/pve/Challenge.h"
+#include "config/store/TableLoaderExtension.h"
+#include "engine/canvas/Image.h"
+#include "engine/core/Reset.h"
+#include "engine/render/Sprite.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Reflect.h"
+#include "engine/scene/Time.h"
+#include "engine/tasks/Waits.h"
+#include "engine/text/Text.h"
+#include "network/ServerConnector.h"
+#include "protocol/battle/LiveBattle.h"
+#include "ui/framework/UIManager.h"
+#include "ui/helpers/Dialogs.h"
+#include "ui/helpers/Formats.h"
+#include "ui/localisation/LanguageManager.h"
+#include "ui/widgets/ProgressBars.h"
+
+namespace game {
+
+COMPONENT(HudPlayerInfo, Component,
+          FIELDS(PlayerName, PlayerPower, PlayerHeadImg, HpBar, HpText, TeamPlayersHead, TeamPlayersInfo),
+          OPTIONAL(MaxHp));
+COMPONENT(HeroStatusIndicator, WorldPosTracker,
+          FIELDS(HeadIcon, HeroBarImage, HeroFlag, SoldierKindIcon, HeroNameTxt, HpBar, ChargingBar, ChargingBarParent,
+                 ChargingDisappearImage, ChargingDisappearEffect, Content));
+COMPONENT(GameplayHud, WindowBase,
+          FIELDS(HeroStatusIndicators, HeroSkillIndicators, EnergyBar, TimeText, MyHudPlayerInfo, EnemyHudPlayerInfo,
+                 ExitButton, WithdrawUI, Tweeners, Bottom, LeftLoseEffectParent, RightLoseEffectParent),
+          ACTIONS(OnExitClick));
+
+namespace {
+
+constexpr TextId kExitAsk{10618};
+/// The heroes' bars show this long after they were made, once the figures stand.
+constexpr float kStatusShowDelay = 0.5f;
+constexpr float kExpandDelay = 0.5f;
+constexpr float kChallengeBuffInterval = 0.2f;
+
+/// A missing sprite leaves the image black.
+void SetUISprite(const Ref<Image>& image, std::string_view name) {
+  if (!image) return;
+  OrloUtils::SetSpriteAndColor(image, name.empty() ? Ref<Sprite>() : AC_UI::GetAssetFromUI<Sprite>(name));
+}
+
+std::string HeadOf(const GameEntity& entity) { return entity.hasHeroHead() ? entity.heroHead().headIcon : ""; }
+
+/// A fallen formation's hero is told in its side's column of the open HUD.
+void RaiseLoseTextOnHud(GameEntity& hero, const std::string& text) {
+  if (const Ref<GameplayHud> hud = GameplayHud::Find()) hud->RaiseLoseText(hero, text);
+}
+
+const bool kLoseTextHooked = [] {
+  RaiseLoseText = &RaiseLoseTextOnHud;
+  OnReset([] { RaiseLoseText = &RaiseLoseTextOnHud; });
+  return true;
+}();
+
+}  // namespace
+
+// ---- Side panel
+
+void HudPlayerInfo::Init(const proto::GroupData& groupData, int32_t maxHp) {
+  const std::string name =
+      groupData.NameId >= 1 ? LanguageManager::ToLanguage(groupData.NameId) : std::string(groupData.Name);
+  Init(name, groupData, maxHp);
+}
+
+void HudPlayerInfo::Init(std::string_view playerName, const proto::GroupData& groupData, int32_t maxHp) {
+  if (PlayerName) PlayerName->SetText(playerName);
+  SetUISprite(PlayerHeadImg, groupData.HeadImg);
+  if (PlayerPower) PlayerPower->SetText(Format("{0:N0}", static_cast<int32_t>(std::llround(groupData.Power))));
+  SetTeammateInfo(groupData);
+  MaxHp = maxHp;
+  if (HpBar) HpBar->SetPercent(1);
+  // TODO(army): the side's formation buffs go to its FormationBuffList once the formation buff list exists
+}
+
+void HudPlayerInfo::SetTeammateInfo(const proto::GroupData& groupData) {
+  for (const auto& head : TeamPlayersHead) {
+    if (head) head->node->SetActive(false);
+  }
+  for (const auto& info : TeamPlayersInfo) {
+    if (info) info->node->SetActive(false);
+  }
+  for (int i = 0; i < groupData.TeamPlayers.Count(); ++i) {
+    const auto& mate = groupData.TeamPlayers[i];
+    if (!mate) continue;
+    if (i < TeamPlayersHead.Count() && TeamPlayersHead[i]) {
+      SetUISprite(TeamPlayersHead[i], mate->HeadImg);
+      TeamPlayersHead[i]->node->SetActive(true);
+    }
+    if (i < TeamPlayersInfo.Count() && TeamPlayersInfo[i]) {
+      TeamPlayersInfo[i]->SetText(mate->Name);
+      TeamPlayersInfo[i]->node->SetActive(true);
+    }
+  }
+}
+
+void HudPlayerInfo::UpdateHp(int32_t hp) {
+  const int32_t clamped = std::clamp(hp, 0, std::max(MaxHp, 0));
+  if (HpText) HpText->SetText(Format("{0} / {1}", clamped, MaxHp));
+  if (HpBar) HpBar->FadeToPercent(MaxHp > 0 ? static_cast<float>(clamped) / static_cast<float>(MaxHp) : 0.f);
+}
+
+// ---- A hero's bar
+
+void HeroStatusIndicator::Init(const GameEntity& heroEntity) {
+  const bool enemy = GameplayContext::IsEnemy(heroEntity);
+  SetUISprite(HeroBarImage, enemy ? "TY141_Xuetiao03" : "TY141_Xuetiao04");
+  SetUISprite(HeroFlag, enemy ? "TY268_Flag02" : "TY268_Flag01");
+  const GameEntity* formation = GameplayContext::GetFormationByReference(heroEntity);
+  if (!formation) return;
+  MaxHp = formation->hasMaxHp() ? static_cast<float>(formation->maxHp().MaxHp) : 0.f;
+  const float hp = formation->hasHp() ? static_cast<float>(formation->hp().Hp) : 0.f;
+  if (HpBar) HpBar->SetPercent(MaxHp > 0 ? hp / MaxHp : 0.f);
+  const auto& actor = formation->hasActor() ? formation->actor().ActorData : nullptr;
+  const auto hero = actor ? ToHeroDefine(actor->HeroConfigId) : Maybe<const tables::HeroDefine>();
+  SetUISprite(HeadIcon, hero ? std::string_view(hero->HeadIcon) : std::string_view());
+  if (HeroNameTxt) {
+    if (formation->hasHeroNick()) {
+      HeroNameTxt->SetText(formation->heroNick().NickName);
+    } else {
+      HeroNameTxt->SetText(hero ? HeroNameWithColor(*hero) : std::string());
+    }
+  }
+  if (SoldierKindIcon) {
+    const bool soldiers = GameplayContext::HasSoldierInFormation(*formation);
+    SoldierKindIcon->node->SetActive(soldiers);
+    if (soldiers && actor) {
+      const auto soldier = ToSoldierDefine(actor->SoldierConfigId);
+      SetUISprite(SoldierKindIcon, soldier ? std::string_view(soldier->KindIcon) : std::string_view());
+    }
+  }
+  _showIn = kStatusShowDelay;
+}
+
+void HeroStatusIndicator::UpdateHp(int32_t hp) {
+  if (HpBar) HpBar->SetPercent(MaxHp > 0 ? static_cast<float>(hp) / MaxHp : 0.f);
+  node->SetActive(hp > 0);
+}
+
+void HeroStatusIndicator::ShowChargingBar(bool show) {
+  if (ChargingBarParent) ChargingBarParent->SetActive(show);
+}
+
+void HeroStatusIndicator::ShowChargingBarDisappearEffect(Color color) {
+  if (ChargingDisappearImage) ChargingDisappearImage->SetColor(color);
+  if (ChargingDisappearEffect) ChargingDisappearEffect->Reset();
+}
+
+void HeroStatusIndicator::UpdateChargingProgress(float percent) {
+  if (ChargingBar) ChargingBar->SetPercent(percent);
+}
+
+void HeroStatusIndicator::OnDisable() {
+  if (Content) Content->SetActive(false);
+  _showIn = -1;
+}
+
+void HeroStatusIndicator::OnUpdate() {
+  WorldPosTracker::OnUpdate();
+  if (_showIn < 0) return;
+  _showIn -= Time::UnscaledDelta();
+  if (_showIn > 0) return;
+  _showIn = -1;
+  if (Content) Content->SetActive(true);
+}
+
+// ---- The window
+
+Ref<GameplayHud> GameplayHud::Find() {
+  (void)kLoseTextHooked;
+  return UIManager::Instance().FindWindow<GameplayHud>();
+}
+
+void GameplayHud::OnAwake() {
+  WindowBase::OnAwake();
+  _raise = std::make_unique<game::RaiseObjViewController>(node, LeftLoseEffectParent, RightLoseEffectParent);
+}
+
+void GameplayHud::DoDisable() {
+  WindowBase::DoDisable();
+  if (Bottom) Bottom->SetActive(false);
+  for (const auto& tweener : Tweeners) {
+    if (tweener) tweener->SetActive(false);
+  }
+}
+
+void GameplayHud::RaiseHpDelta(const GameEntity& entity, int32_t delta, int32_t kind) {
+  if (delta == 0 || !_raise) return;
+  const Vec3 pos = GameplayContext::GetCorrectedPosition(entity);
+  const bool enemy = GameplayContext::IsEnemy(entity);
+  if (delta > 0) {
+    _raise->RaiseHealNumber(delta, pos, enemy);
+    return;
+  }
+  const auto damage = static_cast<DamageEnum>(kind);
+  if (damage == DamageEnum::Skill || damage == DamageEnum::Critical) {
+    if (damage == DamageEnum::Skill) {
+      _raise->RaiseSkillDamageNumber(-delta, pos, enemy);
+    } else {
+      _raise->RaiseCriticalDamageNumber(-delta, pos, enemy);
+    }
+    const Ref<GameplayController> controller = GameplayController::Instance();
+    if (auto* effect = controller ? dynamic_cast<GameplayCameraEffect*>(controller->CameraEffects()) : nullptr) {
+      effect->ShakeHalf();
+    }
+    return;
+  }
+  _raise->RaiseDamageNumber(-delta, pos, enemy);
+}
+
+void GameplayHud::RaiseMiss(const GameEntity& entity) {
+  if (_raise) _raise->RaiseMiss(GameplayContext::GetCorrectedPosition(entity), GameplayContext::IsEnemy(entity));
+}
+
+void GameplayHud::RaiseSkillText(const GameEntity& entity, std::string_view text) {
+  if (!_raise) return;
+  const int32_t grade = entity.hasHeroGrade() ? entity.heroGrade().grade : 5;
+  _raise->RaiseSkillText(text, grade, HeadOf(entity), GameplayContext::GetCorrectedPosition(entity),
+                         GameplayContext::IsEnemy(entity));
+}
+
+void GameplayHud::RaiseSkillTalk(const GameEntity& entity, std::string_view text) {
+  if (_raise) {
+    _raise->RaiseSkillTalk(text, GameplayContext::GetCorrectedPosition(entity), !GameplayContext::IsEnemy(entity));
+  }
+}
+
+void GameplayHud::RaiseLoseText(const GameEntity& entity, std::string_view text) {
+  if (_raise) _raise->RaiseLoseText(text, HeadOf(entity), GameplayContext::IsEnemy(entity));
+}
+
+void GameplayHud::RaiseChallengeBuff(std::string_view content, Vec3 uiPos, bool self) {
+  if (_raise) _raise->RaiseChallengeBuff(content, uiPos, self);
+}
+
+Task<> GameplayHud::ShowChallengeBuff(List<int32_t> buffs) {
+  const auto& config = *GameplayConfig::Value();
+  const Ref<GameplayHud> self = this;
+  int index = 0;
+  for (const int32_t groupId : buffs) {
+    const auto group = ToChallengeHeroJinNangDefine(groupId);
+    if (!group) continue;
+    const Ptr<List<int>> ids = ParseExcelStringTool::ToIntList(group->Buff, ',');
+    if (!ids) continue;
+    for (const int buffId : *ids) {
+      if (!self) co_return;
+      const auto buff = ToChallengeHeroJinNangBuffDefine(buffId);
+      const bool isSelf = IsChallengeBuffSelf(group->Type);
+      const Vec3 pos =
+          config.ChallengeBuffStartPos - Vec3(0, static_cast<float>(config.ChallengeBuffPosOffsetY * index), 0);
+      RaiseChallengeBuff(buff ? LanguageManager::ToLanguage(buff->Desc) : std::string(), pos, isSelf);
+      co_await WaitSeconds(kChallengeBuffInterval, this);
+      ++index;
+    }
+  }
+}
+
+bool GameplayHud::IsChallengeBuffSelf(int32_t type) { return type != 3 && type != 4; }
+
+void GameplayHud::ShowWithdrawUI() {
+  if (!WithdrawUI) return;
+  WithdrawUI->node->SetActive(false);
+  WithdrawUI->node->SetActive(true);
+}
+
+void GameplayHud::Reset() {
+  for (const Ref<Node>& parent : {HeroStatusIndicators, HeroSkillIndicators}) {
+    if (!parent) continue;
+    for (const auto& child : parent->Children()) child->Destroy();
+  }
+  UpdateTime(0);
+  if (EnergyBar) EnergyBar->SetPercent(0);
+  if (ExitButton) ExitButton->SetActive(false);
+}
+
+Task<> GameplayHud::Expand() {
+  co_await NextFrame(this);
+  co_await WaitSeconds(kExpandDelay, this);
+  for (const auto& tweener : Tweeners) {
+    if (tweener) tweener->SetActive(true);
+  }
+}
+
+Task<> GameplayHud::ExpandBottom() {
+  co_await NextFrame(this);
+  co_await WaitSeconds(kExpandDelay, this);
+  if (Bottom && !Bottom->ActiveSelf()) Bottom->SetActive(true);
+}
+
+Ref<HeroStatusIndicator> GameplayHud::GetHeroStatusIndicator() {
+  return AC_UI::GetAsset<HeroStatusIndicator>(AC_UI::Items::HeroStatusIndicator, HeroStatusIndicators);
+}
+
+Ref<HeroSkillIndicator> GameplayHud::GetHeroSkillIndicator() {
+  return AC_UI::GetAsset<HeroSkillIndicator>(AC_UI::Items::HeroSkillIndicator, HeroSkillIndicators);
+}
+
+void GameplayHud::InitBattleMode(BattleMode mode) {
+  const bool tutorial =
+      mode == BattleMode::Tutorial || mode == BattleMode::FirstTutorial || mode == BattleMode::ResourceTutorial;
+  if (ExitButton) ExitButton->SetActive(!tutorial);
+}
+
+void GameplayHud::InitGroupData(const proto::GroupData& groupData, bool isEnemy, int32_t maxHp) {
+  if (const Ref<HudPlayerInfo> info = GetHudPlayerInfo(isEnemy)) info->Init(groupData, maxHp);
+}
+
+void GameplayHud::ShowFormationEffect(const List<int32_t>& heroes, const List<int32_t>& soldierTypes) {
+  (void)heroes;
+  (void)soldierTypes;
+  // TODO(army): UIUtils.ShowEffectChange plays the own side's formation, bond and trait lines once it exists
+}
+
+void GameplayHud::UpdateGroupTotalHp(int32_t hp, bool isEnemy) {
+  if (const Ref<HudPlayerInfo> info = GetHudPlayerInfo(isEnemy)) info->UpdateHp(hp);
+}
+
+void GameplayHud::UpdateTime(int32_t timeRemain) {
+  if (timeRemain == _timeRemain && TimeText && !TimeText->PlainText().empty()) return;
+  _timeRemain = timeRemain;
+  if (TimeText) TimeText->SetText(UIUtils::ToTimespanFormatStr(timeRemain, true));
+}
+
+Ref<HudPlayerInfo> GameplayHud::GetHudPlayerInfo(bool isEnemy) const {
+  return isEnemy ? EnemyHudPlayerInfo : MyHudPlayerInfo;
+}
+
+void GameplayHud::OnExitClick() {
+  UIUtils::MsgWindowAsk(LanguageManager::ToLanguage(kExitAsk), Action(this, &GameplayHud::ConfirmExit), Action());
+}
+
+void GameplayHud::ConfirmExit() {
+  const Ref<GameplayController> controller = GameplayController::Instance();
+  if (!GameplayController::IsInBattle() || !controller) return;
+  if (GameplayContext::IsInit && GameplayContext::Mode() == BattleMode::Live) {
+    ServerConnector::SendToGameSvr(proto::CS_LeaveFight{}, true);
+  } else {
+    controller->Back();
+  }
+}
+
+// ---- The system
+
+void UpdateHudSystem::GatherFormation(const List<Ptr<proto::ActorData>>& actors, List<int32_t>& heroes,
+                                      List<int32_t>& soldierTypes) {
+  for (const auto& actor : actors) {
+    if (!actor) continue;
+    if (actor->HeroConfigId != 0 && !heroes.Contains(actor->HeroConfigId)) heroes.push_back(actor->HeroConfigId);
+    if (actor->SoldierConfigId == 0) continue;
+    // The formation bonus is keyed by arm types, which the soldier rows give.
+    const auto soldier = ToSoldierDefine(actor->SoldierConfigId);
+    if (soldier && !soldierTypes.Contains(soldier->Type)) soldierTypes.push_back(soldier->Type);
+  }
+}
+
+void UpdateHudSystem::Initialize() {
+  if (_hud) return;
+  _hud = GameplayHud::Find();
+  if (!_hud) return;
+  GameContext& game = GameplayContext::Game();
+  _hud->InitBattleMode(GameplayContext::Mode());
+  const auto scene = ToBattleSceneConfig(GameplayContext::BattleType);
+  const bool effects = scene && scene->ShowFormationEffect > 0;
+  if (game.hasGroupArr() && game.groupArr().GroupArr) {
+    for (const Ref<GameEntity>& group : *game.groupArr().GroupArr) {
+      if (!group || !group->hasGroupData() || !group->groupData().GroupData) continue;
+      const bool enemy = GameplayContext::IsEnemy(*group);
+      if (effects && group->groupData().OwnActors) {
+        try {
+          List<int32_t> heroes, soldierTypes;
+          GatherFormation(*group->groupData().OwnActors, heroes, soldierTypes);
+          if (!enemy) _hud->ShowFormationEffect(heroes, soldierTypes);
+          (void)ArmyFormationExtend::GetFormationDefine(soldierTypes);
+          // TODO(army): FormationBuffUtils turns the formation and the heroes' bonds into the side's buff records
+        } catch (const std::exception& e) {
+          Log::Error("UpdateHudSystem: the formation buffs of a side: {0}", e.what());
+        }
+      }
+      const int32_t maxHp = group->hasGroupTotalHpMax() ? group->groupTotalHpMax().Hp : 0;
+      _hud->InitGroupData(*group->groupData().GroupData, enemy, maxHp);
+      group->AddGroupTotalHpListener(this);
+    }
+  }
+  _hud->Expand();
+}
+
+void UpdateHudSystem::Execute() {
+  if (!_hud) return;
+  GameContext& game = GameplayContext::Game();
+  const float total = game.hasBattleTotalTime() ? game.battleTotalTime().Time : 0.f;
+  const float now = GameplayContext::GameTime();
+  _hud->UpdateTime(std::max(0, static_cast<int32_t>(std::ceil(total - now))));
+  _hud->SetGameTime(now);
+}
+
+void UpdateHudSystem::OnGroupTotalHp(GameEntity& entity, int32_t hp) {
+  if (_hud) _hud->UpdateGroupTotalHp(hp, GameplayContext::IsEnemy(entity));
+}
+
+}  // namespace game

@@ -1,0 +1,162 @@
+#pragma once
+
+#include <memory>
+
+#include "battle/model/GameEntity.h"
+#include "common/Prelude.h"
+#include "common/scene/WorldPosTracker.h"
+#include "engine/entities/Systems.h"
+#include "ui/framework/WindowBase.h"
+
+namespace engine {
+class Image;
+class Text;
+}  // namespace engine
+
+namespace proto {
+struct GroupData;
+}
+
+namespace game {
+
+class DelayAction;
+class HeroSkillIndicator;
+class HeroStatusIndicator;
+class ProgressBar;
+class RaiseObjViewController;
+
+/// What the tick events and the views tell about a formation's health change.
+enum class DamageEnum { None = 0, Att = 1, Skill = 2, Critical = 3, Thorns = 4 };
+
+/// One side's panel: its name, head, power, teammates and total health.
+class HudPlayerInfo : public Component {
+  REFLECTED;
+
+  Ref<Text> PlayerName;
+  Ref<Text> PlayerPower;
+  Ref<Image> PlayerHeadImg;
+  Ref<ProgressBar> HpBar;
+  Ref<Text> HpText;
+  List<Ref<Image>> TeamPlayersHead;
+  List<Ref<Text>> TeamPlayersInfo;
+  /// The side's total health at the start.
+  int32_t MaxHp = 0;
+
+  /// The name is the text of `nameId` when it has one, else the group's own name.
+  void Init(const proto::GroupData& groupData, int32_t maxHp);
+  void Init(std::string_view playerName, const proto::GroupData& groupData, int32_t maxHp);
+  void SetTeammateInfo(const proto::GroupData& groupData);
+  /// Clamped to 0 .. `MaxHp`.
+  void UpdateHp(int32_t hp);
+};
+
+/// A hero's bar over the field: head, name, troop kind, health and the charge of its skill.
+class HeroStatusIndicator : public WorldPosTracker {
+  REFLECTED;
+
+  Ref<Image> HeadIcon;
+  Ref<Image> HeroBarImage;
+  Ref<Image> HeroFlag;
+  Ref<Image> SoldierKindIcon;
+  Ref<Text> HeroNameTxt;
+  Ref<ProgressBar> HpBar;
+  Ref<ProgressBar> ChargingBar;
+  Ref<Node> ChargingBarParent;
+  Ref<Image> ChargingDisappearImage;
+  Ref<DelayAction> ChargingDisappearEffect;
+  Ref<Node> Content;
+  float MaxHp = 0;
+
+  void Init(const GameEntity& heroEntity);
+  /// The bar shows exactly while the health is above 0.
+  void UpdateHp(int32_t hp);
+  void ShowChargingBar(bool show);
+  void ShowChargingBarDisappearEffect(Color color);
+  void UpdateChargingProgress(float percent);
+
+ protected:
+  void OnDisable() override;
+  void OnUpdate() override;
+
+ private:
+  /// Seconds until `Content` shows; below 0 when no show is pending.
+  float _showIn = -1;
+};
+
+/// The window over a battle: both sides' panels, the clock, the heroes' bars, the own skill buttons, the exit and the
+/// floating texts.
+class GameplayHud : public WindowBase {
+  REFLECTED;
+
+  Ref<Node> HeroStatusIndicators;
+  Ref<Node> HeroSkillIndicators;
+  Ref<ProgressBar> EnergyBar;
+  Ref<Text> TimeText;
+  Ref<HudPlayerInfo> MyHudPlayerInfo;
+  Ref<HudPlayerInfo> EnemyHudPlayerInfo;
+  Ref<Node> ExitButton;
+  Ref<DelayAction> WithdrawUI;
+  List<Ref<Node>> Tweeners;
+  Ref<Node> Bottom;
+  Ref<Node> LeftLoseEffectParent;
+  Ref<Node> RightLoseEffectParent;
+
+  /// The open HUD, if any.
+  static Ref<GameplayHud> Find();
+  RaiseObjViewController& RaiseObjViewController() { return *_raise; }
+
+  void RaiseHpDelta(const GameEntity& entity, int32_t delta, int32_t kind);
+  void RaiseMiss(const GameEntity& entity);
+  void RaiseSkillText(const GameEntity& entity, std::string_view text);
+  void RaiseSkillTalk(const GameEntity& entity, std::string_view text);
+  void RaiseLoseText(const GameEntity& entity, std::string_view text);
+  void RaiseChallengeBuff(std::string_view content, Vec3 uiPos, bool self);
+  /// The buffs' texts one after another, stacking downward.
+  Task<> ShowChallengeBuff(List<int32_t> buffs);
+  static bool IsChallengeBuffSelf(int32_t type);
+  void ShowWithdrawUI();
+  void Reset();
+  Task<> Expand();
+  Task<> ExpandBottom();
+  Ref<HeroStatusIndicator> GetHeroStatusIndicator();
+  Ref<HeroSkillIndicator> GetHeroSkillIndicator();
+  void InitBattleMode(BattleMode mode);
+  void InitGroupData(const proto::GroupData& groupData, bool isEnemy, int32_t maxHp);
+  void ShowFormationEffect(const List<int32_t>& heroes, const List<int32_t>& soldierTypes);
+  void UpdateGroupTotalHp(int32_t hp, bool isEnemy);
+  void UpdateTime(int32_t timeRemain);
+  void SetGameTime(float gameTime) { _gameTime = gameTime; }
+  float GetGameTime() const { return _gameTime; }
+  Ref<HudPlayerInfo> GetHudPlayerInfo(bool isEnemy) const;
+  void OnExitClick();
+
+ protected:
+  void OnAwake() override;
+  void DoDisable() override;
+
+ private:
+  void ConfirmExit();
+
+  int32_t _timeRemain = 0;
+  float _gameTime = 0;
+  std::unique_ptr<game::RaiseObjViewController> _raise;
+};
+
+/// Fills the HUD's side panels once the battle is built and keeps its clock and the sides' totals current.
+class UpdateHudSystem final : public entities::IInitializeSystem,
+                              public entities::IExecuteSystem,
+                              public IGroupTotalHpListener {
+ public:
+  void Initialize() override;
+  void Execute() override;
+  void OnGroupTotalHp(GameEntity& entity, int32_t hp) override;
+
+  /// The distinct hero ids and soldier types of a side's formations, in first-seen order.
+  static void GatherFormation(const List<Ptr<proto::ActorData>>& actors, List<int32_t>& heroes,
+                              List<int32_t>& soldierTypes);
+
+ private:
+  Ref<GameplayHud> _hud;
+};
+
+}  // namespace game

@@ -1,0 +1,123 @@
+#include "battle/BattleFixture.h"
+#include "battle/hud/GameplayHud.h"
+#include "battle/model/GameEntity.h"
+#include "config/army/Armies.h"
+#include "config/store/TableLoaderExtension.h"
+#include "engine/scene/Node.h"
+#include "engine/text/Text.h"
+#include "ui/framework/UIManager.h"
+#include "ui/helpers/Formats.h"
+#include "ui/widgets/ProgressBars.h"
+
+namespace game::test {
+namespace {
+
+/// The HUD over the fixture's battle, filled by its system as the pipeline does when it starts.
+class GameplayHudTest : public BattleFixture {
+ protected:
+  void Open(BattleMode mode = BattleMode::Test) {
+    hud = UIManager::Instance().OpenWindowReturnWin<GameplayHud>(OpenFlags{});
+    ASSERT_TRUE(hud);
+    Build(mode);
+    system.Initialize();
+    system.Execute();
+  }
+
+  int Raised(std::string_view name) const {
+    int count = 0;
+    for (const auto& child : hud->node->Children()) count += child->ActiveSelf() && child->Name() == name;
+    return count;
+  }
+
+  Ref<GameplayHud> hud;
+  UpdateHudSystem system;
+};
+
+TEST_F(GameplayHudTest, EachSidesTotalIsClampedToItsStartAndTheClockCountsWholeSeconds) {
+  Open();
+  const Ref<HudPlayerInfo> mine = hud->GetHudPlayerInfo(false), theirs = hud->GetHudPlayerInfo(true);
+  EXPECT_EQ(mine->PlayerName->PlainText(), "Aldric");
+  EXPECT_EQ(theirs->PlayerName->PlainText(), "Maren");
+  // The viewer's formations 1 and 3 count 1000 each at full health, the enemy's 2 counts 2000.
+  ASSERT_EQ(mine->MaxHp, 2000);
+  ASSERT_EQ(theirs->MaxHp, 2000);
+  const struct {
+    bool enemy;
+    int32_t hp;
+    const char* text;
+    float share;
+  } cases[] = {{false, 900, "900 / 2000", 0.45f},
+               {false, 2600, "2000 / 2000", 1},
+               {false, -40, "0 / 2000", 0},
+               {true, 500, "500 / 2000", 0.25f},
+               {true, 0, "0 / 2000", 0}};
+  for (const auto& c : cases) {
+    hud->UpdateGroupTotalHp(c.hp, c.enemy);
+    const Ref<HudPlayerInfo> info = hud->GetHudPlayerInfo(c.enemy);
+    EXPECT_EQ(info->HpText->PlainText(), c.text);
+    Frame(240);  // the bar glides there
+    EXPECT_NEAR(info->HpBar->Percent, c.share, 1e-3f) << c.text;
+  }
+  // A group's total change reaches its own panel through the system.
+  GameplayContext::GetGroupEntityByIndex(1)->ReplaceGroupTotalHp(1200);
+  Play();
+  EXPECT_EQ(theirs->HpText->PlainText(), "1200 / 2000");
+  // 90 s of battle: the clock shows what is left.
+  EXPECT_EQ(hud->TimeText->PlainText(), UIUtils::ToTimespanFormatStr(90, true));
+}
+
+TEST_F(GameplayHudTest, DamageHealAndMissRaiseTheirOwnTextsAndNothingForNoChange) {
+  Open();
+  const GameEntity& enemy = Formation(2);
+  hud->RaiseHpDelta(enemy, 0, 1);
+  hud->RaiseHpDelta(enemy, -30, 4);  // thorns: a plain number
+  hud->RaiseHpDelta(enemy, -300, 2);
+  hud->RaiseHpDelta(enemy, -500, 3);
+  hud->RaiseHpDelta(enemy, 80, 2);
+  hud->RaiseMiss(enemy);
+  EXPECT_EQ(Raised("RaiseDamage(Clone)"), 1);
+  EXPECT_EQ(Raised("RaiseSkillDamage(Clone)"), 1);
+  EXPECT_EQ(Raised("RaiseCriticalDamage(Clone)"), 1);
+  EXPECT_EQ(Raised("RaiseHeal(Clone)"), 1);
+  EXPECT_EQ(Raised("RaiseMiss(Clone)"), 1);
+  EXPECT_TRUE(GameplayHud::IsChallengeBuffSelf(1));
+  EXPECT_FALSE(GameplayHud::IsChallengeBuffSelf(3));
+  EXPECT_FALSE(GameplayHud::IsChallengeBuffSelf(4));
+}
+
+TEST_F(GameplayHudTest, TheWayOutIsHiddenInTutorialsAndResetClearsTheHeroesBars) {
+  const struct {
+    BattleMode mode;
+    bool exit;
+  } cases[] = {{BattleMode::Test, true},           {BattleMode::Live, true},
+               {BattleMode::Record, true},         {BattleMode::Tutorial, false},
+               {BattleMode::FirstTutorial, false}, {BattleMode::ResourceTutorial, false}};
+  hud = UIManager::Instance().OpenWindowReturnWin<GameplayHud>(OpenFlags{});
+  ASSERT_TRUE(hud);
+  for (const auto& c : cases) {
+    hud->InitBattleMode(c.mode);
+    EXPECT_EQ(hud->ExitButton->ActiveSelf(), c.exit) << static_cast<int>(c.mode);
+  }
+  hud->GetHeroStatusIndicator();
+  hud->GetHeroSkillIndicator();
+  EXPECT_EQ(hud->HeroStatusIndicators->ChildCount(), 1);
+  hud->Reset();
+  Frame();
+  EXPECT_EQ(hud->HeroStatusIndicators->ChildCount(), 0);
+  EXPECT_EQ(hud->HeroSkillIndicators->ChildCount(), 0);
+  EXPECT_FALSE(hud->ExitButton->ActiveSelf());
+}
+
+TEST_F(GameplayHudTest, TheFormationBonusIsLookedUpByArmTypesNotSoldierIds) {
+  // Two squares of blades (two ranks of one arm) and one of spears, and a square without a hero.
+  List<Ptr<proto::ActorData>> actors = {Actor(1, 0, 10027, 1001, 1, 1, 0, 0), Actor(2, 0, 10054, 1002, 1, 1, 0, 0),
+                                        Actor(3, 0, 0, 2001, 1, 1, 0, 0), Actor(4, 0, 10027, 0, 1, 1, 0, 0)};
+  List<int32_t> heroes, types;
+  UpdateHudSystem::GatherFormation(actors, heroes, types);
+  EXPECT_EQ(heroes, (List<int32_t>{10027, 10054}));
+  EXPECT_EQ(types, (List<int32_t>{ToSoldierDefine(1001)->Type, ToSoldierDefine(2001)->Type}));
+  EXPECT_EQ(types, (List<int32_t>{1, 2}));
+}
+
+}  // namespace
+}  // namespace game::test

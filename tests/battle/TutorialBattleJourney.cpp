@@ -1,0 +1,186 @@
+#include "battle/aim/SkillAiming.h"
+#include "battle/data/GameplayConfig.h"
+#include "battle/hud/GameplayHud.h"
+#include "battle/logic/GameplayContext.h"
+#include "battle/model/GameContext.h"
+#include "battle/model/GameMatcher.h"
+#include "battle/tutorial/BattleTutorials.h"
+#include "battle/view/GameplayController.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Time.h"
+#include "engine/tasks/Waits.h"
+#include "engine/text/Text.h"
+#include "protocol/battle/LiveBattle.h"
+#include "reliability/LoggedInJourney.h"
+#include "support/journey/ClientTest.h"
+
+namespace game {
+namespace {
+
+int resultWindows = 0;
+Task<> CountResult(GameEndData, bool) {
+  resultWindows++;
+  co_return;
+}
+
+/// The dialogs as the player meets them: each is shown until its own close time, and remembered.
+List<int> dialogsShown;
+Task<> RememberDialog(int dialogId, float autoCloseTime) {
+  dialogsShown.push_back(dialogId);
+  co_await WaitSeconds(autoCloseTime, GameplayController::Instance().Get());
+}
+
+/// A signed-in player in the city who is sent into the scripted battles, as the story does.
+class TutorialBattleJourney : public LoggedInJourney {
+ protected:
+  void SetUp() override {
+    resultWindows = 0;
+    dialogsShown.clear();
+    GameplayController::ShowGameEndWindow = &CountResult;
+    original = std::exchange(TutorialScript::ShowDialog, &RememberDialog);
+    BootIntoTheCity();
+  }
+  ~TutorialBattleJourney() override { TutorialScript::ShowDialog = original; }
+
+  static bool InBattle() {
+    const Ref<SceneDirector> director = Director();
+    return director && director->IsInGameplayScene() && !director->IsLoading && GameplayController::IsInBattle() &&
+           GameplayContext::IsInit;
+  }
+  static int Formations() {
+    return GameplayContext::IsInit ? GameplayContext::Game().GetGroup(GameMatcher::FormationChildren()).count() : 0;
+  }
+  Task<> (*original)(int, float) = nullptr;
+  static std::string Name() { return ::testing::UnitTest::GetInstance()->current_test_info()->name(); }
+};
+
+TEST_F(TutorialBattleJourney, TheFirstBattleStagesItsArmiesStopsForItsDialogsAndReturnsOnceWithNoResultWindow) {
+  // The first battle leaves under the clouds, whose animation this build does not carry.
+  AllowError("has no animation \"ui_scene_dituqiehuan");
+  int backs = 0;
+  GameplayController::PlayTutorialFirst([&] { backs++; });
+  ASSERT_TRUE(RunUntil([] { return InBattle(); }, 30s)) << AllTexts();
+  EXPECT_EQ(GameplayContext::Mode(), BattleMode::FirstTutorial);
+  // Every army stands from the start; no tick plays while the preparation dialogs run.
+  EXPECT_EQ(GameplayContext::Stage(), BattleStage::Ready);
+  ASSERT_TRUE(RunUntil([] { return GameplayContext::Stage() == BattleStage::Playing; }, 30s)) << AllTexts();
+  EXPECT_EQ(dialogsShown, (List<int>{9110, 9111}));
+  const Ref<GameplayHud> hud = GameplayHud::Find();
+  ASSERT_TRUE(hud);
+  EXPECT_FALSE(hud->ExitButton->ActiveSelf());  // no way out of a tutorial
+  EXPECT_EQ(hud->MyHudPlayerInfo->PlayerName->PlainText(), "Aldric");
+  Picture("TutorialFirstStart");
+  // The first step pauses the battle for its dialog.
+  ASSERT_TRUE(RunUntil([] { return dialogsShown.Contains(9112); }, 60s)) << AllTexts();
+  const int pausedAt = GameplayContext::CurTickOrder();
+  Frame(30);
+  EXPECT_EQ(GameplayContext::CurTickOrder(), pausedAt);
+  ASSERT_TRUE(RunUntil([&] { return backs > 0 && InCity(); }, 300s)) << AllTexts();
+  EXPECT_EQ(resultWindows, 0);
+  EXPECT_GE(dialogsShown.Count(), 4);
+  Frame(90);
+  EXPECT_EQ(backs, 1);
+  EXPECT_FALSE(GameplayContext::IsInit);
+}
+
+TEST_F(TutorialBattleJourney, TheSkillTutorialBringsItsHeroesInOneByOneAndDrawsEachSkillOnTheGround) {
+  int backs = 0;
+  GameplayController::PlayTutorial("Head02", "Aldric", [&] { backs++; });
+  ASSERT_TRUE(RunUntil([] { return InBattle(); }, 30s)) << AllTexts();
+  const int before = Formations();
+  ASSERT_TRUE(RunUntil([&] { return Formations() == before + 1; }, 30s));
+  EXPECT_EQ(dialogsShown, (List<int>{9101}));
+  ASSERT_TRUE(RunUntil([] { return GameplayContext::Stage() == BattleStage::Playing; }, 60s)) << AllTexts();
+  EXPECT_EQ(Formations(), before + 3);
+  EXPECT_EQ(dialogsShown, (List<int>{9101, 9102, 9103}));
+  Picture(Name() + "_Start");
+  // Each skill step draws its marker while the battle stands still.
+  const auto marked = [] {
+    const Ref<GameSplatController> splats = GameSplatController::Current();
+    return splats && splats->IsHolding();
+  };
+  ASSERT_TRUE(RunUntil(marked, 60s)) << AllTexts();
+  EXPECT_TRUE(GameplayContext::Game().gameTimePaused().IsPaused);
+  EXPECT_TRUE(GameSplatController::Current()->Ray->node->ActiveSelf());
+  Frame(3);
+  Picture(Name() + "_Skill");
+  ASSERT_TRUE(RunUntil([&] { return !marked(); }, 30s));
+  EXPECT_FALSE(GameplayContext::Game().gameTimePaused().IsPaused);
+  ASSERT_TRUE(RunUntil([] { return GameplayContext::IsInit && GameplayContext::Stage() == BattleStage::End; }, 300s))
+      << AllTexts();
+  Frame(20);
+  Picture(Name() + "_End");
+  ASSERT_TRUE(RunUntil([] { return !InBattle() && InCity(); }, 120s)) << AllTexts();
+  EXPECT_EQ(backs, 1);
+  EXPECT_EQ(resultWindows, 0);
+  EXPECT_EQ(Time::Scale(), 1);
+}
+
+TEST_F(TutorialBattleJourney, ATutorialThatCannotBeStagedIsLoggedAndLeftInsteadOfStandingForEver) {
+  const Ref<GameplayConfig> config = GameplayConfig::Value();
+  const int featured = std::exchange(config->SecondHeroId, 99999);
+  ExpectError("hero 99999 not found in BattleTutorial");
+  int backs = 0;
+  GameplayController::PlayTutorial("Head02", "Aldric", [&] { backs++; });
+  const bool left = RunUntil([&] { return backs > 0 && InCity(); }, 60s);
+  config->SecondHeroId = featured;
+  ASSERT_TRUE(left) << AllTexts();
+  EXPECT_EQ(backs, 1);
+  EXPECT_FALSE(GameplayContext::IsInit);
+  EXPECT_EQ(Time::Scale(), 1);
+}
+
+/// The scripts' own readings, with the pack's texts.
+class TutorialScriptsTest : public ::test::ClientTest {};
+
+TEST_F(TutorialScriptsTest, NicknamesReadAsActorAndTextAndABadItemKeepsThoseBeforeIt) {
+  AllowError("Tutorial nicknames");
+  const struct {
+    const char* text;
+    std::map<int32_t, std::string> nicks;
+    bool logged;
+  } cases[] = {
+      {"4:19611", {{4, "Red Hand chief"}}, false},
+      {"4:19611,2:19610", {{4, "Red Hand chief"}, {2, "The enemy falls back!"}}, false},
+      {"4:19611,Cedric,2:19610", {{4, "Red Hand chief"}}, true},  // no colon
+      {"4:19611,4:19610", {{4, "Red Hand chief"}}, true},         // one actor twice
+      {"x:19611", {}, true},
+      {"", {}, false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(TutorialScript::ParseNicknames(c.text), c.nicks) << c.text;
+}
+
+TEST_F(TutorialScriptsTest, AFeaturedHeroIsTakenOutOnceAndAMissingOneFails) {
+  auto actor = [](int id, int hero) {
+    auto a = New<proto::ActorData>();
+    a->FormationActorId = id;
+    a->HeroConfigId = hero;
+    return a;
+  };
+  List<Ptr<proto::ActorData>> actors = {actor(1, 10027), actor(2, 10054), actor(3, 10027)};
+  EXPECT_EQ(TutorialScript::FindAndRemove(actors, 10027)->FormationActorId, 1);
+  EXPECT_EQ(actors.Count(), 2);
+  EXPECT_EQ(TutorialScript::FindAndRemove(actors, 10027)->FormationActorId, 3);
+  EXPECT_THROW(TutorialScript::FindAndRemove(actors, 10027), std::invalid_argument);
+  EXPECT_EQ(actors.Count(), 1);
+}
+
+TEST_F(TutorialBattleJourney, TheWayOutOfALiveBattleAsksFirstThenGivesTheBattleUpThroughTheServer) {
+  server->RunCommand("battle");
+  ASSERT_TRUE(RunUntil([] { return InBattle() && GameplayController::IsUpdating(); }, 30s)) << AllTexts();
+  ASSERT_TRUE(RunUntil([this] { return CanTap("GameplayHud/exit"); }, 10s));
+  Tap("GameplayHud/exit");
+  ASSERT_TRUE(RunUntil([this] { return Shows("Leave this battle? The fight goes on without you."); }, 10s));
+  Tap("MsgWindow/CancelBtn");
+  Frame(10);
+  EXPECT_TRUE(server->Received<CS_LeaveFight>().empty());
+  Tap("GameplayHud/exit");
+  ASSERT_TRUE(RunUntil([this] { return CanTap("MsgWindow/ConfirmBtn"); }, 10s));
+  Tap("MsgWindow/ConfirmBtn");
+  ASSERT_TRUE(RunUntil([] { return !InBattle() && InCity(); }, 60s)) << AllTexts();
+  EXPECT_EQ(server->Received<CS_LeaveFight>().Count(), 1);
+  EXPECT_EQ(resultWindows, 0);  // a battle given up shows no result
+}
+
+}  // namespace
+}  // namespace game
