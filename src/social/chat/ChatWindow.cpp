@@ -116,8 +116,9 @@ void MsgUIItem::Set(const Ptr<ChatMsgNotice>& message) {
   if (sendTime) sendTime->SetText(DateTimeUtils::ToMilliDateTimeStrFormat(message->SpeakTime, kTimePattern));
   if (msg) msg->SetText(message->Msg);
   if (headIcon) headIcon->SetSprite(UIUtils::GetIconByString(player.Head));
-  if (speechBubble) speechBubble->SetSize(msg, message->Link, self);
+  // Shown before it is measured: a first showing lays the bubble out where its layout puts it.
   node->SetActive(true);
+  if (speechBubble) speechBubble->SetSize(msg, message->Link, self);
   const Maybe<const GuanZhiDefine> office = player.Guanzhi > 0 ? ToGuanZhiDefine(player.Guanzhi) : nullptr;
   if (duty) {
     duty->node->SetActive(office != nullptr);
