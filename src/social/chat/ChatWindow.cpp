@@ -139,6 +139,8 @@ void ChatMsgItem::SetData(const std::any& value, Ref<ListView> listView) {
   const Ptr<ChatMsgNotice>* message = DataAs<Ptr<ChatMsgNotice>>(value);
   data = message ? *message : nullptr;
   node->SetActive(true);
+  // As wide as its list, so that the player's own bubble sits at the right edge on every screen.
+  if (listView) node->SetSize(Vec2(listView->node->Size().x, node->Size().y));
   left->node->SetActive(false);
   right->node->SetActive(false);
   const bool notice = data && (data->Type == SpeakerType::SysSpk || data->Type == SpeakerType::GangSpk);
