@@ -17,7 +17,7 @@
 namespace sandbox {
 namespace {
 
-constexpr int kBoost = 9, kHeroFragment = 4, kPack = 11, kCostly = 19, kChoiceBox = 20;
+constexpr int kBoost = 9, kEquipment = 3, kHeroFragment = 4, kPack = 11, kCostly = 19, kChoiceBox = 20;
 constexpr int kVipPoints = 17;  // Data is the points one item gives
 
 Goods FixedDrops(int team) {
@@ -62,11 +62,55 @@ bool UseItem(Player& player, const CS_UseItem& request) {
   return false;
 }
 
-// Hero fragments give up the fragments; the souls they yield are not kept here.
+// Unworn stacks of the kind whose grade is among those asked for, and that the test lets go.
+template <class Test>
+List<int64_t> StacksOfGrades(Player& player, int kind, const List<int32_t>& grades, Test test) {
+  List<int64_t> ids;
+  for (const auto& stack : player.Stacks()) {
+    const auto row = FindRow(&ItemDefine::Id, stack->ModelId);
+    if (stack->HeroId != 0 || !row || row->Kind != kind || std::ranges::find(grades, row->Grade) == grades.end())
+      continue;
+    if (test(*stack, *row)) ids.push_back(stack->Id);
+  }
+  return ids;
+}
+
+void RemoveStacks(Player& player, const List<int64_t>& ids) {
+  for (const int64_t id : ids) {
+    if (const auto stack = player.FindStack(id)) (void)player.TakeFromStack(id, stack->Count);
+  }
+}
+
+// A blue piece is kept until it was levelled, strengthened or socketed.
+bool Recyclable(const SC_ItemAddUpdate& stack, const ItemDefine& row) {
+  if (row.Grade != 3) return true;
+  if (!stack.Equip) return false;
+  if (stack.Equip->Level > 1 || stack.Equip->QhLevel > 1) return true;
+  return std::ranges::any_of(stack.Equip->Gems, [](const auto& gem) { return gem->ValId > 0; });
+}
+
+// Hero fragments give up the fragments; the souls they yield are not kept here. With grades, every unworn stack of
+// those grades goes: hero fragments for type 0, equipment for type 1.
 bool TakeApart(Player& player, const CS_ItemCut& request) {
+  if (!request.Grade.empty()) {
+    const int kind = request.Type == 1 ? kEquipment : kHeroFragment;
+    const auto ids = StacksOfGrades(player, kind, request.Grade, [](const auto&, const auto&) { return true; });
+    if (ids.empty()) return false;
+    RemoveStacks(player, ids);
+    return true;
+  }
   const auto stack = player.FindStack(request.ItemId);
   if (!stack || request.Num < 1 || RowById<ItemDefine>(stack->ModelId).Kind != kHeroFragment) return false;
   return player.TakeFromStack(request.ItemId, request.Num);
+}
+
+// Recycles every unworn piece of the grades asked for that may be recycled; what it yields is not kept here.
+bool RecycleGrades(Player& player, const CS_EquipRecovery& request) {
+  if (request.Grade.empty()) return false;
+  const auto ids = StacksOfGrades(player, kEquipment, request.Grade, Recyclable);
+  if (ids.empty()) return false;
+  RemoveStacks(player, ids);
+  return true;
 }
 
 // "hero:count" fragments call a hero that the role does not have yet.
@@ -139,6 +183,7 @@ SANDBOX_RULES(Items) {
   rules.On(FastBuy);
   rules.On(UseItem);
   rules.On(TakeApart);
+  rules.On(RecycleGrades);
   rules.On(Compose);
   // No season runs here: its panel is that of a season that has not opened.
   rules.On([](Player&, const CS_SeasonTargetPanel&) { return SC_SeasonTargetPanel{}; });

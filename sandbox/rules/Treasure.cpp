@@ -14,6 +14,7 @@
 #include "protocol/items/Equipment.h"
 #include "protocol/items/Items.h"
 #include "sandbox/Rules.h"
+#include "sandbox/rules/Equipment.h"
 
 namespace sandbox {
 namespace {
@@ -96,10 +97,11 @@ void OnNewStack(Player&, const StackCreated& created) {
   }
 }
 
-// Only the recipes made at once; the smithy's timed making is not played here.
+// Recipes made at once here; the smithy's timed making queues its job.
 bool Make(Player& player, const CS_ItemMake& request) {
   const auto recipe = FindRow(&ItemMakeDefine::Id, request.Index);
-  if (!recipe || recipe->RightNow != 1 || request.Mode != 0) return false;
+  if (recipe && recipe->RightNow != 1) return StartMaking(player, *recipe, request.Mode);
+  if (!recipe || request.Mode != 0) return false;
   if (!player.Charge(Goods(recipe->Items))) return false;
   player.Grant(recipe->ItemId, 1);
   return true;
@@ -110,6 +112,7 @@ bool Dress(Player& player, const CS_ItemDress& request) {
   const auto stack = player.FindStack(request.Id);
   if (!stack) return false;
   const ItemDefine& item = RowById<ItemDefine>(stack->ModelId);
+  if (item.Kind == kEquipmentKind) return WearEquipment(player, *stack, request.HeroId);
   const int before = stack->HeroId;
   if (request.HeroId == 0) {
     if (before == 0) return false;

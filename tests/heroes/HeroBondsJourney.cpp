@@ -11,12 +11,16 @@
 #include "heroes/model/HeroShow.h"
 #include "heroes/model/HeroTrainManager.h"
 #include "heroes/skills/Hero2SkillView.h"
+#include "heroes/skills/SkillOperationWindow.h"
+#include "heroes/skills/SkillUIItem.h"
 #include "heroes/window/DimensionPropsPanel.h"
 #include "heroes/window/Hero2StarView.h"
 #include "heroes/window/Hero2Window.h"
+#include "heroes/window/HeroAttributePanel.h"
 #include "heroes/window/HeroBaseAttributHaveHeroView.h"
 #include "heroes/window/HeroBaseAttributView.h"
 #include "heroes/window/HeroDetailWindow.h"
+#include "heroes/window/HeroLoyalPanel.h"
 #include "heroes/window/HeroLvAttrsWindow.h"
 #include "heroes/window/HeroResetWindow.h"
 #include "heroes/window/HeroSelectWindow.h"
@@ -239,6 +243,78 @@ TEST_F(HeroBondsJourney, TheDetailsListTheBaseAttributesAndEveryCombatOneThatIsN
   details->ShowHeroDetails(10027, true);
   Frame(2);
   EXPECT_FALSE(UIManager::Instance().FindWindow<HeroDetailWindow>());
+}
+
+TEST_F(HeroBondsJourney, TheDetailsShowTheHeroAtAGlanceAndLeadToItsLoyaltyAndSkillBooks) {
+  ASSERT_TRUE(OpenDetails(10027, "attributes"));
+  Tap(Concat(kStage, "views/slide/attributes/who/more"));
+  Frame(3);
+  const auto details = UIManager::Instance().FindWindow<HeroDetailWindow>();
+  ASSERT_TRUE(details);
+  const auto panel = details->attributePanel;
+  const auto hero = HeroOf(10027);
+  const auto& row = *hero->staticData();
+  EXPECT_EQ(panel->HeroName->Value(), hero->NameWithColor());
+  int stars = 0;
+  for (const auto& star : panel->starsParent->Children()) stars += star->ActiveSelf() ? 1 : 0;
+  EXPECT_EQ(stars, hero->dynamicData()->Star);
+  // Each troop type's aptitude beside its own label, as the hero's row has it.
+  EXPECT_EQ(panel->qiang->Value(), row.Qiang);
+  EXPECT_EQ(panel->dao->Value(), row.Dao);
+  EXPECT_EQ(panel->gong->Value(), row.Gong);
+  EXPECT_EQ(panel->qi->Value(), row.Qibing);
+  EXPECT_EQ(panel->qixie->Value(), row.Qixie);
+  EXPECT_EQ(panel->dimensionPropsPanel->drawPolygon->Values().Count(), 6);
+  const int loyalty = hero->GetCurrAttrVal(propKey::Loyalty);
+  EXPECT_EQ(panel->zhongcheng->Value(), Concat(loyalty, "/100"));
+  EXPECT_FLOAT_EQ(panel->mSlider_zhongcheng->FillAmount(), static_cast<float>(loyalty) / 100);
+  // One cell per slot, in slot order: the main skill first.
+  const auto& slots = hero->Skills();
+  ASSERT_EQ(panel->skillUIItems.Count(), slots.Count());
+  for (int i = 0; i < slots.Count(); ++i) EXPECT_EQ(panel->skillUIItems[i]->currSkillId, slots[i].skillId);
+  Picture("HeroAttributePanel");
+
+  // Without a loyalty item the panel stays shut and says why; with one it opens on this hero.
+  const std::string add = Concat(panel->node->Path(), "/body/Column/loyalty/add");
+  Tap(add);
+  Frame(2);
+  EXPECT_TRUE(Shows("You have no loyalty items."));
+  EXPECT_FALSE(panel->heroLoyalPanel->node->ActiveSelf());
+  server->RunCommand("additem 3004001 2");
+  Advance(1s);
+  Tap(add);
+  Frame(2);
+  ASSERT_TRUE(panel->heroLoyalPanel->node->ActiveSelf());
+  EXPECT_EQ(panel->heroLoyalPanel->hero, hero);
+  Picture("HeroAttributePanelLoyalty");
+  panel->heroLoyalPanel->Close();
+  Frame(2);
+
+  // A locked slot leads nowhere; the skill books open from their button.
+  for (const auto& item : panel->skillUIItems) {
+    if (item->go_lock && item->go_lock->ActiveSelf()) Tap(item->node);
+  }
+  Frame(2);
+  EXPECT_FALSE(UIManager::Instance().FindWindow<SkillOperationWindow>());
+  Tap(Concat(panel->node->Path(), "/skillsHead/books"));
+  Frame(3);
+  EXPECT_TRUE(UIManager::Instance().FindWindow<SkillOperationWindow>());
+}
+
+TEST_F(HeroBondsJourney, ACapturedHeroAtAGlanceLearnsNoSkill) {
+  server->RunCommand("captive 10054 5000");
+  Frame(2);
+  ASSERT_TRUE(OpenDetails(10054, "attributes"));
+  Tap(Concat(kStage, "views/slide/attributes/who/more"));
+  Frame(3);
+  const auto details = UIManager::Instance().FindWindow<HeroDetailWindow>();
+  ASSERT_TRUE(details);
+  const auto panel = details->attributePanel;
+  ASSERT_FALSE(panel->skillUIItems.empty());
+  Tap(panel->skillUIItems.back()->node);
+  Frame(2);
+  EXPECT_TRUE(Shows("This hero cannot learn skills now."));
+  EXPECT_FALSE(UIManager::Instance().FindWindow<SkillOperationWindow>());
 }
 
 TEST_F(HeroBondsJourney, AHeroNotOwnedShowsItsConfiguredAttributesOnARadar) {

@@ -10,6 +10,7 @@
 #include "heroes/model/HeroTrainManager.h"
 #include "heroes/recruit/HeroGainWindow.h"
 #include "items/ItemManager.h"
+#include "items/blacksmith/EquipOneKeyWindow.h"
 #include "items/window/BackPackWindow.h"
 #include "items/window/BoxItemView.h"
 #include "items/window/ItemDetailWindow.h"
@@ -514,6 +515,58 @@ TEST_F(BackPackJourney, AChoiceBoxThatOffersOnePickMovesTheMark) {
   box->OnItemSelected(kBread);
   EXPECT_TRUE(box->SelectedItemIds.empty());
   EXPECT_FALSE(box->Rows()[2]->ItemSelectedView->ActiveSelf());
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+TEST_F(BackPackJourney, TakingAllApartTicksQualitiesWarnsForRareOnesAndSendsTheGrades) {
+  server->RunCommand("grant 4010003:8");
+  Frame(2);
+  const auto bag = OpenBag();
+  ASSERT_TRUE(bag);
+  Tap("BackPackWindow/mainRoot/body/Row/right/panel/actions/takeAllApart");
+  Frame(3);
+  const auto window = UIManager::Instance().FindWindow<EquipOneKeyWindow>();
+  ASSERT_TRUE(window);
+  EXPECT_TRUE(Shows("One-Key Take Apart"));
+  const auto options = window->Options();
+  ASSERT_EQ(options.size(), 4u);  // the configured grades 1, 3, 5 and 7, in that order
+  EXPECT_EQ(options[0]->Grade, 1);
+  EXPECT_EQ(options[2]->Grade, 5);
+  EXPECT_EQ(options[2]->num->Value(), "x8");
+  EXPECT_EQ(options[0]->num->Value(), "x0");
+
+  // Nothing ticked sends nothing; an empty grade cannot be ticked.
+  Tap("EquipOneKeyWindow/confirm");
+  Frame(2);
+  EXPECT_TRUE(Shows("Tick at least one quality first."));
+  Tap(options[0]->node);
+  EXPECT_FALSE(options[0]->IsSelect);
+  Tap(options[2]->node);
+  EXPECT_TRUE(options[2]->IsSelect);
+  EXPECT_TRUE(options[2]->SelectItems.at(0)->ActiveSelf());
+  Advance(2s);  // the refused option's shake and the tip run out
+  Picture("EquipOneKeyWindow");
+
+  Tap("EquipOneKeyWindow/confirm");
+  Frame(3);
+  EXPECT_TRUE(Shows("Rare qualities are among them: Gold"));
+  Picture("EquipOneKeyWindowAsk");
+  Tap("MsgWindow/ConfirmBtn");
+  Frame(3);
+  const auto cut = server->Received<CS_ItemCut>().back();
+  EXPECT_EQ(cut->Type, 0);
+  EXPECT_EQ(cut->Grade, List<int32_t>{5});
+  EXPECT_FALSE(Owned(kShards));
+  // The store's pushes recount and untick every option; the window stays open.
+  EXPECT_EQ(options[2]->num->Value(), "x0");
+  EXPECT_FALSE(options[2]->IsSelect);
+  EXPECT_TRUE(Shows("Taken apart"));
+  EXPECT_TRUE(IsShown("EquipOneKeyWindow"));
 }
 
 }  // namespace

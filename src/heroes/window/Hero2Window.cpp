@@ -29,6 +29,7 @@
 #include "heroes/window/HeroBaseAttributView.h"
 #include "heroes/window/HeroResetWindow.h"
 #include "items/ItemManager.h"
+#include "items/equipment/Hero2EquipView.h"
 #include "items/model/ItemBase.h"
 #include "network/GameDocument.h"
 #include "network/SendMessageExtension.h"
@@ -60,7 +61,7 @@ COMPONENT(Hero2Window, WindowBase,
                  ChangeHeroRightBtn, TraitImgMod, TraitParent, ComposeBtnObj, HeroBaseAttributHaveHeroView,
                  RighyViewsParentTran, RightViewToggle, Hero2StarView, Hero2SkillView, Hero2JibanView,
                  HeroBaseAttributView),
-          OPTIONAL(startUpEffct, Hero2treasureView, maskObj),
+          OPTIONAL(startUpEffct, Hero2treasureView, Hero2EquipView, EquipRedPoint, maskObj),
           ACTIONS(OnShowHeroDetailBtnClicked, OnBackButtonClicked, OnChangeHeroBtnClicked, OnComposeHeroBtnClick,
                   OnHeroDesBtn, OnHeroRansomButtonClicked, OnAttakButtonClicked, OnHeroResetClick, OnHeroRebirthClicked,
                   OnHeroSaveClicked));
@@ -575,6 +576,7 @@ void Hero2Window::HideRightViews() {
   Hero2JibanView->node->SetActive(false);
   HeroBaseAttributView->node->SetActive(false);
   if (Hero2treasureView) Hero2treasureView->node->SetActive(false);
+  if (Hero2EquipView) Hero2EquipView->node->SetActive(false);
 }
 
 void Hero2Window::OnRightViewType(int type) {
@@ -598,6 +600,11 @@ void Hero2Window::OnRightViewType(int type) {
   if (RightViewType == RightViewEnum::jiban && hero) {
     Hero2JibanView->node->SetActive(true);
     Hero2JibanView->Show(hero);
+  }
+  if (RightViewType == RightViewEnum::Equip && hero && Hero2EquipView) {
+    Hero2EquipView->Win = this;
+    Hero2EquipView->node->SetActive(true);
+    Hero2EquipView->Show(hero);
   }
   if (RightViewType == RightViewEnum::treasure && hero && Hero2treasureView) {
     Hero2treasureView->node->SetActive(true);

@@ -28,6 +28,7 @@ class Hero2StarView;
 class Hero2SkillView;
 class Hero2JibanView;
 class Hero2treasureView;
+class Hero2EquipView;
 class HeroShowWithStar;
 class ItemShowView;
 class RenderTextureTool;
@@ -104,6 +105,7 @@ class Hero2Window : public WindowBase {
   Ref<Hero2SkillView> Hero2SkillView;
   Ref<Hero2JibanView> Hero2JibanView;
   Ref<Hero2treasureView> Hero2treasureView;
+  Ref<Hero2EquipView> Hero2EquipView;
   /// Blocks the window's input while a page plays out a change.
   Ref<Node> maskObj;
   /// Played again at each star the picked hero rises.

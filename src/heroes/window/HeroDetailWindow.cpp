@@ -15,6 +15,7 @@
 #include "engine/text/Text.h"
 #include "heroes/model/Hero.h"
 #include "heroes/model/HeroTrainManager.h"
+#include "heroes/window/HeroAttributePanel.h"
 #include "heroes/window/HeroBaseAttributHaveHeroView.h"
 #include "items/equipment/EquipAttrNameAndNum.h"
 #include "network/GameDocument.h"
@@ -25,7 +26,7 @@
 namespace game {
 
 COMPONENT(HeroDetailWindow, WindowBase, FIELDS(vIcon, vHeroIconBg, vLv, vName, vType, HeroAttriMod1, HeroAttriMod2),
-          OPTIONAL(NoCombatObj), ACTIONS(OnClose));
+          OPTIONAL(NoCombatObj, attributePanel), ACTIONS(OnClose));
 
 namespace {
 
@@ -77,6 +78,7 @@ void HeroDetailWindow::ShowHeroDetails(int heroID, bool isBaseHero) {
     if (const int value = hero->GetCurrAttrVal(key); value != 0) _pool2->Get(true)->Show(AttributeName(key), value);
   }
   if (NoCombatObj) NoCombatObj->SetActive(_pool2->InUsingSet().empty());
+  if (attributePanel) attributePanel->Set(hero);
 }
 
 void HeroDetailWindow::OnClose() { FinishWindow(); }

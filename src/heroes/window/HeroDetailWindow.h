@@ -15,9 +15,11 @@ class Text;
 namespace game {
 
 class EquipAttrNameAndNum;
+class HeroAttributePanel;
 
 /// Every attribute of an owned hero: the five base ones and each combat one that is not 0. A hero the player does
-/// not own, or the hero as configured, is shown by the challenge hero details instead.
+/// not own, or the hero as configured, is shown by the challenge hero details instead. Beside the lists the hero is
+/// shown at a glance, with the way to its loyalty and its skill books.
 class HeroDetailWindow : public WindowBase {
   REFLECTED;
 
@@ -29,6 +31,8 @@ class HeroDetailWindow : public WindowBase {
   Ref<EquipAttrNameAndNum> HeroAttriMod1, HeroAttriMod2;
   /// Says so when no combat attribute is raised yet.
   Ref<Node> NoCombatObj;
+  /// The hero at a glance beside the lists: stars, aptitudes, radar, loyalty and skills.
+  Ref<HeroAttributePanel> attributePanel;
 
   void ShowHeroDetails(int heroID, bool isBaseHero);
   void OnClose();

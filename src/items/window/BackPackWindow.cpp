@@ -22,6 +22,7 @@
 #include "heroes/recruit/HeroGainWindow.h"
 #include "heroes/treasure/TreasureInfoView.h"
 #include "items/ItemManager.h"
+#include "items/blacksmith/EquipOneKeyWindow.h"
 #include "items/window/BoxItemView.h"
 #include "items/window/ItemUseDialogWindow.h"
 #include "network/GameDocument.h"
@@ -410,7 +411,8 @@ Task<> BackPackWindow::TakeApartFrag(Ptr<ItemBase> item, int32_t n) {
 }
 
 void BackPackWindow::OnOneKeyTakePartHeroClick() {
-  // TODO(items): open EquipOneKeyWindow (kPopUp) and Show it for hero fragments, taking apart, with no smithy window
+  if (const auto window = UIManager::Instance().OpenWindowReturnWin<EquipOneKeyWindow>(kPopUp))
+    window->Show(true, true);
 }
 
 void BackPackWindow::OnSkillBookCompose() {

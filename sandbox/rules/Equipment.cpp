@@ -1,0 +1,177 @@
+// Equipment: a new piece starts at level 1 with the attributes of its level row; putting pieces on and taking them
+// off, one or many at once, moves their attributes to and from the wearer, whose record goes out before the reply.
+// The smithy makes one piece at a time: its queue goes out at log-in and after every change, with the seconds each
+// job still runs; a job is finished early for gold and collected once done.
+
+#include <cmath>
+
+#include "sandbox/rules/Equipment.h"
+
+#include "common/text/Parse.h"
+#include "common/text/Strings.h"
+#include "config/app/Global.h"
+#include "config/items/Equipment.h"
+#include "config/items/Items.h"
+#include "protocol/heroes/Heroes.h"
+#include "protocol/items/Crafting.h"
+#include "protocol/items/Equipment.h"
+#include "protocol/items/Items.h"
+
+namespace sandbox {
+namespace {
+
+constexpr int kEquipmentKind = 3;
+
+// Job id to its recipe and the moment it is done.
+struct Forge {
+  std::map<int64_t, std::pair<int32_t, int64_t>> jobs;
+  SAVED(jobs);
+};
+
+void PushQueue(Player& player) {
+  SC_ItemMakeInfo queue;
+  for (const auto& [id, job] : player.State<Forge>().jobs) {
+    const auto left = static_cast<int32_t>(
+        std::ceil(static_cast<double>(std::max<int64_t>(0, job.second - Now())) / static_cast<double>(kSecond)));
+    queue.Data.push_back(New<ItemMakeData>(ItemMakeData{.GenerateId = id, .Index = job.first, .EndTime = left}));
+  }
+  player.Send(queue);
+}
+
+// The worth of waiting, in gold, as the client prices it.
+int64_t GoldForSeconds(int64_t seconds) {
+  const float worth = OnlyRow<GlobalConfigDefine>().TimeToWorth * static_cast<float>(seconds);
+  return static_cast<int64_t>(std::ceil(worth / static_cast<float>(RowById<ItemDefine>(kGold).Cost)));
+}
+
+bool SpeedUp(Player& player, const CS_ItemMakeSpeed& request) {
+  auto& jobs = player.State<Forge>().jobs;
+  const auto job = jobs.find(request.GenerateId);
+  if (job == jobs.end()) return false;
+  // Whole seconds, as the client counts them when it shows the price.
+  const int64_t leftMs = job->second.second - Now();
+  if (leftMs <= 0 || !player.Charge(kGold, GoldForSeconds(leftMs / kSecond))) return false;
+  job->second.second = Now();
+  PushQueue(player);
+  return true;
+}
+
+bool Collect(Player& player, const CS_GetMakeItem& request) {
+  auto& jobs = player.State<Forge>().jobs;
+  const auto job = jobs.find(request.GenerateId);
+  if (job == jobs.end() || job->second.second > Now()) return false;
+  const int item = RowById<ItemMakeDefine>(job->second.first).ItemId;
+  jobs.erase(job);
+  player.Grant(item, 1);
+  PushQueue(player);
+  return true;
+}
+
+Ptr<HeroInfoOne> Owned(Player& player, int heroId) {
+  return player.State<SC_HerosInfo>().Props.Find([&](const auto& hero) { return hero->HeroId == heroId; });
+}
+
+int EquipTypeOf(const ItemDefine& row) {
+  const auto pieces = game::Split(row.Data, ',');
+  return pieces.empty() ? 0 : game::TryParseInt(pieces[0]).value_or(0);
+}
+
+void AddAttributes(HeroInfoOne& hero, const EquipInfo& equip, float sign) {
+  for (const auto& prop : equip.Props) {
+    if (const auto found = hero.Props.Find([&](const auto& held) { return held->Key == prop->Key; })) {
+      found->Value += sign * prop->Value;
+    } else {
+      hero.Props.push_back(New<Propertys>(Propertys{.Key = prop->Key, .Value = sign * prop->Value}));
+    }
+  }
+}
+
+void OnNewPiece(Player&, const StackCreated& created) {
+  auto& stack = *created.stack;
+  const ItemDefine& item = RowById<ItemDefine>(stack.ModelId);
+  if (item.Kind != kEquipmentKind || !stack.Equip) return;
+  stack.Equip->Level = 1;
+  const auto row = FindRow<EquipUpDefine>([&](const auto& level) {
+    return level.Pos == item.Position && level.Type == EquipTypeOf(item) && level.Lv == 1;
+  });
+  if (!row) return;
+  for (const auto& piece : game::Split(row->Prop, ',', game::EmptyPieces::Drop)) {
+    const auto parts = game::Split(piece, ':');
+    if (parts.Count() != 2) continue;
+    stack.Equip->Props.push_back(New<Propertys>(
+        Propertys{.Key = game::ParseInt(parts[0]), .Value = static_cast<float>(game::ParseInt(parts[1]))}));
+  }
+}
+
+void Unwear(Player& player, SC_ItemAddUpdate& piece) {
+  if (const auto wearer = piece.HeroId != 0 ? Owned(player, piece.HeroId) : nullptr) {
+    if (piece.Equip) AddAttributes(*wearer, *piece.Equip, -1);
+    player.Send(SC_HeroInfoOne{.HeroInfoOne = wearer});
+  }
+  piece.HeroId = 0;
+}
+
+// Many pieces at once: all are checked first, so a bad id changes nothing.
+bool DressAll(Player& player, const CS_ItemDressAll& request) {
+  List<Ptr<SC_ItemAddUpdate>> pieces;
+  for (const int64_t id : request.Ids) {
+    const auto stack = player.FindStack(id);
+    if (!stack || RowById<ItemDefine>(stack->ModelId).Kind != kEquipmentKind) return false;
+    pieces.push_back(stack);
+  }
+  if (pieces.empty() || (request.HeroId != 0 && !Owned(player, request.HeroId))) return false;
+  bool changed = false;
+  for (const auto& piece : pieces) changed = WearEquipment(player, *piece, request.HeroId) || changed;
+  return changed;
+}
+
+}  // namespace
+
+bool WearEquipment(Player& player, SC_ItemAddUpdate& piece, int heroId) {
+  const ItemDefine& item = RowById<ItemDefine>(piece.ModelId);
+  if (item.Kind != kEquipmentKind || piece.HeroId == heroId) return false;
+  if (heroId == 0) {
+    Unwear(player, piece);
+    return true;
+  }
+  const auto hero = Owned(player, heroId);
+  if (!hero) return false;
+  for (const auto& worn : player.Stacks()) {
+    if (worn.Get() == &piece || worn->HeroId != heroId) continue;
+    const ItemDefine& other = RowById<ItemDefine>(worn->ModelId);
+    if (other.Kind == kEquipmentKind && other.Position == item.Position) Unwear(player, *worn);
+  }
+  Unwear(player, piece);
+  piece.HeroId = heroId;
+  if (piece.Equip) AddAttributes(*hero, *piece.Equip, 1);
+  player.Send(SC_HeroInfoOne{.HeroInfoOne = hero});
+  return true;
+}
+
+bool StartMaking(Player& player, const ItemMakeDefine& recipe, int mode) {
+  auto& jobs = player.State<Forge>().jobs;
+  if (!jobs.empty()) return false;
+  const Goods materials(recipe.Items);
+  if (mode == 1) {
+    int64_t gold = 0;
+    for (const auto& amount : materials) {
+      gold += static_cast<int64_t>(std::ceil(RowById<ItemDefine>(amount.item).Gold * static_cast<float>(amount.count)));
+    }
+    if (!player.Charge(kGold, gold)) return false;
+  } else if (!player.Charge(materials)) {
+    return false;
+  }
+  jobs[player.NewId()] = {recipe.Id, Now() + int64_t{recipe.Time} * kSecond};
+  PushQueue(player);
+  return true;
+}
+
+SANDBOX_RULES(Equipment) {
+  rules.OnEvent(OnNewPiece);
+  rules.OnLogin(PushQueue);
+  rules.On(DressAll);
+  rules.On(SpeedUp);
+  rules.On(Collect);
+}
+
+}  // namespace sandbox

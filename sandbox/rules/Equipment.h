@@ -1,0 +1,17 @@
+#pragma once
+
+#include "config/items/Items.h"
+#include "sandbox/Rules.h"
+
+namespace sandbox {
+
+// Puts the piece on the hero, or takes it off with hero 0; the piece worn on that body position goes back to the bag.
+// The wearers' attributes gain and lose the pieces' attributes, and their records go out. False when the piece is
+// not equipment, the hero is not owned or nothing would change.
+bool WearEquipment(Player& player, SC_ItemAddUpdate& piece, int heroId);
+
+// Starts the smithy's timed making of the recipe, paid with its materials or, in mode 1, with their worth in gold.
+// One job runs at a time; the queue goes out after the change.
+bool StartMaking(Player& player, const ItemMakeDefine& recipe, int mode);
+
+}  // namespace sandbox

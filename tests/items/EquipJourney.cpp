@@ -1,0 +1,166 @@
+#include "engine/scene/Node.h"
+#include "engine/text/Text.h"
+#include "heroes/model/Hero.h"
+#include "heroes/model/HeroTrainManager.h"
+#include "heroes/window/Hero2Window.h"
+#include "items/ItemManager.h"
+#include "items/equipment/EquipAttrNameAndNum.h"
+#include "items/equipment/Hero2EquipView.h"
+#include "items/equipment/ItemSelelctWindow.h"
+#include "items/model/ItemBase.h"
+#include "protocol/heroes/Heroes.h"
+#include "protocol/items/Equipment.h"
+#include "protocol/items/Items.h"
+#include "tests/city/CityJourney.h"
+#include "ui/framework/UIManager.h"
+#include "ui/items/ItemShowView.h"
+
+namespace game {
+namespace {
+
+constexpr int kAldric = 10027;
+constexpr int kIronSword = 3101001, kIronHelm = 3102001, kChainMail = 3103001, kRidingBoots = 3105001,
+              kDragonBlade = 3001002;
+constexpr int kAttack = 1;
+
+class EquipJourney : public CityJourney {
+ protected:
+  EquipJourney() {
+    LogIn();
+    EnterCity();
+  }
+
+  static constexpr std::string_view kPage = "Hero2Window/mainRoot/body/Row/stage/views/slide/equipment/";
+
+  // The equipment page of the strongest hero, Aldric, in the details.
+  Ref<Hero2EquipView> OpenEquipment() {
+    Tap("MainCityWindow/Bottom/heroes");
+    Frame(3);
+    const auto window = UIManager::Instance().FindWindow<Hero2Window>();
+    if (!window) return nullptr;
+    Tap("Hero2Window/mainRoot/body/Row/stage/actions/details");
+    Frame(2);
+    Tap("Hero2Window/mainRoot/body/Row/stage/viewTabs/equipment");
+    Frame(2);
+    return window->Hero2EquipView;
+  }
+
+  static ItemManager& Items() { return *GameDocument::Instance()->ItemManager; }
+  static Ptr<Hero> Aldric() { return GameDocument::Instance()->HeroTrainManager->GetHeroById(kAldric); }
+
+  static List<int> WornModels() {
+    List<int> models;
+    for (const auto& item : Items().GetItemOnHero(kAldric)) models.push_back(static_cast<int>(item->ModelID()));
+    std::ranges::sort(models);
+    return models;
+  }
+
+  static float Attribute(int key) {
+    for (const auto& prop : Aldric()->dynamicData()->Props) {
+      if (prop->Key == key) return prop->Value;
+    }
+    return 0;
+  }
+
+  static List<std::string> BonusLines(const Hero2EquipView& view) {
+    List<std::string> lines;
+    for (const auto& row : view.EquipAttrNameAndNums) {
+      if (row->node->ActiveSelf()) lines.push_back(row->Name->Value() + " " + row->Num->Value());
+    }
+    return lines;
+  }
+};
+
+TEST_F(EquipJourney, OneKeyDressPutsOnTheBestFitReachesSetsAndFloatsTheGainsThenUndressTakesAllOff) {
+  server->RunCommand("grant 3101001:1,3102001:1,3103001:1,3105001:1");
+  Frame(2);
+  const auto view = OpenEquipment();
+  ASSERT_TRUE(view);
+  ASSERT_TRUE(view->node->ActiveInHierarchy());
+  EXPECT_TRUE(view->OneKeyDress->ActiveSelf());
+  EXPECT_FALSE(view->OneKeyDisDress->ActiveSelf());
+  EXPECT_TRUE(view->RedPoint->ActiveSelf());
+  EXPECT_TRUE(view->Win->EquipRedPoint->ActiveSelf());
+  EXPECT_EQ(view->ColorDesTxt->Value(), "No set reached yet.");
+  EXPECT_TRUE(BonusLines(*view).empty());
+  EXPECT_TRUE(view->EquipUiitems.at(0)->AddObg->ActiveSelf());
+  EXPECT_FALSE(view->EquipUiitems.at(3)->AddObg->ActiveSelf());  // nothing fits the greaves
+  Picture("Hero2EquipView");
+
+  const float attack = Attribute(kAttack);
+  Tap(std::string(kPage) + "actions/dressAll");
+  Frame(3);
+  const auto dress = server->Received<CS_ItemDressAll>().back();
+  EXPECT_EQ(dress->HeroId, kAldric);
+  EXPECT_EQ(dress->Ids.size(), 4u);  // the boots of another type too: nothing else fits their place
+  EXPECT_EQ(WornModels(), (List<int>{kIronSword, kIronHelm, kChainMail, kRidingBoots}));
+  EXPECT_FLOAT_EQ(Attribute(kAttack), attack + 30);
+  EXPECT_FALSE(view->OneKeyDress->ActiveSelf());
+  EXPECT_TRUE(view->OneKeyDisDress->ActiveSelf());
+  EXPECT_FALSE(view->RedPoint->ActiveSelf());
+  // Three blue warrior pieces reach both blue sets: the two-piece and the three-piece bonus.
+  EXPECT_EQ(view->ColorDesTxt->Value(), "Sets reached: Blue Warrior set,Blue Warrior set");
+  EXPECT_EQ(BonusLines(*view), (List<std::string>{"Strength +40", "Intellect +20", "Endurance +60"}));
+  Advance(0.5s);
+  EXPECT_FALSE(view->equipUpShow->Flying().empty());
+  Picture("Hero2EquipViewDressed");
+
+  Advance(3s);
+  Tap(std::string(kPage) + "actions/undressAll");
+  Frame(3);
+  const auto undress = server->Received<CS_ItemDressAll>().back();
+  EXPECT_EQ(undress->HeroId, 0);
+  // By body position: sword, helm, mail, boots.
+  ASSERT_EQ(undress->Ids.size(), 4u);
+  EXPECT_EQ(Items().GetItemBaseByID(undress->Ids[0])->ModelID(), kIronSword);
+  EXPECT_EQ(Items().GetItemBaseByID(undress->Ids[3])->ModelID(), kRidingBoots);
+  EXPECT_TRUE(WornModels().empty());
+  EXPECT_FLOAT_EQ(Attribute(kAttack), attack);
+  EXPECT_EQ(view->ColorDesTxt->Value(), "No set reached yet.");
+  Advance(0.3s);
+  const auto lines = view->equipUpShow->Flying();
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.front()->Num->Value().front(), '-');
+}
+
+TEST_F(EquipJourney, AnEmptySlotOffersTheFittingPiecesBestFirstAndPutsOnTheChosenOne) {
+  const auto view = OpenEquipment();
+  ASSERT_TRUE(view);
+  Tap(view->EquipUiitems.at(0)->node->Find("frame/tap"));
+  Frame(2);
+  EXPECT_TRUE(Shows("No piece in the bag fits here."));
+  EXPECT_FALSE(IsShown("ItemSelelctWindow"));
+
+  server->RunCommand("grant 3101001:1,3001002:1");
+  Frame(3);
+  EXPECT_TRUE(view->EquipUiitems.at(0)->AddObg->ActiveSelf());
+  Tap(view->EquipUiitems.at(0)->node->Find("frame/tap"));
+  Frame(3);
+  const auto select = UIManager::Instance().FindWindow<ItemSelelctWindow>();
+  ASSERT_TRUE(select);
+  const auto rows = select->Rows();
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0]->item->ModelID(), kDragonBlade);  // gold before blue
+  EXPECT_EQ(select->selectItem->ModelID(), kDragonBlade);
+  Tap(rows[1]->node->Find("tap"));
+  Frame(2);
+  EXPECT_EQ(select->selectItem->ModelID(), kIronSword);
+  // The frame moved with the choice.
+  for (const auto& row : select->Rows()) EXPECT_EQ(row->selected->ActiveSelf(), row->item->ModelID() == kIronSword);
+  EXPECT_TRUE(Shows("Strength: 30"));
+  Picture("ItemSelelctWindow");
+
+  Tap("ItemSelelctWindow/equip");
+  Frame(3);
+  const auto dress = server->Received<CS_ItemDress>().back();
+  EXPECT_EQ(dress->HeroId, kAldric);
+  EXPECT_EQ(Items().GetItemBaseByID(dress->Id)->ModelID(), kIronSword);
+  EXPECT_FALSE(IsShown("ItemSelelctWindow"));
+  EXPECT_EQ(WornModels(), List<int>{kIronSword});
+  EXPECT_TRUE(view->EquipUiitems.at(0)->Equips->node->ActiveSelf());
+  Advance(0.3s);
+  EXPECT_FALSE(view->equipUpShow->Flying().empty());
+}
+
+}  // namespace
+}  // namespace game
