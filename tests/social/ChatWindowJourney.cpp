@@ -6,6 +6,7 @@
 #include "social/chat/ChatWindow.h"
 #include "tests/city/CityJourney.h"
 #include "ui/framework/UIManager.h"
+#include "ui/localisation/LanguageManager.h"
 
 namespace game {
 namespace {
@@ -65,6 +66,16 @@ TEST_F(ChatWindowJourney, TheHudOpensTheWorldAndALineSentComesBackInTheOwnBubble
   EXPECT_TRUE(rows.back()->right->node->ActiveInHierarchy());
   EXPECT_FALSE(rows.back()->left->node->ActiveInHierarchy());
   EXPECT_EQ(rows.back()->right->msg->Value(), "Well met, neighbours [smile]");
+
+  // A shared link is drawn as its text; its bubble is measured on that text alone.
+  EXPECT_TRUE(Await(Chat().SendShareHref(HrefEnum::report, "QUJD", "i11137__", ChatChanel::WorldChanel)));
+  Frame(4);
+  const auto link = Rows(window->worldlistView).back()->right;
+  EXPECT_TRUE(link->msg->Value().starts_with("{a href=report|QUJD}"));
+  const Ref<SpeechBubble> bubble = link->speechBubble;
+  ASSERT_TRUE(bubble && bubble->selfText);
+  EXPECT_EQ(bubble->selfText->Value(), ToLanguage(11137));
+  EXPECT_FLOAT_EQ(bubble->node->Size().x, bubble->selfText->PreferredWidth() + 30);
   Picture("ChatWindow");
 }
 
