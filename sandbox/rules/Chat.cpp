@@ -64,6 +64,24 @@ void Someone(Player& player, const List<std::string>& arguments) {
   Post(player, line);
 }
 
+// "lord <channel> <words...>": a lord of the guild "b", one of the realm's court, speaks on a channel.
+void Lord(Player& player, const List<std::string>& arguments) {
+  std::string words;
+  for (size_t i = 1; i < arguments.size(); ++i) words += (i > 1 ? " " : "") + arguments[i];
+  auto lord = New<ChatPlayer>(ChatPlayer{.Name = "Bo",
+                                         .Head = "RandomHead",
+                                         .Gang = "Black Ravens",
+                                         .GangSimple = "b",
+                                         .Vip = 3,
+                                         .PlayerId = 8,
+                                         .Guanzhi = 1});
+  Post(player, New<ChatMsgNotice>(ChatMsgNotice{.Chanel = static_cast<ChatChanel>(std::stoi(arguments.at(0))),
+                                                .SpeakTime = Now(),
+                                                .Msg = words,
+                                                .Type = SpeakerType::PlayerSpk,
+                                                .Player = lord}));
+}
+
 }  // namespace
 
 SANDBOX_RULES(Chat) {
@@ -72,6 +90,7 @@ SANDBOX_RULES(Chat) {
   rules.On(Speak);
   rules.On(Recruit);
   rules.OnCommand("chat", Someone);
+  rules.OnCommand("lord", Lord);
 }
 
 }  // namespace sandbox

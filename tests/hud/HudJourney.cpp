@@ -120,12 +120,16 @@ TEST_F(HudJourney, AButtonOfAFeatureStillToComeSaysSoRatherThanNothing) {
   // The builder's icon is the steward's: it says what opens the steward.
   Tap("MainCityWindow/queuePanel/builder/icon");
   EXPECT_TRUE(Shows("Reach lord level 8"));
-  // The chat line and the chapter's quest line lead to windows still to come.
-  for (const char* line : {"MainCityWindow/Bottom/chat", "MainCityWindow/Bottom/guideQuest"}) {
-    Advance(3s);
-    Tap(line);
-    EXPECT_TRUE(Shows("Coming soon.")) << line;
-  }
+  // The chat line opens the chat; the chapter's quest line leads to a window still to come.
+  Advance(3s);
+  Tap("MainCityWindow/Bottom/chat");
+  Frame(3);
+  EXPECT_TRUE(IsShown("ChatWindow"));
+  UIManager::Instance().FindWindow("ChatWindow")->FinishWindow();
+  Frame(3);
+  Advance(3s);
+  Tap("MainCityWindow/Bottom/guideQuest");
+  EXPECT_TRUE(Shows("Coming soon."));
 
   struct Case {
     void (MainCityWindow::*action)();

@@ -1,5 +1,6 @@
 #include "city/hud/MainCityWindow.h"
 #include "heroes/recruit/WishWindow.h"
+#include "social/chat/ChatWindow.h"
 
 #include "army/TeamManager.h"
 #include "army/window/DrillGroundWindow.h"
@@ -354,10 +355,7 @@ void MainCityWindow::OnWeeklyGoalButtonClicked() {
   WeeklyGoalWindow::OpenWindowByDay(GameDocument::Instance()->PlayerManager->CreateRoleTimeInDay);
 }
 void MainCityWindow::OnVipButtonClicked() { UIManager::Instance().OpenWindowReturnWin("PlayerVipWindow", kFullScreen); }
-void MainCityWindow::OpenChatWindow() {
-  // TODO(social): ChatWindow (kFullScreen)
-  TellNotYet();
-}
+void MainCityWindow::OpenChatWindow() { UIManager::Instance().OpenWindowReturnWin<ChatWindow>(kFullScreen); }
 void MainCityWindow::OpenFlag() {
   // TODO(guild): EditorFlagWindow (kPopUp)
   TellNotYet();

@@ -1,0 +1,163 @@
+#include "engine/text/InputField.h"
+#include "engine/text/Text.h"
+#include "network/GameDocument.h"
+#include "protocol/social/Chat.h"
+#include "social/chat/ChatManager.h"
+#include "social/chat/ChatWindow.h"
+#include "tests/city/CityJourney.h"
+#include "ui/framework/UIManager.h"
+#include "ui/localisation/LanguageManager.h"
+
+namespace game {
+namespace {
+
+constexpr std::string_view kWorldRows = "ChatWindow/page/World/lines";
+
+class ChatWindowJourney : public CityJourney {
+ protected:
+  ChatWindowJourney() { LogIn(); }
+
+  static ChatManager& Chat() { return *GameDocument::Instance()->ChatManager; }
+
+  Ref<ChatWindow> OpenFromTheHud() {
+    EnterCity();
+    Tap("MainCityWindow/Bottom/chat");
+    Frame(3);
+    return UIManager::Instance().FindWindow<ChatWindow>();
+  }
+
+  /// The rows of a channel's list, newest last.
+  static List<Ref<ChatMsgItem>> Rows(const Ref<ListView>& list) {
+    List<Ref<ChatMsgItem>> rows;
+    for (int i = 0; i < list->DataCount(); ++i) {
+      if (const Ref<Node> row = list->ContentAt(i)) rows.push_back(row->Get<ChatMsgItem>());
+    }
+    return rows;
+  }
+};
+
+TEST_F(ChatWindowJourney, TheHudOpensTheWorldAndALineSentComesBackInTheOwnBubble) {
+  const auto window = OpenFromTheHud();
+  ASSERT_TRUE(window);
+  Chat().unlockChatBuildingLv = 1;  // the new lord's hall is at level 1
+  EXPECT_TRUE(IsShown(std::string(kWorldRows)));
+  EXPECT_TRUE(IsShown("ChatWindow/tabs/world/on"));
+  EXPECT_FALSE(IsShown("ChatWindow/tabs/system/on"));
+
+  // White space is no line.
+  Type("ChatWindow/input/line", "   ");
+  Tap("ChatWindow/input/send");
+  Frame(2);
+  EXPECT_TRUE(Shows("Write something first."));
+  EXPECT_TRUE(server->Received<CS_PlayerChat>().empty());
+
+  // Size and bold go as they are typed; the emoji key is sent as written.
+  Type("ChatWindow/input/line", "<b>Well met</b>, neighbours ");
+  EXPECT_EQ(window->chatInput->Text(), "Well met, neighbours ");
+  window->chatInput->SetText(window->chatInput->Text() + "[smile]");
+  Tap("ChatWindow/input/send");
+  Frame(4);
+  ASSERT_EQ(server->Received<CS_PlayerChat>().size(), 1u);
+  EXPECT_EQ(server->Received<CS_PlayerChat>().back()->Msg, "Well met, neighbours [smile]");
+  EXPECT_EQ(server->Received<CS_PlayerChat>().back()->Chanel, ChatChanel::WorldChanel);
+  EXPECT_EQ(window->chatInput->Text(), "");
+  const auto rows = Rows(window->worldlistView);
+  ASSERT_FALSE(rows.empty());
+  EXPECT_TRUE(rows.back()->right->node->ActiveInHierarchy());
+  EXPECT_FALSE(rows.back()->left->node->ActiveInHierarchy());
+  EXPECT_EQ(rows.back()->right->msg->Value(), "Well met, neighbours [smile]");
+
+  // A shared link is drawn as its text; its bubble is measured on that text alone.
+  EXPECT_TRUE(Await(Chat().SendShareHref(HrefEnum::report, "QUJD", "i11137__", ChatChanel::WorldChanel)));
+  Frame(4);
+  const auto link = Rows(window->worldlistView).back()->right;
+  EXPECT_TRUE(link->msg->Value().starts_with("{a href=report|QUJD}"));
+  const Ref<SpeechBubble> bubble = link->speechBubble;
+  ASSERT_TRUE(bubble && bubble->selfText);
+  EXPECT_EQ(bubble->selfText->Value(), ToLanguage(11137));
+  EXPECT_FLOAT_EQ(bubble->node->Size().x, bubble->selfText->PreferredWidth() + 30);
+  Picture("ChatWindow");
+}
+
+TEST_F(ChatWindowJourney, AnotherLordsMarkupChangesNothingOnTheScreen) {
+  const auto window = OpenFromTheHud();
+  ASSERT_TRUE(window);
+  server->RunCommand("lord 1 Plain words.");
+  Frame(3);
+  const auto plain = Rows(window->worldlistView).back()->left;
+  const Vec2 plainSize = plain->msg->node->Size();
+  const float plainWidth = plain->msg->PreferredWidth();
+
+  server->RunCommand("lord 1 <size=500><b>Plain words.</b></size>");
+  Frame(3);
+  const auto rows = Rows(window->worldlistView);
+  ASSERT_GE(rows.size(), 2u);
+  const auto hostile = rows.back()->left;
+  ASSERT_TRUE(hostile->node->ActiveInHierarchy());
+  EXPECT_EQ(hostile->msg->Value(), "Plain words.");
+  EXPECT_EQ(hostile->msg->node->Size(), plainSize);
+  EXPECT_FLOAT_EQ(hostile->msg->PreferredWidth(), plainWidth);
+  // A one-letter guild tag stays letters: "<b> Bo" is read, not obeyed.
+  EXPECT_EQ(hostile->roleName->PlainText(), "<b> Bo");
+  EXPECT_EQ(hostile->vip->Value(), "3");
+  Picture("ChatWindowHostile");
+}
+
+TEST_F(ChatWindowJourney, TabsMarkUnreadChannelsAndTheGuildIsLockedWithoutOne) {
+  const auto window = OpenFromTheHud();
+  ASSERT_TRUE(window);
+  Tap("ChatWindow/tabs/system");
+  Frame(2);
+  EXPECT_TRUE(IsShown("ChatWindow/page/system"));
+  EXPECT_FALSE(IsShown("ChatWindow/input"));
+  EXPECT_TRUE(Shows("Hear ye! The realm welcomes a new lord"));
+
+  server->RunCommand("lord 1 Anyone north?");
+  Frame(3);
+  EXPECT_TRUE(IsShown("ChatWindow/tabs/world/unread"));
+  Picture("ChatWindowSystem");
+  Tap("ChatWindow/tabs/world");
+  Frame(2);
+  EXPECT_FALSE(Chat().worldFlag);
+  EXPECT_FALSE(IsShown("ChatWindow/tabs/world/unread"));
+
+  // Outside a guild the guild page is locked and has no input; a send attempt is refused before it leaves.
+  Tap("ChatWindow/tabs/guild");
+  Frame(2);
+  EXPECT_TRUE(IsShown("ChatWindow/tabs/guild/lock"));
+  EXPECT_FALSE(IsShown("ChatWindow/input"));
+  window->chatInput->SetText("Hello guild");
+  window->Send();
+  Frame(2);
+  EXPECT_TRUE(Shows("Join a guild to speak in its channel."));
+  EXPECT_TRUE(server->Received<CS_PlayerChat>().empty());
+}
+
+TEST_F(ChatWindowJourney, ByNameItOpensTheChannelGivenAndTheWorldWithoutOne) {
+  EnterCity();
+  UIManager::Instance().OpenWindowByStrAndParam("ChatWindow", {"3"}, kFullScreen);
+  Frame(3);
+  const auto window = UIManager::Instance().FindWindow<ChatWindow>();
+  ASSERT_TRUE(window);
+  EXPECT_EQ(Chat().chatChanel(), ChatChanel::SystemChanel);
+  EXPECT_TRUE(IsShown("ChatWindow/page/system"));
+  window->DynamicCall({});
+  EXPECT_EQ(Chat().chatChanel(), ChatChanel::WorldChanel);
+  EXPECT_TRUE(IsShown(std::string(kWorldRows)));
+}
+
+TEST_F(ChatWindowJourney, BelowTheHallLevelTheWorldRefusesAndNamesTheHall) {
+  const auto window = OpenFromTheHud();
+  ASSERT_TRUE(window);
+  Chat().unlockChatBuildingLv = 99;
+  window->chatInput->SetText("Too soon");
+  window->Send();
+  Frame(2);
+  // The name of the hall runs straight into the level.
+  EXPECT_TRUE(Shows("Town Hall99")) << AllTexts();
+  EXPECT_TRUE(server->Received<CS_PlayerChat>().empty());
+  EXPECT_EQ(window->chatInput->Text(), "Too soon");
+}
+
+}  // namespace
+}  // namespace game
