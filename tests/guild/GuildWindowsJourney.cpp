@@ -137,13 +137,13 @@ TEST_F(GuildWindowsJourney, FoundingChecksTheFormPicksAFlagAndOpensTheHall) {
   const auto editor = UIManager::Instance().FindWindow<EditorFlagWindow>();
   EXPECT_EQ(editor->currColorId, 1001);
   EXPECT_EQ(editor->currFlagId, 3001);
+  Picture("EditorFlagWindow");
   Advance(1s);  // the strips glide to the choice
   Tap("EditorFlagWindow/colours/strip/2_1003");
   Advance(1s);
   Tap("EditorFlagWindow/cuts/strip/1_3002");
   Advance(1s);
   EXPECT_EQ(editor->currColorId, 1003);
-  Picture("EditorFlagWindow");
   Tap("EditorFlagWindow/confirm");
   EXPECT_FALSE(IsShown("EditorFlagWindow"));
 
