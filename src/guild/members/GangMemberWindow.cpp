@@ -537,7 +537,7 @@ void DutyChangeView::ChangeDuty() {
 
 Task<> DutyChangeView::Duty() {
   const int64_t member = id;
-  if (!co_await Gang().GangSetDuty(member, currentDuty)) co_return;
+  if (!co_await Gang().GangSetDuty(member, currentDuty) || !node) co_return;
   UIUtils::SimpleTips(ToLanguage(kDutyDone));
   node->SetActive(false);
   if (const auto window = MemberWindow()) window->BackToMemberInfo(member);
@@ -639,7 +639,9 @@ void GangMemberWindow::DoDisable() {
 }
 
 Task<> GangMemberWindow::ShowMember() {
-  if (!co_await Gang().GetMemberList()) {
+  const bool loaded = co_await Gang().GetMemberList();
+  if (!node) co_return;  // closed meanwhile
+  if (!loaded) {
     FinishWindow();
     co_return;
   }
@@ -651,7 +653,7 @@ Task<> GangMemberWindow::ShowMember() {
 Task<> GangMemberWindow::ShowMemberInfo(Ptr<GangUnitMsg> data) {
   if (!data) co_return;
   const Ptr<SC_GangUnitInfo> reply = co_await Gang().GetMemberInfo(data->PlayerId);
-  if (!reply || !reply->Usal || reply->Usal->PlayerId <= 0) co_return;
+  if (!reply || !reply->Usal || reply->Usal->PlayerId <= 0 || !node) co_return;
   SetDutyChangeView(false);
   SetInfoView(true);
   infoView->ShowData(reply);
