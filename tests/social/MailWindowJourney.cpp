@@ -47,14 +47,20 @@ TEST_F(MailWindowJourney, TheHudOpensTheBattleTabAndAnEmptyTabSaysSo) {
   const auto window = OpenFromTheHud();
   ASSERT_TRUE(window);
   EXPECT_EQ(window->currentType, 0);
+  // The battle tab's top report is opened and read at once; four more stay unread.
+  EXPECT_EQ(server->Received<CS_MailRead>().size(), 1u);
+  Frame(3);
+  EXPECT_EQ(TextOf("MailWindow/tabs/tab0/badge"), "4");
+  Tap("MailWindow/tabs/tab1");
+  Frame(2);
   Picture("MailWindowEmpty");
   EXPECT_TRUE(Shows("No mails here."));
   EXPECT_FALSE(IsShown("MailWindow/page/box/mails"));
   EXPECT_FALSE(CanTap("MailWindow/page/box/mails/actions/deleteAll"));
-  // The system tab counts the welcome as unread; no other tab has any.
-  EXPECT_TRUE(IsShown("MailWindow/tabs/tab2/badge"));
+  // The system tab counts the welcome as unread, the report tab its five reports; the rally tab has none.
   EXPECT_EQ(TextOf("MailWindow/tabs/tab2/badge"), "1");
-  EXPECT_FALSE(IsShown("MailWindow/tabs/tab0/badge"));
+  EXPECT_EQ(TextOf("MailWindow/tabs/tab3/badge"), "5");
+  EXPECT_FALSE(IsShown("MailWindow/tabs/tab1/badge"));
 }
 
 TEST_F(MailWindowJourney, TheTopMailOpensIsReadAndItsGiftIsCollected) {
@@ -63,7 +69,8 @@ TEST_F(MailWindowJourney, TheTopMailOpensIsReadAndItsGiftIsCollected) {
   Picture("MailWindow");
   EXPECT_TRUE(Shows("Welcome to your keep"));
   EXPECT_TRUE(Shows("The Royal Steward"));
-  ASSERT_EQ(server->Received<CS_MailRead>().size(), 1u);  // the top mail is opened and read at once
+  // The top mail is opened and read at once, as the battle tab's was on the way here.
+  ASSERT_EQ(server->Received<CS_MailRead>().size(), 2u);
   Frame(3);
   EXPECT_FALSE(IsShown("MailWindow/tabs/tab2/badge"));
 
@@ -132,7 +139,7 @@ TEST_F(MailWindowJourney, ATabWithAsManyMailsAsTheLastShowsItsOwn) {
   server->Push(SC_MailChange{.Mails = {window->loopList->currentMail}});
   Frame(2);
   EXPECT_EQ(window->loopList->items, rows);
-  Tap("MailWindow/tabs/tab0");
+  Tap("MailWindow/tabs/tab1");
   Frame(2);
   EXPECT_TRUE(Shows("No mails here."));
 }
