@@ -120,6 +120,9 @@ TEST_F(ReportJourney, AFieldBattleShowsItsSidesFiguresGoodsAndEngagements) {
   EXPECT_TRUE(Active(rows[0], "effects"));
   Tap(rows[0]->Find("head/fold"));
   EXPECT_TRUE(Active(rows[0], "ownTeam"));
+  Drag(view + "/body", {0, 330});
+  Frame(2);
+  Picture("BattleMailGroupItem");
 }
 
 TEST_F(ReportJourney, AnEngagementAsksForItsRecordAndAMissingOneSaysSo) {
