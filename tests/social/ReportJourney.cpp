@@ -6,14 +6,20 @@
 #include "protocol/battle/Results.h"
 #include "protocol/social/Mail.h"
 #include "protocol/social/Reports.h"
+#include "social/chat/ChatManager.h"
+#include "social/chat/ChatWindow.h"
+#include "social/chat/EmojiText.h"
 #include "social/mail/MailManager.h"
+#include "social/mail/MailUtils.h"
 #include "social/mail/MailWindow.h"
+#include "social/mail/PopMailWindow.h"
 #include "social/reports/BattleReportWindow.h"
 #include "social/reports/SearchWindow.h"
 #include "tests/city/CityJourney.h"
 #include "ui/framework/UIManager.h"
 #include "ui/lists/UIGridCount.h"
 #include "worldmap/coords/WorldMapIndex.h"
+#include "worldmap/links/HrefHub.h"
 #include "worldmap/views/WorldMapStage.h"
 
 namespace game {
@@ -246,6 +252,55 @@ TEST_F(ReportJourney, AGatheringAndAnEscortShowWhatCameHomeAndWhatWasLost) {
             (List<bool>{true, false, true}));
   EXPECT_TRUE(IsShown(escort + "/left"));
   EXPECT_TRUE(CanTap(escort + "/buttons/receive"));
+}
+
+TEST_F(ReportJourney, AReportSharedToTheWorldOpensFromItsChatLinkWithoutItsButtons) {
+  OpenReport(kFightTab, "Victory over the Red Hand");
+  Tap(View("BattleReportWindow") + "/head/where/share");
+  Frame(2);
+  Tap("MailShareSelectWindow/mainRoot/body/channels/world");
+  Frame(3);
+  EXPECT_TRUE(Shows("The mail was shared with the world."));
+  BackToCity();
+
+  Tap("MainCityWindow/Bottom/chat");
+  Frame(3);
+  const auto chat = UIManager::Instance().FindWindow<ChatWindow>();
+  ASSERT_TRUE(chat);
+  const int last = chat->worldlistView->DataCount() - 1;
+  ASSERT_GE(last, 0);
+  const Ref<EmojiText> line = chat->worldlistView->ContentAt(last)->Get<ChatMsgItem>()->right->msg.As<EmojiText>();
+  ASSERT_TRUE(line && !line->HrefInfos().empty() && !line->HrefInfos()[0].boxes.empty());
+  // What a tap on the line's link hands over.
+  HrefHub::GoOut(line->HrefInfos()[0].content);
+  Frame(3);
+  ASSERT_TRUE(UIManager::Instance().FindWindow<PopMailWindow>());
+  Picture("PopMailWindowReport");
+  const std::string view = "PopMailWindow/mainRoot/body/views/BattleReportWindow";
+  EXPECT_EQ(TextOf(view + "/head/sides/target/name"), "Red Hand bandits");
+  EXPECT_EQ(TextOf(view + "/body/content/figures/own/soldiers/num"), "7400");
+  for (const char* button : {"/head/where/share", "/head/where/delete", "/head/where/save", "/bottom"}) {
+    EXPECT_FALSE(IsShown(view + button)) << button;
+  }
+}
+
+// A shared battle with one side, or with no battle at all, has nothing to show: it opens nothing, and says so in the
+// log.
+TEST_F(ReportJourney, ASharedReportItsViewCannotShowOpensNothing) {
+  EnterCity();
+  SpecialMail lonely{.Type = static_cast<int32_t>(SpecialMailType::FightMail)};
+  lonely.FightMailInfo =
+      New<FightMailInfo>(FightMailInfo{.Infos = {New<FightObjectInfo>(FightObjectInfo{.Name = "Ann"})}});
+  SpecialMail scoutless{.Type = static_cast<int32_t>(SpecialMailType::Zhenchacity)};
+  for (const SpecialMail& special :
+       {lonely, scoutless, SpecialMail{.Type = static_cast<int32_t>(SpecialMailType::Mass)}}) {
+    MailInfo mail{.Title = "A report", .MailType = MailType::Fight, .Eid = 5};
+    mail.Special = ByteString::CopyFrom(special.ToByteArray());
+    HrefHub::GoOut(Concat("report|", MailUtils::EncompressMailInfo(mail)));
+    Frame(2);
+    EXPECT_FALSE(UIManager::Instance().FindWindow<PopMailWindow>()) << special.Type;
+  }
+  EXPECT_EQ(Logged("lacks what its view shows"), 3);
 }
 
 }  // namespace

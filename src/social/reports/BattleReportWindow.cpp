@@ -111,7 +111,9 @@ void BattleReportWindow::OnUpdate() {
 void BattleReportWindow::ShowData(Ptr<MailInfo> mailInfo, Ptr<SpecialMail> special, bool show) {
   MailBaseWindow::ShowData(std::move(mailInfo), std::move(special), show);
   specialMailData = specialMail ? BattleOf(*specialMail) : nullptr;
-  if (!specialMailData || !mailData) {
+  if (!specialMailData || !mailData || !MailUtils::IsReportShowable(*specialMail)) {
+    // Without two sides there is no report to show; an earlier mail's must not stand in for it.
+    if (mailData) Log::Warning("The battle report of mail {0} names fewer than two sides", mailData->Eid);
     FinishWindow();
     return;
   }
