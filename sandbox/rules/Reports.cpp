@@ -4,6 +4,8 @@
 // report's does.
 
 #include "protocol/social/Reports.h"
+#include "sandbox/rules/Reports.h"
+
 #include "protocol/social/Mail.h"
 #include "sandbox/Rules.h"
 #include "sandbox/rules/Battle.h"
@@ -66,8 +68,8 @@ Ptr<FightMailInfo> Battle(const std::string& me, int scType, int x, int y, List<
                     .ArmyFightInfo = std::move(groups)});
 }
 
-void Deliver(Player& player, MailType type, std::string title, std::string content, std::string items,
-             const SpecialMail& special) {
+Ptr<MailInfo> Deliver(Player& player, MailType type, std::string title, std::string content, std::string items,
+                      const SpecialMail& special) {
   auto mail = New<MailInfo>(MailInfo{.From = kMarshal,
                                      .Title = std::move(title),
                                      .Content = std::move(content),
@@ -77,6 +79,7 @@ void Deliver(Player& player, MailType type, std::string title, std::string conte
   mail->Time = Now();
   mail->Special = ByteString::CopyFrom(special.ToByteArray());
   player.State<SC_MailList>().Mails.push_back(mail);
+  return mail;
 }
 
 void Scouting(Player& player) {
@@ -208,6 +211,51 @@ void Welcome(Player& player) {
 }
 
 }  // namespace
+
+void SendFightReport(Player& player, int scType, int x, int y, const std::string& enemy) {
+  const std::string me = player.Data().Name;
+  const std::string record = "report_" + std::to_string(player.NewId());
+  KeepRecord(player, record);
+  SpecialMail fight{.Type = static_cast<int32_t>(SpecialMailType::FightMail)};
+  fight.FightMailInfo = Battle(me, scType, x, y, {Engagement(me, enemy, record)});
+  fight.FightMailInfo->Infos[1]->Name = enemy;
+  player.Send(SC_MailAdd{.Mails = {Deliver(player, MailType::Fight, enemy + " routed", "", "", fight)}});
+}
+
+void SendScoutReport(Player& player, const std::string& lord, int x, int y) {
+  SpecialMail scout{.Type = static_cast<int32_t>(SpecialMailType::Zhencha)};
+  scout.Zhencha = New<SpecialMailZhencha>(SpecialMailZhencha{
+      .TarName = lord,
+      .Power = 36500,
+      .Head = "RandomHead",
+      .Level = 9,
+      .CityLevel = 6,
+      .Food = 64000,
+      .Wood = 51000,
+      .Iron = 9000,
+      .Stone = 27000,
+      .CityValue = 2100,
+      .CityValueMax = 3000,
+      .Posx = x,
+      .Posy = y,
+      .Chaju = 6,
+      .Armys = {
+          New<MailArmyInfo>(MailArmyInfo{.Name = lord, .Sold = {Group(kRaider, 2001, 1600), Group(0, 1001, 800)}})}});
+  player.Send(
+      SC_MailAdd{.Mails = {Deliver(player, MailType::Report, "Scouts' report: " + lord + "'s city", "", "", scout)}});
+}
+
+void SendGatherReport(Player& player, int resId, int resType, int value, int x, int y) {
+  SpecialMail gather{.Type = static_cast<int32_t>(SpecialMailType::Gather)};
+  gather.Caiji = New<SpecialMailGather>(SpecialMailGather{
+      .Posx = x,
+      .Posy = y,
+      .ResId = resId,
+      .ResType = resType,
+      .Value = value,
+      .ArmyInfo = New<MailArmyInfo>(MailArmyInfo{.Name = player.Data().Name, .Sold = {Group(kCaptain, 1001, 1200)}})});
+  player.Send(SC_MailAdd{.Mails = {Deliver(player, MailType::Report, "Gathering done", "", "", gather)}});
+}
 
 SANDBOX_RULES(Reports) { rules.OnCreate(Welcome); }
 
