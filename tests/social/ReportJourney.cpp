@@ -1,5 +1,6 @@
 #include "battle/view/GameplayController.h"
 #include "common/text/Format.h"
+#include "engine/canvas/Canvas.h"
 #include "engine/canvas/widgets/Button.h"
 #include "engine/text/Text.h"
 #include "network/GameDocument.h"
@@ -267,12 +268,12 @@ TEST_F(ReportJourney, AReportSharedToTheWorldOpensFromItsChatLinkWithoutItsButto
   Frame(3);
   const auto chat = UIManager::Instance().FindWindow<ChatWindow>();
   ASSERT_TRUE(chat);
+  Picture("ChatWindowWithReport");
   const int last = chat->worldlistView->DataCount() - 1;
   ASSERT_GE(last, 0);
   const Ref<EmojiText> line = chat->worldlistView->ContentAt(last)->Get<ChatMsgItem>()->right->msg.As<EmojiText>();
   ASSERT_TRUE(line && !line->HrefInfos().empty() && !line->HrefInfos()[0].boxes.empty());
-  // What a tap on the line's link hands over.
-  HrefHub::GoOut(line->HrefInfos()[0].content);
+  Tap(CanvasSpace::LocalToScreen(line->node, line->HrefInfos()[0].boxes[0].Center()));
   Frame(3);
   ASSERT_TRUE(UIManager::Instance().FindWindow<PopMailWindow>());
   Picture("PopMailWindowReport");
