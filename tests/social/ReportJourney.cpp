@@ -210,6 +210,10 @@ TEST_F(ReportJourney, AScoutReportTellsWhatItsDetailLevelAllows) {
   EXPECT_FALSE(armies[2]->ActiveInHierarchy());
   // The delete button follows the other actions.
   EXPECT_EQ(Find(view + "/buttons/delete")->SiblingIndex(), 2);
+  // Shown again, each block keeps its caption before the owner's name.
+  OpenReport(kReportTab, "Your city was scouted");
+  OpenReport(kReportTab, "Scouts' report: Edric's city");
+  EXPECT_EQ(Words(armies[0], "owner"), "Army of Edric");
 
   OpenReport(kReportTab, "Scouts' report: a seat of the realm");
   const std::string city = View("SearchOtherWindow") + "/body/content";
@@ -283,6 +287,29 @@ TEST_F(ReportJourney, AReportSharedToTheWorldOpensFromItsChatLinkWithoutItsButto
   for (const char* button : {"/head/where/share", "/head/where/delete", "/head/where/save", "/bottom"}) {
     EXPECT_FALSE(IsShown(view + button)) << button;
   }
+}
+
+// Another lord's shared battle names neither side as the player: it reads by position, never with the previous
+// report's side standing in.
+TEST_F(ReportJourney, ASharedBattleOfOtherLordsShowsItsOwnSides) {
+  EnterCity();
+  const auto share = [](std::string first, std::string second) {
+    SpecialMail special{.Type = static_cast<int32_t>(SpecialMailType::FightMail)};
+    special.FightMailInfo = New<FightMailInfo>(
+        FightMailInfo{.Infos = {New<FightObjectInfo>(FightObjectInfo{.Name = std::move(first), .X = 1, .Y = 2}),
+                                New<FightObjectInfo>(FightObjectInfo{.Name = std::move(second), .X = 3, .Y = 4})}});
+    MailInfo mail{.Title = "A battle", .MailType = MailType::Fight, .Eid = 6};
+    mail.Special = ByteString::CopyFrom(special.ToByteArray());
+    HrefHub::GoOut(Concat("report|", MailUtils::EncompressMailInfo(mail)));
+  };
+  const std::string view = "PopMailWindow/mainRoot/body/views/BattleReportWindow/head/sides/";
+  share("Ann", "Red Hand bandits");
+  Frame(3);
+  EXPECT_EQ(TextOf(view + "self/name"), "Ann");
+  share("Edric", "Maud");
+  Frame(3);
+  EXPECT_EQ(TextOf(view + "self/name"), "Edric");
+  EXPECT_EQ(TextOf(view + "target/name"), "Maud");
 }
 
 // A shared battle with one side, or with no battle at all, has nothing to show: it opens nothing, and says so in the
