@@ -1,6 +1,5 @@
 #include "battle/logic/GameplayContext.h"
 #include "battle/view/GameplayController.h"
-#include "city/hud/BtnUnlockController.h"
 #include "engine/canvas/widgets/Button.h"
 #include "engine/text/Text.h"
 #include "network/GameDocument.h"
@@ -38,11 +37,7 @@ class ReportPlayJourney : public test::GameClientTest {
 
   void IntoTheMailbox() {
     ASSERT_TRUE(PlayIntoTheCity("Ann"));
-    RunUntil([&] { return IsShown("UnlockBtnWindow") || !BtnUnlockController::Instance()->IsWorking; }, 10s);
-    for (int i = 0; i < 10 && IsShown("UnlockBtnWindow"); ++i) {
-      Tap("UnlockBtnWindow/close");
-      Frame(3);
-    }
+    DismissUnlockNotices();
     Tap("MainCityWindow/LeftObg/mail/button/icon");
     Frame(3);
   }
