@@ -4,6 +4,7 @@
 #include "engine/canvas/widgets/Button.h"
 #include "engine/text/Text.h"
 #include "network/GameDocument.h"
+#include "protocol/army/Armies.h"
 #include "protocol/battle/Results.h"
 #include "protocol/social/Mail.h"
 #include "protocol/social/Reports.h"
@@ -235,6 +236,16 @@ TEST_F(ReportJourney, BeingScoutedNamesTheScoutAndBothPlaces) {
 }
 
 TEST_F(ReportJourney, AGatheringAndAnEscortShowWhatCameHomeAndWhatWasLost) {
+  // A gathering whose army came home without groups hides the army; the next report shows its army again.
+  SpecialMail empty{.Type = static_cast<int32_t>(SpecialMailType::Gather)};
+  empty.Caiji = New<SpecialMailGather>(SpecialMailGather{.ResId = 1301, .ResType = 13, .Value = 10});
+  MailInfo mail{.Title = "Gathering cut short", .MailType = MailType::Report, .Eid = 9300};
+  mail.Special = ByteString::CopyFrom(empty.ToByteArray());
+  server->Push(SC_MailAdd{.Mails = {New<MailInfo>(mail)}});
+  Frame(2);
+  OpenReport(kReportTab, "Gathering cut short");
+  EXPECT_FALSE(IsShown(View("CollectWindow") + "/body/content/army"));
+
   OpenReport(kReportTab, "Gathering done");
   const std::string gather = View("CollectWindow") + "/body/content";
   Picture("CollectWindow");
