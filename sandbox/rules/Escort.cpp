@@ -147,13 +147,15 @@ bool Look(Player& player, const CS_EscortCar&) {
   return true;
 }
 
-bool Renew(Player& player, const CS_RefreshEscortCar&) {
+// The answer goes first and the new offer after it, so that the window has let go of its choice when the carts come.
+void Renew(Player& player, const CS_RefreshEscortCar&) {
   Caravans& yard = Yard(player);
-  if (yard.underWay >= 0) return false;
-  if (!player.Charge(kWrit, 1) && !player.Charge(kGold, kRefreshGold)) return false;
+  const bool renewed =
+      yard.underWay < 0 && (player.Charge(kWrit, 1) || player.Charge(kGold, kRefreshGold));
+  player.Send(SC_OperState{.MsgId = CS_RefreshEscortCar::kMsgId, .State = renewed ? 1 : 0});
+  if (!renewed) return;
   Offer(player);
   player.Send(Offered(player));
-  return true;
 }
 
 SC_SelectOneCar Choose(Player& player, const CS_SelectOneCar& request) {

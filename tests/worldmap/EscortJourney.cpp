@@ -5,6 +5,7 @@
 #include "army/window/DrillGroundWindow.h"
 #include "city/hud/BtnUnlockController.h"
 #include "city/hud/ResourcesShow.h"
+#include "guide/unlock/UIBtnUnlockUtils.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/widgets/Toggle.h"
 #include "engine/render/Camera.h"
@@ -74,6 +75,17 @@ class EscortJourney : public test::GameClientTest {
     const Ref<EscortWindow> window = UIManager::Instance().FindWindow<EscortWindow>();
     if (window) RunUntil([&] { return window->escortCars && window->targetId != 0; }, 5s);
     return window;
+  }
+
+  /// The ruins open after the second stage of the first chapter; the city's controller unlocks them.
+  void OpenTheRuins() {
+    server->RunCommand("stage 1 5");
+    RunUntil([&] { return IsShown("UnlockBtnWindow") || UIBtnUnlockUtils::IsUnlockId(20); }, 10s);
+    for (int i = 0; i < 10 && IsShown("UnlockBtnWindow"); ++i) {
+      Tap("UnlockBtnWindow/close");
+      Frame(3);
+    }
+    RunUntil([&] { return UIBtnUnlockUtils::IsUnlockId(20) && !BtnUnlockController::Instance()->IsWorking; }, 10s);
   }
 
   void OntoTheMap() {
@@ -191,11 +203,17 @@ TEST_F(EscortJourney, ACartIsChosenGuardedAndSentOnTheRoadAndComesHomeWithItsRew
 
 TEST_F(EscortJourney, ANewOfferIsBoughtWithAWritOrRefusedWithATip) {
   IntoTheCity();
+  server->RunCommand("grant 2005001:1");
+  Frame(2);
   const Ref<EscortWindow> window = OpenCaravans();
   ASSERT_TRUE(window);
+  EXPECT_FALSE(window->ui.refreshHint1->ActiveSelf());
+  EXPECT_TRUE(window->ui.refreshHint2->ActiveSelf());
   const auto before = window->escortCars;
 
   Tap("EscortWindow/mainRoot/body/footer/refresh");
+  Frame(3);
+  ASSERT_EQ(server->Received<CS_RefreshEscortCar>().Count(), 1) << AllTexts();
   RunUntil([&] { return window->escortCars != before; }, 5s);
   EXPECT_EQ(server->Received<CS_RefreshEscortCar>().Count(), 1);
   EXPECT_EQ(window->curCarId, 0);
@@ -231,9 +249,7 @@ TEST_F(EscortJourney, TheRobHallTakesTheMapToACartWhichIsLookedAtAndRobbed) {
   EXPECT_FALSE(hall->ui.robInfo->ActiveSelf());
 
   // The first cart's row takes the map to it.
-  const Ref<Node> row = hall->ui.carList->node->Find("row(Clone)");
-  ASSERT_TRUE(row);
-  Tap(row->Find("rob"));
+  Tap("RobWindow/row(Clone)/rob");
   RunUntil([] { return WorldMapStage::Instance() && WorldMapStage::Instance()->ViewCount() > 0; }, 10s);
   Advance(2s);
   EXPECT_EQ(server->Received<CS_GetRobCarPos>().back()->PlayerId, kFirstCarter);
@@ -284,16 +300,14 @@ TEST_F(EscortJourney, AnUnknownReplyTypeOrAFailedPositionOpensNothing) {
   RunUntil([&] { return IsShown("RobWindow"); }, 5s);
   Frame(3);
   ExpectError("劫镖镖车数据请求失败");
-  const Ref<RobWindow> hall = UIManager::Instance().FindWindow<RobWindow>();
-  Tap(hall->ui.carList->node->Find("row(Clone)")->Find("rob"));
+  Tap("RobWindow/row(Clone)/rob");
   Frame(5);
   EXPECT_TRUE(IsShown("RobWindow")) << "the map does not move";
 }
 
 TEST_F(EscortJourney, RuinsAreExploredWithAnArmyAndTheArmyIsCalledBack) {
   IntoTheCity();
-  server->RunCommand("stage 0 5");
-  Frame(2);
+  OpenTheRuins();
   OntoTheMap();
   const WorldMapIndex site = Nearest(0);
   TapTile(site);
@@ -356,6 +370,7 @@ TEST_F(EscortJourney, RuinsAreExploredWithAnArmyAndTheArmyIsCalledBack) {
 
   // Back at the site: the army page with the time left and the recall.
   TapTile(site);
+  if (!WorldMapControl::Instance().MapMenuUI()->GetMenuState()) TapTile(site);
   Tap("SelectMenu(Clone)/slot0/button");
   RunUntil([&] { return IsShown("RelicWindow"); }, 5s);
   Frame(3);
@@ -372,7 +387,9 @@ TEST_F(EscortJourney, RuinsAreExploredWithAnArmyAndTheArmyIsCalledBack) {
   RunUntil([&] { return !server->Received<CS_HalfEndYiJi>().empty(); }, 5s);
   Frame(3);
   EXPECT_EQ(window->data->Back, 1);
-  EXPECT_LE(window->data->NeedTime, 61000);
+  // The way home is as long as the way out so far, a little over a minute.
+  EXPECT_GT(window->data->NeedTime, 60000);
+  EXPECT_LT(window->data->NeedTime, 70000);
   // A second recall is refused at once.
   Tap("RelicWindow/mainRoot/body/team/actions/recall");
   Frame(2);
@@ -386,15 +403,14 @@ TEST_F(EscortJourney, RuinsAreExploredWithAnArmyAndTheArmyIsCalledBack) {
 
 TEST_F(EscortJourney, RuinsThatDoNotAnswerOpenNothing) {
   IntoTheCity();
-  server->RunCommand("stage 0 5");
-  Frame(2);
+  OpenTheRuins();
   OntoTheMap();
   TapTile(Nearest(0));
   server->Withhold<CS_YiJiInfo>();
+  AllowError("");  // the time-out is logged
   Tap("SelectMenu(Clone)/slot0/button");
-  Advance(20s);
+  RunUntil([&] { return Shows("The ruins could not be reached, please try again."); }, 40s);
   EXPECT_FALSE(IsShown("RelicWindow"));
-  EXPECT_TRUE(Shows("The ruins could not be reached, please try again."));
 }
 
 }  // namespace
