@@ -27,7 +27,8 @@ constexpr const char* kRuinsJob = "ruins";
 constexpr int kCars = 4, kCarTypes = 5, kGrades = 4, kTargets = 4, kMaxStars = 3;
 constexpr int kWrit = 2005001, kGold = 10, kRefreshGold = 20;
 constexpr int64_t kExploreTime = 10 * kMinute;
-constexpr int kRuinsScene = 0;
+// Ruins stand on the map as a kind of NPC, drawn from their row of the NPC table.
+constexpr int kNpcScene = 14, kRuinsKind = 14004, kRuinsModel = 14401;
 constexpr int64_t kRuinsIds = 9'000'000'000;
 // The stand-in lords whose carts are on the road, by their ids.
 constexpr int64_t kCarOwners = 7'100'001;
@@ -61,8 +62,8 @@ struct Caravans {
   List<RobLine> records;
   // The carts the player went to rob, which the map then shows.
   List<int64_t> tracked;
-  SAVED(types, grades, offers, chosen, underWay, destination, arrivesAt, deposit, escorts, robs, robbed, taken,
-        records, tracked);
+  SAVED(types, grades, offers, chosen, underWay, destination, arrivesAt, deposit, escorts, robs, robbed, taken, records,
+        tracked);
 };
 
 struct Ruins {
@@ -150,8 +151,7 @@ bool Look(Player& player, const CS_EscortCar&) {
 // The answer goes first and the new offer after it, so that the window has let go of its choice when the carts come.
 void Renew(Player& player, const CS_RefreshEscortCar&) {
   Caravans& yard = Yard(player);
-  const bool renewed =
-      yard.underWay < 0 && (player.Charge(kWrit, 1) || player.Charge(kGold, kRefreshGold));
+  const bool renewed = yard.underWay < 0 && (player.Charge(kWrit, 1) || player.Charge(kGold, kRefreshGold));
   player.Send(SC_OperState{.MsgId = CS_RefreshEscortCar::kMsgId, .State = renewed ? 1 : 0});
   if (!renewed) return;
   Offer(player);
@@ -230,7 +230,8 @@ bool Robbed(Player& player, int64_t owner) { return Yard(player).robbed.Contains
 SC_GetRobHall Hall(Player& player, const CS_GetRobHall&) {
   Caravans& yard = Yard(player);
   const auto rule = FindRow(&EscortDefine::Type, 1);
-  SC_GetRobHall hall{.MaxCount = rule ? rule->RobTime : 0, .Robtime = yard.robs, .TotalRobtime = rule ? rule->RobTime : 0};
+  SC_GetRobHall hall{
+      .MaxCount = rule ? rule->RobTime : 0, .Robtime = yard.robs, .TotalRobtime = rule ? rule->RobTime : 0};
   for (int car = 0; car < static_cast<int>(kCarters.size()); ++car) {
     const int64_t owner = kCarOwners + car;
     if (Robbed(player, owner)) continue;
@@ -322,7 +323,8 @@ SC_SeeCar See(Player& player, const CS_SeeCar& request) {
   base->Name = kCarters[car];
   base->GangName = kCarterGuilds[car];
   base->Head = "RandomHead";
-  return SC_SeeCar{.Car = New<PersonCar>(PersonCar{.Base = base, .ResType = kCargo[car], .ResValue = kCargoAmount[car]})};
+  return SC_SeeCar{.Car =
+                       New<PersonCar>(PersonCar{.Base = base, .ResType = kCargo[car], .ResValue = kCargoAmount[car]})};
 }
 
 // ---- The ruins.
@@ -436,8 +438,13 @@ Ptr<SC_ViewMoveOne> RuinsAt(Player& player, int x, int y) {
   for (int sx = data.X + 3 + (2 - (data.X + 3) % 3 + 3) % 3; sx < data.X + 15; sx += 3) {
     if (!FreeLand(sx, sy)) continue;
     if (sx != x || sy != y) return nullptr;
-    auto site = New<SC_ViewMoveOne>(
-        SC_ViewMoveOne{.SceneType = kRuinsScene, .Id = kRuinsIds + int64_t{x} * kWorldSide + y, .X = x, .Y = y});
+    auto site = New<SC_ViewMoveOne>(SC_ViewMoveOne{.SceneType = kNpcScene,
+                                                   .SceneTypeSub = kRuinsKind,
+                                                   .Id = kRuinsIds + int64_t{x} * kWorldSide + y,
+                                                   .ModelId = kRuinsModel,
+                                                   .X = x,
+                                                   .Y = y,
+                                                   .Level = 1});
     site->Name = "Ruins";
     return site;
   }

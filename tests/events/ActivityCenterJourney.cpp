@@ -11,7 +11,8 @@
 namespace game {
 namespace {
 
-constexpr int kChampions = 30, kTourney = 31, kHarvest = 32, kNightWatch = 33, kFair = 34, kErrands = 35, kCaravans = 44;
+constexpr int kChampions = 30, kTourney = 31, kHarvest = 32, kNightWatch = 33, kFair = 34, kErrands = 35,
+              kCaravans = 44;
 
 class ActivityCenterJourney : public CityJourney {
  protected:

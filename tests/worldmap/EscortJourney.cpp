@@ -5,12 +5,12 @@
 #include "army/window/DrillGroundWindow.h"
 #include "city/hud/BtnUnlockController.h"
 #include "city/hud/ResourcesShow.h"
-#include "guide/unlock/UIBtnUnlockUtils.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/widgets/Toggle.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Node.h"
 #include "engine/text/Text.h"
+#include "guide/unlock/UIBtnUnlockUtils.h"
 #include "network/GameDocument.h"
 #include "player/PlayerManager.h"
 #include "protocol/player/Player.h"
@@ -42,6 +42,8 @@ namespace {
 
 constexpr int kCaravansActivity = 44;
 constexpr int64_t kFirstCarter = 7'100'001;
+// Ruins stand on the map as an NPC of their own kind.
+constexpr int kNpcScene = 14;
 
 class EscortJourney : public test::GameClientTest {
  protected:
@@ -309,9 +311,11 @@ TEST_F(EscortJourney, RuinsAreExploredWithAnArmyAndTheArmyIsCalledBack) {
   IntoTheCity();
   OpenTheRuins();
   OntoTheMap();
-  const WorldMapIndex site = Nearest(0);
+  const WorldMapIndex site = Nearest(kNpcScene);
   TapTile(site);
   ASSERT_TRUE(WorldMapControl::Instance().MapMenuUI()->GetMenuState());
+  EXPECT_TRUE(Shows("Explore"));
+  Picture("RuinsOnTheMap");
   Tap("SelectMenu(Clone)/slot0/button");
   RunUntil([&] { return IsShown("RelicWindow"); }, 5s);
   const Ref<RelicWindow> window = UIManager::Instance().FindWindow<RelicWindow>();
@@ -405,7 +409,7 @@ TEST_F(EscortJourney, RuinsThatDoNotAnswerOpenNothing) {
   IntoTheCity();
   OpenTheRuins();
   OntoTheMap();
-  TapTile(Nearest(0));
+  TapTile(Nearest(kNpcScene));
   server->Withhold<CS_YiJiInfo>();
   AllowError("");  // the time-out is logged
   Tap("SelectMenu(Clone)/slot0/button");

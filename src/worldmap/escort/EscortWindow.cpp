@@ -9,10 +9,10 @@
 #include "common/text/Format.h"
 #include "common/text/Parse.h"
 #include "common/text/Strings.h"
+#include "config/app/Global.h"
 #include "config/army/Armies.h"
 #include "config/heroes/Heroes.h"
 #include "config/items/Items.h"
-#include "config/app/Global.h"
 #include "config/store/TableLoader.h"
 #include "config/store/TableLoaderExtension.h"
 #include "config/worldmap/Expeditions.h"
@@ -27,13 +27,13 @@
 #include "protocol/army/Armies.h"
 #include "protocol/heroes/Heroes.h"
 #include "protocol/worldmap/Escort.h"
+#include "ui/framework/UIManager.h"
 #include "ui/helpers/Dialogs.h"
 #include "ui/helpers/Formats.h"
 #include "ui/helpers/Icons.h"
 #include "ui/helpers/ItemCounts.h"
 #include "ui/items/ItemShowView.h"
 #include "ui/localisation/LanguageManager.h"
-#include "ui/framework/UIManager.h"
 #include "ui/widgets/ButtonEffect.h"
 #include "worldmap/escort/EscortManager.h"
 
@@ -45,9 +45,9 @@ RECORD(EscortGenItem::UI, FIELDS(icon, lv), OPTIONAL(name, soldierName, soldierC
 COMPONENT(EscortGenItem, EasyGridItem, FIELDS(ui));
 COMPONENT(EscortAwardItem, EasyGridItem, FIELDS(item));
 COMPONENT(EscortRewardPreviewItem, EasyGridItem, FIELDS(item));
-RECORD(EscortWindow::UI, FIELDS(carList, awardList, genList, targetName, targetTime, targetCost, targetReward, armyPower,
-                                useCount, robCount, hintContent, refreshHint1, refreshHint2, startBtn, refreshBtn,
-                                shadeObj, addArmyObj, escortingObj, powerTitleObj));
+RECORD(EscortWindow::UI, FIELDS(carList, awardList, genList, targetName, targetTime, targetCost, targetReward,
+                                armyPower, useCount, robCount, hintContent, refreshHint1, refreshHint2, startBtn,
+                                refreshBtn, shadeObj, addArmyObj, escortingObj, powerTitleObj));
 COMPONENT(EscortWindow, WindowBase, FIELDS(ui),
           ACTIONS(OnClick_Close, OnClick_Refresh, OnClick_SelectArmy, OnClick_Start, OnClick_OpenLobby));
 
@@ -107,8 +107,8 @@ void EscortGenItem::SetData(const std::any& entry) {
   data = group ? *group : nullptr;
   if (!data) return;
   const Ref<GameDocument> document = GameDocument::Instance();
-  const Ptr<Hero> hero = document && document->HeroTrainManager ? document->HeroTrainManager->GetHeroById(data->HeroId)
-                                                                 : nullptr;
+  const Ptr<Hero> hero =
+      document && document->HeroTrainManager ? document->HeroTrainManager->GetHeroById(data->HeroId) : nullptr;
   int level = data->Level;
   if (level == 0 && hero && hero->dynamicData()) level = hero->dynamicData()->Level;
   const Maybe<const HeroDefine> row = ToHeroDefine(data->HeroId);
@@ -225,8 +225,8 @@ void EscortWindow::RefreshTarget(const Ptr<SC_SelectOneCar>& data) {
   const Ptr<EscortCarInfo> car = CurrentCar();
   const Maybe<const PersonCarTypeDefine> type = car ? ToPersonCarTypeDefine(static_cast<int>(car->Type)) : nullptr;
   // A destination without rewards shows none.
-  ui.targetReward->SetText(rewards.empty() ? std::string()
-                                           : Format("{0} {1}", rewards[0]->ItemNum, ItemName(type ? type->ResType : 0)));
+  ui.targetReward->SetText(
+      rewards.empty() ? std::string() : Format("{0} {1}", rewards[0]->ItemNum, ItemName(type ? type->ResType : 0)));
 }
 
 Ref<Node> EscortWindow::GetBestItem() const {

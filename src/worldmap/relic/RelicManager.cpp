@@ -35,7 +35,7 @@ Task<bool> RelicManager::Send_RefreshRelic(int type, int id) {
 
 Task<bool> RelicManager::Send_StartExplore(CS_StartYiJi request) {
   const auto reply = co_await SendWithAwaiter<SC_StartYiJi>(kNoOwner, request);
-  co_return reply.Result && reply.Result->Result == 1;
+  co_return reply.Result&& reply.Result->Result == 1;
 }
 
 Task<bool> RelicManager::Send_StopExplore() {

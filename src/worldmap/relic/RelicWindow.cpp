@@ -9,9 +9,9 @@
 #include "common/text/Format.h"
 #include "common/text/Parse.h"
 #include "common/text/Strings.h"
+#include "config/app/Global.h"
 #include "config/events/WorldTrend.h"
 #include "config/items/Items.h"
-#include "config/app/Global.h"
 #include "config/store/TableLoader.h"
 #include "config/store/TableLoaderExtension.h"
 #include "engine/canvas/Image.h"
@@ -149,7 +149,8 @@ void RelicWindow::HighLightTartget(int curId) {
   if (targetUI.showWindow && curId <= targetUI.showPos.Count() && targetUI.showPos[curId - 1]) {
     targetUI.showWindow->SetLocalPosition(targetUI.showPos[curId - 1]->LocalPosition());
   }
-  if (selectId <= lights.Count() && lights[selectId - 1]) UISpecialEffectExtension::SetLight(lights[selectId - 1], kUnlit);
+  if (selectId <= lights.Count() && lights[selectId - 1])
+    UISpecialEffectExtension::SetLight(lights[selectId - 1], kUnlit);
 }
 
 List<Ptr<EscortReward>> RelicWindow::PreviewOf(int dropGroup) {
