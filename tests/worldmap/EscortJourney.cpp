@@ -22,6 +22,7 @@
 #include "support/journey/GameClientTest.h"
 #include "ui/framework/UIManager.h"
 #include "ui/helpers/Lookups.h"
+#include "ui/lists/EasyGrid.h"
 #include "worldmap/WorldMapControl.h"
 #include "worldmap/coords/WorldMapIndex.h"
 #include "worldmap/coords/WorldMapTool.h"
@@ -415,6 +416,35 @@ TEST_F(EscortJourney, RuinsThatDoNotAnswerOpenNothing) {
   Tap("SelectMenu(Clone)/slot0/button");
   RunUntil([&] { return Shows("The ruins could not be reached, please try again."); }, 40s);
   EXPECT_FALSE(IsShown("RelicWindow"));
+}
+
+TEST_F(EscortJourney, ATargetThatARefreshLeavesOutShowsNoGradeAndNoFinds) {
+  IntoTheCity();
+  OpenTheRuins();
+  OntoTheMap();
+  TapTile(Nearest(kNpcScene));
+  Tap("SelectMenu(Clone)/slot0/button");
+  RunUntil([&] { return IsShown("RelicWindow"); }, 5s);
+  const Ref<RelicWindow> window = UIManager::Instance().FindWindow<RelicWindow>();
+  ASSERT_TRUE(window);
+  Tap("RelicWindow/mainRoot/body/targets/sites/t3");
+  Frame(2);
+  SC_RefreshYiJi shorter{.Result = 1};
+  shorter.Info.push_back(New<YiJiTargetInfo>(YiJiTargetInfo{.TargetId = 1, .Star = 3}));
+  server->Answer<CS_RefreshYiJi>(shorter);
+  Tap("RelicWindow/mainRoot/body/targets/actions/stir");
+  RunUntil([&] { return window->data->Info.Count() == 1; }, 5s);
+  Frame(2);
+  for (const auto& star : window->targetUI.starList) EXPECT_FALSE(star->ActiveSelf());
+  Tap("RelicWindow/mainRoot/body/targets/actions/army");
+  Frame(2);
+  for (const auto& star : window->teamUI.starList) EXPECT_FALSE(star->ActiveSelf());
+  for (const auto& entry : window->teamUI.rewardList->ui.list) EXPECT_FALSE(entry->node->ActiveSelf());
+  // The page before still works: target 1 keeps its three stars.
+  Tap("RelicWindow/mainRoot/body/team/actions/back");
+  Tap("RelicWindow/mainRoot/body/targets/sites/t1");
+  Frame(2);
+  EXPECT_TRUE(window->targetUI.starList[2]->ActiveSelf());
 }
 
 }  // namespace
