@@ -98,6 +98,21 @@ TEST_F(WorldMapJourney, FromTheCityOntoTheMapAroundItsOwnCityAcrossAndBack) {
   EXPECT_TRUE(CanTap("MainCityWindow/world/button/icon"));
 }
 
+TEST_F(WorldMapJourney, NoticesOfUnlockedButtonsThatTheCityWasLeftBeforeStayBehind) {
+  // The first pass of the new lord's unlocks is still asking the server when the player jumps onto the map.
+  ASSERT_TRUE(PlayIntoTheCity("Ann"));
+  server->SetMood(sandbox::GameServer::Mood::Late, 2s);
+  ASSERT_TRUE(RunUntil([] { return BtnUnlockController::Instance()->IsWorking; }, 10s));
+  const auto entering = WorldMapControl::Instance().EnterWorldMap(OwnX(), OwnY(), true);
+  RunUntil([&] { return !entering.IsPending(); }, 10s);
+  ASSERT_TRUE(WorldMapStage::Instance());
+  server->SetMood(sandbox::GameServer::Mood::Normal);
+  RunUntil([] { return !BtnUnlockController::Instance()->IsWorking; }, 20s);
+  Frame(3);
+  // The map's own windows are the top ones; no notice waits under them for a close that could not reach it.
+  EXPECT_FALSE(IsShown("UnlockBtnWindow"));
+}
+
 TEST_F(WorldMapJourney, AJumpOntoTheMapGoesToItsTileAndFromInsideOnlyMoves) {
   ASSERT_TRUE(PlayIntoTheCity("Ann"));
   DismissNotices();
