@@ -39,11 +39,7 @@ class WorldMapJourney : public test::GameClientTest {
   static Vec2 Middle() { return Vec2(Screen::Size()) / 2.f; }
   /// The notices the HUD opens with, as its buttons unlock.
   void DismissNotices() {
-    RunUntil([&] { return IsShown("UnlockBtnWindow") || !BtnUnlockController::Instance()->IsWorking; }, 10s);
-    for (int i = 0; i < 10 && IsShown("UnlockBtnWindow"); ++i) {
-      Tap("UnlockBtnWindow/close");
-      Frame(3);
-    }
+    DismissUnlockNotices();
     Frame(2);
   }
 };
