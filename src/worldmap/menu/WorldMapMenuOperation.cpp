@@ -25,6 +25,7 @@
 #include "ui/localisation/LanguageManager.h"
 #include "ui/widgets/ColorUtils.h"
 #include "worldmap/WorldMapControl.h"
+#include "worldmap/contest/CityInfoWindow.h"
 #include "worldmap/marches/WorldMapArmyItinerary.h"
 #include "worldmap/menu/WorldMapTable.h"
 #include "worldmap/tiles/MapItemData.h"
@@ -394,7 +395,7 @@ Task<> WorldMapMenuOperation::NpcEvent() {
 void WorldMapMenuOperation::OnClick_EnterMyCity() { WorldMapControl::Instance().ExitWorldMap(); }
 
 void WorldMapMenuOperation::OnClick_OpenCityInfo() {
-  // TODO(campaign): UIUtils.ShowCityInfo(record's ModelId) opens the map city's information
+  if (const Ptr<SC_ViewMoveOne> record = Record()) UIUtils::ShowCityInfo(record->ModelId);
 }
 
 void WorldMapMenuOperation::OnClick_Contend() {
