@@ -2,16 +2,23 @@
 
 #include "city/hud/BtnUnlockController.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Reflect.h"
+#include "engine/text/Text.h"
 #include "network/GameDocument.h"
 #include "player/PlayerManager.h"
 #include "protocol/player/Player.h"
 #include "protocol/worldmap/CityContest.h"
+#include "protocol/worldmap/Scouting.h"
 #include "sandbox/GameServer.h"
 #include "support/journey/GameClientTest.h"
 #include "ui/framework/UIManager.h"
+#include "ui/tabs/CommonTabPageWindow.h"
+#include "ui/tabs/TabPageHub.h"
+#include "ui/widgets/ButtonEffect.h"
 #include "worldmap/WorldMapControl.h"
 #include "worldmap/contest/CityInfoWindow.h"
 #include "worldmap/contest/CityOwnWindow.h"
+#include "worldmap/contest/SiegeTask.h"
 #include "worldmap/coords/WorldMapTool.h"
 #include "worldmap/ui/WorldMapUIWindow.h"
 #include "worldmap/views/WorldMapStage.h"
@@ -85,6 +92,34 @@ TEST_F(ContestJourney, HeldCitiesPayTheirAwardsOneAtATimeOrATabAtOnce) {
   EXPECT_TRUE(Shows("Westmarch(County seat)"));
   EXPECT_TRUE(Shows("(128,128)"));
   Picture("CityInfoWindow");
+}
+
+TEST_F(ContestJourney, ASiegeTaskPaysOnceForAHeldCityAndSearchesTheMapForMore) {
+  OntoTheMap();
+  TabPageHub::Open<DailyActivityWindow>();
+  RunUntil([&] { return IsShown("TabPageWindowButton_45"); }, 5s);
+  Tap("TabPageWindowButton_45");
+  const auto page = [] { return UIManager::Instance().FindWindow<DailyActivityWindow>()->GetPage<SiegeTask>(); };
+  RunUntil(
+      [&] { return page() && !server->Received<CS_CityAwardAct>().empty() && CanTap(page()->ui.buttonEffect->node); },
+      5s);
+  ASSERT_TRUE(page());
+  EXPECT_EQ(page()->sceneType, 11004);
+  EXPECT_EQ(page()->ui.titleDescribe->Value(), "Take a stronghold");
+  EXPECT_EQ(server->Received<CS_CityAwardAct>().back()->CityType, 11004);
+  Picture("SiegeTask");
+
+  // The player holds a stronghold, so the reward is ready; once claimed the button greys and says so.
+  const int64_t gold = server->CurrentPlayer().Count(kGold);
+  Tap(page()->ui.buttonEffect->node);
+  RunUntil([&] { return Shows("Claimed"); }, 5s);
+  EXPECT_EQ(server->CurrentPlayer().Count(kGold), gold + 150);
+  EXPECT_FALSE(CanTap(page()->ui.buttonEffect->node));
+
+  Tap(page()->node->FindDeep("goto", false));
+  RunUntil([&] { return !server->Received<CS_Seach_City>().empty(); }, 10s);
+  ASSERT_FALSE(server->Received<CS_Seach_City>().empty());
+  EXPECT_EQ(server->Received<CS_Seach_City>().back()->SceneType, 11004);
 }
 
 }  // namespace
