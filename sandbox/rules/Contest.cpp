@@ -8,6 +8,7 @@
 #include "protocol/player/Player.h"
 #include "protocol/worldmap/CityContest.h"
 #include "sandbox/Rules.h"
+#include "sandbox/rules/WorldMap.h"
 
 namespace sandbox {
 namespace {
@@ -257,7 +258,51 @@ SC_CityAwardAct SiegeReward(Player& player, const CS_CityAwardActGet& request) {
   return SiegeTask(player, request.CityType);
 }
 
+// The sandbox's own names of the great cities, as its map labels them.
+const char* CityName(int32_t id) {
+  switch (id) {
+    case kCapital: return "Imperial Capital";
+    case kNorthSeat: return "Northern Seat";
+    case kSouthSeat: return "Southern Seat";
+    case kWestmarch: return "Westmarch";
+    case 5: return "Eastmarch";
+    case kRavenhold: return "Ravenhold";
+    case 7: return "Thornwick";
+    default: return "";
+  }
+}
+
 }  // namespace
+
+Ptr<SC_ViewMoveOne> MapCityAt(Player& player, int x, int y) {
+  const Ptr<MapCityDefine> row =
+      FindRow<MapCityDefine>([&](const MapCityDefine& city) { return city.Axisx == x && city.Axisy == y; });
+  if (!row) return nullptr;
+  const bool mine = std::ranges::any_of(State(player).held, [&](const HeldCity& held) { return held.id == row->Id; });
+  const Rival& rival = kRivals[row->Id % kRivals.size()];
+  auto city = New<ViewCity>(ViewCity{.IsAtt = Phase(row->Id) == kFighting && row->Type != kSmallCity ? 1 : 0});
+  if (mine) {
+    city->HoldId = player.Data().Id;
+    city->HoldGangId = player.Data().GangId;
+  } else if (row->Type != kSmallCity && row->Id != kSouthSeat) {
+    city->HoldId = rival.id;
+    city->HoldGangId = rival.id;
+    city->GangName = rival.name;
+  }
+  if (city->IsAtt == 1) {
+    city->ArmyMax = 10'000;
+    city->ArmyCurr = 6'400;
+  }
+  return New<SC_ViewMoveOne>(SC_ViewMoveOne{.SceneType = 11,
+                                            .SceneTypeSub = row->Type,
+                                            .Id = row->Id,
+                                            .ModelId = row->Id,
+                                            .X = x,
+                                            .Y = y,
+                                            .Level = row->Level,
+                                            .Name = CityName(row->Id),
+                                            .City = city});
+}
 
 SANDBOX_RULES(Contest) {
   rules.On([](Player& player, const CS_ViewCity&) { return HeldCities(player); });

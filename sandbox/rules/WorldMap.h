@@ -12,6 +12,8 @@ inline constexpr int kPlayerCityScene = 10, kMonsterScene = 12, kResourceScene =
 // What stands on a tile as the player sees it: the own city, a stand-in lord's city, a band of raiders or a resource
 // point with whatever of the player's gathers there; none on an empty tile.
 Ptr<SC_ViewMoveOne> ObjectAt(Player& player, int x, int y);
+// A great city of the map whose tile this is, as the contest has it; none elsewhere.
+Ptr<SC_ViewMoveOne> MapCityAt(Player& player, int x, int y);
 // The name of the stand-in lord whose city has this id, empty for any other id.
 std::string LordName(int64_t id);
 

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "army/window/DrillGroundWindow.h"
 #include "city/hud/BtnUnlockController.h"
+#include "engine/canvas/widgets/Slider.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Reflect.h"
 #include "engine/text/Text.h"
@@ -15,12 +18,19 @@
 #include "ui/tabs/CommonTabPageWindow.h"
 #include "ui/tabs/TabPageHub.h"
 #include "ui/widgets/ButtonEffect.h"
+#include "ui/widgets/ToggleGroups.h"
 #include "worldmap/WorldMapControl.h"
+#include "worldmap/contest/CityBetViews.h"
+#include "worldmap/contest/CityBetWindow.h"
 #include "worldmap/contest/CityInfoWindow.h"
 #include "worldmap/contest/CityOwnWindow.h"
 #include "worldmap/contest/SiegeTask.h"
+#include "worldmap/coords/WorldMapIndex.h"
 #include "worldmap/coords/WorldMapTool.h"
+#include "worldmap/data/WorldMapManager.h"
+#include "worldmap/menu/WorldMapMenu.h"
 #include "worldmap/ui/WorldMapUIWindow.h"
+#include "worldmap/views/WorldMapItem.h"
 #include "worldmap/views/WorldMapStage.h"
 
 namespace game {
@@ -46,6 +56,20 @@ class ContestJourney : public test::GameClientTest {
     Tap("MainCityWindow/world/button/icon");
     RunUntil([] { return WorldMapStage::Instance() && WorldMapUIWindow::Instance(); }, 10s);
     Frame(3);
+  }
+
+  /// Brings the great city to the middle of the view, taps it and then the menu button of that label.
+  void OpenCityMenu(int x, int y) {
+    WorldMapControl::Instance().GotoTarget(x, y);
+    const auto view = [&] {
+      return WorldMapStage::Instance()->ViewAt(x + WorldMapTool::mapConfine, y + WorldMapTool::mapConfine);
+    };
+    RunUntil([&] { return view() && view()->data && view()->data->dynamicData; }, 5s);
+    ASSERT_TRUE(view());
+    Frame(3);
+    Tap(Vec2(WorldMapStage::Instance()->mapCamera->WorldToScreenPoint(view()->node->Position())));
+    Frame(3);
+    ASSERT_TRUE(WorldMapControl::Instance().MapMenuUI()->GetMenuState());
   }
 };
 
@@ -92,6 +116,99 @@ TEST_F(ContestJourney, HeldCitiesPayTheirAwardsOneAtATimeOrATabAtOnce) {
   EXPECT_TRUE(Shows("Westmarch(County seat)"));
   EXPECT_TRUE(Shows("(128,128)"));
   Picture("CityInfoWindow");
+}
+
+TEST_F(ContestJourney, APledgeForASeatThenSupportJoinAndCallToBattleForTheCapital) {
+  OntoTheMap();
+  server->RunCommand("grant 10:5000");
+  // The northern seat is being pledged for.
+  OpenCityMenu(384, 128);
+  Picture("CityMenu");
+  Tap("SelectMenu(Clone)/slot1/button");
+  RunUntil([&] { return IsShown("CityBetWindow") && !server->Received<CS_CityVieInfo>().empty(); }, 5s);
+  const Ref<CityBetWindow> window = UIManager::Instance().FindWindow<CityBetWindow>();
+  ASSERT_TRUE(window);
+  RunUntil([&] { return window->cityData != nullptr; }, 5s);
+  EXPECT_EQ(window->cityData->CityId, 2);
+  EXPECT_TRUE(Shows("Guilds pledging"));
+  EXPECT_TRUE(Shows("Iron Wolves"));
+  EXPECT_TRUE(Shows("15K") || Shows("15.0K"));
+  Picture("CityBetWindow");
+
+  Tap(window->node->FindDeep("pledge", false));
+  RunUntil([&] { return IsShown("CityBetViewWindow"); }, 5s);
+  const Ref<CityBetViewWindow> pledge = UIManager::Instance().FindWindow<CityBetViewWindow>();
+  ASSERT_TRUE(pledge);
+  // The amount starts at the smallest first pledge.
+  EXPECT_EQ(pledge->count, 500);
+  Picture("CityBetViewWindow");
+  Tap(pledge->addBtn);
+  Frame(2);
+  EXPECT_EQ(pledge->count, 501);
+  const int64_t gold = server->CurrentPlayer().Count(kGold);
+  Tap(pledge->node->FindDeep("confirm", false));
+  RunUntil([&] { return !IsShown("CityBetViewWindow"); }, 5s);
+  EXPECT_EQ(server->Received<CS_CityVie>().back()->Gold, 501);
+  EXPECT_EQ(server->CurrentPlayer().Count(kGold), gold - 501);
+  RunUntil([&] { return window->cityData && window->cityData->Gangs.size() == 4; }, 5s);
+  EXPECT_EQ(window->cityData->Gangs.size(), 4u) << "the pledge pushes the contest again";
+
+  Tap(window->node->FindDeep("records", false));
+  RunUntil([&] { return IsShown("CityBetRecordViewWindow"); }, 5s);
+  Frame(3);
+  EXPECT_TRUE(Shows("501"));
+  Picture("CityBetRecordViewWindow");
+  Tap("CityBetRecordViewWindow/close");
+  Frame(3);
+
+  // The capital, through the contest's tabs, is being fought for: support a guild, then join with the first army.
+  Tap(window->cityMenu->lists[0]->node);
+  RunUntil([&] { return window->cityData && window->cityData->CityId == 1; }, 5s);
+  Frame(3);
+  EXPECT_TRUE(Shows("Guilds in battle"));
+  EXPECT_TRUE(window->supportBtn->ActiveInHierarchy());
+  EXPECT_FALSE(window->joinBtn->ActiveInHierarchy());
+  Tap(window->supportBtn);
+  RunUntil([&] { return IsShown("MsgWindow"); }, 3s);
+  EXPECT_TRUE(Shows("Support"));
+  Tap("MsgWindow/ConfirmBtn");
+  RunUntil([&] { return window->cityData && window->cityData->GangId == 7101; }, 5s);
+  Frame(3);
+  EXPECT_TRUE(window->joinBtn->ActiveInHierarchy());
+  EXPECT_TRUE(window->massBtn->ActiveInHierarchy());
+  Picture("CityBetWindowBattle");
+
+  Tap(window->joinBtn);
+  RunUntil([&] { return IsShown("DrillGroundWindow"); }, 5s);
+  const Ref<DrillGroundWindow> picker = UIManager::Instance().FindWindow<DrillGroundWindow>();
+  ASSERT_TRUE(picker);
+  Frame(3);
+  Tap(picker->_confirmName->node->Parent());
+  RunUntil([&] { return !server->Received<CS_GotoBattleCity>().empty(); }, 5s);
+  ASSERT_FALSE(server->Received<CS_GotoBattleCity>().empty());
+  EXPECT_EQ(server->Received<CS_GotoBattleCity>().back()->SceneType, 11001);
+  EXPECT_EQ(server->Received<CS_GotoBattleCity>().back()->Id, 1);
+  EXPECT_EQ(server->Received<CS_GotoBattleCity>().back()->ArmyId, 1);
+  EXPECT_TRUE(RunUntil([&] { return Shows("You have joined the battle for the city."); }, 3s));
+
+  Advance(1s);
+  Tap(window->node->FindDeep("scores", false));
+  RunUntil([&] { return IsShown("CityBetScoreViewWindow"); }, 5s);
+  Frame(3);
+  EXPECT_TRUE(Shows("My score: 350"));
+  Picture("CityBetScoreViewWindow");
+  Tap("CityBetScoreViewWindow/close");
+  Frame(3);
+
+  // The call comes back as a question that takes the map to the city.
+  Tap(window->massBtn);
+  RunUntil([&] { return IsShown("MsgWindow"); }, 5s);
+  EXPECT_TRUE(Shows("Imperial Capital (256,256)"));
+  Picture("CityCallBattle");
+  Tap("MsgWindow/ConfirmBtn");
+  RunUntil([&] { return !IsShown("CityBetWindow"); }, 5s);
+  Advance(2s);
+  EXPECT_EQ(WorldMapStage::Instance()->Manager()->GetCurrentIndex(false), WorldMapIndex(256, 256, false));
 }
 
 TEST_F(ContestJourney, ASiegeTaskPaysOnceForAHeldCityAndSearchesTheMapForMore) {

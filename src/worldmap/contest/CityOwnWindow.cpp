@@ -34,7 +34,7 @@ namespace game {
 
 RECORD(CityOwnListItem::TransformData, FIELDS(cityName, funcs, icon, cord, time, btnNames));
 COMPONENT(CityOwnListItem, BaseListViewItem, FIELDS(data), ACTIONS(ShowInfo, GetAward, GoCord));
-COMPONENT(CityOwnListView, Component, FIELDS(list));
+COMPONENT(CityOwnListView, ClippedListView);
 RECORD(CityOwnWindow::TransformData, FIELDS(toggleGroup, listView, noObj, recieveBtn, topObj, followObj, cityNum));
 COMPONENT(CityOwnWindow, WindowBase, FIELDS(data), ACTIONS(OneKeyGot, OnClick_Close));
 

@@ -2,6 +2,7 @@
 
 #include "ui/framework/WindowBase.h"
 #include "ui/lists/ListView.h"
+#include "worldmap/contest/ClippedListView.h"
 
 namespace engine {
 class Image;
@@ -46,11 +47,10 @@ class CityOwnListItem : public BaseListViewItem {
 };
 
 /// The recycling list of one tab's cities.
-class CityOwnListView : public Component {
+class CityOwnListView : public ClippedListView {
   REFLECTED;
 
  public:
-  Ref<ListView> list;
   List<Ptr<ViewCityInfo>> datas;
   bool personal = true;
 

@@ -25,6 +25,7 @@
 #include "ui/localisation/LanguageManager.h"
 #include "ui/widgets/ColorUtils.h"
 #include "worldmap/WorldMapControl.h"
+#include "worldmap/contest/CityBetWindow.h"
 #include "worldmap/contest/CityInfoWindow.h"
 #include "worldmap/marches/WorldMapArmyItinerary.h"
 #include "worldmap/menu/WorldMapTable.h"
@@ -399,7 +400,11 @@ void WorldMapMenuOperation::OnClick_OpenCityInfo() {
 }
 
 void WorldMapMenuOperation::OnClick_Contend() {
-  // TODO(campaign): CityBetWindow.SetDataById(record's ModelId)
+  const Ptr<SC_ViewMoveOne> record = Record();
+  if (!record) return;
+  if (const auto window = UIManager::Instance().OpenWindowReturnWin<CityBetWindow>(kFullScreen)) {
+    window->SetDataById(record->ModelId);
+  }
 }
 
 void WorldMapMenuOperation::OnClick_OpenBlackMarket() {
