@@ -3,10 +3,14 @@
 // pledge against the player's, the player may pledge gold, support a guild, join the battle with an army and call the
 // guild to it. A siege task for each kind of lesser city pays once a city of that kind is held.
 
+#include "config/app/Global.h"
+#include "config/army/Armies.h"
+#include "config/heroes/Heroes.h"
 #include "config/items/Items.h"
 #include "config/worldmap/Map.h"
 #include "protocol/player/Player.h"
 #include "protocol/worldmap/CityContest.h"
+#include "protocol/worldmap/SystemArmies.h"
 #include "sandbox/Rules.h"
 #include "sandbox/rules/WorldMap.h"
 
@@ -36,6 +40,13 @@ struct HeldCity {
   SAVED(id, award, next);
 };
 
+// The system army a city keeps and the player's armies dispatched to it.
+struct Garrison {
+  SysArmyInfo robot;
+  List<DispatchArmyInfo> dispatched;
+  SAVED(robot, dispatched);
+};
+
 struct Contest {
   List<HeldCity> held;
   std::map<int32_t, int32_t> pledged;  // the player's guild's pledge by city
@@ -43,8 +54,9 @@ struct Contest {
   int32_t score = 0;
   int64_t pledgingEnds = 0;
   int32_t siegeClaimed = 0;  // a bit for each city kind
+  std::map<int32_t, Garrison> garrisons;
   bool placed = false;
-  SAVED(held, pledged, supported, score, pledgingEnds, siegeClaimed, placed);
+  SAVED(held, pledged, supported, score, pledgingEnds, siegeClaimed, garrisons, placed);
 };
 
 Contest& State(Player& player) {
@@ -272,6 +284,95 @@ const char* CityName(int32_t id) {
   }
 }
 
+// ---- Garrisons
+
+constexpr int kFood = 13, kWood = 14;
+constexpr int64_t kReplenishing = 10 * kMinute;
+
+Garrison& GarrisonOf(Player& player, int32_t cityId) {
+  auto& garrisons = State(player).garrisons;
+  const auto [at, added] = garrisons.try_emplace(cityId);
+  if (added) {
+    SysArmyInfo& robot = at->second.robot;
+    robot.ArmyId = 101;
+    robot.Xiaohao.push_back(New<Xiaohao>(Xiaohao{.ItemId = kFood, .ItemNum = 5'000}));
+    robot.Xiaohao.push_back(New<Xiaohao>(Xiaohao{.ItemId = kWood, .ItemNum = 3'000}));
+    const auto& heroes = Rows<HeroDefine>();
+    const auto& soldiers = Rows<SoldierDefine>();
+    for (int i = 0; i < 3 && i < static_cast<int>(heroes.size()) && !soldiers.empty(); ++i) {
+      robot.Sold.push_back(New<SysArmyGroupInfo>(SysArmyGroupInfo{.Pos = i + 1,
+                                                                  .HeroId = heroes[static_cast<size_t>(i)]->Id,
+                                                                  .SoldId = soldiers[0]->Id,
+                                                                  .SoldNum = 200 + 100 * i,
+                                                                  .SoldNumMax = 500,
+                                                                  .Level = 12 + i}));
+    }
+  }
+  return at->second;
+}
+
+int32_t PowerOf(const List<Ptr<SysArmyGroupInfo>>& groups) {
+  int32_t power = 0;
+  for (const Ptr<SysArmyGroupInfo>& group : groups) power += group->SoldNum * 12 + group->Level * 150;
+  return power;
+}
+
+SC_SysArmyDef GarrisonMessage(Player& player, int32_t cityId) {
+  Garrison& garrison = GarrisonOf(player, cityId);
+  garrison.robot.Power = PowerOf(garrison.robot.Sold);
+  SC_SysArmyDef message{.Cityid = cityId};
+  message.ArmyRobot.push_back(New<SysArmyInfo>(garrison.robot));
+  const Ptr<MapCityDefine> row = City(cityId);
+  if (row && row->Type == kCounty) {
+    for (const DispatchArmyInfo& army : garrison.dispatched)
+      message.ArmyDispatch.push_back(New<DispatchArmyInfo>(army));
+  }
+  return message;
+}
+
+SC_SysArmyDef SeeGarrison(Player& player, const CS_SysArmyDef& request) {
+  return GarrisonMessage(player, request.CityId);
+}
+
+// Recruiting fills every group for the listed resources (or for gold at once); a power-up raises each hero a level.
+SC_SysArmyDef OrderGarrison(Player& player, const CS_SysArmyMake& request) {
+  SysArmyInfo& robot = GarrisonOf(player, request.Cityid).robot;
+  const Ptr<MapCityDefine> row = City(request.Cityid);
+  Goods costs;
+  for (const Ptr<Xiaohao>& cost : robot.Xiaohao) costs.push_back({cost->ItemId, cost->ItemNum});
+  const bool ready = robot.SoldEndTime <= Now();
+  if (request.Oper == 0 && ready && player.Charge(costs)) {
+    for (const Ptr<SysArmyGroupInfo>& group : robot.Sold) group->SoldNum = group->SoldNumMax;
+    robot.SoldEndTime = Now() + kReplenishing;
+  } else if (request.Oper == 1 && row && player.Charge(kGold, row->SysArmySoldGold)) {
+    for (const Ptr<SysArmyGroupInfo>& group : robot.Sold) group->SoldNum = group->SoldNumMax;
+  } else if (request.Oper == 2 && player.Charge(kGold, 100)) {
+    for (const Ptr<SysArmyGroupInfo>& group : robot.Sold) ++group->Level;
+  }
+  return GarrisonMessage(player, request.Cityid);
+}
+
+// The player's armies of a county: a list of groups takes the slot, an empty one recalls it.
+SC_SysArmyDef DispatchToGarrison(Player& player, const CS_DispatchArmyMake& request) {
+  Garrison& garrison = GarrisonOf(player, request.Cityid);
+  const Ptr<MapCityDefine> row = City(request.Cityid);
+  const int limit = OnlyRow<GlobalConfigDefine>().XianchArmyDispatchNum;
+  std::erase_if(garrison.dispatched, [&](const DispatchArmyInfo& army) { return army.ArmyId == request.ArmyId; });
+  const bool valid = row && row->Type == kCounty && request.ArmyId >= 1 && request.ArmyId <= limit &&
+                     request.ArmyDispatch.size() <= 5 &&
+                     std::ranges::all_of(request.ArmyDispatch, [](const Ptr<SysArmyGroupInfo>& group) {
+                       return group && group->SoldNum > 0 && group->SoldNum <= group->SoldNumMax;
+                     });
+  if (valid && !request.ArmyDispatch.empty()) {
+    DispatchArmyInfo army{.ArmyId = request.ArmyId};
+    for (const Ptr<SysArmyGroupInfo>& group : request.ArmyDispatch) army.Sold.push_back(New<SysArmyGroupInfo>(*group));
+    army.Power = PowerOf(army.Sold);
+    garrison.dispatched.push_back(army);
+    std::ranges::sort(garrison.dispatched, {}, &DispatchArmyInfo::ArmyId);
+  }
+  return GarrisonMessage(player, request.Cityid);
+}
+
 }  // namespace
 
 Ptr<SC_ViewMoveOne> MapCityAt(Player& player, int x, int y) {
@@ -316,6 +417,9 @@ SANDBOX_RULES(Contest) {
   rules.On(Support);
   rules.On(JoinBattle);
   rules.On(CallToBattle);
+  rules.On(SeeGarrison);
+  rules.On(OrderGarrison);
+  rules.On(DispatchToGarrison);
   rules.On(SiegeInfo);
   rules.On(SiegeReward);
 }

@@ -2,6 +2,7 @@
 
 #include "army/window/DrillGroundWindow.h"
 #include "city/hud/BtnUnlockController.h"
+#include "engine/canvas/Image.h"
 #include "engine/canvas/widgets/Slider.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Node.h"
@@ -12,6 +13,7 @@
 #include "protocol/player/Player.h"
 #include "protocol/worldmap/CityContest.h"
 #include "protocol/worldmap/Scouting.h"
+#include "protocol/worldmap/SystemArmies.h"
 #include "sandbox/GameServer.h"
 #include "support/journey/GameClientTest.h"
 #include "ui/framework/UIManager.h"
@@ -27,6 +29,10 @@
 #include "worldmap/contest/SiegeTask.h"
 #include "worldmap/coords/WorldMapIndex.h"
 #include "worldmap/coords/WorldMapTool.h"
+#include "worldmap/county/CountyManager.h"
+#include "worldmap/county/SecondCityWindow.h"
+#include "worldmap/county/WorldCountyWindow.h"
+#include "worldmap/county/WorldDeploymentWindow.h"
 #include "worldmap/data/WorldMapManager.h"
 #include "worldmap/menu/WorldMapMenu.h"
 #include "worldmap/ui/WorldMapUIWindow.h"
@@ -67,7 +73,10 @@ class ContestJourney : public test::GameClientTest {
     RunUntil([&] { return view() && view()->data && view()->data->dynamicData; }, 5s);
     ASSERT_TRUE(view());
     Frame(3);
-    Tap(Vec2(WorldMapStage::Instance()->mapCamera->WorldToScreenPoint(view()->node->Position())));
+    // The menu of the city may still be open from before.
+    if (!WorldMapControl::Instance().MapMenuUI()->GetMenuState()) {
+      Tap(Vec2(WorldMapStage::Instance()->mapCamera->WorldToScreenPoint(view()->node->Position())));
+    }
     Frame(3);
     ASSERT_TRUE(WorldMapControl::Instance().MapMenuUI()->GetMenuState());
   }
@@ -237,6 +246,121 @@ TEST_F(ContestJourney, ASiegeTaskPaysOnceForAHeldCityAndSearchesTheMapForMore) {
   RunUntil([&] { return !server->Received<CS_Seach_City>().empty(); }, 10s);
   ASSERT_FALSE(server->Received<CS_Seach_City>().empty());
   EXPECT_EQ(server->Received<CS_Seach_City>().back()->SceneType, 11004);
+}
+
+TEST_F(ContestJourney, ACountysSystemArmyRecruitsAndAPlayerArmyIsDispatchedToItsGarrison) {
+  OntoTheMap();
+  server->RunCommand("grant 13:20000,14:20000");
+  OpenCityMenu(128, 128);
+  Tap("SelectMenu(Clone)/slot1/button");
+  RunUntil([&] { return IsShown("WorldCountyWindow"); }, 5s);
+  const Ref<WorldCountyWindow> window = UIManager::Instance().FindWindow<WorldCountyWindow>();
+  ASSERT_TRUE(window);
+  Frame(3);
+  EXPECT_EQ(server->Received<CS_SysArmyDef>().back()->CityId, 4);
+  // The system army first, then the three dispatch slots of the sample settings.
+  ASSERT_EQ(window->armyDatas.Count(), 4);
+  EXPECT_TRUE(window->ui.infoPanel->ActiveSelf());
+  EXPECT_EQ(window->infoPanel.wood->Value(), "3000");
+  EXPECT_EQ(window->infoPanel.food->Value(), "5000");
+  Picture("WorldCountyWindow");
+
+  Tap(window->infoPanel.cdBtnEffect);
+  RunUntil([&] { return !server->Received<CS_SysArmyMake>().empty(); }, 5s);
+  EXPECT_EQ(server->Received<CS_SysArmyMake>().back()->Oper, 0);
+  RunUntil([&] { return window->curArmyData && window->curArmyData->time > 0; }, 5s);
+  Frame(3);
+  EXPECT_FALSE(CanTap(window->infoPanel.cdBtnEffect)) << "replenishing";
+  // Every group is full now: a second recruitment is refused here.
+  Tap(window->node->FindDeep("goldRecruit", false));
+  EXPECT_TRUE(RunUntil([&] { return Shows("Every company of this army is at full strength."); }, 3s));
+  EXPECT_EQ(server->Received<CS_SysArmyMake>().size(), 1u);
+
+  // A free slot: compose one hero with soldiers and send it.
+  Advance(3s);
+  Tap(window->ui.listView->ui.list[1]->node);
+  Frame(3);
+  EXPECT_TRUE(window->ui.btnPanel->ActiveSelf());
+  Tap(window->node->FindDeep("compose", false));
+  Frame(3);
+  ASSERT_TRUE(window->ui.heroPanel->ActiveSelf());
+  ASSERT_TRUE(window->heroPanel.listView->ui.list[0]->node->ActiveSelf()) << "the player has an idle hero";
+  Tap(window->heroPanel.listView->ui.list[0]->node);
+  Frame(2);
+  ASSERT_EQ(window->tempArmyInfoList.Count(), 1);
+  Picture("WorldCountyHeroes");
+  Tap(window->node->FindDeep("next", false));
+  Frame(3);
+  ASSERT_TRUE(window->ui.soldierPanel->ActiveSelf());
+  Picture("WorldCountySoldiers");
+  Tap(window->node->FindDeep("confirm", false));
+  RunUntil([&] { return !server->Received<CS_DispatchArmyMake>().empty(); }, 5s);
+  ASSERT_FALSE(server->Received<CS_DispatchArmyMake>().empty());
+  const auto dispatch = server->Received<CS_DispatchArmyMake>().back();
+  EXPECT_EQ(dispatch->ArmyId, 1);
+  ASSERT_EQ(dispatch->ArmyDispatch.size(), 1u);
+  EXPECT_GE(dispatch->ArmyDispatch[0]->SoldNum, 1);
+  // The garrison comes back with the army in its slot, which stays the one shown.
+  RunUntil([&] { return window->data && !window->data->ArmyDispatch.empty(); }, 5s);
+  Frame(3);
+  EXPECT_EQ(window->curArmyData->armyId, 1);
+  EXPECT_EQ(window->curArmyData->dataType, CountyArmyData::DataType::Player);
+  EXPECT_TRUE(window->curArmyData->soldierInfo[0] != nullptr);
+  Picture("WorldCountyDispatched");
+
+  Tap(window->node->FindDeep("recall", false));
+  RunUntil([&] { return window->data && window->data->ArmyDispatch.empty(); }, 5s);
+  EXPECT_TRUE(server->Received<CS_DispatchArmyMake>().back()->ArmyDispatch.empty());
+}
+
+TEST_F(ContestJourney, AStrongholdsGarrisonRecruitsForGoldAndItsSecondCityPaysItsResources) {
+  OntoTheMap();
+  server->RunCommand("grant 10:2000,13:20000,14:20000");
+  OpenCityMenu(150, 150);
+  Tap("SelectMenu(Clone)/slot2/button");
+  RunUntil([&] { return IsShown("WorldDeploymentWindow"); }, 5s);
+  const Ref<WorldDeploymentWindow> deployment = UIManager::Instance().FindWindow<WorldDeploymentWindow>();
+  ASSERT_TRUE(deployment);
+  Frame(3);
+  // The cost texts go by position: food first, then wood.
+  EXPECT_EQ(deployment->ui.ironValue->Value(), "5000");
+  EXPECT_EQ(deployment->ui.foodValue->Value(), "3000");
+  EXPECT_EQ(deployment->ui.woodValue->Value(), "0");
+  EXPECT_EQ(deployment->ui.cost->Value(), "150");
+  Picture("WorldDeploymentWindow");
+  const int64_t gold = server->CurrentPlayer().Count(kGold);
+  Tap(deployment->ui.goldBtn->node);
+  RunUntil([&] { return IsShown("MsgWindow"); }, 3s);
+  Tap("MsgWindow/ConfirmBtn");
+  RunUntil([&] { return !server->Received<CS_SysArmyMake>().empty(); }, 5s);
+  EXPECT_EQ(server->Received<CS_SysArmyMake>().back()->Oper, 1);
+  RunUntil([&] { return server->CurrentPlayer().Count(kGold) == gold - 150; }, 5s);
+  EXPECT_EQ(server->CurrentPlayer().Count(kGold), gold - 150);
+  EXPECT_FALSE(IsShown("WorldCountyWindow")) << "a stronghold has no county garrison";
+  Tap("WorldDeploymentWindow/close");
+  Frame(3);
+
+  OpenCityMenu(150, 150);
+  Tap("SelectMenu(Clone)/slot1/button");
+  RunUntil([&] { return IsShown("SecondCityWindow"); }, 5s);
+  const Ref<SecondCityWindow> city = UIManager::Instance().FindWindow<SecondCityWindow>();
+  ASSERT_TRUE(city);
+  RunUntil([&] { return city->mes != nullptr; }, 5s);
+  Frame(3);
+  EXPECT_EQ(city->CityName->Value(), "Ravenhold");
+  ASSERT_EQ(city->camps.Count(), 4);
+  EXPECT_FALSE(city->resButtons[0]->resImg->node->Parent()->ActiveSelf()) << "nothing gathered yet";
+  Advance(61s);
+  Frame(2);
+  EXPECT_TRUE(city->resButtons[0]->resImg->node->Parent()->ActiveSelf());
+  Picture("SecondCityWindow");
+  const int64_t food = server->CurrentPlayer().Count(13);
+  Tap(city->resButtons[1]->resImg->node->Parent());
+  RunUntil([&] { return !server->Received<CS_CitySimulateRes>().empty(); }, 5s);
+  RunUntil([&] { return IsShown("ItemsGainWindow"); }, 5s);
+  EXPECT_EQ(server->CurrentPlayer().Count(13), food + 2000);
+  EXPECT_TRUE(IsShown("ItemsGainWindow"));
+  Picture("SecondCityCollected");
 }
 
 }  // namespace
