@@ -8,6 +8,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Reflect.h"
 #include "engine/text/Text.h"
+#include "events/activities/ActivityCenterWindow.h"
 #include "network/GameDocument.h"
 #include "player/PlayerManager.h"
 #include "protocol/player/Player.h"
@@ -17,6 +18,7 @@
 #include "sandbox/GameServer.h"
 #include "support/journey/GameClientTest.h"
 #include "ui/framework/UIManager.h"
+#include "ui/helpers/Lookups.h"
 #include "ui/tabs/CommonTabPageWindow.h"
 #include "ui/tabs/TabPageHub.h"
 #include "ui/widgets/ButtonEffect.h"
@@ -218,6 +220,35 @@ TEST_F(ContestJourney, APledgeForASeatThenSupportJoinAndCallToBattleForTheCapita
   RunUntil([&] { return !IsShown("CityBetWindow"); }, 5s);
   Advance(2s);
   EXPECT_EQ(WorldMapStage::Instance()->Manager()->GetCurrentIndex(false), WorldMapIndex(256, 256, false));
+}
+
+TEST_F(ContestJourney, TheActivityCentreOpensTheContestAtItsFirstCity) {
+  ASSERT_TRUE(PlayIntoTheCity("Ann"));
+  RunUntil([&] { return IsShown("UnlockBtnWindow") || !BtnUnlockController::Instance()->IsWorking; }, 10s);
+  for (int i = 0; i < 10 && IsShown("UnlockBtnWindow"); ++i) {
+    Tap("UnlockBtnWindow/close");
+    Frame(3);
+  }
+  Advance(2s);
+  for (int i = 0; i < 10 && IsShown("UnlockBtnWindow"); ++i) {
+    Tap("UnlockBtnWindow/close");
+    Frame(3);
+  }
+  Tap("MainCityWindow/LeftObg/activities/button/icon");
+  RunUntil([&] { return IsShown("ActivityCenterWindow"); }, 5s);
+  Advance(1s);
+  ASSERT_TRUE(IsShown("ActivityCenterWindow")) << AllTexts();
+  const Ref<Node> entry = UIUtils::GetActiveItem(ActivityCenterUIItem::kCityActivity);
+  ASSERT_TRUE(entry);
+  EXPECT_TRUE(Shows("Imperial Capital  Northern Seat  Southern Seat")) << AllTexts();
+  Picture("ActivityCenterContest");
+  Tap(entry);
+  RunUntil([&] { return IsShown("CityBetWindow"); }, 5s);
+  const Ref<CityBetWindow> window = UIManager::Instance().FindWindow<CityBetWindow>();
+  ASSERT_TRUE(window);
+  RunUntil([&] { return window->cityData != nullptr; }, 5s);
+  EXPECT_EQ(window->cityData->CityId, 1);
+  EXPECT_EQ(window->citys, (List<int32_t>{1, 2, 3}));
 }
 
 TEST_F(ContestJourney, ASiegeTaskPaysOnceForAHeldCityAndSearchesTheMapForMore) {
