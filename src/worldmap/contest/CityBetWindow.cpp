@@ -42,9 +42,10 @@ COMPONENT(CityBetGangItem, EasyGridItem, FIELDS(nameText, titleText, amountText,
 COMPONENT(CityBetInfoItem, EasyGridItem, FIELDS(titleText, valueText));
 COMPONENT(CityBetListItem, EasyGridItem, FIELDS(rankText, items));
 COMPONENT(CityBetWindow, WindowBase,
-          FIELDS(gangGrid, effectGrid, rankGrid, cityGrid, gangToggles, cityTitle, middleCityTitle, gangListTitle,
-                 countDownText, myScoreText, myRankText, callTimerText, cityListPanel, massBtn, joinBtn, supportBtn,
-                 callTimerPanel, buttonGroup, bottomPanel, cityMenu),
+          FIELDS(gangGrid, effectGrid, rankGrid, cityGrid, cityTitle, middleCityTitle, gangListTitle, countDownText,
+                 myScoreText, myRankText, callTimerText, cityListPanel, massBtn, joinBtn, supportBtn, callTimerPanel,
+                 buttonGroup, bottomPanel, cityMenu),
+          OPTIONAL(gangToggles),
           ACTIONS(ShowBetWindow, ShowRecordWindow, ShowScoreWindow, SupportGang, MassBattle, SetArmy, ShowCitySelect,
                   HideCitySelect, ShowPPTWindow, OnClick_Close));
 
@@ -270,6 +271,8 @@ void CityBetWindow::SetGangInfo() {
   if (!gangGrid) return;
   const bool fighting = Fighting();
   const std::string rowTitle = ToLanguage(fighting ? kSupportedTitle : kPledgedTitle);
+  // The rows' toggle group sits on the grid unless the template names another.
+  if (!gangToggles) gangToggles = gangGrid->node->Get<engine::ToggleGroup>();
   if (gangToggles) gangToggles->allowSwitchOff = true;
   List<Ptr<GangVieInfo>> gangs;
   for (const Ptr<GangVieInfo>& gang : cityData->Gangs) {
