@@ -392,6 +392,15 @@ TEST_F(ContestJourney, AStrongholdsGarrisonRecruitsForGoldAndItsSecondCityPaysIt
   EXPECT_EQ(server->CurrentPlayer().Count(13), food + 2000);
   EXPECT_TRUE(IsShown("ItemsGainWindow"));
   Picture("SecondCityCollected");
+  Advance(3s);
+  Tap("ItemsGainWindow/_backGround");
+  RunUntil([&] { return !IsShown("ItemsGainWindow"); }, 3s);
+
+  // A camp opens the soldier camp window for training there.
+  Tap(city->camps[2]->node);
+  RunUntil([&] { return IsShown("SoldierCampWindow"); }, 5s);
+  EXPECT_TRUE(IsShown("SoldierCampWindow"));
+  Picture("SecondCitySoldierCamp");
 }
 
 }  // namespace
