@@ -52,19 +52,6 @@ class ContestJourney : public test::GameClientTest {
     WorldMapControl::Instance().UnloadWorldMap();
     WorldMapTool::mapConfine = 0;
   }
-  static const PlayerData& Own() { return *GameDocument::Instance()->PlayerManager->mPlayerData; }
-
-  void OntoTheMap() {
-    ASSERT_TRUE(PlayIntoTheCity("Ann"));
-    RunUntil([&] { return IsShown("UnlockBtnWindow") || !BtnUnlockController::Instance()->IsWorking; }, 10s);
-    for (int i = 0; i < 10 && IsShown("UnlockBtnWindow"); ++i) {
-      Tap("UnlockBtnWindow/close");
-      Frame(3);
-    }
-    Tap("MainCityWindow/world/button/icon");
-    RunUntil([] { return WorldMapStage::Instance() && WorldMapUIWindow::Instance(); }, 10s);
-    Frame(3);
-  }
 
   /// Brings the great city to the middle of the view, taps it and then the menu button of that label.
   void OpenCityMenu(int x, int y) {
@@ -85,7 +72,7 @@ class ContestJourney : public test::GameClientTest {
 };
 
 TEST_F(ContestJourney, HeldCitiesPayTheirAwardsOneAtATimeOrATabAtOnce) {
-  OntoTheMap();
+  ASSERT_TRUE(OntoTheMap());
   Tap("WorldMapUIWindow/tools/occupy/icon");
   RunUntil([&] { return IsShown("CityOwnWindow"); }, 5s);
   ASSERT_TRUE(IsShown("CityOwnWindow"));
@@ -130,7 +117,7 @@ TEST_F(ContestJourney, HeldCitiesPayTheirAwardsOneAtATimeOrATabAtOnce) {
 }
 
 TEST_F(ContestJourney, APledgeForASeatThenSupportJoinAndCallToBattleForTheCapital) {
-  OntoTheMap();
+  ASSERT_TRUE(OntoTheMap());
   server->RunCommand("grant 10:5000");
   // The northern seat is being pledged for.
   OpenCityMenu(384, 128);
@@ -224,16 +211,10 @@ TEST_F(ContestJourney, APledgeForASeatThenSupportJoinAndCallToBattleForTheCapita
 
 TEST_F(ContestJourney, TheActivityCentreOpensTheContestAtItsFirstCity) {
   ASSERT_TRUE(PlayIntoTheCity("Ann"));
-  RunUntil([&] { return IsShown("UnlockBtnWindow") || !BtnUnlockController::Instance()->IsWorking; }, 10s);
-  for (int i = 0; i < 10 && IsShown("UnlockBtnWindow"); ++i) {
-    Tap("UnlockBtnWindow/close");
-    Frame(3);
-  }
+  DismissUnlockNotices();
+  // More notices follow once the first have gone.
   Advance(2s);
-  for (int i = 0; i < 10 && IsShown("UnlockBtnWindow"); ++i) {
-    Tap("UnlockBtnWindow/close");
-    Frame(3);
-  }
+  DismissUnlockNotices();
   Tap("MainCityWindow/LeftObg/activities/button/icon");
   RunUntil([&] { return IsShown("ActivityCenterWindow"); }, 5s);
   Advance(1s);
@@ -252,7 +233,7 @@ TEST_F(ContestJourney, TheActivityCentreOpensTheContestAtItsFirstCity) {
 }
 
 TEST_F(ContestJourney, ASiegeTaskPaysOnceForAHeldCityAndSearchesTheMapForMore) {
-  OntoTheMap();
+  ASSERT_TRUE(OntoTheMap());
   TabPageHub::Open<DailyActivityWindow>();
   RunUntil([&] { return IsShown("TabPageWindowButton_45"); }, 5s);
   Tap("TabPageWindowButton_45");
@@ -280,7 +261,7 @@ TEST_F(ContestJourney, ASiegeTaskPaysOnceForAHeldCityAndSearchesTheMapForMore) {
 }
 
 TEST_F(ContestJourney, ACountysSystemArmyRecruitsAndAPlayerArmyIsDispatchedToItsGarrison) {
-  OntoTheMap();
+  ASSERT_TRUE(OntoTheMap());
   server->RunCommand("grant 13:20000,14:20000");
   OpenCityMenu(128, 128);
   Tap("SelectMenu(Clone)/slot1/button");
@@ -345,7 +326,7 @@ TEST_F(ContestJourney, ACountysSystemArmyRecruitsAndAPlayerArmyIsDispatchedToIts
 }
 
 TEST_F(ContestJourney, AStrongholdsGarrisonRecruitsForGoldAndItsSecondCityPaysItsResources) {
-  OntoTheMap();
+  ASSERT_TRUE(OntoTheMap());
   server->RunCommand("grant 10:2000,13:20000,14:20000");
   OpenCityMenu(150, 150);
   Tap("SelectMenu(Clone)/slot2/button");
