@@ -385,6 +385,7 @@ SC_Migrate Relocate(Player& player, const CS_Migrate& request) {
 Ptr<SC_ViewMoveOne> ObjectAt(Player& player, int x, int y) {
   const PlayerData& data = player.Data();
   if (x == data.X && y == data.Y) return CityRecord(data.Id, data.Name, x, y, 1);
+  if (auto city = MapCityAt(player, x, y)) return city;
   if (LordAt(x, y)) {
     const uint32_t h = Hash(y, x);
     // Some lords sit behind a shield; some walls are breaking under an attack.

@@ -19,6 +19,8 @@ bool FreeLand(int x, int y);
 Ptr<SC_ViewMoveOne> RuinsAt(Player& player, int x, int y);
 // The carts of other lords that the player went to rob, as marches on the map (rules/Escort.cpp).
 List<Ptr<SC_PushArmyOne>> TrackedCarts(Player& player);
+// A great city of the map whose tile this is, as the contest has it; none elsewhere.
+Ptr<SC_ViewMoveOne> MapCityAt(Player& player, int x, int y);
 // The name of the stand-in lord whose city has this id, empty for any other id.
 std::string LordName(int64_t id);
 

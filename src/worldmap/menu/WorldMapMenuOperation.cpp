@@ -18,6 +18,7 @@
 #include "protocol/guild/Fortress.h"
 #include "protocol/player/Player.h"
 #include "protocol/worldmap/Marches.h"
+#include "protocol/worldmap/SystemArmies.h"
 #include "protocol/worldmap/View.h"
 #include "pve/invasion/ForeignMnager.h"
 #include "ui/framework/UIManager.h"
@@ -25,6 +26,11 @@
 #include "ui/localisation/LanguageManager.h"
 #include "ui/widgets/ColorUtils.h"
 #include "worldmap/WorldMapControl.h"
+#include "worldmap/contest/CityBetWindow.h"
+#include "worldmap/contest/CityInfoWindow.h"
+#include "worldmap/county/CountyManager.h"
+#include "worldmap/county/SecondCityWindow.h"
+#include "worldmap/county/WorldDeploymentWindow.h"
 #include "worldmap/marches/WorldMapArmyItinerary.h"
 #include "worldmap/menu/WorldMapTable.h"
 #include "worldmap/relic/RelicManager.h"
@@ -395,11 +401,15 @@ Task<> WorldMapMenuOperation::NpcEvent() {
 void WorldMapMenuOperation::OnClick_EnterMyCity() { WorldMapControl::Instance().ExitWorldMap(); }
 
 void WorldMapMenuOperation::OnClick_OpenCityInfo() {
-  // TODO(campaign): UIUtils.ShowCityInfo(record's ModelId) opens the map city's information
+  if (const Ptr<SC_ViewMoveOne> record = Record()) UIUtils::ShowCityInfo(record->ModelId);
 }
 
 void WorldMapMenuOperation::OnClick_Contend() {
-  // TODO(campaign): CityBetWindow.SetDataById(record's ModelId)
+  const Ptr<SC_ViewMoveOne> record = Record();
+  if (!record) return;
+  if (const auto window = UIManager::Instance().OpenWindowReturnWin<CityBetWindow>(kFullScreen)) {
+    window->SetDataById(record->ModelId);
+  }
 }
 
 void WorldMapMenuOperation::OnClick_OpenBlackMarket() {
@@ -441,9 +451,15 @@ void WorldMapMenuOperation::OnClick_Signature() {
 void WorldMapMenuOperation::OnClick_OpenDeployment() { OpenDeployment(); }
 
 Task<> WorldMapMenuOperation::OpenDeployment() {
-  // TODO(campaign): await WorldDeploymentManager.Send_RequestDeployment(record's ModelId); with a reply open
-  // WorldDeploymentWindow and Init(reply), without one nothing
-  co_return;
+  const Ptr<SC_ViewMoveOne> record = Record();
+  const Ref<GameDocument> document = GameDocument::Instance();
+  if (!record || !document || !document->DeploymentManager) co_return;
+  const Ptr<SC_SysArmyDef> reply = co_await document->DeploymentManager->Send_RequestDeployment(record->ModelId);
+  // Without an answer there is no army to show.
+  if (!reply) co_return;
+  if (const auto window = UIManager::Instance().OpenWindowReturnWin<WorldDeploymentWindow>(kFullScreen)) {
+    window->Init(reply);
+  }
 }
 
 void WorldMapMenuOperation::OnClick_Tactics() {
@@ -451,11 +467,13 @@ void WorldMapMenuOperation::OnClick_Tactics() {
 }
 
 void WorldMapMenuOperation::OnClick_CountyDeployment() {
-  // TODO(campaign): CountyManager.OpenCityDef(record's ModelId)
+  const Ptr<SC_ViewMoveOne> record = Record();
+  const Ref<GameDocument> document = GameDocument::Instance();
+  if (record && document && document->CountyManager) document->CountyManager->OpenCityDef(record->ModelId);
 }
 
 void WorldMapMenuOperation::OnClick_EnterCounty() {
-  // TODO(campaign): UIUtils.OpenSmallCity(record's ModelId) opens the second city
+  if (const Ptr<SC_ViewMoveOne> record = Record()) UIUtils::OpenSmallCity(record->ModelId);
 }
 
 }  // namespace game
