@@ -1,6 +1,8 @@
 // The tavern's card draws: each card kind has a few free single draws, one every FreeCd seconds; a draw is paid with
 // the recruit item, else with the card's currency, and the gold card also takes gold. What comes out is picked from the
 // card's visit reward lists; a hero the role has already comes as its shards.
+// Before the card draws open, the slot roll deals five heroes from the event's pool, as often as the role likes; taking
+// them grants the five and opens the draws for good.
 
 #include <map>
 
@@ -29,6 +31,15 @@ struct Card {
 struct Tavern {
   std::map<int, Card> cards;  // by card kind
   SAVED(cards);
+};
+
+constexpr int kSlotPool = 1, kSlotCards = 5;
+constexpr int kNotDealt = 0, kDealt = 1, kTaken = 2;
+
+struct SlotRoll {
+  int state = kNotDealt;
+  List<int> heroes;  // the five dealt, in card order
+  SAVED(state, heroes);
 };
 
 Card& CardOf(Player& player, const RollCardDefine& row) {
@@ -125,11 +136,57 @@ SC_RollCardInfo RollCardInfo(Player& player, const CS_RollCardInfo&) {
   return info;
 }
 
+List<Ptr<TiggerHeroShow>> Shown(const SlotRoll& slot) {
+  List<Ptr<TiggerHeroShow>> shown;
+  for (int i = 0; i < static_cast<int>(slot.heroes.size()); ++i) {
+    shown.push_back(New<TiggerHeroShow>(TiggerHeroShow{.Pos = i, .HeroId = slot.heroes[i]}));
+  }
+  return shown;
+}
+
+SC_GetTiggerHeroVisitPanle SlotPanel(Player& player, const CS_GetTiggerHeroVisitPanle&) {
+  const SlotRoll& slot = player.State<SlotRoll>();
+  return {.State = slot.state, .Hero = slot.state == kDealt ? Shown(slot) : List<Ptr<TiggerHeroShow>>{}};
+}
+
+// Five different heroes of the pool, whatever their featured flag.
+SC_TiggerHeroRoll DealSlot(Player& player, const CS_TiggerHeroRoll&) {
+  SlotRoll& slot = player.State<SlotRoll>();
+  const auto pool = FindRow(&TiggerHeroVisitDefine::Id, kSlotPool);
+  if (slot.state == kTaken || !pool) return {.Result = 0};
+  List<int> heroes;
+  for (const std::string& pair : game::Split(pool->HeroPool, ',')) {
+    const auto parts = game::Split(pair, ':');
+    if (const int id = game::ParseInt(parts[0]); id != 0 && !heroes.Contains(id)) heroes.push_back(id);
+  }
+  if (static_cast<int>(heroes.size()) < kSlotCards) return {.Result = 0};
+  slot.heroes.clear();
+  for (int i = 0; i < kSlotCards; ++i) {
+    const int pick = player.Roll(0, static_cast<int>(heroes.size()) - 1);
+    slot.heroes.push_back(heroes[pick]);
+    heroes.RemoveAt(pick);
+  }
+  slot.state = kDealt;
+  return {.Result = 1, .Show = Shown(slot), .Type = kSlotPool};
+}
+
+bool TakeSlot(Player& player, const CS_GetAllTiggerHero&) {
+  SlotRoll& slot = player.State<SlotRoll>();
+  if (slot.state != kDealt) return false;
+  for (const int hero : slot.heroes) AddHero(player, hero);
+  slot.state = kTaken;
+  player.Data().TiggerVisitState = kTaken;
+  return true;
+}
+
 }  // namespace
 
 SANDBOX_RULES(Tavern) {
   rules.On(RollCardInfo);
   rules.On(RollCard);
+  rules.On(SlotPanel);
+  rules.On(DealSlot);
+  rules.On(TakeSlot);
 }
 
 }  // namespace sandbox
