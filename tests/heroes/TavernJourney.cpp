@@ -61,6 +61,7 @@ class TavernJourney : public CityJourney {
 };
 
 TEST_F(TavernJourney, TheSlotRollDealsFiveHeroesOneByOneAndTakingThemOpensTheCardDraws) {
+  Picture("CityWithTavern");
   VisitTavern();
   // Until the slot roll is over the tavern gives way to it, and asks nothing of its cards.
   EXPECT_FALSE(IsShown("RoleCardWindow"));
