@@ -8,8 +8,10 @@
 
 #include "common/text/Parse.h"
 #include "common/text/Strings.h"
+#include "config/app/Global.h"
 #include "config/heroes/Heroes.h"
 #include "config/heroes/Recruiting.h"
+#include "config/items/Items.h"
 #include "protocol/heroes/Heroes.h"
 #include "protocol/heroes/Recruiting.h"
 #include "sandbox/Rules.h"
@@ -30,8 +32,15 @@ struct Card {
 
 struct Tavern {
   std::map<int, Card> cards;  // by card kind
-  SAVED(cards);
+  int visits = 0;             // draws made, for the regulars' reward
+  bool visitsClaimed = false;
+  SAVED(cards, visits, visitsClaimed);
 };
+
+// The regulars' reward: so many draws within a month of the role's creation.
+constexpr int kVisitsAsked = 10;
+constexpr int64_t kVisitsFor = 30 * kDay;
+constexpr int kVisitsClaimable = 1, kVisitsOpen = 0, kVisitsClaimed = -1;
 
 constexpr int kSlotPool = 1, kSlotCards = 5;
 constexpr int kNotDealt = 0, kDealt = 1, kTaken = 2;
@@ -127,7 +136,30 @@ SC_RollCard RollCard(Player& player, const CS_RollCard& request) {
     if (const auto reward = Draw(player, *list)) reply.Reward.push_back(reward);
   }
   reply.Info = InfoOf(player, *row);
+  player.State<Tavern>().visits += static_cast<int>(draws);
   return reply;
+}
+
+SC_GetVisitRewardPanel VisitPanel(Player& player, const CS_GetVisitRewardPanel&) {
+  const Tavern& tavern = player.State<Tavern>();
+  const int64_t left = std::max<int64_t>(0, player.Data().CreateTime + kVisitsFor - Now());
+  const int state = tavern.visitsClaimed            ? kVisitsClaimed
+                    : tavern.visits >= kVisitsAsked ? kVisitsClaimable
+                                                    : kVisitsOpen;
+  return {.Total = kVisitsAsked,
+          .Now = std::min(tavern.visits, kVisitsAsked),
+          .Time = static_cast<int>(left / kSecond),
+          .State = state};
+}
+
+SC_GetVisitReward ClaimVisits(Player& player, const CS_GetVisitReward&) {
+  Tavern& tavern = player.State<Tavern>();
+  if (tavern.visitsClaimed || tavern.visits < kVisitsAsked) return {.Result = false};
+  const auto reward = FindRow(&DropGroupDefine::TeamId, OnlyRow<GlobalConfigDefine>().VisitReward);
+  if (!reward) return {.Result = false};
+  tavern.visitsClaimed = true;
+  player.Grant(Goods(reward->Items));
+  return {.Result = true};
 }
 
 SC_RollCardInfo RollCardInfo(Player& player, const CS_RollCardInfo&) {
@@ -184,6 +216,8 @@ bool TakeSlot(Player& player, const CS_GetAllTiggerHero&) {
 SANDBOX_RULES(Tavern) {
   rules.On(RollCardInfo);
   rules.On(RollCard);
+  rules.On(VisitPanel);
+  rules.On(ClaimVisits);
   rules.On(SlotPanel);
   rules.On(DealSlot);
   rules.On(TakeSlot);
