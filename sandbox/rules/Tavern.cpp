@@ -4,6 +4,8 @@
 // Before the card draws open, the slot roll deals five heroes from the event's pool, as often as the role likes; taking
 // them grants the five and opens the draws for good.
 
+#include <algorithm>
+#include <array>
 #include <map>
 
 #include "common/text/Parse.h"
@@ -211,9 +213,155 @@ bool TakeSlot(Player& player, const CS_GetAllTiggerHero&) {
   return true;
 }
 
+// ---- The hero event's stages: each runs a week from the role's creation on, one after another. A target's progress is
+// what the role has done: tavern draws (type 1), the lord's level (type 2), heroes in the roster (type 3).
+
+constexpr int64_t kStageLength = 7 * kDay;
+constexpr int kRecruitTarget = 1, kLevelTarget = 2, kRosterTarget = 3;
+constexpr int kTargetOpen = 0, kTargetMet = 1, kTargetClaimed = 2;
+constexpr int kStageButtonOpen = 0, kStageButtonReady = 1;
+// The stand-ins who finished a stage before the role did.
+constexpr std::array<std::string_view, 5> kFinishers{"Edric", "Matilda", "Oswin", "Godiva", "Leofric"};
+
+struct HeroEvent {
+  int stage = 0;                    // the current stage; 0 until first seen
+  std::map<int, int> got;           // target id to 1, once its reward is claimed
+  std::map<int, int64_t> finished;  // stage id to when the role finished it
+  std::map<int, int> rankClaimed;   // stage id to 1
+  SAVED(stage, got, finished, rankClaimed);
+};
+
+HeroEvent& EventOf(Player& player) {
+  HeroEvent& event = player.State<HeroEvent>();
+  if (event.stage == 0 && !Rows<TiggerHeroDefine>().empty()) event.stage = Rows<TiggerHeroDefine>()[0]->Id;
+  return event;
+}
+
+int64_t StageStart(Player& player, int stage) {
+  const auto& rows = Rows<TiggerHeroDefine>();
+  const int index = std::max(0, rows.IndexWhere([&](const auto& row) { return row->Id == stage; }));
+  return player.Data().CreateTime + index * kStageLength;
+}
+
+Ptr<TiggerHeroTargetInfo> TargetOf(Player& player, const TiggerHeroTargetDefine& row) {
+  const int need = row.Type == kRecruitTarget ? 5 : row.Type == kLevelTarget ? 3 : 8;
+  const int cur = row.Type == kRecruitTarget  ? player.State<Tavern>().visits
+                  : row.Type == kLevelTarget  ? player.Data().PlayerLevel
+                  : row.Type == kRosterTarget ? player.State<SC_HerosInfo>().Props.Count()
+                                              : 0;
+  const int state = EventOf(player).got.contains(row.Id) ? kTargetClaimed : cur >= need ? kTargetMet : kTargetOpen;
+  return New<TiggerHeroTargetInfo>(TiggerHeroTargetInfo{.Id = row.Id, .State = state, .Cur = cur, .NeedValue = need});
+}
+
+SC_TiggerHeroPanel StagePanel(Player& player) {
+  const int stage = EventOf(player).stage;
+  SC_TiggerHeroPanel panel{
+      .Id = stage, .StartTime = StageStart(player, stage), .EndTime = StageStart(player, stage) + kStageLength};
+  if (const auto row = FindRow(&TiggerHeroDefine::Id, stage)) {
+    for (const std::string& id : game::Split(row->Targets, ',')) {
+      if (const auto target = FindRow(&TiggerHeroTargetDefine::Id, game::ParseInt(id))) {
+        panel.TargetInfo.push_back(TargetOf(player, *target));
+      }
+    }
+  }
+  return panel;
+}
+
+SC_TiggerHeroBtn StageButton(Player& player) {
+  const SC_TiggerHeroPanel panel = StagePanel(player);
+  const bool ready = !panel.TargetInfo.empty() &&
+                     std::ranges::all_of(panel.TargetInfo, [](const auto& t) { return t->State != kTargetOpen; });
+  return {.Id = panel.Id, .State = ready ? kStageButtonReady : kStageButtonOpen, .EndTime = panel.EndTime};
+}
+
+Goods DropOf(int group) {
+  const auto row = FindRow(&DropGroupDefine::TeamId, group);
+  return row ? Goods(row->Items) : Goods{};
+}
+
+bool ClaimTarget(Player& player, const CS_TiggerHeroConReward& request) {
+  const auto row = FindRow(&TiggerHeroTargetDefine::Id, request.ConId);
+  if (!row || TargetOf(player, *row)->State != kTargetMet) return false;
+  EventOf(player).got[row->Id] = 1;
+  player.Grant(DropOf(row->Reward));
+  player.Send(StageButton(player));
+  return true;
+}
+
+// Everything still claimable at once, and on to the next stage.
+bool ClaimStage(Player& player, const CS_TiggerHeroReward& request) {
+  HeroEvent& event = EventOf(player);
+  const SC_TiggerHeroPanel panel = StagePanel(player);
+  const auto row = FindRow(&TiggerHeroDefine::Id, request.Id);
+  if (!row || request.Id != event.stage || panel.TargetInfo.empty() ||
+      !std::ranges::all_of(panel.TargetInfo, [](const auto& t) { return t->State != kTargetOpen; })) {
+    return false;
+  }
+  player.Grant(DropOf(row->Reward));
+  for (const auto& target : panel.TargetInfo) {
+    if (target->State != kTargetMet) continue;
+    event.got[target->Id] = 1;
+    player.Grant(DropOf(RowById<TiggerHeroTargetDefine>(target->Id).Reward));
+  }
+  event.finished[event.stage] = Now();
+  const auto& rows = Rows<TiggerHeroDefine>();
+  const int next = rows.IndexWhere([&](const auto& each) { return each->Id == event.stage; }) + 1;
+  if (rows.HasIndex(next)) event.stage = rows[next]->Id;
+  player.Send(StageButton(player));
+  return true;
+}
+
+int LevelOf(const TiggerHeroDefine& row) { return row.Id - 10 * row.Type + 10; }
+
+SC_TiggerHeroFinishRank FinishRank(Player& player, const CS_TiggerHeroFinishRank& request) {
+  SC_TiggerHeroFinishRank reply;
+  const auto row = FindRow(&TiggerHeroDefine::Id, request.Level);
+  if (!row) return reply;
+  const HeroEvent& event = EventOf(player);
+  auto finish = New<TiggerHeroFinish>(TiggerHeroFinish{.Level = LevelOf(*row), .Myrank = -1});
+  const int64_t start = StageStart(player, row->Id);
+  for (size_t i = 0; i < kFinishers.size(); ++i) {
+    finish->PlayerData.push_back(New<PlayerTiggerRankData>(
+        PlayerTiggerRankData{.Name = std::string(kFinishers[i]), .Time = start + static_cast<int64_t>(i + 1) * kHour}));
+  }
+  if (const auto done = event.finished.find(row->Id); done != event.finished.end()) {
+    finish->Myrank = finish->PlayerData.Count();
+    finish->PlayerData.push_back(
+        New<PlayerTiggerRankData>(PlayerTiggerRankData{.Name = player.Data().Name, .Time = done->second}));
+    finish->Reward = event.rankClaimed.contains(row->Id) ? 2 : 1;
+  }
+  reply.Rank.push_back(finish);
+  return reply;
+}
+
+bool ClaimRank(Player& player, const CS_TiggerHeroRankReward& request) {
+  HeroEvent& event = EventOf(player);
+  const auto row = FindRow(&TiggerHeroDefine::Id, request.Level);
+  if (!row || !event.finished.contains(row->Id) || event.rankClaimed.contains(row->Id)) return false;
+  const int place = static_cast<int>(kFinishers.size()) + 1;
+  const auto reward = FindRow<TiggerHeroRankRewardDefine>(
+      [&](const auto& each) { return each.Level == LevelOf(*row) && each.Rank == place; });
+  if (reward) player.Grant(Goods(reward->RankReward));
+  event.rankClaimed[row->Id] = 1;
+  return true;
+}
+
+// "tiggerfinish": the role finishes its current stage now, as if it had met every target.
+void FinishStage(Player& player, const List<std::string>&) {
+  HeroEvent& event = EventOf(player);
+  event.finished[event.stage] = Now();
+}
+
 }  // namespace
 
 SANDBOX_RULES(Tavern) {
+  rules.OnCommand("tiggerfinish", FinishStage);
+  rules.OnLogin([](Player& player) { player.Send(StageButton(player)); });
+  rules.On([](Player& player, const CS_TiggerHeroPanel&) { return StagePanel(player); });
+  rules.On(ClaimTarget);
+  rules.On(ClaimStage);
+  rules.On(FinishRank);
+  rules.On(ClaimRank);
   rules.On(RollCardInfo);
   rules.On(RollCard);
   rules.On(VisitPanel);
