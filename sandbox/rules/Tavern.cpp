@@ -321,8 +321,8 @@ SC_TiggerHeroFinishRank FinishRank(Player& player, const CS_TiggerHeroFinishRank
   auto finish = New<TiggerHeroFinish>(TiggerHeroFinish{.Level = LevelOf(*row), .Myrank = -1});
   const int64_t start = StageStart(player, row->Id);
   for (size_t i = 0; i < kFinishers.size(); ++i) {
-    finish->PlayerData.push_back(New<PlayerTiggerRankData>(
-        PlayerTiggerRankData{.Name = std::string(kFinishers[i]), .Time = start + static_cast<int64_t>(i + 1) * kHour}));
+    finish->PlayerData.push_back(New<PlayerTiggerRankData>(PlayerTiggerRankData{
+        .Name = std::string(kFinishers[i]), .Time = start + static_cast<int64_t>(i + 1) * kSecond}));
   }
   if (const auto done = event.finished.find(row->Id); done != event.finished.end()) {
     finish->Myrank = finish->PlayerData.Count();

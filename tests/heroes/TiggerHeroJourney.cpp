@@ -50,7 +50,7 @@ TEST_F(TiggerHeroJourney, TheCityButtonOpensTheStageWhoseTargetsAndRewardAreClai
   const auto button = city->TiggerHeroCityBtn;
   ASSERT_TRUE(button->btnData);
   EXPECT_TRUE(button->btn->ActiveSelf());
-  EXPECT_EQ(button->nameTxt->Value(), "The Border Oath");
+  EXPECT_EQ(button->nameTxt->Value(), "Border Oath");
   EXPECT_TRUE(button->redPoint->ActiveSelf()) << "until the stage was opened once";
   EXPECT_FALSE(button->countDown->Value().empty());
   Picture("MainCityWindowWithTiggerHero");
@@ -58,7 +58,7 @@ TEST_F(TiggerHeroJourney, TheCityButtonOpensTheStageWhoseTargetsAndRewardAreClai
   auto window = OpenStages();
   ASSERT_TRUE(window);
   ASSERT_EQ(window->Stages().size(), 3u);
-  EXPECT_EQ(window->data.chapterName->Value(), "The Border Oath");
+  EXPECT_EQ(window->data.chapterName->Value(), "Border Oath");
   EXPECT_TRUE(window->data.inStageTime->ActiveSelf());
   EXPECT_EQ(window->data.questCount->Value(), "(0/3)");
   EXPECT_EQ(Row(window, kRecruitRow)->Mask(), kRowOpen);
@@ -93,7 +93,7 @@ TEST_F(TiggerHeroJourney, TheCityButtonOpensTheStageWhoseTargetsAndRewardAreClai
   Tap(window->Stages()[1]->node);
   Frame(2);
   EXPECT_TRUE(window->data.lockTime->ActiveSelf());
-  EXPECT_EQ(window->data.lockTime->GetInChildren<engine::Text>(true)->Value(), "Opens after The Border Oath");
+  EXPECT_EQ(window->data.lockTime->GetInChildren<engine::Text>(true)->Value(), "Opens after Border Oath");
   EXPECT_EQ(Row(window, 0)->Mask(), kRowLater);
   EXPECT_EQ(Row(window, 0)->data.num->Value(), "");
   Picture("TiggerHeroWindowLocked");
@@ -118,7 +118,7 @@ TEST_F(TiggerHeroJourney, TheCityButtonOpensTheStageWhoseTargetsAndRewardAreClai
   EXPECT_EQ(server->Received<CS_TiggerHeroReward>().size(), 1u);
   EXPECT_FALSE(IsShown("TiggerHeroWindow"));
   EXPECT_EQ(server->CurrentPlayer().Count(10), gold + 200);
-  EXPECT_EQ(button->nameTxt->Value(), "The Marsh Pact") << "the pushed button names the next stage";
+  EXPECT_EQ(button->nameTxt->Value(), "Marsh Pact") << "the pushed button names the next stage";
 }
 
 TEST_F(TiggerHeroJourney, TheRankingListsTwentyPlacesAndClaimsTheOwnOnce) {
@@ -151,7 +151,7 @@ TEST_F(TiggerHeroJourney, TheRankingListsTwentyPlacesAndClaimsTheOwnOnce) {
   EXPECT_EQ(rank->myRankItem->Rewards(), 2);
   Picture("TiggerHeroRankWindowMine");
   const int64_t gold = server->CurrentPlayer().Count(10);
-  Tap("TiggerHeroRankWindow/mainRoot/body/footer/mine/claim");
+  Tap("TiggerHeroRankWindow/mainRoot/body/mine/claim");
   Advance(1s);
   EXPECT_EQ(server->CurrentPlayer().Count(10), gold + 100);
   // Claimed: greyed, and a second claim would be refused with its tip.
