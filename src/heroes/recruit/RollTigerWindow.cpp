@@ -49,10 +49,10 @@ COMPONENT(RollTigerItem, Component,
           OPTIONAL(rotateCurve, allTime), ACTIONS(RotateCardItem));
 COMPONENT(RollTigerWindow, WindowBase,
           FIELDS(cardMidPosition, posiPositions, BtnMask, itemMod, heroHeadMod, StartGrayButton, state0FollowObj,
-                 state1FollowObj, heroGain, TaskTxt),
-          OPTIONAL(quikRotateTime, slowRotateTime, cardShakAnimationTime, cardShakDistance, cardShakAnimationCurveX,
-                   cardShakAnimationCurveY, cardShakAnimationShakCurveX, cardShakAnimationShakCurveY,
-                   cardShakAnimationCurveScale, mianHeroPoolId, testTime, testIsToFront),
+                 state1FollowObj, TaskTxt),
+          OPTIONAL(heroGain, quikRotateTime, slowRotateTime, cardShakAnimationTime, cardShakDistance,
+                   cardShakAnimationCurveX, cardShakAnimationCurveY, cardShakAnimationShakCurveX,
+                   cardShakAnimationShakCurveY, cardShakAnimationCurveScale, mianHeroPoolId, testTime, testIsToFront),
           ACTIONS(OnReRollBtnClick, OnStartBtnClick, FinishWindow));
 
 namespace {
@@ -451,6 +451,11 @@ Task<> RollTigerWindow::TestShowHero() {
 }
 
 Task<> RollTigerWindow::ShowHeroGain(int heroId) {
+  // The template may leave out the embedded view: the test presentation then opens the window of its own.
+  if (!heroGain) {
+    co_await ShowHeroModel(heroId);
+    co_return;
+  }
   heroGain->node->SetActive(true);
   const auto finished = std::make_shared<bool>(false);
   heroGain->Show(heroId, {this, [finished] { *finished = true; }}, false);
