@@ -14,6 +14,7 @@
 #include "config/heroes/Heroes.h"
 #include "config/heroes/Recruiting.h"
 #include "config/items/Items.h"
+#include "protocol/city/Party.h"
 #include "protocol/heroes/Heroes.h"
 #include "protocol/heroes/Recruiting.h"
 #include "sandbox/Rules.h"
@@ -346,6 +347,94 @@ bool ClaimRank(Player& player, const CS_TiggerHeroRankReward& request) {
   return true;
 }
 
+// ---- The hero party: four heroes of the party's lists, each taking three offers a day; a gift adds the favour that
+// the hero's row gives the item, a recruit succeeds with the chance its favour gives, and a token calls a new party.
+
+constexpr std::array<int, 4> kPartyLists{7, 8, 9, 10};
+constexpr int kPartySize = 4, kPartyOffers = 3, kPartyInvited = -1, kRecruitFavour = 500;
+
+struct Party {
+  List<int> heroes;
+  std::map<int, int> feel;
+  std::map<int, int> offers;  // offers left; -1 once the hero joined
+  SAVED(heroes, feel, offers);
+};
+
+Ptr<PartyHeroInfo> PartyEntry(Party& party, int hero) {
+  return New<PartyHeroInfo>(PartyHeroInfo{.HeroId = hero, .Feel = party.feel[hero], .CostTime = party.offers[hero]});
+}
+
+void CallParty(Player& player) {
+  Party& party = player.State<Party>();
+  List<int> pool;
+  for (const int list : kPartyLists) {
+    const auto row = FindRow(&VisitRewardDefine::Id, list);
+    if (!row || row->RwType == kItemReward) continue;
+    for (const std::string& reward : row->Rewards) {
+      const int hero = game::ParseInt(game::Split(reward, '#')[0]);
+      if (!pool.Contains(hero)) pool.push_back(hero);
+    }
+  }
+  party = {};
+  for (int i = 0; i < kPartySize && !pool.empty(); ++i) {
+    const int pick = player.Roll(0, pool.Count() - 1);
+    party.heroes.push_back(pool[pick]);
+    party.offers[pool[pick]] = kPartyOffers;
+    pool.RemoveAt(pick);
+  }
+}
+
+SC_PartyInfo PartyInfoOf(Player& player) {
+  Party& party = player.State<Party>();
+  if (party.heroes.empty()) CallParty(player);
+  SC_PartyInfo info;
+  for (const int hero : party.heroes) info.Info.push_back(PartyEntry(party, hero));
+  return info;
+}
+
+void AskParty(Player& player, const CS_Party&) { player.Send(PartyInfoOf(player)); }
+
+bool GiveToParty(Player& player, const CS_PartyHeroGift& request) {
+  Party& party = player.State<Party>();
+  const auto hero = FindRow(&HeroDefine::Id, request.HeroId);
+  if (!hero || !party.heroes.Contains(request.HeroId) || party.offers[request.HeroId] <= 0) return false;
+  int gain = 0;
+  for (const std::string& gift : game::Split(hero->AddGoodFeelItem, ',')) {
+    const auto parts = game::Split(gift, ':');
+    if (parts.size() == 2 && game::ParseInt(parts[0]) == request.ItemId) gain = game::ParseInt(parts[1]);
+  }
+  if (gain == 0 || !player.Charge(request.ItemId, 1)) return false;
+  party.feel[request.HeroId] = std::min(hero->NeedFeel, party.feel[request.HeroId] + gain);
+  player.Send(SC_PartyHeroInfo{.Info = PartyEntry(party, request.HeroId)});
+  return true;
+}
+
+bool RecruitFromParty(Player& player, const CS_GetPartyHero& request) {
+  Party& party = player.State<Party>();
+  const auto hero = FindRow(&HeroDefine::Id, request.HeroId);
+  if (!hero || !party.heroes.Contains(request.HeroId) || party.offers[request.HeroId] <= 0) return false;
+  const int feel = party.feel[request.HeroId];
+  if (feel < kRecruitFavour) return false;
+  const int chance =
+      hero->NeedFeel <= kRecruitFavour ? 100 : 20 + (feel - kRecruitFavour) * 80 / (hero->NeedFeel - kRecruitFavour);
+  const bool joins = player.Roll(1, 100) <= chance;
+  party.offers[request.HeroId] = joins ? kPartyInvited : party.offers[request.HeroId] - 1;
+  if (joins) AddHero(player, request.HeroId);
+  player.Send(SC_PartyHeroInfo{.Info = PartyEntry(party, request.HeroId)});
+  return joins;
+}
+
+void RefreshParty(Player& player, const CS_RefreshPartyList& request) {
+  if (!player.Charge(request.ItemId, 1)) return;
+  CallParty(player);
+  player.Send(PartyInfoOf(player));
+}
+
+// "partyfavour <hero> <favour>": the party's hero holds the role in that favour.
+void SetPartyFavour(Player& player, const List<std::string>& arguments) {
+  player.State<Party>().feel[game::ParseInt(arguments.at(0))] = game::ParseInt(arguments.at(1));
+}
+
 // "tiggerfinish": the role finishes its current stage now, as if it had met every target.
 void FinishStage(Player& player, const List<std::string>&) {
   HeroEvent& event = EventOf(player);
@@ -356,6 +445,11 @@ void FinishStage(Player& player, const List<std::string>&) {
 
 SANDBOX_RULES(Tavern) {
   rules.OnCommand("tiggerfinish", FinishStage);
+  rules.OnCommand("partyfavour", SetPartyFavour);
+  rules.On(AskParty);
+  rules.On(GiveToParty);
+  rules.On(RecruitFromParty);
+  rules.On(RefreshParty);
   rules.OnLogin([](Player& player) { player.Send(StageButton(player)); });
   rules.On([](Player& player, const CS_TiggerHeroPanel&) { return StagePanel(player); });
   rules.On(ClaimTarget);
