@@ -71,6 +71,7 @@ TEST_F(HeroPartyJourney, GiftsWinFavourAndAFullFavourRecruitsWithoutAsking) {
   EXPECT_EQ(party->vFeelNumText->Value(), Concat("0/", party->LeftList()[0]->HeroConfig->NeedFeel));
   EXPECT_FALSE(party->GiftRows().empty());
   EXPECT_GT(party->RefreshTimeSpan(), 0);
+  Advance(2s);
   Picture("HeroPartyWindow");
 
   // Recruiting below 500 favour is refused before anything is sent.

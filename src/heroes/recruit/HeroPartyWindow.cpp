@@ -166,6 +166,9 @@ void HeroPartyWindow::OnAwake() {
   if (stage_ && renderTextureTool) {
     renderTextureTool->RenderCamera = stage_->FindDeep("stageCamera")->Get<Camera>();
     renderTextureTool->Root = stage_->FindDeep("modelRoot");
+    // Enabled again so that it draws through the stage's camera.
+    renderTextureTool->node->SetActive(false);
+    renderTextureTool->node->SetActive(true);
   }
 }
 
