@@ -185,8 +185,10 @@ void HeroPartyWindow::DoEnable() {
   document->BarManager->PartyInfo.Add(this, &HeroPartyWindow::OnPartyInfo);
   document->ItemManager->OnItemChangeAction.Add(this, &HeroPartyWindow::RefreshAll);
   _selectedHeroId = -1;
-  ServerConnector::SendToGameSvr(CS_Party{});
+  AskPartyInfo();
 }
+
+void HeroPartyWindow::AskPartyInfo() { ServerConnector::SendToGameSvr(CS_Party{}); }
 
 void HeroPartyWindow::DoDisable() {
   if (const auto document = GameDocument::Instance()) {
@@ -487,6 +489,12 @@ void HeroPartyWindow::OnInviteItemNeedButtonClicked() {
 }
 
 void HeroPartyWindow::OnInviteItemBuy() { Tip(kBuyToken); }
+
+void HeroPartyWindow::OnSelectChanged() {}
+
+void HeroPartyWindow::OnOneHeroDataChanged(int) {}
+
+void HeroPartyWindow::OnAllDataChanged() {}
 
 void HeroPartyWindow::OnDetailButtonClicked() {
   if (const auto panel = UIManager::Instance().OpenWindowReturnWin<TipPanelWindow>(kPopUp)) {

@@ -2,6 +2,7 @@
 
 #include "common/Prelude.h"
 #include "config/Fwd.h"
+#include "heroes/recruit/HeroPartyManager.h"
 #include "protocol/Fwd.h"
 #include "ui/framework/WindowBase.h"
 #include "ui/lists/ListView.h"
@@ -22,15 +23,6 @@ class RenderTextureTool;
 
 /// The window's state: it sets only `Selected`; the list refuses taps in `Loading`.
 enum class PartyState { NotSelect = 0, Loading = 1, Selected = 2, Inviting = 3, Invited = 4, Recruitling = 5 };
-
-/// What a window of the party hears from its manager; the window needs none of it.
-class PartyListener {
- public:
-  virtual ~PartyListener() = default;
-  virtual void OnSelectChanged() = 0;
-  virtual void OnOneHeroDataChanged() = 0;
-  virtual void OnAllDataChanged() = 0;
-};
 
 struct LeftListViewData {
   Maybe<const HeroDefine> HeroConfig;
@@ -105,6 +97,8 @@ class HeroPartyWindow : public WindowBase, public PartyListener {
   void DoReactive() override;
   void OnClose();
 
+  /// The party comes as a push.
+  void AskPartyInfo();
   void OnPartyInfo(const Ptr<SC_PartyInfo>& info);
   void OnPartyHeroInfo(const Ptr<SC_PartyHeroInfo>& info);
   void RefreshAll();
@@ -139,9 +133,10 @@ class HeroPartyWindow : public WindowBase, public PartyListener {
   void OnInviteItemBuy();
   void OnDetailButtonClicked();
 
-  void OnSelectChanged() override {}
-  void OnOneHeroDataChanged() override {}
-  void OnAllDataChanged() override {}
+  // The party model's changes: the window keeps its own party and needs none of them.
+  void OnSelectChanged() override;
+  void OnOneHeroDataChanged(int heroID) override;
+  void OnAllDataChanged() override;
 
   const List<Ptr<LeftListViewData>>& LeftList() const { return *leftList_; }
   const List<Ref<PartyItemsListViewItems>>& GiftRows() const { return ItemToGiveItems; }
