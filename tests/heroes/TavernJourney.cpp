@@ -273,5 +273,43 @@ TEST_F(TavernJourney, AGoldenCardShortOfWritsAsksForGoldAndFailedDrawsShowTheirT
   }
 }
 
+TEST_F(TavernJourney, AReopenedTavernFollowsItsDrawsAndAFreeDrawIsNeverPaidInGold) {
+  SkipSlotRoll();
+  VisitTavern();
+  Tap("RoleCardWindow/mainRoot/header/close");
+  Frame(3);
+  ASSERT_FALSE(IsShown("RoleCardWindow"));
+  VisitTavern();
+  const auto tavern = UIManager::Instance().FindWindow<RoleCardWindow>();
+  ASSERT_TRUE(tavern);
+  const auto once = Card(tavern, kGoldenCard)->Button1;
+  ASSERT_TRUE(once->FreeText->node->ActiveSelf());
+
+  // The golden card's free draw, answered with the next free draw five seconds away: the reopened tavern's button
+  // follows the draw and, with no writ, the draw would now cost gold.
+  server->Answer<CS_RollCard>(SC_RollCard{
+      .Result = 2, .Info = New<RollTypeInfo>(RollTypeInfo{.Type = kGoldenCard, .FreeTime = 1, .NextFreeTime = 5})});
+  Tap("RoleCardWindow/mainRoot/body/cards/golden/buttons/once/button");
+  Frame(4);
+  ASSERT_EQ(server->Received<CS_RollCard>().size(), 1u);
+  server->Restore<CS_RollCard>();
+  // An empty result waits for the skip.
+  Tap("HeroVisitReward/reward/skip");
+  Frame(2);
+  Tap("HeroVisitReward/reward/buttons/confirm/button");
+  Frame(2);
+  EXPECT_FALSE(once->FreeText->node->ActiveSelf());
+  EXPECT_TRUE(once->useGold);
+
+  // Once the count-down runs out the draw is free again: no gold, no question.
+  Advance(6s);
+  EXPECT_TRUE(once->FreeText->node->ActiveSelf());
+  EXPECT_FALSE(once->useGold);
+  Tap("RoleCardWindow/mainRoot/body/cards/golden/buttons/once/button");
+  Frame(4);
+  EXPECT_FALSE(IsShown("MsgWindow"));
+  EXPECT_EQ(server->Received<CS_RollCard>().size(), 2u);
+}
+
 }  // namespace
 }  // namespace game
