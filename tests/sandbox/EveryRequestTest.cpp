@@ -69,8 +69,6 @@ TEST(EveryRequest, HasARuleButThoseOfFeaturesToCome) {
       "CS_MakeOneGangCar", "CS_StartGangCar",
       // guide: the story's dialogs
       "CS_Dialog",
-      // heroes: the hero trial
-      "CS_TiggerHeroConReward", "CS_TiggerHeroPanel", "CS_TiggerHeroReward",
       // items: equipment, and the season's targets
       "CS_BuySeasonTarget", "CS_EquipFumo", "CS_EquipGem", "CS_EquipGemHole", "CS_EquipGemUp", "CS_EquipQHLv",
       "CS_EquipUpLv", "CS_GetSeasonTarget", "CS_GetSeasonTargetWeek", "CS_SeasonTargetInfo", "CS_SeasonTargetReward",

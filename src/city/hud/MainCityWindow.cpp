@@ -39,6 +39,8 @@
 #include "guild/GangManager.h"
 #include "guild/OwnPlayer.h"
 #include "guild/flag/EditorFlagWindow.h"
+#include "heroes/recruit/TiggerHeroManager.h"
+#include "heroes/recruit/TiggerHeroWindow.h"
 #include "heroes/window/Hero2Window.h"
 #include "items/ItemManager.h"
 #include "network/GameDocument.h"
@@ -80,8 +82,8 @@ Ref<GameDocument> Document() { return GameDocument::Instance(); }
 
 COMPONENT(MainCityWindow, WindowBase,
           FIELDS(headIcon, powerTxt, vip, level, playerName, expSlider, enterWroldBtn, ResView, LeftObg, commendHelp,
-                 mainQuest, guideQuest, unlockManager, OverviewObj, AutoToolObj, teamBtn, linkpack, TopUpdate,
-                 DownUpdate),
+                 mainQuest, guideQuest, unlockManager, OverviewObj, AutoToolObj, teamBtn, linkpack, TiggerHeroCityBtn,
+                 TopUpdate, DownUpdate),
           OPTIONAL(longScreenPostX, normalScreenPostX, EventMaskObj),
           ACTIONS(OpenGeneral, OpenArmy, OpenWorldMap, OpenCamp, OpenDrillGround1, OpenDrillGround2, OpenHospital,
                   OpenbackPack, OpenWarningTower, OpenMail, OpenQuests, OpenGang, Activity, DailyActivity,
@@ -118,7 +120,7 @@ void MainCityWindow::DoEnable() {
   const auto document = Document();
   ShowEventMask(!(document && document->GuideManager && document->GuideManager->IsGuideEnd()));
   OnRedpointUpdate();
-  // TODO(heroes): TiggerHeroCityBtn.ShowData(TiggerHeroManager.btnData)
+  if (document && document->TiggerHeroManager) TiggerHeroCityBtn->ShowData(document->TiggerHeroManager->btnData);
   OnTeamBtnChange(nullptr);
   EnableLater();
 }
