@@ -87,6 +87,7 @@ TEST_F(BlackSmithWindowJourney, APieceIsForgedCountedDownOverTheSmithySpedUpAndC
   server->RunCommand("grant 104:5,10:2000");
   Frame(3);
   EXPECT_EQ(View().VScrollItems[0]->GetItemNumText()->Value(), "5/2");
+  Advance(3s);
   Picture("BlackSmithWindow");
   Tap(View().MakeButton->node);
   Frame(3);
@@ -162,6 +163,7 @@ TEST_F(BlackSmithWindowJourney, FragmentsComposeOneOrAllForTheirResource) {
   EXPECT_EQ(View().ComPoseAllNeedRes->Value(), "100");
   EXPECT_EQ(View().ComposeFragItemShowView->GetItemNumText()->Value(), "7/3");
   EXPECT_EQ(View().BlackSmithEquipShowTop->EquipName->Value(), "Iron Sword");
+  Advance(3s);
   Picture("BlackSmithWindowCompose");
 
   // Two pieces need 100 copper.
@@ -198,6 +200,7 @@ TEST_F(BlackSmithWindowJourney, APieceIsRecycledForWhatTheServerPreviewsAndTheGa
   ASSERT_EQ(server->Received<CS_GetCutResult>().size(), 1u);
   ASSERT_EQ(View().VScrollItems.size(), 1u);
   EXPECT_EQ(View().VScrollItems[0]->GetItemNumText()->Value(), "300");
+  Advance(3s);
   Picture("BlackSmithWindowRecycle");
 
   const int copper = Held(kCopper);
