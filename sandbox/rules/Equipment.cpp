@@ -3,7 +3,8 @@
 // The smithy makes one piece at a time: its queue goes out at log-in and after every change, with the seconds each
 // job still runs; a job is finished early for gold and collected once done, and the smithy shows that it works
 // meanwhile. Forging at once for gold charges the whole time's worth. Fragments compose into their piece for a
-// resource; one piece is taken apart for the worth of its attributes or recycled for its price in copper.
+// resource; one piece is taken apart for the worth of its attributes or recycled for its price in copper. Gems fuse
+// into the next kind.
 
 #include <cmath>
 
@@ -263,8 +264,21 @@ bool RecyclePiece(Player& player, int64_t id) {
   return true;
 }
 
+// The lower gems go and the higher ones come: every composition succeeds here.
+bool MakeGems(Player& player, const CS_GemMake& request) {
+  const auto stack = player.FindStack(request.LowId);
+  if (!stack || request.Num < 1) return false;
+  const auto rule = FindRow(&GemMakeDefine::LowId, stack->ModelId);
+  if (!rule || rule->Num < 1) return false;
+  const int high = rule->HighId;
+  if (!player.TakeFromStack(request.LowId, rule->Num * request.Num)) return false;
+  player.Grant(high, request.Num);
+  return true;
+}
+
 SANDBOX_RULES(Equipment) {
   rules.On(CutResult);
+  rules.On(MakeGems);
   rules.OnEvent(OnNewPiece);
   rules.OnLogin(PushQueue);
   rules.On(DressAll);

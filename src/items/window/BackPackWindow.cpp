@@ -23,6 +23,7 @@
 #include "heroes/treasure/TreasureInfoView.h"
 #include "items/ItemManager.h"
 #include "items/blacksmith/EquipOneKeyWindow.h"
+#include "items/blacksmith/GemMakeWindow.h"
 #include "items/window/BoxItemView.h"
 #include "items/window/ItemUseDialogWindow.h"
 #include "network/GameDocument.h"
@@ -50,7 +51,7 @@ COMPONENT(BackPackWindow, WindowBase,
                  itemUseMaxText, itemUseDialogIcon, itemUseDialogItemName, itemUseDialogItemDescribt),
           OPTIONAL(TestItemView, TestBool, treasurePanel),
           ACTIONS(OnItemKindButtonClicked, OnBackButtonClicked, OnItemUseClicked, OnItemTakeApartButtonClicked,
-                  OnItemConposeHeroItemClick, OnOneKeyTakePartHeroClick, OnSkillBookCompose,
+                  OnItemConposeHeroItemClick, OnOneKeyTakePartHeroClick, OnSkillBookCompose, OnGemMakeClick,
                   OnDialogItemUseButtonClicked, OnItemUseNumberChangeClicked, OnItemUseMaskClicked));
 
 namespace {
@@ -418,6 +419,12 @@ void BackPackWindow::OnOneKeyTakePartHeroClick() {
 void BackPackWindow::OnSkillBookCompose() {
   if (const auto window = UIManager::Instance().OpenWindowReturnWin<SkillOperationWindow>(kPopUp))
     window->ShowCompose();
+}
+
+void BackPackWindow::OnGemMakeClick() {
+  const Ptr<ItemBase> item = ChosenItem();
+  if (!item) return;
+  if (const auto window = UIManager::Instance().OpenWindowReturnWin<GemMakeWindow>(kPopUp)) window->Show(item->id);
 }
 
 void BackPackWindow::OnItemConposeHeroItemClick() {

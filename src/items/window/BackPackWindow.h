@@ -142,6 +142,7 @@ class BackPackWindow : public WindowBase {
   Task<> ComposeHero(Ptr<ItemBase> item);
   void OnOneKeyTakePartHeroClick();
   void OnSkillBookCompose();
+  void OnGemMakeClick();
 
   // The inline use panel, which nothing opens: uses go through the amount dialog.
   void toggleItemUseDiaLog(bool show);
