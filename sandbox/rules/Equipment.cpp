@@ -4,7 +4,7 @@
 // job still runs; a job is finished early for gold and collected once done, and the smithy shows that it works
 // meanwhile. Forging at once for gold charges the whole time's worth. Fragments compose into their piece for a
 // resource; one piece is taken apart for the worth of its attributes or recycled for its price in copper. Gems fuse
-// into the next kind.
+// into the next kind, and a piece levels up along its level rows.
 
 #include <cmath>
 
@@ -276,8 +276,40 @@ bool MakeGems(Player& player, const CS_GemMake& request) {
   return true;
 }
 
+Ptr<EquipUpDefine> LevelRow(const ItemDefine& item, int level) {
+  return FindRow<EquipUpDefine>(
+      [&](const auto& row) { return row.Pos == item.Position && row.Type == EquipTypeOf(item) && row.Lv == level; });
+}
+
+// One level up for the cost of the present level's row: the piece takes the next row's attributes, and its wearer
+// the difference.
+bool LevelUp(Player& player, const CS_EquipUpLv& request) {
+  const auto piece = player.FindStack(request.ItemId);
+  if (!piece || !piece->Equip) return false;
+  const ItemDefine& item = RowById<ItemDefine>(piece->ModelId);
+  const auto now = LevelRow(item, piece->Equip->Level);
+  const auto next = LevelRow(item, piece->Equip->Level + 1);
+  if (!now || !next || !player.Charge(Goods(now->Consume))) return false;
+  const auto wearer = piece->HeroId != 0 ? Owned(player, piece->HeroId) : nullptr;
+  if (wearer) AddAttributes(*wearer, *piece->Equip, -1);
+  piece->Equip->Level = next->Lv;
+  piece->Equip->Props.clear();
+  for (const auto& amount : game::Split(next->Prop, ',', game::EmptyPieces::Drop)) {
+    const auto parts = game::Split(amount, ':');
+    if (parts.Count() != 2) continue;
+    piece->Equip->Props.push_back(New<Propertys>(
+        Propertys{.Key = game::ParseInt(parts[0]), .Value = static_cast<float>(game::ParseInt(parts[1]))}));
+  }
+  if (wearer) {
+    AddAttributes(*wearer, *piece->Equip, 1);
+    player.Send(SC_HeroInfoOne{.HeroInfoOne = wearer});
+  }
+  return true;
+}
+
 SANDBOX_RULES(Equipment) {
   rules.On(CutResult);
+  rules.On(LevelUp);
   rules.On(MakeGems);
   rules.OnEvent(OnNewPiece);
   rules.OnLogin(PushQueue);
