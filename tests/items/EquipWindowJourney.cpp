@@ -115,7 +115,7 @@ TEST_F(EquipWindowJourney, LevellingUpPaysTheRowsCostAndShowsTheNextQualitysLook
   Tap("EquipWindow/mainRoot/body/tabs/info");
   Frame(2);
   Tap("EquipWindow/mainRoot/body/tabs/level");
-  Frame(2);
+  Advance(2s);
   Picture("EquipWindowLevelUp");
   const float strength = Attribute(kAttack);
   Tap(page.node->Find("normal/levelUp"));
@@ -129,7 +129,7 @@ TEST_F(EquipWindowJourney, LevellingUpPaysTheRowsCostAndShowsTheNextQualitysLook
   EXPECT_TRUE(window->lvPanel->raiseLook->ActiveInHierarchy());
   Picture("EquipWindowRaiseQuality");
 
-  Tap(page.node->Find("normal/levelUp"));
+  Tap(page.node->Find("normal/raise"));
   Advance(2s);
   EXPECT_TRUE(window->lvPanel->IsMax());
   EXPECT_TRUE(Shows("This piece has reached its highest level."));

@@ -99,7 +99,9 @@ void EquipAbstractInfo::ShowData(const Ptr<ItemBase>& itemBase) {
   fight->SetText(fmt::format("{0}", equip ? equip->Power : 0));
   if (stars) {
     const int most = TableLoaderExtension::FindEquipQHMaxLevelByQuality(row->Grade, row->Position);
-    stars->SetText(most > 0 ? fmt::format("{0}/{1}", equip ? equip->QhLevel : 0, most) : std::string{});
+    stars->SetText(fmt::format("{0}/{1}", equip ? equip->QhLevel : 0, most));
+    // A piece that cannot be strengthened shows no strength at all.
+    if (const auto group = stars->node->Parent()) group->SetActive(most > 0);
   }
 }
 
