@@ -41,7 +41,8 @@ namespace game {
 
 COMPONENT(EquipAbstractInfo, Component, FIELDS(name, lv, fight, icon), OPTIONAL(stars));
 COMPONENT(EquipCostContent, Component, FIELDS(itemMod));
-COMPONENT(EquipInfoPanel, Component, FIELDS(info, attMod, magicGrid, gemGird, NoMagic, NoGem, btns, MagicText, GemText),
+COMPONENT(EquipInfoPanel, Component,
+          FIELDS(attMod, magicGrid, gemGird, NoMagic, NoGem, btns, MagicText, GemText, slotMod), OPTIONAL(info),
           ACTIONS(EquipChange, TakeOffEquip));
 COMPONENT(EquipLvUpPanel, Component,
           FIELDS(info, cost, normal, maximum, arrow, TipsTxt, curLv, nextLv, attMod, curItem, nextItem, raiseLook,
@@ -54,7 +55,7 @@ namespace {
 
 constexpr TextId kLevelLine{10460}, kNoMagic{11282}, kNoGem{11283}, kCannotChange{11284}, kNothingFits{11285},
     kCannotTakeOff{11286}, kAtTopLevel{11287}, kNextBand{11288}, kBadNextLook{11289}, kNoHigher{11290},
-    kPastHeroes{11291}, kLevelUpShort{11292};
+    kPastHeroes{11291}, kLevelUpShort{11292}, kEmptySlot{11248};
 constexpr float kTipShown = 0.6f, kTipFade = 1.2f;
 constexpr int kInfoPage = 0, kLevelPage = 2;
 
@@ -146,6 +147,17 @@ void EquipInfoPanel::SetMagic() {
   magicGrid->SetActive(!slots.empty());
   NoMagic->SetActive(slots.empty());
   if (slots.empty()) MagicText->SetText(ToLanguage(kNoMagic));
+  if (!_slotPool) _slotPool = std::make_unique<GoPool<Text>>(slotMod);
+  _slotPool->RecycleAll();
+  for (const auto& [slot, enchantment] : slots) {
+    const auto line = _slotPool->Get(true);
+    if (!enchantment || enchantment->parasList.empty()) {
+      line->SetText(ToLanguage(kEmptySlot));
+      continue;
+    }
+    const auto& first = enchantment->parasList.front();
+    line->SetText(first.strKey + " +" + Decimal(first.val));
+  }
 }
 
 void EquipInfoPanel::SetGem() {

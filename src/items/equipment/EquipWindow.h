@@ -61,6 +61,8 @@ class EquipInfoPanel : public Component {
   Ref<EquipAttrNameAndNum> attMod;
   Ref<Node> magicGrid, gemGird, NoMagic, NoGem, btns;
   Ref<Text> MagicText, GemText;
+  /// One enchant slot: its enchantment, or that it is empty.
+  Ref<Text> slotMod;
 
   void ShowData(const Ptr<ItemBase>& itemBase, Ptr<Hero> hero);
   void SetAtt();
@@ -74,6 +76,7 @@ class EquipInfoPanel : public Component {
   Ptr<ItemBase> curItem;
   Ptr<Hero> hero;
   std::unique_ptr<GoPool<EquipAttrNameAndNum>> _attPool;
+  std::unique_ptr<GoPool<Text>> _slotPool;
 };
 
 /// The level-up page: this level against the next, the look of the next quality band, and the cost.

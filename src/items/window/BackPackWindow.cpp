@@ -24,6 +24,7 @@
 #include "items/ItemManager.h"
 #include "items/blacksmith/EquipOneKeyWindow.h"
 #include "items/blacksmith/GemMakeWindow.h"
+#include "items/equipment/EquipWindow.h"
 #include "items/window/BoxItemView.h"
 #include "items/window/ItemUseDialogWindow.h"
 #include "network/GameDocument.h"
@@ -49,7 +50,7 @@ COMPONENT(BackPackWindow, WindowBase,
                  viewOneKeyTakePartBtn, ViewFragComposeButton, ViewSkillButton, viewGemComposeBtn, EmptyNotice,
                  EmptyHideList, ArrowObj, itemShow, itemUseDialog, BoxView, itemUseNumberInput, itemUseNumberSlider,
                  itemUseMaxText, itemUseDialogIcon, itemUseDialogItemName, itemUseDialogItemDescribt),
-          OPTIONAL(TestItemView, TestBool, treasurePanel),
+          OPTIONAL(TestItemView, TestBool, treasurePanel, equipPanel),
           ACTIONS(OnItemKindButtonClicked, OnBackButtonClicked, OnItemUseClicked, OnItemTakeApartButtonClicked,
                   OnItemConposeHeroItemClick, OnOneKeyTakePartHeroClick, OnSkillBookCompose, OnGemMakeClick,
                   OnDialogItemUseButtonClicked, OnItemUseNumberChangeClicked, OnItemUseMaskClicked));
@@ -261,8 +262,8 @@ void BackPackWindow::OnItemSelected(int64_t id) {
   const ItemDefine& row = *item->GetItemDefine();
   switch (static_cast<ItemType>(row.Kind)) {
     case ItemType::ItemOutfit:
-      // TODO(heroes): equipPanel.ShowData(item) once the equipment pages exist
       ShowAll(rightEquipItems, true);
+      if (equipPanel) equipPanel->ShowData(item, nullptr);
       break;
     case ItemType::ItemOutfitonly:
       ShowAll(rightTreasureItems, true);

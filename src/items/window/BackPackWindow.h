@@ -20,6 +20,7 @@ class Text;
 namespace game {
 
 class BackPackWindow;
+class EquipInfoPanel;
 class LongPressEventTrigger;
 class ItemShowControler;
 class MsgWindow;
@@ -94,6 +95,8 @@ class BackPackWindow : public WindowBase {
   Ref<class ItemShowView> RightItemShowView;
   Ref<Node> RightAnimationTransform;
   List<Ref<Node>> rightNormnalItems, rightTreasureItems, rightEquipItems;
+  /// A piece's attributes, enchantments and sockets.
+  Ref<EquipInfoPanel> equipPanel;
   /// What a chosen divine weapon gives.
   Ref<class TreasureInfoView> treasurePanel;
   Ref<Node> viewUseButton, ViewFragTakeApartButton, viewOneKeyTakePartBtn, ViewFragComposeButton, ViewSkillButton,
