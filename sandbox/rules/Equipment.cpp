@@ -4,7 +4,7 @@
 // job still runs; a job is finished early for gold and collected once done, and the smithy shows that it works
 // meanwhile. Forging at once for gold charges the whole time's worth. Fragments compose into their piece for a
 // resource; one piece is taken apart for the worth of its attributes or recycled for its price in copper. Gems fuse
-// into the next kind, and a piece levels up along its level rows.
+// into the next kind, and a piece levels up and is strengthened along its rows.
 
 #include <cmath>
 
@@ -307,8 +307,37 @@ bool LevelUp(Player& player, const CS_EquipUpLv& request) {
   return true;
 }
 
+// One strengthening level for the cost of the row of the level reached, which adds its gains to the piece and to
+// its wearer.
+bool Strengthen(Player& player, const CS_EquipQHLv& request) {
+  const auto piece = player.FindStack(request.ItemId);
+  if (!piece || !piece->Equip) return false;
+  const ItemDefine& item = RowById<ItemDefine>(piece->ModelId);
+  const int next = piece->Equip->QhLevel + 1;
+  const auto row = FindRow<EquipQHDefine>(
+      [&](const auto& level) { return level.Pos == item.Position && level.Qual == item.Grade && level.Lvevl == next; });
+  if (!row || !player.Charge(Goods(row->Consume))) return false;
+  const auto wearer = piece->HeroId != 0 ? Owned(player, piece->HeroId) : nullptr;
+  if (wearer) AddAttributes(*wearer, *piece->Equip, -1);
+  piece->Equip->QhLevel = next;
+  for (const auto& gain : Goods(row->Prop1)) {
+    const auto key = static_cast<int32_t>(gain.item);
+    if (const auto held = piece->Equip->Props.Find([&](const auto& prop) { return prop->Key == key; })) {
+      held->Value += static_cast<float>(gain.count);
+    } else {
+      piece->Equip->Props.push_back(New<Propertys>(Propertys{.Key = key, .Value = static_cast<float>(gain.count)}));
+    }
+  }
+  if (wearer) {
+    AddAttributes(*wearer, *piece->Equip, 1);
+    player.Send(SC_HeroInfoOne{.HeroInfoOne = wearer});
+  }
+  return true;
+}
+
 SANDBOX_RULES(Equipment) {
   rules.On(CutResult);
+  rules.On(Strengthen);
   rules.On(LevelUp);
   rules.On(MakeGems);
   rules.OnEvent(OnNewPiece);

@@ -43,9 +43,9 @@ class EquipWindowJourney : public CityJourney {
     return 0;
   }
 
-  // Dresses Aldric in the sword and the helm, and taps the worn sword on his equipment page.
-  Ref<EquipWindow> OpenOnSword() {
-    server->RunCommand("grant 3101001:1,3102001:1");
+  // Dresses Aldric in the pieces, a weapon and the helm by default, and taps the worn weapon on his equipment page.
+  Ref<EquipWindow> OpenOnSword(const std::string& pieces = "3101001:1,3102001:1") {
+    server->RunCommand("grant " + pieces);
     Frame(2);
     Tap("MainCityWindow/Bottom/heroes");
     Frame(3);
@@ -134,6 +134,43 @@ TEST_F(EquipWindowJourney, LevellingUpPaysTheRowsCostAndShowsTheNextQualitysLook
   EXPECT_TRUE(window->lvPanel->IsMax());
   EXPECT_TRUE(Shows("This piece has reached its highest level."));
   EXPECT_EQ(server->Received<CS_EquipUpLv>().size(), 2u);
+}
+
+TEST_F(EquipWindowJourney, StrengtheningAddsAStarAndItsGainsForTheNextRowsCost) {
+  const auto window = OpenOnSword("3001002:1");
+  ASSERT_TRUE(window);
+  Tap("EquipWindow/mainRoot/body/tabs/strength");
+  Frame(2);
+  const auto& page = *window->strengthPanel;
+  ASSERT_TRUE(page.able->ActiveInHierarchy());
+  const auto lit = [](const EquipStars& stars) {
+    int count = 0;
+    for (const auto& star : stars.light->Children()) count += star->ActiveSelf() ? 1 : 0;
+    return count;
+  };
+  EXPECT_EQ(lit(*page.curStar), 0);
+  EXPECT_EQ(lit(*page.nextStar), 1);
+  EXPECT_TRUE(Shows("35"));  // strength 30, and 5 more at the first level
+  Tap(page.stepButton);
+  Frame(2);
+  EXPECT_TRUE(Shows("You do not have enough to strengthen this piece."));
+  EXPECT_TRUE(server->Received<CS_EquipQHLv>().empty());
+
+  server->RunCommand("grant 106:5,12:5000");
+  Frame(3);
+  Tap("EquipWindow/mainRoot/body/tabs/info");
+  Frame(2);
+  Tap("EquipWindow/mainRoot/body/tabs/strength");
+  Advance(2s);
+  Picture("EquipWindowStrengthen");
+  const float strength = Attribute(kAttack);
+  Tap(page.stepButton);
+  Advance(2s);
+  ASSERT_EQ(server->Received<CS_EquipQHLv>().size(), 1u);
+  EXPECT_EQ(Attribute(kAttack), strength + 5);
+  EXPECT_EQ(lit(*window->strengthPanel->curStar), 1);
+  EXPECT_EQ(lit(*window->strengthPanel->nextStar), 2);
+  EXPECT_EQ(Items().GetItemBaseByModelID(3001002)->itemData->Equip->QhLevel, 1);
 }
 
 }  // namespace

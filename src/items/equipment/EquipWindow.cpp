@@ -48,16 +48,24 @@ COMPONENT(EquipLvUpPanel, Component,
           FIELDS(info, cost, normal, maximum, arrow, TipsTxt, curLv, nextLv, attMod, curItem, nextItem, raiseLook,
                  stepLook),
           OPTIONAL(EffectWaitTime), ACTIONS(EquipUpLevel));
-COMPONENT(EquipWindow, WindowBase, FIELDS(infoPanel, lvPanel, toggleGroup, leftBtnObj, rightBtnObj),
+COMPONENT(EquipStars, Component, FIELDS(light, dark));
+COMPONENT(EquipStengthenPanel, Component,
+          FIELDS(info, cost, able, unable, arrow, ConsumObj, stepButton, TipsTxtAll, TipsTxt, attMod, curStar,
+                 nextStar),
+          OPTIONAL(EffectWaitTime), ACTIONS(EquipQHUpLevel));
+COMPONENT(EquipWindow, WindowBase, FIELDS(infoPanel, lvPanel, strengthPanel, toggleGroup, leftBtnObj, rightBtnObj),
           ACTIONS(OnLeftClick, OnRightClick, CloseWindow));
 
 namespace {
 
 constexpr TextId kLevelLine{10460}, kNoMagic{11282}, kNoGem{11283}, kCannotChange{11284}, kNothingFits{11285},
     kCannotTakeOff{11286}, kAtTopLevel{11287}, kNextBand{11288}, kBadNextLook{11289}, kNoHigher{11290},
-    kPastHeroes{11291}, kLevelUpShort{11292}, kEmptySlot{11248};
+    kPastHeroes{11291}, kLevelUpShort{11292}, kEmptySlot{11248}, kCannotStrengthen{11295}, kStrengthTop{11296},
+    kGradeTooLow{11297}, kStrengthShort{11298};
 constexpr float kTipShown = 0.6f, kTipFade = 1.2f;
-constexpr int kInfoPage = 0, kLevelPage = 2;
+constexpr int kInfoPage = 0, kStrengthPage = 1, kLevelPage = 2;
+// Strengthening stops at this level.
+constexpr int kTopStrength = 9;
 
 ItemManager& Items() { return *GameDocument::Instance()->ItemManager; }
 
@@ -312,6 +320,88 @@ Task<> EquipLvUpPanel::EquipUpLevel(int oper) {
   ShowData(raised);
 }
 
+// ---- strengthening page ----
+
+void EquipStars::ShowData(int count, int max, bool showDarkStar) {
+  const auto lit = light->Children();
+  for (size_t i = 0; i < lit.size(); ++i) lit[i]->SetActive(static_cast<int>(i) < count);
+  if (showDarkStar) {
+    const auto unlit = dark->Children();
+    for (size_t i = 0; i < unlit.size(); ++i) unlit[i]->SetActive(static_cast<int>(i) < max);
+  }
+  dark->SetActive(showDarkStar);
+}
+
+void EquipStengthenPanel::ShowData(const Ptr<ItemBase>& itemBase) {
+  currItem = itemBase;
+  if (info) info->ShowData(itemBase);
+  if (!itemBase) return;
+  const auto row = itemBase->GetItemDefine();
+  const int most = TableLoaderExtension::FindEquipQHMaxLevelByQuality(row->Grade, row->Position);
+  able->SetActive(most > 0);
+  unable->SetActive(most == 0);
+  if (most == 0) {
+    TipsTxtAll->SetText(ToLanguage(kCannotStrengthen));
+    return;
+  }
+  const int level = itemBase->itemData->Equip ? itemBase->itemData->Equip->QhLevel : 0;
+  const int next = std::clamp(level + 1, 0, kTopStrength);
+  const auto nowRow = TableLoaderExtension::ToEquipQhDefineByLevel(level, row->Position);
+  const auto nextRow = TableLoaderExtension::ToEquipQhDefineByLevel(next, row->Position);
+  const bool full = level + 1 > most;
+  curStar->ShowData(std::max(0, full ? most : next - 1), most, true);
+  if (full) TipsTxt->SetText(ToLanguage(kStrengthTop));
+  TipsTxt->node->Parent()->SetActive(full);
+  stepButton->SetActive(!full);
+  ConsumObj->SetActive(!full);
+  arrow->SetActive(!full);
+  nextStar->node->SetActive(!full);
+  if (!full) nextStar->ShowData(next, most, true);
+
+  const auto& gains = full ? nowRow : nextRow;
+  if (!_attPool) _attPool = std::make_unique<GoPool<UpStarAddAttr>>(attMod);
+  _attPool->RecycleAll();
+  if (!gains) return;
+  const auto own = OwnAttributes(*itemBase);
+  for (const auto& paras : ParseExcelStringTool::ParseAttrStrToListParas(gains->Prop1)) {
+    const float old = own.contains(paras.key) ? *own.Find(paras.key) : 0;
+    _attPool->Get(true)->Show(paras.strKey, Decimal(old), full ? std::string{} : Decimal(old + paras.val));
+  }
+  if (full) return;
+  List<IntPair> costs;
+  for (const auto& paras : ParseExcelStringTool::ParseItemStrToListParas(gains->Consume)) {
+    costs.push_back({paras.key, static_cast<int>(paras.val)});
+  }
+  cost->ShowItem(costs);
+}
+
+Task<> EquipStengthenPanel::EquipQHUpLevel(int oper) {
+  if (!currItem) co_return;
+  if (!currItem->CanIntensify()) {
+    Tip(kGradeTooLow);
+    co_return;
+  }
+  if (currItem->IsMaxQHLevel()) {
+    Tip(kNoHigher);
+    co_return;
+  }
+  if (!cost->enaugh) {
+    Tip(kStrengthShort);
+    co_return;
+  }
+  UICanvasRoot::OpenMask();
+  // The mask comes down however the step ends, also when the page goes first.
+  struct MaskDown {
+    ~MaskDown() { UICanvasRoot::HideMask(); }
+  } const maskDown;
+  const Ref<EquipStengthenPanel> self = this;
+  const Ptr<ItemBase> raised = co_await Items().EquipQHLv(currItem, oper);
+  if (!self) co_return;
+  if (raised) AudioManagerExtension::PlaySound(AC_Audio::Items::zhuangbei_qianghua);
+  co_await WaitSeconds(EffectWaitTime, this);
+  if (raised) ShowData(raised);
+}
+
 // ---- window ----
 
 void EquipWindow::DoEnable() {
@@ -347,6 +437,7 @@ void EquipWindow::Show(int id) {
   leftBtnObj->SetActive(itemList.size() > 1);
   rightBtnObj->SetActive(itemList.size() > 1);
   if (id == kLevelPage) return ShowLv();
+  if (id == kStrengthPage) return ShowStrength();
   ShowInfo();
 }
 
@@ -387,8 +478,8 @@ void EquipWindow::Refresh() {
   for (const Ptr<ItemBase>& piece : Items().GetItemOnHero(hero->Id())) {
     if (piece->GetItemDefine()->Position != position) continue;
     UICanvasRoot::HideMask();
-    // The tabs are information and level-up, in that order.
-    ShowData(piece, hero, pageIndex == kLevelPage ? 1 : 0);
+    // The tabs are the pages 0, 1 and 2 in that order.
+    ShowData(piece, hero, pageIndex);
     return;
   }
 }
@@ -405,9 +496,16 @@ void EquipWindow::ShowLv() {
   lvPanel->ShowData(itemBase);
 }
 
+void EquipWindow::ShowStrength() {
+  HideAll();
+  strengthPanel->node->SetActive(true);
+  strengthPanel->ShowData(itemBase);
+}
+
 void EquipWindow::HideAll() {
   infoPanel->node->SetActive(false);
   lvPanel->node->SetActive(false);
+  strengthPanel->node->SetActive(false);
 }
 
 void EquipWindow::CloseWindow() { FinishWindow(); }

@@ -103,14 +103,46 @@ class EquipLvUpPanel : public Component {
   std::unique_ptr<GoPool<UpStarAddAttr>> _attPool;
 };
 
-/// One worn piece of a hero: browsed with the arrows over the hero's other pieces, on its information and level-up
-/// pages.
+/// Strengthening as stars: the lit ones over the dark row of the maximum.
+class EquipStars : public Component {
+  REFLECTED;
+
+ public:
+  Ref<Node> light, dark;
+
+  void ShowData(int count, int max, bool showDarkStar);
+};
+
+/// The strengthening page: the stars now and next, what the next level adds, and its cost.
+class EquipStengthenPanel : public Component {
+  REFLECTED;
+
+ public:
+  Ref<EquipAbstractInfo> info;
+  Ref<EquipCostContent> cost;
+  Ref<Node> able, unable, arrow, ConsumObj, stepButton;
+  Ref<Text> TipsTxtAll, TipsTxt;
+  Ref<UpStarAddAttr> attMod;
+  Ref<EquipStars> curStar, nextStar;
+  float EffectWaitTime = 1;
+
+  void ShowData(const Ptr<ItemBase>& itemBase);
+  Task<> EquipQHUpLevel(int oper);
+
+ private:
+  Ptr<ItemBase> currItem;
+  std::unique_ptr<GoPool<UpStarAddAttr>> _attPool;
+};
+
+/// One worn piece of a hero: browsed with the arrows over the hero's other pieces, on its information, strengthening
+/// and level-up pages.
 class EquipWindow : public WindowBase {
   REFLECTED;
 
  public:
   Ref<EquipInfoPanel> infoPanel;
   Ref<EquipLvUpPanel> lvPanel;
+  Ref<EquipStengthenPanel> strengthPanel;
   Ref<UIToggleGroup> toggleGroup;
   Ref<Node> leftBtnObj, rightBtnObj;
   int32_t pageIndex = 0;
@@ -132,6 +164,7 @@ class EquipWindow : public WindowBase {
  private:
   void ShowInfo();
   void ShowLv();
+  void ShowStrength();
   void HideAll();
   int PositionOfShown() const;
 
