@@ -6,7 +6,9 @@
 #include "items/blacksmith/BlackSmithWindow.h"
 #include "network/GameDocument.h"
 #include "protocol/city/Buildings.h"
+#include "protocol/shop/Market.h"
 #include "ui/framework/UIManager.h"
+#include "ui/helpers/Navigation.h"
 
 namespace game {
 
@@ -31,8 +33,7 @@ void BlackSmithCityBase::SetTipProgressBehavior() {
 void BlackSmithCityBase::FunctionBtnClick_1() { UIManager::Instance().OpenWindow<BlackSmithWindow>(kFullScreen); }
 
 void BlackSmithCityBase::FunctionBtnClick_2() {
-  // TODO(shop): UIUtils.OpenMarket(9, only market 9), the smith's shop
-  CityBuildBase::FunctionBtnClick_5();
+  UIUtils::OpenMarket(MarketType::MktpTiejiangpu, List<int>{static_cast<int>(MarketType::MktpTiejiangpu)});
 }
 
 void BlackSmithCityBase::FunctionBtnClick_3() { FunctionBtnClick_1(); }

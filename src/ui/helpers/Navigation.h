@@ -7,7 +7,8 @@
 
 namespace proto {
 enum class ItemResType : int32_t;
-}
+enum class MarketType : int32_t;
+}  // namespace proto
 
 namespace game {
 class Hero;
@@ -52,6 +53,8 @@ void OpenPowerChangeWindow(List<std::pair<int, std::string>> property, int power
 void OpenEnergyShopWindow();
 /// The detail window of a piece the hero wears, on its information page.
 void OpenEquipWindow(Ptr<ItemBase> itemBase, Ptr<Hero> hero);
+/// The shops on `type`, with a tab for each of `types`; without them, for every market the city's market lists.
+void OpenMarket(MarketType type, std::optional<List<int>> types);
 void OpenNoticeBoad(std::string_view notice);
 /// The team's formation, bonds and traits in the coloured tip panel; tip 11104 when no part is asked for.
 void OpenTeamBuffWindow(const List<int>& heroes, bool showEffect, bool showJiBan, bool showTeXing);
