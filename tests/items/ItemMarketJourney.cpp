@@ -133,7 +133,7 @@ TEST_F(ItemMarketJourney, TheSmithsShopOpensAloneAndItsLastPieceSellsOut) {
   Frame(3);
   EXPECT_EQ(UIUtils::GetItemNumByConfigId(kHelm), 1);
   EXPECT_TRUE(RowOf(kHelm)->SealOffObj->ActiveSelf());
-  Advance(1s);
+  Advance(3s);  // the gained piece's notice has gone
   Picture("ItemMarketWindowSmith");
 }
 

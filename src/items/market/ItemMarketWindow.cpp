@@ -121,6 +121,8 @@ void ItemMarketListViewItem::SetData(const std::any& data, Ref<ListView> listVie
   entry->ItemShowControler->ShowItemToView(*ItemShowView);
 
   bool soldOut = false;
+  // The first page's goods have no stock of their own to show.
+  if (GroupGoodNumText) ShowNode(GroupGoodNumText->node->Parent(), !market || market->Type != kPagedType);
   if (market && market->Type != kPagedType) {
     const int stock = goods.GoodsTotalNum;
     if (GroupGoodNumText) {
