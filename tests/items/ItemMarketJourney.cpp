@@ -107,6 +107,13 @@ TEST_F(ItemMarketJourney, TheCityMarketSellsAChosenAmountLocksGoodsAndRefreshesF
   EXPECT_EQ(window->View->LastRefreshCountTxt->Value(), "Refreshes: 2/3");
   EXPECT_EQ(RowOf(kBread)->ItemShowView->GetItemNumText()->Value(), "7");
 
+  // A refused lock leaves the goods tappable again.
+  server->Answer<CS_LockGoods>(SC_LockGoods{.Result = 0});
+  Tap(RowOf(kBread)->LockIcon);
+  Frame(3);
+  EXPECT_TRUE(RowOf(kBread)->LockIcon->ActiveSelf());
+  EXPECT_FALSE(RowOf(kBread)->Entry()->IsWaitingLock);
+
   // The guild's shop lists its stock.
   Tap(window->LeftToggles->Items.at(1)->node);
   Frame(3);
@@ -135,6 +142,12 @@ TEST_F(ItemMarketJourney, TheSmithsShopOpensAloneAndItsLastPieceSellsOut) {
   EXPECT_TRUE(RowOf(kHelm)->SealOffObj->ActiveSelf());
   Advance(3s);  // the gained piece's notice has gone
   Picture("ItemMarketWindowSmith");
+}
+
+TEST(ItemMarketRow, ADiscountedPriceShowsTheFullPriceRoundedUp) {
+  EXPECT_EQ(ItemMarketListViewItem::PriceBeforeDiscount(100, 8), 125);
+  EXPECT_EQ(ItemMarketListViewItem::PriceBeforeDiscount(99, 8), 124);  // 123.75
+  EXPECT_EQ(ItemMarketListViewItem::PriceBeforeDiscount(90, 9), 100);
 }
 
 }  // namespace
