@@ -119,6 +119,12 @@ TEST_F(EquipWindowJourney, LevellingUpPaysTheRowsCostAndShowsTheNextQualitysLook
   Picture("EquipWindowLevelUp");
   const float strength = Attribute(kAttack);
   Tap(page.node->Find("normal/levelUp"));
+  Frame(3);
+  // What the level added floats up over the header.
+  EXPECT_GT(window->lvPanel->info->equipChangeView->Queued() + window->lvPanel->info->equipChangeView->Flying().size(),
+            0u);
+  Advance(0.4s);
+  Picture("EquipWindowChanges");
   Advance(2s);
   ASSERT_EQ(server->Received<CS_EquipUpLv>().size(), 1u);
   EXPECT_EQ(UIUtils::GetItemNumByConfigId(kTimber), 8);

@@ -21,6 +21,7 @@
 #include "items/ItemManager.h"
 #include "items/blacksmith/BlackSmithManager.h"
 #include "items/equipment/EquipAttrNameAndNum.h"
+#include "items/equipment/Hero2EquipView.h"
 #include "items/equipment/ItemSelelctWindow.h"
 #include "items/model/ItemBase.h"
 #include "network/GameDocument.h"
@@ -39,7 +40,7 @@
 
 namespace game {
 
-COMPONENT(EquipAbstractInfo, Component, FIELDS(name, lv, fight, icon), OPTIONAL(stars));
+COMPONENT(EquipAbstractInfo, Component, FIELDS(name, lv, fight, icon), OPTIONAL(stars, equipChangeView));
 COMPONENT(EquipCostContent, Component, FIELDS(itemMod));
 COMPONENT(EquipInfoPanel, Component,
           FIELDS(attMod, magicGrid, gemGird, NoMagic, NoGem, btns, MagicText, GemText, slotMod), OPTIONAL(info),
@@ -98,6 +99,10 @@ void SetIcon(const Ref<Image>& image, int configId) {
 // ---- header ----
 
 void EquipAbstractInfo::ShowData(const Ptr<ItemBase>& itemBase) {
+  // The store replaces a piece's object on every update, so the one shown before still holds the old record.
+  if (item && itemBase && item->id == itemBase->id && item != itemBase) {
+    ShowSavedProp(item->itemData, itemBase->itemData, true);
+  }
   item = itemBase;
   if (!itemBase) return;
   const auto row = itemBase->GetItemDefine();
@@ -112,6 +117,34 @@ void EquipAbstractInfo::ShowData(const Ptr<ItemBase>& itemBase) {
     // A piece that cannot be strengthened shows no strength at all.
     if (const auto group = stars->node->Parent()) group->SetActive(most > 0);
   }
+}
+
+bool EquipAbstractInfo::ShowSavedProp(const Ptr<SC_ItemAddUpdate>& oldItem, const Ptr<SC_ItemAddUpdate>& newItem,
+                                      bool isAdd) {
+  OrderedMap<int32_t, std::pair<float, float>> values;
+  if (oldItem && oldItem->Equip) {
+    for (const auto& prop : oldItem->Equip->Props) values[prop->Key].first = prop->Value;
+  }
+  if (newItem && newItem->Equip) {
+    for (const auto& prop : newItem->Equip->Props) values[prop->Key].second = prop->Value;
+  }
+  List<EquipChangeEntry> entries;
+  for (const auto& [key, pair] : values) {
+    const float difference = pair.second - pair.first;
+    if (difference == 0 || key == static_cast<int32_t>(propKey::CombatPower)) continue;
+    const auto whole = static_cast<int>(difference);
+    entries.push_back({.key = key,
+                       .text = difference >= 0 ? fmt::format("+{0}", whole) : fmt::format("{0}", whole),
+                       .increase = difference >= 0});
+  }
+  for (size_t i = 0; i < entries.size(); ++i) {
+    entries[i].index = static_cast<int32_t>(i);
+    entries[i].count = static_cast<int32_t>(entries.size());
+  }
+  if (entries.empty()) return false;
+  if (equipChangeView) equipChangeView->Show(entries, isAdd);
+  AudioManagerExtension::PlaySound(AC_Audio::Items::beibao_xuanzhong);
+  return true;
 }
 
 // ---- cost ----

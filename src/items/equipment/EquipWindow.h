@@ -4,6 +4,7 @@
 
 #include "common/Prelude.h"
 #include "common/text/ParseExcelStringTool.h"
+#include "protocol/Fwd.h"
 #include "ui/framework/WindowBase.h"
 #include "ui/lists/UIGridCount.h"
 
@@ -16,6 +17,7 @@ namespace game {
 
 class EquipAttrNameAndNum;
 class Hero;
+class Hero2EquipChangeShow;
 class ItemBase;
 class UIItem;
 class UISelectGroup;
@@ -29,8 +31,12 @@ class EquipAbstractInfo : public Component {
  public:
   Ref<Text> name, lv, fight, stars;
   Ref<Image> icon;
+  /// Where the attributes that changed float up.
+  Ref<Hero2EquipChangeShow> equipChangeView;
 
   void ShowData(const Ptr<ItemBase>& itemBase);
+  /// Floats up every attribute but power whose value differs between the two records; false when none does.
+  bool ShowSavedProp(const Ptr<SC_ItemAddUpdate>& oldItem, const Ptr<SC_ItemAddUpdate>& newItem, bool isAdd);
 
  private:
   Ptr<ItemBase> item;
