@@ -17,6 +17,7 @@
 #include "engine/canvas/widgets/Button.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Reflect.h"
+#include "engine/tasks/Waits.h"
 #include "engine/text/Text.h"
 #include "items/ItemManager.h"
 #include "network/GameDocument.h"
@@ -401,7 +402,17 @@ void ItemMarketWindow::RefreshListView() {
 
 void ItemMarketWindow::ReFresh() { SetSelectedMarketType(_selectedMarketType); }
 
-void ItemMarketWindow::OnOneMarketDataGet(const SC_NewMarketInfo& /*info*/) { ReFresh(); }
+void ItemMarketWindow::OnOneMarketDataGet(const SC_NewMarketInfo& info) {
+  ReFresh();
+  // A tab chosen while another market's list was out asked for nothing: ask for it once that reply is handled.
+  const bool other = info.MarketData && info.MarketData->MarketType != _selectedMarketType;
+  if (other && !_marketManager->GetMarketDataByType(_selectedMarketType)) AskForSelected();
+}
+
+Task<> ItemMarketWindow::AskForSelected() {
+  co_await NextFrame(this);
+  if (!_marketManager->GetMarketDataByType(_selectedMarketType)) _marketManager->RequestData(_selectedMarketType);
+}
 
 void ItemMarketWindow::OnOneGoodsDataChange(const Ptr<GoodsData>& goods, MarketType type, OneGoodsChangeType change) {
   if (type != _selectedMarketType) return;

@@ -103,6 +103,7 @@ class ItemMarketWindow : public WindowBase, public IItemMarcketListener {
 
  private:
   void ShowView(MarketType type);
+  Task<> AskForSelected();
   bool ReFreshListViewData(MarketType type);
   void ShowRefreshButton(const MarketData& data, MarketType type);
   void RefreshListView();
