@@ -70,9 +70,9 @@ TEST(EveryRequest, HasARuleButThoseOfFeaturesToCome) {
       // guide: the story's dialogs
       "CS_Dialog",
       // items: equipment, and the season's targets
-      "CS_BuySeasonTarget", "CS_EquipFumo", "CS_EquipGem", "CS_EquipGemHole", "CS_EquipGemUp", "CS_EquipQHLv",
-      "CS_EquipUpLv", "CS_GetSeasonTarget", "CS_GetSeasonTargetWeek", "CS_SeasonTargetInfo", "CS_SeasonTargetReward",
-      "CS_SeasonTargetSign", "CS_SeasontargetRedPoint",
+      "CS_BuySeasonTarget", "CS_EquipFumo", "CS_EquipGem", "CS_EquipGemHole", "CS_EquipGemUp", "CS_GetSeasonTarget",
+      "CS_GetSeasonTargetWeek", "CS_SeasonTargetInfo", "CS_SeasonTargetReward", "CS_SeasonTargetSign",
+      "CS_SeasontargetRedPoint",
       // pve: the invasion
       "CS_WKFG", "CS_WKFGMove", "CS_WKInsQuit", "CS_WKjx"};
   std::vector<std::string> expected = toCome;

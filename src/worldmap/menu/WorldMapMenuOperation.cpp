@@ -17,12 +17,14 @@
 #include "protocol/events/Invasion.h"
 #include "protocol/guild/Fortress.h"
 #include "protocol/player/Player.h"
+#include "protocol/shop/Market.h"
 #include "protocol/worldmap/Marches.h"
 #include "protocol/worldmap/SystemArmies.h"
 #include "protocol/worldmap/View.h"
 #include "pve/invasion/ForeignMnager.h"
 #include "ui/framework/UIManager.h"
 #include "ui/helpers/Dialogs.h"
+#include "ui/helpers/Navigation.h"
 #include "ui/localisation/LanguageManager.h"
 #include "ui/widgets/ColorUtils.h"
 #include "worldmap/WorldMapControl.h"
@@ -413,7 +415,10 @@ void WorldMapMenuOperation::OnClick_Contend() {
 }
 
 void WorldMapMenuOperation::OnClick_OpenBlackMarket() {
-  // TODO(shop): UIUtils.OpenMarket(record's Npc.ShopType, only that market)
+  const Ptr<SC_ViewMoveOne> record = Record();
+  if (!record || !record->Npc) return;
+  const int shop = record->Npc->ShopType;
+  UIUtils::OpenMarket(static_cast<MarketType>(shop), List<int>{shop});
 }
 
 void WorldMapMenuOperation::OnClick_GangCastleInfo() { GangCastleInfo(); }
