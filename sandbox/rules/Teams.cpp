@@ -355,7 +355,7 @@ void StandInJoins(Player& player, int64_t teamId) {
 }
 
 SimSide TeamSide(Player& player, const TeamInfoMsg& team) {
-  SimSide side{.playerId = player.Data().Id, .name = team.BaseInfo->Att->Name, .headImg = "Head02"};
+  SimSide side{.playerId = player.Data().Id, .name = team.BaseInfo->Att->Name, .headImg = "RandomHead"};
   for (const auto& unit : team.Units) {
     for (const auto& group : unit->ArmyInfo->ArmyInfo) {
       if (side.formations.size() >= 6) break;
@@ -369,7 +369,7 @@ SimSide TeamSide(Player& player, const TeamInfoMsg& team) {
 
 SimSide BossSide() {
   const auto skillOf = [](int hero) { return RowById<HeroDefine>(hero).Skill; };
-  SimSide boss{.playerId = 0, .name = "The Ashen Tyrant", .headImg = "Head79"};
+  SimSide boss{.playerId = 0, .name = "The Ashen Tyrant", .headImg = "MapRaider"};
   boss.formations = {{10054, 4002, 5200, skillOf(10054)}, {0, 2001, 3000, 0}, {0, 1002, 3000, 0}};
   return boss;
 }

@@ -124,6 +124,7 @@ TEST_F(TeamJourney, TheCitysTeamButtonListsTheOpenTeamAndTheLordJoinsIt) {
   EXPECT_TRUE(Shows("2/3"));
   EXPECT_TRUE(Shows("Gathering"));
   EXPECT_FALSE(IsShown("TeamWindow/mainRoot/body/page/none"));
+  Frame(3);
   Picture("TeamWindow");
 
   // The list is asked for again every ten seconds while it is shown.

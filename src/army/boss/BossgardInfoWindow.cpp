@@ -1,6 +1,7 @@
 #include "army/boss/BossgardInfoWindow.h"
 
 #include "army/TeamManager.h"
+#include "army/boss/BossModelStage.h"
 #include "army/team/TeamOpeners.h"
 #include "assets/AC_UI.h"
 #include "city/hud/BuffManager.h"
@@ -57,6 +58,16 @@ Ref<GameDocument> Document() { return GameDocument::Instance(); }
 }  // namespace
 
 // ---- The window
+
+void BossgardInfoWindow::OnAwake() {
+  WindowBase::OnAwake();
+  if (ui.modleTool) stage_ = MountBossStage(*ui.modleTool, 0);
+}
+
+void BossgardInfoWindow::OnDestroy() {
+  if (stage_) stage_->Destroy();
+  WindowBase::OnDestroy();
+}
 
 void BossgardInfoWindow::Init(Ptr<SC_BossInfo> info, int sceneType, int sceneTypeSub) {
   data = std::move(info);

@@ -53,7 +53,12 @@ class BossgardInfoWindow : public WindowBase {
   /// The health left as a percentage; 0 for a boss without health.
   static float HealthPercent(int currHp, int maxHp);
 
+ protected:
+  void OnAwake() override;
+  void OnDestroy() override;
+
  private:
+  Ref<Node> stage_;
   void OnUpdate() override;
   void ShowRewards(const Ref<UIGridCount>& grid, int dropId);
   bool HasMembers() const;

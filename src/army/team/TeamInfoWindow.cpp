@@ -4,6 +4,7 @@
 
 #include "army/DrillGroundManager.h"
 #include "army/TeamManager.h"
+#include "army/boss/BossModelStage.h"
 #include "army/window/DrillGroundWindow.h"
 #include "assets/AC_UI.h"
 #include "battle/view/CharacterAnimation.h"
@@ -187,7 +188,8 @@ void TeamInfoBuffItem::ShowData(Maybe<const HeroTeXinDefine> trait) {
   if (!define) return;
   select->Show(1 << std::clamp(define->Lv - 1, 0, 30));
   if (!select->currentItem) return;
-  if (const Ref<Image> image = select->currentItem->node->GetInChildren<Image>(true)) {
+  const Ref<Node> icon = select->currentItem->node->FindDeep("icon");
+  if (const Ref<Image> image = icon ? icon->Get<Image>() : Ref<Image>()) {
     image->SetSprite(UIUtils::GetIconByString(LanguageManager::ToLanguageAssetName(define->Icon, false)));
   }
 }
@@ -233,6 +235,16 @@ Ptr<TeamUnitInfo> TeamInfoWindow::OwnEntry() const {
   if (!teamData) return {};
   const int64_t own = OwnId();
   return teamData->Units.Find([&](const Ptr<TeamUnitInfo>& unit) { return unit && unit->PlayerId == own; });
+}
+
+void TeamInfoWindow::OnAwake() {
+  WindowBase::OnAwake();
+  if (data.rendererTool) stage_ = MountBossStage(*data.rendererTool, 80);
+}
+
+void TeamInfoWindow::OnDestroy() {
+  if (stage_) stage_->Destroy();
+  WindowBase::OnDestroy();
 }
 
 void TeamInfoWindow::DoEnable() {

@@ -155,7 +155,12 @@ class TeamInfoWindow : public WindowBase {
   void DoEnable() override;
   void DoDisable() override;
 
+ protected:
+  void OnAwake() override;
+  void OnDestroy() override;
+
  private:
+  Ref<Node> stage_;
   void AnalysisArmys();
   void AnalysisTexin();
   Task<> SetModel();

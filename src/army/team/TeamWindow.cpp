@@ -63,8 +63,6 @@ void TeamListView::ShowData(List<Ptr<TeamListInfo>> datas) {
 
 void TeamListView::SetItemData(Ref<TeamListItem> item, int index) {
   if (!item || index < 0 || index >= teamDatas.Count()) return;
-  // As wide as the list, so that the action button keeps to the right edge on every screen.
-  item->node->SetSize(Vec2(list->node->Size().x, item->node->Size().y));
   item->SetTeam(teamDatas[index], index);
 }
 
@@ -76,6 +74,19 @@ bool TeamListItem::IsCaptain() const { return teamData && teamData->PlayerId == 
 
 bool TeamListItem::IsArmyWorking() const {
   return teamData && teamData->State == 1 && UIUtils::ClientTimeMillisecond() < teamData->NeedTime;
+}
+
+void TeamListItem::SetData(const std::any& value, Ref<ListView> listView) {
+  BaseListViewItem::SetData(value, listView);
+  FitWidth();
+}
+
+// As wide as the list, so that the action button keeps to the right edge on every screen. A list that has just opened
+// is measured in its first frame.
+Task<> TeamListItem::FitWidth() {
+  if (!mListView) co_return;
+  if (mListView->node->Size().x <= 0) co_await WaitForUpdate(this);
+  if (mListView && mListView->node->Size().x > 0) node->SetSize(Vec2(mListView->node->Size().x, node->Size().y));
 }
 
 void TeamListItem::OnEnable() {

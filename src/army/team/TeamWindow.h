@@ -51,6 +51,7 @@ class TeamListItem : public BaseListViewItem {
   bool IsCaptain() const;
   bool IsArmyWorking() const;
 
+  void SetData(const std::any& value, Ref<ListView> listView) override;
   void SetTeam(Ptr<TeamListInfo> team, int index);
   Task<> ActionBtn();
   /// Lets the guild war window refresh a moment after a change of teams.
@@ -61,6 +62,7 @@ class TeamListItem : public BaseListViewItem {
   void OnDisable() override;
 
  private:
+  Task<> FitWidth();
   void SetTeamData();
   void SetSelfInfo();
   void SetTarInfo();
