@@ -113,8 +113,12 @@ Ptr<TeamUnitInfo> StandInUnit(int index) {
   unit->ArmyInfo = New<ArmyInfoOne>(ArmyInfoOne{.TeamId = 1});
   int pos = 2003;
   for (const int hero : lord.heroes) {
-    unit->ArmyInfo->ArmyInfo.push_back(
-        New<GroupInfo>(GroupInfo{.Pos = pos, .HeroId = hero, .SoldId = 1001, .SoldNum = 800, .Level = 10}));
+    unit->ArmyInfo->ArmyInfo.push_back(New<GroupInfo>(GroupInfo{.Pos = pos,
+                                                                .HeroId = hero,
+                                                                .SoldId = 1001,
+                                                                .SoldNum = 800,
+                                                                .Power = static_cast<int>(lord.power / 2),
+                                                                .Level = 10}));
     pos += 2;
   }
   return unit;

@@ -159,6 +159,23 @@ TEST_F(TeamJourney, TheCitysTeamButtonListsTheOpenTeamAndTheLordJoinsIt) {
   EXPECT_TRUE(Shown(Details()->data.quitBtn));
   EXPECT_FALSE(Shown(Details()->data.powerBtn));
 
+  // A member's details show the member's army on the drill ground, read-only; closing comes back to the team.
+  const auto captainRow = Details()->data.grid->ItemUsed[0]->Get<TeamInfoGroupItem>();
+  Tap(captainRow->data.detailBtn->node);
+  Frame(3);
+  const auto aid = UIManager::Instance().FindWindow<DrillGroundWindow>();
+  ASSERT_TRUE(aid);
+  EXPECT_FALSE(aid->calldata);
+  EXPECT_TRUE(aid->aidWindow->node->ActiveSelf());
+  EXPECT_FALSE(aid->_genList->node->Parent()->ActiveSelf());
+  EXPECT_TRUE(Shows("Sir Cedric"));
+  Frame(3);
+  Picture("DrillGroundWindowAid");
+  Tap("DrillGroundWindow/mainRoot/header/close");
+  Frame(3);
+  EXPECT_FALSE(UIManager::Instance().FindWindow<DrillGroundWindow>());
+  ASSERT_TRUE(IsShown("TeamInfoWindow"));
+
   // Leaving a full team asks nothing; the server's word closes the window.
   Tap(Details()->data.quitBtn->node);
   RunUntil([&] { return !Details(); }, 5s);
