@@ -27,7 +27,8 @@ constexpr int64_t kJoinDelay = 5 * kSecond, kTeamMarch = 30 * kSecond;
 constexpr const char* kJoinJob = "teamjoin";
 constexpr const char* kFightJob = "teamfight";
 constexpr const char* kHead = "RandomHead";
-constexpr int kTeamBattle = 1;
+// The battle type of team battles, whose field and bonus lines the battle scene table gives.
+constexpr int kTeamBattle = 3;
 // SC_TeamKickSucc: 1 when the captain removed the player, 2 when the player left or the team broke up.
 constexpr int kKicked = 1, kLeft = 2;
 

@@ -253,6 +253,15 @@ TEST_F(TeamJourney, ATeamFormedAgainstAWorldBossFillsWithTwoLordsAndItsBattleIsP
   Advance(31s);
   ASSERT_TRUE(RunUntil([] { return GameplayController::IsUpdating() && GameplayContext::IsInit; }, 30s));
   EXPECT_EQ(server->Received<CS_ReadyJoinBattle>().size(), 1u);
+  // The team's side lists the traits that its lords' heroes bring together.
+  ASSERT_TRUE(RunUntil([&] { return IsShown("GameplayHud/mine"); }, 20s));
+  const auto buffs = Find("GameplayHud/mine/info/buffs");
+  ASSERT_TRUE(buffs);
+  int shown = 0;
+  for (const auto& child : buffs->Children()) shown += child->ActiveSelf() ? 1 : 0;
+  EXPECT_GT(shown, 0);
+  Frame(5);
+  Picture("TeamBattle");
 }
 
 TEST_F(TeamJourney, ASharedTeamLinkOpensItsDetailsAndAKickByTheCaptainClosesThem) {

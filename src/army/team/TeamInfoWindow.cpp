@@ -5,6 +5,7 @@
 #include "army/DrillGroundManager.h"
 #include "army/TeamManager.h"
 #include "army/boss/BossModelStage.h"
+#include "army/formation/FormationBuffList.h"
 #include "army/window/DrillGroundWindow.h"
 #include "assets/AC_UI.h"
 #include "battle/view/CharacterAnimation.h"
@@ -190,7 +191,7 @@ void TeamInfoBuffItem::ShowData(Maybe<const HeroTeXinDefine> trait) {
   if (!select->currentItem) return;
   const Ref<Node> icon = select->currentItem->node->FindDeep("icon");
   if (const Ref<Image> image = icon ? icon->Get<Image>() : Ref<Image>()) {
-    image->SetSprite(UIUtils::GetIconByString(LanguageManager::ToLanguageAssetName(define->Icon, false)));
+    image->SetSprite(UIUtils::GetIconByString(FormationBuffUtils::TraitIconName(define->Icon)));
   }
 }
 
