@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "army/ArmyFormation.h"
+#include "army/formation/EffectChangeAnimation.h"
 #include "army/formation/FormationBuffList.h"
 #include "assets/AC_UI.h"
 #include "battle/aim/HeroSkillIndicator.h"
@@ -51,7 +52,7 @@ COMPONENT(HeroStatusIndicator, WorldPosTracker,
 COMPONENT(GameplayHud, WindowBase,
           FIELDS(HeroStatusIndicators, HeroSkillIndicators, EnergyBar, TimeText, MyHudPlayerInfo, EnemyHudPlayerInfo,
                  ExitButton, WithdrawUI, Tweeners, Bottom, LeftLoseEffectParent, RightLoseEffectParent),
-          ACTIONS(OnExitClick));
+          OPTIONAL(EffectChangeAnimation), ACTIONS(OnExitClick));
 
 namespace {
 
@@ -345,9 +346,7 @@ void GameplayHud::InitGroupData(const proto::GroupData& groupData, bool isEnemy,
 }
 
 void GameplayHud::ShowFormationEffect(const List<int32_t>& heroes, const List<int32_t>& soldierTypes) {
-  (void)heroes;
-  (void)soldierTypes;
-  // TODO(army): UIUtils.ShowEffectChange plays the own side's formation, bond and trait lines once it exists
+  UIUtils::ShowEffectChange(EffectChangeAnimation, heroes, soldierTypes);
 }
 
 void GameplayHud::UpdateGroupTotalHp(int32_t hp, bool isEnemy) {

@@ -20,6 +20,7 @@ struct GroupData;
 namespace game {
 
 class DelayAction;
+class EffectChangeAnimation;
 class FormationBuffList;
 struct FormationBuffData;
 class HeroSkillIndicator;
@@ -99,6 +100,8 @@ class GameplayHud : public WindowBase {
   Ref<Text> TimeText;
   Ref<HudPlayerInfo> MyHudPlayerInfo;
   Ref<HudPlayerInfo> EnemyHudPlayerInfo;
+  /// Plays the own side's bonuses as the battle opens; a HUD may have none.
+  Ref<EffectChangeAnimation> EffectChangeAnimation;
   Ref<Node> ExitButton;
   Ref<DelayAction> WithdrawUI;
   List<Ref<Node>> Tweeners;
