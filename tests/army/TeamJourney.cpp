@@ -50,24 +50,9 @@ class TeamJourney : public test::GameClientTest {
     ASSERT_TRUE(PlayIntoTheCity("Ann"));
     for (int round = 0; round < 4; ++round) {
       RunUntil([&] { return IsShown("UnlockBtnWindow") || !BtnUnlockController::Instance()->IsWorking; }, 10s);
-      DismissNotices();
+      DismissUnlockNotices();
       Advance(1s);
     }
-  }
-
-  // The notices of newly unlocked features that the HUD opens now and then.
-  void DismissNotices() {
-    for (int i = 0; i < 10 && IsShown("UnlockBtnWindow"); ++i) {
-      Tap("UnlockBtnWindow/close");
-      Frame(3);
-    }
-  }
-
-  void OntoTheMap() {
-    IntoTheCity();
-    Tap("MainCityWindow/world/button/icon");
-    RunUntil([] { return WorldMapStage::Instance() && WorldMapStage::Instance()->ViewCount() > 0; }, 10s);
-    Advance(2s);
   }
 
   // The nearest world boss to the player's city that the map shows.
@@ -131,7 +116,7 @@ TEST_F(TeamJourney, TheCitysTeamButtonListsTheOpenTeamAndTheLordJoinsIt) {
   const size_t asked = server->Received<CS_TeamListInfo>().size();
   Advance(11s);
   EXPECT_EQ(server->Received<CS_TeamListInfo>().size(), asked + 1);
-  DismissNotices();
+  DismissUnlockNotices();
 
   const auto list = UIManager::Instance().FindWindow<TeamWindow>();
   const auto row = list->data.listView->list->Root->Child(1)->Get<TeamListItem>();
@@ -185,7 +170,7 @@ TEST_F(TeamJourney, TheCitysTeamButtonListsTheOpenTeamAndTheLordJoinsIt) {
 }
 
 TEST_F(TeamJourney, ATeamFormedAgainstAWorldBossFillsWithTwoLordsAndItsBattleIsPlayedBack) {
-  OntoTheMap();
+  ASSERT_TRUE(OntoTheMap());
   TapTile(NearestBoss());
   ASSERT_TRUE(RunUntil([&] { return IsShown("BossgardInfoWindow"); }, 5s));
   const auto boss = UIManager::Instance().FindWindow<BossgardInfoWindow>();
