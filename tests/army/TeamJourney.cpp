@@ -144,6 +144,24 @@ TEST_F(TeamJourney, TheCitysTeamButtonListsTheOpenTeamAndTheLordJoinsIt) {
   EXPECT_TRUE(Shown(Details()->data.quitBtn));
   EXPECT_FALSE(Shown(Details()->data.powerBtn));
 
+  // A member away from the game reads as offline, marching or not, and reads nothing once back.
+  const auto stateOf = [&](int place) {
+    return Details()->data.grid->ItemUsed[place]->Get<TeamInfoGroupItem>()->data.stateTxt->Value();
+  };
+  const Ptr<TeamInfoMsg> away = Details()->teamData->Clone();
+  away->Units[1]->Online = 0;
+  away->BaseInfo->State = 1;
+  server->Push(SC_TeamInfo{.TeamInfo = away});
+  Frame(2);
+  EXPECT_EQ(stateOf(1), "Offline");
+  EXPECT_EQ(stateOf(0), "Marching");
+  const Ptr<TeamInfoMsg> back = away->Clone();
+  back->Units[1]->Online = 1;
+  back->BaseInfo->State = 0;
+  server->Push(SC_TeamInfo{.TeamInfo = back});
+  Frame(2);
+  EXPECT_EQ(stateOf(1), "");
+
   // A member's details show the member's army on the drill ground, read-only; closing comes back to the team.
   const auto captainRow = Details()->data.grid->ItemUsed[0]->Get<TeamInfoGroupItem>();
   Tap(captainRow->data.detailBtn->node);
