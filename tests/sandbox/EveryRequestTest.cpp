@@ -52,9 +52,6 @@ TEST(EveryRequest, HasARuleButThoseOfFeaturesToCome) {
   std::ranges::set_difference(NamedByTheClient(requests), answered, std::back_inserter(unanswered));
   // By the feature that is still to come, as the folders of the client name them.
   const std::vector<std::string> toCome = {
-      // army: teams
-      "CS_TeamCancel", "CS_TeamCrate", "CS_TeamGo", "CS_TeamInfo", "CS_TeamJion", "CS_TeamKick", "CS_TeamLimtPower",
-      "CS_TeamQuit", "CS_TeamRef",
       // campaign: the gods' war
       "CS_GodsEndWait", "CS_GodsWarAddRound", "CS_GodsWarAuto", "CS_GodsWarBuy", "CS_GodsWarClear", "CS_GodsWarJoin",
       "CS_GodsWarOper", "CS_GodsWarQuit",

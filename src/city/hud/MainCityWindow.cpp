@@ -1,4 +1,6 @@
 #include "city/hud/MainCityWindow.h"
+
+#include "army/team/TeamOpeners.h"
 #include "heroes/recruit/WishWindow.h"
 #include "social/chat/ChatWindow.h"
 
@@ -386,10 +388,7 @@ void MainCityWindow::OnOfficialClick() {
   TellNotYet();
 }
 void MainCityWindow::OnWishWindow() { UIUtils::OpenWishWindow(); }
-void MainCityWindow::TeamBtn() {
-  // TODO(army): UIUtils.OpenTeamWindow()
-  TellNotYet();
-}
+void MainCityWindow::TeamBtn() { UIUtils::OpenTeamWindow(); }
 void MainCityWindow::CommendHelp() { CommendHelpLater(); }
 
 // Helps every member's request at once; the bubble stays when the request fails.

@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "army/team/TeamOpeners.h"
 #include "common/text/Strings.h"
 #include "config/events/Activities.h"
 #include "config/store/TableLoaderExtension.h"
@@ -130,7 +131,7 @@ void HrefHub::JoinTeam(std::string_view content) {
   const List<std::string> pieces = Split(content, ':');
   const std::optional<int64_t> teamId = ParseNumber<int64_t>(pieces[0]);
   if (!teamId) return;
-  // TODO(army): UIUtils.OpenTeamInfoWindow(teamId) fetches the team and opens its details
+  UIUtils::OpenTeamInfoWindow(*teamId);
 }
 
 }  // namespace game
