@@ -37,6 +37,7 @@
 #include "guide/progress/GuideManager.h"
 #include "guide/unlock/UIBtnUnlockUtils.h"
 #include "guild/GangManager.h"
+#include "guild/mass/GangBattleWindow.h"
 #include "heroes/window/Hero2Window.h"
 #include "items/ItemManager.h"
 #include "network/GameDocument.h"
@@ -360,10 +361,7 @@ void MainCityWindow::OpenFlag() {
   // TODO(guild): EditorFlagWindow (kPopUp)
   TellNotYet();
 }
-void MainCityWindow::Battle() {
-  // TODO(guild): await MassManager.GetMassLists(), GangBattleWindow
-  TellNotYet();
-}
+void MainCityWindow::Battle() { GangBattleWindow::Open(); }
 void MainCityWindow::OnBreakThrough() {
   // TODO(pve): BreakThroughWindow, Show(-1)
   TellNotYet();

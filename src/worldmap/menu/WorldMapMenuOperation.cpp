@@ -10,6 +10,7 @@
 #include "config/worldmap/Map.h"
 #include "guide/unlock/UIBtnUnlockUtils.h"
 #include "guild/GangManager.h"
+#include "guild/mass/MassInfoWindow.h"
 #include "network/GameDocument.h"
 #include "network/ServerConnector.h"
 #include "player/PlayerManager.h"
@@ -42,6 +43,7 @@ constexpr int kCountyUnlock = 32, kSmallCityUnlock = 19, kRelicUnlock = 20;
 constexpr int kProtectionBuff = 1013;
 constexpr int kEnemyShieldTip = 1000001, kSelfShieldTip = 1000002;
 constexpr TextId kTargetGone{10470}, kAskRecall{10473}, kNoFortressData{10390}, kOfficeTooLow{12791}, kMarching{8362};
+constexpr TextId kNoGuildName{1835};
 
 Ptr<MapItemData> Selected() {
   const Ref<WorldMapItem> item = WorldMapControl::Instance().OldSelectItem();
@@ -241,8 +243,9 @@ Task<> WorldMapMenuOperation::MassArmy() {
 void WorldMapMenuOperation::RallySelection() {
   const Ptr<SC_ViewMoveOne> record = Record();
   if (!record) return;
-  // TODO(army): UIUtils.OpenMassWindow(ModelId, Id, SceneType, SceneTypeSub, x, y, the holding guild's name or text
-  // 1835) opens the rally window
+  const std::string holder = record->City ? record->City->GangName : std::string();
+  UIUtils::OpenMassWindow(record->ModelId, record->Id, record->SceneType, record->SceneTypeSub, record->X, record->Y,
+                          holder.empty() ? ToLanguage(kNoGuildName) : holder);
   ClearSelection();
 }
 

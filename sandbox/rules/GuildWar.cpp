@@ -1,0 +1,212 @@
+// The guild at war: rallies that the player opens or joins, which guild mates join too and which, when the gathering
+// ends, march into a battle played back like any other. A guild mate keeps one rally of their own open for the player.
+
+#include "protocol/app/Session.h"
+#include "protocol/army/Armies.h"
+#include "protocol/guild/Membership.h"
+#include "protocol/worldmap/Rallies.h"
+#include "sandbox/Rules.h"
+#include "sandbox/rules/Battle.h"
+#include "sandbox/rules/WorldMap.h"
+
+namespace sandbox {
+namespace {
+
+constexpr std::string_view kRallyJob = "rally";
+constexpr int32_t kRallySize = 5;
+constexpr int64_t kMateId = 7'700'001;
+constexpr int32_t kMateArmy = 2;
+constexpr int64_t kMateRallyTime = 30 * kMinute;
+
+struct Mate {
+  int64_t id;
+  const char* name;
+  int64_t power;
+};
+constexpr Mate kMates[] = {
+    {kMateId, "Edric Vane", 182'000}, {7'700'002, "Bryn Ashford", 96'000}, {7'700'003, "Maud Tarrow", 121'000}};
+
+struct Rallies {
+  List<Ptr<SC_MassInfo>> open;
+  bool seeded = false;
+  SAVED(open, seeded);
+};
+
+Rallies& State(Player& player) { return player.State<Rallies>(); }
+bool InGuild(Player& player) { return player.Data().GangId > 0 && player.State<SC_GangMain>().Gang; }
+std::string GuildName(Player& player) {
+  const auto& gang = player.State<SC_GangMain>().Gang;
+  return gang ? gang->Name : std::string();
+}
+
+Ptr<MassUnitInfo> Unit(const Mate& mate, int64_t arrives, int32_t lead) {
+  return New<MassUnitInfo>(MassUnitInfo{.PlayerId = mate.id,
+                                        .Power = mate.power,
+                                        .Name = mate.name,
+                                        .Head = "RandomHead",
+                                        .GoEndTime = arrives,
+                                        .Lead = lead});
+}
+
+Ptr<MassUnitInfo> Own(Player& player, int32_t army, int32_t lead, int64_t arrives) {
+  const PlayerData& data = player.Data();
+  return New<MassUnitInfo>(MassUnitInfo{.PlayerId = data.Id,
+                                        .Power = data.Power,
+                                        .Name = data.Name,
+                                        .Head = data.Avatar,
+                                        .GoEndTime = arrives,
+                                        .Lead = lead,
+                                        .ArmyInfo = New<ArmyInfoOne>(ArmyInfoOne{.TeamId = army})});
+}
+
+std::string TargetName(Player& player, int x, int y) {
+  const Ptr<SC_ViewMoveOne> object = ObjectAt(player, x, y);
+  if (object && !object->Name.empty()) return object->Name;
+  return "Red Hand raiders";
+}
+
+Ptr<SC_MassInfo> Find(Player& player, int64_t massId) {
+  return State(player).open.Find([&](const Ptr<SC_MassInfo>& rally) { return rally->MassId == massId; });
+}
+
+bool Joined(const SC_MassInfo& rally, int64_t playerId) {
+  return std::ranges::any_of(rally.Units, [&](const Ptr<MassUnitInfo>& unit) { return unit->PlayerId == playerId; });
+}
+
+void Count(SC_MassInfo& rally) { rally.CurrNum = static_cast<int32_t>(rally.Units.size()); }
+
+// The rally as the battle list shows it: the leader's city against the target.
+Ptr<MassUnitHall> Entry(Player& player, const SC_MassInfo& rally) {
+  const Ptr<MassUnitInfo> leader = rally.Units.empty() ? nullptr : rally.Units.front();
+  const bool own = rally.PlayerId == player.Data().Id;
+  const int32_t leaderX = own ? player.Data().X : rally.Posx - 6, leaderY = own ? player.Data().Y : rally.Posy + 4;
+  return New<MassUnitHall>(MassUnitHall{
+      .CurrNum = rally.CurrNum,
+      .MaxNum = rally.MaxNum,
+      .StartTime = rally.StartTime,
+      .EndTime = rally.JijieEndTime,
+      .PlayerId = rally.PlayerId,
+      .ArmyId = rally.ArmyId,
+      .IsCanJion = !Joined(rally, player.Data().Id) && rally.CurrNum < rally.MaxNum ? 1 : 0,
+      .AttInfo = New<MassUnitHallInfo>(MassUnitHallInfo{.Posx = leaderX,
+                                                        .Posy = leaderY,
+                                                        .Power = leader ? leader->Power : 0,
+                                                        .Head = leader ? leader->Head : std::string(),
+                                                        .Name = leader ? leader->Name : std::string(),
+                                                        .GangName = GuildName(player)}),
+      .DefInfo = New<MassUnitHallInfo>(MassUnitHallInfo{
+          .Posx = rally.Posx, .Posy = rally.Posy, .Power = 12'000, .Head = rally.HeadTar, .Name = rally.NameTar}),
+      .MassId = rally.MassId});
+}
+
+SC_MassList Listing(Player& player) {
+  SC_MassList list;
+  if (!InGuild(player)) return list;
+  for (const auto& rally : State(player).open) list.Att.push_back(Entry(player, *rally));
+  return list;
+}
+
+// A guild mate's rally on raiders near the player's city, open for the player to join.
+void Seed(Player& player) {
+  Rallies& rallies = State(player);
+  if (rallies.seeded || !InGuild(player)) return;
+  rallies.seeded = true;
+  const int64_t now = Now();
+  auto rally = New<SC_MassInfo>(SC_MassInfo{.JijieEndTime = now + kMateRallyTime,
+                                            .Posx = player.Data().X + 3,
+                                            .Posy = player.Data().Y - 2,
+                                            .NameTar = "Red Hand raiders",
+                                            .HeadTar = "SearchRaiders",
+                                            .StartTime = now,
+                                            .MaxNum = kRallySize,
+                                            .PlayerId = kMateId,
+                                            .ArmyId = kMateArmy,
+                                            .MassId = player.NewId()});
+  rally->Units.push_back(Unit(kMates[0], now, 1));
+  rally->Units.push_back(Unit(kMates[2], now + 2 * kMinute, 0));
+  Count(*rally);
+  rallies.open.push_back(rally);
+  player.StartTimer(kRallyJob, rally->MassId, rally->JijieEndTime);
+}
+
+SC_MassList Lists(Player& player, const CS_MassList&) {
+  Seed(player);
+  return Listing(player);
+}
+
+// The leader's army sets out; two guild mates answer the call on their way.
+SC_MassInfo Open(Player& player, const CS_MassSend& request) {
+  if (!InGuild(player) || request.ArmyId < 1) return {};
+  const int64_t now = Now();
+  const int64_t gathering = std::max(request.Time, 1) * kMinute;
+  auto rally = New<SC_MassInfo>(SC_MassInfo{.JijieEndTime = now + gathering,
+                                            .Posx = request.Posx,
+                                            .Posy = request.Posy,
+                                            .NameTar = TargetName(player, request.Posx, request.Posy),
+                                            .HeadTar = "SearchRaiders",
+                                            .StartTime = now,
+                                            .MaxNum = kRallySize,
+                                            .PlayerId = player.Data().Id,
+                                            .ArmyId = request.ArmyId,
+                                            .MassId = player.NewId()});
+  rally->Units.push_back(Own(player, request.ArmyId, 1, now));
+  rally->Units.push_back(Unit(kMates[1], now + std::min(gathering / 2, 2 * kMinute), 0));
+  rally->Units.push_back(Unit(kMates[2], now + std::min(gathering, 4 * kMinute), 0));
+  Count(*rally);
+  State(player).open.push_back(rally);
+  player.StartTimer(kRallyJob, rally->MassId, rally->JijieEndTime);
+  player.Send(Listing(player));
+  return *rally;
+}
+
+SC_MassInfo Details(Player& player, const CS_MassInfo& request) {
+  const Ptr<SC_MassInfo> rally = Find(player, request.MassId);
+  if (!rally || rally->PlayerId != request.PlayerId || rally->ArmyId != request.ArmyId) return {};
+  return *rally;
+}
+
+bool Join(Player& player, const CS_MassApply& request) {
+  const Ptr<SC_MassInfo> rally = Find(player, request.MassId);
+  if (!rally || rally->PlayerId != request.TarPlayerId || rally->ArmyId != request.TarArmyId) return false;
+  if (request.MyArmyId < 1 || rally->Type != 0 || rally->CurrNum >= rally->MaxNum) return false;
+  if (Joined(*rally, player.Data().Id)) return false;
+  rally->Units.push_back(Own(player, request.MyArmyId, 0, Now() + std::min(rally->JijieEndTime - Now(), kMinute)));
+  Count(*rally);
+  player.Send(*rally);
+  player.Send(Listing(player));
+  return true;
+}
+
+// Only the leader calls a rally off, and only while it gathers.
+bool Cancel(Player& player, const CS_MassCancel& request) {
+  const Ptr<SC_MassInfo> rally = Find(player, request.MassId);
+  if (!rally || rally->PlayerId != player.Data().Id || rally->ArmyId != request.ArmyId || rally->Type != 0) {
+    return false;
+  }
+  player.CancelTimer(kRallyJob, rally->MassId);
+  State(player).open.Remove(rally);
+  player.Send(Listing(player));
+  return true;
+}
+
+// The gathering ends: the rally marches, and a rally the player is in fights its target.
+void March(Player& player, int64_t massId) {
+  const Ptr<SC_MassInfo> rally = Find(player, massId);
+  if (!rally) return;
+  State(player).open.Remove(rally);
+  player.Send(Listing(player));
+  if (Joined(*rally, player.Data().Id)) StartBattle(player, SampleArmies(player), 1);
+}
+
+}  // namespace
+
+SANDBOX_RULES(GuildWar) {
+  rules.On(Lists);
+  rules.On(Open);
+  rules.On(Details);
+  rules.On(Join);
+  rules.On(Cancel);
+  rules.OnTimer(std::string(kRallyJob), March);
+}
+
+}  // namespace sandbox

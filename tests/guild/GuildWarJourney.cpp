@@ -1,0 +1,223 @@
+#include <gtest/gtest.h>
+
+#include "army/window/DrillGroundWindow.h"
+#include "battle/view/GameplayController.h"
+#include "city/hud/BtnUnlockController.h"
+#include "city/scene/CitySceneManager.h"
+#include "engine/canvas/widgets/Button.h"
+#include "engine/text/Text.h"
+#include "guild/GangManager.h"
+#include "guild/mass/GangBattleWindow.h"
+#include "guild/mass/MassInfoWindow.h"
+#include "guild/mass/MassManager.h"
+#include "guild/mass/MassWindow.h"
+#include "network/GameDocument.h"
+#include "player/PlayerManager.h"
+#include "protocol/battle/LiveBattle.h"
+#include "protocol/guild/Membership.h"
+#include "protocol/player/Player.h"
+#include "protocol/social/Chat.h"
+#include "protocol/worldmap/Rallies.h"
+#include "sandbox/GameServer.h"
+#include "support/journey/GameClientTest.h"
+#include "ui/framework/UIManager.h"
+#include "ui/widgets/ToggleGroups.h"
+
+namespace game {
+namespace {
+
+/// A guild member in the city, who opens and joins rallies.
+class GuildWarJourney : public test::GameClientTest {
+ protected:
+  static MassManager& Mass() { return *GameDocument::Instance()->MassManager; }
+  static const PlayerData& Own() { return *GameDocument::Instance()->PlayerManager->mPlayerData; }
+
+  void IntoTheCity() {
+    ASSERT_TRUE(PlayIntoTheCity("Ann"));
+    // The city's first frame puts its window on top; only then may others open over it.
+    ASSERT_TRUE(RunUntil(
+        [] { return CitySceneManager::Instance() && !CitySceneManager::Instance()->cityBuildDic.empty(); }, 10s));
+    Frame(3);
+    RunUntil([&] { return IsShown("UnlockBtnWindow") || !BtnUnlockController::Instance()->IsWorking; }, 10s);
+    for (int i = 0; i < 10 && IsShown("UnlockBtnWindow"); ++i) {
+      Tap("UnlockBtnWindow/close");
+      Frame(3);
+    }
+  }
+  void FoundAGuild() {
+    server->RunCommand("grant 10:500");
+    const Task<bool> founded = GameDocument::Instance()->GangManager->CreateGang(
+        New<FlagData>(FlagData{.Colour = 1001, .Picture = 2001, .Style = 3001}), "Oak Shield", "OAK", "All welcome.");
+    RunUntil([&] { return !founded.IsPending(); });
+    ASSERT_TRUE(founded.Result());
+    Frame(3);
+  }
+  /// Confirms the army picker on its first army.
+  void PickTheFirstArmy() {
+    ASSERT_TRUE(RunUntil([] { return static_cast<bool>(UIManager::Instance().FindWindow<DrillGroundWindow>()); }, 5s));
+    Frame(3);
+    Tap(UIManager::Instance().FindWindow<DrillGroundWindow>()->_confirmName->node->Parent());
+    Frame(5);
+  }
+  Ref<GangBattleListItem> FirstRow() const {
+    const auto window = UIManager::Instance().FindWindow<GangBattleWindow>();
+    const Ref<Node> row = window->listView->list->ContentAt(0);
+    return row ? row->Get<GangBattleListItem>() : Ref<GangBattleListItem>();
+  }
+};
+
+TEST_F(GuildWarJourney, AMateRallyIsJoinedFromTheBattleListAndGathersTheArmy) {
+  IntoTheCity();
+  FoundAGuild();
+  Tap("MainCityWindow/battle/button/icon");
+  ASSERT_TRUE(RunUntil([&] { return IsShown("GangBattleWindow"); }, 5s));
+  Frame(3);
+  // Once to open the list and once for its first page.
+  EXPECT_EQ(server->Received<CS_MassList>().size(), 2u);
+  EXPECT_TRUE(Shows("Edric Vane"));
+  EXPECT_TRUE(Shows("Red Hand raiders"));
+  EXPECT_TRUE(Shows("Oak Shield"));
+  EXPECT_FALSE(IsShown("GangBattleWindow/none"));
+  Picture("GangBattleWindow");
+
+  // Every ten seconds the list is asked for again.
+  Advance(11s);
+  EXPECT_EQ(server->Received<CS_MassList>().size(), 3u);
+
+  // The calls-for-help page is empty here and says so.
+  Tap("GangBattleWindow/tabs/help");
+  Frame(3);
+  EXPECT_TRUE(IsShown("GangBattleWindow/none"));
+  Picture("GangBattleWindowHelp");
+  Tap("GangBattleWindow/tabs/rallies");
+  Frame(3);
+
+  const Ref<GangBattleListItem> row = FirstRow();
+  ASSERT_TRUE(row);
+  EXPECT_EQ(row->btnLbl->Value(), "Join");
+  Tap(row->infoBtn->node);
+  ASSERT_TRUE(RunUntil([&] { return IsShown("MassInfoWindow"); }, 5s));
+  Frame(3);
+  const auto info = UIManager::Instance().FindWindow<MassInfoWindow>();
+  EXPECT_EQ(info->countLbl->Value(), "2/5");
+  EXPECT_EQ(info->actionLbl->Value(), "Join");
+  Picture("MassInfoWindow");
+
+  Tap(info->actionLbl->node->Parent());
+  PickTheFirstArmy();
+  ASSERT_EQ(server->Received<CS_MassApply>().size(), 1u);
+  EXPECT_EQ(server->Received<CS_MassApply>()[0]->TarPlayerId, 7'700'001);
+  EXPECT_TRUE(Shows("You joined the rally.")) << AllTexts();
+  EXPECT_EQ(info->countLbl->Value(), "3/5");
+  EXPECT_TRUE(info->selfInfo);
+  EXPECT_FALSE(info->actionObj->ActiveSelf()) << "a member who does not lead has nothing more to do";
+  Picture("MassInfoWindowJoined");
+}
+
+TEST_F(GuildWarJourney, ARallyOpenedOnRaidersIsPostedAndMarchesIntoABattle) {
+  IntoTheCity();
+
+  // Without a guild the rally cannot start.
+  UIUtils::OpenMassWindow(1001, 55, 12, 12001, Own().X + 2, Own().Y + 1, "无");
+  ASSERT_TRUE(RunUntil([&] { return IsShown("MassWindow"); }, 5s));
+  Frame(3);
+  EXPECT_TRUE(Shows("None")) << "the server's mark for no guild reads as the text for none";
+  EXPECT_TRUE(Shows("1200"));
+  Tap("MassWindow/mainRoot/footer/start");
+  EXPECT_TRUE(Shows("Join a guild before you open a rally."));
+  EXPECT_FALSE(UIManager::Instance().FindWindow<DrillGroundWindow>());
+  Tap("MassWindow/mainRoot/header/close");
+  Frame(3);
+
+  FoundAGuild();
+  UIUtils::OpenMassWindow(1001, 55, 12, 12001, Own().X + 2, Own().Y + 1, "无");
+  ASSERT_TRUE(RunUntil([&] { return IsShown("MassWindow"); }, 5s));
+  Frame(3);
+  Picture("MassWindow");
+  const auto rally = UIManager::Instance().FindWindow<MassWindow>();
+  Tap(rally->timeToggles->lists[1]->node);
+  Frame(2);
+  EXPECT_EQ(rally->massTime, 10);
+
+  // Details that name no rally are a refusal: no tip, no link, and the window stays for another try.
+  server->Answer<CS_MassSend>(SC_MassInfo{});
+  Tap("MassWindow/mainRoot/footer/start");
+  PickTheFirstArmy();
+  ASSERT_EQ(server->Received<CS_MassSend>().size(), 1u);
+  EXPECT_FALSE(Shows("The rally is open and your guild has been called to it."));
+  EXPECT_TRUE(IsShown("MassWindow"));
+  EXPECT_TRUE(server->Received<CS_PlayerChat>().empty());
+  server->Restore<CS_MassSend>();
+
+  Tap("MassWindow/mainRoot/footer/start");
+  PickTheFirstArmy();
+  ASSERT_EQ(server->Received<CS_MassSend>().size(), 2u);
+  const auto sent = server->Received<CS_MassSend>()[1];
+  EXPECT_EQ(sent->Time, 10);
+  EXPECT_EQ(sent->SceneType, 12001);
+  EXPECT_EQ(sent->Id, 55);
+  EXPECT_GE(sent->ArmyId, 1);
+  EXPECT_TRUE(Shows("The rally is open and your guild has been called to it.")) << AllTexts();
+  EXPECT_FALSE(IsShown("MassWindow"));
+  // The call goes to guild chat as a link to the rally.
+  RunUntil([&] { return !server->Received<CS_PlayerChat>().empty(); }, 5s);
+  ASSERT_FALSE(server->Received<CS_PlayerChat>().empty());
+  EXPECT_NE(server->Received<CS_PlayerChat>().back()->Msg.find(std::to_string(Own().Id)), std::string::npos);
+
+  // The rally shows in the list, and its leader may call it off until it marches; at the end it fights.
+  const auto mine = [&] {
+    return Mass().massLists.Find([&](const Ptr<MassUnitHall>& e) { return e->PlayerId == Own().Id; });
+  };
+  ASSERT_TRUE(RunUntil([&] { return static_cast<bool>(mine()); }, 5s)) << "the server pushes the guild's new list";
+  const Ptr<MassUnitHall> entry = mine();
+  const Task<> opened = UIUtils::OpenMassWindow(entry->PlayerId, entry->ArmyId, entry->MassId);
+  ASSERT_TRUE(RunUntil([&] { return IsShown("MassInfoWindow"); }, 5s));
+  Frame(3);
+  const auto info = UIManager::Instance().FindWindow<MassInfoWindow>();
+  EXPECT_EQ(info->actionLbl->Value(), "Call Off");
+  EXPECT_TRUE(info->actionObj->ActiveSelf());
+  Picture("MassInfoWindowLeader");
+
+  Advance(10min);
+  ASSERT_TRUE(RunUntil([] { return GameplayController::IsInBattle(); }, 60s)) << AllTexts();
+  EXPECT_FALSE(IsShown("MassInfoWindow")) << "the gathering's end closes the details";
+  EXPECT_TRUE(RunUntil([&] { return !server->Received<CS_ReadyJoinBattle>().empty(); }, 60s))
+      << "the battle is played back";
+  Picture("RallyBattle");
+}
+
+TEST_F(GuildWarJourney, TheLeaderCallsARallyOff) {
+  IntoTheCity();
+  FoundAGuild();
+  const Task<Ptr<SC_MassInfo>> created = Mass().CreateMass(
+      CS_MassSend{.Posx = Own().X + 2, .Posy = Own().Y, .SceneType = 12001, .Id = 9, .ArmyId = 1, .Time = 5});
+  RunUntil([&] { return !created.IsPending(); });
+  ASSERT_TRUE(created.Result());
+  const Ptr<SC_MassInfo> rally = created.Result();
+  const Task<> opened = UIUtils::OpenMassWindow(rally->PlayerId, rally->ArmyId, rally->MassId);
+  ASSERT_TRUE(RunUntil([&] { return IsShown("MassInfoWindow"); }, 5s));
+  Frame(3);
+  const auto info = UIManager::Instance().FindWindow<MassInfoWindow>();
+
+  // Another rally's details change nothing here.
+  server->Push(
+      SC_MassInfo{.NameTar = "Elsewhere", .CurrNum = 1, .MaxNum = 5, .PlayerId = 7'700'001, .ArmyId = 2, .MassId = 1});
+  Frame(3);
+  EXPECT_EQ(info->nameLbl->Value(), rally->NameTar);
+
+  server->Refuse<CS_MassCancel>();
+  Tap(info->actionLbl->node->Parent());
+  Frame(5);
+  EXPECT_TRUE(Shows("The rally could not be called off."));
+  EXPECT_TRUE(IsShown("MassInfoWindow"));
+  Advance(3s);
+  server->Restore<CS_MassCancel>();
+  Tap(info->actionLbl->node->Parent());
+  Frame(5);
+  EXPECT_TRUE(Shows("The rally is called off."));
+  EXPECT_FALSE(IsShown("MassInfoWindow"));
+  EXPECT_EQ(server->Received<CS_MassCancel>().back()->MassId, rally->MassId);
+}
+
+}  // namespace
+}  // namespace game
