@@ -1,8 +1,12 @@
 // The guild at war: rallies that the player opens or joins, which guild mates join too and which, when the gathering
 // ends, march into a battle played back like any other. A guild mate keeps one rally of their own open for the player.
+// The guild's fortress: built, moved, given experience and shielded, with a guild mate's army in its garrison; other
+// guilds' fortresses stand at level 3.
 
+#include "config/guild/Guild.h"
 #include "protocol/app/Session.h"
 #include "protocol/army/Armies.h"
+#include "protocol/guild/Fortress.h"
 #include "protocol/guild/Membership.h"
 #include "protocol/worldmap/Rallies.h"
 #include "sandbox/Rules.h"
@@ -198,6 +202,95 @@ void March(Player& player, int64_t massId) {
   if (Joined(*rally, player.Data().Id)) StartBattle(player, SampleArmies(player), 1);
 }
 
+// ---- The fortress
+
+constexpr int32_t kForeignLevel = 3;
+
+SC_GangCastlePanel& Fortress(Player& player) {
+  SC_GangCastlePanel& panel = player.State<SC_GangCastlePanel>();
+  const int64_t guild = player.Data().GangId;
+  if (!panel.Base || panel.Base->GangId != guild) {
+    panel = SC_GangCastlePanel{.Base = New<GangCantleBase>(GangCantleBase{.GangId = guild})};
+  }
+  panel.Base->Name = GuildName(player);
+  return panel;
+}
+
+Ptr<GangCastleDefine> LevelRow(int32_t level) { return FindRow(&GangCastleDefine::Level, level); }
+
+SC_GangCastlePanel Panel(Player& player, const CS_GangCastlePanel& request) {
+  if (request.GangId == 0 || request.GangId == player.Data().GangId) {
+    if (!InGuild(player)) return {};
+    return Fortress(player);
+  }
+  const auto row = LevelRow(kForeignLevel);
+  return SC_GangCastlePanel{.Base = New<GangCantleBase>(GangCantleBase{.Level = kForeignLevel,
+                                                                       .GangId = request.GangId,
+                                                                       .Name = "Iron Wardens",
+                                                                       .NameSimple = "IRW",
+                                                                       .Exp = 0,
+                                                                       .Defence = row ? row->Defence * 3 / 4 : 0,
+                                                                       .PosX = player.Data().X + 9,
+                                                                       .PosY = player.Data().Y + 7})};
+}
+
+// Founding at level 1 (with a full wall), or moving the fortress that stands.
+bool Build(Player& player, const CS_GangCastleBuild& request) {
+  if (!InGuild(player)) return false;
+  SC_GangCastlePanel& panel = Fortress(player);
+  GangCantleBase& base = *panel.Base;
+  if ((request.IsBuild == 0) != (base.Level < 1)) return false;
+  if (request.IsBuild == 0) {
+    base.Level = 1;
+    const auto row = LevelRow(1);
+    base.Defence = row ? row->Defence : 0;
+  }
+  base.PosX = request.Posx;
+  base.PosY = request.Posy;
+  player.Send(panel);
+  return true;
+}
+
+bool AddExp(Player& player, const CS_GangCastleAddExp&) {
+  if (!InGuild(player)) return false;
+  SC_GangCastlePanel& panel = Fortress(player);
+  GangCantleBase& base = *panel.Base;
+  const auto row = LevelRow(base.Level);
+  if (base.Level < 1 || !row || panel.ExpAddTime > Now()) return false;
+  base.Exp += row->ExpOnce;
+  const auto next = LevelRow(base.Level + 1);
+  if (next && row->Exp > 0 && base.Exp >= row->Exp) {
+    base.Exp -= row->Exp;
+    base.Level += 1;
+  }
+  panel.ExpAddTime = Now() + row->ExpCd * kSecond;
+  player.Send(panel);
+  return true;
+}
+
+bool Shield(Player& player, const CS_GangCastleOpenShield&) {
+  if (!InGuild(player)) return false;
+  SC_GangCastlePanel& panel = Fortress(player);
+  const auto row = LevelRow(panel.Base->Level);
+  if (panel.Base->Level < 1 || !row || panel.ShieldCdTime > Now()) return false;
+  panel.ShieldLastTime = Now() + row->ProContinue * kHour;
+  panel.ShieldCdTime = panel.ShieldLastTime + row->ProCd * kHour;
+  player.Send(panel);
+  return true;
+}
+
+SC_GangCastleArmys Garrison(Player& player, const CS_GangCastleArmys&) {
+  if (!InGuild(player)) return {};
+  SC_GangCastleArmys armies{.Base = Fortress(player).Base};
+  if (armies.Base->Level < 1) return armies;
+  auto group = New<GroupInfo>(GroupInfo{.HeroId = 10027, .SoldId = 1001, .SoldNum = 800});
+  auto team = New<ArmyInfoOne>(ArmyInfoOne{.TeamId = kMateArmy});
+  team->ArmyInfo.push_back(group);
+  armies.Armys.push_back(New<OtherArmyInfo>(OtherArmyInfo{
+      .PlayerId = kMates[0].id, .Name = kMates[0].name, .Head = "RandomHead", .ArmyInfoOne = team, .Power = 48'000}));
+  return armies;
+}
+
 }  // namespace
 
 SANDBOX_RULES(GuildWar) {
@@ -207,6 +300,11 @@ SANDBOX_RULES(GuildWar) {
   rules.On(Join);
   rules.On(Cancel);
   rules.OnTimer(std::string(kRallyJob), March);
+  rules.On(Panel);
+  rules.On(Build);
+  rules.On(AddExp);
+  rules.On(Shield);
+  rules.On(Garrison);
 }
 
 }  // namespace sandbox

@@ -7,6 +7,7 @@
 #include "engine/canvas/widgets/Button.h"
 #include "engine/text/Text.h"
 #include "guild/GangManager.h"
+#include "guild/fortress/GangFlagWindow.h"
 #include "guild/mass/GangBattleWindow.h"
 #include "guild/mass/MassInfoWindow.h"
 #include "guild/mass/MassManager.h"
@@ -14,6 +15,7 @@
 #include "network/GameDocument.h"
 #include "player/PlayerManager.h"
 #include "protocol/battle/LiveBattle.h"
+#include "protocol/guild/Fortress.h"
 #include "protocol/guild/Membership.h"
 #include "protocol/player/Player.h"
 #include "protocol/social/Chat.h"
@@ -21,6 +23,8 @@
 #include "sandbox/GameServer.h"
 #include "support/journey/GameClientTest.h"
 #include "ui/framework/UIManager.h"
+#include "ui/helpers/Navigation.h"
+#include "ui/widgets/ButtonEffect.h"
 #include "ui/widgets/ToggleGroups.h"
 
 namespace game {
@@ -217,6 +221,87 @@ TEST_F(GuildWarJourney, TheLeaderCallsARallyOff) {
   EXPECT_TRUE(Shows("The rally is called off."));
   EXPECT_FALSE(IsShown("MassInfoWindow"));
   EXPECT_EQ(server->Received<CS_MassCancel>().back()->MassId, rally->MassId);
+}
+
+TEST_F(GuildWarJourney, TheLeaderBuildsTheFortressThenLevelsAndShieldsItAndSeesItsGarrison) {
+  IntoTheCity();
+  FoundAGuild();
+  GangFlagWindow::Open();
+  ASSERT_TRUE(RunUntil([&] { return IsShown("GangFlagWindow"); }, 5s));
+  Frame(3);
+  const auto window = UIManager::Instance().FindWindow<GangFlagWindow>();
+  EXPECT_TRUE(Shows("No Fortress Yet"));
+  EXPECT_TRUE(window->createBtn->ActiveInHierarchy());
+  EXPECT_FALSE(window->rightObj->ActiveSelf());
+  EXPECT_FALSE(window->leftArrow->ActiveSelf());
+  EXPECT_FALSE(window->rightArrow->ActiveSelf());
+  Picture("GangFlagWindowNone");
+
+  // Raised where the relocation window places it, the fortress's panel comes back to the open window.
+  const Task<bool> built = GameDocument::Instance()->GangManager->CreateCastle(Own().X + 4, Own().Y + 4, 0);
+  RunUntil([&] { return !built.IsPending(); });
+  ASSERT_TRUE(built.Result());
+  Frame(3);
+  EXPECT_TRUE(Shows("Fortress Level 1"));
+  EXPECT_TRUE(window->rightObj->ActiveSelf());
+  EXPECT_EQ(window->expBar.text->Value(), "0/1000");
+  EXPECT_EQ(window->defenceBar.text->Value(), "20000/20000");
+  EXPECT_TRUE(Shows("Raise Shield"));
+  EXPECT_FALSE(window->leftArrow->ActiveSelf());
+  EXPECT_TRUE(window->rightArrow->ActiveSelf());
+  Picture("GangFlagWindow");
+
+  // A level above shows empty bars and none of the level's own controls.
+  Tap(window->rightArrow);
+  Frame(2);
+  EXPECT_TRUE(Shows("Fortress Level 2"));
+  EXPECT_EQ(window->expBar.text->Value(), "0/2500");
+  EXPECT_FALSE(window->addExpBtn->ActiveSelf());
+  EXPECT_FALSE(window->shieldBtn->node->ActiveSelf());
+  Tap(window->leftArrow);
+  Frame(2);
+
+  // Experience: asked, sent, and the push shows it with the cool-down.
+  Tap(window->addExpBtn);
+  Frame(3);
+  EXPECT_TRUE(Shows("Add 100 experience to the fortress for 200 guild fund?")) << AllTexts();
+  Tap("MsgWindow/ConfirmBtn");
+  Frame(5);
+  EXPECT_EQ(server->Received<CS_GangCastleAddExp>().size(), 1u);
+  EXPECT_EQ(window->expBar.text->Value(), "100/1000");
+  EXPECT_FALSE(window->addExpBtn->ActiveSelf());
+  EXPECT_TRUE(window->expCdObj->ActiveSelf());
+
+  // The shield: asked, raised, then the button waits.
+  Tap(window->shieldBtn->node);
+  Frame(3);
+  Tap("MsgWindow/ConfirmBtn");
+  Frame(5);
+  EXPECT_EQ(server->Received<CS_GangCastleOpenShield>().size(), 1u);
+  EXPECT_TRUE(Shows("Shield holds for"));
+  EXPECT_TRUE(Shows("Shielded"));
+  Picture("GangFlagWindowShielded");
+
+  // The garrison: a guild mate's army, which only its owner may recall.
+  const Task<Ptr<SC_GangCastleArmys>> armies = GameDocument::Instance()->GangManager->GetCastleArmy();
+  RunUntil([&] { return !armies.IsPending(); });
+  ASSERT_TRUE(armies.Result());
+  const auto team = UIManager::Instance().OpenWindowReturnWin<GangFlagTeamWindow>(UIUtils::kMaskHideTop);
+  ASSERT_TRUE(team);
+  List<int> joined;
+  team->ShowData(armies.Result(), {kNoOwner, [&](int id) { joined.push_back(id); }});
+  Frame(3);
+  EXPECT_TRUE(Shows("Edric Vane"));
+  EXPECT_EQ(team->countLbl->Value(), "1");
+  EXPECT_FALSE(team->noArmyObj->ActiveSelf());
+  ASSERT_EQ(team->armyGrid->ItemUsed.size(), 1u);
+  const auto mate = team->armyGrid->ItemUsed[0]->Get<GangFlagTeamItem>();
+  EXPECT_EQ(mate->armyLbl->Value(), "Led by Aldric the Bold") << "the hero of its first troop group";
+  EXPECT_FALSE(mate->recallBtn->ActiveSelf()) << "another member's army";
+  Picture("GangFlagTeamWindow");
+  Tap("GangFlagTeamWindow/mainRoot/footer/join");
+  PickTheFirstArmy();
+  EXPECT_EQ(joined.size(), 1u);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "config/worldmap/Map.h"
 #include "guide/unlock/UIBtnUnlockUtils.h"
 #include "guild/GangManager.h"
+#include "guild/fortress/GangFlagWindow.h"
 #include "guild/mass/MassInfoWindow.h"
 #include "network/GameDocument.h"
 #include "network/ServerConnector.h"
@@ -23,6 +24,7 @@
 #include "pve/invasion/ForeignMnager.h"
 #include "ui/framework/UIManager.h"
 #include "ui/helpers/Dialogs.h"
+#include "ui/helpers/Navigation.h"
 #include "ui/localisation/LanguageManager.h"
 #include "ui/widgets/ColorUtils.h"
 #include "worldmap/WorldMapControl.h"
@@ -335,8 +337,13 @@ Task<> WorldMapMenuOperation::DefenceGangCastle() {
     UIUtils::SimpleTips(ToLanguage(kNoFortressData));
     co_return;
   }
-  // TODO(guild): open GangFlagTeamWindow and ShowData(armies, join), where join sends CS_GotoBattle with the tile's
-  // x, y, sub type and id remembered now, the chosen team and GotoDef
+  // The tile as it is now: the garrison window may stay open while the view moves on.
+  const Ptr<MapItemData> tile = Selected();
+  if (const auto window = UIManager::Instance().OpenWindowReturnWin<GangFlagTeamWindow>(UIUtils::kMaskHideTop)) {
+    window->ShowData(armies, {this, [tile](int team) {
+                                if (tile) WorldMapControl::Instance().SendGotoBattle(tile, team, GotoType::GotoDef);
+                              }});
+  }
 }
 
 void WorldMapMenuOperation::OnClick_AtkPlayer() { AtkPlayer(); }
@@ -420,7 +427,9 @@ Task<> WorldMapMenuOperation::GangCastleInfo() {
     UIUtils::SimpleTips(ToLanguage(kNoFortressData));
     co_return;
   }
-  // TODO(guild): open GangFlagWindow and ShowData(panel)
+  if (const auto window = UIManager::Instance().OpenWindowReturnWin<GangFlagWindow>(UIUtils::kMaskHideTop)) {
+    window->ShowData(panel);
+  }
 }
 
 void WorldMapMenuOperation::OnClick_EnterRelic() { EnterRelic(); }
