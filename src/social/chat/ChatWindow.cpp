@@ -261,9 +261,8 @@ void ChatWindow::CheckFlag() {
 
 void ChatWindow::UpdateCurrentPanel() { OpenChannel(Manager().chatChanel()); }
 
-void ChatWindow::ToGangWindow() {
-  // TODO(guild): open GangWindow (mask, closeOld, hideOld) on its home view
-}
+// The joined guild's data is asked for, so the window never shows none or the guild the player left.
+void ChatWindow::ToGangWindow() { GameDocument::Instance()->GangManager->ToGangMain(true); }
 
 void ChatWindow::Refresh(const Ref<ListView>& listView, const List<Ptr<ChatMsgNotice>>& messages) {
   listView->UpdateList(messages);
