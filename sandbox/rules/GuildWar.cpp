@@ -1,11 +1,12 @@
 // The guild at war: rallies that the player opens or joins, which guild mates join too and which, when the gathering
 // ends, march into a battle played back like any other. A guild mate keeps one rally of their own open for the player.
 // The guild's fortress: built, moved, given experience and shielded, with a guild mate's army in its garrison; other
-// guilds' fortresses stand at level 3.
+// guilds' fortresses stand at level 3. The fund shop sells for guild fund and keeps the guild's log of purchases.
 
 #include "config/guild/Guild.h"
 #include "protocol/app/Session.h"
 #include "protocol/army/Armies.h"
+#include "protocol/guild/Activities.h"
 #include "protocol/guild/Fortress.h"
 #include "protocol/guild/Membership.h"
 #include "protocol/worldmap/Rallies.h"
@@ -291,6 +292,34 @@ SC_GangCastleArmys Garrison(Player& player, const CS_GangCastleArmys&) {
   return armies;
 }
 
+// ---- The fund shop
+
+struct FundShop {
+  List<Ptr<GangBuyFundRecord>> log;
+  SAVED(log);
+};
+
+// The guild's purchases, newest first; a guild mate bought once before the player came.
+SC_GangBuyFundRecord Purchases(Player& player, const CS_GangBuyFundRecord&) {
+  SC_GangBuyFundRecord record;
+  if (!InGuild(player)) return record;
+  for (const auto& entry : player.State<FundShop>().log) record.Info.push_back(entry);
+  return record;
+}
+
+bool BuyFund(Player& player, const CS_GangBuyFund& request) {
+  if (!InGuild(player)) return false;
+  const auto row = FindRow(&GangFundShopDefine::GoodsId, request.GoodsId);
+  if (!row || !player.Charge(Goods(row->Cost))) return false;
+  player.Grant(Goods(row->Give));
+  auto& log = player.State<FundShop>().log;
+  log.Insert(0, New<GangBuyFundRecord>(GangBuyFundRecord{.GoodsId = row->GoodsId,
+                                                         .Duty = player.State<SC_GangMain>().Duty,
+                                                         .Name = player.Data().Name,
+                                                         .Time = Now()}));
+  return true;
+}
+
 }  // namespace
 
 SANDBOX_RULES(GuildWar) {
@@ -305,6 +334,8 @@ SANDBOX_RULES(GuildWar) {
   rules.On(AddExp);
   rules.On(Shield);
   rules.On(Garrison);
+  rules.On(Purchases);
+  rules.On(BuyFund);
 }
 
 }  // namespace sandbox

@@ -12,9 +12,11 @@
 #include "guild/mass/MassInfoWindow.h"
 #include "guild/mass/MassManager.h"
 #include "guild/mass/MassWindow.h"
+#include "guild/treasury/GangShopWindow.h"
 #include "network/GameDocument.h"
 #include "player/PlayerManager.h"
 #include "protocol/battle/LiveBattle.h"
+#include "protocol/guild/Activities.h"
 #include "protocol/guild/Fortress.h"
 #include "protocol/guild/Membership.h"
 #include "protocol/player/Player.h"
@@ -302,6 +304,42 @@ TEST_F(GuildWarJourney, TheLeaderBuildsTheFortressThenLevelsAndShieldsItAndSeesI
   Tap("GangFlagTeamWindow/mainRoot/footer/join");
   PickTheFirstArmy();
   EXPECT_EQ(joined.size(), 1u);
+}
+
+TEST_F(GuildWarJourney, TheFundShopSellsForGuildFundAndLogsThePurchase) {
+  IntoTheCity();
+  FoundAGuild();
+  server->Refuse<CS_GangBuyFundRecord>();
+  GangShopWindow::Open();
+  ASSERT_TRUE(RunUntil([&] { return IsShown("GangShopWindow"); }, 20s)) << "it opens without its log too";
+  Frame(3);
+  const auto window = UIManager::Instance().FindWindow<GangShopWindow>();
+  EXPECT_TRUE(window->noRecordObj->ActiveSelf());
+  ASSERT_EQ(window->goods.Count(), 4);
+  EXPECT_EQ(window->goods[0]->typeTxt->Value(), "Granary Crates");
+  EXPECT_EQ(window->goods[0]->rewards.num_1->Value(), "+20000");
+  EXPECT_EQ(window->goods[0]->costTxt->Value(), "200");
+  server->Restore<CS_GangBuyFundRecord>();
+
+  // Refused for want of fund: the log is not read again.
+  Tap(window->goods[1]->buyBtn->node);
+  Frame(3);
+  EXPECT_TRUE(Shows("Spend 400 Guild Fund on")) << AllTexts();
+  Tap("MsgWindow/ConfirmBtn");
+  Frame(5);
+  EXPECT_EQ(server->Received<CS_GangBuyFund>().back()->GoodsId, 1002);
+  EXPECT_EQ(server->Received<CS_GangBuyFundRecord>().size(), 1u);
+
+  server->RunCommand("grant 21:1000");
+  Frame(2);
+  Tap(window->goods[0]->buyBtn->node);
+  Frame(3);
+  Tap("MsgWindow/ConfirmBtn");
+  Frame(5);
+  EXPECT_EQ(server->Received<CS_GangBuyFundRecord>().size(), 2u);
+  EXPECT_FALSE(window->noRecordObj->ActiveSelf());
+  EXPECT_TRUE(Shows("Ann"));
+  Picture("GangShopWindow");
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "guild/history/GangHistoryWindow.h"
 #include "guild/members/GangMemberWindow.h"
 #include "guild/science/GangScienceWindow.h"
+#include "guild/fortress/GangFlagWindow.h"
 #include "network/GameDocument.h"
 #include "player/PlayerManager.h"
 #include "protocol/guild/Activities.h"
@@ -236,7 +237,7 @@ Task<> GangMainView::TreasureBtn() {
 Task<> GangMainView::ActiveBtn() {
   const Ptr<SC_GangCastlePanel> panel = co_await Gang().GetGangFlagPanel(0);
   if (!panel) co_return;
-  // TODO(guild): open GangFlagWindow (kFullScreen) and ShowData(panel)
+  if (const auto window = UIManager::Instance().OpenWindowReturnWin<GangFlagWindow>(kFullScreen)) window->ShowData(panel);
 }
 
 Task<> GangMainView::HistoryBtn() {
