@@ -20,7 +20,7 @@
 namespace game {
 
 COMPONENT(GangHelpListItemOther, BaseListViewItem, FIELDS(content, progress, slider), OPTIONAL(name, helpBtn));
-COMPONENT(GangHelpListViewOther, Component, FIELDS(list));
+COMPONENT(GangHelpListViewOther, GuildListView);
 COMPONENT(GangHelpWindow, WindowBase,
           FIELDS(closeBtn, oneKeyBtn, slider, progress, selfListView, otherListView, selfNoObj, otherNoObj));
 
@@ -75,6 +75,7 @@ void GangHelpListViewOther::ShowData(List<Ptr<GangHelpBeInfo>> infos) {
                                                         row->ShowData(helpInfos[index], index);
                                                       }
                                                     }});
+  list->RefreshAllItems();
 }
 
 // ---- The window

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/Prelude.h"
+#include "guild/GuildListView.h"
 #include "protocol/Fwd.h"
 #include "ui/framework/WindowBase.h"
 #include "ui/lists/ListView.h"
@@ -34,11 +35,10 @@ class GangHelpListItemOther : public BaseListViewItem {
 };
 
 /// A list of help requests, in the server's order.
-class GangHelpListViewOther : public Component {
+class GangHelpListViewOther : public GuildListView {
   REFLECTED;
 
  public:
-  Ref<ListView> list;
   List<Ptr<GangHelpBeInfo>> helpInfos;
 
   void ShowData(List<Ptr<GangHelpBeInfo>> infos);

@@ -20,7 +20,7 @@
 namespace game {
 
 COMPONENT(GangHistoryListItem, BaseListViewItem, FIELDS(time, content));
-COMPONENT(GangHistoryListView, Component, FIELDS(list));
+COMPONENT(GangHistoryListView, GuildListView);
 COMPONENT(GangHistoryWindow, WindowBase, FIELDS(closeBtn, toggleGroup, view));
 
 namespace {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/Prelude.h"
+#include "guild/GuildListView.h"
 #include "protocol/Fwd.h"
 #include "ui/framework/WindowBase.h"
 #include "ui/lists/ListView.h"
@@ -30,11 +31,10 @@ class GangHistoryListItem : public BaseListViewItem {
 };
 
 /// The lines of one category, in the order the pages came.
-class GangHistoryListView : public Component {
+class GangHistoryListView : public GuildListView {
   REFLECTED;
 
  public:
-  Ref<ListView> list;
   List<Ptr<GangHistory>> datas;
 
   void ShowData(List<Ptr<GangHistory>> entries);

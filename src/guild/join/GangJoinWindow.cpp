@@ -38,7 +38,7 @@ namespace game {
 COMPONENT(GangJoinItem, BaseListViewItem,
           FIELDS(name, shortName, memberCount, power, leaderName, condition, cityLv, powerLv, content, mailBtn,
                  applyBtn, cancleBtn, select, flag));
-COMPONENT(GangJoinListView, Component, FIELDS(list));
+COMPONENT(GangJoinListView, GuildListView);
 COMPONENT(GangJoinView, Component,
           FIELDS(searchInput, searchBtn, oneKeyBtn, createBtn, toggleGroup, view, noSelect, bannerObj));
 COMPONENT(CreateGangView, Component,
@@ -124,6 +124,7 @@ void GangJoinListView::ShowData(List<Ptr<GangBaseSideInfo>> datas) {
   for (int i = 0; i < gangSideDatas.Count(); ++i) indices.push_back(i);
   list->UpdateList<int, BaseListViewItem>(
       indices, {this, [this](const int& index, Ref<BaseListViewItem> item) { SetItemData(item, index); }});
+  list->RefreshAllItems();
 }
 
 void GangJoinListView::SetItemData(Ref<BaseListViewItem> item, int index) {

@@ -2,6 +2,7 @@
 
 #include "common/Prelude.h"
 #include "engine/scene/Component.h"
+#include "guild/GuildListView.h"
 #include "protocol/Fwd.h"
 #include "ui/framework/WindowBase.h"
 #include "ui/lists/ListView.h"
@@ -43,11 +44,10 @@ class GangJoinItem : public BaseListViewItem {
 };
 
 /// The guilds of one tab. The manager has paged through the whole server list, so its end asks for nothing.
-class GangJoinListView : public Component {
+class GangJoinListView : public GuildListView {
   REFLECTED;
 
  public:
-  Ref<ListView> list;
   List<Ptr<GangBaseSideInfo>> gangSideDatas;
 
   void ShowData(List<Ptr<GangBaseSideInfo>> datas);

@@ -27,7 +27,7 @@
 namespace game {
 
 COMPONENT(GangApplyListItem, BaseListViewItem, FIELDS(name, power, buildLv), ACTIONS(AgreeBtn, RefuseBtn));
-COMPONENT(GangApplyListView, Component, FIELDS(list));
+COMPONENT(GangApplyListView, GuildListView);
 COMPONENT(GangApplySettingView, Component, FIELDS(toggleGroup, level, power, content, levelSelect, powerSelect),
           ACTIONS(ApplySetting));
 COMPONENT(GangApplyView, GangBaseWindow,
@@ -95,6 +95,7 @@ void GangApplyListView::ShowData(List<Ptr<GangApplyList>> applications) {
   for (int i = 0; i < datas.Count(); ++i) indices.push_back(i);
   list->UpdateList<int, BaseListViewItem>(
       indices, {this, [this](const int& index, Ref<BaseListViewItem> item) { SetItemData(item, index); }});
+  list->RefreshAllItems();
 }
 
 void GangApplyListView::SetItemData(Ref<BaseListViewItem> item, int index) {

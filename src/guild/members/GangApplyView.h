@@ -2,6 +2,7 @@
 
 #include "common/Prelude.h"
 #include "common/text/TextId.h"
+#include "guild/GuildListView.h"
 #include "guild/home/GangWindow.h"
 #include "protocol/Fwd.h"
 #include "ui/lists/ListView.h"
@@ -36,11 +37,10 @@ class GangApplyListItem : public BaseListViewItem {
   void RefuseBtn();
 };
 
-class GangApplyListView : public Component {
+class GangApplyListView : public GuildListView {
   REFLECTED;
 
  public:
-  Ref<ListView> list;
   List<Ptr<GangApplyList>> datas;
 
   void ShowData(List<Ptr<GangApplyList>> applications);

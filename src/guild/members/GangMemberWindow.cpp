@@ -47,7 +47,7 @@ namespace game {
 
 COMPONENT(GangMemberListItem, BaseListViewItem,
           FIELDS(name, contribute, battle, power, lastLogin, dutyLevel, duty, headIcon));
-COMPONENT(GangMemberListView, Component, FIELDS(list));
+COMPONENT(GangMemberListView, GuildListView);
 COMPONENT(GangMemberMainView, Component,
           FIELDS(closeBtn, helpBtn, quitBtn, applyBtn, onekeySendBtn, adBtn, toggleBtn, selectLists, nextTime, view));
 COMPONENT(GangMemberInfoView, Component,
@@ -478,7 +478,7 @@ void DutyChangeView::ShowData(int64_t memberId, std::string memberName, int32_t 
   const List<Ref<Node>>& cells = itemGrid->ItemUsed;
   for (int i = 0; i < cells.Count() && i < rows.Count(); ++i) {
     const auto entry = cells[i]->Get<GangDutyItem>();
-    if (entry && entry->toggle && rows[i]->Id == duty) entry->toggle->SetOnWithoutNotify(true);
+    if (entry && entry->toggle) entry->toggle->SetOnWithoutNotify(rows[i]->Id == duty);
   }
   for (int i = 0; i < cells.Count(); ++i) {
     const auto entry = cells[i]->Get<GangDutyItem>();
@@ -500,9 +500,14 @@ void DutyChangeView::ShowData(int64_t memberId, std::string memberName, int32_t 
   item->ShowData(old);
 }
 
+// One choice at a time: the others turn off.
 void DutyChangeView::OnSelect(int32_t duty) {
   currentDuty = duty;
   current = ToGangDutyDefine(duty);
+  for (const Ref<Node>& cell : itemGrid->ItemUsed) {
+    const auto entry = cell->Get<GangDutyItem>();
+    if (entry && entry->toggle && entry->dutyDefine) entry->toggle->SetOnWithoutNotify(entry->dutyDefine->Id == duty);
+  }
 }
 
 void DutyChangeView::CloseBtn() { node->SetActive(false); }

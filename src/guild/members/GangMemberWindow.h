@@ -2,6 +2,7 @@
 
 #include "common/Prelude.h"
 #include "config/Fwd.h"
+#include "guild/GuildListView.h"
 #include "protocol/Fwd.h"
 #include "ui/framework/WindowBase.h"
 #include "ui/lists/ListView.h"
@@ -46,11 +47,10 @@ class GangMemberListItem : public BaseListViewItem {
   void OnDestroy() override;
 };
 
-class GangMemberListView : public Component {
+class GangMemberListView : public GuildListView {
   REFLECTED;
 
  public:
-  Ref<ListView> list;
   List<Ptr<GangUnitMsg>> gangDatas;
   MemberClick OnClick;
 

@@ -38,7 +38,7 @@ namespace game {
 COMPONENT(GangScienceListItem, BaseListViewItem,
           FIELDS(icon, name, lv, curDec, nextDec, con, time, nextObj, select, normalBtn, goldBtn, normalDonate,
                  goldDonate, researchBtn));
-COMPONENT(GangScienceListView, Component, FIELDS(list));
+COMPONENT(GangScienceListView, GuildListView);
 COMPONENT(GangScienceWindow, WindowBase, FIELDS(donateCount, closeBtn, toggleGroup, view, toggles, lockObjs));
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include "common/Prelude.h"
 #include "config/Fwd.h"
+#include "guild/GuildListView.h"
 #include "protocol/Fwd.h"
 #include "ui/framework/WindowBase.h"
 #include "ui/lists/ListView.h"
@@ -61,11 +62,10 @@ class GangScienceListItem : public BaseListViewItem {
 };
 
 /// The sciences of the shown stage.
-class GangScienceListView : public Component {
+class GangScienceListView : public GuildListView {
   REFLECTED;
 
  public:
-  Ref<ListView> list;
   List<Maybe<const GangScienceDefine>> datas;
 
   void ShowData(List<Maybe<const GangScienceDefine>> rows);
