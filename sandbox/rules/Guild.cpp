@@ -10,6 +10,7 @@
 #include "protocol/guild/Fortress.h"
 #include "protocol/guild/Membership.h"
 #include "sandbox/Rules.h"
+#include "sandbox/rules/GuildWar.h"
 
 namespace sandbox {
 namespace {
@@ -523,7 +524,7 @@ bool AskHelpForBuilding(Player& player, const CS_BuildGangHelp& request) {
   return true;
 }
 
-SC_GangHouse House(Player& player, const CS_GangHouse&) { return {.Salary = HasGuild(player) ? 1 : 0}; }
+SC_GangHouse House(Player& player, const CS_GangHouse&) { return Treasury(player); }
 
 void LogIn(Player& player) {
   if (!HasGuild(player)) return;

@@ -1,8 +1,10 @@
 // The guild at war: rallies that the player opens or joins, which guild mates join too and which, when the gathering
 // ends, march into a battle played back like any other. A guild mate keeps one rally of their own open for the player.
 // The guild's fortress: built, moved, given experience and shielded, with a guild mate's army in its garrison; other
-// guilds' fortresses stand at level 3. The fund shop sells for guild fund and keeps the guild's log of purchases.
+// guilds' fortresses stand at level 3. The fund shop sells for guild fund and keeps the guild's log of purchases. The
+// treasury pays a salary a day.
 
+#include "sandbox/rules/GuildWar.h"
 #include "config/guild/Guild.h"
 #include "protocol/app/Session.h"
 #include "protocol/army/Armies.h"
@@ -320,7 +322,57 @@ bool BuyFund(Player& player, const CS_GangBuyFund& request) {
   return true;
 }
 
+// ---- The treasury
+
+constexpr int64_t kSalaryEvery = 24 * kHour;
+constexpr int32_t kSalaryReady = 1, kSalaryTaken = 2;
+
+struct Pay {
+  int64_t nextAt = 0;  // 0: the first salary waits
+  SAVED(nextAt);
+};
+
+Ptr<GangRes> Res(int32_t item, int32_t count) { return New<GangRes>(GangRes{.ItemId = item, .ItemNum = count}); }
+
+// A leader is paid more than a member.
+List<Ptr<GangRes>> SalaryOf(Player& player) {
+  const int32_t scale = player.State<SC_GangMain>().Duty == 1 ? 2 : 1;
+  return {Res(13, 5000 * scale), Res(14, 5000 * scale), Res(10, 20 * scale)};
+}
+
+bool ClaimSalary(Player& player, const CS_GangSalary&) {
+  if (!InGuild(player)) return false;
+  Pay& pay = player.State<Pay>();
+  if (pay.nextAt > Now()) return false;
+  for (const auto& res : SalaryOf(player)) player.Grant(res->ItemId, res->ItemNum);
+  pay.nextAt = Now() + kSalaryEvery;
+  player.Send(Treasury(player));
+  return true;
+}
+
 }  // namespace
+
+SC_GangHouse Treasury(Player& player) {
+  if (!InGuild(player)) return {};
+  const Pay& pay = player.State<Pay>();
+  SC_GangHouse house{.Salary = pay.nextAt > Now() ? kSalaryTaken : kSalaryReady,
+                     .CiityScore = 120,
+                     .DutyOld = player.State<SC_GangMain>().Duty,
+                     .CanTime = pay.nextAt};
+  for (auto& res : List<Ptr<GangRes>>{Res(21, static_cast<int32_t>(player.Count(21))), Res(15, 42'000),
+                                      Res(13, 180'000), Res(14, 150'000)}) {
+    house.Stone.push_back(res);
+  }
+  for (const auto& res : SalaryOf(player)) house.DutyRes.push_back(res);
+  auto city = New<GangHouseCity>(
+      GangHouseCity{.Cityid = 2, .X = 384, .Y = 128, .RefTime = Now() + 6 * kHour, .CanGet = 1, .AwardId = 190003});
+  city->Effects.push_back(64201);
+  city->Effects.push_back(64203);
+  house.Citys.push_back(city);
+  return house;
+}
+
+namespace {}  // namespace
 
 SANDBOX_RULES(GuildWar) {
   rules.On(Lists);
@@ -336,6 +388,7 @@ SANDBOX_RULES(GuildWar) {
   rules.On(Garrison);
   rules.On(Purchases);
   rules.On(BuyFund);
+  rules.On(ClaimSalary);
 }
 
 }  // namespace sandbox

@@ -12,6 +12,7 @@
 #include "guild/mass/MassInfoWindow.h"
 #include "guild/mass/MassManager.h"
 #include "guild/mass/MassWindow.h"
+#include "guild/treasury/GangPackageWindow.h"
 #include "guild/treasury/GangShopWindow.h"
 #include "network/GameDocument.h"
 #include "player/PlayerManager.h"
@@ -26,8 +27,11 @@
 #include "support/journey/GameClientTest.h"
 #include "ui/framework/UIManager.h"
 #include "ui/helpers/Navigation.h"
+#include "ui/lists/UIGridCount.h"
 #include "ui/widgets/ButtonEffect.h"
+#include "ui/widgets/ItemWidgets.h"
 #include "ui/widgets/ToggleGroups.h"
+#include "ui/widgets/UISelectGroup.h"
 
 namespace game {
 namespace {
@@ -340,6 +344,47 @@ TEST_F(GuildWarJourney, TheFundShopSellsForGuildFundAndLogsThePurchase) {
   EXPECT_FALSE(window->noRecordObj->ActiveSelf());
   EXPECT_TRUE(Shows("Ann"));
   Picture("GangShopWindow");
+}
+
+TEST_F(GuildWarJourney, TheSalaryIsCollectedOnceADayAndTheCitiesPageListsTheGuildsCities) {
+  IntoTheCity();
+  FoundAGuild();
+  const Task<bool> house = GameDocument::Instance()->GangManager->GetGangHouse();
+  RunUntil([&] { return !house.IsPending(); });
+  ASSERT_TRUE(house.Result());
+  const auto window = UIManager::Instance().OpenWindowReturnWin<GangPackageWindow>(kPopUp);
+  ASSERT_TRUE(window);
+  window->ShowData();
+  Frame(5);
+  const auto view = window->packView;
+  EXPECT_TRUE(view->node->ActiveSelf());
+  EXPECT_FALSE(view->TimeObj->ActiveSelf()) << "a salary ready to collect has no count-down";
+  EXPECT_EQ(view->gangDuty->Value(), "Leader");
+  ASSERT_EQ(view->curGrid->ItemUsed.size(), 4u);
+  EXPECT_EQ(view->curGrid->ItemUsed[0]->Get<UIResourceItem>()->NumTxt->Value(), "180K") << "by item id: food first";
+  Picture("GangPackageWindow");
+
+  server->Refuse<CS_GangSalary>();
+  Tap(view->select->node->Find("collect"));
+  Frame(5);
+  EXPECT_TRUE(Shows("The salary could not be collected."));
+  Advance(3s);
+  server->Restore<CS_GangSalary>();
+  Tap(view->select->node->Find("collect"));
+  Frame(5);
+  EXPECT_TRUE(Shows("Salary collected."));
+  EXPECT_TRUE(view->TimeObj->ActiveSelf()) << "the push shows the next salary's count-down";
+  EXPECT_TRUE(view->select->node->Find("collected")->ActiveSelf());
+  Picture("GangPackageWindowCollected");
+
+  Tap(window->toggleGroup->lists[1]->node);
+  Frame(5);
+  EXPECT_TRUE(window->cityView->node->ActiveSelf());
+  EXPECT_FALSE(view->node->ActiveSelf());
+  EXPECT_TRUE(Shows("City score: 120"));
+  EXPECT_TRUE(Shows("Northern Seat")) << AllTexts();
+  EXPECT_FALSE(window->cityView->noneObj->ActiveSelf());
+  Picture("GangPackageWindowCities");
 }
 
 }  // namespace

@@ -84,7 +84,8 @@ void GangCityListItem::SetData(const std::any& data, Ref<ListView> listView) {
   if (!cityData) return node->SetActive(false);
   const Maybe<const MapCityDefine> row = ToMapCityDefine(cityData->Cityid);
   icon->SetSprite(row ? UIUtils::GetIconByString(row->Icon) : Ref<Sprite>());
-  nameLbl->SetText(row ? Concat(ToLanguage(row->NameId), "(", UIUtils::GetCityTypeByInt(row->Type), ")") : std::string());
+  nameLbl->SetText(row ? Concat(ToLanguage(row->NameId), "(", UIUtils::GetCityTypeByInt(row->Type), ")")
+                       : std::string());
   cordLbl->SetText(Format("({0},{1})", cityData->X, cityData->Y));
   for (int i = 0; i < effectLbls.Count(); ++i) {
     if (!effectLbls[i]) continue;
@@ -102,7 +103,6 @@ void GangCityListItem::SetReward() {
 
 void GangCityListItem::ShowInfo() {
   // TODO(campaign): UIUtils.ShowCityInfo(cityid) opens the map city's information
-  UIUtils::SimpleTips(ToLanguage(kRewards));
 }
 
 void GangCityListItem::GoWorld() {
@@ -180,15 +180,14 @@ void GangPackageView::SetTime(const SC_GangHouse& data, int salary) {
     TimeObj->SetActive(false);
     return;
   }
-  timeTxt->node->Get<UITextTime>()->SetTimeWithTarMilliTimestamp(data.CanTime, {this, [this](int64_t t) {
-                                                                     if (t < 1) {
-                                                                       TimeObj->SetActive(false);
-                                                                       QuestGangHouseData();
-                                                                     }
-                                                                     timeTxt->SetText(
-                                                                         UIUtils::ToTimespanFormatStrInShort(
-                                                                             static_cast<int>(t / 1000), false));
-                                                                   }});
+  timeTxt->node->Get<UITextTime>()->SetTimeWithTarMilliTimestamp(
+      data.CanTime, {this, [this](int64_t t) {
+                       if (t < 1) {
+                         TimeObj->SetActive(false);
+                         QuestGangHouseData();
+                       }
+                       timeTxt->SetText(UIUtils::ToTimespanFormatStrInShort(static_cast<int>(t / 1000), false));
+                     }});
 }
 
 Task<> GangPackageView::GotSalary() {

@@ -86,9 +86,8 @@ void GangShopGoodItem::ShowData(Maybe<const GangFundShopDefine> row, Action onBu
 void GangShopGoodItem::OnBuyGood() {
   if (!define) return;
   const Maybe<const ItemDefine> item = ToItemDefine(costId);
-  const std::string text =
-      Format(ToLanguage(kAskBuy), item ? ToLanguage(item->NameId) : std::string(), costCount,
-             ColorUtils::withColor(GoodName(*define), define->Grade));
+  const std::string text = Format(ToLanguage(kAskBuy), item ? ToLanguage(item->NameId) : std::string(), costCount,
+                                  ColorUtils::withColor(GoodName(*define), define->Grade));
   UIUtils::MsgWindowAsk(text, {this, [this] { Buy(); }}, {});
 }
 
