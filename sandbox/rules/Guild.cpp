@@ -25,8 +25,8 @@ constexpr int64_t kStandInIdBase = 7000;
 constexpr int32_t kDonationsPerDay = 10;
 constexpr int32_t kNormalPoints = 100, kGoldPoints = 300;
 // The lines of the guild's log.
-constexpr int32_t kJoinedLine = 20301, kLeftLine = 20302, kAppointedLine = 20303, kRoseLine = 22001,
-                  kResearchLine = 22002;
+constexpr int32_t kJoinedLine = 20301, kLeftLine = 20304, kAppointedLine = 20306, kRoseLine = 22007,
+                  kResearchLine = 22008;
 
 struct OtherGuild {
   const char* name;
