@@ -101,6 +101,14 @@ TEST_F(GuildWarJourney, AMateRallyIsJoinedFromTheBattleListAndGathersTheArmy) {
   Picture("GangBattleWindowHelp");
   Tap("GangBattleWindow/tabs/rallies");
   Frame(3);
+  EXPECT_FALSE(IsShown("GangBattleWindow/none"));
+
+  // A pushed list redraws the page, and its empty mark follows the rows shown.
+  server->Push(SC_MassList{});
+  Frame(3);
+  EXPECT_TRUE(IsShown("GangBattleWindow/none"));
+  Advance(11s);
+  EXPECT_FALSE(IsShown("GangBattleWindow/none")) << "the next refresh brings the mate's rally back";
 
   const Ref<GangBattleListItem> row = FirstRow();
   ASSERT_TRUE(row);
@@ -256,6 +264,13 @@ TEST_F(GuildWarJourney, TheLeaderBuildsTheFortressThenLevelsAndShieldsItAndSeesI
   EXPECT_FALSE(window->leftArrow->ActiveSelf());
   EXPECT_TRUE(window->rightArrow->ActiveSelf());
   Picture("GangFlagWindow");
+
+  // Another guild's panel, pushed while the own fortress shows, is not drawn over it.
+  server->Push(SC_GangCastlePanel{
+      .Base = New<GangCantleBase>(GangCantleBase{.Level = 4, .GangId = 104, .Name = "Silver Hawks"})});
+  Frame(3);
+  EXPECT_TRUE(Shows("Fortress Level 1"));
+  EXPECT_FALSE(Shows("Fortress Level 4"));
 
   // A level above shows empty bars and none of the level's own controls.
   Tap(window->rightArrow);
