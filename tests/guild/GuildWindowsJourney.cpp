@@ -1,6 +1,7 @@
 #include "city/buildings/BuildingManager.h"
 #include "city/hud/BtnUnlockController.h"
 #include "city/hud/MainCityWindow.h"
+#include "guild/CityBuildGang.h"
 #include "guild/GangManager.h"
 #include "guild/OwnPlayer.h"
 #include "guild/flag/EditorFlagWindow.h"
@@ -137,13 +138,13 @@ TEST_F(GuildWindowsJourney, FoundingChecksTheFormPicksAFlagAndOpensTheHall) {
   const auto editor = UIManager::Instance().FindWindow<EditorFlagWindow>();
   EXPECT_EQ(editor->currColorId, 1001);
   EXPECT_EQ(editor->currFlagId, 3001);
+  Picture("EditorFlagWindow");
   Advance(1s);  // the strips glide to the choice
   Tap("EditorFlagWindow/colours/strip/2_1003");
   Advance(1s);
   Tap("EditorFlagWindow/cuts/strip/1_3002");
   Advance(1s);
   EXPECT_EQ(editor->currColorId, 1003);
-  Picture("EditorFlagWindow");
   Tap("EditorFlagWindow/confirm");
   EXPECT_FALSE(IsShown("EditorFlagWindow"));
 
@@ -386,6 +387,42 @@ TEST_F(GuildWindowsJourney, TheLogHasTwoCategoriesAndDrawsNamesAsWritten) {
   Tap("GangHistoryWindow/tabs/deeds");
   EXPECT_TRUE(Shows("The guild rose to level 1."));
   EXPECT_FALSE(Shows("Ann joined the guild."));
+}
+
+TEST_F(GuildWindowsJourney, SciencesOrHelpOpenedByNameWithoutAGuildOpenTheLoadedJoinWindow) {
+  for (const std::string_view name : {"GangScienceWindow", "GangHelpWindow"}) {
+    UIManager::Instance().OpenWindowByStrAndParam(name, {}, kFullScreen);
+    Frame(3);
+    EXPECT_FALSE(IsShown(name)) << name;
+    ASSERT_TRUE(IsShown("GangJoinWindow")) << name;
+    EXPECT_EQ(TextOf("GangJoinWindow/guilds/gang0/name"), "Iron Wardens");
+    UIManager::Instance().FinishWindow<GangJoinWindow>();
+    Frame(2);
+  }
+  // Without the list neither stays open, drawn or not.
+  AllowError("");  // the time-out is logged
+  server->Withhold<CS_GangAllJoin>();
+  UIManager::Instance().OpenWindowByStrAndParam("GangHelpWindow", {}, kFullScreen);
+  Advance(6s);
+  EXPECT_FALSE(IsShown("GangHelpWindow"));
+  EXPECT_FALSE(IsShown("GangJoinWindow"));
+}
+
+TEST_F(GuildWindowsJourney, TheGuildHallBuildingEntersTheGuild) {
+  AllowError("format error");  // a hall made bare, without its template's lock and pictures
+  const Ref<engine::Node> hall = engine::Node::Create("guildHall");
+  const Ref<CityBuildGang> building = hall->Add<CityBuildGang>();
+  building->FunctionBtnClick_3();
+  Frame(3);
+  EXPECT_TRUE(IsShown("GangJoinWindow"));
+  UIManager::Instance().FinishWindow<GangJoinWindow>();
+  FoundThroughTheWindow();
+  UIManager::Instance().FinishWindow<GangWindow>();
+  Frame(2);
+  building->FunctionBtnClick_3();
+  Frame(3);
+  EXPECT_TRUE(IsShown("GangWindow"));
+  hall->Destroy();
 }
 
 }  // namespace
