@@ -6,12 +6,14 @@
 #include "city/scene/CitySceneManager.h"
 #include "engine/canvas/widgets/Button.h"
 #include "engine/text/Text.h"
+#include "events/honors/AchievementManager.h"
 #include "guild/GangManager.h"
 #include "guild/fortress/GangFlagWindow.h"
 #include "guild/mass/GangBattleWindow.h"
 #include "guild/mass/MassInfoWindow.h"
 #include "guild/mass/MassManager.h"
 #include "guild/mass/MassWindow.h"
+#include "guild/quests/GangQuestsWindow.h"
 #include "guild/treasury/GangPackageWindow.h"
 #include "guild/treasury/GangShopWindow.h"
 #include "network/GameDocument.h"
@@ -21,10 +23,12 @@
 #include "protocol/guild/Fortress.h"
 #include "protocol/guild/Membership.h"
 #include "protocol/player/Player.h"
+#include "protocol/player/Quests.h"
 #include "protocol/social/Chat.h"
 #include "protocol/worldmap/Rallies.h"
 #include "sandbox/GameServer.h"
 #include "support/journey/GameClientTest.h"
+#include "ui/framework/RewardView.h"
 #include "ui/framework/UIManager.h"
 #include "ui/helpers/Navigation.h"
 #include "ui/lists/UIGridCount.h"
@@ -68,6 +72,15 @@ class GuildWarJourney : public test::GameClientTest {
     Frame(3);
     Tap(UIManager::Instance().FindWindow<DrillGroundWindow>()->_confirmName->node->Parent());
     Frame(5);
+  }
+  /// The first shown node of that name under `root`.
+  static Ref<Node> ActiveNamed(const Ref<Node>& root, std::string_view name) {
+    for (const Ref<Node>& child : root->Children()) {
+      if (!child->ActiveInHierarchy()) continue;
+      if (child->Name() == name) return child;
+      if (const Ref<Node> found = ActiveNamed(child, name)) return found;
+    }
+    return {};
   }
   Ref<GangBattleListItem> FirstRow() const {
     const auto window = UIManager::Instance().FindWindow<GangBattleWindow>();
@@ -400,6 +413,64 @@ TEST_F(GuildWarJourney, TheSalaryIsCollectedOnceADayAndTheCitiesPageListsTheGuil
   EXPECT_TRUE(Shows("Northern Seat")) << AllTexts();
   EXPECT_FALSE(window->cityView->noneObj->ActiveSelf());
   Picture("GangPackageWindowCities");
+}
+
+TEST_F(GuildWarJourney, AGuildHonourStageIsClaimedAndAGuildQuestsResourcesAreListed) {
+  IntoTheCity();
+  FoundAGuild();
+  const Task<bool> honours = GameDocument::Instance()->AchievementManager->GetGangHonor();
+  RunUntil([&] { return !honours.IsPending(); });
+  ASSERT_TRUE(honours.Result());
+  const auto window = UIManager::Instance().OpenWindowReturnWin<GangQuestsWindow>(kFullScreen);
+  ASSERT_TRUE(window);
+  window->ShowData();
+  Frame(5);
+  EXPECT_TRUE(window->honorQuests->ActiveSelf());
+  Picture("GangQuestsWindow");
+  const Ref<Node> stage = ActiveNamed(Find("GangQuestsWindow"), "claimable");
+  ASSERT_TRUE(stage) << "a log-in reaches the guild honour's first stage";
+  Tap(stage);
+  ASSERT_TRUE(RunUntil([&] { return IsShown("RewardView"); }, 5s));
+  Frame(3);
+  Tap(UIManager::Instance().FindWindow<RewardView>()->recieveBtn->node);
+  Frame(5);
+  ASSERT_EQ(server->Received<CS_HonorAward>().size(), 1u);
+  EXPECT_EQ(server->Received<CS_HonorAward>()[0]->HonrId, 401);
+
+  // The city quests' page; a toggle that is no number changes nothing further.
+  Tap(window->toggleGroup->lists[1]->node);
+  Frame(3);
+  EXPECT_FALSE(window->honorQuests->ActiveSelf());
+  EXPECT_TRUE(window->questsView->node->ActiveSelf());
+  window->Select("deeds");
+  EXPECT_FALSE(window->honorQuests->ActiveSelf());
+
+  // Handing in: what is asked, what is held, and a refusal that keeps the window.
+  UIManager::Instance().OpenWindowByStrAndParam("GangResourceWindow", {"9501"}, UIUtils::kMaskKeepTop);
+  ASSERT_TRUE(RunUntil([&] { return IsShown("GangResourceWindow"); }, 5s));
+  Frame(3);
+  const auto hand = UIManager::Instance().FindWindow<GangResourceWindow>();
+  ASSERT_EQ(hand->count->ItemUsed.size(), 2u);
+  const auto food = hand->count->ItemUsed[0]->Get<GangResourceItem>();
+  const auto wood = hand->count->ItemUsed[1]->Get<GangResourceItem>();
+  EXPECT_EQ(food->resource, (std::pair{13, 1000}));
+  EXPECT_TRUE(food->enoughSelect->node->Find("yes")->ActiveSelf());
+  EXPECT_TRUE(wood->enoughSelect->node->Find("no")->ActiveSelf()) << "200000 wood is more than the city holds";
+  Picture("GangResourceWindow");
+  Tap(hand->submitBtn->node);
+  Frame(5);
+  EXPECT_EQ(server->Received<CS_GangWzjx>().back()->QuestId, 9501);
+  EXPECT_TRUE(IsShown("GangResourceWindow"));
+  Tap(hand->cancleBtn->node);
+  Frame(3);
+  EXPECT_FALSE(IsShown("GangResourceWindow"));
+}
+
+TEST(GangResourceWindow, ReadsTheItemAfterTheFirstUnderscoreAndSkipsWhatDoesNotRead) {
+  using R = List<std::pair<int, int>>;
+  EXPECT_EQ(GangResourceWindow::ParseResources("0_13:1000,1_2_14:5"), (R{{13, 1000}}));
+  EXPECT_EQ(GangResourceWindow::ParseResources("x_15:3,16:4,_17:x"), (R{{15, 3}}));
+  EXPECT_TRUE(GangResourceWindow::ParseResources("").empty());
 }
 
 }  // namespace

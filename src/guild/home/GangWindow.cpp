@@ -21,6 +21,7 @@
 #include "guild/help/GangHelpWindow.h"
 #include "guild/history/GangHistoryWindow.h"
 #include "guild/members/GangMemberWindow.h"
+#include "guild/quests/GangQuestsWindow.h"
 #include "guild/science/GangScienceWindow.h"
 #include "guild/treasury/GangPackageWindow.h"
 #include "network/GameDocument.h"
@@ -217,7 +218,7 @@ void GangMainView::MemberBtn() {
 
 Task<> GangMainView::QuestsBtn() {
   if (!co_await GameDocument::Instance()->AchievementManager->GetGangHonor()) co_return;
-  // TODO(guild): open GangQuestsWindow (kFullScreen) and ShowData()
+  if (const auto window = UIManager::Instance().OpenWindowReturnWin<GangQuestsWindow>(kFullScreen)) window->ShowData();
 }
 
 Task<> GangMainView::GangBoss() {
