@@ -26,6 +26,7 @@
 #include "protocol/player/Quests.h"
 #include "protocol/social/Chat.h"
 #include "protocol/worldmap/Rallies.h"
+#include "pve/invasion/EnemyHeroItem.h"
 #include "sandbox/GameServer.h"
 #include "support/journey/GameClientTest.h"
 #include "ui/framework/RewardView.h"
@@ -464,6 +465,21 @@ TEST_F(GuildWarJourney, AGuildHonourStageIsClaimedAndAGuildQuestsResourcesAreLis
   Tap(hand->cancleBtn->node);
   Frame(3);
   EXPECT_FALSE(IsShown("GangResourceWindow"));
+
+  // Sending a hero: the idle ones, the first chosen; a refusal keeps the window.
+  UIManager::Instance().OpenWindowByStrAndParam("GangHeroWindow", {"9501"}, UIUtils::kMaskKeepTop);
+  ASSERT_TRUE(RunUntil([&] { return IsShown("GangHeroWindow"); }, 5s));
+  Frame(3);
+  const auto send = UIManager::Instance().FindWindow<GangHeroWindow>();
+  ASSERT_FALSE(send->count->ItemUsed.empty()) << "the starting heroes are idle";
+  EXPECT_FALSE(send->noObj->ActiveSelf());
+  EXPECT_EQ(send->hero, send->count->ItemUsed[0]->Get<EnemyHeroItem>()->hero);
+  Picture("GangHeroWindow");
+  Tap(send->submitBtn->node);
+  Frame(5);
+  ASSERT_EQ(server->Received<CS_GangJlxz>().size(), 1u);
+  EXPECT_EQ(server->Received<CS_GangJlxz>()[0]->QuestId, 9501);
+  EXPECT_TRUE(IsShown("GangHeroWindow"));
 }
 
 TEST(GangResourceWindow, ReadsTheItemAfterTheFirstUnderscoreAndSkipsWhatDoesNotRead) {

@@ -3,11 +3,13 @@
 #include "city/hud/MainCityWindow.h"
 #include "common/text/Parse.h"
 #include "common/text/Strings.h"
+#include "config/heroes/Heroes.h"
 #include "config/items/Items.h"
 #include "config/player/Quests.h"
 #include "config/store/TableLoaderExtension.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/widgets/Button.h"
+#include "engine/canvas/widgets/Toggle.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Reflect.h"
 #include "engine/text/Text.h"
@@ -16,8 +18,12 @@
 #include "events/quests/QuestsManager.h"
 #include "events/quests/QuestsWindow.h"
 #include "guild/GangManager.h"
+#include "heroes/model/Hero.h"
+#include "heroes/model/HeroTrainManager.h"
 #include "items/drops/DropManager.h"
 #include "network/GameDocument.h"
+#include "protocol/heroes/Heroes.h"
+#include "pve/invasion/EnemyHeroItem.h"
 #include "ui/framework/RewardView.h"
 #include "ui/framework/UIManager.h"
 #include "ui/helpers/Dialogs.h"
@@ -35,10 +41,11 @@ COMPONENT(GangQuestsView, Component, FIELDS(listView));
 COMPONENT(GangQuestsWindow, WindowBase, FIELDS(toggleGroup, view, honorQuests, questsView), ACTIONS(OnClose));
 COMPONENT(GangResourceItem, UIGridItemBase, FIELDS(icon, nameText, numText, enoughSelect));
 COMPONENT(GangResourceWindow, WindowBase, FIELDS(submitBtn, cancleBtn, count));
+COMPONENT(GangHeroWindow, WindowBase, FIELDS(submitBtn, count, noObj, group));
 
 namespace {
 
-constexpr TextId kRewardTitle{10639};
+constexpr TextId kRewardTitle{10639}, kNoHeroChosen{11353};
 constexpr std::string_view kClaimWord = "领取";
 
 QuestsManager& Quests() { return *GameDocument::Instance()->QuestsManager; }
@@ -196,5 +203,57 @@ Task<> GangResourceWindow::SubmitBtn() {
 }
 
 void GangResourceWindow::CancleBtn() { FinishWindow(); }
+
+// ---- Sending a hero
+
+void GangHeroWindow::DoEnable() {
+  WindowBase::DoEnable();
+  submitBtn->onClick.Add(this, [this] { SubmitBtn(); });
+  GameDocument::Instance()->HeroTrainManager->oneHeroEvent.Add(this, &GangHeroWindow::OnHeroInfoChange);
+}
+
+void GangHeroWindow::DoDisable() {
+  WindowBase::DoDisable();
+  submitBtn->onClick.RemoveAll(this);
+  GameDocument::Instance()->HeroTrainManager->oneHeroEvent.Remove(this, &GangHeroWindow::OnHeroInfoChange);
+}
+
+void GangHeroWindow::DynamicCall(const List<std::string>& param) {
+  WindowBase::DynamicCall(param);
+  questId = param.empty() ? 0 : TryParseInt(param[0]).value_or(0);
+  SetItems(GameDocument::Instance()->HeroTrainManager->heroList);
+}
+
+void GangHeroWindow::SetItems(const List<Ptr<Hero>>& heroes) {
+  const List<Ptr<Hero>> idle = heroes.Where(
+      [](const Ptr<Hero>& h) { return h && h->dynamicData() && h->dynamicData()->State == HeroState::Idle; });
+  noObj->SetActive(idle.empty());
+  count->SetCount(idle.Count(), {this, [this, &idle](Ref<UIGridItemBase> item, int index) {
+                                   const auto row = item.As<EnemyHeroItem>();
+                                   if (!row) return;
+                                   row->ShowData(idle[index], {this, &GangHeroWindow::OnHeroChange});
+                                   if (row->toggle) {
+                                     row->toggle->SetGroup(group);
+                                     row->toggle->SetOnWithoutNotify(index == 0);
+                                   }
+                                 }});
+  hero = idle.empty() ? nullptr : idle.front();
+}
+
+void GangHeroWindow::OnHeroChange(Ptr<Hero> chosen) { hero = std::move(chosen); }
+
+void GangHeroWindow::OnHeroInfoChange(Ptr<Hero> changed) {
+  (void)changed;  // any hero's change rebuilds the list
+  SetItems(GameDocument::Instance()->HeroTrainManager->heroList);
+}
+
+Task<> GangHeroWindow::SubmitBtn() {
+  const auto define = hero ? hero->staticData() : nullptr;
+  if (!group || !group->ActiveToggle() || !define) {
+    UIUtils::SimpleTips(ToLanguage(kNoHeroChosen));
+    co_return;
+  }
+  if (co_await Quests().GangHeroHelp(questId, define->Id)) FinishWindow();
+}
 
 }  // namespace game

@@ -6,6 +6,7 @@
 
 namespace engine {
 class Button;
+class ToggleGroup;
 class Image;
 class Text;
 }  // namespace engine
@@ -13,6 +14,8 @@ class Text;
 namespace game {
 
 class AchievementListView;
+class EnemyHeroItem;
+class Hero;
 class AchievementManager;
 class DropGroupData;
 class QuestsMainListView;
@@ -98,6 +101,29 @@ class GangResourceWindow : public WindowBase {
 
   /// "<any>_<item id>:<count>" entries separated by ","; an entry that does not read is left out.
   static List<std::pair<int, int>> ParseResources(std::string_view data);
+
+ protected:
+  void DoEnable() override;
+  void DoDisable() override;
+};
+
+/// Sends an idle hero to a guild quest; opened by name with the quest id.
+class GangHeroWindow : public WindowBase {
+  REFLECTED;
+
+ public:
+  int32_t questId = 0;
+  Ptr<Hero> hero;
+  Ref<Button> submitBtn;
+  Ref<UIGridCount> count;
+  Ref<Node> noObj;
+  Ref<ToggleGroup> group;
+
+  void DynamicCall(const List<std::string>& param) override;
+  void SetItems(const List<Ptr<Hero>>& heroes);
+  void OnHeroChange(Ptr<Hero> chosen);
+  void OnHeroInfoChange(Ptr<Hero> changed);
+  Task<> SubmitBtn();
 
  protected:
   void DoEnable() override;
