@@ -162,7 +162,7 @@ void AtLogin(Player& player) {
 
 std::vector<SimSide> SampleArmies(Player& player) {
   const auto skillOf = [](int hero) { return RowById<HeroDefine>(hero).Skill; };
-  SimSide own{.playerId = player.Data().Id, .name = player.Data().Name, .headImg = "Head02"};
+  SimSide own{.playerId = player.Data().Id, .name = player.Data().Name, .headImg = player.Data().Avatar};
   own.formations = {{10027, 1001, 3000, skillOf(10027)},
                     {10072, 3001, 2400, skillOf(10072)},
                     {0, 2001, 2000, 0},

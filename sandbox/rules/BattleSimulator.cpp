@@ -102,13 +102,15 @@ class Simulation {
       e->Status->SkillEventInfo->SkillTime = kSkillTime;
     }
   }
+  /// A velocity in units a second; the client is sent the displacement of one tick, which it keeps adding each tick
+  /// until the next move.
   void Move(Fighter& f, float vx, float vz) {
     auto e = Add();
     e->Move = New<MovingSpeedEvent>();
     e->Move->ActorId = f.data->FormationActorId;
     e->Move->Speed = New<ActorVector>();
-    e->Move->Speed->X = vx;
-    e->Move->Speed->Y = vz;
+    e->Move->Speed->X = vx * tickTime_;
+    e->Move->Speed->Y = vz * tickTime_;
     f.x += vx * tickTime_;
     f.z += vz * tickTime_;
   }

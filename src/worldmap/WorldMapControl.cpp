@@ -7,6 +7,7 @@
 #include "city/hud/MainCityWindow.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/tasks/Waits.h"
+#include "network/GameDocument.h"
 #include "network/SendMessageExtension.h"
 #include "network/ServerConnector.h"
 #include "network/connection/IConnectProcessor.h"
@@ -18,6 +19,7 @@
 #include "ui/helpers/PlatformEvents.h"
 #include "ui/localisation/LanguageManager.h"
 #include "worldmap/coords/WorldMapTool.h"
+#include "worldmap/data/GatherDetailManager.h"
 #include "worldmap/data/WorldMapManager.h"
 #include "worldmap/marches/WorldMapArmyItinerary.h"
 #include "worldmap/menu/WorldMapMenu.h"
@@ -301,7 +303,8 @@ void WorldMapControl::PushArmyDel(const Ptr<SC_PushArmyDel>& removal) {
 
 void WorldMapControl::PushGatherInfo(const Ptr<SC_CheckGatherInfo>& data) {
   if (!data) return;
-  GatherDetail::Open(data);
+  if (const auto document = GameDocument::Instance(); document && document->GatherDetailManager)
+    document->GatherDetailManager->OpenGatherDetail(data);
   UIUtils::UnlockAchievement(LeaderboardEventEnum::FirstGather);
 }
 

@@ -36,18 +36,6 @@ class MarchPickerJourney : public test::GameClientTest {
   }
   static const PlayerData& Own() { return *GameDocument::Instance()->PlayerManager->mPlayerData; }
 
-  void OntoTheMap() {
-    ASSERT_TRUE(PlayIntoTheCity("Ann"));
-    RunUntil([&] { return IsShown("UnlockBtnWindow") || !BtnUnlockController::Instance()->IsWorking; }, 10s);
-    for (int i = 0; i < 10 && IsShown("UnlockBtnWindow"); ++i) {
-      Tap("UnlockBtnWindow/close");
-      Frame(3);
-    }
-    Tap("MainCityWindow/world/button/icon");
-    RunUntil([] { return WorldMapStage::Instance() && WorldMapStage::Instance()->ViewCount() > 0; }, 10s);
-    Advance(2s);
-  }
-
   // The nearest camp of the first level to the player's city.
   static WorldMapIndex NearestCamp() {
     WorldMapIndex best(-1, -1, false);
@@ -82,7 +70,7 @@ class MarchPickerJourney : public test::GameClientTest {
 };
 
 TEST_F(MarchPickerJourney, AnAttackOnACampGoesThroughThePickerAndMarchesTheChosenArmy) {
-  OntoTheMap();
+  ASSERT_TRUE(OntoTheMap());
   TapTile(NearestCamp());
   ASSERT_TRUE(IsShown("MonsterDetail"));
   Tap("MonsterDetail/buttons/attack/march");
@@ -99,7 +87,7 @@ TEST_F(MarchPickerJourney, AnAttackOnACampGoesThroughThePickerAndMarchesTheChose
 }
 
 TEST_F(MarchPickerJourney, AQuestsGoButtonPicksAnArmyAndMarchesOnItsTarget) {
-  OntoTheMap();
+  ASSERT_TRUE(OntoTheMap());
   const WorldMapIndex camp = NearestCamp();
   ASSERT_GE(camp.x, 0);
   const auto record = WorldMapStage::Instance()

@@ -1,5 +1,7 @@
 #include "battle/logic/GameplayContext.h"
 #include "battle/model/GameContext.h"
+#include "battle/model/GameEntity.h"
+#include "battle/model/GameMatcher.h"
 #include "battle/view/GameplayController.h"
 #include "protocol/battle/LiveBattle.h"
 #include "protocol/battle/Results.h"
@@ -64,12 +66,27 @@ TEST_F(BattleJourney, ALiveBattlePlaysFromTheGmStartToItsEndAndTheCityReturns) {
   EXPECT_EQ(GameplayContext::AllGroupEntity.Count(), 2);
   Picture("BattleStart");
   List<int> played;
+  // The formations march and flee on the field (100 by 60) as the server moves them: a tick's step each tick.
+  float lowest = 0, highest = 60;
   ASSERT_TRUE(RunUntil(
       [&] {
         if (played.empty() || played.back() != Played()) played.push_back(Played());
+        if (GameplayContext::IsInit) {
+          const auto formations =
+              GameplayContext::Game()
+                  .GetGroup(GameMatcher::AllOf({&GameMatcher::FormationChildren(), &GameMatcher::Position()}))
+                  .GetEntities();
+          for (const auto& entity : *formations) {
+            const float z = static_cast<const GameEntity&>(*entity).position().Pos.z;
+            lowest = std::min(lowest, z);
+            highest = std::max(highest, z);
+          }
+        }
         return GameplayContext::IsInit && GameplayContext::Stage() == BattleStage::End;
       },
       120s));
+  EXPECT_GT(lowest, -20.f);
+  EXPECT_LT(highest, 80.f);
   Picture("BattleEnd");
   played.Append(WatchUntilTheEnd());
   std::erase(played, 0);

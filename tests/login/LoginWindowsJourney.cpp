@@ -31,6 +31,9 @@ class LoginWindowsJourney : public test::ClientTest {
                                    "https://127.0.0.1:1/service", "https://127.0.0.1:1/pay");
     ServerConnector::Init({.ToLanguage = [](int id) { return LanguageManager::ToLanguage(id); }});
     GameDocument::Init();
+    // The log-in windows open over the log-in backdrop.
+    for (const std::string& bundle : AssetUpdateController::ConstBundleList()) OpenBundle(bundle);
+    LoadScene(AC_Scenes::Items::Login);
   }
   ~LoginWindowsJourney() override { GameDocument::Init(); }
 
@@ -45,8 +48,6 @@ class LoginWindowsJourney : public test::ClientTest {
 
 TEST_F(LoginWindowsJourney, TheServerListGroupsAndChoosesAndTheStartChecksTheTerms) {
   // The servers are chosen over the log-in backdrop, as log-in opens them.
-  for (const std::string& bundle : AssetUpdateController::ConstBundleList()) OpenBundle(bundle);
-  LoadScene(AC_Scenes::Items::Login);
   const auto window = UIManager::Instance().OpenWindowReturnWin<ServerWindow>(OpenFlags{});
   Frame(2);  // nobody is signed in: no list comes
   EXPECT_EQ(TextOf("ServerWindow/nameLbl"), LanguageManager::ToLanguage(12072));

@@ -1,3 +1,5 @@
+#include "assets/AC_Scenes.h"
+#include "city/hud/BtnUnlockController.h"
 #include "engine/canvas/widgets/Slider.h"
 #include "engine/text/InputField.h"
 #include "events/honors/AchievementWindow.h"
@@ -21,6 +23,13 @@ class SettingsJourney : public test::SandboxClientTest {
  protected:
   SettingsJourney() {
     LogIn();
+    // The settings open over the city, from its HUD.
+    LoadScene(AC_Scenes::Items::MyCity);
+    RunUntil([&] { return IsShown("UnlockBtnWindow") || !BtnUnlockController::Instance()->IsWorking; }, 10s);
+    for (int i = 0; i < 10 && IsShown("UnlockBtnWindow"); ++i) {
+      Tap("UnlockBtnWindow/close");
+      Frame(3);
+    }
     // The server that the sign-in chose, which the account row names.
     GameDocument::Instance()->LoginManager->set_server({.serverIndex = "1", .zoneName = "S1", .serverName = "Sandbox"});
   }

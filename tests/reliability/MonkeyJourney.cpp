@@ -238,9 +238,10 @@ class MonkeyJourney : public LoggedInJourney {
   // As a player would: confirm what asks, sign in again where the game went back to the sign-in.
   bool FindTheWayBack() {
     for (int attempt = 0; attempt < 60 && !InCity(); ++attempt) {
-      for (const char* button :
-           {"CriticalCanvans/CriticalDialog/OkButton", "MsgWindow/ConfirmBtn",
-            "KoreanLoginWindow/AndriodView/GuestButton", "ServerWindow/startBtn", "CGPlayer/Skip"}) {
+      for (const char* button : {"CriticalCanvans/CriticalDialog/OkButton", "MsgWindow/ConfirmBtn",
+                                 "KoreanLoginWindow/AndriodView/GuestButton", "ServerWindow/startBtn", "CGPlayer/Skip",
+                                 // Off the map: the first tap looks at the own city, the next leaves for it.
+                                 "WorldMapUIWindow/backCity/icon"}) {
         if (IsShown(button) && CanTap(button)) {
           Tap(button);
           break;

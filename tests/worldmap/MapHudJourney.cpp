@@ -59,21 +59,14 @@ class MapHudJourney : public test::GameClientTest {
   static bool ShowsTile(int x, int y) { return Centre() == WorldMapIndex(x, y, false); }
 
   /// Signed in, past the HUD's notices, and on the map around the own city.
-  void OntoTheMap() {
-    ASSERT_TRUE(PlayIntoTheCity("Ann"));
-    RunUntil([&] { return IsShown("UnlockBtnWindow") || !BtnUnlockController::Instance()->IsWorking; }, 10s);
-    for (int i = 0; i < 10 && IsShown("UnlockBtnWindow"); ++i) {
-      Tap("UnlockBtnWindow/close");
-      Frame(3);
-    }
-    Tap("MainCityWindow/world/button/icon");
-    RunUntil([] { return WorldMapStage::Instance() && ViewAt(Own().X, Own().Y) && WorldMapUIWindow::Instance(); }, 10s);
-    Frame(3);
+  bool OntoTheMap() {
+    return GameClientTest::OntoTheMap() &&
+           RunUntil([] { return ViewAt(Own().X, Own().Y) && WorldMapUIWindow::Instance(); }, 10s);
   }
 };
 
 TEST_F(MapHudJourney, TheHudPointsHomeAndFindsAMonsterOrACity) {
-  OntoTheMap();
+  ASSERT_TRUE(OntoTheMap());
   const Ref<WorldMapUIWindow> hud = WorldMapUIWindow::Instance();
   ASSERT_TRUE(hud->RangeUI());
   EXPECT_FALSE(hud->RangeUI()->node->ActiveInHierarchy()) << "no arrow at home";
@@ -145,7 +138,7 @@ TEST_F(MapHudJourney, TheHudPointsHomeAndFindsAMonsterOrACity) {
 }
 
 TEST_F(MapHudJourney, BookmarksGoToAndChatLinksMoveTheMap) {
-  OntoTheMap();
+  ASSERT_TRUE(OntoTheMap());
   const Ref<WorldMapFavoriteManager> favourites = GameDocument::Instance()->WorldMapFavoriteManager;
   favourites->ListData().clear();
   favourites->AddFavorite(*Map().Data(Own().X + WorldMapTool::mapConfine, Own().Y + WorldMapTool::mapConfine));
@@ -214,7 +207,7 @@ TEST_F(MapHudJourney, BookmarksGoToAndChatLinksMoveTheMap) {
 }
 
 TEST_F(MapHudJourney, TheMinimapJumpsAndGivesTheHudBackHoweverItCloses) {
-  OntoTheMap();
+  ASSERT_TRUE(OntoTheMap());
   const auto hudScale = [] {
     const Ref<MainCityWindow> hud = UIManager::Instance().FindWindow<MainCityWindow>();
     return (hud->mainRoot ? hud->mainRoot : Ref<Node>(hud->node))->LocalScale().x;
@@ -275,7 +268,7 @@ TEST_F(MapHudJourney, TheMinimapJumpsAndGivesTheHudBackHoweverItCloses) {
 }
 
 TEST_F(MapHudJourney, CitiesWearTheirShieldsAndFiresAndPooledViewsGiveThemBack) {
-  OntoTheMap();
+  ASSERT_TRUE(OntoTheMap());
   // Every shown view wears exactly the effects its object asks for.
   const auto check = [&](int& shields, int& fires) {
     shields = fires = 0;
@@ -309,7 +302,7 @@ TEST_F(MapHudJourney, CitiesWearTheirShieldsAndFiresAndPooledViewsGiveThemBack) 
 }
 
 TEST_F(MapHudJourney, TheBanditHuntListsItsTasksClaimsAFinishedOneAndHuntsTheNext) {
-  OntoTheMap();
+  ASSERT_TRUE(OntoTheMap());
   server->RunCommand("bandit 2 3");
   // The daily activities open at their first page; the hunt is a tab of its own.
   TabPageHub::Open<DailyActivityWindow>();
@@ -348,7 +341,7 @@ TEST_F(MapHudJourney, TheBanditHuntListsItsTasksClaimsAFinishedOneAndHuntsTheNex
 }
 
 TEST_F(MapHudJourney, TheWorldTrendRanksShowTheirTiersAndWhereTheLordStands) {
-  OntoTheMap();
+  ASSERT_TRUE(OntoTheMap());
   const Ref<WorldTrendRankWindow> ranks = UIManager::Instance().OpenWindowReturnWin<WorldTrendRankWindow>(kPopUp);
   ASSERT_TRUE(ranks);
   ranks->Show(9001);
@@ -389,7 +382,7 @@ TEST_F(MapHudJourney, TheWorldTrendRanksShowTheirTiersAndWhereTheLordStands) {
 }
 
 TEST_F(MapHudJourney, TheCityMovesOntoFreeLandForAWrit) {
-  OntoTheMap();
+  ASSERT_TRUE(OntoTheMap());
   server->RunCommand("grant 2001001:1");
   const auto open = [] { return UIManager::Instance().OpenWindowReturnWin<Migrate>({}); };
 

@@ -39,19 +39,6 @@ class MapMenuJourney : public test::GameClientTest {
   static const PlayerData& Own() { return *GameDocument::Instance()->PlayerManager->mPlayerData; }
   static Ref<Camera> Lens() { return WorldMapStage::Instance()->mapCamera; }
 
-  /// Onto the map at the player's city, with the view around it drawn.
-  void OntoTheMap() {
-    ASSERT_TRUE(PlayIntoTheCity("Ann"));
-    RunUntil([&] { return IsShown("UnlockBtnWindow") || !BtnUnlockController::Instance()->IsWorking; }, 10s);
-    for (int i = 0; i < 10 && IsShown("UnlockBtnWindow"); ++i) {
-      Tap("UnlockBtnWindow/close");
-      Frame(3);
-    }
-    Tap("MainCityWindow/world/button/icon");
-    RunUntil([] { return WorldMapStage::Instance() && WorldMapStage::Instance()->ViewCount() > 0; }, 10s);
-    Advance(2s);
-  }
-
   /// The server coordinate of the nearest object of this kind to the player's city, other than the city itself.
   static WorldMapIndex Nearest(int sceneType, int level = 0, int shield = -1) {
     WorldMapIndex best(-1, -1, false);
@@ -105,7 +92,7 @@ class MapMenuJourney : public test::GameClientTest {
 };
 
 TEST_F(MapMenuJourney, ATappedCampShowsItsRaidersAndALordsCityItsMenuThatASecondTapCloses) {
-  OntoTheMap();
+  ASSERT_TRUE(OntoTheMap());
   TapTile(Nearest(12, 1));
   ASSERT_TRUE(IsShown("MonsterDetail"));
   EXPECT_TRUE(Shows("First-defeat rewards"));
@@ -139,7 +126,7 @@ TEST_F(MapMenuJourney, ATappedCampShowsItsRaidersAndALordsCityItsMenuThatASecond
 }
 
 TEST_F(MapMenuJourney, ALordsCardAndAScoutingPartyThatIsSpedUpAndCalledBack) {
-  OntoTheMap();
+  ASSERT_TRUE(OntoTheMap());
   server->RunCommand("grant 13:5000,12:5000,2002002:3");
   const WorldMapIndex lord = Nearest(10, 0, 0);
   const Ptr<SC_ViewMoveOne> record = RecordAt(lord);
@@ -222,7 +209,7 @@ TEST_F(MapMenuJourney, ALordsCardAndAScoutingPartyThatIsSpedUpAndCalledBack) {
 }
 
 TEST_F(MapMenuJourney, ARecallAskedBeforeTheLinesChangeCallsBackTheMarchTapped) {
-  OntoTheMap();
+  ASSERT_TRUE(OntoTheMap());
   const WorldMapIndex camp = Nearest(12);
   server->RunCommand(fmt::format("march {} {} 1", camp.x, camp.y));
   const Ref<WorldMapArmyItinerary> lines = WorldMapControl::Instance().ArmyItineraryPool();
@@ -248,7 +235,7 @@ TEST_F(MapMenuJourney, ARecallAskedBeforeTheLinesChangeCallsBackTheMarchTapped) 
 }
 
 TEST_F(MapMenuJourney, AnArmyGatheringCountsUpItsLoadAndIsCalledHome) {
-  OntoTheMap();
+  ASSERT_TRUE(OntoTheMap());
   const WorldMapIndex point = Nearest(13);
   server->RunCommand(fmt::format("march {} {} 2", point.x, point.y));
   const Ref<WorldMapArmyItinerary> lines = WorldMapControl::Instance().ArmyItineraryPool();
@@ -277,7 +264,7 @@ TEST_F(MapMenuJourney, AnArmyGatheringCountsUpItsLoadAndIsCalledHome) {
 }
 
 TEST_F(MapMenuJourney, TheRecallWindowAsksForAHornAndGreysOutWithoutOne) {
-  OntoTheMap();
+  ASSERT_TRUE(OntoTheMap());
   const auto window = UIManager::Instance().OpenWindowReturnWin<WorldMapRecallWindow>(kPopUp);
   ASSERT_TRUE(window);
   window->Show(3);

@@ -39,11 +39,7 @@ class WorldMapJourney : public test::GameClientTest {
   static Vec2 Middle() { return Vec2(Screen::Size()) / 2.f; }
   /// The notices the HUD opens with, as its buttons unlock.
   void DismissNotices() {
-    RunUntil([&] { return IsShown("UnlockBtnWindow") || !BtnUnlockController::Instance()->IsWorking; }, 10s);
-    for (int i = 0; i < 10 && IsShown("UnlockBtnWindow"); ++i) {
-      Tap("UnlockBtnWindow/close");
-      Frame(3);
-    }
+    DismissUnlockNotices();
     Frame(2);
   }
 };
@@ -96,6 +92,21 @@ TEST_F(WorldMapJourney, FromTheCityOntoTheMapAroundItsOwnCityAcrossAndBack) {
   EXPECT_FALSE(WorldMapControl::Instance().MapManager());
   Frame(3);
   EXPECT_TRUE(CanTap("MainCityWindow/world/button/icon"));
+}
+
+TEST_F(WorldMapJourney, NoticesOfUnlockedButtonsThatTheCityWasLeftBeforeStayBehind) {
+  // The first pass of the new lord's unlocks is still asking the server when the player jumps onto the map.
+  ASSERT_TRUE(PlayIntoTheCity("Ann"));
+  server->SetMood(sandbox::GameServer::Mood::Late, 2s);
+  ASSERT_TRUE(RunUntil([] { return BtnUnlockController::Instance()->IsWorking; }, 10s));
+  const auto entering = WorldMapControl::Instance().EnterWorldMap(OwnX(), OwnY(), true);
+  RunUntil([&] { return !entering.IsPending(); }, 10s);
+  ASSERT_TRUE(WorldMapStage::Instance());
+  server->SetMood(sandbox::GameServer::Mood::Normal);
+  RunUntil([] { return !BtnUnlockController::Instance()->IsWorking; }, 20s);
+  Frame(3);
+  // The map's own windows are the top ones; no notice waits under them for a close that could not reach it.
+  EXPECT_FALSE(IsShown("UnlockBtnWindow"));
 }
 
 TEST_F(WorldMapJourney, AJumpOntoTheMapGoesToItsTileAndFromInsideOnlyMoves) {

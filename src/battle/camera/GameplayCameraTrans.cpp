@@ -73,7 +73,11 @@ void CameraTrans::OnUpdate() {
   _SetCameraPos(TransfUtils::Step(MoveTransform->LocalPosition(), _targetPos, PositionTrackSpeed * dt));
 }
 
-void GameplayCameraTrans::OnCreate() { _cameraTrans = node->Get<CameraTrans>(); }
+void GameplayCameraTrans::OnCreate() {
+  _cameraTrans = node->Get<CameraTrans>();
+  // Until the formations are framed the rig holds the whole field (the centre is its middle), not the world's origin.
+  _bounds = CameraBounds{{0, 0, 0}, CameraCenterPos * 2.f};
+}
 
 void GameplayCameraTrans::OnDestroy() {
   if (_cameraFocusTimer) _cameraFocusTimer->Kill();
@@ -107,6 +111,7 @@ void GameplayCameraTrans::SetBounds(const CameraBounds& bounds) { _bounds = boun
 void GameplayCameraTrans::SetMapConfig(const BattleScenesDefine& scene) {
   MaxSpan = scene.MapWidth + scene.MapHeight;
   CameraCenterPos = {scene.MapWidth / 2, 0, scene.MapHeight / 2};
+  SetFullBounds(scene);
   if (_cameraTrans) _cameraTrans->SetCameraPos(CameraCenterPos);
 }
 

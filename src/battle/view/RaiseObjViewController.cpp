@@ -93,6 +93,24 @@ void BattleRaiseViewObj::SetLoseHead(std::string_view headName) {
   if (headBg) UISpecialEffectExtension::SetSaturation(headBg, 0, SharedUiMaterials());
 }
 
+void BattleRaiseViewObj::SetLoseSide(bool isRight) {
+  const float side = isRight ? 1.f : 0.f;
+  root->SetAnchors(Vec2(side, 0.5f), Vec2(side, 0.5f));
+  root->SetPivot(Vec2(side, 0.5f));
+  root->SetAnchoredPosition(Vec2(0));
+  if (headBg) {
+    headBg->node->SetAnchors(Vec2(side, 0.5f), Vec2(side, 0.5f));
+    headBg->node->SetPivot(Vec2(side, 0.5f));
+    headBg->node->SetAnchoredPosition(Vec2(0));
+  }
+  if (Text) {
+    Text->node->SetAnchors(Vec2(side, 0.5f), Vec2(side, 0.5f));
+    Text->node->SetPivot(Vec2(side, 0.5f));
+    Text->node->SetAnchoredPosition(Vec2(isRight ? -86.f : 86.f, 0));
+    Text->SetAlignment(isRight ? TextAlign::Right : TextAlign::Left);
+  }
+}
+
 void BattleRaiseViewObj::SetChallengeBuff(bool isSelf) {
   if (Image) Image->node->SetActive(isSelf);
   if (head) head->node->SetActive(!isSelf);
@@ -194,6 +212,8 @@ Ref<BattleRaiseViewObj> RaiseObjViewController::RaiseSkillText(std::string_view 
 }
 
 Ref<BattleRaiseViewObj> RaiseObjViewController::RaiseSkillTalk(std::string_view text, Vec3 worldPos, bool isReverse) {
+  // A skill without words raises no empty bubble.
+  if (text.empty()) return nullptr;
   const Ref<BattleRaiseViewObj> obj = CreateObj("RaiseSkillTalk", worldPos);
   obj->SetText(text);
   obj->SetTalkBoxForward(isReverse);
@@ -205,6 +225,12 @@ Ref<BattleRaiseViewObj> RaiseObjViewController::RaiseLoseText(std::string_view t
   const Ref<Node> column = isEnemy ? _right : _left;
   const Vec3 at(0, -kLoseTextSpacing * static_cast<float>(column->ChildCount()), 0);
   const Ref<BattleRaiseViewObj> obj = CreateObjUI("RaiseLoseText", column, at);
+  // Stacked down from the column's top corner on the side's own edge.
+  const float side = isEnemy ? 1.f : 0.f;
+  obj->node->SetAnchors(Vec2(side, 1), Vec2(side, 1));
+  obj->node->SetPivot(Vec2(side, 1));
+  obj->node->SetAnchoredPosition(Vec2(at.x, at.y));
+  obj->SetLoseSide(isEnemy);
   obj->SetText(text);
   obj->SetLoseHead(headName);
   obj->SetOutlineColor(OutlineOf(isEnemy));

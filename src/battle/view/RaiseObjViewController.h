@@ -35,6 +35,8 @@ class BattleRaiseViewObj : public Component {
   void SetHeadImage(int32_t grade, std::string_view headName);
   /// The fallen hero's head, greyed.
   void SetLoseHead(std::string_view headName);
+  /// The enemy's fallen heroes line up against the screen's right edge: the head goes right, the words to its left.
+  void SetLoseSide(bool isRight);
   void SetChallengeBuff(bool isSelf);
 
   /// The frame sprite of a hero grade.

@@ -1,5 +1,7 @@
 #include "city/hud/BtnUnlockController.h"
 
+#include "app/scenes/SceneDirector.h"
+
 #include "city/hud/MainCityBtnUnlockManager.h"
 #include "city/hud/MainCityWindow.h"
 #include "common/flow/ViewWaits.h"
@@ -29,6 +31,11 @@ Ref<BtnUnlockController> instance;
 Ref<MainCityWindow> OpenHud() { return UIManager::Instance().FindWindow<MainCityWindow>(); }
 
 constexpr std::string_view kHudName = "MainCityWindow";
+
+// The city is on screen with its heads-up window, and no switch to another scene is under way. A pass that waited
+// for the server while the player left the city shows its notices to nobody: the windows of the next scene would open
+// over them, and their close buttons would close nothing.
+bool CityIsUp() { return IsInCityScene() && !SceneDirector::IsSwitching() && OpenHud(); }
 
 // The tutorial type to start after the unlock, from a "kind:argument" cell.
 std::optional<int> GuideTypeOf(const std::string& go) {
@@ -164,6 +171,7 @@ Task<> BtnUnlockController::ShowUnlockAnimation() {
 
 Task<> BtnUnlockController::ShowUnlockWindow() {
   if (!showEffectDatas || showEffectDatas->empty()) co_return;  // none once a log-out has reset the controller
+  if (!CityIsUp()) co_return;
   co_await U::OpenUnlockShowWindow(*showEffectDatas, false);
 }
 

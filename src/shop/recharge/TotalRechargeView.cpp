@@ -28,8 +28,9 @@ RECORD(CostAndRechargeBaseListItem::TransfromData,
 COMPONENT(CostAndRechargeBaseListItem, UIGridItemBase, FIELDS(data));
 COMPONENT(TotalRechargeListItem, CostAndRechargeBaseListItem, ACTIONS(ShowReward));
 COMPONENT(CostListItem, CostAndRechargeBaseListItem, ACTIONS(ShowReward));
-COMPONENT(TotalRechargeView, Component, FIELDS(gridCount, time, timeTitle, timeSelect), ACTIONS(OpenRechargeWindow));
-COMPONENT(CostView, Component, FIELDS(gridCount, time, timeTitle, timeSelect), ACTIONS(OpenRechargeWindow));
+COMPONENT(LadderPage, Component, FIELDS(gridCount, time, timeTitle, timeSelect), ACTIONS(OpenRechargeWindow));
+COMPONENT(TotalRechargeView, LadderPage);
+COMPONENT(CostView, LadderPage);
 
 namespace {
 
@@ -214,11 +215,30 @@ void CostListItem::ShowReward() {
   if (define) Preview(define->RewardId);
 }
 
+// ---- A ladder's page
+
+void LadderPage::OnAddPage(int /*pageCode*/, const std::any& /*param*/) {}
+
+Task<bool> LadderPage::WaitForShow() {
+  if (!co_await RequestPanel()) {
+    node->SetActive(false);
+    co_return false;
+  }
+  ShowStoredPanel();
+  co_return true;
+}
+
+Task<bool> LadderPage::RequestPanel() { co_return false; }
+
+bool LadderPage::AllowExit() { return true; }
+
+void LadderPage::OpenRechargeWindow() { UIManager::Instance().OpenWindow<RmbShopWindow>(kFullScreen); }
+
 // ---- The recharge ladder's page
 
 void TotalRechargeView::OnEnable() {
   Ladder().OnRewardChange.Add(this, &TotalRechargeView::ShowData);
-  ShowData(Ladder().chargeData);
+  ShowStoredPanel();
 }
 
 void TotalRechargeView::OnDisable() {
@@ -226,18 +246,9 @@ void TotalRechargeView::OnDisable() {
     document->TotalRechargeManager->OnRewardChange.Remove(this, &TotalRechargeView::ShowData);
 }
 
-void TotalRechargeView::OnAddPage(int /*pageCode*/, const std::any& /*param*/) {}
+Task<bool> TotalRechargeView::RequestPanel() { co_return static_cast<bool>(co_await Ladder().GetTatolRechargePanel()); }
 
-Task<bool> TotalRechargeView::WaitForShow() {
-  if (!co_await Ladder().GetTatolRechargePanel()) {
-    node->SetActive(false);
-    co_return false;
-  }
-  ShowData(Ladder().chargeData);
-  co_return true;
-}
-
-bool TotalRechargeView::AllowExit() { return true; }
+void TotalRechargeView::ShowStoredPanel() { ShowData(Ladder().chargeData); }
 
 void TotalRechargeView::ShowData(const Ptr<SC_GetTotalChargePanel>& panel) {
   if (!panel) return;
@@ -245,13 +256,11 @@ void TotalRechargeView::ShowData(const Ptr<SC_GetTotalChargePanel>& panel) {
   StartCountDown(time, timeTitle, timeSelect, panel->Time, Ladder().RemainingMilliseconds(), std::string(kLadderEnded));
 }
 
-void TotalRechargeView::OpenRechargeWindow() { UIManager::Instance().OpenWindow<RmbShopWindow>(kFullScreen); }
-
 // ---- The week's spending page
 
 void CostView::OnEnable() {
   Spending().OnRewardChange.Add(this, &CostView::ShowData);
-  ShowData(Spending().costData);
+  ShowStoredPanel();
 }
 
 void CostView::OnDisable() {
@@ -259,25 +268,14 @@ void CostView::OnDisable() {
     document->CostRewardManager->OnRewardChange.Remove(this, &CostView::ShowData);
 }
 
-void CostView::OnAddPage(int /*pageCode*/, const std::any& /*param*/) {}
+Task<bool> CostView::RequestPanel() { co_return static_cast<bool>(co_await Spending().GetWeekCostPanel()); }
 
-Task<bool> CostView::WaitForShow() {
-  if (!co_await Spending().GetWeekCostPanel()) {
-    node->SetActive(false);
-    co_return false;
-  }
-  ShowData(Spending().costData);
-  co_return true;
-}
-
-bool CostView::AllowExit() { return true; }
+void CostView::ShowStoredPanel() { ShowData(Spending().costData); }
 
 void CostView::ShowData(const Ptr<SC_GetWeekCostPanel>& panel) {
   if (!panel) return;
   gridCount->SetCount(ById<CostRewardDefine>(TableLoader::Config().CostReward()));
   StartCountDown(time, timeTitle, timeSelect, panel->Time, Spending().RemainingMilliseconds(), ToLanguage(kEnded));
 }
-
-void CostView::OpenRechargeWindow() { UIManager::Instance().OpenWindow<RmbShopWindow>(kFullScreen); }
 
 }  // namespace game

@@ -89,8 +89,9 @@ class CostListItem : public CostAndRechargeBaseListItem {
   Task<> Claim();
 };
 
-/// The recharge ladder's page: every tier with its progress, and the time left.
-class TotalRechargeView : public Component, public CommonTabPageWindow::ITabPagePrefab {
+/// A ladder's page: every tier with its progress, and the time left of its period. Each ladder asks for its own
+/// panel and draws it.
+class LadderPage : public Component, public CommonTabPageWindow::ITabPagePrefab {
   REFLECTED;
 
  public:
@@ -99,34 +100,42 @@ class TotalRechargeView : public Component, public CommonTabPageWindow::ITabPage
   Ref<UISelectGroup> timeSelect;
 
   void OnAddPage(int pageCode, const std::any& param) override;
+  /// Asks for the panel; without one the page hides and is not shown.
   Task<bool> WaitForShow() override;
   bool AllowExit() override;
-  void ShowData(const Ptr<SC_GetTotalChargePanel>& panel);
   void OpenRechargeWindow();
 
  protected:
-  void OnEnable() override;
-  void OnDisable() override;
+  virtual Task<bool> RequestPanel();
+  virtual void ShowStoredPanel() {}
 };
 
-/// The week's spending page: every tier with its progress, and the time left in the week.
-class CostView : public Component, public CommonTabPageWindow::ITabPagePrefab {
+/// The recharge ladder's page.
+class TotalRechargeView : public LadderPage {
   REFLECTED;
 
  public:
-  Ref<UIGridCount> gridCount;
-  Ref<Text> time, timeTitle;
-  Ref<UISelectGroup> timeSelect;
-
-  void OnAddPage(int pageCode, const std::any& param) override;
-  Task<bool> WaitForShow() override;
-  bool AllowExit() override;
-  void ShowData(const Ptr<SC_GetWeekCostPanel>& panel);
-  void OpenRechargeWindow();
+  void ShowData(const Ptr<SC_GetTotalChargePanel>& panel);
 
  protected:
   void OnEnable() override;
   void OnDisable() override;
+  Task<bool> RequestPanel() override;
+  void ShowStoredPanel() override;
+};
+
+/// The week's spending page.
+class CostView : public LadderPage {
+  REFLECTED;
+
+ public:
+  void ShowData(const Ptr<SC_GetWeekCostPanel>& panel);
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
+  Task<bool> RequestPanel() override;
+  void ShowStoredPanel() override;
 };
 
 }  // namespace game

@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "assets/AC_UI.h"
+#include "battle/view/GameEndItemContainer.h"
 #include "common/audio/AudioManager.h"
 #include "engine/anim/Tween.h"
 #include "engine/canvas/Graphic.h"
@@ -11,6 +12,7 @@
 #include "engine/scene/Time.h"
 #include "engine/tasks/Waits.h"
 #include "engine/text/Text.h"
+#include "protocol/battle/Results.h"
 #include "ui/items/CurveControler.h"
 #include "ui/items/ItemShowView.h"
 
@@ -27,7 +29,7 @@ struct TextCurve : ICurveControlerFunction {
 }  // namespace
 
 COMPONENT(ItemsGainWindow, WindowBase, FIELDS(_animationO, _backGround, _itemContainer, _clickText),
-          OPTIONAL(_curve, normalTitleImg, extraTitleImg, growSeconds, growInterval), ACTIONS(OnClose));
+          OPTIONAL(_curve, normalTitleImg, extraTitleImg), ACTIONS(OnClose));
 
 Task<> ItemsGainWindow::ShowItems(List<UIUtils::ItemConfigIdAndNumber> configIdAndNumber, bool extra) {
   _isClosed = false;
@@ -44,27 +46,22 @@ Task<> ItemsGainWindow::ShowItems(List<UIUtils::ItemConfigIdAndNumber> configIdA
   if (node->ActiveInHierarchy()) TextColor();
 }
 
-// TODO(battle): the battle result's reward container lays out and grows the icons once it exists.
+// The reward container of the battle's result lays the icons out and grows them in one after another.
 Task<> ItemsGainWindow::GrowIcons(List<UIUtils::ItemConfigIdAndNumber> items) {
-  for (const Ref<ItemShowView>& view : _itemShowViews) {
-    if (view) view->node->Destroy();
+  const Ref<GameEndItemContainer> container = _itemContainer->Get<GameEndItemContainer>();
+  List<Ptr<ItemSturct>> records;
+  for (const auto& item : items) {
+    auto record = New<ItemSturct>();
+    record->Itemid = item.ItemConfigId;
+    record->ItemNum = item.ItemNum;
+    records.push_back(std::move(record));
   }
   _itemShowViews.clear();
-  for (const auto& item : items) {
-    const Ref<ItemShowView> view = AC_UI::GetAssetFromUI<ItemShowView>("ItemShowView", _itemContainer);
-    view->SetConfigId(item.ItemConfigId, item.ItemNum, true);
-    view->node->SetLocalScale(0.f);
-    _itemShowViews.push_back(view);
-  }
+  container->Init();
   // A second showing meanwhile takes over; this one stops.
   const int showing = ++showing_;
-  const List<Ref<ItemShowView>> views = _itemShowViews;
-  for (const Ref<ItemShowView>& view : views) {
-    if (showing != showing_) co_return;
-    if (view) Tweens::Scale(view->node, 1.f, growSeconds).SetEase(Ease::OutBack);
-    co_await WaitSeconds(growInterval, this);
-  }
-  co_await WaitSeconds(growSeconds, this);
+  List<Ref<ItemShowView>> views = co_await container->Show(std::move(records));
+  if (showing == showing_) _itemShowViews = std::move(views);
 }
 
 void ItemsGainWindow::OnClose() {

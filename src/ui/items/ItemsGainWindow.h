@@ -19,15 +19,12 @@ class ItemsGainWindow : public WindowBase {
   /// Where flying items are moved.
   Ref<Node> _animationO;
   Ref<Node> _backGround;
-  /// Holds the icons and lays them out.
+  /// The battle result's reward container: it makes the icons, lays them out and grows them.
   Ref<Node> _itemContainer;
   /// The scale of a flying item over its second of flight.
   Curve _curve;
   Ref<Text> _clickText;
   Ref<Node> normalTitleImg, extraTitleImg;
-  /// How long one icon takes to grow, and the time between two.
-  float growSeconds = 0.25f;
-  float growInterval = 0.1f;
 
   Task<> ShowItems(List<UIUtils::ItemConfigIdAndNumber> configIdAndNumber, bool extra);
   void OnClose();

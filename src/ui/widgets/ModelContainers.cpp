@@ -139,7 +139,7 @@ void CharacterContainer::HandleLoadedModel(Ref<Node> go) {
     go->GetOrAdd<CharacterGraphAnimator>();
     go->GetOrAdd<AutoplayCharacterAnimation>();
   }
-  // TODO(battle): a soldier with baked animation (AnimMapBasedAnimator) gets _getMaterialPool's pool
+  // A soldier with baked animation needs no pool here: its copies share the material of their crowd.
   ChangeAction(StartAction);
   node->SetLocalScale(selfscaleVal > 0 ? selfscaleVal : GlobalScaleVal);
 }

@@ -44,13 +44,17 @@ Ref<Sprite> GetSpriteInAtlas::GetSprite(int32_t id) {
   const auto named = spriteNames.find(id);
   if (named == spriteNames.end()) return {};
   const auto hit = std::ranges::find(spritePool, named->second, &SpriteData::name);
-  if (hit != spritePool.end()) {
+  if (hit != spritePool.end() && hit->sprite) {
     ++hit->useCount;
     return hit->sprite;
   }
+  // A sprite whose bundle was let go with the map (the player left it) is loaded again.
+  if (hit != spritePool.end()) spritePool.erase(hit);
+  // A sprite whose bundle is not loaded yet is asked for again next time, never remembered as missing.
+  Ref<Sprite> sprite = AC_WorldMap::GetAssetFromWorldMap<Sprite>(named->second);
+  if (!sprite) return {};
   if (spritePool.size() >= kCacheSize) spritePool.pop_back();
-  tempSpriteData = SpriteData{
-      .sprite = AC_WorldMap::GetAssetFromWorldMap<Sprite>(named->second), .useCount = 1, .name = named->second};
+  tempSpriteData = SpriteData{.sprite = std::move(sprite), .useCount = 1, .name = named->second};
   spritePool.push_back(tempSpriteData);
   std::ranges::stable_sort(spritePool, std::ranges::greater(), &SpriteData::useCount);
   return tempSpriteData.sprite;

@@ -4,6 +4,7 @@
 #include "app/patching/CustomVersionFlowFactory.h"
 #include "app/scenes/SceneDirector.h"
 #include "assets/Catalog.h"
+#include "city/hud/BtnUnlockController.h"
 #include "config/ConfigInitRuntime.h"
 #include "engine/bundle/Bundle.h"
 #include "engine/io/Http.h"
@@ -13,6 +14,7 @@
 #include "platform/PlatformSettings.h"
 #include "platform/webapi/PlatformAPISetting.h"
 #include "protocol/app/Session.h"
+#include "worldmap/views/WorldMapStage.h"
 
 namespace test {
 
@@ -73,6 +75,25 @@ void GameClientTest::PointAtTheWebServer() {
 bool GameClientTest::InTheCity() const {
   const auto controller = GameController::Instance();
   return controller && controller->SceneDirector && controller->SceneDirector->IsInCityScene();
+}
+
+void GameClientTest::DismissUnlockNotices() {
+  RunUntil([&] { return IsShown("UnlockBtnWindow") || !game::BtnUnlockController::Instance()->IsWorking; }, 10s);
+  for (int i = 0; i < 10 && IsShown("UnlockBtnWindow"); ++i) {
+    Tap("UnlockBtnWindow/close");
+    Frame(3);
+  }
+}
+
+bool GameClientTest::OntoTheMap() {
+  if (!PlayIntoTheCity("Ann")) return false;
+  DismissUnlockNotices();
+  Tap("MainCityWindow/world/button/icon");
+  const bool drawn =
+      RunUntil([] { return game::WorldMapStage::Instance() && game::WorldMapStage::Instance()->ViewCount() > 0; }, 10s);
+  if (!drawn) ADD_FAILURE() << "The world map did not come. Shown:\n" << AllTexts();
+  Advance(2s);
+  return drawn;
 }
 
 bool GameClientTest::PlayIntoTheCity(std::string_view name) {

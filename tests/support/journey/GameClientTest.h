@@ -24,6 +24,11 @@ class GameClientTest : public ClientTest {
   /// into the city. False, with the shown texts logged, when a step does not come.
   bool PlayIntoTheCity(std::string_view name);
   bool InTheCity() const;
+  /// Closes, one by one, the notices of newly unlocked buttons that the city's HUD opens with.
+  void DismissUnlockNotices();
+  /// A new lord named "Ann" from the first start onto the world map at the own city, past the HUD's notices, with the
+  /// views around it drawn. False, with a failure, when the map does not come.
+  bool OntoTheMap();
 
   void Step(float seconds) override;
 
