@@ -116,6 +116,22 @@ TEST_F(GuildJourney, FoundingAGuildFillsItsStateAndQuittingEmptiesIt) {
   EXPECT_FALSE(Await(Gang().GangQuit()));
 }
 
+TEST_F(GuildJourney, AMemberLoggingInHearsOfTheGuildUnasked) {
+  LogIn();
+  Found();
+  server->RunCommand("helpasks 2");
+  LogOut();
+  LogIn();
+  Frame(3);
+  ASSERT_TRUE(Gang().activeInfo);
+  EXPECT_EQ(Gang().GetGangDuty(), GangManager::kLeaderDuty);
+  ASSERT_TRUE(Gang().mainData);
+  EXPECT_EQ(Gang().mainData->Gang->Name, "Oak Shield");
+  ASSERT_TRUE(Gang().gangHouseData);
+  EXPECT_EQ(Gang().gangHelpCount, 2);
+  EXPECT_TRUE(server->Received<CS_GangMain>().empty());  // nothing was asked for
+}
+
 TEST_F(GuildJourney, PushesFollowTheServerAndAKickResetsTheLists) {
   LogIn();
   Found();

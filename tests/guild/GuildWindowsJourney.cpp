@@ -112,6 +112,17 @@ TEST_F(GuildWindowsJourney, NoAnswerToTheGuildListOpensNothing) {
   EXPECT_FALSE(IsShown("GangJoinWindow"));
 }
 
+TEST_F(GuildWindowsJourney, NoAnswerToTheGuildsMainDataOpensNoHall) {
+  FoundThroughTheWindow();
+  UIManager::Instance().FinishWindow<GangWindow>();
+  Frame(2);
+  AllowError("");  // the time-out is logged
+  server->Withhold<CS_GangMain>();
+  OpenGuild();
+  RunUntil([&] { return Shows("Your guild's hall could not be reached. Try again."); });
+  EXPECT_FALSE(IsShown("GangWindow"));
+}
+
 TEST_F(GuildWindowsJourney, FoundingChecksTheFormPicksAFlagAndOpensTheHall) {
   server->RunCommand("grant 10:500");
   OpenGuild();

@@ -7,6 +7,7 @@
 #include "config/guild/Guild.h"
 #include "config/store/TableLoaderExtension.h"
 #include "engine/canvas/Image.h"
+#include "engine/canvas/layout/Layout.h"
 #include "engine/canvas/widgets/Button.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Reflect.h"
@@ -53,6 +54,8 @@ void EditorFlagWindow::Show(Ptr<FlagData> flagData, FlagCallback callBack) {
   if (!flagData) return;
   CallBack = std::move(callBack);
   ShowList();
+  // The strips centre on measured items in a measured view, so the window is laid out before they move.
+  engine::Layout::RebuildNow(node);
   selectColorIndex = IndexOfRow(colorList, flagData->Colour);
   selectIgnetteIndex = IndexOfRow(tuAnList, flagData->Picture);
   selectFlagIndex = IndexOfRow(flagGoList, flagData->Style);

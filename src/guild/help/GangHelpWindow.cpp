@@ -129,12 +129,15 @@ Task<> GangHelpWindow::Load() {
   const Ptr<PlayerData> player = OwnPlayerData();
   if (!player || player->GangId < 1) {
     const bool loaded = co_await Gang().GetGangLists(0);
+    if (!node) co_return;
     FinishWindow();
     if (!loaded) co_return;
     if (const auto join = UIManager::Instance().OpenWindowReturnWin<GangJoinWindow>(kFullScreen)) join->ShowJoin();
     co_return;
   }
-  if (co_await Gang().GetHelpInfo()) {
+  const bool loaded = co_await Gang().GetHelpInfo();
+  if (!node) co_return;  // closed meanwhile
+  if (loaded) {
     ShowData();
   } else {
     FinishWindow();

@@ -171,7 +171,7 @@ void GangMainView::FlagEditBtn() {
 }
 
 Task<> GangMainView::SetFlag(Ptr<FlagData> data) {
-  if (!co_await Gang().ModifyFlag(data)) co_return;
+  if (!co_await Gang().ModifyFlag(data) || !node) co_return;
   flag->ShowFlag(data);
   UIUtils::SimpleTips(ToLanguage(kFlagChanged));
   if (const auto window = UIManager::Instance().FindWindow<GangWindow>()) window->Refresh();
@@ -192,7 +192,7 @@ void GangMainView::NoticeEditBtn() {
 }
 
 Task<> GangMainView::Notice(std::string text) {
-  if (!co_await Gang().ModifyNotice(text)) co_return;
+  if (!co_await Gang().ModifyNotice(text) || !node) co_return;
   SetNoticeText(text, ColorUtils::SCIENCE_GRAY_LIGHTER);
 }
 
@@ -276,7 +276,8 @@ void GangWindow::DoReactive() {
 Task<> GangWindow::RequestMain() {
   const Ptr<PlayerData> player = OwnPlayerData();
   if (!player || player->GangId <= 0) co_return;
-  if (const Ptr<SC_GangMain> reply = co_await Gang().GangMain()) mainView->ShowData(reply);
+  const Ptr<SC_GangMain> reply = co_await Gang().GangMain();
+  if (reply && node) mainView->ShowData(reply);
 }
 
 void GangWindow::ShowMainView(Ptr<SC_GangMain> data) {

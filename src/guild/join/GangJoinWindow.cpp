@@ -210,7 +210,7 @@ void GangJoinView::Search() { SetLists(Filter(gangSideDatas, searchInput->Text()
 
 Task<> GangJoinView::OneKeyApply() {
   const Ptr<SC_GangApplyFast> reply = co_await Gang().OneKeyJoinGang();
-  if (reply && reply->State != 1) ShowData();
+  if (reply && reply->State != 1 && node) ShowData();
 }
 
 void GangJoinView::Create() {
@@ -380,7 +380,9 @@ void GangJoinWindow::DynamicCall(const List<std::string>& param) {
 }
 
 Task<> GangJoinWindow::LoadAndShow() {
-  if (!co_await Gang().GetGangLists(0)) {
+  const bool loaded = co_await Gang().GetGangLists(0);
+  if (!node) co_return;  // closed meanwhile
+  if (!loaded) {
     FinishWindow();
     co_return;
   }

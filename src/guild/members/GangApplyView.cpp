@@ -106,7 +106,7 @@ void GangApplyListView::SetItemData(Ref<BaseListViewItem> item, int index) {
 }
 
 Task<> GangApplyListView::ApplyOper(int64_t id, int32_t oper) {
-  if (!co_await Gang().ApplyOper(id, oper)) co_return;
+  if (!co_await Gang().ApplyOper(id, oper) || !node) co_return;
   const auto at =
       std::ranges::find_if(datas, [id](const Ptr<GangApplyList>& entry) { return entry && entry->PlayerId == id; });
   if (at != datas.end()) datas.erase(at);
@@ -181,7 +181,9 @@ void GangApplySettingView::ApplySetting() {
 
 Task<> GangApplySettingView::ApplySetting(int32_t powerLimit, int32_t levelLimit) {
   const int32_t autoJoin = newData ? newData->AutoJion : 0;
-  if (!co_await Gang().GetJoinLimit(levelLimit, powerLimit, autoJoin, content->Text())) {
+  const bool saved = co_await Gang().GetJoinLimit(levelLimit, powerLimit, autoJoin, content->Text());
+  if (!node) co_return;  // closed meanwhile
+  if (!saved) {
     UIUtils::SimpleTips(ToLanguage(kSaveFailed));
     co_return;
   }
@@ -234,7 +236,9 @@ void GangApplyView::EnableListView(bool enable) {
 }
 
 Task<> GangApplyView::ShowSettingView() {
-  if (!co_await Gang().GetJoinLimit(-1, 0, 0, "")) {
+  const bool read = co_await Gang().GetJoinLimit(-1, 0, 0, "");
+  if (!node) co_return;  // closed meanwhile
+  if (!read) {
     UIUtils::SimpleTips(ToLanguage(kQueryFailed));
     co_return;
   }
@@ -245,7 +249,7 @@ Task<> GangApplyView::ShowSettingView() {
 void GangApplyView::SetLists(List<Ptr<GangApplyList>> datas) { view->ShowData(std::move(datas)); }
 
 Task<> GangApplyView::OneKeyRefuse() {
-  if (co_await Gang().OneKetRefuse()) ShowApplyLists();
+  if (co_await Gang().OneKetRefuse() && node) ShowApplyLists();
 }
 
 void GangApplyView::Hide() { FinishWindow(); }

@@ -427,15 +427,26 @@ void GangMemberInfoView::Hide() { node->SetActive(false); }
 
 // ---- A duty to choose
 
-void GangDutyItem::OnCreate() {
+void GangDutyItem::OnCreate() { Choice(); }
+
+void GangDutyItem::SetChosen(bool on) {
+  const auto choice = Choice();
+  if (!choice) return;
+  choice->SetOnWithoutNotify(on);
+  // A copy made from the template shows its mark until told otherwise.
+  if (const Ref<Graphic> check = choice->Check()) check->node->SetActive(on);
+}
+
+Ref<engine::Toggle> GangDutyItem::Choice() {
   if (!toggle) toggle = node->Get<engine::Toggle>();
+  return toggle;
 }
 
 void GangDutyItem::ShowData(Maybe<const GangDutyDefine> row, Callback<void(bool)> onChange) {
   ShowData(row);
-  if (toggle) {
-    toggle->onValueChanged.Clear();
-    toggle->onValueChanged.Add(std::move(onChange));
+  if (const auto choice = Choice()) {
+    choice->onValueChanged.Clear();
+    choice->onValueChanged.Add(std::move(onChange));
   }
   SetLock(row && DutyChangeView::GuildLevel() < row->OpenLv);
 }
@@ -448,10 +459,11 @@ void GangDutyItem::ShowData(Maybe<const GangDutyDefine> row) {
 
 void GangDutyItem::SetLock(bool isLock) {
   if (lockBtn) lockBtn->SetActive(isLock);
-  if (!toggle) return;
+  if (!Choice()) return;
   if (isLock) toggle->SetOnWithoutNotify(false);
   toggle->SetInteractable(!isLock);
-  if (const Ref<Graphic> check = toggle->Check()) check->node->SetActive(!isLock);
+  // Unlocked, the mark follows the choice.
+  if (const Ref<Graphic> check = toggle->Check()) check->node->SetActive(!isLock && toggle->IsOn());
 }
 
 void GangDutyItem::UnlockTips() {
@@ -478,7 +490,7 @@ void DutyChangeView::ShowData(int64_t memberId, std::string memberName, int32_t 
   const List<Ref<Node>>& cells = itemGrid->ItemUsed;
   for (int i = 0; i < cells.Count() && i < rows.Count(); ++i) {
     const auto entry = cells[i]->Get<GangDutyItem>();
-    if (entry && entry->toggle) entry->toggle->SetOnWithoutNotify(rows[i]->Id == duty);
+    if (entry) entry->SetChosen(rows[i]->Id == duty);
   }
   for (int i = 0; i < cells.Count(); ++i) {
     const auto entry = cells[i]->Get<GangDutyItem>();
@@ -506,7 +518,7 @@ void DutyChangeView::OnSelect(int32_t duty) {
   current = ToGangDutyDefine(duty);
   for (const Ref<Node>& cell : itemGrid->ItemUsed) {
     const auto entry = cell->Get<GangDutyItem>();
-    if (entry && entry->toggle && entry->dutyDefine) entry->toggle->SetOnWithoutNotify(entry->dutyDefine->Id == duty);
+    if (entry && entry->dutyDefine) entry->SetChosen(entry->dutyDefine->Id == duty);
   }
 }
 
@@ -525,7 +537,7 @@ void DutyChangeView::ChangeDuty() {
 
 Task<> DutyChangeView::Duty() {
   const int64_t member = id;
-  if (!co_await Gang().GangSetDuty(member, currentDuty)) co_return;
+  if (!co_await Gang().GangSetDuty(member, currentDuty) || !node) co_return;
   UIUtils::SimpleTips(ToLanguage(kDutyDone));
   node->SetActive(false);
   if (const auto window = MemberWindow()) window->BackToMemberInfo(member);
@@ -627,7 +639,9 @@ void GangMemberWindow::DoDisable() {
 }
 
 Task<> GangMemberWindow::ShowMember() {
-  if (!co_await Gang().GetMemberList()) {
+  const bool loaded = co_await Gang().GetMemberList();
+  if (!node) co_return;  // closed meanwhile
+  if (!loaded) {
     FinishWindow();
     co_return;
   }
@@ -639,7 +653,7 @@ Task<> GangMemberWindow::ShowMember() {
 Task<> GangMemberWindow::ShowMemberInfo(Ptr<GangUnitMsg> data) {
   if (!data) co_return;
   const Ptr<SC_GangUnitInfo> reply = co_await Gang().GetMemberInfo(data->PlayerId);
-  if (!reply || !reply->Usal || reply->Usal->PlayerId <= 0) co_return;
+  if (!reply || !reply->Usal || reply->Usal->PlayerId <= 0 || !node) co_return;
   SetDutyChangeView(false);
   SetInfoView(true);
   infoView->ShowData(reply);

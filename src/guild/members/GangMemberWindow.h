@@ -141,9 +141,11 @@ class GangDutyItem : public Component {
   void ShowData(Maybe<const GangDutyDefine> row);
   void SetLock(bool isLock);
   void UnlockTips();
+  /// A choice is its own toggle; the present-duty header has none.
+  Ref<engine::Toggle> Choice();
+  void SetChosen(bool on);
 
  protected:
-  /// A choice is its own toggle.
   void OnCreate() override;
 };
 

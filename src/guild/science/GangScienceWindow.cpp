@@ -288,7 +288,9 @@ Task<> GangScienceWindow::Load() {
     if (const auto join = UIManager::Instance().OpenWindowReturnWin<GangJoinWindow>(kFullScreen)) join->ShowJoin();
     co_return;
   }
-  if (co_await Gang().GetGangScienceList()) {
+  const bool loaded = co_await Gang().GetGangScienceList();
+  if (!node) co_return;  // closed meanwhile
+  if (loaded) {
     ShowData();
   } else {
     FinishWindow();
