@@ -140,8 +140,7 @@ void GangFlagWindow::InitData() {
   }
   SelectCurrentLevel(create);
 
-  const Maybe<const GangDutyDefine> duty = OwnDuty();
-  relocateBtn->SetActive(isSelf && duty && duty->TwonFlagBuil == 1);
+  SetLocalChangeDuty();
   flagIcon->SetSprite(UIUtils::GetIconByString(flagDefine->Icon));
   titleLbl->SetText(flagDefine->Level < 1 ? ToLanguage(kNoFortress)
                                           : Format(ToLanguage(kLevelTitle), flagDefine->Level));
@@ -157,6 +156,11 @@ void GangFlagWindow::SetFlagCreate(bool create) {
   rightObj->SetActive(!create);
   noFlagObj->SetActive(create);
   createBtn->SetActive(create && isSelf);
+}
+
+void GangFlagWindow::SetLocalChangeDuty() {
+  const Maybe<const GangDutyDefine> duty = OwnDuty();
+  relocateBtn->SetActive(isSelf && duty && duty->TwonFlagBuil == 1);
 }
 
 void GangFlagWindow::SelectCurrentLevel(bool create) {
@@ -279,7 +283,7 @@ void GangFlagWindow::RightClick() {
 void GangFlagWindow::AddExp() {
   if (!flagDefine) return;
   UIUtils::MsgWindowAsk(Format(UIUtils::GetTipsById(kAddExpAsk), flagDefine->UpLvFund, flagDefine->ExpOnce),
-                        {this, [] { Gang().AddFlagExp(); }}, {});
+                        {this, [this] { AddExpQuest(); }}, {});
 }
 
 void GangFlagWindow::OpenShield() {
@@ -289,8 +293,12 @@ void GangFlagWindow::OpenShield() {
   }
   if (!flagDefine) return;
   UIUtils::MsgWindowAsk(Format(UIUtils::GetTipsById(kShieldAsk), flagDefine->ProContinue, flagDefine->ProCd),
-                        {this, [] { Gang().OpenShield(); }}, {});
+                        {this, [this] { OpenShieldQuest(); }}, {});
 }
+
+// The answer is not shown: the server's panel push redraws the window.
+Task<> GangFlagWindow::AddExpQuest() { co_await Gang().AddFlagExp(); }
+Task<> GangFlagWindow::OpenShieldQuest() { co_await Gang().OpenShield(); }
 
 void GangFlagWindow::ToWorld() {
   WorldMapControl::Instance().EnterWorldMap(flagData->Base->PosX, flagData->Base->PosY, true);
@@ -380,17 +388,21 @@ void GangFlagTeamWindow::InitData(const Ptr<SC_GangCastleArmys>& data) {
     titleLbl->SetText(Format(ToLanguage(kLevelTitle), flagDefine->Level));
     defenceBar.Set(data->Base->Defence, flagDefine->Defence);
   }
-  countLbl->SetText(Format("{0}", data->Armys.size()));
-  armyGrid->SetCount(static_cast<int>(data->Armys.size()), {this, [this](Ref<UIGridItemBase> item, int index) {
-                                                              const auto cell = item.As<GangFlagTeamItem>();
-                                                              if (!cell) {
-                                                                item->node->SetActive(false);
-                                                                return;
-                                                              }
-                                                              cell->ShowData(flagData->Armys[index]);
-                                                            }});
-  noArmyObj->SetActive(data->Armys.empty());
+  SetArmys(*data);
   descLbl->SetText(UIUtils::GetTipsById(kGarrisonTip));
+}
+
+void GangFlagTeamWindow::SetArmys(const SC_GangCastleArmys& data) {
+  countLbl->SetText(Format("{0}", data.Armys.size()));
+  armyGrid->SetCount(static_cast<int>(data.Armys.size()), {this, [this](Ref<UIGridItemBase> item, int index) {
+                                                             const auto cell = item.As<GangFlagTeamItem>();
+                                                             if (!cell) {
+                                                               item->node->SetActive(false);
+                                                               return;
+                                                             }
+                                                             cell->ShowData(flagData->Armys[index]);
+                                                           }});
+  noArmyObj->SetActive(data.Armys.empty());
 }
 
 void GangFlagTeamWindow::Join() {

@@ -71,7 +71,9 @@ class GangFlagWindow : public WindowBase {
   void LeftClick();
   void RightClick();
   void AddExp();
+  Task<> AddExpQuest();
   void OpenShield();
+  Task<> OpenShieldQuest();
   void ToWorld();
   Task<> CreateCastle();
   Task<> ChangeCastleLoc();
@@ -85,6 +87,7 @@ class GangFlagWindow : public WindowBase {
  private:
   void SetFlagCreate(bool create);
   void SelectCurrentLevel(bool create);
+  void SetLocalChangeDuty();
   void SetBtn();
   void SetOpenBtnLast();
   void SetOpenBtnCD();
@@ -133,6 +136,7 @@ class GangFlagTeamWindow : public WindowBase {
 
   void ShowData(const Ptr<SC_GangCastleArmys>& data, Callback<void(int)> onClick);
   void InitData(const Ptr<SC_GangCastleArmys>& data);
+  void SetArmys(const SC_GangCastleArmys& data);
   void Join();
   void OnBeKicked();
   void Close();

@@ -74,20 +74,20 @@ void GangShopGoodItem::ShowData(Maybe<const GangFundShopDefine> row, Action onBu
       gradient->bottomColor = ColorUtils::GetColorByQuality(static_cast<proto::colourType>(define->Grade));
     }
   }
-  rewards.Show(define.Get());
-  const Ptr<IntPair> cost = define ? ParseExcelStringTool::ToVec2(define->Cost, ':') : nullptr;
-  costId = cost ? cost->x : 0;
-  costCount = cost ? cost->y : 0;
-  costIcon->SetSprite(ItemIcon(costId));
-  costTxt->SetText(Format("{0}", costCount));
+  SetRewards();
+  costVec = define ? ParseExcelStringTool::ToVec2(define->Cost, ':') : nullptr;
+  costIcon->SetSprite(ItemIcon(costVec ? costVec->x : 0));
+  costTxt->SetText(Format("{0}", costVec ? costVec->y : 0));
   buyBtn->node->SetActive(static_cast<bool>(define));
 }
 
+void GangShopGoodItem::SetRewards() { rewards.Show(define.Get()); }
+
 void GangShopGoodItem::OnBuyGood() {
   if (!define) return;
-  const Maybe<const ItemDefine> item = ToItemDefine(costId);
-  const std::string text = Format(ToLanguage(kAskBuy), item ? ToLanguage(item->NameId) : std::string(), costCount,
-                                  ColorUtils::withColor(GoodName(*define), define->Grade));
+  const Maybe<const ItemDefine> item = ToItemDefine(costVec ? costVec->x : 0);
+  const std::string text = Format(ToLanguage(kAskBuy), item ? ToLanguage(item->NameId) : std::string(),
+                                  costVec ? costVec->y : 0, ColorUtils::withColor(GoodName(*define), define->Grade));
   UIUtils::MsgWindowAsk(text, {this, [this] { Buy(); }}, {});
 }
 
@@ -108,7 +108,11 @@ void GangShopRecordItem::SetData(const std::any& data, Ref<ListView> listView) {
   UIUtils::SetPlayerText(name, recordData->Name);
   const Maybe<const GangFundShopDefine> define = ToGangFundShopDefine(recordData->GoodsId);
   goodType->SetText(define ? ColorUtils::withColor(GoodName(*define), define->Grade) : std::string());
-  rewards.Show(define.Get());
+  SetRewards();
+}
+
+void GangShopRecordItem::SetRewards() {
+  rewards.Show(recordData ? ToGangFundShopDefine(recordData->GoodsId).Get() : nullptr);
 }
 
 void GangShopRecordListView::ShowData(const List<Ptr<GangBuyFundRecord>>& entries) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/Prelude.h"
+#include "common/text/ParseExcelStringTool.h"
 #include "config/Fwd.h"
 #include "protocol/Fwd.h"
 #include "ui/framework/WindowBase.h"
@@ -36,11 +37,12 @@ class GangShopGoodItem : public Component {
   Ref<Button> buyBtn;
 
   Maybe<const GangFundShopDefine> define;
-  int costId = 0;
-  int costCount = 0;
+  /// The cost's item id and count; none without a row or a readable cost.
+  Ptr<IntPair> costVec;
   Action OnBuySuccess;
 
   void ShowData(Maybe<const GangFundShopDefine> row, Action onBuySuccess);
+  void SetRewards();
   void OnBuyGood();
   Task<> Buy();
 
@@ -61,6 +63,7 @@ class GangShopRecordItem : public BaseListViewItem {
   Ptr<GangBuyFundRecord> recordData;
 
   void SetData(const std::any& data, Ref<ListView> listView) override;
+  void SetRewards();
 };
 
 /// The guild's log of purchases.
