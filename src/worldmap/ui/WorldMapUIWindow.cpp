@@ -129,7 +129,9 @@ void WorldMapUIWindow::CreateUI() {
       dynamicUI = labels->Get<WorldMapDynamicUI>();
       if (dynamicUI) dynamicUI->Init();
     }
-    if (const Ref<Node> panel = AC_UI::GetAssetFromUI<Node>("SelectMenu", canvas->FrontUI)) {
+    // The menu of the chosen object lies over every label and under the heads-up window's own controls.
+    if (const Ref<Node> panel = AC_UI::GetAssetFromUI<Node>("SelectMenu", node)) {
+      panel->SetSiblingIndex(dynamicUI ? 1 : 0);
       menuUI = panel->Get<WorldMapMenuUI>();
       panel->SetActive(false);
     }
