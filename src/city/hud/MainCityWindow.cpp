@@ -41,6 +41,7 @@
 #include "guild/GangManager.h"
 #include "guild/OwnPlayer.h"
 #include "guild/flag/EditorFlagWindow.h"
+#include "guild/mass/GangBattleWindow.h"
 #include "heroes/recruit/TiggerHeroManager.h"
 #include "heroes/recruit/TiggerHeroWindow.h"
 #include "heroes/window/Hero2Window.h"
@@ -363,10 +364,7 @@ void MainCityWindow::OnWeeklyGoalButtonClicked() {
 void MainCityWindow::OnVipButtonClicked() { UIManager::Instance().OpenWindowReturnWin("PlayerVipWindow", kFullScreen); }
 void MainCityWindow::OpenChatWindow() { UIManager::Instance().OpenWindowReturnWin<ChatWindow>(kFullScreen); }
 void MainCityWindow::OpenFlag() { UIManager::Instance().OpenWindow<EditorFlagWindow>(kPopUp); }
-void MainCityWindow::Battle() {
-  // TODO(guild): await MassManager.GetMassLists(), GangBattleWindow
-  TellNotYet();
-}
+void MainCityWindow::Battle() { GangBattleWindow::Open(); }
 void MainCityWindow::OnBreakThrough() {
   // TODO(pve): BreakThroughWindow, Show(-1)
   TellNotYet();

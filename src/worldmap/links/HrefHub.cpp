@@ -7,6 +7,7 @@
 #include "config/events/Activities.h"
 #include "config/store/TableLoaderExtension.h"
 #include "guild/GangManager.h"
+#include "guild/mass/MassInfoWindow.h"
 #include "network/GameDocument.h"
 #include "social/mail/MailUtils.h"
 #include "ui/framework/UIManager.h"
@@ -85,7 +86,7 @@ void HrefHub::GotoMass(std::string_view content) {
   const auto armyId = ParseNumber<int32_t>(pieces[1]);
   const auto massId = ParseNumber<int64_t>(pieces[2]);
   if (!playerId || !armyId || !massId) return;
-  // TODO(guild): UIUtils.OpenMassWindow(playerId, armyId, massId) fetches the rally and opens its details
+  UIUtils::OpenMassWindow(*playerId, *armyId, *massId);
 }
 
 void HrefHub::GotoHelp(std::string_view content) {
@@ -98,7 +99,7 @@ void HrefHub::GotoHelp(std::string_view content) {
   const auto armyId = ParseNumber<int32_t>(pieces[1]);
   const auto helpId = ParseNumber<int64_t>(pieces[2]);
   if (!playerId || !armyId || !helpId) return;
-  // TODO(guild): UIUtils.OpenMassHelpWindow(playerId, armyId, helpId) fetches the call for help and opens it
+  UIUtils::OpenMassHelpWindow(*playerId, *armyId, *helpId);
 }
 
 Task<> HrefHub::GotoGangEscort(std::string_view content) {

@@ -10,6 +10,8 @@
 #include "config/worldmap/Map.h"
 #include "guide/unlock/UIBtnUnlockUtils.h"
 #include "guild/GangManager.h"
+#include "guild/fortress/GangFlagWindow.h"
+#include "guild/mass/MassInfoWindow.h"
 #include "network/GameDocument.h"
 #include "network/ServerConnector.h"
 #include "player/PlayerManager.h"
@@ -51,6 +53,7 @@ constexpr int kCountyUnlock = 32, kSmallCityUnlock = 19, kRelicUnlock = 20;
 constexpr int kProtectionBuff = 1013;
 constexpr int kEnemyShieldTip = 1000001, kSelfShieldTip = 1000002;
 constexpr TextId kTargetGone{10470}, kAskRecall{10473}, kNoFortressData{10390}, kOfficeTooLow{12791}, kMarching{8362};
+constexpr TextId kNoGuildName{1835};
 
 Ptr<MapItemData> Selected() {
   const Ref<WorldMapItem> item = WorldMapControl::Instance().OldSelectItem();
@@ -250,8 +253,9 @@ Task<> WorldMapMenuOperation::MassArmy() {
 void WorldMapMenuOperation::RallySelection() {
   const Ptr<SC_ViewMoveOne> record = Record();
   if (!record) return;
-  // TODO(army): UIUtils.OpenMassWindow(ModelId, Id, SceneType, SceneTypeSub, x, y, the holding guild's name or text
-  // 1835) opens the rally window
+  const std::string holder = record->City ? record->City->GangName : std::string();
+  UIUtils::OpenMassWindow(record->ModelId, record->Id, record->SceneType, record->SceneTypeSub, record->X, record->Y,
+                          holder.empty() ? ToLanguage(kNoGuildName) : holder);
   ClearSelection();
 }
 
@@ -341,8 +345,13 @@ Task<> WorldMapMenuOperation::DefenceGangCastle() {
     UIUtils::SimpleTips(ToLanguage(kNoFortressData));
     co_return;
   }
-  // TODO(guild): open GangFlagTeamWindow and ShowData(armies, join), where join sends CS_GotoBattle with the tile's
-  // x, y, sub type and id remembered now, the chosen team and GotoDef
+  // The tile as it is now: the garrison window may stay open while the view moves on.
+  const Ptr<MapItemData> tile = Selected();
+  if (const auto window = UIManager::Instance().OpenWindowReturnWin<GangFlagTeamWindow>(UIUtils::kMaskHideTop)) {
+    window->ShowData(armies, {this, [tile](int team) {
+                                if (tile) WorldMapControl::Instance().SendGotoBattle(tile, team, GotoType::GotoDef);
+                              }});
+  }
 }
 
 void WorldMapMenuOperation::OnClick_AtkPlayer() { AtkPlayer(); }
@@ -433,7 +442,9 @@ Task<> WorldMapMenuOperation::GangCastleInfo() {
     UIUtils::SimpleTips(ToLanguage(kNoFortressData));
     co_return;
   }
-  // TODO(guild): open GangFlagWindow and ShowData(panel)
+  if (const auto window = UIManager::Instance().OpenWindowReturnWin<GangFlagWindow>(UIUtils::kMaskHideTop)) {
+    window->ShowData(panel);
+  }
 }
 
 void WorldMapMenuOperation::OnClick_EnterRelic() { EnterRelic(); }
