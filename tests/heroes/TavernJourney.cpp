@@ -257,7 +257,7 @@ TEST_F(TavernJourney, AGoldenCardShortOfWritsAsksForGoldAndFailedDrawsShowTheirT
     std::string_view tip;
   };
   for (const Case& failure :
-       {Case{0, "You cannot pay for this recruit."}, Case{1, "The recruit did not go through. Please try again."},
+       {Case{0, "Not available right now."}, Case{1, "The recruit did not go through. Please try again."},
         Case{std::nullopt, "The recruit did not go through. Please try again."}}) {
     if (failure.result) {
       server->Answer<CS_RollCard>(SC_RollCard{.Result = *failure.result});
