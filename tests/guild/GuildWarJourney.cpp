@@ -93,7 +93,7 @@ class GuildWarJourney : public test::GameClientTest {
 TEST_F(GuildWarJourney, AMateRallyIsJoinedFromTheBattleListAndGathersTheArmy) {
   IntoTheCity();
   FoundAGuild();
-  Tap("MainCityWindow/battle/button/icon");
+  Tap("MainCityWindow/Right/battle/button/icon");
   ASSERT_TRUE(RunUntil([&] { return IsShown("GangBattleWindow"); }, 5s));
   Frame(3);
   // Once to open the list and once for its first page.

@@ -57,10 +57,8 @@ TEST(EveryRequest, HasARuleButThoseOfFeaturesToCome) {
       "CS_GodsWarOper", "CS_GodsWarQuit",
       // devtools: the palace's notice
       "CS_NoticeHuangGong",
-      // guild: the treasury, the fund shop, the boss and the fortress
-      "CS_GangBossInfo", "CS_GangBossRecord", "CS_GangBuyFund", "CS_GangBuyFundRecord", "CS_GangCallBoss",
-      "CS_GangCastleAddExp", "CS_GangCastleArmys", "CS_GangCastleBuild", "CS_GangCastleOpenShield",
-      "CS_GangCastlePanel", "CS_GangSalary",
+      // guild: the boss
+      "CS_GangBossInfo", "CS_GangBossRecord", "CS_GangCallBoss",
       // guild: the guild's carts, which the escort manager sends for the guild caravan window
       "CS_CheckJoinCar", "CS_GangCar", "CS_GangCarArmy", "CS_GangCarNum", "CS_JoinGangCar", "CS_KickCarMember",
       "CS_MakeOneGangCar", "CS_StartGangCar",
