@@ -147,16 +147,21 @@ SC_CityVieInfo ContestOf(Player& player, int32_t cityId) {
   if (row) {
     for (const int32_t effect : row->Effects) info.Effects.push_back(effect);
   }
+  // Each rival flies a flag of its own: a cloth, an emblem and a shape of the flag table.
+  int index = 0;
   for (const Rival& rival : kRivals) {
-    info.Gangs.push_back(New<GangVieInfo>(GangVieInfo{
-        .GangName = rival.name, .Gold = rival.gold, .Flag = New<FlagData>(FlagData{.Colour = 1}), .GangId = rival.id}));
+    auto flag =
+        New<FlagData>(FlagData{.Colour = 1001 + index % 5, .Picture = 2001 + index % 4, .Style = 3001 + index % 3});
+    ++index;
+    info.Gangs.push_back(
+        New<GangVieInfo>(GangVieInfo{.GangName = rival.name, .Gold = rival.gold, .Flag = flag, .GangId = rival.id}));
   }
   const int32_t own = contest.pledged.contains(cityId) ? contest.pledged[cityId] : 0;
   if (own > 0) {
     info.Gangs.push_back(New<GangVieInfo>(
         GangVieInfo{.GangName = player.Data().GangName.empty() ? player.Data().Name : player.Data().GangName,
                     .Gold = own,
-                    .Flag = New<FlagData>(FlagData{.Colour = 2}),
+                    .Flag = New<FlagData>(FlagData{.Colour = 1003, .Picture = 2002, .Style = 3002}),
                     .GangId = player.Data().GangId}));
   }
   for (const int32_t id : {kCapital, kNorthSeat, kSouthSeat}) {

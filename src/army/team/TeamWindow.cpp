@@ -9,10 +9,12 @@
 #include "engine/scene/Reflect.h"
 #include "engine/scene/Time.h"
 #include "engine/text/Text.h"
+#include "guild/mass/GangBattleWindow.h"
 #include "network/GameDocument.h"
 #include "player/PlayerManager.h"
 #include "protocol/player/Player.h"
 #include "protocol/worldmap/Teams.h"
+#include "ui/framework/UIManager.h"
 #include "ui/helpers/Dialogs.h"
 #include "ui/helpers/Formats.h"
 #include "ui/localisation/LanguageManager.h"
@@ -171,7 +173,11 @@ Task<> TeamListItem::DetailInfoBtn() {
 
 Task<> TeamListItem::UpdateList() {
   co_await WaitForSeconds(this, 1);
-  // TODO(guild): GangBattleWindow.UpdateLists() refreshes the guild war's lists while that window is open
+  // The guild war's lists show this team too: refreshed while their window is open.
+  if (const Ref<GangBattleWindow> battle = UIManager::Instance().FindWindow<GangBattleWindow>();
+      battle && battle->node->ActiveInHierarchy()) {
+    co_await battle->UpdateLists();
+  }
 }
 
 // ---- The window

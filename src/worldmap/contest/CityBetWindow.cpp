@@ -1,5 +1,7 @@
 #include "worldmap/contest/CityBetWindow.h"
 
+#include "guild/flag/ForceFlag.h"
+
 #include <algorithm>
 
 #include "army/window/DrillGroundWindow.h"
@@ -116,7 +118,7 @@ void CityBetGangItem::OnDisable() {
 
 void CityBetGangItem::ShowData(const GangVieInfo& gang, std::string_view title, std::string_view amount,
                                Callback<void(int64_t)> onSelect) {
-  // TODO(guild): draw the guild's flag from its FlagData with the guild flag component
+  if (flag) flag->ShowFlag(gang.Flag);
   UIUtils::SetPlayerText(nameText, gang.GangName);
   if (titleText) titleText->SetText(title);
   if (amountText) amountText->SetText(amount);

@@ -19,6 +19,8 @@ struct GangVieInfo;
 
 namespace game {
 
+class ForceFlag;
+
 class CityBetWindow;
 class RankRewards;
 class RankReward;
@@ -51,7 +53,7 @@ class CityBetGangItem : public EasyGridItem {
  public:
   int64_t gangId = 0;
   Callback<void(int64_t)> OnSelect;
-  Ref<Image> flag;
+  Ref<ForceFlag> flag;
   Ref<Text> nameText, titleText, amountText;
   Ref<Toggle> toggle;
   Ref<Node> supportMark;
