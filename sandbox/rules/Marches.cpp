@@ -317,6 +317,7 @@ void Equip(Player& player) { player.Grant(kRecallItem, 2); }
 SC_PushArmy Marches(Player& player) {
   SC_PushArmy all;
   for (const MarchOut& march : All(player)) all.Armys.push_back(Record(player, march));
+  for (auto& cart : TrackedCarts(player)) all.Armys.push_back(std::move(cart));
   return all;
 }
 
@@ -360,10 +361,9 @@ SANDBOX_RULES(Marches) {
   rules.On(Scout);
   rules.On(Where);
   rules.OnCommand("march", MarchCommand);
-  // No escort carts travel the stand-in map: a rob finds nothing and a look shows nothing.
-  rules.On([](Player&, const CS_Rob&) { return SC_Rob{.Result = 0}; });
+  // No guild carts travel the stand-in map: a rob finds nothing and a look shows nothing. Lords' own carts are
+  // the escort's (rules/Escort.cpp).
   rules.On([](Player&, const CS_RobGangCar&) { return SC_Rob{.Result = 0}; });
-  rules.On([](Player&, const CS_SeeCar&) { return SC_SeeCar{}; });
   rules.On([](Player&, const CS_SeeGangCar&) { return SC_SeeCar{}; });
   // Nobody invites the player to watch a march.
   rules.Ignore<CS_ArmyJoinMoive>();
