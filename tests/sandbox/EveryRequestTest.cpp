@@ -68,9 +68,6 @@ TEST(EveryRequest, HasARuleButThoseOfFeaturesToCome) {
       "CS_GangCastleBuild", "CS_GangCastleOpenShield", "CS_GangCastlePanel", "CS_GangDutyGive", "CS_GangHistory",
       "CS_GangJoinLimit", "CS_GangKick", "CS_GangLeaveWork", "CS_GangLvUp", "CS_GangModifyFalg", "CS_GangModifyNotice",
       "CS_GangSalary", "CS_GangScienceJx", "CS_GangScienceLearn", "CS_GangUnitInfo",
-      // guild: the guild's carts, which the escort manager sends for the guild caravan window
-      "CS_CheckJoinCar", "CS_GangCar", "CS_GangCarArmy", "CS_GangCarNum", "CS_JoinGangCar", "CS_KickCarMember",
-      "CS_MakeOneGangCar", "CS_StartGangCar",
       // guide: the story's dialogs
       "CS_Dialog",
       // heroes: the hero trial
