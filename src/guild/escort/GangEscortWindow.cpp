@@ -21,9 +21,12 @@
 #include "engine/text/Text.h"
 #include "guild/GangManager.h"
 #include "guild/OwnPlayer.h"
+#include "heroes/model/Hero.h"
+#include "heroes/model/HeroTrainManager.h"
 #include "network/GameDocument.h"
 #include "protocol/army/Armies.h"
 #include "protocol/guild/Carts.h"
+#include "protocol/heroes/Heroes.h"
 #include "protocol/player/Player.h"
 #include "protocol/worldmap/Escort.h"
 #include "social/chat/ChatManager.h"
@@ -137,7 +140,14 @@ void GangEscortArmyItem::SetData(const std::any& entry) {
   if (!group || !*group) return;
   const Maybe<const HeroDefine> row = ToHeroDefine((*group)->HeroId);
   icon->SetSprite(UIUtils::GetIconByString(row ? std::string_view(row->HeadIcon) : std::string_view()));
-  lv->SetText(Format(ToLanguage(kArmyLevel), (*group)->Level));
+  // A group that does not say its level has its hero's.
+  int level = (*group)->Level;
+  const Ref<GameDocument> document = GameDocument::Instance();
+  const Ptr<Hero> hero = level == 0 && document && document->HeroTrainManager
+                             ? document->HeroTrainManager->GetHeroById((*group)->HeroId)
+                             : nullptr;
+  if (hero && hero->dynamicData()) level = hero->dynamicData()->Level;
+  lv->SetText(Format(ToLanguage(kArmyLevel), level));
 }
 
 // ---- The window
