@@ -51,33 +51,27 @@ TEST(EveryRequest, HasARuleButThoseOfFeaturesToCome) {
   std::vector<std::string> unanswered;
   std::ranges::set_difference(NamedByTheClient(requests), answered, std::back_inserter(unanswered));
   // By the feature that is still to come, as the folders of the client name them.
-  const std::vector<std::string> toCome = {
-      // army: teams
-      "CS_TeamCancel", "CS_TeamCrate", "CS_TeamGo", "CS_TeamInfo", "CS_TeamJion", "CS_TeamKick", "CS_TeamLimtPower",
-      "CS_TeamQuit", "CS_TeamRef",
-      // campaign: the gods' war
-      "CS_GodsEndWait", "CS_GodsWarAddRound", "CS_GodsWarAuto", "CS_GodsWarBuy", "CS_GodsWarClear", "CS_GodsWarJoin",
-      "CS_GodsWarOper", "CS_GodsWarQuit",
-      // city: the guild's help with building
-      "CS_BuildGangHelp",
-      // devtools: the palace's notice
-      "CS_NoticeHuangGong",
-      // guild
-      "CS_GangAgreeFast", "CS_GangApplyFast", "CS_GangApplyOper", "CS_GangBossInfo", "CS_GangBossRecord",
-      "CS_GangBuyFund", "CS_GangBuyFundRecord", "CS_GangCallBoss", "CS_GangCastleAddExp", "CS_GangCastleArmys",
-      "CS_GangCastleBuild", "CS_GangCastleOpenShield", "CS_GangCastlePanel", "CS_GangDutyGive", "CS_GangHistory",
-      "CS_GangJoinLimit", "CS_GangKick", "CS_GangLeaveWork", "CS_GangLvUp", "CS_GangModifyFalg", "CS_GangModifyNotice",
-      "CS_GangSalary", "CS_GangScienceJx", "CS_GangScienceLearn", "CS_GangUnitInfo",
-      // guide: the story's dialogs
-      "CS_Dialog",
-      // heroes: the hero trial
-      "CS_TiggerHeroConReward", "CS_TiggerHeroPanel", "CS_TiggerHeroReward",
-      // items: equipment, and the season's targets
-      "CS_BuySeasonTarget", "CS_EquipFumo", "CS_EquipGem", "CS_EquipGemHole", "CS_EquipGemUp", "CS_EquipQHLv",
-      "CS_EquipUpLv", "CS_GetSeasonTarget", "CS_GetSeasonTargetWeek", "CS_SeasonTargetInfo", "CS_SeasonTargetReward",
-      "CS_SeasonTargetSign", "CS_SeasontargetRedPoint",
-      // pve: the invasion
-      "CS_WKFG", "CS_WKFGMove", "CS_WKInsQuit", "CS_WKjx"};
+  const std::vector<std::string> toCome = {// army: teams
+                                           "CS_TeamCancel", "CS_TeamCrate", "CS_TeamGo", "CS_TeamInfo", "CS_TeamJion",
+                                           "CS_TeamKick", "CS_TeamLimtPower", "CS_TeamQuit", "CS_TeamRef",
+                                           // campaign: the gods' war
+                                           "CS_GodsEndWait", "CS_GodsWarAddRound", "CS_GodsWarAuto", "CS_GodsWarBuy",
+                                           "CS_GodsWarClear", "CS_GodsWarJoin", "CS_GodsWarOper", "CS_GodsWarQuit",
+                                           // devtools: the palace's notice
+                                           "CS_NoticeHuangGong",
+                                           // guild: the boss
+                                           "CS_GangBossInfo", "CS_GangBossRecord", "CS_GangCallBoss",
+                                           // guide: the story's dialogs
+                                           "CS_Dialog",
+                                           // heroes: the hero trial
+                                           "CS_TiggerHeroConReward", "CS_TiggerHeroPanel", "CS_TiggerHeroReward",
+                                           // items: equipment, and the season's targets
+                                           "CS_BuySeasonTarget", "CS_EquipFumo", "CS_EquipGem", "CS_EquipGemHole",
+                                           "CS_EquipGemUp", "CS_EquipQHLv", "CS_EquipUpLv", "CS_GetSeasonTarget",
+                                           "CS_GetSeasonTargetWeek", "CS_SeasonTargetInfo", "CS_SeasonTargetReward",
+                                           "CS_SeasonTargetSign", "CS_SeasontargetRedPoint",
+                                           // pve: the invasion
+                                           "CS_WKFG", "CS_WKFGMove", "CS_WKInsQuit", "CS_WKjx"};
   std::vector<std::string> expected = toCome;
   std::ranges::sort(expected);
   EXPECT_EQ(unanswered, expected);

@@ -297,7 +297,10 @@ Task<> ChatWindow::UpdateViewState(Ref<ListView> listView) {
   currActiveListView = listView;
   co_await NextFrame(this);
   const Ref<ListView> current = currActiveListView;
-  if (current && current->MaxRootPosY - current->RootPosY() > kFollowDistance) current->SetScrollPercent(1);
+  if (!current) co_return;
+  // A channel filled as the window opens was measured before its page had a size: its bounds follow the page now.
+  current->InitScrolling();
+  if (current->MaxRootPosY - current->RootPosY() > kFollowDistance) current->SetScrollPercent(1);
 }
 
 Task<> ChatWindow::Send() {
