@@ -23,7 +23,7 @@ constexpr const char* kHead = "RandomHead";
 constexpr const char* kTargets[] = {"Thornbury Market", "Ashford Cross", "Ravensmoor", "Kingsbridge"};
 constexpr int kWood = 14, kFood = 13, kWrit = 2005001;
 
-struct Yard {
+struct GuildCaravanYard {
   int64_t nextId = kFirstCarId;
   bool seeded = false;
   SAVED(nextId, seeded);
@@ -44,7 +44,7 @@ Ptr<CarMember> Self(Player& player, int32_t role) {
   return Member(data.Id, data.PlayerLevel, data.Name, role, 0);
 }
 
-Ptr<GangCar> NewCar(Yard& yard) {
+Ptr<GangCar> NewCar(GuildCaravanYard& yard) {
   const int64_t id = yard.nextId++;
   const auto number = static_cast<int32_t>(id - kFirstCarId + 1);
   auto car =
@@ -57,7 +57,7 @@ Ptr<GangCar> NewCar(Yard& yard) {
 
 // The stand-ins take the member ids of the guild's stand-in members.
 void Seed(Player& player) {
-  Yard& yard = player.State<Yard>();
+  GuildCaravanYard& yard = player.State<GuildCaravanYard>();
   if (yard.seeded) return;
   yard.seeded = true;
   const Ptr<GangCar> car = NewCar(yard);
@@ -112,7 +112,7 @@ void Form(Player& player, const CS_MakeOneGangCar&) {
                    player.Charge(Goods(OnlyRow<GlobalConfigDefine>().MakeGangCarConsume));
   Answer(player, CS_MakeOneGangCar::kMsgId, may);
   if (!may) return;
-  Yard& yard = player.State<Yard>();
+  GuildCaravanYard& yard = player.State<GuildCaravanYard>();
   const Ptr<GangCar> car = NewCar(yard);
   car->Member.push_back(Self(player, kLeaderRole));
   car->Member.push_back(Member(7002, 21, "Brenna Holt", 0, kReadyMark));

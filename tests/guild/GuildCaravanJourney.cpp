@@ -13,6 +13,7 @@
 #include "sandbox/GameServer.h"
 #include "support/journey/GameClientTest.h"
 #include "ui/framework/UIManager.h"
+#include "ui/helpers/QuickOpen.h"
 #include "ui/widgets/ButtonEffect.h"
 #include "worldmap/escort/EscortManager.h"
 #include "worldmap/links/HrefHub.h"
@@ -160,8 +161,13 @@ TEST_F(GuildCaravanJourney, AFounderJoinsTheGuildsCaravanThenFormsOneOfHisOwnAnd
 
 TEST_F(GuildCaravanJourney, AnEmptyListShowsItsMarkAndAsksForNoCaravan) {
   IntoTheCityWithAGuild();
-  const Ref<GangEscortWindow> window = FollowTheCaravanLink();
+  // By name, as a quest's button opens it.
+  UIUtils::QuestsQuickOpen({"1", "GangEscortWindow"});
+  ASSERT_TRUE(RunUntil([&] { return IsShown("GangEscortWindow"); }, 5s));
+  Frame(5);
+  const Ref<GangEscortWindow> window = UIManager::Instance().FindWindow<GangEscortWindow>();
   ASSERT_TRUE(window);
+  EXPECT_TRUE(Shows("Caravan 1"));
   const size_t asked = server->Received<CS_GangCar>().size();
   server->Push(SC_GangCarNum{});
   Frame(3);
@@ -176,6 +182,17 @@ TEST_F(GuildCaravanJourney, AnEmptyListShowsItsMarkAndAsksForNoCaravan) {
   HrefHub::GotoGangEscort("");
   Frame(10);
   EXPECT_FALSE(IsShown("GangEscortWindow"));
+}
+
+TEST_F(GuildCaravanJourney, OpenedByNameWithoutAGuildItGivesWayToTheJoinWindow) {
+  ASSERT_TRUE(PlayIntoTheCity("Ann"));
+  ASSERT_TRUE(RunUntil(
+      [] { return CitySceneManager::Instance() && !CitySceneManager::Instance()->cityBuildDic.empty(); }, 10s));
+  Frame(3);
+  UIUtils::QuestsQuickOpen({"1", "GangEscortWindow"});
+  ASSERT_TRUE(RunUntil([&] { return IsShown("GangJoinWindow"); }, 5s));
+  EXPECT_FALSE(IsShown("GangEscortWindow"));
+  EXPECT_TRUE(server->Received<CS_GangCarNum>().empty());
 }
 
 }  // namespace

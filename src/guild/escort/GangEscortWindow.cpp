@@ -74,6 +74,8 @@ int64_t SelfId() {
 
 // ---- A caravan
 
+void GangEscortCarItem::OnCreate() { materialPool = New<MaterialPool>(); }
+
 void GangEscortCarItem::OnEnable() {
   if (!window) window = node->GetInParent<GangEscortWindow>();
 }
@@ -87,7 +89,6 @@ void GangEscortCarItem::SetData(const std::any& entry) {
   const auto* car = std::any_cast<Ptr<GangCar>>(&entry);
   data = car ? *car : nullptr;
   if (!data) return;
-  if (!materialPool) materialPool = New<MaterialPool>();
   icon->SetSprite(AC_UI::GetAssetFromUI<Sprite>(kCarSprite));
   name->SetText(Format(ToLanguage(kCarNumber), data->Index));
   toggle->SetOn(false);

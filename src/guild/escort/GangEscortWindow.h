@@ -47,6 +47,7 @@ class GangEscortCarItem : public EasyGridItem {
   void OnClick_Toggle(bool isOn);
 
  protected:
+  void OnCreate() override;
   void OnEnable() override;
   void OnDestroy() override;
 };
