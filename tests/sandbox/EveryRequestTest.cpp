@@ -59,15 +59,11 @@ TEST(EveryRequest, HasARuleButThoseOfFeaturesToCome) {
       "CS_NoticeHuangGong",
       // guild: the boss
       "CS_GangBossInfo", "CS_GangBossRecord", "CS_GangCallBoss",
-      // guild: the guild's carts, which the escort manager sends for the guild caravan window
-      "CS_CheckJoinCar", "CS_GangCar", "CS_GangCarArmy", "CS_GangCarNum", "CS_JoinGangCar", "CS_KickCarMember",
-      "CS_MakeOneGangCar", "CS_StartGangCar",
       // guide: the story's dialogs
       "CS_Dialog",
-      // items: equipment, and the season's targets
-      "CS_BuySeasonTarget", "CS_EquipFumo", "CS_EquipGem", "CS_EquipGemHole", "CS_EquipGemUp", "CS_GetSeasonTarget",
-      "CS_GetSeasonTargetWeek", "CS_SeasonTargetInfo", "CS_SeasonTargetReward", "CS_SeasonTargetSign",
-      "CS_SeasontargetRedPoint",
+      // items: the season's targets
+      "CS_BuySeasonTarget", "CS_GetSeasonTarget", "CS_GetSeasonTargetWeek", "CS_SeasonTargetInfo",
+      "CS_SeasonTargetReward", "CS_SeasonTargetSign", "CS_SeasontargetRedPoint",
       // pve: the invasion
       "CS_WKFG", "CS_WKFGMove", "CS_WKInsQuit", "CS_WKjx"};
   std::vector<std::string> expected = toCome;

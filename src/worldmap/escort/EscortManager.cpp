@@ -1,6 +1,7 @@
 #include "worldmap/escort/EscortManager.h"
 
 #include "common/containers/Sort.h"
+#include "guild/escort/GangEscortWindow.h"
 #include "network/GameDocument.h"
 #include "network/SendMessageExtension.h"
 #include "player/PlayerManager.h"
@@ -172,24 +173,25 @@ void EscortManager::Push_GangCarNum(const Ptr<SC_GangCarNum>& data) {
   const int64_t self = document && document->PlayerManager && document->PlayerManager->mPlayerData
                            ? document->PlayerManager->mPlayerData->Id
                            : 0;
-  [[maybe_unused]] const GangCarList list = SortGangCars(*data, self);
-  // TODO(guild): GangEscortWindow.RefreshCars(list.cars, list.joinedIndex, list.joinCar, list.armyId, list.ready,
-  // list.role)
+  GangCarList list = SortGangCars(*data, self);
+  if (const Ref<GangEscortWindow> window = OpenGangWindow().As<GangEscortWindow>()) {
+    window->RefreshCars(std::move(list.cars), list.joinedIndex, list.joinCar, list.armyId, list.ready, list.role);
+  }
 }
 
 void EscortManager::Push_GangCar(const Ptr<SC_GangCar>& data) {
-  if (!OpenGangWindow() || !data->Car) return;
-  // TODO(guild): GangEscortWindow.RefreshUI(data->Car)
+  if (!data->Car) return;
+  if (const Ref<GangEscortWindow> window = OpenGangWindow().As<GangEscortWindow>()) window->RefreshUI(data->Car);
 }
 
 void EscortManager::Push_StartGangCar(const Ptr<SC_StartGangCar>& data) {
   const Ref<WindowBase> window = OpenGangWindow();
   if (!window) return;
   if (data->State == kCarSetOff) {
-    // TODO(guild): GangEscortWindow.ClaerUI() before the window closes
+    if (const Ref<GangEscortWindow> escort = window.As<GangEscortWindow>()) escort->ClaerUI();
     window->FinishWindow();
   } else if (data->State == kCarChanged && data->Car) {
-    // TODO(guild): GangEscortWindow.RefreshUI(data->Car)
+    if (const Ref<GangEscortWindow> escort = window.As<GangEscortWindow>()) escort->RefreshUI(data->Car);
   }
 }
 

@@ -7,6 +7,7 @@
 #include "config/events/Activities.h"
 #include "config/store/TableLoaderExtension.h"
 #include "guild/GangManager.h"
+#include "guild/escort/GangEscortWindow.h"
 #include "guild/mass/MassInfoWindow.h"
 #include "network/GameDocument.h"
 #include "social/mail/MailUtils.h"
@@ -15,6 +16,7 @@
 #include "ui/helpers/Unlocks.h"
 #include "ui/localisation/LanguageManager.h"
 #include "worldmap/WorldMapControl.h"
+#include "worldmap/escort/EscortManager.h"
 
 namespace game {
 namespace {
@@ -111,7 +113,9 @@ Task<> HrefHub::GotoGangEscort(std::string_view content) {
     UIUtils::SimpleTips(unmet);
     co_return;
   }
-  // TODO(guild): await EscortManager.Send_CheckJoin, then GangEscortWindow over the hidden top window, Init(0)
+  const Ref<GameDocument> document = GameDocument::Instance();
+  if (!document || !document->EscortManager || !co_await document->EscortManager->Send_CheckJoin()) co_return;
+  if (const auto window = UIManager::Instance().OpenWindowReturnWin<GangEscortWindow>(kFullScreen)) window->Init(0);
 }
 
 Task<> HrefHub::GotoJoinGang(std::string content) {

@@ -1,0 +1,227 @@
+// The guild's caravans. A member joins one with an army, gets ready, and its leader sets it out once every other
+// member is ready; it brings its rewards home when its road time ends. The guild keeps one caravan led by a stand-in
+// member, which another stand-in has joined ready, and a member whose duty allows it forms new ones for guild funds.
+// Another stand-in joins a caravan the player forms, and is ready at once.
+#include "config/app/Global.h"
+#include "config/guild/Guild.h"
+#include "protocol/app/Session.h"
+#include "protocol/guild/Carts.h"
+#include "protocol/guild/Membership.h"
+#include "protocol/player/Player.h"
+#include "protocol/worldmap/Escort.h"
+#include "sandbox/Rules.h"
+
+namespace sandbox {
+namespace {
+
+constexpr const char* kCaravanJob = "guildCaravan";
+constexpr int32_t kLeaderRole = 1, kReadyMark = 1, kMaxMembers = 5, kRegularArmies = 5;
+constexpr int32_t kSetOff = 1, kChanged = 0;
+constexpr int32_t kRoadTime = 30 * 60;
+constexpr int64_t kFirstCarId = 5001;
+constexpr const char* kHead = "RandomHead";
+constexpr const char* kTargets[] = {"Thornbury Market", "Ashford Cross", "Ravensmoor", "Kingsbridge"};
+constexpr int kWood = 14, kFood = 13, kWrit = 2005001;
+
+struct GuildCaravanYard {
+  int64_t nextId = kFirstCarId;
+  bool seeded = false;
+  SAVED(nextId, seeded);
+};
+
+// The caravans waiting, the one the player is in and the army he brings; the same record the list push carries.
+SC_GangCarNum& Cars(Player& player) { return player.State<SC_GangCarNum>(); }
+
+bool InGuild(Player& player) { return player.Data().GangId > 0; }
+
+Ptr<CarMember> Member(int64_t id, int32_t level, const std::string& name, int32_t role, int32_t ready) {
+  return New<CarMember>(
+      CarMember{.PlayerId = id, .Level = level, .Img = kHead, .Ready = ready, .Role = role, .Name = name});
+}
+
+Ptr<CarMember> Self(Player& player, int32_t role) {
+  const PlayerData& data = player.Data();
+  return Member(data.Id, data.PlayerLevel, data.Name, role, 0);
+}
+
+Ptr<GangCar> NewCar(GuildCaravanYard& yard) {
+  const int64_t id = yard.nextId++;
+  const auto number = static_cast<int32_t>(id - kFirstCarId + 1);
+  auto car =
+      New<GangCar>(GangCar{.Name = kTargets[(number - 1) % 4], .NeedTime = kRoadTime, .Id = id, .Index = number});
+  car->Reward.push_back(New<EscortReward>(EscortReward{.ItemModelId = kWood, .ItemNum = 40000 + number * 5000}));
+  car->Reward.push_back(New<EscortReward>(EscortReward{.ItemModelId = kFood, .ItemNum = 30000}));
+  car->Reward.push_back(New<EscortReward>(EscortReward{.ItemModelId = kWrit, .ItemNum = 1}));
+  return car;
+}
+
+// The stand-ins take the member ids of the guild's stand-in members.
+void Seed(Player& player) {
+  GuildCaravanYard& yard = player.State<GuildCaravanYard>();
+  if (yard.seeded) return;
+  yard.seeded = true;
+  const Ptr<GangCar> car = NewCar(yard);
+  car->Member.push_back(Member(7001, 24, "Aldric Vane", kLeaderRole, 0));
+  car->Member.push_back(Member(7003, 17, "Cedric Marsh", 0, kReadyMark));
+  Cars(player).Info.push_back(car);
+}
+
+Ptr<GangCar> FindCar(Player& player, int64_t id) {
+  for (const Ptr<GangCar>& car : Cars(player).Info) {
+    if (car && car->Id == id) return car;
+  }
+  return nullptr;
+}
+
+Ptr<CarMember> FindMember(const Ptr<GangCar>& car, int64_t id) {
+  if (!car) return nullptr;
+  for (const Ptr<CarMember>& member : car->Member) {
+    if (member && member->PlayerId == id) return member;
+  }
+  return nullptr;
+}
+
+void PushList(Player& player) { player.Send(Cars(player)); }
+
+void PushCar(Player& player, const Ptr<GangCar>& car) {
+  if (car) player.Send(SC_GangCar{.Car = car});
+}
+
+void Answer(Player& player, int32_t msgId, bool done) {
+  player.Send(SC_OperState{.MsgId = msgId, .State = done ? 1 : 0});
+}
+
+bool CheckJoin(Player& player, const CS_CheckJoinCar&) { return InGuild(player); }
+
+void List_(Player& player, const CS_GangCarNum&) {
+  const bool open = InGuild(player);
+  if (open) Seed(player);
+  Answer(player, CS_GangCarNum::kMsgId, open);
+  if (open) PushList(player);
+}
+
+void Detail(Player& player, const CS_GangCar& request) {
+  const Ptr<GangCar> car = FindCar(player, request.Id);
+  Answer(player, CS_GangCar::kMsgId, car != nullptr);
+  PushCar(player, car);
+}
+
+void Form(Player& player, const CS_MakeOneGangCar&) {
+  const auto duty = FindRow(&GangDutyDefine::Id, player.State<SC_GangMain>().Duty);
+  const bool may = InGuild(player) && duty && duty->BuyEscort == 1 && Cars(player).JoinCar == 0 &&
+                   player.Charge(Goods(OnlyRow<GlobalConfigDefine>().MakeGangCarConsume));
+  Answer(player, CS_MakeOneGangCar::kMsgId, may);
+  if (!may) return;
+  GuildCaravanYard& yard = player.State<GuildCaravanYard>();
+  const Ptr<GangCar> car = NewCar(yard);
+  car->Member.push_back(Self(player, kLeaderRole));
+  car->Member.push_back(Member(7002, 21, "Brenna Holt", 0, kReadyMark));
+  Cars(player).Info.push_back(car);
+  Cars(player).JoinCar = car->Id;
+  Cars(player).ArmyId = 0;
+  PushList(player);
+  PushCar(player, car);
+}
+
+// The one the player leaves hands its lead to the next member; an empty caravan is given up.
+void LeaveCar(Player& player, const Ptr<GangCar>& car) {
+  const int64_t self = player.Data().Id;
+  const bool led = FindMember(car, self) && FindMember(car, self)->Role == kLeaderRole;
+  car->Member.RemoveWhere([self](const Ptr<CarMember>& member) { return !member || member->PlayerId == self; });
+  if (led && !car->Member.empty()) {
+    car->Member[0]->Role = kLeaderRole;
+    car->Member[0]->Ready = 0;
+  }
+  if (car->Member.empty()) Cars(player).Info.RemoveWhere([&car](const Ptr<GangCar>& each) { return each == car; });
+  Cars(player).JoinCar = 0;
+  Cars(player).ArmyId = 0;
+}
+
+void Join(Player& player, const CS_JoinGangCar& request) {
+  const Ptr<GangCar> car = FindCar(player, request.Id);
+  SC_GangCarNum& cars = Cars(player);
+  bool done = false;
+  if (car && request.ArmyId == 0 && cars.JoinCar == car->Id) {
+    LeaveCar(player, car);
+    done = true;
+  } else if (car && request.ArmyId >= 1 && request.ArmyId <= kRegularArmies && cars.JoinCar == 0 &&
+             car->Member.Count() < kMaxMembers) {
+    car->Member.push_back(Self(player, 0));
+    cars.JoinCar = car->Id;
+    cars.ArmyId = request.ArmyId;
+    done = true;
+  }
+  Answer(player, CS_JoinGangCar::kMsgId, done);
+  if (!done) return;
+  PushList(player);
+  PushCar(player, car);
+}
+
+void ChangeArmy(Player& player, const CS_GangCarArmy& request) {
+  SC_GangCarNum& cars = Cars(player);
+  const bool done = cars.JoinCar != 0 && request.ArmyId >= 0 && request.ArmyId <= kRegularArmies;
+  if (done) cars.ArmyId = request.ArmyId;
+  Answer(player, CS_GangCarArmy::kMsgId, done);
+}
+
+// A member marks himself ready, or stands down again; the leader sets the caravan out once all others are ready.
+void Start(Player& player, const CS_StartGangCar&) {
+  SC_GangCarNum& cars = Cars(player);
+  const Ptr<GangCar> car = FindCar(player, cars.JoinCar);
+  const Ptr<CarMember> self = FindMember(car, player.Data().Id);
+  if (!car || !self || cars.ArmyId == 0) return Answer(player, CS_StartGangCar::kMsgId, false);
+  if (self->Role != kLeaderRole) {
+    self->Ready = self->Ready == kReadyMark ? 0 : kReadyMark;
+    Answer(player, CS_StartGangCar::kMsgId, true);
+    player.Send(SC_StartGangCar{.Car = car, .State = kChanged});
+    return;
+  }
+  bool allReady = true;
+  for (const Ptr<CarMember>& member : car->Member) {
+    if (member && member->Role != kLeaderRole && member->Ready != kReadyMark) allReady = false;
+  }
+  Answer(player, CS_StartGangCar::kMsgId, allReady);
+  if (!allReady) return;
+  cars.Info.RemoveWhere([&car](const Ptr<GangCar>& each) { return each == car; });
+  cars.JoinCar = 0;
+  cars.ArmyId = 0;
+  player.State<SC_GangCar>().Car = car;
+  player.StartTimer(kCaravanJob, car->Id, Now() + int64_t{car->NeedTime} * kSecond);
+  player.Send(SC_StartGangCar{.Car = car, .State = kSetOff});
+}
+
+void Arrive(Player& player, int64_t /*carId*/) {
+  const Ptr<GangCar> car = player.State<SC_GangCar>().Car;
+  if (!car) return;
+  for (const Ptr<EscortReward>& reward : car->Reward) {
+    if (reward) player.Grant(reward->ItemModelId, reward->ItemNum);
+  }
+  player.State<SC_GangCar>().Car = nullptr;
+}
+
+void Kick(Player& player, const CS_KickCarMember& request) {
+  const Ptr<GangCar> car = FindCar(player, Cars(player).JoinCar);
+  const Ptr<CarMember> self = FindMember(car, player.Data().Id);
+  const Ptr<CarMember> target = FindMember(car, request.MemberId);
+  const bool done = self && self->Role == kLeaderRole && target && target != self;
+  Answer(player, CS_KickCarMember::kMsgId, done);
+  if (!done) return;
+  car->Member.RemoveWhere([&target](const Ptr<CarMember>& member) { return member == target; });
+  PushCar(player, car);
+}
+
+}  // namespace
+
+SANDBOX_RULES(GuildCaravan) {
+  rules.On(CheckJoin);
+  rules.On(List_);
+  rules.On(Detail);
+  rules.On(Form);
+  rules.On(Join);
+  rules.On(ChangeArmy);
+  rules.On(Start);
+  rules.On(Kick);
+  rules.OnTimer(kCaravanJob, Arrive);
+}
+
+}  // namespace sandbox

@@ -1,0 +1,199 @@
+#include <gtest/gtest.h>
+
+#include "army/window/DrillGroundWindow.h"
+#include "city/hud/BtnUnlockController.h"
+#include "city/scene/CitySceneManager.h"
+#include "engine/text/Text.h"
+#include "guild/GangManager.h"
+#include "guild/escort/GangEscortWindow.h"
+#include "network/GameDocument.h"
+#include "protocol/guild/Carts.h"
+#include "protocol/guild/Membership.h"
+#include "protocol/social/Chat.h"
+#include "sandbox/GameServer.h"
+#include "support/journey/GameClientTest.h"
+#include "ui/framework/UIManager.h"
+#include "ui/helpers/QuickOpen.h"
+#include "ui/widgets/ButtonEffect.h"
+#include "worldmap/escort/EscortManager.h"
+#include "worldmap/links/HrefHub.h"
+
+namespace game {
+namespace {
+
+/// A guild's founder in the city, who rides with the guild's caravans.
+class GuildCaravanJourney : public test::GameClientTest {
+ protected:
+  void IntoTheCityWithAGuild() {
+    ASSERT_TRUE(PlayIntoTheCity("Ann"));
+    ASSERT_TRUE(RunUntil(
+        [] { return CitySceneManager::Instance() && !CitySceneManager::Instance()->cityBuildDic.empty(); }, 10s));
+    Frame(3);
+    RunUntil([&] { return IsShown("UnlockBtnWindow") || !BtnUnlockController::Instance()->IsWorking; }, 10s);
+    for (int i = 0; i < 10 && IsShown("UnlockBtnWindow"); ++i) {
+      Tap("UnlockBtnWindow/close");
+      Frame(3);
+    }
+    server->RunCommand("grant 10:500,21:5000");
+    const Task<bool> founded = GameDocument::Instance()->GangManager->CreateGang(
+        New<FlagData>(FlagData{.Colour = 1001, .Picture = 2001, .Style = 3001}), "Oak Shield", "OAK", "All welcome.");
+    RunUntil([&] { return !founded.IsPending(); });
+    ASSERT_TRUE(founded.Result());
+    Frame(3);
+  }
+  /// The caravan link of the guild chat, as a tap on it follows it.
+  Ref<GangEscortWindow> FollowTheCaravanLink() {
+    HrefHub::GotoGangEscort("");
+    RunUntil([&] { return IsShown("GangEscortWindow"); }, 5s);
+    Frame(5);
+    return UIManager::Instance().FindWindow<GangEscortWindow>();
+  }
+  void PickTheFirstArmy() {
+    Tap("GangEscortWindow/main/army/pick");
+    ASSERT_TRUE(RunUntil([] { return static_cast<bool>(UIManager::Instance().FindWindow<DrillGroundWindow>()); }, 5s));
+    Frame(3);
+    Tap(UIManager::Instance().FindWindow<DrillGroundWindow>()->_confirmName->node->Parent());
+    Frame(5);
+  }
+  static bool Leads() { return GameDocument::Instance()->EscortManager->isLeader; }
+};
+
+TEST_F(GuildCaravanJourney, AFounderJoinsTheGuildsCaravanThenFormsOneOfHisOwnAndSetsItOut) {
+  IntoTheCityWithAGuild();
+  const Ref<GangEscortWindow> window = FollowTheCaravanLink();
+  ASSERT_TRUE(window);
+  EXPECT_EQ(server->Received<CS_CheckJoinCar>().size(), 1u);
+  // The guild's one caravan is chosen and shown, and its detail is asked for again every three seconds.
+  EXPECT_TRUE(Shows("Caravan 1")) << AllTexts();
+  EXPECT_TRUE(Shows("Aldric Vane"));
+  EXPECT_TRUE(Shows("Thornbury Market"));
+  EXPECT_FALSE(IsShown("GangEscortWindow/main/choice/none"));
+  EXPECT_TRUE(IsShown("GangEscortWindow/create")) << "a founder may form caravans";
+  EXPECT_EQ(window->state, GangEscortWindow::PlayerState::Idle);
+  EXPECT_EQ(window->joinBtnName->Value(), "Join");
+  EXPECT_FALSE(window->startBtn->node->ActiveSelf());
+  EXPECT_FALSE(Leads());
+  const size_t asked = server->Received<CS_GangCar>().size();
+  EXPECT_GE(asked, 1u);
+  Advance(4s);
+  EXPECT_GT(server->Received<CS_GangCar>().size(), asked);
+  Picture("GangEscortWindow");
+
+  // An army chosen outside any caravan is shown without a word to the server.
+  PickTheFirstArmy();
+  EXPECT_EQ(window->curArmyId, 1);
+  EXPECT_TRUE(server->Received<CS_GangCarArmy>().empty());
+  EXPECT_FALSE(IsShown("GangEscortWindow/main/army/add"));
+
+  // Joining with it; nobody but the leader may remove members.
+  Tap("GangEscortWindow/join");
+  Frame(5);
+  ASSERT_EQ(server->Received<CS_JoinGangCar>().size(), 1u);
+  EXPECT_EQ(server->Received<CS_JoinGangCar>()[0]->ArmyId, 1);
+  EXPECT_EQ(window->state, GangEscortWindow::PlayerState::Join);
+  EXPECT_EQ(window->joinBtnName->Value(), "Leave");
+  EXPECT_TRUE(window->startBtn->node->ActiveSelf());
+  EXPECT_FALSE(IsShown("GangEscortWindow/share"));
+  EXPECT_FALSE(IsShown("GangEscortWindow/main/car/members/member2/kick"));
+  EXPECT_TRUE(Shows("Ann"));
+
+  // Ready: the way out is closed until he stands down.
+  Tap("GangEscortWindow/start");
+  Frame(5);
+  EXPECT_EQ(window->state, GangEscortWindow::PlayerState::Ready);
+  EXPECT_EQ(window->startBtnName->Value(), "Stand Down");
+  Picture("GangEscortWindowReady");
+  Tap("GangEscortWindow/start");
+  Frame(5);
+  EXPECT_EQ(window->state, GangEscortWindow::PlayerState::Join);
+
+  // Leaving sends army 0 and turns him back into an onlooker.
+  Tap("GangEscortWindow/join");
+  Frame(5);
+  ASSERT_EQ(server->Received<CS_JoinGangCar>().size(), 2u);
+  EXPECT_EQ(server->Received<CS_JoinGangCar>()[1]->ArmyId, 0);
+  EXPECT_EQ(window->state, GangEscortWindow::PlayerState::Idle);
+  // The lists that follow carry no army: the first came while he was still in, so its change went to the server,
+  // which refused it; once he is out the window follows the list without asking.
+  EXPECT_EQ(server->Received<CS_GangCarArmy>().size(), 1u);
+  EXPECT_EQ(window->curArmyId, 0);
+
+  // Forming a caravan of his own, at the price the box names; he leads it, without an army yet.
+  Tap("GangEscortWindow/create");
+  Frame(3);
+  EXPECT_TRUE(Shows("Form a new guild caravan for 1000 guild funds?")) << AllTexts();
+  Tap("MsgWindow/ConfirmBtn");
+  Frame(5);
+  EXPECT_EQ(server->Received<CS_MakeOneGangCar>().size(), 1u);
+  EXPECT_TRUE(Shows("Caravan 2"));
+  EXPECT_TRUE(Leads());
+  EXPECT_EQ(window->state, GangEscortWindow::PlayerState::Join);
+  EXPECT_TRUE(IsShown("GangEscortWindow/share"));
+  EXPECT_TRUE(Shows("Brenna Holt"));
+  // His pushed army (none) replaced the one he had chosen, so he may not set out yet.
+  EXPECT_EQ(window->curArmyId, 0);
+  EXPECT_TRUE(IsShown("GangEscortWindow/main/army/add"));
+  Picture("GangEscortWindowLeader");
+
+  // The leader removes the other member, then a new army goes through the server before it shows.
+  Tap("GangEscortWindow/main/car/members/member2/kick");
+  Frame(3);
+  Tap("MsgWindow/ConfirmBtn");
+  Frame(5);
+  ASSERT_EQ(server->Received<CS_KickCarMember>().size(), 1u);
+  EXPECT_EQ(server->Received<CS_KickCarMember>()[0]->MemberId, 7002);
+  EXPECT_FALSE(Shows("Brenna Holt"));
+  PickTheFirstArmy();
+  ASSERT_FALSE(server->Received<CS_GangCarArmy>().empty());
+  EXPECT_EQ(server->Received<CS_GangCarArmy>().back()->ArmyId, 1);
+  EXPECT_EQ(window->curArmyId, 1);
+
+  // Calling the guild posts the caravan's link to the guild chat.
+  Tap("GangEscortWindow/share");
+  Frame(5);
+  EXPECT_TRUE(Shows("The caravan was shared with your guild.")) << AllTexts();
+
+  // Setting out clears and closes the window.
+  Tap("GangEscortWindow/start");
+  ASSERT_TRUE(RunUntil([&] { return !IsShown("GangEscortWindow"); }, 5s));
+  EXPECT_EQ(server->Received<CS_StartGangCar>().size(), 3u);
+}
+
+TEST_F(GuildCaravanJourney, AnEmptyListShowsItsMarkAndAsksForNoCaravan) {
+  IntoTheCityWithAGuild();
+  // By name, as a quest's button opens it.
+  UIUtils::QuestsQuickOpen({"1", "GangEscortWindow"});
+  ASSERT_TRUE(RunUntil([&] { return IsShown("GangEscortWindow"); }, 5s));
+  Frame(5);
+  const Ref<GangEscortWindow> window = UIManager::Instance().FindWindow<GangEscortWindow>();
+  ASSERT_TRUE(window);
+  EXPECT_TRUE(Shows("Caravan 1"));
+  const size_t asked = server->Received<CS_GangCar>().size();
+  server->Push(SC_GangCarNum{});
+  Frame(3);
+  EXPECT_TRUE(IsShown("GangEscortWindow/main/choice/none"));
+  Advance(7s);
+  EXPECT_EQ(server->Received<CS_GangCar>().size(), asked);
+  Picture("GangEscortWindowEmpty");
+  // A refused list closes the window as it opens.
+  Tap("GangEscortWindow/close");
+  Frame(3);
+  server->Refuse<CS_GangCarNum>();
+  HrefHub::GotoGangEscort("");
+  Frame(10);
+  EXPECT_FALSE(IsShown("GangEscortWindow"));
+}
+
+TEST_F(GuildCaravanJourney, OpenedByNameWithoutAGuildItGivesWayToTheJoinWindow) {
+  ASSERT_TRUE(PlayIntoTheCity("Ann"));
+  ASSERT_TRUE(RunUntil(
+      [] { return CitySceneManager::Instance() && !CitySceneManager::Instance()->cityBuildDic.empty(); }, 10s));
+  Frame(3);
+  UIUtils::QuestsQuickOpen({"1", "GangEscortWindow"});
+  ASSERT_TRUE(RunUntil([&] { return IsShown("GangJoinWindow"); }, 5s));
+  EXPECT_FALSE(IsShown("GangEscortWindow"));
+  EXPECT_TRUE(server->Received<CS_GangCarNum>().empty());
+}
+
+}  // namespace
+}  // namespace game
