@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
+#include "app/scenes/SceneDirector.h"
 #include "army/DrillGroundManager.h"
 #include "army/window/DrillGroundWindow.h"
+#include "battle/logic/GameplayContext.h"
+#include "battle/view/GameplayController.h"
 #include "city/hud/BtnUnlockController.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Node.h"
 #include "engine/text/Text.h"
 #include "network/GameDocument.h"
 #include "player/PlayerManager.h"
+#include "protocol/battle/LiveBattle.h"
 #include "protocol/player/Player.h"
 #include "protocol/worldmap/Marches.h"
 #include "protocol/worldmap/View.h"
@@ -19,6 +23,7 @@
 #include "worldmap/coords/WorldMapIndex.h"
 #include "worldmap/coords/WorldMapTool.h"
 #include "worldmap/data/WorldMapManager.h"
+#include "worldmap/marches/WorldMapArmyItinerary.h"
 #include "worldmap/tiles/MapItemData.h"
 #include "worldmap/views/WorldMapItem.h"
 #include "worldmap/views/WorldMapStage.h"
@@ -57,6 +62,16 @@ class MarchPickerJourney : public test::GameClientTest {
     return best;
   }
 
+  // The own march of this army as the map draws it, or none.
+  static Ptr<SC_PushArmyOne> March(int armyId) {
+    const Ref<WorldMapArmyItinerary> lines = WorldMapControl::Instance().ArmyItineraryPool();
+    return lines ? lines->GetArmyById(armyId) : nullptr;
+  }
+  static bool OnTheMap() {
+    const Ref<SceneDirector> director = SceneDirector::Current();
+    return director && director->IsInWorldMapScene() && !director->IsLoading && !GameplayController::IsInBattle();
+  }
+
   void TapTile(const WorldMapIndex& tile) {
     ASSERT_GE(tile.x, 0);
     WorldMapControl::Instance().GotoTarget(tile.x, tile.y);
@@ -84,6 +99,46 @@ TEST_F(MarchPickerJourney, AnAttackOnACampGoesThroughThePickerAndMarchesTheChose
   ASSERT_EQ(server->Received<CS_GotoBattle>().size(), 1u);
   EXPECT_EQ(server->Received<CS_GotoBattle>()[0]->ArmyId, 1);
   EXPECT_FALSE(IsShown("DrillGroundWindow"));
+}
+
+TEST_F(MarchPickerJourney, AnArmySentAgainstRaidersFightsABattleThatIsWatchedAndComesHome) {
+  ASSERT_TRUE(OntoTheMap());
+  TapTile(NearestCamp());
+  ASSERT_TRUE(IsShown("MonsterDetail"));
+  Tap("MonsterDetail/buttons/attack/march");
+  Frame(3);
+  const auto picker = UIManager::Instance().FindWindow<DrillGroundWindow>();
+  ASSERT_TRUE(picker);
+  Tap(picker->_confirmName->node->Parent());
+  ASSERT_TRUE(RunUntil([&] { return March(1) != nullptr; }, 5s));
+  EXPECT_EQ(March(1)->State, static_cast<int>(ArmyState::GoOut));
+  Frame(3);
+  Picture("MarchOnRaiders");
+
+  // The army reaches the raiders: the battle is fought on the snow field and the client is ready once it stands.
+  Advance(std::chrono::seconds(March(1)->AllTime / 1000 + 1));
+  ASSERT_TRUE(RunUntil([] { return GameplayController::IsUpdating() && GameplayContext::IsInit; }, 30s)) << AllTexts();
+  ASSERT_EQ(server->Received<CS_ReadyJoinBattle>().size(), 1u);
+  EXPECT_EQ(GameplayContext::BattleType, 2);
+  EXPECT_EQ(GameplayContext::AllGroupEntity.Count(), 2);
+  ASSERT_TRUE(RunUntil([&] { return IsShown("GameplayHud/mine"); }, 20s));
+  Frame(5);
+  Picture("RaiderBattle");
+
+  // The result asks for a tap, and the map comes back with the army on its way home.
+  ASSERT_TRUE(RunUntil([&] { return IsShown("GameEndWindow/tapTip"); }, 180s)) << AllTexts();
+  EXPECT_TRUE(IsShown("GameEndWindow/winBanner"));
+  Picture("RaiderBattleResult");
+  Tap("GameEndWindow/mask");
+  ASSERT_TRUE(RunUntil(
+      [] { return OnTheMap() && WorldMapStage::Instance() && WorldMapStage::Instance()->ViewCount() > 0; }, 60s))
+      << AllTexts();
+  ASSERT_TRUE(RunUntil([&] { return March(1) != nullptr; }, 5s));
+  EXPECT_EQ(March(1)->State, static_cast<int>(ArmyState::GoBack));
+  Frame(3);
+  Picture("MarchHomeFromRaiders");
+  Advance(std::chrono::seconds(March(1)->AllTime / 1000 + 1));
+  EXPECT_TRUE(RunUntil([&] { return March(1) == nullptr; }, 5s));
 }
 
 TEST_F(MarchPickerJourney, AQuestsGoButtonPicksAnArmyAndMarchesOnItsTarget) {
