@@ -7,7 +7,9 @@
 #include "config/army/Armies.h"
 #include "config/heroes/Heroes.h"
 #include "config/store/TableLoaderExtension.h"
+#include "engine/canvas/widgets/Slider.h"
 #include "engine/scene/Node.h"
+#include "engine/text/InputField.h"
 #include "engine/text/Text.h"
 #include "heroes/model/Hero.h"
 #include "heroes/model/HeroTrainManager.h"
@@ -276,6 +278,42 @@ TEST_F(UnitEditorJourney, ATappedUnitOpensOnItsSoldiersAndSavingTakesTheChosenCo
   EXPECT_EQ(GroupOf(second)->SoldId, kSwordsmen);
   EXPECT_EQ(GroupOf(second)->SoldNum, std::min(troop, pool + 1));
   EXPECT_EQ(Pool(kSwordsmen), pool + 1 - std::min(troop, pool + 1));
+}
+
+TEST_F(UnitEditorJourney, ACountTypedIntoTheRowIsTakenUpToWhatTheRowMayGiveAndTheRowShowsTheSoldiersTraits) {
+  const auto window = OpenDrillGround();
+  ASSERT_TRUE(window);
+  Tap(Card(*window, kFirstHero));
+  Frame(2);
+  const auto editor = Editor();
+  ASSERT_TRUE(editor);
+  const auto row = SoldierRows(*editor)[0];
+  const int troop = editor->hero->dynamicData()->Troop;
+  EXPECT_EQ(row->_input->Text(), "500");
+  // Swordsmen carry the shield trait alone.
+  ASSERT_TRUE(row->SoldierTypes[0]->ActiveSelf());
+  EXPECT_FALSE(row->SoldierTypes[1]->ActiveSelf());
+  EXPECT_EQ(row->SoldierTypes[0]->Child(0)->Get<Text>()->Value(), "Shield");
+
+  const auto typed = [&](std::string_view text) {
+    Type(row->_input->node, text);
+    Frame();
+  };
+  typed("120");
+  EXPECT_EQ(row->seleteCount, 120);
+  EXPECT_EQ(row->ui.slider->Value(), 120.f);
+  EXPECT_EQ(editor->_troop->Value(), fmt::format("Troops 120/{}", troop));
+  row->_input->SetText("");
+  Frame();
+  EXPECT_EQ(row->seleteCount, 0) << "an emptied input reads 0";
+  typed("99999999999");
+  EXPECT_EQ(row->seleteCount, row->maxCount);
+  EXPECT_EQ(row->_input->Text(), std::to_string(row->maxCount));
+  typed("42");
+  Picture("GeneralEditTyped");
+  Tap("GeneralEdit/mainRoot/footer/save");
+  Frame(2);
+  EXPECT_EQ(GroupOf(kFirstHero)->SoldNum, 42);
 }
 
 TEST_F(UnitEditorJourney, CancelOrAnyOtherCloseLeavesTheGroupAndThePoolAsTheyWere) {
