@@ -112,7 +112,11 @@ TEST_F(MarchPickerJourney, AnArmySentAgainstRaidersFightsABattleThatIsWatchedAnd
   Tap(picker->_confirmName->node->Parent());
   ASSERT_TRUE(RunUntil([&] { return March(1) != nullptr; }, 5s));
   EXPECT_EQ(March(1)->State, static_cast<int>(ArmyState::GoOut));
+  // The raiders' details come back once the picker has gone; the player closes them to watch the march.
+  ASSERT_TRUE(IsShown("MonsterDetail"));
+  Tap("MonsterDetail/mainRoot/header/close");
   Frame(3);
+  EXPECT_FALSE(IsShown("MonsterDetail"));
   Picture("MarchOnRaiders");
 
   // The army reaches the raiders: the battle is fought on the snow field and the client is ready once it stands.
