@@ -354,6 +354,13 @@ TEST_F(DrillGroundJourney, TheWallGarrisonIsEditedOnTheDrillGroundWithTheWallsSw
   const int guard = rows[0]->hero->Id();
   DragTo(rows[0]->node->Find("icon"), Slot(*window, 4));
   Frame(2);
+  // The switches stand clear of the field: a card in its middle still takes a tap.
+  const int second = Rows(*window)[1]->hero->Id();
+  DragTo(Rows(*window)[1]->node->Find("icon"), Slot(*window, 2004));
+  Frame(2);
+  ASSERT_TRUE(Card(*window, second));
+  EXPECT_TRUE(CanTap(Card(*window, second))) << WhyNotTappable(Card(*window, second));
+  EXPECT_TRUE(CanTap("WallArmyWindow/autoSoldier/on"));
   Picture("DrillGroundWindowGarrison");
   Tap(window->_confirmName->node->Parent());
   Frame(3);
@@ -361,7 +368,7 @@ TEST_F(DrillGroundJourney, TheWallGarrisonIsEditedOnTheDrillGroundWithTheWallsSw
   ASSERT_EQ(saves.size(), 1u);
   EXPECT_EQ(saves[0]->TeamId, 11);
   const auto garrison = Army().GetTeams(TeamType::Garrison)[0]->GetTeamData();
-  ASSERT_EQ(garrison->ArmyInfo.size(), 1u) << AllTexts() << saves[0]->ToString();
+  ASSERT_EQ(garrison->ArmyInfo.size(), 2u) << AllTexts() << saves[0]->ToString();
   EXPECT_EQ(garrison->ArmyInfo[0]->HeroId, guard);
   // The answer is the one team, so the editor stays as it is.
   EXPECT_EQ(UIManager::Instance().FindWindow<DrillGroundWindow>(), window);
