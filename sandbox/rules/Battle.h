@@ -18,6 +18,9 @@ int StartBattle(Player& player, const std::vector<SimSide>& sides, int battleTyp
 // number gives the formation's strength; at most six groups fight.
 SimSide ArmySide(Player& player, std::string name, const List<Ptr<GroupInfo>>& groups);
 
+// A sample battle kept as a record of that name without being watched, as a report's engagement names one.
+void KeepRecord(Player& player, const std::string& name);
+
 // The player's side of a sample battle, and the bandits it meets.
 std::vector<SimSide> SampleArmies(Player& player);
 

@@ -410,7 +410,7 @@ Ptr<SC_ViewMoveOne> ObjectAt(Player& player, int x, int y) {
   if (MonsterAt(x, y)) return MonsterRecord(x, y);
   if (ResourceAt(x, y)) return ResourceRecord(player, x, y);
   if (WorldBossAt(x, y)) return BossRecord(player, x, y);
-  return nullptr;
+  return RuinsAt(player, x, y);
 }
 
 bool WorldBossAt(int x, int y) {
@@ -427,6 +427,8 @@ bool WorldBossAt(int x, int y) {
   }
   return true;
 }
+
+bool FreeLand(int x, int y) { return Land::World().Free(x, y); }
 
 std::string LordName(int64_t id) {
   const int64_t place = id - kLordIds;

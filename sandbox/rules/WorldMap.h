@@ -1,5 +1,6 @@
 #pragma once
 
+#include "protocol/worldmap/Marches.h"
 #include "protocol/worldmap/View.h"
 #include "sandbox/Rules.h"
 
@@ -19,6 +20,12 @@ bool WorldBossAt(int x, int y);
 // The world boss standing at (x, y) as the player sees it, none once it has fallen; its health is the player's
 // own tally (Teams.cpp).
 Ptr<SC_ViewMoveOne> BossRecord(Player& player, int x, int y);
+// Whether nothing of the land itself covers the tile.
+bool FreeLand(int x, int y);
+// The ruins site near the player's city when it stands on this tile (rules/Escort.cpp); none elsewhere.
+Ptr<SC_ViewMoveOne> RuinsAt(Player& player, int x, int y);
+// The carts of other lords that the player went to rob, as marches on the map (rules/Escort.cpp).
+List<Ptr<SC_PushArmyOne>> TrackedCarts(Player& player);
 // The name of the stand-in lord whose city has this id, empty for any other id.
 std::string LordName(int64_t id);
 
