@@ -177,7 +177,18 @@ std::vector<SimSide> SampleArmies(Player& player) {
   return {own, bandits};
 }
 
-void StartBattle(Player& player, const std::vector<SimSide>& sides, int battleType, int lose, int repeat) {
+SimSide ArmySide(Player& player, std::string name, const List<Ptr<GroupInfo>>& groups) {
+  SimSide side{.playerId = player.Data().Id, .name = std::move(name), .headImg = "RandomHead"};
+  for (const auto& group : groups) {
+    if (side.formations.size() >= 6) break;
+    const auto hero = FindRow(&HeroDefine::Id, group->HeroId);
+    side.formations.push_back({group->HeroId, group->SoldId != 0 ? group->SoldId : 1001,
+                               std::max(1200, group->SoldNum * 3), hero ? hero->Skill : 0});
+  }
+  return side;
+}
+
+int StartBattle(Player& player, const std::vector<SimSide>& sides, int battleType, int lose, int repeat) {
   Battles& battles = BattlesOf(player);
   if (battles.state == static_cast<int>(Fight::Fighting)) player.CancelTimer(kTickJob, battles.id);
   battles.id = player.NewId();
@@ -197,6 +208,7 @@ void StartBattle(Player& player, const std::vector<SimSide>& sides, int battleTy
     if (actor->SoldierConfigId != 0) preview->Soldiers.push_back(actor->SoldierConfigId);
   }
   player.Send(SC_ReadyJoinBattle{.Id = battles.id, .Preview = preview, .BattleType = battleType});
+  return battles.current->End->Win;
 }
 
 SANDBOX_RULES(Battle) {

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "protocol/army/Armies.h"
 #include "sandbox/core/Player.h"
 #include "sandbox/rules/BattleSimulator.h"
 
@@ -9,8 +10,13 @@ namespace sandbox {
 
 // Fights a battle of the player's at once and invites the client to watch it (`SC_ReadyJoinBattle`); its ticks follow
 // once the client is ready. A monster attack from the map and a team battle end here. `lose` and `repeat` are tick
-// orders that the stream leaves out once or sends twice (0: none), as a poor line would.
-void StartBattle(Player& player, const std::vector<SimSide>& sides, int battleType, int lose = 0, int repeat = 0);
+// orders that the stream leaves out once or sends twice (0: none), as a poor line would. Gives the index of the
+// winning side.
+int StartBattle(Player& player, const std::vector<SimSide>& sides, int battleType, int lose = 0, int repeat = 0);
+
+// A player's side made of the groups of one of the player's armies: each group's hero leads its soldiers, whose
+// number gives the formation's strength; at most six groups fight.
+SimSide ArmySide(Player& player, std::string name, const List<Ptr<GroupInfo>>& groups);
 
 // A sample battle kept as a record of that name without being watched, as a report's engagement names one.
 void KeepRecord(Player& player, const std::string& name);

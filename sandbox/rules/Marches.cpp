@@ -1,7 +1,9 @@
 // The player's armies on the world map: out to a tile, at work there, and home again on the server's clock. An army
-// that gathers fills its load while it stays; one that fights raiders comes home with a report; scouts report what
-// they saw. Speed-ups and recalls change the march under way, and every change is pushed as the map draws it.
+// that gathers fills its load while it stays; one that meets raiders fights them in a battle that the player watches,
+// and comes home with a report; scouts report what they saw. Speed-ups and recalls change the march under way, and
+// every change is pushed as the map draws it.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 
@@ -12,6 +14,7 @@
 #include "protocol/worldmap/Escort.h"
 #include "protocol/worldmap/Marches.h"
 #include "protocol/worldmap/Scouting.h"
+#include "sandbox/rules/Battle.h"
 #include "sandbox/rules/Reports.h"
 #include "sandbox/rules/WorldMap.h"
 
@@ -29,6 +32,10 @@ constexpr int kOwnColour = 5;
 constexpr int kRecallItem = 2002001;
 // The troops that a gathering shows: a company of the first foot soldiers.
 constexpr int kGatherSoldier = 1001, kGatherTroops = 500;
+// The battle type of a fight against raiders on the map.
+constexpr int kRaiderBattle = 2;
+// The soldiers that a band of raiders fields, one formation more with each level, up to four.
+constexpr std::array kRaiderSoldiers{2001, 1002, 3002, 4002};
 
 struct MarchOut {
   int armyId = 0;
@@ -132,6 +139,29 @@ void TurnHome(Player& player, MarchOut& march) {
   Push(player, march);
 }
 
+// The band of raiders of this row: as many formations as its level, up to four, sharing the row's health.
+SimSide Raiders(const MonsterModelDefine& row, std::string name) {
+  SimSide band{.playerId = 0, .name = std::move(name), .headImg = row.HalfBodyImg};
+  const int count = std::clamp(row.Level, 1, static_cast<int>(kRaiderSoldiers.size()));
+  for (int i = 0; i < count; ++i) {
+    band.formations.push_back({0, kRaiderSoldiers[static_cast<size_t>(i)], std::max(600, row.Hp / count), 0});
+  }
+  return band;
+}
+
+// The army meets the raiders at its tile and the battle is fought and offered for watching; true when the army won.
+// An army without groups, or raiders gone from the table, make no battle and count as a win.
+bool FightRaiders(Player& player, const MarchOut& march, const Ptr<MonsterModelDefine>& row) {
+  const auto army =
+      player.State<SC_ArmyInfo>().ArmyAll.Find([&](const auto& team) { return team->TeamId == march.armyId; });
+  if (!row || !army || army->ArmyInfo.empty()) return true;
+  const auto point = ObjectAt(player, march.endX, march.endY);
+  const std::string name = point && !point->Name.empty() ? point->Name : "Raiders";
+  SimSide own = ArmySide(player, player.Data().Name, army->ArmyInfo);
+  own.headImg = player.Data().Avatar;
+  return StartBattle(player, {own, Raiders(*row, name)}, kRaiderBattle) == 0;
+}
+
 void Arrive(Player& player, MarchOut& march) {
   switch (static_cast<TroopType>(march.troopType)) {
     case TroopType::ToGather:
@@ -143,7 +173,9 @@ void Arrive(Player& player, MarchOut& march) {
       return;
     case TroopType::ToMonster: {
       const auto row = FindRow(&MonsterModelDefine::Id, march.modelId);
+      const bool won = FightRaiders(player, march, row);
       SendFightReport(player, row ? row->Type : kMonsterScene * 1000 + 1, march.endX, march.endY, "Raiders");
+      if (!won) break;
       if (row) {
         int& beaten = player.State<Marching>().beaten[row->Type];
         beaten = std::max(beaten, row->Level);

@@ -360,16 +360,9 @@ void StandInJoins(Player& player, int64_t teamId) {
 }
 
 SimSide TeamSide(Player& player, const TeamInfoMsg& team) {
-  SimSide side{.playerId = player.Data().Id, .name = team.BaseInfo->Att->Name, .headImg = "RandomHead"};
-  for (const auto& unit : team.Units) {
-    for (const auto& group : unit->ArmyInfo->ArmyInfo) {
-      if (side.formations.size() >= 6) break;
-      const auto hero = FindRow(&HeroDefine::Id, group->HeroId);
-      side.formations.push_back({group->HeroId, group->SoldId != 0 ? group->SoldId : 1001,
-                                 std::max(1200, group->SoldNum * 3), hero ? hero->Skill : 0});
-    }
-  }
-  return side;
+  List<Ptr<GroupInfo>> groups;
+  for (const auto& unit : team.Units) groups.Append(unit->ArmyInfo->ArmyInfo);
+  return ArmySide(player, team.BaseInfo->Att->Name, groups);
 }
 
 SimSide BossSide() {

@@ -7,7 +7,9 @@
 #include "config/army/Armies.h"
 #include "config/heroes/Heroes.h"
 #include "config/store/TableLoaderExtension.h"
+#include "engine/canvas/widgets/Slider.h"
 #include "engine/scene/Node.h"
+#include "engine/text/InputField.h"
 #include "engine/text/Text.h"
 #include "heroes/model/Hero.h"
 #include "heroes/model/HeroTrainManager.h"
@@ -278,6 +280,42 @@ TEST_F(UnitEditorJourney, ATappedUnitOpensOnItsSoldiersAndSavingTakesTheChosenCo
   EXPECT_EQ(Pool(kSwordsmen), pool + 1 - std::min(troop, pool + 1));
 }
 
+TEST_F(UnitEditorJourney, ACountTypedIntoTheRowIsTakenUpToWhatTheRowMayGiveAndTheRowShowsTheSoldiersTraits) {
+  const auto window = OpenDrillGround();
+  ASSERT_TRUE(window);
+  Tap(Card(*window, kFirstHero));
+  Frame(2);
+  const auto editor = Editor();
+  ASSERT_TRUE(editor);
+  const auto row = SoldierRows(*editor)[0];
+  const int troop = editor->hero->dynamicData()->Troop;
+  EXPECT_EQ(row->_input->Text(), "500");
+  // Swordsmen carry the shield trait alone.
+  ASSERT_TRUE(row->SoldierTypes[0]->ActiveSelf());
+  EXPECT_FALSE(row->SoldierTypes[1]->ActiveSelf());
+  EXPECT_EQ(row->SoldierTypes[0]->Child(0)->Get<Text>()->Value(), "Shield");
+
+  const auto typed = [&](std::string_view text) {
+    Type(row->_input->node, text);
+    Frame();
+  };
+  typed("120");
+  EXPECT_EQ(row->seleteCount, 120);
+  EXPECT_EQ(row->ui.slider->Value(), 120.f);
+  EXPECT_EQ(editor->_troop->Value(), fmt::format("Troops 120/{}", troop));
+  row->_input->SetText("");
+  Frame();
+  EXPECT_EQ(row->seleteCount, 0) << "an emptied input reads 0";
+  typed("99999999999");
+  EXPECT_EQ(row->seleteCount, row->maxCount);
+  EXPECT_EQ(row->_input->Text(), std::to_string(row->maxCount));
+  typed("42");
+  Picture("GeneralEditTyped");
+  Tap("GeneralEdit/mainRoot/footer/save");
+  Frame(2);
+  EXPECT_EQ(GroupOf(kFirstHero)->SoldNum, 42);
+}
+
 TEST_F(UnitEditorJourney, CancelOrAnyOtherCloseLeavesTheGroupAndThePoolAsTheyWere) {
   const auto window = OpenDrillGround();
   ASSERT_TRUE(window);
@@ -316,6 +354,13 @@ TEST_F(DrillGroundJourney, TheWallGarrisonIsEditedOnTheDrillGroundWithTheWallsSw
   const int guard = rows[0]->hero->Id();
   DragTo(rows[0]->node->Find("icon"), Slot(*window, 4));
   Frame(2);
+  // The switches stand clear of the field: a card in its middle still takes a tap.
+  const int second = Rows(*window)[1]->hero->Id();
+  DragTo(Rows(*window)[1]->node->Find("icon"), Slot(*window, 2004));
+  Frame(2);
+  ASSERT_TRUE(Card(*window, second));
+  EXPECT_TRUE(CanTap(Card(*window, second))) << WhyNotTappable(Card(*window, second));
+  EXPECT_TRUE(CanTap("WallArmyWindow/autoSoldier/on"));
   Picture("DrillGroundWindowGarrison");
   Tap(window->_confirmName->node->Parent());
   Frame(3);
@@ -323,7 +368,7 @@ TEST_F(DrillGroundJourney, TheWallGarrisonIsEditedOnTheDrillGroundWithTheWallsSw
   ASSERT_EQ(saves.size(), 1u);
   EXPECT_EQ(saves[0]->TeamId, 11);
   const auto garrison = Army().GetTeams(TeamType::Garrison)[0]->GetTeamData();
-  ASSERT_EQ(garrison->ArmyInfo.size(), 1u) << AllTexts() << saves[0]->ToString();
+  ASSERT_EQ(garrison->ArmyInfo.size(), 2u) << AllTexts() << saves[0]->ToString();
   EXPECT_EQ(garrison->ArmyInfo[0]->HeroId, guard);
   // The answer is the one team, so the editor stays as it is.
   EXPECT_EQ(UIManager::Instance().FindWindow<DrillGroundWindow>(), window);

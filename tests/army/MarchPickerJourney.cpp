@@ -1,13 +1,19 @@
 #include <gtest/gtest.h>
 
+#include "app/scenes/SceneDirector.h"
 #include "army/DrillGroundManager.h"
 #include "army/window/DrillGroundWindow.h"
+#include "battle/logic/GameplayContext.h"
+#include "battle/view/GameplayController.h"
 #include "city/hud/BtnUnlockController.h"
+#include "config/store/TableLoaderExtension.h"
+#include "config/worldmap/Map.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Node.h"
 #include "engine/text/Text.h"
 #include "network/GameDocument.h"
 #include "player/PlayerManager.h"
+#include "protocol/battle/LiveBattle.h"
 #include "protocol/player/Player.h"
 #include "protocol/worldmap/Marches.h"
 #include "protocol/worldmap/View.h"
@@ -19,7 +25,9 @@
 #include "worldmap/coords/WorldMapIndex.h"
 #include "worldmap/coords/WorldMapTool.h"
 #include "worldmap/data/WorldMapManager.h"
+#include "worldmap/marches/WorldMapArmyItinerary.h"
 #include "worldmap/tiles/MapItemData.h"
+#include "worldmap/ui/MonsterDetail.h"
 #include "worldmap/views/WorldMapItem.h"
 #include "worldmap/views/WorldMapStage.h"
 
@@ -36,15 +44,16 @@ class MarchPickerJourney : public test::GameClientTest {
   }
   static const PlayerData& Own() { return *GameDocument::Instance()->PlayerManager->mPlayerData; }
 
-  // The nearest camp of the first level to the player's city.
-  static WorldMapIndex NearestCamp() {
+  // The nearest camp of that level to the player's city.
+  static WorldMapIndex NearestCamp(int level = 1) {
     WorldMapIndex best(-1, -1, false);
     int distance = 1 << 20;
     const WorldMapManager& map = *WorldMapStage::Instance()->Manager();
-    for (int x = Own().X - 12; x <= Own().X + 12; ++x) {
-      for (int y = Own().Y - 12; y <= Own().Y + 12; ++y) {
+    const int reach = level == 1 ? 12 : 40;
+    for (int x = Own().X - reach; x <= Own().X + reach; ++x) {
+      for (int y = Own().Y - reach; y <= Own().Y + reach; ++y) {
         const Ptr<MapItemData> tile = map.Data(x + WorldMapTool::mapConfine, y + WorldMapTool::mapConfine);
-        if (!tile || !tile->dynamicData || tile->dynamicData->SceneType != kCamp || tile->dynamicData->Level != 1) {
+        if (!tile || !tile->dynamicData || tile->dynamicData->SceneType != kCamp || tile->dynamicData->Level != level) {
           continue;
         }
         const int d = std::abs(x - Own().X) + std::abs(y - Own().Y);
@@ -55,6 +64,16 @@ class MarchPickerJourney : public test::GameClientTest {
       }
     }
     return best;
+  }
+
+  // The own march of this army as the map draws it, or none.
+  static Ptr<SC_PushArmyOne> March(int armyId) {
+    const Ref<WorldMapArmyItinerary> lines = WorldMapControl::Instance().ArmyItineraryPool();
+    return lines ? lines->GetArmyById(armyId) : nullptr;
+  }
+  static bool OnTheMap() {
+    const Ref<SceneDirector> director = SceneDirector::Current();
+    return director && director->IsInWorldMapScene() && !director->IsLoading && !GameplayController::IsInBattle();
   }
 
   void TapTile(const WorldMapIndex& tile) {
@@ -84,6 +103,81 @@ TEST_F(MarchPickerJourney, AnAttackOnACampGoesThroughThePickerAndMarchesTheChose
   ASSERT_EQ(server->Received<CS_GotoBattle>().size(), 1u);
   EXPECT_EQ(server->Received<CS_GotoBattle>()[0]->ArmyId, 1);
   EXPECT_FALSE(IsShown("DrillGroundWindow"));
+}
+
+TEST_F(MarchPickerJourney, AnArmySentAgainstRaidersFightsABattleThatIsWatchedAndComesHome) {
+  ASSERT_TRUE(OntoTheMap());
+  TapTile(NearestCamp());
+  ASSERT_TRUE(IsShown("MonsterDetail"));
+  Tap("MonsterDetail/buttons/attack/march");
+  Frame(3);
+  const auto picker = UIManager::Instance().FindWindow<DrillGroundWindow>();
+  ASSERT_TRUE(picker);
+  Tap(picker->_confirmName->node->Parent());
+  ASSERT_TRUE(RunUntil([&] { return March(1) != nullptr; }, 5s));
+  EXPECT_EQ(March(1)->State, static_cast<int>(ArmyState::GoOut));
+  const auto detail = UIManager::Instance().FindWindow<MonsterDetail>();
+  ASSERT_TRUE(detail && detail->define);
+  const int kind = detail->define->Type;
+  EXPECT_FALSE(GameDocument::Instance()->PlayerManager->CanAttackMonster(kind, 2));
+  // The raiders' details come back once the picker has gone; the player closes them to watch the march.
+  ASSERT_TRUE(IsShown("MonsterDetail"));
+  Tap("MonsterDetail/mainRoot/header/close");
+  Frame(3);
+  EXPECT_FALSE(IsShown("MonsterDetail"));
+  Picture("MarchOnRaiders");
+
+  // The army reaches the raiders: the battle is fought on the snow field and the client is ready once it stands.
+  Advance(std::chrono::seconds(March(1)->AllTime / 1000 + 1));
+  ASSERT_TRUE(RunUntil([] { return GameplayController::IsUpdating() && GameplayContext::IsInit; }, 30s)) << AllTexts();
+  ASSERT_EQ(server->Received<CS_ReadyJoinBattle>().size(), 1u);
+  EXPECT_EQ(GameplayContext::BattleType, 2);
+  EXPECT_EQ(GameplayContext::AllGroupEntity.Count(), 2);
+  ASSERT_TRUE(RunUntil([&] { return IsShown("GameplayHud/mine"); }, 20s));
+  Frame(5);
+  Picture("RaiderBattle");
+
+  // The result asks for a tap, and the map comes back with the army on its way home.
+  ASSERT_TRUE(RunUntil([&] { return IsShown("GameEndWindow/tapTip"); }, 180s)) << AllTexts();
+  EXPECT_TRUE(IsShown("GameEndWindow/winBanner"));
+  Picture("RaiderBattleResult");
+  Tap("GameEndWindow/mask");
+  ASSERT_TRUE(RunUntil(
+      [] { return OnTheMap() && WorldMapStage::Instance() && WorldMapStage::Instance()->ViewCount() > 0; }, 60s))
+      << AllTexts();
+  ASSERT_TRUE(RunUntil([&] { return March(1) != nullptr; }, 5s));
+  EXPECT_EQ(March(1)->State, static_cast<int>(ArmyState::GoBack));
+  Frame(3);
+  Picture("MarchHomeFromRaiders");
+  Advance(std::chrono::seconds(March(1)->AllTime / 1000 + 1));
+  EXPECT_TRUE(RunUntil([&] { return March(1) == nullptr; }, 5s));
+  // The beaten band opens the next level of raiders.
+  EXPECT_TRUE(GameDocument::Instance()->PlayerManager->CanAttackMonster(kind, 2))
+      << GameDocument::Instance()->PlayerManager->GetMonsterKillLevel(kind);
+}
+
+TEST_F(MarchPickerJourney, AnArmyBeatenByStrongerRaidersFallsBackAndOpensNoHigherLevel) {
+  ASSERT_TRUE(OntoTheMap());
+  const WorldMapIndex camp = NearestCamp(5);
+  ASSERT_GE(camp.x, 0);
+  const int model = WorldMapStage::Instance()
+                        ->Manager()
+                        ->Data(camp.x + WorldMapTool::mapConfine, camp.y + WorldMapTool::mapConfine)
+                        ->dynamicData->ModelId;
+  const auto row = ToMonsterDefine(model);
+  ASSERT_TRUE(row);
+  server->RunCommand(fmt::format("march {} {}", camp.x, camp.y));
+  ASSERT_TRUE(RunUntil([&] { return March(1) != nullptr; }, 5s));
+  Advance(std::chrono::seconds(March(1)->AllTime / 1000 + 1));
+  ASSERT_TRUE(RunUntil([] { return GameplayController::IsUpdating() && GameplayContext::IsInit; }, 30s)) << AllTexts();
+  ASSERT_TRUE(RunUntil([&] { return IsShown("GameEndWindow/tapTip"); }, 180s)) << AllTexts();
+  EXPECT_TRUE(IsShown("GameEndWindow/loseBanner"));
+  Picture("RaiderBattleLost");
+  Tap("GameEndWindow/mask");
+  ASSERT_TRUE(RunUntil([] { return OnTheMap(); }, 60s)) << AllTexts();
+  ASSERT_TRUE(RunUntil([&] { return March(1) != nullptr; }, 5s));
+  EXPECT_EQ(March(1)->State, static_cast<int>(ArmyState::GoBack));
+  EXPECT_FALSE(GameDocument::Instance()->PlayerManager->CanAttackMonster(row->Type, 2));
 }
 
 TEST_F(MarchPickerJourney, AQuestsGoButtonPicksAnArmyAndMarchesOnItsTarget) {

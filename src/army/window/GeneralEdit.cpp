@@ -5,15 +5,23 @@
 #include "army/ArmyFormation.h"
 #include "army/DrillGroundManager.h"
 #include "army/window/DrillGroundWindow.h"
+#include "assets/AC_UI.h"
 #include "city/troops/Soldier.h"
+#include "common/formula/Met.h"
+#include "common/formula/VoidLisp.h"
+#include "common/text/Format.h"
+#include "common/text/Parse.h"
+#include "config/app/Notices.h"
 #include "config/army/Armies.h"
 #include "config/heroes/Heroes.h"
+#include "config/store/TableLoaderExtension.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/widgets/Slider.h"
 #include "engine/canvas/widgets/Toggle.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Reflect.h"
+#include "engine/text/InputField.h"
 #include "engine/text/Text.h"
 #include "heroes/model/Hero.h"
 #include "network/GameDocument.h"
@@ -24,8 +32,8 @@
 
 namespace game {
 
-COMPONENT(DrillGroundSoldierListItem, SoldierCountListItem, FIELDS(_troops, _onSelected, _notSelected),
-          ACTIONS(OnClick_SelectItem));
+COMPONENT(DrillGroundSoldierListItem, SoldierCountListItem, FIELDS(_troops, _onSelected, _notSelected, _input),
+          OPTIONAL(SoldierTypes), ACTIONS(OnClick_SelectItem));
 COMPONENT(GeneralEdit, WindowBase,
           FIELDS(_soldierList, _dao, _qiang, _gong, _qibing, _qixie, _troop, _info, _tab, heroTypeIcon,
                  heroDistanceTypeText),
@@ -33,7 +41,9 @@ COMPONENT(GeneralEdit, WindowBase,
 
 namespace {
 
-constexpr TextId kLevel{10660}, kTroopLine{11106};
+constexpr TextId kLevel{10660}, kTroopLine{11106}, kBadTags{11067};
+// Its text lists each soldier trait as (number label sprite).
+constexpr int kTraitsTip = 20305;
 
 DrillGroundManager& Army() { return *GameDocument::Instance()->DrillGroundManager; }
 
@@ -68,8 +78,65 @@ void DrillGroundSoldierListItem::Init(const std::any& entry) {
     if (ui.name) ui.name->SetText(ToLanguage(row->NameId));
     if (ui.power) ui.power->SetText(fmt::format("{}", row->Power));
     SetSprite(ui.icon, row->HeadIcon);
+    ShowTags(*row);
   }
   AddListeners();
+}
+
+void DrillGroundSoldierListItem::AddListeners() {
+  SoldierCountListItem::AddListeners();
+  if (_input) _input->onValueChanged.Add(this, [this](const std::string& text) { OnInputChanged(text); });
+}
+
+void DrillGroundSoldierListItem::RemoveListeners() {
+  SoldierCountListItem::RemoveListeners();
+  if (_input) _input->onValueChanged.Clear();
+}
+
+void DrillGroundSoldierListItem::OnInputChanged(const std::string& text) {
+  const std::optional<int> typed = text.empty() ? std::optional<int>(0) : TryParseInt(text);
+  // Digits past what an int holds are more than any row gives.
+  int count = typed.value_or(maxCount);
+  if (count > maxCount) {
+    count = maxCount;
+    if (_input) _input->SetTextWithoutNotify(std::to_string(count));
+  }
+  if (ui.slider) {
+    ui.slider->SetValue(static_cast<float>(count));
+  } else {
+    OnClick_ChangeSoldier(count);
+  }
+}
+
+void DrillGroundSoldierListItem::ShowTags(const tables::SoldierDefine& soldier) {
+  for (const auto& slot : SoldierTypes) slot->SetActive(false);
+  if (soldier.SoldierType.empty()) return;
+  try {
+    const auto tip = TableLoaderExtension::ToTipDefine(kTraitsTip);
+    if (!tip) throw StateError("no trait list");
+    VoidLisp lisp;
+    const Ptr<Met> tree = lisp.GetTree(ToLanguage(tip->ContentId));
+    if (!tree || tree->Type != MetType::List) throw FormatError("the trait list is no list");
+    for (size_t k = 0; k < soldier.SoldierType.size(); ++k) {
+      Ptr<Met> entry;
+      for (const Ptr<Met>& inner : tree->Mets) {
+        if (inner->Type != MetType::List || inner->Mets.size() < 3) throw FormatError("a trait is no list of three");
+        if (static_cast<int32_t>(inner->Mets[0]->Num) == soldier.SoldierType[k]) {
+          entry = inner;
+          break;
+        }
+      }
+      if (!entry) throw FormatError(Format("no trait {0}", soldier.SoldierType[k]));
+      if (k >= SoldierTypes.size()) break;
+      const Ref<Node> slot = SoldierTypes[k];
+      slot->SetActive(true);
+      slot->Child(0)->Get<Text>()->SetText(entry->Mets[1]->MetContent);
+      slot->Child(1)->Get<Image>()->SetSprite(AC_UI::GetAssetFromUI<Sprite>(entry->Mets[2]->MetContent));
+    }
+  } catch (const std::exception& error) {
+    Log::Error("{0}", Format(ToLanguage(kBadTags), soldier.Id));
+    Log::Error("{0}", error.what());
+  }
 }
 
 void DrillGroundSoldierListItem::FoldItem(bool isFold) {
@@ -81,6 +148,7 @@ void DrillGroundSoldierListItem::FoldItem(bool isFold) {
 
 void DrillGroundSoldierListItem::RefreshItem() {
   if (ui.count) ui.count->SetText(std::to_string(seleteCount));
+  if (_input) _input->SetTextWithoutNotify(std::to_string(seleteCount));
   if (ui.maxCount) ui.maxCount->SetText("/" + std::to_string(maxCount));
   if (ui.slider) ui.slider->SetValueWithoutNotify(static_cast<float>(seleteCount));
 }

@@ -7,8 +7,13 @@
 
 namespace engine {
 class Image;
+class InputField;
 class Text;
 }  // namespace engine
+
+namespace tables {
+struct SoldierDefine;
+}  // namespace tables
 
 namespace game {
 
@@ -23,13 +28,26 @@ class DrillGroundSoldierListItem : public SoldierCountListItem {
   /// Shown while the row is chosen: the count controls.
   Ref<Node> _onSelected;
   Ref<Node> _notSelected;
+  /// The chosen count, typed.
+  Ref<InputField> _input;
+  /// The trait tags: each a label (child 0) and an icon (child 1), shown for the soldier's traits in order.
+  List<Ref<Node>> SoldierTypes;
   bool selected = false;
 
   void Init(const std::any& entry) override;
+  void AddListeners() override;
+  void RemoveListeners() override;
   void FoldItem(bool isFold);
   void RefreshItem();
   void RefreshCountShow() override;
   void OnClick_SelectItem();
+  /// A whole number, empty reading 0; above what the row may give, the input shows that most and it is taken.
+  void OnInputChanged(const std::string& text);
+
+ private:
+  /// Shows the soldier's trait tags from the tip that lists each trait's label and icon; a list that cannot be read
+  /// is logged and leaves the row without tags.
+  void ShowTags(const tables::SoldierDefine& soldier);
 };
 
 /// Chooses the soldiers of one hero's group: the kind, by soldier type tabs, and the count, up to what the hero leads.
