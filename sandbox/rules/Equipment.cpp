@@ -4,7 +4,8 @@
 // job still runs; a job is finished early for gold and collected once done, and the smithy shows that it works
 // meanwhile. Forging at once for gold charges the whole time's worth. Fragments compose into their piece for a
 // resource; one piece is taken apart for the worth of its attributes or recycled for its price in copper. Gems fuse
-// into the next kind, and a piece levels up and is strengthened along its rows.
+// into the next kind, and a piece levels up and is strengthened along its rows; an enchant slot rolls its next
+// enchantment.
 
 #include <cmath>
 
@@ -335,7 +336,34 @@ bool Strengthen(Player& player, const CS_EquipQHLv& request) {
   return true;
 }
 
+// One enchant slot rolls its next enchantment, in table order among those that fit its position and the piece's grade,
+// for the cost of its grade.
+bool Enchant(Player& player, const CS_EquipFumo& request) {
+  const auto piece = player.FindStack(request.ItemId);
+  if (!piece || !piece->Equip) return false;
+  const ItemDefine& item = RowById<ItemDefine>(piece->ModelId);
+  const auto slots = FindRow<EquipFMExtDefine>([&](const auto& row) { return row.Quality == item.Grade; });
+  if (!slots || request.Pos < 1 || request.Pos > slots->Count) return false;
+  List<int32_t> fitting;
+  for (const auto& row : Rows<EquipFMDefine>()) {
+    if (std::ranges::find(row->Pos, request.Pos) != row->Pos.end() &&
+        std::ranges::find(row->Quality, item.Grade) != row->Quality.end()) {
+      fitting.push_back(row->Id);
+    }
+  }
+  if (fitting.empty() || !player.Charge(Goods(slots->Consume))) return false;
+  auto cell = piece->Equip->Fumos.Find([&](const auto& held) { return held->Pos == request.Pos; });
+  if (!cell) {
+    cell = New<EquipCellBean>(EquipCellBean{.Pos = request.Pos});
+    piece->Equip->Fumos.push_back(cell);
+  }
+  const auto now = std::ranges::find(fitting, cell->ValId);
+  cell->ValId = now == fitting.end() || now + 1 == fitting.end() ? fitting.front() : *(now + 1);
+  return true;
+}
+
 SANDBOX_RULES(Equipment) {
+  rules.On(Enchant);
   rules.On(CutResult);
   rules.On(Strengthen);
   rules.On(LevelUp);

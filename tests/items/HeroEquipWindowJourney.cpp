@@ -2,6 +2,7 @@
 #include "heroes/model/Hero.h"
 #include "heroes/model/HeroTrainManager.h"
 #include "heroes/window/Hero2Window.h"
+#include "items/equipment/EquipMagicPanel.h"
 #include "items/equipment/EquipWindow.h"
 #include "items/equipment/Hero2EquipView.h"
 #include "items/equipment/HeroEquipWindow.h"
@@ -100,9 +101,15 @@ TEST_F(HeroEquipWindowJourney, OpensOnTheFirstHerosWeaponAndFollowsThePositionAn
   Frame(2);
   EXPECT_TRUE(window->equipStengthenPanel->node->ActiveInHierarchy());
   EXPECT_FALSE(window->equipLvUpPanel->node->ActiveSelf());
+  // The helm's grade has no enchant slots: the page says so and offers no cost to pay.
+  Tap(std::string(kWindow) + "right/tabs/enchant");
+  Frame(2);
+  EXPECT_TRUE(window->equipMagicPanel->node->ActiveInHierarchy());
+  EXPECT_TRUE(window->equipMagicPanel->noSlots->ActiveInHierarchy());
+  EXPECT_FALSE(window->equipMagicPanel->cost->node->ActiveSelf());
   Tap(std::string(kWindow) + "right/tabs/attributes");
   Frame(2);
-  EXPECT_FALSE(window->equipStengthenPanel->node->ActiveSelf());
+  EXPECT_FALSE(window->equipMagicPanel->node->ActiveSelf());
   EXPECT_TRUE(window->heroEquipAttribute->node->ActiveInHierarchy());
   EXPECT_TRUE(Shows("Power"));
   Picture("HeroEquipWindow-attributes");

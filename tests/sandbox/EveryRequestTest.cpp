@@ -73,7 +73,7 @@ TEST(EveryRequest, HasARuleButThoseOfFeaturesToCome) {
       // heroes: the hero trial
       "CS_TiggerHeroConReward", "CS_TiggerHeroPanel", "CS_TiggerHeroReward",
       // items: equipment, and the season's targets
-      "CS_BuySeasonTarget", "CS_EquipFumo", "CS_EquipGem", "CS_EquipGemHole", "CS_EquipGemUp", "CS_GetSeasonTarget",
+      "CS_BuySeasonTarget", "CS_EquipGem", "CS_EquipGemHole", "CS_EquipGemUp", "CS_GetSeasonTarget",
       "CS_GetSeasonTargetWeek", "CS_SeasonTargetInfo", "CS_SeasonTargetReward", "CS_SeasonTargetSign",
       "CS_SeasontargetRedPoint",
       // pve: the invasion

@@ -16,6 +16,7 @@
 #include "heroes/model/HeroTrainManager.h"
 #include "items/ItemManager.h"
 #include "items/equipment/EquipAttrNameAndNum.h"
+#include "items/equipment/EquipMagicPanel.h"
 #include "items/equipment/EquipWindow.h"
 #include "items/equipment/Hero2EquipView.h"
 #include "items/model/ItemBase.h"
@@ -39,14 +40,14 @@ COMPONENT(HeroEquipAttribute, Component,
           ACTIONS(OnChangeEquipClicked, OnRemoveEquip));
 COMPONENT(HeroEquipWindow, WindowBase,
           FIELDS(heroListView, rightToggle, renderTextureTool, EquipUiitems, equipLvUpPanel, equipInfoPanel,
-                 equipStengthenPanel),
+                 equipMagicPanel, equipStengthenPanel),
           OPTIONAL(heroEquipAttribute), ACTIONS(CloseWindow));
 
 namespace {
 
 constexpr TextId kNameAndLevel{10459}, kChooseAPiece{11314};
 constexpr float kTipShown = 0.6f, kTipFade = 1.2f;
-constexpr int32_t kInfoPage = 0, kLevelPage = 1, kStrengthPage = 2, kAttributePage = 3;
+constexpr int32_t kInfoPage = 0, kLevelPage = 1, kStrengthPage = 2, kAttributePage = 3, kMagicPage = 4;
 constexpr std::string_view kModelStage = "HeroModelStage";
 constexpr Vec3 kStageOffset{40, 0, 0};
 
@@ -233,6 +234,7 @@ void HeroEquipWindow::ShowRight() {
   equipInfoPanel->node->SetActive(false);
   equipLvUpPanel->node->SetActive(false);
   equipStengthenPanel->node->SetActive(false);
+  equipMagicPanel->node->SetActive(false);
   const Ptr<Hero> hero = GetSelectedHero();
   const int32_t page = SelectedRightToggle.Value();
   if (heroEquipAttribute) {
@@ -253,6 +255,10 @@ void HeroEquipWindow::ShowRight() {
     case kStrengthPage:
       equipStengthenPanel->node->SetActive(true);
       equipStengthenPanel->ShowData(item);
+      break;
+    case kMagicPage:
+      equipMagicPanel->node->SetActive(true);
+      equipMagicPanel->ShowData(item);
       break;
     default: break;
   }

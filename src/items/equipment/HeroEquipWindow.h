@@ -13,6 +13,7 @@ namespace game {
 class EquipAttrNameAndNum;
 class EquipInfoPanel;
 class EquipLvUpPanel;
+class EquipMagicPanel;
 class EquipStengthenPanel;
 class Hero;
 class Hero2EquipUiitem;
@@ -78,6 +79,7 @@ class HeroEquipWindow : public WindowBase {
   List<Ref<Hero2EquipUiitem>> EquipUiitems;
   Ref<EquipLvUpPanel> equipLvUpPanel;
   Ref<EquipInfoPanel> equipInfoPanel;
+  Ref<EquipMagicPanel> equipMagicPanel;
   Ref<EquipStengthenPanel> equipStengthenPanel;
   Ref<HeroEquipAttribute> heroEquipAttribute;
 
