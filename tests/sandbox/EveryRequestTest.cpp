@@ -72,9 +72,8 @@ TEST(EveryRequest, HasARuleButThoseOfFeaturesToCome) {
       // heroes: the hero trial
       "CS_TiggerHeroConReward", "CS_TiggerHeroPanel", "CS_TiggerHeroReward",
       // items: equipment, and the season's targets
-      "CS_BuySeasonTarget", "CS_EquipGem", "CS_EquipGemHole", "CS_EquipGemUp", "CS_GetSeasonTarget",
-      "CS_GetSeasonTargetWeek", "CS_SeasonTargetInfo", "CS_SeasonTargetReward", "CS_SeasonTargetSign",
-      "CS_SeasontargetRedPoint",
+      "CS_BuySeasonTarget", "CS_GetSeasonTarget", "CS_GetSeasonTargetWeek", "CS_SeasonTargetInfo",
+      "CS_SeasonTargetReward", "CS_SeasonTargetSign", "CS_SeasontargetRedPoint",
       // pve: the invasion
       "CS_WKFG", "CS_WKFGMove", "CS_WKInsQuit", "CS_WKjx"};
   std::vector<std::string> expected = toCome;
