@@ -6,7 +6,9 @@
 #include "items/equipment/EquipWindow.h"
 #include "items/equipment/Hero2EquipView.h"
 #include "items/equipment/HeroEquipWindow.h"
+#include "items/equipment/ItemSelelctWindow.h"
 #include "items/model/ItemBase.h"
+#include "protocol/items/Equipment.h"
 #include "protocol/items/Items.h"
 #include "tests/city/CityJourney.h"
 #include "ui/framework/UIManager.h"
@@ -161,6 +163,18 @@ TEST_F(HeroEquipWindowJourney, AnEmptyPositionShowsNoPageAndATappedHeroMovesTheM
   EXPECT_FALSE(window->equipInfoPanel->node->ActiveSelf());
   EXPECT_FALSE(window->equipLvUpPanel->node->ActiveSelf());
   EXPECT_FALSE(window->equipStengthenPanel->node->ActiveSelf());
+
+  // A piece put on through the empty slot shows in the slot and on the page at once.
+  server->RunCommand("grant 3101001:1");
+  Frame(3);
+  Tap(window->EquipUiitems.at(0)->node->Find("frame/tap"));
+  Frame(3);
+  ASSERT_TRUE(UIManager::Instance().FindWindow<ItemSelelctWindow>());
+  Tap("ItemSelelctWindow/equip");
+  Frame(3);
+  EXPECT_EQ(server->Received<CS_ItemDress>().back()->HeroId, second);
+  EXPECT_TRUE(window->EquipUiitems.at(0)->Equips->node->ActiveSelf());
+  EXPECT_EQ(Shown(*window), kIronSword);
 
   // Opened again, the window starts from the first hero.
   Tap("HeroEquipWindow/mainRoot/header/close");

@@ -168,7 +168,23 @@ void HeroEquipWindow::OnDestroy() {
 
 void HeroEquipWindow::DoEnable() {
   WindowBase::DoEnable();
+  Items().OnItemChangeAction.Add(this, &HeroEquipWindow::OnItemChange);
   Show();
+}
+
+void HeroEquipWindow::DoDisable() {
+  if (const auto document = GameDocument::Instance(); document && document->ItemManager) {
+    document->ItemManager->OnItemChangeAction.Remove(this, &HeroEquipWindow::OnItemChange);
+  }
+  WindowBase::DoDisable();
+}
+
+// A piece put on, taken off or raised from this window's own slots and pages shows at once.
+void HeroEquipWindow::OnItemChange() {
+  const Ptr<Hero> hero = GetSelectedHero();
+  if (!hero) return;
+  for (const Ref<Hero2EquipUiitem>& slot : EquipUiitems) slot->Show(hero);
+  ShowRight();
 }
 
 void HeroEquipWindow::Show() {

@@ -89,6 +89,7 @@ class HeroEquipWindow : public WindowBase {
 
   void OnAwake() override;
   void DoEnable() override;
+  void DoDisable() override;
   void OnDestroy() override;
   void Show();
   void Init();
@@ -101,6 +102,7 @@ class HeroEquipWindow : public WindowBase {
 
  private:
   Task<> LoadModel(std::string model);
+  void OnItemChange();
 
   bool _inited = false;
   Ref<Node> _stage;
