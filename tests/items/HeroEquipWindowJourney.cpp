@@ -186,5 +186,31 @@ TEST_F(HeroEquipWindowJourney, AnEmptyPositionShowsNoPageAndATappedHeroMovesTheM
   EXPECT_EQ(Window()->SelectedHeroId.Value(), Heroes().front()->dynamicData()->HeroId);
 }
 
+TEST_F(HeroEquipWindowJourney, AnEnchantPageForAGradeWithoutSlotsDropsTheSlotsOfThePieceBefore) {
+  server->RunCommand("grant 3001002:1");
+  const auto window = Open();
+  ASSERT_TRUE(window);
+  Tap(std::string(kWindow) + "right/tabs/enchant");
+  Frame(2);
+  const auto& page = *window->equipMagicPanel;
+  const auto slotsShown = [&] {
+    int shown = 0;
+    for (const auto& slot : page.node->Find("slots")->GetAllInChildren<FumoAttrUI>()) shown += slot->node->ActiveSelf();
+    return shown;
+  };
+  EXPECT_EQ(slotsShown(), 3);
+  EXPECT_TRUE(page.cost->node->ActiveSelf());
+  Picture("HeroEquipWindow-enchant");
+
+  Tap(window->EquipUiitems.at(1)->node->Find("frame/tap"));
+  Frame(2);
+  EXPECT_EQ(slotsShown(), 0);
+  EXPECT_FALSE(page.cost->node->ActiveSelf());
+  EXPECT_TRUE(page.noSlots->ActiveInHierarchy());
+  Tap(std::string(kWindow) + "right/pages/enchant/normal/enchant");
+  Frame(2);
+  EXPECT_TRUE(server->Received<CS_EquipFumo>().empty());
+}
+
 }  // namespace
 }  // namespace game
