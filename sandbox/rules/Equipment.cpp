@@ -4,7 +4,9 @@
 // job still runs; a job is finished early for gold and collected once done, and the smithy shows that it works
 // meanwhile. Forging at once for gold charges the whole time's worth. Fragments compose into their piece for a
 // resource; one piece is taken apart for the worth of its attributes or recycled for its price in copper. Gems fuse
-// into the next kind, and a piece levels up and is strengthened along its rows.
+// into the next kind, and a piece levels up and is strengthened along its rows; an enchant slot rolls its next
+// enchantment. Sockets open for their cost; an open one takes, swaps and gives back a gem, and fuses it into the next
+// kind.
 
 #include <cmath>
 
@@ -335,7 +337,88 @@ bool Strengthen(Player& player, const CS_EquipQHLv& request) {
   return true;
 }
 
+// One enchant slot rolls its next enchantment, in table order among those that fit its position and the piece's grade,
+// for the cost of its grade.
+bool Enchant(Player& player, const CS_EquipFumo& request) {
+  const auto piece = player.FindStack(request.ItemId);
+  if (!piece || !piece->Equip) return false;
+  const ItemDefine& item = RowById<ItemDefine>(piece->ModelId);
+  const auto slots = FindRow<EquipFMExtDefine>([&](const auto& row) { return row.Quality == item.Grade; });
+  if (!slots || request.Pos < 1 || request.Pos > slots->Count) return false;
+  List<int32_t> fitting;
+  for (const auto& row : Rows<EquipFMDefine>()) {
+    if (std::ranges::find(row->Pos, request.Pos) != row->Pos.end() &&
+        std::ranges::find(row->Quality, item.Grade) != row->Quality.end()) {
+      fitting.push_back(row->Id);
+    }
+  }
+  if (fitting.empty() || !player.Charge(Goods(slots->Consume))) return false;
+  auto cell = piece->Equip->Fumos.Find([&](const auto& held) { return held->Pos == request.Pos; });
+  if (!cell) {
+    cell = New<EquipCellBean>(EquipCellBean{.Pos = request.Pos});
+    piece->Equip->Fumos.push_back(cell);
+  }
+  const auto now = std::ranges::find(fitting, cell->ValId);
+  cell->ValId = now == fitting.end() || now + 1 == fitting.end() ? fitting.front() : *(now + 1);
+  return true;
+}
+
+// A gem is whatever fuses into, or comes of, another.
+bool IsGem(int modelId) { return FindRow(&GemMakeDefine::LowId, modelId) || FindRow(&GemMakeDefine::HighId, modelId); }
+
+Ptr<EquipCellBean> Socket(SC_ItemAddUpdate& piece, int pos) {
+  return piece.Equip->Gems.Find([&](const auto& cell) { return cell->Pos == pos; });
+}
+
+// A socket of the piece's grade opens for its cost, always: the sample's chances are shown, not rolled.
+bool OpenSocket(Player& player, const CS_EquipGemHole& request) {
+  const auto piece = player.FindStack(request.ItemId);
+  if (!piece || !piece->Equip || Socket(*piece, request.Pos)) return false;
+  const auto sockets = FindRow(&EquipGemDefine::Quality, RowById<ItemDefine>(piece->ModelId).Grade);
+  const auto cost = FindRow(&EquipGemXHDefine::Pos, request.Pos);
+  if (!sockets || request.Pos < 1 || request.Pos > sockets->Max || !cost) return false;
+  if (!player.Charge(Goods(cost->Consume))) return false;
+  piece->Equip->Gems.push_back(New<EquipCellBean>(EquipCellBean{.Pos = request.Pos}));
+  return true;
+}
+
+// Inlays a gem of the bag into an open socket, handing back the one it held; gem 0 only takes the held one out.
+bool SetGem(Player& player, const CS_EquipGem& request) {
+  const auto piece = player.FindStack(request.ItemId);
+  if (!piece || !piece->Equip) return false;
+  const auto socket = Socket(*piece, request.Pos);
+  if (!socket) return false;
+  int incoming = 0;
+  if (request.ItemIdGem != 0) {
+    const auto gem = player.FindStack(request.ItemIdGem);
+    if (!gem || !IsGem(gem->ModelId)) return false;
+    incoming = gem->ModelId;
+    if (!player.TakeFromStack(request.ItemIdGem, 1)) return false;
+  } else if (socket->ValId == 0) {
+    return false;
+  }
+  if (socket->ValId != 0) player.Grant(socket->ValId, 1);
+  socket->ValId = incoming;
+  return true;
+}
+
+// The inlaid gem becomes the next kind, paid with the others of its kind that the fusion needs.
+bool UpgradeGem(Player& player, const CS_EquipGemUp& request) {
+  const auto piece = player.FindStack(request.ItemId);
+  if (!piece || !piece->Equip) return false;
+  const auto socket = Socket(*piece, request.Pos);
+  if (!socket || socket->ValId == 0) return false;
+  const auto rule = FindRow(&GemMakeDefine::LowId, socket->ValId);
+  if (!rule || rule->Num < 1 || !player.Charge(socket->ValId, rule->Num - 1)) return false;
+  socket->ValId = rule->HighId;
+  return true;
+}
+
 SANDBOX_RULES(Equipment) {
+  rules.On(OpenSocket);
+  rules.On(SetGem);
+  rules.On(UpgradeGem);
+  rules.On(Enchant);
   rules.On(CutResult);
   rules.On(Strengthen);
   rules.On(LevelUp);

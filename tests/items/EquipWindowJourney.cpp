@@ -4,6 +4,7 @@
 #include "heroes/model/HeroTrainManager.h"
 #include "heroes/window/Hero2Window.h"
 #include "items/ItemManager.h"
+#include "items/equipment/EquipMagicPanel.h"
 #include "items/equipment/EquipWindow.h"
 #include "items/equipment/Hero2EquipView.h"
 #include "items/model/ItemBase.h"
@@ -177,6 +178,47 @@ TEST_F(EquipWindowJourney, StrengtheningAddsAStarAndItsGainsForTheNextRowsCost) 
   EXPECT_EQ(lit(*window->strengthPanel->curStar), 1);
   EXPECT_EQ(lit(*window->strengthPanel->nextStar), 2);
   EXPECT_EQ(Items().GetItemBaseByModelID(3001002)->itemData->Equip->QhLevel, 1);
+}
+
+TEST_F(EquipWindowJourney, EnchantingRollsThePickedSlotsNextEnchantmentForItsGradesCost) {
+  const auto window = OpenOnSword("3001002:1");
+  ASSERT_TRUE(window);
+  Tap("EquipWindow/mainRoot/body/tabs/enchant");
+  Frame(2);
+  const auto& page = *window->magicPanel;
+  ASSERT_TRUE(page.node->ActiveInHierarchy());
+  EXPECT_TRUE(Shows("Slot 3"));
+  EXPECT_TRUE(Shows("Empty"));
+
+  // No slot picked, then too little to pay: nothing is sent.
+  const std::string enchant = "EquipWindow/mainRoot/body/pages/enchant/normal/enchant";
+  Tap(enchant);
+  Frame(2);
+  EXPECT_TRUE(Shows("Choose a slot to enchant."));
+  Advance(3s);
+  const auto slots = page.node->Find("slots")->GetAllInChildren<FumoAttrUI>();
+  ASSERT_EQ(slots.size(), 3u);
+  Tap(slots.at(1)->node);
+  Tap(enchant);
+  Frame(2);
+  EXPECT_TRUE(Shows("You do not have enough to enchant this piece."));
+  EXPECT_TRUE(server->Received<CS_EquipFumo>().empty());
+
+  server->RunCommand("grant 106:5,12:5000");
+  Frame(3);
+  Tap("EquipWindow/mainRoot/body/tabs/info");
+  Tap("EquipWindow/mainRoot/body/tabs/enchant");
+  Advance(3s);
+  Tap(page.node->Find("slots")->GetAllInChildren<FumoAttrUI>().at(1)->node);
+  Tap(enchant);
+  Advance(2s);
+  ASSERT_EQ(server->Received<CS_EquipFumo>().size(), 1u);
+  EXPECT_EQ(server->Received<CS_EquipFumo>().front()->Pos, 2);
+  const auto fumos = Items().GetItemBaseByModelID(3001002)->PropsFumo();
+  ASSERT_TRUE(fumos.Find(2) && *fumos.Find(2));
+  EXPECT_EQ(window->magicPanel->SelectedPos(), 2);
+  EXPECT_TRUE(Shows("+20 (best 20)"));
+  Picture("EquipWindowEnchant");
 }
 
 }  // namespace

@@ -316,5 +316,46 @@ TEST_F(ItemManagerTest, HeroHeadsOfEveryItemIconShareOneCutMaterialOfThePool) {
   EXPECT_EQ(Items().itemMatPool->Count(), 1);
 }
 
+TEST_F(ItemManagerTest, ASocketOpensForItsCostTakesSwapsAndFusesAGemAndGivesItBack) {
+  constexpr int kRoughRuby = 1401001, kCutRuby = 1401002, kIronIngots = 106;
+  server->RunCommand("grant 3001002:1,1401001:4,106:1");
+  Frame(2);
+  const auto piece = [&] { return Items().GetItemBaseByModelID(kGreatSword); };
+  const auto socket = [&](int pos) -> int {
+    for (const auto& cell : piece()->itemData->Equip->Gems) {
+      if (cell->Pos == pos) return cell->ValId;
+    }
+    return -1;
+  };
+  const auto count = [&](int modelId) { return Items().GetItemNumByConfigId(modelId); };
+  ASSERT_TRUE(piece());
+
+  // Inlaying needs an open socket; opening a socket past the grade's number, or one already open, is refused.
+  EXPECT_FALSE(Await(Items().EquipGem(piece()->id, 1, Items().GetItemBaseByModelID(kRoughRuby)->id)));
+  EXPECT_FALSE(Await(Items().EquipGemHole(piece(), 3)));
+  EXPECT_TRUE(Await(Items().EquipGemHole(piece(), 1)));
+  Frame(2);
+  EXPECT_EQ(socket(1), 0);
+  EXPECT_EQ(count(kIronIngots), 0);
+  EXPECT_FALSE(Await(Items().EquipGemHole(piece(), 1)));
+  EXPECT_FALSE(Await(Items().EquipGemHole(piece(), 2)));  // too few ingots
+
+  EXPECT_TRUE(Await(Items().EquipGem(piece()->id, 1, Items().GetItemBaseByModelID(kRoughRuby)->id)));
+  Frame(2);
+  EXPECT_EQ(socket(1), kRoughRuby);
+  EXPECT_EQ(count(kRoughRuby), 3);
+
+  // Fusing in the socket spends two more of its kind; taking it out gives the new kind back.
+  EXPECT_TRUE(Await(Items().UpgradeGemInEquip(piece()->id, 1)));
+  Frame(2);
+  EXPECT_EQ(socket(1), kCutRuby);
+  EXPECT_EQ(count(kRoughRuby), 1);
+  EXPECT_TRUE(Await(Items().EquipGem(piece()->id, 1, 0)));
+  Frame(2);
+  EXPECT_EQ(socket(1), 0);
+  EXPECT_EQ(count(kCutRuby), 1);
+  EXPECT_FALSE(Await(Items().EquipGem(piece()->id, 1, 0)));
+}
+
 }  // namespace
 }  // namespace game

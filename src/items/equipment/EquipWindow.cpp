@@ -21,6 +21,7 @@
 #include "items/ItemManager.h"
 #include "items/blacksmith/BlackSmithManager.h"
 #include "items/equipment/EquipAttrNameAndNum.h"
+#include "items/equipment/EquipMagicPanel.h"
 #include "items/equipment/Hero2EquipView.h"
 #include "items/equipment/ItemSelelctWindow.h"
 #include "items/model/ItemBase.h"
@@ -54,7 +55,8 @@ COMPONENT(EquipStengthenPanel, Component,
           FIELDS(info, cost, able, unable, arrow, ConsumObj, stepButton, TipsTxtAll, TipsTxt, attMod, curStar,
                  nextStar),
           OPTIONAL(EffectWaitTime), ACTIONS(EquipQHUpLevel));
-COMPONENT(EquipWindow, WindowBase, FIELDS(infoPanel, lvPanel, strengthPanel, toggleGroup, leftBtnObj, rightBtnObj),
+COMPONENT(EquipWindow, WindowBase,
+          FIELDS(infoPanel, lvPanel, strengthPanel, magicPanel, toggleGroup, leftBtnObj, rightBtnObj),
           ACTIONS(OnLeftClick, OnRightClick, CloseWindow));
 
 namespace {
@@ -64,7 +66,7 @@ constexpr TextId kLevelLine{10460}, kNoMagic{11282}, kNoGem{11283}, kCannotChang
     kPastHeroes{11291}, kLevelUpShort{11292}, kEmptySlot{11248}, kCannotStrengthen{11295}, kStrengthTop{11296},
     kGradeTooLow{11297}, kStrengthShort{11298};
 constexpr float kTipShown = 0.6f, kTipFade = 1.2f;
-constexpr int kInfoPage = 0, kStrengthPage = 1, kLevelPage = 2;
+constexpr int kInfoPage = 0, kStrengthPage = 1, kLevelPage = 2, kMagicPage = 3;
 // Strengthening stops at this level.
 constexpr int kTopStrength = 9;
 
@@ -471,6 +473,7 @@ void EquipWindow::Show(int id) {
   rightBtnObj->SetActive(itemList.size() > 1);
   if (id == kLevelPage) return ShowLv();
   if (id == kStrengthPage) return ShowStrength();
+  if (id == kMagicPage) return ShowMagic();
   ShowInfo();
 }
 
@@ -535,9 +538,16 @@ void EquipWindow::ShowStrength() {
   strengthPanel->ShowData(itemBase);
 }
 
+void EquipWindow::ShowMagic() {
+  HideAll();
+  magicPanel->node->SetActive(true);
+  magicPanel->ShowData(itemBase);
+}
+
 void EquipWindow::HideAll() {
   infoPanel->node->SetActive(false);
   lvPanel->node->SetActive(false);
+  magicPanel->node->SetActive(false);
   strengthPanel->node->SetActive(false);
 }
 

@@ -16,6 +16,7 @@ class Text;
 namespace game {
 
 class EquipAttrNameAndNum;
+class EquipMagicPanel;
 class Hero;
 class Hero2EquipChangeShow;
 class ItemBase;
@@ -149,6 +150,7 @@ class EquipWindow : public WindowBase {
   Ref<EquipInfoPanel> infoPanel;
   Ref<EquipLvUpPanel> lvPanel;
   Ref<EquipStengthenPanel> strengthPanel;
+  Ref<EquipMagicPanel> magicPanel;
   Ref<UIToggleGroup> toggleGroup;
   Ref<Node> leftBtnObj, rightBtnObj;
   int32_t pageIndex = 0;
@@ -171,6 +173,7 @@ class EquipWindow : public WindowBase {
   void ShowInfo();
   void ShowLv();
   void ShowStrength();
+  void ShowMagic();
   void HideAll();
   int PositionOfShown() const;
 

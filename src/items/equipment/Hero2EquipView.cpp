@@ -45,7 +45,7 @@ COMPONENT(Hero2EquipChangeShow, Component, FIELDS(itemMod),
 COMPONENT(Hero2EquipUiitem, Component, FIELDS(Pos, Equips, AddObg, BgObg), OPTIONAL(selectBg), ACTIONS(OnClick));
 COMPONENT(Hero2EquipView, Component,
           FIELDS(EquipUiitems, ColorDesTxt, RedPoint, equipUpShow, OneKeyDress, OneKeyDisDress),
-          OPTIONAL(EquipAttrNameAndNums, Win), ACTIONS(OnOneKeyDress, OnOneKeyDisDress));
+          OPTIONAL(EquipAttrNameAndNums, Win), ACTIONS(OnOneKeyDress, OnOneKeyDisDress, OnAllHeroes));
 
 namespace {
 
@@ -135,7 +135,10 @@ void Hero2EquipUiitem::Show(Ptr<Hero> hero) {
   if (equip) {
     ShowIf(AddObg, false);
     ItemShowControler::GetNewItemShowControler(equip->id, false)->SetItemUUID(equip->id)->ShowItemToView(*Equips);
-    onClickAction = [item = equip, hero] { UIUtils::OpenEquipWindow(item, hero); };
+    onClickAction = [this, item = equip, hero] {
+      if (OnPick) return OnPick(Pos);
+      UIUtils::OpenEquipWindow(item, hero);
+    };
     return;
   }
   List<Ptr<ItemBase>> candidates;
@@ -158,6 +161,8 @@ void Hero2EquipUiitem::OnClick() {
 }
 
 // ---- The page ----
+
+void Hero2EquipView::OnAllHeroes() { UIManager::Instance().OpenWindowReturnWin("HeroEquipWindow", kPopUp); }
 
 void Hero2EquipView::OnEnable() { Items().OnItemChangeAction.Add(this, &Hero2EquipView::OnItemChange); }
 

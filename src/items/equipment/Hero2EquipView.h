@@ -74,6 +74,8 @@ class Hero2EquipUiitem : public Component {
   Ref<Node> selectBg;
   Ref<Hero2EquipView> EquipView;
   Ptr<ItemBase> equip;
+  /// When set, a tap on a worn piece chooses this position instead of opening the piece.
+  Callback<void(int32_t)> OnPick;
 
   void Show(Ptr<Hero> hero);
   void OnClick();
@@ -101,6 +103,8 @@ class Hero2EquipView : public Component {
   void OnItemChange();
   void OnOneKeyDress();
   void OnOneKeyDisDress();
+  /// Every hero's equipment in one window.
+  void OnAllHeroes();
   List<Ptr<ItemBase>> GetCanChangeItems() const;
   void ShowEquipAnimation(const HeroInfoOne& before, const HeroInfoOne& after, bool add);
   void SetMask(bool on);
