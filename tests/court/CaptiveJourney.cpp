@@ -55,6 +55,7 @@ TEST_F(CaptiveJourney, RansomIsOfferedAtTheHighestPriceAndWithdrawn) {
   EXPECT_EQ(prison->PrisonerMaxText->Value(), "3/5");
   EXPECT_TRUE(prison->NotEmpty->ActiveSelf());
   EXPECT_EQ(prison->SelectedHero(), prison->HeroList().front());
+  for (int row = 0; row < 3; ++row) EXPECT_TRUE(prison->LeftListView->ContentAt(row)) << "row " << row << " shows";
   EXPECT_TRUE(prison->OrderGroup->ActiveSelf());
   EXPECT_EQ(prison->HeroPlayerNameText->Value(), "Aldric Thorne");
   EXPECT_TRUE(Shows("5:59:5")) << "the escape count-down runs: " << AllTexts();

@@ -144,6 +144,7 @@ void CaptiveWindow::OnDestroy() {
 
 void CaptiveWindow::DoEnable() {
   WindowBase::DoEnable();
+  listHeight_ = 0;
   _cutHeadCountDown.OnValueChanged.Add(this, &CaptiveWindow::ShowCutHead);
   _loadingHeroModel.OnValueChanged.Add(this, &CaptiveWindow::ShowLoading);
   if (const auto manager = Manager()) manager->Tell(MesListener::Of(this, true), this);
@@ -157,6 +158,12 @@ void CaptiveWindow::DoDisable() {
 }
 
 void CaptiveWindow::OnUpdate() {
+  // The first list comes while the window opens, before the list has its size: the rows are realised again once it
+  // has.
+  if (const float height = LeftListView->GetClipRect().height; height != listHeight_ && LeftListView->Inited()) {
+    listHeight_ = height;
+    LeftListView->RefreshAllItems();
+  }
   if (_selectedHero && _selectedHero->CaptiveDataEntity &&
       _selectedHero->CaptiveDataEntity->CaptiveData->State == CaptiveState::CtCutHead) {
     _cutHeadCountDown.SetValue(GetCutHeadCountDown(*_selectedHero->CaptiveDataEntity));

@@ -126,6 +126,8 @@ class CaptiveWindow : public WindowBase, public ISimActor {
   BindableProperty<int> _cutHeadCountDown;
   /// Counts the figure loads: only the newest one lifts the loading mark.
   int loadGeneration_ = 0;
+  /// The list's height when its rows were last realised: the first list comes before the list has its size.
+  float listHeight_ = 0;
   Ref<Node> stage_;
 };
 
