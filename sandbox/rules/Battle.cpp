@@ -139,10 +139,7 @@ void GmBattle(Player& player, const List<std::string>& arguments) {
 
 // "battlerecord <name>": a sample battle kept as a record of that name, without being watched.
 void GmRecord(Player& player, const List<std::string>& arguments) {
-  if (arguments.empty()) return;
-  auto initData = LayOutBattle(SampleArmies(player), 90, 100, 60);
-  auto record = SimulateBattle(initData, 1, OnlyRow<BattleConfigDefine>().TickTime, 7);
-  BattlesOf(player).records[arguments[0]] = record;
+  if (!arguments.empty()) KeepRecord(player, arguments[0]);
 }
 
 // "lookrecord <name>": the server offers a kept record for watching.
@@ -159,6 +156,11 @@ void AtLogin(Player& player) {
 }
 
 }  // namespace
+
+void KeepRecord(Player& player, const std::string& name) {
+  auto initData = LayOutBattle(SampleArmies(player), 90, 100, 60);
+  BattlesOf(player).records[name] = SimulateBattle(initData, 1, OnlyRow<BattleConfigDefine>().TickTime, 7);
+}
 
 std::vector<SimSide> SampleArmies(Player& player) {
   const auto skillOf = [](int hero) { return RowById<HeroDefine>(hero).Skill; };

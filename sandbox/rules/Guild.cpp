@@ -1,7 +1,11 @@
-// Guilds: a few guilds of other lords to browse and apply to, founding one's own guild (for its price), its main data,
-// members, help requests and sciences, and leaving it. The player's guild holds the player alone.
+// Guilds: a few guilds of other lords to browse and apply to (one admits at once, another after a while), founding
+// one's own guild (for its price) with stand-in members and applicants, its main data, members, duties, applications
+// and join settings, its log, sciences with donations and research, help requests, and leaving it or being removed.
 
+#include "config/guild/Guild.h"
+#include "common/text/Parse.h"
 #include "config/app/Global.h"
+#include "protocol/city/Buildings.h"
 #include "protocol/guild/Activities.h"
 #include "protocol/guild/Fortress.h"
 #include "protocol/guild/Membership.h"
@@ -11,48 +15,183 @@ namespace sandbox {
 namespace {
 
 constexpr int kPageSize = 3;
+constexpr int kHistoryPage = 4;
 constexpr int32_t kLeader = 1;
+constexpr int32_t kDeputy = 2;
+constexpr int32_t kMember = 8;
 constexpr int64_t kOwnGuildIdBase = 900000;
+constexpr int64_t kStandInIdBase = 7000;
+constexpr int32_t kDonationsPerDay = 10;
+constexpr int32_t kNormalPoints = 100, kGoldPoints = 300;
+// The lines of the guild's log.
+constexpr int32_t kJoinedLine = 20301, kLeftLine = 20302, kAppointedLine = 20303, kRoseLine = 22001,
+                  kResearchLine = 22002;
 
 struct OtherGuild {
   const char* name;
   const char* tag;
   int32_t level;
   int64_t power;
+  int32_t autoJoin;
 };
 
+// The second admits whoever applies; the first admits an applicant when the "accept" command says so.
 constexpr OtherGuild kOthers[] = {
-    {"Iron Wardens", "IRW", 5, 2'400'000}, {"Oak and Ember", "OAK", 4, 1'650'000},
-    {"River Lances", "RVL", 4, 1'200'000}, {"Silver Hawks", "SHK", 3, 820'000},
-    {"Stone Keepers", "STK", 2, 410'000},  {"Amber Vale", "AMV", 2, 260'000},
-    {"Northwatch", "NTW", 1, 90'000},
+    {"Iron Wardens", "IRW", 5, 2'400'000, 0}, {"Oak and Ember", "OAE", 4, 1'650'000, 1},
+    {"River Lances", "RVL", 4, 1'200'000, 0}, {"Silver Hawks", "SHK", 3, 820'000, 0},
+    {"Stone Keepers", "STK", 2, 410'000, 0},  {"Amber Vale", "AMV", 2, 260'000, 0},
+    {"Northwatch", "NTW", 1, 90'000, 0},
 };
+constexpr int64_t kFirstOtherId = 100;
+
+struct StandIn {
+  const char* name;
+  int32_t duty;
+  int32_t power;
+  int32_t honor;
+};
+
+constexpr StandIn kStandIns[] = {
+    {"Aldric Vane", kDeputy, 412'000, 320},
+    {"Brenna Holt", 3, 268'000, 210},
+    {"Cedric Marsh", kMember, 154'000, 95},
+    {"Dara Quill", kMember, 98'000, 40},
+};
+
+constexpr StandIn kApplicants[] = {
+    {"Edwin Rook", kMember, 76'000, 0}, {"Fenna Lark", kMember, 52'000, 0}, {"Gareth Stone", kMember, 31'000, 0}};
 
 struct GuildState {
   List<int64_t> applied;
-  SAVED(applied);
+  int32_t donations = 0;
+  int32_t helpAsks = 0;
+  List<int32_t> ownHelpBuildings;
+  SAVED(applied, donations, helpAsks, ownHelpBuildings);
 };
+
+GuildState& Guild(Player& player) { return player.State<GuildState>(); }
+
+// The player's own guild and its lists; empty without one.
+SC_GangMain& Own(Player& player) { return player.State<SC_GangMain>(); }
+SC_GangUnits& Members(Player& player) { return player.State<SC_GangUnits>(); }
+SC_GangApplyList& Applicants(Player& player) { return player.State<SC_GangApplyList>(); }
+SC_GangJoinLimit& Limits(Player& player) { return player.State<SC_GangJoinLimit>(); }
+SC_GangHistory& Log(Player& player) { return player.State<SC_GangHistory>(); }
+SC_GangScience& Sciences(Player& player) { return player.State<SC_GangScience>(); }
+bool HasGuild(Player& player) { return player.Data().GangId > 0 && Own(player).Gang; }
 
 Ptr<GangBaseSideInfo> Side(Player& player, int index) {
   const OtherGuild& guild = kOthers[index];
-  const int64_t id = 100 + index;
-  return New<GangBaseSideInfo>(
-      GangBaseSideInfo{.GangId = id,
-                       .Level = guild.level,
-                       .Flag = New<FlagData>(FlagData{.Colour = 1001 + index % 3, .Picture = 2001, .Style = 3001}),
-                       .Name = guild.name,
-                       .NameSimple = guild.tag,
-                       .AllPower = guild.power,
-                       .UnitCurr = 10 + index * 3,
-                       .UnitMax = 50,
-                       .HeadName = "Lord of " + std::string(guild.tag),
-                       .State = player.State<GuildState>().applied.Contains(id) ? 1 : 0,
-                       .NoticeSide = "Steadfast lords wanted. Help is given, help is asked."});
+  const int64_t id = kFirstOtherId + index;
+  return New<GangBaseSideInfo>(GangBaseSideInfo{
+      .GangId = id,
+      .Level = guild.level,
+      .Flag =
+          New<FlagData>(FlagData{.Colour = 1001 + index % 5, .Picture = 2001 + index % 4, .Style = 3001 + index % 3}),
+      .Name = guild.name,
+      .NameSimple = guild.tag,
+      .LimitLv = guild.level * 2,
+      .LimitPower = static_cast<int32_t>(guild.power / 100),
+      .AllPower = guild.power,
+      .UnitCurr = index == 3 ? 50 : 10 + index * 3,
+      .UnitMax = 50,
+      .HeadName = "Lord of " + std::string(guild.tag),
+      .State = Guild(player).applied.Contains(id) ? 1 : 0,
+      .NoticeSide = "Steadfast lords wanted. Help is given, help is asked.",
+      .AutoJoin = guild.autoJoin});
 }
 
-// The player's own guild; none without one.
-SC_GangMain& Own(Player& player) { return player.State<SC_GangMain>(); }
-bool HasGuild(Player& player) { return player.Data().GangId > 0 && Own(player).Gang; }
+void Note(Player& player, int32_t line, List<std::string> arguments) {
+  Log(player).History.insert(Log(player).History.begin(),
+                             New<GangHistory>(GangHistory{.Id = line, .Time = Now(), .Parm = std::move(arguments)}));
+}
+
+void PushOwn(Player& player) {
+  player.Send(Own(player));
+  player.Send(SC_GangActiveInfo{.GangId = player.Data().GangId, .Duty = Own(player).Duty});
+}
+
+Ptr<GangUnitMsg> Unit(int64_t id, const StandIn& who, int index) {
+  return New<GangUnitMsg>(GangUnitMsg{.PlayerId = id,
+                                      .Name = who.name,
+                                      .WeekHonor = who.honor,
+                                      .WeekFeats = who.honor / 2,
+                                      .Power = who.power,
+                                      .LastTime = Now() - (index + 1) * 3 * 60 * kMinute,
+                                      .Duty = who.duty,
+                                      .Head = "RandomHead"});
+}
+
+// The guild the player now belongs to, with its stand-in members and, for a founder, applicants waiting.
+void Enter(Player& player, SC_GangMain main, bool founded) {
+  PlayerData& data = player.Data();
+  data.GangId = main.Gang->GangId;
+  data.GangName = main.Gang->Name;
+  Own(player) = std::move(main);
+  Guild(player).applied.clear();
+  Guild(player).donations = 0;
+  SC_GangUnits& members = Members(player) = {};
+  members.Units.push_back(New<GangUnitMsg>(GangUnitMsg{.PlayerId = data.Id,
+                                                       .Name = data.Name,
+                                                       .Power = static_cast<int32_t>(data.Power),
+                                                       .LastTime = Now(),
+                                                       .Duty = Own(player).Duty,
+                                                       .Head = "RandomHead"}));
+  for (int i = 0; i < std::ssize(kStandIns); ++i) {
+    StandIn who = kStandIns[i];
+    if (!founded && who.duty == kDeputy) who.duty = kLeader;  // a joined guild has a leader of its own
+    members.Units.push_back(Unit(kStandInIdBase + i, who, i));
+  }
+  Own(player).Gang->UnitCurr = static_cast<int32_t>(members.Units.size());
+  Applicants(player) = {};
+  if (founded) {
+    for (int i = 0; i < std::ssize(kApplicants); ++i) {
+      const StandIn& who = kApplicants[i];
+      Applicants(player).Infos.push_back(New<GangApplyList>(
+          GangApplyList{.PlayerId = kStandInIdBase + 100 + i, .Power = who.power, .Level = 5 + i, .Name = who.name}));
+    }
+  }
+  Limits(player) = {.Level = 1, .Power = 0, .AutoJion = 0, .NoticeSide = Own(player).Gang->Notice};
+  Log(player) = {};
+  Note(player, kJoinedLine, {data.Name});
+  Note(player, kRoseLine, {"1"});
+  Sciences(player) = {};
+  PushOwn(player);
+  player.Send(SC_GangJoinSuccess{});
+}
+
+void Leave(Player& player) {
+  player.Data().GangId = 0;
+  player.Data().GangName.clear();
+  Own(player) = {};
+  Members(player) = {};
+  Applicants(player) = {};
+  Guild(player).helpAsks = 0;
+  Guild(player).ownHelpBuildings.clear();
+}
+
+SC_GangMain JoinedGuild(Player& player, int index) {
+  const Ptr<GangBaseSideInfo> side = Side(player, index);
+  return SC_GangMain{.Gang = New<GangBaseInfo>(GangBaseInfo{.GangId = side->GangId,
+                                                            .Level = side->Level,
+                                                            .Flag = side->Flag,
+                                                            .Name = side->Name,
+                                                            .NameSimple = side->NameSimple,
+                                                            .Notice = "Muster at the river ford each evening.",
+                                                            .AllPower = side->AllPower,
+                                                            .UnitMax = side->UnitMax,
+                                                            .HeadId = kStandInIdBase,
+                                                            .HeadName = kStandIns[0].name}),
+                     .CurrExp = 1200,
+                     .Duty = kMember,
+                     .CityNum = 1};
+}
+
+Ptr<GangUnitMsg> FindMember(Player& player, int64_t id) {
+  return Members(player).Units.Find([&](const Ptr<GangUnitMsg>& unit) { return unit && unit->PlayerId == id; });
+}
+
+// ---- Browsing and joining
 
 SC_GangAllJoin Guilds(Player& player, const CS_GangAllJoin& request) {
   SC_GangAllJoin page;
@@ -65,86 +204,368 @@ SC_GangAllJoin Guilds(Player& player, const CS_GangAllJoin& request) {
 }
 
 bool Apply(Player& player, const CS_GangApplyJoin& request) {
-  if (HasGuild(player) || request.GangId < 100 || request.GangId >= 100 + std::ssize(kOthers)) return false;
-  auto& applied = player.State<GuildState>().applied;
+  const int64_t index = request.GangId - kFirstOtherId;
+  if (HasGuild(player) || index < 0 || index >= std::ssize(kOthers)) return false;
+  auto& applied = Guild(player).applied;
   if (request.Oper == 2) return std::erase(applied, request.GangId) > 0;
+  if (kOthers[index].autoJoin == 1) {
+    Enter(player, JoinedGuild(player, static_cast<int>(index)), false);
+    return true;
+  }
   if (!applied.Contains(request.GangId)) applied.push_back(request.GangId);
-  player.Send(SC_GangAllJoinOne{.Gang = Side(player, static_cast<int>(request.GangId - 100))});
+  player.Send(SC_GangAllJoinOne{.Gang = Side(player, static_cast<int>(index))});
   return true;
 }
 
-void PushOwn(Player& player) {
-  player.Send(Own(player));
-  player.Send(SC_GangActiveInfo{.GangId = player.Data().GangId, .Duty = Own(player).Duty});
+// Applies to every guild that has room and asks for approval.
+SC_GangApplyFast ApplyToMany(Player& player, const CS_GangApplyFast&) {
+  if (HasGuild(player)) return {.State = 0};
+  for (int i = 0; i < std::ssize(kOthers); ++i) {
+    const Ptr<GangBaseSideInfo> side = Side(player, i);
+    if (side->AutoJoin == 1 || side->UnitCurr >= side->UnitMax || side->State == 1) continue;
+    Guild(player).applied.push_back(side->GangId);
+    player.Send(SC_GangAllJoinOne{.Gang = Side(player, i)});
+  }
+  return {.State = 1};
 }
 
 bool Create(Player& player, const CS_GangCreate& request) {
   if (HasGuild(player) || request.Name.empty() || request.NameSimple.empty()) return false;
   if (!player.Charge(Goods(OnlyRow<GlobalConfigDefine>().CreateGang))) return false;
-  PlayerData& data = player.Data();
-  data.GangId = kOwnGuildIdBase + data.Id % 100000;
-  data.GangName = request.Name;
-  Own(player) = SC_GangMain{.Gang = New<GangBaseInfo>(GangBaseInfo{.GangId = data.GangId,
-                                                                   .Level = 1,
-                                                                   .Flag = request.Flag,
-                                                                   .Name = request.Name,
-                                                                   .NameSimple = request.NameSimple,
-                                                                   .Notice = request.NoticeSide,
-                                                                   .UnitCurr = 1,
-                                                                   .UnitMax = 30,
-                                                                   .HeadId = data.Id,
-                                                                   .HeadName = data.Name}),
-                            .Duty = kLeader};
-  player.State<GuildState>().applied.clear();
-  PushOwn(player);
-  player.Send(SC_GangJoinSuccess{});
+  const PlayerData& data = player.Data();
+  Enter(player,
+        SC_GangMain{.Gang = New<GangBaseInfo>(GangBaseInfo{.GangId = kOwnGuildIdBase + data.Id % 100000,
+                                                           .Level = 1,
+                                                           .Flag = request.Flag,
+                                                           .Name = request.Name,
+                                                           .NameSimple = request.NameSimple,
+                                                           .Notice = request.NoticeSide,
+                                                           .AllPower = data.Power,
+                                                           .UnitMax = 30,
+                                                           .HeadId = data.Id,
+                                                           .HeadName = data.Name}),
+                    .CurrExp = 1200,
+                    .Duty = kLeader},
+        true);
   return true;
 }
 
+// "accept": the first guild applied to that asks for approval admits the player.
+void Accept(Player& player, const List<std::string>&) {
+  for (const int64_t id : Guild(player).applied) {
+    const int64_t index = id - kFirstOtherId;
+    if (HasGuild(player) || index < 0 || index >= std::ssize(kOthers)) continue;
+    Enter(player, JoinedGuild(player, static_cast<int>(index)), false);
+    return;
+  }
+}
+
+// "kick": the guild's officers remove the player.
+void Kick(Player& player, const List<std::string>&) {
+  if (!HasGuild(player)) return;
+  Leave(player);
+  player.Send(SC_GangActiveInfo{});
+  player.Send(SC_GangBeKick{});
+}
+
+// ---- The own guild
+
 SC_GangMain Main(Player& player, const CS_GangMain&) { return HasGuild(player) ? Own(player) : SC_GangMain{}; }
 
-SC_GangUnits Members(Player& player, const CS_GangUnits&) {
-  SC_GangUnits units{.NextRefTime = Now() + 10 * 60 * kSecond};
-  if (!HasGuild(player)) return units;
-  const PlayerData& data = player.Data();
-  units.Units.push_back(New<GangUnitMsg>(GangUnitMsg{
-      .PlayerId = data.Id, .Name = data.Name, .LastTime = Now(), .Duty = Own(player).Duty, .Head = "RandomHead"}));
+SC_GangMain LevelUp(Player& player, const CS_GangLvUp&) {
+  if (!HasGuild(player) || Own(player).Duty != kLeader) return Own(player);
+  SC_GangMain& main = Own(player);
+  const Ptr<GangLvDefine> level = FindRow(&GangLvDefine::Lv, main.Gang->Level);
+  const Ptr<GangLvDefine> next = FindRow(&GangLvDefine::Lv, main.Gang->Level + 1);
+  if (!level || !next || main.CurrExp < level->UpExp) return main;
+  main.CurrExp -= level->UpExp;
+  ++main.Gang->Level;
+  main.Gang->UnitMax = next->UnitMax;
+  Note(player, kRoseLine, {std::to_string(main.Gang->Level)});
+  return main;
+}
+
+bool ModifyFlag(Player& player, const CS_GangModifyFalg& request) {
+  if (!HasGuild(player) || !request.Flag) return false;
+  Own(player).Gang->Flag = request.Flag;
+  return true;
+}
+
+bool ModifyNotice(Player& player, const CS_GangModifyNotice& request) {
+  if (!HasGuild(player) || request.Notice.empty()) return false;
+  Own(player).Gang->Notice = request.Notice;
+  return true;
+}
+
+SC_GangUnits MemberList(Player& player, const CS_GangUnits&) {
+  SC_GangUnits units = Members(player);
+  units.NextRefTime = Now() + 10 * kMinute;
   return units;
+}
+
+SC_GangUnitInfo MemberInfo(Player& player, const CS_GangUnitInfo& request) {
+  const Ptr<GangUnitMsg> unit = FindMember(player, request.PlayerId);
+  if (!unit) return {};
+  const int32_t offset = static_cast<int32_t>(request.PlayerId % 97);
+  return {.Usal = unit,
+          .CurrHonor = unit->WeekHonor * 3,
+          .CurrFeats = unit->WeekFeats * 3,
+          .HallLv = 6 + offset % 9,
+          .X = 120 + offset,
+          .Y = 200 - offset,
+          .Kill = unit->Power / 900,
+          .OccupyCity = offset % 3,
+          .HeadIcon = unit->Head,
+          .VIP = offset % 6,
+          .Level = 10 + offset % 20};
 }
 
 bool Quit(Player& player, const CS_GangQuit&) {
   if (!HasGuild(player)) return false;
-  player.Data().GangId = 0;
-  player.Data().GangName.clear();
-  Own(player) = {};
+  Leave(player);
   player.Send(SC_GangActiveInfo{});
   return true;
 }
 
-SC_GangHelpInfo HelpInfo(Player&, const CS_GangHelpInfo&) { return {}; }
-SC_GangScience Sciences(Player&, const CS_GangScience&) { return {}; }
-SC_GangApplyList Applications(Player&, const CS_GangApplyList&) { return {}; }
+bool RemoveMember(Player& player, const CS_GangKick& request) {
+  const Ptr<GangUnitMsg> unit = FindMember(player, request.PlayerId);
+  if (!HasGuild(player) || !unit || request.PlayerId == player.Data().Id) return false;
+  std::erase(Members(player).Units, unit);
+  --Own(player).Gang->UnitCurr;
+  Note(player, kLeftLine, {unit->Name});
+  return true;
+}
+
+bool HandOver(Player& player, const CS_GangLeaveWork& request) {
+  const Ptr<GangUnitMsg> unit = FindMember(player, request.PlayerId);
+  if (!HasGuild(player) || !unit || Own(player).Duty != kLeader) return false;
+  unit->Duty = kLeader;
+  if (const Ptr<GangUnitMsg> own = FindMember(player, player.Data().Id)) own->Duty = kMember;
+  Own(player).Duty = kMember;
+  Own(player).Gang->HeadId = unit->PlayerId;
+  Own(player).Gang->HeadName = unit->Name;
+  PushOwn(player);
+  return true;
+}
+
+bool GiveDuty(Player& player, const CS_GangDutyGive& request) {
+  const Ptr<GangUnitMsg> unit = FindMember(player, request.PlayerId);
+  const Ptr<GangDutyDefine> duty = FindRow(&GangDutyDefine::Id, request.Duty);
+  if (!HasGuild(player) || !unit || !duty || request.Duty == kLeader || Own(player).Gang->Level < duty->OpenLv) {
+    return false;
+  }
+  unit->Duty = request.Duty;
+  Note(player, kAppointedLine, {unit->Name, player.Data().Name});
+  return true;
+}
+
+SC_GangHistory History(Player& player, const CS_GangHistory& request) {
+  const List<Ptr<GangHistory>>& lines = Log(player).History;
+  const int count = static_cast<int>(lines.size());
+  const int first = std::clamp(request.Idx, 0, count);
+  SC_GangHistory page{.LastIdx = std::min(first + kHistoryPage, count)};
+  for (int i = first; i < page.LastIdx; ++i) page.History.push_back(lines[i]);
+  page.End = page.LastIdx >= count ? 1 : 0;
+  return page;
+}
+
+// ---- Applications and join settings
+
+SC_GangApplyList Applications(Player& player, const CS_GangApplyList&) { return Applicants(player); }
+
+bool AnswerApplication(Player& player, const CS_GangApplyOper& request) {
+  auto& infos = Applicants(player).Infos;
+  const Ptr<GangApplyList> application =
+      infos.Find([&](const Ptr<GangApplyList>& entry) { return entry && entry->PlayerId == request.PlayerId; });
+  if (!HasGuild(player) || !application) return false;
+  std::erase(infos, application);
+  if (request.Oper == 2) {
+    Members(player).Units.push_back(New<GangUnitMsg>(GangUnitMsg{.PlayerId = application->PlayerId,
+                                                                 .Name = application->Name,
+                                                                 .Power = application->Power,
+                                                                 .LastTime = Now(),
+                                                                 .Duty = kMember,
+                                                                 .Head = "RandomHead"}));
+    ++Own(player).Gang->UnitCurr;
+    Note(player, kJoinedLine, {application->Name});
+  }
+  return true;
+}
+
+// The one-key refusal, whose wire name says otherwise.
+bool RefuseAll(Player& player, const CS_GangAgreeFast&) {
+  if (!HasGuild(player)) return false;
+  Applicants(player) = {};
+  player.Send(SC_GangApplyList{});
+  return true;
+}
+
+SC_GangJoinLimit JoinLimit(Player& player, const CS_GangJoinLimit& request) {
+  if (request.Level >= 0 && HasGuild(player)) {
+    Limits(player) = {
+        .Level = request.Level, .Power = request.Power, .AutoJion = request.AutoJion, .NoticeSide = request.NoticeSide};
+  }
+  return Limits(player);
+}
+
+// ---- Sciences
+
+Ptr<GangScience> Science(Player& player, int32_t id) {
+  auto& sciences = Sciences(player).Sciences;
+  if (const Ptr<GangScience> held = sciences.Find([&](const Ptr<GangScience>& s) { return s && s->Id == id; })) {
+    return held;
+  }
+  if (!FindRow(&GangScienceDefine::Id, id)) return nullptr;
+  sciences.push_back(New<GangScience>(GangScience{.Id = id}));
+  return sciences.back();
+}
+
+SC_GangScience ScienceList(Player& player, const CS_GangScience&) {
+  SC_GangScience reply{.JxNum = Guild(player).donations, .JxMax = kDonationsPerDay};
+  if (!HasGuild(player)) return reply;
+  for (const Ptr<GangScienceDefine>& row : Rows<GangScienceDefine>())
+    reply.Sciences.push_back(Science(player, row->Id));
+  return reply;
+}
+
+SC_GangScienceOne ScienceReply(Player& player, const Ptr<GangScience>& science) {
+  return {.JxNum = Guild(player).donations, .JxMax = kDonationsPerDay, .Science = science};
+}
+
+SC_GangScienceOne Donate(Player& player, const CS_GangScienceJx& request) {
+  const Ptr<GangScienceDefine> row = FindRow(&GangScienceDefine::Id, request.Id);
+  const Ptr<GangScience> science = HasGuild(player) ? Science(player, request.Id) : nullptr;
+  if (!row || !science || Guild(player).donations >= kDonationsPerDay || science->EndTime != 0) {
+    return ScienceReply(player, science);
+  }
+  const bool gold = request.Type == 2;
+  if (!player.Charge(Goods(gold ? row->Donate2 : row->Donate))) return ScienceReply(player, science);
+  player.Grant(Goods(gold ? row->Award2 : row->Award));
+  science->CurrJifen += gold ? kGoldPoints : kNormalPoints;
+  ++Guild(player).donations;
+  return ScienceReply(player, science);
+}
+
+SC_GangScienceOne Learn(Player& player, const CS_GangScienceLearn& request) {
+  const Ptr<GangScience> science = HasGuild(player) ? Science(player, request.Id) : nullptr;
+  if (!science) return {};
+  const Ptr<GangScienceLvDefine> next = FindRow<GangScienceLvDefine>(
+      [&](const GangScienceLvDefine& level) { return level.Id == science->Id && level.Lv == science->Lv + 1; });
+  const Ptr<GangDutyDefine> duty = FindRow(&GangDutyDefine::Id, Own(player).Duty);
+  if (!next || !duty || duty->UpLevel != 1 || science->EndTime != 0 || science->CurrJifen < next->NeedJifen) {
+    return ScienceReply(player, science);
+  }
+  science->CurrJifen -= next->NeedJifen;
+  science->EndTime = Now() + next->NeedTime * kSecond;
+  player.StartTimer("guildScience", science->Id, science->EndTime);
+  return ScienceReply(player, science);
+}
+
+void ResearchEnds(Player& player, int64_t id) {
+  const Ptr<GangScience> science = HasGuild(player) ? Science(player, static_cast<int32_t>(id)) : nullptr;
+  if (!science) return;
+  ++science->Lv;
+  science->EndTime = 0;
+  Note(player, kResearchLine, {player.Data().Name});
+  player.Send(ScienceReply(player, science));
+}
+
+// ---- Help
+
+// "helpasks 3": three members of the player's guild ask for help.
+void AskForHelp(Player& player, const List<std::string>& arguments) {
+  if (arguments.size() != 1) throw ArgumentError("helpasks COUNT");
+  Guild(player).helpAsks = game::ParseInt(arguments[0]);
+  player.Send(SC_GangHelpSize{.Num = Guild(player).helpAsks});
+}
+
+SC_GangHelpInfo HelpInfo(Player& player, const CS_GangHelpInfo&) {
+  SC_GangHelpInfo info{.CurrHonor = 120, .MaxHonor = 500};
+  if (!HasGuild(player)) return info;
+  for (int i = 0; i < Guild(player).helpAsks; ++i) {
+    const StandIn& who = kStandIns[i % std::ssize(kStandIns)];
+    info.OtherInfo.push_back(New<GangHelpBeInfo>(GangHelpBeInfo{.PlayerId = kStandInIdBase + i % std::ssize(kStandIns),
+                                                                .Type = 1,
+                                                                .Id = 1001 + i,
+                                                                .Level = 4 + i,
+                                                                .PlayerName = who.name,
+                                                                .Name = i % 2 == 0 ? "Town Hall" : "Granary",
+                                                                .CurrNum = i,
+                                                                .MaxNum = 5}));
+  }
+  for (const int32_t land : Guild(player).ownHelpBuildings) {
+    info.MyInfo.push_back(New<GangHelpBeInfo>(GangHelpBeInfo{.PlayerId = player.Data().Id,
+                                                             .Type = 1,
+                                                             .Id = land,
+                                                             .Level = 2,
+                                                             .PlayerName = player.Data().Name,
+                                                             .Name = "Barracks",
+                                                             .CurrNum = 0,
+                                                             .MaxNum = 5}));
+  }
+  return info;
+}
+
+// Oper 1 (the city's button) and 2 (the help window's) answer every request, 3 the one named.
+bool Help(Player& player, const CS_GangHelp& request) {
+  GuildState& guild = Guild(player);
+  if (player.Data().GangId <= 0 || guild.helpAsks <= 0 || request.Oper < 1 || request.Oper > 3) return false;
+  guild.helpAsks = request.Oper == 3 ? guild.helpAsks - 1 : 0;
+  player.Send(SC_GangHelpSize{.Num = guild.helpAsks});
+  return true;
+}
+
+// A building's running upgrade asks the guild for help.
+bool AskHelpForBuilding(Player& player, const CS_BuildGangHelp& request) {
+  GuildState& guild = Guild(player);
+  if (!HasGuild(player) || guild.ownHelpBuildings.Contains(request.Postion)) return false;
+  guild.ownHelpBuildings.push_back(request.Postion);
+  return true;
+}
+
 SC_GangHouse House(Player& player, const CS_GangHouse&) { return {.Salary = HasGuild(player) ? 1 : 0}; }
 
 void LogIn(Player& player) {
   if (!HasGuild(player)) return;
-  PushOwn(player);
-  player.Send(SC_GangHelpSize{});
+  player.Send(SC_GangActiveInfo{.GangId = player.Data().GangId, .Duty = Own(player).Duty});
+  player.Send(Own(player));
+  player.Send(House(player, {}));
+  player.Send(SC_GangHelpSize{.Num = Guild(player).helpAsks});
 }
 
 }  // namespace
 
 SANDBOX_RULES(Guild) {
   rules.OnLogin(LogIn);
+  rules.OnTimer("guildScience", ResearchEnds);
+  rules.OnCommand("accept", Accept);
+  rules.OnCommand("kick", Kick);
+  rules.OnCommand("helpasks", AskForHelp);
   rules.On(Guilds);
   rules.On(Apply);
+  rules.On(ApplyToMany);
   rules.On(Create);
   rules.On(Main);
-  rules.On(Members);
+  rules.On(LevelUp);
+  rules.On(ModifyFlag);
+  rules.On(ModifyNotice);
+  rules.On(MemberList);
+  rules.On(MemberInfo);
   rules.On(Quit);
-  rules.On(HelpInfo);
-  rules.On(Sciences);
+  rules.On(RemoveMember);
+  rules.On(HandOver);
+  rules.On(GiveDuty);
+  rules.On(History);
   rules.On(Applications);
+  rules.On(AnswerApplication);
+  rules.On(RefuseAll);
+  rules.On(JoinLimit);
+  rules.On(ScienceList);
+  rules.On(Donate);
+  rules.On(Learn);
+  rules.On(HelpInfo);
+  rules.On(Help);
+  rules.On(AskHelpForBuilding);
   rules.On(House);
 }
 

@@ -161,28 +161,6 @@ SC_AutoToolInfo ToolInfo(Player& player) {
   return reply;
 }
 
-// The guild members' requests for help that the player has not answered yet; helping answers them all.
-struct HelpAsks {
-  int32_t count = 0;
-  SAVED(count);
-};
-
-// "helpasks 3": three members of the player's guild ask for help.
-void AskForHelp(Player& player, const List<std::string>& arguments) {
-  if (arguments.size() != 1) throw ArgumentError("helpasks COUNT");
-  player.State<HelpAsks>().count = game::ParseInt(arguments[0]);
-  player.Send(SC_GangHelpSize{.Num = player.State<HelpAsks>().count});
-}
-
-constexpr int32_t kHelpAll = 1;
-
-bool Help(Player& player, const CS_GangHelp& request) {
-  if (request.Oper != kHelpAll || player.Data().GangId <= 0 || player.State<HelpAsks>().count <= 0) return false;
-  player.State<HelpAsks>().count = 0;
-  player.Send(SC_GangHelpSize{});
-  return true;
-}
-
 // The lucky entries of the last collection by hand, four at a time, and which of them were won.
 struct HarvestLuck {
   List<int32_t> items, counts, won;
@@ -239,8 +217,6 @@ SANDBOX_RULES(Hud) {
   rules.OnCreate(ShowProduction, Order::Late);
   rules.OnLogin(ShowProduction);
   rules.OnCommand("buff", SetBuff);
-  rules.OnCommand("helpasks", AskForHelp);
-  rules.On(Help);
   // A share to a social network only tells the server; no reward is tied to it.
   rules.Ignore<CS_ShareGame>();
 }

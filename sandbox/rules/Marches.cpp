@@ -9,10 +9,10 @@
 #include "config/worldmap/Map.h"
 #include "protocol/app/Session.h"
 #include "protocol/guild/Carts.h"
-#include "protocol/social/Mail.h"
 #include "protocol/worldmap/Escort.h"
 #include "protocol/worldmap/Marches.h"
 #include "protocol/worldmap/Scouting.h"
+#include "sandbox/rules/Reports.h"
 #include "sandbox/rules/WorldMap.h"
 
 namespace sandbox {
@@ -131,19 +131,6 @@ void TurnHome(Player& player, MarchOut& march) {
   Push(player, march);
 }
 
-void Report(Player& player, std::string title, std::string text) {
-  MailInfo mail{.From = "Your Marshal",
-                .Title = std::move(title),
-                .Content = std::move(text),
-                .MailType = MailType::System,
-                .ShowMail = 1};
-  mail.Eid = player.NewId();
-  mail.Time = Now();
-  const auto stored = New<MailInfo>(mail);
-  player.State<SC_MailList>().Mails.push_back(stored);
-  player.Send(SC_MailAdd{.Mails = {stored}});
-}
-
 void Arrive(Player& player, MarchOut& march) {
   switch (static_cast<TroopType>(march.troopType)) {
     case TroopType::ToGather:
@@ -155,9 +142,7 @@ void Arrive(Player& player, MarchOut& march) {
       return;
     case TroopType::ToMonster: {
       const auto row = FindRow(&MonsterModelDefine::Id, march.modelId);
-      Report(player, "Raiders routed",
-             fmt::format("Your army drove the raiders from ({},{}) and is bringing the spoils home.", march.endX,
-                         march.endY));
+      SendFightReport(player, row ? row->Type : kMonsterScene * 1000 + 1, march.endX, march.endY, "Raiders");
       if (row) {
         int& beaten = player.State<Marching>().beaten[row->Type];
         beaten = std::max(beaten, row->Level);
@@ -166,10 +151,12 @@ void Arrive(Player& player, MarchOut& march) {
       }
       break;
     }
-    case TroopType::ToSpyon:
-      Report(player, "Scouting report",
-             fmt::format("Our scouts looked over the target at ({},{}) and are riding back.", march.endX, march.endY));
+    case TroopType::ToSpyon: {
+      const auto target = ObjectAt(player, march.endX, march.endY);
+      SendScoutReport(player, target && !target->Name.empty() ? target->Name : LordName(march.targetId), march.endX,
+                      march.endY);
       break;
+    }
     default: break;
   }
   TurnHome(player, march);
@@ -180,7 +167,9 @@ void Home(Player& player, const MarchOut& march) {
     if (const auto row = FindRow(&ResourcesModelDefine::Id, march.modelId)) {
       // Food, wood, stone and iron are the resources 13 .. 16, as the points' kinds 13001 .. 13004.
       const int item = 13 + (row->Type - 13001);
-      player.Grant(item, static_cast<int64_t>(row->CaijiSpeed * 60 * kGatherTime / kMinute));
+      const auto amount = static_cast<int64_t>(row->CaijiSpeed * 60 * kGatherTime / kMinute);
+      player.Grant(item, amount);
+      SendGatherReport(player, row->Id, item, static_cast<int>(amount), march.endX, march.endY);
     }
   }
   player.Send(SC_PushArmyDel{.ArmyId = march.armyId, .RoleId = player.Data().Id});
@@ -317,6 +306,7 @@ void Equip(Player& player) { player.Grant(kRecallItem, 2); }
 SC_PushArmy Marches(Player& player) {
   SC_PushArmy all;
   for (const MarchOut& march : All(player)) all.Armys.push_back(Record(player, march));
+  for (auto& cart : TrackedCarts(player)) all.Armys.push_back(std::move(cart));
   return all;
 }
 
@@ -360,10 +350,9 @@ SANDBOX_RULES(Marches) {
   rules.On(Scout);
   rules.On(Where);
   rules.OnCommand("march", MarchCommand);
-  // No escort carts travel the stand-in map: a rob finds nothing and a look shows nothing.
-  rules.On([](Player&, const CS_Rob&) { return SC_Rob{.Result = 0}; });
+  // No guild carts travel the stand-in map: a rob finds nothing and a look shows nothing. Lords' own carts are
+  // the escort's (rules/Escort.cpp).
   rules.On([](Player&, const CS_RobGangCar&) { return SC_Rob{.Result = 0}; });
-  rules.On([](Player&, const CS_SeeCar&) { return SC_SeeCar{}; });
   rules.On([](Player&, const CS_SeeGangCar&) { return SC_SeeCar{}; });
   // Nobody invites the player to watch a march.
   rules.Ignore<CS_ArmyJoinMoive>();

@@ -393,8 +393,10 @@ Ptr<SC_ViewMoveOne> ObjectAt(Player& player, int x, int y) {
   }
   if (MonsterAt(x, y)) return MonsterRecord(x, y);
   if (ResourceAt(x, y)) return ResourceRecord(player, x, y);
-  return nullptr;
+  return RuinsAt(player, x, y);
 }
+
+bool FreeLand(int x, int y) { return Land::World().Free(x, y); }
 
 std::string LordName(int64_t id) {
   const int64_t place = id - kLordIds;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "protocol/worldmap/Marches.h"
 #include "protocol/worldmap/View.h"
 #include "sandbox/Rules.h"
 
@@ -12,6 +13,12 @@ inline constexpr int kPlayerCityScene = 10, kMonsterScene = 12, kResourceScene =
 // What stands on a tile as the player sees it: the own city, a stand-in lord's city, a band of raiders or a resource
 // point with whatever of the player's gathers there; none on an empty tile.
 Ptr<SC_ViewMoveOne> ObjectAt(Player& player, int x, int y);
+// Whether nothing of the land itself covers the tile.
+bool FreeLand(int x, int y);
+// The ruins site near the player's city when it stands on this tile (rules/Escort.cpp); none elsewhere.
+Ptr<SC_ViewMoveOne> RuinsAt(Player& player, int x, int y);
+// The carts of other lords that the player went to rob, as marches on the map (rules/Escort.cpp).
+List<Ptr<SC_PushArmyOne>> TrackedCarts(Player& player);
 // The name of the stand-in lord whose city has this id, empty for any other id.
 std::string LordName(int64_t id);
 

@@ -3,6 +3,8 @@
 #include "config/guild/Guild.h"
 #include "config/store/TableLoaderExtension.h"
 #include "guild/OwnPlayer.h"
+#include "guild/home/GangWindow.h"
+#include "guild/join/GangJoinWindow.h"
 #include "network/GameDocument.h"
 #include "network/SendMessageExtension.h"
 #include "player/rankings/RankRewards.h"
@@ -14,6 +16,7 @@
 #include "protocol/player/Player.h"
 #include "protocol/social/Mail.h"
 #include "social/chat/ChatManager.h"
+#include "ui/framework/UIManager.h"
 #include "ui/helpers/Dialogs.h"
 #include "ui/helpers/PlatformEvents.h"
 #include "ui/localisation/LanguageManager.h"
@@ -26,6 +29,8 @@ namespace {
 
 constexpr int kNoGuildLabel = 10455;
 constexpr int kKickedTip = 10456;
+constexpr TextId kGuildListFailed{10457};
+constexpr TextId kGuildMainFailed{10458};
 constexpr int32_t kSalaryClaimed = 2;
 
 template <class Reply>
@@ -192,6 +197,37 @@ Ptr<RankRewards> GangManager::GetGangBossRewards(int32_t bossId) {
   const Maybe<const GangBossDefine> row = ToGangBossDefine(bossId);
   if (!row) return nullptr;
   return gangBossRewards.Set(bossId, New<RankRewards>(row->Awards));
+}
+
+// ---- Entering the guild
+
+void GangManager::EnterGangWindow(bool joined) {
+  if (joined) {
+    ToGangMain();
+  } else {
+    ToGangJoin();
+  }
+}
+
+// Every way into the guild window comes here, so a join never draws the old guild's data and no second window opens.
+Task<> GangManager::ToGangMain(bool replaceTop) {
+  const Ptr<SC_GangMain> reply = co_await GangMain();
+  if (!reply) {
+    UIUtils::SimpleTips(ToLanguage(kGuildMainFailed));
+    co_return;
+  }
+  UIManager& windows = UIManager::Instance();
+  Ref<GangWindow> window = windows.FindWindow<GangWindow>() ? windows.BackToWindow<GangWindow>() : nullptr;
+  if (!window) window = windows.OpenWindowReturnWin<GangWindow>(replaceTop ? kReplaceTop : kFullScreen);
+  if (window) window->ShowMainView(reply);
+}
+
+Task<> GangManager::ToGangJoin() {
+  if (!co_await GetGangLists(0)) {
+    UIUtils::SimpleTips(ToLanguage(kGuildListFailed));
+    co_return;
+  }
+  if (const auto window = UIManager::Instance().OpenWindowReturnWin<GangJoinWindow>(kFullScreen)) window->ShowJoin();
 }
 
 // ---- State

@@ -76,6 +76,15 @@ class GangManager : public BaseManager {
   /// Parsed once per boss; none for a boss without a row.
   Ptr<RankRewards> GetGangBossRewards(int32_t bossId);
 
+  // ---- Entering the guild
+  /// The guild window for a member, else the join window; each loads what it shows first and opens nothing without.
+  void EnterGangWindow(bool joined);
+  /// Asks for the guild's main data and shows it in the one guild window; tip 10458 without a reply. The join window
+  /// replaces itself with it.
+  Task<> ToGangMain(bool replaceTop = false);
+  /// Loads the guild list and opens the join window; tip 10457 without its first page.
+  Task<> ToGangJoin();
+
   // ---- State
   /// A research count-down ended: one level up.
   void SetScienceData(int32_t id);

@@ -12,6 +12,7 @@
 #include "ui/helpers/PlatformEvents.h"
 #include "ui/localisation/LanguageManager.h"
 #include "worldmap/WorldMapControl.h"
+#include "worldmap/escort/EscortInfoWindow.h"
 #include "worldmap/tiles/MapItemData.h"
 #include "worldmap/ui/ArmySpeedUpWindow.h"
 #include "worldmap/ui/MarchWindows.h"
@@ -81,7 +82,9 @@ Task<> WorldMapControl::SendEscortInfo(Ptr<SC_PushArmyOne> data) {
   const auto reply = co_await ServerConnector::SendToGameSvr(CS_SeeCar{.Id = data->RoleId, .ArmyId = data->ArmyId})
                          .WithAwaiter<SC_SeeCar>(true);
   if (!reply.IsSuccess() || !reply.Result) co_return;
-  // TODO(guild): open EscortInfoWindow (kFullScreen) and Init(reply)
+  if (const auto window = UIManager::Instance().OpenWindowReturnWin<EscortInfoWindow>(kFullScreen)) {
+    window->Init(reply.Result);
+  }
 }
 
 Task<> WorldMapControl::SendGangEscortInfo(Ptr<SC_PushArmyOne> data) {
@@ -90,7 +93,9 @@ Task<> WorldMapControl::SendGangEscortInfo(Ptr<SC_PushArmyOne> data) {
       co_await ServerConnector::SendToGameSvr(CS_SeeGangCar{.PlayerId = data->RoleId, .ArmyId = data->ArmyId})
           .WithAwaiter<SC_SeeCar>(true);
   if (!reply.IsSuccess() || !reply.Result) co_return;
-  // TODO(guild): open EscortInfoWindow (kFullScreen) and Init(reply)
+  if (const auto window = UIManager::Instance().OpenWindowReturnWin<EscortInfoWindow>(kFullScreen)) {
+    window->Init(reply.Result);
+  }
 }
 
 Task<> WorldMapControl::SendSpyon() {

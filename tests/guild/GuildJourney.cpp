@@ -85,10 +85,12 @@ TEST_F(GuildJourney, FoundingAGuildFillsItsStateAndQuittingEmptiesIt) {
   EXPECT_EQ(joined, 1);
   EXPECT_GE(mainChanges, 1);
   ASSERT_TRUE(Await(Gang().GetMemberList()));
-  EXPECT_EQ(Gang().memberList.size(), 1u);
+  EXPECT_EQ(Gang().memberList.size(), 5u);
   EXPECT_GT(Gang().memberRefreshTime, 0);
   // Never the player, whom the record names.
-  EXPECT_TRUE(Gang().GetGangMailLists().empty());
+  const auto recipients = Gang().GetGangMailLists();
+  EXPECT_EQ(recipients.size(), 4u);
+  for (const auto& recipient : recipients) EXPECT_NE(recipient->PlayerName, OwnPlayerData()->Name);
   EXPECT_EQ(Gang().GangName(), "Oak Shield");
 
   const auto main = Await(Gang().GangMain());
@@ -112,6 +114,22 @@ TEST_F(GuildJourney, FoundingAGuildFillsItsStateAndQuittingEmptiesIt) {
   EXPECT_EQ(Gang().GangName(), "No guild");
   server->Withhold<CS_GangQuit>();
   EXPECT_FALSE(Await(Gang().GangQuit()));
+}
+
+TEST_F(GuildJourney, AMemberLoggingInHearsOfTheGuildUnasked) {
+  LogIn();
+  Found();
+  server->RunCommand("helpasks 2");
+  LogOut();
+  LogIn();
+  Frame(3);
+  ASSERT_TRUE(Gang().activeInfo);
+  EXPECT_EQ(Gang().GetGangDuty(), GangManager::kLeaderDuty);
+  ASSERT_TRUE(Gang().mainData);
+  EXPECT_EQ(Gang().mainData->Gang->Name, "Oak Shield");
+  ASSERT_TRUE(Gang().gangHouseData);
+  EXPECT_EQ(Gang().gangHelpCount, 2);
+  EXPECT_TRUE(server->Received<CS_GangMain>().empty());  // nothing was asked for
 }
 
 TEST_F(GuildJourney, PushesFollowTheServerAndAKickResetsTheLists) {
@@ -205,8 +223,8 @@ TEST_F(GuildJourney, RequestsWithoutAnAnswerChangeNothingAndALogOutIsSafe) {
   Found();
   ASSERT_TRUE(Await(Gang().GetMemberList()));
   server->Refuse<CS_GangKick>();
-  EXPECT_FALSE(Await(Gang().GangMemberKick(Gang().memberList.Keys().front())));
-  EXPECT_EQ(Gang().memberList.size(), 1u);
+  EXPECT_FALSE(Await(Gang().GangMemberKick(Gang().memberList.Keys().back())));
+  EXPECT_EQ(Gang().memberList.size(), 5u);
   server->Withhold<CS_GangHouse>();
   EXPECT_FALSE(Await(Gang().GetGangHouse()));
   server->Restore<CS_GangHouse>();

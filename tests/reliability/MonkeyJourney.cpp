@@ -151,11 +151,14 @@ class MonkeyJourney : public LoggedInJourney {
       if (closers.empty()) continue;
       const std::string name = window->WinName();
       bool tried = false;
+      // A back button may first step back inside its window (from a hero's page to the list): a few presses each.
       for (const Ref<Node>& closer : closers) {
-        if (!window || !window->node->ActiveInHierarchy() || !closer || !CanTap(closer)) break;
-        Tap(closer);
-        Advance(1s);
-        tried = true;
+        for (int press = 0; press < 3; ++press) {
+          if (!window || !window->node->ActiveInHierarchy() || !closer || !CanTap(closer)) break;
+          Tap(closer);
+          Advance(1s);
+          tried = true;
+        }
       }
       if (tried && window && window->node->ActiveInHierarchy() &&
           std::ranges::any_of(closers, [&](const Ref<Node>& closer) { return closer && CanTap(closer); })) {

@@ -58,16 +58,15 @@ TEST(EveryRequest, HasARuleButThoseOfFeaturesToCome) {
       // campaign: the gods' war
       "CS_GodsEndWait", "CS_GodsWarAddRound", "CS_GodsWarAuto", "CS_GodsWarBuy", "CS_GodsWarClear", "CS_GodsWarJoin",
       "CS_GodsWarOper", "CS_GodsWarQuit",
-      // city: the guild's help with building
-      "CS_BuildGangHelp",
       // devtools: the palace's notice
       "CS_NoticeHuangGong",
-      // guild
-      "CS_GangAgreeFast", "CS_GangApplyFast", "CS_GangApplyOper", "CS_GangBossInfo", "CS_GangBossRecord",
-      "CS_GangBuyFund", "CS_GangBuyFundRecord", "CS_GangCallBoss", "CS_GangCastleAddExp", "CS_GangCastleArmys",
-      "CS_GangCastleBuild", "CS_GangCastleOpenShield", "CS_GangCastlePanel", "CS_GangDutyGive", "CS_GangHistory",
-      "CS_GangJoinLimit", "CS_GangKick", "CS_GangLeaveWork", "CS_GangLvUp", "CS_GangModifyFalg", "CS_GangModifyNotice",
-      "CS_GangSalary", "CS_GangScienceJx", "CS_GangScienceLearn", "CS_GangUnitInfo",
+      // guild: the treasury, the fund shop, the boss and the fortress
+      "CS_GangBossInfo", "CS_GangBossRecord", "CS_GangBuyFund", "CS_GangBuyFundRecord", "CS_GangCallBoss",
+      "CS_GangCastleAddExp", "CS_GangCastleArmys", "CS_GangCastleBuild", "CS_GangCastleOpenShield",
+      "CS_GangCastlePanel", "CS_GangSalary",
+      // guild: the guild's carts, which the escort manager sends for the guild caravan window
+      "CS_CheckJoinCar", "CS_GangCar", "CS_GangCarArmy", "CS_GangCarNum", "CS_JoinGangCar", "CS_KickCarMember",
+      "CS_MakeOneGangCar", "CS_StartGangCar",
       // guide: the story's dialogs
       "CS_Dialog",
       // heroes: the hero trial

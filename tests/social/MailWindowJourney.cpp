@@ -1,10 +1,17 @@
 #include "common/text/Format.h"
+#include "config/heroes/Heroes.h"
+#include "config/items/Items.h"
 #include "engine/text/InputField.h"
+#include "heroes/model/Hero.h"
+#include "heroes/model/HeroTrainManager.h"
+#include "items/model/ItemBase.h"
 #include "network/GameDocument.h"
+#include "protocol/items/Items.h"
 #include "protocol/social/Chat.h"
 #include "protocol/social/Mail.h"
 #include "social/chat/ChatManager.h"
 #include "social/mail/MailBaseWindow.h"
+#include "social/mail/MailEmojView.h"
 #include "social/mail/MailManager.h"
 #include "social/mail/MailShareSelectWindow.h"
 #include "social/mail/MailUtils.h"
@@ -14,6 +21,8 @@
 #include "social/mail/SendMailWindow.h"
 #include "tests/city/CityJourney.h"
 #include "ui/framework/UIManager.h"
+#include "ui/lists/ListView.h"
+#include "ui/localisation/LanguageManager.h"
 
 namespace game {
 namespace {
@@ -47,14 +56,20 @@ TEST_F(MailWindowJourney, TheHudOpensTheBattleTabAndAnEmptyTabSaysSo) {
   const auto window = OpenFromTheHud();
   ASSERT_TRUE(window);
   EXPECT_EQ(window->currentType, 0);
+  // The battle tab's top report is opened and read at once; four more stay unread.
+  EXPECT_EQ(server->Received<CS_MailRead>().size(), 1u);
+  Frame(3);
+  EXPECT_EQ(TextOf("MailWindow/tabs/tab0/badge"), "4");
+  Tap("MailWindow/tabs/tab1");
+  Frame(2);
   Picture("MailWindowEmpty");
   EXPECT_TRUE(Shows("No mails here."));
   EXPECT_FALSE(IsShown("MailWindow/page/box/mails"));
   EXPECT_FALSE(CanTap("MailWindow/page/box/mails/actions/deleteAll"));
-  // The system tab counts the welcome as unread; no other tab has any.
-  EXPECT_TRUE(IsShown("MailWindow/tabs/tab2/badge"));
+  // The system tab counts the welcome as unread, the report tab its five reports; the rally tab has none.
   EXPECT_EQ(TextOf("MailWindow/tabs/tab2/badge"), "1");
-  EXPECT_FALSE(IsShown("MailWindow/tabs/tab0/badge"));
+  EXPECT_EQ(TextOf("MailWindow/tabs/tab3/badge"), "5");
+  EXPECT_FALSE(IsShown("MailWindow/tabs/tab1/badge"));
 }
 
 TEST_F(MailWindowJourney, TheTopMailOpensIsReadAndItsGiftIsCollected) {
@@ -63,7 +78,8 @@ TEST_F(MailWindowJourney, TheTopMailOpensIsReadAndItsGiftIsCollected) {
   Picture("MailWindow");
   EXPECT_TRUE(Shows("Welcome to your keep"));
   EXPECT_TRUE(Shows("The Royal Steward"));
-  ASSERT_EQ(server->Received<CS_MailRead>().size(), 1u);  // the top mail is opened and read at once
+  // The top mail is opened and read at once, as the battle tab's was on the way here.
+  ASSERT_EQ(server->Received<CS_MailRead>().size(), 2u);
   Frame(3);
   EXPECT_FALSE(IsShown("MailWindow/tabs/tab2/badge"));
 
@@ -132,7 +148,7 @@ TEST_F(MailWindowJourney, ATabWithAsManyMailsAsTheLastShowsItsOwn) {
   server->Push(SC_MailChange{.Mails = {window->loopList->currentMail}});
   Frame(2);
   EXPECT_EQ(window->loopList->items, rows);
-  Tap("MailWindow/tabs/tab0");
+  Tap("MailWindow/tabs/tab1");
   Frame(2);
   EXPECT_TRUE(Shows("No mails here."));
 }
@@ -161,6 +177,47 @@ TEST_F(MailWindowJourney, WritingToAnotherLord) {
   EXPECT_EQ(server->Received<CS_MailSend>().back()->PlayerNames, (List<std::string>{"Ann", "Nobody"}));
   EXPECT_TRUE(Shows("The mail did not reach: Nobody"));
   EXPECT_EQ(window->sendMailWindow->contentInput->Text(), "Send word of the harvest.");  // kept for another try
+}
+
+// A hero's or goods' name is added to the words as its plain name, once for each pick, and the panel stays open.
+TEST_F(MailWindowJourney, HeroesAndGoodsAreNamedInTheWords) {
+  server->RunCommand("grant 100:3");
+  server->RunCommand("grant 4010003:2");
+  const auto window = OpenOnTab(0);
+  ASSERT_TRUE(window);
+  Tap("MailWindow/tabs/tab6");
+  Frame(2);
+  const std::string page = "MailWindow/page/write/page";
+  Type(page + "/words/content", "Ride with");
+  Tap(page + "/footer/hero");
+  Frame(3);
+  const auto heroes = GameDocument::Instance()->HeroTrainManager->heroList;
+  ASSERT_FALSE(heroes.empty());
+  Picture("MailEmojView");
+  const std::string panel = page + "/links/panel/entries";
+  const auto first = window->sendMailWindow->emojView->emojList->heroList->ContentAt(0);
+  ASSERT_TRUE(first);
+  Tap(first->Find("name"));
+  Tap(first->Find("name"));
+  const std::string name = ToLanguage(heroes[0]->staticData()->NameId);
+  EXPECT_EQ(window->sendMailWindow->contentInput->Text(), Concat("Ride with;", name, ";", name));
+  EXPECT_TRUE(IsShown(panel));
+
+  // Goods: only common goods and hero goods of the bag are offered.
+  Tap(page + "/links/panel/head/close");
+  Tap(page + "/footer/goods");
+  Frame(3);
+  Picture("MailEmojViewGoods");
+  const auto& items = window->sendMailWindow->emojView->emojList->items;
+  ASSERT_FALSE(items.empty());
+  for (const auto& item : items) {
+    const ItemType kind =
+        item->GetItemDefine() ? static_cast<ItemType>(item->GetItemDefine()->Kind) : ItemType::ItemNormal;
+    EXPECT_TRUE(kind == ItemType::ItemNormal || kind == ItemType::ItemHerosp) << item->ModelID();
+  }
+  EXPECT_FALSE(IsShown(panel + "/ItemHero"));
+  Tap(window->sendMailWindow->emojView->emojList->itemList->ContentAt(0)->Find("name"));
+  EXPECT_TRUE(window->sendMailWindow->contentInput->Text().ends_with(ToLanguage(items[0]->GetItemDefine()->NameId)));
 }
 
 // A mail travels whole inside its chat link and opens from it read-only; a link that carries no readable mail opens

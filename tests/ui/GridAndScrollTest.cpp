@@ -138,12 +138,12 @@ TEST_F(GridAndScrollTest, TheStripCentresTheNearestChild) {
   EXPECT_EQ(index, 0);
 
   Frame(60);
-  EXPECT_NEAR(Find("Board/strip/content")->LocalPosition().x, -220, 0.05);
+  EXPECT_NEAR(Find("Board/strip/content")->AnchoredPosition().x, -220, 0.05);
   centre->ToRight();  // the last child: nothing
   EXPECT_EQ(centre->CurCenterChildIndex(), 2);
   centre->ToLeft();
   Frame(60);
-  EXPECT_NEAR(Find("Board/strip/content")->LocalPosition().x, -10, 0.05);
+  EXPECT_NEAR(Find("Board/strip/content")->AnchoredPosition().x, -10, 0.05);
   EXPECT_EQ(centre->CurCenterChildItem()->Name(), "b");
 }
 

@@ -46,7 +46,7 @@ COMPONENT(DrillGroundWindow, WindowBase,
 namespace {
 
 constexpr TextId kLevel{10660}, kEmptyArmy{10439}, kNoGroup{11079}, kNoSoldiers{11081}, kArmyAway{11082};
-constexpr TextId kTitle{11069}, kConfirm{11070}, kMarch{11071}, kPower{11084}, kNoBonus{11085};
+constexpr TextId kTitle{11069}, kConfirm{11070}, kMarch{11071}, kPower{11128}, kNoBonus{11055};
 constexpr TextId kNoSoldiersAtAll{11075}, kNothingChanged{11077};
 constexpr std::string_view kMarchLabel = "出 征";
 constexpr int kWarrior = 1, kRanger = 2, kRangerSoldiers = 3, kMostGroups = 5;

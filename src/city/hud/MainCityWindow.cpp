@@ -37,6 +37,8 @@
 #include "guide/progress/GuideManager.h"
 #include "guide/unlock/UIBtnUnlockUtils.h"
 #include "guild/GangManager.h"
+#include "guild/OwnPlayer.h"
+#include "guild/flag/EditorFlagWindow.h"
 #include "heroes/window/Hero2Window.h"
 #include "items/ItemManager.h"
 #include "network/GameDocument.h"
@@ -315,8 +317,8 @@ void MainCityWindow::OpenQuests() {
                                                  kFullScreen);
 }
 void MainCityWindow::OpenGang() {
-  // TODO(guild): GangManager.EnterGangWindow(GangId > 0)
-  TellNotYet(6);
+  const Ptr<PlayerData> player = OwnPlayerData();
+  GameDocument::Instance()->GangManager->EnterGangWindow(player && player->GangId > 0);
 }
 void MainCityWindow::Activity() { UIManager::Instance().OpenWindow<ActivityCenterWindow>(kFullScreen); }
 void MainCityWindow::DailyActivity() { TabPageHub::Open<DailyActivityWindow>(); }
@@ -356,10 +358,7 @@ void MainCityWindow::OnWeeklyGoalButtonClicked() {
 }
 void MainCityWindow::OnVipButtonClicked() { UIManager::Instance().OpenWindowReturnWin("PlayerVipWindow", kFullScreen); }
 void MainCityWindow::OpenChatWindow() { UIManager::Instance().OpenWindowReturnWin<ChatWindow>(kFullScreen); }
-void MainCityWindow::OpenFlag() {
-  // TODO(guild): EditorFlagWindow (kPopUp)
-  TellNotYet();
-}
+void MainCityWindow::OpenFlag() { UIManager::Instance().OpenWindow<EditorFlagWindow>(kPopUp); }
 void MainCityWindow::Battle() {
   // TODO(guild): await MassManager.GetMassLists(), GangBattleWindow
   TellNotYet();

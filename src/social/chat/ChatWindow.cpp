@@ -261,9 +261,8 @@ void ChatWindow::CheckFlag() {
 
 void ChatWindow::UpdateCurrentPanel() { OpenChannel(Manager().chatChanel()); }
 
-void ChatWindow::ToGangWindow() {
-  // TODO(guild): open GangWindow (mask, closeOld, hideOld) on its home view
-}
+// The joined guild's data is asked for, so the window never shows none or the guild the player left.
+void ChatWindow::ToGangWindow() { GameDocument::Instance()->GangManager->ToGangMain(true); }
 
 void ChatWindow::Refresh(const Ref<ListView>& listView, const List<Ptr<ChatMsgNotice>>& messages) {
   listView->UpdateList(messages);
@@ -298,7 +297,10 @@ Task<> ChatWindow::UpdateViewState(Ref<ListView> listView) {
   currActiveListView = listView;
   co_await NextFrame(this);
   const Ref<ListView> current = currActiveListView;
-  if (current && current->MaxRootPosY - current->RootPosY() > kFollowDistance) current->SetScrollPercent(1);
+  if (!current) co_return;
+  // A channel filled as the window opens was measured before its page had a size: its bounds follow the page now.
+  current->InitScrolling();
+  if (current->MaxRootPosY - current->RootPosY() > kFollowDistance) current->SetScrollPercent(1);
 }
 
 Task<> ChatWindow::Send() {

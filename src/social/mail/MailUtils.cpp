@@ -7,6 +7,7 @@
 #include "protocol/social/Reports.h"
 #include "social/mail/MailManager.h"
 #include "social/mail/PopMailWindow.h"
+#include "social/reports/BattleReportWindow.h"
 #include "ui/framework/UIManager.h"
 #include "ui/helpers/Dialogs.h"
 #include "ui/localisation/LanguageManager.h"
@@ -77,6 +78,21 @@ Ptr<SpecialMail> ParseSpecial(const MailInfo& mail) {
   }
 }
 
+bool IsReportShowable(const SpecialMail& special) {
+  switch (static_cast<SpecialMailType>(special.Type)) {
+    case SpecialMailType::Zhencha: return special.Zhencha != nullptr;
+    case SpecialMailType::BeiZhencha: return special.Bezhencha != nullptr;
+    case SpecialMailType::Gather: return special.Caiji != nullptr;
+    case SpecialMailType::Zhenchacity: return special.ZhenchaCity != nullptr;
+    case SpecialMailType::Escort: return special.Escort != nullptr;
+    case SpecialMailType::Mass: return special.FightMass != nullptr;
+    default: {
+      const Ptr<FightMailInfo> battle = BattleReportWindow::BattleOf(special);
+      return battle && battle->Infos.Count() >= 2 && battle->Infos[0] && battle->Infos[1];
+    }
+  }
+}
+
 std::string GetMailWindowName(const MailInfo& mail) {
   if (mail.Special.IsEmpty()) return "NormalMailWindow";
   const Ptr<SpecialMail> special = ParseSpecial(mail);
@@ -117,7 +133,14 @@ void Report(Ptr<MailInfo> data, bool ShowBtn) {
 void OpenSharedMail(std::string_view content) {
   const Ptr<MailInfo> mail = DecompressMailInfo(content);
   if (!mail) return;
-  if (!mail->Special.IsEmpty() && !ParseSpecial(*mail)) return;  // a report that is not one: logged, nothing shown
+  if (!mail->Special.IsEmpty()) {
+    const Ptr<SpecialMail> special = ParseSpecial(*mail);
+    if (!special) return;  // a report that is not one: logged, nothing shown
+    if (!IsReportShowable(*special)) {
+      Log::Warning("A shared report of kind {0} lacks what its view shows", special->Type);
+      return;
+    }
+  }
   Report(mail, false);
 }
 

@@ -18,6 +18,8 @@ Task<bool> RecieveMail(Ptr<MailInfo> mailData);
 
 /// The report a mail carries, or none for a plain mail. Bytes that are no report are logged and give none.
 Ptr<SpecialMail> ParseSpecial(const MailInfo& mail);
+/// Whether a report carries what its view needs: the record of its kind, and two sides for a battle.
+bool IsReportShowable(const SpecialMail& special);
 /// The template of the view that shows the mail.
 std::string GetMailWindowName(const MailInfo& mail);
 

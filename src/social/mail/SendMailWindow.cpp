@@ -1,5 +1,7 @@
 #include "social/mail/SendMailWindow.h"
 
+#include "social/mail/MailEmojView.h"
+
 #include "common/text/Format.h"
 #include "engine/canvas/widgets/Button.h"
 #include "engine/scene/Reflect.h"
@@ -23,7 +25,8 @@
 namespace game {
 
 COMPONENT(SendMailWindow, Component,
-          FIELDS(sendBtn, recieverBtn, emojBtn, emojPanel, recieverView, nameInput, titleInput, contentInput),
+          FIELDS(sendBtn, recieverBtn, emojBtn, heroBtn, itemBtn, emojPanel, emojView, recieverView, nameInput,
+                 titleInput, contentInput),
           ACTIONS(OnNameChanged, OnTitleChanged, OnContentChanged));
 
 namespace {
@@ -58,6 +61,8 @@ void SendMailWindow::OnEnable() {
   sendBtn->onClick.Add(this, [this] { SendBtn(); });
   recieverBtn->onClick.Add(this, [this] { RecieverBtn(); });
   emojBtn->onClick.Add(this, &SendMailWindow::EmojBtn);
+  heroBtn->onClick.Add(this, &SendMailWindow::HeroBtn);
+  itemBtn->onClick.Add(this, &SendMailWindow::ItemBtn);
   emojPanel->OnChoose.Add(this, &SendMailWindow::AddContentFromText);
   nameInput->onValueChanged.Add(this, &SendMailWindow::OnNameChanged);
   titleInput->onValueChanged.Add(this, &SendMailWindow::OnTitleChanged);
@@ -69,6 +74,8 @@ void SendMailWindow::OnDisable() {
   sendBtn->onClick.RemoveAll(this);
   recieverBtn->onClick.RemoveAll(this);
   emojBtn->onClick.RemoveAll(this);
+  heroBtn->onClick.RemoveAll(this);
+  itemBtn->onClick.RemoveAll(this);
   emojPanel->OnChoose.RemoveAll(this);
   nameInput->onValueChanged.RemoveAll(this);
   titleInput->onValueChanged.RemoveAll(this);
@@ -193,6 +200,18 @@ void SendMailWindow::AddContent(std::string content) {
 }
 
 void SendMailWindow::EmojBtn() { emojPanel->ToggleActive(); }
+
+void SendMailWindow::HeroBtn() {
+  emojView->Show(MailSendEmojList::MailEmojType::Hero, {this, &SendMailWindow::AddContent});
+  UIUtils::OutBounce(emojView->node);
+}
+
+void SendMailWindow::ItemBtn() {
+  emojView->Show(MailSendEmojList::MailEmojType::Item, {this, &SendMailWindow::AddContent});
+  UIUtils::OutBounce(emojView->node);
+}
+
+void SendMailWindow::CloseEmojView() { emojView->node->SetActive(false); }
 
 void SendMailWindow::AddContentFromText(const Ref<EmojiText>& content) {
   if (!content) return;

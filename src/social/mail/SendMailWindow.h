@@ -15,6 +15,7 @@ namespace game {
 /// typed, checked, then sent to every receiver at once; the receivers it did not reach are named in red.
 class EmojiPanel;
 class EmojiText;
+class MailEmojView;
 class RecieverView;
 
 class SendMailWindow : public Component {
@@ -24,8 +25,9 @@ class SendMailWindow : public Component {
   enum class InputType { NameInput = 0, TitleInput = 1, ContentInput = 2 };
   static constexpr int kMaxContentLength = 100;
 
-  Ref<Button> sendBtn, recieverBtn, emojBtn;
+  Ref<Button> sendBtn, recieverBtn, emojBtn, heroBtn, itemBtn;
   Ref<EmojiPanel> emojPanel;
+  Ref<MailEmojView> emojView;
   Ref<RecieverView> recieverView;
   Ref<InputField> nameInput, titleInput, contentInput;
   MailType type{4};
@@ -41,6 +43,10 @@ class SendMailWindow : public Component {
   void AddRecieverName(std::string name);
   void AddContent(std::string content);
   void EmojBtn();
+  /// Opens the panel of the player's heroes, or of the bag's goods, whose names a pick adds to the words.
+  void HeroBtn();
+  void ItemBtn();
+  void CloseEmojView();
   /// Adds an emoji's key to the title when it was edited last, else to the words.
   void AddContentFromText(const Ref<EmojiText>& content);
   void OnNameChanged(std::string text);

@@ -102,7 +102,7 @@ float UGUICenterOnChild::FindClosestChildPos(float currentPos, int& index) const
 }
 
 float UGUICenterOnChild::ContentPos() const {
-  return Dir == ScrollDir::Horizontal ? _content->LocalPosition().x : _content->LocalPosition().y;
+  return Dir == ScrollDir::Horizontal ? _content->AnchoredPosition().x : _content->AnchoredPosition().y;
 }
 
 void UGUICenterOnChild::GlideTo(float target) {
@@ -127,10 +127,11 @@ void UGUICenterOnChild::OnEndDrag(PointerEvent&) {
 void UGUICenterOnChild::OnUpdate() {
   if (!_isCentering || !_content) return;
   const float share = std::min(1.f, MoveToCenterSpeed * Time::Delta());
-  Vec3 at = _content->LocalPosition();
+  // The children's places are measured from the content's anchor, as the scroll rect hangs it.
+  Vec2 at = _content->AnchoredPosition();
   float& axis = Dir == ScrollDir::Horizontal ? at.x : at.y;
   axis += (_targetPos - axis) * share;
-  _content->SetLocalPosition(at);
+  _content->SetAnchoredPosition(at);
   if (std::abs(_targetPos - axis) < 0.01f) _isCentering = false;
 }
 

@@ -7,6 +7,7 @@
 #include "config/store/TableLoaderExtension.h"
 #include "guild/GangManager.h"
 #include "network/GameDocument.h"
+#include "social/mail/MailUtils.h"
 #include "ui/framework/UIManager.h"
 #include "ui/helpers/Dialogs.h"
 #include "ui/helpers/Unlocks.h"
@@ -71,10 +72,7 @@ void HrefHub::GotoWorld(std::string_view pos) {
   if (const Ref<WindowBase> chat = UIManager::Instance().FindWindow(kChatWindow)) chat->FinishWindow();
 }
 
-void HrefHub::GotoReport(std::string_view content) {
-  (void)content;
-  // TODO(social): MailUtils.DecompressMailInfo(content), then MailUtils.Report without its buttons
-}
+void HrefHub::GotoReport(std::string_view content) { MailUtils::OpenSharedMail(content); }
 
 void HrefHub::GotoMass(std::string_view content) {
   const List<std::string> pieces = Split(content, ':');

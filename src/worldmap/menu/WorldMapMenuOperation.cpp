@@ -27,6 +27,7 @@
 #include "worldmap/WorldMapControl.h"
 #include "worldmap/marches/WorldMapArmyItinerary.h"
 #include "worldmap/menu/WorldMapTable.h"
+#include "worldmap/relic/RelicManager.h"
 #include "worldmap/tiles/MapItemData.h"
 #include "worldmap/ui/ArmySpeedUpWindow.h"
 #include "worldmap/ui/Migrate.h"
@@ -424,7 +425,9 @@ void WorldMapMenuOperation::OnClick_EnterRelic() { EnterRelic(); }
 
 Task<> WorldMapMenuOperation::EnterRelic() {
   if (!co_await EnterRelicCheck()) co_return;
-  // TODO(campaign): RelicManager.EnterRelicAsync() requests the ruins and opens their window
+  if (const Ref<GameDocument> document = GameDocument::Instance(); document && document->RelicManager) {
+    co_await document->RelicManager->EnterRelicAsync();
+  }
 }
 
 void WorldMapMenuOperation::OnClick_ChangeSkin() {

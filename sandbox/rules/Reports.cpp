@@ -1,0 +1,262 @@
+// Reports: a new role finds one unread report of each kind in its mailbox, scouts', battles, a gathering, an escort and
+// a rally, so that every report view can be opened; the main screen's mail counter leaves reports out. An engagement's
+// record is kept under the name the report gives it; the field battle's second names a record that is gone, as an old
+// report's does.
+
+#include "protocol/social/Reports.h"
+#include "sandbox/rules/Reports.h"
+
+#include "protocol/social/Mail.h"
+#include "sandbox/Rules.h"
+#include "sandbox/rules/Battle.h"
+
+namespace sandbox {
+namespace {
+
+constexpr const char* kMarshal = "Your Marshal";
+constexpr const char* kKeptRecord = "report_field_1";
+constexpr const char* kLostRecord = "report_field_2";
+constexpr int kCaptain = 10027, kArcher = 10072, kRaider = 10054, kReaver = 10086;
+
+Ptr<GroupInfo> Group(int hero, int soldier, int count) {
+  return New<GroupInfo>(GroupInfo{.HeroId = hero, .SoldId = soldier, .SoldNum = count});
+}
+
+Ptr<SquareFightInfo> Square(int hero, int level, int soldier, int all, int hurt, int dead, int loyalty, int exp) {
+  return New<SquareFightInfo>(SquareFightInfo{.HeroConfigId = hero,
+                                              .AddLoyalty = loyalty,
+                                              .AddExp = exp,
+                                              .HeroLv = level,
+                                              .SqoConfigId = soldier,
+                                              .AllSold = all,
+                                              .SoldNum = all - hurt - dead,
+                                              .HurtSold = hurt,
+                                              .DieSold = dead});
+}
+
+Ptr<ArmyFightInfo> Engagement(const std::string& own, const std::string& enemy, const std::string& record) {
+  return New<ArmyFightInfo>(ArmyFightInfo{.SquareInfoOne = {Square(kCaptain, 12, 1001, 3000, 420, 180, 2, 340),
+                                                            Square(kArcher, 9, 3001, 2400, 300, 90, 0, 0),
+                                                            Square(kCaptain, 12, 2001, 2000, 150, 60, -3, 120)},
+                                          .SquareInfoTwo = {Square(kRaider, 10, 2001, 2800, 900, 1300, 0, 0),
+                                                            Square(kReaver, 8, 1002, 2600, 700, 1100, 0, 0)},
+                                          .OneName = own,
+                                          .TwoName = enemy,
+                                          .OneFormationId = 1,
+                                          .FightLog = record});
+}
+
+Ptr<FightObjectInfo> Side(const std::string& name, bool win, int attack, int x, int y, int64_t power) {
+  return New<FightObjectInfo>(FightObjectInfo{
+      .Win = win, .AttOrdef = attack, .Head = "RandomHead", .Name = name, .X = x, .Y = y, .Power = power});
+}
+
+Ptr<FightMailInfo> Battle(const std::string& me, int scType, int x, int y, List<Ptr<ArmyFightInfo>> groups) {
+  return New<FightMailInfo>(
+      FightMailInfo{.ScType = scType,
+                    .Posx = x,
+                    .Posy = y,
+                    .Infos = {Side(me, true, 1, 120, 130, 52400), Side("Red Hand bandits", false, 0, x, y, 31800)},
+                    .AllSold = 7400,
+                    .SoldNum = 6200,
+                    .HurtSold = 870,
+                    .DieSold = 330,
+                    .HurtP = 12,
+                    .OtherAllSold = 5400,
+                    .OtherDieSold = 2400,
+                    .Fulu = 3,
+                    .ArmyFightInfo = std::move(groups)});
+}
+
+Ptr<MailInfo> Deliver(Player& player, MailType type, std::string title, std::string content, std::string items,
+                      const SpecialMail& special) {
+  auto mail = New<MailInfo>(MailInfo{.From = kMarshal,
+                                     .Title = std::move(title),
+                                     .Content = std::move(content),
+                                     .Items = std::move(items),
+                                     .MailType = type});
+  mail->Eid = player.NewId();
+  mail->Time = Now();
+  mail->Special = ByteString::CopyFrom(special.ToByteArray());
+  player.State<SC_MailList>().Mails.push_back(mail);
+  return mail;
+}
+
+void Scouting(Player& player) {
+  SpecialMail scout{.Type = static_cast<int32_t>(SpecialMailType::Zhencha)};
+  scout.Zhencha = New<SpecialMailZhencha>(SpecialMailZhencha{
+      .TarName = "Edric",
+      .Power = 48200,
+      .Head = "RandomHead",
+      .Level = 12,
+      .CityLevel = 8,
+      .VipLevel = 3,
+      .GangName = "Oakshield",
+      .Food = 120000,
+      .Wood = 86000,
+      .Iron = 24000,
+      .Stone = 51000,
+      .CityValue = 3200,
+      .CityValueMax = 5000,
+      .Posx = 210,
+      .Posy = 188,
+      .Chaju = 11,
+      .Armys = {New<MailArmyInfo>(
+                    MailArmyInfo{.Name = "Edric", .Sold = {Group(kCaptain, 1002, 2200), Group(kArcher, 3002, 1800)}}),
+                New<MailArmyInfo>(MailArmyInfo{.Name = "Maud", .Sold = {Group(kRaider, 2002, 1500)}}),
+                New<MailArmyInfo>(MailArmyInfo{.Name = "Edric"})},
+      .Kejis = {New<MailKejiInfo>(MailKejiInfo{.Type = 1, .Num = 7}),
+                New<MailKejiInfo>(MailKejiInfo{.Type = 2, .Num = 4})}});
+  Deliver(player, MailType::Report, "Scouts' report: Edric's city", "", "", scout);
+
+  SpecialMail scouted{.Type = static_cast<int32_t>(SpecialMailType::BeiZhencha)};
+  scouted.Bezhencha = New<SpecialMailBeiZhencha>(SpecialMailBeiZhencha{.TarName = "Maud",
+                                                                       .GangName = "Ravens",
+                                                                       .Head = "RandomHead",
+                                                                       .Posx = 140,
+                                                                       .Posy = 96,
+                                                                       .MyName = player.Data().Name,
+                                                                       .Myposx = 120,
+                                                                       .Myposy = 130});
+  Deliver(player, MailType::Report, "Your city was scouted", "", "", scouted);
+
+  SpecialMail city{.Type = static_cast<int32_t>(SpecialMailType::Zhenchacity)};
+  city.ZhenchaCity = New<SpecialMailZhCCity>(SpecialMailZhCCity{
+      .CityID = 2,
+      .X = 384,
+      .Y = 128,
+      .Holdname = "Maud",
+      .Chaju = 9,
+      .Armys = {
+          New<MailArmyInfo>(MailArmyInfo{.Name = "Maud", .Sold = {Group(kReaver, 1003, 3100), Group(0, 4002, 900)}})}});
+  Deliver(player, MailType::Report, "Scouts' report: a seat of the realm", "", "", city);
+}
+
+void Gathering(Player& player) {
+  SpecialMail gather{.Type = static_cast<int32_t>(SpecialMailType::Gather)};
+  gather.Caiji = New<SpecialMailGather>(SpecialMailGather{
+      .Posx = 12,
+      .Posy = 305,
+      .ResId = 1301,
+      .ResType = 13,
+      .Value = 18500,
+      .ArmyInfo = New<MailArmyInfo>(MailArmyInfo{.Name = player.Data().Name, .Sold = {Group(kCaptain, 1001, 1200)}})});
+  Deliver(player, MailType::Report, "Gathering done", "", "", gather);
+
+  SpecialMail escort{.Type = static_cast<int32_t>(SpecialMailType::Escort)};
+  escort.Escort =
+      New<EscortMailInfo>(EscortMailInfo{.PosX = 200,
+                                         .PosY = 210,
+                                         .Result = 2,
+                                         .LoseReward = {New<EscortRewardInfo>(EscortRewardInfo{.Id = 13, .Num = 3000}),
+                                                        New<EscortRewardInfo>(EscortRewardInfo{.Id = 0, .Num = 5}),
+                                                        New<EscortRewardInfo>(EscortRewardInfo{.Id = 14, .Num = 0})},
+                                         .SpriteId = 3});
+  Deliver(player, MailType::Report, "The caravan was waylaid", "", "13#1500;15#800", escort);
+}
+
+void Battles(Player& player) {
+  const std::string me = player.Data().Name;
+  KeepRecord(player, kKeptRecord);
+
+  SpecialMail field{.Type = static_cast<int32_t>(SpecialMailType::FightMail)};
+  field.FightMailInfo =
+      Battle(me, 12001, 130, 132,
+             {Engagement(me, "Red Hand bandits", kKeptRecord), Engagement(me, "Red Hand rearguard", kLostRecord)});
+  Deliver(player, MailType::Fight, "Victory over the Red Hand", "", "13#5000;14#3000", field);
+
+  SpecialMail city{.Type = static_cast<int32_t>(SpecialMailType::FightMailcity)};
+  city.FightMailCity = Battle(me, 11002, 384, 128, {Engagement(me, "Garrison of the seat", kKeptRecord)});
+  city.FightMailCity->BeiFulu = 2;
+  // Plunder taken from the player: it is shown as lost and offers nothing to collect.
+  Deliver(player, MailType::Fight, "Battle at the seat", "", "13#-2000;14#500", city);
+
+  SpecialMail wall{.Type = static_cast<int32_t>(SpecialMailType::FightWall)};
+  wall.FightWALL = Battle(me, 10001, 210, 188, {Engagement(me, "Edric's wall", kKeptRecord)});
+  wall.FightWALL->HurtP = 25;
+  wall.FightWALL->OtherAllSold = 40;
+  wall.FightWALL->WallValue = 40;
+  Deliver(player, MailType::Fight, "Assault on Edric's wall",
+          "The wall is breached: the defenders' engines are broken.", "", wall);
+
+  SpecialMail caravan{.Type = static_cast<int32_t>(SpecialMailType::Gangcar)};
+  caravan.GangCar = Battle(me, 14001, 150, 160, {Engagement(me, "Caravan raiders", kKeptRecord)});
+  Deliver(player, MailType::Fight, "The guild's wagons defended", "", "", caravan);
+
+  SpecialMail rally{.Type = static_cast<int32_t>(SpecialMailType::Mass)};
+  rally.FightMass =
+      New<MassFightMailInfo>(MassFightMailInfo{.ScType = 12050,
+                                               .Posx = 256,
+                                               .Posy = 250,
+                                               .Head = "RandomHead",
+                                               .Name = "Edric",
+                                               .MyArmyNum = 4,
+                                               .OtherArmyNum = 2,
+                                               .AllSold = 18000,
+                                               .SoldNum = 15100,
+                                               .HurtSold = 2200,
+                                               .DieSold = 700,
+                                               .HurtP = 16,
+                                               .OtherAllSold = 9000,
+                                               .OtherDieSold = 6100,
+                                               .Win = true,
+                                               .ArmyFightInfo = {Engagement(me, "Royal Guards", kKeptRecord)}});
+  Deliver(player, MailType::Fight, "The rally broke the Royal Guards", "", "", rally);
+}
+
+void Welcome(Player& player) {
+  Scouting(player);
+  Gathering(player);
+  Battles(player);
+}
+
+}  // namespace
+
+void SendFightReport(Player& player, int scType, int x, int y, const std::string& enemy) {
+  const std::string me = player.Data().Name;
+  const std::string record = "report_" + std::to_string(player.NewId());
+  KeepRecord(player, record);
+  SpecialMail fight{.Type = static_cast<int32_t>(SpecialMailType::FightMail)};
+  fight.FightMailInfo = Battle(me, scType, x, y, {Engagement(me, enemy, record)});
+  fight.FightMailInfo->Infos[1]->Name = enemy;
+  player.Send(SC_MailAdd{.Mails = {Deliver(player, MailType::Fight, enemy + " routed", "", "", fight)}});
+}
+
+void SendScoutReport(Player& player, const std::string& lord, int x, int y) {
+  SpecialMail scout{.Type = static_cast<int32_t>(SpecialMailType::Zhencha)};
+  scout.Zhencha = New<SpecialMailZhencha>(SpecialMailZhencha{
+      .TarName = lord,
+      .Power = 36500,
+      .Head = "RandomHead",
+      .Level = 9,
+      .CityLevel = 6,
+      .Food = 64000,
+      .Wood = 51000,
+      .Iron = 9000,
+      .Stone = 27000,
+      .CityValue = 2100,
+      .CityValueMax = 3000,
+      .Posx = x,
+      .Posy = y,
+      .Chaju = 6,
+      .Armys = {
+          New<MailArmyInfo>(MailArmyInfo{.Name = lord, .Sold = {Group(kRaider, 2001, 1600), Group(0, 1001, 800)}})}});
+  player.Send(
+      SC_MailAdd{.Mails = {Deliver(player, MailType::Report, "Scouts' report: " + lord + "'s city", "", "", scout)}});
+}
+
+void SendGatherReport(Player& player, int resId, int resType, int value, int x, int y) {
+  SpecialMail gather{.Type = static_cast<int32_t>(SpecialMailType::Gather)};
+  gather.Caiji = New<SpecialMailGather>(SpecialMailGather{
+      .Posx = x,
+      .Posy = y,
+      .ResId = resId,
+      .ResType = resType,
+      .Value = value,
+      .ArmyInfo = New<MailArmyInfo>(MailArmyInfo{.Name = player.Data().Name, .Sold = {Group(kCaptain, 1001, 1200)}})});
+  player.Send(SC_MailAdd{.Mails = {Deliver(player, MailType::Report, "Gathering done", "", "", gather)}});
+}
+
+SANDBOX_RULES(Reports) { rules.OnCreate(Welcome); }
+
+}  // namespace sandbox

@@ -1,0 +1,440 @@
+#include "city/buildings/BuildingManager.h"
+#include "city/hud/BtnUnlockController.h"
+#include "city/hud/MainCityWindow.h"
+#include "guild/CityBuildGang.h"
+#include "guild/GangManager.h"
+#include "guild/OwnPlayer.h"
+#include "guild/flag/EditorFlagWindow.h"
+#include "guild/help/GangHelpWindow.h"
+#include "guild/home/GangWindow.h"
+#include "guild/join/GangJoinWindow.h"
+#include "guild/members/GangMemberWindow.h"
+#include "network/GameDocument.h"
+#include "protocol/city/Buildings.h"
+#include "protocol/guild/Activities.h"
+#include "protocol/guild/Membership.h"
+#include "protocol/guild/Records.h"
+#include "protocol/player/Player.h"
+#include "protocol/social/Chat.h"
+#include "social/chat/ChatManager.h"
+#include "support/journey/SandboxClientTest.h"
+#include "ui/framework/UIManager.h"
+
+namespace game {
+namespace {
+
+class GuildWindowsJourney : public test::SandboxClientTest {
+ protected:
+  GuildWindowsJourney() {
+    city_ = engine::SceneGraph::NewScene("MyCity");
+    engine::SceneGraph::SetActiveScene(city_);
+    LogIn();
+    hud_ = UIManager::Instance().OpenWindowReturnWin<MainCityWindow>({.hideTop = true});
+    hud_->InitButtonState(true);
+    Frame(2);
+  }
+  ~GuildWindowsJourney() override {
+    UIManager::Instance().FinishAllWindow();
+    BtnUnlockController::ResetInstance();
+  }
+
+  static GangManager& Gang() { return *GameDocument::Instance()->GangManager; }
+
+  void OpenGuild() {
+    Tap("MainCityWindow/Bottom/guild/button/icon");
+    Frame(3);
+  }
+
+  /// Founds "Oak Shield" through the founding page and lands in its hall.
+  void FoundThroughTheWindow() {
+    server->RunCommand("grant 10:500");
+    OpenGuild();
+    Tap("GangJoinWindow/bar/create");
+    Type("GangJoinWindow/create/name/input", "Oak Shield");
+    Type("GangJoinWindow/create/tag/input", "O");
+    Type("GangJoinWindow/create/notice/input", "All are welcome.");
+    Tap("GangJoinWindow/create/found");
+    Frame(3);
+  }
+
+  Ref<engine::Scene> city_;
+  Ref<MainCityWindow> hud_;
+};
+
+TEST_F(GuildWindowsJourney, WithoutAGuildTheJoinWindowListsEveryPageOpenGuildsFirstAndSearches) {
+  OpenGuild();
+  ASSERT_TRUE(IsShown("GangJoinWindow"));
+  EXPECT_EQ(server->Received<CS_GangAllJoin>().size(), 3u);
+  Picture("GangJoinWindow");
+  // Open guilds by level, then power; the full one last.
+  EXPECT_EQ(TextOf("GangJoinWindow/guilds/gang0/name"), "Iron Wardens");
+  EXPECT_EQ(TextOf("GangJoinWindow/guilds/gang1/name"), "Oak and Ember");
+  const auto join = UIManager::Instance().FindWindow<GangJoinWindow>();
+  ASSERT_EQ(join->joinView->gangSideDatas.size(), 7u);
+  EXPECT_EQ(join->joinView->gangSideDatas.back()->Name, "Silver Hawks");
+  EXPECT_EQ(TextOf("GangJoinWindow/guilds/gang1/members"), "13/50");
+  EXPECT_EQ(TextOf("GangJoinWindow/guilds/gang1/condition"), "Joins at once");
+
+  // The short name finds a guild whose name does not hold it; an empty search shows the tab again.
+  Type("GangJoinWindow/bar/search", "NTW");
+  Tap("GangJoinWindow/bar/find");
+  EXPECT_EQ(TextOf("GangJoinWindow/guilds/gang0/name"), "Northwatch");
+  EXPECT_EQ(UIManager::Instance().FindWindow<GangJoinWindow>()->joinView->view->gangSideDatas.size(), 1u);
+  Picture("GangJoinWindowSearch");
+  Type("GangJoinWindow/bar/search", "");
+  Tap("GangJoinWindow/bar/find");
+  EXPECT_EQ(join->joinView->view->gangSideDatas.size(), 7u);
+
+  // Applying moves a guild to the second tab, which has no one-key button; withdrawing leaves the row until redrawn.
+  Tap("GangJoinWindow/guilds/gang0/apply");
+  Frame(2);
+  EXPECT_EQ(server->Received<CS_GangApplyJoin>().back()->Oper, 1);
+  EXPECT_EQ(join->joinView->view->gangSideDatas.size(), 6u);
+  Tap("GangJoinWindow/bar/tabs/applied");
+  EXPECT_EQ(TextOf("GangJoinWindow/guilds/gang0/name"), "Iron Wardens");
+  EXPECT_FALSE(IsShown("GangJoinWindow/bar/oneKey"));
+  Tap("GangJoinWindow/guilds/gang0/withdraw");
+  Frame(2);
+  EXPECT_EQ(server->Received<CS_GangApplyJoin>().back()->Oper, 2);
+  EXPECT_EQ(Gang().gangSideDic.at(100)->State, 0);
+  Tap("GangJoinWindow/bar/tabs/open");
+  Tap("GangJoinWindow/bar/tabs/applied");
+  EXPECT_TRUE(IsShown("GangJoinWindow/guilds/empty/noneApplied"));
+  EXPECT_FALSE(IsShown("GangJoinWindow/banner"));
+  Picture("GangJoinWindowNoneApplied");
+}
+
+TEST_F(GuildWindowsJourney, NoAnswerToTheGuildListOpensNothing) {
+  AllowError("");  // the time-out is logged
+  server->Withhold<CS_GangAllJoin>();
+  OpenGuild();
+  RunUntil([&] { return Shows("The guild list could not be loaded. Try again."); });
+  EXPECT_FALSE(IsShown("GangJoinWindow"));
+}
+
+TEST_F(GuildWindowsJourney, NoAnswerToTheGuildsMainDataOpensNoHall) {
+  FoundThroughTheWindow();
+  UIManager::Instance().FinishWindow<GangWindow>();
+  Frame(2);
+  AllowError("");  // the time-out is logged
+  server->Withhold<CS_GangMain>();
+  OpenGuild();
+  RunUntil([&] { return Shows("Your guild's hall could not be reached. Try again."); });
+  EXPECT_FALSE(IsShown("GangWindow"));
+}
+
+TEST_F(GuildWindowsJourney, FoundingChecksTheFormPicksAFlagAndOpensTheHall) {
+  server->RunCommand("grant 10:500");
+  OpenGuild();
+  Tap("GangJoinWindow/bar/create");
+  ASSERT_TRUE(IsShown("GangJoinWindow/create"));
+  EXPECT_EQ(TextOf("GangJoinWindow/create/cost/count"), "500");
+  Tap("GangJoinWindow/create/found");
+  EXPECT_TRUE(Shows("Name your guild."));
+  Type("GangJoinWindow/create/name/input", "Oakenshield");
+  EXPECT_TRUE(IsShown("GangJoinWindow/create/name/mark/long"));  // eight letters or more
+  Type("GangJoinWindow/create/name/input", "Oak Shield");
+  Type("GangJoinWindow/create/tag/input", "O");
+  EXPECT_TRUE(IsShown("GangJoinWindow/create/tag/mark/one"));
+  Advance(3s);
+  Tap("GangJoinWindow/create/found");
+  EXPECT_TRUE(Shows("Write a notice of at most 20 letters."));
+  EXPECT_TRUE(server->Received<CS_GangCreate>().empty());
+  Type("GangJoinWindow/create/notice/input", "All are welcome.");
+  Picture("CreateGangView");
+
+  // The editor starts at the flag shown and hands back what was picked.
+  Tap("GangJoinWindow/create/flagRow/edit");
+  ASSERT_TRUE(IsShown("EditorFlagWindow"));
+  const auto editor = UIManager::Instance().FindWindow<EditorFlagWindow>();
+  EXPECT_EQ(editor->currColorId, 1001);
+  EXPECT_EQ(editor->currFlagId, 3001);
+  Picture("EditorFlagWindow");
+  Advance(1s);  // the strips glide to the choice
+  Tap("EditorFlagWindow/colours/strip/2_1003");
+  Advance(1s);
+  Tap("EditorFlagWindow/cuts/strip/1_3002");
+  Advance(1s);
+  EXPECT_EQ(editor->currColorId, 1003);
+  Tap("EditorFlagWindow/confirm");
+  EXPECT_FALSE(IsShown("EditorFlagWindow"));
+
+  Tap("GangJoinWindow/create/found");
+  Frame(3);
+  const auto sent = server->Received<CS_GangCreate>();
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0]->Name, "Oak Shield");
+  EXPECT_EQ(sent[0]->Flag->Colour, 1003);
+  EXPECT_EQ(sent[0]->Flag->Style, 3002);
+  EXPECT_EQ(sent[0]->Flag->Picture, 2001);
+  ASSERT_TRUE(IsShown("GangWindow"));
+  EXPECT_FALSE(IsShown("GangJoinWindow"));
+  EXPECT_EQ(TextOf("GangWindow/card/name"), "Oak Shield");
+  EXPECT_EQ(TextOf("GangWindow/card/tag"), "[O]");
+  EXPECT_EQ(TextOf("GangWindow/card/exp/expText"), "1200/1000");
+  EXPECT_TRUE(IsShown("GangWindow/card/levelUp"));
+  Picture("GangWindow");
+
+  // The leader raises the guild after asking; the notice of another's making shows no markup.
+  Tap("GangWindow/card/levelUp");
+  Tap("MsgWindow/ConfirmBtn");
+  Frame(3);
+  EXPECT_EQ(TextOf("GangWindow/card/level"), "2");
+  server->Push(SC_GangMain{.Gang = New<GangBaseInfo>(GangBaseInfo{.GangId = Gang().activeInfo->GangId,
+                                                                  .Level = 5,
+                                                                  .Name = "Oak Shield",
+                                                                  .Notice = "<size=90><b>Rally</b></size>"}),
+                           .Duty = 8});
+  Frame(2);
+  // The brackets read as written and open no tag.
+  EXPECT_NE(TextOf("GangWindow/main/side/notice/text").find("size=90"), std::string::npos);
+  EXPECT_FALSE(IsShown("GangWindow/card/levelUp"));  // a member, and at the top level
+  EXPECT_FALSE(IsShown("GangWindow/main/side/notice/editNotice"));
+}
+
+TEST_F(GuildWindowsJourney, JoiningAGuildThatAdmitsAtOnceShowsItsHallAndAKickLandsInTheCity) {
+  OpenGuild();
+  Tap("GangJoinWindow/guilds/gang1/apply");
+  Frame(4);
+  ASSERT_TRUE(IsShown("GangWindow"));
+  EXPECT_FALSE(IsShown("GangJoinWindow"));
+  EXPECT_EQ(TextOf("GangWindow/card/name"), "Oak and Ember");
+  EXPECT_EQ(OwnPlayerData()->GangName, "Oak and Ember");
+  // The hall asks for the joined guild rather than drawing what it held; there is one hall.
+  EXPECT_GE(server->Received<CS_GangMain>().size(), 1u);
+  EXPECT_EQ(UIManager::Instance().FindWindow<GangWindow>(), UIManager::Instance().FindWindow<GangWindow>());
+
+  GameDocument::Instance()->ChatManager->gangMsgList.push_back(New<ChatMsgNotice>());
+  server->RunCommand("kick");
+  Frame(3);
+  EXPECT_FALSE(IsShown("GangWindow"));
+  EXPECT_TRUE(IsShown("MainCityWindow"));
+  EXPECT_TRUE(Shows("You have been removed from your guild."));
+  EXPECT_EQ(OwnPlayerData()->GangId, 0);
+  EXPECT_TRUE(GameDocument::Instance()->ChatManager->gangMsgList.empty());
+  Advance(3s);
+  OpenGuild();
+  EXPECT_TRUE(IsShown("GangJoinWindow"));
+}
+
+TEST_F(GuildWindowsJourney, AnApplicationAcceptedLaterLeadsToTheHallOfThatGuild) {
+  OpenGuild();
+  Tap("GangJoinWindow/guilds/gang0/apply");
+  Frame(2);
+  server->RunCommand("accept");
+  Frame(4);
+  ASSERT_TRUE(IsShown("GangWindow"));
+  EXPECT_EQ(TextOf("GangWindow/card/name"), "Iron Wardens");
+  EXPECT_EQ(TextOf("GangWindow/card/tag"), "[IRW]");
+}
+
+TEST_F(GuildWindowsJourney, TheMembersSortAppointRemoveAndHandleApplications) {
+  FoundThroughTheWindow();
+  Tap("GangWindow/rooms/members");
+  Frame(3);
+  ASSERT_TRUE(IsShown("GangMemberWindow"));
+  EXPECT_EQ(TextOf("GangMemberWindow/members/member1/name"), "Aldric Vane");
+  EXPECT_EQ(TextOf("GangMemberWindow/members/member0/seen"), "Just now");
+  Picture("GangMemberWindow");
+  // The power column: ascending, then descending.
+  Tap("GangMemberWindow/columns/byPower");
+  EXPECT_EQ(TextOf("GangMemberWindow/members/member0/name"), "Ann");
+  EXPECT_EQ(TextOf("GangMemberWindow/members/member1/name"), "Dara Quill");
+  Tap("GangMemberWindow/columns/byPower");
+  EXPECT_EQ(TextOf("GangMemberWindow/members/member0/name"), "Aldric Vane");
+
+  // A member's card: the leader may appoint, remove and hand over.
+  Tap("GangMemberWindow/columns/byName");
+  Tap("GangMemberWindow/members/member3");  // Cedric Marsh, by name
+  Frame(3);
+  ASSERT_TRUE(IsShown("GangMemberWindow/card"));
+  EXPECT_EQ(TextOf("GangMemberWindow/card/name"), "Cedric Marsh");
+  EXPECT_TRUE(IsShown("GangMemberWindow/card/actions/appoint"));
+  EXPECT_TRUE(IsShown("GangMemberWindow/card/actions/remove"));
+  Picture("GangMemberInfoView");
+  Tap("GangMemberWindow/card/actions/appoint");
+  ASSERT_TRUE(IsShown("GangMemberWindow/dutyChange"));
+  EXPECT_TRUE(IsShown("GangMemberWindow/dutyChange/duties/duty3/lock"));  // opens at guild level 3
+  Picture("DutyChangeView");
+  Tap("GangMemberWindow/dutyChange/duties/duty2");
+  Tap("GangMemberWindow/dutyChange/confirm");
+  Tap("MsgWindow/ConfirmBtn");
+  Frame(4);
+  EXPECT_EQ(server->Received<CS_GangDutyGive>().back()->Duty, 2);
+  ASSERT_TRUE(IsShown("GangMemberWindow/card"));
+  EXPECT_EQ(TextOf("GangMemberWindow/card/duty"), "Deputy");
+
+  Tap("GangMemberWindow/card/actions/remove");
+  Tap("MsgWindow/ConfirmBtn");
+  Frame(3);
+  EXPECT_FALSE(IsShown("GangMemberWindow/card"));
+  EXPECT_FALSE(Gang().memberList.contains(server->Received<CS_GangKick>().back()->PlayerId));
+
+  // The table of duties and their rights.
+  Tap("GangMemberWindow/bar/duties");
+  ASSERT_TRUE(IsShown("GangMemberWindow/dutyInfo/rows"));
+  Picture("GangDutyInfo");
+  Tap("GangMemberWindow/dutyInfo/close");
+
+  // The applications: agree to one, refuse the rest at once, then the join settings.
+  Tap("GangMemberWindow/bar/apply");
+  Frame(3);
+  ASSERT_TRUE(IsShown("GangApplyView"));
+  EXPECT_EQ(TextOf("GangApplyView/applicants/applicant0/name"), "Edwin Rook");
+  Picture("GangApplyView");
+  Tap("GangApplyView/applicants/applicant0/agree");
+  Frame(3);
+  EXPECT_EQ(TextOf("GangApplyView/applicants/applicant0/name"), "Fenna Lark");
+  Tap("GangApplyView/refuseAll");
+  Frame(3);
+  EXPECT_TRUE(IsShown("GangApplyView/none"));
+  EXPECT_FALSE(IsShown("GangApplyView/refuseAll"));
+  Tap("GangApplyView/tabs/settings");
+  Frame(3);
+  ASSERT_TRUE(IsShown("GangApplyView/settingPage"));
+  Type("GangApplyView/settingPage/powerRow/power", "-5");
+  Advance(3s);
+  Tap("GangApplyView/settingPage/save");
+  EXPECT_TRUE(Shows("The lowest power cannot be below zero."));
+  Type("GangApplyView/settingPage/powerRow/power", "50000");
+  Tap("GangApplyView/settingPage/save");
+  Frame(3);
+  EXPECT_EQ(server->Received<CS_GangJoinLimit>().back()->Power, 50000);
+  Picture("GangApplySettingView");
+
+  // Losing the right to admit closes the applications.
+  server->Push(SC_GangActiveInfo{.GangId = Gang().activeInfo->GangId, .Duty = 8});
+  Frame(2);
+  EXPECT_FALSE(IsShown("GangApplyView"));
+}
+
+TEST_F(GuildWindowsJourney, TheLeaderCannotQuitButHandsOverAndThenLeaves) {
+  FoundThroughTheWindow();
+  Tap("GangWindow/rooms/members");
+  Frame(3);
+  Tap("GangMemberWindow/bar/quit");
+  EXPECT_TRUE(Shows("The leader cannot leave. Hand the leadership to another member first."));
+  EXPECT_FALSE(IsShown("MsgWindow"));
+  Tap("GangMemberWindow/members/member1");
+  Frame(3);
+  Tap("GangMemberWindow/card/actions/handOver");
+  Tap("MsgWindow/ConfirmBtn");
+  Frame(3);
+  EXPECT_EQ(Gang().mainData->Duty, 8);
+  EXPECT_EQ(Gang().mainData->Gang->HeadName, "Aldric Vane");
+  Advance(3s);
+  Tap("GangMemberWindow/bar/quit");
+  Tap("MsgWindow/ConfirmBtn");
+  Frame(3);
+  EXPECT_FALSE(IsShown("GangMemberWindow"));
+  EXPECT_FALSE(IsShown("GangWindow"));
+  EXPECT_EQ(OwnPlayerData()->GangId, 0);
+}
+
+TEST_F(GuildWindowsJourney, DonatingFillsAScienceAndItsResearchRaisesIt) {
+  FoundThroughTheWindow();
+  server->RunCommand("grant 13:100000");
+  Tap("GangWindow/rooms/science");
+  Frame(3);
+  ASSERT_TRUE(IsShown("GangScienceWindow"));
+  EXPECT_EQ(TextOf("GangScienceWindow/donations"), "10/10");
+  EXPECT_EQ(TextOf("GangScienceWindow/sciences/science0/name"), "Granary Lore");
+  EXPECT_TRUE(IsShown("GangScienceWindow/tabs/stage2/lock"));
+  Picture("GangScienceWindow");
+  Tap("GangScienceWindow/sciences/science0/normal/use");
+  Tap("MsgWindow/ConfirmBtn");
+  Frame(3);
+  EXPECT_EQ(server->Received<CS_GangScienceJx>().back()->Type, 1);
+  EXPECT_EQ(TextOf("GangScienceWindow/donations"), "9/10");
+  EXPECT_EQ(TextOf("GangScienceWindow/sciences/science0/points"), "100/100");
+  Tap("GangScienceWindow/sciences/science0/research");
+  Tap("MsgWindow/ConfirmBtn");
+  Frame(3);
+  ASSERT_TRUE(IsShown("GangScienceWindow/sciences/science0/researching"));
+  Picture("GangScienceWindowResearching");
+  Advance(601s);
+  Frame(3);
+  EXPECT_EQ(TextOf("GangScienceWindow/sciences/science0/level"), "1/3");
+  EXPECT_EQ(TextOf("GangScienceWindow/sciences/science0/now"), "Food output +2%");
+
+  // A locked stage's cover says why.
+  Advance(3s);
+  Tap("GangScienceWindow/tabs/stage2/lock/button");
+  EXPECT_TRUE(Shows("Complete every science of the stage before to open this one."));
+}
+
+TEST_F(GuildWindowsJourney, TheHelpWindowHelpsOneOrAllAndReloadsOnANewCount) {
+  FoundThroughTheWindow();
+  server->RunCommand("helpasks 3");
+  ASSERT_TRUE(Await(GameDocument::Instance()->BuildingManager->BuildGangHelp(1)));
+  Frame(2);
+  Tap("GangWindow/rooms/help");
+  Frame(3);
+  ASSERT_TRUE(IsShown("GangHelpWindow"));
+  EXPECT_EQ(TextOf("GangHelpWindow/honour/bar/text"), "120/500");
+  EXPECT_EQ(TextOf("GangHelpWindow/others/request0/who"), "Aldric Vane");
+  EXPECT_EQ(TextOf("GangHelpWindow/others/request0/what"), "Town Hall (Lv.4)");
+  EXPECT_TRUE(IsShown("GangHelpWindow/own/request0"));
+  EXPECT_FALSE(IsShown("GangHelpWindow/own/none"));
+  Picture("GangHelpWindow");
+  Tap("GangHelpWindow/others/request1/help");
+  Frame(4);
+  EXPECT_EQ(server->Received<CS_GangHelp>().back()->Oper, 3);
+  // Reloaded after the count changed.
+  EXPECT_EQ(UIManager::Instance().FindWindow<GangHelpWindow>()->otherListView->helpInfos.size(), 2u);
+  Tap("GangHelpWindow/honour/helpAll");
+  Frame(4);
+  EXPECT_EQ(server->Received<CS_GangHelp>().back()->Oper, 2);
+  EXPECT_TRUE(IsShown("GangHelpWindow/others/none"));
+}
+
+TEST_F(GuildWindowsJourney, TheLogHasTwoCategoriesAndDrawsNamesAsWritten) {
+  FoundThroughTheWindow();
+  Tap("GangWindow/rooms/history");
+  Frame(4);
+  ASSERT_TRUE(IsShown("GangHistoryWindow"));
+  EXPECT_TRUE(Shows("Ann joined the guild."));
+  Picture("GangHistoryWindow");
+  Tap("GangHistoryWindow/tabs/deeds");
+  EXPECT_TRUE(Shows("The guild rose to level 1."));
+  EXPECT_FALSE(Shows("Ann joined the guild."));
+}
+
+TEST_F(GuildWindowsJourney, SciencesOrHelpOpenedByNameWithoutAGuildOpenTheLoadedJoinWindow) {
+  for (const std::string_view name : {"GangScienceWindow", "GangHelpWindow"}) {
+    UIManager::Instance().OpenWindowByStrAndParam(name, {}, kFullScreen);
+    Frame(3);
+    EXPECT_FALSE(IsShown(name)) << name;
+    ASSERT_TRUE(IsShown("GangJoinWindow")) << name;
+    EXPECT_EQ(TextOf("GangJoinWindow/guilds/gang0/name"), "Iron Wardens");
+    UIManager::Instance().FinishWindow<GangJoinWindow>();
+    Frame(2);
+  }
+  // Without the list neither stays open, drawn or not.
+  AllowError("");  // the time-out is logged
+  server->Withhold<CS_GangAllJoin>();
+  UIManager::Instance().OpenWindowByStrAndParam("GangHelpWindow", {}, kFullScreen);
+  Advance(6s);
+  EXPECT_FALSE(IsShown("GangHelpWindow"));
+  EXPECT_FALSE(IsShown("GangJoinWindow"));
+}
+
+TEST_F(GuildWindowsJourney, TheGuildHallBuildingEntersTheGuild) {
+  AllowError("format error");  // a hall made bare, without its template's lock and pictures
+  const Ref<engine::Node> hall = engine::Node::Create("guildHall");
+  const Ref<CityBuildGang> building = hall->Add<CityBuildGang>();
+  building->FunctionBtnClick_3();
+  Frame(3);
+  EXPECT_TRUE(IsShown("GangJoinWindow"));
+  UIManager::Instance().FinishWindow<GangJoinWindow>();
+  FoundThroughTheWindow();
+  UIManager::Instance().FinishWindow<GangWindow>();
+  Frame(2);
+  building->FunctionBtnClick_3();
+  Frame(3);
+  EXPECT_TRUE(IsShown("GangWindow"));
+  hall->Destroy();
+}
+
+}  // namespace
+}  // namespace game

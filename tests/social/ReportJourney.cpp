@@ -1,0 +1,346 @@
+#include "battle/view/GameplayController.h"
+#include "common/text/Format.h"
+#include "engine/canvas/Canvas.h"
+#include "engine/canvas/widgets/Button.h"
+#include "engine/text/Text.h"
+#include "network/GameDocument.h"
+#include "protocol/army/Armies.h"
+#include "protocol/battle/Results.h"
+#include "protocol/social/Mail.h"
+#include "protocol/social/Reports.h"
+#include "social/chat/ChatManager.h"
+#include "social/chat/ChatWindow.h"
+#include "social/chat/EmojiText.h"
+#include "social/mail/MailManager.h"
+#include "social/mail/MailUtils.h"
+#include "social/mail/MailWindow.h"
+#include "social/mail/PopMailWindow.h"
+#include "social/reports/BattleReportWindow.h"
+#include "social/reports/SearchWindow.h"
+#include "tests/city/CityJourney.h"
+#include "ui/framework/UIManager.h"
+#include "ui/lists/UIGridCount.h"
+#include "worldmap/coords/WorldMapIndex.h"
+#include "worldmap/links/HrefHub.h"
+#include "worldmap/views/WorldMapStage.h"
+
+namespace game {
+namespace {
+
+constexpr int32_t kFightTab = static_cast<int32_t>(ClientMailType::FIGHT);
+constexpr int32_t kReportTab = static_cast<int32_t>(ClientMailType::REPORT);
+
+class ReportJourney : public CityJourney {
+ protected:
+  ReportJourney() { LogIn(); }
+
+  /// The mailbox on a tab, with the report of that title opened from its row.
+  void OpenReport(int32_t tab, std::string_view title) {
+    if (!UIManager::Instance().FindWindow<MailWindow>()) {
+      EnterCity();
+      Tap("MainCityWindow/LeftObg/mail/button/icon");
+      Frame(3);
+    }
+    Tap(Format("MailWindow/tabs/tab{0}", tab));
+    Frame(2);
+    const auto window = UIManager::Instance().FindWindow<MailWindow>();
+    ASSERT_TRUE(window);
+    // The list draws the rows in sight: further ones come up as it scrolls.
+    for (int scrolled = 0; scrolled < 4; ++scrolled) {
+      for (const auto& row : window->loopList->items) {
+        if (row && row->node->ActiveInHierarchy() && row->title->Value() == title) {
+          Tap(row->openBtn->node);
+          Frame(3);
+          return;
+        }
+      }
+      Drag("MailWindow/page/box/mails/list", {0, 200});
+      Frame(2);
+    }
+    FAIL() << "no mail titled " << title;
+  }
+
+  template <class View>
+  static Ref<View> Shown(const std::string& name) {
+    const auto window = UIManager::Instance().FindWindow<MailWindow>();
+    if (!window || !window->mailWins.contains(name)) return {};
+    return window->mailWins.at(name).template As<View>();
+  }
+
+  /// The words of a node under `root`, shown or not.
+  static std::string Words(const Ref<Node>& root, std::string_view path) {
+    const Ref<Node> found = root ? root->Find(path) : Ref<Node>();
+    const Ref<Text> text = found ? found->Get<Text>() : Ref<Text>();
+    return text ? text->Value() : std::string("<none>");
+  }
+
+  static bool Active(const Ref<Node>& root, std::string_view path) {
+    const Ref<Node> found = root ? root->Find(path) : Ref<Node>();
+    return found && found->ActiveInHierarchy();
+  }
+
+  static std::string View(std::string_view name) { return Concat("MailWindow/page/box/reading/views/", name); }
+};
+
+TEST_F(ReportJourney, AFieldBattleShowsItsSidesFiguresGoodsAndEngagements) {
+  OpenReport(kFightTab, "Victory over the Red Hand");
+  const std::string view = View("BattleReportWindow");
+  Picture("BattleReportWindow");
+  EXPECT_EQ(TextOf(view + "/head/where/cord"), "(130,132)");
+  EXPECT_EQ(TextOf(view + "/head/where/place"), "Raiders");
+  // The player's own side is found by name, wherever it stands in the list.
+  EXPECT_EQ(TextOf(view + "/head/sides/self/name"), "Ann");
+  EXPECT_EQ(TextOf(view + "/head/sides/target/name"), "Red Hand bandits");
+  const std::string figures = view + "/body/content/figures";
+  EXPECT_EQ(TextOf(figures + "/own/soldiers/title"), "Your troops");
+  EXPECT_EQ(TextOf(figures + "/own/soldiers/num"), "7400");
+  EXPECT_EQ(TextOf(figures + "/own/woundedShare/num"), "12%");
+  EXPECT_EQ(TextOf(figures + "/enemy/soldiers/title"), "Enemy troops");
+  EXPECT_TRUE(Shows("Your troops took 3 captives."));
+  EXPECT_FALSE(IsShown(view + "/body/content/infos/caught"));
+  EXPECT_FALSE(IsShown(view + "/body/content/infos/wall"));
+  EXPECT_EQ(TextOf(view + "/body/content/goods/title"), "Goods plundered");
+  EXPECT_TRUE(IsShown(view + "/bottom/receive"));
+
+  // Two engagements: the first open, the second folded; folding the first hides its troop lists.
+  const auto report = Shown<BattleReportWindow>("BattleReportWindow");
+  ASSERT_TRUE(report);
+  const auto& rows = report->data.groupGrid->ItemUsed;
+  ASSERT_EQ(rows.Count(), 2);
+  EXPECT_EQ(Words(rows[0], "head/title"), "Engagement 1");
+  EXPECT_EQ(Words(rows[1], "head/title"), "Engagement 2");
+  EXPECT_TRUE(Active(rows[0], "ownTeam"));
+  EXPECT_FALSE(Active(rows[1], "ownTeam"));
+  EXPECT_TRUE(Active(rows[1], "effects"));
+  // Squares at even places carry the stripe; a hero leading two squares counts once among the effects.
+  const auto team = rows[0]->Find("ownTeam")->Get<UIGridCount>()->ItemUsed;
+  ASSERT_EQ(team.Count(), 3);
+  EXPECT_EQ((List<bool>{Active(team[0], "background"), Active(team[1], "background"), Active(team[2], "background")}),
+            (List<bool>{true, false, true}));
+  EXPECT_EQ(Words(team[0], "hero/line/loyalty"), "<color=#67D940FF>+2</color>");
+  EXPECT_EQ(Words(team[2], "hero/line/loyalty"), "<color=#C3362FFF>-3</color>");
+  EXPECT_EQ(Words(team[1], "hero/line/exp"), "0");
+  EXPECT_TRUE(Active(rows[0], "effects/own/formation/title"));
+  EXPECT_FALSE(Active(rows[0], "effects/enemy/formation/title"));
+  Tap(rows[0]->Find("head/fold"));
+  EXPECT_FALSE(Active(rows[0], "ownTeam"));
+  EXPECT_FALSE(Active(rows[0], "ownTitle"));
+  EXPECT_TRUE(Active(rows[0], "effects"));
+  Tap(rows[0]->Find("head/fold"));
+  EXPECT_TRUE(Active(rows[0], "ownTeam"));
+  Drag(view + "/body", {0, 330});
+  Frame(2);
+  Picture("BattleMailGroupItem");
+}
+
+TEST_F(ReportJourney, AnEngagementAsksForItsRecordAndAMissingOneSaysSo) {
+  OpenReport(kFightTab, "Victory over the Red Hand");
+  const auto report = Shown<BattleReportWindow>("BattleReportWindow");
+  ASSERT_TRUE(report);
+  const auto rows = report->data.groupGrid->ItemUsed;
+  ASSERT_EQ(rows.Count(), 2);
+  Tap(rows[1]->Find("head/replay"));
+  ASSERT_TRUE(RunUntil([this] { return Shows("That battle record can no longer be found."); }, 10s));
+  EXPECT_EQ(server->Received<CS_GetBattleRecord>().back()->RecordName, "report_field_2");
+  EXPECT_FALSE(GameplayController::IsInBattle());
+
+  Tap(rows[0]->Find("head/replay"));
+  ASSERT_TRUE(RunUntil([this] { return server->Received<CS_GetBattleRecord>().size() == 2; }, 5s));
+  EXPECT_EQ(server->Received<CS_GetBattleRecord>().back()->RecordName, "report_field_1");
+}
+
+TEST_F(ReportJourney, AWallBattleAndPlunderLostReadAsSuch) {
+  OpenReport(kFightTab, "Assault on Edric's wall");
+  const std::string view = View("BattleReportWindow");
+  const std::string figures = view + "/body/content/figures";
+  // The wall was hurt: the enemy rows count the wall, and the server's word on the breach is shown.
+  EXPECT_EQ(TextOf(figures + "/enemy/soldiers/title"), "Wall defenders");
+  EXPECT_EQ(TextOf(figures + "/own/soldiers/title"), "Your troops");
+  EXPECT_TRUE(IsShown(figures + "/own/remaining"));
+  EXPECT_TRUE(Shows("The wall is breached: the defenders' engines are broken."));
+  EXPECT_TRUE(IsShown(view + "/body/content/infos/wall"));
+  EXPECT_FALSE(IsShown(view + "/body/content/goods"));
+
+  // The same view shows the next battle: no earlier line, title or side remains.
+  OpenReport(kFightTab, "Battle at the seat");
+  Picture("BattleReportWindowLost");
+  const auto report = Shown<BattleReportWindow>("BattleReportWindow");
+  ASSERT_TRUE(report);
+  EXPECT_EQ(TextOf(figures + "/enemy/soldiers/title"), "Enemy troops");
+  EXPECT_FALSE(IsShown(view + "/body/content/infos/content"));
+  EXPECT_FALSE(IsShown(view + "/body/content/infos/wall"));
+  EXPECT_EQ(report->data.wallDefenceTxt->Value(), "The wall stood firm.");
+  EXPECT_TRUE(Shows("The enemy took 2 of your men captive."));
+  EXPECT_EQ(TextOf(view + "/body/content/goods/title"), "Goods lost");
+  EXPECT_FALSE(IsShown(view + "/bottom"));
+  EXPECT_EQ(TextOf(view + "/head/sides/target/name"), "Red Hand bandits");
+}
+
+TEST_F(ReportJourney, ARallyShowsItsLeaderArmiesAndMarks) {
+  OpenReport(kFightTab, "The rally broke the Royal Guards");
+  const std::string view = View("MassReportWindow");
+  Picture("MassReportWindow");
+  EXPECT_EQ(TextOf(view + "/head/sides/leader/name"), "Edric");
+  EXPECT_EQ(TextOf(view + "/head/sides/own/armies"), "4");
+  EXPECT_EQ(TextOf(view + "/head/sides/enemy/armies"), "2");
+  EXPECT_TRUE(IsShown(view + "/head/sides/own/mark/won"));
+  EXPECT_FALSE(IsShown(view + "/head/sides/own/mark/lost"));
+  EXPECT_TRUE(IsShown(view + "/head/sides/enemy/mark/lost"));
+  EXPECT_EQ(TextOf(view + "/head/where/place"), "Royal Guards");
+  EXPECT_EQ(TextOf(view + "/body/content/figures/own/soldiers/num"), "18000");
+  EXPECT_FALSE(IsShown(View("BattleReportWindow")));
+}
+
+TEST_F(ReportJourney, AScoutReportTellsWhatItsDetailLevelAllows) {
+  OpenReport(kReportTab, "Scouts' report: Edric's city");
+  const std::string view = View("SearchWindow") + "/body/content";
+  Picture("SearchWindow");
+  EXPECT_EQ(TextOf(view + "/lord/position/cord"), "(210 , 188)");
+  EXPECT_EQ(TextOf(view + "/lord/keep"), "Keep level 8");
+  EXPECT_EQ(TextOf(view + "/facts/defence/value"), "(3200/5000)");
+  // Level 11: every army in detail, science still unknown.
+  EXPECT_EQ(TextOf(view + "/facts/warScience/value"), "???");
+  const auto scout = Shown<SearchWindow>("SearchWindow");
+  ASSERT_TRUE(scout);
+  const auto armies = scout->data.gridCount->ItemUsed;
+  ASSERT_EQ(armies.Count(), 3);
+  EXPECT_EQ(Words(armies[0], "owner"), "Army of Edric");
+  EXPECT_EQ(Words(armies[1], "owner"), "Army of Maud");
+  EXPECT_EQ(Words(armies[1], "groups/group(Clone)/count"), "1500");
+  // The army without groups keeps its place in the grid and is hidden.
+  EXPECT_FALSE(armies[2]->ActiveInHierarchy());
+  // The delete button follows the other actions.
+  EXPECT_EQ(Find(view + "/buttons/delete")->SiblingIndex(), 2);
+  // Shown again, each block keeps its caption before the owner's name.
+  OpenReport(kReportTab, "Your city was scouted");
+  OpenReport(kReportTab, "Scouts' report: Edric's city");
+  EXPECT_EQ(Words(armies[0], "owner"), "Army of Edric");
+
+  OpenReport(kReportTab, "Scouts' report: a seat of the realm");
+  const std::string city = View("SearchOtherWindow") + "/body/content";
+  Picture("SearchOtherWindow");
+  EXPECT_EQ(TextOf(city + "/city/holder"), "Maud");
+  EXPECT_EQ(TextOf(city + "/city/position/cord"), "(384 , 128)");
+  EXPECT_EQ(TextOf(city + "/facts/troops/value"), "(4K)");
+  // The first army block was filled before in the other view's grid, not this one: its caption is the template's.
+  EXPECT_EQ(TextOf(city + "/armies/army(Clone)/owner"), "Army of Maud");
+}
+
+TEST_F(ReportJourney, BeingScoutedNamesTheScoutAndBothPlaces) {
+  OpenReport(kReportTab, "Your city was scouted");
+  const std::string view = View("BeSearchedWindow") + "/body/content";
+  Picture("BeSearchedWindow");
+  EXPECT_EQ(TextOf(view + "/scout/name"), "Maud");
+  EXPECT_EQ(TextOf(view + "/words/line"), "Maud [Ravens] scouted your city at (120,130) from (140,96).");
+  EXPECT_TRUE(Shows("Raise your watchtower and keep troops at home: a scouted city is often attacked next."));
+}
+
+TEST_F(ReportJourney, AGatheringAndAnEscortShowWhatCameHomeAndWhatWasLost) {
+  // A gathering whose army came home without groups hides the army; the next report shows its army again.
+  SpecialMail empty{.Type = static_cast<int32_t>(SpecialMailType::Gather)};
+  empty.Caiji = New<SpecialMailGather>(SpecialMailGather{.ResId = 1301, .ResType = 13, .Value = 10});
+  MailInfo mail{.Title = "Gathering cut short", .MailType = MailType::Report, .Eid = 9300};
+  mail.Special = ByteString::CopyFrom(empty.ToByteArray());
+  server->Push(SC_MailAdd{.Mails = {New<MailInfo>(mail)}});
+  Frame(2);
+  OpenReport(kReportTab, "Gathering cut short");
+  EXPECT_FALSE(IsShown(View("CollectWindow") + "/body/content/army"));
+
+  OpenReport(kReportTab, "Gathering done");
+  const std::string gather = View("CollectWindow") + "/body/content";
+  Picture("CollectWindow");
+  EXPECT_EQ(TextOf(gather + "/point/position/cord"), "(12 , 305)");
+  EXPECT_EQ(TextOf(gather + "/point/gathered/amount"), "+18.5K");
+  EXPECT_EQ(TextOf(gather + "/army/owner"), "Army of Ann");
+  EXPECT_TRUE(IsShown(gather + "/army/groups/group(Clone)"));
+
+  OpenReport(kReportTab, "The caravan was waylaid");
+  const std::string escort = View("EscortReportWindow") + "/body/content";
+  Picture("EscortReportWindow");
+  EXPECT_TRUE(IsShown(escort + "/target/outcome/bad"));
+  EXPECT_FALSE(IsShown(escort + "/target/outcome/good"));
+  EXPECT_TRUE(IsShown(escort + "/warning"));
+  EXPECT_EQ(TextOf(escort + "/target/place/cord"), "(200,210)");
+  // The lost entry without an item keeps its place hidden; the one after it shows, a count of 0 in red.
+  const auto lost = Find(escort + "/lost/items")->Get<UIGridCount>()->ItemUsed;
+  ASSERT_EQ(lost.Count(), 3);
+  EXPECT_EQ((List<bool>{lost[0]->ActiveInHierarchy(), lost[1]->ActiveInHierarchy(), lost[2]->ActiveInHierarchy()}),
+            (List<bool>{true, false, true}));
+  EXPECT_TRUE(IsShown(escort + "/left"));
+  EXPECT_TRUE(CanTap(escort + "/buttons/receive"));
+}
+
+TEST_F(ReportJourney, AReportSharedToTheWorldOpensFromItsChatLinkWithoutItsButtons) {
+  OpenReport(kFightTab, "Victory over the Red Hand");
+  Tap(View("BattleReportWindow") + "/head/where/share");
+  Frame(2);
+  Tap("MailShareSelectWindow/mainRoot/body/channels/world");
+  Frame(3);
+  EXPECT_TRUE(Shows("The mail was shared with the world."));
+  BackToCity();
+
+  Tap("MainCityWindow/Bottom/chat");
+  Frame(3);
+  const auto chat = UIManager::Instance().FindWindow<ChatWindow>();
+  ASSERT_TRUE(chat);
+  Picture("ChatWindowWithReport");
+  const int last = chat->worldlistView->DataCount() - 1;
+  ASSERT_GE(last, 0);
+  const Ref<EmojiText> line = chat->worldlistView->ContentAt(last)->Get<ChatMsgItem>()->right->msg.As<EmojiText>();
+  ASSERT_TRUE(line && !line->HrefInfos().empty() && !line->HrefInfos()[0].boxes.empty());
+  Tap(CanvasSpace::LocalToScreen(line->node, line->HrefInfos()[0].boxes[0].Center()));
+  Frame(3);
+  ASSERT_TRUE(UIManager::Instance().FindWindow<PopMailWindow>());
+  Picture("PopMailWindowReport");
+  const std::string view = "PopMailWindow/mainRoot/body/views/BattleReportWindow";
+  EXPECT_EQ(TextOf(view + "/head/sides/target/name"), "Red Hand bandits");
+  EXPECT_EQ(TextOf(view + "/body/content/figures/own/soldiers/num"), "7400");
+  for (const char* button : {"/head/where/share", "/head/where/delete", "/head/where/save", "/bottom"}) {
+    EXPECT_FALSE(IsShown(view + button)) << button;
+  }
+}
+
+// Another lord's shared battle names neither side as the player: it reads by position, never with the previous
+// report's side standing in.
+TEST_F(ReportJourney, ASharedBattleOfOtherLordsShowsItsOwnSides) {
+  EnterCity();
+  const auto share = [](std::string first, std::string second) {
+    SpecialMail special{.Type = static_cast<int32_t>(SpecialMailType::FightMail)};
+    special.FightMailInfo = New<FightMailInfo>(
+        FightMailInfo{.Infos = {New<FightObjectInfo>(FightObjectInfo{.Name = std::move(first), .X = 1, .Y = 2}),
+                                New<FightObjectInfo>(FightObjectInfo{.Name = std::move(second), .X = 3, .Y = 4})}});
+    MailInfo mail{.Title = "A battle", .MailType = MailType::Fight, .Eid = 6};
+    mail.Special = ByteString::CopyFrom(special.ToByteArray());
+    HrefHub::GoOut(Concat("report|", MailUtils::EncompressMailInfo(mail)));
+  };
+  const std::string view = "PopMailWindow/mainRoot/body/views/BattleReportWindow/head/sides/";
+  share("Ann", "Red Hand bandits");
+  Frame(3);
+  EXPECT_EQ(TextOf(view + "self/name"), "Ann");
+  share("Edric", "Maud");
+  Frame(3);
+  EXPECT_EQ(TextOf(view + "self/name"), "Edric");
+  EXPECT_EQ(TextOf(view + "target/name"), "Maud");
+}
+
+// A shared battle with one side, or with no battle at all, has nothing to show: it opens nothing, and says so in the
+// log.
+TEST_F(ReportJourney, ASharedReportItsViewCannotShowOpensNothing) {
+  EnterCity();
+  SpecialMail lonely{.Type = static_cast<int32_t>(SpecialMailType::FightMail)};
+  lonely.FightMailInfo =
+      New<FightMailInfo>(FightMailInfo{.Infos = {New<FightObjectInfo>(FightObjectInfo{.Name = "Ann"})}});
+  SpecialMail scoutless{.Type = static_cast<int32_t>(SpecialMailType::Zhenchacity)};
+  for (const SpecialMail& special :
+       {lonely, scoutless, SpecialMail{.Type = static_cast<int32_t>(SpecialMailType::Mass)}}) {
+    MailInfo mail{.Title = "A report", .MailType = MailType::Fight, .Eid = 5};
+    mail.Special = ByteString::CopyFrom(special.ToByteArray());
+    HrefHub::GoOut(Concat("report|", MailUtils::EncompressMailInfo(mail)));
+    Frame(2);
+    EXPECT_FALSE(UIManager::Instance().FindWindow<PopMailWindow>()) << special.Type;
+  }
+  EXPECT_EQ(Logged("lacks what its view shows"), 3);
+}
+
+}  // namespace
+}  // namespace game

@@ -1,0 +1,114 @@
+#include "battle/logic/GameplayContext.h"
+#include "battle/view/GameplayController.h"
+#include "engine/canvas/widgets/Button.h"
+#include "engine/text/Text.h"
+#include "network/GameDocument.h"
+#include "player/PlayerManager.h"
+#include "protocol/player/Player.h"
+#include "protocol/social/Mail.h"
+#include "protocol/social/Reports.h"
+#include "protocol/worldmap/View.h"
+#include "social/mail/MailManager.h"
+#include "social/mail/MailUtils.h"
+#include "social/mail/MailWindow.h"
+#include "social/reports/BattleReportWindow.h"
+#include "support/journey/GameClientTest.h"
+#include "ui/framework/UIManager.h"
+#include "ui/lists/UIGridCount.h"
+#include "worldmap/WorldMapControl.h"
+#include "worldmap/coords/WorldMapIndex.h"
+#include "worldmap/coords/WorldMapTool.h"
+#include "worldmap/data/WorldMapManager.h"
+#include "worldmap/tiles/MapItemData.h"
+#include "worldmap/views/WorldMapStage.h"
+
+namespace game {
+namespace {
+
+constexpr int kCamp = 12;
+
+// The whole client: a report's replay loads the battle scene, and its places open the map.
+class ReportPlayJourney : public test::GameClientTest {
+ protected:
+  ~ReportPlayJourney() override {
+    WorldMapControl::Instance().UnloadWorldMap();
+    WorldMapTool::mapConfine = 0;
+  }
+
+  void IntoTheMailbox() {
+    ASSERT_TRUE(PlayIntoTheCity("Ann"));
+    DismissUnlockNotices();
+    Tap("MainCityWindow/LeftObg/mail/button/icon");
+    Frame(3);
+  }
+
+  void Open(int32_t tab, std::string_view title) {
+    Tap(fmt::format("MailWindow/tabs/tab{}", tab));
+    Frame(2);
+    const auto window = UIManager::Instance().FindWindow<MailWindow>();
+    ASSERT_TRUE(window);
+    for (const auto& row : window->loopList->items) {
+      if (row && row->node->ActiveInHierarchy() && row->title->Value() == title) {
+        Tap(row->openBtn->node);
+        Frame(3);
+        return;
+      }
+    }
+    FAIL() << "no mail titled " << title;
+  }
+};
+
+TEST_F(ReportPlayJourney, AnEngagementReplaysItsBattle) {
+  IntoTheMailbox();
+  Open(static_cast<int32_t>(ClientMailType::FIGHT), "Victory over the Red Hand");
+  const auto window = UIManager::Instance().FindWindow<MailWindow>();
+  ASSERT_TRUE(window && window->mailWins.contains("BattleReportWindow"));
+  const auto report = window->mailWins.at("BattleReportWindow").As<BattleReportWindow>();
+  ASSERT_EQ(report->data.groupGrid->ItemUsed.Count(), 2);
+  Tap(report->data.groupGrid->ItemUsed[0]->Find("head/replay"));
+  ASSERT_TRUE(RunUntil([] { return GameplayController::IsUpdating() && GameplayContext::IsInit; }, 30s)) << AllTexts();
+  EXPECT_EQ(GameplayContext::Mode(), BattleMode::Record);
+}
+
+TEST_F(ReportPlayJourney, AScoutsPlaceOpensTheMapThere) {
+  IntoTheMailbox();
+  Open(static_cast<int32_t>(ClientMailType::REPORT), "Your city was scouted");
+  Tap("MailWindow/page/box/reading/views/BeSearchedWindow/body/content/places/theirs");
+  ASSERT_TRUE(RunUntil([] { return WorldMapStage::Instance() && WorldMapStage::Instance()->Manager(); }, 20s));
+  Frame(3);
+  EXPECT_EQ(WorldMapStage::Instance()->Manager()->GetCurrentIndex(false), WorldMapIndex(140, 96, false));
+}
+
+// A band of raiders beaten on the map ends in a battle report with the camp's place and an engagement to replay.
+TEST_F(ReportPlayJourney, RaidersBeatenOnTheMapEndInTheirReport) {
+  ASSERT_TRUE(OntoTheMap());
+  const PlayerData& own = *GameDocument::Instance()->PlayerManager->mPlayerData;
+  const WorldMapManager& map = *WorldMapStage::Instance()->Manager();
+  std::optional<WorldMapIndex> camp;
+  for (int x = own.X - 12; x <= own.X + 12 && !camp; ++x) {
+    for (int y = own.Y - 12; y <= own.Y + 12 && !camp; ++y) {
+      const Ptr<MapItemData> tile = map.Data(x + WorldMapTool::mapConfine, y + WorldMapTool::mapConfine);
+      if (tile && tile->dynamicData && tile->dynamicData->SceneType == kCamp) camp = WorldMapIndex(x, y, false);
+    }
+  }
+  ASSERT_TRUE(camp);
+  MailManager& mails = *GameDocument::Instance()->MailManager;
+  const size_t before = mails.GetMailByType(static_cast<int32_t>(ClientMailType::FIGHT)).size();
+  server->RunCommand(fmt::format("march {} {}", camp->x, camp->y));
+  ASSERT_TRUE(
+      RunUntil([&] { return mails.GetMailByType(static_cast<int32_t>(ClientMailType::FIGHT)).size() > before; }, 300s));
+  Ptr<MailInfo> report;
+  for (const auto& mail : mails.GetMailByType(static_cast<int32_t>(ClientMailType::FIGHT))) {
+    if (mail->Title == "Raiders routed") report = mail;
+  }
+  ASSERT_TRUE(report);
+  const Ptr<SpecialMail> special = MailUtils::ParseSpecial(*report);
+  ASSERT_TRUE(special && special->FightMailInfo);
+  EXPECT_EQ(special->FightMailInfo->Posx, camp->x);
+  EXPECT_EQ(special->FightMailInfo->Posy, camp->y);
+  ASSERT_EQ(special->FightMailInfo->ArmyFightInfo.Count(), 1);
+  EXPECT_FALSE(special->FightMailInfo->ArmyFightInfo[0]->FightLog.empty());
+}
+
+}  // namespace
+}  // namespace game

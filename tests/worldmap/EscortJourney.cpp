@@ -1,0 +1,451 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "army/window/DrillGroundWindow.h"
+#include "city/hud/BtnUnlockController.h"
+#include "city/hud/ResourcesShow.h"
+#include "engine/canvas/Image.h"
+#include "engine/canvas/widgets/Toggle.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/Node.h"
+#include "engine/text/Text.h"
+#include "guide/unlock/UIBtnUnlockUtils.h"
+#include "network/GameDocument.h"
+#include "player/PlayerManager.h"
+#include "protocol/player/Player.h"
+#include "protocol/worldmap/Escort.h"
+#include "protocol/worldmap/Marches.h"
+#include "protocol/worldmap/Relics.h"
+#include "protocol/worldmap/View.h"
+#include "sandbox/GameServer.h"
+#include "support/journey/GameClientTest.h"
+#include "ui/framework/UIManager.h"
+#include "ui/helpers/Lookups.h"
+#include "ui/lists/EasyGrid.h"
+#include "worldmap/WorldMapControl.h"
+#include "worldmap/coords/WorldMapIndex.h"
+#include "worldmap/coords/WorldMapTool.h"
+#include "worldmap/data/WorldMapManager.h"
+#include "worldmap/escort/EscortInfoWindow.h"
+#include "worldmap/escort/EscortWindow.h"
+#include "worldmap/escort/RobWindow.h"
+#include "worldmap/marches/WorldMapArmyItinerary.h"
+#include "worldmap/menu/WorldMapMenu.h"
+#include "worldmap/relic/RelicManager.h"
+#include "worldmap/relic/RelicWindow.h"
+#include "worldmap/tiles/MapItemData.h"
+#include "worldmap/views/WorldMapItem.h"
+#include "worldmap/views/WorldMapStage.h"
+
+namespace game {
+namespace {
+
+constexpr int kCaravansActivity = 44;
+constexpr int64_t kFirstCarter = 7'100'001;
+// Ruins stand on the map as an NPC of their own kind.
+constexpr int kNpcScene = 14;
+
+class EscortJourney : public test::GameClientTest {
+ protected:
+  ~EscortJourney() override {
+    WorldMapControl::Instance().UnloadWorldMap();
+    WorldMapTool::mapConfine = 0;
+  }
+  static const PlayerData& Own() { return *GameDocument::Instance()->PlayerManager->mPlayerData; }
+  static Ref<Camera> Lens() { return WorldMapStage::Instance()->mapCamera; }
+
+  void IntoTheCity() {
+    ASSERT_TRUE(PlayIntoTheCity("Ann"));
+    RunUntil([&] { return IsShown("UnlockBtnWindow") || !BtnUnlockController::Instance()->IsWorking; }, 10s);
+    for (int i = 0; i < 10 && IsShown("UnlockBtnWindow"); ++i) {
+      Tap("UnlockBtnWindow/close");
+      Frame(3);
+    }
+    // Deposits are paid in the cart's own goods.
+    server->RunCommand("grant 12:900000,13:900000,14:900000,15:900000,16:900000");
+    Frame(2);
+  }
+
+  /// Through the activity centre, as a player opens the caravans.
+  Ref<EscortWindow> OpenCaravans() {
+    if (!IsShown("ActivityCenterWindow")) {
+      Tap("MainCityWindow/LeftObg/activities/button/icon");
+      Advance(1s);
+    }
+    Tap(UIUtils::GetActiveItem(kCaravansActivity));
+    Frame(3);
+    const Ref<EscortWindow> window = UIManager::Instance().FindWindow<EscortWindow>();
+    if (window) RunUntil([&] { return window->escortCars && window->targetId != 0; }, 5s);
+    return window;
+  }
+
+  /// The ruins open after the second stage of the first chapter; the city's controller unlocks them.
+  void OpenTheRuins() {
+    server->RunCommand("stage 1 5");
+    RunUntil([&] { return IsShown("UnlockBtnWindow") || UIBtnUnlockUtils::IsUnlockId(20); }, 10s);
+    for (int i = 0; i < 10 && IsShown("UnlockBtnWindow"); ++i) {
+      Tap("UnlockBtnWindow/close");
+      Frame(3);
+    }
+    RunUntil([&] { return UIBtnUnlockUtils::IsUnlockId(20) && !BtnUnlockController::Instance()->IsWorking; }, 10s);
+  }
+
+  void OntoTheMap() {
+    Tap("MainCityWindow/world/button/icon");
+    RunUntil([] { return WorldMapStage::Instance() && WorldMapStage::Instance()->ViewCount() > 0; }, 10s);
+    Advance(2s);
+  }
+
+  /// The server coordinate of the nearest object of this scene type to the player's city.
+  static WorldMapIndex Nearest(int sceneType) {
+    WorldMapIndex best(-1, -1, false);
+    int distance = 1 << 20;
+    const WorldMapManager& map = *WorldMapStage::Instance()->Manager();
+    for (int x = Own().X - 14; x <= Own().X + 14; ++x) {
+      for (int y = Own().Y - 14; y <= Own().Y + 14; ++y) {
+        const Ptr<MapItemData> tile = map.Data(x + WorldMapTool::mapConfine, y + WorldMapTool::mapConfine);
+        if (!tile || !tile->dynamicData || tile->dynamicData->SceneType != sceneType) continue;
+        const int d = std::abs(x - Own().X) + std::abs(y - Own().Y);
+        if (d < distance) {
+          distance = d;
+          best = WorldMapIndex(x, y, false);
+        }
+      }
+    }
+    return best;
+  }
+
+  void TapTile(const WorldMapIndex& tile) {
+    ASSERT_GE(tile.x, 0);
+    WorldMapControl::Instance().GotoTarget(tile.x, tile.y);
+    Frame(3);
+    const Ref<WorldMapItem> view =
+        WorldMapStage::Instance()->ViewAt(tile.x + WorldMapTool::mapConfine, tile.y + WorldMapTool::mapConfine);
+    ASSERT_TRUE(view);
+    Tap(Vec2(Lens()->WorldToScreenPoint(view->node->Position())));
+    Frame(3);
+  }
+
+  /// Confirms the first army in the picker, which stands ready in a new role.
+  void PickFirstArmy() {
+    const Ref<DrillGroundWindow> picker = UIManager::Instance().FindWindow<DrillGroundWindow>();
+    ASSERT_TRUE(picker);
+    Tap(picker->_confirmName->node->Parent());
+    Frame(3);
+  }
+
+  static std::string Value(const Ref<Text>& label) { return label ? label->Value() : std::string(); }
+};
+
+TEST_F(EscortJourney, ACartIsChosenGuardedAndSentOnTheRoadAndComesHomeWithItsReward) {
+  IntoTheCity();
+  Ref<EscortWindow> window = OpenCaravans();
+  ASSERT_TRUE(window);
+  EXPECT_EQ(Value(window->ui.useCount), "0/3");
+  EXPECT_EQ(Value(window->ui.robCount), "0/5");
+  // The first cart is chosen at once and its road fetched.
+  ASSERT_EQ(window->escortCars->Count(), 4);
+  EXPECT_EQ(server->Received<CS_SelectOneCar>().back()->Index, 0);
+  EXPECT_FALSE(Value(window->ui.targetName).empty());
+  EXPECT_NE(Value(window->ui.targetCost), "--");
+  // No writ in the bag yet.
+  EXPECT_TRUE(window->ui.refreshHint1->ActiveSelf());
+  EXPECT_FALSE(window->ui.refreshHint2->ActiveSelf());
+  // The tutorial points at the best cart: the first offer holds a royal one in its third slot.
+  EXPECT_EQ(UIUtils::GetBestEscortItem(), window->ui.carList->ui.list[2]->node);
+  // Without an army the cart cannot set out.
+  EXPECT_FALSE(CanTap("EscortWindow/mainRoot/body/footer/start"));
+
+  // Another cart: its road replaces the first's.
+  Tap(window->ui.carList->ui.list[2]->node);
+  RunUntil([&] { return server->Received<CS_SelectOneCar>().back()->Index == 2; }, 5s);
+  Frame(3);
+  EXPECT_EQ(window->curCarId, 2);
+
+  Tap("EscortWindow/mainRoot/body/main/army/pick");
+  Frame(3);
+  ASSERT_TRUE(IsShown("DrillGroundWindow"));
+  EXPECT_TRUE(Shows("Save Army"));
+  PickFirstArmy();
+  ASSERT_FALSE(IsShown("DrillGroundWindow"));
+  EXPECT_EQ(window->curArmyId, 1);
+  EXPECT_FALSE(window->ui.addArmyObj->ActiveSelf());
+  EXPECT_TRUE(window->ui.powerTitleObj->ActiveSelf());
+  ASSERT_TRUE(CanTap("EscortWindow/mainRoot/body/footer/start"));
+  Picture("EscortWindow");
+
+  Tap("EscortWindow/mainRoot/body/footer/start");
+  RunUntil([&] { return !IsShown("EscortWindow"); }, 5s);
+  const auto start = server->Received<CS_StartPersonEscort>().back();
+  EXPECT_EQ(start->Index, 2);
+  EXPECT_EQ(start->CityId, 1003);
+  EXPECT_EQ(start->ArmyId, 1);
+  EXPECT_TRUE(Shows("Your caravan has set out on the road."));
+  Advance(3s);
+
+  // Opened again, the window shows the cart on the road: nothing can be chosen, started or renewed.
+  window = OpenCaravans();
+  ASSERT_TRUE(window);
+  RunUntil([&] { return window->state == EscortWindow::kUnderWay; }, 5s);
+  EXPECT_TRUE(window->ui.shadeObj->ActiveSelf());
+  EXPECT_TRUE(window->ui.escortingObj->ActiveSelf());
+  EXPECT_EQ(window->curCarId, 2) << "the cart on the road stays chosen";
+  EXPECT_EQ(Value(window->ui.useCount), "1/3");
+  EXPECT_FALSE(CanTap("EscortWindow/mainRoot/body/footer/start"));
+  EXPECT_FALSE(CanTap("EscortWindow/mainRoot/body/footer/refresh"));
+  Picture("EscortWindowOnTheRoad");
+
+  // A royal cart takes an hour and a half; then a new offer comes, and a writ with the reward.
+  Advance(5400s);
+  Frame(5);
+  RunUntil([&] { return window->state == EscortWindow::kFree; }, 5s);  // arrival
+  EXPECT_FALSE(window->ui.shadeObj->ActiveSelf());
+  EXPECT_TRUE(window->ui.refreshHint2->ActiveSelf());
+}
+
+TEST_F(EscortJourney, ANewOfferIsBoughtWithAWritOrRefusedWithATip) {
+  IntoTheCity();
+  server->RunCommand("grant 2005001:1");
+  Frame(2);
+  const Ref<EscortWindow> window = OpenCaravans();
+  ASSERT_TRUE(window);
+  EXPECT_FALSE(window->ui.refreshHint1->ActiveSelf());
+  EXPECT_TRUE(window->ui.refreshHint2->ActiveSelf());
+  const auto before = window->escortCars;
+
+  Tap("EscortWindow/mainRoot/body/footer/refresh");
+  Frame(3);
+  ASSERT_EQ(server->Received<CS_RefreshEscortCar>().Count(), 1) << AllTexts();
+  RunUntil([&] { return window->escortCars != before; }, 5s);
+  EXPECT_EQ(server->Received<CS_RefreshEscortCar>().Count(), 1);
+  EXPECT_EQ(window->curCarId, 0);
+  // The first entry chooses afresh and fetches its road.
+  RunUntil([&] { return server->Received<CS_SelectOneCar>().Count() >= 2; }, 5s);
+
+  server->Refuse<CS_RefreshEscortCar>();
+  Tap("EscortWindow/mainRoot/body/footer/refresh");
+  Frame(3);
+  EXPECT_TRUE(Shows("No new carts could be had just now, please try again."));
+}
+
+TEST_F(EscortJourney, TheRobHallTakesTheMapToACartWhichIsLookedAtAndRobbed) {
+  IntoTheCity();
+  ASSERT_TRUE(OpenCaravans());
+  Tap("EscortWindow/mainRoot/body/footer/hall");
+  RunUntil([&] { return IsShown("RobWindow"); }, 5s);
+  const Ref<RobWindow> hall = UIManager::Instance().FindWindow<RobWindow>();
+  ASSERT_TRUE(hall);
+  Frame(3);
+  EXPECT_EQ(Value(hall->ui.robCount), "0/5");
+  EXPECT_FALSE(hall->ui.hintObj->ActiveSelf());
+  EXPECT_TRUE(Shows("Edwin the Carter"));
+  EXPECT_TRUE(Shows("30%"));
+  // Nothing robbed yet: no resource shows.
+  for (const auto& view : hall->ui.robShow) EXPECT_FALSE(view->node->ActiveSelf());
+  Picture("RobWindow");
+  Tap("RobWindow/mainRoot/body/footer/record");
+  Frame(2);
+  EXPECT_TRUE(hall->ui.robInfo->ActiveSelf());
+  Tap("RobWindow/mainRoot/body/hall/record/Row/close");
+  Frame(2);
+  EXPECT_FALSE(hall->ui.robInfo->ActiveSelf());
+
+  // The first cart's row takes the map to it.
+  Tap("RobWindow/row(Clone)/rob");
+  RunUntil([] { return WorldMapStage::Instance() && WorldMapStage::Instance()->ViewCount() > 0; }, 10s);
+  Advance(2s);
+  EXPECT_EQ(server->Received<CS_GetRobCarPos>().back()->PlayerId, kFirstCarter);
+  const Ref<WorldMapArmyItinerary> lines = WorldMapControl::Instance().ArmyItineraryPool();
+  RunUntil([&] { return !lines->datas.empty(); }, 5s);
+  ASSERT_EQ(lines->datas.front()->RoleId, kFirstCarter);
+  const Ref<ArmyItinerary> line = lines->Lines().front();
+  const auto tapCart = [&] {
+    Tap(Vec2(Lens()->WorldToScreenPoint(line->FigurePosition())));
+    Frame(3);
+  };
+  tapCart();
+  ASSERT_TRUE(WorldMapControl::Instance().MapMenuUI()->GetMenuState());
+
+  // Its details: owner, guild, cargo and the time left, counting down.
+  Tap("SelectMenu(Clone)/slot1/button");
+  RunUntil([&] { return IsShown("EscortInfoWindow"); }, 5s);
+  const Ref<EscortInfoWindow> info = UIManager::Instance().FindWindow<EscortInfoWindow>();
+  ASSERT_TRUE(info);
+  Frame(2);
+  EXPECT_EQ(Value(info->ui.name), "Edwin the Carter");
+  EXPECT_EQ(Value(info->ui.gangName), "Iron Wolves");
+  EXPECT_TRUE(info->ui.resImage[0]->node->Parent()->ActiveSelf());
+  EXPECT_FALSE(info->ui.resImage[1]->node->Parent()->ActiveSelf());
+  const std::string left = Value(info->ui.time);
+  Advance(2s);
+  EXPECT_NE(Value(info->ui.time), left);
+  Picture("EscortInfoWindow");
+  Tap("EscortInfoWindow/mainRoot/header/close");
+  Frame(3);
+
+  // Robbed with the first army: the cart leaves the map.
+  tapCart();
+  ASSERT_TRUE(WorldMapControl::Instance().MapMenuUI()->GetMenuState());
+  Tap("SelectMenu(Clone)/slot0/button");
+  Frame(3);
+  PickFirstArmy();
+  RunUntil([&] { return !server->Received<CS_Rob>().empty(); }, 5s);
+  EXPECT_EQ(server->Received<CS_Rob>().back()->PlayerId, kFirstCarter);
+  RunUntil([&] { return lines->datas.empty(); }, 5s);
+}
+
+TEST_F(EscortJourney, AnUnknownReplyTypeOrAFailedPositionOpensNothing) {
+  IntoTheCity();
+  ASSERT_TRUE(OpenCaravans());
+  server->Answer<CS_GetRobCarPos>(SC_GetRobCarPos{.Result = 0});
+  Tap("EscortWindow/mainRoot/body/footer/hall");
+  RunUntil([&] { return IsShown("RobWindow"); }, 5s);
+  Frame(3);
+  ExpectError("劫镖镖车数据请求失败");
+  Tap("RobWindow/row(Clone)/rob");
+  Frame(5);
+  EXPECT_TRUE(IsShown("RobWindow")) << "the map does not move";
+}
+
+TEST_F(EscortJourney, RuinsAreExploredWithAnArmyAndTheArmyIsCalledBack) {
+  IntoTheCity();
+  OpenTheRuins();
+  OntoTheMap();
+  const WorldMapIndex site = Nearest(kNpcScene);
+  TapTile(site);
+  ASSERT_TRUE(WorldMapControl::Instance().MapMenuUI()->GetMenuState());
+  EXPECT_TRUE(Shows("Explore"));
+  Picture("RuinsOnTheMap");
+  Tap("SelectMenu(Clone)/slot0/button");
+  RunUntil([&] { return IsShown("RelicWindow"); }, 5s);
+  const Ref<RelicWindow> window = UIManager::Instance().FindWindow<RelicWindow>();
+  ASSERT_TRUE(window);
+  Frame(3);
+  // A new record: target 1 chosen and lit, its grade's stars and its finds shown.
+  EXPECT_EQ(window->selectId, 1);
+  EXPECT_TRUE(window->targetUI.ui->ActiveSelf());
+  EXPECT_FALSE(window->teamUI.ui->ActiveSelf());
+  EXPECT_EQ(Value(window->targetUI.names[0]), "The Sunken Shrine");
+  EXPECT_EQ(Value(window->targetUI.btnNum1), "5000");
+  EXPECT_EQ(Value(window->targetUI.btnNum2), "50");
+  Picture("RelicWindow");
+
+  // The barrow has one find pictured; a re-roll is paid and says so.
+  Tap("RelicWindow/mainRoot/body/targets/sites/t2");
+  Frame(2);
+  EXPECT_EQ(window->selectId, 2);
+  EXPECT_TRUE(window->targetUI.itemIcon[0]->node->Parent()->ActiveSelf());
+  EXPECT_FALSE(window->targetUI.itemIcon[1]->node->Parent()->ActiveSelf());
+  Tap("RelicWindow/mainRoot/body/targets/actions/stir");
+  RunUntil([&] { return !server->Received<CS_RefreshYiJi>().empty(); }, 5s);
+  Frame(2);
+  EXPECT_EQ(server->Received<CS_RefreshYiJi>().back()->Type, 1);
+  EXPECT_EQ(server->Received<CS_RefreshYiJi>().back()->TargetId, 2);
+  EXPECT_TRUE(Shows("The ruins' treasures have been stirred anew."));
+  Advance(3s);
+  // The high refresh asks first and names its price; cancelled, it sends nothing.
+  Tap("RelicWindow/mainRoot/body/targets/actions/stirAll");
+  Frame(3);
+  EXPECT_TRUE(Shows("Spend Gold to stir the finds of every target?")) << AllTexts();
+  Tap("MsgWindow/CancelBtn");
+  Frame(2);
+  EXPECT_EQ(server->Received<CS_RefreshYiJi>().Count(), 1);
+
+  Tap("RelicWindow/mainRoot/body/targets/actions/army");
+  Frame(2);
+  EXPECT_TRUE(window->teamUI.ui->ActiveSelf());
+  EXPECT_FALSE(window->targetUI.ui->ActiveSelf());
+  EXPECT_EQ(Value(window->teamUI.name), "The Old Barrow");
+  Tap("RelicWindow/mainRoot/body/team/actions/pick");
+  Frame(3);
+  EXPECT_TRUE(Shows("Explore"));
+  PickFirstArmy();
+  EXPECT_EQ(window->armyId, 1);
+  Picture("RelicWindowArmy");
+  Tap("RelicWindow/mainRoot/body/team/actions/start");
+  RunUntil([&] { return !IsShown("RelicWindow"); }, 5s);
+  const auto start = server->Received<CS_StartYiJi>().back();
+  EXPECT_EQ(start->TargetId, 2);
+  EXPECT_EQ(start->ArmyId, 1);
+  EXPECT_EQ(start->X, site.x);
+  EXPECT_EQ(start->Y, site.y);
+  EXPECT_TRUE(Shows("Your army sets out to explore the ruins."));
+  Advance(3s);
+
+  // Back at the site: the army page with the time left and the recall.
+  TapTile(site);
+  if (!WorldMapControl::Instance().MapMenuUI()->GetMenuState()) TapTile(site);
+  Tap("SelectMenu(Clone)/slot0/button");
+  RunUntil([&] { return IsShown("RelicWindow"); }, 5s);
+  Frame(3);
+  EXPECT_TRUE(window->teamUI.ui->ActiveSelf());
+  EXPECT_TRUE(window->teamUI.stopBtnObj->ActiveSelf());
+  EXPECT_FALSE(window->teamUI.startBtnObj->ActiveSelf());
+  EXPECT_TRUE(window->teamUI.exploreCountdown->node->ActiveSelf());
+  Picture("RelicWindowExploring");
+  Advance(60s);
+  Tap("RelicWindow/mainRoot/body/team/actions/recall");
+  Frame(2);
+  EXPECT_TRUE(Shows("Call the army back from the ruins? It comes home with nothing."));
+  Tap("MsgWindow/ConfirmBtn");
+  RunUntil([&] { return !server->Received<CS_HalfEndYiJi>().empty(); }, 5s);
+  Frame(3);
+  EXPECT_EQ(window->data->Back, 1);
+  // The way home is as long as the way out so far, a little over a minute.
+  EXPECT_GT(window->data->NeedTime, 60000);
+  EXPECT_LT(window->data->NeedTime, 70000);
+  // A second recall is refused at once.
+  Tap("RelicWindow/mainRoot/body/team/actions/recall");
+  Frame(2);
+  EXPECT_TRUE(Shows("The army is already on its way back."));
+  EXPECT_EQ(server->Received<CS_HalfEndYiJi>().Count(), 1);
+  // Back closes the window while the army is out.
+  Tap("RelicWindow/mainRoot/body/team/actions/back");
+  Frame(2);
+  EXPECT_FALSE(IsShown("RelicWindow"));
+}
+
+TEST_F(EscortJourney, RuinsThatDoNotAnswerOpenNothing) {
+  IntoTheCity();
+  OpenTheRuins();
+  OntoTheMap();
+  TapTile(Nearest(kNpcScene));
+  server->Withhold<CS_YiJiInfo>();
+  AllowError("");  // the time-out is logged
+  Tap("SelectMenu(Clone)/slot0/button");
+  RunUntil([&] { return Shows("The ruins could not be reached, please try again."); }, 40s);
+  EXPECT_FALSE(IsShown("RelicWindow"));
+}
+
+TEST_F(EscortJourney, ATargetThatARefreshLeavesOutShowsNoGradeAndNoFinds) {
+  IntoTheCity();
+  OpenTheRuins();
+  OntoTheMap();
+  TapTile(Nearest(kNpcScene));
+  Tap("SelectMenu(Clone)/slot0/button");
+  RunUntil([&] { return IsShown("RelicWindow"); }, 5s);
+  const Ref<RelicWindow> window = UIManager::Instance().FindWindow<RelicWindow>();
+  ASSERT_TRUE(window);
+  Tap("RelicWindow/mainRoot/body/targets/sites/t3");
+  Frame(2);
+  SC_RefreshYiJi shorter{.Result = 1};
+  shorter.Info.push_back(New<YiJiTargetInfo>(YiJiTargetInfo{.TargetId = 1, .Star = 3}));
+  server->Answer<CS_RefreshYiJi>(shorter);
+  Tap("RelicWindow/mainRoot/body/targets/actions/stir");
+  RunUntil([&] { return window->data->Info.Count() == 1; }, 5s);
+  Frame(2);
+  for (const auto& star : window->targetUI.starList) EXPECT_FALSE(star->ActiveSelf());
+  Tap("RelicWindow/mainRoot/body/targets/actions/army");
+  Frame(2);
+  for (const auto& star : window->teamUI.starList) EXPECT_FALSE(star->ActiveSelf());
+  for (const auto& entry : window->teamUI.rewardList->ui.list) EXPECT_FALSE(entry->node->ActiveSelf());
+  // The page before still works: target 1 keeps its three stars.
+  Tap("RelicWindow/mainRoot/body/team/actions/back");
+  Tap("RelicWindow/mainRoot/body/targets/sites/t1");
+  Frame(2);
+  EXPECT_TRUE(window->targetUI.starList[2]->ActiveSelf());
+}
+
+}  // namespace
+}  // namespace game
