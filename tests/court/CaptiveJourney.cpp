@@ -168,6 +168,17 @@ TEST_F(CaptiveJourney, ReleaseAsksFirstAndAnOrderWaitsForTheLastOnesReply) {
   server->RunCommand("capture 10019 Edwin");
   Advance(1s);
   EXPECT_EQ(prison->HeroList().Count(), 3);
+  // A captive in a state that no order leads to is shown as itself, with no orders.
+  SC_CaptiveInfo gone{.PrisonerMax = 5};
+  gone.CaptiveData.push_back(New<CaptiveData>(CaptiveData{
+      .EnemyHeroId = 10019, .State = CaptiveState::CtBye, .EnemyName = "Edwin", .GenerateId = 77, .Star = 9}));
+  server->Push(gone);
+  Frame(3);
+  EXPECT_EQ(prison->HeroLevelText->Value(), "Lv.9");
+  EXPECT_EQ(prison->HeroPlayerNameText->Value(), "Edwin");
+  EXPECT_FALSE(prison->OrderGroup->ActiveSelf() || prison->RansomWaitGroup->ActiveSelf() ||
+               prison->ExecutionGroup->ActiveSelf());
+
   server->Push(SC_CaptiveInfo{.PrisonerMax = 5});
   Frame(3);
   EXPECT_TRUE(prison->Empty->ActiveSelf());
