@@ -7,7 +7,6 @@
 #include "protocol/army/Armies.h"
 #include "protocol/heroes/Heroes.h"
 #include "protocol/worldmap/CityContest.h"
-#include "protocol/worldmap/Teams.h"
 #include "sandbox/Rules.h"
 
 namespace sandbox {
@@ -174,8 +173,6 @@ SANDBOX_RULES(Army) {
   rules.On(Supply);
   rules.On(Promote);
   rules.On(Dismiss);
-  // TODO(worldmap): world bosses and the teams formed against them; until the map has them no team is open.
-  rules.On([](Player&, const CS_TeamListInfo&) { return SC_TeamListInfo{}; });
   // No map city has defenders of its own yet.
   rules.On([](Player&, const CS_SeeCityDef&) { return SC_CityArmyInfo{}; });
 }

@@ -1,7 +1,10 @@
 // Equipment: a new piece starts at level 1 with the attributes of its level row; putting pieces on and taking them
 // off, one or many at once, moves their attributes to and from the wearer, whose record goes out before the reply.
 // The smithy makes one piece at a time: its queue goes out at log-in and after every change, with the seconds each
-// job still runs; a job is finished early for gold and collected once done.
+// job still runs; a job is finished early for gold and collected once done, and the smithy shows that it works
+// meanwhile. Forging at once for gold charges the whole time's worth. Fragments compose into their piece for a
+// resource; one piece is taken apart for the worth of its attributes or recycled for its price in copper. Gems fuse
+// into the next kind, and a piece levels up and is strengthened along its rows.
 
 #include <cmath>
 
@@ -12,6 +15,7 @@
 #include "config/app/Global.h"
 #include "config/items/Equipment.h"
 #include "config/items/Items.h"
+#include "protocol/city/Buildings.h"
 #include "protocol/heroes/Heroes.h"
 #include "protocol/items/Crafting.h"
 #include "protocol/items/Equipment.h"
@@ -20,7 +24,8 @@
 namespace sandbox {
 namespace {
 
-constexpr int kEquipmentKind = 3;
+constexpr int kEquipmentKind = 3, kFragmentKind = 18;
+constexpr int kSmithyType = 1014, kCopper = 12;
 
 // Job id to its recipe and the moment it is done.
 struct Forge {
@@ -28,7 +33,23 @@ struct Forge {
   SAVED(jobs);
 };
 
+// The smithy building shows that it works while a job is queued.
+void MarkForging(Player& player, bool forging) {
+  const auto building = player.State<SC_TerritoryInfo>().BuildingData.Find(
+      [](const Ptr<BuildingData>& b) { return b->BuildingType == kSmithyType; });
+  if (!building) return;
+  const int at = building->State.IndexOf(BuildingState::BdstMake);
+  if (forging == (at >= 0)) return;
+  if (forging) {
+    building->State.push_back(BuildingState::BdstMake);
+  } else {
+    building->State.RemoveAt(at);
+  }
+  player.Send(SC_RefreshOneBuild{.Build = building});
+}
+
 void PushQueue(Player& player) {
+  MarkForging(player, !player.State<Forge>().jobs.empty());
   SC_ItemMakeInfo queue;
   for (const auto& [id, job] : player.State<Forge>().jobs) {
     const auto left = static_cast<int32_t>(
@@ -65,6 +86,29 @@ bool Collect(Player& player, const CS_GetMakeItem& request) {
   player.Grant(item, 1);
   PushQueue(player);
   return true;
+}
+
+Ptr<SC_ItemAddUpdate> UnwornPiece(Player& player, int64_t id) {
+  const auto stack = player.FindStack(id);
+  if (!stack || stack->HeroId != 0 || RowById<ItemDefine>(stack->ModelId).Kind != kEquipmentKind) return nullptr;
+  return stack;
+}
+
+Goods RecycleYield(const SC_ItemAddUpdate& stack) {
+  const ItemDefine& row = RowById<ItemDefine>(stack.ModelId);
+  if (!Recyclable(stack, row) || row.Cost <= 0) return {};
+  return Goods{{.item = kCopper, .count = static_cast<int64_t>(row.Cost) * 10}};
+}
+
+SC_GetCutResult CutResult(Player& player, const CS_GetCutResult& request) {
+  SC_GetCutResult result{.Type = request.Type};
+  if (const auto piece = UnwornPiece(player, request.ItemId)) {
+    for (const auto& amount : RecycleYield(*piece)) {
+      result.Data.push_back(
+          New<CutResultData>(CutResultData{.ItemModelId = amount.item, .ItemNum = static_cast<int32_t>(amount.count)}));
+    }
+  }
+  return result;
 }
 
 Ptr<HeroInfoOne> Owned(Player& player, int heroId) {
@@ -127,6 +171,14 @@ bool DressAll(Player& player, const CS_ItemDressAll& request) {
 
 }  // namespace
 
+// A blue piece is kept until it was levelled, strengthened or socketed.
+bool Recyclable(const SC_ItemAddUpdate& stack, const ItemDefine& row) {
+  if (row.Grade != 3) return true;
+  if (!stack.Equip) return false;
+  if (stack.Equip->Level > 1 || stack.Equip->QhLevel > 1) return true;
+  return std::ranges::any_of(stack.Equip->Gems, [](const auto& gem) { return gem->ValId > 0; });
+}
+
 bool WearEquipment(Player& player, SC_ItemAddUpdate& piece, int heroId) {
   const ItemDefine& item = RowById<ItemDefine>(piece.ModelId);
   if (item.Kind != kEquipmentKind || piece.HeroId == heroId) return false;
@@ -150,23 +202,144 @@ bool WearEquipment(Player& player, SC_ItemAddUpdate& piece, int heroId) {
 
 bool StartMaking(Player& player, const ItemMakeDefine& recipe, int mode) {
   auto& jobs = player.State<Forge>().jobs;
-  if (!jobs.empty()) return false;
   const Goods materials(recipe.Items);
   if (mode == 1) {
-    int64_t gold = 0;
-    for (const auto& amount : materials) {
-      gold += static_cast<int64_t>(std::ceil(RowById<ItemDefine>(amount.item).Gold * static_cast<float>(amount.count)));
-    }
-    if (!player.Charge(kGold, gold)) return false;
-  } else if (!player.Charge(materials)) {
-    return false;
+    // The whole time's worth, truncated, plus one: the price the smithy shows.
+    const float worth = OnlyRow<GlobalConfigDefine>().TimeToWorth * static_cast<float>(recipe.Time);
+    const auto gold = static_cast<int64_t>(worth / static_cast<float>(RowById<ItemDefine>(kGold).Cost)) + 1;
+    if (!player.CanAfford(materials + Goods{{.item = kGold, .count = gold}})) return false;
+    (void)player.Charge(materials + Goods{{.item = kGold, .count = gold}});
+    player.Grant(recipe.ItemId, 1);
+    return true;
   }
+  if (!jobs.empty() || !player.Charge(materials)) return false;
   jobs[player.NewId()] = {recipe.Id, Now() + int64_t{recipe.Time} * kSecond};
   PushQueue(player);
   return true;
 }
 
+bool ComposeFragments(Player& player, int fragment, int mode) {
+  const auto row = FindRow(&ItemDefine::Id, fragment);
+  if (!row || row->Kind != kFragmentKind) return false;
+  // "piece:count#resource:amount": the pairs are parted by '#' here.
+  Goods recipe;
+  for (const std::string& pair : game::Split(row->Data, '#')) {
+    const auto parts = game::Split(pair, ':');
+    if (parts.Count() != 2) return false;
+    recipe.push_back({.item = game::ParseInt(parts[0]), .count = game::ParseInt(parts[1])});
+  }
+  if (recipe.size() < 2 || recipe[0].count < 1) return false;
+  const int64_t pieces = mode == 1 ? 1 : player.Count(fragment) / recipe[0].count;
+  if (pieces < 1) return false;
+  const Goods price{{.item = fragment, .count = recipe[0].count * pieces},
+                    {.item = recipe[1].item, .count = recipe[1].count * pieces}};
+  if (!player.Charge(price)) return false;
+  player.Grant(recipe[0].item, pieces);
+  return true;
+}
+
+bool TakeApartPiece(Player& player, int64_t id) {
+  const auto piece = UnwornPiece(player, id);
+  if (!piece) return false;
+  float worth = 0;
+  if (piece->Equip) {
+    for (const auto& prop : piece->Equip->Props) {
+      const auto row = FindRow(&EquipWorthDefine::Id, prop->Key);
+      worth += prop->Value * (row ? row->Value : 0.0f);
+    }
+  }
+  if (!player.TakeFromStack(id, piece->Count)) return false;
+  if (const auto amount = static_cast<int64_t>(worth); amount > 0) {
+    player.Grant(OnlyRow<GlobalConfigDefine>().EquipCutGet, amount);
+  }
+  return true;
+}
+
+bool RecyclePiece(Player& player, int64_t id) {
+  const auto piece = UnwornPiece(player, id);
+  if (!piece) return false;
+  const Goods yield = RecycleYield(*piece);
+  if (yield.empty() || !player.TakeFromStack(id, piece->Count)) return false;
+  player.Grant(yield);
+  return true;
+}
+
+// The lower gems go and the higher ones come: every composition succeeds here.
+bool MakeGems(Player& player, const CS_GemMake& request) {
+  const auto stack = player.FindStack(request.LowId);
+  if (!stack || request.Num < 1) return false;
+  const auto rule = FindRow(&GemMakeDefine::LowId, stack->ModelId);
+  if (!rule || rule->Num < 1) return false;
+  const int high = rule->HighId;
+  if (!player.TakeFromStack(request.LowId, rule->Num * request.Num)) return false;
+  player.Grant(high, request.Num);
+  return true;
+}
+
+Ptr<EquipUpDefine> LevelRow(const ItemDefine& item, int level) {
+  return FindRow<EquipUpDefine>(
+      [&](const auto& row) { return row.Pos == item.Position && row.Type == EquipTypeOf(item) && row.Lv == level; });
+}
+
+// One level up for the cost of the present level's row: the piece takes the next row's attributes, and its wearer
+// the difference.
+bool LevelUp(Player& player, const CS_EquipUpLv& request) {
+  const auto piece = player.FindStack(request.ItemId);
+  if (!piece || !piece->Equip) return false;
+  const ItemDefine& item = RowById<ItemDefine>(piece->ModelId);
+  const auto now = LevelRow(item, piece->Equip->Level);
+  const auto next = LevelRow(item, piece->Equip->Level + 1);
+  if (!now || !next || !player.Charge(Goods(now->Consume))) return false;
+  const auto wearer = piece->HeroId != 0 ? Owned(player, piece->HeroId) : nullptr;
+  if (wearer) AddAttributes(*wearer, *piece->Equip, -1);
+  piece->Equip->Level = next->Lv;
+  piece->Equip->Props.clear();
+  for (const auto& amount : game::Split(next->Prop, ',', game::EmptyPieces::Drop)) {
+    const auto parts = game::Split(amount, ':');
+    if (parts.Count() != 2) continue;
+    piece->Equip->Props.push_back(New<Propertys>(
+        Propertys{.Key = game::ParseInt(parts[0]), .Value = static_cast<float>(game::ParseInt(parts[1]))}));
+  }
+  if (wearer) {
+    AddAttributes(*wearer, *piece->Equip, 1);
+    player.Send(SC_HeroInfoOne{.HeroInfoOne = wearer});
+  }
+  return true;
+}
+
+// One strengthening level for the cost of the row of the level reached, which adds its gains to the piece and to
+// its wearer.
+bool Strengthen(Player& player, const CS_EquipQHLv& request) {
+  const auto piece = player.FindStack(request.ItemId);
+  if (!piece || !piece->Equip) return false;
+  const ItemDefine& item = RowById<ItemDefine>(piece->ModelId);
+  const int next = piece->Equip->QhLevel + 1;
+  const auto row = FindRow<EquipQHDefine>(
+      [&](const auto& level) { return level.Pos == item.Position && level.Qual == item.Grade && level.Lvevl == next; });
+  if (!row || !player.Charge(Goods(row->Consume))) return false;
+  const auto wearer = piece->HeroId != 0 ? Owned(player, piece->HeroId) : nullptr;
+  if (wearer) AddAttributes(*wearer, *piece->Equip, -1);
+  piece->Equip->QhLevel = next;
+  for (const auto& gain : Goods(row->Prop1)) {
+    const auto key = static_cast<int32_t>(gain.item);
+    if (const auto held = piece->Equip->Props.Find([&](const auto& prop) { return prop->Key == key; })) {
+      held->Value += static_cast<float>(gain.count);
+    } else {
+      piece->Equip->Props.push_back(New<Propertys>(Propertys{.Key = key, .Value = static_cast<float>(gain.count)}));
+    }
+  }
+  if (wearer) {
+    AddAttributes(*wearer, *piece->Equip, 1);
+    player.Send(SC_HeroInfoOne{.HeroInfoOne = wearer});
+  }
+  return true;
+}
+
 SANDBOX_RULES(Equipment) {
+  rules.On(CutResult);
+  rules.On(Strengthen);
+  rules.On(LevelUp);
+  rules.On(MakeGems);
   rules.OnEvent(OnNewPiece);
   rules.OnLogin(PushQueue);
   rules.On(DressAll);

@@ -10,6 +10,7 @@
 #include "protocol/guild/Fortress.h"
 #include "protocol/guild/Membership.h"
 #include "sandbox/Rules.h"
+#include "sandbox/rules/GuildWar.h"
 
 namespace sandbox {
 namespace {
@@ -24,8 +25,8 @@ constexpr int64_t kStandInIdBase = 7000;
 constexpr int32_t kDonationsPerDay = 10;
 constexpr int32_t kNormalPoints = 100, kGoldPoints = 300;
 // The lines of the guild's log.
-constexpr int32_t kJoinedLine = 20301, kLeftLine = 20302, kAppointedLine = 20303, kRoseLine = 22001,
-                  kResearchLine = 22002;
+constexpr int32_t kJoinedLine = 20301, kLeftLine = 20304, kAppointedLine = 20306, kRoseLine = 22007,
+                  kResearchLine = 22008;
 
 struct OtherGuild {
   const char* name;
@@ -523,7 +524,7 @@ bool AskHelpForBuilding(Player& player, const CS_BuildGangHelp& request) {
   return true;
 }
 
-SC_GangHouse House(Player& player, const CS_GangHouse&) { return {.Salary = HasGuild(player) ? 1 : 0}; }
+SC_GangHouse House(Player& player, const CS_GangHouse&) { return Treasury(player); }
 
 void LogIn(Player& player) {
   if (!HasGuild(player)) return;

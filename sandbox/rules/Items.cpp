@@ -11,6 +11,7 @@
 #include "protocol/items/Purchases.h"
 #include "sandbox/Rules.h"
 #include "sandbox/rules/CommonBuffs.h"
+#include "sandbox/rules/Equipment.h"
 #include "sandbox/rules/Heroes.h"
 #include "sandbox/rules/Player.h"
 
@@ -81,14 +82,6 @@ void RemoveStacks(Player& player, const List<int64_t>& ids) {
   }
 }
 
-// A blue piece is kept until it was levelled, strengthened or socketed.
-bool Recyclable(const SC_ItemAddUpdate& stack, const ItemDefine& row) {
-  if (row.Grade != 3) return true;
-  if (!stack.Equip) return false;
-  if (stack.Equip->Level > 1 || stack.Equip->QhLevel > 1) return true;
-  return std::ranges::any_of(stack.Equip->Gems, [](const auto& gem) { return gem->ValId > 0; });
-}
-
 // Hero fragments give up the fragments; the souls they yield are not kept here. With grades, every unworn stack of
 // those grades goes: hero fragments for type 0, equipment for type 1.
 bool TakeApart(Player& player, const CS_ItemCut& request) {
@@ -99,6 +92,7 @@ bool TakeApart(Player& player, const CS_ItemCut& request) {
     RemoveStacks(player, ids);
     return true;
   }
+  if (request.Type == 1) return TakeApartPiece(player, request.ItemId);
   const auto stack = player.FindStack(request.ItemId);
   if (!stack || request.Num < 1 || RowById<ItemDefine>(stack->ModelId).Kind != kHeroFragment) return false;
   return player.TakeFromStack(request.ItemId, request.Num);
@@ -106,7 +100,7 @@ bool TakeApart(Player& player, const CS_ItemCut& request) {
 
 // Recycles every unworn piece of the grades asked for that may be recycled; what it yields is not kept here.
 bool RecycleGrades(Player& player, const CS_EquipRecovery& request) {
-  if (request.Grade.empty()) return false;
+  if (request.Grade.empty()) return RecyclePiece(player, request.ItemId);
   const auto ids = StacksOfGrades(player, kEquipment, request.Grade, Recyclable);
   if (ids.empty()) return false;
   RemoveStacks(player, ids);

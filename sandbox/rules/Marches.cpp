@@ -55,6 +55,7 @@ SC_KillMonsterLv Beaten(Player& player) {
   SC_KillMonsterLv levels;
   // Every kind of raider is known from the start, at level 0 until a band is beaten.
   for (const auto& row : Rows<MonsterModelDefine>()) {
+    if (row->Type == kWorldBossType) continue;
     const auto& beaten = player.State<Marching>().beaten;
     const auto found = beaten.find(row->Type);
     const int level = found == beaten.end() ? 0 : found->second;

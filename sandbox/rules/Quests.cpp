@@ -272,6 +272,9 @@ void LogIn(Player& player) {
 // the seven-day goals for a week.
 
 constexpr int kSevenDayActivity = 72;
+// The city contest names its kind of city and its cities.
+constexpr int kCityContestActivity = 9;
+constexpr std::string_view kCityContestCities = "11001|1:2:3";
 constexpr int64_t kActivityLength = 30 * kDay, kSevenDays = 7 * kDay;
 
 SC_ActivityList Schedule(Player& player) {
@@ -284,12 +287,14 @@ SC_ActivityList Schedule(Player& player) {
     const ActivityState state = Now() < begin ? ActivityState::NoOpen
                                 : Now() < end ? ActivityState::Doing
                                               : ActivityState::Fin;
-    list.Data.push_back(New<ActivityInfo>(ActivityInfo{.ActId = row->Id,
-                                                       .State = static_cast<int32_t>(state),
-                                                       .CloseTime = end,
-                                                       .NextOpenTime = state == ActivityState::NoOpen ? begin : end,
-                                                       .BigBeginTime = begin,
-                                                       .BigEndTime = end}));
+    list.Data.push_back(New<ActivityInfo>(
+        ActivityInfo{.ActId = row->Id,
+                     .State = static_cast<int32_t>(state),
+                     .CloseTime = end,
+                     .NextOpenTime = state == ActivityState::NoOpen ? begin : end,
+                     .Parm = std::string(row->Id == kCityContestActivity ? kCityContestCities : std::string_view()),
+                     .BigBeginTime = begin,
+                     .BigEndTime = end}));
   }
   return list;
 }

@@ -1,13 +1,20 @@
 // The tavern's card draws: each card kind has a few free single draws, one every FreeCd seconds; a draw is paid with
 // the recruit item, else with the card's currency, and the gold card also takes gold. What comes out is picked from the
 // card's visit reward lists; a hero the role has already comes as its shards.
+// Before the card draws open, the slot roll deals five heroes from the event's pool, as often as the role likes; taking
+// them grants the five and opens the draws for good.
 
+#include <algorithm>
+#include <array>
 #include <map>
 
 #include "common/text/Parse.h"
 #include "common/text/Strings.h"
+#include "config/app/Global.h"
 #include "config/heroes/Heroes.h"
 #include "config/heroes/Recruiting.h"
+#include "config/items/Items.h"
+#include "protocol/city/Party.h"
 #include "protocol/heroes/Heroes.h"
 #include "protocol/heroes/Recruiting.h"
 #include "sandbox/Rules.h"
@@ -28,7 +35,23 @@ struct Card {
 
 struct Tavern {
   std::map<int, Card> cards;  // by card kind
-  SAVED(cards);
+  int visits = 0;             // draws made, for the regulars' reward
+  bool visitsClaimed = false;
+  SAVED(cards, visits, visitsClaimed);
+};
+
+// The regulars' reward: so many draws within a month of the role's creation.
+constexpr int kVisitsAsked = 10;
+constexpr int64_t kVisitsFor = 30 * kDay;
+constexpr int kVisitsClaimable = 1, kVisitsOpen = 0, kVisitsClaimed = -1;
+
+constexpr int kSlotPool = 1, kSlotCards = 5;
+constexpr int kNotDealt = 0, kDealt = 1, kTaken = 2;
+
+struct SlotRoll {
+  int state = kNotDealt;
+  List<int> heroes;  // the five dealt, in card order
+  SAVED(state, heroes);
 };
 
 Card& CardOf(Player& player, const RollCardDefine& row) {
@@ -116,7 +139,30 @@ SC_RollCard RollCard(Player& player, const CS_RollCard& request) {
     if (const auto reward = Draw(player, *list)) reply.Reward.push_back(reward);
   }
   reply.Info = InfoOf(player, *row);
+  player.State<Tavern>().visits += static_cast<int>(draws);
   return reply;
+}
+
+SC_GetVisitRewardPanel VisitPanel(Player& player, const CS_GetVisitRewardPanel&) {
+  const Tavern& tavern = player.State<Tavern>();
+  const int64_t left = std::max<int64_t>(0, player.Data().CreateTime + kVisitsFor - Now());
+  const int state = tavern.visitsClaimed            ? kVisitsClaimed
+                    : tavern.visits >= kVisitsAsked ? kVisitsClaimable
+                                                    : kVisitsOpen;
+  return {.Total = kVisitsAsked,
+          .Now = std::min(tavern.visits, kVisitsAsked),
+          .Time = static_cast<int>(left / kSecond),
+          .State = state};
+}
+
+SC_GetVisitReward ClaimVisits(Player& player, const CS_GetVisitReward&) {
+  Tavern& tavern = player.State<Tavern>();
+  if (tavern.visitsClaimed || tavern.visits < kVisitsAsked) return {.Result = false};
+  const auto reward = FindRow(&DropGroupDefine::TeamId, OnlyRow<GlobalConfigDefine>().VisitReward);
+  if (!reward) return {.Result = false};
+  tavern.visitsClaimed = true;
+  player.Grant(Goods(reward->Items));
+  return {.Result = true};
 }
 
 SC_RollCardInfo RollCardInfo(Player& player, const CS_RollCardInfo&) {
@@ -125,11 +171,298 @@ SC_RollCardInfo RollCardInfo(Player& player, const CS_RollCardInfo&) {
   return info;
 }
 
+List<Ptr<TiggerHeroShow>> Shown(const SlotRoll& slot) {
+  List<Ptr<TiggerHeroShow>> shown;
+  for (int i = 0; i < static_cast<int>(slot.heroes.size()); ++i) {
+    shown.push_back(New<TiggerHeroShow>(TiggerHeroShow{.Pos = i, .HeroId = slot.heroes[i]}));
+  }
+  return shown;
+}
+
+SC_GetTiggerHeroVisitPanle SlotPanel(Player& player, const CS_GetTiggerHeroVisitPanle&) {
+  const SlotRoll& slot = player.State<SlotRoll>();
+  return {.State = slot.state, .Hero = slot.state == kDealt ? Shown(slot) : List<Ptr<TiggerHeroShow>>{}};
+}
+
+// Five different heroes of the pool, whatever their featured flag.
+SC_TiggerHeroRoll DealSlot(Player& player, const CS_TiggerHeroRoll&) {
+  SlotRoll& slot = player.State<SlotRoll>();
+  const auto pool = FindRow(&TiggerHeroVisitDefine::Id, kSlotPool);
+  if (slot.state == kTaken || !pool) return {.Result = 0};
+  List<int> heroes;
+  for (const std::string& pair : game::Split(pool->HeroPool, ',')) {
+    const auto parts = game::Split(pair, ':');
+    if (const int id = game::ParseInt(parts[0]); id != 0 && !heroes.Contains(id)) heroes.push_back(id);
+  }
+  if (static_cast<int>(heroes.size()) < kSlotCards) return {.Result = 0};
+  slot.heroes.clear();
+  for (int i = 0; i < kSlotCards; ++i) {
+    const int pick = player.Roll(0, static_cast<int>(heroes.size()) - 1);
+    slot.heroes.push_back(heroes[pick]);
+    heroes.RemoveAt(pick);
+  }
+  slot.state = kDealt;
+  return {.Result = 1, .Show = Shown(slot), .Type = kSlotPool};
+}
+
+bool TakeSlot(Player& player, const CS_GetAllTiggerHero&) {
+  SlotRoll& slot = player.State<SlotRoll>();
+  if (slot.state != kDealt) return false;
+  for (const int hero : slot.heroes) AddHero(player, hero);
+  slot.state = kTaken;
+  player.Data().TiggerVisitState = kTaken;
+  return true;
+}
+
+// ---- The hero event's stages: each runs a week from the role's creation on, one after another. A target's progress is
+// what the role has done: tavern draws (type 1), the lord's level (type 2), heroes in the roster (type 3).
+
+constexpr int64_t kStageLength = 7 * kDay;
+constexpr int kRecruitTarget = 1, kLevelTarget = 2, kRosterTarget = 3;
+constexpr int kTargetOpen = 0, kTargetMet = 1, kTargetClaimed = 2;
+constexpr int kStageButtonOpen = 0, kStageButtonReady = 1;
+// The stand-ins who finished a stage before the role did.
+constexpr std::array<std::string_view, 5> kFinishers{"Edric", "Matilda", "Oswin", "Godiva", "Leofric"};
+
+struct HeroEvent {
+  int stage = 0;                    // the current stage; 0 until first seen
+  std::map<int, int> got;           // target id to 1, once its reward is claimed
+  std::map<int, int64_t> finished;  // stage id to when the role finished it
+  std::map<int, int> rankClaimed;   // stage id to 1
+  SAVED(stage, got, finished, rankClaimed);
+};
+
+HeroEvent& EventOf(Player& player) {
+  HeroEvent& event = player.State<HeroEvent>();
+  if (event.stage == 0 && !Rows<TiggerHeroDefine>().empty()) event.stage = Rows<TiggerHeroDefine>()[0]->Id;
+  return event;
+}
+
+int64_t StageStart(Player& player, int stage) {
+  const auto& rows = Rows<TiggerHeroDefine>();
+  const int index = std::max(0, rows.IndexWhere([&](const auto& row) { return row->Id == stage; }));
+  return player.Data().CreateTime + index * kStageLength;
+}
+
+Ptr<TiggerHeroTargetInfo> TargetOf(Player& player, const TiggerHeroTargetDefine& row) {
+  const int need = row.Type == kRecruitTarget ? 5 : row.Type == kLevelTarget ? 3 : 8;
+  const int cur = row.Type == kRecruitTarget  ? player.State<Tavern>().visits
+                  : row.Type == kLevelTarget  ? player.Data().PlayerLevel
+                  : row.Type == kRosterTarget ? player.State<SC_HerosInfo>().Props.Count()
+                                              : 0;
+  const int state = EventOf(player).got.contains(row.Id) ? kTargetClaimed : cur >= need ? kTargetMet : kTargetOpen;
+  return New<TiggerHeroTargetInfo>(TiggerHeroTargetInfo{.Id = row.Id, .State = state, .Cur = cur, .NeedValue = need});
+}
+
+SC_TiggerHeroPanel StagePanel(Player& player) {
+  const int stage = EventOf(player).stage;
+  SC_TiggerHeroPanel panel{
+      .Id = stage, .StartTime = StageStart(player, stage), .EndTime = StageStart(player, stage) + kStageLength};
+  if (const auto row = FindRow(&TiggerHeroDefine::Id, stage)) {
+    for (const std::string& id : game::Split(row->Targets, ',')) {
+      if (const auto target = FindRow(&TiggerHeroTargetDefine::Id, game::ParseInt(id))) {
+        panel.TargetInfo.push_back(TargetOf(player, *target));
+      }
+    }
+  }
+  return panel;
+}
+
+SC_TiggerHeroBtn StageButton(Player& player) {
+  const SC_TiggerHeroPanel panel = StagePanel(player);
+  const bool ready = !panel.TargetInfo.empty() &&
+                     std::ranges::all_of(panel.TargetInfo, [](const auto& t) { return t->State != kTargetOpen; });
+  return {.Id = panel.Id, .State = ready ? kStageButtonReady : kStageButtonOpen, .EndTime = panel.EndTime};
+}
+
+Goods DropOf(int group) {
+  const auto row = FindRow(&DropGroupDefine::TeamId, group);
+  return row ? Goods(row->Items) : Goods{};
+}
+
+bool ClaimTarget(Player& player, const CS_TiggerHeroConReward& request) {
+  const auto row = FindRow(&TiggerHeroTargetDefine::Id, request.ConId);
+  if (!row || TargetOf(player, *row)->State != kTargetMet) return false;
+  EventOf(player).got[row->Id] = 1;
+  player.Grant(DropOf(row->Reward));
+  player.Send(StageButton(player));
+  return true;
+}
+
+// Everything still claimable at once, and on to the next stage.
+bool ClaimStage(Player& player, const CS_TiggerHeroReward& request) {
+  HeroEvent& event = EventOf(player);
+  const SC_TiggerHeroPanel panel = StagePanel(player);
+  const auto row = FindRow(&TiggerHeroDefine::Id, request.Id);
+  if (!row || request.Id != event.stage || panel.TargetInfo.empty() ||
+      !std::ranges::all_of(panel.TargetInfo, [](const auto& t) { return t->State != kTargetOpen; })) {
+    return false;
+  }
+  player.Grant(DropOf(row->Reward));
+  for (const auto& target : panel.TargetInfo) {
+    if (target->State != kTargetMet) continue;
+    event.got[target->Id] = 1;
+    player.Grant(DropOf(RowById<TiggerHeroTargetDefine>(target->Id).Reward));
+  }
+  event.finished[event.stage] = Now();
+  const auto& rows = Rows<TiggerHeroDefine>();
+  const int next = rows.IndexWhere([&](const auto& each) { return each->Id == event.stage; }) + 1;
+  if (rows.HasIndex(next)) event.stage = rows[next]->Id;
+  player.Send(StageButton(player));
+  return true;
+}
+
+int LevelOf(const TiggerHeroDefine& row) { return row.Id - 10 * row.Type + 10; }
+
+SC_TiggerHeroFinishRank FinishRank(Player& player, const CS_TiggerHeroFinishRank& request) {
+  SC_TiggerHeroFinishRank reply;
+  const auto row = FindRow(&TiggerHeroDefine::Id, request.Level);
+  if (!row) return reply;
+  const HeroEvent& event = EventOf(player);
+  auto finish = New<TiggerHeroFinish>(TiggerHeroFinish{.Level = LevelOf(*row), .Myrank = -1});
+  const int64_t start = StageStart(player, row->Id);
+  for (size_t i = 0; i < kFinishers.size(); ++i) {
+    finish->PlayerData.push_back(New<PlayerTiggerRankData>(PlayerTiggerRankData{
+        .Name = std::string(kFinishers[i]), .Time = start + static_cast<int64_t>(i + 1) * kSecond}));
+  }
+  if (const auto done = event.finished.find(row->Id); done != event.finished.end()) {
+    finish->Myrank = finish->PlayerData.Count();
+    finish->PlayerData.push_back(
+        New<PlayerTiggerRankData>(PlayerTiggerRankData{.Name = player.Data().Name, .Time = done->second}));
+    finish->Reward = event.rankClaimed.contains(row->Id) ? 2 : 1;
+  }
+  reply.Rank.push_back(finish);
+  return reply;
+}
+
+bool ClaimRank(Player& player, const CS_TiggerHeroRankReward& request) {
+  HeroEvent& event = EventOf(player);
+  const auto row = FindRow(&TiggerHeroDefine::Id, request.Level);
+  if (!row || !event.finished.contains(row->Id) || event.rankClaimed.contains(row->Id)) return false;
+  const int place = static_cast<int>(kFinishers.size()) + 1;
+  const auto reward = FindRow<TiggerHeroRankRewardDefine>(
+      [&](const auto& each) { return each.Level == LevelOf(*row) && each.Rank == place; });
+  if (reward) player.Grant(Goods(reward->RankReward));
+  event.rankClaimed[row->Id] = 1;
+  return true;
+}
+
+// ---- The hero party: four heroes of the party's lists, each taking three offers a day; a gift adds the favour that
+// the hero's row gives the item, a recruit succeeds with the chance its favour gives, and a token calls a new party.
+
+constexpr std::array<int, 4> kPartyLists{7, 8, 9, 10};
+constexpr int kPartySize = 4, kPartyOffers = 3, kPartyInvited = -1, kRecruitFavour = 500;
+
+struct Party {
+  List<int> heroes;
+  std::map<int, int> feel;
+  std::map<int, int> offers;  // offers left; -1 once the hero joined
+  SAVED(heroes, feel, offers);
+};
+
+Ptr<PartyHeroInfo> PartyEntry(Party& party, int hero) {
+  return New<PartyHeroInfo>(PartyHeroInfo{.HeroId = hero, .Feel = party.feel[hero], .CostTime = party.offers[hero]});
+}
+
+void CallParty(Player& player) {
+  Party& party = player.State<Party>();
+  List<int> pool;
+  for (const int list : kPartyLists) {
+    const auto row = FindRow(&VisitRewardDefine::Id, list);
+    if (!row || row->RwType == kItemReward) continue;
+    for (const std::string& reward : row->Rewards) {
+      const int hero = game::ParseInt(game::Split(reward, '#')[0]);
+      if (!pool.Contains(hero)) pool.push_back(hero);
+    }
+  }
+  party = {};
+  for (int i = 0; i < kPartySize && !pool.empty(); ++i) {
+    const int pick = player.Roll(0, pool.Count() - 1);
+    party.heroes.push_back(pool[pick]);
+    party.offers[pool[pick]] = kPartyOffers;
+    pool.RemoveAt(pick);
+  }
+}
+
+SC_PartyInfo PartyInfoOf(Player& player) {
+  Party& party = player.State<Party>();
+  if (party.heroes.empty()) CallParty(player);
+  SC_PartyInfo info;
+  for (const int hero : party.heroes) info.Info.push_back(PartyEntry(party, hero));
+  return info;
+}
+
+void AskParty(Player& player, const CS_Party&) { player.Send(PartyInfoOf(player)); }
+
+bool GiveToParty(Player& player, const CS_PartyHeroGift& request) {
+  Party& party = player.State<Party>();
+  const auto hero = FindRow(&HeroDefine::Id, request.HeroId);
+  if (!hero || !party.heroes.Contains(request.HeroId) || party.offers[request.HeroId] <= 0) return false;
+  int gain = 0;
+  for (const std::string& gift : game::Split(hero->AddGoodFeelItem, ',')) {
+    const auto parts = game::Split(gift, ':');
+    if (parts.size() == 2 && game::ParseInt(parts[0]) == request.ItemId) gain = game::ParseInt(parts[1]);
+  }
+  if (gain == 0 || !player.Charge(request.ItemId, 1)) return false;
+  party.feel[request.HeroId] = std::min(hero->NeedFeel, party.feel[request.HeroId] + gain);
+  player.Send(SC_PartyHeroInfo{.Info = PartyEntry(party, request.HeroId)});
+  return true;
+}
+
+bool RecruitFromParty(Player& player, const CS_GetPartyHero& request) {
+  Party& party = player.State<Party>();
+  const auto hero = FindRow(&HeroDefine::Id, request.HeroId);
+  if (!hero || !party.heroes.Contains(request.HeroId) || party.offers[request.HeroId] <= 0) return false;
+  const int feel = party.feel[request.HeroId];
+  if (feel < kRecruitFavour) return false;
+  const int chance =
+      hero->NeedFeel <= kRecruitFavour ? 100 : 20 + (feel - kRecruitFavour) * 80 / (hero->NeedFeel - kRecruitFavour);
+  const bool joins = player.Roll(1, 100) <= chance;
+  party.offers[request.HeroId] = joins ? kPartyInvited : party.offers[request.HeroId] - 1;
+  if (joins) AddHero(player, request.HeroId);
+  player.Send(SC_PartyHeroInfo{.Info = PartyEntry(party, request.HeroId)});
+  return joins;
+}
+
+void RefreshParty(Player& player, const CS_RefreshPartyList& request) {
+  if (!player.Charge(request.ItemId, 1)) return;
+  CallParty(player);
+  player.Send(PartyInfoOf(player));
+}
+
+// "partyfavour <hero> <favour>": the party's hero holds the role in that favour.
+void SetPartyFavour(Player& player, const List<std::string>& arguments) {
+  player.State<Party>().feel[game::ParseInt(arguments.at(0))] = game::ParseInt(arguments.at(1));
+}
+
+// "tiggerfinish": the role finishes its current stage now, as if it had met every target.
+void FinishStage(Player& player, const List<std::string>&) {
+  HeroEvent& event = EventOf(player);
+  event.finished[event.stage] = Now();
+}
+
 }  // namespace
 
 SANDBOX_RULES(Tavern) {
+  rules.OnCommand("tiggerfinish", FinishStage);
+  rules.OnCommand("partyfavour", SetPartyFavour);
+  rules.On(AskParty);
+  rules.On(GiveToParty);
+  rules.On(RecruitFromParty);
+  rules.On(RefreshParty);
+  rules.OnLogin([](Player& player) { player.Send(StageButton(player)); });
+  rules.On([](Player& player, const CS_TiggerHeroPanel&) { return StagePanel(player); });
+  rules.On(ClaimTarget);
+  rules.On(ClaimStage);
+  rules.On(FinishRank);
+  rules.On(ClaimRank);
   rules.On(RollCardInfo);
   rules.On(RollCard);
+  rules.On(VisitPanel);
+  rules.On(ClaimVisits);
+  rules.On(SlotPanel);
+  rules.On(DealSlot);
+  rules.On(TakeSlot);
 }
 
 }  // namespace sandbox

@@ -100,7 +100,8 @@ void OnNewStack(Player&, const StackCreated& created) {
 // Recipes made at once here; the smithy's timed making queues its job.
 bool Make(Player& player, const CS_ItemMake& request) {
   const auto recipe = FindRow(&ItemMakeDefine::Id, request.Index);
-  if (recipe && recipe->RightNow != 1) return StartMaking(player, *recipe, request.Mode);
+  if (!recipe) return ComposeFragments(player, request.Index, request.Mode);
+  if (recipe->RightNow != 1) return StartMaking(player, *recipe, request.Mode);
   if (!recipe || request.Mode != 0) return false;
   if (!player.Charge(Goods(recipe->Items))) return false;
   player.Grant(recipe->ItemId, 1);

@@ -223,11 +223,24 @@ void TrainInSecondCity(Player& player, const CS_CitySimulateCampMake& request) {
   player.Send(city);
 }
 
+// The resources the city gathered since its period began, once the wait is over; a new period begins.
+void CollectSecondCity(Player& player, const CS_CitySimulateRes& request) {
+  SC_CitySimulate& city = SecondCity(player, request.CityId);
+  const int64_t seconds = (Now() - city.StartTime) / kSecond;
+  if (seconds >= OnlyRow<GlobalConfigDefine>().HandResWaitTime) {
+    const int64_t hours = std::max<int64_t>(1, seconds / 3600);
+    for (const int item : {12, 13, 14, 15, 16}) player.Grant(item, (item == 12 ? 500 : 2'000) * hours);
+    city.StartTime = Now();
+  }
+  player.Send(city);
+}
+
 }  // namespace
 
 SANDBOX_RULES(Troops) {
   rules.On([](Player& player, const CS_CitySimulate& request) { return SecondCity(player, request.CityId); });
   rules.On(TrainInSecondCity);
+  rules.On(CollectSecondCity);
   rules.On(Train);
   rules.On(SpeedUp);
   rules.OnTimer(std::string(kTrainingJob), FinishTraining);

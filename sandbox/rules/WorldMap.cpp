@@ -38,6 +38,8 @@ constexpr int64_t kLordIds = 9'000'000'000;
 // one point in this many.
 constexpr uint32_t kMonsterSpacing = 4, kResourceSpacing = 5;
 constexpr int64_t kMonsterIds = 8'000'000'000, kResourceIds = 7'000'000'000;
+// World bosses stand on a lattice of every ninth tile, wherever their footprint finds open land.
+constexpr int kBossLattice = 9, kBossSize = 3;
 // Every fourth stand-in lord keeps the new lord's protection.
 constexpr uint32_t kProtectedLords = 4;
 const std::array<const char*, 3> kMonsterNames{"Raiders", "Warband", "Marauders"};
@@ -105,11 +107,16 @@ bool ResourceAt(int x, int y) {
   return x % kLattice == 2 && y % kLattice == 2 && Hash(x, y) % kResourceSpacing == 0 && Land::World().Free(x, y);
 }
 
-// Whether a city at (x, y) would cover raiders or a resource point.
+// Whether a city at (x, y) would cover raiders, a resource point or a world boss.
 bool NearObject(int x, int y) {
   for (int dx = 0; dx < kCitySize; ++dx) {
     for (int dy = 0; dy < kCitySize; ++dy) {
       if (MonsterAt(x + dx, y + dy) || ResourceAt(x + dx, y + dy)) return true;
+    }
+  }
+  for (int bx = x - kBossSize + 1; bx < x + kCitySize; ++bx) {
+    for (int by = y - kBossSize + 1; by < y + kCitySize; ++by) {
+      if (WorldBossAt(bx, by)) return true;
     }
   }
   return false;
@@ -164,8 +171,17 @@ const std::array<const char*, 12> kLords{"Aldric of Thornbury", "Lady Elspeth", 
                                          "Maud of Wessex",      "Edmund Blackwater", "Lady Isolde",
                                          "Hugh of Ravensmoor",  "Wulfric",           "Beatrice of Yarrow"};
 
+// The bands of raiders; a world boss's row is no raider.
+List<Ptr<MonsterModelDefine>> Raiders() {
+  List<Ptr<MonsterModelDefine>> raiders;
+  for (const auto& row : Rows<MonsterModelDefine>()) {
+    if (row->Type != kWorldBossType) raiders.push_back(row);
+  }
+  return raiders;
+}
+
 Ptr<SC_ViewMoveOne> MonsterRecord(int x, int y) {
-  const auto& rows = Rows<MonsterModelDefine>();
+  const List<Ptr<MonsterModelDefine>> rows = Raiders();
   const auto& row = *rows[Hash(y, x) % rows.size()];
   auto monster = New<SC_ViewMoveOne>(SC_ViewMoveOne{.SceneType = kMonsterScene,
                                                     .SceneTypeSub = row.Type,
@@ -385,6 +401,7 @@ SC_Migrate Relocate(Player& player, const CS_Migrate& request) {
 Ptr<SC_ViewMoveOne> ObjectAt(Player& player, int x, int y) {
   const PlayerData& data = player.Data();
   if (x == data.X && y == data.Y) return CityRecord(data.Id, data.Name, x, y, 1);
+  if (auto city = MapCityAt(player, x, y)) return city;
   if (LordAt(x, y)) {
     const uint32_t h = Hash(y, x);
     // Some lords sit behind a shield; some walls are breaking under an attack.
@@ -393,10 +410,26 @@ Ptr<SC_ViewMoveOne> ObjectAt(Player& player, int x, int y) {
   }
   if (MonsterAt(x, y)) return MonsterRecord(x, y);
   if (ResourceAt(x, y)) return ResourceRecord(player, x, y);
+  if (WorldBossAt(x, y)) return BossRecord(player, x, y);
   return RuinsAt(player, x, y);
 }
 
 bool FreeLand(int x, int y) { return Land::World().Free(x, y); }
+
+bool WorldBossAt(int x, int y) {
+  if (x % kBossLattice != 4 || y % kBossLattice != 4) return false;
+  for (int dx = 0; dx < kBossSize; ++dx) {
+    for (int dy = 0; dy < kBossSize; ++dy) {
+      if (!Land::World().Free(x + dx, y + dy) || MonsterAt(x + dx, y + dy) || ResourceAt(x + dx, y + dy)) return false;
+    }
+  }
+  for (int lx = x - kCitySize + 1; lx < x + kBossSize; ++lx) {
+    for (int ly = y - kCitySize + 1; ly < y + kBossSize; ++ly) {
+      if (LordAt(lx, ly)) return false;
+    }
+  }
+  return true;
+}
 
 std::string LordName(int64_t id) {
   const int64_t place = id - kLordIds;

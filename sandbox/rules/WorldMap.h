@@ -8,7 +8,9 @@ namespace sandbox {
 
 inline constexpr int kWorldSide = 512;
 // Kinds of what stands on the map, as the view reports them.
-inline constexpr int kPlayerCityScene = 10, kMonsterScene = 12, kResourceScene = 13;
+inline constexpr int kPlayerCityScene = 10, kMonsterScene = 12, kResourceScene = 13, kBossScene = 19;
+// The kind of the world bosses' monster rows.
+inline constexpr int kWorldBossType = 19001;
 
 // What stands on a tile as the player sees it: the own city, a stand-in lord's city, a band of raiders or a resource
 // point with whatever of the player's gathers there; none on an empty tile.
@@ -19,6 +21,13 @@ bool FreeLand(int x, int y);
 Ptr<SC_ViewMoveOne> RuinsAt(Player& player, int x, int y);
 // The carts of other lords that the player went to rob, as marches on the map (rules/Escort.cpp).
 List<Ptr<SC_PushArmyOne>> TrackedCarts(Player& player);
+// A great city of the map whose tile this is, as the contest has it; none elsewhere.
+Ptr<SC_ViewMoveOne> MapCityAt(Player& player, int x, int y);
+// Whether a world boss's 3 × 3 footprint starts at (x, y), on open land that nothing else covers.
+bool WorldBossAt(int x, int y);
+// The world boss standing at (x, y) as the player sees it, none once it has fallen; its health is the player's
+// own tally (Teams.cpp).
+Ptr<SC_ViewMoveOne> BossRecord(Player& player, int x, int y);
 // The name of the stand-in lord whose city has this id, empty for any other id.
 std::string LordName(int64_t id);
 

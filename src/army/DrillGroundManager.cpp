@@ -258,15 +258,19 @@ std::optional<int> DrillGroundManager::FormationSlot(int pos) {
 void DrillGroundManager::ShowOtherArmy(const OtherArmyInfo& armyInfo, bool loadMaskLayer, bool closeOld, bool hideOld) {
   alliesTeams.clear();
   alliesTeams.push_back(New<ArmyFormation>(armyInfo));
-  // TODO(army): open DrillGroundWindow with these flags and run its InitDefaultAid with a copy of alliesTeams.
-  static_cast<void>(loadMaskLayer), static_cast<void>(closeOld), static_cast<void>(hideOld);
+  const OpenFlags flags{.loadMaskLayer = loadMaskLayer, .closeTop = closeOld, .hideTop = hideOld};
+  if (const auto window = UIManager::Instance().OpenWindowReturnWin<DrillGroundWindow>(flags)) {
+    window->InitDefaultAid(alliesTeams);
+  }
 }
 
 void DrillGroundManager::ShowOtherArmyList(const List<Ptr<OtherArmyInfo>>& armyInfos, int type) {
   alliesTeams.clear();
   for (const auto& info : armyInfos) alliesTeams.push_back(New<ArmyFormation>(*info));
   if (!alliesTeams.empty()) {
-    // TODO(army): open DrillGroundWindow with the mask layer, hiding the current window, and run InitDefaultAid.
+    if (const auto window = UIManager::Instance().OpenWindowReturnWin<DrillGroundWindow>(kFullScreen)) {
+      window->InitDefaultAid(alliesTeams);
+    }
     return;
   }
   if (type == 1) Tip(kNoWallHelpers);

@@ -15,13 +15,14 @@ class TeamManagerTest : public test::RosterTest {
 TEST_F(TeamManagerTest, TheCityButtonShowsWhileSomeTeamIsOpen) {
   int lists = 0;
   Teams().OnListChange.Add(kNoOwner, [&](const Ptr<SC_TeamListInfo>&) { ++lists; });
+  // The log-in brings the open teams: a stand-in lord's team against the nearest world boss.
+  ASSERT_TRUE(Teams().listInfo);
+  EXPECT_TRUE(Teams().ShowCityBtn());
+  server->Push(SC_TeamListInfo{});
+  Frame(2);
+  EXPECT_EQ(lists, 1);
   EXPECT_FALSE(Teams().ShowCityBtn());
   ASSERT_TRUE(Await(Teams().GetTeamList(0)));  // the reply counts as a push
-  EXPECT_EQ(lists, 1);
-  EXPECT_TRUE(Teams().listInfo);
-  EXPECT_FALSE(Teams().ShowCityBtn());
-  server->Push(SC_TeamListInfo{.Info = {New<TeamListInfo>(TeamListInfo{.TeamId = 9, .State = 1})}});
-  Frame(2);
   EXPECT_EQ(lists, 2);
   EXPECT_TRUE(Teams().ShowCityBtn());
 }

@@ -1,3 +1,5 @@
+#include <map>
+
 #include "battle/logic/GameplayContext.h"
 #include "battle/model/GameContext.h"
 #include "battle/model/GameEntity.h"
@@ -66,27 +68,32 @@ TEST_F(BattleJourney, ALiveBattlePlaysFromTheGmStartToItsEndAndTheCityReturns) {
   EXPECT_EQ(GameplayContext::AllGroupEntity.Count(), 2);
   Picture("BattleStart");
   List<int> played;
-  // The formations march and flee on the field (100 by 60) as the server moves them: a tick's step each tick.
-  float lowest = 0, highest = 60;
+  // The formations march and flee as fast as the server moves them, at most 9 units a second: each tick the client
+  // adds one tick's step, never a second's.
+  std::map<const void*, std::pair<float, float>> seen;  // a formation's last position on the field and its time
+  float fastest = 0;
   ASSERT_TRUE(RunUntil(
       [&] {
         if (played.empty() || played.back() != Played()) played.push_back(Played());
         if (GameplayContext::IsInit) {
+          const float now = GameplayContext::GameTime();
           const auto formations =
               GameplayContext::Game()
                   .GetGroup(GameMatcher::AllOf({&GameMatcher::FormationChildren(), &GameMatcher::Position()}))
                   .GetEntities();
           for (const auto& entity : *formations) {
             const float z = static_cast<const GameEntity&>(*entity).position().Pos.z;
-            lowest = std::min(lowest, z);
-            highest = std::max(highest, z);
+            auto [at, first] = seen.try_emplace(entity.Get(), z, now);
+            if (!first && now - at->second.second >= 0.5f) {
+              fastest = std::max(fastest, std::abs(z - at->second.first) / (now - at->second.second));
+              at->second = {z, now};
+            }
           }
         }
         return GameplayContext::IsInit && GameplayContext::Stage() == BattleStage::End;
       },
       120s));
-  EXPECT_GT(lowest, -20.f);
-  EXPECT_LT(highest, 80.f);
+  EXPECT_LT(fastest, 12.f);
   Picture("BattleEnd");
   played.Append(WatchUntilTheEnd());
   std::erase(played, 0);

@@ -85,9 +85,15 @@ TEST_F(BuildingKindsJourney, EachKindsOwnFunctionOpensItsWindow) {
   BackToCity();
   Frame(2);
 
-  // A function still to come answers rather than doing nothing.
-  OwnFunction(kSmithy);
-  EXPECT_TRUE(Shows("Nothing to do here yet."));
+  // The smithy's ring starts with its forge.
+  const Vec3 at = Building(kSmithy)->node->Position();
+  CitySceneManager::Instance()->mCityCamera->node->Get<CameraTranslation>()->SetTarget(Vec3(at.x, at.y, 0), true);
+  Frame(2);
+  Tap(Building(kSmithy)->node);
+  Advance(1s);
+  Tap("tipMenu/slot0");
+  Frame(3);
+  EXPECT_TRUE(IsShown("BlackSmithWindow"));
 }
 
 TEST_F(BuildingKindsJourney, AFieldIsTornDownForItsFeeAndLeavesItsPlotEmpty) {

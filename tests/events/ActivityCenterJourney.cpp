@@ -12,7 +12,8 @@ namespace game {
 namespace {
 
 constexpr int kChampions = 30, kTourney = 31, kHarvest = 32, kNightWatch = 33, kFair = 34, kErrands = 35,
-              kCaravans = 44;
+              kCaravans = 46;
+constexpr int kCityContest = 9;
 
 class ActivityCenterJourney : public CityJourney {
  protected:
@@ -37,7 +38,7 @@ TEST_F(ActivityCenterJourney, TheCentreListsTheRealmsActivitiesAndOpensTheirWind
   // In the server's order; a row of type 2 stays out.
   List<int> listed;
   for (const auto& entry : centre->listGo) listed.push_back(entry->activityInstance->infoData->ActId);
-  EXPECT_EQ(listed, (List<int>{kChampions, kTourney, kHarvest, kNightWatch, kErrands, kCaravans}));
+  EXPECT_EQ(listed, (List<int>{kChampions, kTourney, kHarvest, kNightWatch, kErrands, kCaravans, kCityContest}));
   EXPECT_FALSE(Entry(kFair));
 
   const auto tourney = Entry(kTourney);

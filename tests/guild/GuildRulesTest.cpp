@@ -139,7 +139,7 @@ TEST_F(GuildLogTest, CategoriesComeFromTheTipRowsAndArgumentsAreDrawnAsWritten) 
   const auto line = [](int32_t id, List<std::string> arguments) {
     return New<GangHistory>(GangHistory{.Id = id, .Parm = std::move(arguments)});
   };
-  const List<Ptr<GangHistory>> log = {line(20301, {"Ann"}), line(22001, {"3"}), line(20302, {"Bors"}),
+  const List<Ptr<GangHistory>> log = {line(20301, {"Ann"}), line(22007, {"3"}), line(20304, {"Bors"}),
                                       line(424242, {})};
   EXPECT_EQ(GangHistoryWindow::OfCategory(log, "0").size(), 2u);
   EXPECT_EQ(GangHistoryWindow::OfCategory(log, "deeds").size(), 2u);  // not a number: the first category
@@ -148,7 +148,7 @@ TEST_F(GuildLogTest, CategoriesComeFromTheTipRowsAndArgumentsAreDrawnAsWritten) 
   EXPECT_EQ(GangHistoryListItem::Describe(*line(20301, {"Ann", "unused"})), "Ann joined the guild.");
   EXPECT_EQ(GangHistoryListItem::Describe(*line(20301, {"<b>Ann</b>"})).find("<b>"), std::string::npos);
   AllowError("");  // a text whose arguments are missing is logged and shown bare
-  EXPECT_EQ(GangHistoryListItem::Describe(*line(20303, {"Ann"})), "{0} was given a new duty by {1}.");
+  EXPECT_EQ(GangHistoryListItem::Describe(*line(20306, {"Ann"})), "{0} was given a new duty by {1}.");
 }
 
 }  // namespace

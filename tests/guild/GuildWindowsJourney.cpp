@@ -360,7 +360,7 @@ TEST_F(GuildWindowsJourney, DonatingFillsAScienceAndItsResearchRaisesIt) {
   // A locked stage's cover says why.
   Advance(3s);
   Tap("GangScienceWindow/tabs/stage2/lock/button");
-  EXPECT_TRUE(Shows("Complete every science of the stage before to open this one."));
+  EXPECT_TRUE(Shows("Not available right now."));
 }
 
 TEST_F(GuildWindowsJourney, TheHelpWindowHelpsOneOrAllAndReloadsOnANewCount) {

@@ -18,7 +18,9 @@ class TiggerHeroManagerTest : public test::RosterTest {
 };
 
 TEST_F(TiggerHeroManagerTest, TheButtonKeepsTheLastStateAndTellsOfEach) {
-  EXPECT_FALSE(Event().btnData);
+  // The log-in's push is the first state.
+  ASSERT_TRUE(Event().btnData);
+  EXPECT_EQ(Event().btnData->Id, 1);
   List<int> heard;
   Event().OnCityBtnChange.Add(kNoOwner, [&](const Ptr<SC_TiggerHeroBtn>& button) { heard.push_back(button->State); });
   server->Push(SC_TiggerHeroBtn{.Id = 1, .State = 1});

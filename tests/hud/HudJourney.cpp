@@ -16,6 +16,7 @@
 #include "guide/unlock/UIBtnUnlockUtils.h"
 #include "guild/GangManager.h"
 #include "heroes/recruit/TiggerHeroManager.h"
+#include "heroes/recruit/TiggerHeroWindow.h"
 #include "network/GameDocument.h"
 #include "protocol/city/Automation.h"
 #include "protocol/guild/Activities.h"
@@ -164,8 +165,9 @@ TEST_F(HudJourney, TheLockPreviewsAreChosenAgainWhenTheHeroEventsButtonChanges) 
   EXPECT_NE(realm.find("Complete chapter"), std::string::npos) << realm;
   EXPECT_EQ(realm.find("Complete chapter"), realm.rfind("Complete chapter")) << realm;
 
-  // Not while the HUD is away.
+  // Not while the HUD is away, with the hero event's button, which starts the unlocks too.
   hud->unlockManager->node->SetActive(false);
+  hud->TiggerHeroCityBtn->node->SetActive(false);
   previews->SetActive(false);
   GameDocument::Instance()->TiggerHeroManager->OnCityBtn(New<SC_TiggerHeroBtn>());
   Frame();

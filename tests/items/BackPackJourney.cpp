@@ -11,6 +11,7 @@
 #include "heroes/recruit/HeroGainWindow.h"
 #include "items/ItemManager.h"
 #include "items/blacksmith/EquipOneKeyWindow.h"
+#include "items/equipment/EquipWindow.h"
 #include "items/window/BackPackWindow.h"
 #include "items/window/BoxItemView.h"
 #include "items/window/ItemDetailWindow.h"
@@ -311,6 +312,16 @@ TEST_F(BackPackJourney, EachKindShowsTheActionsThatFitIt) {
   Advance(3s);  // the gain tips fade
   EXPECT_FALSE(bag->rightNormnalItems.front()->ActiveSelf());
   Picture("BackPackWindowTreasure");
+
+  // A piece shows its attributes and sockets, without the worn piece's buttons.
+  server->RunCommand("grant 3001002:1");
+  Frame(2);
+  bag->SetChosenItemId(Owned(kBlade)->id);
+  Advance(3s);
+  ASSERT_TRUE(bag->equipPanel->node->ActiveInHierarchy());
+  EXPECT_TRUE(Shows("Strength"));
+  EXPECT_FALSE(bag->equipPanel->btns->ActiveSelf());
+  Picture("BackPackWindowEquipment");
 }
 
 TEST_F(BackPackJourney, TheDetailWindowListsWhereToGetAnItemAndSellsItForGold) {

@@ -62,7 +62,10 @@ TEST_F(HostileServerJourney, EveryMessageEmptyOrHostileLeavesAClientThatRunsOn) 
 
   // Then the server sends the player away; the box leads back to the sign-in, and from there into the city again.
   server->Push(SC_Kickout{.Reason = KickoutEnum::KoeLoginOther});
-  ASSERT_TRUE(RunUntil([&] { return IsShown("MsgWindow/ConfirmBtn"); }, 10s)) << AllTexts();
+  // A box that a hostile message opened may already stand there: wait for the one that says why.
+  ASSERT_TRUE(RunUntil(
+      [&] { return IsShown("MsgWindow/ConfirmBtn") && Shows("Your account has signed in on another device."); }, 10s))
+      << AllTexts();
   Tap("MsgWindow/ConfirmBtn");
   ASSERT_TRUE(RunUntil([&] { return Director() && Director()->CurrentScene == AC_Scenes::Items::Login; }, 30s));
   EnterFromTheSignIn();

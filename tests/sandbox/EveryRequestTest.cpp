@@ -52,29 +52,22 @@ TEST(EveryRequest, HasARuleButThoseOfFeaturesToCome) {
   std::ranges::set_difference(NamedByTheClient(requests), answered, std::back_inserter(unanswered));
   // By the feature that is still to come, as the folders of the client name them.
   const std::vector<std::string> toCome = {
-      // army: teams
-      "CS_TeamCancel", "CS_TeamCrate", "CS_TeamGo", "CS_TeamInfo", "CS_TeamJion", "CS_TeamKick", "CS_TeamLimtPower",
-      "CS_TeamQuit", "CS_TeamRef",
       // campaign: the gods' war
       "CS_GodsEndWait", "CS_GodsWarAddRound", "CS_GodsWarAuto", "CS_GodsWarBuy", "CS_GodsWarClear", "CS_GodsWarJoin",
       "CS_GodsWarOper", "CS_GodsWarQuit",
       // devtools: the palace's notice
       "CS_NoticeHuangGong",
-      // guild: the treasury, the fund shop, the boss and the fortress
-      "CS_GangBossInfo", "CS_GangBossRecord", "CS_GangBuyFund", "CS_GangBuyFundRecord", "CS_GangCallBoss",
-      "CS_GangCastleAddExp", "CS_GangCastleArmys", "CS_GangCastleBuild", "CS_GangCastleOpenShield",
-      "CS_GangCastlePanel", "CS_GangSalary",
+      // guild: the boss
+      "CS_GangBossInfo", "CS_GangBossRecord", "CS_GangCallBoss",
       // guild: the guild's carts, which the escort manager sends for the guild caravan window
       "CS_CheckJoinCar", "CS_GangCar", "CS_GangCarArmy", "CS_GangCarNum", "CS_JoinGangCar", "CS_KickCarMember",
       "CS_MakeOneGangCar", "CS_StartGangCar",
       // guide: the story's dialogs
       "CS_Dialog",
-      // heroes: the hero trial
-      "CS_TiggerHeroConReward", "CS_TiggerHeroPanel", "CS_TiggerHeroReward",
       // items: equipment, and the season's targets
-      "CS_BuySeasonTarget", "CS_EquipFumo", "CS_EquipGem", "CS_EquipGemHole", "CS_EquipGemUp", "CS_EquipQHLv",
-      "CS_EquipUpLv", "CS_GetSeasonTarget", "CS_GetSeasonTargetWeek", "CS_SeasonTargetInfo", "CS_SeasonTargetReward",
-      "CS_SeasonTargetSign", "CS_SeasontargetRedPoint",
+      "CS_BuySeasonTarget", "CS_EquipFumo", "CS_EquipGem", "CS_EquipGemHole", "CS_EquipGemUp", "CS_GetSeasonTarget",
+      "CS_GetSeasonTargetWeek", "CS_SeasonTargetInfo", "CS_SeasonTargetReward", "CS_SeasonTargetSign",
+      "CS_SeasontargetRedPoint",
       // pve: the invasion
       "CS_WKFG", "CS_WKFGMove", "CS_WKInsQuit", "CS_WKjx"};
   std::vector<std::string> expected = toCome;

@@ -222,8 +222,9 @@ TEST_F(TabPageJourney, TheRegistryFollowsTheTables) {
   for (const auto& entry : TabPageHub::Registers()) {
     if (entry.WinName == "DailyActivityWindow") daily.push_back(std::to_string(entry.PageCode));
   }
-  // The patch's page sorts by its index among the table's; the bandit hunt (43) is the table's last row.
-  EXPECT_EQ(daily, (List<std::string>{"91", "555", "41", "42", "92", "93", "63", "43", "62"}));
+  // The patch's page sorts by its index among the table's; the bandit hunt (43) and the two siege tasks (44, 45) are
+  // the table's last rows.
+  EXPECT_EQ(daily, (List<std::string>{"91", "555", "41", "42", "47", "92", "93", "63", "43", "44", "45", "62"}));
   EXPECT_EQ(TabPageHub::GetRedPoint(BusinessActivity::SevenDayCode, TabCaseCodeEnum::WeeklyGoal), 2009);
   EXPECT_EQ(TabPageHub::GetRedPoint(10492, TabCaseCodeEnum::WeeklyGoal), 31402);
   EXPECT_EQ(TabPageHub::GetRedPoint(kPrayer, TabCaseCodeEnum::None), RedPointTypeUtils::PRAY);

@@ -41,7 +41,7 @@
 namespace game {
 namespace {
 
-constexpr int kCaravansActivity = 44;
+constexpr int kCaravansActivity = 46;
 constexpr int64_t kFirstCarter = 7'100'001;
 // Ruins stand on the map as an NPC of their own kind.
 constexpr int kNpcScene = 14;

@@ -27,6 +27,7 @@
 #include "protocol/heroes/Heroes.h"
 #include "ui/framework/UIManager.h"
 #include "ui/helpers/Dialogs.h"
+#include "ui/helpers/PlayerTexts.h"
 #include "ui/localisation/LanguageManager.h"
 
 namespace game {
@@ -37,16 +38,18 @@ COMPONENT(DrillGroundListItem, BaseListViewItem,
           FIELDS(_status, _name, _icon, heroTypeIcon, heroDistanceTypeText, loyalValue, _edit), ACTIONS(OnClick_Edit));
 COMPONENT(DrillGroundGeneralItem, Component, FIELDS(_dragImage, _dropImage, _icon, _name, _level, _count),
           ACTIONS(OnClick_Edit));
+COMPONENT(AidFormation, Component, FIELDS(_target, _toggle));
 COMPONENT(DrillGroundWindow, WindowBase,
           FIELDS(selfWindow, _onekeyOperation, _teams, _title, _confirmName, _genList, _grid, _cards, _cardTemplate,
                  _power, _effect),
+          OPTIONAL(aidWindow),
           ACTIONS(OnClick_SaveFormationConfig, OnClick_CloseWindow, OnClick_OneKeyOperation, OnClick_Team1,
                   OnClick_Team2, OnClick_Team3, OnClick_Team4, OnClick_Team5));
 
 namespace {
 
 constexpr TextId kLevel{10660}, kEmptyArmy{10439}, kNoGroup{11079}, kNoSoldiers{11081}, kArmyAway{11082};
-constexpr TextId kTitle{11069}, kConfirm{11070}, kMarch{11071}, kPower{11128}, kNoBonus{11055};
+constexpr TextId kTitle{11069}, kConfirm{11070}, kMarch{11071}, kPower{11128}, kNoBonus{11125};
 constexpr TextId kNoSoldiersAtAll{11075}, kNothingChanged{11077};
 constexpr std::string_view kMarchLabel = "出 征";
 constexpr int kWarrior = 1, kRanger = 2, kRangerSoldiers = 3, kMostGroups = 5;
@@ -286,6 +289,8 @@ Task<> DrillGroundWindow::HandOver(Ptr<ArmyFormation> team, Callback<void(int)> 
 Task<> DrillGroundWindow::Init(DrillGroundData data, TeamMode mode) {
   auto& army = Army();
   selfWindow->SetActive(true);
+  ShowOwnPanels(true);
+  isActualPower = true;
   army.teamMode = mode;
   army.CurTeamIndex = data.showArmyId;
   army.InitSoldiers(data.mirrorData);
@@ -311,6 +316,45 @@ Task<> DrillGroundWindow::Init(DrillGroundData data, TeamMode mode) {
   InitGenList();
   RefreshToggles();
   co_return;
+}
+
+void DrillGroundWindow::InitDefaultAid(List<Ptr<ArmyFormation>> teams) {
+  auto& army = Army();
+  // The aid view has no use of its own: a close must not run the previous use's cancel.
+  calldata.reset();
+  confirmed_ = false;
+  isActualPower = false;
+  selfWindow->SetActive(true);
+  ShowOwnPanels(false);
+  army.teamMode = TeamMode::Multi;
+  army.alliesTeams = std::move(teams);
+  // The cards show the allies' heroes as their groups give them.
+  heroes.clear();
+  for (const auto& team : army.alliesTeams) {
+    if (!team || !team->GetTeamData()) continue;
+    for (const auto& group : team->GetTeamData()->ArmyInfo) {
+      if (!group || GetHeroById(group->HeroId)) continue;
+      // Another lord's hero comes with no skills of its own to show; an empty slot stands for them.
+      auto hero = New<HeroInfoOne>(HeroInfoOne{.HeroId = group->HeroId, .Level = group->Level});
+      hero->Skills.push_back(New<HeroSkill>());
+      heroes.push_back(New<Hero>(hero));
+    }
+  }
+  army.SetUseTeamType(TeamType::Other);
+  army.CurTeamIndex = 0;
+  _title->SetText(ToLanguage(kTitle));
+  SetFieldInput(false);
+  if (aidWindow) aidWindow->InitTeam(army.alliesTeams);
+  RefreshFormation();
+}
+
+void DrillGroundWindow::ShowOwnPanels(bool own) {
+  _genList->node->Parent()->SetActive(own);
+  if (_teams) _teams->SetActive(own);
+  _onekeyOperation->Parent()->SetActive(own);
+  if (aidWindow) aidWindow->node->SetActive(!own);
+  if (const auto hint = _grid->Parent()->Parent()->Find("hint")) hint->SetActive(own);
+  SetFieldInput(own);
 }
 
 void DrillGroundWindow::InitHeros() {
@@ -473,7 +517,7 @@ void DrillGroundWindow::RefreshFormation() {
     if (card && !kept.contains(heroId)) card->node->Destroy();
   }
   cards_ = std::move(kept);
-  _power->SetText(FormatText(kPower, team ? team->ActualPower() : "0"));
+  _power->SetText(FormatText(kPower, team ? (isActualPower ? team->ActualPower() : team->ServerPower()) : "0"));
   const auto effect = team ? team->FormationEffect() : nullptr;
   _effect->SetText(effect ? ToLanguage(effect->DesId) : ToLanguage(kNoBonus));
   if (team && !team->IsNotEmpty()) _effect->SetText(ToLanguage(kEmptyArmy));
@@ -684,6 +728,37 @@ void DrillGroundWindow::DoDisable() {
   // Closed by any means but a confirm, the army goes back to what the server holds; covered, it keeps its edits.
   if (!UIManager::Instance().FindWindow<DrillGroundWindow>()) UndoEdits();
   WindowBase::DoDisable();
+}
+
+// ---- Other lords' armies
+
+void AidFormation::InitTeam(const List<Ptr<ArmyFormation>>& teams) {
+  for (const Ref<Node>& toggle : listObj) {
+    if (toggle) toggle->Destroy();
+  }
+  listObj.clear();
+  _toggle->SetActive(false);
+  for (int i = 0; i < teams.Count(); ++i) {
+    const Ref<Node> toggle = _toggle->Instantiate(_target);
+    toggle->SetName(fmt::format("ally{}", i + 1));
+    toggle->SetActive(true);
+    if (const auto label = toggle->Find("label")) {
+      if (const auto text = label->Get<Text>()) UIUtils::SetPlayerText(text, teams[i] ? teams[i]->OwnerName : "");
+    }
+    if (const auto button = toggle->Get<Button>()) button->onClick.Add(this, [this, i] { Select(i); });
+    listObj.push_back(toggle);
+  }
+  Select(0);
+}
+
+void AidFormation::Select(int index) {
+  for (int i = 0; i < listObj.Count(); ++i) {
+    if (const auto mark = listObj[i] ? listObj[i]->Find("mark") : Ref<Node>()) mark->SetActive(i == index);
+  }
+  const auto window = UIManager::Instance().FindWindow<DrillGroundWindow>();
+  if (!window || index < 0 || index >= listObj.Count()) return;
+  GameDocument::Instance()->DrillGroundManager->CurTeamIndex = index;
+  window->RefreshTeam();
 }
 
 }  // namespace game

@@ -109,6 +109,22 @@ class DrillGroundGeneralItem : public Component {
   void OnClick_Edit();
 };
 
+/// The toggles of other lords' armies in the aid view, one per army, named after its lord.
+class AidFormation : public Component {
+  REFLECTED;
+
+ public:
+  /// Where the toggles go.
+  Ref<Node> _target;
+  /// The toggle template: a button with a "label" text and a "mark" shown on the chosen one.
+  Ref<Node> _toggle;
+  List<Ref<Node>> listObj;
+
+  /// One toggle per army; the first is chosen.
+  void InitTeam(const List<Ptr<ArmyFormation>>& teams);
+  void Select(int index);
+};
+
 /// The drill ground screen: arranges a team of hero-led groups on the 6 × 10 grid and confirms it.
 class DrillGroundWindow : public WindowBase {
   REFLECTED;
@@ -129,6 +145,10 @@ class DrillGroundWindow : public WindowBase {
   Ref<DrillGroundGeneralItem> _cardTemplate;
   Ref<Text> _power;
   Ref<Text> _effect;
+  /// The allies' toggles of the aid view.
+  Ref<AidFormation> aidWindow;
+  /// Own armies show the power they would have now, other lords' the power their server gave.
+  bool isActualPower = true;
   List<Ptr<Hero>> heroes;
   /// Of the current use; none in the aid view.
   std::optional<DrillGroundData> calldata;
@@ -138,6 +158,8 @@ class DrillGroundWindow : public WindowBase {
   Task<> InitDefaultIdle();
   void InitDefaultFight(Callback<void(int)> callback, std::string btnName, bool checkIdle, bool checkLoyalty);
   Task<> Init(DrillGroundData data, TeamMode mode);
+  /// Other lords' armies, read-only.
+  void InitDefaultAid(List<Ptr<ArmyFormation>> teams);
   /// Opens the screen as the army picker: `callback` gets the chosen regular army's id (1 to 5) once the player
   /// confirms it, and nothing when the player closes the screen.
   static Ref<DrillGroundWindow> OpenPicker(Callback<void(int)> callback, std::string btnName, bool checkIdle,
@@ -184,6 +206,8 @@ class DrillGroundWindow : public WindowBase {
   /// Lays the cards out on the grid; a card keeps its node while its hero stays in the team, so a drag survives it.
   void RefreshFormation();
   void RefreshToggles();
+  /// Shows the own armies' panels, or the aid view's.
+  void ShowOwnPanels(bool own);
   Ref<Node> CellNode(int pos) const;
   /// Throws away what was not confirmed: the pool gets its soldiers back.
   void UndoEdits();

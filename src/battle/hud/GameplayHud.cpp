@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "army/ArmyFormation.h"
+#include "army/formation/EffectChangeAnimation.h"
+#include "army/formation/FormationBuffList.h"
 #include "assets/AC_UI.h"
 #include "battle/aim/HeroSkillIndicator.h"
 #include "battle/camera/GameplayCameraEffect.h"
@@ -43,14 +45,14 @@ namespace game {
 
 COMPONENT(HudPlayerInfo, Component,
           FIELDS(PlayerName, PlayerPower, PlayerHeadImg, HpBar, HpText, TeamPlayersHead, TeamPlayersInfo),
-          OPTIONAL(MaxHp));
+          OPTIONAL(BuffList, MaxHp));
 COMPONENT(HeroStatusIndicator, WorldPosTracker,
           FIELDS(HeadIcon, HeroBarImage, HeroFlag, SoldierKindIcon, HeroNameTxt, HpBar, ChargingBar, ChargingBarParent,
                  ChargingDisappearImage, ChargingDisappearEffect, Content));
 COMPONENT(GameplayHud, WindowBase,
           FIELDS(HeroStatusIndicators, HeroSkillIndicators, EnergyBar, TimeText, MyHudPlayerInfo, EnemyHudPlayerInfo,
                  ExitButton, WithdrawUI, Tweeners, Bottom, LeftLoseEffectParent, RightLoseEffectParent),
-          ACTIONS(OnExitClick));
+          OPTIONAL(EffectChangeAnimation), ACTIONS(OnExitClick));
 
 namespace {
 
@@ -96,7 +98,11 @@ void HudPlayerInfo::Init(std::string_view playerName, const proto::GroupData& gr
   SetTeammateInfo(groupData);
   MaxHp = maxHp;
   if (HpBar) HpBar->SetPercent(1);
-  // TODO(army): the side's formation buffs go to its FormationBuffList once the formation buff list exists
+  SetBuffs({});
+}
+
+void HudPlayerInfo::SetBuffs(const List<FormationBuffData>& buffs) {
+  if (BuffList) BuffList->SetData(buffs);
 }
 
 void HudPlayerInfo::SetTeammateInfo(const proto::GroupData& groupData) {
@@ -328,13 +334,19 @@ void GameplayHud::InitBattleMode(BattleMode mode) {
 }
 
 void GameplayHud::InitGroupData(const proto::GroupData& groupData, bool isEnemy, int32_t maxHp) {
-  if (const Ref<HudPlayerInfo> info = GetHudPlayerInfo(isEnemy)) info->Init(groupData, maxHp);
+  InitGroupData(groupData, isEnemy, maxHp, {});
+}
+
+void GameplayHud::InitGroupData(const proto::GroupData& groupData, bool isEnemy, int32_t maxHp,
+                                const List<FormationBuffData>& buffs) {
+  if (const Ref<HudPlayerInfo> info = GetHudPlayerInfo(isEnemy)) {
+    info->Init(groupData, maxHp);
+    info->SetBuffs(buffs);
+  }
 }
 
 void GameplayHud::ShowFormationEffect(const List<int32_t>& heroes, const List<int32_t>& soldierTypes) {
-  (void)heroes;
-  (void)soldierTypes;
-  // TODO(army): UIUtils.ShowEffectChange plays the own side's formation, bond and trait lines once it exists
+  UIUtils::ShowEffectChange(EffectChangeAnimation, heroes, soldierTypes);
 }
 
 void GameplayHud::UpdateGroupTotalHp(int32_t hp, bool isEnemy) {
@@ -391,19 +403,24 @@ void UpdateHudSystem::Initialize() {
     for (const Ref<GameEntity>& group : *game.groupArr().GroupArr) {
       if (!group || !group->hasGroupData() || !group->groupData().GroupData) continue;
       const bool enemy = GameplayContext::IsEnemy(*group);
+      List<FormationBuffData> buffs;
       if (effects && group->groupData().OwnActors) {
         try {
           List<int32_t> heroes, soldierTypes;
           GatherFormation(*group->groupData().OwnActors, heroes, soldierTypes);
           if (!enemy) _hud->ShowFormationEffect(heroes, soldierTypes);
-          (void)ArmyFormationExtend::GetFormationDefine(soldierTypes);
-          // TODO(army): FormationBuffUtils turns the formation and the heroes' bonds into the side's buff records
+          if (const auto formation =
+                  FormationBuffUtils::ToFormationBuffData(ArmyFormationExtend::GetFormationDefine(soldierTypes))) {
+            buffs.push_back(*formation);
+          }
+          for (auto& line : FormationBuffUtils::CreateBuffDataListByHeroes(heroes)) buffs.push_back(std::move(line));
         } catch (const std::exception& e) {
+          // The list keeps what was added before the fault.
           Log::Error("UpdateHudSystem: the formation buffs of a side: {0}", e.what());
         }
       }
       const int32_t maxHp = group->hasGroupTotalHpMax() ? group->groupTotalHpMax().Hp : 0;
-      _hud->InitGroupData(*group->groupData().GroupData, enemy, maxHp);
+      _hud->InitGroupData(*group->groupData().GroupData, enemy, maxHp, buffs);
       group->AddGroupTotalHpListener(this);
     }
   }

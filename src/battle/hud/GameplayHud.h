@@ -20,6 +20,9 @@ struct GroupData;
 namespace game {
 
 class DelayAction;
+class EffectChangeAnimation;
+class FormationBuffList;
+struct FormationBuffData;
 class HeroSkillIndicator;
 class HeroStatusIndicator;
 class ProgressBar;
@@ -39,6 +42,8 @@ class HudPlayerInfo : public Component {
   Ref<Text> HpText;
   List<Ref<Image>> TeamPlayersHead;
   List<Ref<Text>> TeamPlayersInfo;
+  /// The side's formation and trait bonuses; a panel may have none.
+  Ref<FormationBuffList> BuffList;
   /// The side's total health at the start.
   int32_t MaxHp = 0;
 
@@ -46,6 +51,7 @@ class HudPlayerInfo : public Component {
   void Init(const proto::GroupData& groupData, int32_t maxHp);
   void Init(std::string_view playerName, const proto::GroupData& groupData, int32_t maxHp);
   void SetTeammateInfo(const proto::GroupData& groupData);
+  void SetBuffs(const List<FormationBuffData>& buffs);
   /// Clamped to 0 .. `MaxHp`.
   void UpdateHp(int32_t hp);
 };
@@ -94,6 +100,8 @@ class GameplayHud : public WindowBase {
   Ref<Text> TimeText;
   Ref<HudPlayerInfo> MyHudPlayerInfo;
   Ref<HudPlayerInfo> EnemyHudPlayerInfo;
+  /// Plays the own side's bonuses as the battle opens; a HUD may have none.
+  Ref<EffectChangeAnimation> EffectChangeAnimation;
   Ref<Node> ExitButton;
   Ref<DelayAction> WithdrawUI;
   List<Ref<Node>> Tweeners;
@@ -122,6 +130,8 @@ class GameplayHud : public WindowBase {
   Ref<HeroSkillIndicator> GetHeroSkillIndicator();
   void InitBattleMode(BattleMode mode);
   void InitGroupData(const proto::GroupData& groupData, bool isEnemy, int32_t maxHp);
+  void InitGroupData(const proto::GroupData& groupData, bool isEnemy, int32_t maxHp,
+                     const List<FormationBuffData>& buffs);
   void ShowFormationEffect(const List<int32_t>& heroes, const List<int32_t>& soldierTypes);
   void UpdateGroupTotalHp(int32_t hp, bool isEnemy);
   void UpdateTime(int32_t timeRemain);

@@ -294,7 +294,6 @@ void CityBuildBase::FunctionBtnClick_2() {
 
 void CityBuildBase::BuildingClick() { UIUtils::SimpleTips(ToLanguage(kNothingToDo)); }
 
-// TODO(items): BlackSmithCityBase overrides these for the smithy: its forge opens BlackSmithWindow
 void CityBuildBase::FunctionBtnClick_3() { UIUtils::SimpleTips(ToLanguage(kNothingToDo)); }
 void CityBuildBase::FunctionBtnClick_4() { UIUtils::SimpleTips(ToLanguage(kNothingToDo)); }
 void CityBuildBase::FunctionBtnClick_5() { UIUtils::SimpleTips(ToLanguage(kNothingToDo)); }

@@ -1,4 +1,6 @@
 #include "city/hud/MainCityWindow.h"
+
+#include "army/team/TeamOpeners.h"
 #include "heroes/recruit/WishWindow.h"
 #include "social/chat/ChatWindow.h"
 
@@ -39,6 +41,9 @@
 #include "guild/GangManager.h"
 #include "guild/OwnPlayer.h"
 #include "guild/flag/EditorFlagWindow.h"
+#include "guild/mass/GangBattleWindow.h"
+#include "heroes/recruit/TiggerHeroManager.h"
+#include "heroes/recruit/TiggerHeroWindow.h"
 #include "heroes/window/Hero2Window.h"
 #include "items/ItemManager.h"
 #include "network/GameDocument.h"
@@ -80,8 +85,8 @@ Ref<GameDocument> Document() { return GameDocument::Instance(); }
 
 COMPONENT(MainCityWindow, WindowBase,
           FIELDS(headIcon, powerTxt, vip, level, playerName, expSlider, enterWroldBtn, ResView, LeftObg, commendHelp,
-                 mainQuest, guideQuest, unlockManager, OverviewObj, AutoToolObj, teamBtn, linkpack, TopUpdate,
-                 DownUpdate),
+                 mainQuest, guideQuest, unlockManager, OverviewObj, AutoToolObj, teamBtn, linkpack, TiggerHeroCityBtn,
+                 TopUpdate, DownUpdate),
           OPTIONAL(longScreenPostX, normalScreenPostX, EventMaskObj),
           ACTIONS(OpenGeneral, OpenArmy, OpenWorldMap, OpenCamp, OpenDrillGround1, OpenDrillGround2, OpenHospital,
                   OpenbackPack, OpenWarningTower, OpenMail, OpenQuests, OpenGang, Activity, DailyActivity,
@@ -118,7 +123,7 @@ void MainCityWindow::DoEnable() {
   const auto document = Document();
   ShowEventMask(!(document && document->GuideManager && document->GuideManager->IsGuideEnd()));
   OnRedpointUpdate();
-  // TODO(heroes): TiggerHeroCityBtn.ShowData(TiggerHeroManager.btnData)
+  if (document && document->TiggerHeroManager) TiggerHeroCityBtn->ShowData(document->TiggerHeroManager->btnData);
   OnTeamBtnChange(nullptr);
   EnableLater();
 }
@@ -359,10 +364,7 @@ void MainCityWindow::OnWeeklyGoalButtonClicked() {
 void MainCityWindow::OnVipButtonClicked() { UIManager::Instance().OpenWindowReturnWin("PlayerVipWindow", kFullScreen); }
 void MainCityWindow::OpenChatWindow() { UIManager::Instance().OpenWindowReturnWin<ChatWindow>(kFullScreen); }
 void MainCityWindow::OpenFlag() { UIManager::Instance().OpenWindow<EditorFlagWindow>(kPopUp); }
-void MainCityWindow::Battle() {
-  // TODO(guild): await MassManager.GetMassLists(), GangBattleWindow
-  TellNotYet();
-}
+void MainCityWindow::Battle() { GangBattleWindow::Open(); }
 void MainCityWindow::OnBreakThrough() {
   // TODO(pve): BreakThroughWindow, Show(-1)
   TellNotYet();
@@ -384,10 +386,7 @@ void MainCityWindow::OnOfficialClick() {
   TellNotYet();
 }
 void MainCityWindow::OnWishWindow() { UIUtils::OpenWishWindow(); }
-void MainCityWindow::TeamBtn() {
-  // TODO(army): UIUtils.OpenTeamWindow()
-  TellNotYet();
-}
+void MainCityWindow::TeamBtn() { UIUtils::OpenTeamWindow(); }
 void MainCityWindow::CommendHelp() { CommendHelpLater(); }
 
 // Helps every member's request at once; the bubble stays when the request fails.

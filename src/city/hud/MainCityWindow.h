@@ -47,6 +47,8 @@ class MainCityWindow : public WindowBase {
   Ref<MainCityBtnUnlockManager> unlockManager;
   Ref<Node> OverviewObj, AutoToolObj;
   Ref<Node> teamBtn, linkpack;
+  /// The hero event's stage button.
+  Ref<class TiggerHeroCityBtn> TiggerHeroCityBtn;
   /// The top and the bottom bar, which slide in and out.
   Ref<UpdateGameObject> TopUpdate, DownUpdate;
 

@@ -39,6 +39,7 @@
 #include "engine/scene/SceneGraph.h"
 #include "engine/text/Text.h"
 #include "guide/progress/GuideManager.h"
+#include "guild/mass/MassInfoWindow.h"
 #include "network/GameDocument.h"
 #include "network/ServerConnector.h"
 #include "player/PlayerManager.h"
@@ -290,7 +291,7 @@ Task<> QueueOptionItem::SpeedUpClick() {
           WorldMapControl::Instance().SendCheckPlayerInfo(now.Id, now.Type);
         }
       } else if (button == 4) {
-        // TODO(army): UIUtils.OpenMassWindow(MassPlayerId, MassArmy, MassId) shows the rally
+        if (march) co_await UIUtils::OpenMassWindow(march->MassPlayerId, march->MassArmy, march->MassId);
       }
       break;
     }

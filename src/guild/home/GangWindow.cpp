@@ -17,10 +17,13 @@
 #include "guild/OwnPlayer.h"
 #include "guild/flag/EditorFlagWindow.h"
 #include "guild/flag/ForceFlag.h"
+#include "guild/fortress/GangFlagWindow.h"
 #include "guild/help/GangHelpWindow.h"
 #include "guild/history/GangHistoryWindow.h"
 #include "guild/members/GangMemberWindow.h"
+#include "guild/quests/GangQuestsWindow.h"
 #include "guild/science/GangScienceWindow.h"
+#include "guild/treasury/GangPackageWindow.h"
 #include "network/GameDocument.h"
 #include "player/PlayerManager.h"
 #include "protocol/guild/Activities.h"
@@ -215,7 +218,7 @@ void GangMainView::MemberBtn() {
 
 Task<> GangMainView::QuestsBtn() {
   if (!co_await GameDocument::Instance()->AchievementManager->GetGangHonor()) co_return;
-  // TODO(guild): open GangQuestsWindow (kFullScreen) and ShowData()
+  if (const auto window = UIManager::Instance().OpenWindowReturnWin<GangQuestsWindow>(kFullScreen)) window->ShowData();
 }
 
 Task<> GangMainView::GangBoss() {
@@ -230,13 +233,14 @@ Task<> GangMainView::GangBoss() {
 
 Task<> GangMainView::TreasureBtn() {
   if (!co_await Gang().GetGangHouse()) co_return;
-  // TODO(guild): open GangPackageWindow (kPopUp) and ShowData()
+  if (const auto window = UIManager::Instance().OpenWindowReturnWin<GangPackageWindow>(kPopUp)) window->ShowData();
 }
 
 Task<> GangMainView::ActiveBtn() {
   const Ptr<SC_GangCastlePanel> panel = co_await Gang().GetGangFlagPanel(0);
   if (!panel) co_return;
-  // TODO(guild): open GangFlagWindow (kFullScreen) and ShowData(panel)
+  if (const auto window = UIManager::Instance().OpenWindowReturnWin<GangFlagWindow>(kFullScreen))
+    window->ShowData(panel);
 }
 
 Task<> GangMainView::HistoryBtn() {

@@ -12,6 +12,7 @@
 #include "engine/scene/Reflect.h"
 #include "engine/text/Text.h"
 #include "items/ItemManager.h"
+#include "items/blacksmith/BlackSmithWindow.h"
 #include "network/GameDocument.h"
 #include "network/SendMessageExtension.h"
 #include "protocol/app/Session.h"
@@ -90,11 +91,17 @@ void EquipOneKeyWindow::DoEnable() { Items().OnItemChangeAction.Add(this, &Equip
 
 void EquipOneKeyWindow::DoDisable() {
   Items().OnItemChangeAction.Remove(this, &EquipOneKeyWindow::OnItemCHange);
-  // TODO(items): the blacksmith window opens this one with itself, sets its refreshBlock meanwhile and refreshes once
-  // here on closing
+  if (const Ref<BlackSmithWindow> smithy = std::exchange(_blackSmith, {})) {
+    smithy->refreshBlock = false;
+    smithy->OnItemChange();
+  }
 }
 
-void EquipOneKeyWindow::Show(bool isHero, bool isTakeApart) {
+void EquipOneKeyWindow::Show(bool isHero, bool isTakeApart, Ref<BlackSmithWindow> blackSmith) {
+  if (blackSmith) {
+    _blackSmith = blackSmith;
+    blackSmith->refreshBlock = true;
+  }
   _isHero = isHero;
   _isTakeApart = isTakeApart;
   tittleTxt->SetText(FormatText(kTitle, CmdName()));
@@ -160,6 +167,6 @@ Task<> EquipOneKeyWindow::Recycle(List<int32_t> grades) {
 
 void EquipOneKeyWindow::CloseWindow() { FinishWindow(); }
 
-void EquipOneKeyWindow::OnItemCHange() { Show(_isHero, _isTakeApart); }
+void EquipOneKeyWindow::OnItemCHange() { Show(_isHero, _isTakeApart, _blackSmith); }
 
 }  // namespace game

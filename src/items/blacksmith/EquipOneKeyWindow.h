@@ -13,6 +13,7 @@ class Text;
 
 namespace game {
 
+class BlackSmithWindow;
 class ItemBase;
 class ShookAnimation;
 
@@ -50,7 +51,8 @@ class EquipOneKeyWindow : public WindowBase {
   Ref<Text> btnTxt;
   Ref<EquipOneKeyItem> ItemMod;
 
-  void Show(bool isHero, bool isTakeApart);
+  /// With the smithy, its refresh waits until this window closes and then runs once.
+  void Show(bool isHero, bool isTakeApart, Ref<BlackSmithWindow> blackSmith = {});
   std::string CmdName() const;
   void OnCofirmClick();
   Task<> TakePart(List<int32_t> grades);
@@ -66,6 +68,7 @@ class EquipOneKeyWindow : public WindowBase {
   std::unique_ptr<GoPool<EquipOneKeyItem>> _pool;
   bool _isTakeApart = true;
   bool _isHero = false;
+  Ref<BlackSmithWindow> _blackSmith;
 };
 
 }  // namespace game

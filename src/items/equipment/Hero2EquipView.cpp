@@ -32,6 +32,7 @@
 #include "ui/framework/WaitingView.h"
 #include "ui/helpers/Dialogs.h"
 #include "ui/helpers/Lookups.h"
+#include "ui/helpers/Navigation.h"
 #include "ui/items/ItemShowControler.h"
 #include "ui/items/ItemShowView.h"
 #include "ui/localisation/LanguageManager.h"
@@ -134,9 +135,7 @@ void Hero2EquipUiitem::Show(Ptr<Hero> hero) {
   if (equip) {
     ShowIf(AddObg, false);
     ItemShowControler::GetNewItemShowControler(equip->id, false)->SetItemUUID(equip->id)->ShowItemToView(*Equips);
-    onClickAction = [] {
-      // TODO(items): UIUtils.OpenEquipWindow(equip, hero), once the equipment window exists
-    };
+    onClickAction = [item = equip, hero] { UIUtils::OpenEquipWindow(item, hero); };
     return;
   }
   List<Ptr<ItemBase>> candidates;

@@ -23,6 +23,8 @@
 #include "heroes/treasure/TreasureInfoView.h"
 #include "items/ItemManager.h"
 #include "items/blacksmith/EquipOneKeyWindow.h"
+#include "items/blacksmith/GemMakeWindow.h"
+#include "items/equipment/EquipWindow.h"
 #include "items/window/BoxItemView.h"
 #include "items/window/ItemUseDialogWindow.h"
 #include "network/GameDocument.h"
@@ -48,9 +50,9 @@ COMPONENT(BackPackWindow, WindowBase,
                  viewOneKeyTakePartBtn, ViewFragComposeButton, ViewSkillButton, viewGemComposeBtn, EmptyNotice,
                  EmptyHideList, ArrowObj, itemShow, itemUseDialog, BoxView, itemUseNumberInput, itemUseNumberSlider,
                  itemUseMaxText, itemUseDialogIcon, itemUseDialogItemName, itemUseDialogItemDescribt),
-          OPTIONAL(TestItemView, TestBool, treasurePanel),
+          OPTIONAL(TestItemView, TestBool, treasurePanel, equipPanel),
           ACTIONS(OnItemKindButtonClicked, OnBackButtonClicked, OnItemUseClicked, OnItemTakeApartButtonClicked,
-                  OnItemConposeHeroItemClick, OnOneKeyTakePartHeroClick, OnSkillBookCompose,
+                  OnItemConposeHeroItemClick, OnOneKeyTakePartHeroClick, OnSkillBookCompose, OnGemMakeClick,
                   OnDialogItemUseButtonClicked, OnItemUseNumberChangeClicked, OnItemUseMaskClicked));
 
 namespace {
@@ -260,8 +262,8 @@ void BackPackWindow::OnItemSelected(int64_t id) {
   const ItemDefine& row = *item->GetItemDefine();
   switch (static_cast<ItemType>(row.Kind)) {
     case ItemType::ItemOutfit:
-      // TODO(heroes): equipPanel.ShowData(item) once the equipment pages exist
       ShowAll(rightEquipItems, true);
+      if (equipPanel) equipPanel->ShowData(item, nullptr);
       break;
     case ItemType::ItemOutfitonly:
       ShowAll(rightTreasureItems, true);
@@ -418,6 +420,12 @@ void BackPackWindow::OnOneKeyTakePartHeroClick() {
 void BackPackWindow::OnSkillBookCompose() {
   if (const auto window = UIManager::Instance().OpenWindowReturnWin<SkillOperationWindow>(kPopUp))
     window->ShowCompose();
+}
+
+void BackPackWindow::OnGemMakeClick() {
+  const Ptr<ItemBase> item = ChosenItem();
+  if (!item) return;
+  if (const auto window = UIManager::Instance().OpenWindowReturnWin<GemMakeWindow>(kPopUp)) window->Show(item->id);
 }
 
 void BackPackWindow::OnItemConposeHeroItemClick() {

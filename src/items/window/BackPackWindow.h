@@ -20,6 +20,7 @@ class Text;
 namespace game {
 
 class BackPackWindow;
+class EquipInfoPanel;
 class LongPressEventTrigger;
 class ItemShowControler;
 class MsgWindow;
@@ -94,6 +95,8 @@ class BackPackWindow : public WindowBase {
   Ref<class ItemShowView> RightItemShowView;
   Ref<Node> RightAnimationTransform;
   List<Ref<Node>> rightNormnalItems, rightTreasureItems, rightEquipItems;
+  /// A piece's attributes, enchantments and sockets.
+  Ref<EquipInfoPanel> equipPanel;
   /// What a chosen divine weapon gives.
   Ref<class TreasureInfoView> treasurePanel;
   Ref<Node> viewUseButton, ViewFragTakeApartButton, viewOneKeyTakePartBtn, ViewFragComposeButton, ViewSkillButton,
@@ -142,6 +145,7 @@ class BackPackWindow : public WindowBase {
   Task<> ComposeHero(Ptr<ItemBase> item);
   void OnOneKeyTakePartHeroClick();
   void OnSkillBookCompose();
+  void OnGemMakeClick();
 
   // The inline use panel, which nothing opens: uses go through the amount dialog.
   void toggleItemUseDiaLog(bool show);

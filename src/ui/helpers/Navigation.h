@@ -7,11 +7,14 @@
 
 namespace proto {
 enum class ItemResType : int32_t;
-}
+enum class MarketType : int32_t;
+}  // namespace proto
 
 namespace game {
+class Hero;
+class ItemBase;
 class ItemUseDialogWindow;
-}
+}  // namespace game
 
 // Jumps to windows and to places on the map. Each opens one window with fixed flags and hands it its data. When the
 // window's condition refuses it (a locked feature), nothing more happens.
@@ -48,6 +51,10 @@ void OpenResourceSupplyWindow(double aimNumber, ItemResType resType, Callback<vo
 void OpenPowerChangeWindow(List<std::pair<int, std::string>> property, int power, float autoTime, bool autoClose);
 /// The buy-and-use list of the energy item.
 void OpenEnergyShopWindow();
+/// The detail window of a piece the hero wears, on its information page.
+void OpenEquipWindow(Ptr<ItemBase> itemBase, Ptr<Hero> hero);
+/// The shops on `type`, with a tab for each of `types`; without them, for every market the city's market lists.
+void OpenMarket(MarketType type, std::optional<List<int>> types);
 void OpenNoticeBoad(std::string_view notice);
 /// The team's formation, bonds and traits in the coloured tip panel; tip 11104 when no part is asked for.
 void OpenTeamBuffWindow(const List<int>& heroes, bool showEffect, bool showJiBan, bool showTeXing);

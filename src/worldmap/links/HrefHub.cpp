@@ -2,10 +2,12 @@
 
 #include <charconv>
 
+#include "army/team/TeamOpeners.h"
 #include "common/text/Strings.h"
 #include "config/events/Activities.h"
 #include "config/store/TableLoaderExtension.h"
 #include "guild/GangManager.h"
+#include "guild/mass/MassInfoWindow.h"
 #include "network/GameDocument.h"
 #include "social/mail/MailUtils.h"
 #include "ui/framework/UIManager.h"
@@ -84,7 +86,7 @@ void HrefHub::GotoMass(std::string_view content) {
   const auto armyId = ParseNumber<int32_t>(pieces[1]);
   const auto massId = ParseNumber<int64_t>(pieces[2]);
   if (!playerId || !armyId || !massId) return;
-  // TODO(guild): UIUtils.OpenMassWindow(playerId, armyId, massId) fetches the rally and opens its details
+  UIUtils::OpenMassWindow(*playerId, *armyId, *massId);
 }
 
 void HrefHub::GotoHelp(std::string_view content) {
@@ -97,7 +99,7 @@ void HrefHub::GotoHelp(std::string_view content) {
   const auto armyId = ParseNumber<int32_t>(pieces[1]);
   const auto helpId = ParseNumber<int64_t>(pieces[2]);
   if (!playerId || !armyId || !helpId) return;
-  // TODO(guild): UIUtils.OpenMassHelpWindow(playerId, armyId, helpId) fetches the call for help and opens it
+  UIUtils::OpenMassHelpWindow(*playerId, *armyId, *helpId);
 }
 
 Task<> HrefHub::GotoGangEscort(std::string_view content) {
@@ -130,7 +132,7 @@ void HrefHub::JoinTeam(std::string_view content) {
   const List<std::string> pieces = Split(content, ':');
   const std::optional<int64_t> teamId = ParseNumber<int64_t>(pieces[0]);
   if (!teamId) return;
-  // TODO(army): UIUtils.OpenTeamInfoWindow(teamId) fetches the team and opens its details
+  UIUtils::OpenTeamInfoWindow(*teamId);
 }
 
 }  // namespace game

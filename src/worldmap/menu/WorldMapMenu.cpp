@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "army/boss/BossgardManager.h"
 #include "assets/AC_UI.h"
 #include "common/time/Timer.h"
 #include "engine/canvas/Image.h"
@@ -103,8 +104,9 @@ void WorldMapMenu::OnClick_SelectItem(const Ref<WorldMapItem>& item) {
   const Ptr<SC_ViewMoveOne> record = item->data->dynamicData;
   const int type = item->data->MapTypeValue();
   if (type == kWorldBoss && record) {
-    // TODO(guild): BossgardManager.Send_RequestBossInfo(record->Id, record->SceneType, record->SceneTypeSub) opens the
-    // world boss's window
+    if (const Ref<GameDocument> document = GameDocument::Instance(); document && document->BossgardManager) {
+      document->BossgardManager->Send_RequestBossInfo(record->Id, record->SceneType, record->SceneTypeSub);
+    }
     return;
   }
   if (type == kMonster && record) {

@@ -10,6 +10,8 @@
 #include "config/worldmap/Map.h"
 #include "guide/unlock/UIBtnUnlockUtils.h"
 #include "guild/GangManager.h"
+#include "guild/fortress/GangFlagWindow.h"
+#include "guild/mass/MassInfoWindow.h"
 #include "network/GameDocument.h"
 #include "network/ServerConnector.h"
 #include "player/PlayerManager.h"
@@ -17,14 +19,22 @@
 #include "protocol/events/Invasion.h"
 #include "protocol/guild/Fortress.h"
 #include "protocol/player/Player.h"
+#include "protocol/shop/Market.h"
 #include "protocol/worldmap/Marches.h"
+#include "protocol/worldmap/SystemArmies.h"
 #include "protocol/worldmap/View.h"
 #include "pve/invasion/ForeignMnager.h"
 #include "ui/framework/UIManager.h"
 #include "ui/helpers/Dialogs.h"
+#include "ui/helpers/Navigation.h"
 #include "ui/localisation/LanguageManager.h"
 #include "ui/widgets/ColorUtils.h"
 #include "worldmap/WorldMapControl.h"
+#include "worldmap/contest/CityBetWindow.h"
+#include "worldmap/contest/CityInfoWindow.h"
+#include "worldmap/county/CountyManager.h"
+#include "worldmap/county/SecondCityWindow.h"
+#include "worldmap/county/WorldDeploymentWindow.h"
 #include "worldmap/marches/WorldMapArmyItinerary.h"
 #include "worldmap/menu/WorldMapTable.h"
 #include "worldmap/relic/RelicManager.h"
@@ -43,6 +53,7 @@ constexpr int kCountyUnlock = 32, kSmallCityUnlock = 19, kRelicUnlock = 20;
 constexpr int kProtectionBuff = 1013;
 constexpr int kEnemyShieldTip = 1000001, kSelfShieldTip = 1000002;
 constexpr TextId kTargetGone{10470}, kAskRecall{10473}, kNoFortressData{10390}, kOfficeTooLow{12791}, kMarching{8362};
+constexpr TextId kNoGuildName{1835};
 
 Ptr<MapItemData> Selected() {
   const Ref<WorldMapItem> item = WorldMapControl::Instance().OldSelectItem();
@@ -242,8 +253,9 @@ Task<> WorldMapMenuOperation::MassArmy() {
 void WorldMapMenuOperation::RallySelection() {
   const Ptr<SC_ViewMoveOne> record = Record();
   if (!record) return;
-  // TODO(army): UIUtils.OpenMassWindow(ModelId, Id, SceneType, SceneTypeSub, x, y, the holding guild's name or text
-  // 1835) opens the rally window
+  const std::string holder = record->City ? record->City->GangName : std::string();
+  UIUtils::OpenMassWindow(record->ModelId, record->Id, record->SceneType, record->SceneTypeSub, record->X, record->Y,
+                          holder.empty() ? ToLanguage(kNoGuildName) : holder);
   ClearSelection();
 }
 
@@ -333,8 +345,13 @@ Task<> WorldMapMenuOperation::DefenceGangCastle() {
     UIUtils::SimpleTips(ToLanguage(kNoFortressData));
     co_return;
   }
-  // TODO(guild): open GangFlagTeamWindow and ShowData(armies, join), where join sends CS_GotoBattle with the tile's
-  // x, y, sub type and id remembered now, the chosen team and GotoDef
+  // The tile as it is now: the garrison window may stay open while the view moves on.
+  const Ptr<MapItemData> tile = Selected();
+  if (const auto window = UIManager::Instance().OpenWindowReturnWin<GangFlagTeamWindow>(UIUtils::kMaskHideTop)) {
+    window->ShowData(armies, {this, [tile](int team) {
+                                if (tile) WorldMapControl::Instance().SendGotoBattle(tile, team, GotoType::GotoDef);
+                              }});
+  }
 }
 
 void WorldMapMenuOperation::OnClick_AtkPlayer() { AtkPlayer(); }
@@ -395,15 +412,22 @@ Task<> WorldMapMenuOperation::NpcEvent() {
 void WorldMapMenuOperation::OnClick_EnterMyCity() { WorldMapControl::Instance().ExitWorldMap(); }
 
 void WorldMapMenuOperation::OnClick_OpenCityInfo() {
-  // TODO(campaign): UIUtils.ShowCityInfo(record's ModelId) opens the map city's information
+  if (const Ptr<SC_ViewMoveOne> record = Record()) UIUtils::ShowCityInfo(record->ModelId);
 }
 
 void WorldMapMenuOperation::OnClick_Contend() {
-  // TODO(campaign): CityBetWindow.SetDataById(record's ModelId)
+  const Ptr<SC_ViewMoveOne> record = Record();
+  if (!record) return;
+  if (const auto window = UIManager::Instance().OpenWindowReturnWin<CityBetWindow>(kFullScreen)) {
+    window->SetDataById(record->ModelId);
+  }
 }
 
 void WorldMapMenuOperation::OnClick_OpenBlackMarket() {
-  // TODO(shop): UIUtils.OpenMarket(record's Npc.ShopType, only that market)
+  const Ptr<SC_ViewMoveOne> record = Record();
+  if (!record || !record->Npc) return;
+  const int shop = record->Npc->ShopType;
+  UIUtils::OpenMarket(static_cast<MarketType>(shop), List<int>{shop});
 }
 
 void WorldMapMenuOperation::OnClick_GangCastleInfo() { GangCastleInfo(); }
@@ -418,7 +442,9 @@ Task<> WorldMapMenuOperation::GangCastleInfo() {
     UIUtils::SimpleTips(ToLanguage(kNoFortressData));
     co_return;
   }
-  // TODO(guild): open GangFlagWindow and ShowData(panel)
+  if (const auto window = UIManager::Instance().OpenWindowReturnWin<GangFlagWindow>(UIUtils::kMaskHideTop)) {
+    window->ShowData(panel);
+  }
 }
 
 void WorldMapMenuOperation::OnClick_EnterRelic() { EnterRelic(); }
@@ -441,9 +467,15 @@ void WorldMapMenuOperation::OnClick_Signature() {
 void WorldMapMenuOperation::OnClick_OpenDeployment() { OpenDeployment(); }
 
 Task<> WorldMapMenuOperation::OpenDeployment() {
-  // TODO(campaign): await WorldDeploymentManager.Send_RequestDeployment(record's ModelId); with a reply open
-  // WorldDeploymentWindow and Init(reply), without one nothing
-  co_return;
+  const Ptr<SC_ViewMoveOne> record = Record();
+  const Ref<GameDocument> document = GameDocument::Instance();
+  if (!record || !document || !document->DeploymentManager) co_return;
+  const Ptr<SC_SysArmyDef> reply = co_await document->DeploymentManager->Send_RequestDeployment(record->ModelId);
+  // Without an answer there is no army to show.
+  if (!reply) co_return;
+  if (const auto window = UIManager::Instance().OpenWindowReturnWin<WorldDeploymentWindow>(kFullScreen)) {
+    window->Init(reply);
+  }
 }
 
 void WorldMapMenuOperation::OnClick_Tactics() {
@@ -451,11 +483,13 @@ void WorldMapMenuOperation::OnClick_Tactics() {
 }
 
 void WorldMapMenuOperation::OnClick_CountyDeployment() {
-  // TODO(campaign): CountyManager.OpenCityDef(record's ModelId)
+  const Ptr<SC_ViewMoveOne> record = Record();
+  const Ref<GameDocument> document = GameDocument::Instance();
+  if (record && document && document->CountyManager) document->CountyManager->OpenCityDef(record->ModelId);
 }
 
 void WorldMapMenuOperation::OnClick_EnterCounty() {
-  // TODO(campaign): UIUtils.OpenSmallCity(record's ModelId) opens the second city
+  if (const Ptr<SC_ViewMoveOne> record = Record()) UIUtils::OpenSmallCity(record->ModelId);
 }
 
 }  // namespace game

@@ -13,6 +13,7 @@
 #include "engine/text/Text.h"
 #include "guild/GangManager.h"
 #include "network/GameDocument.h"
+#include "protocol/guild/Fortress.h"
 #include "ui/framework/UIManager.h"
 #include "ui/helpers/Dialogs.h"
 #include "ui/items/SmallDialogs.h"
@@ -169,8 +170,11 @@ std::string Migrate::GetMigrateContent(MigrateType type, std::pair<int, int> ind
     }
     case MigrateType::CastleCreate: return UIUtils::ToTipsContent(kCastleCreateTip, {position});
     case MigrateType::CastleMigrate: {
-      // TODO(guild): the fortress's level from the guild's fortress panel; until then its first level's fund
-      const Maybe<const GangCastleDefine> row = ToGangCastleDefine(1);
+      // The cost of moving the fortress at the level the guild's last panel named.
+      const Ref<GameDocument> document = GameDocument::Instance();
+      const Ptr<SC_GangCastlePanel> panel =
+          document && document->GangManager ? document->GangManager->gangFlagData : nullptr;
+      const Maybe<const GangCastleDefine> row = ToGangCastleDefine(panel && panel->Base ? panel->Base->Level : 1);
       return UIUtils::ToTipsContent(kCastleMigrateTip, {position, row ? std::to_string(row->MovePosFund) : ""});
     }
   }

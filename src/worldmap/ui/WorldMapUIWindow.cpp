@@ -19,6 +19,7 @@
 #include "ui/framework/UIManager.h"
 #include "ui/localisation/LanguageManager.h"
 #include "worldmap/WorldMapControl.h"
+#include "worldmap/contest/CityOwnWindow.h"
 #include "worldmap/coords/WorldMapTool.h"
 #include "worldmap/data/WorldMapManager.h"
 #include "worldmap/menu/WorldMapMenu.h"
@@ -240,9 +241,7 @@ void WorldMapUIWindow::OnClick_BackSelfCity() { WorldMapControl::Instance().Back
 
 void WorldMapUIWindow::OnClick_OpenCollection() { UIManager::Instance().OpenWindow<WorldMapFavoriteWindow>(kOverMap); }
 
-void WorldMapUIWindow::OnClick_OpenOccupy() {
-  // TODO(pvp): UIUtils.ShowOwnCity, the window of the player's occupied cities
-}
+void WorldMapUIWindow::OnClick_OpenOccupy() { UIUtils::ShowOwnCity(); }
 
 void WorldMapUIWindow::OnClick_OpenGoto() {
   const int x = oldPosX, y = oldPosY;

@@ -1,0 +1,427 @@
+// The great cities. The player holds one stronghold alone and one county seat with the guild; each pays its award
+// every AwardTime hours. The capital's contest is being fought and the seats' pledging runs for a day: stand-in guilds
+// pledge against the player's, the player may pledge gold, support a guild, join the battle with an army and call the
+// guild to it. A siege task for each kind of lesser city pays once a city of that kind is held.
+
+#include "config/app/Global.h"
+#include "config/army/Armies.h"
+#include "config/heroes/Heroes.h"
+#include "config/items/Items.h"
+#include "config/worldmap/Map.h"
+#include "protocol/player/Player.h"
+#include "protocol/worldmap/CityContest.h"
+#include "protocol/worldmap/SystemArmies.h"
+#include "sandbox/Rules.h"
+#include "sandbox/rules/WorldMap.h"
+
+namespace sandbox {
+namespace {
+
+constexpr int kGold = 10;
+constexpr int kCapital = 1, kNorthSeat = 2, kSouthSeat = 3, kWestmarch = 4, kRavenhold = 6;
+constexpr int kCounty = 11003, kSmallCity = 11004;
+constexpr int kPersonalTab = 0, kGuildTab = 1, kOneCity = 2;
+constexpr int32_t kPledging = 0, kFighting = 1;
+constexpr int32_t kNotYet = 0, kClaimable = 1, kClaimed = 2;
+constexpr int kFirstPledge = 500;
+
+struct Rival {
+  int64_t id;
+  const char* name;
+  int32_t gold;
+};
+constexpr std::array<Rival, 3> kRivals{
+    {{7101, "Iron Wolves", 15'000}, {7102, "Silver Oaks", 9'000}, {7103, "Red Ravens", 0}}};
+
+struct HeldCity {
+  int32_t id = 0;
+  int32_t award = 0;
+  int64_t next = 0;
+  SAVED(id, award, next);
+};
+
+// The system army a city keeps and the player's armies dispatched to it.
+struct Garrison {
+  SysArmyInfo robot;
+  List<DispatchArmyInfo> dispatched;
+  SAVED(robot, dispatched);
+};
+
+struct Contest {
+  List<HeldCity> held;
+  std::map<int32_t, int32_t> pledged;  // the player's guild's pledge by city
+  int64_t supported = 0;
+  int32_t score = 0;
+  int64_t pledgingEnds = 0;
+  int32_t siegeClaimed = 0;  // a bit for each city kind
+  std::map<int32_t, Garrison> garrisons;
+  bool placed = false;
+  SAVED(held, pledged, supported, score, pledgingEnds, siegeClaimed, garrisons, placed);
+};
+
+Contest& State(Player& player) {
+  Contest& contest = player.State<Contest>();
+  if (!contest.placed) {
+    contest.placed = true;
+    contest.held = {{.id = kRavenhold, .award = 190111, .next = Now()},
+                    {.id = kWestmarch, .award = 190112, .next = Now()}};
+    contest.pledgingEnds = Now() + kDay;
+  }
+  return contest;
+}
+
+Ptr<MapCityDefine> City(int32_t id) { return FindRow(&MapCityDefine::Id, id); }
+
+Ptr<ViewCityInfo> Shown(const HeldCity& held) {
+  const Ptr<MapCityDefine> row = City(held.id);
+  auto city = New<ViewCityInfo>(ViewCityInfo{
+      .CityId = held.id, .RefTime = held.next, .CanGet = held.next <= Now() ? 1 : 0, .AwardId = held.award});
+  if (row) {
+    city->X = row->Axisx;
+    city->Y = row->Axisy;
+    for (const int32_t effect : row->Effects) city->Effects.push_back(effect);
+  }
+  return city;
+}
+
+SC_ViewCity HeldCities(Player& player) {
+  SC_ViewCity cities;
+  for (const HeldCity& held : State(player).held) cities.Citys.push_back(Shown(held));
+  return cities;
+}
+
+bool OnTab(int32_t cityId, int32_t tab) {
+  const Ptr<MapCityDefine> row = City(cityId);
+  return row && (row->Type == kSmallCity) == (tab == kPersonalTab);
+}
+
+// Pays each ready city the request names and starts its next period.
+SC_ViewCity ClaimAwards(Player& player, const CS_CityAward& request) {
+  for (HeldCity& held : State(player).held) {
+    const bool named = request.Oper == kOneCity
+                           ? held.id == request.CityId
+                           : request.CityId == 0 && (request.Oper == kPersonalTab || request.Oper == kGuildTab) &&
+                                 OnTab(held.id, request.Oper);
+    if (!named || held.next > Now()) continue;
+    if (const Ptr<DropGroupDefine> drop = FindRow(&DropGroupDefine::TeamId, held.award))
+      player.Grant(Goods(drop->Items));
+    const Ptr<MapCityDefine> row = City(held.id);
+    held.next = Now() + (row ? row->AwardTime : 1) * kHour;
+  }
+  return HeldCities(player);
+}
+
+SC_SeeCity SeeCity(Player& player, const CS_SeeCity& request) {
+  const Ptr<MapCityDefine> row = City(request.CityId);
+  SC_SeeCity city{.CityId = request.CityId, .Power = 0};
+  if (!row) return city;
+  city.X = row->Axisx;
+  city.Y = row->Axisy;
+  const bool mine = std::ranges::any_of(State(player).held, [&](const HeldCity& held) { return held.id == row->Id; });
+  if (mine) {
+    city.HoldId = player.Data().Id;
+    city.HoldName = player.Data().Name;
+  } else if (row->Type != kSmallCity && row->Id != kSouthSeat) {
+    city.HoldId = kRivals[row->Id % kRivals.size()].id;
+    city.HoldName = kRivals[row->Id % kRivals.size()].name;
+  }
+  city.Power = int64_t{row->Level} * 1'250'000'000;
+  return city;
+}
+
+// ---- The contest
+
+int32_t Phase(int32_t cityId) { return cityId == kCapital ? kFighting : kPledging; }
+
+SC_CityVieInfo ContestOf(Player& player, int32_t cityId) {
+  Contest& contest = State(player);
+  const Ptr<MapCityDefine> row = City(cityId);
+  SC_CityVieInfo info{.Type = Phase(cityId),
+                      .CityId = cityId,
+                      .EndTime = contest.pledgingEnds,
+                      .GangId = Phase(cityId) == kFighting ? contest.supported : 0,
+                      .MyScore = contest.score,
+                      .MyRank = contest.score > 0 ? 4 : 0,
+                      .CallBattle = contest.supported != 0 ? 1 : 0,
+                      .OpenState = row ? 1 : 0};
+  if (row) {
+    for (const int32_t effect : row->Effects) info.Effects.push_back(effect);
+  }
+  for (const Rival& rival : kRivals) {
+    info.Gangs.push_back(New<GangVieInfo>(GangVieInfo{
+        .GangName = rival.name, .Gold = rival.gold, .Flag = New<FlagData>(FlagData{.Colour = 1}), .GangId = rival.id}));
+  }
+  const int32_t own = contest.pledged.contains(cityId) ? contest.pledged[cityId] : 0;
+  if (own > 0) {
+    info.Gangs.push_back(New<GangVieInfo>(
+        GangVieInfo{.GangName = player.Data().GangName.empty() ? player.Data().Name : player.Data().GangName,
+                    .Gold = own,
+                    .Flag = New<FlagData>(FlagData{.Colour = 2}),
+                    .GangId = player.Data().GangId}));
+  }
+  for (const int32_t id : {kCapital, kNorthSeat, kSouthSeat}) {
+    info.CityIds.push_back(id);
+    const bool pledgedThere = contest.pledged.contains(id) && contest.pledged[id] > 0;
+    info.Infos.push_back(New<CityVieAllInfo>(CityVieAllInfo{
+        .CityId = id, .IsVie = id == kCapital ? 2 : (pledgedThere ? 1 : 0), .Rank = pledgedThere ? 2 : 0}));
+  }
+  return info;
+}
+
+SC_CityVieInfo ContestInfo(Player& player, const CS_CityVieInfo& request) { return ContestOf(player, request.CityId); }
+
+SC_CityVieJL Pledges(Player& player, const CS_CityVieJL& request) {
+  SC_CityVieJL records;
+  int64_t at = State(player).pledgingEnds - kDay;
+  for (const Rival& rival : kRivals) {
+    if (rival.gold > 0)
+      records.Jilu.push_back(New<CityVieJL>(CityVieJL{.GangName = rival.name, .Time = at, .Gold = rival.gold}));
+    at += 37 * kMinute;
+  }
+  Contest& contest = State(player);
+  if (contest.pledged.contains(request.CityId)) {
+    records.Jilu.push_back(New<CityVieJL>(
+        CityVieJL{.GangName = player.Data().Name, .Time = Now(), .Gold = contest.pledged[request.CityId]}));
+  }
+  return records;
+}
+
+SC_CityScoreJL Scores(Player& player, const CS_CityScoreJL&) {
+  SC_CityScoreJL scores{.MyScore = State(player).score, .MySort = State(player).score > 0 ? 4 : 0};
+  constexpr std::array<std::pair<const char*, int32_t>, 5> kBest{
+      {{"Aldric", 9'400}, {"Brenna", 8'150}, {"Cedric", 6'900}, {"Dagny", 4'200}, {"Edmund", 2'750}}};
+  for (size_t i = 0; i < kBest.size(); ++i) {
+    scores.Jilu.push_back(New<CityScoreJL>(
+        CityScoreJL{.Name = kBest[i].first, .GangName = kRivals[i % kRivals.size()].name, .Score = kBest[i].second}));
+  }
+  return scores;
+}
+
+SC_CityVieReady PledgeTerms(Player& player, const CS_CityVieReady& request) {
+  Contest& contest = State(player);
+  const int32_t last = contest.pledged.contains(request.CityId) ? contest.pledged[request.CityId] : 0;
+  const auto gold = static_cast<int32_t>(std::min<int64_t>(player.Count(kGold) + last, INT32_MAX));
+  return {.CityId = request.CityId,
+          .LastVie = last,
+          .HaveVie = Phase(request.CityId) == kPledging ? gold : 0,
+          .MinVie = Phase(request.CityId) == kPledging ? kFirstPledge : 0};
+}
+
+// A pledge names the new total; the gold above the old one is charged, and the contest is pushed again.
+bool Pledge(Player& player, const CS_CityVie& request) {
+  Contest& contest = State(player);
+  const int32_t last = contest.pledged.contains(request.CityId) ? contest.pledged[request.CityId] : 0;
+  if (Phase(request.CityId) != kPledging || !City(request.CityId)) return false;
+  if (request.Gold <= last || (last == 0 && request.Gold < kFirstPledge)) return false;
+  if (!player.Charge(kGold, request.Gold - last)) return false;
+  contest.pledged[request.CityId] = request.Gold;
+  player.Send(ContestOf(player, request.CityId));
+  return true;
+}
+
+bool Support(Player& player, const CS_CitySupportGang& request) {
+  const bool known = std::ranges::any_of(kRivals, [&](const Rival& rival) { return rival.id == request.GangId; });
+  if (Phase(request.CityID) != kFighting || !known) return false;
+  State(player).supported = request.GangId;
+  return true;
+}
+
+bool JoinBattle(Player& player, const CS_GotoBattleCity& request) {
+  Contest& contest = State(player);
+  if (Phase(request.Id) != kFighting || contest.supported == 0 || request.ArmyId == 0) return false;
+  contest.score += 350;
+  return true;
+}
+
+void CallToBattle(Player& player, const CS_CityCallBattle& request) {
+  const Ptr<MapCityDefine> row = City(request.CityId);
+  if (!row || State(player).supported == 0) return;
+  player.Send(SC_CityCallBattle{.CityId = row->Id, .X = row->Axisx, .Y = row->Axisy});
+}
+
+// ---- The siege task
+
+SC_CityAwardAct SiegeTask(Player& player, int32_t cityType) {
+  Contest& contest = State(player);
+  const int bit = cityType == kCounty ? 1 : 2;
+  const bool heldOne = std::ranges::any_of(contest.held, [&](const HeldCity& held) {
+    const Ptr<MapCityDefine> row = City(held.id);
+    return row && row->Type == cityType;
+  });
+  const int64_t day = Now() / kDay * kDay;
+  SC_CityAwardAct act{.CityType = cityType,
+                      .StartTime = day - kDay,
+                      .EndTime = day + 6 * kDay,
+                      .State = (contest.siegeClaimed & bit) != 0 ? kClaimed : (heldOne ? kClaimable : kNotYet)};
+  act.Items.push_back(New<Xiaohao>(Xiaohao{.ItemId = kGold, .ItemNum = cityType == kCounty ? 300 : 150}));
+  act.Items.push_back(New<Xiaohao>(Xiaohao{.ItemId = 13, .ItemNum = cityType == kCounty ? 50'000 : 20'000}));
+  return act;
+}
+
+SC_CityAwardAct SiegeInfo(Player& player, const CS_CityAwardAct& request) {
+  return SiegeTask(player, request.CityType);
+}
+
+SC_CityAwardAct SiegeReward(Player& player, const CS_CityAwardActGet& request) {
+  SC_CityAwardAct act = SiegeTask(player, request.CityType);
+  if (act.State != kClaimable) return act;
+  for (const Ptr<Xiaohao>& item : act.Items) player.Grant(item->ItemId, item->ItemNum);
+  State(player).siegeClaimed |= request.CityType == kCounty ? 1 : 2;
+  return SiegeTask(player, request.CityType);
+}
+
+// The sandbox's own names of the great cities, as its map labels them.
+const char* CityName(int32_t id) {
+  switch (id) {
+    case kCapital: return "Imperial Capital";
+    case kNorthSeat: return "Northern Seat";
+    case kSouthSeat: return "Southern Seat";
+    case kWestmarch: return "Westmarch";
+    case 5: return "Eastmarch";
+    case kRavenhold: return "Ravenhold";
+    case 7: return "Thornwick";
+    default: return "";
+  }
+}
+
+// ---- Garrisons
+
+constexpr int kFood = 13, kWood = 14;
+constexpr int64_t kReplenishing = 10 * kMinute;
+
+Garrison& GarrisonOf(Player& player, int32_t cityId) {
+  auto& garrisons = State(player).garrisons;
+  const auto [at, added] = garrisons.try_emplace(cityId);
+  if (added) {
+    SysArmyInfo& robot = at->second.robot;
+    robot.ArmyId = 101;
+    robot.Xiaohao.push_back(New<Xiaohao>(Xiaohao{.ItemId = kFood, .ItemNum = 5'000}));
+    robot.Xiaohao.push_back(New<Xiaohao>(Xiaohao{.ItemId = kWood, .ItemNum = 3'000}));
+    const auto& heroes = Rows<HeroDefine>();
+    const auto& soldiers = Rows<SoldierDefine>();
+    for (int i = 0; i < 3 && i < static_cast<int>(heroes.size()) && !soldiers.empty(); ++i) {
+      robot.Sold.push_back(New<SysArmyGroupInfo>(SysArmyGroupInfo{.Pos = i + 1,
+                                                                  .HeroId = heroes[static_cast<size_t>(i)]->Id,
+                                                                  .SoldId = soldiers[0]->Id,
+                                                                  .SoldNum = 200 + 100 * i,
+                                                                  .SoldNumMax = 500,
+                                                                  .Level = 12 + i}));
+    }
+  }
+  return at->second;
+}
+
+int32_t PowerOf(const List<Ptr<SysArmyGroupInfo>>& groups) {
+  int32_t power = 0;
+  for (const Ptr<SysArmyGroupInfo>& group : groups) power += group->SoldNum * 12 + group->Level * 150;
+  return power;
+}
+
+SC_SysArmyDef GarrisonMessage(Player& player, int32_t cityId) {
+  Garrison& garrison = GarrisonOf(player, cityId);
+  garrison.robot.Power = PowerOf(garrison.robot.Sold);
+  SC_SysArmyDef message{.Cityid = cityId};
+  message.ArmyRobot.push_back(New<SysArmyInfo>(garrison.robot));
+  const Ptr<MapCityDefine> row = City(cityId);
+  if (row && row->Type == kCounty) {
+    for (const DispatchArmyInfo& army : garrison.dispatched)
+      message.ArmyDispatch.push_back(New<DispatchArmyInfo>(army));
+  }
+  return message;
+}
+
+SC_SysArmyDef SeeGarrison(Player& player, const CS_SysArmyDef& request) {
+  return GarrisonMessage(player, request.CityId);
+}
+
+// Recruiting fills every group for the listed resources (or for gold at once); a power-up raises each hero a level.
+SC_SysArmyDef OrderGarrison(Player& player, const CS_SysArmyMake& request) {
+  SysArmyInfo& robot = GarrisonOf(player, request.Cityid).robot;
+  const Ptr<MapCityDefine> row = City(request.Cityid);
+  Goods costs;
+  for (const Ptr<Xiaohao>& cost : robot.Xiaohao) costs.push_back({cost->ItemId, cost->ItemNum});
+  const bool ready = robot.SoldEndTime <= Now();
+  if (request.Oper == 0 && ready && player.Charge(costs)) {
+    for (const Ptr<SysArmyGroupInfo>& group : robot.Sold) group->SoldNum = group->SoldNumMax;
+    robot.SoldEndTime = Now() + kReplenishing;
+  } else if (request.Oper == 1 && row && player.Charge(kGold, row->SysArmySoldGold)) {
+    for (const Ptr<SysArmyGroupInfo>& group : robot.Sold) group->SoldNum = group->SoldNumMax;
+  } else if (request.Oper == 2 && player.Charge(kGold, 100)) {
+    for (const Ptr<SysArmyGroupInfo>& group : robot.Sold) ++group->Level;
+  }
+  return GarrisonMessage(player, request.Cityid);
+}
+
+// The player's armies of a county: a list of groups takes the slot, an empty one recalls it.
+SC_SysArmyDef DispatchToGarrison(Player& player, const CS_DispatchArmyMake& request) {
+  Garrison& garrison = GarrisonOf(player, request.Cityid);
+  const Ptr<MapCityDefine> row = City(request.Cityid);
+  const int limit = OnlyRow<GlobalConfigDefine>().XianchArmyDispatchNum;
+  std::erase_if(garrison.dispatched, [&](const DispatchArmyInfo& army) { return army.ArmyId == request.ArmyId; });
+  const bool valid = row && row->Type == kCounty && request.ArmyId >= 1 && request.ArmyId <= limit &&
+                     request.ArmyDispatch.size() <= 5 &&
+                     std::ranges::all_of(request.ArmyDispatch, [](const Ptr<SysArmyGroupInfo>& group) {
+                       return group && group->SoldNum > 0 && group->SoldNum <= group->SoldNumMax;
+                     });
+  if (valid && !request.ArmyDispatch.empty()) {
+    DispatchArmyInfo army{.ArmyId = request.ArmyId};
+    for (const Ptr<SysArmyGroupInfo>& group : request.ArmyDispatch) army.Sold.push_back(New<SysArmyGroupInfo>(*group));
+    army.Power = PowerOf(army.Sold);
+    garrison.dispatched.push_back(army);
+    std::ranges::sort(garrison.dispatched, {}, &DispatchArmyInfo::ArmyId);
+  }
+  return GarrisonMessage(player, request.Cityid);
+}
+
+}  // namespace
+
+Ptr<SC_ViewMoveOne> MapCityAt(Player& player, int x, int y) {
+  const Ptr<MapCityDefine> row =
+      FindRow<MapCityDefine>([&](const MapCityDefine& city) { return city.Axisx == x && city.Axisy == y; });
+  if (!row) return nullptr;
+  const bool mine = std::ranges::any_of(State(player).held, [&](const HeldCity& held) { return held.id == row->Id; });
+  const Rival& rival = kRivals[row->Id % kRivals.size()];
+  auto city = New<ViewCity>(ViewCity{.IsAtt = Phase(row->Id) == kFighting && row->Type != kSmallCity ? 1 : 0});
+  if (mine) {
+    city->HoldId = player.Data().Id;
+    city->HoldGangId = player.Data().GangId;
+  } else if (row->Type != kSmallCity && row->Id != kSouthSeat) {
+    city->HoldId = rival.id;
+    city->HoldGangId = rival.id;
+    city->GangName = rival.name;
+  }
+  if (city->IsAtt == 1) {
+    city->ArmyMax = 10'000;
+    city->ArmyCurr = 6'400;
+  }
+  return New<SC_ViewMoveOne>(SC_ViewMoveOne{.SceneType = 11,
+                                            .SceneTypeSub = row->Type,
+                                            .Id = row->Id,
+                                            .ModelId = row->Id,
+                                            .X = x,
+                                            .Y = y,
+                                            .Level = row->Level,
+                                            .Name = CityName(row->Id),
+                                            .City = city});
+}
+
+SANDBOX_RULES(Contest) {
+  rules.On([](Player& player, const CS_ViewCity&) { return HeldCities(player); });
+  rules.On(ClaimAwards);
+  rules.On(SeeCity);
+  rules.On(ContestInfo);
+  rules.On(Pledges);
+  rules.On(Scores);
+  rules.On(PledgeTerms);
+  rules.On(Pledge);
+  rules.On(Support);
+  rules.On(JoinBattle);
+  rules.On(CallToBattle);
+  rules.On(SeeGarrison);
+  rules.On(OrderGarrison);
+  rules.On(DispatchToGarrison);
+  rules.On(SiegeInfo);
+  rules.On(SiegeReward);
+}
+
+}  // namespace sandbox

@@ -1,0 +1,135 @@
+// Markets: each lists the goods of its rows, with what the player may still buy and what is left in stock, and fills
+// itself again when its refresh time comes round, or at once for a paid refresh, which keeps the locked goods. A
+// goods whose unlock asks for a higher lord level is not open yet.
+
+#include "config/shop/Market.h"
+#include "common/text/Parse.h"
+#include "common/text/Strings.h"
+#include "protocol/player/Player.h"
+#include "protocol/shop/Market.h"
+#include "sandbox/Rules.h"
+
+namespace sandbox {
+namespace {
+
+constexpr int kOk = 2, kRefused = 0, kDone = 1, kOutOfDate = 2;
+constexpr int kNotOpen = -2, kUnlimited = -1;
+constexpr int kLordLevelUnlock = 2;
+
+// Each market's list, its next refresh on the server's clock and the paid refreshes left.
+struct Markets {
+  std::map<int, Ptr<MarketData>> lists;
+  std::map<int, int64_t> dueAt;
+  SAVED(lists, dueAt);
+};
+
+bool IsOpen(Player& player, const MarketGoodsDefine& row) {
+  const auto parts = game::Split(row.Unlock, ':');
+  if (parts.Count() != 2 || game::TryParseInt(parts[0]) != kLordLevelUnlock) return true;
+  return player.Data().PlayerLevel >= game::TryParseInt(parts[1]).value_or(0);
+}
+
+Ptr<GoodsData> Fresh(Player& player, const MarketGoodsDefine& row, int position) {
+  return New<GoodsData>(GoodsData{.Position = position,
+                                  .Index = row.Index,
+                                  .GoodsNum = !IsOpen(player, row) ? kNotOpen
+                                              : row.Time > 0       ? row.Time
+                                                                   : kUnlimited,
+                                  .GoodsTotalNum = row.TotalTime > 0 ? row.TotalTime : kUnlimited});
+}
+
+// The market's goods anew; locked ones stay as they are.
+void Fill(Player& player, MarketData& data) {
+  List<Ptr<GoodsData>> goods;
+  int position = 0;
+  for (const auto& row : Rows<MarketGoodsDefine>()) {
+    if (row->MarketType != static_cast<int>(data.MarketType)) continue;
+    const auto kept =
+        data.GoodsData.Find([&](const auto& held) { return held->Index == row->Index && held->Lock == 1; });
+    goods.push_back(kept ? kept : Fresh(player, *row, position));
+    ++position;
+  }
+  data.GoodsData = goods;
+}
+
+MarketData& ListOf(Player& player, int type) {
+  auto& markets = player.State<Markets>();
+  const MarketDefine& row = RowById<MarketDefine>(type);
+  auto& data = markets.lists[type];
+  const int64_t every = int64_t{row.RefreshTime} * kSecond;
+  if (!data) {
+    data = New<MarketData>(MarketData{.MarketType = static_cast<MarketType>(type), .HandTime = row.Refresh});
+    Fill(player, *data);
+    markets.dueAt[type] = Now() + every;
+  } else if (every > 0 && Now() >= markets.dueAt[type]) {
+    Fill(player, *data);
+    while (markets.dueAt[type] <= Now()) markets.dueAt[type] += every;
+  }
+  // Seconds from now; a timed market never says 0, or the client would ask again at once.
+  data->RefreshTime =
+      every > 0 ? std::max<int32_t>(1, static_cast<int32_t>((markets.dueAt[type] - Now() + kSecond - 1) / kSecond))
+                : -1;
+  return *data;
+}
+
+Ptr<GoodsData> GoodsAt(MarketData& data, int position, int index) {
+  return data.GoodsData.Find([&](const auto& goods) { return goods->Position == position && goods->Index == index; });
+}
+
+SC_NewMarketInfo Info(Player& player, const CS_NewMarketInfo& request) {
+  const int type = static_cast<int>(request.MarketType);
+  if (!FindRow(&MarketDefine::Id, type)) return {.Result = kRefused};
+  return {.Result = kOk, .MarketData = New<MarketData>(ListOf(player, type))};
+}
+
+SC_BuyGoods Buy(Player& player, const CS_BuyGoods& request) {
+  const int type = static_cast<int>(request.MarketType);
+  if (!FindRow(&MarketDefine::Id, type)) return {.Result = kRefused};
+  const auto goods = GoodsAt(ListOf(player, type), request.Pos, request.Index);
+  if (!goods) return {.Result = kOutOfDate};
+  const auto row = FindRow(&MarketGoodsDefine::Index, request.Index);
+  const bool limited = goods->GoodsNum != kUnlimited, stocked = goods->GoodsTotalNum != kUnlimited;
+  if (!row || request.Num < 1 || goods->GoodsNum == kNotOpen || (limited && request.Num > goods->GoodsNum) ||
+      (stocked && request.Num > goods->GoodsTotalNum)) {
+    return {.Result = kRefused};
+  }
+  if (!player.Charge(Goods(row->Price) * request.Num)) return {.Result = kRefused};
+  player.Grant(row->Id, request.Num);
+  if (limited) goods->GoodsNum -= request.Num;
+  if (stocked) goods->GoodsTotalNum -= request.Num;
+  return {.Result = kDone, .GoodsData = New<GoodsData>(*goods)};
+}
+
+SC_LockGoods Lock(Player& player, const CS_LockGoods& request) {
+  const int type = static_cast<int>(request.MarketType);
+  if (!FindRow(&MarketDefine::Id, type)) return {.Result = kRefused};
+  const auto goods = GoodsAt(ListOf(player, type), request.Pos, request.Index);
+  if (!goods) return {.Result = kOutOfDate};
+  goods->Lock = request.LockType == GoodsUnlockType::GultLock ? 1 : 0;
+  return {.Result = kDone, .GoodsData = New<GoodsData>(*goods)};
+}
+
+// Costs the refresh row of the next paid refresh.
+SC_RefreshMarket Refresh(Player& player, const CS_RefreshMarket& request) {
+  if (!FindRow(&MarketDefine::Id, request.Type)) return {.Result = kRefused};
+  MarketData& data = ListOf(player, request.Type);
+  const MarketDefine& row = RowById<MarketDefine>(request.Type);
+  const int next = row.Refresh - data.HandTime + 1;
+  const auto cost = FindRow<MarketRefreshDefine>(
+      [&](const auto& refresh) { return refresh.MarketType == request.Type && refresh.Time == next; });
+  if (data.HandTime <= 0 || !cost || !player.Charge(Goods(cost->Consume))) return {.Result = kRefused};
+  --data.HandTime;
+  Fill(player, data);
+  return {.Result = kDone, .Data = New<MarketData>(data)};
+}
+
+}  // namespace
+
+SANDBOX_RULES(Market) {
+  rules.On(Info);
+  rules.On(Buy);
+  rules.On(Lock);
+  rules.On(Refresh);
+}
+
+}  // namespace sandbox

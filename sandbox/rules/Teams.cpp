@@ -1,0 +1,460 @@
+// World bosses and the teams of up to three lords formed against them. A boss's health is the player's own tally:
+// each fight of a team takes a third of it. Teams live in the player's account, among them one that stand-in lords
+// captain, and stand-in lords come to fill the player's own teams. A started team marches, fights a battle that the
+// client watches, and comes back open for another fight until its boss falls.
+#include <algorithm>
+#include <array>
+#include <map>
+
+#include "config/app/Global.h"
+#include "config/heroes/Heroes.h"
+#include "config/worldmap/Map.h"
+#include "protocol/app/Session.h"
+#include "protocol/army/Armies.h"
+#include "protocol/player/Player.h"
+#include "protocol/worldmap/Teams.h"
+#include "sandbox/Rules.h"
+#include "sandbox/rules/Battle.h"
+#include "sandbox/rules/WorldMap.h"
+
+namespace sandbox {
+namespace {
+
+constexpr int64_t kBossIds = 6'000'000'000, kStandInIds = 5'000'000'000;
+constexpr int kMembers = 3;
+constexpr int kFirstFights = 3, kFirstBuys = 2;
+constexpr int64_t kJoinDelay = 5 * kSecond, kTeamMarch = 30 * kSecond;
+constexpr const char* kJoinJob = "teamjoin";
+constexpr const char* kFightJob = "teamfight";
+constexpr const char* kHead = "RandomHead";
+// The battle type of team battles, whose field and bonus lines the battle scene table gives.
+constexpr int kTeamBattle = 3;
+// SC_TeamKickSucc: 1 when the captain removed the player, 2 when the player left or the team broke up.
+constexpr int kKicked = 1, kLeft = 2;
+
+struct StandIn {
+  const char* name;
+  int64_t power;
+  std::array<int, 2> heroes;
+};
+const std::array<StandIn, 4> kStandIns{{{"Sir Cedric", 42000, {10054, 10086}},
+                                        {"Lady Isolde", 38500, {10035, 10072}},
+                                        {"Hugh of Ravensmoor", 35200, {10019, 10054}},
+                                        {"Maud of Wessex", 33900, {10086, 10035}}}};
+
+struct TeamBook {
+  List<Ptr<TeamInfoMsg>> teams;
+  std::map<int64_t, int> bossDamage;
+  // The next stand-in lord to come forward.
+  int nextStandIn = 0;
+  SAVED(teams, bossDamage, nextStandIn);
+};
+
+TeamBook& Book(Player& player) { return player.State<TeamBook>(); }
+
+Ptr<MonsterModelDefine> BossRow() {
+  return FindRow<MonsterModelDefine>([](const auto& row) { return row.Type == kWorldBossType; });
+}
+
+int64_t BossId(int x, int y) { return kBossIds + int64_t{x} * kWorldSide + y; }
+
+// Where the boss of this id stands, when one does.
+std::optional<std::pair<int, int>> BossPlace(int64_t id) {
+  const int64_t place = id - kBossIds;
+  if (place < 0 || place >= int64_t{kWorldSide} * kWorldSide) return std::nullopt;
+  const int x = static_cast<int>(place / kWorldSide), y = static_cast<int>(place % kWorldSide);
+  if (!WorldBossAt(x, y)) return std::nullopt;
+  return std::pair{x, y};
+}
+
+int HpLeft(Player& player, int64_t bossId) {
+  const auto row = BossRow();
+  if (!row) return 0;
+  const auto& damage = Book(player).bossDamage;
+  const auto found = damage.find(bossId);
+  return std::max(0, row->Hp - (found == damage.end() ? 0 : found->second));
+}
+
+// The boss leaves at the end of the day it is looked at.
+int64_t BossEnd() {
+  constexpr int64_t kDay = 24 * kHour;
+  return (Now() / kDay + 1) * kDay;
+}
+
+Ptr<TeamInfoMsg> FindTeam(Player& player, int64_t teamId) {
+  return Book(player).teams.Find([&](const auto& team) { return team->BaseInfo->TeamId == teamId; });
+}
+
+Ptr<TeamUnitInfo> Member(const TeamInfoMsg& team, int64_t playerId) {
+  return team.Units.Find([&](const auto& unit) { return unit->PlayerId == playerId; });
+}
+
+Ptr<ArmyInfoOne> OwnArmy(Player& player, int armyId) {
+  return player.State<SC_ArmyInfo>().ArmyAll.Find([&](const auto& army) { return army->TeamId == armyId; });
+}
+
+bool IsCaptain(Player& player, const TeamInfoMsg& team) { return team.BaseInfo->PlayerId == player.Data().Id; }
+
+bool Marching(const TeamInfoMsg& team) { return team.BaseInfo->State == 1; }
+
+Ptr<TeamUnitInfo> OwnUnit(Player& player, const ArmyInfoOne& army) {
+  const PlayerData& data = player.Data();
+  auto unit = New<TeamUnitInfo>(TeamUnitInfo{.PlayerId = data.Id, .Power = data.Power, .Online = 1});
+  unit->Name = data.Name;
+  unit->Head = kHead;
+  unit->ArmyInfo = army.Clone();
+  return unit;
+}
+
+Ptr<TeamUnitInfo> StandInUnit(int index) {
+  const StandIn& lord = kStandIns[static_cast<size_t>(index) % kStandIns.size()];
+  auto unit = New<TeamUnitInfo>(TeamUnitInfo{.PlayerId = kStandInIds + index, .Power = lord.power, .Online = 1});
+  unit->Name = lord.name;
+  unit->Head = kHead;
+  unit->ArmyInfo = New<ArmyInfoOne>(ArmyInfoOne{.TeamId = 1});
+  int pos = 2003;
+  for (const int hero : lord.heroes) {
+    unit->ArmyInfo->ArmyInfo.push_back(New<GroupInfo>(GroupInfo{.Pos = pos,
+                                                                .HeroId = hero,
+                                                                .SoldId = 1001,
+                                                                .SoldNum = 800,
+                                                                .Power = static_cast<int>(lord.power / 2),
+                                                                .Level = 10}));
+    pos += 2;
+  }
+  return unit;
+}
+
+Ptr<TeamUnitHallInfo> Side(int x, int y, int64_t power, std::string name, std::string head, std::string guild = {}) {
+  auto side = New<TeamUnitHallInfo>(TeamUnitHallInfo{.Posx = x, .Posy = y, .Power = power});
+  side->Name = std::move(name);
+  side->Head = std::move(head);
+  side->GangName = std::move(guild);
+  return side;
+}
+
+// Keeps the summary in step with the members.
+void Recount(TeamInfoMsg& team) {
+  team.BaseInfo->CurrNum = static_cast<int>(team.Units.size());
+  if (const auto captain = Member(team, team.BaseInfo->PlayerId)) team.BaseInfo->Att->Power = captain->Power;
+}
+
+Ptr<TeamInfoMsg> NewTeam(Player& player, int x, int y, Ptr<TeamUnitInfo> captain, int captainX, int captainY) {
+  const auto row = BossRow();
+  auto base = New<TeamListInfo>(TeamListInfo{.TeamId = player.NewId(),
+                                             .PlayerId = captain->PlayerId,
+                                             .ArmyId = captain->ArmyInfo->TeamId,
+                                             .NeedTime = kTeamMarch,
+                                             .MaxNum = kMembers,
+                                             .TarModel = row->Id});
+  base->Att = Side(captainX, captainY, captain->Power, captain->Name, captain->Head);
+  base->Def = Side(x, y, row->NeedCP, "The Ashen Tyrant", row->HalfBodyImg);
+  auto team = New<TeamInfoMsg>();
+  team->BaseInfo = base;
+  team->Units.push_back(std::move(captain));
+  Recount(*team);
+  return team;
+}
+
+SC_TeamListInfo OpenTeams(Player& player) {
+  SC_TeamListInfo list;
+  for (const auto& team : Book(player).teams) list.Info.push_back(team->BaseInfo);
+  return list;
+}
+
+void Tell(Player& player, const Ptr<TeamInfoMsg>& team) {
+  player.Send(SC_TeamInfo{.TeamInfo = team});
+  player.Send(OpenTeams(player));
+}
+
+// The boss the team fights, by the target's place.
+int64_t TargetOf(const TeamInfoMsg& team) { return BossId(team.BaseInfo->Def->Posx, team.BaseInfo->Def->Posy); }
+
+// ---- The boss
+
+SC_BossNum& Fights(Player& player) { return player.State<SC_BossNum>(); }
+
+void StartRole(Player& player) {
+  Fights(player) = SC_BossNum{.Num = kFirstFights, .Buynum = kFirstBuys};
+  // A stand-in lord's team against the boss nearest to the city, with a place left for the player.
+  const PlayerData& data = player.Data();
+  for (int ring = 1; ring < 48; ++ring) {
+    for (int dx = -ring; dx <= ring; ++dx) {
+      for (int dy = -ring; dy <= ring; ++dy) {
+        if (std::max(std::abs(dx), std::abs(dy)) != ring) continue;
+        const int x = data.X + dx, y = data.Y + dy;
+        if (!WorldBossAt(x, y) || !BossRow()) continue;
+        auto captain = StandInUnit(0);
+        auto team = NewTeam(player, x, y, captain, std::clamp(x - 6, 0, kWorldSide - 1), y);
+        team->Units.push_back(StandInUnit(1));
+        Recount(*team);
+        Book(player).teams.push_back(team);
+        Book(player).nextStandIn = 2;
+        return;
+      }
+    }
+  }
+}
+
+void LetIn(Player& player) {
+  player.Send(Fights(player));
+  player.Send(OpenTeams(player));
+}
+
+void AskBoss(Player& player, const CS_BossInfo& request) {
+  const auto place = BossPlace(request.BossId);
+  const auto row = BossRow();
+  const int hp = HpLeft(player, request.BossId);
+  if (!place || !row || hp <= 0) {
+    player.Send(SC_OperState{.MsgId = CS_BossInfo::kMsgId, .State = 0});
+    return;
+  }
+  SC_BossInfo info{.BossId = request.BossId,
+                   .ModelId = row->Id,
+                   .CurrHp = hp,
+                   .MaxHp = row->Hp,
+                   .Power = row->NeedCP,
+                   .EndTime = BossEnd(),
+                   .Posx = place->first,
+                   .Posy = place->second,
+                   .KillAward = row->Awards,
+                   .JionAward = row->AwardsExtra};
+  const int64_t own = player.Data().Id;
+  info.TeamInfo = Book(player).teams.Find(
+      [&](const auto& team) { return TargetOf(*team) == request.BossId && Member(*team, own); });
+  player.Send(info);
+}
+
+// One more fight for the first pair of the price list, while buys are left and the count is below its top.
+void BuyFight(Player& player, const CS_BossNumBuy&) {
+  const GlobalConfigDefine& global = OnlyRow<GlobalConfigDefine>();
+  SC_BossNum& fights = Fights(player);
+  const Goods price(global.BossNumBuy);
+  if (fights.Buynum <= 0 || fights.Num >= global.BossNumMax || price.empty()) return;
+  const auto& first = *price.begin();
+  if (!player.Charge(first.item, first.count)) return;
+  ++fights.Num;
+  --fights.Buynum;
+  player.Send(fights);
+}
+
+// ---- The teams
+
+bool Create(Player& player, const CS_TeamCrate& request) {
+  const auto place = BossPlace(request.Id);
+  const auto army = OwnArmy(player, request.ArmyId);
+  if (!place || !army || army->ArmyInfo.empty() || HpLeft(player, request.Id) <= 0) return false;
+  const int64_t own = player.Data().Id;
+  for (const auto& team : Book(player).teams) {
+    const auto unit = Member(*team, own);
+    if (unit && (TargetOf(*team) == request.Id || unit->ArmyInfo->TeamId == request.ArmyId)) return false;
+  }
+  const PlayerData& data = player.Data();
+  auto team = NewTeam(player, place->first, place->second, OwnUnit(player, *army), data.X, data.Y);
+  team->BaseInfo->PowerLimit = std::max<int64_t>(0, request.LimtPower);
+  Book(player).teams.push_back(team);
+  player.StartTimer(kJoinJob, team->BaseInfo->TeamId, Now() + kJoinDelay);
+  Tell(player, team);
+  return true;
+}
+
+bool Join(Player& player, const CS_TeamJion& request) {
+  const auto team = FindTeam(player, request.TeamId);
+  const auto army = OwnArmy(player, request.MyArmyId);
+  if (!team || !army || army->ArmyInfo.empty() || Marching(*team) || team->BaseInfo->TarDie == 1) return false;
+  if (team->BaseInfo->PlayerId != request.TarPlayerId || team->BaseInfo->ArmyId != request.TarArmyId) return false;
+  if (static_cast<int>(team->Units.size()) >= kMembers || player.Data().Power < team->BaseInfo->PowerLimit)
+    return false;
+  if (Member(*team, player.Data().Id)) return false;
+  team->Units.push_back(OwnUnit(player, *army));
+  Recount(*team);
+  Tell(player, team);
+  return true;
+}
+
+bool Kick(Player& player, const CS_TeamKick& request) {
+  const auto team = FindTeam(player, request.TeamId);
+  if (!team || !IsCaptain(player, *team) || Marching(*team) || request.PlayerId == player.Data().Id) return false;
+  const auto unit = Member(*team, request.PlayerId);
+  if (!unit || unit->ArmyInfo->TeamId != request.ArmyId) return false;
+  std::erase(team->Units, unit);
+  Recount(*team);
+  Tell(player, team);
+  return true;
+}
+
+// The player leaves, or breaks up the own team; either way the team's window is told.
+void Leave(Player& player, int oper) {
+  player.Send(SC_TeamKickSucc{.Oper = oper});
+  player.Send(OpenTeams(player));
+}
+
+bool Quit(Player& player, const CS_TeamQuit& request) {
+  const auto team = FindTeam(player, request.TeamId);
+  if (!team || IsCaptain(player, *team) || Marching(*team)) return false;
+  const auto unit = Member(*team, player.Data().Id);
+  if (!unit || unit->ArmyInfo->TeamId != request.ArmyId) return false;
+  std::erase(team->Units, unit);
+  Recount(*team);
+  Leave(player, kLeft);
+  return true;
+}
+
+bool Disband(Player& player, const CS_TeamCancel& request) {
+  const auto team = FindTeam(player, request.TeamId);
+  if (!team || !IsCaptain(player, *team) || Marching(*team)) return false;
+  std::erase(Book(player).teams, team);
+  Leave(player, kLeft);
+  return true;
+}
+
+bool LimitPower(Player& player, const CS_TeamLimtPower& request) {
+  const auto team = FindTeam(player, request.TeamId);
+  if (!team || !IsCaptain(player, *team) || request.Power < 0) return false;
+  team->BaseInfo->PowerLimit = request.Power;
+  Tell(player, team);
+  return true;
+}
+
+// The member's entry takes the army as it is saved now.
+bool Renew(Player& player, const CS_TeamRef& request) {
+  const auto team = FindTeam(player, request.TeamId);
+  const auto unit = team ? Member(*team, player.Data().Id) : nullptr;
+  const auto army = unit ? OwnArmy(player, unit->ArmyInfo->TeamId) : nullptr;
+  if (!army || Marching(*team)) return false;
+  unit->ArmyInfo = army->Clone();
+  unit->Power = player.Data().Power;
+  Recount(*team);
+  Tell(player, team);
+  return true;
+}
+
+bool Go(Player& player, const CS_TeamGo& request) {
+  const auto team = FindTeam(player, request.TeamId);
+  if (!team || !IsCaptain(player, *team) || Marching(*team) || team->BaseInfo->TarDie == 1) return false;
+  if (Fights(player).Num <= 0) return false;
+  --Fights(player).Num;
+  player.Send(Fights(player));
+  team->BaseInfo->State = 1;
+  team->BaseInfo->NeedTime = Now() + kTeamMarch;
+  player.StartTimer(kFightJob, team->BaseInfo->TeamId, team->BaseInfo->NeedTime);
+  Tell(player, team);
+  return true;
+}
+
+SC_TeamInfo AskTeam(Player& player, const CS_TeamInfo& request) {
+  return {.TeamInfo = FindTeam(player, request.TeamId)};
+}
+
+// ---- Jobs
+
+void StandInJoins(Player& player, int64_t teamId) {
+  const auto team = FindTeam(player, teamId);
+  if (!team || Marching(*team) || team->BaseInfo->TarDie == 1) return;
+  if (static_cast<int>(team->Units.size()) >= kMembers) return;
+  TeamBook& book = Book(player);
+  team->Units.push_back(StandInUnit(book.nextStandIn++));
+  Recount(*team);
+  Tell(player, team);
+  if (static_cast<int>(team->Units.size()) < kMembers) player.StartTimer(kJoinJob, teamId, Now() + kJoinDelay);
+}
+
+SimSide TeamSide(Player& player, const TeamInfoMsg& team) {
+  SimSide side{.playerId = player.Data().Id, .name = team.BaseInfo->Att->Name, .headImg = "RandomHead"};
+  for (const auto& unit : team.Units) {
+    for (const auto& group : unit->ArmyInfo->ArmyInfo) {
+      if (side.formations.size() >= 6) break;
+      const auto hero = FindRow(&HeroDefine::Id, group->HeroId);
+      side.formations.push_back({group->HeroId, group->SoldId != 0 ? group->SoldId : 1001,
+                                 std::max(1200, group->SoldNum * 3), hero ? hero->Skill : 0});
+    }
+  }
+  return side;
+}
+
+SimSide BossSide() {
+  const auto skillOf = [](int hero) { return RowById<HeroDefine>(hero).Skill; };
+  SimSide boss{.playerId = 0, .name = "The Ashen Tyrant", .headImg = "MapRaider"};
+  boss.formations = {{10054, 4002, 5200, skillOf(10054)}, {0, 2001, 3000, 0}, {0, 1002, 3000, 0}};
+  return boss;
+}
+
+// The team reaches its boss: the battle is fought and watched, the boss loses a third of its health, and the team
+// stands open again, or ends with its boss.
+void TeamFights(Player& player, int64_t teamId) {
+  const auto team = FindTeam(player, teamId);
+  if (!team || !Marching(*team)) return;
+  const auto row = BossRow();
+  const int64_t bossId = TargetOf(*team);
+  StartBattle(player, {TeamSide(player, *team), BossSide()}, kTeamBattle);
+  if (row) {
+    Book(player).bossDamage[bossId] += (row->Hp + 2) / 3;
+    if (HpLeft(player, bossId) <= 0) {
+      for (const auto& other : Book(player).teams) {
+        if (TargetOf(*other) == bossId) other->BaseInfo->TarDie = 1;
+      }
+      player.Send(SC_ViewMoveDel{
+          .SceneType = kBossScene, .Id = bossId, .X = team->BaseInfo->Def->Posx, .Y = team->BaseInfo->Def->Posy});
+    }
+  }
+  team->BaseInfo->State = 0;
+  team->BaseInfo->NeedTime = kTeamMarch;
+  Tell(player, team);
+}
+
+// "teamkick": the captain of a stand-in's team the player is in removes the player.
+void StandInKicks(Player& player, const List<std::string>&) {
+  const int64_t own = player.Data().Id;
+  for (const auto& team : Book(player).teams) {
+    const auto unit = Member(*team, own);
+    if (!unit || IsCaptain(player, *team)) continue;
+    std::erase(team->Units, unit);
+    Recount(*team);
+    player.Send(SC_TeamKickSucc{.Oper = kKicked});
+    Tell(player, team);
+    return;
+  }
+}
+
+}  // namespace
+
+Ptr<SC_ViewMoveOne> BossRecord(Player& player, int x, int y) {
+  const auto row = BossRow();
+  const int64_t id = BossId(x, y);
+  const int hp = HpLeft(player, id);
+  if (!row || hp <= 0) return nullptr;
+  auto boss = New<SC_ViewMoveOne>(SC_ViewMoveOne{.SceneType = kBossScene,
+                                                 .SceneTypeSub = row->Type,
+                                                 .Id = id,
+                                                 .ModelId = row->Id,
+                                                 .X = x,
+                                                 .Y = y,
+                                                 .Level = row->Level,
+                                                 .Power = row->NeedCP});
+  boss->Name = "The Ashen Tyrant";
+  boss->Monster = New<ViewMonster>(ViewMonster{.CurrHp = hp, .MaxHp = row->Hp});
+  return boss;
+}
+
+SANDBOX_RULES(Teams) {
+  // After the map, which places the city that the first team is found from.
+  rules.OnCreate(StartRole, Order::Late);
+  rules.OnLogin(LetIn);
+  rules.On(AskBoss);
+  rules.On(BuyFight);
+  rules.On(Create);
+  rules.On(Join);
+  rules.On(Kick);
+  rules.On(Quit);
+  rules.On(Disband);
+  rules.On(LimitPower);
+  rules.On(Renew);
+  rules.On(Go);
+  rules.On(AskTeam);
+  rules.On([](Player& player, const CS_TeamListInfo&) { return OpenTeams(player); });
+  rules.OnTimer(kJoinJob, StandInJoins);
+  rules.OnTimer(kFightJob, TeamFights);
+  rules.OnCommand("teamkick", StandInKicks);
+}
+
+}  // namespace sandbox

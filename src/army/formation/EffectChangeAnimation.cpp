@@ -1,0 +1,139 @@
+#include "army/formation/EffectChangeAnimation.h"
+
+#include "army/ArmyFormation.h"
+#include "common/text/Format.h"
+#include "common/text/Strings.h"
+#include "config/army/Armies.h"
+#include "engine/canvas/Image.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Reflect.h"
+#include "engine/scene/Time.h"
+#include "engine/text/Text.h"
+#include "ui/helpers/HeroBonds.h"
+#include "ui/localisation/LanguageManager.h"
+#include "ui/widgets/ColorUtils.h"
+
+namespace game {
+
+COMPONENT(EffectChangeItem, Component, FIELDS(desc, value), OPTIONAL(background));
+COMPONENT(EffectChangeAnimation, Component, FIELDS(item),
+          OPTIONAL(posCurve, scaleCurve, alphaCurve, addColor, removeColor, stay, duration, startPoint, endPoint));
+
+namespace {
+
+constexpr float kLinePitch = 25;
+constexpr TextId kFormationLine{11086}, kBondLine{11087}, kTraitLine{11088};
+constexpr std::string_view kEffectColour = "00FF00";
+constexpr std::string_view kGained = "Add";
+
+Color WithAlpha(Color color, float alpha) {
+  color.a *= alpha;
+  return color;
+}
+
+}  // namespace
+
+// ---- One line
+
+void EffectChangeItem::Init(std::string_view description, std::string_view amount, Color lineColor, Vec3 from,
+                            Vec3 to) {
+  InitBuff(description, lineColor, from, to);
+  value->node->SetActive(true);
+  value->SetText(amount);
+}
+
+void EffectChangeItem::InitBuff(std::string_view description, Color lineColor, Vec3 from, Vec3 to) {
+  desc->SetText(description);
+  value->node->SetActive(false);
+  color = lineColor;
+  start = from;
+  end = to;
+  node->SetLocalPosition(start);
+  node->SetLocalScale(0.f);
+}
+
+void EffectChangeItem::UpdateAnimation(float posRate, float scaleRate, float alphaRate) {
+  node->SetLocalPosition(start + posRate * (end - start));
+  node->SetLocalScale(scaleRate);
+  if (background) background->SetColor(Color(1, 1, 1, alphaRate));
+  desc->SetColor(Color(1, 1, 1, alphaRate));
+  value->SetColor(WithAlpha(color, alphaRate));
+}
+
+// ---- The play
+
+void EffectChangeAnimation::Play(List<std::string> contents) {
+  _time = Time::RealNow();
+  for (const Ref<EffectChangeItem>& line : effects) Recycle(line);
+  effects.clear();
+  removes.clear();
+  for (int i = 0; i < contents.Count(); ++i) {
+    const List<std::string> parts = Split(contents[i], '_');
+    const std::string description = parts.empty() ? std::string() : parts[0];
+    const std::string amount = parts.size() > 1 ? parts[1] : std::string();
+    const bool gained = parts.size() > 2 && parts[2] == kGained;
+    const Vec3 offset(0, kLinePitch * static_cast<float>(i), 0);
+    const Ref<EffectChangeItem> line = Take();
+    if (!line) continue;
+    line->Init(description, amount, gained ? addColor : removeColor, startPoint - offset, endPoint - offset);
+    line->stay = stay * static_cast<float>(i);
+    effects.push_back(line);
+  }
+}
+
+Ref<EffectChangeItem> EffectChangeAnimation::Take() {
+  for (const Ref<EffectChangeItem>& line : pool_) {
+    if (line && !line->node->ActiveSelf()) {
+      line->node->SetActive(true);
+      return line;
+    }
+  }
+  if (!item) return {};
+  item->node->SetActive(false);
+  const Ref<Node> copy = item->node->Instantiate(node);
+  copy->SetName("line(Clone)");
+  copy->SetActive(true);
+  const Ref<EffectChangeItem> line = copy->Get<EffectChangeItem>();
+  pool_.push_back(line);
+  return line;
+}
+
+void EffectChangeAnimation::Recycle(Ref<EffectChangeItem> line) {
+  if (line) line->node->SetActive(false);
+}
+
+void EffectChangeAnimation::OnUpdate() {
+  if (effects.empty()) return;
+  const double now = Time::RealNow();
+  for (const Ref<EffectChangeItem>& line : effects) {
+    if (!line) continue;
+    const auto t = static_cast<float>(now - _time) - line->stay;
+    const float rate = duration > 0 ? t / duration : 1;
+    line->UpdateAnimation(posCurve(rate), scaleCurve(rate), alphaCurve(rate));
+    if (t >= duration) removes.push_back(line);
+  }
+  for (const Ref<EffectChangeItem>& line : removes) {
+    Recycle(line);
+    effects.Remove(line);
+  }
+  removes.clear();
+}
+
+// ---- The lines of an army
+
+void UIUtils::ShowEffectChange(const Ref<EffectChangeAnimation>& animation, const List<int>& heroes,
+                               const List<int>& soldiers) {
+  if (!animation) return;
+  List<std::string> lines;
+  if (const auto formation = ArmyFormationExtend::GetFormationDefine(soldiers)) {
+    lines.push_back(Concat(Format(ToLanguage(kFormationLine), ToLanguage(formation->NameId),
+                                  ColorUtils::withColor(ToLanguage(formation->DesId), kEffectColour)),
+                           "_", kGained));
+  }
+  const auto [bonds, traits] = GetTeamBuffStr(heroes);
+  for (const std::string& bond : bonds) lines.push_back(Concat(ToLanguage(kBondLine), "_", bond, "_", kGained));
+  for (const std::string& trait : traits) lines.push_back(Concat(ToLanguage(kTraitLine), "_", trait, "_", kGained));
+  animation->Play(std::move(lines));
+}
+
+}  // namespace game

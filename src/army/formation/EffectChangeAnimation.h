@@ -1,0 +1,64 @@
+#pragma once
+
+#include "common/Prelude.h"
+#include "engine/anim/Curve.h"
+#include "engine/scene/Component.h"
+
+namespace engine {
+class Image;
+class Text;
+}  // namespace engine
+
+namespace game {
+
+/// One animated bonus line: its description and value, flying from its start to its end as it fades.
+class EffectChangeItem : public Component {
+  REFLECTED;
+
+ public:
+  Ref<Image> background;
+  Ref<Text> desc, value;
+  Color color{1, 1, 1, 1};
+  Vec3 start{0}, end{0};
+  /// Its delay after the play began, in seconds.
+  float stay = 0;
+
+  void Init(std::string_view description, std::string_view amount, Color lineColor, Vec3 from, Vec3 to);
+  void InitBuff(std::string_view description, Color lineColor, Vec3 from, Vec3 to);
+  void UpdateAnimation(float posRate, float scaleRate, float alphaRate);
+};
+
+/// The lines of bonuses gained and lost, one after the other, when an army's bonuses change.
+class EffectChangeAnimation : public Component {
+  REFLECTED;
+
+ public:
+  Curve posCurve, scaleCurve, alphaCurve;
+  Color addColor{0.4f, 0.85f, 0.25f, 1}, removeColor{0.8f, 0.2f, 0.2f, 1};
+  /// Seconds between two lines, and that each line takes.
+  float stay = 0.15f;
+  float duration = 1.6f;
+  Vec3 startPoint{0}, endPoint{0, 120, 0};
+  /// The line template, kept hidden.
+  Ref<EffectChangeItem> item;
+  List<Ref<EffectChangeItem>> effects;
+  List<Ref<EffectChangeItem>> removes;
+
+  /// Each text is "description_value_kind"; the kind "Add" shows a gained bonus, anything else a lost one.
+  void Play(List<std::string> contents);
+  void Recycle(Ref<EffectChangeItem> line);
+
+ private:
+  void OnUpdate() override;
+
+  Ref<EffectChangeItem> Take();
+  double _time = 0;
+  List<Ref<EffectChangeItem>> pool_;
+};
+
+namespace UIUtils {
+/// Plays an army's bonuses as gained lines: its formation bonus, then the bonds and traits of its heroes.
+void ShowEffectChange(const Ref<EffectChangeAnimation>& animation, const List<int>& heroes, const List<int>& soldiers);
+}  // namespace UIUtils
+
+}  // namespace game

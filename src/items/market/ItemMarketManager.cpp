@@ -1,0 +1,182 @@
+#include "items/market/ItemMarketManager.h"
+
+#include <cmath>
+
+#include "common/time/DateTimeUtils.h"
+#include "config/shop/Market.h"
+#include "config/store/TableLoader.h"
+#include "network/GameDocument.h"
+#include "network/ServerConnector.h"
+#include "protocol/MessageDispatcher.h"
+#include "protocol/shop/Market.h"
+#include "ui/helpers/Dialogs.h"
+#include "ui/localisation/LanguageManager.h"
+
+namespace game {
+
+REGISTER_MANAGER(ItemMarketManager);
+
+namespace {
+
+// The new-list notice has an id of its own: 10482 already names another text.
+constexpr TextId kRefused{10478}, kOutOfDate{29360};
+constexpr float kTipShown = 0.6f, kTipFade = 1.2f;
+// An overdue market is asked for again once its refresh moment passed this long ago.
+constexpr int kLateSeconds = -2;
+
+int Key(MarketType type) { return static_cast<int>(type); }
+
+}  // namespace
+
+ItemMarketManager::ItemMarketManager() {
+  for (const auto& row : TableLoader::Config().Market()) {
+    MarketLockState.Add(row->Id, MarketState::Empty);
+    _lastRefreshTimes.Add(row->Id, 0);
+  }
+  for (const auto& row : TableLoader::Config().MarketGoods()) {
+    if (MarketGoodsDefines.contains(row->Index)) {
+      Log::Error("配置表 商品id重复:id={}", row->Index);
+      continue;
+    }
+    MarketGoodsDefines.Add(row->Index, row.Get());
+  }
+}
+
+ItemMarketManager::MarketState ItemMarketManager::GetMarketStateByType(MarketType type) {
+  MarketState& state = MarketLockState[Key(type)];
+  return std::exchange(state, MarketState::Empty);
+}
+
+Ptr<MarketData> ItemMarketManager::GetMarketDataByType(MarketType type) const {
+  const auto found = _allMarketDatas.Find(Key(type));
+  return found ? *found : nullptr;
+}
+
+Ptr<MarketData> ItemMarketManager::GetMarketDataOrRefresh(MarketType type) {
+  Ptr<MarketData> stored = GetMarketDataByType(type);
+  RequestData(type);
+  return stored;
+}
+
+Task<> ItemMarketManager::RequestData(MarketType type) {
+  if (_isRequesting) co_return;
+  Log::Info("requesting {}", Key(type));
+  _isRequesting = true;
+  const Ref<ItemMarketManager> self = this;
+  const auto reply =
+      co_await ServerConnector::SendToGameSvr(CS_NewMarketInfo{.MarketType = type}).WithAwaiter<SC_NewMarketInfo>(true);
+  if (!self) co_return;
+  if (reply.IsSuccess() && reply.Result) {
+    MarketLockState[Key(type)] = static_cast<MarketState>(reply.Result->Result);
+    OnScNewMarketInfo(*reply.Result);
+  } else {
+    Log::Error("connect 商店数据求情失败");
+  }
+  _isRequesting = false;
+}
+
+void ItemMarketManager::OnScNewMarketInfo(const SC_NewMarketInfo& info) {
+  AddOrSetMarketData(info.MarketData);
+  ListenersFacecade.ForEach([&](IItemMarcketListener& listener) { listener.OnOneMarketDataGet(info); });
+}
+
+void ItemMarketManager::AddOrSetMarketData(const Ptr<MarketData>& data) {
+  if (!data) return;
+  _lastRefreshTimes[Key(data->MarketType)] = DateTimeUtils::NowDateTimestampInSec();
+  _allMarketDatas.Set(Key(data->MarketType), data);
+}
+
+bool ItemMarketManager::IsTimeOut(MarketType type) {
+  const auto data = GetMarketDataByType(type);
+  if (!data || data->RefreshTime < 0) return false;
+  const double left = _lastRefreshTimes[Key(type)] + data->RefreshTime - DateTimeUtils::NowDateTimestampInSec();
+  if (static_cast<int>(std::trunc(left)) > kLateSeconds) return false;
+  RequestData(type);
+  return true;
+}
+
+int ItemMarketManager::GetCountDownInt(MarketType type) {
+  IsTimeOut(type);
+  const auto data = GetMarketDataByType(type);
+  if (!data || data->RefreshTime < 1) return -1;
+  return static_cast<int>(
+      std::trunc(_lastRefreshTimes[Key(type)] + data->RefreshTime - DateTimeUtils::NowDateTimestampInSec()));
+}
+
+Task<int> ItemMarketManager::GoldRequestData(MarketType type) {
+  if (_isGoldRequesting) co_return 2;
+  Log::Info("Refreshing {}", Key(type));
+  _isGoldRequesting = true;
+  const Ref<ItemMarketManager> self = this;
+  const auto reply =
+      co_await ServerConnector::SendToGameSvr(CS_RefreshMarket{.Type = Key(type)}).WithAwaiter<SC_RefreshMarket>(true);
+  if (!self) co_return 0;
+  _isGoldRequesting = false;
+  if (!reply.IsSuccess() || !reply.Result) {
+    Log::Error("connect 商店数据求情失败");
+    co_return 0;
+  }
+  if (reply.Result->Result == 1) OnScNewMarketInfo(SC_NewMarketInfo{.Result = 1, .MarketData = reply.Result->Data});
+  co_return reply.Result->Result;
+}
+
+Task<bool> ItemMarketManager::BuyGoods(MarketType type, int index, int position, int num) {
+  const Ref<ItemMarketManager> self = this;
+  const auto reply = co_await ServerConnector::SendToGameSvr(
+                         CS_BuyGoods{.MarketType = type, .Pos = position, .Index = index, .Num = num})
+                         .WithAwaiter<SC_BuyGoods>(true);
+  if (!self || !reply.IsSuccess() || !reply.Result) co_return false;
+  switch (reply.Result->Result) {
+    case 0: UIUtils::SimpleTips(ToLanguage(kRefused), kTipShown, kTipFade); co_return false;
+    case 1: AddOrSetAGoods(type, reply.Result->GoodsData); co_return true;
+    case 2:
+      UIUtils::SimpleTips(ToLanguage(kOutOfDate), kTipShown, kTipFade);
+      Log::Info("goods out of data,now refreshing");
+      RequestData(type);
+      co_return false;
+    default: co_return false;
+  }
+}
+
+Task<bool> ItemMarketManager::LockGoods(MarketType type, int position, GoodsUnlockType lockType, int index) {
+  const Ref<ItemMarketManager> self = this;
+  const auto reply = co_await ServerConnector::SendToGameSvr(
+                         CS_LockGoods{.MarketType = type, .Pos = position, .Index = index, .LockType = lockType})
+                         .WithAwaiter<SC_LockGoods>(true);
+  if (!self || !reply.IsSuccess() || !reply.Result) co_return false;
+  if (reply.Result->Result == 1) {
+    AddOrSetAGoods(type, reply.Result->GoodsData);
+    co_return true;
+  }
+  if (reply.Result->Result == 2) {
+    Log::Info("goods out of data,now refreshing");
+    RequestData(type);
+  }
+  co_return false;
+}
+
+bool ItemMarketManager::IsSameGoods(const GoodsData& a, const GoodsData& b) {
+  return a.Position == b.Position && a.Index == b.Index;
+}
+
+void ItemMarketManager::AddOrSetAGoods(MarketType type, const Ptr<GoodsData>& goods) {
+  const auto data = GetMarketDataByType(type);
+  // A reply for a market never shown has no list to change.
+  if (!data || !goods) return;
+  const bool isNew =
+      std::ranges::none_of(data->GoodsData, [&](const auto& held) { return IsSameGoods(*held, *goods); });
+  if (isNew) {
+    data->GoodsData.push_back(goods);
+    ListenersFacecade.ForEach([&](IItemMarcketListener& listener) {
+      listener.OnOneGoodsDataChange(goods, type, IItemMarcketListener::OneGoodsChangeType::Add);
+    });
+  }
+  for (auto& held : data->GoodsData) {
+    if (IsSameGoods(*held, *goods)) held = goods;
+  }
+  ListenersFacecade.ForEach([&](IItemMarcketListener& listener) {
+    listener.OnOneGoodsDataChange(goods, type, IItemMarcketListener::OneGoodsChangeType::ChageState);
+  });
+}
+
+}  // namespace game

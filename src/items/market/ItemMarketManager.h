@@ -1,0 +1,58 @@
+#pragma once
+
+#include "common/containers/ListenersFacecade.h"
+#include "common/containers/OrderedMap.h"
+#include "config/Fwd.h"
+#include "network/BaseManager.h"
+#include "protocol/Fwd.h"
+
+namespace game {
+
+/// Told when a market's whole list arrived and when one of its goods changed.
+class IItemMarcketListener : public IListener {
+ public:
+  enum class OneGoodsChangeType : int32_t { Add = 0, Delete = 1, ChageState = 2 };
+  virtual void OnOneMarketDataGet(const SC_NewMarketInfo& info) = 0;
+  virtual void OnOneGoodsDataChange(const Ptr<GoodsData>& goods, MarketType type, OneGoodsChangeType change) = 0;
+};
+
+/// The markets: the last list the server sent for each, when a list is stale, paid refreshes, purchases and locks.
+/// Every record comes as the reply to one of its own requests.
+class ItemMarketManager : public BaseManager {
+ public:
+  enum class MarketState : int32_t { Lock = 0, DataErr = 1, Ok = 2, Empty = 3 };
+
+  ItemMarketManager();
+
+  ListenersFacecade<IItemMarcketListener> ListenersFacecade;
+  OrderedMap<int32_t, Maybe<const MarketGoodsDefine>> MarketGoodsDefines;
+
+  /// The state of the last reply for the type, once: reading it leaves Empty.
+  MarketState GetMarketStateByType(MarketType type);
+  Ptr<MarketData> GetMarketDataByType(MarketType type) const;
+  /// The stored record, asking for a new one on every call.
+  Ptr<MarketData> GetMarketDataOrRefresh(MarketType type);
+  /// Sends nothing while another market's list is asked for: one request at a time, none queued.
+  Task<> RequestData(MarketType type);
+  /// True, and asks again, once the refresh moment passed two seconds ago.
+  bool IsTimeOut(MarketType type);
+  /// Whole seconds to the next automatic refresh, or -1 for none.
+  int GetCountDownInt(MarketType type);
+  /// The server's result; 2 at once while another paid refresh is out.
+  Task<int> GoldRequestData(MarketType type);
+  Task<bool> BuyGoods(MarketType type, int index, int position, int num);
+  Task<bool> LockGoods(MarketType type, int position, GoodsUnlockType lockType, int index);
+  void OnScNewMarketInfo(const SC_NewMarketInfo& info);
+  void AddOrSetMarketData(const Ptr<MarketData>& data);
+  void AddOrSetAGoods(MarketType type, const Ptr<GoodsData>& goods);
+  static bool IsSameGoods(const GoodsData& a, const GoodsData& b);
+
+ private:
+  OrderedMap<int32_t, Ptr<MarketData>> _allMarketDatas;
+  OrderedMap<int32_t, MarketState> MarketLockState;
+  OrderedMap<int32_t, double> _lastRefreshTimes;
+  bool _isRequesting = false;
+  bool _isGoldRequesting = false;
+};
+
+}  // namespace game

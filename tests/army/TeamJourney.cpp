@@ -1,0 +1,290 @@
+#include <gtest/gtest.h>
+
+#include "army/TeamManager.h"
+#include "army/boss/BossgardInfoWindow.h"
+#include "army/team/TeamInfoWindow.h"
+#include "army/team/TeamWindow.h"
+#include "army/window/DrillGroundWindow.h"
+#include "battle/logic/GameplayContext.h"
+#include "battle/view/GameplayController.h"
+#include "city/hud/BtnUnlockController.h"
+#include "engine/canvas/widgets/Button.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/Node.h"
+#include "engine/text/InputField.h"
+#include "engine/text/Text.h"
+#include "network/GameDocument.h"
+#include "player/PlayerManager.h"
+#include "protocol/battle/LiveBattle.h"
+#include "protocol/player/Player.h"
+#include "protocol/worldmap/Teams.h"
+#include "protocol/worldmap/View.h"
+#include "sandbox/GameServer.h"
+#include "support/journey/GameClientTest.h"
+#include "ui/framework/UIManager.h"
+#include "ui/lists/UIGridCount.h"
+#include "worldmap/WorldMapControl.h"
+#include "worldmap/coords/WorldMapIndex.h"
+#include "worldmap/coords/WorldMapTool.h"
+#include "worldmap/data/WorldMapManager.h"
+#include "worldmap/links/HrefHub.h"
+#include "worldmap/tiles/MapItemData.h"
+#include "worldmap/views/WorldMapItem.h"
+#include "worldmap/views/WorldMapStage.h"
+
+namespace game {
+namespace {
+
+constexpr int kBossScene = 19;
+
+class TeamJourney : public test::GameClientTest {
+ protected:
+  ~TeamJourney() override {
+    WorldMapControl::Instance().UnloadWorldMap();
+    WorldMapTool::mapConfine = 0;
+  }
+  static const PlayerData& Own() { return *GameDocument::Instance()->PlayerManager->mPlayerData; }
+
+  // The city and its HUD, once the HUD has opened over the loaded city and its notices are closed.
+  void IntoTheCity() {
+    ASSERT_TRUE(PlayIntoTheCity("Ann"));
+    for (int round = 0; round < 4; ++round) {
+      RunUntil([&] { return IsShown("UnlockBtnWindow") || !BtnUnlockController::Instance()->IsWorking; }, 10s);
+      DismissUnlockNotices();
+      Advance(1s);
+    }
+  }
+
+  // The nearest world boss to the player's city that the map shows.
+  static WorldMapIndex NearestBoss() {
+    WorldMapIndex best(-1, -1, false);
+    int distance = 1 << 20;
+    const WorldMapManager& map = *WorldMapStage::Instance()->Manager();
+    for (int x = Own().X - 15; x <= Own().X + 15; ++x) {
+      for (int y = Own().Y - 15; y <= Own().Y + 15; ++y) {
+        const Ptr<MapItemData> tile = map.Data(x + WorldMapTool::mapConfine, y + WorldMapTool::mapConfine);
+        if (!tile || !tile->dynamicData || tile->dynamicData->SceneType != kBossScene) continue;
+        const int d = std::abs(x - Own().X) + std::abs(y - Own().Y);
+        if (d < distance) {
+          distance = d;
+          best = WorldMapIndex(x, y, false);
+        }
+      }
+    }
+    return best;
+  }
+
+  void TapTile(const WorldMapIndex& tile) {
+    ASSERT_GE(tile.x, 0) << "no world boss in view of the city";
+    WorldMapControl::Instance().GotoTarget(tile.x, tile.y);
+    Frame(3);
+    const Ref<WorldMapItem> view =
+        WorldMapStage::Instance()->ViewAt(tile.x + WorldMapTool::mapConfine, tile.y + WorldMapTool::mapConfine);
+    ASSERT_TRUE(view);
+    Tap(Vec2(WorldMapStage::Instance()->mapCamera->WorldToScreenPoint(view->node->Position())));
+    Frame(3);
+  }
+
+  void ConfirmPicker() {
+    const auto picker = UIManager::Instance().FindWindow<DrillGroundWindow>();
+    ASSERT_TRUE(picker);
+    Tap(picker->_confirmName->node->Parent());
+    Frame(3);
+  }
+
+  static Ref<TeamInfoWindow> Details() { return UIManager::Instance().FindWindow<TeamInfoWindow>(); }
+  static int Members() {
+    const auto window = Details();
+    return window && window->teamData ? static_cast<int>(window->teamData->Units.size()) : 0;
+  }
+  static bool Shown(const Ref<engine::Button>& button) { return button && button->node->ActiveInHierarchy(); }
+};
+
+TEST_F(TeamJourney, TheCitysTeamButtonListsTheOpenTeamAndTheLordJoinsIt) {
+  IntoTheCity();
+  ASSERT_TRUE(RunUntil([&] { return IsShown("MainCityWindow/Right/team"); }, 5s));
+  Tap("MainCityWindow/Right/team/button/icon");
+  ASSERT_TRUE(RunUntil([&] { return IsShown("TeamWindow"); }, 5s));
+  EXPECT_TRUE(Shows("Sir Cedric"));
+  EXPECT_TRUE(Shows("2/3"));
+  EXPECT_TRUE(Shows("Gathering"));
+  EXPECT_FALSE(IsShown("TeamWindow/mainRoot/body/page/none"));
+  Frame(3);
+  Picture("TeamWindow");
+
+  // The list is asked for again every ten seconds while it is shown.
+  const size_t asked = server->Received<CS_TeamListInfo>().size();
+  Advance(11s);
+  EXPECT_EQ(server->Received<CS_TeamListInfo>().size(), asked + 1);
+  DismissUnlockNotices();
+
+  const auto list = UIManager::Instance().FindWindow<TeamWindow>();
+  const auto row = list->data.listView->list->Root->Child(1)->Get<TeamListItem>();
+  ASSERT_TRUE(row);
+  Tap(row->data.infoBtn->node);
+  Frame(3);
+  ASSERT_TRUE(Details());
+  EXPECT_EQ(Members(), 2);
+  EXPECT_TRUE(Shown(Details()->data.joinBtn));
+  EXPECT_FALSE(Shown(Details()->data.startBtn));
+  EXPECT_FALSE(Shown(Details()->data.quitBtn));
+  Frame(5);
+  Picture("TeamInfoWindow");
+
+  Tap(Details()->data.joinBtn->node);
+  Frame(3);
+  ConfirmPicker();
+  RunUntil([&] { return Members() == 3; }, 5s);
+  ASSERT_EQ(server->Received<CS_TeamJion>().size(), 1u);
+  EXPECT_EQ(server->Received<CS_TeamJion>()[0]->MyArmyId, 1);
+  ASSERT_TRUE(Details());
+  EXPECT_EQ(Members(), 3);
+  EXPECT_FALSE(Shown(Details()->data.joinBtn));
+  EXPECT_TRUE(Shown(Details()->data.armyBtn));
+  EXPECT_TRUE(Shown(Details()->data.quitBtn));
+  EXPECT_FALSE(Shown(Details()->data.powerBtn));
+
+  // A member away from the game reads as offline, marching or not, and reads nothing once back.
+  const auto stateOf = [&](int place) {
+    return Details()->data.grid->ItemUsed[place]->Get<TeamInfoGroupItem>()->data.stateTxt->Value();
+  };
+  const Ptr<TeamInfoMsg> away = Details()->teamData->Clone();
+  away->Units[1]->Online = 0;
+  away->BaseInfo->State = 1;
+  server->Push(SC_TeamInfo{.TeamInfo = away});
+  Frame(2);
+  EXPECT_EQ(stateOf(1), "Offline");
+  EXPECT_EQ(stateOf(0), "Marching");
+  const Ptr<TeamInfoMsg> back = away->Clone();
+  back->Units[1]->Online = 1;
+  back->BaseInfo->State = 0;
+  server->Push(SC_TeamInfo{.TeamInfo = back});
+  Frame(2);
+  EXPECT_EQ(stateOf(1), "");
+
+  // A member's details show the member's army on the drill ground, read-only; closing comes back to the team.
+  const auto captainRow = Details()->data.grid->ItemUsed[0]->Get<TeamInfoGroupItem>();
+  Tap(captainRow->data.detailBtn->node);
+  Frame(3);
+  const auto aid = UIManager::Instance().FindWindow<DrillGroundWindow>();
+  ASSERT_TRUE(aid);
+  EXPECT_FALSE(aid->calldata);
+  EXPECT_TRUE(aid->aidWindow->node->ActiveSelf());
+  EXPECT_FALSE(aid->_genList->node->Parent()->ActiveSelf());
+  EXPECT_TRUE(Shows("Sir Cedric"));
+  Frame(3);
+  Picture("DrillGroundWindowAid");
+  Tap("DrillGroundWindow/mainRoot/header/close");
+  Frame(3);
+  EXPECT_FALSE(UIManager::Instance().FindWindow<DrillGroundWindow>());
+  ASSERT_TRUE(IsShown("TeamInfoWindow"));
+
+  // Leaving a full team asks nothing; the server's word closes the window.
+  Tap(Details()->data.quitBtn->node);
+  RunUntil([&] { return !Details(); }, 5s);
+  EXPECT_EQ(server->Received<CS_TeamQuit>().size(), 1u);
+  EXPECT_FALSE(Details());
+  EXPECT_TRUE(Shows("You are no longer in the team."));
+}
+
+TEST_F(TeamJourney, ATeamFormedAgainstAWorldBossFillsWithTwoLordsAndItsBattleIsPlayedBack) {
+  ASSERT_TRUE(OntoTheMap());
+  TapTile(NearestBoss());
+  ASSERT_TRUE(RunUntil([&] { return IsShown("BossgardInfoWindow"); }, 5s));
+  const auto boss = UIManager::Instance().FindWindow<BossgardInfoWindow>();
+  EXPECT_TRUE(Shows("The Ashen Tyrant"));
+  EXPECT_EQ(boss->ui.showHp->Value(), "100.00");
+  EXPECT_TRUE(boss->ui.createObj->ActiveSelf());
+  EXPECT_FALSE(boss->ui.atkObj->ActiveSelf());
+  EXPECT_TRUE(Shows("Boss fights left: 3"));
+  Frame(5);
+  Picture("BossgardInfoWindow");
+
+  Tap("BossgardInfoWindow/mainRoot/footer/buttons/create");
+  Frame(3);
+  ASSERT_TRUE(Details());
+  EXPECT_TRUE(Details()->IsFirstCreate());
+  EXPECT_TRUE(Shown(Details()->data.createBtn));
+  EXPECT_FALSE(Shown(Details()->data.startBtn));
+  Frame(5);
+  Picture("TeamInfoWindowCreate");
+
+  Tap(Details()->data.createBtn->node);
+  Frame(3);
+  ConfirmPicker();
+  RunUntil([&] { return Members() == 1; }, 5s);
+  ASSERT_EQ(server->Received<CS_TeamCrate>().size(), 1u);
+  EXPECT_EQ(server->Received<CS_TeamCrate>()[0]->ArmyId, 1);
+  ASSERT_TRUE(Details());
+  EXPECT_TRUE(Details()->IsCaptain());
+  EXPECT_TRUE(Shown(Details()->data.startBtn));
+  EXPECT_TRUE(Shown(Details()->data.powerBtn));
+  EXPECT_EQ(Details()->data.buffRect->Size().x, TeamInfoWindow::MIN_WIDTH);
+
+  // Two stand-in lords come forward, one after the other.
+  Advance(6s);
+  EXPECT_EQ(Members(), 2);
+  Advance(6s);
+  EXPECT_EQ(Members(), 3);
+  Frame(5);
+  Picture("TeamInfoWindowCaptain");
+
+  // The power limit: letters or a negative number read as 0; the confirmed limit reaches the server once.
+  Tap(Details()->data.powerBtn->node);
+  Frame(3);
+  ASSERT_TRUE(IsShown("TeamSettingWindow"));
+  const auto setting = UIManager::Instance().FindWindow<TeamSettingWindow>();
+  Tap(setting->data.input->node);
+  Type("-5");
+  Frame();
+  EXPECT_EQ(setting->data.power->Value(), "0");
+  setting->data.input->SetText("");
+  Type("30000");
+  Frame();
+  EXPECT_EQ(setting->power, 30000);
+  Picture("TeamSettingWindow");
+  Tap("TeamSettingWindow/mainRoot/footer/confirm");
+  RunUntil([&] { return !IsShown("TeamSettingWindow"); }, 5s);
+  ASSERT_EQ(server->Received<CS_TeamLimtPower>().size(), 1u);
+  EXPECT_EQ(server->Received<CS_TeamLimtPower>()[0]->Power, 30000);
+  EXPECT_TRUE(Shows("The setting has been saved."));
+
+  // A full team starts without a question and is watched fighting when it reaches the boss.
+  Tap(Details()->data.startBtn->node);
+  RunUntil([&] { return !server->Received<CS_TeamGo>().empty(); }, 5s);
+  ASSERT_EQ(server->Received<CS_TeamGo>().size(), 1u);
+  Advance(31s);
+  ASSERT_TRUE(RunUntil([] { return GameplayController::IsUpdating() && GameplayContext::IsInit; }, 30s));
+  EXPECT_EQ(server->Received<CS_ReadyJoinBattle>().size(), 1u);
+  // The team's side lists the traits that its lords' heroes bring together.
+  ASSERT_TRUE(RunUntil([&] { return IsShown("GameplayHud/mine"); }, 20s));
+  const auto buffs = Find("GameplayHud/mine/info/buffs");
+  ASSERT_TRUE(buffs);
+  int shown = 0;
+  for (const auto& child : buffs->Children()) shown += child->ActiveSelf() ? 1 : 0;
+  EXPECT_GT(shown, 0);
+  Frame(5);
+  Picture("TeamBattle");
+}
+
+TEST_F(TeamJourney, ASharedTeamLinkOpensItsDetailsAndAKickByTheCaptainClosesThem) {
+  IntoTheCity();
+  const Ptr<SC_TeamListInfo> list = GameDocument::Instance()->TeamManager->listInfo;
+  ASSERT_TRUE(list && !list->Info.empty());
+  const int64_t teamId = list->Info[0]->TeamId;
+  HrefHub::JoinTeam(std::to_string(teamId));
+  ASSERT_TRUE(RunUntil([&] { return Details() && Details()->teamData; }, 5s));
+  Frame(3);
+  Picture("TeamInfoWindowFromALink");
+  Tap(Details()->data.joinBtn->node);
+  Frame(3);
+  ConfirmPicker();
+  RunUntil([&] { return Members() == 3; }, 5s);
+  server->RunCommand("teamkick");
+  RunUntil([&] { return !Details(); }, 5s);
+  EXPECT_FALSE(Details());
+  EXPECT_TRUE(Shows("The captain has removed you from the team."));
+}
+
+}  // namespace
+}  // namespace game

@@ -1,0 +1,493 @@
+#include <gtest/gtest.h>
+
+#include "army/window/DrillGroundWindow.h"
+#include "battle/view/GameplayController.h"
+#include "city/hud/BtnUnlockController.h"
+#include "city/scene/CitySceneManager.h"
+#include "engine/canvas/widgets/Button.h"
+#include "engine/text/Text.h"
+#include "events/honors/AchievementManager.h"
+#include "guild/GangManager.h"
+#include "guild/fortress/GangFlagWindow.h"
+#include "guild/mass/GangBattleWindow.h"
+#include "guild/mass/MassInfoWindow.h"
+#include "guild/mass/MassManager.h"
+#include "guild/mass/MassWindow.h"
+#include "guild/quests/GangQuestsWindow.h"
+#include "guild/treasury/GangPackageWindow.h"
+#include "guild/treasury/GangShopWindow.h"
+#include "network/GameDocument.h"
+#include "player/PlayerManager.h"
+#include "protocol/battle/LiveBattle.h"
+#include "protocol/guild/Activities.h"
+#include "protocol/guild/Fortress.h"
+#include "protocol/guild/Membership.h"
+#include "protocol/player/Player.h"
+#include "protocol/player/Quests.h"
+#include "protocol/social/Chat.h"
+#include "protocol/worldmap/Rallies.h"
+#include "pve/invasion/EnemyHeroItem.h"
+#include "sandbox/GameServer.h"
+#include "support/journey/GameClientTest.h"
+#include "ui/framework/RewardView.h"
+#include "ui/framework/UIManager.h"
+#include "ui/helpers/Navigation.h"
+#include "ui/lists/UIGridCount.h"
+#include "ui/widgets/ButtonEffect.h"
+#include "ui/widgets/ItemWidgets.h"
+#include "ui/widgets/ToggleGroups.h"
+#include "ui/widgets/UISelectGroup.h"
+
+namespace game {
+namespace {
+
+/// A guild member in the city, who opens and joins rallies.
+class GuildWarJourney : public test::GameClientTest {
+ protected:
+  static MassManager& Mass() { return *GameDocument::Instance()->MassManager; }
+  static const PlayerData& Own() { return *GameDocument::Instance()->PlayerManager->mPlayerData; }
+
+  void IntoTheCity() {
+    ASSERT_TRUE(PlayIntoTheCity("Ann"));
+    // The city's first frame puts its window on top; only then may others open over it.
+    ASSERT_TRUE(RunUntil(
+        [] { return CitySceneManager::Instance() && !CitySceneManager::Instance()->cityBuildDic.empty(); }, 10s));
+    Frame(3);
+    RunUntil([&] { return IsShown("UnlockBtnWindow") || !BtnUnlockController::Instance()->IsWorking; }, 10s);
+    for (int i = 0; i < 10 && IsShown("UnlockBtnWindow"); ++i) {
+      Tap("UnlockBtnWindow/close");
+      Frame(3);
+    }
+  }
+  void FoundAGuild() {
+    server->RunCommand("grant 10:500");
+    const Task<bool> founded = GameDocument::Instance()->GangManager->CreateGang(
+        New<FlagData>(FlagData{.Colour = 1001, .Picture = 2001, .Style = 3001}), "Oak Shield", "OAK", "All welcome.");
+    RunUntil([&] { return !founded.IsPending(); });
+    ASSERT_TRUE(founded.Result());
+    Frame(3);
+  }
+  /// Confirms the army picker on its first army.
+  void PickTheFirstArmy() {
+    ASSERT_TRUE(RunUntil([] { return static_cast<bool>(UIManager::Instance().FindWindow<DrillGroundWindow>()); }, 5s));
+    Frame(3);
+    Tap(UIManager::Instance().FindWindow<DrillGroundWindow>()->_confirmName->node->Parent());
+    Frame(5);
+  }
+  /// The first shown node of that name under `root`.
+  static Ref<Node> ActiveNamed(const Ref<Node>& root, std::string_view name) {
+    for (const Ref<Node>& child : root->Children()) {
+      if (!child->ActiveInHierarchy()) continue;
+      if (child->Name() == name) return child;
+      if (const Ref<Node> found = ActiveNamed(child, name)) return found;
+    }
+    return {};
+  }
+  Ref<GangBattleListItem> FirstRow() const {
+    const auto window = UIManager::Instance().FindWindow<GangBattleWindow>();
+    const Ref<Node> row = window->listView->list->ContentAt(0);
+    return row ? row->Get<GangBattleListItem>() : Ref<GangBattleListItem>();
+  }
+};
+
+TEST_F(GuildWarJourney, AMateRallyIsJoinedFromTheBattleListAndGathersTheArmy) {
+  IntoTheCity();
+  FoundAGuild();
+  Tap("MainCityWindow/Right/battle/button/icon");
+  ASSERT_TRUE(RunUntil([&] { return IsShown("GangBattleWindow"); }, 5s));
+  Frame(3);
+  // Once to open the list and once for its first page.
+  EXPECT_EQ(server->Received<CS_MassList>().size(), 2u);
+  EXPECT_TRUE(Shows("Edric Vane"));
+  EXPECT_TRUE(Shows("Red Hand raiders"));
+  EXPECT_TRUE(Shows("Oak Shield"));
+  EXPECT_FALSE(IsShown("GangBattleWindow/none"));
+  Picture("GangBattleWindow");
+
+  // Every ten seconds the list is asked for again.
+  Advance(11s);
+  EXPECT_EQ(server->Received<CS_MassList>().size(), 3u);
+
+  // The calls-for-help page is empty here and says so.
+  Tap("GangBattleWindow/tabs/help");
+  Frame(3);
+  EXPECT_TRUE(IsShown("GangBattleWindow/none"));
+  Picture("GangBattleWindowHelp");
+  Tap("GangBattleWindow/tabs/rallies");
+  Frame(3);
+  EXPECT_FALSE(IsShown("GangBattleWindow/none"));
+
+  // A pushed list redraws the page, and its empty mark follows the rows shown.
+  server->Push(SC_MassList{});
+  Frame(3);
+  EXPECT_TRUE(IsShown("GangBattleWindow/none"));
+  Advance(11s);
+  EXPECT_FALSE(IsShown("GangBattleWindow/none")) << "the next refresh brings the mate's rally back";
+
+  const Ref<GangBattleListItem> row = FirstRow();
+  ASSERT_TRUE(row);
+  EXPECT_EQ(row->btnLbl->Value(), "Join");
+  Tap(row->infoBtn->node);
+  ASSERT_TRUE(RunUntil([&] { return IsShown("MassInfoWindow"); }, 5s));
+  Frame(3);
+  const auto info = UIManager::Instance().FindWindow<MassInfoWindow>();
+  EXPECT_EQ(info->countLbl->Value(), "2/5");
+  EXPECT_EQ(info->actionLbl->Value(), "Join");
+  Picture("MassInfoWindow");
+
+  Tap(info->actionLbl->node->Parent());
+  PickTheFirstArmy();
+  ASSERT_EQ(server->Received<CS_MassApply>().size(), 1u);
+  EXPECT_EQ(server->Received<CS_MassApply>()[0]->TarPlayerId, 7'700'001);
+  EXPECT_TRUE(Shows("You joined the rally.")) << AllTexts();
+  EXPECT_EQ(info->countLbl->Value(), "3/5");
+  EXPECT_TRUE(info->selfInfo);
+  EXPECT_FALSE(info->actionObj->ActiveSelf()) << "a member who does not lead has nothing more to do";
+  Picture("MassInfoWindowJoined");
+}
+
+TEST_F(GuildWarJourney, ARallyOpenedOnRaidersIsPostedAndMarchesIntoABattle) {
+  IntoTheCity();
+
+  // Without a guild the rally cannot start.
+  UIUtils::OpenMassWindow(1001, 55, 12, 12001, Own().X + 2, Own().Y + 1, "无");
+  ASSERT_TRUE(RunUntil([&] { return IsShown("MassWindow"); }, 5s));
+  Frame(3);
+  EXPECT_TRUE(Shows("None")) << "the server's mark for no guild reads as the text for none";
+  EXPECT_TRUE(Shows("1200"));
+  Tap("MassWindow/mainRoot/footer/start");
+  EXPECT_TRUE(Shows("Join a guild before you open a rally."));
+  EXPECT_FALSE(UIManager::Instance().FindWindow<DrillGroundWindow>());
+  Tap("MassWindow/mainRoot/header/close");
+  Frame(3);
+
+  FoundAGuild();
+  UIUtils::OpenMassWindow(1001, 55, 12, 12001, Own().X + 2, Own().Y + 1, "无");
+  ASSERT_TRUE(RunUntil([&] { return IsShown("MassWindow"); }, 5s));
+  Frame(3);
+  Picture("MassWindow");
+  const auto rally = UIManager::Instance().FindWindow<MassWindow>();
+  Tap(rally->timeToggles->lists[1]->node);
+  Frame(2);
+  EXPECT_EQ(rally->massTime, 10);
+
+  // Details that name no rally are a refusal: no tip, no link, and the window stays for another try.
+  server->Answer<CS_MassSend>(SC_MassInfo{});
+  Tap("MassWindow/mainRoot/footer/start");
+  PickTheFirstArmy();
+  ASSERT_EQ(server->Received<CS_MassSend>().size(), 1u);
+  EXPECT_FALSE(Shows("The rally is open and your guild has been called to it."));
+  EXPECT_TRUE(IsShown("MassWindow"));
+  EXPECT_TRUE(server->Received<CS_PlayerChat>().empty());
+  server->Restore<CS_MassSend>();
+
+  Tap("MassWindow/mainRoot/footer/start");
+  PickTheFirstArmy();
+  ASSERT_EQ(server->Received<CS_MassSend>().size(), 2u);
+  const auto sent = server->Received<CS_MassSend>()[1];
+  EXPECT_EQ(sent->Time, 10);
+  EXPECT_EQ(sent->SceneType, 12001);
+  EXPECT_EQ(sent->Id, 55);
+  EXPECT_GE(sent->ArmyId, 1);
+  EXPECT_TRUE(Shows("The rally is open and your guild has been called to it.")) << AllTexts();
+  EXPECT_FALSE(IsShown("MassWindow"));
+  // The call goes to guild chat as a link to the rally.
+  RunUntil([&] { return !server->Received<CS_PlayerChat>().empty(); }, 5s);
+  ASSERT_FALSE(server->Received<CS_PlayerChat>().empty());
+  EXPECT_NE(server->Received<CS_PlayerChat>().back()->Msg.find(std::to_string(Own().Id)), std::string::npos);
+
+  // The rally shows in the list, and its leader may call it off until it marches; at the end it fights.
+  const auto mine = [&] {
+    return Mass().massLists.Find([&](const Ptr<MassUnitHall>& e) { return e->PlayerId == Own().Id; });
+  };
+  ASSERT_TRUE(RunUntil([&] { return static_cast<bool>(mine()); }, 5s)) << "the server pushes the guild's new list";
+  const Ptr<MassUnitHall> entry = mine();
+  const Task<> opened = UIUtils::OpenMassWindow(entry->PlayerId, entry->ArmyId, entry->MassId);
+  ASSERT_TRUE(RunUntil([&] { return IsShown("MassInfoWindow"); }, 5s));
+  Frame(3);
+  const auto info = UIManager::Instance().FindWindow<MassInfoWindow>();
+  EXPECT_EQ(info->actionLbl->Value(), "Call Off");
+  EXPECT_TRUE(info->actionObj->ActiveSelf());
+  Picture("MassInfoWindowLeader");
+
+  Advance(10min);
+  ASSERT_TRUE(RunUntil([] { return GameplayController::IsInBattle(); }, 60s)) << AllTexts();
+  EXPECT_FALSE(IsShown("MassInfoWindow")) << "the gathering's end closes the details";
+  EXPECT_TRUE(RunUntil([&] { return !server->Received<CS_ReadyJoinBattle>().empty(); }, 60s))
+      << "the battle is played back";
+  Picture("RallyBattle");
+}
+
+TEST_F(GuildWarJourney, TheLeaderCallsARallyOff) {
+  IntoTheCity();
+  FoundAGuild();
+  const Task<Ptr<SC_MassInfo>> created = Mass().CreateMass(
+      CS_MassSend{.Posx = Own().X + 2, .Posy = Own().Y, .SceneType = 12001, .Id = 9, .ArmyId = 1, .Time = 5});
+  RunUntil([&] { return !created.IsPending(); });
+  ASSERT_TRUE(created.Result());
+  const Ptr<SC_MassInfo> rally = created.Result();
+  const Task<> opened = UIUtils::OpenMassWindow(rally->PlayerId, rally->ArmyId, rally->MassId);
+  ASSERT_TRUE(RunUntil([&] { return IsShown("MassInfoWindow"); }, 5s));
+  Frame(3);
+  const auto info = UIManager::Instance().FindWindow<MassInfoWindow>();
+
+  // Another rally's details change nothing here.
+  server->Push(
+      SC_MassInfo{.NameTar = "Elsewhere", .CurrNum = 1, .MaxNum = 5, .PlayerId = 7'700'001, .ArmyId = 2, .MassId = 1});
+  Frame(3);
+  EXPECT_EQ(info->nameLbl->Value(), rally->NameTar);
+
+  server->Refuse<CS_MassCancel>();
+  Tap(info->actionLbl->node->Parent());
+  Frame(5);
+  EXPECT_TRUE(Shows("The rally could not be called off."));
+  EXPECT_TRUE(IsShown("MassInfoWindow"));
+  Advance(3s);
+  server->Restore<CS_MassCancel>();
+  Tap(info->actionLbl->node->Parent());
+  Frame(5);
+  EXPECT_TRUE(Shows("The rally is called off."));
+  EXPECT_FALSE(IsShown("MassInfoWindow"));
+  EXPECT_EQ(server->Received<CS_MassCancel>().back()->MassId, rally->MassId);
+}
+
+TEST_F(GuildWarJourney, TheLeaderBuildsTheFortressThenLevelsAndShieldsItAndSeesItsGarrison) {
+  IntoTheCity();
+  FoundAGuild();
+  GangFlagWindow::Open();
+  ASSERT_TRUE(RunUntil([&] { return IsShown("GangFlagWindow"); }, 5s));
+  Frame(3);
+  const auto window = UIManager::Instance().FindWindow<GangFlagWindow>();
+  EXPECT_TRUE(Shows("No Fortress Yet"));
+  EXPECT_TRUE(window->createBtn->ActiveInHierarchy());
+  EXPECT_FALSE(window->rightObj->ActiveSelf());
+  EXPECT_FALSE(window->leftArrow->ActiveSelf());
+  EXPECT_FALSE(window->rightArrow->ActiveSelf());
+  Picture("GangFlagWindowNone");
+
+  // Raised where the relocation window places it, the fortress's panel comes back to the open window.
+  const Task<bool> built = GameDocument::Instance()->GangManager->CreateCastle(Own().X + 4, Own().Y + 4, 0);
+  RunUntil([&] { return !built.IsPending(); });
+  ASSERT_TRUE(built.Result());
+  Frame(3);
+  EXPECT_TRUE(Shows("Fortress Level 1"));
+  EXPECT_TRUE(window->rightObj->ActiveSelf());
+  EXPECT_EQ(window->expBar.text->Value(), "0/1000");
+  EXPECT_EQ(window->defenceBar.text->Value(), "20000/20000");
+  EXPECT_TRUE(Shows("Raise Shield"));
+  EXPECT_FALSE(window->leftArrow->ActiveSelf());
+  EXPECT_TRUE(window->rightArrow->ActiveSelf());
+  Picture("GangFlagWindow");
+
+  // Another guild's panel, pushed while the own fortress shows, is not drawn over it.
+  server->Push(SC_GangCastlePanel{
+      .Base = New<GangCantleBase>(GangCantleBase{.Level = 4, .GangId = 104, .Name = "Silver Hawks"})});
+  Frame(3);
+  EXPECT_TRUE(Shows("Fortress Level 1"));
+  EXPECT_FALSE(Shows("Fortress Level 4"));
+
+  // A level above shows empty bars and none of the level's own controls.
+  Tap(window->rightArrow);
+  Frame(2);
+  EXPECT_TRUE(Shows("Fortress Level 2"));
+  EXPECT_EQ(window->expBar.text->Value(), "0/2500");
+  EXPECT_FALSE(window->addExpBtn->ActiveSelf());
+  EXPECT_FALSE(window->shieldBtn->node->ActiveSelf());
+  Tap(window->leftArrow);
+  Frame(2);
+
+  // Experience: asked, sent, and the push shows it with the cool-down.
+  Tap(window->addExpBtn);
+  Frame(3);
+  EXPECT_TRUE(Shows("Add 100 experience to the fortress for 200 guild fund?")) << AllTexts();
+  Tap("MsgWindow/ConfirmBtn");
+  Frame(5);
+  EXPECT_EQ(server->Received<CS_GangCastleAddExp>().size(), 1u);
+  EXPECT_EQ(window->expBar.text->Value(), "100/1000");
+  EXPECT_FALSE(window->addExpBtn->ActiveSelf());
+  EXPECT_TRUE(window->expCdObj->ActiveSelf());
+
+  // The shield: asked, raised, then the button waits.
+  Tap(window->shieldBtn->node);
+  Frame(3);
+  Tap("MsgWindow/ConfirmBtn");
+  Frame(5);
+  EXPECT_EQ(server->Received<CS_GangCastleOpenShield>().size(), 1u);
+  EXPECT_TRUE(Shows("Shield holds for"));
+  EXPECT_TRUE(Shows("Shielded"));
+  Picture("GangFlagWindowShielded");
+
+  // The garrison: a guild mate's army, which only its owner may recall.
+  const Task<Ptr<SC_GangCastleArmys>> armies = GameDocument::Instance()->GangManager->GetCastleArmy();
+  RunUntil([&] { return !armies.IsPending(); });
+  ASSERT_TRUE(armies.Result());
+  const auto team = UIManager::Instance().OpenWindowReturnWin<GangFlagTeamWindow>(UIUtils::kMaskHideTop);
+  ASSERT_TRUE(team);
+  List<int> joined;
+  team->ShowData(armies.Result(), {kNoOwner, [&](int id) { joined.push_back(id); }});
+  Frame(3);
+  EXPECT_TRUE(Shows("Edric Vane"));
+  EXPECT_EQ(team->countLbl->Value(), "1");
+  EXPECT_FALSE(team->noArmyObj->ActiveSelf());
+  ASSERT_EQ(team->armyGrid->ItemUsed.size(), 1u);
+  const auto mate = team->armyGrid->ItemUsed[0]->Get<GangFlagTeamItem>();
+  EXPECT_EQ(mate->armyLbl->Value(), "Led by Aldric the Bold") << "the hero of its first troop group";
+  EXPECT_FALSE(mate->recallBtn->ActiveSelf()) << "another member's army";
+  Picture("GangFlagTeamWindow");
+  Tap("GangFlagTeamWindow/mainRoot/footer/join");
+  PickTheFirstArmy();
+  EXPECT_EQ(joined.size(), 1u);
+}
+
+TEST_F(GuildWarJourney, TheFundShopSellsForGuildFundAndLogsThePurchase) {
+  IntoTheCity();
+  FoundAGuild();
+  server->Refuse<CS_GangBuyFundRecord>();
+  GangShopWindow::Open();
+  ASSERT_TRUE(RunUntil([&] { return IsShown("GangShopWindow"); }, 20s)) << "it opens without its log too";
+  Frame(3);
+  const auto window = UIManager::Instance().FindWindow<GangShopWindow>();
+  EXPECT_TRUE(window->noRecordObj->ActiveSelf());
+  ASSERT_EQ(window->goods.Count(), 4);
+  EXPECT_EQ(window->goods[0]->typeTxt->Value(), "Granary Crates");
+  EXPECT_EQ(window->goods[0]->rewards.num_1->Value(), "+20000");
+  EXPECT_EQ(window->goods[0]->costTxt->Value(), "200");
+  server->Restore<CS_GangBuyFundRecord>();
+
+  // Refused for want of fund: the log is not read again.
+  Tap(window->goods[1]->buyBtn->node);
+  Frame(3);
+  EXPECT_TRUE(Shows("Spend 400 Guild Fund on")) << AllTexts();
+  Tap("MsgWindow/ConfirmBtn");
+  Frame(5);
+  EXPECT_EQ(server->Received<CS_GangBuyFund>().back()->GoodsId, 1002);
+  EXPECT_EQ(server->Received<CS_GangBuyFundRecord>().size(), 1u);
+
+  server->RunCommand("grant 21:1000");
+  Frame(2);
+  Tap(window->goods[0]->buyBtn->node);
+  Frame(3);
+  Tap("MsgWindow/ConfirmBtn");
+  Frame(5);
+  EXPECT_EQ(server->Received<CS_GangBuyFundRecord>().size(), 2u);
+  EXPECT_FALSE(window->noRecordObj->ActiveSelf());
+  EXPECT_TRUE(Shows("Ann"));
+  Picture("GangShopWindow");
+}
+
+TEST_F(GuildWarJourney, TheSalaryIsCollectedOnceADayAndTheCitiesPageListsTheGuildsCities) {
+  IntoTheCity();
+  FoundAGuild();
+  const Task<bool> house = GameDocument::Instance()->GangManager->GetGangHouse();
+  RunUntil([&] { return !house.IsPending(); });
+  ASSERT_TRUE(house.Result());
+  const auto window = UIManager::Instance().OpenWindowReturnWin<GangPackageWindow>(kPopUp);
+  ASSERT_TRUE(window);
+  window->ShowData();
+  Frame(5);
+  const auto view = window->packView;
+  EXPECT_TRUE(view->node->ActiveSelf());
+  EXPECT_FALSE(view->TimeObj->ActiveSelf()) << "a salary ready to collect has no count-down";
+  EXPECT_EQ(view->gangDuty->Value(), "Leader");
+  ASSERT_EQ(view->curGrid->ItemUsed.size(), 4u);
+  EXPECT_EQ(view->curGrid->ItemUsed[0]->Get<UIResourceItem>()->NumTxt->Value(), "180K") << "by item id: food first";
+  Picture("GangPackageWindow");
+
+  server->Refuse<CS_GangSalary>();
+  Tap(view->select->node->Find("collect"));
+  Frame(5);
+  EXPECT_TRUE(Shows("The salary could not be collected."));
+  Advance(3s);
+  server->Restore<CS_GangSalary>();
+  Tap(view->select->node->Find("collect"));
+  Frame(5);
+  EXPECT_TRUE(Shows("Salary collected."));
+  EXPECT_TRUE(view->TimeObj->ActiveSelf()) << "the push shows the next salary's count-down";
+  EXPECT_TRUE(view->select->node->Find("collected")->ActiveSelf());
+  Picture("GangPackageWindowCollected");
+
+  Tap(window->toggleGroup->lists[1]->node);
+  Frame(5);
+  EXPECT_TRUE(window->cityView->node->ActiveSelf());
+  EXPECT_FALSE(view->node->ActiveSelf());
+  EXPECT_TRUE(Shows("City score: 120"));
+  EXPECT_TRUE(Shows("Northern Seat")) << AllTexts();
+  EXPECT_FALSE(window->cityView->noneObj->ActiveSelf());
+  Picture("GangPackageWindowCities");
+}
+
+TEST_F(GuildWarJourney, AGuildHonourStageIsClaimedAndAGuildQuestsResourcesAreListed) {
+  IntoTheCity();
+  FoundAGuild();
+  const Task<bool> honours = GameDocument::Instance()->AchievementManager->GetGangHonor();
+  RunUntil([&] { return !honours.IsPending(); });
+  ASSERT_TRUE(honours.Result());
+  const auto window = UIManager::Instance().OpenWindowReturnWin<GangQuestsWindow>(kFullScreen);
+  ASSERT_TRUE(window);
+  window->ShowData();
+  Frame(5);
+  EXPECT_TRUE(window->honorQuests->ActiveSelf());
+  Picture("GangQuestsWindow");
+  const Ref<Node> stage = ActiveNamed(Find("GangQuestsWindow"), "claimable");
+  ASSERT_TRUE(stage) << "a log-in reaches the guild honour's first stage";
+  Tap(stage);
+  ASSERT_TRUE(RunUntil([&] { return IsShown("RewardView"); }, 5s));
+  Frame(3);
+  Tap(UIManager::Instance().FindWindow<RewardView>()->recieveBtn->node);
+  Frame(5);
+  ASSERT_EQ(server->Received<CS_HonorAward>().size(), 1u);
+  EXPECT_EQ(server->Received<CS_HonorAward>()[0]->HonrId, 401);
+
+  // The city quests' page; a toggle that is no number changes nothing further.
+  Tap(window->toggleGroup->lists[1]->node);
+  Frame(3);
+  EXPECT_FALSE(window->honorQuests->ActiveSelf());
+  EXPECT_TRUE(window->questsView->node->ActiveSelf());
+  window->Select("deeds");
+  EXPECT_FALSE(window->honorQuests->ActiveSelf());
+
+  // Handing in: what is asked, what is held, and a refusal that keeps the window.
+  UIManager::Instance().OpenWindowByStrAndParam("GangResourceWindow", {"9501"}, UIUtils::kMaskKeepTop);
+  ASSERT_TRUE(RunUntil([&] { return IsShown("GangResourceWindow"); }, 5s));
+  Frame(3);
+  const auto hand = UIManager::Instance().FindWindow<GangResourceWindow>();
+  ASSERT_EQ(hand->count->ItemUsed.size(), 2u);
+  const auto food = hand->count->ItemUsed[0]->Get<GangResourceItem>();
+  const auto wood = hand->count->ItemUsed[1]->Get<GangResourceItem>();
+  EXPECT_EQ(food->resource, (std::pair{13, 1000}));
+  EXPECT_TRUE(food->enoughSelect->node->Find("yes")->ActiveSelf());
+  EXPECT_TRUE(wood->enoughSelect->node->Find("no")->ActiveSelf()) << "200000 wood is more than the city holds";
+  Picture("GangResourceWindow");
+  Tap(hand->submitBtn->node);
+  Frame(5);
+  EXPECT_EQ(server->Received<CS_GangWzjx>().back()->QuestId, 9501);
+  EXPECT_TRUE(IsShown("GangResourceWindow"));
+  Tap(hand->cancleBtn->node);
+  Frame(3);
+  EXPECT_FALSE(IsShown("GangResourceWindow"));
+
+  // Sending a hero: the idle ones, the first chosen; a refusal keeps the window.
+  UIManager::Instance().OpenWindowByStrAndParam("GangHeroWindow", {"9501"}, UIUtils::kMaskKeepTop);
+  ASSERT_TRUE(RunUntil([&] { return IsShown("GangHeroWindow"); }, 5s));
+  Frame(3);
+  const auto send = UIManager::Instance().FindWindow<GangHeroWindow>();
+  ASSERT_FALSE(send->count->ItemUsed.empty()) << "the starting heroes are idle";
+  EXPECT_FALSE(send->noObj->ActiveSelf());
+  EXPECT_EQ(send->hero, send->count->ItemUsed[0]->Get<EnemyHeroItem>()->hero);
+  Picture("GangHeroWindow");
+  Tap(send->submitBtn->node);
+  Frame(5);
+  ASSERT_EQ(server->Received<CS_GangJlxz>().size(), 1u);
+  EXPECT_EQ(server->Received<CS_GangJlxz>()[0]->QuestId, 9501);
+  EXPECT_TRUE(IsShown("GangHeroWindow"));
+}
+
+TEST(GangResourceWindow, ReadsTheItemAfterTheFirstUnderscoreAndSkipsWhatDoesNotRead) {
+  using R = List<std::pair<int, int>>;
+  EXPECT_EQ(GangResourceWindow::ParseResources("0_13:1000,1_2_14:5"), (R{{13, 1000}}));
+  EXPECT_EQ(GangResourceWindow::ParseResources("x_15:3,16:4,_17:x"), (R{{15, 3}}));
+  EXPECT_TRUE(GangResourceWindow::ParseResources("").empty());
+}
+
+}  // namespace
+}  // namespace game

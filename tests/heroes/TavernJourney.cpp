@@ -1,0 +1,315 @@
+#include "city/buildings/CityBuildBase.h"
+#include "city/scene/CityCamera.h"
+#include "city/scene/CitySceneManager.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/Node.h"
+#include "engine/text/Text.h"
+#include "heroes/model/HeroTrainManager.h"
+#include "heroes/recruit/HeroAndItemReward.h"
+#include "heroes/recruit/HeroGainWindow.h"
+#include "heroes/recruit/HeroVisitReward.h"
+#include "heroes/recruit/RoleCardWindow.h"
+#include "heroes/recruit/RollTigerWindow.h"
+#include "player/PlayerManager.h"
+#include "protocol/app/Session.h"
+#include "protocol/heroes/Heroes.h"
+#include "protocol/heroes/Recruiting.h"
+#include "protocol/player/Player.h"
+#include "sandbox/core/Player.h"
+#include "tests/city/CityJourney.h"
+#include "ui/framework/UIManager.h"
+#include "ui/items/ItemShowView.h"
+#include "ui/widgets/ColorUtils.h"
+
+namespace game {
+namespace {
+
+constexpr int32_t kTavern = 124;
+constexpr int kCommonCard = 1, kGoldenCard = 2;
+
+class TavernJourney : public CityJourney {
+ protected:
+  ~TavernJourney() override { UIManager::Instance().FinishAllWindow(); }
+
+  void SetUp() override {
+    LogIn();
+    EnterCity();
+  }
+
+  // The tavern's own function, third on its ring.
+  void VisitTavern() {
+    const auto tavern = CitySceneManager::Instance()->GetCityBuildBase(kTavern);
+    ASSERT_TRUE(tavern);
+    const Vec3 at = tavern->node->Position();
+    CitySceneManager::Instance()->mCityCamera->node->Get<CameraTranslation>()->SetTarget(Vec3(at.x, at.y, 0), true);
+    Frame(2);
+    Tap(tavern->node);
+    Advance(1s);
+    Tap("tipMenu/slot2");
+    Frame(3);
+  }
+
+  void SkipSlotRoll() {
+    server->CurrentPlayer().Data().TiggerVisitState = 2;
+    server->Push(SC_PlayerBaseInfo{.PlayerData = New<PlayerData>(server->CurrentPlayer().Data())});
+    Frame(3);
+  }
+
+  static Ref<RoleCardItem> Card(const Ref<RoleCardWindow>& window, int type) {
+    return window->RoleCards.Find([type](const auto& card) { return card->RoleCardType == type; });
+  }
+};
+
+TEST_F(TavernJourney, TheSlotRollDealsFiveHeroesOneByOneAndTakingThemOpensTheCardDraws) {
+  Picture("CityWithTavern");
+  VisitTavern();
+  // Until the slot roll is over the tavern gives way to it, and asks nothing of its cards.
+  EXPECT_FALSE(IsShown("RoleCardWindow"));
+  ASSERT_TRUE(IsShown("RollTigerWindow"));
+  EXPECT_TRUE(server->Received<CS_RollCardInfo>().empty());
+  const auto roll = UIManager::Instance().FindWindow<RollTigerWindow>();
+  ASSERT_EQ(roll->Cards().size(), 5u);
+  EXPECT_TRUE(roll->state0FollowObj->ActiveSelf());
+  EXPECT_FALSE(roll->state1FollowObj->ActiveSelf());
+  for (const auto& card : roll->Cards()) EXPECT_FALSE(card->isFront);
+  EXPECT_EQ(roll->heroHeadMod->node->Parent()->ChildCount() - 1, 3) << "the three featured heroes";
+  Picture("RollTigerWindow");
+
+  // The first roll: the cards turn up one after another; the stage's hero flies to the middle and is presented.
+  Tap("RollTigerWindow/mainRoot/body/table/state0/buttons/roll");
+  Advance(0.5s);
+  EXPECT_EQ(server->Received<CS_TiggerHeroRoll>().size(), 1u);
+  EXPECT_TRUE(roll->BtnMask->ActiveSelf());
+  RunUntil([&] { return IsShown("HeroGainWindow"); }, 5s);
+  ASSERT_TRUE(IsShown("HeroGainWindow"));
+  const int presented = UIManager::Instance().FindWindow<HeroGainWindow>()->HeroId();
+  EXPECT_NE(RollTigerWindow::GetTaskIdOfHero(presented), -1000);
+  Advance(10s);
+  EXPECT_FALSE(IsShown("HeroGainWindow")) << "it closes by itself";
+  for (const auto& card : roll->Cards()) EXPECT_TRUE(card->isFront);
+  EXPECT_FALSE(roll->BtnMask->ActiveSelf());
+  EXPECT_TRUE(roll->state1FollowObj->ActiveSelf());
+  EXPECT_TRUE(roll->TaskTxt->node->ActiveSelf());
+  EXPECT_TRUE(roll->TaskTxt->Value().starts_with("Heroes of the stage: ")) << roll->TaskTxt->Value();
+  Picture("RollTigerWindowDealt");
+
+  // A failed roll puts the dealt five back, face up, with live buttons.
+  server->Answer<CS_TiggerHeroRoll>(SC_TiggerHeroRoll{.Result = 0});
+  Tap("RollTigerWindow/mainRoot/body/table/state1/buttons/roll");
+  Advance(1s);
+  EXPECT_TRUE(Shows("That did not go through. Please try again."));
+  EXPECT_FALSE(roll->BtnMask->ActiveSelf());
+  EXPECT_TRUE(roll->state1FollowObj->ActiveSelf());
+  for (const auto& card : roll->Cards()) EXPECT_TRUE(card->isFront);
+  server->Restore<CS_TiggerHeroRoll>();
+
+  // Rolling again deals a new five.
+  Tap("RollTigerWindow/mainRoot/body/table/state1/buttons/roll");
+  RunUntil([&] { return !roll->BtnMask->ActiveSelf(); }, 20s);
+  EXPECT_EQ(server->Received<CS_TiggerHeroRoll>().size(), 3u);
+
+  // Taking them asks with their five names first; cancelling keeps the window.
+  Tap("RollTigerWindow/mainRoot/body/table/state1/buttons/take");
+  Frame(3);
+  ASSERT_TRUE(IsShown("MsgWindow"));
+  EXPECT_TRUE(Shows("into your service?"));
+  Picture("RollTigerWindowAsk");
+  Tap("MsgWindow/CancelBtn");
+  Frame(3);
+  EXPECT_TRUE(server->Received<CS_GetAllTiggerHero>().empty());
+  List<int> dealt;
+  for (const auto& card : roll->Cards()) dealt.push_back(card->currentHeroId);
+  Tap("RollTigerWindow/mainRoot/body/table/state1/buttons/take");
+  Frame(3);
+  Tap("MsgWindow/ConfirmBtn");
+  Advance(1s);
+  EXPECT_EQ(server->Received<CS_GetAllTiggerHero>().size(), 1u);
+  EXPECT_FALSE(IsShown("RollTigerWindow"));
+  for (const int hero : dealt) EXPECT_TRUE(GameDocument::Instance()->HeroTrainManager->GetHeroById(hero)) << hero;
+  EXPECT_EQ(GameDocument::Instance()->PlayerManager->mPlayerData->TiggerVisitState, 2);
+
+  // Now the tavern shows its cards.
+  BackToCity();
+  VisitTavern();
+  EXPECT_TRUE(IsShown("RoleCardWindow"));
+  EXPECT_EQ(server->Received<CS_RollCardInfo>().size(), 1u);
+}
+
+TEST_F(TavernJourney, AFinishedSlotRollClosesAndAFailedOpeningShowsNothing) {
+  server->Answer<CS_GetTiggerHeroVisitPanle>(SC_GetTiggerHeroVisitPanle{.State = 2});
+  VisitTavern();
+  EXPECT_TRUE(Shows("finished"));
+  EXPECT_FALSE(IsShown("RollTigerWindow"));
+  BackToCity();
+  server->Withhold<CS_GetTiggerHeroVisitPanle>();
+  VisitTavern();
+  Advance(20s);
+  EXPECT_FALSE(IsShown("RollTigerWindow"));
+}
+
+TEST_F(TavernJourney, AFreeDrawNeedsNoQuestionAndItsCountDownTurnsItFreeAgainWithoutAsking) {
+  SkipSlotRoll();
+  VisitTavern();
+  ASSERT_TRUE(IsShown("RoleCardWindow"));
+  const auto tavern = UIManager::Instance().FindWindow<RoleCardWindow>();
+  const auto common = Card(tavern, kCommonCard);
+  const auto once = common->Button1;
+  // Three free single draws, the first due now.
+  EXPECT_TRUE(once->FreeText->node->ActiveSelf());
+  EXPECT_FALSE(once->ItemNum->node->Parent()->ActiveSelf());
+  EXPECT_EQ(once->TimeText->Value(), "Free draws left: 3");
+  EXPECT_EQ(once->NameText->Value(), "Recruit Once");
+  EXPECT_EQ(common->Button2->NameText->Value(), "Recruit Ten");
+  EXPECT_EQ(tavern->TopItems.size(), 4u);
+  Picture("RoleCardWindow");
+
+  Tap("RoleCardWindow/mainRoot/body/cards/common/buttons/once/button");
+  Frame(4);
+  EXPECT_FALSE(IsShown("MsgWindow"));
+  ASSERT_EQ(server->Received<CS_RollCard>().size(), 1u);
+  EXPECT_EQ(server->Received<CS_RollCard>()[0]->Type, kCommonCard);
+  EXPECT_EQ(server->Received<CS_RollCard>()[0]->Ten, 0);
+  ASSERT_TRUE(IsShown("HeroVisitReward"));
+  const auto result = UIManager::Instance().FindWindow<HeroVisitReward>();
+  EXPECT_EQ(result->rewardView->Cards().size(), 1u);
+  EXPECT_EQ(result->Button->NameText->Value(), "Recruit Again");
+  Tap("HeroVisitReward/reward/skip");
+  RunUntil([&] { return !result->rewardView->isShowing(); }, 30s);
+
+  // The tavern's button behind follows the draw: the next free draw is ten minutes away and the writ or silver pays.
+  EXPECT_FALSE(once->FreeText->node->ActiveSelf());
+  EXPECT_TRUE(once->ItemNum->node->Parent()->ActiveSelf());
+  EXPECT_TRUE(once->TimeText->Value().starts_with("Free in ")) << once->TimeText->Value();
+  Tap("HeroVisitReward/reward/buttons/confirm/button");
+  Frame(2);
+
+  const size_t asked = server->Received<CS_RollCardInfo>().size();
+  Advance(601s);
+  EXPECT_TRUE(once->FreeText->node->ActiveSelf());
+  EXPECT_EQ(once->TimeText->Value(), "Free draws left: 2");
+  EXPECT_EQ(server->Received<CS_RollCardInfo>().size(), asked) << "the count-down asks nothing";
+  EXPECT_FALSE(once->useGold);
+}
+
+TEST_F(TavernJourney, DrawingAgainFromTheResultAsksAsTheTavernDoesAndShowsTheNewDraw) {
+  SkipSlotRoll();
+  server->RunCommand("grant 150:30");
+  VisitTavern();
+  const auto tavern = UIManager::Instance().FindWindow<RoleCardWindow>();
+  ASSERT_TRUE(tavern);
+  // The ten draw of the common card is paid with ten writs, after asking.
+  const auto ten = Card(tavern, kCommonCard)->Button2;
+  EXPECT_EQ(ten->ItemNum->Value(), "10");
+  EXPECT_EQ(ten->ItemNum->GetColor(), ColorUtils::GREEN);
+  Tap("RoleCardWindow/mainRoot/body/cards/common/buttons/ten/button");
+  Frame(3);
+  ASSERT_TRUE(IsShown("MsgWindow"));
+  EXPECT_TRUE(Shows("Spend 10 Recruit Writ to recruit?"));
+  Tap("MsgWindow/ConfirmBtn");
+  Frame(4);
+  ASSERT_TRUE(IsShown("HeroVisitReward"));
+  const auto result = UIManager::Instance().FindWindow<HeroVisitReward>();
+  EXPECT_EQ(result->rewardView->Cards().size(), 10u);
+  EXPECT_EQ(result->TimeType(), 1);
+
+  // Asked to draw again while the cards still come in, it tips and sends nothing.
+  ASSERT_TRUE(result->rewardView->isShowing());
+  result->OnTenButtonClick();
+  Frame(2);
+  EXPECT_TRUE(Shows("Wait until every reward is shown."));
+  EXPECT_EQ(server->Received<CS_RollCard>().size(), 1u);
+  Tap("HeroVisitReward/reward/skip");
+  RunUntil([&] { return !result->rewardView->isShowing(); }, 30s);
+  Advance(2s);
+  Picture("HeroVisitReward");
+  Tap("HeroVisitReward/reward/buttons/again/button");
+  Frame(3);
+  ASSERT_TRUE(IsShown("MsgWindow"));
+  Tap("MsgWindow/ConfirmBtn");
+  Frame(4);
+  EXPECT_EQ(server->Received<CS_RollCard>().size(), 2u);
+  EXPECT_EQ(server->Received<CS_RollCard>()[1]->Ten, 1);
+  EXPECT_EQ(result->rewardView->Cards().size(), 10u) << "the new draw, in the same window";
+}
+
+TEST_F(TavernJourney, AGoldenCardShortOfWritsAsksForGoldAndFailedDrawsShowTheirTips) {
+  SkipSlotRoll();
+  VisitTavern();
+  const auto tavern = UIManager::Instance().FindWindow<RoleCardWindow>();
+  ASSERT_TRUE(tavern);
+  const auto golden = Card(tavern, kGoldenCard);
+  // The golden card's ten draw without writs: red, and paid with gold after asking.
+  EXPECT_EQ(golden->Button2->ItemNum->GetColor(), ColorUtils::RED);
+  EXPECT_TRUE(golden->Button2->useGold);
+  Tap("RoleCardWindow/mainRoot/body/cards/golden/buttons/ten/button");
+  Frame(3);
+  EXPECT_TRUE(Shows("Pay 2700 gold for 10 recruit(s)?"));
+  Tap("MsgWindow/CancelBtn");
+  Frame(2);
+  EXPECT_TRUE(server->Received<CS_RollCard>().empty());
+  // The common card's ten draw without writs is short and not gold-paid: a tip only.
+  Tap("RoleCardWindow/mainRoot/body/cards/common/buttons/ten/button");
+  Frame(2);
+  EXPECT_TRUE(Shows("You do not hold enough items."));
+
+  struct Case {
+    std::optional<int> result;
+    std::string_view tip;
+  };
+  for (const Case& failure :
+       {Case{0, "Not available right now."}, Case{1, "The recruit did not go through. Please try again."},
+        Case{std::nullopt, "The recruit did not go through. Please try again."}}) {
+    if (failure.result) {
+      server->Answer<CS_RollCard>(SC_RollCard{.Result = *failure.result});
+    } else {
+      server->Withhold<CS_RollCard>();
+    }
+    Tap("RoleCardWindow/mainRoot/body/cards/golden/buttons/once/button");
+    RunUntil([&] { return Shows(failure.tip); }, 30s);
+    EXPECT_TRUE(Shows(failure.tip)) << failure.tip;
+    EXPECT_FALSE(IsShown("HeroVisitReward"));
+    server->Restore<CS_RollCard>();
+    Advance(3s);
+  }
+}
+
+TEST_F(TavernJourney, AReopenedTavernFollowsItsDrawsAndAFreeDrawIsNeverPaidInGold) {
+  SkipSlotRoll();
+  VisitTavern();
+  Tap("RoleCardWindow/mainRoot/header/close");
+  Frame(3);
+  ASSERT_FALSE(IsShown("RoleCardWindow"));
+  VisitTavern();
+  const auto tavern = UIManager::Instance().FindWindow<RoleCardWindow>();
+  ASSERT_TRUE(tavern);
+  const auto once = Card(tavern, kGoldenCard)->Button1;
+  ASSERT_TRUE(once->FreeText->node->ActiveSelf());
+
+  // The golden card's free draw, answered with the next free draw five seconds away: the reopened tavern's button
+  // follows the draw and, with no writ, the draw would now cost gold.
+  server->Answer<CS_RollCard>(SC_RollCard{
+      .Result = 2, .Info = New<RollTypeInfo>(RollTypeInfo{.Type = kGoldenCard, .FreeTime = 1, .NextFreeTime = 5})});
+  Tap("RoleCardWindow/mainRoot/body/cards/golden/buttons/once/button");
+  Frame(4);
+  ASSERT_EQ(server->Received<CS_RollCard>().size(), 1u);
+  server->Restore<CS_RollCard>();
+  // An empty result waits for the skip.
+  Tap("HeroVisitReward/reward/skip");
+  Frame(2);
+  Tap("HeroVisitReward/reward/buttons/confirm/button");
+  Frame(2);
+  EXPECT_FALSE(once->FreeText->node->ActiveSelf());
+  EXPECT_TRUE(once->useGold);
+
+  // Once the count-down runs out the draw is free again: no gold, no question.
+  Advance(6s);
+  EXPECT_TRUE(once->FreeText->node->ActiveSelf());
+  EXPECT_FALSE(once->useGold);
+  Tap("RoleCardWindow/mainRoot/body/cards/golden/buttons/once/button");
+  Frame(4);
+  EXPECT_FALSE(IsShown("MsgWindow"));
+  EXPECT_EQ(server->Received<CS_RollCard>().size(), 2u);
+}
+
+}  // namespace
+}  // namespace game

@@ -1,0 +1,261 @@
+#include "city/buildings/CityBuildBase.h"
+#include "city/buildings/CityBuilding.h"
+#include "city/scene/CityCamera.h"
+#include "city/scene/CitySceneManager.h"
+#include "config/items/Items.h"
+#include "engine/canvas/widgets/Button.h"
+#include "engine/render/Camera.h"
+#include "engine/text/Text.h"
+#include "items/ItemManager.h"
+#include "items/blacksmith/BlackSmithManager.h"
+#include "items/blacksmith/BlackSmithWindow.h"
+#include "items/blacksmith/EquipOneKeyWindow.h"
+#include "items/model/ItemBase.h"
+#include "network/GameDocument.h"
+#include "protocol/app/Session.h"
+#include "protocol/city/Buildings.h"
+#include "protocol/items/Crafting.h"
+#include "protocol/items/Items.h"
+#include "tests/city/CityJourney.h"
+#include "ui/framework/UIManager.h"
+#include "ui/helpers/ItemCounts.h"
+#include "ui/items/ItemShowView.h"
+#include "ui/items/ItemsGainWindow.h"
+#include "ui/widgets/ColorUtils.h"
+
+namespace game {
+namespace {
+
+constexpr int32_t kSmithy = 123;
+constexpr int kSwordRecipe = 101, kIronSword = 3101001, kRidingBoots = 3105001, kSwordShards = 1801001;
+constexpr int kTimber = 104, kGold = 10, kCopper = 12;
+
+class BlackSmithWindowJourney : public CityJourney {
+ protected:
+  BlackSmithWindowJourney() {
+    LogIn();
+    EnterCity();
+  }
+  ~BlackSmithWindowJourney() override { UIManager::Instance().FinishAllWindow(); }
+
+  static Ref<CityBuildBase> Smithy() { return CitySceneManager::Instance()->GetCityBuildBase(kSmithy); }
+  static Ref<BlackSmithWindow> Window() { return UIManager::Instance().FindWindow<BlackSmithWindow>(); }
+  static BlackSmithView& View() { return *Window()->View; }
+
+  // Taps the smithy and the first button of its ring, the forge.
+  Ref<BlackSmithWindow> OpenForge() {
+    const Vec3 at = Smithy()->node->Position();
+    CitySceneManager::Instance()->mCityCamera->node->Get<CameraTranslation>()->SetTarget(Vec3(at.x, at.y, 0), true);
+    Frame(2);
+    Tap(Smithy()->node);
+    Advance(1s);
+    Tap("tipMenu/slot0");
+    Frame(3);
+    return Window();
+  }
+
+  void OpenTab(BlackSmithType type) {
+    for (const auto& toggle : Window()->Toggles()) {
+      if (toggle->BlackSmithType == type) Tap(toggle->node);
+    }
+    Frame(2);
+    ASSERT_EQ(Window()->SelectedBlackSmithType(), type);
+  }
+
+  static int Held(int item) { return UIUtils::GetItemNumByConfigId(item); }
+};
+
+TEST_F(BlackSmithWindowJourney, APieceIsForgedCountedDownOverTheSmithySpedUpAndCollected) {
+  const auto window = OpenForge();
+  ASSERT_TRUE(window);
+  // The socket and take-apart tabs wait for their city buttons.
+  List<BlackSmithType> tabs;
+  for (const auto& toggle : window->Toggles()) tabs.push_back(toggle->BlackSmithType);
+  EXPECT_EQ(tabs, (List<BlackSmithType>{BlackSmithType::Make, BlackSmithType::Composite, BlackSmithType::Reciycling}));
+  ASSERT_EQ(window->SelectedBlackSmithType(), BlackSmithType::Make);
+  ASSERT_EQ(window->SelectedEquipIndex(), 0);
+  EXPECT_EQ(window->GetSelectedEquip()->ItemMake->Id, kSwordRecipe);
+  EXPECT_EQ(View().VScrollItems.size(), 1u);
+  EXPECT_EQ(View().VScrollItems[0]->GetItemNumText()->Value(), "0/2");
+
+  // Short of timber: a tip, and nothing goes out.
+  Tap(View().MakeButton->node);
+  Frame(2);
+  EXPECT_TRUE(Shows("You do not have enough materials."));
+  EXPECT_TRUE(server->Received<CS_ItemMake>().empty());
+
+  server->RunCommand("grant 104:5,10:2000");
+  Frame(3);
+  EXPECT_EQ(View().VScrollItems[0]->GetItemNumText()->Value(), "5/2");
+  Advance(3s);
+  Picture("BlackSmithWindow");
+  Tap(View().MakeButton->node);
+  Frame(3);
+  ASSERT_EQ(server->Received<CS_ItemMake>().size(), 1u);
+  EXPECT_EQ(server->Received<CS_ItemMake>()[0]->Index, kSwordRecipe);
+  EXPECT_EQ(server->Received<CS_ItemMake>()[0]->Mode, 0);
+  EXPECT_EQ(Held(kTimber), 3);
+
+  // The queue's push turns the make group into the piece in the making, and the smithy shows that it works.
+  ASSERT_TRUE(View().BlackSmithInMakingItem->node->ActiveInHierarchy());
+  EXPECT_FALSE(View().MakeButton->node->ActiveInHierarchy());
+  EXPECT_EQ(View().BlackSmithInMakingItem->State(), InMakeingState::InTiming);
+  EXPECT_EQ(View().BlackSmithInMakingItem->ItemMakeNameText->Value(), "Iron Sword");
+  EXPECT_TRUE(Smithy()->cityBuilding->GetAllStates().Contains(BuildingState::BdstMake));
+  Advance(10s);
+  Picture("BlackSmithWindowForging");
+
+  Tap(View().BlackSmithInMakingItem->ItemMakeSpeedUpButton->node);
+  Frame(3);
+  Tap("MsgWindow/ConfirmBtn");
+  Frame(3);
+  ASSERT_EQ(server->Received<CS_ItemMakeSpeed>().size(), 1u);
+  // The panel runs two seconds behind the count, and ends once it is past.
+  Advance(3s);
+  EXPECT_EQ(View().BlackSmithInMakingItem->State(), InMakeingState::ClientTimeOver);
+  ASSERT_TRUE(View().BlackSmithInMakingItem->ItemMakeGetButton->node->ActiveInHierarchy());
+  EXPECT_FALSE(View().BlackSmithInMakingItem->ItemMakeSpeedUpButton->node->ActiveInHierarchy());
+  Picture("BlackSmithWindowForged");
+
+  Tap(View().BlackSmithInMakingItem->ItemMakeGetButton->node);
+  Frame(3);
+  EXPECT_EQ(Held(kIronSword), 1);
+  EXPECT_TRUE(View().MakeButton->node->ActiveInHierarchy());
+  EXPECT_FALSE(Smithy()->cityBuilding->GetAllStates().Contains(BuildingState::BdstMake));
+}
+
+TEST_F(BlackSmithWindowJourney, ForgingAtOnceAsksForTheWholeTimesWorthAndNeedsTheGold) {
+  server->RunCommand("grant 104:4");
+  server->RunCommand("set 10 450");
+  Frame(2);
+  ASSERT_TRUE(OpenForge());
+  // 90 s at 5 a second, and a gold worth 1: 450, plus one.
+  EXPECT_EQ(View().MakeNeedGood->Value(), "450/451");
+  Tap(View().MakeByGoldButton->node);
+  Frame(2);
+  EXPECT_TRUE(Shows("You do not have enough gold to forge it at once."));
+
+  // Resources are read when the row is drawn: a player comes back to it.
+  server->RunCommand("set 10 451");
+  Frame(3);
+  OpenTab(BlackSmithType::Composite);
+  OpenTab(BlackSmithType::Make);
+  Tap(View().MakeByGoldButton->node);
+  Frame(2);
+  EXPECT_TRUE(Shows("Spend 451 gold to forge it at once?"));
+  Tap("MsgWindow/ConfirmBtn");
+  Frame(3);
+  ASSERT_EQ(server->Received<CS_ItemMake>().size(), 1u);
+  EXPECT_EQ(server->Received<CS_ItemMake>()[0]->Mode, 1);
+  EXPECT_EQ(Held(kIronSword), 1);
+  EXPECT_EQ(Held(kGold), 0);
+  EXPECT_EQ(Held(kTimber), 2);
+}
+
+TEST_F(BlackSmithWindowJourney, FragmentsComposeOneOrAllForTheirResource) {
+  server->RunCommand("grant 1801001:7");
+  server->RunCommand("set 12 99");
+  Frame(2);
+  ASSERT_TRUE(OpenForge());
+  OpenTab(BlackSmithType::Composite);
+  ASSERT_EQ(Window()->LeftDataList().size(), 1u);
+  EXPECT_EQ(View().ComposeNeedRes->Value(), "50");
+  EXPECT_EQ(View().ComPoseAllNeedRes->Value(), "100");
+  EXPECT_EQ(View().ComposeFragItemShowView->GetItemNumText()->Value(), "7/3");
+  EXPECT_EQ(View().BlackSmithEquipShowTop->EquipName->Value(), "Iron Sword");
+  Advance(3s);
+  Picture("BlackSmithWindowCompose");
+
+  // Two pieces need 100 copper.
+  Tap(View().ComposeAllButton->node);
+  Frame(2);
+  EXPECT_TRUE(Shows("You do not have enough Copper."));
+  EXPECT_TRUE(server->Received<CS_ItemMake>().empty());
+
+  server->RunCommand("set 12 100");
+  Frame(3);
+  OpenTab(BlackSmithType::Make);
+  OpenTab(BlackSmithType::Composite);
+  Tap(View().ComposeAllButton->node);
+  Frame(3);
+  ASSERT_EQ(server->Received<CS_ItemMake>().size(), 1u);
+  EXPECT_EQ(server->Received<CS_ItemMake>()[0]->Index, kSwordShards);
+  EXPECT_EQ(server->Received<CS_ItemMake>()[0]->Mode, 0);
+  EXPECT_EQ(Held(kIronSword), 2);
+  EXPECT_EQ(Held(kSwordShards), 1);
+  // One fragment left: nothing can be composed, and the list keeps the stack.
+  EXPECT_EQ(View().ComposeNeedRes->Value(), "--");
+  EXPECT_EQ(View().ComposeFragItemShowView->GetItemNumText()->GetColor(), ColorUtils::RED);
+}
+
+TEST_F(BlackSmithWindowJourney, APieceIsRecycledForWhatTheServerPreviewsAndTheGainShows) {
+  server->RunCommand("grant 3105001:1,3101001:1");
+  Frame(2);
+  ASSERT_TRUE(OpenForge());
+  OpenTab(BlackSmithType::Reciycling);
+  // A blue piece that was never worked on is kept from recycling.
+  ASSERT_EQ(Window()->LeftDataList().size(), 1u);
+  EXPECT_EQ(Window()->GetSelectedEquip()->ItemDefine->Id, kRidingBoots);
+  Frame(3);
+  ASSERT_EQ(server->Received<CS_GetCutResult>().size(), 1u);
+  ASSERT_EQ(View().VScrollItems.size(), 1u);
+  EXPECT_EQ(View().VScrollItems[0]->GetItemNumText()->Value(), "300");
+  Advance(3s);
+  Picture("BlackSmithWindowRecycle");
+
+  const int copper = Held(kCopper);
+  Tap(View().RecycleButton->node);
+  Frame(3);
+  ASSERT_EQ(server->Received<CS_EquipRecovery>().size(), 1u);
+  ASSERT_TRUE(IsShown("ItemsGainWindow"));
+  EXPECT_TRUE(Shows("300"));
+  EXPECT_EQ(Held(kCopper), copper + 300);
+  EXPECT_EQ(Held(kRidingBoots), 0);
+  UIManager::Instance().FinishWindow<ItemsGainWindow>();
+  Frame(2);
+  EXPECT_TRUE(View().RightEmptyObj->ActiveInHierarchy());
+
+  // The one-key window holds the smithy's refresh until it closes, and then refreshes it once.
+  server->RunCommand("grant 3105001:1");
+  Frame(3);
+  ASSERT_EQ(Window()->LeftDataList().size(), 1u);
+  Tap(View().OneKeyRecycleButton->node);
+  Frame(2);
+  ASSERT_TRUE(IsShown("EquipOneKeyWindow"));
+  EXPECT_TRUE(Window()->refreshBlock);
+  server->RunCommand("grant 3105001:1");
+  Frame(3);
+  EXPECT_EQ(Window()->LeftDataList().size(), 1u);
+  UIManager::Instance().FinishWindow<EquipOneKeyWindow>();
+  Frame(2);
+  EXPECT_FALSE(Window()->refreshBlock);
+  EXPECT_EQ(Window()->LeftDataList().size(), 2u);
+}
+
+TEST_F(BlackSmithWindowJourney, TakingApartIsWorthTheAttributesAndTheMoreTipEscapesNames) {
+  struct Case {
+    List<std::pair<int32_t, float>> props;
+    int32_t amount;
+  };
+  // Worths 1.5 for attributes 1 and 2; 9 has no row.
+  const List<Case> cases = {{{{1, 10.5f}, {2, 3}}, 20}, {{{9, 100}}, 0}, {{}, 0}};
+  for (const Case& c : cases) {
+    auto record = New<SC_ItemAddUpdate>(SC_ItemAddUpdate{.Id = 1, .ModelId = kIronSword, .Count = 1});
+    record->Equip = New<EquipInfo>();
+    for (const auto& [key, value] : c.props)
+      record->Equip->Props.push_back(New<Propertys>(Propertys{.Key = key, .Value = value}));
+    EXPECT_EQ(BlackSmithWindow::TakeApartAmount(NormItem(1, record)), c.amount);
+  }
+  EXPECT_EQ(BlackSmithWindow::TakeApartAmount(NormItem(2, New<SC_ItemAddUpdate>(SC_ItemAddUpdate{.Id = 2}))), 0);
+
+  OrderedMap<int32_t, float> attributes;
+  attributes.Set(1, 10.5f);
+  attributes.Set(2, 3);
+  const std::string xml = BlackSmithEquipListviewItem::AttributesXml(attributes);
+  EXPECT_NE(xml.find("textValue = '10.5'"), std::string::npos);
+  EXPECT_NE(xml.find("textValue = '3'"), std::string::npos);
+  EXPECT_EQ(xml.find("'3.0'"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace game

@@ -1,0 +1,183 @@
+#include "engine/scene/Node.h"
+#include "engine/text/Text.h"
+#include "heroes/model/Hero.h"
+#include "heroes/model/HeroTrainManager.h"
+#include "heroes/window/Hero2Window.h"
+#include "items/ItemManager.h"
+#include "items/equipment/EquipWindow.h"
+#include "items/equipment/Hero2EquipView.h"
+#include "items/model/ItemBase.h"
+#include "protocol/heroes/Heroes.h"
+#include "protocol/items/Equipment.h"
+#include "protocol/items/Items.h"
+#include "tests/city/CityJourney.h"
+#include "ui/framework/UIManager.h"
+#include "ui/helpers/ItemCounts.h"
+#include "ui/widgets/ItemWidgets.h"
+
+namespace game {
+namespace {
+
+constexpr int kAldric = 10027;
+constexpr int kIronSword = 3101001, kIronHelm = 3102001, kTimber = 104;
+constexpr int kAttack = 1;
+
+class EquipWindowJourney : public CityJourney {
+ protected:
+  EquipWindowJourney() {
+    LogIn();
+    EnterCity();
+  }
+  ~EquipWindowJourney() override { UIManager::Instance().FinishAllWindow(); }
+
+  static constexpr std::string_view kPage = "Hero2Window/mainRoot/body/Row/stage/views/slide/equipment/";
+
+  static ItemManager& Items() { return *GameDocument::Instance()->ItemManager; }
+  static Ptr<Hero> Aldric() { return GameDocument::Instance()->HeroTrainManager->GetHeroById(kAldric); }
+  static Ref<EquipWindow> Window() { return UIManager::Instance().FindWindow<EquipWindow>(); }
+
+  static float Attribute(int key) {
+    for (const auto& prop : Aldric()->dynamicData()->Props) {
+      if (prop->Key == key) return prop->Value;
+    }
+    return 0;
+  }
+
+  // Dresses Aldric in the pieces, a weapon and the helm by default, and taps the worn weapon on his equipment page.
+  Ref<EquipWindow> OpenOnSword(const std::string& pieces = "3101001:1,3102001:1") {
+    server->RunCommand("grant " + pieces);
+    Frame(2);
+    Tap("MainCityWindow/Bottom/heroes");
+    Frame(3);
+    Tap("Hero2Window/mainRoot/body/Row/stage/actions/details");
+    Frame(2);
+    Tap("Hero2Window/mainRoot/body/Row/stage/viewTabs/equipment");
+    Frame(2);
+    Tap(std::string(kPage) + "actions/dressAll");
+    Frame(3);
+    const auto view = UIManager::Instance().FindWindow<Hero2Window>()->Hero2EquipView;
+    Tap(view->EquipUiitems.at(0)->node->Find("frame/tap"));
+    Frame(3);
+    return Window();
+  }
+
+  static std::string Shown(const EquipWindow& window) {
+    return std::to_string(window.Shown() ? window.Shown()->ModelID() : 0);
+  }
+};
+
+TEST_F(EquipWindowJourney, AWornPieceIsDescribedAndBrowsedOverTheHerosOthers) {
+  const auto window = OpenOnSword();
+  ASSERT_TRUE(window);
+  EXPECT_EQ(Shown(*window), std::to_string(kIronSword));
+  EXPECT_TRUE(window->infoPanel->node->ActiveInHierarchy());
+  EXPECT_TRUE(window->leftBtnObj->ActiveInHierarchy());
+  EXPECT_TRUE(Shows("Strength"));
+  EXPECT_TRUE(Shows("No enchantment slots."));
+  Picture("EquipWindow");
+
+  // Two pieces: either arrow goes to the other, and on past the end back round.
+  Tap(window->rightBtnObj);
+  Frame(2);
+  EXPECT_EQ(Shown(*window), std::to_string(kIronHelm));
+  Tap(window->rightBtnObj);
+  Frame(2);
+  EXPECT_EQ(Shown(*window), std::to_string(kIronSword));
+  Tap(window->leftBtnObj);
+  Frame(2);
+  EXPECT_EQ(Shown(*window), std::to_string(kIronHelm));
+
+  // Taking the helm off closes the window and leaves it in the bag.
+  Tap(window->infoPanel->btns->Find("takeOff"));
+  Frame(3);
+  EXPECT_FALSE(Window());
+  EXPECT_EQ(Items().GetItemBaseByModelID(kIronHelm)->itemData->HeroId, 0);
+}
+
+TEST_F(EquipWindowJourney, LevellingUpPaysTheRowsCostAndShowsTheNextQualitysLook) {
+  const auto window = OpenOnSword();
+  ASSERT_TRUE(window);
+  Tap("EquipWindow/mainRoot/body/tabs/level");
+  Frame(2);
+  const auto& page = *window->lvPanel;
+  ASSERT_TRUE(page.node->ActiveInHierarchy());
+  EXPECT_EQ(page.curLv->Value(), "Lv.1");
+  EXPECT_EQ(page.nextLv->Value(), "Lv.2");
+  EXPECT_TRUE(Shows("+12"));  // strength 30 to 42
+  // Short of timber: a tip and nothing sent.
+  Tap(page.node->Find("normal/levelUp"));
+  Frame(2);
+  EXPECT_TRUE(Shows("You do not have enough to level this piece up."));
+  EXPECT_TRUE(server->Received<CS_EquipUpLv>().empty());
+
+  server->RunCommand("grant 104:10,12:5000");
+  Frame(3);
+  Tap("EquipWindow/mainRoot/body/tabs/info");
+  Frame(2);
+  Tap("EquipWindow/mainRoot/body/tabs/level");
+  Advance(2s);
+  Picture("EquipWindowLevelUp");
+  const float strength = Attribute(kAttack);
+  Tap(page.node->Find("normal/levelUp"));
+  Frame(3);
+  // What the level added floats up over the header.
+  EXPECT_GT(window->lvPanel->info->equipChangeView->Queued() + window->lvPanel->info->equipChangeView->Flying().size(),
+            0u);
+  Advance(0.4s);
+  Picture("EquipWindowChanges");
+  Advance(2s);
+  ASSERT_EQ(server->Received<CS_EquipUpLv>().size(), 1u);
+  EXPECT_EQ(UIUtils::GetItemNumByConfigId(kTimber), 8);
+  EXPECT_EQ(Attribute(kAttack), strength + 12);
+  // Level 2 steps into the next quality: the button raises it and the next look is the blade's.
+  EXPECT_EQ(window->lvPanel->curLv->Value(), "Lv.2");
+  EXPECT_EQ(window->lvPanel->nextLv->Value(), "Lv.3 (next quality)");
+  EXPECT_TRUE(window->lvPanel->raiseLook->ActiveInHierarchy());
+  Picture("EquipWindowRaiseQuality");
+
+  Tap(page.node->Find("normal/raise"));
+  Advance(2s);
+  EXPECT_TRUE(window->lvPanel->IsMax());
+  EXPECT_TRUE(Shows("This piece has reached its highest level."));
+  EXPECT_EQ(server->Received<CS_EquipUpLv>().size(), 2u);
+}
+
+TEST_F(EquipWindowJourney, StrengtheningAddsAStarAndItsGainsForTheNextRowsCost) {
+  const auto window = OpenOnSword("3001002:1");
+  ASSERT_TRUE(window);
+  Tap("EquipWindow/mainRoot/body/tabs/strength");
+  Frame(2);
+  const auto& page = *window->strengthPanel;
+  ASSERT_TRUE(page.able->ActiveInHierarchy());
+  const auto lit = [](const EquipStars& stars) {
+    int count = 0;
+    for (const auto& star : stars.light->Children()) count += star->ActiveSelf() ? 1 : 0;
+    return count;
+  };
+  EXPECT_EQ(lit(*page.curStar), 0);
+  EXPECT_EQ(lit(*page.nextStar), 1);
+  EXPECT_TRUE(Shows("35"));  // strength 30, and 5 more at the first level
+  Tap(page.stepButton);
+  Frame(2);
+  EXPECT_TRUE(Shows("You do not have enough to strengthen this piece."));
+  EXPECT_TRUE(server->Received<CS_EquipQHLv>().empty());
+
+  server->RunCommand("grant 106:5,12:5000");
+  Frame(3);
+  Tap("EquipWindow/mainRoot/body/tabs/info");
+  Frame(2);
+  Tap("EquipWindow/mainRoot/body/tabs/strength");
+  Advance(2s);
+  Picture("EquipWindowStrengthen");
+  const float strength = Attribute(kAttack);
+  Tap(page.stepButton);
+  Advance(2s);
+  ASSERT_EQ(server->Received<CS_EquipQHLv>().size(), 1u);
+  EXPECT_EQ(Attribute(kAttack), strength + 5);
+  EXPECT_EQ(lit(*window->strengthPanel->curStar), 1);
+  EXPECT_EQ(lit(*window->strengthPanel->nextStar), 2);
+  EXPECT_EQ(Items().GetItemBaseByModelID(3001002)->itemData->Equip->QhLevel, 1);
+}
+
+}  // namespace
+}  // namespace game

@@ -1,0 +1,154 @@
+#include "city/buildings/CityBuildBase.h"
+#include "city/scene/CityCamera.h"
+#include "city/scene/CitySceneManager.h"
+#include "config/shop/Market.h"
+#include "engine/render/Camera.h"
+#include "engine/text/Text.h"
+#include "items/market/ItemMarketWindow.h"
+#include "network/GameDocument.h"
+#include "protocol/shop/Market.h"
+#include "tests/city/CityJourney.h"
+#include "ui/framework/UIManager.h"
+#include "ui/helpers/ItemCounts.h"
+#include "ui/items/ItemShowView.h"
+#include "ui/widgets/ButtonEffect.h"
+#include "ui/widgets/NumInputSlider.h"
+#include "ui/widgets/ToggleList.h"
+
+namespace game {
+namespace {
+
+constexpr int32_t kMarketLand = 109, kSmithyLand = 123;
+constexpr int kBread = 100, kHelm = 3102001, kCopper = 12, kGold = 10;
+
+class ItemMarketJourney : public CityJourney {
+ protected:
+  ItemMarketJourney() {
+    LogIn();
+    EnterCity();
+  }
+  ~ItemMarketJourney() override { UIManager::Instance().FinishAllWindow(); }
+
+  static Ref<ItemMarketWindow> Window() { return UIManager::Instance().FindWindow<ItemMarketWindow>(); }
+
+  // Taps the building on the land and the ring's button.
+  Ref<ItemMarketWindow> OpenFrom(int32_t land, int slot) {
+    const auto building = CitySceneManager::Instance()->GetCityBuildBase(land);
+    if (!building) return nullptr;
+    const Vec3 at = building->node->Position();
+    CitySceneManager::Instance()->mCityCamera->node->Get<CameraTranslation>()->SetTarget(Vec3(at.x, at.y, 0), true);
+    Frame(2);
+    Tap(building->node);
+    Advance(1s);
+    Tap("tipMenu/slot" + std::to_string(slot));
+    Frame(4);
+    return Window();
+  }
+
+  // The realised row that shows the goods item.
+  static Ref<ItemMarketListViewItem> RowOf(int item) {
+    for (const auto& row : Window()->inshowItems) {
+      const auto* entry = row ? row->Entry() : nullptr;
+      if (entry && row->node->ActiveInHierarchy() && entry->GoodsDefine->Id == item) return row;
+    }
+    return nullptr;
+  }
+};
+
+TEST_F(ItemMarketJourney, TheCityMarketSellsAChosenAmountLocksGoodsAndRefreshesForGold) {
+  server->RunCommand("set 12 5000");
+  server->RunCommand("set 10 100");
+  server->RunCommand("buildlv 1001 3");  // the market opens with the third level of the hall
+  Frame(3);
+  const auto window = OpenFrom(kMarketLand, 0);
+  ASSERT_TRUE(window);
+  EXPECT_EQ(window->LeftToggles->ToggleListDatas().size(), 3u);  // the market, the guild's and the arena's
+  EXPECT_EQ(window->SelectedMarketType(), MarketType::MktpGrocery);
+  ASSERT_EQ(window->Entries().size(), 6u);
+  // Goods not open yet come last.
+  EXPECT_EQ(window->Entries().back().GoodsDefine->Id, 111);
+  EXPECT_EQ(window->View->LastRefreshCountTxt->Value(), "Refreshes: 3/3");
+  Advance(1s);
+  Picture("ItemMarketWindow");
+
+  // Ten loaves may be bought: the amount window, three of them.
+  const int bread = UIUtils::GetItemNumByConfigId(kBread);
+  Tap(RowOf(kBread)->BuyButton->node);
+  Frame(2);
+  ASSERT_TRUE(IsShown("ItemMarketChooseNumWindow"));
+  const auto amount = UIManager::Instance().FindWindow<ItemMarketChooseNumWindow>();
+  Tap("ItemMarketChooseNumWindow/mainRoot/body/body/amount/plus");
+  Tap("ItemMarketChooseNumWindow/mainRoot/body/body/amount/plus");
+  Frame(1);
+  EXPECT_EQ(amount->CoinNeedText->Value(), UIUtils::GetItemNumStringByConfigId(kCopper, 5000) + "/" +
+                                               UIUtils::GetItemNumStringByConfigId(kCopper, 600));
+  Picture("ItemMarketChooseNumWindow");
+  Tap("ItemMarketChooseNumWindow/mainRoot/footer/buy");
+  Frame(3);
+  ASSERT_EQ(server->Received<CS_BuyGoods>().size(), 1u);
+  EXPECT_EQ(server->Received<CS_BuyGoods>()[0]->Num, 3);
+  EXPECT_FALSE(IsShown("ItemMarketChooseNumWindow"));
+  EXPECT_EQ(UIUtils::GetItemNumByConfigId(kBread), bread + 3);
+  EXPECT_EQ(UIUtils::GetItemNumByConfigId(kCopper), 4400);
+  EXPECT_EQ(RowOf(kBread)->ItemShowView->GetItemNumText()->Value(), "7");
+
+  // A lock holds the goods through a paid refresh.
+  Tap(RowOf(kBread)->DisLockIcon);
+  Frame(3);
+  ASSERT_EQ(server->Received<CS_LockGoods>().size(), 1u);
+  EXPECT_TRUE(RowOf(kBread)->LockIcon->ActiveSelf());
+  Tap(window->View->RefreshButton->node);
+  Frame(2);
+  EXPECT_TRUE(Shows("Spend 10 Gold on new goods?"));
+  Tap("MsgWindow/ConfirmBtn");
+  Frame(3);
+  ASSERT_EQ(server->Received<CS_RefreshMarket>().size(), 1u);
+  EXPECT_EQ(UIUtils::GetItemNumByConfigId(kGold), 90);
+  EXPECT_EQ(window->View->LastRefreshCountTxt->Value(), "Refreshes: 2/3");
+  EXPECT_EQ(RowOf(kBread)->ItemShowView->GetItemNumText()->Value(), "7");
+
+  // A refused lock leaves the goods tappable again.
+  server->Answer<CS_LockGoods>(SC_LockGoods{.Result = 0});
+  Tap(RowOf(kBread)->LockIcon);
+  Frame(3);
+  EXPECT_TRUE(RowOf(kBread)->LockIcon->ActiveSelf());
+  EXPECT_FALSE(RowOf(kBread)->Entry()->IsWaitingLock);
+
+  // The guild's shop lists its stock.
+  Tap(window->LeftToggles->Items.at(1)->node);
+  Frame(3);
+  EXPECT_EQ(window->SelectedMarketType(), MarketType::MktpFortress);
+  EXPECT_TRUE(window->View->Page2->ActiveSelf());
+  EXPECT_FALSE(window->View->RefreshButton->node->ActiveInHierarchy());
+  Advance(1s);
+  Picture("ItemMarketWindowGuild");
+}
+
+TEST_F(ItemMarketJourney, TheSmithsShopOpensAloneAndItsLastPieceSellsOut) {
+  server->RunCommand("set 12 5000");
+  Frame(2);
+  const auto window = OpenFrom(kSmithyLand, 1);
+  ASSERT_TRUE(window);
+  ASSERT_EQ(window->LeftToggles->ToggleListDatas().size(), 1u);
+  EXPECT_EQ(window->SelectedMarketType(), MarketType::MktpTiejiangpu);
+  const auto helm = RowOf(kHelm);
+  ASSERT_TRUE(helm);
+  EXPECT_EQ(helm->GroupGoodNumText->Value(), "1");
+  Tap(helm->BuyButton->node);
+  Frame(2);
+  Tap("ItemMarketChooseNumWindow/mainRoot/footer/buy");
+  Frame(3);
+  EXPECT_EQ(UIUtils::GetItemNumByConfigId(kHelm), 1);
+  EXPECT_TRUE(RowOf(kHelm)->SealOffObj->ActiveSelf());
+  Advance(3s);  // the gained piece's notice has gone
+  Picture("ItemMarketWindowSmith");
+}
+
+TEST(ItemMarketRow, ADiscountedPriceShowsTheFullPriceRoundedUp) {
+  EXPECT_EQ(ItemMarketListViewItem::PriceBeforeDiscount(100, 8), 125);
+  EXPECT_EQ(ItemMarketListViewItem::PriceBeforeDiscount(99, 8), 124);  // 123.75
+  EXPECT_EQ(ItemMarketListViewItem::PriceBeforeDiscount(90, 9), 100);
+}
+
+}  // namespace
+}  // namespace game
