@@ -15,8 +15,12 @@ class ActorListeners {
   template <class U>
     requires std::derived_from<U, Object> && std::derived_from<U, ISimActor>
   bool Add(U* actor) {
+    return Add(actor, actor->Lifetime());
+  }
+  /// For an actor handed over by message, with the life of the object it belongs to.
+  bool Add(ISimActor* actor, Life life) {
     if (IndexOf(actor) >= 0) return false;
-    actors_.push_back({actor, actor->Lifetime()});
+    actors_.push_back({actor, life});
     return true;
   }
   /// False when it is not listed.
