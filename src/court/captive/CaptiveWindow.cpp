@@ -22,6 +22,7 @@
 #include "ui/framework/UIManager.h"
 #include "ui/helpers/Dialogs.h"
 #include "ui/helpers/Formats.h"
+#include "ui/helpers/Navigation.h"
 #include "ui/helpers/PlayerTexts.h"
 #include "ui/localisation/LanguageManager.h"
 #include "ui/widgets/ModelContainers.h"
@@ -310,8 +311,8 @@ void CaptiveWindow::Order(int32_t method) {
 }
 
 void CaptiveWindow::OnHeroPlayerDetailButton() {
-  if (!_selectedHero) return;
-  // TODO(player): open the lord's player info
+  if (!_selectedHero || !_selectedHero->CaptiveDataEntity || !_selectedHero->CaptiveDataEntity->CaptiveData) return;
+  UIUtils::OpenPlayerInfoWindow(_selectedHero->CaptiveDataEntity->CaptiveData->EnemyId);
 }
 
 void CaptiveWindow::OnWaitForRansomButton() {}

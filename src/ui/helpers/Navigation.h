@@ -55,6 +55,8 @@ void OpenEnergyShopWindow();
 void OpenEquipWindow(Ptr<ItemBase> itemBase, Ptr<Hero> hero);
 /// The shops on `type`, with a tab for each of `types`; without them, for every market the city's market lists.
 void OpenMarket(MarketType type, std::optional<List<int>> types);
+/// Asks for a player's public card and opens the player info window with it; nothing without a reply.
+Task<> OpenPlayerInfoWindow(int64_t playerId);
 void OpenNoticeBoad(std::string_view notice);
 /// The team's formation, bonds and traits in the coloured tip panel; tip 11104 when no part is asked for.
 void OpenTeamBuffWindow(const List<int>& heroes, bool showEffect, bool showJiBan, bool showTeXing);

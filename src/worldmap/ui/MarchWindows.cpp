@@ -14,6 +14,7 @@
 #include "engine/scene/Reflect.h"
 #include "engine/text/Text.h"
 #include "network/GameDocument.h"
+#include "network/ServerConnector.h"
 #include "player/PlayerManager.h"
 #include "protocol/army/Armies.h"
 #include "protocol/player/Player.h"
@@ -49,6 +50,9 @@ RECORD(GatherDetail::UI, FIELDS(typeIcon, resourceIcon, miniIcon, name, position
 COMPONENT(GatherDetail, WindowBase, FIELDS(ui), ACTIONS(OnClick_Recall, OnClick_Close));
 
 namespace {
+
+// The scene type that asks for a player's card, whoever asks.
+constexpr int kPlayerCard = 10;
 
 constexpr TextId kOwned{12134}, kNoGuildName{10559}, kNoGuild{10455}, kUnblock{10546}, kBlock{10547}, kSpeed{10534};
 constexpr std::string_view kNoInfluence = "XXX";
@@ -191,6 +195,16 @@ Task<> WorldMapPlayerInfoWindow::ShieldingMail() {
 }
 
 void WorldMapPlayerInfoWindow::OnClick_Close() { FinishWindow(); }
+
+Task<> UIUtils::OpenPlayerInfoWindow(int64_t playerId) {
+  const auto reply =
+      co_await ServerConnector::SendToGameSvr(CS_CheckPlayerInfo{.SceneType = kPlayerCard, .Id = playerId})
+          .WithAwaiter<SC_CheckPlayerInfo>(true);
+  if (!reply.IsSuccess() || !reply.Result) co_return;
+  if (const auto window = UIManager::Instance().OpenWindowReturnWin<WorldMapPlayerInfoWindow>(kPopUp)) {
+    window->Show(*reply.Result);
+  }
+}
 
 // ---- Gathering
 
