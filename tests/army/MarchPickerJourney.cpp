@@ -18,7 +18,7 @@
 #include "protocol/worldmap/Marches.h"
 #include "protocol/worldmap/View.h"
 #include "sandbox/GameServer.h"
-#include "support/journey/GameClientTest.h"
+#include "support/journey/MapJourney.h"
 #include "ui/framework/UIManager.h"
 #include "ui/helpers/QuickOpen.h"
 #include "worldmap/WorldMapControl.h"
@@ -36,35 +36,10 @@ namespace {
 
 constexpr int kCamp = 12;
 
-class MarchPickerJourney : public test::GameClientTest {
+class MarchPickerJourney : public test::MapJourney {
  protected:
-  ~MarchPickerJourney() override {
-    WorldMapControl::Instance().UnloadWorldMap();
-    WorldMapTool::mapConfine = 0;
-  }
-  static const PlayerData& Own() { return *GameDocument::Instance()->PlayerManager->mPlayerData; }
-
   // The nearest camp of that level to the player's city.
-  static WorldMapIndex NearestCamp(int level = 1) {
-    WorldMapIndex best(-1, -1, false);
-    int distance = 1 << 20;
-    const WorldMapManager& map = *WorldMapStage::Instance()->Manager();
-    const int reach = level == 1 ? 12 : 40;
-    for (int x = Own().X - reach; x <= Own().X + reach; ++x) {
-      for (int y = Own().Y - reach; y <= Own().Y + reach; ++y) {
-        const Ptr<MapItemData> tile = map.Data(x + WorldMapTool::mapConfine, y + WorldMapTool::mapConfine);
-        if (!tile || !tile->dynamicData || tile->dynamicData->SceneType != kCamp || tile->dynamicData->Level != level) {
-          continue;
-        }
-        const int d = std::abs(x - Own().X) + std::abs(y - Own().Y);
-        if (d < distance) {
-          distance = d;
-          best = WorldMapIndex(x, y, false);
-        }
-      }
-    }
-    return best;
-  }
+  static WorldMapIndex NearestCamp(int level = 1) { return Nearest(kCamp, level, -1, level == 1 ? 12 : 40); }
 
   // The own march of this army as the map draws it, or none.
   static Ptr<SC_PushArmyOne> March(int armyId) {
@@ -74,17 +49,6 @@ class MarchPickerJourney : public test::GameClientTest {
   static bool OnTheMap() {
     const Ref<SceneDirector> director = SceneDirector::Current();
     return director && director->IsInWorldMapScene() && !director->IsLoading && !GameplayController::IsInBattle();
-  }
-
-  void TapTile(const WorldMapIndex& tile) {
-    ASSERT_GE(tile.x, 0);
-    WorldMapControl::Instance().GotoTarget(tile.x, tile.y);
-    Frame(3);
-    const Ref<WorldMapItem> view =
-        WorldMapStage::Instance()->ViewAt(tile.x + WorldMapTool::mapConfine, tile.y + WorldMapTool::mapConfine);
-    ASSERT_TRUE(view);
-    Tap(Vec2(WorldMapStage::Instance()->mapCamera->WorldToScreenPoint(view->node->Position())));
-    Frame(3);
   }
 };
 

@@ -20,7 +20,7 @@
 #include "protocol/worldmap/Teams.h"
 #include "protocol/worldmap/View.h"
 #include "sandbox/GameServer.h"
-#include "support/journey/GameClientTest.h"
+#include "support/journey/MapJourney.h"
 #include "ui/framework/UIManager.h"
 #include "ui/lists/UIGridCount.h"
 #include "worldmap/WorldMapControl.h"
@@ -37,14 +37,8 @@ namespace {
 
 constexpr int kBossScene = 19;
 
-class TeamJourney : public test::GameClientTest {
+class TeamJourney : public test::MapJourney {
  protected:
-  ~TeamJourney() override {
-    WorldMapControl::Instance().UnloadWorldMap();
-    WorldMapTool::mapConfine = 0;
-  }
-  static const PlayerData& Own() { return *GameDocument::Instance()->PlayerManager->mPlayerData; }
-
   // The city and its HUD, once the HUD has opened over the loaded city and its notices are closed.
   void IntoTheCity() {
     ASSERT_TRUE(PlayIntoTheCity("Ann"));
@@ -56,34 +50,7 @@ class TeamJourney : public test::GameClientTest {
   }
 
   // The nearest world boss to the player's city that the map shows.
-  static WorldMapIndex NearestBoss() {
-    WorldMapIndex best(-1, -1, false);
-    int distance = 1 << 20;
-    const WorldMapManager& map = *WorldMapStage::Instance()->Manager();
-    for (int x = Own().X - 15; x <= Own().X + 15; ++x) {
-      for (int y = Own().Y - 15; y <= Own().Y + 15; ++y) {
-        const Ptr<MapItemData> tile = map.Data(x + WorldMapTool::mapConfine, y + WorldMapTool::mapConfine);
-        if (!tile || !tile->dynamicData || tile->dynamicData->SceneType != kBossScene) continue;
-        const int d = std::abs(x - Own().X) + std::abs(y - Own().Y);
-        if (d < distance) {
-          distance = d;
-          best = WorldMapIndex(x, y, false);
-        }
-      }
-    }
-    return best;
-  }
-
-  void TapTile(const WorldMapIndex& tile) {
-    ASSERT_GE(tile.x, 0) << "no world boss in view of the city";
-    WorldMapControl::Instance().GotoTarget(tile.x, tile.y);
-    Frame(3);
-    const Ref<WorldMapItem> view =
-        WorldMapStage::Instance()->ViewAt(tile.x + WorldMapTool::mapConfine, tile.y + WorldMapTool::mapConfine);
-    ASSERT_TRUE(view);
-    Tap(Vec2(WorldMapStage::Instance()->mapCamera->WorldToScreenPoint(view->node->Position())));
-    Frame(3);
-  }
+  static WorldMapIndex NearestBoss() { return Nearest(kBossScene, 0, -1, 15); }
 
   void ConfirmPicker() {
     const auto picker = UIManager::Instance().FindWindow<DrillGroundWindow>();

@@ -19,7 +19,7 @@
 #include "protocol/worldmap/Relics.h"
 #include "protocol/worldmap/View.h"
 #include "sandbox/GameServer.h"
-#include "support/journey/GameClientTest.h"
+#include "support/journey/MapJourney.h"
 #include "ui/framework/UIManager.h"
 #include "ui/helpers/Lookups.h"
 #include "ui/lists/EasyGrid.h"
@@ -46,15 +46,8 @@ constexpr int64_t kFirstCarter = 7'100'001;
 // Ruins stand on the map as an NPC of their own kind.
 constexpr int kNpcScene = 14;
 
-class EscortJourney : public test::GameClientTest {
+class EscortJourney : public test::MapJourney {
  protected:
-  ~EscortJourney() override {
-    WorldMapControl::Instance().UnloadWorldMap();
-    WorldMapTool::mapConfine = 0;
-  }
-  static const PlayerData& Own() { return *GameDocument::Instance()->PlayerManager->mPlayerData; }
-  static Ref<Camera> Lens() { return WorldMapStage::Instance()->mapCamera; }
-
   void IntoTheCity() {
     ASSERT_TRUE(PlayIntoTheCity("Ann"));
     RunUntil([&] { return IsShown("UnlockBtnWindow") || !BtnUnlockController::Instance()->IsWorking; }, 10s);
@@ -95,36 +88,6 @@ class EscortJourney : public test::GameClientTest {
     Tap("MainCityWindow/world/button/icon");
     RunUntil([] { return WorldMapStage::Instance() && WorldMapStage::Instance()->ViewCount() > 0; }, 10s);
     Advance(2s);
-  }
-
-  /// The server coordinate of the nearest object of this scene type to the player's city.
-  static WorldMapIndex Nearest(int sceneType) {
-    WorldMapIndex best(-1, -1, false);
-    int distance = 1 << 20;
-    const WorldMapManager& map = *WorldMapStage::Instance()->Manager();
-    for (int x = Own().X - 14; x <= Own().X + 14; ++x) {
-      for (int y = Own().Y - 14; y <= Own().Y + 14; ++y) {
-        const Ptr<MapItemData> tile = map.Data(x + WorldMapTool::mapConfine, y + WorldMapTool::mapConfine);
-        if (!tile || !tile->dynamicData || tile->dynamicData->SceneType != sceneType) continue;
-        const int d = std::abs(x - Own().X) + std::abs(y - Own().Y);
-        if (d < distance) {
-          distance = d;
-          best = WorldMapIndex(x, y, false);
-        }
-      }
-    }
-    return best;
-  }
-
-  void TapTile(const WorldMapIndex& tile) {
-    ASSERT_GE(tile.x, 0);
-    WorldMapControl::Instance().GotoTarget(tile.x, tile.y);
-    Frame(3);
-    const Ref<WorldMapItem> view =
-        WorldMapStage::Instance()->ViewAt(tile.x + WorldMapTool::mapConfine, tile.y + WorldMapTool::mapConfine);
-    ASSERT_TRUE(view);
-    Tap(Vec2(Lens()->WorldToScreenPoint(view->node->Position())));
-    Frame(3);
   }
 
   /// Confirms the first army in the picker, which stands ready in a new role.

@@ -14,7 +14,7 @@
 #include "protocol/worldmap/Scouting.h"
 #include "protocol/worldmap/View.h"
 #include "sandbox/GameServer.h"
-#include "support/journey/GameClientTest.h"
+#include "support/journey/MapJourney.h"
 #include "ui/framework/UIManager.h"
 #include "worldmap/WorldMapControl.h"
 #include "worldmap/coords/WorldMapIndex.h"
@@ -30,48 +30,8 @@
 namespace game {
 namespace {
 
-class MapMenuJourney : public test::GameClientTest {
+class MapMenuJourney : public test::MapJourney {
  protected:
-  ~MapMenuJourney() override {
-    WorldMapControl::Instance().UnloadWorldMap();
-    WorldMapTool::mapConfine = 0;
-  }
-  static const PlayerData& Own() { return *GameDocument::Instance()->PlayerManager->mPlayerData; }
-  static Ref<Camera> Lens() { return WorldMapStage::Instance()->mapCamera; }
-
-  /// The server coordinate of the nearest object of this kind to the player's city, other than the city itself.
-  static WorldMapIndex Nearest(int sceneType, int level = 0, int shield = -1) {
-    WorldMapIndex best(-1, -1, false);
-    int distance = 1 << 20;
-    const WorldMapManager& map = *WorldMapStage::Instance()->Manager();
-    for (int x = Own().X - 12; x <= Own().X + 12; ++x) {
-      for (int y = Own().Y - 12; y <= Own().Y + 12; ++y) {
-        const Ptr<MapItemData> tile = map.Data(x + WorldMapTool::mapConfine, y + WorldMapTool::mapConfine);
-        if (!tile || !tile->dynamicData || tile->dynamicData->SceneType != sceneType) continue;
-        const SC_ViewMoveOne& record = *tile->dynamicData;
-        if (record.Id == Own().Id || (level != 0 && record.Level != level)) continue;
-        if (shield >= 0 && (record.ProState == 1) != (shield == 1)) continue;
-        const int d = std::abs(x - Own().X) + std::abs(y - Own().Y);
-        if (d < distance) {
-          distance = d;
-          best = WorldMapIndex(x, y, false);
-        }
-      }
-    }
-    return best;
-  }
-
-  /// Brings the tile to the middle of the view and taps what stands there.
-  void TapTile(const WorldMapIndex& tile) {
-    ASSERT_GE(tile.x, 0);
-    WorldMapControl::Instance().GotoTarget(tile.x, tile.y);
-    Frame(3);
-    const Ref<WorldMapItem> view =
-        WorldMapStage::Instance()->ViewAt(tile.x + WorldMapTool::mapConfine, tile.y + WorldMapTool::mapConfine);
-    ASSERT_TRUE(view);
-    Tap(Vec2(Lens()->WorldToScreenPoint(view->node->Position())));
-    Frame(3);
-  }
   static Ptr<SC_ViewMoveOne> RecordAt(const WorldMapIndex& tile) {
     return WorldMapStage::Instance()
         ->Manager()

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "support/journey/GameClientTest.h"
+#include "worldmap/coords/WorldMapIndex.h"
+
+namespace engine {
+class Camera;
+}
+namespace proto {
+struct PlayerData;
+}
+
+namespace test {
+
+/// A journey on the world map: it finds the map's objects around the player's city and taps them, and lets the map
+/// go when it ends.
+class MapJourney : public GameClientTest {
+ protected:
+  ~MapJourney() override;
+
+  static const proto::PlayerData& Own();
+  static engine::Ref<engine::Camera> Lens();
+  /// The server coordinate of the nearest object of this scene type to the player's city, other than the city
+  /// itself, within `reach` tiles; (-1, -1) when there is none. A level above 0 and a shield state 0 or 1 narrow it.
+  static game::WorldMapIndex Nearest(int sceneType, int level = 0, int shield = -1, int reach = 14);
+  /// Brings the tile to the middle of the view and taps what stands there.
+  void TapTile(const game::WorldMapIndex& tile);
+};
+
+}  // namespace test
