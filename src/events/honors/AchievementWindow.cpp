@@ -148,10 +148,8 @@ void AchievementListView::UpdateData() {
 
 void AchievementListView::Bind(bool keepPosition) {
   const float at = list->Inited() ? list->RootPosY() : 0;
-  List<int> indices;
-  for (int i = 0; i < datas.Count(); ++i) indices.push_back(i);
-  list->UpdateList<int, BaseListViewItem>(
-      indices, {this, [this](const int& index, Ref<BaseListViewItem> item) { SetItemData(item, index); }});
+  list->BindRows(datas.Count(),
+                 {this, [this](const int& index, Ref<BaseListViewItem> item) { SetItemData(item, index); }});
   list->SetRootPosY(keepPosition ? std::clamp(at, list->MinRootPosY, list->MaxRootPosY) : list->MinRootPosY);
   list->RefreshAllItems();
 }

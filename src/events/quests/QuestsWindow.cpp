@@ -138,10 +138,8 @@ Task<> ClaimQuest(Ptr<QuestsData> quest, Ptr<DropGroupData> group) {
 void QuestsMainListView::SetData(QuestsType type) {
   currentType = type;
   lists = Quests().AnalysisQuests(type);
-  List<int> indices;
-  for (int i = 0; i < lists.Count(); ++i) indices.push_back(i);
-  list->UpdateList<int, BaseListViewItem>(
-      indices, {this, [this](const int& index, Ref<BaseListViewItem> row) { SetItemData(row, index); }});
+  list->BindRows(lists.Count(),
+                 {this, [this](const int& index, Ref<BaseListViewItem> row) { SetItemData(row, index); }});
   if (noObj) noObj->SetActive(lists.empty());
 }
 

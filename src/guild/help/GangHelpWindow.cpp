@@ -68,13 +68,11 @@ Task<> GangHelpListItemOther::OnBtnClick() {
 
 void GangHelpListViewOther::ShowData(List<Ptr<GangHelpBeInfo>> infos) {
   helpInfos = std::move(infos);
-  List<int> indices;
-  for (int i = 0; i < helpInfos.Count(); ++i) indices.push_back(i);
-  list->UpdateList<int, BaseListViewItem>(indices, {this, [this](const int& index, Ref<BaseListViewItem> item) {
-                                                      if (const auto row = item.As<GangHelpListItemOther>()) {
-                                                        row->ShowData(helpInfos[index], index);
-                                                      }
-                                                    }});
+  list->BindRows(helpInfos.Count(), {this, [this](const int& index, Ref<BaseListViewItem> item) {
+                                       if (const auto row = item.As<GangHelpListItemOther>()) {
+                                         row->ShowData(helpInfos[index], index);
+                                       }
+                                     }});
   list->RefreshAllItems();
 }
 

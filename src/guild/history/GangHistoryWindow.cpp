@@ -66,10 +66,8 @@ void GangHistoryListItem::InitData() {
 
 void GangHistoryListView::ShowData(List<Ptr<GangHistory>> entries) {
   datas = std::move(entries);
-  List<int> indices;
-  for (int i = 0; i < datas.Count(); ++i) indices.push_back(i);
-  list->UpdateList<int, BaseListViewItem>(
-      indices, {this, [this](const int& index, Ref<BaseListViewItem> row) { SetItemData(row, index); }});
+  list->BindRows(datas.Count(),
+                 {this, [this](const int& index, Ref<BaseListViewItem> row) { SetItemData(row, index); }});
   list->SetRootPosY(list->MinRootPosY);
   list->RefreshAllItems();
 }

@@ -120,10 +120,8 @@ Task<> GangJoinItem::CancleBtn() {
 
 void GangJoinListView::ShowData(List<Ptr<GangBaseSideInfo>> datas) {
   gangSideDatas = std::move(datas);
-  List<int> indices;
-  for (int i = 0; i < gangSideDatas.Count(); ++i) indices.push_back(i);
-  list->UpdateList<int, BaseListViewItem>(
-      indices, {this, [this](const int& index, Ref<BaseListViewItem> item) { SetItemData(item, index); }});
+  list->BindRows(gangSideDatas.Count(),
+                 {this, [this](const int& index, Ref<BaseListViewItem> item) { SetItemData(item, index); }});
   list->RefreshAllItems();
 }
 

@@ -91,10 +91,8 @@ void GangApplyListItem::RefuseBtn() {
 
 void GangApplyListView::ShowData(List<Ptr<GangApplyList>> applications) {
   datas = std::move(applications);
-  List<int> indices;
-  for (int i = 0; i < datas.Count(); ++i) indices.push_back(i);
-  list->UpdateList<int, BaseListViewItem>(
-      indices, {this, [this](const int& index, Ref<BaseListViewItem> item) { SetItemData(item, index); }});
+  list->BindRows(datas.Count(),
+                 {this, [this](const int& index, Ref<BaseListViewItem> item) { SetItemData(item, index); }});
   list->RefreshAllItems();
 }
 

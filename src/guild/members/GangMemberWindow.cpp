@@ -156,10 +156,8 @@ void GangMemberListItem::OnClickBtn() {
 
 void GangMemberListView::ShowData(List<Ptr<GangUnitMsg>> datas) {
   gangDatas = std::move(datas);
-  List<int> indices;
-  for (int i = 0; i < gangDatas.Count(); ++i) indices.push_back(i);
-  list->UpdateList<int, BaseListViewItem>(
-      indices, {this, [this](const int& index, Ref<BaseListViewItem> item) { SetItemData(item, index); }});
+  list->BindRows(gangDatas.Count(),
+                 {this, [this](const int& index, Ref<BaseListViewItem> item) { SetItemData(item, index); }});
   list->SetRootPosY(list->MinRootPosY);
   list->RefreshAllItems();
 }

@@ -196,13 +196,11 @@ Task<> GangScienceListItem::AskResearch() {
 
 void GangScienceListView::ShowData(List<Maybe<const GangScienceDefine>> rows) {
   datas = std::move(rows);
-  List<int> indices;
-  for (int i = 0; i < datas.Count(); ++i) indices.push_back(i);
-  list->UpdateList<int, BaseListViewItem>(indices, {this, [this](const int& index, Ref<BaseListViewItem> item) {
-                                                      if (const auto row = item.As<GangScienceListItem>()) {
-                                                        row->ShowData(datas[index], index);
-                                                      }
-                                                    }});
+  list->BindRows(datas.Count(), {this, [this](const int& index, Ref<BaseListViewItem> item) {
+                                   if (const auto row = item.As<GangScienceListItem>()) {
+                                     row->ShowData(datas[index], index);
+                                   }
+                                 }});
   list->RefreshAllItems();
 }
 

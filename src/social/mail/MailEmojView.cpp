@@ -91,10 +91,7 @@ void MailSendEmojList::SetDataType(MailEmojType type, Callback<void(std::string)
 void MailSendEmojList::SetData(int count, bool reposition, const Ref<ListView>& list) {
   heroList->node->SetActive(list == heroList);
   itemList->node->SetActive(list == itemList);
-  List<int> indices;
-  for (int i = 0; i < count; ++i) indices.push_back(i);
-  list->UpdateList<int, BaseListViewItem>(
-      indices, {this, [this](const int& index, Ref<BaseListViewItem> row) { SetItemData(row, index); }});
+  list->BindRows(count, {this, [this](const int& index, Ref<BaseListViewItem> row) { SetItemData(row, index); }});
   if (reposition) {
     list->SetRootPosY(0);
     list->RefreshAllItems();

@@ -85,10 +85,8 @@ void MailMainListView::SetDataType(int32_t type, List<Ptr<MailInfo>> mails, bool
   }
   currentMail = mailDatas.empty() ? nullptr : mailDatas.front();
   items.clear();
-  List<int> indices;
-  for (int i = 0; i < mailDatas.Count(); ++i) indices.push_back(i);
-  list->UpdateList<int, BaseListViewItem>(
-      indices, {this, [this](const int& index, Ref<BaseListViewItem> row) { SetItemData(row, index); }});
+  list->BindRows(mailDatas.Count(),
+                 {this, [this](const int& index, Ref<BaseListViewItem> row) { SetItemData(row, index); }});
   if (rePositon) {
     list->SetRootPosY(0);
     list->RefreshAllItems();

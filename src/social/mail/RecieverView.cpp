@@ -53,10 +53,8 @@ void MailRecieverListView::SetReciever(MailRecieverType type, bool reposition) {
   players.clear();
   currentType = type;
   players = EntriesOf(type);
-  List<int> indices;
-  for (int i = 0; i < players.Count(); ++i) indices.push_back(i);
-  list->UpdateList<int, BaseListViewItem>(
-      indices, {this, [this](const int& index, Ref<BaseListViewItem> row) { SetItemData(row, index); }});
+  list->BindRows(players.Count(),
+                 {this, [this](const int& index, Ref<BaseListViewItem> row) { SetItemData(row, index); }});
   if (reposition) {
     list->SetRootPosY(0);
     list->RefreshAllItems();

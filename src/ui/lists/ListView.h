@@ -87,6 +87,12 @@ class ListView : public Component {
   void UpdateList(List<T> list, Callback<void(const T&, Ref<TItemView>)> onItemUpdated) {
     UpdateList(New<List<T>>(std::move(list)), std::move(onItemUpdated));
   }
+  /// Binds rows 0 to `count` - 1 by their index; `fill` draws each row after it is bound.
+  void BindRows(int count, Callback<void(const int&, Ref<BaseListViewItem>)> fill) {
+    List<int> indices;
+    for (int i = 0; i < count; ++i) indices.push_back(i);
+    UpdateList<int, BaseListViewItem>(std::move(indices), std::move(fill));
+  }
   /// Rebinds the rows that show, for entries changed in place.
   void UpdateList();
 
