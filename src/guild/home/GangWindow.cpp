@@ -31,9 +31,11 @@
 #include "protocol/guild/Membership.h"
 #include "protocol/guild/Records.h"
 #include "protocol/player/Player.h"
+#include "protocol/shop/Market.h"
 #include "ui/framework/UIManager.h"
 #include "ui/helpers/Dialogs.h"
 #include "ui/helpers/Formats.h"
+#include "ui/helpers/Navigation.h"
 #include "ui/helpers/PlayerTexts.h"
 #include "ui/localisation/LanguageManager.h"
 #include "ui/widgets/ButtonEffect.h"
@@ -201,9 +203,7 @@ Task<> GangMainView::ScienceBtn() {
   if (const auto window = UIManager::Instance().OpenWindowReturnWin<GangScienceWindow>(kFullScreen)) window->ShowData();
 }
 
-void GangMainView::ShopBtn() {
-  // TODO(shop): UIUtils.OpenMarket(MktpFortress, no market list)
-}
+void GangMainView::ShopBtn() { UIUtils::OpenMarket(MarketType::MktpFortress, std::nullopt); }
 
 Task<> GangMainView::TopBtn() {
   if (!co_await Gang().GetHelpInfo()) co_return;

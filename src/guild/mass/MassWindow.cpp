@@ -9,12 +9,14 @@
 #include "network/GameDocument.h"
 #include "player/PlayerManager.h"
 #include "protocol/player/Player.h"
+#include "protocol/worldmap/CityContest.h"
 #include "protocol/worldmap/Rallies.h"
 #include "ui/helpers/ChatLinks.h"
 #include "ui/helpers/Dialogs.h"
 #include "ui/localisation/LanguageManager.h"
 #include "ui/widgets/ItemWidgets.h"
 #include "ui/widgets/ToggleGroups.h"
+#include "worldmap/contest/CityBetManager.h"
 
 namespace game {
 
@@ -68,8 +70,13 @@ void MassWindow::ShowMonster(const std::string& gangName) {
 Task<> MassWindow::ShowCity(std::string gangName) {
   const Maybe<const MapCityDefine> row = ToMapCityDefine(defineId);
   if (!row) co_return;
-  // TODO(campaign): the power of CityBetManager.CityInfo(defineId)'s reply; "0" stands for a city without an answer
-  const std::string power = "0";
+  // The city's defending power as the server tells it; "0" for a city without an answer.
+  const Ref<MassWindow> self = this;
+  const auto document = GameDocument::Instance();
+  const Ptr<SC_SeeCity> seen =
+      document && document->CityBetManager ? co_await document->CityBetManager->CityInfo(defineId) : nullptr;
+  if (!self) co_return;
+  const std::string power = seen ? std::to_string(seen->Power) : "0";
   headItem->SetData(row->Icon, ToLanguage(row->NameId), gangName, power, true);
 }
 

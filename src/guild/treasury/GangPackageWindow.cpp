@@ -35,6 +35,8 @@
 #include "ui/widgets/ToggleGroups.h"
 #include "ui/widgets/UISelectGroup.h"
 #include "worldmap/WorldMapControl.h"
+#include "worldmap/contest/CityBetManager.h"
+#include "worldmap/contest/CityInfoWindow.h"
 
 namespace game {
 
@@ -102,7 +104,7 @@ void GangCityListItem::SetReward() {
 }
 
 void GangCityListItem::ShowInfo() {
-  // TODO(campaign): UIUtils.ShowCityInfo(cityid) opens the map city's information
+  if (cityData) UIUtils::ShowCityInfo(cityData->Cityid);
 }
 
 void GangCityListItem::GoWorld() {
@@ -121,10 +123,16 @@ void GangCityListItem::GetAward() {
 }
 
 Task<> GangCityListItem::AwardQuest(List<std::pair<int, int>> items) {
-  (void)items;
-  // TODO(campaign): await CityBetManager.GetCityAward(cityid, 2); with a reply, the gained resources' tips, then
-  // GangManager.GetGangHouse and the open treasury's UpdateData
-  co_return;
+  const auto document = GameDocument::Instance();
+  if (!cityData || !document || !document->CityBetManager) co_return;
+  const Ref<GangCityListItem> self = this;
+  const int32_t city = cityData->Cityid;
+  if (!co_await document->CityBetManager->GetCityAward(city, 2)) co_return;
+  List<IntPair> gained;
+  for (const auto& [id, count] : items) gained.push_back(IntPair{id, count});
+  UIUtils::SimpleItemTipsResList(gained);
+  if (!self || !co_await Gang().GetGangHouse()) co_return;
+  if (const auto treasury = UIManager::Instance().FindWindow<GangPackageWindow>()) treasury->UpdateData();
 }
 
 void GangCityListView::ShowData(const List<Ptr<GangHouseCity>>& citys) {
