@@ -532,4 +532,6 @@ Task<Ptr<SC_GangCastleArmys>> GangManager::GetCastleArmy() {
   co_return co_await Request<SC_GangCastleArmys>(CS_GangCastleArmys{});
 }
 
+GangManager& Guild() { return *GameDocument::Instance()->GangManager; }
+
 }  // namespace game

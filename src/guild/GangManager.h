@@ -169,4 +169,7 @@ class GangManager : public BaseManager {
   bool IsOwnGang(const SC_GangCastlePanel& panel) const;
 };
 
+/// The guild manager of the document in play, for the guild's windows.
+GangManager& Guild();
+
 }  // namespace game

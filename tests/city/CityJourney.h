@@ -6,6 +6,7 @@
 #include "city/hud/BtnUnlockController.h"
 #include "city/hud/MainCityWindow.h"
 #include "engine/scene/Scene.h"
+#include "heroes/window/Hero2Window.h"
 #include "network/GameDocument.h"
 #include "network/ServerConnector.h"
 #include "network/connection/GameNetworkSetting.h"
@@ -70,6 +71,20 @@ class CityJourney : public test::ClientTest {
       Frame(3);
     }
     Frame(2);
+  }
+
+  /// From the HUD's heroes button to the first hero's details, on the page of that tab ("equipment", "stars",
+  /// "treasure" ...); none when the hero window does not open.
+  Ref<Hero2Window> OpenHeroPage(std::string_view tab) {
+    Tap("MainCityWindow/Bottom/heroes");
+    Frame(3);
+    const auto window = UIManager::Instance().FindWindow<Hero2Window>();
+    if (!window) return nullptr;
+    Tap("Hero2Window/mainRoot/body/Row/stage/actions/details");
+    Frame(2);
+    Tap(fmt::format("Hero2Window/mainRoot/body/Row/stage/viewTabs/{}", tab));
+    Frame(2);
+    return window;
   }
 
   void Step(float seconds) override {

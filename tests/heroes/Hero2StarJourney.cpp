@@ -27,15 +27,8 @@ class Hero2StarJourney : public CityJourney {
 
   // The first hero's star page, in the details.
   Ref<Hero2StarView> OpenStars() {
-    Tap("MainCityWindow/Bottom/heroes");
-    Frame(3);
-    const auto window = UIManager::Instance().FindWindow<Hero2Window>();
-    if (!window) return nullptr;
-    Tap("Hero2Window/mainRoot/body/Row/stage/actions/details");
-    Frame(2);
-    Tap("Hero2Window/mainRoot/body/Row/stage/viewTabs/stars");
-    Frame(2);
-    return window->Hero2StarView;
+    const auto window = OpenHeroPage("stars");
+    return window ? window->Hero2StarView : nullptr;
   }
 };
 

@@ -45,15 +45,8 @@ class TreasureJourney : public CityJourney {
 
   // The weapon page of the strongest hero, Aldric, in the details.
   Ref<Hero2treasureView> OpenTreasure() {
-    Tap("MainCityWindow/Bottom/heroes");
-    Frame(3);
-    const auto window = UIManager::Instance().FindWindow<Hero2Window>();
-    if (!window) return nullptr;
-    Tap("Hero2Window/mainRoot/body/Row/stage/actions/details");
-    Frame(2);
-    Tap("Hero2Window/mainRoot/body/Row/stage/viewTabs/treasure");
-    Frame(2);
-    return window->Hero2treasureView;
+    const auto window = OpenHeroPage("treasure");
+    return window ? window->Hero2treasureView : nullptr;
   }
 
   static Ptr<ItemBase> Worn(int heroId) { return Hero2treasureView::GetTreasureOnHero(heroId); }

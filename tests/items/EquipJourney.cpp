@@ -34,15 +34,8 @@ class EquipJourney : public CityJourney {
 
   // The equipment page of the strongest hero, Aldric, in the details.
   Ref<Hero2EquipView> OpenEquipment() {
-    Tap("MainCityWindow/Bottom/heroes");
-    Frame(3);
-    const auto window = UIManager::Instance().FindWindow<Hero2Window>();
-    if (!window) return nullptr;
-    Tap("Hero2Window/mainRoot/body/Row/stage/actions/details");
-    Frame(2);
-    Tap("Hero2Window/mainRoot/body/Row/stage/viewTabs/equipment");
-    Frame(2);
-    return window->Hero2EquipView;
+    const auto window = OpenHeroPage("equipment");
+    return window ? window->Hero2EquipView : nullptr;
   }
 
   static ItemManager& Items() { return *GameDocument::Instance()->ItemManager; }

@@ -64,16 +64,15 @@ constexpr int kGuildFund = 21;
 // The picker shows this as its own "March" label.
 constexpr std::string_view kMarchLabel = "出 征";
 
-GangManager& Gang() { return *GameDocument::Instance()->GangManager; }
 int64_t Now() { return ServerConnector::GameSvrTime().ClientTimeMillisecond(); }
 int64_t OwnGangId() {
   const auto player = GameDocument::Instance()->PlayerManager->mPlayerData;
   return player ? player->GangId : 0;
 }
-Maybe<const GangDutyDefine> OwnDuty() { return ToGangDutyDefine(Gang().GetGangDuty()); }
+Maybe<const GangDutyDefine> OwnDuty() { return ToGangDutyDefine(Guild().GetGangDuty()); }
 /// The duty's right, asked of the guild record the server last sent.
 bool DutyAllows(int32_t GangDutyDefine::* right) {
-  const auto& active = Gang().activeInfo;
+  const auto& active = Guild().activeInfo;
   if (!active || active->Duty < 1) return false;
   const Maybe<const GangDutyDefine> duty = ToGangDutyDefine(active->Duty);
   return duty && (*duty).*right >= 1;
@@ -90,7 +89,7 @@ void FlagBar::Set(int64_t value, int64_t max) const {
 // ---- The fortress
 
 Task<> GangFlagWindow::Open() {
-  const Ptr<SC_GangCastlePanel> panel = co_await Gang().GetGangFlagPanel(0);
+  const Ptr<SC_GangCastlePanel> panel = co_await Guild().GetGangFlagPanel(0);
   if (!panel) co_return;
   if (const auto window = UIManager::Instance().OpenWindowReturnWin<GangFlagWindow>(UIUtils::kMaskHideTop)) {
     window->ShowData(panel);
@@ -99,14 +98,14 @@ Task<> GangFlagWindow::Open() {
 
 void GangFlagWindow::DoEnable() {
   WindowBase::DoEnable();
-  Gang().OnGangFlagPanelChange.Add(this, &GangFlagWindow::ShowData);
-  Gang().OnBeKick.Add(this, &GangFlagWindow::OnBeKicked);
+  Guild().OnGangFlagPanelChange.Add(this, &GangFlagWindow::ShowData);
+  Guild().OnBeKick.Add(this, &GangFlagWindow::OnBeKicked);
 }
 
 void GangFlagWindow::DoDisable() {
   WindowBase::DoDisable();
-  Gang().OnGangFlagPanelChange.Remove(this, &GangFlagWindow::ShowData);
-  Gang().OnBeKick.Remove(this, &GangFlagWindow::OnBeKicked);
+  Guild().OnGangFlagPanelChange.Remove(this, &GangFlagWindow::ShowData);
+  Guild().OnBeKick.Remove(this, &GangFlagWindow::OnBeKicked);
 }
 
 // Every panel that arrives passes here: only the guild shown, or the own guild's before any is shown, is drawn.
@@ -228,7 +227,7 @@ void GangFlagWindow::SetExpTime(int64_t endTime) {
   if (end) return;
   UIUtils::SetCountDownTimeWithEnd(expCdLbl, endTime, {this, [this] {
                                                          SetExpState(true);
-                                                         Gang().GetGangFlagPanel(0);
+                                                         Guild().GetGangFlagPanel(0);
                                                        }});
 }
 
@@ -297,8 +296,8 @@ void GangFlagWindow::OpenShield() {
 }
 
 // The answer is not shown: the server's panel push redraws the window.
-Task<> GangFlagWindow::AddExpQuest() { co_await Gang().AddFlagExp(); }
-Task<> GangFlagWindow::OpenShieldQuest() { co_await Gang().OpenShield(); }
+Task<> GangFlagWindow::AddExpQuest() { co_await Guild().AddFlagExp(); }
+Task<> GangFlagWindow::OpenShieldQuest() { co_await Guild().OpenShield(); }
 
 void GangFlagWindow::ToWorld() {
   WorldMapControl::Instance().EnterWorldMap(flagData->Base->PosX, flagData->Base->PosY, true);
@@ -363,14 +362,14 @@ void GangFlagTeamItem::ShowDetail() {
 
 void GangFlagTeamWindow::DoEnable() {
   WindowBase::DoEnable();
-  Gang().OnGangCastleArmyChange.Add(this, &GangFlagTeamWindow::InitData);
-  Gang().OnBeKick.Add(this, &GangFlagTeamWindow::OnBeKicked);
+  Guild().OnGangCastleArmyChange.Add(this, &GangFlagTeamWindow::InitData);
+  Guild().OnBeKick.Add(this, &GangFlagTeamWindow::OnBeKicked);
 }
 
 void GangFlagTeamWindow::DoDisable() {
   WindowBase::DoDisable();
-  Gang().OnGangCastleArmyChange.Remove(this, &GangFlagTeamWindow::InitData);
-  Gang().OnBeKick.Remove(this, &GangFlagTeamWindow::OnBeKicked);
+  Guild().OnGangCastleArmyChange.Remove(this, &GangFlagTeamWindow::InitData);
+  Guild().OnBeKick.Remove(this, &GangFlagTeamWindow::OnBeKicked);
 }
 
 void GangFlagTeamWindow::ShowData(const Ptr<SC_GangCastleArmys>& data, Callback<void(int)> onClick) {

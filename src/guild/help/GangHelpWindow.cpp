@@ -29,8 +29,6 @@ namespace {
 constexpr TextId kRequestText{11403};
 constexpr int32_t kHelpAll = 2, kHelpOne = 3;
 
-GangManager& Gang() { return *GameDocument::Instance()->GangManager; }
-
 }  // namespace
 
 float GangHelpWindow::Fill(int32_t current, int32_t max) {
@@ -61,7 +59,7 @@ void GangHelpListItemOther::ShowData(Ptr<GangHelpBeInfo> info, int index) {
 }
 
 Task<> GangHelpListItemOther::OnBtnClick() {
-  if (helpInfo) co_await Gang().GangHelp(kHelpOne, helpInfo->PlayerId, helpInfo->Type, helpInfo->Id);
+  if (helpInfo) co_await Guild().GangHelp(kHelpOne, helpInfo->PlayerId, helpInfo->Type, helpInfo->Id);
 }
 
 // ---- A list
@@ -82,8 +80,8 @@ void GangHelpWindow::DoEnable() {
   WindowBase::DoEnable();
   closeBtn->onClick.Add(this, &GangHelpWindow::CloseBtn);
   oneKeyBtn->onClick.Add(this, [this] { OneKeyBtn(); });
-  Gang().OnGangHelpInfoChange.Add(this, &GangHelpWindow::UpdateData);
-  Gang().OnGangHelpInfoDirtyChange.Add(this, [this] { OnDirty(); });
+  Guild().OnGangHelpInfoChange.Add(this, &GangHelpWindow::UpdateData);
+  Guild().OnGangHelpInfoDirtyChange.Add(this, [this] { OnDirty(); });
 }
 
 void GangHelpWindow::DoDisable() {
@@ -98,7 +96,7 @@ void GangHelpWindow::DoDisable() {
 }
 
 void GangHelpWindow::ShowData() {
-  helpInfo = Gang().helpInfo;
+  helpInfo = Guild().helpInfo;
   const SC_GangHelpInfo empty;
   const SC_GangHelpInfo& info = helpInfo ? *helpInfo : empty;
   slider->SetFillAmount(Fill(info.CurrHonor, info.MaxHonor));
@@ -112,9 +110,9 @@ void GangHelpWindow::ShowData() {
 void GangHelpWindow::UpdateData() { ShowData(); }
 
 // The reply comes through the manager's handler, whose change event draws the window.
-Task<> GangHelpWindow::OnDirty() { co_await Gang().GetHelpInfo(); }
+Task<> GangHelpWindow::OnDirty() { co_await Guild().GetHelpInfo(); }
 
-Task<> GangHelpWindow::OneKeyBtn() { co_await Gang().GangHelp(kHelpAll, 0, 0, 0); }
+Task<> GangHelpWindow::OneKeyBtn() { co_await Guild().GangHelp(kHelpAll, 0, 0, 0); }
 
 void GangHelpWindow::CloseBtn() { FinishWindow(); }
 
@@ -126,14 +124,14 @@ void GangHelpWindow::DynamicCall(const List<std::string>& param) {
 Task<> GangHelpWindow::Load() {
   const Ptr<PlayerData> player = OwnPlayerData();
   if (!player || player->GangId < 1) {
-    const bool loaded = co_await Gang().GetGangLists(0);
+    const bool loaded = co_await Guild().GetGangLists(0);
     if (!node) co_return;
     FinishWindow();
     if (!loaded) co_return;
     if (const auto join = UIManager::Instance().OpenWindowReturnWin<GangJoinWindow>(kFullScreen)) join->ShowJoin();
     co_return;
   }
-  const bool loaded = co_await Gang().GetHelpInfo();
+  const bool loaded = co_await Guild().GetHelpInfo();
   if (!node) co_return;  // closed meanwhile
   if (loaded) {
     ShowData();

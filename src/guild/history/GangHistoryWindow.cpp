@@ -23,12 +23,6 @@ COMPONENT(GangHistoryListItem, BaseListViewItem, FIELDS(time, content));
 COMPONENT(GangHistoryListView, GuildListView);
 COMPONENT(GangHistoryWindow, WindowBase, FIELDS(closeBtn, toggleGroup, view));
 
-namespace {
-
-GangManager& Gang() { return *GameDocument::Instance()->GangManager; }
-
-}  // namespace
-
 // ---- A line
 
 std::string GangHistoryListItem::Describe(const GangHistory& entry) {
@@ -83,7 +77,7 @@ void GangHistoryWindow::DoEnable() {
   WindowBase::DoEnable();
   closeBtn->onClick.Add(this, &GangHistoryWindow::CloseBtn);
   toggleGroup->OnSelect = {this, [this](std::string value) { ToggleGroup(std::move(value)); }};
-  Gang().OnBeKick.Add(this, &GangHistoryWindow::OnBeKicked);
+  Guild().OnBeKick.Add(this, &GangHistoryWindow::OnBeKicked);
 }
 
 void GangHistoryWindow::DoDisable() {
@@ -95,7 +89,7 @@ void GangHistoryWindow::DoDisable() {
 }
 
 void GangHistoryWindow::ShowData() {
-  gangDatas = Gang().historyList;
+  gangDatas = Guild().historyList;
   toggleGroup->Select(0);
 }
 

@@ -65,8 +65,6 @@ constexpr TextId kNoticeRefused{11510};
 constexpr TextId kBossFailed{11398};
 constexpr std::string_view kNoticePattern = "^.{1,50}$";
 
-GangManager& Gang() { return *GameDocument::Instance()->GangManager; }
-
 Maybe<const GangDutyDefine> DutyRow(int32_t duty) { return ToGangDutyDefine(duty); }
 
 void BackToCity() { UIManager::Instance().BackToWindow<MainCityWindow>(); }
@@ -78,7 +76,7 @@ void BackToCity() { UIManager::Instance().BackToWindow<MainCityWindow>(); }
 void GangBaseWindow::DoEnable() {
   WindowBase::DoEnable();
   DoOnEnable();
-  Gang().OnBeKick.Add(this, &GangBaseWindow::BeKicked);
+  Guild().OnBeKick.Add(this, &GangBaseWindow::BeKicked);
 }
 
 void GangBaseWindow::DoDisable() {
@@ -159,7 +157,7 @@ void GangMainView::LevelUpBtn() {
 }
 
 Task<> GangMainView::LevelUP() {
-  const Ptr<SC_GangMain> reply = co_await Gang().GangLvUp();
+  const Ptr<SC_GangMain> reply = co_await Guild().GangLvUp();
   if (!reply) co_return;
   AudioManagerExtension::PlaySound(AC_Audio::Items::zhugong_shengji);
   ShowData(reply);
@@ -173,7 +171,7 @@ void GangMainView::FlagEditBtn() {
 }
 
 Task<> GangMainView::SetFlag(Ptr<FlagData> data) {
-  if (!co_await Gang().ModifyFlag(data) || !node) co_return;
+  if (!co_await Guild().ModifyFlag(data) || !node) co_return;
   flag->ShowFlag(data);
   UIUtils::SimpleTips(ToLanguage(kFlagChanged));
   if (const auto window = UIManager::Instance().FindWindow<GangWindow>()) window->Refresh();
@@ -194,19 +192,19 @@ void GangMainView::NoticeEditBtn() {
 }
 
 Task<> GangMainView::Notice(std::string text) {
-  if (!co_await Gang().ModifyNotice(text) || !node) co_return;
+  if (!co_await Guild().ModifyNotice(text) || !node) co_return;
   SetNoticeText(text, ColorUtils::SCIENCE_GRAY_LIGHTER);
 }
 
 Task<> GangMainView::ScienceBtn() {
-  if (!co_await Gang().GetGangScienceList()) co_return;
+  if (!co_await Guild().GetGangScienceList()) co_return;
   if (const auto window = UIManager::Instance().OpenWindowReturnWin<GangScienceWindow>(kFullScreen)) window->ShowData();
 }
 
 void GangMainView::ShopBtn() { UIUtils::OpenMarket(MarketType::MktpFortress, std::nullopt); }
 
 Task<> GangMainView::TopBtn() {
-  if (!co_await Gang().GetHelpInfo()) co_return;
+  if (!co_await Guild().GetHelpInfo()) co_return;
   if (const auto window = UIManager::Instance().OpenWindowReturnWin<GangHelpWindow>(kFullScreen)) window->ShowData();
 }
 
@@ -222,7 +220,7 @@ Task<> GangMainView::QuestsBtn() {
 }
 
 Task<> GangMainView::GangBoss() {
-  const Ptr<SC_GangBossInfo> reply = co_await Gang().GetGangBoss();
+  const Ptr<SC_GangBossInfo> reply = co_await Guild().GetGangBoss();
   if (!reply) {
     UIUtils::SimpleTips(ToLanguage(kBossFailed));
     co_return;
@@ -232,20 +230,20 @@ Task<> GangMainView::GangBoss() {
 }
 
 Task<> GangMainView::TreasureBtn() {
-  if (!co_await Gang().GetGangHouse()) co_return;
+  if (!co_await Guild().GetGangHouse()) co_return;
   if (const auto window = UIManager::Instance().OpenWindowReturnWin<GangPackageWindow>(kPopUp)) window->ShowData();
 }
 
 Task<> GangMainView::ActiveBtn() {
-  const Ptr<SC_GangCastlePanel> panel = co_await Gang().GetGangFlagPanel(0);
+  const Ptr<SC_GangCastlePanel> panel = co_await Guild().GetGangFlagPanel(0);
   if (!panel) co_return;
   if (const auto window = UIManager::Instance().OpenWindowReturnWin<GangFlagWindow>(kFullScreen))
     window->ShowData(panel);
 }
 
 Task<> GangMainView::HistoryBtn() {
-  Gang().historyList.clear();
-  if (!co_await Gang().GetHistory(0)) co_return;
+  Guild().historyList.clear();
+  if (!co_await Guild().GetHistory(0)) co_return;
   if (const auto window = UIManager::Instance().OpenWindowReturnWin<GangHistoryWindow>(kPopUp)) window->ShowData();
 }
 
@@ -255,8 +253,8 @@ void GangMainView::HelpBtn() {}
 
 void GangWindow::DoEnable() {
   WindowBase::DoEnable();
-  Gang().OnBeKick.Add(this, &GangWindow::OnBeKicked);
-  Gang().OnGangMainDataChange.Add(this, &GangWindow::UpdateMainView);
+  Guild().OnBeKick.Add(this, &GangWindow::OnBeKicked);
+  Guild().OnGangMainDataChange.Add(this, &GangWindow::UpdateMainView);
 }
 
 void GangWindow::DoDisable() {
@@ -276,7 +274,7 @@ void GangWindow::DoReactive() {
 Task<> GangWindow::RequestMain() {
   const Ptr<PlayerData> player = OwnPlayerData();
   if (!player || player->GangId <= 0) co_return;
-  const Ptr<SC_GangMain> reply = co_await Gang().GangMain();
+  const Ptr<SC_GangMain> reply = co_await Guild().GangMain();
   if (reply && node) mainView->ShowData(reply);
 }
 
@@ -285,8 +283,8 @@ void GangWindow::ShowMainView(Ptr<SC_GangMain> data) {
   mainView->ShowData(std::move(data));
 }
 
-void GangWindow::ShowMainView() { ShowMainView(Gang().mainData); }
-void GangWindow::UpdateMainView() { mainView->ShowData(Gang().mainData); }
+void GangWindow::ShowMainView() { ShowMainView(Guild().mainData); }
+void GangWindow::UpdateMainView() { mainView->ShowData(Guild().mainData); }
 void GangWindow::Refresh() { DoReactive(); }
 void GangWindow::CloseWindow() { FinishWindow(); }
 void GangWindow::OnBeKicked() { BackToCity(); }

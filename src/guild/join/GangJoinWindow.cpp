@@ -58,8 +58,6 @@ constexpr TextId kNoticeMissing{31502};
 constexpr int kApplyState = 1, kCancelState = 2;
 constexpr int kLongName = 8;
 
-GangManager& Gang() { return *GameDocument::Instance()->GangManager; }
-
 }  // namespace
 
 // ---- A guild of the list
@@ -105,15 +103,15 @@ void GangJoinItem::SendMail() {
 }
 
 Task<> GangJoinItem::ApplyBtn() {
-  if (gangData) co_await Gang().JoinGang(gangData->GangId, 1);
+  if (gangData) co_await Guild().JoinGang(gangData->GangId, 1);
 }
 
 // The row keeps its look until the tab is drawn again.
 Task<> GangJoinItem::CancleBtn() {
   if (!gangData) co_return;
   const int64_t id = gangData->GangId;
-  if (!co_await Gang().JoinGang(id, 2)) co_return;
-  if (const auto held = Gang().gangSideDic.Find(id); held && *held) (*held)->State = 0;
+  if (!co_await Guild().JoinGang(id, 2)) co_return;
+  if (const auto held = Guild().gangSideDic.Find(id); held && *held) (*held)->State = 0;
 }
 
 // ---- The list
@@ -139,8 +137,8 @@ void GangJoinView::OnCreate() {
   searchBtn->onClick.Add(this, &GangJoinView::Search);
   oneKeyBtn->onClick.Add(this, [this] { OneKeyApply(); });
   createBtn->onClick.Add(this, &GangJoinView::Create);
-  Gang().OnJoinListChange.Add(this, &GangJoinView::ShowData);
-  Gang().OnGangOtherLoad.Add(this, &GangJoinView::ShowData);
+  Guild().OnJoinListChange.Add(this, &GangJoinView::ShowData);
+  Guild().OnGangOtherLoad.Add(this, &GangJoinView::ShowData);
 }
 
 void GangJoinView::OnDestroy() {
@@ -164,7 +162,7 @@ void GangJoinView::OnSelect(std::string value) {
   currentSelect = TryParseInt(value).value_or(1);
   currentIndex = currentSelect - 1;
   gangSideDatas.clear();
-  for (const auto& [id, gang] : Gang().gangSideDic) {
+  for (const auto& [id, gang] : Guild().gangSideDic) {
     if (gang && gang->State + 1 == currentSelect) gangSideDatas.push_back(gang);
   }
   oneKeyBtn->node->SetActive(currentSelect == 1);
@@ -207,7 +205,7 @@ List<Ptr<GangBaseSideInfo>> GangJoinView::Filter(const List<Ptr<GangBaseSideInfo
 void GangJoinView::Search() { SetLists(Filter(gangSideDatas, searchInput->Text())); }
 
 Task<> GangJoinView::OneKeyApply() {
-  const Ptr<SC_GangApplyFast> reply = co_await Gang().OneKeyJoinGang();
+  const Ptr<SC_GangApplyFast> reply = co_await Guild().OneKeyJoinGang();
   if (reply && reply->State != 1 && node) ShowData();
 }
 
@@ -242,7 +240,7 @@ void CreateGangView::OnEnable() {
     SetFlag(flagData);
     SetCost();
   }
-  Gang().OnGangMainDataChange.Add(this, &CreateGangView::JoinWindow);
+  Guild().OnGangMainDataChange.Add(this, &CreateGangView::JoinWindow);
 }
 
 void CreateGangView::OnDisable() {
@@ -323,11 +321,11 @@ Task<> CreateGangView::Create() {
     co_return;
   }
   // A founded guild shows through its main data, which opens the guild window.
-  co_await Gang().CreateGang(flagData, name, shortName, notice);
+  co_await Guild().CreateGang(flagData, name, shortName, notice);
 }
 
 void CreateGangView::JoinWindow() {
-  const Ptr<SC_GangMain> data = Gang().mainData;
+  const Ptr<SC_GangMain> data = Guild().mainData;
   if (!data || !data->Gang) return;
   if (const auto window = UIManager::Instance().OpenWindowReturnWin<GangWindow>(kReplaceTop)) {
     window->ShowMainView(data);
@@ -338,8 +336,8 @@ void CreateGangView::JoinWindow() {
 
 void GangJoinWindow::DoEnable() {
   WindowBase::DoEnable();
-  Gang().OnBeKick.Add(this, &GangJoinWindow::OnBeKicked);
-  Gang().OnJoinSuccess.Add(this, &GangJoinWindow::ToMainWindow);
+  Guild().OnBeKick.Add(this, &GangJoinWindow::OnBeKicked);
+  Guild().OnJoinSuccess.Add(this, &GangJoinWindow::ToMainWindow);
 }
 
 void GangJoinWindow::DoDisable() {
@@ -368,7 +366,7 @@ void GangJoinWindow::EnableJoin(bool join) {
 void GangJoinWindow::CLoseWindow() { FinishWindow(); }
 
 // The joined guild's data is asked for rather than taken from what is held, which may be none or the guild left.
-void GangJoinWindow::ToMainWindow() { Gang().ToGangMain(true); }
+void GangJoinWindow::ToMainWindow() { Guild().ToGangMain(true); }
 
 void GangJoinWindow::OnBeKicked() { UIManager::Instance().BackToWindow<MainCityWindow>(); }
 
@@ -378,7 +376,7 @@ void GangJoinWindow::DynamicCall(const List<std::string>& param) {
 }
 
 Task<> GangJoinWindow::LoadAndShow() {
-  const bool loaded = co_await Gang().GetGangLists(0);
+  const bool loaded = co_await Guild().GetGangLists(0);
   if (!node) co_return;  // closed meanwhile
   if (!loaded) {
     FinishWindow();

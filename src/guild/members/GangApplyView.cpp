@@ -49,8 +49,6 @@ constexpr TextId kSaveFailed{11443};
 constexpr TextId kQueryFailed{11445};
 constexpr int kValid = 1, kInvalid = 2;
 
-GangManager& Gang() { return *GameDocument::Instance()->GangManager; }
-
 // A decimal 32-bit integer, with an optional sign and white space around it.
 std::optional<int32_t> ParseLimit(std::string_view text) {
   const std::string trimmed = Trim(text);
@@ -104,7 +102,7 @@ void GangApplyListView::SetItemData(Ref<BaseListViewItem> item, int index) {
 }
 
 Task<> GangApplyListView::ApplyOper(int64_t id, int32_t oper) {
-  if (!co_await Gang().ApplyOper(id, oper) || !node) co_return;
+  if (!co_await Guild().ApplyOper(id, oper) || !node) co_return;
   const auto at =
       std::ranges::find_if(datas, [id](const Ptr<GangApplyList>& entry) { return entry && entry->PlayerId == id; });
   if (at != datas.end()) datas.erase(at);
@@ -179,20 +177,20 @@ void GangApplySettingView::ApplySetting() {
 
 Task<> GangApplySettingView::ApplySetting(int32_t powerLimit, int32_t levelLimit) {
   const int32_t autoJoin = newData ? newData->AutoJion : 0;
-  const bool saved = co_await Gang().GetJoinLimit(levelLimit, powerLimit, autoJoin, content->Text());
+  const bool saved = co_await Guild().GetJoinLimit(levelLimit, powerLimit, autoJoin, content->Text());
   if (!node) co_return;  // closed meanwhile
   if (!saved) {
     UIUtils::SimpleTips(ToLanguage(kSaveFailed));
     co_return;
   }
-  ShowData(Gang().joinLimit);
+  ShowData(Guild().joinLimit);
 }
 
 // ---- The window
 
 void GangApplyView::DoOnEnable() {
-  Gang().OnApplyListChange.Add(this, &GangApplyView::UpdateList);
-  Gang().OnGangActiveInfoChange.Add(this, &GangApplyView::OnDutyChange);
+  Guild().OnApplyListChange.Add(this, &GangApplyView::UpdateList);
+  Guild().OnGangActiveInfoChange.Add(this, &GangApplyView::OnDutyChange);
   toggleGroup->OnSelect = {this, [this](std::string value) { OnSelect(std::move(value)); }};
   oneKeyBtn->onClick.Add(this, [this] { OneKeyRefuse(); });
 }
@@ -222,7 +220,7 @@ void GangApplyView::OnSelect(std::string value) {
 void GangApplyView::ShowApplyLists() {
   EnableListView(true);
   List<Ptr<GangApplyList>> applications;
-  for (const auto& [id, application] : Gang().applyList) applications.push_back(application);
+  for (const auto& [id, application] : Guild().applyList) applications.push_back(application);
   noWarning->SetActive(applications.empty());
   oneKeyBtn->node->SetActive(!applications.empty());
   SetLists(std::move(applications));
@@ -234,20 +232,20 @@ void GangApplyView::EnableListView(bool enable) {
 }
 
 Task<> GangApplyView::ShowSettingView() {
-  const bool read = co_await Gang().GetJoinLimit(-1, 0, 0, "");
+  const bool read = co_await Guild().GetJoinLimit(-1, 0, 0, "");
   if (!node) co_return;  // closed meanwhile
   if (!read) {
     UIUtils::SimpleTips(ToLanguage(kQueryFailed));
     co_return;
   }
   EnableListView(false);
-  settingView->ShowData(Gang().joinLimit);
+  settingView->ShowData(Guild().joinLimit);
 }
 
 void GangApplyView::SetLists(List<Ptr<GangApplyList>> datas) { view->ShowData(std::move(datas)); }
 
 Task<> GangApplyView::OneKeyRefuse() {
-  if (co_await Gang().OneKetRefuse() && node) ShowApplyLists();
+  if (co_await Guild().OneKetRefuse() && node) ShowApplyLists();
 }
 
 void GangApplyView::Hide() { FinishWindow(); }
@@ -257,7 +255,7 @@ void GangApplyView::UpdateList() {
 }
 
 void GangApplyView::OnDutyChange() {
-  const Ptr<SC_GangActiveInfo> active = Gang().activeInfo;
+  const Ptr<SC_GangActiveInfo> active = Guild().activeInfo;
   if (!active) return FinishWindow();
   const Maybe<const GangDutyDefine> row = ToGangDutyDefine(active->Duty);
   if (row && row->Join == 0) FinishWindow();

@@ -82,12 +82,10 @@ constexpr TextId kDutyLocked{11447};
 constexpr int kAscending = 1, kDescending = 2;
 constexpr int kColumns = 6;
 
-GangManager& Gang() { return *GameDocument::Instance()->GangManager; }
-
 int64_t ServerNow() { return ServerConnector::GameSvrTime().ClientTimeMillisecond(); }
 
 Maybe<const GangDutyDefine> OwnDutyRow() {
-  const Ptr<SC_GangMain> main = Gang().mainData;
+  const Ptr<SC_GangMain> main = Guild().mainData;
   return main ? ToGangDutyDefine(main->Duty) : nullptr;
 }
 
@@ -176,7 +174,7 @@ void GangMemberMainView::OnCreate() {
   view->OnClick = {this, [this](Ptr<GangUnitMsg> member) {
                      if (OnClick) OnClick(std::move(member));
                    }};
-  Gang().OnMemberChange.Add(this, &GangMemberMainView::ShowData);
+  Guild().OnMemberChange.Add(this, &GangMemberMainView::ShowData);
   quitBtn->onClick.Add(this, &GangMemberMainView::QuitGang);
   onekeySendBtn->onClick.Add(this, &GangMemberMainView::OneKeySend);
   adBtn->onClick.Add(this, [this] { AdBtn(); });
@@ -206,7 +204,7 @@ void GangMemberMainView::OnDestroy() {
 
 void GangMemberMainView::ShowData() {
   dataLists.clear();
-  for (const auto& [id, member] : Gang().memberList) dataLists.push_back(member);
+  for (const auto& [id, member] : Guild().memberList) dataLists.push_back(member);
   view->ShowData(dataLists);
   SetBtns();
 }
@@ -255,18 +253,18 @@ void GangMemberMainView::SortMembers(List<Ptr<GangUnitMsg>>& members, int index,
 
 void GangMemberMainView::Sort(int index, int forward) {
   dataLists.clear();
-  for (const auto& [id, member] : Gang().memberList) dataLists.push_back(member);
+  for (const auto& [id, member] : Guild().memberList) dataLists.push_back(member);
   SortMembers(dataLists, index, forward);
 }
 
 void GangMemberMainView::QuitGang() {
-  const Ptr<SC_GangMain> main = Gang().mainData;
+  const Ptr<SC_GangMain> main = Guild().mainData;
   if (main && main->Duty == GangManager::kLeaderDuty) return UIUtils::SimpleTips(ToLanguage(kLeaderCannotQuit));
   UIUtils::MsgWindowAsk(ToLanguage(kQuitAsk), {this, [this] { Quit(); }}, {});
 }
 
 Task<> GangMemberMainView::Quit() {
-  if (!co_await Gang().GangQuit()) co_return;
+  if (!co_await Guild().GangQuit()) co_return;
   UIUtils::SimpleTips(ToLanguage(kQuitDone));
   UIManager::Instance().FinishWindow<GangMemberWindow>();
   UIManager::Instance().FinishWindow<GangWindow>();
@@ -284,7 +282,7 @@ std::string GangMemberMainView::MailNames(const List<Ptr<GangUnitMsg>>& members,
 
 void GangMemberMainView::OneKeySend() {
   List<Ptr<GangUnitMsg>> members;
-  for (const auto& [id, member] : Gang().memberList) members.push_back(member);
+  for (const auto& [id, member] : Guild().memberList) members.push_back(member);
   const Ptr<PlayerData> player = OwnPlayerData();
   UIUtils::ShowSendMail(MailNames(members, player ? std::string_view(player->Name) : std::string_view()));
 }
@@ -301,12 +299,12 @@ Task<> GangMemberMainView::AdBtn() {
   const Ptr<PlayerData> player = OwnPlayerData();
   const std::string guildName = player ? player->GangName : std::string();
   if (!co_await UIUtils::MsgWindowAskAwait(question)) co_return;
-  const Ptr<SC_GangActiveInfo> active = Gang().activeInfo;
+  const Ptr<SC_GangActiveInfo> active = Guild().activeInfo;
   co_await UIUtils::SendToChat(UIUtils::JoinGangHref(active ? active->GangId : 0, guildName));
 }
 
 void GangMemberMainView::OnUpdate() {
-  const int64_t remaining = Gang().memberRefreshTime - ServerNow();
+  const int64_t remaining = Guild().memberRefreshTime - ServerNow();
   if (remaining < 1) return;
   const double now = engine::Time::RealNow();
   if (now - currentTime < 1.0) return;
@@ -347,7 +345,7 @@ void GangMemberInfoView::InitData() {
   vip->SetText(Format("{0}", info.VIP));
   level->SetText(Format("{0}", info.Level));
   UIUtils::SetPlayerText(name, member.Name);
-  const Ptr<SC_GangMain> main = Gang().mainData;
+  const Ptr<SC_GangMain> main = Guild().mainData;
   UIUtils::SetPlayerText(gangName, main && main->Gang ? std::string_view(main->Gang->Name) : std::string_view());
   buildLv->SetText(Format("{0}", info.HallLv));
   dutyLv->SetText(DutyRank(tarDuty));
@@ -387,7 +385,7 @@ void GangMemberInfoView::KickMember() {
 
 Task<> GangMemberInfoView::Kick() {
   const Ptr<GangUnitMsg> member = gangData ? gangData->Usal : nullptr;
-  if (!member || !co_await Gang().GangMemberKick(member->PlayerId)) co_return;
+  if (!member || !co_await Guild().GangMemberKick(member->PlayerId)) co_return;
   UIUtils::SimpleTips(Format(ToLanguage(kKickDone), UIUtils::PlayerTextInRich(member->Name)));
   if (const auto window = MemberWindow()) window->BackToMemberList();
 }
@@ -412,7 +410,7 @@ void GangMemberInfoView::ChangeLeader() {
 
 Task<> GangMemberInfoView::Leader() {
   const Ptr<GangUnitMsg> member = gangData ? gangData->Usal : nullptr;
-  if (!member || !co_await Gang().LeaveGang(member->PlayerId, member->Name)) co_return;
+  if (!member || !co_await Guild().LeaveGang(member->PlayerId, member->Name)) co_return;
   UIUtils::SimpleTips(Format(ToLanguage(kLeaderDone), UIUtils::PlayerTextInRich(member->Name)));
   if (const auto window = MemberWindow()) window->BackToMemberList();
 }
@@ -471,7 +469,7 @@ void GangDutyItem::UnlockTips() {
 // ---- The duty change
 
 int32_t DutyChangeView::GuildLevel() {
-  const Ptr<SC_GangMain> main = Gang().mainData;
+  const Ptr<SC_GangMain> main = Guild().mainData;
   return main && main->Gang ? main->Gang->Level : std::numeric_limits<int32_t>::max();
 }
 
@@ -535,7 +533,7 @@ void DutyChangeView::ChangeDuty() {
 
 Task<> DutyChangeView::Duty() {
   const int64_t member = id;
-  if (!co_await Gang().GangSetDuty(member, currentDuty) || !node) co_return;
+  if (!co_await Guild().GangSetDuty(member, currentDuty) || !node) co_return;
   UIUtils::SimpleTips(ToLanguage(kDutyDone));
   node->SetActive(false);
   if (const auto window = MemberWindow()) window->BackToMemberInfo(member);
@@ -625,7 +623,7 @@ void GangDutyInfoItem::OnClick() {
 
 void GangMemberWindow::DoEnable() {
   WindowBase::DoEnable();
-  Gang().OnBeKick.Add(this, &GangMemberWindow::OnBeKicked);
+  Guild().OnBeKick.Add(this, &GangMemberWindow::OnBeKicked);
   mainView->OnClick = {this, [this](Ptr<GangUnitMsg> member) { ShowMemberInfo(std::move(member)); }};
 }
 
@@ -637,7 +635,7 @@ void GangMemberWindow::DoDisable() {
 }
 
 Task<> GangMemberWindow::ShowMember() {
-  const bool loaded = co_await Gang().GetMemberList();
+  const bool loaded = co_await Guild().GetMemberList();
   if (!node) co_return;  // closed meanwhile
   if (!loaded) {
     FinishWindow();
@@ -650,7 +648,7 @@ Task<> GangMemberWindow::ShowMember() {
 
 Task<> GangMemberWindow::ShowMemberInfo(Ptr<GangUnitMsg> data) {
   if (!data) co_return;
-  const Ptr<SC_GangUnitInfo> reply = co_await Gang().GetMemberInfo(data->PlayerId);
+  const Ptr<SC_GangUnitInfo> reply = co_await Guild().GetMemberInfo(data->PlayerId);
   if (!reply || !reply->Usal || reply->Usal->PlayerId <= 0 || !node) co_return;
   SetDutyChangeView(false);
   SetInfoView(true);
@@ -663,7 +661,7 @@ void GangMemberWindow::SetDuty(int64_t id, std::string name, int32_t duty) {
 }
 
 void GangMemberWindow::BackToMemberInfo(int64_t playId) {
-  if (const auto member = Gang().memberList.Find(playId); member && *member) {
+  if (const auto member = Guild().memberList.Find(playId); member && *member) {
     ShowMemberInfo(*member);
   } else {
     BackToMemberList();
@@ -696,7 +694,7 @@ void GangMemberWindow::ShowDutyInfo() {
 void GangMemberWindow::HideDutyInfo() { dutyInfo->SetActive(false); }
 
 Task<> GangMemberWindow::ShowApplyView() {
-  if (!co_await Gang().GetApplyList()) co_return;
+  if (!co_await Guild().GetApplyList()) co_return;
   if (const auto window = UIManager::Instance().OpenWindowReturnWin<GangApplyView>(kPopUp)) window->ShowData();
 }
 

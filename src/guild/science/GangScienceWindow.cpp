@@ -53,8 +53,6 @@ constexpr TextId kNoResearchRight{11489};
 constexpr TextId kStageLocked{10760};
 constexpr int32_t kNormalDonation = 1, kGoldDonation = 2;
 
-GangManager& Gang() { return *GameDocument::Instance()->GangManager; }
-
 int64_t ServerNow() { return ServerConnector::GameSvrTime().ClientTimeMillisecond(); }
 
 std::string EffectText(const Maybe<const GangScienceLvDefine>& level) {
@@ -105,7 +103,7 @@ void GangScienceListItem::ShowData(Maybe<const GangScienceDefine> row, int index
 
 void GangScienceListItem::InitData() {
   const GangScienceDefine& row = *scienceDef;
-  const auto held = Gang().gangScienceList.Find(row.Id);
+  const auto held = Guild().gangScienceList.Find(row.Id);
   scienceData = held ? *held : nullptr;
   if (!held) Log::Warning("The guild has no record of science {}", row.Id);
   const int32_t level = scienceData ? scienceData->Lv : 0;
@@ -137,7 +135,7 @@ void GangScienceListItem::InitData() {
   }
   if (points < nextLv->NeedJifen) {
     select->Show(kDonate);
-    const int state = Gang().scienceDonateCur < Gang().scienceDonateMax ? kUsable : kUsedUp;
+    const int state = Guild().scienceDonateCur < Guild().scienceDonateMax ? kUsable : kUsedUp;
     normalBtn->Show(state);
     goldBtn->Show(state);
     return;
@@ -154,7 +152,7 @@ void GangScienceListItem::OnUpdate() {
   time->SetText(UIUtils::ToTimespanFormatStrInShort(seconds, false));
   if (seconds == 0) {
     updateTime = false;
-    Gang().SetScienceData(scienceDef->Id);
+    Guild().SetScienceData(scienceDef->Id);
   }
 }
 
@@ -172,7 +170,7 @@ Task<> GangScienceListItem::AskDonate(int32_t type) {
   const std::string ask = Format(ToLanguage(gold ? kGoldDonateAsk : kDonateAsk), price.y, ItemName(price.x),
                                  ItemName(first.x), first.y, ItemName(second.x), second.y);
   const int32_t id = scienceDef->Id;
-  const Ref<MsgWindow> box = co_await UIUtils::MsgWindowAsk(ask, {this, [id, type] { Gang().Donate(id, type); }}, {});
+  const Ref<MsgWindow> box = co_await UIUtils::MsgWindowAsk(ask, {this, [id, type] { Guild().Donate(id, type); }}, {});
   if (box) box->SetConfirmButtonLabel(ToLanguage(kDonateConfirm));
 }
 
@@ -180,7 +178,7 @@ void GangScienceListItem::WaitingResearch() { AskResearch(); }
 
 Task<> GangScienceListItem::AskResearch() {
   if (!scienceDef) co_return;
-  const Ptr<SC_GangMain> main = Gang().mainData;
+  const Ptr<SC_GangMain> main = Guild().mainData;
   const Maybe<const GangDutyDefine> duty = main ? ToGangDutyDefine(main->Duty) : nullptr;
   if (!duty || duty->UpLevel != 1) {
     UIUtils::SimpleTips(ToLanguage(kNoResearchRight));
@@ -188,7 +186,7 @@ Task<> GangScienceListItem::AskResearch() {
   }
   const int32_t id = scienceDef->Id;
   const Ref<MsgWindow> box = co_await UIUtils::MsgWindowAsk(
-      Format(ToLanguage(kResearchAsk), ToLanguage(scienceDef->NameId)), {this, [id] { Gang().Learn(id); }}, {});
+      Format(ToLanguage(kResearchAsk), ToLanguage(scienceDef->NameId)), {this, [id] { Guild().Learn(id); }}, {});
   if (box) box->SetConfirmButtonLabel(ToLanguage(kResearchConfirm));
 }
 
@@ -208,10 +206,10 @@ void GangScienceListView::ShowData(List<Maybe<const GangScienceDefine>> rows) {
 
 void GangScienceWindow::DoEnable() {
   WindowBase::DoEnable();
-  Gang().OnBeKick.Add(this, &GangScienceWindow::OnBeKicked);
+  Guild().OnBeKick.Add(this, &GangScienceWindow::OnBeKicked);
   closeBtn->onClick.Add(this, &GangScienceWindow::CloseBtn);
   toggleGroup->OnSelect = {this, [this](std::string value) { OnSelect(std::move(value)); }};
-  Gang().OnScienceChange.Add(this, &GangScienceWindow::UpdateData);
+  Guild().OnScienceChange.Add(this, &GangScienceWindow::UpdateData);
   for (const Ref<Node>& cover : lockObjs) {
     if (const auto button = cover ? cover->GetInChildren<Button>() : nullptr) {
       button->onClick.Add(this, &GangScienceWindow::LockTip);
@@ -236,8 +234,8 @@ void GangScienceWindow::DoDisable() {
 void GangScienceWindow::ShowData() {
   InitBtns();
   int position = 0, last = 0;
-  for (const auto& [stage, rows] : Gang().scienceDefs) {
-    if (!Gang().IsLock(stage)) last = position;
+  for (const auto& [stage, rows] : Guild().scienceDefs) {
+    if (!Guild().IsLock(stage)) last = position;
     ++position;
   }
   toggleGroup->Select(last);
@@ -250,20 +248,20 @@ void GangScienceWindow::UpdateData() {
 
 void GangScienceWindow::OnSelect(std::string value) {
   const int32_t stage = TryParseInt(value).value_or(0);
-  if (Gang().IsLock(stage)) return;
+  if (Guild().IsLock(stage)) return;
   selectIndex = stage - 1;
   List<Maybe<const GangScienceDefine>> rows;
-  if (const auto sciences = Gang().scienceDefs.Find(stage)) {
+  if (const auto sciences = Guild().scienceDefs.Find(stage)) {
     for (const auto& [id, row] : *sciences) rows.push_back(row);
   }
   view->ShowData(std::move(rows));
 }
 
 void GangScienceWindow::InitBtns() {
-  for (int i = 0; i < lockObjs.Count(); ++i) lockObjs[i]->SetActive(Gang().IsLock(i + 2));
-  for (int i = 0; i < toggles.Count(); ++i) toggles[i]->node->SetActive(Gang().scienceDefs.contains(i + 1));
-  const int32_t left = std::max(0, Gang().scienceDonateMax - Gang().scienceDonateCur);
-  donateCount->SetText(Format("{0}/{1}", left, Gang().scienceDonateMax));
+  for (int i = 0; i < lockObjs.Count(); ++i) lockObjs[i]->SetActive(Guild().IsLock(i + 2));
+  for (int i = 0; i < toggles.Count(); ++i) toggles[i]->node->SetActive(Guild().scienceDefs.contains(i + 1));
+  const int32_t left = std::max(0, Guild().scienceDonateMax - Guild().scienceDonateCur);
+  donateCount->SetText(Format("{0}/{1}", left, Guild().scienceDonateMax));
 }
 
 void GangScienceWindow::LockTip() { UIUtils::SimpleTips(ToLanguage(kStageLocked)); }
@@ -282,11 +280,11 @@ Task<> GangScienceWindow::Load() {
   const Ptr<PlayerData> player = OwnPlayerData();
   if (!player || player->GangId < 1) {
     FinishWindow();
-    if (!co_await Gang().GetGangLists(0)) co_return;
+    if (!co_await Guild().GetGangLists(0)) co_return;
     if (const auto join = UIManager::Instance().OpenWindowReturnWin<GangJoinWindow>(kFullScreen)) join->ShowJoin();
     co_return;
   }
-  const bool loaded = co_await Gang().GetGangScienceList();
+  const bool loaded = co_await Guild().GetGangScienceList();
   if (!node) co_return;  // closed meanwhile
   if (loaded) {
     ShowData();

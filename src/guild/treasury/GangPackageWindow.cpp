@@ -55,7 +55,6 @@ constexpr int kMemberDuty = 8;
 constexpr int kTreasuryPage = 1, kCitiesPage = 2;
 constexpr std::string_view kClaim = "领取";
 
-GangManager& Gang() { return *GameDocument::Instance()->GangManager; }
 int64_t Now() { return ServerConnector::GameSvrTime().ClientTimeMillisecond(); }
 
 List<Ptr<GangRes>> ByItem(const ::proto::RepeatedField<Ptr<GangRes>>& entries) {
@@ -131,7 +130,7 @@ Task<> GangCityListItem::AwardQuest(List<std::pair<int, int>> items) {
   List<IntPair> gained;
   for (const auto& [id, count] : items) gained.push_back(IntPair{id, count});
   UIUtils::SimpleItemTipsResList(gained);
-  if (!self || !co_await Gang().GetGangHouse()) co_return;
+  if (!self || !co_await Guild().GetGangHouse()) co_return;
   if (const auto treasury = UIManager::Instance().FindWindow<GangPackageWindow>()) treasury->UpdateData();
 }
 
@@ -156,11 +155,11 @@ void GangCityView::ShowData(const Ptr<SC_GangHouse>& data) {
 
 // ---- The treasury page
 
-void GangPackageView::OnEnable() { Gang().OnGangHouseChange.Add(this, &GangPackageView::OnHouseChange); }
-void GangPackageView::OnDisable() { Gang().OnGangHouseChange.Remove(this, &GangPackageView::OnHouseChange); }
+void GangPackageView::OnEnable() { Guild().OnGangHouseChange.Add(this, &GangPackageView::OnHouseChange); }
+void GangPackageView::OnDisable() { Guild().OnGangHouseChange.Remove(this, &GangPackageView::OnHouseChange); }
 
 void GangPackageView::OnHouseChange() {
-  const Ptr<SC_GangHouse> data = Gang().gangHouseData;
+  const Ptr<SC_GangHouse> data = Guild().gangHouseData;
   if (data) ShowData(data, data->Salary);
 }
 
@@ -173,7 +172,7 @@ void GangPackageView::ShowData(const Ptr<SC_GangHouse>& data, int salary) {
   select->Show(salary >= 1 && salary <= 31 ? 1 << (salary - 1) : 0);
   TimeObj->SetActive(salary != 1);
   if (salary != 1) SetTime(*houseData, salary);
-  const auto& main = Gang().mainData;
+  const auto& main = Guild().mainData;
   gangLv->SetText(Format(ToLanguage(kGuildLevel), main && main->Gang ? main->Gang->Level : 0));
 }
 
@@ -200,7 +199,7 @@ void GangPackageView::SetTime(const SC_GangHouse& data, int salary) {
 
 Task<> GangPackageView::GotSalary() {
   const Ptr<SC_GangHouse> shown = houseData;
-  if (!co_await Gang().GetSalary()) {
+  if (!co_await Guild().GetSalary()) {
     UIUtils::SimpleTips(ToLanguage(kSalaryFailed));
     co_return;
   }
@@ -211,19 +210,19 @@ Task<> GangPackageView::GotSalary() {
   }
 }
 
-void GangPackageView::QuestGangHouseData() { Gang().GetGangHouse(); }
+void GangPackageView::QuestGangHouseData() { Guild().GetGangHouse(); }
 
 // ---- The window
 
 void GangPackageWindow::DoEnable() {
   WindowBase::DoEnable();
-  Gang().OnBeKick.Add(this, &GangPackageWindow::OnBeKicked);
+  Guild().OnBeKick.Add(this, &GangPackageWindow::OnBeKicked);
   toggleGroup->OnSelect = {this, [this](std::string value) { ToggleGroup(value); }};
 }
 
 void GangPackageWindow::DoDisable() {
   WindowBase::DoDisable();
-  Gang().OnBeKick.Remove(this, &GangPackageWindow::OnBeKicked);
+  Guild().OnBeKick.Remove(this, &GangPackageWindow::OnBeKicked);
   toggleGroup->OnSelect = {};
 }
 
@@ -239,7 +238,7 @@ void GangPackageWindow::ShowData() {
 }
 
 void GangPackageWindow::UpdateData() {
-  gangData = Gang().gangHouseData;
+  gangData = Guild().gangHouseData;
   SetView(currentType);
 }
 
@@ -250,8 +249,8 @@ Task<> GangPackageWindow::SetView(int type) {
     co_return;
   }
   // The reply redraws the active page through the manager's event.
-  co_await Gang().GetGangHouse();
-  gangData = Gang().gangHouseData;
+  co_await Guild().GetGangHouse();
+  gangData = Guild().gangHouseData;
 }
 
 void GangPackageWindow::EnablePackView(bool enable) {

@@ -37,8 +37,6 @@ namespace {
 
 constexpr TextId kAskBuy{11469};
 
-GangManager& Gang() { return *GameDocument::Instance()->GangManager; }
-
 Ref<Sprite> ItemIcon(int itemId) {
   const Maybe<const ItemDefine> item = ToItemDefine(itemId);
   return item ? UIUtils::GetIconByString(item->IconName) : Ref<Sprite>();
@@ -93,7 +91,7 @@ void GangShopGoodItem::OnBuyGood() {
 
 Task<> GangShopGoodItem::Buy() {
   if (!define) co_return;
-  if (!co_await Gang().BuyGangFund(define->GoodsId)) co_return;
+  if (!co_await Guild().BuyGangFund(define->GoodsId)) co_return;
   if (OnBuySuccess) OnBuySuccess();
 }
 
@@ -125,7 +123,7 @@ void GangShopRecordListView::ShowData(const List<Ptr<GangBuyFundRecord>>& entrie
 // ---- The window
 
 Task<> GangShopWindow::Open() {
-  const Ptr<SC_GangBuyFundRecord> record = co_await Gang().GetShoppingRecord();
+  const Ptr<SC_GangBuyFundRecord> record = co_await Guild().GetShoppingRecord();
   if (const auto window = UIManager::Instance().OpenWindowReturnWin<GangShopWindow>(UIUtils::kMaskHideTop)) {
     window->ShowData(record);
   }
@@ -156,7 +154,7 @@ void GangShopWindow::InitGoods() {
 }
 
 Task<> GangShopWindow::BuyGoods() {
-  if (const Ptr<SC_GangBuyFundRecord> record = co_await Gang().GetShoppingRecord()) InitListView(record);
+  if (const Ptr<SC_GangBuyFundRecord> record = co_await Guild().GetShoppingRecord()) InitListView(record);
 }
 
 void GangShopWindow::Close() { FinishWindow(); }
