@@ -16,11 +16,8 @@ constexpr TextId kArmyGuideGroup{11089};
 
 void DrillGroundOfCity::FunctionBtnClick_3() {
   const hotfix::Domain domain = HotMgr::Appdomain();
-  if (!domain.Has("hot.HotUtils", "OpenWikiByGroupName")) {
-    // Without the update's guide the ring's entry answers like any building's.
-    CityBuildBase::FunctionBtnClick_3();
-    return;
-  }
+  // Without the update's guide the entry does nothing.
+  if (!domain.Has("hot.HotUtils", "OpenWikiByGroupName")) return;
   domain.Invoke("hot.HotUtils", "OpenWikiByGroupName", ToLanguage(kArmyGuideGroup));
 }
 

@@ -229,7 +229,7 @@ TEST_F(DrillGroundJourney, TheDrillGroundInTheCityOpensTheSoldiersPromotion) {
   Tap(building->node);
   Advance(1s);
   Picture("DrillGroundRing");
-  // Without the update's army guide its entry answers like any building's.
+  // Without the update's army guide its entry does nothing.
   Tap("tipMenu/slot2");
   Frame(2);
   EXPECT_FALSE(IsShown("SoldierUpgradeWindow"));
