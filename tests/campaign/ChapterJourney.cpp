@@ -118,6 +118,9 @@ TEST_F(ChapterJourney, AnInstanceShowsWhatItAsksAndPaysAndFightsThroughThePicker
   EXPECT_FALSE(info->quickFight->ActiveInHierarchy());
   EXPECT_FALSE(info->EnableToFight());  // no energy yet
   ASSERT_EQ(info->rewardCount->ItemUsed.Count(), 3);
+  // The instance's two enemy commanders stand on the first two even points.
+  ASSERT_TRUE(RunUntil([&] { return info->heros->heroMods.Count() == 2; }, 5s));
+  EXPECT_EQ(info->heros->heroMods[0]->Parent(), info->heros->GetEvenHeroPoses()[0]);
   // Never won: only the first clear's rewards, each with its mark.
   EXPECT_TRUE(info->rewardCount->ItemUsed[0]->FindDeep("first")->ActiveInHierarchy());
   EXPECT_FALSE(info->rewardCount->ItemUsed[0]->FindDeep("certain")->ActiveInHierarchy());
