@@ -20,9 +20,12 @@
 #include "sandbox/GameServer.h"
 #include "support/journey/SandboxClientTest.h"
 #include "ui/framework/BuyTimesWindow.h"
+#include "ui/framework/UICanvasRoot.h"
 #include "ui/framework/UIManager.h"
+#include "ui/helpers/Dialogs.h"
 #include "ui/helpers/QuickOpen.h"
 #include "ui/items/ItemsGainWindow.h"
+#include "ui/tips/TipsMsg.h"
 #include "ui/widgets/ButtonEffect.h"
 #include "ui/widgets/UISelectGroup.h"
 
@@ -231,11 +234,14 @@ TEST_F(ChapterJourney, TheResultShowsItsMarksHeroesAndRewardsAndLeadsOn) {
   ASSERT_EQ(score->HerosShow->heroMods.Count(), 2);
   EXPECT_EQ(score->HerosShow->heroMods[1]->Parent(), score->HerosShow->GetEvenHeroPoses()[1]);
   Picture("WarChapterScoreWindowDefeat");
+  // The war map holds item tips back; the result lets them through again even when its heroes cannot be posed.
+  UIUtils::PauseItemTips(true);
+  ASSERT_FALSE(UICanvasRoot::Instance()->TipsItemMsg->CanAccept());
   ExpectError("输入的英雄超过5个");
   Await(score->ShowData(
       New<SC_GodsWarEnd>(SC_GodsWarEnd{.IsSucc = 1, .Heros = {10027, 10054, 10072, 10027, 10054, 10072}})));
   EXPECT_EQ(score->HerosShow->heroMods.Count(), 2);
-  EXPECT_TRUE(score->VicAndFailObj->ActiveInHierarchy());
+  EXPECT_TRUE(UICanvasRoot::Instance()->TipsItemMsg->CanAccept());
 
   Tap(score->node->FindDeep("goto2"));
   Frame(4);
