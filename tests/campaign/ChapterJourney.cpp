@@ -12,6 +12,7 @@
 #include "engine/canvas/widgets/Toggle.h"
 #include "engine/scene/Node.h"
 #include "engine/text/Text.h"
+#include "items/window/ItemDetailWindow.h"
 #include "network/GameDocument.h"
 #include "protocol/app/Session.h"
 #include "protocol/army/Armies.h"
@@ -23,6 +24,7 @@
 #include "ui/framework/UICanvasRoot.h"
 #include "ui/framework/UIManager.h"
 #include "ui/helpers/Dialogs.h"
+#include "ui/helpers/Navigation.h"
 #include "ui/helpers/QuickOpen.h"
 #include "ui/items/ItemsGainWindow.h"
 #include "ui/tips/TipsMsg.h"
@@ -110,6 +112,25 @@ TEST_F(ChapterJourney, TheListShowsLocksStarsAndAttemptsAndPointsAtTheLinkedInst
   EXPECT_EQ(War().CurrentChapterId(), 102);
   EXPECT_TRUE(again->items.empty());
   EXPECT_FALSE(UIUtils::GetWarChapterItem());
+}
+
+TEST_F(ChapterJourney, TheEnergyDraughtLeadsIntoTheCampaign) {
+  UIUtils::OpenItemDetailWindow(5001003, false);
+  Frame(3);
+  const auto detail = UIManager::Instance().FindWindow<ItemDetailWindow>();
+  ASSERT_TRUE(detail);
+  Ref<ItemDetailVIewItem> way;
+  for (const auto& row : detail->node->GetAllInChildren<ItemDetailVIewItem>()) {
+    if (row->Des && row->Des->PlainText() == "Spend it in the campaign") way = row;
+  }
+  ASSERT_TRUE(way);
+  Tap(way->PathButton);
+  Frame(4);
+  EXPECT_FALSE(UIManager::Instance().FindWindow<ItemDetailWindow>());
+  const auto list = UIManager::Instance().FindWindow<WarChapterWindow>();
+  ASSERT_TRUE(list);
+  EXPECT_EQ(War().CurrentChapterId(), 101);  // no link: the newest open instance
+  EXPECT_TRUE(list->items.Get(1)->data.toggle->IsOn());
 }
 
 TEST_F(ChapterJourney, AnInstanceShowsWhatItAsksAndPaysAndFightsThroughThePicker) {
