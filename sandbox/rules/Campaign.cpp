@@ -1,4 +1,5 @@
-// The chapter war campaign and the foreign invasion's panel. A war runs in turns: the player's side (6) acts with the
+// The chapter war campaign: its progress, bought attempts and sweeps, and its wars; and the foreign invasion's panel.
+// A war runs in turns: the player's side (6) acts with the
 // armies it brought, then a simple enemy (5) marches on the nearest of them and strikes when it stands beside one.
 // Every resolved step is pushed as one action. A war or a counter-attack left running is announced at log-in, so
 // that the client returns to it.
@@ -8,6 +9,8 @@
 
 #include "common/text/Parse.h"
 #include "config/campaign/GodsWar.h"
+#include "config/items/Items.h"
+#include "protocol/app/Session.h"
 #include "protocol/campaign/GodsWar.h"
 #include "protocol/campaign/GodsWarRecords.h"
 #include "protocol/events/Invasion.h"
@@ -17,14 +20,20 @@ namespace sandbox {
 namespace {
 
 constexpr int32_t kDonationStage = 1;
+// Attempts that can be bought for one instance.
+constexpr int32_t kBuyableAttempts = 2;
+// A sweep needs the full score.
+constexpr int32_t kFullScore = 3;
+// A drop row of this kind names one item that may come, "2|item".
+constexpr std::string_view kOneItem = "2|";
 constexpr int32_t kOwnSide = 6, kEnemySide = 5, kEnemySeat = 8;
 constexpr int32_t kMove = 1, kAttack = 3, kNightRest = 5, kRest = 6;
 constexpr int32_t kNight = 4;
-constexpr int32_t kAttempts = 3;
 constexpr int32_t kFullEnergy = 10;
 constexpr int32_t kMaxArmies = 5;
-// What one strike takes from the struck army and what its answer takes back.
-constexpr int32_t kStrike = 50, kAnswer = 20, kRestHeal = 10;
+// What one strike of the player's and one of the enemy's take from the struck army, what the struck army's answer
+// takes back, and what a rest heals.
+constexpr int32_t kOwnStrike = 45, kEnemyStrike = 20, kAnswer = 10, kRestHeal = 10;
 // Report lines (TipMsg rows): a march, a strike, a rest.
 constexpr int32_t kReportMarch = 8110001, kReportStrike = 8110002, kReportRest = 8110003;
 
@@ -51,7 +60,8 @@ struct StartCell {
 };
 constexpr StartCell kOwnStarts[kMaxArmies] = {{48, 64}, {47, 65}, {48, 66}, {46, 64}, {47, 63}};
 constexpr StartCell kEnemyStart{50, 66};
-constexpr StartCell kEnemySeatCell{53, 70};
+constexpr int32_t kEnemyHero = 10079;
+constexpr StartCell kEnemySeatCell{52, 69};
 
 List<Ptr<GodsWarArea>>& Areas(Player& player) { return player.State<SC_GodsWarAreas>().Gwas; }
 
@@ -66,31 +76,31 @@ Ptr<GodsWarPoint> Point(int32_t x, int32_t y) { return New<GodsWarPoint>(GodsWar
 
 int32_t Steps(const GodsWarPoint& a, const GodsWarPoint& b) { return std::abs(a.X - b.X) + std::abs(a.Y - b.Y); }
 
-Ptr<GodsWarJindu> ProgressOf(Player& player, int32_t insId) {
-  auto& progress = player.State<SC_GodsWarJindu>().Data;
-  for (const auto& entry : progress) {
-    if (entry->InsId == insId) return entry;
-  }
-  progress.push_back(New<GodsWarJindu>(GodsWarJindu{.InsId = insId, .SurplusNum = kAttempts, .BuyNumMax = 2}));
-  return progress.back();
+Ptr<GodsWarJindu> Record(Player& player, int32_t instance);
+
+// The instance's record, made with a day's attempts when it has none yet.
+Ptr<GodsWarJindu> ProgressOf(Player& player, int32_t insId, int32_t dayNum) {
+  if (const Ptr<GodsWarJindu> record = Record(player, insId)) return record;
+  auto record = New<GodsWarJindu>(GodsWarJindu{.InsId = insId, .SurplusNum = dayNum, .BuyNumMax = kBuyableAttempts});
+  player.State<SC_GodsWarJindu>().Data.push_back(record);
+  return record;
 }
 
 Ptr<GodsWarArea> NewArmy(CampaignWar& war, int32_t side, StartCell cell, int32_t heroId, int32_t soldId,
                          int32_t soldiers) {
-  return New<GodsWarArea>(GodsWarArea{
-      .Id = ++war.nextId,
-      .CurrPoint = Point(cell.x, cell.y),
-      .Energy = kFullEnergy,
-      .ArmyType = side,
-      .Hero = New<GodsWarHero>(GodsWarHero{.HeroId = heroId,
-                                           .HeroHp = 100,
-                                           .HeroHpMax = 100,
-                                           .SoldId = soldId,
-                                           .SoldNum = soldiers,
-                                           .SoldNumMax = soldiers,
-                                           .AttDis = 1,
-                                           .MoveDis = side == kOwnSide ? 3 : 2,
-                                           .ViewDis = 3})});
+  return New<GodsWarArea>(GodsWarArea{.Id = ++war.nextId,
+                                      .CurrPoint = Point(cell.x, cell.y),
+                                      .Energy = kFullEnergy,
+                                      .ArmyType = side,
+                                      .Hero = New<GodsWarHero>(GodsWarHero{.HeroId = heroId,
+                                                                           .HeroHp = 100,
+                                                                           .HeroHpMax = 100,
+                                                                           .SoldId = soldId,
+                                                                           .SoldNum = soldiers,
+                                                                           .SoldNumMax = soldiers,
+                                                                           .AttDis = 1,
+                                                                           .MoveDis = side == kOwnSide ? 3 : 2,
+                                                                           .ViewDis = 3})});
 }
 
 void SendState(Player& player) {
@@ -132,16 +142,16 @@ void Strike(Player& player, const Ptr<GodsWarArea>& attacker, const Ptr<GodsWarA
                 .Def = defender,
                 .AttInfo = New<GodsWarNight>(
                     GodsWarNight{.AttType = night ? 1 : 0, .AttNight = attacker->Id, .DefNight = defender->Id})});
-  Hurt(defender, kStrike);
+  const int32_t strike = attacker->ArmyType == kOwnSide ? kOwnStrike : kEnemyStrike;
+  Hurt(defender, strike);
   if (defender->IsDie != 1) Hurt(attacker, kAnswer);
-  Push(player,
-       {.Oper = kAttack,
-        .Att = attacker,
-        .Def = defender,
-        .BattleResult = New<GodsWarBattleAll>(GodsWarBattleAll{
-            .Att = New<GodsWarBattleInfo>(
-                GodsWarBattleInfo{.Id = attacker->Id, .HeroHpHurt = defender->IsDie == 1 ? 0 : -kAnswer}),
-            .Def = New<GodsWarBattleInfo>(GodsWarBattleInfo{.Id = defender->Id, .HeroHpHurt = -kStrike})})});
+  Push(player, {.Oper = kAttack,
+                .Att = attacker,
+                .Def = defender,
+                .BattleResult = New<GodsWarBattleAll>(GodsWarBattleAll{
+                    .Att = New<GodsWarBattleInfo>(
+                        GodsWarBattleInfo{.Id = attacker->Id, .HeroHpHurt = defender->IsDie == 1 ? 0 : -kAnswer}),
+                    .Def = New<GodsWarBattleInfo>(GodsWarBattleInfo{.Id = defender->Id, .HeroHpHurt = -strike})})});
 }
 
 bool SideAlive(Player& player, int32_t side) {
@@ -178,8 +188,8 @@ void EnemyRound(Player& player) {
     }
     if (!prey) break;
     int32_t x = enemy->CurrPoint->X, y = enemy->CurrPoint->Y;
-    for (int32_t step = 0; step < enemy->Hero->MoveDis && std::abs(x - prey->CurrPoint->X) +
-                                                                  std::abs(y - prey->CurrPoint->Y) > 1;
+    for (int32_t step = 0;
+         step < enemy->Hero->MoveDis && std::abs(x - prey->CurrPoint->X) + std::abs(y - prey->CurrPoint->Y) > 1;
          ++step) {
       if (x != prey->CurrPoint->X && (std::abs(x - prey->CurrPoint->X) > 1 || y == prey->CurrPoint->Y)) {
         x += x < prey->CurrPoint->X ? 1 : -1;
@@ -199,12 +209,84 @@ void EnemyRound(Player& player) {
 
 SC_GodsWarJindu Progress(Player& player, const CS_GodsWarJindu&) { return player.State<SC_GodsWarJindu>(); }
 
+// The instance's record; an instance never played has none.
+Ptr<GodsWarJindu> Record(Player& player, int32_t instance) {
+  return player.State<SC_GodsWarJindu>().Data.Find(
+      [&](const Ptr<GodsWarJindu>& record) { return record && record->InsId == instance; });
+}
+
+void PushRecord(Player& player, const Ptr<GodsWarJindu>& record) { player.Send(SC_GodsWarJindu{.Data = {record}}); }
+
+// One attempt more for today, while purchases are left and today's attempts are not full.
+bool Buy(Player& player, const CS_GodsWarBuy& request) {
+  const Ptr<GodsWarDefine> row = FindRow(&GodsWarDefine::Id, request.InsId);
+  const Ptr<GodsWarJindu> record = Record(player, request.InsId);
+  if (!row || !record || record->BuyNum >= record->BuyNumMax || record->SurplusNum >= row->DayNum) return false;
+  if (!player.Charge(Goods(row->BuyCost))) return false;
+  ++record->SurplusNum;
+  ++record->BuyNum;
+  PushRecord(player, record);
+  return true;
+}
+
+// What one clear pays: the certain items of the drop, and one of each item it may give.
+List<Ptr<GodsWarKV>> Award(int dropId) {
+  List<Ptr<GodsWarKV>> items;
+  for (const auto& row : Rows<DropGroupDefine>()) {
+    if (row->TeamId != dropId) continue;
+    for (const Amount& amount : Goods(row->Items)) {
+      items.push_back(New<GodsWarKV>(GodsWarKV{.Key = amount.item, .Val = static_cast<int32_t>(amount.count)}));
+    }
+    if (row->Quality.starts_with(kOneItem)) {
+      items.push_back(New<GodsWarKV>(GodsWarKV{.Key = game::ParseInt(row->Quality.substr(kOneItem.size())), .Val = 1}));
+    }
+  }
+  return items;
+}
+
+// A sweep of an instance won with the full score: attempts and entries are spent, and the clear's reward is paid.
+// A refusal is an operation state, as the real server answers.
+void Clear(Player& player, const CS_GodsWarClear& request) {
+  const Ptr<GodsWarDefine> row = FindRow(&GodsWarDefine::Id, request.InsId);
+  const Ptr<GodsWarJindu> record = Record(player, request.InsId);
+  const int32_t times = request.Num;
+  if (!row || !record || times < 1 || record->BestScore < kFullScore || record->SurplusNum < times ||
+      !player.Charge(Goods(row->Consume) * times)) {
+    player.Send(SC_OperState{.MsgId = CS_GodsWarClear::kMsgId, .State = 0});
+    return;
+  }
+  record->SurplusNum -= times;
+  SC_GodsWarClear reply;
+  for (int32_t i = 0; i < times; ++i) {
+    for (const Ptr<GodsWarKV>& item : Award(row->Award)) {
+      player.Grant(item->Key, item->Val);
+      reply.Items.push_back(item);
+    }
+  }
+  player.Send(reply);
+  PushRecord(player, record);
+}
+
+// "campaign 101 3 1" gives instance 101 a best score of 3 and 1 attempt left, with all purchases still open.
+void SetProgress(Player& player, const List<std::string>& arguments) {
+  const int32_t instance = game::ParseInt(arguments.at(0));
+  Ptr<GodsWarJindu> record = Record(player, instance);
+  if (!record) {
+    record = New<GodsWarJindu>(GodsWarJindu{.InsId = instance, .BuyNumMax = kBuyableAttempts});
+    player.State<SC_GodsWarJindu>().Data.push_back(record);
+  }
+  record->BestScore = game::ParseInt(arguments.at(1));
+  record->SurplusNum = game::ParseInt(arguments.at(2));
+  record->BuyNum = 0;
+  PushRecord(player, record);
+}
+
 bool Join(Player& player, const CS_GodsWarJoin& request) {
   const auto row = FindRow<GodsWarDefine>([&](const auto& r) { return r.Id == request.InsId; });
   CampaignWar& war = player.State<CampaignWar>();
   if (!row || war.insId != 0 || request.Teams.empty()) return false;
-  const Ptr<GodsWarJindu> progress = ProgressOf(player, request.InsId);
-  if (progress->SurplusNum <= 0) return false;
+  const Ptr<GodsWarJindu> progress = ProgressOf(player, request.InsId, row->DayNum);
+  if (progress->SurplusNum <= 0 || !player.Charge(Goods(row->Consume))) return false;
   --progress->SurplusNum;
   war = {.insId = request.InsId, .round = 1, .timeType = 1, .side = kOwnSide};
   auto& areas = Areas(player);
@@ -213,31 +295,44 @@ bool Join(Player& player, const CS_GodsWarJoin& request) {
     const auto& team = request.Teams[i];
     areas.push_back(NewArmy(war, kOwnSide, kOwnStarts[i], team->HeroId, team->SoldId, team->SoldNum));
   }
-  areas.push_back(NewArmy(war, kEnemySide, kEnemyStart, 0, 0, 500));
-  areas.push_back(New<GodsWarArea>(GodsWarArea{.Id = ++war.nextId,
-                                               .CurrPoint = Point(kEnemySeatCell.x, kEnemySeatCell.y),
-                                               .ArmyType = kEnemySeat}));
-  player.State<SC_GodsWarBuffs>().Buffs = {New<GodsWarRefBuff>(GodsWarRefBuff{.CurrPoint = Point(49, 62), .BuffId = 1001})};
+  areas.push_back(NewArmy(war, kEnemySide, kEnemyStart, kEnemyHero, 0, 500));
+  areas.push_back(New<GodsWarArea>(
+      GodsWarArea{.Id = ++war.nextId, .CurrPoint = Point(kEnemySeatCell.x, kEnemySeatCell.y), .ArmyType = kEnemySeat}));
+  player.State<SC_GodsWarBuffs>().Buffs = {
+      New<GodsWarRefBuff>(GodsWarRefBuff{.CurrPoint = Point(49, 62), .BuffId = 1001})};
   player.State<RunningInstances>().war = war.insId;
   SendState(player);
   return true;
 }
 
-bool Oper(Player& player, const CS_GodsWarOper& request) {
+// The answer to an order comes before what the order did, as the real server sends it.
+void Answer(Player& player, int16_t request, bool accepted) {
+  player.Send(SC_OperState{.MsgId = request, .State = accepted ? 1 : 0});
+}
+
+void Oper(Player& player, const CS_GodsWarOper& request) {
   CampaignWar& war = player.State<CampaignWar>();
   const Ptr<GodsWarArea> area = FindArea(player, request.Id);
-  if (war.insId == 0 || war.result != 0 || war.side != kOwnSide || !area || area->ArmyType != kOwnSide ||
-      area->IsDie || area->Round >= war.round || !request.TarPoint) {
-    return false;
+  if (war.insId == 0 || war.result != 0 || war.side != kOwnSide || !area || area->ArmyType != kOwnSide || area->IsDie ||
+      area->Round >= war.round || !request.TarPoint) {
+    Answer(player, CS_GodsWarOper::kMsgId, false);
+    return;
   }
   const int32_t x = request.TarPoint->X, y = request.TarPoint->Y;
   const bool moves = x != area->CurrPoint->X || y != area->CurrPoint->Y;
-  if (moves && Steps(*area->CurrPoint, *request.TarPoint) > area->Hero->MoveDis) return false;
-  const Ptr<GodsWarArea> target = request.Oper == kAttack ? FindArea(player, request.OperTar) : nullptr;
-  if (request.Oper == kAttack && (!target || target->IsDie || target->ArmyType == kOwnSide ||
-                                  Steps(*request.TarPoint, *target->CurrPoint) > area->Hero->AttDis)) {
-    return false;
+  if (moves && Steps(*area->CurrPoint, *request.TarPoint) > area->Hero->MoveDis) {
+    Answer(player, CS_GodsWarOper::kMsgId, false);
+    return;
   }
+  const Ptr<GodsWarArea> target = request.Oper == kAttack ? FindArea(player, request.OperTar) : nullptr;
+  const bool known =
+      request.Oper == kMove || request.Oper == kAttack || request.Oper == kRest || request.Oper == kNightRest;
+  if (!known || (request.Oper == kAttack && (!target || target->IsDie || target->ArmyType == kOwnSide ||
+                                             Steps(*request.TarPoint, *target->CurrPoint) > area->Hero->AttDis))) {
+    Answer(player, CS_GodsWarOper::kMsgId, false);
+    return;
+  }
+  Answer(player, CS_GodsWarOper::kMsgId, true);
   area->Round = war.round;
   if (moves) {
     area->Energy = std::max(0, area->Energy - 2);
@@ -248,7 +343,7 @@ bool Oper(Player& player, const CS_GodsWarOper& request) {
     case kAttack:
       area->Energy = std::max(0, area->Energy - 3);
       Strike(player, area, target);
-      Report(player, kReportStrike, {std::to_string(kStrike)});
+      Report(player, kReportStrike, {std::to_string(kOwnStrike)});
       break;
     case kRest:
     case kNightRest:
@@ -259,17 +354,17 @@ bool Oper(Player& player, const CS_GodsWarOper& request) {
                     .AddSold = New<GodsWarBattleInfo>(GodsWarBattleInfo{.Id = area->Id, .HeroHpHurt = kRestHeal})});
       Report(player, kReportRest, {std::to_string(kRestHeal)});
       break;
-    case kMove: break;
-    default: return false;
+    default: break;
   }
   EndOwnRoundWhenDone(player);
-  return true;
 }
 
 /// The client confirms the end of a side's round: the other side's round begins.
-bool AddRound(Player& player, const CS_GodsWarAddRound& request) {
+void AddRound(Player& player, const CS_GodsWarAddRound& request) {
   CampaignWar& war = player.State<CampaignWar>();
-  if (war.insId == 0 || war.result != 0 || request.Round != war.round || request.ArmyType != war.side) return false;
+  const bool current = war.insId != 0 && war.result == 0 && request.Round == war.round && request.ArmyType == war.side;
+  Answer(player, CS_GodsWarAddRound::kMsgId, current);
+  if (!current) return;
   if (war.side == kOwnSide) {
     war.side = kEnemySide;
     player.Send(SC_GodsWarInfo{.Round = war.round, .TimeType = war.timeType, .ArmyType = war.side});
@@ -287,7 +382,6 @@ bool AddRound(Player& player, const CS_GodsWarAddRound& request) {
       EndOwnRoundWhenDone(player);
     }
   }
-  return true;
 }
 
 /// Automatic play rests every army of the player's while it is on.
@@ -307,9 +401,10 @@ void Finish(Player& player) {
 }
 
 /// The client has played the whole war: the end and the new progress follow.
-bool EndWait(Player& player, const CS_GodsEndWait&) {
+void EndWait(Player& player, const CS_GodsEndWait&) {
   const CampaignWar war = player.State<CampaignWar>();
-  if (war.insId == 0 || war.result == 0) return false;
+  Answer(player, CS_GodsEndWait::kMsgId, war.insId != 0 && war.result != 0);
+  if (war.insId == 0 || war.result == 0) return;
   const bool won = war.result == 1;
   const int32_t score = won ? std::clamp(5 - war.round, 1, 3) : 0;
   SC_GodsWarEnd end{.InsId = war.insId, .Round = war.round, .Score = score, .IsSucc = won ? 1 : 0};
@@ -317,13 +412,17 @@ bool EndWait(Player& player, const CS_GodsEndWait&) {
     if (area->ArmyType == kOwnSide && area->Hero) end.Heros.push_back(area->Hero->HeroId);
   }
   const auto row = FindRow<GodsWarDefine>([&](const auto& r) { return r.Id == war.insId; });
-  const Ptr<GodsWarJindu> progress = ProgressOf(player, war.insId);
-  if (won && row && row->Award > 0) end.Items.push_back(New<GodsWarKV>(GodsWarKV{.Key = row->Award, .Val = 1}));
+  const Ptr<GodsWarJindu> progress = ProgressOf(player, war.insId, row ? row->DayNum : 0);
+  if (won && row) {
+    for (const Ptr<GodsWarKV>& item : Award(progress->BestScore > 0 ? row->Award : row->AwardFirst)) {
+      player.Grant(item->Key, item->Val);
+      end.Items.push_back(item);
+    }
+  }
   progress->BestScore = std::max(progress->BestScore, score);
   Finish(player);
   player.Send(end);
   player.Send(SC_GodsWarJindu{.Data = {progress}});
-  return true;
 }
 
 /// Leaving a war spends the attempt. The request names the war's map, so any running war is the one left.
@@ -369,6 +468,9 @@ SANDBOX_RULES(Campaign) {
   rules.On(Auto);
   rules.On(EndWait);
   rules.On(Quit);
+  rules.On(Buy);
+  rules.On(Clear);
+  rules.OnCommand("campaign", SetProgress);
   rules.On(Panel);
   rules.OnCommand("running", Running);
 }

@@ -2,6 +2,7 @@
 
 #include "campaign/GodsWarManager.h"
 #include "campaign/war/WarMapWindow.h"
+#include "protocol/campaign/GodsWar.h"
 
 #include "app/AppSettings.h"
 #include "app/GameController.h"

@@ -15,7 +15,7 @@ Ptr<GodsWarInstance>& Current() {
 
 }  // namespace
 
-GodsWarInstance* GodsWarInstance::Instance() { return Current().get(); }
+GodsWarInstance* GodsWarInstance::Instance() { return Current().Get(); }
 
 GodsWarInstance& GodsWarInstance::Create() {
   auto instance = New<GodsWarInstance>();

@@ -157,7 +157,9 @@ void WarActionManager::PlayBattle() {
   const GodsWarAction& action = *currentAction;
   Tweens::DelayedCall(GodsWarUtil::DAMAGE_NUMBER_EFFECT_DURATION, {this, &WarActionManager::CompleteWithoutData})
       .SetUnscaled();
-  const auto enemy = [](const Ptr<GodsWarArea>& area) { return !GodsWarUtil::IsNull(area) && area->ArmyType != kOwnSide; };
+  const auto enemy = [](const Ptr<GodsWarArea>& area) {
+    return !GodsWarUtil::IsNull(area) && area->ArmyType != kOwnSide;
+  };
   ShowNumber(action.BattleResult->Att, enemy(action.Att), false);
   ShowNumber(action.BattleResult->Def, enemy(action.Def), false);
   if (const Ref<WarEffectManager> effects = View()->EffectManager) {
@@ -188,8 +190,8 @@ void WarActionManager::ShowNumber(const Ptr<GodsWarBattleInfo>& info, bool isEne
   const Ref<WarCharactorItem> unit = UnitOf(info->Id);
   if (!unit) return;
   const int32_t amount = std::abs(info->HeroHpHurt + info->SoldNumHurt);
-  View()->DamageManager->ShowData(heal ? amount : -amount, unit->node->AnchoredPosition() + GodsWarUtil::EFFECT_OFFSET_POS,
-                                  isEnemy, heal);
+  View()->DamageManager->ShowData(heal ? amount : -amount,
+                                  unit->node->AnchoredPosition() + GodsWarUtil::EFFECT_OFFSET_POS, isEnemy, heal);
 }
 
 void WarActionManager::ApplyData() {
@@ -221,7 +223,8 @@ void WarActionManager::SelectNextItem() {
   const Ptr<GodsWarArea> area = War().GetCanActionArea();
   const auto* war = View();
   if (!area || !area->CurrPoint || !war || !war->TerrainManager) return;
-  const Ref<WarTerrainItem> cell = war->TerrainManager->GetWarTerrainItem(GodsWarUtil::GodsWarPointToIntId(*area->CurrPoint));
+  const Ref<WarTerrainItem> cell =
+      war->TerrainManager->GetWarTerrainItem(GodsWarUtil::GodsWarPointToIntId(*area->CurrPoint));
   if (!cell) return;
   war->SelectManager->Select(cell);
   if (war->CameraManager) war->CameraManager->CenterToSelected(cell->node, true, true);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "campaign/map/WarMapData.h"
+#include "common/Prelude.h"
 #include "engine/anim/Tween.h"
 #include "engine/scene/Component.h"
 #include "protocol/Fwd.h"

@@ -33,7 +33,7 @@ GodsWarManager& War() { return *GameDocument::Instance()->GodsWarManager; }
 
 WarSelectManager* Selection() {
   auto* war = GodsWarInstance::Instance();
-  return war ? war->SelectManager.get() : nullptr;
+  return war ? war->SelectManager.Get() : nullptr;
 }
 
 int32_t CurrentTime() {
@@ -47,7 +47,7 @@ std::string OperName(const Maybe<const GodsWarOperDefine>& row) {
 
 }  // namespace
 
-COMPONENT(WarBtnItem, Component, FIELDS(btn, btnEffect));
+COMPONENT(WarBtnItem, Component, OPTIONAL(btn, btnEffect));
 COMPONENT(WarBtnManager, Component,
           FIELDS(normalAttackBtn, nightAttackBtn, nightRest, normalRest, cancleBtn, nextBtn, firstAttackBtn, moveBtn,
                  autoBtn, cdBtn, autoOn, autoOff, cdText, cdImage, mask),
@@ -136,19 +136,19 @@ void WarBtnManager::OnCreate() {
 
 void WarBtnManager::SetBtnsState(int32_t state, int32_t action, bool hasTarget, bool withMove) {
   const bool night = War().IsNight();
-  nextBtn->node->SetActive((state & Next) != 0);
-  cancleBtn->node->SetActive((state & Cancle) != 0);
-  normalRest->node->SetActive((state & Rest) != 0 && !night);
+  nextBtn->node->SetActive((state & WarBtnType::Next) != 0);
+  cancleBtn->node->SetActive((state & WarBtnType::Cancle) != 0);
+  normalRest->node->SetActive((state & WarBtnType::Rest) != 0 && !night);
   if (normalRest->node->ActiveSelf()) normalRest->SetBtnState(0, true, false);
-  nightRest->node->SetActive((state & Rest) != 0 && night);
+  nightRest->node->SetActive((state & WarBtnType::Rest) != 0 && night);
   if (nightRest->node->ActiveSelf()) nightRest->SetBtnState(0, true, false);
-  normalAttackBtn->node->SetActive((state & NormalAttack) != 0);
+  normalAttackBtn->node->SetActive((state & WarBtnType::NormalAttack) != 0);
   if (normalAttackBtn->node->ActiveSelf()) normalAttackBtn->SetBtnState(action, hasTarget, withMove);
-  nightAttackBtn->node->SetActive((state & NightAttack) != 0);
+  nightAttackBtn->node->SetActive((state & WarBtnType::NightAttack) != 0);
   if (nightAttackBtn->node->ActiveSelf()) nightAttackBtn->SetBtnState(action, hasTarget, withMove);
-  firstAttackBtn->node->SetActive((state & FirstAttack) != 0);
+  firstAttackBtn->node->SetActive((state & WarBtnType::FirstAttack) != 0);
   if (firstAttackBtn->node->ActiveSelf()) firstAttackBtn->SetBtnState(action, hasTarget, withMove);
-  moveBtn->node->SetActive((state & Move) != 0);
+  moveBtn->node->SetActive((state & WarBtnType::Move) != 0);
   if (moveBtn->node->ActiveSelf()) moveBtn->SetBtnState(action, true, false);
 }
 

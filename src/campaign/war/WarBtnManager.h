@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/Prelude.h"
 #include "engine/scene/Component.h"
 
 namespace engine {
@@ -14,7 +15,8 @@ class ButtonEffect;
 class UITextTime;
 
 /// The buttons a selection offers, as flags.
-enum WarBtnType : int32_t {
+namespace WarBtnType {
+enum : int32_t {
   None = 0,
   NormalAttack = 1,
   Rest = 2,
@@ -24,6 +26,7 @@ enum WarBtnType : int32_t {
   Move = 64,
   NightAttack = 128,
 };
+}  // namespace WarBtnType
 
 /// One operation button. It greys itself by its operation's row and says why when a refused press comes.
 class WarBtnItem : public Component {

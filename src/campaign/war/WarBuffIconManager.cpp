@@ -30,7 +30,7 @@ void SetSpriteByName(const Ref<Image>& image, const std::string& name) {
 
 }  // namespace
 
-RECORD(WarBuffIconItem::TransformData, FIELDS(icon, num, press, buffObj, debuffObj));
+RECORD(WarBuffIconItem::TransformData, FIELDS(icon), OPTIONAL(num, press, buffObj, debuffObj));
 COMPONENT(WarBuffIconItem, Component, FIELDS(data));
 COMPONENT(WarBuffIconManager, Component, FIELDS(buffGrid));
 COMPONENT(WarMapBuffItem, Component, FIELDS(icon));

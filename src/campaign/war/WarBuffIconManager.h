@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/Prelude.h"
 #include "engine/scene/Component.h"
 #include "protocol/Fwd.h"
 #include "ui/framework/WindowBase.h"

@@ -34,18 +34,18 @@ Ref<GodsWarManager> War() { return GameDocument::Instance()->GodsWarManager; }
 
 WarDataManager* Data() {
   auto* war = GodsWarInstance::Instance();
-  return war ? war->DataManager.get() : nullptr;
+  return war ? war->DataManager.Get() : nullptr;
 }
 
 }  // namespace
 
 RECORD(WarCharactorUI::TransformData,
-       FIELDS(soldierIcon, heroName, selfHpSlider, enemyHpSlider, energyCount, selfFlag, enemyFlag, buffGrid));
-COMPONENT(WarCharactorBase, Component, FIELDS(HpObj));
+       OPTIONAL(soldierIcon, heroName, selfHpSlider, enemyHpSlider, energyCount, selfFlag, enemyFlag, buffGrid));
+COMPONENT(WarCharactorBase, Component, OPTIONAL(HpObj));
 COMPONENT(WarCharactorUI, Component, FIELDS(data, Root));
 COMPONENT(WarCharactorItem, WarCharactorBase, FIELDS(HpUI, headIcon, Root));
 COMPONENT(WarCharactorManager, Component);
-COMPONENT(WarCampItem, WarCharactorBase, FIELDS(icon, campName));
+COMPONENT(WarCampItem, WarCharactorBase, OPTIONAL(icon, campName));
 COMPONENT(WarCampManager, Component);
 
 // ---- Base
@@ -188,9 +188,7 @@ void WarCharactorItem::UpdateFogView() {
   if (HpUI) HpUI->SetVisible(visible);
 }
 
-void WarCharactorItem::Died() {
-  Tweens::DelayedCall(kLeaveDelay, {this, &WarCharactorItem::Leave}).SetUnscaled();
-}
+void WarCharactorItem::Died() { Tweens::DelayedCall(kLeaveDelay, {this, &WarCharactorItem::Leave}).SetUnscaled(); }
 
 void WarCharactorItem::Leave() {
   if (const auto* war = GodsWarInstance::Instance(); war && war->CharactorManager) {

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "campaign/map/WarMapData.h"
+#include "common/Prelude.h"
 #include "engine/scene/Component.h"
 #include "protocol/Fwd.h"
 

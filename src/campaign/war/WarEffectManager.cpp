@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "assets/AC_UI.h"
+#include "common/text/Format.h"
 #include "engine/anim/Tween.h"
 #include "engine/canvas/widgets/ScrollRect.h"
 #include "engine/scene/Reflect.h"
@@ -33,9 +34,9 @@ Ref<Node> MakeEffect(std::string_view name, const Ref<Node>& under) {
 
 }  // namespace
 
-COMPONENT(WarCameraManager, Component, FIELDS(scrollRect, viewPointTransform, contentTransform, speed));
-COMPONENT(WarEffectManager, Component, FIELDS(parent));
-COMPONENT(WarDamageManager, Component, FIELDS(parent));
+COMPONENT(WarCameraManager, Component, FIELDS(scrollRect, viewPointTransform, contentTransform), OPTIONAL(speed));
+COMPONENT(WarEffectManager, Component, OPTIONAL(parent));
+COMPONENT(WarDamageManager, Component, OPTIONAL(parent));
 
 // ---- Camera
 
@@ -43,7 +44,7 @@ WarCameraManager::Aim WarCameraManager::CenterTarget(Vec2 contentSize, Vec2 view
                                                      float speed) {
   const Vec2 half = (contentSize - viewSize) / 2.f;
   const Vec2 low = -half, high = half;
-  const Vec2 wanted = contentCentre - target;
+  const Vec2 wanted = -target;
   const Vec2 end{Hold(wanted.x, low.x, high.x), Hold(wanted.y, low.y, high.y)};
   const float diagonal = glm::length(high - low);
   const float duration = diagonal > 0 ? glm::length(end - contentCentre) / diagonal * speed : 0;
@@ -53,8 +54,11 @@ WarCameraManager::Aim WarCameraManager::CenterTarget(Vec2 contentSize, Vec2 view
 void WarCameraManager::CenterToSelected(Ref<Node> selected, bool vertical, bool horizontal) {
   if (!selected || !contentTransform || !viewPointTransform) return;
   if (scrollRect) scrollRect->StopMovement();
+  // Map objects stand on layers anchored at the content's lower left corner.
+  const Vec2 layer = selected->Parent() ? selected->Parent()->AnchoredPosition() : Vec2{0};
+  const Vec2 target = layer + selected->AnchoredPosition() - contentTransform->Size() / 2.f;
   const Aim aim = CenterTarget(contentTransform->Size(), viewPointTransform->Size(),
-                               contentTransform->AnchoredPosition(), selected->AnchoredPosition(), speed);
+                               contentTransform->AnchoredPosition(), target, speed);
   const Vec2 now = contentTransform->AnchoredPosition();
   const Vec2 to{horizontal ? aim.position.x : now.x, vertical ? aim.position.y : now.y};
   if (aim.duration <= 0) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "campaign/map/GodsWarUtil.h"
+#include "common/Prelude.h"
 #include "engine/scene/Component.h"
 
 namespace engine {
@@ -23,10 +24,10 @@ class WarCameraManager : public Component {
     Vec2 position;
     float duration = 0;
   };
-  /// Where the content's centre goes so that `target` (in content space, from the content's centre) sits in the view's
-  /// centre. The centre stays within the range in which the content covers the view; a content smaller than the view
-  /// is held at the range's low end when the aim falls below it, else at its high end. A range without extent takes 0
-  /// seconds.
+  /// Where the content's centre goes, from the view's centre, so that `target` (from the content's centre) comes to
+  /// the view's centre; `contentCentre` is where it is now. The centre stays within the range in which the content
+  /// covers the view; a content smaller than the view is held at the range's low end when the aim falls below it, else
+  /// at its high end. A range without extent takes 0 seconds.
   static Aim CenterTarget(Vec2 contentSize, Vec2 viewSize, Vec2 contentCentre, Vec2 target, float speed);
   void CenterToSelected(Ref<Node> selected, bool vertical, bool horizontal);
 };

@@ -21,10 +21,9 @@ COMPONENT(WarFogManager, Component);
 void WarFogManager::CreateFog() {
   ReleaseAllFog();
   const auto* war = GodsWarInstance::Instance();
-  const auto cells = GodsWarUtil::CreateTerrainLocations(-GodsWarUtil::TERRAIN_WIDTH,
-                                                         GodsWarUtil::MAP_MAX_WIDTH + GodsWarUtil::TERRAIN_WIDTH,
-                                                         -GodsWarUtil::TERRAIN_HEIGHT,
-                                                         GodsWarUtil::MAP_MAX_HEIGHT + GodsWarUtil::TERRAIN_HEIGHT);
+  const auto cells = GodsWarUtil::CreateTerrainLocations(
+      -GodsWarUtil::TERRAIN_WIDTH, GodsWarUtil::MAP_MAX_WIDTH + GodsWarUtil::TERRAIN_WIDTH,
+      -GodsWarUtil::TERRAIN_HEIGHT, GodsWarUtil::MAP_MAX_HEIGHT + GodsWarUtil::TERRAIN_HEIGHT);
   for (const auto& [id, cell] : cells) {
     const Ref<Node> fog = war->ObjManager->fogCreater->CreateObj<Component>()->node;
     fog->SetAnchoredPosition(GodsWarUtil::ToVector2(cell));

@@ -4,6 +4,7 @@
 #include <unordered_set>
 
 #include "campaign/map/WarMapData.h"
+#include "common/Prelude.h"
 #include "engine/scene/Component.h"
 
 namespace game {

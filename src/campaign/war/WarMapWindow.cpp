@@ -1,5 +1,6 @@
 #include "campaign/war/WarMapWindow.h"
 
+#include "app/scenes/SceneDirector.h"
 #include "assets/AC_Audio.h"
 #include "assets/AudioManagerExtension.h"
 #include "campaign/GodsWarManager.h"
@@ -16,12 +17,11 @@
 #include "campaign/war/WarSelectManager.h"
 #include "campaign/war/WarTerrainItem.h"
 #include "campaign/war/WarTimeManager.h"
-#include "app/scenes/SceneDirector.h"
 #include "common/text/Format.h"
+#include "config/app/Notices.h"
 #include "config/campaign/GodsWar.h"
 #include "config/store/TableLoader.h"
 #include "config/store/TableLoaderExtension.h"
-#include "config/app/Notices.h"
 #include "engine/canvas/Image.h"
 #include "engine/scene/Reflect.h"
 #include "engine/tasks/Waits.h"
@@ -75,8 +75,7 @@ void WarReportManager::Show() {
     const Ref<Node> row = i < list->ChildCount() ? list->Child(i) : first->Instantiate(list);
     row->SetName(i == 0 ? "line" : Format("line{0}", i));
     row->SetActive(true);
-    row->Find("time")->Get<Text>()->SetText(
-        Format(LanguageManager::ToLanguage(kReportRound), lines[i]->Round));
+    row->Find("time")->Get<Text>()->SetText(Format(LanguageManager::ToLanguage(kReportRound), lines[i]->Round));
     row->Find("content")->Get<Text>()->SetText(LineText(*lines[i]));
   }
   for (int i = lines.Count(); i < list->ChildCount(); ++i) list->Child(i)->SetActive(false);

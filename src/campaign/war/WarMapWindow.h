@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/Prelude.h"
+#include "protocol/Fwd.h"
 #include "ui/framework/WindowBase.h"
 
 namespace engine {

@@ -2,17 +2,18 @@
 
 #include "assets/AC_UI.h"
 #include "assets/AC_WorldMap.h"
+#include "common/text/Format.h"
 #include "engine/canvas/Image.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Reflect.h"
 
 namespace game {
 
-COMPONENT(WarObjCreater, Component, FIELDS(parent));
+COMPONENT(WarObjCreater, Component, OPTIONAL(parent));
 COMPONENT(WarObstructItem, Component, FIELDS(image));
 COMPONENT(WarRangeItem, Component, FIELDS(moveRange, attackRange));
 COMPONENT(WarLineItem, Component, FIELDS(line_1, line_2, middleObj, arrowObj, startObj, crossObj));
-COMPONENT(WarAttackIconItem, Component, FIELDS(icon, animationObj));
+COMPONENT(WarAttackIconItem, Component, FIELDS(icon), OPTIONAL(animationObj));
 COMPONENT(WarObjManager, Component,
           FIELDS(obstructCreater, terrainCreater, moveCreater, attackCreater, lineCreater, treeCreater, campCreater,
                  AttackIconCreater, armyCreater, mapBuffCreater, fogCreater));

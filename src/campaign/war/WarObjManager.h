@@ -1,6 +1,7 @@
 #pragma once
 
 #include "campaign/map/GodsWarUtil.h"
+#include "common/Prelude.h"
 #include "common/pool/GameObjectPool.h"
 #include "engine/scene/Component.h"
 
@@ -26,20 +27,14 @@ class WarObjCreater : public Component {
   void PrepareObjCreater(std::string_view name);
   void InitObjCreater(std::string_view name);
   template <class T>
-  Ref<T> CreateObj(const Callback<void(Ref<T>, int)>& update = {}) {
-    const Ref<Node> item = Take();
-    const Ref<T> component = item->Get<T>();
-    if (update) update(component, 0);
-    return component;
+  Ref<T> CreateObj() {
+    return Take()->Get<T>();
   }
   /// Returns every object first, then hands out `count`, each updated with its index.
-  template <class T>
-  void CreateObjList(int count, const Callback<void(Ref<T>, int)>& update = {}) {
+  template <class T, class Update>
+  void CreateObjList(int count, const Update& update) {
     ReleaseAllObj();
-    for (int i = 0; i < count; ++i) {
-      const Ref<T> component = Take()->Get<T>();
-      if (update) update(component, i);
-    }
+    for (int i = 0; i < count; ++i) update(Take()->Get<T>(), i);
   }
   void ReleaseObj(Ref<Node> item);
   void ReleaseAllObj();
@@ -117,8 +112,8 @@ class WarObjManager : public Component {
   REFLECTED;
 
  public:
-  Ref<WarObjCreater> obstructCreater, terrainCreater, moveCreater, attackCreater, lineCreater, treeCreater,
-      campCreater, AttackIconCreater, armyCreater, mapBuffCreater, fogCreater;
+  Ref<WarObjCreater> obstructCreater, terrainCreater, moveCreater, attackCreater, lineCreater, treeCreater, campCreater,
+      AttackIconCreater, armyCreater, mapBuffCreater, fogCreater;
 
   void PrepareObjCreater();
   void CreateObstructs(const List<Ptr<WarObstruct>>& obstructs);

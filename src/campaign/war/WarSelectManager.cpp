@@ -22,10 +22,10 @@ constexpr int32_t kOccupied = 11574;
 constexpr int32_t kOwnSide = 6;
 // The button sets a selection offers.
 constexpr int32_t kNothing = 0;
-constexpr int32_t kUnitNoTarget = WarBtnType::Rest | WarBtnType::Cancle | WarBtnType::Next;               // 14
-constexpr int32_t kUnitWithTarget = kUnitNoTarget | WarBtnType::FirstAttack;                              // 46
-constexpr int32_t kDestination = WarBtnType::NormalAttack | WarBtnType::Cancle | WarBtnType::Move;        // 69
-constexpr int32_t kPickingTarget = WarBtnType::Cancle;                                                    // 4
+constexpr int32_t kUnitNoTarget = WarBtnType::Rest | WarBtnType::Cancle | WarBtnType::Next;         // 14
+constexpr int32_t kUnitWithTarget = kUnitNoTarget | WarBtnType::FirstAttack;                        // 46
+constexpr int32_t kDestination = WarBtnType::NormalAttack | WarBtnType::Cancle | WarBtnType::Move;  // 69
+constexpr int32_t kPickingTarget = WarBtnType::Cancle;                                              // 4
 
 GodsWarManager& War() { return *GameDocument::Instance()->GodsWarManager; }
 
@@ -271,7 +271,7 @@ void WarSelectManager::ReleaseAllRange() {
 
 bool WarSelectManager::StillShown() const {
   const GodsWarInstance* war = GodsWarInstance::Instance();
-  return war && war->SelectManager.get() == this;
+  return war && war->SelectManager.Get() == this;
 }
 
 Ptr<GodsWarArea> WarSelectManager::SelectedArea() const {

@@ -16,7 +16,7 @@ constexpr Color kIdle{1, 1, 1, 0.5f};
 
 }  // namespace
 
-COMPONENT(WarTerrainToggleGroup, Component, FIELDS(AllowRepeatClick));
+COMPONENT(WarTerrainToggleGroup, Component, OPTIONAL(AllowRepeatClick));
 COMPONENT(WarTerrainBase, Component, FIELDS(box), ACTIONS(OnClick));
 COMPONENT(WarTerrainItem, WarTerrainBase);
 COMPONENT(WarTerrainManager, Component);

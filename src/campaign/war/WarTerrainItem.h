@@ -3,6 +3,7 @@
 #include <unordered_map>
 
 #include "campaign/map/WarMapData.h"
+#include "common/Prelude.h"
 #include "engine/scene/Component.h"
 
 namespace engine {

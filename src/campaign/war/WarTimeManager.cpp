@@ -6,8 +6,8 @@
 #include "config/store/TableLoaderExtension.h"
 #include "engine/anim/Tween.h"
 #include "engine/canvas/Image.h"
-#include "engine/scene/Time.h"
 #include "engine/scene/Reflect.h"
+#include "engine/scene/Time.h"
 #include "engine/text/Text.h"
 #include "network/GameDocument.h"
 #include "protocol/campaign/GodsWar.h"
@@ -25,8 +25,8 @@ constexpr Color WAR_COLOR_NIGHT{116 / 255.f, 140 / 255.f, 152 / 255.f, 1};
 
 }  // namespace
 
-COMPONENT(WarTimeManager, Component, FIELDS(timeIcons, round, timeText, winConditionText, rawImage));
-COMPONENT(WarLoadingManager, Component, FIELDS(enemyObj, nextObj, roundText, enemyText, pointDuration));
+COMPONENT(WarTimeManager, Component, FIELDS(timeIcons, round, timeText, winConditionText), OPTIONAL(rawImage));
+COMPONENT(WarLoadingManager, Component, FIELDS(enemyObj, nextObj, roundText, enemyText), OPTIONAL(pointDuration));
 COMPONENT(WarEndManager, Component, FIELDS(successObj, failedObj));
 
 // ---- Time of day
@@ -74,12 +74,12 @@ Color WarTimeManager::TintOf(int32_t timeType) {
 
 // ---- Round banner
 
-void WarLoadingManager::ShowData(const Ptr<SC_GodsWarInfo>& shown, float duration, Action OnComplete,
-                                 bool AutoClose) {
+void WarLoadingManager::ShowData(const Ptr<SC_GodsWarInfo>& shown, float duration, Action OnComplete, bool AutoClose) {
   currentRound = shown;
   Duration = duration;
   node->SetActive(true);
-  Tweens::DelayedCall(duration, {this, [this, OnComplete, AutoClose] {
+  Tweens::DelayedCall(duration, {this,
+                                 [this, OnComplete, AutoClose] {
                                    if (OnComplete) OnComplete();
                                    if (AutoClose) node->SetActive(false);
                                  }})
