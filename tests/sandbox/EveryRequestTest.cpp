@@ -51,20 +51,18 @@ TEST(EveryRequest, HasARuleButThoseOfFeaturesToCome) {
   std::vector<std::string> unanswered;
   std::ranges::set_difference(NamedByTheClient(requests), answered, std::back_inserter(unanswered));
   // By the feature that is still to come, as the folders of the client name them.
-  const std::vector<std::string> toCome = {
-      // campaign: the gods' war
-      "CS_GodsEndWait", "CS_GodsWarAddRound", "CS_GodsWarAuto", "CS_GodsWarJoin", "CS_GodsWarOper", "CS_GodsWarQuit",
-      // devtools: the palace's notice
-      "CS_NoticeHuangGong",
-      // guild: the boss
-      "CS_GangBossInfo", "CS_GangBossRecord", "CS_GangCallBoss",
-      // guide: the story's dialogs
-      "CS_Dialog",
-      // items: the season's targets
-      "CS_BuySeasonTarget", "CS_GetSeasonTarget", "CS_GetSeasonTargetWeek", "CS_SeasonTargetInfo",
-      "CS_SeasonTargetReward", "CS_SeasonTargetSign", "CS_SeasontargetRedPoint",
-      // pve: the invasion
-      "CS_WKFG", "CS_WKFGMove", "CS_WKInsQuit", "CS_WKjx"};
+  const std::vector<std::string> toCome = {// devtools: the palace's notice
+                                           "CS_NoticeHuangGong",
+                                           // guild: the boss
+                                           "CS_GangBossInfo", "CS_GangBossRecord", "CS_GangCallBoss",
+                                           // guide: the story's dialogs
+                                           "CS_Dialog",
+                                           // items: the season's targets
+                                           "CS_BuySeasonTarget", "CS_GetSeasonTarget", "CS_GetSeasonTargetWeek",
+                                           "CS_SeasonTargetInfo", "CS_SeasonTargetReward", "CS_SeasonTargetSign",
+                                           "CS_SeasontargetRedPoint",
+                                           // pve: the invasion
+                                           "CS_WKFG", "CS_WKFGMove", "CS_WKInsQuit", "CS_WKjx"};
   std::vector<std::string> expected = toCome;
   std::ranges::sort(expected);
   EXPECT_EQ(unanswered, expected);

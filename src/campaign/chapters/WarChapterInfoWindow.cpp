@@ -6,6 +6,7 @@
 #include "assets/AC_UI.h"
 #include "campaign/GodsWarManager.h"
 #include "campaign/chapters/WarChapterHeros.h"
+#include "campaign/war/WarMapWindow.h"
 #include "common/text/Format.h"
 #include "common/text/ParseExcelStringTool.h"
 #include "config/army/Armies.h"
@@ -308,8 +309,7 @@ Task<> WarChapterInfoWindow::ArmySubmit(Ptr<ArmyFormation> team) {
     Tip(kJoinFailed);
     co_return;
   }
-  // TODO(campaign): open WarMapWindow (mask, the windows on top closed), InitData(define->Id), a frame,
-  // OpenMap(define->Id, false)
+  UIUtils::ReconnectToGodsWarMapWindow(define->Id);
 }
 
 void WarChapterInfoWindow::ArmyCancle(Ptr<ArmyFormation> /*team*/) {}
