@@ -14,7 +14,7 @@ COMPONENT(TextMesh, Renderer, FIELDS(text, fontSize, characterSize, color, ancho
 namespace {
 
 // Font points per unit at characterSize 1.
-constexpr float kPointsPerUnit = 10;
+constexpr float kPointsPerUnit = 13;
 
 // Where the anchor puts the layout's top left corner, y growing upwards.
 Vec2 TopLeftFor(TextAlign anchor, float width, float height) {

@@ -9,7 +9,7 @@
 
 namespace engine {
 
-// A line or two of text in its node's xy plane, as labels over figures in the world are. At characterSize 1, ten
+// A line or two of text in its node's xy plane, as labels over figures in the world are. At characterSize 1, 13
 // points of font size make one unit; the anchor is the point of the text that sits on the node.
 class TextMesh : public Renderer {
   REFLECTED;
