@@ -16,6 +16,8 @@
 #include "campaign/war/WarTerrainItem.h"
 #include "campaign/war/WarTimeManager.h"
 #include "city/hud/BtnUnlockController.h"
+#include "engine/canvas/Image.h"
+#include "engine/canvas/widgets/Button.h"
 #include "city/scene/CitySceneManager.h"
 #include "network/GameDocument.h"
 #include "protocol/campaign/GodsWar.h"
@@ -162,8 +164,12 @@ TEST_F(WarJourney, AWarIsWonOverFourRoundsOfMarchingStrikingAndResting) {
   EXPECT_EQ(strike->TarPoint->X, 49);
   EXPECT_EQ(strike->OperTar, foe->serverId);
 
-  // Round 3: a rest.
+  // Round 3: the report lists what the player's army did, and the army rests.
   ToOwnRound(3);
+  Tap(map->node->FindDeep("report"));
+  EXPECT_TRUE(Shows("Your army marched to the field at 49, 64."));
+  EXPECT_TRUE(Shows("Your army struck and took 45 from the enemy."));
+  Tap(map->node->FindDeep("report"));
   Tap(map->btnManager->normalRest->node);
   Frame(2);
   EXPECT_EQ(server->Received<CS_GodsWarOper>().back()->Oper, 6);
@@ -188,6 +194,21 @@ TEST_F(WarJourney, AWarIsWonOverFourRoundsOfMarchingStrikingAndResting) {
 TEST_F(WarJourney, AWarLeftEndsAtOnceAndARefusedLeaveGoesOn) {
   IntoTheCity();
   IntoTheWar();
+  // Automatic play: once the switch may be used, the server's word switches it, the selection goes and the switch
+  // counts down again.
+  Advance(6s);
+  Tap(Map()->btnManager->autoBtn->node);
+  Frame(3);
+  EXPECT_EQ(server->Received<CS_GodsWarAuto>().back()->IsAuto, 1);
+  EXPECT_TRUE(War().IsAutoBattle());
+  EXPECT_EQ(Selection().selectState, WarSelectManager::State::None);
+  EXPECT_TRUE(Map()->btnManager->autoOn->ActiveSelf());
+  ASSERT_TRUE(Map()->btnManager->cdImage->node->ActiveSelf());
+  Tap(Map()->btnManager->cdBtn->node);
+  EXPECT_TRUE(Shows("Automatic play cannot be switched off again yet."));
+  Advance(6s);
+  EXPECT_FALSE(Map()->btnManager->cdImage->node->ActiveSelf());
+
   server->Refuse<CS_GodsWarQuit>();
   Tap(Map()->node->FindDeep("close"));
   ASSERT_TRUE(Comes("The question", [&] { return IsShown("MsgWindow/ConfirmBtn"); }, 3s));
