@@ -16,9 +16,9 @@
 #include "campaign/war/WarTerrainItem.h"
 #include "campaign/war/WarTimeManager.h"
 #include "city/hud/BtnUnlockController.h"
+#include "city/scene/CitySceneManager.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/widgets/Button.h"
-#include "city/scene/CitySceneManager.h"
 #include "network/GameDocument.h"
 #include "protocol/campaign/GodsWar.h"
 #include "protocol/campaign/GodsWarRecords.h"
@@ -112,6 +112,11 @@ TEST_F(WarJourney, AWarIsWonOverFourRoundsOfMarchingStrikingAndResting) {
   EXPECT_TRUE(Offered(map->btnManager->nextBtn));
   EXPECT_FALSE(Offered(map->btnManager->firstAttackBtn));
   EXPECT_FALSE(map->objManager->moveCreater->objLists.empty());
+
+  // A long press on a cell is no tap: nothing is chosen.
+  LongPress(Cell(49, 64)->node);
+  EXPECT_FALSE(Selection().moveItem);
+  EXPECT_TRUE(map->objManager->lineCreater->objLists.empty());
 
   // A cell with a stratagem on it fills the strip; a long press explains the stratagem.
   Tap(Cell(49, 62)->node);
