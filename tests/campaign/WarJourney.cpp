@@ -19,6 +19,7 @@
 #include "city/scene/CitySceneManager.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/widgets/Button.h"
+#include "engine/text/Text.h"
 #include "network/GameDocument.h"
 #include "protocol/campaign/GodsWar.h"
 #include "protocol/campaign/GodsWarRecords.h"
@@ -105,6 +106,12 @@ TEST_F(WarJourney, AWarIsWonOverFourRoundsOfMarchingStrikingAndResting) {
   ASSERT_TRUE(own && foe);
   EXPECT_FALSE(foe->Root->ActiveSelf());  // still in the fog
   EXPECT_TRUE(Shows("Round 1"));
+  // The enemy's seat: its name, its kind and the enemy's flag.
+  const Ref<WarCampItem> seat = map->campManager->GetCampItem(3);
+  ASSERT_TRUE(seat);
+  EXPECT_EQ(seat->HpUI->data.campName->Value(), "Enemy seat");
+  EXPECT_TRUE(seat->HpUI->data.flagGroup.at(1)->ActiveSelf());
+  EXPECT_FALSE(seat->HpUI->data.flagGroup.at(0)->ActiveSelf());
 
   // The first army that may act is selected: it may rest, wait or be cancelled, nothing is in reach.
   EXPECT_EQ(Selection().selectState, WarSelectManager::State::MoveSelect);

@@ -10,6 +10,7 @@
 #include "campaign/war/WarFogManager.h"
 #include "campaign/war/WarObjManager.h"
 #include "common/text/Utf8.h"
+#include "config/campaign/GodsWar.h"
 #include "config/heroes/Heroes.h"
 #include "config/store/TableLoaderExtension.h"
 #include "engine/anim/Tween.h"
@@ -45,7 +46,9 @@ COMPONENT(WarCharactorBase, Component, OPTIONAL(HpObj));
 COMPONENT(WarCharactorUI, Component, FIELDS(data, Root));
 COMPONENT(WarCharactorItem, WarCharactorBase, FIELDS(HpUI, headIcon, Root));
 COMPONENT(WarCharactorManager, Component);
-COMPONENT(WarCampItem, WarCharactorBase, OPTIONAL(icon, campName));
+RECORD(WarCampUI::TransformData, OPTIONAL(campName, campType, flagGroup));
+COMPONENT(WarCampUI, Component, FIELDS(data));
+COMPONENT(WarCampItem, WarCharactorBase, FIELDS(image, HpUI));
 COMPONENT(WarCampManager, Component);
 
 // ---- Base
@@ -235,12 +238,40 @@ void WarCharactorManager::ReleaseCharator(Ref<WarCharactorItem> item) {
 
 // ---- Camps
 
+void WarCampUI::ShowData(const Ptr<GodsWarArea>& shown) {
+  area = shown;
+  if (!area || area->ArmyType == 0) return;
+  define = ToGodsWarArmyIconDefine(area->ArmyType);
+  if (!define) return;
+  SetCampName();
+  SetCampType();
+  SetCampFlagType();
+}
+
+void WarCampUI::SetCampName() {
+  if (data.campName) data.campName->SetText(LanguageManager::ToLanguage(define->NameId));
+}
+
+void WarCampUI::SetCampType() {
+  if (data.campType) data.campType->SetText(LanguageManager::ToLanguage(define->ShortNameId));
+}
+
+void WarCampUI::SetCampFlagType() {
+  for (int i = 0; i < data.flagGroup.Count(); ++i) {
+    if (data.flagGroup[i]) data.flagGroup[i]->SetActive(i == define->Type);
+  }
+}
+
 void WarCampItem::SetData(const Ptr<GodsWarArea>& shown) {
   WarCharactorBase::SetData(shown);
   if (!shown) return;
-  if (campName) campName->SetText(GodsWarUtil::GetDescByArmyType(shown->ArmyType));
-  const std::string sprite = GodsWarUtil::GetSpriteByArmyType(shown->ArmyType);
-  if (icon && !sprite.empty()) icon->SetSprite(AC_UI::GetAssetFromUI<Sprite>(sprite));
+  if (HpUI) HpUI->ShowData(shown);
+  SetCampIcon();
+}
+
+void WarCampItem::SetCampIcon() {
+  const std::string sprite = warTerrain ? GodsWarUtil::GetSpriteByArmyType(warTerrain->ArmyType) : std::string();
+  if (!sprite.empty() && AC_UI::IsIn_AC_UI(sprite)) image->SetSprite(AC_UI::GetAssetFromUI<Sprite>(sprite));
 }
 
 void WarCampManager::CreateCamp(const Ptr<GodsWarArea>& area) {
@@ -248,7 +279,20 @@ void WarCampManager::CreateCamp(const Ptr<GodsWarArea>& area) {
   const Ref<WarCampItem> view = war->ObjManager->campCreater->CreateObj<WarCampItem>();
   view->SetData(area);
   view->node->SetName(Format("camp{0}", area->Id));
-  camps[area->Id] = view;
+  AddToDic(view);
 }
+
+void WarCampManager::UpdateAllCamp() {
+  for (const auto& [id, view] : campDic) {
+    if (view) view->UpdateNewArea();
+  }
+}
+
+Ref<WarCampItem> WarCampManager::GetCampItem(int32_t serverId) const {
+  const auto found = campDic.find(serverId);
+  return found == campDic.end() ? Ref<WarCampItem>() : found->second;
+}
+
+void WarCampManager::AddToDic(const Ref<WarCampItem>& item) { campDic[item->serverId] = item; }
 
 }  // namespace game
