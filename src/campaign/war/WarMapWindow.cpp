@@ -119,8 +119,6 @@ void WarMapWindow::OnDestroy() {
   WindowBase::OnDestroy();
 }
 
-void WarMapWindow::DoDisable() { WindowBase::DoDisable(); }
-
 void WarMapWindow::InitData(int32_t mapId) {
   isClose = false;
   AudioManagerExtension::PlayBgm(AC_Audio::Items::battle01);
