@@ -7,6 +7,7 @@
 #include "campaign/chapters/WarChapterInfoWindow.h"
 #include "campaign/chapters/WarChapterScoreWindow.h"
 #include "campaign/chapters/WarChapterWindow.h"
+#include "campaign/war/WarMapWindow.h"
 #include "config/campaign/GodsWar.h"
 #include "engine/canvas/widgets/Button.h"
 #include "engine/canvas/widgets/Toggle.h"
@@ -172,6 +173,12 @@ TEST_F(ChapterJourney, AnInstanceShowsWhatItAsksAndPaysAndFightsThroughThePicker
   EXPECT_EQ(server->Received<CS_GodsWarJoin>()[0]->InsId, 101);
   EXPECT_EQ(server->Received<CS_GodsWarJoin>()[0]->Teams[0]->SoldNum, 50);
   EXPECT_TRUE(RunUntil([&] { return Shows("The armies could not march into the campaign."); }, 6s));
+
+  // Accepted, the war's own window takes over from the campaign's.
+  server->Restore<CS_GodsWarJoin>();
+  Await(info->ArmySubmit(Army({New<GroupInfo>(GroupInfo{.HeroId = 10027, .SoldId = 1, .SoldNum = 50})})));
+  EXPECT_TRUE(RunUntil([&] { return static_cast<bool>(UIManager::Instance().FindWindow<WarMapWindow>()); }, 5s));
+  EXPECT_EQ(War().ChapterId, 101);
 }
 
 TEST_F(ChapterJourney, APerfectInstanceIsSweptAndItsAttemptsAreBought) {
