@@ -206,6 +206,19 @@ TEST_F(WarJourney, AWarIsWonOverFourRoundsOfMarchingStrikingAndResting) {
 TEST_F(WarJourney, AWarLeftEndsAtOnceAndARefusedLeaveGoesOn) {
   IntoTheCity();
   IntoTheWar();
+  // A stratagem gained shows its effect on the army for one update; its icon stays over the army.
+  const Ref<WarCharactorItem> own = Unit(6);
+  const auto stratagem = New<GodsWarArea>(*War().GetNormalAreaById(own->serverId));
+  stratagem->BuffIds = {New<GodsWarBuffItem>(GodsWarBuffItem{.Id = 1001, .Count = 2, .Num = 1})};
+  server->Push(SC_GodsWarAction{.Gwa = New<GodsWarAction>(GodsWarAction{.Oper = 7, .Att = stratagem})});
+  Frame(5);
+  ASSERT_TRUE(own->effects.contains("ty_buff"));
+  EXPECT_TRUE(own->effects.at("ty_buff")->ActiveSelf());
+  server->Push(SC_GodsWarAction{.Gwa = New<GodsWarAction>(GodsWarAction{.Oper = 7, .Att = stratagem})});
+  Frame(5);
+  EXPECT_FALSE(own->effects.at("ty_buff")->ActiveSelf());
+  EXPECT_TRUE(own->HpUI->data.buffGrid->Child(0)->ActiveSelf());
+
   // Automatic play: once the switch may be used, the server's word switches it, the selection goes and the switch
   // counts down again.
   Advance(6s);
