@@ -255,6 +255,18 @@ TEST_F(WarJourney, AWarLeftEndsAtOnceAndARefusedLeaveGoesOn) {
   Frame(5);
   EXPECT_FALSE(IsShown("WarChapterScoreWindow"));
 
+  // An end that comes while a map is still being drawn closes it without drawing on.
+  ASSERT_TRUE(Await(War().JoinMap(kFirstInstance, {New<HeroTeamInfo>(HeroTeamInfo{.HeroId = kOwnHero})})));
+  UIUtils::ReconnectToGodsWarMapWindow(kFirstInstance);
+  Frame(2);
+  ASSERT_TRUE(Map());
+  server->Push(SC_GodsWarEnd{.InsId = kFirstInstance, .IsSucc = 0});
+  ASSERT_TRUE(Comes("The score", [&] { return IsShown("WarChapterScoreWindow"); }, 5s));
+  EXPECT_FALSE(Map());
+  UIManager::Instance().FinishAllWindow();
+  EXPECT_TRUE(Await(War().QuitMap()));  // the end came from the test: the sandbox's war is still on
+  Frame(3);
+
   // A second war has fresh fog.
   IntoTheWar();
   EXPECT_FALSE(Unit(5)->Root->ActiveSelf());
