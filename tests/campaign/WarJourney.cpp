@@ -273,6 +273,29 @@ TEST_F(WarJourney, AWarLeftEndsAtOnceAndARefusedLeaveGoesOn) {
   EXPECT_FALSE(Map()->fogManager->IsLight(50066));
 }
 
+TEST_F(WarJourney, WithTwoArmiesATapSwitchesBetweenThemAndTheNextOneIsSelectedAfterAnOrder) {
+  IntoTheCity();
+  ASSERT_TRUE(Await(War().JoinMap(kFirstInstance, {New<HeroTeamInfo>(HeroTeamInfo{.HeroId = kOwnHero}),
+                                                   New<HeroTeamInfo>(HeroTeamInfo{.HeroId = 10054})})));
+  UIUtils::ReconnectToGodsWarMapWindow(kFirstInstance);
+  ASSERT_TRUE(Comes("The war map", [&] { return Map() && !Map()->loadImage->ActiveSelf(); }, 10s));
+  Advance(3s);
+  const auto cellOf = [](const Ref<WarTerrainItem>& item) {
+    return item ? item->warTerrain->x * 1000 + item->warTerrain->y : 0;
+  };
+  EXPECT_EQ(cellOf(Selection().currentItem), 48064);  // the first that may act
+
+  Tap(Cell(47, 65)->node);  // the second army, straight from the first
+  EXPECT_EQ(cellOf(Selection().currentItem), 47065);
+  EXPECT_EQ(Selection().selectState, WarSelectManager::State::MoveSelect);
+
+  // Once it has rested, the other is selected for its order; the round goes on.
+  Tap(Map()->btnManager->normalRest->node);
+  ASSERT_TRUE(Comes("The next army", [&] { return cellOf(Selection().currentItem) == 48064; }, 5s));
+  EXPECT_TRUE(War().IsSelfRound());
+  EXPECT_TRUE(server->Received<CS_GodsWarAddRound>().empty());
+}
+
 TEST_F(WarJourney, AWarStillRunningReopensWhenTheClientStartsAgain) {
   IntoTheCity();
   IntoTheWar();
