@@ -56,8 +56,6 @@ TEST(EveryRequest, HasARuleButThoseOfFeaturesToCome) {
                                            "CS_GodsWarClear", "CS_GodsWarJoin", "CS_GodsWarOper", "CS_GodsWarQuit",
                                            // devtools: the palace's notice
                                            "CS_NoticeHuangGong",
-                                           // guild: the boss
-                                           "CS_GangBossInfo", "CS_GangBossRecord", "CS_GangCallBoss",
                                            // guide: the story's dialogs
                                            "CS_Dialog",
                                            // items: the season's targets
