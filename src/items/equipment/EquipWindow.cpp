@@ -21,6 +21,7 @@
 #include "items/ItemManager.h"
 #include "items/blacksmith/BlackSmithManager.h"
 #include "items/equipment/EquipAttrNameAndNum.h"
+#include "items/equipment/EquipGemView.h"
 #include "items/equipment/EquipMagicPanel.h"
 #include "items/equipment/Hero2EquipView.h"
 #include "items/equipment/ItemSelelctWindow.h"
@@ -56,7 +57,7 @@ COMPONENT(EquipStengthenPanel, Component,
                  nextStar),
           OPTIONAL(EffectWaitTime), ACTIONS(EquipQHUpLevel));
 COMPONENT(EquipWindow, WindowBase,
-          FIELDS(infoPanel, lvPanel, strengthPanel, magicPanel, toggleGroup, leftBtnObj, rightBtnObj),
+          FIELDS(infoPanel, lvPanel, strengthPanel, magicPanel, equipGemPanel, toggleGroup, leftBtnObj, rightBtnObj),
           ACTIONS(OnLeftClick, OnRightClick, CloseWindow));
 
 namespace {
@@ -66,7 +67,7 @@ constexpr TextId kLevelLine{10460}, kNoMagic{11282}, kNoGem{11283}, kCannotChang
     kPastHeroes{11291}, kLevelUpShort{11292}, kEmptySlot{11248}, kCannotStrengthen{11295}, kStrengthTop{11296},
     kGradeTooLow{11297}, kStrengthShort{11298};
 constexpr float kTipShown = 0.6f, kTipFade = 1.2f;
-constexpr int kInfoPage = 0, kStrengthPage = 1, kLevelPage = 2, kMagicPage = 3;
+constexpr int kInfoPage = 0, kStrengthPage = 1, kLevelPage = 2, kMagicPage = 3, kGemPage = 10;
 // Strengthening stops at this level.
 constexpr int kTopStrength = 9;
 
@@ -474,6 +475,7 @@ void EquipWindow::Show(int id) {
   if (id == kLevelPage) return ShowLv();
   if (id == kStrengthPage) return ShowStrength();
   if (id == kMagicPage) return ShowMagic();
+  if (id == kGemPage) return ShowGem();
   ShowInfo();
 }
 
@@ -544,11 +546,18 @@ void EquipWindow::ShowMagic() {
   magicPanel->ShowData(itemBase);
 }
 
+void EquipWindow::ShowGem() {
+  HideAll();
+  equipGemPanel->node->SetActive(true);
+  equipGemPanel->Show(hero, itemBase ? itemBase->GetItemDefine()->Position : 0);
+}
+
 void EquipWindow::HideAll() {
   infoPanel->node->SetActive(false);
   lvPanel->node->SetActive(false);
   magicPanel->node->SetActive(false);
   strengthPanel->node->SetActive(false);
+  equipGemPanel->node->SetActive(false);
 }
 
 void EquipWindow::CloseWindow() { FinishWindow(); }

@@ -16,6 +16,7 @@ class Text;
 namespace game {
 
 class EquipAttrNameAndNum;
+class EquipGemView;
 class EquipMagicPanel;
 class Hero;
 class Hero2EquipChangeShow;
@@ -141,8 +142,8 @@ class EquipStengthenPanel : public Component {
   std::unique_ptr<GoPool<UpStarAddAttr>> _attPool;
 };
 
-/// One worn piece of a hero: browsed with the arrows over the hero's other pieces, on its information, strengthening
-/// and level-up pages.
+/// One worn piece of a hero: browsed with the arrows over the hero's other pieces, on its information, strengthening,
+/// level-up, enchanting and gem pages.
 class EquipWindow : public WindowBase {
   REFLECTED;
 
@@ -151,6 +152,7 @@ class EquipWindow : public WindowBase {
   Ref<EquipLvUpPanel> lvPanel;
   Ref<EquipStengthenPanel> strengthPanel;
   Ref<EquipMagicPanel> magicPanel;
+  Ref<EquipGemView> equipGemPanel;
   Ref<UIToggleGroup> toggleGroup;
   Ref<Node> leftBtnObj, rightBtnObj;
   int32_t pageIndex = 0;
@@ -174,6 +176,7 @@ class EquipWindow : public WindowBase {
   void ShowLv();
   void ShowStrength();
   void ShowMagic();
+  void ShowGem();
   void HideAll();
   int PositionOfShown() const;
 
