@@ -7,11 +7,13 @@
 #include "common/text/Parse.h"
 #include "common/text/ParseExcelStringTool.h"
 #include "common/text/Strings.h"
+#include "common/time/Timer.h"
 #include "config/items/Equipment.h"
 #include "config/items/Items.h"
 #include "config/player/Bonuses.h"
 #include "config/store/TableLoaderExtension.h"
 #include "engine/canvas/Image.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Reflect.h"
 #include "engine/tasks/Waits.h"
@@ -35,6 +37,7 @@
 #include "ui/helpers/Icons.h"
 #include "ui/helpers/Lookups.h"
 #include "ui/helpers/Navigation.h"
+#include "ui/lists/UIGridCount.h"
 #include "ui/localisation/LanguageManager.h"
 #include "ui/widgets/ColorUtils.h"
 #include "ui/widgets/ItemWidgets.h"
@@ -42,8 +45,9 @@
 
 namespace game {
 
-COMPONENT(EquipAbstractInfo, Component, FIELDS(name, lv, fight, icon), OPTIONAL(stars, equipChangeView));
-COMPONENT(EquipCostContent, Component, FIELDS(itemMod));
+COMPONENT(EquipAbstractInfo, Component, FIELDS(name, lv, fight, icon),
+          OPTIONAL(stars, equipChangeView, effect, expondEffect));
+COMPONENT(EquipCostContent, Component, FIELDS(itemMod), OPTIONAL(effGrid));
 COMPONENT(EquipInfoPanel, Component,
           FIELDS(attMod, magicGrid, gemGird, NoMagic, NoGem, btns, MagicText, GemText, slotMod), OPTIONAL(info),
           ACTIONS(EquipChange, TakeOffEquip));
@@ -145,9 +149,48 @@ bool EquipAbstractInfo::ShowSavedProp(const Ptr<SC_ItemAddUpdate>& oldItem, cons
     entries[i].count = static_cast<int32_t>(entries.size());
   }
   if (entries.empty()) return false;
-  if (equipChangeView) equipChangeView->Show(entries, isAdd);
-  AudioManagerExtension::PlaySound(AC_Audio::Items::beibao_xuanzhong);
+  const bool rose =
+      std::ranges::any_of(values, [](const auto& entry) { return entry.second.second > entry.second.first; });
+  // Runs once for each material that lands in the icon.
+  const auto afterFly = [this, entries, isAdd, rose] {
+    if (equipChangeView) equipChangeView->Show(entries, isAdd);
+    AudioManagerExtension::PlaySound(AC_Audio::Items::beibao_xuanzhong);
+    if (rose) ShowEffect();
+  };
+  List<Ref<Node>> flying;
+  for (const Ref<Node>& material : equipFlyEffect()) {
+    if (material) flying.push_back(material);
+  }
+  if (flying.empty()) {
+    afterFly();
+    return true;
+  }
+  for (const Ref<Node>& material : flying) {
+    material->SetLocalPosition({});
+    material->SetActive(true);
+    const Vec3 from = material->Position();
+    Timer::Tween(kFlySeconds, {material,
+                               [material, from, target = Ref<Image>(icon)](float t) {
+                                 if (target) material->SetPosition(Lerp(from, target->node->Position(), t));
+                               }})
+        ->SetOnComplete({this,
+                         [material, afterFly](Timer&) {
+                           if (material) material->SetActive(false);
+                           afterFly();
+                         }})
+        ->BindHost(this);
+  }
   return true;
+}
+
+List<Ref<Node>>& EquipAbstractInfo::equipFlyEffect() {
+  static List<Ref<Node>> materials;
+  return materials;
+}
+
+void EquipAbstractInfo::ShowEffect() {
+  if (effect) effect->Play();
+  if (expondEffect) expondEffect->Play();
 }
 
 // ---- cost ----
@@ -155,13 +198,26 @@ bool EquipAbstractInfo::ShowSavedProp(const Ptr<SC_ItemAddUpdate>& oldItem, cons
 void EquipCostContent::ShowItem(const List<IntPair>& itemparas) {
   if (!_pool) _pool = std::make_unique<GoPool<UIItem>>(itemMod);
   _pool->RecycleAll();
+  EquipAbstractInfo::equipFlyEffect() = {};
   enaugh = true;
   count = static_cast<int>(itemparas.size());
   for (const IntPair& pair : itemparas) {
     const auto row = _pool->Get(true);
+    if (const Ref<Node> material = row->node->Find("qianghua_zidan")) {
+      EquipAbstractInfo::equipFlyEffect().push_back(material);
+      material->SetLocalPosition({0, 20, 0});
+    }
     row->SetData(pair.x, pair.y);
     if (!row->enaugh) enaugh = false;
   }
+}
+
+void EquipCostContent::ShowEffect() {
+  if (effGrid) effGrid->SetCount(count);
+}
+
+void EquipCostContent::HideEffect() {
+  if (effGrid) effGrid->SetCount(0);
 }
 
 // ---- information page ----

@@ -10,6 +10,7 @@
 
 namespace engine {
 class Image;
+class ParticleSystem;
 class Text;
 }  // namespace engine
 
@@ -22,6 +23,7 @@ class Hero;
 class Hero2EquipChangeShow;
 class ItemBase;
 class UIItem;
+class UIGridCount;
 class UISelectGroup;
 class UIToggleGroup;
 class UpStarAddAttr;
@@ -31,14 +33,24 @@ class EquipAbstractInfo : public Component {
   REFLECTED;
 
  public:
+  static constexpr float kFlySeconds = 1;
+
   Ref<Text> name, lv, fight, stars;
   Ref<Image> icon;
   /// Where the attributes that changed float up.
   Ref<Hero2EquipChangeShow> equipChangeView;
+  /// Optional: played when an attribute rose.
+  Ref<ParticleSystem> effect, expondEffect;
+
+  /// The paid materials of the cost block filled last, which fly into the icon when the piece changes. Shared by
+  /// every header; objects of windows closed since read as none and are passed over.
+  static List<Ref<Node>>& equipFlyEffect();
 
   void ShowData(const Ptr<ItemBase>& itemBase);
-  /// Floats up every attribute but power whose value differs between the two records; false when none does.
+  /// Floats up every attribute but power whose value differs between the two records, once per material that flew
+  /// in (at once without any); false when no attribute differs.
   bool ShowSavedProp(const Ptr<SC_ItemAddUpdate>& oldItem, const Ptr<SC_ItemAddUpdate>& newItem, bool isAdd);
+  void ShowEffect();
 
  private:
   Ptr<ItemBase> item;
@@ -50,10 +62,14 @@ class EquipCostContent : public Component {
 
  public:
   Ref<UIItem> itemMod;
+  /// Optional: one glow per cost row while a step is under way.
+  Ref<UIGridCount> effGrid;
   bool enaugh = true;
   int count = 0;
 
   void ShowItem(const List<IntPair>& itemparas);
+  void ShowEffect();
+  void HideEffect();
 
  private:
   std::unique_ptr<GoPool<UIItem>> _pool;
