@@ -135,6 +135,20 @@ TEST_F(GemSocketJourney, ASocketIsOpenedAGemInlaidAndUpgradedOnTheGemPage) {
   EXPECT_EQ(Row(*page, 1).properValTxt->Value(), "+150");
   EXPECT_FALSE(Row(*page, 1).upgradeBtn->node->ActiveSelf());
 
+  // The details page lists the sockets: the gem set in the first, the second not yet opened.
+  Tap("EquipWindow/mainRoot/body/tabs/info");
+  Frame(3);
+  const auto window = UIManager::Instance().FindWindow<EquipWindow>();
+  const auto line = [&](int pos) { return window->infoPanel->gemGird->Children().at(pos - 1)->Get<UIGemItem>(); };
+  EXPECT_EQ(line(1)->data.title->Value(), "Socket 1");
+  EXPECT_EQ(line(1)->data.value->Value(), "+150");
+  EXPECT_EQ(line(2)->data.desc->Value(), "Closed socket");
+  EXPECT_EQ(line(2)->data.value->Value(), "");
+  EXPECT_FALSE(window->infoPanel->gemGird->Children().at(2)->ActiveSelf()) << "a sword has two sockets";
+  Picture("EquipWindowGemDetails");
+  Tap("EquipWindow/mainRoot/body/tabs/gems");
+  Frame(3);
+
   // The gem already in the socket is not inlaid again; taking it out hands it back.
   Tap(Row(*page, 1).replaceBtn->node);
   ASSERT_TRUE(RunUntil([&] { return IsShown("BlackSmithGemWindow"); }, 5s));

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "assets/AC_UI.h"
 #include "common/text/Format.h"
 #include "common/text/ParseExcelStringTool.h"
 #include "config/items/Equipment.h"
@@ -35,6 +36,8 @@ COMPONENT(EquipGemListItem, Component,
                  HoleBtn, addBtn, replaceBtn, upgradeBtn, holeOpenerIcon, holeOpenerBg, holeOpenerNumText),
           OPTIONAL(unlockEff, upGradeEff, fullUnlockConsum), ACTIONS(OnOpenerClicked, OnGem, OnUnlockHole, OnUpgrade));
 COMPONENT(EquipGemView, Component, FIELDS(itemMod), OPTIONAL(info));
+RECORD(UIGemItem::TransformData, FIELDS(icon, title, desc, value));
+COMPONENT(UIGemItem, Component, FIELDS(data));
 
 namespace {
 
@@ -156,6 +159,33 @@ Task<> EquipGemListItem::Upgrade() {
   if (!co_await UIUtils::MsgWindowAskAwait(ask)) co_return;
   if (!node || !_equip->itemData) co_return;
   if (co_await Items().UpgradeGemInEquip(_equip->itemData->Id, _pos) && node) Play(upGradeEff);
+}
+
+// ---- A socket line of the information page
+
+void UIGemItem::SetTitle(int32_t pos) { data.title->SetText(FormatText(kTitle, pos)); }
+
+void UIGemItem::DefaultData(int32_t pos, bool open) {
+  (void)pos;
+  data.value->SetText("");
+  data.icon->node->SetLocalScale(0.0f);
+  data.desc->SetText(ToLanguage(open ? kOpen : kClosed));
+}
+
+void UIGemItem::ShowData(int32_t gemId, int32_t pos) {
+  SetTitle(pos);
+  if (gemId == -1) return DefaultData(pos, false);
+  if (gemId == 0) return DefaultData(pos, true);
+  data.icon->node->SetLocalScale(1.0f);
+  const Maybe<const ItemDefine> gem = Items().GetItemDefineByID(gemId);
+  data.icon->SetSprite(gem ? AC_UI::GetAssetFromUI<Sprite>(gem->IconName) : nullptr);
+  data.desc->SetText("");
+  data.value->SetText("");
+  const auto entity = gem ? BlackSmithManager::GetGemEntity(*gem) : std::nullopt;
+  if (const auto attribute = entity ? BlackSmithManager::GetAttrNameAndNumberOfGem(*entity) : std::nullopt) {
+    data.desc->SetText(attribute->first);
+    data.value->SetText(Format("+{0}", attribute->second));
+  }
 }
 
 // ---- The page

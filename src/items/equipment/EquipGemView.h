@@ -59,6 +59,27 @@ class EquipGemListItem : public Component {
   int _pos = 0;
 };
 
+/// One socket line of the information page: its number, and the gem it holds with its attribute, or that it is
+/// empty or closed.
+class UIGemItem : public Component {
+  REFLECTED;
+
+ public:
+  static constexpr TextId kOpen{11299}, kClosed{11300}, kTitle{11301};
+
+  struct TransformData {
+    REFLECTED;
+    Ref<Image> icon;
+    Ref<Text> title, desc, value;
+  };
+  TransformData data;
+
+  /// Gem -1: no socket there yet; 0: an open, empty socket.
+  void ShowData(int32_t gemId, int32_t pos);
+  void SetTitle(int32_t pos);
+  void DefaultData(int32_t pos, bool open);
+};
+
 /// The gem page of the equipment window: five socket rows of the piece the hero wears at one body position.
 class EquipGemView : public Component {
   REFLECTED;

@@ -266,16 +266,15 @@ void EquipInfoPanel::SetGem() {
   gemGird->SetActive(count > 0);
   NoGem->SetActive(count == 0);
   if (count == 0) GemText->SetText(ToLanguage(kNoGem));
-  // Each socket shows whether it holds a gem, is open or is still shut.
+  // Each socket shows the gem it holds, or whether it is open or still shut.
   const auto marks = gemGird->Children();
   for (size_t i = 0; i < marks.size(); ++i) {
     const int socket = static_cast<int>(i) + 1;
-    marks[i]->SetActive(socket <= count);
-    if (socket > count) continue;
+    const auto line = marks[i]->Get<UIGemItem>();
+    marks[i]->SetActive(socket <= count && line);
+    if (socket > count || !line) continue;
     const auto cell = BlackSmithManager::GetGemBean(curItem, socket);
-    if (const auto image = marks[i]->Get<Image>()) {
-      image->SetColor(!cell ? ColorUtils::SCIENCE_GRAY : cell->ValId > 0 ? ColorUtils::BLUE : ColorUtils::WHITE);
-    }
+    line->ShowData(cell ? cell->ValId : -1, socket);
   }
 }
 
