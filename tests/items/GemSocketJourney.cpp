@@ -145,6 +145,10 @@ TEST_F(GemSocketJourney, ASocketIsOpenedAGemInlaidAndUpgradedOnTheGemPage) {
   EXPECT_EQ(line(2)->data.desc->Value(), "Closed socket");
   EXPECT_EQ(line(2)->data.value->Value(), "");
   EXPECT_FALSE(window->infoPanel->gemGird->Children().at(2)->ActiveSelf()) << "a sword has two sockets";
+  // The header marks the socket set with a gem, and no other.
+  EXPECT_EQ(std::ranges::count_if(window->infoPanel->info->node->FindDeep("gems")->Children(),
+                                  [](const Ref<Node>& mark) { return mark->ActiveSelf(); }),
+            1);
   Picture("EquipWindowGemDetails");
   Tap("EquipWindow/mainRoot/body/tabs/gems");
   Frame(3);

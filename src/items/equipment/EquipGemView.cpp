@@ -36,6 +36,7 @@ COMPONENT(EquipGemListItem, Component,
                  HoleBtn, addBtn, replaceBtn, upgradeBtn, holeOpenerIcon, holeOpenerBg, holeOpenerNumText),
           OPTIONAL(unlockEff, upGradeEff, fullUnlockConsum), ACTIONS(OnOpenerClicked, OnGem, OnUnlockHole, OnUpgrade));
 COMPONENT(EquipGemView, Component, FIELDS(itemMod), OPTIONAL(info));
+COMPONENT(EquipGemHole, Component, FIELDS(Icon), OPTIONAL(Lock));
 RECORD(UIGemItem::TransformData, FIELDS(icon, title, desc, value));
 COMPONENT(UIGemItem, Component, FIELDS(data));
 
@@ -159,6 +160,18 @@ Task<> EquipGemListItem::Upgrade() {
   if (!co_await UIUtils::MsgWindowAskAwait(ask)) co_return;
   if (!node || !_equip->itemData) co_return;
   if (co_await Items().UpgradeGemInEquip(_equip->itemData->Id, _pos) && node) Play(upGradeEff);
+}
+
+// ---- A mark of the header
+
+bool EquipGemHole::Show(const Ptr<ItemBase>& item, int pos) {
+  const Ptr<EquipCellBean> cell = BlackSmithManager::GetGemBean(item, pos);
+  Icon->node->SetActive(false);
+  if (Lock) Lock->node->SetActive(false);
+  if (!cell || cell->ValId < 1) return false;
+  Icon->node->SetActive(true);
+  Icon->SetSprite(UIUtils::GetItemIconByConfigID(cell->ValId));
+  return true;
 }
 
 // ---- A socket line of the information page

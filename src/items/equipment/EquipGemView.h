@@ -59,6 +59,17 @@ class EquipGemListItem : public Component {
   int _pos = 0;
 };
 
+/// A mark of the piece's header for one socket that holds a gem.
+class EquipGemHole : public Component {
+  REFLECTED;
+
+ public:
+  Ref<Image> Icon, Lock;
+
+  /// False when the socket is closed or empty, which the header does not mark.
+  bool Show(const Ptr<ItemBase>& item, int pos);
+};
+
 /// One socket line of the information page: its number, and the gem it holds with its attribute, or that it is
 /// empty or closed.
 class UIGemItem : public Component {

@@ -46,7 +46,7 @@
 namespace game {
 
 COMPONENT(EquipAbstractInfo, Component, FIELDS(name, lv, fight, icon),
-          OPTIONAL(stars, equipChangeView, effect, expondEffect));
+          OPTIONAL(stars, equipChangeView, effect, expondEffect, holeMod));
 COMPONENT(EquipCostContent, Component, FIELDS(itemMod), OPTIONAL(effGrid));
 COMPONENT(EquipInfoPanel, Component,
           FIELDS(attMod, magicGrid, gemGird, NoMagic, NoGem, btns, MagicText, GemText, slotMod), OPTIONAL(info),
@@ -123,6 +123,19 @@ void EquipAbstractInfo::ShowData(const Ptr<ItemBase>& itemBase) {
     stars->SetText(fmt::format("{0}/{1}", equip ? equip->QhLevel : 0, most));
     // A piece that cannot be strengthened shows no strength at all.
     if (const auto group = stars->node->Parent()) group->SetActive(most > 0);
+  }
+  ShowGems(itemBase);
+}
+
+void EquipAbstractInfo::ShowGems(const Ptr<ItemBase>& itemBase) {
+  if (!holeMod) return;
+  if (!_holePool) _holePool = std::make_unique<GoPool<EquipGemHole>>(holeMod);
+  _holePool->RecycleAll();
+  const auto sockets = TableLoaderExtension::ToEquipGemDefine(itemBase->GetItemDefine()->Grade);
+  if (!sockets) return;
+  for (int socket = 1; socket <= sockets->Max; ++socket) {
+    const Ref<EquipGemHole> mark = _holePool->Get(true);
+    if (!mark->Show(itemBase, socket)) _holePool->Recycle(mark);
   }
 }
 

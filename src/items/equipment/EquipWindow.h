@@ -17,6 +17,7 @@ class Text;
 namespace game {
 
 class EquipAttrNameAndNum;
+class EquipGemHole;
 class EquipGemView;
 class EquipMagicPanel;
 class Hero;
@@ -41,6 +42,8 @@ class EquipAbstractInfo : public Component {
   Ref<Hero2EquipChangeShow> equipChangeView;
   /// Optional: played when an attribute rose.
   Ref<ParticleSystem> effect, expondEffect;
+  /// Optional: the mark copied for each socket that holds a gem.
+  Ref<EquipGemHole> holeMod;
 
   /// The paid materials of the cost block filled last, which fly into the icon when the piece changes. Shared by
   /// every header; objects of windows closed since read as none and are passed over.
@@ -53,7 +56,10 @@ class EquipAbstractInfo : public Component {
   void ShowEffect();
 
  private:
+  void ShowGems(const Ptr<ItemBase>& itemBase);
+
   Ptr<ItemBase> item;
+  std::unique_ptr<GoPool<EquipGemHole>> _holePool;
 };
 
 /// What a step costs: one row per item, with whether all of them are covered.
