@@ -1,8 +1,24 @@
+#include "config/events/Invasion.h"
+#include "engine/canvas/Image.h"
+#include "engine/canvas/widgets/Button.h"
+#include "engine/canvas/widgets/ScrollRect.h"
+#include "engine/canvas/widgets/Toggle.h"
+#include "engine/text/InputField.h"
+#include "engine/text/Text.h"
+#include "heroes/model/Hero.h"
 #include "network/GameDocument.h"
 #include "protocol/app/Session.h"
 #include "protocol/events/Invasion.h"
+#include "protocol/heroes/Heroes.h"
 #include "pve/invasion/ForeignMnager.h"
+#include "pve/invasion/ForeignPanels.h"
+#include "pve/invasion/ForeignWindow.h"
 #include "support/journey/SandboxClientTest.h"
+#include "ui/framework/UIManager.h"
+#include "ui/lists/UIGridCount.h"
+#include "ui/widgets/ButtonEffect.h"
+#include "ui/widgets/ToggleGroups.h"
+#include "ui/widgets/UISelectGroup.h"
 
 namespace game {
 namespace {
@@ -114,6 +130,184 @@ TEST_F(InvasionJourney, ADamagedEnemyMapFileIsLoggedAndWhatCanBeReadIsKept) {
   EXPECT_EQ(Foreign().pointDatas.size(), 3u);
   EXPECT_FLOAT_EQ(Foreign().pointDatas.at({1, 2})->x, 2.f);  // the first stays
   EXPECT_EQ(Foreign().pointDatas.at({2, 1})->camp, Camp::Enemy);
+}
+
+// ---- The event's window
+
+class ForeignWindowJourney : public test::SignedInOverCityTest {
+ protected:
+  Ref<ForeignWindow> Open() {
+    UIManager::Instance().OpenWindowByStrAndParam("ForeignWindow", {}, kFullScreen);
+    Frame(4);
+    Advance(1s);
+    return UIManager::Instance().FindWindow<ForeignWindow>();
+  }
+  template <class Page>
+  static Ref<Page> PageOf(const ForeignWindow& window, int stage) {
+    return window.partSelect->node->Child(stage)->Get<Page>();
+  }
+  static bool OnlyPage(const ForeignWindow& window, int stage) {
+    for (int i = 0; i < 5; ++i) {
+      if (window.partSelect->node->Child(i)->ActiveSelf() != (i == stage)) return false;
+    }
+    return true;
+  }
+};
+
+TEST_F(ForeignWindowJourney, DonatingResourcesRaisesTheWallAndTheHonour) {
+  const Ref<ForeignWindow> window = Open();
+  ASSERT_TRUE(window);
+  EXPECT_TRUE(OnlyPage(*window, 1));
+  const Ref<ForeignFirstStage> page = PageOf<ForeignFirstStage>(*window, 1);
+  EXPECT_EQ(page->leftPanel->nameTxt->Value(), "Raiders of the Salt Coast");
+  EXPECT_TRUE(page->leftPanel->titleTxt->Value().contains("Fortify the Wall"));
+  EXPECT_EQ(page->wallSlider->defenceTotal->Value(), "/20000");
+  EXPECT_EQ(page->wallSlider->levelGrid->ItemUsed.size(), 5u);
+  Picture("ForeignWindow");
+
+  // Nothing chosen: told so, and nothing goes out.
+  Tap(page->resPanel->submitBtn->node);
+  Frame(2);
+  EXPECT_TRUE(Shows("Choose something to donate first."));
+  EXPECT_TRUE(server->Received<CS_WKjx>().empty());
+
+  // Two steps of food: 2 × 2 honour and 2 × 5 defence, previewed before they are sent.
+  ASSERT_GE(page->resPanel->lists.size(), 1u);
+  const Ref<ForeignItemBase> food = page->resPanel->lists[0];
+  ASSERT_GE(server->CurrentPlayer().Count(13), 2000);
+  Tap(food->input->addBtn->node);
+  Tap(food->input->addBtn->node);
+  Frame(2);
+  EXPECT_EQ(food->currentNum(), 2000);
+  EXPECT_EQ(page->honorAddTxt->Value(), "+4");
+  EXPECT_EQ(page->wallSlider->defenceAdd->Value(), "+10");
+  const int64_t foodBefore = server->CurrentPlayer().Count(13);
+  Tap(page->resPanel->submitBtn->node);
+  Frame(4);
+  ASSERT_EQ(server->Received<CS_WKjx>().size(), 1u);
+  EXPECT_EQ(server->Received<CS_WKjx>().back()->JxType, 1);
+  EXPECT_EQ(server->CurrentPlayer().Count(13), foodBefore - 2000);
+  // The pushed panel refills the page: the wall stands higher and the choice is reset.
+  EXPECT_EQ(page->wallSlider->defenceNum->Value(), "10");
+  EXPECT_EQ(page->HonorTxt->Value(), "4");
+  EXPECT_EQ(page->resPanel->lists[0]->currentNum(), 0);
+
+  // Typed amounts land on whole steps and never past what is owned, whatever is typed.
+  const Ref<ForeignItemBase> row = page->resPanel->lists[0];
+  const int step = row->define->OperMin;
+  const int owned = static_cast<int>(server->CurrentPlayer().Count(row->itemId));
+  for (const auto& [typed, expected] : List<std::pair<std::string, int>>{
+           {std::to_string(step * 2 - 1), step}, {"-1e30", 0}, {"nan", 0}, {"1e30", owned / step * step}}) {
+    row->input->Input(typed);
+    EXPECT_EQ(row->currentNum(), expected) << typed;
+  }
+  Picture("ForeignWindowResources");
+}
+
+TEST_F(ForeignWindowJourney, HeroesFillTheWallUpToItsLimitAndSoldiersFollowTheirLevel) {
+  const Ref<ForeignWindow> window = Open();
+  ASSERT_TRUE(window);
+  const Ref<ForeignFirstStage> page = PageOf<ForeignFirstStage>(*window, 1);
+  Tap(page->donateSelect->node->Child(2));
+  Frame(3);
+  EXPECT_EQ(page->currentType, 3);
+  ASSERT_TRUE(page->heroPanel->node->ActiveInHierarchy());
+  // The first free hero is chosen in advance.
+  ASSERT_EQ(page->heroPanel->currentHero.size(), 1u);
+  const int first = page->heroPanel->currentHero[0]->Id();
+  Picture("ForeignWindowHeroes");
+  Tap(page->heroPanel->submitBtn->node);
+  Frame(4);
+  ASSERT_EQ(server->Received<CS_WKjx>().size(), 1u);
+  EXPECT_EQ(server->Received<CS_WKjx>().back()->Data.at(0)->Id, first);
+  // The defending hero comes first and cannot be chosen again; the count reads one of three.
+  const auto rows = page->heroPanel->gridCount->ItemUsed;
+  ASSERT_GE(rows.size(), 3u);
+  EXPECT_EQ(rows[0]->Get<ForeignHeroItem>()->hero->Id(), first);
+  EXPECT_TRUE(rows[0]->Get<ForeignHeroItem>()->select->ActiveSelf());
+  EXPECT_TRUE(page->heroPanel->currentCount->Value().starts_with("1"));
+  // The next free hero is chosen in advance again; a second fits, and with the wall full a choice is refused.
+  EXPECT_EQ(page->heroPanel->currentHero.size(), 1u);
+  Tap(rows[2]->Get<ForeignHeroItem>()->toggle->node);
+  Frame(2);
+  EXPECT_EQ(page->heroPanel->currentHero.size(), 2u);
+  auto full = New<SC_WKMainPanel>(*page->foreignData);
+  full->StageHP = New<StageDataHP>(StageDataHP{.HeroNum = 3});
+  server->Push(*full);
+  Frame(3);
+  EXPECT_TRUE(page->heroPanel->currentHero.empty());
+  Tap(rows[1]->Get<ForeignHeroItem>()->toggle->node);
+  Frame(2);
+  EXPECT_TRUE(Shows("The wall holds no more heroes."));
+  EXPECT_FALSE(rows[1]->Get<ForeignHeroItem>()->toggle->IsOn());
+  EXPECT_TRUE(page->heroPanel->currentHero.empty());
+
+  // Soldiers: one row per idle kind, gaining by the kind's level.
+  Tap(page->donateSelect->node->Child(1));
+  Frame(3);
+  EXPECT_EQ(page->currentType, 2);
+  EXPECT_TRUE(page->soldierPanel->node->ActiveInHierarchy());
+  Picture("ForeignWindowSoldiers");
+}
+
+TEST_F(ForeignWindowJourney, TheLaterStagesShowTheirNewsScoreAndCounterAttack) {
+  server->RunCommand("invasion stage 2");
+  const Ref<ForeignWindow> window = Open();
+  ASSERT_TRUE(window);
+  EXPECT_TRUE(OnlyPage(*window, 2));
+  const Ref<ForeignSecondStage> second = PageOf<ForeignSecondStage>(*window, 2);
+  EXPECT_EQ(second->scoreTxt->Value(), "180");
+  EXPECT_EQ(second->recordGrid->ItemUsed.size(), 3u);
+  EXPECT_TRUE(Shows("Bertram sent 2000 food to the wall."));
+  EXPECT_TRUE(second->timeTxt->Value().contains("raider bands attack; they break off in")) << second->timeTxt->Value();
+  Picture("ForeignWindowDefence");
+  Tap(window->node->FindDeep("stage2", false)->FindDeep("score", false));
+  Frame(4);
+  Advance(1s);
+  const Ref<ForeignScoreRewardWindow> score = UIManager::Instance().FindWindow<ForeignScoreRewardWindow>();
+  ASSERT_TRUE(score);
+  EXPECT_EQ(score->data.currentScore->Value(), "180");
+  EXPECT_EQ(score->rewards.size(), 4u);
+  EXPECT_TRUE(score->data.scorll->vertical);
+  Picture("ForeignScoreRewardWindow");
+  score->FinishWindow();
+  Frame(4);
+
+  // A pushed panel of another stage refills the page shown, and does not switch pages.
+  server->RunCommand("invasion stage 3");
+  Frame(4);
+  EXPECT_TRUE(OnlyPage(*window, 2));
+  window->GetServerData();
+  Frame(4);
+  EXPECT_TRUE(OnlyPage(*window, 3));
+  const Ref<ForeignThirdStage> third = PageOf<ForeignThirdStage>(*window, 3);
+  EXPECT_TRUE(third->contentTxt->Value().starts_with("Raider wave arrives in")) << third->contentTxt->Value();
+  Picture("ForeignWindowWaves");
+
+  server->RunCommand("invasion stage 4");
+  window->GetServerData();
+  Frame(4);
+  const Ref<ForeignFourthStage> fourth = PageOf<ForeignFourthStage>(*window, 4);
+  EXPECT_EQ(fourth->actionNum->Value(), "40/100");
+  EXPECT_FLOAT_EQ(fourth->sliderImg->FillAmount(), 0.4f);
+  EXPECT_EQ(fourth->title->Value(), "Strike back at the Raiders of the Salt Coast");
+  Picture("ForeignWindowCounterAttack");
+  server->RunCommand("invasion fg 0");
+  Frame(4);
+  EXPECT_TRUE(fourth->reattackBtn->button->node->Get<ButtonEffect>());
+  EXPECT_EQ(fourth->itemPanel->btnSelect->index, 2);
+}
+
+TEST(ForeignPanels, GainsAndTiersFollowTheirRules) {
+  EXPECT_EQ(ForeignItemBase::Gain(200, 100, 5), 10);
+  EXPECT_EQ(ForeignItemBase::Gain(299, 100, 3), 6);
+  EXPECT_EQ(ForeignItemBase::Gain(500, 0, 3), 0);
+  EXPECT_FLOAT_EQ(ForeignWallSlider::Fill(5, 0), 0.f);
+  EXPECT_FLOAT_EQ(ForeignWallSlider::Fill(5, 10), 0.5f);
+  const auto tiers = ForeignScoreRewardWindow::ParseTiers("1001:5:100:20,1002:1:10,1003::5:100:20");
+  ASSERT_EQ(tiers.size(), 2u);
+  EXPECT_EQ(tiers[0], (List<int32_t>{1001, 5, 100, 20}));
+  EXPECT_EQ(tiers[1], (List<int32_t>{1003, 5, 100, 20}));
 }
 
 }  // namespace

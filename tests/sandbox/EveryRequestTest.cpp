@@ -65,7 +65,7 @@ TEST(EveryRequest, HasARuleButThoseOfFeaturesToCome) {
                                            "CS_SeasonTargetInfo", "CS_SeasonTargetReward", "CS_SeasonTargetSign",
                                            "CS_SeasontargetRedPoint",
                                            // pve: the invasion
-                                           "CS_WKFG", "CS_WKFGMove", "CS_WKInsQuit", "CS_WKjx"};
+                                           "CS_WKFG", "CS_WKFGMove", "CS_WKInsQuit"};
   std::vector<std::string> expected = toCome;
   std::ranges::sort(expected);
   EXPECT_EQ(unanswered, expected);
