@@ -1,6 +1,6 @@
-// The sea raiders' invasion: gifts to the wall, and a command that moves the event from stage to stage. The figures
-// of the event stand on the world map as the table places them; their panel is the campaign rules' (one record per
-// player).
+// The sea raiders' invasion: its panel, gifts to the wall, a command that moves the event from stage to stage, and the
+// counter-attack over the enemy lands: each move costs energy and plays the land's event; the instance ends when the
+// energy or the time runs out, or when the player leaves.
 
 #include "config/events/Invasion.h"
 #include "common/text/Parse.h"
@@ -11,6 +11,7 @@
 #include "protocol/heroes/Heroes.h"
 #include "sandbox/Rules.h"
 #include "sandbox/core/Tables.h"
+#include "sandbox/rules/Invasion.h"
 #include "sandbox/rules/Troops.h"
 
 namespace sandbox {
@@ -21,7 +22,29 @@ constexpr int64_t kDay = 24 * 3600 * kSecond;
 // How long a hero stays on the wall.
 constexpr int64_t kWallWatch = 2 * kDay;
 
-SC_WKMainPanel& Panel(Player& player) { return player.State<SC_WKMainPanel>(); }
+constexpr std::string_view kEndJob = "counterattack";
+constexpr int32_t kDonationStage = 1;
+// The raiders answer each land's event one way: the land's id picks which.
+constexpr int32_t kAnswers = 3;
+
+struct CounterAttack {
+  int32_t instance = 0;
+  SAVED(instance);
+};
+
+SC_WKMainPanel& Panel(Player& player) {
+  SC_WKMainPanel& panel = player.State<SC_WKMainPanel>();
+  if (panel.Stage == 0) {
+    panel.WaidiId = 1;
+    panel.Stage = kDonationStage;
+    panel.StageEndTime = Now() + 2 * 24 * 3600 * kSecond;
+  }
+  return panel;
+}
+
+SC_WKMainPanel PanelRule(Player& player, const CS_WKMainPanel&) { return Panel(player); }
+
+SC_WKFGins& Instance(Player& player) { return player.State<SC_WKFGins>(); }
 
 Ptr<WokouJXDefine> Rule(int32_t event, int32_t type, int32_t kind) {
   return FindRow<WokouJXDefine>(
@@ -165,10 +188,120 @@ void Invasion(Player& player, const List<std::string>& arguments) {
   player.Send(panel);
 }
 
+// ---- The counter-attack
+
+Ptr<WKLandInfo> LandOf(Player& player, int32_t land) {
+  return Instance(player).Lands.Find([&](const Ptr<WKLandInfo>& info) { return info->LandId == land; });
+}
+
+// The map is laid out in land order: the lands beside one come into sight when the army reaches it.
+void Reveal(Player& player, int32_t land) {
+  for (const int32_t next : {land - 1, land + 1}) {
+    if (const auto info = LandOf(player, next); info && info->State == 0 && info->Answer < 0) info->Answer = 0;
+  }
+}
+
+void End(Player& player) {
+  player.State<CounterAttack>().instance = 0;
+  player.CancelTimer(kEndJob, 0);
+  player.Send(SC_WKInsQuit{});
+}
+
+void Build(Player& player, int32_t instance) {
+  SC_WKFGins& record = Instance(player);
+  const auto wokou = FindRow<WokouDefine>([&](const WokouDefine& r) { return r.Id == instance; });
+  const auto fg = FindRow<WokouFGDefine>([&](const WokouFGDefine& r) { return r.Id == instance; });
+  record = SC_WKFGins{.EndTime = Now() + (fg ? fg->Time : 1800) * kSecond, .Energy = wokou ? wokou->EnergyInit : 20};
+  for (const auto& row : Rows<WokouFGMapDefine>()) {
+    if (row->Id != instance) continue;
+    record.Lands.push_back(New<WKLandInfo>(WKLandInfo{.State = 0, .LandId = row->LandId, .Event = 0, .Answer = -1}));
+  }
+  if (!record.Lands.empty()) {
+    record.CurrLandId = record.Lands.front()->LandId;
+    record.Lands.front()->State = 1;
+    record.Lands.front()->Answer = 0;
+    Reveal(player, record.CurrLandId);
+  }
+  player.State<CounterAttack>().instance = instance;
+  player.StartTimer(kEndJob, 0, record.EndTime);
+}
+
+bool Start(Player& player, const CS_WKFG& request) {
+  SC_WKMainPanel& panel = Panel(player);
+  if (panel.Stage != 4 || panel.CanFG == 0 || request.WaidiId != panel.WaidiId || request.ArmyId < 1) return false;
+  Build(player, request.WaidiId);
+  // The lands come before the answer, so that the map is ready when the client opens it.
+  player.Send(Instance(player));
+  return true;
+}
+
+bool Move(Player& player, const CS_WKFGMove& request) {
+  const int32_t instance = player.State<CounterAttack>().instance;
+  SC_WKFGins& record = Instance(player);
+  const auto target = LandOf(player, request.LandId);
+  const auto fg = FindRow<WokouFGDefine>([&](const WokouFGDefine& r) { return r.Id == instance; });
+  if (instance == 0 || !target || request.LandId == record.CurrLandId || record.Energy < 1) return false;
+  const auto row = FindRow<WokouFGMapDefine>(
+      [&](const WokouFGMapDefine& r) { return r.Id == instance && r.LandId == request.LandId; });
+  const auto event =
+      row ? FindRow<WokouFGEventDefine>([&](const WokouFGEventDefine& e) { return e.Id == row->EventGroup; }) : nullptr;
+  record.Energy -= fg ? fg->EnergyMove : 1;
+  record.CurrLandId = request.LandId;
+  target->State = 1;
+  if (event && target->Event == 0) {
+    target->Event = event->Id;
+    target->Answer = request.LandId % kAnswers;
+    const int32_t energy[] = {event->Energy1, event->Energy2, event->Energy3};
+    const int32_t pause[] = {event->StopTime1, event->StopTime2, event->StopTime3};
+    const int32_t tips[] = {event->Tips1, event->Tips2, event->Tips3};
+    record.Energy += energy[target->Answer];
+    if (pause[target->Answer] > 0) player.Send(SC_WKFGStopTime{.Time = Now() + pause[target->Answer] * kSecond});
+    if (tips[target->Answer] > 0) {
+      player.Send(SC_WKFGRecord{.Id = tips[target->Answer], .Time = Now(), .Parm = {player.Data().Name}});
+    }
+  } else if (target->Answer < 0) {
+    target->Answer = 0;
+  }
+  Reveal(player, request.LandId);
+  player.Send(SC_WKFGLand{.CurrLandId = record.CurrLandId, .Land = target});
+  player.Send(record);
+  if (record.Energy < 1) End(player);
+  return true;
+}
+
+bool Leave(Player& player, const CS_WKInsQuit&) {
+  if (player.State<CounterAttack>().instance == 0) return false;
+  player.State<CounterAttack>().instance = 0;
+  player.CancelTimer(kEndJob, 0);
+  return true;
+}
+
+// A player inside a counter-attack is told so at log-in, with the instance's lands.
+void LogIn(Player& player) {
+  const int32_t instance = player.State<CounterAttack>().instance;
+  if (instance == 0) return;
+  if (Instance(player).Lands.empty()) Build(player, instance);
+  player.Send(SC_WKRepeat{.InsId = instance});
+  player.Send(Instance(player));
+}
+
 }  // namespace
 
+void SetCounterAttack(Player& player, int32_t instance) {
+  player.State<CounterAttack>().instance = instance;
+  Instance(player) = SC_WKFGins{};
+}
+
 SANDBOX_RULES(Invasion) {
+  rules.OnLogin(LogIn);
+  rules.On(PanelRule);
   rules.On(Donate);
+  rules.On(Start);
+  rules.On(Move);
+  rules.On(Leave);
+  rules.OnTimer(std::string(kEndJob), [](Player& player, int64_t) {
+    if (player.State<CounterAttack>().instance != 0) End(player);
+  });
   rules.OnCommand("invasion", Invasion);
 }
 

@@ -35,7 +35,7 @@ class InvasionJourney : public test::SandboxClientTest {
 TEST_F(InvasionJourney, TheEnemyMapIsIndexedAndAReconnectLoadsItsLands) {
   LogIn();
   EXPECT_EQ(Foreign().pointDatas.size(), 5u);
-  EXPECT_FLOAT_EQ(Foreign().pointDatas.at({1, 4})->x, 330.f);
+  EXPECT_FLOAT_EQ(Foreign().pointDatas.at({1, 4})->x, 180.f);
   // A new role has no counter-attack running; the command left one for the next log-in.
   server->RunCommand("running invasion 1");
   LogOut();

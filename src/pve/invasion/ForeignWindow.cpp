@@ -17,6 +17,7 @@
 #include "network/ServerConnector.h"
 #include "protocol/app/Session.h"
 #include "protocol/events/Invasion.h"
+#include "pve/invasion/EnemyMapWindow.h"
 #include "pve/invasion/ForeignMnager.h"
 #include "pve/invasion/ForeignPanels.h"
 #include "ui/framework/UIManager.h"
@@ -309,7 +310,9 @@ Task<> ForeignFourthStage::ArmySubmit(int32_t armyId) {
   ForeignMnager* manager = Manager();
   if (!manager || !foreignData) co_return;
   if (!co_await manager->StartFG(foreignData->WaidiId, armyId)) co_return;
-  // TODO(pve): open EnemyMapWindow (mask on, hiding the top) and ShowMap(waidiId, false)
+  if (const auto window = UIManager::Instance().OpenWindowReturnWin<EnemyMapWindow>(kFullScreen)) {
+    window->ShowMap(foreignData->WaidiId, false);
+  }
 }
 
 // ---- The window
