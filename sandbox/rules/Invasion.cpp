@@ -13,6 +13,7 @@
 #include "sandbox/core/Tables.h"
 #include "sandbox/rules/Invasion.h"
 #include "sandbox/rules/Troops.h"
+#include "sandbox/rules/WorldMap.h"
 
 namespace sandbox {
 namespace {
@@ -23,9 +24,10 @@ constexpr int64_t kDay = 24 * 3600 * kSecond;
 constexpr int64_t kWallWatch = 2 * kDay;
 
 constexpr std::string_view kEndJob = "counterattack";
+// The figures of the event on the world map: one map object kind, told apart by their row.
+constexpr int kNpcScene = 14, kFigureKind = 14001, kFigureModel = 8140001;
+constexpr int64_t kFigureIds = 4'000'000'000;
 constexpr int32_t kDonationStage = 1;
-// The raiders answer each land's event one way: the land's id picks which.
-constexpr int32_t kAnswers = 3;
 
 struct CounterAttack {
   int32_t instance = 0;
@@ -250,7 +252,8 @@ bool Move(Player& player, const CS_WKFGMove& request) {
   target->State = 1;
   if (event && target->Event == 0) {
     target->Event = event->Id;
-    target->Answer = request.LandId % kAnswers;
+    // The raiders meet each event one way: the second land in its second way, every other land in its first.
+    target->Answer = request.LandId == 2 ? 1 : 0;
     const int32_t energy[] = {event->Energy1, event->Energy2, event->Energy3};
     const int32_t pause[] = {event->StopTime1, event->StopTime2, event->StopTime3};
     const int32_t tips[] = {event->Tips1, event->Tips2, event->Tips3};
@@ -285,7 +288,40 @@ void LogIn(Player& player) {
   player.Send(Instance(player));
 }
 
+// ---- The figures on the world map
+
+// West of the city, one open tile every other column along the row two below it.
+List<std::pair<int, int>> FigureTiles(Player& player) {
+  const PlayerData& data = player.Data();
+  List<std::pair<int, int>> tiles;
+  const size_t wanted = Rows<WokouNpcDefine>().size();
+  for (int x = data.X - 3; x > data.X - 30 && tiles.size() < wanted; x -= 2) {
+    if (OpenTile(x, data.Y - 2)) tiles.push_back({x, data.Y - 2});
+  }
+  return tiles;
+}
+
 }  // namespace
+
+Ptr<SC_ViewMoveOne> InvasionFigureAt(Player& player, int x, int y) {
+  const PlayerData& data = player.Data();
+  if (y != data.Y - 2 || x >= data.X || x < data.X - 30) return nullptr;
+  const List<std::pair<int, int>> tiles = FigureTiles(player);
+  const auto& rows = Rows<WokouNpcDefine>();
+  for (size_t i = 0; i < tiles.size() && i < rows.size(); ++i) {
+    if (tiles[i] != std::pair{x, y}) continue;
+    auto figure = New<SC_ViewMoveOne>(SC_ViewMoveOne{.SceneType = kNpcScene,
+                                                     .SceneTypeSub = kFigureKind,
+                                                     .Id = kFigureIds + int64_t{x} * kWorldSide + y,
+                                                     .ModelId = kFigureModel,
+                                                     .X = x,
+                                                     .Y = y,
+                                                     .Level = 1});
+    figure->Npc = New<ViewNpc>(ViewNpc{.EventId = rows[i]->Id});
+    return figure;
+  }
+  return nullptr;
+}
 
 void SetCounterAttack(Player& player, int32_t instance) {
   player.State<CounterAttack>().instance = instance;

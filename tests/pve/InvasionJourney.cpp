@@ -1,8 +1,11 @@
+#include "army/window/DrillGroundWindow.h"
 #include "config/events/Invasion.h"
 #include "engine/canvas/Image.h"
+#include "engine/canvas/UIFog.h"
 #include "engine/canvas/widgets/Button.h"
 #include "engine/canvas/widgets/ScrollRect.h"
 #include "engine/canvas/widgets/Toggle.h"
+#include "engine/render/Sprite.h"
 #include "engine/text/InputField.h"
 #include "engine/text/Text.h"
 #include "heroes/model/Hero.h"
@@ -10,6 +13,7 @@
 #include "protocol/app/Session.h"
 #include "protocol/events/Invasion.h"
 #include "protocol/heroes/Heroes.h"
+#include "pve/invasion/EnemyMapWindow.h"
 #include "pve/invasion/ForeignMnager.h"
 #include "pve/invasion/ForeignPanels.h"
 #include "pve/invasion/ForeignWindow.h"
@@ -136,6 +140,7 @@ TEST_F(InvasionJourney, ADamagedEnemyMapFileIsLoggedAndWhatCanBeReadIsKept) {
 
 class ForeignWindowJourney : public test::SignedInOverCityTest {
  protected:
+  static ForeignMnager& Foreign() { return *GameDocument::Instance()->ForeignMnager; }
   Ref<ForeignWindow> Open() {
     UIManager::Instance().OpenWindowByStrAndParam("ForeignWindow", {}, kFullScreen);
     Frame(4);
@@ -308,6 +313,163 @@ TEST(ForeignPanels, GainsAndTiersFollowTheirRules) {
   ASSERT_EQ(tiers.size(), 2u);
   EXPECT_EQ(tiers[0], (List<int32_t>{1001, 5, 100, 20}));
   EXPECT_EQ(tiers[1], (List<int32_t>{1003, 5, 100, 20}));
+}
+
+// ---- The counter-attack
+
+class CounterAttackJourney : public ForeignWindowJourney {
+ protected:
+  /// From stage 4's button through the question and the army picker onto the enemy map.
+  Ref<EnemyMapWindow> StrikeBack() {
+    server->RunCommand("invasion stage 4");
+    const Ref<ForeignWindow> window = Open();
+    if (!window) return {};
+    Tap(PageOf<ForeignFourthStage>(*window, 4)->reattackBtn->node);
+    Frame(3);
+    Tap("MsgWindow/ConfirmBtn");
+    Frame(3);
+    const Ref<DrillGroundWindow> picker = UIManager::Instance().FindWindow<DrillGroundWindow>();
+    if (!picker) return {};
+    Tap(picker->_confirmName->node->Parent());
+    Frame(6);
+    Advance(1s);
+    return UIManager::Instance().FindWindow<EnemyMapWindow>();
+  }
+  static Ref<EnemyCityItem> Land(EnemyMapWindow& map, int id) {
+    const auto found = map.lists.Find(id);
+    return found ? *found : Ref<EnemyCityItem>();
+  }
+  static int Look(const EnemyCityItem& land) { return land.data.selectGroup->index; }
+};
+
+TEST_F(CounterAttackJourney, TheArmyMarchesFromLandToLandAndEachLandPlaysItsEvent) {
+  const Ref<EnemyMapWindow> map = StrikeBack();
+  ASSERT_TRUE(map);
+  ASSERT_EQ(server->Received<CS_WKFG>().size(), 1u);
+  EXPECT_EQ(server->Received<CS_WKFG>().back()->ArmyId, 1);
+  ASSERT_EQ(map->lists.size(), 5u);
+  // The army stands on the first land; the second is in sight, the rest under the fog.
+  EXPECT_EQ(Look(*Land(*map, 1)), 1);
+  EXPECT_EQ(Look(*Land(*map, 2)), 4);
+  EXPECT_EQ(Look(*Land(*map, 3)), 2);
+  EXPECT_EQ(map->lastSelectItem, Land(*map, 1));
+  EXPECT_EQ(Land(*map, 1)->data.NameTxt->Value(), "Ann");
+  EXPECT_EQ(map->data.successCondition->Value(), "Energy: 20");
+  EXPECT_FALSE(map->data.time->Value().empty());
+  EXPECT_LT(map->data.uiFog->Density(std::get<0>(EnemyMapWindow::FogZone({-620, -380}, {2000, 1800})),
+                                     std::get<1>(EnemyMapWindow::FogZone({-620, -380}, {2000, 1800}))),
+            0.01f);
+  Picture("EnemyMapWindow");
+
+  // The army's own land shows no ring; another land shows the move button, and a second tap takes it away again.
+  Tap(Land(*map, 1)->data.cityBtn->node);
+  Frame(2);
+  EXPECT_FALSE(map->data.btns->node->ActiveSelf());
+  Tap(Land(*map, 2)->data.cityBtn->node);
+  Frame(2);
+  ASSERT_TRUE(map->data.btns->node->ActiveSelf());
+  Tap(Land(*map, 2)->data.cityBtn->node);
+  Frame(2);
+  EXPECT_FALSE(map->data.btns->node->ActiveSelf());
+  Tap(Land(*map, 2)->data.cityBtn->node);
+  Frame(2);
+  Tap(map->data.btns->btns[0]);
+  Frame(2);
+  // The march takes five seconds before the move is asked for; a second move meanwhile is refused.
+  EXPECT_TRUE(map->isLine);
+  map->OnMove();
+  Frame(2);
+  EXPECT_TRUE(Shows("Your army is already on the march."));
+  Advance(4s);
+  EXPECT_TRUE(server->Received<CS_WKFGMove>().empty());
+  Picture("EnemyMapWindowMarch");
+  Advance(1.5s);
+  Frame(4);
+  ASSERT_EQ(server->Received<CS_WKFGMove>().size(), 1u);
+  EXPECT_EQ(server->Received<CS_WKFGMove>().back()->LandId, 2);
+  EXPECT_FALSE(map->isLine);
+  EXPECT_EQ(map->lastSelectItem, Land(*map, 2));
+  // The land's event burnt the village: its picture changed, the energy fell and the news tell of it.
+  EXPECT_EQ(Look(*Land(*map, 2)), 1);
+  EXPECT_EQ(Look(*Land(*map, 3)), 4);
+  EXPECT_EQ(map->data.successCondition->Value(), "Energy: 17");
+  EXPECT_EQ(Land(*map, 2)->data.cityImg->GetSprite()->name, "PveLandBurnt");
+  ASSERT_EQ(map->data.recordView->data.listView->ItemUsed.size(), 1u);
+  EXPECT_TRUE(Shows("Ann's army found the land empty."));
+
+  // The ford's ambush holds the army back for a while.
+  Tap(Land(*map, 3)->data.cityBtn->node);
+  Frame(2);
+  Tap(map->data.btns->btns[0]);
+  Advance(6s);
+  Frame(4);
+  EXPECT_EQ(server->Received<CS_WKFGMove>().back()->LandId, 3);
+  EXPECT_EQ(Land(*map, 3)->data.effect->pools.size(), 1u);  // the flames
+  ASSERT_TRUE(Foreign().stopTime);
+  EXPECT_FALSE(ForeignRound::CanMove());
+  Tap(Land(*map, 4)->data.cityBtn->node);
+  Frame(2);
+  Tap(map->data.btns->btns[0]);
+  Frame(2);
+  EXPECT_TRUE(Shows("The army is regrouping and cannot move yet."));
+  EXPECT_FALSE(map->isLine);
+  Picture("EnemyMapWindowAmbush");
+  Advance(2s);
+  EXPECT_TRUE(Land(*map, 3)->data.effect->pools.empty());  // burnt out
+
+  // Leaving asks first, and closes the map once the server agrees.
+  Advance(8s);
+  Tap(map->data.closeBtn->node);
+  Frame(3);
+  Tap("MsgWindow/ConfirmBtn");
+  Frame(4);
+  EXPECT_EQ(server->Received<CS_WKInsQuit>().size(), 1u);
+  EXPECT_FALSE(UIManager::Instance().FindWindow<EnemyMapWindow>());
+  EXPECT_TRUE(Foreign().records.empty());
+}
+
+TEST_F(CounterAttackJourney, TheServerEndsTheCounterAttackWhenTheEnergyIsSpent) {
+  const Ref<EnemyMapWindow> map = StrikeBack();
+  ASSERT_TRUE(map);
+  // A pushed end names what ran out: the energy first, even when the time is also over.
+  server->Push(SC_WKFGins{.EndTime = 1, .Energy = -3, .CurrLandId = 1});
+  Frame(3);
+  EXPECT_EQ(map->data.successCondition->Value(), "Energy: 0");
+  server->Push(SC_WKInsQuit{});
+  Frame(4);
+  EXPECT_TRUE(Shows("The counter-attack is over: your army's energy is spent."));
+  Picture("EnemyMapWindowEnded");
+  Tap("MsgWindow/ConfirmBtn");
+  Frame(4);
+  EXPECT_FALSE(UIManager::Instance().FindWindow<EnemyMapWindow>());
+  // A quit pushed before the city reopens the instance keeps it from reopening.
+  server->Push(SC_WKRepeat{.InsId = 1});
+  server->Push(SC_WKInsQuit{});
+  Frame(3);
+  EXPECT_FALSE(Foreign().needReconnect);
+}
+
+TEST_F(CounterAttackJourney, NoticesFromTheServerOpenTheirWindow) {
+  server->Push(SC_GMmsg{.Info = "The raiders' fleet has been sighted off the Salt Coast."});
+  Frame(4);
+  Advance(1s);
+  const Ref<EnemyConsoleWindow> notice = UIManager::Instance().FindWindow<EnemyConsoleWindow>();
+  ASSERT_TRUE(notice);
+  EXPECT_EQ(notice->txt->Value(), "The raiders' fleet has been sighted off the Salt Coast.");
+  Picture("EnemyConsoleWindow");
+}
+
+TEST(EnemyMap, FogZonesAndScripts) {
+  const auto [x, y, size] = EnemyMapWindow::FogZone({-500, 450}, {2000, 1800});
+  EXPECT_FLOAT_EQ(x, 0.25f);
+  EXPECT_FLOAT_EQ(y, 0.25f);
+  EXPECT_FLOAT_EQ(size, 0.333f);
+  WokouFGEventDefine row;
+  row.Biaoxian1 = "a";
+  row.Biaoxian3 = "c";
+  EXPECT_EQ(EnemyMapEventEffect::ScriptOf(row, 0), "a");
+  EXPECT_EQ(EnemyMapEventEffect::ScriptOf(row, 2), "c");
+  EXPECT_EQ(EnemyMapEventEffect::ScriptOf(row, 3), "");
 }
 
 }  // namespace

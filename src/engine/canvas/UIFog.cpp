@@ -36,7 +36,8 @@ float UIFog::Density(float x, float y) const {
   // Radii are in units of the height; the horizontal distance is scaled to match.
   const float aspect = extent.y > 0 ? extent.x / extent.y : 1.f;
   float density = 1;
-  for (const auto& [zx, zy, radius] : list) {
+  for (const auto& [zx, zy, width] : list) {
+    const float radius = width * 0.5f;
     if (radius <= 0) continue;
     const float distance = std::hypot((x - zx) * aspect, y - zy);
     const float rim = std::max(radius * softness, 1e-4f);

@@ -7,8 +7,8 @@
 namespace engine {
 
 /// A fog over its rectangle with round holes. Zones are (x, y, size) in the rectangle's normalised coordinates, y
-/// measured downward from the top; size is a zone's radius in units of the rectangle's height. The fog is drawn as a
-/// grid of `columns` by `rows` cells whose corners clear inside a zone and fade over its rim.
+/// measured downward from the top; size is a zone's width across in units of the rectangle's height. The fog is drawn
+/// as a grid of `columns` by `rows` cells whose corners clear inside a zone and fade over its rim.
 class UIFog : public Graphic {
   REFLECTED;
 

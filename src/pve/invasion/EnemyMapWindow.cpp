@@ -614,6 +614,8 @@ Task<> EnemyMapWindow::LoadMap(std::string name, bool reconnect) {
   data.recordView->Show();
   StartCountDown();
   co_await EndOfFrame(this);
+  // The view has its size only once it has been laid out.
+  CenterContent();
   SetFog();
 }
 
@@ -742,10 +744,14 @@ void EnemyMapWindow::CenterContent() { SetCityInMiddleOfScreen(currentSelectItem
 void EnemyMapWindow::SetCityInMiddleOfScreen(Ref<EnemyCityItem> item) {
   if (!item || !data.scrollRect) return;
   const Vec2 content = data.contentRect->Size();
-  if (content.x <= 0 || content.y <= 0) return;
+  const Vec2 view = data.scrollRect->node->Size();
   const Vec3 at = item->node->LocalPosition();
-  data.scrollRect->SetNormalizedPosition(
-      {std::clamp(at.x / content.x + 0.5f, 0.f, 1.f), std::clamp(at.y / content.y + 0.5f, 0.f, 1.f)});
+  // The scroll position that puts the land in the middle of the view, along each axis that can scroll.
+  const auto along = [](float position, float contentSize, float viewSize) {
+    const float room = contentSize - viewSize;
+    return room > 0 ? std::clamp((position + contentSize * 0.5f - viewSize * 0.5f) / room, 0.f, 1.f) : 0.5f;
+  };
+  data.scrollRect->SetNormalizedPosition({along(at.x, content.x, view.x), along(at.y, content.y, view.y)});
 }
 
 std::tuple<float, float, float> EnemyMapWindow::FogZone(Vec2 local, Vec2 content) {
