@@ -433,7 +433,6 @@ void EnemyMapLine::InitData() {
   const Vec2 delta = endPos - startPos;
   const float distance = std::hypot(delta.x, delta.y);
   const float repeats = std::max(0.f, std::trunc(distance / width) - 2);
-  rawImage->SetUvRect({0, 0, repeats, 1});
   lineImg->SetSize({repeats * width, lineImg->Size().y});
   lineWidth = repeats * width;
   angle = std::atan2(delta.y, delta.x) * 180.f / std::numbers::pi_v<float>;

@@ -161,7 +161,8 @@ class EnemyMapLine : public Component {
   static constexpr float width = 18;
 
   Ref<Node> character, lineImg, army;
-  Ref<RawImage> rawImage;
+  /// Tiled, so that its dash repeats along the line.
+  Ref<Image> rawImage;
   Ref<Text> nameTxt;
   Ptr<EnemyLandData> landData, targetData;
   float time = 0;
