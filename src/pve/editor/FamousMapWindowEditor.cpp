@@ -217,6 +217,8 @@ Task<> FamousMapWindowEditor::LoadMap(std::string name) {
     data.mapImg->SetTexture(texture);
   }
   CreateMapPoints();
+  // Points lie around the middle of the map.
+  data.scroll->SetNormalizedPosition({0.5f, 0.5f});
 }
 
 void FamousMapWindowEditor::CreateMapPoints() {
@@ -288,7 +290,7 @@ void FamousMapWindowEditor::ToggleGroup(std::string index) {
 }
 
 void FamousMapWindowEditor::SetItemType(FamousCityType type) {
-  const Vec2 local = CanvasSpace::ScreenToLocal(data.contentRect, Mouse()).value_or(Vec2{});
+  const Vec2 local = CanvasSpace::ScreenToLocal(data.cityParent, Mouse()).value_or(Vec2{});
   currentItem = GetPoolItem(type, local);
   startPos = Mouse();
   startLocalPos = currentItem->node->LocalPosition();
