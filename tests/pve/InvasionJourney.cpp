@@ -1,4 +1,5 @@
 #include "army/window/DrillGroundWindow.h"
+#include "assets/AC_UI.h"
 #include "config/events/Invasion.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/UIFog.h"
@@ -13,14 +14,17 @@
 #include "protocol/app/Session.h"
 #include "protocol/events/Invasion.h"
 #include "protocol/heroes/Heroes.h"
+#include "pve/invasion/EnemyHeroItem.h"
 #include "pve/invasion/EnemyMapWindow.h"
 #include "pve/invasion/ForeignMnager.h"
 #include "pve/invasion/ForeignPanels.h"
 #include "pve/invasion/ForeignWindow.h"
 #include "support/journey/SandboxClientTest.h"
+#include "ui/framework/UICanvasRoot.h"
 #include "ui/framework/UIManager.h"
 #include "ui/lists/UIGridCount.h"
 #include "ui/widgets/ButtonEffect.h"
+#include "ui/widgets/NumInputSlider.h"
 #include "ui/widgets/ToggleGroups.h"
 #include "ui/widgets/UISelectGroup.h"
 
@@ -470,6 +474,26 @@ TEST(EnemyMap, FogZonesAndScripts) {
   EXPECT_EQ(EnemyMapEventEffect::ScriptOf(row, 0), "a");
   EXPECT_EQ(EnemyMapEventEffect::ScriptOf(row, 2), "c");
   EXPECT_EQ(EnemyMapEventEffect::ScriptOf(row, 3), "");
+}
+
+TEST_F(ForeignWindowJourney, ASliderRowShowsItsAmountsShortAndTellsOfEachChange) {
+  const Ref<Node> row = Node::Create("row", UICanvasRoot::Instance()->FrontUI);
+  const Ref<EnemySliderItem> item = row->Add<EnemySliderItem>();
+  const auto label = [&](const char* name) { return Node::Create(name, row)->Add<Text>(); };
+  item->data.currentTxt = label("current");
+  item->data.maxTxt = label("max");
+  item->data.itemName = label("name");
+  item->data.icon = Node::Create("icon", row)->Add<Image>();
+  item->data.numSlider = AC_UI::GetAssetFromUI<Node>("NumInputSlider", row)->Get<NumInputSlider>();
+  Frame(2);
+  std::string seen;
+  item->ShowData(1500, 250000, "Grain", nullptr, {kNoOwner, [&] { seen = item->data.currentTxt->Value(); }});
+  Frame(2);
+  EXPECT_EQ(item->data.maxTxt->Value(), "250K");
+  EXPECT_EQ(item->data.itemName->Value(), "Grain");
+  item->OnDataChanged(12000);
+  EXPECT_EQ(item->currentNum, 12000);
+  EXPECT_EQ(seen, "12K");  // the text changed before the action ran
 }
 
 }  // namespace
