@@ -61,7 +61,11 @@ RECORD(EnemyMapWindow::TransformData, FIELDS(closeBtn, mapImg, uiFog, title, tim
                                              cityParent, contentRect, scrollRect, recordView, mapLine, btns));
 COMPONENT(EnemyMapWindow, WindowBase, FIELDS(data));
 
+COMPONENT(EnemyMapRenderObjParent, Component);
+COMPONENT(EnemySoldEffect, Component, FIELDS(parents, Root3D, root), OPTIONAL(soldName));
+
 Ref<ForeignRound> ForeignRound::instance;
+Ref<EnemyMapRenderObjParent> EnemyMapRenderObjParent::instance;
 
 namespace {
 
@@ -96,6 +100,31 @@ Vec2 PointOf(EnemyLandData& land) {
 }
 
 }  // namespace
+
+// ---- 3D objects
+
+void EnemyMapRenderObjParent::OnCreate() { instance = this; }
+
+void EnemyMapRenderObjParent::SetItem(Ref<Node> item) {
+  if (item) item->SetParent(node);
+}
+
+void EnemySoldEffect::OnFirstFrame() {
+  objs.clear();
+  for (const Ref<Node>& parent : parents) {
+    const Ref<Node> figure = AC_Characters::GetAssetFromCharacters<Node>(soldName, parent);
+    if (!figure) continue;
+    ComponentUtil::NormalizeTransform(figure);
+    objs.push_back(figure);
+  }
+  OrloUtils::SetLayerRecursively(Root3D, RenderTextureTool::RenderTextureLayerName);
+  if (EnemyMapRenderObjParent::instance) EnemyMapRenderObjParent::instance->SetItem(root);
+}
+
+void EnemySoldEffect::OnDestroy() {
+  if (root) root->Destroy();
+  objs.clear();
+}
 
 // ---- The pause between moves
 

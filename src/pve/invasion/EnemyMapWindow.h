@@ -33,6 +33,35 @@ class UITextTime;
 struct FamousMapData;
 struct FamousPointData;
 
+/// Where the counter-attack map's 3D objects are gathered to be drawn into textures; the one created last serves.
+class EnemyMapRenderObjParent : public Component {
+  REFLECTED;
+
+ public:
+  static Ref<EnemyMapRenderObjParent> instance;
+
+  void SetItem(Ref<Node> item);
+
+ protected:
+  void OnCreate() override;
+};
+
+/// Soldier figures of an effect template: one of `soldName` under each of `parents`, drawn on the render layer.
+class EnemySoldEffect : public Component {
+  REFLECTED;
+
+ public:
+  List<Ref<Node>> parents;
+  std::string soldName;
+  List<Ref<Node>> objs;
+  Ref<Node> Root3D;
+  Ref<Node> root;
+
+ protected:
+  void OnFirstFrame() override;
+  void OnDestroy() override;
+};
+
 /// The pause between two moves of the counter-attack: its count-down, and whether the army may move.
 class ForeignRound : public Component {
   REFLECTED;
