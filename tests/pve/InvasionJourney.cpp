@@ -453,6 +453,25 @@ TEST_F(CounterAttackJourney, TheServerEndsTheCounterAttackWhenTheEnergyIsSpent) 
   EXPECT_FALSE(Foreign().needReconnect);
 }
 
+TEST_F(CounterAttackJourney, ALandWithoutAPlaceOnTheMapOrAnEndWithoutARecordFailsNothing) {
+  const Ref<EnemyMapWindow> map = StrikeBack();
+  ASSERT_TRUE(map);
+  // A land that the map has no item for still refreshes the energy.
+  server->Push(SC_WKFGins{.EndTime = 1,
+                          .Energy = 7,
+                          .CurrLandId = 1,
+                          .Lands = {New<WKLandInfo>(WKLandInfo{.State = 0, .LandId = 9, .Answer = -1})}});
+  server->Push(SC_WKFGLand{.CurrLandId = 1, .Land = New<WKLandInfo>(WKLandInfo{.State = 1, .LandId = 9, .Answer = 0})});
+  Frame(3);
+  EXPECT_EQ(map->data.successCondition->Value(), "Energy: 7");
+  EXPECT_FALSE(map->lists.Find(9));
+  // Ended before the counter-attack's record came: neither energy nor time is blamed.
+  Foreign().ReInfos = nullptr;
+  server->Push(SC_WKInsQuit{});
+  Frame(4);
+  EXPECT_TRUE(Shows("The counter-attack is over: the raiders drove you back."));
+}
+
 TEST_F(CounterAttackJourney, NoticesFromTheServerOpenTheirWindow) {
   server->Push(SC_GMmsg{.Info = "The raiders' fleet has been sighted off the Salt Coast."});
   Frame(4);
