@@ -1,8 +1,8 @@
-// The chapter war campaign: its progress, bought attempts and sweeps, and its wars; and the foreign invasion's panel.
+// The chapter war campaign: its progress, bought attempts and sweeps, and its wars.
 // A war runs in turns: the player's side (6) acts with the
 // armies it brought, then a simple enemy (5) marches on the nearest of them and strikes when it stands beside one.
-// Every resolved step is pushed as one action. A war or a counter-attack left running is announced at log-in, so
-// that the client returns to it.
+// Every resolved step is pushed as one action. A war left running is announced at log-in, so that the client returns
+// to it; a counter-attack is the invasion rules'.
 
 #include <algorithm>
 #include <cstdlib>
@@ -13,13 +13,12 @@
 #include "protocol/app/Session.h"
 #include "protocol/campaign/GodsWar.h"
 #include "protocol/campaign/GodsWarRecords.h"
-#include "protocol/events/Invasion.h"
 #include "sandbox/Rules.h"
+#include "sandbox/rules/Invasion.h"
 
 namespace sandbox {
 namespace {
 
-constexpr int32_t kDonationStage = 1;
 // Attempts that can be bought for one instance.
 constexpr int32_t kBuyableAttempts = 2;
 // A sweep needs the full score.
@@ -39,8 +38,7 @@ constexpr int32_t kReportMarch = 8110001, kReportStrike = 8110002, kReportRest =
 
 struct RunningInstances {
   int32_t war = 0;
-  int32_t counterAttack = 0;
-  SAVED(war, counterAttack);
+  SAVED(war);
 };
 
 /// The running war: its instance, the turn and whether the end is owed to the client.
@@ -432,29 +430,22 @@ bool Quit(Player& player, const CS_GodsWarQuit&) {
   return true;
 }
 
-SC_WKMainPanel Panel(Player& player, const CS_WKMainPanel&) {
-  SC_WKMainPanel& panel = player.State<SC_WKMainPanel>();
-  if (panel.Stage == 0) {
-    panel.WaidiId = 1;
-    panel.Stage = kDonationStage;
-    panel.StageEndTime = Now() + 2 * 24 * 3600 * kSecond;
-  }
-  return panel;
-}
-
 void LogIn(Player& player) {
   const RunningInstances& running = player.State<RunningInstances>();
   if (running.war > 0) {
     player.Send(SC_GodsWarRepeat{.InsId = running.war});
     if (player.State<CampaignWar>().insId == running.war) SendState(player);
   }
-  if (running.counterAttack > 0) player.Send(SC_WKRepeat{.InsId = running.counterAttack});
 }
 
 // "running war 3" or "running invasion 1" leaves an instance running for the next log-in; 0 ends it.
 void Running(Player& player, const List<std::string>& arguments) {
-  RunningInstances& running = player.State<RunningInstances>();
-  (arguments.at(0) == "war" ? running.war : running.counterAttack) = game::ParseInt(arguments.at(1));
+  const int32_t instance = game::ParseInt(arguments.at(1));
+  if (arguments.at(0) == "war") {
+    player.State<RunningInstances>().war = instance;
+  } else {
+    SetCounterAttack(player, instance);
+  }
 }
 
 }  // namespace
@@ -471,7 +462,6 @@ SANDBOX_RULES(Campaign) {
   rules.On(Buy);
   rules.On(Clear);
   rules.OnCommand("campaign", SetProgress);
-  rules.On(Panel);
   rules.OnCommand("running", Running);
 }
 

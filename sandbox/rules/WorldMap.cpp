@@ -427,10 +427,13 @@ Ptr<SC_ViewMoveOne> ObjectAt(Player& player, int x, int y) {
   if (MonsterAt(x, y)) return CampCleared(player, x, y) ? nullptr : MonsterRecord(x, y);
   if (ResourceAt(x, y)) return ResourceRecord(player, x, y);
   if (WorldBossAt(x, y)) return BossRecord(player, x, y);
+  if (auto figure = InvasionFigureAt(player, x, y)) return figure;
   return RuinsAt(player, x, y);
 }
 
 bool FreeLand(int x, int y) { return Land::World().Free(x, y); }
+
+bool OpenTile(int x, int y) { return FreeLand(x, y) && !NearLord(x, y) && !MonsterAt(x, y) && !ResourceAt(x, y); }
 
 bool WorldBossAt(int x, int y) {
   if (x % kBossLattice != 4 || y % kBossLattice != 4) return false;

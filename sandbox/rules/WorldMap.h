@@ -21,6 +21,10 @@ void ClearCamp(Player& player, int x, int y);
 bool FreeLand(int x, int y);
 // The ruins site near the player's city when it stands on this tile (rules/Escort.cpp); none elsewhere.
 Ptr<SC_ViewMoveOne> RuinsAt(Player& player, int x, int y);
+// The invasion's figure standing on this tile, west of the player's city (rules/Invasion.cpp); none elsewhere.
+Ptr<SC_ViewMoveOne> InvasionFigureAt(Player& player, int x, int y);
+// Whether a tile holds nothing of the land, no lord's city, raiders or resource, so that a figure may stand there.
+bool OpenTile(int x, int y);
 // The carts of other lords that the player went to rob, as marches on the map (rules/Escort.cpp).
 List<Ptr<SC_PushArmyOne>> TrackedCarts(Player& player);
 // A great city of the map whose tile this is, as the contest has it; none elsewhere.

@@ -1,8 +1,32 @@
+#include "army/window/DrillGroundWindow.h"
+#include "assets/AC_UI.h"
+#include "config/events/Invasion.h"
+#include "engine/canvas/Image.h"
+#include "engine/canvas/UIFog.h"
+#include "engine/canvas/widgets/Button.h"
+#include "engine/canvas/widgets/ScrollRect.h"
+#include "engine/canvas/widgets/Toggle.h"
+#include "engine/render/Sprite.h"
+#include "engine/text/InputField.h"
+#include "engine/text/Text.h"
+#include "heroes/model/Hero.h"
 #include "network/GameDocument.h"
 #include "protocol/app/Session.h"
 #include "protocol/events/Invasion.h"
+#include "protocol/heroes/Heroes.h"
+#include "pve/invasion/EnemyHeroItem.h"
+#include "pve/invasion/EnemyMapWindow.h"
 #include "pve/invasion/ForeignMnager.h"
+#include "pve/invasion/ForeignPanels.h"
+#include "pve/invasion/ForeignWindow.h"
 #include "support/journey/SandboxClientTest.h"
+#include "ui/framework/UICanvasRoot.h"
+#include "ui/framework/UIManager.h"
+#include "ui/lists/UIGridCount.h"
+#include "ui/widgets/ButtonEffect.h"
+#include "ui/widgets/NumInputSlider.h"
+#include "ui/widgets/ToggleGroups.h"
+#include "ui/widgets/UISelectGroup.h"
 
 namespace game {
 namespace {
@@ -19,7 +43,7 @@ class InvasionJourney : public test::SandboxClientTest {
 TEST_F(InvasionJourney, TheEnemyMapIsIndexedAndAReconnectLoadsItsLands) {
   LogIn();
   EXPECT_EQ(Foreign().pointDatas.size(), 5u);
-  EXPECT_FLOAT_EQ(Foreign().pointDatas.at({1, 4})->x, 330.f);
+  EXPECT_FLOAT_EQ(Foreign().pointDatas.at({1, 4})->x, 180.f);
   // A new role has no counter-attack running; the command left one for the next log-in.
   server->RunCommand("running invasion 1");
   LogOut();
@@ -114,6 +138,381 @@ TEST_F(InvasionJourney, ADamagedEnemyMapFileIsLoggedAndWhatCanBeReadIsKept) {
   EXPECT_EQ(Foreign().pointDatas.size(), 3u);
   EXPECT_FLOAT_EQ(Foreign().pointDatas.at({1, 2})->x, 2.f);  // the first stays
   EXPECT_EQ(Foreign().pointDatas.at({2, 1})->camp, Camp::Enemy);
+}
+
+// ---- The event's window
+
+class ForeignWindowJourney : public test::SignedInOverCityTest {
+ protected:
+  static ForeignMnager& Foreign() { return *GameDocument::Instance()->ForeignMnager; }
+  Ref<ForeignWindow> Open() {
+    UIManager::Instance().OpenWindowByStrAndParam("ForeignWindow", {}, kFullScreen);
+    Frame(4);
+    Advance(1s);
+    return UIManager::Instance().FindWindow<ForeignWindow>();
+  }
+  template <class Page>
+  static Ref<Page> PageOf(const ForeignWindow& window, int stage) {
+    return window.partSelect->node->Child(stage)->Get<Page>();
+  }
+  static bool OnlyPage(const ForeignWindow& window, int stage) {
+    for (int i = 0; i < 5; ++i) {
+      if (window.partSelect->node->Child(i)->ActiveSelf() != (i == stage)) return false;
+    }
+    return true;
+  }
+};
+
+TEST_F(ForeignWindowJourney, DonatingResourcesRaisesTheWallAndTheHonour) {
+  const Ref<ForeignWindow> window = Open();
+  ASSERT_TRUE(window);
+  EXPECT_TRUE(OnlyPage(*window, 1));
+  const Ref<ForeignFirstStage> page = PageOf<ForeignFirstStage>(*window, 1);
+  EXPECT_EQ(page->leftPanel->nameTxt->Value(), "Raiders of the Salt Coast");
+  EXPECT_TRUE(page->leftPanel->titleTxt->Value().contains("Fortify the Wall"));
+  EXPECT_EQ(page->wallSlider->defenceTotal->Value(), "/20000");
+  EXPECT_EQ(page->wallSlider->levelGrid->ItemUsed.size(), 5u);
+  Picture("ForeignWindow");
+
+  // Nothing chosen: told so, and nothing goes out.
+  Tap(page->resPanel->submitBtn->node);
+  Frame(2);
+  EXPECT_TRUE(Shows("Choose something to donate first."));
+  EXPECT_TRUE(server->Received<CS_WKjx>().empty());
+
+  // Two steps of food: 2 × 2 honour and 2 × 5 defence, previewed before they are sent.
+  ASSERT_GE(page->resPanel->lists.size(), 1u);
+  const Ref<ForeignItemBase> food = page->resPanel->lists[0];
+  ASSERT_GE(server->CurrentPlayer().Count(13), 2000);
+  Tap(food->input->addBtn->node);
+  Tap(food->input->addBtn->node);
+  Frame(2);
+  EXPECT_EQ(food->currentNum(), 2000);
+  EXPECT_EQ(page->honorAddTxt->Value(), "+4");
+  EXPECT_EQ(page->wallSlider->defenceAdd->Value(), "+10");
+  const int64_t foodBefore = server->CurrentPlayer().Count(13);
+  Tap(page->resPanel->submitBtn->node);
+  Frame(4);
+  ASSERT_EQ(server->Received<CS_WKjx>().size(), 1u);
+  EXPECT_EQ(server->Received<CS_WKjx>().back()->JxType, 1);
+  EXPECT_EQ(server->CurrentPlayer().Count(13), foodBefore - 2000);
+  // The pushed panel refills the page: the wall stands higher and the choice is reset.
+  EXPECT_EQ(page->wallSlider->defenceNum->Value(), "10");
+  EXPECT_EQ(page->HonorTxt->Value(), "4");
+  EXPECT_EQ(page->resPanel->lists[0]->currentNum(), 0);
+
+  // Typed amounts land on whole steps and never past what is owned, whatever is typed.
+  const Ref<ForeignItemBase> row = page->resPanel->lists[0];
+  const int step = row->define->OperMin;
+  const int owned = static_cast<int>(server->CurrentPlayer().Count(row->itemId));
+  for (const auto& [typed, expected] : List<std::pair<std::string, int>>{
+           {std::to_string(step * 2 - 1), step}, {"-1e30", 0}, {"nan", 0}, {"1e30", owned / step * step}}) {
+    row->input->Input(typed);
+    EXPECT_EQ(row->currentNum(), expected) << typed;
+  }
+  Picture("ForeignWindowResources");
+}
+
+TEST_F(ForeignWindowJourney, HeroesFillTheWallUpToItsLimitAndSoldiersFollowTheirLevel) {
+  const Ref<ForeignWindow> window = Open();
+  ASSERT_TRUE(window);
+  const Ref<ForeignFirstStage> page = PageOf<ForeignFirstStage>(*window, 1);
+  Tap(page->donateSelect->node->Child(2));
+  Frame(3);
+  EXPECT_EQ(page->currentType, 3);
+  ASSERT_TRUE(page->heroPanel->node->ActiveInHierarchy());
+  // The first free hero is chosen in advance.
+  ASSERT_EQ(page->heroPanel->currentHero.size(), 1u);
+  const int first = page->heroPanel->currentHero[0]->Id();
+  Picture("ForeignWindowHeroes");
+  Tap(page->heroPanel->submitBtn->node);
+  Frame(4);
+  ASSERT_EQ(server->Received<CS_WKjx>().size(), 1u);
+  EXPECT_EQ(server->Received<CS_WKjx>().back()->Data.at(0)->Id, first);
+  // The defending hero comes first and cannot be chosen again; the count reads one of three.
+  const auto rows = page->heroPanel->gridCount->ItemUsed;
+  ASSERT_GE(rows.size(), 3u);
+  EXPECT_EQ(rows[0]->Get<ForeignHeroItem>()->hero->Id(), first);
+  EXPECT_TRUE(rows[0]->Get<ForeignHeroItem>()->select->ActiveSelf());
+  EXPECT_TRUE(page->heroPanel->currentCount->Value().starts_with("1"));
+  // The next free hero is chosen in advance again; a second fits, and with the wall full a choice is refused.
+  EXPECT_EQ(page->heroPanel->currentHero.size(), 1u);
+  Tap(rows[2]->Get<ForeignHeroItem>()->toggle->node);
+  Frame(2);
+  EXPECT_EQ(page->heroPanel->currentHero.size(), 2u);
+  auto full = New<SC_WKMainPanel>(*page->foreignData);
+  full->StageHP = New<StageDataHP>(StageDataHP{.HeroNum = 3});
+  server->Push(*full);
+  Frame(3);
+  EXPECT_TRUE(page->heroPanel->currentHero.empty());
+  Tap(rows[1]->Get<ForeignHeroItem>()->toggle->node);
+  Frame(2);
+  EXPECT_TRUE(Shows("The wall holds no more heroes."));
+  EXPECT_FALSE(rows[1]->Get<ForeignHeroItem>()->toggle->IsOn());
+  EXPECT_TRUE(page->heroPanel->currentHero.empty());
+
+  // Soldiers: one row per idle kind, gaining by the kind's level.
+  Tap(page->donateSelect->node->Child(1));
+  Frame(3);
+  EXPECT_EQ(page->currentType, 2);
+  EXPECT_TRUE(page->soldierPanel->node->ActiveInHierarchy());
+  Picture("ForeignWindowSoldiers");
+}
+
+TEST_F(ForeignWindowJourney, TheLaterStagesShowTheirNewsScoreAndCounterAttack) {
+  server->RunCommand("invasion stage 2");
+  const Ref<ForeignWindow> window = Open();
+  ASSERT_TRUE(window);
+  EXPECT_TRUE(OnlyPage(*window, 2));
+  const Ref<ForeignSecondStage> second = PageOf<ForeignSecondStage>(*window, 2);
+  EXPECT_EQ(second->scoreTxt->Value(), "180");
+  EXPECT_EQ(second->recordGrid->ItemUsed.size(), 3u);
+  EXPECT_TRUE(Shows("Bertram sent 2000 food to the wall."));
+  EXPECT_TRUE(second->timeTxt->Value().contains("raider bands attack; they break off in")) << second->timeTxt->Value();
+  Picture("ForeignWindowDefence");
+  Tap(window->node->FindDeep("stage2", false)->FindDeep("score", false));
+  Frame(4);
+  Advance(1s);
+  const Ref<ForeignScoreRewardWindow> score = UIManager::Instance().FindWindow<ForeignScoreRewardWindow>();
+  ASSERT_TRUE(score);
+  EXPECT_EQ(score->data.currentScore->Value(), "180");
+  EXPECT_EQ(score->rewards.size(), 4u);
+  EXPECT_TRUE(score->data.scorll->vertical);
+  Picture("ForeignScoreRewardWindow");
+  score->FinishWindow();
+  Frame(4);
+
+  // A pushed panel of another stage refills the page shown, and does not switch pages.
+  server->RunCommand("invasion stage 3");
+  Frame(4);
+  EXPECT_TRUE(OnlyPage(*window, 2));
+  window->GetServerData();
+  Frame(4);
+  EXPECT_TRUE(OnlyPage(*window, 3));
+  const Ref<ForeignThirdStage> third = PageOf<ForeignThirdStage>(*window, 3);
+  EXPECT_TRUE(third->contentTxt->Value().starts_with("Raider wave arrives in")) << third->contentTxt->Value();
+  Picture("ForeignWindowWaves");
+
+  server->RunCommand("invasion stage 4");
+  window->GetServerData();
+  Frame(4);
+  const Ref<ForeignFourthStage> fourth = PageOf<ForeignFourthStage>(*window, 4);
+  EXPECT_EQ(fourth->actionNum->Value(), "40/100");
+  EXPECT_FLOAT_EQ(fourth->sliderImg->FillAmount(), 0.4f);
+  EXPECT_EQ(fourth->title->Value(), "Strike back at the Raiders of the Salt Coast");
+  Picture("ForeignWindowCounterAttack");
+  server->RunCommand("invasion fg 0");
+  Frame(4);
+  EXPECT_TRUE(fourth->reattackBtn->button->node->Get<ButtonEffect>());
+  EXPECT_EQ(fourth->itemPanel->btnSelect->index, 2);
+}
+
+TEST(ForeignPanels, GainsAndTiersFollowTheirRules) {
+  EXPECT_EQ(ForeignItemBase::Gain(200, 100, 5), 10);
+  EXPECT_EQ(ForeignItemBase::Gain(299, 100, 3), 6);
+  EXPECT_EQ(ForeignItemBase::Gain(500, 0, 3), 0);
+  EXPECT_FLOAT_EQ(ForeignWallSlider::Fill(5, 0), 0.f);
+  EXPECT_FLOAT_EQ(ForeignWallSlider::Fill(5, 10), 0.5f);
+  const auto tiers = ForeignScoreRewardWindow::ParseTiers("1001:5:100:20,1002:1:10,1003::5:100:20");
+  ASSERT_EQ(tiers.size(), 2u);
+  EXPECT_EQ(tiers[0], (List<int32_t>{1001, 5, 100, 20}));
+  EXPECT_EQ(tiers[1], (List<int32_t>{1003, 5, 100, 20}));
+}
+
+// ---- The counter-attack
+
+class CounterAttackJourney : public ForeignWindowJourney {
+ protected:
+  /// From stage 4's button through the question and the army picker onto the enemy map.
+  Ref<EnemyMapWindow> StrikeBack() {
+    server->RunCommand("invasion stage 4");
+    const Ref<ForeignWindow> window = Open();
+    if (!window) return {};
+    Tap(PageOf<ForeignFourthStage>(*window, 4)->reattackBtn->node);
+    Frame(3);
+    Tap("MsgWindow/ConfirmBtn");
+    Frame(3);
+    const Ref<DrillGroundWindow> picker = UIManager::Instance().FindWindow<DrillGroundWindow>();
+    if (!picker) return {};
+    Tap(picker->_confirmName->node->Parent());
+    Frame(6);
+    Advance(1s);
+    return UIManager::Instance().FindWindow<EnemyMapWindow>();
+  }
+  static Ref<EnemyCityItem> Land(EnemyMapWindow& map, int id) {
+    const auto found = map.lists.Find(id);
+    return found ? *found : Ref<EnemyCityItem>();
+  }
+  static int Look(const EnemyCityItem& land) { return land.data.selectGroup->index; }
+};
+
+TEST_F(CounterAttackJourney, TheArmyMarchesFromLandToLandAndEachLandPlaysItsEvent) {
+  const Ref<EnemyMapWindow> map = StrikeBack();
+  ASSERT_TRUE(map);
+  ASSERT_EQ(server->Received<CS_WKFG>().size(), 1u);
+  EXPECT_EQ(server->Received<CS_WKFG>().back()->ArmyId, 1);
+  ASSERT_EQ(map->lists.size(), 5u);
+  // The army stands on the first land; the second is in sight, the rest under the fog.
+  EXPECT_EQ(Look(*Land(*map, 1)), 1);
+  EXPECT_EQ(Look(*Land(*map, 2)), 4);
+  EXPECT_EQ(Look(*Land(*map, 3)), 2);
+  EXPECT_EQ(map->lastSelectItem, Land(*map, 1));
+  EXPECT_EQ(Land(*map, 1)->data.NameTxt->Value(), "Ann");
+  EXPECT_EQ(map->data.successCondition->Value(), "Energy: 20");
+  EXPECT_FALSE(map->data.time->Value().empty());
+  EXPECT_LT(map->data.uiFog->Density(std::get<0>(EnemyMapWindow::FogZone({-620, -380}, {2000, 1800})),
+                                     std::get<1>(EnemyMapWindow::FogZone({-620, -380}, {2000, 1800}))),
+            0.01f);
+  Picture("EnemyMapWindow");
+
+  // The army's own land shows no ring; another land shows the move button, and a second tap takes it away again.
+  Tap(Land(*map, 1)->data.cityBtn->node);
+  Frame(2);
+  EXPECT_FALSE(map->data.btns->node->ActiveSelf());
+  Tap(Land(*map, 2)->data.cityBtn->node);
+  Frame(2);
+  ASSERT_TRUE(map->data.btns->node->ActiveSelf());
+  Tap(Land(*map, 2)->data.cityBtn->node);
+  Frame(2);
+  EXPECT_FALSE(map->data.btns->node->ActiveSelf());
+  Tap(Land(*map, 2)->data.cityBtn->node);
+  Frame(2);
+  Tap(map->data.btns->btns[0]);
+  Frame(2);
+  // The march takes five seconds before the move is asked for; a second move meanwhile is refused.
+  EXPECT_TRUE(map->isLine);
+  map->OnMove();
+  Frame(2);
+  EXPECT_TRUE(Shows("Your army is already on the march."));
+  Advance(4s);
+  EXPECT_TRUE(server->Received<CS_WKFGMove>().empty());
+  Picture("EnemyMapWindowMarch");
+  Advance(1.5s);
+  Frame(4);
+  ASSERT_EQ(server->Received<CS_WKFGMove>().size(), 1u);
+  EXPECT_EQ(server->Received<CS_WKFGMove>().back()->LandId, 2);
+  EXPECT_FALSE(map->isLine);
+  EXPECT_EQ(map->lastSelectItem, Land(*map, 2));
+  // The land's event burnt the village: its picture changed, the energy fell and the news tell of it.
+  EXPECT_EQ(Look(*Land(*map, 2)), 1);
+  EXPECT_EQ(Look(*Land(*map, 3)), 4);
+  EXPECT_EQ(map->data.successCondition->Value(), "Energy: 17");
+  EXPECT_EQ(Land(*map, 2)->data.cityImg->GetSprite()->name, "PveLandBurnt");
+  ASSERT_EQ(map->data.recordView->data.listView->ItemUsed.size(), 1u);
+  EXPECT_TRUE(Shows("Ann's army found the land empty."));
+
+  // The ford's ambush holds the army back for a while.
+  Tap(Land(*map, 3)->data.cityBtn->node);
+  Frame(2);
+  Tap(map->data.btns->btns[0]);
+  Advance(6s);
+  Frame(4);
+  EXPECT_EQ(server->Received<CS_WKFGMove>().back()->LandId, 3);
+  EXPECT_EQ(Land(*map, 3)->data.effect->pools.size(), 1u);  // the flames
+  ASSERT_TRUE(Foreign().stopTime);
+  EXPECT_FALSE(ForeignRound::CanMove());
+  Tap(Land(*map, 4)->data.cityBtn->node);
+  Frame(2);
+  Tap(map->data.btns->btns[0]);
+  Frame(2);
+  EXPECT_TRUE(Shows("The army is regrouping and cannot move yet."));
+  EXPECT_FALSE(map->isLine);
+  Picture("EnemyMapWindowAmbush");
+  Advance(2s);
+  EXPECT_TRUE(Land(*map, 3)->data.effect->pools.empty());  // burnt out
+
+  // Leaving asks first, and closes the map once the server agrees.
+  Advance(8s);
+  Tap(map->data.closeBtn->node);
+  Frame(3);
+  Tap("MsgWindow/ConfirmBtn");
+  Frame(4);
+  EXPECT_EQ(server->Received<CS_WKInsQuit>().size(), 1u);
+  EXPECT_FALSE(UIManager::Instance().FindWindow<EnemyMapWindow>());
+  EXPECT_TRUE(Foreign().records.empty());
+}
+
+TEST_F(CounterAttackJourney, TheServerEndsTheCounterAttackWhenTheEnergyIsSpent) {
+  const Ref<EnemyMapWindow> map = StrikeBack();
+  ASSERT_TRUE(map);
+  // A pushed end names what ran out: the energy first, even when the time is also over.
+  server->Push(SC_WKFGins{.EndTime = 1, .Energy = -3, .CurrLandId = 1});
+  Frame(3);
+  EXPECT_EQ(map->data.successCondition->Value(), "Energy: 0");
+  server->Push(SC_WKInsQuit{});
+  Frame(4);
+  EXPECT_TRUE(Shows("The counter-attack is over: your army's energy is spent."));
+  Picture("EnemyMapWindowEnded");
+  Tap("MsgWindow/ConfirmBtn");
+  Frame(4);
+  EXPECT_FALSE(UIManager::Instance().FindWindow<EnemyMapWindow>());
+  // A quit pushed before the city reopens the instance keeps it from reopening.
+  server->Push(SC_WKRepeat{.InsId = 1});
+  server->Push(SC_WKInsQuit{});
+  Frame(3);
+  EXPECT_FALSE(Foreign().needReconnect);
+}
+
+TEST_F(CounterAttackJourney, ALandWithoutAPlaceOnTheMapOrAnEndWithoutARecordFailsNothing) {
+  const Ref<EnemyMapWindow> map = StrikeBack();
+  ASSERT_TRUE(map);
+  // A land that the map has no item for still refreshes the energy.
+  server->Push(SC_WKFGins{.EndTime = 1,
+                          .Energy = 7,
+                          .CurrLandId = 1,
+                          .Lands = {New<WKLandInfo>(WKLandInfo{.State = 0, .LandId = 9, .Answer = -1})}});
+  server->Push(SC_WKFGLand{.CurrLandId = 1, .Land = New<WKLandInfo>(WKLandInfo{.State = 1, .LandId = 9, .Answer = 0})});
+  Frame(3);
+  EXPECT_EQ(map->data.successCondition->Value(), "Energy: 7");
+  EXPECT_FALSE(map->lists.Find(9));
+  // Ended before the counter-attack's record came: neither energy nor time is blamed.
+  Foreign().ReInfos = nullptr;
+  server->Push(SC_WKInsQuit{});
+  Frame(4);
+  EXPECT_TRUE(Shows("The counter-attack is over: the raiders drove you back."));
+}
+
+TEST_F(CounterAttackJourney, NoticesFromTheServerOpenTheirWindow) {
+  server->Push(SC_GMmsg{.Info = "The raiders' fleet has been sighted off the Salt Coast."});
+  Frame(4);
+  Advance(1s);
+  const Ref<EnemyConsoleWindow> notice = UIManager::Instance().FindWindow<EnemyConsoleWindow>();
+  ASSERT_TRUE(notice);
+  EXPECT_EQ(notice->txt->Value(), "The raiders' fleet has been sighted off the Salt Coast.");
+  Picture("EnemyConsoleWindow");
+}
+
+TEST(EnemyMap, FogZonesAndScripts) {
+  const auto [x, y, size] = EnemyMapWindow::FogZone({-500, 450}, {2000, 1800});
+  EXPECT_FLOAT_EQ(x, 0.25f);
+  EXPECT_FLOAT_EQ(y, 0.25f);
+  EXPECT_FLOAT_EQ(size, 0.333f);
+  WokouFGEventDefine row;
+  row.Biaoxian1 = "a";
+  row.Biaoxian3 = "c";
+  EXPECT_EQ(EnemyMapEventEffect::ScriptOf(row, 0), "a");
+  EXPECT_EQ(EnemyMapEventEffect::ScriptOf(row, 2), "c");
+  EXPECT_EQ(EnemyMapEventEffect::ScriptOf(row, 3), "");
+}
+
+TEST_F(ForeignWindowJourney, ASliderRowShowsItsAmountsShortAndTellsOfEachChange) {
+  const Ref<Node> row = Node::Create("row", UICanvasRoot::Instance()->FrontUI);
+  const Ref<EnemySliderItem> item = row->Add<EnemySliderItem>();
+  const auto label = [&](const char* name) { return Node::Create(name, row)->Add<Text>(); };
+  item->data.currentTxt = label("current");
+  item->data.maxTxt = label("max");
+  item->data.itemName = label("name");
+  item->data.icon = Node::Create("icon", row)->Add<Image>();
+  item->data.numSlider = AC_UI::GetAssetFromUI<Node>("NumInputSlider", row)->Get<NumInputSlider>();
+  Frame(2);
+  std::string seen;
+  item->ShowData(1500, 250000, "Grain", nullptr, {kNoOwner, [&] { seen = item->data.currentTxt->Value(); }});
+  Frame(2);
+  EXPECT_EQ(item->data.maxTxt->Value(), "250K");
+  EXPECT_EQ(item->data.itemName->Value(), "Grain");
+  item->OnDataChanged(12000);
+  EXPECT_EQ(item->currentNum, 12000);
+  EXPECT_EQ(seen, "12K");  // the text changed before the action ran
 }
 
 }  // namespace

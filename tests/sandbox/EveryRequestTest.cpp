@@ -58,9 +58,7 @@ TEST(EveryRequest, HasARuleButThoseOfFeaturesToCome) {
                                            // items: the season's targets
                                            "CS_BuySeasonTarget", "CS_GetSeasonTarget", "CS_GetSeasonTargetWeek",
                                            "CS_SeasonTargetInfo", "CS_SeasonTargetReward", "CS_SeasonTargetSign",
-                                           "CS_SeasontargetRedPoint",
-                                           // pve: the invasion
-                                           "CS_WKFG", "CS_WKFGMove", "CS_WKInsQuit", "CS_WKjx"};
+                                           "CS_SeasontargetRedPoint"};
   std::vector<std::string> expected = toCome;
   std::ranges::sort(expected);
   EXPECT_EQ(unanswered, expected);

@@ -20,9 +20,11 @@
 #include "guide/controller/GuideController.h"
 #include "login/LoginManager.h"
 #include "network/GameDocument.h"
+#include "pve/invasion/ForeignMnager.h"
 #include "ui/framework/UICanvasRoot.h"
 #include "ui/framework/UIManager.h"
 #include "ui/helpers/Dialogs.h"
+#include "ui/helpers/Navigation.h"
 #include "worldmap/WorldMapControl.h"
 #include "worldmap/data/WorldMapManager.h"
 #include "worldmap/ui/WorldMapUIWindow.h"
@@ -264,7 +266,10 @@ Task<> SceneDirector::OnExitBattleScene() {
 }
 
 void SceneDirector::SetEnemyReconnect() {
-  // TODO(pve): when the foreign-invasion manager needs a reconnect, clear it and go back to the enemy map window
+  const Ref<GameDocument> document = GameDocument::Instance();
+  if (!document || !document->ForeignMnager || !document->ForeignMnager->needReconnect) return;
+  document->ForeignMnager->needReconnect = false;
+  UIUtils::BackToEnemyMapWindow(true);
 }
 
 void SceneDirector::SetGodsWarReconnect() {

@@ -8,6 +8,7 @@ namespace game {
 namespace {
 
 using Json = nlohmann::json;
+using OrderedJson = nlohmann::ordered_json;
 
 int32_t IntOf(const Json& object, const char* key) {
   const auto value = object.find(key);
@@ -67,6 +68,23 @@ Ptr<FamousData> FamousData::Parse(std::string_view text) {
     if (const Ptr<FamousMapData> map = ReadMap(key, entry)) data->maps.Set(*id, map);
   }
   return data;
+}
+
+std::string FamousData::ToJson() const {
+  OrderedJson root = OrderedJson::object();
+  OrderedJson& written = root["maps"] = OrderedJson::object();
+  for (const auto& [id, map] : maps) {
+    OrderedJson entry = OrderedJson::object();
+    entry["id"] = map->id;
+    entry["mapName"] = map->mapName;
+    OrderedJson& points = entry["points"] = OrderedJson::array();
+    for (const auto& point : map->points) {
+      points.push_back(
+          OrderedJson{{"id", point->id}, {"camp", static_cast<int>(point->camp)}, {"x", point->x}, {"y", point->y}});
+    }
+    written[std::to_string(id)] = std::move(entry);
+  }
+  return root.dump(2);
 }
 
 }  // namespace game

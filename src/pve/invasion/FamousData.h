@@ -28,6 +28,8 @@ struct FamousData {
   /// What could be read: a text that is no JSON object gives no maps, and a map or point of the wrong shape is left
   /// out. Each fault is logged as an error.
   static Ptr<FamousData> Parse(std::string_view text);
+  /// Indented JSON with the keys that `Parse` reads: map keys as decimal strings, camps as integers.
+  std::string ToJson() const;
 };
 
 }  // namespace game

@@ -1,5 +1,7 @@
 #include "pve/invasion/ForeignMnager.h"
 
+#include "pve/invasion/ForeignWindow.h"
+
 #include "assets/AC_WorldMap.h"
 #include "common/text/Format.h"
 #include "config/events/Invasion.h"
@@ -156,12 +158,15 @@ void ForeignMnager::OnReConnect(const Ptr<SC_WKRepeat>& message) {
 
 void ForeignMnager::OnGMMsg(const Ptr<SC_GMmsg>& message) {
   if (!message) return;
-  // TODO(pve): open EnemyConsoleWindow with the mask layer, hiding the window below, and show message->Info in it
-  Log::Info("invasion message: {0}", message->Info);
+  if (const auto window = UIManager::Instance().OpenWindowReturnWin<EnemyConsoleWindow>(kFullScreen)) {
+    window->Show(message);
+  }
 }
 
 void ForeignMnager::OnQuit(const Ptr<SC_WKInsQuit>& /*message*/) {
   stopTime = nullptr;
+  // An instance that ended before the city was entered must not be reopened there.
+  needReconnect = false;
   OnWKQuit.Raise();
 }
 

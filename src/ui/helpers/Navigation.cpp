@@ -10,9 +10,12 @@
 #include "items/window/ItemDetailWindow.h"
 #include "items/window/ItemUseDialogWindow.h"
 #include "network/GameDocument.h"
+#include "pve/invasion/EnemyMapWindow.h"
+#include "pve/invasion/ForeignMnager.h"
 
 #include "common/text/TextId.h"
 #include "ui/framework/PowerWindow.h"
+#include "ui/framework/UIManager.h"
 #include "ui/helpers/Dialogs.h"
 #include "ui/helpers/HeroBonds.h"
 #include "ui/items/TipPanelWindow.h"
@@ -103,6 +106,15 @@ void OpenTeamBuffWindow(const List<int>& heroes, bool showEffect, bool showJiBan
   }
   OpenThen<TipPanelColorWindow>(kMaskKeepTop,
                                 [&](Ref<TipPanelColorWindow> panel) { panel->Show(text, ToLanguage(kTeamBuffTitle)); });
+}
+
+void BackToEnemyMapWindow(bool reconnect) {
+  const Ref<GameDocument> document = GameDocument::Instance();
+  if (!document || !document->ForeignMnager) return;
+  const int id = document->ForeignMnager->wdID;
+  if (const auto window = UIManager::Instance().OpenWindowReturnWin<EnemyMapWindow>(kFullScreen)) {
+    window->ShowMap(id, reconnect);
+  }
 }
 
 }  // namespace game::UIUtils

@@ -58,6 +58,9 @@ void OpenMarket(MarketType type, std::optional<List<int>> types);
 /// Asks for a player's public card and opens the player info window with it; nothing without a reply.
 Task<> OpenPlayerInfoWindow(int64_t playerId);
 void OpenNoticeBoad(std::string_view notice);
+/// The counter-attack map of the invasion that the invasion's manager holds; after a reconnect its lands show their
+/// events' lasting state at once.
+void BackToEnemyMapWindow(bool reconnect);
 /// The team's formation, bonds and traits in the coloured tip panel; tip 11104 when no part is asked for.
 void OpenTeamBuffWindow(const List<int>& heroes, bool showEffect, bool showJiBan, bool showTeXing);
 

@@ -24,6 +24,7 @@
 #include "protocol/worldmap/SystemArmies.h"
 #include "protocol/worldmap/View.h"
 #include "pve/invasion/ForeignMnager.h"
+#include "pve/invasion/ForeignWindow.h"
 #include "ui/framework/UIManager.h"
 #include "ui/helpers/Dialogs.h"
 #include "ui/helpers/Navigation.h"
@@ -406,7 +407,13 @@ Task<> WorldMapMenuOperation::NpcEvent() {
   if (!panel) co_return;
   const Maybe<const WokouNpcDefine> row = ToWokouNpcDefine(eventId);
   if (!row || row->FuncType < 1 || row->FuncType > 4) co_return;
-  // TODO(pve): open ForeignWindow; ShowFirstStateWithType(panel, FuncType) for 1 .. 3, Show(panel) for 4
+  const auto window = UIManager::Instance().OpenWindowReturnWin<ForeignWindow>(kFullScreen);
+  if (!window) co_return;
+  if (row->FuncType == 4) {
+    window->Show(panel);
+  } else {
+    window->ShowFirstStateWithType(panel, row->FuncType);
+  }
 }
 
 void WorldMapMenuOperation::OnClick_EnterMyCity() { WorldMapControl::Instance().ExitWorldMap(); }

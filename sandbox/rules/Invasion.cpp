@@ -1,0 +1,344 @@
+// The sea raiders' invasion: its panel, gifts to the wall, a command that moves the event from stage to stage, and the
+// counter-attack over the enemy lands: each move costs energy and plays the land's event; the instance ends when the
+// energy or the time runs out, or when the player leaves.
+
+#include "config/events/Invasion.h"
+#include "common/text/Parse.h"
+#include "config/army/Armies.h"
+#include "config/heroes/Heroes.h"
+#include "protocol/army/Armies.h"
+#include "protocol/events/Invasion.h"
+#include "protocol/heroes/Heroes.h"
+#include "sandbox/Rules.h"
+#include "sandbox/core/Tables.h"
+#include "sandbox/rules/Invasion.h"
+#include "sandbox/rules/Troops.h"
+#include "sandbox/rules/WorldMap.h"
+
+namespace sandbox {
+namespace {
+
+constexpr int32_t kHonour = 27;
+constexpr int64_t kDay = 24 * 3600 * kSecond;
+// How long a hero stays on the wall.
+constexpr int64_t kWallWatch = 2 * kDay;
+
+constexpr std::string_view kEndJob = "counterattack";
+// The figures of the event on the world map: one map object kind, told apart by their row.
+constexpr int kNpcScene = 14, kFigureKind = 14001, kFigureModel = 8140001;
+constexpr int64_t kFigureIds = 4'000'000'000;
+constexpr int32_t kDonationStage = 1;
+
+struct CounterAttack {
+  int32_t instance = 0;
+  SAVED(instance);
+};
+
+SC_WKMainPanel& Panel(Player& player) {
+  SC_WKMainPanel& panel = player.State<SC_WKMainPanel>();
+  if (panel.Stage == 0) {
+    panel.WaidiId = 1;
+    panel.Stage = kDonationStage;
+    panel.StageEndTime = Now() + 2 * 24 * 3600 * kSecond;
+  }
+  return panel;
+}
+
+SC_WKMainPanel PanelRule(Player& player, const CS_WKMainPanel&) { return Panel(player); }
+
+SC_WKFGins& Instance(Player& player) { return player.State<SC_WKFGins>(); }
+
+Ptr<WokouJXDefine> Rule(int32_t event, int32_t type, int32_t kind) {
+  return FindRow<WokouJXDefine>(
+      [&](const WokouJXDefine& row) { return row.Id == event && row.FuncType == type && row.Kind == kind; });
+}
+
+void AddHonour(SC_WKMainPanel& panel, int64_t honour) {
+  auto entry = panel.Awards.Find([](const Ptr<WKKeyValue>& award) { return award->Id == kHonour; });
+  if (!entry) {
+    entry = New<WKKeyValue>(WKKeyValue{.Id = kHonour});
+    panel.Awards.push_back(entry);
+  }
+  entry->Num = static_cast<int32_t>(std::min<int64_t>(entry->Num + honour, INT32_MAX));
+}
+
+int32_t SoldierLevel(int32_t soldier) {
+  const auto row = FindRow<SoldierDefine>([&](const SoldierDefine& r) { return r.Id == soldier; });
+  return row ? row->Level : 0;
+}
+
+int32_t HeroGrade(int32_t hero) {
+  const auto row = FindRow<HeroDefine>([&](const HeroDefine& r) { return r.Id == hero; });
+  return row ? row->Grade : 0;
+}
+
+// All or nothing: every entry must be owned and have a rule, or nothing is taken.
+bool Donate(Player& player, const CS_WKjx& request) {
+  SC_WKMainPanel& panel = Panel(player);
+  if (request.WaidiId != panel.WaidiId || request.Data.empty()) return false;
+  const int32_t stage = panel.Stage;
+  const bool itemsStage = request.JxType == 4;
+  if (itemsStage ? stage != 4 : stage != 1) return false;
+  int64_t honour = 0, gain = 0;
+  auto& troops = player.State<SC_SoldInfo>().SoldInfo;
+  auto& heroes = player.State<SC_HerosInfo>().Props;
+  const auto wokou = FindRow<WokouDefine>([&](const WokouDefine& r) { return r.Id == request.WaidiId; });
+  for (const auto& entry : request.Data) {
+    if (!entry || entry->Num < 1) return false;
+    switch (request.JxType) {
+      case 1:
+      case 4: {
+        const auto rule = Rule(request.WaidiId, request.JxType, entry->Id);
+        if (!rule || rule->OperMin < 1 || entry->Num % rule->OperMin != 0 || player.Count(entry->Id) < entry->Num) {
+          return false;
+        }
+        honour += static_cast<int64_t>(entry->Num / rule->OperMin) * rule->Prestige;
+        gain += static_cast<int64_t>(entry->Num / rule->OperMin) * rule->Defense;
+        break;
+      }
+      case 2: {
+        const auto rule = Rule(request.WaidiId, 2, SoldierLevel(entry->Id));
+        if (!rule || rule->OperMin < 1 || entry->Num % rule->OperMin != 0 ||
+            TroopCount(troops, entry->Id) < entry->Num) {
+          return false;
+        }
+        honour += static_cast<int64_t>(entry->Num / rule->OperMin) * rule->Prestige;
+        gain += static_cast<int64_t>(entry->Num / rule->OperMin) * rule->Defense;
+        break;
+      }
+      case 3: {
+        const auto hero = heroes.Find([&](const Ptr<HeroInfoOne>& h) { return h->HeroId == entry->Id; });
+        const auto rule = Rule(request.WaidiId, 3, HeroGrade(entry->Id));
+        if (!hero || hero->State != HeroState::Idle || !rule) return false;
+        honour += rule->Prestige;
+        gain += rule->Defense;
+        break;
+      }
+      default: return false;
+    }
+  }
+  if (request.JxType == 3) {
+    const auto& conf = Rows<WokouConfDefine>();
+    const int32_t limit = conf.empty() ? 0 : conf[0]->HeroDefNumMax;
+    const int32_t sent = panel.StageHP ? panel.StageHP->HeroNum : 0;
+    if (sent + static_cast<int32_t>(request.Data.size()) > limit) return false;
+  }
+  for (const auto& entry : request.Data) {
+    switch (request.JxType) {
+      case 1:
+      case 4:
+        if (!player.Charge(entry->Id, entry->Num)) return false;
+        break;
+      case 2: ChangeTroops(troops, entry->Id, -entry->Num); break;
+      default: {
+        const auto hero = heroes.Find([&](const Ptr<HeroInfoOne>& h) { return h->HeroId == entry->Id; });
+        hero->State = HeroState::Waididef;
+        hero->StateTimeEnd = Now() + kWallWatch;
+        player.Send(SC_HeroInfoOne{.HeroInfoOne = hero});
+        if (!panel.StageHP) panel.StageHP = New<StageDataHP>();
+        ++panel.StageHP->HeroNum;
+      }
+    }
+  }
+  if (request.JxType == 2) player.Send(player.State<SC_SoldInfo>());
+  if (itemsStage) {
+    if (!panel.StageFG) panel.StageFG = New<StageDataFG>();
+    panel.StageFG->Action =
+        static_cast<int32_t>(std::min<int64_t>(panel.StageFG->Action + gain, panel.StageFG->ActionMax));
+  } else {
+    const int64_t top = wokou ? wokou->Defense : INT32_MAX;
+    panel.Defense = static_cast<int32_t>(std::min<int64_t>(panel.Defense + gain, top));
+    AddHonour(panel, honour);
+  }
+  player.Send(panel);
+  return true;
+}
+
+List<Ptr<WokouPaper>> Papers(int64_t now) {
+  return {New<WokouPaper>(WokouPaper{.Id = 8140001, .Time = now - 600 * kSecond, .Parm = {"Ann"}}),
+          New<WokouPaper>(WokouPaper{.Id = 8140002, .Time = now - 300 * kSecond, .Parm = {"Bertram", "2000 food"}}),
+          New<WokouPaper>(WokouPaper{.Id = 8140003, .Time = now - 60 * kSecond, .Parm = {"350"}})};
+}
+
+// "invasion stage N" moves the event to stage N with the news and figures a player would find there; "invasion fg 0"
+// bars the counter-attack, "invasion fg 1" allows it.
+void Invasion(Player& player, const List<std::string>& arguments) {
+  SC_WKMainPanel& panel = Panel(player);
+  if (panel.WaidiId == 0) panel.WaidiId = 1;
+  const int32_t value = game::ParseInt(arguments.at(1));
+  if (arguments.at(0) == "fg") {
+    panel.CanFG = value;
+    player.Send(panel);
+    return;
+  }
+  const int64_t now = Now();
+  panel.Stage = value;
+  panel.StageEndTime = now + kDay;
+  if (value == 2) {
+    panel.StageDY = New<StageDataDY>(StageDataDY{.EndTime = now + 3600 * kSecond,
+                                                 .Papers = Papers(now),
+                                                 .MonNum = 4,
+                                                 .Jifen = 180,
+                                                 .Jifenawards = {New<WKKeyValue>(WKKeyValue{.Id = 110, .Num = 2})}});
+  } else if (value == 3) {
+    panel.StageRQ =
+        New<StageDataRQ>(StageDataRQ{.LoopTime = now + 900 * kSecond, .CurrLoop = 2, .Papers = Papers(now)});
+  } else if (value == 4) {
+    if (!panel.StageFG) panel.StageFG = New<StageDataFG>(StageDataFG{.Action = 40, .ActionMax = 100});
+    panel.CanFG = 1;
+  }
+  player.Send(panel);
+}
+
+// ---- The counter-attack
+
+Ptr<WKLandInfo> LandOf(Player& player, int32_t land) {
+  return Instance(player).Lands.Find([&](const Ptr<WKLandInfo>& info) { return info->LandId == land; });
+}
+
+// The map is laid out in land order: the lands beside one come into sight when the army reaches it.
+void Reveal(Player& player, int32_t land) {
+  for (const int32_t next : {land - 1, land + 1}) {
+    if (const auto info = LandOf(player, next); info && info->State == 0 && info->Answer < 0) info->Answer = 0;
+  }
+}
+
+void End(Player& player) {
+  player.State<CounterAttack>().instance = 0;
+  player.CancelTimer(kEndJob, 0);
+  player.Send(SC_WKInsQuit{});
+}
+
+void Build(Player& player, int32_t instance) {
+  SC_WKFGins& record = Instance(player);
+  const auto wokou = FindRow<WokouDefine>([&](const WokouDefine& r) { return r.Id == instance; });
+  const auto fg = FindRow<WokouFGDefine>([&](const WokouFGDefine& r) { return r.Id == instance; });
+  record = SC_WKFGins{.EndTime = Now() + (fg ? fg->Time : 1800) * kSecond, .Energy = wokou ? wokou->EnergyInit : 20};
+  for (const auto& row : Rows<WokouFGMapDefine>()) {
+    if (row->Id != instance) continue;
+    record.Lands.push_back(New<WKLandInfo>(WKLandInfo{.State = 0, .LandId = row->LandId, .Event = 0, .Answer = -1}));
+  }
+  if (!record.Lands.empty()) {
+    record.CurrLandId = record.Lands.front()->LandId;
+    record.Lands.front()->State = 1;
+    record.Lands.front()->Answer = 0;
+    Reveal(player, record.CurrLandId);
+  }
+  player.State<CounterAttack>().instance = instance;
+  player.StartTimer(kEndJob, 0, record.EndTime);
+}
+
+bool Start(Player& player, const CS_WKFG& request) {
+  SC_WKMainPanel& panel = Panel(player);
+  if (panel.Stage != 4 || panel.CanFG == 0 || request.WaidiId != panel.WaidiId || request.ArmyId < 1) return false;
+  Build(player, request.WaidiId);
+  // The lands come before the answer, so that the map is ready when the client opens it.
+  player.Send(Instance(player));
+  return true;
+}
+
+bool Move(Player& player, const CS_WKFGMove& request) {
+  const int32_t instance = player.State<CounterAttack>().instance;
+  SC_WKFGins& record = Instance(player);
+  const auto target = LandOf(player, request.LandId);
+  const auto fg = FindRow<WokouFGDefine>([&](const WokouFGDefine& r) { return r.Id == instance; });
+  if (instance == 0 || !target || request.LandId == record.CurrLandId || record.Energy < 1) return false;
+  const auto row = FindRow<WokouFGMapDefine>(
+      [&](const WokouFGMapDefine& r) { return r.Id == instance && r.LandId == request.LandId; });
+  const auto event =
+      row ? FindRow<WokouFGEventDefine>([&](const WokouFGEventDefine& e) { return e.Id == row->EventGroup; }) : nullptr;
+  record.Energy -= fg ? fg->EnergyMove : 1;
+  record.CurrLandId = request.LandId;
+  target->State = 1;
+  if (event && target->Event == 0) {
+    target->Event = event->Id;
+    // The raiders meet each event one way: the second land in its second way, every other land in its first.
+    target->Answer = request.LandId == 2 ? 1 : 0;
+    const int32_t energy[] = {event->Energy1, event->Energy2, event->Energy3};
+    const int32_t pause[] = {event->StopTime1, event->StopTime2, event->StopTime3};
+    const int32_t tips[] = {event->Tips1, event->Tips2, event->Tips3};
+    record.Energy += energy[target->Answer];
+    if (pause[target->Answer] > 0) player.Send(SC_WKFGStopTime{.Time = Now() + pause[target->Answer] * kSecond});
+    if (tips[target->Answer] > 0) {
+      player.Send(SC_WKFGRecord{.Id = tips[target->Answer], .Time = Now(), .Parm = {player.Data().Name}});
+    }
+  } else if (target->Answer < 0) {
+    target->Answer = 0;
+  }
+  Reveal(player, request.LandId);
+  player.Send(SC_WKFGLand{.CurrLandId = record.CurrLandId, .Land = target});
+  player.Send(record);
+  if (record.Energy < 1) End(player);
+  return true;
+}
+
+bool Leave(Player& player, const CS_WKInsQuit&) {
+  if (player.State<CounterAttack>().instance == 0) return false;
+  player.State<CounterAttack>().instance = 0;
+  player.CancelTimer(kEndJob, 0);
+  return true;
+}
+
+// A player inside a counter-attack is told so at log-in, with the instance's lands.
+void LogIn(Player& player) {
+  const int32_t instance = player.State<CounterAttack>().instance;
+  if (instance == 0) return;
+  if (Instance(player).Lands.empty()) Build(player, instance);
+  player.Send(SC_WKRepeat{.InsId = instance});
+  player.Send(Instance(player));
+}
+
+// ---- The figures on the world map
+
+// West of the city, one open tile every other column along the row two below it.
+List<std::pair<int, int>> FigureTiles(Player& player) {
+  const PlayerData& data = player.Data();
+  List<std::pair<int, int>> tiles;
+  const size_t wanted = Rows<WokouNpcDefine>().size();
+  for (int x = data.X - 3; x > data.X - 30 && tiles.size() < wanted; x -= 2) {
+    if (OpenTile(x, data.Y - 2)) tiles.push_back({x, data.Y - 2});
+  }
+  return tiles;
+}
+
+}  // namespace
+
+Ptr<SC_ViewMoveOne> InvasionFigureAt(Player& player, int x, int y) {
+  const PlayerData& data = player.Data();
+  if (y != data.Y - 2 || x >= data.X || x < data.X - 30) return nullptr;
+  const List<std::pair<int, int>> tiles = FigureTiles(player);
+  const auto& rows = Rows<WokouNpcDefine>();
+  for (size_t i = 0; i < tiles.size() && i < rows.size(); ++i) {
+    if (tiles[i] != std::pair{x, y}) continue;
+    auto figure = New<SC_ViewMoveOne>(SC_ViewMoveOne{.SceneType = kNpcScene,
+                                                     .SceneTypeSub = kFigureKind,
+                                                     .Id = kFigureIds + int64_t{x} * kWorldSide + y,
+                                                     .ModelId = kFigureModel,
+                                                     .X = x,
+                                                     .Y = y,
+                                                     .Level = 1});
+    figure->Npc = New<ViewNpc>(ViewNpc{.EventId = rows[i]->Id});
+    return figure;
+  }
+  return nullptr;
+}
+
+void SetCounterAttack(Player& player, int32_t instance) {
+  player.State<CounterAttack>().instance = instance;
+  Instance(player) = SC_WKFGins{};
+}
+
+SANDBOX_RULES(Invasion) {
+  rules.OnLogin(LogIn);
+  rules.On(PanelRule);
+  rules.On(Donate);
+  rules.On(Start);
+  rules.On(Move);
+  rules.On(Leave);
+  rules.OnTimer(std::string(kEndJob), [](Player& player, int64_t) {
+    if (player.State<CounterAttack>().instance != 0) End(player);
+  });
+  rules.OnCommand("invasion", Invasion);
+}
+
+}  // namespace sandbox
