@@ -14,6 +14,7 @@
 #include "engine/tasks/Waits.h"
 #include "network/GameDocument.h"
 #include "protocol/battle/Results.h"
+#include "pve/arena/PvpManager.h"
 #include "pve/stages/BreakThroughManager.h"
 #include "ui/framework/UIManager.h"
 #include "ui/helpers/QuickOpen.h"
@@ -117,9 +118,10 @@ void GameEndWindow::PlayBanner(const Ref<JointedFigure>& skeleton, std::string_v
 }
 
 void GameEndWindow::Goto(const std::string& places) {
-  if (const auto document = GameDocument::Instance(); document && document->BreakThroughManager)
-    document->BreakThroughManager->shouldOpen = false;
-  // TODO(pve): keep the arena window from reopening as well, once the arena reopens itself after a battle
+  if (const auto document = GameDocument::Instance()) {
+    if (document->BreakThroughManager) document->BreakThroughManager->shouldOpen = false;
+    if (document->PvpManager) document->PvpManager->shouldOpen = false;
+  }
   UIUtils::QuestsQuickOpen(Split(places, ','));
 }
 
