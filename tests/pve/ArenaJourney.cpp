@@ -230,6 +230,7 @@ TEST_F(ArenaJourney, WorshipSendsTheMailAndGreysEveryRowOnceNoneIsLeft) {
   Frame(2);
   ASSERT_TRUE(worship->mailWindow->ActiveSelf());
   EXPECT_EQ(worship->inputTitle->Text(), "Homage to a champion");
+  EXPECT_EQ(worship->inputContent->Text(), "Ann pays homage to your prowess in the arena.");
   Picture("WorshipMail");
   Type(worship->inputTitle->node, "For the champion");
   Tap("WorshipWindow/mail/panel/buttons/send");
