@@ -1,6 +1,7 @@
 #include "army/window/DrillGroundWindow.h"
 #include "army/window/GeneralEdit.h"
 #include "battle/view/GameplayController.h"
+#include "common/time/DateTimeUtils.h"
 #include "engine/canvas/Image.h"
 #include "engine/scene/Node.h"
 #include "engine/text/InputField.h"
@@ -172,6 +173,27 @@ TEST_F(ArenaBattleJourney, AnAttackIsFoughtAndTheArenaComesBackWithTheCoolDownAn
 TEST_F(ArenaJourney, ARefusedAttackOrOneDuringTheCoolDownIsToldAndRefreshes) {
   const auto arena = OpenArena();
   ASSERT_TRUE(arena);
+  // No fight yet: the record says so. Entries from the epoch's start, one short of
+  // its sentence's blanks.
+  Tap("PvpWindow/mainRoot/body/tools/record");
+  Frame(3);
+  const auto record = UIManager::Instance().FindWindow<PvpRecordWindow>();
+  ASSERT_TRUE(record);
+  EXPECT_TRUE(record->noObjTip->ActiveSelf());
+  Picture("PvpRecordWindowEmpty");
+  const auto entry = [](int32_t id, List<std::string> params) {
+    return New<PvpFightInfo>(PvpFightInfo{.Id = id, .Params = std::move(params), .Time = 0});
+  };
+  record->ShowData(New<SC_PvpFightLog>(
+      SC_PvpFightLog{.Logs = {entry(8130003, {"Marshal Godwin", "501"}), entry(8130004, {"Lady Wynne"})}}));
+  Frame(2);
+  EXPECT_FALSE(record->noObjTip->ActiveSelf());
+  EXPECT_TRUE(Shows("Marshal Godwin challenged you and won; you fell to rank 501.")) << AllTexts();
+  EXPECT_TRUE(Shows("Lady Wynne challenged you and was beaten back; you hold rank .")) << AllTexts();
+  EXPECT_TRUE(Shows(DateTimeUtils::ToMilliDateTimeStrFormat(0, "MM/dd HH:mm"))) << AllTexts();
+  Tap("PvpRecordWindow/mainRoot/header/close");
+  Frame(2);
+
   // A pushed panel in the cool-down with no attacks left: each tap says which, and nothing is sent.
   auto panel = *arena->Panel();
   panel.PvpNum = 0;

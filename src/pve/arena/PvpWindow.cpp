@@ -58,6 +58,7 @@ namespace {
 constexpr TextId kNotRanked{10827}, kBuyCost{12821}, kNoAttacksLeft{12825}, kCoolingDown{12826}, kNotEnoughItems{10784},
     kAttackTitle{12810}, kAttackConfirm{11739}, kDefenceTitle{12816}, kDefenceConfirm{11600};
 constexpr std::string_view kRecordTimeFormat = "MM/dd HH:mm";
+constexpr int kRecordBlanks = 10;
 
 PvpManager& Arena() { return *GameDocument::Instance()->PvpManager; }
 
@@ -384,7 +385,15 @@ void PvpRecordItem::SetData(Ptr<PvpFightInfo> entry, int at) {
   if (!tip) return;
   List<FormatArg> arguments;
   for (const std::string& param : data->Params) arguments.push_back(FormatArg(std::string_view(param)));
-  content->SetText(FormatWith(ToLanguage(tip->ContentId), arguments));
+  // An entry that brings fewer strings than its sentence has blanks leaves the rest empty.
+  while (arguments.Count() < kRecordBlanks) arguments.push_back(FormatArg(std::string_view()));
+  const std::string sentence = ToLanguage(tip->ContentId);
+  try {
+    content->SetText(FormatWith(sentence, arguments));
+  } catch (const FormatError& error) {
+    Log::Error("arena record entry {0} has a sentence that cannot be filled: {1}", data->Id, error.what());
+    content->SetText(sentence);
+  }
 }
 
 void PvpRecordListView::ShowData(List<Ptr<PvpFightInfo>> entries) {
