@@ -8,6 +8,7 @@
 #include "engine/text/Text.h"
 #include "network/GameDocument.h"
 #include "network/ServerConnector.h"
+#include "protocol/army/Armies.h"
 #include "protocol/pve/Arena.h"
 #include "pve/arena/PvpManager.h"
 #include "pve/arena/PvpWindow.h"
@@ -194,8 +195,28 @@ TEST_F(ArenaJourney, ARefusedAttackOrOneDuringTheCoolDownIsToldAndRefreshes) {
   Tap("PvpRecordWindow/mainRoot/header/close");
   Frame(2);
 
-  // A pushed panel in the cool-down with no attacks left: each tap says which, and nothing is sent.
+  // A defence of three groups: three heroes, two empty slots, and stars only where the panel gives them.
   auto panel = *arena->Panel();
+  const auto group = [](int32_t pos, int32_t hero) {
+    return New<GroupInfo>(GroupInfo{.Pos = pos, .HeroId = hero, .SoldId = 1001, .SoldNum = 100});
+  };
+  panel.ArmyInfo =
+      New<ArmyInfoOne>(ArmyInfoOne{.ArmyInfo = {group(2003, 10027), group(2005, 10054), group(4003, 10086)}});
+  panel.DefAmrys = {New<DefArmyInfo>(DefArmyInfo{.HeroId = 10027, .Start = 3}),
+                    New<DefArmyInfo>(DefArmyInfo{.HeroId = 10054, .Start = 0})};
+  server->Push(panel);
+  Frame(2);
+  const auto slots = Rows<PvpHeadItem>(*arena->heroGrid);
+  ASSERT_EQ(slots.Count(), 5);
+  const List<int> looks = {slots[0]->select->index, slots[1]->select->index, slots[2]->select->index,
+                           slots[3]->select->index, slots[4]->select->index};
+  EXPECT_EQ(looks, (List<int>{1, 1, 1, 2, 2}));
+  EXPECT_TRUE(slots[0]->starBg->ActiveSelf());
+  EXPECT_EQ(slots[0]->starGrid->ItemUsed.Count(), 3);
+  for (int i = 1; i < 5; ++i) EXPECT_FALSE(slots[i]->starBg->ActiveSelf()) << i;
+  Picture("PvpWindowDefence");
+
+  // A pushed panel in the cool-down with no attacks left: each tap says which, and nothing is sent.
   panel.PvpNum = 0;
   panel.Rank = 0;
   server->Push(panel);
