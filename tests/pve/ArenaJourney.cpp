@@ -30,7 +30,7 @@ class ArenaSteps : public Base {
   using Base::DragTo, Base::Frame, Base::Picture, Base::Tap;
 
   Ref<PvpWindow> OpenArena() {
-    constexpr std::string_view kButton = "MainCityWindow/Right/arena/button/icon";
+    constexpr std::string_view kButton = "MainCityWindow/LeftObg/arena/button/icon";
     this->RunUntil([&] { return this->IsShown(kButton) && this->CanTap(kButton); }, 20s);
     Tap(kButton);
     Frame(3);
