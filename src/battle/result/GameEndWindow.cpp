@@ -38,9 +38,10 @@ bool HasItem(const GameEndData& data) { return !data.Items.empty(); }
 }  // namespace
 
 Task<> GameEndWindow::ShowResult(GameEndData data, bool challenge) {
-  // TODO(pve): a stage challenge's result (`challenge`) opens BreakGameEndWindow, which also shows the stars won
-  (void)challenge;
-  const Ref<GameEndWindow> window = UIManager::Instance().OpenWindowReturnWin<GameEndWindow>(kPopUp);
+  // A stage challenge's result also shows the stars won.
+  const Ref<GameEndWindow> window = UIManager::Instance()
+                                        .OpenWindowReturnWin(challenge ? "BreakGameEndWindow" : "GameEndWindow", kPopUp)
+                                        .As<GameEndWindow>();
   if (!window) co_return;
   co_await window->ShowGameEnd(std::move(data));
   if (window) window->FinishWindow();
