@@ -250,6 +250,20 @@ TEST_F(ArenaJourney, ARefusedAttackOrOneDuringTheCoolDownIsToldAndRefreshes) {
   EXPECT_EQ(arena->currentNum->Value(), "5/5");
 }
 
+TEST_F(ArenaJourney, TheShopAndTheLeaderboardOpenOverTheArena) {
+  ASSERT_TRUE(OpenArena());
+  Tap("PvpWindow/mainRoot/body/tools/shop");
+  Frame(3);
+  EXPECT_TRUE(IsShown("ItemMarketWindow")) << AllTexts();
+  Picture("PvpShop");
+  UIManager::Instance().FindWindow("ItemMarketWindow")->FinishWindow();
+  Frame(2);
+  Tap("PvpWindow/mainRoot/body/tools/rank");
+  Frame(3);
+  EXPECT_TRUE(IsShown("RankingBoard")) << AllTexts();
+  Picture("PvpLeaderboard");
+}
+
 TEST_F(ArenaJourney, WorshipSendsTheMailAndGreysEveryRowOnceNoneIsLeft) {
   const auto arena = OpenArena();
   ASSERT_TRUE(arena);
