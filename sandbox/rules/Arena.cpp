@@ -1,8 +1,14 @@
-// The arena's panel. A role stands at rank 500 and is offered four opponents ranked above it, drawn anew at each
-// opening, so that every rank above comes round within a few hundred openings.
+// The arena and the worship of its champions. A role stands at rank 500 and is offered four opponents ranked above
+// it, drawn anew at each opening, so that every rank above comes round within a few hundred openings. An attack uses
+// one of five attempts, starts a cool-down and is fought at once; a win takes the opponent's rank.
 
 #include "protocol/pve/Arena.h"
+#include "common/text/ParseExcelStringTool.h"
+#include "config/app/Global.h"
+#include "config/heroes/Heroes.h"
+#include "protocol/heroes/Heroes.h"
 #include "sandbox/Rules.h"
+#include "sandbox/rules/Battle.h"
 
 namespace sandbox {
 namespace {
@@ -12,33 +18,182 @@ constexpr int kTargetsOffered = 4;
 // Steps through the ranks above the player's: 37 shares no factor with 499.
 constexpr int32_t kStride = 37;
 constexpr int32_t kChallenges = 5;
+constexpr int32_t kPurchases = 3;
+constexpr int32_t kWorships = 3;
+constexpr int64_t kCoolDown = 10 * kMinute;
+constexpr int kFieldBattle = 1;
+constexpr int64_t kStandInIds = 900000;
 constexpr std::string_view kNames[] = {"Lady Wynne", "Marshal Godwin", "Old Boar Lowell", "Captain Yarrow"};
+constexpr std::string_view kHeads[] = {"Role02", "Head02", "Head06", "Role04"};
+// The record's sentences: won, lost (as the attacker).
+constexpr int32_t kAttackWon = 8130001, kAttackLost = 8130002;
+
+struct Champion {
+  std::string_view name;
+  std::string_view head;
+  int32_t power;
+  int32_t level;
+};
+constexpr Champion kChampions[] = {{"Queen Aelith", "Role01", 96'400, 42}, {"Lord Brannoc", "Head79", 91'250, 40},
+                                   {"Dame Isolde", "Role03", 88'900, 39},  {"Sir Cadell", "Head02", 84'100, 38},
+                                   {"Warden Oswy", "Head06", 80'300, 37},  {"Thane Merrick", "Role02", 77'650, 36}};
 
 struct Ladder {
   int32_t rank = kStartingRank;
   int32_t draws = 0;
-  SAVED(rank, draws);
+  int32_t attacks = kChallenges;
+  int32_t purchases = kPurchases;
+  int64_t nextTime = 0;
+  // The opponents of the last panel, whom an attack may name.
+  List<Ptr<PvpTarget>> offered;
+  Ptr<ArmyInfoOne> defence;
+  SAVED(rank, draws, attacks, purchases, nextTime, offered, defence);
 };
+
+// The stars of each defending hero, and the defence's power.
+List<Ptr<DefArmyInfo>> DefenceStars(Player& player, const ArmyInfoOne* army) {
+  List<Ptr<DefArmyInfo>> stars;
+  if (!army) return stars;
+  for (const auto& group : army->ArmyInfo) {
+    const auto hero =
+        player.State<SC_HerosInfo>().Props.Find([&](const auto& one) { return one->HeroId == group->HeroId; });
+    stars.push_back(New<DefArmyInfo>(DefArmyInfo{.HeroId = group->HeroId, .Start = hero ? hero->Star : 0}));
+  }
+  return stars;
+}
+
+int32_t DefencePower(const ArmyInfoOne* army) {
+  int32_t power = 0;
+  if (army) {
+    // A group that carries no power of its own is weighed by its soldiers.
+    for (const auto& group : army->ArmyInfo) power += group->Power > 0 ? group->Power : group->SoldNum * 4;
+  }
+  return power;
+}
 
 SC_OpenPvpPanel Panel(Player& player, const CS_OpenPvpPanel&) {
   Ladder& ladder = player.State<Ladder>();
-  SC_OpenPvpPanel panel{.Rank = ladder.rank, .PvpNum = kChallenges, .PvpNumAll = kChallenges};
+  SC_OpenPvpPanel panel{.DefAmrys = DefenceStars(player, ladder.defence.Get()),
+                        .Power = DefencePower(ladder.defence.Get()),
+                        .Rank = ladder.rank,
+                        .PvpNum = ladder.attacks,
+                        .PvpNumAll = kChallenges,
+                        .NextPvpTime = ladder.nextTime,
+                        .CanBuyNum = ladder.purchases,
+                        .ArmyInfo = ladder.defence ? ladder.defence : New<ArmyInfoOne>()};
   const int32_t above = ladder.rank - 1;
   for (int k = 0; k < kTargetsOffered && above > 0; ++k) {
     const int32_t rank = 1 + (ladder.draws * kTargetsOffered + k) * kStride % above;
-    panel.Targets.push_back(New<PvpTarget>(PvpTarget{.Head = "RandomHead",
+    panel.Targets.push_back(New<PvpTarget>(PvpTarget{.Head = std::string(kHeads[k]),
                                                      .Power = 20000 - rank * 30,
                                                      .Rank = rank,
                                                      .Name = std::string(kNames[k]),
                                                      .Level = std::max(1, 30 - rank / 20),
-                                                     .Id = 900000 + rank}));
+                                                     .Id = kStandInIds + rank}));
   }
+  ladder.offered = panel.Targets;
   ++ladder.draws;
   return panel;
 }
 
+SC_SetDefArmy SetDefence(Player& player, const CS_SetDefArmy& request) {
+  Ladder& ladder = player.State<Ladder>();
+  ladder.defence = request.ArmyInfo ? request.ArmyInfo : New<ArmyInfoOne>();
+  return SC_SetDefArmy{.DefAmrys = DefenceStars(player, ladder.defence.Get()),
+                       .Power = DefencePower(ladder.defence.Get())};
+}
+
+// A stand-in's army: two groups of its power's worth of soldiers.
+SimSide Opponent(const PvpTarget& target) {
+  const auto skillOf = [](int hero) { return RowById<HeroDefine>(hero).Skill; };
+  SimSide side{.playerId = 0, .name = target.Name, .headImg = target.Head};
+  side.formations = {{10054, 2001, std::max(1200, target.Power / 8), skillOf(10054)},
+                     {0, 1002, std::max(1200, target.Power / 10), 0}};
+  return side;
+}
+
+bool Start(Player& player, const CS_PvpStart& request) {
+  Ladder& ladder = player.State<Ladder>();
+  if (ladder.attacks < 1 || Now() < ladder.nextTime) return false;
+  if (!request.ArmyInfo || request.ArmyInfo->ArmyInfo.empty()) return false;
+  const auto target = ladder.offered.Find([&](const auto& one) { return one->Id == request.Id; });
+  if (!target) return false;
+  --ladder.attacks;
+  ladder.nextTime = Now() + kCoolDown;
+  const bool won =
+      StartBattle(player, {ArmySide(player, player.Data().Name, request.ArmyInfo->ArmyInfo), Opponent(*target)},
+                  kFieldBattle) == 0;
+  if (won && target->Rank < ladder.rank) ladder.rank = target->Rank;
+  auto& logs = player.State<SC_PvpFightLog>().Logs;
+  logs.Insert(0, New<PvpFightInfo>(PvpFightInfo{.Id = won ? kAttackWon : kAttackLost,
+                                                .Params = {target->Name, std::to_string(ladder.rank)},
+                                                .Time = Now()}));
+  return true;
+}
+
+SC_ResetPvpTime Reset(Player& player, const CS_ResetPvpTime&) {
+  Ladder& ladder = player.State<Ladder>();
+  if (Now() < ladder.nextTime && player.Charge(Goods(OnlyRow<GlobalConfigDefine>().PvpResetTimeCost))) {
+    ladder.nextTime = 0;  // over: no clock between here and the client can read it as still running
+  }
+  return SC_ResetPvpTime{.Time = ladder.nextTime};
+}
+
+SC_buyPvpNum Buy(Player& player, const CS_buyPvpNum&) {
+  Ladder& ladder = player.State<Ladder>();
+  if (ladder.purchases > 0 && ladder.attacks < kChallenges &&
+      player.Charge(Goods(OnlyRow<GlobalConfigDefine>().PvpBuyTimesCost))) {
+    ++ladder.attacks;
+    --ladder.purchases;
+  }
+  return SC_buyPvpNum{.Num = ladder.attacks, .BuyNum = ladder.purchases};
+}
+
+SC_PvpFightLog Record(Player& player, const CS_PvpFightLog&) { return player.State<SC_PvpFightLog>(); }
+
+// ---- Worship
+
+SC_GetMobaiPanel& Champions(Player& player) {
+  auto& panel = player.State<SC_GetMobaiPanel>();
+  if (panel.Infos.empty()) {
+    int64_t id = kStandInIds + 1;
+    for (const Champion& one : kChampions) {
+      panel.Infos.push_back(New<MobaiInfo>(MobaiInfo{.Id = id++,
+                                                     .Name = std::string(one.name),
+                                                     .Head = std::string(one.head),
+                                                     .Power = one.power,
+                                                     .Level = one.level,
+                                                     .Num = 120 - static_cast<int32_t>(id % 7) * 9}));
+    }
+    panel.CanMobaiNum = kWorships;
+  }
+  return panel;
+}
+
+SC_GetMobaiPanel WorshipPanel(Player& player, const CS_GetMobaiPanel&) { return Champions(player); }
+
+SC_Mobai Worship(Player& player, const CS_Mobai& request) {
+  auto& panel = Champions(player);
+  if (panel.CanMobaiNum < 1 || !panel.Infos.HasIndex(request.Rank - 1)) return SC_Mobai{};
+  const auto& champion = panel.Infos[request.Rank - 1];
+  if (champion->Id != request.Id) return SC_Mobai{};
+  ++champion->Num;
+  --panel.CanMobaiNum;
+  player.Grant(Goods(OnlyRow<GlobalConfigDefine>().MobaiReward));
+  return SC_Mobai{.Rank = request.Rank, .Num = champion->Num};
+}
+
 }  // namespace
 
-SANDBOX_RULES(Arena) { rules.On(Panel); }
+SANDBOX_RULES(Arena) {
+  rules.On(Panel);
+  rules.On(SetDefence);
+  rules.On(Start);
+  rules.On(Reset);
+  rules.On(Buy);
+  rules.On(Record);
+  rules.On(WorshipPanel);
+  rules.On(Worship);
+}
 
 }  // namespace sandbox

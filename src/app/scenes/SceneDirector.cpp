@@ -20,7 +20,9 @@
 #include "guide/controller/GuideController.h"
 #include "login/LoginManager.h"
 #include "network/GameDocument.h"
+#include "pve/arena/PvpManager.h"
 #include "pve/invasion/ForeignMnager.h"
+#include "pve/stages/BreakThroughManager.h"
 #include "ui/framework/UICanvasRoot.h"
 #include "ui/framework/UIManager.h"
 #include "ui/helpers/Dialogs.h"
@@ -149,7 +151,11 @@ Task<> SceneDirector::BackSceneBeforeBattleWithWait() {
 }
 
 Task<> SceneDirector::WaitForBattle() {
-  // TODO(pve): await the stage-challenge manager's OnSceneIn(false), then the arena manager's
+  // The stage and arena windows come back before the loading view closes.
+  if (const auto document = GameDocument::Instance()) {
+    if (const auto stages = document->BreakThroughManager) co_await stages->OnSceneIn(false);
+    if (const auto arena = document->PvpManager) co_await arena->OnSceneIn(false);
+  }
   if (OnBackSceneBeforeBattle) {
     OnBackSceneBeforeBattle();
     co_await NextFrame(this);

@@ -14,6 +14,7 @@
 #include "engine/tasks/Waits.h"
 #include "network/GameDocument.h"
 #include "protocol/battle/Results.h"
+#include "pve/arena/PvpManager.h"
 #include "pve/stages/BreakThroughManager.h"
 #include "ui/framework/UIManager.h"
 #include "ui/helpers/QuickOpen.h"
@@ -37,9 +38,10 @@ bool HasItem(const GameEndData& data) { return !data.Items.empty(); }
 }  // namespace
 
 Task<> GameEndWindow::ShowResult(GameEndData data, bool challenge) {
-  // TODO(pve): a stage challenge's result (`challenge`) opens BreakGameEndWindow, which also shows the stars won
-  (void)challenge;
-  const Ref<GameEndWindow> window = UIManager::Instance().OpenWindowReturnWin<GameEndWindow>(kPopUp);
+  // A stage challenge's result also shows the stars won.
+  const Ref<GameEndWindow> window = UIManager::Instance()
+                                        .OpenWindowReturnWin(challenge ? "BreakGameEndWindow" : "GameEndWindow", kPopUp)
+                                        .As<GameEndWindow>();
   if (!window) co_return;
   co_await window->ShowGameEnd(std::move(data));
   if (window) window->FinishWindow();
@@ -117,9 +119,10 @@ void GameEndWindow::PlayBanner(const Ref<JointedFigure>& skeleton, std::string_v
 }
 
 void GameEndWindow::Goto(const std::string& places) {
-  if (const auto document = GameDocument::Instance(); document && document->BreakThroughManager)
-    document->BreakThroughManager->shouldOpen = false;
-  // TODO(pve): keep the arena window from reopening as well, once the arena reopens itself after a battle
+  if (const auto document = GameDocument::Instance()) {
+    if (document->BreakThroughManager) document->BreakThroughManager->shouldOpen = false;
+    if (document->PvpManager) document->PvpManager->shouldOpen = false;
+  }
   UIUtils::QuestsQuickOpen(Split(places, ','));
 }
 

@@ -55,6 +55,8 @@
 #include "protocol/app/Session.h"
 #include "protocol/player/Player.h"
 #include "protocol/player/Privileges.h"
+#include "protocol/pve/Arena.h"
+#include "pve/arena/PvpManager.h"
 #include "shop/packs/LinkPackManager.h"
 #include "shop/packs/LinkPackWindow.h"
 #include "shop/packs/ZeroPackWindow.h"
@@ -343,9 +345,10 @@ void MainCityWindow::ZeroPack() {
 void MainCityWindow::LinkPack() {
   if (const auto window = UIManager::Instance().OpenWindowReturnWin<LinkPackWindow>({})) window->ShowUI();
 }
-void MainCityWindow::Pvp() {
-  // TODO(pve): await PvpManager.GetPvpPanel(), then PvpWindow
-  TellNotYet();
+Task<> MainCityWindow::Pvp() {
+  const auto arena = GameDocument::Instance()->PvpManager;
+  const Ptr<SC_OpenPvpPanel> panel = co_await arena->GetPvpPanel();
+  if (panel && arena) arena->OpenArenaWindow(panel, true);
 }
 void MainCityWindow::OpenTip() { UIUtils::SimpleTips(ToLanguage(kNotOpenYet)); }
 

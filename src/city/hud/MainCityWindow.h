@@ -90,7 +90,7 @@ class MainCityWindow : public WindowBase {
   void OfferReward();
   void ZeroPack();
   void LinkPack();
-  void Pvp();
+  Task<> Pvp();
   void OpenTip();
   /// Says why a feature's button leads nowhere yet: the unlock row's condition, or that it comes later.
   void TellNotYet(int unlockId = 0);

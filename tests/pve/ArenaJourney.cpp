@@ -1,0 +1,331 @@
+#include "army/window/DrillGroundWindow.h"
+#include "army/window/GeneralEdit.h"
+#include "battle/view/GameplayController.h"
+#include "common/time/DateTimeUtils.h"
+#include "engine/canvas/Image.h"
+#include "engine/scene/Node.h"
+#include "engine/text/InputField.h"
+#include "engine/text/Text.h"
+#include "network/GameDocument.h"
+#include "network/ServerConnector.h"
+#include "protocol/army/Armies.h"
+#include "protocol/pve/Arena.h"
+#include "pve/arena/PvpManager.h"
+#include "pve/arena/PvpWindow.h"
+#include "pve/arena/WorshipWindow.h"
+#include "reliability/LoggedInJourney.h"
+#include "sandbox/GameServer.h"
+#include "tests/city/CityJourney.h"
+#include "ui/lists/UIGridCount.h"
+#include "ui/widgets/ButtonEffect.h"
+#include "ui/widgets/UISelectGroup.h"
+
+namespace game {
+namespace {
+
+// The arena's steps, over a client in the city (or, for a battle, one booted all the way).
+template <class Base>
+class ArenaSteps : public Base {
+ protected:
+  using Base::DragTo, Base::Frame, Base::Picture, Base::Tap;
+
+  Ref<PvpWindow> OpenArena() {
+    constexpr std::string_view kButton = "MainCityWindow/LeftObg/arena/button/icon";
+    this->RunUntil([&] { return this->IsShown(kButton) && this->CanTap(kButton); }, 20s);
+    Tap(kButton);
+    Frame(3);
+    return UIManager::Instance().FindWindow<PvpWindow>();
+  }
+
+  template <class Row>
+  static List<Ref<Row>> Rows(const UIGridCount& grid) {
+    List<Ref<Row>> rows;
+    for (const auto& copy : grid.ItemUsed) {
+      if (const auto row = copy->Get<Row>(); row && copy->ActiveSelf()) rows.push_back(row);
+    }
+    return rows;
+  }
+
+  // Places the first hero of the list on the field, gives it the first kind of soldier it may lead, and confirms.
+  void PickArmy(const Ref<DrillGroundWindow>& picker, std::string_view picture) {
+    Ref<Node> first;
+    for (const auto& child : picker->_genList->Root->Children()) {
+      if (!child->Get<DrillGroundListItem>() || !child->ActiveSelf()) continue;
+      if (!first || child->AnchoredPosition().y > first->AnchoredPosition().y) first = child;
+    }
+    ASSERT_TRUE(first);
+    DragTo(first->Find("icon"), picker->_grid->Find("slot2003"));
+    Frame(2);
+    Ref<Node> card;
+    for (const auto& child : picker->_cards->Children()) {
+      if (child->Get<DrillGroundGeneralItem>() && child->ActiveSelf()) card = child;
+    }
+    ASSERT_TRUE(card);
+    Tap(card);
+    Frame(2);
+    const auto editor = UIManager::Instance().FindWindow<GeneralEdit>();
+    ASSERT_TRUE(editor);
+    Ref<Node> kind;
+    for (const auto& child : editor->_soldierList->Root->Children()) {
+      if (child->Get<DrillGroundSoldierListItem>() && child->ActiveSelf() && !kind) kind = child;
+    }
+    ASSERT_TRUE(kind);
+    Tap(kind->Find("head"));
+    Frame();
+    Tap("GeneralEdit/mainRoot/footer/save");
+    Frame(2);
+    Picture(picture);
+    Tap(picker->_confirmName->node->Parent());
+    Frame(2);
+  }
+};
+
+class ArenaJourney : public ArenaSteps<CityJourney> {
+ protected:
+  ArenaJourney() {
+    LogIn();
+    EnterCity();
+  }
+};
+
+class ArenaBattleJourney : public ArenaSteps<LoggedInJourney> {
+ protected:
+  void SetUp() override { BootIntoTheCity(); }
+};
+
+TEST_F(ArenaBattleJourney, AnAttackIsFoughtAndTheArenaComesBackWithTheCoolDownAndTheRecord) {
+  const auto arena = OpenArena();
+  ASSERT_TRUE(arena);
+  EXPECT_EQ(arena->rankNum->Value(), "500");
+  EXPECT_EQ(arena->currentNum->Value(), "5/5");
+  EXPECT_FALSE(arena->resetObj->ActiveSelf());
+  const auto targets = Rows<PvpChallengeItem>(*arena->pvpGrid);
+  ASSERT_EQ(targets.Count(), 4);
+  EXPECT_TRUE(targets[0]->canFight);
+  EXPECT_EQ(targets[0]->name->Value(), "Lady Wynne");
+  // Nothing to buy with every attack in hand; the defence stands empty.
+  EXPECT_FALSE(CanTap(arena->buyBtn->node));
+  const auto slots = Rows<PvpHeadItem>(*arena->heroGrid);
+  ASSERT_EQ(slots.Count(), 5);
+  EXPECT_EQ(slots[0]->select->index, 2);
+  Picture("PvpWindow");
+
+  // The defence army is set through the picker, and its first slot shows the hero.
+  Tap(arena->armyBtn->node);
+  Frame(3);
+  auto picker = UIManager::Instance().FindWindow<DrillGroundWindow>();
+  ASSERT_TRUE(picker);
+  EXPECT_EQ(picker->_confirmName->Value(), "Take part");
+  PickArmy(picker, "PvpDefencePicker");
+  ASSERT_EQ(server->Received<CS_SetDefArmy>().size(), 1u);
+  ASSERT_TRUE(IsShown("PvpWindow"));
+  EXPECT_EQ(Rows<PvpHeadItem>(*arena->heroGrid)[0]->select->index, 1);
+  EXPECT_NE(arena->power->Value(), "0");
+
+  // The attack: picker, start, battle, result, and the arena again with a fresh panel.
+  const int64_t target = targets[1]->target->Id;
+  Tap(targets[1]->figntBtn->node);
+  Frame(3);
+  picker = UIManager::Instance().FindWindow<DrillGroundWindow>();
+  ASSERT_TRUE(picker);
+  EXPECT_EQ(picker->_confirmName->Value(), "Attack");
+  PickArmy(picker, "PvpAttackPicker");
+  ASSERT_TRUE(RunUntil([&] { return !server->Received<CS_PvpStart>().empty(); }, 5s));
+  EXPECT_EQ(server->Received<CS_PvpStart>()[0]->Id, target);
+  ASSERT_TRUE(RunUntil([&] { return IsShown("GameEndWindow/tapTip"); }, 240s)) << AllTexts();
+  EXPECT_TRUE(GameDocument::Instance()->PvpManager->shouldOpen);
+  const size_t panels = server->Received<CS_OpenPvpPanel>().size();
+  Tap("GameEndWindow/mask");
+  RunUntil([&] { return InCity(); }, 60s);
+  EXPECT_EQ(server->Received<CS_OpenPvpPanel>().size(), panels + 1);
+  ASSERT_TRUE(RunUntil([&] { return IsShown("PvpWindow") && !GameplayController::IsInBattle(); }, 60s)) << AllTexts();
+  EXPECT_EQ(server->Received<CS_OpenPvpPanel>().size(), panels + 1);
+  EXPECT_FALSE(GameDocument::Instance()->PvpManager->shouldOpen);
+  const auto back = UIManager::Instance().FindWindow<PvpWindow>();
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->currentNum->Value(), "4/5");
+  // The cool-down greys every fight button and offers its reset.
+  EXPECT_TRUE(back->resetObj->ActiveSelf());
+  for (const auto& row : Rows<PvpChallengeItem>(*back->pvpGrid)) EXPECT_FALSE(row->canFight);
+  Picture("PvpWindowCoolingDown");
+  Tap(Rows<PvpChallengeItem>(*back->pvpGrid)[0]->node);
+  Frame();
+
+  // The record tells of the fight.
+  Tap("PvpWindow/mainRoot/body/tools/record");
+  Frame(3);
+  ASSERT_TRUE(IsShown("PvpRecordWindow"));
+  EXPECT_TRUE(Shows("You challenged")) << AllTexts();
+  Picture("PvpRecordWindow");
+  Tap("PvpRecordWindow/mainRoot/header/close");
+  Frame(2);
+
+  // A bought attack and a reset cool-down open the fights again.
+  Tap(back->buyBtn->node);
+  Frame(3);
+  EXPECT_EQ(back->currentNum->Value(), "5/5");
+  Tap("PvpWindow/mainRoot/body/top/standing/reset/resetBtn");
+  Frame(3);
+  ASSERT_EQ(server->Received<CS_ResetPvpTime>().size(), 1u);
+  EXPECT_FALSE(back->resetObj->ActiveSelf());
+  for (const auto& row : Rows<PvpChallengeItem>(*back->pvpGrid)) EXPECT_TRUE(row->canFight);
+}
+
+TEST_F(ArenaJourney, ARefusedAttackOrOneDuringTheCoolDownIsToldAndRefreshes) {
+  const auto arena = OpenArena();
+  ASSERT_TRUE(arena);
+  // No fight yet: the record says so. Entries from the epoch's start, one short of
+  // its sentence's blanks.
+  Tap("PvpWindow/mainRoot/body/tools/record");
+  Frame(3);
+  const auto record = UIManager::Instance().FindWindow<PvpRecordWindow>();
+  ASSERT_TRUE(record);
+  EXPECT_TRUE(record->noObjTip->ActiveSelf());
+  Picture("PvpRecordWindowEmpty");
+  const auto entry = [](int32_t id, List<std::string> params) {
+    return New<PvpFightInfo>(PvpFightInfo{.Id = id, .Params = std::move(params), .Time = 0});
+  };
+  record->ShowData(New<SC_PvpFightLog>(
+      SC_PvpFightLog{.Logs = {entry(8130003, {"Marshal Godwin", "501"}), entry(8130004, {"Lady Wynne"})}}));
+  Frame(2);
+  EXPECT_FALSE(record->noObjTip->ActiveSelf());
+  EXPECT_TRUE(Shows("Marshal Godwin challenged you and won; you fell to rank 501.")) << AllTexts();
+  EXPECT_TRUE(Shows("Lady Wynne challenged you and was beaten back; you hold rank .")) << AllTexts();
+  EXPECT_TRUE(Shows(DateTimeUtils::ToMilliDateTimeStrFormat(0, "MM/dd HH:mm"))) << AllTexts();
+  Tap("PvpRecordWindow/mainRoot/header/close");
+  Frame(2);
+
+  // A defence of three groups: three heroes, two empty slots, and stars only where the panel gives them.
+  auto panel = *arena->Panel();
+  const auto group = [](int32_t pos, int32_t hero) {
+    return New<GroupInfo>(GroupInfo{.Pos = pos, .HeroId = hero, .SoldId = 1001, .SoldNum = 100});
+  };
+  panel.ArmyInfo =
+      New<ArmyInfoOne>(ArmyInfoOne{.ArmyInfo = {group(2003, 10027), group(2005, 10054), group(4003, 10086)}});
+  panel.DefAmrys = {New<DefArmyInfo>(DefArmyInfo{.HeroId = 10027, .Start = 3}),
+                    New<DefArmyInfo>(DefArmyInfo{.HeroId = 10054, .Start = 0})};
+  server->Push(panel);
+  Frame(2);
+  const auto slots = Rows<PvpHeadItem>(*arena->heroGrid);
+  ASSERT_EQ(slots.Count(), 5);
+  const List<int> looks = {slots[0]->select->index, slots[1]->select->index, slots[2]->select->index,
+                           slots[3]->select->index, slots[4]->select->index};
+  EXPECT_EQ(looks, (List<int>{1, 1, 1, 2, 2}));
+  EXPECT_TRUE(slots[0]->starBg->ActiveSelf());
+  EXPECT_EQ(slots[0]->starGrid->ItemUsed.Count(), 3);
+  for (int i = 1; i < 5; ++i) EXPECT_FALSE(slots[i]->starBg->ActiveSelf()) << i;
+  Picture("PvpWindowDefence");
+
+  // A pushed panel in the cool-down with no attacks left: each tap says which, and nothing is sent.
+  panel.PvpNum = 0;
+  panel.Rank = 0;
+  server->Push(panel);
+  Frame(2);
+  EXPECT_TRUE(Shows("Not ranked"));
+  EXPECT_FALSE(CanTap(arena->armyBtn->node));
+  arena->Challenge(panel.Targets[0]->Rank, panel.Targets[0]->Id);
+  Frame();
+  EXPECT_TRUE(Shows("You have no attacks left today."));
+  Advance(3s);  // the first tip has gone
+  panel.PvpNum = 3;
+  panel.NextPvpTime = ServerConnector::GameSvrTime().ClientTimeMillisecond() + 60'000;
+  server->Push(panel);
+  Frame(2);
+  arena->Challenge(panel.Targets[0]->Rank, panel.Targets[0]->Id);
+  Frame();
+  EXPECT_TRUE(Shows("The arena is cooling down. Wait or reset the time."));
+  EXPECT_FALSE(IsShown("DrillGroundWindow"));
+  // The count-down ends without a new panel and the fights open.
+  Advance(61s);
+  EXPECT_FALSE(arena->resetObj->ActiveSelf());
+  for (const auto& row : Rows<PvpChallengeItem>(*arena->pvpGrid)) EXPECT_TRUE(row->canFight);
+
+  // A refused start asks for the panel again and stays in the city.
+  server->Answer<CS_PvpStart>(SC_OperState{.State = 0});
+  const size_t panels = server->Received<CS_OpenPvpPanel>().size();
+  Await(arena->StartFight(New<ArmyInfoOne>(), panel.Targets[0]->Rank, panel.Targets[0]->Id));
+  Frame(2);
+  EXPECT_FALSE(GameDocument::Instance()->PvpManager->shouldOpen);
+  EXPECT_EQ(server->Received<CS_OpenPvpPanel>().size(), panels + 1);
+  EXPECT_EQ(arena->currentNum->Value(), "5/5");
+}
+
+TEST_F(ArenaJourney, TheShopAndTheLeaderboardOpenOverTheArena) {
+  ASSERT_TRUE(OpenArena());
+  Tap("PvpWindow/mainRoot/body/tools/shop");
+  Frame(3);
+  EXPECT_TRUE(IsShown("ItemMarketWindow")) << AllTexts();
+  Picture("PvpShop");
+  UIManager::Instance().FindWindow("ItemMarketWindow")->FinishWindow();
+  Frame(2);
+  Tap("PvpWindow/mainRoot/body/tools/rank");
+  Frame(3);
+  EXPECT_TRUE(IsShown("RankingBoard")) << AllTexts();
+  Picture("PvpLeaderboard");
+}
+
+TEST_F(ArenaJourney, WorshipSendsTheMailAndGreysEveryRowOnceNoneIsLeft) {
+  const auto arena = OpenArena();
+  ASSERT_TRUE(arena);
+  Tap("PvpWindow/mainRoot/body/tools/worship");
+  Frame(3);
+  const auto worship = UIManager::Instance().FindWindow<WorshipWindow>();
+  ASSERT_TRUE(worship);
+  ASSERT_EQ(worship->Rows().Count(), 6);
+  // Five badges, then a number.
+  const auto row = [&](int index) { return worship->showList->ContentAt(index)->Get<WorshipListItem>(); };
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_TRUE(row(i)->rankImage->node->ActiveSelf()) << i;
+    EXPECT_FALSE(row(i)->rank->node->ActiveSelf()) << i;
+  }
+  EXPECT_EQ(row(5)->rank->Value(), "6");
+  EXPECT_FALSE(row(5)->rankImage->node->ActiveSelf());
+  Picture("WorshipWindow");
+
+  const int before = worship->Rows()[1]->Num;
+  Tap(row(1)->mobaiBtn->node);
+  Frame(2);
+  ASSERT_TRUE(worship->mailWindow->ActiveSelf());
+  EXPECT_EQ(worship->inputTitle->Text(), "Homage to a champion");
+  EXPECT_EQ(worship->inputContent->Text(), "Ann pays homage to your prowess in the arena.");
+  Picture("WorshipMail");
+  Type(worship->inputTitle->node, "For the champion");
+  Tap("WorshipWindow/mail/panel/buttons/send");
+  Frame(3);
+  ASSERT_EQ(server->Received<CS_Mobai>().size(), 1u);
+  EXPECT_EQ(server->Received<CS_Mobai>()[0]->Rank, 2);
+  EXPECT_EQ(server->Received<CS_Mobai>()[0]->MailTitle, "For the champion");
+  EXPECT_FALSE(worship->mailWindow->ActiveSelf());
+  EXPECT_EQ(worship->Rows()[1]->Num, before + 1);
+  EXPECT_EQ(row(1)->count->Value(), std::to_string(before + 1));
+
+  // A refusal changes nothing and keeps the mail open.
+  ExpectError("数据错误，请重新请求");
+  server->Answer<CS_Mobai>(SC_Mobai{.Rank = 0});
+  Tap(row(0)->mobaiBtn->node);
+  Frame(2);
+  Tap("WorshipWindow/mail/panel/buttons/send");
+  Frame(3);
+  EXPECT_TRUE(worship->mailWindow->ActiveSelf());
+  EXPECT_EQ(worship->data->CanMobaiNum, 2);
+  Tap("WorshipWindow/mail/panel/buttons/cancel");
+  Frame(2);
+  server->Restore<CS_Mobai>();
+
+  // The last two worships leave none: every row turns grey, and a tap says so.
+  for (int i = 0; i < 2; ++i) {
+    Tap(row(0)->mobaiBtn->node);
+    Frame(2);
+    Tap("WorshipWindow/mail/panel/buttons/send");
+    Frame(3);
+  }
+  EXPECT_EQ(worship->data->CanMobaiNum, 0);
+  for (int i = 0; i < 6; ++i) EXPECT_FALSE(CanTap(row(i)->mobaiBtn->node)) << i;
+  worship->OpenMailWindow();
+  Frame();
+  EXPECT_TRUE(Shows("You have no worships left today."));
+  EXPECT_FALSE(worship->mailWindow->ActiveSelf());
+}
+
+}  // namespace
+}  // namespace game

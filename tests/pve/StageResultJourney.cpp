@@ -1,0 +1,67 @@
+#include "battle/result/GameEndWindow.h"
+#include "engine/scene/Node.h"
+#include "engine/text/Text.h"
+#include "network/GameDocument.h"
+#include "protocol/battle/Results.h"
+#include "pve/stages/BreakGameEndWindow.h"
+#include "pve/stages/BreakThroughManager.h"
+#include "support/journey/SandboxClientTest.h"
+
+namespace game {
+namespace {
+
+class StageResultJourney : public test::SignedInOverCityTest {
+ protected:
+  // A stage's result as the battle's end hands it over, run until the player could tap it away.
+  Ref<BreakGameEndWindow> Show(bool won, int32_t star) {
+    const List<Ptr<ItemSturct>> items = {New<ItemSturct>(ItemSturct{.Itemid = 100, .ItemNum = 3})};
+    shown = GameEndWindow::ShowResult(
+        GameEndData{.IsWinner = won, .NowExp = 10, .AddExp = 120, .NowLevel = 5, .Items = items, .Star = star}, true);
+    const auto window = Find("BreakGameEndWindow")->Get<BreakGameEndWindow>();
+    RunUntil([&] { return IsShown("BreakGameEndWindow/content/tapTip"); }, 30s);
+    return window;
+  }
+
+  Task<> shown;
+};
+
+TEST_F(StageResultJourney, TheStarsWonFillAndTheirConditionsAreMarked) {
+  struct Case {
+    int32_t star;
+    int stars;
+  };
+  for (const auto [star, count] : {Case{8, 3}, Case{6, 1}, Case{5, 0}, Case{12, 3}}) {
+    const auto window = Show(true, star);
+    ASSERT_TRUE(window) << star;
+    for (int i = 0; i < 3; ++i) {
+      const bool met = i < count;
+      EXPECT_EQ(window->stars[i]->LocalScale().x > 0.5f, met) << star << " star " << i;
+      EXPECT_EQ(window->conditions[i]->starImg->ActiveSelf(), met) << star << " condition " << i;
+      EXPECT_EQ(window->conditions[i]->isOkTxt->PlainText(), met ? "Met" : "Not yet") << star << " condition " << i;
+    }
+    if (star == 6) Picture("BreakGameEndWindow");
+    Tap("BreakGameEndWindow/mask");
+    RunUntil([&] { return shown.IsDone(); });
+    EXPECT_FALSE(IsShown("BreakGameEndWindow"));
+  }
+}
+
+TEST_F(StageResultJourney, OnlyAWonFirstStageIsReported) {
+  struct Case {
+    bool won;
+    int32_t stage;
+    bool reported;
+  };
+  auto& stages = *GameDocument::Instance()->BreakThroughManager;
+  for (const auto [won, stage, reported] : {Case{true, 1, true}, Case{true, 1001, false}, Case{false, 1, false}}) {
+    stages.lastStartChallengeStage = stage;
+    const int before = Logged("stage_01");
+    Show(won, 6);
+    Tap("BreakGameEndWindow/mask");
+    RunUntil([&] { return shown.IsDone(); });
+    EXPECT_EQ(Logged("stage_01") - before, reported ? 1 : 0) << won << " " << stage;
+  }
+}
+
+}  // namespace
+}  // namespace game
