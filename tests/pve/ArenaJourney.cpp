@@ -1,3 +1,4 @@
+#include "army/formation/FormationDisplay.h"
 #include "army/window/DrillGroundWindow.h"
 #include "army/window/GeneralEdit.h"
 #include "battle/view/GameplayController.h"
@@ -57,7 +58,7 @@ class ArenaSteps : public Base {
     DragTo(first->Find("icon"), picker->_grid->Find("slot2003"));
     Frame(2);
     Ref<Node> card;
-    for (const auto& child : picker->_cards->Children()) {
+    for (const auto& child : picker->_formation->_cards->Children()) {
       if (child->Get<DrillGroundGeneralItem>() && child->ActiveSelf()) card = child;
     }
     ASSERT_TRUE(card);
