@@ -64,6 +64,7 @@
 #include "ui/framework/UIManager.h"
 #include "ui/helpers/Dialogs.h"
 #include "ui/helpers/Formats.h"
+#include "ui/helpers/Navigation.h"
 #include "ui/localisation/LanguageManager.h"
 #include "ui/reddot/RedPointManager.h"
 #include "ui/reddot/RedPointTypeUtils.h"
@@ -381,10 +382,7 @@ void MainCityWindow::OnAddYinyuanButtonClicked() { UIManager::Instance().OpenWin
 void MainCityWindow::OnAddGoldButtonClicked() { UIManager::Instance().OpenWindow<RmbShopWindow>(kFullScreen); }
 void MainCityWindow::OnShopButtonClicked() { UIUtils::OpenShopWindow(); }
 void MainCityWindow::OnFirstChargeAward() { FirstRechargeWindow::Open(); }
-void MainCityWindow::OnOfficialClick() {
-  // TODO(court): UIUtils.OpenOfficalWindow(-1)
-  TellNotYet();
-}
+void MainCityWindow::OnOfficialClick() { UIUtils::OpenOfficalWindow(-1); }
 void MainCityWindow::OnWishWindow() { UIUtils::OpenWishWindow(); }
 void MainCityWindow::TeamBtn() { UIUtils::OpenTeamWindow(); }
 void MainCityWindow::CommendHelp() { CommendHelpLater(); }

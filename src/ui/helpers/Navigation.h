@@ -57,6 +57,8 @@ void OpenEquipWindow(Ptr<ItemBase> itemBase, Ptr<Hero> hero);
 void OpenMarket(MarketType type, std::optional<List<int>> types);
 /// Asks for a player's public card and opens the player info window with it; nothing without a reply.
 Task<> OpenPlayerInfoWindow(int64_t playerId);
+/// The official rank window on a rank, or on the player's own for -1, once a fresh rank panel came; else a tip.
+Task<> OpenOfficalWindow(int32_t defaultOpenLv);
 void OpenNoticeBoad(std::string_view notice);
 /// The team's formation, bonds and traits in the coloured tip panel; tip 11104 when no part is asked for.
 void OpenTeamBuffWindow(const List<int>& heroes, bool showEffect, bool showJiBan, bool showTeXing);
