@@ -54,8 +54,6 @@ TEST(EveryRequest, HasARuleButThoseOfFeaturesToCome) {
   const std::vector<std::string> toCome = {// campaign: the gods' war
                                            "CS_GodsEndWait", "CS_GodsWarAddRound", "CS_GodsWarAuto", "CS_GodsWarBuy",
                                            "CS_GodsWarClear", "CS_GodsWarJoin", "CS_GodsWarOper", "CS_GodsWarQuit",
-                                           // devtools: the palace's notice
-                                           "CS_NoticeHuangGong",
                                            // guild: the boss
                                            "CS_GangBossInfo", "CS_GangBossRecord", "CS_GangCallBoss",
                                            // guide: the story's dialogs

@@ -24,6 +24,7 @@
 #include "common/text/Format.h"
 #include "config/player/Player.h"
 #include "config/store/TableLoaderExtension.h"
+#include "court/palace/OfficialPartyWindow.h"
 #include "engine/canvas/Image.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
@@ -397,8 +398,8 @@ void MainCityWindow::OnClick_OpenFurnace() {
   UIManager::Instance().OpenWindowByStrAndParam("FurnaceWindow", {}, kFullScreen);
 }
 void MainCityWindow::OnClick_OpenHuangGong() {
-  // TODO(court): OfficialPartyWindow (kFullScreen), Show()
-  TellNotYet();
+  UIManager::Instance().OpenWindow<OfficialPartyWindow>([](const Ref<OfficialPartyWindow>& window) { window->Show(); },
+                                                        kFullScreen);
 }
 void MainCityWindow::OnClick_FBShare() {
   const Ptr<KoreanChannel> channel = SDKManager::SDKChannelAs<KoreanChannel>();
