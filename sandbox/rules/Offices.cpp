@@ -22,6 +22,7 @@ struct Office {
 
 int64_t Today() { return Now() / (24 * 3600 * kSecond); }
 
+// A new lord holds no rank on record and counts as a clerk.
 int32_t RankOf(Player& player) { return player.Data().TrueGuanzhi > 0 ? player.Data().TrueGuanzhi : kFirstRank; }
 
 int32_t LastNumber(std::string_view cell) {
@@ -115,10 +116,6 @@ SANDBOX_RULES(Offices) {
   rules.On(Panel);
   rules.On(Salary);
   rules.On(Promote);
-  rules.OnCreate([](Player& player) {
-    player.Data().TrueGuanzhi = kFirstRank;
-    player.Data().Guanzhi = kFirstRank;
-  });
   rules.OnCommand("rank", SetRank);
 }
 

@@ -69,12 +69,15 @@ TEST_F(OfficialJourney, TheSalaryIsCollectedOnceAndThePromotionShowsTheNewRank) 
   EXPECT_EQ(server->CurrentPlayer().Count(11), silver + 200);
   EXPECT_EQ(offices->data.btnSelect->index, 2) << "the fresh panel says collected";
 
-  // Left from the lowest rank wraps to the top of the ladder.
+  // Left from the lowest rank wraps to the end of the ladder, the throne.
+  Tap(offices->data.leftBtn->node);
+  EXPECT_EQ(offices->define->Id, 32);
   Tap(offices->data.leftBtn->node);
   EXPECT_EQ(offices->define->Id, 6);
-  EXPECT_EQ(offices->data.topPanelSelect->index, 2);
+  EXPECT_EQ(offices->data.topPanelSelect->index, 2) << "the top of the promotions";
   EXPECT_FALSE(offices->data.btnSelect->node->ActiveSelf() || offices->data.upBtnSelect->node->ActiveSelf())
       << "no salary or promotion on another rank";
+  Tap(offices->data.rightBtn->node);
   Tap(offices->data.rightBtn->node);
   EXPECT_EQ(offices->define->Id, 1);
   EXPECT_EQ(offices->data.upBtnSelect->index, 2) << "the targets are not met yet";
@@ -104,7 +107,7 @@ TEST_F(OfficialJourney, TheSalaryIsCollectedOnceAndThePromotionShowsTheNewRank) 
   Advance(1s);
   const auto list = UIManager::Instance().FindWindow<OfficialListWindow>();
   ASSERT_TRUE(list);
-  EXPECT_TRUE(list->items[4]->toggle->IsOn()) << "the reeve, fifth from the highest rank";
+  EXPECT_TRUE(list->items[5]->toggle->IsOn()) << "the reeve, sixth from the highest rank";
   EXPECT_EQ(ShownRows(list->buffGrid), 2);
   Picture("OfficialListWindow");
 }
