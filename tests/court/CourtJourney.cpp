@@ -137,6 +137,23 @@ TEST_F(CourtJourney, TheKingAppointsALordAndSetsThePolicy) {
   ASSERT_TRUE(policy);
   EXPECT_FALSE(policy->button->ActiveSelf()) << "nothing chosen yet";
   Picture("GuoCeWindow");
+  List<Ref<Node>> entries;
+  for (const auto& child : policy->itemMod->node->Parent()->Children()) {
+    if (child->ActiveSelf()) entries.push_back(child);
+  }
+  ASSERT_EQ(entries.Count(), 3);
+  Tap(entries[1]);
+  ASSERT_TRUE(policy->button->ActiveSelf());
+  server->RunCommand("grant 10:1000");
+  Tap(policy->button);
+  Advance(1s);
+  ASSERT_TRUE(IsShown("MsgWindow")) << "the policy's price is asked for";
+  Tap("MsgWindow/ConfirmBtn");
+  Advance(1s);
+  EXPECT_EQ(server->Received<CS_GuoCe>().back()->Id, 2);
+  EXPECT_EQ(GameDocument::Instance()->OfficialManager->huanggongMes->Guoce, 2);
+  EXPECT_TRUE(Shows("Builders' Decree ends in")) << "the window follows the court";
+  EXPECT_TRUE(Shows("Building speed +10%"));
 }
 
 }  // namespace
