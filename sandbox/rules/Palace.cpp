@@ -34,6 +34,20 @@ struct Seat {
   SAVED(playerId, name, flowers);
 };
 
+// A strategy's uses today and what it did to each target.
+struct Strategy {
+  int64_t day = -1;
+  int32_t used = 0, bought = 0;
+  std::map<int64_t, int32_t> onTarget;
+  SAVED(day, used, bought, onTarget);
+};
+
+struct Strategies {
+  std::map<int32_t, Strategy> byId;
+  std::map<int64_t, std::pair<int32_t, int64_t>> running;  // by target: the strategy and when its effect ends
+  SAVED(byId, running);
+};
+
 struct Palace {
   std::map<int32_t, Seat> seats;  // by post
   int32_t guoce = 0;
@@ -226,6 +240,56 @@ SC_GetPlayerLevelRank Ranking(Player& player, const CS_GetPlayerLevelRank&) {
   return ranking;
 }
 
+Strategy& StrategyOf(Player& player, int32_t id) {
+  Strategy& strategy = player.State<Strategies>().byId[id];
+  const int64_t today = Now() / (24 * 60 * kMinute);
+  if (strategy.day != today) strategy = {.day = today};
+  return strategy;
+}
+
+int32_t UsesLeft(Player& player, const GuanzhiCelueDefine& row) {
+  const Strategy& strategy = StrategyOf(player, row.Id);
+  return std::max(0, row.UseTime + strategy.bought - strategy.used);
+}
+
+SC_CeLuePanel StrategyPanel(Player& player, const CS_CeLuePanel& request) {
+  SC_CeLuePanel panel{.Result = 1};
+  for (const auto& row : Rows<GuanzhiCelueDefine>()) {
+    Strategy& strategy = StrategyOf(player, row->Id);
+    panel.CelueData.push_back(New<CelueData>(CelueData{.Id = row->Id,
+                                                       .Use = UsesLeft(player, *row),
+                                                       .TarUse = strategy.onTarget[request.SpritId],
+                                                       .BuyTime = strategy.bought}));
+  }
+  const auto running = player.State<Strategies>().running.find(request.SpritId);
+  if (running != player.State<Strategies>().running.end() && running->second.second > Now()) {
+    panel.BuffCelue = running->second.first;
+    panel.BuffEndTime = running->second.second;
+  }
+  return panel;
+}
+
+// A strategy runs on its target for an hour; the target may take only so many of one kind.
+bool UseStrategy(Player& player, const CS_Celue& request) {
+  const auto row = FindRow(&GuanzhiCelueDefine::Id, request.Id);
+  if (!row || player.Data().Guanzhi == 0 || UsesLeft(player, *row) <= 0) return false;
+  Strategy& strategy = StrategyOf(player, row->Id);
+  if (strategy.onTarget[request.TargetPlayer] >= row->GiveTime) return false;
+  ++strategy.used;
+  ++strategy.onTarget[request.TargetPlayer];
+  player.State<Strategies>().running[request.TargetPlayer] = {row->Id, Now() + 60 * kMinute};
+  return true;
+}
+
+bool BuyStrategyUse(Player& player, const CS_BuyCelueTime& request) {
+  Strategy& strategy = StrategyOf(player, request.Id);
+  const auto offer = FindRow<GuanZhiBuyDefine>(
+      [&](const GuanZhiBuyDefine& row) { return row.CelueId == request.Id && row.Time == strategy.bought + 1; });
+  if (!offer || !player.Charge(Goods(offer->Consume))) return false;
+  ++strategy.bought;
+  return true;
+}
+
 void TakeThrone(Player& player, const List<std::string>&) {
   Palace& palace = PalaceOf(player);
   for (auto& [post, seat] : palace.seats) {
@@ -268,6 +332,9 @@ SANDBOX_RULES(Palace) {
   rules.On(SetPolicy);
   rules.On(Assemble);
   rules.On(Ranking);
+  rules.On(StrategyPanel);
+  rules.On(UseStrategy);
+  rules.On(BuyStrategyUse);
   rules.OnCreate(Seed);
   rules.OnCommand("king", TakeThrone);
   rules.OnCommand("post", TakePost);

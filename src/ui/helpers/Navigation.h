@@ -8,6 +8,7 @@
 namespace proto {
 enum class ItemResType : int32_t;
 enum class MarketType : int32_t;
+struct ViewPlayer;
 }  // namespace proto
 
 namespace game {
@@ -59,6 +60,8 @@ void OpenMarket(MarketType type, std::optional<List<int>> types);
 Task<> OpenPlayerInfoWindow(int64_t playerId);
 /// The official rank window on a rank, or on the player's own for -1, once a fresh rank panel came; else a tip.
 Task<> OpenOfficalWindow(int32_t defaultOpenLv);
+/// The court strategies against the player of a map object, for a target of lower office than the player's.
+void OpenStategyWindow(const Ptr<ViewPlayer>& player, int64_t objId, std::string playerName);
 void OpenNoticeBoad(std::string_view notice);
 /// The team's formation, bonds and traits in the coloured tip panel; tip 11104 when no part is asked for.
 void OpenTeamBuffWindow(const List<int>& heroes, bool showEffect, bool showJiBan, bool showTeXing);
