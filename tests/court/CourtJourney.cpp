@@ -25,7 +25,7 @@ class CourtJourney : public CityJourney {
   }
 
   Ref<OfficialPartyWindow> OpenCourt() {
-    Tap("MainCityWindow/Right/palace/button/icon");
+    Tap("MainCityWindow/LeftObg/palace/button/icon");
     Advance(1s);
     return UIManager::Instance().FindWindow<OfficialPartyWindow>();
   }
@@ -44,6 +44,7 @@ class CourtJourney : public CityJourney {
 };
 
 TEST_F(CourtJourney, AVisitorCongratulatesAnHonouredLordAndIsRewarded) {
+  Picture("MainCityWindow-court");
   const auto court = OpenCourt();
   ASSERT_TRUE(court);
   EXPECT_EQ(Seat(court, 32)->playerNameTxt->Value(), "Aldric");

@@ -31,7 +31,7 @@ class OfficialJourney : public CityJourney {
   }
 
   Ref<OfficialWindow> OpenOffices() {
-    Tap("MainCityWindow/Right/official/button/icon");
+    Tap("MainCityWindow/LeftObg/official/button/icon");
     Advance(1s);
     return UIManager::Instance().FindWindow<OfficialWindow>();
   }
