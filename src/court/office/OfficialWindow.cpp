@@ -51,7 +51,7 @@ RECORD(OfficialWindow::Data,
               rightBtn, salaryBtn, officialBtn, dynamicHelpBtn, buffGrid, conditionGrid, salaryGrid, newFuncGrid,
               gotFuncGrid, btnSelect, upBtnSelect, topPanelSelect, rightToggle, conditionObj, funcObj, newFuncNoObj,
               gotFuncNoObj));
-COMPONENT(OfficialWindow, WindowBase, FIELDS(data, officialWinObj, officialWinObjKorean),
+COMPONENT(OfficialWindow, WindowBase, FIELDS(data, officialWinObj), OPTIONAL(officialWinObjKorean),
           ACTIONS(LeftClick, RightClick, GetSalary, GetOfficial, GetOfficialList, OnDynamicHelpCLicked, OnClose));
 
 namespace {

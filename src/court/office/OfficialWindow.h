@@ -42,6 +42,7 @@ class OfficialWindow : public WindowBase {
   };
 
   Data data;
+  /// The promotion effect; a Korean one takes its place for Korean players when the template has one.
   Ref<OfficialWinObj> officialWinObj, officialWinObjKorean;
   Maybe<const GuanZhiDefine> define, defineLeft, defineRight;
   Ptr<GuanZhiInfo> officialData;
