@@ -6,6 +6,7 @@
 #include "engine/scene/Node.h"
 #include "engine/text/InputField.h"
 #include "engine/text/Text.h"
+#include "guide/progress/GuideManager.h"
 #include "network/GameDocument.h"
 #include "protocol/court/Offices.h"
 #include "sandbox/core/Player.h"
@@ -79,6 +80,18 @@ TEST_F(CourtJourney, AVisitorCongratulatesAnHonouredLordAndIsRewarded) {
   EXPECT_EQ(Seat(court, 40)->node->Get<OfficialPartyRole>()->guanzhiId, 40);
   EXPECT_TRUE(Shows("x5")) << "the holder's flowers grew";
 
+  // The edict's jump into an open court shows it again: the visitors' polls go on at their own pace, not twice.
+  const auto polls = [&] { return server->Received<CS_HuangGongVisitPanel>().Count(); };
+  int before = polls();
+  Advance(18s);
+  const int alone = polls() - before;
+  court->DynamicCall({});
+  Advance(1s);
+  before = polls();
+  Advance(18s);
+  EXPECT_GE(alone, 4);
+  EXPECT_LE(polls() - before, alone + 1) << "one loop, where two would poll twice as often";
+
   // A refused greeting shows its tip and no effect.
   server->Answer<CS_SayGuan>(SC_SayGuan{.Result = 0});
   Tap(Seat(court, 50)->node);
@@ -131,6 +144,28 @@ TEST_F(CourtJourney, TheKingAppointsALordAndSetsThePolicy) {
   EXPECT_EQ(Seat(court, 50)->playerNameTxt->Value(), "Dagny");
   Advance(6s);
   EXPECT_FALSE(IsShown("AppointmentWindow"));
+
+  // The grand assembly, at the throne's price, sends the edict to every lord past the tutorial.
+  server->RunCommand("guide 30000");
+  server->RunCommand("grant 10:2000");
+  Tap(Seat(court, 32)->node);
+  EXPECT_EQ(MenuShows(court), List<std::string>{"dachaohui"});
+  Tap(court->dachaohui);
+  Advance(1s);
+  ASSERT_TRUE(IsShown("AskWithImgWindow"));
+  EXPECT_TRUE(Shows("Call a grand assembly for 1000"));
+  Tap("AskWithImgWindow/mainRoot/footer/yes");
+  Advance(1s);
+  EXPECT_EQ(server->Received<CS_NoticeHuangGong>().Count(), 1);
+  if (GameDocument::Instance()->GuideManager->IsGuideEnd()) {
+    ASSERT_TRUE(IsShown("ShengZhiWindow"));
+    Advance(1s);
+    Picture("ShengZhiWindow");
+    Advance(30s);
+    EXPECT_FALSE(IsShown("ShengZhiWindow")) << "the edict rolls itself up";
+  } else {
+    EXPECT_FALSE(IsShown("ShengZhiWindow")) << "dropped during the tutorial";
+  }
 
   Tap("OfficialPartyWindow/body/throne/policyBtn");
   Advance(1s);

@@ -55,19 +55,19 @@ constexpr TextId kNotATarget{15022}, kUnlockedBy{15046}, kCountOnTarget{15541}, 
 // By office, in table order: the strategies each rank unlocks.
 using OfficeCelues = List<std::pair<int32_t, std::set<int32_t>>>;
 
-OfficeCelues& Celues() {
+OfficeCelues& guanzhiCelues() {
   static engine::Resettable<OfficeCelues> celues;
   return *celues;
 }
 
 void BuildCelues() {
-  if (!Celues().empty()) return;
+  if (!guanzhiCelues().empty()) return;
   for (const auto& row : UIUtils::FilterOfficial(TableLoader::Config().GuanZhi())) {
     std::set<int32_t> ids;
     for (const auto& part : Split(row->Celue, ',')) {
       if (const auto id = TryParseInt(Trim(part))) ids.insert(*id);
     }
-    Celues().emplace_back(row->Id, std::move(ids));
+    guanzhiCelues().emplace_back(row->Id, std::move(ids));
   }
 }
 
@@ -100,13 +100,13 @@ void UIUtils::OpenStategyWindow(const Ptr<ViewPlayer>& player, int64_t objId, st
 
 std::set<int32_t> StrategyItem::GetGuanzhiCelue(int32_t guanzhiId) {
   BuildCelues();
-  for (const auto& [office, ids] : Celues()) {
+  for (const auto& [office, ids] : guanzhiCelues()) {
     if (office == guanzhiId) return ids;
   }
   return {};
 }
 
-void StrategyItem::Reset() { Celues().clear(); }
+void StrategyItem::Reset() { guanzhiCelues().clear(); }
 
 void StrategyItem::Show(const GuanzhiCelueDefine& row, bool notLock, const Ptr<CelueData>& data) {
   def = ToGuanzhiCelueDefine(row.Id);
@@ -117,7 +117,7 @@ void StrategyItem::Show(const GuanzhiCelueDefine& row, bool notLock, const Ptr<C
   lockImg->SetActive(!notLock);
   BuildCelues();
   int32_t office = kKing;
-  for (const auto& [id, ids] : Celues()) {
+  for (const auto& [id, ids] : guanzhiCelues()) {
     if (ids.contains(row.Id)) {
       office = id;
       break;
