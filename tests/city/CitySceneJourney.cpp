@@ -313,6 +313,13 @@ TEST_F(CitySceneJourney, TheCloudsOfTheExtraSpacesSayWhatOpensThemAndTheSecondOp
     const Rect plate = CanvasSpace::ScreenRect(note->node);
     EXPECT_EQ(Rect(0, 0, Screen::Width(), Screen::Height()).Intersection(plate), plate) << note->node->Name();
   }
+  // Without the office the lock says so and asks nothing; with it the server decides.
+  Tap(second);
+  Frame(3);
+  EXPECT_TRUE(Shows("Opens with the office of Magistrate.")) << AllTexts();
+  EXPECT_TRUE(server->Received<CS_UnlockSpace>().empty());
+  server->RunCommand("rank 3");
+  Advance(1s);
   Tap(second);
   Frame(3);
   EXPECT_EQ(server->Received<CS_UnlockSpace>().back()->Space, UnlockSpaceNum::Two);

@@ -51,8 +51,7 @@ TEST(EveryRequest, HasARuleButThoseOfFeaturesToCome) {
   std::vector<std::string> unanswered;
   std::ranges::set_difference(NamedByTheClient(requests), answered, std::back_inserter(unanswered));
   // By the feature that is still to come, as the folders of the client name them.
-  const std::vector<std::string> toCome = {// devtools: the palace's notice
-                                           "CS_NoticeHuangGong",
+  const std::vector<std::string> toCome = {
                                            // guide: the story's dialogs
                                            "CS_Dialog",
                                            // items: the season's targets

@@ -24,6 +24,7 @@
 #include "common/text/Format.h"
 #include "config/player/Player.h"
 #include "config/store/TableLoaderExtension.h"
+#include "court/palace/OfficialPartyWindow.h"
 #include "engine/canvas/Image.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
@@ -66,6 +67,7 @@
 #include "ui/framework/UIManager.h"
 #include "ui/helpers/Dialogs.h"
 #include "ui/helpers/Formats.h"
+#include "ui/helpers/Navigation.h"
 #include "ui/localisation/LanguageManager.h"
 #include "ui/reddot/RedPointManager.h"
 #include "ui/reddot/RedPointTypeUtils.h"
@@ -384,10 +386,7 @@ void MainCityWindow::OnAddYinyuanButtonClicked() { UIManager::Instance().OpenWin
 void MainCityWindow::OnAddGoldButtonClicked() { UIManager::Instance().OpenWindow<RmbShopWindow>(kFullScreen); }
 void MainCityWindow::OnShopButtonClicked() { UIUtils::OpenShopWindow(); }
 void MainCityWindow::OnFirstChargeAward() { FirstRechargeWindow::Open(); }
-void MainCityWindow::OnOfficialClick() {
-  // TODO(court): UIUtils.OpenOfficalWindow(-1)
-  TellNotYet();
-}
+void MainCityWindow::OnOfficialClick() { UIUtils::OpenOfficalWindow(-1); }
 void MainCityWindow::OnWishWindow() { UIUtils::OpenWishWindow(); }
 void MainCityWindow::TeamBtn() { UIUtils::OpenTeamWindow(); }
 void MainCityWindow::CommendHelp() { CommendHelpLater(); }
@@ -402,8 +401,8 @@ void MainCityWindow::OnClick_OpenFurnace() {
   UIManager::Instance().OpenWindowByStrAndParam("FurnaceWindow", {}, kFullScreen);
 }
 void MainCityWindow::OnClick_OpenHuangGong() {
-  // TODO(court): OfficialPartyWindow (kFullScreen), Show()
-  TellNotYet();
+  UIManager::Instance().OpenWindow<OfficialPartyWindow>([](const Ref<OfficialPartyWindow>& window) { window->Show(); },
+                                                        kFullScreen);
 }
 void MainCityWindow::OnClick_FBShare() {
   const Ptr<KoreanChannel> channel = SDKManager::SDKChannelAs<KoreanChannel>();

@@ -53,6 +53,7 @@
 #include "ui/helpers/ArmyPower.h"
 #include "ui/helpers/Dialogs.h"
 #include "ui/helpers/Formats.h"
+#include "ui/helpers/Navigation.h"
 #include "ui/localisation/LanguageManager.h"
 #include "worldmap/WorldMapControl.h"
 #include "worldmap/coords/WorldMapTool.h"
@@ -362,7 +363,7 @@ Task<> QueueOptionItem::LockBtnClick() {
           [research](Ref<ScienceWindow> window) { window->OpenWindowWithScienceId(research); }, kFullScreen);
     }
   } else if (row->Guanzhi > 0) {
-    // TODO(court): UIUtils.OpenOfficalWindow(Guanzhi).
+    UIUtils::OpenOfficalWindow(row->Guanzhi);
   }
 }
 

@@ -6,12 +6,16 @@
 #include "city/buildings/BuildingManager.h"
 #include "city/ui/MyCityUIInterface.h"
 #include "config/app/Global.h"
+#include "config/court/Offices.h"
 #include "config/store/TableLoader.h"
+#include "config/store/TableLoaderExtension.h"
 #include "engine/anim/Animator.h"
 #include "engine/scene/Reflect.h"
 #include "network/GameDocument.h"
 #include "network/ServerConnector.h"
+#include "player/PlayerManager.h"
 #include "protocol/city/Resources.h"
+#include "protocol/player/Player.h"
 #include "ui/helpers/Dialogs.h"
 #include "ui/localisation/LanguageManager.h"
 
@@ -22,6 +26,7 @@ COMPONENT(BuildingLock, Component, FIELDS(spaceId), OPTIONAL(Lock), ACTIONS(OnCl
 namespace {
 
 constexpr TextId kSpaceOneCondition{10426};
+constexpr TextId kSpaceTwoCondition{10429};
 constexpr TextId kLandUnlocked{10432};
 
 }  // namespace
@@ -62,8 +67,16 @@ void BuildingLock::Request_UnlockSpaceLand() {
     UIUtils::SimpleTips(FormatText(kSpaceOneCondition, TableLoader::GlobalConfig().UnlockSpaceLimit1));
     return;
   }
-  // TODO(court): for space 2, tip 10429 with the name of office rank UnlockSpaceLimit2 while the player's
-  // TrueGuanzhi is below it; until offices are granted, the server alone decides.
+  if (spaceId == 2) {
+    const int32_t needed = TableLoader::GlobalConfig().UnlockSpaceLimit2;
+    const auto document = GameDocument::Instance();
+    const auto player = document && document->PlayerManager ? document->PlayerManager->mPlayerData : nullptr;
+    if (!player || player->TrueGuanzhi < needed) {
+      const auto rank = ToGuanZhiDefine(needed);
+      UIUtils::SimpleTips(FormatText(kSpaceTwoCondition, rank ? ToLanguage(rank->NameId) : std::string()));
+      return;
+    }
+  }
   ServerConnector::SendToGameSvr(CS_UnlockSpace{.Space = static_cast<UnlockSpaceNum>(spaceId)});
 }
 

@@ -10,6 +10,7 @@
 #include "config/items/Items.h"
 #include "config/store/TableLoader.h"
 #include "config/store/TableLoaderExtension.h"
+#include "court/captive/HeroReBirthWindow.h"
 #include "engine/anim/Tween.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/widgets/Button.h"
@@ -62,7 +63,7 @@ COMPONENT(Hero2Window, WindowBase,
                  ChangeHeroRightBtn, TraitImgMod, TraitParent, ComposeBtnObj, HeroBaseAttributHaveHeroView,
                  RighyViewsParentTran, RightViewToggle, Hero2StarView, Hero2SkillView, Hero2JibanView,
                  HeroBaseAttributView),
-          OPTIONAL(startUpEffct, Hero2treasureView, Hero2EquipView, EquipRedPoint, maskObj),
+          OPTIONAL(startUpEffct, Hero2treasureView, Hero2EquipView, EquipRedPoint, maskObj, RebirthBtnObj),
           ACTIONS(OnShowHeroDetailBtnClicked, OnBackButtonClicked, OnChangeHeroBtnClicked, OnComposeHeroBtnClick,
                   OnHeroDesBtn, OnHeroRansomButtonClicked, OnAttakButtonClicked, OnHeroResetClick, OnHeroRebirthClicked,
                   OnHeroSaveClicked));
@@ -443,6 +444,8 @@ void Hero2Window::ShowHeroDetail(bool isNew) {
   }
   if (HeroNameTxt) HeroNameTxt->SetText(heroDef ? HeroNameWithColor(*heroDef) : std::string());
   ShowState(hero);
+  const auto state = hero && hero->dynamicData() ? hero->dynamicData()->State : HeroState{};
+  ShowIf(RebirthBtnObj, LeftType != LeftToggleEnum::Frag && (state == HeroState::Exile || state == HeroState::Cuthead));
   if (heroDef) HeroFightTxt->SetNum(Roster().GetFight(*heroDef, hero), !isNew);
   if (IsInSelectHeroView) {
     HeroShow->SetLocalPosition({kSlideFrom, 0, 0});
@@ -704,13 +707,17 @@ Task<> Hero2Window::Attak(int armyId, int heroId) {
 }
 
 void Hero2Window::OnHeroRebirthClicked() {
-  if (!Roster().GetHeroById(static_cast<int>(_selectedId))) return;
-  // TODO(court): open HeroReBirthWindow (kPopUp) and Show(hero, 1)
+  const auto hero = Roster().GetHeroById(static_cast<int>(_selectedId));
+  if (!hero) return;
+  UIManager::Instance().OpenWindow<HeroReBirthWindow>(
+      [hero](const Ref<HeroReBirthWindow>& window) { window->Show(hero, 1); }, kPopUp);
 }
 
 void Hero2Window::OnHeroSaveClicked() {
-  if (!Roster().GetHeroById(static_cast<int>(_selectedId))) return;
-  // TODO(court): open HeroReBirthWindow (kPopUp) and Show(hero, 2)
+  const auto hero = Roster().GetHeroById(static_cast<int>(_selectedId));
+  if (!hero) return;
+  UIManager::Instance().OpenWindow<HeroReBirthWindow>(
+      [hero](const Ref<HeroReBirthWindow>& window) { window->Show(hero, 2); }, kPopUp);
 }
 
 Task<> Hero2Window::OnHeroResetClick() {

@@ -113,6 +113,8 @@ class Hero2Window : public WindowBase {
   Ref<Node> RighyViewsParentTran;
   /// Shown in the fragment list only.
   Ref<Node> ComposeBtnObj;
+  /// Shown for a hero that an enemy exiled or executed.
+  Ref<Node> RebirthBtnObj;
 
   // The list and its sorts.
   LeftToggleEnum LeftType = LeftToggleEnum::Hero;

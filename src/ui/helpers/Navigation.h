@@ -8,6 +8,7 @@
 namespace proto {
 enum class ItemResType : int32_t;
 enum class MarketType : int32_t;
+struct ViewPlayer;
 }  // namespace proto
 
 namespace game {
@@ -57,6 +58,10 @@ void OpenEquipWindow(Ptr<ItemBase> itemBase, Ptr<Hero> hero);
 void OpenMarket(MarketType type, std::optional<List<int>> types);
 /// Asks for a player's public card and opens the player info window with it; nothing without a reply.
 Task<> OpenPlayerInfoWindow(int64_t playerId);
+/// The official rank window on a rank, or on the player's own for -1, once a fresh rank panel came; else a tip.
+Task<> OpenOfficalWindow(int32_t defaultOpenLv);
+/// The court strategies against the player of a map object, for a target of lower office than the player's.
+void OpenStategyWindow(const Ptr<ViewPlayer>& player, int64_t objId, std::string playerName);
 void OpenNoticeBoad(std::string_view notice);
 /// The counter-attack map of the invasion that the invasion's manager holds; after a reconnect its lands show their
 /// events' lasting state at once.

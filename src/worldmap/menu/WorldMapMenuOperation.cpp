@@ -486,7 +486,7 @@ Task<> WorldMapMenuOperation::OpenDeployment() {
 }
 
 void WorldMapMenuOperation::OnClick_Tactics() {
-  // TODO(court): UIUtils.OpenStategyWindow(record's Player, Id, Name) opens the court strategies against the player
+  if (const Ptr<SC_ViewMoveOne> record = Record()) UIUtils::OpenStategyWindow(record->Player, record->Id, record->Name);
 }
 
 void WorldMapMenuOperation::OnClick_CountyDeployment() {

@@ -1,0 +1,344 @@
+// The royal court: its seats and their holders, the national policy, the day's gifts and the visitors. Stand-in lords
+// hold the seats at first; "king" makes the player the king, "post ID" seats the player on a post.
+
+#include "common/text/Parse.h"
+#include "common/text/Strings.h"
+#include "config/court/Offices.h"
+#include "protocol/court/Offices.h"
+#include "sandbox/Rules.h"
+
+namespace sandbox {
+namespace {
+
+constexpr int32_t kKing = 32;
+constexpr int32_t kThroneType = 1, kHonourType = 2, kPunishmentType = 3;
+constexpr int32_t kGiftsADay = 3;
+constexpr int kVisitorsKept = 30;
+
+struct CourtLord {
+  int64_t id;
+  std::string_view name;
+  int32_t killScore;
+};
+
+// The map's lords, whom a search by name finds too.
+constexpr CourtLord kCourtLords[] = {
+    {9001, "Aldric", 5200}, {9002, "Brenna", 3100}, {9003, "Cedric", 2400},
+    {9004, "Dagny", 800},   {9005, "Edmund", 1500}, {9006, "Freya", 400},
+};
+
+struct Seat {
+  int64_t playerId = 0;
+  std::string name;
+  int32_t flowers = 0;
+  SAVED(playerId, name, flowers);
+};
+
+// A strategy's uses today and what it did to each target.
+struct Strategy {
+  int64_t day = -1;
+  int32_t used = 0, bought = 0;
+  std::map<int64_t, int32_t> onTarget;
+  SAVED(day, used, bought, onTarget);
+};
+
+struct Strategies {
+  std::map<int32_t, Strategy> byId;
+  std::map<int64_t, std::pair<int32_t, int64_t>> running;  // by target: the strategy and when its effect ends
+  SAVED(byId, running);
+};
+
+struct Palace {
+  std::map<int32_t, Seat> seats;  // by post
+  int32_t guoce = 0;
+  int64_t guoceEnds = 0;
+  int64_t giftDay = -1;
+  std::vector<int32_t> gifts;  // worship, congratulate, spurn: left today
+  List<Ptr<HuangGongVisitor>> visitors;
+  SAVED(seats, guoce, guoceEnds, giftDay, gifts, visitors);
+};
+
+Palace& PalaceOf(Player& player) {
+  Palace& palace = player.State<Palace>();
+  const int64_t today = Now() / (24 * 60 * kMinute);
+  if (palace.giftDay != today) {
+    palace.giftDay = today;
+    palace.gifts.assign(3, kGiftsADay);
+  }
+  return palace;
+}
+
+bool IsCourtPost(const GuanZhiDefine& row) {
+  return row.Type == kThroneType || row.Type == kHonourType || row.Type == kPunishmentType;
+}
+
+int32_t OwnPost(Player& player) {
+  for (const auto& [post, seat] : PalaceOf(player).seats) {
+    if (seat.playerId == player.Data().Id) return post;
+  }
+  return 0;
+}
+
+bool IsKing(Player& player) { return OwnPost(player) == kKing; }
+
+// The player is called by the court post held, else by the earned rank.
+void Entitle(Player& player) {
+  const int32_t post = OwnPost(player);
+  player.Data().Guanzhi = post != 0 ? post : player.Data().TrueGuanzhi;
+}
+
+SC_HuangGong Court(Player& player) {
+  Palace& palace = PalaceOf(player);
+  SC_HuangGong court{.Myrole = OwnPost(player),
+                     .Guoce = palace.guoceEnds > Now() ? palace.guoce : 0,
+                     .GuoceTime = palace.guoceEnds,
+                     .CanEnter = 1};
+  for (const auto& row : Rows<GuanZhiDefine>()) {
+    if (!IsCourtPost(*row)) continue;
+    const Seat& seat = palace.seats[row->Id];
+    court.Role.push_back(New<HuangGongPlayerData>(HuangGongPlayerData{
+        .Name = seat.name, .Guan = row->Id, .Time = seat.flowers, .PlayerId = seat.playerId, .CanChangeTime = 3}));
+  }
+  for (const int32_t left : palace.gifts) court.GiftTime.push_back(left);
+  return court;
+}
+
+void PushCourt(Player& player) {
+  Entitle(player);
+  player.Send(Court(player));
+}
+
+void Visit(Player& player, int32_t post, std::string name) {
+  Palace& palace = PalaceOf(player);
+  palace.visitors.push_back(
+      New<HuangGongVisitor>(HuangGongVisitor{.GuanzhiId = post, .Name = std::move(name), .Time = Now()}));
+  while (palace.visitors.Count() > kVisitorsKept) palace.visitors.erase(palace.visitors.begin());
+}
+
+void Seed(Player& player) {
+  Palace& palace = PalaceOf(player);
+  palace.seats[kKing] = {.playerId = kCourtLords[0].id, .name = std::string(kCourtLords[0].name), .flowers = 12};
+  palace.seats[40] = {.playerId = kCourtLords[1].id, .name = std::string(kCourtLords[1].name), .flowers = 4};
+  palace.seats[50] = {.playerId = kCourtLords[3].id, .name = std::string(kCourtLords[3].name), .flowers = 1};
+  palace.guoce = 1;
+  palace.guoceEnds = Now() + 20 * 60 * kMinute;
+  for (int i = 1; i < 4; ++i) Visit(player, 40 + i % 2, std::string(kCourtLords[i].name));
+}
+
+SC_HuangGong Enter(Player& player, const CS_HuangGong&) {
+  Visit(player, player.Data().Guanzhi, player.Data().Name);
+  Entitle(player);
+  return Court(player);
+}
+
+SC_HuangGongVisitPanel Visitors(Player& player, const CS_HuangGongVisitPanel&) {
+  SC_HuangGongVisitPanel panel{.Systemnow = Now()};
+  for (const auto& visitor : PalaceOf(player).visitors) panel.Visitor.push_back(visitor);
+  return panel;
+}
+
+// Worship, congratulate or spurn the seat's holder, once each for the day's count.
+SC_SayGuan Greet(Player& player, const CS_SayGuan& request) {
+  Palace& palace = PalaceOf(player);
+  const auto row = FindRow(&GuanZhiDefine::Id, request.Id);
+  const auto seat = palace.seats.find(request.Id);
+  if (!row || seat == palace.seats.end() || seat->second.playerId == 0 || seat->second.playerId == player.Data().Id) {
+    return {};
+  }
+  const int gift = row->Type == kThroneType ? 0 : row->Type == kHonourType ? 1 : row->Type == kPunishmentType ? 2 : -1;
+  if (gift < 0 || palace.gifts[gift] <= 0) return {};
+  --palace.gifts[gift];
+  if (row->Type != kPunishmentType) ++seat->second.flowers;
+  const Goods gains =
+      row->Type == kThroneType ? Goods{{kGold, 20}, {kFood, 2000}} : Goods{{kSilver, 100}, {kFood, 1000}};
+  player.Grant(gains);
+  SC_SayGuan reply{.Result = 1};
+  for (const Amount& amount : gains) {
+    reply.Item.push_back(
+        New<SayGuanItem>(SayGuanItem{.ItemId = amount.item, .ItemNum = static_cast<int32_t>(amount.count)}));
+  }
+  PushCourt(player);
+  return reply;
+}
+
+// The king seats a lord: from the ranking, or by name at the post's price.
+bool Appoint(Player& player, const CS_UpGuan& request) {
+  const auto row = FindRow(&GuanZhiDefine::Id, request.GuanId);
+  if (!IsKing(player) || !row || (row->Type != kHonourType && row->Type != kPunishmentType)) return false;
+  const CourtLord* lord = nullptr;
+  for (const CourtLord& candidate : kCourtLords) {
+    if (candidate.id == request.PlayerId) lord = &candidate;
+  }
+  if (!lord || request.PlayerId == player.Data().Id) return false;
+  if (request.Type == 1 && !game::Trim(row->RmConsume).empty() && !player.Charge(Goods(row->RmConsume))) return false;
+  Palace& palace = PalaceOf(player);
+  for (auto& [post, seat] : palace.seats) {
+    if (seat.playerId == lord->id) seat = {};
+  }
+  palace.seats[row->Id] = {.playerId = lord->id, .name = std::string(lord->name), .flowers = 0};
+  PushCourt(player);
+  return true;
+}
+
+bool Dismiss(Player& player, const CS_DownGuan& request) {
+  Palace& palace = PalaceOf(player);
+  const auto seat = palace.seats.find(request.Id);
+  if (!IsKing(player) || request.Id == kKing || seat == palace.seats.end() || seat->second.playerId == 0) return false;
+  seat->second = {};
+  PushCourt(player);
+  return true;
+}
+
+bool Resign(Player& player, const CS_ByeGuan&) {
+  const int32_t post = OwnPost(player);
+  if (post == 0 || post == kKing) return false;
+  PalaceOf(player).seats[post] = {};
+  PushCourt(player);
+  return true;
+}
+
+// A lord on a punishment post rises with an army and throws off the post.
+void Revolt(Player& player, const CS_GuanZhiQiYi&) {
+  const int32_t post = OwnPost(player);
+  const auto row = FindRow(&GuanZhiDefine::Id, post);
+  if (!row || row->Type != kPunishmentType) return;
+  PalaceOf(player).seats[post] = {};
+  PushCourt(player);
+}
+
+bool SetPolicy(Player& player, const CS_GuoCe& request) {
+  const auto row = FindRow(&KingBuffDefine::Id, request.Id);
+  if (!IsKing(player) || !row) return false;
+  if (!game::Trim(row->Consume).empty() && !player.Charge(Goods(row->Consume))) return false;
+  Palace& palace = PalaceOf(player);
+  palace.guoce = row->Id;
+  palace.guoceEnds = Now() + int64_t{row->Time} * kSecond;
+  PushCourt(player);
+  return true;
+}
+
+// The grand assembly calls every lord to the court with an edict.
+bool Assemble(Player& player, const CS_NoticeHuangGong&) {
+  const auto throne = FindRow(&GuanZhiDefine::Id, kKing);
+  if (!IsKing(player) || !throne) return false;
+  if (!game::Trim(throne->RmConsume).empty() && !player.Charge(Goods(throne->RmConsume))) return false;
+  player.Send(SC_NoticeHuangGong{});
+  return true;
+}
+
+SC_GetPlayerLevelRank Ranking(Player& player, const CS_GetPlayerLevelRank&) {
+  SC_GetPlayerLevelRank ranking{.Time = Now(), .MaxCount = 50};
+  int level = 40;
+  for (const CourtLord& lord : kCourtLords) {
+    ranking.Datas.push_back(New<PlayerLevelRankData>(PlayerLevelRankData{
+        .PlayerId = lord.id, .Level = level--, .KillScore = lord.killScore, .PlayerName = std::string(lord.name)}));
+  }
+  ranking.Datas.push_back(New<PlayerLevelRankData>(PlayerLevelRankData{.PlayerId = player.Data().Id,
+                                                                       .Level = player.Data().PlayerLevel,
+                                                                       .KillScore = 9000,
+                                                                       .PlayerName = player.Data().Name}));
+  return ranking;
+}
+
+Strategy& StrategyOf(Player& player, int32_t id) {
+  Strategy& strategy = player.State<Strategies>().byId[id];
+  const int64_t today = Now() / (24 * 60 * kMinute);
+  if (strategy.day != today) strategy = {.day = today};
+  return strategy;
+}
+
+int32_t UsesLeft(Player& player, const GuanzhiCelueDefine& row) {
+  const Strategy& strategy = StrategyOf(player, row.Id);
+  return std::max(0, row.UseTime + strategy.bought - strategy.used);
+}
+
+SC_CeLuePanel StrategyPanel(Player& player, const CS_CeLuePanel& request) {
+  SC_CeLuePanel panel{.Result = 1};
+  for (const auto& row : Rows<GuanzhiCelueDefine>()) {
+    Strategy& strategy = StrategyOf(player, row->Id);
+    panel.CelueData.push_back(New<CelueData>(CelueData{.Id = row->Id,
+                                                       .Use = UsesLeft(player, *row),
+                                                       .TarUse = strategy.onTarget[request.SpritId],
+                                                       .BuyTime = strategy.bought}));
+  }
+  const auto running = player.State<Strategies>().running.find(request.SpritId);
+  if (running != player.State<Strategies>().running.end() && running->second.second > Now()) {
+    panel.BuffCelue = running->second.first;
+    panel.BuffEndTime = running->second.second;
+  }
+  return panel;
+}
+
+// A strategy runs on its target for an hour; the target may take only so many of one kind.
+bool UseStrategy(Player& player, const CS_Celue& request) {
+  const auto row = FindRow(&GuanzhiCelueDefine::Id, request.Id);
+  if (!row || player.Data().Guanzhi == 0 || UsesLeft(player, *row) <= 0) return false;
+  Strategy& strategy = StrategyOf(player, row->Id);
+  if (strategy.onTarget[request.TargetPlayer] >= row->GiveTime) return false;
+  ++strategy.used;
+  ++strategy.onTarget[request.TargetPlayer];
+  player.State<Strategies>().running[request.TargetPlayer] = {row->Id, Now() + 60 * kMinute};
+  return true;
+}
+
+bool BuyStrategyUse(Player& player, const CS_BuyCelueTime& request) {
+  Strategy& strategy = StrategyOf(player, request.Id);
+  const auto offer = FindRow<GuanZhiBuyDefine>(
+      [&](const GuanZhiBuyDefine& row) { return row.CelueId == request.Id && row.Time == strategy.bought + 1; });
+  if (!offer || !player.Charge(Goods(offer->Consume))) return false;
+  ++strategy.bought;
+  return true;
+}
+
+void TakeThrone(Player& player, const List<std::string>&) {
+  Palace& palace = PalaceOf(player);
+  for (auto& [post, seat] : palace.seats) {
+    if (seat.playerId == player.Data().Id) seat = {};
+  }
+  palace.seats[kKing] = {.playerId = player.Data().Id, .name = player.Data().Name, .flowers = 0};
+  PushCourt(player);
+}
+
+void TakePost(Player& player, const List<std::string>& arguments) {
+  const int32_t post = arguments.empty() ? 40 : game::TryParseInt(arguments[0]).value_or(40);
+  Palace& palace = PalaceOf(player);
+  for (auto& [id, seat] : palace.seats) {
+    if (seat.playerId == player.Data().Id) seat = {};
+  }
+  palace.seats[post] = {.playerId = player.Data().Id, .name = player.Data().Name, .flowers = 0};
+  PushCourt(player);
+}
+
+// "acted GIVETYPE": another lord's strategy or judgement reaches the player.
+void ActedOn(Player& player, const List<std::string>& arguments) {
+  const int32_t type = arguments.empty() ? 2 : game::TryParseInt(arguments[0]).value_or(2);
+  player.Send(SC_ShowGivePanel{.GiveType = type,
+                               .ItemId = kSilver,
+                               .ItemNum = 400,
+                               .FromGuanzhiId = kKing,
+                               .FromPlayerName = std::string(kCourtLords[0].name)});
+}
+
+}  // namespace
+
+SANDBOX_RULES(Palace) {
+  rules.On(Enter);
+  rules.On(Visitors);
+  rules.On(Greet);
+  rules.On(Appoint);
+  rules.On(Dismiss);
+  rules.On(Resign);
+  rules.On(Revolt);
+  rules.On(SetPolicy);
+  rules.On(Assemble);
+  rules.On(Ranking);
+  rules.On(StrategyPanel);
+  rules.On(UseStrategy);
+  rules.On(BuyStrategyUse);
+  rules.OnCreate(Seed);
+  rules.OnCommand("king", TakeThrone);
+  rules.OnCommand("post", TakePost);
+  rules.OnCommand("acted", ActedOn);
+}
+
+}  // namespace sandbox

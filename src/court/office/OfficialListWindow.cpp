@@ -1,0 +1,122 @@
+#include "court/office/OfficialListWindow.h"
+
+#include <algorithm>
+
+#include "assets/AC_UI.h"
+#include "common/pool/MaterialPool.h"
+#include "config/court/Offices.h"
+#include "config/player/Bonuses.h"
+#include "config/store/TableLoader.h"
+#include "config/store/TableLoaderExtension.h"
+#include "court/office/OfficialRows.h"
+#include "engine/canvas/Image.h"
+#include "engine/canvas/widgets/ScrollRect.h"
+#include "engine/canvas/widgets/Toggle.h"
+#include "engine/render/Sprite.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Reflect.h"
+#include "ui/effects/UISpecialEffect.h"
+#include "ui/helpers/Lookups.h"
+#include "ui/lists/EasyGrid.h"
+
+namespace game {
+
+COMPONENT(OfficialListItem, Component, FIELDS(Icon, Bg, Name));
+COMPONENT(OfficialListWindow, WindowBase, FIELDS(iconImage, nameImage, buffGrid, items), OPTIONAL(ScrollCenter),
+          ACTIONS(OnClose));
+
+namespace {
+
+constexpr float kSelectedLight = 1.6f;
+
+Ref<Sprite> UiSprite(const std::string& name) { return AC_UI::GetAssetFromUI<Sprite>(name); }
+
+}  // namespace
+
+// ---- Badges
+
+void OfficialListItem::OnCreate() {
+  toggle = node->Get<Toggle>();
+  materialPool = std::make_unique<MaterialPool>();
+}
+
+void OfficialListItem::OnEnable() {
+  if (toggle) toggle->onValueChanged.Add(this, &OfficialListItem::ToggleChange);
+}
+
+void OfficialListItem::OnDisable() {
+  if (toggle) toggle->onValueChanged.Remove(this, &OfficialListItem::ToggleChange);
+}
+
+void OfficialListItem::OnDestroy() {
+  if (materialPool) materialPool->Clear();
+}
+
+void OfficialListItem::Show(const GuanZhiDefine& rank) {
+  define = ToGuanZhiDefine(rank.Id);
+  Icon->SetSprite(UiSprite(rank.Icon));
+  Name->SetSprite(UiSprite(rank.NameImage));
+}
+
+bool OfficialListItem::IsEqualDefine(const GuanZhiDefine& rank) const { return define && define->Id == rank.Id; }
+
+void OfficialListItem::ToggleChange(bool b) { SetToggleSelect(b); }
+
+void OfficialListItem::SetToggleSelect(bool select) {
+  if (!select) {
+    UISpecialEffectExtension::ResetSpecialEffect(Bg, materialPool.get());
+    UISpecialEffectExtension::ResetSpecialEffect(Icon, materialPool.get());
+    return;
+  }
+  UISpecialEffectExtension::SetLight(Bg, kSelectedLight, materialPool.get());
+  UISpecialEffectExtension::SetLight(Icon, kSelectedLight, materialPool.get());
+  if (OnToggleSelect && define) OnToggleSelect(*define);
+}
+
+// ---- The chart
+
+void OfficialListWindow::Show(const GuanZhiDefine& rank) { SetOfficialList(rank); }
+
+void OfficialListWindow::SetOfficialList(const GuanZhiDefine& rank) {
+  auto ranks = UIUtils::FilterOfficial(TableLoader::Config().GuanZhi());
+  std::ranges::stable_sort(ranks, [](const auto& a, const auto& b) { return a->Id > b->Id; });
+  for (int i = 0; i < std::min(ranks.Count(), items.Count()); ++i) {
+    items[i]->Show(*ranks[i]);
+    items[i]->OnToggleSelect = {this, &OfficialListWindow::SetCurrent};
+  }
+  for (const auto& item : items) {
+    if (!item->IsEqualDefine(rank) || !item->toggle) continue;
+    // Turning on a toggle that is on raises nothing.
+    if (item->toggle->IsOn()) item->SetToggleSelect(true);
+    item->toggle->SetOn(true);
+    if (ScrollCenter) ScrollCenter->ScrollIntoView(item->node);
+  }
+}
+
+void OfficialListWindow::SetCurrent(const GuanZhiDefine& rank) {
+  SetUpBuff(rank);
+  SetIconAndName(rank);
+}
+
+void OfficialListWindow::SetUpBuff(const GuanZhiDefine& rank) {
+  List<int32_t> bonuses(rank.Buff.begin(), rank.Buff.end());
+  buffGrid->UpdateList(bonuses);
+  for (int i = 0; i < std::min(bonuses.Count(), buffGrid->ui.list.Count()); ++i) {
+    const auto row = buffGrid->ui.list[i]->node->Get<OfficialBuffItem>();
+    const auto additive = ToAdditiveDefine(bonuses[i]);
+    if (!row || !additive) {
+      buffGrid->ui.list[i]->SetActive(false);
+      continue;
+    }
+    row->ShowPlus(*additive);
+  }
+}
+
+void OfficialListWindow::SetIconAndName(const GuanZhiDefine& rank) {
+  iconImage->SetSprite(UiSprite(rank.Icon));
+  nameImage->SetSprite(UiSprite(rank.NameImage));
+}
+
+void OfficialListWindow::OnClose() { FinishWindow(); }
+
+}  // namespace game

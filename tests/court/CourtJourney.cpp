@@ -1,0 +1,196 @@
+#include "config/court/Offices.h"
+#include "court/office/CourtPopups.h"
+#include "court/office/OfficialManager.h"
+#include "court/palace/AppointmentWindows.h"
+#include "court/palace/OfficialPartyWindow.h"
+#include "engine/scene/Node.h"
+#include "engine/text/InputField.h"
+#include "engine/text/Text.h"
+#include "guide/progress/GuideManager.h"
+#include "network/GameDocument.h"
+#include "protocol/court/Offices.h"
+#include "sandbox/core/Player.h"
+#include "tests/city/CityJourney.h"
+#include "ui/framework/UIManager.h"
+
+namespace game {
+namespace {
+
+class CourtJourney : public CityJourney {
+ protected:
+  ~CourtJourney() override { UIManager::Instance().FinishAllWindow(); }
+
+  void SetUp() override {
+    LogIn();
+    EnterCity();
+  }
+
+  Ref<OfficialPartyWindow> OpenCourt() {
+    Tap("MainCityWindow/LeftObg/palace/button/icon");
+    Advance(1s);
+    return UIManager::Instance().FindWindow<OfficialPartyWindow>();
+  }
+
+  static Ref<OfficialPartyRole> Seat(const Ref<OfficialPartyWindow>& court, int32_t post) {
+    return court->roles.Find([post](const auto& role) { return role->guanzhiId == post; });
+  }
+
+  static List<std::string> MenuShows(const Ref<OfficialPartyWindow>& court) {
+    List<std::string> shown;
+    for (const auto& child : court->roleBtns->Children()) {
+      if (child->ActiveSelf()) shown.push_back(child->Name());
+    }
+    return shown;
+  }
+};
+
+TEST_F(CourtJourney, AVisitorCongratulatesAnHonouredLordAndIsRewarded) {
+  Picture("MainCityWindow-court");
+  const auto court = OpenCourt();
+  ASSERT_TRUE(court);
+  EXPECT_EQ(Seat(court, 32)->playerNameTxt->Value(), "Aldric");
+  EXPECT_EQ(Seat(court, 41)->playerNameTxt->Value(), "None") << "a vacant post";
+  EXPECT_EQ(court->kingFllowerTxt->Value(), "x12");
+  EXPECT_TRUE(Shows("Good Harvest"));
+  Advance(2s);
+  EXPECT_FALSE(court->Flys().empty()) << "the visitors rise in the hall";
+  EXPECT_TRUE(Shows("Ann paid a visit to the court.")) << AllTexts();
+  Picture("OfficialPartyWindow");
+
+  Tap(Seat(court, 41)->node);
+  EXPECT_TRUE(Shows("That seat is empty."));
+  EXPECT_FALSE(court->roleBtns->ActiveSelf());
+  Tap(Seat(court, 32)->node);
+  EXPECT_EQ(MenuShows(court), List<std::string>{"mobai"}) << "a lord before the throne can only worship";
+  Tap(Seat(court, 40)->node);
+  EXPECT_EQ(MenuShows(court), List<std::string>{"zhuhe"});
+  Picture("OfficialPartyWindow-menu");
+
+  const int64_t silver = server->CurrentPlayer().Count(11);
+  Tap(court->zhuhe);
+  Advance(3s);
+  EXPECT_EQ(server->Received<CS_SayGuan>().back()->Id, 40);
+  EXPECT_EQ(server->CurrentPlayer().Count(11), silver + 100);
+  ASSERT_TRUE(IsShown("OfficialPartyGainItemWindow")) << "once the cup has been raised";
+  EXPECT_FALSE(court->maskImg->ActiveSelf());
+  EXPECT_TRUE(Shows("Your congratulations were well received"));
+  Picture("OfficialPartyGainItemWindow");
+  Advance(4s);
+  EXPECT_FALSE(IsShown("OfficialPartyGainItemWindow")) << "it closes itself";
+  EXPECT_EQ(Seat(court, 40)->node->Get<OfficialPartyRole>()->guanzhiId, 40);
+  EXPECT_TRUE(Shows("x5")) << "the holder's flowers grew";
+
+  // The edict's jump into an open court shows it again: the visitors' polls go on at their own pace, not twice.
+  const auto polls = [&] { return server->Received<CS_HuangGongVisitPanel>().Count(); };
+  int before = polls();
+  Advance(18s);
+  const int alone = polls() - before;
+  court->DynamicCall({});
+  Advance(1s);
+  before = polls();
+  Advance(18s);
+  EXPECT_GE(alone, 4);
+  EXPECT_LE(polls() - before, alone + 1) << "one loop, where two would poll twice as often";
+
+  // A refused greeting shows its tip and no effect.
+  server->Answer<CS_SayGuan>(SC_SayGuan{.Result = 0});
+  Tap(Seat(court, 50)->node);
+  Tap(court->tuoqi);
+  Advance(1s);
+  EXPECT_TRUE(Shows("That did not go through. Please try again."));
+  EXPECT_FALSE(IsShown("OfficialPartyGainItemWindow"));
+}
+
+TEST_F(CourtJourney, TheKingAppointsALordAndSetsThePolicy) {
+  server->RunCommand("king");
+  const auto court = OpenCourt();
+  ASSERT_TRUE(court);
+  EXPECT_EQ(GameDocument::Instance()->OfficialManager->huanggongMes->Myrole, 32);
+  Tap(Seat(court, 41)->node);
+  EXPECT_EQ(MenuShows(court), (List<std::string>{"cefeng", "pogetiba"})) << "a vacant honour post";
+  Tap(court->cefeng);
+  Advance(1s);
+  const auto pick = UIManager::Instance().FindWindow<OfficialSelectPlayerWindow>();
+  ASSERT_TRUE(pick);
+  // Lords with fewer kills than the honour post asks for, and the king himself, are not offered.
+  EXPECT_EQ(pick->datas.Count(), 4);
+  Picture("OfficialSelectPlayerWindow");
+  Tap("OfficialSelectPlayerWindow/mainRoot/body/list/listView/row(Clone)/go");
+  Advance(1s);
+  EXPECT_EQ(server->Received<CS_UpGuan>().back()->Type, 0);
+  EXPECT_TRUE(IsShown("ShowGiveWindow"));
+  EXPECT_TRUE(Shows("The honour post has been conferred."));
+  Picture("ShowGiveWindow");
+  Advance(6s);
+  EXPECT_FALSE(IsShown("ShowGiveWindow")) << "the pop-up closes itself";
+  EXPECT_FALSE(IsShown("OfficialSelectPlayerWindow")) << "and the finished pick with it";
+  EXPECT_NE(Seat(court, 41)->playerNameTxt->Value(), "None");
+
+  Tap(Seat(court, 50)->node);
+  Tap(court->pogebianchi);
+  Advance(1s);
+  const auto byName = UIManager::Instance().FindWindow<AppointmentWindow>();
+  ASSERT_TRUE(byName);
+  EXPECT_EQ(byName->goldTxt->Value(), "200");
+  Picture("AppointmentWindow");
+  byName->input->SetText("Dagny");
+  Tap("AppointmentWindow/mainRoot/body/search/find");
+  Advance(1s);
+  EXPECT_TRUE(byName->playerNotEmptyObj->ActiveSelf());
+  server->RunCommand("grant 10:1000");
+  Tap("AppointmentWindow/mainRoot/footer/buttons/appoint");
+  Advance(1s);
+  EXPECT_EQ(server->Received<CS_UpGuan>().back()->Type, 1);
+  EXPECT_EQ(Seat(court, 50)->playerNameTxt->Value(), "Dagny");
+  Advance(6s);
+  EXPECT_FALSE(IsShown("AppointmentWindow"));
+
+  // The grand assembly, at the throne's price, sends the edict to every lord past the tutorial.
+  server->RunCommand("guide 30000");
+  server->RunCommand("grant 10:2000");
+  Tap(Seat(court, 32)->node);
+  EXPECT_EQ(MenuShows(court), List<std::string>{"dachaohui"});
+  Tap(court->dachaohui);
+  Advance(1s);
+  ASSERT_TRUE(IsShown("AskWithImgWindow"));
+  EXPECT_TRUE(Shows("Call a grand assembly for 1000"));
+  Tap("AskWithImgWindow/mainRoot/footer/yes");
+  Advance(1s);
+  EXPECT_EQ(server->Received<CS_NoticeHuangGong>().Count(), 1);
+  if (GameDocument::Instance()->GuideManager->IsGuideEnd()) {
+    ASSERT_TRUE(IsShown("ShengZhiWindow"));
+    Advance(1s);
+    Picture("ShengZhiWindow");
+    Advance(30s);
+    EXPECT_FALSE(IsShown("ShengZhiWindow")) << "the edict rolls itself up";
+  } else {
+    EXPECT_FALSE(IsShown("ShengZhiWindow")) << "dropped during the tutorial";
+  }
+
+  Tap("OfficialPartyWindow/body/throne/policyBtn");
+  Advance(1s);
+  const auto policy = UIManager::Instance().FindWindow<GuoCeWindow>();
+  ASSERT_TRUE(policy);
+  EXPECT_FALSE(policy->button->ActiveSelf()) << "nothing chosen yet";
+  Picture("GuoCeWindow");
+  List<Ref<Node>> entries;
+  for (const auto& child : policy->itemMod->node->Parent()->Children()) {
+    if (child->ActiveSelf()) entries.push_back(child);
+  }
+  ASSERT_EQ(entries.Count(), 3);
+  Tap(entries[1]);
+  ASSERT_TRUE(policy->button->ActiveSelf());
+  server->RunCommand("grant 10:1000");
+  Tap(policy->button);
+  Advance(1s);
+  ASSERT_TRUE(IsShown("MsgWindow")) << "the policy's price is asked for";
+  Tap("MsgWindow/ConfirmBtn");
+  Advance(1s);
+  EXPECT_EQ(server->Received<CS_GuoCe>().back()->Id, 2);
+  EXPECT_EQ(GameDocument::Instance()->OfficialManager->huanggongMes->Guoce, 2);
+  EXPECT_TRUE(Shows("Builders' Decree ends in")) << "the window follows the court";
+  EXPECT_TRUE(Shows("Building speed +10%"));
+}
+
+}  // namespace
+}  // namespace game

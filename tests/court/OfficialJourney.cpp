@@ -1,0 +1,131 @@
+#include "config/court/Offices.h"
+#include "court/office/OfficialListWindow.h"
+#include "court/office/OfficialManager.h"
+#include "court/office/OfficialWinObj.h"
+#include "court/office/OfficialWindow.h"
+#include "engine/canvas/widgets/Button.h"
+#include "engine/canvas/widgets/Toggle.h"
+#include "engine/scene/Node.h"
+#include "engine/text/Text.h"
+#include "network/GameDocument.h"
+#include "protocol/city/Buildings.h"
+#include "protocol/court/Offices.h"
+#include "sandbox/core/Player.h"
+#include "tests/city/CityJourney.h"
+#include "ui/framework/UIManager.h"
+#include "ui/lists/EasyGrid.h"
+#include "ui/widgets/UISelectGroup.h"
+
+namespace game {
+namespace {
+
+constexpr int kTownHall = 1001;
+
+class OfficialJourney : public CityJourney {
+ protected:
+  ~OfficialJourney() override { UIManager::Instance().FinishAllWindow(); }
+
+  void SetUp() override {
+    LogIn();
+    EnterCity();
+  }
+
+  Ref<OfficialWindow> OpenOffices() {
+    Tap("MainCityWindow/LeftObg/official/button/icon");
+    Advance(1s);
+    return UIManager::Instance().FindWindow<OfficialWindow>();
+  }
+
+  // Lord level and town hall enough for the clerk's targets.
+  void MeetTheClerksTargets() {
+    server->CurrentPlayer().Data().PlayerLevel = 3;
+    for (const auto& building : server->CurrentPlayer().State<SC_TerritoryInfo>().BuildingData) {
+      if (building->BuildingType == kTownHall) building->Level = std::max(building->Level, 2);
+    }
+    server->RunCommand("grant 13:10000,14:10000");
+  }
+
+  static int ShownRows(const Ref<EasyGrid>& grid) {
+    int shown = 0;
+    for (const auto& row : grid->ui.list) shown += row && row->node->ActiveSelf() ? 1 : 0;
+    return shown;
+  }
+};
+
+TEST_F(OfficialJourney, TheSalaryIsCollectedOnceAndThePromotionShowsTheNewRank) {
+  const auto offices = OpenOffices();
+  ASSERT_TRUE(offices);
+  EXPECT_EQ(offices->define->Id, 1);
+  EXPECT_TRUE(Shows("Clerk"));
+  EXPECT_EQ(ShownRows(offices->data.conditionGrid), 4) << "two targets and two costs";
+  EXPECT_EQ(ShownRows(offices->data.salaryGrid), 2);
+  EXPECT_EQ(offices->data.btnSelect->index, 1);
+  Picture("OfficialWindow");
+
+  const int64_t silver = server->CurrentPlayer().Count(11);
+  Tap("OfficialWindow/body/details/actions/collect/collect");
+  Advance(1s);
+  EXPECT_EQ(server->Received<CS_GuanZhiSalary>().Count(), 1);
+  EXPECT_EQ(server->CurrentPlayer().Count(11), silver + 200);
+  EXPECT_EQ(offices->data.btnSelect->index, 2) << "the fresh panel says collected";
+
+  // Left from the lowest rank wraps to the end of the ladder, the throne.
+  Tap(offices->data.leftBtn->node);
+  EXPECT_EQ(offices->define->Id, 32);
+  Tap(offices->data.leftBtn->node);
+  EXPECT_EQ(offices->define->Id, 6);
+  EXPECT_EQ(offices->data.topPanelSelect->index, 2) << "the top of the promotions";
+  EXPECT_FALSE(offices->data.btnSelect->node->ActiveSelf() || offices->data.upBtnSelect->node->ActiveSelf())
+      << "no salary or promotion on another rank";
+  Tap(offices->data.rightBtn->node);
+  Tap(offices->data.rightBtn->node);
+  EXPECT_EQ(offices->define->Id, 1);
+  EXPECT_EQ(offices->data.upBtnSelect->index, 2) << "the targets are not met yet";
+
+  EXPECT_FALSE(Await(GameDocument::Instance()->OfficialManager->GetOfficialSalary())) << "once a day";
+  MeetTheClerksTargets();
+
+  Tap("OfficialWindow/body/details/actions/promote/notReady");
+  Advance(1s);
+  ASSERT_TRUE(IsShown("MsgWindow")) << "the price is asked for first";
+  EXPECT_TRUE(Shows("Reeve"));
+  Tap("MsgWindow/ConfirmBtn");
+  Advance(1s);
+  EXPECT_EQ(server->Received<CS_UpGuanZhi>().Count(), 1);
+  EXPECT_EQ(server->CurrentPlayer().Data().TrueGuanzhi, 2);
+  EXPECT_EQ(offices->define->Id, 2) << "shown on the new rank";
+  const auto effect = offices->officialWinObj;
+  ASSERT_TRUE(effect->node->ActiveSelf());
+  EXPECT_EQ(effect->texts[0]->Value(), "里");
+  EXPECT_EQ(effect->texts[2]->Value(), "") << "a name shorter than the plaque leaves the rest empty";
+  Picture("OfficialWindow-promoted");
+  Tap(effect->closeBtn->node);
+  Advance(1s);
+  EXPECT_FALSE(effect->node->ActiveSelf()) << "closed once its animation ended";
+
+  Tap(offices->data.officialListBtn->node);
+  Advance(1s);
+  const auto list = UIManager::Instance().FindWindow<OfficialListWindow>();
+  ASSERT_TRUE(list);
+  EXPECT_TRUE(list->items[5]->toggle->IsOn()) << "the reeve, sixth from the highest rank";
+  EXPECT_EQ(ShownRows(list->buffGrid), 2);
+  Picture("OfficialListWindow");
+}
+
+TEST_F(OfficialJourney, TheRankBelowTheDynamicOneShowsTheWeeksConditions) {
+  server->RunCommand("rank 5");
+  const auto offices = OpenOffices();
+  ASSERT_TRUE(offices);
+  EXPECT_TRUE(offices->isNextDynamic);
+  EXPECT_TRUE(offices->data.timeTxt->node->ActiveSelf());
+  EXPECT_EQ(ShownRows(offices->data.conditionGrid), 4) << "two guild cities, one own city and the kills";
+  EXPECT_EQ(offices->data.progress->Value(), "0/4");
+  EXPECT_EQ(offices->data.upBtnSelect->index, 0);
+  Tap("OfficialWindow/body/details/tabs/functions");
+  EXPECT_TRUE(offices->data.funcObj->ActiveSelf());
+  EXPECT_EQ(ShownRows(offices->data.gotFuncGrid), 2);
+  Picture("OfficialWindow-functions");
+}
+
+}  // namespace
+}  // namespace game
