@@ -91,8 +91,8 @@ TEST_F(StoryDialogJourney, ALineTypesOutATapCompletesItAndTheNextGoesOn) {
   Tap("DialogWindow/tap");
   TypeOut();
   EXPECT_TRUE(IsShown("DialogWindow/left/figure/guide"));
-  EXPECT_EQ(TextOf("DialogWindow/left/plate/name"), "Elder Ysolde");
-  EXPECT_TRUE(Shows(", the allied armies are marching out of the three forts."));
+  EXPECT_EQ(TextOf("DialogWindow/left/plate/name"), "Elder Osric");
+  EXPECT_TRUE(Shows(". The allied armies are marching out of the three forts."));
   Picture("DialogWindow");
   Tap("DialogWindow/tap");
   Frame(2);

@@ -11,6 +11,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/canvas/Image.h"
 #include "engine/core/Error.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/Reflect.h"
 #include "engine/tasks/Waits.h"
 #include "engine/text/Text.h"
@@ -27,6 +28,7 @@ namespace {
 
 constexpr TextId kShadowHeroName{15378}, kGuideName{11056};
 constexpr std::string_view kGuideFigure = "spineXinshou";
+constexpr std::string_view kModelStage = "HeroModelStage";
 constexpr std::string_view kBoyVoicePrefix = "b_";
 constexpr int kMaleSex = 1;
 
@@ -72,6 +74,12 @@ void DialogWindow::OnAwake() {
   _answerPool = GameObjectPool::CreateSetActivePool("answerPool", holder, false);
   AnswerItem->SetActive(false);
   ClickSymbol->SetActive(false);
+  // The hero stands on a stage out of sight, whose camera draws into the speaking side's picture.
+  _stage = AC_UI::GetAssetFromUI<Node>(kModelStage);
+  if (_stage) {
+    RenderTextureTool->RenderCamera = _stage->FindDeep("stageCamera")->Get<Camera>();
+    RenderTextureTool->Root = _stage->FindDeep("modelRoot");
+  }
 }
 
 void DialogWindow::OnDestroy() {
@@ -79,6 +87,7 @@ void DialogWindow::OnDestroy() {
   for (const TaskSource<DialogResult>& waiting : std::exchange(_waiting, {})) {
     waiting.Resolve(DialogResult{DialogResultEnum::Canceled, -1});
   }
+  if (_stage) _stage->Destroy();
   WindowBase::OnDestroy();
 }
 

@@ -101,6 +101,7 @@ class DialogWindow : public WindowBase {
   Ref<Node> _playerSpine;
   Ref<Node> _guideSpine;
   Ref<AudioSource> _audioSource;
+  Ref<Node> _stage;
   Ptr<DialogTask> _nextTask;
   Ptr<DialogTask> _currentTask;
   DialogResult _result;
