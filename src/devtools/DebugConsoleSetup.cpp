@@ -13,7 +13,9 @@
 #include "city/hud/BtnUnlockController.h"
 #include "common/device/BuildConfig.h"
 #include "common/device/DeviceEnvironment.h"
+#include "common/text/Parse.h"
 #include "common/text/ParseExcelStringTool.h"
+#include "common/text/Strings.h"
 #include "common/time/DateTimeUtils.h"
 #include "config/guide/Guide.h"
 #include "config/items/Items.h"
@@ -54,6 +56,7 @@
 #include "protocol/court/Offices.h"
 #include "protocol/guide/Progress.h"
 #include "protocol/pve/Arena.h"
+#include "protocol/wire/Dumper.h"
 #include "pve/arena/PvpManager.h"
 #include "ui/framework/UIManager.h"
 #include "ui/helpers/Dialogs.h"
@@ -299,6 +302,22 @@ void device() {
 void hot(std::string cmd) { HotMgr::Appdomain().Invoke("hot.HotTestInvoke", "HotCmd", cmd); }
 
 void scene(std::string sceneName) { engine::Scenes::Load(sceneName); }
+
+// Plays story dialogs one after another, each once the one before has been answered.
+Task<> PlayDialogs(List<int32_t> ids) {
+  for (const int32_t id : ids) {
+    if (const auto row = ToDialogDefine(id)) Log::Info("{}", proto::Dumper::DumpAsString(*row));
+    co_await UIUtils::ShowDialog(id, 0, List<std::string>{"10086", "10086", "10086"});
+  }
+}
+
+// "dialog 3121 3122": a piece that is no number fails the command before any dialog shows.
+void dialog(std::string ids) {
+  List<int32_t> parsed;
+  for (const std::string& piece : Split(ids, ' ', EmptyPieces::Drop)) parsed.push_back(ParseInt(piece));
+  Log::Info("{}", Join(", ", parsed));
+  PlayDialogs(std::move(parsed));
+}
 
 void guide(std::string id) {
   const auto schedule = static_cast<int32_t>(ReadOrZero(id));
@@ -557,7 +576,7 @@ void gm(std::string cmd) { SendGm(std::move(cmd)); }
 
 List<QxCommon::ConsoleCommand> Commands() {
   // TODO(guide): bt4, which needs the scripted introduction map.
-  // TODO(guide): dialog, which needs the story dialogs, and EnterGuideScene, which needs the scene GuideMap.
+  // TODO(guide): EnterGuideScene, which needs the scene GuideMap.
   return {
       Command("UserId", {"UserId", true}, &UserId),
       Command("HighFPS", {"60帧", true}, &HighFPS),
@@ -596,6 +615,7 @@ List<QxCommon::ConsoleCommand> Commands() {
       Command("loadbr", {"加载战斗录像", true}, &loadbr),
       Command("resetb", {"重置战场", true}, &resetb),
       Command("guide", {"新手引导（guide）"}, &guide),
+      Command("dialog", {"测试对话", false, true}, &dialog),
       Command("vip", {"物品英雄小兵全开(VIP)"}, &vip),
       Command("addres", {"增加资源", true}, &addres),
       Command("blogin", {"重新登陆", true}, &blogin),

@@ -488,7 +488,8 @@ void CityBetWindow::HideCitySelect() {
 }
 
 void CityBetWindow::ShowPPTWindow() {
-  // TODO(guide): UIUtils.ShowPPTTutorial(3), the slide tutorial of the city contest
+  constexpr int kContestTutorial = 3;
+  UIUtils::ShowPPTTutorial(kContestTutorial);
 }
 
 void CityBetWindow::OnClick_Close() { FinishWindow(); }
