@@ -45,6 +45,8 @@ void GuideMask::ShowHand(Vec2 center) {
   if (!handObj) return;
   handObj->SetActive(true);
   handObj->SetLocalPosition(Vec3(center, 0));
+  // The finger lies below the hole and points up; in the lower half of the screen it comes from above instead.
+  handObj->SetLocalScale(Vec3(1, center.y < 0 ? -1 : 1, 1));
 }
 
 void GuideMask::DrawCircle(Vec2 center, float radius, bool /*OnlyTrail*/) {
@@ -89,6 +91,8 @@ void GuideMask::ResetMask() {
 }
 
 // ---- Running light
+
+void GuideTrail::OnCreate() { Hide(); }
 
 void GuideTrail::DrawCircle(Vec2 centre, float circleRadius) {
   isEffectOn = true;

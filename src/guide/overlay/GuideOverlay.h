@@ -67,6 +67,7 @@ class GuideTrail : public Component {
   void Advance(float seconds);
 
  private:
+  void OnCreate() override;
   void OnUpdate() override;
   Task<> Restart(Vec2 start);
   Vec2 Position() const;
