@@ -59,7 +59,6 @@ TEST(EveryRequest, HasARuleButThoseOfFeaturesToCome) {
                                            // guild: the boss
                                            "CS_GangBossInfo", "CS_GangBossRecord", "CS_GangCallBoss",
                                            // guide: the story's dialogs
-                                           "CS_Dialog",
                                            // items: the season's targets
                                            "CS_BuySeasonTarget", "CS_GetSeasonTarget", "CS_GetSeasonTargetWeek",
                                            "CS_SeasonTargetInfo", "CS_SeasonTargetReward", "CS_SeasonTargetSign",
