@@ -1,7 +1,6 @@
 #include "guide/steps/GuideStep.h"
 
 #include "army/window/DrillGroundWindow.h"
-#include "battle/tutorial/BattleTutorials.h"
 #include "city/hud/MainCityWindow.h"
 #include "city/queues/QueueContent.h"
 #include "city/ui/CityCameraMoves.h"
@@ -16,12 +15,14 @@
 #include "engine/tasks/Waits.h"
 #include "guide/controller/GuideGroup.h"
 #include "guide/controller/GuideLogging.h"
+#include "guide/controller/GuideUpdate.h"
 #include "guide/overlay/GuideOverlay.h"
 #include "guide/utils/GuideUtils.h"
 #include "ui/framework/PointerHelpers.h"
 #include "ui/framework/UICanvasRoot.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/WindowBase.h"
+#include "ui/helpers/Dialogs.h"
 
 namespace game {
 namespace {
@@ -91,6 +92,15 @@ Task<bool> GuideStep::RunOperation(int32_t type) {
   switch (type) {
     case 1: co_return co_await Click();
     case 2: co_return co_await aside([this] { return Dialog(); });
+    case 36: {
+      // The slides take the input; the main-city mask keeps the HUD from it around them.
+      EndGuideEvent();
+      SetMainCityWindowMask(true);
+      const bool done = co_await OpenPPTWindow();
+      SetMainCityWindowMask(true);
+      StartGuideEvent();
+      co_return done;
+    }
     case 3: co_return co_await CloseWindow();
     case 4: co_return co_await MoveCamera();
     case 6:
@@ -409,18 +419,20 @@ Task<bool> GuideStep::Dialog() {
   if (!define) co_return false;
   const int32_t dialogId = ParseInt(define->TargetPath);
   const float autoClose = define->Duration >= 1 ? static_cast<float>(define->Duration) / 1000 : 0;
+  // While the dialog plays, a group that is no longer needed cancels it.
+  GuideUpdate::Instance()->StartUpdate(group, {this, &GuideStep::CancleDialog});
   try {
-    co_await TutorialScript::ShowDialog(dialogId, autoClose);
+    co_await UIUtils::ShowDialog(dialogId, autoClose, std::nullopt);
   } catch (const std::exception& error) {
+    GuideUpdate::Instance()->StopUpdate();
     Log::Warning("The guide's dialog {} could not be shown: {}", dialogId, error.what());
     co_return false;
   }
+  GuideUpdate::Instance()->StopUpdate();
   co_return true;
 }
 
-void GuideStep::CancleDialog() {
-  // The story dialog window closes itself when its step's group no longer needs it.
-}
+void GuideStep::CancleDialog() { UIUtils::CancelDialog(); }
 
 Task<bool> GuideStep::CloseWindow() {
   if (!define) co_return false;

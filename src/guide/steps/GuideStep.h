@@ -89,6 +89,7 @@ class GuideStep : public Object {
   Task<bool> UnLockMianCityBtn();
   Task<bool> OpenMainCityBtns();
   Task<bool> SetSceneObjectActive();
+  Task<bool> OpenPPTWindow();
   Task<bool> GotHeroAnimation();
   Task<> GuideDialog(int id, float waitTime);
   Task<> GetHero(int heroId);

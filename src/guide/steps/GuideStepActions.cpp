@@ -2,7 +2,6 @@
 // present something.
 
 #include "app/scenes/SceneDirector.h"
-#include "battle/tutorial/BattleTutorials.h"
 #include "battle/view/GameplayController.h"
 #include "city/buildings/BuildingManager.h"
 #include "city/hud/MainCityBtnUnlockManager.h"
@@ -22,6 +21,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/tasks/Waits.h"
 #include "events/signin/SignInWindow.h"
+#include "guide/book/GuideBookWindow.h"
 #include "guide/controller/GuideGroup.h"
 #include "guide/controller/GuideLogging.h"
 #include "guide/progress/GuideManager.h"
@@ -361,7 +361,7 @@ Task<bool> GuideStep::SetSceneObjectActive() {
 
 Task<> GuideStep::GuideDialog(int id, float waitTime) {
   if (waitTime > 0) co_await WaitSeconds(waitTime, this);
-  co_await TutorialScript::ShowDialog(id, 0);
+  co_await UIUtils::ShowDialog(id, 0, std::nullopt);
 }
 
 Task<> GuideStep::GetHero(int heroId) {
@@ -381,6 +381,17 @@ Task<bool> GuideStep::GotHeroAnimation() {
   co_await NextFrame(this);
   co_await GuideDialog(kLastDialog, 0);
   co_await NextFrame(this);
+  co_return true;
+}
+
+Task<bool> GuideStep::OpenPPTWindow() {
+  if (!group || !define) co_return false;
+  ClearTarget();
+  const int bookType = TargetNumber();
+  const auto book = UIManager::Instance().OpenWindowReturnWin<GuideBookWindow>(kPopUp);
+  if (!book) co_return false;
+  book->ShowPPT(bookType);
+  co_await book->PlayPPT();
   co_return true;
 }
 
