@@ -1,0 +1,181 @@
+#include "city/hud/BtnUnlockController.h"
+#include "city/hud/MainCityWindow.h"
+#include "config/guide/Guide.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/SceneGraph.h"
+#include "guide/conditions/GuideCondition.h"
+#include "guide/controller/GuideController.h"
+#include "guide/controller/GuideGroup.h"
+#include "guide/events/GlobalEventDispatcher.h"
+#include "guide/overlay/GuideOverlay.h"
+#include "guide/progress/GuideManager.h"
+#include "guide/steps/GuideStep.h"
+#include "heroes/window/Hero2Window.h"
+#include "network/GameDocument.h"
+#include "protocol/city/Buildings.h"
+#include "protocol/guide/Progress.h"
+#include "support/journey/SandboxClientTest.h"
+#include "ui/framework/UICanvasRoot.h"
+#include "ui/framework/UIManager.h"
+
+namespace game {
+namespace {
+
+// 99999 names no condition, so it never holds: a group with it among its invalid and stop conditions runs to its end.
+constexpr int32_t kNever = 99999;
+constexpr int32_t kQuickChain = 5;
+
+class GuideStepJourney : public test::SandboxClientTest {
+ protected:
+  GuideStepJourney() {
+    GuideController::Reset();
+    GlobalEventDispatcher::Init(false);  // as the start-up does
+    city_ = engine::SceneGraph::NewScene("MyCity");
+    engine::SceneGraph::SetActiveScene(city_);
+  }
+  ~GuideStepJourney() override {
+    GuideController::Reset();
+    UIManager::Instance().FinishAllWindow();
+    BtnUnlockController::ResetInstance();
+  }
+
+  void UseChain(std::initializer_list<GuideStepDefine> steps, GuideGroupDefine group = {}) {
+    group.Id = group.Id ? group.Id : 50101;
+    group.Type = kQuickChain;
+    group.AndInvalid = {kNever};
+    group.AndStop = {kNever};
+    for (const GuideStepDefine& step : steps) group.Step.push_back(step.Id);
+    UseRows("GuideGroup", {group});
+    UseRows("GuideStep", steps);
+  }
+
+  Ref<MainCityWindow> OpenHud() {
+    const auto hud = UIManager::Instance().OpenWindowReturnWin<MainCityWindow>({.hideTop = true});
+    hud->InitButtonState(true);
+    Frame(2);
+    return hud;
+  }
+
+  static Ref<GuideView> Overlay() { return UICanvasRoot::Instance()->GuideView; }
+  static bool Running() {
+    const auto& group = GuideController::Instance()->group;
+    return group && group->define;
+  }
+
+  engine::Ref<engine::Scene> city_;
+};
+
+TEST_F(GuideStepJourney, AForcedStepDarkensTheScreenLetsOnlyItsControlThroughAndReplaysThePress) {
+  UseChain({{.Id = 501011,
+             .Desc = "the heroes",
+             .Type = 1,
+             .Event = 1,
+             .Mask = 2,
+             .ShapeType = 2,
+             .Radius = 60,
+             .TargetPath = "root/MainCityWindow(Clone)/Bottom/heroes/button/icon"}});
+  LogIn();
+  OpenHud();
+  GuideController::Instance()->StartGuideByType(kQuickChain);
+  RunUntil([] { return Overlay()->mask->node->ActiveSelf(); });
+  EXPECT_TRUE(IsShown(Overlay()->guideEvent->node->Path()));
+  EXPECT_TRUE(Overlay()->mask->handObj->ActiveSelf());
+  Picture("GuideMask");
+
+  // The button lies under the event layer: a press beside it reaches nothing.
+  EXPECT_FALSE(CanTap("MainCityWindow/Bottom/heroes"));
+  Tap(CenterOf("MainCityWindow/Bottom/chat"));
+  Frame(3);
+  EXPECT_FALSE(UIManager::Instance().FindWindow<Hero2Window>());
+  EXPECT_TRUE(Running());
+
+  Tap(CenterOf("MainCityWindow/Bottom/heroes"));
+  RunUntil([] { return !Running(); });
+  Frame(5);
+  EXPECT_TRUE(UIManager::Instance().FindWindow<Hero2Window>());
+  EXPECT_FALSE(Overlay()->mask->node->ActiveSelf());
+  EXPECT_FALSE(Overlay()->guideEvent->node->ActiveSelf());
+}
+
+TEST_F(GuideStepJourney, AStepWaitsForItsEventAndItsValueAfterThePress) {
+  UseChain({{.Id = 501021,
+             .Desc = "next press",
+             .Type = 10,
+             .Event = 0,
+             .WaitEvent = "ScBuildingUpgrade:12",
+             .TargetPath = "200"}},
+           {.Id = 50102, .Special = 1});
+  LogIn();
+  GuideController::Instance()->StartGuideByType(kQuickChain);
+  Advance(1s);
+  ASSERT_TRUE(Running());
+  server->Push(SC_BuildingUpgrade{.RetCode = BuildingUpgradeRetCode::UpSuceess,
+                                  .BuildingData = New<BuildingData>(BuildingData{.BuildingType = 13})});
+  Frame(5);
+  EXPECT_TRUE(Running());  // another building's upgrade does not count
+  server->Push(SC_BuildingUpgrade{.RetCode = BuildingUpgradeRetCode::UpSuceess,
+                                  .BuildingData = New<BuildingData>(BuildingData{.BuildingType = 12})});
+  RunUntil([] { return !Running(); });
+  // A special group claims the new player's reward after its step.
+  EXPECT_EQ(server->Received<CS_GetNewPlayerReward>().Count(), 1);
+}
+
+TEST_F(GuideStepJourney, AnEventTwoStepEndsAtTheNextMousePressAnywhere) {
+  UseChain({{.Id = 501031,
+             .Desc = "anywhere",
+             .Type = 1,
+             .Event = 2,
+             .Mask = 2,
+             .ShapeType = 1,
+             .Size = {200, 80},
+             .TargetPath = "root/MainCityWindow(Clone)/Bottom/heroes/button/icon"}});
+  LogIn();
+  OpenHud();
+  GuideController::Instance()->StartGuideByType(kQuickChain);
+  RunUntil([] { return Overlay()->mask->node->ActiveSelf(); });
+  Tap(CenterOf("MainCityWindow/Bottom/chat"));
+  RunUntil([] { return !Running(); });
+  EXPECT_FALSE(Overlay()->mask->node->ActiveSelf());
+}
+
+TEST_F(GuideStepJourney, StoppingTheChainEndsAWaitingStepAndTakesTheOverlayDown) {
+  UseChain({{.Id = 501041,
+             .Desc = "never there",
+             .Type = 1,
+             .Event = 1,
+             .Mask = 2,
+             .ShapeType = 2,
+             .Radius = 40,
+             .TargetPath = "root/NoSuchWindow/btn"}});
+  LogIn();
+  GuideController::Instance()->StartGuideByType(kQuickChain);
+  Frame(10);
+  ASSERT_TRUE(Running());
+  GuideController::Instance()->Stop();
+  Frame(3);
+  EXPECT_FALSE(Running());
+  EXPECT_FALSE(Overlay()->mask->node->ActiveSelf());
+  EXPECT_FALSE(Overlay()->guideEvent->node->ActiveSelf());
+}
+
+TEST(GuideStepHitArea, TheHoleIsWidenedMoreUpAndDownThanAcross) {
+  const GuideStepDefine rectangle{.ShapeType = 1, .Size = {100, 40}, .OffsetPos = {10, 0}};
+  const GuideStepDefine circle{.ShapeType = 2, .Radius = 50};
+  const GuideStepDefine none{.ShapeType = 3, .Radius = 0};
+  struct Case {
+    const GuideStepDefine* row;
+    Vec2 press;
+    bool accepted;
+  };
+  for (const Case& c : {Case{&rectangle, {70, 35}, true}, Case{&rectangle, {80, 0}, false},
+                        Case{&rectangle, {10, 41}, false}, Case{&circle, {75, 0}, true},
+                        Case{&circle, {75.5f, 0}, false}, Case{&none, {0, 0}, true}, Case{&none, {0.5f, 0}, false}}) {
+    SCOPED_TRACE(fmt::format("{} at ({}, {})", c.row->ShapeType, c.press.x, c.press.y));
+    EXPECT_EQ(GuideStep::IsPointInBtn({0, 0}, c.press, *c.row), c.accepted);
+  }
+  const GuideStepDefine path{.TargetPath = "3:5:x"};
+  EXPECT_THROW(GuideStep::GetParamNum(path), std::exception);
+}
+
+}  // namespace
+}  // namespace game
