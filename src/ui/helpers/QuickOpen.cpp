@@ -1,6 +1,7 @@
 #include "ui/helpers/QuickOpen.h"
 
 #include "army/window/DrillGroundWindow.h"
+#include "guide/quest/GuideQuestWindow.h"
 #include "protocol/worldmap/Marches.h"
 #include "worldmap/WorldMapControl.h"
 
@@ -125,7 +126,7 @@ Task<> QuestsQuickOpen(List<std::string> list) {
       domain.Invoke("hot.HotUtils", "HotQuestsQuickOpen", name, std::vector<std::string>(params.begin(), params.end()));
     }
   } else if (kind == "4") {
-    // TODO(guide): finish the open GuideQuestWindow
+    UIManager::Instance().FinishWindow<GuideQuestWindow>();
   } else if (kind == "5") {
     StartGuide(list);
   }
