@@ -1,6 +1,10 @@
 #include "city/hud/BtnUnlockController.h"
 #include "city/hud/MainCityWindow.h"
+#include "common/text/Parse.h"
+#include "common/text/Strings.h"
 #include "config/guide/Guide.h"
+#include "config/store/TableLoader.h"
+#include "config/store/TableLoaderExtension.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/SceneGraph.h"
 #include "guide/conditions/GuideCondition.h"
@@ -175,6 +179,54 @@ TEST(GuideStepHitArea, TheHoleIsWidenedMoreUpAndDownThanAcross) {
   }
   const GuideStepDefine path{.TargetPath = "3:5:x"};
   EXPECT_THROW(GuideStep::GetParamNum(path), std::exception);
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+// What a designer can get wrong in the tutorial's tables, found before a player meets it.
+TEST_F(GuideStepJourney, EveryTutorialRowReadsAndNamesRowsThatExist) {
+  const auto& config = TableLoader::Config();
+  const std::set<int32_t> numericTarget{2, 4, 10, 12, 13, 14, 17, 19, 22, 23, 24, 26, 28, 36, 102};
+  const std::set<int32_t> strictParam{1, 4, 5, 6, 8, 28};
+  List<int32_t> mainChain;
+  for (const auto group : config.GuideGroup()) {
+    SCOPED_TRACE(group->Id);
+    if (group->Type == 1) mainChain.push_back(group->Id);
+    for (const int32_t step : group->Step) EXPECT_TRUE(ToGuideStepDefine(step)) << "step " << step;
+    for (const auto* list : {&group->AndConditionPre, &group->OrConditionPre, &group->AndInvalid, &group->OrInvalid,
+                             &group->AndStop, &group->OrStop}) {
+      for (const int32_t id : *list) EXPECT_TRUE(id == 0 || ToGuideConditionDefine(id)) << "condition " << id;
+    }
+    // A group that is meant to run needs an invalid condition that is false at first, and outside the main chain a
+    // stop condition too.
+    EXPECT_FALSE(group->AndInvalid.empty() && group->OrInvalid.empty());
+    if (group->Type != 1) EXPECT_FALSE(group->AndStop.empty() && group->OrStop.empty());
+  }
+  for (const auto step : config.GuideStep()) {
+    SCOPED_TRACE(step->Id);
+    if (numericTarget.contains(step->Type)) EXPECT_TRUE(TryParseInt(step->TargetPath)) << step->TargetPath;
+    if (step->Type == 35 || step->Type == 41) EXPECT_NO_THROW(GuideStep::GetParamNum(*step));
+    if (step->Type == 1) EXPECT_TRUE(step->TargetPath.starts_with("root/")) << step->TargetPath;
+    if (!step->WaitEvent.empty()) {
+      const std::string type = Split(step->WaitEvent, ':')[0];
+      EXPECT_NE(ParseGlobalEventType(type), GlobalEventType::None) << step->WaitEvent;
+      if (step->Type == 105) EXPECT_NE(type, "ScBuild") << "the building list awaits that reply itself";
+    }
+  }
+  for (const auto condition : config.GuideCondition()) {
+    if (strictParam.contains(condition->Type)) EXPECT_TRUE(TryParseInt(condition->Param)) << condition->Id;
+  }
+  // The main chain starts with the first battle and runs past every limit that the progress decides.
+  ASSERT_FALSE(mainChain.empty());
+  EXPECT_EQ(ToGuideStepDefine(ToGuideGroupDefine(mainChain.front())->Step.at(0))->Type, 100);
+  for (const int32_t limit : {10901, 10903, 20106, 20107, 20110}) {
+    EXPECT_TRUE(std::ranges::any_of(mainChain, [&](int32_t id) { return id <= limit; })) << limit;
+  }
+  EXPECT_GT(mainChain.back(), 20110);
 }
 
 }  // namespace

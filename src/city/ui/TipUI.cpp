@@ -130,10 +130,10 @@ void TipButtonMenu::Show(Ref<CityBuildBase> building) {
     ++index;
   }
   if (horizontalLayout) horizontalLayout->SetEnabled(false);
-  if (const auto document = GameDocument::Instance();
-      document && document->GuideManager && document->GuideManager->IsGuideEnd() && building->cityBuilding) {
+  // A chapter quest that guides at this building starts its guide, once the main tutorial is over.
+  if (const Ref<GuideManager> guide = GameDocument::Instance()->GuideManager;
+      guide && guide->IsGuideEnd() && building->cityBuilding && building->cityBuilding->buildingData)
     GuideUtils::CheckChapterGuideWithBuild(building->cityBuilding->buildingData->BuildingType);
-  }
   AdjustBtn(BtnCount, allAngle);
   HideNamesUnderButtons();
 }

@@ -7,6 +7,7 @@
 #include "common/text/Parse.h"
 #include "common/text/Strings.h"
 #include "config/guide/Guide.h"
+#include "engine/canvas/Canvas.h"
 #include "engine/canvas/widgets/Button.h"
 #include "engine/input/Pointers.h"
 #include "engine/render/Camera.h"
@@ -341,7 +342,12 @@ void GuideStep::DrawMask() {
   }
 }
 
-Vec2 GuideStep::CaculateOrigin(Ref<Node> obj) { return GuideUtils::GetCenterInCanvas(obj); }
+Vec2 GuideStep::CaculateOrigin(Ref<Node> obj) {
+  const Ref<Node> root = RootCanvasNode();
+  if (!root || obj->IsUnder(root)) return GuideUtils::GetCenterInCanvas(obj);
+  // A control of a canvas in the scene, such as a building's ring, is seen through that scene's camera.
+  return GuideUtils::ScreenToCanvasPos(CanvasSpace::LocalToScreen(obj, obj->LocalRect().Center()));
+}
 
 Vec2 GuideStep::FromWorldToCanvas(Ref<Node> obj) {
   const Ref<Camera> camera = Camera::Main();

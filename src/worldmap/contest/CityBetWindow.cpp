@@ -53,6 +53,9 @@ COMPONENT(CityBetWindow, WindowBase,
 
 namespace {
 
+/// The slides that explain the contest.
+constexpr int kContestSlides = 3;
+
 constexpr int kPrefectureSeat = 11002;
 constexpr int kPledgePhase = 1, kScorePhase = 2;
 constexpr int kNeutralGang = -1;
@@ -487,10 +490,7 @@ void CityBetWindow::HideCitySelect() {
   if (cityListPanel) cityListPanel->SetActive(false);
 }
 
-void CityBetWindow::ShowPPTWindow() {
-  constexpr int kContestTutorial = 3;
-  UIUtils::ShowPPTTutorial(kContestTutorial);
-}
+void CityBetWindow::ShowPPTWindow() { UIUtils::ShowPPTTutorial(kContestSlides); }
 
 void CityBetWindow::OnClick_Close() { FinishWindow(); }
 
