@@ -79,6 +79,8 @@ void DialogWindow::OnAwake() {
   if (_stage) {
     RenderTextureTool->RenderCamera = _stage->FindDeep("stageCamera")->Get<Camera>();
     RenderTextureTool->Root = _stage->FindDeep("modelRoot");
+    // Until a hero speaks the camera has no picture to draw into, and must not draw over the screen.
+    RenderTextureTool->RenderCamera->SetEnabled(false);
   }
 }
 
