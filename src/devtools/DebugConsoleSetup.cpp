@@ -6,6 +6,7 @@
 #include "app/scenes/SceneDirector.h"
 #include "app/startup/AssetUpdateController.h"
 #include "assets/AC_Battle.h"
+#include "assets/AC_Scenes.h"
 #include "assets/AssetBundleManager.h"
 #include "assets/AssetBundleWrapper.h"
 #include "battle/view/GameplayController.h"
@@ -37,6 +38,7 @@
 #include "engine/tasks/Waits.h"
 #include "events/sevenday/WeeklyGoalWindow.h"
 #include "guide/controller/GuideController.h"
+#include "guide/map/GuideMap.h"
 #include "guide/progress/GuideManager.h"
 #include "hotfix/HotMgr.h"
 #include "login/LoginManager.h"
@@ -242,6 +244,23 @@ void bt1() {
 }
 void bt2() {
   if (OutsideBattle()) GameplayController::PlayTutorialResouce(nullptr);
+}
+// Enters the introduction map and plays it.
+Task<> PlayIntroduction() {
+  const Ref<SceneDirector> director = SceneDirector::Current();
+  if (!director) co_return;
+  co_await director->EnterScene(AC_Scenes::Items::GuideMap, true, nullptr);
+  if (const Ref<GuideMapCtrl> map = GuideMap::Instance().GuideMapCtrl)
+    co_await map->Play(GuideMapCtrl::PlayScene::Scene1);
+  Log::Info("ToGuideScene_1");
+}
+void bt4() {
+  if (OutsideBattle()) PlayIntroduction();
+}
+void EnterGuideScene() {
+  if (const Ref<SceneDirector> director = SceneDirector::Current()) {
+    director->EnterScene(AC_Scenes::Items::GuideMap, true, nullptr);
+  }
 }
 
 void ab(std::string bundleName) {
@@ -575,8 +594,6 @@ class NetworkFlowPanel : public QxCommon::ConsoleComponent {
 void gm(std::string cmd) { SendGm(std::move(cmd)); }
 
 List<QxCommon::ConsoleCommand> Commands() {
-  // TODO(guide): bt4, which needs the scripted introduction map.
-  // TODO(guide): EnterGuideScene, which needs the scene GuideMap.
   return {
       Command("UserId", {"UserId", true}, &UserId),
       Command("HighFPS", {"60帧", true}, &HighFPS),
@@ -633,6 +650,7 @@ List<QxCommon::ConsoleCommand> Commands() {
       Command("bt", {"战斗引导", true}, &bt),
       Command("bt1", {"战斗引导1", true}, &bt1),
       Command("bt2", {"战斗引导赵云", true}, &bt2),
+      Command("bt4", {"新手场景", true}, &bt4),
       Command("scrt", {"跑马灯", true}, &scrt),
       Command("scrt2", {"跑马灯2", true}, &scrt2),
       Command("scopyd", {"ScreenCopyDebug"}, &scd),
@@ -645,6 +663,7 @@ List<QxCommon::ConsoleCommand> Commands() {
       Command("JumpGuide", {"跳过新手引导", true}, &JumpGuide),
       Command("COmpleteCurrentQuests", {"完成当前任务", true}, &COmpleteCurrentQuests),
       Command("BuildTreasure", {"锻造神兵材料", true}, &BuildTreasure),
+      Command("EnterGuideScene", {"进入剧情场景", true}, &EnterGuideScene),
       Command("OpenGoogleAchievements", {"打开谷歌成就", true}, &OpenGoogleAchievements),
       Command("OpenGoogleLeaderboards", {"打开谷歌排行榜", true}, &OpenGoogleLeaderboards),
       Command("openfunc", {"开启功能"}, &openfunc),
