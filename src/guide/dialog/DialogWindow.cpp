@@ -149,7 +149,7 @@ void DialogWindow::OnClickNext() { _clicked = true; }
 
 void DialogWindow::OnClickSelectIndex(int index) { _result.AnswerIndex = index; }
 
-Task<> DialogWindow::ShowItem(const DialogItem& item) {
+Task<> DialogWindow::ShowItem(DialogItem item) {
   const bool right = item.Dir == DialogItem::Direction::Right;
   const Ref<DialogLayoutGroup> side = right ? RightGroup : LeftGroup;
   (right ? LeftGroup : RightGroup)->SetActive(false);
