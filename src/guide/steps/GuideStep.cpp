@@ -1,5 +1,7 @@
 #include "guide/steps/GuideStep.h"
 
+#include "guide/map/GuideMap.h"
+
 #include "army/window/DrillGroundWindow.h"
 #include "city/hud/MainCityWindow.h"
 #include "city/queues/QueueContent.h"
@@ -108,6 +110,9 @@ Task<bool> GuideStep::RunOperation(int32_t type) {
     case 100:
     case 101: co_return co_await aside([this] { return ToBattle(); });
     case 7: co_return co_await ToScence();
+    case 8: co_return co_await aside([this] { return ToGuideScene(GuideMapCtrl::PlayScene::Scene1); });
+    case 9: co_return co_await aside([this] { return ToGuideScene(GuideMapCtrl::PlayScene::Scene2); });
+    case 21: co_return co_await aside([this] { return ToGuideScene(GuideMapCtrl::PlayScene::Scene3); });
     case 10: co_return co_await WaitTime();
     case 11: co_return co_await CloseDrillWindowRayCaster();
     case 12: co_return co_await OpenBuildOperBtn();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "guide/map/GuideMap.h"
+
 #include "common/Prelude.h"
 #include "config/Fwd.h"
 #include "engine/input/PointerEvent.h"
@@ -77,6 +79,8 @@ class GuideStep : public Object {
   // ---- Scenes, battles and the camera
   Task<bool> ToBattle();
   Task<bool> ToScence();
+  /// Plays a part of the introduction map; its first part then goes on to the world map under the clouds.
+  Task<bool> ToGuideScene(GuideMapCtrl::PlayScene scene);
   Task<bool> MoveCamera();
   Task<bool> MoveCameraToSpace();
   Task<bool> OpenBuildOperBtn();

@@ -224,6 +224,24 @@ Task<bool> GuideStep::ToScence() {
   co_return true;
 }
 
+Task<bool> GuideStep::ToGuideScene(GuideMapCtrl::PlayScene scene) {
+  if (!group) co_return false;
+  const bool first = scene == GuideMapCtrl::PlayScene::Scene1;
+  if (first) Log::Info("ToGuideScene_1 1");
+  SetMainCityWindowMask(true);
+  if (const Ref<GuideMapCtrl> map = GuideMap::Instance().GuideMapCtrl) co_await map->Play(scene);
+  if (first) {
+    Log::Info("ToGuideScene_1");
+    co_await WorldMapControl::Instance().EnterWorldMap(-1, -1, true);
+    if (const Ref<UICanvasRoot> root = UICanvasRoot::Instance()) root->CloseCloud();
+    co_await WaitSeconds(0.8f);
+    Log::Info("CloseCloud");
+    co_return true;
+  }
+  SetMainCityWindowMask(false);
+  co_return true;
+}
+
 Task<bool> GuideStep::MoveCamera() {
   if (!define) co_return false;
   co_return co_await UIUtils::MoveCameraToBuildAsync(TargetNumber());
