@@ -104,10 +104,13 @@ Task<bool> GuideStep::RunOperation(int32_t type) {
     }
     case 3: co_return co_await CloseWindow();
     case 4: co_return co_await MoveCamera();
-    case 6:
-    case 100:
-    case 101: co_return co_await aside([this] { return ToBattle(); });
+    case 5: co_return co_await GetObj();
+    case 6: co_return co_await aside([this] { return ToBattle(); });
+    case 100: co_return co_await aside([this] { return ToBattleFirst(); });
+    case 101: co_return co_await aside([this] { return ToBattleResource(); });
     case 7: co_return co_await ToScence();
+    case 8: co_return co_await aside([this] { return ToGuideScene_1(); });
+    case 9: co_return co_await aside([this] { return ToGuideScene_2(); });
     case 10: co_return co_await WaitTime();
     case 11: co_return co_await CloseDrillWindowRayCaster();
     case 12: co_return co_await OpenBuildOperBtn();
@@ -115,19 +118,25 @@ Task<bool> GuideStep::RunOperation(int32_t type) {
     case 14: co_return co_await GetGuideQuestBtn();
     case 15: co_return co_await GetQueueItemBtn();
     case 16: co_return co_await ToMapMonster();
+    case 17: co_return co_await GetScienceItemBtn();
     case 18: co_return co_await GetCurrentSignIn();
     case 19: co_return co_await GetActiveItem();
     case 20: co_return co_await GetBestEscortItem();
+    case 21: co_return co_await aside([this] { return ToGuideScene_3(); });
     case 22: co_return co_await MoveCameraToSpace();
     case 23: co_return co_await GetCitySpaceItem();
     case 24: co_return co_await GetCityLockItem();
     case 26: co_return co_await UnLockCitySpace();
     case 27: co_return co_await UnLockMianCityBtn();
     case 28: co_return co_await GetHeroItem();
+    case 29: co_return co_await GetEquipItem();
     case 30: co_return co_await GetLevelUpBtn();
     case 32: co_return co_await UIUtils::MoveCameraToCanGatherBuild();
     case 33: co_return co_await GetCanGatherBuild();
     case 35: co_return co_await MoveToBuildAndOpenBtn();
+    case 37: co_return co_await GetCanMagixEquipItem();
+    case 38: co_return co_await GetCanStrengthEquipItem();
+    case 39: co_return co_await GetCanGemEquipItem();
     case 40: co_return co_await SetSceneObjectActive();
     case 41: co_return co_await MoveCameraToSpeedUp();
     case 42: co_return co_await GotHeroAnimation();

@@ -61,6 +61,12 @@ class GuideStep : public Object {
   Task<bool> CloseDrillWindowRayCaster();
 
   // ---- Finders
+  Task<bool> GetObj();
+  Task<bool> GetScienceItemBtn();
+  Task<bool> GetEquipItem();
+  Task<bool> GetCanMagixEquipItem();
+  Task<bool> GetCanStrengthEquipItem();
+  Task<bool> GetCanGemEquipItem();
   Task<bool> GetOperBtnObj();
   Task<bool> GetGuideQuestBtn();
   Task<bool> GetQueueItemBtn();
@@ -76,7 +82,13 @@ class GuideStep : public Object {
 
   // ---- Scenes, battles and the camera
   Task<bool> ToBattle();
+  Task<bool> ToBattleFirst();
+  Task<bool> ToBattleResource();
   Task<bool> ToScence();
+  Task<bool> ToGuideScene_1();
+  Task<bool> ToGuideScene_2();
+  Task<bool> ToGuideScene_3();
+  Task<bool> GuideMapToWorld();
   Task<bool> MoveCamera();
   Task<bool> MoveCameraToSpace();
   Task<bool> OpenBuildOperBtn();
@@ -114,6 +126,9 @@ class GuideStep : public Object {
 
  private:
   Task<bool> RunOperation(int32_t type);
+  /// Starts a scripted battle with its leave callback and waits until the player has left it.
+  Task<bool> PlayGuideScene(int scene);
+  Task<bool> PlayBattle(std::function<void(std::function<void()>)> start);
   /// Polls a window's control every 0.2 s while the step stays valid.
   Task<bool> WaitForControl(Callback<Ref<Node>()> lookup);
   /// A scene object: its projected position is the hole's centre.
