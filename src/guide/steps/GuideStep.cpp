@@ -34,6 +34,7 @@ constexpr int32_t kRectangle = 1, kCircle = 2;
 constexpr float kAcrossFactor = 1.3f, kUpDownFactor = 2.f, kRadiusFactor = 1.5f;
 // What Stop leaves in a running timed wait: 2^31 seconds, so that it ends at its next test.
 constexpr float kStopped = 2147483648.f;
+constexpr int32_t kOwnInput[] = {2, 6, 8, 9, 21, 100, 101};
 
 Ref<Node> RootCanvasNode() {
   const Ref<UICanvasRoot> root = UICanvasRoot::Instance();
@@ -83,16 +84,18 @@ Task<bool> GuideStep::Excute(Ref<GuideMask> stepMask, Ref<GuideEvent> stepEvent,
 }
 
 Task<bool> GuideStep::RunOperation(int32_t type) {
-  // The dialogs, battles, introduction scenes and slides take the player's input themselves.
-  const auto aside = [this](auto operation) -> Task<bool> {
-    EndGuideEvent();
-    const bool done = co_await operation();
-    StartGuideEvent();
-    co_return done;
-  };
+  // The dialogs, battles and introduction scenes take the player's input themselves.
+  const bool aside = std::ranges::find(kOwnInput, type) != std::end(kOwnInput);
+  if (aside) EndGuideEvent();
+  const bool done = co_await Operate(type);
+  if (aside) StartGuideEvent();
+  co_return done;
+}
+
+Task<bool> GuideStep::Operate(int32_t type) {
   switch (type) {
     case 1: co_return co_await Click();
-    case 2: co_return co_await aside([this] { return Dialog(); });
+    case 2: co_return co_await Dialog();
     case 36: {
       // The slides take the input; the main-city mask keeps the HUD from it around them.
       EndGuideEvent();
@@ -105,12 +108,12 @@ Task<bool> GuideStep::RunOperation(int32_t type) {
     case 3: co_return co_await CloseWindow();
     case 4: co_return co_await MoveCamera();
     case 5: co_return co_await GetObj();
-    case 6: co_return co_await aside([this] { return ToBattle(); });
-    case 100: co_return co_await aside([this] { return ToBattleFirst(); });
-    case 101: co_return co_await aside([this] { return ToBattleResource(); });
+    case 6: co_return co_await ToBattle();
+    case 100: co_return co_await ToBattleFirst();
+    case 101: co_return co_await ToBattleResource();
     case 7: co_return co_await ToScence();
-    case 8: co_return co_await aside([this] { return ToGuideScene_1(); });
-    case 9: co_return co_await aside([this] { return ToGuideScene_2(); });
+    case 8: co_return co_await ToGuideScene_1();
+    case 9: co_return co_await ToGuideScene_2();
     case 10: co_return co_await WaitTime();
     case 11: co_return co_await CloseDrillWindowRayCaster();
     case 12: co_return co_await OpenBuildOperBtn();
@@ -122,7 +125,7 @@ Task<bool> GuideStep::RunOperation(int32_t type) {
     case 18: co_return co_await GetCurrentSignIn();
     case 19: co_return co_await GetActiveItem();
     case 20: co_return co_await GetBestEscortItem();
-    case 21: co_return co_await aside([this] { return ToGuideScene_3(); });
+    case 21: co_return co_await ToGuideScene_3();
     case 22: co_return co_await MoveCameraToSpace();
     case 23: co_return co_await GetCitySpaceItem();
     case 24: co_return co_await GetCityLockItem();

@@ -126,6 +126,7 @@ class GuideStep : public Object {
 
  private:
   Task<bool> RunOperation(int32_t type);
+  Task<bool> Operate(int32_t type);
   /// Starts a scripted battle with its leave callback and waits until the player has left it.
   Task<bool> PlayGuideScene(int scene);
   Task<bool> PlayBattle(std::function<void(std::function<void()>)> start);
