@@ -129,6 +129,7 @@ Task<bool> GuideStep::Operate(int32_t type) {
     case 22: co_return co_await MoveCameraToSpace();
     case 23: co_return co_await GetCitySpaceItem();
     case 24: co_return co_await GetCityLockItem();
+    case 25: co_return co_await GetBlackManGoodItem();
     case 26: co_return co_await UnLockCitySpace();
     case 27: co_return co_await UnLockMianCityBtn();
     case 28: co_return co_await GetHeroItem();

@@ -74,6 +74,7 @@ class GuideStep : public Object {
   Task<bool> GetCurrentSignIn();
   Task<bool> GetBestEscortItem();
   Task<bool> GetLevelUpBtn();
+  Task<bool> GetBlackManGoodItem();
   Task<bool> GetCitySpaceItem();
   Task<bool> GetCityLockItem();
   Task<bool> GetHeroItem();

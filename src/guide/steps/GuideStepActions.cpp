@@ -31,6 +31,7 @@
 #include "heroes/recruit/HeroGainWindow.h"
 #include "heroes/window/Hero2Window.h"
 #include "items/equipment/Hero2EquipView.h"
+#include "items/market/ItemMarketWindow.h"
 #include "items/model/ItemBase.h"
 #include "network/GameDocument.h"
 #include "player/PlayerManager.h"
@@ -46,6 +47,7 @@
 #include "ui/helpers/Lookups.h"
 #include "ui/items/ItemShowView.h"
 #include "ui/localisation/LanguageManager.h"
+#include "ui/widgets/ButtonEffect.h"
 #include "worldmap/WorldMapControl.h"
 #include "worldmap/data/WorldMapManager.h"
 #include "worldmap/escort/EscortWindow.h"
@@ -135,6 +137,13 @@ Ref<Node> GetScienceItemBtn(int scienceId) {
   return window ? window->MoveToScience(scienceId) : nullptr;
 }
 
+/// The buy button of the open item market's entry that compares best.
+Ref<Node> GetBlackManGoodItem() {
+  const auto market = UIManager::Instance().FindWindow<ItemMarketWindow>();
+  const Ref<ItemMarketListViewItem> best = market ? market->GetEquipItem() : nullptr;
+  return best && best->BuyButton ? best->BuyButton->node : nullptr;
+}
+
 /// The tutorial's monster standing on that plot.
 Ref<Node> GetBuildBaseMonster(int landId) {
   const Ref<CitySceneManager> city = CitySceneManager::Instance();
@@ -169,6 +178,10 @@ Task<bool> GuideStep::GetCurrentSignIn() {
 
 Task<bool> GuideStep::GetBestEscortItem() {
   co_return co_await WaitForControl({this, [] { return UIUtils::GetBestEscortItem(); }});
+}
+
+Task<bool> GuideStep::GetBlackManGoodItem() {
+  co_return co_await WaitForControl({this, [] { return UIUtils::GetBlackManGoodItem(); }});
 }
 
 Task<bool> GuideStep::GetLevelUpBtn() {
