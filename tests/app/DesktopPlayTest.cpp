@@ -54,7 +54,7 @@ TEST_F(DesktopPlayTest, AGuestClicksFromTheFirstScreenIntoTheCityAndQuits) {
     std::this_thread::sleep_for(50ms);
 
   // Free ports, which the client is told: other checkouts on this machine may run their sandboxes.
-  // The guest's new role starts in the city: the tutorial has journeys of its own.
+  // The guest is a lord who has been shown round already, so that the first log-in enters the city.
   Process sandbox(
       {(bin / "sandbox").string(), "--data", (root / "sandbox").string(), "--web-port", "0", "--past-tutorial"},
       {"ASAN_OPTIONS=detect_leaks=0"}, root / "sandbox.log");

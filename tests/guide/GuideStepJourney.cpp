@@ -7,6 +7,7 @@
 #include "config/store/TableLoaderExtension.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/SceneGraph.h"
+#include "events/quests/QuestsManager.h"
 #include "guide/conditions/GuideCondition.h"
 #include "guide/controller/GuideController.h"
 #include "guide/controller/GuideGroup.h"
@@ -227,6 +228,56 @@ TEST_F(GuideStepJourney, EveryTutorialRowReadsAndNamesRowsThatExist) {
     EXPECT_TRUE(std::ranges::any_of(mainChain, [&](int32_t id) { return id <= limit; })) << limit;
   }
   EXPECT_GT(mainChain.back(), 20110);
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+TEST_F(GuideStepJourney, ConditionsReadTheGameAsItIsNow) {
+  LogIn();
+  OpenHud();
+  server->Push(SC_SaveMustNewPlayer{.Schedule = 20105});
+  Frame(2);
+  GameDocument::Instance()->QuestsManager->finishQuests = {1601};
+  struct Case {
+    GuideConditionDefine row;
+    bool holds;
+  };
+  const Case cases[] = {
+      {{.Type = 2, .Param = "MainCity"}, true},
+      {{.Type = 3, .Param = "MainCity"}, false},
+      {{.Type = 26, .Param = ""}, false},  // every name holds the empty text
+      {{.Type = 26, .Param = "Hero2Window|BagWindow"}, true},
+      {{.Type = 19, .Param = "20104"}, true},
+      {{.Type = 19, .Param = "20105"}, false},
+      {{.Type = 19, .Param = "soon"}, false},
+      {{.Type = 21, .Param = "root/MainCityWindow(Clone)/Bottom", .ParamNum = 1}, true},
+      {{.Type = 21, .Param = "root/NoSuchWindow", .ParamNum = 0}, true},
+      {{.Type = 21, .Param = "root/NoSuchWindow", .ParamNum = 1}, false},
+      {{.Type = 45, .Param = "root/MainCityWindow(Clone)|NoSuchScript", .ParamNum = 0}, true},
+      {{.Type = 45, .Param = "root/MainCityWindow(Clone)|MainCityWindow", .ParamNum = 1}, true},
+      {{.Type = 38, .Param = "0", .ParamNum = 1}, true},
+      {{.Type = 38, .Param = "0", .ParamNum = 0}, false},
+      {{.Type = 1, .Param = "1601", .ParamNum = 3}, true},  // a finished main quest, with no record
+      {{.Type = 1, .Param = "1601", .ParamNum = 4}, false},
+      {{.Type = 1, .Param = "1003", .ParamNum = 4}, true},  // a quest of the first chapter, in whatever state
+      {{.Type = 1, .Param = "0", .ParamNum = 4}, false},
+      {{.Type = 20, .ParamNum = 0}, true},  // no troops on the march
+      {{.Type = 27, .Param = "0"}, true},   // nothing is being researched
+      {{.Type = 17}, true},
+      {{.Type = 99}, true},  // without a patch, a type with no test holds
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(fmt::format("type {} \"{}\" {}", c.row.Type, c.row.Param, c.row.ParamNum));
+    EXPECT_EQ(GuideCondition(&c.row).IsActive(), c.holds);
+  }
+  // A quest id that is not a number is a mistake of the tables, not a condition that fails.
+  const GuideConditionDefine bad{.Type = 4, .Param = "hall"};
+  EXPECT_THROW(GuideCondition(&bad).IsActive(), std::exception);
+  EXPECT_FALSE(GuideCondition(nullptr).IsActive());
 }
 
 }  // namespace

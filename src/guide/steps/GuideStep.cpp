@@ -1,7 +1,5 @@
 #include "guide/steps/GuideStep.h"
 
-#include "guide/map/GuideMap.h"
-
 #include "army/window/DrillGroundWindow.h"
 #include "city/hud/MainCityWindow.h"
 #include "city/queues/QueueContent.h"
@@ -36,6 +34,7 @@ constexpr int32_t kRectangle = 1, kCircle = 2;
 constexpr float kAcrossFactor = 1.3f, kUpDownFactor = 2.f, kRadiusFactor = 1.5f;
 // What Stop leaves in a running timed wait: 2^31 seconds, so that it ends at its next test.
 constexpr float kStopped = 2147483648.f;
+constexpr int32_t kOwnInput[] = {2, 6, 8, 9, 21, 100, 101};
 
 Ref<Node> RootCanvasNode() {
   const Ref<UICanvasRoot> root = UICanvasRoot::Instance();
@@ -85,16 +84,18 @@ Task<bool> GuideStep::Excute(Ref<GuideMask> stepMask, Ref<GuideEvent> stepEvent,
 }
 
 Task<bool> GuideStep::RunOperation(int32_t type) {
-  // The dialogs, battles, introduction scenes and slides take the player's input themselves.
-  const auto aside = [this](auto operation) -> Task<bool> {
-    EndGuideEvent();
-    const bool done = co_await operation();
-    StartGuideEvent();
-    co_return done;
-  };
+  // The dialogs, battles and introduction scenes take the player's input themselves.
+  const bool aside = std::ranges::find(kOwnInput, type) != std::end(kOwnInput);
+  if (aside) EndGuideEvent();
+  const bool done = co_await Operate(type);
+  if (aside) StartGuideEvent();
+  co_return done;
+}
+
+Task<bool> GuideStep::Operate(int32_t type) {
   switch (type) {
     case 1: co_return co_await Click();
-    case 2: co_return co_await aside([this] { return Dialog(); });
+    case 2: co_return co_await Dialog();
     case 36: {
       // The slides take the input; the main-city mask keeps the HUD from it around them.
       EndGuideEvent();
@@ -106,13 +107,13 @@ Task<bool> GuideStep::RunOperation(int32_t type) {
     }
     case 3: co_return co_await CloseWindow();
     case 4: co_return co_await MoveCamera();
-    case 6:
-    case 100:
-    case 101: co_return co_await aside([this] { return ToBattle(); });
+    case 5: co_return co_await GetObj();
+    case 6: co_return co_await ToBattle();
+    case 100: co_return co_await ToBattleFirst();
+    case 101: co_return co_await ToBattleResource();
     case 7: co_return co_await ToScence();
-    case 8: co_return co_await aside([this] { return ToGuideScene(GuideMapCtrl::PlayScene::Scene1); });
-    case 9: co_return co_await aside([this] { return ToGuideScene(GuideMapCtrl::PlayScene::Scene2); });
-    case 21: co_return co_await aside([this] { return ToGuideScene(GuideMapCtrl::PlayScene::Scene3); });
+    case 8: co_return co_await ToGuideScene_1();
+    case 9: co_return co_await ToGuideScene_2();
     case 10: co_return co_await WaitTime();
     case 11: co_return co_await CloseDrillWindowRayCaster();
     case 12: co_return co_await OpenBuildOperBtn();
@@ -120,19 +121,26 @@ Task<bool> GuideStep::RunOperation(int32_t type) {
     case 14: co_return co_await GetGuideQuestBtn();
     case 15: co_return co_await GetQueueItemBtn();
     case 16: co_return co_await ToMapMonster();
+    case 17: co_return co_await GetScienceItemBtn();
     case 18: co_return co_await GetCurrentSignIn();
     case 19: co_return co_await GetActiveItem();
     case 20: co_return co_await GetBestEscortItem();
+    case 21: co_return co_await ToGuideScene_3();
     case 22: co_return co_await MoveCameraToSpace();
     case 23: co_return co_await GetCitySpaceItem();
     case 24: co_return co_await GetCityLockItem();
+    case 25: co_return co_await GetBlackManGoodItem();
     case 26: co_return co_await UnLockCitySpace();
     case 27: co_return co_await UnLockMianCityBtn();
     case 28: co_return co_await GetHeroItem();
+    case 29: co_return co_await GetEquipItem();
     case 30: co_return co_await GetLevelUpBtn();
     case 32: co_return co_await UIUtils::MoveCameraToCanGatherBuild();
     case 33: co_return co_await GetCanGatherBuild();
     case 35: co_return co_await MoveToBuildAndOpenBtn();
+    case 37: co_return co_await GetCanMagixEquipItem();
+    case 38: co_return co_await GetCanStrengthEquipItem();
+    case 39: co_return co_await GetCanGemEquipItem();
     case 40: co_return co_await SetSceneObjectActive();
     case 41: co_return co_await MoveCameraToSpeedUp();
     case 42: co_return co_await GotHeroAnimation();

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "guide/map/GuideMap.h"
-
 #include "common/Prelude.h"
 #include "config/Fwd.h"
 #include "engine/input/PointerEvent.h"
@@ -63,6 +61,12 @@ class GuideStep : public Object {
   Task<bool> CloseDrillWindowRayCaster();
 
   // ---- Finders
+  Task<bool> GetObj();
+  Task<bool> GetScienceItemBtn();
+  Task<bool> GetEquipItem();
+  Task<bool> GetCanMagixEquipItem();
+  Task<bool> GetCanStrengthEquipItem();
+  Task<bool> GetCanGemEquipItem();
   Task<bool> GetOperBtnObj();
   Task<bool> GetGuideQuestBtn();
   Task<bool> GetQueueItemBtn();
@@ -70,6 +74,7 @@ class GuideStep : public Object {
   Task<bool> GetCurrentSignIn();
   Task<bool> GetBestEscortItem();
   Task<bool> GetLevelUpBtn();
+  Task<bool> GetBlackManGoodItem();
   Task<bool> GetCitySpaceItem();
   Task<bool> GetCityLockItem();
   Task<bool> GetHeroItem();
@@ -78,9 +83,13 @@ class GuideStep : public Object {
 
   // ---- Scenes, battles and the camera
   Task<bool> ToBattle();
+  Task<bool> ToBattleFirst();
+  Task<bool> ToBattleResource();
   Task<bool> ToScence();
-  /// Plays a part of the introduction map; its first part then goes on to the world map under the clouds.
-  Task<bool> ToGuideScene(GuideMapCtrl::PlayScene scene);
+  Task<bool> ToGuideScene_1();
+  Task<bool> ToGuideScene_2();
+  Task<bool> ToGuideScene_3();
+  Task<bool> GuideMapToWorld();
   Task<bool> MoveCamera();
   Task<bool> MoveCameraToSpace();
   Task<bool> OpenBuildOperBtn();
@@ -118,6 +127,10 @@ class GuideStep : public Object {
 
  private:
   Task<bool> RunOperation(int32_t type);
+  Task<bool> Operate(int32_t type);
+  /// Starts a scripted battle with its leave callback and waits until the player has left it.
+  Task<bool> PlayGuideScene(int scene);
+  Task<bool> PlayBattle(std::function<void(std::function<void()>)> start);
   /// Polls a window's control every 0.2 s while the step stays valid.
   Task<bool> WaitForControl(Callback<Ref<Node>()> lookup);
   /// A scene object: its projected position is the hole's centre.

@@ -6,6 +6,7 @@
 #include "city/buildings/BuildingManager.h"
 #include "city/hud/MainCityBtnUnlockManager.h"
 #include "city/queues/QueueContent.h"
+#include "city/research/ScienceWindow.h"
 #include "city/scene/BuildingLock.h"
 #include "city/scene/CitySceneManager.h"
 #include "city/scene/CitySpace.h"
@@ -22,12 +23,18 @@
 #include "engine/tasks/Waits.h"
 #include "events/signin/SignInWindow.h"
 #include "guide/book/GuideBookWindow.h"
+#include "guide/conditions/GuideCondition.h"
 #include "guide/controller/GuideGroup.h"
 #include "guide/controller/GuideLogging.h"
 #include "guide/progress/GuideManager.h"
 #include "guide/steps/GuideStep.h"
+
+#include "guide/map/GuideMap.h"
 #include "heroes/recruit/HeroGainWindow.h"
 #include "heroes/window/Hero2Window.h"
+#include "items/equipment/Hero2EquipView.h"
+#include "items/market/ItemMarketWindow.h"
+#include "items/model/ItemBase.h"
 #include "network/GameDocument.h"
 #include "player/PlayerManager.h"
 #include "protocol/city/Buildings.h"
@@ -40,8 +47,11 @@
 #include "ui/framework/UIManager.h"
 #include "ui/helpers/Dialogs.h"
 #include "ui/helpers/Lookups.h"
+#include "ui/items/ItemShowView.h"
 #include "ui/localisation/LanguageManager.h"
+#include "ui/widgets/ButtonEffect.h"
 #include "worldmap/WorldMapControl.h"
+#include "worldmap/data/WorldMapManager.h"
 #include "worldmap/escort/EscortWindow.h"
 #include "worldmap/views/WorldMapItem.h"
 #include "worldmap/views/WorldMapStage.h"
@@ -50,6 +60,7 @@ namespace game {
 namespace {
 
 constexpr float kPollSeconds = 0.2f;
+constexpr float kCloudSeconds = 0.8f;
 constexpr int kNothingFound = 10406;
 constexpr float kTipShow = 0.6f, kTipFade = 1.2f;
 constexpr float kLockUnlockSeconds = 1.2f;
@@ -94,6 +105,47 @@ Ref<Node> GetCanGatherBuild() {
   return plate ? plate->gatherObj : nullptr;
 }
 
+/// The first slot of the open hero window's equipment view that shows an item.
+Ref<Node> GetEquipedItemInHeroWindow() {
+  for (const Ref<Hero2EquipUiitem>& slot : GuideCondition::GetCurrentEquipItem()) {
+    if (slot && slot->Equips && slot->Equips->node->ActiveInHierarchy()) return slot->node;
+  }
+  return nullptr;
+}
+
+/// The first shown slot whose item passes the test, else the first shown slot.
+template <class Test>
+Ref<Node> ShownEquipSlot(Test test) {
+  for (const Ref<Hero2EquipUiitem>& slot : GuideCondition::GetCurrentEquipItem()) {
+    if (slot && slot->Equips && slot->Equips->node->ActiveInHierarchy() && slot->equip && test(*slot->equip))
+      return slot->node;
+  }
+  return GetEquipedItemInHeroWindow();
+}
+
+Ref<Node> GetCanMagicItemInHeroWindow() {
+  return ShownEquipSlot([](const ItemBase& item) { return item.CanMagic(); });
+}
+Ref<Node> GetCanStrengthItemInHeroWindow() {
+  return ShownEquipSlot([](const ItemBase& item) { return item.CanIntensify(); });
+}
+Ref<Node> GetCanGemItemInHeroWindow() {
+  return ShownEquipSlot([](const ItemBase& item) { return item.CanGem(); });
+}
+
+/// In the open research window: the research's node, its tab chosen and the tree scrolled to it.
+Ref<Node> GetScienceItemBtn(int scienceId) {
+  const auto window = UIManager::Instance().FindWindow<ScienceWindow>();
+  return window ? window->MoveToScience(scienceId) : nullptr;
+}
+
+/// The buy button of the open item market's entry that compares best.
+Ref<Node> GetBlackManGoodItem() {
+  const auto market = UIManager::Instance().FindWindow<ItemMarketWindow>();
+  const Ref<ItemMarketListViewItem> best = market ? market->GetEquipItem() : nullptr;
+  return best && best->BuyButton ? best->BuyButton->node : nullptr;
+}
+
 /// The tutorial's monster standing on that plot.
 Ref<Node> GetBuildBaseMonster(int landId) {
   const Ref<CitySceneManager> city = CitySceneManager::Instance();
@@ -128,6 +180,10 @@ Task<bool> GuideStep::GetCurrentSignIn() {
 
 Task<bool> GuideStep::GetBestEscortItem() {
   co_return co_await WaitForControl({this, [] { return UIUtils::GetBestEscortItem(); }});
+}
+
+Task<bool> GuideStep::GetBlackManGoodItem() {
+  co_return co_await WaitForControl({this, [] { return UIUtils::GetBlackManGoodItem(); }});
 }
 
 Task<bool> GuideStep::GetLevelUpBtn() {
@@ -168,6 +224,35 @@ Task<bool> GuideStep::GetHeroItem() {
   co_return co_await WaitForClickObj(UIUtils::GetHeroWithType(TargetNumber()));
 }
 
+Task<bool> GuideStep::GetEquipItem() {
+  if (!group || !define) co_return false;
+  ClearTarget();
+  co_return co_await WaitForClickObj(UIUtils::GetEquipedItemInHeroWindow());
+}
+
+Task<bool> GuideStep::GetCanMagixEquipItem() {
+  if (!group || !define) co_return false;
+  ClearTarget();
+  co_return co_await WaitForClickObj(UIUtils::GetCanMagicItemInHeroWindow());
+}
+
+Task<bool> GuideStep::GetCanStrengthEquipItem() {
+  if (!group || !define) co_return false;
+  ClearTarget();
+  co_return co_await WaitForClickObj(UIUtils::GetCanStrengthItemInHeroWindow());
+}
+
+Task<bool> GuideStep::GetCanGemEquipItem() {
+  if (!group || !define) co_return false;
+  ClearTarget();
+  co_return co_await WaitForClickObj(UIUtils::GetCanGemItemInHeroWindow());
+}
+
+Task<bool> GuideStep::GetScienceItemBtn() {
+  const int science = define ? TargetNumber() : 0;
+  co_return co_await WaitForControl({this, [science] { return UIUtils::GetScienceItemBtn(science); }});
+}
+
 Task<bool> GuideStep::GetCanGatherBuild() {
   if (!group || !define) co_return false;
   ClearTarget();
@@ -178,6 +263,24 @@ Task<bool> GuideStep::GetBuildMonster() {
   if (!group || !define) co_return false;
   ClearTarget();
   co_return co_await WaitForSceneObj(UIUtils::GetBuildBaseMonster(TargetNumber()));
+}
+
+Task<bool> GuideStep::GetObj() {
+  if (!group || !define) co_return false;
+  ClearTarget();
+  Ref<Node> found;
+  const Ref<WorldMapStage> stage = WorldMapStage::Instance();
+  if (define->TargetPath == "1" && stage && stage->Manager()) {
+    const WorldMapIndex centre = stage->Manager()->GetCurrentIndex(true);
+    found = MapItemAt(centre.x, centre.y);
+  } else if (define->TargetPath == "4") {
+    if (const Ptr<PlayerData> player = GameDocument::Instance()->PlayerManager->mPlayerData)
+      found = MapItemAt(player->X, player->Y);
+  } else if (define->TargetPath == "2" || define->TargetPath == "3") {
+    // The first staged city of the introduction map.
+    if (const Ref<WorldMapItem> item = GuideMap::Instance().MapItem) found = item->node;
+  }
+  co_return co_await WaitForSceneObj(found);
 }
 
 Task<bool> GuideStep::GetCitySpaceItem() {
@@ -195,23 +298,25 @@ Task<bool> GuideStep::GetCityLockItem() {
 
 // ---- Battles, scenes and the camera
 
-Task<bool> GuideStep::ToBattle() {
+Task<bool> GuideStep::PlayBattle(std::function<void(std::function<void()>)> start) {
   if (!group) co_return false;
   isInBattle = true;
-  const std::function<void()> back = [self = std::static_pointer_cast<GuideStep>(shared_from_this())] {
-    self->isInBattle = false;
-  };
-  if (define->Type == 6) {
-    const auto player = GameDocument::Instance()->PlayerManager->mPlayerData;
-    GameplayController::PlayTutorial(player ? player->Avatar : "", player ? player->Name : "", back);
-  } else if (define->Type == 100) {
-    GameplayController::PlayTutorialFirst(back);
-  } else {
-    GameplayController::PlayTutorialResouce(back);
-  }
+  start([self = std::static_pointer_cast<GuideStep>(shared_from_this())] { self->isInBattle = false; });
+  // A battle that cannot start because another one runs never calls back: the step waits for its group to stop it.
   while (isInBattle && group) co_await NextFrame(this);
   co_return true;
 }
+
+Task<bool> GuideStep::ToBattle() {
+  const auto player = GameDocument::Instance()->PlayerManager->mPlayerData;
+  const std::string avatar = player ? player->Avatar : "", name = player ? player->Name : "";
+  co_return co_await PlayBattle(
+      [avatar, name](std::function<void()> back) { GameplayController::PlayTutorial(avatar, name, std::move(back)); });
+}
+
+Task<bool> GuideStep::ToBattleFirst() { co_return co_await PlayBattle(&GameplayController::PlayTutorialFirst); }
+
+Task<bool> GuideStep::ToBattleResource() { co_return co_await PlayBattle(&GameplayController::PlayTutorialResouce); }
 
 Task<bool> GuideStep::ToScence() {
   if (!group) co_return false;
@@ -224,21 +329,31 @@ Task<bool> GuideStep::ToScence() {
   co_return true;
 }
 
-Task<bool> GuideStep::ToGuideScene(GuideMapCtrl::PlayScene scene) {
+Task<bool> GuideStep::PlayGuideScene(int scene) {
   if (!group) co_return false;
-  const bool first = scene == GuideMapCtrl::PlayScene::Scene1;
-  if (first) Log::Info("ToGuideScene_1 1");
-  SetMainCityWindowMask(true);
-  if (const Ref<GuideMapCtrl> map = GuideMap::Instance().GuideMapCtrl) co_await map->Play(scene);
-  if (first) {
-    Log::Info("ToGuideScene_1");
-    co_await WorldMapControl::Instance().EnterWorldMap(-1, -1, true);
-    if (const Ref<UICanvasRoot> root = UICanvasRoot::Instance()) root->CloseCloud();
-    co_await WaitSeconds(0.8f);
-    Log::Info("CloseCloud");
-    co_return true;
+  if (scene == 1) Log::Info("ToGuideScene_1 1");
+  ShowMainCityMask(true);
+  if (const Ref<GuideMapCtrl> map = GuideMap::Instance().GuideMapCtrl) {
+    co_await map->Play(static_cast<GuideMapCtrl::PlayScene>(scene - 1));
   }
-  SetMainCityWindowMask(false);
+  if (scene == 1) {
+    Log::Info("ToGuideScene_1");
+    co_await GuideMapToWorld();
+  }
+  ShowMainCityMask(false);
+  co_return true;
+}
+
+Task<bool> GuideStep::ToGuideScene_1() { co_return co_await PlayGuideScene(1); }
+Task<bool> GuideStep::ToGuideScene_2() { co_return co_await PlayGuideScene(2); }
+Task<bool> GuideStep::ToGuideScene_3() { co_return co_await PlayGuideScene(3); }
+
+Task<bool> GuideStep::GuideMapToWorld() {
+  co_await WorldMapControl::Instance().EnterWorldMap(-1, -1, true);
+  // The clouds part while the map settles.
+  if (const Ref<UICanvasRoot> root = UICanvasRoot::Instance()) root->CloseCloud();
+  co_await WaitSeconds(kCloudSeconds, this);
+  Log::Info("CloseCloud");
   co_return true;
 }
 
