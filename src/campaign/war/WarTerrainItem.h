@@ -1,0 +1,76 @@
+#pragma once
+
+#include <unordered_map>
+
+#include "campaign/map/WarMapData.h"
+#include "common/Prelude.h"
+#include "engine/scene/Component.h"
+
+namespace engine {
+class Image;
+}  // namespace engine
+
+namespace game {
+
+class WarTerrainBase;
+
+/// Single selection among terrain views. With repeated clicks allowed, tapping the selected view selects it again.
+class WarTerrainToggleGroup : public Component {
+  REFLECTED;
+
+ public:
+  bool AllowRepeatClick = true;
+  Ref<WarTerrainBase> lastTerrain;
+
+  void ChangeCurrentTerrain(Ref<WarTerrainBase> view);
+  void ToggleOff();
+};
+
+/// A cell view that a group switches on and off; switching on selects it.
+class WarTerrainBase : public Component {
+  REFLECTED;
+
+ public:
+  Ref<Image> box;
+  Ref<WarTerrainToggleGroup> group;
+  Ptr<WarTerrain> warTerrain;
+
+  bool isOn() const { return isOn_; }
+  void SetIsOn(bool value);
+  void OnClick();
+  void SetTerrain(Ptr<WarTerrain> cell);
+  void SetLocalPostion();
+  void Selected();
+  void UnSelected();
+  void SetItemColor(Color color);
+
+ protected:
+  virtual void OnSelect() {}
+  virtual void UnSelect() {}
+
+ private:
+  bool isOn_ = false;
+};
+
+/// A cell of the war map: a tap hands it to the selection.
+class WarTerrainItem : public WarTerrainBase {
+  REFLECTED;
+
+ protected:
+  void OnSelect() override;
+  void UnSelect() override;
+};
+
+/// The map's cell views by cell id.
+class WarTerrainManager : public Component {
+  REFLECTED;
+
+ public:
+  std::unordered_map<int32_t, Ref<WarTerrainItem>> terrainDic;
+
+  void CreateTerrains(const List<Ptr<WarTerrain>>& cells, Ref<WarTerrainToggleGroup> group);
+  /// None for a cell without a view.
+  Ref<WarTerrainItem> GetWarTerrainItem(int32_t posId) const;
+};
+
+}  // namespace game
