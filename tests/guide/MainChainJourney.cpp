@@ -83,6 +83,11 @@ TEST_F(MainChainJourney, ANewLordIsLedFromTheFirstBattleIntoTheTownAndThroughThe
               ? GuideController::Instance()->group->define->Id
               : -1)
       << AllTexts();
+  // The introduction map: the story is read by taps while the allies march, then the clouds lead to the town.
+  for (int tap = 0; tap < 200 && !InCity(); ++tap) {
+    if (IsShown("DialogWindow/tap")) Tap("DialogWindow/tap");
+    Advance(1s);
+  }
   ASSERT_TRUE(RunUntil([&] { return InCity() && IsShown("MainCityWindow"); }, 60s)) << AllTexts();
   ReadTheDialog();
   ASSERT_TRUE(RunUntil([] { return Progress() == 20101; }, 30s));

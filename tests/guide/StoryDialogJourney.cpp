@@ -1,4 +1,6 @@
 #include "config/guide/Guide.h"
+#include "devtools/DebugConsole.h"
+#include "devtools/DebugConsoleSetup.h"
 #include "engine/core/Error.h"
 #include "engine/scene/Node.h"
 #include "guide/dialog/DialogItem.h"
@@ -179,6 +181,25 @@ TEST_F(StoryDialogJourney, TheServersDialogIsPlayedAndAnswered) {
   ASSERT_EQ(server->Received<CS_Dialog>().Count(), 1);
   EXPECT_EQ(server->Received<CS_Dialog>()[0]->AnswerIndex, 0);
   EXPECT_EQ(server->Received<CS_Dialog>()[0]->Type, kWithAnswers);
+  EXPECT_FALSE(IsShown(kWindow));
+}
+
+TEST_F(StoryDialogJourney, TheConsolePlaysDialogsOneAfterAnotherAndRefusesWhatIsNoNumber) {
+  const auto commands = DebugConsoleSetup::Commands();
+  const auto dialog = std::ranges::find(commands, std::string("dialog"), &QxCommon::ConsoleCommand::name);
+  ASSERT_NE(dialog, commands.end());
+  EXPECT_ANY_THROW(dialog->invoke({"3122 x"}));
+  EXPECT_FALSE(IsShown(kWindow));
+
+  dialog->invoke({"3122 3125"});
+  TypeOut();
+  EXPECT_EQ(Words(), "My riders will hold the eastern road. Nobody passes while I stand.");
+  Tap("DialogWindow/tap");
+  Frame(2);
+  TypeOut();
+  EXPECT_EQ(Words(), "The southern gate is ours. Send word to the lord.");
+  Tap("DialogWindow/tap");
+  Frame(3);
   EXPECT_FALSE(IsShown(kWindow));
 }
 

@@ -15,6 +15,9 @@ namespace {
 
 constexpr std::string_view kDotTemplate = "PageNodePoint";
 
+/// A row leaves a title or subtitle to a later row with 0.
+std::string TextOrEmpty(int id) { return id == 0 ? std::string() : ToLanguage(id); }
+
 void ShowPicture(const Ref<Image>& image, const Ref<Text>& info, const PPTTutorialWindow::Item& item) {
   info->SetText(item.Info);
   image->SetActive(true);
@@ -57,8 +60,8 @@ PPTTutorialWindow::TutorialObj PPTTutorialWindow::ParsePPTCofig(int kindId) {
     Page shown;
     for (const auto& row : rows) {
       if (row->Page != page) continue;
-      if (tutorial.Title.empty()) tutorial.Title = ToLanguage(row->TitleId);
-      if (shown.SubTitle.empty()) shown.SubTitle = ToLanguage(row->SubtitleId);
+      if (tutorial.Title.empty()) tutorial.Title = TextOrEmpty(row->TitleId);
+      if (shown.SubTitle.empty()) shown.SubTitle = TextOrEmpty(row->SubtitleId);
       shown.Items.push_back({.Img = row->Img, .Info = ToLanguage(row->InfoId)});
     }
     if (shown.Items.empty()) return tutorial;

@@ -79,6 +79,8 @@ void DialogWindow::OnAwake() {
   if (_stage) {
     RenderTextureTool->RenderCamera = _stage->FindDeep("stageCamera")->Get<Camera>();
     RenderTextureTool->Root = _stage->FindDeep("modelRoot");
+    // Until a hero speaks the camera has no picture to draw into, and must not draw over the screen.
+    RenderTextureTool->RenderCamera->SetEnabled(false);
   }
 }
 
@@ -147,7 +149,7 @@ void DialogWindow::OnClickNext() { _clicked = true; }
 
 void DialogWindow::OnClickSelectIndex(int index) { _result.AnswerIndex = index; }
 
-Task<> DialogWindow::ShowItem(const DialogItem& item) {
+Task<> DialogWindow::ShowItem(DialogItem item) {
   const bool right = item.Dir == DialogItem::Direction::Right;
   const Ref<DialogLayoutGroup> side = right ? RightGroup : LeftGroup;
   (right ? LeftGroup : RightGroup)->SetActive(false);

@@ -86,7 +86,7 @@ class DialogWindow : public WindowBase {
 
  private:
   Task<> Play(Ptr<DialogTask> task, TaskSource<DialogResult> done);
-  Task<> ShowItem(const DialogItem& item);
+  Task<> ShowItem(DialogItem item);
   Task<> WaitForClick(float time);
   Task<> ShowAnswerList(List<std::string> answers);
   void ReleaseAnswer();

@@ -28,6 +28,8 @@
 #include "guide/controller/GuideLogging.h"
 #include "guide/progress/GuideManager.h"
 #include "guide/steps/GuideStep.h"
+
+#include "guide/map/GuideMap.h"
 #include "heroes/recruit/HeroGainWindow.h"
 #include "heroes/window/Hero2Window.h"
 #include "items/equipment/Hero2EquipView.h"
@@ -274,8 +276,10 @@ Task<bool> GuideStep::GetObj() {
   } else if (define->TargetPath == "4") {
     if (const Ptr<PlayerData> player = GameDocument::Instance()->PlayerManager->mPlayerData)
       found = MapItemAt(player->X, player->Y);
+  } else if (define->TargetPath == "2" || define->TargetPath == "3") {
+    // The first staged city of the introduction map.
+    if (const Ref<WorldMapItem> item = GuideMap::Instance().MapItem) found = item->node;
   }
-  // TODO(guide): "2" and "3", the map item that the introduction map marks as its guide target
   co_return co_await WaitForSceneObj(found);
 }
 
@@ -329,7 +333,9 @@ Task<bool> GuideStep::PlayGuideScene(int scene) {
   if (!group) co_return false;
   if (scene == 1) Log::Info("ToGuideScene_1 1");
   ShowMainCityMask(true);
-  // TODO(guide): await GuideMap.Instance's GuideMapCtrl.Play of the scene, once the introduction map exists
+  if (const Ref<GuideMapCtrl> map = GuideMap::Instance().GuideMapCtrl) {
+    co_await map->Play(static_cast<GuideMapCtrl::PlayScene>(scene - 1));
+  }
   if (scene == 1) {
     Log::Info("ToGuideScene_1");
     co_await GuideMapToWorld();
