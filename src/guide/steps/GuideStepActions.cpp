@@ -26,10 +26,10 @@
 #include "guide/conditions/GuideCondition.h"
 #include "guide/controller/GuideGroup.h"
 #include "guide/controller/GuideLogging.h"
-#include "guide/progress/GuideManager.h"
-#include "guide/steps/GuideStep.h"
-
 #include "guide/map/GuideMap.h"
+#include "guide/progress/GuideManager.h"
+#include "guide/quest/GuideQuestWindow.h"
+#include "guide/steps/GuideStep.h"
 #include "heroes/recruit/HeroGainWindow.h"
 #include "heroes/window/Hero2Window.h"
 #include "items/equipment/Hero2EquipView.h"
@@ -146,6 +146,13 @@ Ref<Node> GetBlackManGoodItem() {
   return best && best->BuyButton ? best->BuyButton->node : nullptr;
 }
 
+/// The current button of that quest's row in the open guide quest window: the claim when it is done, else the go.
+Ref<Node> GetGuideQuestBtn(int questId) {
+  const auto window = UIManager::Instance().FindWindow<GuideQuestWindow>();
+  const Ref<GuideQuestItem> row = window ? window->GetItemById(questId) : nullptr;
+  return row ? row->GetCurrentBtn() : nullptr;
+}
+
 /// The tutorial's monster standing on that plot.
 Ref<Node> GetBuildBaseMonster(int landId) {
   const Ref<CitySceneManager> city = CitySceneManager::Instance();
@@ -198,7 +205,7 @@ Task<bool> GuideStep::GetGuideQuestBtn() {
   Ref<Node> found;
   while (!found || !found->ActiveInHierarchy()) {
     if (IsInvalid()) co_return false;
-    if (!found) found = UnderRootCanvas(fmt::format("GuideQuestWindow/quests/{}/btn", questId));
+    if (!found) found = UIUtils::GetGuideQuestBtn(questId);
     co_await NextFrame(this);
   }
   co_await NextFrame(this);
