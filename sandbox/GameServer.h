@@ -18,13 +18,17 @@ class GamePort;
 // acts only inside Pump, so it never answers from within a client's send. One at a time in a process.
 class GameServer {
  public:
+  // The command that puts a role past the tutorial's main chain.
+  static constexpr std::string_view kPastTheTutorial = "guide 20111";
+
   struct Options {
     uint16_t port = 0;           // 0 takes a free one.
     std::string accountsFolder;  // Without one, accounts last as long as the server.
     std::string tablesFolder = DefaultTablesFolder();
     bool recordRequests = true;  // For Received.
     // Commands run for each new role once the rules have made it, such as a starter bag for someone trying the game.
-    std::vector<std::string> newRoleCommands;
+    // Roles start past the tutorial unless the list leaves that out.
+    std::vector<std::string> newRoleCommands{std::string(kPastTheTutorial)};
   };
 
   explicit GameServer(Options options);

@@ -43,6 +43,7 @@ int main(int argc, char** argv) {
       .newRoleCommands = {"grant 130:5,131:2,110:3,111:1,102:1,103:2,104:2,100:5,120:1,121:1", "wound 1001 60",
                           "wound 2001 40"}};
   std::string data;
+  bool pastTheTutorial = false;
   CLI::App app("A local stand-in for the game's servers. It listens on loopback only.");
   app.add_option("--data", data, "The folder that keeps the accounts")->required();
   app.add_option("--tables", options.tablesFolder, "The folder of compiled tables")->check(CLI::ExistingDirectory);
@@ -56,7 +57,9 @@ int main(int argc, char** argv) {
       ->capture_default_str();
   app.add_option("--patches", web.patchFolder,
                  "The content server's folder, where the packer publishes patches; by default in --data");
+  app.add_flag("--past-tutorial", pastTheTutorial, "New roles start past the tutorial, in the city");
   CLI11_PARSE(app, argc, argv);
+  if (pastTheTutorial) options.newRoleCommands.emplace_back(sandbox::GameServer::kPastTheTutorial);
   options.accountsFolder = data + "/accounts";
   web.dataFolder = data + "/web";
   if (web.patchFolder.empty()) web.patchFolder = data + "/patches";

@@ -8,14 +8,13 @@
 namespace sandbox {
 namespace {
 
-constexpr int kPastTheTutorial = 20111;
-
 void StartRole(Player& player) {
   player.Data().PlayerLevel = 1;
   player.Data().CreateTime = Now();
   player.Grant({{kGold, 5'000}, {kSilver, 20'000}, {kCopper, 100'000}, {kStamina, 100}, {kEnergy, 100}});
   for (const int resource : {kFood, kWood, kStone, kIron}) player.Grant(resource, 100'000);
-  player.State<SC_SaveMustNewPlayer>().Schedule = kPastTheTutorial;
+  // A new role has seen nothing of the tutorial; "guide 20111" makes one past it.
+  player.State<SC_SaveMustNewPlayer>().Schedule = 0;
 }
 
 // Each account has a world of its own, which opened on the day that the role was made.

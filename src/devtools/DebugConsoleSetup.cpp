@@ -6,6 +6,7 @@
 #include "app/scenes/SceneDirector.h"
 #include "app/startup/AssetUpdateController.h"
 #include "assets/AC_Battle.h"
+#include "assets/AC_Scenes.h"
 #include "assets/AssetBundleManager.h"
 #include "assets/AssetBundleWrapper.h"
 #include "battle/view/GameplayController.h"
@@ -13,7 +14,9 @@
 #include "city/hud/BtnUnlockController.h"
 #include "common/device/BuildConfig.h"
 #include "common/device/DeviceEnvironment.h"
+#include "common/text/Parse.h"
 #include "common/text/ParseExcelStringTool.h"
+#include "common/text/Strings.h"
 #include "common/time/DateTimeUtils.h"
 #include "config/guide/Guide.h"
 #include "config/items/Items.h"
@@ -35,6 +38,7 @@
 #include "engine/tasks/Waits.h"
 #include "events/sevenday/WeeklyGoalWindow.h"
 #include "guide/controller/GuideController.h"
+#include "guide/map/GuideMap.h"
 #include "guide/progress/GuideManager.h"
 #include "hotfix/HotMgr.h"
 #include "login/LoginManager.h"
@@ -54,6 +58,7 @@
 #include "protocol/court/Offices.h"
 #include "protocol/guide/Progress.h"
 #include "protocol/pve/Arena.h"
+#include "protocol/wire/Dumper.h"
 #include "pve/arena/PvpManager.h"
 #include "ui/framework/UIManager.h"
 #include "ui/helpers/Dialogs.h"
@@ -240,6 +245,23 @@ void bt1() {
 void bt2() {
   if (OutsideBattle()) GameplayController::PlayTutorialResouce(nullptr);
 }
+// Enters the introduction map and plays it.
+Task<> PlayIntroduction() {
+  const Ref<SceneDirector> director = SceneDirector::Current();
+  if (!director) co_return;
+  co_await director->EnterScene(AC_Scenes::Items::GuideMap, true, nullptr);
+  if (const Ref<GuideMapCtrl> map = GuideMap::Instance().GuideMapCtrl)
+    co_await map->Play(GuideMapCtrl::PlayScene::Scene1);
+  Log::Info("ToGuideScene_1");
+}
+void bt4() {
+  if (OutsideBattle()) PlayIntroduction();
+}
+void EnterGuideScene() {
+  if (const Ref<SceneDirector> director = SceneDirector::Current()) {
+    director->EnterScene(AC_Scenes::Items::GuideMap, true, nullptr);
+  }
+}
 
 void ab(std::string bundleName) {
   const auto bundle = AssetBundleManager::GetAssetBundleWrapper(bundleName);
@@ -299,6 +321,22 @@ void device() {
 void hot(std::string cmd) { HotMgr::Appdomain().Invoke("hot.HotTestInvoke", "HotCmd", cmd); }
 
 void scene(std::string sceneName) { engine::Scenes::Load(sceneName); }
+
+// Plays story dialogs one after another, each once the one before has been answered.
+Task<> PlayDialogs(List<int32_t> ids) {
+  for (const int32_t id : ids) {
+    if (const auto row = ToDialogDefine(id)) Log::Info("{}", proto::Dumper::DumpAsString(*row));
+    co_await UIUtils::ShowDialog(id, 0, List<std::string>{"10086", "10086", "10086"});
+  }
+}
+
+// "dialog 3121 3122": a piece that is no number fails the command before any dialog shows.
+void dialog(std::string ids) {
+  List<int32_t> parsed;
+  for (const std::string& piece : Split(ids, ' ', EmptyPieces::Drop)) parsed.push_back(ParseInt(piece));
+  Log::Info("{}", Join(", ", parsed));
+  PlayDialogs(std::move(parsed));
+}
 
 void guide(std::string id) {
   const auto schedule = static_cast<int32_t>(ReadOrZero(id));
@@ -556,8 +594,6 @@ class NetworkFlowPanel : public QxCommon::ConsoleComponent {
 void gm(std::string cmd) { SendGm(std::move(cmd)); }
 
 List<QxCommon::ConsoleCommand> Commands() {
-  // TODO(guide): bt4, which needs the scripted introduction map.
-  // TODO(guide): dialog, which needs the story dialogs, and EnterGuideScene, which needs the scene GuideMap.
   return {
       Command("UserId", {"UserId", true}, &UserId),
       Command("HighFPS", {"60帧", true}, &HighFPS),
@@ -596,6 +632,7 @@ List<QxCommon::ConsoleCommand> Commands() {
       Command("loadbr", {"加载战斗录像", true}, &loadbr),
       Command("resetb", {"重置战场", true}, &resetb),
       Command("guide", {"新手引导（guide）"}, &guide),
+      Command("dialog", {"测试对话", false, true}, &dialog),
       Command("vip", {"物品英雄小兵全开(VIP)"}, &vip),
       Command("addres", {"增加资源", true}, &addres),
       Command("blogin", {"重新登陆", true}, &blogin),
@@ -613,6 +650,7 @@ List<QxCommon::ConsoleCommand> Commands() {
       Command("bt", {"战斗引导", true}, &bt),
       Command("bt1", {"战斗引导1", true}, &bt1),
       Command("bt2", {"战斗引导赵云", true}, &bt2),
+      Command("bt4", {"新手场景", true}, &bt4),
       Command("scrt", {"跑马灯", true}, &scrt),
       Command("scrt2", {"跑马灯2", true}, &scrt2),
       Command("scopyd", {"ScreenCopyDebug"}, &scd),
@@ -625,6 +663,7 @@ List<QxCommon::ConsoleCommand> Commands() {
       Command("JumpGuide", {"跳过新手引导", true}, &JumpGuide),
       Command("COmpleteCurrentQuests", {"完成当前任务", true}, &COmpleteCurrentQuests),
       Command("BuildTreasure", {"锻造神兵材料", true}, &BuildTreasure),
+      Command("EnterGuideScene", {"进入剧情场景", true}, &EnterGuideScene),
       Command("OpenGoogleAchievements", {"打开谷歌成就", true}, &OpenGoogleAchievements),
       Command("OpenGoogleLeaderboards", {"打开谷歌排行榜", true}, &OpenGoogleLeaderboards),
       Command("openfunc", {"开启功能"}, &openfunc),

@@ -6,6 +6,7 @@
 #include "app/AppSettings.h"
 #include "app/GameController.h"
 #include "app/scenes/SceneDirector.h"
+#include "battle/logic/GameplayContext.h"
 #include "battle/view/GameplayController.h"
 #include "city/troops/Soldier.h"
 #include "city/troops/SoldierManager.h"
@@ -15,10 +16,12 @@
 #include "config/player/Player.h"
 #include "config/store/TableLoader.h"
 #include "config/store/TableLoaderExtension.h"
+#include "engine/tasks/Waits.h"
 #include "guide/progress/GuideManager.h"
 #include "login/LoginManager.h"
 #include "network/GameDocument.h"
 #include "network/SendMessageExtension.h"
+#include "network/ServerConnector.h"
 #include "platform/analytics/AdjustManager.h"
 #include "platform/channels/SDKManager.h"
 #include "player/GameSettingManager.h"
@@ -27,6 +30,7 @@
 #include "protocol/army/Armies.h"
 #include "protocol/battle/LiveBattle.h"
 #include "protocol/battle/Results.h"
+#include "protocol/guide/Progress.h"
 #include "protocol/player/Player.h"
 #include "protocol/player/Privileges.h"
 #include "protocol/worldmap/Scouting.h"
@@ -49,6 +53,8 @@ constexpr TextId kKickFangChenMi{14447};
 constexpr TextId kKickOther{10581};
 
 constexpr int64_t kSecondsPerDay = 86400;
+/// Seconds a line of a dialog that the server asks for stays once typed.
+constexpr float kServerDialogClose = 3.0f;
 
 int64_t WholeDays(double seconds) { return static_cast<int64_t>(seconds) / kSecondsPerDay; }
 
@@ -78,7 +84,7 @@ void PlayerManager::AddListener(MessageDispatcher& d) {
                            [](const Ptr<SC_ReadyJoinBattle>& message) { GameplayController::JoinBattle(message); });
   d.On<SC_Kickout>(this, [this](const Ptr<SC_Kickout>& message) { OnScKickout(message); });
   d.On<SC_VipInfo>(this, &PlayerManager::OnVipInfo);
-  // TODO(guide): SC_Dialog plays the story dialog and answers with CS_Dialog
+  d.On<SC_Dialog>(this, [this](const Ptr<SC_Dialog>& message) { OnSCDialog(message); });
   d.On<SC_PlayerLevelChange>(this, &PlayerManager::OnPlayerLevelChange);
   d.On<SC_CommonBuffList>(this, &PlayerManager::OnCommonBuffData);
   d.On<SC_MapFirstAward>(this, &PlayerManager::OnFirstAward);
@@ -86,6 +92,23 @@ void PlayerManager::AddListener(MessageDispatcher& d) {
   d.On<SC_KillMonsterLv>(this, &PlayerManager::OnMonsterKill);
   d.On<SC_CheckPlayerInfo>(this, &PlayerManager::PushPlayerInfo);
   d.On<SC_BossNum>(this, &PlayerManager::OnSC_BossNum);
+}
+
+Task<> PlayerManager::OnSCDialog(Ptr<SC_Dialog> message) {
+  // A battle that plays to its end first holds the dialog back.
+  if (GameplayController::IsInBattle()) {
+    while (GameplayContext::IsRunningTillEndTime()) co_await NextFrame();
+  }
+  constexpr int kHeroKindWithoutHero = 1;
+  constexpr std::string_view kNoHeroArgument = "10086";
+  std::optional<List<std::string>> arguments;
+  if (message->Type == kHeroKindWithoutHero && message->HeroId == 0) {
+    arguments = List<std::string>{std::string(kNoHeroArgument)};
+  } else if (message->HeroId > 0) {
+    arguments = List<std::string>{std::to_string(message->HeroId)};
+  }
+  const int answer = co_await UIUtils::ShowDialog(message->DialogId, kServerDialogClose, std::move(arguments));
+  ServerConnector::SendToGameSvr(CS_Dialog{.AnswerIndex = answer, .Type = message->DialogId});
 }
 
 // Each part comes only when it changed; the parts not carried stay as they were.

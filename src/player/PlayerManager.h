@@ -5,6 +5,7 @@
 #include "protocol/Fwd.h"
 
 namespace proto {
+struct SC_Dialog;
 enum class ItemResType : int32_t;
 enum class KickoutEnum : int32_t;
 }  // namespace proto
@@ -143,6 +144,8 @@ class PlayerManager : public BaseManager {
   /// Another lord's card, asked for on the map or in chat, opens over what is shown.
   void PushPlayerInfo(const Ptr<SC_CheckPlayerInfo>& message);
   Task<> OnScKickout(Ptr<SC_Kickout> message);
+  /// Plays the dialog the server asks for and answers with the index chosen.
+  Task<> OnSCDialog(Ptr<SC_Dialog> message);
 
   /// The analytics milestones of this player, made with the first record after log-in.
   GameEventMilestones& Milestones();

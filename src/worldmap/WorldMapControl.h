@@ -53,6 +53,8 @@ class WorldMapControl : public Object {
   static WorldMapControl& Instance();
 
   Ptr<WorldMapManager> MapManager() const { return mapManager; }
+  /// A map that its scene fills by itself, such as the introduction's, without the world map's data or listeners.
+  void UseMapManager(Ptr<WorldMapManager> manager) { mapManager = std::move(manager); }
   /// The pool of the map's effects; the map's scene sets it.
   Ref<WorldEffectManager> EffectManager;
 

@@ -54,8 +54,10 @@ TEST_F(DesktopPlayTest, AGuestClicksFromTheFirstScreenIntoTheCityAndQuits) {
     std::this_thread::sleep_for(50ms);
 
   // Free ports, which the client is told: other checkouts on this machine may run their sandboxes.
-  Process sandbox({(bin / "sandbox").string(), "--data", (root / "sandbox").string(), "--web-port", "0"},
-                  {"ASAN_OPTIONS=detect_leaks=0"}, root / "sandbox.log");
+  // The guest is a lord who has been shown round already, so that the first log-in enters the city.
+  Process sandbox(
+      {(bin / "sandbox").string(), "--data", (root / "sandbox").string(), "--web-port", "0", "--past-tutorial"},
+      {"ASAN_OPTIONS=detect_leaks=0"}, root / "sandbox.log");
   ASSERT_TRUE(WaitFor(root / "sandbox.log", "web port ", 30s)) << ReadFile(root / "sandbox.log");
   const std::string webPort = std::to_string(test::PortIn(root / "sandbox.log", "web port"));
 

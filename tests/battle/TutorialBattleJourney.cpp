@@ -75,7 +75,10 @@ TEST_F(TutorialBattleJourney, TheFirstBattleStagesItsArmiesStopsForItsDialogsAnd
   const int pausedAt = GameplayContext::CurTickOrder();
   Frame(30);
   EXPECT_EQ(GameplayContext::CurTickOrder(), pausedAt);
-  ASSERT_TRUE(RunUntil([&] { return backs > 0 && InCity(); }, 300s)) << AllTexts();
+  // A new lord goes on from the first battle to the introduction map.
+  ASSERT_TRUE(
+      RunUntil([&] { return backs > 0 && Director() && Director()->CurrentScene == AC_Scenes::Items::GuideMap; }, 300s))
+      << AllTexts();
   EXPECT_EQ(resultWindows, 0);
   EXPECT_GE(dialogsShown.Count(), 4);
   Frame(90);

@@ -72,6 +72,11 @@ class WarJourney : public test::GameClientTest {
     UIUtils::ReconnectToGodsWarMapWindow(kFirstInstance);
     ASSERT_TRUE(Comes("The war map", [&] { return Map() && !Map()->loadImage->ActiveSelf(); }, 10s));
     Advance(3s);
+    // A first visit shows the campaign's picture tutorial: page through it and close it.
+    for (int page = 0; page < 10 && IsShown("PPTTutorialWindow"); ++page) {
+      Tap(IsShown("PPTTutorialWindow/next") ? "PPTTutorialWindow/next" : "PPTTutorialWindow/mainRoot/header/close");
+      Frame(3);
+    }
   }
 
   static Ref<WarTerrainItem> Cell(int32_t x, int32_t y) {

@@ -4,6 +4,7 @@
 #include "city/buildings/BuildingManager.h"
 #include "city/buildings/CityBuilding.h"
 #include "config/city/Buildings.h"
+#include "config/guide/Guide.h"
 #include "config/heroes/Heroes.h"
 #include "config/items/Items.h"
 #include "config/store/TableLoader.h"
@@ -216,7 +217,9 @@ TEST_F(GameConsoleJourney, JumpGuideRecordsTheLastTutorialGroupAndLogsOut) {
   DebugConsole::ExecuteCommand("JumpGuide");
   EXPECT_TRUE(RunUntil([&] { return Shows("你已永远跳过了新手引导！重新启动生效。"); }));
   ASSERT_FALSE(server->Received<proto::CS_SaveMustNewPlayer>().empty());
-  EXPECT_EQ(server->Received<proto::CS_SaveMustNewPlayer>().back()->Schedule, 20111);
+  int32_t last = 0;
+  for (const auto row : TableLoader::Config().GuideGroup()) last = std::max(last, row->Id);
+  EXPECT_EQ(server->Received<proto::CS_SaveMustNewPlayer>().back()->Schedule, last);
   EXPECT_TRUE(RunUntil([&] { return Logged("gameSvr Close()") >= 1; }));
 }
 

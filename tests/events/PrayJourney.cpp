@@ -28,6 +28,11 @@ class PrayJourney : public test::SignedInOverCityTest {
     TabPageHub::Open(kPrayer);
     Frame(4);
     Advance(1.2s);
+    // The priest's welcome plays on the first visit: tap it through.
+    for (int taps = 0; taps < 10 && IsShown("DialogWindow"); ++taps) {
+      Tap("DialogWindow/tap");
+      Frame(2);
+    }
     const auto window = UIManager::Instance().FindWindow<DailyActivityWindow>();
     return window ? window->GetPage<PrayView>() : Ref<PrayView>();
   }
@@ -81,6 +86,9 @@ TEST_F(PrayJourney, TheFreePrayerFliesItsCoinsToTheCounterAndThenWaits) {
 }
 
 TEST_F(PrayJourney, PrayersGoByTypeAndOneWithoutUsesOnlySaysSo) {
+  // The welcome was seen on an earlier visit.
+  server->RunCommand(Format("guide mask {0}", 1 << PrayView::kFirstVisitEvent));
+  Frame(2);
   const Ref<PrayView> page = Open();
   ASSERT_TRUE(page);
   SC_PrayInfo info{.FreeTime = 0};

@@ -121,7 +121,7 @@ TEST_F(HudJourney, AButtonOfAFeatureStillToComeSaysSoRatherThanNothing) {
   // The builder's icon is the steward's: it says what opens the steward.
   Tap("MainCityWindow/queuePanel/builder/icon");
   EXPECT_TRUE(Shows("Reach lord level 8"));
-  // The chat line opens the chat; the chapter's quest line leads to a window still to come.
+  // The chat line opens the chat; the chapter's quest line opens the chapter.
   Advance(3s);
   Tap("MainCityWindow/Bottom/chat");
   Frame(3);
@@ -130,7 +130,10 @@ TEST_F(HudJourney, AButtonOfAFeatureStillToComeSaysSoRatherThanNothing) {
   Frame(3);
   Advance(3s);
   Tap("MainCityWindow/Bottom/guideQuest");
-  EXPECT_TRUE(Shows("Coming soon."));
+  Frame(3);
+  EXPECT_TRUE(IsShown("GuideQuestWindow"));
+  UIManager::Instance().FindWindow("GuideQuestWindow")->FinishWindow();
+  Frame(3);
 
   struct Case {
     void (MainCityWindow::*action)();

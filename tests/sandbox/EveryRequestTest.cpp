@@ -53,7 +53,6 @@ TEST(EveryRequest, HasARuleButThoseOfFeaturesToCome) {
   // By the feature that is still to come, as the folders of the client name them.
   const std::vector<std::string> toCome = {
                                            // guide: the story's dialogs
-                                           "CS_Dialog",
                                            // items: the season's targets
                                            "CS_BuySeasonTarget", "CS_GetSeasonTarget", "CS_GetSeasonTargetWeek",
                                            "CS_SeasonTargetInfo", "CS_SeasonTargetReward", "CS_SeasonTargetSign",

@@ -184,7 +184,7 @@ TEST_F(SampleWorldTest, TheWorldLooksLikeLandAndLeavesRoomToSettle) {
   // The tutorial's map is a small one of its own and leaves the world's free land alone.
   WorldMapManager tutorial;
   ASSERT_TRUE(tutorial.LoadMapData("famous_map_5"));
-  EXPECT_EQ(tutorial.Side(), 60);
+  EXPECT_EQ(tutorial.Side(), 100);
   EXPECT_EQ(WorldMapTool::mapConfine, 10);
 }
 

@@ -248,7 +248,7 @@ int main(int argc, char** argv) {
   const std::filesystem::path folder = argv[1];
   std::filesystem::create_directories(folder);
   const World world(512, 20, 1187);
-  const World tutorial(40, 10, 77);
+  const World tutorial(80, 10, 77);
   if (!Write(folder / "map_data.bytes", world.MapFile()) ||
       !Write(folder / "map_data_logic.bytes", world.LogicFile()) ||
       !Write(folder / "famous_map_5.bytes", tutorial.MapFile())) {

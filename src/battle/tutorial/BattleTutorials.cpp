@@ -18,6 +18,7 @@
 #include "engine/scene/Node.h"
 #include "engine/tasks/Waits.h"
 #include "protocol/battle/LiveBattle.h"
+#include "ui/helpers/Dialogs.h"
 #include "ui/localisation/LanguageManager.h"
 
 namespace game {
@@ -26,11 +27,7 @@ namespace {
 
 constexpr float kSkillDialogClose = 3;
 
-// TODO(guide): UIUtils.ShowDialog plays the story dialog of DialogWindow; until then a dialog lasts its close time
-Task<> WaitForDialog(int dialogId, float autoCloseTime) {
-  Log::Info("Tutorial dialog {0} for {1} s", dialogId, autoCloseTime);
-  co_await WaitSeconds(autoCloseTime, GameplayController::Instance().Get());
-}
+Task<> WaitForDialog(int dialogId, float autoCloseTime) { co_await UIUtils::ShowDialog(dialogId, autoCloseTime); }
 
 const GameplayConfig& Config() { return *GameplayConfig::Value(); }
 

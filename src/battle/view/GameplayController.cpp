@@ -2,6 +2,7 @@
 
 #include "assets/AC_Audio.h"
 #include "assets/AC_Battle.h"
+#include "assets/AC_Scenes.h"
 #include "assets/AudioManagerExtension.h"
 #include "battle/camera/FormationRectCameraSystem.h"
 #include "battle/camera/GameplayCameraTrans.h"
@@ -541,7 +542,13 @@ Task<> GameplayController::BackFlow() {
     co_await WaitSeconds(1);
   }
   std::function<void()> onBack = std::exchange(onBattleBack_, nullptr);
-  // TODO(guide): the first tutorial battle goes on to the GuideMap scene; until it exists it returns like the others
+  // The first battle is where a new lord starts: it goes on to the introduction map, or to the town in a pack that has
+  // no such map, and not back to the log-in that came before it.
+  if (mode == BattleMode::FirstTutorial) {
+    director->SceneBeforeBattle = AC_Scenes::IsIn_AC_Scenes(AC_Scenes::ToStringQuick(AC_Scenes::Items::GuideMap))
+                                      ? AC_Scenes::Items::GuideMap
+                                      : AC_Scenes::Items::MyCity;
+  }
   co_await director->BackSceneBeforeBattleWithWait();
   if (cloud && canvas) co_await canvas->CloseCloud();
   if (onBack) onBack();

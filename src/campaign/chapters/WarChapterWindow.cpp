@@ -18,9 +18,11 @@
 #include "engine/scene/Reflect.h"
 #include "engine/tasks/Waits.h"
 #include "engine/text/Text.h"
+#include "guide/overlay/GuideOverlay.h"
 #include "network/GameDocument.h"
 #include "protocol/campaign/GodsWarRecords.h"
 #include "ui/effects/UISpecialEffect.h"
+#include "ui/framework/UICanvasRoot.h"
 #include "ui/framework/UIManager.h"
 #include "ui/helpers/Dialogs.h"
 #include "ui/helpers/Navigation.h"
@@ -122,7 +124,8 @@ Task<> WarChapterWindow::SetHandPointShow(Ref<WarChapterItem> item) {
     if (!camp->define || camp->define->Id != war->CurrentChapterId()) continue;
     if (war->ShowChapterHand) {
       war->ShowChapterHand = false;
-      // TODO(guide): show the pointing hand of the canvas root on camp->node
+      if (const Ref<UICanvasRoot> root = UICanvasRoot::Instance(); root && root->HandPointShow)
+        root->HandPointShow->ShowUI(camp->node);
     }
     co_return;
   }

@@ -36,6 +36,9 @@
 namespace game {
 namespace {
 
+// The picture tutorial of the campaign map, on a first visit and from its help button.
+constexpr int kFirstVisitSlides = 2;
+
 constexpr int32_t kUnrolling = 11568, kDrawingLand = 11569, kGatheringFog = 11570, kMarkingFields = 11571,
                   kMustering = 11572, kLeaveWar = 11573, kNoMapPicture = 11186, kReportRound = 11537;
 constexpr float kOpeningBanner = 2, kEndBanner = 1.5f;
@@ -173,7 +176,7 @@ Task<> WarMapWindow::OpenMap(int32_t mapId, bool reconnet) {
   loadingTxt->SetText({});
   loadImage->SetActive(false);
   if (!reconnet && row && IsFirstEnter(row->Id)) {
-    // TODO(guide): the picture tutorial of kind 2
+    UIUtils::ShowPPTTutorial(kFirstVisitSlides);
   }
   SetLoading();
   if (reconnet) War().DoAfterMapReconnected();
@@ -232,9 +235,7 @@ void WarMapWindow::CloseBtn() {
   UIUtils::MsgWindowAsk(LanguageManager::ToLanguage(kLeaveWar), {this, &WarMapWindow::QuitMap}, nullptr);
 }
 
-void WarMapWindow::HelpBtn() {
-  // TODO(guide): the picture tutorial of kind 2
-}
+void WarMapWindow::HelpBtn() { UIUtils::ShowPPTTutorial(kFirstVisitSlides); }
 
 void WarMapWindow::ReportBtn() { reportManager->Toggle(); }
 

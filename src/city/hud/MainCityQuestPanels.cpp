@@ -1,4 +1,6 @@
 #include "city/hud/MainCityQuestPanels.h"
+#include "guide/quest/GuideQuestWindow.h"
+#include "ui/framework/UIManager.h"
 #include "ui/helpers/Dialogs.h"
 
 #include <algorithm>
@@ -21,7 +23,7 @@
 namespace game {
 namespace {
 
-constexpr TextId kChapterLine{11033}, kComingSoon{11041};
+constexpr TextId kChapterLine{11033};
 constexpr int32_t kFinished = 2, kDelivered = 3;
 
 Ref<QuestsManager> Quests() {
@@ -75,8 +77,9 @@ void MainCityGuideQuest::SetCurrentData(Maybe<QuestsData> data) {
 }
 
 void MainCityGuideQuest::OpenChapterWindow() {
-  // TODO(guide): GuideQuestWindow over a mask, hiding the HUD, and ShowData(QuestsManager.chapterId)
-  UIUtils::SimpleTips(ToLanguage(kComingSoon));
+  if (const auto window = UIManager::Instance().OpenWindowReturnWin<GuideQuestWindow>(kFullScreen)) {
+    window->ShowData(Quests()->chapterId);
+  }
 }
 
 COMPONENT(MainCityMainQuest, Component,

@@ -22,6 +22,10 @@
 #include "engine/scene/Scene.h"
 #include "engine/tasks/Waits.h"
 #include "engine/text/Text.h"
+#include "guide/progress/GuideManager.h"
+#include "guide/utils/GuideUtils.h"
+#include "network/GameDocument.h"
+#include "protocol/city/Buildings.h"
 #include "ui/localisation/LanguageManager.h"
 
 namespace game {
@@ -126,7 +130,10 @@ void TipButtonMenu::Show(Ref<CityBuildBase> building) {
     ++index;
   }
   if (horizontalLayout) horizontalLayout->SetEnabled(false);
-  // TODO(guide): GuideUtils.CheckChapterGuideWithBuild(building) once the main tutorial has ended.
+  // A chapter quest that guides at this building starts its guide, once the main tutorial is over.
+  if (const Ref<GuideManager> guide = GameDocument::Instance()->GuideManager;
+      guide && guide->IsGuideEnd() && building->cityBuilding && building->cityBuilding->buildingData)
+    GuideUtils::CheckChapterGuideWithBuild(building->cityBuilding->buildingData->BuildingType);
   AdjustBtn(BtnCount, allAngle);
   HideNamesUnderButtons();
 }

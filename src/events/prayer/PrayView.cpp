@@ -213,7 +213,7 @@ Task<> PrayView::GreetFirstVisit() {
   GuideManager& guide = *GameDocument::Instance()->GuideManager;
   if (guide.CompleteEvent(kFirstVisitEvent)) co_return;
   greeting_ = true;
-  // TODO(guide): UIUtils::ShowDialog(10032, 0, {}) once the story dialogs exist, and wait for its end
+  co_await UIUtils::ShowDialog(kGreetingDialog, 0);
   co_await guide.EventGuide(kFirstVisitEvent);
   greeting_ = false;
 }

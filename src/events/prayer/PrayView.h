@@ -84,6 +84,8 @@ class PrayView : public Component, public CommonTabPageWindow::ITabPagePrefab {
 
  public:
   static constexpr int32_t kFirstVisitEvent = 4;
+  /// The priest's welcome on the first visit.
+  static constexpr int kGreetingDialog = 10032;
 
   struct Parts {
     REFLECTED;

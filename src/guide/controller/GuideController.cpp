@@ -11,11 +11,13 @@
 #include "guide/controller/GuideGroup.h"
 #include "guide/controller/GuideLogging.h"
 #include "guide/events/GlobalEventDispatcher.h"
+#include "guide/overlay/GuideOverlay.h"
 #include "guide/progress/GuideManager.h"
 #include "login/LoginManager.h"
 #include "network/GameDocument.h"
 #include "network/ServerConnector.h"
 #include "platform/analytics/AdjustManager.h"
+#include "ui/framework/UICanvasRoot.h"
 #include "ui/framework/UIManager.h"
 #include "ui/helpers/PlatformEvents.h"
 #include "ui/localisation/LanguageManager.h"
@@ -79,9 +81,23 @@ bool GuideController::IsCurrentStop() const { return stop || !group || !group->d
 
 void GuideController::Stop() {
   stop = true;
-  // TODO(guide): end the highlight mask and switch the event layer off once the root canvas carries the guide view
+  EndOverlay();
   if (group) group->Stop();
   group = nullptr;
+}
+
+void GuideController::FindOverlay() {
+  const Ref<UICanvasRoot> root = UICanvasRoot::Instance();
+  const Ref<GuideView> view = root ? root->GuideView : nullptr;
+  if (!view) return;
+  if (!mask) mask = view->mask;
+  if (!guideEvent) guideEvent = view->guideEvent;
+  if (!guidePointDown) guidePointDown = view->guidePointDown;
+}
+
+void GuideController::EndOverlay() {
+  if (mask) mask->DoEnd();
+  if (guideEvent) guideEvent->DoEnd();
 }
 
 void GuideController::Logout() {
@@ -150,7 +166,14 @@ Task<bool> GuideController::DoExcuteGroup(List<Maybe<const GuideGroupDefine>> gr
       co_return false;
     }
     const bool invalid = current->IsInvalidConTrue();
-    // TODO(guide): switch the event layer on for ForceGuide 1, off otherwise, once the guide view exists
+    FindOverlay();
+    if (guideEvent) {
+      if (row->ForceGuide == 1) {
+        guideEvent->DoStart();
+      } else {
+        guideEvent->DoEnd();
+      }
+    }
     if (invalid) {
       if (GuideLogging::Enabled())
         GuideLogging::Log(Format(LanguageManager::ToLanguage(kInvalidGroupLog), row->Id, row->Desc));
@@ -174,8 +197,9 @@ Task<bool> GuideController::DoExcuteGroup(List<Maybe<const GuideGroupDefine>> gr
       }
       if (!IsStillRunning(run) || IsCurrentStop()) co_return false;
       GuideLogging::Log(Named(*row, "Excute!"));
-      co_await current->Excute();
+      co_await current->Excute(mask, guideEvent, guidePointDown);
     }
+    EndOverlay();
     if (!IsStillRunning(run) || IsCurrentStop()) co_return false;
     if (!current->define || current->define->LastGuide != 1) {
       current->Release();
@@ -183,6 +207,7 @@ Task<bool> GuideController::DoExcuteGroup(List<Maybe<const GuideGroupDefine>> gr
     }
     GuideLogging::Log(Named(*row, "Finish all!"));
     current->Release();
+    EndOverlay();
     co_return true;
   }
   co_return true;

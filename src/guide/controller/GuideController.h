@@ -5,7 +5,10 @@
 
 namespace game {
 
+class GuideEvent;
 class GuideGroup;
+class GuideMask;
+class GuideOnPointDown;
 class MessagePromise;
 
 /// Runs the tutorial, one chain of guide groups at a time: the main chain above the saved progress at log-in, and the
@@ -41,6 +44,10 @@ class GuideController : public Object {
   /// A reply timed out: when the waiting step needs it, the player is sent back to log in.
   Task<> MsgTimeoutCallback(int16_t expectedMsgId);
 
+  /// The overlay of the root canvas, handed to every group.
+  Ref<GuideMask> mask;
+  Ref<GuideEvent> guideEvent;
+  Ref<GuideOnPointDown> guidePointDown;
   Ptr<GuideGroup> group;
   bool stop = false;
 
@@ -49,6 +56,9 @@ class GuideController : public Object {
   Task<> RunChain(int32_t type, int32_t startGuideGroupId);
   Task<> RunToLast();
   Task<> WaitForProgress(bool orUntilNotStopped);
+  /// Takes the overlay's parts from the root canvas where they are not set yet.
+  void FindOverlay();
+  void EndOverlay();
   /// Tells a run whether it is still the runner's current one.
   bool IsStillRunning(uint64_t run) const { return run == run_ && !stop; }
 

@@ -21,20 +21,6 @@ GuideGroup::Conditions BuildConditions(const RepeatedField<int32_t>& ids) {
 
 }  // namespace
 
-GuideCondition::GuideCondition(Maybe<const GuideConditionDefine> define) : define(define) {}
-
-bool GuideCondition::IsActive() const { return define.Get() != nullptr; }
-
-GuideStep::GuideStep(Maybe<const GuideStepDefine> define) : define(define) {}
-
-Task<bool> GuideStep::Excute(GuideGroup* /*group*/) {
-  stop = false;
-  // TODO(guide): the step that presents the first recharge (step 103) calls FirstRechargeWindow::Open()
-  co_return true;
-}
-
-void GuideStep::Stop() { stop = true; }
-
 GuideGroup::GuideGroup(Maybe<const GuideGroupDefine> row) : define(row) {
   steps.emplace();
   if (define) {
@@ -98,7 +84,7 @@ void GuideGroup::Stop() {
   currentStep = nullptr;
 }
 
-Task<bool> GuideGroup::Excute() {
+Task<bool> GuideGroup::Excute(Ref<GuideMask> mask, Ref<GuideEvent> guideEvent, Ref<GuideOnPointDown> guidePointDown) {
   stop = false;
   bool invalid = IsInvalidConTrue();
   if (define) {
@@ -107,7 +93,7 @@ Task<bool> GuideGroup::Excute() {
   }
   if (!steps || !currentStep) co_return false;
   while (steps && currentIndex < static_cast<int32_t>(steps->size()) && !invalid) {
-    co_await currentStep->Excute(this);
+    co_await currentStep->Excute(mask, guideEvent, guidePointDown, this);
     if (!define || !steps) co_return true;
     if (IsStop()) {
       Stop();

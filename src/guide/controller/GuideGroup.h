@@ -4,32 +4,10 @@
 #include "common/Prelude.h"
 
 #include "config/Fwd.h"
+#include "guide/conditions/GuideCondition.h"
+#include "guide/steps/GuideStep.h"
 
 namespace game {
-
-/// One condition of a guide group. Only its row's presence is tested so far: a row whose type has no test of its own
-/// counts as met, and an id without a row never does.
-class GuideCondition {
- public:
-  explicit GuideCondition(Maybe<const GuideConditionDefine> define);
-
-  bool IsActive() const;
-
-  Maybe<const GuideConditionDefine> define;
-};
-
-/// One step of a guide group. A step whose type has no action of its own does nothing and ends at once.
-class GuideStep : public Object {
- public:
-  explicit GuideStep(Maybe<const GuideStepDefine> define);
-
-  /// `group` runs the step and is kept alive by its own run until the step ends.
-  Task<bool> Excute(class GuideGroup* group);
-  void Stop();
-
-  Maybe<const GuideStepDefine> define;
-  bool stop = false;
-};
 
 /// One unit of a tutorial chain: its steps and the four pairs of condition lists that decide when it starts, when it
 /// is no longer needed and when its chain stops. Used for one run; Release drops everything but the indexes.
@@ -61,7 +39,7 @@ class GuideGroup : public Object {
   bool IsStop() const;
 
   /// Runs the steps in order while the group stays valid, then saves. False when stopped or when it has no steps.
-  Task<bool> Excute();
+  Task<bool> Excute(Ref<GuideMask> mask, Ref<GuideEvent> guideEvent, Ref<GuideOnPointDown> guidePointDown);
   /// Saves the group's id as the progress: main-chain rows marked to be saved only.
   Task<bool> SaveGuideToServer();
   void SetCurrentStep();

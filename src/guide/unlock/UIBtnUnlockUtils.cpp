@@ -17,6 +17,7 @@
 #include "protocol/player/Player.h"
 #include "pve/stages/BreakThroughManager.h"
 #include "ui/framework/UIManager.h"
+#include "ui/helpers/Dialogs.h"
 #include "ui/localisation/LanguageManager.h"
 #include "ui/widgets/ColorUtils.h"
 
@@ -215,8 +216,7 @@ namespace {
 // By value: the row's caller may be gone before the dialog ends.
 Task<> ShowUnlockDialog(int dialog) {
   if (dialog <= 0) co_return;
-  // TODO(guide): UIUtils::ShowDialog(dialog, 0, {}) once the story dialogs exist, and wait for its end
-  co_return;
+  co_await UIUtils::ShowDialog(dialog, 0);
 }
 
 }  // namespace

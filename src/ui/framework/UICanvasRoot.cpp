@@ -7,6 +7,7 @@
 #include "engine/scene/Reflect.h"
 #include "engine/scene/Scene.h"
 #include "engine/tasks/Waits.h"
+#include "guide/overlay/GuideOverlay.h"
 #include "ui/framework/PointerHelpers.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/WaitingView.h"
@@ -22,7 +23,8 @@ Ref<UICanvasRoot> instance;
 }  // namespace
 
 COMPONENT(UICanvasRoot, Component, FIELDS(root, MaskGo, BackgroundUI, FrontUI, StaticUI, WaitingView),
-          OPTIONAL(canvas, UICamera, cloudAnimation, TipsMsg, TipsItemMsg, ScrollTips, TouchEffect, SceneLoading));
+          OPTIONAL(canvas, UICamera, cloudAnimation, TipsMsg, TipsItemMsg, ScrollTips, TouchEffect, SceneLoading,
+                   GuideView, HandPointShow));
 
 Ref<UICanvasRoot> UICanvasRoot::Instance() { return instance; }
 

@@ -11,6 +11,8 @@ class Canvas;
 
 namespace game {
 
+class GuideView;
+class HandPointShow;
 class ScrollTips;
 class TipsItemMsg;
 class TipsMsg;
@@ -42,7 +44,9 @@ class UICanvasRoot : public Component {
   /// The cover of a scene switch, hidden at creation; the scene director drives the view on it.
   Ref<Node> SceneLoading;
   // TODO(worldmap): BackgroundDrag
-  // TODO(guide): GuideView and HandPointShow
+  /// The tutorial's mask, event layer and press catcher, above the windows; and the finger that other features show.
+  Ref<game::GuideView> GuideView;
+  Ref<game::HandPointShow> HandPointShow;
 
   Ref<Node> GetRootGameObject() const;
   Ref<Canvas> GetCanvas();

@@ -4,15 +4,24 @@
 
 #include "app/scenes/SceneDirector.h"
 #include "config/app/Notices.h"
+#include "config/guide/Guide.h"
 #include "config/items/Items.h"
+#include "config/player/Player.h"
 #include "config/store/TableLoader.h"
 #include "config/store/TableLoaderExtension.h"
 #include "engine/canvas/Canvas.h"
+#include "engine/core/Error.h"
 #include "engine/core/Reset.h"
 #include "engine/tasks/Waits.h"
 #include "engine/text/Text.h"
+#include "guide/book/PPTTutorialWindow.h"
+#include "guide/dialog/DialogWindow.h"
+#include "guide/progress/GuideManager.h"
+#include "network/GameDocument.h"
 #include "network/SendMessageExtension.h"
+#include "player/PlayerManager.h"
 #include "player/profile/ChangeNameWindow.h"
+#include "protocol/player/Player.h"
 #include "ui/framework/MsgWindow.h"
 #include "ui/framework/UICanvasRoot.h"
 #include "ui/framework/UIManager.h"
@@ -23,6 +32,8 @@ namespace game::UIUtils {
 namespace {
 
 constexpr std::string_view kMailWindow = "MailWindow";
+// How a story dialog addresses the player.
+constexpr TextId kAddress{10591}, kAddressSex0{10593};
 constexpr int kWriteMailTab = 6;
 
 // Built on first use from the whole table; the first row of an id wins.
@@ -41,7 +52,9 @@ Task<Ref<MsgWindow>> OpenBox(std::string msg, Action confirm, std::string checkT
 
 Task<Ref<MsgWindow>> MsgWindowConfirm(std::string msg, Action confirmCallback) {
   const Ref<MsgWindow> box = co_await OpenBox(std::move(msg), std::move(confirmCallback));
-  // TODO(guide): while GuideManager.IsGuideEnd is false, box->canvas->SetSortingOrder(MaxSortingOrder)
+  const Ref<GameDocument> document = GameDocument::Instance();
+  const bool guideRuns = document && document->GuideManager && !document->GuideManager->IsGuideEnd();
+  if (box && guideRuns && box->canvas) box->canvas->SetSortingOrder(MaxSortingOrder);
   co_return box;
 }
 
@@ -224,7 +237,34 @@ void ShowSendMail(std::string_view targetName) {
   UIManager::Instance().OpenWindowByStrAndParam(kMailWindow, write, kFullScreen);
 }
 
-// TODO(guide): ShowDialog and CancelDialog play the story dialog of DialogWindow
+Task<int> ShowDialog(int dialogId, float autoCloseTime, std::optional<List<std::string>> dynamicArgs) {
+  const Ref<GameDocument> document = GameDocument::Instance();
+  const Ptr<PlayerData> player = document && document->PlayerManager ? document->PlayerManager->mPlayerData : nullptr;
+  const Maybe<const PlayerShowDefine> look = player ? ToPlayerShowDefine(player->Avatar) : nullptr;
+  const std::string address = ToLanguage(look && look->Sex == 0 ? kAddressSex0 : kAddress);
+
+  const Maybe<const DialogDefine> row = ToDialogDefine(dialogId);
+  if (!row) throw KeyError(Format("Dialog {0} has no row", dialogId));
+  List<DialogItem> items = DialogDefineExtension::GetAllDialogItems(*row, address, dynamicArgs);
+  List<std::string> answers = DialogDefineExtension::GetAllAnswers(*row);
+
+  const Ref<DialogWindow> window = UIManager::Instance().OpenWindowReturnWin<DialogWindow>({});
+  if (!window) throw StateError("The dialog window cannot open");
+  const DialogWindow::DialogResult result = co_await window->Display(
+      {.DialogItems = std::move(items), .Answers = std::move(answers), .AutoCloseTime = autoCloseTime});
+  if (result.ResultEnum != DialogWindow::DialogResultEnum::Override) UIManager::Instance().FinishWindow<DialogWindow>();
+  co_return result.AnswerIndex;
+}
+
+void CancelDialog() {
+  if (const Ref<DialogWindow> window = UIManager::Instance().FindWindow<DialogWindow>()) window->CancelCurrentTask();
+}
+
+void ShowPPTTutorial(int kind) {
+  if (const Ref<PPTTutorialWindow> window = UIManager::Instance().OpenWindowReturnWin<PPTTutorialWindow>({})) {
+    window->Display(kind);
+  }
+}
 
 Task<bool> NormalRequest(MessageView data) { return SendOperation(data); }
 

@@ -75,6 +75,15 @@ void OpenTextInputWindow(std::string_view tittle, std::string_view textDescripto
 void ShowMail(int mailType);
 /// The mailbox's page for a new message to these receivers (names parted by ";"), the mailbox opening first if need be.
 void ShowSendMail(std::string_view targetName);
+/// Plays a story dialog and gives the index of the answer chosen, -1 without one. Bad markup or a missing row throws
+/// before the window opens. `dynamicArgs`, when given (even empty), fill the text's placeholders.
+Task<int> ShowDialog(int dialogId, float autoCloseTime,
+                     std::optional<List<std::string>> dynamicArgs = List<std::string>{});
+/// Ends the dialog that plays, and those waiting, as cancelled.
+void CancelDialog();
+/// A picture tutorial of the PPTTutorial table, paged with arrows.
+void ShowPPTTutorial(int kind);
+
 /// True only when the server answers `SC_OperState` with state 1.
 Task<bool> NormalRequest(MessageView data);
 

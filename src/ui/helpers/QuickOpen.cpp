@@ -22,6 +22,7 @@
 #include "hotfix/HotMgr.h"
 #include "protocol/worldmap/Scouting.h"
 #include "ui/framework/UIManager.h"
+#include "ui/framework/WindowBase.h"
 #include "ui/helpers/Dialogs.h"
 #include "ui/helpers/Navigation.h"
 #include "ui/localisation/LanguageManager.h"
@@ -125,7 +126,8 @@ Task<> QuestsQuickOpen(List<std::string> list) {
       domain.Invoke("hot.HotUtils", "HotQuestsQuickOpen", name, std::vector<std::string>(params.begin(), params.end()));
     }
   } else if (kind == "4") {
-    // TODO(guide): finish the open GuideQuestWindow
+    if (const Ref<WindowBase> guideQuests = UIManager::Instance().FindWindow("GuideQuestWindow"))
+      guideQuests->FinishWindow();
   } else if (kind == "5") {
     StartGuide(list);
   }

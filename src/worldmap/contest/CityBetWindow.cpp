@@ -53,6 +53,9 @@ COMPONENT(CityBetWindow, WindowBase,
 
 namespace {
 
+/// The slides that explain the contest.
+constexpr int kContestSlides = 3;
+
 constexpr int kPrefectureSeat = 11002;
 constexpr int kPledgePhase = 1, kScorePhase = 2;
 constexpr int kNeutralGang = -1;
@@ -487,9 +490,7 @@ void CityBetWindow::HideCitySelect() {
   if (cityListPanel) cityListPanel->SetActive(false);
 }
 
-void CityBetWindow::ShowPPTWindow() {
-  // TODO(guide): UIUtils.ShowPPTTutorial(3), the slide tutorial of the city contest
-}
+void CityBetWindow::ShowPPTWindow() { UIUtils::ShowPPTTutorial(kContestSlides); }
 
 void CityBetWindow::OnClick_Close() { FinishWindow(); }
 

@@ -1,0 +1,480 @@
+#include "guide/steps/GuideStep.h"
+
+#include "army/window/DrillGroundWindow.h"
+#include "city/hud/MainCityWindow.h"
+#include "city/queues/QueueContent.h"
+#include "city/ui/CityCameraMoves.h"
+#include "common/text/Parse.h"
+#include "common/text/Strings.h"
+#include "config/guide/Guide.h"
+#include "engine/canvas/Canvas.h"
+#include "engine/canvas/widgets/Button.h"
+#include "engine/input/Pointers.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Time.h"
+#include "engine/tasks/Waits.h"
+#include "guide/controller/GuideGroup.h"
+#include "guide/controller/GuideLogging.h"
+#include "guide/controller/GuideUpdate.h"
+#include "guide/overlay/GuideOverlay.h"
+#include "guide/utils/GuideUtils.h"
+#include "ui/framework/PointerHelpers.h"
+#include "ui/framework/UICanvasRoot.h"
+#include "ui/framework/UIManager.h"
+#include "ui/framework/WindowBase.h"
+#include "ui/helpers/Dialogs.h"
+
+namespace game {
+namespace {
+
+constexpr int32_t kMainChain = 1;
+constexpr int32_t kEventLayer = 1, kNextPress = 2;
+constexpr int32_t kRectangle = 1, kCircle = 2;
+constexpr float kAcrossFactor = 1.3f, kUpDownFactor = 2.f, kRadiusFactor = 1.5f;
+// What Stop leaves in a running timed wait: 2^31 seconds, so that it ends at its next test.
+constexpr float kStopped = 2147483648.f;
+constexpr int32_t kOwnInput[] = {2, 6, 8, 9, 21, 100, 101};
+
+Ref<Node> RootCanvasNode() {
+  const Ref<UICanvasRoot> root = UICanvasRoot::Instance();
+  return root ? root->node : nullptr;
+}
+
+}  // namespace
+
+GuideStep::GuideStep(Maybe<const GuideStepDefine> row) : define(row) {}
+
+float GuideStep::Interval() const { return define ? static_cast<float>(define->Interval) / 1000 : 0; }
+
+std::string GuideStep::Named() const {
+  return define ? fmt::format("Guide Step 【{0}】 ID:【{1}】 Type;【{2}】", define->Desc, define->Id, define->Type)
+                : "";
+}
+
+int32_t GuideStep::TargetNumber() const { return ParseInt(define->TargetPath); }
+
+List<int32_t> GuideStep::GetParamNum(const GuideStepDefine& row) {
+  List<int32_t> numbers;
+  for (const std::string_view part : Split(row.TargetPath, ':')) numbers.push_back(ParseInt(part));
+  return numbers;
+}
+
+Task<bool> GuideStep::Excute(Ref<GuideMask> stepMask, Ref<GuideEvent> stepEvent, Ref<GuideOnPointDown> stepPointDown,
+                             GuideGroup* stepGroup) {
+  if (!stepGroup) co_return false;
+  if (!define) throw Error("The guide step has no row");
+  const int32_t type = define->Type;
+  mask = stepMask;
+  guideEvent = stepEvent;
+  group = stepGroup;
+  guidePointDown = stepPointDown;
+  StartGuideEvent();
+  if (Interval() > 0) co_await WaitSeconds(Interval(), this);
+  GuideLogging::Log(Named() + " start!");
+  co_await RunOperation(type);
+  if (mask) {
+    if (mask->node->ActiveSelf()) mask->ResetMask();
+    mask->DoEnd();
+  }
+  co_await WaitForGlobalEvent();
+  GuideLogging::Log(Named() + " End  DDDDD!");
+  co_await SpecialEvent();
+  co_return true;
+}
+
+Task<bool> GuideStep::RunOperation(int32_t type) {
+  // The dialogs, battles and introduction scenes take the player's input themselves.
+  const bool aside = std::ranges::find(kOwnInput, type) != std::end(kOwnInput);
+  if (aside) EndGuideEvent();
+  const bool done = co_await Operate(type);
+  if (aside) StartGuideEvent();
+  co_return done;
+}
+
+Task<bool> GuideStep::Operate(int32_t type) {
+  switch (type) {
+    case 1: co_return co_await Click();
+    case 2: co_return co_await Dialog();
+    case 36: {
+      // The slides take the input; the main-city mask keeps the HUD from it around them.
+      EndGuideEvent();
+      SetMainCityWindowMask(true);
+      const bool done = co_await OpenPPTWindow();
+      SetMainCityWindowMask(true);
+      StartGuideEvent();
+      co_return done;
+    }
+    case 3: co_return co_await CloseWindow();
+    case 4: co_return co_await MoveCamera();
+    case 5: co_return co_await GetObj();
+    case 6: co_return co_await ToBattle();
+    case 100: co_return co_await ToBattleFirst();
+    case 101: co_return co_await ToBattleResource();
+    case 7: co_return co_await ToScence();
+    case 8: co_return co_await ToGuideScene_1();
+    case 9: co_return co_await ToGuideScene_2();
+    case 10: co_return co_await WaitTime();
+    case 11: co_return co_await CloseDrillWindowRayCaster();
+    case 12: co_return co_await OpenBuildOperBtn();
+    case 13: co_return co_await GetOperBtnObj();
+    case 14: co_return co_await GetGuideQuestBtn();
+    case 15: co_return co_await GetQueueItemBtn();
+    case 16: co_return co_await ToMapMonster();
+    case 17: co_return co_await GetScienceItemBtn();
+    case 18: co_return co_await GetCurrentSignIn();
+    case 19: co_return co_await GetActiveItem();
+    case 20: co_return co_await GetBestEscortItem();
+    case 21: co_return co_await ToGuideScene_3();
+    case 22: co_return co_await MoveCameraToSpace();
+    case 23: co_return co_await GetCitySpaceItem();
+    case 24: co_return co_await GetCityLockItem();
+    case 25: co_return co_await GetBlackManGoodItem();
+    case 26: co_return co_await UnLockCitySpace();
+    case 27: co_return co_await UnLockMianCityBtn();
+    case 28: co_return co_await GetHeroItem();
+    case 29: co_return co_await GetEquipItem();
+    case 30: co_return co_await GetLevelUpBtn();
+    // TODO(campaign): 31, the first camp to fight in the chapter war window's chosen chapter
+    case 32: co_return co_await UIUtils::MoveCameraToCanGatherBuild();
+    case 33: co_return co_await GetCanGatherBuild();
+    // TODO(pve): 34, the chosen or the highest open node of the stage challenge window
+    case 35: co_return co_await MoveToBuildAndOpenBtn();
+    case 37: co_return co_await GetCanMagixEquipItem();
+    case 38: co_return co_await GetCanStrengthEquipItem();
+    case 39: co_return co_await GetCanGemEquipItem();
+    case 40: co_return co_await SetSceneObjectActive();
+    case 41: co_return co_await MoveCameraToSpeedUp();
+    case 42: co_return co_await GotHeroAnimation();
+    case 102: co_return co_await GetBuildMonster();
+    case 103: co_return co_await OpenFirstCharge();
+    case 104: co_return co_await ShowWarning();
+    case 105: co_return co_await UnlockGuideBuild();
+    case 106: co_return co_await OpenMainCityBtns();
+    default: co_return co_await HotFixStep();
+  }
+}
+
+Task<bool> GuideStep::HotFixStep() { co_return true; }
+
+void GuideStep::StartGuideEvent() {
+  if (!guideEvent) return;
+  if (define && define->Event == kEventLayer) {
+    guideEvent->DoStart();
+  } else {
+    guideEvent->DoEnd();
+  }
+}
+
+void GuideStep::EndGuideEvent() {
+  if (guideEvent) guideEvent->DoEnd();
+}
+
+bool GuideStep::IsInvalid() const {
+  if (!group) return true;
+  if (group->define && group->define->Type != kMainChain && group->IsStopConTrue()) return true;
+  return group->stop || group->IsInvalidConTrue();
+}
+
+void GuideStep::Stop() {
+  if (guideEvent) guideEvent->OnClickAction.clear();
+  if (mask) {
+    mask->ResetMask();
+    mask->DoEnd();
+  }
+  if (define && define->Type == 2) {
+    try {
+      CancleDialog();
+    } catch (const std::exception& error) {
+      GuideLogging::LogError(std::string("新手引导对话取消：") + error.what());
+    }
+  }
+  duration = kStopped;
+  waitClick = false;
+  waitEvent = true;
+  isInBattle = false;
+}
+
+void GuideStep::ShowMainCityMask(bool show) { SetMainCityWindowMask(show); }
+void GuideStep::SetCityWindowMask(bool enable) { SetMainCityWindowMask(enable); }
+
+void GuideStep::SetMainCityWindowMask(bool enable) {
+  if (const auto hud = UIManager::Instance().FindWindow<MainCityWindow>()) hud->ShowEventMask(enable);
+}
+
+// ---- Clicks
+
+void GuideStep::ClearTarget() {
+  targetObj = nullptr;
+  pointData.reset();
+}
+
+Task<bool> GuideStep::Click() {
+  ClearTarget();
+  waitClick = true;
+  while (waitClick && (!targetObj || !targetObj->ActiveInHierarchy())) {
+    if (const Ref<Node> root = RootCanvasNode()) targetObj = root->Find(define->TargetPath);
+    co_await NextFrame(this);
+    if (IsInvalid()) co_return false;
+  }
+  if (!targetObj) co_return false;
+  if (define->WaitDrawMask > 0) co_await WaitForDuration(static_cast<float>(define->WaitDrawMask) / 1000);
+  origin = CaculateOrigin(targetObj);
+  co_await WaitForClick();
+  co_return true;
+}
+
+Task<bool> GuideStep::WaitForClick() {
+  if (define && define->Event == kEventLayer) co_return co_await WaitForEventClick();
+  if (define && define->Event == kNextPress) co_return co_await WaitForPointDown();
+  co_return false;
+}
+
+Task<bool> GuideStep::WaitForEventClick() {
+  SetMainCityWindowMask(false);
+  if (!group) co_return false;
+  DrawMask();
+  const GuideEvent::Listener listener{this, &GuideStep::OnClick};
+  if (guideEvent) guideEvent->AddClick(listener);
+  while (!pointData && group && waitClick) {
+    if (IsInvalid()) {
+      GuideLogging::Log(Named() + " Invalid !!!!");
+      if (guideEvent) guideEvent->RemoveClick(listener);
+      if (mask) {
+        mask->ResetMask();
+        mask->DoEnd();
+      }
+      co_return false;
+    }
+    co_await NextFrame(this);
+  }
+  waitClick = false;
+  if (guideEvent) guideEvent->RemoveClick(listener);
+  if (targetObj && pointData) {
+    ReplayClick();
+    co_return true;
+  }
+  GuideLogging::Log(
+      fmt::format("事件没有传递出去 targetObj is null:{0}  ;  pointData is null:{1}", !targetObj, !pointData));
+  co_return false;
+}
+
+void GuideStep::ReplayClick() {
+  PointerEvent event = *pointData;
+  if (const Ref<Button> button = targetObj->Get<Button>()) {
+    GuideLogging::Log(fmt::format("{}", button->onClick.Count()));
+    button->onClick.Raise();
+    GuideLogging::Log("Button onclick invoke");
+  } else {
+    Pointers::Send(targetObj, PointerAction::Click, event);
+    GuideLogging::Log(fmt::format("点击事件 targetObj:{0}  ;  pointData:({1},{2})", targetObj->Name(), event.position.x,
+                                  event.position.y));
+  }
+  // The click comes first; down and up follow it.
+  Pointers::Send(targetObj, PointerAction::Down, event);
+  Pointers::Send(targetObj, PointerAction::Up, event);
+}
+
+void GuideStep::OnClick(PointerEvent& point) {
+  if (define && IsPointInBtn(origin, GuideUtils::ScreenToCanvasPos(point.position), *define)) pointData = point;
+}
+
+Vec2 GuideStep::Offset() const {
+  if (!define || define->OffsetPos.size() != 2) return Vec2(0);
+  return {define->OffsetPos[0], define->OffsetPos[1]};
+}
+
+bool GuideStep::IsPointInBtn(Vec2 center, Vec2 canvasPoint, const GuideStepDefine& row) {
+  const Vec2 offset = row.OffsetPos.size() == 2 ? Vec2(row.OffsetPos[0], row.OffsetPos[1]) : Vec2(0);
+  const Vec2 c = center + offset;
+  if (row.ShapeType == kRectangle) {
+    return std::abs(canvasPoint.x - c.x) <= static_cast<float>(row.Size.at(0)) * 0.5f * kAcrossFactor &&
+           std::abs(canvasPoint.y - c.y) <= static_cast<float>(row.Size.at(1)) * 0.5f * kUpDownFactor;
+  }
+  return glm::distance(canvasPoint, c) <= static_cast<float>(row.Radius) * kRadiusFactor;
+}
+
+Task<bool> GuideStep::WaitForPointDown() {
+  SetMainCityWindowMask(false);
+  if (!group) co_return false;
+  DrawMask();
+  isPointDown = false;
+  if (guidePointDown) guidePointDown->SetClick({this, &GuideStep::OnPointDown});
+  while (!isPointDown && group && waitClick) {
+    if (IsInvalid()) {
+      GuideLogging::Log(Named() + " Invalid !!!!");
+      if (guidePointDown) guidePointDown->StopClick();
+      if (mask) {
+        mask->ResetMask();
+        mask->DoEnd();
+      }
+      isPointDown = true;
+      co_return false;
+    }
+    co_await NextFrame(this);
+  }
+  isPointDown = true;
+  waitClick = false;
+  if (guidePointDown) guidePointDown->StopClick();
+  co_return true;
+}
+
+void GuideStep::OnPointDown() { isPointDown = true; }
+
+Task<bool> GuideStep::WaitForClickObj(Ref<Node> temp) {
+  if (temp) targetObj = temp;
+  if (!targetObj) co_return false;
+  origin = CaculateOrigin(targetObj);
+  waitClick = true;
+  co_await WaitForClick();
+  co_return true;
+}
+
+Task<bool> GuideStep::WaitForSceneObj(Ref<Node> obj) {
+  if (!obj) co_return false;
+  targetObj = obj;
+  origin = FromWorldToCanvas(obj);
+  GuideLogging::Log(fmt::format("Origin:({}, {})", origin.x, origin.y));
+  waitClick = true;
+  co_await WaitForClick();
+  co_return true;
+}
+
+void GuideStep::DrawMask() {
+  if (!define || !mask) return;
+  if (define->Mask == 0) {
+    mask->DoEnd();
+    return;
+  }
+  mask->DoStart();
+  const Vec2 center = origin + Offset();
+  const bool onlyTrail = define->Mask == 1;
+  if (define->ShapeType == kRectangle) {
+    mask->DrawRectangle(center, static_cast<float>(define->Size.at(0)), static_cast<float>(define->Size.at(1)),
+                        onlyTrail);
+  } else if (define->ShapeType == kCircle) {
+    mask->DrawCircle(center, static_cast<float>(define->Radius), onlyTrail);
+  }
+}
+
+Vec2 GuideStep::CaculateOrigin(Ref<Node> obj) {
+  const Ref<Node> root = RootCanvasNode();
+  if (!root || obj->IsUnder(root)) return GuideUtils::GetCenterInCanvas(obj);
+  // A control of a canvas in the scene, such as a building's ring, is seen through that scene's camera.
+  return GuideUtils::ScreenToCanvasPos(CanvasSpace::LocalToScreen(obj, obj->LocalRect().Center()));
+}
+
+Vec2 GuideStep::FromWorldToCanvas(Ref<Node> obj) {
+  const Ref<Camera> camera = Camera::Main();
+  if (!camera || !obj) return Vec2(0);
+  return GuideUtils::ScreenToCanvasPos(camera->WorldToScreenPoint(obj->Position()));
+}
+
+// ---- Timed waits
+
+Task<bool> GuideStep::WaitForDuration(float time) {
+  duration = 0;
+  while (duration < time) {
+    if (IsInvalid()) co_return false;
+    duration += Time::UnscaledDelta();
+    co_await NextFrame(this);
+  }
+  co_return true;
+}
+
+Task<bool> GuideStep::WaitTime() {
+  if (!group) co_return false;
+  const int32_t milliseconds = TryParseInt(define->TargetPath).value_or(0);
+  co_return co_await WaitForDuration(static_cast<float>(milliseconds) / 1000);
+}
+
+// ---- Global events
+
+Task<bool> GuideStep::WaitForGlobalEvent() {
+  if (!define || define->WaitEvent.empty()) co_return true;
+  const std::string waiting = fmt::format("{} 【{}】", Named(), define->WaitEvent);
+  GuideLogging::Log(waiting + " Wait for global event!");
+  GlobalEventDispatcher::SetListener({this, &GuideStep::GlobalEventAndswered});
+  while (!waitEvent && define) {
+    co_await NextFrame(this);
+    if (IsInvalid()) {
+      GuideLogging::Log(waiting + " Wait for global 【Invalid】!");
+      if (guideEvent) guideEvent->OnClickAction.clear();
+      if (mask) {
+        mask->ResetMask();
+        mask->DoEnd();
+      }
+      co_return true;
+    }
+  }
+  GuideLogging::Log(waiting + " Wait for global event【End】!");
+  co_return true;
+}
+
+void GuideStep::GlobalEventAndswered(GlobalEventType globalEventType, const GlobalEventArg& o) {
+  if (!define) {
+    waitEvent = true;
+    return;
+  }
+  const List<std::string> parts = Split(define->WaitEvent, ':');
+  const std::string typeText = parts.empty() ? std::string() : parts[0];
+  GlobalEventType wanted = ParseGlobalEventType(typeText);
+  if (wanted == GlobalEventType::None) {
+    if (const auto number = TryParseInt(typeText); number && *number > 0)
+      wanted = static_cast<GlobalEventType>(*number);
+  }
+  if (wanted == GlobalEventType::None || wanted != globalEventType) return;
+  if (parts.size() > 1) {
+    const std::string value = std::holds_alternative<int32_t>(o) ? std::to_string(std::get<int32_t>(o)) : "";
+    if (value.empty() || value != parts[1]) {
+      GuideLogging::Log(fmt::format("{} 【{}】 【{} parameter not match!】", Named(), define->WaitEvent, value));
+      return;
+    }
+  }
+  waitEvent = true;
+}
+
+// ---- Dialogs and closing
+
+Task<bool> GuideStep::Dialog() {
+  if (!define) co_return false;
+  const int32_t dialogId = ParseInt(define->TargetPath);
+  const float autoClose = define->Duration >= 1 ? static_cast<float>(define->Duration) / 1000 : 0;
+  // While the dialog plays, a group that is no longer needed cancels it.
+  GuideUpdate::Instance()->StartUpdate(group, {this, &GuideStep::CancleDialog});
+  try {
+    co_await UIUtils::ShowDialog(dialogId, autoClose, std::nullopt);
+  } catch (const std::exception& error) {
+    GuideUpdate::Instance()->StopUpdate();
+    Log::Warning("The guide's dialog {} could not be shown: {}", dialogId, error.what());
+    co_return false;
+  }
+  GuideUpdate::Instance()->StopUpdate();
+  co_return true;
+}
+
+void GuideStep::CancleDialog() { UIUtils::CancelDialog(); }
+
+Task<bool> GuideStep::CloseWindow() {
+  if (!define) co_return false;
+  if (const Ref<WindowBase> window = UIManager::Instance().FindWindow(define->TargetPath)) {
+    if (define->TargetPath == "GuideQuestWindow") {
+      const auto hud = UIManager::Instance().FindWindow<MainCityWindow>();
+      if (const Ref<QueueContent> queues = hud ? hud->node->GetInChildren<QueueContent>() : nullptr)
+        queues->HideQueueContent();
+    }
+    window->FinishWindow();
+  }
+  co_await NextFrame(this);
+  co_return true;
+}
+
+Task<bool> GuideStep::CloseDrillWindowRayCaster() {
+  co_await NextFrame(this);
+  if (const auto drill = UIManager::Instance().FindWindow<DrillGroundWindow>()) {
+    for (const Ref<UIClickToScene>& caster : drill->node->GetAllInChildren<UIClickToScene>()) caster->SetEnabled(false);
+  }
+  co_return true;
+}
+
+}  // namespace game

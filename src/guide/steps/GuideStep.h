@@ -1,0 +1,145 @@
+#pragma once
+
+#include "common/Prelude.h"
+#include "config/Fwd.h"
+#include "engine/input/PointerEvent.h"
+#include "guide/events/GlobalEventDispatcher.h"
+
+namespace game {
+
+class GuideEvent;
+class GuideGroup;
+class GuideMask;
+class GuideOnPointDown;
+
+/// One step of a guide group: points at a control and waits for its tap, plays a dialog, moves the camera, starts a
+/// scripted battle, unlocks a feature... as its row's type says, then waits for the row's global event.
+class GuideStep : public Object {
+ public:
+  explicit GuideStep(Maybe<const GuideStepDefine> define);
+
+  /// Seconds before the operation runs.
+  float Interval() const;
+  /// False only without a group. `group` runs the step and is kept alive by its own run until the step ends.
+  Task<bool> Excute(Ref<GuideMask> stepMask, Ref<GuideEvent> stepEvent, Ref<GuideOnPointDown> stepPointDown,
+                    GuideGroup* stepGroup);
+  void StartGuideEvent();
+  void EndGuideEvent();
+  /// The running step must give up: no group, its chain's stop, its group stopped or no longer needed.
+  bool IsInvalid() const;
+  /// Ends every wait of the running step at its next frame.
+  void Stop();
+  /// A type without an operation of its own.
+  Task<bool> HotFixStep();
+  /// The target path's ':' parts as numbers; a part that is not one throws.
+  static List<int32_t> GetParamNum(const GuideStepDefine& row);
+
+  static void ShowMainCityMask(bool show);
+  static void SetMainCityWindowMask(bool enable);
+  static void SetCityWindowMask(bool enable);
+
+  // ---- Waits and clicks
+  Task<bool> Click();
+  Task<bool> WaitForClick();
+  Task<bool> WaitForEventClick();
+  Task<bool> WaitForPointDown();
+  Task<bool> WaitForClickObj(Ref<Node> temp);
+  void OnClick(PointerEvent& point);
+  /// The press lands in the hole, widened 1.3 times across and twice up and down, or 1.5 times its radius.
+  static bool IsPointInBtn(Vec2 center, Vec2 canvasPoint, const GuideStepDefine& row);
+  void OnPointDown();
+  void DrawMask();
+  static Vec2 CaculateOrigin(Ref<Node> obj);
+  static Vec2 FromWorldToCanvas(Ref<Node> obj);
+  Task<bool> WaitForDuration(float time);
+  Task<bool> WaitTime();
+  Task<bool> WaitForGlobalEvent();
+  void GlobalEventAndswered(GlobalEventType globalEventType, const GlobalEventArg& o);
+  Task<bool> Dialog();
+  void CancleDialog();
+  Task<bool> CloseWindow();
+  Task<bool> CloseDrillWindowRayCaster();
+
+  // ---- Finders
+  Task<bool> GetObj();
+  Task<bool> GetScienceItemBtn();
+  Task<bool> GetEquipItem();
+  Task<bool> GetCanMagixEquipItem();
+  Task<bool> GetCanStrengthEquipItem();
+  Task<bool> GetCanGemEquipItem();
+  Task<bool> GetOperBtnObj();
+  Task<bool> GetGuideQuestBtn();
+  Task<bool> GetQueueItemBtn();
+  Task<bool> GetActiveItem();
+  Task<bool> GetCurrentSignIn();
+  Task<bool> GetBestEscortItem();
+  Task<bool> GetLevelUpBtn();
+  Task<bool> GetBlackManGoodItem();
+  Task<bool> GetCitySpaceItem();
+  Task<bool> GetCityLockItem();
+  Task<bool> GetHeroItem();
+  Task<bool> GetCanGatherBuild();
+  Task<bool> GetBuildMonster();
+
+  // ---- Scenes, battles and the camera
+  Task<bool> ToBattle();
+  Task<bool> ToBattleFirst();
+  Task<bool> ToBattleResource();
+  Task<bool> ToScence();
+  Task<bool> ToGuideScene_1();
+  Task<bool> ToGuideScene_2();
+  Task<bool> ToGuideScene_3();
+  Task<bool> GuideMapToWorld();
+  Task<bool> MoveCamera();
+  Task<bool> MoveCameraToSpace();
+  Task<bool> OpenBuildOperBtn();
+  Task<bool> MoveToBuildAndOpenBtn();
+  Task<bool> MoveCameraToSpeedUp();
+  Task<bool> ToMapMonster();
+
+  // ---- Unlocks, rewards and presentations
+  Task<bool> UnLockCitySpace();
+  Task<bool> UnLockMianCityBtn();
+  Task<bool> OpenMainCityBtns();
+  Task<bool> SetSceneObjectActive();
+  Task<bool> OpenPPTWindow();
+  Task<bool> GotHeroAnimation();
+  Task<> GuideDialog(int id, float waitTime);
+  Task<> GetHero(int heroId);
+  Task<bool> OpenFirstCharge();
+  Task<bool> ShowWarning();
+  Task<bool> UnlockGuideBuild();
+  Task<bool> SpecialEvent();
+
+  Maybe<const GuideStepDefine> define;
+  bool waitClick = false;
+  bool waitEvent = false;
+  Ref<GuideMask> mask;
+  Ref<GuideEvent> guideEvent;
+  Ref<GuideOnPointDown> guidePointDown;
+  GuideGroup* group = nullptr;
+  bool isInBattle = false;
+  float duration = 0;
+  Ref<Node> targetObj;
+  std::optional<PointerEvent> pointData;
+  Vec2 origin{0};
+  bool isPointDown = false;
+
+ private:
+  Task<bool> RunOperation(int32_t type);
+  Task<bool> Operate(int32_t type);
+  /// Starts a scripted battle with its leave callback and waits until the player has left it.
+  Task<bool> PlayGuideScene(int scene);
+  Task<bool> PlayBattle(std::function<void(std::function<void()>)> start);
+  /// Polls a window's control every 0.2 s while the step stays valid.
+  Task<bool> WaitForControl(Callback<Ref<Node>()> lookup);
+  /// A scene object: its projected position is the hole's centre.
+  Task<bool> WaitForSceneObj(Ref<Node> obj);
+  void ClearTarget();
+  int32_t TargetNumber() const;
+  std::string Named() const;
+  void ReplayClick();
+  Vec2 Offset() const;
+};
+
+}  // namespace game

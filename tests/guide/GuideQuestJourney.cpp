@@ -1,0 +1,96 @@
+#include "config/player/Quests.h"
+#include "engine/scene/Node.h"
+#include "events/quests/QuestsManager.h"
+#include "guide/overlay/GuideOverlay.h"
+#include "guide/quest/GuideQuestWindow.h"
+#include "network/GameDocument.h"
+#include "protocol/player/Quests.h"
+#include "support/journey/SandboxClientTest.h"
+#include "ui/framework/UIManager.h"
+
+namespace game {
+namespace {
+
+constexpr int kFirstChapter = 1;
+// The chapter's guide closes this window, which shows that the jump ran.
+constexpr std::string_view kCloseQuestWindow = "4:0";
+
+class GuideQuestJourney : public test::SignedInOverCityTest {
+ protected:
+  GuideQuestJourney() {
+    UseRows<QuestsChapterDefine>(
+        "QuestsChapter",
+        {{.Id = 1,
+          .NextId = 2,
+          .NameId = 54201,
+          .DescId = 54211,
+          .Awards = 5301,
+          .QuestsIds = "1001,1002,1003,1004,1005",
+          .Guide = std::string(kCloseQuestWindow)},
+         {.Id = 2, .NextId = 3, .NameId = 54202, .DescId = 54212, .Awards = 5302, .QuestsIds = "1101,1102,1103"}});
+    Frame(2);
+  }
+  Ref<GuideQuestWindow> Open() {
+    const Ref<GuideQuestWindow> window = UIManager::Instance().OpenWindowReturnWin<GuideQuestWindow>(kFullScreen);
+    window->ShowData(GameDocument::Instance()->QuestsManager->chapterId);
+    Frame(3);
+    return window;
+  }
+  bool FingerShown() const { return IsShown("GuideQuestWindow/mask/hand"); }
+};
+
+TEST_F(GuideQuestJourney, TheFingerPointsAtTheFirstQuestToGoForAndTheFirstTouchTakesItAway) {
+  const Ref<GuideQuestWindow> window = Open();
+  ASSERT_EQ(window->id, kFirstChapter);
+  EXPECT_EQ(TextOf("GuideQuestWindow/panel/mainRoot/body/head/chapter"), "Chapter 1");
+  EXPECT_EQ(TextOf("GuideQuestWindow/panel/mainRoot/body/reward/count"), "(0/5)");
+  EXPECT_TRUE(IsShown("GuideQuestWindow/panel/mainRoot/body/reward/claim/waiting"));
+  EXPECT_EQ(window->itemList.Count(), 5);
+  EXPECT_EQ(window->GetCurrentGuideObj(), window->GetItemById(1001)->data.goBtn);
+  EXPECT_TRUE(FingerShown());
+  Picture("GuideQuestWindow");
+  Tap("GuideQuestWindow/panel/mainRoot");
+  Frame(2);
+  EXPECT_FALSE(FingerShown());
+}
+
+TEST_F(GuideQuestJourney, AFinishedQuestIsClaimedAndTheChapterIsClaimedBeforeItsGuideRuns) {
+  const Ref<GuideQuestWindow> window = Open();
+  // Refused: the quests are not done, so the chapter's guide does not run and the window stays.
+  Tap("GuideQuestWindow/panel/mainRoot");
+  window->RecieveAllReward();
+  Frame(4);
+  EXPECT_TRUE(Shows("The reward could not be claimed. Please try again."));
+  EXPECT_TRUE(IsShown("GuideQuestWindow"));
+
+  server->RunCommand("quests");
+  Frame(4);
+  EXPECT_EQ(TextOf("GuideQuestWindow/panel/mainRoot/body/reward/count"), "(5/5)");
+  EXPECT_TRUE(IsShown("GuideQuestWindow/panel/mainRoot/body/reward/claim/ready"));
+  const Ref<GuideQuestItem> first = window->GetItemById(1001);
+  EXPECT_EQ(window->GetCurrentGuideObj(), first->data.recieveBtn);
+  Picture("GuideQuestWindowClaims");
+  Tap(first->data.recieveBtn);
+  Frame(4);
+  ASSERT_FALSE(server->Received<CS_QuestsAward>().empty());
+  EXPECT_EQ(window->GetItemById(1001)->questsData->state, 3);
+  EXPECT_EQ(window->GetCurrentGuideObj(), window->GetItemById(1002)->data.recieveBtn);
+
+  Tap("GuideQuestWindow/panel/mainRoot/body/reward/claim/ready");
+  Frame(6);
+  ASSERT_EQ(server->Received<CS_QuestChapterAward>().size(), 2u);
+  EXPECT_EQ(server->Received<CS_QuestChapterAward>().back()->ChapterId, kFirstChapter);
+  EXPECT_FALSE(IsShown("GuideQuestWindow")) << "the chapter's guide ran";
+}
+
+TEST_F(GuideQuestJourney, AChapterChangeShowsTheNextChapter) {
+  const Ref<GuideQuestWindow> window = Open();
+  server->RunCommand("chapter 2");
+  Frame(4);
+  EXPECT_EQ(window->id, 2);
+  EXPECT_EQ(window->itemList.Count(), 3);
+  EXPECT_EQ(TextOf("GuideQuestWindow/panel/mainRoot/body/head/chapter"), "Chapter 2");
+}
+
+}  // namespace
+}  // namespace game

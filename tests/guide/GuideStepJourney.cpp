@@ -1,0 +1,284 @@
+#include "city/hud/BtnUnlockController.h"
+#include "city/hud/MainCityWindow.h"
+#include "common/text/Parse.h"
+#include "common/text/Strings.h"
+#include "config/guide/Guide.h"
+#include "config/store/TableLoader.h"
+#include "config/store/TableLoaderExtension.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/SceneGraph.h"
+#include "events/quests/QuestsManager.h"
+#include "guide/conditions/GuideCondition.h"
+#include "guide/controller/GuideController.h"
+#include "guide/controller/GuideGroup.h"
+#include "guide/events/GlobalEventDispatcher.h"
+#include "guide/overlay/GuideOverlay.h"
+#include "guide/progress/GuideManager.h"
+#include "guide/steps/GuideStep.h"
+#include "heroes/window/Hero2Window.h"
+#include "network/GameDocument.h"
+#include "protocol/city/Buildings.h"
+#include "protocol/guide/Progress.h"
+#include "support/journey/SandboxClientTest.h"
+#include "ui/framework/UICanvasRoot.h"
+#include "ui/framework/UIManager.h"
+
+namespace game {
+namespace {
+
+// 99999 names no condition, so it never holds: a group with it among its invalid and stop conditions runs to its end.
+constexpr int32_t kNever = 99999;
+constexpr int32_t kQuickChain = 5;
+
+class GuideStepJourney : public test::SandboxClientTest {
+ protected:
+  GuideStepJourney() {
+    GuideController::Reset();
+    GlobalEventDispatcher::Init(false);  // as the start-up does
+    city_ = engine::SceneGraph::NewScene("MyCity");
+    engine::SceneGraph::SetActiveScene(city_);
+  }
+  ~GuideStepJourney() override {
+    GuideController::Reset();
+    UIManager::Instance().FinishAllWindow();
+    BtnUnlockController::ResetInstance();
+  }
+
+  void UseChain(std::initializer_list<GuideStepDefine> steps, GuideGroupDefine group = {}) {
+    group.Id = group.Id ? group.Id : 50101;
+    group.Type = kQuickChain;
+    group.AndInvalid = {kNever};
+    group.AndStop = {kNever};
+    for (const GuideStepDefine& step : steps) group.Step.push_back(step.Id);
+    UseRows("GuideGroup", {group});
+    UseRows("GuideStep", steps);
+  }
+
+  Ref<MainCityWindow> OpenHud() {
+    const auto hud = UIManager::Instance().OpenWindowReturnWin<MainCityWindow>({.hideTop = true});
+    hud->InitButtonState(true);
+    Frame(2);
+    return hud;
+  }
+
+  static Ref<GuideView> Overlay() { return UICanvasRoot::Instance()->GuideView; }
+  static bool Running() {
+    const auto& group = GuideController::Instance()->group;
+    return group && group->define;
+  }
+
+  engine::Ref<engine::Scene> city_;
+};
+
+TEST_F(GuideStepJourney, AForcedStepDarkensTheScreenLetsOnlyItsControlThroughAndReplaysThePress) {
+  UseChain({{.Id = 501011,
+             .Desc = "the heroes",
+             .Type = 1,
+             .Event = 1,
+             .Mask = 2,
+             .ShapeType = 2,
+             .Radius = 60,
+             .TargetPath = "root/MainCityWindow(Clone)/Bottom/heroes/button/icon"}});
+  LogIn();
+  OpenHud();
+  GuideController::Instance()->StartGuideByType(kQuickChain);
+  RunUntil([] { return Overlay()->mask->node->ActiveSelf(); });
+  EXPECT_TRUE(IsShown(Overlay()->guideEvent->node->Path()));
+  EXPECT_TRUE(Overlay()->mask->handObj->ActiveSelf());
+  Picture("GuideMask");
+
+  // The button lies under the event layer: a press beside it reaches nothing.
+  EXPECT_FALSE(CanTap("MainCityWindow/Bottom/heroes"));
+  Tap(CenterOf("MainCityWindow/Bottom/chat"));
+  Frame(3);
+  EXPECT_FALSE(UIManager::Instance().FindWindow<Hero2Window>());
+  EXPECT_TRUE(Running());
+
+  Tap(CenterOf("MainCityWindow/Bottom/heroes"));
+  RunUntil([] { return !Running(); });
+  Frame(5);
+  EXPECT_TRUE(UIManager::Instance().FindWindow<Hero2Window>());
+  EXPECT_FALSE(Overlay()->mask->node->ActiveSelf());
+  EXPECT_FALSE(Overlay()->guideEvent->node->ActiveSelf());
+}
+
+TEST_F(GuideStepJourney, AStepWaitsForItsEventAndItsValueAfterThePress) {
+  UseChain({{.Id = 501021,
+             .Desc = "next press",
+             .Type = 10,
+             .Event = 0,
+             .WaitEvent = "ScBuildingUpgrade:12",
+             .TargetPath = "200"}},
+           {.Id = 50102, .Special = 1});
+  LogIn();
+  GuideController::Instance()->StartGuideByType(kQuickChain);
+  Advance(1s);
+  ASSERT_TRUE(Running());
+  server->Push(SC_BuildingUpgrade{.RetCode = BuildingUpgradeRetCode::UpSuceess,
+                                  .BuildingData = New<BuildingData>(BuildingData{.BuildingType = 13})});
+  Frame(5);
+  EXPECT_TRUE(Running());  // another building's upgrade does not count
+  server->Push(SC_BuildingUpgrade{.RetCode = BuildingUpgradeRetCode::UpSuceess,
+                                  .BuildingData = New<BuildingData>(BuildingData{.BuildingType = 12})});
+  RunUntil([] { return !Running(); });
+  // A special group claims the new player's reward after its step.
+  EXPECT_EQ(server->Received<CS_GetNewPlayerReward>().Count(), 1);
+}
+
+TEST_F(GuideStepJourney, AnEventTwoStepEndsAtTheNextMousePressAnywhere) {
+  UseChain({{.Id = 501031,
+             .Desc = "anywhere",
+             .Type = 1,
+             .Event = 2,
+             .Mask = 2,
+             .ShapeType = 1,
+             .Size = {200, 80},
+             .TargetPath = "root/MainCityWindow(Clone)/Bottom/heroes/button/icon"}});
+  LogIn();
+  OpenHud();
+  GuideController::Instance()->StartGuideByType(kQuickChain);
+  RunUntil([] { return Overlay()->mask->node->ActiveSelf(); });
+  Tap(CenterOf("MainCityWindow/Bottom/chat"));
+  RunUntil([] { return !Running(); });
+  EXPECT_FALSE(Overlay()->mask->node->ActiveSelf());
+}
+
+TEST_F(GuideStepJourney, StoppingTheChainEndsAWaitingStepAndTakesTheOverlayDown) {
+  UseChain({{.Id = 501041,
+             .Desc = "never there",
+             .Type = 1,
+             .Event = 1,
+             .Mask = 2,
+             .ShapeType = 2,
+             .Radius = 40,
+             .TargetPath = "root/NoSuchWindow/btn"}});
+  LogIn();
+  GuideController::Instance()->StartGuideByType(kQuickChain);
+  Frame(10);
+  ASSERT_TRUE(Running());
+  GuideController::Instance()->Stop();
+  Frame(3);
+  EXPECT_FALSE(Running());
+  EXPECT_FALSE(Overlay()->mask->node->ActiveSelf());
+  EXPECT_FALSE(Overlay()->guideEvent->node->ActiveSelf());
+}
+
+TEST(GuideStepHitArea, TheHoleIsWidenedMoreUpAndDownThanAcross) {
+  const GuideStepDefine rectangle{.ShapeType = 1, .Size = {100, 40}, .OffsetPos = {10, 0}};
+  const GuideStepDefine circle{.ShapeType = 2, .Radius = 50};
+  const GuideStepDefine none{.ShapeType = 3, .Radius = 0};
+  struct Case {
+    const GuideStepDefine* row;
+    Vec2 press;
+    bool accepted;
+  };
+  for (const Case& c : {Case{&rectangle, {70, 35}, true}, Case{&rectangle, {80, 0}, false},
+                        Case{&rectangle, {10, 41}, false}, Case{&circle, {75, 0}, true},
+                        Case{&circle, {75.5f, 0}, false}, Case{&none, {0, 0}, true}, Case{&none, {0.5f, 0}, false}}) {
+    SCOPED_TRACE(fmt::format("{} at ({}, {})", c.row->ShapeType, c.press.x, c.press.y));
+    EXPECT_EQ(GuideStep::IsPointInBtn({0, 0}, c.press, *c.row), c.accepted);
+  }
+  const GuideStepDefine path{.TargetPath = "3:5:x"};
+  EXPECT_THROW(GuideStep::GetParamNum(path), std::exception);
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+// What a designer can get wrong in the tutorial's tables, found before a player meets it.
+TEST_F(GuideStepJourney, EveryTutorialRowReadsAndNamesRowsThatExist) {
+  const auto& config = TableLoader::Config();
+  const std::set<int32_t> numericTarget{2, 4, 10, 12, 13, 14, 17, 19, 22, 23, 24, 26, 28, 36, 102};
+  const std::set<int32_t> strictParam{1, 4, 5, 6, 8, 28};
+  List<int32_t> mainChain;
+  for (const auto group : config.GuideGroup()) {
+    SCOPED_TRACE(group->Id);
+    if (group->Type == 1) mainChain.push_back(group->Id);
+    for (const int32_t step : group->Step) EXPECT_TRUE(ToGuideStepDefine(step)) << "step " << step;
+    for (const auto* list : {&group->AndConditionPre, &group->OrConditionPre, &group->AndInvalid, &group->OrInvalid,
+                             &group->AndStop, &group->OrStop}) {
+      for (const int32_t id : *list) EXPECT_TRUE(id == 0 || ToGuideConditionDefine(id)) << "condition " << id;
+    }
+    // A group that is meant to run needs an invalid condition that is false at first, and outside the main chain a
+    // stop condition too.
+    EXPECT_FALSE(group->AndInvalid.empty() && group->OrInvalid.empty());
+    if (group->Type != 1) EXPECT_FALSE(group->AndStop.empty() && group->OrStop.empty());
+  }
+  for (const auto step : config.GuideStep()) {
+    SCOPED_TRACE(step->Id);
+    if (numericTarget.contains(step->Type)) EXPECT_TRUE(TryParseInt(step->TargetPath)) << step->TargetPath;
+    if (step->Type == 35 || step->Type == 41) EXPECT_NO_THROW(GuideStep::GetParamNum(*step));
+    if (step->Type == 1) EXPECT_TRUE(step->TargetPath.starts_with("root/")) << step->TargetPath;
+    if (!step->WaitEvent.empty()) {
+      const std::string type = Split(step->WaitEvent, ':')[0];
+      EXPECT_NE(ParseGlobalEventType(type), GlobalEventType::None) << step->WaitEvent;
+      if (step->Type == 105) EXPECT_NE(type, "ScBuild") << "the building list awaits that reply itself";
+    }
+  }
+  for (const auto condition : config.GuideCondition()) {
+    if (strictParam.contains(condition->Type)) EXPECT_TRUE(TryParseInt(condition->Param)) << condition->Id;
+  }
+  // The main chain starts with the first battle and runs past every limit that the progress decides.
+  ASSERT_FALSE(mainChain.empty());
+  EXPECT_EQ(ToGuideStepDefine(ToGuideGroupDefine(mainChain.front())->Step.at(0))->Type, 100);
+  for (const int32_t limit : {10901, 10903, 20106, 20107, 20110}) {
+    EXPECT_TRUE(std::ranges::any_of(mainChain, [&](int32_t id) { return id <= limit; })) << limit;
+  }
+  EXPECT_GT(mainChain.back(), 20110);
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+TEST_F(GuideStepJourney, ConditionsReadTheGameAsItIsNow) {
+  LogIn();
+  OpenHud();
+  server->Push(SC_SaveMustNewPlayer{.Schedule = 20105});
+  Frame(2);
+  GameDocument::Instance()->QuestsManager->finishQuests = {1601};
+  struct Case {
+    GuideConditionDefine row;
+    bool holds;
+  };
+  const Case cases[] = {
+      {{.Type = 2, .Param = "MainCity"}, true},
+      {{.Type = 3, .Param = "MainCity"}, false},
+      {{.Type = 26, .Param = ""}, false},  // every name holds the empty text
+      {{.Type = 26, .Param = "Hero2Window|BagWindow"}, true},
+      {{.Type = 19, .Param = "20104"}, true},
+      {{.Type = 19, .Param = "20105"}, false},
+      {{.Type = 19, .Param = "soon"}, false},
+      {{.Type = 21, .Param = "root/MainCityWindow(Clone)/Bottom", .ParamNum = 1}, true},
+      {{.Type = 21, .Param = "root/NoSuchWindow", .ParamNum = 0}, true},
+      {{.Type = 21, .Param = "root/NoSuchWindow", .ParamNum = 1}, false},
+      {{.Type = 45, .Param = "root/MainCityWindow(Clone)|NoSuchScript", .ParamNum = 0}, true},
+      {{.Type = 45, .Param = "root/MainCityWindow(Clone)|MainCityWindow", .ParamNum = 1}, true},
+      {{.Type = 38, .Param = "0", .ParamNum = 1}, true},
+      {{.Type = 38, .Param = "0", .ParamNum = 0}, false},
+      {{.Type = 1, .Param = "1601", .ParamNum = 3}, true},  // a finished main quest, with no record
+      {{.Type = 1, .Param = "1601", .ParamNum = 4}, false},
+      {{.Type = 1, .Param = "1003", .ParamNum = 4}, true},  // a quest of the first chapter, in whatever state
+      {{.Type = 1, .Param = "0", .ParamNum = 4}, false},
+      {{.Type = 20, .ParamNum = 0}, true},  // no troops on the march
+      {{.Type = 27, .Param = "0"}, true},   // nothing is being researched
+      {{.Type = 17}, true},
+      {{.Type = 99}, true},  // without a patch, a type with no test holds
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(fmt::format("type {} \"{}\" {}", c.row.Type, c.row.Param, c.row.ParamNum));
+    EXPECT_EQ(GuideCondition(&c.row).IsActive(), c.holds);
+  }
+  // A quest id that is not a number is a mistake of the tables, not a condition that fails.
+  const GuideConditionDefine bad{.Type = 4, .Param = "hall"};
+  EXPECT_THROW(GuideCondition(&bad).IsActive(), std::exception);
+  EXPECT_FALSE(GuideCondition(nullptr).IsActive());
+}
+
+}  // namespace
+}  // namespace game

@@ -1,0 +1,122 @@
+#include "assets/AC_Scenes.h"
+#include "battle/logic/GameplayContext.h"
+#include "battle/view/GameplayController.h"
+#include "city/ui/MyCityUIInterface.h"
+#include "config/guide/Guide.h"
+#include "engine/scene/Node.h"
+#include "guide/controller/GuideController.h"
+#include "guide/controller/GuideGroup.h"
+#include "guide/overlay/GuideOverlay.h"
+#include "guide/progress/GuideManager.h"
+#include "protocol/guide/Progress.h"
+#include "reliability/LoggedInJourney.h"
+#include "ui/framework/UICanvasRoot.h"
+#include "ui/framework/UIManager.h"
+
+namespace game {
+namespace {
+
+/// A lord who has just arrived: the role starts at the tutorial's beginning.
+class MainChainJourney : public LoggedInJourney {
+ protected:
+  MainChainJourney() {
+    server->OnNewRole = [](sandbox::Player& player) { player.State<SC_SaveMustNewPlayer>().Schedule = 0; };
+    // The first battle leaves under the clouds, whose animation this build does not carry.
+    AllowError("has no animation \"ui_scene_dituqiehuan");
+  }
+
+  static int32_t Progress() { return GameDocument::Instance()->GuideManager->mustId; }
+  static Ref<GuideView> Overlay() { return UICanvasRoot::Instance()->GuideView; }
+  static bool Pointing() {
+    const Ref<GuideMask> mask = Overlay()->mask;
+    return mask->node->ActiveInHierarchy() && mask->handObj->ActiveSelf();
+  }
+  static bool InBattle() {
+    const Ref<SceneDirector> director = Director();
+    return director && director->IsInGameplayScene() && GameplayController::IsInBattle() && GameplayContext::IsInit;
+  }
+
+  /// From the first screen to the tap on "start", as a guest.
+  void SignInAsAGuest() {
+    Boot();
+    const char* guest = "KoreanLoginWindow/AndriodView/GuestButton";
+    const char* advice = "MsgWindow/ConfirmBtn";
+    const char* start = "ServerWindow/startBtn";
+    const auto shown = [&](const char* path) { return IsShown(path) && CanTap(path); };
+    ASSERT_TRUE(RunUntil([&] { return shown(guest); }, 20s)) << AllTexts();
+    PointAtTheWebServer();
+    Tap(guest);
+    ASSERT_TRUE(RunUntil([&] { return shown(advice) || shown(start); }, 20s)) << AllTexts();
+    if (shown(advice)) Tap(advice);
+    ASSERT_TRUE(RunUntil([&] { return shown(start); }, 20s)) << AllTexts();
+    Tap(start);
+  }
+
+  /// Taps where the finger points, as a player does: on the screen, through the overlay.
+  void TapWhereTheFingerPoints(std::string_view path) {
+    ASSERT_TRUE(RunUntil([&] { return Pointing() && IsShown(path); }, 30s)) << path << "\n" << AllTexts();
+    EXPECT_FALSE(CanTap(path)) << "the overlay lets " << path << " through without the tutorial";
+    Tap(CenterOf(path));
+  }
+
+  void ReadTheDialog() {
+    ASSERT_TRUE(RunUntil([&] { return IsShown("DialogWindow/tap"); }, 30s)) << AllTexts();
+    for (int line = 0; line < 40 && IsShown("DialogWindow/tap"); ++line) {
+      Tap("DialogWindow/tap");
+      Advance(1s);
+    }
+    EXPECT_FALSE(IsShown("DialogWindow"));
+  }
+};
+
+TEST_F(MainChainJourney, ANewLordIsLedFromTheFirstBattleIntoTheTownAndThroughTheMainChainByTapsAlone) {
+  SignInAsAGuest();
+  ASSERT_TRUE(RunUntil([&] { return InBattle() || IsShown("CGPlayer/Skip"); }, 60s)) << AllTexts();
+  if (IsShown("CGPlayer/Skip")) {
+    ASSERT_TRUE(RunUntil([&] { return CanTap("CGPlayer/Skip"); }, 10s));
+    Tap("CGPlayer/Skip");
+  }
+  ASSERT_TRUE(RunUntil([] { return InBattle(); }, 60s)) << AllTexts();
+  ASSERT_TRUE(RunUntil([] { return Progress() == 10901; }, 600s))
+      << Progress() << " " << AC_Scenes::ToStringQuick(Director()->CurrentScene) << " " << InBattle() << " "
+      << (GuideController::Instance()->group && GuideController::Instance()->group->define
+              ? GuideController::Instance()->group->define->Id
+              : -1)
+      << AllTexts();
+  // The introduction map: the story is read by taps while the allies march, then the clouds lead to the town.
+  for (int tap = 0; tap < 200 && !InCity(); ++tap) {
+    if (IsShown("DialogWindow/tap")) Tap("DialogWindow/tap");
+    Advance(1s);
+  }
+  ASSERT_TRUE(RunUntil([&] { return InCity() && IsShown("MainCityWindow"); }, 60s)) << AllTexts();
+  ReadTheDialog();
+  ASSERT_TRUE(RunUntil([] { return Progress() == 20101; }, 30s));
+
+  // The town hall: its menu opens by itself, and the finger points at its upgrade, then at the window's button.
+  ASSERT_TRUE(RunUntil([] { return Pointing(); }, 30s)) << AllTexts();
+  Picture("TheFingerOverTheCity");
+  TapWhereTheFingerPoints("tipMenu/slot1");
+  ASSERT_TRUE(RunUntil([&] { return IsShown("BuildLevelUpWindow/lvUpBtnObj"); }, 30s)) << AllTexts();
+  ASSERT_TRUE(RunUntil([] { return Pointing(); }, 30s)) << AllTexts();
+  Picture("TheFingerOverAWindow");
+  TapWhereTheFingerPoints("BuildLevelUpWindow/lvUpBtnObj");
+  ASSERT_TRUE(RunUntil([] { return Progress() == 20106; }, 30s)) << AllTexts();
+
+  // Away and back: the chain resumes above what was saved.
+  LogOutAndIn();
+  ASSERT_TRUE(RunUntil([] { return Progress() == 20107; }, 30s)) << AllTexts();
+  TapWhereTheFingerPoints("MainCityWindow/Bottom/heroes/button/icon");
+  ASSERT_TRUE(RunUntil([] { return Progress() == 20111; }, 60s)) << AllTexts();
+  EXPECT_TRUE(GameDocument::Instance()->GuideManager->IsGuideEnd());
+
+  // After the main chain, its follower points at the quests; then the HUD is free.
+  TapWhereTheFingerPoints("MainCityWindow/LeftObg/quests/button/icon");
+  ASSERT_TRUE(RunUntil([&] { return GuideController::Instance()->IsCurrentStop() && !IsShown("QuestsWindow"); }, 30s));
+  EXPECT_FALSE(Overlay()->mask->node->ActiveInHierarchy());
+  EXPECT_FALSE(Overlay()->guideEvent->node->ActiveInHierarchy());
+  EXPECT_TRUE(RunUntil([&] { return CanTap("MainCityWindow/Bottom/heroes/button/icon"); }, 10s))
+      << WhyNotTappable("MainCityWindow/Bottom/heroes/button/icon");
+}
+
+}  // namespace
+}  // namespace game
