@@ -17,6 +17,7 @@
 #include "support/journey/SandboxClientTest.h"
 #include "ui/framework/UIManager.h"
 #include "ui/widgets/ColorUtils.h"
+#include "worldmap/editor/WorldMapEditor.h"
 
 namespace game {
 namespace {
@@ -211,6 +212,58 @@ TEST_F(MapEditorJourney, MapsAreMadeOnAPictureAndTheOpenOneCanBeDeleted) {
   EXPECT_TRUE(Builder()->terrainDics.empty());
   EXPECT_FALSE(MapRow("1:godswar_map_1"));
   EXPECT_EQ(Saved()->Maps.Count(), 0);
+}
+
+TEST_F(MapEditorJourney, APictureOnTheCursorIsPlacedByALeftClickAndDroppedByARightOne) {
+  StartFromTheGamesMaps();
+  OpenTheEditor();
+  const Ref<WarEditorMouse> mouse = Find("WarWindowEditor/body/map/field")->Get<WarEditorMouse>();
+  const Ref<WorldMapEditor> palette = Find("WarWindowEditor/body/map/field")->Get<WorldMapEditor>();
+  const auto& stored = WarMapFileEditor::data->Maps.Get(1)->Obstructs;
+  const Vec2 onTheMap = CenterOf("WarWindowEditor/body/map");
+
+  // The palette names its pictures without the world map's prefix; anything but "Landform 1" is a tree.
+  palette->OnSelect.Raise("1003", "Landform 2");
+  EXPECT_TRUE(mouse->isTree);
+  EXPECT_EQ(mouse->SpriteName, "Map_1003");
+  EXPECT_TRUE(mouse->MouseArrawImage->node->ActiveSelf());
+  Send({.kind = engine::InputEvent::Kind::MouseDown, .position = onTheMap, .button = engine::MouseButton::Right});
+  Send({.kind = engine::InputEvent::Kind::MouseUp, .position = onTheMap, .button = engine::MouseButton::Right});
+  EXPECT_FALSE(mouse->SelectImage);
+  EXPECT_FALSE(mouse->MouseArrawImage->node->ActiveSelf());
+  EXPECT_EQ(stored.Count(), 2);
+
+  palette->OnSelect.Raise("1004", "Landform 1");
+  Press(onTheMap);
+  Release();
+  EXPECT_FALSE(mouse->SelectImage);
+  ASSERT_EQ(stored.Count(), 3);
+  EXPECT_EQ(stored.back()->ImageName, "Map_1004");
+  EXPECT_EQ(stored.back()->type, 0);
+  EXPECT_EQ(Builder()->obstructs.Count(), 3);
+  EXPECT_EQ(Builder()->obstructs.back()->node->Parent(), Find("WarWindowEditor/body/map/field/obstructs"));
+
+  // A point is cut toward zero to whole numbers.
+  palette->OnSelect.Raise("1003", "Landform 2");
+  mouse->Place({123.7f, -45.2f});
+  EXPECT_EQ(stored.back()->x, 123);
+  EXPECT_EQ(stored.back()->y, -45);
+  EXPECT_EQ(stored.back()->type, 1);
+  EXPECT_EQ(Builder()->obstructs.back()->node->Parent(), Find("WarWindowEditor/body/map/field/trees"));
+}
+
+TEST_F(MapEditorJourney, QAndWHideAndShowTheEditingButtonsAtMostOnceASecond) {
+  StartFromTheGamesMaps();
+  OpenTheEditor();
+  const Ref<Node> buttons = Editor()->EditorBtns;
+  Advance(2s);
+  Key(engine::Key::Q);
+  EXPECT_FALSE(buttons->ActiveSelf());
+  Key(engine::Key::W);  // within a second of the last key action: nothing
+  EXPECT_FALSE(buttons->ActiveSelf());
+  Advance(2s);
+  Key(engine::Key::W);
+  EXPECT_TRUE(buttons->ActiveSelf());
 }
 
 }  // namespace

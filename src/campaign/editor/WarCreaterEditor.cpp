@@ -9,7 +9,6 @@
 #include "campaign/map/GodsWarUtil.h"
 #include "campaign/map/WarMapData.h"
 #include "common/pool/GameObjectPool.h"
-#include "engine/canvas/Canvas.h"
 #include "engine/canvas/Image.h"
 #include "engine/core/Reset.h"
 #include "engine/input/Input.h"
@@ -17,6 +16,7 @@
 #include "engine/scene/Reflect.h"
 #include "ui/framework/ComponentHelpers.h"
 #include "ui/localisation/LanguageManager.h"
+#include "worldmap/editor/WorldMapEditor.h"
 
 namespace game {
 namespace {
@@ -44,7 +44,8 @@ Ptr<WarMap> EditedMap() {
 COMPONENT(WarCreaterEditor, Component,
           FIELDS(setPanel, groupTerrain, groupObstruct, warObstructPanel, TerrainParent, TreeParent, ObstructParent,
                  PoolParent));
-COMPONENT(WarEditorMouse, Component, FIELDS(TempObstructParent, TempTreeParent, MouseArrawImage));
+COMPONENT(WarEditorMouse, Component, FIELDS(TempObstructParent, TempTreeParent, MouseArrawImage),
+          OPTIONAL(worldMapEditor));
 
 Ref<WarCreaterEditor> WarCreaterEditor::Instance() { return *instance; }
 
@@ -157,7 +158,14 @@ void WarCreaterEditor::SetTerrainActiveByArmyType(int32_t type, bool active) {
 
 // ---- Placing tool
 
-// The picture palette is no part of this client, so nothing raises its choice; a tool of the editor may call this.
+void WarEditorMouse::OnEnable() {
+  if (worldMapEditor) worldMapEditor->OnSelect.Add(this, &WarEditorMouse::OnWorldMapEditorSelectImage);
+}
+
+void WarEditorMouse::OnDisable() {
+  if (worldMapEditor) worldMapEditor->OnSelect.Remove(this, &WarEditorMouse::OnWorldMapEditorSelectImage);
+}
+
 void WarEditorMouse::OnWorldMapEditorSelectImage(std::string imageName, std::string typeName) {
   isTree = typeName != OBSTRUCT_NAME;
   MouseArrawImage->node->SetParent(Layer());
@@ -174,15 +182,14 @@ Ref<Node> WarEditorMouse::Layer() const { return isTree ? TempTreeParent : TempO
 
 void WarEditorMouse::OnUpdate() {
   if (!SelectImage) return;
-  const Vec2 mouse = engine::Input::MousePosition();
-  const std::optional<Vec2> point = engine::CanvasSpace::ScreenToLocal(Layer(), mouse);
+  const Vec2 point = GodsWarUtil::MousePointPositionInParent(Layer());
   if (engine::Input::IsHeld(engine::MouseButton::Left)) {
-    if (point) Place(*point);
+    Place(point);
     Drop("Left mouse");
   } else if (engine::Input::IsHeld(engine::MouseButton::Right)) {
     Drop("Right mouse");
-  } else if (point) {
-    MouseArrawImage->node->SetAnchoredPosition(*point);
+  } else {
+    MouseArrawImage->node->SetAnchoredPosition(point);
   }
 }
 

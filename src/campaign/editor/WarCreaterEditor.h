@@ -17,6 +17,7 @@ class WarObstructPanel;
 class WarTerrainEditor;
 class WarTerrainSettingPanelEditor;
 class WarTerrainToggleGroup;
+class WorldMapEditor;
 struct WarObstruct;
 
 /// Turns the map being edited into cell and obstacle views, pooled, and shows or hides them by filter.
@@ -69,6 +70,8 @@ class WarEditorMouse : public Component {
 
   Ref<Node> TempObstructParent, TempTreeParent;
   Ref<Image> MouseArrawImage;
+  /// The picture palette, when the scene has one.
+  Ref<WorldMapEditor> worldMapEditor;
   std::string SpriteName;
   bool SelectImage = false;
   bool isTree = false;
@@ -78,6 +81,8 @@ class WarEditorMouse : public Component {
   void Place(Vec2 point);
 
  protected:
+  void OnEnable() override;
+  void OnDisable() override;
   void OnUpdate() override;
 
  private:
