@@ -206,6 +206,19 @@ TEST_F(WarJourney, AWarIsWonOverFourRoundsOfMarchingStrikingAndResting) {
 TEST_F(WarJourney, AWarLeftEndsAtOnceAndARefusedLeaveGoesOn) {
   IntoTheCity();
   IntoTheWar();
+  // A stratagem gained shows its effect on the army for one update; its icon stays over the army.
+  const Ref<WarCharactorItem> own = Unit(6);
+  const auto stratagem = New<GodsWarArea>(*War().GetNormalAreaById(own->serverId));
+  stratagem->BuffIds = {New<GodsWarBuffItem>(GodsWarBuffItem{.Id = 1001, .Count = 2, .Num = 1})};
+  server->Push(SC_GodsWarAction{.Gwa = New<GodsWarAction>(GodsWarAction{.Oper = 7, .Att = stratagem})});
+  Frame(5);
+  ASSERT_TRUE(own->effects.contains("ty_buff"));
+  EXPECT_TRUE(own->effects.at("ty_buff")->ActiveSelf());
+  server->Push(SC_GodsWarAction{.Gwa = New<GodsWarAction>(GodsWarAction{.Oper = 7, .Att = stratagem})});
+  Frame(5);
+  EXPECT_FALSE(own->effects.at("ty_buff")->ActiveSelf());
+  EXPECT_TRUE(own->HpUI->data.buffGrid->Child(0)->ActiveSelf());
+
   // Automatic play: once the switch may be used, the server's word switches it, the selection goes and the switch
   // counts down again.
   Advance(6s);
@@ -242,10 +255,45 @@ TEST_F(WarJourney, AWarLeftEndsAtOnceAndARefusedLeaveGoesOn) {
   Frame(5);
   EXPECT_FALSE(IsShown("WarChapterScoreWindow"));
 
+  // An end that comes while a map is still being drawn closes it without drawing on.
+  ASSERT_TRUE(Await(War().JoinMap(kFirstInstance, {New<HeroTeamInfo>(HeroTeamInfo{.HeroId = kOwnHero})})));
+  UIUtils::ReconnectToGodsWarMapWindow(kFirstInstance);
+  Frame(2);
+  ASSERT_TRUE(Map());
+  server->Push(SC_GodsWarEnd{.InsId = kFirstInstance, .IsSucc = 0});
+  ASSERT_TRUE(Comes("The score", [&] { return IsShown("WarChapterScoreWindow"); }, 5s));
+  EXPECT_FALSE(Map());
+  UIManager::Instance().FinishAllWindow();
+  EXPECT_TRUE(Await(War().QuitMap()));  // the end came from the test: the sandbox's war is still on
+  Frame(3);
+
   // A second war has fresh fog.
   IntoTheWar();
   EXPECT_FALSE(Unit(5)->Root->ActiveSelf());
   EXPECT_FALSE(Map()->fogManager->IsLight(50066));
+}
+
+TEST_F(WarJourney, WithTwoArmiesATapSwitchesBetweenThemAndTheNextOneIsSelectedAfterAnOrder) {
+  IntoTheCity();
+  ASSERT_TRUE(Await(War().JoinMap(kFirstInstance, {New<HeroTeamInfo>(HeroTeamInfo{.HeroId = kOwnHero}),
+                                                   New<HeroTeamInfo>(HeroTeamInfo{.HeroId = 10054})})));
+  UIUtils::ReconnectToGodsWarMapWindow(kFirstInstance);
+  ASSERT_TRUE(Comes("The war map", [&] { return Map() && !Map()->loadImage->ActiveSelf(); }, 10s));
+  Advance(3s);
+  const auto cellOf = [](const Ref<WarTerrainItem>& item) {
+    return item ? item->warTerrain->x * 1000 + item->warTerrain->y : 0;
+  };
+  EXPECT_EQ(cellOf(Selection().currentItem), 48064);  // the first that may act
+
+  Tap(Cell(47, 65)->node);  // the second army, straight from the first
+  EXPECT_EQ(cellOf(Selection().currentItem), 47065);
+  EXPECT_EQ(Selection().selectState, WarSelectManager::State::MoveSelect);
+
+  // Once it has rested, the other is selected for its order; the round goes on.
+  Tap(Map()->btnManager->normalRest->node);
+  ASSERT_TRUE(Comes("The next army", [&] { return cellOf(Selection().currentItem) == 48064; }, 5s));
+  EXPECT_TRUE(War().IsSelfRound());
+  EXPECT_TRUE(server->Received<CS_GodsWarAddRound>().empty());
 }
 
 TEST_F(WarJourney, AWarStillRunningReopensWhenTheClientStartsAgain) {

@@ -7,6 +7,7 @@
 #include "campaign/map/GodsWarUtil.h"
 #include "campaign/war/GodsWarInstance.h"
 #include "campaign/war/WarBuffIconManager.h"
+#include "campaign/war/WarEffectManager.h"
 #include "campaign/war/WarFogManager.h"
 #include "campaign/war/WarObjManager.h"
 #include "common/text/Utf8.h"
@@ -137,15 +138,83 @@ void WarCharactorUI::SetBuff() {
 
 void WarCharactorItem::SetData(const Ptr<GodsWarArea>& shown) {
   if (!shown) return;
+  AnalysisBuffGot(*shown);
   WarCharactorBase::SetData(shown);
   area = shown;
   SetCharactorData();
   if (HpUI) HpUI->ShowData(warCharactor);
   SerHero();
   UpdateActionState();
+  UpdateCampBuff();
+  UpdateMapBuff();
   SetTreeState();
   UpdateFogView();
 }
+
+void WarCharactorItem::AnalysisBuffGot(const GodsWarArea& shown) {
+  buffGot.clear();
+  for (const auto& buff : shown.BuffIds) {
+    const bool had = warCharactor && std::ranges::any_of(warCharactor->buffs, [&](const auto& old) {
+                       return old && buff && old->Id == buff->Id;
+                     });
+    if (buff && !had) buffGot.push_back(buff);
+  }
+}
+
+void WarCharactorItem::UpdateCampBuff() {
+  List<std::string> names;
+  if (warTerrain && Data()) {
+    for (const Location near : GodsWarUtil::GetAround(GodsWarUtil::ToLocation(*warTerrain))) {
+      const Ptr<WarTerrain> cell = Data()->GetTerrain(near);
+      if (!cell || cell->ArmyType < 1) continue;
+      const Maybe<const GodsWarArmyIconDefine> row = ToGodsWarArmyIconDefine(cell->ArmyType);
+      if (row && !row->Effect.empty() && std::ranges::find(names, row->Effect) == names.end()) {
+        names.push_back(row->Effect);
+      }
+    }
+  }
+  HideEffect(true);
+  for (const std::string& name : names) SetBuff(name);
+}
+
+void WarCharactorItem::UpdateMapBuff() {
+  for (const auto& buff : buffGot) {
+    const Maybe<const GodsWarBuffDefine> row = ToGodsWarBuffDefine(buff->Id);
+    if (row && !row->Effect.empty()) SetBuff(row->Effect);
+  }
+}
+
+void WarCharactorItem::SetBuff(const std::string& effectName) {
+  if (const auto found = effects.find(effectName); found != effects.end() && found->second) {
+    found->second->SetActive(true);
+    return;
+  }
+  CreateBuff(effectName);
+}
+
+void WarCharactorItem::CreateBuff(const std::string& effectName) {
+  const auto* war = GodsWarInstance::Instance();
+  if (!war || !war->EffectManager) return;
+  if (const Ref<Node> effect = war->EffectManager->CreateEffectWithParent(effectName, node, {0, 0}, 0)) {
+    effect->SetActive(true);
+    effects[effectName] = effect;
+  }
+}
+
+void WarCharactorItem::HideEffect(bool hide) {
+  for (const auto& [name, effect] : effects) {
+    if (effect) effect->SetActive(!hide);
+  }
+}
+
+void WarCharactorItem::ReleaseEffect() {
+  if (const auto* war = GodsWarInstance::Instance(); war && war->EffectManager) {
+    for (const auto& [name, effect] : effects) war->EffectManager->ReleaseEffect(effect);
+  }
+  effects.clear();
+}
+
+void WarCharactorItem::OnDestroy() { ReleaseEffect(); }
 
 void WarCharactorItem::SetCharactorData() {
   if (!warCharactor) warCharactor = New<WarCharactor>();
@@ -189,6 +258,7 @@ void WarCharactorItem::UpdateFogView() {
   const bool visible = !war || !war->FogManager || war->FogManager->IsLight(posId);
   if (Root) Root->SetActive(visible);
   if (HpUI) HpUI->SetVisible(visible);
+  if (!visible) HideEffect(true);
 }
 
 void WarCharactorItem::Died() { Tweens::DelayedCall(kLeaveDelay, {this, &WarCharactorItem::Leave}).SetUnscaled(); }

@@ -89,14 +89,28 @@ class WarCharactorItem : public WarCharactorBase {
   Ref<Node> Root;
   Ptr<WarCharactor> warCharactor;
   Ptr<GodsWarArea> area;
+  /// The effects the unit carries, by name.
+  std::map<std::string, Ref<Node>, std::less<>> effects;
+  /// The buffs gained since the update before.
+  List<Ptr<GodsWarBuffItem>> buffGot;
 
   void SetData(const Ptr<GodsWarArea>& shown) override;
   void Died() override;
+  void SetBuff(const std::string& effectName);
+  void CreateBuff(const std::string& effectName);
+  void HideEffect(bool hide);
+  void ReleaseEffect();
+
+ protected:
+  void OnDestroy() override;
 
  private:
+  void AnalysisBuffGot(const GodsWarArea& shown);
   void SetCharactorData();
   void SerHero();
   void UpdateActionState();
+  void UpdateCampBuff();
+  void UpdateMapBuff();
   void SetTreeState();
   void UpdateFogView();
   void Leave();

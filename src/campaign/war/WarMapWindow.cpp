@@ -151,18 +151,22 @@ Task<> WarMapWindow::OpenMap(int32_t mapId, bool reconnet) {
   const Maybe<const GodsWarDefine> row = ToGodsWarDefine(mapId);
   loadingTxt->SetText(LanguageManager::ToLanguage(kDrawingLand));
   co_await NextFrame(this);
+  if (IsDestroyed() || isClose) co_return;
   LoadMapBG(GodsWarInstance::Instance()->DataManager->currentMap->MapName);
   loadingTxt->SetText(LanguageManager::ToLanguage(kGatheringFog));
   co_await NextFrame(this);
+  if (IsDestroyed() || isClose) co_return;
   fogManager->CreateFog();
   fogManager->SetCharactorLightFog();
   loadingTxt->SetText(LanguageManager::ToLanguage(kMarkingFields));
   co_await NextFrame(this);
+  if (IsDestroyed() || isClose) co_return;
   CreateTerrain();
   CreateObstructAndTree();
   CreateCamp();
   loadingTxt->SetText(LanguageManager::ToLanguage(kMustering));
   co_await NextFrame(this);
+  if (IsDestroyed() || isClose) co_return;
   CreateCharator();
   CreateBuff();
   SetBtnState();
@@ -173,7 +177,6 @@ Task<> WarMapWindow::OpenMap(int32_t mapId, bool reconnet) {
   }
   SetLoading();
   if (reconnet) War().DoAfterMapReconnected();
-  co_await NextFrame(this);
 }
 
 void WarMapWindow::LoadMapBG(const std::string& name) {
