@@ -14,6 +14,7 @@
 #include "engine/canvas/widgets/Toggle.h"
 #include "engine/io/Files.h"
 #include "engine/text/Text.h"
+#include "support/Environment.h"
 #include "support/journey/SandboxClientTest.h"
 #include "ui/framework/UIManager.h"
 #include "ui/widgets/ColorUtils.h"
@@ -45,8 +46,9 @@ class MapEditorJourney : public test::SandboxClientTest {
   // The game's own maps as the editor's starting file.
   void StartFromTheGamesMaps() {
     std::filesystem::create_directories(Folder() / "client");
-    engine::Files::WriteAllText(WarMapFileEditor::ClientOutputPath(),
-                                engine::Files::ReadAllText("content/campaign/WorldMap/GodsWarMapData.json"));
+    engine::Files::WriteAllText(
+        WarMapFileEditor::ClientOutputPath(),
+        engine::Files::ReadAllText((test::SourceDir() / "content/campaign/WorldMap/GodsWarMapData.json").string()));
   }
 
   void OpenTheEditor() {
