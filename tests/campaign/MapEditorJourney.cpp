@@ -18,6 +18,7 @@
 #include "support/journey/SandboxClientTest.h"
 #include "ui/framework/UIManager.h"
 #include "ui/widgets/ColorUtils.h"
+#include "worldmap/WorldMapControl.h"
 #include "worldmap/editor/WorldMapEditor.h"
 
 namespace game {
@@ -216,6 +217,16 @@ TEST_F(MapEditorJourney, MapsAreMadeOnAPictureAndTheOpenOneCanBeDeleted) {
   EXPECT_EQ(Saved()->Maps.Count(), 0);
 }
 
+TEST_F(MapEditorJourney, AMapWithoutAPictureOpensWithItsCellsAndSaysSo) {
+  WarMapFileEditor::CreateMap("");
+  WarMapFileEditor::SaveToFile();
+  WarMapFileEditor::Release();
+  OpenTheEditor();
+  EXPECT_TRUE(Shows("This battlefield has no map picture."));
+  EXPECT_FALSE(Editor()->MapRawImage->GetTexture());
+  EXPECT_EQ(Builder()->terrainDics.size(), 449u);
+}
+
 TEST_F(MapEditorJourney, APictureOnTheCursorIsPlacedByALeftClickAndDroppedByARightOne) {
   StartFromTheGamesMaps();
   OpenTheEditor();
@@ -266,6 +277,13 @@ TEST_F(MapEditorJourney, QAndWHideAndShowTheEditingButtonsAtMostOnceASecond) {
   Advance(2s);
   Key(engine::Key::W);
   EXPECT_TRUE(buttons->ActiveSelf());
+
+  // Closed, the editor takes its picture's map with it.
+  ASSERT_TRUE(WorldMapControl::Instance().MapObj);
+  Tap("WarWindowEditor/close");
+  Frame(3);
+  EXPECT_FALSE(IsShown("WarWindowEditor"));
+  EXPECT_FALSE(WorldMapControl::Instance().MapObj);
 }
 
 }  // namespace

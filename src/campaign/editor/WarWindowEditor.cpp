@@ -169,6 +169,8 @@ void WarWindowEditor::OnStart() {
 void WarWindowEditor::OnDestroy() {
   if (terrainToggle) terrainToggle->onValueChanged.Remove(this, &WarWindowEditor::SwitchTerrain);
   if (obstructToggle) obstructToggle->onValueChanged.Remove(this, &WarWindowEditor::SwitchObstruct);
+  // The picture's map is the world map control's, which outlives the window.
+  if (MapRawImage && MapRawImage->GetTexture()) WorldMapControl::Instance().Unload2DMap();
   WindowBase::OnDestroy();
 }
 
