@@ -320,7 +320,17 @@ void device() {
 
 void hot(std::string cmd) { HotMgr::Appdomain().Invoke("hot.HotTestInvoke", "HotCmd", cmd); }
 
-void scene(std::string sceneName) { engine::Scenes::Load(sceneName); }
+// Through the director, which opens the scene's bundle and runs the leaving steps of the scene before.
+Task<> SwitchScene(std::string sceneName) {
+  const Ref<SceneDirector> director = SceneDirector::Current();
+  if (!director) {
+    co_await AssetBundleManager::CacheAssetBundleAsync(AC_Scenes::Container().GetBundleName(sceneName));
+    co_await engine::Scenes::LoadAsync(std::move(sceneName));
+    co_return;
+  }
+  co_await director->EnterScene(std::move(sceneName), false);
+}
+void scene(std::string sceneName) { SwitchScene(std::move(sceneName)); }
 
 // Plays story dialogs one after another, each once the one before has been answered.
 Task<> PlayDialogs(List<int32_t> ids) {

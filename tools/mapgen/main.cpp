@@ -1,7 +1,7 @@
 // Draws the sample world: a continent in a sea, with beaches, meadows, forests, hills, mountains and the roads between
 // its towns, written as the map files the client reads. The same seed gives the same world.
 //
-//   mapgen <folder>   writes map_data.bytes, map_data_logic.bytes and famous_map_5.bytes there
+//   mapgen <folder>   writes map_data.bytes, map_data_logic.bytes, famous_map_5.bytes and godswar_map_1.bytes there
 //
 // Ground (the sprite Map_<n + 1>):  0 deep sea, 1 shallow water, 2 sand, 3 grass, 4 meadow, 5 dry grass, 6 dirt,
 //                                   7 rocky ground, 8 snow; 19 is the border beyond the playable land.
@@ -249,9 +249,12 @@ int main(int argc, char** argv) {
   std::filesystem::create_directories(folder);
   const World world(512, 20, 1187);
   const World tutorial(80, 10, 77);
+  // The ground under the campaign's battlefield.
+  const World campaign(40, 10, 4711);
   if (!Write(folder / "map_data.bytes", world.MapFile()) ||
       !Write(folder / "map_data_logic.bytes", world.LogicFile()) ||
-      !Write(folder / "famous_map_5.bytes", tutorial.MapFile())) {
+      !Write(folder / "famous_map_5.bytes", tutorial.MapFile()) ||
+      !Write(folder / "godswar_map_1.bytes", campaign.MapFile())) {
     std::cerr << "mapgen: cannot write to " << folder << "\n";
     return 1;
   }

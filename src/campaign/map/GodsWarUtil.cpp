@@ -6,6 +6,8 @@
 #include "config/army/Armies.h"
 #include "config/campaign/GodsWar.h"
 #include "config/store/TableLoaderExtension.h"
+#include "engine/canvas/Canvas.h"
+#include "engine/input/Input.h"
 #include "network/GameDocument.h"
 #include "protocol/campaign/GodsWar.h"
 #include "protocol/campaign/GodsWarRecords.h"
@@ -110,6 +112,10 @@ std::string GodsWarUtil::GetDescByArmyType(int32_t type) {
 std::string GodsWarUtil::GetSpriteByArmyType(int32_t type) {
   const Maybe<const GodsWarArmyIconDefine> row = ToGodsWarArmyIconDefine(type);
   return row ? row->Icon : std::string();
+}
+
+Vec2 GodsWarUtil::MousePointPositionInParent(Ref<Node> rect) {
+  return engine::CanvasSpace::ScreenToLocal(rect, engine::Input::MousePosition()).value_or(Vec2{});
 }
 
 std::string_view GodsWarUtil::SoldIdToSoldTypeIcon(int32_t soldId) {

@@ -5,6 +5,10 @@
 #include "config/Fwd.h"
 #include "protocol/Fwd.h"
 
+namespace engine {
+class Node;
+}  // namespace engine
+
 namespace game {
 
 /// The side on which one cell lies as seen from another, in a row or column only.
@@ -79,6 +83,8 @@ struct GodsWarUtil {
   static std::string GetDescByArmyType(int32_t type);
   /// The sprite name of the side's icon; empty without a row.
   static std::string GetSpriteByArmyType(int32_t type);
+  /// The pointer's screen position in the rectangle's own plane, relative to its pivot; its pivot when seen edge-on.
+  static Vec2 MousePointPositionInParent(Ref<Node> rect);
   static std::string_view SoldIdToSoldTypeIcon(int32_t soldId);
   static std::string_view EffectTypeToItemName(WarEffectType type);
 

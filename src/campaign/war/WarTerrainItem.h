@@ -71,7 +71,7 @@ class WarTerrainBase : public Component {
   void Selected();
   void UnSelected();
   void SetItemColor(Color color);
-  void SetEventHandlerEnabled(bool enabled);
+  virtual void SetEventHandlerEnabled(bool enabled);
 
  protected:
   void OnCreate() override;
