@@ -72,7 +72,11 @@ class WarJourney : public test::GameClientTest {
     UIUtils::ReconnectToGodsWarMapWindow(kFirstInstance);
     ASSERT_TRUE(Comes("The war map", [&] { return Map() && !Map()->loadImage->ActiveSelf(); }, 10s));
     Advance(3s);
-    // A first visit shows the campaign's picture tutorial: page through it and close it.
+    PastTheSlides();
+  }
+
+  // A first visit shows the campaign's picture tutorial: page through it and close it.
+  void PastTheSlides() {
     for (int page = 0; page < 10 && IsShown("PPTTutorialWindow"); ++page) {
       Tap(IsShown("PPTTutorialWindow/next") ? "PPTTutorialWindow/next" : "PPTTutorialWindow/mainRoot/header/close");
       Frame(3);
@@ -285,6 +289,7 @@ TEST_F(WarJourney, WithTwoArmiesATapSwitchesBetweenThemAndTheNextOneIsSelectedAf
   UIUtils::ReconnectToGodsWarMapWindow(kFirstInstance);
   ASSERT_TRUE(Comes("The war map", [&] { return Map() && !Map()->loadImage->ActiveSelf(); }, 10s));
   Advance(3s);
+  PastTheSlides();
   const auto cellOf = [](const Ref<WarTerrainItem>& item) {
     return item ? item->warTerrain->x * 1000 + item->warTerrain->y : 0;
   };
