@@ -1,11 +1,16 @@
+#include "battle/view/GameplayController.h"
+#include "engine/io/Preferences.h"
 #include "engine/scene/Node.h"
 #include "engine/text/Text.h"
 #include "network/GameDocument.h"
+#include "protocol/army/Armies.h"
 #include "protocol/pve/Challenge.h"
 #include "pve/stages/BreakThroughManager.h"
 #include "pve/stages/BreakThroughWindow.h"
+#include "reliability/LoggedInJourney.h"
 #include "sandbox/GameServer.h"
 #include "tests/city/CityJourney.h"
+#include "tests/pve/ArmyPickerSteps.h"
 
 namespace game {
 namespace {
@@ -13,17 +18,16 @@ namespace {
 constexpr std::string_view kButton = "MainCityWindow/LeftObg/ladder/button/icon";
 constexpr std::string_view kPage = "BreakThroughWindow/mainRoot/body/board/map/page";
 
-class LadderJourney : public CityJourney {
+template <class Base>
+class LadderSteps : public ArmyPickerSteps<Base> {
  protected:
-  LadderJourney() {
-    LogIn();
-    EnterCity();
-  }
+  using Base::Frame, Base::Tap, Base::IsShown;
 
   Ref<BreakThroughWindow> OpenLadder() {
-    RunUntil([&] { return IsShown(kButton) && CanTap(kButton); }, 20s);
+    this->RunUntil([&] { return IsShown(kButton) && this->CanTap(kButton); }, 20s);
     Tap(kButton);
     Frame(4);
+    this->Advance(1s);  // the map rises into place
     return UIManager::Instance().FindWindow<BreakThroughWindow>();
   }
 
@@ -32,6 +36,21 @@ class LadderJourney : public CityJourney {
   bool Passed(int i) { return IsShown(PointPath(i) + "/passed"); }
   bool Next(int i) { return IsShown(PointPath(i) + "/next"); }
 };
+
+class LadderJourney : public LadderSteps<CityJourney> {
+ protected:
+  LadderJourney() {
+    LogIn();
+    EnterCity();
+  }
+};
+
+class LadderBattleJourney : public LadderSteps<LoggedInJourney> {
+ protected:
+  void SetUp() override { BootIntoTheCity(); }
+};
+
+constexpr std::string_view kStagePage = "BreakThroughWindow/stage/panel";
 
 TEST_F(LadderJourney, PagesRunUpToTheNextStageWithTheirStatesStarsAndBoxes) {
   server->RunCommand("stage 0 10");
@@ -128,6 +147,68 @@ TEST_F(LadderJourney, AHarderDifficultyWaitsForItsOfficeAndAMissingReplyClosesTh
   ASSERT_TRUE(UIManager::Instance().FindWindow<BreakThroughWindow>());
   RunUntil([&] { return !UIManager::Instance().FindWindow<BreakThroughWindow>(); }, 60s);
   EXPECT_TRUE(Shows("The ladder could not be reached. Try again in a moment."));
+}
+
+TEST_F(LadderBattleJourney, AStageIsFoughtAndWonWithItsStarsAndTheLadderMoves) {
+  auto ladder = OpenLadder();
+  ASSERT_TRUE(ladder);
+  Tap(PointPath(1));
+  Frame(3);
+  ASSERT_TRUE(IsShown(std::string(kStagePage)));
+  EXPECT_EQ(TextOf(std::string(kStagePage) + "/head/title"), "Stage 1 The Ford");
+  EXPECT_EQ(TextOf(std::string(kStagePage) + "/fights/count"), "Win this stage to count its fights.");
+  EXPECT_EQ(TextOf(std::string(kStagePage) + "/inspiration/buff"), "None");
+  // A new player has no army: the fight asks for one and sends nothing.
+  EXPECT_FALSE(IsShown(std::string(kStagePage) + "/inspiration/inspire"));
+  Tap(std::string(kStagePage) + "/go/fight");
+  Frame(2);
+  EXPECT_TRUE(Shows("Choose an army for the ladder first."));
+  EXPECT_TRUE(server->Received<CS_Challenge>().empty());
+  Picture("BreakThroughWindowStage");
+
+  Tap(std::string(kStagePage) + "/army/change");
+  Frame(3);
+  const auto picker = UIManager::Instance().FindWindow<DrillGroundWindow>();
+  ASSERT_TRUE(picker);
+  PickArmy(picker, "BreakThroughArmyPicker", 3);
+  auto& stages = *GameDocument::Instance()->BreakThroughManager;
+  ASSERT_TRUE(stages.Army());
+  ASSERT_EQ(stages.Army()->ArmyInfo.size(), 1u);
+  EXPECT_GT(stages.Army()->ArmyInfo[0]->SoldNum, 0);
+  EXPECT_TRUE(IsShown(std::string(kStagePage) + "/inspiration/inspire"));
+  EXPECT_NE(TextOf(std::string(kStagePage) + "/army/power"), "0");
+
+  // Inspiration: the buff comes back with the stage's details.
+  Tap(std::string(kStagePage) + "/inspiration/inspire");
+  Frame(3);
+  EXPECT_EQ(server->Received<CS_ChallengeInspire>().back()->Level, 1);
+  EXPECT_EQ(TextOf(std::string(kStagePage) + "/inspiration/buff"), "Attack +5% in this stage's battles");
+
+  Tap(std::string(kStagePage) + "/go/fight");
+  ASSERT_TRUE(RunUntil([&] { return !server->Received<CS_Challenge>().empty(); }, 5s)) << AllTexts();
+  const auto sent = server->Received<CS_Challenge>().back();
+  EXPECT_EQ(sent->Id, 1);
+  ASSERT_EQ(sent->Army.size(), 1u);
+  EXPECT_EQ(sent->Army[0]->HeroId, stages.Army()->ArmyInfo[0]->HeroId);
+  ASSERT_TRUE(RunUntil([&] { return IsShown("BreakGameEndWindow/content/tapTip"); }, 240s)) << AllTexts();
+  EXPECT_TRUE(stages.shouldOpen);
+  EXPECT_EQ(stages.lastStartChallengeStage, 1);
+  EXPECT_EQ(stages.GetChallengeProgress(0), 1);
+  Tap("BreakGameEndWindow/mask");
+  RunUntil([&] { return InCity(); }, 60s);
+  // Back in the city the ladder opens once by itself, on the next stage, with the stars won.
+  ASSERT_TRUE(RunUntil([&] { return IsShown("BreakThroughWindow") && !GameplayController::IsInBattle(); }, 60s))
+      << AllTexts();
+  EXPECT_FALSE(stages.shouldOpen);
+  ladder = UIManager::Instance().FindWindow<BreakThroughWindow>();
+  ASSERT_TRUE(ladder);
+  RunUntil([&] { return ladder->SelectedStageId() == 2; }, 10s);
+  EXPECT_EQ(ladder->SelectedStageId(), 2);
+  EXPECT_TRUE(Passed(1));
+  EXPECT_TRUE(Next(2));
+  EXPECT_TRUE(IsShown(PointPath(1) + "/stars/star3"));
+  // The army chosen is kept for the next log-in.
+  EXPECT_NE(Preferences::GetString(BreakThroughManager::GetBreakThroughSaveKey()), "");
 }
 
 }  // namespace

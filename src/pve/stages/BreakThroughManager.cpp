@@ -200,6 +200,8 @@ Task<> BreakThroughManager::OnSceneIn(bool clearOpenState) {
   if (!shouldOpen) co_return;
   shouldOpen = false;
   co_await EndOfFrame(this);
+  // The scene opens its own interface in its first frame; the stage window goes over it.
+  co_await NextFrame(this);
   const auto window = UIManager::Instance().OpenWindowReturnWin<BreakThroughWindow>(kPopUp);
   if (!window) co_return;
   window->HideView();

@@ -2,18 +2,23 @@
 
 #include <limits>
 
+#include "army/ArmyFormation.h"
+#include "army/window/DrillGroundWindow.h"
 #include "city/hud/MyCityResView.h"
 #include "common/audio/AudioManager.h"
 #include "common/text/Format.h"
 #include "common/text/Parse.h"
 #include "common/text/Strings.h"
+#include "config/app/Global.h"
 #include "config/city/Buildings.h"
 #include "config/court/Offices.h"
+#include "config/items/Items.h"
 #include "config/pve/Challenge.h"
 #include "config/store/TableLoader.h"
 #include "config/store/TableLoaderExtension.h"
 #include "engine/anim/Tween.h"
 #include "engine/canvas/Image.h"
+#include "engine/render/Sprite.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Reflect.h"
 #include "engine/tasks/Waits.h"
@@ -25,11 +30,15 @@
 #include "network/ServerConnector.h"
 #include "protocol/MessageDispatcher.h"
 #include "protocol/app/Session.h"
+#include "protocol/army/Armies.h"
 #include "protocol/player/Player.h"
 #include "protocol/pve/Challenge.h"
 #include "pve/stages/BreakThroughManager.h"
 #include "ui/framework/UIManager.h"
+#include "ui/helpers/ArmyPower.h"
 #include "ui/helpers/Dialogs.h"
+#include "ui/helpers/Icons.h"
+#include "ui/helpers/ItemCounts.h"
 #include "ui/helpers/Lookups.h"
 #include "ui/localisation/LanguageManager.h"
 
@@ -45,13 +54,20 @@ COMPONENT(BreackDifficultUI, Component, FIELDS(selections, bg, normalColor, sele
 COMPONENT(StageSelectItem, Component, FIELDS(text, SelectObj), OPTIONAL(NarmalC, SelectedC), ACTIONS(OnClicked));
 COMPONENT(BreakThroughWindow, WindowBase,
           FIELDS(LoadingObj, StagePage, scrollContent, page, difficultUI, resView, StageSelectCotent, LeftArrow,
-                 RightArrow, selectItems, pageLabel),
-          ACTIONS(OnSliderHeadClicked, OnArrowClicked, OnBackButtonClicked));
+                 RightArrow, selectItems, pageLabel, indexTxt, canFightNumTxt, encourageTxt, NeedItemNum,
+                 rewardLabelTxt, myPowerText, NeedItemicon, FightBtn2, encourageBtn, keyBtnObj, keyOpenObj,
+                 keyCloseObj),
+          ACTIONS(OnSliderHeadClicked, OnArrowClicked, OnBackButtonClicked, OnChangeHeroClick, OnBtnRightClick,
+                  OnEncourageBtnClick, CloseStagePage));
 
 namespace {
 
 constexpr TextId kStageLocked{10820}, kNoLadder{10821}, kStarsMismatch{10822}, kStageUnreachable{10823},
-    kPageLabel{10856}, kStageNotOpen{12898}, kLadderLocked{13131}, kDifficultyNeedsOffice{14983};
+    kPageLabel{10856}, kStageNotOpen{12898}, kLadderLocked{13131}, kDifficultyNeedsOffice{14983}, kStageTitle{10824},
+    kRewards{10825}, kFirstRewards{10826}, kNoFightsYet{10842}, kNoBuff{1835}, kArmyTitle{10843}, kNotEnoughCost{10845},
+    kNoArmy{10846}, kEmptyGroup{10848}, kChallengeStarted{10850}, kChallengeRefused{10853}, kInspireLocked{10855};
+// Fights left on a passed stage (the id the stage page's own text used is another feature's).
+constexpr TextId kFightsLeft{67750};
 // The names of the difficulties, in the order they first appear in the stage table.
 constexpr int kDifficultyNames[] = {13073, 3965, 12778, 13218};
 // The ladder's row of the city's button unlocks.
@@ -407,10 +423,11 @@ void BreakThroughWindow::OnAllData(Ptr<SC_GetAllChallengeInfo> reply, int32_t go
   const auto rows = GetChanlengeDefByDiff();
   for (const auto& row : rows) {
     const auto stage = Stage(row->Id);
-    if (!stage || !stage->_baseData) continue;
-    stage->_baseData->State = row->Id < current    ? ChallengeState::Pass
-                              : row->Id == current ? ChallengeState::Challenge
-                                                   : ChallengeState::Unlock;
+    // The state shown: the details' once they arrived.
+    if (!stage || !stage->BaseData()) continue;
+    stage->BaseData()->State = row->Id < current    ? ChallengeState::Pass
+                               : row->Id == current ? ChallengeState::Challenge
+                                                    : ChallengeState::Unlock;
   }
   if (reply->Star.Count() != rows.Count()) Log::Warning("{0}", ToLanguage(kStarsMismatch));
   const int count = std::min(reply->Star.Count(), rows.Count());
@@ -517,6 +534,10 @@ void BreakThroughWindow::ToggleToIndex(int index) {
 
 Task<> BreakThroughWindow::OpenStagePage(int32_t id) {
   showDialog = true;
+  if (const auto stage = Stage(id); stage && stage->BaseData() && stage->BaseData()->State == ChallengeState::Unlock) {
+    ShowStagePage(stage);
+    co_return;
+  }
   const bool asked = co_await AskRight(id);
   if (!asked) {
     UIUtils::SimpleTips(ToLanguage(kStageUnreachable));
@@ -543,6 +564,7 @@ void BreakThroughWindow::OnOneStageData(const Ptr<SC_RefreshChallengeInfo>& push
     added->FullData = push->Data;
     _allStageData.Set(key, added);
   }
+  if (key == SelectedStageId()) ShowStagePage(Stage(key));
   if (_isPagesInited) {
     ShowPage();
     ShowSelection();
@@ -550,11 +572,143 @@ void BreakThroughWindow::OnOneStageData(const Ptr<SC_RefreshChallengeInfo>& push
 }
 
 void BreakThroughWindow::OnBackButtonClicked() {
-  if (StagePage->ActiveSelf()) {
-    StagePage->SetActive(false);
+  if (StagePage->ActiveSelf()) return CloseStagePage();
+  FinishWindow();
+}
+
+void BreakThroughWindow::CloseStagePage() { StagePage->SetActive(false); }
+
+// ---- The stage page
+
+IntPair BreakThroughWindow::GetConsum(int32_t stageId) {
+  const auto row = ToChallengeHeroDefine(stageId);
+  const auto pair = row ? ParseExcelStringTool::ToVec2(row->Consume, ':') : nullptr;
+  return pair ? *pair : IntPair{};
+}
+
+void BreakThroughWindow::ShowStagePage(Ptr<StageData> data) {
+  if (!data) {
+    Log::Error("empty");
+    FinishWindow();
     return;
   }
-  FinishWindow();
+  if (showDialog) {
+    // TODO(guide): play the stage's story dialog
+    Stages().DialogPassed().insert(data->Id());
+    showDialog = false;
+  }
+  // A stage shown without details does not hold its tip.
+  const bool ownsTip = data->FullData && data->FullData->Jinnang == 1;
+  keyOpenObj->SetActive(ownsTip);
+  keyCloseObj->SetActive(!ownsTip);
+  _inShowStageData = data;
+  StagePage->SetActive(true);
+  ShowMyArmyInfo(Stages().Army());
+
+  keyBtnObj->SetActive(data->Id() % 5 == 0);
+  const ChallengeState state = data->BaseData() ? data->BaseData()->State : ChallengeState::Unlock;
+  const bool locked = state == ChallengeState::Unlock;
+  const bool passed = state == ChallengeState::Pass;
+  const int32_t attempts = !locked && data->FullData ? data->FullData->FightTime : 0;
+  std::string title = FormatText(kStageTitle, GetStageNumById(data->Id()));
+  if (data->Define && data->Define->NameId != 0) title += " " + ToLanguage(data->Define->NameId);
+  indexTxt->SetText(title);
+  rewardLabelTxt->SetText(ToLanguage(passed ? kRewards : kFirstRewards));
+  FightBtn2->SetActive(!locked);
+
+  int buffText = kNoBuff;
+  if (data->FullData) {
+    for (const auto& row : TableLoader::Config().ChallengeHeroBuff()) {
+      if (row && row->Id == data->FullData->Up) {
+        buffText = row->DesId;
+        break;
+      }
+    }
+  }
+  encourageTxt->SetText(ToLanguage(buffText));
+  canFightNumTxt->SetText(passed ? FormatText(kFightsLeft, attempts) : ToLanguage(kNoFightsYet));
+
+  const IntPair cost = GetConsum(SelectedStageId());
+  NeedItemNum->SetText(std::to_string(cost.y));
+  NeedItemicon->SetSprite(UIUtils::GetItemIconByConfigID(cost.x));
+}
+
+void BreakThroughWindow::ShowMyArmyInfo(Ptr<ArmyInfoOne> army) {
+  const auto cleaned = army ? UIUtils::CheckArmy(army) : New<ArmyInfoOne>();
+  encourageBtn->SetActive(cleaned && !cleaned->ArmyInfo.empty());
+  myPowerText->SetText(cleaned ? ArmyFormation(cleaned).ActualPower() : std::string("0"));
+}
+
+void BreakThroughWindow::OnChangeHeroClick() {
+  const Ptr<ArmyInfoOne> held = Stages().Army() ? Stages().Army() : New<ArmyInfoOne>();
+  const auto army = UIUtils::CheckArmy(held);
+  const auto picker = UIManager::Instance().OpenWindowReturnWin<DrillGroundWindow>(OpenFlags{.hideTop = true});
+  if (!picker) return;
+  picker->Init(DrillGroundData{.title = ToLanguage(kArmyTitle),
+                               .autoClose = true,
+                               .autoSave = false,
+                               .mirrorData = true,
+                               .checkIdle = true,
+                               .teamType = TeamType::Temp,
+                               .team = New<ArmyFormation>(army ? army : New<ArmyInfoOne>()),
+                               .confirm = {this,
+                                           [this](Ptr<ArmyFormation> formation) {
+                                             if (formation) OnHeroSelected(formation->GetTeamData());
+                                           }}},
+               TeamMode::Multi);
+}
+
+void BreakThroughWindow::OnHeroSelected(Ptr<ArmyInfoOne> army) {
+  if (!army) return;
+  const auto copy = New<ArmyInfoOne>();
+  for (const auto& group : army->ArmyInfo) {
+    if (group) copy->ArmyInfo.push_back(New<GroupInfo>(*group));
+  }
+  const auto cleaned = UIUtils::CheckArmy(copy);
+  Stages().SetArmy(cleaned);
+  ShowMyArmyInfo(cleaned);
+  Stages().Save();
+}
+
+Task<> BreakThroughWindow::OnBtnRightClick() {
+  const int32_t stageId = SelectedStageId();
+  const IntPair cost = GetConsum(stageId);
+  if (UIUtils::GetItemNumByConfigId(cost.x) < cost.y) {
+    const auto item = ToItemDefine(cost.x);
+    UIUtils::SimpleTips(FormatText(kNotEnoughCost, item ? ToLanguage(item->NameId) : std::string()));
+    co_return;
+  }
+  const Ptr<ArmyInfoOne> army = Stages().Army();
+  if (!army || army->ArmyInfo.empty()) {
+    UIUtils::SimpleTips(ToLanguage(kNoArmy));
+    co_return;
+  }
+  CS_Challenge request{.Id = stageId};
+  for (const auto& group : army->ArmyInfo) {
+    if (!group || group->SoldNum < 1) {
+      UIUtils::SimpleTips(ToLanguage(kEmptyGroup));
+      co_return;
+    }
+    request.Army.push_back(New<ChallengeArmy>(
+        ChallengeArmy{.HeroId = group->HeroId, .SoldId = group->SoldId, .SoldNum = group->SoldNum, .Pos = group->Pos}));
+  }
+  const auto reply = co_await SendWithAwaiter<SC_OperState>(this, request, true);
+  if (reply.Result && reply.Result->State == 1) {
+    UIUtils::SimpleTips(ToLanguage(kChallengeStarted));
+    Stages().shouldOpen = true;
+    Stages().lastStartChallengeStage = stageId;
+  } else {
+    UIUtils::SimpleTips(ToLanguage(kChallengeRefused));
+  }
+}
+
+Task<> BreakThroughWindow::OnEncourageBtnClick() {
+  const auto stage = Stage(SelectedStageId());
+  if (!stage || !stage->BaseData() || stage->BaseData()->State == ChallengeState::Unlock) {
+    UIUtils::SimpleTips(ToLanguage(kInspireLocked));
+    co_return;
+  }
+  co_await SendWithAwaiter<SC_OperState>(this, CS_ChallengeInspire{.Level = SelectedStageId()}, true);
 }
 
 Ref<BreakThroughPoint> BreakThroughWindow::GetPoint() {

@@ -2,6 +2,7 @@
 
 #include "common/Prelude.h"
 #include "common/containers/OrderedMap.h"
+#include "common/text/ParseExcelStringTool.h"
 #include "config/Fwd.h"
 #include "engine/scene/Component.h"
 #include "protocol/Fwd.h"
@@ -163,6 +164,10 @@ class BreakThroughWindow : public WindowBase {
   Ref<Node> StageSelectCotent, LeftArrow, RightArrow;
   List<Ref<StageSelectItem>> selectItems;
   Ref<engine::Text> pageLabel;
+  // The stage page.
+  Ref<engine::Text> indexTxt, canFightNumTxt, encourageTxt, NeedItemNum, rewardLabelTxt, myPowerText;
+  Ref<engine::Image> NeedItemicon;
+  Ref<Node> FightBtn2, encourageBtn, keyBtnObj, keyOpenObj, keyCloseObj;
 
   int SelectSliderIndex = 0;
   int32_t GotoStageId = -1;
@@ -200,6 +205,15 @@ class BreakThroughWindow : public WindowBase {
   Task<> OpenStagePage(int32_t id);
   Task<bool> AskRight(int32_t id);
   void OnOneStageData(const Ptr<SC_RefreshChallengeInfo>& push);
+  void ShowStagePage(Ptr<StageData> data);
+  void ShowMyArmyInfo(Ptr<ArmyInfoOne> army);
+  /// The item and count one fight of the stage spends; {0, 0} for a stage without a cost.
+  static IntPair GetConsum(int32_t stageId);
+  void OnChangeHeroClick();
+  void OnHeroSelected(Ptr<ArmyInfoOne> army);
+  Task<> OnBtnRightClick();
+  Task<> OnEncourageBtnClick();
+  void CloseStagePage();
   void OnBackButtonClicked();
   Ref<BreakThroughPoint> GetPoint();
   void ShowRedPoint() {}
@@ -213,6 +227,7 @@ class BreakThroughWindow : public WindowBase {
  private:
   void ShowPage();
 
+  Ptr<StageData> _inShowStageData;
   OrderedMap<int32_t, Ptr<StageData>> _allStageData;
   std::optional<OrderedMap<int, List<Maybe<const ChallengeHeroDefine>>>> _diffDic;
   int32_t _selectedStageId = -1;
