@@ -119,6 +119,12 @@ void Player::Grant(int item, int64_t count) {
   Did(Deed::Kind::ItemGained, item, count);
 }
 
+void Player::GrantDrop(int dropId) {
+  for (const auto& row : Rows<DropGroupDefine>()) {
+    if (row->TeamId == dropId && !row->Items.empty()) Grant(Goods(row->Items));
+  }
+}
+
 bool Player::BuyWithGold(int item, int64_t count) {
   const auto row = FindRow(&ItemDefine::Id, item);
   if (!row || count < 1) return false;

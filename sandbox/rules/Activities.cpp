@@ -39,12 +39,6 @@ bool CountsLevels(Deed::Kind kind) {
          kind == Deed::Kind::HeroLevel;
 }
 
-void GrantDrop(Player& player, int dropId) {
-  for (const auto& row : Rows<DropGroupDefine>()) {
-    if (row->TeamId == dropId && !row->Items.empty()) player.Grant(Goods(row->Items));
-  }
-}
-
 // Every task of the table, made once, unfinished.
 List<Ptr<TaskOneInfo>>& Tasks(Player& player) {
   auto& tasks = player.State<TaskBook>().tasks;
@@ -91,7 +85,7 @@ SC_TaskOne ClaimTask(Player& player, const CS_TaskActivityAward& request) {
   }
   if (task->State == kFinished) {
     const Ptr<TaskDefine> row = FindRow(&TaskDefine::Id, task->TaskId);
-    if (row) GrantDrop(player, row->Reward);
+    if (row) player.GrantDrop(row->Reward);
     task->State = kDelivered;
   }
   return {.Info = task};

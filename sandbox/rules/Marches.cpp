@@ -176,7 +176,10 @@ void Arrive(Player& player, MarchOut& march) {
       const bool won = FightRaiders(player, march, row);
       SendFightReport(player, row ? row->Type : kMonsterScene * 1000 + 1, march.endX, march.endY, "Raiders");
       if (!won) break;
+      // The beaten band is gone from the views that follow the battle, and its spoils go to the player.
+      ClearCamp(player, march.endX, march.endY);
       if (row) {
+        player.GrantDrop(row->Awards);
         int& beaten = player.State<Marching>().beaten[row->Type];
         beaten = std::max(beaten, row->Level);
         player.Send(Beaten(player));

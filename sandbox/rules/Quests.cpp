@@ -76,12 +76,6 @@ std::pair<int, int> Goal(const QuestsDefine& row) {
   return {game::ParseInt(parts[0]), std::max(game::ParseInt(parts[1]), 1)};
 }
 
-void GrantDrop(Player& player, int dropId) {
-  for (const auto& row : Rows<DropGroupDefine>()) {
-    if (row->TeamId == dropId && !row->Items.empty()) player.Grant(Goods(row->Items));
-  }
-}
-
 List<int32_t> ChapterQuests(int32_t chapter) {
   const Ptr<QuestsChapterDefine> row = FindRow(&QuestsChapterDefine::Id, chapter);
   if (!row) return {};
@@ -247,7 +241,7 @@ bool ClaimHonor(Player& player, const CS_HonorAward& request) {
   const auto stage = honor->Awards.Find([&](const Ptr<HonorAward>& award) { return award->TarVal == request.TarVal; });
   if (!stage || stage->State != kStageReached) return false;
   stage->State = kStageClaimed;
-  GrantDrop(player, stage->Award);
+  player.GrantDrop(stage->Award);
   player.Send(*honor);
   return true;
 }
@@ -477,11 +471,11 @@ SC_QuestsOne Award(Player& player, const CS_QuestsAward& request) {
     if (row.Type == kRandomQuest) {
       const Ptr<QuestsLvDefine> level = FindRow<QuestsLvDefine>(
           [&](const QuestsLvDefine& lv) { return lv.QuestsId == id && lv.Level == std::max(quest->Level, 1); });
-      if (level) GrantDrop(player, level->Reward);
+      if (level) player.GrantDrop(level->Reward);
       ++Book(player).randomDone;
       player.Send(RandomCounters(Book(player)));
     } else {
-      GrantDrop(player, row.Reward);
+      player.GrantDrop(row.Reward);
     }
     if (row.Type == kMainQuest) {
       Book(player).finishedMain.push_back(id);
@@ -504,7 +498,7 @@ bool DailyAward(Player& player, const CS_QuestsDaily& request) {
   if (!gear || book.dailyScore < request.Score) return false;
   if (std::ranges::find(book.dailyGearsTaken, request.Score) != book.dailyGearsTaken.end()) return false;
   book.dailyGearsTaken.push_back(request.Score);
-  GrantDrop(player, gear->TeamId);
+  player.GrantDrop(gear->TeamId);
   return true;
 }
 
@@ -515,7 +509,7 @@ bool ChapterAward(Player& player, const CS_QuestChapterAward& request) {
     const auto quest = Find(player, id);
     if (!quest || quest->State < static_cast<int32_t>(QuestsState::Finished)) return false;
   }
-  GrantDrop(player, row->Awards);
+  player.GrantDrop(row->Awards);
   return true;
 }
 

@@ -101,19 +101,13 @@ SC_GetFirstPayReward ClaimFirstPay(Player& player, const CS_GetFirstPayReward&) 
   return {.Success = true};
 }
 
-void GrantDrop(Player& player, int dropId) {
-  for (const auto& row : Rows<DropGroupDefine>()) {
-    if (row->TeamId == dropId && !row->Items.empty()) player.Grant(Goods(row->Items));
-  }
-}
-
 bool BuyLinkPack(Player& player, const CS_LinkPackReward& request) {
   Purchases& bought = Bought(player);
   if (request.Id != bought.linkPack + 1) return false;
   const Ptr<LinkPackDefine> pack = FindRow(&LinkPackDefine::Id, request.Id);
   if (!pack || !player.Charge(kGold, pack->BuyGold)) return false;
   bought.linkPack = request.Id;
-  GrantDrop(player, pack->Reward);
+  player.GrantDrop(pack->Reward);
   player.Send(SC_LinkPackPanel{.Id = bought.linkPack});
   return true;
 }

@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <set>
 
 #include "config/app/Global.h"
 #include "config/worldmap/Expeditions.h"
@@ -22,6 +23,19 @@
 #include "sandbox/Rules.h"
 
 namespace sandbox {
+
+namespace {
+// The bands of raiders the player has beaten, by tile.
+struct ClearedCamps {
+  // x × the map's side + y.
+  std::set<int> tiles;
+  SAVED(tiles);
+};
+bool CampCleared(Player& player, int x, int y) {
+  return player.State<ClearedCamps>().tiles.contains(x * kWorldSide + y);
+}
+}  // namespace
+
 namespace {
 
 constexpr int kSide = kWorldSide;
@@ -260,7 +274,7 @@ SC_Search Search(Player& player, const CS_Search& request) {
       for (int dy = -ring; dy <= ring; ++dy) {
         if (std::max(std::abs(dx), std::abs(dy)) != ring) continue;
         const int x = data.X + dx, y = data.Y + dy;
-        if (x < 0 || y < 0 || x >= kSide || y >= kSide || !MonsterAt(x, y)) continue;
+        if (x < 0 || y < 0 || x >= kSide || y >= kSide || !MonsterAt(x, y) || CampCleared(player, x, y)) continue;
         const auto monster = MonsterRecord(x, y);
         if (monster->SceneTypeSub == request.SceneType && monster->Level == request.Level) return {.X = x, .Y = y};
       }
@@ -398,6 +412,8 @@ SC_Migrate Relocate(Player& player, const CS_Migrate& request) {
 
 }  // namespace
 
+void ClearCamp(Player& player, int x, int y) { player.State<ClearedCamps>().tiles.insert(x * kWorldSide + y); }
+
 Ptr<SC_ViewMoveOne> ObjectAt(Player& player, int x, int y) {
   const PlayerData& data = player.Data();
   if (x == data.X && y == data.Y) return CityRecord(data.Id, data.Name, x, y, 1);
@@ -408,7 +424,7 @@ Ptr<SC_ViewMoveOne> ObjectAt(Player& player, int x, int y) {
     return CityRecord(kLordIds + x * kSide + y, kLords[h % kLords.size()], x, y, 1 + static_cast<int>(h % 20),
                       h % kProtectedLords == 0, (h >> 9) % 6 == 0);
   }
-  if (MonsterAt(x, y)) return MonsterRecord(x, y);
+  if (MonsterAt(x, y)) return CampCleared(player, x, y) ? nullptr : MonsterRecord(x, y);
   if (ResourceAt(x, y)) return ResourceRecord(player, x, y);
   if (WorldBossAt(x, y)) return BossRecord(player, x, y);
   return RuinsAt(player, x, y);

@@ -15,6 +15,8 @@ inline constexpr int kWorldBossType = 19001;
 // What stands on a tile as the player sees it: the own city, a stand-in lord's city, a band of raiders or a resource
 // point with whatever of the player's gathers there; none on an empty tile.
 Ptr<SC_ViewMoveOne> ObjectAt(Player& player, int x, int y);
+// A band of raiders beaten on this tile is gone from the player's map: no view, search or march finds it again.
+void ClearCamp(Player& player, int x, int y);
 // Whether nothing of the land itself covers the tile.
 bool FreeLand(int x, int y);
 // The ruins site near the player's city when it stands on this tile (rules/Escort.cpp); none elsewhere.

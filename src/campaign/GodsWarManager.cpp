@@ -1,5 +1,7 @@
 #include "campaign/GodsWarManager.h"
 
+#include "assets/AC_WorldMap.h"
+#include "campaign/map/WarMapData.h"
 #include "config/campaign/GodsWar.h"
 #include "config/store/TableLoader.h"
 #include "config/store/TableLoaderExtension.h"
@@ -32,7 +34,13 @@ bool SameRound(const Ptr<SC_GodsWarInfo>& a, const Ptr<SC_GodsWarInfo>& b) {
 }  // namespace
 
 GodsWarManager::GodsWarManager() {
-  // TODO(campaign): load the campaign map data into mapDictionary
+  // A pack without the map data still starts: the campaign then has no maps to open.
+  if (const Ref<TextAsset> file = AC_WorldMap::GetAsset<TextAsset>(AC_WorldMap::Items::GodsWarMapData)) {
+    LoadMapData(file->bytes);
+  } else {
+    Log::Error("GodsWarMapData is missing; the campaign has no maps");
+    mapDictionary = New<WarMapDictionary>();
+  }
   isWarBuffDirty = true;
   ShowChapterHand = false;
 }
@@ -239,6 +247,16 @@ Ptr<GodsWarJindu> GodsWarManager::GetChapter(int32_t id) const { return chapterD
 void GodsWarManager::AddChapterProgressToDic(const Ptr<GodsWarJindu>& progress) {
   if (progress) chapterDic.Set(progress->InsId, progress);
 }
+
+Ptr<GodsWarRefBuff> GodsWarManager::GetMapBuffByTerrain(int32_t x, int32_t y) const {
+  if (!godsWarBuffs) return nullptr;
+  for (const auto& buff : godsWarBuffs->Buffs) {
+    if (buff && buff->CurrPoint && buff->CurrPoint->X == x && buff->CurrPoint->Y == y) return buff;
+  }
+  return nullptr;
+}
+
+void GodsWarManager::LoadMapData(std::string_view text) { mapDictionary = WarMapDictionary::Parse(text); }
 
 // ---- Returning to a war
 

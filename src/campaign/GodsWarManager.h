@@ -11,6 +11,8 @@ class MessageView;
 
 namespace game {
 
+struct WarMapDictionary;
+
 /// The chapter war campaign: progress per instance, the instance selected and joined, the campaign's requests and the
 /// note that a war still runs on the server, which entering the city reads to return to it.
 class GodsWarManager : public BaseManager {
@@ -39,6 +41,8 @@ class GodsWarManager : public BaseManager {
   /// Actions received and not yet taken for playback, oldest first.
   List<Ptr<GodsWarAction>> actionQueue;
   Ptr<SC_GodsWarAddRound> roundData;
+  /// Every campaign map; empty when the map data could not be read.
+  Ptr<WarMapDictionary> mapDictionary;
   List<Ptr<GodsWarRepot>> reports;
   Ptr<SC_GodsWarBuffs> godsWarBuffs;
   bool isWarBuffDirty = true;
@@ -87,6 +91,11 @@ class GodsWarManager : public BaseManager {
   Ptr<GodsWarArea> GetCanActionArea() const;
   /// Drops the war's areas, actions, reports and round state, and the note of a running war.
   void Release();
+
+  /// The first buff lying on the cell, none without one.
+  Ptr<GodsWarRefBuff> GetMapBuffByTerrain(int32_t x, int32_t y) const;
+  /// Reads the map data text; a text that cannot be read leaves the campaign without maps, logged.
+  void LoadMapData(std::string_view text);
 
   bool NeedReconnect() const;
   bool InGodsWar() const;

@@ -1,13 +1,21 @@
 #include "army/ArmyFormation.h"
 #include "army/DrillGroundManager.h"
+#include "army/DrillGroundOfCity.h"
+#include "army/formation/EffectChangeAnimation.h"
+#include "army/formation/FormationBuffList.h"
+#include "army/formation/FormationDisplay.h"
 #include "army/window/DrillGroundWindow.h"
 #include "army/window/GeneralEdit.h"
+#include "city/buildings/CityBuildBase.h"
+#include "city/scene/CityCamera.h"
+#include "city/scene/CitySceneManager.h"
 #include "city/troops/Soldier.h"
 #include "city/wall/WallManager.h"
 #include "config/army/Armies.h"
 #include "config/heroes/Heroes.h"
 #include "config/store/TableLoaderExtension.h"
 #include "engine/canvas/widgets/Slider.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/Node.h"
 #include "engine/text/InputField.h"
 #include "engine/text/Text.h"
@@ -51,9 +59,9 @@ class DrillGroundJourney : public CityJourney {
   }
 
   static Ref<Node> Card(const DrillGroundWindow& window, int heroId) {
-    for (const auto& child : window._cards->Children()) {
+    for (const auto& child : window._formation->_cards->Children()) {
       const auto card = child->Get<DrillGroundGeneralItem>();
-      if (card && card->heroData && card->heroData->Id() == heroId) return child;
+      if (card && child->ActiveSelf() && card->heroData && card->heroData->Id() == heroId) return child;
     }
     return {};
   }
@@ -151,6 +159,88 @@ TEST_F(DrillGroundJourney, ACardMovesSwapsAndGoesHomeAndClosingUndoesWhatWasNotS
   EXPECT_EQ(Pool(kSwordsmen), poolBefore);
 }
 
+TEST_F(DrillGroundJourney, TheMixOfSoldierTypesEarnsItsFormationBonusAndAChangeFliesUpOnce) {
+  const auto window = OpenDrillGround();
+  ASSERT_TRUE(window);
+  Frame(2);
+  const auto& display = *window->_formation;
+  const auto& animation = *display._effectAnimation;
+  // Blades alone earn the drill ground's first bonus at its level; opening the army plays no change.
+  EXPECT_EQ(display.effectId, 11);
+  ASSERT_FALSE(display._formationBuffs->itemList.empty());
+  EXPECT_EQ(display._formationBuffs->itemList[0]->data.name, "Blade line");
+  EXPECT_TRUE(animation.effects.empty());
+  EXPECT_EQ(display._weight->Value(), std::to_string(Army().GetSelectTeam()->SpaceSize()));
+
+  // Spearmen beside the blades make a shield wall: the change flies up, and laying the army out again plays nothing.
+  const auto second = Rows(*window)[1]->hero;
+  DragTo(Rows(*window)[1]->node->Find("icon"), Slot(*window, 6));
+  Frame(2);
+  Army().GetSelectTeam()->Edit(*second, 2001, 100);
+  Army().UpdateFormationShow();
+  Frame();
+  EXPECT_EQ(display.effectId, 12);
+  EXPECT_FALSE(animation.effects.empty());
+  EXPECT_EQ(display._formationBuffs->itemList[0]->data.name, "Shield wall");
+  Picture("DrillGroundFormationBonus");
+  Advance(5s);
+  ASSERT_TRUE(animation.effects.empty());
+  window->RefreshTeam();
+  Frame();
+  EXPECT_TRUE(animation.effects.empty());
+
+  // Without a bonus the list holds the heroes' traits only.
+  Army().GetSelectTeam()->Edit(*second, 4001, 100);
+  Army().UpdateFormationShow();
+  Frame();
+  EXPECT_EQ(display.effectId, -1);
+  for (const auto& row : display._formationBuffs->itemList) {
+    if (row->node->ActiveSelf()) EXPECT_NE(row->data.type, FormationBuffData::BuffType::Formation);
+  }
+}
+
+TEST_F(DrillGroundJourney, ArmiesPastWhatThePlayerMayFieldShowTheirLocks) {
+  const auto window = OpenDrillGround();
+  ASSERT_TRUE(window);
+  auto& display = *window->_formation;
+  ASSERT_EQ(display._locks.size(), 5u);
+  display.RefreshLockState(3);
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(display._locks[static_cast<size_t>(i)]->ActiveSelf(), i >= 3) << i;
+  // A position code is row × 1000 + column; its cell is row × 10 + column.
+  EXPECT_EQ(display.Slot(2003)->Name(), "slot2003");
+  EXPECT_EQ(display.Slot(0)->Name(), "slot0");
+  ExpectError("a group at 5009 stands outside the formation grid");
+  EXPECT_FALSE(display.Slot(5009));
+  display.SetFormationTag(-1);
+  EXPECT_EQ(display.curSelectToggle, 0);
+  // The help names what an army of the kind in use is for.
+  Tap(window->node->FindDeep("help"));
+  Frame(2);
+  EXPECT_TRUE(Shows("Arrange up to five groups on the field.")) << AllTexts();
+}
+
+TEST_F(DrillGroundJourney, TheDrillGroundInTheCityOpensTheSoldiersPromotion) {
+  const auto building = CitySceneManager::Instance()->GetCityBuildBase(126);
+  ASSERT_TRUE(building);
+  EXPECT_TRUE(building->node->Get<DrillGroundOfCity>());
+  const Vec3 at = building->node->Position();
+  CitySceneManager::Instance()->mCityCamera->node->Get<CameraTranslation>()->SetTarget(Vec3(at.x, at.y, 0), true);
+  Frame(2);
+  Tap(building->node);
+  Advance(1s);
+  Picture("DrillGroundRing");
+  // Without the update's army guide its entry does nothing.
+  Tap("tipMenu/slot2");
+  Frame(2);
+  EXPECT_FALSE(IsShown("SoldierUpgradeWindow"));
+  Advance(3s);
+  Tap(building->node);
+  Advance(1s);
+  Tap("tipMenu/slot3");
+  Advance(1s);
+  EXPECT_TRUE(IsShown("SoldierUpgradeWindow"));
+}
+
 TEST_F(DrillGroundJourney, AnyCloseOtherThanAConfirmUndoesTheEdits) {
   const auto window = OpenDrillGround();
   ASSERT_TRUE(window);
@@ -168,7 +258,7 @@ TEST_F(DrillGroundJourney, AnyCloseOtherThanAConfirmUndoesTheEdits) {
 TEST_F(DrillGroundJourney, OneKeyDeploysByClassRefillsAndDisbands) {
   const auto window = OpenDrillGround();
   ASSERT_TRUE(window);
-  Tap(window->_teams->Find("team2"));
+  Tap(window->_formation->_toggleGroup->Find("team2"));
   Frame(2);
   Tap(window->_onekeyOperation->Find("deploy"));
   Frame(2);
@@ -196,7 +286,7 @@ TEST_F(DrillGroundJourney, OneKeyDeploysByClassRefillsAndDisbands) {
   Advance(3s);
 
   // The first army's hero leads fewer than he may: a refill tops him up from the idle soldiers.
-  Tap(window->_teams->Find("team1"));
+  Tap(window->_formation->_toggleGroup->Find("team1"));
   Frame(2);
   const int idle = Pool(kSwordsmen);
   const int troop = GameDocument::Instance()->HeroTrainManager->GetHeroById(kFirstHero)->dynamicData()->Troop;
@@ -413,7 +503,7 @@ TEST_F(ArmyPickerJourney, RefusesAnEmptyArmyOrOneWithoutSoldiersAndHandsOverARea
   EXPECT_EQ(window->_confirmName->Value(), "March");
   Picture("DrillGroundWindowPicker");
 
-  Tap(window->_teams->Find("team2"));
+  Tap(window->_formation->_toggleGroup->Find("team2"));
   Frame(2);
   Confirm(*window);
   ExpectTip("This army has no heroes yet.");
@@ -426,7 +516,7 @@ TEST_F(ArmyPickerJourney, RefusesAnEmptyArmyOrOneWithoutSoldiersAndHandsOverARea
   EXPECT_TRUE(IsShown("DrillGroundWindow"));
 
   // Back to the first army, which stands ready: the edits of the second are dropped on the way, after a question.
-  Tap(window->_teams->Find("team1"));
+  Tap(window->_formation->_toggleGroup->Find("team1"));
   Frame(2);
   EXPECT_TRUE(Shows("Leave this army? Your changes will be lost.")) << AllTexts();
   Tap("MsgWindow/ConfirmBtn");

@@ -71,7 +71,9 @@ TEST_F(MarchPickerJourney, AnAttackOnACampGoesThroughThePickerAndMarchesTheChose
 
 TEST_F(MarchPickerJourney, AnArmySentAgainstRaidersFightsABattleThatIsWatchedAndComesHome) {
   ASSERT_TRUE(OntoTheMap());
-  TapTile(NearestCamp());
+  const WorldMapIndex camp = NearestCamp();
+  const int64_t food = server->CurrentPlayer().Count(13);
+  TapTile(camp);
   ASSERT_TRUE(IsShown("MonsterDetail"));
   Tap("MonsterDetail/buttons/attack/march");
   Frame(3);
@@ -113,6 +115,11 @@ TEST_F(MarchPickerJourney, AnArmySentAgainstRaidersFightsABattleThatIsWatchedAnd
   EXPECT_EQ(March(1)->State, static_cast<int>(ArmyState::GoBack));
   Frame(3);
   Picture("MarchHomeFromRaiders");
+  // The beaten band is gone from the map, and its spoils are the player's.
+  const auto tile =
+      WorldMapStage::Instance()->Manager()->Data(camp.x + WorldMapTool::mapConfine, camp.y + WorldMapTool::mapConfine);
+  EXPECT_FALSE(tile && tile->dynamicData && tile->dynamicData->SceneType == 12);
+  EXPECT_GT(server->CurrentPlayer().Count(13), food);
   Advance(std::chrono::seconds(March(1)->AllTime / 1000 + 1));
   EXPECT_TRUE(RunUntil([&] { return March(1) == nullptr; }, 5s));
   // The beaten band opens the next level of raiders.

@@ -51,13 +51,8 @@ TEST(EveryRequest, HasARuleButThoseOfFeaturesToCome) {
   std::vector<std::string> unanswered;
   std::ranges::set_difference(NamedByTheClient(requests), answered, std::back_inserter(unanswered));
   // By the feature that is still to come, as the folders of the client name them.
-  const std::vector<std::string> toCome = {// campaign: the gods' war
-                                           "CS_GodsEndWait", "CS_GodsWarAddRound", "CS_GodsWarAuto", "CS_GodsWarBuy",
-                                           "CS_GodsWarClear", "CS_GodsWarJoin", "CS_GodsWarOper", "CS_GodsWarQuit",
-                                           // devtools: the palace's notice
+  const std::vector<std::string> toCome = {// devtools: the palace's notice
                                            "CS_NoticeHuangGong",
-                                           // guild: the boss
-                                           "CS_GangBossInfo", "CS_GangBossRecord", "CS_GangCallBoss",
                                            // guide: the story's dialogs
                                            "CS_Dialog",
                                            // items: the season's targets

@@ -1,5 +1,9 @@
 #include "app/scenes/SceneDirector.h"
 
+#include "campaign/GodsWarManager.h"
+#include "campaign/war/WarMapWindow.h"
+#include "protocol/campaign/GodsWar.h"
+
 #include "app/AppSettings.h"
 #include "app/GameController.h"
 #include "app/scenes/SceneLoadingView.h"
@@ -270,7 +274,8 @@ void SceneDirector::SetEnemyReconnect() {
 }
 
 void SceneDirector::SetGodsWarReconnect() {
-  // TODO(campaign): when the chapter-war manager needs a reconnect, reopen its map window with the stored instance id
+  const Ref<GodsWarManager> war = GameDocument::Instance()->GodsWarManager;
+  if (war && war->NeedReconnect()) UIUtils::ReconnectToGodsWarMapWindow(war->ReconnectData->InsId);
 }
 
 }  // namespace game

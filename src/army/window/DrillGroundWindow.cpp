@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "army/ArmyFormation.h"
+#include "army/formation/FormationDisplay.h"
 #include "army/window/GeneralEdit.h"
 #include "assets/AC_UI.h"
 #include "city/queues/FuncQueueManager.h"
@@ -38,18 +39,15 @@ COMPONENT(DrillGroundListItem, BaseListViewItem,
           FIELDS(_status, _name, _icon, heroTypeIcon, heroDistanceTypeText, loyalValue, _edit), ACTIONS(OnClick_Edit));
 COMPONENT(DrillGroundGeneralItem, Component, FIELDS(_dragImage, _dropImage, _icon, _name, _level, _count),
           ACTIONS(OnClick_Edit));
-COMPONENT(AidFormation, Component, FIELDS(_target, _toggle));
+COMPONENT(AidFormation, Component, FIELDS(_formation, _target, _toggle));
 COMPONENT(DrillGroundWindow, WindowBase,
-          FIELDS(selfWindow, _onekeyOperation, _teams, _title, _confirmName, _genList, _grid, _cards, _cardTemplate,
-                 _power, _effect),
-          OPTIONAL(aidWindow),
-          ACTIONS(OnClick_SaveFormationConfig, OnClick_CloseWindow, OnClick_OneKeyOperation, OnClick_Team1,
-                  OnClick_Team2, OnClick_Team3, OnClick_Team4, OnClick_Team5));
+          FIELDS(selfWindow, _onekeyOperation, _title, _confirmName, _genList, _grid, _formation), OPTIONAL(aidWindow),
+          ACTIONS(OnClick_SaveFormationConfig, OnClick_CloseWindow, OnClick_OneKeyOperation));
 
 namespace {
 
-constexpr TextId kLevel{10660}, kEmptyArmy{10439}, kNoGroup{11079}, kNoSoldiers{11081}, kArmyAway{11082};
-constexpr TextId kTitle{11069}, kConfirm{11070}, kMarch{11071}, kPower{11128}, kNoBonus{14613};
+constexpr TextId kLevel{10660}, kNoGroup{11079}, kNoSoldiers{11081}, kArmyAway{11082};
+constexpr TextId kTitle{11069}, kConfirm{11070}, kMarch{11071};
 constexpr TextId kNoSoldiersAtAll{11075}, kNothingChanged{11077};
 constexpr std::string_view kMarchLabel = "出 征";
 constexpr int kWarrior = 1, kRanger = 2, kRangerSoldiers = 3, kMostGroups = 5;
@@ -224,9 +222,9 @@ void DrillGroundGeneralItem::Init(const Ptr<Hero>& data) {
 }
 
 void DrillGroundGeneralItem::OnClick_Edit() {
-  if (const auto window = node->GetInParent<DrillGroundWindow>(); window && heroData) {
-    window->OnClick_OpenUnitEdit(heroData);
-  }
+  // A card answers only on a panel that belongs to a screen.
+  const auto panel = node->GetInParent<FormationDisplay>();
+  if (panel && panel->_window && heroData) panel->_window->OnClick_OpenUnitEdit(heroData);
 }
 
 void DrillGroundGeneralItem::SetSoldier(int soldierId, int count) {
@@ -288,22 +286,23 @@ Task<> DrillGroundWindow::HandOver(Ptr<ArmyFormation> team, Callback<void(int)> 
 
 Task<> DrillGroundWindow::Init(DrillGroundData data, TeamMode mode) {
   auto& army = Army();
+  _formation->_window = this;
   selfWindow->SetActive(true);
   ShowOwnPanels(true);
-  isActualPower = true;
+  _formation->isActualPower = true;
   army.teamMode = mode;
   army.CurTeamIndex = data.showArmyId;
   army.InitSoldiers(data.mirrorData);
   confirmed_ = false;
   _title->SetText(data.title);
   _confirmName->SetText(data.confirmName.empty() ? ToLanguage(kConfirm) : data.confirmName);
-  const Ref<Node> toggles = _teams;
   _onekeyOperation->Parent()->SetActive(mode == TeamMode::Multi);
   if (data.teamType == TeamType::Regular) {
-    if (toggles) toggles->SetActive(true);
+    _formation->ShowToggle();
     _onekeyOperation->SetActive(true);
+    _formation->RefreshLockState(army.AttackArmyNum);
   } else if (data.teamType == TeamType::Temp) {
-    if (toggles) toggles->SetActive(false);
+    _formation->HideToggle();
     _onekeyOperation->SetActive(false);
     army.SetTempTeams({data.team});
   }
@@ -313,8 +312,9 @@ Task<> DrillGroundWindow::Init(DrillGroundData data, TeamMode mode) {
   // The list fills the band that the layout gives it.
   Layout::RebuildNow(node);
   InitHeros();
+  _formation->InitEffect();
   InitGenList();
-  RefreshToggles();
+  _formation->SetFormationTag(army.CurTeamIndex);
   co_return;
 }
 
@@ -323,9 +323,11 @@ void DrillGroundWindow::InitDefaultAid(List<Ptr<ArmyFormation>> teams) {
   // The aid view has no use of its own: a close must not run the previous use's cancel.
   calldata.reset();
   confirmed_ = false;
-  isActualPower = false;
+  _formation->_window = this;
+  _formation->isActualPower = false;
   selfWindow->SetActive(true);
   ShowOwnPanels(false);
+  _formation->HideToggle();
   army.teamMode = TeamMode::Multi;
   army.alliesTeams = std::move(teams);
   // The cards show the allies' heroes as their groups give them.
@@ -344,13 +346,15 @@ void DrillGroundWindow::InitDefaultAid(List<Ptr<ArmyFormation>> teams) {
   army.CurTeamIndex = 0;
   _title->SetText(ToLanguage(kTitle));
   SetFieldInput(false);
-  if (aidWindow) aidWindow->InitTeam(army.alliesTeams);
-  RefreshFormation();
+  if (aidWindow) {
+    aidWindow->InitTeam(army.alliesTeams);
+  } else {
+    _formation->RefreshFormation();
+  }
 }
 
 void DrillGroundWindow::ShowOwnPanels(bool own) {
   _genList->node->Parent()->SetActive(own);
-  if (_teams) _teams->SetActive(own);
   _onekeyOperation->Parent()->SetActive(own);
   if (aidWindow) aidWindow->node->SetActive(!own);
   if (const auto hint = _grid->Parent()->Parent()->Find("hint")) hint->SetActive(own);
@@ -419,34 +423,14 @@ void DrillGroundWindow::SelectTeam(int teamId, Action callback, bool isCheck) {
   team->SelectTeam({this, leave}, isCheck);
 }
 
-void DrillGroundWindow::RefreshTeam() { RefreshFormation(); }
+void DrillGroundWindow::RefreshTeam() { _formation->RefreshFormation(); }
 
 void DrillGroundWindow::RefreshTeam(int teamId) {
   Army().CurTeamIndex = teamId;
   Army().UpdatePoint();
+  _formation->InitEffect();
   InitGenList();
-  RefreshToggles();
-}
-
-void DrillGroundWindow::OnClick_Team1() { SelectTeam(0, nullptr, true); }
-void DrillGroundWindow::OnClick_Team2() { SelectTeam(1, nullptr, true); }
-void DrillGroundWindow::OnClick_Team3() { SelectTeam(2, nullptr, true); }
-void DrillGroundWindow::OnClick_Team4() { SelectTeam(3, nullptr, true); }
-void DrillGroundWindow::OnClick_Team5() { SelectTeam(4, nullptr, true); }
-
-void DrillGroundWindow::RefreshToggles() {
-  const Ref<Node> toggles = _teams;
-  if (!toggles) return;
-  const auto& army = Army();
-  for (int i = 0; i < DrillGroundManager::kTeams; ++i) {
-    const Ref<Node> toggle = toggles->Find(fmt::format("team{}", i + 1));
-    if (!toggle) continue;
-    // Armies past what the player may field stay locked.
-    const bool locked = army.curTeamType == TeamType::Regular && i >= army.AttackArmyNum;
-    if (const auto button = toggle->Get<Button>()) button->SetInteractable(!locked);
-    if (const auto mark = toggle->Find("mark")) mark->SetActive(i == army.CurTeamIndex);
-    if (const auto lock = toggle->Find("lock")) lock->SetActive(locked);
-  }
+  _formation->SetFormationTag(teamId);
 }
 
 Ptr<Hero> DrillGroundWindow::GetHeroById(int id) const {
@@ -478,49 +462,6 @@ void DrillGroundWindow::OnClick_OpenUnitEdit(Ptr<Hero> data) {
   }
   editor->Init(data, team);
   editor->SetTab(type - 1);
-}
-
-Ref<Node> DrillGroundWindow::CellNode(int pos) const { return _grid->Find(fmt::format("slot{}", pos)); }
-
-void DrillGroundWindow::RefreshFormation() {
-  const auto team = Army().GetSelectTeam();
-  const List<Ptr<GroupInfo>> groups =
-      team && team->GetTeamData() ? team->GetTeamData()->ArmyInfo : List<Ptr<GroupInfo>>{};
-  std::map<int, Ref<DrillGroundGeneralItem>> kept;
-  for (const auto& group : groups) {
-    const auto slot = DrillGroundManager::FormationSlot(group->Pos);
-    const auto hero = GetHeroById(group->HeroId);
-    const Ref<Node> cell = slot ? CellNode(group->Pos) : Ref<Node>{};
-    if (!cell || !hero) continue;
-    Ref<DrillGroundGeneralItem> card;
-    if (const auto found = cards_.find(group->HeroId); found != cards_.end() && found->second) {
-      card = found->second;
-    } else {
-      card = _cardTemplate->node->Instantiate(_cards)->Get<DrillGroundGeneralItem>();
-      card->node->SetActive(true);
-    }
-    card->Init(hero);
-    card->SetSoldier(group->SoldId, group->SoldNum);
-    card->_dragImage->Index = group->Pos;
-    card->_dropImage->Index = group->Pos;
-    // The card covers its 2 × 2 block, whose top-left cell is the group's position.
-    int row = 0, column = 0;
-    DrillGroundManager::GetPointValue(row, column, group->Pos);
-    constexpr float kWidth = DrillGroundManager::kColumns, kHeight = DrillGroundManager::kRows;
-    card->node->SetAnchors({static_cast<float>(column) / kWidth, 1 - static_cast<float>(row + 2) / kHeight},
-                           {static_cast<float>(column + 2) / kWidth, 1 - static_cast<float>(row) / kHeight});
-    card->node->SetSizeDelta({0, 0});
-    card->node->SetAnchoredPosition({0, 0});
-    kept[group->HeroId] = card;
-  }
-  for (const auto& [heroId, card] : cards_) {
-    if (card && !kept.contains(heroId)) card->node->Destroy();
-  }
-  cards_ = std::move(kept);
-  _power->SetText(FormatText(kPower, team ? (isActualPower ? team->ActualPower() : team->ServerPower()) : "0"));
-  const auto effect = team ? team->FormationEffect() : nullptr;
-  _effect->SetText(effect ? ToLanguage(effect->DesId) : ToLanguage(kNoBonus));
-  if (team && !team->IsNotEmpty()) _effect->SetText(ToLanguage(kEmptyArmy));
 }
 
 // ---- One-key operations
@@ -725,6 +666,7 @@ void DrillGroundWindow::UndoEdits() {
 }
 
 void DrillGroundWindow::DoDisable() {
+  _formation->isActualPower = true;
   // Closed by any means but a confirm, the army goes back to what the server holds; covered, it keeps its edits.
   if (!UIManager::Instance().FindWindow<DrillGroundWindow>()) UndoEdits();
   WindowBase::DoDisable();
@@ -755,10 +697,9 @@ void AidFormation::Select(int index) {
   for (int i = 0; i < listObj.Count(); ++i) {
     if (const auto mark = listObj[i] ? listObj[i]->Find("mark") : Ref<Node>()) mark->SetActive(i == index);
   }
-  const auto window = UIManager::Instance().FindWindow<DrillGroundWindow>();
-  if (!window || index < 0 || index >= listObj.Count()) return;
+  if (index < 0 || index >= listObj.Count()) return;
   GameDocument::Instance()->DrillGroundManager->CurTeamIndex = index;
-  window->RefreshTeam();
+  if (_formation) _formation->RefreshFormation();
 }
 
 }  // namespace game

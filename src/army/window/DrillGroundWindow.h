@@ -17,6 +17,7 @@ class Text;
 namespace game {
 
 class ArmyFormation;
+class FormationDisplay;
 class DrillGroundWindow;
 class Hero;
 
@@ -114,6 +115,8 @@ class AidFormation : public Component {
   REFLECTED;
 
  public:
+  /// The panel that draws the chosen army.
+  Ref<FormationDisplay> _formation;
   /// Where the toggles go.
   Ref<Node> _target;
   /// The toggle template: a button with a "label" text and a "mark" shown on the chosen one.
@@ -132,23 +135,15 @@ class DrillGroundWindow : public WindowBase {
   Ref<Node> selfWindow;
   /// The one-key buttons; their parent is the one-key bar.
   Ref<Node> _onekeyOperation;
-  /// The five army toggles, "team1" to "team5".
-  Ref<Node> _teams;
   Ref<Text> _title;
   Ref<Text> _confirmName;
   Ref<ListView> _genList;
   /// The 60 cells, each with a `DropImage` whose index is its position code.
   Ref<Node> _grid;
-  /// Where the unit cards stand, over the cells.
-  Ref<Node> _cards;
-  /// The card template, "NewGeneralItem".
-  Ref<DrillGroundGeneralItem> _cardTemplate;
-  Ref<Text> _power;
-  Ref<Text> _effect;
+  /// The formation panel: cards, power, load, army toggles and bonuses.
+  Ref<FormationDisplay> _formation;
   /// The allies' toggles of the aid view.
   Ref<AidFormation> aidWindow;
-  /// Own armies show the power they would have now, other lords' the power their server gave.
-  bool isActualPower = true;
   List<Ptr<Hero>> heroes;
   /// Of the current use; none in the aid view.
   std::optional<DrillGroundData> calldata;
@@ -191,11 +186,6 @@ class DrillGroundWindow : public WindowBase {
   Task<> OneKeySupply();
   /// The first idle hero copy of that class that `heroes` lacks; none when there is none.
   Ptr<Hero> ReturnHero(const List<Ptr<Hero>>& chosen, int type) const;
-  void OnClick_Team1();
-  void OnClick_Team2();
-  void OnClick_Team3();
-  void OnClick_Team4();
-  void OnClick_Team5();
 
  protected:
   void DoDisable() override;
@@ -203,16 +193,11 @@ class DrillGroundWindow : public WindowBase {
  private:
   /// The picker's confirm: saves a changed army, warns about disloyal heroes, then gives the army's id.
   static Task<> HandOver(Ptr<ArmyFormation> team, Callback<void(int)> callback, bool checkLoyalty);
-  /// Lays the cards out on the grid; a card keeps its node while its hero stays in the team, so a drag survives it.
-  void RefreshFormation();
-  void RefreshToggles();
   /// Shows the own armies' panels, or the aid view's.
   void ShowOwnPanels(bool own);
-  Ref<Node> CellNode(int pos) const;
   /// Throws away what was not confirmed: the pool gets its soldiers back.
   void UndoEdits();
 
-  std::map<int, Ref<DrillGroundGeneralItem>> cards_;
   bool confirmed_ = false;
 };
 

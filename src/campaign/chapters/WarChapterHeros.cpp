@@ -1,0 +1,151 @@
+#include "campaign/chapters/WarChapterHeros.h"
+
+#include <algorithm>
+
+#include "assets/AC_Characters.h"
+#include "assets/AC_UI.h"
+#include "battle/logic/ActionConfigs.h"
+#include "battle/view/CharacterAnimation.h"
+#include "common/scene/OrloUtils.h"
+#include "common/text/Format.h"
+#include "config/heroes/Heroes.h"
+#include "config/store/TableLoaderExtension.h"
+#include "engine/anim/Animator.h"
+#include "engine/core/Error.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextMesh.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Reflect.h"
+#include "engine/tasks/Waits.h"
+#include "ui/localisation/LanguageManager.h"
+#include "ui/widgets/ModelContainers.h"
+
+namespace game {
+
+COMPONENT(WarChapterHeros, Component, FIELDS(HeroPoses), OPTIONAL(scaleRa, scaleInit));
+
+namespace {
+
+constexpr int kMostHeroes = 5;
+constexpr int kEvenPattern = 3;
+constexpr std::string_view kStage = "WarChapterHeros";
+constexpr std::string_view kTagPlate = "TY371_TextBG";
+// Where the four even points stand, in the order they are filled.
+constexpr std::array<Vec2, 4> kEvenPoints{{{2.5f, 1.2f}, {1.8f, 1.2f}, {3.25f, 0.46f}, {1.02f, 0.46f}}};
+constexpr float kTagScale = 0.006199642f;
+constexpr float kTagFontSize = 200;
+
+std::string HeroName(const HeroDefine& row) { return ToLanguage(TextId{row.NameId}); }
+
+Ref<Node> MakeTagText(std::string_view name, std::string_view text, Ref<Node> parent) {
+  const Ref<Node> tag = Node::Create(name, parent);
+  const Ref<TextMesh> mesh = tag->Add<TextMesh>();
+  mesh->text = std::string(text);
+  mesh->color = kBlack;
+  mesh->fontSize = kTagFontSize;
+  mesh->anchor = TextAlign::Center;
+  return tag;
+}
+
+}  // namespace
+
+void WarChapterHeros::OnDestroy() { DestroyAllHeros(); }
+
+Task<> WarChapterHeros::ShowHeros(List<int32_t> heroList, std::optional<List<ActionEnum>> states) {
+  if (heroList.empty()) co_return;
+  if (heroList.Count() > kMostHeroes) throw ArgumentError("输入的英雄超过5个");
+  const bool odd = heroList.Count() % 2 == 1;
+  std::ranges::sort(heroList, {}, [](int32_t id) {
+    const Maybe<const HeroDefine> row = ToHeroDefine(id);
+    return row ? row->Size : 0;
+  });
+  DestroyAllHeros();
+  co_await EndOfFrame(this);
+  for (int i = 0; i < heroList.Count(); ++i) {
+    const Maybe<const HeroDefine> row = ToHeroDefine(heroList[i]);
+    if (!row) continue;
+    const Ref<Node> model = co_await AC_Characters::Container().GetAssetAsync<Node>(row->Model, node);
+    if (!model) continue;
+    heroMods.push_back(model);
+    const Ref<Node> tag = GetHeroName(heroList[i]);
+    tag->SetParent(model);
+    tag->SetLocalEuler({0, -180, 0});
+    tag->SetLocalPosition({0, -0.1259998f, 0.52f});
+    tag->SetLocalScale(kTagScale);
+    // A figure with clips plays them through the battle's animator, as in every window that shows one.
+    if (model->Get<engine::Animator>()) {
+      model->GetOrAdd<CharacterGraphAnimator>();
+      model->GetOrAdd<AutoplayCharacterAnimation>();
+    }
+    if (const Ref<AutoplayCharacterAnimation> animation = model->Get<AutoplayCharacterAnimation>()) {
+      animation->ActionToPlay = states && i < states->Count() ? (*states)[i] : ActionEnum::Idle;
+      animation->Play();
+      const Ref<Node> pose = odd ? HeroPoses.at(i) : GetEvenHeroPoses().at(i);
+      model->SetParent(pose);
+      model->SetLocalPosition({0, 0, 0});
+      model->SetLocalEuler({0, 0, 0});
+      model->SetLocalScale(1);
+    }
+    scaleRa = 0.15f;
+    scaleInit = 4.1f;
+    // Tags deeper in the stage grow, so that the back row reads as well as the front.
+    const float depth = tag->ToWorld({0, 0, 0}).z;
+    tag->SetLocalScale(tag->LocalScale() * (((depth - scaleInit) * scaleRa + 1) * 0.9f));
+    const Vec3 at = tag->ToWorld({0, 0, 0});
+    Log::Info("hero tag at ({}, {}, {})", at.x, at.y, at.z);
+  }
+  if (!HeroPoses.empty() && HeroPoses[0] && HeroPoses[0]->Parent()) {
+    OrloUtils::SetLayerRecursively(HeroPoses[0]->Parent(), "RenderTexture");
+  }
+}
+
+void WarChapterHeros::DestroyAllHeros() {
+  for (const Ref<Node>& model : heroMods) {
+    if (model) model->Destroy();
+  }
+  heroMods.clear();
+}
+
+Ref<Node> WarChapterHeros::GetHeroName(int32_t heroId) {
+  const Maybe<const HeroDefine> row = ToHeroDefine(heroId);
+  const std::string name = row ? HeroName(*row) : std::string();
+  const std::string text = row && !row->NameColorFormat.empty() ? Format(row->NameColorFormat, name) : name;
+  const Ref<Node> tag = MakeTagText("tag", text, {});
+  const Ref<Node> shadow = MakeTagText("TagBg", name, tag);
+  shadow->SetLocalPosition({2, -2, 2});
+  const Ref<Node> plate = Node::Create("bgSprite", shadow);
+  plate->Add<SpriteRenderer>()->sprite = AC_UI::GetAssetFromUI<Sprite>(kTagPlate, {}, true);
+  plate->SetLocalPosition({0, 2.7f, 0});
+  plate->SetLocalScale({80, 90, 1});
+  return tag;
+}
+
+const List<Ref<Node>>& WarChapterHeros::GetEvenHeroPoses() {
+  if (!EvenHeroPoses.empty()) return EvenHeroPoses;
+  const Ref<Node> pattern = HeroPoses.at(kEvenPattern);
+  const float height = pattern->LocalPosition().y;
+  for (const Vec2& point : kEvenPoints) {
+    const Ref<Node> pose = pattern->Instantiate(pattern->Parent());
+    pose->SetLocalScale(pattern->LocalScale());
+    pose->SetRotation(pattern->Rotation());
+    pose->SetLocalPosition({point.x, height, point.y});
+    EvenHeroPoses.push_back(pose);
+  }
+  return EvenHeroPoses;
+}
+
+Ref<WarChapterHeros> MountHeroStage(RenderTextureTool& tool, float depth) {
+  const Ref<Node> stage = AC_UI::GetAssetFromUI<Node>(kStage);
+  if (!stage) return {};
+  stage->SetPosition(stage->Position() - Vec3(0, depth, 0));
+  if (const Ref<Node> camera = stage->FindDeep("stageCamera")) tool.RenderCamera = camera->Get<Camera>();
+  tool.Root = stage->FindDeep("heroRoot");
+  // Enabled again, the tool gives its new camera the picture's texture.
+  tool.node->SetActive(false);
+  tool.node->SetActive(true);
+  return stage->Get<WarChapterHeros>();
+}
+
+}  // namespace game

@@ -1,0 +1,286 @@
+#include "campaign/chapters/WarChapterWindow.h"
+
+#include "assets/AC_UI.h"
+#include "campaign/GodsWarManager.h"
+#include "campaign/chapters/WarChapterInfoWindow.h"
+#include "common/text/Format.h"
+#include "common/text/Parse.h"
+#include "common/text/Strings.h"
+#include "config/app/Global.h"
+#include "config/campaign/GodsWar.h"
+#include "config/store/TableLoader.h"
+#include "config/store/TableLoaderExtension.h"
+#include "engine/canvas/Graphic.h"
+#include "engine/canvas/Image.h"
+#include "engine/canvas/widgets/Button.h"
+#include "engine/canvas/widgets/Toggle.h"
+#include "engine/render/Sprite.h"
+#include "engine/scene/Reflect.h"
+#include "engine/tasks/Waits.h"
+#include "engine/text/Text.h"
+#include "network/GameDocument.h"
+#include "protocol/campaign/GodsWarRecords.h"
+#include "ui/effects/UISpecialEffect.h"
+#include "ui/framework/UIManager.h"
+#include "ui/helpers/Dialogs.h"
+#include "ui/helpers/Navigation.h"
+#include "ui/localisation/LanguageManager.h"
+#include "ui/widgets/ButtonEffect.h"
+#include "ui/widgets/Fitters.h"
+#include "ui/widgets/UISelectGroup.h"
+
+namespace game {
+
+COMPONENT(WarChapterWindow, WindowBase, FIELDS(itemGrid), ACTIONS(OnGetConsumClicked));
+RECORD(WarChapterItem::TransformData,
+       FIELDS(rect, expandItem, toggle, fitter, select, lockObj, lockBtn, gridCount, bgImg, normalImg, lightImg, title),
+       OPTIONAL(completeObj));
+COMPONENT(WarChapterItem, Component, FIELDS(data));
+RECORD(WarChapterCampItem::TransformData,
+       FIELDS(icon, name, btn, btnEffect, lockGroup, lvGrid, count, countGrid, scoreBg), OPTIONAL(countObj));
+COMPONENT(WarChapterCampItem, UIGridItemBase, FIELDS(data));
+
+namespace {
+
+constexpr TextId kChapterLocked{11344}, kChapterTitle{67416};
+constexpr std::string_view kCampItem = "WarChapterCampItem";
+// Without a progress record an instance has its full attempts of the day.
+constexpr int32_t kDefaultAttempts = 3;
+constexpr int kUnlockedLook = 1, kLockedLook = 2;
+
+GodsWarManager* War() {
+  const Ref<GameDocument> document = GameDocument::Instance();
+  return document && document->GodsWarManager ? &*document->GodsWarManager : nullptr;
+}
+
+Ref<Sprite> UISprite(std::string_view name) { return AC_UI::GetAssetFromUI<Sprite>(name); }
+
+}  // namespace
+
+// ---- The window
+
+void WarChapterWindow::DynamicCall(const List<std::string>& param) {
+  WindowBase::DynamicCall(param);
+  const int32_t id = param.empty() ? 0 : TryParseInt(param[0]).value_or(0);
+  GodsWarManager* war = War();
+  if (!war) return;
+  if (!param.empty()) war->ShowChapterHand = true;
+  war->UpdateCurrentChapterId(id);
+  Show(true);
+}
+
+void WarChapterWindow::DoReactive() {
+  WindowBase::DoReactive();
+  Show(true);
+}
+
+void WarChapterWindow::OnStart() { WindowBase::OnStart(); }
+
+Task<> WarChapterWindow::Show(bool /*GoNewChapter*/) {
+  GodsWarManager* war = War();
+  if (!war) co_return;
+  if (!co_await war->QuestChapterProgress()) co_return;
+  ShowData();
+  InitData();
+}
+
+void WarChapterWindow::ShowData() {
+  const auto chapters = GodsWarChapterDic();
+  const List<int32_t> numbers = chapters ? chapters->Keys() : List<int32_t>{};
+  itemGrid->SetCount(static_cast<int>(numbers.Count()));
+  items.clear();
+  for (int i = 0; i < itemGrid->ItemUsed.Count(); ++i) {
+    const Ref<Node> entry = itemGrid->ItemUsed[i];
+    const Ref<WarChapterItem> item = entry->Get<WarChapterItem>();
+    if (!item) {
+      entry->SetActive(false);
+      continue;
+    }
+    const int32_t number = numbers[i];
+    item->ShowData(chapters->Get(number), number);
+    items.Set(number, item);
+  }
+}
+
+void WarChapterWindow::InitData() {
+  GodsWarManager* war = War();
+  if (!war) return;
+  const Maybe<const GodsWarDefine> row = ToGodsWarDefine(war->CurrentChapterId());
+  const int32_t chapter = row ? std::max(1, row->Chapter) : 1;
+  Ref<WarChapterItem> entry = items.Get(chapter);
+  if (!entry) entry = items.Get(1);
+  if (!entry) return;
+  entry->ExpandData();
+  SetHandPointShow(entry);
+}
+
+Task<> WarChapterWindow::SetHandPointShow(Ref<WarChapterItem> item) {
+  co_await NextFrame(this);
+  GodsWarManager* war = War();
+  if (!item || !war) co_return;
+  for (const Ref<WarChapterCampItem>& camp : item->CampItems()) {
+    if (!camp->define || camp->define->Id != war->CurrentChapterId()) continue;
+    if (war->ShowChapterHand) {
+      war->ShowChapterHand = false;
+      // TODO(guide): show the pointing hand of the canvas root on camp->node
+    }
+    co_return;
+  }
+}
+
+Ref<WarChapterCampItem> WarChapterWindow::GetCurrentItem() const {
+  Ref<WarChapterItem> open;
+  for (const auto& [number, item] : items) {
+    if (item && item->data.toggle && item->data.toggle->IsOn()) open = item;
+  }
+  GodsWarManager* war = War();
+  if (!open || !war) return {};
+  Ref<WarChapterCampItem> first;
+  for (const Ref<WarChapterCampItem>& camp : open->CampItems()) {
+    if (!camp->define || !war->IsChapterUnLocked(camp->define->NeedId)) continue;
+    if (!first) {
+      first = camp;
+      continue;
+    }
+    const Ptr<GodsWarJindu> progress = war->GetChapter(camp->define->Id);
+    if (!progress || progress->BestScore < 1) return camp;
+  }
+  return first;
+}
+
+void WarChapterWindow::OnGetConsumClicked() { UIUtils::OpenEnergyShopWindow(); }
+
+Ref<Node> UIUtils::GetWarChapterItem() {
+  const Ref<WarChapterWindow> window = UIManager::Instance().FindWindow<WarChapterWindow>();
+  if (!window) return {};
+  const Ref<WarChapterCampItem> item = window->GetCurrentItem();
+  return item ? item->node : Ref<Node>{};
+}
+
+// ---- A chapter
+
+void WarChapterItem::OnCreate() {
+  if (data.toggle) data.toggle->onValueChanged.Add(this, &WarChapterItem::ExpandItem);
+  if (data.lockBtn) data.lockBtn->onClick.Add(this, &WarChapterItem::LockBtn);
+}
+
+void WarChapterItem::ShowData(List<Maybe<const GodsWarDefine>> rows, int32_t chapter) {
+  chapters = std::move(rows);
+  chapterId = chapter;
+  SetData();
+  SetIconAndName();
+}
+
+void WarChapterItem::SetData() {
+  SetGrid();
+  GodsWarManager* war = War();
+  isActive = chapterId == 1 || (war && war->IsChapterUnLocked(chapters));
+  SetLock(!isActive);
+}
+
+void WarChapterItem::SetGrid() { data.gridCount->SetCount(kCampItem, chapters); }
+
+void WarChapterItem::SetLock(bool locked) {
+  data.lockObj->SetActive(locked);
+  data.select->Show(locked ? kLockedLook : kUnlockedLook);
+}
+
+void WarChapterItem::ExpandItem(bool on) {
+  if (isActive || !on) ExpandContent(on);
+}
+
+void WarChapterItem::ExpandContent(bool on) {
+  data.expandItem->SetLocalScale(on ? Vec3(1, 1, 1) : Vec3(0, 1, 1));
+  data.expandItem->SetActive(on);
+  data.rect->SetWidth(on ? expand : normal);
+  data.fitter->Change();
+}
+
+void WarChapterItem::ExpandData() { data.toggle->SetOn(true); }
+
+void WarChapterItem::LockBtn() { UIUtils::SimpleTips(ToLanguage(kChapterLocked), 0.6f, 1.2f); }
+
+void WarChapterItem::SetIconAndName() {
+  if (data.title) data.title->SetText(Format(ToLanguage(kChapterTitle), chapterId));
+  const std::string number = std::to_string(chapterId);
+  List<std::string> found;
+  for (const auto& entry : Split(TableLoader::GlobalConfig().GodsWarChapterNameImg, '|')) {
+    List<std::string> fields = Split(entry, ':');
+    if (fields.Count() > 3 && fields[0] == number) found = std::move(fields);
+  }
+  if (found.empty()) return;
+  if (const Ref<Sprite> bg = UISprite(found[1])) data.bgImg->SetSprite(bg);
+  if (const Ref<Sprite> name = UISprite(LanguageManager::ToLanguageAssetName(found[2], false))) {
+    data.normalImg->SetSprite(name);
+  }
+  if (const Ref<Sprite> lit = UISprite(LanguageManager::ToLanguageAssetName(found[3], false))) {
+    data.lightImg->SetSprite(lit);
+  }
+}
+
+List<Ref<WarChapterCampItem>> WarChapterItem::CampItems() const {
+  List<Ref<WarChapterCampItem>> camps;
+  for (const Ref<Node>& entry : data.gridCount->ItemUsed) {
+    if (const Ref<WarChapterCampItem> camp = entry->Get<WarChapterCampItem>()) camps.push_back(camp);
+  }
+  return camps;
+}
+
+// ---- An instance
+
+void WarChapterCampItem::OnCreate() {
+  if (data.btn) data.btn->onClick.Add(this, &WarChapterCampItem::OnClick);
+}
+
+void WarChapterCampItem::OnDestroy() {
+  if (materialPool) materialPool->Clear();
+  UIGridItemBase::OnDestroy();
+}
+
+void WarChapterCampItem::ShowData(const std::any& row) {
+  UIGridItemBase::ShowData(row);
+  const auto* given = std::any_cast<Maybe<const GodsWarDefine>>(&row);
+  define = given ? *given : Maybe<const GodsWarDefine>{};
+  if (!materialPool) materialPool = std::make_unique<MaterialPool>();
+  InitData();
+}
+
+void WarChapterCampItem::InitData() {
+  if (!define) return;
+  if (const Ref<Sprite> icon = UISprite(define->Icon)) data.icon->SetSprite(icon);
+  data.name->SetText(ToLanguage(TextId{define->NameId}));
+  node->SetAnchoredPosition(Vec2(static_cast<float>(define->X), static_cast<float>(define->Y)));
+  GodsWarManager* war = War();
+  const Ptr<GodsWarJindu> progress = war ? war->GetChapter(define->Id) : nullptr;
+  const bool unlocked = war && war->IsChapterUnLocked(define->NeedId);
+  data.lockGroup->Show(unlocked ? kUnlockedLook : kLockedLook);
+  SetGray(!unlocked);
+  const int32_t score = progress ? progress->BestScore : 0;
+  data.lvGrid->SetCount(score);
+  data.scoreBg->SetActive(score > 0 && unlocked);
+  const int32_t remaining = progress ? progress->SurplusNum : kDefaultAttempts;
+  data.count->SetText(Format("{0}/{1}", remaining, define->DayNum));
+  data.countGrid->SetCount(remaining);
+}
+
+void WarChapterCampItem::SetGray(bool grey) {
+  for (const Ref<Graphic>& each : node->GetAllInChildren<Graphic>(true)) {
+    if (grey) {
+      UISpecialEffectExtension::SetSaturation(each, 0, materialPool.get());
+    } else {
+      UISpecialEffectExtension::ResetSpecialEffect(each, materialPool.get());
+    }
+    each->SetRaycastTarget(!grey);
+  }
+}
+
+void WarChapterCampItem::OnClick() {
+  GodsWarManager* war = War();
+  if (!war || !define) return;
+  war->SetCurrentChapterId(define->Id);
+  const int32_t id = define->Id;
+  UIManager::Instance().OpenWindow<WarChapterInfoWindow>(
+      [id](const Ref<WarChapterInfoWindow>& window) { window->ShowData(id); }, kFullScreen);
+}
+
+}  // namespace game

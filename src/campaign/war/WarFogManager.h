@@ -1,0 +1,38 @@
+#pragma once
+
+#include <unordered_map>
+#include <unordered_set>
+
+#include "campaign/map/WarMapData.h"
+#include "common/Prelude.h"
+#include "engine/scene/Component.h"
+
+namespace game {
+
+/// The fog over the map. A cell clears once one of the player's units has seen it and stays clear for the war.
+class WarFogManager : public Component {
+  REFLECTED;
+
+ public:
+  std::unordered_map<int32_t, Ref<Node>> fogDic;
+  std::unordered_set<int32_t> lightPosIds;
+  bool isDirty = true;
+
+  void CreateFog();
+  /// Lights around the player's units and shows the fog at once.
+  void SetCharactorLightFog();
+  /// Lights around the player's units and shows the fog if more of it has cleared.
+  void UpdateFog();
+  void AddLightRange(Location location);
+  bool IsLight(int32_t posId) const { return lightPosIds.contains(posId); }
+  void ReleaseAllFog();
+
+ protected:
+  void OnDestroy() override;
+
+ private:
+  void LightAroundUnits();
+  void ShowFog();
+};
+
+}  // namespace game

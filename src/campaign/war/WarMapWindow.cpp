@@ -1,0 +1,289 @@
+#include "campaign/war/WarMapWindow.h"
+
+#include "app/scenes/SceneDirector.h"
+#include "assets/AC_Audio.h"
+#include "assets/AudioManagerExtension.h"
+#include "campaign/GodsWarManager.h"
+#include "campaign/chapters/WarChapterScoreWindow.h"
+#include "campaign/map/GodsWarUtil.h"
+#include "campaign/war/GodsWarInstance.h"
+#include "campaign/war/WarActionManager.h"
+#include "campaign/war/WarBtnManager.h"
+#include "campaign/war/WarBuffIconManager.h"
+#include "campaign/war/WarCharactorManager.h"
+#include "campaign/war/WarEffectManager.h"
+#include "campaign/war/WarFogManager.h"
+#include "campaign/war/WarObjManager.h"
+#include "campaign/war/WarSelectManager.h"
+#include "campaign/war/WarTerrainItem.h"
+#include "campaign/war/WarTimeManager.h"
+#include "common/text/Format.h"
+#include "config/app/Notices.h"
+#include "config/campaign/GodsWar.h"
+#include "config/store/TableLoader.h"
+#include "config/store/TableLoaderExtension.h"
+#include "engine/canvas/Image.h"
+#include "engine/scene/Reflect.h"
+#include "engine/tasks/Waits.h"
+#include "engine/text/Text.h"
+#include "network/GameDocument.h"
+#include "protocol/campaign/GodsWar.h"
+#include "protocol/campaign/GodsWarRecords.h"
+#include "ui/framework/UIManager.h"
+#include "ui/helpers/Dialogs.h"
+#include "ui/localisation/LanguageManager.h"
+
+namespace game {
+namespace {
+
+constexpr int32_t kUnrolling = 11568, kDrawingLand = 11569, kGatheringFog = 11570, kMarkingFields = 11571,
+                  kMustering = 11572, kLeaveWar = 11573, kNoMapPicture = 11186, kReportRound = 11537;
+constexpr float kOpeningBanner = 2, kEndBanner = 1.5f;
+
+GodsWarManager& War() { return *GameDocument::Instance()->GodsWarManager; }
+
+}  // namespace
+
+COMPONENT(WarReportManager, Component, FIELDS(list, panel));
+COMPONENT(WarMapWindow, WindowBase,
+          FIELDS(MapRawImage, group, loadImage, loadingTxt, objManager, timeManager, btnManager, charactorManager,
+                 campManager, actionManager, loadingManager, damageManager, effectManager, cameraManager,
+                 terrainManager, fogManager, reportManager, endManager, buffIconManager, mapBuffManager),
+          ACTIONS(CloseBtn, HelpBtn, ReportBtn));
+
+// ---- Report
+
+std::string WarReportManager::LineText(const GodsWarRepot& line) {
+  const Maybe<const TipMsgDefine> row = ToTipDefine(line.Id);
+  if (!row) return {};
+  const std::string pattern = LanguageManager::ToLanguage(row->ContentId);
+  List<FormatArg> values;
+  for (const std::string& value : line.Parm) values.push_back(FormatArg(std::string_view(value)));
+  try {
+    return FormatWith(pattern, values);
+  } catch (const FormatError& error) {
+    // A line with fewer values than its text has places is a fault of the server's; show the text as it is.
+    Log::Error("war report line {0}: {1}", line.Id, error.what());
+    return pattern;
+  }
+}
+
+void WarReportManager::Show() {
+  const List<Ptr<GodsWarRepot>>& lines = War().reports;
+  const Ref<Node> first = list->Child(0);
+  for (int i = 0; i < lines.Count(); ++i) {
+    const Ref<Node> row = i < list->ChildCount() ? list->Child(i) : first->Instantiate(list);
+    row->SetName(i == 0 ? "line" : Format("line{0}", i));
+    row->SetActive(true);
+    row->Find("time")->Get<Text>()->SetText(Format(LanguageManager::ToLanguage(kReportRound), lines[i]->Round));
+    row->Find("content")->Get<Text>()->SetText(LineText(*lines[i]));
+  }
+  for (int i = lines.Count(); i < list->ChildCount(); ++i) list->Child(i)->SetActive(false);
+}
+
+void WarReportManager::Toggle() {
+  panel->SetActive(!panel->ActiveSelf());
+  if (panel->ActiveSelf()) Show();
+}
+
+// ---- Window
+
+void WarMapWindow::OnAwake() {
+  WindowBase::OnAwake();
+  GodsWarInstance& war = GodsWarInstance::Create();
+  war.ObjManager = objManager;
+  war.TimeManager = timeManager;
+  war.BtnManager = btnManager;
+  war.CharactorManager = charactorManager;
+  war.CampManager = campManager;
+  war.ActionManager = actionManager;
+  war.LoadingManager = loadingManager;
+  war.DamageManager = damageManager;
+  war.EffectManager = effectManager;
+  war.CameraManager = cameraManager;
+  war.TerrainManager = terrainManager;
+  war.FogManager = fogManager;
+  war.ReportManager = reportManager;
+  war.EndManager = endManager;
+  war.BuffIconManager = buffIconManager;
+  war.MapBuffManager = mapBuffManager;
+  War().OnWarEnd.Add(this, &WarMapWindow::OnEnd);
+}
+
+void WarMapWindow::OnDestroy() {
+  if (const Ref<GameDocument> document = GameDocument::Instance(); document && document->GodsWarManager) {
+    document->GodsWarManager->OnWarEnd.Remove(this, &WarMapWindow::OnEnd);
+  }
+  // A later war view may already have its own registry.
+  if (const auto* war = GodsWarInstance::Instance(); war && war->ObjManager == objManager) GodsWarInstance::Release();
+  WindowBase::OnDestroy();
+}
+
+void WarMapWindow::InitData(int32_t mapId) {
+  isClose = false;
+  AudioManagerExtension::PlayBgm(AC_Audio::Items::battle01);
+  UIUtils::PauseItemTips(false);
+  ToGodsWarDefine(mapId);
+  loadImage->SetActive(true);
+  loadingTxt->SetText(LanguageManager::ToLanguage(kUnrolling));
+  actionManager->StopAction();
+  InitCurrentMap(mapId);
+  objManager->PrepareObjCreater();
+  AddSeverDataToMap();
+  SetWarInfo();
+}
+
+void WarMapWindow::InitCurrentMap(int32_t mapId) {
+  const Maybe<const GodsWarDefine> row = ToGodsWarDefine(mapId);
+  if (!row) throw StateError(Format("Campaign instance {0} has no row.", mapId));
+  GodsWarInstance::Instance()->DataManager->SetCurrentMap(row->MapId);
+  War().loadedMapId = row->MapId;
+}
+
+void WarMapWindow::AddSeverDataToMap() { GodsWarInstance::Instance()->DataManager->UpdateAreaDataToMap(); }
+
+void WarMapWindow::SetWarInfo() {
+  timeManager->SetWarInfo(War().warInfo);
+  timeManager->SetWinConditionText();
+}
+
+Task<> WarMapWindow::OpenMap(int32_t mapId, bool reconnet) {
+  const Maybe<const GodsWarDefine> row = ToGodsWarDefine(mapId);
+  loadingTxt->SetText(LanguageManager::ToLanguage(kDrawingLand));
+  co_await NextFrame(this);
+  if (IsDestroyed() || isClose) co_return;
+  LoadMapBG(GodsWarInstance::Instance()->DataManager->currentMap->MapName);
+  loadingTxt->SetText(LanguageManager::ToLanguage(kGatheringFog));
+  co_await NextFrame(this);
+  if (IsDestroyed() || isClose) co_return;
+  fogManager->CreateFog();
+  fogManager->SetCharactorLightFog();
+  loadingTxt->SetText(LanguageManager::ToLanguage(kMarkingFields));
+  co_await NextFrame(this);
+  if (IsDestroyed() || isClose) co_return;
+  CreateTerrain();
+  CreateObstructAndTree();
+  CreateCamp();
+  loadingTxt->SetText(LanguageManager::ToLanguage(kMustering));
+  co_await NextFrame(this);
+  if (IsDestroyed() || isClose) co_return;
+  CreateCharator();
+  CreateBuff();
+  SetBtnState();
+  loadingTxt->SetText({});
+  loadImage->SetActive(false);
+  if (!reconnet && row && IsFirstEnter(row->Id)) {
+    // TODO(guide): the picture tutorial of kind 2
+  }
+  SetLoading();
+  if (reconnet) War().DoAfterMapReconnected();
+}
+
+void WarMapWindow::LoadMapBG(const std::string& name) {
+  if (name.empty()) {
+    MapRawImage->SetSprite(nullptr);
+    UIUtils::ShowMessageBox("", LanguageManager::ToLanguage(kNoMapPicture));
+  }
+}
+
+void WarMapWindow::CreateTerrain() {
+  const auto& terrains = GodsWarInstance::Instance()->DataManager->currentMap->Terrains;
+  terrainManager->CreateTerrains(terrains.Values(), group);
+}
+
+void WarMapWindow::CreateObstructAndTree() {
+  objManager->CreateObstructs(GodsWarInstance::Instance()->DataManager->currentMap->Obstructs);
+}
+
+void WarMapWindow::CreateCamp() {
+  for (const auto& [id, area] : War().normalAreaDic) {
+    if (GodsWarUtil::IsCamp(area->ArmyType)) campManager->CreateCamp(area);
+  }
+}
+
+void WarMapWindow::CreateCharator() {
+  for (const auto& [id, area] : War().normalAreaDic) {
+    if (GodsWarUtil::IsCharator(area->ArmyType)) charactorManager->CreateCharator(area);
+  }
+}
+
+void WarMapWindow::CreateBuff() { mapBuffManager->UpdateBuff(War().godsWarBuffs); }
+
+void WarMapWindow::SetBtnState() {
+  btnManager->SetBtnsState(0, 0, true, false);
+  btnManager->SetAuto();
+}
+
+void WarMapWindow::SetLoading() {
+  loadingManager->ShowData(War().warInfo, kOpeningBanner, {this, &WarMapWindow::OnOpeningBannerDone}, true);
+}
+
+void WarMapWindow::OnOpeningBannerDone() {
+  if (!isClose) actionManager->StartAction();
+}
+
+bool WarMapWindow::IsFirstEnter(int32_t id) const {
+  if (const Ptr<GodsWarJindu> progress = War().GetChapter(id); progress && progress->BestScore > 0) return false;
+  const auto rows = TableLoader::Config().GodsWar();
+  return !rows.empty() && rows.front() && rows.front()->Id == id;
+}
+
+void WarMapWindow::CloseBtn() {
+  UIUtils::MsgWindowAsk(LanguageManager::ToLanguage(kLeaveWar), {this, &WarMapWindow::QuitMap}, nullptr);
+}
+
+void WarMapWindow::HelpBtn() {
+  // TODO(guide): the picture tutorial of kind 2
+}
+
+void WarMapWindow::ReportBtn() { reportManager->Toggle(); }
+
+Task<> WarMapWindow::QuitMap() {
+  if (isClose) co_return;
+  if (!co_await War().QuitMap()) co_return;
+  // Leaving ends the war here: nothing of it is left to answer a later end.
+  isClose = true;
+  effectManager->ReleaseAll();
+  actionManager->StopAction();
+  GodsWarInstance::Release();
+  if (const auto popup = UIManager::Instance().FindWindow<WarPopWindow>()) popup->FinishWindow();
+  UIUtils::ResumeItemTips();
+  AudioManagerExtension::PlayBgm(SceneDirector::Current() && SceneDirector::Current()->IsInCityScene()
+                                     ? AC_Audio::Items::city01
+                                     : AC_Audio::Items::world01);
+  FinishWindow();
+}
+
+void WarMapWindow::OnEnd(const Ptr<SC_GodsWarEnd>& data) {
+  if (isClose) return;
+  isClose = true;
+  end_ = data;
+  effectManager->ReleaseAll();
+  loadingManager->StopLoadingAnimation();
+  actionManager->StopAction();
+  if (auto* war = GodsWarInstance::Instance()) war->SelectManager->CancleAll();
+  endManager->ShowData(data && data->IsSucc == 1, kEndBanner, {this, &WarMapWindow::ShowScore});
+}
+
+void WarMapWindow::ShowScore() {
+  if (const auto popup = UIManager::Instance().FindWindow<WarPopWindow>()) popup->FinishWindow();
+  const Ptr<SC_GodsWarEnd> end = end_;
+  FinishWindow();
+  if (const auto score = UIManager::Instance().OpenWindowReturnWin<WarChapterScoreWindow>(kPopUp)) score->ShowData(end);
+  AudioManagerExtension::PlayBgm(SceneDirector::Current() && SceneDirector::Current()->IsInCityScene()
+                                     ? AC_Audio::Items::city01
+                                     : AC_Audio::Items::world01);
+}
+
+// ---- Opening
+
+Task<> UIUtils::ReconnectToGodsWarMapWindow(int32_t id) {
+  const Ref<WarMapWindow> window =
+      UIManager::Instance().OpenWindowReturnWin<WarMapWindow>({.loadMaskLayer = true, .closeTop = true});
+  if (!window) co_return;
+  window->InitData(id);
+  co_await NextFrame(window);
+  if (window) co_await window->OpenMap(id, false);
+}
+
+}  // namespace game

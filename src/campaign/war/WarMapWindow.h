@@ -1,0 +1,114 @@
+#pragma once
+
+#include "common/Prelude.h"
+#include "protocol/Fwd.h"
+#include "ui/framework/WindowBase.h"
+
+namespace engine {
+class Image;
+class Text;
+}  // namespace engine
+
+namespace game {
+
+class WarTerrainToggleGroup;
+class WarObjManager;
+class WarTimeManager;
+class WarBtnManager;
+class WarCharactorManager;
+class WarCampManager;
+class WarActionManager;
+class WarLoadingManager;
+class WarCameraManager;
+class WarTerrainManager;
+class WarFogManager;
+class WarEndManager;
+class WarBuffIconManager;
+class WarMapBuffManager;
+class WarDamageManager;
+class WarEffectManager;
+class WarReportListView;
+
+/// The war report: every line of the war so far, newest last.
+class WarReportManager : public Component {
+  REFLECTED;
+
+ public:
+  Ref<Node> list;
+  Ref<Node> panel;
+
+  /// Fills the panel from the campaign's report lines as they stand now.
+  void Show();
+  void Toggle();
+  static std::string LineText(const GodsWarRepot& line);
+};
+
+/// The full-screen window of one war: it builds the map behind a loading cover, hands the turns to the playback and
+/// closes the war when the player leaves or the server ends it.
+class WarMapWindow : public WindowBase {
+  REFLECTED;
+
+ public:
+  Ref<Image> MapRawImage;
+  Ref<WarTerrainToggleGroup> group;
+  Ref<Node> loadImage;
+  Ref<Text> loadingTxt;
+  bool isClose = false;
+
+  // The parts of the view, handed to the war's registry when the window is created.
+  Ref<WarObjManager> objManager;
+  Ref<WarTimeManager> timeManager;
+  Ref<WarBtnManager> btnManager;
+  Ref<WarCharactorManager> charactorManager;
+  Ref<WarCampManager> campManager;
+  Ref<WarActionManager> actionManager;
+  Ref<WarLoadingManager> loadingManager;
+  Ref<WarDamageManager> damageManager;
+  Ref<WarEffectManager> effectManager;
+  Ref<WarCameraManager> cameraManager;
+  Ref<WarTerrainManager> terrainManager;
+  Ref<WarFogManager> fogManager;
+  Ref<WarReportManager> reportManager;
+  Ref<WarEndManager> endManager;
+  Ref<WarBuffIconManager> buffIconManager;
+  Ref<WarMapBuffManager> mapBuffManager;
+
+  /// `mapId` is the instance's id; its row names the map.
+  void InitData(int32_t mapId);
+  Task<> OpenMap(int32_t mapId, bool reconnet);
+  void CloseBtn();
+  void HelpBtn();
+  void ReportBtn();
+  void OnEnd(const Ptr<SC_GodsWarEnd>& data);
+  Task<> QuitMap();
+
+ protected:
+  void OnAwake() override;
+  void OnDestroy() override;
+
+ private:
+  void InitCurrentMap(int32_t mapId);
+  void AddSeverDataToMap();
+  void SetWarInfo();
+  void LoadMapBG(const std::string& name);
+  void CreateTerrain();
+  void CreateObstructAndTree();
+  void CreateCamp();
+  void CreateCharator();
+  void CreateBuff();
+  void SetBtnState();
+  void SetLoading();
+  bool IsFirstEnter(int32_t id) const;
+  void OnOpeningBannerDone();
+  void ShowScore();
+
+  Ptr<SC_GodsWarEnd> end_;
+};
+
+namespace UIUtils {
+/// Opens the war map of an instance and builds it, as after joining it; the note of a running war stays until the
+/// war ends.
+Task<> ReconnectToGodsWarMapWindow(int32_t id);
+}  // namespace UIUtils
+
+}  // namespace game

@@ -1,0 +1,281 @@
+#include <gtest/gtest.h>
+
+#include "army/ArmyFormation.h"
+#include "army/window/DrillGroundWindow.h"
+#include "campaign/GodsWarManager.h"
+#include "campaign/chapters/WarChapterHeros.h"
+#include "campaign/chapters/WarChapterInfoWindow.h"
+#include "campaign/chapters/WarChapterScoreWindow.h"
+#include "campaign/chapters/WarChapterWindow.h"
+#include "campaign/war/WarMapWindow.h"
+#include "config/campaign/GodsWar.h"
+#include "engine/canvas/widgets/Button.h"
+#include "engine/canvas/widgets/Toggle.h"
+#include "engine/scene/Node.h"
+#include "engine/text/Text.h"
+#include "items/window/ItemDetailWindow.h"
+#include "network/GameDocument.h"
+#include "protocol/app/Session.h"
+#include "protocol/army/Armies.h"
+#include "protocol/campaign/GodsWar.h"
+#include "protocol/campaign/GodsWarRecords.h"
+#include "sandbox/GameServer.h"
+#include "support/journey/SandboxClientTest.h"
+#include "ui/framework/BuyTimesWindow.h"
+#include "ui/framework/UICanvasRoot.h"
+#include "ui/framework/UIManager.h"
+#include "ui/helpers/Dialogs.h"
+#include "ui/helpers/Navigation.h"
+#include "ui/helpers/QuickOpen.h"
+#include "ui/items/ItemsGainWindow.h"
+#include "ui/tips/TipsMsg.h"
+#include "ui/widgets/ButtonEffect.h"
+#include "ui/widgets/UISelectGroup.h"
+
+namespace game {
+namespace {
+
+class ChapterJourney : public test::SignedInOverCityTest {
+ protected:
+  static GodsWarManager& War() { return *GameDocument::Instance()->GodsWarManager; }
+
+  // The way the quests and the tutorial open the campaign: a jump that names the window and an instance.
+  Ref<WarChapterWindow> OpenChapters(std::string instance) {
+    UIUtils::QuestsQuickOpen({"1", "WarChapterWindow", std::move(instance)});
+    Frame(4);
+    return UIManager::Instance().FindWindow<WarChapterWindow>();
+  }
+
+  static Ref<WarChapterCampItem> Camp(const Ref<WarChapterWindow>& list, int32_t chapter, int32_t id) {
+    for (const auto& camp : list->items.Get(chapter)->CampItems()) {
+      if (camp->define && camp->define->Id == id) return camp;
+    }
+    return {};
+  }
+
+  Ref<WarChapterInfoWindow> OpenInstance(int32_t id) {
+    const auto list = OpenChapters(std::to_string(id));
+    EXPECT_TRUE(list);
+    if (!list) return {};
+    Tap(Camp(list, 1, id)->data.btn->node);
+    Frame(3);
+    return UIManager::Instance().FindWindow<WarChapterInfoWindow>();
+  }
+
+  static std::string Plain(const Ref<engine::Text>& text) { return text->PlainText(); }
+
+  static Ptr<ArmyFormation> Army(List<Ptr<GroupInfo>> groups) {
+    return New<ArmyFormation>(New<ArmyInfoOne>(ArmyInfoOne{.TeamId = 1, .ArmyInfo = std::move(groups)}));
+  }
+};
+
+TEST_F(ChapterJourney, TheListShowsLocksStarsAndAttemptsAndPointsAtTheLinkedInstance) {
+  server->RunCommand("campaign 101 2 1");
+  Frame(2);
+  const auto list = OpenChapters("102");
+  ASSERT_TRUE(list);
+  EXPECT_FALSE(server->Received<CS_GodsWarJindu>().empty());
+  ASSERT_EQ(list->items.Count(), 2);
+  // The linked instance is open: it becomes current, its chapter unfolds, and the hand is used up.
+  EXPECT_EQ(War().CurrentChapterId(), 102);
+  EXPECT_TRUE(list->items.Get(1)->data.toggle->IsOn());
+  EXPECT_TRUE(list->items.Get(1)->data.expandItem->ActiveInHierarchy());
+  EXPECT_FALSE(War().ShowChapterHand);
+  EXPECT_TRUE(list->items.Get(1)->isActive);
+  EXPECT_FALSE(list->items.Get(2)->isActive);
+  EXPECT_TRUE(list->items.Get(2)->data.lockObj->ActiveInHierarchy());
+
+  const auto won = Camp(list, 1, 101);
+  EXPECT_EQ(won->data.lvGrid->ItemUsed.Count(), 2);
+  EXPECT_TRUE(won->data.scoreBg->ActiveInHierarchy());
+  EXPECT_EQ(won->data.count->PlainText(), "1/3");
+  const auto fresh = Camp(list, 1, 102);
+  EXPECT_EQ(fresh->data.countGrid->ItemUsed.Count(), 3);
+  EXPECT_EQ(fresh->data.count->PlainText(), "3/3");
+  EXPECT_FALSE(fresh->data.scoreBg->ActiveInHierarchy());
+  // What needs an instance not yet won is grey and takes no press.
+  EXPECT_FALSE(CanTap(Camp(list, 1, 103)->data.btn->node));
+  // The tutorial points at the first open instance not yet won.
+  EXPECT_EQ(UIUtils::GetWarChapterItem(), fresh->node);
+  Picture("WarChapterWindow");
+
+  Tap(list->items.Get(2)->data.lockBtn->node);
+  Frame(2);
+  EXPECT_TRUE(Shows("Clear the previous chapter to open this one."));
+  EXPECT_FALSE(list->items.Get(2)->data.expandItem->ActiveInHierarchy());
+
+  // A locked link selects the newest open instance instead; without an answer the list stays as it was.
+  UIManager::Instance().FinishAllWindow();
+  Frame(2);
+  server->Withhold<CS_GodsWarJindu>();
+  const auto again = OpenChapters("201");
+  ASSERT_TRUE(again);
+  EXPECT_EQ(War().CurrentChapterId(), 102);
+  EXPECT_TRUE(again->items.empty());
+  EXPECT_FALSE(UIUtils::GetWarChapterItem());
+}
+
+TEST_F(ChapterJourney, TheEnergyDraughtLeadsIntoTheCampaign) {
+  UIUtils::OpenItemDetailWindow(5001003, false);
+  Frame(3);
+  const auto detail = UIManager::Instance().FindWindow<ItemDetailWindow>();
+  ASSERT_TRUE(detail);
+  Ref<ItemDetailVIewItem> way;
+  for (const auto& row : detail->node->GetAllInChildren<ItemDetailVIewItem>()) {
+    if (row->Des && row->Des->PlainText() == "Spend it in the campaign") way = row;
+  }
+  ASSERT_TRUE(way);
+  Tap(way->PathButton);
+  Frame(4);
+  EXPECT_FALSE(UIManager::Instance().FindWindow<ItemDetailWindow>());
+  const auto list = UIManager::Instance().FindWindow<WarChapterWindow>();
+  ASSERT_TRUE(list);
+  EXPECT_EQ(War().CurrentChapterId(), 101);  // no link: the newest open instance
+  EXPECT_TRUE(list->items.Get(1)->data.toggle->IsOn());
+}
+
+TEST_F(ChapterJourney, AnInstanceShowsWhatItAsksAndPaysAndFightsThroughThePicker) {
+  const auto info = OpenInstance(101);
+  ASSERT_TRUE(info);
+  EXPECT_EQ(info->title->PlainText(), "The Border Fords");
+  EXPECT_EQ(Plain(info->allowTimes), "3/3");
+  EXPECT_TRUE(info->scoreText->node->ActiveInHierarchy());
+  EXPECT_FALSE(info->quickFight->ActiveInHierarchy());
+  EXPECT_FALSE(info->EnableToFight());  // no energy yet
+  ASSERT_EQ(info->rewardCount->ItemUsed.Count(), 3);
+  // The instance's two enemy commanders stand on the first two even points.
+  ASSERT_TRUE(RunUntil([&] { return info->heros->heroMods.Count() == 2; }, 5s));
+  EXPECT_EQ(info->heros->heroMods[0]->Parent(), info->heros->GetEvenHeroPoses()[0]);
+  // Never won: only the first clear's rewards, each with its mark.
+  EXPECT_TRUE(info->rewardCount->ItemUsed[0]->FindDeep("first")->ActiveInHierarchy());
+  EXPECT_FALSE(info->rewardCount->ItemUsed[0]->FindDeep("certain")->ActiveInHierarchy());
+  Picture("WarChapterInfoWindow");
+
+  server->RunCommand("grant 5001003:4");
+  Frame(3);
+  EXPECT_TRUE(info->EnableToFight());
+  Tap(info->fightGroup->currentItem->node);
+  Frame(3);
+  ASSERT_TRUE(UIManager::Instance().FindWindow<DrillGroundWindow>());
+
+  // A chosen army without soldiers, or none at all, sends nothing; a refused join says so.
+  Await(info->ArmySubmit(Army({New<GroupInfo>(GroupInfo{.HeroId = 10027, .SoldId = 1, .SoldNum = 50}),
+                               New<GroupInfo>(GroupInfo{.HeroId = 10054, .SoldId = 1, .SoldNum = 0})})));
+  Frame(2);
+  EXPECT_TRUE(Shows("Every chosen army needs soldiers."));
+  Await(info->ArmySubmit(Army({})));
+  Advance(2s);
+  EXPECT_TRUE(Shows("Choose at least one army."));
+  EXPECT_TRUE(server->Received<CS_GodsWarJoin>().empty());
+  server->Refuse<CS_GodsWarJoin>();
+  Await(info->ArmySubmit(Army({New<GroupInfo>(GroupInfo{.HeroId = 10027, .SoldId = 1, .SoldNum = 50})})));
+  ASSERT_EQ(server->Received<CS_GodsWarJoin>().size(), 1u);
+  EXPECT_EQ(server->Received<CS_GodsWarJoin>()[0]->InsId, 101);
+  EXPECT_EQ(server->Received<CS_GodsWarJoin>()[0]->Teams[0]->SoldNum, 50);
+  EXPECT_TRUE(RunUntil([&] { return Shows("The armies could not march into the campaign."); }, 6s));
+
+  // Accepted, the war's own window takes over from the campaign's.
+  server->Restore<CS_GodsWarJoin>();
+  Await(info->ArmySubmit(Army({New<GroupInfo>(GroupInfo{.HeroId = 10027, .SoldId = 1, .SoldNum = 50})})));
+  EXPECT_TRUE(RunUntil([&] { return static_cast<bool>(UIManager::Instance().FindWindow<WarMapWindow>()); }, 5s));
+  EXPECT_EQ(War().ChapterId, 101);
+}
+
+TEST_F(ChapterJourney, APerfectInstanceIsSweptAndItsAttemptsAreBought) {
+  server->RunCommand("grant 5001003:4,10:500");
+  server->RunCommand("campaign 101 3 1");
+  Frame(2);
+  const auto info = OpenInstance(101);
+  ASSERT_TRUE(info);
+  ASSERT_TRUE(info->quickFight->ActiveInHierarchy());
+  EXPECT_TRUE(info->EnableToQuickFight());
+  // Won before: the certain rewards, then those that may come.
+  EXPECT_TRUE(info->rewardCount->ItemUsed[0]->FindDeep("certain")->ActiveInHierarchy());
+  EXPECT_TRUE(info->rewardCount->ItemUsed.back()->FindDeep("chance")->ActiveInHierarchy());
+  Picture("WarChapterInfoWindowPerfect");
+
+  Tap(info->quickFightGroup->currentItem->node);
+  Frame(4);
+  ASSERT_EQ(server->Received<CS_GodsWarClear>().size(), 1u);
+  EXPECT_EQ(server->Received<CS_GodsWarClear>()[0]->Num, 1);
+  ASSERT_TRUE(UIManager::Instance().FindWindow<ItemsGainWindow>());
+  // The pushed progress refreshes the open window: no attempt left, so buying one opens.
+  EXPECT_EQ(Plain(info->allowTimes), "0/3");
+  EXPECT_FALSE(info->EnableToQuickFight());
+  UIManager::Instance().FindWindow<ItemsGainWindow>()->FinishWindow();
+  Frame(3);
+  Tap(info->quickFightGroup->currentItem->node);
+  Frame(2);
+  EXPECT_TRUE(Shows("No attempts left today."));
+  EXPECT_EQ(server->Received<CS_GodsWarClear>().size(), 1u);
+
+  Tap(info->addTimesBtn->node);
+  Frame(3);
+  const auto buy = UIManager::Instance().FindWindow<BuyTimesWindow>();
+  ASSERT_TRUE(buy);
+  Picture("BuyTimesWindow");
+  Tap(buy->data.buyBtn->node);
+  Frame(4);
+  ASSERT_EQ(server->Received<CS_GodsWarBuy>().size(), 1u);
+  EXPECT_EQ(server->Received<CS_GodsWarBuy>()[0]->InsId, 101);
+  EXPECT_EQ(Plain(info->allowTimes), "1/3");
+
+  // A sweep that brings nothing says so.
+  Advance(2s);
+  if (const auto still = UIManager::Instance().FindWindow<BuyTimesWindow>()) still->FinishWindow();
+  Frame(2);
+  server->Answer<CS_GodsWarClear>(SC_GodsWarClear{});
+  Tap(info->quickFightGroup->currentItem->node);
+  Advance(1s);
+  EXPECT_EQ(server->Received<CS_GodsWarClear>().size(), 2u);
+  EXPECT_TRUE(Shows("The sweep brought nothing this time."));
+}
+
+TEST_F(ChapterJourney, TheResultShowsItsMarksHeroesAndRewardsAndLeadsOn) {
+  const auto score = UIManager::Instance().OpenWindowReturnWin<WarChapterScoreWindow>(kPopUp);
+  ASSERT_TRUE(score);
+  Await(score->ShowData(New<SC_GodsWarEnd>(SC_GodsWarEnd{
+      .InsId = 101,
+      .Score = 2,
+      .IsSucc = 1,
+      .Heros = {10027, 10054, 10072},
+      .Items = {New<GodsWarKV>(GodsWarKV{.Key = 13, .Val = 500}), New<GodsWarKV>(GodsWarKV{.Key = 10, .Val = 20})}})));
+  Advance(1s);
+  EXPECT_TRUE(score->victoryObjs[0]->ActiveInHierarchy());
+  EXPECT_FALSE(score->failedObjs[0]->ActiveInHierarchy());
+  EXPECT_TRUE(score->sObjs[1]->ActiveInHierarchy());
+  EXPECT_FALSE(score->sObjs[2]->ActiveInHierarchy());
+  EXPECT_EQ(score->_pool->InUsingSet().size(), 2u);
+  // Three heroes stand on the first three points, the banner has popped in.
+  ASSERT_EQ(score->HerosShow->heroMods.Count(), 3);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(score->HerosShow->heroMods[i]->Parent(), score->HerosShow->HeroPoses[i]);
+  EXPECT_NEAR(score->VicAndFailObj->LocalScale().x, 1, 1e-4);
+  Picture("WarChapterScoreWindow");
+
+  // A defeat of two: the even points, no rewards kept from before; six heroes change nothing and still finish.
+  Await(score->ShowData(
+      New<SC_GodsWarEnd>(SC_GodsWarEnd{.InsId = 101, .Score = 0, .IsSucc = 0, .Heros = {10027, 10054}})));
+  EXPECT_FALSE(score->victoryObjs[0]->ActiveInHierarchy());
+  EXPECT_TRUE(score->failedObjs[0]->ActiveInHierarchy());
+  EXPECT_FALSE(score->sObjs[0]->ActiveInHierarchy());
+  EXPECT_TRUE(score->_pool->InUsingSet().empty());
+  ASSERT_EQ(score->HerosShow->heroMods.Count(), 2);
+  EXPECT_EQ(score->HerosShow->heroMods[1]->Parent(), score->HerosShow->GetEvenHeroPoses()[1]);
+  Picture("WarChapterScoreWindowDefeat");
+  // The war map holds item tips back; the result lets them through again even when its heroes cannot be posed.
+  UIUtils::PauseItemTips(true);
+  ASSERT_FALSE(UICanvasRoot::Instance()->TipsItemMsg->CanAccept());
+  ExpectError("输入的英雄超过5个");
+  Await(score->ShowData(
+      New<SC_GodsWarEnd>(SC_GodsWarEnd{.IsSucc = 1, .Heros = {10027, 10054, 10072, 10027, 10054, 10072}})));
+  EXPECT_EQ(score->HerosShow->heroMods.Count(), 2);
+  EXPECT_TRUE(UICanvasRoot::Instance()->TipsItemMsg->CanAccept());
+
+  Tap(score->node->FindDeep("goto2"));
+  Frame(4);
+  EXPECT_FALSE(UIManager::Instance().FindWindow<WarChapterScoreWindow>());
+  EXPECT_TRUE(UIManager::Instance().FindWindow<DrillGroundWindow>());
+}
+
+}  // namespace
+}  // namespace game

@@ -1,0 +1,315 @@
+// Wars of the campaign played against the sandbox's enemy, through the whole client: a war won over four rounds, one
+// left, and one returned to after the client starts again.
+
+#include <gtest/gtest.h>
+
+#include "campaign/GodsWarManager.h"
+#include "campaign/war/GodsWarInstance.h"
+#include "campaign/war/WarActionManager.h"
+#include "campaign/war/WarBtnManager.h"
+#include "campaign/war/WarBuffIconManager.h"
+#include "campaign/war/WarCharactorManager.h"
+#include "campaign/war/WarFogManager.h"
+#include "campaign/war/WarMapWindow.h"
+#include "campaign/war/WarObjManager.h"
+#include "campaign/war/WarSelectManager.h"
+#include "campaign/war/WarTerrainItem.h"
+#include "campaign/war/WarTimeManager.h"
+#include "city/hud/BtnUnlockController.h"
+#include "city/scene/CitySceneManager.h"
+#include "engine/canvas/Image.h"
+#include "engine/canvas/widgets/Button.h"
+#include "engine/text/Text.h"
+#include "network/GameDocument.h"
+#include "protocol/campaign/GodsWar.h"
+#include "protocol/campaign/GodsWarRecords.h"
+#include "support/journey/GameClientTest.h"
+#include "ui/framework/UIManager.h"
+#include "ui/localisation/LanguageManager.h"
+
+namespace game {
+namespace {
+
+constexpr int32_t kFirstInstance = 101;
+constexpr int32_t kOwnHero = 10027;
+
+class WarJourney : public test::GameClientTest {
+ protected:
+  static GodsWarManager& War() { return *GameDocument::Instance()->GodsWarManager; }
+  static Ref<WarMapWindow> Map() { return UIManager::Instance().FindWindow<WarMapWindow>(); }
+
+  template <class T>
+  T Await(const Task<T>& task) {
+    RunUntil([&] { return !task.IsPending(); });
+    return task.Result();
+  }
+
+  bool Comes(std::string_view what, const std::function<bool()>& condition, test::Seconds limit = 20s) {
+    if (RunUntil(condition, limit)) return true;
+    ADD_FAILURE() << what << " did not come. Shown:\n" << AllTexts();
+    return false;
+  }
+
+  void IntoTheCity() {
+    ASSERT_TRUE(PlayIntoTheCity("Ann"));
+    ASSERT_TRUE(RunUntil(
+        [] { return CitySceneManager::Instance() && !CitySceneManager::Instance()->cityBuildDic.empty(); }, 10s));
+    Frame(3);
+    RunUntil([&] { return IsShown("UnlockBtnWindow") || !BtnUnlockController::Instance()->IsWorking; }, 10s);
+    for (int i = 0; i < 10 && IsShown("UnlockBtnWindow"); ++i) {
+      Tap("UnlockBtnWindow/close");
+      Frame(3);
+    }
+    server->RunCommand("grant 5001003:10");
+    Frame(2);
+  }
+
+  // Joins as the instance window does after the army picker, and waits until the map stands and its banner is gone.
+  void IntoTheWar() {
+    const bool joined = Await(War().JoinMap(
+        kFirstInstance, {New<HeroTeamInfo>(HeroTeamInfo{.HeroId = kOwnHero, .SoldId = 0, .SoldNum = 0})}));
+    ASSERT_TRUE(joined);
+    UIUtils::ReconnectToGodsWarMapWindow(kFirstInstance);
+    ASSERT_TRUE(Comes("The war map", [&] { return Map() && !Map()->loadImage->ActiveSelf(); }, 10s));
+    Advance(3s);
+  }
+
+  static Ref<WarTerrainItem> Cell(int32_t x, int32_t y) {
+    return Map()->terrainManager->GetWarTerrainItem(x * 1000 + y);
+  }
+  static Ref<WarCharactorItem> Unit(int32_t side) {
+    const auto& units = side == 6 ? Map()->charactorManager->selfs : Map()->charactorManager->enemys;
+    return units.empty() ? Ref<WarCharactorItem>() : units.begin()->second;
+  }
+  static bool Offered(const Ref<WarBtnItem>& button) { return button->node->ActiveInHierarchy(); }
+  static WarSelectManager& Selection() { return *GodsWarInstance::Instance()->SelectManager; }
+  static std::string Text(int32_t id) { return LanguageManager::ToLanguage(id); }
+
+  // Plays until the player's next round has begun, its banner included.
+  void ToOwnRound(int32_t round) {
+    ASSERT_TRUE(Comes("The player's round", [&] {
+      return War().warInfo && War().warInfo->Round == round && War().IsSelfRound() && War().actionQueue.empty();
+    }));
+    Advance(3s);
+  }
+};
+
+TEST_F(WarJourney, AWarIsWonOverFourRoundsOfMarchingStrikingAndResting) {
+  IntoTheCity();
+  IntoTheWar();
+  const Ref<WarMapWindow> map = Map();
+  Picture("WarMapWindow");
+  EXPECT_EQ(GodsWarInstance::Instance()->DataManager->mapId(), 1);
+  EXPECT_EQ(map->terrainManager->terrainDic.size(), 441u);  // the lake and the ridge hold no cells
+  const Ref<WarCharactorItem> own = Unit(6);
+  const Ref<WarCharactorItem> foe = Unit(5);
+  ASSERT_TRUE(own && foe);
+  EXPECT_FALSE(foe->Root->ActiveSelf());  // still in the fog
+  EXPECT_TRUE(Shows("Round 1"));
+  // The enemy's seat: its name, its kind and the enemy's flag.
+  const Ref<WarCampItem> seat = map->campManager->GetCampItem(3);
+  ASSERT_TRUE(seat);
+  EXPECT_EQ(seat->HpUI->data.campName->Value(), "Enemy seat");
+  EXPECT_TRUE(seat->HpUI->data.flagGroup.at(1)->ActiveSelf());
+  EXPECT_FALSE(seat->HpUI->data.flagGroup.at(0)->ActiveSelf());
+
+  // The first army that may act is selected: it may rest, wait or be cancelled, nothing is in reach.
+  EXPECT_EQ(Selection().selectState, WarSelectManager::State::MoveSelect);
+  EXPECT_TRUE(Offered(map->btnManager->normalRest));
+  EXPECT_TRUE(Offered(map->btnManager->nextBtn));
+  EXPECT_FALSE(Offered(map->btnManager->firstAttackBtn));
+  EXPECT_FALSE(map->objManager->moveCreater->objLists.empty());
+
+  // A long press on a cell is no tap: nothing is chosen.
+  LongPress(Cell(49, 64)->node);
+  EXPECT_FALSE(Selection().moveItem);
+  EXPECT_TRUE(map->objManager->lineCreater->objLists.empty());
+
+  // A cell with a stratagem on it fills the strip; a long press explains the stratagem.
+  Tap(Cell(49, 62)->node);
+  ASSERT_EQ(map->buffIconManager->buffGrid->Child(0)->ActiveSelf(), true);
+  LongPress(map->buffIconManager->buffGrid->Child(0));
+  ASSERT_TRUE(Comes("The stratagem", [&] { return IsShown("WarPopWindow"); }, 3s));
+  EXPECT_TRUE(Shows("The drums lift the army's spirit."));
+  Picture("WarPopWindow");
+  UIManager::Instance().FindWindow<WarPopWindow>()->FinishWindow();
+  Frame(3);
+
+  // A march one cell on: the path is drawn and the attack is grey, since nothing stands in reach of it.
+  Tap(Cell(49, 64)->node);
+  EXPECT_TRUE(Offered(map->btnManager->moveBtn));
+  EXPECT_TRUE(Offered(map->btnManager->normalAttackBtn));
+  EXPECT_EQ(map->objManager->lineCreater->objLists.size(), 2u);
+  Tap(map->btnManager->normalAttackBtn->node);
+  EXPECT_TRUE(Shows(Text(11559)));
+  Tap(map->btnManager->moveBtn->node);
+  Frame(2);
+  ASSERT_FALSE(server->Received<CS_GodsWarOper>().empty());
+  const auto march = server->Received<CS_GodsWarOper>().back();
+  EXPECT_EQ(march->Oper, 1);
+  EXPECT_EQ(march->TarPoint->X, 49);
+  EXPECT_EQ(march->TarPoint->Y, 64);
+
+  // The enemy's round: it comes out of the fog and strikes.
+  ASSERT_TRUE(Comes("The enemy's round", [&] { return War().warInfo && !War().IsSelfRound(); }));
+  ToOwnRound(2);
+  EXPECT_EQ(server->Received<CS_GodsWarAddRound>().size(), 2u);
+  EXPECT_TRUE(foe->Root->ActiveSelf());
+  EXPECT_EQ(GodsWarInstance::Instance()->DataManager->GetTerrain(Location{50, 64})->ArmyType, 5);
+  EXPECT_LT(own->warCharactor->heroHp, 100);
+
+  // Round 2: the enemy stands beside; a march onto it is refused, and a refused strike keeps the target picking.
+  EXPECT_TRUE(Offered(map->btnManager->firstAttackBtn));
+  Tap(Cell(50, 64)->node);
+  EXPECT_TRUE(Shows(Text(11574)));
+  Tap(map->btnManager->firstAttackBtn->node);
+  EXPECT_EQ(Selection().selectState, WarSelectManager::State::AttackSelect);
+  server->Refuse<CS_GodsWarOper>();
+  Tap(Cell(50, 64)->node);
+  Frame(3);
+  EXPECT_EQ(Selection().selectState, WarSelectManager::State::AttackSelect);
+  server->Restore<CS_GodsWarOper>();
+  Tap(Cell(50, 64)->node);
+  Frame(2);
+  const auto strike = server->Received<CS_GodsWarOper>().back();
+  EXPECT_EQ(strike->Oper, 3);
+  EXPECT_EQ(strike->TarPoint->X, 49);
+  EXPECT_EQ(strike->OperTar, foe->serverId);
+
+  // Round 3: the report lists what the player's army did, and the army rests.
+  ToOwnRound(3);
+  Tap(map->node->FindDeep("report"));
+  EXPECT_TRUE(Shows("Your army marched to the field at 49, 64."));
+  EXPECT_TRUE(Shows("Your army struck and took 45 from the enemy."));
+  Tap(map->node->FindDeep("report"));
+  Tap(map->btnManager->normalRest->node);
+  Frame(2);
+  EXPECT_EQ(server->Received<CS_GodsWarOper>().back()->Oper, 6);
+
+  // Round 4 is the night: the rest is the night's, and the last strike wins the war.
+  ToOwnRound(4);
+  EXPECT_TRUE(War().IsNight());
+  EXPECT_TRUE(Offered(map->btnManager->nightRest));
+  EXPECT_FALSE(Offered(map->btnManager->normalRest));
+  Picture("WarMapWindowNight");
+  Tap(map->btnManager->firstAttackBtn->node);
+  Tap(Cell(50, 64)->node);
+  ASSERT_TRUE(Comes("The end banner", [&] { return map && map->endManager->node->ActiveSelf(); }, 10s));
+  EXPECT_EQ(server->Received<CS_GodsEndWait>().size(), 1u);
+  ASSERT_TRUE(Comes("The score", [&] { return IsShown("WarChapterScoreWindow"); }, 5s));
+  EXPECT_FALSE(Map());
+  EXPECT_FALSE(GodsWarInstance::Instance());
+  EXPECT_FALSE(War().InGodsWar());
+  EXPECT_GT(War().GetChapter(kFirstInstance)->BestScore, 0);
+}
+
+TEST_F(WarJourney, AWarLeftEndsAtOnceAndARefusedLeaveGoesOn) {
+  IntoTheCity();
+  IntoTheWar();
+  // A stratagem gained shows its effect on the army for one update; its icon stays over the army.
+  const Ref<WarCharactorItem> own = Unit(6);
+  const auto stratagem = New<GodsWarArea>(*War().GetNormalAreaById(own->serverId));
+  stratagem->BuffIds = {New<GodsWarBuffItem>(GodsWarBuffItem{.Id = 1001, .Count = 2, .Num = 1})};
+  server->Push(SC_GodsWarAction{.Gwa = New<GodsWarAction>(GodsWarAction{.Oper = 7, .Att = stratagem})});
+  Frame(5);
+  ASSERT_TRUE(own->effects.contains("ty_buff"));
+  EXPECT_TRUE(own->effects.at("ty_buff")->ActiveSelf());
+  server->Push(SC_GodsWarAction{.Gwa = New<GodsWarAction>(GodsWarAction{.Oper = 7, .Att = stratagem})});
+  Frame(5);
+  EXPECT_FALSE(own->effects.at("ty_buff")->ActiveSelf());
+  EXPECT_TRUE(own->HpUI->data.buffGrid->Child(0)->ActiveSelf());
+
+  // Automatic play: once the switch may be used, the server's word switches it, the selection goes and the switch
+  // counts down again.
+  Advance(6s);
+  Tap(Map()->btnManager->autoBtn->node);
+  Frame(3);
+  EXPECT_EQ(server->Received<CS_GodsWarAuto>().back()->IsAuto, 1);
+  EXPECT_TRUE(War().IsAutoBattle());
+  EXPECT_EQ(Selection().selectState, WarSelectManager::State::None);
+  EXPECT_TRUE(Map()->btnManager->autoOn->ActiveSelf());
+  ASSERT_TRUE(Map()->btnManager->cdImage->node->ActiveSelf());
+  Tap(Map()->btnManager->cdBtn->node);
+  EXPECT_TRUE(Shows("Automatic play cannot be switched off again yet."));
+  Advance(6s);
+  EXPECT_FALSE(Map()->btnManager->cdImage->node->ActiveSelf());
+
+  server->Refuse<CS_GodsWarQuit>();
+  Tap(Map()->node->FindDeep("close"));
+  ASSERT_TRUE(Comes("The question", [&] { return IsShown("MsgWindow/ConfirmBtn"); }, 3s));
+  Tap("MsgWindow/ConfirmBtn");
+  Frame(3);
+  ASSERT_TRUE(Map());  // the war goes on
+  EXPECT_TRUE(GodsWarInstance::Instance());
+  EXPECT_EQ(server->Received<CS_GodsWarQuit>().back()->InsId, 1);  // the map, not the instance
+
+  server->Restore<CS_GodsWarQuit>();
+  Tap(Map()->node->FindDeep("close"));
+  ASSERT_TRUE(Comes("The question", [&] { return IsShown("MsgWindow/ConfirmBtn"); }, 3s));
+  Tap("MsgWindow/ConfirmBtn");
+  ASSERT_TRUE(Comes("The city", [&] { return !Map(); }, 3s));
+  EXPECT_FALSE(GodsWarInstance::Instance());
+  EXPECT_FALSE(War().InGodsWar());
+  // An end that comes late touches nothing that is gone.
+  server->Push(SC_GodsWarEnd{.InsId = kFirstInstance, .IsSucc = 0});
+  Frame(5);
+  EXPECT_FALSE(IsShown("WarChapterScoreWindow"));
+
+  // An end that comes while a map is still being drawn closes it without drawing on.
+  ASSERT_TRUE(Await(War().JoinMap(kFirstInstance, {New<HeroTeamInfo>(HeroTeamInfo{.HeroId = kOwnHero})})));
+  UIUtils::ReconnectToGodsWarMapWindow(kFirstInstance);
+  Frame(2);
+  ASSERT_TRUE(Map());
+  server->Push(SC_GodsWarEnd{.InsId = kFirstInstance, .IsSucc = 0});
+  ASSERT_TRUE(Comes("The score", [&] { return IsShown("WarChapterScoreWindow"); }, 5s));
+  EXPECT_FALSE(Map());
+  UIManager::Instance().FinishAllWindow();
+  EXPECT_TRUE(Await(War().QuitMap()));  // the end came from the test: the sandbox's war is still on
+  Frame(3);
+
+  // A second war has fresh fog.
+  IntoTheWar();
+  EXPECT_FALSE(Unit(5)->Root->ActiveSelf());
+  EXPECT_FALSE(Map()->fogManager->IsLight(50066));
+}
+
+TEST_F(WarJourney, WithTwoArmiesATapSwitchesBetweenThemAndTheNextOneIsSelectedAfterAnOrder) {
+  IntoTheCity();
+  ASSERT_TRUE(Await(War().JoinMap(kFirstInstance, {New<HeroTeamInfo>(HeroTeamInfo{.HeroId = kOwnHero}),
+                                                   New<HeroTeamInfo>(HeroTeamInfo{.HeroId = 10054})})));
+  UIUtils::ReconnectToGodsWarMapWindow(kFirstInstance);
+  ASSERT_TRUE(Comes("The war map", [&] { return Map() && !Map()->loadImage->ActiveSelf(); }, 10s));
+  Advance(3s);
+  const auto cellOf = [](const Ref<WarTerrainItem>& item) {
+    return item ? item->warTerrain->x * 1000 + item->warTerrain->y : 0;
+  };
+  EXPECT_EQ(cellOf(Selection().currentItem), 48064);  // the first that may act
+
+  Tap(Cell(47, 65)->node);  // the second army, straight from the first
+  EXPECT_EQ(cellOf(Selection().currentItem), 47065);
+  EXPECT_EQ(Selection().selectState, WarSelectManager::State::MoveSelect);
+
+  // Once it has rested, the other is selected for its order; the round goes on.
+  Tap(Map()->btnManager->normalRest->node);
+  ASSERT_TRUE(Comes("The next army", [&] { return cellOf(Selection().currentItem) == 48064; }, 5s));
+  EXPECT_TRUE(War().IsSelfRound());
+  EXPECT_TRUE(server->Received<CS_GodsWarAddRound>().empty());
+}
+
+TEST_F(WarJourney, AWarStillRunningReopensWhenTheClientStartsAgain) {
+  IntoTheCity();
+  IntoTheWar();
+  StartAgain();
+  ASSERT_TRUE(Comes("The bind advice", [&] { return IsShown("MsgWindow/ConfirmBtn"); }));
+  Tap("MsgWindow/ConfirmBtn");
+  ASSERT_TRUE(Comes("The server list",
+                    [&] { return IsShown("ServerWindow") && TextOf("ServerWindow/nameLbl").starts_with("Sandbox"); }));
+  Tap("ServerWindow/startBtn");
+  ASSERT_TRUE(Comes("The war again", [&] { return Map() && !Map()->loadImage->ActiveSelf(); }, 30s));
+  EXPECT_EQ(War().ChapterId, kFirstInstance);
+  EXPECT_TRUE(War().NeedReconnect());  // kept until the war ends
+  EXPECT_EQ(Map()->charactorManager->selfs.size(), 1u);
+}
+
+}  // namespace
+}  // namespace game
