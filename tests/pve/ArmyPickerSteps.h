@@ -1,5 +1,6 @@
 #pragma once
 
+#include "army/formation/FormationDisplay.h"
 #include "army/window/DrillGroundWindow.h"
 #include "army/window/GeneralEdit.h"
 #include "engine/scene/Node.h"
@@ -26,7 +27,7 @@ class ArmyPickerSteps : public Base {
     DragTo(first->Find("icon"), picker->_grid->Find("slot2003"));
     Frame(2);
     Ref<Node> card;
-    for (const auto& child : picker->_cards->Children()) {
+    for (const auto& child : picker->_formation->_cards->Children()) {
       if (child->Get<DrillGroundGeneralItem>() && child->ActiveSelf()) card = child;
     }
     ASSERT_TRUE(card);
