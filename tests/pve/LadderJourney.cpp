@@ -1,7 +1,10 @@
+#include <gmock/gmock.h>
+
 #include "battle/view/GameplayController.h"
 #include "engine/io/Preferences.h"
 #include "engine/scene/Node.h"
 #include "engine/text/Text.h"
+#include "guide/unlock/UIBtnUnlockUtils.h"
 #include "network/GameDocument.h"
 #include "protocol/army/Armies.h"
 #include "protocol/pve/Challenge.h"
@@ -133,6 +136,8 @@ TEST_F(LadderJourney, AHarderDifficultyWaitsForItsOfficeAndAMissingReplyClosesTh
   EXPECT_TRUE(Shows("This difficulty opens to the office of Marshal."));
   EXPECT_EQ(server->Received<CS_GetAllChallengeInfo>().size(), 1u);
   EXPECT_EQ(GameDocument::Instance()->BreakThroughManager->lastSecectedDiff, 0);
+  // A button that waits for a stage names its difficulty.
+  EXPECT_THAT(UIBtnUnlockUtils::GetBreakThroughDesc(1004), testing::HasSubstr("Hard"));
   // A new player's first stage is next, on the only page.
   EXPECT_EQ(ladder->SelectedStageId(), 1);
   EXPECT_EQ(ladder->GetPageNum(), 1);
