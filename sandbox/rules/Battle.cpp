@@ -211,6 +211,11 @@ int StartBattle(Player& player, const std::vector<SimSide>& sides, int battleTyp
   return battles.current->End->Win;
 }
 
+void SetChallengeStar(Player& player, int32_t star) {
+  Battles& battles = BattlesOf(player);
+  if (battles.current && battles.current->End) battles.current->End->ChallengeStar = star;
+}
+
 SANDBOX_RULES(Battle) {
   rules.On(Ready);
   rules.On(State);

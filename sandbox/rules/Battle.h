@@ -14,6 +14,9 @@ namespace sandbox {
 // winning side.
 int StartBattle(Player& player, const std::vector<SimSide>& sides, int battleType, int lose = 0, int repeat = 0);
 
+// Marks the battle just started as a stage of the ladder: its end record carries stars + 5.
+void SetChallengeStar(Player& player, int32_t star);
+
 // A player's side made of the groups of one of the player's armies: each group's hero leads its soldiers, whose
 // number gives the formation's strength; at most six groups fight.
 SimSide ArmySide(Player& player, std::string name, const List<Ptr<GroupInfo>>& groups);

@@ -104,6 +104,8 @@ void SetLevelAttributes(HeroInfoOne& hero) {
   set(static_cast<int>(propKey::CombatPower), power);
   set(static_cast<int>(propKey::NextExp), LevelNeed(hero));
   hero.Troop = 500 + 50 * hero.Level;
+  // The client caps an army's soldiers by this attribute.
+  set(static_cast<int>(propKey::Troops), static_cast<float>(hero.Troop));
 }
 
 void AddHero(Player& player, int heroId) {

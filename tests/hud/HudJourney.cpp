@@ -141,8 +141,7 @@ TEST_F(HudJourney, AButtonOfAFeatureStillToComeSaysSoRatherThanNothing) {
   };
   // Rows without a condition wait for their own feature; the lord level row names what is missing.
   UseRows<CityBtnUnlockDefine>("CityBtnUnlock", {{.Id = 1, .NameId = 47601, .Icon = "HudHeroes", .Con = "2:30"}});
-  for (const auto& [action, says] : {Case{&MainCityWindow::OpenGeneral, "Reach lord level 30"},
-                                     Case{&MainCityWindow::OnBreakThrough, "Coming soon."}}) {
+  for (const auto& [action, says] : {Case{&MainCityWindow::OpenGeneral, "Reach lord level 30"}}) {
     Advance(3s);  // the last tip has gone
     ((*hud).*action)();
     Frame();

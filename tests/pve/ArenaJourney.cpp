@@ -17,6 +17,7 @@
 #include "reliability/LoggedInJourney.h"
 #include "sandbox/GameServer.h"
 #include "tests/city/CityJourney.h"
+#include "tests/pve/ArmyPickerSteps.h"
 #include "ui/lists/UIGridCount.h"
 #include "ui/widgets/ButtonEffect.h"
 #include "ui/widgets/UISelectGroup.h"
@@ -26,9 +27,10 @@ namespace {
 
 // The arena's steps, over a client in the city (or, for a battle, one booted all the way).
 template <class Base>
-class ArenaSteps : public Base {
+class ArenaSteps : public ArmyPickerSteps<Base> {
  protected:
-  using Base::DragTo, Base::Frame, Base::Picture, Base::Tap;
+  using Base::Frame, Base::Picture, Base::Tap;
+  using ArmyPickerSteps<Base>::PickArmy;
 
   Ref<PvpWindow> OpenArena() {
     constexpr std::string_view kButton = "MainCityWindow/LeftObg/arena/button/icon";
@@ -45,39 +47,6 @@ class ArenaSteps : public Base {
       if (const auto row = copy->Get<Row>(); row && copy->ActiveSelf()) rows.push_back(row);
     }
     return rows;
-  }
-
-  // Places the first hero of the list on the field, gives it the first kind of soldier it may lead, and confirms.
-  void PickArmy(const Ref<DrillGroundWindow>& picker, std::string_view picture) {
-    Ref<Node> first;
-    for (const auto& child : picker->_genList->Root->Children()) {
-      if (!child->Get<DrillGroundListItem>() || !child->ActiveSelf()) continue;
-      if (!first || child->AnchoredPosition().y > first->AnchoredPosition().y) first = child;
-    }
-    ASSERT_TRUE(first);
-    DragTo(first->Find("icon"), picker->_grid->Find("slot2003"));
-    Frame(2);
-    Ref<Node> card;
-    for (const auto& child : picker->_formation->_cards->Children()) {
-      if (child->Get<DrillGroundGeneralItem>() && child->ActiveSelf()) card = child;
-    }
-    ASSERT_TRUE(card);
-    Tap(card);
-    Frame(2);
-    const auto editor = UIManager::Instance().FindWindow<GeneralEdit>();
-    ASSERT_TRUE(editor);
-    Ref<Node> kind;
-    for (const auto& child : editor->_soldierList->Root->Children()) {
-      if (child->Get<DrillGroundSoldierListItem>() && child->ActiveSelf() && !kind) kind = child;
-    }
-    ASSERT_TRUE(kind);
-    Tap(kind->Find("head"));
-    Frame();
-    Tap("GeneralEdit/mainRoot/footer/save");
-    Frame(2);
-    Picture(picture);
-    Tap(picker->_confirmName->node->Parent());
-    Frame(2);
   }
 };
 

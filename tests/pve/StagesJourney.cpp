@@ -8,7 +8,9 @@
 #include "protocol/army/Armies.h"
 #include "protocol/pve/Challenge.h"
 #include "pve/stages/BreakThroughManager.h"
+#include "pve/stages/BreakThroughWindow.h"
 #include "support/journey/SandboxClientTest.h"
+#include "ui/framework/UIManager.h"
 
 namespace game {
 namespace {
@@ -139,8 +141,9 @@ TEST_F(StagesJourney, DialogsSeenAndTheReturnFromABattle) {
   Stages().shouldOpen = true;
   const Task<> first = Stages().OnSceneIn(false);
   EXPECT_FALSE(Stages().shouldOpen);
-  Frame(3);
+  Frame(5);
   EXPECT_FALSE(first.IsPending());
+  EXPECT_TRUE(UIManager::Instance().FindWindow<BreakThroughWindow>());
   EXPECT_FALSE(Stages().OnSceneIn(false).IsPending());  // the second return opens nothing
   Stages().shouldOpen = true;
   EXPECT_FALSE(Stages().OnSceneIn(true).IsPending());

@@ -58,6 +58,8 @@
 #include "protocol/player/Privileges.h"
 #include "protocol/pve/Arena.h"
 #include "pve/arena/PvpManager.h"
+#include "pve/stages/BreakThroughManager.h"
+#include "pve/stages/BreakThroughWindow.h"
 #include "shop/packs/LinkPackManager.h"
 #include "shop/packs/LinkPackWindow.h"
 #include "shop/packs/ZeroPackWindow.h"
@@ -371,8 +373,8 @@ void MainCityWindow::OpenChatWindow() { UIManager::Instance().OpenWindowReturnWi
 void MainCityWindow::OpenFlag() { UIManager::Instance().OpenWindow<EditorFlagWindow>(kPopUp); }
 void MainCityWindow::Battle() { GangBattleWindow::Open(); }
 void MainCityWindow::OnBreakThrough() {
-  // TODO(pve): BreakThroughWindow, Show(-1)
-  TellNotYet();
+  GameDocument::Instance()->BreakThroughManager->InChallengStageId = -1;
+  if (const auto ladder = UIManager::Instance().OpenWindowReturnWin<BreakThroughWindow>(kFullScreen)) ladder->Show(-1);
 }
 void MainCityWindow::OnAutoToolButtonClicked() {
   UIManager::Instance().OpenWindow<AuxiliaryToolWindow>([](const Ref<AuxiliaryToolWindow>& window) { window->Show(); },

@@ -16,6 +16,7 @@
 #include "player/PlayerManager.h"
 #include "protocol/player/Player.h"
 #include "pve/stages/BreakThroughManager.h"
+#include "pve/stages/BreakThroughWindow.h"
 #include "ui/framework/UIManager.h"
 #include "ui/helpers/Dialogs.h"
 #include "ui/localisation/LanguageManager.h"
@@ -185,9 +186,13 @@ std::string GetCommonDesc(const List<std::string>& con) {
 
 std::string GetPlayerLevel(std::string_view level) { return Format(ToLanguage(kLevelText), Red(level)); }
 
-// TODO(pve): the difficulty's name from BreackDifficultUI::GetDiffString()[con / 1000]
+// The difficulty by its name; one past the named ones by its number.
 std::string GetBreakThroughDesc(int con) {
-  return Format(ToLanguage(kChallengeText), Red(ToText(con / 1000)), Red(ToText(con % 1000)));
+  const List<int> names = BreackDifficultUI::GetDiffString();
+  const int difficulty = con / 1000;
+  const std::string name =
+      difficulty >= 0 && difficulty < names.Count() ? ToLanguage(names[difficulty]) : ToText(difficulty);
+  return Format(ToLanguage(kChallengeText), Red(name), Red(ToText(con % 1000)));
 }
 
 std::string GetOfficialDesc(int officialId) {

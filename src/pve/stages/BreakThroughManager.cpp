@@ -16,6 +16,8 @@
 #include "protocol/army/Armies.h"
 #include "protocol/player/Player.h"
 #include "protocol/pve/Challenge.h"
+#include "pve/stages/BreakThroughWindow.h"
+#include "ui/framework/UIManager.h"
 #include "ui/helpers/PlatformEvents.h"
 
 namespace game {
@@ -198,8 +200,14 @@ Task<> BreakThroughManager::OnSceneIn(bool clearOpenState) {
   if (!shouldOpen) co_return;
   shouldOpen = false;
   co_await EndOfFrame(this);
-  // TODO(pve): open the stage challenge window with the mask layer, HideView, show its loading indicator, wait a frame,
-  // Show(-1) and wait one more frame
+  // The scene opens its own interface in its first frame; the stage window goes over it.
+  co_await NextFrame(this);
+  const auto window = UIManager::Instance().OpenWindowReturnWin<BreakThroughWindow>(kPopUp);
+  if (!window) co_return;
+  window->HideView();
+  window->SetLoading(true);
+  co_await NextFrame(this);
+  if (window) window->Show(-1);
   co_await NextFrame(this);
 }
 

@@ -1,0 +1,725 @@
+#include "pve/stages/BreakThroughWindow.h"
+
+#include <limits>
+
+#include "army/ArmyFormation.h"
+#include "army/window/DrillGroundWindow.h"
+#include "city/hud/MyCityResView.h"
+#include "common/audio/AudioManager.h"
+#include "common/text/Format.h"
+#include "common/text/Parse.h"
+#include "common/text/Strings.h"
+#include "config/app/Global.h"
+#include "config/city/Buildings.h"
+#include "config/court/Offices.h"
+#include "config/items/Items.h"
+#include "config/pve/Challenge.h"
+#include "config/store/TableLoader.h"
+#include "config/store/TableLoaderExtension.h"
+#include "engine/anim/Tween.h"
+#include "engine/canvas/Image.h"
+#include "engine/render/Sprite.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Reflect.h"
+#include "engine/tasks/Waits.h"
+#include "engine/text/Text.h"
+#include "guide/unlock/UIBtnUnlockUtils.h"
+#include "guild/OwnPlayer.h"
+#include "network/GameDocument.h"
+#include "network/SendMessageExtension.h"
+#include "network/ServerConnector.h"
+#include "protocol/MessageDispatcher.h"
+#include "protocol/app/Session.h"
+#include "protocol/army/Armies.h"
+#include "protocol/player/Player.h"
+#include "protocol/pve/Challenge.h"
+#include "pve/stages/BreakThroughManager.h"
+#include "ui/framework/UIManager.h"
+#include "ui/helpers/ArmyPower.h"
+#include "ui/helpers/Dialogs.h"
+#include "ui/helpers/Icons.h"
+#include "ui/helpers/ItemCounts.h"
+#include "ui/helpers/Lookups.h"
+#include "ui/localisation/LanguageManager.h"
+
+namespace game {
+
+COMPONENT(BreakThroughPoint, Component,
+          FIELDS(name, nameShadow, selectedObj, selectedObj2, UnSelectObj, LockObj, passedObj, inChalengeObj, starList),
+          OPTIONAL(stageNameTxt), ACTIONS(OnClicked));
+COMPONENT(ChallengeBoxView, Component, FIELDS(icon, starNum, openedObj, canOpenObj));
+COMPONENT(BreakThroughPage, Component, FIELDS(points, boxViews, StarText, sliderFill, leftMark, righteftMark));
+COMPONENT(BreackDifficultUISelection, Component, FIELDS(nameTxt, selected, normal), ACTIONS(OnSelected));
+COMPONENT(BreackDifficultUI, Component, FIELDS(selections, bg, normalColor, selectedColor), OPTIONAL(isForget));
+COMPONENT(StageSelectItem, Component, FIELDS(text, SelectObj), OPTIONAL(NarmalC, SelectedC), ACTIONS(OnClicked));
+COMPONENT(BreakThroughWindow, WindowBase,
+          FIELDS(LoadingObj, StagePage, scrollContent, page, difficultUI, resView, StageSelectCotent, LeftArrow,
+                 RightArrow, selectItems, pageLabel, indexTxt, canFightNumTxt, encourageTxt, NeedItemNum,
+                 rewardLabelTxt, myPowerText, NeedItemicon, FightBtn2, encourageBtn, keyBtnObj, keyOpenObj,
+                 keyCloseObj),
+          ACTIONS(OnSliderHeadClicked, OnArrowClicked, OnBackButtonClicked, OnChangeHeroClick, OnBtnRightClick,
+                  OnEncourageBtnClick, CloseStagePage));
+
+namespace {
+
+constexpr TextId kStageLocked{10820}, kNoLadder{10821}, kStarsMismatch{10822}, kStageUnreachable{10823},
+    kPageLabel{10856}, kStageNotOpen{12898}, kLadderLocked{13131}, kDifficultyNeedsOffice{14983}, kStageTitle{10824},
+    kRewards{10825}, kFirstRewards{10826}, kNoFightsYet{10842}, kNoBuff{1835}, kArmyTitle{10843}, kNotEnoughCost{10845},
+    kNoArmy{10846}, kEmptyGroup{10848}, kChallengeStarted{10850}, kChallengeRefused{10853}, kInspireLocked{10855};
+// Fights left on a passed stage (the id the stage page's own text used is another feature's).
+constexpr TextId kFightsLeft{67750};
+// The names of the difficulties, in the order they first appear in the stage table.
+constexpr int kDifficultyNames[] = {13073, 3965, 12778, 13218};
+// The ladder's row of the city's button unlocks.
+constexpr int kLadderUnlockRow = 3;
+// Page labels count ten stages whatever the page holds.
+constexpr int kStagesPerLabel = 10;
+constexpr std::string_view kDialSound = "shezhi_huadong";
+constexpr Vec2 kMapOutOfSight{0, -800};
+constexpr float kMapRiseSeconds = 0.5f;
+
+BreakThroughManager& Stages() { return *GameDocument::Instance()->BreakThroughManager; }
+
+}  // namespace
+
+// ---- A stage
+
+const Ptr<ChallengeBase>& StageData::BaseData() const {
+  return FullData && FullData->Base ? FullData->Base : _baseData;
+}
+
+int32_t StageData::Id() const { return BaseData() ? BaseData()->Id : Define ? Define->Id : -1; }
+
+// ---- A point
+
+int32_t BreakThroughPoint::Id() const { return _data ? _data->Id() : -1; }
+
+void BreakThroughPoint::Show(Ptr<StageData> data, Ref<BreakThroughWindow> w) {
+  _data = std::move(data);
+  _w = std::move(w);
+  if (!_data) return;
+  const std::string number = std::to_string(BreakThroughWindow::GetStageNumById(_data->Id()));
+  name->SetText(number);
+  nameShadow->SetText(number);
+  const ChallengeState state = _data->BaseData() ? _data->BaseData()->State : ChallengeState::Unlock;
+  inChalengeObj->SetActive(state == ChallengeState::Challenge);
+  passedObj->SetActive(state == ChallengeState::Pass);
+  LockObj->SetActive(state == ChallengeState::Unlock);
+  if (stageNameTxt) stageNameTxt->SetText(_data->Define ? ToLanguage(_data->Define->NameId) : std::string());
+  SetSelect(_w && _data->Id() == _w->SelectedStageId());
+  for (int i = 0; i < starList.Count(); ++i) {
+    if (starList[i]) starList[i]->SetActive(i < _data->Star);
+  }
+}
+
+void BreakThroughPoint::SetSelect(bool isSelected) {
+  selectedObj->SetActive(isSelected);
+  selectedObj2->SetActive(isSelected);
+  UnSelectObj->SetActive(!isSelected);
+}
+
+void BreakThroughPoint::OnClicked() {
+  if (!_data || !_w) return;
+  if (_data->BaseData() && _data->BaseData()->State == ChallengeState::Unlock) {
+    UIUtils::SimpleTips(ToLanguage(kStageLocked));
+    return;
+  }
+  _w->SetSelectedStageId(Id());
+  _w->OpenStagePage(_w->SelectedStageId());
+}
+
+// ---- A star box
+
+void ChallengeBoxView::Show(Maybe<const ChallengeHeroBoxDefine> box, ChallengeBoxState boxState) {
+  define_ = box;
+  state = boxState;
+  if (!box) return;
+  starNum->SetText(std::to_string(box->Star));
+  openedObj->SetActive(state == ChallengeBoxState::Opened);
+  canOpenObj->SetActive(state == ChallengeBoxState::CanOpen);
+  icon->SetColor(state == ChallengeBoxState::CanNotOpen ? Color{0.55f, 0.5f, 0.45f, 1} : Color{1, 1, 1, 1});
+}
+
+// ---- A page
+
+Maybe<const ChallengeHeroGroupDefine> BreakThroughPage::GetChanlengeGroupById(int id) {
+  for (const auto& row : TableLoader::Config().ChallengeHeroGroup()) {
+    if (row && row->Id == id) return row;
+  }
+  return nullptr;
+}
+
+List<Maybe<const ChallengeHeroBoxDefine>> BreakThroughPage::GetBoxsByPageIndex(int pageIndex, int diff) {
+  List<Maybe<const ChallengeHeroBoxDefine>> result;
+  const auto group = GetChanlengeGroupById(pageIndex + diff * 1000 + 1);
+  if (!group) return result;
+  for (const std::string& part : Split(group->Box, ',')) {
+    const auto id = TryParseInt(part);
+    if (!id) continue;
+    if (const auto box = ToChallengeHeroBoxDefine(*id)) result.push_back(box);
+  }
+  return result;
+}
+
+float BreakThroughPage::BoxPosition(float left, float right, int star, int max) {
+  if (max <= 0) return left;
+  return left + (right - left) * static_cast<float>(star) / static_cast<float>(max);
+}
+
+void BreakThroughPage::SetData(int index) {
+  Index = index;
+  if (!win) return;
+  const auto rows = win->GetChanlengeDefByDiff();
+  const int size = points.Count();
+  int have = 0;
+  for (int i = 0; i < size; ++i) {
+    const auto& point = points[i];
+    if (!point) continue;
+    const int k = i + index * size;
+    const bool shown = k < rows.Count() && rows[k];
+    point->node->SetActive(shown);
+    if (!shown) continue;
+    const auto stage = win->Stage(rows[k]->Id);
+    point->Show(stage, win);
+    if (stage) have += stage->Star;
+  }
+
+  const auto boxRows = GetBoxsByPageIndex(index, win->difficultUI ? win->difficultUI->SelectedDiff() : 0);
+  int max = 0;
+  for (const auto& box : boxRows) max = std::max(max, box->Star);
+  sliderFill->SetFillAmount(max > 0 ? std::clamp(static_cast<float>(have) / static_cast<float>(max), 0.f, 1.f) : 0.f);
+  StarText->SetText(std::to_string(have));
+
+  const float left = leftMark->AnchoredPosition().x;
+  const float right = righteftMark->AnchoredPosition().x;
+  for (int i = 0; i < boxViews.Count(); ++i) {
+    const auto& view = boxViews[i];
+    if (!view) continue;
+    view->node->SetActive(i < boxRows.Count());
+    if (i >= boxRows.Count()) continue;
+    const auto& box = boxRows[i];
+    auto state = have < box->Star ? ChallengeBoxState::CanNotOpen : ChallengeBoxState::CanOpen;
+    const auto reported = win->boxes.Get(box->Id);
+    if (reported && reported->State == 2) state = ChallengeBoxState::Opened;
+    const Vec2 at = view->node->AnchoredPosition();
+    view->node->SetAnchoredPosition({BoxPosition(left, right, box->Star, max), at.y});
+    view->Show(box, state);
+  }
+}
+
+// ---- The dial
+
+void BreackDifficultUISelection::OnSelected() {
+  if (diffUI) diffUI->Show(diffId);
+}
+
+int BreackDifficultUI::SelectedDiff() const { return isForget ? _selectedDiff : Stages().lastSecectedDiff; }
+
+void BreackDifficultUI::SetSelectedDiff(int value) {
+  _selectedDiff = value;
+  Stages().lastSecectedDiff = value;
+}
+
+List<int> BreackDifficultUI::GetDiffNums() {
+  List<int> diffs;
+  for (const auto& row : TableLoader::Config().ChallengeHero()) {
+    if (!row) continue;
+    const int diff = row->Id / 1000;
+    if (!diffs.Contains(diff)) diffs.push_back(diff);
+  }
+  return diffs;
+}
+
+List<int> BreackDifficultUI::GetDiffString() { return {std::begin(kDifficultyNames), std::end(kDifficultyNames)}; }
+
+void BreackDifficultUI::InitSelections() {
+  if (inited) return;
+  inited = true;
+  const List<int> diffs = GetDiffNums();
+  const List<int> names = GetDiffString();
+  for (const auto& slot : selections) {
+    if (!slot) continue;
+    slot->node->SetActive(false);
+    slot->diffId = -1;
+  }
+  const int start = (selections.Count() - diffs.Count()) / 2;
+  for (int k = 0; k < diffs.Count(); ++k) {
+    const int at = start + k;
+    if (at < 0 || at >= selections.Count() || !selections[at]) continue;
+    const auto& slot = selections[at];
+    slot->diffId = diffs[k];
+    slot->nameTxt->SetText(k < names.Count() ? ToLanguage(names[k]) : std::string());
+    if (k < normalColor.Count()) slot->normalColor = normalColor[k];
+    if (k < selectedColor.Count()) slot->selectedColor = selectedColor[k];
+    slot->node->SetActive(true);
+  }
+}
+
+bool BreackDifficultUI::CanDiffOpen(int diff) {
+  if (diff == 0) return true;
+  const auto player = OwnPlayerData();
+  const auto office = player ? ToGuanZhiDefine(player->TrueGuanzhi) : nullptr;
+  return office && office->ChallengeDifficult >= diff;
+}
+
+int BreackDifficultUI::GetMiniOfficialLevelOpenDifficult(int diff) {
+  for (const auto& row : UIUtils::FilterOfficial(TableLoader::Config().GuanZhi())) {
+    if (row && row->ChallengeDifficult >= diff) return row->Id;
+  }
+  Log::Error("控制过关斩将的的难度{0}开放的官职找不到!", diff);
+  return -1;
+}
+
+void BreackDifficultUI::Show(int dif) {
+  InitSelections();
+  if (!CanDiffOpen(dif)) {
+    const int office = GetMiniOfficialLevelOpenDifficult(dif);
+    if (office > 0) {
+      const auto row = ToGuanZhiDefine(office);
+      UIUtils::SimpleTips(FormatText(kDifficultyNeedsOffice, row ? ToLanguage(row->NameId) : std::string()));
+    }
+    return;
+  }
+  const int old = SelectedDiff();
+  SetSelectedDiff(dif);
+  for (const auto& slot : selections) {
+    if (!slot) continue;
+    const bool chosen = slot->diffId == dif;
+    slot->selected->SetActive(chosen);
+    slot->normal->SetActive(!chosen);
+    slot->nameTxt->SetColor(chosen ? slot->selectedColor : slot->normalColor);
+  }
+  if (AudioManager::IsInited()) AudioManager::PlaySound(kDialSound);
+  if (dif != old && _win) {
+    Stages().InChallengStageId = -1;
+    _win->Show(-1);
+  }
+}
+
+// ---- The page selector
+
+void StageSelectItem::OnClicked() {
+  if (!Window) return;
+  Window->ToggleToIndex(PageIndex);
+  Window->SetSliderOpen(false);
+}
+
+// ---- The window
+
+void BreakThroughWindow::OnStart() {
+  WindowBase::OnStart();
+  Stages().Load();
+}
+
+void BreakThroughWindow::DoEnable() {
+  WindowBase::DoEnable();
+  InitAllStage();
+  ServerConnector::MsgDispatcher().On<SC_RefreshChallengeInfo>(this, &BreakThroughWindow::OnOneStageData);
+}
+
+void BreakThroughWindow::DoDisable() {
+  WindowBase::DoDisable();
+  ServerConnector::MsgDispatcher().Off<SC_RefreshChallengeInfo>(this, &BreakThroughWindow::OnOneStageData);
+}
+
+void BreakThroughWindow::OnDestroy() {
+  if (const auto document = GameDocument::Instance(); document && document->BreakThroughManager) {
+    document->BreakThroughManager->Save();
+    document->BreakThroughManager->SaveDialogPassed();
+  }
+  WindowBase::OnDestroy();
+}
+
+void BreakThroughWindow::DynamicCall(const List<std::string>& param) {
+  const auto row = ToCityBtnUnlockDefine(kLadderUnlockRow);
+  if (row && UIBtnUnlockUtils::IsUnlock(*row)) return ShowDynamic(param);
+  UIUtils::SimpleTips(ToLanguage(kLadderLocked));
+  FinishWindow();
+}
+
+void BreakThroughWindow::ShowDynamic(const List<std::string>& param) {
+  int32_t stage = -1;
+  if (!param.empty()) {
+    if (const auto id = TryParseInt(param[0])) stage = *id;
+  }
+  Show(stage);
+}
+
+Task<> BreakThroughWindow::Show(int32_t gotoStageId) {
+  co_await EndOfFrame(this);
+  GotoStageId = gotoStageId;
+  if (gotoStageId > 0) difficultUI->SetSelectedDiff(GetDifficultById(gotoStageId));
+  HideView();
+  InitAllStage();
+  resView->Init(cosumId);
+  co_await AskMes(gotoStageId);
+}
+
+void BreakThroughWindow::HideView() {
+  StagePage->SetActive(false);
+  scrollContent->SetAnchoredPosition(kMapOutOfSight);
+}
+
+void BreakThroughWindow::SetLoading(bool loading) { LoadingObj->SetActive(loading); }
+
+void BreakThroughWindow::InitAllStage() {
+  if (_allStageData.empty()) {
+    for (const auto& row : TableLoader::Config().ChallengeHero()) {
+      if (!row) continue;
+      const auto stage = New<StageData>();
+      stage->Define = row;
+      stage->_baseData = New<ChallengeBase>(ChallengeBase{.Id = row->Id, .State = ChallengeState::Unlock});
+      _allStageData.Set(row->Id, stage);
+    }
+  }
+  difficultUI->_win = Ref<BreakThroughWindow>(this);
+  for (const auto& slot : difficultUI->selections) {
+    if (slot) slot->diffUI = difficultUI;
+  }
+  page->win = Ref<BreakThroughWindow>(this);
+  difficultUI->InitSelections();
+  // The dial at the remembered difficulty, without loading it again.
+  for (const auto& slot : difficultUI->selections) {
+    if (!slot) continue;
+    const bool chosen = slot->diffId == difficultUI->SelectedDiff();
+    slot->selected->SetActive(chosen);
+    slot->normal->SetActive(!chosen);
+    slot->nameTxt->SetColor(chosen ? slot->selectedColor : slot->normalColor);
+  }
+}
+
+List<Maybe<const ChallengeHeroDefine>> BreakThroughWindow::GetChanlengeDefByDiff() {
+  if (!_diffDic) {
+    _diffDic.emplace();
+    for (const auto& row : TableLoader::Config().ChallengeHero()) {
+      if (row) (*_diffDic)[row->Id / 1000].push_back(row);
+    }
+  }
+  return _diffDic->Get(difficultUI->SelectedDiff());
+}
+
+Ptr<StageData> BreakThroughWindow::Stage(int32_t id) const { return _allStageData.Get(id); }
+
+Task<> BreakThroughWindow::AskMes(int32_t gotoStageId) {
+  if (gotoStageId > 0) difficultUI->SetSelectedDiff(GetDifficultById(gotoStageId));
+  SetLoading(true);
+  const auto reply = co_await SendWithAwaiter<SC_GetAllChallengeInfo>(
+      this, CS_GetAllChallengeInfo{.Difficult = difficultUI->SelectedDiff()}, true);
+  OnAllData(reply.Result, gotoStageId);
+}
+
+void BreakThroughWindow::OnAllData(Ptr<SC_GetAllChallengeInfo> reply, int32_t gotoStageId) {
+  SetLoading(false);
+  if (!reply) {
+    UIUtils::SimpleTips(ToLanguage(kNoLadder));
+    FinishWindow();
+    return;
+  }
+  boxes = {};
+  for (const auto& box : reply->Box) {
+    if (box) boxes.Set(box->BoxId, box);
+  }
+  const int32_t current = reply->Data ? reply->Data->Id : std::numeric_limits<int32_t>::max();
+  const auto rows = GetChanlengeDefByDiff();
+  for (const auto& row : rows) {
+    const auto stage = Stage(row->Id);
+    // The state shown: the details' once they arrived.
+    if (!stage || !stage->BaseData()) continue;
+    stage->BaseData()->State = row->Id < current    ? ChallengeState::Pass
+                               : row->Id == current ? ChallengeState::Challenge
+                                                    : ChallengeState::Unlock;
+  }
+  if (reply->Star.Count() != rows.Count()) Log::Warning("{0}", ToLanguage(kStarsMismatch));
+  const int count = std::min(reply->Star.Count(), rows.Count());
+  for (int i = 0; i < count; ++i) {
+    if (const auto stage = Stage(rows[i]->Id)) stage->Star = reply->Star[i];
+  }
+  InitStages(gotoStageId);
+}
+
+int BreakThroughWindow::PageSize() const { return page ? std::max(1, page->points.Count()) : 1; }
+
+int32_t BreakThroughWindow::GetMostNewStageId() {
+  int32_t result = -1;
+  for (const auto& [id, stage] : _allStageData) result = id;
+  for (const auto& row : GetChanlengeDefByDiff()) {
+    const auto stage = Stage(row->Id);
+    const auto base = stage ? stage->BaseData() : nullptr;
+    if (!base) continue;
+    if (base->State == ChallengeState::Challenge || base->State == ChallengeState::Unlock) return row->Id;
+    result = row->Id;
+  }
+  return result;
+}
+
+int BreakThroughWindow::GetPageNum() {
+  const int32_t newest = GetMostNewStageId();
+  int n = 0;
+  for (const auto& row : GetChanlengeDefByDiff()) {
+    ++n;
+    if (row->Id == newest) break;
+  }
+  return (n + PageSize() - 1) / PageSize();
+}
+
+void BreakThroughWindow::InitStages(int32_t gotoStageId) {
+  scrollContent->SetAnchoredPosition(kMapOutOfSight);
+  scrollContent->SetLocalScale(0.2f);
+  Tweens::AnchoredMove(scrollContent, {0, 0}, kMapRiseSeconds);
+  Tweens::Scale(scrollContent, Vec3{1, 1, 1}, kMapRiseSeconds);
+  _isPagesInited = true;
+
+  const int32_t newest = GetMostNewStageId();
+  if (gotoStageId >= 0 && newest < gotoStageId) UIUtils::SimpleTips(FormatText(kStageNotOpen, gotoStageId));
+  if (gotoStageId < 0 || newest < gotoStageId) {
+    const int32_t remembered = Stages().InChallengStageId;
+    const bool usable =
+        remembered >= 1 && GetDifficultById(remembered) == difficultUI->SelectedDiff() && remembered < newest - 1;
+    gotoStageId = usable ? remembered : newest;
+  }
+  _selectedStageId = gotoStageId;
+  Stages().InChallengStageId = gotoStageId;
+  SetSliderOpen(false);
+  SelectSliderIndex = std::max(0, (GetStageNumById(gotoStageId) - 1) / PageSize());
+  ShowPage();
+  ShowSelection();
+}
+
+void BreakThroughWindow::SetSelectedStageId(int32_t id) {
+  _selectedStageId = id;
+  Stages().InChallengStageId = id;
+  ShowPage();
+}
+
+void BreakThroughWindow::ShowPage() {
+  if (page) page->SetData(SelectSliderIndex);
+}
+
+void BreakThroughWindow::ShowSelection() {
+  const int pages = GetPageNum();
+  LeftArrow->SetActive(SelectSliderIndex > 0);
+  RightArrow->SetActive(SelectSliderIndex < pages - 1);
+  pageLabel->SetText(FormatText(kPageLabel, kStagesPerLabel * SelectSliderIndex + 1,
+                                kStagesPerLabel * SelectSliderIndex + kStagesPerLabel));
+  // From the highest stages down.
+  for (int i = 0; i < selectItems.Count(); ++i) {
+    const auto& item = selectItems[i];
+    if (!item) continue;
+    const int p = pages - 1 - i;
+    item->node->SetActive(p >= 0);
+    if (p < 0) continue;
+    item->PageIndex = p;
+    item->Window = Ref<BreakThroughWindow>(this);
+    item->text->SetText(FormatText(kPageLabel, kStagesPerLabel * p + 1, kStagesPerLabel * p + kStagesPerLabel));
+    const bool chosen = p == SelectSliderIndex;
+    item->SelectObj->SetActive(chosen);
+    item->text->SetColor(chosen ? item->SelectedC : item->NarmalC);
+  }
+}
+
+void BreakThroughWindow::SetSliderOpen(bool open) { StageSelectCotent->SetActive(open); }
+
+void BreakThroughWindow::OnSliderHeadClicked() { SetSliderOpen(!StageSelectCotent->ActiveSelf()); }
+
+void BreakThroughWindow::OnArrowClicked(int indexAdd) { ToggleToIndex(SelectSliderIndex + indexAdd); }
+
+void BreakThroughWindow::ToggleToIndex(int index) {
+  const int pages = GetPageNum();
+  if (pages <= 0) return;
+  SelectSliderIndex = std::clamp(index, 0, pages - 1);
+  SetSliderOpen(false);
+  ShowPage();
+  ShowSelection();
+}
+
+Task<> BreakThroughWindow::OpenStagePage(int32_t id) {
+  showDialog = true;
+  if (const auto stage = Stage(id); stage && stage->BaseData() && stage->BaseData()->State == ChallengeState::Unlock) {
+    ShowStagePage(stage);
+    co_return;
+  }
+  const bool asked = co_await AskRight(id);
+  if (!asked) {
+    UIUtils::SimpleTips(ToLanguage(kStageUnreachable));
+    Log::Error("empty");
+    FinishWindow();
+  }
+}
+
+Task<bool> BreakThroughWindow::AskRight(int32_t id) {
+  Log::Info("asking");
+  const auto stage = Stage(id);
+  if (!stage || !stage->BaseData() || stage->BaseData()->State == ChallengeState::Unlock) co_return false;
+  const auto reply = co_await SendWithAwaiter<SC_OperState>(this, CS_GetChallengeInfo{.Id = id}, true);
+  co_return reply.Result&& reply.Result->State == 1;
+}
+
+void BreakThroughWindow::OnOneStageData(const Ptr<SC_RefreshChallengeInfo>& push) {
+  if (!push || !push->Data || !push->Data->Base) return;
+  const int32_t key = push->Data->Base->Id;
+  if (const auto stage = Stage(key)) {
+    stage->FullData = push->Data;
+  } else {
+    const auto added = New<StageData>();
+    added->FullData = push->Data;
+    _allStageData.Set(key, added);
+  }
+  if (key == SelectedStageId()) ShowStagePage(Stage(key));
+  if (_isPagesInited) {
+    ShowPage();
+    ShowSelection();
+  }
+}
+
+void BreakThroughWindow::OnBackButtonClicked() {
+  if (StagePage->ActiveSelf()) return CloseStagePage();
+  FinishWindow();
+}
+
+void BreakThroughWindow::CloseStagePage() { StagePage->SetActive(false); }
+
+// ---- The stage page
+
+IntPair BreakThroughWindow::GetConsum(int32_t stageId) {
+  const auto row = ToChallengeHeroDefine(stageId);
+  const auto pair = row ? ParseExcelStringTool::ToVec2(row->Consume, ':') : nullptr;
+  return pair ? *pair : IntPair{};
+}
+
+void BreakThroughWindow::ShowStagePage(Ptr<StageData> data) {
+  if (!data) {
+    Log::Error("empty");
+    FinishWindow();
+    return;
+  }
+  if (showDialog) {
+    // TODO(guide): play the stage's story dialog
+    Stages().DialogPassed().insert(data->Id());
+    showDialog = false;
+  }
+  // A stage shown without details does not hold its tip.
+  const bool ownsTip = data->FullData && data->FullData->Jinnang == 1;
+  keyOpenObj->SetActive(ownsTip);
+  keyCloseObj->SetActive(!ownsTip);
+  _inShowStageData = data;
+  StagePage->SetActive(true);
+  ShowMyArmyInfo(Stages().Army());
+
+  keyBtnObj->SetActive(data->Id() % 5 == 0);
+  const ChallengeState state = data->BaseData() ? data->BaseData()->State : ChallengeState::Unlock;
+  const bool locked = state == ChallengeState::Unlock;
+  const bool passed = state == ChallengeState::Pass;
+  const int32_t attempts = !locked && data->FullData ? data->FullData->FightTime : 0;
+  std::string title = FormatText(kStageTitle, GetStageNumById(data->Id()));
+  if (data->Define && data->Define->NameId != 0) title += " " + ToLanguage(data->Define->NameId);
+  indexTxt->SetText(title);
+  rewardLabelTxt->SetText(ToLanguage(passed ? kRewards : kFirstRewards));
+  FightBtn2->SetActive(!locked);
+
+  int buffText = kNoBuff;
+  if (data->FullData) {
+    for (const auto& row : TableLoader::Config().ChallengeHeroBuff()) {
+      if (row && row->Id == data->FullData->Up) {
+        buffText = row->DesId;
+        break;
+      }
+    }
+  }
+  encourageTxt->SetText(ToLanguage(buffText));
+  canFightNumTxt->SetText(passed ? FormatText(kFightsLeft, attempts) : ToLanguage(kNoFightsYet));
+
+  const IntPair cost = GetConsum(SelectedStageId());
+  NeedItemNum->SetText(std::to_string(cost.y));
+  NeedItemicon->SetSprite(UIUtils::GetItemIconByConfigID(cost.x));
+}
+
+void BreakThroughWindow::ShowMyArmyInfo(Ptr<ArmyInfoOne> army) {
+  const auto cleaned = army ? UIUtils::CheckArmy(army) : New<ArmyInfoOne>();
+  encourageBtn->SetActive(cleaned && !cleaned->ArmyInfo.empty());
+  myPowerText->SetText(cleaned ? ArmyFormation(cleaned).ActualPower() : std::string("0"));
+}
+
+void BreakThroughWindow::OnChangeHeroClick() {
+  const Ptr<ArmyInfoOne> held = Stages().Army() ? Stages().Army() : New<ArmyInfoOne>();
+  const auto army = UIUtils::CheckArmy(held);
+  const auto picker = UIManager::Instance().OpenWindowReturnWin<DrillGroundWindow>(OpenFlags{.hideTop = true});
+  if (!picker) return;
+  picker->Init(DrillGroundData{.title = ToLanguage(kArmyTitle),
+                               .autoClose = true,
+                               .autoSave = false,
+                               .mirrorData = true,
+                               .checkIdle = true,
+                               .teamType = TeamType::Temp,
+                               .team = New<ArmyFormation>(army ? army : New<ArmyInfoOne>()),
+                               .confirm = {this,
+                                           [this](Ptr<ArmyFormation> formation) {
+                                             if (formation) OnHeroSelected(formation->GetTeamData());
+                                           }}},
+               TeamMode::Multi);
+}
+
+void BreakThroughWindow::OnHeroSelected(Ptr<ArmyInfoOne> army) {
+  if (!army) return;
+  const auto copy = New<ArmyInfoOne>();
+  for (const auto& group : army->ArmyInfo) {
+    if (group) copy->ArmyInfo.push_back(New<GroupInfo>(*group));
+  }
+  const auto cleaned = UIUtils::CheckArmy(copy);
+  Stages().SetArmy(cleaned);
+  ShowMyArmyInfo(cleaned);
+  Stages().Save();
+}
+
+Task<> BreakThroughWindow::OnBtnRightClick() {
+  const int32_t stageId = SelectedStageId();
+  const IntPair cost = GetConsum(stageId);
+  if (UIUtils::GetItemNumByConfigId(cost.x) < cost.y) {
+    const auto item = ToItemDefine(cost.x);
+    UIUtils::SimpleTips(FormatText(kNotEnoughCost, item ? ToLanguage(item->NameId) : std::string()));
+    co_return;
+  }
+  const Ptr<ArmyInfoOne> army = Stages().Army();
+  if (!army || army->ArmyInfo.empty()) {
+    UIUtils::SimpleTips(ToLanguage(kNoArmy));
+    co_return;
+  }
+  CS_Challenge request{.Id = stageId};
+  for (const auto& group : army->ArmyInfo) {
+    if (!group || group->SoldNum < 1) {
+      UIUtils::SimpleTips(ToLanguage(kEmptyGroup));
+      co_return;
+    }
+    request.Army.push_back(New<ChallengeArmy>(
+        ChallengeArmy{.HeroId = group->HeroId, .SoldId = group->SoldId, .SoldNum = group->SoldNum, .Pos = group->Pos}));
+  }
+  const auto reply = co_await SendWithAwaiter<SC_OperState>(this, request, true);
+  if (reply.Result && reply.Result->State == 1) {
+    UIUtils::SimpleTips(ToLanguage(kChallengeStarted));
+    Stages().shouldOpen = true;
+    Stages().lastStartChallengeStage = stageId;
+  } else {
+    UIUtils::SimpleTips(ToLanguage(kChallengeRefused));
+  }
+}
+
+Task<> BreakThroughWindow::OnEncourageBtnClick() {
+  const auto stage = Stage(SelectedStageId());
+  if (!stage || !stage->BaseData() || stage->BaseData()->State == ChallengeState::Unlock) {
+    UIUtils::SimpleTips(ToLanguage(kInspireLocked));
+    co_return;
+  }
+  co_await SendWithAwaiter<SC_OperState>(this, CS_ChallengeInspire{.Level = SelectedStageId()}, true);
+}
+
+Ref<BreakThroughPoint> BreakThroughWindow::GetPoint() {
+  if (!page || !page->node->ActiveInHierarchy()) return {};
+  Ref<BreakThroughPoint> best;
+  for (const auto& point : page->points) {
+    if (!point || !point->node->ActiveSelf()) continue;
+    if (point->selectedObj->ActiveSelf()) return point;
+    if (!point->LockObj->ActiveSelf() && (!best || point->Id() > best->Id())) best = point;
+  }
+  return best;
+}
+
+}  // namespace game

@@ -1,0 +1,237 @@
+#pragma once
+
+#include "common/Prelude.h"
+#include "common/containers/OrderedMap.h"
+#include "common/text/ParseExcelStringTool.h"
+#include "config/Fwd.h"
+#include "engine/scene/Component.h"
+#include "protocol/Fwd.h"
+#include "ui/framework/WindowBase.h"
+
+namespace engine {
+class Text;
+class Image;
+}  // namespace engine
+
+namespace game {
+
+class BreakThroughWindow;
+class MyCityResView;
+
+/// One stage as the ladder knows it: its row, the state the client derived or the server's details, and its stars.
+struct StageData {
+  Maybe<const ChallengeHeroDefine> Define;
+  Ptr<ChallengeBase> _baseData;
+  Ptr<ChallengeLevelData> FullData;
+  int32_t Star = 0;
+
+  /// The server's details win over the derived state once they arrived.
+  const Ptr<ChallengeBase>& BaseData() const;
+  int32_t Id() const;
+};
+
+/// How a star box on a page stands.
+enum class ChallengeBoxState { CanNotOpen = 0, CanOpen = 1, Opened = 2 };
+
+/// One stage on a page: its number and name, a marker of its state, the selection and the stars won.
+class BreakThroughPoint : public Component {
+  REFLECTED;
+
+ public:
+  Ref<engine::Text> name, nameShadow;
+  Ref<engine::Text> stageNameTxt;
+  Ref<Node> selectedObj, selectedObj2, UnSelectObj;
+  Ref<Node> LockObj, passedObj, inChalengeObj;
+  List<Ref<Node>> starList;
+
+  /// -1 without a stage.
+  int32_t Id() const;
+  void Show(Ptr<StageData> data, Ref<BreakThroughWindow> w);
+  void SetSelect(bool selected);
+  void OnClicked();
+
+ private:
+  Ptr<StageData> _data;
+  Ref<BreakThroughWindow> _w;
+};
+
+/// A star box placed along a page's star bar.
+class ChallengeBoxView : public Component {
+  REFLECTED;
+
+ public:
+  Ref<engine::Image> icon;
+  Ref<engine::Text> starNum;
+  Ref<Node> openedObj, canOpenObj;
+  ChallengeBoxState state = ChallengeBoxState::CanNotOpen;
+
+  void Show(Maybe<const ChallengeHeroBoxDefine> box, ChallengeBoxState boxState);
+
+ private:
+  Maybe<const ChallengeHeroBoxDefine> define_;
+};
+
+/// One page of stages: its points, the stars won on it as a bar, and its star boxes along the bar.
+class BreakThroughPage : public Component {
+  REFLECTED;
+
+ public:
+  int Index = 0;
+  List<Ref<BreakThroughPoint>> points;
+  List<Ref<ChallengeBoxView>> boxViews;
+  Ref<BreakThroughWindow> win;
+  Ref<engine::Text> StarText;
+  Ref<engine::Image> sliderFill;
+  Ref<Node> leftMark, righteftMark;
+
+  void SetData(int index);
+  void Show(int index) { Index = index; }
+
+  static Maybe<const ChallengeHeroGroupDefine> GetChanlengeGroupById(int id);
+  /// The page's boxes in the order of its group row; none without a row.
+  static List<Maybe<const ChallengeHeroBoxDefine>> GetBoxsByPageIndex(int pageIndex, int diff);
+  /// Where a box needing these stars sits between the two marks of a bar reaching `max`.
+  static float BoxPosition(float left, float right, int star, int max);
+};
+
+class BreackDifficultUI;
+
+/// One difficulty on the dial.
+class BreackDifficultUISelection : public Component {
+  REFLECTED;
+
+ public:
+  Ref<engine::Text> nameTxt;
+  Ref<Node> selected, normal;
+  Ref<BreackDifficultUI> diffUI;
+  int diffId = -1;
+  Color normalColor, selectedColor;
+
+  void OnSelected();
+};
+
+/// The difficulty dial: one slot per difficulty, centred among the slots; the harder ones open with the office.
+class BreackDifficultUI : public Component {
+  REFLECTED;
+
+ public:
+  List<Ref<BreackDifficultUISelection>> selections;
+  Ref<Node> bg;
+  List<Color> normalColor, selectedColor;
+  bool isForget = false;
+  Ref<BreakThroughWindow> _win;
+
+  int SelectedDiff() const;
+  void SetSelectedDiff(int value);
+  static List<int> GetDiffNums();
+  static List<int> GetDiffString();
+  void InitSelections();
+  static bool CanDiffOpen(int diff);
+  static int GetMiniOfficialLevelOpenDifficult(int diff);
+  void Show(int dif);
+
+ private:
+  bool inited = false;
+  int _selectedDiff = 0;
+};
+
+/// One entry of the page selector.
+class StageSelectItem : public Component {
+  REFLECTED;
+
+ public:
+  Ref<engine::Text> text;
+  Ref<Node> SelectObj;
+  Color NarmalC, SelectedC;
+  int PageIndex = 0;
+  Ref<BreakThroughWindow> Window;
+
+  void OnClicked();
+};
+
+/// The ladder: the stages of one difficulty page by page, the difficulty dial, the page selector and arrows, and the
+/// counter of the item a fight spends.
+class BreakThroughWindow : public WindowBase {
+  REFLECTED;
+
+ public:
+  static constexpr int cosumId = 25;
+
+  Ref<Node> LoadingObj, StagePage, scrollContent;
+  Ref<BreakThroughPage> page;
+  Ref<BreackDifficultUI> difficultUI;
+  Ref<MyCityResView> resView;
+  Ref<Node> StageSelectCotent, LeftArrow, RightArrow;
+  List<Ref<StageSelectItem>> selectItems;
+  Ref<engine::Text> pageLabel;
+  // The stage page.
+  Ref<engine::Text> indexTxt, canFightNumTxt, encourageTxt, NeedItemNum, rewardLabelTxt, myPowerText;
+  Ref<engine::Image> NeedItemicon;
+  Ref<Node> FightBtn2, encourageBtn, keyBtnObj, keyOpenObj, keyCloseObj;
+
+  int SelectSliderIndex = 0;
+  int32_t GotoStageId = -1;
+  bool showDialog = false;
+  OrderedMap<int32_t, Ptr<ChallengeBox>> boxes;
+
+  Task<> Show(int32_t gotoStageId);
+  void DynamicCall(const List<std::string>& param) override;
+  void ShowDynamic(const List<std::string>& param);
+
+  void HideView();
+  void SetLoading(bool loading);
+  void InitAllStage();
+  List<Maybe<const ChallengeHeroDefine>> GetChanlengeDefByDiff();
+  static int GetDifficultById(int id) { return id / 1000; }
+  static int GetStageNumById(int id) { return id % 1000; }
+
+  Task<> AskMes(int32_t gotoStageId);
+  void OnAllData(Ptr<SC_GetAllChallengeInfo> reply, int32_t gotoStageId);
+  void InitStages(int32_t gotoStageId);
+  int32_t GetMostNewStageId();
+  int GetPageNum();
+  int PageSize() const;
+
+  int32_t SelectedStageId() const { return _selectedStageId; }
+  void SetSelectedStageId(int32_t id);
+  Ptr<StageData> Stage(int32_t id) const;
+
+  void ShowSelection();
+  void SetSliderOpen(bool open);
+  void OnSliderHeadClicked();
+  void OnArrowClicked(int indexAdd);
+  void ToggleToIndex(int index);
+
+  Task<> OpenStagePage(int32_t id);
+  Task<bool> AskRight(int32_t id);
+  void OnOneStageData(const Ptr<SC_RefreshChallengeInfo>& push);
+  void ShowStagePage(Ptr<StageData> data);
+  void ShowMyArmyInfo(Ptr<ArmyInfoOne> army);
+  /// The item and count one fight of the stage spends; {0, 0} for a stage without a cost.
+  static IntPair GetConsum(int32_t stageId);
+  void OnChangeHeroClick();
+  void OnHeroSelected(Ptr<ArmyInfoOne> army);
+  Task<> OnBtnRightClick();
+  Task<> OnEncourageBtnClick();
+  void CloseStagePage();
+  void OnBackButtonClicked();
+  Ref<BreakThroughPoint> GetPoint();
+  void ShowRedPoint() {}
+
+ protected:
+  void OnStart() override;
+  void DoEnable() override;
+  void DoDisable() override;
+  void OnDestroy() override;
+
+ private:
+  void ShowPage();
+
+  Ptr<StageData> _inShowStageData;
+  OrderedMap<int32_t, Ptr<StageData>> _allStageData;
+  std::optional<OrderedMap<int, List<Maybe<const ChallengeHeroDefine>>>> _diffDic;
+  int32_t _selectedStageId = -1;
+  bool _isPagesInited = false;
+};
+
+}  // namespace game

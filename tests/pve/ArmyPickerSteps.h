@@ -1,0 +1,57 @@
+#pragma once
+
+#include "army/formation/FormationDisplay.h"
+#include "army/window/DrillGroundWindow.h"
+#include "army/window/GeneralEdit.h"
+#include "engine/scene/Node.h"
+#include "engine/text/Text.h"
+#include "ui/framework/UIManager.h"
+
+namespace game {
+
+// The army picker's steps, over any journey.
+template <class Base>
+class ArmyPickerSteps : public Base {
+ protected:
+  using Base::DragTo, Base::Frame, Base::Picture, Base::Tap;
+
+  // Places the first hero of the list on the field, gives it the first kind of soldier it may lead (with that many
+  // more soldiers), and confirms.
+  void PickArmy(const Ref<DrillGroundWindow>& picker, std::string_view picture, int soldiersAdded = 0) {
+    Ref<Node> first;
+    for (const auto& child : picker->_genList->Root->Children()) {
+      if (!child->Get<DrillGroundListItem>() || !child->ActiveSelf()) continue;
+      if (!first || child->AnchoredPosition().y > first->AnchoredPosition().y) first = child;
+    }
+    ASSERT_TRUE(first);
+    DragTo(first->Find("icon"), picker->_grid->Find("slot2003"));
+    Frame(2);
+    Ref<Node> card;
+    for (const auto& child : picker->_formation->_cards->Children()) {
+      if (child->Get<DrillGroundGeneralItem>() && child->ActiveSelf()) card = child;
+    }
+    ASSERT_TRUE(card);
+    Tap(card);
+    Frame(2);
+    const auto editor = UIManager::Instance().FindWindow<GeneralEdit>();
+    ASSERT_TRUE(editor);
+    Ref<Node> kind;
+    for (const auto& child : editor->_soldierList->Root->Children()) {
+      if (child->Get<DrillGroundSoldierListItem>() && child->ActiveSelf() && !kind) kind = child;
+    }
+    ASSERT_TRUE(kind);
+    Tap(kind->Find("head"));
+    Frame();
+    for (int i = 0; i < soldiersAdded; ++i) {
+      Tap(kind->Find("pick/plus"));
+      Frame();
+    }
+    Tap("GeneralEdit/mainRoot/footer/save");
+    Frame(2);
+    Picture(picture);
+    Tap(picker->_confirmName->node->Parent());
+    Frame(2);
+  }
+};
+
+}  // namespace game

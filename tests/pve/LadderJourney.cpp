@@ -1,0 +1,220 @@
+#include <gmock/gmock.h>
+
+#include "battle/view/GameplayController.h"
+#include "engine/io/Preferences.h"
+#include "engine/scene/Node.h"
+#include "engine/text/Text.h"
+#include "guide/unlock/UIBtnUnlockUtils.h"
+#include "network/GameDocument.h"
+#include "protocol/army/Armies.h"
+#include "protocol/pve/Challenge.h"
+#include "pve/stages/BreakThroughManager.h"
+#include "pve/stages/BreakThroughWindow.h"
+#include "reliability/LoggedInJourney.h"
+#include "sandbox/GameServer.h"
+#include "tests/city/CityJourney.h"
+#include "tests/pve/ArmyPickerSteps.h"
+
+namespace game {
+namespace {
+
+constexpr std::string_view kButton = "MainCityWindow/LeftObg/ladder/button/icon";
+constexpr std::string_view kPage = "BreakThroughWindow/mainRoot/body/board/map/page";
+
+template <class Base>
+class LadderSteps : public ArmyPickerSteps<Base> {
+ protected:
+  using Base::Frame, Base::Tap, Base::IsShown;
+
+  Ref<BreakThroughWindow> OpenLadder() {
+    this->RunUntil([&] { return IsShown(kButton) && this->CanTap(kButton); }, 20s);
+    Tap(kButton);
+    Frame(4);
+    this->Advance(1s);  // the map rises into place
+    return UIManager::Instance().FindWindow<BreakThroughWindow>();
+  }
+
+  static std::string PointPath(int i) { return std::string(kPage) + "/points/point" + std::to_string(i); }
+  bool Locked(int i) { return IsShown(PointPath(i) + "/lock"); }
+  bool Passed(int i) { return IsShown(PointPath(i) + "/passed"); }
+  bool Next(int i) { return IsShown(PointPath(i) + "/next"); }
+};
+
+class LadderJourney : public LadderSteps<CityJourney> {
+ protected:
+  LadderJourney() {
+    LogIn();
+    EnterCity();
+  }
+};
+
+class LadderBattleJourney : public LadderSteps<LoggedInJourney> {
+ protected:
+  void SetUp() override { BootIntoTheCity(); }
+};
+
+constexpr std::string_view kStagePage = "BreakThroughWindow/stage/panel";
+
+TEST_F(LadderJourney, PagesRunUpToTheNextStageWithTheirStatesStarsAndBoxes) {
+  server->RunCommand("stage 0 10");
+  server->RunCommand("stagestars 1 3");
+  server->RunCommand("stagestars 2 3");
+  server->RunCommand("stagestars 11 2");
+  Frame(2);
+  const auto ladder = OpenLadder();
+  ASSERT_TRUE(ladder);
+  EXPECT_EQ(server->Received<CS_GetAllChallengeInfo>().back()->Difficult, 0);
+  // Stage 11 is next: two pages, the second shown, with stages 11 to 13 and the rest of its points hidden.
+  EXPECT_EQ(ladder->SelectedStageId(), 11);
+  EXPECT_EQ(ladder->GetPageNum(), 2);
+  EXPECT_EQ(ladder->SelectSliderIndex, 1);
+  EXPECT_TRUE(Next(1));
+  EXPECT_TRUE(Locked(2));
+  EXPECT_TRUE(IsShown(PointPath(3)));
+  EXPECT_FALSE(IsShown(PointPath(4)));
+  EXPECT_EQ(TextOf(PointPath(1) + "/face/number"), "11");
+  EXPECT_TRUE(IsShown(PointPath(1) + "/selected"));
+  EXPECT_TRUE(IsShown(PointPath(1) + "/stars/star2"));
+  EXPECT_FALSE(IsShown(PointPath(1) + "/stars/star3"));
+  EXPECT_TRUE(IsShown("BreakThroughWindow/mainRoot/body/board/left"));
+  EXPECT_FALSE(IsShown("BreakThroughWindow/mainRoot/body/board/right"));
+  EXPECT_EQ(TextOf("BreakThroughWindow/mainRoot/body/footer/selector/head/label"), "Stages 11–20");
+  // Page 2's boxes need 3 and 9 stars; two are on the page.
+  const auto box = [&](int i) { return ladder->page->boxViews[i - 1]; };
+  EXPECT_EQ(box(1)->state, ChallengeBoxState::CanNotOpen);
+  EXPECT_LT(box(1)->node->AnchoredPosition().x, box(2)->node->AnchoredPosition().x);
+  EXPECT_FALSE(box(3)->node->ActiveSelf());
+  Picture("BreakThroughWindow");
+
+  // A locked stage says so and asks nothing.
+  Tap(PointPath(2));
+  Frame(2);
+  EXPECT_TRUE(Shows("This stage is still locked. Win the stage before it first."));
+  EXPECT_TRUE(server->Received<CS_GetChallengeInfo>().empty());
+
+  // Back a page: every stage passed, six stars, the first box of ten stars still shut.
+  Tap("BreakThroughWindow/mainRoot/body/board/left");
+  Frame(2);
+  EXPECT_EQ(ladder->SelectSliderIndex, 0);
+  for (int i = 1; i <= 10; ++i) EXPECT_TRUE(Passed(i)) << i;
+  EXPECT_EQ(TextOf(std::string(kPage) + "/bar/total/stars"), "6");
+  EXPECT_EQ(box(1)->state, ChallengeBoxState::CanNotOpen);
+  EXPECT_TRUE(box(3)->node->ActiveSelf());
+  EXPECT_FALSE(IsShown("BreakThroughWindow/mainRoot/body/board/left"));
+
+  // The selector lists the highest stages first and jumps to a page.
+  Tap("BreakThroughWindow/mainRoot/body/footer/selector/head");
+  Frame(2);
+  EXPECT_EQ(TextOf("BreakThroughWindow/mainRoot/body/footer/selector/list/entry1/text"), "Stages 11–20");
+  EXPECT_FALSE(IsShown("BreakThroughWindow/mainRoot/body/footer/selector/list/entry3"));
+  Picture("BreakThroughWindowSelector");
+  Tap("BreakThroughWindow/mainRoot/body/footer/selector/list/entry1");
+  Frame(2);
+  EXPECT_EQ(ladder->SelectSliderIndex, 1);
+  EXPECT_FALSE(IsShown("BreakThroughWindow/mainRoot/body/footer/selector/list"));
+
+  // A passed stage is asked for.
+  Tap("BreakThroughWindow/mainRoot/body/board/left");
+  Frame(2);
+  Tap(PointPath(2));
+  Frame(3);
+  ASSERT_EQ(server->Received<CS_GetChallengeInfo>().size(), 1u);
+  EXPECT_EQ(server->Received<CS_GetChallengeInfo>().back()->Id, 2);
+  EXPECT_EQ(ladder->SelectedStageId(), 2);
+  EXPECT_TRUE(ladder->Stage(2)->FullData);
+}
+
+TEST_F(LadderJourney, AHarderDifficultyWaitsForItsOfficeAndAMissingReplyClosesTheLadder) {
+  const auto ladder = OpenLadder();
+  ASSERT_TRUE(ladder);
+  // The player holds no office: the second difficulty names the first office that opens it.
+  const std::string slot = "BreakThroughWindow/mainRoot/body/top/dial/slots/slot3";
+  EXPECT_EQ(TextOf(slot + "/name"), "Hard");
+  EXPECT_TRUE(IsShown("BreakThroughWindow/mainRoot/body/top/dial/slots/slot2/selected"));
+  Tap(slot);
+  Frame(2);
+  EXPECT_TRUE(Shows("This difficulty opens to the office of Marshal."));
+  EXPECT_EQ(server->Received<CS_GetAllChallengeInfo>().size(), 1u);
+  EXPECT_EQ(GameDocument::Instance()->BreakThroughManager->lastSecectedDiff, 0);
+  // A button that waits for a stage names its difficulty.
+  EXPECT_THAT(UIBtnUnlockUtils::GetBreakThroughDesc(1004), testing::HasSubstr("Hard"));
+  // A new player's first stage is next, on the only page.
+  EXPECT_EQ(ladder->SelectedStageId(), 1);
+  EXPECT_EQ(ladder->GetPageNum(), 1);
+  EXPECT_FALSE(IsShown("BreakThroughWindow/mainRoot/body/board/right"));
+
+  Tap("BreakThroughWindow/mainRoot/header/close");
+  Frame(3);
+  Advance(3s);
+  server->Withhold<CS_GetAllChallengeInfo>();
+  Tap(kButton);
+  Frame(3);
+  ASSERT_TRUE(UIManager::Instance().FindWindow<BreakThroughWindow>());
+  RunUntil([&] { return !UIManager::Instance().FindWindow<BreakThroughWindow>(); }, 60s);
+  EXPECT_TRUE(Shows("The ladder could not be reached. Try again in a moment."));
+}
+
+TEST_F(LadderBattleJourney, AStageIsFoughtAndWonWithItsStarsAndTheLadderMoves) {
+  auto ladder = OpenLadder();
+  ASSERT_TRUE(ladder);
+  Tap(PointPath(1));
+  Frame(3);
+  ASSERT_TRUE(IsShown(std::string(kStagePage)));
+  EXPECT_EQ(TextOf(std::string(kStagePage) + "/head/title"), "Stage 1 The Ford");
+  EXPECT_EQ(TextOf(std::string(kStagePage) + "/fights/count"), "Win this stage to count its fights.");
+  EXPECT_EQ(TextOf(std::string(kStagePage) + "/inspiration/buff"), "None");
+  // A new player has no army: the fight asks for one and sends nothing.
+  EXPECT_FALSE(IsShown(std::string(kStagePage) + "/inspiration/inspire"));
+  Tap(std::string(kStagePage) + "/go/fight");
+  Frame(2);
+  EXPECT_TRUE(Shows("Choose an army for the ladder first."));
+  EXPECT_TRUE(server->Received<CS_Challenge>().empty());
+  Picture("BreakThroughWindowStage");
+
+  Tap(std::string(kStagePage) + "/army/change");
+  Frame(3);
+  const auto picker = UIManager::Instance().FindWindow<DrillGroundWindow>();
+  ASSERT_TRUE(picker);
+  PickArmy(picker, "BreakThroughArmyPicker", 3);
+  auto& stages = *GameDocument::Instance()->BreakThroughManager;
+  ASSERT_TRUE(stages.Army());
+  ASSERT_EQ(stages.Army()->ArmyInfo.size(), 1u);
+  EXPECT_GT(stages.Army()->ArmyInfo[0]->SoldNum, 0);
+  EXPECT_TRUE(IsShown(std::string(kStagePage) + "/inspiration/inspire"));
+  EXPECT_NE(TextOf(std::string(kStagePage) + "/army/power"), "0");
+
+  // Inspiration: the buff comes back with the stage's details.
+  Tap(std::string(kStagePage) + "/inspiration/inspire");
+  Frame(3);
+  EXPECT_EQ(server->Received<CS_ChallengeInspire>().back()->Level, 1);
+  EXPECT_EQ(TextOf(std::string(kStagePage) + "/inspiration/buff"), "Attack +5% in this stage's battles");
+
+  Tap(std::string(kStagePage) + "/go/fight");
+  ASSERT_TRUE(RunUntil([&] { return !server->Received<CS_Challenge>().empty(); }, 5s)) << AllTexts();
+  const auto sent = server->Received<CS_Challenge>().back();
+  EXPECT_EQ(sent->Id, 1);
+  ASSERT_EQ(sent->Army.size(), 1u);
+  EXPECT_EQ(sent->Army[0]->HeroId, stages.Army()->ArmyInfo[0]->HeroId);
+  ASSERT_TRUE(RunUntil([&] { return IsShown("BreakGameEndWindow/content/tapTip"); }, 240s)) << AllTexts();
+  EXPECT_TRUE(stages.shouldOpen);
+  EXPECT_EQ(stages.lastStartChallengeStage, 1);
+  EXPECT_EQ(stages.GetChallengeProgress(0), 1);
+  Tap("BreakGameEndWindow/mask");
+  RunUntil([&] { return InCity(); }, 60s);
+  // Back in the city the ladder opens once by itself, on the next stage, with the stars won.
+  ASSERT_TRUE(RunUntil([&] { return IsShown("BreakThroughWindow") && !GameplayController::IsInBattle(); }, 60s))
+      << AllTexts();
+  EXPECT_FALSE(stages.shouldOpen);
+  ladder = UIManager::Instance().FindWindow<BreakThroughWindow>();
+  ASSERT_TRUE(ladder);
+  RunUntil([&] { return ladder->SelectedStageId() == 2; }, 10s);
+  EXPECT_EQ(ladder->SelectedStageId(), 2);
+  EXPECT_TRUE(Passed(1));
+  EXPECT_TRUE(Next(2));
+  EXPECT_TRUE(IsShown(PointPath(1) + "/stars/star3"));
+  // The army chosen is kept for the next log-in.
+  EXPECT_NE(Preferences::GetString(BreakThroughManager::GetBreakThroughSaveKey()), "");
+}
+
+}  // namespace
+}  // namespace game
