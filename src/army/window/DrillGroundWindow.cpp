@@ -315,9 +315,10 @@ void DrillGroundGeneralItem::SetSoldier(int soldierId, int count) {
 
 bool DrillGroundGeneralItem::PlaceModel() {
   if (!imageCam || !imageCam->Enabled() || !_model) return false;
-  // The figures stand where the ray through the card's middle meets the yard.
-  const Vec2 middle = CanvasSpace::ScreenRect(node).Center();
-  const Ray ray = imageCam->ScreenPointToRay(middle);
+  // The figures stand where the ray through the lower part of the card meets the yard, so that a rider's height
+  // stays within its block.
+  const Rect block = CanvasSpace::ScreenRect(node);
+  const Ray ray = imageCam->ScreenPointToRay({block.x + block.width / 2, block.y + block.height * 0.3f});
   const float ground = FormationDisplay::kYardOrigin.y;
   if (std::abs(ray.direction.y) < 1e-4f) return false;
   const float along = (ground - ray.origin.y) / ray.direction.y;
@@ -334,7 +335,10 @@ void DrillGroundGeneralItem::ResetInfoPosition() {
     if (_info->AnchoredPosition() != Vec2{0}) _info->SetAnchoredPosition({0, 0});
     return;
   }
-  const Vec3 p = imageCam->WorldToScreenPoint(showPoint->Position());
+  Vec3 p = imageCam->WorldToScreenPoint(showPoint->Position());
+  // The plate keeps within its own block, clear of the groups in front of it and of the panel's figures above.
+  const Rect block = CanvasSpace::ScreenRect(node);
+  p.y = std::min(p.y, block.y + block.height - CanvasSpace::ScreenRect(_info).height);
   const auto local = CanvasSpace::ScreenToLocal(_info->Parent(), {p.x, p.y});
   if (!local) return;
   // Drawn straight on the screen, the yard needs no correction for the aspect: the point is the panel's place.
@@ -837,8 +841,15 @@ void DrillGroundWindow::BindYard(Ref<Scene> scene) {
     armyRayCaster->node->SetActive(node->ActiveInHierarchy());
   }
   _formation->SetYardCamera(camera);
-  // The yard lies behind the whole screen, where the backdrop was.
+  // The yard lies behind the whole screen, where the backdrop was; the mask under the screen still takes the taps
+  // that miss it, but lets the yard be seen.
   if (const auto backdrop = node->FindDeep("backdrop")) backdrop->SetActive(!camera);
+  if (const auto mask = maskLayer ? maskLayer->Get<Image>() : Ref<Image>{}) {
+    Color tint = mask->GetColor();
+    if (camera) maskAlpha_ = tint.a;
+    tint.a = camera ? 0.f : maskAlpha_;
+    mask->SetColor(tint);
+  }
 }
 
 Task<> DrillGroundWindow::ShowRayCasterLater() {

@@ -253,6 +253,8 @@ class DrillGroundWindow : public WindowBase {
   bool loading_ = false;
   /// Whether a showing has loaded the yard once, so that showing the screen again brings it back.
   bool setUp_ = false;
+  /// The mask's own opacity, for when the yard goes.
+  float maskAlpha_ = 1;
 };
 
 }  // namespace game
