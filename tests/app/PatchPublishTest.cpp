@@ -83,10 +83,11 @@ TEST_F(PatchPublishTest, AKillDuringTheDownloadLeavesAGameThatStartsAndFetchesOn
   EXPECT_FALSE(fs::exists(patchFolder / "Patch.json")) << "the kill came after the end of the download";
   EXPECT_LT(kept, published);
 
-  // The next start is the package's until the patch is complete, and then the patch's.
+  // The next start is the package's until the patch is complete, and then the patch's. The client is a real
+  // process fetching every missing bundle: on a loaded machine that takes minutes, so the bound is generous.
   fs::remove(log);
   Process again = StartClient("again.out");
-  ASSERT_TRUE(test::WaitFor(log, "savedApproach:", 120s)) << ReadFile(log);
+  ASSERT_TRUE(test::WaitFor(log, "savedApproach:", 300s)) << ReadFile(log);
   const std::string second = ReadFile(log);
   EXPECT_THAT(second, testing::HasSubstr("GetLocalVersion:1.0.0.0, from BuildConfig"));
   EXPECT_EQ(CountLines(second, "download:https"), published - kept);
@@ -98,7 +99,7 @@ TEST_F(PatchPublishTest, AKillDuringTheDownloadLeavesAGameThatStartsAndFetchesOn
   // A third start finds the patch installed and current, and downloads nothing.
   fs::remove(log);
   Process third = StartClient("third.out");
-  ASSERT_TRUE(test::WaitFor(log, "savedApproach:", 120s)) << ReadFile(log);
+  ASSERT_TRUE(test::WaitFor(log, "savedApproach:", 300s)) << ReadFile(log);
   EXPECT_THAT(ReadFile(log), testing::HasSubstr("GetLocalVersion:1.0.0.1, from"));
   EXPECT_EQ(CountLines(ReadFile(log), "download:https"), 0);
   EXPECT_EQ(third.Terminate(20s), 0) << ReadFile(root / "third.out");

@@ -17,6 +17,9 @@
 #include "campaign/war/WarTimeManager.h"
 #include "city/hud/BtnUnlockController.h"
 #include "city/scene/CitySceneManager.h"
+#include "engine/canvas/Image.h"
+#include "engine/canvas/widgets/Button.h"
+#include "engine/text/Text.h"
 #include "network/GameDocument.h"
 #include "protocol/campaign/GodsWar.h"
 #include "protocol/campaign/GodsWarRecords.h"
@@ -103,6 +106,12 @@ TEST_F(WarJourney, AWarIsWonOverFourRoundsOfMarchingStrikingAndResting) {
   ASSERT_TRUE(own && foe);
   EXPECT_FALSE(foe->Root->ActiveSelf());  // still in the fog
   EXPECT_TRUE(Shows("Round 1"));
+  // The enemy's seat: its name, its kind and the enemy's flag.
+  const Ref<WarCampItem> seat = map->campManager->GetCampItem(3);
+  ASSERT_TRUE(seat);
+  EXPECT_EQ(seat->HpUI->data.campName->Value(), "Enemy seat");
+  EXPECT_TRUE(seat->HpUI->data.flagGroup.at(1)->ActiveSelf());
+  EXPECT_FALSE(seat->HpUI->data.flagGroup.at(0)->ActiveSelf());
 
   // The first army that may act is selected: it may rest, wait or be cancelled, nothing is in reach.
   EXPECT_EQ(Selection().selectState, WarSelectManager::State::MoveSelect);
@@ -110,6 +119,11 @@ TEST_F(WarJourney, AWarIsWonOverFourRoundsOfMarchingStrikingAndResting) {
   EXPECT_TRUE(Offered(map->btnManager->nextBtn));
   EXPECT_FALSE(Offered(map->btnManager->firstAttackBtn));
   EXPECT_FALSE(map->objManager->moveCreater->objLists.empty());
+
+  // A long press on a cell is no tap: nothing is chosen.
+  LongPress(Cell(49, 64)->node);
+  EXPECT_FALSE(Selection().moveItem);
+  EXPECT_TRUE(map->objManager->lineCreater->objLists.empty());
 
   // A cell with a stratagem on it fills the strip; a long press explains the stratagem.
   Tap(Cell(49, 62)->node);
@@ -162,8 +176,12 @@ TEST_F(WarJourney, AWarIsWonOverFourRoundsOfMarchingStrikingAndResting) {
   EXPECT_EQ(strike->TarPoint->X, 49);
   EXPECT_EQ(strike->OperTar, foe->serverId);
 
-  // Round 3: a rest.
+  // Round 3: the report lists what the player's army did, and the army rests.
   ToOwnRound(3);
+  Tap(map->node->FindDeep("report"));
+  EXPECT_TRUE(Shows("Your army marched to the field at 49, 64."));
+  EXPECT_TRUE(Shows("Your army struck and took 45 from the enemy."));
+  Tap(map->node->FindDeep("report"));
   Tap(map->btnManager->normalRest->node);
   Frame(2);
   EXPECT_EQ(server->Received<CS_GodsWarOper>().back()->Oper, 6);
@@ -188,6 +206,34 @@ TEST_F(WarJourney, AWarIsWonOverFourRoundsOfMarchingStrikingAndResting) {
 TEST_F(WarJourney, AWarLeftEndsAtOnceAndARefusedLeaveGoesOn) {
   IntoTheCity();
   IntoTheWar();
+  // A stratagem gained shows its effect on the army for one update; its icon stays over the army.
+  const Ref<WarCharactorItem> own = Unit(6);
+  const auto stratagem = New<GodsWarArea>(*War().GetNormalAreaById(own->serverId));
+  stratagem->BuffIds = {New<GodsWarBuffItem>(GodsWarBuffItem{.Id = 1001, .Count = 2, .Num = 1})};
+  server->Push(SC_GodsWarAction{.Gwa = New<GodsWarAction>(GodsWarAction{.Oper = 7, .Att = stratagem})});
+  Frame(5);
+  ASSERT_TRUE(own->effects.contains("ty_buff"));
+  EXPECT_TRUE(own->effects.at("ty_buff")->ActiveSelf());
+  server->Push(SC_GodsWarAction{.Gwa = New<GodsWarAction>(GodsWarAction{.Oper = 7, .Att = stratagem})});
+  Frame(5);
+  EXPECT_FALSE(own->effects.at("ty_buff")->ActiveSelf());
+  EXPECT_TRUE(own->HpUI->data.buffGrid->Child(0)->ActiveSelf());
+
+  // Automatic play: once the switch may be used, the server's word switches it, the selection goes and the switch
+  // counts down again.
+  Advance(6s);
+  Tap(Map()->btnManager->autoBtn->node);
+  Frame(3);
+  EXPECT_EQ(server->Received<CS_GodsWarAuto>().back()->IsAuto, 1);
+  EXPECT_TRUE(War().IsAutoBattle());
+  EXPECT_EQ(Selection().selectState, WarSelectManager::State::None);
+  EXPECT_TRUE(Map()->btnManager->autoOn->ActiveSelf());
+  ASSERT_TRUE(Map()->btnManager->cdImage->node->ActiveSelf());
+  Tap(Map()->btnManager->cdBtn->node);
+  EXPECT_TRUE(Shows("Automatic play cannot be switched off again yet."));
+  Advance(6s);
+  EXPECT_FALSE(Map()->btnManager->cdImage->node->ActiveSelf());
+
   server->Refuse<CS_GodsWarQuit>();
   Tap(Map()->node->FindDeep("close"));
   ASSERT_TRUE(Comes("The question", [&] { return IsShown("MsgWindow/ConfirmBtn"); }, 3s));
@@ -209,10 +255,45 @@ TEST_F(WarJourney, AWarLeftEndsAtOnceAndARefusedLeaveGoesOn) {
   Frame(5);
   EXPECT_FALSE(IsShown("WarChapterScoreWindow"));
 
+  // An end that comes while a map is still being drawn closes it without drawing on.
+  ASSERT_TRUE(Await(War().JoinMap(kFirstInstance, {New<HeroTeamInfo>(HeroTeamInfo{.HeroId = kOwnHero})})));
+  UIUtils::ReconnectToGodsWarMapWindow(kFirstInstance);
+  Frame(2);
+  ASSERT_TRUE(Map());
+  server->Push(SC_GodsWarEnd{.InsId = kFirstInstance, .IsSucc = 0});
+  ASSERT_TRUE(Comes("The score", [&] { return IsShown("WarChapterScoreWindow"); }, 5s));
+  EXPECT_FALSE(Map());
+  UIManager::Instance().FinishAllWindow();
+  EXPECT_TRUE(Await(War().QuitMap()));  // the end came from the test: the sandbox's war is still on
+  Frame(3);
+
   // A second war has fresh fog.
   IntoTheWar();
   EXPECT_FALSE(Unit(5)->Root->ActiveSelf());
   EXPECT_FALSE(Map()->fogManager->IsLight(50066));
+}
+
+TEST_F(WarJourney, WithTwoArmiesATapSwitchesBetweenThemAndTheNextOneIsSelectedAfterAnOrder) {
+  IntoTheCity();
+  ASSERT_TRUE(Await(War().JoinMap(kFirstInstance, {New<HeroTeamInfo>(HeroTeamInfo{.HeroId = kOwnHero}),
+                                                   New<HeroTeamInfo>(HeroTeamInfo{.HeroId = 10054})})));
+  UIUtils::ReconnectToGodsWarMapWindow(kFirstInstance);
+  ASSERT_TRUE(Comes("The war map", [&] { return Map() && !Map()->loadImage->ActiveSelf(); }, 10s));
+  Advance(3s);
+  const auto cellOf = [](const Ref<WarTerrainItem>& item) {
+    return item ? item->warTerrain->x * 1000 + item->warTerrain->y : 0;
+  };
+  EXPECT_EQ(cellOf(Selection().currentItem), 48064);  // the first that may act
+
+  Tap(Cell(47, 65)->node);  // the second army, straight from the first
+  EXPECT_EQ(cellOf(Selection().currentItem), 47065);
+  EXPECT_EQ(Selection().selectState, WarSelectManager::State::MoveSelect);
+
+  // Once it has rested, the other is selected for its order; the round goes on.
+  Tap(Map()->btnManager->normalRest->node);
+  ASSERT_TRUE(Comes("The next army", [&] { return cellOf(Selection().currentItem) == 48064; }, 5s));
+  EXPECT_TRUE(War().IsSelfRound());
+  EXPECT_TRUE(server->Received<CS_GodsWarAddRound>().empty());
 }
 
 TEST_F(WarJourney, AWarStillRunningReopensWhenTheClientStartsAgain) {

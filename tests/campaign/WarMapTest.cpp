@@ -3,6 +3,9 @@
 #include "campaign/map/GodsWarUtil.h"
 #include "campaign/map/PathPreview.h"
 #include "campaign/map/WarMapData.h"
+#include "campaign/war/WarBtnManager.h"
+#include "campaign/war/WarCharactorManager.h"
+#include "campaign/war/WarEffectManager.h"
 #include "protocol/campaign/GodsWarRecords.h"
 #include "support/EngineTest.h"
 
@@ -163,6 +166,46 @@ TEST(GodsWarUtilTest, CellSetsAndEmptinessRules) {
   EXPECT_TRUE(GodsWarUtil::IsNull(New<GodsWarBattleAll>(GodsWarBattleAll{.Att = info(0)})));
   EXPECT_TRUE(GodsWarUtil::IsNull(New<GodsWarNight>(GodsWarNight{.AttNight = 3, .DefNight = 0})));
   EXPECT_TRUE(GodsWarUtil::IsNull(New<GodsWarMove>()));
+}
+
+TEST(WarCameraTest, TheMapStopsWhereItsEdgeMeetsTheView) {
+  using Aim = WarCameraManager::Aim;
+  const Vec2 content{2240, 1840}, view{1280, 640};
+  struct Case {
+    const char* what;
+    Vec2 size, now, target;
+    Aim aim;
+  };
+  const float sweep = 0.3f / glm::length(content - view);  // seconds per unit along the reachable diagonal
+  for (const Case& c : {
+           Case{"already centred", content, {0, 0}, {0, 0}, {{0, 0}, 0}},
+           Case{"inside the range", content, {0, 0}, {100, -200}, {{-100, 200}, glm::length(Vec2{100, 200}) * sweep}},
+           Case{"near a corner", content, {0, 0}, {-1000, 900}, {{480, -600}, glm::length(Vec2{480, 600}) * sweep}},
+           // A content as large as the view cannot move: no division by its empty range.
+           Case{"no range", view, {0, 0}, {300, 100}, {{0, 0}, 0}},
+           // Smaller than the view, the range is inverted: below its low end the low end, else the high end.
+           Case{"smaller, below", {640, 320}, {0, 0}, {-100, 0}, {{320, 160}, 0}},
+           Case{"smaller, above", {640, 320}, {0, 0}, {-500, -300}, {{-320, -160}, 0}},
+       }) {
+    const Aim aim = WarCameraManager::CenterTarget(c.size, view, c.now, c.target, 0.3f);
+    EXPECT_NEAR(aim.position.x, c.aim.position.x, 1e-3) << c.what;
+    EXPECT_NEAR(aim.position.y, c.aim.position.y, 1e-3) << c.what;
+    if (std::string_view(c.what).starts_with("smaller")) continue;  // the inverted range has a length of its own
+    EXPECT_NEAR(aim.duration, c.aim.duration, 1e-5) << c.what;
+  }
+}
+
+TEST(WarBarsTest, EmptyMaximaAndCountDownsFillNothing) {
+  const auto fill = [](int32_t hp, int32_t hpMax, int32_t sold, int32_t soldMax) {
+    return WarCharactorUI::HpFill(
+        WarCharactor{.heroHp = hp, .heroHpMax = hpMax, .soldNum = sold, .soldNumMax = soldMax});
+  };
+  EXPECT_FLOAT_EQ(fill(300, 600, 0, 400), 0.3f);
+  EXPECT_FLOAT_EQ(fill(0, 0, 0, 0), 0.f);
+  EXPECT_FLOAT_EQ(fill(900, 600, 0, 0), 1.f);
+  EXPECT_FLOAT_EQ(WarBtnManager::CdFill(2500, 5000), 0.5f);
+  EXPECT_FLOAT_EQ(WarBtnManager::CdFill(0, 0), 0.f);
+  EXPECT_FLOAT_EQ(WarBtnManager::CdFill(1000, -200), 0.f);
 }
 
 }  // namespace

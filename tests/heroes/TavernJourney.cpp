@@ -15,6 +15,7 @@
 #include "protocol/heroes/Heroes.h"
 #include "protocol/heroes/Recruiting.h"
 #include "protocol/player/Player.h"
+#include "protocol/shop/Market.h"
 #include "sandbox/core/Player.h"
 #include "tests/city/CityJourney.h"
 #include "ui/framework/UIManager.h"
@@ -309,6 +310,19 @@ TEST_F(TavernJourney, AReopenedTavernFollowsItsDrawsAndAFreeDrawIsNeverPaidInGol
   Frame(4);
   EXPECT_FALSE(IsShown("MsgWindow"));
   EXPECT_EQ(server->Received<CS_RollCard>().size(), 2u);
+}
+
+TEST_F(TavernJourney, TheTavernShopOpensTheMarketOnItsOwnTab) {
+  SkipSlotRoll();
+  VisitTavern();
+  ASSERT_TRUE(IsShown("RoleCardWindow"));
+  Tap("RoleCardWindow/top/shop");
+  ASSERT_TRUE(RunUntil([&] { return IsShown("ItemMarketWindow"); }, 5s));
+  Frame(3);
+  ASSERT_FALSE(server->Received<CS_NewMarketInfo>().empty());
+  EXPECT_EQ(server->Received<CS_NewMarketInfo>().back()->MarketType, MarketType::MktpJifen);
+  EXPECT_TRUE(Shows("Tavern Shop"));
+  EXPECT_FALSE(Shows("Guild Shop")) << "only the tavern's market is offered";
 }
 
 }  // namespace

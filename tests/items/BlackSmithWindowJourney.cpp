@@ -133,7 +133,7 @@ TEST_F(BlackSmithWindowJourney, ForgingAtOnceAsksForTheWholeTimesWorthAndNeedsTh
   EXPECT_EQ(View().MakeNeedGood->Value(), "450/451");
   Tap(View().MakeByGoldButton->node);
   Frame(2);
-  EXPECT_TRUE(Shows("You do not have enough gold to forge it at once."));
+  EXPECT_TRUE(Shows("You do not have enough to pay for it."));
 
   // Resources are read when the row is drawn: a player comes back to it.
   server->RunCommand("set 10 451");

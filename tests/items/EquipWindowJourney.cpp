@@ -121,7 +121,14 @@ TEST_F(EquipWindowJourney, LevellingUpPaysTheRowsCostAndShowsTheNextQualitysLook
   const float strength = Attribute(kAttack);
   Tap(page.node->Find("normal/levelUp"));
   Frame(3);
-  // What the level added floats up over the header.
+  // The paid timber flies into the icon first; then what the level added floats up over the header.
+  const List<Ref<Node>> materials = EquipAbstractInfo::equipFlyEffect();
+  ASSERT_EQ(materials.size(), 2u) << "one per cost row";
+  EXPECT_TRUE(materials[0]->ActiveSelf() && materials[1]->ActiveSelf());
+  EXPECT_EQ(window->lvPanel->info->equipChangeView->Queued() + window->lvPanel->info->equipChangeView->Flying().size(),
+            0u);
+  Advance(1.1s);
+  EXPECT_FALSE(materials[0]->ActiveSelf() || materials[1]->ActiveSelf());
   EXPECT_GT(window->lvPanel->info->equipChangeView->Queued() + window->lvPanel->info->equipChangeView->Flying().size(),
             0u);
   Advance(0.4s);

@@ -53,8 +53,6 @@ TEST(EveryRequest, HasARuleButThoseOfFeaturesToCome) {
   // By the feature that is still to come, as the folders of the client name them.
   const std::vector<std::string> toCome = {// devtools: the palace's notice
                                            "CS_NoticeHuangGong",
-                                           // guild: the boss
-                                           "CS_GangBossInfo", "CS_GangBossRecord", "CS_GangCallBoss",
                                            // guide: the story's dialogs
                                            "CS_Dialog",
                                            // items: the season's targets

@@ -7,9 +7,11 @@
 #include "campaign/map/GodsWarUtil.h"
 #include "campaign/war/GodsWarInstance.h"
 #include "campaign/war/WarBuffIconManager.h"
+#include "campaign/war/WarEffectManager.h"
 #include "campaign/war/WarFogManager.h"
 #include "campaign/war/WarObjManager.h"
 #include "common/text/Utf8.h"
+#include "config/campaign/GodsWar.h"
 #include "config/heroes/Heroes.h"
 #include "config/store/TableLoaderExtension.h"
 #include "engine/anim/Tween.h"
@@ -45,7 +47,9 @@ COMPONENT(WarCharactorBase, Component, OPTIONAL(HpObj));
 COMPONENT(WarCharactorUI, Component, FIELDS(data, Root));
 COMPONENT(WarCharactorItem, WarCharactorBase, FIELDS(HpUI, headIcon, Root));
 COMPONENT(WarCharactorManager, Component);
-COMPONENT(WarCampItem, WarCharactorBase, OPTIONAL(icon, campName));
+RECORD(WarCampUI::TransformData, OPTIONAL(campName, campType, flagGroup));
+COMPONENT(WarCampUI, Component, FIELDS(data));
+COMPONENT(WarCampItem, WarCharactorBase, FIELDS(image, HpUI));
 COMPONENT(WarCampManager, Component);
 
 // ---- Base
@@ -134,15 +138,83 @@ void WarCharactorUI::SetBuff() {
 
 void WarCharactorItem::SetData(const Ptr<GodsWarArea>& shown) {
   if (!shown) return;
+  AnalysisBuffGot(*shown);
   WarCharactorBase::SetData(shown);
   area = shown;
   SetCharactorData();
   if (HpUI) HpUI->ShowData(warCharactor);
   SerHero();
   UpdateActionState();
+  UpdateCampBuff();
+  UpdateMapBuff();
   SetTreeState();
   UpdateFogView();
 }
+
+void WarCharactorItem::AnalysisBuffGot(const GodsWarArea& shown) {
+  buffGot.clear();
+  for (const auto& buff : shown.BuffIds) {
+    const bool had = warCharactor && std::ranges::any_of(warCharactor->buffs, [&](const auto& old) {
+                       return old && buff && old->Id == buff->Id;
+                     });
+    if (buff && !had) buffGot.push_back(buff);
+  }
+}
+
+void WarCharactorItem::UpdateCampBuff() {
+  List<std::string> names;
+  if (warTerrain && Data()) {
+    for (const Location near : GodsWarUtil::GetAround(GodsWarUtil::ToLocation(*warTerrain))) {
+      const Ptr<WarTerrain> cell = Data()->GetTerrain(near);
+      if (!cell || cell->ArmyType < 1) continue;
+      const Maybe<const GodsWarArmyIconDefine> row = ToGodsWarArmyIconDefine(cell->ArmyType);
+      if (row && !row->Effect.empty() && std::ranges::find(names, row->Effect) == names.end()) {
+        names.push_back(row->Effect);
+      }
+    }
+  }
+  HideEffect(true);
+  for (const std::string& name : names) SetBuff(name);
+}
+
+void WarCharactorItem::UpdateMapBuff() {
+  for (const auto& buff : buffGot) {
+    const Maybe<const GodsWarBuffDefine> row = ToGodsWarBuffDefine(buff->Id);
+    if (row && !row->Effect.empty()) SetBuff(row->Effect);
+  }
+}
+
+void WarCharactorItem::SetBuff(const std::string& effectName) {
+  if (const auto found = effects.find(effectName); found != effects.end() && found->second) {
+    found->second->SetActive(true);
+    return;
+  }
+  CreateBuff(effectName);
+}
+
+void WarCharactorItem::CreateBuff(const std::string& effectName) {
+  const auto* war = GodsWarInstance::Instance();
+  if (!war || !war->EffectManager) return;
+  if (const Ref<Node> effect = war->EffectManager->CreateEffectWithParent(effectName, node, {0, 0}, 0)) {
+    effect->SetActive(true);
+    effects[effectName] = effect;
+  }
+}
+
+void WarCharactorItem::HideEffect(bool hide) {
+  for (const auto& [name, effect] : effects) {
+    if (effect) effect->SetActive(!hide);
+  }
+}
+
+void WarCharactorItem::ReleaseEffect() {
+  if (const auto* war = GodsWarInstance::Instance(); war && war->EffectManager) {
+    for (const auto& [name, effect] : effects) war->EffectManager->ReleaseEffect(effect);
+  }
+  effects.clear();
+}
+
+void WarCharactorItem::OnDestroy() { ReleaseEffect(); }
 
 void WarCharactorItem::SetCharactorData() {
   if (!warCharactor) warCharactor = New<WarCharactor>();
@@ -186,6 +258,7 @@ void WarCharactorItem::UpdateFogView() {
   const bool visible = !war || !war->FogManager || war->FogManager->IsLight(posId);
   if (Root) Root->SetActive(visible);
   if (HpUI) HpUI->SetVisible(visible);
+  if (!visible) HideEffect(true);
 }
 
 void WarCharactorItem::Died() { Tweens::DelayedCall(kLeaveDelay, {this, &WarCharactorItem::Leave}).SetUnscaled(); }
@@ -235,12 +308,40 @@ void WarCharactorManager::ReleaseCharator(Ref<WarCharactorItem> item) {
 
 // ---- Camps
 
+void WarCampUI::ShowData(const Ptr<GodsWarArea>& shown) {
+  area = shown;
+  if (!area || area->ArmyType == 0) return;
+  define = ToGodsWarArmyIconDefine(area->ArmyType);
+  if (!define) return;
+  SetCampName();
+  SetCampType();
+  SetCampFlagType();
+}
+
+void WarCampUI::SetCampName() {
+  if (data.campName) data.campName->SetText(LanguageManager::ToLanguage(define->NameId));
+}
+
+void WarCampUI::SetCampType() {
+  if (data.campType) data.campType->SetText(LanguageManager::ToLanguage(define->ShortNameId));
+}
+
+void WarCampUI::SetCampFlagType() {
+  for (int i = 0; i < data.flagGroup.Count(); ++i) {
+    if (data.flagGroup[i]) data.flagGroup[i]->SetActive(i == define->Type);
+  }
+}
+
 void WarCampItem::SetData(const Ptr<GodsWarArea>& shown) {
   WarCharactorBase::SetData(shown);
   if (!shown) return;
-  if (campName) campName->SetText(GodsWarUtil::GetDescByArmyType(shown->ArmyType));
-  const std::string sprite = GodsWarUtil::GetSpriteByArmyType(shown->ArmyType);
-  if (icon && !sprite.empty()) icon->SetSprite(AC_UI::GetAssetFromUI<Sprite>(sprite));
+  if (HpUI) HpUI->ShowData(shown);
+  SetCampIcon();
+}
+
+void WarCampItem::SetCampIcon() {
+  const std::string sprite = warTerrain ? GodsWarUtil::GetSpriteByArmyType(warTerrain->ArmyType) : std::string();
+  if (!sprite.empty() && AC_UI::IsIn_AC_UI(sprite)) image->SetSprite(AC_UI::GetAssetFromUI<Sprite>(sprite));
 }
 
 void WarCampManager::CreateCamp(const Ptr<GodsWarArea>& area) {
@@ -248,7 +349,20 @@ void WarCampManager::CreateCamp(const Ptr<GodsWarArea>& area) {
   const Ref<WarCampItem> view = war->ObjManager->campCreater->CreateObj<WarCampItem>();
   view->SetData(area);
   view->node->SetName(Format("camp{0}", area->Id));
-  camps[area->Id] = view;
+  AddToDic(view);
 }
+
+void WarCampManager::UpdateAllCamp() {
+  for (const auto& [id, view] : campDic) {
+    if (view) view->UpdateNewArea();
+  }
+}
+
+Ref<WarCampItem> WarCampManager::GetCampItem(int32_t serverId) const {
+  const auto found = campDic.find(serverId);
+  return found == campDic.end() ? Ref<WarCampItem>() : found->second;
+}
+
+void WarCampManager::AddToDic(const Ref<WarCampItem>& item) { campDic[item->serverId] = item; }
 
 }  // namespace game

@@ -4,6 +4,7 @@
 
 #include "campaign/map/WarMapData.h"
 #include "common/Prelude.h"
+#include "config/Fwd.h"
 #include "engine/scene/Component.h"
 #include "protocol/Fwd.h"
 
@@ -88,14 +89,28 @@ class WarCharactorItem : public WarCharactorBase {
   Ref<Node> Root;
   Ptr<WarCharactor> warCharactor;
   Ptr<GodsWarArea> area;
+  /// The effects the unit carries, by name.
+  std::map<std::string, Ref<Node>, std::less<>> effects;
+  /// The buffs gained since the update before.
+  List<Ptr<GodsWarBuffItem>> buffGot;
 
   void SetData(const Ptr<GodsWarArea>& shown) override;
   void Died() override;
+  void SetBuff(const std::string& effectName);
+  void CreateBuff(const std::string& effectName);
+  void HideEffect(bool hide);
+  void ReleaseEffect();
+
+ protected:
+  void OnDestroy() override;
 
  private:
+  void AnalysisBuffGot(const GodsWarArea& shown);
   void SetCharactorData();
   void SerHero();
   void UpdateActionState();
+  void UpdateCampBuff();
+  void UpdateMapBuff();
   void SetTreeState();
   void UpdateFogView();
   void Leave();
@@ -115,15 +130,39 @@ class WarCharactorManager : public Component {
   void ReleaseCharator(Ref<WarCharactorItem> item);
 };
 
-/// A camp or base on the map.
+/// The label over a camp: its name, its short type name and its side's flag.
+class WarCampUI : public Component {
+  REFLECTED;
+
+ public:
+  struct TransformData {
+    REFLECTED;
+    Ref<Text> campName, campType;
+    /// Flags by the bit of their key: the first is keyed 1, the next 2, then 4.
+    List<Ref<Node>> flagGroup;
+  };
+
+  TransformData data;
+  Ptr<GodsWarArea> area;
+  Maybe<const GodsWarArmyIconDefine> define;
+
+  /// A camp of no army type leaves the label as it was.
+  void ShowData(const Ptr<GodsWarArea>& shown);
+  void SetCampName();
+  void SetCampType();
+  void SetCampFlagType();
+};
+
+/// A camp or base on the map. It stays where it is when it falls.
 class WarCampItem : public WarCharactorBase {
   REFLECTED;
 
  public:
-  Ref<Image> icon;
-  Ref<Text> campName;
+  Ref<Image> image;
+  Ref<WarCampUI> HpUI;
 
   void SetData(const Ptr<GodsWarArea>& shown) override;
+  void SetCampIcon();
 };
 
 /// The camps on the map by server id; they are drawn once, when the map opens.
@@ -131,9 +170,12 @@ class WarCampManager : public Component {
   REFLECTED;
 
  public:
-  std::map<int32_t, Ref<WarCampItem>> camps;
+  std::map<int32_t, Ref<WarCampItem>> campDic;
 
   void CreateCamp(const Ptr<GodsWarArea>& area);
+  void UpdateAllCamp();
+  Ref<WarCampItem> GetCampItem(int32_t serverId) const;
+  void AddToDic(const Ref<WarCampItem>& item);
 };
 
 }  // namespace game

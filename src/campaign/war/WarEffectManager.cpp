@@ -54,13 +54,17 @@ WarCameraManager::Aim WarCameraManager::CenterTarget(Vec2 contentSize, Vec2 view
 void WarCameraManager::CenterToSelected(Ref<Node> selected, bool vertical, bool horizontal) {
   if (!selected || !contentTransform || !viewPointTransform) return;
   if (scrollRect) scrollRect->StopMovement();
+  const Vec2 contentSize = contentTransform->Size(), viewSize = viewPointTransform->Size();
+  // The content hangs from a point of the view by its pivot; its centre is counted from the view's centre.
+  const Vec2 hang = contentTransform->AnchorMin() * viewSize + (Vec2{0.5f} - contentTransform->Pivot()) * contentSize -
+                    viewSize / 2.f;
   // Map objects stand on layers anchored at the content's lower left corner.
   const Vec2 layer = selected->Parent() ? selected->Parent()->AnchoredPosition() : Vec2{0};
-  const Vec2 target = layer + selected->AnchoredPosition() - contentTransform->Size() / 2.f;
-  const Aim aim = CenterTarget(contentTransform->Size(), viewPointTransform->Size(),
-                               contentTransform->AnchoredPosition(), target, speed);
+  const Vec2 target = layer + selected->AnchoredPosition() - contentSize / 2.f;
   const Vec2 now = contentTransform->AnchoredPosition();
-  const Vec2 to{horizontal ? aim.position.x : now.x, vertical ? aim.position.y : now.y};
+  const Aim aim = CenterTarget(contentSize, viewSize, now + hang, target, speed);
+  const Vec2 end = aim.position - hang;
+  const Vec2 to{horizontal ? end.x : now.x, vertical ? end.y : now.y};
   if (aim.duration <= 0) {
     contentTransform->SetAnchoredPosition(to);
     return;

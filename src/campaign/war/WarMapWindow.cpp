@@ -119,8 +119,6 @@ void WarMapWindow::OnDestroy() {
   WindowBase::OnDestroy();
 }
 
-void WarMapWindow::DoDisable() { WindowBase::DoDisable(); }
-
 void WarMapWindow::InitData(int32_t mapId) {
   isClose = false;
   AudioManagerExtension::PlayBgm(AC_Audio::Items::battle01);
@@ -153,18 +151,22 @@ Task<> WarMapWindow::OpenMap(int32_t mapId, bool reconnet) {
   const Maybe<const GodsWarDefine> row = ToGodsWarDefine(mapId);
   loadingTxt->SetText(LanguageManager::ToLanguage(kDrawingLand));
   co_await NextFrame(this);
+  if (IsDestroyed() || isClose) co_return;
   LoadMapBG(GodsWarInstance::Instance()->DataManager->currentMap->MapName);
   loadingTxt->SetText(LanguageManager::ToLanguage(kGatheringFog));
   co_await NextFrame(this);
+  if (IsDestroyed() || isClose) co_return;
   fogManager->CreateFog();
   fogManager->SetCharactorLightFog();
   loadingTxt->SetText(LanguageManager::ToLanguage(kMarkingFields));
   co_await NextFrame(this);
+  if (IsDestroyed() || isClose) co_return;
   CreateTerrain();
   CreateObstructAndTree();
   CreateCamp();
   loadingTxt->SetText(LanguageManager::ToLanguage(kMustering));
   co_await NextFrame(this);
+  if (IsDestroyed() || isClose) co_return;
   CreateCharator();
   CreateBuff();
   SetBtnState();
@@ -175,7 +177,6 @@ Task<> WarMapWindow::OpenMap(int32_t mapId, bool reconnet) {
   }
   SetLoading();
   if (reconnet) War().DoAfterMapReconnected();
-  co_await NextFrame(this);
 }
 
 void WarMapWindow::LoadMapBG(const std::string& name) {

@@ -84,7 +84,6 @@ class WarMapWindow : public WindowBase {
 
  protected:
   void OnAwake() override;
-  void DoDisable() override;
   void OnDestroy() override;
 
  private:

@@ -7,6 +7,7 @@
 #include "engine/canvas/Image.h"
 #include "engine/canvas/widgets/Button.h"
 #include "engine/scene/Reflect.h"
+#include "engine/scene/Time.h"
 
 namespace game {
 namespace {
@@ -16,10 +17,49 @@ constexpr Color kIdle{1, 1, 1, 0.5f};
 
 }  // namespace
 
+COMPONENT(WarTerrainPointHandler, Component, OPTIONAL(LongPressDuration));
 COMPONENT(WarTerrainToggleGroup, Component, OPTIONAL(AllowRepeatClick));
-COMPONENT(WarTerrainBase, Component, FIELDS(box), ACTIONS(OnClick));
+COMPONENT(WarTerrainBase, Component, FIELDS(box), OPTIONAL(EventHandler));
 COMPONENT(WarTerrainItem, WarTerrainBase);
 COMPONENT(WarTerrainManager, Component);
+
+// ---- Presses
+
+void WarTerrainPointHandler::OnPointerDown(PointerEvent& /*event*/) {
+  timePressStarted = static_cast<float>(Time::Now());
+  isPointerDown = true;
+  longPressTriggered = false;
+}
+
+void WarTerrainPointHandler::UpdateEvent() {
+  if (!isPointerDown || longPressTriggered) return;
+  if (static_cast<float>(Time::Now()) - timePressStarted <= LongPressDuration) return;
+  longPressTriggered = true;
+  OnPressDown.Raise();
+  longPressTriggeredEnd = false;
+}
+
+void WarTerrainPointHandler::OnPointerUp(PointerEvent& /*event*/) {
+  isPointerDown = false;
+  LongPressedTriggerEnd();
+}
+
+void WarTerrainPointHandler::OnPointerExit(PointerEvent& /*event*/) {
+  isPointerDown = false;
+  LongPressedTriggerEnd();
+}
+
+void WarTerrainPointHandler::LongPressedTriggerEnd() {
+  if (!longPressTriggered || longPressTriggeredEnd) return;
+  OnPressUp.Raise();
+  longPressTriggeredEnd = true;
+}
+
+void WarTerrainPointHandler::OnPointerClick(PointerEvent& /*event*/) {
+  if (!longPressTriggered) OnClick.Raise();
+}
+
+// ---- Selection among cells
 
 void WarTerrainToggleGroup::ChangeCurrentTerrain(Ref<WarTerrainBase> view) {
   if (lastTerrain && lastTerrain != view) lastTerrain->SetIsOn(false);
@@ -31,6 +71,40 @@ void WarTerrainToggleGroup::ChangeCurrentTerrain(Ref<WarTerrainBase> view) {
 void WarTerrainToggleGroup::ToggleOff() {
   if (lastTerrain && lastTerrain->isOn()) lastTerrain->SetIsOn(false);
 }
+
+void WarTerrainBase::OnCreate() {
+  FindEventHandler();
+  AddListenerToEventHandler();
+  OnAwake();
+}
+
+void WarTerrainBase::OnDestroy() { RemoveListenerFromEventHandler(); }
+
+void WarTerrainBase::FindEventHandler() {
+  if (!EventHandler) EventHandler = node->Get<WarTerrainPointHandler>();
+}
+
+void WarTerrainBase::AddListenerToEventHandler() {
+  if (!EventHandler) return;
+  EventHandler->OnClick.Add(this, &WarTerrainBase::OnClick);
+  EventHandler->OnPressDown.Add(this, &WarTerrainBase::OnPressDown);
+  EventHandler->OnPressUp.Add(this, &WarTerrainBase::OnPressUp);
+}
+
+void WarTerrainBase::RemoveListenerFromEventHandler() {
+  if (!EventHandler) return;
+  EventHandler->OnClick.Remove(this, &WarTerrainBase::OnClick);
+  EventHandler->OnPressDown.Remove(this, &WarTerrainBase::OnPressDown);
+  EventHandler->OnPressUp.Remove(this, &WarTerrainBase::OnPressUp);
+}
+
+void WarTerrainBase::SetEventHandlerEnabled(bool enabled) {
+  if (EventHandler) EventHandler->SetEnabled(enabled);
+}
+
+void WarTerrainBase::OnPressDown() { Log::Info("OnPressDown"); }
+
+void WarTerrainBase::OnPressUp() { Log::Info("OnPressUp"); }
 
 void WarTerrainBase::SetIsOn(bool value) {
   const bool old = isOn_;
@@ -73,6 +147,16 @@ void WarTerrainItem::OnSelect() {
 
 void WarTerrainItem::UnSelect() {
   if (const auto* war = GodsWarInstance::Instance(); war && war->SelectManager) war->SelectManager->UnSelect(this);
+}
+
+void WarTerrainItem::OnPressDown() {
+  WarTerrainBase::OnPressDown();
+  if (const auto* war = GodsWarInstance::Instance(); war && war->SelectManager) war->SelectManager->Press(this);
+}
+
+void WarTerrainItem::OnPressUp() {
+  WarTerrainBase::OnPressUp();
+  if (const auto* war = GodsWarInstance::Instance(); war && war->SelectManager) war->SelectManager->UnPress(this);
 }
 
 void WarTerrainManager::CreateTerrains(const List<Ptr<WarTerrain>>& cells, Ref<WarTerrainToggleGroup> group) {

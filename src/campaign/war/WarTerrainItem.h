@@ -4,6 +4,8 @@
 
 #include "campaign/map/WarMapData.h"
 #include "common/Prelude.h"
+#include "engine/input/PointerEvent.h"
+#include "engine/input/Pointers.h"
 #include "engine/scene/Component.h"
 
 namespace engine {
@@ -13,6 +15,31 @@ class Image;
 namespace game {
 
 class WarTerrainBase;
+
+/// The press of a cell: a tap, or a long press that is never also a tap; sliding off the cell ends a press.
+class WarTerrainPointHandler : public Component, public PressHandler, public HoverHandler, public ClickHandler {
+  REFLECTED;
+
+ public:
+  float LongPressDuration = 0.8f;
+  Event<> OnClick, OnPressDown, OnPressUp;
+  float timePressStarted = 0;
+  bool isPointerDown = false;
+  bool longPressTriggered = false;
+  bool longPressTriggeredEnd = true;
+
+  void OnPointerDown(PointerEvent& event) override;
+  void OnPointerUp(PointerEvent& event) override;
+  void OnPointerExit(PointerEvent& event) override;
+  void OnPointerClick(PointerEvent& event) override;
+  void UpdateEvent();
+
+ protected:
+  void OnUpdate() override { UpdateEvent(); }
+
+ private:
+  void LongPressedTriggerEnd();
+};
 
 /// Single selection among terrain views. With repeated clicks allowed, tapping the selected view selects it again.
 class WarTerrainToggleGroup : public Component {
@@ -32,6 +59,7 @@ class WarTerrainBase : public Component {
 
  public:
   Ref<Image> box;
+  Ref<WarTerrainPointHandler> EventHandler;
   Ref<WarTerrainToggleGroup> group;
   Ptr<WarTerrain> warTerrain;
 
@@ -43,12 +71,22 @@ class WarTerrainBase : public Component {
   void Selected();
   void UnSelected();
   void SetItemColor(Color color);
+  void SetEventHandlerEnabled(bool enabled);
 
  protected:
+  void OnCreate() override;
+  void OnDestroy() override;
   virtual void OnSelect() {}
   virtual void UnSelect() {}
+  virtual void OnPressDown();
+  virtual void OnPressUp();
+  virtual void OnAwake() {}
 
  private:
+  void FindEventHandler();
+  void AddListenerToEventHandler();
+  void RemoveListenerFromEventHandler();
+
   bool isOn_ = false;
 };
 
@@ -59,6 +97,8 @@ class WarTerrainItem : public WarTerrainBase {
  protected:
   void OnSelect() override;
   void UnSelect() override;
+  void OnPressDown() override;
+  void OnPressUp() override;
 };
 
 /// The map's cell views by cell id.

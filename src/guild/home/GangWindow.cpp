@@ -15,6 +15,7 @@
 #include "events/honors/AchievementManager.h"
 #include "guild/GangManager.h"
 #include "guild/OwnPlayer.h"
+#include "guild/boss/GangBossWindow.h"
 #include "guild/flag/EditorFlagWindow.h"
 #include "guild/flag/ForceFlag.h"
 #include "guild/fortress/GangFlagWindow.h"
@@ -226,7 +227,9 @@ Task<> GangMainView::GangBoss() {
     co_return;
   }
   if (reply->Info.empty()) co_return;
-  // TODO(guild): open GangBossWindow (kFullScreen) and ShowData(reply)
+  if (const auto window = UIManager::Instance().OpenWindowReturnWin<GangBossWindow>(kFullScreen)) {
+    co_await window->ShowData(reply);
+  }
 }
 
 Task<> GangMainView::TreasureBtn() {

@@ -30,11 +30,13 @@
 #include "player/PlayerManager.h"
 #include "protocol/heroes/Recruiting.h"
 #include "protocol/player/Player.h"
+#include "protocol/shop/Market.h"
 #include "ui/framework/UIManager.h"
 #include "ui/helpers/Dialogs.h"
 #include "ui/helpers/Formats.h"
 #include "ui/helpers/Icons.h"
 #include "ui/helpers/ItemCounts.h"
+#include "ui/helpers/Navigation.h"
 #include "ui/helpers/PlatformEvents.h"
 #include "ui/items/SmallDialogs.h"
 #include "ui/lists/UIGridCount.h"
@@ -408,8 +410,7 @@ void RoleCardWindow::OnItemAddResRefresh() {
 }
 
 void RoleCardWindow::OnScoreMarketClicked(int marketType) {
-  // TODO(items): UIUtils.OpenMarket(marketType, a list of marketType only), once the market window exists
-  Log::Info("tavern market {0}", marketType);
+  UIUtils::OpenMarket(static_cast<MarketType>(marketType), List<int>{marketType});
 }
 
 }  // namespace game

@@ -15,6 +15,7 @@
 #include "engine/scene/Reflect.h"
 #include "engine/text/Text.h"
 #include "items/blacksmith/BlackSmithWindow.h"
+#include "items/blacksmith/GemSocketWindows.h"
 #include "items/equipment/EquipAttrNameAndNum.h"
 #include "items/model/ItemBase.h"
 #include "network/GameDocument.h"
@@ -115,13 +116,16 @@ void BlackSmithEquipListviewItem::SetData(const std::any& data, Ref<ListView> li
   if (_data.ItemShowControler) _data.ItemShowControler->ShowItemToView(*ItemShowView);
   Lv->SetText(FormatText(kLevelLine, BlackSmithLevel(_data.ItemDefine, _data.Item, false)));
   for (const auto& line : EquipAttrNameAndNums) line->node->SetActive(false);
-  for (const auto& mark : EquipHoleViews) mark->SetActive(false);
+  for (const auto& mark : EquipHoleViews) mark->node->SetActive(false);
   if (MoreAttrButton) MoreAttrButton->SetActive(false);
   if (_data.BlackSmithType == BlackSmithType::GemMake || !_data.ItemDefine) return;
 
   const auto sockets = TableLoaderExtension::ToEquipGemDefine(_data.ItemDefine->Grade);
   for (size_t i = 0; i < EquipHoleViews.size(); ++i) {
-    EquipHoleViews[i]->SetActive(sockets && static_cast<int32_t>(i) < sockets->Max);
+    const auto index = static_cast<int32_t>(i);
+    EquipHoleViews[i]->node->SetActive(sockets && index < sockets->Max);
+    // A piece still to be forged has no record, so no socket of it holds a gem.
+    if (sockets && index < sockets->Max) EquipHoleViews[i]->Show(_data.Item, index, true);
   }
   const auto attributes = BlackSmithAttributes(_data.ItemDefine, _data.Item, false);
   size_t line = 0;

@@ -16,6 +16,8 @@ class Text;
 
 namespace game {
 
+class EquipHoleView;
+
 class BlackSmithWindow;
 class EquipAttrNameAndNum;
 class ItemBase;
@@ -60,7 +62,7 @@ class BlackSmithEquipListviewItem : public BaseListViewItem {
   Ref<Node> MoreAttrButton;
   Ref<Text> Lv;
   List<Ref<EquipAttrNameAndNum>> EquipAttrNameAndNums;
-  List<Ref<Node>> EquipHoleViews;
+  List<Ref<EquipHoleView>> EquipHoleViews;
 
   void SetData(const std::any& data, Ref<ListView> listView) override;
   void OnSelected();

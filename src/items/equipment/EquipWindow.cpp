@@ -7,11 +7,13 @@
 #include "common/text/Parse.h"
 #include "common/text/ParseExcelStringTool.h"
 #include "common/text/Strings.h"
+#include "common/time/Timer.h"
 #include "config/items/Equipment.h"
 #include "config/items/Items.h"
 #include "config/player/Bonuses.h"
 #include "config/store/TableLoaderExtension.h"
 #include "engine/canvas/Image.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Reflect.h"
 #include "engine/tasks/Waits.h"
@@ -21,6 +23,7 @@
 #include "items/ItemManager.h"
 #include "items/blacksmith/BlackSmithManager.h"
 #include "items/equipment/EquipAttrNameAndNum.h"
+#include "items/equipment/EquipGemView.h"
 #include "items/equipment/EquipMagicPanel.h"
 #include "items/equipment/Hero2EquipView.h"
 #include "items/equipment/ItemSelelctWindow.h"
@@ -34,6 +37,7 @@
 #include "ui/helpers/Icons.h"
 #include "ui/helpers/Lookups.h"
 #include "ui/helpers/Navigation.h"
+#include "ui/lists/UIGridCount.h"
 #include "ui/localisation/LanguageManager.h"
 #include "ui/widgets/ColorUtils.h"
 #include "ui/widgets/ItemWidgets.h"
@@ -41,8 +45,9 @@
 
 namespace game {
 
-COMPONENT(EquipAbstractInfo, Component, FIELDS(name, lv, fight, icon), OPTIONAL(stars, equipChangeView));
-COMPONENT(EquipCostContent, Component, FIELDS(itemMod));
+COMPONENT(EquipAbstractInfo, Component, FIELDS(name, lv, fight, icon),
+          OPTIONAL(stars, equipChangeView, effect, expondEffect, holeMod));
+COMPONENT(EquipCostContent, Component, FIELDS(itemMod), OPTIONAL(effGrid));
 COMPONENT(EquipInfoPanel, Component,
           FIELDS(attMod, magicGrid, gemGird, NoMagic, NoGem, btns, MagicText, GemText, slotMod), OPTIONAL(info),
           ACTIONS(EquipChange, TakeOffEquip));
@@ -56,7 +61,7 @@ COMPONENT(EquipStengthenPanel, Component,
                  nextStar),
           OPTIONAL(EffectWaitTime), ACTIONS(EquipQHUpLevel));
 COMPONENT(EquipWindow, WindowBase,
-          FIELDS(infoPanel, lvPanel, strengthPanel, magicPanel, toggleGroup, leftBtnObj, rightBtnObj),
+          FIELDS(infoPanel, lvPanel, strengthPanel, magicPanel, equipGemPanel, toggleGroup, leftBtnObj, rightBtnObj),
           ACTIONS(OnLeftClick, OnRightClick, CloseWindow));
 
 namespace {
@@ -66,7 +71,7 @@ constexpr TextId kLevelLine{10460}, kNoMagic{11282}, kNoGem{11283}, kCannotChang
     kPastHeroes{11291}, kLevelUpShort{11292}, kEmptySlot{11248}, kCannotStrengthen{11295}, kStrengthTop{11296},
     kGradeTooLow{11297}, kStrengthShort{11298};
 constexpr float kTipShown = 0.6f, kTipFade = 1.2f;
-constexpr int kInfoPage = 0, kStrengthPage = 1, kLevelPage = 2, kMagicPage = 3;
+constexpr int kInfoPage = 0, kStrengthPage = 1, kLevelPage = 2, kMagicPage = 3, kGemPage = 10;
 // Strengthening stops at this level.
 constexpr int kTopStrength = 9;
 
@@ -119,6 +124,19 @@ void EquipAbstractInfo::ShowData(const Ptr<ItemBase>& itemBase) {
     // A piece that cannot be strengthened shows no strength at all.
     if (const auto group = stars->node->Parent()) group->SetActive(most > 0);
   }
+  ShowGems(itemBase);
+}
+
+void EquipAbstractInfo::ShowGems(const Ptr<ItemBase>& itemBase) {
+  if (!holeMod) return;
+  if (!_holePool) _holePool = std::make_unique<GoPool<EquipGemHole>>(holeMod);
+  _holePool->RecycleAll();
+  const auto sockets = TableLoaderExtension::ToEquipGemDefine(itemBase->GetItemDefine()->Grade);
+  if (!sockets) return;
+  for (int socket = 1; socket <= sockets->Max; ++socket) {
+    const Ref<EquipGemHole> mark = _holePool->Get(true);
+    if (!mark->Show(itemBase, socket)) _holePool->Recycle(mark);
+  }
 }
 
 bool EquipAbstractInfo::ShowSavedProp(const Ptr<SC_ItemAddUpdate>& oldItem, const Ptr<SC_ItemAddUpdate>& newItem,
@@ -144,9 +162,48 @@ bool EquipAbstractInfo::ShowSavedProp(const Ptr<SC_ItemAddUpdate>& oldItem, cons
     entries[i].count = static_cast<int32_t>(entries.size());
   }
   if (entries.empty()) return false;
-  if (equipChangeView) equipChangeView->Show(entries, isAdd);
-  AudioManagerExtension::PlaySound(AC_Audio::Items::beibao_xuanzhong);
+  const bool rose =
+      std::ranges::any_of(values, [](const auto& entry) { return entry.second.second > entry.second.first; });
+  // Runs once for each material that lands in the icon.
+  const auto afterFly = [this, entries, isAdd, rose] {
+    if (equipChangeView) equipChangeView->Show(entries, isAdd);
+    AudioManagerExtension::PlaySound(AC_Audio::Items::beibao_xuanzhong);
+    if (rose) ShowEffect();
+  };
+  List<Ref<Node>> flying;
+  for (const Ref<Node>& material : equipFlyEffect()) {
+    if (material) flying.push_back(material);
+  }
+  if (flying.empty()) {
+    afterFly();
+    return true;
+  }
+  for (const Ref<Node>& material : flying) {
+    material->SetLocalPosition({});
+    material->SetActive(true);
+    const Vec3 from = material->Position();
+    Timer::Tween(kFlySeconds, {material,
+                               [material, from, target = Ref<Image>(icon)](float t) {
+                                 if (target) material->SetPosition(Lerp(from, target->node->Position(), t));
+                               }})
+        ->SetOnComplete({this,
+                         [material, afterFly](Timer&) {
+                           if (material) material->SetActive(false);
+                           afterFly();
+                         }})
+        ->BindHost(this);
+  }
   return true;
+}
+
+List<Ref<Node>>& EquipAbstractInfo::equipFlyEffect() {
+  static List<Ref<Node>> materials;
+  return materials;
+}
+
+void EquipAbstractInfo::ShowEffect() {
+  if (effect) effect->Play();
+  if (expondEffect) expondEffect->Play();
 }
 
 // ---- cost ----
@@ -154,13 +211,26 @@ bool EquipAbstractInfo::ShowSavedProp(const Ptr<SC_ItemAddUpdate>& oldItem, cons
 void EquipCostContent::ShowItem(const List<IntPair>& itemparas) {
   if (!_pool) _pool = std::make_unique<GoPool<UIItem>>(itemMod);
   _pool->RecycleAll();
+  EquipAbstractInfo::equipFlyEffect() = {};
   enaugh = true;
   count = static_cast<int>(itemparas.size());
   for (const IntPair& pair : itemparas) {
     const auto row = _pool->Get(true);
+    if (const Ref<Node> material = row->node->Find("qianghua_zidan")) {
+      EquipAbstractInfo::equipFlyEffect().push_back(material);
+      material->SetLocalPosition({0, 20, 0});
+    }
     row->SetData(pair.x, pair.y);
     if (!row->enaugh) enaugh = false;
   }
+}
+
+void EquipCostContent::ShowEffect() {
+  if (effGrid) effGrid->SetCount(count);
+}
+
+void EquipCostContent::HideEffect() {
+  if (effGrid) effGrid->SetCount(0);
 }
 
 // ---- information page ----
@@ -209,16 +279,15 @@ void EquipInfoPanel::SetGem() {
   gemGird->SetActive(count > 0);
   NoGem->SetActive(count == 0);
   if (count == 0) GemText->SetText(ToLanguage(kNoGem));
-  // Each socket shows whether it holds a gem, is open or is still shut.
+  // Each socket shows the gem it holds, or whether it is open or still shut.
   const auto marks = gemGird->Children();
   for (size_t i = 0; i < marks.size(); ++i) {
     const int socket = static_cast<int>(i) + 1;
-    marks[i]->SetActive(socket <= count);
-    if (socket > count) continue;
+    const auto line = marks[i]->Get<UIGemItem>();
+    marks[i]->SetActive(socket <= count && line);
+    if (socket > count || !line) continue;
     const auto cell = BlackSmithManager::GetGemBean(curItem, socket);
-    if (const auto image = marks[i]->Get<Image>()) {
-      image->SetColor(!cell ? ColorUtils::SCIENCE_GRAY : cell->ValId > 0 ? ColorUtils::BLUE : ColorUtils::WHITE);
-    }
+    line->ShowData(cell ? cell->ValId : -1, socket);
   }
 }
 
@@ -474,6 +543,7 @@ void EquipWindow::Show(int id) {
   if (id == kLevelPage) return ShowLv();
   if (id == kStrengthPage) return ShowStrength();
   if (id == kMagicPage) return ShowMagic();
+  if (id == kGemPage) return ShowGem();
   ShowInfo();
 }
 
@@ -544,11 +614,18 @@ void EquipWindow::ShowMagic() {
   magicPanel->ShowData(itemBase);
 }
 
+void EquipWindow::ShowGem() {
+  HideAll();
+  equipGemPanel->node->SetActive(true);
+  equipGemPanel->Show(hero, itemBase ? itemBase->GetItemDefine()->Position : 0);
+}
+
 void EquipWindow::HideAll() {
   infoPanel->node->SetActive(false);
   lvPanel->node->SetActive(false);
   magicPanel->node->SetActive(false);
   strengthPanel->node->SetActive(false);
+  equipGemPanel->node->SetActive(false);
 }
 
 void EquipWindow::CloseWindow() { FinishWindow(); }

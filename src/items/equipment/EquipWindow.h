@@ -10,17 +10,21 @@
 
 namespace engine {
 class Image;
+class ParticleSystem;
 class Text;
 }  // namespace engine
 
 namespace game {
 
 class EquipAttrNameAndNum;
+class EquipGemHole;
+class EquipGemView;
 class EquipMagicPanel;
 class Hero;
 class Hero2EquipChangeShow;
 class ItemBase;
 class UIItem;
+class UIGridCount;
 class UISelectGroup;
 class UIToggleGroup;
 class UpStarAddAttr;
@@ -30,17 +34,32 @@ class EquipAbstractInfo : public Component {
   REFLECTED;
 
  public:
+  static constexpr float kFlySeconds = 1;
+
   Ref<Text> name, lv, fight, stars;
   Ref<Image> icon;
   /// Where the attributes that changed float up.
   Ref<Hero2EquipChangeShow> equipChangeView;
+  /// Optional: played when an attribute rose.
+  Ref<ParticleSystem> effect, expondEffect;
+  /// Optional: the mark copied for each socket that holds a gem.
+  Ref<EquipGemHole> holeMod;
+
+  /// The paid materials of the cost block filled last, which fly into the icon when the piece changes. Shared by
+  /// every header; objects of windows closed since read as none and are passed over.
+  static List<Ref<Node>>& equipFlyEffect();
 
   void ShowData(const Ptr<ItemBase>& itemBase);
-  /// Floats up every attribute but power whose value differs between the two records; false when none does.
+  /// Floats up every attribute but power whose value differs between the two records, once per material that flew
+  /// in (at once without any); false when no attribute differs.
   bool ShowSavedProp(const Ptr<SC_ItemAddUpdate>& oldItem, const Ptr<SC_ItemAddUpdate>& newItem, bool isAdd);
+  void ShowEffect();
 
  private:
+  void ShowGems(const Ptr<ItemBase>& itemBase);
+
   Ptr<ItemBase> item;
+  std::unique_ptr<GoPool<EquipGemHole>> _holePool;
 };
 
 /// What a step costs: one row per item, with whether all of them are covered.
@@ -49,10 +68,14 @@ class EquipCostContent : public Component {
 
  public:
   Ref<UIItem> itemMod;
+  /// Optional: one glow per cost row while a step is under way.
+  Ref<UIGridCount> effGrid;
   bool enaugh = true;
   int count = 0;
 
   void ShowItem(const List<IntPair>& itemparas);
+  void ShowEffect();
+  void HideEffect();
 
  private:
   std::unique_ptr<GoPool<UIItem>> _pool;
@@ -141,8 +164,8 @@ class EquipStengthenPanel : public Component {
   std::unique_ptr<GoPool<UpStarAddAttr>> _attPool;
 };
 
-/// One worn piece of a hero: browsed with the arrows over the hero's other pieces, on its information, strengthening
-/// and level-up pages.
+/// One worn piece of a hero: browsed with the arrows over the hero's other pieces, on its information, strengthening,
+/// level-up, enchanting and gem pages.
 class EquipWindow : public WindowBase {
   REFLECTED;
 
@@ -151,6 +174,7 @@ class EquipWindow : public WindowBase {
   Ref<EquipLvUpPanel> lvPanel;
   Ref<EquipStengthenPanel> strengthPanel;
   Ref<EquipMagicPanel> magicPanel;
+  Ref<EquipGemView> equipGemPanel;
   Ref<UIToggleGroup> toggleGroup;
   Ref<Node> leftBtnObj, rightBtnObj;
   int32_t pageIndex = 0;
@@ -174,6 +198,7 @@ class EquipWindow : public WindowBase {
   void ShowLv();
   void ShowStrength();
   void ShowMagic();
+  void ShowGem();
   void HideAll();
   int PositionOfShown() const;
 

@@ -1,0 +1,138 @@
+// The guild's beasts: one per row of the beast table, callable by a member for guild fund once the guild has the
+// level and a fortress. A called beast stands near the player's city with stand-in members already fighting it; the
+// "beaststrike" command has a member strike it again. Calls and strikes go into the beasts' records.
+#include <algorithm>
+
+#include "common/text/Parse.h"
+#include "config/guild/Guild.h"
+#include "protocol/guild/Activities.h"
+#include "protocol/guild/Fortress.h"
+#include "protocol/guild/Membership.h"
+#include "protocol/guild/Records.h"
+#include "protocol/player/Player.h"
+#include "sandbox/Rules.h"
+
+namespace sandbox {
+namespace {
+
+constexpr int kFund = 21;
+constexpr int kRecordPage = 4;
+constexpr const char* kCalledJob = "guildBeastCalled";
+constexpr int32_t kCalledLine = 8170001, kStruckLine = 8170002;
+constexpr int64_t kHealthPerLevel = 400'000;
+constexpr int32_t kBesideCity = 6;
+constexpr const char* kFighters[] = {"Aldric Vane", "Brenna Holt", "Cedric Marsh", "Dunstan Reed"};
+
+struct BeastRecords {
+  List<Ptr<GangHistory>> lines;
+  bool seeded = false;
+  SAVED(lines, seeded);
+};
+
+bool InGuild(Player& player) { return player.Data().GangId > 0 && player.State<SC_GangMain>().Gang; }
+
+// Every beast of the table, callable until it is called.
+SC_GangBossInfo& Beasts(Player& player) {
+  SC_GangBossInfo& beasts = player.State<SC_GangBossInfo>();
+  BeastRecords& records = player.State<BeastRecords>();
+  if (records.seeded) return beasts;
+  records.seeded = true;
+  for (const Ptr<GangBossDefine>& row : Rows<GangBossDefine>()) {
+    const int64_t health = kHealthPerLevel * row->Lv;
+    beasts.Info.push_back(New<GangBossInfoMsg>(
+        GangBossInfoMsg{.CanCall = 1, .ModelId = row->MonsterId, .HpMax = health, .HpCurr = health}));
+  }
+  return beasts;
+}
+
+void Note(Player& player, int32_t line, List<std::string> arguments) {
+  List<Ptr<GangHistory>>& lines = player.State<BeastRecords>().lines;
+  lines.insert(lines.begin(), New<GangHistory>(GangHistory{.Id = line, .Time = Now(), .Parm = std::move(arguments)}));
+}
+
+// Places by damage, highest first.
+void Rank(GangBossInfoMsg& beast) {
+  std::ranges::stable_sort(beast.Ranks, [](const auto& a, const auto& b) { return a->Hurt > b->Hurt; });
+  for (size_t i = 0; i < beast.Ranks.size(); ++i) beast.Ranks[i]->Rank = static_cast<int32_t>(i + 1);
+}
+
+void Strike(GangBossInfoMsg& beast, const std::string& who, int32_t damage) {
+  const int64_t dealt = std::min<int64_t>(damage, beast.HpCurr);
+  beast.HpCurr -= dealt;
+  const auto known = std::ranges::find_if(beast.Ranks, [&](const auto& rank) { return rank->Name == who; });
+  if (known != beast.Ranks.end()) {
+    (*known)->Hurt += static_cast<int32_t>(dealt);
+  } else {
+    beast.Ranks.push_back(New<GangRankInfo>(GangRankInfo{.Name = who, .Hurt = static_cast<int32_t>(dealt)}));
+  }
+  Rank(beast);
+}
+
+SC_GangBossInfo List_(Player& player, const CS_GangBossInfo&) {
+  if (!InGuild(player)) return {};
+  return Beasts(player);
+}
+
+bool Call(Player& player, const CS_GangCallBoss& request) {
+  if (!InGuild(player)) return false;
+  const Ptr<GangBossDefine> row = FindRow(&GangBossDefine::MonsterId, request.ModelId);
+  const auto beast =
+      std::ranges::find_if(Beasts(player).Info, [&](const auto& b) { return b->ModelId == request.ModelId; });
+  if (!row || beast == Beasts(player).Info.end() || (*beast)->CanCall != 1) return false;
+  const Ptr<GangBaseInfo>& guild = player.State<SC_GangMain>().Gang;
+  const Ptr<GangCantleBase>& fortress = player.State<SC_GangCastlePanel>().Base;
+  if (guild->Level < row->GangLv || !fortress || fortress->Level < 1) return false;
+  if (!player.Charge(kFund, row->CostFund)) return false;
+  GangBossInfoMsg& called = **beast;
+  called.CanCall = 0;
+  called.BossId = Now();
+  called.HpMax = kHealthPerLevel * row->Lv;
+  called.HpCurr = called.HpMax;
+  called.X = player.Data().X + kBesideCity;
+  called.Y = player.Data().Y + kBesideCity;
+  called.Ranks.clear();
+  Strike(called, kFighters[0], 52'000);
+  Strike(called, kFighters[1], 31'500);
+  Note(player, kCalledLine, {player.Data().Name});
+  // The new list follows the call's answer.
+  player.StartTimer(kCalledJob, request.ModelId, Now());
+  return true;
+}
+
+void PushBeasts(Player& player, int64_t) { player.Send(Beasts(player)); }
+
+SC_GangBossRecord Records(Player& player, const CS_GangBossRecord& request) {
+  const List<Ptr<GangHistory>>& lines = player.State<BeastRecords>().lines;
+  const int count = static_cast<int>(lines.size());
+  const int first = std::clamp(request.Idx, 0, count);
+  SC_GangBossRecord page{.LastIdx = std::min(first + kRecordPage, count)};
+  for (int i = first; i < page.LastIdx; ++i) page.History.push_back(lines[i]);
+  page.End = page.LastIdx >= count ? 1 : 0;
+  return page;
+}
+
+// "beaststrike 5001 40000": a stand-in member strikes the called beast for that much.
+void StrikeCommand(Player& player, const List<std::string>& arguments) {
+  if (arguments.size() != 2) throw ArgumentError("beaststrike BEAST DAMAGE");
+  const int32_t id = game::ParseInt(arguments[0]);
+  const auto beast = std::ranges::find_if(Beasts(player).Info, [&](const auto& b) { return b->ModelId == id; });
+  const Ptr<GangBossDefine> row = FindRow(&GangBossDefine::MonsterId, id);
+  if (beast == Beasts(player).Info.end() || !row || (*beast)->CanCall != 0) throw ArgumentError("no such beast out");
+  const int32_t damage = game::ParseInt(arguments[1]);
+  const std::string who = kFighters[(*beast)->Ranks.size() % std::size(kFighters)];
+  Strike(**beast, who, damage);
+  Note(player, kStruckLine, {who, std::to_string(damage)});
+  player.Send(Beasts(player));
+}
+
+}  // namespace
+
+SANDBOX_RULES(GuildBoss) {
+  rules.OnCommand("beaststrike", StrikeCommand);
+  rules.OnTimer(kCalledJob, PushBeasts);
+  rules.On(List_);
+  rules.On(Call);
+  rules.On(Records);
+}
+
+}  // namespace sandbox

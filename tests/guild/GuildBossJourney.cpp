@@ -1,0 +1,247 @@
+#include <gtest/gtest.h>
+
+#include "city/hud/BtnUnlockController.h"
+#include "city/scene/CitySceneManager.h"
+#include "engine/canvas/widgets/Button.h"
+#include "engine/text/Text.h"
+#include "guild/GangManager.h"
+#include "guild/boss/GangBossPanel.h"
+#include "guild/boss/GangBossWindow.h"
+#include "network/GameDocument.h"
+#include "player/PlayerManager.h"
+#include "protocol/guild/Activities.h"
+#include "protocol/guild/Fortress.h"
+#include "protocol/guild/Membership.h"
+#include "protocol/guild/Records.h"
+#include "protocol/player/Player.h"
+#include "support/journey/GameClientTest.h"
+#include "ui/framework/UIManager.h"
+#include "ui/lists/UIGridCount.h"
+#include "ui/widgets/ButtonEffect.h"
+#include "ui/widgets/UISelectGroup.h"
+
+namespace game {
+namespace {
+
+/// A guild leader in the city, whose guild calls its beasts and fights them.
+class GuildBossJourney : public test::GameClientTest {
+ protected:
+  static GangManager& Gang() { return *GameDocument::Instance()->GangManager; }
+  static const PlayerData& Own() { return *GameDocument::Instance()->PlayerManager->mPlayerData; }
+
+  void IntoTheCity() {
+    ASSERT_TRUE(PlayIntoTheCity("Ann"));
+    ASSERT_TRUE(RunUntil(
+        [] { return CitySceneManager::Instance() && !CitySceneManager::Instance()->cityBuildDic.empty(); }, 10s));
+    Frame(3);
+    RunUntil([&] { return IsShown("UnlockBtnWindow") || !BtnUnlockController::Instance()->IsWorking; }, 10s);
+    for (int i = 0; i < 10 && IsShown("UnlockBtnWindow"); ++i) {
+      Tap("UnlockBtnWindow/close");
+      Frame(3);
+    }
+  }
+  void FoundAGuild() {
+    server->RunCommand("grant 10:500");
+    const Task<bool> founded = Gang().CreateGang(
+        New<FlagData>(FlagData{.Colour = 1001, .Picture = 2001, .Style = 3001}), "Oak Shield", "OAK", "All welcome.");
+    RunUntil([&] { return !founded.IsPending(); });
+    ASSERT_TRUE(founded.Result());
+    Frame(3);
+  }
+  void BuildTheFortress() {
+    const Task<bool> built = Gang().CreateCastle(Own().X + 4, Own().Y + 4, 0);
+    RunUntil([&] { return !built.IsPending(); });
+    ASSERT_TRUE(built.Result());
+  }
+  /// Through the guild hall's beast room.
+  Ref<GangBossWindow> OpenTheBeasts() {
+    if (!IsShown("GangWindow")) Tap("MainCityWindow/Bottom/guild/button/icon");
+    RunUntil([&] { return IsShown("GangWindow"); }, 5s);
+    Frame(3);
+    Tap("GangWindow/rooms/boss");
+    RunUntil([&] { return IsShown("GangBossWindow"); }, 5s);
+    Frame(5);
+    return UIManager::Instance().FindWindow<GangBossWindow>();
+  }
+};
+
+TEST_F(GuildBossJourney, AGuildCallsItsBeastForFundAndFightsItOnTheMap) {
+  IntoTheCity();
+  FoundAGuild();
+  server->RunCommand("grant 21:300");
+  const auto window = OpenTheBeasts();
+  ASSERT_TRUE(window);
+  GangBossSelectPanel& select = *window->selectPanel;
+  GangBossModelView& row = *window->bossView;
+
+  // Nothing is out: the first beast is chosen, with only the arrow to the next one.
+  EXPECT_EQ(row.currentIndex, 0);
+  EXPECT_FALSE(row.leftBtn->node->ActiveSelf());
+  EXPECT_TRUE(row.rightBtn->node->ActiveSelf());
+  EXPECT_TRUE(select.node->ActiveSelf());
+  EXPECT_FALSE(window->bossPanel->node->ActiveSelf());
+  EXPECT_EQ(select.bossName->Value(), "The Marsh Troll");
+  // Without a fortress the call is greyed; the fund is short but only coloured so.
+  EXPECT_EQ(select.condition->Value(), "Needs a guild fortress");
+  EXPECT_FALSE(select.btnCostObj->ActiveSelf());
+  Picture("GangBossWindowLocked");
+
+  // The second beast needs a higher guild too: the level text, ";" and the fortress text.
+  Tap(row.rightBtn->node);
+  Frame(3);
+  EXPECT_EQ(row.currentIndex, 1);
+  EXPECT_FALSE(row.rightBtn->node->ActiveSelf());
+  EXPECT_EQ(select.condition->Value(), "Needs guild level 3;Needs a guild fortress");
+  row.RightSelect();  // past the end nothing changes
+  EXPECT_EQ(row.currentIndex, 1);
+  Tap(row.leftBtn->node);
+  Frame(3);
+  EXPECT_EQ(row.currentIndex, 0);
+  window->Close();
+  Frame(3);
+
+  BuildTheFortress();
+  const Task<bool> house = Gang().GetGangHouse();  // the treasury says what the guild holds
+  RunUntil([&] { return !house.IsPending(); });
+  const auto ready = OpenTheBeasts();
+  ASSERT_TRUE(ready);
+  GangBossSelectPanel& call = *ready->selectPanel;
+  EXPECT_TRUE(call.btnCostObj->ActiveSelf());
+  EXPECT_FALSE(call.condition->node->ActiveSelf());
+  EXPECT_NE(call.btnNum->Value().find("500"), std::string::npos) << call.btnNum->Value();
+  EXPECT_NE(call.btnNum->Value().find("/300"), std::string::npos) << call.btnNum->Value();
+  Picture("GangBossWindowCall");
+
+  // Short of fund the server refuses: the panel stays as it was.
+  Tap(call.callBtn->node);
+  Frame(3);
+  EXPECT_TRUE(Shows("Spend 500")) << AllTexts();
+  Tap("MsgWindow/ConfirmBtn");
+  Frame(5);
+  ASSERT_EQ(server->Received<CS_GangCallBoss>().size(), 1u);
+  EXPECT_EQ(server->Received<CS_GangCallBoss>().back()->ModelId, 5001);
+  EXPECT_FALSE(call.maskObj->ActiveSelf());
+  EXPECT_TRUE(call.node->ActiveSelf());
+
+  // With the fund the beast comes out; the pushed list turns the window to its fight.
+  server->RunCommand("grant 21:1000");
+  Frame(2);
+  Tap(call.callBtn->node);
+  Frame(3);
+  Tap("MsgWindow/ConfirmBtn");
+  Frame(8);
+  EXPECT_EQ(server->Received<CS_GangCallBoss>().size(), 2u);
+  GangBossPanel& fight = *ready->bossPanel;
+  ASSERT_TRUE(fight.node->ActiveSelf());
+  EXPECT_FALSE(call.node->ActiveSelf());
+  EXPECT_EQ(fight.hpText->Value(), "79.13%") << "two members struck it at once";
+  EXPECT_FALSE(fight.noRankObj->ActiveSelf());
+  ASSERT_EQ(fight.bossOneData->Ranks.size(), 2u);
+  EXPECT_TRUE(Shows("Aldric Vane"));
+  EXPECT_TRUE(Shows("52000"));
+  Picture("GangBossWindowFight");
+
+  // A member strikes: health and ranking follow the push.
+  server->RunCommand("beaststrike 5001 100000");
+  Frame(5);
+  EXPECT_EQ(fight.hpText->Value(), "54.13%");
+  EXPECT_EQ(fight.bossOneData->Ranks.front()->Name, "Cedric Marsh");
+
+  // The tiers of its rewards, the last with "＞".
+  Tap("GangBossWindow/fight/buttons/tiers");
+  RunUntil([&] { return IsShown("GangBossScoreRankWindow"); }, 5s);
+  Frame(3);
+  EXPECT_TRUE(Shows("1"));
+  EXPECT_TRUE(Shows("2-3"));
+  EXPECT_TRUE(Shows("＞4"));
+  Picture("GangBossScoreRankWindow");
+  UIManager::Instance().FindWindow<GangBossScoreRankWindow>()->Close();
+  Frame(3);
+
+  // To the beast on the map.
+  Tap("GangBossWindow/fight/buttons/go");
+  EXPECT_TRUE(RunUntil([&] { return !IsShown("GangBossWindow"); }, 10s));
+}
+
+TEST_F(GuildBossJourney, TheRecordsListEveryCallOnceAndAnEmptyPushSaysThereIsNoBeast) {
+  IntoTheCity();
+  FoundAGuild();
+  BuildTheFortress();
+  server->RunCommand("grant 21:2000");
+  const auto window = OpenTheBeasts();
+  ASSERT_TRUE(window);
+  Tap(window->selectPanel->callBtn->node);
+  Frame(3);
+  Tap("MsgWindow/ConfirmBtn");
+  Frame(8);
+  // The troll is out, so the window opens on it; the wyrm can still be called from the record button.
+  Tap(window->bossView->rightBtn->node);
+  Frame(3);
+  GangBossSelectPanel& select = *window->selectPanel;
+  ASSERT_TRUE(select.node->ActiveSelf());
+  for (int i = 0; i < 2; ++i) {
+    if (i > 0) Tap("GangBossWindow/select/records/close");
+    Frame(2);
+    Tap("GangBossWindow/select/buttons/records");
+    Frame(5);
+  }
+  EXPECT_TRUE(select.recordPanel->ActiveSelf());
+  EXPECT_EQ(Gang().BossRecordList.size(), 1u) << "opened twice, each record once";
+  EXPECT_TRUE(Shows("Ann called a guild beast onto the map."));
+  Picture("GangBossRecords");
+  Tap("GangBossWindow/select/records/close");
+  Frame(2);
+
+  server->Push(SC_GangBossInfo{});
+  Frame(3);
+  EXPECT_TRUE(select.node->ActiveSelf());
+  EXPECT_TRUE(select.noBossObj->ActiveSelf());
+  EXPECT_FALSE(select.BtnObj->ActiveSelf());
+  EXPECT_FALSE(window->bossView->leftBtn->node->ActiveSelf());
+}
+
+TEST_F(GuildBossJourney, OpenedByNameWithoutAGuildOrAnAnswerItCloses) {
+  IntoTheCity();
+  UIManager::Instance().OpenWindowByStrAndParam("GangBossWindow", {}, kFullScreen);
+  Frame(3);
+  EXPECT_TRUE(Shows("You are not in a guild."));
+  EXPECT_FALSE(IsShown("GangBossWindow"));
+  FoundAGuild();
+  AllowError("");  // the time-out is logged
+  server->Withhold<CS_GangBossInfo>();
+  UIManager::Instance().OpenWindowByStrAndParam("GangBossWindow", {}, kFullScreen);
+  Frame(3);
+  RunUntil([&] { return !IsShown("GangBossWindow"); }, 30s);
+  EXPECT_FALSE(IsShown("GangBossWindow"));
+}
+
+// Badges and tier titles: masks stay within their bits however far the numbers go, and an empty maximum is 0 %.
+TEST(GuildBossFigures, BadgesTitlesAndHealth) {
+  struct Place {
+    int32_t rank;
+    int mask;
+  };
+  for (const auto& [rank, mask] :
+       {Place{1, 1}, Place{2, 2}, Place{3, 4}, Place{4, 8}, Place{9, 8}, Place{0, 1}, Place{-5, 1}, Place{200, 8}}) {
+    EXPECT_EQ(GangBossListItem::BadgeMask(rank), mask) << rank;
+  }
+  EXPECT_EQ(GangBossScoreRankItem::BadgeMask(0), 1);
+  EXPECT_EQ(GangBossScoreRankItem::BadgeMask(2), 4);
+  EXPECT_EQ(GangBossScoreRankItem::BadgeMask(7), 8);
+  EXPECT_EQ(GangBossScoreRankItem::BadgeMask(-1), 1);
+
+  EXPECT_EQ(GangBossScoreRankItem::Title(1, 2, false), "1");
+  EXPECT_EQ(GangBossScoreRankItem::Title(2, 4, false), "2-3");
+  EXPECT_EQ(GangBossScoreRankItem::Title(4, 11, false), "4-10");
+  EXPECT_EQ(GangBossScoreRankItem::Title(11, 0, true), "＞11");
+
+  EXPECT_EQ(GangBossPanel::HealthRatio(50, 0), 0.0);
+  EXPECT_EQ(GangBossPanel::HealthRatio(25, 100), 0.25);
+
+  EXPECT_EQ(GangBossModelItem::ModelPosition("1,2.5,-3"), Vec3(1, 2.5f, -3));
+  EXPECT_EQ(GangBossModelItem::ModelPosition("1,2"), Vec3(0, 0, 0));
+  EXPECT_EQ(GangBossModelItem::ModelPosition("1,x,3"), Vec3(1, 0, 3));
+}
+
+}  // namespace
+}  // namespace game
