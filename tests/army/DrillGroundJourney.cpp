@@ -14,9 +14,11 @@
 #include "config/army/Armies.h"
 #include "config/heroes/Heroes.h"
 #include "config/store/TableLoaderExtension.h"
+#include "engine/canvas/Canvas.h"
 #include "engine/canvas/widgets/Slider.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
 #include "engine/text/InputField.h"
 #include "engine/text/Text.h"
 #include "heroes/model/Hero.h"
@@ -24,6 +26,10 @@
 #include "network/GameDocument.h"
 #include "protocol/army/Armies.h"
 #include "tests/city/CityJourney.h"
+#include "ui/framework/PointerHelpers.h"
+#include "ui/framework/UICanvasRoot.h"
+#include "ui/framework/WaitingView.h"
+#include "ui/widgets/ModelContainers.h"
 
 namespace game {
 namespace {
@@ -42,7 +48,14 @@ class DrillGroundJourney : public CityJourney {
   Ref<DrillGroundWindow> OpenDrillGround() {
     Tap("MainCityWindow/Bottom/army");
     Frame(3);
-    return UIManager::Instance().FindWindow<DrillGroundWindow>();
+    return WaitForTheYard();
+  }
+
+  // The screen is up at once; its yard follows behind the waiting indicator, a few frames later.
+  Ref<DrillGroundWindow> WaitForTheYard() {
+    const auto window = UIManager::Instance().FindWindow<DrillGroundWindow>();
+    for (int i = 0; window && !window->sceneLoaded && i < 10; ++i) Frame();
+    return window;
   }
 
   // The shown hero rows, top first.
@@ -118,6 +131,60 @@ TEST_F(DrillGroundJourney, AHeroDraggedOntoTheFieldJoinsTheArmyAndTheSaveReaches
   EXPECT_TRUE(Shows("The army has been saved.")) << AllTexts();
   EXPECT_FALSE(Army().GetSelectTeam()->CheckFormationChange());
   EXPECT_TRUE(IsShown("DrillGroundWindow"));
+}
+
+TEST_F(DrillGroundJourney, EachGroupStandsAsItsHerosFigureOnTheYardWhichComesAndGoesWithTheScreen) {
+  const auto window = OpenDrillGround();
+  ASSERT_TRUE(window);
+  ASSERT_TRUE(window->sceneLoaded);
+  EXPECT_TRUE(Scenes::ByName("buzhenBG4"));
+  EXPECT_FALSE(UICanvasRoot::Instance()->WaitingView->IsWaiting() & static_cast<int>(WaitingView::WaitType::Buzhen));
+  EXPECT_FALSE(UICanvasRoot::Instance()->FrontUI->ActiveSelf());
+  EXPECT_FALSE(UICanvasRoot::Instance()->BackgroundUI->ActiveSelf());
+  ASSERT_TRUE(window->armyRayCaster);
+  EXPECT_TRUE(window->armyRayCaster->Enabled());
+
+  const auto card = Card(*window, kFirstHero)->Get<DrillGroundGeneralItem>();
+  ASSERT_TRUE(card->imageCam);
+  EXPECT_EQ(card->_leader->Core().TargetModelName(), "Hero10027_low");
+  EXPECT_EQ(card->_model->Layer(), 9);
+  EXPECT_EQ(card->_generalInfo[0]->Value(), card->heroData->Name());
+  // The figure stands inside its block, and the plate over its head.
+  const Rect block = CanvasSpace::ScreenRect(card->node);
+  const Vec3 foot = card->imageCam->WorldToScreenPoint(card->_model->Position());
+  EXPECT_TRUE(block.Contains({foot.x, foot.y})) << foot.x << "," << foot.y;
+  const Rect plate = CanvasSpace::ScreenRect(card->_info);
+  EXPECT_NEAR(plate.Center().x, foot.x, block.width / 4);
+  EXPECT_GT(plate.y, foot.y);
+
+  // One soldier figure for each hundred begun, as many as the card holds.
+  const auto shown = [&] {
+    return std::ranges::count_if(card->_soldiers, [](const auto& figure) { return figure->node->ActiveSelf(); });
+  };
+  for (const auto& [count, figures] : List<std::pair<int, int>>{{0, 0}, {100, 1}, {150, 2}, {1000, 3}}) {
+    card->SetSoldier(kSwordsmen, count);
+    EXPECT_EQ(shown(), figures) << count;
+    EXPECT_EQ(card->_generalInfo[2]->Value(), std::to_string(count));
+  }
+  EXPECT_EQ(card->_soldiers[0]->Core().TargetModelName(), "Soldier1_low");
+
+  // Covered by the unit editor, the yard takes no taps.
+  Tap(Card(*window, kFirstHero));
+  Frame(2);
+  ASSERT_TRUE(IsShown("GeneralEdit"));
+  EXPECT_FALSE(window->armyRayCaster->Enabled());
+  UIManager::Instance().FindWindow<GeneralEdit>()->FinishWindow();
+  Frame(2);
+
+  Tap("DrillGroundWindow/mainRoot/header/close");
+  Frame(2);
+  EXPECT_FALSE(Scenes::ByName("buzhenBG4"));
+  EXPECT_TRUE(UICanvasRoot::Instance()->FrontUI->ActiveSelf());
+  EXPECT_TRUE(UICanvasRoot::Instance()->BackgroundUI->ActiveSelf());
+  // Each showing loads the yard once more.
+  const auto again = OpenDrillGround();
+  ASSERT_TRUE(again && again->sceneLoaded);
+  EXPECT_TRUE(Scenes::ByName("buzhenBG4"));
 }
 
 TEST_F(DrillGroundJourney, ACardMovesSwapsAndGoesHomeAndClosingUndoesWhatWasNotSaved) {
@@ -433,7 +500,7 @@ TEST_F(DrillGroundJourney, TheWallGarrisonIsEditedOnTheDrillGroundWithTheWallsSw
   // As the rally building's garrison button asks.
   GameDocument::Instance()->WallManager->Send_RequestWallArmy(2, {});
   Frame(3);
-  const auto window = UIManager::Instance().FindWindow<DrillGroundWindow>();
+  const auto window = WaitForTheYard();
   ASSERT_TRUE(window);
   EXPECT_TRUE(IsShown("WallArmyWindow"));
   EXPECT_EQ(window->_title->Value(), "Wall Garrison");

@@ -12,6 +12,7 @@
 #include "common/text/Format.h"
 #include "config/army/Armies.h"
 #include "engine/canvas/widgets/Button.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Reflect.h"
 #include "engine/tasks/Waits.h"
@@ -21,6 +22,7 @@
 #include "network/GameDocument.h"
 #include "protocol/army/Armies.h"
 #include "protocol/heroes/Heroes.h"
+#include "ui/framework/UICanvasRoot.h"
 #include "ui/helpers/Dialogs.h"
 #include "ui/helpers/Navigation.h"
 #include "ui/localisation/LanguageManager.h"
@@ -58,6 +60,23 @@ Task<> FormationDisplay::AfterEnable() {
   SetFormationTag(Army().CurTeamIndex);
   if (!_formationPos.empty() && _formationPos[0]) {
     if (const auto grid = _formationPos[0]->Parent()) grid->SetActive(true);
+  }
+  // The figures are drawn by the yard's camera, which knows nothing of the interface's scale: their root undoes
+  // it and sits on the yard.
+  if (const auto figures = FigureRoot()) {
+    const auto canvas = UICanvasRoot::Instance();
+    const float scale = canvas ? canvas->node->WorldScale().x : 1.f;
+    figures->SetLocalScale(Vec3{scale > 0 ? 1 / scale : 1.f});
+    figures->SetPosition(kYardOrigin);
+  }
+}
+
+Ref<Node> FormationDisplay::FigureRoot() const { return node->Find(kFigureRootName); }
+
+void FormationDisplay::SetYardCamera(Ref<Camera> camera) {
+  imageCam = camera;
+  for (int i = 0; _cards && i < _cards->ChildCount(); ++i) {
+    if (const auto card = _cards->Child(i)->Get<DrillGroundGeneralItem>()) card->imageCam = camera;
   }
 }
 
@@ -149,6 +168,7 @@ Ptr<Hero> FormationDisplay::HeroOf(int heroId, int level) const {
 
 Ref<DrillGroundGeneralItem> FormationDisplay::CreateGeneralItem(const Ptr<Hero>& data) {
   const auto card = _generalObj->node->Instantiate(_cards)->Get<DrillGroundGeneralItem>();
+  card->imageCam = imageCam;
   card->node->SetActive(true);
   // Its tap opens the unit editor through the panel's screen (`DrillGroundGeneralItem::OnClick_Edit`).
   card->Init(data);
@@ -197,6 +217,7 @@ Task<> FormationDisplay::InitFormation(Ptr<ArmyFormation> team) {
       }
       Place(card, group->Pos);
       card->SetSoldier(group->SoldId, group->SoldNum);
+      card->ResetInfoPosition();
       if (card->_dragImage) card->_dragImage->Index = group->Pos;
       if (card->_dropImage) card->_dropImage->Index = group->Pos;
     }

@@ -4,6 +4,7 @@
 #include "engine/scene/Component.h"
 
 namespace engine {
+class Camera;
 class Text;
 }  // namespace engine
 
@@ -52,6 +53,16 @@ class FormationDisplay : public Component {
   int curSelectToggle = -1;
   /// The formation bonus shown last; −1 for none.
   int effectId = -1;
+  /// The camera of the drill ground's yard, which sees the cards' figures; none while the yard is not loaded.
+  Ref<Camera> imageCam;
+
+  /// Where the yard lies in the world; the figures stand under it, at the world's own scale.
+  static constexpr Vec3 kYardOrigin{0, -5, -130};
+  static constexpr std::string_view kFigureRootName = "RederTexture";
+  /// The parent of the cards' figures.
+  Ref<Node> FigureRoot() const;
+  /// Hands the yard's camera to the panel and every card.
+  void SetYardCamera(Ref<Camera> camera);
 
   void RefreshLockState(int unlockNum);
   Task<> InitFormation(Ptr<ArmyFormation> team);

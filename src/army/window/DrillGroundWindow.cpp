@@ -5,31 +5,43 @@
 #include "army/ArmyFormation.h"
 #include "army/formation/FormationDisplay.h"
 #include "army/window/GeneralEdit.h"
+#include "assets/AC_Scenes.h"
 #include "assets/AC_UI.h"
+#include "assets/AssetBundleManager.h"
+#include "battle/view/CharacterAnimation.h"
 #include "city/queues/FuncQueueManager.h"
 #include "city/troops/Soldier.h"
 #include "common/value/RandomUtils.h"
 #include "config/army/Armies.h"
 #include "config/heroes/Heroes.h"
+#include "config/store/TableLoaderExtension.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/CanvasGroup.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/layout/Layout.h"
 #include "engine/canvas/widgets/Button.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Reflect.h"
+#include "engine/scene/Scene.h"
+#include "engine/tasks/Waits.h"
 #include "engine/text/Text.h"
+#include "guide/progress/GuideManager.h"
 #include "heroes/model/Hero.h"
 #include "heroes/model/HeroTrainManager.h"
 #include "network/GameDocument.h"
 #include "protocol/army/Armies.h"
 #include "protocol/heroes/Heroes.h"
+#include "ui/framework/PointerHelpers.h"
+#include "ui/framework/UICanvasRoot.h"
 #include "ui/framework/UIManager.h"
+#include "ui/framework/WaitingView.h"
 #include "ui/helpers/Dialogs.h"
 #include "ui/helpers/PlayerTexts.h"
 #include "ui/localisation/LanguageManager.h"
+#include "ui/widgets/ModelContainers.h"
 
 namespace game {
 
@@ -37,8 +49,9 @@ COMPONENT(DragImage, Component, FIELDS(IsDragSelf, Index), OPTIONAL(mListView, _
 COMPONENT(DropImage, Component, FIELDS(Index));
 COMPONENT(DrillGroundListItem, BaseListViewItem,
           FIELDS(_status, _name, _icon, heroTypeIcon, heroDistanceTypeText, loyalValue, _edit), ACTIONS(OnClick_Edit));
-COMPONENT(DrillGroundGeneralItem, Component, FIELDS(_dragImage, _dropImage, _icon, _name, _level, _count),
-          ACTIONS(OnClick_Edit));
+COMPONENT(DrillGroundGeneralItem, Component,
+          FIELDS(_dragImage, _dropImage, _generalInfo, _model, _leader, _soldiers, _info, showPoint),
+          OPTIONAL(_infoLayer), ACTIONS(OnClick_Edit));
 COMPONENT(AidFormation, Component, FIELDS(_formation, _target, _toggle));
 COMPONENT(DrillGroundWindow, WindowBase,
           FIELDS(selfWindow, _onekeyOperation, _title, _confirmName, _genList, _grid, _formation), OPTIONAL(aidWindow),
@@ -48,13 +61,20 @@ namespace {
 
 constexpr TextId kLevel{10660}, kNoGroup{11079}, kNoSoldiers{11081}, kArmyAway{11082};
 constexpr TextId kTitle{11069}, kConfirm{11070}, kMarch{11071};
-constexpr TextId kNoSoldiersAtAll{11075}, kNothingChanged{11077};
+constexpr TextId kNoSoldiersAtAll{11075}, kNothingChanged{11077}, kMustering{11068};
 constexpr std::string_view kMarchLabel = "出 征";
+// The layer that the yard's camera draws, figures included.
+constexpr int kFigureLayer = 9;
 constexpr int kWarrior = 1, kRanger = 2, kRangerSoldiers = 3, kMostGroups = 5;
 
 DrillGroundManager& Army() { return *GameDocument::Instance()->DrillGroundManager; }
 
 void Tip(TextId text) { UIUtils::SimpleTips(ToLanguage(text)); }
+
+void SetLayerUnder(const Ref<Node>& root, int layer) {
+  root->SetLayer(layer);
+  for (const auto& child : root->Children()) SetLayerUnder(child, layer);
+}
 
 void SetSprite(const Ref<Image>& image, const std::string& name) {
   if (image && AC_UI::IsIn_AC_UI(name)) image->SetSprite(AC_UI::GetAssetFromUI<Sprite>(name));
@@ -111,10 +131,19 @@ void DragImage::OnDrag(PointerEvent& event) {
     return;
   }
   dragedObj->SetActive(true);
-  if (const auto local = CanvasSpace::ScreenToLocal(_dragLayer, event.position)) {
+  Vec3 world{0};
+  if (ScreenPointToWorldPoint(_dragLayer, event.position, world)) {
     dragedObj->SetAnchors({.5f, .5f}, {.5f, .5f});
-    dragedObj->SetAnchoredPosition(*local);
+    dragedObj->SetPosition(world);
   }
+}
+
+bool DragImage::ScreenPointToWorldPoint(const Ref<Node>& rect, Vec2 targetPosition, Vec3& worldPosition) {
+  if (!rect) return false;
+  const auto local = CanvasSpace::ScreenToLocal(rect, targetPosition);
+  if (!local) return false;
+  worldPosition = Vec3(rect->WorldMatrix() * glm::vec4(local->x, local->y, 0, 1));
+  return true;
 }
 
 void DragImage::OnEndDrag(PointerEvent& event) {
@@ -213,12 +242,52 @@ void DrillGroundListItem::SetShowStatus(HeroState state) {
   if (const auto text = StateText(state)) _status->SetText(ToLanguage(*text));
 }
 
+void DrillGroundGeneralItem::OnCreate() {
+  screenScale = static_cast<float>(Screen::Width()) / static_cast<float>(std::max(Screen::Height(), 1)) / 1.7777778f;
+}
+
+void DrillGroundGeneralItem::OnEnable() {
+  if (_info) _info->SetActive(true);
+  if (_model) _model->SetActive(PlaceModel());
+  ResetInfoPosition();
+}
+
+void DrillGroundGeneralItem::OnDisable() {
+  if (_info) _info->SetActive(false);
+  if (_model) _model->SetActive(false);
+}
+
+void DrillGroundGeneralItem::OnDestroy() {
+  // The figures left the card for the yard: they go with it.
+  if (_model && !_model->IsUnder(node)) _model->Destroy();
+}
+
 void DrillGroundGeneralItem::Init(const Ptr<Hero>& data) {
   heroData = data;
-  _name->SetText(data->Name());
-  _level->SetText(ToLanguage(kLevel) + std::to_string(data->dynamicData()->Level));
-  _count->SetText("0");
-  SetSprite(_icon, data->HeadSprite());
+  _generalInfo[0]->SetText(data->Name());
+  _generalInfo[1]->SetText(ToLanguage(kLevel) + std::to_string(data->dynamicData()->Level));
+  _generalInfo[2]->SetText("0");
+  if (const auto row = data->staticData()) SetHeroModel(GameplayNameExtension::GetLowModelName(row->Model));
+  // The figures stand on the yard, which only its camera draws.
+  if (const auto panel = node->GetInParent<FormationDisplay>()) {
+    if (const auto figures = panel->FigureRoot(); figures && _model->Parent() != figures) {
+      _model->SetParent(figures);
+      _model->SetLocalRotation(Quat{1, 0, 0, 0});
+      _model->SetLocalScale(Vec3{1});
+    }
+  }
+  SetLayerUnder(_model, kFigureLayer);
+  if (_infoLayer) {
+    _info->SetParent(_infoLayer);
+    _info->SetLocalScale(Vec3{1});
+    _info->SetLocalRotation(Quat{1, 0, 0, 0});
+  }
+  _model->SetActive(PlaceModel());
+}
+
+void DrillGroundGeneralItem::SetHeroModel(std::string modelName) {
+  _leader->ModelLayerName = Layers::NameOf(kFigureLayer);
+  _leader->SetModelAsync(std::move(modelName));
 }
 
 void DrillGroundGeneralItem::OnClick_Edit() {
@@ -228,8 +297,60 @@ void DrillGroundGeneralItem::OnClick_Edit() {
 }
 
 void DrillGroundGeneralItem::SetSoldier(int soldierId, int count) {
-  static_cast<void>(soldierId);
-  _count->SetText(std::to_string(count));
+  _generalInfo[2]->SetText(std::to_string(count));
+  const auto row = soldierId > 0 ? ToSoldierDefine(soldierId) : nullptr;
+  if (soldierId > 0 && row && row->BattleModel.empty()) {
+    Log::Info("无模型士兵 Id:{0} Name:{1}", soldierId, ToLanguage(row->NameId));
+  }
+  // One figure for each hundred soldiers begun, as many as the card has.
+  for (int i = 0; i < _soldiers.Count(); ++i) {
+    const auto& figure = _soldiers[static_cast<size_t>(i)];
+    const bool shown = soldierId > 0 && row && static_cast<double>(count) / 100 > i && !row->BattleModel.empty();
+    figure->node->SetActive(shown);
+    if (!shown) continue;
+    figure->ModelLayerName = Layers::NameOf(kFigureLayer);
+    figure->SetModelAsync(GameplayNameExtension::GetLowModelName(row->BattleModel));
+  }
+}
+
+bool DrillGroundGeneralItem::PlaceModel() {
+  if (!imageCam || !imageCam->Enabled() || !_model) return false;
+  // The figures stand where the ray through the lower part of the card meets the yard, so that a rider's height
+  // stays within its block.
+  const Rect block = CanvasSpace::ScreenRect(node);
+  const Ray ray = imageCam->ScreenPointToRay({block.x + block.width / 2, block.y + block.height * 0.3f});
+  const float ground = FormationDisplay::kYardOrigin.y;
+  if (std::abs(ray.direction.y) < 1e-4f) return false;
+  const float along = (ground - ray.origin.y) / ray.direction.y;
+  if (along <= 0) return false;
+  const Vec3 foot = ray.origin + ray.direction * along;
+  if (glm::distance(foot, _model->Position()) > 1e-4f) _model->SetPosition(foot);
+  return true;
+}
+
+void DrillGroundGeneralItem::ResetInfoPosition() {
+  if (!_info) return;
+  if (!imageCam || !imageCam->Enabled() || !showPoint || !_model || !_model->ActiveInHierarchy()) {
+    // Without a figure the panel keeps to the card's middle.
+    if (_info->AnchoredPosition() != Vec2{0}) _info->SetAnchoredPosition({0, 0});
+    return;
+  }
+  Vec3 p = imageCam->WorldToScreenPoint(showPoint->Position());
+  // The plate keeps within its own block, clear of the groups in front of it and of the panel's figures above.
+  const Rect block = CanvasSpace::ScreenRect(node);
+  p.y = std::min(p.y, block.y + block.height - CanvasSpace::ScreenRect(_info).height);
+  const auto local = CanvasSpace::ScreenToLocal(_info->Parent(), {p.x, p.y});
+  if (!local) return;
+  // Drawn straight on the screen, the yard needs no correction for the aspect: the point is the panel's place.
+  if (glm::distance(*local, _info->AnchoredPosition()) > 0.01f) _info->SetAnchoredPosition(*local);
+}
+
+void DrillGroundGeneralItem::OnLateUpdate() {
+  // Layout moves the card after the panel lays it out, and a window can change size: the figures follow.
+  if (!_model) return;
+  const bool placed = PlaceModel();
+  if (_model->ActiveSelf() != placed) _model->SetActive(placed);
+  ResetInfoPosition();
 }
 
 // ---- Set-up
@@ -286,6 +407,8 @@ Task<> DrillGroundWindow::HandOver(Ptr<ArmyFormation> team, Callback<void(int)> 
 
 Task<> DrillGroundWindow::Init(DrillGroundData data, TeamMode mode) {
   auto& army = Army();
+  const auto root = UICanvasRoot::Instance();
+  if (root && root->WaitingView) root->WaitingView->Set(WaitingView::WaitType::Buzhen, true, ToLanguage(kMustering));
   _formation->_window = this;
   selfWindow->SetActive(true);
   ShowOwnPanels(true);
@@ -315,7 +438,8 @@ Task<> DrillGroundWindow::Init(DrillGroundData data, TeamMode mode) {
   _formation->InitEffect();
   InitGenList();
   _formation->SetFormationTag(army.CurTeamIndex);
-  co_return;
+  co_await LoadFormationScene();
+  if (root && root->WaitingView) root->WaitingView->Set(WaitingView::WaitType::Buzhen, false, ToLanguage(kMustering));
 }
 
 void DrillGroundWindow::InitDefaultAid(List<Ptr<ArmyFormation>> teams) {
@@ -351,6 +475,17 @@ void DrillGroundWindow::InitDefaultAid(List<Ptr<ArmyFormation>> teams) {
   } else {
     _formation->RefreshFormation();
   }
+  if (armyRayCaster) armyRayCaster->SetEnabled(false);
+  LoadBehindWaiting();
+}
+
+Task<> DrillGroundWindow::LoadBehindWaiting() {
+  const auto root = UICanvasRoot::Instance();
+  if (root && root->WaitingView) root->WaitingView->Set(WaitingView::WaitType::Buzhen, true, ToLanguage(kMustering));
+  co_await LoadFormationScene();
+  // The aid view, the one use without data of its own, is read-only: taps on the yard go nowhere.
+  if (armyRayCaster && !calldata) armyRayCaster->SetEnabled(false);
+  if (root && root->WaitingView) root->WaitingView->Set(WaitingView::WaitType::Buzhen, false, ToLanguage(kMustering));
 }
 
 void DrillGroundWindow::ShowOwnPanels(bool own) {
@@ -665,11 +800,99 @@ void DrillGroundWindow::UndoEdits() {
   Army().ClearStartPoint();
 }
 
+// ---- The yard
+
+Task<> DrillGroundWindow::LoadFormationScene() {
+  if (sceneLoaded || loading_) co_return;
+  loading_ = true;
+  const std::string name{AC_Scenes::ToStringQuick(AC_Scenes::Items::buzhenBG4)};
+  co_await AssetBundleManager::CacheAssetBundleAsync(AC_Scenes::Container().GetBundleName(name));
+  co_await NextFrame(this);
+  const auto scene = co_await Scenes::LoadAsync(name, SceneMode::Additive);
+  loading_ = false;
+  // Closed while the yard was on its way: it goes again at once.
+  if (!node->ActiveInHierarchy()) {
+    Scenes::Unload(scene);
+    co_return;
+  }
+  scene_ = scene;
+  sceneLoaded = true;
+  setUp_ = true;
+  BindYard(scene);
+}
+
+void DrillGroundWindow::UnloadFormationScene() {
+  if (!sceneLoaded) return;
+  BindYard({});
+  if (scene_) Scenes::Unload(scene_);
+  scene_ = {};
+  sceneLoaded = false;
+}
+
+void DrillGroundWindow::BindYard(Ref<Scene> scene) {
+  Ref<Camera> camera;
+  for (const auto& root : scene ? scene->Roots() : List<Ref<Node>>{}) {
+    if (!camera) camera = root->GetInChildren<Camera>();
+  }
+  armyRayCaster = camera ? camera->node->Get<UIClickToScene>() : Ref<UIClickToScene>{};
+  if (armyRayCaster) {
+    // The yard's camera draws straight on the screen, not into a picture of the design size.
+    armyRayCaster->screenScaleX = armyRayCaster->screenScaleY = 1;
+    armyRayCaster->node->SetActive(node->ActiveInHierarchy());
+  }
+  _formation->SetYardCamera(camera);
+  // The yard lies behind the whole screen, where the backdrop was; the mask under the screen still takes the taps
+  // that miss it, but lets the yard be seen.
+  if (const auto backdrop = node->FindDeep("backdrop")) backdrop->SetActive(!camera);
+  if (const auto mask = maskLayer ? maskLayer->Get<Image>() : Ref<Image>{}) {
+    Color tint = mask->GetColor();
+    if (camera) maskAlpha_ = tint.a;
+    tint.a = camera ? 0.f : maskAlpha_;
+    mask->SetColor(tint);
+  }
+}
+
+Task<> DrillGroundWindow::ShowRayCasterLater() {
+  co_await NextFrame(this);
+  if (armyRayCaster) armyRayCaster->node->SetActive(true);
+}
+
+void DrillGroundWindow::DoEnable() {
+  WindowBase::DoEnable();
+  if (const auto root = UICanvasRoot::Instance()) {
+    if (root->FrontUI) root->FrontUI->SetActive(false);
+    if (root->BackgroundUI) root->BackgroundUI->SetActive(false);
+  }
+  _formation->node->SetActive(true);
+  ShowRayCasterLater();
+  // Shown again after a set-up (a full screen over it had hidden it), the screen brings its yard back.
+  if (setUp_ && !sceneLoaded) LoadBehindWaiting();
+}
+
 void DrillGroundWindow::DoDisable() {
-  _formation->isActualPower = true;
+  WindowBase::DoDisable();
+  if (const auto root = UICanvasRoot::Instance()) {
+    if (root->FrontUI) root->FrontUI->SetActive(true);
+    if (root->BackgroundUI) root->BackgroundUI->SetActive(true);
+  }
+  if (armyRayCaster) armyRayCaster->node->SetActive(false);
+  _formation->node->SetActive(false);
   // Closed by any means but a confirm, the army goes back to what the server holds; covered, it keeps its edits.
   if (!UIManager::Instance().FindWindow<DrillGroundWindow>()) UndoEdits();
-  WindowBase::DoDisable();
+  if (armyRayCaster) armyRayCaster->SetEnabled(true);
+  UnloadFormationScene();
+  _formation->isActualPower = true;
+}
+
+void DrillGroundWindow::DoReactive() {
+  WindowBase::DoReactive();
+  const auto guide = GameDocument::Instance()->GuideManager;
+  if (armyRayCaster && guide && guide->IsGuideEnd()) armyRayCaster->SetEnabled(true);
+}
+
+void DrillGroundWindow::DoDisactive() {
+  WindowBase::DoDisactive();
+  if (armyRayCaster) armyRayCaster->SetEnabled(false);
 }
 
 // ---- Other lords' armies

@@ -10,14 +10,18 @@
 #include "ui/lists/ListView.h"
 
 namespace engine {
+class Camera;
 class Image;
+class Scene;
 class Text;
 }  // namespace engine
 
 namespace game {
 
 class ArmyFormation;
+class CharacterContainer;
 class FormationDisplay;
+class UIClickToScene;
 class DrillGroundWindow;
 class Hero;
 
@@ -53,6 +57,10 @@ class DragImage : public Component, public DragHandler {
   void OnBeginDrag(PointerEvent& event) override;
   void OnDrag(PointerEvent& event) override;
   void OnEndDrag(PointerEvent& event) override;
+
+  /// Where a screen point falls in the rectangle's plane, in the world of the interface; false when the plane is
+  /// seen edge-on.
+  static bool ScreenPointToWorldPoint(const Ref<Node>& rect, Vec2 targetPosition, Vec3& worldPosition);
 
  private:
   void SetBlocksPointer(const Ref<Node>& target, bool blocks);
@@ -91,23 +99,47 @@ class DrillGroundListItem : public BaseListViewItem {
   void OnClick_Edit();
 };
 
-/// A group on the formation grid: its hero and its soldiers.
+/// A group on the formation grid: its hero's figure with a few of its soldiers, standing on the drill ground's
+/// yard under the card, and an info panel over the figure.
 class DrillGroundGeneralItem : public Component {
   REFLECTED;
 
   Ref<DragImage> _dragImage;
   Ref<DropImage> _dropImage;
-  Ref<Image> _icon;
   /// 0 the hero's name, 1 the level, 2 the soldier count.
-  Ref<Text> _name;
-  Ref<Text> _level;
-  Ref<Text> _count;
+  List<Ref<Text>> _generalInfo;
+  /// The figures' root; it leaves the card for the panel's yard, where the yard's camera sees it.
+  Ref<Node> _model;
+  Ref<CharacterContainer> _leader;
+  List<Ref<CharacterContainer>> _soldiers;
+  /// Where the info panel goes when set; else it stays on the card.
+  Ref<Node> _infoLayer;
+  Ref<Node> _info;
+  /// The yard's camera; none while the yard is not loaded, and then the figures stay hidden.
+  Ref<Camera> imageCam;
+  /// The point of the figure over which the info panel belongs.
+  Ref<Node> showPoint;
   Ptr<Hero> heroData;
+  /// The screen's aspect over 16 : 9.
+  float screenScale = 1;
 
   void Init(const Ptr<Hero>& data);
+  void SetHeroModel(std::string modelName);
   void SetSoldier(int soldierId, int count);
+  void ResetInfoPosition();
   /// A tap opens the unit editor.
   void OnClick_Edit();
+
+ protected:
+  void OnCreate() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnDestroy() override;
+
+ private:
+  void OnLateUpdate() override;
+  /// Stands the figures on the yard under the card's middle; false while there is no yard to stand on.
+  bool PlaceModel();
 };
 
 /// The toggles of other lords' armies in the aid view, one per army, named after its lord.
@@ -148,6 +180,9 @@ class DrillGroundWindow : public WindowBase {
   /// Of the current use; none in the aid view.
   std::optional<DrillGroundData> calldata;
   Ptr<Hero> curEditHero;
+  /// Forwards taps on the screen to the yard; it is the yard camera's, so none while the yard is not loaded.
+  Ref<UIClickToScene> armyRayCaster;
+  bool sceneLoaded = false;
 
   // Entry points.
   Task<> InitDefaultIdle();
@@ -187,8 +222,15 @@ class DrillGroundWindow : public WindowBase {
   /// The first idle hero copy of that class that `heroes` lacks; none when there is none.
   Ptr<Hero> ReturnHero(const List<Ptr<Hero>>& chosen, int type) const;
 
+  /// The drill ground's yard, loaded beside the current scene once per showing.
+  Task<> LoadFormationScene();
+  void UnloadFormationScene();
+
  protected:
+  void DoEnable() override;
   void DoDisable() override;
+  void DoReactive() override;
+  void DoDisactive() override;
 
  private:
   /// The picker's confirm: saves a changed army, warns about disloyal heroes, then gives the army's id.
@@ -198,7 +240,21 @@ class DrillGroundWindow : public WindowBase {
   /// Throws away what was not confirmed: the pool gets its soldiers back.
   void UndoEdits();
 
+  /// Loads the yard behind the waiting indicator.
+  Task<> LoadBehindWaiting();
+  /// Shows the forwarder's object a frame after the screen is shown.
+  Task<> ShowRayCasterLater();
+  /// Gives the panel and its cards the yard's camera, or takes it away.
+  void BindYard(Ref<Scene> scene);
+
   bool confirmed_ = false;
+  /// The yard; one load at a time.
+  Ref<Scene> scene_;
+  bool loading_ = false;
+  /// Whether a showing has loaded the yard once, so that showing the screen again brings it back.
+  bool setUp_ = false;
+  /// The mask's own opacity, for when the yard goes.
+  float maskAlpha_ = 1;
 };
 
 }  // namespace game
