@@ -51,8 +51,7 @@ TEST(EveryRequest, HasARuleButThoseOfFeaturesToCome) {
   std::vector<std::string> unanswered;
   std::ranges::set_difference(NamedByTheClient(requests), answered, std::back_inserter(unanswered));
   // By the feature that is still to come, as the folders of the client name them.
-  const std::vector<std::string> toCome = {// guide: the story's dialogs
-                                           // items: the season's targets
+  const std::vector<std::string> toCome = {// items: the season's targets
                                            "CS_BuySeasonTarget",     "CS_GetSeasonTarget",    "CS_GetSeasonTargetWeek",
                                            "CS_SeasonTargetInfo",    "CS_SeasonTargetReward", "CS_SeasonTargetSign",
                                            "CS_SeasontargetRedPoint"};
