@@ -57,9 +57,9 @@ TEST_F(SceneDirectorTest, SwitchesQueueAndTheLoadingViewWaitsForTheHandler) {
 }
 
 TEST_F(SceneDirectorTest, AFailedSwitchLeavesTheSceneAndLetsTheNextOneRun) {
-  // The sample pack has no scene for the chapter war yet.
+  // A scene of the catalogue that the sample pack does not have.
   const auto before = director->CurrentScene;
-  const auto failed = director->EnterScene(AC_Scenes::Items::GodsWar, true, nullptr);
+  const auto failed = director->EnterScene(AC_Scenes::Items::zhucheng3D, true, nullptr);
   Await(failed);
   EXPECT_THROW(failed.Result(), std::exception);
   EXPECT_FALSE(director->IsLoading);

@@ -133,7 +133,7 @@ TEST_F(LadderJourney, AHarderDifficultyWaitsForItsOfficeAndAMissingReplyClosesTh
   EXPECT_TRUE(IsShown("BreakThroughWindow/mainRoot/body/top/dial/slots/slot2/selected"));
   Tap(slot);
   Frame(2);
-  EXPECT_TRUE(Shows("This difficulty opens to the office of Marshal."));
+  EXPECT_TRUE(Shows("This difficulty opens to the office of Magistrate."));
   EXPECT_EQ(server->Received<CS_GetAllChallengeInfo>().size(), 1u);
   EXPECT_EQ(GameDocument::Instance()->BreakThroughManager->lastSecectedDiff, 0);
   // A button that waits for a stage names its difficulty.
