@@ -10,6 +10,7 @@
 #include "city/research/ScienceManager.h"
 #include "city/research/ScienceResearhWindow.h"
 #include "city/research/ScienceWindow.h"
+#include "city/scene/CityCamera.h"
 #include "city/scene/CitySceneManager.h"
 #include "city/speedup/SpeedUpWindow.h"
 #include "city/troops/Soldier.h"
@@ -23,6 +24,7 @@
 #include "city/ui/TipUI.h"
 #include "city/windows/BuildLevelUpWindow.h"
 #include "city/windows/CityWindowOpeners.h"
+#include "engine/render/Camera.h"
 #include "engine/text/Text.h"
 #include "player/PlayerManager.h"
 #include "protocol/city/Buildings.h"
@@ -112,7 +114,12 @@ class GoldActionsJourney : public CityJourney {
   }
 
   void OpenResearch() {
-    Tap(CitySceneManager::Instance()->GetCityBuildBase(kCollege)->node);
+    // The academy is brought to the middle of the screen first: at 4:3 the HUD's left column lies over it.
+    const auto college = CitySceneManager::Instance()->GetCityBuildBase(kCollege);
+    const Vec3 at = college->node->Position();
+    CitySceneManager::Instance()->mCityCamera->node->Get<CameraTranslation>()->SetTarget(Vec3(at.x, at.y, 0), true);
+    Frame(2);
+    Tap(college->node);
     Advance(1s);
     Tap(MyCityUIInterface::Instance()->tipMenu->Btns[2]);
     Frame(3);
