@@ -43,7 +43,7 @@ mkdir -p "$work/client" "$work/sandbox"
 printf 'text\tSettingSaveGame_dev\t%s\nend\n' \
   '{"SoudValue":1,"IsSoundOn":true,"MusicValue":0.5,"IsMusicOn":true,"GraphicLevel":1,"IsShowTittle":true,"IsShowVip":true,"Languange":1}' \
   >"$work/client/preferences.txt"
-"$build/bin/sandbox" --data "$work/sandbox" --web-port 0 >"$work/sandbox.log" 2>&1 &
+"$build/bin/sandbox" --data "$work/sandbox" --web-port 0 --past-tutorial >"$work/sandbox.log" 2>&1 &
 pids+=($!)
 wait_for "$work/sandbox.log" "web port " 30 || fail "the sandbox did not start"
 web_port=$(sed -n 's/.*web port \([0-9]*\).*/\1/p' "$work/sandbox.log")
