@@ -51,15 +51,7 @@ class WarJourney : public test::GameClientTest {
   }
 
   void IntoTheCity() {
-    ASSERT_TRUE(PlayIntoTheCity("Ann"));
-    ASSERT_TRUE(RunUntil(
-        [] { return CitySceneManager::Instance() && !CitySceneManager::Instance()->cityBuildDic.empty(); }, 10s));
-    Frame(3);
-    RunUntil([&] { return IsShown("UnlockBtnWindow") || !BtnUnlockController::Instance()->IsWorking; }, 10s);
-    for (int i = 0; i < 10 && IsShown("UnlockBtnWindow"); ++i) {
-      Tap("UnlockBtnWindow/close");
-      Frame(3);
-    }
+    ASSERT_TRUE(IntoTheCityPastItsNotices());
     server->RunCommand("grant 5001003:10");
     Frame(2);
   }

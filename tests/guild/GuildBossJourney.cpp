@@ -15,6 +15,7 @@
 #include "protocol/guild/Records.h"
 #include "protocol/player/Player.h"
 #include "support/journey/GameClientTest.h"
+#include "tests/guild/GuildSteps.h"
 #include "ui/framework/UIManager.h"
 #include "ui/lists/UIGridCount.h"
 #include "ui/widgets/ButtonEffect.h"
@@ -24,30 +25,12 @@ namespace game {
 namespace {
 
 /// A guild leader in the city, whose guild calls its beasts and fights them.
-class GuildBossJourney : public test::GameClientTest {
+class GuildBossJourney : public GuildSteps<test::GameClientTest> {
  protected:
   static GangManager& Gang() { return *GameDocument::Instance()->GangManager; }
   static const PlayerData& Own() { return *GameDocument::Instance()->PlayerManager->mPlayerData; }
 
-  void IntoTheCity() {
-    ASSERT_TRUE(PlayIntoTheCity("Ann"));
-    ASSERT_TRUE(RunUntil(
-        [] { return CitySceneManager::Instance() && !CitySceneManager::Instance()->cityBuildDic.empty(); }, 10s));
-    Frame(3);
-    RunUntil([&] { return IsShown("UnlockBtnWindow") || !BtnUnlockController::Instance()->IsWorking; }, 10s);
-    for (int i = 0; i < 10 && IsShown("UnlockBtnWindow"); ++i) {
-      Tap("UnlockBtnWindow/close");
-      Frame(3);
-    }
-  }
-  void FoundAGuild() {
-    server->RunCommand("grant 10:500");
-    const Task<bool> founded = Gang().CreateGang(
-        New<FlagData>(FlagData{.Colour = 1001, .Picture = 2001, .Style = 3001}), "Oak Shield", "OAK", "All welcome.");
-    RunUntil([&] { return !founded.IsPending(); });
-    ASSERT_TRUE(founded.Result());
-    Frame(3);
-  }
+  void IntoTheCity() { ASSERT_TRUE(IntoTheCityPastItsNotices()); }
   void BuildTheFortress() {
     const Task<bool> built = Gang().CreateCastle(Own().X + 4, Own().Y + 4, 0);
     RunUntil([&] { return !built.IsPending(); });

@@ -25,15 +25,7 @@ namespace {
 class GuildCaravanJourney : public test::GameClientTest {
  protected:
   void IntoTheCityWithAGuild() {
-    ASSERT_TRUE(PlayIntoTheCity("Ann"));
-    ASSERT_TRUE(RunUntil(
-        [] { return CitySceneManager::Instance() && !CitySceneManager::Instance()->cityBuildDic.empty(); }, 10s));
-    Frame(3);
-    RunUntil([&] { return IsShown("UnlockBtnWindow") || !BtnUnlockController::Instance()->IsWorking; }, 10s);
-    for (int i = 0; i < 10 && IsShown("UnlockBtnWindow"); ++i) {
-      Tap("UnlockBtnWindow/close");
-      Frame(3);
-    }
+    ASSERT_TRUE(IntoTheCityPastItsNotices());
     server->RunCommand("grant 10:500,21:5000");
     const Task<bool> founded = GameDocument::Instance()->GangManager->CreateGang(
         New<FlagData>(FlagData{.Colour = 1001, .Picture = 2001, .Style = 3001}), "Oak Shield", "OAK", "All welcome.");

@@ -29,6 +29,7 @@
 #include "pve/invasion/EnemyHeroItem.h"
 #include "sandbox/GameServer.h"
 #include "support/journey/GameClientTest.h"
+#include "tests/guild/GuildSteps.h"
 #include "ui/framework/RewardView.h"
 #include "ui/framework/UIManager.h"
 #include "ui/helpers/Navigation.h"
@@ -42,31 +43,12 @@ namespace game {
 namespace {
 
 /// A guild member in the city, who opens and joins rallies.
-class GuildWarJourney : public test::GameClientTest {
+class GuildWarJourney : public GuildSteps<test::GameClientTest> {
  protected:
   static MassManager& Mass() { return *GameDocument::Instance()->MassManager; }
   static const PlayerData& Own() { return *GameDocument::Instance()->PlayerManager->mPlayerData; }
 
-  void IntoTheCity() {
-    ASSERT_TRUE(PlayIntoTheCity("Ann"));
-    // The city's first frame puts its window on top; only then may others open over it.
-    ASSERT_TRUE(RunUntil(
-        [] { return CitySceneManager::Instance() && !CitySceneManager::Instance()->cityBuildDic.empty(); }, 10s));
-    Frame(3);
-    RunUntil([&] { return IsShown("UnlockBtnWindow") || !BtnUnlockController::Instance()->IsWorking; }, 10s);
-    for (int i = 0; i < 10 && IsShown("UnlockBtnWindow"); ++i) {
-      Tap("UnlockBtnWindow/close");
-      Frame(3);
-    }
-  }
-  void FoundAGuild() {
-    server->RunCommand("grant 10:500");
-    const Task<bool> founded = GameDocument::Instance()->GangManager->CreateGang(
-        New<FlagData>(FlagData{.Colour = 1001, .Picture = 2001, .Style = 3001}), "Oak Shield", "OAK", "All welcome.");
-    RunUntil([&] { return !founded.IsPending(); });
-    ASSERT_TRUE(founded.Result());
-    Frame(3);
-  }
+  void IntoTheCity() { ASSERT_TRUE(IntoTheCityPastItsNotices()); }
   /// Confirms the army picker on its first army.
   void PickTheFirstArmy() {
     ASSERT_TRUE(RunUntil([] { return static_cast<bool>(UIManager::Instance().FindWindow<DrillGroundWindow>()); }, 5s));

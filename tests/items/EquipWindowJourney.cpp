@@ -11,7 +11,7 @@
 #include "protocol/heroes/Heroes.h"
 #include "protocol/items/Equipment.h"
 #include "protocol/items/Items.h"
-#include "tests/city/CityJourney.h"
+#include "tests/items/EquipJourneyBase.h"
 #include "ui/framework/UIManager.h"
 #include "ui/helpers/ItemCounts.h"
 #include "ui/widgets/ItemWidgets.h"
@@ -23,43 +23,15 @@ constexpr int kAldric = 10027;
 constexpr int kIronSword = 3101001, kIronHelm = 3102001, kTimber = 104;
 constexpr int kAttack = 1;
 
-class EquipWindowJourney : public CityJourney {
+class EquipWindowJourney : public EquipJourneyBase {
  protected:
-  EquipWindowJourney() {
-    LogIn();
-    EnterCity();
-  }
-  ~EquipWindowJourney() override { UIManager::Instance().FinishAllWindow(); }
-
-  static constexpr std::string_view kPage = "Hero2Window/mainRoot/body/Row/stage/views/slide/equipment/";
-
-  static ItemManager& Items() { return *GameDocument::Instance()->ItemManager; }
   static Ptr<Hero> Aldric() { return GameDocument::Instance()->HeroTrainManager->GetHeroById(kAldric); }
-  static Ref<EquipWindow> Window() { return UIManager::Instance().FindWindow<EquipWindow>(); }
 
   static float Attribute(int key) {
     for (const auto& prop : Aldric()->dynamicData()->Props) {
       if (prop->Key == key) return prop->Value;
     }
     return 0;
-  }
-
-  // Dresses Aldric in the pieces, a weapon and the helm by default, and taps the worn weapon on his equipment page.
-  Ref<EquipWindow> OpenOnSword(const std::string& pieces = "3101001:1,3102001:1") {
-    server->RunCommand("grant " + pieces);
-    Frame(2);
-    Tap("MainCityWindow/Bottom/heroes");
-    Frame(3);
-    Tap("Hero2Window/mainRoot/body/Row/stage/actions/details");
-    Frame(2);
-    Tap("Hero2Window/mainRoot/body/Row/stage/viewTabs/equipment");
-    Frame(2);
-    Tap(std::string(kPage) + "actions/dressAll");
-    Frame(3);
-    const auto view = UIManager::Instance().FindWindow<Hero2Window>()->Hero2EquipView;
-    Tap(view->EquipUiitems.at(0)->node->Find("frame/tap"));
-    Frame(3);
-    return Window();
   }
 
   static std::string Shown(const EquipWindow& window) {

@@ -10,7 +10,7 @@
 #include "items/model/ItemBase.h"
 #include "protocol/items/Equipment.h"
 #include "protocol/items/Items.h"
-#include "tests/city/CityJourney.h"
+#include "tests/items/EquipJourneyBase.h"
 #include "ui/framework/UIManager.h"
 #include "ui/items/ItemShowControler.h"
 #include "ui/widgets/ItemWidgets.h"
@@ -22,33 +22,11 @@ constexpr int kIronSword = 3101001;
 constexpr int kRoughRuby = 1401001, kCutRuby = 1401002;
 
 /// A hero's worn sword, its gem page, and the gem and socket windows.
-class GemSocketJourney : public CityJourney {
+class GemSocketJourney : public EquipJourneyBase {
  protected:
-  GemSocketJourney() {
-    LogIn();
-    EnterCity();
-  }
-  ~GemSocketJourney() override { UIManager::Instance().FinishAllWindow(); }
-
-  static constexpr std::string_view kPage = "Hero2Window/mainRoot/body/Row/stage/views/slide/equipment/";
-
-  static ItemManager& Items() { return *GameDocument::Instance()->ItemManager; }
-
   /// The sword worn, its window on the gem page.
   Ref<EquipGemView> OpenGemPage() {
-    server->RunCommand("grant 3101001:1");
-    Frame(2);
-    Tap("MainCityWindow/Bottom/heroes");
-    Frame(3);
-    Tap("Hero2Window/mainRoot/body/Row/stage/actions/details");
-    Frame(2);
-    Tap("Hero2Window/mainRoot/body/Row/stage/viewTabs/equipment");
-    Frame(2);
-    Tap(std::string(kPage) + "actions/dressAll");
-    Frame(3);
-    const auto view = UIManager::Instance().FindWindow<Hero2Window>()->Hero2EquipView;
-    Tap(view->EquipUiitems.at(0)->node->Find("frame/tap"));
-    Frame(3);
+    OpenOnSword("3101001:1");
     Tap("EquipWindow/mainRoot/body/tabs/gems");
     Frame(3);
     const auto window = UIManager::Instance().FindWindow<EquipWindow>();

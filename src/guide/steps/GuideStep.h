@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "common/Prelude.h"
 #include "config/Fwd.h"
 #include "engine/input/PointerEvent.h"
@@ -95,6 +97,13 @@ class GuideStep : public Object {
   Task<bool> OpenBuildOperBtn();
   Task<bool> MoveToBuildAndOpenBtn();
   Task<bool> MoveCameraToSpeedUp();
+  /// Where a camera step took the city's camera: `moved` once there; `answer` when the move was the step's whole
+  /// answer.
+  struct CityCameraMove {
+    bool moved = false;
+    std::optional<bool> answer;
+  };
+  Task<CityCameraMove> MoveCityCamera(const List<int32_t>& numbers);
   Task<bool> ToMapMonster();
 
   // ---- Unlocks, rewards and presentations

@@ -381,23 +381,29 @@ Task<bool> GuideStep::OpenBuildOperBtn() {
   co_return true;
 }
 
+// Kind 1 brings the city's camera to a building, kind 2 to a plot; kind 3 to the field that can be harvested, whose
+// tap is then the step's whole answer.
+Task<GuideStep::CityCameraMove> GuideStep::MoveCityCamera(const List<int32_t>& numbers) {
+  const int32_t kind = numbers.at(0);
+  if (kind == 1) co_return CityCameraMove{.moved = co_await UIUtils::MoveCameraToBuildAsync(numbers.at(1))};
+  if (kind == 2) co_return CityCameraMove{.moved = co_await UIUtils::MoveCameraToSpaceAsync(numbers.at(1))};
+  if (kind == 3) {
+    co_await UIUtils::MoveCameraToCanGatherBuild();
+    const Ref<Node> collect = UIUtils::GetCanGatherBuild();
+    if (!collect) SetCityWindowMask(false);
+    co_return CityCameraMove{.answer = co_await WaitForClickObj(collect)};
+  }
+  co_return CityCameraMove{};
+}
+
 Task<bool> GuideStep::MoveCameraToSpeedUp() {
   if (!group || !define) co_return false;
   ClearTarget();
   const List<int32_t> numbers = GetParamNum(*define);
   SetCityWindowMask(true);
-  const int32_t kind = numbers.at(0);
-  bool moved = false;
-  if (kind == 1) {
-    moved = co_await UIUtils::MoveCameraToBuildAsync(numbers.at(1));
-  } else if (kind == 2) {
-    moved = co_await UIUtils::MoveCameraToSpaceAsync(numbers.at(1));
-  } else if (kind == 3) {
-    co_await UIUtils::MoveCameraToCanGatherBuild();
-    const Ref<Node> collect = UIUtils::GetCanGatherBuild();
-    if (!collect) SetCityWindowMask(false);
-    co_return co_await WaitForClickObj(collect);
-  }
+  const CityCameraMove move = co_await MoveCityCamera(numbers);
+  if (move.answer) co_return *move.answer;
+  const bool moved = move.moved;
   const Ref<MyCityUIInterface> tips = MyCityUIInterface::Instance();
   const Ref<Node> speedUp = moved && tips ? tips->GetSpeedUpObj(numbers.at(1)) : nullptr;
   // Every way out without a tap takes the mask down again; the click wait takes it down on the others.
@@ -413,18 +419,9 @@ Task<bool> GuideStep::MoveToBuildAndOpenBtn() {
   ClearTarget();
   const List<int32_t> numbers = GetParamNum(*define);
   SetCityWindowMask(true);
-  const int32_t kind = numbers.at(0);
-  bool moved = false;
-  if (kind == 1) {
-    moved = co_await UIUtils::MoveCameraToBuildAsync(numbers.at(1));
-  } else if (kind == 2) {
-    moved = co_await UIUtils::MoveCameraToSpaceAsync(numbers.at(1));
-  } else if (kind == 3) {
-    co_await UIUtils::MoveCameraToCanGatherBuild();
-    const Ref<Node> collect = UIUtils::GetCanGatherBuild();
-    if (!collect) SetCityWindowMask(false);
-    co_return co_await WaitForClickObj(collect);
-  }
+  const CityCameraMove move = co_await MoveCityCamera(numbers);
+  if (move.answer) co_return *move.answer;
+  const bool moved = move.moved;
   if (!moved) {
     SetCityWindowMask(false);
     co_return false;

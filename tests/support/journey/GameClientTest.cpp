@@ -1,10 +1,13 @@
 #include "support/journey/GameClientTest.h"
 
+#include "city/scene/CitySceneManager.h"
+
 #include "app/GameController.h"
 #include "app/patching/CustomVersionFlowFactory.h"
 #include "app/scenes/SceneDirector.h"
 #include "assets/Catalog.h"
 #include "city/hud/BtnUnlockController.h"
+#include "city/scene/CitySceneManager.h"
 #include "config/ConfigInitRuntime.h"
 #include "engine/bundle/Bundle.h"
 #include "engine/io/Http.h"
@@ -83,6 +86,19 @@ void GameClientTest::DismissUnlockNotices() {
     Tap("UnlockBtnWindow/close");
     Frame(3);
   }
+}
+
+bool GameClientTest::IntoTheCityPastItsNotices() {
+  if (!PlayIntoTheCity("Ann")) return false;
+  // The city's first frame puts its window on top; only then may others open over it.
+  const bool built = RunUntil(
+      [] { return game::CitySceneManager::Instance() && !game::CitySceneManager::Instance()->cityBuildDic.empty(); },
+      10s);
+  EXPECT_TRUE(built) << "the city's buildings did not stand";
+  if (!built) return false;
+  Frame(3);
+  DismissUnlockNotices();
+  return true;
 }
 
 bool GameClientTest::OntoTheMap() {

@@ -26,6 +26,9 @@ class GameClientTest : public ClientTest {
   bool InTheCity() const;
   /// Closes, one by one, the notices of newly unlocked buttons that the city's HUD opens with.
   void DismissUnlockNotices();
+  /// A new lord named "Ann" from the first start into the city, its buildings standing and the HUD's notices closed.
+  /// False, with a failure, when the city does not come.
+  bool IntoTheCityPastItsNotices();
   /// A new lord named "Ann" from the first start onto the world map at the own city, past the HUD's notices, with the
   /// views around it drawn. False, with a failure, when the map does not come.
   bool OntoTheMap();
