@@ -103,7 +103,7 @@ class GuideStep : public Object {
     bool moved = false;
     std::optional<bool> answer;
   };
-  Task<CityCameraMove> MoveCityCamera(const List<int32_t>& numbers);
+  Task<CityCameraMove> MoveCityCamera(List<int32_t> numbers);
   Task<bool> ToMapMonster();
 
   // ---- Unlocks, rewards and presentations

@@ -383,7 +383,7 @@ Task<bool> GuideStep::OpenBuildOperBtn() {
 
 // Kind 1 brings the city's camera to a building, kind 2 to a plot; kind 3 to the field that can be harvested, whose
 // tap is then the step's whole answer.
-Task<GuideStep::CityCameraMove> GuideStep::MoveCityCamera(const List<int32_t>& numbers) {
+Task<GuideStep::CityCameraMove> GuideStep::MoveCityCamera(List<int32_t> numbers) {
   const int32_t kind = numbers.at(0);
   if (kind == 1) co_return CityCameraMove{.moved = co_await UIUtils::MoveCameraToBuildAsync(numbers.at(1))};
   if (kind == 2) co_return CityCameraMove{.moved = co_await UIUtils::MoveCameraToSpaceAsync(numbers.at(1))};
