@@ -1,7 +1,7 @@
 #include "worldmap/views/WorldMapStage.h"
 
+#include "engine/audio/AudioSource.h"
 #include "engine/input/Input.h"
-#include "engine/input/Pointers.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/Reflect.h"
@@ -18,7 +18,8 @@
 namespace game {
 
 COMPONENT(WorldMapStage, Component,
-          OPTIONAL(mapCamera, itemRoot, cameraDistance, minimumMoveDis, dragVelocity, background, menu, armies));
+          OPTIONAL(mapCamera, itemRoot, cameraDistance, dragVelocity, startInertial, throwVelocity, listener,
+                   background, menu, armies));
 
 namespace {
 
@@ -39,7 +40,10 @@ void WorldMapStage::OnCreate() {
   if (!itemRoot) itemRoot = node;
   manager_ = New<WorldMapManager>();
   manager_->asksForView = !background;
-  manager_->_mapDrag->velocity = dragVelocity;
+  manager_->_listener = listener;
+  manager_->_mapDrag->startInertial = startInertial;
+  ScaleDrag();
+  if (!background) manager_->_mapDrag->AddListener();
   if (mapCamera) manager_->fieldOfView = mapCamera->fieldOfView;
   WorldMapGrid& grid = *manager_->_grid;
   grid.Realized.Add(this, &WorldMapStage::OnRealized);
@@ -49,6 +53,7 @@ void WorldMapStage::OnCreate() {
 }
 
 void WorldMapStage::OnDestroy() {
+  manager_->_mapDrag->RemoveListener();
   WorldMapGrid& grid = *manager_->_grid;
   grid.Realized.Remove(this, &WorldMapStage::OnRealized);
   grid.Released.Remove(this, &WorldMapStage::OnReleased);
@@ -152,17 +157,20 @@ void WorldMapStage::TapAt(Vec2 screen) {
   if (const Ref<WorldMapItem> view = ObjectViewAt(best.x, best.y)) control.SetOldSelectItem(view);
 }
 
+void WorldMapStage::OnPointerClick(PointerEvent& event) {
+  if (!background) TapAt(event.position);
+}
+
 // ---- Camera
 
 void WorldMapStage::OnLateUpdate() {
-  // The drag moves the target first; the manager's gate then parks the camera only in frames without a drag.
-  if (!background) {
-    ReadPinch();
-    ReadDrag();
-  }
+  // The background receiver's drag has moved the target in this frame's input; the manager's gate then parks the
+  // camera only in frames without one.
+  if (!background) ReadPinch();
   manager_->LateUpdate(static_cast<float>(Time::Now()));
   PlaceCamera();
   if (background) return;
+  ScaleDrag();
   if (const Ref<WorldMapUIWindow> hud = WorldMapUIWindow::Instance())
     hud->ShowPosition(manager_->GetCurrentIndex(true));
 }
@@ -173,40 +181,12 @@ float WorldMapStage::GroundPerPixel() const {
   return 2 * cameraDistance * std::tan(half) / static_cast<float>(Screen::Height());
 }
 
-void WorldMapStage::ReadDrag() {
+void WorldMapStage::ScaleDrag() {
+  // The receiver's deltas come in hundreds of pixels.
+  const float ground = 100 * GroundPerPixel();
   WorldMapDrag& drag = *manager_->_mapDrag;
-  if (!drag.listening) {
-    dragging_ = false;
-    return;
-  }
-  if (Input::TouchCount() != 1) {
-    if (dragging_ && Input::TouchCount() == 0) drag.DragEnd(Vec3(lastDelta_ * GroundPerPixel(), 0));
-    dragging_ = false;
-    return;
-  }
-  const Touch touch = Input::GetTouch(0);
-  if (touch.phase == TouchPhase::Began) {
-    if (Pointers::IsOverInterface(touch.fingerId)) return;
-    dragging_ = true;
-    pressAt_ = lastAt_ = touch.position;
-    lastDelta_ = Vec2(0);
-    drag.DragBegin();
-    return;
-  }
-  if (!dragging_) return;
-  if (touch.phase == TouchPhase::Ended || touch.phase == TouchPhase::Canceled) {
-    drag.DragEnd(Vec3(lastDelta_ * GroundPerPixel(), 0));
-    dragging_ = false;
-    // A press that hardly moved is a tap on the map.
-    if (touch.phase == TouchPhase::Ended && glm::distance(pressAt_, touch.position) < minimumMoveDis) {
-      TapAt(touch.position);
-    }
-    return;
-  }
-  if (glm::distance(pressAt_, touch.position) < minimumMoveDis) return;
-  lastDelta_ = touch.position - lastAt_;
-  lastAt_ = touch.position;
-  drag.Drag(Vec3(lastDelta_ * GroundPerPixel(), 0));
+  drag.velocity = dragVelocity * ground;
+  drag.inertialValue = throwVelocity * ground;
 }
 
 void WorldMapStage::ReadPinch() {
