@@ -35,6 +35,28 @@ Ref<WorldMapStage>& Current() {
 
 Ref<WorldMapStage> WorldMapStage::Instance() { return Current(); }
 
+namespace {
+
+// The tile whose centre lies nearest, among those around the truncated one.
+WorldMapIndex NearestTile(Vec3 ground) {
+  const WorldMapIndex rough(ground);
+  WorldMapIndex best = rough;
+  float nearest = std::numeric_limits<float>::max();
+  for (int dx = -1; dx <= 1; ++dx) {
+    for (int dy = -1; dy <= 1; ++dy) {
+      const WorldMapIndex candidate(rough.x + dx, rough.y + dy, false);
+      const float distance = glm::distance(Vec2(candidate.ToVector3()), Vec2(ground));
+      if (distance < nearest) {
+        nearest = distance;
+        best = candidate;
+      }
+    }
+  }
+  return best;
+}
+
+}  // namespace
+
 void WorldMapStage::OnCreate() {
   if (!background) Current() = Ref<WorldMapStage>(this);
   if (!itemRoot) itemRoot = node;
@@ -118,6 +140,11 @@ Vec3 WorldMapStage::GroundPoint(Vec2 screen) const {
   return ray.origin + ray.direction * along;
 }
 
+Ref<WorldMapItem> WorldMapStage::TileViewAt(Vec3 ground) const {
+  const WorldMapIndex tile = NearestTile(ground);
+  return ViewAt(tile.x, tile.y);
+}
+
 Ref<WorldMapItem> WorldMapStage::ObjectViewAt(int x, int y) const {
   // An object larger than a tile stands on its anchor and covers the tiles below and to the left of it.
   for (int dx = 0; dx <= 1; ++dx) {
@@ -140,20 +167,7 @@ void WorldMapStage::TapAt(Vec2 screen) {
       return;
     }
   }
-  // The tile whose centre lies nearest, among those around the truncated one.
-  const WorldMapIndex rough(ground);
-  WorldMapIndex best = rough;
-  float nearest = std::numeric_limits<float>::max();
-  for (int dx = -1; dx <= 1; ++dx) {
-    for (int dy = -1; dy <= 1; ++dy) {
-      const WorldMapIndex candidate(rough.x + dx, rough.y + dy, false);
-      const float distance = glm::distance(Vec2(candidate.ToVector3()), Vec2(ground));
-      if (distance < nearest) {
-        nearest = distance;
-        best = candidate;
-      }
-    }
-  }
+  const WorldMapIndex best = NearestTile(ground);
   if (const Ref<WorldMapItem> view = ObjectViewAt(best.x, best.y)) control.SetOldSelectItem(view);
 }
 

@@ -62,6 +62,8 @@ class WorldMapStage : public Component, public ClickHandler {
   void TapAt(Vec2 screen);
   /// A tap that the background receiver passed on.
   void OnPointerClick(PointerEvent& event) override;
+  /// The view of the tile whose ground lies under a point of the map's plane; none when that tile has no view.
+  Ref<WorldMapItem> TileViewAt(Vec3 ground) const;
   /// The view showing the object that covers a grid index, or the tile's own view.
   Ref<WorldMapItem> ObjectViewAt(int x, int y) const;
 
