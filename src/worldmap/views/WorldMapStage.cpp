@@ -6,6 +6,7 @@
 #include "engine/render/Screen.h"
 #include "engine/scene/Reflect.h"
 #include "engine/scene/Time.h"
+#include "protocol/worldmap/View.h"
 #include "worldmap/WorldMapControl.h"
 #include "worldmap/data/WorldMapManager.h"
 #include "worldmap/marches/WorldMapArmyItinerary.h"
@@ -18,8 +19,8 @@
 namespace game {
 
 COMPONENT(WorldMapStage, Component,
-          OPTIONAL(mapCamera, itemRoot, cameraDistance, dragVelocity, startInertial, throwVelocity, listener,
-                   background, menu, armies));
+          OPTIONAL(mapCamera, itemRoot, cameraDistance, dragVelocity, startInertial, throwVelocity, openDebugMode,
+                   listener, background, menu, armies));
 
 namespace {
 
@@ -63,6 +64,7 @@ void WorldMapStage::OnCreate() {
   manager_ = New<WorldMapManager>();
   manager_->asksForView = !background;
   manager_->_listener = listener;
+  manager_->_grid->openDebugMode = openDebugMode;
   manager_->_mapDrag->startInertial = startInertial;
   ScaleDrag();
   if (!background) manager_->_mapDrag->AddListener();
@@ -103,6 +105,7 @@ void WorldMapStage::OnRealized(const MapData& slot, const Ptr<MapItemData>& mode
     view = WorldMapItem::Create(itemRoot);
   }
   view->node->SetLocalPosition(slot.LocalPosition());
+  if (manager_->_grid->openDebugMode) view->node->SetName(fmt::format("Index: {},{}", slot.Index.x, slot.Index.y));
   view->SetBaseData(model, order);
   // A tile that scrolls into view shows what already stands on it.
   view->RefreshDynamicSprite();
@@ -138,6 +141,21 @@ Vec3 WorldMapStage::GroundPoint(Vec2 screen) const {
   if (std::abs(ray.direction.z) < 1e-6f) return ray.origin;
   const float along = -ray.origin.z / ray.direction.z;
   return ray.origin + ray.direction * along;
+}
+
+Ref<WorldMapItem> WorldMapStage::GetMapItem(int64_t id) const {
+  if (id == 0) {
+    const WorldMapIndex centre = manager_->GetCurrentIndex(true);
+    return ViewAt(centre.x, centre.y);
+  }
+  for (const auto& [slot, view] : shown_) {
+    if (view && view->data && view->data->dynamicData && view->data->dynamicData->Id == id) return view;
+  }
+  return {};
+}
+
+Ref<WorldMapItem> WorldMapStage::GetMapItem(int x, int y) const {
+  return ViewAt(x + manager_->confine, y + manager_->confine);
 }
 
 Ref<WorldMapItem> WorldMapStage::TileViewAt(Vec3 ground) const {

@@ -43,6 +43,8 @@ class WorldMapStage : public Component, public ClickHandler {
   float startInertial = 0.25f;
   /// as far as that many frames of such moves would take it.
   float throwVelocity = 12;
+  /// Names each tile's view after its grid index.
+  bool openDebugMode = false;
   /// The map's own ear, switched on by the scene flow.
   Ref<AudioListener> listener;
   /// A map drawn behind a window: it takes no input, asks the server for nothing and is not the world map.
@@ -62,6 +64,10 @@ class WorldMapStage : public Component, public ClickHandler {
   void TapAt(Vec2 screen);
   /// A tap that the background receiver passed on.
   void OnPointerClick(PointerEvent& event) override;
+  /// The shown view whose object has this id; with id 0, the view of the camera's tile. None when no view matches.
+  Ref<WorldMapItem> GetMapItem(int64_t id) const;
+  /// The shown view of a server coordinate; none when that tile has no view.
+  Ref<WorldMapItem> GetMapItem(int x, int y) const;
   /// The view of the tile whose ground lies under a point of the map's plane; none when that tile has no view.
   Ref<WorldMapItem> TileViewAt(Vec3 ground) const;
   /// The view showing the object that covers a grid index, or the tile's own view.
