@@ -80,10 +80,10 @@ TEST_F(LadderJourney, PagesRunUpToTheNextStageWithTheirStatesStarsAndBoxes) {
   EXPECT_FALSE(IsShown("BreakThroughWindow/mainRoot/body/board/right"));
   EXPECT_EQ(TextOf("BreakThroughWindow/mainRoot/body/footer/selector/head/label"), "Stages 11–20");
   // Page 2's boxes need 3 and 9 stars; two are on the page.
-  const auto box = [&](int i) { return ladder->page->boxViews[i - 1]; };
+  const auto box = [&](int i) { return ladder->page->Boxes().at(i - 1); };
   EXPECT_EQ(box(1)->state, ChallengeBoxState::CanNotOpen);
   EXPECT_LT(box(1)->node->AnchoredPosition().x, box(2)->node->AnchoredPosition().x);
-  EXPECT_FALSE(box(3)->node->ActiveSelf());
+  EXPECT_EQ(ladder->page->Boxes().Count(), 2);
   Picture("BreakThroughWindow");
 
   // A locked stage says so and asks nothing.
@@ -99,7 +99,7 @@ TEST_F(LadderJourney, PagesRunUpToTheNextStageWithTheirStatesStarsAndBoxes) {
   for (int i = 1; i <= 10; ++i) EXPECT_TRUE(Passed(i)) << i;
   EXPECT_EQ(TextOf(std::string(kPage) + "/bar/total/stars"), "6");
   EXPECT_EQ(box(1)->state, ChallengeBoxState::CanNotOpen);
-  EXPECT_TRUE(box(3)->node->ActiveSelf());
+  EXPECT_EQ(ladder->page->Boxes().Count(), 3);
   EXPECT_FALSE(IsShown("BreakThroughWindow/mainRoot/body/board/left"));
 
   // The selector lists the highest stages first and jumps to a page.
@@ -128,9 +128,9 @@ TEST_F(LadderJourney, AHarderDifficultyWaitsForItsOfficeAndAMissingReplyClosesTh
   const auto ladder = OpenLadder();
   ASSERT_TRUE(ladder);
   // The player holds no office: the second difficulty names the first office that opens it.
-  const std::string slot = "BreakThroughWindow/mainRoot/body/top/dial/slots/slot3";
+  const std::string slot = "BreakThroughWindow/mainRoot/body/board/dial/slots/slot3";
   EXPECT_EQ(TextOf(slot + "/name"), "Hard");
-  EXPECT_TRUE(IsShown("BreakThroughWindow/mainRoot/body/top/dial/slots/slot2/selected"));
+  EXPECT_TRUE(IsShown("BreakThroughWindow/mainRoot/body/board/dial/slots/slot2/selected"));
   Tap(slot);
   Frame(2);
   EXPECT_TRUE(Shows("This difficulty opens to the office of Magistrate."));
