@@ -18,6 +18,7 @@
 #include "config/store/TableLoaderExtension.h"
 #include "engine/anim/Tween.h"
 #include "engine/canvas/Image.h"
+#include "engine/canvas/widgets/ScrollRect.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Reflect.h"
@@ -34,12 +35,15 @@
 #include "protocol/player/Player.h"
 #include "protocol/pve/Challenge.h"
 #include "pve/stages/BreakThroughManager.h"
+#include "pve/stages/RankViews.h"
 #include "ui/framework/UIManager.h"
 #include "ui/helpers/ArmyPower.h"
 #include "ui/helpers/Dialogs.h"
 #include "ui/helpers/Icons.h"
 #include "ui/helpers/ItemCounts.h"
 #include "ui/helpers/Lookups.h"
+#include "ui/items/ItemShowView.h"
+#include "ui/lists/UIGridCount.h"
 #include "ui/localisation/LanguageManager.h"
 
 namespace game {
@@ -47,7 +51,7 @@ namespace game {
 COMPONENT(BreakThroughPoint, Component,
           FIELDS(name, nameShadow, selectedObj, selectedObj2, UnSelectObj, LockObj, passedObj, inChalengeObj, starList),
           OPTIONAL(stageNameTxt), ACTIONS(OnClicked));
-COMPONENT(ChallengeBoxView, Component, FIELDS(icon, starNum, openedObj, canOpenObj));
+COMPONENT(ChallengeBoxView, Component, FIELDS(icon, starNum, openedObj, canOpenObj), ACTIONS(OnClicked));
 COMPONENT(BreakThroughPage, Component, FIELDS(points, boxViews, StarText, sliderFill, leftMark, righteftMark));
 COMPONENT(BreackDifficultUISelection, Component, FIELDS(nameTxt, selected, normal), ACTIONS(OnSelected));
 COMPONENT(BreackDifficultUI, Component, FIELDS(selections, bg, normalColor, selectedColor), OPTIONAL(isForget));
@@ -55,10 +59,12 @@ COMPONENT(StageSelectItem, Component, FIELDS(text, SelectObj), OPTIONAL(NarmalC,
 COMPONENT(BreakThroughWindow, WindowBase,
           FIELDS(LoadingObj, StagePage, scrollContent, page, difficultUI, resView, StageSelectCotent, LeftArrow,
                  RightArrow, selectItems, pageLabel, indexTxt, canFightNumTxt, encourageTxt, NeedItemNum,
-                 rewardLabelTxt, myPowerText, NeedItemicon, FightBtn2, encourageBtn, keyBtnObj, keyOpenObj,
-                 keyCloseObj),
+                 rewardLabelTxt, myPowerText, NeedItemicon, FightBtn2, encourageBtn, keyBtnObj, keyOpenObj, keyCloseObj,
+                 FightBtn1, AddChallengeBtn, GoldIcon, GoldTxt, RewadMod, scrollRect, rankRoot, noOneRank,
+                 rankArmyInfoPanel, rankOverViewItemMod, rankAmyInfoItemMod),
           ACTIONS(OnSliderHeadClicked, OnArrowClicked, OnBackButtonClicked, OnChangeHeroClick, OnBtnRightClick,
-                  OnEncourageBtnClick, CloseStagePage));
+                  OnBtnLeftClick, OnEncourageBtnClick, OnAddChallengeBtnClicked, OnGetConsumClicked, ShowKey, ShowStory,
+                  CloseRankArmyInfo, CloseStagePage));
 
 namespace {
 
@@ -203,6 +209,7 @@ void BreakThroughPage::SetData(int index) {
     if (reported && reported->State == 2) state = ChallengeBoxState::Opened;
     const Vec2 at = view->node->AnchoredPosition();
     view->node->SetAnchoredPosition({BoxPosition(left, right, box->Star, max), at.y});
+    view->_win = win;
     view->Show(box, state);
   }
 }
@@ -592,11 +599,7 @@ void BreakThroughWindow::ShowStagePage(Ptr<StageData> data) {
     FinishWindow();
     return;
   }
-  if (showDialog) {
-    // TODO(guide): play the stage's story dialog
-    Stages().DialogPassed().insert(data->Id());
-    showDialog = false;
-  }
+  if (showDialog) PlayStory(*data);
   // A stage shown without details does not hold its tip.
   const bool ownsTip = data->FullData && data->FullData->Jinnang == 1;
   keyOpenObj->SetActive(ownsTip);
@@ -605,7 +608,10 @@ void BreakThroughWindow::ShowStagePage(Ptr<StageData> data) {
   StagePage->SetActive(true);
   ShowMyArmyInfo(Stages().Army());
 
-  keyBtnObj->SetActive(data->Id() % 5 == 0);
+  const bool ranked = data->Id() % 5 == 0;
+  rankRoot->SetActive(ranked);
+  keyBtnObj->SetActive(ranked);
+  if (ranked) ShowRankOverView(data);
   const ChallengeState state = data->BaseData() ? data->BaseData()->State : ChallengeState::Unlock;
   const bool locked = state == ChallengeState::Unlock;
   const bool passed = state == ChallengeState::Pass;
@@ -613,7 +619,9 @@ void BreakThroughWindow::ShowStagePage(Ptr<StageData> data) {
   std::string title = FormatText(kStageTitle, GetStageNumById(data->Id()));
   if (data->Define && data->Define->NameId != 0) title += " " + ToLanguage(data->Define->NameId);
   indexTxt->SetText(title);
+  ShowRewards(*data, passed);
   rewardLabelTxt->SetText(ToLanguage(passed ? kRewards : kFirstRewards));
+  FightBtn1->SetActive(passed);
   FightBtn2->SetActive(!locked);
 
   int buffText = kNoBuff;
@@ -636,6 +644,7 @@ void BreakThroughWindow::ShowStagePage(Ptr<StageData> data) {
 void BreakThroughWindow::ShowMyArmyInfo(Ptr<ArmyInfoOne> army) {
   const auto cleaned = army ? UIUtils::CheckArmy(army) : New<ArmyInfoOne>();
   encourageBtn->SetActive(cleaned && !cleaned->ArmyInfo.empty());
+  ShowInspireCost();
   myPowerText->SetText(cleaned ? ArmyFormation(cleaned).ActualPower() : std::string("0"));
 }
 

@@ -11,12 +11,18 @@
 namespace engine {
 class Text;
 class Image;
+class ScrollRect;
 }  // namespace engine
 
 namespace game {
 
 class BreakThroughWindow;
+class ItemShowView;
 class MyCityResView;
+class RankAmyInfoItem;
+class RankOverviewItem;
+template <class T>
+class GoPool;
 
 /// One stage as the ladder knows it: its row, the state the client derived or the server's details, and its stars.
 struct StageData {
@@ -55,7 +61,8 @@ class BreakThroughPoint : public Component {
   Ref<BreakThroughWindow> _w;
 };
 
-/// A star box placed along a page's star bar.
+/// A star box placed along a page's star bar. Tapped, it shows what it holds, and claims it once the page has the
+/// stars.
 class ChallengeBoxView : public Component {
   REFLECTED;
 
@@ -64,8 +71,12 @@ class ChallengeBoxView : public Component {
   Ref<engine::Text> starNum;
   Ref<Node> openedObj, canOpenObj;
   ChallengeBoxState state = ChallengeBoxState::CanNotOpen;
+  /// The ladder that keeps the server's box records.
+  Ref<BreakThroughWindow> _win;
 
   void Show(Maybe<const ChallengeHeroBoxDefine> box, ChallengeBoxState boxState);
+  void OnClicked();
+  Task<> AskReward(int32_t id, List<IntPair> rewardList);
 
  private:
   Maybe<const ChallengeHeroBoxDefine> define_;
@@ -157,6 +168,8 @@ class BreakThroughWindow : public WindowBase {
  public:
   static constexpr int cosumId = 25;
 
+  ~BreakThroughWindow() override;
+
   Ref<Node> LoadingObj, StagePage, scrollContent;
   Ref<BreakThroughPage> page;
   Ref<BreackDifficultUI> difficultUI;
@@ -168,6 +181,15 @@ class BreakThroughWindow : public WindowBase {
   Ref<engine::Text> indexTxt, canFightNumTxt, encourageTxt, NeedItemNum, rewardLabelTxt, myPowerText;
   Ref<engine::Image> NeedItemicon;
   Ref<Node> FightBtn2, encourageBtn, keyBtnObj, keyOpenObj, keyCloseObj;
+  Ref<Node> FightBtn1, AddChallengeBtn;
+  Ref<engine::Image> GoldIcon;
+  Ref<engine::Text> GoldTxt;
+  Ref<ItemShowView> RewadMod;
+  Ref<engine::ScrollRect> scrollRect;
+  // Every fifth stage's champions, and the army of the one looked at.
+  Ref<Node> rankRoot, noOneRank, rankArmyInfoPanel;
+  Ref<RankOverviewItem> rankOverViewItemMod;
+  Ref<RankAmyInfoItem> rankAmyInfoItemMod;
 
   int SelectSliderIndex = 0;
   int32_t GotoStageId = -1;
@@ -212,7 +234,19 @@ class BreakThroughWindow : public WindowBase {
   void OnChangeHeroClick();
   void OnHeroSelected(Ptr<ArmyInfoOne> army);
   Task<> OnBtnRightClick();
+  void OnBtnLeftClick();
   Task<> OnEncourageBtnClick();
+  /// The add-fights button: buys fights on a passed stage, says why not on the others.
+  void OnAddChallengeBtnClicked();
+  void OnAddChallengeNumClicked();
+  Task<bool> OnBuyFightTime(int time);
+  void OnGetConsumClicked();
+  Task<> ShowKey();
+  void OpenKeyWindow(int keyId);
+  void ShowStory();
+  void ShowRankOverView(const Ptr<StageData>& data);
+  void ShowRankArmyInfo(const List<Ptr<ChallengeArmy>>& armys);
+  void CloseRankArmyInfo();
   void CloseStagePage();
   void OnBackButtonClicked();
   Ref<BreakThroughPoint> GetPoint();
@@ -226,12 +260,18 @@ class BreakThroughWindow : public WindowBase {
 
  private:
   void ShowPage();
+  void PlayStory(const StageData& data);
+  void ShowRewards(const StageData& data, bool passed);
+  void ShowInspireCost();
 
   Ptr<StageData> _inShowStageData;
   OrderedMap<int32_t, Ptr<StageData>> _allStageData;
   std::optional<OrderedMap<int, List<Maybe<const ChallengeHeroDefine>>>> _diffDic;
   int32_t _selectedStageId = -1;
   bool _isPagesInited = false;
+  std::unique_ptr<GoPool<ItemShowView>> _rewardPool;
+  std::unique_ptr<GoPool<RankOverviewItem>> _rankPool;
+  std::unique_ptr<GoPool<RankAmyInfoItem>> _rankAmyInfoItempool;
 };
 
 }  // namespace game
