@@ -25,32 +25,20 @@
 #include "sandbox/GameServer.h"
 #include "support/journey/SandboxClientTest.h"
 #include "tests/city/CityJourney.h"
-#include "tests/pve/ArmyPickerSteps.h"
+#include "tests/pve/LadderSteps.h"
 #include "ui/framework/UICanvasRoot.h"
 #include "ui/framework/UIManager.h"
 
 namespace game {
 namespace {
 
-constexpr std::string_view kButton = "MainCityWindow/LeftObg/ladder/button/icon";
 constexpr std::string_view kDial = "BreakThroughWindow/mainRoot/body/board/dial";
-constexpr std::string_view kPoints = "BreakThroughWindow/mainRoot/body/board/map/page/points";
-constexpr std::string_view kBoards = "BreakThroughWindow/stage/panel/boards";
+constexpr std::string_view kBoards = "BreakThroughWindow/stage/panel/body/boards";
 
 template <class Base>
-class BoardSteps : public ArmyPickerSteps<Base> {
+class BoardSteps : public LadderSteps<Base> {
  protected:
-  using Base::Frame, Base::Tap, Base::IsShown;
-
-  Ref<BreakThroughWindow> OpenLadder() {
-    this->RunUntil([&] { return IsShown(kButton) && this->CanTap(kButton); }, 20s);
-    Tap(kButton);
-    Frame(4);
-    this->Advance(1s);  // the map rises into place
-    return UIManager::Instance().FindWindow<BreakThroughWindow>();
-  }
-
-  static std::string Point(int i) { return std::string(kPoints) + "/point" + std::to_string(i); }
+  static std::string Point(int i) { return LadderSteps<Base>::PointPath(i); }
   static std::string Slot(int i) { return std::string(kDial) + "/slots/slot" + std::to_string(i); }
   float Hue(const std::string& slot, std::string_view child) {
     return this->Find(slot + "/" + std::string(child))->template Get<engine::Image>()->GetMaterial()->GetFloat("_Hue");
@@ -139,6 +127,7 @@ TEST_F(StageBoardsJourney, TheStagePageSetsBothArmiesOnTheirBoardsAndAMarkerOpen
   ASSERT_TRUE(ladder);
   Tap(Point(1));
   Frame(3);
+  PlayThroughStory();
   const auto enemy = ladder->enamyArmy;
   const auto mine = ladder->myArmy;
   ASSERT_TRUE(IsShown(std::string(kBoards)));
@@ -157,7 +146,7 @@ TEST_F(StageBoardsJourney, TheStagePageSetsBothArmiesOnTheirBoardsAndAMarkerOpen
   EXPECT_TRUE(marker->HeroType[1]->node->ActiveSelf());
   EXPECT_FALSE(marker->HeroType[2]->node->ActiveSelf());
   EXPECT_EQ(Utf8::Length(marker->HeroShortName->Value()), 1);
-  EXPECT_NE(TextOf(std::string(kBoards) + "/versus/enemyPower/value"), "0");
+  EXPECT_NE(TextOf(std::string(kBoards) + "/versus/theirs/enemyPower/value"), "0");
   // The enemy faces left: its first cell lies at the bottom right.
   EXPECT_GT(enemy->CellCenter(0, 0).x, enemy->CellCenter(0, 5).x);
   EXPECT_LT(enemy->CellCenter(0, 0).y, enemy->CellCenter(9, 0).y);
@@ -186,7 +175,7 @@ TEST_F(StageBoardsJourney, TheStagePageSetsBothArmiesOnTheirBoardsAndAMarkerOpen
   EXPECT_FALSE(UIManager::Instance().FindWindow<ChallengeHeroDetail>());
 
   // The army picked stands on the player's board.
-  Tap(std::string("BreakThroughWindow/stage/panel/army/change"));
+  Tap(std::string(kStagePage) + "/body/main/army/change");
   Frame(3);
   const auto picker = UIManager::Instance().FindWindow<DrillGroundWindow>();
   ASSERT_TRUE(picker);

@@ -21,6 +21,7 @@
 #include "config/store/TableLoaderExtension.h"
 #include "engine/anim/Tween.h"
 #include "engine/canvas/Image.h"
+#include "engine/canvas/widgets/ScrollRect.h"
 #include "engine/core/Reset.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Node.h"
@@ -40,6 +41,7 @@
 #include "protocol/pve/Challenge.h"
 #include "pve/stages/ArmyFormationUI.h"
 #include "pve/stages/BreakThroughManager.h"
+#include "pve/stages/RankViews.h"
 #include "ui/effects/UISpecialEffect.h"
 #include "ui/framework/UIManager.h"
 #include "ui/helpers/ArmyPower.h"
@@ -47,6 +49,7 @@
 #include "ui/helpers/Icons.h"
 #include "ui/helpers/ItemCounts.h"
 #include "ui/helpers/Lookups.h"
+#include "ui/items/ItemShowView.h"
 #include "ui/lists/UIGridCount.h"
 #include "ui/localisation/LanguageManager.h"
 
@@ -56,7 +59,7 @@ COMPONENT(BreakThroughPoint, Component,
           FIELDS(name, nameShadow, HeroIcon, MutIconImg, selectedObj, selectedObj2, UnSelectObj, LockObj, passedObj,
                  inChalengeObj, starList),
           OPTIONAL(stageNameTxt), ACTIONS(OnClicked));
-COMPONENT(ChallengeBoxView, Component, FIELDS(icon, starNum, openedObj, canOpenObj));
+COMPONENT(ChallengeBoxView, Component, FIELDS(icon, starNum, openedObj, canOpenObj), ACTIONS(OnClicked));
 COMPONENT(BreakThroughPage, Component, FIELDS(points, boxMod, StarText, sliderFill, leftMark, righteftMark));
 COMPONENT(BreackDifficultUISelection, Component, FIELDS(nameTxt, selected, normal), ACTIONS(OnSelected));
 COMPONENT(BreackDifficultUI, Component, FIELDS(selections, bg, normalColor, selectedColor, HUEColors),
@@ -66,9 +69,12 @@ COMPONENT(BreakThroughWindow, WindowBase,
           FIELDS(LoadingObj, StagePage, scrollContent, page, difficultUI, resView, StageSelectCotent, LeftArrow,
                  RightArrow, selectItems, pageLabel, indexTxt, canFightNumTxt, encourageTxt, NeedItemNum,
                  rewardLabelTxt, myPowerText, NeedItemicon, FightBtn2, encourageBtn, keyBtnObj, keyOpenObj, keyCloseObj,
-                 myArmy, enamyArmy, myFormationText, enamyFormationText, enamyPowerText, GoldTxt, GoldIcon),
+                 myArmy, enamyArmy, myFormationText, enamyFormationText, enamyPowerText, FightBtn1, AddChallengeBtn,
+                 GoldIcon, GoldTxt, RewadMod, scrollRect, rankRoot, noOneRank, rankArmyInfoPanel, rankOverViewItemMod,
+                 rankAmyInfoItemMod),
           ACTIONS(OnSliderHeadClicked, OnArrowClicked, OnBackButtonClicked, OnChangeHeroClick, OnBtnRightClick,
-                  OnEncourageBtnClick, CloseStagePage));
+                  OnBtnLeftClick, OnEncourageBtnClick, OnAddChallengeBtnClicked, OnGetConsumClicked, ShowKey, ShowStory,
+                  CloseRankArmyInfo, CloseStagePage));
 
 namespace {
 
@@ -237,6 +243,7 @@ void BreakThroughPage::SetData(int index) {
     view->node->SetName(Format("box{0}", _boxes.Count() + 1));
     const Vec2 at = boxMod->node->AnchoredPosition();
     view->node->SetAnchoredPosition({BoxPosition(left, right, box->Star, max), at.y});
+    view->_win = win;
     view->Show(box, state);
     _boxes.push_back(view);
   }
@@ -669,11 +676,7 @@ void BreakThroughWindow::ShowStagePage(Ptr<StageData> data) {
     FinishWindow();
     return;
   }
-  if (showDialog) {
-    // TODO(guide): play the stage's story dialog
-    Stages().DialogPassed().insert(data->Id());
-    showDialog = false;
-  }
+  if (showDialog) PlayStory(*data);
   // A stage shown without details does not hold its tip.
   const bool ownsTip = data->FullData && data->FullData->Jinnang == 1;
   keyOpenObj->SetActive(ownsTip);
@@ -682,7 +685,10 @@ void BreakThroughWindow::ShowStagePage(Ptr<StageData> data) {
   StagePage->SetActive(true);
   RefreshTwoArmyInfo(data);
 
-  keyBtnObj->SetActive(data->Id() % 5 == 0);
+  const bool ranked = data->Id() % 5 == 0;
+  rankRoot->SetActive(ranked);
+  keyBtnObj->SetActive(ranked);
+  if (ranked) ShowRankOverView(data);
   const ChallengeState state = data->BaseData() ? data->BaseData()->State : ChallengeState::Unlock;
   const bool locked = state == ChallengeState::Unlock;
   const bool passed = state == ChallengeState::Pass;
@@ -690,7 +696,9 @@ void BreakThroughWindow::ShowStagePage(Ptr<StageData> data) {
   std::string title = FormatText(kStageTitle, GetStageNumById(data->Id()));
   if (data->Define && data->Define->NameId != 0) title += " " + ToLanguage(data->Define->NameId);
   indexTxt->SetText(title);
+  ShowRewards(*data, passed);
   rewardLabelTxt->SetText(ToLanguage(passed ? kRewards : kFirstRewards));
+  FightBtn1->SetActive(passed);
   FightBtn2->SetActive(!locked);
 
   int buffText = kNoBuff;

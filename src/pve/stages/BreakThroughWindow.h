@@ -4,6 +4,7 @@
 
 #include "common/Prelude.h"
 #include "common/containers/OrderedMap.h"
+#include "common/pool/MaterialPool.h"
 #include "common/text/ParseExcelStringTool.h"
 #include "config/Fwd.h"
 #include "engine/anim/Curve.h"
@@ -15,6 +16,7 @@ namespace engine {
 class Text;
 class Image;
 class RawImage;
+class ScrollRect;
 }  // namespace engine
 
 namespace game {
@@ -22,8 +24,10 @@ namespace game {
 class ArmyFormationUI;
 class ArmyStruct;
 class BreakThroughWindow;
-class MaterialPool;
 class MyCityResView;
+class ItemShowView;
+class RankAmyInfoItem;
+class RankOverviewItem;
 template <class T>
 class GoPool;
 
@@ -69,7 +73,8 @@ class BreakThroughPoint : public Component {
   Ref<BreakThroughWindow> _w;
 };
 
-/// A star box placed along a page's star bar.
+/// A star box placed along a page's star bar. Tapped, it shows what it holds, and claims it once the page has the
+/// stars.
 class ChallengeBoxView : public Component {
   REFLECTED;
 
@@ -78,9 +83,13 @@ class ChallengeBoxView : public Component {
   Ref<engine::Text> starNum;
   Ref<Node> openedObj, canOpenObj;
   ChallengeBoxState state = ChallengeBoxState::CanNotOpen;
+  /// The ladder that keeps the server's box records.
+  Ref<BreakThroughWindow> _win;
 
   void Show(Maybe<const ChallengeHeroBoxDefine> box, ChallengeBoxState boxState);
   Maybe<const ChallengeHeroBoxDefine> Box() const { return define_; }
+  void OnClicked();
+  Task<> AskReward(int32_t id, List<IntPair> rewardList);
 
  private:
   Maybe<const ChallengeHeroBoxDefine> define_;
@@ -205,6 +214,8 @@ class BreakThroughWindow : public WindowBase {
  public:
   static constexpr int cosumId = 25;
 
+  ~BreakThroughWindow() override;
+
   Ref<Node> LoadingObj, StagePage, scrollContent;
   Ref<BreakThroughPage> page;
   Ref<BreackDifficultUI> difficultUI;
@@ -217,9 +228,17 @@ class BreakThroughWindow : public WindowBase {
   Ref<engine::Image> NeedItemicon;
   // Both armies of the stage page.
   Ref<ArmyFormationUI> myArmy, enamyArmy;
-  Ref<engine::Text> myFormationText, enamyFormationText, enamyPowerText, GoldTxt;
-  Ref<engine::Image> GoldIcon;
+  Ref<engine::Text> myFormationText, enamyFormationText, enamyPowerText;
   Ref<Node> FightBtn2, encourageBtn, keyBtnObj, keyOpenObj, keyCloseObj;
+  Ref<Node> FightBtn1, AddChallengeBtn;
+  Ref<engine::Image> GoldIcon;
+  Ref<engine::Text> GoldTxt;
+  Ref<ItemShowView> RewadMod;
+  Ref<engine::ScrollRect> scrollRect;
+  // Every fifth stage's champions, and the army of the one looked at.
+  Ref<Node> rankRoot, noOneRank, rankArmyInfoPanel;
+  Ref<RankOverviewItem> rankOverViewItemMod;
+  Ref<RankAmyInfoItem> rankAmyInfoItemMod;
 
   int SelectSliderIndex = 0;
   int32_t GotoStageId = -1;
@@ -268,7 +287,19 @@ class BreakThroughWindow : public WindowBase {
   void OnChangeHeroClick();
   void OnHeroSelected(Ptr<ArmyInfoOne> army);
   Task<> OnBtnRightClick();
+  void OnBtnLeftClick();
   Task<> OnEncourageBtnClick();
+  /// The add-fights button: buys fights on a passed stage, says why not on the others.
+  void OnAddChallengeBtnClicked();
+  void OnAddChallengeNumClicked();
+  Task<bool> OnBuyFightTime(int time);
+  void OnGetConsumClicked();
+  Task<> ShowKey();
+  void OpenKeyWindow(int keyId);
+  void ShowStory();
+  void ShowRankOverView(const Ptr<StageData>& data);
+  void ShowRankArmyInfo(const List<Ptr<ChallengeArmy>>& armys);
+  void CloseRankArmyInfo();
   void CloseStagePage();
   void OnBackButtonClicked();
   Ref<BreakThroughPoint> GetPoint();
@@ -284,6 +315,9 @@ class BreakThroughWindow : public WindowBase {
 
  private:
   void ShowPage();
+  void PlayStory(const StageData& data);
+  void ShowRewards(const StageData& data, bool passed);
+  void ShowInspireCost();
 
   Ptr<StageData> _inShowStageData;
   OrderedMap<int32_t, Ptr<StageData>> _allStageData;
@@ -291,6 +325,9 @@ class BreakThroughWindow : public WindowBase {
   int32_t _selectedStageId = -1;
   bool _isPagesInited = false;
   std::unique_ptr<MaterialPool> _materialPool;
+  std::unique_ptr<GoPool<ItemShowView>> _rewardPool;
+  std::unique_ptr<GoPool<RankOverviewItem>> _rankPool;
+  std::unique_ptr<GoPool<RankAmyInfoItem>> _rankAmyInfoItempool;
 };
 
 namespace UIUtils {
