@@ -1,9 +1,12 @@
 #pragma once
 
+#include <memory>
+
 #include "common/Prelude.h"
 #include "common/containers/OrderedMap.h"
 #include "common/text/ParseExcelStringTool.h"
 #include "config/Fwd.h"
+#include "engine/anim/Curve.h"
 #include "engine/scene/Component.h"
 #include "protocol/Fwd.h"
 #include "ui/framework/WindowBase.h"
@@ -12,12 +15,16 @@ namespace engine {
 class Text;
 class Image;
 class ScrollRect;
+class RawImage;
 }  // namespace engine
 
 namespace game {
 
+class ArmyFormationUI;
+class ArmyStruct;
 class BreakThroughWindow;
 class ItemShowView;
+class MaterialPool;
 class MyCityResView;
 class RankAmyInfoItem;
 class RankOverviewItem;
@@ -46,6 +53,9 @@ class BreakThroughPoint : public Component {
  public:
   Ref<engine::Text> name, nameShadow;
   Ref<engine::Text> stageNameTxt;
+  /// The face of the enemy's first hero, cut by the mask's texture.
+  Ref<engine::Image> HeroIcon;
+  Ref<engine::RawImage> MutIconImg;
   Ref<Node> selectedObj, selectedObj2, UnSelectObj;
   Ref<Node> LockObj, passedObj, inChalengeObj;
   List<Ref<Node>> starList;
@@ -57,6 +67,8 @@ class BreakThroughPoint : public Component {
   void OnClicked();
 
  private:
+  void ShowFace(bool locked);
+
   Ptr<StageData> _data;
   Ref<BreakThroughWindow> _w;
 };
@@ -77,6 +89,7 @@ class ChallengeBoxView : public Component {
   void Show(Maybe<const ChallengeHeroBoxDefine> box, ChallengeBoxState boxState);
   void OnClicked();
   Task<> AskReward(int32_t id, List<IntPair> rewardList);
+  Maybe<const ChallengeHeroBoxDefine> Box() const { return define_; }
 
  private:
   Maybe<const ChallengeHeroBoxDefine> define_;
@@ -89,20 +102,32 @@ class BreakThroughPage : public Component {
  public:
   int Index = 0;
   List<Ref<BreakThroughPoint>> points;
-  List<Ref<ChallengeBoxView>> boxViews;
+  Ref<ChallengeBoxView> boxMod;
   Ref<BreakThroughWindow> win;
   Ref<engine::Text> StarText;
   Ref<engine::Image> sliderFill;
   Ref<Node> leftMark, righteftMark;
 
+  BreakThroughPage();
+  ~BreakThroughPage() override;
+
   void SetData(int index);
   void Show(int index) { Index = index; }
+  /// The boxes shown, in the order of the page's group row.
+  const List<Ref<ChallengeBoxView>>& Boxes() const { return _boxes; }
 
   static Maybe<const ChallengeHeroGroupDefine> GetChanlengeGroupById(int id);
   /// The page's boxes in the order of its group row; none without a row.
   static List<Maybe<const ChallengeHeroBoxDefine>> GetBoxsByPageIndex(int pageIndex, int diff);
   /// Where a box needing these stars sits between the two marks of a bar reaching `max`.
   static float BoxPosition(float left, float right, int star, int max);
+
+ private:
+  /// Every row of the group table by id, read once.
+  static const OrderedMap<int, Maybe<const ChallengeHeroGroupDefine>>& _challengeHeroGroupDefines();
+
+  std::unique_ptr<GoPool<ChallengeBoxView>> _boxPool;
+  List<Ref<ChallengeBoxView>> _boxes;
 };
 
 class BreackDifficultUI;
@@ -128,9 +153,19 @@ class BreackDifficultUI : public Component {
  public:
   List<Ref<BreackDifficultUISelection>> selections;
   Ref<Node> bg;
+  /// The angle at which the chosen slot comes to rest.
+  float initR = 0;
   List<Color> normalColor, selectedColor;
+  /// Per difficulty, the hue turn of its slot's background.
+  List<float> HUEColors;
+  Curve curve;
+  float aniTime = 0.3f;
   bool isForget = false;
   Ref<BreakThroughWindow> _win;
+
+  /// The angle the dial turns to for a slot at `slotAngle`, from `start` the short way round.
+  static float TurnTarget(float start, float initR, float slotAngle);
+  bool IsTurning() const { return _isAning; }
 
   int SelectedDiff() const;
   void SetSelectedDiff(int value);
@@ -141,9 +176,20 @@ class BreackDifficultUI : public Component {
   static int GetMiniOfficialLevelOpenDifficult(int diff);
   void Show(int dif);
 
+ protected:
+  void OnUpdate() override;
+  void OnEnable() override;
+  void OnDisable() override;
+
  private:
+  void StartTurn(float aim);
+
   bool inited = false;
   int _selectedDiff = 0;
+  bool _isAning = false;
+  double _startTime = 0;
+  float _startVal = 0, _aimVal = 0;
+  bool _shouldefresh = false;
 };
 
 /// One entry of the page selector.
@@ -180,14 +226,16 @@ class BreakThroughWindow : public WindowBase {
   // The stage page.
   Ref<engine::Text> indexTxt, canFightNumTxt, encourageTxt, NeedItemNum, rewardLabelTxt, myPowerText;
   Ref<engine::Image> NeedItemicon;
+  // Both armies of the stage page.
+  Ref<ArmyFormationUI> myArmy, enamyArmy;
+  Ref<engine::Text> myFormationText, enamyFormationText, enamyPowerText, GoldTxt;
+  Ref<engine::Image> GoldIcon;
   Ref<Node> FightBtn2, encourageBtn, keyBtnObj, keyOpenObj, keyCloseObj;
   Ref<Node> FightBtn1, AddChallengeBtn;
-  Ref<engine::Image> GoldIcon;
-  Ref<engine::Text> GoldTxt;
   Ref<ItemShowView> RewadMod;
   Ref<engine::ScrollRect> scrollRect;
   // Every fifth stage's champions, and the army of the one looked at.
-  Ref<Node> rankRoot, noOneRank, rankArmyInfoPanel;
+  Ref<Node> rankRoot, rankListPanel, noOneRank, rankArmyInfoPanel;
   Ref<RankOverviewItem> rankOverViewItemMod;
   Ref<RankAmyInfoItem> rankAmyInfoItemMod;
 
@@ -228,7 +276,11 @@ class BreakThroughWindow : public WindowBase {
   Task<bool> AskRight(int32_t id);
   void OnOneStageData(const Ptr<SC_RefreshChallengeInfo>& push);
   void ShowStagePage(Ptr<StageData> data);
+  void RefreshTwoArmyInfo(const Ptr<StageData>& data);
   void ShowMyArmyInfo(Ptr<ArmyInfoOne> army);
+  void ShowEnamyArnyInfo(Ptr<ArmyInfoOne> army, Maybe<const ArmyStruct> armyStruct);
+  /// The enemy's groups, one per hero of the army in order, at the middle of each hero's soldier range.
+  static Ptr<ArmyInfoOne> EnemyArmy(const ArmyStruct& armyStruct);
   /// The item and count one fight of the stage spends; {0, 0} for a stage without a cost.
   static IntPair GetConsum(int32_t stageId);
   void OnChangeHeroClick();
@@ -246,11 +298,15 @@ class BreakThroughWindow : public WindowBase {
   void ShowStory();
   void ShowRankOverView(const Ptr<StageData>& data);
   void ShowRankArmyInfo(const List<Ptr<ChallengeArmy>>& armys);
+  void ShowRankList();
+  void CloseRankList();
   void CloseRankArmyInfo();
   void CloseStagePage();
   void OnBackButtonClicked();
   Ref<BreakThroughPoint> GetPoint();
   void ShowRedPoint() {}
+  /// Greys and masks the stage faces, with a material for each look.
+  MaterialPool& Materials();
 
  protected:
   void OnStart() override;
@@ -262,7 +318,6 @@ class BreakThroughWindow : public WindowBase {
   void ShowPage();
   void PlayStory(const StageData& data);
   void ShowRewards(const StageData& data, bool passed);
-  void ShowInspireCost();
 
   Ptr<StageData> _inShowStageData;
   OrderedMap<int32_t, Ptr<StageData>> _allStageData;
@@ -272,6 +327,12 @@ class BreakThroughWindow : public WindowBase {
   std::unique_ptr<GoPool<ItemShowView>> _rewardPool;
   std::unique_ptr<GoPool<RankOverviewItem>> _rankPool;
   std::unique_ptr<GoPool<RankAmyInfoItem>> _rankAmyInfoItempool;
+  std::unique_ptr<MaterialPool> _materialPool;
 };
+
+namespace UIUtils {
+/// The stage point the tutorial points at in the open ladder; none while it is closed.
+Ref<Node> GetBreakThrougItem();
+}  // namespace UIUtils
 
 }  // namespace game
