@@ -73,6 +73,7 @@ TEST_F(LadderActionsJourney, AThreeStarStageIsSweptOnceAndThenForEveryFightLeft)
   PlayThroughStory();
   EXPECT_EQ(TextOf(Page("fights/count")), "Fights left today: 5");
   EXPECT_EQ(TextOf(Page("fights/rewards")), "Rewards for a win");
+  Picture("BreakThroughWindowPassedStage");
   Tap(Page("go/sweep"));
   Frame(3);
   const auto sweep = UIManager::Instance().FindWindow<ChanlelengeWindow>();
@@ -211,6 +212,7 @@ TEST_F(LadderActionsJourney, FightsAndTheTipAreBoughtAndTheTaleAndTheFightItemsO
   EXPECT_EQ(buy->currentTimes, 4);
   EXPECT_EQ(buy->canBuyTimes, 3);
   EXPECT_TRUE(Shows("Buy attempts"));
+  EXPECT_EQ(buy->totalBuyTimes, 3);  // the player's bonus of fights to buy
   Picture("BuyTimesWindowLadder");
   Tap("BuyTimesWindow/buy");
   Frame(4);
