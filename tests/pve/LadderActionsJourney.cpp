@@ -71,8 +71,8 @@ TEST_F(LadderActionsJourney, AThreeStarStageIsSweptOnceAndThenForEveryFightLeft)
   Tap(PointPath(5));
   Frame(3);
   PlayThroughStory();
-  EXPECT_EQ(TextOf(Page("fights/count")), "Fights left today: 5");
-  EXPECT_EQ(TextOf(Page("fights/rewards")), "Rewards for a win");
+  EXPECT_EQ(TextOf(Page("body/main/fights/count")), "Fights left today: 5");
+  EXPECT_EQ(TextOf(Page("body/main/rewards/label")), "Rewards for a win");
   Picture("BreakThroughWindowPassedStage");
   Tap(Page("go/sweep"));
   Frame(3);
@@ -101,7 +101,7 @@ TEST_F(LadderActionsJourney, AThreeStarStageIsSweptOnceAndThenForEveryFightLeft)
   EXPECT_EQ(sweep->Index(), 1);
   EXPECT_EQ(TextOf("ChanlelengeWindow/all/label"), "Sweep ×4");
   EXPECT_EQ(TextOf("ChanlelengeWindow/cost/have"), "You hold 2 Stamina.");
-  EXPECT_EQ(TextOf(Page("fights/count")), "Fights left today: 4");
+  EXPECT_EQ(TextOf(Page("body/main/fights/count")), "Fights left today: 4");
 
   // Sweeping all: one row for each of the four fights left, in place of the last sweep's row.
   server->RunCommand("set 25 50");
@@ -142,7 +142,7 @@ TEST_F(LadderActionsJourney, APageBoxIsClaimedOnceItsStarsAreWon) {
   ASSERT_TRUE(ladder);
   Tap("BreakThroughWindow/mainRoot/body/board/left");
   Frame(2);
-  const auto box = [&](int i) { return ladder->page->Boxes()[i - 1]; };
+  const auto box = [&](int i) { return ladder->page->Boxes().at(i - 1); };
   // Twelve stars: the box of ten opens, the box of twenty shows what it holds and cannot be claimed.
   ASSERT_EQ(box(1)->state, ChallengeBoxState::CanOpen);
   Tap(box(2)->node);
@@ -190,7 +190,7 @@ TEST_F(LadderActionsJourney, FightsAndTheTipAreBoughtAndTheTaleAndTheFightItemsO
   EXPECT_TRUE(IsShown(Page("head/tip/state/shut")));
 
   // With every fight left there is nothing to buy.
-  Tap(Page("fights/add"));
+  Tap(Page("body/main/fights/add"));
   Frame(3);
   ASSERT_TRUE(IsShown("BuyTimesWindow"));
   EXPECT_FALSE(CanTap("BuyTimesWindow/buy"));
@@ -202,10 +202,10 @@ TEST_F(LadderActionsJourney, FightsAndTheTipAreBoughtAndTheTaleAndTheFightItemsO
   Frame(4);
   Tap("ChanlelengeWindow/mainRoot/header/close");
   Frame(3);
-  EXPECT_EQ(TextOf(Page("fights/count")), "Fights left today: 4");
+  EXPECT_EQ(TextOf(Page("body/main/fights/count")), "Fights left today: 4");
 
   // A fight bought: the dialog counts it at once, the page when the stage's details come back.
-  Tap(Page("fights/add"));
+  Tap(Page("body/main/fights/add"));
   Frame(3);
   const auto buy = UIManager::Instance().FindWindow<BuyTimesWindow>();
   ASSERT_TRUE(buy);
@@ -220,7 +220,7 @@ TEST_F(LadderActionsJourney, FightsAndTheTipAreBoughtAndTheTaleAndTheFightItemsO
   EXPECT_EQ(server->Received<CS_BuyChallengeTime>().back()->Level, 5);
   EXPECT_EQ(buy->currentTimes, 5);
   EXPECT_EQ(buy->canBuyTimes, 2);
-  EXPECT_EQ(TextOf(Page("fights/count")), "Fights left today: 5");
+  EXPECT_EQ(TextOf(Page("body/main/fights/count")), "Fights left today: 5");
   EXPECT_EQ(ladder->Stage(5)->FullData->CanBuyTime, 2);
   Tap("BuyTimesWindow/cancel");
   Frame(3);
@@ -271,10 +271,10 @@ TEST_F(LadderActionsJourney, TheNextStageBuysNoFights) {
   Frame(3);
   PlayThroughStory();
   EXPECT_FALSE(IsShown(Page("go/sweep")));
-  EXPECT_FALSE(IsShown(Page("head/champions")));
+  EXPECT_FALSE(IsShown(Page("body/ranks")));
   EXPECT_FALSE(IsShown(Page("head/tip")));
-  EXPECT_EQ(TextOf(Page("fights/rewards")), "Rewards for the first win");
-  Tap(Page("fights/add"));
+  EXPECT_EQ(TextOf(Page("body/main/rewards/label")), "Rewards for the first win");
+  Tap(Page("body/main/fights/add"));
   Frame(2);
   Tips("Win this stage before buying more fights.");
   EXPECT_FALSE(IsShown("BuyTimesWindow"));
@@ -284,12 +284,8 @@ TEST_F(LadderActionsJourney, TheNextStageBuysNoFights) {
 TEST_F(LadderActionsJourney, EveryFifthStageShowsItsChampionsAndTheirArmies) {
   const auto ladder = EnterPassedStage(5);
   ASSERT_TRUE(ladder);
-  ASSERT_TRUE(IsShown(Page("head/champions")));
-  Tap(Page("head/champions"));
-  Frame(2);
-  constexpr std::string_view kChampions = "BreakThroughWindow/stage/champions";
-  ASSERT_TRUE(IsShown(kChampions));
-  EXPECT_FALSE(IsShown(std::string(kChampions) + "/panel/none"));
+  ASSERT_TRUE(IsShown(Page("body/ranks")));
+  EXPECT_FALSE(IsShown(Page("body/ranks/none")));
   List<Ref<Node>> entries;
   for (const auto& child : ladder->rankOverViewItemMod->node->Parent()->Children()) {
     if (child->Get<RankOverviewItem>() && child->ActiveSelf()) entries.push_back(child);
@@ -324,18 +320,16 @@ TEST_F(LadderActionsJourney, EveryFifthStageShowsItsChampionsAndTheirArmies) {
       .Data = New<ChallengeLevelData>(ChallengeLevelData{
           .Base = New<ChallengeBase>(ChallengeBase{.Id = 5, .State = ChallengeState::Pass}), .FightTime = 5})});
   Frame(3);
-  EXPECT_TRUE(IsShown(std::string(kChampions) + "/panel/none"));
+  EXPECT_TRUE(IsShown(Page("body/ranks/none")));
   EXPECT_FALSE(entries[0]->ActiveSelf());
 
   // A stage that is not a fifth has neither champions nor a tip.
-  Tap(std::string(kChampions) + "/panel/head/close");
-  Frame(2);
   Tap(Page("head/close"));
   Frame(2);
   Tap(PointPath(4));
   Frame(3);
   PlayThroughStory();
-  EXPECT_FALSE(IsShown(Page("head/champions")));
+  EXPECT_FALSE(IsShown(Page("body/ranks")));
   EXPECT_FALSE(IsShown(Page("head/tip")));
 }
 

@@ -144,17 +144,17 @@ TEST_F(LadderBattleJourney, AStageIsFoughtAndWonWithItsStarsAndTheLadderMoves) {
   EXPECT_TRUE(GameDocument::Instance()->BreakThroughManager->DialogPassed().contains(1));
   ASSERT_TRUE(IsShown(std::string(kStagePage)));
   EXPECT_EQ(TextOf(std::string(kStagePage) + "/head/title"), "Stage 1 The Ford");
-  EXPECT_EQ(TextOf(std::string(kStagePage) + "/fights/count"), "Win this stage to count its fights.");
-  EXPECT_EQ(TextOf(std::string(kStagePage) + "/inspiration/buff"), "None");
+  EXPECT_EQ(TextOf(std::string(kStagePage) + "/body/main/fights/count"), "Win this stage to count its fights.");
+  EXPECT_EQ(TextOf(std::string(kStagePage) + "/body/main/inspiration/buff"), "None");
   // A new player has no army: the fight asks for one and sends nothing.
-  EXPECT_FALSE(IsShown(std::string(kStagePage) + "/inspiration/inspire"));
+  EXPECT_FALSE(IsShown(std::string(kStagePage) + "/body/main/inspiration/inspire"));
   Tap(std::string(kStagePage) + "/go/fight");
   Frame(2);
   EXPECT_TRUE(Shows("Choose an army for the ladder first."));
   EXPECT_TRUE(server->Received<CS_Challenge>().empty());
   Picture("BreakThroughWindowStage");
 
-  Tap(std::string(kStagePage) + "/army/change");
+  Tap(std::string(kStagePage) + "/body/main/army/change");
   Frame(3);
   const auto picker = UIManager::Instance().FindWindow<DrillGroundWindow>();
   ASSERT_TRUE(picker);
@@ -163,14 +163,14 @@ TEST_F(LadderBattleJourney, AStageIsFoughtAndWonWithItsStarsAndTheLadderMoves) {
   ASSERT_TRUE(stages.Army());
   ASSERT_EQ(stages.Army()->ArmyInfo.size(), 1u);
   EXPECT_GT(stages.Army()->ArmyInfo[0]->SoldNum, 0);
-  EXPECT_TRUE(IsShown(std::string(kStagePage) + "/inspiration/inspire"));
-  EXPECT_NE(TextOf(std::string(kStagePage) + "/army/power"), "0");
+  EXPECT_TRUE(IsShown(std::string(kStagePage) + "/body/main/inspiration/inspire"));
+  EXPECT_NE(TextOf(std::string(kStagePage) + "/body/main/army/power"), "0");
 
   // Inspiration: the buff comes back with the stage's details.
-  Tap(std::string(kStagePage) + "/inspiration/inspire");
+  Tap(std::string(kStagePage) + "/body/main/inspiration/inspire");
   Frame(3);
   EXPECT_EQ(server->Received<CS_ChallengeInspire>().back()->Level, 1);
-  EXPECT_EQ(TextOf(std::string(kStagePage) + "/inspiration/buff"), "Attack +5% in this stage's battles");
+  EXPECT_EQ(TextOf(std::string(kStagePage) + "/body/main/inspiration/buff"), "Attack +5% in this stage's battles");
 
   Tap(std::string(kStagePage) + "/go/fight");
   ASSERT_TRUE(RunUntil([&] { return !server->Received<CS_Challenge>().empty(); }, 5s)) << AllTexts();

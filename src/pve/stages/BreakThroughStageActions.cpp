@@ -4,7 +4,6 @@
 #include "city/hud/AdditiveTypeDefine.h"
 #include "city/hud/BuffManager.h"
 #include "common/containers/Sort.h"
-#include "common/pool/MaterialPool.h"
 #include "common/text/Parse.h"
 #include "common/text/Strings.h"
 #include "config/app/Global.h"
@@ -106,7 +105,7 @@ Task<> BreakThroughWindow::ShowKey() {
   if (reply.Result && reply.Result->State == 1) OpenKeyWindow(keyId);
 }
 
-// ---- Rewards
+// ---- Rewards and the inspiration's price
 
 void BreakThroughWindow::ShowRewards(const StageData& data, bool passed) {
   List<IntPair> items;
@@ -121,6 +120,12 @@ void BreakThroughWindow::ShowRewards(const StageData& data, bool passed) {
   _rewardPool->RecycleAll();
   for (const IntPair& item : items) _rewardPool->Get(true)->SetConfigId(item.x, item.y, true);
   scrollRect->SetNormalizedPosition({0, 0});
+}
+
+void BreakThroughWindow::ShowInspireCost() {
+  const auto parts = Split(TableLoader::GlobalConfig().ChallengeInspire, ':');
+  GoldIcon->SetSprite(UIUtils::GetItemIconByConfigID(parts.empty() ? 0 : TryParseInt(parts[0]).value_or(0)));
+  GoldTxt->SetText(parts.size() > 1 ? parts[1] : std::string());
 }
 
 // ---- Sweeping, fights and fight items
@@ -205,13 +210,6 @@ void BreakThroughWindow::ShowRankArmyInfo(const List<Ptr<ChallengeArmy>>& armys)
   for (const auto& army : armys) {
     if (army) _rankAmyInfoItempool->Get(true)->Show(army);
   }
-}
-
-void BreakThroughWindow::ShowRankList() { rankListPanel->SetActive(true); }
-
-void BreakThroughWindow::CloseRankList() {
-  rankListPanel->SetActive(false);
-  rankArmyInfoPanel->SetActive(false);
 }
 
 void BreakThroughWindow::CloseRankArmyInfo() { rankArmyInfoPanel->SetActive(false); }

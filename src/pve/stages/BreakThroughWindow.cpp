@@ -69,12 +69,12 @@ COMPONENT(BreakThroughWindow, WindowBase,
           FIELDS(LoadingObj, StagePage, scrollContent, page, difficultUI, resView, StageSelectCotent, LeftArrow,
                  RightArrow, selectItems, pageLabel, indexTxt, canFightNumTxt, encourageTxt, NeedItemNum,
                  rewardLabelTxt, myPowerText, NeedItemicon, FightBtn2, encourageBtn, keyBtnObj, keyOpenObj, keyCloseObj,
-                 myArmy, enamyArmy, myFormationText, enamyFormationText, enamyPowerText, GoldTxt, GoldIcon, FightBtn1,
-                 AddChallengeBtn, RewadMod, scrollRect, rankRoot, rankListPanel, noOneRank, rankArmyInfoPanel,
-                 rankOverViewItemMod, rankAmyInfoItemMod),
+                 myArmy, enamyArmy, myFormationText, enamyFormationText, enamyPowerText, FightBtn1, AddChallengeBtn,
+                 GoldIcon, GoldTxt, RewadMod, scrollRect, rankRoot, noOneRank, rankArmyInfoPanel, rankOverViewItemMod,
+                 rankAmyInfoItemMod),
           ACTIONS(OnSliderHeadClicked, OnArrowClicked, OnBackButtonClicked, OnChangeHeroClick, OnBtnRightClick,
                   OnBtnLeftClick, OnEncourageBtnClick, OnAddChallengeBtnClicked, OnGetConsumClicked, ShowKey, ShowStory,
-                  ShowRankList, CloseRankList, CloseRankArmyInfo, CloseStagePage));
+                  CloseRankArmyInfo, CloseStagePage));
 
 namespace {
 

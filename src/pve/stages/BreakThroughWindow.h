@@ -4,6 +4,7 @@
 
 #include "common/Prelude.h"
 #include "common/containers/OrderedMap.h"
+#include "common/pool/MaterialPool.h"
 #include "common/text/ParseExcelStringTool.h"
 #include "config/Fwd.h"
 #include "engine/anim/Curve.h"
@@ -14,8 +15,8 @@
 namespace engine {
 class Text;
 class Image;
-class ScrollRect;
 class RawImage;
+class ScrollRect;
 }  // namespace engine
 
 namespace game {
@@ -23,9 +24,8 @@ namespace game {
 class ArmyFormationUI;
 class ArmyStruct;
 class BreakThroughWindow;
-class ItemShowView;
-class MaterialPool;
 class MyCityResView;
+class ItemShowView;
 class RankAmyInfoItem;
 class RankOverviewItem;
 template <class T>
@@ -87,9 +87,9 @@ class ChallengeBoxView : public Component {
   Ref<BreakThroughWindow> _win;
 
   void Show(Maybe<const ChallengeHeroBoxDefine> box, ChallengeBoxState boxState);
+  Maybe<const ChallengeHeroBoxDefine> Box() const { return define_; }
   void OnClicked();
   Task<> AskReward(int32_t id, List<IntPair> rewardList);
-  Maybe<const ChallengeHeroBoxDefine> Box() const { return define_; }
 
  private:
   Maybe<const ChallengeHeroBoxDefine> define_;
@@ -228,14 +228,15 @@ class BreakThroughWindow : public WindowBase {
   Ref<engine::Image> NeedItemicon;
   // Both armies of the stage page.
   Ref<ArmyFormationUI> myArmy, enamyArmy;
-  Ref<engine::Text> myFormationText, enamyFormationText, enamyPowerText, GoldTxt;
-  Ref<engine::Image> GoldIcon;
+  Ref<engine::Text> myFormationText, enamyFormationText, enamyPowerText;
   Ref<Node> FightBtn2, encourageBtn, keyBtnObj, keyOpenObj, keyCloseObj;
   Ref<Node> FightBtn1, AddChallengeBtn;
+  Ref<engine::Image> GoldIcon;
+  Ref<engine::Text> GoldTxt;
   Ref<ItemShowView> RewadMod;
   Ref<engine::ScrollRect> scrollRect;
   // Every fifth stage's champions, and the army of the one looked at.
-  Ref<Node> rankRoot, rankListPanel, noOneRank, rankArmyInfoPanel;
+  Ref<Node> rankRoot, noOneRank, rankArmyInfoPanel;
   Ref<RankOverviewItem> rankOverViewItemMod;
   Ref<RankAmyInfoItem> rankAmyInfoItemMod;
 
@@ -298,8 +299,6 @@ class BreakThroughWindow : public WindowBase {
   void ShowStory();
   void ShowRankOverView(const Ptr<StageData>& data);
   void ShowRankArmyInfo(const List<Ptr<ChallengeArmy>>& armys);
-  void ShowRankList();
-  void CloseRankList();
   void CloseRankArmyInfo();
   void CloseStagePage();
   void OnBackButtonClicked();
@@ -318,16 +317,17 @@ class BreakThroughWindow : public WindowBase {
   void ShowPage();
   void PlayStory(const StageData& data);
   void ShowRewards(const StageData& data, bool passed);
+  void ShowInspireCost();
 
   Ptr<StageData> _inShowStageData;
   OrderedMap<int32_t, Ptr<StageData>> _allStageData;
   std::optional<OrderedMap<int, List<Maybe<const ChallengeHeroDefine>>>> _diffDic;
   int32_t _selectedStageId = -1;
   bool _isPagesInited = false;
+  std::unique_ptr<MaterialPool> _materialPool;
   std::unique_ptr<GoPool<ItemShowView>> _rewardPool;
   std::unique_ptr<GoPool<RankOverviewItem>> _rankPool;
   std::unique_ptr<GoPool<RankAmyInfoItem>> _rankAmyInfoItempool;
-  std::unique_ptr<MaterialPool> _materialPool;
 };
 
 namespace UIUtils {

@@ -68,11 +68,7 @@ void BreakThroughWindow::ShowMyArmyInfo(Ptr<ArmyInfoOne> army) {
   const auto cleaned = army ? UIUtils::CheckArmy(army) : New<ArmyInfoOne>();
   myArmy->Show(cleaned, nullptr);
   encourageBtn->SetActive(cleaned && !cleaned->ArmyInfo.empty());
-  const List<std::string> cost = Split(TableLoader::GlobalConfig().ChallengeInspire, ':');
-  if (cost.Count() >= 2) {
-    GoldIcon->SetSprite(UIUtils::GetItemIconByConfigID(TryParseInt(cost[0]).value_or(0)));
-    GoldTxt->SetText(cost[1]);
-  }
+  ShowInspireCost();
   myFormationText->SetText(FormationName(cleaned));
   myPowerText->SetText(cleaned ? ArmyFormation(cleaned).ActualPower() : std::string("0"));
 }
