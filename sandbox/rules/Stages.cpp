@@ -13,12 +13,14 @@
 #include "protocol/pve/Challenge.h"
 #include "sandbox/Rules.h"
 #include "sandbox/rules/Battle.h"
+#include "sandbox/rules/Bonuses.h"
 
 namespace sandbox {
 namespace {
 
 constexpr int32_t kPerDifficulty = 1000;
-constexpr int32_t kPurchases = 3;
+// Fights a stage may buy a day: the player's bonus of this type, which a new role gets.
+constexpr int32_t kPurchasesBonus = 115, kPurchases = 3;
 
 // Stars won, fights fought and bought, and inspirations by stage id; the boxes opened and the tips bought.
 struct Ladder {
@@ -78,6 +80,12 @@ int32_t NextStage(Player& player, int32_t difficulty) {
 }
 
 void LogIn(Player& player) { player.Send(player.State<SC_ChallengeProgress>()); }
+
+void GivePurchases(Player& player) {
+  player.State<SC_Additives>().All.push_back(New<Additive>(Additive{.Type = kPurchasesBonus, .Value = kPurchases}));
+}
+
+int32_t Purchases(Player& player) { return BonusOf(player, kPurchasesBonus).flat; }
 
 // Sets the highest stage passed in the difficulty, and tells the client.
 void SetPassed(Player& player, int32_t difficulty, int32_t level) {
@@ -144,7 +152,7 @@ void SendDetails(Player& player, const ChallengeHeroDefine& row) {
                                           .Base = New<ChallengeBase>(ChallengeBase{.Id = row.Id, .State = state}),
                                           .FightTime = FightsLeft(ladder, row),
                                           .Up = Get(ladder.inspired, row.Id),
-                                          .CanBuyTime = std::max(0, kPurchases - Get(ladder.bought, row.Id)),
+                                          .CanBuyTime = std::max(0, Purchases(player) - Get(ladder.bought, row.Id)),
                                           .Jinnang = ladder.tips.Contains(row.Id) ? 1 : 0,
                                           .Ranks = Champions(row)})});
 }
@@ -306,7 +314,7 @@ bool OpenBox(Player& player, const CS_OpenChallengeBox& request) {
 bool BuyFight(Player& player, const CS_BuyChallengeTime& request) {
   const auto row = FindRow(&ChallengeHeroDefine::Id, request.Level);
   Ladder& ladder = player.State<Ladder>();
-  if (!row || !IsPassed(player, row->Id) || Get(ladder.bought, row->Id) >= kPurchases) return false;
+  if (!row || !IsPassed(player, row->Id) || Get(ladder.bought, row->Id) >= Purchases(player)) return false;
   if (!player.Charge(Goods(OnlyRow<GlobalConfigDefine>().ChallengeBuyTimeCost))) return false;
   ++ladder.bought[row->Id];
   SendDetails(player, *row);
@@ -328,6 +336,7 @@ bool BuyTip(Player& player, const CS_BuyJinNang& request) {
 }  // namespace
 
 SANDBOX_RULES(Stages) {
+  rules.OnCreate(GivePurchases);
   rules.OnLogin(LogIn);
   rules.OnCommand("stage", Pass);
   rules.OnCommand("stagestars", SetStars);

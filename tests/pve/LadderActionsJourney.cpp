@@ -73,6 +73,7 @@ TEST_F(LadderActionsJourney, AThreeStarStageIsSweptOnceAndThenForEveryFightLeft)
   PlayThroughStory();
   EXPECT_EQ(TextOf(Page("body/main/fights/count")), "Fights left today: 5");
   EXPECT_EQ(TextOf(Page("body/main/rewards/label")), "Rewards for a win");
+  Picture("BreakThroughWindowPassedStage");
   Tap(Page("go/sweep"));
   Frame(3);
   const auto sweep = UIManager::Instance().FindWindow<ChanlelengeWindow>();
@@ -211,6 +212,7 @@ TEST_F(LadderActionsJourney, FightsAndTheTipAreBoughtAndTheTaleAndTheFightItemsO
   EXPECT_EQ(buy->currentTimes, 4);
   EXPECT_EQ(buy->canBuyTimes, 3);
   EXPECT_TRUE(Shows("Buy attempts"));
+  EXPECT_EQ(buy->totalBuyTimes, 3);  // the player's bonus of fights to buy
   Picture("BuyTimesWindowLadder");
   Tap("BuyTimesWindow/buy");
   Frame(4);
@@ -319,7 +321,7 @@ TEST_F(LadderActionsJourney, EveryFifthStageShowsItsChampionsAndTheirArmies) {
           .Base = New<ChallengeBase>(ChallengeBase{.Id = 5, .State = ChallengeState::Pass}), .FightTime = 5})});
   Frame(3);
   EXPECT_TRUE(IsShown(Page("body/ranks/none")));
-  EXPECT_EQ(entries[0]->ActiveSelf(), false);
+  EXPECT_FALSE(entries[0]->ActiveSelf());
 
   // A stage that is not a fifth has neither champions nor a tip.
   Tap(Page("head/close"));

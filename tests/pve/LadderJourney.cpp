@@ -137,6 +137,8 @@ TEST_F(LadderBattleJourney, AStageIsFoughtAndWonWithItsStarsAndTheLadderMoves) {
   Tap(PointPath(1));
   Frame(3);
   // Entering a stage tells its story first.
+  ASSERT_TRUE(RunUntil([&] { return IsShown("DialogWindow/band/next"); }, 10s));
+  Picture("BreakThroughStageStory");
   EXPECT_THAT(PlayThroughStory(), testing::HasSubstr("Bandits hold the ford"));
   EXPECT_FALSE(IsShown("DialogWindow"));
   EXPECT_TRUE(GameDocument::Instance()->BreakThroughManager->DialogPassed().contains(1));
