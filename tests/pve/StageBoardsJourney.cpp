@@ -193,7 +193,9 @@ TEST_F(StageBoardsJourney, TheStagePageSetsBothArmiesOnTheirBoardsAndAMarkerOpen
   }
   enemy->HeroMod->HeroType.resize(2);
   for (const auto& made : enemy->Markers()) made->HeroType.resize(2);
+  const auto firstCell = enemy->Cell(0, 0);
   EXPECT_NO_THROW(enemy->Show(odd, nullptr));
+  EXPECT_EQ(enemy->Cell(0, 0), firstCell);  // the cells stay; only the markers change
   EXPECT_EQ(Logged("stands off the board"), 3);
   ASSERT_EQ(enemy->Markers().Count(), 1);
   EXPECT_EQ(enemy->Markers()[0]->Group()->Pos, 4008);
