@@ -106,6 +106,10 @@ TEST_F(HudButtonsJourney, EveryButtonOfTheMapOpensItsWindow) {
       {"WorldMapUIWindow/tools/miniMap/icon", "MiniMapWindow"},
   };
   TapEach(kMap);
+  // Close by the own city, the way home leaves the map.
+  ASSERT_TRUE(RunUntil([&] { return CanTap("WorldMapUIWindow/backCity/icon"); }, 5s));
+  Tap("WorldMapUIWindow/backCity/icon");
+  EXPECT_TRUE(RunUntil([&] { return InTheCity(); }, 10s));
 }
 
 }  // namespace
