@@ -1,6 +1,7 @@
 #include "city/hud/BtnUnlockController.h"
 
 #include "app/scenes/SceneDirector.h"
+#include "campaign/GodsWarManager.h"
 
 #include "city/hud/MainCityBtnUnlockManager.h"
 #include "city/hud/MainCityWindow.h"
@@ -17,6 +18,7 @@
 #include "guide/controller/GuideController.h"
 #include "guide/unlock/UIBtnUnlockUtils.h"
 #include "network/GameDocument.h"
+#include "pve/invasion/ForeignMnager.h"
 #include "ui/framework/UIManager.h"
 
 namespace game {
@@ -147,8 +149,11 @@ Task<> BtnUnlockController::StartBtnUnlock() {
 }
 
 void BtnUnlockController::UpdateUnLockBtn() {
-  // TODO(events): not while a reconnect of the foreign invasion or of the chapter war campaign is pending
-  if (IsInCityScene() && OpenHud()) StartBtnUnlock();
+  // A pending reconnect is about to take the player back to the invasion's or the chapter war's map.
+  const auto document = GameDocument::Instance();
+  const bool reconnecting = document && ((document->ForeignMnager && document->ForeignMnager->needReconnect) ||
+                                         (document->GodsWarManager && document->GodsWarManager->NeedReconnect()));
+  if (!reconnecting && IsInCityScene() && OpenHud()) StartBtnUnlock();
 }
 
 void BtnUnlockController::UpdateLockBtn() {
