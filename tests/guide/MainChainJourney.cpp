@@ -77,6 +77,8 @@ TEST_F(MainChainJourney, ANewLordIsLedFromTheFirstBattleIntoTheTownAndThroughThe
     Tap("CGPlayer/Skip");
   }
   ASSERT_TRUE(RunUntil([] { return InBattle(); }, 60s)) << AllTexts();
+  Advance(5s);
+  EXPECT_EQ(Logged("在SoldierDefine字典里找不到Key"), 0) << "every troop of the first battle has its row";
   ASSERT_TRUE(RunUntil([] { return Progress() == 10901; }, 600s))
       << Progress() << " " << AC_Scenes::ToStringQuick(Director()->CurrentScene) << " " << InBattle() << " "
       << (GuideController::Instance()->group && GuideController::Instance()->group->define
