@@ -9,6 +9,8 @@
 #include "guide/overlay/GuideOverlay.h"
 #include "guide/progress/GuideManager.h"
 #include "guide/quest/GuideQuestWindow.h"
+#include "guide/steps/GuideStep.h"
+#include "protocol/city/Science.h"
 #include "protocol/city/Training.h"
 #include "protocol/guide/Progress.h"
 #include "protocol/player/Quests.h"
@@ -19,7 +21,7 @@
 namespace game {
 namespace {
 
-constexpr int kSoldiersQuest = 1002;
+constexpr int kSoldiersQuest = 1002, kResearchQuest = 1003;
 
 /// A lord who has just arrived: the role starts at the tutorial's beginning.
 class MainChainJourney : public LoggedInJourney {
@@ -149,6 +151,27 @@ TEST_F(MainChainJourney, ANewLordIsLedFromTheFirstBattleIntoTheTownAndThroughThe
   EXPECT_FALSE(server->Received<CS_Training>().empty());
   EXPECT_FALSE(Overlay()->mask->node->ActiveInHierarchy());
   Tap("SoldierCampWindow/close");
+
+  // The research quest leads to the academy, its tree and the first science's page.
+  const Ref<GuideQuestWindow> again = OpenTheChapter();
+  ASSERT_TRUE(again);
+  Tap("GuideQuestWindow/panel/mainRoot");
+  Tap(again->GetItemById(kResearchQuest)->data.goBtn);
+  TapWhereTheFingerPoints("tipMenu/slot2");
+  // The finger shows the first science; the next touch takes it away, and the science is the player's to choose.
+  ASSERT_TRUE(RunUntil([] { return Pointing(); }, 30s)) << AllTexts();
+  Picture("TheAcademysQuickGuide");
+  Tap(CenterOf("ScienceWindow/nodes/2001/card"));
+  ASSERT_TRUE(RunUntil([&] { return GuideController::Instance()->IsCurrentStop(); }, 10s)) << AllTexts();
+  EXPECT_FALSE(Pointing());
+  Tap("ScienceWindow/nodes/2001/card");
+  ASSERT_TRUE(RunUntil([&] { return CanTap("ScienceResearhWindow/research"); }, 10s)) << AllTexts();
+  Tap("ScienceResearhWindow/research");
+  ASSERT_TRUE(RunUntil([&] { return CanTap("ScienceResearhingWindow/mainRoot/header/close"); }, 10s)) << AllTexts();
+  EXPECT_FALSE(server->Received<CS_LearnScience>().empty());
+  Tap("ScienceResearhingWindow/mainRoot/header/close");
+  ASSERT_TRUE(RunUntil([&] { return CanTap("ScienceWindow/close"); }, 10s)) << AllTexts();
+  Tap("ScienceWindow/close");
 
   // The chapter's reward, then its guide: the window gives way to the guide, who points at the next chapter.
   server->RunCommand("quests");
