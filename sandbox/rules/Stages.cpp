@@ -1,11 +1,12 @@
 // The stage challenge's ladder. Progress per difficulty is pushed at each log-in; the stage to fight next is the one
 // after the highest passed. "stage <difficulty> <level>" passes stages, "stagestars <id> <stars>" sets a stage's stars.
 // A three-star stage is swept for its win's rewards; fights and every fifth stage's tip are bought; a page's star box
-// opens once the page holds its stars.
+// opens once the page holds its stars. A stage battle fields the stage's own army.
 
 #include "common/text/Parse.h"
 #include "common/text/Strings.h"
 #include "config/app/Global.h"
+#include "config/army/Armies.h"
 #include "config/heroes/Heroes.h"
 #include "config/items/Items.h"
 #include "config/pve/Challenge.h"
@@ -39,6 +40,8 @@ constexpr int32_t kWonStars = 3;
 // The stand-in enemy: a hero with spearmen, stronger with each stage.
 constexpr int32_t kEnemyHero = 10054, kEnemySoldier = 2001, kEnemyBase = 300, kEnemyPerStage = 60;
 constexpr std::string_view kEnemyName = "Bandit Chief";
+// An enemy hero's soldier range is in ten-thousandths of its ability's count, both ends added.
+constexpr float kSoldRangeScale = 20000;
 constexpr int32_t kSweepStars = 3;
 // Every fifth stage keeps its champions: the strongest, the fastest and the first to win it.
 constexpr int32_t kRankedEvery = 5;
@@ -193,6 +196,33 @@ bool StageInfo(Player& player, const CS_GetChallengeInfo& request) {
 
 // A fight on a reachable stage with fights left, an army and the cost in hand. It is fought at once; a win gives
 // three stars and, on the next stage, moves the ladder.
+// The stage's army as its boards show it: each hero at the middle of its soldier range. A stage without an army row
+// meets the stand-in, stronger with each stage.
+SimSide EnemySide(const ChallengeHeroDefine& row) {
+  SimSide enemy{.playerId = 0, .name = std::string(kEnemyName), .headImg = "Head06"};
+  if (const Ptr<ArmyDefine> army = FindRow(&ArmyDefine::Id, row.Army)) {
+    const std::pair<int32_t, int32_t> slots[] = {{army->HeroType1, army->HeroAble1},
+                                                 {army->HeroType2, army->HeroAble2},
+                                                 {army->HeroType3, army->HeroAble3},
+                                                 {army->HeroType4, army->HeroAble4},
+                                                 {army->HeroType5, army->HeroAble5}};
+    for (const auto& [type, able] : slots) {
+      const Ptr<ArmyHeroTypeDefine> kind = type == 0 ? nullptr : FindRow(&ArmyHeroTypeDefine::Type, type);
+      const Ptr<ArmyHeroAbleDefine> ability = FindRow(&ArmyHeroAbleDefine::AbleId, able);
+      if (!kind || !ability || kind->SoldId.empty()) continue;
+      const int soldiers = static_cast<int>(static_cast<float>(kind->SoldMin + kind->SoldMax) / kSoldRangeScale *
+                                            static_cast<float>(ability->Sold));
+      enemy.formations.push_back({kind->HeroId, kind->SoldId[0], soldiers, RowById<HeroDefine>(kind->HeroId).Skill});
+    }
+  }
+  if (enemy.formations.empty()) {
+    const int32_t number = row.Id % kPerDifficulty;
+    enemy.formations = {
+        {kEnemyHero, kEnemySoldier, kEnemyBase + kEnemyPerStage * number, RowById<HeroDefine>(kEnemyHero).Skill}};
+  }
+  return enemy;
+}
+
 bool Challenge(Player& player, const CS_Challenge& request) {
   const auto row = Reachable(player, request.Id);
   Ladder& ladder = player.State<Ladder>();
@@ -205,10 +235,8 @@ bool Challenge(Player& player, const CS_Challenge& request) {
         GroupInfo{.Pos = one->Pos, .HeroId = one->HeroId, .SoldId = one->SoldId, .SoldNum = one->SoldNum}));
   }
   const int32_t number = row->Id % kPerDifficulty;
-  SimSide enemy{.playerId = 0, .name = std::string(kEnemyName), .headImg = "Head06"};
-  enemy.formations = {
-      {kEnemyHero, kEnemySoldier, kEnemyBase + kEnemyPerStage * number, RowById<HeroDefine>(kEnemyHero).Skill}};
-  const bool won = StartBattle(player, {ArmySide(player, player.Data().Name, groups), enemy}, kFieldBattle) == 0;
+  const bool won =
+      StartBattle(player, {ArmySide(player, player.Data().Name, groups), EnemySide(*row)}, kFieldBattle) == 0;
   SetChallengeStar(player, kStarBase + (won ? kWonStars : 0));
   if (!won) return true;
   ladder.stars[row->Id] = kWonStars;

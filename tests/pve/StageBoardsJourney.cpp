@@ -12,10 +12,13 @@
 #include "guide/controller/GuideController.h"
 #include "guide/events/GlobalEventDispatcher.h"
 #include "guide/overlay/GuideOverlay.h"
+#include "heroes/model/Hero.h"
+#include "heroes/model/HeroTrainManager.h"
 #include "heroes/skills/Hero2SkillView.h"
 #include "items/equipment/EquipAttrNameAndNum.h"
 #include "network/GameDocument.h"
 #include "protocol/army/Armies.h"
+#include "protocol/heroes/Heroes.h"
 #include "protocol/pve/Challenge.h"
 #include "pve/stages/ArmyFormationUI.h"
 #include "pve/stages/BreakThroughManager.h"
@@ -186,6 +189,18 @@ TEST_F(StageBoardsJourney, TheStagePageSetsBothArmiesOnTheirBoardsAndAMarkerOpen
   EXPECT_EQ(own->Group()->Pos, GameDocument::Instance()->BreakThroughManager->Army()->ArmyInfo[0]->Pos);
   Picture("BreakThroughWindowBoards");
 
+  // An own hero's details come from the server's record of it.
+  Tap(own->node);
+  Frame(3);
+  const auto ownDetail = UIManager::Instance().FindWindow<ChallengeHeroDetail>();
+  ASSERT_TRUE(ownDetail);
+  const auto record = GameDocument::Instance()->HeroTrainManager->GetHeroById(own->Group()->HeroId)->dynamicData();
+  EXPECT_EQ(ownDetail->lv->Value(), "Lv." + std::to_string(record->Level));
+  EXPECT_EQ(ownDetail->props.Count(), 4);
+  EXPECT_EQ(ownDetail->soldierNumText->Value(), std::to_string(own->Group()->SoldNum));
+  Tap("ChallengeHeroDetail/mainRoot/header/close");
+  Frame(3);
+
   // A group off the board gets no marker, and a kind the marker has no image for gets no icon.
   const auto odd = New<ArmyInfoOne>();
   for (const int32_t pos : {5000, 9, -1, 4008}) {
@@ -193,7 +208,9 @@ TEST_F(StageBoardsJourney, TheStagePageSetsBothArmiesOnTheirBoardsAndAMarkerOpen
   }
   enemy->HeroMod->HeroType.resize(2);
   for (const auto& made : enemy->Markers()) made->HeroType.resize(2);
+  const auto firstCell = enemy->Cell(0, 0);
   EXPECT_NO_THROW(enemy->Show(odd, nullptr));
+  EXPECT_EQ(enemy->Cell(0, 0), firstCell);  // the cells stay; only the markers change
   EXPECT_EQ(Logged("stands off the board"), 3);
   ASSERT_EQ(enemy->Markers().Count(), 1);
   EXPECT_EQ(enemy->Markers()[0]->Group()->Pos, 4008);

@@ -97,11 +97,12 @@ void ArmyFormationUI::OnFirstFrame() {
   const auto army = New<ArmyInfoOne>();
   const auto& heroes = TableLoader::Config().Hero();
   const auto& soldiers = TableLoader::Config().Soldier();
+  // Group i takes the hero and the soldier of the tables' rows i + 1.
   for (int i = 0; i < std::ssize(kTestPositions); ++i) {
-    if (i >= heroes.Count() || i >= soldiers.Count()) break;
+    if (i + 1 >= heroes.Count() || i + 1 >= soldiers.Count()) break;
     army->ArmyInfo.push_back(New<GroupInfo>(GroupInfo{.Pos = kTestPositions[i],
-                                                      .HeroId = heroes[i]->Id,
-                                                      .SoldId = soldiers[i]->Id,
+                                                      .HeroId = heroes[i + 1]->Id,
+                                                      .SoldId = soldiers[i + 1]->Id,
                                                       .SoldNum = kTestSoldiersPerGroup * (i + 1)}));
   }
   Show(army, nullptr);
