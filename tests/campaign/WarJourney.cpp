@@ -26,6 +26,7 @@
 #include "support/journey/GameClientTest.h"
 #include "ui/framework/UIManager.h"
 #include "ui/localisation/LanguageManager.h"
+#include "worldmap/WorldMapControl.h"
 
 namespace game {
 namespace {
@@ -102,6 +103,14 @@ TEST_F(WarJourney, AWarIsWonOverFourRoundsOfMarchingStrikingAndResting) {
   Picture("WarMapWindow");
   EXPECT_EQ(GodsWarInstance::Instance()->DataManager->mapId(), 1);
   EXPECT_EQ(map->terrainManager->terrainDic.size(), 441u);  // the lake and the ridge hold no cells
+  // The field is the map's own picture, drawn once; the ridge's peaks and the woods stand on their cells.
+  EXPECT_TRUE(map->MapRawImage->GetTexture());
+  EXPECT_FALSE(WorldMapControl::Instance().MapObj->ActiveSelf());
+  ASSERT_EQ(map->objManager->obstructCreater->objLists.size(), 3u);
+  EXPECT_EQ(map->objManager->treeCreater->objLists.size(), 4u);
+  EXPECT_EQ(map->objManager->obstructCreater->objLists[0]->AnchoredPosition(),
+            GodsWarUtil::ToVector2(Location{50, 70}));
+  EXPECT_EQ(map->fogManager->fogDic.size(), 653u);
   const Ref<WarCharactorItem> own = Unit(6);
   const Ref<WarCharactorItem> foe = Unit(5);
   ASSERT_TRUE(own && foe);

@@ -6,6 +6,7 @@
 #include "campaign/GodsWarManager.h"
 #include "campaign/chapters/WarChapterScoreWindow.h"
 #include "campaign/map/GodsWarUtil.h"
+#include "campaign/map/WarFieldPicture.h"
 #include "campaign/war/GodsWarInstance.h"
 #include "campaign/war/WarActionManager.h"
 #include "campaign/war/WarBtnManager.h"
@@ -113,6 +114,11 @@ void WarMapWindow::OnAwake() {
   War().OnWarEnd.Add(this, &WarMapWindow::OnEnd);
 }
 
+void WarMapWindow::OnDisable() {
+  WarFieldPicture::Release(MapRawImage);
+  WindowBase::OnDisable();
+}
+
 void WarMapWindow::OnDestroy() {
   if (const Ref<GameDocument> document = GameDocument::Instance(); document && document->GodsWarManager) {
     document->GodsWarManager->OnWarEnd.Remove(this, &WarMapWindow::OnEnd);
@@ -155,11 +161,13 @@ Task<> WarMapWindow::OpenMap(int32_t mapId, bool reconnet) {
   loadingTxt->SetText(LanguageManager::ToLanguage(kDrawingLand));
   co_await NextFrame(this);
   if (IsDestroyed() || isClose) co_return;
-  LoadMapBG(GodsWarInstance::Instance()->DataManager->currentMap->MapName);
+  co_await CreateMap();
+  if (IsDestroyed() || isClose) co_return;
   loadingTxt->SetText(LanguageManager::ToLanguage(kGatheringFog));
   co_await NextFrame(this);
   if (IsDestroyed() || isClose) co_return;
-  fogManager->CreateFog();
+  co_await fogManager->CreateFog();
+  if (IsDestroyed() || isClose) co_return;
   fogManager->SetCharactorLightFog();
   loadingTxt->SetText(LanguageManager::ToLanguage(kMarkingFields));
   co_await NextFrame(this);
@@ -180,13 +188,23 @@ Task<> WarMapWindow::OpenMap(int32_t mapId, bool reconnet) {
   }
   SetLoading();
   if (reconnet) War().DoAfterMapReconnected();
+  co_await HideMapLayer();
 }
 
-void WarMapWindow::LoadMapBG(const std::string& name) {
+Task<> WarMapWindow::CreateMap() { co_await LoadMapBG(GodsWarInstance::Instance()->DataManager->currentMap->MapName); }
+
+Task<> WarMapWindow::LoadMapBG(std::string name) {
   if (name.empty()) {
-    MapRawImage->SetSprite(nullptr);
+    WarFieldPicture::Release(MapRawImage);
     UIUtils::ShowMessageBox("", LanguageManager::ToLanguage(kNoMapPicture));
+    co_return;
   }
+  co_await WarFieldPicture::Show(MapRawImage, std::move(name));
+}
+
+Task<> WarMapWindow::HideMapLayer() {
+  co_await NextFrame(this);
+  if (!IsDestroyed()) WarFieldPicture::Freeze(MapRawImage);
 }
 
 void WarMapWindow::CreateTerrain() {

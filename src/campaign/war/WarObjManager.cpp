@@ -16,7 +16,7 @@ COMPONENT(WarLineItem, Component, FIELDS(line_1, line_2, middleObj, arrowObj, st
 COMPONENT(WarAttackIconItem, Component, FIELDS(icon), OPTIONAL(animationObj));
 COMPONENT(WarObjManager, Component,
           FIELDS(obstructCreater, terrainCreater, moveCreater, attackCreater, lineCreater, treeCreater, campCreater,
-                 AttackIconCreater, armyCreater, mapBuffCreater, fogCreater));
+                 AttackIconCreater, armyCreater, mapBuffCreater));
 
 // ---- Creators
 
@@ -38,6 +38,16 @@ Ref<Node> WarObjCreater::Take() {
   item->SetActive(true);
   objLists.push_back(item);
   return item;
+}
+
+List<Ref<Node>> WarObjCreater::CreateObjs(int count) {
+  if (!pool_) throw StateError("Map objects were asked of a creator before its preparation.");
+  ReleaseAllObj();
+  for (const Ref<Node>& item : pool_->ConstrainAndGetList(template_, parent, count)) {
+    item->SetActive(true);
+    objLists.push_back(item);
+  }
+  return objLists;
 }
 
 void WarObjCreater::ReleaseObj(Ref<Node> item) {
@@ -149,11 +159,10 @@ void WarObjManager::PrepareObjCreater() {
   AttackIconCreater->PrepareObjCreater("WarAttackIconItem");
   armyCreater->PrepareObjCreater("WarCharactorItem");
   mapBuffCreater->PrepareObjCreater("WarMapBuffItem");
-  fogCreater->PrepareObjCreater("WarFogItem");
 }
 
-void WarObjManager::CreateObstructs(const List<Ptr<WarObstruct>>& obstructs) {
-  for (const auto& obstruct : obstructs) {
+void WarObjManager::CreateObstructs(const List<Ptr<WarObstruct>>& warObstructs) {
+  for (const auto& obstruct : warObstructs) {
     const Ref<WarObjCreater> creater = obstruct->type == GodsWarUtil::TREE ? treeCreater : obstructCreater;
     creater->CreateObj<WarObstructItem>()->SetObstruct(obstruct);
   }
