@@ -3,6 +3,7 @@
 
 #include "app/scenes/SceneDirector.h"
 #include "battle/view/GameplayController.h"
+#include "campaign/chapters/WarChapterWindow.h"
 #include "city/buildings/BuildingManager.h"
 #include "city/hud/MainCityBtnUnlockManager.h"
 #include "city/queues/QueueContent.h"
@@ -195,6 +196,11 @@ Task<bool> GuideStep::GetBlackManGoodItem() {
 
 Task<bool> GuideStep::GetLevelUpBtn() {
   co_return co_await WaitForControl({this, [] { return UIUtils::GetSpeedUpWindowBtn(); }});
+}
+
+Task<bool> GuideStep::GetGodsWarChapter() {
+  // The camp to fight next in the chapter war window's open chapter, once its rows are there.
+  co_return co_await WaitForControl({this, [] { return UIUtils::GetWarChapterItem(); }});
 }
 
 Task<bool> GuideStep::GetGuideQuestBtn() {
