@@ -12,6 +12,7 @@
 #include "campaign/war/WarFogManager.h"
 #include "campaign/war/WarMapWindow.h"
 #include "campaign/war/WarObjManager.h"
+#include "campaign/war/WarReportListView.h"
 #include "campaign/war/WarSelectManager.h"
 #include "campaign/war/WarTerrainItem.h"
 #include "campaign/war/WarTimeManager.h"
@@ -189,6 +190,7 @@ TEST_F(WarJourney, AWarIsWonOverFourRoundsOfMarchingStrikingAndResting) {
   // Round 3: the report lists what the player's army did, and the army rests.
   ToOwnRound(3);
   Tap(map->node->FindDeep("report"));
+  Frame(2);
   EXPECT_TRUE(Shows("Your army marched to the field at 49, 64."));
   EXPECT_TRUE(Shows("Your army struck and took 45 from the enemy."));
   Tap(map->node->FindDeep("report"));
@@ -202,6 +204,30 @@ TEST_F(WarJourney, AWarIsWonOverFourRoundsOfMarchingStrikingAndResting) {
   EXPECT_TRUE(Offered(map->btnManager->nightRest));
   EXPECT_FALSE(Offered(map->btnManager->normalRest));
   Picture("WarMapWindowNight");
+
+  // A long report has rows only for the lines in view; dragged up to its foot, it shows the newest line and its mark.
+  SC_GodsWarRepot lines;
+  for (int i = 0; i < 8; ++i) {
+    lines.Repots.push_back(
+        New<GodsWarRepot>(GodsWarRepot{.Id = 8110001, .Round = 4, .Parm = {"50", std::to_string(60 + i)}}));
+  }
+  server->Push(lines);
+  Frame(2);
+  Tap(map->node->FindDeep("report"));
+  const Ref<WarReportListView> report = map->reportManager->listView;
+  ASSERT_EQ(report->list->DataCount(), War().reports.Count());
+  EXPECT_TRUE(Shows("Your army marched to the field at 49, 64."));
+  EXPECT_FALSE(report->list->ContentAt(War().reports.Count() - 1));
+  EXPECT_FALSE(report->Arrow->ActiveSelf());
+  Picture("WarMapWindowReport");
+  Drag(report->list->ContentAt(0), {0, 700});
+  Advance(2s);
+  const Ref<Node> newest = report->list->ContentAt(War().reports.Count() - 1);
+  ASSERT_TRUE(newest);
+  EXPECT_EQ(newest->Get<WarReportListItem>()->content->PlainText(), WarReportListItem::LineText(*War().reports.back()));
+  EXPECT_TRUE(report->Arrow->ActiveSelf());
+  EXPECT_TRUE(Shows("Your army marched to the field at 50, 67."));
+  Tap(map->node->FindDeep("report"));
   Tap(map->btnManager->firstAttackBtn->node);
   Tap(Cell(50, 64)->node);
   ASSERT_TRUE(Comes("The end banner", [&] { return map && map->endManager->node->ActiveSelf(); }, 10s));

@@ -34,13 +34,12 @@ class WarReportManager : public Component {
   REFLECTED;
 
  public:
-  Ref<Node> list;
+  Ref<WarReportListView> listView;
   Ref<Node> panel;
 
   /// Fills the panel from the campaign's report lines as they stand now.
   void Show();
   void Toggle();
-  static std::string LineText(const GodsWarRepot& line);
 };
 
 /// The full-screen window of one war: it builds the map behind a loading cover, hands the turns to the playback and
