@@ -11,8 +11,10 @@
 #include "campaign/war/WarFogManager.h"
 #include "campaign/war/WarObjManager.h"
 #include "common/text/Utf8.h"
+#include "config/army/Armies.h"
 #include "config/campaign/GodsWar.h"
 #include "config/heroes/Heroes.h"
+#include "config/store/RowTexts.h"
 #include "config/store/TableLoaderExtension.h"
 #include "engine/anim/Tween.h"
 #include "engine/canvas/Image.h"
@@ -46,6 +48,9 @@ RECORD(WarCharactorUI::TransformData,
 COMPONENT(WarCharactorBase, Component, OPTIONAL(HpObj));
 COMPONENT(WarCharactorUI, Component, FIELDS(data, Root));
 COMPONENT(WarCharactorItem, WarCharactorBase, FIELDS(HpUI, headIcon, Root));
+RECORD(WarCharactorBaseUI::TransformData,
+       OPTIONAL(soldierIcon, soldierName, soldierCount, soldierType, heroIcon, heroName, hpSlider, actionCount));
+COMPONENT(WarCharactorBaseUI, Component, FIELDS(data));
 COMPONENT(WarCharactorManager, Component);
 RECORD(WarCampUI::TransformData, OPTIONAL(campName, campType, flagGroup));
 COMPONENT(WarCampUI, Component, FIELDS(data));
@@ -76,6 +81,64 @@ void WarCharactorBase::UpdateNewArea() {
 void WarCharactorBase::SetPosition() { node->SetAnchoredPosition(GodsWarUtil::ToVector2(*warTerrain)); }
 
 // ---- Overhead panel
+
+// ---- The detail panel
+
+void WarCharactorBaseUI::ShowData(Ptr<WarCharactor> shown) {
+  warCharactor = std::move(shown);
+  if (!warCharactor) return;
+  SetSoldierIcon();
+  SetSoldierName();
+  SetSoldierType();
+  SetSoldierHp();
+  SetHeroIcon();
+  SetHeroName();
+  SetEnergyCount();
+}
+
+void WarCharactorBaseUI::SetSoldierIcon() {
+  const Maybe<const SoldierDefine> soldier = ToSoldierDefine(warCharactor->soldId);
+  if (data.soldierIcon && soldier && AC_UI::IsIn_AC_UI(soldier->IconName)) {
+    data.soldierIcon->SetSprite(AC_UI::GetAssetFromUI<Sprite>(soldier->IconName));
+  }
+}
+
+void WarCharactorBaseUI::SetSoldierName() {
+  const Maybe<const SoldierDefine> soldier = ToSoldierDefine(warCharactor->soldId);
+  if (data.soldierName) data.soldierName->SetText(soldier ? LanguageManager::ToLanguage(soldier->NameId) : "");
+}
+
+void WarCharactorBaseUI::SetSoldierType() {
+  const Maybe<const SoldierDefine> soldier = ToSoldierDefine(warCharactor->soldId);
+  if (data.soldierType) data.soldierType->SetText(soldier ? ToSoldierTypeStr(soldier->Type) : "");
+}
+
+void WarCharactorBaseUI::SetSoldierHp() {
+  if (data.hpSlider) data.hpSlider->SetFillAmount(SoldierFill(*warCharactor));
+}
+
+float WarCharactorBaseUI::SoldierFill(const WarCharactor& shown) {
+  if (shown.soldNumMax <= 0) return 0;
+  return std::clamp(static_cast<float>(shown.soldNum) / static_cast<float>(shown.soldNumMax), 0.f, 1.f);
+}
+
+void WarCharactorBaseUI::SetHeroIcon() {
+  const Maybe<const HeroDefine> hero = ToHeroDefine(warCharactor->heroId);
+  if (data.heroIcon && hero && AC_UI::IsIn_AC_UI(hero->HeadIcon)) {
+    data.heroIcon->SetSprite(AC_UI::GetAssetFromUI<Sprite>(hero->HeadIcon));
+  }
+}
+
+void WarCharactorBaseUI::SetHeroName() {
+  const Maybe<const HeroDefine> hero = ToHeroDefine(warCharactor->heroId);
+  if (data.heroName) data.heroName->SetText(hero ? LanguageManager::ToLanguage(hero->NameId) : "");
+}
+
+void WarCharactorBaseUI::SetEnergyCount() {
+  if (data.actionCount) data.actionCount->SetText(std::to_string(warCharactor->energyCount));
+}
+
+// ---- The overhead panel
 
 float WarCharactorUI::HpFill(const WarCharactor& shown) {
   const auto max = static_cast<float>(shown.heroHpMax + shown.soldNumMax);

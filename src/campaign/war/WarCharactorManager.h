@@ -79,6 +79,36 @@ class WarCharactorUI : public Component {
   void SetBuff();
 };
 
+/// The detail panel of one unit: its soldiers, its hero, its health and its energy.
+class WarCharactorBaseUI : public Component {
+  REFLECTED;
+
+ public:
+  struct TransformData {
+    REFLECTED;
+    Ref<Image> soldierIcon;
+    Ref<Text> soldierName, soldierCount, soldierType;
+    Ref<Image> heroIcon;
+    Ref<Text> heroName;
+    Ref<Image> hpSlider;
+    Ref<Text> actionCount;
+  };
+
+  TransformData data;
+  Ptr<WarCharactor> warCharactor;
+
+  void ShowData(Ptr<WarCharactor> shown);
+  void SetSoldierIcon();
+  void SetSoldierName();
+  void SetSoldierType();
+  void SetSoldierHp();
+  void SetHeroIcon();
+  void SetHeroName();
+  void SetEnergyCount();
+  /// The soldiers left over their most, 0 when the most is 0.
+  static float SoldierFill(const WarCharactor& shown);
+};
+
 /// A unit on the map, led by a hero.
 class WarCharactorItem : public WarCharactorBase {
   REFLECTED;

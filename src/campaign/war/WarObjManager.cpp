@@ -2,6 +2,7 @@
 
 #include "assets/AC_UI.h"
 #include "assets/AC_WorldMap.h"
+#include "campaign/war/WarSelectManager.h"
 #include "common/text/Format.h"
 #include "engine/canvas/Image.h"
 #include "engine/render/Sprite.h"
@@ -14,6 +15,7 @@ COMPONENT(WarObstructItem, Component, FIELDS(image));
 COMPONENT(WarRangeItem, Component, FIELDS(moveRange, attackRange));
 COMPONENT(WarLineItem, Component, FIELDS(line_1, line_2, middleObj, arrowObj, startObj, crossObj));
 COMPONENT(WarAttackIconItem, Component, FIELDS(icon), OPTIONAL(animationObj));
+COMPONENT(WarAttackItem, Component);
 COMPONENT(WarObjManager, Component,
           FIELDS(obstructCreater, terrainCreater, moveCreater, attackCreater, lineCreater, treeCreater, campCreater,
                  AttackIconCreater, armyCreater, mapBuffCreater));
@@ -145,6 +147,15 @@ void WarAttackIconItem::SetPosition() { node->SetAnchoredPosition(GodsWarUtil::T
 void WarAttackIconItem::SetAnimation() {
   if (animationObj) animationObj->SetActive(playAnimation);
 }
+
+void WarAttackItem::ShowData(Ptr<WarTerrain> cell, WarAttackType attackType) {
+  warTerrain = std::move(cell);
+  type = attackType;
+  SetPosition();
+  SetType();
+}
+
+void WarAttackItem::SetPosition() { node->SetAnchoredPosition(GodsWarUtil::ToVector2(*warTerrain)); }
 
 // ---- The creators of one map
 

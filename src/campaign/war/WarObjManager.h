@@ -109,6 +109,21 @@ class WarAttackIconItem : public Component {
   void SetAnimation();
 };
 
+enum class WarAttackType : int32_t;
+
+/// A mark on a cell that a march or a strike may reach.
+class WarAttackItem : public Component {
+  REFLECTED;
+
+ public:
+  Ptr<WarTerrain> warTerrain;
+  WarAttackType type{};
+
+  void ShowData(Ptr<WarTerrain> cell, WarAttackType attackType);
+  void SetPosition();
+  void SetType() {}
+};
+
 /// One creator per kind of map object.
 class WarObjManager : public Component {
   REFLECTED;
