@@ -46,16 +46,16 @@ WarDataManager* Data() {
 RECORD(WarCharactorUI::TransformData,
        OPTIONAL(soldierIcon, heroName, selfHpSlider, enemyHpSlider, energyCount, selfFlag, enemyFlag, buffGrid));
 COMPONENT(WarCharactorBase, Component, OPTIONAL(HpObj));
-COMPONENT(WarCharactorUI, Component, FIELDS(data, Root));
+COMPONENT(WarCharactorUI, Component, FIELDS(data, Root), OPTIONAL(charactor));
 COMPONENT(WarCharactorItem, WarCharactorBase, FIELDS(HpUI, headIcon, Root));
 RECORD(WarCharactorBaseUI::TransformData,
        OPTIONAL(soldierIcon, soldierName, soldierCount, soldierType, heroIcon, heroName, hpSlider, actionCount));
 COMPONENT(WarCharactorBaseUI, Component, FIELDS(data));
-COMPONENT(WarCharactorManager, Component);
+COMPONENT(WarCharactorManager, Component, OPTIONAL(hpParent));
 RECORD(WarCampUI::TransformData, OPTIONAL(campName, campType, flagGroup));
 COMPONENT(WarCampUI, Component, FIELDS(data));
 COMPONENT(WarCampItem, WarCharactorBase, FIELDS(image, HpUI));
-COMPONENT(WarCampManager, Component);
+COMPONENT(WarCampManager, Component, OPTIONAL(hpParent));
 
 // ---- Base
 
@@ -144,6 +144,12 @@ float WarCharactorUI::HpFill(const WarCharactor& shown) {
   const auto max = static_cast<float>(shown.heroHpMax + shown.soldNumMax);
   if (max <= 0) return 0;
   return std::clamp(static_cast<float>(shown.heroHp + shown.soldNum) / max, 0.f, 1.f);
+}
+
+void WarCharactorUI::OnLateUpdate() {
+  if (!charactor) return;
+  const Vec2 at = charactor->AnchoredPosition() + GodsWarUtil::HP_OFFSET_POS;
+  if (node->AnchoredPosition() != at) node->SetAnchoredPosition(at);
 }
 
 void WarCharactorUI::ShowData(Ptr<WarCharactor> shown) {
@@ -341,8 +347,29 @@ void WarCharactorManager::CreateCharator(const Ptr<GodsWarArea>& area) {
   view->isDied = false;
   view->SetData(area);
   view->node->SetName(Format("unit{0}", area->Id));
-  (area->ArmyType == kOwnSide ? selfs : enemys)[area->Id] = view;
-  all[area->Id] = view;
+  if (view->HpUI && hpParent) {
+    view->HpUI->node->SetParent(hpParent);
+    view->HpUI->node->SetName(Format("unit{0}", area->Id));
+    view->HpUI->node->SetActive(true);
+    view->HpUI->charactor = view->node;
+  }
+  AddToList(area, view);
+}
+
+void WarCharactorManager::AddToList(const Ptr<GodsWarArea>& area, const Ref<WarCharactorItem>& item) {
+  AddToDic(item, area->ArmyType == kOwnSide ? selfs : enemys);
+  AddToDic(item, all);
+}
+
+void WarCharactorManager::AddToDic(const Ref<WarCharactorItem>& item,
+                                   std::map<int32_t, Ref<WarCharactorItem>>& dictionary) {
+  dictionary[item->serverId] = item;
+}
+
+void WarCharactorManager::RemoveFromDictionary(int32_t serverId) {
+  selfs.erase(serverId);
+  enemys.erase(serverId);
+  all.erase(serverId);
 }
 
 void WarCharactorManager::UpdateAllCharator() {
@@ -352,11 +379,7 @@ void WarCharactorManager::UpdateAllCharator() {
     view->UpdateNewArea();
     if (view->isDied) dead.push_back(id);
   }
-  for (const int32_t id : dead) {
-    selfs.erase(id);
-    enemys.erase(id);
-    all.erase(id);
-  }
+  for (const int32_t id : dead) RemoveFromDictionary(id);
 }
 
 Ref<WarCharactorItem> WarCharactorManager::GetCharItem(int32_t serverId) const {
@@ -366,7 +389,10 @@ Ref<WarCharactorItem> WarCharactorManager::GetCharItem(int32_t serverId) const {
 
 void WarCharactorManager::ReleaseCharator(Ref<WarCharactorItem> item) {
   const auto* war = GodsWarInstance::Instance();
-  if (item && war && war->ObjManager) war->ObjManager->armyCreater->ReleaseObj(item->node);
+  if (!item) return;
+  // The panel stands on its own layer: it leaves with its unit.
+  if (item->HpUI && item->HpUI->node->Parent() != item->node) item->HpUI->node->SetActive(false);
+  if (war && war->ObjManager) war->ObjManager->armyCreater->ReleaseObj(item->node);
 }
 
 // ---- Camps
@@ -412,6 +438,11 @@ void WarCampManager::CreateCamp(const Ptr<GodsWarArea>& area) {
   const Ref<WarCampItem> view = war->ObjManager->campCreater->CreateObj<WarCampItem>();
   view->SetData(area);
   view->node->SetName(Format("camp{0}", area->Id));
+  // Camps never move: the label keeps its place over the camp, on the layer above every unit.
+  if (view->HpUI && hpParent) {
+    view->HpUI->node->SetParent(hpParent, true);
+    view->HpUI->node->SetName(Format("camp{0}", area->Id));
+  }
   AddToDic(view);
 }
 

@@ -63,12 +63,17 @@ class WarCharactorUI : public Component {
 
   TransformData data;
   Ref<Node> Root;
+  /// The unit the panel follows, from a layer of panels above every unit.
+  Ref<Node> charactor;
   Ptr<WarCharactor> warCharactor;
 
   void ShowData(Ptr<WarCharactor> shown);
   void SetVisible(bool visible);
   /// (hero + soldiers) over their maxima, 0 when both maxima are 0.
   static float HpFill(const WarCharactor& shown);
+
+ protected:
+  void OnLateUpdate() override;
 
  private:
   void SetSoldierHp();
@@ -151,6 +156,8 @@ class WarCharactorManager : public Component {
   REFLECTED;
 
  public:
+  /// The layer of the units' overhead panels, above every unit.
+  Ref<Node> hpParent;
   std::map<int32_t, Ref<WarCharactorItem>> selfs, enemys, all;
 
   void CreateCharator(const Ptr<GodsWarArea>& area);
@@ -158,6 +165,11 @@ class WarCharactorManager : public Component {
   void UpdateAllCharator();
   Ref<WarCharactorItem> GetCharItem(int32_t serverId) const;
   void ReleaseCharator(Ref<WarCharactorItem> item);
+
+ private:
+  void AddToList(const Ptr<GodsWarArea>& area, const Ref<WarCharactorItem>& item);
+  static void AddToDic(const Ref<WarCharactorItem>& item, std::map<int32_t, Ref<WarCharactorItem>>& dictionary);
+  void RemoveFromDictionary(int32_t serverId);
 };
 
 /// The label over a camp: its name, its short type name and its side's flag.
@@ -200,6 +212,8 @@ class WarCampManager : public Component {
   REFLECTED;
 
  public:
+  /// The layer of the camps' labels, above every unit.
+  Ref<Node> hpParent;
   std::map<int32_t, Ref<WarCampItem>> campDic;
 
   void CreateCamp(const Ptr<GodsWarArea>& area);
