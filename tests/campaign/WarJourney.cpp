@@ -20,14 +20,20 @@
 #include "city/scene/CitySceneManager.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/widgets/Button.h"
+#include "engine/render/Camera.h"
 #include "engine/text/Text.h"
 #include "network/GameDocument.h"
 #include "protocol/campaign/GodsWar.h"
 #include "protocol/campaign/GodsWarRecords.h"
+#include "protocol/worldmap/MapFiles.h"
 #include "support/journey/GameClientTest.h"
 #include "ui/framework/UIManager.h"
 #include "ui/localisation/LanguageManager.h"
 #include "worldmap/WorldMapControl.h"
+#include "worldmap/coords/WorldMapIndex.h"
+#include "worldmap/data/WorldMapManager.h"
+#include "worldmap/tiles/WorldMapGrid.h"
+#include "worldmap/views/WorldMapStage.h"
 
 namespace game {
 namespace {
@@ -112,6 +118,25 @@ TEST_F(WarJourney, AWarIsWonOverFourRoundsOfMarchingStrikingAndResting) {
   EXPECT_EQ(map->objManager->obstructCreater->objLists[0]->AnchoredPosition(),
             GodsWarUtil::ToVector2(Location{50, 70}));
   EXPECT_EQ(map->fogManager->fogDic.size(), 653u);
+  // One tile of the picture lies under each cell, centre on centre, and the lake's cells lie on water.
+  {
+    const Ref<WorldMapStage> stage = WorldMapControl::Instance().MapObj->Find("WorldMap")->Get<WorldMapStage>();
+    const Rect uv = map->MapRawImage->UvRect();
+    const Vec2 field = map->MapRawImage->node->Size();
+    for (const Location cell : {Location{44, 62}, Location{31, 69}, Location{61, 61}, Location{50, 70}}) {
+      const WorldMapIndex tile(cell.y - 41, cell.x - 21, false);
+      const Vec3 seen = stage->mapCamera->WorldToViewportPoint(stage->itemRoot->ToWorld(tile.ToVector3()));
+      const Vec2 onField{(seen.x - uv.x) / uv.width * field.x, (seen.y - uv.y) / uv.height * field.y};
+      const Vec2 expected =
+          Vec2{GodsWarUtil::TERRAIN_WIDTH, GodsWarUtil::TERRAIN_HEIGHT} + GodsWarUtil::ToVector2(cell);
+      EXPECT_NEAR(onField.x, expected.x, 1) << cell.x << ", " << cell.y;
+      EXPECT_NEAR(onField.y, expected.y, 1) << cell.x << ", " << cell.y;
+      const bool lake =
+          War().mapDictionary->Maps.at(1)->Terrains.Get(GodsWarUtil::LocationToIntId(cell))->TerrainType == 2;
+      const int ground = stage->Manager()->_grid->Model(tile.x, tile.y)->terrainLayer->TerrainLayer1;
+      EXPECT_EQ(ground <= 1, lake) << cell.x << ", " << cell.y << " shows ground " << ground;
+    }
+  }
   const Ref<WarCharactorItem> own = Unit(6);
   const Ref<WarCharactorItem> foe = Unit(5);
   ASSERT_TRUE(own && foe);
