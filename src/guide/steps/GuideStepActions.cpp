@@ -19,6 +19,7 @@
 #include "common/text/Parse.h"
 #include "common/text/Strings.h"
 #include "config/guide/Guide.h"
+#include "engine/canvas/widgets/Button.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "engine/tasks/Waits.h"
@@ -199,8 +200,14 @@ Task<bool> GuideStep::GetLevelUpBtn() {
 }
 
 Task<bool> GuideStep::GetGodsWarChapter() {
-  // The camp to fight next in the chapter war window's open chapter, once its rows are there.
-  co_return co_await WaitForControl({this, [] { return UIUtils::GetWarChapterItem(); }});
+  // The camp to fight next in the chapter war window's open chapter, once its rows are there; its marker takes the
+  // press.
+  co_return co_await WaitForControl({this, [] {
+                                       const Ref<Node> row = UIUtils::GetWarChapterItem();
+                                       const Ref<WarChapterCampItem> camp =
+                                           row ? row->Get<WarChapterCampItem>() : Ref<WarChapterCampItem>();
+                                       return camp && camp->data.btn ? camp->data.btn->node : row;
+                                     }});
 }
 
 Task<bool> GuideStep::GetGuideQuestBtn() {
