@@ -24,12 +24,15 @@
 #include "network/GameDocument.h"
 #include "protocol/campaign/GodsWarRecords.h"
 #include "ui/localisation/LanguageManager.h"
+#include "ui/widgets/UISelectGroup.h"
 
 namespace game {
 namespace {
 
 constexpr int32_t kOwnSide = 6;
 constexpr int kMostPips = 10;
+// The looks of a unit's panel: the player's, the enemy's.
+constexpr int kOwnLook = 1, kEnemyLook = 2;
 constexpr float kTreeAlpha = 0.4f;
 constexpr float kLeaveDelay = 0.5f;
 constexpr Color kGrey{0.55f, 0.55f, 0.55f, 1};
@@ -44,7 +47,7 @@ WarDataManager* Data() {
 }  // namespace
 
 RECORD(WarCharactorUI::TransformData,
-       OPTIONAL(soldierIcon, heroName, selfHpSlider, enemyHpSlider, energyCount, selfFlag, enemyFlag, buffGrid));
+       OPTIONAL(soldierIcon, heroName, selfHpSlider, enemyHpSlider, energyCount, flagSelect, hpSelect, buffGrid));
 COMPONENT(WarCharactorBase, Component, OPTIONAL(HpObj));
 COMPONENT(WarCharactorUI, Component, FIELDS(data, Root), OPTIONAL(charactor));
 COMPONENT(WarCharactorItem, WarCharactorBase, FIELDS(HpUI, headIcon, Root));
@@ -168,8 +171,7 @@ void WarCharactorUI::SetVisible(bool visible) {
 
 void WarCharactorUI::SetSoldierHp() {
   const bool own = warCharactor->armyType == kOwnSide;
-  if (data.selfHpSlider) data.selfHpSlider->node->SetActive(own);
-  if (data.enemyHpSlider) data.enemyHpSlider->node->SetActive(!own);
+  if (data.hpSelect) data.hpSelect->Show(own ? kOwnLook : kEnemyLook);
   const Ref<Image> bar = own ? data.selfHpSlider : data.enemyHpSlider;
   if (bar) bar->SetFillAmount(HpFill(*warCharactor));
 }
@@ -192,9 +194,7 @@ void WarCharactorUI::SetSoldierIcon() {
 }
 
 void WarCharactorUI::SetFlag() {
-  const bool own = warCharactor->armyType == kOwnSide;
-  if (data.selfFlag) data.selfFlag->SetActive(own);
-  if (data.enemyFlag) data.enemyFlag->SetActive(!own);
+  if (data.flagSelect) data.flagSelect->Show(warCharactor->armyType == kOwnSide ? kOwnLook : kEnemyLook);
 }
 
 void WarCharactorUI::SetBuff() {

@@ -15,6 +15,7 @@ class Text;
 
 namespace game {
 
+class UISelectGroup;
 class WarBuffIconItem;
 
 /// What a unit view shows of its area.
@@ -57,7 +58,8 @@ class WarCharactorUI : public Component {
     Ref<Text> heroName;
     Ref<Image> selfHpSlider, enemyHpSlider;
     Ref<Text> energyCount;
-    Ref<Node> selfFlag, enemyFlag;
+    /// Key 1 the player's look, key 2 the enemy's.
+    Ref<UISelectGroup> flagSelect, hpSelect;
     Ref<Node> buffGrid;
   };
 
