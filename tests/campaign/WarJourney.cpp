@@ -236,6 +236,9 @@ TEST_F(WarJourney, AWarIsWonOverFourRoundsOfMarchingStrikingAndResting) {
     lines.Repots.push_back(
         New<GodsWarRepot>(GodsWarRepot{.Id = 8110001, .Round = 4, .Parm = {"50", std::to_string(60 + i)}}));
   }
+  // A line longer than its row shrinks to fit it.
+  lines.Repots.push_back(New<GodsWarRepot>(GodsWarRepot{
+      .Id = 8110002, .Round = 4, .Parm = {"a great deal more than anyone had thought the ford could hold"}}));
   server->Push(lines);
   Frame(2);
   Tap(map->node->FindDeep("report"));
@@ -252,6 +255,7 @@ TEST_F(WarJourney, AWarIsWonOverFourRoundsOfMarchingStrikingAndResting) {
   EXPECT_EQ(newest->Get<WarReportListItem>()->content->PlainText(), WarReportListItem::LineText(*War().reports.back()));
   EXPECT_TRUE(report->Arrow->ActiveSelf());
   EXPECT_TRUE(Shows("Your army marched to the field at 50, 67."));
+  Picture("WarMapWindowReportEnd");
   Tap(map->node->FindDeep("report"));
   Tap(map->btnManager->firstAttackBtn->node);
   Tap(Cell(50, 64)->node);
