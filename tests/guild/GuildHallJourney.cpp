@@ -12,6 +12,7 @@
 #include "network/GameDocument.h"
 #include "protocol/army/Armies.h"
 #include "protocol/city/Buildings.h"
+#include "protocol/guild/Activities.h"
 #include "protocol/guild/Membership.h"
 #include "protocol/worldmap/Rallies.h"
 #include "sandbox/GameServer.h"
@@ -60,6 +61,18 @@ TEST_F(GuildHallJourney, TheHallEntersTheGuildOrItsJoinWindowAndTheRallyFieldLis
   Frame(3);
   RingButton(kGuildHall, 2);
   ASSERT_TRUE(RunUntil([&] { return IsShown("GangWindow"); }, 10s)) << AllTexts();
+
+  // Its header counts the guild's fund, whose button opens the fund shop with the purchase log.
+  server->RunCommand("grant 21:1500");
+  const Task<bool> house = GameDocument::Instance()->GangManager->GetGangHouse();
+  RunUntil([&] { return !house.IsPending(); });
+  Advance(2s);  // the counter rises to it
+  EXPECT_EQ(TextOf("GangWindow/mainRoot/header/fund/amount"), "1500");
+  Picture("GangWindowWithItsFund");
+  const size_t logs = server->Received<CS_GangBuyFundRecord>().size();
+  Tap("GangWindow/mainRoot/header/fund/shop");
+  ASSERT_TRUE(RunUntil([&] { return IsShown("GangShopWindow"); }, 10s));
+  EXPECT_EQ(server->Received<CS_GangBuyFundRecord>().size(), logs + 1);
   UIManager::Instance().BackToWindow<MainCityWindow>();
   Frame(3);
 
