@@ -30,13 +30,14 @@ class GuildHallJourney : public GuildSteps<test::GameClientTest> {
  protected:
   static Ref<CityBuildBase> Building(int32_t land) { return CitySceneManager::Instance()->GetCityBuildBase(land); }
 
-  // Pans to the building, taps it and then the ring's button of that slot.
-  void RingButton(int32_t land, int slot) {
+  // Pans to the building, taps it and then the ring's button of that slot; a picture of the ring when named.
+  void RingButton(int32_t land, int slot, const std::string& picture = {}) {
     const Vec3 at = Building(land)->node->Position();
     CitySceneManager::Instance()->mCityCamera->node->Get<CameraTranslation>()->SetTarget(Vec3(at.x, at.y, 0), true);
     Frame(2);
     Tap(Building(land)->node);
     Advance(1s);
+    if (!picture.empty()) Picture(picture);
     Tap("tipMenu/slot" + std::to_string(slot));
     Frame(3);
   }
@@ -49,7 +50,7 @@ TEST_F(GuildHallJourney, TheHallEntersTheGuildOrItsJoinWindowAndTheRallyFieldLis
   Picture("CityWithTheGuildHall");
 
   // Without a guild the hall offers the guilds to join, every page loaded.
-  RingButton(kGuildHall, 2);
+  RingButton(kGuildHall, 2, "GuildHallRing");
   ASSERT_TRUE(RunUntil([&] { return IsShown("GangJoinWindow"); }, 10s)) << AllTexts();
   EXPECT_FALSE(server->Received<CS_GangAllJoin>().empty());
   UIManager::Instance().BackToWindow<MainCityWindow>();
@@ -78,7 +79,7 @@ TEST_F(GuildHallJourney, TheHallEntersTheGuildOrItsJoinWindowAndTheRallyFieldLis
 
   // The rally field asks for the rallies and lists them; its fourth button asks for the wall's rally garrison.
   const size_t asked = server->Received<CS_MassList>().size();
-  RingButton(kRallyField, 2);
+  RingButton(kRallyField, 2, "RallyFieldRing");
   ASSERT_TRUE(RunUntil([&] { return IsShown("GangBattleWindow"); }, 10s)) << AllTexts();
   EXPECT_GT(server->Received<CS_MassList>().size(), asked);
   Picture("GangBattleWindowFromTheRallyField");
