@@ -25,7 +25,6 @@
 #include "guide/book/GuideBookWindow.h"
 #include "guide/conditions/GuideCondition.h"
 #include "guide/controller/GuideGroup.h"
-#include "guide/controller/GuideLogging.h"
 #include "guide/map/GuideMap.h"
 #include "guide/progress/GuideManager.h"
 #include "guide/quest/GuideQuestWindow.h"
@@ -41,11 +40,13 @@
 #include "protocol/player/Player.h"
 #include "protocol/shop/Recharge.h"
 #include "protocol/worldmap/Scouting.h"
+#include "pve/stages/BreakThroughWindow.h"
 #include "shop/paid/RmbShopManager.h"
 #include "shop/recharge/FirstRechargeWindow.h"
 #include "ui/framework/UICanvasRoot.h"
 #include "ui/framework/UIManager.h"
 #include "ui/helpers/Dialogs.h"
+#include "ui/helpers/GuideLogs.h"
 #include "ui/helpers/Lookups.h"
 #include "ui/items/ItemShowView.h"
 #include "ui/localisation/LanguageManager.h"
@@ -266,6 +267,10 @@ Task<bool> GuideStep::GetCanGatherBuild() {
   co_return co_await WaitForClickObj(UIUtils::GetCanGatherBuild());
 }
 
+Task<bool> GuideStep::GetBreakThrougItem() {
+  co_return co_await WaitForControl({this, [] { return UIUtils::GetBreakThrougItem(); }});
+}
+
 Task<bool> GuideStep::GetBuildMonster() {
   if (!group || !define) co_return false;
   ClearTarget();
@@ -328,7 +333,7 @@ Task<bool> GuideStep::ToBattleResource() { co_return co_await PlayBattle(&Gamepl
 Task<bool> GuideStep::ToScence() {
   if (!group) co_return false;
   if (define->TargetPath.empty()) {
-    GuideLogging::LogError("没有配置场景名字");
+    UIUtils::GuideLogError("没有配置场景名字");
     co_return false;
   }
   if (const Ref<SceneDirector> director = SceneDirector::Current())
