@@ -264,7 +264,7 @@ TEST_F(BackPackJourney, FragmentsComposeTheirHeroOrAreTakenApart) {
   EXPECT_TRUE(bag->node->ActiveInHierarchy());
   EXPECT_EQ(Owned(kShards)->ItemNumer(), 1);
   EXPECT_FALSE(bag->ViewFragComposeButton->ActiveSelf());  // too few now, and the hero is owned
-
+  Advance(1s);  // the panel settles without its compose button, as a player waits to see it
   Tap("BackPackWindow/mainRoot/body/Row/right/panel/actions/takeApart");
   Frame(3);
   EXPECT_TRUE(Shows("Take 1 Shards of Gareth apart for hero souls?"));
@@ -325,6 +325,7 @@ TEST_F(BackPackJourney, EachKindShowsTheActionsThatFitIt) {
 }
 
 TEST_F(BackPackJourney, TheDetailWindowListsWhereToGetAnItemAndSellsItForGold) {
+  LoadScene(AC_Scenes::Items::MyCity);  // the details come up over the city, from wherever an item is named
   UIUtils::OpenItemDetailWindow(kGoldPouch, true);
   Frame(2);
   const auto detail = UIManager::Instance().FindWindow<ItemDetailWindow>();

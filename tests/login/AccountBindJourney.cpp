@@ -73,7 +73,7 @@ TEST_F(AccountBindJourney, ABoundGuestSignsInAgainWithGoogleIntoTheSameCityAndKe
   settings->MusicSlider->SetValue(0.25f);
   Tap(Concat(kAccount, "bind"));
   ASSERT_TRUE(Comes("The bind window", [&] { return IsShown("KoreaBindWindow/GoogleButton"); }, 5s));
-  Picture("KoreaBindWindow");
+  Picture("KoreaBindWindowFromSettings");
   Tap("KoreaBindWindow/GoogleButton");
   ASSERT_TRUE(
       Comes("The bound notice", [&] { return Shows("The guest account is now bound. Please sign in again."); }));

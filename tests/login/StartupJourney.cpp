@@ -49,7 +49,7 @@ TEST_F(StartupJourney, TheFirstRunAsksForTheTermsAndLeadsToTheSignIn) {
   ASSERT_TRUE(
       RunUntil([&] { return IsShown("ServerWindow") && TextOf("ServerWindow/nameLbl").starts_with("Sandbox"); }, 10s))
       << AllTexts();
-  Picture("ServerWindow");
+  Picture("ServerWindowFirstVisit");
 
   Tap("ServerWindow/startBtn");
   ASSERT_TRUE(RunUntil([&] { return IsShown("CreateRoleWindow"); }, 5s)) << AllTexts();
@@ -63,7 +63,7 @@ TEST_F(StartupJourney, TheFirstRunAsksForTheTermsAndLeadsToTheSignIn) {
   Picture("CGPlayer");
   Tap("CGPlayer/Skip");
   ASSERT_TRUE(RunUntil([&] { return GameController::Instance()->SceneDirector->IsInCityScene(); }, 20s));
-  Picture("MyCity");
+  Picture("MyCityFirstEntry");
   EXPECT_EQ(server->Received<CS_GetRmbShopInfo>().Count(), 1);
   EXPECT_EQ(server->CurrentPlayer().Data().Name, "Aldric");
 

@@ -1,3 +1,4 @@
+#include "app/startup/AssetUpdateController.h"
 #include "platform/PlatformSettings.h"
 #include "platform/PlatformTest.h"
 #include "platform/minors/AntiAddictController.h"
@@ -13,6 +14,9 @@ namespace {
 class MinorsJourney : public test::ClientTest {
  protected:
   MinorsJourney() {
+    // The registration comes between the sign-in and the entry, over the log-in backdrop.
+    for (const std::string& bundle : AssetUpdateController::ConstBundleList()) OpenBundle(bundle);
+    LoadScene(AC_Scenes::Items::Login);
     web.emplace(sandbox::WebServer::Options{.clients = {{"1001", "hush-hush", "qwertyuiop"}}});
     auto& settings = PlatformAPISetting::Current();
     settings.ClientId = "1001";

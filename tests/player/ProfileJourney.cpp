@@ -209,6 +209,7 @@ TEST_F(ProfileJourney, TheSignaturePatternTakesFourDigitEscapes) {
 }
 
 TEST_F(ProfileJourney, TheSignatureEditorClosesUnlessTheServerRefuses) {
+  LoadScene(AC_Scenes::Items::MyCity);
   // Any result but 0 is taken.
   ASSERT_TRUE(UIManager::Instance().OpenWindowReturnWin<SignatureWindow>(kPopUp));
   Frame(2);
@@ -234,6 +235,7 @@ TEST_F(ProfileJourney, TheSignatureEditorClosesUnlessTheServerRefuses) {
 }
 
 TEST_F(ProfileJourney, TheLevelUpWindowShowsTheLevelsGiftsAndOneFigure) {
+  LoadScene(AC_Scenes::Items::MyCity);  // a lord levels up in the city
   const auto window = UIManager::Instance().OpenWindowReturnWin<PlayerLevelUpWindow>(kPopUp);
   window->Show(2);
   window->Show(3);

@@ -124,6 +124,7 @@ TEST_F(VipJourney, TheVipBoxIsBoughtWithGoldAfterAskingAndRefusedWithoutIt) {
 }
 
 TEST_F(VipJourney, PointItemsAreUsedAndTheirWindowClosesWhenNoneIsLeft) {
+  LoadScene(AC_Scenes::Items::MyCity);
   Ref<VipGetPointWindow> points = UIManager::Instance().OpenWindowReturnWin<VipGetPointWindow>(kPopUp);
   EXPECT_FALSE(points->Refresh());
   Frame();

@@ -8,6 +8,7 @@
 #include "city/research/ScienceResearhWindow.h"
 #include "city/research/ScienceSpeedUpMenu.h"
 #include "city/research/ScienceWindow.h"
+#include "city/scene/CityCamera.h"
 #include "city/scene/CitySceneManager.h"
 #include "city/speedup/SpeedUpWindow.h"
 #include "city/ui/MyCityUIInterface.h"
@@ -15,6 +16,7 @@
 #include "engine/canvas/Image.h"
 #include "engine/canvas/widgets/Button.h"
 #include "engine/canvas/widgets/ScrollRect.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/Scene.h"
 #include "engine/text/Text.h"
 #include "items/rewards/GameResource.h"
@@ -60,7 +62,13 @@ class ResearchJourney : public CityJourney {
 
   Ref<ScienceWindow> OpenFromTheCollege() {
     EnterCity();
-    Tap(CitySceneManager::Instance()->GetCityBuildBase(kCollege)->node);
+    // The academy is brought to the middle of the screen first, as a player drags it there: at 4:3 the HUD's left
+    // column lies over it.
+    const auto college = CitySceneManager::Instance()->GetCityBuildBase(kCollege);
+    const Vec3 at = college->node->Position();
+    CitySceneManager::Instance()->mCityCamera->node->Get<CameraTranslation>()->SetTarget(Vec3(at.x, at.y, 0), true);
+    Frame(2);
+    Tap(college->node);
     Advance(1s);
     Tap(MyCityUIInterface::Instance()->tipMenu->Btns[2]);
     Frame(3);

@@ -226,7 +226,7 @@ TEST_F(PurchaseJourney, AMonthCardBoughtInTheShopHasItsFirstDayClaimedOnItsPage)
   EXPECT_EQ(today->describe->Value(), "Day 1");
   EXPECT_EQ(today->btnContent->Value(), "Claim");
   EXPECT_EQ(today->reawrdCount->Value(), "x 100");
-  Picture("MonthCard");
+  Picture("TestMonthCardPage");
 
   const int64_t before = Gold();
   Tap(today->btnStatue->node);
@@ -237,7 +237,7 @@ TEST_F(PurchaseJourney, AMonthCardBoughtInTheShopHasItsFirstDayClaimedOnItsPage)
   }));
   EXPECT_EQ(Gold(), before + 100);
   EXPECT_EQ(view->ui.monthCardList->ItemUsed[0]->Get<MonthCardItem>()->btnContent->Value(), "Not yet");
-  Picture("MonthCardClaimed");
+  Picture("TestMonthCardPageClaimed");
   page->Destroy();
 }
 

@@ -20,6 +20,7 @@ class ZeroPackJourney : public test::SignedInOverCityTest {
  protected:
   /// As the city's button opens it.
   Ref<ZeroPackWindow> Open() {
+    LoadScene(AC_Scenes::Items::MyCity);
     const auto window = UIManager::Instance().OpenWindowReturnWin<ZeroPackWindow>({});
     const auto shown = window->ShowUI();
     RunUntil([&] { return !shown.IsPending(); });

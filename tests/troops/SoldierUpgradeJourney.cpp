@@ -16,6 +16,7 @@ namespace {
 class SoldierUpgradeJourney : public TroopsJourney {
  protected:
   Ref<SoldierUpgradeWindow> Open() {
+    LoadScene(AC_Scenes::Items::MyCity);  // the troops are counted over the city
     UIManager::Instance().OpenWindow<SoldierUpgradeWindow>([](Ref<SoldierUpgradeWindow>) {}, kPopUp);
     Frame(3);
     return Find("SoldierUpgradeWindow")->Get<SoldierUpgradeWindow>();

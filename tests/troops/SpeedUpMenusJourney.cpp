@@ -19,6 +19,7 @@ constexpr int32_t kHourglass5m = 110;  // five minutes off
 class SpeedUpMenusJourney : public TroopsJourney {
  protected:
   SpeedUpMenusJourney() {
+    LoadScene(AC_Scenes::Items::MyCity);  // the menus open from the camps and the hospital in the city
     server->RunCommand("grant 10:100000,13:100000,14:100000,15:100000,16:100000");
     Frame(2);
   }

@@ -82,6 +82,7 @@ TEST_F(WallJourney, AQuickRepairAsksWithItsPriceAndRestoresTheWallForGold) {
 }
 
 TEST_F(WallJourney, TheRepairCostsMarkWhatIsShortAndTheConfirmationRunsItsAction) {
+  LoadScene(AC_Scenes::Items::MyCity);
   const auto window = UIManager::Instance().OpenWindowReturnWin<WallRepairWindow>(kPopUp);
   ASSERT_TRUE(window);
   Frame(2);
@@ -104,7 +105,10 @@ TEST_F(WallJourney, TheRepairCostsMarkWhatIsShortAndTheConfirmationRunsItsAction
 }
 
 TEST_F(WallJourney, ASwitchSendsOnlyItsOwnSetting) {
-  UIManager::Instance().OpenWindow<WallArmyWindow>([](Ref<WallArmyWindow> w) { w->InitSwitch(0, 1); }, kPopUp);
+  // The switches lie over the garrison editor, which the wall's garrison request opens.
+  Wall().Send_RequestWallArmy(2, {});
+  ASSERT_TRUE(RunUntil([&] { return IsShown("WallArmyWindow/autoSoldier/on"); }, 5s));
+  UIManager::Instance().FindWindow<WallArmyWindow>()->InitSwitch(0, 1);
   Frame(3);
   Tap("WallArmyWindow/autoSoldier/on");
   Frame(3);

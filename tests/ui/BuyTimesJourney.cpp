@@ -41,7 +41,7 @@ TEST_F(BuyTimesJourney, ShowsTheCountsAndTheCostAndStaysInertWhenNothingCanBeBou
   EXPECT_TRUE(Shows("3/5"));
   EXPECT_EQ(Find("BuyTimesWindow/cost")->Get<Text>()->Value(), fmt::format("{}/<color=#67D940FF>30</color>", gold));
   EXPECT_TRUE(Shows("At VIP 0 you may buy 5 attempts a day."));
-  Picture("BuyTimesWindow");
+  Picture("BuyTimesWindowAttacks");
 
   // A purchase that fails changes nothing; one that succeeds counts up until none may be bought.
   const auto window = UIManager::Instance().FindWindow<BuyTimesWindow>();

@@ -43,7 +43,7 @@ TEST_F(ItemThemeJourney, FramesCostsAndTipsSitTogether) {
   UIUtils::SimpleTips("The smiths have finished your sword.");
   UIUtils::SimpleItemTips(3001001, 1, 0.2f, 2);
   Advance(200ms);
-  Picture("ItemTheme");
+  Picture("TestItemTheme");
   EXPECT_TRUE(Shows("The smiths have finished your sword."));
   EXPECT_TRUE(CanTap("Armoury/grade4"));
 }

@@ -1,3 +1,4 @@
+#include "app/startup/AssetUpdateController.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/scene/Template.h"
 #include "engine/scene/Time.h"
@@ -14,6 +15,10 @@ namespace {
 class WindowStackJourney : public test::ClientTest {
  protected:
   static UIManager& Windows() { return UIManager::Instance(); }
+  void ShowTheLogInBackdrop() {
+    for (const std::string& bundle : AssetUpdateController::ConstBundleList()) OpenBundle(bundle);
+    LoadScene(AC_Scenes::Items::Login);
+  }
 };
 
 TEST_F(WindowStackJourney, APopUpMasksTheWindowBelowAndClosingRestoresIt) {
@@ -63,6 +68,7 @@ TEST_F(WindowStackJourney, ARefusedOpeningChangesNothingAndAFailedOneStillReplac
 }
 
 TEST_F(WindowStackJourney, TheWaitingViewShowsWhileAnyFlagIsSet) {
+  ShowTheLogInBackdrop();  // connecting, as the start-up does
   const Ref<WaitingView> view = UICanvasRoot::Instance()->WaitingView;
   view->Set(WaitingView::WaitType::Message, true);
   view->Set(WaitingView::WaitType::Network, true, "Connecting...");
@@ -75,6 +81,7 @@ TEST_F(WindowStackJourney, TheWaitingViewShowsWhileAnyFlagIsSet) {
 }
 
 TEST_F(WindowStackJourney, ASimpleDialogAnswersWhileTimeStandsStill) {
+  ShowTheLogInBackdrop();  // the start-up asks before any window can open
   const auto dialog =
       FindAsset<Template>("SimpleDialog")->Instantiate(UICanvasRoot::Instance()->StaticUI)->Get<SimpleDialog>();
   Time::SetScale(0);
