@@ -102,6 +102,39 @@ TEST_F(GuideStepJourney, AForcedStepDarkensTheScreenLetsOnlyItsControlThroughAnd
   EXPECT_FALSE(Overlay()->guideEvent->node->ActiveSelf());
 }
 
+// A forced group that waits for the HUD to be clear must leave the window that covers it closable: the layer that takes
+// the presses goes up only once the group starts.
+TEST_F(GuideStepJourney, AForcedGroupWaitingForAClearHudLeavesThePopUpOverItClosable) {
+  constexpr int32_t kNothingOverTheHud = 2, kAscension = 21;
+  UseChain({{.Id = 501011,
+             .Desc = "the heroes",
+             .Type = 1,
+             .Event = 1,
+             .Mask = 2,
+             .ShapeType = 2,
+             .Radius = 60,
+             .TargetPath = "root/MainCityWindow(Clone)/Bottom/heroes/button/icon"}},
+           {.ForceGuide = 1, .AndConditionPre = {kNothingOverTheHud}});
+  LogIn();
+  OpenHud();
+  const auto unlocking = BtnUnlockController::Instance()->ExcuteGuideBtnUnlock(kAscension);
+  Frame(2);
+  ASSERT_TRUE(IsShown("UnlockBtnWindow"));
+  GuideController::Instance()->StartGuideByType(kQuickChain);
+  Frame(10);
+  EXPECT_TRUE(Running());
+  EXPECT_FALSE(Overlay()->guideEvent->node->ActiveSelf());
+  ASSERT_TRUE(CanTap("UnlockBtnWindow/mainRoot/header/close"))
+      << WhyNotTappable("UnlockBtnWindow/mainRoot/header/close");
+
+  Tap("UnlockBtnWindow/mainRoot/header/close");
+  ASSERT_TRUE(RunUntil([] { return Overlay()->mask->node->ActiveSelf(); }));
+  EXPECT_TRUE(Overlay()->guideEvent->node->ActiveSelf());
+  EXPECT_FALSE(CanTap("MainCityWindow/Bottom/chat"));
+  Tap(CenterOf("MainCityWindow/Bottom/heroes"));
+  EXPECT_TRUE(RunUntil([] { return !Running(); }));
+}
+
 TEST_F(GuideStepJourney, AStepWaitsForItsEventAndItsValueAfterThePress) {
   UseChain({{.Id = 501021,
              .Desc = "next press",

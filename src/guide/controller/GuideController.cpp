@@ -167,13 +167,9 @@ Task<bool> GuideController::DoExcuteGroup(List<Maybe<const GuideGroupDefine>> gr
     }
     const bool invalid = current->IsInvalidConTrue();
     FindOverlay();
-    if (guideEvent) {
-      if (row->ForceGuide == 1) {
-        guideEvent->DoStart();
-      } else {
-        guideEvent->DoEnd();
-      }
-    }
+    // Until the group starts, presses go where the player puts them: a group that waits for a window to close would
+    // otherwise hold the presses that could close it.
+    if (guideEvent) guideEvent->DoEnd();
     if (invalid) {
       if (UIUtils::IsGuideLogOn())
         UIUtils::GuideLog(Format(LanguageManager::ToLanguage(kInvalidGroupLog), row->Id, row->Desc));
@@ -197,6 +193,7 @@ Task<bool> GuideController::DoExcuteGroup(List<Maybe<const GuideGroupDefine>> gr
       }
       if (!IsStillRunning(run) || IsCurrentStop()) co_return false;
       UIUtils::GuideLog(Named(*row, "Excute!"));
+      if (guideEvent && row->ForceGuide == 1) guideEvent->DoStart();
       co_await current->Excute(mask, guideEvent, guidePointDown);
     }
     EndOverlay();
