@@ -160,17 +160,28 @@ bool ItemMarketManager::IsSameGoods(const GoodsData& a, const GoodsData& b) {
 }
 
 void ItemMarketManager::AddOrSetAGoods(MarketType type, const Ptr<GoodsData>& goods) {
-  const auto data = GetMarketDataByType(type);
   // A reply for a market never shown has no list to change.
+  if (!GetMarketDataByType(type) || !goods) return;
+  if (IsNewGoods(*goods, type)) AddGoods(goods, type);
+  ReplaceGoods(goods, type);
+}
+
+bool ItemMarketManager::IsNewGoods(const GoodsData& goods, MarketType type) const {
+  const auto data = GetMarketDataByType(type);
+  return data && std::ranges::none_of(data->GoodsData, [&](const auto& held) { return IsSameGoods(*held, goods); });
+}
+
+void ItemMarketManager::AddGoods(const Ptr<GoodsData>& goods, MarketType type) {
+  if (!goods || !IsNewGoods(*goods, type)) return;
+  GetMarketDataByType(type)->GoodsData.push_back(goods);
+  ListenersFacecade.ForEach([&](IItemMarcketListener& listener) {
+    listener.OnOneGoodsDataChange(goods, type, IItemMarcketListener::OneGoodsChangeType::Add);
+  });
+}
+
+void ItemMarketManager::ReplaceGoods(const Ptr<GoodsData>& goods, MarketType type) {
+  const auto data = GetMarketDataByType(type);
   if (!data || !goods) return;
-  const bool isNew =
-      std::ranges::none_of(data->GoodsData, [&](const auto& held) { return IsSameGoods(*held, *goods); });
-  if (isNew) {
-    data->GoodsData.push_back(goods);
-    ListenersFacecade.ForEach([&](IItemMarcketListener& listener) {
-      listener.OnOneGoodsDataChange(goods, type, IItemMarcketListener::OneGoodsChangeType::Add);
-    });
-  }
   for (auto& held : data->GoodsData) {
     if (IsSameGoods(*held, *goods)) held = goods;
   }
