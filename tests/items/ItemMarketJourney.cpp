@@ -1,3 +1,5 @@
+#include <set>
+
 #include "city/buildings/CityBuildBase.h"
 #include "city/scene/CityCamera.h"
 #include "city/scene/CitySceneManager.h"
@@ -187,6 +189,21 @@ TEST_F(ItemMarketJourney, GoodsSentAloneAreAddedWhenNewAndPutInPlaceWhenKnown) {
   // Another market's goods leave the shown one alone.
   markets.AddOrSetAGoods(MarketType::MktpGrocery, added);
   EXPECT_EQ(current->GoodsData.size(), now);
+
+  // The trial record holds every goods row once, slot by slot, sold out and locked, and the window shows it.
+  markets.TestOneMarketMesGet(MarketType::MktpTiejiangpu);
+  const auto trial = markets.GetMarketDataByType(MarketType::MktpTiejiangpu);
+  ASSERT_EQ(trial->GoodsData.size(), markets.MarketGoodsDefines.size());
+  std::set<int32_t> rows;
+  for (int i = 0; i < trial->GoodsData.Count(); ++i) {
+    const auto& goods = *trial->GoodsData[i];
+    EXPECT_EQ(goods.Position, i);
+    EXPECT_EQ(goods.GoodsNum, 0);
+    EXPECT_EQ(goods.Lock, 1);
+    rows.insert(goods.Index);
+  }
+  EXPECT_EQ(rows.size(), markets.MarketGoodsDefines.size());
+  EXPECT_EQ(trial->RefreshTime, 10);
 }
 
 TEST_F(ItemMarketJourney, OpeningByNameTakesTheMarketTypesOrClosesWithoutThem) {

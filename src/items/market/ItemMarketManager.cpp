@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "common/time/DateTimeUtils.h"
+#include "common/value/RandomUtils.h"
 #include "config/shop/Market.h"
 #include "config/store/TableLoader.h"
 #include "network/GameDocument.h"
@@ -153,6 +154,17 @@ Task<bool> ItemMarketManager::LockGoods(MarketType type, int position, GoodsUnlo
     RequestData(type);
   }
   co_return false;
+}
+
+void ItemMarketManager::TestOneMarketMesGet(MarketType type) {
+  List<int32_t> indexes;
+  for (const auto& [index, row] : MarketGoodsDefines) indexes.push_back(index);
+  auto data = New<MarketData>(MarketData{.MarketType = type, .RefreshTime = 10});
+  for (const int32_t index : RandomUtils::RandomItems(indexes, indexes.Count())) {
+    data->GoodsData.push_back(
+        New<GoodsData>(GoodsData{.Position = data->GoodsData.Count(), .Index = index, .GoodsNum = 0, .Lock = 1}));
+  }
+  OnScNewMarketInfo(SC_NewMarketInfo{.MarketData = data});
 }
 
 bool ItemMarketManager::IsSameGoods(const GoodsData& a, const GoodsData& b) {

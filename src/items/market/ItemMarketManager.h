@@ -51,6 +51,8 @@ class ItemMarketManager : public BaseManager {
   void AddGoods(const Ptr<GoodsData>& goods, MarketType type);
   void ReplaceGoods(const Ptr<GoodsData>& goods, MarketType type);
   static bool IsSameGoods(const GoodsData& a, const GoodsData& b);
+  /// For trying the window without a server: every goods row once, in a random order, sold out and locked.
+  void TestOneMarketMesGet(MarketType type);
 
  private:
   OrderedMap<int32_t, Ptr<MarketData>> _allMarketDatas;
