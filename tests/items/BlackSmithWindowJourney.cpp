@@ -299,6 +299,15 @@ TEST_F(BlackSmithWindowJourney, TheGemTabOpensASocketAndInlaysAGemThroughItsSock
   EXPECT_EQ(Held(kRoughRuby), 0);
   Advance(1s);
   Picture("BlackSmithWindowGemInlaid");
+
+  // A finer piece comes first in the list and stands three sockets round it.
+  server->RunCommand("grant 3001002:1");
+  Frame(3);
+  ASSERT_EQ(window->LeftDataList().size(), 2u);
+  ASSERT_EQ(window->GetSelectedEquip()->ItemDefine->Id, 3001002);
+  EXPECT_EQ(window->EquipHoles().size(), 3u);
+  Advance(3s);  // the gained piece's notice has gone
+  Picture("BlackSmithWindowThreeSockets");
 }
 
 TEST_F(BlackSmithWindowJourney, TakingApartIsWorthTheAttributesAndTheMoreTipEscapesNames) {
