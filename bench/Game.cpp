@@ -9,6 +9,7 @@
 #include "city/buildings/BuildingManager.h"
 #include "city/hospital/HospitalManager.h"
 #include "city/troops/window/SoldierCampWindow.h"
+#include "engine/canvas/Canvas.h"
 #include "engine/input/Input.h"
 #include "engine/render/Rendering.h"
 #include "engine/scene/FrameLoop.h"
@@ -94,6 +95,7 @@ void IdleFrame(benchmark::State& state) {
   std::vector<int64_t> perFrame;
   int draws = 0;
 
+  const int64_t rebuildsBefore = Canvas::Work().rebuilds;
   for (auto _ : state) {
     const int64_t before = bench::Allocations();
     draws = frame().draws;
@@ -104,6 +106,8 @@ void IdleFrame(benchmark::State& state) {
   double total = 0;
   for (const int64_t count : perFrame) total += static_cast<double>(count);
   state.counters["draws"] = draws;
+  state.counters["rebuilds"] =
+      static_cast<double>(Canvas::Work().rebuilds - rebuildsBefore) / static_cast<double>(perFrame.size());
   state.counters["allocs"] = static_cast<double>(sorted[sorted.size() / 2]);
   state.counters["allocs_mean"] = total / static_cast<double>(perFrame.size());
   state.counters["rss_mb"] = ResidentMegabytes();
@@ -140,6 +144,8 @@ void FirstOpen(benchmark::State& state, std::string_view window) {
     {
       Game game;
       if (!game.PlayIntoTheCity("Aldric")) return state.SkipWithError("the city did not come");
+      // The city lays out its buildings and HUD in its first frames: let that pass, so that only the window counts.
+      for (int frame = 0; frame < 30; ++frame) game.Step(kFrame);
       state.ResumeTiming();
       if (!UIManager::Instance().OpenWindowReturnWin(window, kFullScreen)) {
         FrameLoop::Shutdown();
@@ -153,7 +159,7 @@ void FirstOpen(benchmark::State& state, std::string_view window) {
     state.ResumeTiming();
   }
 }
-// The heaviest windows a new role can open; the slowest of them is the figure that counts.
+// The heaviest windows of each feature (of all windows opened one by one in a fresh city); the slowest counts.
 constexpr std::string_view kFirstOpened[] = {"BackPackWindow",
                                              "HospitalWindow",
                                              "SoldierUpgradeWindow",
@@ -171,7 +177,16 @@ constexpr std::string_view kFirstOpened[] = {"BackPackWindow",
                                              "WorldMapScoutWindow",
                                              "WorldMapRecallWindow",
                                              "WorldMapPlayerInfoWindow",
-                                             "GatherDetail"};
+                                             "GatherDetail",
+                                             "PlayerVipWindow",
+                                             "EscortWindow",
+                                             "GameSettingWindow",
+                                             "CityBetWindow",
+                                             "MailWindow",
+                                             "BreakThroughWindow",
+                                             "ForeignWindow",
+                                             "RelicWindow",
+                                             "WarWindowEditor"};
 const bool kFirstOpenRegistered = [] {
   for (const std::string_view window : kFirstOpened) {
     benchmark::RegisterBenchmark(fmt::format("Window/FirstOpen/{}", window).c_str(),

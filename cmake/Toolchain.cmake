@@ -27,7 +27,8 @@ endif()
 add_compile_options(-Wall -Wextra -Werror -Wno-missing-field-initializers -Wno-missing-designated-field-initializers
                     -Wno-deprecated-declarations -pthread -ffp-contract=off -gline-tables-only -fdebug-compilation-dir=. -fno-omit-frame-pointer)
 add_compile_definitions(GLM_FORCE_CTOR_INIT GLM_FORCE_LEFT_HANDED GLM_ENABLE_EXPERIMENTAL)
-add_link_options(-fuse-ld=mold -Wl,--build-id)
+# The classic symbol hash table lists every symbol, imported ones too: a patch finds its slots through it.
+add_link_options(-fuse-ld=mold -Wl,--build-id -Wl,--hash-style=both)
 
 # What the client, the sandbox and the tests are built with. Build tools are always plain and optimised.
 if(FLAVOUR STREQUAL release)

@@ -107,6 +107,56 @@ std::vector<LoadedModule::Slot> LoadedModule::Slots() const {
   return slots;
 }
 
+namespace {
+
+// The classic hash of a symbol's name.
+std::uint32_t ElfHash(std::string_view name) {
+  std::uint32_t hash = 0;
+  for (const unsigned char c : name) {
+    hash = (hash << 4) + c;
+    const std::uint32_t high = hash & 0xf0000000u;
+    if (high != 0) hash ^= high >> 24;
+    hash &= ~high;
+  }
+  return hash;
+}
+
+}  // namespace
+
+std::vector<LoadedModule::Slot> LoadedModule::SlotsOf(std::span<const std::string_view> wanted) const {
+  const auto* table = DynamicTable<std::uint32_t>(DT_HASH);
+  if (!table || table[0] == 0) {
+    std::vector<Slot> slots = Slots();
+    std::erase_if(slots, [&](const Slot& slot) { return std::ranges::find(wanted, slot.symbol) == wanted.end(); });
+    return slots;
+  }
+  const char* names = DynamicTable<char>(DT_STRTAB);
+  const auto* symbols = DynamicTable<ElfW(Sym)>(DT_SYMTAB);
+  const std::uint32_t bucketCount = table[0], chainCount = table[1];
+  const std::uint32_t* buckets = table + 2;
+  const std::uint32_t* chains = buckets + bucketCount;
+  std::vector<std::pair<std::size_t, std::string_view>> found;  // symbol index and name
+  for (const std::string_view name : wanted) {
+    for (std::uint32_t index = buckets[ElfHash(name) % bucketCount]; index != STN_UNDEF && index < chainCount;
+         index = chains[index]) {
+      if (std::string_view(names + symbols[index].st_name) == name) found.emplace_back(index, name);
+    }
+  }
+  std::vector<Slot> slots;
+  if (found.empty()) return slots;
+  std::ranges::sort(found);
+  for (const auto& [table, size] : {std::pair(DT_JMPREL, DT_PLTRELSZ), std::pair(DT_RELA, DT_RELASZ)}) {
+    for (const auto& relocation : std::span(DynamicTable<ElfW(Rela)>(table), DynamicValue(size) / sizeof(ElfW(Rela)))) {
+      const size_t symbol = ELF64_R_SYM(relocation.r_info);
+      if (symbol == STN_UNDEF || relocation.r_addend != 0) continue;
+      const auto match = std::ranges::lower_bound(found, symbol, {}, &std::pair<std::size_t, std::string_view>::first);
+      if (match == found.end() || match->first != symbol) continue;
+      slots.push_back({match->second, reinterpret_cast<void**>(base_ + relocation.r_offset), table == DT_JMPREL});
+    }
+  }
+  return slots;
+}
+
 void LoadedModule::SetSlotsWritable(bool writable) const {
   const auto pageStart = [](std::uintptr_t address) {
     return address - address % static_cast<std::uintptr_t>(getpagesize());

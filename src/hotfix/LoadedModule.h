@@ -45,6 +45,9 @@ class LoadedModule {
   /// What it exports and defines out of line; not inline functions or template instances.
   std::vector<Function> Operations() const;
   std::vector<Slot> Slots() const;
+  /// The slots of these symbols alone. Through the module's table of all its symbols, when it has one, this reads
+  /// the names of the wanted symbols only, rather than every slot's.
+  std::vector<Slot> SlotsOf(std::span<const std::string_view> symbols) const;
 
   /// Lifts, or puts back, the write protection that the slots get once they are filled.
   void SetSlotsWritable(bool writable) const;

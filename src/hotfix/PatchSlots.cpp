@@ -8,10 +8,13 @@ namespace hotfix {
 
 PatchSlots::PatchSlots(const LoadedModule& target, const LoadedModule& patch, const Replacements& replacements) {
   if (replacements.empty()) return;
+  std::vector<std::string_view> symbols;
+  symbols.reserve(replacements.size());
+  for (const auto& [symbol, replacement] : replacements) symbols.push_back(symbol);
   for (const LoadedModule& module : LoadedModule::All()) {
     if (module != target && module != patch && !module.Needs(target)) continue;
     modules_.push_back(module);
-    for (const LoadedModule::Slot& slot : module.Slots()) {
+    for (const LoadedModule::Slot& slot : module.SlotsOf(symbols)) {
       const auto found = replacements.find(slot.symbol);
       if (found != replacements.end() && (slot.isCall || *slot.word == found->second.original)) {
         changes_.push_back({slot.word, found->second.patched});

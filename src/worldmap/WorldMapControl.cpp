@@ -11,6 +11,8 @@
 #include "network/SendMessageExtension.h"
 #include "network/ServerConnector.h"
 #include "network/connection/IConnectProcessor.h"
+#include "player/PlayerManager.h"
+#include "protocol/player/Player.h"
 #include "protocol/worldmap/Marches.h"
 #include "protocol/worldmap/Scouting.h"
 #include "protocol/worldmap/View.h"
@@ -152,6 +154,23 @@ Ref<WorldMapArmyItinerary> WorldMapControl::ArmyItineraryPool() const {
 Ref<WorldMapMenuUI> WorldMapControl::MapMenuUI() const {
   const Ref<WorldMapUIWindow> hud = WorldMapUIWindow::Instance();
   return hud ? hud->menuUI : Ref<WorldMapMenuUI>();
+}
+
+Ref<WorldMapItem> WorldMapControl::GetMapItem(int64_t id) const {
+  const Ref<WorldMapStage> stage = WorldMapStage::Instance();
+  return stage ? stage->GetMapItem(id) : Ref<WorldMapItem>();
+}
+
+Ref<WorldMapItem> WorldMapControl::GetMapItem(int x, int y) const {
+  const Ref<WorldMapStage> stage = WorldMapStage::Instance();
+  return stage ? stage->GetMapItem(x, y) : Ref<WorldMapItem>();
+}
+
+Ref<WorldMapItem> WorldMapControl::GetMyCityItem() const {
+  const Ref<GameDocument> document = GameDocument::Instance();
+  const Ptr<PlayerData> player =
+      document && document->PlayerManager ? document->PlayerManager->mPlayerData : Ptr<PlayerData>();
+  return player ? GetMapItem(player->X, player->Y) : Ref<WorldMapItem>();
 }
 
 void WorldMapControl::SetOldSelectItem(Ref<WorldMapItem> item) {

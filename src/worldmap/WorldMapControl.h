@@ -71,6 +71,18 @@ class WorldMapControl : public Object {
   /// The march line the player tapped last.
   Ref<ArmyItinerary> SelectArmy;
 
+  /// The shown view of an object by its id (0: the tile at the middle of the view), of a server coordinate, and of
+  /// the player's own city; none while the map is not shown or no view matches.
+  Ref<WorldMapItem> GetMapItem(int64_t id) const;
+  Ref<WorldMapItem> GetMapItem(int x, int y) const;
+  Ref<WorldMapItem> GetMyCityItem() const;
+
+  /// Kept for a map editing mode; nothing in the client reads them.
+  bool OpenGmMode() const { return GmMode; }
+  void OpenGmMode(bool on) { GmMode = on; }
+  const std::string& SelectEditorItem() const { return GmEditorItem; }
+  void SelectEditorItem(std::string item) { GmEditorItem = std::move(item); }
+
   /// Shows the world map and, when both coordinates are 0 or more, moves it to that server coordinate; (-1, -1)
   /// enters without moving. From inside the map, `closeWindow` closes windows down to the HUD instead of reloading.
   Task<> EnterWorldMap(int posX, int posY, bool closeWindow);
@@ -141,6 +153,9 @@ class WorldMapControl : public Object {
   Task<Ptr<SC_Search>> SearchTarget(int type, int level, int arg, int typeSub);
 
  private:
+  bool GmMode = false;
+  std::string GmEditorItem;
+
   void PushMapData(const Ptr<SC_ViewMove>& view);
   void PushMapDataOne(const Ptr<SC_ViewMoveOne>& record);
   void PushMapDataDel(const Ptr<SC_ViewMoveDel>& removal);

@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <tuple>
+
 #include "engine/core/Reset.h"
 #include "engine/io/Crypto.h"
 #include "engine/io/Files.h"
@@ -41,6 +44,26 @@ TEST_F(HotFixTest, OperationsSwitchUntilShutDownAndAgainAtTheNextBoot) {
     EXPECT_EQ(Stall::Tax(), 2);
     EXPECT_EQ(Stall(5).stock, 10);
     RunResets();
+  }
+}
+
+// Looked up through the symbol table, the slots of a few symbols are those that a walk over every slot finds.
+TEST_F(HotFixTest, TheSlotsOfSomeSymbolsAreTheirsAmongAllSlots) {
+  for (const char* name : {kModule, "libengine.so"}) {
+    const LoadedModule module = LoadedModule::Named(name);
+    const std::vector<LoadedModule::Slot> all = module.Slots();
+    ASSERT_GT(all.size(), 10u) << name;
+    std::vector<std::string_view> wanted{"no such symbol"};
+    for (size_t i = 0; i < all.size(); i += all.size() / 9 + 1) wanted.push_back(all[i].symbol);
+    const auto key = [](const LoadedModule::Slot& slot) { return std::tuple(slot.symbol, slot.word, slot.isCall); };
+    std::vector<std::tuple<std::string_view, void**, bool>> expected, found;
+    for (const auto& slot : all)
+      if (std::ranges::find(wanted, slot.symbol) != wanted.end()) expected.push_back(key(slot));
+    for (const auto& slot : module.SlotsOf(wanted)) found.push_back(key(slot));
+    std::ranges::sort(expected);
+    std::ranges::sort(found);
+    EXPECT_EQ(found, expected) << name;
+    EXPECT_GE(found.size(), wanted.size() - 1) << name;
   }
 }
 

@@ -82,6 +82,47 @@ TEST_F(DrawOrderTest, SmallSolidMeshesThatLookAlikeShareADrawAndLookAsBefore) {
   EXPECT_EQ(Rendering::Capture().pixels, merged.pixels);
 }
 
+// Merged triangles are kept while their members stay; a member that moves, or whose mesh is edited, is merged again.
+TEST_F(DrawOrderTest, MergedMeshesFollowAMemberThatMovesOrWhoseMeshChanges) {
+  for (const char* copy : {"lit1", "lit2"}) AddAsset(Material::kTypeName, copy, Material::Create("Lit"));
+  const Ptr<Mesh> tall = New<Mesh>();
+  tall->vertices = Mesh::Of(Primitive::Cylinder)->vertices;
+  tall->indices = Mesh::Of(Primitive::Cylinder)->indices;
+  AddAsset(Mesh::kTypeName, "tall", tall);
+  const Ref<Node> scene = Build(R"(
+    <MeshRenderer name="a" shape="Cube" scale="2" x="-3" material="lit1"/>
+    <MeshRenderer name="c" mesh="tall" scale="1.5 3 1" x="3" material="lit2"/>
+    <SpriteRenderer sprite="square" scale="10" color="#246" sortingOrder="-1" pos="0 0 5"/>)");
+  const auto drawnApart = [&] {
+    for (const char* name : {"a", "c"}) scene->Find(name)->Get<Renderer>()->properties.SetColor(kTint, kWhite);
+    const Bitmap apart = Rendering::Capture();
+    for (const char* name : {"a", "c"}) scene->Find(name)->Get<Renderer>()->properties.Clear();
+    return apart;
+  };
+  const auto expectLike = [](const Bitmap& merged, const Bitmap& apart) {
+    int worst = 0;
+    for (size_t i = 0; i < merged.pixels.size(); ++i)
+      for (auto channel : {&Color32::r, &Color32::g, &Color32::b})
+        worst = std::max(worst, std::abs(merged.pixels[i].*channel - apart.pixels[i].*channel));
+    EXPECT_LE(worst, 2);
+  };
+  const Bitmap first = Rendering::Capture();
+  EXPECT_EQ(Rendering::Stats().draws, 2);
+  EXPECT_EQ(Rendering::Capture().pixels, first.pixels);
+
+  scene->Find("a")->SetLocalPosition({-1, 0, 0});
+  const Bitmap moved = Rendering::Capture();
+  EXPECT_EQ(Rendering::Stats().draws, 2);
+  EXPECT_NE(moved.pixels, first.pixels);
+  expectLike(moved, drawnApart());
+
+  for (MeshVertex& vertex : tall->vertices) vertex.position.y *= 0.25f;
+  tall->MarkChanged();
+  const Bitmap squat = Rendering::Capture();
+  EXPECT_NE(squat.pixels, moved.pixels);
+  expectLike(squat, drawnApart());
+}
+
 // Submits to the overlay as a canvas does.
 struct Overlay : DrawSource {
   Overlay() { SetDrawn(true); }

@@ -2,6 +2,7 @@
 #include "engine/canvas/widgets/Button.h"
 #include "engine/scene/Template.h"
 #include "support/journey/ClientTest.h"
+#include "ui/framework/SafeArea.h"
 #include "ui/framework/UICanvasRoot.h"
 #include "ui/helpers/Layout.h"
 #include "ui/items/CurveControler.h"
@@ -47,6 +48,40 @@ TEST_F(LayoutHelpersTest, AnchorsWalksAndButtons) {
   RemoveListener(button, click);
   button->onClick.Raise();
   EXPECT_EQ(clicks, 1);
+}
+
+// What the controls cover is measured again whenever any of them moves, hides, grows or goes.
+TEST_F(LayoutHelpersTest, ASafeAreaFollowsItsControls) {
+  const Ref<Node> hud = InstantiateXml(R"(<Node name="hud" size="400 300">
+      <Image name="bar" size="200 40"/><Node name="column" size="60 200"><Image name="button" size="40"/></Node>
+    </Node>)",
+                                       UICanvasRoot::Instance()->FrontUI);
+  const Ref<SafeArea> area = hud->Add<SafeArea>();
+  area->top = {hud->Find("bar")};
+  area->left = {hud->Find("column")};
+  Frame();
+  const List<Rect> first = SafeArea::Controls();
+  ASSERT_EQ(first.size(), 2u);
+  EXPECT_EQ(SafeArea::Controls(), first);
+
+  hud->Find("bar")->SetLocalPosition({30, 0, 0});
+  Frame();
+  List<Rect> now = SafeArea::Controls();
+  ASSERT_EQ(now.size(), 2u);
+  EXPECT_GT(now[0].x, first[0].x);
+  EXPECT_EQ(now[1], first[1]);
+
+  hud->Find("column/button")->SetSizeDelta({20, 20});
+  Frame();
+  now = SafeArea::Controls();
+  ASSERT_EQ(now.size(), 2u);
+  EXPECT_LT(now[1].width, first[1].width);
+
+  hud->Find("column/button")->SetActive(false);
+  Frame();
+  EXPECT_EQ(SafeArea::Controls().size(), 1u);  // a column that draws nothing keeps nothing
+  area->SetEnabled(false);
+  EXPECT_TRUE(SafeArea::Controls().empty());
 }
 
 TEST_F(LayoutHelpersTest, AGridPopsInOneAfterAnother) {

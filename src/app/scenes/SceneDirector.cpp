@@ -12,7 +12,9 @@
 #include "battle/view/GameplayController.h"
 #include "city/hud/BtnUnlockController.h"
 #include "city/hud/MainCityWindow.h"
+#include "common/audio/AudioManager.h"
 #include "common/value/CommonUtils.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/scene/Reflect.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Time.h"
@@ -23,6 +25,7 @@
 #include "pve/arena/PvpManager.h"
 #include "pve/invasion/ForeignMnager.h"
 #include "pve/stages/BreakThroughManager.h"
+#include "ui/framework/BackgroundDrag.h"
 #include "ui/framework/UICanvasRoot.h"
 #include "ui/framework/UIManager.h"
 #include "ui/helpers/Dialogs.h"
@@ -200,6 +203,21 @@ Task<> SceneDirector::OnExitLoginScene() {
   co_return;
 }
 
+namespace {
+
+// On the world map the root canvas's background takes the drags and taps that no window takes, and the map's own
+// listener hears the sound; elsewhere both go back.
+void ListenOnTheMap(bool onMap, const Ptr<WorldMapManager>& map) {
+  if (const Ref<UICanvasRoot> canvas = UICanvasRoot::Instance(); canvas && canvas->BackgroundDrag)
+    canvas->BackgroundDrag->SetActive(onMap);
+  if (AudioManager::IsInited()) {
+    if (const Ref<AudioListener> shared = AudioManager::GetAudioListener()) shared->SetEnabled(!onMap);
+  }
+  if (map && map->_listener) map->_listener->SetEnabled(onMap);
+}
+
+}  // namespace
+
 Task<> SceneDirector::OnEnterCityScene() {
   AudioManagerExtension::PlayBgm(AC_Audio::Items::city01);
   UIManager::Instance().OpenWindow<MainCityWindow>([](const Ref<MainCityWindow>& hud) { hud->InitButtonState(true); },
@@ -218,22 +236,25 @@ Task<> SceneDirector::OnExitCityScene() {
 }
 
 Task<> SceneDirector::OnEnterWorldMapScene() {
-  // TODO(worldmap): show BackgroundDrag and switch the audio listeners
-  AudioManagerExtension::PlayBgm(AC_Audio::Items::world01);
   UIManager::Instance().OpenWindow<WorldMapUIWindow>([](const Ref<WorldMapUIWindow>& hud) { hud->CreateUI(); }, {});
   UIManager::Instance().OpenWindow<MainCityWindow>([](const Ref<MainCityWindow>& hud) { hud->InitButtonState(false); },
                                                    {.hideTop = false});
   const Ref<WorldMapStage> stage = WorldMapStage::Instance();
-  WorldMapControl::Instance().LoadWorldMap(stage ? stage->Manager() : Ptr<WorldMapManager>());
+  const Ptr<WorldMapManager> map = stage ? stage->Manager() : Ptr<WorldMapManager>();
+  WorldMapControl::Instance().LoadWorldMap(map);
+  AudioManagerExtension::PlayBgm(AC_Audio::Items::world01);
+  ListenOnTheMap(true, map);
   OnEnterMapSceneEvent.Raise();
   co_return;
 }
 
 Task<> SceneDirector::OnExitWorldMapScene() {
-  // TODO(worldmap): hide BackgroundDrag and switch the listeners back
+  const Ref<WorldMapStage> stage = WorldMapStage::Instance();
+  const Ptr<WorldMapManager> map = stage ? stage->Manager() : Ptr<WorldMapManager>();
   if (const Ref<WorldMapUIWindow> hud = WorldMapUIWindow::Instance()) hud->DestroyUI();
   WorldMapControl::Instance().UnloadWorldMap();
   UIManager::Instance().FinishAllWindow();
+  ListenOnTheMap(false, map);
   OnExitMapSceneEvent.Raise();
   co_return;
 }

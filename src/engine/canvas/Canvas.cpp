@@ -167,9 +167,11 @@ bool ContainsScreenPoint(Ref<Node> node, Vec2 screenPoint) {
 
 Rect ScreenRect(Ref<Node> node) {
   const Rect rect = node->LocalRect();
+  const Ref<Camera> camera = CameraOf(node);  // once for the four corners: finding it walks up to the canvas
   Vec2 min(INFINITY), max(-INFINITY);
   for (Vec2 corner : {Vec2(0, 0), Vec2(0, 1), Vec2(1, 1), Vec2(1, 0)}) {
-    const Vec2 point = LocalToScreen(node, rect.Min() + rect.Size() * corner);
+    const Vec3 world = node->ToWorld(Vec3(rect.Min() + rect.Size() * corner, 0));
+    const Vec2 point(camera ? camera->WorldToScreenPoint(world) : world);
     min = glm::min(min, point);
     max = glm::max(max, point);
   }

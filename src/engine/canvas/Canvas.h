@@ -57,6 +57,9 @@ class Canvas final : public CanvasElement {
   /// Running totals, for tests and the console.
   struct Counters {
     int64_t layouts = 0, meshes = 0, rebuilds = 0;
+    /// Changes to nodes that a canvas draws. While it and `rebuilds` stay, every node of a screen canvas is where it
+    /// was (a world canvas may still move with its root, which repaints nothing).
+    int64_t invalidations = 0;
   };
   static Counters& Work();
   /// Draw calls of this canvas alone.

@@ -76,6 +76,7 @@ void CanvasSystem::Invalidate(const Node& node) {
     const auto found = byNode_.find(at);
     if (found == byNode_.end()) continue;
     found->second->painter_->Invalidate();
+    ++Canvas::Work().invalidations;
     if (found->second->overrideSorting_) return;
   }
 }

@@ -114,9 +114,17 @@ std::optional<RayHit> Raycast(const Ray& ray, float maxDistance, uint32_t layerM
 
 List<RayHit> RaycastAll(const Ray& ray, float maxDistance, uint32_t layerMask) {
   List<RayHit> hits;
-  ForEachHit(ray, maxDistance, layerMask, [&](const RayHit& hit) { hits.push_back(hit); });
-  std::ranges::stable_sort(hits, {}, &RayHit::distance);
+  RaycastAll(ray, maxDistance, layerMask, hits);
   return hits;
+}
+
+void RaycastAll(const Ray& ray, float maxDistance, uint32_t layerMask, List<RayHit>& hits) {
+  hits.clear();
+  // Each hit goes in after the nearer ones and those as near: a stable order with no scratch buffer.
+  ForEachHit(ray, maxDistance, layerMask, [&](const RayHit& hit) {
+    const auto at = std::ranges::upper_bound(hits, hit.distance, {}, &RayHit::distance);
+    hits.insert(at, hit);
+  });
 }
 
 List<RayHit> AtPoint(Vec2 point, uint32_t layerMask) {

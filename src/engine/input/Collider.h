@@ -60,6 +60,8 @@ inline constexpr uint32_t kAllLayers = ~0u;
 std::optional<RayHit> Raycast(const Ray& ray, float maxDistance = INFINITY, uint32_t layerMask = kAllLayers);
 /// Nearest first.
 List<RayHit> RaycastAll(const Ray& ray, float maxDistance = INFINITY, uint32_t layerMask = kAllLayers);
+/// The same into a list kept by the caller, which then allocates only when it grows.
+void RaycastAll(const Ray& ray, float maxDistance, uint32_t layerMask, List<RayHit>& hits);
 /// What covers a point of the world's x-y plane, at any depth; lowest z first.
 List<RayHit> AtPoint(Vec2 point, uint32_t layerMask = kAllLayers);
 

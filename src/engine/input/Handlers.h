@@ -1,6 +1,11 @@
 #pragma once
 
+#include <array>
+#include <memory>
+#include <span>
+
 #include "engine/scene/Component.h"
+#include "engine/scene/Node.h"
 
 namespace engine {
 
@@ -8,8 +13,22 @@ namespace engine {
 template <class Handler, class Tell>
 bool TellHandlers(Ref<Node> node, Tell tell) {
   if (!node || !node->RawGet<Handler>()) return false;
+  // A handler may add or remove components, so they are told from a snapshot; a node of a few components, the usual
+  // case, takes it on the stack, since the pointer is told every frame that it drags.
+  constexpr size_t kOnStack = 8;
+  const std::span<const std::shared_ptr<Component>> all = node->RawComponents();
+  std::array<Ref<Component>, kOnStack> few;
+  List<Ref<Component>> many;
+  std::span<const Ref<Component>> snapshot;
+  if (all.size() <= kOnStack) {
+    for (size_t i = 0; i < all.size(); ++i) few[i] = all[i].get();
+    snapshot = std::span<const Ref<Component>>(few.data(), all.size());
+  } else {
+    many = node->GetAll<Component>();
+    snapshot = std::span<const Ref<Component>>(many.begin(), many.end());
+  }
   bool told = false;
-  for (const Ref<Component>& component : node->GetAll<Component>()) {
+  for (const Ref<Component>& component : snapshot) {
     auto* handler = dynamic_cast<Handler*>(component.Get());
     if (!handler || !component->IsRunning()) continue;
     told = true;

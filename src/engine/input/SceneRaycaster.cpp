@@ -26,7 +26,10 @@ void SceneRaycaster::Cast(Vec2 screenPoint, List<PointerHit>& hits) {
 
 void SceneRaycaster::CastRay(const Ray& ray, Vec2 screenPoint, List<PointerHit>& hits) {
   const Ref<Camera> camera = EventCamera();
-  for (const RayHit& hit : Colliders::RaycastAll(ray, camera->farClip - camera->nearClip, FinalEventMask())) {
+  // Kept between calls: a pointer is cast for every frame that it moves.
+  static List<RayHit> found;
+  Colliders::RaycastAll(ray, camera->farClip - camera->nearClip, FinalEventMask(), found);
+  for (const RayHit& hit : found) {
     hits.push_back({.node = hit.node,
                     .caster = this,
                     .camera = camera,

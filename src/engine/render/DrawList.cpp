@@ -90,9 +90,6 @@ void DrawList::Reset(const Camera* camera, const View& view) {
   batches_.clear();
   calls_.clear();
   stream_.Clear();
-  if (!merged_) merged_ = New<Mesh>();
-  merged_->vertices.clear();
-  merged_->indices.clear();
 }
 
 void DrawList::Begin(const SortKey& key) { Begin({&key, 1}); }
@@ -168,6 +165,7 @@ void DrawList::MergeMeshes() {
   if (!camera_) return;
   std::swap(calls_, unmerged_);
   calls_.clear();
+  size_t mergedCalls = 0;
   for (size_t start = 0; start < unmerged_.size();) {
     size_t end = start;
     while (end < unmerged_.size() && Mergeable(unmerged_[end])) ++end;
@@ -183,33 +181,44 @@ void DrawList::MergeMeshes() {
       if (taken_[i - start]) continue;
       const Batch& first = unmerged_[i];
       Batch& call = calls_.emplace_back(first);
-      size_t members = 0;
+      members_.clear();
       for (size_t j = i; j < end; ++j) {
         if (taken_[j - start] || !LookAlike(first, unmerged_[j])) continue;
         taken_[j - start] = kInThisCall;
-        ++members;
+        const Batch& member = unmerged_[j];
+        members_.push_back(
+            {member.mesh, member.mesh->Revision(), member.firstIndex, member.indexCount, member.transform});
       }
-      if (members == 1) {
+      if (members_.size() == 1) {
         taken_[i - start] = kDone;
         continue;
       }
-      call.mesh = merged_.Get();
-      call.transform = Mat4(1.f);
-      call.firstIndex = static_cast<uint32_t>(merged_->indices.size());
       for (size_t j = i; j < end; ++j) {
-        if (taken_[j - start] != kInThisCall) continue;
-        // A damaged mesh is left out and reported, as the device does with a call of its own.
-        Guard("merging meshes", [&] { AppendMerged(unmerged_[j]); });
-        taken_[j - start] = kDone;
+        if (taken_[j - start] == kInThisCall) taken_[j - start] = kDone;
       }
-      call.indexCount = static_cast<uint32_t>(merged_->indices.size()) - call.firstIndex;
+      // Most calls of a still scene merge the same meshes where they were: their triangles are already made.
+      if (merged_.size() <= mergedCalls) merged_.push_back({New<Mesh>(), {}});
+      Merged& kept = merged_[mergedCalls++];
+      if (kept.members != members_) {
+        std::swap(kept.members, members_);
+        kept.mesh->vertices.clear();
+        kept.mesh->indices.clear();
+        for (const MergedFrom& member : kept.members) {
+          // A damaged mesh is left out and reported, as the device does with a call of its own.
+          Guard("merging meshes", [&] { AppendMerged(*kept.mesh, member); });
+        }
+        kept.mesh->MarkChanged();
+      }
+      call.mesh = kept.mesh.Get();
+      call.transform = Mat4(1.f);
+      call.firstIndex = 0;
+      call.indexCount = static_cast<uint32_t>(kept.mesh->indices.size());
     }
     start = end;
   }
-  if (!merged_->indices.empty()) merged_->MarkChanged();
 }
 
-void DrawList::AppendMerged(const Batch& batch) {
+void DrawList::AppendMerged(Mesh& into, const MergedFrom& batch) {
   const Mesh& mesh = *batch.mesh;
   if (size_t{batch.firstIndex} + batch.indexCount > mesh.indices.size())
     throw Error("a batch reaches past the end of its triangles");
@@ -223,7 +232,7 @@ void DrawList::AppendMerged(const Batch& batch) {
   const Vec3 x(transform[0]), y(transform[1]), z(transform[2]);
   const float handedness = glm::dot(glm::cross(x, y), z) < 0 ? -1.f : 1.f;
   const glm::mat3 normals(glm::cross(y, z) * handedness, glm::cross(z, x) * handedness, glm::cross(x, y) * handedness);
-  std::vector<MeshVertex>& vertices = merged_->vertices;
+  std::vector<MeshVertex>& vertices = into.vertices;
   const auto base = static_cast<uint32_t>(vertices.size());
   vertices.resize(base + (high - low + 1));
   MeshVertex* moved = vertices.data() + base;
@@ -235,7 +244,7 @@ void DrawList::AppendMerged(const Batch& batch) {
   }
   // A mirroring transform turns the winding around, which the device otherwise mends for the whole call.
   const size_t second = handedness < 0 ? 2 : 1, third = 3 - second;
-  std::vector<uint32_t>& merged = merged_->indices;
+  std::vector<uint32_t>& merged = into.indices;
   const size_t first = merged.size(), triangles = indices.size() / 3;
   merged.resize(first + triangles * 3);
   uint32_t* out = merged.data() + first;

@@ -104,7 +104,6 @@ class DrawList {
 
   void EndStream();
   void MergeMeshes();
-  void AppendMerged(const Batch& batch);
 
   const Camera* camera_ = nullptr;
   View view_;
@@ -114,8 +113,24 @@ class DrawList {
   std::vector<Batch> batches_, calls_, unmerged_;
   Geometry stream_;
   std::vector<uint32_t> unsortedIndices_;
-  Ptr<Mesh> merged_;  // the world-space triangles of merged calls
+  // A merged call's member, as it was when merged: a call whose members are all as they were keeps its triangles.
+  struct MergedFrom {
+    const Mesh* mesh;
+    uint64_t revision;
+    uint32_t firstIndex, indexCount;
+    Mat4 transform;
+    bool operator==(const MergedFrom&) const = default;
+  };
+  // The world-space triangles of one merged call, and what they were made of.
+  struct Merged {
+    Ptr<Mesh> mesh;
+    std::vector<MergedFrom> members;
+  };
+  void AppendMerged(Mesh& into, const MergedFrom& member);
+
   std::vector<uint8_t> taken_;
+  std::vector<Merged> merged_;  // for each merged call of the frame, in order; kept for the frames after
+  std::vector<MergedFrom> members_;
 };
 
 // Anything that draws: canvases, renderers, the console. It is asked once per camera, then once for the overlay.

@@ -1,5 +1,7 @@
 #include "engine/render/Mesh.h"
 
+#include <atomic>
+
 #include <algorithm>
 #include <cmath>
 
@@ -104,6 +106,12 @@ void Mesh::RecalculateNormals() {
 void Mesh::MarkChanged() {
   gpu.stale = true;
   bounds_.reset();
+  revision_ = NextRevision();
+}
+
+uint64_t Mesh::NextRevision() {
+  static std::atomic<uint64_t> last{0};
+  return ++last;
 }
 
 const BoundingSphere& Mesh::Bounds() const {

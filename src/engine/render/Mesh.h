@@ -52,6 +52,9 @@ class Mesh : public Asset {
   // Call after editing a mesh that has been drawn.
   void MarkChanged();
   const BoundingSphere& Bounds() const;
+  /// Differs between any two meshes, and changes with `MarkChanged`: what was made from a mesh at one revision can
+  /// be kept while the revision stays.
+  uint64_t Revision() const { return revision_; }
 
   std::vector<MeshVertex> vertices;
   std::vector<uint32_t> indices;
@@ -61,7 +64,10 @@ class Mesh : public Asset {
   mutable GpuMesh gpu;  // the device's
 
  private:
+  static uint64_t NextRevision();
+
   mutable std::optional<BoundingSphere> bounds_;
+  uint64_t revision_ = NextRevision();
 };
 
 }  // namespace engine

@@ -14,6 +14,23 @@ namespace {
 
 Resettable<List<Ref<SafeArea>>> enabled;
 
+/// The controls' rectangles as last measured, and what they depend on. Measuring walks every control's shown nodes,
+/// which costs more than a whole idle frame of the city, while nothing on the interface moves in most frames.
+struct Measured {
+  List<Rect> rects;
+  int64_t invalidations = -1, rebuilds = -1;
+  Vec2 screen{0};
+  size_t controls = 0;
+};
+
+size_t ControlCount() {
+  size_t count = 0;
+  for (const Ref<SafeArea>& area : *enabled)
+    if (area) count += area->top.size() + area->bottom.size() + area->left.size() + area->right.size();
+  return count;
+}
+Resettable<Measured> measured;
+
 /// How far each shown control reaches in from its edge, clamped to the screen.
 template <class Reach>
 float Deepest(const List<Ref<Node>>& controls, const Reach& reach) {
@@ -79,6 +96,14 @@ List<Rect> SafeArea::Controls() {
 void SafeArea::Controls(List<Rect>& into) {
   into.clear();
   if (!enabled.Exists()) return;
+  Measured& last = *measured;
+  const Canvas::Counters& work = Canvas::Work();
+  const size_t controls = ControlCount();
+  if (last.invalidations == work.invalidations && last.rebuilds == work.rebuilds && last.screen == Screen::Size() &&
+      last.controls == controls) {
+    into = last.rects;
+    return;
+  }
   for (const Ref<SafeArea>& area : *enabled) {
     if (!area) continue;
     for (const List<Ref<Node>>* edge : {&area->top, &area->bottom, &area->left, &area->right}) {
@@ -91,12 +116,21 @@ void SafeArea::Controls(List<Rect>& into) {
       }
     }
   }
+  last.rects = into;
+  last.invalidations = work.invalidations;
+  last.rebuilds = work.rebuilds;
+  last.screen = Screen::Size();
+  last.controls = controls;
 }
 
 void SafeArea::OnEnable() {
   if (!enabled->Contains(Ref<SafeArea>(this))) enabled->push_back(this);
+  measured->invalidations = -1;
 }
 
-void SafeArea::OnDisable() { enabled->Remove(Ref<SafeArea>(this)); }
+void SafeArea::OnDisable() {
+  enabled->Remove(Ref<SafeArea>(this));
+  measured->invalidations = -1;
+}
 
 }  // namespace game

@@ -8,6 +8,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/tasks/Waits.h"
 #include "guide/overlay/GuideOverlay.h"
+#include "ui/framework/BackgroundDrag.h"
 #include "ui/framework/PointerHelpers.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/WaitingView.h"
@@ -23,8 +24,8 @@ Ref<UICanvasRoot> instance;
 }  // namespace
 
 COMPONENT(UICanvasRoot, Component, FIELDS(root, MaskGo, BackgroundUI, FrontUI, StaticUI, WaitingView),
-          OPTIONAL(canvas, UICamera, cloudAnimation, TipsMsg, TipsItemMsg, ScrollTips, TouchEffect, SceneLoading,
-                   GuideView, HandPointShow));
+          OPTIONAL(canvas, UICamera, BackgroundDrag, cloudAnimation, TipsMsg, TipsItemMsg, ScrollTips, TouchEffect,
+                   SceneLoading, GuideView, HandPointShow));
 
 Ref<UICanvasRoot> UICanvasRoot::Instance() { return instance; }
 
@@ -34,6 +35,7 @@ void UICanvasRoot::OnCreate() {
   WaitingView->SetActive(false);
   if (ScrollTips) ScrollTips->SetActive(false);
   if (SceneLoading) SceneLoading->SetActive(false);
+  if (BackgroundDrag) BackgroundDrag->SetActive(false);
   if (!UICamera) UICamera = Scenes::FindWithTag("UICamera")->Get<Camera>();
   // The canvas follows its camera, so the camera cannot stay below it.
   if (UICamera->node->IsUnder(node)) {

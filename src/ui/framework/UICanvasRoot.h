@@ -11,6 +11,7 @@ class Canvas;
 
 namespace game {
 
+class BackgroundDrag;
 class GuideView;
 class HandPointShow;
 class ScrollTips;
@@ -43,7 +44,8 @@ class UICanvasRoot : public Component {
   Ref<UITouchEffect> TouchEffect;
   /// The cover of a scene switch, hidden at creation; the scene director drives the view on it.
   Ref<Node> SceneLoading;
-  // TODO(worldmap): BackgroundDrag
+  /// The world map's receiver of drags and taps, behind every window; hidden in the other scenes.
+  Ref<game::BackgroundDrag> BackgroundDrag;
   /// The tutorial's mask, event layer and press catcher, above the windows; and the finger that other features show.
   Ref<game::GuideView> GuideView;
   Ref<game::HandPointShow> HandPointShow;

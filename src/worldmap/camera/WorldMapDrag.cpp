@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "ui/framework/BackgroundDrag.h"
+#include "ui/framework/UICanvasRoot.h"
+
 namespace game {
 
 void WorldMapDrag::Start(Vec3 at) {
@@ -10,9 +13,34 @@ void WorldMapDrag::Start(Vec3 at) {
   baseDamping = damping;
 }
 
-void WorldMapDrag::AddListener() { listening = true; }
+namespace {
 
-void WorldMapDrag::RemoveListener() { listening = false; }
+Ref<BackgroundDrag> Receiver() {
+  const Ref<UICanvasRoot> canvas = UICanvasRoot::Instance();
+  return canvas ? canvas->BackgroundDrag : Ref<BackgroundDrag>();
+}
+
+}  // namespace
+
+void WorldMapDrag::AddListener() {
+  // Twice would move the camera twice a drag.
+  RemoveListener();
+  listening = true;
+  const Ref<BackgroundDrag> receiver = Receiver();
+  if (!receiver) return;
+  receiver->dragBegin.Add(this, &WorldMapDrag::DragBegin);
+  receiver->dragDelta.Add(this, &WorldMapDrag::Drag);
+  receiver->dragEndDelta.Add(this, &WorldMapDrag::DragEnd);
+}
+
+void WorldMapDrag::RemoveListener() {
+  listening = false;
+  const Ref<BackgroundDrag> receiver = Receiver();
+  if (!receiver) return;
+  receiver->dragBegin.Remove(this, &WorldMapDrag::DragBegin);
+  receiver->dragDelta.Remove(this, &WorldMapDrag::Drag);
+  receiver->dragEndDelta.Remove(this, &WorldMapDrag::DragEnd);
+}
 
 void WorldMapDrag::DragBegin() { SetTarget(position, true); }
 

@@ -22,7 +22,8 @@ class WorldMapDrag : public Object {
   float baseDamping = 0.6f;
 
   /// Whether the player's drags reach the camera; a full-screen window over the map stops them.
-  bool listening = true;
+  bool listening = false;
+  /// Hears the drags of the root canvas's background receiver; nothing while there is none.
   void AddListener();
   void RemoveListener();
 

@@ -11,6 +11,10 @@
 #include "worldmap/tiles/MapItemData.h"
 #include "worldmap/tiles/WorldMapGrid.h"
 
+namespace engine {
+class AudioListener;
+}
+
 namespace proto {
 struct CS_ViewMove;
 struct SC_ViewMove;
@@ -83,6 +87,8 @@ class WorldMapManager : public Object {
 
   // The camera.
   Ptr<WorldMapDrag> _mapDrag = New<WorldMapDrag>();
+  /// The map's own ear, on while the world map is the scene; the scene flow switches it with the shared one.
+  Ref<AudioListener> _listener;
   float fieldOfView = 60;
   bool Inited = false;
   bool updateEnd = false;

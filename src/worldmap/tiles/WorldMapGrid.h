@@ -35,6 +35,8 @@ class WorldMapGrid : public Object {
   static constexpr int offset = 2;
 
   int distanceLeft = 12, distanceRight = 12, distanceTop = 15, distanceBottom = 9;
+  /// Names each realised view after its grid index, for finding a tile in the scene's hierarchy.
+  bool openDebugMode = false;
   WorldMapIndex centrePoint;
   WorldMapIndex endPoint{512, 512, false};
   /// The realised slots, in the order they were realised.

@@ -9,11 +9,14 @@
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/Image.h"
 #include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Reflect.h"
 #include "engine/text/Text.h"
 #include "guild/GangManager.h"
 #include "network/GameDocument.h"
 #include "protocol/guild/Fortress.h"
+#include "ui/framework/BackgroundDrag.h"
+#include "ui/framework/UICanvasRoot.h"
 #include "ui/framework/UIManager.h"
 #include "ui/helpers/Dialogs.h"
 #include "ui/items/SmallDialogs.h"
@@ -22,6 +25,7 @@
 #include "worldmap/WorldMapControl.h"
 #include "worldmap/data/WorldMapManager.h"
 #include "worldmap/ui/WorldMapUIWindow.h"
+#include "worldmap/views/WorldMapItem.h"
 #include "worldmap/views/WorldMapStage.h"
 
 namespace game {
@@ -31,6 +35,7 @@ RECORD(Migrate::UI, FIELDS(dragObj, cityPoint, castlePoint, btnObj, cityPoints, 
                            confirmBtnContent, TypeDatas, dragImageObj));
 COMPONENT(Migrate, WindowBase, FIELDS(ui),
           ACTIONS(OnClick_ConfirmMigrate, OnClick_Close, OnDrag_BeginMove, OnDrag_EndMove));
+COMPONENT(MigrateDragArea, Component);
 
 namespace {
 
@@ -110,13 +115,25 @@ void Migrate::OnLateUpdate() {
   RefreshIndex(centre);
 }
 
+namespace {
+
+// While the marker is up a tap on the map selects nothing.
+void PassMapTaps(bool pass) {
+  const Ref<UICanvasRoot> canvas = UICanvasRoot::Instance();
+  if (canvas && canvas->BackgroundDrag) canvas->BackgroundDrag->useClick = pass;
+}
+
+}  // namespace
+
 void Migrate::DoEnable() {
   WindowBase::DoEnable();
+  PassMapTaps(false);
   IgnoreOtherButton(true);
 }
 
 void Migrate::DoDisable() {
   WindowBase::DoDisable();
+  PassMapTaps(true);
   IgnoreOtherButton(false);
 }
 
@@ -198,6 +215,26 @@ void Migrate::OnDrag_BeginMove() {
 void Migrate::OnDrag_EndMove() {
   isDrag = false;
   if (ui.dragImageObj) ui.dragImageObj->SetLocalScale(kRestScale);
+}
+
+void Migrate::OnDrag_MoveMigrateObj(PointerEvent& event) {
+  const Ref<WorldMapStage> stage = WorldMapStage::Instance();
+  if (!stage) return;
+  if (const Ref<WorldMapItem> view = stage->TileViewAt(stage->GroundPoint(event.position)); view && view->_baseLayer)
+    view->_baseLayer->color = kDragTint;
+  Log::Error("migrate drag at ({}, {})", event.position.x, event.position.y);
+}
+
+void MigrateDragArea::OnBeginDrag(PointerEvent& /*event*/) {
+  if (const Ref<Migrate> window = node->GetInParent<Migrate>()) window->OnDrag_BeginMove();
+}
+
+void MigrateDragArea::OnDrag(PointerEvent& event) {
+  if (const Ref<Migrate> window = node->GetInParent<Migrate>()) window->OnDrag_MoveMigrateObj(event);
+}
+
+void MigrateDragArea::OnEndDrag(PointerEvent& /*event*/) {
+  if (const Ref<Migrate> window = node->GetInParent<Migrate>()) window->OnDrag_EndMove();
 }
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "engine/input/PointerEvent.h"
 #include "ui/framework/WindowBase.h"
 #include "worldmap/coords/WorldMapIndex.h"
 
@@ -43,6 +44,8 @@ class Migrate : public WindowBase {
 
   static constexpr Color kFree{1, 1, 1, 1};
   static constexpr Color kTaken{1, 0, 0.3f, 1};
+  /// The ground of a tile that a drag of the marker passes over.
+  static constexpr Color kDragTint{0.6f, 0, 0, 0.6f};
 
   UI ui;
   MigrateType migrateType = MigrateType::City;
@@ -67,6 +70,8 @@ class Migrate : public WindowBase {
   static Task<> CreateCastle(std::pair<int, int> index, int32_t isBuild);
   void OnDrag_BeginMove();
   void OnDrag_EndMove();
+  /// Reddens the ground under the finger; the marker stays where it is.
+  void OnDrag_MoveMigrateObj(PointerEvent& event);
 
   void DoEnable() override;
   void DoDisable() override;
@@ -76,6 +81,16 @@ class Migrate : public WindowBase {
 
  private:
   const List<Ref<Image>>* Cells() const;
+};
+
+/// The marker's drag surface: it hands its drag to the window above it.
+class MigrateDragArea : public Component, public DragHandler {
+  REFLECTED;
+
+ public:
+  void OnBeginDrag(PointerEvent& event) override;
+  void OnDrag(PointerEvent& event) override;
+  void OnEndDrag(PointerEvent& event) override;
 };
 
 }  // namespace game

@@ -1,11 +1,12 @@
 #include "worldmap/views/WorldMapStage.h"
 
+#include "engine/audio/AudioSource.h"
 #include "engine/input/Input.h"
-#include "engine/input/Pointers.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/Reflect.h"
 #include "engine/scene/Time.h"
+#include "protocol/worldmap/View.h"
 #include "worldmap/WorldMapControl.h"
 #include "worldmap/data/WorldMapManager.h"
 #include "worldmap/marches/WorldMapArmyItinerary.h"
@@ -18,7 +19,8 @@
 namespace game {
 
 COMPONENT(WorldMapStage, Component,
-          OPTIONAL(mapCamera, itemRoot, cameraDistance, minimumMoveDis, dragVelocity, background, menu, armies));
+          OPTIONAL(mapCamera, itemRoot, cameraDistance, dragVelocity, startInertial, throwVelocity, openDebugMode,
+                   listener, background, menu, armies));
 
 namespace {
 
@@ -34,12 +36,38 @@ Ref<WorldMapStage>& Current() {
 
 Ref<WorldMapStage> WorldMapStage::Instance() { return Current(); }
 
+namespace {
+
+// The tile whose centre lies nearest, among those around the truncated one.
+WorldMapIndex NearestTile(Vec3 ground) {
+  const WorldMapIndex rough(ground);
+  WorldMapIndex best = rough;
+  float nearest = std::numeric_limits<float>::max();
+  for (int dx = -1; dx <= 1; ++dx) {
+    for (int dy = -1; dy <= 1; ++dy) {
+      const WorldMapIndex candidate(rough.x + dx, rough.y + dy, false);
+      const float distance = glm::distance(Vec2(candidate.ToVector3()), Vec2(ground));
+      if (distance < nearest) {
+        nearest = distance;
+        best = candidate;
+      }
+    }
+  }
+  return best;
+}
+
+}  // namespace
+
 void WorldMapStage::OnCreate() {
   if (!background) Current() = Ref<WorldMapStage>(this);
   if (!itemRoot) itemRoot = node;
   manager_ = New<WorldMapManager>();
   manager_->asksForView = !background;
-  manager_->_mapDrag->velocity = dragVelocity;
+  manager_->_listener = listener;
+  manager_->_grid->openDebugMode = openDebugMode;
+  manager_->_mapDrag->startInertial = startInertial;
+  ScaleDrag();
+  if (!background) manager_->_mapDrag->AddListener();
   if (mapCamera) manager_->fieldOfView = mapCamera->fieldOfView;
   WorldMapGrid& grid = *manager_->_grid;
   grid.Realized.Add(this, &WorldMapStage::OnRealized);
@@ -49,6 +77,7 @@ void WorldMapStage::OnCreate() {
 }
 
 void WorldMapStage::OnDestroy() {
+  manager_->_mapDrag->RemoveListener();
   WorldMapGrid& grid = *manager_->_grid;
   grid.Realized.Remove(this, &WorldMapStage::OnRealized);
   grid.Released.Remove(this, &WorldMapStage::OnReleased);
@@ -76,6 +105,7 @@ void WorldMapStage::OnRealized(const MapData& slot, const Ptr<MapItemData>& mode
     view = WorldMapItem::Create(itemRoot);
   }
   view->node->SetLocalPosition(slot.LocalPosition());
+  if (manager_->_grid->openDebugMode) view->node->SetName(fmt::format("Index: {},{}", slot.Index.x, slot.Index.y));
   view->SetBaseData(model, order);
   // A tile that scrolls into view shows what already stands on it.
   view->RefreshDynamicSprite();
@@ -113,6 +143,26 @@ Vec3 WorldMapStage::GroundPoint(Vec2 screen) const {
   return ray.origin + ray.direction * along;
 }
 
+Ref<WorldMapItem> WorldMapStage::GetMapItem(int64_t id) const {
+  if (id == 0) {
+    const WorldMapIndex centre = manager_->GetCurrentIndex(true);
+    return ViewAt(centre.x, centre.y);
+  }
+  for (const auto& [slot, view] : shown_) {
+    if (view && view->data && view->data->dynamicData && view->data->dynamicData->Id == id) return view;
+  }
+  return {};
+}
+
+Ref<WorldMapItem> WorldMapStage::GetMapItem(int x, int y) const {
+  return ViewAt(x + manager_->confine, y + manager_->confine);
+}
+
+Ref<WorldMapItem> WorldMapStage::TileViewAt(Vec3 ground) const {
+  const WorldMapIndex tile = NearestTile(ground);
+  return ViewAt(tile.x, tile.y);
+}
+
 Ref<WorldMapItem> WorldMapStage::ObjectViewAt(int x, int y) const {
   // An object larger than a tile stands on its anchor and covers the tiles below and to the left of it.
   for (int dx = 0; dx <= 1; ++dx) {
@@ -135,34 +185,24 @@ void WorldMapStage::TapAt(Vec2 screen) {
       return;
     }
   }
-  // The tile whose centre lies nearest, among those around the truncated one.
-  const WorldMapIndex rough(ground);
-  WorldMapIndex best = rough;
-  float nearest = std::numeric_limits<float>::max();
-  for (int dx = -1; dx <= 1; ++dx) {
-    for (int dy = -1; dy <= 1; ++dy) {
-      const WorldMapIndex candidate(rough.x + dx, rough.y + dy, false);
-      const float distance = glm::distance(Vec2(candidate.ToVector3()), Vec2(ground));
-      if (distance < nearest) {
-        nearest = distance;
-        best = candidate;
-      }
-    }
-  }
+  const WorldMapIndex best = NearestTile(ground);
   if (const Ref<WorldMapItem> view = ObjectViewAt(best.x, best.y)) control.SetOldSelectItem(view);
+}
+
+void WorldMapStage::OnPointerClick(PointerEvent& event) {
+  if (!background) TapAt(event.position);
 }
 
 // ---- Camera
 
 void WorldMapStage::OnLateUpdate() {
-  // The drag moves the target first; the manager's gate then parks the camera only in frames without a drag.
-  if (!background) {
-    ReadPinch();
-    ReadDrag();
-  }
+  // The background receiver's drag has moved the target in this frame's input; the manager's gate then parks the
+  // camera only in frames without one.
+  if (!background) ReadPinch();
   manager_->LateUpdate(static_cast<float>(Time::Now()));
   PlaceCamera();
   if (background) return;
+  ScaleDrag();
   if (const Ref<WorldMapUIWindow> hud = WorldMapUIWindow::Instance())
     hud->ShowPosition(manager_->GetCurrentIndex(true));
 }
@@ -173,40 +213,12 @@ float WorldMapStage::GroundPerPixel() const {
   return 2 * cameraDistance * std::tan(half) / static_cast<float>(Screen::Height());
 }
 
-void WorldMapStage::ReadDrag() {
+void WorldMapStage::ScaleDrag() {
+  // The receiver's deltas come in hundreds of pixels.
+  const float ground = 100 * GroundPerPixel();
   WorldMapDrag& drag = *manager_->_mapDrag;
-  if (!drag.listening) {
-    dragging_ = false;
-    return;
-  }
-  if (Input::TouchCount() != 1) {
-    if (dragging_ && Input::TouchCount() == 0) drag.DragEnd(Vec3(lastDelta_ * GroundPerPixel(), 0));
-    dragging_ = false;
-    return;
-  }
-  const Touch touch = Input::GetTouch(0);
-  if (touch.phase == TouchPhase::Began) {
-    if (Pointers::IsOverInterface(touch.fingerId)) return;
-    dragging_ = true;
-    pressAt_ = lastAt_ = touch.position;
-    lastDelta_ = Vec2(0);
-    drag.DragBegin();
-    return;
-  }
-  if (!dragging_) return;
-  if (touch.phase == TouchPhase::Ended || touch.phase == TouchPhase::Canceled) {
-    drag.DragEnd(Vec3(lastDelta_ * GroundPerPixel(), 0));
-    dragging_ = false;
-    // A press that hardly moved is a tap on the map.
-    if (touch.phase == TouchPhase::Ended && glm::distance(pressAt_, touch.position) < minimumMoveDis) {
-      TapAt(touch.position);
-    }
-    return;
-  }
-  if (glm::distance(pressAt_, touch.position) < minimumMoveDis) return;
-  lastDelta_ = touch.position - lastAt_;
-  lastAt_ = touch.position;
-  drag.Drag(Vec3(lastDelta_ * GroundPerPixel(), 0));
+  drag.velocity = dragVelocity * ground;
+  drag.inertialValue = throwVelocity * ground;
 }
 
 void WorldMapStage::ReadPinch() {
