@@ -1,27 +1,36 @@
 // The stage challenge's ladder. Progress per difficulty is pushed at each log-in; the stage to fight next is the one
 // after the highest passed. "stage <difficulty> <level>" passes stages, "stagestars <id> <stars>" sets a stage's stars.
+// A three-star stage is swept for its win's rewards; fights and every fifth stage's tip are bought; a page's star box
+// opens once the page holds its stars. A stage battle fields the stage's own army.
 
 #include "common/text/Parse.h"
+#include "common/text/Strings.h"
 #include "config/app/Global.h"
+#include "config/army/Armies.h"
 #include "config/heroes/Heroes.h"
+#include "config/items/Items.h"
 #include "config/pve/Challenge.h"
 #include "protocol/pve/Challenge.h"
 #include "sandbox/Rules.h"
 #include "sandbox/rules/Battle.h"
+#include "sandbox/rules/Bonuses.h"
 
 namespace sandbox {
 namespace {
 
 constexpr int32_t kPerDifficulty = 1000;
-constexpr int32_t kPurchases = 3;
+// Fights a stage may buy a day: the player's bonus of this type, which a new role gets.
+constexpr int32_t kPurchasesBonus = 115, kPurchases = 3;
 
-// Stars won, fights fought and inspirations by stage id, and the boxes opened.
+// Stars won, fights fought and bought, and inspirations by stage id; the boxes opened and the tips bought.
 struct Ladder {
   std::map<int32_t, int32_t> stars;
   std::map<int32_t, int32_t> fought;
   std::map<int32_t, int32_t> inspired;
   List<int32_t> openedBoxes;
-  SAVED(stars, fought, inspired, openedBoxes);
+  std::map<int32_t, int32_t> bought;
+  List<int32_t> tips;
+  SAVED(stars, fought, inspired, openedBoxes, bought, tips);
 };
 
 constexpr int kFieldBattle = 1;
@@ -31,6 +40,19 @@ constexpr int32_t kWonStars = 3;
 // The stand-in enemy: a hero with spearmen, stronger with each stage.
 constexpr int32_t kEnemyHero = 10054, kEnemySoldier = 2001, kEnemyBase = 300, kEnemyPerStage = 60;
 constexpr std::string_view kEnemyName = "Bandit Chief";
+// An enemy hero's soldier range is in ten-thousandths of its ability's count, both ends added.
+constexpr float kSoldRangeScale = 20000;
+constexpr int32_t kSweepStars = 3;
+// Every fifth stage keeps its champions: the strongest, the fastest and the first to win it.
+constexpr int32_t kRankedEvery = 5;
+struct Champion {
+  int32_t type;
+  std::string_view name;
+  int32_t hero, soldier, level, milliseconds;
+};
+constexpr Champion kChampions[] = {{1, "Marshal Godwin", 10027, 2003, 24, 81250},
+                                   {2, "Lady Wynne", 10054, 4002, 18, 42870},
+                                   {3, "Captain Yarrow", 10072, 1002, 12, 65432}};
 
 int32_t Get(const std::map<int32_t, int32_t>& map, int32_t key) {
   const auto found = map.find(key);
@@ -59,6 +81,12 @@ int32_t NextStage(Player& player, int32_t difficulty) {
 
 void LogIn(Player& player) { player.Send(player.State<SC_ChallengeProgress>()); }
 
+void GivePurchases(Player& player) {
+  player.State<SC_Additives>().All.push_back(New<Additive>(Additive{.Type = kPurchasesBonus, .Value = kPurchases}));
+}
+
+int32_t Purchases(Player& player) { return BonusOf(player, kPurchasesBonus).flat; }
+
 // Sets the highest stage passed in the difficulty, and tells the client.
 void SetPassed(Player& player, int32_t difficulty, int32_t level) {
   auto& progress = player.State<SC_ChallengeProgress>().Progress;
@@ -79,6 +107,42 @@ Ptr<ChallengeHeroDefine> Reachable(Player& player, int32_t id) {
   return row;
 }
 
+// The certain items of a drop group.
+Goods DropGoods(int32_t dropId) {
+  Goods goods;
+  for (const auto& row : Rows<DropGroupDefine>()) {
+    if (row->TeamId == dropId && !row->Items.empty()) goods = goods + Goods(row->Items);
+  }
+  return goods;
+}
+
+int32_t FightsLeft(const Ladder& ladder, const ChallengeHeroDefine& row) {
+  return std::max(0, row.Time + Get(ladder.bought, row.Id) - Get(ladder.fought, row.Id));
+}
+
+List<Ptr<ChallengeRankShow>> Champions(const ChallengeHeroDefine& row) {
+  List<Ptr<ChallengeRankShow>> ranks;
+  if (row.Id % kRankedEvery != 0) return ranks;
+  const int32_t number = row.Id % kPerDifficulty;
+  for (const Champion& one : kChampions) {
+    const int32_t soldiers = kEnemyBase + kEnemyPerStage * number + 100 * one.type;
+    ranks.push_back(New<ChallengeRankShow>(ChallengeRankShow{
+        .Level = row.Id,
+        .PlayerName = std::string(one.name),
+        .Power = 4000 + 300 * number + 500 * one.type,
+        .UseTime = one.milliseconds,
+        .Type = one.type,
+        .Armys = {New<ChallengeArmy>(ChallengeArmy{
+                      .HeroId = one.hero, .SoldId = one.soldier, .SoldNum = soldiers, .Pos = 2003, .Level = one.level}),
+                  New<ChallengeArmy>(ChallengeArmy{.HeroId = kEnemyHero,
+                                                   .SoldId = kEnemySoldier,
+                                                   .SoldNum = soldiers / 2,
+                                                   .Pos = 1002,
+                                                   .Level = one.level - 2})}}));
+  }
+  return ranks;
+}
+
 void SendDetails(Player& player, const ChallengeHeroDefine& row) {
   const Ladder& ladder = player.State<Ladder>();
   const int32_t number = row.Id % kPerDifficulty;
@@ -86,9 +150,15 @@ void SendDetails(Player& player, const ChallengeHeroDefine& row) {
       number <= Passed(player, row.Id / kPerDifficulty) ? ChallengeState::Pass : ChallengeState::Challenge;
   player.Send(SC_RefreshChallengeInfo{.Data = New<ChallengeLevelData>(ChallengeLevelData{
                                           .Base = New<ChallengeBase>(ChallengeBase{.Id = row.Id, .State = state}),
-                                          .FightTime = std::max(0, row.Time - Get(ladder.fought, row.Id)),
+                                          .FightTime = FightsLeft(ladder, row),
                                           .Up = Get(ladder.inspired, row.Id),
-                                          .CanBuyTime = kPurchases})});
+                                          .CanBuyTime = std::max(0, Purchases(player) - Get(ladder.bought, row.Id)),
+                                          .Jinnang = ladder.tips.Contains(row.Id) ? 1 : 0,
+                                          .Ranks = Champions(row)})});
+}
+
+bool IsPassed(Player& player, int32_t id) {
+  return id % kPerDifficulty >= 1 && id % kPerDifficulty <= Passed(player, id / kPerDifficulty);
 }
 
 void Pass(Player& player, const List<std::string>& arguments) {
@@ -126,10 +196,37 @@ bool StageInfo(Player& player, const CS_GetChallengeInfo& request) {
 
 // A fight on a reachable stage with fights left, an army and the cost in hand. It is fought at once; a win gives
 // three stars and, on the next stage, moves the ladder.
+// The stage's army as its boards show it: each hero at the middle of its soldier range. A stage without an army row
+// meets the stand-in, stronger with each stage.
+SimSide EnemySide(const ChallengeHeroDefine& row) {
+  SimSide enemy{.playerId = 0, .name = std::string(kEnemyName), .headImg = "Head06"};
+  if (const Ptr<ArmyDefine> army = FindRow(&ArmyDefine::Id, row.Army)) {
+    const std::pair<int32_t, int32_t> slots[] = {{army->HeroType1, army->HeroAble1},
+                                                 {army->HeroType2, army->HeroAble2},
+                                                 {army->HeroType3, army->HeroAble3},
+                                                 {army->HeroType4, army->HeroAble4},
+                                                 {army->HeroType5, army->HeroAble5}};
+    for (const auto& [type, able] : slots) {
+      const Ptr<ArmyHeroTypeDefine> kind = type == 0 ? nullptr : FindRow(&ArmyHeroTypeDefine::Type, type);
+      const Ptr<ArmyHeroAbleDefine> ability = FindRow(&ArmyHeroAbleDefine::AbleId, able);
+      if (!kind || !ability || kind->SoldId.empty()) continue;
+      const int soldiers = static_cast<int>(static_cast<float>(kind->SoldMin + kind->SoldMax) / kSoldRangeScale *
+                                            static_cast<float>(ability->Sold));
+      enemy.formations.push_back({kind->HeroId, kind->SoldId[0], soldiers, RowById<HeroDefine>(kind->HeroId).Skill});
+    }
+  }
+  if (enemy.formations.empty()) {
+    const int32_t number = row.Id % kPerDifficulty;
+    enemy.formations = {
+        {kEnemyHero, kEnemySoldier, kEnemyBase + kEnemyPerStage * number, RowById<HeroDefine>(kEnemyHero).Skill}};
+  }
+  return enemy;
+}
+
 bool Challenge(Player& player, const CS_Challenge& request) {
   const auto row = Reachable(player, request.Id);
   Ladder& ladder = player.State<Ladder>();
-  if (!row || request.Army.empty() || Get(ladder.fought, row->Id) >= row->Time) return false;
+  if (!row || request.Army.empty() || FightsLeft(ladder, *row) < 1) return false;
   if (!row->Consume.empty() && !player.Charge(Goods(row->Consume))) return false;
   ++ladder.fought[row->Id];
   List<Ptr<GroupInfo>> groups;
@@ -138,10 +235,8 @@ bool Challenge(Player& player, const CS_Challenge& request) {
         GroupInfo{.Pos = one->Pos, .HeroId = one->HeroId, .SoldId = one->SoldId, .SoldNum = one->SoldNum}));
   }
   const int32_t number = row->Id % kPerDifficulty;
-  SimSide enemy{.playerId = 0, .name = std::string(kEnemyName), .headImg = "Head06"};
-  enemy.formations = {
-      {kEnemyHero, kEnemySoldier, kEnemyBase + kEnemyPerStage * number, RowById<HeroDefine>(kEnemyHero).Skill}};
-  const bool won = StartBattle(player, {ArmySide(player, player.Data().Name, groups), enemy}, kFieldBattle) == 0;
+  const bool won =
+      StartBattle(player, {ArmySide(player, player.Data().Name, groups), EnemySide(*row)}, kFieldBattle) == 0;
   SetChallengeStar(player, kStarBase + (won ? kWonStars : 0));
   if (!won) return true;
   ladder.stars[row->Id] = kWonStars;
@@ -165,9 +260,83 @@ bool Inspire(Player& player, const CS_ChallengeInspire& request) {
   return true;
 }
 
+// Sweeps a passed three-star stage once (Time 0) or for every fight left (1), each for the fight's cost and the win's
+// rewards. The details go out before the reply.
+SC_QuickChallenge Sweep(Player& player, const CS_QuickChallenge& request) {
+  const auto row = FindRow(&ChallengeHeroDefine::Id, request.Id);
+  Ladder& ladder = player.State<Ladder>();
+  if (!row || !IsPassed(player, row->Id) || Get(ladder.stars, row->Id) < kSweepStars) return {};
+  const int32_t times = request.Time == 0 ? 1 : FightsLeft(ladder, *row);
+  if (times < 1 || FightsLeft(ladder, *row) < times) return {};
+  if (!row->Consume.empty() && !player.Charge(Goods(row->Consume) * times)) return {};
+  ladder.fought[row->Id] += times;
+  SC_QuickChallenge reply{.Result = 1};
+  const Goods spoils = DropGoods(row->Reward);
+  for (int32_t i = 0; i < times; ++i) {
+    auto one = New<QuickChallengeData>(QuickChallengeData{.Time = i + 1});
+    for (const Amount& amount : spoils) {
+      one->Reward.push_back(New<ChallengeRewardData>(
+          ChallengeRewardData{.ItemId = amount.item, .ItemNum = static_cast<int32_t>(amount.count)}));
+    }
+    player.Grant(spoils);
+    reply.Info.push_back(one);
+  }
+  SendDetails(player, *row);
+  return reply;
+}
+
+// A box of a page whose stages hold its stars, once.
+bool OpenBox(Player& player, const CS_OpenChallengeBox& request) {
+  Ladder& ladder = player.State<Ladder>();
+  const auto box = FindRow(&ChallengeHeroBoxDefine::Id, request.BoxId);
+  if (!box || ladder.openedBoxes.Contains(box->Id)) return false;
+  const auto page = FindRow<ChallengeHeroGroupDefine>([&](const ChallengeHeroGroupDefine& group) {
+    for (const std::string& part : game::Split(group.Box, ',')) {
+      if (game::TryParseInt(part) == box->Id) return true;
+    }
+    return false;
+  });
+  if (!page) return false;
+  // The group's id is difficulty × 1000 + page + 1, and a page holds ten stages.
+  const int32_t difficulty = page->Id / kPerDifficulty;
+  const int32_t first = (page->Id % kPerDifficulty - 1) * 10 + 1;
+  int32_t stars = 0;
+  for (int32_t number = first; number < first + 10; ++number) {
+    stars += Get(ladder.stars, difficulty * kPerDifficulty + number);
+  }
+  if (stars < box->Star) return false;
+  ladder.openedBoxes.push_back(box->Id);
+  if (box->Reward != 0) player.GrantDrop(box->Reward);
+  return true;
+}
+
+// One more fight on a passed stage, while purchases are left, for the price of one.
+bool BuyFight(Player& player, const CS_BuyChallengeTime& request) {
+  const auto row = FindRow(&ChallengeHeroDefine::Id, request.Level);
+  Ladder& ladder = player.State<Ladder>();
+  if (!row || !IsPassed(player, row->Id) || Get(ladder.bought, row->Id) >= Purchases(player)) return false;
+  if (!player.Charge(Goods(OnlyRow<GlobalConfigDefine>().ChallengeBuyTimeCost))) return false;
+  ++ladder.bought[row->Id];
+  SendDetails(player, *row);
+  return true;
+}
+
+// A reachable stage's tip, for the first price of its row.
+bool BuyTip(Player& player, const CS_BuyJinNang& request) {
+  const auto row = Reachable(player, request.Id);
+  Ladder& ladder = player.State<Ladder>();
+  if (!row || row->JinnangBuy.empty() || ladder.tips.Contains(row->Id)) return false;
+  const Goods prices(row->JinnangBuy);
+  if (prices.empty() || !player.Charge(Goods{prices.front()})) return false;
+  ladder.tips.push_back(row->Id);
+  SendDetails(player, *row);
+  return true;
+}
+
 }  // namespace
 
 SANDBOX_RULES(Stages) {
+  rules.OnCreate(GivePurchases);
   rules.OnLogin(LogIn);
   rules.OnCommand("stage", Pass);
   rules.OnCommand("stagestars", SetStars);
@@ -175,6 +344,10 @@ SANDBOX_RULES(Stages) {
   rules.On(StageInfo);
   rules.On(Challenge);
   rules.On(Inspire);
+  rules.On(Sweep);
+  rules.On(OpenBox);
+  rules.On(BuyFight);
+  rules.On(BuyTip);
 }
 
 }  // namespace sandbox

@@ -28,6 +28,7 @@
 #include "network/GameDocument.h"
 #include "protocol/city/Captives.h"
 #include "protocol/heroes/Heroes.h"
+#include "pve/stages/ChallengeHeroDetail.h"
 #include "tests/city/CityJourney.h"
 #include "ui/effects/UISpecialEffect.h"
 #include "ui/helpers/ItemCounts.h"
@@ -239,10 +240,24 @@ TEST_F(HeroBondsJourney, TheDetailsListTheBaseAttributesAndEveryCombatOneThatIsN
   }
   EXPECT_EQ(details->OtherRows().Count(), shown);
   Picture("HeroDetailWindow");
-  // The configured hero has no page of its own here: the window closes.
+  // The configured hero is shown from its base row, in its own window.
   details->ShowHeroDetails(10027, true);
   Frame(2);
   EXPECT_FALSE(UIManager::Instance().FindWindow<HeroDetailWindow>());
+  const auto baseHero = UIManager::Instance().FindWindow<ChallengeHeroDetail>();
+  ASSERT_TRUE(baseHero);
+  const std::pair<std::string, std::string> attributes[] = {
+      {"Strength", "132"}, {"Intellect", "64"}, {"Vitality", "118"}, {"Endurance", "96"}};
+  ASSERT_EQ(baseHero->props.Count(), 4);
+  for (int k = 0; k < 4; ++k) {
+    EXPECT_EQ(baseHero->props[k]->Name->Value(), attributes[k].first) << k;
+    EXPECT_EQ(baseHero->props[k]->Num->Value(), attributes[k].second) << k;
+  }
+  EXPECT_EQ(baseHero->lv->Value(), "Lv.1");
+  EXPECT_FALSE(baseHero->soldierNumText->node->ActiveInHierarchy());
+  EXPECT_EQ(baseHero->soldierTypeText->Value(), "Leadership");
+  EXPECT_EQ(baseHero->soldierTypeText->node->Parent()->Find("lead")->Get<engine::Text>()->Value(), "120");
+  Picture("ChallengeHeroDetailBase");
 }
 
 TEST_F(HeroBondsJourney, TheDetailsShowTheHeroAtAGlanceAndLeadToItsLoyaltyAndSkillBooks) {

@@ -13,32 +13,10 @@
 #include "reliability/LoggedInJourney.h"
 #include "sandbox/GameServer.h"
 #include "tests/city/CityJourney.h"
-#include "tests/pve/ArmyPickerSteps.h"
+#include "tests/pve/LadderSteps.h"
 
 namespace game {
 namespace {
-
-constexpr std::string_view kButton = "MainCityWindow/LeftObg/ladder/button/icon";
-constexpr std::string_view kPage = "BreakThroughWindow/mainRoot/body/board/map/page";
-
-template <class Base>
-class LadderSteps : public ArmyPickerSteps<Base> {
- protected:
-  using Base::Frame, Base::Tap, Base::IsShown;
-
-  Ref<BreakThroughWindow> OpenLadder() {
-    this->RunUntil([&] { return IsShown(kButton) && this->CanTap(kButton); }, 20s);
-    Tap(kButton);
-    Frame(4);
-    this->Advance(1s);  // the map rises into place
-    return UIManager::Instance().FindWindow<BreakThroughWindow>();
-  }
-
-  static std::string PointPath(int i) { return std::string(kPage) + "/points/point" + std::to_string(i); }
-  bool Locked(int i) { return IsShown(PointPath(i) + "/lock"); }
-  bool Passed(int i) { return IsShown(PointPath(i) + "/passed"); }
-  bool Next(int i) { return IsShown(PointPath(i) + "/next"); }
-};
 
 class LadderJourney : public LadderSteps<CityJourney> {
  protected:
@@ -52,8 +30,6 @@ class LadderBattleJourney : public LadderSteps<LoggedInJourney> {
  protected:
   void SetUp() override { BootIntoTheCity(); }
 };
-
-constexpr std::string_view kStagePage = "BreakThroughWindow/stage/panel";
 
 TEST_F(LadderJourney, PagesRunUpToTheNextStageWithTheirStatesStarsAndBoxes) {
   server->RunCommand("stage 0 10");
@@ -80,10 +56,10 @@ TEST_F(LadderJourney, PagesRunUpToTheNextStageWithTheirStatesStarsAndBoxes) {
   EXPECT_FALSE(IsShown("BreakThroughWindow/mainRoot/body/board/right"));
   EXPECT_EQ(TextOf("BreakThroughWindow/mainRoot/body/footer/selector/head/label"), "Stages 11–20");
   // Page 2's boxes need 3 and 9 stars; two are on the page.
-  const auto box = [&](int i) { return ladder->page->boxViews[i - 1]; };
+  const auto box = [&](int i) { return ladder->page->Boxes().at(i - 1); };
   EXPECT_EQ(box(1)->state, ChallengeBoxState::CanNotOpen);
   EXPECT_LT(box(1)->node->AnchoredPosition().x, box(2)->node->AnchoredPosition().x);
-  EXPECT_FALSE(box(3)->node->ActiveSelf());
+  EXPECT_EQ(ladder->page->Boxes().Count(), 2);
   Picture("BreakThroughWindow");
 
   // A locked stage says so and asks nothing.
@@ -97,9 +73,9 @@ TEST_F(LadderJourney, PagesRunUpToTheNextStageWithTheirStatesStarsAndBoxes) {
   Frame(2);
   EXPECT_EQ(ladder->SelectSliderIndex, 0);
   for (int i = 1; i <= 10; ++i) EXPECT_TRUE(Passed(i)) << i;
-  EXPECT_EQ(TextOf(std::string(kPage) + "/bar/total/stars"), "6");
+  EXPECT_EQ(TextOf(std::string(kLadderPage) + "/bar/total/stars"), "6");
   EXPECT_EQ(box(1)->state, ChallengeBoxState::CanNotOpen);
-  EXPECT_TRUE(box(3)->node->ActiveSelf());
+  EXPECT_EQ(ladder->page->Boxes().Count(), 3);
   EXPECT_FALSE(IsShown("BreakThroughWindow/mainRoot/body/board/left"));
 
   // The selector lists the highest stages first and jumps to a page.
@@ -118,6 +94,7 @@ TEST_F(LadderJourney, PagesRunUpToTheNextStageWithTheirStatesStarsAndBoxes) {
   Frame(2);
   Tap(PointPath(2));
   Frame(3);
+  PlayThroughStory();
   ASSERT_EQ(server->Received<CS_GetChallengeInfo>().size(), 1u);
   EXPECT_EQ(server->Received<CS_GetChallengeInfo>().back()->Id, 2);
   EXPECT_EQ(ladder->SelectedStageId(), 2);
@@ -128,9 +105,9 @@ TEST_F(LadderJourney, AHarderDifficultyWaitsForItsOfficeAndAMissingReplyClosesTh
   const auto ladder = OpenLadder();
   ASSERT_TRUE(ladder);
   // The player holds no office: the second difficulty names the first office that opens it.
-  const std::string slot = "BreakThroughWindow/mainRoot/body/top/dial/slots/slot3";
+  const std::string slot = "BreakThroughWindow/mainRoot/body/board/dial/slots/slot3";
   EXPECT_EQ(TextOf(slot + "/name"), "Hard");
-  EXPECT_TRUE(IsShown("BreakThroughWindow/mainRoot/body/top/dial/slots/slot2/selected"));
+  EXPECT_TRUE(IsShown("BreakThroughWindow/mainRoot/body/board/dial/slots/slot2/selected"));
   Tap(slot);
   Frame(2);
   EXPECT_TRUE(Shows("This difficulty opens to the office of Magistrate."));
@@ -147,7 +124,7 @@ TEST_F(LadderJourney, AHarderDifficultyWaitsForItsOfficeAndAMissingReplyClosesTh
   Frame(3);
   Advance(3s);
   server->Withhold<CS_GetAllChallengeInfo>();
-  Tap(kButton);
+  Tap(kLadderButton);
   Frame(3);
   ASSERT_TRUE(UIManager::Instance().FindWindow<BreakThroughWindow>());
   RunUntil([&] { return !UIManager::Instance().FindWindow<BreakThroughWindow>(); }, 60s);
@@ -159,19 +136,25 @@ TEST_F(LadderBattleJourney, AStageIsFoughtAndWonWithItsStarsAndTheLadderMoves) {
   ASSERT_TRUE(ladder);
   Tap(PointPath(1));
   Frame(3);
+  // Entering a stage tells its story first.
+  ASSERT_TRUE(RunUntil([&] { return IsShown("DialogWindow/band/next"); }, 10s));
+  Picture("BreakThroughStageStory");
+  EXPECT_THAT(PlayThroughStory(), testing::HasSubstr("Bandits hold the ford"));
+  EXPECT_FALSE(IsShown("DialogWindow"));
+  EXPECT_TRUE(GameDocument::Instance()->BreakThroughManager->DialogPassed().contains(1));
   ASSERT_TRUE(IsShown(std::string(kStagePage)));
   EXPECT_EQ(TextOf(std::string(kStagePage) + "/head/title"), "Stage 1 The Ford");
-  EXPECT_EQ(TextOf(std::string(kStagePage) + "/fights/count"), "Win this stage to count its fights.");
-  EXPECT_EQ(TextOf(std::string(kStagePage) + "/inspiration/buff"), "None");
+  EXPECT_EQ(TextOf(std::string(kStagePage) + "/body/main/fights/count"), "Win this stage to count its fights.");
+  EXPECT_EQ(TextOf(std::string(kStagePage) + "/body/main/inspiration/buff"), "None");
   // A new player has no army: the fight asks for one and sends nothing.
-  EXPECT_FALSE(IsShown(std::string(kStagePage) + "/inspiration/inspire"));
+  EXPECT_FALSE(IsShown(std::string(kStagePage) + "/body/main/inspiration/inspire"));
   Tap(std::string(kStagePage) + "/go/fight");
   Frame(2);
   EXPECT_TRUE(Shows("Choose an army for the ladder first."));
   EXPECT_TRUE(server->Received<CS_Challenge>().empty());
   Picture("BreakThroughWindowStage");
 
-  Tap(std::string(kStagePage) + "/army/change");
+  Tap(std::string(kStagePage) + "/body/main/army/change");
   Frame(3);
   const auto picker = UIManager::Instance().FindWindow<DrillGroundWindow>();
   ASSERT_TRUE(picker);
@@ -180,14 +163,14 @@ TEST_F(LadderBattleJourney, AStageIsFoughtAndWonWithItsStarsAndTheLadderMoves) {
   ASSERT_TRUE(stages.Army());
   ASSERT_EQ(stages.Army()->ArmyInfo.size(), 1u);
   EXPECT_GT(stages.Army()->ArmyInfo[0]->SoldNum, 0);
-  EXPECT_TRUE(IsShown(std::string(kStagePage) + "/inspiration/inspire"));
-  EXPECT_NE(TextOf(std::string(kStagePage) + "/army/power"), "0");
+  EXPECT_TRUE(IsShown(std::string(kStagePage) + "/body/main/inspiration/inspire"));
+  EXPECT_NE(TextOf(std::string(kStagePage) + "/body/main/army/power"), "0");
 
   // Inspiration: the buff comes back with the stage's details.
-  Tap(std::string(kStagePage) + "/inspiration/inspire");
+  Tap(std::string(kStagePage) + "/body/main/inspiration/inspire");
   Frame(3);
   EXPECT_EQ(server->Received<CS_ChallengeInspire>().back()->Level, 1);
-  EXPECT_EQ(TextOf(std::string(kStagePage) + "/inspiration/buff"), "Attack +5% in this stage's battles");
+  EXPECT_EQ(TextOf(std::string(kStagePage) + "/body/main/inspiration/buff"), "Attack +5% in this stage's battles");
 
   Tap(std::string(kStagePage) + "/go/fight");
   ASSERT_TRUE(RunUntil([&] { return !server->Received<CS_Challenge>().empty(); }, 5s)) << AllTexts();

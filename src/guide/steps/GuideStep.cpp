@@ -138,7 +138,7 @@ Task<bool> GuideStep::Operate(int32_t type) {
     // TODO(campaign): 31, the first camp to fight in the chapter war window's chosen chapter
     case 32: co_return co_await UIUtils::MoveCameraToCanGatherBuild();
     case 33: co_return co_await GetCanGatherBuild();
-    // TODO(pve): 34, the chosen or the highest open node of the stage challenge window
+    case 34: co_return co_await GetBreakThrougItem();
     case 35: co_return co_await MoveToBuildAndOpenBtn();
     case 37: co_return co_await GetCanMagixEquipItem();
     case 38: co_return co_await GetCanStrengthEquipItem();

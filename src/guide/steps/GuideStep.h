@@ -81,6 +81,7 @@ class GuideStep : public Object {
   Task<bool> GetCityLockItem();
   Task<bool> GetHeroItem();
   Task<bool> GetCanGatherBuild();
+  Task<bool> GetBreakThrougItem();
   Task<bool> GetBuildMonster();
 
   // ---- Scenes, battles and the camera

@@ -41,6 +41,7 @@
 #include "protocol/player/Player.h"
 #include "protocol/shop/Recharge.h"
 #include "protocol/worldmap/Scouting.h"
+#include "pve/stages/BreakThroughWindow.h"
 #include "shop/paid/RmbShopManager.h"
 #include "shop/recharge/FirstRechargeWindow.h"
 #include "ui/framework/UICanvasRoot.h"
@@ -264,6 +265,10 @@ Task<bool> GuideStep::GetCanGatherBuild() {
   if (!group || !define) co_return false;
   ClearTarget();
   co_return co_await WaitForClickObj(UIUtils::GetCanGatherBuild());
+}
+
+Task<bool> GuideStep::GetBreakThrougItem() {
+  co_return co_await WaitForControl({this, [] { return UIUtils::GetBreakThrougItem(); }});
 }
 
 Task<bool> GuideStep::GetBuildMonster() {

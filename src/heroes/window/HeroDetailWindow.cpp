@@ -20,6 +20,8 @@
 #include "items/equipment/EquipAttrNameAndNum.h"
 #include "network/GameDocument.h"
 #include "protocol/heroes/Heroes.h"
+#include "pve/stages/ChallengeHeroDetail.h"
+#include "ui/framework/UIManager.h"
 #include "ui/helpers/Icons.h"
 #include "ui/localisation/LanguageManager.h"
 
@@ -58,8 +60,12 @@ void HeroDetailWindow::ShowHeroDetails(int heroID, bool isBaseHero) {
   }
   const auto hero = isBaseHero ? nullptr : GameDocument::Instance()->HeroTrainManager->GetHeroById(row->Id);
   if (!hero) {
-    // TODO(pve): open ChallengeHeroDetail (mask on, closing this window) and Show(row id, no army hero, 0, 0, true)
-    FinishWindow();
+    // A hero not owned is shown from its base row, in place of this window.
+    if (const auto detail = UIManager::Instance().OpenWindowReturnWin<ChallengeHeroDetail>(kReplaceTop)) {
+      detail->Show(row->Id, std::nullopt, 0, 0, true);
+    } else {
+      FinishWindow();
+    }
     return;
   }
   vLv->SetText(std::to_string(hero->dynamicData()->Level) + ToLanguage(kLevelSuffix));

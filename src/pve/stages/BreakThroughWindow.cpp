@@ -6,21 +6,27 @@
 #include "army/window/DrillGroundWindow.h"
 #include "city/hud/MyCityResView.h"
 #include "common/audio/AudioManager.h"
+#include "common/pool/MaterialPool.h"
 #include "common/text/Format.h"
 #include "common/text/Parse.h"
 #include "common/text/Strings.h"
 #include "config/app/Global.h"
+#include "config/army/Armies.h"
 #include "config/city/Buildings.h"
 #include "config/court/Offices.h"
 #include "config/items/Items.h"
 #include "config/pve/Challenge.h"
+#include "config/records/ArmyStruct.h"
 #include "config/store/TableLoader.h"
 #include "config/store/TableLoaderExtension.h"
 #include "engine/anim/Tween.h"
 #include "engine/canvas/Image.h"
+#include "engine/canvas/widgets/ScrollRect.h"
+#include "engine/core/Reset.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Reflect.h"
+#include "engine/scene/Time.h"
 #include "engine/tasks/Waits.h"
 #include "engine/text/Text.h"
 #include "guide/unlock/UIBtnUnlockUtils.h"
@@ -33,32 +39,42 @@
 #include "protocol/army/Armies.h"
 #include "protocol/player/Player.h"
 #include "protocol/pve/Challenge.h"
+#include "pve/stages/ArmyFormationUI.h"
 #include "pve/stages/BreakThroughManager.h"
+#include "pve/stages/RankViews.h"
+#include "ui/effects/UISpecialEffect.h"
 #include "ui/framework/UIManager.h"
 #include "ui/helpers/ArmyPower.h"
 #include "ui/helpers/Dialogs.h"
 #include "ui/helpers/Icons.h"
 #include "ui/helpers/ItemCounts.h"
 #include "ui/helpers/Lookups.h"
+#include "ui/items/ItemShowView.h"
+#include "ui/lists/UIGridCount.h"
 #include "ui/localisation/LanguageManager.h"
 
 namespace game {
 
 COMPONENT(BreakThroughPoint, Component,
-          FIELDS(name, nameShadow, selectedObj, selectedObj2, UnSelectObj, LockObj, passedObj, inChalengeObj, starList),
+          FIELDS(name, nameShadow, HeroIcon, MutIconImg, selectedObj, selectedObj2, UnSelectObj, LockObj, passedObj,
+                 inChalengeObj, starList),
           OPTIONAL(stageNameTxt), ACTIONS(OnClicked));
-COMPONENT(ChallengeBoxView, Component, FIELDS(icon, starNum, openedObj, canOpenObj));
-COMPONENT(BreakThroughPage, Component, FIELDS(points, boxViews, StarText, sliderFill, leftMark, righteftMark));
+COMPONENT(ChallengeBoxView, Component, FIELDS(icon, starNum, openedObj, canOpenObj), ACTIONS(OnClicked));
+COMPONENT(BreakThroughPage, Component, FIELDS(points, boxMod, StarText, sliderFill, leftMark, righteftMark));
 COMPONENT(BreackDifficultUISelection, Component, FIELDS(nameTxt, selected, normal), ACTIONS(OnSelected));
-COMPONENT(BreackDifficultUI, Component, FIELDS(selections, bg, normalColor, selectedColor), OPTIONAL(isForget));
+COMPONENT(BreackDifficultUI, Component, FIELDS(selections, bg, normalColor, selectedColor, HUEColors),
+          OPTIONAL(initR, curve, aniTime, isForget));
 COMPONENT(StageSelectItem, Component, FIELDS(text, SelectObj), OPTIONAL(NarmalC, SelectedC), ACTIONS(OnClicked));
 COMPONENT(BreakThroughWindow, WindowBase,
           FIELDS(LoadingObj, StagePage, scrollContent, page, difficultUI, resView, StageSelectCotent, LeftArrow,
                  RightArrow, selectItems, pageLabel, indexTxt, canFightNumTxt, encourageTxt, NeedItemNum,
-                 rewardLabelTxt, myPowerText, NeedItemicon, FightBtn2, encourageBtn, keyBtnObj, keyOpenObj,
-                 keyCloseObj),
+                 rewardLabelTxt, myPowerText, NeedItemicon, FightBtn2, encourageBtn, keyBtnObj, keyOpenObj, keyCloseObj,
+                 myArmy, enamyArmy, myFormationText, enamyFormationText, enamyPowerText, FightBtn1, AddChallengeBtn,
+                 GoldIcon, GoldTxt, RewadMod, scrollRect, rankRoot, noOneRank, rankArmyInfoPanel, rankOverViewItemMod,
+                 rankAmyInfoItemMod),
           ACTIONS(OnSliderHeadClicked, OnArrowClicked, OnBackButtonClicked, OnChangeHeroClick, OnBtnRightClick,
-                  OnEncourageBtnClick, CloseStagePage));
+                  OnBtnLeftClick, OnEncourageBtnClick, OnAddChallengeBtnClicked, OnGetConsumClicked, ShowKey, ShowStory,
+                  CloseRankArmyInfo, CloseStagePage));
 
 namespace {
 
@@ -106,10 +122,23 @@ void BreakThroughPoint::Show(Ptr<StageData> data, Ref<BreakThroughWindow> w) {
   passedObj->SetActive(state == ChallengeState::Pass);
   LockObj->SetActive(state == ChallengeState::Unlock);
   if (stageNameTxt) stageNameTxt->SetText(_data->Define ? ToLanguage(_data->Define->NameId) : std::string());
+  ShowFace(state == ChallengeState::Unlock);
   SetSelect(_w && _data->Id() == _w->SelectedStageId());
   for (int i = 0; i < starList.Count(); ++i) {
     if (starList[i]) starList[i]->SetActive(i < _data->Star);
   }
+}
+
+void BreakThroughPoint::ShowFace(bool locked) {
+  const auto army = _data->Define ? GetArmyStructById(_data->Define->Army) : nullptr;
+  const auto types = army && !army->Heros.empty() ? ToArmyHeroTypeDefine(army->Heros.front().HeroType) : nullptr;
+  const auto type = types && !types->empty() ? types->front() : nullptr;
+  HeroIcon->node->SetActive(type != nullptr);
+  if (!type) return;
+  HeroIcon->SetSprite(UIUtils::GetHeroHeadIcon(type->HeroId));
+  if (!_w) return;
+  UISpecialEffectExtension::SetMultiplyTex(HeroIcon, MutIconImg->GetTexture(), &_w->Materials());
+  UISpecialEffectExtension::SetSaturation(HeroIcon, locked ? 0.f : 1.f, &_w->Materials());
 }
 
 void BreakThroughPoint::SetSelect(bool isSelected) {
@@ -142,11 +171,22 @@ void ChallengeBoxView::Show(Maybe<const ChallengeHeroBoxDefine> box, ChallengeBo
 
 // ---- A page
 
-Maybe<const ChallengeHeroGroupDefine> BreakThroughPage::GetChanlengeGroupById(int id) {
-  for (const auto& row : TableLoader::Config().ChallengeHeroGroup()) {
-    if (row && row->Id == id) return row;
+BreakThroughPage::BreakThroughPage() = default;
+BreakThroughPage::~BreakThroughPage() = default;
+
+const OrderedMap<int, Maybe<const ChallengeHeroGroupDefine>>& BreakThroughPage::_challengeHeroGroupDefines() {
+  static engine::Resettable<std::optional<OrderedMap<int, Maybe<const ChallengeHeroGroupDefine>>>> cache;
+  if (!cache->has_value()) {
+    cache->emplace();
+    for (const auto& row : TableLoader::Config().ChallengeHeroGroup()) {
+      if (row) (*cache)->Set(row->Id, row);
+    }
   }
-  return nullptr;
+  return **cache;
+}
+
+Maybe<const ChallengeHeroGroupDefine> BreakThroughPage::GetChanlengeGroupById(int id) {
+  return _challengeHeroGroupDefines().Get(id, nullptr);
 }
 
 List<Maybe<const ChallengeHeroBoxDefine>> BreakThroughPage::GetBoxsByPageIndex(int pageIndex, int diff) {
@@ -192,18 +232,20 @@ void BreakThroughPage::SetData(int index) {
 
   const float left = leftMark->AnchoredPosition().x;
   const float right = righteftMark->AnchoredPosition().x;
-  for (int i = 0; i < boxViews.Count(); ++i) {
-    const auto& view = boxViews[i];
-    if (!view) continue;
-    view->node->SetActive(i < boxRows.Count());
-    if (i >= boxRows.Count()) continue;
-    const auto& box = boxRows[i];
+  if (!_boxPool) _boxPool = std::make_unique<GoPool<ChallengeBoxView>>(boxMod);
+  _boxPool->RecycleAll();
+  _boxes.clear();
+  for (const auto& box : boxRows) {
     auto state = have < box->Star ? ChallengeBoxState::CanNotOpen : ChallengeBoxState::CanOpen;
     const auto reported = win->boxes.Get(box->Id);
     if (reported && reported->State == 2) state = ChallengeBoxState::Opened;
-    const Vec2 at = view->node->AnchoredPosition();
+    const Ref<ChallengeBoxView> view = _boxPool->Get(true);
+    view->node->SetName(Format("box{0}", _boxes.Count() + 1));
+    const Vec2 at = boxMod->node->AnchoredPosition();
     view->node->SetAnchoredPosition({BoxPosition(left, right, box->Star, max), at.y});
+    view->_win = win;
     view->Show(box, state);
+    _boxes.push_back(view);
   }
 }
 
@@ -232,6 +274,34 @@ List<int> BreackDifficultUI::GetDiffNums() {
 
 List<int> BreackDifficultUI::GetDiffString() { return {std::begin(kDifficultyNames), std::end(kDifficultyNames)}; }
 
+float BreackDifficultUI::TurnTarget(float start, float initR, float slotAngle) {
+  float delta = std::fmod(initR - slotAngle - start, 360.f);
+  if (std::abs(delta) > 180) delta -= 360 * (delta > 0 ? 1.f : -1.f);
+  return start + delta;
+}
+
+void BreackDifficultUI::StartTurn(float aim) {
+  _startVal = bg->LocalEuler().z;
+  _aimVal = aim;
+  _startTime = Time::Now();
+  _isAning = true;
+}
+
+void BreackDifficultUI::OnUpdate() {
+  if (!_isAning) return;
+  float t = aniTime > 0 ? static_cast<float>((Time::Now() - _startTime) / aniTime) : 1;
+  if (t >= 1) {
+    _isAning = false;
+    t = 1;
+  }
+  const float eased = curve.IsEmpty() ? t : curve(t);
+  bg->SetLocalEuler({0, 0, _startVal + eased * (_aimVal - _startVal)});
+}
+
+void BreackDifficultUI::OnEnable() { _isAning = false; }
+
+void BreackDifficultUI::OnDisable() { _isAning = false; }
+
 void BreackDifficultUI::InitSelections() {
   if (inited) return;
   inited = true;
@@ -243,6 +313,7 @@ void BreackDifficultUI::InitSelections() {
     slot->diffId = -1;
   }
   const int start = (selections.Count() - diffs.Count()) / 2;
+  Ref<BreackDifficultUISelection> noted;
   for (int k = 0; k < diffs.Count(); ++k) {
     const int at = start + k;
     if (at < 0 || at >= selections.Count() || !selections[at]) continue;
@@ -251,8 +322,18 @@ void BreackDifficultUI::InitSelections() {
     slot->nameTxt->SetText(k < names.Count() ? ToLanguage(names[k]) : std::string());
     if (k < normalColor.Count()) slot->normalColor = normalColor[k];
     if (k < selectedColor.Count()) slot->selectedColor = selectedColor[k];
+    if (k < HUEColors.Count()) {
+      for (const std::string_view path : {"selecBg", "selecBg/selecBg (1)"}) {
+        const Ref<Node> child = slot->node->Find(path);
+        if (const auto image = child ? child->Get<engine::Image>() : Ref<engine::Image>()) {
+          UISpecialEffectExtension::SetHue(image, HUEColors[k]);
+        }
+      }
+    }
     slot->node->SetActive(true);
+    if (slot->diffId == SelectedDiff()) noted = slot;
   }
+  if (noted) bg->SetLocalEuler({0, 0, initR - noted->node->LocalEuler().z});
 }
 
 bool BreackDifficultUI::CanDiffOpen(int diff) {
@@ -271,6 +352,7 @@ int BreackDifficultUI::GetMiniOfficialLevelOpenDifficult(int diff) {
 }
 
 void BreackDifficultUI::Show(int dif) {
+  if (_isAning) return;
   InitSelections();
   if (!CanDiffOpen(dif)) {
     const int office = GetMiniOfficialLevelOpenDifficult(dif);
@@ -288,9 +370,11 @@ void BreackDifficultUI::Show(int dif) {
     slot->selected->SetActive(chosen);
     slot->normal->SetActive(!chosen);
     slot->nameTxt->SetColor(chosen ? slot->selectedColor : slot->normalColor);
+    if (chosen) StartTurn(TurnTarget(bg->LocalEuler().z, initR, slot->node->LocalEuler().z));
   }
+  _shouldefresh = SelectedDiff() != old;
   if (AudioManager::IsInited()) AudioManager::PlaySound(kDialSound);
-  if (dif != old && _win) {
+  if (_shouldefresh && _win) {
     Stages().InChallengStageId = -1;
     _win->Show(-1);
   }
@@ -592,20 +676,19 @@ void BreakThroughWindow::ShowStagePage(Ptr<StageData> data) {
     FinishWindow();
     return;
   }
-  if (showDialog) {
-    // TODO(guide): play the stage's story dialog
-    Stages().DialogPassed().insert(data->Id());
-    showDialog = false;
-  }
+  if (showDialog) PlayStory(*data);
   // A stage shown without details does not hold its tip.
   const bool ownsTip = data->FullData && data->FullData->Jinnang == 1;
   keyOpenObj->SetActive(ownsTip);
   keyCloseObj->SetActive(!ownsTip);
   _inShowStageData = data;
   StagePage->SetActive(true);
-  ShowMyArmyInfo(Stages().Army());
+  RefreshTwoArmyInfo(data);
 
-  keyBtnObj->SetActive(data->Id() % 5 == 0);
+  const bool ranked = data->Id() % 5 == 0;
+  rankRoot->SetActive(ranked);
+  keyBtnObj->SetActive(ranked);
+  if (ranked) ShowRankOverView(data);
   const ChallengeState state = data->BaseData() ? data->BaseData()->State : ChallengeState::Unlock;
   const bool locked = state == ChallengeState::Unlock;
   const bool passed = state == ChallengeState::Pass;
@@ -613,7 +696,9 @@ void BreakThroughWindow::ShowStagePage(Ptr<StageData> data) {
   std::string title = FormatText(kStageTitle, GetStageNumById(data->Id()));
   if (data->Define && data->Define->NameId != 0) title += " " + ToLanguage(data->Define->NameId);
   indexTxt->SetText(title);
+  ShowRewards(*data, passed);
   rewardLabelTxt->SetText(ToLanguage(passed ? kRewards : kFirstRewards));
+  FightBtn1->SetActive(passed);
   FightBtn2->SetActive(!locked);
 
   int buffText = kNoBuff;
@@ -631,12 +716,6 @@ void BreakThroughWindow::ShowStagePage(Ptr<StageData> data) {
   const IntPair cost = GetConsum(SelectedStageId());
   NeedItemNum->SetText(std::to_string(cost.y));
   NeedItemicon->SetSprite(UIUtils::GetItemIconByConfigID(cost.x));
-}
-
-void BreakThroughWindow::ShowMyArmyInfo(Ptr<ArmyInfoOne> army) {
-  const auto cleaned = army ? UIUtils::CheckArmy(army) : New<ArmyInfoOne>();
-  encourageBtn->SetActive(cleaned && !cleaned->ArmyInfo.empty());
-  myPowerText->SetText(cleaned ? ArmyFormation(cleaned).ActualPower() : std::string("0"));
 }
 
 void BreakThroughWindow::OnChangeHeroClick() {
@@ -720,6 +799,17 @@ Ref<BreakThroughPoint> BreakThroughWindow::GetPoint() {
     if (!point->LockObj->ActiveSelf() && (!best || point->Id() > best->Id())) best = point;
   }
   return best;
+}
+
+MaterialPool& BreakThroughWindow::Materials() {
+  if (!_materialPool) _materialPool = std::make_unique<MaterialPool>();
+  return *_materialPool;
+}
+
+Ref<Node> UIUtils::GetBreakThrougItem() {
+  const auto window = UIManager::Instance().FindWindow<BreakThroughWindow>();
+  const auto point = window ? window->GetPoint() : Ref<BreakThroughPoint>();
+  return point ? point->node : Ref<Node>();
 }
 
 }  // namespace game

@@ -1,9 +1,13 @@
 #pragma once
 
+#include <memory>
+
 #include "common/Prelude.h"
 #include "common/containers/OrderedMap.h"
+#include "common/pool/MaterialPool.h"
 #include "common/text/ParseExcelStringTool.h"
 #include "config/Fwd.h"
+#include "engine/anim/Curve.h"
 #include "engine/scene/Component.h"
 #include "protocol/Fwd.h"
 #include "ui/framework/WindowBase.h"
@@ -11,12 +15,21 @@
 namespace engine {
 class Text;
 class Image;
+class RawImage;
+class ScrollRect;
 }  // namespace engine
 
 namespace game {
 
+class ArmyFormationUI;
+class ArmyStruct;
 class BreakThroughWindow;
 class MyCityResView;
+class ItemShowView;
+class RankAmyInfoItem;
+class RankOverviewItem;
+template <class T>
+class GoPool;
 
 /// One stage as the ladder knows it: its row, the state the client derived or the server's details, and its stars.
 struct StageData {
@@ -40,6 +53,9 @@ class BreakThroughPoint : public Component {
  public:
   Ref<engine::Text> name, nameShadow;
   Ref<engine::Text> stageNameTxt;
+  /// The face of the enemy's first hero, cut by the mask's texture.
+  Ref<engine::Image> HeroIcon;
+  Ref<engine::RawImage> MutIconImg;
   Ref<Node> selectedObj, selectedObj2, UnSelectObj;
   Ref<Node> LockObj, passedObj, inChalengeObj;
   List<Ref<Node>> starList;
@@ -51,11 +67,14 @@ class BreakThroughPoint : public Component {
   void OnClicked();
 
  private:
+  void ShowFace(bool locked);
+
   Ptr<StageData> _data;
   Ref<BreakThroughWindow> _w;
 };
 
-/// A star box placed along a page's star bar.
+/// A star box placed along a page's star bar. Tapped, it shows what it holds, and claims it once the page has the
+/// stars.
 class ChallengeBoxView : public Component {
   REFLECTED;
 
@@ -64,8 +83,13 @@ class ChallengeBoxView : public Component {
   Ref<engine::Text> starNum;
   Ref<Node> openedObj, canOpenObj;
   ChallengeBoxState state = ChallengeBoxState::CanNotOpen;
+  /// The ladder that keeps the server's box records.
+  Ref<BreakThroughWindow> _win;
 
   void Show(Maybe<const ChallengeHeroBoxDefine> box, ChallengeBoxState boxState);
+  Maybe<const ChallengeHeroBoxDefine> Box() const { return define_; }
+  void OnClicked();
+  Task<> AskReward(int32_t id, List<IntPair> rewardList);
 
  private:
   Maybe<const ChallengeHeroBoxDefine> define_;
@@ -78,20 +102,32 @@ class BreakThroughPage : public Component {
  public:
   int Index = 0;
   List<Ref<BreakThroughPoint>> points;
-  List<Ref<ChallengeBoxView>> boxViews;
+  Ref<ChallengeBoxView> boxMod;
   Ref<BreakThroughWindow> win;
   Ref<engine::Text> StarText;
   Ref<engine::Image> sliderFill;
   Ref<Node> leftMark, righteftMark;
 
+  BreakThroughPage();
+  ~BreakThroughPage() override;
+
   void SetData(int index);
   void Show(int index) { Index = index; }
+  /// The boxes shown, in the order of the page's group row.
+  const List<Ref<ChallengeBoxView>>& Boxes() const { return _boxes; }
 
   static Maybe<const ChallengeHeroGroupDefine> GetChanlengeGroupById(int id);
   /// The page's boxes in the order of its group row; none without a row.
   static List<Maybe<const ChallengeHeroBoxDefine>> GetBoxsByPageIndex(int pageIndex, int diff);
   /// Where a box needing these stars sits between the two marks of a bar reaching `max`.
   static float BoxPosition(float left, float right, int star, int max);
+
+ private:
+  /// Every row of the group table by id, read once.
+  static const OrderedMap<int, Maybe<const ChallengeHeroGroupDefine>>& _challengeHeroGroupDefines();
+
+  std::unique_ptr<GoPool<ChallengeBoxView>> _boxPool;
+  List<Ref<ChallengeBoxView>> _boxes;
 };
 
 class BreackDifficultUI;
@@ -117,9 +153,19 @@ class BreackDifficultUI : public Component {
  public:
   List<Ref<BreackDifficultUISelection>> selections;
   Ref<Node> bg;
+  /// The angle at which the chosen slot comes to rest.
+  float initR = 0;
   List<Color> normalColor, selectedColor;
+  /// Per difficulty, the hue turn of its slot's background.
+  List<float> HUEColors;
+  Curve curve;
+  float aniTime = 0.3f;
   bool isForget = false;
   Ref<BreakThroughWindow> _win;
+
+  /// The angle the dial turns to for a slot at `slotAngle`, from `start` the short way round.
+  static float TurnTarget(float start, float initR, float slotAngle);
+  bool IsTurning() const { return _isAning; }
 
   int SelectedDiff() const;
   void SetSelectedDiff(int value);
@@ -130,9 +176,20 @@ class BreackDifficultUI : public Component {
   static int GetMiniOfficialLevelOpenDifficult(int diff);
   void Show(int dif);
 
+ protected:
+  void OnUpdate() override;
+  void OnEnable() override;
+  void OnDisable() override;
+
  private:
+  void StartTurn(float aim);
+
   bool inited = false;
   int _selectedDiff = 0;
+  bool _isAning = false;
+  double _startTime = 0;
+  float _startVal = 0, _aimVal = 0;
+  bool _shouldefresh = false;
 };
 
 /// One entry of the page selector.
@@ -157,6 +214,8 @@ class BreakThroughWindow : public WindowBase {
  public:
   static constexpr int cosumId = 25;
 
+  ~BreakThroughWindow() override;
+
   Ref<Node> LoadingObj, StagePage, scrollContent;
   Ref<BreakThroughPage> page;
   Ref<BreackDifficultUI> difficultUI;
@@ -167,7 +226,19 @@ class BreakThroughWindow : public WindowBase {
   // The stage page.
   Ref<engine::Text> indexTxt, canFightNumTxt, encourageTxt, NeedItemNum, rewardLabelTxt, myPowerText;
   Ref<engine::Image> NeedItemicon;
+  // Both armies of the stage page.
+  Ref<ArmyFormationUI> myArmy, enamyArmy;
+  Ref<engine::Text> myFormationText, enamyFormationText, enamyPowerText;
   Ref<Node> FightBtn2, encourageBtn, keyBtnObj, keyOpenObj, keyCloseObj;
+  Ref<Node> FightBtn1, AddChallengeBtn;
+  Ref<engine::Image> GoldIcon;
+  Ref<engine::Text> GoldTxt;
+  Ref<ItemShowView> RewadMod;
+  Ref<engine::ScrollRect> scrollRect;
+  // Every fifth stage's champions, and the army of the one looked at.
+  Ref<Node> rankRoot, noOneRank, rankArmyInfoPanel;
+  Ref<RankOverviewItem> rankOverViewItemMod;
+  Ref<RankAmyInfoItem> rankAmyInfoItemMod;
 
   int SelectSliderIndex = 0;
   int32_t GotoStageId = -1;
@@ -206,17 +277,35 @@ class BreakThroughWindow : public WindowBase {
   Task<bool> AskRight(int32_t id);
   void OnOneStageData(const Ptr<SC_RefreshChallengeInfo>& push);
   void ShowStagePage(Ptr<StageData> data);
+  void RefreshTwoArmyInfo(const Ptr<StageData>& data);
   void ShowMyArmyInfo(Ptr<ArmyInfoOne> army);
+  void ShowEnamyArnyInfo(Ptr<ArmyInfoOne> army, Maybe<const ArmyStruct> armyStruct);
+  /// The enemy's groups, one per hero of the army in order, at the middle of each hero's soldier range.
+  static Ptr<ArmyInfoOne> EnemyArmy(const ArmyStruct& armyStruct);
   /// The item and count one fight of the stage spends; {0, 0} for a stage without a cost.
   static IntPair GetConsum(int32_t stageId);
   void OnChangeHeroClick();
   void OnHeroSelected(Ptr<ArmyInfoOne> army);
   Task<> OnBtnRightClick();
+  void OnBtnLeftClick();
   Task<> OnEncourageBtnClick();
+  /// The add-fights button: buys fights on a passed stage, says why not on the others.
+  void OnAddChallengeBtnClicked();
+  void OnAddChallengeNumClicked();
+  Task<bool> OnBuyFightTime(int time);
+  void OnGetConsumClicked();
+  Task<> ShowKey();
+  void OpenKeyWindow(int keyId);
+  void ShowStory();
+  void ShowRankOverView(const Ptr<StageData>& data);
+  void ShowRankArmyInfo(const List<Ptr<ChallengeArmy>>& armys);
+  void CloseRankArmyInfo();
   void CloseStagePage();
   void OnBackButtonClicked();
   Ref<BreakThroughPoint> GetPoint();
   void ShowRedPoint() {}
+  /// Greys and masks the stage faces, with a material for each look.
+  MaterialPool& Materials();
 
  protected:
   void OnStart() override;
@@ -226,12 +315,24 @@ class BreakThroughWindow : public WindowBase {
 
  private:
   void ShowPage();
+  void PlayStory(const StageData& data);
+  void ShowRewards(const StageData& data, bool passed);
+  void ShowInspireCost();
 
   Ptr<StageData> _inShowStageData;
   OrderedMap<int32_t, Ptr<StageData>> _allStageData;
   std::optional<OrderedMap<int, List<Maybe<const ChallengeHeroDefine>>>> _diffDic;
   int32_t _selectedStageId = -1;
   bool _isPagesInited = false;
+  std::unique_ptr<MaterialPool> _materialPool;
+  std::unique_ptr<GoPool<ItemShowView>> _rewardPool;
+  std::unique_ptr<GoPool<RankOverviewItem>> _rankPool;
+  std::unique_ptr<GoPool<RankAmyInfoItem>> _rankAmyInfoItempool;
 };
+
+namespace UIUtils {
+/// The stage point the tutorial points at in the open ladder; none while it is closed.
+Ref<Node> GetBreakThrougItem();
+}  // namespace UIUtils
 
 }  // namespace game

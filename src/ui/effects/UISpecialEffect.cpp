@@ -12,6 +12,9 @@ namespace game {
 namespace {
 
 using Consts = UISpecialEffectProperties::Consts;
+constexpr std::string_view kHue = "_Hue";
+// Marks a material that a single graphic owns.
+constexpr std::string_view kOwnCopy = " (Instance)";
 
 bool UsesEffectShader(const Ref<Material>& material) {
   return material && material->shader && material->shader->ShaderName() == Consts::ShaderName;
@@ -127,6 +130,20 @@ void SetMultiplyTex(Ref<Graphic> target, Ref<Texture> tex, MaterialPool* pool) {
   Change(
       target, pool, [&](UISpecialEffectProperties& set) { set.MultiplyTex = tex; },
       [&](Material& own) { own.SetTexture(Consts::MultiplyTex, tex); });
+}
+
+void SetHue(Ref<Graphic> target, float hue) {
+  const Ref<Material> shared = target->GetMaterial();
+  if (!shared || !shared->HasProperty(kHue)) {
+    Log::Warning("{0} has no hue to turn", target->node->Path());
+    return;
+  }
+  if (!shared->name.ends_with(kOwnCopy)) {
+    const Ptr<Material> own = shared->Clone();
+    own->name = Concat(shared->name, kOwnCopy);
+    target->SetMaterial(own);
+  }
+  target->GetMaterial()->SetFloat(kHue, hue);
 }
 
 void ResetSpecialEffect(Ref<Graphic> target, MaterialPool* pool) {

@@ -50,6 +50,9 @@ void SetSaturationWhitColor(Ref<Graphic> target, Color color, float saturation, 
 void SetLight(Ref<Graphic> target, float light, MaterialPool* pool = nullptr);
 /// Sampled at the third texture coordinates, which a `UIGenerateUV` on the target's node gives.
 void SetMultiplyTex(Ref<Graphic> target, Ref<Texture> tex, MaterialPool* pool = nullptr);
+/// Turns the hue of a graphic whose material has "_Hue", by a fraction of a full turn. The graphic gets a copy of
+/// its material first, so that graphics sharing one keep their own hues.
+void SetHue(Ref<Graphic> target, float hue);
 /// Pass the pool the effect was set with: without one the material counts as private and is destroyed.
 void ResetSpecialEffect(Ref<Graphic> target, MaterialPool* pool = nullptr);
 void CheckCreateMaterial(Ref<Graphic> target);

@@ -75,8 +75,8 @@ std::string GetSkillDes(const SkillConifgDefine& skillDef, const HeroDefine& her
                         Callback<void(std::string)> OnExeption) {
   const hotfix::Domain domain = HotMgr::Appdomain();
   if (domain.Has("hot.HotUtils", "GetSkillDes")) {
-    return hotfix::TextResult(
-        domain.Invoke("hot.HotUtils", "GetSkillDes", &skillDef, &heroDef, wuli, zhili, std::move(OnExeption)));
+    return hotfix::TextResult(domain.Invoke("hot.HotUtils", "GetSkillDes", Maybe<const SkillConifgDefine>(&skillDef),
+                                            Maybe<const HeroDefine>(&heroDef), wuli, zhili, std::move(OnExeption)));
   }
   return RenderSkillLisp(ToLanguage(skillDef.DescriptionId), wuli, zhili, 0);
 }

@@ -51,36 +51,19 @@ bool WorldMapManager::LoadMapData(std::string_view loadName) {
 
   const int n = std::max(0, parsed->MapX + 2 * parsed->Confine);
   side_ = n;
+  // Tiles are made when first asked for: a player sees a few hundred of the map's three hundred thousand.
   datas_.assign(static_cast<size_t>(n) * static_cast<size_t>(n), nullptr);
-  const auto& records = parsed->TerrainLayer;
-  const int total = n * n;
-  const int count = static_cast<int>(records.size());
-  size_t logic = 0;
+  const size_t total = datas_.size(), count = parsed->TerrainLayer.size();
+  tileCount_ = std::min(total, count);
+  // As a tile-by-tile read says it: the first tile without a record, and how many there are.
+  if (count < total) Log::Error("数据错误 {}   {}", count, count);
   // One look-up of the empty tile's name serves every tile.
-  const std::string emptyName = MapItemData::EmptyName();
-  for (int k = 0; k < total; ++k) {
-    if (k >= count) {
-      Log::Error("数据错误 {}   {}", k, count);
-      break;
-    }
-    const int x = k / n, y = k % n;
-    const Ptr<TerrainLayer>& record = records[static_cast<size_t>(k)];
-    auto tile = New<MapItemData>(record ? record : New<TerrainLayer>(), emptyName);
-    WorldMapIndex index(x, y, false);
-    tile->SetIndex(index);
-    TerrainLayer& terrain = *tile->terrainLayer;
-    if (openTerrainOnly && terrain.TerrainLayer3 >= kSceneryFirst && terrain.TerrainLayer3 <= kSceneryLast) {
-      terrain.TerrainLayer3 = 0;
-    }
-    if (worldMap) {
-      const bool inside = x >= kLogicFirst && x <= kLogicLast && y >= kLogicFirst && y <= kLogicLast;
-      tile->SetEditState(inside ? logicData->LogicLayer[logic++] : -1);
-    }
-    datas_[static_cast<size_t>(k)] = tile;
-  }
+  emptyName_ = MapItemData::EmptyName();
+  terrainOnly_ = openTerrainOnly;
+  withLogic_ = worldMap;
   InitCameraRange();
   // The window is built once around the last target; the camera's next move rebuilds it where it goes.
-  _grid->InitMapData(datas_, dataCount);
+  _grid->InitMapData([this](int x, int y) { return Data(x, y); }, dataCount);
   _grid->SetPosition(WorldMapIndex(gotoPosition));
   Loaded.Raise();
   return true;
@@ -108,7 +91,27 @@ bool WorldMapManager::LoadLogicData() {
 
 Ptr<MapItemData> WorldMapManager::Data(int x, int y) const {
   if (x < 0 || y < 0 || x >= side_ || y >= side_) return nullptr;
-  return datas_[static_cast<size_t>(x) * static_cast<size_t>(side_) + static_cast<size_t>(y)];
+  const size_t k = static_cast<size_t>(x) * static_cast<size_t>(side_) + static_cast<size_t>(y);
+  if (!datas_[k] && k < tileCount_) datas_[k] = MakeTile(x, y, k);
+  return datas_[k];
+}
+
+Ptr<MapItemData> WorldMapManager::MakeTile(int x, int y, size_t k) const {
+  const Ptr<TerrainLayer>& record = mapData->TerrainLayer[k];
+  auto tile = New<MapItemData>(record ? record : New<TerrainLayer>(), emptyName_);
+  WorldMapIndex index(x, y, false);
+  tile->SetIndex(index);
+  TerrainLayer& terrain = *tile->terrainLayer;
+  if (terrainOnly_ && terrain.TerrainLayer3 >= kSceneryFirst && terrain.TerrainLayer3 <= kSceneryLast) {
+    terrain.TerrainLayer3 = 0;
+  }
+  if (withLogic_) {
+    constexpr int kLogicSide = kLogicLast - kLogicFirst + 1;
+    const bool inside = x >= kLogicFirst && x <= kLogicLast && y >= kLogicFirst && y <= kLogicLast;
+    tile->SetEditState(
+        inside ? logicData->LogicLayer[static_cast<size_t>((x - kLogicFirst) * kLogicSide + (y - kLogicFirst))] : -1);
+  }
+  return tile;
 }
 
 bool WorldMapManager::CheckDataLogic(std::pair<int, int> tile) const {

@@ -66,11 +66,9 @@ class WorldMapManager : public Object {
   bool LoadMapData(std::string_view loadName);
   bool LoadLogicData();
 
-  /// Every tile, row by row (x-major), as the tile window takes them.
-  const std::vector<Ptr<MapItemData>>& Datas() const { return datas_; }
   /// Tiles per side of the model, border included.
   int Side() const { return side_; }
-  /// The tile at a grid index; none outside the model or past the records of a short file.
+  /// The tile at a grid index, made at the first call; none outside the model or past the records of a short file.
   Ptr<MapItemData> Data(int x, int y) const;
   /// Free land with nothing on it.
   bool CheckDataLogic(std::pair<int, int> tile) const;
@@ -131,7 +129,12 @@ class WorldMapManager : public Object {
  private:
   void LastRequest(float now);
 
-  std::vector<Ptr<MapItemData>> datas_;
+  Ptr<MapItemData> MakeTile(int x, int y, size_t k) const;
+
+  mutable std::vector<Ptr<MapItemData>> datas_;  // row by row (x-major); none until asked for
+  size_t tileCount_ = 0;                         // the tiles that the file holds records for
+  std::string emptyName_;
+  bool terrainOnly_ = false, withLogic_ = false;  // as the map was loaded
   int side_ = 0;
 };
 

@@ -18,6 +18,16 @@ bool CoversLand(int sceneType) { return sceneType == kPlayerCity || sceneType ==
 }  // namespace
 
 void WorldMapGrid::InitMapData(std::vector<Ptr<MapItemData>> models, int dataCount) {
+  const int side = std::max(0, dataCount + 2 * WorldMapTool::mapConfine);
+  InitMapData(
+      [models = std::move(models), side](int x, int y) -> Ptr<MapItemData> {
+        const size_t k = static_cast<size_t>(x) * static_cast<size_t>(side) + static_cast<size_t>(y);
+        return k < models.size() ? models[k] : nullptr;
+      },
+      dataCount);
+}
+
+void WorldMapGrid::InitMapData(ModelSource models, int dataCount) {
   for (MapData* slot : showMapDatas) {
     if (slot->IsRealized) Released.Raise(*slot);
   }
@@ -26,8 +36,7 @@ void WorldMapGrid::InitMapData(std::vector<Ptr<MapItemData>> models, int dataCou
   const int confine = WorldMapTool::mapConfine;
   side_ = std::max(0, dataCount + 2 * confine);
   _ItemDatas = std::move(models);
-  _ItemDatas.resize(static_cast<size_t>(side_) * static_cast<size_t>(side_));
-  _mapDatas.assign(_ItemDatas.size(), {});
+  _mapDatas.assign(static_cast<size_t>(side_) * static_cast<size_t>(side_), {});
   for (size_t i = 0; i < _mapDatas.size(); ++i) {
     _mapDatas[i].Index = WorldMapIndex(static_cast<int>(i) / side_, static_cast<int>(i) % side_, false);
   }
@@ -39,8 +48,8 @@ MapData* WorldMapGrid::Slot(int x, int y) {
 }
 
 Ptr<MapItemData> WorldMapGrid::Model(int x, int y) const {
-  if (x < 0 || y < 0 || x >= side_ || y >= side_) return nullptr;
-  return _ItemDatas[static_cast<size_t>(x) * static_cast<size_t>(side_) + static_cast<size_t>(y)];
+  if (x < 0 || y < 0 || x >= side_ || y >= side_ || !_ItemDatas) return nullptr;
+  return _ItemDatas(x, y);
 }
 
 void WorldMapGrid::SetPosition(const WorldMapIndex& index) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 
 #include <vector>
 
@@ -49,7 +50,11 @@ class WorldMapGrid : public Object {
   Event<const MapData&, const Ptr<MapItemData>&> ObjectChanged;
   Event<const MapData&, const Ptr<MapItemData>&> ObjectCleared;
 
+  /// The model of a grid index, or none; asked again each time, so that it may make the model then.
+  using ModelSource = std::function<Ptr<MapItemData>(int x, int y)>;
   /// Takes the models of a newly loaded map: a slot per tile, none realised.
+  void InitMapData(ModelSource models, int dataCount);
+  /// The same with every model at hand, row by row (x-major).
   void InitMapData(std::vector<Ptr<MapItemData>> models, int dataCount);
   /// A full rebuild around a grid index.
   void SetPosition(const WorldMapIndex& index);
@@ -85,7 +90,7 @@ class WorldMapGrid : public Object {
   void Cover(int x, int y, int size, int state);
 
   std::vector<MapData> _mapDatas;
-  std::vector<Ptr<MapItemData>> _ItemDatas;
+  ModelSource _ItemDatas;
   int side_ = 0;
 };
 

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <string>
+
+#include "pve/stages/BreakThroughWindow.h"
+#include "tests/pve/ArmyPickerSteps.h"
+#include "ui/framework/UIManager.h"
+
+namespace game {
+
+inline constexpr std::string_view kLadderButton = "MainCityWindow/LeftObg/ladder/button/icon";
+inline constexpr std::string_view kLadderPage = "BreakThroughWindow/mainRoot/body/board/map/page";
+inline constexpr std::string_view kStagePage = "BreakThroughWindow/stage/panel";
+
+// The ladder's steps, over any journey.
+template <class Base>
+class LadderSteps : public ArmyPickerSteps<Base> {
+ protected:
+  using Base::Frame, Base::Tap, Base::IsShown;
+
+  Ref<BreakThroughWindow> OpenLadder() {
+    this->RunUntil([&] { return IsShown(kLadderButton) && this->CanTap(kLadderButton); }, 20s);
+    Tap(kLadderButton);
+    Frame(4);
+    this->Advance(1s);  // the map rises into place
+    return UIManager::Instance().FindWindow<BreakThroughWindow>();
+  }
+
+  // Taps through the story that entering a stage plays, and gives its first line.
+  std::string PlayThroughStory() {
+    this->RunUntil([&] { return IsShown("DialogWindow/band/next"); }, 10s);
+    const std::string first = this->TextOf("DialogWindow/band/words");
+    for (int i = 0; i < 20 && IsShown("DialogWindow"); ++i) {
+      Tap("DialogWindow/tap");
+      Frame(2);
+      this->Advance(2s);
+    }
+    return first;
+  }
+
+  static std::string PointPath(int i) { return std::string(kLadderPage) + "/points/point" + std::to_string(i); }
+  bool Locked(int i) { return IsShown(PointPath(i) + "/lock"); }
+  bool Passed(int i) { return IsShown(PointPath(i) + "/passed"); }
+  bool Next(int i) { return IsShown(PointPath(i) + "/next"); }
+};
+}  // namespace game
