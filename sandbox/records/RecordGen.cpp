@@ -47,9 +47,10 @@ int main(int argc, char** argv) {
                         .headImg = "Head200",
                         .formations = {{10003, 1001, 1800, 20501}, {0, 2001, 1600, 0}, {0, 3001, 1200, 0}}};
   Write(folder, "TutorialRecord", {lord, warband}, 11);
-  // The first battle: the prologue's blades (soldier 507, shown as 405) hold against raiders.
+  // The first battle: the prologue's blades hold against raiders. They are the town's own first blades, so that every
+  // figure of the replay has a row in the troops' table.
   const SimSide first{
-      .name = "Aldric", .headImg = "Head02", .formations = {{10027, 507, 3000, 20101}, {10054, 507, 2800, 20201}}};
+      .name = "Aldric", .headImg = "Head02", .formations = {{10027, 1001, 3000, 20101}, {10054, 1001, 2800, 20201}}};
   const SimSide raiders{
       .name = "Raiders", .headImg = "Head79", .formations = {{10011, 2001, 1600, 20601}, {0, 1001, 1400, 0}}};
   Write(folder, "TutorialFirstRecord", {first, raiders}, 12);

@@ -38,7 +38,7 @@ constexpr Champion kChampions[] = {{"Queen Aelith", "Role01", 96'400, 42}, {"Lor
                                    {"Dame Isolde", "Role03", 88'900, 39},  {"Sir Cadell", "Head02", 84'100, 38},
                                    {"Warden Oswy", "Head06", 80'300, 37},  {"Thane Merrick", "Role02", 77'650, 36}};
 
-struct Ladder {
+struct ArenaStanding {
   int32_t rank = kStartingRank;
   int32_t draws = 0;
   int32_t attacks = kChallenges;
@@ -72,7 +72,7 @@ int32_t DefencePower(const ArmyInfoOne* army) {
 }
 
 SC_OpenPvpPanel Panel(Player& player, const CS_OpenPvpPanel&) {
-  Ladder& ladder = player.State<Ladder>();
+  ArenaStanding& ladder = player.State<ArenaStanding>();
   SC_OpenPvpPanel panel{.DefAmrys = DefenceStars(player, ladder.defence.Get()),
                         .Power = DefencePower(ladder.defence.Get()),
                         .Rank = ladder.rank,
@@ -97,7 +97,7 @@ SC_OpenPvpPanel Panel(Player& player, const CS_OpenPvpPanel&) {
 }
 
 SC_SetDefArmy SetDefence(Player& player, const CS_SetDefArmy& request) {
-  Ladder& ladder = player.State<Ladder>();
+  ArenaStanding& ladder = player.State<ArenaStanding>();
   ladder.defence = request.ArmyInfo ? request.ArmyInfo : New<ArmyInfoOne>();
   return SC_SetDefArmy{.DefAmrys = DefenceStars(player, ladder.defence.Get()),
                        .Power = DefencePower(ladder.defence.Get())};
@@ -113,7 +113,7 @@ SimSide Opponent(const PvpTarget& target) {
 }
 
 bool Start(Player& player, const CS_PvpStart& request) {
-  Ladder& ladder = player.State<Ladder>();
+  ArenaStanding& ladder = player.State<ArenaStanding>();
   if (ladder.attacks < 1 || Now() < ladder.nextTime) return false;
   if (!request.ArmyInfo || request.ArmyInfo->ArmyInfo.empty()) return false;
   const auto target = ladder.offered.Find([&](const auto& one) { return one->Id == request.Id; });
@@ -132,7 +132,7 @@ bool Start(Player& player, const CS_PvpStart& request) {
 }
 
 SC_ResetPvpTime Reset(Player& player, const CS_ResetPvpTime&) {
-  Ladder& ladder = player.State<Ladder>();
+  ArenaStanding& ladder = player.State<ArenaStanding>();
   if (Now() < ladder.nextTime && player.Charge(Goods(OnlyRow<GlobalConfigDefine>().PvpResetTimeCost))) {
     ladder.nextTime = 0;  // over: no clock between here and the client can read it as still running
   }
@@ -140,7 +140,7 @@ SC_ResetPvpTime Reset(Player& player, const CS_ResetPvpTime&) {
 }
 
 SC_buyPvpNum Buy(Player& player, const CS_buyPvpNum&) {
-  Ladder& ladder = player.State<Ladder>();
+  ArenaStanding& ladder = player.State<ArenaStanding>();
   if (ladder.purchases > 0 && ladder.attacks < kChallenges &&
       player.Charge(Goods(OnlyRow<GlobalConfigDefine>().PvpBuyTimesCost))) {
     ++ladder.attacks;

@@ -179,8 +179,16 @@ SANDBOX_RULES(Items) {
   rules.On(TakeApart);
   rules.On(RecycleGrades);
   rules.On(Compose);
-  // No season runs here: its panel is that of a season that has not opened.
+  // No season runs here: its panel is that of a season that has not opened, its week has no tasks, nothing of it
+  // is marked and every claim, purchase or signature is refused.
   rules.On([](Player&, const CS_SeasonTargetPanel&) { return SC_SeasonTargetPanel{}; });
+  rules.On([](Player&, const CS_SeasonTargetInfo&) { return SC_SeasonTaskActivityInfo{}; });
+  rules.On([](Player&, const CS_SeasontargetRedPoint&) { return SC_SeasontargetRedPoint{}; });
+  rules.On([](Player&, const CS_SeasonTargetReward&) { return false; });
+  rules.On([](Player&, const CS_GetSeasonTarget&) { return false; });
+  rules.On([](Player&, const CS_GetSeasonTargetWeek&) { return false; });
+  rules.On([](Player&, const CS_BuySeasonTarget&) { return false; });
+  rules.On([](Player&, const CS_SeasonTargetSign&) { return false; });
 }
 
 }  // namespace sandbox

@@ -502,14 +502,21 @@ bool DailyAward(Player& player, const CS_QuestsDaily& request) {
   return true;
 }
 
+// The chapter's reward takes with it the rewards of its quests still to be claimed, and the story moves on.
 bool ChapterAward(Player& player, const CS_QuestChapterAward& request) {
   const Ptr<QuestsChapterDefine> row = FindRow(&QuestsChapterDefine::Id, request.ChapterId);
   if (!row) return false;
+  CS_QuestsAward unclaimed;
   for (const int32_t id : ChapterQuests(row->Id)) {
     const auto quest = Find(player, id);
     if (!quest || quest->State < static_cast<int32_t>(QuestsState::Finished)) return false;
+    if (quest->State == static_cast<int32_t>(QuestsState::Finished)) unclaimed.Ids.push_back(id);
   }
   player.GrantDrop(row->Awards);
+  if (!unclaimed.Ids.empty()) {
+    Award(player, unclaimed);
+    for (const int32_t id : unclaimed.Ids) player.Send(*Find(player, id));
+  }
   return true;
 }
 

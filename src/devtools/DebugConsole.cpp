@@ -9,7 +9,9 @@
 #include "devtools/DebugConsoleView.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reset.h"
+#include "engine/render/Bitmap.h"
 #include "engine/render/Screen.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Reflect.h"
 #include "engine/scene/Time.h"
@@ -23,6 +25,8 @@ Ref<DebugConsole> instance;
 std::atomic<bool> hasSetup{false};
 DebugConsole::Callback onSetup, onUninstall;
 engine::Log::Handler previousHandler;
+// Goes with the engine's reset, as the textures do.
+engine::Resettable<engine::Ptr<engine::Texture>> blackTex;
 
 engine::Overlay::Style ButtonStyle() {
   engine::Overlay::Style style;
@@ -70,6 +74,33 @@ void GUIHelper::PrintShadowedText(std::string_view text, Rect rect, int fontSize
   engine::Overlay::Label({rect.x + 1.5f, rect.y + 1.5f, rect.width, rect.height}, text, style);
   style.textColor = engine::kWhite;
   engine::Overlay::Label(rect, text, style);
+}
+
+void GUIHelper::PrintScrollText(std::string_view text, Rect rect, float& scrollPosition) {
+  engine::Overlay::Style style;
+  style.fontSize = 23;
+  style.align = engine::TextAlign::Left;
+  style.background = engine::kBlack;
+  const float barWidth = static_cast<float>(engine::Screen::Width()) * 0.05f;
+  scrollPosition = engine::Overlay::ScrollText(rect, text, scrollPosition, barWidth, style);
+}
+
+void GUIHelper::DrawButton(std::string_view label, const std::function<void()>& onClick, engine::Color colour,
+                           Rect rect, float width, float height) {
+  if (width >= 0) rect.width = width;
+  if (height >= 0) rect.height = height;
+  engine::Overlay::Style style = ButtonStyle();
+  style.background = colour;
+  if (engine::Overlay::Button(rect, label, style) && onClick) onClick();
+}
+
+engine::Ptr<engine::Texture> GUIHelper::MakeTex(int width, int height, engine::Color colour) {
+  return engine::Texture::FromBitmap(engine::Bitmap(width, height, engine::ToColor32(colour)));
+}
+
+engine::Ref<engine::Texture> GUIHelper::FullScreenBlackTex() {
+  if (!*blackTex) *blackTex = MakeTex(engine::Screen::Width(), engine::Screen::Height(), engine::kBlack);
+  return *blackTex;
 }
 
 // ---- panels
@@ -176,17 +207,17 @@ void ConsoleRemoteDeviceInfo::OnGUIDrawing() {
 
 // ---- the log handler
 
-void CustomLogHandler::Init() {
-  previousHandler = engine::Log::SetHandler([](engine::LogLevel level, std::string_view line) {
-    if (!DebugConsole::NeedToLog()) return;
-    try {
-      if (previousHandler) previousHandler(level, line);
-      DebugConsoleView::OnLogMessageReceived(level, line);
-    } catch (const std::exception& error) {
-      // The handler in force again is this one, so the warning goes where the line could not.
-      engine::Log::Warning(error.what());
-    }
-  });
+void CustomLogHandler::Init() { previousHandler = engine::Log::SetHandler(&CustomLogHandler::LogFormat); }
+
+void CustomLogHandler::LogFormat(engine::LogLevel logType, std::string_view line) {
+  if (!DebugConsole::NeedToLog()) return;
+  try {
+    if (previousHandler) previousHandler(logType, line);
+    DebugConsoleView::OnLogMessageReceived(logType, line);
+  } catch (const std::exception& error) {
+    // The handler in force again is this one, so the warning goes where the line could not.
+    engine::Log::Warning(error.what());
+  }
 }
 
 // ---- the console

@@ -10,11 +10,16 @@
 #include <utility>
 
 #include "common/Prelude.h"
+#include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
 
 /// The developer console: invisible until a log listener accepts the remote login, then a row of overlay panels and
 /// the command line. It also owns the log's handler, which drops every line until the console is set up.
+namespace engine {
+class Texture;
+}  // namespace engine
+
 namespace QxCommon {
 
 using engine::List;
@@ -245,6 +250,9 @@ class DebugConsole : public engine::Component {
 class CustomLogHandler {
  public:
   static void Init();
+  /// The logger's handler; a failure of the handler it forwards to is logged as a warning. Caught exceptions reach
+  /// it as error lines too.
+  static void LogFormat(engine::LogLevel logType, std::string_view line);
 };
 
 /// Overlay helpers; sizes are fractions of the screen.
@@ -252,6 +260,16 @@ namespace GUIHelper {
 Rect RatioRect(float x, float y, float width, float height);
 Rect LayoutIndexRect(int index, int countPerRow, float itemWidth, float itemHeight, float startX, float startY);
 void PrintShadowedText(std::string_view text, Rect rect, int fontSize);
+/// A word-wrapped text box on black that scrolls in the rectangle, with a bar 5 % of the screen wide; takes and
+/// updates how far down it is scrolled, in pixels.
+void PrintScrollText(std::string_view text, Rect rect, float& scrollPosition);
+/// A button on the colour that runs `onClick` in the frame in which it is pressed. The overlay places by rectangle:
+/// a width or height of -1 keeps the rectangle's own.
+void DrawButton(std::string_view label, const std::function<void()>& onClick, engine::Color colour, Rect rect,
+                float width = -1, float height = -1);
+engine::Ptr<engine::Texture> MakeTex(int width, int height, engine::Color colour);
+/// Screen-sized and black, made on first use.
+engine::Ref<engine::Texture> FullScreenBlackTex();
 }  // namespace GUIHelper
 
 }  // namespace QxCommon

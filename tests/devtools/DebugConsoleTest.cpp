@@ -8,7 +8,9 @@
 #include "engine/io/Folders.h"
 #include "engine/io/UdpSocket.h"
 #include "engine/render/Screen.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/Time.h"
+#include "engine/text/Overlay.h"
 #include "sandbox/log/LogListener.h"
 #include "support/Environment.h"
 #include "support/ScreenTest.h"
@@ -181,6 +183,42 @@ TEST(DebugConsoleGridTest, LaysButtonsOutInWholePixels) {
   EXPECT_EQ(cell.x, static_cast<int>(w * 0.1837112f) + (static_cast<int>(w * 0.15f) + 5));
   EXPECT_EQ(cell.y, static_cast<int>(h * 0.06644553f) + (static_cast<int>(h * 0.07f) + 5));
   EXPECT_EQ(GUIHelper::LayoutIndexRect(6, 0, 0.15f, 0.07f, 0, 0).y, 0);
+}
+
+TEST_F(DebugConsoleTest, TheDrawingHelpersTakeTheirSizeAndKeepTheirScroll) {
+  const auto at = [](engine::Rect rect) {  // the overlay counts from the top, taps from the bottom
+    return engine::Vec2(rect.Center().x, static_cast<float>(engine::Screen::Height()) - rect.Center().y);
+  };
+  // A fixed width replaces the rectangle's own; the click runs in the frame of the press.
+  const engine::Rect place{20, 20, 40, 40};
+  const engine::Rect widened{20, 20, 300, 40};
+  const engine::Rect box{20, 100, 300, 80};
+  float scroll = 0;
+  int clicks = 0;
+  std::string text;
+  for (int i = 0; i < 60; ++i) text += fmt::format("line {}\n", i);
+  const auto drawer = engine::New<engine::Object>();
+  engine::Overlay::OnDraw().Add(drawer, [&] {
+    GUIHelper::DrawButton("Go", [&] { ++clicks; }, engine::kBlack, place, 300);
+    GUIHelper::PrintScrollText(text, box, scroll);
+  });
+  Frame(2);
+  Tap(at({widened.x + 250, widened.y, 20, widened.height}));
+  EXPECT_EQ(clicks, 1);
+  Wheel(at(box), -3);
+  Frame(2);
+  EXPECT_GT(scroll, 0);
+  Wheel(at(box), 1000);
+  Frame(2);
+  EXPECT_EQ(scroll, 0);
+  engine::Overlay::OnDraw().RemoveAll(drawer);
+
+  const auto tex = GUIHelper::MakeTex(3, 2, engine::kBlack);
+  EXPECT_EQ(tex->Width(), 3);
+  EXPECT_EQ(tex->Height(), 2);
+  const engine::Ref<engine::Texture> black = GUIHelper::FullScreenBlackTex();
+  EXPECT_EQ(black->Width(), engine::Screen::Width());
+  EXPECT_EQ(black.Get(), GUIHelper::FullScreenBlackTex().Get());
 }
 
 // ---- the remote link

@@ -5,9 +5,11 @@
 #include "config/store/TableLoaderExtension.h"
 #include "guide/controller/GuideController.h"
 #include "guide/controller/GuideGroup.h"
+#include "guide/controller/GuideLog.h"
 #include "guide/events/GlobalEventDispatcher.h"
 #include "guide/progress/GuideManager.h"
 #include "guide/utils/GuideUtils.h"
+#include "network/transport/NetworkLogger.h"
 #include "protocol/app/Session.h"
 #include "protocol/city/Buildings.h"
 #include "protocol/guide/Progress.h"
@@ -131,18 +133,38 @@ TEST_F(GuideProgressJourney, GlobalEventsFollowTheirMessagesAndTheNewestListener
                           std::holds_alternative<int32_t>(argument) ? std::get<int32_t>(argument) : -1);
     });
   };
-  GlobalEventDispatcher::SetListener(hear(first));
+  GlobalEventDispatcher::OnGlobalEvent().Set(hear(first));
   server->Push(SC_OperState{.MsgId = 3005, .State = 0});
   server->Push(SC_OperState{.MsgId = 3005, .State = 1});
   Frame(3);
-  GlobalEventDispatcher::SetListener(hear(second));
+  GlobalEventDispatcher::OnGlobalEvent().Set(hear(second));
   server->Push(SC_BuildingUpgrade{.RetCode = BuildingUpgradeRetCode::UpTopLevel, .BuildingData = New<BuildingData>()});
   server->Push(SC_BuildingUpgrade{.RetCode = BuildingUpgradeRetCode::UpSuceess,
                                   .BuildingData = New<BuildingData>(BuildingData{.BuildingType = 1001})});
   Frame(3);
   EXPECT_EQ(first, "ScOperStateSuccess=3005 ");
   EXPECT_EQ(second, "ScBuildingUpgrade=1001 ");
-  GlobalEventDispatcher::SetListener({});
+  GlobalEventDispatcher::OnGlobalEvent().Set({});
+}
+
+TEST_F(GuideProgressJourney, TheConditionTraceWaitsForTheConsoleAndWritesEachResultOnce) {
+  const GuideGroupDefine group{.Id = 20106, .Desc = "Raise the town hall"};
+  const GuideConditionDefine condition{.Id = 2, .Desc = "Nothing over the city's HUD"};
+  const Ref<GuideLog> trace = GuideLog::Instance();
+  trace->Log(group, condition, true);
+  EXPECT_EQ(Logged("GroupName:20106"), 0) << "nothing is written without the console";
+
+  NetworkLogger::NeedToLog() = [] { return true; };
+  trace->Log(group, condition, false);
+  trace->Log(group, condition, false);
+  trace->Log(group, condition, true);  // already traced while the console was away
+  NetworkLogger::NeedToLog() = {};
+  EXPECT_EQ(Logged("GroupName:20106"), 1);
+  EXPECT_EQ(Logged("GroupName:20106 Guide <color=#00FF00FF>Condition</color> false  ID【2】  Desc:Nothing over the "
+                   "city's HUD 【<color=#C3362FFF>False</color>】"),
+            1);
+  EXPECT_EQ(GuideLog::Instance()->conditions.size(), 2u);
+  trace->node->Destroy();
 }
 
 // The guide chains read their rows from a table of the test's own.

@@ -81,6 +81,10 @@ TEST_F(GuideQuestJourney, AFinishedQuestIsClaimedAndTheChapterIsClaimedBeforeIts
   ASSERT_EQ(server->Received<CS_QuestChapterAward>().size(), 2u);
   EXPECT_EQ(server->Received<CS_QuestChapterAward>().back()->ChapterId, kFirstChapter);
   EXPECT_FALSE(IsShown("GuideQuestWindow")) << "the chapter's guide ran";
+  // The chapter's reward took its quests' rewards with it, and the story moved on.
+  const Ref<QuestsManager> quests = GameDocument::Instance()->QuestsManager;
+  EXPECT_EQ(quests->GetQuestsById(1005)->state, 3);
+  EXPECT_EQ(quests->chapterId, 2);
 }
 
 TEST_F(GuideQuestJourney, AChapterChangeShowsTheNextChapter) {

@@ -8,13 +8,20 @@
 #include "guide/controller/GuideGroup.h"
 #include "guide/overlay/GuideOverlay.h"
 #include "guide/progress/GuideManager.h"
+#include "guide/quest/GuideQuestWindow.h"
+#include "guide/steps/GuideStep.h"
+#include "protocol/city/Science.h"
+#include "protocol/city/Training.h"
 #include "protocol/guide/Progress.h"
+#include "protocol/player/Quests.h"
 #include "reliability/LoggedInJourney.h"
 #include "ui/framework/UICanvasRoot.h"
 #include "ui/framework/UIManager.h"
 
 namespace game {
 namespace {
+
+constexpr int kSoldiersQuest = 1002, kResearchQuest = 1003;
 
 /// A lord who has just arrived: the role starts at the tutorial's beginning.
 class MainChainJourney : public LoggedInJourney {
@@ -59,6 +66,15 @@ class MainChainJourney : public LoggedInJourney {
     Tap(CenterOf(path));
   }
 
+  /// The HUD's chapter quest, once the tutorial has let go of the HUD.
+  Ref<GuideQuestWindow> OpenTheChapter() {
+    const char* panel = "MainCityWindow/Bottom/guideQuest";
+    if (!RunUntil([&] { return CanTap(panel); }, 10s)) return {};
+    Tap(panel);
+    RunUntil([&] { return IsShown("GuideQuestWindow/mask/hand"); }, 10s);
+    return UIManager::Instance().FindWindow<GuideQuestWindow>();
+  }
+
   void ReadTheDialog() {
     ASSERT_TRUE(RunUntil([&] { return IsShown("DialogWindow/tap"); }, 30s)) << AllTexts();
     for (int line = 0; line < 40 && IsShown("DialogWindow/tap"); ++line) {
@@ -77,6 +93,8 @@ TEST_F(MainChainJourney, ANewLordIsLedFromTheFirstBattleIntoTheTownAndThroughThe
     Tap("CGPlayer/Skip");
   }
   ASSERT_TRUE(RunUntil([] { return InBattle(); }, 60s)) << AllTexts();
+  Advance(5s);
+  EXPECT_EQ(Logged("在SoldierDefine字典里找不到Key"), 0) << "every troop of the first battle has its row";
   ASSERT_TRUE(RunUntil([] { return Progress() == 10901; }, 600s))
       << Progress() << " " << AC_Scenes::ToStringQuick(Director()->CurrentScene) << " " << InBattle() << " "
       << (GuideController::Instance()->group && GuideController::Instance()->group->define
@@ -116,6 +134,67 @@ TEST_F(MainChainJourney, ANewLordIsLedFromTheFirstBattleIntoTheTownAndThroughThe
   EXPECT_FALSE(Overlay()->guideEvent->node->ActiveInHierarchy());
   EXPECT_TRUE(RunUntil([&] { return CanTap("MainCityWindow/Bottom/heroes/button/icon"); }, 10s))
       << WhyNotTappable("MainCityWindow/Bottom/heroes/button/icon");
+
+  // The first chapter: the soldiers' quest leads to the camp, and its training window points at the order.
+  server->RunCommand("grant 13:5000,14:5000,15:5000,16:5000");
+  const Ref<GuideQuestWindow> chapter = OpenTheChapter();
+  ASSERT_TRUE(chapter);
+  Picture("TheFirstChapter");
+  Tap("GuideQuestWindow/panel/mainRoot");  // the first touch takes the finger away
+  Tap(chapter->GetItemById(kSoldiersQuest)->data.goBtn);
+  TapWhereTheFingerPoints("tipMenu/slot2");
+  ASSERT_TRUE(RunUntil([&] { return IsShown("SoldierCampWindow/order/idle/train"); }, 30s)) << AllTexts();
+  ASSERT_TRUE(RunUntil([] { return Pointing(); }, 30s)) << AllTexts();
+  Picture("TheCampsQuickGuide");
+  TapWhereTheFingerPoints("SoldierCampWindow/order/idle/train");
+  ASSERT_TRUE(RunUntil([&] { return GuideController::Instance()->IsCurrentStop(); }, 30s)) << AllTexts();
+  EXPECT_FALSE(server->Received<CS_Training>().empty());
+  EXPECT_FALSE(Overlay()->mask->node->ActiveInHierarchy());
+  Tap("SoldierCampWindow/close");
+
+  // The research quest leads to the academy, its tree and the first science's page.
+  const Ref<GuideQuestWindow> again = OpenTheChapter();
+  ASSERT_TRUE(again);
+  Tap("GuideQuestWindow/panel/mainRoot");
+  Tap(again->GetItemById(kResearchQuest)->data.goBtn);
+  TapWhereTheFingerPoints("tipMenu/slot2");
+  // The finger shows the first science; the next touch takes it away, and the science is the player's to choose.
+  ASSERT_TRUE(RunUntil([] { return Pointing(); }, 30s)) << AllTexts();
+  Picture("TheAcademysQuickGuide");
+  Tap(CenterOf("ScienceWindow/nodes/2001/card"));
+  ASSERT_TRUE(RunUntil([&] { return GuideController::Instance()->IsCurrentStop(); }, 10s)) << AllTexts();
+  EXPECT_FALSE(Pointing());
+  Tap("ScienceWindow/nodes/2001/card");
+  ASSERT_TRUE(RunUntil([&] { return CanTap("ScienceResearhWindow/research"); }, 10s)) << AllTexts();
+  Tap("ScienceResearhWindow/research");
+  ASSERT_TRUE(RunUntil([&] { return CanTap("ScienceResearhingWindow/mainRoot/header/close"); }, 10s)) << AllTexts();
+  EXPECT_FALSE(server->Received<CS_LearnScience>().empty());
+  Tap("ScienceResearhingWindow/mainRoot/header/close");
+  ASSERT_TRUE(RunUntil([&] { return CanTap("ScienceWindow/close"); }, 10s)) << AllTexts();
+  Tap("ScienceWindow/close");
+
+  // The chapter's reward, then its guide: the window gives way to the guide, who points at the next chapter.
+  server->RunCommand("quests");
+  ASSERT_TRUE(OpenTheChapter());
+  Tap("GuideQuestWindow/panel/mainRoot");
+  Tap("GuideQuestWindow/panel/mainRoot/body/reward/claim/ready");
+  // The rewards raise the lord a level: the guide speaks once the news is read, then points at the next chapter.
+  ASSERT_TRUE(RunUntil([&] { return CanTap("PlayerLevelUpWindow/mainRoot/body/footer/ok"); }, 10s))
+      << WhyNotTappable("PlayerLevelUpWindow/mainRoot/body/footer/ok");
+  EXPECT_FALSE(IsShown("DialogWindow"));
+  Tap("PlayerLevelUpWindow/mainRoot/body/footer/ok");
+  EXPECT_TRUE(RunUntil([&] { return !IsShown("GuideQuestWindow"); }, 5s));
+  ASSERT_TRUE(RunUntil([&] { return IsShown("DialogWindow/tap"); }, 30s)) << AllTexts();
+  Advance(3s);
+  Picture("TheGuideOnTheNextChapter");
+  ReadTheDialog();
+  ASSERT_TRUE(RunUntil([] { return Pointing(); }, 30s)) << AllTexts();
+  Picture("TheFingerOnTheNextChapter");
+  TapWhereTheFingerPoints("MainCityWindow/Bottom/guideQuest");
+  ASSERT_TRUE(RunUntil([&] { return IsShown("GuideQuestWindow"); }, 10s)) << AllTexts();
+  EXPECT_EQ(UIManager::Instance().FindWindow<GuideQuestWindow>()->id, 2);
+  EXPECT_FALSE(server->Received<CS_QuestChapterAward>().empty());
+  EXPECT_TRUE(GuideController::Instance()->IsCurrentStop());
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "protocol/guild/Records.h"
 #include "protocol/heroes/Recruiting.h"
 #include "protocol/player/Privileges.h"
+#include "pve/invasion/ForeignMnager.h"
 #include "support/journey/SandboxClientTest.h"
 #include "ui/framework/ComponentHelpers.h"
 #include "ui/framework/UIManager.h"
@@ -191,6 +192,28 @@ TEST_F(HudJourney, AnUnconfirmedUnlockIsNotPlayedAndIsTriedAgain) {
   hud->DoReactive();
   Advance(6s);
   EXPECT_TRUE(IsShown("UnlockBtnWindow"));
+}
+
+TEST_F(HudJourney, UnlocksWaitWhileAnInvasionMapIsStillToReopen) {
+  server->Withhold<CS_FunctionUnlock>();
+  OpenHud();
+  Advance(40s);
+  UIManager::Instance().FinishWindow<UnlockBtnWindow>();
+  Frame(2);
+  server->Restore<CS_FunctionUnlock>();
+  const size_t asked = server->Received<CS_FunctionUnlock>().size();
+
+  ForeignMnager& invasion = *GameDocument::Instance()->ForeignMnager;
+  invasion.needReconnect = true;
+  BtnUnlockController::Instance()->UpdateUnLockBtn();
+  Advance(6s);
+  EXPECT_EQ(server->Received<CS_FunctionUnlock>().size(), asked);
+  EXPECT_FALSE(IsShown("UnlockBtnWindow"));
+
+  invasion.needReconnect = false;
+  BtnUnlockController::Instance()->UpdateUnLockBtn();
+  Advance(6s);
+  EXPECT_GT(server->Received<CS_FunctionUnlock>().size(), asked);
 }
 
 TEST_F(HudJourney, ARowThatStartsATutorialIsPlayedAloneAndTheOthersWait) {

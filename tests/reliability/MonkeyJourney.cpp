@@ -149,7 +149,7 @@ class MonkeyJourney : public LoggedInJourney {
           closers.push_back(button->node);
       }
       if (closers.empty()) continue;
-      const std::string name = window->WinName();
+      const std::string name(window->WinName());
       bool tried = false;
       // A back button may first step back inside its window (from a hero's page to the list): a few presses each.
       for (const Ref<Node>& closer : closers) {

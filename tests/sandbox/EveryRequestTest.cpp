@@ -1,4 +1,4 @@
-// Every request that the client's code names has a rule in the sandbox, but for those of features still to come.
+// Every request that the client's code names has a rule in the sandbox.
 
 #include <fstream>
 #include <set>
@@ -33,7 +33,7 @@ std::set<std::string> NamedByTheClient(const std::set<std::string, std::less<>>&
   return named;
 }
 
-TEST(EveryRequest, HasARuleButThoseOfFeaturesToCome) {
+TEST(EveryRequest, HasARule) {
   std::set<std::string, std::less<>> requests;
   for (const auto& entry : proto::MessageHub::Entries()) {
     if (!entry.fromServer && entry.type) requests.insert(std::string(entry.type->name));
@@ -50,14 +50,7 @@ TEST(EveryRequest, HasARuleButThoseOfFeaturesToCome) {
 
   std::vector<std::string> unanswered;
   std::ranges::set_difference(NamedByTheClient(requests), answered, std::back_inserter(unanswered));
-  // By the feature that is still to come, as the folders of the client name them.
-  const std::vector<std::string> toCome = {// items: the season's targets
-                                           "CS_BuySeasonTarget",     "CS_GetSeasonTarget",    "CS_GetSeasonTargetWeek",
-                                           "CS_SeasonTargetInfo",    "CS_SeasonTargetReward", "CS_SeasonTargetSign",
-                                           "CS_SeasontargetRedPoint"};
-  std::vector<std::string> expected = toCome;
-  std::ranges::sort(expected);
-  EXPECT_EQ(unanswered, expected);
+  EXPECT_THAT(unanswered, testing::IsEmpty());
 }
 
 }  // namespace

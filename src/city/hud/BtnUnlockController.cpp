@@ -1,7 +1,7 @@
 #include "city/hud/BtnUnlockController.h"
 
 #include "app/scenes/SceneDirector.h"
-
+#include "campaign/GodsWarManager.h"
 #include "city/hud/MainCityBtnUnlockManager.h"
 #include "city/hud/MainCityWindow.h"
 #include "common/flow/ViewWaits.h"
@@ -17,6 +17,7 @@
 #include "guide/controller/GuideController.h"
 #include "guide/unlock/UIBtnUnlockUtils.h"
 #include "network/GameDocument.h"
+#include "pve/invasion/ForeignMnager.h"
 #include "ui/framework/UIManager.h"
 
 namespace game {
@@ -36,6 +37,14 @@ constexpr std::string_view kHudName = "MainCityWindow";
 // for the server while the player left the city shows its notices to nobody: the windows of the next scene would open
 // over them, and their close buttons would close nothing.
 bool CityIsUp() { return IsInCityScene() && !SceneDirector::IsSwitching() && OpenHud(); }
+
+// Entering the city reopens an unfinished invasion map or chapter war first; the unlock notices wait for the next pass.
+bool ReconnectPending() {
+  const Ref<GameDocument> document = GameDocument::Instance();
+  if (!document) return false;
+  return (document->ForeignMnager && document->ForeignMnager->needReconnect) ||
+         (document->GodsWarManager && document->GodsWarManager->NeedReconnect());
+}
 
 // The tutorial type to start after the unlock, from a "kind:argument" cell.
 std::optional<int> GuideTypeOf(const std::string& go) {
@@ -147,8 +156,7 @@ Task<> BtnUnlockController::StartBtnUnlock() {
 }
 
 void BtnUnlockController::UpdateUnLockBtn() {
-  // TODO(events): not while a reconnect of the foreign invasion or of the chapter war campaign is pending
-  if (IsInCityScene() && OpenHud()) StartBtnUnlock();
+  if (IsInCityScene() && OpenHud() && !ReconnectPending()) StartBtnUnlock();
 }
 
 void BtnUnlockController::UpdateLockBtn() {

@@ -232,7 +232,8 @@ void QuestsMainListItem::InitData() {
 
 void QuestsMainListItem::InitButtons() {
   btnSelect->Show(ButtonsOf(*questsData, true));
-  goBtn->SetActive(HasJump(*questsData));
+  // The jump button is the look's own child: it stays hidden in the other looks and without a jump.
+  goBtn->SetActive(goBtn->node->ActiveSelf() && HasJump(*questsData));
 }
 
 void QuestsMainListItem::InitItems() {
@@ -299,7 +300,7 @@ void QuestsDailyListItem::InitButtons() {
   const int buttons =
       Is(*questsData, QuestsState::Going) ? Bits(QuestsMainListItem::ButtonState::None) : ButtonsOf(*questsData, true);
   btnSelect->Show(buttons);
-  goBtn->SetActive(HasJump(*questsData));
+  goBtn->SetActive(goBtn->node->ActiveSelf() && HasJump(*questsData));
 }
 
 void QuestsDailyListItem::InitItems() {

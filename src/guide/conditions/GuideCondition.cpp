@@ -18,7 +18,6 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Reflect.h"
 #include "events/quests/QuestsManager.h"
-#include "guide/controller/GuideLogging.h"
 #include "guide/progress/GuideManager.h"
 #include "heroes/model/Hero.h"
 #include "heroes/model/HeroTrainManager.h"
@@ -35,6 +34,7 @@
 #include "ui/framework/UICanvasRoot.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/WindowBase.h"
+#include "ui/helpers/GuideLogs.h"
 #include "ui/items/ItemShowView.h"
 #include "worldmap/ui/MonsterDetail.h"
 
@@ -81,7 +81,7 @@ GuideCondition::GuideCondition(Maybe<const GuideConditionDefine> row)
 
 bool GuideCondition::IsActive() const {
   if (!define) {
-    GuideLogging::LogError("this has no condition!");
+    UIUtils::GuideLogError("this has no condition!");
     return false;
   }
   return AnalysisCondition();

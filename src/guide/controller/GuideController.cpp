@@ -9,7 +9,6 @@
 #include "config/store/TableLoader.h"
 #include "engine/tasks/Waits.h"
 #include "guide/controller/GuideGroup.h"
-#include "guide/controller/GuideLogging.h"
 #include "guide/events/GlobalEventDispatcher.h"
 #include "guide/overlay/GuideOverlay.h"
 #include "guide/progress/GuideManager.h"
@@ -19,6 +18,7 @@
 #include "platform/analytics/AdjustManager.h"
 #include "ui/framework/UICanvasRoot.h"
 #include "ui/framework/UIManager.h"
+#include "ui/helpers/GuideLogs.h"
 #include "ui/helpers/PlatformEvents.h"
 #include "ui/localisation/LanguageManager.h"
 
@@ -161,7 +161,7 @@ Task<bool> GuideController::DoExcuteGroup(List<Maybe<const GuideGroupDefine>> gr
     const Ptr<GuideGroup> current = group;
     ReportMilestone(*row);
     if (row->Type != kMainChain && current->IsStopConTrue()) {
-      GuideLogging::Log(Named(*row, "失效 Stop!"));
+      UIUtils::GuideLog(Named(*row, "失效 Stop!"));
       Stop();
       co_return false;
     }
@@ -175,20 +175,20 @@ Task<bool> GuideController::DoExcuteGroup(List<Maybe<const GuideGroupDefine>> gr
       }
     }
     if (invalid) {
-      if (GuideLogging::Enabled())
-        GuideLogging::Log(Format(LanguageManager::ToLanguage(kInvalidGroupLog), row->Id, row->Desc));
+      if (UIUtils::IsGuideLogOn())
+        UIUtils::GuideLog(Format(LanguageManager::ToLanguage(kInvalidGroupLog), row->Id, row->Desc));
       co_await current->SaveGuideToServer();
     } else {
-      GuideLogging::Log(Named(*row, "开始前提条件判定！"));
+      UIUtils::GuideLog(Named(*row, "开始前提条件判定！"));
       bool start = false;
       while (IsStillRunning(run) && !IsCurrentStop() && !start) {
         if (row->Type != kMainChain && current->IsStopConTrue()) {
-          GuideLogging::Log(Named(*row, "失效 Stop!"));
+          UIUtils::GuideLog(Named(*row, "失效 Stop!"));
           Stop();
           co_return false;
         }
         if (current->IsInvalidConTrue()) {
-          GuideLogging::Log(Named(*row, "失效 break!"));
+          UIUtils::GuideLog(Named(*row, "失效 break!"));
           co_await current->SaveGuideToServer();
           break;
         }
@@ -196,7 +196,7 @@ Task<bool> GuideController::DoExcuteGroup(List<Maybe<const GuideGroupDefine>> gr
         for (int frame = 0; frame < 3; ++frame) co_await NextFrame(this);
       }
       if (!IsStillRunning(run) || IsCurrentStop()) co_return false;
-      GuideLogging::Log(Named(*row, "Excute!"));
+      UIUtils::GuideLog(Named(*row, "Excute!"));
       co_await current->Excute(mask, guideEvent, guidePointDown);
     }
     EndOverlay();
@@ -205,7 +205,7 @@ Task<bool> GuideController::DoExcuteGroup(List<Maybe<const GuideGroupDefine>> gr
       current->Release();
       continue;
     }
-    GuideLogging::Log(Named(*row, "Finish all!"));
+    UIUtils::GuideLog(Named(*row, "Finish all!"));
     current->Release();
     EndOverlay();
     co_return true;
@@ -225,14 +225,14 @@ Task<> GuideController::RunToLast() {
   }
   const Ref<GuideManager> manager = Progress();
   if (!any || !manager || manager->mustId >= last) co_return;
-  if (co_await manager->MustGuide(last)) GuideLogging::LogError("你没打开新手引导开关，你已永远跳过了新手引导！");
+  if (co_await manager->MustGuide(last)) UIUtils::GuideLogError("你没打开新手引导开关，你已永远跳过了新手引导！");
 }
 
 Task<> GuideController::MsgTimeoutCallback(int16_t expectedMsgId) {
   if (!group || !group->currentStep || !group->currentStep->define) co_return;
   const GlobalEventType waited = ParseGlobalEventType(group->currentStep->define->WaitEvent);
   if (!GlobalEventDispatcher::CheckMsgRelationship(waited, expectedMsgId)) co_return;
-  GuideLogging::Log(
+  UIUtils::GuideLog(
       fmt::format("当前处于新手引导，等待事件{0} 消息超时{1}，将强制退回主界面!", NameOf(waited), expectedMsgId));
   const Ref<GameController> game = GameController::Instance();
   if (!game) co_return;

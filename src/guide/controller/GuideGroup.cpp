@@ -2,9 +2,9 @@
 
 #include "config/guide/Guide.h"
 #include "config/store/TableLoaderExtension.h"
-#include "guide/controller/GuideLogging.h"
 #include "guide/progress/GuideManager.h"
 #include "network/GameDocument.h"
+#include "ui/helpers/GuideLogs.h"
 
 namespace game {
 namespace {
@@ -54,7 +54,7 @@ bool GuideGroup::IsStopConTrue() const { return IsStopAndConTrue() && IsStopOrCo
 bool GuideGroup::IsInvalidConTrue() const {
   const bool invalid = IsInvalidAndConTrue() && IsInvalidOrConTrue();
   if (invalid && define) {
-    GuideLogging::Log(fmt::format("GuideGroup InvalidCon:{0} ID:{1} Excute, and Invalid is {2} Start", define->Desc,
+    UIUtils::GuideLog(fmt::format("GuideGroup InvalidCon:{0} ID:{1} Excute, and Invalid is {2} Start", define->Desc,
                                   define->Id, "True"));
   }
   return invalid;
@@ -88,7 +88,7 @@ Task<bool> GuideGroup::Excute(Ref<GuideMask> mask, Ref<GuideEvent> guideEvent, R
   stop = false;
   bool invalid = IsInvalidConTrue();
   if (define) {
-    GuideLogging::Log(fmt::format("GuideGroup:{0} ID:{1} Excute, and Invalid is {2} Start", define->Desc, define->Id,
+    UIUtils::GuideLog(fmt::format("GuideGroup:{0} ID:{1} Excute, and Invalid is {2} Start", define->Desc, define->Id,
                                   invalid ? "True" : "False"));
   }
   if (!steps || !currentStep) co_return false;
@@ -105,7 +105,7 @@ Task<bool> GuideGroup::Excute(Ref<GuideMask> mask, Ref<GuideEvent> guideEvent, R
   }
   if (stop || !define) co_return false;
   const bool saved = co_await SaveGuideToServer();
-  if (define) GuideLogging::Log(fmt::format("GuideGroup:{0} ID:{1} End DDDDD", define->Desc, define->Id));
+  if (define) UIUtils::GuideLog(fmt::format("GuideGroup:{0} ID:{1} End DDDDD", define->Desc, define->Id));
   co_return saved;
 }
 

@@ -4,7 +4,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Reflect.h"
 #include "guide/controller/GuideGroup.h"
-#include "guide/controller/GuideLogging.h"
+#include "ui/helpers/GuideLogs.h"
 
 namespace game {
 namespace {
@@ -34,7 +34,7 @@ void GuideUpdate::OnUpdate() {
     const bool invalid = group->IsInvalidConTrue();
     if (!invalid) return;
     if (group->define) {
-      GuideLogging::Log(fmt::format("GuideUpdate:{0} ID:{1} Excute, and Invalid is {2} ,is Complete!",
+      UIUtils::GuideLog(fmt::format("GuideUpdate:{0} ID:{1} Excute, and Invalid is {2} ,is Complete!",
                                     group->define->Desc, group->define->Id, "True"));
     }
     isStart = false;

@@ -20,7 +20,7 @@ namespace {
 using E = GlobalEventType;
 
 struct State {
-  GlobalEventDispatcher::Listener listener;
+  GlobalEventDispatcher::Event onGlobalEvent;
   std::map<GlobalEventType, int16_t> eventTypeToMsgId;
 };
 Resettable<State> state;
@@ -46,64 +46,41 @@ constexpr std::pair<GlobalEventType, std::string_view> kNames[] = {
     {E::ScBuild, "ScBuild"},
 };
 
-// Each handler with the event it raises and the message it depends on: one list for the subscriptions and the table.
+// Each handler with its binding: one list for the subscriptions and the table.
 struct Binding {
-  GlobalEventType EventType;
-  int16_t MsgIdEnum;
+  GlobalEventDispatcher::BindEventToMsgId bind;
   void (*subscribe)(MessageDispatcher&);
 };
 
-template <class T, GlobalEventType Type, auto Handler>
+template <class T, GlobalEventType Type, void (*Handler)(const Ptr<T>&)>
 Binding Bind() {
-  return {Type, T::kMsgId,
-          [](MessageDispatcher& d) { d.On<T>(kNoOwner, [](const Ptr<T>& message) { Handler(*message, message); }); }};
+  return {{Type, T::kMsgId}, [](MessageDispatcher& d) { d.On<T>(kNoOwner, [](const Ptr<T>& obj) { Handler(obj); }); }};
 }
 
-void Raise(GlobalEventType type, const GlobalEventArg& argument = {}) { GlobalEventDispatcher::Raise(type, argument); }
+void Raise(GlobalEventType type, const GlobalEventArg& argument = {}) { state->onGlobalEvent.Invoke(type, argument); }
 
+using G = GlobalEventDispatcher;
+
+// In the order in which the handlers subscribe.
 const std::vector<Binding>& Bindings() {
   static const std::vector<Binding> bindings = {
-      Bind<SC_OperState, E::ScOperStateSuccess,
-           [](const SC_OperState& m, const auto&) {
-             if (m.State == 1) Raise(E::ScOperStateSuccess, m.MsgId);
-           }>(),
-      Bind<SC_BuildingUpgrade, E::ScBuildingUpgrade,
-           [](const SC_BuildingUpgrade& m, const auto&) {
-             if (m.RetCode == BuildingUpgradeRetCode::UpSuceess)
-               Raise(E::ScBuildingUpgrade, m.BuildingData->BuildingType);
-           }>(),
-      Bind<SC_BuildingSpeedUp, E::ScBuildingSpeedUp,
-           [](const SC_BuildingSpeedUp& m, const auto&) {
-             if (m.RetCode == BuildingSpeedUpRet::BsuSuccess) Raise(E::ScBuildingSpeedUp);
-           }>(),
-      Bind<SC_QuestMainFinishOne, E::ScQuestMainFinishOne,
-           [](const SC_QuestMainFinishOne& m, const auto&) { Raise(E::ScQuestMainFinishOne, m.MainId); }>(),
-      Bind<SC_Training, E::ScTraining,
-           [](const SC_Training& m, const auto&) {
-             if (m.Result == 1) Raise(E::ScTraining, m.TrainData->SoldId);
-           }>(),
-      Bind<SC_TrainingResult, E::ScTrainingResult,
-           [](const SC_TrainingResult&, const auto&) { Raise(E::ScTrainingResult); }>(),
-      Bind<SC_Search, E::ScSearch, [](const SC_Search&, const auto&) { Raise(E::ScSearch); }>(),
-      Bind<SC_PushArmyOne, E::ScPushArmyOne, [](const SC_PushArmyOne&, const auto&) { Raise(E::ScPushArmyOne); }>(),
-      Bind<SC_UpgradeResult, E::ScUpgradeResult,
-           [](const SC_UpgradeResult& m, const auto&) {
-             if (m.RetCode == UpgradeResultRetCode::UprSuccess) Raise(E::ScUpgradeResult, m.BuildingData->BuildingType);
-           }>(),
-      Bind<SC_HeroInfoOne, E::ScHeroInfoOne,
-           [](const SC_HeroInfoOne& m, const auto&) { Raise(E::ScHeroInfoOne, m.HeroInfoOne->HeroId); }>(),
-      Bind<SC_ArmyInfoOne, E::ScArmyInfoOne,
-           [](const SC_ArmyInfoOne& m, const auto&) { Raise(E::ScArmyInfoOne, m.ArmyInfoOne->TeamId); }>(),
-      Bind<SC_QuestsOne, E::ScQuestsOne,
-           [](const SC_QuestsOne& m, const auto&) { Raise(E::ScQuestsOne, m.QuestsId); }>(),
-      Bind<SC_QuestChapterInfo, E::ScQuestChapterInfo,
-           [](const SC_QuestChapterInfo& m, const auto&) { Raise(E::ScQuestChapterInfo, m.ChapterId); }>(),
-      Bind<SC_HandRes, E::ScHandRes, [](const SC_HandRes&, const auto&) { Raise(E::ScHandRes); }>(),
-      Bind<SC_UnlockSpace, E::ScUnlockSpace, [](const SC_UnlockSpace&, const auto&) { Raise(E::ScUnlockSpace); }>(),
-      Bind<SC_RollCard, E::ScRollCard,
-           [](const SC_RollCard&, const Ptr<SC_RollCard>& whole) { Raise(E::ScRollCard, IMessage(whole)); }>(),
-      Bind<SC_Build, E::ScBuild,
-           [](const SC_Build&, const Ptr<SC_Build>& whole) { Raise(E::ScBuild, IMessage(whole)); }>(),
+      Bind<SC_OperState, E::ScOperStateSuccess, &G::DOnOnScOperState>(),
+      Bind<SC_BuildingUpgrade, E::ScBuildingUpgrade, &G::DOnOnScBuildingUpgrade>(),
+      Bind<SC_BuildingSpeedUp, E::ScBuildingSpeedUp, &G::DOnOnScBuildingSpeedUp>(),
+      Bind<SC_QuestMainFinishOne, E::ScQuestMainFinishOne, &G::DOnOnScQuestMainFinishOne>(),
+      Bind<SC_Training, E::ScTraining, &G::DOnOnScTraining>(),
+      Bind<SC_TrainingResult, E::ScTrainingResult, &G::DOnOnScTrainingResult>(),
+      Bind<SC_Search, E::ScSearch, &G::DOnOnScSearch>(),
+      Bind<SC_PushArmyOne, E::ScPushArmyOne, &G::DOnOnScPushArmyOne>(),
+      Bind<SC_UpgradeResult, E::ScUpgradeResult, &G::DOnOnScUpgradeResult>(),
+      Bind<SC_HeroInfoOne, E::ScHeroInfoOne, &G::DOnOnScHeroInfoOne>(),
+      Bind<SC_ArmyInfoOne, E::ScArmyInfoOne, &G::DOnOnScArmyInfoOne>(),
+      Bind<SC_QuestsOne, E::ScQuestsOne, &G::DOnOnScQuestsOne>(),
+      Bind<SC_QuestChapterInfo, E::ScQuestChapterInfo, &G::DOnOnScQuestChapterInfo>(),
+      Bind<SC_HandRes, E::ScHandRes, &G::DOnOnScHandRes>(),
+      Bind<SC_UnlockSpace, E::ScUnlockSpace, &G::DOnOnScUnlockSpace>(),
+      Bind<SC_RollCard, E::ScRollCard, &G::DOnOnScRollCard>(),
+      Bind<SC_Build, E::ScBuild, &G::DoOnScBuild>(),
   };
   return bindings;
 }
@@ -137,7 +114,8 @@ std::unique_ptr<MessageDispatcher> GlobalEventDispatcher::GetMessageDispatcher()
 
 void GlobalEventDispatcher::InitEventTypeToMsgId() {
   if (!state->eventTypeToMsgId.empty()) return;
-  for (const Binding& binding : Bindings()) state->eventTypeToMsgId.emplace(binding.EventType, binding.MsgIdEnum);
+  for (const Binding& binding : Bindings())
+    state->eventTypeToMsgId.emplace(binding.bind.EventType, binding.bind.MsgIdEnum);
   Log::Info("InitEventTypeToMsgId count: {}", state->eventTypeToMsgId.size());
 }
 
@@ -146,10 +124,58 @@ bool GlobalEventDispatcher::CheckMsgRelationship(GlobalEventType eventType, int1
   return found != state->eventTypeToMsgId.end() && found->second == msgId;
 }
 
-void GlobalEventDispatcher::SetListener(Listener listener) { state->listener = std::move(listener); }
+GlobalEventDispatcher::Event& GlobalEventDispatcher::OnGlobalEvent() { return state->onGlobalEvent; }
 
-void GlobalEventDispatcher::Raise(GlobalEventType type, const GlobalEventArg& argument) {
-  if (state->listener) state->listener(type, argument);
+void GlobalEventDispatcher::DOnOnScOperState(const Ptr<SC_OperState>& obj) {
+  if (obj->State == 1) Raise(E::ScOperStateSuccess, obj->MsgId);
 }
+
+void GlobalEventDispatcher::DOnOnScBuildingUpgrade(const Ptr<SC_BuildingUpgrade>& obj) {
+  if (obj->RetCode == BuildingUpgradeRetCode::UpSuceess) Raise(E::ScBuildingUpgrade, obj->BuildingData->BuildingType);
+}
+
+void GlobalEventDispatcher::DOnOnScBuildingSpeedUp(const Ptr<SC_BuildingSpeedUp>& obj) {
+  if (obj->RetCode == BuildingSpeedUpRet::BsuSuccess) Raise(E::ScBuildingSpeedUp);
+}
+
+void GlobalEventDispatcher::DOnOnScQuestMainFinishOne(const Ptr<SC_QuestMainFinishOne>& obj) {
+  Raise(E::ScQuestMainFinishOne, obj->MainId);
+}
+
+void GlobalEventDispatcher::DOnOnScTraining(const Ptr<SC_Training>& obj) {
+  if (obj->Result == 1) Raise(E::ScTraining, obj->TrainData->SoldId);
+}
+
+void GlobalEventDispatcher::DOnOnScTrainingResult(const Ptr<SC_TrainingResult>&) { Raise(E::ScTrainingResult); }
+
+void GlobalEventDispatcher::DOnOnScSearch(const Ptr<SC_Search>&) { Raise(E::ScSearch); }
+
+void GlobalEventDispatcher::DOnOnScPushArmyOne(const Ptr<SC_PushArmyOne>&) { Raise(E::ScPushArmyOne); }
+
+void GlobalEventDispatcher::DOnOnScUpgradeResult(const Ptr<SC_UpgradeResult>& obj) {
+  if (obj->RetCode == UpgradeResultRetCode::UprSuccess) Raise(E::ScUpgradeResult, obj->BuildingData->BuildingType);
+}
+
+void GlobalEventDispatcher::DOnOnScHeroInfoOne(const Ptr<SC_HeroInfoOne>& obj) {
+  Raise(E::ScHeroInfoOne, obj->HeroInfoOne->HeroId);
+}
+
+void GlobalEventDispatcher::DOnOnScArmyInfoOne(const Ptr<SC_ArmyInfoOne>& obj) {
+  Raise(E::ScArmyInfoOne, obj->ArmyInfoOne->TeamId);
+}
+
+void GlobalEventDispatcher::DOnOnScQuestsOne(const Ptr<SC_QuestsOne>& obj) { Raise(E::ScQuestsOne, obj->QuestsId); }
+
+void GlobalEventDispatcher::DOnOnScQuestChapterInfo(const Ptr<SC_QuestChapterInfo>& obj) {
+  Raise(E::ScQuestChapterInfo, obj->ChapterId);
+}
+
+void GlobalEventDispatcher::DOnOnScHandRes(const Ptr<SC_HandRes>&) { Raise(E::ScHandRes); }
+
+void GlobalEventDispatcher::DOnOnScUnlockSpace(const Ptr<SC_UnlockSpace>&) { Raise(E::ScUnlockSpace); }
+
+void GlobalEventDispatcher::DOnOnScRollCard(const Ptr<SC_RollCard>& obj) { Raise(E::ScRollCard, IMessage(obj)); }
+
+void GlobalEventDispatcher::DoOnScBuild(const Ptr<SC_Build>& obj) { Raise(E::ScBuild, IMessage(obj)); }
 
 }  // namespace game

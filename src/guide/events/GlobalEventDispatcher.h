@@ -4,6 +4,8 @@
 #include <variant>
 
 #include "common/Prelude.h"
+#include "common/containers/NullableAction.h"
+#include "protocol/Fwd.h"
 #include "protocol/wire/GeneratedMessage.h"
 
 namespace proto {
@@ -42,10 +44,21 @@ std::string_view NameOf(GlobalEventType type);
 using GlobalEventArg = std::variant<std::monostate, int32_t, IMessage>;
 
 /// Turns a few server messages into one event that the waiting guide step hears, whatever feature asked for them.
-/// It lives for the whole run, across log-outs.
+/// It lives for the whole run, across log-outs. The dispatcher runs these handlers after the managers' own handlers of
+/// the same message and before a request awaiting it resumes.
 class GlobalEventDispatcher {
  public:
-  using Listener = Callback<void(GlobalEventType, const GlobalEventArg&)>;
+  using Event = NullableAction<GlobalEventType, const GlobalEventArg&>;
+  using Listener = Event::Handler;
+
+  /// What one handler raises, and the message it depends on.
+  struct BindEventToMsgId {
+    GlobalEventType EventType = GlobalEventType::None;
+    int16_t MsgIdEnum = 0;
+  };
+
+  /// At most one listener: the waiting step installs its own with `Set`, which displaces an older one.
+  static Event& OnGlobalEvent();
 
   /// At start-up, once the connection exists: joins the shared dispatcher, and with `buildRelationship` (the
   /// settings' BuildEventMsgIdRelationship) fills the table of which reply raises which event.
@@ -55,9 +68,24 @@ class GlobalEventDispatcher {
   /// Whether `msgId` is the reply whose arrival raises the event. Always false before the table is built.
   static bool CheckMsgRelationship(GlobalEventType eventType, int16_t msgId);
 
-  /// At most one listener: a newer one replaces it.
-  static void SetListener(Listener listener);
-  static void Raise(GlobalEventType type, const GlobalEventArg& argument);
+  // A failed result code raises nothing.
+  static void DOnOnScOperState(const Ptr<SC_OperState>& obj);
+  static void DOnOnScBuildingUpgrade(const Ptr<SC_BuildingUpgrade>& obj);
+  static void DOnOnScBuildingSpeedUp(const Ptr<SC_BuildingSpeedUp>& obj);
+  static void DOnOnScQuestMainFinishOne(const Ptr<SC_QuestMainFinishOne>& obj);
+  static void DOnOnScTraining(const Ptr<SC_Training>& obj);
+  static void DOnOnScTrainingResult(const Ptr<SC_TrainingResult>& obj);
+  static void DOnOnScSearch(const Ptr<SC_Search>& obj);
+  static void DOnOnScPushArmyOne(const Ptr<SC_PushArmyOne>& obj);
+  static void DOnOnScUpgradeResult(const Ptr<SC_UpgradeResult>& obj);
+  static void DOnOnScHeroInfoOne(const Ptr<SC_HeroInfoOne>& obj);
+  static void DOnOnScArmyInfoOne(const Ptr<SC_ArmyInfoOne>& obj);
+  static void DOnOnScQuestsOne(const Ptr<SC_QuestsOne>& obj);
+  static void DOnOnScQuestChapterInfo(const Ptr<SC_QuestChapterInfo>& obj);
+  static void DOnOnScHandRes(const Ptr<SC_HandRes>& obj);
+  static void DOnOnScUnlockSpace(const Ptr<SC_UnlockSpace>& obj);
+  static void DOnOnScRollCard(const Ptr<SC_RollCard>& obj);
+  static void DoOnScBuild(const Ptr<SC_Build>& obj);
 };
 
 }  // namespace game

@@ -13,6 +13,7 @@
 #include "engine/tasks/Waits.h"
 #include "guide/utils/GuideUtils.h"
 #include "ui/framework/UICanvasRoot.h"
+#include "ui/helpers/GuideLogs.h"
 
 namespace game {
 namespace {
@@ -245,6 +246,7 @@ void GuideEvent::OnPointerDown(PointerEvent&) {}
 void GuideEvent::OnPointerUp(PointerEvent&) {}
 
 void GuideEvent::OnPointerClick(PointerEvent& event) {
+  if (UIUtils::IsGuideLogOn()) Log::Info("OnPointerClick：{0}{1}", 3, node->Name());
   if (stop) return;
   Raise(OnClickAction, event);
   Raise(OnSubmitAction, event);

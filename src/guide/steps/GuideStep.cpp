@@ -15,7 +15,6 @@
 #include "engine/scene/Time.h"
 #include "engine/tasks/Waits.h"
 #include "guide/controller/GuideGroup.h"
-#include "guide/controller/GuideLogging.h"
 #include "guide/controller/GuideUpdate.h"
 #include "guide/overlay/GuideOverlay.h"
 #include "guide/utils/GuideUtils.h"
@@ -24,6 +23,7 @@
 #include "ui/framework/UIManager.h"
 #include "ui/framework/WindowBase.h"
 #include "ui/helpers/Dialogs.h"
+#include "ui/helpers/GuideLogs.h"
 
 namespace game {
 namespace {
@@ -71,14 +71,14 @@ Task<bool> GuideStep::Excute(Ref<GuideMask> stepMask, Ref<GuideEvent> stepEvent,
   guidePointDown = stepPointDown;
   StartGuideEvent();
   if (Interval() > 0) co_await WaitSeconds(Interval(), this);
-  GuideLogging::Log(Named() + " start!");
+  UIUtils::GuideLog(Named() + " start!");
   co_await RunOperation(type);
   if (mask) {
     if (mask->node->ActiveSelf()) mask->ResetMask();
     mask->DoEnd();
   }
   co_await WaitForGlobalEvent();
-  GuideLogging::Log(Named() + " End  DDDDD!");
+  UIUtils::GuideLog(Named() + " End  DDDDD!");
   co_await SpecialEvent();
   co_return true;
 }
@@ -186,7 +186,7 @@ void GuideStep::Stop() {
     try {
       CancleDialog();
     } catch (const std::exception& error) {
-      GuideLogging::LogError(std::string("新手引导对话取消：") + error.what());
+      UIUtils::GuideLogError(std::string("新手引导对话取消：") + error.what());
     }
   }
   duration = kStopped;
@@ -238,7 +238,7 @@ Task<bool> GuideStep::WaitForEventClick() {
   if (guideEvent) guideEvent->AddClick(listener);
   while (!pointData && group && waitClick) {
     if (IsInvalid()) {
-      GuideLogging::Log(Named() + " Invalid !!!!");
+      UIUtils::GuideLog(Named() + " Invalid !!!!");
       if (guideEvent) guideEvent->RemoveClick(listener);
       if (mask) {
         mask->ResetMask();
@@ -254,7 +254,7 @@ Task<bool> GuideStep::WaitForEventClick() {
     ReplayClick();
     co_return true;
   }
-  GuideLogging::Log(
+  UIUtils::GuideLog(
       fmt::format("事件没有传递出去 targetObj is null:{0}  ;  pointData is null:{1}", !targetObj, !pointData));
   co_return false;
 }
@@ -262,12 +262,12 @@ Task<bool> GuideStep::WaitForEventClick() {
 void GuideStep::ReplayClick() {
   PointerEvent event = *pointData;
   if (const Ref<Button> button = targetObj->Get<Button>()) {
-    GuideLogging::Log(fmt::format("{}", button->onClick.Count()));
+    UIUtils::GuideLog(fmt::format("{}", button->onClick.Count()));
     button->onClick.Raise();
-    GuideLogging::Log("Button onclick invoke");
+    UIUtils::GuideLog("Button onclick invoke");
   } else {
     Pointers::Send(targetObj, PointerAction::Click, event);
-    GuideLogging::Log(fmt::format("点击事件 targetObj:{0}  ;  pointData:({1},{2})", targetObj->Name(), event.position.x,
+    UIUtils::GuideLog(fmt::format("点击事件 targetObj:{0}  ;  pointData:({1},{2})", targetObj->Name(), event.position.x,
                                   event.position.y));
   }
   // The click comes first; down and up follow it.
@@ -302,7 +302,7 @@ Task<bool> GuideStep::WaitForPointDown() {
   if (guidePointDown) guidePointDown->SetClick({this, &GuideStep::OnPointDown});
   while (!isPointDown && group && waitClick) {
     if (IsInvalid()) {
-      GuideLogging::Log(Named() + " Invalid !!!!");
+      UIUtils::GuideLog(Named() + " Invalid !!!!");
       if (guidePointDown) guidePointDown->StopClick();
       if (mask) {
         mask->ResetMask();
@@ -334,7 +334,7 @@ Task<bool> GuideStep::WaitForSceneObj(Ref<Node> obj) {
   if (!obj) co_return false;
   targetObj = obj;
   origin = FromWorldToCanvas(obj);
-  GuideLogging::Log(fmt::format("Origin:({}, {})", origin.x, origin.y));
+  UIUtils::GuideLog(fmt::format("Origin:({}, {})", origin.x, origin.y));
   waitClick = true;
   co_await WaitForClick();
   co_return true;
@@ -393,12 +393,12 @@ Task<bool> GuideStep::WaitTime() {
 Task<bool> GuideStep::WaitForGlobalEvent() {
   if (!define || define->WaitEvent.empty()) co_return true;
   const std::string waiting = fmt::format("{} 【{}】", Named(), define->WaitEvent);
-  GuideLogging::Log(waiting + " Wait for global event!");
-  GlobalEventDispatcher::SetListener({this, &GuideStep::GlobalEventAndswered});
+  UIUtils::GuideLog(waiting + " Wait for global event!");
+  GlobalEventDispatcher::OnGlobalEvent().Set({this, &GuideStep::GlobalEventAndswered});
   while (!waitEvent && define) {
     co_await NextFrame(this);
     if (IsInvalid()) {
-      GuideLogging::Log(waiting + " Wait for global 【Invalid】!");
+      UIUtils::GuideLog(waiting + " Wait for global 【Invalid】!");
       if (guideEvent) guideEvent->OnClickAction.clear();
       if (mask) {
         mask->ResetMask();
@@ -407,7 +407,7 @@ Task<bool> GuideStep::WaitForGlobalEvent() {
       co_return true;
     }
   }
-  GuideLogging::Log(waiting + " Wait for global event【End】!");
+  UIUtils::GuideLog(waiting + " Wait for global event【End】!");
   co_return true;
 }
 
@@ -427,7 +427,7 @@ void GuideStep::GlobalEventAndswered(GlobalEventType globalEventType, const Glob
   if (parts.size() > 1) {
     const std::string value = std::holds_alternative<int32_t>(o) ? std::to_string(std::get<int32_t>(o)) : "";
     if (value.empty() || value != parts[1]) {
-      GuideLogging::Log(fmt::format("{} 【{}】 【{} parameter not match!】", Named(), define->WaitEvent, value));
+      UIUtils::GuideLog(fmt::format("{} 【{}】 【{} parameter not match!】", Named(), define->WaitEvent, value));
       return;
     }
   }

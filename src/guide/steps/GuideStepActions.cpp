@@ -25,7 +25,6 @@
 #include "guide/book/GuideBookWindow.h"
 #include "guide/conditions/GuideCondition.h"
 #include "guide/controller/GuideGroup.h"
-#include "guide/controller/GuideLogging.h"
 #include "guide/map/GuideMap.h"
 #include "guide/progress/GuideManager.h"
 #include "guide/quest/GuideQuestWindow.h"
@@ -47,6 +46,7 @@
 #include "ui/framework/UICanvasRoot.h"
 #include "ui/framework/UIManager.h"
 #include "ui/helpers/Dialogs.h"
+#include "ui/helpers/GuideLogs.h"
 #include "ui/helpers/Lookups.h"
 #include "ui/items/ItemShowView.h"
 #include "ui/localisation/LanguageManager.h"
@@ -333,7 +333,7 @@ Task<bool> GuideStep::ToBattleResource() { co_return co_await PlayBattle(&Gamepl
 Task<bool> GuideStep::ToScence() {
   if (!group) co_return false;
   if (define->TargetPath.empty()) {
-    GuideLogging::LogError("没有配置场景名字");
+    UIUtils::GuideLogError("没有配置场景名字");
     co_return false;
   }
   if (const Ref<SceneDirector> director = SceneDirector::Current())

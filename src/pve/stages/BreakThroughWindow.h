@@ -44,7 +44,7 @@ struct StageData {
 };
 
 /// How a star box on a page stands.
-enum class ChallengeBoxState { CanNotOpen = 0, CanOpen = 1, Opened = 2 };
+enum class ChallengeBoxState { CanOpen = 0, CanNotOpen = 1, Opened = 2 };
 
 /// One stage on a page: its number and name, a marker of its state, the selection and the stars won.
 class BreakThroughPoint : public Component {

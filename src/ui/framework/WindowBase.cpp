@@ -13,7 +13,7 @@ namespace game {
 COMPONENT(WindowBase, Component, FIELDS(windowAnimType, CacheType), OPTIONAL(mainRoot, maskLayer),
           ACTIONS(FinishWindow));
 
-std::string WindowBase::WinName() const { return std::string(Type().Name()); }
+std::string_view WindowBase::WinName() const { return Type().Name(); }
 
 void WindowBase::OnAwake() {}
 void WindowBase::OnStart() {}

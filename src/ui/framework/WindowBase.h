@@ -52,7 +52,7 @@ class WindowBase : public Component {
   /// The sorting order that its place in the stack gives it.
   BindableProperty<int> Order;
 
-  virtual std::string WinName() const;
+  virtual std::string_view WinName() const;
 
   /// Once per instance, before the first `DoEnable`.
   virtual void OnAwake();

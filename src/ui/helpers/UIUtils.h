@@ -8,6 +8,7 @@
 #include "ui/helpers/Descriptions.h"
 #include "ui/helpers/Dialogs.h"
 #include "ui/helpers/Formats.h"
+#include "ui/helpers/GuideLogs.h"
 #include "ui/helpers/HeroBonds.h"
 #include "ui/helpers/Icons.h"
 #include "ui/helpers/ItemCounts.h"

@@ -121,7 +121,7 @@ void TabPageHub::Open(std::string_view winName) {
 }
 
 void TabPageHub::AddPagesFromHub(Ref<CommonTabPageWindow> win) {
-  const std::string name = win->WinName();
+  const std::string name(win->WinName());
   for (const Register& entry : auto(hub->registers)) {
     if (entry.WinName == name) entry.RegisterAction(entry.PageCode, win);
   }

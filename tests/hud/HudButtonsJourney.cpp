@@ -1,0 +1,116 @@
+// Every button of the city's and the map's heads-up displays, tapped as a player taps it, opens its window.
+
+#include "common/containers/OrderedMap.h"
+#include "network/GameDocument.h"
+#include "support/journey/GameClientTest.h"
+#include "ui/framework/UIManager.h"
+#include "ui/framework/WindowBase.h"
+
+namespace game {
+namespace {
+
+struct Case {
+  std::string_view button;
+  std::string_view opens;
+};
+
+class HudButtonsJourney : public test::GameClientTest {
+ protected:
+  /// Taps each button and closes what it opened, so that the next tap finds the HUD again.
+  void TapEach(std::span<const Case> cases) {
+    for (const auto& [button, opens] : cases) {
+      SCOPED_TRACE(button);
+      // Until the last window's requests are answered, the waiting view covers the HUD.
+      ASSERT_TRUE(RunUntil([&] { return IsShown(button) && CanTap(button); }, 5s))
+          << WhyNotTappable(button) << "\nShown:\n"
+          << AllTexts();
+      Tap(button);
+      EXPECT_TRUE(RunUntil([&] { return IsShown(opens); }, 5s)) << opens << " did not open. Shown:\n" << AllTexts();
+      Frame(3);
+      Picture(opens);
+      // A window may open another over it; the HUD is found again once all of them are gone.
+      for (int i = 0; i < 5; ++i) {
+        const Ref<WindowBase> top = UIManager::Instance().ReturnPeekWin();
+        if (!top || top->WinName() == "MainCityWindow" || top->WinName() == "WorldMapUIWindow") break;
+        top->FinishWindow();
+        Frame(3);
+      }
+      Advance(2s);  // the tips of the last button have gone
+    }
+  }
+};
+
+// The lord is given the level at which the overview and the steward open, and a guild, so that every button stands.
+TEST_F(HudButtonsJourney, EveryButtonOfTheCityOpensItsWindow) {
+  ASSERT_TRUE(IntoTheCityPastItsNotices());
+  // The registry holds every manager, in the order in which their handlers run.
+  const auto names = GameDocument::Managers().Keys();
+  ASSERT_EQ(names.size(), 67u);
+  EXPECT_EQ(names.front(), "LoginManager");
+  EXPECT_EQ(names[22], "TalantManager");
+  EXPECT_EQ(names[54], "ForeignMnager");
+  EXPECT_EQ(names.back(), "CountyManager");
+
+  server->RunCommand("grant 17:200000");
+  ASSERT_TRUE(RunUntil([&] { return IsShown("PlayerLevelUpWindow/ok"); }, 5s));
+  Advance(2s);
+  Tap("PlayerLevelUpWindow/ok");
+  Advance(6s);
+  DismissUnlockNotices();
+  Picture("MainCityWindowAllButtons");
+
+  static constexpr Case kCity[] = {
+      {"MainCityWindow/Top/TopLeft/Image", "PlayerDetailWindow"},
+      {"MainCityWindow/Top/TopLeft/vip", "PlayerVipWindow"},
+      {"MainCityWindow/LeftObg/quests/button/icon", "QuestsWindow"},
+      {"MainCityWindow/LeftObg/mail/button/icon", "MailWindow"},
+      {"MainCityWindow/LeftObg/daily/button/icon", "DailyActivityWindow"},
+      {"MainCityWindow/LeftObg/festivals/button/icon", "OpeningActivityWindow"},
+      {"MainCityWindow/LeftObg/activities/button/icon", "ActivityCenterWindow"},
+      {"MainCityWindow/LeftObg/ranking/button/icon", "RankingBoard"},
+      {"MainCityWindow/LeftObg/honors/button/icon", "AchievementWindow"},
+      {"MainCityWindow/LeftObg/arena/button/icon", "PvpWindow"},
+      {"MainCityWindow/LeftObg/official/button/icon", "OfficialWindow"},
+      {"MainCityWindow/LeftObg/palace/button/icon", "OfficialPartyWindow"},
+      {"MainCityWindow/LeftObg/ladder/button/icon", "BreakThroughWindow"},
+      {"MainCityWindow/LeftObg/bounties/button/icon", "OfferRewardWindow"},
+      {"MainCityWindow/Paid/zeropack/button/icon", "ZeroPackWindow"},
+      {"MainCityWindow/Paid/shop/button/icon", "RmbShopWindow"},
+      {"MainCityWindow/Paid/firstPay/button/icon", "FirstRechargeWindow"},
+      {"MainCityWindow/Paid/sevenDay/button/icon", "WeeklyGoalWindow"},
+      {"MainCityWindow/Paid/wish/button/icon", "WishWindow"},
+      {"MainCityWindow/Right/battle/button/icon", "GangBattleWindow"},
+      {"MainCityWindow/Right/OverviewObj/overview/button/icon", "OverviewWindow"},
+      {"MainCityWindow/Right/AutoToolObj/autoTool/button/icon", "AuxiliaryToolWindow"},
+      {"MainCityWindow/Bottom/chat", "ChatWindow"},
+      {"MainCityWindow/Bottom/heroes/button/icon", "Hero2Window"},
+      {"MainCityWindow/Bottom/army/button/icon", "DrillGroundWindow"},
+      {"MainCityWindow/Bottom/bag/button/icon", "BackPackWindow"},
+      {"MainCityWindow/Bottom/furnace/button/icon", "FurnaceWindow"},
+      {"MainCityWindow/Bottom/guild/button/icon", "GangJoinWindow"},
+  };
+  TapEach(kCity);
+}
+
+TEST_F(HudButtonsJourney, EveryButtonOfTheMapOpensItsWindow) {
+  ASSERT_TRUE(OntoTheMap());
+  Picture("WorldMapUIWindow");
+  static constexpr Case kMap[] = {
+      {"WorldMapUIWindow/tools/favorites/icon", "WorldMapFavoriteWindow"},
+      {"WorldMapUIWindow/tools/goto/icon", "WorldMapGotoWindow"},
+      {"WorldMapUIWindow/tools/search/icon", "WorldMapSearchWindow"},
+      {"WorldMapUIWindow/tools/occupy/icon", "CityOwnWindow"},
+      // The city's own buttons stand over the map too.
+      {"MainCityWindow/LeftObg/quests/button/icon", "QuestsWindow"},
+      {"MainCityWindow/Bottom/heroes/button/icon", "Hero2Window"},
+      {"WorldMapUIWindow/tools/miniMap/icon", "MiniMapWindow"},
+  };
+  TapEach(kMap);
+  // Close by the own city, the way home leaves the map.
+  ASSERT_TRUE(RunUntil([&] { return CanTap("WorldMapUIWindow/backCity/icon"); }, 5s));
+  Tap("WorldMapUIWindow/backCity/icon");
+  EXPECT_TRUE(RunUntil([&] { return InTheCity(); }, 10s));
+}
+
+}  // namespace
+}  // namespace game
