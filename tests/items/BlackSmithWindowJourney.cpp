@@ -3,6 +3,7 @@
 #include "city/scene/CityCamera.h"
 #include "city/scene/CitySceneManager.h"
 #include "config/items/Items.h"
+#include "engine/canvas/Image.h"
 #include "engine/canvas/widgets/Button.h"
 #include "engine/render/Camera.h"
 #include "engine/text/Text.h"
@@ -10,11 +11,13 @@
 #include "items/blacksmith/BlackSmithManager.h"
 #include "items/blacksmith/BlackSmithWindow.h"
 #include "items/blacksmith/EquipOneKeyWindow.h"
+#include "items/blacksmith/GemSocketWindows.h"
 #include "items/model/ItemBase.h"
 #include "network/GameDocument.h"
 #include "protocol/app/Session.h"
 #include "protocol/city/Buildings.h"
 #include "protocol/items/Crafting.h"
+#include "protocol/items/Equipment.h"
 #include "protocol/items/Items.h"
 #include "tests/city/CityJourney.h"
 #include "ui/framework/UIManager.h"
@@ -29,6 +32,7 @@ namespace {
 constexpr int32_t kSmithy = 123;
 constexpr int kSwordRecipe = 101, kIronSword = 3101001, kRidingBoots = 3105001, kSwordShards = 1801001;
 constexpr int kTimber = 104, kGold = 10, kCopper = 12;
+constexpr int kRoughRuby = 1401001;
 
 class BlackSmithWindowJourney : public CityJourney {
  protected:
@@ -230,6 +234,80 @@ TEST_F(BlackSmithWindowJourney, APieceIsRecycledForWhatTheServerPreviewsAndTheGa
   Frame(2);
   EXPECT_FALSE(Window()->refreshBlock);
   EXPECT_EQ(Window()->LeftDataList().size(), 2u);
+}
+
+TEST_F(BlackSmithWindowJourney, TheGemTabOpensASocketAndInlaysAGemThroughItsSockets) {
+  // The socket tab waits for its city button; a sword in the bag, and the ingot that opens its first socket.
+  server->RunCommand("guide mask 4096");
+  server->RunCommand("grant 3101001:1,106:1");
+  const auto window = OpenForge();
+  ASSERT_TRUE(window);
+  OpenTab(BlackSmithType::Gem);
+  ASSERT_EQ(window->LeftDataList().size(), 1u);
+  EXPECT_EQ(window->LeftDataList()[0].ItemDefine->Id, kIronSword);
+  // A sword of its grade has two sockets, both shut, standing round it.
+  const auto& holes = window->EquipHoles();
+  ASSERT_EQ(holes.size(), 2u);
+  for (const auto& hole : holes) {
+    EXPECT_TRUE(hole->LockImg->ActiveSelf());
+    EXPECT_FALSE(hole->CouldGem());
+  }
+  EXPECT_TRUE(holes[0]->canHole) << "one ingot pays for the first";
+  EXPECT_FALSE(holes[1]->canHole);
+  Advance(1s);
+  EXPECT_NE(holes[0]->node->Position(), holes[1]->node->Position());
+  Picture("BlackSmithWindowSockets");
+
+  Tap(holes[1]->LockImg->FindDeep("open"));
+  ASSERT_TRUE(RunUntil([&] { return IsShown("BlackSmithHoleWindow"); }, 5s));
+  EXPECT_EQ(UIManager::Instance().FindWindow<BlackSmithHoleWindow>()->HoleRateTxt->Value(), "Chance to open: 80%");
+  Tap("BlackSmithHoleWindow/close");
+  Frame(3);
+  Tap(holes[0]->LockImg->FindDeep("open"));
+  ASSERT_TRUE(RunUntil([&] { return IsShown("BlackSmithHoleWindow"); }, 5s));
+  Frame(2);
+  Tap("BlackSmithHoleWindow/open");
+  Frame(5);
+  ASSERT_EQ(server->Received<CS_EquipGemHole>().size(), 1u);
+  EXPECT_EQ(server->Received<CS_EquipGemHole>()[0]->Pos, 1);
+  EXPECT_FALSE(IsShown("BlackSmithHoleWindow"));
+
+  // The pushed sword redraws the tab: the first socket is open and empty.
+  const auto& opened = window->EquipHoles();
+  ASSERT_EQ(opened.size(), 2u);
+  EXPECT_FALSE(opened[0]->LockImg->ActiveSelf());
+  EXPECT_TRUE(opened[0]->AddImge->node->ActiveSelf());
+  EXPECT_TRUE(opened[1]->LockImg->ActiveSelf());
+
+  server->RunCommand("grant 1401001:1");
+  Frame(3);
+  Tap(window->EquipHoles()[0]->node->FindDeep("inlay"));
+  ASSERT_TRUE(RunUntil([&] { return IsShown("BlackSmithGemWindow"); }, 5s));
+  Frame(3);
+  Tap("BlackSmithGemWindow/list/cell/hit");
+  Frame(2);
+  Tap("BlackSmithGemWindow/inlay");
+  Frame(5);
+  ASSERT_EQ(server->Received<CS_EquipGem>().size(), 1u);
+  EXPECT_EQ(server->Received<CS_EquipGem>()[0]->Pos, 1);
+  EXPECT_FALSE(IsShown("BlackSmithGemWindow"));
+  const auto inlaid = window->EquipHoles()[0];
+  EXPECT_TRUE(inlaid->GemImg->node->ActiveSelf());
+  EXPECT_FALSE(inlaid->AddImge->node->ActiveSelf());
+  EXPECT_EQ(inlaid->GemName->Value().find("Rough Ruby") != std::string::npos, true) << inlaid->GemName->Value();
+  EXPECT_EQ(inlaid->GemAttrNum->Value(), "60");
+  EXPECT_EQ(Held(kRoughRuby), 0);
+  Advance(1s);
+  Picture("BlackSmithWindowGemInlaid");
+
+  // A finer piece comes first in the list and stands three sockets round it.
+  server->RunCommand("grant 3001002:1");
+  Frame(3);
+  ASSERT_EQ(window->LeftDataList().size(), 2u);
+  ASSERT_EQ(window->GetSelectedEquip()->ItemDefine->Id, 3001002);
+  EXPECT_EQ(window->EquipHoles().size(), 3u);
+  Advance(3s);  // the gained piece's notice has gone
+  Picture("BlackSmithWindowThreeSockets");
 }
 
 TEST_F(BlackSmithWindowJourney, TakingApartIsWorthTheAttributesAndTheMoreTipEscapesNames) {

@@ -1,3 +1,4 @@
+#include "engine/canvas/layout/LayoutGroup.h"
 #include "engine/scene/Node.h"
 #include "engine/text/Text.h"
 #include "heroes/model/Hero.h"
@@ -129,11 +130,7 @@ TEST_F(EquipWindowJourney, StrengtheningAddsAStarAndItsGainsForTheNextRowsCost) 
   Frame(2);
   const auto& page = *window->strengthPanel;
   ASSERT_TRUE(page.able->ActiveInHierarchy());
-  const auto lit = [](const EquipStars& stars) {
-    int count = 0;
-    for (const auto& star : stars.light->Children()) count += star->ActiveSelf() ? 1 : 0;
-    return count;
-  };
+  const auto lit = [](const EquipStars& stars) { return stars.lightCount->ItemUsed.Count(); };
   EXPECT_EQ(lit(*page.curStar), 0);
   EXPECT_EQ(lit(*page.nextStar), 1);
   EXPECT_TRUE(Shows("35"));  // strength 30, and 5 more at the first level
@@ -151,12 +148,34 @@ TEST_F(EquipWindowJourney, StrengtheningAddsAStarAndItsGainsForTheNextRowsCost) 
   Picture("EquipWindowStrengthen");
   const float strength = Attribute(kAttack);
   Tap(page.stepButton);
+  Advance(500ms);
+  EXPECT_EQ(page.cost->effGrid->ItemUsed.Count(), 2) << "a glow for the ingots and one for the copper";
   Advance(2s);
   ASSERT_EQ(server->Received<CS_EquipQHLv>().size(), 1u);
   EXPECT_EQ(Attribute(kAttack), strength + 5);
   EXPECT_EQ(lit(*window->strengthPanel->curStar), 1);
   EXPECT_EQ(lit(*window->strengthPanel->nextStar), 2);
-  EXPECT_EQ(Items().GetItemBaseByModelID(3001002)->itemData->Equip->QhLevel, 1);
+  const Ptr<ItemBase> blade = Items().GetItemBaseByModelID(3001002);
+  EXPECT_EQ(blade->itemData->Equip->QhLevel, 1);
+  // The header lights a star for the level over the dark ones of the maximum, and compared against its own copy.
+  const EquipAbstractInfo& header = *window->strengthPanel->info;
+  EXPECT_EQ(lit(*header.stars), 1);
+  EXPECT_EQ(header.stars->darkCount->ItemUsed.Count(), 9);
+  ASSERT_TRUE(header.SavedProps());
+  EXPECT_NE(header.SavedProps(), blade->itemData);
+  EXPECT_EQ(header.SavedProps()->Id, blade->itemData->Id);
+  EXPECT_EQ(page.cost->effGrid->ItemUsed.Count(), 0);
+
+  // Without the dark row its count is left as it was.
+  EquipStars& stars = *window->strengthPanel->curStar;
+  stars.ShowData(3, 9, 6, true);
+  EXPECT_EQ(lit(stars), 3);
+  EXPECT_EQ(stars.darkCount->ItemUsed.Count(), 9);
+  EXPECT_EQ(stars.light->Gap(), 6);
+  stars.ShowData(2, 4, false);
+  EXPECT_EQ(lit(stars), 2);
+  EXPECT_FALSE(stars.dark->node->ActiveSelf());
+  EXPECT_EQ(stars.darkCount->ItemUsed.Count(), 9);
 }
 
 TEST_F(EquipWindowJourney, EnchantingRollsThePickedSlotsNextEnchantmentForItsGradesCost) {
@@ -198,6 +217,18 @@ TEST_F(EquipWindowJourney, EnchantingRollsThePickedSlotsNextEnchantmentForItsGra
   EXPECT_EQ(window->magicPanel->SelectedPos(), 2);
   EXPECT_TRUE(Shows("+20 (best 20)"));
   Picture("EquipWindowEnchant");
+
+  // The details page lists every slot: the one enchanted with no best beside it, the others empty.
+  Tap("EquipWindow/mainRoot/body/tabs/info");
+  Frame(3);
+  const auto& rows = window->infoPanel->magicGrid->ItemUsed;
+  ASSERT_EQ(rows.size(), 3u);
+  const auto row = [&](int i) { return rows.at(i)->Get<FumoAttrUI>(); };
+  EXPECT_EQ(row(0)->title->Value(), "Slot 1");
+  EXPECT_EQ(row(0)->desc->Value(), "Empty");
+  EXPECT_EQ(row(1)->attrVal->Value(), "+20");
+  EXPECT_EQ(row(2)->pos, 3);
+  Picture("EquipWindowDetailsEnchanted");
 }
 
 }  // namespace

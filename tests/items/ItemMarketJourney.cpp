@@ -1,9 +1,12 @@
+#include <set>
+
 #include "city/buildings/CityBuildBase.h"
 #include "city/scene/CityCamera.h"
 #include "city/scene/CitySceneManager.h"
 #include "config/shop/Market.h"
 #include "engine/render/Camera.h"
 #include "engine/text/Text.h"
+#include "items/market/ItemMarketManager.h"
 #include "items/market/ItemMarketWindow.h"
 #include "network/GameDocument.h"
 #include "protocol/shop/Market.h"
@@ -142,6 +145,80 @@ TEST_F(ItemMarketJourney, TheSmithsShopOpensAloneAndItsLastPieceSellsOut) {
   EXPECT_TRUE(RowOf(kHelm)->SealOffObj->ActiveSelf());
   Advance(3s);  // the gained piece's notice has gone
   Picture("ItemMarketWindowSmith");
+}
+
+TEST_F(ItemMarketJourney, GoodsSentAloneAreAddedWhenNewAndPutInPlaceWhenKnown) {
+  server->RunCommand("set 12 5000");
+  Frame(2);
+  const auto window = OpenFrom(kSmithyLand, 1);
+  ASSERT_TRUE(window);
+  ItemMarketManager& markets = *GameDocument::Instance()->ItemMarketManager;
+  const auto record = markets.GetMarketDataByType(MarketType::MktpTiejiangpu);
+  ASSERT_TRUE(record && !record->GoodsData.empty());
+  const size_t listed = record->GoodsData.size();
+  const size_t asked = server->Received<CS_NewMarketInfo>().size();
+
+  // A goods at a slot the list lacks goes to its end, and the window rebuilds from the record and asks again.
+  const Ptr<GoodsData> known = record->GoodsData[0];
+  auto added = New<GoodsData>(*known);
+  added->Position = 40;
+  EXPECT_TRUE(markets.IsNewGoods(*added, MarketType::MktpTiejiangpu));
+  markets.AddOrSetAGoods(MarketType::MktpTiejiangpu, added);
+  ASSERT_EQ(record->GoodsData.size(), listed + 1);
+  EXPECT_EQ(record->GoodsData.back(), added);
+  EXPECT_FALSE(markets.IsNewGoods(*added, MarketType::MktpTiejiangpu));
+  EXPECT_EQ(window->Entries().size(), listed + 1);
+  Frame(3);
+  EXPECT_EQ(server->Received<CS_NewMarketInfo>().size(), asked + 1);
+
+  // A known goods replaces its equal in place and only redraws: nothing more is asked.
+  const auto current = markets.GetMarketDataByType(MarketType::MktpTiejiangpu);
+  const size_t now = current->GoodsData.size();
+  auto sold = New<GoodsData>(*current->GoodsData[0]);
+  sold->GoodsNum = 0;
+  markets.AddOrSetAGoods(MarketType::MktpTiejiangpu, sold);
+  EXPECT_EQ(current->GoodsData.size(), now);
+  EXPECT_EQ(current->GoodsData[0], sold);
+  const auto entry = std::ranges::find_if(window->Entries(), [&](const ItemMarketPage1ListViewData& e) {
+    return ItemMarketManager::IsSameGoods(*e.GoodsData, *sold);
+  });
+  ASSERT_NE(entry, window->Entries().end());
+  EXPECT_EQ(entry->GoodsData, sold);
+  Frame(3);
+  EXPECT_EQ(server->Received<CS_NewMarketInfo>().size(), asked + 1);
+  // Another market's goods leave the shown one alone.
+  markets.AddOrSetAGoods(MarketType::MktpGrocery, added);
+  EXPECT_EQ(current->GoodsData.size(), now);
+
+  // The trial record holds every goods row once, slot by slot, sold out and locked, and the window shows it.
+  markets.TestOneMarketMesGet(MarketType::MktpTiejiangpu);
+  const auto trial = markets.GetMarketDataByType(MarketType::MktpTiejiangpu);
+  ASSERT_EQ(trial->GoodsData.size(), markets.MarketGoodsDefines.size());
+  std::set<int32_t> rows;
+  for (int i = 0; i < trial->GoodsData.Count(); ++i) {
+    const auto& goods = *trial->GoodsData[i];
+    EXPECT_EQ(goods.Position, i);
+    EXPECT_EQ(goods.GoodsNum, 0);
+    EXPECT_EQ(goods.Lock, 1);
+    rows.insert(goods.Index);
+  }
+  EXPECT_EQ(rows.size(), markets.MarketGoodsDefines.size());
+  EXPECT_EQ(trial->RefreshTime, 10);
+}
+
+TEST_F(ItemMarketJourney, OpeningByNameTakesTheMarketTypesOrClosesWithoutThem) {
+  UIManager::Instance().OpenWindowByStrAndParam("ItemMarketWindow", {"9", "1"}, kPopUp);
+  Frame(4);
+  ASSERT_TRUE(Window());
+  EXPECT_EQ(Window()->SelectedMarketType(), MarketType::MktpTiejiangpu);
+  EXPECT_EQ(Window()->LeftToggles->ToggleListDatas().size(), 2u);
+  UIManager::Instance().FinishAllWindow();
+  Frame(2);
+
+  ExpectError("商店打开失败,原因是参数没有设置");
+  UIManager::Instance().OpenWindowByStrAndParam("ItemMarketWindow", {}, kPopUp);
+  Frame(3);
+  EXPECT_FALSE(IsShown("ItemMarketWindow"));
 }
 
 TEST(ItemMarketRow, ADiscountedPriceShowsTheFullPriceRoundedUp) {

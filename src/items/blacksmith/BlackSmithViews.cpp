@@ -32,6 +32,7 @@
 #include "ui/items/TipPanelWindow.h"
 #include "ui/items/XmlTextUIReanderer.h"
 #include "ui/localisation/LanguageManager.h"
+#include "ui/widgets/ArcAndGraph.h"
 
 namespace game {
 
@@ -48,7 +49,7 @@ COMPONENT(BlackSmithView, Component,
                  MakeButton, MakeByGoldButton, BlackSmithInMakingItem, ComposeNeedRes, ComPoseAllNeedRes, ComposeButton,
                  ComposeAllButton, ComposeResIcon, ComposeAllResIcon, ComposeFragItemShowView, MakeArrow, ComposeArrow,
                  TakeApartArrow, TakeApartButton, OneKeyTakeApartButton, RecycleButton, OneKeyRecycleButton,
-                 CanNotRecycleLabel, GemObj, HoleParent, NormPos, ComposePos, GemPos));
+                 CanNotRecycleLabel, GemObj, GemHoleMod, HoleParent, NormPos, ComposePos, GemPos));
 
 namespace {
 
@@ -270,7 +271,7 @@ void BlackSmithToggleView::OnClick() {
 
 // ---- the window's parts ----
 
-void BlackSmithView::SetComposeResSprit(Ref<Sprite> sprite) {
+void BlackSmithView::ComposeResSprit(Ref<Sprite> sprite) {
   ComposeResIcon->SetSprite(sprite);
   ComposeAllResIcon->SetSprite(sprite);
 }

@@ -17,6 +17,7 @@ class Text;
 namespace game {
 
 class EquipHoleView;
+class RoundUiItems;
 
 class BlackSmithWindow;
 class EquipAttrNameAndNum;
@@ -153,10 +154,14 @@ class BlackSmithView : public Component {
   Ref<Node> MakeArrow, ComposeArrow, TakeApartArrow;
   Ref<Button> TakeApartButton, OneKeyTakeApartButton, RecycleButton, OneKeyRecycleButton;
   Ref<Node> CanNotRecycleLabel;
-  Ref<Node> GemObj, HoleParent;
+  Ref<Node> GemObj;
+  /// A full socket, copied once per socket of the piece in the gem tab.
+  Ref<EquipHoleView> GemHoleMod;
+  Ref<RoundUiItems> HoleParent;
   Ref<Node> NormPos, ComposePos, GemPos;
 
-  void SetComposeResSprit(Ref<Sprite> sprite);
+  /// Sets the resource icon of both compose rows.
+  void ComposeResSprit(Ref<Sprite> sprite);
   /// The whole cost strip: four levels above the icon template.
   Ref<Node> ScrollObj() const;
   void HideAllRightItems();

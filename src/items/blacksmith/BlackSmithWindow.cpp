@@ -17,12 +17,14 @@
 #include "engine/anim/Tween.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/widgets/Button.h"
+#include "engine/core/Reset.h"
 #include "engine/scene/Reflect.h"
 #include "engine/text/Text.h"
 #include "guide/unlock/UIBtnUnlockUtils.h"
 #include "heroes/treasure/TreasureMakeWindow.h"
 #include "items/ItemManager.h"
 #include "items/blacksmith/EquipOneKeyWindow.h"
+#include "items/blacksmith/GemSocketWindows.h"
 #include "items/model/ItemBase.h"
 #include "network/GameDocument.h"
 #include "player/PlayerManager.h"
@@ -35,6 +37,7 @@
 #include "ui/items/ItemShowControler.h"
 #include "ui/items/ItemShowView.h"
 #include "ui/localisation/LanguageManager.h"
+#include "ui/widgets/ArcAndGraph.h"
 #include "ui/widgets/ColorUtils.h"
 
 namespace game {
@@ -51,6 +54,14 @@ constexpr int kSmithyLand = 123;
 // The city buttons that unlock the socket and take-apart tabs.
 constexpr int kGemUnlock = 12, kTakeApartUnlock = 13;
 constexpr float kSlide = 30, kSlideSeconds = 0.3f;
+// How far the gem tab's sockets stand from the piece, in canvas units.
+constexpr float kSocketRing = 150;
+
+struct HoleMiniGrade {
+  int32_t value = -1;
+};
+// Shared by every window for the whole run.
+engine::Resettable<HoleMiniGrade> _holeMiniGrade;
 
 ItemManager& Items() { return *GameDocument::Instance()->ItemManager; }
 BlackSmithManager& Smithy() { return *GameDocument::Instance()->BlackSmithManager; }
@@ -267,9 +278,12 @@ BlackSmithEquipListData BlackSmithWindow::GetDataByType(BlackSmithType type, May
 }
 
 int32_t BlackSmithWindow::GetHoleMiniGrade() {
-  int32_t lowest = INT_MAX;
-  for (const auto& row : TableLoader::Config().EquipGem()) lowest = std::min(lowest, row->Quality);
-  return lowest;
+  int32_t& cached = _holeMiniGrade->value;
+  if (cached < 0) {
+    cached = INT_MAX;
+    for (const auto& row : TableLoader::Config().EquipGem()) cached = std::min(cached, row->Quality);
+  }
+  return cached;
 }
 
 void BlackSmithWindow::RefreshRightView(BlackSmithType smithType, const BlackSmithEquipListData* itemData) {
@@ -363,9 +377,27 @@ void BlackSmithWindow::ShowGem(const BlackSmithEquipListData& data) {
   ShowNode(View->GemObj, true);
   const auto sockets = TableLoaderExtension::ToEquipGemDefine(data.ItemDefine->Grade);
   const int count = sockets ? sockets->Max : 0;
-  // The sockets stand around the piece, one mark each.
-  const auto& marks = View->HoleParent->Children();
-  for (size_t i = 0; i < marks.size(); ++i) marks[i]->SetActive(static_cast<int>(i) < count);
+  for (const auto& hole : _equipHoles) {
+    if (hole) hole->node->Destroy();
+  }
+  _equipHoles.clear();
+  const Ref<Node> mod = View->GemHoleMod->node;
+  mod->SetActive(false);
+  const Ref<Node> ring = View->HoleParent->node;
+  List<Ref<Node>> placed;
+  for (int i = 0; i < count; ++i) {
+    const Ref<Node> copy = mod->Instantiate(ring);
+    copy->SetName(fmt::format("socket{}", i));
+    copy->SetLocalScale(mod->LocalScale());
+    copy->SetActive(true);
+    const auto hole = copy->Get<EquipHoleView>();
+    hole->Show(data.Item, i, false);
+    _equipHoles.push_back(hole);
+    placed.push_back(copy);
+  }
+  // The ring lays out in the world, so its radius follows the canvas's scale.
+  View->HoleParent->ShowList(placed);
+  View->HoleParent->OutToRadius(kSocketRing * ring->WorldScale().x, kSlideSeconds);
 }
 
 void BlackSmithWindow::RenderItemScroll(const List<ScrollItemData>& entries) {

@@ -37,7 +37,9 @@ class BlackSmithWindow : public WindowBase, public IBlaskSmithListener {
   void ShowMake(const BlackSmithEquipListData& data);
   void ShowGem(const BlackSmithEquipListData& data);
   void RenderItemScroll(const List<ScrollItemData>& entries);
+  /// The lowest quality with a socket row, worked out once per run.
   static int32_t GetHoleMiniGrade();
+  const List<Ref<EquipHoleView>>& EquipHoles() const { return _equipHoles; }
   /// Gold for making the recipe at once: its whole time's worth, truncated, plus one.
   static int32_t MakeAtOncePrice(const ItemMakeDefine& recipe);
   /// The material that taking the piece apart yields: the sum of its attributes' worths, truncated.
@@ -63,6 +65,7 @@ class BlackSmithWindow : public WindowBase, public IBlaskSmithListener {
 
   List<Ref<BlackSmithToggleView>> _toggles;
   List<BlackSmithEquipListData> _leftDataList;
+  List<Ref<EquipHoleView>> _equipHoles;
   Ref<ListView> _inUseListView;
   BlackSmithType _oldSelected = BlackSmithType::Make;
   BlackSmithType _selectedBlackSmithType = BlackSmithType::Make;

@@ -91,7 +91,7 @@ void BlackSmithWindow::ShowComposite(const BlackSmithEquipListData& data) {
   View->VInMakeingEquip->SetConfigId(target, 0, true);
   const int possible = perPiece > 0 ? held / perPiece : 0;
   const int resourceHeld = UIUtils::GetItemNumByConfigId(resource);
-  View->SetComposeResSprit(UIUtils::GetItemIconByConfigID(resource));
+  View->ComposeResSprit(UIUtils::GetItemIconByConfigID(resource));
   const bool short_ = held < perPiece;
   View->ComposeNeedRes->SetText(short_ ? "--" : std::to_string(resourcePerPiece));
   View->ComPoseAllNeedRes->SetText(short_ ? "--" : std::to_string(resourcePerPiece * possible));

@@ -38,7 +38,8 @@ struct MaxValues {
   bool built = false;
   std::map<int32_t, float> values;
 };
-engine::Resettable<MaxValues> maxValues;
+// Built once per run, on the first showing of any enchant page.
+engine::Resettable<MaxValues> _maxFumoVal;
 
 Maybe<const EquipFMExtDefine> SlotsOfGrade(int32_t grade) {
   for (const auto& row : TableLoader::Config().EquipFMExt()) {
@@ -77,16 +78,16 @@ void FumoAttrUI::Clear() {
 // ---- The page ----
 
 const std::map<int32_t, float>& EquipMagicPanel::MaxFumoValues() {
-  if (!maxValues->built) {
-    maxValues->built = true;
+  if (!_maxFumoVal->built) {
+    _maxFumoVal->built = true;
     for (const auto& row : TableLoader::Config().EquipFM()) {
       for (const auto& paras : ParseExcelStringTool::ParseAttrStrToListParas(row->Prop)) {
-        const auto [found, _] = maxValues->values.try_emplace(paras.key, std::numeric_limits<float>::lowest());
+        const auto [found, _] = _maxFumoVal->values.try_emplace(paras.key, std::numeric_limits<float>::lowest());
         found->second = std::max(found->second, paras.val);
       }
     }
   }
-  return maxValues->values;
+  return _maxFumoVal->values;
 }
 
 void EquipMagicPanel::ShowData(const Ptr<ItemBase>& itemBase) {
@@ -142,6 +143,7 @@ Task<> EquipMagicPanel::FMClick() {
   struct MaskDown {
     ~MaskDown() { UICanvasRoot::HideMask(); }
   } const maskDown;
+  cost->ShowEffect();
   const Ref<EquipMagicPanel> self = this;
   _selectedPos = chosen->pos;
   const Ptr<ItemBase> enchanted = co_await GameDocument::Instance()->ItemManager->EquipFumo(currItem, _selectedPos);
@@ -151,6 +153,7 @@ Task<> EquipMagicPanel::FMClick() {
     ShowData(enchanted);
   }
   co_await WaitSeconds(EffectWaitTime, this);
+  cost->HideEffect();
 }
 
 }  // namespace game

@@ -8,11 +8,13 @@
 #include "common/text/ParseExcelStringTool.h"
 #include "common/text/Strings.h"
 #include "common/time/Timer.h"
+#include "common/value/RandomUtils.h"
 #include "config/items/Equipment.h"
 #include "config/items/Items.h"
 #include "config/player/Bonuses.h"
 #include "config/store/TableLoaderExtension.h"
 #include "engine/canvas/Image.h"
+#include "engine/canvas/layout/LayoutGroup.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Reflect.h"
@@ -40,6 +42,7 @@
 #include "ui/lists/UIGridCount.h"
 #include "ui/localisation/LanguageManager.h"
 #include "ui/widgets/ColorUtils.h"
+#include "ui/widgets/Fitters.h"
 #include "ui/widgets/ItemWidgets.h"
 #include "ui/widgets/ToggleGroups.h"
 
@@ -48,17 +51,18 @@ namespace game {
 COMPONENT(EquipAbstractInfo, Component, FIELDS(name, lv, fight, icon),
           OPTIONAL(stars, equipChangeView, effect, expondEffect, holeMod));
 COMPONENT(EquipCostContent, Component, FIELDS(itemMod), OPTIONAL(effGrid));
+COMPONENT(EquipItemIconAndBG, Component, FIELDS(icon, Bg));
 COMPONENT(EquipInfoPanel, Component,
-          FIELDS(attMod, magicGrid, gemGird, NoMagic, NoGem, btns, MagicText, GemText, slotMod), OPTIONAL(info),
-          ACTIONS(EquipChange, TakeOffEquip));
+          FIELDS(attGrid, magicGrid, gemGird, NoMagic, NoGem, btns, MagicText, GemText, Scroll),
+          OPTIONAL(info, changeScoll, attHeight, magicHeight, gemHeight), ACTIONS(EquipChange, TakeOffEquip));
 COMPONENT(EquipLvUpPanel, Component,
-          FIELDS(info, cost, normal, maximum, arrow, TipsTxt, curLv, nextLv, attMod, curItem, nextItem, raiseLook,
+          FIELDS(info, cost, normal, maximum, arrow, TipsTxt, curLv, nextLv, attGrid, curItem, nextItem, raiseLook,
                  stepLook),
           OPTIONAL(EffectWaitTime), ACTIONS(EquipUpLevel));
-COMPONENT(EquipStars, Component, FIELDS(light, dark));
+COMPONENT(EquipStars, Component, FIELDS(light, dark, lightCount, darkCount), OPTIONAL(spacing, showDarkStar));
 COMPONENT(EquipStengthenPanel, Component,
-          FIELDS(info, cost, able, unable, arrow, ConsumObj, stepButton, TipsTxtAll, TipsTxt, attMod, curStar,
-                 nextStar),
+          FIELDS(info, cost, able, unable, arrow, ConsumObj, stepButton, TipsTxtAll, TipsTxt, attGrid, curItem,
+                 nextItem, curStar, nextStar),
           OPTIONAL(EffectWaitTime), ACTIONS(EquipQHUpLevel));
 COMPONENT(EquipWindow, WindowBase,
           FIELDS(infoPanel, lvPanel, strengthPanel, magicPanel, equipGemPanel, toggleGroup, leftBtnObj, rightBtnObj),
@@ -68,8 +72,8 @@ namespace {
 
 constexpr TextId kLevelLine{10460}, kNoMagic{11282}, kNoGem{11283}, kCannotChange{11284}, kNothingFits{11285},
     kCannotTakeOff{11286}, kAtTopLevel{11287}, kNextBand{11288}, kBadNextLook{11289}, kNoHigher{11290},
-    kPastHeroes{11291}, kLevelUpShort{11292}, kEmptySlot{11248}, kCannotStrengthen{11295}, kStrengthTop{11296},
-    kGradeTooLow{11297}, kStrengthShort{11298};
+    kPastHeroes{11291}, kLevelUpShort{11292}, kCannotStrengthen{11295}, kStrengthTop{11296}, kGradeTooLow{11297},
+    kStrengthShort{11298};
 constexpr float kTipShown = 0.6f, kTipFade = 1.2f;
 constexpr int kInfoPage = 0, kStrengthPage = 1, kLevelPage = 2, kMagicPage = 3, kGemPage = 10;
 // Strengthening stops at this level.
@@ -96,9 +100,19 @@ OrderedMap<int32_t, float> OwnAttributes(const ItemBase& item) {
   return attributes;
 }
 
-void SetIcon(const Ref<Image>& image, int configId) {
-  const auto row = TableLoaderExtension::ToItemDefine(configId);
-  if (row && AC_UI::IsIn_AC_UI(row->IconName)) image->SetSprite(AC_UI::GetAssetFromUI<Sprite>(row->IconName));
+/// Fills the grid with `count` rows and hands each row's `T` to `show`; a row without one is hidden.
+template <class T, class Show>
+void FillRows(UIGridCount& grid, int count, Show show) {
+  grid.SetCount(count);
+  for (int i = 0; i < grid.ItemUsed.Count(); ++i) {
+    const Ref<Node>& row = grid.ItemUsed[i];
+    const Ref<T> view = row->Get<T>();
+    if (!view) {
+      row->SetActive(false);
+      continue;
+    }
+    show(*view, i);
+  }
 }
 
 }  // namespace
@@ -107,8 +121,9 @@ void SetIcon(const Ref<Image>& image, int configId) {
 
 void EquipAbstractInfo::ShowData(const Ptr<ItemBase>& itemBase) {
   // The store replaces a piece's object on every update, so the one shown before still holds the old record.
-  if (item && itemBase && item->id == itemBase->id && item != itemBase) {
-    ShowSavedProp(item->itemData, itemBase->itemData, true);
+  if (item && itemBase && item->id == itemBase->id) {
+    SaveProps();
+    ShowSavedProp(savedProps, itemBase->itemData, true);
   }
   item = itemBase;
   if (!itemBase) return;
@@ -120,11 +135,18 @@ void EquipAbstractInfo::ShowData(const Ptr<ItemBase>& itemBase) {
   fight->SetText(fmt::format("{0}", equip ? equip->Power : 0));
   if (stars) {
     const int most = TableLoaderExtension::FindEquipQHMaxLevelByQuality(row->Grade, row->Position);
-    stars->SetText(fmt::format("{0}/{1}", equip ? equip->QhLevel : 0, most));
-    // A piece that cannot be strengthened shows no strength at all.
-    if (const auto group = stars->node->Parent()) group->SetActive(most > 0);
+    stars->ShowData(equip ? equip->QhLevel : 0, most, true);
   }
   ShowGems(itemBase);
+}
+
+void EquipAbstractInfo::SaveProps() {
+  savedProps = nullptr;
+  if (!item) return;
+  // A copy through the wire form, so that nothing done to the shown record later reaches it.
+  const auto copy = New<SC_ItemAddUpdate>();
+  proto::IMessage(copy).MergeFrom(proto::MessageView(*item->itemData).ToByteArray());
+  savedProps = copy;
 }
 
 void EquipAbstractInfo::ShowGems(const Ptr<ItemBase>& itemBase) {
@@ -233,44 +255,58 @@ void EquipCostContent::HideEffect() {
   if (effGrid) effGrid->SetCount(0);
 }
 
+// ---- icon ----
+
+void EquipItemIconAndBG::ShowData(int equipId) {
+  const auto row = TableLoaderExtension::ToItemDefine(equipId);
+  if (!row) return;
+  Bg->SetSprite(UIUtils::GetItemIconBgByQuatity(row->Grade, UIUtils::ItemIconType::Item));
+  if (AC_UI::IsIn_AC_UI(row->IconName)) icon->SetSprite(AC_UI::GetAssetFromUI<Sprite>(row->IconName));
+}
+
 // ---- information page ----
 
 void EquipInfoPanel::ShowData(const Ptr<ItemBase>& itemBase, Ptr<Hero> owner) {
   curItem = itemBase;
   hero = std::move(owner);
   if (info) info->ShowData(itemBase);
+  if (changeScoll) Scroll->SetHeight(hero ? OPER_HEIGHT : NO_OPER_HEIGHT);
   btns->SetActive(hero != nullptr);
   SetAtt();
   SetMagic();
   SetGem();
+  for (const auto& fitter : {attHeight, magicHeight, gemHeight}) {
+    if (fitter) fitter->SetHeight();
+  }
 }
 
 void EquipInfoPanel::SetAtt() {
-  if (!_attPool) _attPool = std::make_unique<GoPool<EquipAttrNameAndNum>>(attMod);
-  _attPool->RecycleAll();
-  if (!curItem) return;
-  for (const auto& [key, value] : OwnAttributes(*curItem)) {
-    if (!TableLoaderExtension::ToPropertyDefine(static_cast<propKey>(key))) continue;
-    _attPool->Get(true)->Show(AttributeName(key), static_cast<int>(value));
-  }
+  const auto attributes = curItem ? OwnAttributes(*curItem) : OrderedMap<int32_t, float>{};
+  List<std::pair<int32_t, float>> rows(attributes.begin(), attributes.end());
+  FillRows<EquipAttrNameAndNum>(*attGrid, rows.Count(), [&](EquipAttrNameAndNum& line, int i) {
+    const auto [key, value] = rows[i];
+    if (!TableLoaderExtension::ToPropertyDefine(static_cast<propKey>(key))) return line.node->SetActive(false);
+    line.Show(AttributeName(key), static_cast<int>(value));
+  });
 }
 
 void EquipInfoPanel::SetMagic() {
   const auto slots = curItem ? curItem->PropsFumo() : OrderedMap<int32_t, Ptr<FumoData>>{};
-  magicGrid->SetActive(!slots.empty());
+  magicGrid->node->SetActive(!slots.empty());
   NoMagic->SetActive(slots.empty());
-  if (slots.empty()) MagicText->SetText(ToLanguage(kNoMagic));
-  if (!_slotPool) _slotPool = std::make_unique<GoPool<Text>>(slotMod);
-  _slotPool->RecycleAll();
-  for (const auto& [slot, enchantment] : slots) {
-    const auto line = _slotPool->Get(true);
-    if (!enchantment || enchantment->parasList.empty()) {
-      line->SetText(ToLanguage(kEmptySlot));
-      continue;
-    }
-    const auto& first = enchantment->parasList.front();
-    line->SetText(first.strKey + " +" + Decimal(first.val));
+  if (slots.empty()) {
+    MagicText->SetText(ToLanguage(kNoMagic));
+    return;
   }
+  FillRows<FumoAttrUI>(*magicGrid, slots.Count(), [&](FumoAttrUI& line, int i) {
+    const int slot = i + 1;
+    const auto enchantment = slots.Find(slot);
+    if (enchantment && *enchantment && !(*enchantment)->parasList.empty()) {
+      line.SetData((*enchantment)->parasList.front(), slot, 0);
+    } else {
+      line.Default(slot);
+    }
+  });
 }
 
 void EquipInfoPanel::SetGem() {
@@ -327,6 +363,7 @@ Task<> EquipInfoPanel::TakeOffEquip() {
 
 void EquipLvUpPanel::ShowData(const Ptr<ItemBase>& itemBase) {
   UICanvasRoot::HideMask();
+  cost->HideEffect();
   currItem = itemBase;
   if (info) info->ShowData(itemBase);
   if (!itemBase || !itemBase->itemData->Equip) return;
@@ -354,7 +391,7 @@ void EquipLvUpPanel::ShowData(const Ptr<ItemBase>& itemBase) {
     stepLook->SetActive(!raises);
   }
 
-  SetIcon(curItem, row->Id);
+  curItem->ShowData(row->Id);
   int nextLook = row->Id;
   if (raises) {
     const auto pieces = Split(row->Data, ',');
@@ -366,7 +403,7 @@ void EquipLvUpPanel::ShowData(const Ptr<ItemBase>& itemBase) {
       Log::Error("'{}' names no next piece", row->Data);
     }
   }
-  if (!_max) SetIcon(nextItem, nextLook);
+  if (!_max) nextItem->ShowData(nextLook);
 
   // This level's row against the next, with the piece's present values.
   struct PropData {
@@ -378,17 +415,17 @@ void EquipLvUpPanel::ShowData(const Ptr<ItemBase>& itemBase) {
     for (const auto& [key, value] : next->EquiAtrrs()) rows[key].nextLvVal = value;
   }
   const auto own = OwnAttributes(*itemBase);
-  if (!_attPool) _attPool = std::make_unique<GoPool<UpStarAddAttr>>(attMod);
-  _attPool->RecycleAll();
-  for (auto& [key, values] : rows) {
+  List<std::pair<int32_t, PropData>> compared(rows.begin(), rows.end());
+  FillRows<UpStarAddAttr>(*attGrid, compared.Count(), [&](UpStarAddAttr& line, int i) {
+    auto& [key, values] = compared[i];
     values.currentVal = own.contains(key) ? *own.Find(key) : 0;
     std::string add;
     if (!_max) {
       const float difference = values.nextLvVal - values.startLvVal;
       add = difference >= 0 ? "+" + Decimal(difference) : Decimal(difference);
     }
-    _attPool->Get(true)->Show(AttributeName(key), Decimal(values.currentVal), add);
-  }
+    line.Show(AttributeName(key), Decimal(values.currentVal), add);
+  });
   if (_max) return;
   List<IntPair> costs;
   for (const auto& paras : ParseExcelStringTool::ParseItemStrToListParas(current->DefineData.Consume)) {
@@ -420,20 +457,40 @@ Task<> EquipLvUpPanel::EquipUpLevel(int oper) {
   struct MaskDown {
     ~MaskDown() { UICanvasRoot::HideMask(); }
   } const maskDown;
+  cost->ShowEffect();
   co_await WaitSeconds(EffectWaitTime, this);
   ShowData(raised);
+  cost->HideEffect();
 }
 
 // ---- strengthening page ----
 
-void EquipStars::ShowData(int count, int max, bool showDarkStar) {
-  const auto lit = light->Children();
-  for (size_t i = 0; i < lit.size(); ++i) lit[i]->SetActive(static_cast<int>(i) < count);
-  if (showDarkStar) {
-    const auto unlit = dark->Children();
-    for (size_t i = 0; i < unlit.size(); ++i) unlit[i]->SetActive(static_cast<int>(i) < max);
-  }
-  dark->SetActive(showDarkStar);
+void EquipStars::ShowData(int count, int max, bool showDark) {
+  SetLightCount(count);
+  if (showDark) SetDarkCount(max);
+  dark->node->SetActive(showDark);
+}
+
+void EquipStars::ShowData(int count, int max, float gap, bool showDark) {
+  SetSpacing(gap);
+  ShowData(count, max, showDark);
+}
+
+void EquipStars::SetLightCount(int count) { lightCount->SetCount(count); }
+
+void EquipStars::SetDarkCount(int count) { darkCount->SetCount(count); }
+
+void EquipStars::SetSpacing(float gap) {
+  spacing = gap;
+  light->SetGap(gap);
+  dark->SetGap(gap);
+}
+
+void EquipStars::Clear() { ShowData(0, 0, spacing, true); }
+
+void EquipStars::Test() {
+  const int count = RandomUtils::RandomInt(0, 9);
+  ShowData(count, std::min(count + 1, 9), spacing, true);
 }
 
 void EquipStengthenPanel::ShowData(const Ptr<ItemBase>& itemBase) {
@@ -459,18 +516,23 @@ void EquipStengthenPanel::ShowData(const Ptr<ItemBase>& itemBase) {
   stepButton->SetActive(!full);
   ConsumObj->SetActive(!full);
   arrow->SetActive(!full);
+  nextItem->node->SetActive(!full);
   nextStar->node->SetActive(!full);
   if (!full) nextStar->ShowData(next, most, true);
+  // Strengthening keeps the piece's look.
+  curItem->ShowData(row->Id);
+  if (!full) nextItem->ShowData(row->Id);
 
   const auto& gains = full ? nowRow : nextRow;
-  if (!_attPool) _attPool = std::make_unique<GoPool<UpStarAddAttr>>(attMod);
-  _attPool->RecycleAll();
-  if (!gains) return;
+  const auto attributes =
+      gains ? ParseExcelStringTool::ParseAttrStrToListParas(gains->Prop1) : List<ParseExcelStringTool::Paras>{};
   const auto own = OwnAttributes(*itemBase);
-  for (const auto& paras : ParseExcelStringTool::ParseAttrStrToListParas(gains->Prop1)) {
+  FillRows<UpStarAddAttr>(*attGrid, attributes.Count(), [&](UpStarAddAttr& line, int i) {
+    const auto& paras = attributes[i];
     const float old = own.contains(paras.key) ? *own.Find(paras.key) : 0;
-    _attPool->Get(true)->Show(paras.strKey, Decimal(old), full ? std::string{} : Decimal(old + paras.val));
-  }
+    line.Show(paras.strKey, Decimal(old), full ? std::string{} : Decimal(old + paras.val));
+  });
+  if (!gains) return;
   if (full) return;
   List<IntPair> costs;
   for (const auto& paras : ParseExcelStringTool::ParseItemStrToListParas(gains->Consume)) {
@@ -498,12 +560,14 @@ Task<> EquipStengthenPanel::EquipQHUpLevel(int oper) {
   struct MaskDown {
     ~MaskDown() { UICanvasRoot::HideMask(); }
   } const maskDown;
+  cost->ShowEffect();
   const Ref<EquipStengthenPanel> self = this;
   const Ptr<ItemBase> raised = co_await Items().EquipQHLv(currItem, oper);
   if (!self) co_return;
   if (raised) AudioManagerExtension::PlaySound(AC_Audio::Items::zhuangbei_qianghua);
   co_await WaitSeconds(EffectWaitTime, this);
   if (raised) ShowData(raised);
+  cost->HideEffect();
 }
 
 // ---- window ----

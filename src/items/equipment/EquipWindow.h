@@ -11,6 +11,7 @@
 namespace engine {
 class Image;
 class ParticleSystem;
+class Row;
 class Text;
 }  // namespace engine
 
@@ -18,6 +19,8 @@ namespace game {
 
 class EquipAttrNameAndNum;
 class EquipGemHole;
+class EquipStars;
+class FumoAttrUI;
 class EquipGemView;
 class EquipMagicPanel;
 class Hero;
@@ -25,6 +28,7 @@ class Hero2EquipChangeShow;
 class ItemBase;
 class UIItem;
 class UIGridCount;
+class UIContentHeightFitter;
 class UISelectGroup;
 class UIToggleGroup;
 class UpStarAddAttr;
@@ -36,8 +40,10 @@ class EquipAbstractInfo : public Component {
  public:
   static constexpr float kFlySeconds = 1;
 
-  Ref<Text> name, lv, fight, stars;
+  Ref<Text> name, lv, fight;
   Ref<Image> icon;
+  /// Optional: the strengthening, lit stars over the dark ones of the maximum.
+  Ref<EquipStars> stars;
   /// Where the attributes that changed float up.
   Ref<Hero2EquipChangeShow> equipChangeView;
   /// Optional: played when an attribute rose.
@@ -50,6 +56,9 @@ class EquipAbstractInfo : public Component {
   static List<Ref<Node>>& equipFlyEffect();
 
   void ShowData(const Ptr<ItemBase>& itemBase);
+  /// Keeps a copy of the shown piece's record, which the next update is compared with.
+  void SaveProps();
+  const Ptr<SC_ItemAddUpdate>& SavedProps() const { return savedProps; }
   /// Floats up every attribute but power whose value differs between the two records, once per material that flew
   /// in (at once without any); false when no attribute differs.
   bool ShowSavedProp(const Ptr<SC_ItemAddUpdate>& oldItem, const Ptr<SC_ItemAddUpdate>& newItem, bool isAdd);
@@ -60,6 +69,7 @@ class EquipAbstractInfo : public Component {
 
   Ptr<ItemBase> item;
   std::unique_ptr<GoPool<EquipGemHole>> _holePool;
+  Ptr<SC_ItemAddUpdate> savedProps;
 };
 
 /// What a step costs: one row per item, with whether all of them are covered.
@@ -68,7 +78,7 @@ class EquipCostContent : public Component {
 
  public:
   Ref<UIItem> itemMod;
-  /// Optional: one glow per cost row while a step is under way.
+  /// Optional: one glow per cost row while a step is under way, laid like the rows.
   Ref<UIGridCount> effGrid;
   bool enaugh = true;
   int count = 0;
@@ -81,18 +91,35 @@ class EquipCostContent : public Component {
   std::unique_ptr<GoPool<UIItem>> _pool;
 };
 
+/// An item's icon on the frame of its quality.
+class EquipItemIconAndBG : public Component {
+  REFLECTED;
+
+ public:
+  Ref<Image> icon, Bg;
+
+  void ShowData(int equipId);
+};
+
 /// The information page: attributes, enchant slots and sockets, and for a worn piece its change and take-off
 /// buttons.
 class EquipInfoPanel : public Component {
   REFLECTED;
 
  public:
+  /// The scroll area's height with and without the buttons, when it follows them.
+  static constexpr float OPER_HEIGHT = 370, NO_OPER_HEIGHT = 433;
+
   Ref<EquipAbstractInfo> info;
-  Ref<EquipAttrNameAndNum> attMod;
-  Ref<Node> magicGrid, gemGird, NoMagic, NoGem, btns;
+  /// Off where the layout already gives the scroll area the buttons' room.
+  bool changeScoll = true;
+  /// Rows of attributes, of enchant slots (`FumoAttrUI`) and of sockets (`UIGemItem`).
+  Ref<UIGridCount> attGrid, magicGrid;
+  Ref<Node> gemGird, NoMagic, NoGem, btns;
   Ref<Text> MagicText, GemText;
-  /// One enchant slot: its enchantment, or that it is empty.
-  Ref<Text> slotMod;
+  Ref<Node> Scroll;
+  /// Optional: fit the three sections to what they hold.
+  Ref<UIContentHeightFitter> attHeight, magicHeight, gemHeight;
 
   void ShowData(const Ptr<ItemBase>& itemBase, Ptr<Hero> hero);
   void SetAtt();
@@ -105,8 +132,6 @@ class EquipInfoPanel : public Component {
  private:
   Ptr<ItemBase> curItem;
   Ptr<Hero> hero;
-  std::unique_ptr<GoPool<EquipAttrNameAndNum>> _attPool;
-  std::unique_ptr<GoPool<Text>> _slotPool;
 };
 
 /// The level-up page: this level against the next, the look of the next quality band, and the cost.
@@ -118,8 +143,9 @@ class EquipLvUpPanel : public Component {
   Ref<EquipCostContent> cost;
   Ref<Node> normal, maximum, arrow;
   Ref<Text> TipsTxt, curLv, nextLv;
-  Ref<UpStarAddAttr> attMod;
-  Ref<Image> curItem, nextItem;
+  /// Rows of `UpStarAddAttr`: each attribute now and what the next level adds.
+  Ref<UIGridCount> attGrid;
+  Ref<EquipItemIconAndBG> curItem, nextItem;
   Ref<Node> raiseLook, stepLook;
   float EffectWaitTime = 1;
 
@@ -130,7 +156,6 @@ class EquipLvUpPanel : public Component {
  private:
   Ptr<ItemBase> currItem;
   bool _max = false;
-  std::unique_ptr<GoPool<UpStarAddAttr>> _attPool;
 };
 
 /// Strengthening as stars: the lit ones over the dark row of the maximum.
@@ -138,9 +163,20 @@ class EquipStars : public Component {
   REFLECTED;
 
  public:
-  Ref<Node> light, dark;
+  /// Between two stars of either row.
+  float spacing = 4;
+  Ref<UIGridCount> lightCount, darkCount;
+  bool showDarkStar = true;
+  Ref<Row> light, dark;
 
   void ShowData(int count, int max, bool showDarkStar);
+  void ShowData(int count, int max, float spacing, bool showDarkStar);
+  void SetLightCount(int count);
+  void SetDarkCount(int count);
+  void SetSpacing(float spacing);
+  void Clear();
+  /// A preview with a random count.
+  void Test();
 };
 
 /// The strengthening page: the stars now and next, what the next level adds, and its cost.
@@ -152,7 +188,9 @@ class EquipStengthenPanel : public Component {
   Ref<EquipCostContent> cost;
   Ref<Node> able, unable, arrow, ConsumObj, stepButton;
   Ref<Text> TipsTxtAll, TipsTxt;
-  Ref<UpStarAddAttr> attMod;
+  /// Rows of `UpStarAddAttr`: each attribute now and after the next level.
+  Ref<UIGridCount> attGrid;
+  Ref<EquipItemIconAndBG> curItem, nextItem;
   Ref<EquipStars> curStar, nextStar;
   float EffectWaitTime = 1;
 
@@ -161,7 +199,6 @@ class EquipStengthenPanel : public Component {
 
  private:
   Ptr<ItemBase> currItem;
-  std::unique_ptr<GoPool<UpStarAddAttr>> _attPool;
 };
 
 /// One worn piece of a hero: browsed with the arrows over the hero's other pieces, on its information, strengthening,

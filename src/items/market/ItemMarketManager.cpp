@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "common/time/DateTimeUtils.h"
+#include "common/value/RandomUtils.h"
 #include "config/shop/Market.h"
 #include "config/store/TableLoader.h"
 #include "network/GameDocument.h"
@@ -155,22 +156,44 @@ Task<bool> ItemMarketManager::LockGoods(MarketType type, int position, GoodsUnlo
   co_return false;
 }
 
+void ItemMarketManager::TestOneMarketMesGet(MarketType type) {
+  List<int32_t> indexes;
+  for (const auto& [index, row] : MarketGoodsDefines) indexes.push_back(index);
+  auto data = New<MarketData>(MarketData{.MarketType = type, .RefreshTime = 10});
+  for (const int32_t index : RandomUtils::RandomItems(indexes, indexes.Count())) {
+    data->GoodsData.push_back(
+        New<GoodsData>(GoodsData{.Position = data->GoodsData.Count(), .Index = index, .GoodsNum = 0, .Lock = 1}));
+  }
+  OnScNewMarketInfo(SC_NewMarketInfo{.MarketData = data});
+}
+
 bool ItemMarketManager::IsSameGoods(const GoodsData& a, const GoodsData& b) {
   return a.Position == b.Position && a.Index == b.Index;
 }
 
 void ItemMarketManager::AddOrSetAGoods(MarketType type, const Ptr<GoodsData>& goods) {
-  const auto data = GetMarketDataByType(type);
   // A reply for a market never shown has no list to change.
+  if (!GetMarketDataByType(type) || !goods) return;
+  if (IsNewGoods(*goods, type)) AddGoods(goods, type);
+  ReplaceGoods(goods, type);
+}
+
+bool ItemMarketManager::IsNewGoods(const GoodsData& goods, MarketType type) const {
+  const auto data = GetMarketDataByType(type);
+  return data && std::ranges::none_of(data->GoodsData, [&](const auto& held) { return IsSameGoods(*held, goods); });
+}
+
+void ItemMarketManager::AddGoods(const Ptr<GoodsData>& goods, MarketType type) {
+  if (!goods || !IsNewGoods(*goods, type)) return;
+  GetMarketDataByType(type)->GoodsData.push_back(goods);
+  ListenersFacecade.ForEach([&](IItemMarcketListener& listener) {
+    listener.OnOneGoodsDataChange(goods, type, IItemMarcketListener::OneGoodsChangeType::Add);
+  });
+}
+
+void ItemMarketManager::ReplaceGoods(const Ptr<GoodsData>& goods, MarketType type) {
+  const auto data = GetMarketDataByType(type);
   if (!data || !goods) return;
-  const bool isNew =
-      std::ranges::none_of(data->GoodsData, [&](const auto& held) { return IsSameGoods(*held, *goods); });
-  if (isNew) {
-    data->GoodsData.push_back(goods);
-    ListenersFacecade.ForEach([&](IItemMarcketListener& listener) {
-      listener.OnOneGoodsDataChange(goods, type, IItemMarcketListener::OneGoodsChangeType::Add);
-    });
-  }
   for (auto& held : data->GoodsData) {
     if (IsSameGoods(*held, *goods)) held = goods;
   }

@@ -44,8 +44,15 @@ class ItemMarketManager : public BaseManager {
   Task<bool> LockGoods(MarketType type, int position, GoodsUnlockType lockType, int index);
   void OnScNewMarketInfo(const SC_NewMarketInfo& info);
   void AddOrSetMarketData(const Ptr<MarketData>& data);
+  /// A goods entry the server sent alone: appended when the list lacks it, then put in place of its equals.
   void AddOrSetAGoods(MarketType type, const Ptr<GoodsData>& goods);
+  /// True when the market's list has no entry at the goods' slot with its row.
+  bool IsNewGoods(const GoodsData& goods, MarketType type) const;
+  void AddGoods(const Ptr<GoodsData>& goods, MarketType type);
+  void ReplaceGoods(const Ptr<GoodsData>& goods, MarketType type);
   static bool IsSameGoods(const GoodsData& a, const GoodsData& b);
+  /// For trying the window without a server: every goods row once, in a random order, sold out and locked.
+  void TestOneMarketMesGet(MarketType type);
 
  private:
   OrderedMap<int32_t, Ptr<MarketData>> _allMarketDatas;

@@ -44,8 +44,8 @@ COMPONENT(ItemMarketListViewItem, BaseListViewItem, FIELDS(ItemShowView, CoinIco
           ACTIONS(OnBuyButtonClicked, OnLockClicked));
 COMPONENT(ItemMarcketWindowView, Component,
           FIELDS(ListView1, ListView2, LastRefreshCountTxt, TimeCountDownText, Page1, Page2, RefreshButton),
-          OPTIONAL(UperRightIcons, BackButton));
-COMPONENT(ItemMarketWindow, WindowBase, FIELDS(View, LeftToggles), ACTIONS(OnClose));
+          OPTIONAL(GoldIcon, GoldNumText, EmptyGo, UperRightIcons, BackButton));
+COMPONENT(ItemMarketWindow, WindowBase, FIELDS(View, LeftToggles), ACTIONS(OnClose, OnRefresClicked));
 COMPONENT(ItemMarketChooseNumWindow, WindowBase,
           FIELDS(Slider, ToBuyItem, CoinIcon, CoinNeedText, CanBuyNum, InStockNum, ButtonEffect),
           ACTIONS(OnBuyButtonClicked, OnCancel));
@@ -400,7 +400,39 @@ void ItemMarketWindow::RefreshListView() {
   Tweens::LocalMoveY(parent, 0, 0.3f).OnComplete({this, [this] { _isRightAnimationShowing = false; }});
 }
 
-void ItemMarketWindow::ReFresh() { SetSelectedMarketType(_selectedMarketType); }
+void ItemMarketWindow::OnStart() { ReFresh(); }
+
+void ItemMarketWindow::DynamicCall(const List<std::string>& param) {
+  WindowBase::DynamicCall(param);
+  List<int> types;
+  for (const std::string& text : param) {
+    if (const auto type = TryParseInt(text)) types.push_back(*type);
+  }
+  if (types.empty()) {
+    Log::Error("商店打开失败,原因是参数没有设置");
+    FinishWindow();
+    return;
+  }
+  OpenMarket(static_cast<MarketType>(types[0]), types);
+}
+
+void ItemMarketWindow::ReFresh() {
+  ShowUpRightItems();
+  SetSelectedMarketType(_selectedMarketType);
+}
+
+void ItemMarketWindow::ShowUpRightItems() {}
+
+void ItemMarketWindow::OnRefresClicked() {
+  if (_marketManager) _marketManager->GoldRequestData(_selectedMarketType);
+}
+
+Task<> ItemMarketWindow::DoNexFrame() {
+  co_await NextFrame(this);
+  RefreshListView();
+}
+
+void ItemMarketWindow::OnMarcktInfoGet(const OrderedMap<int32_t, Ptr<MarketData>>&) { ReFresh(); }
 
 void ItemMarketWindow::OnOneMarketDataGet(const SC_NewMarketInfo& info) {
   ReFresh();

@@ -68,6 +68,10 @@ class ItemMarcketWindowView : public Component {
   REFLECTED;
 
  public:
+  /// These three are drawn as the template sets them.
+  Ref<Image> GoldIcon;
+  Ref<Text> GoldNumText;
+  Ref<Node> EmptyGo;
   Ref<ListView> ListView1, ListView2;
   Ref<Text> LastRefreshCountTxt, TimeCountDownText;
   Ref<Node> Page1, Page2, BackButton;
@@ -90,7 +94,16 @@ class ItemMarketWindow : public WindowBase, public IItemMarcketListener {
   void OpenMarket(MarketType type, std::optional<List<int>> types);
   void SetSelectedMarketType(MarketType type);
   MarketType SelectedMarketType() const { return _selectedMarketType; }
+  /// Opening by name: each parameter a market type, the first one shown.
+  void DynamicCall(const List<std::string>& param) override;
   void ReFresh();
+  /// A hook for the currencies over the list; they are drawn with the market.
+  void ShowUpRightItems();
+  /// A paid refresh of the shown market, asked without the checks of the refresh button.
+  void OnRefresClicked();
+  /// Redraws the goods a frame later.
+  Task<> DoNexFrame();
+  void OnMarcktInfoGet(const OrderedMap<int32_t, Ptr<MarketData>>& markets);
   void OnOneMarketDataGet(const SC_NewMarketInfo& info) override;
   void OnOneGoodsDataChange(const Ptr<GoodsData>& goods, MarketType type, OneGoodsChangeType change) override;
   void OnItemChange();
@@ -99,6 +112,7 @@ class ItemMarketWindow : public WindowBase, public IItemMarcketListener {
   List<ItemMarketPage1ListViewData>& Entries() { return _listViewData; }
 
  protected:
+  void OnStart() override;
   void OnUpdate() override;
 
  private:
