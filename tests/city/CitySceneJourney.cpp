@@ -6,6 +6,7 @@
 #include "city/scene/BuildingLock.h"
 #include "city/scene/CityCamera.h"
 #include "city/scene/CitySceneManager.h"
+#include "city/scene/CitySoldier.h"
 #include "city/scene/CitySpace.h"
 #include "city/troops/window/SoldierUpgradeWindow.h"
 #include "city/ui/BuildeText.h"
@@ -123,6 +124,26 @@ TEST_F(CitySceneJourney, LeavingAndComingBackBuildsTheCityAgainFromTheManager) {
   EXPECT_EQ(SpriteOf(City().GetCityBuildBase(113)), "famuchang_1");
 }
 
+// A screen point over open ground near a building: the walkers pass through the square, and plots lie around it.
+Vec2 OpenGroundNear(const Ref<Node>& building, const Ref<Camera>& camera) {
+  for (const Vec3& offset : {Vec3(1.3f, -0.5f, 0), Vec3(-1.3f, -0.5f, 0), Vec3(1.7f, 0.1f, 0), Vec3(-1.7f, 0.1f, 0),
+                             Vec3(0.6f, -0.7f, 0), Vec3(-0.6f, -0.7f, 0)}) {
+    const Vec2 screen(camera->WorldToScreenPoint(building->Position() + offset));
+    const bool open = std::ranges::none_of(Pointers::RaycastAll(screen), [](const PointerHit& hit) {
+      if (hit.isInterface) return true;
+      for (const Node* at = hit.node.Get(); at; at = at->RawParent()) {
+        if (at->RawGet<CitySpace>() || at->RawGet<CityBuildBase>() || at->RawGet<CitySoldier>() ||
+            at->RawGet<BuildingLock>())
+          return true;
+      }
+      return false;
+    });
+    if (open) return screen;
+  }
+  ADD_FAILURE() << "no open ground near " << building->Name();
+  return {};
+}
+
 TEST_F(CitySceneJourney, ATapOpensTheRingOfTheBuildingsFunctionsAndADragOpensNothing) {
   LogIn();
   EnterCity();
@@ -181,13 +202,17 @@ TEST_F(CitySceneJourney, ATapOpensTheRingOfTheBuildingsFunctionsAndADragOpensNot
   EXPECT_FALSE(nameOf(hall)->ActiveSelf());
   Advance(1s);
   ExpectNoNameUnderTheRing();
-  // The sand of the square, south-east of the hall.
-  const Vec3 square = hall->node->Position() + Vec3(1.3f, -0.5f, 0);
-  Tap(Vec2(Find("MainCamera")->Get<Camera>()->WorldToScreenPoint(square)));
+  // The sand of the square beside the hall, where no plot, building or walker stands at this moment.
+  Tap(OpenGroundNear(hall->node, Find("MainCamera")->Get<Camera>()));
   Frame(2);
   EXPECT_FALSE(ring->node->ActiveSelf());
+  // Every name is back, but where a HUD control lies over it (the camp's, at 4:3).
+  for (const auto& building : {hall, camp}) {
+    const auto label = MyCityUIInterface::Instance()->GetBuildTextByLandId(building->landId);
+    EXPECT_FALSE(label->IsCovered(BuildeText::UnderRing)) << building->landId;
+    EXPECT_EQ(label->node->ActiveSelf(), !label->IsCovered(BuildeText::UnderHud)) << building->landId;
+  }
   EXPECT_TRUE(nameOf(hall)->ActiveSelf());
-  EXPECT_TRUE(nameOf(camp)->ActiveSelf());
 
   // Upgrade on a building at its highest level says so.
   Tap(City().GetCityBuildBase(kMainHall)->node);

@@ -80,6 +80,10 @@ TEST_F(LayoutHelpersTest, ASafeAreaFollowsItsControls) {
   hud->Find("column/button")->SetActive(false);
   Frame();
   EXPECT_EQ(SafeArea::Controls().size(), 1u);  // a column that draws nothing keeps nothing
+  hud->Find("bar")->SetActive(false);
+  EXPECT_TRUE(SafeArea::Controls().empty());  // seen at once, before the canvas paints again
+  hud->Find("bar")->SetActive(true);
+  EXPECT_EQ(SafeArea::Controls().size(), 1u);
   area->SetEnabled(false);
   EXPECT_TRUE(SafeArea::Controls().empty());
 }

@@ -60,6 +60,7 @@ CanvasSystem* CanvasSystem::Existing() { return instance.Exists() ? &*instance :
 void CanvasSystem::Add(Canvas& canvas) {
   entries_.push_back({&canvas, {}});
   byNode_[canvas.node.Get()] = &canvas;
+  ++Canvas::Work().invalidations;
 }
 
 void CanvasSystem::Remove(Canvas& canvas) {
@@ -68,15 +69,18 @@ void CanvasSystem::Remove(Canvas& canvas) {
     if (entry.canvas.Get() == &canvas) entry = {};
   }
   std::erase_if(byNode_, [&](const auto& pair) { return pair.second == &canvas; });
+  ++Canvas::Work().invalidations;
 }
 
 void CanvasSystem::Invalidate(const Node& node) {
-  if (!node.ActiveInHierarchy()) return;
+  // A node that has just been hidden changes no picture by itself, but it changes what the interface covers.
+  const bool active = node.ActiveInHierarchy();
   for (const Node* at = &node; at; at = at->RawParent()) {
     const auto found = byNode_.find(at);
     if (found == byNode_.end()) continue;
-    found->second->painter_->Invalidate();
     ++Canvas::Work().invalidations;
+    if (!active) return;
+    found->second->painter_->Invalidate();
     if (found->second->overrideSorting_) return;
   }
 }

@@ -23,11 +23,17 @@ struct Measured {
   size_t controls = 0;
 };
 
-size_t ControlCount() {
-  size_t count = 0;
-  for (const Ref<SafeArea>& area : *enabled)
-    if (area) count += area->top.size() + area->bottom.size() + area->left.size() + area->right.size();
-  return count;
+// The controls, and which of them are shown: a hidden window may take its controls with it without a repaint.
+size_t ControlsShown() {
+  size_t signature = 0;
+  for (const Ref<SafeArea>& area : *enabled) {
+    if (!area) continue;
+    for (const List<Ref<Node>>* edge : {&area->top, &area->bottom, &area->left, &area->right}) {
+      for (const Ref<Node>& control : *edge)
+        signature = signature * 3 + (!control ? 0 : control->ActiveInHierarchy() ? 2 : 1);
+    }
+  }
+  return signature;
 }
 Resettable<Measured> measured;
 
@@ -98,7 +104,7 @@ void SafeArea::Controls(List<Rect>& into) {
   if (!enabled.Exists()) return;
   Measured& last = *measured;
   const Canvas::Counters& work = Canvas::Work();
-  const size_t controls = ControlCount();
+  const size_t controls = ControlsShown();
   if (last.invalidations == work.invalidations && last.rebuilds == work.rebuilds && last.screen == Screen::Size() &&
       last.controls == controls) {
     into = last.rects;
