@@ -5,6 +5,7 @@
 #include "engine/scene/FrameLoop.h"
 #include "network/ServerConnector.h"
 #include "player/PlayerManager.h"
+#include "protocol/battle/LiveBattle.h"
 #include "ui/framework/UIManager.h"
 
 namespace game {
@@ -83,7 +84,7 @@ TEST_F(HostileServerJourney, EveryMessageEmptyOrHostileLeavesAClientThatRunsOn) 
   EXPECT_TRUE(InCity());
 }
 
-// The same in a live battle: the client runs on and keeps its line.
+// The same in a live battle: the client runs on, keeps its line and finds its way back to the city.
 TEST_F(HostileServerJourney, EveryMessageInABattleLeavesAClientThatRunsOn) {
   AllowError("");  // errors may be logged; crashes, sanitizer reports and hangs fail
   BootIntoTheCity();
@@ -91,8 +92,30 @@ TEST_F(HostileServerJourney, EveryMessageInABattleLeavesAClientThatRunsOn) {
   ASSERT_TRUE(RunUntil([] { return GameplayController::IsUpdating() && GameplayContext::IsInit; }, 30s)) << AllTexts();
   EXPECT_GT(PushEveryMessage(), 400);
   ASSERT_FALSE(HasFailure());
-  Frame(30);
-  EXPECT_FALSE(FrameLoop::QuitRequested());
+  // As a player would, the battle is left by its exit or its end, and the city comes back.
+  for (int attempt = 0; attempt < 60 && !(InCity() && !GameplayController::IsInBattle()); ++attempt) {
+    for (const char* button : {"GameEndWindow/mask", "MsgWindow/ConfirmBtn", "GameplayHud/exit"})
+      if (IsShown(button) && CanTap(button)) Tap(button);
+    Advance(3s);
+  }
+  EXPECT_TRUE(InCity() && !GameplayController::IsInBattle()) << AllTexts();
+}
+
+// An invitation into a battle whose figures cannot be set up still leaves the player a way back to the city: the
+// scene that was loaded is the one that the way back leaves.
+TEST_F(HostileServerJourney, ABattleThatCannotBeSetUpIsLeftByItsExit) {
+  AllowError("");  // the missing figures are logged
+  BootIntoTheCity();
+  auto preview = New<BattlePreview>();
+  preview->Soldiers = {273};  // no such soldier
+  server->Push(SC_ReadyJoinBattle{.Id = 9, .Preview = preview, .BattleType = 1});
+  ASSERT_TRUE(RunUntil([] { return GameplayController::IsInBattle() && !Director()->IsLoading; }, 30s));
+  for (int attempt = 0; attempt < 20 && !(InCity() && !GameplayController::IsInBattle()); ++attempt) {
+    for (const char* button : {"MsgWindow/ConfirmBtn", "GameplayHud/exit"})
+      if (IsShown(button) && CanTap(button)) Tap(button);
+    Advance(1s);
+  }
+  EXPECT_TRUE(InCity() && !GameplayController::IsInBattle()) << AllTexts();
 }
 
 }  // namespace
