@@ -4,7 +4,9 @@
 
 #include "sandbox/rules/Battle.h"
 
+#include <algorithm>
 #include <map>
+#include <set>
 
 #include "common/text/Parse.h"
 #include "config/battle/Battle.h"
@@ -209,6 +211,22 @@ int StartBattle(Player& player, const std::vector<SimSide>& sides, int battleTyp
   }
   player.Send(SC_ReadyJoinBattle{.Id = battles.id, .Preview = preview, .BattleType = battleType});
   return battles.current->End->Win;
+}
+
+int64_t DamageDealt(Player& player) {
+  const Battles& battles = BattlesOf(player);
+  if (!battles.current || !battles.current->InitData) return 0;
+  std::set<int32_t> own;
+  for (const auto& actor : battles.current->InitData->ActorDatas) {
+    if (actor->MasterId == player.Data().Id) own.insert(actor->FormationActorId);
+  }
+  int64_t dealt = 0;
+  for (const auto& tick : battles.current->Ticks) {
+    for (const auto& event : tick->TickEvents) {
+      if (event->Damage && own.contains(event->Damage->UseId)) dealt += std::max(0, event->Damage->Num);
+    }
+  }
+  return dealt;
 }
 
 void SetChallengeStar(Player& player, int32_t star) {

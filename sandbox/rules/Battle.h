@@ -14,6 +14,9 @@ namespace sandbox {
 // winning side.
 int StartBattle(Player& player, const std::vector<SimSide>& sides, int battleType, int lose = 0, int repeat = 0);
 
+// The damage that the player's own formations dealt in the battle just started; 0 without one.
+int64_t DamageDealt(Player& player);
+
 // Marks the battle just started as a stage of the ladder: its end record carries stars + 5.
 void SetChallengeStar(Player& player, int32_t star);
 

@@ -1,16 +1,22 @@
 // The guild's beasts: one per row of the beast table, callable by a member for guild fund once the guild has the
-// level and a fortress. A called beast stands near the player's city with stand-in members already fighting it; the
-// "beaststrike" command has a member strike it again. Calls and strikes go into the beasts' records.
+// level and a fortress. A called beast stands on open land near the player's city with stand-in members already
+// fighting it; an army that marches on it fights a battle whose damage lands on the beast's health and in its
+// ranking, and the "beaststrike" command has a member strike it again. Calls and strikes go into the beasts' records.
+// A beast brought down leaves the map.
 #include <algorithm>
+#include <cstdlib>
+#include <limits>
 
 #include "common/text/Parse.h"
 #include "config/guild/Guild.h"
+#include "config/worldmap/Map.h"
 #include "protocol/guild/Activities.h"
 #include "protocol/guild/Fortress.h"
 #include "protocol/guild/Membership.h"
 #include "protocol/guild/Records.h"
 #include "protocol/player/Player.h"
 #include "sandbox/Rules.h"
+#include "sandbox/rules/WorldMap.h"
 
 namespace sandbox {
 namespace {
@@ -21,6 +27,10 @@ constexpr const char* kCalledJob = "guildBeastCalled";
 constexpr int32_t kCalledLine = 8170001, kStruckLine = 8170002;
 constexpr int64_t kHealthPerLevel = 400'000;
 constexpr int32_t kBesideCity = 6;
+// How far from its first choice of tile a called beast looks for open land.
+constexpr int32_t kPlacingReach = 8;
+constexpr int64_t kBeastIds = 6'000'000'000;
+constexpr int64_t kMostHealth = std::numeric_limits<int32_t>::max();
 constexpr const char* kFighters[] = {"Aldric Vane", "Brenna Holt", "Cedric Marsh", "Dunstan Reed"};
 
 struct BeastRecords {
@@ -68,6 +78,32 @@ void Strike(GangBossInfoMsg& beast, const std::string& who, int32_t damage) {
   Rank(beast);
 }
 
+// On the first open tile found on rings around a point beside the player's city.
+void Place(Player& player, GangBossInfoMsg& beast) {
+  const int startX = player.Data().X + kBesideCity, startY = player.Data().Y + kBesideCity;
+  beast.X = startX;
+  beast.Y = startY;
+  for (int ring = 0; ring <= kPlacingReach; ++ring) {
+    for (int dx = -ring; dx <= ring; ++dx) {
+      for (int dy = -ring; dy <= ring; ++dy) {
+        if (std::max(std::abs(dx), std::abs(dy)) != ring) continue;
+        const int x = startX + dx, y = startY + dy;
+        if (!OpenTile(x, y) || ObjectAt(player, x, y)) continue;
+        beast.X = x;
+        beast.Y = y;
+        return;
+      }
+    }
+  }
+}
+
+GangBossInfoMsg* CalledBeast(Player& player, int32_t modelId) {
+  for (const Ptr<GangBossInfoMsg>& beast : Beasts(player).Info) {
+    if (beast->ModelId == modelId && beast->CanCall == 0) return beast.Get();
+  }
+  return nullptr;
+}
+
 SC_GangBossInfo List_(Player& player, const CS_GangBossInfo&) {
   if (!InGuild(player)) return {};
   return Beasts(player);
@@ -88,8 +124,7 @@ bool Call(Player& player, const CS_GangCallBoss& request) {
   called.BossId = Now();
   called.HpMax = kHealthPerLevel * row->Lv;
   called.HpCurr = called.HpMax;
-  called.X = player.Data().X + kBesideCity;
-  called.Y = player.Data().Y + kBesideCity;
+  Place(player, called);
   called.Ranks.clear();
   Strike(called, kFighters[0], 52'000);
   Strike(called, kFighters[1], 31'500);
@@ -126,6 +161,46 @@ void StrikeCommand(Player& player, const List<std::string>& arguments) {
 }
 
 }  // namespace
+
+Ptr<SC_ViewMoveOne> GuildBeastAt(Player& player, int x, int y) {
+  if (!InGuild(player)) return nullptr;
+  for (const Ptr<GangBossInfoMsg>& beast : Beasts(player).Info) {
+    if (beast->CanCall != 0 || beast->HpCurr < 1 || beast->X != x || beast->Y != y) continue;
+    const Ptr<MonsterModelDefine> row = FindRow(&MonsterModelDefine::Id, beast->ModelId);
+    if (!row) return nullptr;
+    auto record = New<SC_ViewMoveOne>(SC_ViewMoveOne{.SceneType = kMonsterScene,
+                                                     .SceneTypeSub = row->Type,
+                                                     .Id = kBeastIds + beast->ModelId,
+                                                     .ModelId = beast->ModelId,
+                                                     .X = x,
+                                                     .Y = y,
+                                                     .Level = row->Level,
+                                                     .Power = row->NeedCP});
+    record->Monster =
+        New<ViewMonster>(ViewMonster{.CurrHp = static_cast<int32_t>(std::min<int64_t>(beast->HpCurr, kMostHealth)),
+                                     .MaxHp = static_cast<int32_t>(std::min<int64_t>(beast->HpMax, kMostHealth)),
+                                     .GangId = player.Data().GangId});
+    return record;
+  }
+  return nullptr;
+}
+
+bool PayForBeastAttack(Player& player, int32_t modelId) {
+  const Ptr<GangBossDefine> row = FindRow(&GangBossDefine::MonsterId, modelId);
+  if (!row) return false;
+  const size_t colon = row->Consume.find(':');
+  if (colon == std::string::npos) return true;
+  return player.Charge(game::ParseInt(row->Consume.substr(0, colon)), game::ParseInt(row->Consume.substr(colon + 1)));
+}
+
+void StrikeGuildBeast(Player& player, int32_t modelId, int64_t damage) {
+  GangBossInfoMsg* beast = CalledBeast(player, modelId);
+  if (!beast || beast->HpCurr < 1) return;
+  const int32_t dealt = static_cast<int32_t>(std::clamp<int64_t>(damage, 0, kMostHealth));
+  Strike(*beast, player.Data().Name, dealt);
+  Note(player, kStruckLine, {player.Data().Name, std::to_string(dealt)});
+  player.Send(Beasts(player));
+}
 
 SANDBOX_RULES(GuildBoss) {
   rules.OnCommand("beaststrike", StrikeCommand);

@@ -36,6 +36,8 @@ constexpr int kGatherSoldier = 1001, kGatherTroops = 500;
 constexpr int kRaiderBattle = 2;
 // The soldiers that a band of raiders fields, one formation more with each level, up to four.
 constexpr std::array kRaiderSoldiers{2001, 1002, 3002, 4002};
+// A guild beast fights as these soldiers.
+constexpr int kBeastSoldier = 2001;
 
 struct MarchOut {
   int armyId = 0;
@@ -62,7 +64,7 @@ SC_KillMonsterLv Beaten(Player& player) {
   SC_KillMonsterLv levels;
   // Every kind of raider is known from the start, at level 0 until a band is beaten.
   for (const auto& row : Rows<MonsterModelDefine>()) {
-    if (row->Type == kWorldBossType) continue;
+    if (row->Type == kWorldBossType || row->TypeBig == kGuildBeastKind) continue;
     const auto& beaten = player.State<Marching>().beaten;
     const auto found = beaten.find(row->Type);
     const int level = found == beaten.end() ? 0 : found->second;
@@ -162,6 +164,21 @@ bool FightRaiders(Player& player, const MarchOut& march, const Ptr<MonsterModelD
   return StartBattle(player, {own, Raiders(*row, name)}, kRaiderBattle) == 0;
 }
 
+// The guild's beast, one great formation that no single battle brings down: the damage the army deals lands on the
+// beast's own health. A beast gone from its tile makes no battle.
+void FightGuildBeast(Player& player, const MarchOut& march, const MonsterModelDefine& row) {
+  const auto army =
+      player.State<SC_ArmyInfo>().ArmyAll.Find([&](const auto& team) { return team->TeamId == march.armyId; });
+  if (!army || army->ArmyInfo.empty() || !GuildBeastAt(player, march.endX, march.endY)) return;
+  SimSide own = ArmySide(player, player.Data().Name, army->ArmyInfo);
+  own.headImg = player.Data().Avatar;
+  SimSide beast{.playerId = 0, .name = "Guild Beast", .headImg = row.HalfBodyImg};
+  beast.formations.push_back({0, kBeastSoldier, std::max(600, row.Hp), 0});
+  StartBattle(player, {own, beast}, kRaiderBattle);
+  StrikeGuildBeast(player, row.Id, DamageDealt(player));
+  SendFightReport(player, row.Type, march.endX, march.endY, "Guild Beast");
+}
+
 void Arrive(Player& player, MarchOut& march) {
   switch (static_cast<TroopType>(march.troopType)) {
     case TroopType::ToGather:
@@ -173,6 +190,10 @@ void Arrive(Player& player, MarchOut& march) {
       return;
     case TroopType::ToMonster: {
       const auto row = FindRow(&MonsterModelDefine::Id, march.modelId);
+      if (row && row->TypeBig == kGuildBeastKind) {
+        FightGuildBeast(player, march, *row);
+        break;
+      }
       const bool won = FightRaiders(player, march, row);
       SendFightReport(player, row ? row->Type : kMonsterScene * 1000 + 1, march.endX, march.endY, "Raiders");
       if (!won) break;
@@ -240,6 +261,8 @@ void GoToBattle(Player& player, const CS_GotoBattle& request) {
   if (request.ArmyId <= 0 || Find(player, request.ArmyId)) return;
   const auto target = ObjectAt(player, request.Posx, request.Posy);
   if (!target) return;
+  // Every attack on the guild's beast costs its consumption item.
+  if (GuildBeastAt(player, request.Posx, request.Posy) && !PayForBeastAttack(player, target->ModelId)) return;
   Depart(player, MarchOut{.armyId = request.ArmyId,
                           .troopType = static_cast<int>(TroopFor(target->SceneType)),
                           .endX = request.Posx,

@@ -185,11 +185,11 @@ const std::array<const char*, 12> kLords{"Aldric of Thornbury", "Lady Elspeth", 
                                          "Maud of Wessex",      "Edmund Blackwater", "Lady Isolde",
                                          "Hugh of Ravensmoor",  "Wulfric",           "Beatrice of Yarrow"};
 
-// The bands of raiders; a world boss's row is no raider.
+// The bands of raiders; a world boss's or a guild beast's row is no raider.
 List<Ptr<MonsterModelDefine>> Raiders() {
   List<Ptr<MonsterModelDefine>> raiders;
   for (const auto& row : Rows<MonsterModelDefine>()) {
-    if (row->Type != kWorldBossType) raiders.push_back(row);
+    if (row->Type != kWorldBossType && row->TypeBig != kGuildBeastKind) raiders.push_back(row);
   }
   return raiders;
 }
@@ -418,6 +418,7 @@ Ptr<SC_ViewMoveOne> ObjectAt(Player& player, int x, int y) {
   const PlayerData& data = player.Data();
   if (x == data.X && y == data.Y) return CityRecord(data.Id, data.Name, x, y, 1);
   if (auto city = MapCityAt(player, x, y)) return city;
+  if (auto beast = GuildBeastAt(player, x, y)) return beast;
   if (LordAt(x, y)) {
     const uint32_t h = Hash(y, x);
     // Some lords sit behind a shield; some walls are breaking under an attack.

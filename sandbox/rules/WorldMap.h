@@ -34,6 +34,16 @@ bool WorldBossAt(int x, int y);
 // The world boss standing at (x, y) as the player sees it, none once it has fallen; its health is the player's
 // own tally (Teams.cpp).
 Ptr<SC_ViewMoveOne> BossRecord(Player& player, int x, int y);
+// The guild's called beast standing on this tile while it has health left (rules/GuildBoss.cpp); none elsewhere.
+Ptr<SC_ViewMoveOne> GuildBeastAt(Player& player, int x, int y);
+// Charges what an attack on the guild's beast of this model costs (its row's consume); false when the player lacks it.
+bool PayForBeastAttack(Player& player, int32_t modelId);
+// The player's own army struck the guild's called beast of this model for that much: its health and ranking follow,
+// and the guild hears of it.
+void StrikeGuildBeast(Player& player, int32_t modelId, int64_t damage);
+// The major kind of the guild's beasts' monster rows.
+inline constexpr int kGuildBeastKind = 5;
+
 // The name of the stand-in lord whose city has this id, empty for any other id.
 std::string LordName(int64_t id);
 

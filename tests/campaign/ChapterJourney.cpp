@@ -9,10 +9,14 @@
 #include "campaign/chapters/WarChapterWindow.h"
 #include "campaign/war/WarMapWindow.h"
 #include "config/campaign/GodsWar.h"
+#include "config/guide/Guide.h"
 #include "engine/canvas/widgets/Button.h"
 #include "engine/canvas/widgets/Toggle.h"
 #include "engine/scene/Node.h"
 #include "engine/text/Text.h"
+#include "guide/controller/GuideController.h"
+#include "guide/events/GlobalEventDispatcher.h"
+#include "guide/overlay/GuideOverlay.h"
 #include "items/window/ItemDetailWindow.h"
 #include "network/GameDocument.h"
 #include "protocol/app/Session.h"
@@ -113,6 +117,36 @@ TEST_F(ChapterJourney, TheListShowsLocksStarsAndAttemptsAndPointsAtTheLinkedInst
   EXPECT_EQ(War().CurrentChapterId(), 102);
   EXPECT_TRUE(again->items.empty());
   EXPECT_FALSE(UIUtils::GetWarChapterItem());
+}
+
+// The tutorial's campaign step finds the camp to fight next once the list stands, and lets only it be pressed.
+TEST_F(ChapterJourney, TheTutorialPointsAtTheCampToFightNext) {
+  constexpr int32_t kNever = 99999, kQuickChain = 5;
+  GuideController::Reset();
+  GlobalEventDispatcher::Init(false);
+  UseRows("GuideGroup",
+          {GuideGroupDefine{
+              .Id = 50101, .Step = {501011}, .Type = kQuickChain, .AndInvalid = {kNever}, .AndStop = {kNever}}});
+  UseRows("GuideStep",
+          {GuideStepDefine{
+              .Id = 501011, .Desc = "the next camp", .Type = 31, .Event = 1, .Mask = 2, .ShapeType = 2, .Radius = 60}});
+  server->RunCommand("campaign 101 2 1");
+  Frame(2);
+  GuideController::Instance()->StartGuideByType(kQuickChain);
+  const auto list = OpenChapters("101");
+  ASSERT_TRUE(list);
+  const auto overlay = UICanvasRoot::Instance()->GuideView;
+  ASSERT_TRUE(RunUntil([&] { return overlay->mask->node->ActiveSelf(); }));
+  const auto next = Camp(list, 1, 102);
+  // The event layer lies over the list: a press beside the camp reaches nothing, one on it is passed on.
+  Tap(CenterOf(Camp(list, 1, 101)->data.btn->node));
+  Frame(3);
+  EXPECT_FALSE(UIManager::Instance().FindWindow<WarChapterInfoWindow>());
+  Tap(CenterOf(next->data.btn->node));
+  Frame(4);
+  EXPECT_TRUE(UIManager::Instance().FindWindow<WarChapterInfoWindow>());
+  EXPECT_FALSE(overlay->mask->node->ActiveSelf());
+  GuideController::Reset();
 }
 
 TEST_F(ChapterJourney, TheEnergyDraughtLeadsIntoTheCampaign) {

@@ -89,7 +89,7 @@ TEST_F(MapEditorJourney, CellsAndObstaclesAreEditedAndTheWarReadsTheSavedMap) {
   ASSERT_TRUE(WarMapFileEditor::currentMap);
   EXPECT_EQ(WarMapFileEditor::currentMap->id, 1);
   ASSERT_EQ(Builder()->terrainDics.size(), 449u);
-  ASSERT_EQ(Builder()->obstructs.Count(), 2);
+  ASSERT_EQ(Builder()->obstructs.Count(), 7);
   EXPECT_TRUE(Editor()->terrainToggle->IsOn());
   EXPECT_FALSE(Editor()->ObstructMenu->ActiveSelf());
   EXPECT_FALSE(CanTap(Builder()->obstructs[0]->node));
@@ -141,11 +141,11 @@ TEST_F(MapEditorJourney, CellsAndObstaclesAreEditedAndTheWarReadsTheSavedMap) {
   const Ref<WarObstructEditor> deleted = Builder()->obstructs[1];
   Tap(moved->node);
   ASSERT_TRUE(IsShown("WarWindowEditor/panels/obstruct"));
-  EXPECT_EQ(TextOf("WarWindowEditor/panels/obstruct/position/x"), "420");
+  EXPECT_EQ(TextOf("WarWindowEditor/panels/obstruct/position/x"), "1600");
   Type("WarWindowEditor/panels/obstruct/position/x", "500.5");
   Tap("WarWindowEditor/panels/obstruct/actions/confirm");
   EXPECT_TRUE(Shows("The position takes whole numbers only."));
-  EXPECT_EQ(moved->warObstruct->x, 420);
+  EXPECT_EQ(moved->warObstruct->x, 1600);
   Type("WarWindowEditor/panels/obstruct/position/x", "500");
   Type("WarWindowEditor/panels/obstruct/position/y", "-40");
   Tap("WarWindowEditor/panels/obstruct/actions/confirm");
@@ -155,8 +155,8 @@ TEST_F(MapEditorJourney, CellsAndObstaclesAreEditedAndTheWarReadsTheSavedMap) {
   Tap(deleted->node);
   Tap("WarWindowEditor/panels/obstruct/actions/delete");
   Tap("WarWindowEditor/panels/obstruct/actions/delete");  // twice changes nothing more
-  EXPECT_EQ(Builder()->obstructs.Count(), 1);
-  EXPECT_EQ(WarMapFileEditor::data->Maps.Get(1)->Obstructs.Count(), 1);
+  EXPECT_EQ(Builder()->obstructs.Count(), 6);
+  EXPECT_EQ(WarMapFileEditor::data->Maps.Get(1)->Obstructs.Count(), 6);
 
   // Saved, the war's own map load reads what was edited.
   Tap("WarWindowEditor/tools/maps");
@@ -171,7 +171,7 @@ TEST_F(MapEditorJourney, CellsAndObstaclesAreEditedAndTheWarReadsTheSavedMap) {
   // The war keeps passable cells only: the new lake is none of them, its neighbour still is.
   EXPECT_FALSE(war.GetTerrain(46065));
   EXPECT_TRUE(war.GetTerrain(46066));
-  ASSERT_EQ(war.currentMap->Obstructs.Count(), 1);
+  ASSERT_EQ(war.currentMap->Obstructs.Count(), 6);
   EXPECT_EQ(war.currentMap->Obstructs[0]->x, 500);
   EXPECT_EQ(war.currentMap->Obstructs[0]->y, -40);
   EXPECT_EQ(engine::Files::ReadAllText(WarMapFileEditor::SvrOutputPath()),
@@ -244,16 +244,16 @@ TEST_F(MapEditorJourney, APictureOnTheCursorIsPlacedByALeftClickAndDroppedByARig
   Send({.kind = engine::InputEvent::Kind::MouseUp, .position = onTheMap, .button = engine::MouseButton::Right});
   EXPECT_FALSE(mouse->SelectImage);
   EXPECT_FALSE(mouse->MouseArrawImage->node->ActiveSelf());
-  EXPECT_EQ(stored.Count(), 2);
+  EXPECT_EQ(stored.Count(), 7);
 
   palette->OnSelect.Raise("1004", "Landform 1");
   Press(onTheMap);
   Release();
   EXPECT_FALSE(mouse->SelectImage);
-  ASSERT_EQ(stored.Count(), 3);
+  ASSERT_EQ(stored.Count(), 8);
   EXPECT_EQ(stored.back()->ImageName, "Map_1004");
   EXPECT_EQ(stored.back()->type, 0);
-  EXPECT_EQ(Builder()->obstructs.Count(), 3);
+  EXPECT_EQ(Builder()->obstructs.Count(), 8);
   EXPECT_EQ(Builder()->obstructs.back()->node->Parent(), Find("WarWindowEditor/body/map/field/obstructs"));
 
   // A point is cut toward zero to whole numbers.

@@ -12,6 +12,7 @@
 #include "campaign/war/WarFogManager.h"
 #include "campaign/war/WarMapWindow.h"
 #include "campaign/war/WarObjManager.h"
+#include "campaign/war/WarReportListView.h"
 #include "campaign/war/WarSelectManager.h"
 #include "campaign/war/WarTerrainItem.h"
 #include "campaign/war/WarTimeManager.h"
@@ -19,13 +20,20 @@
 #include "city/scene/CitySceneManager.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/widgets/Button.h"
+#include "engine/render/Camera.h"
 #include "engine/text/Text.h"
 #include "network/GameDocument.h"
 #include "protocol/campaign/GodsWar.h"
 #include "protocol/campaign/GodsWarRecords.h"
+#include "protocol/worldmap/MapFiles.h"
 #include "support/journey/GameClientTest.h"
 #include "ui/framework/UIManager.h"
 #include "ui/localisation/LanguageManager.h"
+#include "worldmap/WorldMapControl.h"
+#include "worldmap/coords/WorldMapIndex.h"
+#include "worldmap/data/WorldMapManager.h"
+#include "worldmap/tiles/WorldMapGrid.h"
+#include "worldmap/views/WorldMapStage.h"
 
 namespace game {
 namespace {
@@ -102,6 +110,33 @@ TEST_F(WarJourney, AWarIsWonOverFourRoundsOfMarchingStrikingAndResting) {
   Picture("WarMapWindow");
   EXPECT_EQ(GodsWarInstance::Instance()->DataManager->mapId(), 1);
   EXPECT_EQ(map->terrainManager->terrainDic.size(), 441u);  // the lake and the ridge hold no cells
+  // The field is the map's own picture, drawn once; the ridge's peaks and the woods stand on their cells.
+  EXPECT_TRUE(map->MapRawImage->GetTexture());
+  EXPECT_FALSE(WorldMapControl::Instance().MapObj->ActiveSelf());
+  ASSERT_EQ(map->objManager->obstructCreater->objLists.size(), 3u);
+  EXPECT_EQ(map->objManager->treeCreater->objLists.size(), 4u);
+  EXPECT_EQ(map->objManager->obstructCreater->objLists[0]->AnchoredPosition(),
+            GodsWarUtil::ToVector2(Location{50, 70}));
+  EXPECT_EQ(map->fogManager->fogDic.size(), 653u);
+  // One tile of the picture lies under each cell, centre on centre, and the lake's cells lie on water.
+  {
+    const Ref<WorldMapStage> stage = WorldMapControl::Instance().MapObj->Find("WorldMap")->Get<WorldMapStage>();
+    const Rect uv = map->MapRawImage->UvRect();
+    const Vec2 field = map->MapRawImage->node->Size();
+    for (const Location cell : {Location{44, 62}, Location{31, 69}, Location{61, 61}, Location{50, 70}}) {
+      const WorldMapIndex tile(cell.y - 41, cell.x - 21, false);
+      const Vec3 seen = stage->mapCamera->WorldToViewportPoint(stage->itemRoot->ToWorld(tile.ToVector3()));
+      const Vec2 onField{(seen.x - uv.x) / uv.width * field.x, (seen.y - uv.y) / uv.height * field.y};
+      const Vec2 expected =
+          Vec2{GodsWarUtil::TERRAIN_WIDTH, GodsWarUtil::TERRAIN_HEIGHT} + GodsWarUtil::ToVector2(cell);
+      EXPECT_NEAR(onField.x, expected.x, 1) << cell.x << ", " << cell.y;
+      EXPECT_NEAR(onField.y, expected.y, 1) << cell.x << ", " << cell.y;
+      const bool lake =
+          War().mapDictionary->Maps.at(1)->Terrains.Get(GodsWarUtil::LocationToIntId(cell))->TerrainType == 2;
+      const int ground = stage->Manager()->_grid->Model(tile.x, tile.y)->terrainLayer->TerrainLayer1;
+      EXPECT_EQ(ground <= 1, lake) << cell.x << ", " << cell.y << " shows ground " << ground;
+    }
+  }
   const Ref<WarCharactorItem> own = Unit(6);
   const Ref<WarCharactorItem> foe = Unit(5);
   ASSERT_TRUE(own && foe);
@@ -180,6 +215,7 @@ TEST_F(WarJourney, AWarIsWonOverFourRoundsOfMarchingStrikingAndResting) {
   // Round 3: the report lists what the player's army did, and the army rests.
   ToOwnRound(3);
   Tap(map->node->FindDeep("report"));
+  Frame(2);
   EXPECT_TRUE(Shows("Your army marched to the field at 49, 64."));
   EXPECT_TRUE(Shows("Your army struck and took 45 from the enemy."));
   Tap(map->node->FindDeep("report"));
@@ -193,6 +229,34 @@ TEST_F(WarJourney, AWarIsWonOverFourRoundsOfMarchingStrikingAndResting) {
   EXPECT_TRUE(Offered(map->btnManager->nightRest));
   EXPECT_FALSE(Offered(map->btnManager->normalRest));
   Picture("WarMapWindowNight");
+
+  // A long report has rows only for the lines in view; dragged up to its foot, it shows the newest line and its mark.
+  SC_GodsWarRepot lines;
+  for (int i = 0; i < 8; ++i) {
+    lines.Repots.push_back(
+        New<GodsWarRepot>(GodsWarRepot{.Id = 8110001, .Round = 4, .Parm = {"50", std::to_string(60 + i)}}));
+  }
+  // A line longer than its row shrinks to fit it.
+  lines.Repots.push_back(New<GodsWarRepot>(GodsWarRepot{
+      .Id = 8110002, .Round = 4, .Parm = {"a great deal more than anyone had thought the ford could hold"}}));
+  server->Push(lines);
+  Frame(2);
+  Tap(map->node->FindDeep("report"));
+  const Ref<WarReportListView> report = map->reportManager->listView;
+  ASSERT_EQ(report->list->DataCount(), War().reports.Count());
+  EXPECT_TRUE(Shows("Your army marched to the field at 49, 64."));
+  EXPECT_FALSE(report->list->ContentAt(War().reports.Count() - 1));
+  EXPECT_FALSE(report->Arrow->ActiveSelf());
+  Picture("WarMapWindowReport");
+  Drag(report->list->ContentAt(0), {0, 700});
+  Advance(2s);
+  const Ref<Node> newest = report->list->ContentAt(War().reports.Count() - 1);
+  ASSERT_TRUE(newest);
+  EXPECT_EQ(newest->Get<WarReportListItem>()->content->PlainText(), WarReportListItem::LineText(*War().reports.back()));
+  EXPECT_TRUE(report->Arrow->ActiveSelf());
+  EXPECT_TRUE(Shows("Your army marched to the field at 50, 67."));
+  Picture("WarMapWindowReportEnd");
+  Tap(map->node->FindDeep("report"));
   Tap(map->btnManager->firstAttackBtn->node);
   Tap(Cell(50, 64)->node);
   ASSERT_TRUE(Comes("The end banner", [&] { return map && map->endManager->node->ActiveSelf(); }, 10s));

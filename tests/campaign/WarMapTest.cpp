@@ -193,6 +193,11 @@ TEST(WarCameraTest, TheMapStopsWhereItsEdgeMeetsTheView) {
     if (std::string_view(c.what).starts_with("smaller")) continue;  // the inverted range has a length of its own
     EXPECT_NEAR(aim.duration, c.aim.duration, 1e-5) << c.what;
   }
+  // Through the normalised position: a shift over the reachable range, none on an axis the content cannot move on.
+  const Vec2 shift = WarCameraManager::NormalisedOffset({0, 0}, {-480, 300}, content, view);
+  EXPECT_FLOAT_EQ(shift.x, 0.5f);
+  EXPECT_FLOAT_EQ(shift.y, -0.25f);
+  EXPECT_EQ(WarCameraManager::NormalisedOffset({0, 0}, {300, 100}, view, view), Vec2(0, 0));
 }
 
 TEST(WarBarsTest, EmptyMaximaAndCountDownsFillNothing) {
@@ -206,6 +211,8 @@ TEST(WarBarsTest, EmptyMaximaAndCountDownsFillNothing) {
   EXPECT_FLOAT_EQ(WarBtnManager::CdFill(2500, 5000), 0.5f);
   EXPECT_FLOAT_EQ(WarBtnManager::CdFill(0, 0), 0.f);
   EXPECT_FLOAT_EQ(WarBtnManager::CdFill(1000, -200), 0.f);
+  EXPECT_FLOAT_EQ(WarCharactorBaseUI::SoldierFill(WarCharactor{.soldNum = 300, .soldNumMax = 400}), 0.75f);
+  EXPECT_FLOAT_EQ(WarCharactorBaseUI::SoldierFill(WarCharactor{.soldNum = 300, .soldNumMax = 0}), 0.f);
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 #include "campaign/GodsWarManager.h"
 #include "campaign/map/GodsWarUtil.h"
 #include "campaign/map/WarMapData.h"
+#include "campaign/war/WarBtnManager.h"
 #include "campaign/war/WarBuffIconManager.h"
+#include "engine/scene/Node.h"
 #include "network/GameDocument.h"
 #include "protocol/campaign/GodsWar.h"
 #include "protocol/campaign/GodsWarRecords.h"
@@ -84,6 +86,32 @@ TEST_F(WarRulesTest, TextsByTerrainAndSideAndTheBuffsDescription) {
   EXPECT_EQ(WarPopWindow::Describe(77, 5), "");
   EXPECT_TRUE(GodsWarManager::IsBuffStopAction(1501));
   EXPECT_FALSE(GodsWarManager::IsBuffStopAction(1001));
+}
+
+// An order's energy is its own plus the march's when it comes after a march; an order that gives energy needs none.
+TEST_F(WarRulesTest, AnOrderIsGreyWithoutTheEnergyForItAndForTheMarchBeforeIt) {
+  LogIn();
+  const Ref<WarBtnItem> button = Node::Create("Button")->Add<WarBtnItem>();
+  struct Case {
+    int32_t oper, energy;
+    bool move, enough;
+  };
+  for (const Case c :
+       {Case{3, 3, false, true}, Case{3, 2, false, false}, Case{3, 4, true, false}, Case{3, 5, true, true},
+        Case{1, 2, false, true}, Case{1, 1, false, false}, Case{6, 0, false, true}}) {
+    button->SetOperId(c.oper);
+    button->SetBtnState(c.energy, true, c.move);
+    EXPECT_EQ(button->energyEnaugh, c.enough) << c.oper << " with " << c.energy << (c.move ? " after a march" : "");
+  }
+  // Refused, the tip names both orders and what they need together.
+  button->SetOperId(3);
+  button->SetBtnState(4, true, true);
+  const std::string tip = button->RefusalTip();
+  EXPECT_NE(tip.find("march"), std::string::npos) << tip;
+  EXPECT_NE(tip.find("attack"), std::string::npos) << tip;
+  EXPECT_NE(tip.find(">5<"), std::string::npos) << tip;
+  button->SetBtnState(4, false, true);
+  EXPECT_EQ(button->RefusalTip(), LanguageManager::ToLanguage(11559));
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // Draws the sample world: a continent in a sea, with beaches, meadows, forests, hills, mountains and the roads between
 // its towns, written as the map files the client reads. The same seed gives the same world.
 //
-//   mapgen <folder>   writes map_data.bytes, map_data_logic.bytes, famous_map_5.bytes and godswar_map_1.bytes there
+//   mapgen <folder> <campaign maps>   writes map_data.bytes, map_data_logic.bytes, famous_map_5.bytes and
+//                                     godswar_map_1.bytes there; the last is the ground under the campaign's cells
 //
 // Ground (the sprite Map_<n + 1>):  0 deep sea, 1 shallow water, 2 sand, 3 grass, 4 meadow, 5 dry grass, 6 dirt,
 //                                   7 rocky ground, 8 snow; 19 is the border beyond the playable land.
@@ -16,6 +17,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <map>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -78,12 +81,22 @@ struct Town {
 
 class World {
  public:
-  World(int mapX, int confine, uint32_t seed) : mapX_(mapX), confine_(confine), side_(mapX + 2 * confine), seed_(seed) {
+  // Cell kinds by tile, for a map drawn under a campaign's cells.
+  using Cells = std::map<std::pair<int, int>, int>;
+
+  World(int mapX, int confine, uint32_t seed, const Cells* cells = nullptr)
+      : mapX_(mapX), confine_(confine), side_(mapX + 2 * confine), seed_(seed) {
     tiles_.resize(static_cast<size_t>(side_) * side_);
     for (int x = 0; x < side_; ++x) {
-      for (int y = 0; y < side_; ++y) Shape(x, y);
+      for (int y = 0; y < side_; ++y) {
+        if (cells) {
+          ShapeUnderCells(x, y, *cells);
+        } else {
+          Shape(x, y);
+        }
+      }
     }
-    Roads();
+    if (!cells) Roads();
     for (int x = 0; x < side_; ++x) {
       for (int y = 0; y < side_; ++y) Surf(x, y);
     }
@@ -160,6 +173,46 @@ class World {
     }
   }
 
+  // The ground follows each cell's kind, so that what a cell is and what it shows agree: mountains and woods are left
+  // to the map's own obstacles, which stand on their cells. Beyond the cells lies open country with hills, ponds and
+  // mountains of its own.
+  void ShapeUnderCells(int x, int y, const Cells& cells) {
+    Tile& tile = At(x, y);
+    const double wet = Noise(x / 9.0, y / 9.0, seed_ + 7);
+    const double detail = Unit(x, y, seed_ + 13);
+    const int meadow = wet > 0.6 ? 4 : wet < 0.24 ? 5 : 3;
+    if (const auto cell = cells.find({x, y}); cell != cells.end()) {
+      switch (cell->second) {
+        case 0:
+        case 1: tile.ground = 7; break;
+        case 2:
+          tile.ground = 1;
+          tile.logic = 2;
+          break;
+        case 3: tile.ground = 4; break;
+        case 5: tile.ground = 8; break;
+        case 6: tile.ground = 2; break;
+        default: tile.ground = meadow; break;
+      }
+      return;
+    }
+    int near = 99;
+    for (const auto& [at, kind] : cells) near = std::min(near, std::abs(at.first - x) + std::abs(at.second - y));
+    const double rise = Noise(x / 7.0, y / 7.0, seed_ + 29);
+    tile.ground = meadow;
+    if (near >= 2 && rise > 0.58) {
+      tile.ground = 7;
+      tile.scenery = 6001 + static_cast<int>(detail * 4);
+      tile.stands = true;
+      tile.logic = 3;
+    } else if (near >= 2 && rise < 0.3) {
+      tile.ground = rise < 0.24 ? 0 : 1;
+      tile.logic = 2;
+    } else if (rise > 0.54 && detail < 0.5) {
+      tile.ground = 6;
+    }
+  }
+
   bool Land(int x, int y) const { return Inside(x, y) && At(x, y).logic != 2; }
 
   // Towns on a loose grid of dry land, joined to their neighbours by roads that run along the tile axes.
@@ -232,6 +285,25 @@ class World {
   std::vector<Tile> tiles_;
 };
 
+// Cell (x, y) of a campaign map lies on tile (y − 41, x − 21) of its picture: the war window frames the picture so
+// that one tile is one cell. Unreadable maps give no cells, and the picture is open country.
+World::Cells CampaignCells(const std::filesystem::path& path) {
+  World::Cells cells;
+  std::ifstream file(path);
+  const nlohmann::json maps = nlohmann::json::parse(file, nullptr, false);
+  if (!maps.is_object() || !maps.contains("Maps")) {
+    std::cerr << "mapgen: cannot read the campaign maps " << path << "\n";
+    return cells;
+  }
+  for (const auto& [id, map] : maps["Maps"].items()) {
+    if (map.value("MapName", "") != "godswar_map_1" || !map.contains("Terrains")) continue;
+    for (const auto& [key, cell] : map["Terrains"].items()) {
+      cells[{cell.value("y", 0) - 41, cell.value("x", 0) - 21}] = cell.value("TerrainType", 0);
+    }
+  }
+  return cells;
+}
+
 bool Write(const std::filesystem::path& path, const std::string& bytes) {
   std::ofstream file(path, std::ios::binary);
   file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
@@ -241,16 +313,17 @@ bool Write(const std::filesystem::path& path, const std::string& bytes) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::cerr << "usage: mapgen <folder>\n";
+  if (argc != 3) {
+    std::cerr << "usage: mapgen <folder> <campaign maps>\n";
     return 2;
   }
   const std::filesystem::path folder = argv[1];
   std::filesystem::create_directories(folder);
   const World world(512, 20, 1187);
   const World tutorial(80, 10, 77);
-  // The ground under the campaign's battlefield.
-  const World campaign(40, 10, 4711);
+  // The ground under the campaign's battlefield: no border, since the whole picture is seen.
+  const World::Cells cells = CampaignCells(argv[2]);
+  const World campaign(60, 0, 4711, &cells);
   if (!Write(folder / "map_data.bytes", world.MapFile()) ||
       !Write(folder / "map_data_logic.bytes", world.LogicFile()) ||
       !Write(folder / "famous_map_5.bytes", tutorial.MapFile()) ||

@@ -5,19 +5,18 @@
 #include "campaign/editor/WarCreaterEditor.h"
 #include "campaign/editor/WarMapFileEditor.h"
 #include "campaign/editor/WarTerrainEditor.h"
+#include "campaign/map/WarFieldPicture.h"
 #include "campaign/map/WarMapData.h"
 #include "common/text/Format.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/widgets/Toggle.h"
 #include "engine/input/Input.h"
-#include "engine/render/RenderTexture.h"
 #include "engine/scene/Reflect.h"
 #include "engine/scene/Time.h"
 #include "engine/text/Text.h"
 #include "ui/framework/UIManager.h"
 #include "ui/helpers/Dialogs.h"
 #include "ui/localisation/LanguageManager.h"
-#include "worldmap/WorldMapControl.h"
 
 namespace game {
 namespace {
@@ -25,7 +24,6 @@ namespace {
 constexpr TextId kNoMapPicture{11186}, kChooseBackground{11512}, kMapCreated{68700}, kChooseMap{68701};
 // A key acts at most once within this many seconds of the last key action.
 constexpr float kKeyInterval = 1;
-constexpr int kMapTextureSide = 2048;
 
 std::string Say(TextId id) { return LanguageManager::ToLanguage(id); }
 
@@ -170,7 +168,7 @@ void WarWindowEditor::OnDestroy() {
   if (terrainToggle) terrainToggle->onValueChanged.Remove(this, &WarWindowEditor::SwitchTerrain);
   if (obstructToggle) obstructToggle->onValueChanged.Remove(this, &WarWindowEditor::SwitchObstruct);
   // The picture's map is the world map control's, which outlives the window.
-  if (MapRawImage && MapRawImage->GetTexture()) WorldMapControl::Instance().Unload2DMap();
+  WarFieldPicture::Release(MapRawImage);
   WindowBase::OnDestroy();
 }
 
@@ -208,15 +206,12 @@ Task<> WarWindowEditor::CreateMapAndTerrain() {
 }
 
 Task<> WarWindowEditor::LoadMapBG(std::string name) {
-  WorldMapControl& control = WorldMapControl::Instance();
-  if (MapRawImage->GetTexture()) co_await control.Unload2DMap();
   if (name.empty()) {
-    MapRawImage->SetTexture({});
+    WarFieldPicture::Release(MapRawImage);
     UIUtils::ShowMessageBox("", Say(kNoMapPicture));
     co_return;
   }
-  co_await control.Load2DMapByName(name, {}, true);
-  MapRawImage->SetTexture(control.GetMapTexture(kMapTextureSide, kMapTextureSide));
+  co_await WarFieldPicture::Show(MapRawImage, std::move(name));
 }
 
 void WarWindowEditor::OpenEditorPanel() {
@@ -232,10 +227,7 @@ void WarWindowEditor::OnMapDeleted() {
   creater->ReleaseAll();
   if (setPanel) setPanel->node->SetActive(false);
   if (creater->warObstructPanel) creater->warObstructPanel->node->SetActive(false);
-  if (MapRawImage->GetTexture()) {
-    MapRawImage->SetTexture({});
-    WorldMapControl::Instance().Unload2DMap();
-  }
+  WarFieldPicture::Release(MapRawImage);
 }
 
 void WarWindowEditor::DisableObstructEditor() {

@@ -23,6 +23,9 @@ struct WarTerrain {
   int32_t ArmyType = 0;
 };
 
+/// A cell that holds a camp; it has nothing of its own beyond the cell.
+struct WarCamp : WarTerrain {};
+
 /// A decoration drawn over the map at a free position of the map plane.
 struct WarObstruct {
   std::string ImageName;

@@ -56,9 +56,13 @@ COMPONENT(WarBtnManager, Component,
 // ---- One button
 
 void WarBtnItem::OnCreate() {
+  if (!btn || !btnEffect) Reset();
+  if (btn) btn->onClick.Add(this, &WarBtnItem::BtnClick);
+}
+
+void WarBtnItem::Reset() {
   if (!btn) btn = node->Get<Button>();
   if (!btnEffect) btnEffect = node->Get<ButtonEffect>();
-  if (btn) btn->onClick.Add(this, &WarBtnItem::BtnClick);
 }
 
 void WarBtnItem::SetBtnState(int32_t energy, bool hasTarget, bool withMove) {
@@ -135,21 +139,60 @@ void WarBtnManager::OnCreate() {
 }
 
 void WarBtnManager::SetBtnsState(int32_t state, int32_t action, bool hasTarget, bool withMove) {
-  const bool night = War().IsNight();
-  nextBtn->node->SetActive((state & WarBtnType::Next) != 0);
-  cancleBtn->node->SetActive((state & WarBtnType::Cancle) != 0);
-  normalRest->node->SetActive((state & WarBtnType::Rest) != 0 && !night);
-  if (normalRest->node->ActiveSelf()) normalRest->SetBtnState(0, true, false);
-  nightRest->node->SetActive((state & WarBtnType::Rest) != 0 && night);
-  if (nightRest->node->ActiveSelf()) nightRest->SetBtnState(0, true, false);
-  normalAttackBtn->node->SetActive((state & WarBtnType::NormalAttack) != 0);
-  if (normalAttackBtn->node->ActiveSelf()) normalAttackBtn->SetBtnState(action, hasTarget, withMove);
-  nightAttackBtn->node->SetActive((state & WarBtnType::NightAttack) != 0);
-  if (nightAttackBtn->node->ActiveSelf()) nightAttackBtn->SetBtnState(action, hasTarget, withMove);
-  firstAttackBtn->node->SetActive((state & WarBtnType::FirstAttack) != 0);
-  if (firstAttackBtn->node->ActiveSelf()) firstAttackBtn->SetBtnState(action, hasTarget, withMove);
-  moveBtn->node->SetActive((state & WarBtnType::Move) != 0);
-  if (moveBtn->node->ActiveSelf()) moveBtn->SetBtnState(action, true, false);
+  NextSate(state);
+  CancleState(state);
+  NormalRestState(state);
+  NightRestState(state);
+  NormalAttackState(state, action, hasTarget, withMove);
+  NightAttackState(state, action, hasTarget, withMove);
+  FirstAttackState(state, action, hasTarget, withMove);
+  MoveState(state, action);
+}
+
+// Each step shows its button for its flag; a hidden button keeps the flags of its last update.
+
+void WarBtnManager::NextSate(int32_t state) { nextBtn->node->SetActive((state & WarBtnType::Next) != 0); }
+
+void WarBtnManager::CancleState(int32_t state) { cancleBtn->node->SetActive((state & WarBtnType::Cancle) != 0); }
+
+void WarBtnManager::NormalRestState(int32_t state) {
+  const bool shown = (state & WarBtnType::Rest) != 0 && !War().IsNight();
+  normalRest->node->SetActive(shown);
+  if (shown) SetBtnGray(normalRest, 0, true, false);
+}
+
+void WarBtnManager::NightRestState(int32_t state) {
+  const bool shown = (state & WarBtnType::Rest) != 0 && War().IsNight();
+  nightRest->node->SetActive(shown);
+  if (shown) SetBtnGray(nightRest, 0, true, false);
+}
+
+void WarBtnManager::NormalAttackState(int32_t state, int32_t action, bool hasTarget, bool withMove) {
+  const bool shown = (state & WarBtnType::NormalAttack) != 0;
+  normalAttackBtn->node->SetActive(shown);
+  if (shown) SetBtnGray(normalAttackBtn, action, hasTarget, withMove);
+}
+
+void WarBtnManager::NightAttackState(int32_t state, int32_t action, bool hasTarget, bool withMove) {
+  const bool shown = (state & WarBtnType::NightAttack) != 0;
+  nightAttackBtn->node->SetActive(shown);
+  if (shown) SetBtnGray(nightAttackBtn, action, hasTarget, withMove);
+}
+
+void WarBtnManager::FirstAttackState(int32_t state, int32_t action, bool hasTarget, bool withMove) {
+  const bool shown = (state & WarBtnType::FirstAttack) != 0;
+  firstAttackBtn->node->SetActive(shown);
+  if (shown) SetBtnGray(firstAttackBtn, action, hasTarget, withMove);
+}
+
+void WarBtnManager::MoveState(int32_t state, int32_t action) {
+  const bool shown = (state & WarBtnType::Move) != 0;
+  moveBtn->node->SetActive(shown);
+  if (shown) SetBtnGray(moveBtn, action, true, false);
+}
+
+void WarBtnManager::SetBtnGray(const Ref<WarBtnItem>& btn, int32_t energy, bool hasTarget, bool withMove) {
+  btn->SetBtnState(energy, hasTarget, withMove);
 }
 
 void WarBtnManager::SetAuto() {

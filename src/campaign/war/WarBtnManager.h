@@ -43,6 +43,8 @@ class WarBtnItem : public Component {
   void SetBtnState(int32_t energy, bool hasTarget, bool withMove);
   void SetGray(bool hasTarget, bool energy, bool allowed, bool withMove);
   void BtnClick();
+  /// Takes the button and its look from the item's own object where none is set.
+  void Reset();
   /// The tip a press gets, empty when it passes.
   std::string RefusalTip() const;
 
@@ -62,6 +64,7 @@ class WarBtnManager : public Component {
   Ref<Image> cdImage;
   Ref<Node> mask;
 
+  /// Shows the buttons of the `WarBtnType` mask `state`, greyed for the unit's energy `action`.
   void SetBtnsState(int32_t state, int32_t action, bool hasTarget, bool withMove);
   void SetAuto();
   void NormalAttack();
@@ -83,6 +86,15 @@ class WarBtnManager : public Component {
   void OnCreate() override;
 
  private:
+  void NextSate(int32_t state);
+  void CancleState(int32_t state);
+  void NormalRestState(int32_t state);
+  void NightRestState(int32_t state);
+  void NormalAttackState(int32_t state, int32_t action, bool hasTarget, bool withMove);
+  void NightAttackState(int32_t state, int32_t action, bool hasTarget, bool withMove);
+  void FirstAttackState(int32_t state, int32_t action, bool hasTarget, bool withMove);
+  void MoveState(int32_t state, int32_t action);
+  static void SetBtnGray(const Ref<WarBtnItem>& btn, int32_t energy, bool hasTarget, bool withMove);
   void ShowAutoLook(bool on);
   void OnCdTick(int64_t remaining);
   int64_t cdTotal_ = 0;

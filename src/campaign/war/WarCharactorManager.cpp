@@ -11,8 +11,10 @@
 #include "campaign/war/WarFogManager.h"
 #include "campaign/war/WarObjManager.h"
 #include "common/text/Utf8.h"
+#include "config/army/Armies.h"
 #include "config/campaign/GodsWar.h"
 #include "config/heroes/Heroes.h"
+#include "config/store/RowTexts.h"
 #include "config/store/TableLoaderExtension.h"
 #include "engine/anim/Tween.h"
 #include "engine/canvas/Image.h"
@@ -22,12 +24,15 @@
 #include "network/GameDocument.h"
 #include "protocol/campaign/GodsWarRecords.h"
 #include "ui/localisation/LanguageManager.h"
+#include "ui/widgets/UISelectGroup.h"
 
 namespace game {
 namespace {
 
 constexpr int32_t kOwnSide = 6;
 constexpr int kMostPips = 10;
+// The looks of a unit's panel: the player's, the enemy's.
+constexpr int kOwnLook = 1, kEnemyLook = 2;
 constexpr float kTreeAlpha = 0.4f;
 constexpr float kLeaveDelay = 0.5f;
 constexpr Color kGrey{0.55f, 0.55f, 0.55f, 1};
@@ -42,15 +47,18 @@ WarDataManager* Data() {
 }  // namespace
 
 RECORD(WarCharactorUI::TransformData,
-       OPTIONAL(soldierIcon, heroName, selfHpSlider, enemyHpSlider, energyCount, selfFlag, enemyFlag, buffGrid));
+       OPTIONAL(soldierIcon, heroName, selfHpSlider, enemyHpSlider, energyCount, flagSelect, hpSelect, buffGrid));
 COMPONENT(WarCharactorBase, Component, OPTIONAL(HpObj));
-COMPONENT(WarCharactorUI, Component, FIELDS(data, Root));
+COMPONENT(WarCharactorUI, Component, FIELDS(data, Root), OPTIONAL(charactor));
 COMPONENT(WarCharactorItem, WarCharactorBase, FIELDS(HpUI, headIcon, Root));
-COMPONENT(WarCharactorManager, Component);
+RECORD(WarCharactorBaseUI::TransformData,
+       OPTIONAL(soldierIcon, soldierName, soldierCount, soldierType, heroIcon, heroName, hpSlider, actionCount));
+COMPONENT(WarCharactorBaseUI, Component, FIELDS(data));
+COMPONENT(WarCharactorManager, Component, OPTIONAL(hpParent));
 RECORD(WarCampUI::TransformData, OPTIONAL(campName, campType, flagGroup));
 COMPONENT(WarCampUI, Component, FIELDS(data));
 COMPONENT(WarCampItem, WarCharactorBase, FIELDS(image, HpUI));
-COMPONENT(WarCampManager, Component);
+COMPONENT(WarCampManager, Component, OPTIONAL(hpParent));
 
 // ---- Base
 
@@ -77,10 +85,74 @@ void WarCharactorBase::SetPosition() { node->SetAnchoredPosition(GodsWarUtil::To
 
 // ---- Overhead panel
 
+// ---- The detail panel
+
+void WarCharactorBaseUI::ShowData(Ptr<WarCharactor> shown) {
+  warCharactor = std::move(shown);
+  if (!warCharactor) return;
+  SetSoldierIcon();
+  SetSoldierName();
+  SetSoldierType();
+  SetSoldierHp();
+  SetHeroIcon();
+  SetHeroName();
+  SetEnergyCount();
+}
+
+void WarCharactorBaseUI::SetSoldierIcon() {
+  const Maybe<const SoldierDefine> soldier = ToSoldierDefine(warCharactor->soldId);
+  if (data.soldierIcon && soldier && AC_UI::IsIn_AC_UI(soldier->IconName)) {
+    data.soldierIcon->SetSprite(AC_UI::GetAssetFromUI<Sprite>(soldier->IconName));
+  }
+}
+
+void WarCharactorBaseUI::SetSoldierName() {
+  const Maybe<const SoldierDefine> soldier = ToSoldierDefine(warCharactor->soldId);
+  if (data.soldierName) data.soldierName->SetText(soldier ? LanguageManager::ToLanguage(soldier->NameId) : "");
+}
+
+void WarCharactorBaseUI::SetSoldierType() {
+  const Maybe<const SoldierDefine> soldier = ToSoldierDefine(warCharactor->soldId);
+  if (data.soldierType) data.soldierType->SetText(soldier ? ToSoldierTypeStr(soldier->Type) : "");
+}
+
+void WarCharactorBaseUI::SetSoldierHp() {
+  if (data.hpSlider) data.hpSlider->SetFillAmount(SoldierFill(*warCharactor));
+}
+
+float WarCharactorBaseUI::SoldierFill(const WarCharactor& shown) {
+  if (shown.soldNumMax <= 0) return 0;
+  return std::clamp(static_cast<float>(shown.soldNum) / static_cast<float>(shown.soldNumMax), 0.f, 1.f);
+}
+
+void WarCharactorBaseUI::SetHeroIcon() {
+  const Maybe<const HeroDefine> hero = ToHeroDefine(warCharactor->heroId);
+  if (data.heroIcon && hero && AC_UI::IsIn_AC_UI(hero->HeadIcon)) {
+    data.heroIcon->SetSprite(AC_UI::GetAssetFromUI<Sprite>(hero->HeadIcon));
+  }
+}
+
+void WarCharactorBaseUI::SetHeroName() {
+  const Maybe<const HeroDefine> hero = ToHeroDefine(warCharactor->heroId);
+  if (data.heroName) data.heroName->SetText(hero ? LanguageManager::ToLanguage(hero->NameId) : "");
+}
+
+void WarCharactorBaseUI::SetEnergyCount() {
+  if (data.actionCount) data.actionCount->SetText(std::to_string(warCharactor->energyCount));
+}
+
+// ---- The overhead panel
+
 float WarCharactorUI::HpFill(const WarCharactor& shown) {
   const auto max = static_cast<float>(shown.heroHpMax + shown.soldNumMax);
   if (max <= 0) return 0;
   return std::clamp(static_cast<float>(shown.heroHp + shown.soldNum) / max, 0.f, 1.f);
+}
+
+void WarCharactorUI::OnLateUpdate() {
+  if (!charactor) return;
+  const Vec2 at = charactor->AnchoredPosition() + GodsWarUtil::HP_OFFSET_POS;
+  if (node->AnchoredPosition() != at) node->SetAnchoredPosition(at);
 }
 
 void WarCharactorUI::ShowData(Ptr<WarCharactor> shown) {
@@ -99,8 +171,7 @@ void WarCharactorUI::SetVisible(bool visible) {
 
 void WarCharactorUI::SetSoldierHp() {
   const bool own = warCharactor->armyType == kOwnSide;
-  if (data.selfHpSlider) data.selfHpSlider->node->SetActive(own);
-  if (data.enemyHpSlider) data.enemyHpSlider->node->SetActive(!own);
+  if (data.hpSelect) data.hpSelect->Show(own ? kOwnLook : kEnemyLook);
   const Ref<Image> bar = own ? data.selfHpSlider : data.enemyHpSlider;
   if (bar) bar->SetFillAmount(HpFill(*warCharactor));
 }
@@ -123,9 +194,7 @@ void WarCharactorUI::SetSoldierIcon() {
 }
 
 void WarCharactorUI::SetFlag() {
-  const bool own = warCharactor->armyType == kOwnSide;
-  if (data.selfFlag) data.selfFlag->SetActive(own);
-  if (data.enemyFlag) data.enemyFlag->SetActive(!own);
+  if (data.flagSelect) data.flagSelect->Show(warCharactor->armyType == kOwnSide ? kOwnLook : kEnemyLook);
 }
 
 void WarCharactorUI::SetBuff() {
@@ -278,8 +347,29 @@ void WarCharactorManager::CreateCharator(const Ptr<GodsWarArea>& area) {
   view->isDied = false;
   view->SetData(area);
   view->node->SetName(Format("unit{0}", area->Id));
-  (area->ArmyType == kOwnSide ? selfs : enemys)[area->Id] = view;
-  all[area->Id] = view;
+  if (view->HpUI && hpParent) {
+    view->HpUI->node->SetParent(hpParent);
+    view->HpUI->node->SetName(Format("unit{0}", area->Id));
+    view->HpUI->node->SetActive(true);
+    view->HpUI->charactor = view->node;
+  }
+  AddToList(area, view);
+}
+
+void WarCharactorManager::AddToList(const Ptr<GodsWarArea>& area, const Ref<WarCharactorItem>& item) {
+  AddToDic(item, area->ArmyType == kOwnSide ? selfs : enemys);
+  AddToDic(item, all);
+}
+
+void WarCharactorManager::AddToDic(const Ref<WarCharactorItem>& item,
+                                   std::map<int32_t, Ref<WarCharactorItem>>& dictionary) {
+  dictionary[item->serverId] = item;
+}
+
+void WarCharactorManager::RemoveFromDictionary(int32_t serverId) {
+  selfs.erase(serverId);
+  enemys.erase(serverId);
+  all.erase(serverId);
 }
 
 void WarCharactorManager::UpdateAllCharator() {
@@ -289,11 +379,7 @@ void WarCharactorManager::UpdateAllCharator() {
     view->UpdateNewArea();
     if (view->isDied) dead.push_back(id);
   }
-  for (const int32_t id : dead) {
-    selfs.erase(id);
-    enemys.erase(id);
-    all.erase(id);
-  }
+  for (const int32_t id : dead) RemoveFromDictionary(id);
 }
 
 Ref<WarCharactorItem> WarCharactorManager::GetCharItem(int32_t serverId) const {
@@ -303,7 +389,10 @@ Ref<WarCharactorItem> WarCharactorManager::GetCharItem(int32_t serverId) const {
 
 void WarCharactorManager::ReleaseCharator(Ref<WarCharactorItem> item) {
   const auto* war = GodsWarInstance::Instance();
-  if (item && war && war->ObjManager) war->ObjManager->armyCreater->ReleaseObj(item->node);
+  if (!item) return;
+  // The panel stands on its own layer: it leaves with its unit.
+  if (item->HpUI && item->HpUI->node->Parent() != item->node) item->HpUI->node->SetActive(false);
+  if (war && war->ObjManager) war->ObjManager->armyCreater->ReleaseObj(item->node);
 }
 
 // ---- Camps
@@ -349,6 +438,11 @@ void WarCampManager::CreateCamp(const Ptr<GodsWarArea>& area) {
   const Ref<WarCampItem> view = war->ObjManager->campCreater->CreateObj<WarCampItem>();
   view->SetData(area);
   view->node->SetName(Format("camp{0}", area->Id));
+  // Camps never move: the label keeps its place over the camp, on the layer above every unit.
+  if (view->HpUI && hpParent) {
+    view->HpUI->node->SetParent(hpParent, true);
+    view->HpUI->node->SetName(Format("camp{0}", area->Id));
+  }
   AddToDic(view);
 }
 

@@ -15,6 +15,7 @@ class Text;
 
 namespace game {
 
+class UISelectGroup;
 class WarBuffIconItem;
 
 /// What a unit view shows of its area.
@@ -57,18 +58,24 @@ class WarCharactorUI : public Component {
     Ref<Text> heroName;
     Ref<Image> selfHpSlider, enemyHpSlider;
     Ref<Text> energyCount;
-    Ref<Node> selfFlag, enemyFlag;
+    /// Key 1 the player's look, key 2 the enemy's.
+    Ref<UISelectGroup> flagSelect, hpSelect;
     Ref<Node> buffGrid;
   };
 
   TransformData data;
   Ref<Node> Root;
+  /// The unit the panel follows, from a layer of panels above every unit.
+  Ref<Node> charactor;
   Ptr<WarCharactor> warCharactor;
 
   void ShowData(Ptr<WarCharactor> shown);
   void SetVisible(bool visible);
   /// (hero + soldiers) over their maxima, 0 when both maxima are 0.
   static float HpFill(const WarCharactor& shown);
+
+ protected:
+  void OnLateUpdate() override;
 
  private:
   void SetSoldierHp();
@@ -77,6 +84,36 @@ class WarCharactorUI : public Component {
   void SetSoldierIcon();
   void SetFlag();
   void SetBuff();
+};
+
+/// The detail panel of one unit: its soldiers, its hero, its health and its energy.
+class WarCharactorBaseUI : public Component {
+  REFLECTED;
+
+ public:
+  struct TransformData {
+    REFLECTED;
+    Ref<Image> soldierIcon;
+    Ref<Text> soldierName, soldierCount, soldierType;
+    Ref<Image> heroIcon;
+    Ref<Text> heroName;
+    Ref<Image> hpSlider;
+    Ref<Text> actionCount;
+  };
+
+  TransformData data;
+  Ptr<WarCharactor> warCharactor;
+
+  void ShowData(Ptr<WarCharactor> shown);
+  void SetSoldierIcon();
+  void SetSoldierName();
+  void SetSoldierType();
+  void SetSoldierHp();
+  void SetHeroIcon();
+  void SetHeroName();
+  void SetEnergyCount();
+  /// The soldiers left over their most, 0 when the most is 0.
+  static float SoldierFill(const WarCharactor& shown);
 };
 
 /// A unit on the map, led by a hero.
@@ -121,6 +158,8 @@ class WarCharactorManager : public Component {
   REFLECTED;
 
  public:
+  /// The layer of the units' overhead panels, above every unit.
+  Ref<Node> hpParent;
   std::map<int32_t, Ref<WarCharactorItem>> selfs, enemys, all;
 
   void CreateCharator(const Ptr<GodsWarArea>& area);
@@ -128,6 +167,11 @@ class WarCharactorManager : public Component {
   void UpdateAllCharator();
   Ref<WarCharactorItem> GetCharItem(int32_t serverId) const;
   void ReleaseCharator(Ref<WarCharactorItem> item);
+
+ private:
+  void AddToList(const Ptr<GodsWarArea>& area, const Ref<WarCharactorItem>& item);
+  static void AddToDic(const Ref<WarCharactorItem>& item, std::map<int32_t, Ref<WarCharactorItem>>& dictionary);
+  void RemoveFromDictionary(int32_t serverId);
 };
 
 /// The label over a camp: its name, its short type name and its side's flag.
@@ -170,6 +214,8 @@ class WarCampManager : public Component {
   REFLECTED;
 
  public:
+  /// The layer of the camps' labels, above every unit.
+  Ref<Node> hpParent;
   std::map<int32_t, Ref<WarCampItem>> campDic;
 
   void CreateCamp(const Ptr<GodsWarArea>& area);

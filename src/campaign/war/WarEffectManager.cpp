@@ -16,6 +16,7 @@ namespace {
 
 constexpr float kRiseSeconds = GodsWarUtil::DAMAGE_NUMBER_EFFECT_DURATION;
 constexpr float kRise = 60;
+constexpr float kCenterOnItemSeconds = 3;
 
 // Below the low end gives the low end; anything else that is out of range the high end, also when the range is
 // inverted because the content is smaller than the view.
@@ -72,7 +73,48 @@ void WarCameraManager::CenterToSelected(Ref<Node> selected, bool vertical, bool 
   Tweens::AnchoredMove(contentTransform, to, aim.duration);
 }
 
+void WarCameraManager::CenterOnItem(Ref<Node> target) {
+  if (!target || !scrollRect || !viewPointTransform || !contentTransform) return;
+  const Ref<Node> scroll = scrollRect->node;
+  const Vec3 item = GetWorldPointInWidget(scroll, GetWidgetWorldPoint(target));
+  const Vec3 view = GetWorldPointInWidget(scroll, GetWidgetWorldPoint(viewPointTransform));
+  Log::Info("Item Anchor Pos In Scroll: ({}, {})", item.x, item.y);
+  Log::Info("Target Anchor Pos In Scroll: ({}, {})", view.x, view.y);
+  const Vec2 offset = NormalisedOffset(view, item, contentTransform->Size(), viewPointTransform->Size());
+  const Vec2 from = scrollRect->NormalizedPosition();
+  const Vec2 to = glm::clamp(from - offset, Vec2{0}, Vec2{1});
+  scrollRect->StopMovement();
+  Tweens::Value(this, 0, 1, kCenterOnItemSeconds, {this, [this, from, to](float t) {
+                                                     if (scrollRect)
+                                                       scrollRect->SetNormalizedPosition(from + (to - from) * t);
+                                                   }});
+}
+
+Vec2 WarCameraManager::NormalisedOffset(Vec2 view, Vec2 target, Vec2 contentSize, Vec2 viewportSize) {
+  const Vec2 d = view - target, extent = contentSize - viewportSize;
+  return {extent.x != 0 ? d.x / extent.x : 0, extent.y != 0 ? d.y / extent.y : 0};
+}
+
+Vec3 WarCameraManager::GetWidgetWorldPoint(const Ref<Node>& target) {
+  const Vec2 size = target->Size(), pivot = target->Pivot();
+  const Vec3 local = target->LocalPosition() + Vec3{(0.5f - pivot.x) * size.x, (0.5f - pivot.y) * size.y, 0};
+  return target->Parent() ? target->Parent()->ToWorld(local) : local;
+}
+
+Vec3 WarCameraManager::GetWorldPointInWidget(const Ref<Node>& target, Vec3 worldPoint) {
+  return Vec3{glm::inverse(target->WorldMatrix()) * Vec4{worldPoint, 1}};
+}
+
 // ---- Effects
+
+Tween WarEffectTween::CreateEffect(Ref<Node> effect, float duration) {
+  if (effect) effect->SetActive(true);
+  return Tweens::DelayedCall(duration, {effect,
+                                        [effect] {
+                                          if (effect) effect->SetActive(false);
+                                        }})
+      .SetUnscaled();
+}
 
 Ref<Node> WarEffectManager::CreateEffect(WarEffectType type, Vec2 pos, float duration) {
   if (type == WarEffectType::None || static_cast<int32_t>(type) > static_cast<int32_t>(WarEffectType::Buff)) {

@@ -2,6 +2,7 @@
 
 #include "campaign/map/GodsWarUtil.h"
 #include "common/Prelude.h"
+#include "engine/anim/Tween.h"
 #include "engine/scene/Component.h"
 
 namespace engine {
@@ -30,6 +31,26 @@ class WarCameraManager : public Component {
   /// at its high end. A range without extent takes 0 seconds.
   static Aim CenterTarget(Vec2 contentSize, Vec2 viewSize, Vec2 contentCentre, Vec2 target, float speed);
   void CenterToSelected(Ref<Node> selected, bool vertical, bool horizontal);
+  /// The same aim reached through the scroll view's normalised position, over three seconds. An axis on which the
+  /// content is no larger than the view does not move.
+  void CenterOnItem(Ref<Node> target);
+  /// The shift of the scroll view's normalised position that brings `target` (`view` and `target` being centres in the
+  /// scroll view's space) to the view's centre; 0 on an axis without extent.
+  static Vec2 NormalisedOffset(Vec2 view, Vec2 target, Vec2 contentSize, Vec2 viewportSize);
+
+  /// The world position of a rectangle's centre.
+  static Vec3 GetWidgetWorldPoint(const Ref<Node>& target);
+  /// A world point in the local space of `target`.
+  static Vec3 GetWorldPointInWidget(const Ref<Node>& target, Vec3 worldPoint);
+  static Vec3 GetScaleVec(Vec3 origin, Vec3 scale) { return origin * scale; }
+};
+
+/// Shows an effect for a while.
+struct WarEffectTween {
+  Tween tween;
+
+  /// Shows the effect and hides it again after `duration` seconds of real time.
+  static Tween CreateEffect(Ref<Node> effect, float duration);
 };
 
 /// The short effects of the map: strikes, deaths, heals and buffs.

@@ -1,10 +1,11 @@
 #include "campaign/war/WarFogManager.h"
 
+#include "assets/AC_UI.h"
 #include "campaign/GodsWarManager.h"
 #include "campaign/map/GodsWarUtil.h"
 #include "campaign/war/GodsWarInstance.h"
-#include "campaign/war/WarObjManager.h"
 #include "campaign/war/WarTimeManager.h"
+#include "common/text/Format.h"
 #include "engine/scene/Reflect.h"
 #include "network/GameDocument.h"
 #include "protocol/campaign/GodsWarRecords.h"
@@ -13,19 +14,24 @@ namespace game {
 namespace {
 
 constexpr int32_t kOwnSide = 6;
+constexpr std::string_view kFogItem = "WarFogItem";
 
 }  // namespace
 
-COMPONENT(WarFogManager, Component);
+COMPONENT(WarFogManager, Component, FIELDS(fogParent));
 
-void WarFogManager::CreateFog() {
+Task<> WarFogManager::CreateFog() {
   ReleaseAllFog();
-  const auto* war = GodsWarInstance::Instance();
   const auto cells = GodsWarUtil::CreateTerrainLocations(
       -GodsWarUtil::TERRAIN_WIDTH, GodsWarUtil::MAP_MAX_WIDTH + GodsWarUtil::TERRAIN_WIDTH,
       -GodsWarUtil::TERRAIN_HEIGHT, GodsWarUtil::MAP_MAX_HEIGHT + GodsWarUtil::TERRAIN_HEIGHT);
   for (const auto& [id, cell] : cells) {
-    const Ref<Node> fog = war->ObjManager->fogCreater->CreateObj<Component>()->node;
+    const Ref<Node> fog = co_await AC_UI::Container().GetAssetAsync<Node>(std::string(kFogItem), fogParent);
+    if (IsDestroyed()) {
+      if (fog) AC_UI::Container().ReleaseToGameObjectPool(fog);
+      co_return;
+    }
+    if (!fog) throw StateError(Format("{0} not found! BattleRaiseViewObj", kFogItem));
     fog->SetAnchoredPosition(GodsWarUtil::ToVector2(cell));
     fog->SetName(std::to_string(id));
     fogDic[id] = fog;
@@ -54,17 +60,23 @@ void WarFogManager::AddLightRange(Location location) {
   }
 }
 
+void WarFogManager::ReleaseObj(Ref<Node> fog) {
+  if (fog) AC_UI::Container().ReleaseToGameObjectPool(fog);
+}
+
+void WarFogManager::ReleaseObj(int32_t posId) {
+  if (const auto found = fogDic.find(posId); found != fogDic.end()) ReleaseObj(found->second);
+}
+
 void WarFogManager::ReleaseAllFog() {
-  if (const auto* war = GodsWarInstance::Instance(); war && war->ObjManager && war->ObjManager->fogCreater) {
-    war->ObjManager->fogCreater->ReleaseAllObj();
-  }
+  for (const auto& [id, fog] : fogDic) ReleaseObj(fog);
   fogDic.clear();
 }
 
 void WarFogManager::OnDestroy() {
   isDirty = true;
   lightPosIds.clear();
-  fogDic.clear();
+  ReleaseAllFog();
 }
 
 void WarFogManager::LightAroundUnits() {

@@ -14,17 +14,24 @@ class WarFogManager : public Component {
   REFLECTED;
 
  public:
+  /// Where the fog cells are made.
+  Ref<Node> fogParent;
   std::unordered_map<int32_t, Ref<Node>> fogDic;
   std::unordered_set<int32_t> lightPosIds;
   bool isDirty = true;
 
-  void CreateFog();
+  /// Makes a fog cell over every cell of the map and a cell's margin around it; fails when the cell's template is
+  /// missing.
+  Task<> CreateFog();
   /// Lights around the player's units and shows the fog at once.
   void SetCharactorLightFog();
   /// Lights around the player's units and shows the fog if more of it has cleared.
   void UpdateFog();
   void AddLightRange(Location location);
   bool IsLight(int32_t posId) const { return lightPosIds.contains(posId); }
+  void ReleaseObj(Ref<Node> fog);
+  /// The fog cell of that cell goes back to its pool; it stays listed.
+  void ReleaseObj(int32_t posId);
   void ReleaseAllFog();
 
  protected:

@@ -6,6 +6,7 @@
 #include "campaign/GodsWarManager.h"
 #include "campaign/chapters/WarChapterScoreWindow.h"
 #include "campaign/map/GodsWarUtil.h"
+#include "campaign/map/WarFieldPicture.h"
 #include "campaign/war/GodsWarInstance.h"
 #include "campaign/war/WarActionManager.h"
 #include "campaign/war/WarBtnManager.h"
@@ -14,6 +15,7 @@
 #include "campaign/war/WarEffectManager.h"
 #include "campaign/war/WarFogManager.h"
 #include "campaign/war/WarObjManager.h"
+#include "campaign/war/WarReportListView.h"
 #include "campaign/war/WarSelectManager.h"
 #include "campaign/war/WarTerrainItem.h"
 #include "campaign/war/WarTimeManager.h"
@@ -40,14 +42,14 @@ namespace {
 constexpr int kFirstVisitSlides = 2;
 
 constexpr int32_t kUnrolling = 11568, kDrawingLand = 11569, kGatheringFog = 11570, kMarkingFields = 11571,
-                  kMustering = 11572, kLeaveWar = 11573, kNoMapPicture = 11186, kReportRound = 11537;
+                  kMustering = 11572, kLeaveWar = 11573, kNoMapPicture = 11186;
 constexpr float kOpeningBanner = 2, kEndBanner = 1.5f;
 
 GodsWarManager& War() { return *GameDocument::Instance()->GodsWarManager; }
 
 }  // namespace
 
-COMPONENT(WarReportManager, Component, FIELDS(list, panel));
+COMPONENT(WarReportManager, Component, FIELDS(listView, panel));
 COMPONENT(WarMapWindow, WindowBase,
           FIELDS(MapRawImage, group, loadImage, loadingTxt, objManager, timeManager, btnManager, charactorManager,
                  campManager, actionManager, loadingManager, damageManager, effectManager, cameraManager,
@@ -56,33 +58,7 @@ COMPONENT(WarMapWindow, WindowBase,
 
 // ---- Report
 
-std::string WarReportManager::LineText(const GodsWarRepot& line) {
-  const Maybe<const TipMsgDefine> row = ToTipDefine(line.Id);
-  if (!row) return {};
-  const std::string pattern = LanguageManager::ToLanguage(row->ContentId);
-  List<FormatArg> values;
-  for (const std::string& value : line.Parm) values.push_back(FormatArg(std::string_view(value)));
-  try {
-    return FormatWith(pattern, values);
-  } catch (const FormatError& error) {
-    // A line with fewer values than its text has places is a fault of the server's; show the text as it is.
-    Log::Error("war report line {0}: {1}", line.Id, error.what());
-    return pattern;
-  }
-}
-
-void WarReportManager::Show() {
-  const List<Ptr<GodsWarRepot>>& lines = War().reports;
-  const Ref<Node> first = list->Child(0);
-  for (int i = 0; i < lines.Count(); ++i) {
-    const Ref<Node> row = i < list->ChildCount() ? list->Child(i) : first->Instantiate(list);
-    row->SetName(i == 0 ? "line" : Format("line{0}", i));
-    row->SetActive(true);
-    row->Find("time")->Get<Text>()->SetText(Format(LanguageManager::ToLanguage(kReportRound), lines[i]->Round));
-    row->Find("content")->Get<Text>()->SetText(LineText(*lines[i]));
-  }
-  for (int i = lines.Count(); i < list->ChildCount(); ++i) list->Child(i)->SetActive(false);
-}
+void WarReportManager::Show() { listView->ShowData(War().reports); }
 
 void WarReportManager::Toggle() {
   panel->SetActive(!panel->ActiveSelf());
@@ -111,6 +87,11 @@ void WarMapWindow::OnAwake() {
   war.BuffIconManager = buffIconManager;
   war.MapBuffManager = mapBuffManager;
   War().OnWarEnd.Add(this, &WarMapWindow::OnEnd);
+}
+
+void WarMapWindow::OnDisable() {
+  WarFieldPicture::Release(MapRawImage);
+  WindowBase::OnDisable();
 }
 
 void WarMapWindow::OnDestroy() {
@@ -155,11 +136,13 @@ Task<> WarMapWindow::OpenMap(int32_t mapId, bool reconnet) {
   loadingTxt->SetText(LanguageManager::ToLanguage(kDrawingLand));
   co_await NextFrame(this);
   if (IsDestroyed() || isClose) co_return;
-  LoadMapBG(GodsWarInstance::Instance()->DataManager->currentMap->MapName);
+  co_await CreateMap();
+  if (IsDestroyed() || isClose) co_return;
   loadingTxt->SetText(LanguageManager::ToLanguage(kGatheringFog));
   co_await NextFrame(this);
   if (IsDestroyed() || isClose) co_return;
-  fogManager->CreateFog();
+  co_await fogManager->CreateFog();
+  if (IsDestroyed() || isClose) co_return;
   fogManager->SetCharactorLightFog();
   loadingTxt->SetText(LanguageManager::ToLanguage(kMarkingFields));
   co_await NextFrame(this);
@@ -180,13 +163,23 @@ Task<> WarMapWindow::OpenMap(int32_t mapId, bool reconnet) {
   }
   SetLoading();
   if (reconnet) War().DoAfterMapReconnected();
+  co_await HideMapLayer();
 }
 
-void WarMapWindow::LoadMapBG(const std::string& name) {
+Task<> WarMapWindow::CreateMap() { co_await LoadMapBG(GodsWarInstance::Instance()->DataManager->currentMap->MapName); }
+
+Task<> WarMapWindow::LoadMapBG(std::string name) {
   if (name.empty()) {
-    MapRawImage->SetSprite(nullptr);
+    WarFieldPicture::Release(MapRawImage);
     UIUtils::ShowMessageBox("", LanguageManager::ToLanguage(kNoMapPicture));
+    co_return;
   }
+  co_await WarFieldPicture::Show(MapRawImage, std::move(name));
+}
+
+Task<> WarMapWindow::HideMapLayer() {
+  co_await NextFrame(this);
+  if (!IsDestroyed()) WarFieldPicture::Freeze(MapRawImage);
 }
 
 void WarMapWindow::CreateTerrain() {

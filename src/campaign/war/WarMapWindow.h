@@ -5,7 +5,7 @@
 #include "ui/framework/WindowBase.h"
 
 namespace engine {
-class Image;
+class RawImage;
 class Text;
 }  // namespace engine
 
@@ -34,13 +34,12 @@ class WarReportManager : public Component {
   REFLECTED;
 
  public:
-  Ref<Node> list;
+  Ref<WarReportListView> listView;
   Ref<Node> panel;
 
   /// Fills the panel from the campaign's report lines as they stand now.
   void Show();
   void Toggle();
-  static std::string LineText(const GodsWarRepot& line);
 };
 
 /// The full-screen window of one war: it builds the map behind a loading cover, hands the turns to the playback and
@@ -49,7 +48,8 @@ class WarMapWindow : public WindowBase {
   REFLECTED;
 
  public:
-  Ref<Image> MapRawImage;
+  /// The rendered picture of the map under the cells.
+  Ref<RawImage> MapRawImage;
   Ref<WarTerrainToggleGroup> group;
   Ref<Node> loadImage;
   Ref<Text> loadingTxt;
@@ -84,13 +84,16 @@ class WarMapWindow : public WindowBase {
 
  protected:
   void OnAwake() override;
+  void OnDisable() override;
   void OnDestroy() override;
 
  private:
   void InitCurrentMap(int32_t mapId);
   void AddSeverDataToMap();
   void SetWarInfo();
-  void LoadMapBG(const std::string& name);
+  Task<> CreateMap();
+  Task<> LoadMapBG(std::string name);
+  Task<> HideMapLayer();
   void CreateTerrain();
   void CreateObstructAndTree();
   void CreateCamp();

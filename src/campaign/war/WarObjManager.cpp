@@ -2,6 +2,7 @@
 
 #include "assets/AC_UI.h"
 #include "assets/AC_WorldMap.h"
+#include "campaign/war/WarSelectManager.h"
 #include "common/text/Format.h"
 #include "engine/canvas/Image.h"
 #include "engine/render/Sprite.h"
@@ -14,9 +15,10 @@ COMPONENT(WarObstructItem, Component, FIELDS(image));
 COMPONENT(WarRangeItem, Component, FIELDS(moveRange, attackRange));
 COMPONENT(WarLineItem, Component, FIELDS(line_1, line_2, middleObj, arrowObj, startObj, crossObj));
 COMPONENT(WarAttackIconItem, Component, FIELDS(icon), OPTIONAL(animationObj));
+COMPONENT(WarAttackItem, Component);
 COMPONENT(WarObjManager, Component,
           FIELDS(obstructCreater, terrainCreater, moveCreater, attackCreater, lineCreater, treeCreater, campCreater,
-                 AttackIconCreater, armyCreater, mapBuffCreater, fogCreater));
+                 AttackIconCreater, armyCreater, mapBuffCreater));
 
 // ---- Creators
 
@@ -38,6 +40,16 @@ Ref<Node> WarObjCreater::Take() {
   item->SetActive(true);
   objLists.push_back(item);
   return item;
+}
+
+List<Ref<Node>> WarObjCreater::CreateObjs(int count) {
+  if (!pool_) throw StateError("Map objects were asked of a creator before its preparation.");
+  ReleaseAllObj();
+  for (const Ref<Node>& item : pool_->ConstrainAndGetList(template_, parent, count)) {
+    item->SetActive(true);
+    objLists.push_back(item);
+  }
+  return objLists;
 }
 
 void WarObjCreater::ReleaseObj(Ref<Node> item) {
@@ -136,6 +148,15 @@ void WarAttackIconItem::SetAnimation() {
   if (animationObj) animationObj->SetActive(playAnimation);
 }
 
+void WarAttackItem::ShowData(Ptr<WarTerrain> cell, WarAttackType attackType) {
+  warTerrain = std::move(cell);
+  type = attackType;
+  SetPosition();
+  SetType();
+}
+
+void WarAttackItem::SetPosition() { node->SetAnchoredPosition(GodsWarUtil::ToVector2(*warTerrain)); }
+
 // ---- The creators of one map
 
 void WarObjManager::PrepareObjCreater() {
@@ -149,11 +170,10 @@ void WarObjManager::PrepareObjCreater() {
   AttackIconCreater->PrepareObjCreater("WarAttackIconItem");
   armyCreater->PrepareObjCreater("WarCharactorItem");
   mapBuffCreater->PrepareObjCreater("WarMapBuffItem");
-  fogCreater->PrepareObjCreater("WarFogItem");
 }
 
-void WarObjManager::CreateObstructs(const List<Ptr<WarObstruct>>& obstructs) {
-  for (const auto& obstruct : obstructs) {
+void WarObjManager::CreateObstructs(const List<Ptr<WarObstruct>>& warObstructs) {
+  for (const auto& obstruct : warObstructs) {
     const Ref<WarObjCreater> creater = obstruct->type == GodsWarUtil::TREE ? treeCreater : obstructCreater;
     creater->CreateObj<WarObstructItem>()->SetObstruct(obstruct);
   }

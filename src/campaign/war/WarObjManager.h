@@ -36,6 +36,8 @@ class WarObjCreater : public Component {
     ReleaseAllObj();
     for (int i = 0; i < count; ++i) update(Take()->Get<T>(), i);
   }
+  /// Returns every object, then makes `parent` hold exactly `count` pooled objects, all handed out.
+  List<Ref<Node>> CreateObjs(int count);
   void ReleaseObj(Ref<Node> item);
   void ReleaseAllObj();
 
@@ -107,18 +109,33 @@ class WarAttackIconItem : public Component {
   void SetAnimation();
 };
 
+enum class WarAttackType : int32_t;
+
+/// A mark on a cell that a march or a strike may reach.
+class WarAttackItem : public Component {
+  REFLECTED;
+
+ public:
+  Ptr<WarTerrain> warTerrain;
+  WarAttackType type{};
+
+  void ShowData(Ptr<WarTerrain> cell, WarAttackType attackType);
+  void SetPosition();
+  void SetType() {}
+};
+
 /// One creator per kind of map object.
 class WarObjManager : public Component {
   REFLECTED;
 
  public:
   Ref<WarObjCreater> obstructCreater, terrainCreater, moveCreater, attackCreater, lineCreater, treeCreater, campCreater,
-      AttackIconCreater, armyCreater, mapBuffCreater, fogCreater;
+      AttackIconCreater, armyCreater, mapBuffCreater;
 
   void PrepareObjCreater();
-  void CreateObstructs(const List<Ptr<WarObstruct>>& obstructs);
-  void CreateMoveRange(const List<Ptr<WarTerrain>>& cells);
-  void CreateAttackRange(const List<Ptr<WarTerrain>>& cells);
+  void CreateObstructs(const List<Ptr<WarObstruct>>& warObstructs);
+  void CreateMoveRange(const List<Ptr<WarTerrain>>& warTerrains);
+  void CreateAttackRange(const List<Ptr<WarTerrain>>& warTerrains);
   void CreateLines(const List<Ptr<WarTerrain>>& path);
   void CreateWarAttackIcon(Ptr<WarTerrain> cell, WarAttackIconType iconType, bool animate);
 };

@@ -67,9 +67,7 @@ void WarSelectManager::ShowBuff(const Ref<WarTerrainItem>& item) {
 
 void WarSelectManager::NoneStateAction(Ref<WarTerrainItem> item) {
   const bool canAct = IsSelectItemCanAction(*item->warTerrain);
-  SetLastUnSelected();
-  currentItem = item;
-  SetCurrentSelected();
+  SetCurrentItem(item);
   if (item->warTerrain->ArmyType != kOwnSide || !canAct) {
     SetBtnState(kNothing, true, false);
     return;
@@ -104,7 +102,7 @@ void WarSelectManager::MoveStateAction(Ref<WarTerrainItem> item) {
   SetRangeAttackIcon();
   CreateRangeAttackIcon(false);
   CreatePathLine(item);
-  moveItem = item;
+  SetMoveItem(item);
   SetBtnState(kDestination, !rangeAttackIcon.empty(), true);
 }
 
@@ -170,7 +168,7 @@ void WarSelectManager::CancleClick() {
     case State::MoveSelect:
       ReleaseAllRange();
       if (moveItem) {
-        moveItem = nullptr;
+        SetMoveItem(nullptr);
         selectState = State::None;
         NoneStateAction(currentItem);
       } else {
@@ -185,11 +183,23 @@ void WarSelectManager::CancleClick() {
 void WarSelectManager::CancleAll() {
   ReleaseAllRange();
   selectState = State::None;
+  ReleaseAllItem();
+  SetBtnState(kNothing, true, false);
+}
+
+void WarSelectManager::SetCurrentItem(Ref<WarTerrainItem> item) {
+  SetLastUnSelected();
+  currentItem = std::move(item);
+  SetCurrentSelected();
+}
+
+void WarSelectManager::SetMoveItem(Ref<WarTerrainItem> item) { moveItem = std::move(item); }
+
+void WarSelectManager::ReleaseAllItem() {
   SetLastUnSelected();
   currentItem = nullptr;
   moveItem = nullptr;
   attackItem = nullptr;
-  SetBtnState(kNothing, true, false);
 }
 
 // ---- Ranges
@@ -226,7 +236,15 @@ void WarSelectManager::CreateRangeAttackIcon(bool playAnimation) {
 
 void WarSelectManager::CreatePathLine(const Ref<WarTerrainItem>& dest) {
   ReleasePathLine();
-  View().ObjManager->CreateLines(View().MoveRange->GetPathToTerrain(*dest->warTerrain));
+  View().ObjManager->CreateLines(GetPathListMove(*dest->warTerrain));
+}
+
+List<Ptr<WarTerrain>> WarSelectManager::GetPathListMove(const WarTerrain& dest) const {
+  return View().MoveRange->GetPathToTerrain(dest);
+}
+
+List<Ptr<WarTerrain>> WarSelectManager::GetPathListAttack(const WarTerrain& dest) const {
+  return View().AttackRange->GetPathToTerrain(dest);
 }
 
 bool WarSelectManager::IsTerrainCanAttack(const WarTerrain& cell) const {

@@ -26,6 +26,9 @@ class WarSelectManager : public Object {
   void NextClick();
   void CancleClick();
   void CancleAll();
+  /// The cells from the selected unit to `dest` along its move search, or along its attack search.
+  List<Ptr<WarTerrain>> GetPathListMove(const WarTerrain& dest) const;
+  List<Ptr<WarTerrain>> GetPathListAttack(const WarTerrain& dest) const;
   void UnSelect(Ref<WarTerrainItem> /*item*/) {}
   void Press(Ref<WarTerrainItem> /*item*/) {}
   void UnPress(Ref<WarTerrainItem> /*item*/) {}
@@ -51,6 +54,10 @@ class WarSelectManager : public Object {
   bool IsTerrainCanAttack(const WarTerrain& cell) const;
   bool CanTerrainMoveTo(const WarTerrain& cell) const;
   void SetBtnState(int32_t state, bool target, bool move);
+  void SetCurrentItem(Ref<WarTerrainItem> item);
+  void SetMoveItem(Ref<WarTerrainItem> item);
+  /// Un-highlights the selected cell and forgets it, the destination and the target.
+  void ReleaseAllItem();
   void SetLastUnSelected();
   void SetCurrentSelected();
   void ReleaseRangeMove();

@@ -20,6 +20,7 @@ constexpr Color kIdle{1, 1, 1, 0.5f};
 COMPONENT(WarTerrainPointHandler, Component, OPTIONAL(LongPressDuration));
 COMPONENT(WarTerrainToggleGroup, Component, OPTIONAL(AllowRepeatClick));
 COMPONENT(WarTerrainBase, Component, FIELDS(box), OPTIONAL(EventHandler));
+COMPONENT(WarTerrainEmpty, WarTerrainBase);
 COMPONENT(WarTerrainItem, WarTerrainBase);
 COMPONENT(WarTerrainManager, Component);
 

@@ -90,6 +90,11 @@ class WarTerrainBase : public Component {
   bool isOn_ = false;
 };
 
+/// A cell view with the base's behaviour only: the group switches it, and nothing is selected.
+class WarTerrainEmpty : public WarTerrainBase {
+  REFLECTED;
+};
+
 /// A cell of the war map: a tap hands it to the selection.
 class WarTerrainItem : public WarTerrainBase {
   REFLECTED;

@@ -6,7 +6,7 @@
 #include "protocol/Fwd.h"
 
 namespace engine {
-class Image;
+class RawImage;
 class Text;
 }  // namespace engine
 
@@ -20,7 +20,7 @@ class WarTimeManager : public Component {
   /// One icon per time of day, in order.
   List<Ref<Node>> timeIcons;
   Ref<Text> round, timeText, winConditionText;
-  Ref<Image> rawImage;
+  Ref<RawImage> rawImage;
   int32_t currentTime = 0;
   Maybe<const GodsWarTimeDefine> currentDefine;
   Ptr<SC_GodsWarInfo> data;

@@ -11,6 +11,7 @@
 #include "engine/tasks/Waits.h"
 #include "engine/text/Text.h"
 #include "guild/GangManager.h"
+#include "guild/treasury/GangShopWindow.h"
 #include "items/ItemManager.h"
 #include "items/rewards/GameResource.h"
 #include "items/rewards/ItemByAndUseWindow.h"
@@ -48,7 +49,7 @@ int Owned(int resId) {
 COMPONENT(MyCityResView, Component, FIELDS(Icon, NumText, AddNumText),
           OPTIONAL(ResId, EventTrigger, IsEventTriggerShowAnimation, AddButton, AnimationTime, AddNumTextPosYMax,
                    AddTextScaleCurve, AddTextPositionYCurve, IconScaleYCurve),
-          ACTIONS(OnAddButtonClicked));
+          ACTIONS(OnAddButtonClicked, BuyFund));
 
 void MyCityResView::OnCreate() {
   Component::OnCreate();
@@ -169,6 +170,8 @@ void MyCityResView::OnAddButtonClicked() {
     window->Show(packs, ToLanguage(kSupplyTitle), false);
   });
 }
+
+Task<> MyCityResView::BuyFund() { co_await GangShopWindow::Open(); }
 
 void MyCityResView::ResourceOrItemChangeEvent() { Show(Owned(ResId), IsEventTriggerShowAnimation); }
 

@@ -39,6 +39,8 @@ class MyCityResView : public Component {
   int Num() const { return _oldNum; }
   void SetItemNum(int num);
   void OnAddButtonClicked();
+  /// The guild fund shop, with its log of purchases: opened all the same when the log does not come.
+  Task<> BuyFund();
   void ResourceOrItemChangeEvent();
 
  protected:

@@ -14,6 +14,7 @@
 #include "engine/io/Device.h"
 #include "engine/render/Rendering.h"
 #include "engine/render/Screen.h"
+#include "engine/render/gl/OffscreenContext.h"
 #include "engine/scene/FrameLoop.h"
 
 namespace engine {
@@ -59,6 +60,7 @@ class VideoSystem {
 };
 
 SDL_Window* CreateWindow(const WindowOptions& options) {
+  LimitSoftwareRasteriserThreads();
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);

@@ -135,7 +135,7 @@ Task<bool> GuideStep::Operate(int32_t type) {
     case 28: co_return co_await GetHeroItem();
     case 29: co_return co_await GetEquipItem();
     case 30: co_return co_await GetLevelUpBtn();
-    // TODO(campaign): 31, the first camp to fight in the chapter war window's chosen chapter
+    case 31: co_return co_await GetGodsWarChapter();
     case 32: co_return co_await UIUtils::MoveCameraToCanGatherBuild();
     case 33: co_return co_await GetCanGatherBuild();
     case 34: co_return co_await GetBreakThrougItem();

@@ -76,6 +76,7 @@ class GuideStep : public Object {
   Task<bool> GetCurrentSignIn();
   Task<bool> GetBestEscortItem();
   Task<bool> GetLevelUpBtn();
+  Task<bool> GetGodsWarChapter();
   Task<bool> GetBlackManGoodItem();
   Task<bool> GetCitySpaceItem();
   Task<bool> GetCityLockItem();

@@ -3,6 +3,7 @@
 
 #include "app/scenes/SceneDirector.h"
 #include "battle/view/GameplayController.h"
+#include "campaign/chapters/WarChapterWindow.h"
 #include "city/buildings/BuildingManager.h"
 #include "city/hud/MainCityBtnUnlockManager.h"
 #include "city/queues/QueueContent.h"
@@ -18,6 +19,7 @@
 #include "common/text/Parse.h"
 #include "common/text/Strings.h"
 #include "config/guide/Guide.h"
+#include "engine/canvas/widgets/Button.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "engine/tasks/Waits.h"
@@ -196,6 +198,17 @@ Task<bool> GuideStep::GetBlackManGoodItem() {
 
 Task<bool> GuideStep::GetLevelUpBtn() {
   co_return co_await WaitForControl({this, [] { return UIUtils::GetSpeedUpWindowBtn(); }});
+}
+
+Task<bool> GuideStep::GetGodsWarChapter() {
+  // The camp to fight next in the chapter war window's open chapter, once its rows are there; its marker takes the
+  // press.
+  co_return co_await WaitForControl({this, [] {
+                                       const Ref<Node> row = UIUtils::GetWarChapterItem();
+                                       const Ref<WarChapterCampItem> camp =
+                                           row ? row->Get<WarChapterCampItem>() : Ref<WarChapterCampItem>();
+                                       return camp && camp->data.btn ? camp->data.btn->node : row;
+                                     }});
 }
 
 Task<bool> GuideStep::GetGuideQuestBtn() {

@@ -99,8 +99,12 @@ Task<> GangBossModelItem::LoadModel(Ptr<GangBossInfoMsg> boss, bool current) {
   const int load = loads_;
   const Maybe<const GangBossDefine> row = ToGangBossDefine(boss->ModelId);
   if (!row || !rendererTool) co_return;
-  const Ref<Node> model = co_await rendererTool->SetModelAsync(row->ImageName, 1, false, false);
-  if (!node || load != loads_ || !model) co_return;
+  Ref<Node> model = co_await rendererTool->SetModelAsync(row->ImageName, 1, false, false);
+  if (!node || load != loads_) co_return;
+  // A stage loads nothing for the model it shows already: a boss pushed again takes the one standing there, so that
+  // its killed marker and its attack follow the new data.
+  if (!model) model = rendererTool->CurrGo();
+  if (!model) co_return;
   model->SetLocalPosition(ModelPosition(row->Vec2));
   const auto autoplay = model->Get<AutoplayCharacterAnimation>();
   if (autoplay) autoplay->Play(current ? ActionEnum::Attack : ActionEnum::Idle);

@@ -155,7 +155,8 @@ void CharacterContainer::ChangeAction(int actionEnum) {
 // ---- RenderTextureTool
 
 ModelContainerCore& RenderTextureTool::Core() {
-  if (!_core) {
+  // A stage mounted in a scene goes with it; the tool then starts afresh under the root it has now.
+  if (!_core || _core->RootLost()) {
     _core = std::make_unique<ModelContainerCore>(Root ? Root : node, std::string(kCharacters),
                                                  std::string(RenderTextureLayerName), UsePool);
   }

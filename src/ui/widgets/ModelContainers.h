@@ -28,6 +28,8 @@ class ModelContainerCore {
 
   const std::optional<std::string>& TargetModelName() const { return targetModelName_; }
   Ref<Node> CurrGo() const { return currGo_; }
+  /// Whether the root went with its scene, taking the shown model along.
+  bool RootLost() const { return root_.WasDestroyed(); }
   Ref<AssetContainer> Container() const;
 
   Ref<Node> SetModel(std::string_view modelName);

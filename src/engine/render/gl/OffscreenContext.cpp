@@ -5,9 +5,13 @@
 #include <EGL/eglext.h>
 #include <fmt/format.h>
 
+#include <cstdlib>
+
 #include "engine/core/Error.h"
 
 namespace engine {
+
+void LimitSoftwareRasteriserThreads() { setenv("LP_NUM_THREADS", "2", /*overwrite=*/0); }
 
 void MakeOffscreenContextCurrent() {
   static EGLDisplay display = EGL_NO_DISPLAY;
@@ -16,6 +20,7 @@ void MakeOffscreenContextCurrent() {
     if (!done) throw Error(fmt::format("no off-screen drawing: {} failed (EGL error {:#x})", what, eglGetError()));
   };
   if (context == EGL_NO_CONTEXT) {
+    LimitSoftwareRasteriserThreads();
     display = eglGetPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
     if (display == EGL_NO_DISPLAY) display = eglGetDisplay(EGL_DEFAULT_DISPLAY);
     require(eglInitialize(display, nullptr, nullptr) && eglBindAPI(EGL_OPENGL_ES_API), "opening the display");

@@ -6,4 +6,10 @@ namespace engine {
 // The context is made once and lasts as long as the process.
 void MakeOffscreenContextCurrent();
 
+// Call before the first context of the process. A software rasteriser draws with a thread for each core unless told
+// otherwise, and at a game's frame sizes and rates those threads spend more time handing work to each other than
+// drawing: two draw the same frames with about half the processor time of fifteen. A count that the environment sets
+// is kept; a graphics card's driver ignores it.
+void LimitSoftwareRasteriserThreads();
+
 }  // namespace engine

@@ -1,0 +1,185 @@
+#include <gtest/gtest.h>
+
+#include "app/scenes/SceneDirector.h"
+#include "army/window/DrillGroundWindow.h"
+#include "battle/logic/GameplayContext.h"
+#include "battle/view/GameplayController.h"
+#include "engine/scene/Node.h"
+#include "engine/text/Text.h"
+#include "guild/GangManager.h"
+#include "guild/boss/GangBossPanel.h"
+#include "guild/boss/GangBossWindow.h"
+#include "network/GameDocument.h"
+#include "protocol/guild/Activities.h"
+#include "protocol/player/Player.h"
+#include "protocol/worldmap/Marches.h"
+#include "protocol/worldmap/View.h"
+#include "sandbox/GameServer.h"
+#include "support/journey/MapJourney.h"
+#include "tests/guild/GuildSteps.h"
+#include "ui/framework/UIManager.h"
+#include "ui/widgets/ButtonEffect.h"
+#include "ui/widgets/ModelContainers.h"
+#include "worldmap/WorldMapControl.h"
+#include "worldmap/coords/WorldMapTool.h"
+#include "worldmap/data/WorldMapManager.h"
+#include "worldmap/marches/WorldMapArmyItinerary.h"
+#include "worldmap/tiles/MapItemData.h"
+#include "worldmap/ui/MonsterDetail.h"
+#include "worldmap/views/WorldMapStage.h"
+
+namespace game {
+namespace {
+
+constexpr int kTroll = 5001;
+
+/// A guild leader who calls the guild's beast and marches an army on it.
+class GuildBeastBattleJourney : public GuildSteps<test::MapJourney> {
+ protected:
+  static GangManager& Gang() { return *GameDocument::Instance()->GangManager; }
+
+  static bool OnTheMap() {
+    const Ref<SceneDirector> director = SceneDirector::Current();
+    return director && director->IsInWorldMapScene() && !director->IsLoading && !GameplayController::IsInBattle() &&
+           WorldMapStage::Instance() && WorldMapStage::Instance()->ViewCount() > 0;
+  }
+  static Ptr<SC_PushArmyOne> March(int armyId) {
+    const Ref<WorldMapArmyItinerary> lines = WorldMapControl::Instance().ArmyItineraryPool();
+    return lines ? lines->GetArmyById(armyId) : nullptr;
+  }
+  static Ptr<SC_ViewMoveOne> Standing(const WorldMapIndex& at) {
+    const auto tile =
+        WorldMapStage::Instance()->Manager()->Data(at.x + WorldMapTool::mapConfine, at.y + WorldMapTool::mapConfine);
+    return tile ? tile->dynamicData : nullptr;
+  }
+
+  /// A guild with its fortress and the fund to call the troll, which it calls from the beast room.
+  Ref<GangBossWindow> CallTheTroll() {
+    if (!IntoTheCityPastItsNotices()) return {};
+    FoundAGuild();
+    const Task<bool> built = Gang().CreateCastle(Own().X + 4, Own().Y + 4, 0);
+    RunUntil([&] { return !built.IsPending(); });
+    server->RunCommand("grant 21:2000");
+    const Task<bool> house = Gang().GetGangHouse();
+    RunUntil([&] { return !house.IsPending(); });
+    Tap("MainCityWindow/Bottom/guild/button/icon");
+    RunUntil([&] { return IsShown("GangWindow"); }, 5s);
+    Frame(3);
+    Tap("GangWindow/rooms/boss");
+    RunUntil([&] { return IsShown("GangBossWindow"); }, 5s);
+    Frame(5);
+    const auto window = UIManager::Instance().FindWindow<GangBossWindow>();
+    if (!window) return {};
+    Tap(window->selectPanel->callBtn->node);
+    Frame(3);
+    Tap("MsgWindow/ConfirmBtn");
+    Frame(8);
+    return window;
+  }
+};
+
+TEST_F(GuildBeastBattleJourney, AnArmyMarchesOnTheCalledBeastAndItsDamageLandsOnTheBeastAndTheRanking) {
+  const auto window = CallTheTroll();
+  ASSERT_TRUE(window);
+  ASSERT_TRUE(window->bossPanel->node->ActiveSelf());
+  const GangBossInfoMsg before = *window->bossPanel->bossOneData;
+  ASSERT_EQ(before.ModelId, kTroll);
+  const WorldMapIndex beast(before.X, before.Y, false);
+
+  // From the fight panel to the beast on the map, where it stands as a beast of the guild.
+  Tap("GangBossWindow/fight/buttons/go");
+  ASSERT_TRUE(RunUntil(OnTheMap, 20s)) << AllTexts();
+  Advance(2s);
+  const Ptr<SC_ViewMoveOne> standing = Standing(beast);
+  ASSERT_TRUE(standing && standing->Monster);
+  EXPECT_EQ(standing->ModelId, kTroll);
+  EXPECT_EQ(standing->Monster->GangId, Own().GangId);
+  EXPECT_EQ(standing->Monster->CurrHp, before.HpCurr);
+
+  // Without the beast's consumption item the server sends no army; with it, the attack spends it.
+  constexpr int kEnergy = 5001003;
+  TapTile(beast);
+  ASSERT_TRUE(IsShown("MonsterDetail"));
+  Tap("MonsterDetail/buttons/attack/march");
+  Frame(3);
+  ASSERT_TRUE(IsShown("DrillGroundWindow"));
+  Tap(UIManager::Instance().FindWindow<DrillGroundWindow>()->_confirmName->node->Parent());
+  Frame(5);
+  EXPECT_EQ(server->Received<CS_GotoBattle>().size(), 1u);
+  EXPECT_FALSE(March(1));
+  if (IsShown("MonsterDetail")) Tap("MonsterDetail/mainRoot/header/close");
+  Frame(3);
+  server->RunCommand("grant 5001003:1");
+  Frame(2);
+  TapTile(beast);
+  ASSERT_TRUE(IsShown("MonsterDetail"));
+  EXPECT_TRUE(Shows("The Marsh Troll"));
+  Picture("GuildBeastDetail");
+  Tap("MonsterDetail/buttons/attack/march");
+  Frame(3);
+  const auto picker = UIManager::Instance().FindWindow<DrillGroundWindow>();
+  ASSERT_TRUE(picker);
+  Tap(picker->_confirmName->node->Parent());
+  ASSERT_TRUE(RunUntil([&] { return March(1) != nullptr; }, 5s));
+  const auto marches = server->Received<CS_GotoBattle>();
+  ASSERT_EQ(marches.size(), 2u);
+  EXPECT_EQ(marches[1]->Posx, beast.x);
+  EXPECT_EQ(marches[1]->Posy, beast.y);
+  EXPECT_EQ(server->CurrentPlayer().Count(kEnergy), 0);
+  if (IsShown("MonsterDetail")) Tap("MonsterDetail/mainRoot/header/close");
+  Frame(3);
+
+  // The army reaches the beast: the server fights the battle, and the client plays its record.
+  Advance(std::chrono::seconds(March(1)->AllTime / 1000 + 1));
+  ASSERT_TRUE(RunUntil([] { return GameplayController::IsUpdating() && GameplayContext::IsInit; }, 30s)) << AllTexts();
+  EXPECT_EQ(GameplayContext::AllGroupEntity.Count(), 2);
+  ASSERT_TRUE(RunUntil([&] { return IsShown("GameplayHud/mine"); }, 20s));
+  Frame(5);
+  Picture("GuildBeastBattle");
+  ASSERT_TRUE(RunUntil([&] { return IsShown("GameEndWindow/tapTip"); }, 180s)) << AllTexts();
+  Tap("GameEndWindow/mask");
+  ASSERT_TRUE(RunUntil(OnTheMap, 60s)) << AllTexts();
+  Frame(3);
+
+  // The beast is hurt by what the army dealt, and the player stands in its ranking with that damage.
+  const Task<Ptr<SC_GangBossInfo>> after = Gang().GetGangBoss();
+  RunUntil([&] { return !after.IsPending(); });
+  ASSERT_TRUE(after.Result());
+  const Ptr<GangBossInfoMsg> troll = after.Result()->Info.Find([](const auto& b) { return b->ModelId == kTroll; });
+  ASSERT_TRUE(troll);
+  const Ptr<GangRankInfo> own = troll->Ranks.Find([&](const auto& rank) { return rank->Name == Own().Name; });
+  ASSERT_TRUE(own) << "the player is in the ranking";
+  EXPECT_GT(own->Hurt, 0);
+  EXPECT_EQ(troll->HpCurr, before.HpCurr - own->Hurt);
+
+  // The beast room, opened again on the map, shows the new health and the player's place, and its beasts: their
+  // stages went with the city's scene and are set up again.
+  UIManager::Instance().OpenWindowByStrAndParam("GangBossWindow", {}, kFullScreen);
+  ASSERT_TRUE(RunUntil([&] { return IsShown("GangBossWindow/fight"); }, 10s));
+  Frame(5);
+  const auto room = UIManager::Instance().FindWindow<GangBossWindow>();
+  ASSERT_TRUE(room);
+  EXPECT_TRUE(RunUntil([&] { return room->bossView->modelItems[1]->rendererTool->CurrGo() != nullptr; }, 5s));
+  EXPECT_EQ(room->bossPanel->bossOneData->HpCurr, troll->HpCurr);
+  EXPECT_TRUE(Shows(Own().Name));
+  EXPECT_TRUE(Shows(std::to_string(own->Hurt)));
+  Picture("GangBossWindowAfterTheBattle");
+}
+
+TEST_F(GuildBeastBattleJourney, ABeastBroughtDownIsMarkedKilledAndCannotBeTravelledTo) {
+  const auto window = CallTheTroll();
+  ASSERT_TRUE(window);
+  const GangBossInfoMsg before = *window->bossPanel->bossOneData;
+  server->RunCommand("beaststrike 5001 " + std::to_string(before.HpCurr));
+  // The marker waits for the model to load again.
+  EXPECT_TRUE(RunUntil([&] { return window->bossView->modelItems[1]->killImage->ActiveSelf(); }, 5s));
+  EXPECT_EQ(window->bossPanel->hpText->Value(), "0.00%");
+  Tap("GangBossWindow/fight/buttons/go");
+  Frame(3);
+  EXPECT_TRUE(Shows("already")) << AllTexts();
+  EXPECT_TRUE(IsShown("GangBossWindow"));
+  Picture("GangBossWindowBeastDown");
+}
+
+}  // namespace
+}  // namespace game
