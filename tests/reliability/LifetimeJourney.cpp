@@ -1,9 +1,14 @@
 #include <cstdlib>
 
 #include "LoggedInJourney.h"
+#include "PackWindows.h"
+#include "assets/AC_UI.h"
+#include "battle/logic/GameplayContext.h"
+#include "battle/view/GameplayController.h"
 #include "common/time/TimerManager.h"
 #include "engine/core/EventStats.h"
 #include "engine/tasks/Task.h"
+#include "ui/framework/UICanvasRoot.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/WindowBase.h"
 
@@ -38,6 +43,12 @@ class LifetimeJourney : public LoggedInJourney {
     ADD_FAILURE() << "the counts did not settle";
     return last;
   }
+  // What is kept for reuse holds as many as were last in use at once, which the order of events decides: closed windows
+  // kept for a quick reopening and pooled copies such as a battle's damage numbers.
+  static void DropWhatIsKeptForReuse() {
+    UIManager::Instance().ClearAllCachedWindow();
+    AC_UI::Container().ClearGameObjectPool();
+  }
   static Counts Now() {
     return {Node::LiveCount(), engine::detail::Flow::Count(),
             static_cast<int>(TimerManager::Instance()->GetCurrentList().size()), LiveEventHandlers()};
@@ -64,30 +75,80 @@ TEST_F(LifetimeJourney, LoggingOutAndInAgainLeavesNothingBehind) {
   EXPECT_EQ(Settled(), first) << "after " << rounds << " log-ins";
 }
 
-TEST_F(LifetimeJourney, OpeningAndClosingWindowsLeavesNothingBehind) {
+// Every window, opened as a pop-up with no arguments and closed again: one that needs what it was not given may refuse
+// or show nothing, but none may crash, keep an input mask up or leave something running once closed.
+TEST_F(LifetimeJourney, OpeningAndClosingEveryWindowLeavesNothingBehind) {
+  AllowError("");  // a window opened without its arguments may log that it lacks them
   BootIntoTheCity();
-  static std::vector<const char*> kWindows = {"BackPackWindow", "HospitalWindow", "FurnaceWindow",
-                                              "AuxiliaryToolWindow", "SoldierCampWindow"};
-  if (const char* only = std::getenv("LIFETIME_WINDOW")) kWindows = {only};
-  const auto openAndClose = [&](const char* name) {
-    UIManager::Instance().OpenWindowByStrAndParam(name, {}, kPopUp);
+  std::vector<std::string> windows = EveryWindow();
+  ASSERT_GT(windows.size(), 100u);
+  if (const char* only = std::getenv("LIFETIME_WINDOW")) windows = {only};
+  const auto openAndClose = [&](const std::string& name) {
+    const int before = UIManager::Instance().WindowCount();
+    try {
+      UIManager::Instance().OpenWindowByStrAndParam(name, {}, kPopUp);
+    } catch (const std::exception& error) {
+      ADD_FAILURE() << name << " threw on opening: " << error.what();
+    }
     Frame(2);
-    if (const Ref<WindowBase> window = UIManager::Instance().FindWindow(name)) window->FinishWindow();
-    Frame(2);
+    // What it opened on top of itself goes too.
+    for (int tries = 0; tries < 10 && UIManager::Instance().WindowCount() > before; ++tries) {
+      if (const Ref<WindowBase> top = UIManager::Instance().ReturnPeekWin()) top->FinishWindow();
+      Frame(2);
+    }
+    EXPECT_EQ(UIManager::Instance().WindowCount(), before) << name << " left windows open";
+    const Ref<UICanvasRoot> root = UICanvasRoot::Instance();
+    EXPECT_FALSE(root && root->MaskGo && root->MaskGo->ActiveInHierarchy()) << name << " left the input mask up";
+    EXPECT_TRUE(InCity()) << "after " << name;
   };
   PastTheFirstVersionCheck();
-  for (const char* name : kWindows) openAndClose(name);
-  const Counts first = Settled();
-  const int openings = Rounds("LIFETIME_WINDOWS", 1000);
-  Counts half{};
-  for (int i = std::ssize(kWindows); i < openings; ++i) {
-    openAndClose(kWindows[i % kWindows.size()]);
-    if (i == openings / 2) half = Settled();
+  for (const std::string& name : windows) {
+    openAndClose(name);
+    if (HasFatalFailure()) return;
   }
-  const Counts last = Settled();
-  EXPECT_EQ(half, first) << "after " << openings / 2 << " windows";
-  EXPECT_EQ(last, first) << "after " << openings << " windows";
+  DropWhatIsKeptForReuse();
+  const Counts first = Settled();
+  const int rounds = Rounds("LIFETIME_WINDOW_ROUNDS", 2);
+  for (int round = 1; round < rounds; ++round) {
+    for (const std::string& name : windows) openAndClose(name);
+  }
+  DropWhatIsKeptForReuse();
+  EXPECT_EQ(Settled(), first) << "after " << rounds << " rounds of " << windows.size() << " windows";
   EXPECT_TRUE(InCity());
+}
+
+// A live battle that the player leaves by the battle's own exit, back to the city, time after time.
+TEST_F(LifetimeJourney, EnteringAndLeavingABattleLeavesNothingBehind) {
+  BootIntoTheCity();
+  PastTheFirstVersionCheck();
+  const auto enterAndLeave = [&] {
+    server->RunCommand("battle");
+    ASSERT_TRUE(RunUntil([] { return GameplayController::IsUpdating() && GameplayContext::IsInit; }, 30s))
+        << AllTexts();
+    Advance(2s);
+    ASSERT_TRUE(RunUntil([this] { return CanTap("GameplayHud/exit"); }, 10s)) << WhyNotTappable("GameplayHud/exit");
+    Tap("GameplayHud/exit");
+    ASSERT_TRUE(RunUntil([this] { return CanTap("MsgWindow/ConfirmBtn"); }, 10s)) << AllTexts();
+    Tap("MsgWindow/ConfirmBtn");
+    ASSERT_TRUE(RunUntil([] { return !GameplayController::IsInBattle() && InCity(); }, 60s)) << AllTexts();
+    EXPECT_EQ(UIManager::Instance().WindowCount(), 1) << AllTexts();
+  };
+  // The first few battles show for the first time what later ones show again: each kind of number, effect and figure
+  // whose template is built at its first use.
+  constexpr int kFirstBattles = 10;
+  for (int battle = 0; battle < kFirstBattles; ++battle) {
+    enterAndLeave();
+    if (HasFatalFailure()) return;
+  }
+  DropWhatIsKeptForReuse();
+  const Counts first = Settled();
+  const int battles = Rounds("LIFETIME_BATTLES", 13);
+  for (int battle = kFirstBattles; battle < battles; ++battle) {
+    enterAndLeave();
+    if (HasFatalFailure()) return;
+  }
+  DropWhatIsKeptForReuse();
+  EXPECT_EQ(Settled(), first) << "after " << battles << " battles";
 }
 
 }  // namespace

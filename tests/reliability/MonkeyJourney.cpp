@@ -3,6 +3,7 @@
 
 #include "HostileMessages.h"
 #include "LoggedInJourney.h"
+#include "PackWindows.h"
 #include "engine/canvas/widgets/Button.h"
 #include "engine/input/Key.h"
 #include "engine/io/IoActivity.h"
@@ -51,9 +52,9 @@ std::map<int64_t, int64_t> Holdings() {
   return held;
 }
 
-// Taps, drags and typing at random in the logged-in client while the server at random refuses, stays silent, answers
-// late and drops the line. MONKEY_SEED and MONKEY_ACTIONS choose the run; a failure names its seed. It never presses
-// back, which asks whether to quit the game, nor confirms that.
+// Taps, drags, typing, any window opened and battles started at random in the logged-in client while the server at
+// random refuses, stays silent, answers late and drops the line. MONKEY_SEED and MONKEY_ACTIONS choose the run; a
+// failure names its seed. It never presses back, which asks whether to quit the game, nor confirms that.
 //
 // After every frame it looks for what a player would notice: a loading symbol, waiting mask or input mask that stays
 // up for more than 10 s after the last word from a server or the last time-out; gold, items or resources below zero;
@@ -212,9 +213,21 @@ class MonkeyJourney : public LoggedInJourney {
       Type(text);
       return fmt::format("type \"{}\"", text);
     }
-    if (roll < 85) {
+    if (roll < 83) {
       Advance(std::chrono::milliseconds(100 + Below(4000)));
       return "wait";
+    }
+    if (roll < 85) {
+      // Any window of the game, as a link or a notice would open it: without what it may need.
+      if (windows_.empty()) windows_ = EveryWindow();
+      const std::string& name = windows_[Below(static_cast<uint32_t>(windows_.size()))];
+      UIManager::Instance().OpenWindowByStrAndParam(name, {}, kPopUp);
+      return "open " + name;
+    }
+    if (roll < 86) {
+      // The server sends the player into a battle, where taps and drags go on.
+      server->RunCommand("battle");
+      return "battle";
     }
     // The line.
     const uint32_t line = Below(10);
@@ -244,7 +257,9 @@ class MonkeyJourney : public LoggedInJourney {
       for (const char* button : {"CriticalCanvans/CriticalDialog/OkButton", "MsgWindow/ConfirmBtn",
                                  "KoreanLoginWindow/AndriodView/GuestButton", "ServerWindow/startBtn", "CGPlayer/Skip",
                                  // Off the map: the first tap looks at the own city, the next leaves for it.
-                                 "WorldMapUIWindow/backCity/icon"}) {
+                                 "WorldMapUIWindow/backCity/icon",
+                                 // In a battle: its result, or its exit and then the confirmation.
+                                 "GameEndWindow/mask", "GameplayHud/exit"}) {
         if (IsShown(button) && CanTap(button)) {
           Tap(button);
           break;
@@ -274,6 +289,7 @@ class MonkeyJourney : public LoggedInJourney {
   double played_ = 0, lastWord_ = 0;
   int64_t words_ = 0;
   std::map<std::string, double> upSince_;
+  std::vector<std::string> windows_;  // read once the pack is open
   std::set<std::string> reported_;
 };
 

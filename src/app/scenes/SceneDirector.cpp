@@ -106,6 +106,7 @@ Task<> SceneDirector::Switch(SceneItem scene, std::function<Task<>()> waitForClo
   Ptr<ILoadingView> view;
   // A failed switch lets the next one run, and takes its cover down.
   std::exception_ptr failure;
+  bool loaded = false;
   try {
     if (showLoading) view = co_await ShowLoadingView();
     if (const auto exit = _sceneExitAction.find(CurrentScene); exit != _sceneExitAction.end()) {
@@ -117,6 +118,7 @@ Task<> SceneDirector::Switch(SceneItem scene, std::function<Task<>()> waitForClo
     const float share = loadingHandler ? 1 - loadingHandler->HandlePercent() : 1;
     // The engine loads a scene within one frame; the bar still shows the share that loading stands for.
     co_await Scenes::LoadAsync(name);
+    loaded = true;
     if (view) view->SetProgress(share);
     Log::Info("SceneDirector Scene Loading End -> {}", name);
     if (loadingHandler) {
@@ -132,6 +134,12 @@ Task<> SceneDirector::Switch(SceneItem scene, std::function<Task<>()> waitForClo
     if (waitForCloseLoad) co_await waitForCloseLoad();
   } catch (...) {
     failure = std::current_exception();
+    // The new scene stands even where setting it up failed: the next switch must leave it, not take it for the old,
+    // and a battle's way back must still lead to where the player came from.
+    if (loaded) {
+      if (IsGameplayScene(scene) && !IsGameplayScene(CurrentScene)) SceneBeforeBattle = CurrentScene;
+      CurrentScene = scene;
+    }
   }
   if (view) view->SetComplete();
   IsLoading = false;
