@@ -11,7 +11,7 @@ constexpr float kDragFactor = 0.8f;
 
 }  // namespace
 
-COMPONENT(BaseListViewItem, Component, OPTIONAL(LineCount, ItemWidth, ItemHeight, drag));
+COMPONENT(BaseListViewItem, Component, OPTIONAL(LineCount, ItemWidth, ItemHeight, drag, FillWidth));
 COMPONENT(ListView, Component, FIELDS(ListViewItem), OPTIONAL(EnableDebug, ResetPositionOnEnable, MaxSpeed, Root));
 COMPONENT(UGUIListView, ListView, FIELDS(Mask));
 COMPONENT(PackageCellListView, ListView, FIELDS(Mask));
@@ -19,7 +19,15 @@ COMPONENT(ListViewArrow, Component, FIELDS(Symbol, ListView), OPTIONAL(IsDown));
 
 // ---- Rows
 
-void BaseListViewItem::SetData(const std::any& /*data*/, Ref<ListView> listView) { mListView = listView; }
+void BaseListViewItem::SetData(const std::any& /*data*/, Ref<ListView> listView) {
+  mListView = listView;
+  FitToList();
+}
+
+void BaseListViewItem::FitToList() {
+  const float width = mListView && FillWidth && LineCount <= 1 ? mListView->node->Size().x : 0;
+  if (width > 0) node->SetWidth(width);
+}
 
 void BaseListViewItem::OnDrag(PointerEvent& event) {
   if (!drag || !mListView) return;
@@ -171,6 +179,14 @@ void ListView::SortChildren() {
 
 void ListView::OnEnable() {
   if (ResetPositionOnEnable && _inited) SetScrollPercent(0);
+}
+
+// A list laid out after its rows were bound widens them then.
+void ListView::OnNodeChanged(NodeChange change) {
+  if (change != NodeChange::Resized || !Root || !ListViewItem || !ListViewItem->FillWidth) return;
+  for (const Ref<Node>& child : Root->Children()) {
+    if (const Ref<BaseListViewItem> row = child->Get<BaseListViewItem>()) row->FitToList();
+  }
 }
 
 void ListView::OnUpdate() {

@@ -25,6 +25,8 @@ class BaseListViewItem : public Component, public DragHandler {
   /// Also the height that decides whether a row shows.
   int ItemHeight = 100;
   bool drag = true;
+  /// Takes its list's width at each binding, so that a row of a single-column list reaches across on wide screens.
+  bool FillWidth = false;
 
   /// Overrides call this first and then draw the entry.
   virtual void SetData(const std::any& data, Ref<ListView> listView);
@@ -36,6 +38,8 @@ class BaseListViewItem : public Component, public DragHandler {
   }
 
   void OnDrag(PointerEvent& event) override;
+  /// Gives it its list's width when it asks for `FillWidth`.
+  void FitToList();
 };
 
 /// A vertical list that makes copies of its row template only for the entries inside its band, parks them in a pool
@@ -130,6 +134,7 @@ class ListView : public Component {
 
  protected:
   void OnEnable() override;
+  void OnNodeChanged(NodeChange change) override;
 
  private:
   void OnUpdate() override;
