@@ -131,6 +131,31 @@ TEST_F(LadderJourney, AHarderDifficultyWaitsForItsOfficeAndAMissingReplyClosesTh
   EXPECT_TRUE(Shows("The ladder could not be reached. Try again in a moment."));
 }
 
+// A ladder set to test in its template lays itself out with no server: every stage of the difficulty is passed, and
+// a tapped stage opens its page with the stand-in details.
+TEST_F(LadderJourney, InTestModeTheLadderAsksTheServerNothing) {
+  const auto ladder = OpenLadder();
+  ASSERT_TRUE(ladder);
+  const size_t asked = server->Received<CS_GetAllChallengeInfo>().size();
+  ladder->isTest = true;
+  ladder->Show(-1);
+  Frame(2);
+  Advance(1.2s);
+  EXPECT_EQ(server->Received<CS_GetAllChallengeInfo>().size(), asked);
+  EXPECT_TRUE(Logged("test ask all data"));
+  EXPECT_TRUE(Passed(1));
+  EXPECT_TRUE(Passed(2));
+
+  ladder->OpenStagePage(ladder->SelectedStageId());
+  Advance(0.6s);
+  Frame(2);
+  EXPECT_TRUE(server->Received<CS_GetChallengeInfo>().empty());
+  EXPECT_TRUE(ladder->StagePage->ActiveInHierarchy());
+  PlayThroughStory();
+  ASSERT_TRUE(ladder->Stage(ladder->SelectedStageId())->FullData);
+  EXPECT_EQ(ladder->Stage(ladder->SelectedStageId())->FullData->Up, 8);
+}
+
 TEST_F(LadderBattleJourney, AStageIsFoughtAndWonWithItsStarsAndTheLadderMoves) {
   auto ladder = OpenLadder();
   ASSERT_TRUE(ladder);

@@ -72,6 +72,7 @@ COMPONENT(BreakThroughWindow, WindowBase,
                  myArmy, enamyArmy, myFormationText, enamyFormationText, enamyPowerText, FightBtn1, AddChallengeBtn,
                  GoldIcon, GoldTxt, RewadMod, scrollRect, rankRoot, noOneRank, rankArmyInfoPanel, rankOverViewItemMod,
                  rankAmyInfoItemMod),
+          OPTIONAL(isTest),
           ACTIONS(OnSliderHeadClicked, OnArrowClicked, OnBackButtonClicked, OnChangeHeroClick, OnBtnRightClick,
                   OnBtnLeftClick, OnEncourageBtnClick, OnAddChallengeBtnClicked, OnGetConsumClicked, ShowKey, ShowStory,
                   CloseRankArmyInfo, CloseStagePage));
@@ -436,7 +437,20 @@ Task<> BreakThroughWindow::Show(int32_t gotoStageId) {
   HideView();
   InitAllStage();
   resView->Init(cosumId);
-  co_await AskMes(gotoStageId);
+  if (isTest) {
+    co_await TestAskMes();
+  } else {
+    co_await AskMes(gotoStageId);
+  }
+}
+
+Task<> BreakThroughWindow::TestAskMes() {
+  co_await WaitSeconds(1, this);
+  Log::Info("test ask all data");
+  const auto reply = New<SC_GetAllChallengeInfo>();
+  reply->Data = New<ChallengeBase>(
+      ChallengeBase{.Id = difficultUI->SelectedDiff() * 1000 + 88, .State = ChallengeState::Challenge});
+  OnAllData(reply, -1);
 }
 
 void BreakThroughWindow::HideView() {
@@ -622,7 +636,8 @@ Task<> BreakThroughWindow::OpenStagePage(int32_t id) {
     ShowStagePage(stage);
     co_return;
   }
-  const bool asked = co_await AskRight(id);
+  const auto stage = Stage(id);
+  const bool asked = isTest ? co_await TestAskRight(id, stage ? stage->BaseData() : nullptr) : co_await AskRight(id);
   if (!asked) {
     UIUtils::SimpleTips(ToLanguage(kStageUnreachable));
     Log::Error("empty");
@@ -636,6 +651,15 @@ Task<bool> BreakThroughWindow::AskRight(int32_t id) {
   if (!stage || !stage->BaseData() || stage->BaseData()->State == ChallengeState::Unlock) co_return false;
   const auto reply = co_await SendWithAwaiter<SC_OperState>(this, CS_GetChallengeInfo{.Id = id}, true);
   co_return reply.Result&& reply.Result->State == 1;
+}
+
+Task<bool> BreakThroughWindow::TestAskRight(int32_t id, Ptr<ChallengeBase> baseData) {
+  co_await WaitSeconds(0.5f, this);
+  const auto push = New<SC_RefreshChallengeInfo>();
+  push->Data = New<ChallengeLevelData>(
+      ChallengeLevelData{.Base = baseData ? baseData : New<ChallengeBase>(ChallengeBase{.Id = id}), .Up = 8});
+  OnOneStageData(push);
+  co_return true;
 }
 
 void BreakThroughWindow::OnOneStageData(const Ptr<SC_RefreshChallengeInfo>& push) {

@@ -243,6 +243,8 @@ class BreakThroughWindow : public WindowBase {
   int SelectSliderIndex = 0;
   int32_t GotoStageId = -1;
   bool showDialog = false;
+  /// Set in the template to lay the window out without a server.
+  bool isTest = false;
   OrderedMap<int32_t, Ptr<ChallengeBox>> boxes;
 
   Task<> Show(int32_t gotoStageId);
@@ -257,6 +259,8 @@ class BreakThroughWindow : public WindowBase {
   static int GetStageNumById(int id) { return id % 1000; }
 
   Task<> AskMes(int32_t gotoStageId);
+  /// Test mode's stand-in for the difficulty request: the stage to fight is the difficulty's 88th, with no stars.
+  Task<> TestAskMes();
   void OnAllData(Ptr<SC_GetAllChallengeInfo> reply, int32_t gotoStageId);
   void InitStages(int32_t gotoStageId);
   int32_t GetMostNewStageId();
@@ -275,6 +279,8 @@ class BreakThroughWindow : public WindowBase {
 
   Task<> OpenStagePage(int32_t id);
   Task<bool> AskRight(int32_t id);
+  /// Test mode's stand-in for the stage request: details with eight fights, as if the server had pushed them.
+  Task<bool> TestAskRight(int32_t id, Ptr<ChallengeBase> baseData);
   void OnOneStageData(const Ptr<SC_RefreshChallengeInfo>& push);
   void ShowStagePage(Ptr<StageData> data);
   void RefreshTwoArmyInfo(const Ptr<StageData>& data);
