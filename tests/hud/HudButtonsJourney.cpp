@@ -1,6 +1,11 @@
 // Every button of the city's and the map's heads-up displays, tapped as a player taps it, opens its window.
 
+#include <cmath>
+#include <set>
+
 #include "common/containers/OrderedMap.h"
+#include "engine/canvas/Canvas.h"
+#include "engine/render/Screen.h"
 #include "network/GameDocument.h"
 #include "support/journey/GameClientTest.h"
 #include "ui/framework/UIManager.h"
@@ -57,6 +62,14 @@ TEST_F(HudButtonsJourney, EveryButtonOfTheCityOpensItsWindow) {
   Tap("PlayerLevelUpWindow/ok");
   Advance(6s);
   DismissUnlockNotices();
+  // All twelve buttons of the left column stand above the work queues; a tall screen takes them four deep, so that
+  // the column covers no more of the city than it must.
+  const Rect column = CanvasSpace::ScreenRect(Find("MainCityWindow/LeftObg"));
+  EXPECT_FALSE(column.Overlaps(CanvasSpace::ScreenRect(Find("MainCityWindow/queuePanel"))));
+  std::set<long> columns;
+  for (const auto& button : Find("MainCityWindow/LeftObg")->RawChildren())
+    if (button->ActiveSelf()) columns.insert(std::lround(CanvasSpace::ScreenRect(Ref<Node>(button.get())).x));
+  EXPECT_EQ(columns.size(), Screen::Height() * 4 >= Screen::Width() * 3 ? 3u : 4u);
   Picture("MainCityWindowAllButtons");
 
   static constexpr Case kCity[] = {

@@ -2,7 +2,9 @@
 
 #include "city/hud/BtnUnlockController.h"
 #include "city/hud/MainCityWindow.h"
+#include "engine/canvas/Canvas.h"
 #include "engine/canvas/Image.h"
+#include "engine/render/Screen.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Reflect.h"
@@ -20,6 +22,7 @@
 #include "protocol/worldmap/View.h"
 #include "sandbox/GameServer.h"
 #include "support/journey/GameClientTest.h"
+#include "ui/framework/SafeArea.h"
 #include "ui/framework/UIManager.h"
 #include "ui/tabs/CommonTabPageWindow.h"
 #include "ui/tabs/TabPageHub.h"
@@ -74,6 +77,12 @@ TEST_F(MapHudJourney, TheHudPointsHomeAndFindsAMonsterOrACity) {
   ASSERT_FALSE(hud->navigationList.empty());
   EXPECT_EQ(hud->navigationList.back(), NavigationMapPoint::Triple(Own().X, Own().Y, WorldMapUIWindow::kOwnCity));
   EXPECT_GT(hud->navigationList.size(), 1u);
+  // Beside the HUD's left column and below its top rows at every shape, and whole on the screen.
+  const Rect navigation = CanvasSpace::ScreenRect(Find("WorldMapUIWindow/navigation"));
+  for (const Rect& control : SafeArea::Controls())
+    EXPECT_FALSE(control.Overlaps(navigation)) << "a control at " << control.x << "," << control.y;
+  const Rect screen{0, 0, static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())};
+  EXPECT_EQ(screen.Intersection(navigation), navigation);
   Picture("WorldMapUIWindow");
 
   // Seven tiles out the back button still goes home first; from eight the arrow points the way.

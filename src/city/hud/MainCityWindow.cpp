@@ -1,5 +1,7 @@
 #include "city/hud/MainCityWindow.h"
 
+#include <algorithm>
+
 #include "army/team/TeamOpeners.h"
 #include "heroes/recruit/WishWindow.h"
 #include "social/chat/ChatWindow.h"
@@ -25,7 +27,9 @@
 #include "config/player/Player.h"
 #include "config/store/TableLoaderExtension.h"
 #include "court/palace/OfficialPartyWindow.h"
+#include "engine/canvas/Canvas.h"
 #include "engine/canvas/Image.h"
+#include "engine/canvas/layout/LayoutGroup.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/render/Sprite.h"
@@ -277,6 +281,29 @@ void MainCityWindow::PlaceLeftColumn() {
   const Vec2 screen = Screen::Size();
   const Vec2 at = LeftObg->AnchoredPosition();
   LeftObg->SetAnchoredPosition({IsLongScreen(screen.x, screen.y) ? longScreenPostX : normalScreenPostX, at.y});
+}
+
+void MainCityWindow::OnLateUpdate() { FitLeftColumn(); }
+
+// A tall screen has room for a deeper column, which leaves more of the city uncovered beside it; the column never
+// grows shallower than its template, and never reaches down over the work queues.
+void MainCityWindow::FitLeftColumn() {
+  const Ref<Grid> grid = LeftObg ? LeftObg->Get<Grid>() : nullptr;
+  const Ref<Node> queues = node->Find("queuePanel");
+  if (!grid || !queues || node->Size().y <= 0) return;
+  if (!leastRows_) leastRows_ = std::max(1, grid->Rows());
+  const int shown = static_cast<int>(
+      std::ranges::count_if(LeftObg->RawChildren(), [](const auto& child) { return child && child->ActiveSelf(); }));
+  const Rect column = CanvasSpace::ScreenRect(LeftObg), below = CanvasSpace::ScreenRect(queues);
+  // From the window, which fills the screen and keeps its size while the column changes shape.
+  const float perUnit = CanvasSpace::ScreenRect(node).height / node->Size().y;
+  const float pitch = (grid->Cell().y + grid->Gap().y) * perUnit;
+  if (shown == 0 || pitch <= 0) return;
+  // Screen y points up: the room runs from the column's top down to the queues' top.
+  const float room = column.Max().y - below.Max().y + grid->Gap().y * perUnit;
+  const int fit = std::max(leastRows_, static_cast<int>(room / pitch));
+  const int columns = (shown + fit - 1) / fit;
+  grid->SetRows((shown + columns - 1) / columns);
 }
 
 void MainCityWindow::OnRedpointUpdate() {

@@ -124,6 +124,9 @@ class MainCityWindow : public WindowBase {
   void OnQuest();
   void OnCitySceneIn();
   void PlaceLeftColumn();
+  /// As many rows as fit above the work queues, then as few columns as hold the shown buttons.
+  void FitLeftColumn();
+  void OnLateUpdate() override;
   void OnRedpointUpdate();
   void OnLinkPackAllBuy();
   void Subscribe(bool on);
@@ -137,6 +140,8 @@ class MainCityWindow : public WindowBase {
   std::unique_ptr<GoPool<MyCityResView>> _resViewPool;
   std::map<int, Ref<MyCityResView>> _resViewDic;
   bool linkPackAllBought_ = false;
+  /// The template's depth of the left column, the least it keeps.
+  int leastRows_ = 0;
 };
 
 namespace UIUtils {

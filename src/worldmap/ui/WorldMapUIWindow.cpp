@@ -1,5 +1,6 @@
 #include "worldmap/ui/WorldMapUIWindow.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "assets/AC_UI.h"
@@ -7,6 +8,7 @@
 #include "city/hud/MainCityWindow.h"
 #include "common/scene/TransfUtils.h"
 #include "engine/anim/TweenAnimation.h"
+#include "engine/canvas/Canvas.h"
 #include "engine/scene/Reflect.h"
 #include "engine/tasks/Waits.h"
 #include "engine/text/Text.h"
@@ -15,6 +17,7 @@
 #include "protocol/player/Player.h"
 #include "protocol/worldmap/Marches.h"
 #include "ui/framework/MsgWindow.h"
+#include "ui/framework/SafeArea.h"
 #include "ui/framework/UICanvasRoot.h"
 #include "ui/framework/UIManager.h"
 #include "ui/localisation/LanguageManager.h"
@@ -118,6 +121,37 @@ void WorldMapUIWindow::DoDisable() {
   if (const Ref<GameDocument> document = GameDocument::Instance(); document && document->PlayerManager) {
     document->PlayerManager->playerDataEvent.Remove(this, &WorldMapUIWindow::NavigationChange);
   }
+}
+
+void WorldMapUIWindow::OnLateUpdate() { KeepNavigationClearOfHud(); }
+
+// The HUD's columns and rows grow with the buttons a player has unlocked and with the screen's shape, so the
+// navigation map starts from its place in the template and steps right of whatever lies to its left and below
+// whatever lies above it.
+void WorldMapUIWindow::KeepNavigationClearOfHud() {
+  const Ref<Node> panel = node->Find("navigation");
+  if (!panel) return;
+  SafeArea::Controls(hudControls_);
+  if (navigationHome_ && hudControls_ == placedFor_) return;
+  placedFor_ = hudControls_;
+  if (!navigationHome_) navigationHome_ = panel->AnchoredPosition();
+  panel->SetAnchoredPosition(*navigationHome_);
+  const Rect home = CanvasSpace::ScreenRect(panel);
+  if (home.width <= 0 || panel->Size().x <= 0) return;
+  const float perUnit = home.width / panel->Size().x;
+  constexpr float kGap = 8;
+  Rect at = home;
+  // Each step clears one control for good, so as many steps as controls settle it.
+  for (size_t step = 0; step <= placedFor_.size(); ++step) {
+    const auto hit = std::ranges::find_if(placedFor_, [&](const Rect& control) { return control.Overlaps(at); });
+    if (hit == placedFor_.end()) break;
+    if (hit->Center().x < at.Center().x) {
+      at.x = std::max(at.x, hit->Max().x + kGap * perUnit);
+    } else {
+      at.y = std::min(at.y, hit->y - kGap * perUnit - at.height);  // y up: below the control
+    }
+  }
+  panel->SetAnchoredPosition(*navigationHome_ + (at.Min() - home.Min()) / perUnit);
 }
 
 void WorldMapUIWindow::CreateUI() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <tuple>
 
 #include "engine/scene/Component.h"
@@ -122,6 +123,14 @@ class WorldMapUIWindow : public WindowBase {
  protected:
   void DoEnable() override;
   void DoDisable() override;
+
+ private:
+  /// The navigation map's place in the template, and the HUD's controls that it was last moved clear of.
+  std::optional<Vec2> navigationHome_;
+  List<Rect> hudControls_, placedFor_;
+
+  void OnLateUpdate() override;
+  void KeepNavigationClearOfHud();
 };
 
 }  // namespace game

@@ -175,6 +175,10 @@ void Grid::SetColumns(int columns) {
   if (std::exchange(columns_, columns) != columns) OnFieldsChanged();
 }
 
+void Grid::SetRows(int rows) {
+  if (std::exchange(rows_, rows) != rows) OnFieldsChanged();
+}
+
 // An infinite width asks for the natural shape.
 Grid::Shape Grid::ShapeFor(const Children& children, float width) const {
   const int count = static_cast<int>(children.size());

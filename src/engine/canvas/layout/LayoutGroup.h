@@ -97,6 +97,9 @@ class Grid : public LayoutGroup {
   /// Zero: as many as fit.
   int Columns() const { return columns_; }
   void SetColumns(int columns);
+  /// Zero: filled row by row.
+  int Rows() const { return rows_; }
+  void SetRows(int rows);
 
  protected:
   float MeasureWidth(Children& children) override;
