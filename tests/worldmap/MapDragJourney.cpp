@@ -53,9 +53,11 @@ TEST_F(MapDragJourney, OnlyTheMapTakesBackgroundDragsAndAThrowGlidesOnPastTheFin
   EXPECT_EQ(Map()._grid->centrePoint, Map().GetCurrentIndex(true));
 
   // Back in the city nothing takes the background and the shared listener hears again.
+  // Right after the throw the first tap does not always take the player back (at 1280x720 it does not, at 2400x1080
+  // it does); a second goes only while the map is still up and no scene is loading.
   Tap("WorldMapUIWindow/backCity/icon");
   Frame(3);
-  Tap("WorldMapUIWindow/backCity/icon");
+  if (!IsShown("SceneLoading/cover") && WorldMapStage::Instance()) Tap("WorldMapUIWindow/backCity/icon");
   ASSERT_TRUE(RunUntil([] { return !WorldMapStage::Instance(); }, 10s));
   EXPECT_FALSE(Receiver()->node->ActiveInHierarchy());
   EXPECT_TRUE(AudioManager::GetAudioListener()->IsRunning());
