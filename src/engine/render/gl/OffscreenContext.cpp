@@ -11,7 +11,7 @@
 
 namespace engine {
 
-void LimitSoftwareRasteriserThreads() { setenv("LP_NUM_THREADS", "2", /*overwrite=*/0); }
+void LimitSoftwareRasteriserThreads() { setenv("LP_NUM_THREADS", "1", /*overwrite=*/0); }
 
 void MakeOffscreenContextCurrent() {
   static EGLDisplay display = EGL_NO_DISPLAY;
