@@ -81,7 +81,7 @@ TEST_F(ContestJourney, HeldCitiesPayTheirAwardsOneAtATimeOrATabAtOnce) {
   EXPECT_EQ(window->personals.Count(), 1);
   EXPECT_EQ(window->gangs.Count(), 1);
   EXPECT_EQ(TextOf("CityOwnWindow/foot/count"), "Cities held: 2/2");
-  EXPECT_TRUE(Shows("Ravenhold(Stronghold)"));
+  EXPECT_TRUE(Shows("Ravenhold (Stronghold)"));
   Picture("CityOwnWindow");
 
   // One city: its award pop-up claims it with oper 2, and the row turns to waiting.
@@ -111,7 +111,7 @@ TEST_F(ContestJourney, HeldCitiesPayTheirAwardsOneAtATimeOrATabAtOnce) {
   Tap("CityOwnWindow/main/list/rows/row(Clone)/side/info");
   RunUntil([&] { return IsShown("CityInfoWindow"); }, 5s);
   ASSERT_TRUE(IsShown("CityInfoWindow"));
-  EXPECT_TRUE(Shows("Westmarch(County seat)"));
+  EXPECT_TRUE(Shows("Westmarch (County seat)"));
   EXPECT_TRUE(Shows("(128,128)"));
   Picture("CityInfoWindow");
 }

@@ -7,10 +7,13 @@
 #include "engine/anim/Tween.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/Graphic.h"
+#include "engine/canvas/widgets/Button.h"
 #include "engine/scene/Reflect.h"
 #include "engine/scene/Time.h"
 #include "engine/tasks/Waits.h"
 #include "engine/text/Text.h"
+#include "ui/framework/UIManager.h"
+#include "ui/framework/WindowBase.h"
 #include "ui/helpers/Dialogs.h"
 #include "ui/items/ItemShowView.h"
 
@@ -105,9 +108,43 @@ void TipsMsg::OnLateUpdate() {
   _queue.Step([this](Ref<Node> tip, Tips tips, int play) { Play(tip, std::move(tips), play); });
 }
 
+// A tip rises while it fades. When its way up would cross a button of the top window, it starts above the highest
+// such button instead, so that no tip ever hides what the player is about to press.
+void TipsMsg::KeepClearOfButtons(Ref<Node> tip, float fadeOutTime) const {
+  Ref<WindowBase> top;
+  if (const Ref<Node> windows = UIManager::Instance().root) {
+    for (const Ref<Node>& child : windows->Children()) {
+      const Ref<WindowBase> window = child->ActiveInHierarchy() ? child->Get<WindowBase>() : Ref<WindowBase>();
+      if (window && (!top || window->Order.Value() > top->Order.Value())) top = window;
+    }
+  }
+  if (!top) return;
+  List<Rect> buttons;
+  for (const Ref<Button>& button : top->node->GetAllInChildren<Button>()) {
+    if (button->Interactable()) buttons.push_back(CanvasSpace::ScreenRect(button->node));
+  }
+  if (buttons.empty()) return;
+  const Vec3 start = tip->Position();
+  tip->SetPosition(start + tip->Up() * (kDriftStep * fadeOutTime / kDriftEvery));
+  const Rect risen = CanvasSpace::ScreenRect(tip);
+  tip->SetPosition(start);
+  const Rect at = CanvasSpace::ScreenRect(tip);
+  if (at.height <= 0 || tip->Size().y <= 0) return;
+  Rect way = Rect::FromMinMax(at.Min(), {at.Max().x, std::max(at.Max().y, risen.Max().y)});
+  float lift = 0;
+  for (const Rect& button : buttons) {
+    if (button.Overlaps(way)) lift = std::max(lift, button.Max().y - at.y);
+  }
+  if (lift <= 0) return;
+  constexpr float kGap = 8;
+  Vec3 local = tip->LocalPosition();
+  local.y += lift * tip->Size().y / at.height + kGap;
+  tip->SetLocalPosition(local);
+}
+
 // Tips still up move above the new one, newest lowest, so that each stays legible while it fades.
 void TipsMsg::MakeRoomAbove(Ref<Node> tip) const {
-  float floor = StartPoint.y + tip->Size().y;
+  float floor = tip->LocalPosition().y + tip->Size().y;
   for (int i = _msgList->ChildCount() - 1; i >= 0; --i) {
     const Ref<Node> other = _msgList->Child(i);
     if (other == tip || !other->ActiveSelf()) continue;
@@ -124,6 +161,7 @@ void TipsMsg::MakeRoomAbove(Ref<Node> tip) const {
 Task<> TipsMsg::Play(Ref<Node> tip, Tips tips, int play) {
   tip->SetActive(true);
   tip->SetLocalPosition(StartPoint);
+  KeepClearOfButtons(tip, tips.fadeOutTime);
   MakeRoomAbove(tip);
   if (const Ref<Node> content = tip->Find("Content")) content->Get<Text>()->SetText(tips.tipsContent);
   tip->SetSiblingIndex(kTipObjects);
@@ -132,7 +170,7 @@ Task<> TipsMsg::Play(Ref<Node> tip, Tips tips, int play) {
   if (!_queue.StillPlays(tip, play)) co_return;
   FadeAll(tip, 0, tips.fadeOutTime);
   const Ptr<Timer> drift =
-      Timer::EndlessRepeat(0.02f, {tip, [tip] { tip->SetPosition(tip->Position() + tip->Up() / 25.f); }})
+      Timer::EndlessRepeat(kDriftEvery, {tip, [tip] { tip->SetPosition(tip->Position() + tip->Up() * kDriftStep); }})
           ->BindHost(tip);
   co_await WaitSeconds(tips.fadeOutTime, tip);
   drift->Kill();

@@ -59,6 +59,8 @@ class TipsMsg : public Component {
 
   static constexpr Vec3 StartPoint{0, -160, 0};
   static constexpr int kTipObjects = 10;
+  /// While it fades a tip rises by a step every so often.
+  static constexpr float kDriftStep = 1 / 25.f, kDriftEvery = 0.02f;
 
   /// One tip; its child "Content" carries the words.
   Ref<Node> _msgItem;
@@ -75,6 +77,7 @@ class TipsMsg : public Component {
   void OnLateUpdate() override;
   Task<> Play(Ref<Node> tip, Tips tips, int play);
   void MakeRoomAbove(Ref<Node> tip) const;
+  void KeepClearOfButtons(Ref<Node> tip, float fadeOutTime) const;
 
   TipQueue<Tips> _queue;
 };

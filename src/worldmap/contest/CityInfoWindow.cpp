@@ -41,6 +41,13 @@ bool HasFirstCapture(int32_t type) { return type == kCounty || type == kSmallCit
 
 }  // namespace
 
+std::string CityNameAndType(int32_t cityId) {
+  const Maybe<const MapCityDefine> define = ToMapCityDefine(cityId);
+  // The space keeps the kind from running into the name.
+  return define ? fmt::format("{0} ({1})", ToLanguage(define->NameId), UIUtils::GetCityTypeByInt(define->Type))
+                : std::string();
+}
+
 // ---- Rows
 
 void CityInfoItem::SetData(const std::any& data) {
@@ -64,11 +71,7 @@ void CityInfoWindow::ShowData(const Ptr<SC_SeeCity>& city) {
   // A city the tables do not know keeps its server's numbers and shows no name, icon or perks.
   if (data.cityIcon) data.cityIcon->SetSprite(define ? UIUtils::GetIconByString(define->Icon) : nullptr);
   if (data.cord) data.cord->SetText(fmt::format("({0},{1})", city->X, city->Y));
-  if (data.cityName) {
-    data.cityName->SetText(
-        define ? fmt::format("{0}({1})", ToLanguage(define->NameId), UIUtils::GetCityTypeByInt(define->Type))
-               : std::string());
-  }
+  if (data.cityName) data.cityName->SetText(CityNameAndType(city->CityId));
   if (data.gangName) data.gangName->SetText(city->HoldName.empty() ? ToLanguage(kNoHolder) : city->HoldName);
   if (data.fight) data.fight->SetText(fmt::format("{0}", city->Power));
 

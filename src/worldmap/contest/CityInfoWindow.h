@@ -43,6 +43,9 @@ class CityDefPower : public Component {
   void InitSlider(float value, float min, float max);
 };
 
+/// A map city's name followed by its kind in brackets, "Westmarch (County seat)"; empty for a city no row describes.
+std::string CityNameAndType(int32_t cityId);
+
 /// One map city as its holder has it: where it is, who holds it, its first-capture award, its perks and properties.
 class CityInfoWindow : public WindowBase {
   REFLECTED;

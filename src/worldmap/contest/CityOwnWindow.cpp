@@ -66,11 +66,7 @@ void CityOwnListItem::SetData(const std::any& entry, Ref<ListView> listView) {
   if (!cityData) return;
   const Maybe<const MapCityDefine> define = ToMapCityDefine(cityData->CityId);
   if (data.icon) data.icon->SetSprite(define ? UIUtils::GetIconByString(define->Icon) : nullptr);
-  if (data.cityName) {
-    data.cityName->SetText(
-        define ? fmt::format("{0}({1})", ToLanguage(define->NameId), UIUtils::GetCityTypeByInt(define->Type))
-               : std::string());
-  }
+  if (data.cityName) data.cityName->SetText(CityNameAndType(cityData->CityId));
   if (data.cord) data.cord->SetText(fmt::format("({0},{1})", cityData->X, cityData->Y));
   for (int i = 0; i < data.funcs.Count(); ++i) {
     if (!data.funcs[i]) continue;

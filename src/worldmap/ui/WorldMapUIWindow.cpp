@@ -158,15 +158,15 @@ void WorldMapUIWindow::CreateUI() {
   updateRange = true;
   const Ref<UICanvasRoot> canvas = UICanvasRoot::Instance();
   if (!menuUI && canvas && canvas->FrontUI) {
-    // The labels lie under the heads-up window's own controls, and under every window above it.
-    if (const Ref<Node> labels = AC_UI::GetAssetFromUI<Node>("MapWorldItemUI", node)) {
-      labels->SetAsFirstSibling();
+    // The front layer lies under every window, the heads-up ones included, and a screen that shows a scene of its
+    // own puts it away: the labels, and the menu over them, belong to the map's picture, not to any window.
+    if (const Ref<Node> labels = AC_UI::GetAssetFromUI<Node>("MapWorldItemUI")) {
+      canvas->PutInFrontUI(labels);
       dynamicUI = labels->Get<WorldMapDynamicUI>();
       if (dynamicUI) dynamicUI->Init();
     }
-    // The menu of the chosen object lies over every label and under the heads-up window's own controls.
-    if (const Ref<Node> panel = AC_UI::GetAssetFromUI<Node>("SelectMenu", node)) {
-      panel->SetSiblingIndex(dynamicUI ? 1 : 0);
+    if (const Ref<Node> panel = AC_UI::GetAssetFromUI<Node>("SelectMenu")) {
+      canvas->PutInFrontUI(panel);
       menuUI = panel->Get<WorldMapMenuUI>();
       panel->SetActive(false);
     }

@@ -93,7 +93,7 @@ class WorldMapUIWindow : public WindowBase {
 
   Ref<WorldMapRangeUI> RangeUI() const { return rangeUI; }
 
-  /// The objects' labels and, above them, the map menu's panel, under the window's own controls while the map is shown.
+  /// The objects' labels and, above them, the map menu's panel, in the front layer while the map is shown.
   Ref<WorldMapDynamicUI> dynamicUI;
   Ref<WorldMapMenuUI> menuUI;
 
