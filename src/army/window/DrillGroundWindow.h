@@ -11,6 +11,7 @@
 
 namespace engine {
 class Camera;
+class Canvas;
 class Image;
 class Scene;
 class Text;
@@ -255,6 +256,9 @@ class DrillGroundWindow : public WindowBase {
   bool setUp_ = false;
   /// The mask's own opacity, for when the yard goes.
   float maskAlpha_ = 1;
+  /// The windows under the screen that the yard put out of sight, to be drawn again when it goes.
+  List<Ref<Canvas>> coveredWindows_;
+  void CoverWindowsBelow(bool cover);
 };
 
 }  // namespace game
