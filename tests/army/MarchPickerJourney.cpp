@@ -8,6 +8,7 @@
 #include "city/hud/BtnUnlockController.h"
 #include "config/store/TableLoaderExtension.h"
 #include "config/worldmap/Map.h"
+#include "engine/canvas/Canvas.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Node.h"
 #include "engine/text/Text.h"
@@ -28,6 +29,7 @@
 #include "worldmap/marches/WorldMapArmyItinerary.h"
 #include "worldmap/tiles/MapItemData.h"
 #include "worldmap/ui/MonsterDetail.h"
+#include "worldmap/ui/WorldMapUIWindow.h"
 #include "worldmap/views/WorldMapItem.h"
 #include "worldmap/views/WorldMapStage.h"
 
@@ -62,11 +64,16 @@ TEST_F(MarchPickerJourney, AnAttackOnACampGoesThroughThePickerAndMarchesTheChose
   ASSERT_TRUE(picker);
   EXPECT_EQ(picker->_confirmName->Value(), "March");
   Picture("DrillGroundWindowFromTheMap");
+  // The yard stands behind the whole screen, where the map's heads-up window would show through.
+  const Ref<WorldMapUIWindow> hud = WorldMapUIWindow::Instance();
+  ASSERT_TRUE(hud);
+  EXPECT_FALSE(hud->canvas->Enabled());
   Tap(picker->_confirmName->node->Parent());
   RunUntil([&] { return !server->Received<CS_GotoBattle>().empty(); }, 5s);
   ASSERT_EQ(server->Received<CS_GotoBattle>().size(), 1u);
   EXPECT_EQ(server->Received<CS_GotoBattle>()[0]->ArmyId, 1);
   EXPECT_FALSE(IsShown("DrillGroundWindow"));
+  EXPECT_TRUE(hud->canvas->Enabled());
 }
 
 TEST_F(MarchPickerJourney, AnArmySentAgainstRaidersFightsABattleThatIsWatchedAndComesHome) {

@@ -1,6 +1,7 @@
 #include "common/text/Format.h"
 #include "config/app/Notices.h"
 #include "engine/canvas/Canvas.h"
+#include "engine/canvas/widgets/Button.h"
 #include "engine/scene/Template.h"
 #include "engine/text/Text.h"
 #include "network/ServerConnector.h"
@@ -81,6 +82,35 @@ TEST_F(TipsJourney, AWindowThatOpensSendsAwayTheTipsStillUp) {
   SimpleTips("Scouts have returned.");
   Advance(1s);
   EXPECT_TRUE(Shows("Scouts have returned."));
+}
+
+// A tip rises while it fades: over a window it starts where its whole way up crosses none of the window's buttons.
+TEST_F(TipsJourney, ATipOverAWindowNeverCoversItsButtons) {
+  const auto asked = MsgWindowAskAwait("Send the caravan now?");
+  Advance(1s);  // past its opening bounce
+  const auto box = UIManager::Instance().FindWindow<MsgWindow>();
+  ASSERT_TRUE(box);
+  List<Rect> buttons;
+  for (const Ref<Button>& button : box->node->GetAllInChildren<Button>()) {
+    if (button->Interactable()) buttons.push_back(CanvasSpace::ScreenRect(button->node));
+  }
+  ASSERT_FALSE(buttons.empty());
+  SimpleTips("The granary is full.");
+  SimpleTips("Scouts have returned.");
+  bool seen = false;
+  for (int frame = 0; frame < 150; ++frame) {
+    Frame();
+    for (const Ref<Node>& tip : ShownTips()) {
+      seen = true;
+      const Rect at = CanvasSpace::ScreenRect(tip);
+      for (const Rect& button : buttons) EXPECT_FALSE(at.Overlaps(button)) << "frame " << frame;
+    }
+  }
+  EXPECT_TRUE(seen);
+  Picture("TipsOverAWindow");
+  Tap("MsgWindow/CancelBtn");
+  Frame();
+  EXPECT_EQ(asked.Result(), false);
 }
 
 TEST_F(TipsJourney, ItemTipsQueueTenPauseAndResume) {

@@ -124,22 +124,25 @@ void TipsMsg::KeepClearOfButtons(Ref<Node> tip, float fadeOutTime) const {
     if (button->Interactable()) buttons.push_back(CanvasSpace::ScreenRect(button->node));
   }
   if (buttons.empty()) return;
-  const Vec3 start = tip->Position();
-  tip->SetPosition(start + tip->Up() * (kDriftStep * fadeOutTime / kDriftEvery));
-  const Rect risen = CanvasSpace::ScreenRect(tip);
-  tip->SetPosition(start);
-  const Rect at = CanvasSpace::ScreenRect(tip);
-  if (at.height <= 0 || tip->Size().y <= 0) return;
-  Rect way = Rect::FromMinMax(at.Min(), {at.Max().x, std::max(at.Max().y, risen.Max().y)});
-  float lift = 0;
-  for (const Rect& button : buttons) {
-    if (button.Overlaps(way)) lift = std::max(lift, button.Max().y - at.y);
-  }
-  if (lift <= 0) return;
   constexpr float kGap = 8;
-  Vec3 local = tip->LocalPosition();
-  local.y += lift * tip->Size().y / at.height + kGap;
-  tip->SetLocalPosition(local);
+  // Each step clears the buttons met so far for good, so as many steps as buttons settle it.
+  for (size_t step = 0; step < buttons.size(); ++step) {
+    const Vec3 start = tip->Position();
+    tip->SetPosition(start + tip->Up() * (kDriftStep * fadeOutTime / kDriftEvery));
+    const Rect risen = CanvasSpace::ScreenRect(tip);
+    tip->SetPosition(start);
+    const Rect at = CanvasSpace::ScreenRect(tip);
+    if (at.height <= 0 || tip->Size().y <= 0) return;
+    const Rect way = Rect::FromMinMax(at.Min(), {at.Max().x, std::max(at.Max().y, risen.Max().y)});
+    float lift = 0;
+    for (const Rect& button : buttons) {
+      if (button.Overlaps(way)) lift = std::max(lift, button.Max().y - at.y);
+    }
+    if (lift <= 0) return;
+    Vec3 local = tip->LocalPosition();
+    local.y += lift * tip->Size().y / at.height + kGap;
+    tip->SetLocalPosition(local);
+  }
 }
 
 // Tips still up move above the new one, newest lowest, so that each stays legible while it fades.
