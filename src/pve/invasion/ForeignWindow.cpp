@@ -416,8 +416,10 @@ void ForeignScoreRewardItem::SetItem() { data.itemShow->SetConfigId(rewards.at(0
 
 void ForeignScoreRewardItem::SetScore() {
   const auto item = ToItemDefine(rewards.at(0));
-  data.score->SetText(Concat(rewards.at(3), ToLanguage(kScoreRule), "=", UIUtils::ResourceFormatByInt(rewards.at(1)),
-                             item ? ToLanguage(item->NameId) : std::string()));
+  // Spaced as a player reads it, "50 pts = 5 Army Bread", so that an amount never runs into a name that begins
+  // with a number.
+  data.score->SetText(Concat(rewards.at(3), ToLanguage(kScoreRule), " = ", UIUtils::ResourceFormatByInt(rewards.at(1)),
+                             item ? Concat(" ", ToLanguage(item->NameId)) : std::string()));
   data.maxNum->SetText(UIUtils::ResourceFormatByInt(rewards.at(2)));
 }
 
