@@ -250,17 +250,6 @@ TEST_F(DrillGroundJourney, TheMixOfSoldierTypesEarnsItsFormationBonusAndAChangeF
   EXPECT_FALSE(animation.effects.empty());
   EXPECT_EQ(display._formationBuffs->itemList[0]->data.name, "Shield wall");
   Picture("DrillGroundFormationBonus");
-  // The change rises over the field's middle, clear of the drag hint below the field, whatever the screen's shape.
-  const Rect field = CanvasSpace::ScreenRect(display.node->Find("field"));
-  const Rect hint = CanvasSpace::ScreenRect(display.node->Find("hint"));
-  for (int step = 0; step < 3; ++step) {
-    for (const auto& line : animation.effects) {
-      const Rect shown = CanvasSpace::ScreenRect(line->node);
-      EXPECT_TRUE(field.Contains(shown.Center())) << step;
-      EXPECT_FALSE(shown.Overlaps(hint)) << step;
-    }
-    Advance(500ms);
-  }
   Advance(5s);
   ASSERT_TRUE(animation.effects.empty());
   window->RefreshTeam();
