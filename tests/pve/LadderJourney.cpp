@@ -204,6 +204,7 @@ TEST_F(LadderBattleJourney, AStageIsFoughtAndWonWithItsStarsAndTheLadderMoves) {
   ASSERT_EQ(sent->Army.size(), 1u);
   EXPECT_EQ(sent->Army[0]->HeroId, stages.Army()->ArmyInfo[0]->HeroId);
   ASSERT_TRUE(RunUntil([&] { return IsShown("BreakGameEndWindow/content/tapTip"); }, 240s)) << AllTexts();
+  Picture("BreakGameEndWindowOverTheBattle");
   EXPECT_TRUE(stages.shouldOpen);
   EXPECT_EQ(stages.lastStartChallengeStage, 1);
   EXPECT_EQ(stages.GetChallengeProgress(0), 1);
