@@ -282,8 +282,8 @@ TEST_F(ForeignWindowJourney, TheLaterStagesShowTheirNewsScoreAndCounterAttack) {
   const auto rule = [&](size_t i) {
     return score->data.itemGrid->ItemUsed.at(i)->Get<ForeignScoreRewardItem>()->data.score->Value();
   };
-  EXPECT_EQ(rule(0), "100 pts = 2 5-Minute Speed-Up");
-  EXPECT_EQ(rule(2), "50 pts = 5 Army Bread");
+  EXPECT_EQ(rule(0), "100 pts = 5-Minute Speed-Up ×2");
+  EXPECT_EQ(rule(2), "50 pts = Army Bread ×5");
   Picture("ForeignScoreRewardWindow");
   score->FinishWindow();
   Frame(4);
