@@ -3,6 +3,7 @@
 # rasteriser, a guest clicked from the first screen into the city, then measured for SECONDS (default 30).
 #   bench/client-cpu.sh [SECONDS] [BUILD]     BUILD defaults to build/release; ./run cpu builds it first
 # Prints the share of one core that the process used, its resident memory and threads, and the busiest threads.
+# BATTLE=1 measures in a live battle instead: the sandbox starts its sample battle once the city is up.
 set -euo pipefail
 cd "$(dirname "$(readlink -f "$0")")/.."
 seconds=${1:-30}
@@ -43,7 +44,10 @@ mkdir -p "$work/client" "$work/sandbox"
 printf 'text\tSettingSaveGame_dev\t%s\nend\n' \
   '{"SoudValue":1,"IsSoundOn":true,"MusicValue":0.5,"IsMusicOn":true,"GraphicLevel":1,"IsShowTittle":true,"IsShowVip":true,"Languange":1}' \
   >"$work/client/preferences.txt"
-"$build/bin/sandbox" --data "$work/sandbox" --web-port 0 --past-tutorial >"$work/sandbox.log" 2>&1 &
+# The sandbox runs the lines written to this pipe as commands.
+mkfifo "$work/commands"
+exec 3<>"$work/commands"
+"$build/bin/sandbox" --data "$work/sandbox" --web-port 0 --past-tutorial <"$work/commands" >"$work/sandbox.log" 2>&1 &
 pids+=($!)
 wait_for "$work/sandbox.log" "web port " 30 || fail "the sandbox did not start"
 web_port=$(sed -n 's/.*web port \([0-9]*\).*/\1/p' "$work/sandbox.log")
@@ -89,6 +93,12 @@ wait_for "$log" "SceneDirector Enter Done -> MyCity" 60 || fail "the city did no
 # Past the HUD's openings and the first replies.
 sleep 10
 xdotool mousemove 5 5 >/dev/null 2>&1
+if [[ ${BATTLE:-0} == 1 ]]; then
+  echo battle >&3
+  wait_for "$log" "SceneDirector Enter Done -> Gameplay" 60 || fail "the battle did not come"
+  # Past the armies' entry.
+  sleep 5
+fi
 
 ticks=$(getconf CLK_TCK)
 # user plus system ticks of a /proc stat file; the name in parentheses may hold spaces
@@ -103,7 +113,8 @@ end_time=$(date +%s.%N)
 
 awk -v t=$((end_ticks - start_ticks)) -v hz="$ticks" -v a="$start_time" -v b="$end_time" \
   'BEGIN { printf "processor: %.1f %% of one core over %.1f s\n", 100 * t / hz / (b - a), b - a }'
-echo "resident: $(awk '/VmRSS/ {printf "%.0f MB", $2 / 1024}' /proc/"$client"/status)," \
+echo "resident: $(awk '/VmRSS/ {printf "%.0f MB", $2 / 1024}' /proc/"$client"/status)" \
+  "(at most $(awk '/VmHWM/ {printf "%.0f MB", $2 / 1024}' /proc/"$client"/status))," \
   "threads: $(ls /proc/"$client"/task | wc -l)"
 echo "busiest threads (% of one core):"
 for task in /proc/"$client"/task/*; do

@@ -1,7 +1,10 @@
 #include <CLI/CLI.hpp>
 #include <csignal>
+#include <deque>
 #include <iostream>
 #include <memory>
+#include <mutex>
+#include <string>
 #include <thread>
 #include <tuple>
 
@@ -13,6 +16,39 @@
 namespace {
 
 volatile std::sig_atomic_t stopRequested = 0;
+
+// Lines typed on standard input, such as "battle" or "grant 10:500", run as commands for the player last signed in.
+class TypedCommands {
+ public:
+  TypedCommands() {
+    std::thread([this] {
+      for (std::string line; std::getline(std::cin, line);) {
+        const std::scoped_lock lock(mutex_);
+        lines_.push_back(std::move(line));
+      }
+    }).detach();
+  }
+  void RunOn(sandbox::GameServer& server) {
+    std::deque<std::string> lines;
+    {
+      const std::scoped_lock lock(mutex_);
+      lines.swap(lines_);
+    }
+    for (const std::string& line : lines) {
+      if (line.empty()) continue;
+      try {
+        server.RunCommand(line);
+        std::cout << "command done: " << line << std::endl;
+      } catch (const std::exception& error) {
+        std::cout << "command failed: " << line << ": " << error.what() << std::endl;
+      }
+    }
+  }
+
+ private:
+  std::mutex mutex_;
+  std::deque<std::string> lines_;
+};
 
 void Serve(sandbox::GameServer::Options options, sandbox::WebServer::Options webOptions) {
   sandbox::GameServer server(std::move(options));
@@ -29,7 +65,9 @@ void Serve(sandbox::GameServer::Options options, sandbox::WebServer::Options web
   };
   for (const int signal : {SIGINT, SIGTERM}) std::signal(signal, [](int) { stopRequested = 1; });
   std::cout << "game port " << server.Port() << ", web port " << web.Port() << std::endl;
+  TypedCommands typed;
   while (!stopRequested) {
+    typed.RunOn(server);
     if (!server.Pump()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
 }

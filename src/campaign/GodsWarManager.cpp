@@ -34,13 +34,6 @@ bool SameRound(const Ptr<SC_GodsWarInfo>& a, const Ptr<SC_GodsWarInfo>& b) {
 }  // namespace
 
 GodsWarManager::GodsWarManager() {
-  // A pack without the map data still starts: the campaign then has no maps to open.
-  if (const Ref<TextAsset> file = AC_WorldMap::GetAsset<TextAsset>(AC_WorldMap::Items::GodsWarMapData)) {
-    LoadMapData(file->bytes);
-  } else {
-    Log::Error("GodsWarMapData is missing; the campaign has no maps");
-    mapDictionary = New<WarMapDictionary>();
-  }
   isWarBuffDirty = true;
   ShowChapterHand = false;
 }
@@ -257,6 +250,18 @@ Ptr<GodsWarRefBuff> GodsWarManager::GetMapBuffByTerrain(int32_t x, int32_t y) co
 }
 
 void GodsWarManager::LoadMapData(std::string_view text) { mapDictionary = WarMapDictionary::Parse(text); }
+
+const Ptr<WarMapDictionary>& GodsWarManager::MapData::Get() const {
+  if (maps_) return maps_;
+  // A pack without the map data still starts: the campaign then has no maps to open.
+  if (const Ref<TextAsset> file = AC_WorldMap::GetAsset<TextAsset>(AC_WorldMap::Items::GodsWarMapData)) {
+    maps_ = WarMapDictionary::Parse(file->bytes);
+  } else {
+    Log::Error("GodsWarMapData is missing; the campaign has no maps");
+    maps_ = New<WarMapDictionary>();
+  }
+  return maps_;
+}
 
 // ---- Returning to a war
 

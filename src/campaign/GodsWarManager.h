@@ -41,8 +41,24 @@ class GodsWarManager : public BaseManager {
   /// Actions received and not yet taken for playback, oldest first.
   List<Ptr<GodsWarAction>> actionQueue;
   Ptr<SC_GodsWarAddRound> roundData;
+  /// The campaign's maps, read from the pack at the first use: nothing before the campaign needs them, and reading them
+  /// would lengthen the wait for the log-in screen.
+  class MapData {
+   public:
+    const Ptr<WarMapDictionary>& Get() const;
+    const Ptr<WarMapDictionary>& operator->() const { return Get(); }
+    operator const Ptr<WarMapDictionary>&() const { return Get(); }  // NOLINT(google-explicit-constructor)
+    explicit operator bool() const { return Get() != nullptr; }
+    MapData& operator=(Ptr<WarMapDictionary> maps) {
+      maps_ = std::move(maps);
+      return *this;
+    }
+
+   private:
+    mutable Ptr<WarMapDictionary> maps_;
+  };
   /// Every campaign map; empty when the map data could not be read.
-  Ptr<WarMapDictionary> mapDictionary;
+  MapData mapDictionary;
   List<Ptr<GodsWarRepot>> reports;
   Ptr<SC_GodsWarBuffs> godsWarBuffs;
   bool isWarBuffDirty = true;

@@ -129,5 +129,25 @@ TEST_F(TemplateTest, MistakesGiveFileLineAndReason) {
   EXPECT_THROW(Add("Pong", "<Node><Ping/></Node>")->Instantiate(), FormatError);
 }
 
+// What leak checks leave out: each template's own prototype, once, however many copies are made of it.
+TEST_F(TemplateTest, PrototypesAreCountedOnceAndOnlyWhileTheirTemplateLives) {
+  const int before = Template::PrototypeNodeCount();
+  const int liveBefore = Node::LiveCount();
+  Ptr<Template> banner = Template::Parse("<Node><Node name='pole'/><Node name='cloth'/></Node>", "Banner");
+  EXPECT_EQ(Template::PrototypeNodeCount(), before);
+
+  const Ref<Node> copy = banner->Instantiate();
+  banner->Instantiate(copy);
+  EXPECT_EQ(Template::PrototypeNodeCount(), before + 3);
+  EXPECT_EQ(Node::LiveCount(), liveBefore + 3 + 6);  // the copies count as nodes of the scene
+
+  const int live = Node::LiveCount();
+  banner = nullptr;
+  EXPECT_EQ(Template::PrototypeNodeCount(), before);
+  Frame();  // a destroyed node's memory goes at the end of the frame
+  EXPECT_EQ(Node::LiveCount(), live - 3);
+  EXPECT_TRUE(copy);  // the copies stay
+}
+
 }  // namespace
 }  // namespace engine

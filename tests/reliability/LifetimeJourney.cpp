@@ -7,6 +7,7 @@
 #include "battle/view/GameplayController.h"
 #include "common/time/TimerManager.h"
 #include "engine/core/EventStats.h"
+#include "engine/scene/Template.h"
 #include "engine/tasks/Task.h"
 #include "ui/framework/UICanvasRoot.h"
 #include "ui/framework/UIManager.h"
@@ -15,7 +16,10 @@
 namespace game {
 namespace {
 
-// What a leak grows: nodes, running tasks, timers and the handlers added to events.
+// What a leak grows: nodes, running tasks, timers and the handlers added to events. The nodes leave out the templates'
+// prototypes: a template builds its prototype at its first use and keeps it while it is loaded, which a mail or a
+// critical hit that comes only in a later round decides, so that they grow with the templates used and not with the
+// rounds. A prototype copied or kept elsewhere still counts.
 struct Counts {
   int nodes, tasks, timers, handlers;
   bool operator==(const Counts&) const = default;
@@ -50,7 +54,7 @@ class LifetimeJourney : public LoggedInJourney {
     AC_UI::Container().ClearGameObjectPool();
   }
   static Counts Now() {
-    return {Node::LiveCount(), engine::detail::Flow::Count(),
+    return {Node::LiveCount() - Template::PrototypeNodeCount(), engine::detail::Flow::Count(),
             static_cast<int>(TimerManager::Instance()->GetCurrentList().size()), LiveEventHandlers()};
   }
 };
@@ -133,17 +137,12 @@ TEST_F(LifetimeJourney, EnteringAndLeavingABattleLeavesNothingBehind) {
     ASSERT_TRUE(RunUntil([] { return !GameplayController::IsInBattle() && InCity(); }, 60s)) << AllTexts();
     EXPECT_EQ(UIManager::Instance().WindowCount(), 1) << AllTexts();
   };
-  // The first few battles show for the first time what later ones show again: each kind of number, effect and figure
-  // whose template is built at its first use.
-  constexpr int kFirstBattles = 10;
-  for (int battle = 0; battle < kFirstBattles; ++battle) {
-    enterAndLeave();
-    if (HasFatalFailure()) return;
-  }
+  enterAndLeave();
+  if (HasFatalFailure()) return;
   DropWhatIsKeptForReuse();
   const Counts first = Settled();
   const int battles = Rounds("LIFETIME_BATTLES", 13);
-  for (int battle = kFirstBattles; battle < battles; ++battle) {
+  for (int battle = 1; battle < battles; ++battle) {
     enterAndLeave();
     if (HasFatalFailure()) return;
   }

@@ -1,4 +1,5 @@
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/gl/GlDevice.h"
 #include "render/RenderTest.h"
 
 namespace engine {
@@ -27,6 +28,31 @@ TEST_F(TextureTest, PixelsAreFetchedOnlyWhenDrawnAndDamageIsReportedOnce) {
   Rendering::Capture();
   Rendering::Capture();
   EXPECT_EQ(fetches, 1);
+}
+
+// A software rasteriser keeps the driver's copy of every picture in main memory.
+TEST_F(TextureTest, APictureThatFramesStopDrawingIsSentAgainFromItsSourceWhenNextDrawn) {
+  int fetches = 0;
+  const Ref<Node> scene = Build(R"(<SpriteRenderer scale="200"/>)");
+  scene->GetInChildren<SpriteRenderer>()->sprite = Sprite::Create(Texture::FromSource(2, 2, [&] {
+    ++fetches;
+    return std::vector<uint8_t>(16, 255);
+  }));
+  GlDevice& device = GlDevice::Instance();
+  const auto frames = [&](int count) {
+    for (int frame = 0; frame < count; ++frame) device.EndFrame();
+  };
+  for (int drawn = 0; drawn < 3; ++drawn) {
+    EXPECT_THAT(ColorAt(0, 0), IsAbout(kWhite));
+    frames(120);
+  }
+  EXPECT_EQ(fetches, 1) << "drawn often enough to keep";
+
+  scene->SetActive(false);
+  frames(200);
+  scene->SetActive(true);
+  EXPECT_THAT(ColorAt(0, 0), IsAbout(kWhite));
+  EXPECT_EQ(fetches, 2);
 }
 
 TEST_F(TextureTest, EditsShowAfterItWasDrawn) {

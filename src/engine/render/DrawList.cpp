@@ -207,6 +207,11 @@ void DrawList::MergeMeshes() {
           // A damaged mesh is left out and reported, as the device does with a call of its own.
           Guard("merging meshes", [&] { AppendMerged(*kept.mesh, member); });
         }
+        // One that held far more before, such as the city's before a battle, gives back what it no longer needs.
+        if (kept.mesh->vertices.capacity() > 2 * kept.mesh->vertices.size() + 1024) {
+          kept.mesh->vertices.shrink_to_fit();
+          kept.mesh->indices.shrink_to_fit();
+        }
         kept.mesh->MarkChanged();
       }
       call.mesh = kept.mesh.Get();
@@ -216,6 +221,8 @@ void DrawList::MergeMeshes() {
     }
     start = end;
   }
+  // The meshes of merged calls that this frame no longer has go with their buffers.
+  if (merged_.size() > mergedCalls) merged_.resize(mergedCalls);
 }
 
 void DrawList::AppendMerged(Mesh& into, const MergedFrom& batch) {

@@ -43,7 +43,7 @@ struct Frame {
   }
 
   std::vector<Ref<Camera>> cameras;  // in drawing order
-  std::deque<DrawList> lists;        // one for each, kept for their memory
+  std::deque<DrawList> lists;        // one for each, kept for their memory while there are as many cameras
   DrawList overlay;
   Geometry fullTarget;
   FrameStats stats;
@@ -261,7 +261,9 @@ FrameStats BuildFrame() {
   for (bool toTexture : {true, false})
     for (const Ref<Camera>& camera : Camera::All())
       if (static_cast<bool>(camera->targetTexture) == toTexture) frame->cameras.push_back(camera);
-  if (frame->lists.size() < frame->cameras.size()) frame->lists.resize(frame->cameras.size());
+  // A list is kept for the camera that draws in its place the next frame; one that no camera draws any more, such as
+  // the city's while a battle is on, gives back its merged meshes and buffers.
+  frame->lists.resize(frame->cameras.size());
 
   FrameStats stats{.cameras = static_cast<int>(frame->cameras.size())};
   for (size_t i = 0; i < frame->cameras.size(); ++i) Gather(frame->lists[i], &*frame->cameras[i], stats);
@@ -278,6 +280,7 @@ FrameStats DrawFrame() {
   if (whole.Settled() && frame->shown == whole.Value()) return Stats();
   device.Require();
   DrawBuiltFrame(nullptr, prints);
+  device.EndFrame();
   frame->shown = whole.Settled() ? std::optional(whole.Value()) : std::nullopt;
   frame->stats.drawn = true;
   return Stats();

@@ -76,6 +76,7 @@ class Texture : public Asset {
   mutable int dirtyFrom_ = 0, dirtyTo_ = 0;
   mutable uint32_t version_ = 0;
   mutable GpuHandle gpu_;
+  mutable uint32_t lastDrawn_ = 0;  // the device's count of frames when it was last drawn
 };
 
 }  // namespace engine

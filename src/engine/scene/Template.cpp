@@ -1,5 +1,8 @@
 #include "engine/scene/Template.h"
 
+#include <mutex>
+#include <unordered_set>
+
 #include "engine/scene/SceneGraph.h"
 #include "engine/scene/TemplateBuilder.h"
 
@@ -21,6 +24,19 @@ const AssetDecoder kDecoders[] = {
     {Theme::kTypeName, DecodeTheme},
 };
 
+// Every template that exists: for counting what their prototypes hold.
+std::mutex livingMutex;
+std::unordered_set<const Template*>& Living() {
+  static std::unordered_set<const Template*> living;
+  return living;
+}
+
+int CountTree(const Node& node) {
+  int count = 1;
+  for (const std::shared_ptr<Node>& child : node.RawChildren()) count += CountTree(*child);
+  return count;
+}
+
 std::shared_ptr<Node> BuildOrThrow(const Markup& source, std::string_view name) {
   TemplateReport report;
   std::shared_ptr<Node> root = BuildTemplate(source, name, report, false);
@@ -34,10 +50,26 @@ Ptr<Template> Template::Parse(std::string_view xml, std::string_view name, std::
   return DecodeAsset(kTypeName, {name, file, xml}).As<Template>();
 }
 
-Template::Template(Markup source) : source_(std::move(source)) {}
+Template::Template(Markup source) : source_(std::move(source)) {
+  const std::scoped_lock lock(livingMutex);
+  Living().insert(this);
+}
 
 Template::~Template() {
+  {
+    const std::scoped_lock lock(livingMutex);
+    Living().erase(this);
+  }
   if (prototype_) prototype_->DestroyNow();
+}
+
+int Template::PrototypeNodeCount() {
+  const std::scoped_lock lock(livingMutex);
+  int count = 0;
+  for (const Template* each : Living()) {
+    if (each->prototype_ && !each->prototype_->IsDestroyed()) count += CountTree(*each->prototype_);
+  }
+  return count;
 }
 
 Ref<Node> Template::Prototype() {

@@ -45,6 +45,10 @@ class Template : public Asset {
 
   const Markup& Source() const { return source_; }
 
+  /// The nodes of every prototype built so far and still held by its template. Each template builds its prototype once
+  /// and keeps it while the template is loaded, so this grows with the templates used and not with how often.
+  static int PrototypeNodeCount();
+
  private:
   Markup source_;
   std::shared_ptr<Node> prototype_;

@@ -14,7 +14,17 @@ namespace {
 using Table = std::unordered_map<int, Ptr<LanguageInfo>>;
 
 Resettable<std::optional<Table>> table;
+// What the table was read from, so that reading an unchanged file again keeps it: the start-up reads the file before
+// and after the patches are installed, and once more as one of its tasks.
+struct Source {
+  size_t size = 0, hash = 0;
+  bool operator==(const Source&) const = default;
+};
+Resettable<Source> tableSource;
+
 Resettable<Event<>> languageTypeChanged;
+
+Source SourceOf(std::string_view bytes) { return {bytes.size(), std::hash<std::string_view>{}(bytes)}; }
 
 constexpr std::string_view kSuffixMark = "__";
 
@@ -25,12 +35,16 @@ std::string SuffixOf(LanguageType type) { return Concat(kSuffixMark, type); }
 void Init() {
   const Ref<TextAsset> file = AssetBundleManager::LoadAssetInAssetBundle<TextAsset>(Path, BundleName, true);
   if (!file) throw IoError(fmt::format("the language file {} is missing", Path));
+  const Source source = SourceOf(file->bytes);
+  if (*table && *tableSource == source) return InstallTextSources();
   const Ptr<LanguageTable> parsed = LanguageTable::Parser.ParseFrom(AsBytes(file->bytes));
   Table rows;
+  rows.reserve(parsed->Infos.size());
   for (const Ptr<LanguageInfo>& row : parsed->Infos) {
     if (!rows.emplace(row->Id, row).second) throw KeyError(fmt::format("the language file has text {} twice", row->Id));
   }
   *table = std::move(rows);
+  *tableSource = source;
   InstallTextSources();
 }
 

@@ -1,5 +1,7 @@
 #include "engine/render/gl/GlDevice.h"
 
+#include <malloc.h>
+
 #include <GLES3/gl3.h>
 #include <fmt/format.h>
 
@@ -24,6 +26,9 @@ namespace {
 constexpr int kSamples = 4;
 // Deeper levels would mix an atlas's neighbours; repeating textures are no atlases and get the whole chain.
 constexpr int kAtlasMipLevels = 3;
+// About five seconds at the window's frame rate, looked at once a second.
+constexpr uint32_t kIdleFramesBeforeRelease = 150;
+constexpr uint32_t kFramesBetweenSweeps = 30;
 // Enough to leave out the clear pixels of a mask's picture.
 constexpr float kMaskCutoff = 0.3f;
 
@@ -195,7 +200,27 @@ void GlDevice::Upload(const Texture& texture) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL,
                   !mipmaps ? 0 : (texture.wrap == WrapMode::Repeat ? 16 : kAtlasMipLevels));
   if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+  if (fresh && texture.source_) fromSource_.emplace_back(const_cast<Texture*>(&texture));
   texture.OnUploaded();
+}
+
+void GlDevice::EndFrame() {
+  ++frames_;
+  if (frames_ % kFramesBetweenSweeps != 0) return;
+  bool released = false;
+  std::erase_if(fromSource_, [&](const Ref<Texture>& texture) {
+    if (!texture || !texture->gpu_) return true;
+    if (frames_ - texture->lastDrawn_ < kIdleFramesBeforeRelease || !texture->source_) return false;
+    texture->gpu_.Release();
+    released = true;
+    return true;
+  });
+  if (!released) return;
+  GpuHandle::DeleteReleased();
+#if defined(__GLIBC__)
+  // The driver frees them into the heap, which keeps them unless asked to hand free pages back.
+  malloc_trim(0);
+#endif
 }
 
 void GlDevice::BindTexture(const Texture& texture, int unit) {
@@ -203,6 +228,7 @@ void GlDevice::BindTexture(const Texture& texture, int unit) {
   // A target that nothing has drawn into is clear, and one being drawn into cannot be read.
   if (texture.IsTarget() && (!texture.gpu_ || &texture == target_)) return BindTexture(*Texture::Transparent(), unit);
   if (!texture.gpu_ || texture.dirtyTo_ > texture.dirtyFrom_) Upload(texture);
+  texture.lastDrawn_ = frames_;
   glBindTexture(GL_TEXTURE_2D, texture.gpu_.Id());
   const bool point = texture.filter == FilterMode::Point;
   const GLint wrap = texture.wrap == WrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <optional>
+#include <vector>
 
+#include "engine/core/Object.h"
 #include "engine/render/Bitmap.h"
 #include "engine/render/DrawList.h"
 
@@ -34,6 +36,10 @@ class GlDevice {
   void Draw(const Batch& batch, int pass = 0);
   // The current target, as stored: premultiplied.
   Bitmap Read();
+  // After each frame drawn on the window. Pictures that it can make again from their source and that no frame has drawn
+  // for a while give back the driver's copy, which a software rasteriser keeps in main memory; they are sent again when
+  // next drawn.
+  void EndFrame();
 
  private:
   void Adopt(bool hasWindow);
@@ -57,6 +63,8 @@ class GlDevice {
   View view_;
   GpuHandle bones_;
   GpuHandle instances_;
+  uint32_t frames_ = 0;
+  std::vector<Ref<Texture>> fromSource_;  // sent to the driver, and able to be made again
 };
 
 }  // namespace engine
