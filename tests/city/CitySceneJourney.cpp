@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <set>
 
 #include "assets/AC_Scenes.h"
 #include "assets/AssetBundleManager.h"
@@ -25,6 +26,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Scene.h"
+#include "engine/text/Text.h"
 #include "protocol/city/Buildings.h"
 #include "protocol/city/Resources.h"
 #include "tests/city/CityJourney.h"
@@ -501,6 +503,37 @@ TEST_F(CitySceneJourney, EveryPlotCanBeFocusedWithItsLabelClearOfTheHud) {
     EXPECT_TRUE(IsCentred(lock->node)) << lock->spaceId;
   }
   Picture("MyCityCloudFocused");
+}
+
+// The city opens on its middle set in the middle of what the HUD leaves free, whatever shape the HUD settles into, so
+// that the buildings around it stand clear of the columns, until the player first pans; and each group of the HUD's
+// buttons reads its captions at one size.
+TEST_F(CitySceneJourney, TheCityOpensInTheFreeAreaAndEachHudRowsCaptionsShareOneSize) {
+  LogIn();
+  EnterCity();
+  const Ref<Camera> lens = Find("MainCamera")->Get<Camera>();
+  const auto middle = [&] {
+    const Ray ray = lens->ScreenPointToRay(SafeArea::FreeRect().Center());
+    return Vec2(ray.At(-ray.origin.z / ray.direction.z));
+  };
+  const Vec2 opened = middle();
+  const Ref<Node> column = Find("MainCityWindow/LeftObg");
+  column->SetActive(false);
+  Frame(2);
+  EXPECT_LT(glm::distance(middle(), opened), 0.05f) << "the view follows the free area";
+  Drag(SafeArea::FreeRect().Center(), {120, 0});
+  Advance(1s);
+  const Vec3 panned = lens->node->Position();
+  column->SetActive(true);
+  Frame(2);
+  EXPECT_LT(glm::distance(lens->node->Position(), panned), 0.01f) << "a panned view stays where the player put it";
+  for (const std::string_view group : {"Paid", "LeftObg", "Bottom"}) {
+    std::set<float> sizes;
+    for (const Ref<Text>& label : Find(fmt::format("MainCityWindow/{}", group))->GetAllInChildren<Text>()) {
+      if (label->node->Name() == "label" && !label->Value().empty()) sizes.insert(label->CurrentLayout().fontSize);
+    }
+    EXPECT_EQ(sizes.size(), 1u) << group;
+  }
 }
 
 // At every shape of screen a shown label steps aside exactly while it lies under a control of the HUD: in the starting

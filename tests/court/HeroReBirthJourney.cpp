@@ -39,7 +39,7 @@ TEST_F(HeroReBirthJourney, AnExecutedHeroComesBackForItsPriceAndAShortPriceSends
   const auto rebirth = OpenRebirthOfALostHero("cuthead");
   ASSERT_TRUE(rebirth);
   EXPECT_TRUE(Shows("Executed by the enemy"));
-  EXPECT_EQ(rebirth->ButtonText->Value(), " gold") << "text 1, as the executed mode has it";
+  EXPECT_EQ(rebirth->ButtonText->Value(), "Revive");
   ASSERT_EQ(rebirth->CostRows().Count(), 2) << "food and wood";
   EXPECT_TRUE(Shows("0:09:5") || Shows("09:5")) << AllTexts();
   Picture("HeroReBirthWindow");

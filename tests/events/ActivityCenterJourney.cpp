@@ -1,5 +1,6 @@
 #include "common/text/Format.h"
 #include "common/time/DateTimeUtils.h"
+#include "engine/canvas/Canvas.h"
 #include "engine/canvas/widgets/Button.h"
 #include "engine/text/Text.h"
 #include "events/activities/ActivityCenterWindow.h"
@@ -44,10 +45,15 @@ TEST_F(ActivityCenterJourney, TheCentreListsTheRealmsActivitiesAndOpensTheirWind
   const auto tourney = Entry(kTourney);
   EXPECT_TRUE(tourney->node->ActiveSelf());
   EXPECT_EQ(tourney->titleName->Value(), "The King's Tourney");
-  EXPECT_TRUE(tourney->time->Value().starts_with("<color=white>Ends:</color>"));
+  EXPECT_TRUE(tourney->time->Value().starts_with("<color=white>Ends:</color> "));
   EXPECT_EQ(Entry(kErrands)->time->Value(), "Always running");
   // A lord below level 30 does not see the night watch.
   EXPECT_FALSE(Entry(kNightWatch)->node->ActiveSelf());
+  // Two columns share the list's width at every shape of screen: a wide one leaves no bands beside them.
+  const Rect list = CanvasSpace::ScreenRect(centre->activityItemPoolParent->node);
+  const Rect left = CanvasSpace::ScreenRect(Entry(kChampions)->node), right = CanvasSpace::ScreenRect(tourney->node);
+  EXPECT_GT(left.width, list.width * 0.45f);
+  EXPECT_NEAR(left.Min().x - list.Min().x, list.Max().x - right.Max().x, 1);
   Picture("ActivityCenterWindow");
 
   // The harvest opens three days after the role began: it says when, and opens nothing.
@@ -58,7 +64,7 @@ TEST_F(ActivityCenterJourney, TheCentreListsTheRealmsActivitiesAndOpensTheirWind
   EXPECT_TRUE(
       Shows(Format("This activity opens on {0}.", DateTimeUtils::ToMilliDateTimeStrFormat(opens, "MM/dd HH:mm:ss"))));
   EXPECT_FALSE(IsShown("QuestsWindow"));
-  EXPECT_TRUE(harvest->time->Value().starts_with("<color=white>Opens:</color>"));
+  EXPECT_TRUE(harvest->time->Value().starts_with("<color=white>Opens:</color> "));
 
   Advance(3s);
   Tap(tourney->node);

@@ -113,6 +113,8 @@ TEST_F(PurchaseJourney, TheShopOpensFromTheCityAndAGoldOfferIsBoughtFromItsCard)
   ASSERT_EQ(shop->GoldItemParent->ChildCount(), 3);
   EXPECT_TRUE(Shows("60 Gold"));
   EXPECT_TRUE(Shows("Double gold on the first purchase: 60"));
+  // Cards that fit stand in the middle of their well, under the centred tabs.
+  EXPECT_NEAR(CenterOf(shop->GoldItemParent).x, CenterOf(shop->ScrollRect->node).x, 1);
   Picture("RmbShopWindow");
 
   const int64_t gold = Gold();

@@ -106,8 +106,8 @@ TEST_F(HelpPanelsJourney, TheColouredPanelAndTeamBonuses) {
   UIUtils::OpenTeamBuffWindow({101, 102}, false, true, true);
   EXPECT_EQ(panel->text->Value(),
             "Bonds\nSworn Brothers: Strength <color=#7ccf5a>+50</color> Intellect <color=#7ccf5a>+10%</color>\nTraits\n"
-            "Vanguard[2]:the whole army gains Strength<color=#7ccf5a>+30</color>"
-            "(<color=#ff5a46>Hal Fenwick</color>,<color=#ff7a66>Edwin Thorne</color>)\n");
+            "Vanguard[2]: the whole army gains Strength <color=#7ccf5a>+30</color>"
+            " (<color=#ff5a46>Hal Fenwick</color>, <color=#ff7a66>Edwin Thorne</color>)\n");
   Picture("TipPanelColorWindow");
 }
 

@@ -225,8 +225,9 @@ TEST_F(HelperFormatsTest, BondsHoldWhenTheirHeroesServeTogether) {
   const auto [bonds, traits] = GetTeamBuffStr({101, 102, 103});
   EXPECT_THAT(bonds, testing::ElementsAre(
                          "Sworn Brothers: Strength <color=#7ccf5a>+50</color> Intellect <color=#7ccf5a>+10%</color>"));
-  EXPECT_THAT(traits, testing::ElementsAre("Vanguard[2]:the whole army gains Strength<color=#7ccf5a>+30</color>"
-                                           "(<color=#ff5a46>Hal Fenwick</color>,<color=#ff7a66>Edwin Thorne</color>)"));
+  EXPECT_THAT(traits,
+              testing::ElementsAre("Vanguard[2]: the whole army gains Strength <color=#7ccf5a>+30</color>"
+                                   " (<color=#ff5a46>Hal Fenwick</color>, <color=#ff7a66>Edwin Thorne</color>)"));
   EXPECT_TRUE(GetTeamBuffStr({101, 103}).first.empty());
 
   EXPECT_EQ(GetSelfHeroRelationByArmyHeroIds({101}, {103}).Count(), 1);

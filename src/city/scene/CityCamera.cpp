@@ -81,11 +81,15 @@ void CameraPinchZoom::Zoom(float amount, float perspectiveAmount) {
 
 void CameraTranslation::OnCreate() { _camera = node->Get<Camera>(); }
 
-void CameraTranslation::OnEnable() { target = node->LocalPosition(); }
+void CameraTranslation::OnEnable() {
+  target = node->LocalPosition();
+  if (!home_ && isArrived) home_ = target;
+}
 
 // Callers name a point on the ground; the camera keeps its distance and its bounds, and puts the point in the middle
 // of the part of the screen that the HUD leaves free.
 void CameraTranslation::SetTarget(Vec3 point, bool setCamerPositionRightNow) {
+  home_.reset();
   const Vec2 offset = FreeCentreOffset();
   target = point - Vec3(offset, 0);
   if (setCamerPositionRightNow) node->SetLocalPosition(CheckRange(target));
@@ -108,8 +112,15 @@ Task<bool> CameraTranslation::SetTargetAsync(Vec3 point, bool setCamerPositionRi
   co_return true;
 }
 
+void CameraTranslation::KeepHomeInTheFreeArea() {
+  if (!home_) return;
+  target = CheckRange(*home_ - Vec3(FreeCentreOffset(), 0));
+  node->SetLocalPosition(target);
+}
+
 void CameraTranslation::OnLateUpdate() {
   if (isArrived) MobileDeviceOperation();
+  KeepHomeInTheFreeArea();
   target = CheckRange(target);
   const Vec3 now = node->LocalPosition();
   node->SetLocalPosition(Lerp(now, target, std::min(1.0f, moveSpeed * Time::Delta())));
@@ -147,6 +158,8 @@ void CameraTranslation::PCOperation() {
 }
 
 void CameraTranslation::Pan(Vec2 delta) {
+  if (home_) target = node->LocalPosition();
+  home_.reset();
   target -= Vec3(sensitivityUnit * delta.x / static_cast<float>(Screen::Width()),
                  sensitivityUnit * delta.y / static_cast<float>(Screen::Height()), 0);
 }

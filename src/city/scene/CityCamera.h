@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "common/Prelude.h"
 #include "engine/scene/Component.h"
 
@@ -80,8 +82,13 @@ class CameraTranslation : public Component {
   /// From the screen's middle to the free area's, in world units.
   Vec2 FreeCentreOffset() const;
   void WidenForScreen(Vec2& low, Vec2& high) const;
+  /// Until the player or a caller first moves the camera.
+  void KeepHomeInTheFreeArea();
 
   Ref<Camera> _camera;
+  /// The point that the view opens on, where the scene placed the camera; it stands in the middle of the free area
+  /// until the camera is first moved, whatever shape the HUD settles into.
+  std::optional<Vec3> home_;
 };
 
 }  // namespace game

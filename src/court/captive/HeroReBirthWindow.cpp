@@ -35,7 +35,8 @@ COMPONENT(HeroReBirthWindow, WindowBase,
 
 namespace {
 
-constexpr TextId kExiled{10948}, kBringBack{10949}, kExecuted{10950}, kExecutedButton{1}, kShort{10757};
+// Text 1 is the shops' " gold" suffix, so an executed hero's button has a word of its own.
+constexpr TextId kExiled{10948}, kBringBack{10949}, kExecuted{10950}, kExecutedButton{70200}, kShort{10757};
 
 // "id:count,id:count".
 List<IntPair> Price(std::string_view cell) {

@@ -116,7 +116,7 @@ void ActivityCenterUIItem::SetTime() {
   const ActivityInfo& info = *activityInstance->infoData;
   if (row->BeginType == 0) return time->SetText(ToLanguage(kAlwaysRunning));
   const bool notOpen = info.State == static_cast<int32_t>(ActivityState::NoOpen);
-  time->SetText(Concat("<color=white>", ToLanguage(notOpen ? kOpensAt : kClosesAt), ":</color>",
+  time->SetText(Concat("<color=white>", ToLanguage(notOpen ? kOpensAt : kClosesAt), ":</color> ",
                        Time(notOpen ? info.NextOpenTime : info.CloseTime)));
 }
 

@@ -251,12 +251,13 @@ std::string HeroTraitWindow::GetTraiTarByDefine(const HeroTeXinDefine& t) {
 std::array<std::string, 3> HeroTraitWindow::GetTraitDesWithHeroNameTuple(const HeroTeXinDefine& t,
                                                                          const List<int>& heros) {
   List<std::string> bonuses;
-  for (const auto& [key, value] : GetTraitProps(t)) bonuses.push_back(PropertyName(key) + value);
+  // Spaced as the bonds' lines are: "Strength +30, Intellect +5%".
+  for (const auto& [key, value] : GetTraitProps(t)) bonuses.push_back(Concat(PropertyName(key), " ", value));
   List<std::string> names;
   for (const int id : heros) {
     if (const auto hero = ToHeroDefine(id)) names.push_back(HeroNameWithColor(*hero));
   }
-  return {GetTraiTarByDefine(t), Join(",", bonuses), "(" + Join(",", names) + ")"};
+  return {GetTraiTarByDefine(t), Join(", ", bonuses), "(" + Join(", ", names) + ")"};
 }
 
 std::string HeroTraitWindow::GetTraitDes(const HeroTeXinDefine& t) {
@@ -266,7 +267,7 @@ std::string HeroTraitWindow::GetTraitDes(const HeroTeXinDefine& t) {
 
 std::string HeroTraitWindow::GetTraitDesWithHeroName(const HeroTeXinDefine& t, const List<int>& heros) {
   const auto parts = GetTraitDesWithHeroNameTuple(t, heros);
-  return parts[0] + parts[1] + parts[2];
+  return Concat(parts[0], parts[1], " ", parts[2]);
 }
 
 std::string HeroTraitWindow::GetGreen() { return TableLoader::GlobalConfig().UpBuffColor; }

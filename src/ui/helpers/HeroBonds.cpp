@@ -132,7 +132,7 @@ List<std::string> GetValidTeXinDescByArmyIDs(const List<int>& armyIds) {
   List<std::string> lines;
   for (const auto& [row, heroes] : HeroTraitWindow::GetTraitAndHeros(armyIds)) {
     lines.push_back(Concat(ToLanguage(row->NameId), "[", row->HeroNum,
-                           "]:", HeroTraitWindow::GetTraitDesWithHeroName(*row, heroes)));
+                           "]: ", HeroTraitWindow::GetTraitDesWithHeroName(*row, heroes)));
   }
   return lines;
 }
