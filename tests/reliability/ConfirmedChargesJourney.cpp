@@ -1,0 +1,159 @@
+// Every box that names a price before the player commits: the server takes exactly what it names, and the balance that
+// the client shows moves by the same amount.
+
+#include <regex>
+
+#include "city/hospital/HospitalManager.h"
+#include "city/research/ScienceWindow.h"
+#include "city/scene/CityCamera.h"
+#include "city/scene/CitySceneManager.h"
+#include "city/troops/window/SoldierCampWindow.h"
+#include "city/ui/MyCityUIInterface.h"
+#include "city/ui/TipUI.h"
+#include "city/wall/WallManager.h"
+#include "city/windows/CityWindowOpeners.h"
+#include "engine/render/Camera.h"
+#include "engine/text/Text.h"
+#include "items/market/ItemMarketWindow.h"
+#include "protocol/city/Buildings.h"
+#include "protocol/player/Privileges.h"
+#include "sandbox/core/Player.h"
+#include "tests/city/CityJourney.h"
+#include "ui/framework/MsgWindow.h"
+#include "ui/framework/UIManager.h"
+#include "ui/helpers/ItemCounts.h"
+#include "ui/widgets/ButtonEffect.h"
+
+namespace game {
+namespace {
+
+constexpr int kGold = 10;
+constexpr int32_t kWallPlot = 108, kBladeCamp = 103, kCollege = 106, kMarketLand = 109;
+constexpr int kDrill = 2001;
+
+// A city whose hall and wall stand at level 8, with plenty of everything and a damaged wall.
+class ConfirmedChargesJourney : public CityJourney {
+ protected:
+  ConfirmedChargesJourney() {
+    server->OnNewRole = [](sandbox::Player& player) {
+      for (const auto& building : player.State<SC_TerritoryInfo>().BuildingData) {
+        if (building->Id == kMainHall || building->Id == kWallPlot) building->Level = 8;
+      }
+    };
+    LogIn();
+    server->RunCommand("grant 13:900000,14:900000,15:900000,16:900000,10:200000");
+    EnterCity();
+  }
+  ~ConfirmedChargesJourney() override { UIManager::Instance().FinishAllWindow(); }
+
+  // Brings a building to the middle of the screen, taps it and then its ring's button.
+  void TapRing(int32_t land, int slot) {
+    const auto building = CitySceneManager::Instance()->GetCityBuildBase(land);
+    ASSERT_TRUE(building);
+    const Vec3 at = building->node->Position();
+    CitySceneManager::Instance()->mCityCamera->node->Get<CameraTranslation>()->SetTarget(Vec3(at.x, at.y, 0), true);
+    Frame(2);
+    Tap(building->node);
+    Advance(1s);
+    Tap(MyCityUIInterface::Instance()->tipMenu->Btns[slot]);
+    Frame(4);
+  }
+
+  void TapAndWait(std::string_view path) {
+    Tap(std::string(path));
+    Frame(3);
+  }
+
+  // The amount that the open box names: its first number.
+  static int64_t Named() {
+    const auto window = UIManager::Instance().FindWindow<MsgWindow>();
+    if (!window) return -1;
+    std::string text = window->MsgTxt->Value();
+    std::smatch number;
+    if (!std::regex_search(text, number, std::regex("[0-9][0-9,]*"))) return -1;
+    std::string digits = number.str();
+    std::erase(digits, ',');
+    return std::stoll(digits);
+  }
+
+ public:
+  // The steps to each box.
+  void UpgradeTheWallAtOnce() {
+    UIUtils::OpenBuildingLevelUpWindow(Buildings().GetBuildingDataByLandId(kWallPlot));
+    Frame(3);
+    TapAndWait("BuildLevelUpWindow/LvUpAtOnce");
+  }
+  void HealAtOnce() {
+    server->RunCommand("wound 1001 40");
+    Frame(2);
+    HospitalManager::openHospitalWindow();
+    Frame(3);
+    TapAndWait("HospitalWindow/choosing/healNow");
+  }
+  void TrainAtOnce() {
+    UIManager::Instance().OpenWindow<SoldierCampWindow>(
+        [](Ref<SoldierCampWindow> opened) { opened->Set(kBladeCamp, 1, true, -1, nullptr, 0); }, {});
+    Frame(3);
+    TapAndWait("SoldierCampWindow/order/idle/gold");
+  }
+  void ResearchAtOnce() {
+    TapRing(kCollege, 2);
+    UIManager::Instance().FindWindow<ScienceWindow>()->OpenDetailView(kDrill);
+    Frame(3);
+    TapAndWait("ScienceResearhWindow/now");
+  }
+  void RepairTheWallAtOnce() {
+    server->RunCommand("damage 700");
+    const auto asking = GameDocument::Instance()->WallManager->Send_RequestData();
+    RunUntil([&] { return !asking.IsPending(); });
+    Frame(3);
+    TapAndWait("WallDefWindow/quick/quickRepair");
+  }
+  void RefreshTheMarket() {
+    TapRing(kMarketLand, 0);
+    const auto market = UIManager::Instance().FindWindow<ItemMarketWindow>();
+    ASSERT_TRUE(market);
+    Tap(market->View->RefreshButton->node);
+    Frame(2);
+  }
+
+ protected:
+  int64_t OnTheServer(int item) { return server->CurrentPlayer().Count(item); }
+  static int64_t Shown(int item) { return UIUtils::GetItemNumByConfigId(item); }
+};
+
+TEST_F(ConfirmedChargesJourney, EachConfirmationChargesWhatItNamesOnBothSides) {
+  // One box a row: how a player reaches it, and the item whose price it names.
+  struct Confirmation {
+    const char* what;
+    void (ConfirmedChargesJourney::*reach)();
+    int item = kGold;
+  };
+  const Confirmation confirmations[] = {
+      {"upgrading the wall at once", &ConfirmedChargesJourney::UpgradeTheWallAtOnce},
+      {"healing at once", &ConfirmedChargesJourney::HealAtOnce},
+      {"training at once", &ConfirmedChargesJourney::TrainAtOnce},
+      {"researching at once", &ConfirmedChargesJourney::ResearchAtOnce},
+      {"repairing the wall at once", &ConfirmedChargesJourney::RepairTheWallAtOnce},
+      {"new goods in the market", &ConfirmedChargesJourney::RefreshTheMarket},
+  };
+  for (const Confirmation& row : confirmations) {
+    SCOPED_TRACE(row.what);
+    (this->*row.reach)();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(IsShown("MsgWindow/ConfirmBtn")) << AllTexts();
+    const int64_t named = Named();
+    ASSERT_GT(named, 0) << AllTexts();
+    const int64_t server = OnTheServer(row.item), shown = Shown(row.item);
+    EXPECT_EQ(shown, server) << "the balances differ before the box is answered";
+    Tap("MsgWindow/ConfirmBtn");
+    Frame(4);
+    EXPECT_EQ(server - OnTheServer(row.item), named) << "on the server";
+    EXPECT_EQ(shown - Shown(row.item), named) << "as the client shows it";
+    BackToCity();
+    DismissNotices();
+  }
+}
+
+}  // namespace
+}  // namespace game
