@@ -19,6 +19,7 @@
 #include "protocol/player/Privileges.h"
 #include "sandbox/core/Player.h"
 #include "tests/city/CityJourney.h"
+#include "tests/pve/LadderSteps.h"
 #include "ui/framework/MsgWindow.h"
 #include "ui/framework/UIManager.h"
 #include "ui/helpers/ItemCounts.h"
@@ -32,7 +33,7 @@ constexpr int32_t kWallPlot = 108, kBladeCamp = 103, kCollege = 106, kMarketLand
 constexpr int kDrill = 2001;
 
 // A city whose hall and wall stand at level 8, with plenty of everything and a damaged wall.
-class ConfirmedChargesJourney : public CityJourney {
+class ConfirmedChargesJourney : public LadderSteps<CityJourney> {
  protected:
   ConfirmedChargesJourney() {
     server->OnNewRole = [](sandbox::Player& player) {
@@ -109,6 +110,17 @@ class ConfirmedChargesJourney : public CityJourney {
     Frame(3);
     TapAndWait("WallDefWindow/quick/quickRepair");
   }
+  void BuyAStagesTip() {
+    server->RunCommand("stage 0 10");
+    Frame(2);
+    ASSERT_TRUE(OpenLadder());
+    Tap("BreakThroughWindow/mainRoot/body/board/left");
+    Frame(2);
+    Tap(PointPath(5));
+    Frame(3);
+    PlayThroughStory();
+    TapAndWait(std::string(kStagePage) + "/head/tip");
+  }
   void RefreshTheMarket() {
     TapRing(kMarketLand, 0);
     const auto market = UIManager::Instance().FindWindow<ItemMarketWindow>();
@@ -136,6 +148,7 @@ TEST_F(ConfirmedChargesJourney, EachConfirmationChargesWhatItNamesOnBothSides) {
       {"researching at once", &ConfirmedChargesJourney::ResearchAtOnce},
       {"repairing the wall at once", &ConfirmedChargesJourney::RepairTheWallAtOnce},
       {"new goods in the market", &ConfirmedChargesJourney::RefreshTheMarket},
+      {"a stage's tip", &ConfirmedChargesJourney::BuyAStagesTip},
   };
   for (const Confirmation& row : confirmations) {
     SCOPED_TRACE(row.what);
