@@ -7,11 +7,13 @@
 #include "city/research/ScienceWindow.h"
 #include "city/scene/CityCamera.h"
 #include "city/scene/CitySceneManager.h"
+#include "city/speedup/SpeedUpWindow.h"
 #include "city/troops/window/SoldierCampWindow.h"
 #include "city/ui/MyCityUIInterface.h"
 #include "city/ui/TipUI.h"
 #include "city/wall/WallManager.h"
 #include "city/windows/CityWindowOpeners.h"
+#include "engine/canvas/widgets/Button.h"
 #include "engine/render/Camera.h"
 #include "engine/text/Text.h"
 #include "items/market/ItemMarketWindow.h"
@@ -121,6 +123,29 @@ class ConfirmedChargesJourney : public LadderSteps<CityJourney> {
     PlayThroughStory();
     TapAndWait(std::string(kStagePage) + "/head/tip");
   }
+  void BuyASpeedUp() {
+    ASSERT_TRUE(Await(Buildings().Request_UpdagerBuilding(kMainHall)));
+    Frame(2);
+    TapAndWait("tip_101/speedUpButton");
+    const auto window = UIManager::Instance().FindWindow<SpeedUpWindow>();
+    ASSERT_TRUE(window);
+    // The first speed-up that the player lacks and can buy.
+    for (const Ref<engine::Button>& button : window->node->GetAllInChildren<engine::Button>()) {
+      if (button->node->Name() == "buy" && CanTap(button->node)) {
+        Tap(button->node);
+        Frame(2);
+        return;
+      }
+    }
+    FAIL() << "no speed-up can be bought";
+  }
+  void BuyTheLackingResources() {
+    server->RunCommand("set 13 0");
+    Frame(2);
+    UIUtils::OpenBuildingLevelUpWindow(Buildings().GetBuildingDataByLandId(kWallPlot));
+    Frame(3);
+    TapAndWait("BuildLevelUpWindow/AddResToEnougth");
+  }
   void RefreshTheMarket() {
     TapRing(kMarketLand, 0);
     const auto market = UIManager::Instance().FindWindow<ItemMarketWindow>();
@@ -149,6 +174,8 @@ TEST_F(ConfirmedChargesJourney, EachConfirmationChargesWhatItNamesOnBothSides) {
       {"repairing the wall at once", &ConfirmedChargesJourney::RepairTheWallAtOnce},
       {"new goods in the market", &ConfirmedChargesJourney::RefreshTheMarket},
       {"a stage's tip", &ConfirmedChargesJourney::BuyAStagesTip},
+      {"a speed-up bought to use at once", &ConfirmedChargesJourney::BuyASpeedUp},
+      {"the resources that an upgrade lacks", &ConfirmedChargesJourney::BuyTheLackingResources},
   };
   for (const Confirmation& row : confirmations) {
     SCOPED_TRACE(row.what);

@@ -3,11 +3,14 @@
 #include "battle/logic/GameplayContext.h"
 #include "battle/view/GameplayController.h"
 #include "city/hud/MainCityWindow.h"
+#include "engine/core/Error.h"
 #include "engine/scene/FrameLoop.h"
 #include "engine/scene/Reflect.h"
 #include "network/ServerConnector.h"
 #include "player/PlayerManager.h"
 #include "protocol/battle/LiveBattle.h"
+#include "protocol/guide/Progress.h"
+#include "sandbox/core/Player.h"
 #include "ui/framework/UICanvasRoot.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/WaitingView.h"
@@ -67,7 +70,8 @@ class HostileServerJourney : public LoggedInJourney {
         ADD_FAILURE() << "the HUD has no button that does " << action;
         continue;
       }
-      entry->call(*hud, {});
+      // As a tap's handler runs: what it throws is logged at the button.
+      engine::Guard(action, [&] { entry->call(*hud, {}); });
       Frame(3);
     }
     for (const char* window : feature.windows) {
@@ -112,6 +116,8 @@ class HostileServerJourney : public LoggedInJourney {
     const Ref<UICanvasRoot> root = UICanvasRoot::Instance();
     if (root && root->WaitingView && root->WaitingView->IsWaiting() != 0) return "the waiting mask";
     if (root && root->MaskGo && root->MaskGo->ActiveInHierarchy()) return "the input mask";
+    const Ref<MainCityWindow> hud = UIManager::Instance().FindWindow<MainCityWindow>();
+    if (hud && hud->EventMaskObj && hud->EventMaskObj->ActiveInHierarchy()) return "the HUD's tutorial mask";
     return nullptr;
   }
 
@@ -120,6 +126,10 @@ class HostileServerJourney : public LoggedInJourney {
   // The windows above the HUD close one by one, and whatever a message started (a battle, the map) is left as a player
   // leaves it, until the city stands alone with its HUD and no mask.
   void BackToTheCity() {
+    // The tutorial's progress as the server keeps it: a hostile one may have sent it back, which masks the HUD for a
+    // tutorial that no longer runs.
+    server->Push(server->CurrentPlayer().State<SC_SaveMustNewPlayer>());
+    Frame(2);
     for (int attempt = 0; attempt < 60; ++attempt) {
       if (InCity() && !GameplayController::IsInBattle() && UIManager::Instance().WindowCount() <= 1 && !MaskUp()) break;
       bool tapped = false;
@@ -205,9 +215,7 @@ TEST_F(HostileServerJourney, EveryMessageWithEachFeaturesWindowsOpenLeavesAClien
 }
 
 // On the world map, with its small map open: the map stays, and its way back leads to the city.
-// Off for now: a battle that a message starts on the map leads back to it with the city's HUD opened over it, and the
-// tutorial's mask of that HUD then covers the map's way back.
-TEST_F(HostileServerJourney, DISABLED_EveryMessageOnTheWorldMapLeavesAClientThatRunsOn) {
+TEST_F(HostileServerJourney, EveryMessageOnTheWorldMapLeavesAClientThatRunsOn) {
   AllowError("");  // errors may be logged; crashes, sanitizer reports and hangs fail
   BootIntoTheCity();
   ASSERT_TRUE(RunUntil([&] { return CanTap("MainCityWindow/world/button/icon"); }, 30s)) << AllTexts();
