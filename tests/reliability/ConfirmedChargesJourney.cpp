@@ -4,6 +4,7 @@
 #include <regex>
 
 #include "city/hospital/HospitalManager.h"
+#include "city/hud/MainCityWindow.h"
 #include "city/research/ScienceWindow.h"
 #include "city/scene/CityCamera.h"
 #include "city/scene/CitySceneManager.h"
@@ -15,11 +16,15 @@
 #include "city/windows/CityWindowOpeners.h"
 #include "engine/canvas/widgets/Button.h"
 #include "engine/render/Camera.h"
+#include "engine/scene/Reflect.h"
 #include "engine/text/Text.h"
+#include "items/blacksmith/BlackSmithViews.h"
+#include "items/blacksmith/BlackSmithWindow.h"
 #include "items/market/ItemMarketWindow.h"
 #include "protocol/city/Buildings.h"
 #include "protocol/player/Privileges.h"
 #include "sandbox/core/Player.h"
+#include "shop/packs/ZeroPackWindow.h"
 #include "tests/city/CityJourney.h"
 #include "tests/pve/LadderSteps.h"
 #include "ui/framework/MsgWindow.h"
@@ -31,7 +36,7 @@ namespace game {
 namespace {
 
 constexpr int kGold = 10;
-constexpr int32_t kWallPlot = 108, kBladeCamp = 103, kCollege = 106, kMarketLand = 109;
+constexpr int32_t kWallPlot = 108, kBladeCamp = 103, kCollege = 106, kMarketLand = 109, kSmithyLand = 123;
 constexpr int kDrill = 2001;
 
 // A city whose hall and wall stand at level 8, with plenty of everything and a damaged wall.
@@ -62,8 +67,8 @@ class ConfirmedChargesJourney : public LadderSteps<CityJourney> {
     Frame(4);
   }
 
-  void TapAndWait(std::string_view path) {
-    Tap(std::string(path));
+  void TapAndWait(const test::Spot& spot) {
+    Tap(spot);
     Frame(3);
   }
 
@@ -146,6 +151,24 @@ class ConfirmedChargesJourney : public LadderSteps<CityJourney> {
     Frame(3);
     TapAndWait("BuildLevelUpWindow/AddResToEnougth");
   }
+  void ForgeAtOnce() {
+    server->RunCommand("grant 104:4");
+    Frame(2);
+    TapRing(kSmithyLand, 0);
+    const auto smithy = UIManager::Instance().FindWindow<BlackSmithWindow>();
+    ASSERT_TRUE(smithy);
+    TapAndWait(smithy->View->MakeByGoldButton->node);
+  }
+  void BuyAPackThatPaysBack() {
+    const engine::ActionEntry* button = MainCityWindow::Reflection().FindAction("ZeroPack");
+    ASSERT_TRUE(button);
+    button->call(*UIManager::Instance().FindWindow<MainCityWindow>(), {});
+    ASSERT_TRUE(RunUntil([] {
+      const auto packs = UIManager::Instance().FindWindow<ZeroPackWindow>();
+      return packs && packs->tData.btn_Buy->node->ActiveInHierarchy();
+    }));
+    TapAndWait(UIManager::Instance().FindWindow<ZeroPackWindow>()->tData.btn_Buy->node);
+  }
   void RefreshTheMarket() {
     TapRing(kMarketLand, 0);
     const auto market = UIManager::Instance().FindWindow<ItemMarketWindow>();
@@ -175,6 +198,8 @@ TEST_F(ConfirmedChargesJourney, EachConfirmationChargesWhatItNamesOnBothSides) {
       {"new goods in the market", &ConfirmedChargesJourney::RefreshTheMarket},
       {"a stage's tip", &ConfirmedChargesJourney::BuyAStagesTip},
       {"a speed-up bought to use at once", &ConfirmedChargesJourney::BuyASpeedUp},
+      {"forging at once", &ConfirmedChargesJourney::ForgeAtOnce},
+      {"a pack that pays back", &ConfirmedChargesJourney::BuyAPackThatPaysBack},
       {"the resources that an upgrade lacks", &ConfirmedChargesJourney::BuyTheLackingResources},
   };
   for (const Confirmation& row : confirmations) {
