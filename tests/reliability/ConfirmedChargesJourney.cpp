@@ -21,8 +21,11 @@
 #include "items/blacksmith/BlackSmithViews.h"
 #include "items/blacksmith/BlackSmithWindow.h"
 #include "items/market/ItemMarketWindow.h"
+#include "player/talents/TalentWindow.h"
 #include "protocol/city/Buildings.h"
+#include "protocol/player/Player.h"
 #include "protocol/player/Privileges.h"
+#include "protocol/player/Talents.h"
 #include "sandbox/core/Player.h"
 #include "shop/packs/ZeroPackWindow.h"
 #include "tests/city/CityJourney.h"
@@ -169,6 +172,34 @@ class ConfirmedChargesJourney : public LadderSteps<CityJourney> {
     }));
     TapAndWait(UIManager::Instance().FindWindow<ZeroPackWindow>()->tData.btn_Buy->node);
   }
+  // From the profile, with the lord at that level and five points on the first page; the second page opens at 15.
+  void OpenTalents(int level) {
+    sandbox::Player& lord = server->CurrentPlayer();
+    lord.Data().PlayerLevel = level;
+    auto& pages = lord.State<SC_TalentsInfo>().Group;
+    if (pages.empty()) pages.push_back(New<TalentGroupData>(TalentGroupData{.GroupId = 1, .Use = 1}));
+    pages[0]->TalentPoint = 5;
+    if (level >= 15 && pages.size() < 2)
+      pages.push_back(New<TalentGroupData>(TalentGroupData{.GroupId = 2, .TalentPoint = level}));
+    server->Push(lord.State<SC_TalentsInfo>());
+    server->Push(SC_PlayerBaseInfo{.PlayerData = New<PlayerData>(lord.Data())});
+    Frame(2);
+    TapAndWait("MainCityWindow/TopLeft/Image");
+    TapAndWait("PlayerDetailWindow/mainRoot/body/page/record/buttons/talents");
+  }
+  void ResetATalentPage() {
+    OpenTalents(5);
+    TapAndWait("TalentWindow/mainRoot/body/pages/reset");
+  }
+  void SwitchTheTalentPage() {
+    OpenTalents(15);
+    const auto talents = UIManager::Instance().FindWindow<TalentWindow>();
+    ASSERT_TRUE(talents);
+    TapAndWait(talents->TopToggleItems.at(2)->node);
+    TapAndWait("TalentWindow/mainRoot/body/pages/use");
+    ASSERT_TRUE(Shows("Use this talent page from now on?")) << AllTexts();
+    TapAndWait("MsgWindow/ConfirmBtn");
+  }
   void RefreshTheMarket() {
     TapRing(kMarketLand, 0);
     const auto market = UIManager::Instance().FindWindow<ItemMarketWindow>();
@@ -200,6 +231,8 @@ TEST_F(ConfirmedChargesJourney, EachConfirmationChargesWhatItNamesOnBothSides) {
       {"a speed-up bought to use at once", &ConfirmedChargesJourney::BuyASpeedUp},
       {"forging at once", &ConfirmedChargesJourney::ForgeAtOnce},
       {"a pack that pays back", &ConfirmedChargesJourney::BuyAPackThatPaysBack},
+      {"resetting a talent page", &ConfirmedChargesJourney::ResetATalentPage},
+      {"a talent page put in use with no free switch left", &ConfirmedChargesJourney::SwitchTheTalentPage},
       {"the resources that an upgrade lacks", &ConfirmedChargesJourney::BuyTheLackingResources},
   };
   for (const Confirmation& row : confirmations) {
