@@ -10,6 +10,7 @@
 #include "player/PlayerManager.h"
 #include "protocol/battle/LiveBattle.h"
 #include "protocol/guide/Progress.h"
+#include "protocol/player/Player.h"
 #include "sandbox/core/Player.h"
 #include "ui/framework/UICanvasRoot.h"
 #include "ui/framework/UIManager.h"
@@ -231,6 +232,25 @@ TEST_F(HostileServerJourney, EveryMessageOnTheWorldMapLeavesAClientThatRunsOn) {
   ASSERT_FALSE(HasFailure());
   EXPECT_GT(pushed, 400 / shares);
   BackToTheCity();
+}
+
+// A home that lies off the map: the first tap of the way back takes the camera as near as it gets, the second leaves.
+TEST_F(HostileServerJourney, AHomeOffTheMapStillLeadsBackToTheCity) {
+  BootIntoTheCity();
+  ASSERT_TRUE(RunUntil([&] { return CanTap("MainCityWindow/world/button/icon"); }, 30s)) << AllTexts();
+  Tap("MainCityWindow/world/button/icon");
+  ASSERT_TRUE(RunUntil([] { return WorldMapStage::Instance() && WorldMapStage::Instance()->ViewCount() > 0; }, 30s));
+  Advance(2s);
+  auto lord = New<PlayerData>(server->CurrentPlayer().Data());
+  lord->X = lord->Y = 100000;
+  server->Push(SC_PlayerBaseInfo{.PlayerData = lord});
+  Frame(2);
+  Tap("WorldMapUIWindow/backCity/icon");
+  Advance(2s);
+  ASSERT_TRUE(WorldMapStage::Instance());
+  ASSERT_TRUE(RunUntil([&] { return CanTap("WorldMapUIWindow/backCity/icon"); }, 10s)) << AllTexts();
+  Tap("WorldMapUIWindow/backCity/icon");
+  EXPECT_TRUE(RunUntil([] { return InCity(); }, 30s)) << AllTexts();
 }
 
 // The same in a live battle: the client runs on, keeps its line and finds its way back to the city.

@@ -264,7 +264,17 @@ void WorldMapUIWindow::UpdateNavigation() {
 }
 
 void WorldMapUIWindow::OnClick_BackCity() {
-  if (distance < kLeaveDistance) {
+  // The camera goes no further than the map's edge: with the home beyond it, the nearest tile on the map is as near
+  // as the view gets, and from there the button leaves the map, or the player could never go back to the city.
+  bool nearest = distance < kLeaveDistance;
+  const Ptr<PlayerData> player = OwnPlayer();
+  const Ptr<WorldMapManager> map = WorldMapControl::Instance().MapManager();
+  if (!nearest && player && map) {
+    const int last = std::max(0, map->dataCount - 1);
+    nearest = WorldMapTool::MapDistance(std::clamp(player->X, 0, last), std::clamp(player->Y, 0, last), showPosition.x,
+                                        showPosition.y) < kLeaveDistance;
+  }
+  if (nearest) {
     WorldMapControl::Instance().ExitWorldMap();
   } else {
     WorldMapControl::Instance().BackMyCity();
