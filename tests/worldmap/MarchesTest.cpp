@@ -10,6 +10,7 @@
 #include "protocol/worldmap/View.h"
 #include "support/journey/SandboxClientTest.h"
 #include "ui/localisation/LanguageManager.h"
+#include "worldmap/coords/WorldMapTool.h"
 #include "worldmap/marches/WorldMapArmyItinerary.h"
 #include "worldmap/menu/WorldMapMenu.h"
 #include "worldmap/ui/ArmySpeedUpWindow.h"
@@ -67,6 +68,20 @@ TEST_F(MarchLinesTest, ANearEqualUpdateKeepsTheLineAsItRunsAndProgressStopsAtThe
   line->SetLine(0.5f);
   EXPECT_EQ(line->armyData->Percent, 60000);
   EXPECT_FALSE(line->node->ActiveSelf());
+}
+
+TEST_F(MarchLinesTest, AMarchAtTheEndsOfTheRangeIsDrawnAndUpdated) {
+  constexpr int32_t kMost = std::numeric_limits<int32_t>::max(), kLeast = std::numeric_limits<int32_t>::min();
+  const int confine = std::exchange(WorldMapTool::mapConfine, 20);
+  auto far = March(1, kLeast);
+  far->Startx = far->Starty = kMost;
+  far->Endx = far->Endy = kLeast;
+  lines_->UpdateList({far});
+  auto later = New<SC_PushArmyOne>(*far);
+  later->Percent = kMost;
+  lines_->AddOneArmy(later);
+  EXPECT_EQ(lines_->Lines().front()->armyData->Percent, kMost);
+  WorldMapTool::mapConfine = confine;
 }
 
 TEST_F(MarchLinesTest, HiddenAndWaitingStatesAndARemovalThatMovesTheLinesUp) {
