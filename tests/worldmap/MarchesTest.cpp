@@ -15,6 +15,7 @@
 #include "worldmap/menu/WorldMapMenu.h"
 #include "worldmap/ui/ArmySpeedUpWindow.h"
 #include "worldmap/ui/MarchWindows.h"
+#include "worldmap/ui/WorldMapUIWindow.h"
 #include "worldmap/views/WorldMapItemUI.h"
 
 namespace game {
@@ -42,6 +43,16 @@ TEST(MarchGeometryTest, TheFigureRunsEvenlyToTheEndAndStaysUpright) {
        {std::pair{100.f, -1.f}, {45.f, 1.f}, {-100.f, -1.f}, {300.f, 1.f}, {90.f, 1.f}}) {
     EXPECT_EQ(ArmyItinerary::FigureScale(angle), Vec3(-1, upright, 1)) << angle;
   }
+}
+
+TEST(NavigationPointTest, APointAtTheMapsMiddleSitsAtTheMiddleAndOneFarOffStaysANumber) {
+  const Ref<Node> node = Node::Create("point");
+  const Ref<NavigationMapPoint> point = node->Add<NavigationMapPoint>();
+  point->width = point->height = 200;
+  EXPECT_EQ(point->GetPos(256, 256), Vec2(50, 0));
+  constexpr int32_t kLeast = std::numeric_limits<int32_t>::min();
+  const Vec2 far = point->GetPos(kLeast, kLeast);
+  EXPECT_TRUE(std::isfinite(far.x) && far.x < 0 && far.y == 0) << far.x;
 }
 
 class MarchLinesTest : public test::SandboxClientTest {

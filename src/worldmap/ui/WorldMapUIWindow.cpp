@@ -92,8 +92,10 @@ void NavigationMapPoint::InitPoints() {
 }
 
 Vec2 NavigationMapPoint::GetPos(int32_t x, int32_t y) const {
-  const float horizontal = static_cast<float>(width) * kPerTile * (static_cast<float>(x + y) - kMapSide) * 0.5f + 50.f;
-  const float vertical = static_cast<float>(height) * kPerTile * static_cast<float>(x - y) * 0.5f;
+  // In floating point: a point that the server puts far off the map must not overflow.
+  const float u = static_cast<float>(x), v = static_cast<float>(y);
+  const float horizontal = static_cast<float>(width) * kPerTile * (u + v - kMapSide) * 0.5f + 50.f;
+  const float vertical = static_cast<float>(height) * kPerTile * (u - v) * 0.5f;
   return {horizontal, vertical};
 }
 
