@@ -179,6 +179,10 @@ TEST_F(ScoutOfferTest, CostsAgainstWhatIsHeldAndTheRideAsAClock) {
 TEST(GatherCountTest, WhatIsGatheredComesOffTheReserves) {
   EXPECT_EQ(GatherDetail::CountsAt(1000, 100, 250), std::pair(250, 850));
   EXPECT_EQ(GatherDetail::CountsAt(1000, 100, 100), std::pair(100, 1000));
+  // Reserves that a server sends near the ends of the range stay at the end.
+  constexpr int kLeast = std::numeric_limits<int>::min(), kMost = std::numeric_limits<int>::max();
+  EXPECT_EQ(GatherDetail::CountsAt(kLeast, kLeast, 5), std::pair(5, kLeast));
+  EXPECT_EQ(GatherDetail::CountsAt(kMost, 10, kLeast), std::pair(kLeast, kMost));
 }
 
 using ObjectLabelTest = test::SandboxClientTest;
