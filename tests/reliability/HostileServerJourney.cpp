@@ -191,12 +191,6 @@ TEST_F(HostileServerJourney, EveryMessageEmptyOrHostileLeavesAClientThatRunsOn) 
   ASSERT_TRUE(RunUntil(
       [&] { return IsShown("MsgWindow/ConfirmBtn") && Shows("Your account has signed in on another device."); }, 10s))
       << AllTexts();
-  // A window that a message opened may have come up over the box since: the player closes it first.
-  for (int tries = 0; tries < 10 && !CanTap("MsgWindow/ConfirmBtn"); ++tries) {
-    if (const Ref<WindowBase> top = UIManager::Instance().ReturnPeekWin(); top && top->WinName() != "MsgWindow")
-      top->FinishWindow();
-    Frame(2);
-  }
   Tap("MsgWindow/ConfirmBtn");
   ASSERT_TRUE(RunUntil([&] { return Director() && Director()->CurrentScene == AC_Scenes::Items::Login; }, 30s));
   EnterFromTheSignIn();
