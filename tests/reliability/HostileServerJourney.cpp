@@ -261,13 +261,9 @@ TEST_F(HostileServerJourney, EveryMessageInABattleLeavesAClientThatRunsOn) {
   ASSERT_TRUE(RunUntil([] { return GameplayController::IsUpdating() && GameplayContext::IsInit; }, 30s)) << AllTexts();
   EXPECT_GT(PushEveryMessage(), 400);
   ASSERT_FALSE(HasFailure());
-  // As a player would, the battle is left by its exit or its end, and the city comes back.
-  for (int attempt = 0; attempt < 60 && !(InCity() && !GameplayController::IsInBattle()); ++attempt) {
-    for (const char* button : {"GameEndWindow/mask", "MsgWindow/ConfirmBtn", "GameplayHud/exit"})
-      if (IsShown(button) && CanTap(button)) Tap(button);
-    Advance(3s);
-  }
-  EXPECT_TRUE(InCity() && !GameplayController::IsInBattle()) << AllTexts();
+  // As a player would, the battle is left by its exit or its end, closing what a message opened over it, and the city
+  // comes back.
+  BackToTheCity();
 }
 
 // An invitation into a battle whose figures cannot be set up still leaves the player a way back to the city: the
