@@ -92,6 +92,10 @@ TEST_F(MarchLinesTest, AMarchAtTheEndsOfTheRangeIsDrawnAndUpdated) {
   later->Percent = kMost;
   lines_->AddOneArmy(later);
   EXPECT_EQ(lines_->Lines().front()->armyData->Percent, kMost);
+  // A march that takes no time at all at the least progress: its line ends at once.
+  later->AllTime = kLeast;
+  lines_->Lines().front()->SetLine(0.5f);
+  EXPECT_EQ(lines_->Lines().front()->armyData->Percent, kLeast);
   WorldMapTool::mapConfine = confine;
 }
 

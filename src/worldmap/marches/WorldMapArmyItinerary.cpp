@@ -188,13 +188,13 @@ void ArmyItinerary::SetLine(float deltaSeconds) {
   if (!armyData) return;
   SC_PushArmyOne& march = *armyData;
   if (!Waiting(march.State)) {
-    if (march.Percent > march.AllTime - 1) {
+    if (march.Percent >= march.AllTime) {
       march.Percent = march.AllTime;
       node->SetActive(false);
       return;
     }
     // Whole milliseconds, as the server counts them.
-    march.Percent += static_cast<int32_t>(deltaSeconds * 1000);
+    march.Percent = SaturatingAdd(march.Percent, static_cast<int32_t>(deltaSeconds * 1000));
   }
   temp_x -= wight / 60;
   const float width = _lineImage->drawSize ? _lineImage->drawSize->x : 0;
