@@ -106,6 +106,8 @@ void GiveBuff(Player& player, const List<std::string>& arguments) {
 
 // Page 1 is open to every role; a role earns a talent point per level.
 constexpr int kFirstPage = 1;
+// What a reset, and a page switch with no free one left, cost in gold: the price that the talent window names.
+constexpr int kTalentPagePrice = 100;
 
 SC_TalentsInfo& Talents(Player& player) {
   SC_TalentsInfo& info = player.State<SC_TalentsInfo>();
@@ -159,7 +161,7 @@ bool LearnMoreTalent(Player& player, const CS_LearnMoreTalent& request) {
 
 bool ResetTalent(Player& player, const CS_ResetTalent& request) {
   const Ptr<TalentGroupData> page = FindPage(player, request.GroupId);
-  if (!page) return false;
+  if (!page || !player.Charge(kGold, kTalentPagePrice)) return false;
   for (const auto& talent : page->TalentData) page->TalentPoint += talent->Level;
   page->TalentData.clear();
   player.Send(Talents(player));
@@ -169,6 +171,7 @@ bool ResetTalent(Player& player, const CS_ResetTalent& request) {
 // A page of the TalentGroup table that the role's level and VIP level allow is made on first use.
 bool ChangeTalentGroup(Player& player, const CS_ChangeTalentGroup& request) {
   SC_TalentsInfo& info = Talents(player);
+  if (info.Free <= 0 && player.Count(kGold) < kTalentPagePrice) return false;
   if (!FindPage(player, request.GroupId)) {
     const Ptr<TalentGroupDefine> row = FindRow(&TalentGroupDefine::Id, request.GroupId);
     const int vip = player.State<SC_VipInfo>().VipInfo ? player.State<SC_VipInfo>().VipInfo->Level : 0;
@@ -176,8 +179,12 @@ bool ChangeTalentGroup(Player& player, const CS_ChangeTalentGroup& request) {
     info.Group.push_back(
         New<TalentGroupData>(TalentGroupData{.GroupId = request.GroupId, .TalentPoint = player.Data().PlayerLevel}));
   }
+  if (info.Free > 0) {
+    --info.Free;
+  } else if (!player.Charge(kGold, kTalentPagePrice)) {
+    return false;
+  }
   for (const auto& page : info.Group) page->Use = page->GroupId == request.GroupId ? 1 : 0;
-  if (info.Free > 0) --info.Free;
   player.Send(info);
   return true;
 }

@@ -192,5 +192,14 @@ TEST_F(CourtJourney, TheKingAppointsALordAndSetsThePolicy) {
   EXPECT_TRUE(Shows("Building speed +10%"));
 }
 
+// A reward whose count lies at the end of the range still reads as a number.
+TEST_F(CourtJourney, ARewardOfAnyCountIsAnnounced) {
+  server->Push(SC_ShowGivePanel{
+      .GiveType = 2, .ItemNum = std::numeric_limits<int32_t>::min(), .FromGuanzhiId = 41, .FromPlayerName = "Brenna"});
+  Frame(3);
+  ASSERT_TRUE(IsShown("ShowGiveWindow"));
+  EXPECT_TRUE(Shows("-2147483648")) << AllTexts();
+}
+
 }  // namespace
 }  // namespace game

@@ -106,6 +106,11 @@ TEST_F(TroopsJourney, LogInBringsTheFourCampsAndTheBatchLimitCountsEveryBonus) {
   EXPECT_EQ(blade->TrainingTime(), 1);
   blade->trainingCampData->NeedTime = Now() + 999;
   EXPECT_FALSE(blade->isTraining());
+  // An end at either end of the range: long past, or further ahead than a count can hold.
+  blade->trainingCampData->NeedTime = std::numeric_limits<int64_t>::min();
+  EXPECT_FALSE(blade->isTraining());
+  blade->trainingCampData->NeedTime = std::numeric_limits<int64_t>::max();
+  EXPECT_EQ(blade->TrainingTime(), std::numeric_limits<int32_t>::max());
 
   // Level 1 trains 100 at once; 30 + 20 + 1.15 × 100.
   EXPECT_EQ(SoldierCamp::TrainLimit(1, 1), 100);

@@ -48,6 +48,13 @@ TEST_F(EffectWidgetTest, ANumberRollsAlongItsCurveAndAGradientHasItsMiddleWhereA
   Advance(0.6s);
   EXPECT_EQ(TextOf("Hall/power"), "100");
   EXPECT_EQ(power->oldValue, 100);
+  // From one end of the range to the other: the numbers on the way stay numbers of the range.
+  power->SetNum(std::numeric_limits<int>::min(), false);
+  power->SetNum(std::numeric_limits<int>::max(), true);
+  Advance(0.5s);
+  EXPECT_NEAR(std::stod(TextOf("Hall/power")), 0, 1e9);
+  Advance(0.6s);
+  EXPECT_EQ(TextOf("Hall/power"), std::to_string(std::numeric_limits<int>::max()));
 
   const Ref<UITextGradientEffect> gradient = Find("Hall/power")->Get<UITextGradientEffect>();
   const Color mid = gradient->CenterColor(gradient->bottomColor, gradient->topColor, 0.25f);

@@ -4,6 +4,8 @@
 #include "engine/canvas/widgets/Button.h"
 #include "engine/scene/Template.h"
 #include "engine/text/Text.h"
+#include "guide/progress/GuideManager.h"
+#include "network/GameDocument.h"
 #include "network/ServerConnector.h"
 #include "network/connection/GameNetworkSetting.h"
 #include "protocol/app/Session.h"
@@ -234,6 +236,19 @@ TEST_F(TipsJourney, ConfirmationsRefillTheBoxOnTop) {
 
   ShowMessageBox("Decree", "Let the people rest.");
   EXPECT_TRUE(Shows("Let the people rest."));
+}
+
+// While the tutorial runs a notice rises above its layers, and stays above every window when many are open.
+TEST_F(TipsJourney, ANoticeDuringTheTutorialStandsAboveEveryWindow) {
+  GameDocument::Init();
+  GameDocument::Instance()->GuideManager->mustId = 0;
+  for (int i = 0; i < 14; ++i) UIManager::Instance().OpenWindowReturnWin<MessageBoxWindow>(kPopUp);
+  const auto box = MsgWindowConfirm("The gates are closing.", {});
+  ASSERT_TRUE(box.Result());
+  EXPECT_GE(box.Result()->canvas->SortingOrder(), MaxSortingOrder);
+  EXPECT_TRUE(CanTap("MsgWindow/ConfirmBtn")) << WhyNotTappable("MsgWindow/ConfirmBtn");
+  UIManager::Instance().FinishAllWindow();
+  GameDocument::Init();
 }
 
 TEST_F(TipsJourney, ACountDownFollowsTheServerClockAndCompletesOnce) {

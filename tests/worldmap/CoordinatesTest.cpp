@@ -57,6 +57,9 @@ TEST_F(CoordinatesTest, DistanceAngleAndObjectCentres) {
   EXPECT_EQ(WorldMapTool::MapDistance(0, 0, 3, 4), 5);
   EXPECT_EQ(WorldMapTool::MapDistance(0, 0, 1, 1), 1);
   EXPECT_EQ(WorldMapTool::MapDistance(10, 10, 7, 6), 5);
+  // Across the whole range, as a careless server's tiles may lie: the longest distance a count holds.
+  constexpr int kLeast = std::numeric_limits<int>::min(), kMost = std::numeric_limits<int>::max();
+  EXPECT_EQ(WorldMapTool::MapDistance(kLeast, kLeast, kMost, kMost), kMost);
   EXPECT_FLOAT_EQ(WorldMapTool::PointAngle({0, 0}, {0, 1}), 90);
   EXPECT_FLOAT_EQ(WorldMapTool::PointAngle({0, 0}, {-1, 0}), 180);
   EXPECT_FLOAT_EQ(WorldMapTool::PointAngle({1, 1}, {1, 0}), -90);

@@ -10,10 +10,12 @@
 #include "protocol/worldmap/View.h"
 #include "support/journey/SandboxClientTest.h"
 #include "ui/localisation/LanguageManager.h"
+#include "worldmap/coords/WorldMapTool.h"
 #include "worldmap/marches/WorldMapArmyItinerary.h"
 #include "worldmap/menu/WorldMapMenu.h"
 #include "worldmap/ui/ArmySpeedUpWindow.h"
 #include "worldmap/ui/MarchWindows.h"
+#include "worldmap/ui/WorldMapUIWindow.h"
 #include "worldmap/views/WorldMapItemUI.h"
 
 namespace game {
@@ -43,6 +45,16 @@ TEST(MarchGeometryTest, TheFigureRunsEvenlyToTheEndAndStaysUpright) {
   }
 }
 
+TEST(NavigationPointTest, APointAtTheMapsMiddleSitsAtTheMiddleAndOneFarOffStaysANumber) {
+  const Ref<Node> node = Node::Create("point");
+  const Ref<NavigationMapPoint> point = node->Add<NavigationMapPoint>();
+  point->width = point->height = 200;
+  EXPECT_EQ(point->GetPos(256, 256), Vec2(50, 0));
+  constexpr int32_t kLeast = std::numeric_limits<int32_t>::min();
+  const Vec2 far = point->GetPos(kLeast, kLeast);
+  EXPECT_TRUE(std::isfinite(far.x) && far.x < 0 && far.y == 0) << far.x;
+}
+
 class MarchLinesTest : public test::SandboxClientTest {
  protected:
   Ref<Node> root_ = Node::Create("Armies");
@@ -67,6 +79,24 @@ TEST_F(MarchLinesTest, ANearEqualUpdateKeepsTheLineAsItRunsAndProgressStopsAtThe
   line->SetLine(0.5f);
   EXPECT_EQ(line->armyData->Percent, 60000);
   EXPECT_FALSE(line->node->ActiveSelf());
+}
+
+TEST_F(MarchLinesTest, AMarchAtTheEndsOfTheRangeIsDrawnAndUpdated) {
+  constexpr int32_t kMost = std::numeric_limits<int32_t>::max(), kLeast = std::numeric_limits<int32_t>::min();
+  const int confine = std::exchange(WorldMapTool::mapConfine, 20);
+  auto far = March(1, kLeast);
+  far->Startx = far->Starty = kMost;
+  far->Endx = far->Endy = kLeast;
+  lines_->UpdateList({far});
+  auto later = New<SC_PushArmyOne>(*far);
+  later->Percent = kMost;
+  lines_->AddOneArmy(later);
+  EXPECT_EQ(lines_->Lines().front()->armyData->Percent, kMost);
+  // A march that takes no time at all at the least progress: its line ends at once.
+  later->AllTime = kLeast;
+  lines_->Lines().front()->SetLine(0.5f);
+  EXPECT_EQ(lines_->Lines().front()->armyData->Percent, kLeast);
+  WorldMapTool::mapConfine = confine;
 }
 
 TEST_F(MarchLinesTest, HiddenAndWaitingStatesAndARemovalThatMovesTheLinesUp) {
@@ -153,6 +183,10 @@ TEST_F(ScoutOfferTest, CostsAgainstWhatIsHeldAndTheRideAsAClock) {
 TEST(GatherCountTest, WhatIsGatheredComesOffTheReserves) {
   EXPECT_EQ(GatherDetail::CountsAt(1000, 100, 250), std::pair(250, 850));
   EXPECT_EQ(GatherDetail::CountsAt(1000, 100, 100), std::pair(100, 1000));
+  // Reserves that a server sends near the ends of the range stay at the end.
+  constexpr int kLeast = std::numeric_limits<int>::min(), kMost = std::numeric_limits<int>::max();
+  EXPECT_EQ(GatherDetail::CountsAt(kLeast, kLeast, 5), std::pair(5, kLeast));
+  EXPECT_EQ(GatherDetail::CountsAt(kMost, 10, kLeast), std::pair(kLeast, kMost));
 }
 
 using ObjectLabelTest = test::SandboxClientTest;

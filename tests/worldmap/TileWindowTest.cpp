@@ -118,6 +118,11 @@ TEST_F(TileWindowTest, ObjectsLandOnShownTilesAndTheirLandIsGivenBack) {
   ExpectError("该对象数据未被实例，或已被删除。 ( 95,101 ) ");
   grid.RefreshDynamicMapData(SC_ViewMoveDel{.SceneType = 10, .X = 95, .Y = 101});
   grid.RefreshDynamicMapData(SC_ViewMoveDel{.X = 9000, .Y = 1});  // Off the map: nothing.
+  // Nor at the ends of the range.
+  constexpr int32_t kMost = std::numeric_limits<int32_t>::max();
+  grid.RefreshDynamicMapData(CityAt(kMost, kMost));
+  grid.RefreshDynamicMapData(SC_ViewMoveDel{.X = kMost, .Y = kMost});
+  EXPECT_EQ(changed, 2);
 }
 
 }  // namespace

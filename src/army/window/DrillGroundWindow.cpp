@@ -20,6 +20,7 @@
 #include "engine/canvas/Image.h"
 #include "engine/canvas/layout/Layout.h"
 #include "engine/canvas/widgets/Button.h"
+#include "engine/core/ScopeExit.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/render/Sprite.h"
@@ -70,6 +71,10 @@ constexpr int kWarrior = 1, kRanger = 2, kRangerSoldiers = 3, kMostGroups = 5;
 DrillGroundManager& Army() { return *GameDocument::Instance()->DrillGroundManager; }
 
 void Tip(TextId text) { UIUtils::SimpleTips(ToLanguage(text)); }
+
+void EndMustering(const Ref<UICanvasRoot>& root) {
+  if (root && root->WaitingView) root->WaitingView->Set(WaitingView::WaitType::Buzhen, false, ToLanguage(kMustering));
+}
 
 void SetLayerUnder(const Ref<Node>& root, int layer) {
   root->SetLayer(layer);
@@ -409,6 +414,8 @@ Task<> DrillGroundWindow::Init(DrillGroundData data, TeamMode mode) {
   auto& army = Army();
   const auto root = UICanvasRoot::Instance();
   if (root && root->WaitingView) root->WaitingView->Set(WaitingView::WaitType::Buzhen, true, ToLanguage(kMustering));
+  // The mask goes however this ends: done, failed on bad data, or dropped with the window.
+  const engine::ScopeExit unmask([root] { EndMustering(root); });
   _formation->_window = this;
   selfWindow->SetActive(true);
   ShowOwnPanels(true);
@@ -439,7 +446,6 @@ Task<> DrillGroundWindow::Init(DrillGroundData data, TeamMode mode) {
   InitGenList();
   _formation->SetFormationTag(army.CurTeamIndex);
   co_await LoadFormationScene();
-  if (root && root->WaitingView) root->WaitingView->Set(WaitingView::WaitType::Buzhen, false, ToLanguage(kMustering));
 }
 
 void DrillGroundWindow::InitDefaultAid(List<Ptr<ArmyFormation>> teams) {
@@ -482,10 +488,10 @@ void DrillGroundWindow::InitDefaultAid(List<Ptr<ArmyFormation>> teams) {
 Task<> DrillGroundWindow::LoadBehindWaiting() {
   const auto root = UICanvasRoot::Instance();
   if (root && root->WaitingView) root->WaitingView->Set(WaitingView::WaitType::Buzhen, true, ToLanguage(kMustering));
+  const engine::ScopeExit unmask([root] { EndMustering(root); });
   co_await LoadFormationScene();
   // The aid view, the one use without data of its own, is read-only: taps on the yard go nowhere.
   if (armyRayCaster && !calldata) armyRayCaster->SetEnabled(false);
-  if (root && root->WaitingView) root->WaitingView->Set(WaitingView::WaitType::Buzhen, false, ToLanguage(kMustering));
 }
 
 void DrillGroundWindow::ShowOwnPanels(bool own) {
@@ -805,11 +811,12 @@ void DrillGroundWindow::UndoEdits() {
 Task<> DrillGroundWindow::LoadFormationScene() {
   if (sceneLoaded || loading_) co_return;
   loading_ = true;
+  // A load that fails may be tried again at the next opening.
+  const engine::ScopeExit loaded([this] { loading_ = false; });
   const std::string name{AC_Scenes::ToStringQuick(AC_Scenes::Items::buzhenBG4)};
   co_await AssetBundleManager::CacheAssetBundleAsync(AC_Scenes::Container().GetBundleName(name));
   co_await NextFrame(this);
   const auto scene = co_await Scenes::LoadAsync(name, SceneMode::Additive);
-  loading_ = false;
   // Closed while the yard was on its way: it goes again at once.
   if (!node->ActiveInHierarchy()) {
     Scenes::Unload(scene);

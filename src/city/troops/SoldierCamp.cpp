@@ -6,6 +6,7 @@
 #include "city/hud/AdditiveTypeDefine.h"
 #include "city/hud/BuffManager.h"
 #include "city/troops/Soldier.h"
+#include "common/value/Numbers.h"
 #include "config/army/Armies.h"
 #include "config/city/Facilities.h"
 #include "config/store/TableLoader.h"
@@ -63,8 +64,10 @@ Maybe<const SoldierDefine> SoldierCamp::CurrProductSoldierDefine() const {
 }
 
 int32_t SoldierCamp::TrainingTime() const {
-  const int64_t left = (trainingCampData->NeedTime - ServerConnector::GameSvrTime().ClientTimeMillisecond()) / 1000;
-  return static_cast<int32_t>(std::max<int64_t>(0, left));
+  // In floating point, then held to the range: an end that a server sends at the end of the range overflows nothing.
+  const double left =
+      (static_cast<double>(trainingCampData->NeedTime) - ServerConnector::GameSvrTime().ClientTimeMillisecond()) / 1000;
+  return SaturateCast<int32_t>(std::max(0.0, left));
 }
 
 int32_t SoldierCamp::Level() const {

@@ -71,8 +71,8 @@ Task<> ShowGiveWindow::Show(SC_ShowGivePanel mes, bool isFromHuangdi) {
       break;
     case 2:
       text = isFromHuangdi ? FormatText(kYouRewarded, other, reward)
-                           : FormatText(kRewardedBy, OfficeName(mes.FromGuanzhiId), other, reward, reward - mes.ItemNum,
-                                        mes.ItemNum);
+                           : FormatText(kRewardedBy, OfficeName(mes.FromGuanzhiId), other, reward,
+                                        int64_t{reward} - mes.ItemNum, mes.ItemNum);
       break;
     case 3: text = isFromHuangdi ? FormatText(kYouUsedOn, other) : FormatText(kStrategyOn, other); break;
     default: break;

@@ -163,7 +163,7 @@ void GangJoinView::OnSelect(std::string value) {
   currentIndex = currentSelect - 1;
   gangSideDatas.clear();
   for (const auto& [id, gang] : Guild().gangSideDic) {
-    if (gang && gang->State + 1 == currentSelect) gangSideDatas.push_back(gang);
+    if (gang && int64_t{gang->State} + 1 == currentSelect) gangSideDatas.push_back(gang);
   }
   oneKeyBtn->node->SetActive(currentSelect == 1);
   Sort();

@@ -1,5 +1,6 @@
 #include "ui/helpers/Dialogs.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 #include "app/scenes/SceneDirector.h"
@@ -54,7 +55,9 @@ Task<Ref<MsgWindow>> MsgWindowConfirm(std::string msg, Action confirmCallback) {
   const Ref<MsgWindow> box = co_await OpenBox(std::move(msg), std::move(confirmCallback));
   const Ref<GameDocument> document = GameDocument::Instance();
   const bool guideRuns = document && document->GuideManager && !document->GuideManager->IsGuideEnd();
-  if (box && guideRuns && box->canvas) box->canvas->SetSortingOrder(MaxSortingOrder);
+  // Raised, never lowered: with many windows open the box's own place may already lie above the tutorial's layers.
+  if (box && guideRuns && box->canvas)
+    box->canvas->SetSortingOrder(std::max(box->canvas->SortingOrder(), MaxSortingOrder));
   co_return box;
 }
 

@@ -2,6 +2,7 @@
 
 #include "assets/AC_UI.h"
 #include "common/text/Format.h"
+#include "common/value/Numbers.h"
 #include "common/value/RandomUtils.h"
 #include "engine/canvas/GraphicMesh.h"
 #include "engine/canvas/Image.h"
@@ -82,7 +83,9 @@ void AnimatableText::OnUpdate() {
   float t = (static_cast<float>(Time::Now()) - _startTime) / animationTime;
   const bool ended = t > 1;
   if (ended) t = 1;
-  Show(static_cast<int>(curve.Evaluate(t) * static_cast<float>(_newValue - oldValue)) + oldValue);
+  // Counting from one extreme of the range to the other must not overflow on the way.
+  const double step = static_cast<double>(curve.Evaluate(t)) * (static_cast<double>(_newValue) - oldValue);
+  Show(SaturatingAdd(TruncateToInt(step), oldValue));
   if (!ended) return;
   _isShowing = false;
   Show(_newValue);

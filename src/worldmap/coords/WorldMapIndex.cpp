@@ -2,14 +2,15 @@
 
 #include <cmath>
 
+#include "common/value/Numbers.h"
 #include "worldmap/coords/WorldMapTool.h"
 
 namespace game {
 
 WorldMapIndex::WorldMapIndex(int posX, int posY, bool offset) {
   const int border = offset ? WorldMapTool::mapConfine : 0;
-  x = posX + border;
-  y = posY + border;
+  x = SaturatingAdd(posX, border);
+  y = SaturatingAdd(posY, border);
 }
 
 WorldMapIndex::WorldMapIndex(Vec2 v) : x(static_cast<int>(v.x)), y(static_cast<int>(v.y)) {}
@@ -24,8 +25,9 @@ void WorldMapIndex::SetPosition(Vec3 scenePosition) {
 }
 
 Vec2 WorldMapIndex::ToVector2() const {
-  return {WorldMapTool::ItemWidth * static_cast<float>(x + y) * 0.5f,
-          WorldMapTool::ItemHeight * static_cast<float>(x - y) * 0.5f};
+  // In floating point: a tile far off the map, as a server may name, must not overflow.
+  const float u = static_cast<float>(x), v = static_cast<float>(y);
+  return {WorldMapTool::ItemWidth * (u + v) * 0.5f, WorldMapTool::ItemHeight * (u - v) * 0.5f};
 }
 
 Vec3 WorldMapIndex::ToVector3(float z) const {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/value/Numbers.h"
 #include "config/store/TableLoaderExtension.h"
 #include "config/worldmap/Map.h"
 
@@ -27,9 +28,10 @@ std::span<const Vec2> MapItemSize(int size) {
 }
 
 int MapDistance(int startMarkerX, int startMarkerY, int endMarkerX, int endMarkerY) {
-  const auto dx = static_cast<float>(std::abs(endMarkerX - startMarkerX));
-  const auto dy = static_cast<float>(std::abs(endMarkerY - startMarkerY));
-  return static_cast<int>(std::floor(std::sqrt(dx * dx + dy * dy)));
+  // The differences in double and the result held to the range: tiles that a server names anywhere overflow nothing.
+  const auto dx = static_cast<float>(std::abs(static_cast<double>(endMarkerX) - startMarkerX));
+  const auto dy = static_cast<float>(std::abs(static_cast<double>(endMarkerY) - startMarkerY));
+  return SaturateCast<int>(std::floor(std::sqrt(dx * dx + dy * dy)));
 }
 
 float PointAngle(Vec2 start, Vec2 end) { return std::atan2(end.y - start.y, end.x - start.x) * 57.29578f; }

@@ -7,6 +7,7 @@
 #include "assets/AC_WorldMap.h"
 #include "assets/AudioManagerExtension.h"
 #include "common/time/Timer.h"
+#include "common/value/Numbers.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
@@ -92,7 +93,7 @@ Ref<ArmyItinerary> ArmyItinerary::Create(Ref<Node> parent) {
 void ArmyItinerary::Init(const Ptr<SC_PushArmyOne>& data) {
   if (!data) return;
   if (armyData && SameMarch(*armyData, *data) && armyData->State == data->State &&
-      (std::abs(armyData->Percent - data->Percent) < kRedrawStep || armyData->Percent > armyData->AllTime)) {
+      (std::abs(int64_t{armyData->Percent} - data->Percent) < kRedrawStep || armyData->Percent > armyData->AllTime)) {
     return;
   }
   if (const Ref<WorldMapMenu> menu = WorldMapControl::Instance().MapMenu()) menu->OnClick_CancelSelect();
@@ -100,8 +101,9 @@ void ArmyItinerary::Init(const Ptr<SC_PushArmyOne>& data) {
   startType = data->StartType;
   endType = data->EndType;
   _lineImage->drawSize = Vec2(0, kLineHeight);
-  const int confine = WorldMapTool::mapConfine;
-  Draw(Vec2Int(data->Startx + confine, data->Starty + confine), Vec2Int(data->Endx + confine, data->Endy + confine));
+  // A tile far beyond the map, as a careless server may send, must not overflow on its way to the screen.
+  const auto shifted = [](int32_t tile) { return SaturatingAdd(tile, int32_t{WorldMapTool::mapConfine}); };
+  Draw(Vec2Int(shifted(data->Startx), shifted(data->Starty)), Vec2Int(shifted(data->Endx), shifted(data->Endy)));
   if (!SetStatus()) {
     node->SetActive(true);
     SetColor();
@@ -186,13 +188,13 @@ void ArmyItinerary::SetLine(float deltaSeconds) {
   if (!armyData) return;
   SC_PushArmyOne& march = *armyData;
   if (!Waiting(march.State)) {
-    if (march.Percent > march.AllTime - 1) {
+    if (march.Percent >= march.AllTime) {
       march.Percent = march.AllTime;
       node->SetActive(false);
       return;
     }
     // Whole milliseconds, as the server counts them.
-    march.Percent += static_cast<int32_t>(deltaSeconds * 1000);
+    march.Percent = SaturatingAdd(march.Percent, static_cast<int32_t>(deltaSeconds * 1000));
   }
   temp_x -= wight / 60;
   const float width = _lineImage->drawSize ? _lineImage->drawSize->x : 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "common/value/Numbers.h"
 #include "protocol/worldmap/View.h"
 #include "worldmap/coords/WorldMapTool.h"
 
@@ -184,7 +185,9 @@ void WorldMapGrid::ClearObject(MapData& slot) {
 
 void WorldMapGrid::RefreshDynamicMapData(const Ptr<SC_ViewMoveOne>& record) {
   if (!record) return;
-  const int x = record->X + WorldMapTool::mapConfine, y = record->Y + WorldMapTool::mapConfine;
+  // A tile that a server names far off the map finds no slot; it must not overflow on the way.
+  const int x = SaturatingAdd(record->X, WorldMapTool::mapConfine),
+            y = SaturatingAdd(record->Y, WorldMapTool::mapConfine);
   MapData* slot = Slot(x, y);
   const Ptr<MapItemData> model = Model(x, y);
   if (!slot || !slot->IsRealized || !model) return;
@@ -194,7 +197,8 @@ void WorldMapGrid::RefreshDynamicMapData(const Ptr<SC_ViewMoveOne>& record) {
 }
 
 void WorldMapGrid::RefreshDynamicMapData(const SC_ViewMoveDel& removal) {
-  const int x = removal.X + WorldMapTool::mapConfine, y = removal.Y + WorldMapTool::mapConfine;
+  const int x = SaturatingAdd(removal.X, WorldMapTool::mapConfine);
+  const int y = SaturatingAdd(removal.Y, WorldMapTool::mapConfine);
   MapData* slot = Slot(x, y);
   if (!slot) return;
   const Ptr<MapItemData> model = Model(x, y);

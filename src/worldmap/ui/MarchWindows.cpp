@@ -4,6 +4,7 @@
 #include "assets/AC_WorldMap.h"
 #include "common/text/Format.h"
 #include "common/time/Timer.h"
+#include "common/value/Numbers.h"
 #include "config/app/Global.h"
 #include "config/army/Armies.h"
 #include "config/store/TableLoader.h"
@@ -222,7 +223,10 @@ void GatherDetail::Init(Ptr<SC_CheckGatherInfo> info) {
   RefreshArmyInfo();
 }
 
-std::pair<int, int> GatherDetail::CountsAt(int store, int startCount, int v) { return {v, store + startCount - v}; }
+std::pair<int, int> GatherDetail::CountsAt(int store, int startCount, int v) {
+  // Counts that a server sends near the ends of the range must not overflow.
+  return {v, SaturateCast<int>(static_cast<double>(store) + startCount - v)};
+}
 
 void GatherDetail::RefreshInfo() {
   const SC_CheckGatherInfo& info = *data;
@@ -243,7 +247,8 @@ void GatherDetail::RefreshInfo() {
   TryKill(animation);
   const auto seconds = static_cast<float>(info.SyTime / 1000);
   animation = Timer::Tween(seconds, {this, [this, start, target, store](float t) {
-                                       const int v = start + static_cast<int>(static_cast<float>(target - start) * t);
+                                       const float step = (static_cast<float>(target) - static_cast<float>(start)) * t;
+                                       const int v = SaturatingAdd(start, TruncateToInt(step));
                                        const auto [gathered, left] = CountsAt(store, start, v);
                                        data->CurrGather = gathered;
                                        ui.currentCount->SetText(fmt::format("{}", gathered));

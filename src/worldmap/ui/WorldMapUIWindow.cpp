@@ -92,8 +92,10 @@ void NavigationMapPoint::InitPoints() {
 }
 
 Vec2 NavigationMapPoint::GetPos(int32_t x, int32_t y) const {
-  const float horizontal = static_cast<float>(width) * kPerTile * (static_cast<float>(x + y) - kMapSide) * 0.5f + 50.f;
-  const float vertical = static_cast<float>(height) * kPerTile * static_cast<float>(x - y) * 0.5f;
+  // In floating point: a point that the server puts far off the map must not overflow.
+  const float u = static_cast<float>(x), v = static_cast<float>(y);
+  const float horizontal = static_cast<float>(width) * kPerTile * (u + v - kMapSide) * 0.5f + 50.f;
+  const float vertical = static_cast<float>(height) * kPerTile * (u - v) * 0.5f;
   return {horizontal, vertical};
 }
 
@@ -264,7 +266,17 @@ void WorldMapUIWindow::UpdateNavigation() {
 }
 
 void WorldMapUIWindow::OnClick_BackCity() {
-  if (distance < kLeaveDistance) {
+  // The camera goes no further than the map's edge: with the home beyond it, the nearest tile on the map is as near
+  // as the view gets, and from there the button leaves the map, or the player could never go back to the city.
+  bool nearest = distance < kLeaveDistance;
+  const Ptr<PlayerData> player = OwnPlayer();
+  const Ptr<WorldMapManager> map = WorldMapControl::Instance().MapManager();
+  if (!nearest && player && map) {
+    const int last = std::max(0, map->dataCount - 1);
+    nearest = WorldMapTool::MapDistance(std::clamp(player->X, 0, last), std::clamp(player->Y, 0, last), showPosition.x,
+                                        showPosition.y) < kLeaveDistance;
+  }
+  if (nearest) {
     WorldMapControl::Instance().ExitWorldMap();
   } else {
     WorldMapControl::Instance().BackMyCity();
