@@ -1,6 +1,7 @@
 #include "army/window/DrillGroundWindow.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "army/ArmyFormation.h"
 #include "army/formation/FormationDisplay.h"
@@ -844,11 +845,31 @@ void DrillGroundWindow::BindYard(Ref<Scene> scene) {
   // The yard lies behind the whole screen, where the backdrop was; the mask under the screen still takes the taps
   // that miss it, but lets the yard be seen.
   if (const auto backdrop = node->FindDeep("backdrop")) backdrop->SetActive(!camera);
+  CoverWindowsBelow(static_cast<bool>(camera));
   if (const auto mask = maskLayer ? maskLayer->Get<Image>() : Ref<Image>{}) {
     Color tint = mask->GetColor();
     if (camera) maskAlpha_ = tint.a;
     tint.a = camera ? 0.f : maskAlpha_;
     mask->SetColor(tint);
+  }
+}
+
+void DrillGroundWindow::CoverWindowsBelow(bool cover) {
+  if (!cover) {
+    // A window finished or hidden meanwhile stays as the stack left it.
+    for (const Ref<WindowBase>& window : std::exchange(coveredWindows_, {})) {
+      if (window && window->winStatus == WindowStatus::Active) window->node->SetActive(true);
+    }
+    return;
+  }
+  const Ref<Node> root = UIManager::Instance().root;
+  if (!root || node->Parent() != root) return;
+  for (const Ref<Node>& sibling : root->Children()) {
+    if (sibling == node) break;
+    const Ref<WindowBase> window = sibling->ActiveSelf() ? sibling->Get<WindowBase>() : Ref<WindowBase>{};
+    if (!window || window->winStatus != WindowStatus::Active) continue;
+    coveredWindows_.push_back(window);
+    sibling->SetActive(false);
   }
 }
 
@@ -876,6 +897,7 @@ void DrillGroundWindow::DoDisable() {
     if (root->BackgroundUI) root->BackgroundUI->SetActive(true);
   }
   if (armyRayCaster) armyRayCaster->node->SetActive(false);
+  CoverWindowsBelow(false);
   _formation->node->SetActive(false);
   // Closed by any means but a confirm, the army goes back to what the server holds; covered, it keeps its edits.
   if (!UIManager::Instance().FindWindow<DrillGroundWindow>()) UndoEdits();

@@ -246,6 +246,9 @@ class DrillGroundWindow : public WindowBase {
   Task<> ShowRayCasterLater();
   /// Gives the panel and its cards the yard's camera, or takes it away.
   void BindYard(Ref<Scene> scene);
+  /// The yard is drawn behind every window, so the windows still shown below this one (those under a pop-up that
+  /// this screen hid) would stand over it: they are put away while the yard shows, and brought back after.
+  void CoverWindowsBelow(bool cover);
 
   bool confirmed_ = false;
   /// The yard; one load at a time.
@@ -255,6 +258,7 @@ class DrillGroundWindow : public WindowBase {
   bool setUp_ = false;
   /// The mask's own opacity, for when the yard goes.
   float maskAlpha_ = 1;
+  List<Ref<WindowBase>> coveredWindows_;
 };
 
 }  // namespace game
