@@ -4,6 +4,7 @@
 #include "battle/view/GameplayController.h"
 #include "city/hud/BtnUnlockController.h"
 #include "city/scene/CitySceneManager.h"
+#include "engine/canvas/CanvasGroup.h"
 #include "engine/canvas/widgets/Button.h"
 #include "engine/text/Text.h"
 #include "events/honors/AchievementManager.h"
@@ -121,11 +122,15 @@ TEST_F(GuildWarJourney, AMateRallyIsJoinedFromTheBattleListAndGathersTheArmy) {
   // The picker's yard lies behind every window: the list under the details must not stand over it.
   ASSERT_TRUE(RunUntil([] { return static_cast<bool>(UIManager::Instance().FindWindow<DrillGroundWindow>()); }, 5s));
   Frame(3);
-  EXPECT_FALSE(IsShown("GangBattleWindow"));
-  EXPECT_FALSE(Shows("Red Hand raiders")) << AllTexts();
+  const auto list = UIManager::Instance().FindWindow<GangBattleWindow>();
+  const auto Opacity = [&] {
+    const Ref<CanvasGroup> group = list->node->Get<CanvasGroup>();
+    return group ? group->Alpha() : 1.f;
+  };
+  EXPECT_EQ(Opacity(), 0.f);
   Picture("MassInfoWindowArmyPicker");
   PickTheFirstArmy();
-  EXPECT_TRUE(IsShown("GangBattleWindow")) << "the list comes back under the details";
+  EXPECT_EQ(Opacity(), 1.f) << "the list comes back under the details";
   EXPECT_TRUE(IsShown("MassInfoWindow"));
   ASSERT_EQ(server->Received<CS_MassApply>().size(), 1u);
   EXPECT_EQ(server->Received<CS_MassApply>()[0]->TarPlayerId, 7'700'001);

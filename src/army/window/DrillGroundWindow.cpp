@@ -855,21 +855,27 @@ void DrillGroundWindow::BindYard(Ref<Scene> scene) {
 }
 
 void DrillGroundWindow::CoverWindowsBelow(bool cover) {
+  // Made see-through rather than put away, so that their flows (a picker's callback among them) go on as they were.
   if (!cover) {
-    // A window finished or hidden meanwhile stays as the stack left it.
-    for (const Ref<WindowBase>& window : std::exchange(coveredWindows_, {})) {
-      if (window && window->winStatus == WindowStatus::Active) window->node->SetActive(true);
+    for (const auto& [window, alpha] : std::exchange(coveredWindows_, {})) {
+      const Ref<CanvasGroup> group = window ? window->node->Get<CanvasGroup>() : Ref<CanvasGroup>{};
+      if (!group) continue;
+      group->SetAlpha(alpha);
+      group->SetBlocksRaycasts(true);
     }
     return;
   }
   const Ref<Node> root = UIManager::Instance().root;
-  if (!root || node->Parent() != root) return;
+  if (!root || node->Parent() != root || !coveredWindows_.empty()) return;
   for (const Ref<Node>& sibling : root->Children()) {
     if (sibling == node) break;
     const Ref<WindowBase> window = sibling->ActiveSelf() ? sibling->Get<WindowBase>() : Ref<WindowBase>{};
     if (!window || window->winStatus != WindowStatus::Active) continue;
-    coveredWindows_.push_back(window);
-    sibling->SetActive(false);
+    const Ref<CanvasGroup> group = sibling->GetOrAdd<CanvasGroup>();
+    if (!group->BlocksRaycasts()) continue;
+    coveredWindows_.push_back({window, group->Alpha()});
+    group->SetAlpha(0);
+    group->SetBlocksRaycasts(false);
   }
 }
 

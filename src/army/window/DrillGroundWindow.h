@@ -247,7 +247,7 @@ class DrillGroundWindow : public WindowBase {
   /// Gives the panel and its cards the yard's camera, or takes it away.
   void BindYard(Ref<Scene> scene);
   /// The yard is drawn behind every window, so the windows still shown below this one (those under a pop-up that
-  /// this screen hid) would stand over it: they are put away while the yard shows, and brought back after.
+  /// this screen hid) would stand over it: they are made see-through while the yard shows, and brought back after.
   void CoverWindowsBelow(bool cover);
 
   bool confirmed_ = false;
@@ -258,7 +258,8 @@ class DrillGroundWindow : public WindowBase {
   bool setUp_ = false;
   /// The mask's own opacity, for when the yard goes.
   float maskAlpha_ = 1;
-  List<Ref<WindowBase>> coveredWindows_;
+  /// With the opacity that each had.
+  List<std::pair<Ref<WindowBase>, float>> coveredWindows_;
 };
 
 }  // namespace game
