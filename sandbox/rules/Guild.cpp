@@ -5,6 +5,7 @@
 #include "config/guild/Guild.h"
 #include "common/text/Parse.h"
 #include "config/app/Global.h"
+#include "config/city/Buildings.h"
 #include "protocol/city/Buildings.h"
 #include "protocol/guild/Activities.h"
 #include "protocol/guild/Fortress.h"
@@ -480,6 +481,26 @@ void AskForHelp(Player& player, const List<std::string>& arguments) {
   player.Send(SC_GangHelpSize{.Num = Guild(player).helpAsks});
 }
 
+Ptr<BuildingData> BuildingAt(Player& player, int32_t land) {
+  return player.State<SC_TerritoryInfo>().BuildingData.Find([&](const Ptr<BuildingData>& b) { return b->Id == land; });
+}
+
+// The server names a request in words: the sample content's English text of the type's NameId.
+std::string BuildingName(int32_t type) {
+  static constexpr std::pair<int32_t, const char*> kNames[] = {
+      {16001, "Town Hall"}, {16003, "Academy"},   {16004, "Infirmary"},     {16005, "Warehouse"},
+      {16006, "Cottage"},   {16007, "City Wall"}, {16009, "Tavern"},        {16010, "Watchtower"},
+      {16011, "Market"},    {16014, "Smithy"},    {16016, "Farm"},          {16017, "Lumber Mill"},
+      {16018, "Quarry"},    {16019, "Ironworks"}, {16021, "Archery Range"}, {16022, "Manor"},
+      {16023, "Townhouse"}, {16024, "Barracks"},  {16025, "Stables"},       {16026, "Pike Yard"},
+  };
+  const Ptr<BuildingConfigDefine> row = FindRow(&BuildingConfigDefine::Id, type);
+  for (const auto& [text, name] : kNames) {
+    if (row && text == row->NameId) return name;
+  }
+  return "Building";
+}
+
 SC_GangHelpInfo HelpInfo(Player& player, const CS_GangHelpInfo&) {
   SC_GangHelpInfo info{.CurrHonor = 120, .MaxHonor = 500};
   if (!HasGuild(player)) return info;
@@ -494,13 +515,20 @@ SC_GangHelpInfo HelpInfo(Player& player, const CS_GangHelpInfo&) {
                                                                 .CurrNum = i,
                                                                 .MaxNum = 5}));
   }
-  for (const int32_t land : Guild(player).ownHelpBuildings) {
+  // A request lasts as long as the upgrade it asked for, and names the building and the level that it raises.
+  List<int32_t>& asked = Guild(player).ownHelpBuildings;
+  asked.RemoveWhere([&](int32_t land) {
+    const Ptr<BuildingData> building = BuildingAt(player, land);
+    return !building || !building->State.Contains(BuildingState::BdstUpgrade);
+  });
+  for (const int32_t land : asked) {
+    const Ptr<BuildingData> building = BuildingAt(player, land);
     info.MyInfo.push_back(New<GangHelpBeInfo>(GangHelpBeInfo{.PlayerId = player.Data().Id,
                                                              .Type = 1,
                                                              .Id = land,
-                                                             .Level = 2,
+                                                             .Level = building->Level + 1,
                                                              .PlayerName = player.Data().Name,
-                                                             .Name = "Barracks",
+                                                             .Name = BuildingName(building->BuildingType),
                                                              .CurrNum = 0,
                                                              .MaxNum = 5}));
   }
@@ -516,10 +544,14 @@ bool Help(Player& player, const CS_GangHelp& request) {
   return true;
 }
 
-// A building's running upgrade asks the guild for help.
+// A building's running upgrade asks the guild for help; a building that is not being raised has nothing to ask.
 bool AskHelpForBuilding(Player& player, const CS_BuildGangHelp& request) {
   GuildState& guild = Guild(player);
-  if (!HasGuild(player) || guild.ownHelpBuildings.Contains(request.Postion)) return false;
+  const Ptr<BuildingData> building = BuildingAt(player, request.Postion);
+  if (!HasGuild(player) || guild.ownHelpBuildings.Contains(request.Postion) || !building ||
+      !building->State.Contains(BuildingState::BdstUpgrade)) {
+    return false;
+  }
   guild.ownHelpBuildings.push_back(request.Postion);
   return true;
 }

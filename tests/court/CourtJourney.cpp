@@ -3,6 +3,7 @@
 #include "court/office/OfficialManager.h"
 #include "court/palace/AppointmentWindows.h"
 #include "court/palace/OfficialPartyWindow.h"
+#include "engine/canvas/Canvas.h"
 #include "engine/scene/Node.h"
 #include "engine/text/InputField.h"
 #include "engine/text/Text.h"
@@ -55,6 +56,11 @@ TEST_F(CourtJourney, AVisitorCongratulatesAnHonouredLordAndIsRewarded) {
   Advance(2s);
   EXPECT_FALSE(court->Flys().empty()) << "the visitors rise in the hall";
   EXPECT_TRUE(Shows("Ann paid a visit to the court.")) << AllTexts();
+  // The visitors pass beneath the seats, never over them.
+  const engine::Rect lane = engine::CanvasSpace::ScreenRect(court->node->FindDeep("lane", false));
+  for (const int32_t post : {32, 40, 41, 50, 51}) {
+    EXPECT_FALSE(lane.Overlaps(engine::CanvasSpace::ScreenRect(Seat(court, post)->node))) << "seat " << post;
+  }
   Picture("OfficialPartyWindow");
 
   Tap(Seat(court, 41)->node);

@@ -118,7 +118,16 @@ TEST_F(GuildWarJourney, AMateRallyIsJoinedFromTheBattleListAndGathersTheArmy) {
   Picture("MassInfoWindow");
 
   Tap(info->actionLbl->node->Parent());
+  // The picker's yard lies behind every window: the list under the details must not stand over it.
+  ASSERT_TRUE(RunUntil([] { return static_cast<bool>(UIManager::Instance().FindWindow<DrillGroundWindow>()); }, 5s));
+  Frame(3);
+  const auto list = UIManager::Instance().FindWindow<GangBattleWindow>();
+  const auto Drawn = [&] { return list->canvas && list->canvas->Enabled(); };
+  EXPECT_FALSE(Drawn());
+  Picture("MassInfoWindowArmyPicker");
   PickTheFirstArmy();
+  EXPECT_TRUE(Drawn()) << "the list comes back under the details";
+  EXPECT_TRUE(IsShown("MassInfoWindow"));
   ASSERT_EQ(server->Received<CS_MassApply>().size(), 1u);
   EXPECT_EQ(server->Received<CS_MassApply>()[0]->TarPlayerId, 7'700'001);
   EXPECT_TRUE(Shows("You joined the rally.")) << AllTexts();

@@ -39,6 +39,8 @@ class GuildWindowsJourney : public test::SandboxClientTest {
     BtnUnlockController::ResetInstance();
   }
 
+  static constexpr int32_t kHall = 101;
+
   static GangManager& Gang() { return *GameDocument::Instance()->GangManager; }
 
   void OpenGuild() {
@@ -390,7 +392,10 @@ TEST_F(GuildWindowsJourney, DonatingFillsAScienceAndItsResearchRaisesIt) {
 TEST_F(GuildWindowsJourney, TheHelpWindowHelpsOneOrAllAndReloadsOnANewCount) {
   FoundThroughTheWindow();
   server->RunCommand("helpasks 3");
-  ASSERT_TRUE(Await(GameDocument::Instance()->BuildingManager->BuildGangHelp(1)));
+  BuildingManager& buildings = *GameDocument::Instance()->BuildingManager;
+  EXPECT_FALSE(Await(buildings.BuildGangHelp(kHall))) << "a hall that is not being raised has nothing to ask";
+  ASSERT_TRUE(Await(buildings.Request_UpdagerBuilding(kHall)));
+  ASSERT_TRUE(Await(buildings.BuildGangHelp(kHall)));
   Frame(2);
   Tap("GangWindow/rooms/help");
   Frame(3);
@@ -398,7 +403,8 @@ TEST_F(GuildWindowsJourney, TheHelpWindowHelpsOneOrAllAndReloadsOnANewCount) {
   EXPECT_EQ(TextOf("GangHelpWindow/honour/bar/text"), "120/500");
   EXPECT_EQ(TextOf("GangHelpWindow/others/request0/who"), "Aldric Vane");
   EXPECT_EQ(TextOf("GangHelpWindow/others/request0/what"), "Town Hall (Lv.4)");
-  EXPECT_TRUE(IsShown("GangHelpWindow/own/request0"));
+  // The player's own request names the building being raised and the level that it reaches.
+  EXPECT_EQ(TextOf("GangHelpWindow/own/request0/what"), "Town Hall (Lv.2)");
   EXPECT_FALSE(IsShown("GangHelpWindow/own/none"));
   Picture("GangHelpWindow");
   Tap("GangHelpWindow/others/request1/help");
@@ -410,6 +416,14 @@ TEST_F(GuildWindowsJourney, TheHelpWindowHelpsOneOrAllAndReloadsOnANewCount) {
   Frame(4);
   EXPECT_EQ(server->Received<CS_GangHelp>().back()->Oper, 2);
   EXPECT_TRUE(IsShown("GangHelpWindow/others/none"));
+
+  // Once the hall stands at its new level, its request is gone.
+  Advance(61s);
+  server->RunCommand("helpasks 1");
+  Frame(4);
+  EXPECT_EQ(buildings.GetBuildingDataByLandId(kHall)->buildingData->Level, 2);
+  EXPECT_TRUE(IsShown("GangHelpWindow/own/none"));
+  EXPECT_TRUE(UIManager::Instance().FindWindow<GangHelpWindow>()->selfListView->helpInfos.empty());
 }
 
 TEST_F(GuildWindowsJourney, TheLogHasTwoCategoriesAndDrawsNamesAsWritten) {

@@ -1,11 +1,15 @@
+#include "engine/canvas/Image.h"
 #include "engine/text/InputField.h"
 #include "engine/text/Text.h"
 #include "network/GameDocument.h"
+#include "player/PlayerManager.h"
+#include "protocol/player/Player.h"
 #include "protocol/social/Chat.h"
 #include "social/chat/ChatManager.h"
 #include "social/chat/ChatWindow.h"
 #include "tests/city/CityJourney.h"
 #include "ui/framework/UIManager.h"
+#include "ui/helpers/Icons.h"
 #include "ui/localisation/LanguageManager.h"
 
 namespace game {
@@ -66,6 +70,10 @@ TEST_F(ChatWindowJourney, TheHudOpensTheWorldAndALineSentComesBackInTheOwnBubble
   EXPECT_TRUE(rows.back()->right->node->ActiveInHierarchy());
   EXPECT_FALSE(rows.back()->left->node->ActiveInHierarchy());
   EXPECT_EQ(rows.back()->right->msg->Value(), "Well met, neighbours [smile]");
+  // The lord's own line shows the lord's portrait, as the HUD does.
+  const PlayerData& me = *GameDocument::Instance()->PlayerManager->mPlayerData;
+  ASSERT_FALSE(me.Avatar.empty());
+  EXPECT_EQ(rows.back()->right->headIcon->GetSprite(), UIUtils::GetIconByString(me.Avatar));
 
   // A shared link is drawn as its text; its bubble is measured on that text alone.
   EXPECT_TRUE(Await(Chat().SendShareHref(HrefEnum::report, "QUJD", "i11137__", ChatChanel::WorldChanel)));

@@ -356,6 +356,7 @@ TEST_F(MailWindowJourney, ChoosingReceiversAndBlockingALord) {
   Tap(page + "/to/choose");
   Frame(3);
   const std::string chooser = page + "/chooser/panel";
+  EXPECT_FALSE(IsShown(chooser + "/players/none"));
   Picture("RecieverView");
   Tap(chooser + "/players/rows/player0/actions/add");
   Frame(2);
@@ -377,6 +378,9 @@ TEST_F(MailWindowJourney, ChoosingReceiversAndBlockingALord) {
   EXPECT_FALSE(GameDocument::Instance()->MailManager->IsInBlack("Edric"));
   const auto window = UIManager::Instance().FindWindow<MailWindow>();
   EXPECT_TRUE(window->sendMailWindow->recieverView->view->players.empty());
+  // An empty list says so instead of showing a blank panel.
+  EXPECT_TRUE(Shows("Nobody is on this list yet."));
+  Picture("RecieverViewEmpty");
   Tap(chooser + "/head/close");
   EXPECT_FALSE(IsShown(chooser));
 }
