@@ -4,6 +4,7 @@
 #include "battle/view/GameplayController.h"
 #include "city/hud/BtnUnlockController.h"
 #include "city/scene/CitySceneManager.h"
+#include "engine/canvas/Canvas.h"
 #include "engine/canvas/widgets/Button.h"
 #include "engine/text/Text.h"
 #include "events/honors/AchievementManager.h"
