@@ -5,7 +5,6 @@
 #include "battle/view/GameEndItemContainer.h"
 #include "engine/anim/JointedFigure.h"
 #include "engine/scene/Node.h"
-#include "engine/scene/Template.h"
 #include "protocol/battle/Results.h"
 #include "support/journey/SandboxClientTest.h"
 #include "ui/items/ItemShowView.h"
@@ -120,10 +119,11 @@ TEST_F(ResultWindowsJourney, RewardsWithoutExperienceMoveUpAndALossWithNothingOf
 }
 
 TEST_F(ResultWindowsJourney, TheLoseWindowsPromptRepeatsTheHint) {
-  // Nothing in the game opens these two: they are shown as a developer would, from their templates.
+  // Nothing in the game opens these two: they are opened as a developer would, over the city like any pop-up.
   const auto show = [this](std::string_view name) {
     RunUntil([&] { return !AssetBundleManager::CacheAssetBundleAsync(fmt::format("ui_{}", Lower(name))).IsPending(); });
-    return FindAsset<Template>(name)->Prototype()->Instantiate(UIManager::Instance().root);
+    const Ref<WindowBase> window = UIManager::Instance().OpenWindowReturnWin(name, kPopUp);
+    return window ? window->node : nullptr;
   };
   ASSERT_TRUE(show("LoseWindow")->Get<LoseWindow>());
   Frame(2);

@@ -39,14 +39,6 @@ class CityJourney : public test::ClientTest {
     Frame(2);
   }
 
-  /// Loads the city scene, as entering the city does after log-in, and closes the notices that its HUD opens with.
-  void EnterCity() {
-    LoadScene(AC_Scenes::Items::MyCity);
-    // The HUD's first notice follows its buttons' unlock animations.
-    RunUntil([&] { return IsShown("UnlockBtnWindow") || !BtnUnlockController::Instance()->IsWorking; }, 10s);
-    DismissNotices();
-  }
-
   /// Closes every window over the HUD, which keeps the city's camera on.
   void BackToCity() {
     UIManager::Instance().BackToWindow<MainCityWindow>();
@@ -61,17 +53,6 @@ class CityJourney : public test::ClientTest {
 
   static BuildingManager& Buildings() { return *GameDocument::Instance()->BuildingManager; }
   static BuildingData& Record(int32_t land) { return *Buildings().GetBuildingDataByLandId(land)->buildingData; }
-
-  /// The HUD announces the features the player has reached, one notice at a time; each covers the city until it is
-  /// closed.
-  void DismissNotices() {
-    Frame(3);
-    for (int i = 0; i < 10 && IsShown("UnlockBtnWindow"); ++i) {
-      Tap("UnlockBtnWindow/close");
-      Frame(3);
-    }
-    Frame(2);
-  }
 
   /// From the HUD's heroes button to the first hero's details, on the page of that tab ("equipment", "stars",
   /// "treasure" ...); none when the hero window does not open.

@@ -65,6 +65,7 @@ TEST_F(GuideQuestJourney, AFinishedQuestIsClaimedAndTheChapterIsClaimedBeforeIts
 
   server->RunCommand("quests");
   Frame(4);
+  DismissNotices();  // what the quests brought opens features on the HUD
   EXPECT_EQ(TextOf("GuideQuestWindow/panel/mainRoot/body/reward/count"), "(5/5)");
   EXPECT_TRUE(IsShown("GuideQuestWindow/panel/mainRoot/body/reward/claim/ready"));
   const Ref<GuideQuestItem> first = window->GetItemById(1001);
@@ -72,12 +73,14 @@ TEST_F(GuideQuestJourney, AFinishedQuestIsClaimedAndTheChapterIsClaimedBeforeIts
   Picture("GuideQuestWindowClaims");
   Tap(first->data.recieveBtn);
   Frame(4);
+  DismissNotices();  // and so does the quest's reward
   ASSERT_FALSE(server->Received<CS_QuestsAward>().empty());
   EXPECT_EQ(window->GetItemById(1001)->questsData->state, 3);
   EXPECT_EQ(window->GetCurrentGuideObj(), window->GetItemById(1002)->data.recieveBtn);
 
   Tap("GuideQuestWindow/panel/mainRoot/body/reward/claim/ready");
   Frame(6);
+  DismissNotices();  // a finished window under a notice goes once the notice does
   ASSERT_EQ(server->Received<CS_QuestChapterAward>().size(), 2u);
   EXPECT_EQ(server->Received<CS_QuestChapterAward>().back()->ChapterId, kFirstChapter);
   EXPECT_FALSE(IsShown("GuideQuestWindow")) << "the chapter's guide ran";

@@ -1,5 +1,3 @@
-#include "city/hud/BtnUnlockController.h"
-#include "city/hud/MainCityWindow.h"
 #include "config/player/Bonuses.h"
 #include "engine/canvas/widgets/Button.h"
 #include "engine/scene/SceneGraph.h"
@@ -18,8 +16,6 @@ namespace {
 class TitleWindowsJourney : public test::SignedInOverCityTest {
  protected:
   Ref<TitleWindow> OpenFromProfile() {
-    UIManager::Instance().OpenWindowReturnWin<MainCityWindow>({.hideTop = true})->InitButtonState(true);
-    Frame(2);
     Tap("MainCityWindow/TopLeft/Image");
     Tap("PlayerDetailWindow/mainRoot/body/page/record/buttons/titles");
     Frame(3);

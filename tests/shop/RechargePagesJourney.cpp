@@ -296,6 +296,7 @@ TEST_F(RechargePagesJourney, TheFundAsksForVipThreeAndItsPriceThenPaysEachMilest
   // At level 5 or more the first milestone leads the list, and claimed it goes last.
   server->RunCommand(Concat("grant ", sandbox::kPlayerExp, ":5000"));
   Frame(5);
+  DismissNotices();  // the levels gained open features on the HUD
   const auto shown = page->WaitForShow();
   ASSERT_TRUE(RunUntil([&] { return !shown.IsPending(); }));
   ASSERT_EQ(row(0)->define->Id, 1);

@@ -5,6 +5,7 @@
 #include "app/AppSettings.h"
 #include "assets/AssetBundleManager.h"
 #include "assets/AudioManagerExtension.h"
+#include "city/hud/BtnUnlockController.h"
 #include "city/scene/CityCamera.h"
 #include "common/audio/AudioManager.h"
 #include "config/ConfigInitRuntime.h"
@@ -114,6 +115,22 @@ void ClientTest::LoadScene(AC_Scenes::Items scene) {
   const std::string name(AC_Scenes::ToStringQuick(scene));
   OpenBundle(AC_Scenes::Container().GetBundleName(name));
   Scenes::Load(name);
+  Frame(2);
+}
+
+void ClientTest::EnterCity() {
+  LoadScene(AC_Scenes::Items::MyCity);
+  // The HUD's first notice follows its buttons' unlock animations.
+  RunUntil([&] { return IsShown("UnlockBtnWindow") || !BtnUnlockController::Instance()->IsWorking; }, 10s);
+  DismissNotices();
+}
+
+void ClientTest::DismissNotices() {
+  Frame(3);
+  for (int i = 0; i < 10 && IsShown("UnlockBtnWindow"); ++i) {
+    Tap("UnlockBtnWindow/close");
+    Frame(3);
+  }
   Frame(2);
 }
 

@@ -25,6 +25,12 @@ class ClientTest : public ScreenTest {
   /// Opens the scene's bundle and loads it alone, as entering it does, so that windows are seen over what a player sees
   /// behind them.
   void LoadScene(game::AC_Scenes::Items scene);
+  /// Loads the city scene, as entering the city after log-in does, and closes the notices that its HUD opens with; the
+  /// managers must be logged in.
+  void EnterCity();
+  /// The HUD announces the features the player has reached, one notice at a time; each covers the city until it is
+  /// closed.
+  void DismissNotices();
   /// Lets opening animations end and, when PICTURE_DIR is set, writes the screen to "<name>.png" there.
   void Picture(std::string_view name);
   /// Switches the client's language at once, as a stored choice would at start-up, without the asking and log-out of

@@ -89,20 +89,18 @@ class SandboxClientTest : public ClientTest {
   std::map<std::string, engine::Bytes> tables_;
 };
 
-/// Signed in, with an empty city scene under the windows, as a player's own screens open over the city; the windows and
-/// the HUD's unlock state go with the test.
+/// Signed in and standing in the city with its HUD, past the notices it opens with, as a player's own screens open over
+/// the city; the windows and the HUD's unlock state go with the test.
 class SignedInOverCityTest : public SandboxClientTest {
  protected:
   SignedInOverCityTest() {
-    city_ = engine::SceneGraph::NewScene("MyCity");
-    engine::SceneGraph::SetActiveScene(city_);
     LogIn();
+    EnterCity();
   }
   ~SignedInOverCityTest() override {
     game::UIManager::Instance().FinishAllWindow();
     game::BtnUnlockController::ResetInstance();
   }
-  engine::Ref<engine::Scene> city_;
 };
 
 }  // namespace test
