@@ -118,6 +118,20 @@ TEST_F(HeroDispatchJourney, AHeroIsPostedThroughThePickerAndWithdrawnAgain) {
   Picture("HeroDispatchWindowLocked");
 }
 
+TEST_F(HeroDispatchJourney, APickerOpenedWithNoChoiceWaitingClosesByItsButtons) {
+  LogIn();
+  EnterCity();
+  for (const char* button : {"HeroSelectToDispatchWindow/close", "HeroSelectToDispatchWindow/confirm"}) {
+    UIManager::Instance().OpenWindow<HeroSelectToDispatchWindow>(kPopUp);
+    Frame(3);
+    ASSERT_TRUE(IsShown("HeroSelectToDispatchWindow"));
+    Tap(button);
+    Frame(3);
+    EXPECT_FALSE(IsShown("HeroSelectToDispatchWindow")) << button;
+  }
+  EXPECT_TRUE(server->Received<CS_HeroDispatch>().empty());
+}
+
 TEST_F(HeroDispatchJourney, ATypeOfSeveralBuildingsIsShownByItsListedPlot) {
   LogIn();
   Await(Buildings().BuildBuilding(113, 1016));  // a second farm

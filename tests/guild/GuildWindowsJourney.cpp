@@ -1,6 +1,7 @@
 #include "city/buildings/BuildingManager.h"
 #include "city/hud/BtnUnlockController.h"
 #include "city/hud/MainCityWindow.h"
+#include "engine/canvas/Canvas.h"
 #include "guild/CityBuildGang.h"
 #include "guild/GangManager.h"
 #include "guild/OwnPlayer.h"
@@ -55,6 +56,21 @@ class GuildWindowsJourney : public test::SandboxClientTest {
     Type("GangJoinWindow/create/notice/input", "All are welcome.");
     Tap("GangJoinWindow/create/found");
     Frame(3);
+  }
+
+  /// Whether every shown child of the node at `path` lies wholly inside `box`'s rectangle on the screen.
+  bool ChildrenWithin(std::string_view path, std::string_view box) {
+    const engine::Rect outer = engine::CanvasSpace::ScreenRect(Find(box));
+    for (const Ref<engine::Node>& child : Find(path)->Children()) {
+      if (!child->ActiveSelf()) continue;
+      const engine::Rect inner = engine::CanvasSpace::ScreenRect(child);
+      if (inner.x < outer.x - 0.5f || inner.y < outer.y - 0.5f || inner.Max().x > outer.Max().x + 0.5f ||
+          inner.Max().y > outer.Max().y + 0.5f) {
+        ADD_FAILURE() << child->Path() << " reaches out of " << box;
+        return false;
+      }
+    }
+    return true;
   }
 
   Ref<engine::Scene> city_;
@@ -149,8 +165,13 @@ TEST_F(GuildWindowsJourney, FoundingChecksTheFormPicksAFlagAndOpensTheHall) {
   const auto editor = UIManager::Instance().FindWindow<EditorFlagWindow>();
   EXPECT_EQ(editor->currColorId, 1001);
   EXPECT_EQ(editor->currFlagId, 3001);
+  Advance(1s);  // the strips glide to the choice, and the tap's ripple fades
+  // Centred on the first choice, each strip still holds all of its choices, the chosen one enlarged.
+  for (const std::string_view strip : {"colours", "emblems", "cuts"}) {
+    EXPECT_TRUE(
+        ChildrenWithin(fmt::format("EditorFlagWindow/{}/strip", strip), fmt::format("EditorFlagWindow/{}", strip)));
+  }
   Picture("EditorFlagWindow");
-  Advance(1s);  // the strips glide to the choice
   Tap("EditorFlagWindow/colours/strip/2_1003");
   Advance(1s);
   Tap("EditorFlagWindow/cuts/strip/1_3002");
@@ -270,9 +291,12 @@ TEST_F(GuildWindowsJourney, TheMembersSortAppointRemoveAndHandleApplications) {
   EXPECT_FALSE(IsShown("GangMemberWindow/card"));
   EXPECT_FALSE(Gang().memberList.contains(server->Received<CS_GangKick>().back()->PlayerId));
 
-  // The table of duties and their rights.
+  // The table of duties and their rights, fitted to its four duties.
+  Advance(2s);  // the tip of the removal fades
   Tap("GangMemberWindow/bar/duties");
   ASSERT_TRUE(IsShown("GangMemberWindow/dutyInfo/rows"));
+  Frame();
+  EXPECT_TRUE(ChildrenWithin("GangMemberWindow/dutyInfo/rows", "GangMemberWindow/dutyInfo/panel"));
   Picture("GangDutyInfo");
   Tap("GangMemberWindow/dutyInfo/close");
 

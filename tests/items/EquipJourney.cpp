@@ -91,8 +91,8 @@ TEST_F(EquipJourney, OneKeyDressPutsOnTheBestFitReachesSetsAndFloatsTheGainsThen
   EXPECT_FALSE(view->OneKeyDress->ActiveSelf());
   EXPECT_TRUE(view->OneKeyDisDress->ActiveSelf());
   EXPECT_FALSE(view->RedPoint->ActiveSelf());
-  // Three blue warrior pieces reach both blue sets: the two-piece and the three-piece bonus.
-  EXPECT_EQ(view->ColorDesTxt->Value(), "Sets reached: Blue Warrior set,Blue Warrior set");
+  // Three blue warrior pieces reach both tiers of the blue set: both bonuses count, the set is named once.
+  EXPECT_EQ(view->ColorDesTxt->Value(), "Sets reached: Blue Warrior set");
   EXPECT_EQ(BonusLines(*view), (List<std::string>{"Strength +40", "Intellect +20", "Endurance +60"}));
   Advance(0.5s);
   EXPECT_FALSE(view->equipUpShow->Flying().empty());
@@ -131,6 +131,7 @@ TEST_F(EquipJourney, AnEmptySlotOffersTheFittingPiecesBestFirstAndPutsOnTheChose
   Frame(3);
   const auto select = UIManager::Instance().FindWindow<ItemSelelctWindow>();
   ASSERT_TRUE(select);
+  EXPECT_EQ(TextOf("ItemSelelctWindow/header/title"), "Choose Equipment");
   const auto rows = select->Rows();
   ASSERT_EQ(rows.size(), 2u);
   EXPECT_EQ(rows[0]->item->ModelID(), kDragonBlade);  // gold before blue

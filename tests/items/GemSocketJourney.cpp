@@ -85,6 +85,7 @@ TEST_F(GemSocketJourney, ASocketIsOpenedAGemInlaidAndUpgradedOnTheGemPage) {
   Frame(2);
   EXPECT_TRUE(Shows("Choose a gem first."));
   EXPECT_TRUE(server->Received<CS_EquipGem>().empty());
+  Advance(2s);  // the tip fades before the pictures of the choice and of the inlaid gem
   Tap("BlackSmithGemWindow/list/cell/hit");
   Frame(2);
   EXPECT_EQ(gems->SelectedGem(), kRoughRuby);

@@ -194,6 +194,30 @@ TEST_F(ListViewTest, ARowThatDoesNotDragLeavesTheListStill) {
   EXPECT_EQ(list->RootPosY(), 0);
 }
 
+TEST_F(ListViewTest, AGridThatFillsItsWidthSharesItAmongItsColumnsAndFollowsIt) {
+  list->ListViewItem->FillWidth = true;
+  list->UpdateList(Numbers(9));
+  Frame();
+  // Where a row stands across the list and how wide it is; the template leaves a gap of 4 beside each cell.
+  const auto cell = [&](int index) {
+    const Ref<Node> row = list->ContentAt(index);
+    return std::pair{row->LocalPosition().x, row->Size().x};
+  };
+  struct Case {
+    float panel, pitch;
+  };
+  // Wider than three columns of 120 the cells share the width; narrower, they keep the template's size and pitch.
+  for (const auto& [panel, pitch] : {Case{400, 400.f / 3}, Case{700, 700.f / 3}, Case{300, 120}}) {
+    list->node->Parent()->SetWidth(panel);
+    Frame();
+    for (const int index : {0, 4, 8}) {
+      EXPECT_NEAR(cell(index).first, pitch * static_cast<float>(index % 3), 0.01) << panel << " " << index;
+      EXPECT_NEAR(cell(index).second, pitch - 4, 0.01) << panel << " " << index;
+    }
+  }
+  EXPECT_EQ(list->ContentAt(7)->LocalPosition().y, -100);  // rows keep their height
+}
+
 TEST_F(ListViewTest, WarnsWhenScrolledBeforeItHasData) {
   list->OnScroll(20);
   Frame();

@@ -61,6 +61,7 @@ void DispatchSelectHeroItemView::OnHeroClicked() {
 // ---- The picker
 
 Task<int> HeroSelectToDispatchWindow::Show(Ptr<BuildingData> buildingData) {
+  _choosing = true;
   _allowExit = false;
   _confirmHeroId = 0;
   _buildingData = buildingData;
@@ -83,6 +84,7 @@ Task<int> HeroSelectToDispatchWindow::Show(Ptr<BuildingData> buildingData) {
     }
     co_await NextFrame(this);
   }
+  _choosing = false;
   co_return _confirmHeroId;
 }
 
@@ -104,11 +106,20 @@ void HeroSelectToDispatchWindow::ShowHeroList() {
 }
 
 void HeroSelectToDispatchWindow::OnClickConfirm() {
+  if (!_choosing) {
+    FinishWindow();
+    return;
+  }
   _confirmHeroId = DispatchSelectHeroItemView::SelectedHeroId;
   _allowExit = true;
 }
 
 void HeroSelectToDispatchWindow::OnClickExit() {
+  // Opened with no choice waiting for it (its building gone with a reload), nothing else would close it.
+  if (!_choosing) {
+    FinishWindow();
+    return;
+  }
   _confirmHeroId = 0;
   _allowExit = true;
 }

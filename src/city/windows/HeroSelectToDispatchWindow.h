@@ -55,6 +55,7 @@ class HeroSelectToDispatchWindow : public WindowBase {
   Ptr<BuildingData> _buildingData;
   int _confirmHeroId = 0;
   bool _allowExit = false;
+  bool _choosing = false;  // while `Show` waits for the choice
 };
 
 namespace UIUtils {

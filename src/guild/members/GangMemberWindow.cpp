@@ -39,6 +39,7 @@
 #include "ui/helpers/PlayerTexts.h"
 #include "ui/localisation/LanguageManager.h"
 #include "ui/widgets/ColorUtils.h"
+#include "ui/widgets/Fitters.h"
 #include "ui/widgets/ToggleGroups.h"
 #include "ui/widgets/UISelectGroup.h"
 #include "worldmap/WorldMapControl.h"
@@ -56,7 +57,7 @@ COMPONENT(GangMemberInfoView, Component,
 COMPONENT(GangDutyItem, Component, FIELDS(dutyLv, duty), OPTIONAL(lockBtn, toggle), ACTIONS(UnlockTips));
 COMPONENT(DutyChangeView, Component, FIELDS(closeBtn, dutyBtn, name, item, itemGrid), ACTIONS(ChangeDuty));
 COMPONENT(GangDutySelectItem, UIGridItemBase, FIELDS(title, selectCount, bgObj));
-COMPONENT(GangDutySelectPanel, Component, FIELDS(titleGrid, dutyGrid));
+COMPONENT(GangDutySelectPanel, Component, FIELDS(titleGrid, dutyGrid, gridFitter, contentFitter));
 COMPONENT(GangDutyInfoItem, Component, FIELDS(select, selectBtn, content), OPTIONAL(dutyPanel));
 COMPONENT(GangMemberWindow, WindowBase, FIELDS(mainView, dutyChangeView, infoView, dutyInfo),
           ACTIONS(HideDutyInfo, CloseWindow));
@@ -553,6 +554,8 @@ void GangDutySelectPanel::Show(List<GangDutyItemClass> dispatch, List<std::strin
   dutyNames = std::move(names);
   SetTitle();
   SetDutyGrid();
+  gridFitter->SetHeight();
+  contentFitter->SetHeight();
 }
 
 void GangDutySelectPanel::SetTitle() {

@@ -21,6 +21,7 @@ class UISelectGroup;
 class UIToggleGroup;
 class DutyChangeView;
 class GangDutyInfoItem;
+class UIContentHeightFitter;
 
 using MemberClick = Callback<void(Ptr<GangUnitMsg>)>;
 
@@ -204,6 +205,8 @@ class GangDutySelectPanel : public Component {
   List<GangDutyItemClass> dutyDispatch;
   List<std::string> dutyNames;
   Ref<UIGridCount> titleGrid, dutyGrid;
+  /// Fit the rows to the duties, then the table to its headers and rows, as soon as it is filled.
+  Ref<UIContentHeightFitter> gridFitter, contentFitter;
 
   void Show(List<GangDutyItemClass> dispatch, List<std::string> names);
   void SetTitle();

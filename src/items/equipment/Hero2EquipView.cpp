@@ -211,8 +211,10 @@ std::pair<List<std::pair<int32_t, int32_t>>, List<std::string>> Hero2EquipView::
       if (entry != kAnyType) type = entry;
     }
     const auto quality = TableLoaderExtension::ToItemQuatityDefine(row->Quality);
-    names.push_back(FormatText(kSetName, quality ? ToLanguage(TextId{quality->ColorNameId}) : std::string{},
-                               GetEquipTypeName(type)));
+    // The tiers of one set (two pieces, three pieces, ...) share its name: the line names each set once.
+    std::string name = FormatText(kSetName, quality ? ToLanguage(TextId{quality->ColorNameId}) : std::string{},
+                                  GetEquipTypeName(type));
+    if (std::ranges::find(names, name) == names.end()) names.push_back(std::move(name));
   }
   return {sums, names};
 }

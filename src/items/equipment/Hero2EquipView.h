@@ -110,7 +110,8 @@ class Hero2EquipView : public Component {
   void SetMask(bool on);
   static std::string GetEquipTypeName(int32_t type);
   static int32_t GetEquitype(const ItemBase& item);
-  /// The attribute sums of the sets the worn pieces reach, in order of first mention, and the sets' names.
+  /// The attribute sums of the sets the worn pieces reach, in order of first mention, and the names of the sets, each
+  /// once.
   static std::pair<List<std::pair<int32_t, int32_t>>, List<std::string>> SetBonuses(const List<Ptr<ItemBase>>& worn);
   const Ptr<Hero>& ShownHero() const { return _hero; }
 

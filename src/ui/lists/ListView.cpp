@@ -25,7 +25,7 @@ void BaseListViewItem::SetData(const std::any& /*data*/, Ref<ListView> listView)
 }
 
 void BaseListViewItem::FitToList() {
-  const float width = mListView && FillWidth && LineCount <= 1 ? mListView->node->Size().x : 0;
+  const float width = mListView && FillWidth ? mListView->FilledRowWidth() : 0;
   if (width > 0) node->SetWidth(width);
 }
 
@@ -128,8 +128,23 @@ Ref<Node> ListView::ContentAt(int index) const {
 
 Vec3 ListView::GetItemLocalPosition(Ref<BaseListViewItem> item, int index) const {
   const int columns = std::max(1, item->LineCount);
-  return {static_cast<float>(item->ItemWidth * (index % columns)),
+  return {ColumnPitch(*item) * static_cast<float>(index % columns),
           static_cast<float>(-item->ItemHeight * (index / columns)), 0};
+}
+
+float ListView::ColumnPitch(const BaseListViewItem& item) const {
+  const float pitch = static_cast<float>(item.ItemWidth);
+  if (!item.FillWidth || item.LineCount <= 1) return pitch;
+  return std::max(pitch, node->Size().x / static_cast<float>(item.LineCount));
+}
+
+float ListView::FilledRowWidth() const {
+  if (!ListViewItem || !ListViewItem->FillWidth) return 0;
+  if (ListViewItem->LineCount <= 1) return node->Size().x;
+  // The template's own width and pitch give the gap between columns, which stays as the cells widen.
+  const float templateWidth = ListViewItem->node->Size().x;
+  const float gap = static_cast<float>(ListViewItem->ItemWidth) - templateWidth;
+  return std::max(templateWidth, ColumnPitch(*ListViewItem) - gap);
 }
 
 Rect ListView::GetClipRect() const {
@@ -181,9 +196,15 @@ void ListView::OnEnable() {
   if (ResetPositionOnEnable && _inited) SetScrollPercent(0);
 }
 
-// A list laid out after its rows were bound widens them then.
+// A list laid out after its rows were bound widens them then, and a grid moves its columns apart.
 void ListView::OnNodeChanged(NodeChange change) {
   if (change != NodeChange::Resized || !Root || !ListViewItem || !ListViewItem->FillWidth) return;
+  if (_inited && ListViewItem->LineCount > 1) {
+    for (const Ptr<VirtualItem>& item : *_virtualItems) {
+      item->LocalPosition = GetItemLocalPosition(ListViewItem, item->Index);
+      if (item->IsRealized && item->CurContent) item->CurContent->SetLocalPosition(item->LocalPosition);
+    }
+  }
   for (const Ref<Node>& child : Root->Children()) {
     if (const Ref<BaseListViewItem> row = child->Get<BaseListViewItem>()) row->FitToList();
   }

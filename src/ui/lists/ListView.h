@@ -25,7 +25,8 @@ class BaseListViewItem : public Component, public DragHandler {
   /// Also the height that decides whether a row shows.
   int ItemHeight = 100;
   bool drag = true;
-  /// Takes its list's width at each binding, so that a row of a single-column list reaches across on wide screens.
+  /// Takes its list's width at each binding, so that a row of a single-column list reaches across on wide screens;
+  /// in a grid the `LineCount` columns share the width, keeping the gap that `ItemWidth` leaves.
   bool FillWidth = false;
 
   /// Overrides call this first and then draw the entry.
@@ -122,6 +123,10 @@ class ListView : public Component {
   void RefreshAllItems();
   void OnItemUpdate(Ref<BaseListViewItem> item, int index);
   virtual Vec3 GetItemLocalPosition(Ref<BaseListViewItem> item, int index) const;
+  /// The distance between a grid's columns: `ItemWidth`, or a share of the list's width for a row that fills it.
+  float ColumnPitch(const BaseListViewItem& item) const;
+  /// The width of a row that fills the list, or 0 when its rows keep their own.
+  float FilledRowWidth() const;
   virtual Rect GetClipRect() const;
   static float GetClipStartY(const Rect& rect);
   static float GetClipEndY(const Rect& rect);
