@@ -176,27 +176,27 @@ TEST_F(TickEventsTest, AKillRaisesTheLoseTextOnlyOverAHero) {
 
 TEST_F(TickEventsTest, FallingHealthLetsSoldiersFallOrFleeAndHealingBringsNoneBack) {
   GameEntity& formation = Formation(1);
-  // A full square of blades is thirty figures; 70 % of its health is 21 of them.
-  EXPECT_EQ(formation.displaySoldierAliveCount().Count, 30);
-  EXPECT_EQ(formation.soldierProxy().Soldiers->Count(), 30);
+  // A full square of blades is twenty figures; 70 % of its health is 14 of them.
+  EXPECT_EQ(formation.displaySoldierAliveCount().Count, 20);
+  EXPECT_EQ(formation.soldierProxy().Soldiers->Count(), 20);
   Apply(Damage(1, 300));
   Play();
-  EXPECT_EQ(formation.displaySoldierAliveCount().Count, 21);
-  EXPECT_EQ(formation.soldierProxy().Soldiers->Count(), 21);
+  EXPECT_EQ(formation.displaySoldierAliveCount().Count, 14);
+  EXPECT_EQ(formation.soldierProxy().Soldiers->Count(), 14);
   int removed = 0;
   for (const auto& child : *formation.formationChildren().Children) removed += child->isFormationChildRemoveFlag();
-  EXPECT_EQ(removed, 9);
+  EXPECT_EQ(removed, 6);
   auto heal = New<proto::TickEvent>();
   heal->Heal = New<proto::HealEvent>();
   heal->Heal->ActorId = 1;
   heal->Heal->Num = 200;
   Apply(heal);
   Play();
-  EXPECT_EQ(formation.displaySoldierAliveCount().Count, 27);
-  EXPECT_EQ(formation.soldierProxy().Soldiers->Count(), 21);
+  EXPECT_EQ(formation.displaySoldierAliveCount().Count, 18);
+  EXPECT_EQ(formation.soldierProxy().Soldiers->Count(), 14);
   // The fallen leave the layout when the formation next runs.
   Apply(Status(1, proto::StatusEnum::SRun));
-  EXPECT_EQ(formation.formationChildren().Children->Count(), 22);
+  EXPECT_EQ(formation.formationChildren().Children->Count(), 15);
   EXPECT_FALSE(formation.hasFormationChildrenDirty());
 }
 
@@ -235,7 +235,7 @@ TEST_F(TickEventsTest, TheFactoryCountsFiguresAndMirrorsTheSecondSide) {
   EXPECT_EQ(GameplayContext::CalculateDisplaySoldierCount(0, 1000, 20), 0);
   EXPECT_EQ(GameplayContext::CalculateDisplaySoldierCount(1500, 1000, 20), 20);
   EXPECT_EQ(GameplayContext::CalculateDisplaySoldierCount(10, 0, 20), 0);
-  EXPECT_EQ(Formation(3).soldierProxy().Soldiers->Count(), 15);
+  EXPECT_EQ(Formation(3).soldierProxy().Soldiers->Count(), 10);
   EXPECT_FALSE(GameplayContext::IsReversePosition());
   EXPECT_EQ(Formation(1).dir().Angle, 0);
   EXPECT_EQ(Formation(2).dir().Angle, 180);

@@ -170,8 +170,20 @@ TEST_F(CitySceneJourney, ATapOpensTheRingOfTheBuildingsFunctionsAndADragOpensNot
   const Vec3 middle = ring->node->Position();
   EXPECT_NEAR(ring->Btns[1]->Position().x, middle.x, 0.01f);
   EXPECT_NEAR(ring->Btns[0]->Position().x - middle.x, -1.5f * std::sin(60 * 3.14159265f / 180), 0.01f);
-  // The camera glided the building to the middle of the free screen, and the ring sits on it.
-  EXPECT_TRUE(IsCentred(camp->node));
+  // The camera glided the ring with its captions and its building to the middle of the free screen.
+  const auto ExpectRingFramed = [&] {
+    const auto lens = Find("MainCamera")->Get<Camera>();
+    EXPECT_LT(glm::distance(ring->ScreenExtent().Center(), SafeArea::FreeRect().Center()),
+              0.15f * Screen::Height() / (2 * lens->orthographicSize));
+    for (const Ref<Node>& button : ring->Btns) {
+      if (!button->ActiveInHierarchy()) continue;
+      for (const Ref<Graphic>& part : button->GetAllInChildren<Graphic>()) {
+        const Rect at = CanvasSpace::ScreenRect(part->node);
+        for (const Rect& control : SafeArea::Controls()) EXPECT_FALSE(control.Overlaps(at)) << part->node->Path();
+      }
+    }
+  };
+  ExpectRingFramed();
   EXPECT_FLOAT_EQ(Find("MainCamera")->Get<Camera>()->orthographicSize, 4.4f);
   Picture("MyCityRing");
 
@@ -204,6 +216,8 @@ TEST_F(CitySceneJourney, ATapOpensTheRingOfTheBuildingsFunctionsAndADragOpensNot
   EXPECT_FALSE(nameOf(hall)->ActiveSelf());
   Advance(1s);
   ExpectNoNameUnderTheRing();
+  ExpectRingFramed();  // the hall's ring reaches well above its roof
+  Picture("MyCityHallRing");
   // The sand of the square beside the hall, where no plot, building or walker stands at this moment.
   Tap(OpenGroundNear(hall->node, Find("MainCamera")->Get<Camera>()));
   Frame(2);

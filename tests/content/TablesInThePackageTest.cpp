@@ -1,7 +1,9 @@
 // The configuration store as the client reads it: from the container "ConfigBytes" and the interface's assets.
 
 #include "assets/AC_ConfigBytes.h"
+#include "battle/layout/StandPositions.h"
 #include "config/RowAssets.h"
+#include "config/army/Armies.h"
 #include "config/battle/Battle.h"
 #include "config/items/Items.h"
 #include "config/store/RowTexts.h"
@@ -54,6 +56,17 @@ TEST_F(TablesInThePackageTest, TextsAndIconsOfTheInterfaceComeFromItsCatalog) {
 TEST_F(TablesInThePackageTest, EveryBattleSceneIsASceneOfTheCatalog) {
   for (const auto row : TableLoader::Config().BattleScenes()) {
     EXPECT_TRUE(AC_Scenes::TryParse(row->SceneName)) << row->BattleType << " " << row->SceneName;
+  }
+}
+
+// A figure beyond its layout's slots stands on the last slot with others, and a layout switch warns about it.
+TEST_F(TablesInThePackageTest, EverySoldiersLayoutsHoldTheHeroAndEachFigure) {
+  for (const auto row : TableLoader::Config().Soldier()) {
+    if (row->FormationUnits == 0) continue;  // the estimates' levies never take the field
+    for (const std::string& name : {row->StandFormation, row->SkillFormation}) {
+      EXPECT_GE(StandPositionDAO::GetStandPositionDao(name, 0)->Count(), row->FormationUnits + 1)
+          << row->Id << " " << name;
+    }
   }
 }
 

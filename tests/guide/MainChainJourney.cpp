@@ -1,6 +1,7 @@
 #include "assets/AC_Scenes.h"
 #include "battle/logic/GameplayContext.h"
 #include "battle/view/GameplayController.h"
+#include "city/hud/BtnUnlockController.h"
 #include "city/ui/MyCityUIInterface.h"
 #include "config/guide/Guide.h"
 #include "engine/scene/Node.h"
@@ -69,7 +70,14 @@ class MainChainJourney : public LoggedInJourney {
   /// The HUD's chapter quest, once the tutorial has let go of the HUD.
   Ref<GuideQuestWindow> OpenTheChapter() {
     const char* panel = "MainCityWindow/Bottom/guideQuest";
-    if (!RunUntil([&] { return CanTap(panel); }, 10s)) return {};
+    const char* notice = "UnlockBtnWindow/mainRoot/header/close";
+    // The features that a quest opens are announced first, each notice over the HUD until it is closed.
+    for (int closed = 0; closed < 10; ++closed) {
+      if (!RunUntil([&] { return CanTap(notice) || CanTap(panel); }, 10s)) return {};
+      if (!CanTap(notice)) break;
+      Tap(notice);
+      Advance(2s);  // a next notice comes after its button has grown in
+    }
     Tap(panel);
     RunUntil([&] { return IsShown("GuideQuestWindow/mask/hand"); }, 10s);
     return UIManager::Instance().FindWindow<GuideQuestWindow>();
@@ -83,42 +91,47 @@ class MainChainJourney : public LoggedInJourney {
     }
     EXPECT_FALSE(IsShown("DialogWindow"));
   }
+  /// From the guest's sign-in through the first battle and the map into the town, and the hall's upgrade.
+  void IntoTheTownAndRaiseTheHall() {
+    SignInAsAGuest();
+    ASSERT_TRUE(RunUntil([&] { return InBattle() || IsShown("CGPlayer/Skip"); }, 60s)) << AllTexts();
+    if (IsShown("CGPlayer/Skip")) {
+      ASSERT_TRUE(RunUntil([&] { return CanTap("CGPlayer/Skip"); }, 10s));
+      Tap("CGPlayer/Skip");
+    }
+    ASSERT_TRUE(RunUntil([] { return InBattle(); }, 60s)) << AllTexts();
+    Advance(5s);
+    EXPECT_EQ(Logged("在SoldierDefine字典里找不到Key"), 0) << "every troop of the first battle has its row";
+    ASSERT_TRUE(RunUntil([] { return Progress() == 10901; }, 600s))
+        << Progress() << " " << AC_Scenes::ToStringQuick(Director()->CurrentScene) << " " << InBattle() << " "
+        << (GuideController::Instance()->group && GuideController::Instance()->group->define
+                ? GuideController::Instance()->group->define->Id
+                : -1)
+        << AllTexts();
+    // The introduction map: the story is read by taps while the allies march, then the clouds lead to the town.
+    for (int tap = 0; tap < 200 && !InCity(); ++tap) {
+      if (IsShown("DialogWindow/tap")) Tap("DialogWindow/tap");
+      Advance(1s);
+    }
+    ASSERT_TRUE(RunUntil([&] { return InCity() && IsShown("MainCityWindow"); }, 60s)) << AllTexts();
+    ReadTheDialog();
+    ASSERT_TRUE(RunUntil([] { return Progress() == 20101; }, 30s));
+
+    // The town hall: its menu opens by itself, and the finger points at its upgrade, then at the window's button.
+    ASSERT_TRUE(RunUntil([] { return Pointing(); }, 30s)) << AllTexts();
+    Picture("TheFingerOverTheCity");
+    TapWhereTheFingerPoints("tipMenu/slot1");
+    ASSERT_TRUE(RunUntil([&] { return IsShown("BuildLevelUpWindow/lvUpBtnObj"); }, 30s)) << AllTexts();
+    ASSERT_TRUE(RunUntil([] { return Pointing(); }, 30s)) << AllTexts();
+    Picture("TheFingerOverAWindow");
+    TapWhereTheFingerPoints("BuildLevelUpWindow/lvUpBtnObj");
+    ASSERT_TRUE(RunUntil([] { return Progress() == 20106; }, 30s)) << AllTexts();
+  }
 };
 
 TEST_F(MainChainJourney, ANewLordIsLedFromTheFirstBattleIntoTheTownAndThroughTheMainChainByTapsAlone) {
-  SignInAsAGuest();
-  ASSERT_TRUE(RunUntil([&] { return InBattle() || IsShown("CGPlayer/Skip"); }, 60s)) << AllTexts();
-  if (IsShown("CGPlayer/Skip")) {
-    ASSERT_TRUE(RunUntil([&] { return CanTap("CGPlayer/Skip"); }, 10s));
-    Tap("CGPlayer/Skip");
-  }
-  ASSERT_TRUE(RunUntil([] { return InBattle(); }, 60s)) << AllTexts();
-  Advance(5s);
-  EXPECT_EQ(Logged("在SoldierDefine字典里找不到Key"), 0) << "every troop of the first battle has its row";
-  ASSERT_TRUE(RunUntil([] { return Progress() == 10901; }, 600s))
-      << Progress() << " " << AC_Scenes::ToStringQuick(Director()->CurrentScene) << " " << InBattle() << " "
-      << (GuideController::Instance()->group && GuideController::Instance()->group->define
-              ? GuideController::Instance()->group->define->Id
-              : -1)
-      << AllTexts();
-  // The introduction map: the story is read by taps while the allies march, then the clouds lead to the town.
-  for (int tap = 0; tap < 200 && !InCity(); ++tap) {
-    if (IsShown("DialogWindow/tap")) Tap("DialogWindow/tap");
-    Advance(1s);
-  }
-  ASSERT_TRUE(RunUntil([&] { return InCity() && IsShown("MainCityWindow"); }, 60s)) << AllTexts();
-  ReadTheDialog();
-  ASSERT_TRUE(RunUntil([] { return Progress() == 20101; }, 30s));
-
-  // The town hall: its menu opens by itself, and the finger points at its upgrade, then at the window's button.
-  ASSERT_TRUE(RunUntil([] { return Pointing(); }, 30s)) << AllTexts();
-  Picture("TheFingerOverTheCity");
-  TapWhereTheFingerPoints("tipMenu/slot1");
-  ASSERT_TRUE(RunUntil([&] { return IsShown("BuildLevelUpWindow/lvUpBtnObj"); }, 30s)) << AllTexts();
-  ASSERT_TRUE(RunUntil([] { return Pointing(); }, 30s)) << AllTexts();
-  Picture("TheFingerOverAWindow");
-  TapWhereTheFingerPoints("BuildLevelUpWindow/lvUpBtnObj");
-  ASSERT_TRUE(RunUntil([] { return Progress() == 20106; }, 30s)) << AllTexts();
+  IntoTheTownAndRaiseTheHall();
+  if (HasFatalFailure()) return;
 
   // Away and back: the chain resumes above what was saved.
   LogOutAndIn();
@@ -195,6 +208,19 @@ TEST_F(MainChainJourney, ANewLordIsLedFromTheFirstBattleIntoTheTownAndThroughThe
   EXPECT_EQ(UIManager::Instance().FindWindow<GuideQuestWindow>()->id, 2);
   EXPECT_FALSE(server->Received<CS_QuestChapterAward>().empty());
   EXPECT_TRUE(GuideController::Instance()->IsCurrentStop());
+}
+
+// The heroes' list covers the HUD while the buttons that the raised hall opened still grow in, which drops that pass;
+// the features that the end of the main chain opens are still announced.
+TEST_F(MainChainJourney, ANoticePassCutShortByTheHeroesListLeavesTheLaterNoticesToCome) {
+  IntoTheTownAndRaiseTheHall();
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(RunUntil([] { return Progress() == 20107; }, 30s)) << AllTexts();
+  TapWhereTheFingerPoints("MainCityWindow/Bottom/heroes/button/icon");
+  ASSERT_TRUE(RunUntil([] { return Progress() == 20111; }, 60s)) << AllTexts();
+  // The hall's upgrade ends, and the quest that it finishes starts the next pass.
+  ASSERT_TRUE(RunUntil([&] { return IsShown("UnlockBtnWindow"); }, 120s)) << AllTexts();
+  EXPECT_TRUE(Shows("Furnace"));
 }
 
 }  // namespace

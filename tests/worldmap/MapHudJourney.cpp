@@ -427,6 +427,8 @@ TEST_F(MapHudJourney, TheCityMovesOntoFreeLandForAWrit) {
   ASSERT_TRUE(IsShown("UseItemHint"));
   EXPECT_TRUE(Shows("Relocation Writ"));
   Picture("MigrateUseItemHint");
+  // The town may still be confirming the features it has opened, under the waiting mask.
+  ASSERT_TRUE(RunUntil([&] { return CanTap("UseItemHint/confirm"); }, 5s)) << WhyNotTappable("UseItemHint/confirm");
   Tap("UseItemHint/confirm");
   EXPECT_TRUE(RunUntil([&] { return Shows("Your city has moved."); }, 5s));
   RunUntil([&] { return Own().X == x && Own().Y == y; }, 5s);

@@ -11,6 +11,7 @@
 #include "config/records/CityBtnUnlockData.h"
 #include "config/store/TableLoader.h"
 #include "config/store/TableLoaderExtension.h"
+#include "engine/core/ScopeExit.h"
 #include "engine/scene/Reflect.h"
 #include "engine/scene/SceneGraph.h"
 #include "events/quests/QuestsManager.h"
@@ -120,14 +121,10 @@ void BtnUnlockController::ResetShowDatas() {
 Task<> BtnUnlockController::OnBtnUnlock() {
   if (IsWorking) co_return;
   IsWorking = true;
-  // Whatever ends the pass, a later one must be able to run.
-  try {
-    co_await RunPass();
-  } catch (...) {
-    IsWorking = false;
-    throw;
-  }
-  IsWorking = false;
+  // Whatever ends the pass, a later one must be able to run: an error, and also a button's animation that is dropped
+  // with the HUD when a window covers it, which drops the pass that waits on it.
+  const ScopeExit done([this] { IsWorking = false; });
+  co_await RunPass();
 }
 
 Task<> BtnUnlockController::RunPass() {

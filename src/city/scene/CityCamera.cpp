@@ -108,6 +108,10 @@ Vec2 CameraTranslation::FreeCentreOffset() const {
 Task<bool> CameraTranslation::SetTargetAsync(Vec3 point, bool setCamerPositionRightNow) {
   isArrived = false;
   SetTarget(point, setCamerPositionRightNow);
+  co_return co_await WaitArrived();
+}
+
+Task<bool> CameraTranslation::WaitArrived() {
   while (!isArrived) co_await NextFrame(this);
   co_return true;
 }

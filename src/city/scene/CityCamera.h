@@ -64,6 +64,10 @@ class CameraTranslation : public Component {
   void SetTarget(Vec3 point, bool setCamerPositionRightNow);
   /// Ends once the camera is within 0.1 of the point, or of the nearest point inside the bounds.
   Task<bool> SetTargetAsync(Vec3 point, bool setCamerPositionRightNow);
+  /// Ends once the camera has reached its target.
+  Task<bool> WaitArrived();
+  /// World units per screen pixel at the current zoom; 0 before the camera is known.
+  float WorldPerPixel() const;
 
   virtual bool CanMove(int fingerId);
   virtual void MobileDeviceOperation();
@@ -78,7 +82,6 @@ class CameraTranslation : public Component {
  private:
   void OnLateUpdate() override;
   void Pan(Vec2 delta);
-  float WorldPerPixel() const;
   /// From the screen's middle to the free area's, in world units.
   Vec2 FreeCentreOffset() const;
   void WidenForScreen(Vec2& low, Vec2& high) const;

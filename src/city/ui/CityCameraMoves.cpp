@@ -67,7 +67,13 @@ void OpenBuildBaseOperBtn(int buildType) {
   const auto overlay = MyCityUIInterface::Instance();
   const auto building = GameDocument::Instance()->BuildingManager->GetBuildingDataById(buildType, true);
   if (!city || !overlay || !building) return;
-  if (const auto build = city->GetCityBuildBaseByLandId(building->buildingData->Id)) overlay->tipMenu->Show(build);
+  if (const auto build = city->GetCityBuildBaseByLandId(building->buildingData->Id)) overlay->ShowTipMenu(build);
+}
+
+Task<bool> CityCameraArrived() {
+  const auto camera = CityCamera();
+  if (!camera) co_return false;
+  co_return co_await camera->WaitArrived();
 }
 
 Ref<Node> GetBuildOperBtn(int index) {

@@ -18,8 +18,10 @@ Task<bool> MoveCameraToBuildAsync(int buildType);
 Task<bool> MoveCameraToSpaceAsync(int landId);
 /// To the first plot whose harvest is ready; false when none is.
 Task<bool> MoveCameraToCanGatherBuild();
-/// Opens the ring on the lowest building of the type.
+/// Opens the ring on the lowest building of the type; the camera glides to frame it.
 void OpenBuildBaseOperBtn(int buildType);
+/// Ends once the city's camera stands still: false without a city.
+Task<bool> CityCameraArrived();
 /// Button n of the ring, counted from 1; a number beyond its buttons throws.
 Ref<Node> GetBuildOperBtn(int index);
 /// The plot's own object, when it is shown and open.

@@ -110,7 +110,21 @@ Task<> MyCityUIInterface::PlaySound() {
 void MyCityUIInterface::ShowTipMenu(Ref<CityBuildBase> cityBuildBase) {
   if (!tipMenu) return;
   tipMenu->Show(cityBuildBase);
-  MoveToBuild(cityBuildBase);
+  FrameTipMenu();
+}
+
+// The ring stands over its building and reaches above it, so the camera brings the ring with its captions, and not
+// the building alone, to the middle of the free area: no button sits under the HUD's bars.
+void MyCityUIInterface::FrameTipMenu() {
+  const auto city = CitySceneManager::Instance();
+  if (!tipMenu || !tipMenu->targetBuild || !city || !city->mCityCamera) return;
+  const auto pan = city->mCityCamera->node->Get<CameraTranslation>();
+  if (!pan) return;
+  const Vec3 at = tipMenu->targetBuild->node->Position();
+  const Vec3 screen = city->mCityCamera->WorldToScreenPoint(at);
+  const Vec2 shift = (tipMenu->ScreenExtent().Center() - Vec2(screen.x, screen.y)) * pan->WorldPerPixel();
+  pan->isArrived = false;
+  pan->SetTarget(Vec3(at.x + shift.x, at.y + shift.y, 0), false);
 }
 
 void MyCityUIInterface::HideTipMenu() {

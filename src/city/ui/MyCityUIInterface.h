@@ -66,6 +66,7 @@ class MyCityUIInterface : public Component {
   Ref<Node> GetSpeedUpObj(int32_t buildType) const;
 
   void ShowTipMenu(Ref<CityBuildBase> cityBuildBase);
+  void FrameTipMenu();
   void HideTipMenu();
   void ToggleTipMenu(Ref<CityBuildBase> cityBuildBase);
   /// The camera glides until the building is in the middle.

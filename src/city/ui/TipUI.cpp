@@ -87,10 +87,13 @@ void TipButtonMenu::ShowTargetName(bool shown) {
     label->SetCovered(BuildeText::UnderRing, true);
 }
 
-// A name that a button or its caption lies over steps aside too, once the ring has taken its place.
+// A name that a button or its caption lies over steps aside too, once the ring has taken its place and the camera
+// has framed it.
 Task<> TipButtonMenu::HideNamesUnderButtons() {
   const Ref<CityBuildBase> shownFor = targetBuild;
   co_await NextFrame(this);
+  const Ref<CameraTranslation> pan = sceneCamera ? sceneCamera->node->Get<CameraTranslation>() : nullptr;
+  while (pan && !pan->isArrived && targetBuild == shownFor && node->ActiveSelf()) co_await NextFrame(this);
   const auto overlay = MyCityUIInterface::Instance();
   if (!overlay || targetBuild != shownFor || !node->ActiveSelf()) co_return;
   for (const auto& [land, label] : overlay->BuildeTextDic) {
@@ -113,6 +116,7 @@ void TipButtonMenu::Show(Ref<CityBuildBase> building) {
   ShowTargetName(false);
   Init(building->node);
   SetOffset();
+  Follow();
   for (const auto& icon : btnTips) icon->node->Parent()->SetActive(false);
   const auto& functions = building->cityBuilding->functions;
   BtnCount = std::min<int32_t>(functions.Count(), btnTips.Count());
@@ -182,6 +186,20 @@ void TipButtonMenu::AdjustBtn(int count, float angle) {
       place(h - 1 - j, -static_cast<float>(j + 1) * step);
     }
   }
+}
+
+Rect TipButtonMenu::ScreenExtent() const {
+  const Vec3 at = target && sceneCamera ? sceneCamera->WorldToScreenPoint(target->Position()) : Vec3(0);
+  Vec2 low(at.x, at.y), high = low;
+  for (const Ref<Node>& button : Btns) {
+    if (!button || !button->ActiveInHierarchy()) continue;
+    for (const Ref<Graphic>& part : button->GetAllInChildren<Graphic>()) {
+      const Rect rect = CanvasSpace::ScreenRect(part->node);
+      low = glm::min(low, rect.Min());
+      high = glm::max(high, rect.Max());
+    }
+  }
+  return Rect::FromMinMax(low, high);
 }
 
 void TipButtonMenu::LateStep() {

@@ -63,6 +63,8 @@ class TipButtonMenu : public TipUI {
   void BtnClick(int index);
   void AdjustBtn(int count, float angle);
   void SetOffset();
+  /// The screen rectangle (y up) around the shown buttons with their captions and the building's point.
+  Rect ScreenExtent() const;
 
  protected:
   void LateStep() override;

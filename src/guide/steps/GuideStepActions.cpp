@@ -229,6 +229,7 @@ Task<bool> GuideStep::GetGuideQuestBtn() {
 Task<bool> GuideStep::GetOperBtnObj() {
   if (!group || !define) co_return false;
   ClearTarget();
+  co_await UIUtils::CityCameraArrived();
   co_return co_await WaitForClickObj(UIUtils::GetBuildOperBtn(std::max(TargetNumber(), 1)));
 }
 
@@ -396,6 +397,8 @@ Task<bool> GuideStep::OpenBuildOperBtn() {
   if (!define) co_return false;
   UIUtils::OpenBuildBaseOperBtn(TargetNumber());
   co_await NextFrame(this);
+  // The finger points where the ring's buttons stand once the camera has framed them.
+  co_await UIUtils::CityCameraArrived();
   co_return true;
 }
 
@@ -447,6 +450,7 @@ Task<bool> GuideStep::MoveToBuildAndOpenBtn() {
   if (numbers.at(2) > 0) {
     UIUtils::OpenBuildBaseOperBtn(numbers.at(2));
     co_await NextFrame(this);
+    co_await UIUtils::CityCameraArrived();
   }
   const Ref<Node> button = UIUtils::GetBuildOperBtn(numbers.at(3));
   if (!button) {
