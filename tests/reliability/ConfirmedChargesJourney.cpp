@@ -58,12 +58,17 @@ class ConfirmedChargesJourney : public LadderSteps<CityJourney> {
   ~ConfirmedChargesJourney() override { UIManager::Instance().FinishAllWindow(); }
 
   // Brings a building to the middle of the screen, taps it and then its ring's button.
-  void TapRing(int32_t land, int slot) {
+  // The camera over the building, where an earlier row may have left it elsewhere.
+  void LookAt(int32_t land) {
     const auto building = CitySceneManager::Instance()->GetCityBuildBase(land);
     ASSERT_TRUE(building);
     const Vec3 at = building->node->Position();
     CitySceneManager::Instance()->mCityCamera->node->Get<CameraTranslation>()->SetTarget(Vec3(at.x, at.y, 0), true);
     Frame(2);
+  }
+  void TapRing(int32_t land, int slot) {
+    LookAt(land);
+    const auto building = CitySceneManager::Instance()->GetCityBuildBase(land);
     Tap(building->node);
     Advance(1s);
     Tap(MyCityUIInterface::Instance()->tipMenu->Btns[slot]);
@@ -133,7 +138,7 @@ class ConfirmedChargesJourney : public LadderSteps<CityJourney> {
   }
   void BuyASpeedUp() {
     ASSERT_TRUE(Await(Buildings().Request_UpdagerBuilding(kMainHall)));
-    Frame(2);
+    LookAt(kMainHall);
     TapAndWait("tip_101/speedUpButton");
     const auto window = UIManager::Instance().FindWindow<SpeedUpWindow>();
     ASSERT_TRUE(window);
