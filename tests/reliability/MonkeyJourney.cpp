@@ -163,7 +163,16 @@ class MonkeyJourney : public LoggedInJourney {
       }
       if (tried && window && window->node->ActiveInHierarchy() &&
           std::ranges::any_of(closers, [&](const Ref<Node>& closer) { return closer && CanTap(closer); })) {
-        Finding("close", fmt::format("{} closes neither by its close nor by its back button", name));
+        // What stands over it, and how: a window finished under another stays up until that one goes.
+        std::string windows;
+        for (const Ref<WindowBase>& other : Scenes::FindAll<WindowBase>()) {
+          if (other) {
+            windows += fmt::format("\n  {}: order {}, status {}, {}", other->WinName(), other->Order.Value(),
+                                   std::to_underlying(other->winStatus),
+                                   other->node->ActiveInHierarchy() ? "shown" : "hidden");
+          }
+        }
+        Finding("close", fmt::format("{} closes neither by its close nor by its back button{}", name, windows));
       }
       return "close " + name;
     }
