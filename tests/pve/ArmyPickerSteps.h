@@ -1,8 +1,10 @@
 #pragma once
 
+#include "army/formation/EffectChangeAnimation.h"
 #include "army/formation/FormationDisplay.h"
 #include "army/window/DrillGroundWindow.h"
 #include "army/window/GeneralEdit.h"
+#include "engine/canvas/Canvas.h"
 #include "engine/scene/Node.h"
 #include "engine/text/Text.h"
 #include "ui/framework/UIManager.h"
@@ -48,6 +50,11 @@ class ArmyPickerSteps : public Base {
     }
     Tap("GeneralEdit/mainRoot/footer/save");
     Frame(2);
+    // The bonus the army earns rises over the field and never covers the drag hint below it.
+    const Rect hint = CanvasSpace::ScreenRect(picker->_formation->node->Find("hint"));
+    for (const auto& line : picker->_formation->_effectAnimation->effects) {
+      EXPECT_FALSE(CanvasSpace::ScreenRect(line->node).Overlaps(hint)) << line->desc->Value();
+    }
     Picture(picture);
     Tap(picker->_confirmName->node->Parent());
     Frame(2);

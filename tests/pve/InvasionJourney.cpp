@@ -278,6 +278,12 @@ TEST_F(ForeignWindowJourney, TheLaterStagesShowTheirNewsScoreAndCounterAttack) {
   EXPECT_EQ(score->data.currentScore->Value(), "180");
   EXPECT_EQ(score->rewards.size(), 4u);
   EXPECT_TRUE(score->data.scorll->vertical);
+  // Each tier's rule is spaced, even where the item's name begins with a number.
+  const auto rule = [&](size_t i) {
+    return score->data.itemGrid->ItemUsed.at(i)->Get<ForeignScoreRewardItem>()->data.score->Value();
+  };
+  EXPECT_EQ(rule(0), "100 pts = 5-Minute Speed-Up ×2");
+  EXPECT_EQ(rule(2), "50 pts = Army Bread ×5");
   Picture("ForeignScoreRewardWindow");
   score->FinishWindow();
   Frame(4);

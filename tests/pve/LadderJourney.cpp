@@ -54,7 +54,7 @@ TEST_F(LadderJourney, PagesRunUpToTheNextStageWithTheirStatesStarsAndBoxes) {
   EXPECT_FALSE(IsShown(PointPath(1) + "/stars/star3"));
   EXPECT_TRUE(IsShown("BreakThroughWindow/mainRoot/body/board/left"));
   EXPECT_FALSE(IsShown("BreakThroughWindow/mainRoot/body/board/right"));
-  EXPECT_EQ(TextOf("BreakThroughWindow/mainRoot/body/footer/selector/head/label"), "Stages 11–20");
+  EXPECT_EQ(TextOf("BreakThroughWindow/mainRoot/body/board/footer/selector/head/label"), "Stages 11–20");
   // Page 2's boxes need 3 and 9 stars; two are on the page.
   const auto box = [&](int i) { return ladder->page->Boxes().at(i - 1); };
   EXPECT_EQ(box(1)->state, ChallengeBoxState::CanNotOpen);
@@ -79,15 +79,15 @@ TEST_F(LadderJourney, PagesRunUpToTheNextStageWithTheirStatesStarsAndBoxes) {
   EXPECT_FALSE(IsShown("BreakThroughWindow/mainRoot/body/board/left"));
 
   // The selector lists the highest stages first and jumps to a page.
-  Tap("BreakThroughWindow/mainRoot/body/footer/selector/head");
+  Tap("BreakThroughWindow/mainRoot/body/board/footer/selector/head");
   Frame(2);
-  EXPECT_EQ(TextOf("BreakThroughWindow/mainRoot/body/footer/selector/list/entry1/text"), "Stages 11–20");
-  EXPECT_FALSE(IsShown("BreakThroughWindow/mainRoot/body/footer/selector/list/entry3"));
+  EXPECT_EQ(TextOf("BreakThroughWindow/mainRoot/body/board/footer/selector/list/entry1/text"), "Stages 11–20");
+  EXPECT_FALSE(IsShown("BreakThroughWindow/mainRoot/body/board/footer/selector/list/entry3"));
   Picture("BreakThroughWindowSelector");
-  Tap("BreakThroughWindow/mainRoot/body/footer/selector/list/entry1");
+  Tap("BreakThroughWindow/mainRoot/body/board/footer/selector/list/entry1");
   Frame(2);
   EXPECT_EQ(ladder->SelectSliderIndex, 1);
-  EXPECT_FALSE(IsShown("BreakThroughWindow/mainRoot/body/footer/selector/list"));
+  EXPECT_FALSE(IsShown("BreakThroughWindow/mainRoot/body/board/footer/selector/list"));
 
   // A passed stage is asked for.
   Tap("BreakThroughWindow/mainRoot/body/board/left");
@@ -204,6 +204,7 @@ TEST_F(LadderBattleJourney, AStageIsFoughtAndWonWithItsStarsAndTheLadderMoves) {
   ASSERT_EQ(sent->Army.size(), 1u);
   EXPECT_EQ(sent->Army[0]->HeroId, stages.Army()->ArmyInfo[0]->HeroId);
   ASSERT_TRUE(RunUntil([&] { return IsShown("BreakGameEndWindow/content/tapTip"); }, 240s)) << AllTexts();
+  Picture("BreakGameEndWindowOverTheBattle");
   EXPECT_TRUE(stages.shouldOpen);
   EXPECT_EQ(stages.lastStartChallengeStage, 1);
   EXPECT_EQ(stages.GetChallengeProgress(0), 1);

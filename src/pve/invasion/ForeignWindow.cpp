@@ -416,8 +416,11 @@ void ForeignScoreRewardItem::SetItem() { data.itemShow->SetConfigId(rewards.at(0
 
 void ForeignScoreRewardItem::SetScore() {
   const auto item = ToItemDefine(rewards.at(0));
-  data.score->SetText(Concat(rewards.at(3), ToLanguage(kScoreRule), "=", UIUtils::ResourceFormatByInt(rewards.at(1)),
-                             item ? ToLanguage(item->NameId) : std::string()));
+  // Read as the game writes counts elsewhere, "50 pts = Army Bread ×5", so that an amount never runs into a name that
+  // begins with a number.
+  const std::string amount = UIUtils::ResourceFormatByInt(rewards.at(1));
+  data.score->SetText(Concat(rewards.at(3), ToLanguage(kScoreRule), " = ",
+                             item ? Concat(ToLanguage(item->NameId), " ×", amount) : amount));
   data.maxNum->SetText(UIUtils::ResourceFormatByInt(rewards.at(2)));
 }
 
