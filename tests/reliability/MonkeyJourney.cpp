@@ -163,11 +163,24 @@ class MonkeyJourney : public LoggedInJourney {
       }
       if (tried && window && window->node->ActiveInHierarchy() &&
           std::ranges::any_of(closers, [&](const Ref<Node>& closer) { return closer && CanTap(closer); })) {
-        Finding("close", fmt::format("{} closes neither by its close nor by its back button", name));
+        Finding("close", fmt::format("{} closes neither by its close nor by its back button{}", name, Windows()));
       }
       return "close " + name;
     }
     return "no window to close";
+  }
+
+  // Every window, and how it stands: a window finished under another stays in the stack until that one goes.
+  static std::string Windows() {
+    std::string windows;
+    for (const Ref<WindowBase>& window : Scenes::FindAll<WindowBase>()) {
+      if (window) {
+        windows +=
+            fmt::format("\n  {}: order {}, status {}, {}", window->WinName(), window->Order.Value(),
+                        std::to_underlying(window->winStatus), window->node->ActiveInHierarchy() ? "shown" : "hidden");
+      }
+    }
+    return windows;
   }
 
   uint32_t Below(uint32_t limit) { return std::uniform_int_distribution<uint32_t>(0, limit - 1)(random); }
@@ -326,7 +339,10 @@ TEST_F(MonkeyJourney, RandomPlayOnABadLineAlwaysFindsItsWayBackToTheCity) {
   }
   server->SetMood(Mood::Normal);
   Advance(10s);  // what the server held back arrives
-  EXPECT_TRUE(FindTheWayBack()) << "after " << fmt::format("{}", fmt::join(recent, ", ")) << "\n" << AllTexts();
+  EXPECT_TRUE(FindTheWayBack()) << "after " << fmt::format("{}", fmt::join(recent, ", ")) << "\nscene "
+                                << (Director() ? std::to_underlying(Director()->CurrentScene) : -1)
+                                << (Director() && Director()->IsLoading ? ", loading" : "") << Windows() << "\n"
+                                << AllTexts();
   // Nothing waits for good: the waiting mask comes down.
   const auto waiting = [] {
     const Ref<UICanvasRoot> root = UICanvasRoot::Instance();

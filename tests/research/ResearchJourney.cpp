@@ -381,6 +381,28 @@ TEST_F(ResearchJourney, GoldInTheSpeedUpWindowFinishesTheResearch) {
   EXPECT_FALSE(UIManager::Instance().FindWindow<SpeedUpWindow>());
 }
 
+TEST_F(ResearchJourney, TheTreesReturnButtonUnderAnOpenDetailClosesBothAndTheTreeOpensAgain) {
+  auto window = OpenFromTheCollege();
+  ASSERT_TRUE(window);
+  Tap(window->blockManager->GetObjByData(Item(kDrill))->Find("card"));
+  Frame(3);
+  ASSERT_TRUE(UIManager::Instance().FindWindow<ScienceResearhWindow>());
+  // The detail has no mask: the tree's own return button still takes the tap.
+  ASSERT_TRUE(CanTap(window->data.returnBtn->node));
+  Tap(window->data.returnBtn->node);
+  Frame(3);
+  EXPECT_FALSE(UIManager::Instance().FindWindow<ScienceResearhWindow>());
+  EXPECT_FALSE(UIManager::Instance().FindWindow<ScienceWindow>());
+  EXPECT_FALSE(IsShown("ScienceWindow"));
+  // Closed for good, not left finished under the detail: the college opens it afresh.
+  window = OpenFromTheCollege();
+  ASSERT_TRUE(window);
+  EXPECT_TRUE(Shows("Drill Yard Discipline"));
+  Tap(window->data.returnBtn->node);
+  Frame(3);
+  EXPECT_FALSE(UIManager::Instance().FindWindow<ScienceWindow>());
+}
+
 TEST_F(ResearchJourney, TheCollegeShowsTheResearchUnderWayAndItsTipLeadsToIt) {
   const auto researchQueueBusy = [] {
     const auto slots = GameDocument::Instance()->FuncQueueManager->GetQueuesByType(QueueType::QtScience);

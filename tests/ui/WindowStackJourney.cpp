@@ -47,6 +47,22 @@ TEST_F(WindowStackJourney, APopUpMasksTheWindowBelowAndClosingRestoresIt) {
   EXPECT_FALSE(IsShown("MsgWindow/CancelBtn"));
 }
 
+TEST_F(WindowStackJourney, AWindowFinishedUnderAnotherGoesOutOfSightAndLeavesWithIt) {
+  const auto below = Windows().OpenWindowReturnWin<MsgWindow>(kFullScreen);
+  below->Show("Spend 120 gold to finish at once?", {});
+  // A message box stands over it without a mask, as the helpers open one.
+  Windows().OpenWindowReturnWin<MessageBoxWindow>({})->Show("Royal Decree", "The roads are safe.");
+  below->FinishWindow();
+  EXPECT_FALSE(below->node->ActiveInHierarchy());
+  EXPECT_EQ(Windows().WindowCount(), 2);
+  Advance(400ms);
+  Tap("MessageBoxWindow/close");
+  EXPECT_EQ(Windows().WindowCount(), 0);
+  // Opened again, it shows.
+  EXPECT_EQ(Windows().OpenWindowReturnWin<MsgWindow>(kPopUp), below);
+  EXPECT_TRUE(below->node->ActiveInHierarchy());
+}
+
 TEST_F(WindowStackJourney, ARefusedOpeningChangesNothingAndAFailedOneStillReplacesTheTop) {
   Windows().OpenWindow<MessageBoxWindow>(kFullScreen);
   Windows().RegisterWindowsOpenCondition("MsgWindow", [] { return false; });

@@ -111,7 +111,17 @@ void ScienceWindow::ShowResearching(const Ptr<ScienceBlockData>& item) {
 
 void ScienceWindow::UpdateResearching() { ShowResearching(currentData); }
 
-void ScienceWindow::ReturnBtn() { UIManager::Instance().FinishWindow<ScienceWindow>(); }
+// The detail windows stand over the tree without a mask, so this can be pressed under one of them. They close with
+// the tree: a window finished under others would stay up, dead, until they went.
+void ScienceWindow::ReturnBtn() {
+  UIManager& windows = UIManager::Instance();
+  const Ref<WindowBase> details[] = {windows.FindWindow<ScienceResearhingWindow>(),
+                                     windows.FindWindow<ScienceResearhWindow>()};
+  for (const Ref<WindowBase>& detail : details) {
+    if (detail && detail->Order.Value() > Order.Value()) detail->FinishWindow();
+  }
+  windows.FinishWindow<ScienceWindow>();
+}
 
 // The scroll hints also turn the tree by most of a view, towards the side they point to.
 void ScienceWindow::ScrollBy(int direction) {

@@ -25,7 +25,13 @@ void WindowBase::DynamicCall(const List<std::string>&) {}
 
 void WindowBase::FinishWindow() {
   winStatus = WindowStatus::End;
-  UIManager::Instance().OnBackPressed();
+  UIManager& windows = UIManager::Instance();
+  windows.OnBackPressed();
+  // Finished under a window that stands over it without covering it (a message box, a detail), it goes out of sight
+  // at once instead of staying up with dead buttons; it leaves the stack when the windows over it go.
+  if (winStatus == WindowStatus::End && node->ActiveSelf() && windows.FindWindow(WinName()).Get() == this) {
+    SetActive(false);
+  }
 }
 
 void WindowBase::CloseTipsItem() {
