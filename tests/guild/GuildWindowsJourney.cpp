@@ -418,6 +418,7 @@ TEST_F(GuildWindowsJourney, TheHelpWindowHelpsOneOrAllAndReloadsOnANewCount) {
   EXPECT_TRUE(IsShown("GangHelpWindow/others/none"));
   // With nobody asking, helping all is out of reach.
   EXPECT_FALSE(CanTap("GangHelpWindow/honour/helpAll"));
+  Picture("GangHelpWindowNobodyAsks");
 
   // Once the hall stands at its new level, its request is gone.
   Advance(61s);
