@@ -46,7 +46,13 @@ void Finish(Player& player) {
   battles.state = static_cast<int>(Fight::End);
   player.CancelTimer(kTickJob, battles.id);
   battles.records[RecordName(battles.id)] = battles.current;
-  player.Send(SC_FightEnd{.End = battles.current->End});
+  // The result shows the lord's experience rising by AddExp from NowExp: it is granted as the result goes out, so
+  // the lord's page agrees with it.
+  const Ptr<FightEnd>& end = battles.current->End;
+  end->NowLevel = player.Data().PlayerLevel;
+  end->NowExp = player.Data().Experience;
+  player.Send(SC_FightEnd{.End = end});
+  player.Grant(kPlayerExp, end->AddExp);
 }
 
 void SendTicks(Player& player, List<Ptr<TickData>> ticks, bool ahead) {

@@ -416,6 +416,9 @@ TEST_F(GuildWindowsJourney, TheHelpWindowHelpsOneOrAllAndReloadsOnANewCount) {
   Frame(4);
   EXPECT_EQ(server->Received<CS_GangHelp>().back()->Oper, 2);
   EXPECT_TRUE(IsShown("GangHelpWindow/others/none"));
+  // With nobody asking, helping all is out of reach.
+  EXPECT_FALSE(CanTap("GangHelpWindow/honour/helpAll"));
+  Picture("GangHelpWindowNobodyAsks");
 
   // Once the hall stands at its new level, its request is gone.
   Advance(61s);

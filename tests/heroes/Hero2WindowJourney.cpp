@@ -64,6 +64,20 @@ TEST_F(Hero2WindowJourney, TheHudOpensTheHeroesOnTheStrongestWithItsFigure) {
   Picture("Hero2Window");
 }
 
+TEST_F(Hero2WindowJourney, ARecordOfNoKnownHeroIsRefusedAndTheHeroesStillOpen) {
+  // A server that names a hero the tables lack: the record is turned away, and the window opens on the rest.
+  ExpectError("SC_HerosInfo: hero 999999 has no row; the record is skipped");
+  ExpectError("SC_HeroInfoOne: hero 999998 has no row; the record is skipped");
+  server->Push(SC_HerosInfo{.Props = {New<HeroInfoOne>(HeroInfoOne{.HeroId = 999999, .Level = 1})}});
+  server->Push(SC_HeroInfoOne{.HeroInfoOne = New<HeroInfoOne>(HeroInfoOne{.HeroId = 999998, .Level = 1})});
+  Frame(2);
+  EXPECT_FALSE(GameDocument::Instance()->HeroTrainManager->GetHeroById(999999));
+  EXPECT_FALSE(GameDocument::Instance()->HeroTrainManager->GetHeroById(999998));
+  const auto window = OpenHeroes();
+  ASSERT_TRUE(window);
+  EXPECT_EQ(Listed(*window), (List<int>{10027, 10054, 10072, 10086}));
+}
+
 TEST_F(Hero2WindowJourney, TheRangeListsAndSortsPickTheirFirstHeroAndTheDetailsGoBackBeforeClosing) {
   const auto window = OpenHeroes();
   ASSERT_TRUE(window);

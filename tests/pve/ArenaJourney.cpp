@@ -9,6 +9,7 @@
 #include "engine/text/Text.h"
 #include "network/GameDocument.h"
 #include "network/ServerConnector.h"
+#include "player/PlayerManager.h"
 #include "protocol/army/Armies.h"
 #include "protocol/pve/Arena.h"
 #include "pve/arena/PvpManager.h"
@@ -94,6 +95,11 @@ TEST_F(ArenaBattleJourney, AnAttackIsFoughtAndTheArenaComesBackWithTheCoolDownAn
 
   // The attack: picker, start, battle, result, and the arena again with a fresh panel.
   const int64_t target = targets[1]->target->Id;
+  auto lord = [] {
+    const auto& data = *GameDocument::Instance()->PlayerManager->mPlayerData;
+    return std::pair{data.PlayerLevel, data.Experience};
+  };
+  const auto lordBefore = lord();
   Tap(targets[1]->figntBtn->node);
   Frame(3);
   picker = UIManager::Instance().FindWindow<DrillGroundWindow>();
@@ -111,6 +117,8 @@ TEST_F(ArenaBattleJourney, AnAttackIsFoughtAndTheArenaComesBackWithTheCoolDownAn
   ASSERT_TRUE(RunUntil([&] { return IsShown("PvpWindow") && !GameplayController::IsInBattle(); }, 60s)) << AllTexts();
   EXPECT_EQ(server->Received<CS_OpenPvpPanel>().size(), panels + 1);
   EXPECT_FALSE(GameDocument::Instance()->PvpManager->shouldOpen);
+  // The experience that the result showed was granted: the lord's page agrees with it.
+  EXPECT_GT(lord(), lordBefore);
   const auto back = UIManager::Instance().FindWindow<PvpWindow>();
   ASSERT_TRUE(back);
   EXPECT_EQ(back->currentNum->Value(), "4/5");

@@ -171,6 +171,9 @@ TEST_F(LadderBattleJourney, AStageIsFoughtAndWonWithItsStarsAndTheLadderMoves) {
   EXPECT_EQ(TextOf(std::string(kStagePage) + "/head/title"), "Stage 1 The Ford");
   EXPECT_EQ(TextOf(std::string(kStagePage) + "/body/main/fights/count"), "Win this stage to count its fights.");
   EXPECT_EQ(TextOf(std::string(kStagePage) + "/body/main/inspiration/buff"), "None");
+  // Under the enemy's heading its formation bonus says what it is, so "None" names no enemy.
+  EXPECT_EQ(TextOf(std::string(kStagePage) + "/body/boards/versus/theirs/enemyFormationRow/enemyFormation"), "None");
+  EXPECT_TRUE(Shows("Formation:"));
   // A new player has no army: the fight asks for one and sends nothing.
   EXPECT_FALSE(IsShown(std::string(kStagePage) + "/body/main/inspiration/inspire"));
   Tap(std::string(kStagePage) + "/go/fight");

@@ -31,7 +31,11 @@ class StagesJourney : public test::SandboxClientTest {
     return heroes;
   }
 
-  void UseHeroes() { UseRows<HeroDefine>("Hero", {HeroDefine{.Id = 101}, HeroDefine{.Id = 103}}); }
+  void UseHeroes() {
+    UseRows<HeroDefine>("Hero", {HeroDefine{.Id = 101}, HeroDefine{.Id = 103}});
+    // The sandbox still serves the pack's starting heroes, whom this table lacks: the roster turns them away.
+    AllowError("has no row; the record is skipped");
+  }
 };
 
 TEST_F(StagesJourney, ProgressFollowsThePushesPerDifficulty) {

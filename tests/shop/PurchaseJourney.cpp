@@ -132,6 +132,16 @@ TEST_F(PurchaseJourney, TheShopOpensFromTheCityAndAGoldOfferIsBoughtFromItsCard)
   Frame(2);
   EXPECT_EQ(shop->CurType, RmbShopManager::TypeNormal);
   EXPECT_TRUE(Shows("Warlord's Chest"));
+  {
+    // The usual price is written in the currency of the price beside it.
+    ASSERT_GT(shop->ItemParent->ChildCount(), 0);
+    const auto pack = shop->ItemParent->Child(0)->Get<NormalRmbShopItem>();
+    ASSERT_TRUE(pack);
+    const std::string price = pack->BuyMoneyText->Value();
+    const std::string currency = price.substr(0, price.find_first_of("0123456789"));
+    ASSERT_FALSE(currency.empty()) << price;
+    EXPECT_TRUE(pack->OldPriceText->Value().starts_with(currency)) << pack->OldPriceText->Value();
+  }
   Picture("RmbShopWindowPacks");
   Tap("RmbShopWindow/tabs/limited");
   Frame(2);

@@ -103,6 +103,8 @@ void GangHelpWindow::ShowData() {
   progress->SetText(Format("{0}/{1}", std::min(info.MaxHonor, info.CurrHonor), info.MaxHonor));
   selfNoObj->SetActive(info.MyInfo.empty());
   otherNoObj->SetActive(info.OtherInfo.empty());
+  // Helping all only means something while another member is asking.
+  oneKeyBtn->SetInteractable(!info.OtherInfo.empty());
   selfListView->ShowData(info.MyInfo);
   otherListView->ShowData(info.OtherInfo);
 }

@@ -30,6 +30,18 @@ bool Before(Hero& a, Hero& b) {
   return a.dynamicData()->HeroId < b.dynamicData()->HeroId;
 }
 
+// A record of a hero that the tables lack would give the roster a hero with no name, grade or growth, which every
+// window that lists the heroes trips over: it is refused at the door.
+bool KnownHero(const Ptr<HeroInfoOne>& record, std::string_view message) {
+  if (!record) {
+    Log::Error("{}: a hero record is missing; it is skipped", message);
+    return false;
+  }
+  if (ToHeroDefine(record->HeroId)) return true;
+  Log::Error("{}: hero {} has no row; the record is skipped", message, record->HeroId);
+  return false;
+}
+
 }  // namespace
 
 HeroTrainManager::HeroTrainManager() = default;
@@ -41,6 +53,7 @@ void HeroTrainManager::AddListener(MessageDispatcher& d) {
 
 void HeroTrainManager::SC_HeroesInfo_Listen(const Ptr<SC_HerosInfo>& data) {
   for (const auto& record : data->Props) {
+    if (!KnownHero(record, "SC_HerosInfo")) continue;
     if (const auto hero = GetHeroById(record->HeroId)) {
       hero->Set(record);
     } else {
@@ -52,6 +65,7 @@ void HeroTrainManager::SC_HeroesInfo_Listen(const Ptr<SC_HerosInfo>& data) {
 
 void HeroTrainManager::SC_HeroInfoOne_Listen(const Ptr<SC_HeroInfoOne>& data) {
   const Ptr<HeroInfoOne> record = data->HeroInfoOne;
+  if (!KnownHero(record, "SC_HeroInfoOne")) return;
   Ptr<Hero> hero = GetHeroById(record->HeroId);
   if (hero) {
     hero->Set(record);

@@ -59,6 +59,17 @@ constexpr int kMonthCardSeconds = 2'592'000;
 
 RmbShopManager& Shop() { return *GameDocument::Instance()->RmbShopManager; }
 
+// A whole amount dressed as the store dresses the product's price: "₩5900" makes 23600 "₩23600", "59.00 EUR" makes
+// it "236 EUR". A price text with no digits leaves the currency code after the amount.
+std::string PriceInCurrencyOf(const ProductInfo& price, int64_t value) {
+  const std::string& text = price.LocalizedPriceString;
+  const size_t first = text.find_first_of("0123456789");
+  if (first == std::string::npos)
+    return price.ISOCode.empty() ? std::to_string(value) : Concat(value, " ", price.ISOCode);
+  const size_t last = text.find_last_of("0123456789");
+  return Concat(text.substr(0, first), value, text.substr(last + 1));
+}
+
 int64_t NowInSeconds() { return ServerConnector::GameSvrTime().ClientTimeMillisecond() / 1000; }
 
 List<IntPair> Pairs(std::string_view cell) {
@@ -219,11 +230,12 @@ void RmbShopItemBase::ShowGoods(const List<IntPair>& goods) {
   }
 }
 
-std::optional<int64_t> RmbShopItemBase::OldPrice() const {
+std::optional<std::string> RmbShopItemBase::OldPrice() const {
   const std::optional<ProductInfo> price =
       _config ? RmbShopManager::GetProductInfoByConfigId(_config->Id) : std::nullopt;
   if (!price) return std::nullopt;
-  return static_cast<int64_t>(std::ceil(price->LocalizedPrice * static_cast<double>(_config->ValueSlogan)));
+  const auto value = static_cast<int64_t>(std::ceil(price->LocalizedPrice * static_cast<double>(_config->ValueSlogan)));
+  return PriceInCurrencyOf(*price, value);
 }
 
 // ---- The kinds
@@ -231,9 +243,9 @@ std::optional<int64_t> RmbShopItemBase::OldPrice() const {
 void NormalRmbShopItem::SetData(const std::any& inputData) {
   const auto* row = std::any_cast<Maybe<const RmbShopDefine>>(&inputData);
   if (!row || !FillCommon(*row)) return;
-  const std::optional<int64_t> old = OldPrice();
+  const std::optional<std::string> old = OldPrice();
   OldPriceText->node->SetActive(old.has_value());
-  if (old) OldPriceText->SetText(std::to_string(*old));
+  if (old) OldPriceText->SetText(*old);
   GoodsValueText->SetText(std::to_string(_config->GoodsValue));
   ShowGoods(Pairs(_config->Goods));
 }
@@ -245,9 +257,9 @@ void CountLimitedRmbShopItem::SetData(const std::any& inputData) {
   List<IntPair> goods = Pairs(_config->Goods);
   GoldText->SetText(std::to_string(GoldIn(goods)));
   std::erase_if(goods, [](const IntPair& pair) { return pair.x == kGoldItem; });
-  const std::optional<int64_t> old = OldPrice();
+  const std::optional<std::string> old = OldPrice();
   OldPriceText->node->SetActive(old.has_value());
-  if (old) OldPriceText->SetText(std::to_string(*old));
+  if (old) OldPriceText->SetText(*old);
   ItemValueText->SetText(ToText(_config->ValueSlogan, "P0"));
   CountLimitText->SetText(FormatText(kLimit, _config->LimitNum));
   ShowGoods(goods);

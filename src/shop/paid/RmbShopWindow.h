@@ -69,8 +69,9 @@ class RmbShopItemBase : public Component, public IRmbShopItem {
   bool FillCommon(Maybe<const RmbShopDefine> row);
   /// One icon per pair under ItemParent.
   void ShowGoods(const List<IntPair>& goods);
-  /// The price's value times the row's slogan, rounded up; none without a price.
-  std::optional<int64_t> OldPrice() const;
+  /// The price's value times the row's slogan, rounded up and written in the price's own currency (its symbol or
+  /// code, where the store's price text puts it); none without a price.
+  std::optional<std::string> OldPrice() const;
 
   Maybe<const RmbShopDefine> _config;
   List<Ref<ItemShowView>> _icons;
