@@ -128,6 +128,10 @@ void DebugConsoleView::OnDisable() {
 }
 
 void DebugConsoleView::OnUpdate() {
+  if (followLog_) {
+    if (logPage->ActiveInHierarchy()) OnShowLog();
+    followLog_ = false;
+  }
   List<ConsoleLogEntry> arrived;
   {
     const std::lock_guard lock(inbox->mutex);
@@ -156,13 +160,15 @@ bool DebugConsoleView::IsOpen() const { return panel->ActiveInHierarchy(); }
 
 void DebugConsoleView::OnToggle() {
   panel->SetActive(!panel->ActiveSelf());
-  if (IsOpen()) logPage->ActiveSelf() ? OnShowLog() : OnShowCommands();
+  if (!IsOpen()) return;
+  followLog_ = true;
+  logPage->ActiveSelf() ? OnShowLog() : OnShowCommands();
 }
 
 void DebugConsoleView::OnShowLog() {
   commandPage->SetActive(false);
   logPage->SetActive(true);
-  const bool atEnd = logList->ScrollPercent() >= 0.999f || !logList->Inited();
+  const bool atEnd = followLog_ || logList->ScrollPercent() >= 0.999f || !logList->Inited();
   logList->UpdateList(entries_);
   // Follows the newest line unless the reader scrolled up.
   if (atEnd) logList->SetScrollPercent(1);

@@ -109,6 +109,8 @@ class DebugConsoleView : public engine::Component {
   Ptr<List<ConsoleLogEntry>> entries_ = New<List<ConsoleLogEntry>>();
   int warnings_ = 0, errors_ = 0;
   int total_ = 0;
+  /// Set when the panel opens: the log is shown at its newest line, again once the panel has been laid out.
+  bool followLog_ = false;
   int nextSerial_ = 0;
 };
 

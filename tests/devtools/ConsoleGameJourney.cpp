@@ -75,6 +75,14 @@ TEST_F(ConsoleGameJourney, TheListenerOpensTheConsoleOverTheGame) {
   EXPECT_TRUE(WaitForPrinted("gm addres 10 5: ok"));
   Picture("ConsoleLogOverTheCity");
   Tap(view->node->Find("panel/tabs/close"));
+  for (int i = 0; i < 60; ++i) engine::Log::Info("probe line {}", i);
+  Frame(2);
+  Tap(view->node->Find("badge"));
+  Frame(2);
+  // Opened again, the log follows its newest line, whatever happened while it was closed.
+  EXPECT_TRUE(Shows("probe line 59"));
+  Picture("ConsoleLogReopened");
+  Tap(view->node->Find("panel/tabs/close"));
 
   // The patch in force answers the patch tests.
   DebugConsole::ExecuteCommand("TestHotConfig");

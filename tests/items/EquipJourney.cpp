@@ -87,6 +87,9 @@ TEST_F(EquipJourney, OneKeyDressPutsOnTheBestFitReachesSetsAndFloatsTheGainsThen
   EXPECT_EQ(dress->HeroId, kAldric);
   EXPECT_EQ(dress->Ids.size(), 4u);  // the boots of another type too: nothing else fits their place
   EXPECT_EQ(WornModels(), (List<int>{kIronSword, kIronHelm, kChainMail, kRidingBoots}));
+  for (const auto& slot : view->EquipUiitems) {
+    if (slot->equip) EXPECT_EQ(slot->Equips->vNum->Value(), "") << "a worn piece shows no count";
+  }
   EXPECT_FLOAT_EQ(Attribute(kAttack), attack + 30);
   EXPECT_FALSE(view->OneKeyDress->ActiveSelf());
   EXPECT_TRUE(view->OneKeyDisDress->ActiveSelf());
@@ -96,9 +99,10 @@ TEST_F(EquipJourney, OneKeyDressPutsOnTheBestFitReachesSetsAndFloatsTheGainsThen
   EXPECT_EQ(BonusLines(*view), (List<std::string>{"Strength +40", "Intellect +20", "Endurance +60"}));
   Advance(0.5s);
   EXPECT_FALSE(view->equipUpShow->Flying().empty());
-  Picture("Hero2EquipViewDressed");
-
+  // The gains rise over the slots for a moment; the page is pictured once they have faded.
   Advance(3s);
+  EXPECT_TRUE(view->equipUpShow->Flying().empty());
+  Picture("Hero2EquipViewDressed");
   Tap(std::string(kPage) + "actions/undressAll");
   Frame(3);
   const auto undress = server->Received<CS_ItemDressAll>().back();

@@ -1,6 +1,8 @@
 #include "common/text/Format.h"
 #include "config/heroes/Heroes.h"
 #include "config/items/Items.h"
+#include "engine/canvas/Image.h"
+#include "engine/render/Material.h"
 #include "engine/text/InputField.h"
 #include "heroes/model/Hero.h"
 #include "heroes/model/HeroTrainManager.h"
@@ -20,8 +22,11 @@
 #include "social/mail/RecieverView.h"
 #include "social/mail/SendMailWindow.h"
 #include "tests/city/CityJourney.h"
+#include "ui/effects/UISpecialEffect.h"
 #include "ui/framework/UIManager.h"
+#include "ui/items/ItemShowView.h"
 #include "ui/lists/ListView.h"
+#include "ui/lists/UIGridCount.h"
 #include "ui/localisation/LanguageManager.h"
 
 namespace game {
@@ -83,10 +88,21 @@ TEST_F(MailWindowJourney, TheTopMailOpensIsReadAndItsGiftIsCollected) {
   Frame(3);
   EXPECT_FALSE(IsShown("MailWindow/tabs/tab2/badge"));
 
+  const auto reading = Find(Reading())->Get<NormalMailWindow>();
+  ASSERT_TRUE(reading);
+  const auto attachmentSaturation = [&] {
+    const Ref<Material> material =
+        reading->gridCount->ItemUsed.at(0)->Get<ItemShowView>()->vNomalItemImg->GetMaterial();
+    return material ? material->GetFloat(UISpecialEffectProperties::Consts::ImageSaturation) : 1.f;
+  };
+  EXPECT_EQ(attachmentSaturation(), 1.f);
   Tap(Reading() + "/buttons/receive");
   Frame(3);
   EXPECT_TRUE(Shows("Attachments collected."));
   EXPECT_EQ(TextOf(Reading() + "/buttons/receive"), "Claimed");
+  EXPECT_EQ(attachmentSaturation(), 0.f) << "a collected attachment no longer looks claimable";
+  Advance(3s);  // past the tips of what came in
+  Picture("MailWindowCollected");
   EXPECT_FALSE(CanTap(Reading() + "/buttons/receive"));
   EXPECT_FALSE(CanTap("MailWindow/page/box/mails/actions/receiveAll"));
 

@@ -85,6 +85,8 @@ class HeroStatusIndicator : public WorldPosTracker {
   void OnUpdate() override;
 
  private:
+  void StackAboveEarlierBars();
+
   /// Seconds until `Content` shows; below 0 when no show is pending.
   float _showIn = -1;
 };

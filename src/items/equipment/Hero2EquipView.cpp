@@ -135,6 +135,8 @@ void Hero2EquipUiitem::Show(Ptr<Hero> hero) {
   if (equip) {
     ShowIf(AddObg, false);
     ItemShowControler::GetNewItemShowControler(equip->id, false)->SetItemUUID(equip->id)->ShowItemToView(*Equips);
+    // A worn piece is always one: a count in its corner would only read as a stack.
+    if (const Ref<Text> count = Equips->GetItemNumText()) count->SetText({});
     onClickAction = [this, item = equip, hero] {
       if (OnPick) return OnPick(Pos);
       UIUtils::OpenEquipWindow(item, hero);
