@@ -1,7 +1,5 @@
-#include <cmath>
 #include <map>
 
-#include "battle/hud/GameplayHud.h"
 #include "battle/logic/GameplayContext.h"
 #include "battle/model/GameContext.h"
 #include "battle/model/GameEntity.h"
@@ -96,21 +94,6 @@ TEST_F(BattleJourney, ALiveBattlePlaysFromTheGmStartToItsEndAndTheCityReturns) {
       },
       120s));
   EXPECT_LT(fastest, 12.f);
-  // Heroes locked in melee share a spot; their bars stack, so no name lies over another.
-  const Ref<GameplayHud> hud = GameplayHud::Find();
-  ASSERT_TRUE(hud);
-  List<Ref<Node>> bars;
-  for (const Ref<Node>& bar : hud->HeroStatusIndicators->Children()) {
-    const auto indicator = bar->Get<HeroStatusIndicator>();
-    if (bar->ActiveSelf() && indicator && indicator->Content && indicator->Content->ActiveSelf()) bars.push_back(bar);
-  }
-  for (size_t i = 0; i < bars.size(); ++i) {
-    for (size_t j = i + 1; j < bars.size(); ++j) {
-      const Vec3 a = bars[i]->LocalPosition(), b = bars[j]->LocalPosition();
-      const Vec2 size = bars[j]->Size();
-      EXPECT_TRUE(std::fabs(a.x - b.x) >= size.x || std::fabs(a.y - b.y) >= size.y) << "bars " << i << " and " << j;
-    }
-  }
   Picture("BattleEnd");
   played.Append(WatchUntilTheEnd());
   std::erase(played, 0);

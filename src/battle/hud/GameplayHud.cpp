@@ -189,40 +189,11 @@ void HeroStatusIndicator::OnDisable() {
 
 void HeroStatusIndicator::OnUpdate() {
   WorldPosTracker::OnUpdate();
-  StackAboveEarlierBars();
   if (_showIn < 0) return;
   _showIn -= Time::UnscaledDelta();
   if (_showIn > 0) return;
   _showIn = -1;
   if (Content) Content->SetActive(true);
-}
-
-// Heroes that meet in melee stand on one spot: each bar rises above the bars placed before it that it would cover,
-// so that no two names lie over each other.
-void HeroStatusIndicator::StackAboveEarlierBars() {
-  const Ref<Node> parent = node->Parent();
-  if (!parent || !Content || !Content->ActiveSelf()) return;
-  const Vec2 size = node->Size();
-  List<Vec3> earlier;
-  for (const Ref<Node>& sibling : parent->Children()) {
-    if (sibling.Get() == node.Get()) break;
-    const Ref<HeroStatusIndicator> bar = sibling->Get<HeroStatusIndicator>();
-    if (sibling->ActiveSelf() && bar && bar->Content && bar->Content->ActiveSelf()) {
-      earlier.push_back(sibling->LocalPosition());
-    }
-  }
-  // Each lift only rises, so a scan that lifts nothing ends it; one more scan per earlier bar at most.
-  Vec3 position = node->LocalPosition();
-  for (size_t scan = 0; scan <= earlier.size(); ++scan) {
-    bool lifted = false;
-    for (const Vec3& other : earlier) {
-      if (std::fabs(other.x - position.x) >= size.x || std::fabs(other.y - position.y) >= size.y) continue;
-      position.y = other.y + size.y;
-      lifted = true;
-    }
-    if (!lifted) break;
-  }
-  node->SetLocalPosition(position);
 }
 
 // ---- The window

@@ -85,8 +85,6 @@ class HeroStatusIndicator : public WorldPosTracker {
   void OnUpdate() override;
 
  private:
-  void StackAboveEarlierBars();
-
   /// Seconds until `Content` shows; below 0 when no show is pending.
   float _showIn = -1;
 };
