@@ -1,3 +1,4 @@
+#include <cstdio>
 #include <cstdlib>
 
 #include "LoggedInJourney.h"
@@ -87,6 +88,17 @@ TEST_F(LifetimeJourney, OpeningAndClosingEveryWindowLeavesNothingBehind) {
   std::vector<std::string> windows = EveryWindow();
   ASSERT_GT(windows.size(), 100u);
   if (const char* only = std::getenv("LIFETIME_WINDOW")) windows = {only};
+  // A long run in pieces side by side: LIFETIME_WINDOW_SHARD=k/n keeps every n-th window from the k-th on.
+  if (const char* shard = std::getenv("LIFETIME_WINDOW_SHARD")) {
+    int piece = 0, pieces = 0;
+    ASSERT_EQ(std::sscanf(shard, "%d/%d", &piece, &pieces), 2) << "LIFETIME_WINDOW_SHARD is k/n, not " << shard;
+    ASSERT_TRUE(pieces > 0 && piece >= 0 && piece < pieces) << "LIFETIME_WINDOW_SHARD " << shard;
+    std::vector<std::string> kept;
+    for (size_t index = static_cast<size_t>(piece); index < windows.size(); index += static_cast<size_t>(pieces)) {
+      kept.push_back(windows[index]);
+    }
+    windows = std::move(kept);
+  }
   const auto openAndClose = [&](const std::string& name) {
     const int before = UIManager::Instance().WindowCount();
     try {
