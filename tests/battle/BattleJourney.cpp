@@ -1,5 +1,7 @@
+#include <cmath>
 #include <map>
 
+#include "battle/hud/GameplayHud.h"
 #include "battle/logic/GameplayContext.h"
 #include "battle/model/GameContext.h"
 #include "battle/model/GameEntity.h"
@@ -54,6 +56,26 @@ class BattleJourney : public LoggedInJourney {
     return played;
   }
 
+  /// Pairs of shown heroes' bars that lie over each other now.
+  static int OverlappingBars() {
+    const Ref<GameplayHud> hud = GameplayHud::Find();
+    if (!hud || !hud->HeroStatusIndicators) return 0;
+    List<Ref<Node>> bars;
+    for (const Ref<Node>& bar : hud->HeroStatusIndicators->Children()) {
+      const auto indicator = bar->Get<HeroStatusIndicator>();
+      if (bar->ActiveSelf() && indicator && indicator->Content && indicator->Content->ActiveSelf()) bars.push_back(bar);
+    }
+    int overlapping = 0;
+    for (int i = 0; i < bars.Count(); ++i) {
+      for (int j = i + 1; j < bars.Count(); ++j) {
+        const Vec3 a = bars[i]->LocalPosition(), b = bars[j]->LocalPosition();
+        const Vec2 reach = (bars[i]->Size() + bars[j]->Size()) * 0.5f - 0.5f;
+        overlapping += std::fabs(a.x - b.x) < reach.x && std::fabs(a.y - b.y) < reach.y;
+      }
+    }
+    return overlapping;
+  }
+
   bool resultShown = false;
 };
 
@@ -72,9 +94,11 @@ TEST_F(BattleJourney, ALiveBattlePlaysFromTheGmStartToItsEndAndTheCityReturns) {
   // adds one tick's step, never a second's.
   std::map<const void*, std::pair<float, float>> seen;  // a formation's last position on the field and its time
   float fastest = 0;
+  int overlaps = 0;  // frames in which two heroes' bars lay over each other
   ASSERT_TRUE(RunUntil(
       [&] {
         if (played.empty() || played.back() != Played()) played.push_back(Played());
+        overlaps += OverlappingBars() > 0;
         if (GameplayContext::IsInit) {
           const float now = GameplayContext::GameTime();
           const auto formations =
@@ -94,6 +118,8 @@ TEST_F(BattleJourney, ALiveBattlePlaysFromTheGmStartToItsEndAndTheCityReturns) {
       },
       120s));
   EXPECT_LT(fastest, 12.f);
+  // Heroes who meet in melee stand on one spot; their bars stack, so no name lies over another.
+  EXPECT_EQ(overlaps, 0);
   Picture("BattleEnd");
   played.Append(WatchUntilTheEnd());
   std::erase(played, 0);

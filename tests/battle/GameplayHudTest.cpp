@@ -108,6 +108,48 @@ TEST_F(GameplayHudTest, TheWayOutIsHiddenInTutorialsAndResetClearsTheHeroesBars)
   EXPECT_FALSE(hud->ExitButton->ActiveSelf());
 }
 
+TEST_F(GameplayHudTest, HeroesBarsThatCoverOneAnotherStackTheSameWhateverTheirOrderAndTheRestStayOnTheirHeroes) {
+  hud = UIManager::Instance().OpenWindowReturnWin<GameplayHud>(OpenFlags{});
+  ASSERT_TRUE(hud);
+  // Two heroes meet, a third stands apart, a fourth's bar is not showing yet; the bars are 190 by 56.
+  const struct {
+    Vec3 followed;
+    bool shown;
+    Vec3 placed;
+  } bars[] = {{{20, 10, 0}, true, {20, 10, 0}},
+              {{0, 0, 0}, true, {0, -46, 0}},
+              {{400, 0, 0}, true, {400, 0, 0}},
+              {{10, 30, 0}, false, {10, 30, 0}}};
+  List<Ref<HeroStatusIndicator>> indicators;
+  for (const auto& bar : bars) {
+    indicators.push_back(hud->GetHeroStatusIndicator());
+    indicators.back()->Content->SetActive(bar.shown);
+  }
+  for (const bool reversed : {false, true}) {
+    for (int i = 0; i < indicators.Count(); ++i) {
+      indicators[i]->node->SetLocalPosition(bars[i].followed);
+      if (reversed) indicators[i]->node->SetAsFirstSibling();
+    }
+    // A bar whose hero is gone stays where the stacking put it, and does not sink further frame after frame.
+    for (int frame = 0; frame < 3; ++frame) {
+      Frame();
+      for (int i = 0; i < indicators.Count(); ++i) {
+        EXPECT_EQ(indicators[i]->node->LocalPosition(), bars[i].placed) << i << (reversed ? " reversed" : "");
+      }
+    }
+  }
+  // On one spot the bars hang in a column under the first.
+  for (const auto& indicator : indicators) {
+    indicator->node->SetLocalPosition({0, 0, 0});
+    indicator->Content->SetActive(true);
+  }
+  Frame();
+  List<float> heights;
+  for (const auto& indicator : indicators) heights.push_back(indicator->node->LocalPosition().y);
+  std::ranges::sort(heights);
+  EXPECT_EQ(heights, (List<float>{-168, -112, -56, 0}));
+}
+
 TEST_F(GameplayHudTest, TheFormationBonusIsLookedUpByArmTypesNotSoldierIds) {
   // Two squares of blades (two ranks of one arm) and one of spears, and a square without a hero.
   List<Ptr<proto::ActorData>> actors = {Actor(1, 0, 10027, 1001, 1, 1, 0, 0), Actor(2, 0, 10054, 1002, 1, 1, 0, 0),

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <optional>
 #include <set>
 
 #include "assets/AC_Scenes.h"
@@ -550,28 +551,39 @@ TEST_F(CitySceneJourney, TheCityOpensInTheFreeAreaAndEachHudRowsCaptionsShareOne
   }
 }
 
-// At every shape of screen a shown label steps aside exactly while it lies under a control of the HUD: in the starting
-// view and after a pan none is left under one, none clear of them is hidden, and each that stepped aside comes back
-// once its building is focused.
-TEST_F(CitySceneJourney, ABuildingLabelStepsAsideOnlyWhileUnderAHudControl) {
+// At every shape of screen each label that shows lies clear of every control of the HUD and of every other label: in
+// the opening view every building that stands in the free area shows its label, and after a pan each label that no
+// short slide could clear, and so stepped aside, comes back once its building is focused.
+TEST_F(CitySceneJourney, TheBuildingLabelsShowClearOfTheHudAndOfEachOther) {
   LogIn();
   EnterCity();
   List<int32_t> stepAside;
-  const auto ExpectHiddenExactlyUnderTheHud = [&](std::string_view view) {
+  const auto ExpectClear = [&](std::string_view view) {
+    List<Rect> drawn;
     for (const auto& [land, label] : MyCityUIInterface::Instance()->BuildeTextDic) {
       if (!label->IsShown()) continue;
-      const Rect plate = label->PlateScreenRect();
-      const bool under = std::ranges::any_of(SafeArea::Controls(), [&](const Rect& c) { return c.Overlaps(plate); });
-      EXPECT_EQ(label->node->ActiveInHierarchy(), !under) << view << " " << land;
-      if (under && !stepAside.Contains(land)) stepAside.push_back(land);
+      if (!label->node->ActiveInHierarchy()) {
+        if (!stepAside.Contains(land)) stepAside.push_back(land);
+        continue;
+      }
+      const Rect plate = CanvasSpace::ScreenRect(label->node->Find("plate"));
+      for (const Rect& control : SafeArea::Controls()) EXPECT_FALSE(control.Overlaps(plate)) << view << " " << land;
+      for (const Rect& other : drawn) EXPECT_FALSE(other.Overlaps(plate)) << view << " " << land;
+      drawn.push_back(plate);
     }
   };
-  ExpectHiddenExactlyUnderTheHud("start");
+  ExpectClear("start");
+  const auto lens = Find("MainCamera")->Get<Camera>();
+  for (const auto& [land, building] : City().cityBuildDic) {
+    if (!SafeArea::FreeRect().Contains(Vec2(lens->WorldToScreenPoint(building->node->Position())))) continue;
+    EXPECT_TRUE(MyCityUIInterface::Instance()->GetBuildTextByLandId(land)->node->ActiveInHierarchy()) << land;
+  }
+  Picture("MyCityLabels");
   const Rect free = SafeArea::FreeRect();
   for (const Vec2& direction : {Vec2(1, 0), Vec2(-1, -1), Vec2(0, 1)}) {
     Drag(free.Center(), direction * Vec2(free.width, free.height) * 0.4f);
     Advance(1s);
-    ExpectHiddenExactlyUnderTheHud("pan");
+    ExpectClear("pan");
   }
   ASSERT_FALSE(stepAside.empty());
   for (const int32_t land : stepAside) {
@@ -579,6 +591,28 @@ TEST_F(CitySceneJourney, ABuildingLabelStepsAsideOnlyWhileUnderAHudControl) {
     Frame(2);
     EXPECT_TRUE(MyCityUIInterface::Instance()->GetBuildTextByLandId(land)->node->ActiveInHierarchy()) << land;
   }
+}
+
+// A plate slides the shortest way clear of what lies over it, but only so far that it stays by its building and whole
+// on the screen; otherwise it has no place. Screen pixels, y up.
+TEST(CityNamePlates, SlideTheShortestWayClearOrHaveNoPlace) {
+  const Rect screen{0, 0, 1000, 600};
+  const Rect plate{400, 300, 100, 20};
+  const struct {
+    const char* what;
+    List<Rect> obstacles;
+    std::optional<Vec2> shift;
+  } cases[] = {
+      {"clear already", {{0, 0, 50, 50}}, Vec2(0)},
+      {"a bar above it reaches down a little", {{0, 310, 1000, 100}}, Vec2(0, -10.5f)},
+      {"a column ends a little inside it", {{0, 0, 410, 600}}, Vec2(10.5f, 0)},
+      {"a corner of two", {{0, 310, 1000, 100}, {0, 0, 410, 600}}, Vec2(10.5f, -10.5f)},
+      {"a neighbour overlaps its side", {{480, 295, 100, 30}}, Vec2(-20.5f, 0)},
+      {"a wide block too far to slide past", {{0, 250, 1000, 120}}, std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(MyCityUIInterface::ClearShift(plate, c.obstacles, screen), c.shift) << c.what;
+  // The one short slide would leave the screen.
+  EXPECT_EQ(MyCityUIInterface::ClearShift({0, 0, 100, 20}, List<Rect>{{90, 0, 50, 600}}, screen), std::nullopt);
 }
 
 TEST_F(CitySceneJourney, DragPansAndPinchZoomsWithinTheBounds) {

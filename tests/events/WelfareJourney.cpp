@@ -79,13 +79,15 @@ TEST_F(WelfareJourney, TheStepsGoByIdAndAReachedOneIsClaimedOnce) {
   EXPECT_FALSE(welfare.wellData);
 }
 
-TEST_F(WelfareJourney, AStepNamesItsConditionsInTheirColours) {
+TEST_F(WelfareJourney, AStepListsItsConditionsInTheirColoursOneFromAnother) {
   const Ref<WellBeingView> page = Open();
   ASSERT_TRUE(page);
   const std::string text = Step(*page, 3)->Content(*ToWellBeingDefine(4));
   EXPECT_EQ(text,
-            "Fund buyers: <color=#A9D3E8FF>200</color>   Requires <color=#8FDC6AFF>a first recharge</color> VIP "
-            "<color=#A9D3E8FF>5</color> <color=#E5822DFF>a month card</color>");
+            "Fund buyers: <color=#A9D3E8FF>200</color>   Requires • <color=#8FDC6AFF>a first recharge</color> • VIP "
+            "<color=#A9D3E8FF>5</color> • <color=#E5822DFF>a month card</color>");
+  EXPECT_EQ(Step(*page, 2)->Content(*ToWellBeingDefine(3)),
+            "Fund buyers: <color=#A9D3E8FF>100</color>   Requires • VIP <color=#A9D3E8FF>3</color>");
 }
 
 }  // namespace

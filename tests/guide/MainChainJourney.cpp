@@ -22,6 +22,15 @@
 namespace game {
 namespace {
 
+/// Buttons of features that the main tutorial does not lead to, which stand only once it is over.
+constexpr std::string_view kLaterButtons[] = {
+    "MainCityWindow/LeftObg/arena/button",    "MainCityWindow/LeftObg/official/button",
+    "MainCityWindow/LeftObg/palace/button",   "MainCityWindow/LeftObg/ladder/button",
+    "MainCityWindow/LeftObg/bounties/button", "MainCityWindow/Paid/zeropack/button",
+    "MainCityWindow/Paid/shop/button",        "MainCityWindow/Paid/sevenDay/button",
+    "MainCityWindow/Paid/wish/button",        "MainCityWindow/Right/battle/button",
+};
+
 constexpr int kSoldiersQuest = 1002, kResearchQuest = 1003;
 
 /// A lord who has just arrived: the role starts at the tutorial's beginning.
@@ -119,6 +128,8 @@ class MainChainJourney : public LoggedInJourney {
 
     // The town hall: its menu opens by itself, and the finger points at its upgrade, then at the window's button.
     ASSERT_TRUE(RunUntil([] { return Pointing(); }, 30s)) << AllTexts();
+    // The HUD holds back the features that the tutorial does not lead to yet.
+    for (const auto& button : kLaterButtons) EXPECT_FALSE(IsShown(button)) << button;
     Picture("TheFingerOverTheCity");
     TapWhereTheFingerPoints("tipMenu/slot1");
     ASSERT_TRUE(RunUntil([&] { return IsShown("BuildLevelUpWindow/lvUpBtnObj"); }, 30s)) << AllTexts();
@@ -147,6 +158,8 @@ TEST_F(MainChainJourney, ANewLordIsLedFromTheFirstBattleIntoTheTownAndThroughThe
   EXPECT_FALSE(Overlay()->guideEvent->node->ActiveInHierarchy());
   EXPECT_TRUE(RunUntil([&] { return CanTap("MainCityWindow/Bottom/heroes/button/icon"); }, 10s))
       << WhyNotTappable("MainCityWindow/Bottom/heroes/button/icon");
+  for (const auto& button : kLaterButtons) EXPECT_TRUE(IsShown(button)) << button;
+  Picture("TheHudAfterTheTutorial");
 
   // The first chapter: the soldiers' quest leads to the camp, and its training window points at the order.
   server->RunCommand("grant 13:5000,14:5000,15:5000,16:5000");

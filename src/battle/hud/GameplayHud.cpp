@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
+#include <utility>
 
 #include "army/ArmyFormation.h"
 #include "army/formation/EffectChangeAnimation.h"
@@ -15,6 +17,7 @@
 #include "battle/model/GameContext.h"
 #include "battle/view/GameplayController.h"
 #include "battle/view/RaiseObjViewController.h"
+#include "common/containers/Sort.h"
 #include "common/scene/DelayAction.h"
 #include "common/scene/OrloUtils.h"
 #include "common/text/Format.h"
@@ -161,6 +164,7 @@ void HeroStatusIndicator::Init(const GameEntity& heroEntity) {
       SetUISprite(SoldierKindIcon, soldier ? std::string_view(soldier->KindIcon) : std::string_view());
     }
   }
+  _heroIndex = heroEntity.creationIndex();
   _showIn = kStatusShowDelay;
 }
 
@@ -188,6 +192,8 @@ void HeroStatusIndicator::OnDisable() {
 }
 
 void HeroStatusIndicator::OnUpdate() {
+  // A bar whose hero is gone stays where it is; undoing the stacking first keeps it from sinking frame by frame.
+  if (std::exchange(_isStacked, false) && node->LocalPosition() == _stacked) node->SetLocalPosition(_followed);
   WorldPosTracker::OnUpdate();
   if (_showIn < 0) return;
   _showIn -= Time::UnscaledDelta();
@@ -206,6 +212,49 @@ Ref<GameplayHud> GameplayHud::Find() {
 void GameplayHud::OnAwake() {
   WindowBase::OnAwake();
   _raise = std::make_unique<game::RaiseObjViewController>(node, LeftLoseEffectParent, RightLoseEffectParent);
+}
+
+void GameplayHud::OnLateUpdate() {
+  if (HeroStatusIndicators) StackHeroStatusIndicators(*HeroStatusIndicators);
+}
+
+// Heroes locked in melee stand on one spot. The bars drop rather than rise, since the sides' panels fill the top of
+// the screen. Each drop is strictly downward, to just below a bar already placed, so placing a bar ends after at most
+// one drop per bar placed before it.
+void GameplayHud::StackHeroStatusIndicators(const Node& parent) {
+  struct Bar {
+    HeroStatusIndicator* indicator;
+    Vec3 followed;
+    Vec2 size;
+  };
+  List<Bar> bars;
+  for (const Ref<Node>& child : parent.Children()) {
+    const Ref<HeroStatusIndicator> bar = child->Get<HeroStatusIndicator>();
+    if (!child->ActiveSelf() || !bar || !bar->Content || !bar->Content->ActiveSelf()) continue;
+    bars.push_back({bar.Get(), child->LocalPosition(), child->Size()});
+  }
+  if (bars.Count() < 2) return;
+  SortBy(bars, [](const Bar& bar) { return std::tuple(-bar.followed.y, bar.followed.x, bar.indicator->_heroIndex); });
+  List<std::pair<Vec3, Vec2>> placed;
+  for (const Bar& bar : bars) {
+    Vec3 at = bar.followed;
+    for (bool moved = true; moved;) {
+      moved = false;
+      for (const auto& [other, size] : placed) {
+        const Vec2 reach = (size + bar.size) * 0.5f;
+        if (std::fabs(other.x - at.x) >= reach.x || std::fabs(other.y - at.y) >= reach.y) continue;
+        if (other.y - reach.y >= at.y) continue;  // rounding: already as low as this bar can push it
+        at.y = other.y - reach.y;
+        moved = true;
+      }
+    }
+    placed.push_back({at, bar.size});
+    if (at == bar.followed) continue;
+    bar.indicator->_followed = bar.followed;
+    bar.indicator->_stacked = at;
+    bar.indicator->_isStacked = true;
+    bar.indicator->node->SetLocalPosition(at);
+  }
 }
 
 void GameplayHud::DoDisable() {

@@ -85,8 +85,17 @@ class HeroStatusIndicator : public WorldPosTracker {
   void OnUpdate() override;
 
  private:
+  friend class GameplayHud;
+
   /// Seconds until `Content` shows; below 0 when no show is pending.
   float _showIn = -1;
+  /// Where the bar followed its hero and where the HUD moved it to clear the others, while moved; that is undone before
+  /// the bar follows its hero again, unless something else moved the bar since.
+  Vec3 _followed{0};
+  Vec3 _stacked{0};
+  bool _isStacked = false;
+  /// The hero's place in the battle's making, which breaks ties between bars on one spot.
+  int _heroIndex = -1;
 };
 
 /// The window over a battle: both sides' panels, the clock, the heroes' bars, the own skill buttons, the exit and the
@@ -139,10 +148,15 @@ class GameplayHud : public WindowBase {
   float GetGameTime() const { return _gameTime; }
   Ref<HudPlayerInfo> GetHudPlayerInfo(bool isEnemy) const;
   void OnExitClick();
+  /// Stacks the visible heroes' bars under `parent` that cover one another: highest on screen first (then leftmost,
+  /// then the hero made first), each just below the bars it would cover; a bar that covers none stays on its hero. Run
+  /// once every bar has followed its hero that frame, so the result does not depend on the order of their updates.
+  static void StackHeroStatusIndicators(const Node& parent);
 
  protected:
   void OnAwake() override;
   void DoDisable() override;
+  void OnLateUpdate() override;
 
  private:
   void ConfirmExit();

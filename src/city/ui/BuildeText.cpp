@@ -14,6 +14,7 @@
 #include "config/store/TableLoader.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/Image.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Reflect.h"
 #include "engine/scene/Time.h"
@@ -121,6 +122,20 @@ Rect BuildeText::PlateScreenRect() {
   return CanvasSpace::ScreenRect(plate ? plate : node);
 }
 
+void BuildeText::SetClearance(Vec2 shift) {
+  clearance_ = shift;
+  Follow();
+  ApplyClearance();
+}
+
+void BuildeText::ApplyClearance() {
+  if (clearance_ == Vec2(0) || !UICamera) return;
+  const float depth = -UICamera->node->Position().z;
+  const Vec3 from = UICamera->ScreenToWorldPoint(Vec3(0, 0, depth));
+  const Vec3 to = UICamera->ScreenToWorldPoint(Vec3(clearance_.x, clearance_.y, depth));
+  node->SetPosition(node->Position() + Vec3(to.x - from.x, to.y - from.y, 0));
+}
+
 void BuildeText::SetOffset() {
   offSet = CityBuildOffsetConfigs::GetCityBuildOffsetByUniqueId(cityBuildBase->landId).UITextNameOffset;
 }
@@ -180,6 +195,7 @@ void BuildeText::SetGatherState(GatherState state) {
 
 void BuildeText::LateStep() {
   TipUI::LateStep();
+  ApplyClearance();
   UpdateMarketTime();
   if (!data) {
     gatherObj->SetActive(false);

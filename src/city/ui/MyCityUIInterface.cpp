@@ -1,6 +1,8 @@
 #include "city/ui/MyCityUIInterface.h"
 
 #include <algorithm>
+#include <cmath>
+#include <tuple>
 
 #include "assets/AC_Audio.h"
 #include "assets/AudioManagerExtension.h"
@@ -15,6 +17,7 @@
 #include "city/ui/TipProgress.h"
 #include "city/ui/TipUI.h"
 #include "city/windows/BuildingChooseWindow.h"
+#include "common/containers/Sort.h"
 #include "common/pool/GameObjectPool.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/render/Camera.h"
@@ -87,12 +90,30 @@ void MyCityUIInterface::KeepNamesClearOfHud() {
   const auto underHud = [&](const Rect& plate) {
     return std::ranges::any_of(measuredControls_, [&](const Rect& control) { return control.Overlaps(plate); });
   };
+  const Rect screen{0, 0, static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())};
+  // From the left, then from the bottom, then by plot: the order does not hang on the order the labels were made in.
+  struct Placing {
+    int32_t land;
+    Ref<BuildeText> label;
+    Rect plate;
+  };
+  List<Placing> labels;
   for (const auto& [land, label] : BuildeTextDic) {
-    if (!label || !label->IsShown()) continue;
-    label->SetCovered(BuildeText::UnderHud, underHud(label->PlateScreenRect()));
+    if (label && label->IsShown()) labels.push_back({land, label, label->PlateScreenRect()});
+  }
+  SortBy(labels, [](const Placing& each) { return std::tuple(each.plate.x, each.plate.y, each.land); });
+  List<Rect> obstacles(measuredControls_.begin(), measuredControls_.end());
+  for (const Placing& each : labels) {
+    const std::optional<Vec2> shift = ClearShift(each.plate, obstacles, screen);
+    each.label->SetClearance(shift.value_or(Vec2(0)));
+    each.label->SetCovered(BuildeText::UnderHud, !shift);
+    if (!shift) continue;
+    // Neighbours keep a fifth of a plate's height between them, so that no two plates touch.
+    const float gap = each.plate.height / 5;
+    obstacles.push_back({each.plate.x + shift->x - gap, each.plate.y + shift->y - gap, each.plate.width + 2 * gap,
+                         each.plate.height + 2 * gap});
   }
   // A cloud's note shows only whole: not under a control, and not cut by the screen's edge.
-  const Rect screen{0, 0, static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())};
   for (const auto& [space, note] : BuildingLockSpaceDic) {
     if (!note) continue;
     note->Follow();
@@ -100,6 +121,40 @@ void MyCityUIInterface::KeepNamesClearOfHud() {
     const bool whole = screen.Intersection(plate) == plate && !underHud(plate);
     if (note->node->ActiveSelf() != whole) note->node->SetActive(whole);
   }
+}
+
+// The shifts worth trying take the plate just past an edge of an obstacle nearby, along one axis or both: half a
+// pixel past it, so that the plate still lies clear once the canvas has turned it into its own units and back.
+std::optional<Vec2> MyCityUIInterface::ClearShift(const Rect& plate, std::span<const Rect> obstacles,
+                                                  const Rect& screen) {
+  constexpr float kPast = 0.5f;
+  const Vec2 reach(plate.width / 2, plate.height * 2);
+  const auto clear = [&](Vec2 shift) {
+    const Rect moved{plate.x + shift.x, plate.y + shift.y, plate.width, plate.height};
+    return std::ranges::none_of(obstacles, [&](const Rect& obstacle) { return obstacle.Overlaps(moved); });
+  };
+  if (clear(Vec2(0))) return Vec2(0);
+  const Rect near{plate.x - reach.x, plate.y - reach.y, plate.width + 2 * reach.x, plate.height + 2 * reach.y};
+  List<float> xs{0}, ys{0};
+  for (const Rect& obstacle : obstacles) {
+    if (!obstacle.Overlaps(near)) continue;
+    xs.push_back(obstacle.x + obstacle.width - plate.x + kPast);
+    xs.push_back(obstacle.x - plate.x - plate.width - kPast);
+    ys.push_back(obstacle.y + obstacle.height - plate.y + kPast);
+    ys.push_back(obstacle.y - plate.y - plate.height - kPast);
+  }
+  std::optional<Vec2> best;
+  for (const float dx : xs) {
+    if (std::fabs(dx) > reach.x || plate.x + dx < screen.x || plate.x + plate.width + dx > screen.x + screen.width)
+      continue;
+    for (const float dy : ys) {
+      if (std::fabs(dy) > reach.y || plate.y + dy < screen.y || plate.y + plate.height + dy > screen.y + screen.height)
+        continue;
+      const Vec2 shift(dx, dy);
+      if ((!best || glm::dot(shift, shift) < glm::dot(*best, *best)) && clear(shift)) best = shift;
+    }
+  }
+  return best;
 }
 
 Task<> MyCityUIInterface::PlaySound() {

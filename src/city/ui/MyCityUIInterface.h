@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+#include <span>
+
 #include "common/Prelude.h"
 #include "common/containers/OrderedMap.h"
 #include "engine/scene/Component.h"
@@ -80,6 +83,10 @@ class MyCityUIInterface : public Component {
   void HideBuildingChoose();
   /// A harvest's sound, a moment after the grant.
   Task<> PlaySound();
+  /// The shortest shift, in screen pixels, that takes a name plate clear of every obstacle while it stays by its
+  /// building (at most half its width sideways and two of its heights up or down) and whole on `screen`; none when no
+  /// such shift exists. No shift for a plate that lies clear already, on the screen or not.
+  static std::optional<Vec2> ClearShift(const Rect& plate, std::span<const Rect> obstacles, const Rect& screen);
 
  protected:
   void OnCreate() override;
@@ -88,8 +95,9 @@ class MyCityUIInterface : public Component {
 
  private:
   void OnResGot();
-  /// A label steps aside while it lies under a control of the HUD, and comes back once the camera moves it clear.
-  /// Measured again only on a frame where the camera, the controls or the labels moved.
+  /// Each label slides a little, when it must, to lie clear of the HUD's controls and of the labels placed before it
+  /// (from the left); one that no short slide clears steps aside until the camera moves it clear. Measured again only
+  /// on a frame where the camera, the controls or the labels moved.
   void KeepNamesClearOfHud();
   List<Rect> hudControls_, measuredControls_;
   Vec4 measuredView_{0};
