@@ -4,6 +4,7 @@
 
 #include "city/hud/BtnUnlockController.h"
 #include "common/text/Format.h"
+#include "engine/canvas/Canvas.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/Node.h"
@@ -83,6 +84,43 @@ TEST_F(MapMenuJourney, ATappedCampShowsItsRaidersAndALordsCityItsMenuThatASecond
   TapTile(lord);
   EXPECT_FALSE(Panel()->GetMenuState());
   EXPECT_FALSE(WorldMapControl::Instance().OldSelectItem());
+}
+
+// The menu lies under the heads-up window; the navigation map gives way to it wherever the two would meet.
+TEST_F(MapMenuJourney, TheNavigationMapStepsAsideForAMenuItWouldCover) {
+  ASSERT_TRUE(OntoTheMap());
+  const Ref<Node> navigation = Find("WorldMapUIWindow/navigation");
+  ASSERT_TRUE(navigation && navigation->ActiveSelf());
+  const auto meet = [&] {
+    for (const Ref<Node>& part : Panel()->node->Children()) {
+      if (!part->ActiveSelf()) continue;
+      const Rect at = CanvasSpace::ScreenRect(part);
+      for (const Ref<Node>& piece : navigation->Children())
+        if (CanvasSpace::ScreenRect(piece).Overlaps(at)) return true;
+    }
+    return false;
+  };
+  // The tile under the navigation map's lower edge: its menu rises into the map's place.
+  const Rect map = CanvasSpace::ScreenRect(Find("WorldMapUIWindow/navigation/panel"));
+  const Vec2 under(map.Center().x, map.y - 30);
+  Tap(under);
+  Frame(3);
+  ASSERT_TRUE(Panel()->GetMenuState());
+  ASSERT_TRUE(meet());
+  EXPECT_FALSE(navigation->ActiveSelf());
+  Picture("SelectMenuUnderTheNavigationMap");
+  // Closed by a second tap on its tile, the menu gives the place back.
+  Tap(Vec2(Lens()->WorldToScreenPoint(WorldMapControl::Instance().OldSelectItem()->node->Position())));
+  Frame(3);
+  EXPECT_FALSE(Panel()->GetMenuState());
+  EXPECT_TRUE(navigation->ActiveSelf());
+
+  // Elsewhere the navigation map stays, unless the menu reaches it.
+  const Vec2 across(static_cast<float>(Screen::Width()) - map.Center().x, static_cast<float>(Screen::Height()) / 2);
+  Tap(across);
+  Frame(3);
+  ASSERT_TRUE(Panel()->GetMenuState());
+  EXPECT_EQ(navigation->ActiveSelf(), !meet());
 }
 
 TEST_F(MapMenuJourney, ALordsCardAndAScoutingPartyThatIsSpedUpAndCalledBack) {

@@ -125,7 +125,10 @@ void WorldMapUIWindow::DoDisable() {
   }
 }
 
-void WorldMapUIWindow::OnLateUpdate() { KeepNavigationClearOfHud(); }
+void WorldMapUIWindow::OnLateUpdate() {
+  KeepNavigationClearOfHud();
+  KeepNavigationClearOfMenu();
+}
 
 // The HUD's columns and rows grow with the buttons a player has unlocked and with the screen's shape, so the
 // navigation map starts from its place in the template and steps right of whatever lies to its left and below
@@ -154,6 +157,29 @@ void WorldMapUIWindow::KeepNavigationClearOfHud() {
     }
   }
   panel->SetAnchoredPosition(*navigationHome_ + (at.Min() - home.Min()) / perUnit);
+}
+
+// The map menu lies in the front layer, under every window, and stands over the tile that was tapped: where the
+// navigation map would cover any part of it, or the tile in its middle, the navigation map steps away until the
+// menu closes or moves off.
+void WorldMapUIWindow::KeepNavigationClearOfMenu() {
+  const Ref<Node> panel = node->Find("navigation");
+  if (!panel) return;
+  bool covers = false;
+  if (menuUI && menuUI->GetMenuState()) {
+    // What the navigation map shows: the map itself (nothing once folded, since it folds to scale 0) and its switch.
+    List<Rect> shown;
+    for (const Ref<Node>& part : panel->Children()) {
+      const Rect at = part->ActiveSelf() ? CanvasSpace::ScreenRect(part) : Rect{};
+      if (at.width > 0 && at.height > 0) shown.push_back(at);
+    }
+    for (const Ref<Node>& part : menuUI->node->Children()) {
+      if (!part->ActiveSelf()) continue;
+      const Rect at = CanvasSpace::ScreenRect(part);
+      covers = covers || std::ranges::any_of(shown, [&](const Rect& piece) { return piece.Overlaps(at); });
+    }
+  }
+  if (panel->ActiveSelf() == covers) panel->SetActive(!covers);
 }
 
 void WorldMapUIWindow::CreateUI() {

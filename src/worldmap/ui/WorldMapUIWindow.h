@@ -131,6 +131,7 @@ class WorldMapUIWindow : public WindowBase {
 
   void OnLateUpdate() override;
   void KeepNavigationClearOfHud();
+  void KeepNavigationClearOfMenu();
 };
 
 }  // namespace game
