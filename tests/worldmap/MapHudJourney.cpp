@@ -83,6 +83,11 @@ TEST_F(MapHudJourney, TheHudPointsHomeAndFindsAMonsterOrACity) {
     EXPECT_FALSE(control.Overlaps(navigation)) << "a control at " << control.x << "," << control.y;
   const Rect screen{0, 0, static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())};
   EXPECT_EQ(screen.Intersection(navigation), navigation);
+  // Nor over the middle of the view, where the tile and the figure that the player is brought to stand.
+  const float side = 100.f * static_cast<float>(Screen::Height()) / 720.f;
+  const Rect middle{screen.width / 2 - side / 2, screen.height / 2 - side / 2, side, side};
+  EXPECT_FALSE(navigation.Overlaps(middle))
+      << "the navigation map reaches " << navigation.Max().x << "," << navigation.y;
   Picture("WorldMapUIWindow");
 
   // Seven tiles out the back button still goes home first; from eight the arrow points the way.

@@ -125,9 +125,10 @@ class WorldMapUIWindow : public WindowBase {
   void DoDisable() override;
 
  private:
-  /// The navigation map's place in the template, and the HUD's controls that it was last moved clear of.
+  /// The navigation map's place in the template, and the HUD's controls and the screen that it was last placed for.
   std::optional<Vec2> navigationHome_;
   List<Rect> hudControls_, placedFor_;
+  Vec2 placedOn_{};
 
   void OnLateUpdate() override;
   void KeepNavigationClearOfHud();
