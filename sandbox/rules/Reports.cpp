@@ -216,14 +216,16 @@ void Welcome(Player& player) {
 void SendFightReport(Player& player, int scType, bool won, const ReportSide& own, const ReportSide& enemy) {
   const std::string record = "report_" + std::to_string(player.NewId());
   KeepRecord(player, record);
-  const auto squares = [&](const ReportSide& side) {
+  // A band beaten is gone from the map, so all its soldiers count as lost.
+  const auto squares = [&](const ReportSide& side, bool routed) {
     List<Ptr<SquareFightInfo>> found;
     for (const auto& group : side.groups) {
       const auto hero =
           group->HeroId != 0
               ? player.State<SC_HerosInfo>().Props.Find([&](const auto& one) { return one->HeroId == group->HeroId; })
               : Ptr<HeroInfoOne>();
-      found.push_back(Square(group->HeroId, hero ? hero->Level : 1, group->SoldId, group->SoldNum, 0, 0, 0, 0));
+      found.push_back(Square(group->HeroId, hero ? hero->Level : 1, group->SoldId, group->SoldNum, 0,
+                             routed ? group->SoldNum : 0, 0, 0));
     }
     return found;
   };
@@ -243,8 +245,9 @@ void SendFightReport(Player& player, int scType, bool won, const ReportSide& own
                     .AllSold = ownSoldiers,
                     .SoldNum = ownSoldiers,
                     .OtherAllSold = soldiers(enemy),
-                    .ArmyFightInfo = {New<ArmyFightInfo>(ArmyFightInfo{.SquareInfoOne = squares(own),
-                                                                       .SquareInfoTwo = squares(enemy),
+                    .OtherDieSold = won ? soldiers(enemy) : 0,
+                    .ArmyFightInfo = {New<ArmyFightInfo>(ArmyFightInfo{.SquareInfoOne = squares(own, false),
+                                                                       .SquareInfoTwo = squares(enemy, won),
                                                                        .OneName = own.name,
                                                                        .TwoName = enemy.name,
                                                                        .OneFormationId = 1,

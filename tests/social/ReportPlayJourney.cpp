@@ -121,6 +121,8 @@ TEST_F(ReportPlayJourney, RaidersBeatenOnTheMapEndInTheirReport) {
   EXPECT_GT(soldiers, 0);
   EXPECT_EQ(fight.AllSold, soldiers);
   EXPECT_FALSE(fight.ArmyFightInfo[0]->SquareInfoTwo.empty());
+  // A band that is routed is gone from the map, every one of its soldiers with it.
+  EXPECT_EQ(fight.OtherDieSold, fight.Infos[0]->Win ? fight.OtherAllSold : 0);
 }
 
 }  // namespace
