@@ -86,19 +86,25 @@ TEST_F(MapMenuJourney, ATappedCampShowsItsRaidersAndALordsCityItsMenuThatASecond
   EXPECT_FALSE(WorldMapControl::Instance().OldSelectItem());
 }
 
-// The menu lies under the heads-up window; the navigation map gives way to it wherever the two would meet.
-TEST_F(MapMenuJourney, TheNavigationMapStepsAsideForAMenuItWouldCover) {
+// The menu lies under the heads-up window, whose parts give way to it wherever the two would meet.
+TEST_F(MapMenuJourney, TheHudStepsAsideForAMenuItWouldCover) {
   ASSERT_TRUE(OntoTheMap());
   const Ref<Node> navigation = Find("WorldMapUIWindow/navigation");
-  ASSERT_TRUE(navigation && navigation->ActiveSelf());
-  const auto meet = [&] {
+  const Ref<Node> tools = Find("WorldMapUIWindow/tools");
+  ASSERT_TRUE(navigation && navigation->ActiveSelf() && tools && tools->ActiveSelf());
+  const auto meets = [&](const Ref<Node>& hud) {
     for (const Ref<Node>& part : Panel()->node->Children()) {
       if (!part->ActiveSelf()) continue;
       const Rect at = CanvasSpace::ScreenRect(part);
-      for (const Ref<Node>& piece : navigation->Children())
+      for (const Ref<Node>& piece : hud->Children())
         if (CanvasSpace::ScreenRect(piece).Overlaps(at)) return true;
     }
     return false;
+  };
+  const auto closeMenu = [&] {
+    Tap(Vec2(Lens()->WorldToScreenPoint(WorldMapControl::Instance().OldSelectItem()->node->Position())));
+    Frame(3);
+    EXPECT_FALSE(Panel()->GetMenuState());
   };
   // The tile under the navigation map's lower edge: its menu rises into the map's place.
   const Rect map = CanvasSpace::ScreenRect(Find("WorldMapUIWindow/navigation/panel"));
@@ -106,21 +112,32 @@ TEST_F(MapMenuJourney, TheNavigationMapStepsAsideForAMenuItWouldCover) {
   Tap(under);
   Frame(3);
   ASSERT_TRUE(Panel()->GetMenuState());
-  ASSERT_TRUE(meet());
+  ASSERT_TRUE(meets(navigation));
   EXPECT_FALSE(navigation->ActiveSelf());
   Picture("SelectMenuUnderTheNavigationMap");
   // Closed by a second tap on its tile, the menu gives the place back.
-  Tap(Vec2(Lens()->WorldToScreenPoint(WorldMapControl::Instance().OldSelectItem()->node->Position())));
-  Frame(3);
-  EXPECT_FALSE(Panel()->GetMenuState());
+  closeMenu();
   EXPECT_TRUE(navigation->ActiveSelf());
 
-  // Elsewhere the navigation map stays, unless the menu reaches it.
+  // The tile just above the row of the map's tools: its buttons reach down into the row, which makes way.
+  const Rect row = CanvasSpace::ScreenRect(tools);
+  Tap(Vec2(row.Center().x, row.Max().y + 40));
+  Frame(3);
+  ASSERT_TRUE(Panel()->GetMenuState());
+  ASSERT_TRUE(meets(tools));
+  EXPECT_FALSE(tools->ActiveSelf());
+  EXPECT_EQ(navigation->ActiveSelf(), !meets(navigation));
+  Picture("SelectMenuOverTheMapTools");
+  closeMenu();
+  EXPECT_TRUE(tools->ActiveSelf());
+
+  // Elsewhere each part stays, unless the menu reaches it.
   const Vec2 across(static_cast<float>(Screen::Width()) - map.Center().x, static_cast<float>(Screen::Height()) / 2);
   Tap(across);
   Frame(3);
   ASSERT_TRUE(Panel()->GetMenuState());
-  EXPECT_EQ(navigation->ActiveSelf(), !meet());
+  EXPECT_EQ(navigation->ActiveSelf(), !meets(navigation));
+  EXPECT_EQ(tools->ActiveSelf(), !meets(tools));
 }
 
 TEST_F(MapMenuJourney, ALordsCardAndAScoutingPartyThatIsSpedUpAndCalledBack) {

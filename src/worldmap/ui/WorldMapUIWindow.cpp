@@ -133,7 +133,7 @@ void WorldMapUIWindow::DoDisable() {
 
 void WorldMapUIWindow::OnLateUpdate() {
   KeepNavigationClearOfHud();
-  KeepNavigationClearOfMenu();
+  KeepClearOfMenu();
 }
 
 // The HUD's columns and rows grow with the buttons a player has unlocked and with the screen's shape, so the
@@ -176,27 +176,29 @@ void WorldMapUIWindow::KeepNavigationClearOfHud() {
   panel->SetLocalScale(std::clamp(std::max(across, down), kSmallestNavigation, 1.f));
 }
 
-// The map menu lies in the front layer, under every window, and stands over the tile that was tapped: where the
-// navigation map would cover any part of it, or the tile in its middle, the navigation map steps away until the
-// menu closes or moves off.
-void WorldMapUIWindow::KeepNavigationClearOfMenu() {
-  const Ref<Node> panel = node->Find("navigation");
-  if (!panel) return;
-  bool covers = false;
+// The map menu lies in the front layer, under every window, and stands over the tile that was tapped: where a part
+// of this window would cover any of it, or the tile in its middle, that part steps away until the menu closes or
+// moves off. The navigation map folds to scale 0, so folded it covers nothing but its switch.
+void WorldMapUIWindow::KeepClearOfMenu() {
+  static constexpr std::string_view kParts[] = {"navigation", "tools", "backCity", "position"};
+  menuRects_.clear();
   if (menuUI && menuUI->GetMenuState()) {
-    // What the navigation map shows: the map itself (nothing once folded, since it folds to scale 0) and its switch.
-    List<Rect> shown;
-    for (const Ref<Node>& part : panel->Children()) {
-      const Rect at = part->ActiveSelf() ? CanvasSpace::ScreenRect(part) : Rect{};
-      if (at.width > 0 && at.height > 0) shown.push_back(at);
-    }
     for (const Ref<Node>& part : menuUI->node->Children()) {
-      if (!part->ActiveSelf()) continue;
-      const Rect at = CanvasSpace::ScreenRect(part);
-      covers = covers || std::ranges::any_of(shown, [&](const Rect& piece) { return piece.Overlaps(at); });
+      if (part->ActiveSelf()) menuRects_.push_back(CanvasSpace::ScreenRect(part));
     }
   }
-  if (panel->ActiveSelf() == covers) panel->SetActive(!covers);
+  for (const std::string_view name : kParts) {
+    const Ref<Node> part = node->Find(name);
+    if (!part) continue;
+    bool covers = false;
+    for (const Ref<Node>& piece : part->Children()) {
+      if (covers || menuRects_.empty() || !piece->ActiveSelf()) continue;
+      const Rect at = CanvasSpace::ScreenRect(piece);
+      if (at.width <= 0 || at.height <= 0) continue;
+      covers = std::ranges::any_of(menuRects_, [&](const Rect& menu) { return menu.Overlaps(at); });
+    }
+    if (part->ActiveSelf() == covers) part->SetActive(!covers);
+  }
 }
 
 void WorldMapUIWindow::CreateUI() {

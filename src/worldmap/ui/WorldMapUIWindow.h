@@ -129,10 +129,12 @@ class WorldMapUIWindow : public WindowBase {
   std::optional<Vec2> navigationHome_;
   List<Rect> hudControls_, placedFor_;
   Vec2 placedOn_{};
+  /// What the map menu shows on the screen this frame.
+  List<Rect> menuRects_;
 
   void OnLateUpdate() override;
   void KeepNavigationClearOfHud();
-  void KeepNavigationClearOfMenu();
+  void KeepClearOfMenu();
 };
 
 }  // namespace game
