@@ -4,6 +4,7 @@
 
 #include "city/hud/BtnUnlockController.h"
 #include "common/text/Format.h"
+#include "config/worldmap/Map.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
@@ -17,6 +18,7 @@
 #include "sandbox/GameServer.h"
 #include "support/journey/MapJourney.h"
 #include "ui/framework/UIManager.h"
+#include "ui/localisation/LanguageManager.h"
 #include "worldmap/WorldMapControl.h"
 #include "worldmap/coords/WorldMapIndex.h"
 #include "worldmap/coords/WorldMapTool.h"
@@ -25,6 +27,7 @@
 #include "worldmap/menu/WorldMapMenu.h"
 #include "worldmap/tiles/MapItemData.h"
 #include "worldmap/ui/MarchWindows.h"
+#include "worldmap/ui/MonsterDetail.h"
 #include "worldmap/views/WorldMapItem.h"
 #include "worldmap/views/WorldMapStage.h"
 
@@ -84,6 +87,13 @@ TEST_F(MapMenuJourney, ATappedCampShowsItsRaidersAndALordsCityItsMenuThatASecond
   TapTile(lord);
   EXPECT_FALSE(Panel()->GetMenuState());
   EXPECT_FALSE(WorldMapControl::Instance().OldSelectItem());
+
+  // A band above the levels beaten names the level to beat first, in the name its kind goes by on the map.
+  TapTile(Nearest(12, 3));
+  ASSERT_TRUE(IsShown("MonsterDetail"));
+  const auto detail = UIManager::Instance().FindWindow<MonsterDetail>();
+  ASSERT_TRUE(detail && detail->define);
+  EXPECT_TRUE(Shows(fmt::format("Beat a level 1 {} first.", ToLanguage(detail->define->NameId)))) << AllTexts();
 }
 
 // The menu lies under the heads-up window, whose parts give way to it wherever the two would meet.
