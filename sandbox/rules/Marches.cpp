@@ -151,17 +151,45 @@ SimSide Raiders(const MonsterModelDefine& row, std::string name) {
   return band;
 }
 
-// The army meets the raiders at its tile and the battle is fought and offered for watching; true when the army won.
-// An army without groups, or raiders gone from the table, make no battle and count as a win.
+// What the report names of the player's side of a battle: the city it marched from and the army's squares.
+ReportSide OwnReportSide(Player& player, const List<Ptr<GroupInfo>>& groups) {
+  return {.name = player.Data().Name,
+          .x = player.Data().X,
+          .y = player.Data().Y,
+          .power = player.Data().Power,
+          .groups = groups};
+}
+
+// The foe's side: its name, its tile, the power its tile shows and a square for each formation, as many soldiers as
+// the formation's health gives an army's (three a soldier).
+ReportSide FoeReportSide(Player& player, const MarchOut& march, const SimSide& foe) {
+  const auto point = ObjectAt(player, march.endX, march.endY);
+  ReportSide side{.name = foe.name, .x = march.endX, .y = march.endY, .power = point ? point->Power : 0};
+  for (const SimFormation& formation : foe.formations) {
+    side.groups.push_back(
+        New<GroupInfo>(GroupInfo{.HeroId = formation.hero, .SoldId = formation.soldier, .SoldNum = formation.hp / 3}));
+  }
+  return side;
+}
+
+// The army meets the raiders at its tile and the battle is fought and offered for watching, and its report follows;
+// true when the army won. An army without groups, or raiders gone from the table, make no battle and count as a win.
 bool FightRaiders(Player& player, const MarchOut& march, const Ptr<MonsterModelDefine>& row) {
   const auto army =
       player.State<SC_ArmyInfo>().ArmyAll.Find([&](const auto& team) { return team->TeamId == march.armyId; });
-  if (!row || !army || army->ArmyInfo.empty()) return true;
   const auto point = ObjectAt(player, march.endX, march.endY);
   const std::string name = point && !point->Name.empty() ? point->Name : "Raiders";
-  SimSide own = ArmySide(player, player.Data().Name, army->ArmyInfo);
-  own.headImg = player.Data().Avatar;
-  return StartBattle(player, {own, Raiders(*row, name)}, kRaiderBattle) == 0;
+  const List<Ptr<GroupInfo>> groups = army ? army->ArmyInfo : List<Ptr<GroupInfo>>{};
+  const SimSide band = row ? Raiders(*row, name) : SimSide{.name = name};
+  bool won = true;
+  if (row && !groups.empty()) {
+    SimSide own = ArmySide(player, player.Data().Name, groups);
+    own.headImg = player.Data().Avatar;
+    won = StartBattle(player, {own, band}, kRaiderBattle) == 0;
+  }
+  SendFightReport(player, row ? row->Type : kMonsterScene * 1000 + 1, won, OwnReportSide(player, groups),
+                  FoeReportSide(player, march, band));
+  return won;
 }
 
 // The guild's beast, one great formation that no single battle brings down: the damage the army deals lands on the
@@ -174,9 +202,9 @@ void FightGuildBeast(Player& player, const MarchOut& march, const MonsterModelDe
   own.headImg = player.Data().Avatar;
   SimSide beast{.playerId = 0, .name = "Guild Beast", .headImg = row.HalfBodyImg};
   beast.formations.push_back({0, kBeastSoldier, std::max(600, row.Hp), 0});
-  StartBattle(player, {own, beast}, kRaiderBattle);
+  const bool won = StartBattle(player, {own, beast}, kRaiderBattle) == 0;
   StrikeGuildBeast(player, row.Id, DamageDealt(player));
-  SendFightReport(player, row.Type, march.endX, march.endY, "Guild Beast");
+  SendFightReport(player, row.Type, won, OwnReportSide(player, army->ArmyInfo), FoeReportSide(player, march, beast));
 }
 
 void Arrive(Player& player, MarchOut& march) {
@@ -194,9 +222,7 @@ void Arrive(Player& player, MarchOut& march) {
         FightGuildBeast(player, march, *row);
         break;
       }
-      const bool won = FightRaiders(player, march, row);
-      SendFightReport(player, row ? row->Type : kMonsterScene * 1000 + 1, march.endX, march.endY, "Raiders");
-      if (!won) break;
+      if (!FightRaiders(player, march, row)) break;
       // The beaten band is gone from the views that follow the battle, and its spoils go to the player.
       ClearCamp(player, march.endX, march.endY);
       if (row) {

@@ -6,6 +6,7 @@
 #include "protocol/social/Reports.h"
 #include "sandbox/rules/Reports.h"
 
+#include "protocol/heroes/Heroes.h"
 #include "protocol/social/Mail.h"
 #include "sandbox/Rules.h"
 #include "sandbox/rules/Battle.h"
@@ -212,14 +213,47 @@ void Welcome(Player& player) {
 
 }  // namespace
 
-void SendFightReport(Player& player, int scType, int x, int y, const std::string& enemy) {
-  const std::string me = player.Data().Name;
+void SendFightReport(Player& player, int scType, bool won, const ReportSide& own, const ReportSide& enemy) {
   const std::string record = "report_" + std::to_string(player.NewId());
   KeepRecord(player, record);
+  // A band beaten is gone from the map, so all its soldiers count as lost.
+  const auto squares = [&](const ReportSide& side, bool routed) {
+    List<Ptr<SquareFightInfo>> found;
+    for (const auto& group : side.groups) {
+      const auto hero =
+          group->HeroId != 0
+              ? player.State<SC_HerosInfo>().Props.Find([&](const auto& one) { return one->HeroId == group->HeroId; })
+              : Ptr<HeroInfoOne>();
+      found.push_back(Square(group->HeroId, hero ? hero->Level : 1, group->SoldId, group->SoldNum, 0,
+                             routed ? group->SoldNum : 0, 0, 0));
+    }
+    return found;
+  };
+  const auto soldiers = [](const ReportSide& side) {
+    int all = 0;
+    for (const auto& group : side.groups) all += group->SoldNum;
+    return all;
+  };
+  const int ownSoldiers = soldiers(own);
   SpecialMail fight{.Type = static_cast<int32_t>(SpecialMailType::FightMail)};
-  fight.FightMailInfo = Battle(me, scType, x, y, {Engagement(me, enemy, record)});
-  fight.FightMailInfo->Infos[1]->Name = enemy;
-  player.Send(SC_MailAdd{.Mails = {Deliver(player, MailType::Fight, enemy + " routed", "", "", fight)}});
+  fight.FightMailInfo = New<FightMailInfo>(
+      FightMailInfo{.ScType = scType,
+                    .Posx = enemy.x,
+                    .Posy = enemy.y,
+                    .Infos = {Side(own.name, won, 1, own.x, own.y, own.power),
+                              Side(enemy.name, !won, 0, enemy.x, enemy.y, enemy.power)},
+                    .AllSold = ownSoldiers,
+                    .SoldNum = ownSoldiers,
+                    .OtherAllSold = soldiers(enemy),
+                    .OtherDieSold = won ? soldiers(enemy) : 0,
+                    .ArmyFightInfo = {New<ArmyFightInfo>(ArmyFightInfo{.SquareInfoOne = squares(own, false),
+                                                                       .SquareInfoTwo = squares(enemy, won),
+                                                                       .OneName = own.name,
+                                                                       .TwoName = enemy.name,
+                                                                       .OneFormationId = 1,
+                                                                       .FightLog = record})}});
+  const std::string title = won ? enemy.name + " routed" : "Beaten back by " + enemy.name;
+  player.Send(SC_MailAdd{.Mails = {Deliver(player, MailType::Fight, title, "", "", fight)}});
 }
 
 void SendScoutReport(Player& player, const std::string& lord, int x, int y) {

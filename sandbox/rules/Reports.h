@@ -4,10 +4,24 @@
 
 #include "sandbox/core/Player.h"
 
+namespace proto {
+struct GroupInfo;
+}
+
 namespace sandbox {
 
+// One side of a battle on the map as its report tells it: who fought, from where, with what power and squares.
+struct ReportSide {
+  std::string name;
+  int x = 0, y = 0;
+  int64_t power = 0;
+  List<Ptr<proto::GroupInfo>> groups;
+};
+
 // The report mails that the map's deeds end in, pushed at once; a battle's engagement keeps its record for a replay.
-void SendFightReport(Player& player, int scType, int x, int y, const std::string& enemy);
+// A fight's report tells what was fought and who won. The player's soldiers are not lost here, so none count as
+// wounded or dead; a foe that is beaten loses all of its.
+void SendFightReport(Player& player, int scType, bool won, const ReportSide& own, const ReportSide& enemy);
 void SendScoutReport(Player& player, const std::string& lord, int x, int y);
 void SendGatherReport(Player& player, int resId, int resType, int value, int x, int y);
 

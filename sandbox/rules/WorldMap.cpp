@@ -8,6 +8,7 @@
 #include <set>
 
 #include "config/app/Global.h"
+#include "config/items/Items.h"
 #include "config/worldmap/Expeditions.h"
 #include "config/worldmap/Map.h"
 #include "engine/io/Files.h"
@@ -398,13 +399,16 @@ void BanditProgress(Player& player, const List<std::string>& arguments) {
 // The world trend's ranking has no lords in it yet.
 SC_GetMyRank TrendRank(Player&, const CS_GetMyRank&) { return {.Index = 0}; }
 
-// The own city moves onto free land for one relocation writ; a footprint over taken land is refused.
+// The own city moves onto free land for one relocation writ, or, without one, for the writ's price in gold, as the
+// confirmation offers; a footprint over taken land is refused.
 SC_Migrate Relocate(Player& player, const CS_Migrate& request) {
   const int x = request.Posx, y = request.Posy;
   const int writ = OnlyRow<GlobalConfigDefine>().MigratedCityId;
   PlayerData& data = player.Data();
   const bool landFree = Land::World().FreeFootprint(x, y) && !NearLord(x, y) && !NearObject(x, y);
-  if (!landFree || !player.Charge(writ, 1)) return {.Res = 0};
+  if (!landFree) return {.Res = 0};
+  const auto price = static_cast<int64_t>(std::ceil(RowById<ItemDefine>(writ).Gold));
+  if (!player.Charge(writ, 1) && !player.Charge(kGold, price)) return {.Res = 0};
   data.X = x;
   data.Y = y;
   return {.Res = 1, .Posx = x, .Posy = y};

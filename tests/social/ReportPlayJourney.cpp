@@ -1,3 +1,5 @@
+#include <utility>
+
 #include "battle/logic/GameplayContext.h"
 #include "battle/view/GameplayController.h"
 #include "engine/canvas/widgets/Button.h"
@@ -97,17 +99,30 @@ TEST_F(ReportPlayJourney, RaidersBeatenOnTheMapEndInTheirReport) {
   server->RunCommand(fmt::format("march {} {}", camp->x, camp->y));
   ASSERT_TRUE(
       RunUntil([&] { return mails.GetMailByType(static_cast<int32_t>(ClientMailType::FIGHT)).size() > before; }, 300s));
-  Ptr<MailInfo> report;
-  for (const auto& mail : mails.GetMailByType(static_cast<int32_t>(ClientMailType::FIGHT))) {
-    if (mail->Title == "Raiders routed") report = mail;
-  }
-  ASSERT_TRUE(report);
+  const Ptr<MailInfo> report = mails.GetMailByType(static_cast<int32_t>(ClientMailType::FIGHT)).back();
   const Ptr<SpecialMail> special = MailUtils::ParseSpecial(*report);
   ASSERT_TRUE(special && special->FightMailInfo);
-  EXPECT_EQ(special->FightMailInfo->Posx, camp->x);
-  EXPECT_EQ(special->FightMailInfo->Posy, camp->y);
-  ASSERT_EQ(special->FightMailInfo->ArmyFightInfo.Count(), 1);
-  EXPECT_FALSE(special->FightMailInfo->ArmyFightInfo[0]->FightLog.empty());
+  const FightMailInfo& fight = *special->FightMailInfo;
+  EXPECT_EQ(fight.Posx, camp->x);
+  EXPECT_EQ(fight.Posy, camp->y);
+  ASSERT_EQ(fight.ArmyFightInfo.Count(), 1);
+  EXPECT_FALSE(fight.ArmyFightInfo[0]->FightLog.empty());
+  // It tells this battle: the player's city and power, who won, as the title says, and the army's own soldiers.
+  ASSERT_EQ(fight.Infos.Count(), 2);
+  EXPECT_EQ(fight.Infos[0]->Name, own.Name);
+  EXPECT_EQ(std::pair(fight.Infos[0]->X, fight.Infos[0]->Y), std::pair(own.X, own.Y));
+  EXPECT_EQ(fight.Infos[0]->Power, own.Power);
+  EXPECT_EQ(std::pair(fight.Infos[1]->X, fight.Infos[1]->Y), std::pair(camp->x, camp->y));
+  EXPECT_NE(fight.Infos[0]->Win, fight.Infos[1]->Win);
+  const std::string& foe = fight.Infos[1]->Name;
+  EXPECT_EQ(report->Title, fight.Infos[0]->Win ? foe + " routed" : "Beaten back by " + foe);
+  int soldiers = 0;
+  for (const auto& square : fight.ArmyFightInfo[0]->SquareInfoOne) soldiers += square->AllSold;
+  EXPECT_GT(soldiers, 0);
+  EXPECT_EQ(fight.AllSold, soldiers);
+  EXPECT_FALSE(fight.ArmyFightInfo[0]->SquareInfoTwo.empty());
+  // A band that is routed is gone from the map, every one of its soldiers with it.
+  EXPECT_EQ(fight.OtherDieSold, fight.Infos[0]->Win ? fight.OtherAllSold : 0);
 }
 
 }  // namespace

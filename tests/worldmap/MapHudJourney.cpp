@@ -1,7 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "city/hud/BtnUnlockController.h"
 #include "city/hud/MainCityWindow.h"
+#include "config/app/Global.h"
+#include "config/items/Items.h"
+#include "config/store/TableLoader.h"
+#include "config/store/TableLoaderExtension.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/Image.h"
 #include "engine/render/Screen.h"
@@ -83,6 +89,11 @@ TEST_F(MapHudJourney, TheHudPointsHomeAndFindsAMonsterOrACity) {
     EXPECT_FALSE(control.Overlaps(navigation)) << "a control at " << control.x << "," << control.y;
   const Rect screen{0, 0, static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())};
   EXPECT_EQ(screen.Intersection(navigation), navigation);
+  // Nor over the middle of the view, where the tile and the figure that the player is brought to stand.
+  const float side = 100.f * static_cast<float>(Screen::Height()) / 720.f;
+  const Rect middle{screen.width / 2 - side / 2, screen.height / 2 - side / 2, side, side};
+  EXPECT_FALSE(navigation.Overlaps(middle))
+      << "the navigation map reaches " << navigation.Max().x << "," << navigation.y;
   Picture("WorldMapUIWindow");
 
   // Seven tiles out the back button still goes home first; from eight the arrow points the way.
@@ -437,19 +448,30 @@ TEST_F(MapHudJourney, TheCityMovesOntoFreeLandForAWrit) {
   EXPECT_EQ(server->Received<CS_ViewMove>().back()->Posx, x);
   Picture("MigrateDone");
 
-  // Without a writ the server refuses.
-  const int before = Own().X;
+  // Without a writ the hint asks for the writ's price in gold, and that is what the move costs.
   migrate = open();
   migrate->Init(Migrate::MigrateType::City);
-  WorldMapControl::Instance().GotoTarget(x + 9, y);
-  Frame(3);
-  if (migrate->checkOk) {
-    Tap("Migrate/buttons/confirm");
-    Frame(2);
-    Tap("UseItemHint/confirm");
-    EXPECT_TRUE(RunUntil([&] { return Shows("The city could not move there."); }, 5s));
-    EXPECT_EQ(Own().X, before);
+  int further = x + 9;
+  for (int step = 0;
+       step < 40 && !Map().CheckDataLogic({further + WorldMapTool::mapConfine, y + WorldMapTool::mapConfine}); ++step) {
+    ++further;
   }
+  WorldMapControl::Instance().GotoTarget(further, y);
+  Frame(3);
+  EXPECT_TRUE(migrate->checkOk);
+  constexpr int kGold = 10;
+  const int64_t gold = server->CurrentPlayer().Count(kGold);
+  const Maybe<const ItemDefine> writ = ToItemDefine(TableLoader::GlobalConfig().MigratedCityId);
+  ASSERT_TRUE(writ);
+  const auto price = static_cast<int64_t>(std::ceil(writ->Gold));
+  Tap("Migrate/buttons/confirm");
+  Frame(2);
+  EXPECT_TRUE(Shows(std::to_string(price)));
+  Tap("UseItemHint/confirm");
+  EXPECT_TRUE(RunUntil([&] { return Shows("Your city has moved."); }, 5s));
+  RunUntil([&] { return Own().X == further; }, 5s);
+  EXPECT_EQ(Own().X, further);
+  EXPECT_EQ(server->CurrentPlayer().Count(kGold), gold - price);
 }
 
 }  // namespace

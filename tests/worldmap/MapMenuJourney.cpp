@@ -4,6 +4,8 @@
 
 #include "city/hud/BtnUnlockController.h"
 #include "common/text/Format.h"
+#include "config/worldmap/Map.h"
+#include "engine/canvas/Canvas.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/Node.h"
@@ -16,6 +18,7 @@
 #include "sandbox/GameServer.h"
 #include "support/journey/MapJourney.h"
 #include "ui/framework/UIManager.h"
+#include "ui/localisation/LanguageManager.h"
 #include "worldmap/WorldMapControl.h"
 #include "worldmap/coords/WorldMapIndex.h"
 #include "worldmap/coords/WorldMapTool.h"
@@ -24,6 +27,7 @@
 #include "worldmap/menu/WorldMapMenu.h"
 #include "worldmap/tiles/MapItemData.h"
 #include "worldmap/ui/MarchWindows.h"
+#include "worldmap/ui/MonsterDetail.h"
 #include "worldmap/views/WorldMapItem.h"
 #include "worldmap/views/WorldMapStage.h"
 
@@ -83,6 +87,67 @@ TEST_F(MapMenuJourney, ATappedCampShowsItsRaidersAndALordsCityItsMenuThatASecond
   TapTile(lord);
   EXPECT_FALSE(Panel()->GetMenuState());
   EXPECT_FALSE(WorldMapControl::Instance().OldSelectItem());
+
+  // A band above the levels beaten names the level to beat first, in the name its kind goes by on the map.
+  TapTile(Nearest(12, 3));
+  ASSERT_TRUE(IsShown("MonsterDetail"));
+  const auto detail = UIManager::Instance().FindWindow<MonsterDetail>();
+  ASSERT_TRUE(detail && detail->define);
+  EXPECT_TRUE(Shows(fmt::format("Beat a level 1 {} first.", ToLanguage(detail->define->NameId)))) << AllTexts();
+}
+
+// The menu lies under the heads-up window, whose parts give way to it wherever the two would meet.
+TEST_F(MapMenuJourney, TheHudStepsAsideForAMenuItWouldCover) {
+  ASSERT_TRUE(OntoTheMap());
+  const Ref<Node> navigation = Find("WorldMapUIWindow/navigation");
+  const Ref<Node> tools = Find("WorldMapUIWindow/tools");
+  ASSERT_TRUE(navigation && navigation->ActiveSelf() && tools && tools->ActiveSelf());
+  const auto meets = [&](const Ref<Node>& hud) {
+    for (const Ref<Node>& part : Panel()->node->Children()) {
+      if (!part->ActiveSelf()) continue;
+      const Rect at = CanvasSpace::ScreenRect(part);
+      for (const Ref<Node>& piece : hud->Children())
+        if (CanvasSpace::ScreenRect(piece).Overlaps(at)) return true;
+    }
+    return false;
+  };
+  const auto closeMenu = [&] {
+    Tap(Vec2(Lens()->WorldToScreenPoint(WorldMapControl::Instance().OldSelectItem()->node->Position())));
+    Frame(3);
+    EXPECT_FALSE(Panel()->GetMenuState());
+  };
+  // The tile under the navigation map's lower edge: its menu rises into the map's place.
+  const Rect map = CanvasSpace::ScreenRect(Find("WorldMapUIWindow/navigation/panel"));
+  const Vec2 under(map.Center().x, map.y - 30);
+  Tap(under);
+  Frame(3);
+  ASSERT_TRUE(Panel()->GetMenuState());
+  ASSERT_TRUE(meets(navigation));
+  EXPECT_FALSE(navigation->ActiveSelf());
+  Picture("SelectMenuUnderTheNavigationMap");
+  // Closed by a second tap on its tile, the menu gives the place back.
+  closeMenu();
+  EXPECT_TRUE(navigation->ActiveSelf());
+
+  // The tile just above the row of the map's tools: its buttons reach down into the row, which makes way.
+  const Rect row = CanvasSpace::ScreenRect(tools);
+  Tap(Vec2(row.Center().x, row.Max().y + 40));
+  Frame(3);
+  ASSERT_TRUE(Panel()->GetMenuState());
+  ASSERT_TRUE(meets(tools));
+  EXPECT_FALSE(tools->ActiveSelf());
+  EXPECT_EQ(navigation->ActiveSelf(), !meets(navigation));
+  Picture("SelectMenuOverTheMapTools");
+  closeMenu();
+  EXPECT_TRUE(tools->ActiveSelf());
+
+  // Elsewhere each part stays, unless the menu reaches it.
+  const Vec2 across(static_cast<float>(Screen::Width()) - map.Center().x, static_cast<float>(Screen::Height()) / 2);
+  Tap(across);
+  Frame(3);
+  ASSERT_TRUE(Panel()->GetMenuState());
+  EXPECT_EQ(navigation->ActiveSelf(), !meets(navigation));
+  EXPECT_EQ(tools->ActiveSelf(), !meets(tools));
 }
 
 TEST_F(MapMenuJourney, ALordsCardAndAScoutingPartyThatIsSpedUpAndCalledBack) {

@@ -9,6 +9,7 @@
 #include "common/scene/TransfUtils.h"
 #include "engine/anim/TweenAnimation.h"
 #include "engine/canvas/Canvas.h"
+#include "engine/render/Screen.h"
 #include "engine/scene/Reflect.h"
 #include "engine/tasks/Waits.h"
 #include "engine/text/Text.h"
@@ -49,6 +50,11 @@ constexpr TextId kTiles = 10508;
 // Tiles per side that the navigation map and the minimap draw.
 constexpr float kMapSide = 512;
 constexpr float kPerTile = 1.f / kMapSide;
+// Half the side of the square in the middle of the view that the navigation map leaves free, in interface units:
+// the tile there, the figure standing on it and its label.
+constexpr float kViewMiddle = 72;
+// The navigation map shrinks no further than this to keep out of the middle of the view.
+constexpr float kSmallestNavigation = 0.5f;
 // Above the position of the middle tile, clear of the HUD's bottom bar.
 constexpr Vec3 kRangePosition{0, -90, 0};
 // Opens over the map without closing it; the window below keeps its place.
@@ -125,7 +131,10 @@ void WorldMapUIWindow::DoDisable() {
   }
 }
 
-void WorldMapUIWindow::OnLateUpdate() { KeepNavigationClearOfHud(); }
+void WorldMapUIWindow::OnLateUpdate() {
+  KeepNavigationClearOfHud();
+  KeepClearOfMenu();
+}
 
 // The HUD's columns and rows grow with the buttons a player has unlocked and with the screen's shape, so the
 // navigation map starts from its place in the template and steps right of whatever lies to its left and below
@@ -134,9 +143,12 @@ void WorldMapUIWindow::KeepNavigationClearOfHud() {
   const Ref<Node> panel = node->Find("navigation");
   if (!panel) return;
   SafeArea::Controls(hudControls_);
-  if (navigationHome_ && hudControls_ == placedFor_) return;
+  const Vec2 screen(static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height()));
+  if (navigationHome_ && hudControls_ == placedFor_ && screen == placedOn_) return;
   placedFor_ = hudControls_;
+  placedOn_ = screen;
   if (!navigationHome_) navigationHome_ = panel->AnchoredPosition();
+  panel->SetLocalScale(1.f);
   panel->SetAnchoredPosition(*navigationHome_);
   const Rect home = CanvasSpace::ScreenRect(panel);
   if (home.width <= 0 || panel->Size().x <= 0) return;
@@ -154,6 +166,39 @@ void WorldMapUIWindow::KeepNavigationClearOfHud() {
     }
   }
   panel->SetAnchoredPosition(*navigationHome_ + (at.Min() - home.Min()) / perUnit);
+  // A search, a bookmark and the way home all bring what the player looks for to the middle of the view: where the
+  // map would reach it, it shrinks toward its top left corner, by as little as takes it out to the left or above.
+  const float clear = kViewMiddle * perUnit;
+  const Rect middle{screen.x / 2 - clear, screen.y / 2 - clear, 2 * clear, 2 * clear};
+  if (!at.Overlaps(middle)) return;
+  const float across = (middle.x - kGap * perUnit - at.x) / at.width;
+  const float down = (at.Max().y - middle.Max().y - kGap * perUnit) / at.height;
+  panel->SetLocalScale(std::clamp(std::max(across, down), kSmallestNavigation, 1.f));
+}
+
+// The map menu lies in the front layer, under every window, and stands over the tile that was tapped: where a part
+// of this window would cover any of it, or the tile in its middle, that part steps away until the menu closes or
+// moves off. The navigation map folds to scale 0, so folded it covers nothing but its switch.
+void WorldMapUIWindow::KeepClearOfMenu() {
+  static constexpr std::string_view kParts[] = {"navigation", "tools", "backCity", "position"};
+  menuRects_.clear();
+  if (menuUI && menuUI->GetMenuState()) {
+    for (const Ref<Node>& part : menuUI->node->Children()) {
+      if (part->ActiveSelf()) menuRects_.push_back(CanvasSpace::ScreenRect(part));
+    }
+  }
+  for (const std::string_view name : kParts) {
+    const Ref<Node> part = node->Find(name);
+    if (!part) continue;
+    bool covers = false;
+    for (const Ref<Node>& piece : part->Children()) {
+      if (covers || menuRects_.empty() || !piece->ActiveSelf()) continue;
+      const Rect at = CanvasSpace::ScreenRect(piece);
+      if (at.width <= 0 || at.height <= 0) continue;
+      covers = std::ranges::any_of(menuRects_, [&](const Rect& menu) { return menu.Overlaps(at); });
+    }
+    if (part->ActiveSelf() == covers) part->SetActive(!covers);
+  }
 }
 
 void WorldMapUIWindow::CreateUI() {

@@ -125,12 +125,16 @@ class WorldMapUIWindow : public WindowBase {
   void DoDisable() override;
 
  private:
-  /// The navigation map's place in the template, and the HUD's controls that it was last moved clear of.
+  /// The navigation map's place in the template, and the HUD's controls and the screen that it was last placed for.
   std::optional<Vec2> navigationHome_;
   List<Rect> hudControls_, placedFor_;
+  Vec2 placedOn_{};
+  /// What the map menu shows on the screen this frame.
+  List<Rect> menuRects_;
 
   void OnLateUpdate() override;
   void KeepNavigationClearOfHud();
+  void KeepClearOfMenu();
 };
 
 }  // namespace game
