@@ -5,7 +5,9 @@
 #include "city/hud/UnlockBtnWindow.h"
 #include "city/ui/MyCityUIInterface.h"
 #include "config/guide/Guide.h"
+#include "engine/canvas/widgets/Button.h"
 #include "engine/scene/Node.h"
+#include "events/quests/QuestsWindow.h"
 #include "guide/controller/GuideController.h"
 #include "guide/controller/GuideGroup.h"
 #include "guide/overlay/GuideOverlay.h"
@@ -250,6 +252,33 @@ TEST_F(MainChainJourney, TheNoticesAndTheFingerWaitForEachOther) {
   ASSERT_TRUE(RunUntil([&] { return NoticeShown(); }, 30s)) << AllTexts();
   EXPECT_TRUE(Shows("Furnace"));
   EXPECT_FALSE(Pointing());
+}
+
+/// A lord past the tutorial, in the city.
+class QuestBookJourney : public LoggedInJourney {};
+
+// A quest's Go leads from the quest book to where the quest is done: the book gives way to the guide, who opens the
+// camp's ring. The row holds its jump as the chapter reads it, one entry split at ':'.
+TEST_F(QuestBookJourney, GoClosesTheBookAndTheGuideLeadsToTheCamp) {
+  BootIntoTheCity();
+  if (HasFatalFailure()) return;
+  const char* quests = "MainCityWindow/LeftObg/quests/button/icon";
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        if (CanTap(kNoticeClose)) Tap(kNoticeClose);
+        return InCity() && CanTap(quests) && !BtnUnlockController::Instance()->IsWorking;
+      },
+      60s))
+      << AllTexts();
+  Tap(quests);
+  const auto go = [&] {
+    const Ref<Node> row = IsShown("QuestsWindow/main/item1002") ? Find("QuestsWindow/main/item1002") : nullptr;
+    return row ? row->Get<QuestsMainListItem>()->goBtn->node : nullptr;
+  };
+  ASSERT_TRUE(RunUntil([&] { return go() && CanTap(go()); }, 10s)) << AllTexts();
+  Tap(go());
+  EXPECT_TRUE(RunUntil([] { return !UIManager::Instance().FindWindow<QuestsWindow>(); }, 10s));
+  EXPECT_TRUE(RunUntil([&] { return IsShown("tipMenu/slot2"); }, 30s)) << AllTexts();
 }
 
 }  // namespace
