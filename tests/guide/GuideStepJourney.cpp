@@ -58,6 +58,11 @@ class GuideStepJourney : public test::SandboxClientTest {
     const auto hud = UIManager::Instance().OpenWindowReturnWin<MainCityWindow>({.hideTop = true});
     hud->InitButtonState(true);
     Frame(2);
+    // The features this account has reached are announced first; the tutorial waits until they are read.
+    RunUntil([&] {
+      if (CanTap("UnlockBtnWindow/close")) Tap("UnlockBtnWindow/close");
+      return !BtnUnlockController::Instance()->IsWorking;
+    });
     return hud;
   }
 

@@ -2,9 +2,12 @@
 #include "battle/logic/GameplayContext.h"
 #include "battle/view/GameplayController.h"
 #include "city/hud/BtnUnlockController.h"
+#include "city/hud/UnlockBtnWindow.h"
 #include "city/ui/MyCityUIInterface.h"
 #include "config/guide/Guide.h"
+#include "engine/canvas/widgets/Button.h"
 #include "engine/scene/Node.h"
+#include "events/quests/QuestsWindow.h"
 #include "guide/controller/GuideController.h"
 #include "guide/controller/GuideGroup.h"
 #include "guide/overlay/GuideOverlay.h"
@@ -32,6 +35,7 @@ constexpr std::string_view kLaterButtons[] = {
 };
 
 constexpr int kSoldiersQuest = 1002, kResearchQuest = 1003;
+constexpr const char* kNoticeClose = "UnlockBtnWindow/mainRoot/header/close";
 
 /// A lord who has just arrived: the role starts at the tutorial's beginning.
 class MainChainJourney : public LoggedInJourney {
@@ -69,9 +73,26 @@ class MainChainJourney : public LoggedInJourney {
     Tap(start);
   }
 
+  static bool NoticeShown() { return bool(UIManager::Instance().FindWindow<UnlockBtnWindow>()); }
+
+  /// Runs until the condition holds, reading each feature notice that comes meanwhile as a player does. A finger
+  /// under a notice fails: the notices come before or after what the tutorial points at, never over it.
+  bool RunUntilReadingNotices(const std::function<bool()>& condition, test::Seconds limit) {
+    for (double passed = 0; !condition(); passed += kFrameSeconds) {
+      if (passed > limit.count()) return false;
+      EXPECT_FALSE(Pointing() && NoticeShown()) << "a notice covers the finger\n" << AllTexts();
+      if (CanTap(kNoticeClose)) {
+        Tap(kNoticeClose);
+      } else {
+        Advance(test::Seconds(kFrameSeconds));
+      }
+    }
+    return true;
+  }
+
   /// Taps where the finger points, as a player does: on the screen, through the overlay.
   void TapWhereTheFingerPoints(std::string_view path) {
-    ASSERT_TRUE(RunUntil([&] { return Pointing() && IsShown(path); }, 30s)) << path << "\n" << AllTexts();
+    ASSERT_TRUE(RunUntilReadingNotices([&] { return Pointing() && IsShown(path); }, 30s)) << path << "\n" << AllTexts();
     EXPECT_FALSE(CanTap(path)) << "the overlay lets " << path << " through without the tutorial";
     Tap(CenterOf(path));
   }
@@ -146,9 +167,9 @@ TEST_F(MainChainJourney, ANewLordIsLedFromTheFirstBattleIntoTheTownAndThroughThe
 
   // Away and back: the chain resumes above what was saved.
   LogOutAndIn();
-  ASSERT_TRUE(RunUntil([] { return Progress() == 20107; }, 30s)) << AllTexts();
+  ASSERT_TRUE(RunUntilReadingNotices([] { return Progress() == 20107; }, 30s)) << AllTexts();
   TapWhereTheFingerPoints("MainCityWindow/Bottom/heroes/button/icon");
-  ASSERT_TRUE(RunUntil([] { return Progress() == 20111; }, 60s)) << AllTexts();
+  ASSERT_TRUE(RunUntilReadingNotices([] { return Progress() == 20111; }, 60s)) << AllTexts();
   EXPECT_TRUE(GameDocument::Instance()->GuideManager->IsGuideEnd());
 
   // After the main chain, its follower points at the quests; then the HUD is free.
@@ -156,7 +177,7 @@ TEST_F(MainChainJourney, ANewLordIsLedFromTheFirstBattleIntoTheTownAndThroughThe
   ASSERT_TRUE(RunUntil([&] { return GuideController::Instance()->IsCurrentStop() && !IsShown("QuestsWindow"); }, 30s));
   EXPECT_FALSE(Overlay()->mask->node->ActiveInHierarchy());
   EXPECT_FALSE(Overlay()->guideEvent->node->ActiveInHierarchy());
-  EXPECT_TRUE(RunUntil([&] { return CanTap("MainCityWindow/Bottom/heroes/button/icon"); }, 10s))
+  EXPECT_TRUE(RunUntilReadingNotices([&] { return CanTap("MainCityWindow/Bottom/heroes/button/icon"); }, 10s))
       << WhyNotTappable("MainCityWindow/Bottom/heroes/button/icon");
   for (const auto& button : kLaterButtons) EXPECT_TRUE(IsShown(button)) << button;
   Picture("TheHudAfterTheTutorial");
@@ -224,16 +245,53 @@ TEST_F(MainChainJourney, ANewLordIsLedFromTheFirstBattleIntoTheTownAndThroughThe
 }
 
 // The heroes' list covers the HUD while the buttons that the raised hall opened still grow in, which drops that pass;
-// the features that the end of the main chain opens are still announced.
-TEST_F(MainChainJourney, ANoticePassCutShortByTheHeroesListLeavesTheLaterNoticesToCome) {
+// the features that the end of the main chain opens are still announced. They wait while the finger points at the
+// quests, and the finger waits for them: the hall's upgrade ends while it points, and its notices come once the
+// quests have been followed.
+TEST_F(MainChainJourney, TheNoticesAndTheFingerWaitForEachOther) {
   IntoTheTownAndRaiseTheHall();
   if (HasFatalFailure()) return;
-  ASSERT_TRUE(RunUntil([] { return Progress() == 20107; }, 30s)) << AllTexts();
+  ASSERT_TRUE(RunUntilReadingNotices([] { return Progress() == 20107; }, 30s)) << AllTexts();
   TapWhereTheFingerPoints("MainCityWindow/Bottom/heroes/button/icon");
-  ASSERT_TRUE(RunUntil([] { return Progress() == 20111; }, 60s)) << AllTexts();
-  // The hall's upgrade ends, and the quest that it finishes starts the next pass.
-  ASSERT_TRUE(RunUntil([&] { return IsShown("UnlockBtnWindow"); }, 120s)) << AllTexts();
+  ASSERT_TRUE(RunUntilReadingNotices([] { return Progress() == 20111; }, 60s)) << AllTexts();
+  ASSERT_TRUE(RunUntilReadingNotices([] { return Pointing(); }, 30s)) << AllTexts();
+  // Past the end of the hall's upgrade, whose quest starts a pass with the Furnace in it.
+  for (int second = 0; second < 90; ++second) {
+    Advance(1s);
+    ASSERT_FALSE(NoticeShown()) << "a notice opened over the finger at " << second << " s";
+  }
+  EXPECT_TRUE(BtnUnlockController::IsPlayingNotices());
+  TapWhereTheFingerPoints("MainCityWindow/LeftObg/quests/button/icon");
+  ASSERT_TRUE(RunUntil([&] { return NoticeShown(); }, 30s)) << AllTexts();
   EXPECT_TRUE(Shows("Furnace"));
+  EXPECT_FALSE(Pointing());
+}
+
+/// A lord past the tutorial, in the city.
+class QuestBookJourney : public LoggedInJourney {};
+
+// A quest's Go leads from the quest book to where the quest is done: the book gives way to the guide, who opens the
+// camp's ring. The row holds its jump as the chapter reads it, one entry split at ':'.
+TEST_F(QuestBookJourney, GoClosesTheBookAndTheGuideLeadsToTheCamp) {
+  BootIntoTheCity();
+  if (HasFatalFailure()) return;
+  const char* quests = "MainCityWindow/LeftObg/quests/button/icon";
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        if (CanTap(kNoticeClose)) Tap(kNoticeClose);
+        return InCity() && CanTap(quests) && !BtnUnlockController::Instance()->IsWorking;
+      },
+      60s))
+      << AllTexts();
+  Tap(quests);
+  const auto go = [&] {
+    const Ref<Node> row = IsShown("QuestsWindow/main/item1002") ? Find("QuestsWindow/main/item1002") : nullptr;
+    return row ? row->Get<QuestsMainListItem>()->goBtn->node : nullptr;
+  };
+  ASSERT_TRUE(RunUntil([&] { return go() && CanTap(go()); }, 10s)) << AllTexts();
+  Tap(go());
+  EXPECT_TRUE(RunUntil([] { return !UIManager::Instance().FindWindow<QuestsWindow>(); }, 10s));
+  EXPECT_TRUE(RunUntil([&] { return IsShown("tipMenu/slot2"); }, 30s)) << AllTexts();
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include "engine/scene/Node.h"
 #include "engine/text/Text.h"
 #include "heroes/model/Hero.h"
+#include "heroes/model/HeroShow.h"
 #include "heroes/model/HeroTrainManager.h"
 #include "heroes/window/Hero2StarView.h"
 #include "heroes/window/Hero2Window.h"
@@ -44,6 +45,10 @@ TEST_F(Hero2StarJourney, AStarChargesItsPriceAndItsResultFreesInputEvenWhenTheWi
   ASSERT_EQ(view->PriceRows().Count(), 2);
   EXPECT_TRUE(view->isEnough);
   EXPECT_FALSE(view->AttrRows().empty());
+  // The two portraits preview stars, not levels: no empty level plate lies over their faces.
+  for (const auto& portrait : {view->HeroShowWithStar1, view->HeroShowWithStar2}) {
+    EXPECT_FALSE(portrait->LvTxt->node->Parent()->ActiveInHierarchy());
+  }
   Advance(test::Seconds(0.5));
   Frame(2);
   const int gold = UIUtils::GetItemNumByConfigId(10), silver = UIUtils::GetItemNumByConfigId(11);

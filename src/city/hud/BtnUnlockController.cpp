@@ -68,6 +68,8 @@ Ref<BtnUnlockController> BtnUnlockController::Instance() {
   return instance;
 }
 
+bool BtnUnlockController::IsPlayingNotices() { return instance && instance->playingNotices; }
+
 void BtnUnlockController::ResetInstance() {
   if (instance) instance->node->Destroy();
   instance = {};
@@ -142,9 +144,20 @@ Task<> BtnUnlockController::RunPass() {
     showDatas->push_back(row);
     if (row->Define->ShowEffect == 1) showEffectDatas->push_back(row);
   }
+  co_await PlayNotices();
+  UpdateLockBtn();
+}
+
+Task<> BtnUnlockController::PlayNotices() {
+  if (showDatas->empty()) co_return;
+  playingNotices = true;
+  const ScopeExit done([this] { playingNotices = false; });
+  // A group that runs may be pointing at a button; the notices come once it has been followed. A group still
+  // waiting to start waits for them instead, so neither waits for the other.
+  while (GuideController::Instance()->IsGroupRunning()) co_await WaitForUpdate(this);
+  if (!showDatas) co_return;  // a log-out meanwhile
   co_await ShowUnlockAnimation();
   co_await ShowUnlockWindow();
-  UpdateLockBtn();
 }
 
 Task<> BtnUnlockController::StartBtnUnlock() {

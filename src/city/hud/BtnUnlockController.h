@@ -18,9 +18,13 @@ class BtnUnlockController : public Component {
   Ptr<List<Ptr<const CityBtnUnlockData>>> showDatas;
   Ptr<List<Ptr<const CityBtnUnlockData>>> showEffectDatas;
   bool IsWorking = false;
+  bool playingNotices = false;
 
   static Ref<BtnUnlockController> Instance();
   static void ResetInstance();
+  /// A pass is confirming, growing in or announcing the features it found, or waits to do so. The tutorial starts
+  /// no group meanwhile, and the pass waits for a group that runs: no notice opens over the finger.
+  static bool IsPlayingNotices();
 
   Task<> OnBtnUnlock();
   /// Runs a pass and then lifts the HUD's input mask.
@@ -48,6 +52,7 @@ class BtnUnlockController : public Component {
   void AnalysisDatas();
   void ResetShowDatas();
   Task<> RunPass();
+  Task<> PlayNotices();
   Task<> ShowUnlockAnimation();
   Task<> ShowUnlockWindow();
   void Subscribe(bool on);

@@ -4,6 +4,7 @@
 #include "common/audio/AudioManager.h"
 #include "common/text/Format.h"
 #include "common/text/Parse.h"
+#include "common/text/Strings.h"
 #include "config/app/Notices.h"
 #include "config/items/Items.h"
 #include "config/player/Quests.h"
@@ -96,9 +97,15 @@ bool HasJump(const QuestsData& quest) {
   return quest.questsDefine && !quest.questsDefine->QuickOpen.empty() && !quest.questsDefine->QuickOpen[0].empty();
 }
 
+// The chapter's guide reads a quest's jump from its first entry, split at ':' ("5:801"); a row written that way
+// jumps from the book too, instead of leaving its Go button dead.
 void Jump(const QuestsData& quest) {
   if (!HasJump(quest)) return;
   const auto& entries = quest.questsDefine->QuickOpen;
+  if (entries.size() == 1 && entries[0].find(':') != std::string::npos) {
+    UIUtils::QuestsQuickOpen(Split(entries[0], ':'));
+    return;
+  }
   UIUtils::QuestsQuickOpen(List<std::string>(entries.begin(), entries.end()));
 }
 

@@ -2,11 +2,13 @@
 
 #include "app/AppSettings.h"
 #include "app/GameController.h"
+#include "city/hud/BtnUnlockController.h"
 #include "city/hud/MainCityWindow.h"
 #include "common/text/Format.h"
 #include "config/app/Global.h"
 #include "config/guide/Guide.h"
 #include "config/store/TableLoader.h"
+#include "engine/core/ScopeExit.h"
 #include "engine/tasks/Waits.h"
 #include "guide/controller/GuideGroup.h"
 #include "guide/events/GlobalEventDispatcher.h"
@@ -33,6 +35,9 @@ Ref<GuideManager> Progress() {
   const Ref<GameDocument> document = GameDocument::Instance();
   return document ? document->GuideManager : nullptr;
 }
+
+// The HUD is playing the unlock of newly met features: their buttons grow in and their notice is about to open.
+bool NoticesPlaying() { return BtnUnlockController::IsPlayingNotices(); }
 
 bool HasProgress() {
   const Ref<GuideManager> manager = Progress();
@@ -188,12 +193,18 @@ Task<bool> GuideController::DoExcuteGroup(List<Maybe<const GuideGroupDefine>> gr
           co_await current->SaveGuideToServer();
           break;
         }
-        start = current->IsPreAndConTrue();
+        start = current->IsPreAndConTrue() && !NoticesPlaying();
         for (int frame = 0; frame < 3; ++frame) co_await NextFrame(this);
+        // Notices that began in those frames would open over the finger: the group waits for them to be read.
+        start = start && !NoticesPlaying();
       }
       if (!IsStillRunning(run) || IsCurrentStop()) co_return false;
       UIUtils::GuideLog(Named(*row, "Excute!"));
       if (guideEvent && row->ForceGuide == 1) guideEvent->DoStart();
+      runningGroupOf_ = run;
+      const ScopeExit ended([this, run] {
+        if (runningGroupOf_ == run) runningGroupOf_ = 0;
+      });
       co_await current->Excute(mask, guideEvent, guidePointDown);
     }
     EndOverlay();

@@ -37,6 +37,9 @@ class GuideController : public Object {
   void DoSpecial(Maybe<const GuideGroupDefine> define);
 
   bool IsCurrentStop() const;
+  /// A group has passed its start conditions and runs its steps: the finger may be pointing. The feature-unlock
+  /// notices wait for it, and a group does not start while they play, so that no notice covers what it points at.
+  bool IsGroupRunning() const { return runningGroupOf_ != 0 && runningGroupOf_ == run_; }
   void Stop();
   /// Entering the login scene: stops and forgets that a progress came.
   void Logout();
@@ -62,7 +65,8 @@ class GuideController : public Object {
   /// Tells a run whether it is still the runner's current one.
   bool IsStillRunning(uint64_t run) const { return run == run_ && !stop; }
 
-  uint64_t run_ = 0;  // One per chain run, so that a run stopped while a newer one took over stays stopped.
+  uint64_t run_ = 0;             // One per chain run, so that a run stopped while a newer one took over stays stopped.
+  uint64_t runningGroupOf_ = 0;  // The run whose group is running its steps; 0 for none.
 };
 
 }  // namespace game

@@ -114,7 +114,11 @@ void HeroShowWithStar::SetHead(std::string_view name) { HeroImg->SetSprite(UIUti
 
 void HeroShowWithStar::SetName(std::string_view name) { nameTxt->SetText(name); }
 
-void HeroShowWithStar::SetLevel(std::string_view level) { LvTxt->SetText(level); }
+// A portrait without a level (a star's preview) shows no empty plate under the face.
+void HeroShowWithStar::SetLevel(std::string_view level) {
+  LvTxt->SetText(level);
+  if (const Ref<Node> plate = LvTxt->node->Parent(); plate && plate != node) plate->SetActive(!level.empty());
+}
 
 void HeroShowWithStar::SetStar(int num) {
   for (int i = 0; i < Stars.Count(); ++i) {
