@@ -17,6 +17,10 @@
 #include "guide/controller/GuideController.h"
 #include "guide/events/GlobalEventDispatcher.h"
 #include "guide/overlay/GuideOverlay.h"
+#include "items/ItemManager.h"
+#include "items/model/BackPack.h"
+#include "items/model/ItemBase.h"
+#include "items/window/BackPackWindow.h"
 #include "items/window/ItemDetailWindow.h"
 #include "network/GameDocument.h"
 #include "protocol/app/Session.h"
@@ -149,8 +153,20 @@ TEST_F(ChapterJourney, TheTutorialPointsAtTheCampToFightNext) {
   GuideController::Reset();
 }
 
+// A lord holding energy draughts finds the campaign from the bag: holding the draught shows where it is spent.
 TEST_F(ChapterJourney, TheEnergyDraughtLeadsIntoTheCampaign) {
-  UIUtils::OpenItemDetailWindow(5001003, false);
+  server->RunCommand("grant 5001003:2");
+  Frame(2);
+  GameDocument::Instance()->ItemManager->OpenBackPackWindow();  // what the city's bag button does
+  Advance(1s);
+  const auto bag = UIManager::Instance().FindWindow<BackPackWindow>();
+  ASSERT_TRUE(bag);
+  Ref<engine::Node> draught;
+  for (const auto& cell : bag->BackPackListView->node->GetAllInChildren<BackPackCellListViewItem>()) {
+    if (cell->node->ActiveSelf() && cell->backPackCell().item->ModelID() == 5001003) draught = cell->node->Child(2);
+  }
+  ASSERT_TRUE(draught);
+  LongPress(draught);
   Frame(3);
   const auto detail = UIManager::Instance().FindWindow<ItemDetailWindow>();
   ASSERT_TRUE(detail);
