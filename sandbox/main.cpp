@@ -75,11 +75,12 @@ void Serve(sandbox::GameServer::Options options, sandbox::WebServer::Options web
 }  // namespace
 
 int main(int argc, char** argv) {
-  // Someone trying the game starts with speed-ups, packs and a chest or two in the bag, and a few wounded to heal.
+  // Someone trying the game starts with speed-ups, packs and a chest or two in the bag, energy draughts whose "go"
+  // leads into the campaign (each chapter fought costs one), and a few wounded to heal.
   sandbox::GameServer::Options options{
       .recordRequests = false,
-      .newRoleCommands = {"grant 130:5,131:2,110:3,111:1,102:1,103:2,104:2,100:5,120:1,121:1", "wound 1001 60",
-                          "wound 2001 40"}};
+      .newRoleCommands = {"grant 130:5,131:2,110:3,111:1,102:1,103:2,104:2,100:5,120:1,121:1,5001003:3",
+                          "wound 1001 60", "wound 2001 40"}};
   std::string data;
   bool pastTheTutorial = false;
   CLI::App app("A local stand-in for the game's servers. It listens on loopback only.");
