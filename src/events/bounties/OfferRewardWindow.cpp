@@ -226,11 +226,7 @@ Task<> OfferRewardAcceptListView::OnBottomQuest(bool bottom) {
 
 void OfferRewardAcceptListView::OnUpdate() {
   if (!list->Inited()) return;
-  const float height = list->GetClipRect().height;
-  if (height != clipHeight_) {
-    clipHeight_ = height;
-    list->RefreshAllItems();
-  }
+  list->RefreshWhenResized();
   const bool bottom = list->DataCount() > 0 && list->IsAtLastIndex();
   if (bottom != atBottom_) {
     atBottom_ = bottom;
@@ -318,23 +314,10 @@ void OfferRewardReleaseListView::SetItemSelect(Ref<OfferRewardReleaseListItem> i
   if (onSelected) onSelected(item->itemInfo);
 }
 
-void OfferRewardReleaseListView::ScrollTo(int index) {
-  const int count = list->DataCount();
-  if (count <= 0) return;
-  const float rowHeight = list->ContentHeight() / static_cast<float>(count);
-  list->SetRootPosY(
-      std::clamp(list->MinRootPosY + rowHeight * static_cast<float>(index), list->MinRootPosY, list->MaxRootPosY));
-  list->RefreshAllItems();
-}
+void OfferRewardReleaseListView::ScrollTo(int index) { list->ScrollToRow(index); }
 
 // A list filled before the window was laid out draws its rows again once it has its height.
-void OfferRewardReleaseListView::OnUpdate() {
-  if (!list->Inited()) return;
-  const float height = list->GetClipRect().height;
-  if (height == clipHeight_) return;
-  clipHeight_ = height;
-  list->RefreshAllItems();
-}
+void OfferRewardReleaseListView::OnUpdate() { list->RefreshWhenResized(); }
 
 void OfferRewardReleaseListView::OnDisable() {
   selectItem = {};

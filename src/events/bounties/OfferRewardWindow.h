@@ -91,7 +91,6 @@ class OfferRewardAcceptListView : public Component {
 
  private:
   bool atBottom_ = false;
-  float clipHeight_ = 0;
 };
 
 /// A reward of the bounty being put on a player, with what the rate adds.
@@ -144,9 +143,6 @@ class OfferRewardReleaseListView : public Component {
  protected:
   void OnDisable() override;
   void OnUpdate() override;
-
- private:
-  float clipHeight_ = 0;
 };
 
 /// The bounty board: bounties to take on one side, bounties to put on other lords on the other.

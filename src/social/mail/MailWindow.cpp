@@ -126,13 +126,7 @@ void MailMainListView::MailRecieveOrRead(const List<Ptr<MailInfo>>& data) {
 
 // A list filled before it was laid out draws its rows once it has its height.
 void MailMainListView::OnUpdate() {
-  if (list->Inited()) {
-    const float height = list->GetClipRect().height;
-    if (height != clipHeight_) {
-      clipHeight_ = height;
-      list->RefreshAllItems();
-    }
-  }
+  list->RefreshWhenResized();
   const bool bottom = list->IsAtLastIndex();
   if (atBottom_ != bottom) OnBottom(bottom);
   atBottom_ = bottom;
