@@ -16,6 +16,7 @@
 #include "engine/text/InputField.h"
 #include "engine/text/Text.h"
 #include "events/bounties/OfferRewardManager.h"
+#include "events/bounties/OfferRewardSearchWindow.h"
 #include "network/GameDocument.h"
 #include "network/ServerConnector.h"
 #include "player/PlayerManager.h"
@@ -51,8 +52,6 @@ RECORD(OfferRewardWindow::Parts,
               Text_Pos, Text_Power, Text_Free, Text_Fabuling, Toggles, Slidermodule, Img_XSL, Btn_Fabu, Btn_Chexiao));
 COMPONENT(OfferRewardWindow, WindowBase, FIELDS(data),
           ACTIONS(OnFabu, OnChexiao, OnClickPos, OnSearch, OnClose, OnToggleValueChange));
-COMPONENT(OfferRewardSearchWindow, WindowBase, FIELDS(Input_Search, GO_Result, GO_NoFound, Img_Head, Text_Name),
-          ACTIONS(OnSearch, OnAddPlayer, OnClose));
 
 namespace {
 
@@ -62,7 +61,7 @@ constexpr int kLevelNeeded = 8;
 constexpr int kLowestRate = 100, kHighestRate = 300, kRateStep = 10;
 constexpr TextId kTakesLeft{14976}, kOpenFor{14980}, kTakenFor{14981}, kNoTakesLeft{15041}, kOwnBounty{15040};
 constexpr TextId kOnYou{15145}, kNeedLevel{4972}, kPublished{15024}, kTakenUpText{15327}, kNoCost{15038};
-constexpr TextId kNoReward{4898}, kSelf{15143};
+constexpr TextId kNoReward{4898};
 
 OfferRewardManager& Bounties() { return *GameDocument::Instance()->OfferRewardManager; }
 
@@ -550,37 +549,5 @@ void OfferRewardWindow::OnSearch() {
 }
 
 void OfferRewardWindow::OnClose() { FinishWindow(); }
-
-// ---- The search
-
-void OfferRewardSearchWindow::ShowUI() {
-  Input_Search->SetText("");
-  GO_Result->SetActive(false);
-  GO_NoFound->SetActive(false);
-}
-
-Task<> OfferRewardSearchWindow::OnSearch() {
-  const std::string name = Input_Search->Text();
-  if (name.empty()) co_return;
-  if (name == Me().Name) co_return UIUtils::SimpleTips(ToLanguage(kSelf));
-  result = co_await Bounties().Send_CS_SearchNamePlayer(name);
-  Input_Search->SetText("");
-  ShowSearchPlayerInfo(result);
-}
-
-void OfferRewardSearchWindow::ShowSearchPlayerInfo(const Ptr<SC_SearchNamePlayer>& found) {
-  GO_NoFound->SetActive(!found);
-  GO_Result->SetActive(found != nullptr);
-  if (!found) return;
-  Img_Head->SetSprite(UIUtils::GetIconByString(found->Head));
-  UIUtils::SetPlayerText(Text_Name, found->Name);
-}
-
-void OfferRewardSearchWindow::OnAddPlayer() {
-  if (result) Bounties().AddSearchPlayer(*result);
-  FinishWindow();
-}
-
-void OfferRewardSearchWindow::OnClose() { FinishWindow(); }
 
 }  // namespace game

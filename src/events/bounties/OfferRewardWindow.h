@@ -8,7 +8,6 @@
 
 namespace proto {
 struct ReleaseInfo;
-struct SC_SearchNamePlayer;
 struct TaskOne;
 }  // namespace proto
 
@@ -194,24 +193,6 @@ class OfferRewardWindow : public WindowBase {
  private:
   Ref<GameObjectPool> _pool;
   std::optional<float> restX_;
-};
-
-/// Finds a lord by name to put a bounty on.
-class OfferRewardSearchWindow : public WindowBase {
-  REFLECTED;
-
- public:
-  Ref<InputField> Input_Search;
-  Ref<Node> GO_Result, GO_NoFound;
-  Ref<Image> Img_Head;
-  Ref<Text> Text_Name;
-  Ptr<SC_SearchNamePlayer> result;
-
-  void ShowUI();
-  Task<> OnSearch();
-  void ShowSearchPlayerInfo(const Ptr<SC_SearchNamePlayer>& found);
-  void OnAddPlayer();
-  void OnClose();
 };
 
 }  // namespace game
