@@ -83,32 +83,52 @@ Ptr<MailInfo> Deliver(Player& player, MailType type, std::string title, std::str
   return mail;
 }
 
-void Scouting(Player& player) {
+// A scouts' report on a lord's city, titled with the lord's name.
+Ptr<MailInfo> DeliverScouting(Player& player, SpecialMailZhencha report) {
+  const std::string title = "Scouts' report: " + report.TarName + "'s city";
   SpecialMail scout{.Type = static_cast<int32_t>(SpecialMailType::Zhencha)};
-  scout.Zhencha = New<SpecialMailZhencha>(SpecialMailZhencha{
-      .TarName = "Edric",
-      .Power = 48200,
-      .Head = "RandomHead",
-      .Level = 12,
-      .CityLevel = 8,
-      .VipLevel = 3,
-      .GangName = "Oakshield",
-      .Food = 120000,
-      .Wood = 86000,
-      .Iron = 24000,
-      .Stone = 51000,
-      .CityValue = 3200,
-      .CityValueMax = 5000,
-      .Posx = 210,
-      .Posy = 188,
-      .Chaju = 11,
-      .Armys = {New<MailArmyInfo>(
-                    MailArmyInfo{.Name = "Edric", .Sold = {Group(kCaptain, 1002, 2200), Group(kArcher, 3002, 1800)}}),
-                New<MailArmyInfo>(MailArmyInfo{.Name = "Maud", .Sold = {Group(kRaider, 2002, 1500)}}),
-                New<MailArmyInfo>(MailArmyInfo{.Name = "Edric"})},
-      .Kejis = {New<MailKejiInfo>(MailKejiInfo{.Type = 1, .Num = 7}),
-                New<MailKejiInfo>(MailKejiInfo{.Type = 2, .Num = 4})}});
-  Deliver(player, MailType::Report, "Scouts' report: Edric's city", "", "", scout);
+  scout.Zhencha = New<SpecialMailZhencha>(std::move(report));
+  return Deliver(player, MailType::Report, title, "", "", scout);
+}
+
+// A gathering march's report: what it brought back from the point, with the troops that went.
+Ptr<MailInfo> DeliverGathering(Player& player, int resId, int resType, int value, int x, int y) {
+  SpecialMail gather{.Type = static_cast<int32_t>(SpecialMailType::Gather)};
+  gather.Caiji = New<SpecialMailGather>(SpecialMailGather{
+      .Posx = x,
+      .Posy = y,
+      .ResId = resId,
+      .ResType = resType,
+      .Value = value,
+      .ArmyInfo = New<MailArmyInfo>(MailArmyInfo{.Name = player.Data().Name, .Sold = {Group(kCaptain, 1001, 1200)}})});
+  return Deliver(player, MailType::Report, "Gathering done", "", "", gather);
+}
+
+void Scouting(Player& player) {
+  DeliverScouting(
+      player, SpecialMailZhencha{
+                  .TarName = "Edric",
+                  .Power = 48200,
+                  .Head = "RandomHead",
+                  .Level = 12,
+                  .CityLevel = 8,
+                  .VipLevel = 3,
+                  .GangName = "Oakshield",
+                  .Food = 120000,
+                  .Wood = 86000,
+                  .Iron = 24000,
+                  .Stone = 51000,
+                  .CityValue = 3200,
+                  .CityValueMax = 5000,
+                  .Posx = 210,
+                  .Posy = 188,
+                  .Chaju = 11,
+                  .Armys = {New<MailArmyInfo>(MailArmyInfo{
+                                .Name = "Edric", .Sold = {Group(kCaptain, 1002, 2200), Group(kArcher, 3002, 1800)}}),
+                            New<MailArmyInfo>(MailArmyInfo{.Name = "Maud", .Sold = {Group(kRaider, 2002, 1500)}}),
+                            New<MailArmyInfo>(MailArmyInfo{.Name = "Edric"})},
+                  .Kejis = {New<MailKejiInfo>(MailKejiInfo{.Type = 1, .Num = 7}),
+                            New<MailKejiInfo>(MailKejiInfo{.Type = 2, .Num = 4})}});
 
   SpecialMail scouted{.Type = static_cast<int32_t>(SpecialMailType::BeiZhencha)};
   scouted.Bezhencha = New<SpecialMailBeiZhencha>(SpecialMailBeiZhencha{.TarName = "Maud",
@@ -134,15 +154,7 @@ void Scouting(Player& player) {
 }
 
 void Gathering(Player& player) {
-  SpecialMail gather{.Type = static_cast<int32_t>(SpecialMailType::Gather)};
-  gather.Caiji = New<SpecialMailGather>(SpecialMailGather{
-      .Posx = 12,
-      .Posy = 305,
-      .ResId = 1301,
-      .ResType = 13,
-      .Value = 18500,
-      .ArmyInfo = New<MailArmyInfo>(MailArmyInfo{.Name = player.Data().Name, .Sold = {Group(kCaptain, 1001, 1200)}})});
-  Deliver(player, MailType::Report, "Gathering done", "", "", gather);
+  DeliverGathering(player, 1301, 13, 18500, 12, 305);
 
   SpecialMail escort{.Type = static_cast<int32_t>(SpecialMailType::Escort)};
   escort.Escort =
@@ -257,38 +269,29 @@ void SendFightReport(Player& player, int scType, bool won, const ReportSide& own
 }
 
 void SendScoutReport(Player& player, const std::string& lord, int x, int y) {
-  SpecialMail scout{.Type = static_cast<int32_t>(SpecialMailType::Zhencha)};
-  scout.Zhencha = New<SpecialMailZhencha>(SpecialMailZhencha{
-      .TarName = lord,
-      .Power = 36500,
-      .Head = "RandomHead",
-      .Level = 9,
-      .CityLevel = 6,
-      .Food = 64000,
-      .Wood = 51000,
-      .Iron = 9000,
-      .Stone = 27000,
-      .CityValue = 2100,
-      .CityValueMax = 3000,
-      .Posx = x,
-      .Posy = y,
-      .Chaju = 6,
-      .Armys = {
-          New<MailArmyInfo>(MailArmyInfo{.Name = lord, .Sold = {Group(kRaider, 2001, 1600), Group(0, 1001, 800)}})}});
   player.Send(
-      SC_MailAdd{.Mails = {Deliver(player, MailType::Report, "Scouts' report: " + lord + "'s city", "", "", scout)}});
+      SC_MailAdd{.Mails = {DeliverScouting(
+                     player, SpecialMailZhencha{
+                                 .TarName = lord,
+                                 .Power = 36500,
+                                 .Head = "RandomHead",
+                                 .Level = 9,
+                                 .CityLevel = 6,
+                                 .Food = 64000,
+                                 .Wood = 51000,
+                                 .Iron = 9000,
+                                 .Stone = 27000,
+                                 .CityValue = 2100,
+                                 .CityValueMax = 3000,
+                                 .Posx = x,
+                                 .Posy = y,
+                                 .Chaju = 6,
+                                 .Armys = {New<MailArmyInfo>(MailArmyInfo{
+                                     .Name = lord, .Sold = {Group(kRaider, 2001, 1600), Group(0, 1001, 800)}})}})}});
 }
 
 void SendGatherReport(Player& player, int resId, int resType, int value, int x, int y) {
-  SpecialMail gather{.Type = static_cast<int32_t>(SpecialMailType::Gather)};
-  gather.Caiji = New<SpecialMailGather>(SpecialMailGather{
-      .Posx = x,
-      .Posy = y,
-      .ResId = resId,
-      .ResType = resType,
-      .Value = value,
-      .ArmyInfo = New<MailArmyInfo>(MailArmyInfo{.Name = player.Data().Name, .Sold = {Group(kCaptain, 1001, 1200)}})});
-  player.Send(SC_MailAdd{.Mails = {Deliver(player, MailType::Report, "Gathering done", "", "", gather)}});
+  player.Send(SC_MailAdd{.Mails = {DeliverGathering(player, resId, resType, value, x, y)}});
 }
 
 SANDBOX_RULES(Reports) { rules.OnCreate(Welcome); }

@@ -3,6 +3,7 @@
 #include "army/TeamManager.h"
 #include "army/boss/BossgardInfoWindow.h"
 #include "army/team/TeamInfoWindow.h"
+#include "army/team/TeamSettingWindow.h"
 #include "army/team/TeamWindow.h"
 #include "army/window/DrillGroundWindow.h"
 #include "battle/logic/GameplayContext.h"

@@ -2,6 +2,7 @@
 
 #include "army/boss/BossgardInfoWindow.h"
 #include "army/team/TeamInfoWindow.h"
+#include "army/team/TeamSettingWindow.h"
 
 namespace game {
 namespace {

@@ -2,6 +2,7 @@
 #include "engine/text/InputField.h"
 #include "engine/text/Text.h"
 #include "events/bounties/OfferRewardManager.h"
+#include "events/bounties/OfferRewardSearchWindow.h"
 #include "events/bounties/OfferRewardWindow.h"
 #include "network/GameDocument.h"
 #include "player/PlayerManager.h"

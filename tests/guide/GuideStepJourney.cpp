@@ -29,6 +29,7 @@ namespace {
 // 99999 names no condition, so it never holds: a group with it among its invalid and stop conditions runs to its end.
 constexpr int32_t kNever = 99999;
 constexpr int32_t kQuickChain = 5;
+constexpr std::string_view kHeroesIcon = "root/MainCityWindow(Clone)/Bottom/heroes/button/icon";
 
 class GuideStepJourney : public test::SandboxClientTest {
  protected:
@@ -67,6 +68,15 @@ class GuideStepJourney : public test::SandboxClientTest {
   }
 
   static Ref<GuideView> Overlay() { return UICanvasRoot::Instance()->GuideView; }
+  // A step that darkens the screen around its control, by default the HUD's heroes button.
+  static GuideStepDefine Masked(GuideStepDefine step) {
+    step.Type = 1;
+    step.Mask = 2;
+    if (step.TargetPath.empty()) step.TargetPath = kHeroesIcon;
+    return step;
+  }
+  static void StartChain() { GuideController::Instance()->StartGuideByType(kQuickChain); }
+  static bool Masking() { return Overlay()->mask->node->ActiveSelf(); }
   static bool Running() {
     const auto& group = GuideController::Instance()->group;
     return group && group->define;
@@ -76,18 +86,11 @@ class GuideStepJourney : public test::SandboxClientTest {
 };
 
 TEST_F(GuideStepJourney, AForcedStepDarkensTheScreenLetsOnlyItsControlThroughAndReplaysThePress) {
-  UseChain({{.Id = 501011,
-             .Desc = "the heroes",
-             .Type = 1,
-             .Event = 1,
-             .Mask = 2,
-             .ShapeType = 2,
-             .Radius = 60,
-             .TargetPath = "root/MainCityWindow(Clone)/Bottom/heroes/button/icon"}});
+  UseChain({Masked({.Id = 501011, .Desc = "the heroes", .Event = 1, .ShapeType = 2, .Radius = 60})});
   LogIn();
   OpenHud();
-  GuideController::Instance()->StartGuideByType(kQuickChain);
-  RunUntil([] { return Overlay()->mask->node->ActiveSelf(); });
+  StartChain();
+  RunUntil(Masking);
   EXPECT_TRUE(IsShown(Overlay()->guideEvent->node->Path()));
   EXPECT_TRUE(Overlay()->mask->handObj->ActiveSelf());
   Picture("GuideMask");
@@ -111,21 +114,14 @@ TEST_F(GuideStepJourney, AForcedStepDarkensTheScreenLetsOnlyItsControlThroughAnd
 // the presses goes up only once the group starts.
 TEST_F(GuideStepJourney, AForcedGroupWaitingForAClearHudLeavesThePopUpOverItClosable) {
   constexpr int32_t kNothingOverTheHud = 2, kAscension = 21;
-  UseChain({{.Id = 501011,
-             .Desc = "the heroes",
-             .Type = 1,
-             .Event = 1,
-             .Mask = 2,
-             .ShapeType = 2,
-             .Radius = 60,
-             .TargetPath = "root/MainCityWindow(Clone)/Bottom/heroes/button/icon"}},
+  UseChain({Masked({.Id = 501011, .Desc = "the heroes", .Event = 1, .ShapeType = 2, .Radius = 60})},
            {.ForceGuide = 1, .AndConditionPre = {kNothingOverTheHud}});
   LogIn();
   OpenHud();
   const auto unlocking = BtnUnlockController::Instance()->ExcuteGuideBtnUnlock(kAscension);
   Frame(2);
   ASSERT_TRUE(IsShown("UnlockBtnWindow"));
-  GuideController::Instance()->StartGuideByType(kQuickChain);
+  StartChain();
   Frame(10);
   EXPECT_TRUE(Running());
   EXPECT_FALSE(Overlay()->guideEvent->node->ActiveSelf());
@@ -133,7 +129,7 @@ TEST_F(GuideStepJourney, AForcedGroupWaitingForAClearHudLeavesThePopUpOverItClos
       << WhyNotTappable("UnlockBtnWindow/mainRoot/header/close");
 
   Tap("UnlockBtnWindow/mainRoot/header/close");
-  ASSERT_TRUE(RunUntil([] { return Overlay()->mask->node->ActiveSelf(); }));
+  ASSERT_TRUE(RunUntil(Masking));
   EXPECT_TRUE(Overlay()->guideEvent->node->ActiveSelf());
   EXPECT_FALSE(CanTap("MainCityWindow/Bottom/chat"));
   Tap(CenterOf("MainCityWindow/Bottom/heroes"));
@@ -149,7 +145,7 @@ TEST_F(GuideStepJourney, AStepWaitsForItsEventAndItsValueAfterThePress) {
              .TargetPath = "200"}},
            {.Id = 50102, .Special = 1});
   LogIn();
-  GuideController::Instance()->StartGuideByType(kQuickChain);
+  StartChain();
   Advance(1s);
   ASSERT_TRUE(Running());
   server->Push(SC_BuildingUpgrade{.RetCode = BuildingUpgradeRetCode::UpSuceess,
@@ -164,34 +160,25 @@ TEST_F(GuideStepJourney, AStepWaitsForItsEventAndItsValueAfterThePress) {
 }
 
 TEST_F(GuideStepJourney, AnEventTwoStepEndsAtTheNextMousePressAnywhere) {
-  UseChain({{.Id = 501031,
-             .Desc = "anywhere",
-             .Type = 1,
-             .Event = 2,
-             .Mask = 2,
-             .ShapeType = 1,
-             .Size = {200, 80},
-             .TargetPath = "root/MainCityWindow(Clone)/Bottom/heroes/button/icon"}});
+  UseChain({Masked({.Id = 501031, .Desc = "anywhere", .Event = 2, .ShapeType = 1, .Size = {200, 80}})});
   LogIn();
   OpenHud();
-  GuideController::Instance()->StartGuideByType(kQuickChain);
-  RunUntil([] { return Overlay()->mask->node->ActiveSelf(); });
+  StartChain();
+  RunUntil(Masking);
   Tap(CenterOf("MainCityWindow/Bottom/chat"));
   RunUntil([] { return !Running(); });
   EXPECT_FALSE(Overlay()->mask->node->ActiveSelf());
 }
 
 TEST_F(GuideStepJourney, StoppingTheChainEndsAWaitingStepAndTakesTheOverlayDown) {
-  UseChain({{.Id = 501041,
-             .Desc = "never there",
-             .Type = 1,
-             .Event = 1,
-             .Mask = 2,
-             .ShapeType = 2,
-             .Radius = 40,
-             .TargetPath = "root/NoSuchWindow/btn"}});
+  UseChain({Masked({.Id = 501041,
+                    .Desc = "never there",
+                    .Event = 1,
+                    .ShapeType = 2,
+                    .Radius = 40,
+                    .TargetPath = "root/NoSuchWindow/btn"})});
   LogIn();
-  GuideController::Instance()->StartGuideByType(kQuickChain);
+  StartChain();
   Frame(10);
   ASSERT_TRUE(Running());
   GuideController::Instance()->Stop();

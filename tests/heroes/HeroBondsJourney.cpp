@@ -29,7 +29,7 @@
 #include "protocol/city/Captives.h"
 #include "protocol/heroes/Heroes.h"
 #include "pve/stages/ChallengeHeroDetail.h"
-#include "tests/city/CityJourney.h"
+#include "tests/heroes/HeroWindowJourney.h"
 #include "ui/effects/UISpecialEffect.h"
 #include "ui/helpers/ItemCounts.h"
 #include "ui/items/ItemShowView.h"
@@ -37,29 +37,12 @@
 namespace game {
 namespace {
 
-class HeroBondsJourney : public CityJourney {
+class HeroBondsJourney : public HeroWindowJourney {
  protected:
-  HeroBondsJourney() {
-    LogIn();
-    EnterCity();
-  }
-
-  static constexpr std::string_view kStage = "Hero2Window/mainRoot/body/Row/stage/";
-
   // The hero window in the details of that hero, on the tab of that name.
   Ref<Hero2Window> OpenDetails(int heroId, std::string_view tab) {
-    Tap("MainCityWindow/Bottom/heroes");
-    Frame(3);
-    const auto window = UIManager::Instance().FindWindow<Hero2Window>();
-    if (!window) return nullptr;
-    for (const auto& row : window->inShowItems) {
-      if (row && row->Data() && row->Data()->HeroId() == heroId) Tap(row->node);
-    }
-    Frame(2);
-    Tap(Concat(kStage, "actions/details"));
-    Frame(2);
-    Tap(Concat(kStage, "viewTabs/", tab));
-    Advance(1s);
+    const auto window = TapDetailsTab(heroId, tab);
+    if (window) Advance(1s);
     return window;
   }
 

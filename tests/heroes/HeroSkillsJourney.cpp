@@ -12,7 +12,7 @@
 #include "items/window/BackPackWindow.h"
 #include "network/GameDocument.h"
 #include "protocol/heroes/Heroes.h"
-#include "tests/city/CityJourney.h"
+#include "tests/heroes/HeroWindowJourney.h"
 #include "ui/helpers/ItemCounts.h"
 
 namespace game {
@@ -21,28 +21,12 @@ namespace {
 constexpr int kGold = 10, kSilver = 11;
 constexpr int kSteadyHands = 3012001, kQuickMarch = 3012002, kWarCry = 3012003;
 
-class HeroSkillsJourney : public CityJourney {
+class HeroSkillsJourney : public HeroWindowJourney {
  protected:
-  HeroSkillsJourney() {
-    LogIn();
-    EnterCity();
-  }
-
-  static constexpr std::string_view kStage = "Hero2Window/mainRoot/body/Row/stage/";
-
   // The skill page of that hero, in the details.
   Ref<Hero2SkillView> OpenSkills(int heroId) {
-    Tap("MainCityWindow/Bottom/heroes");
-    Frame(3);
-    const auto window = UIManager::Instance().FindWindow<Hero2Window>();
+    const auto window = TapDetailsTab(heroId, "skills");
     if (!window) return nullptr;
-    for (const auto& row : window->inShowItems) {
-      if (row && row->Data() && row->Data()->HeroId() == heroId) Tap(row->node);
-    }
-    Frame(2);
-    Tap(Concat(kStage, "actions/details"));
-    Frame(2);
-    Tap(Concat(kStage, "viewTabs/skills"));
     Frame(2);
     return window->Hero2SkillView;
   }

@@ -27,8 +27,8 @@ class EquipJourneyBase : public CityJourney {
   static ItemManager& Items() { return *GameDocument::Instance()->ItemManager; }
   static Ref<EquipWindow> Window() { return UIManager::Instance().FindWindow<EquipWindow>(); }
 
-  // Dresses Aldric in the pieces, a weapon and the helm by default, and taps the worn weapon on his equipment page.
-  Ref<EquipWindow> OpenOnSword(const std::string& pieces = "3101001:1,3102001:1") {
+  // Grants the pieces and dresses the first hero in them from his equipment page, which stays open.
+  void DressFirstHero(const std::string& pieces) {
     server->RunCommand("grant " + pieces);
     Frame(2);
     Tap("MainCityWindow/Bottom/heroes");
@@ -39,6 +39,11 @@ class EquipJourneyBase : public CityJourney {
     Frame(2);
     Tap(std::string(kPage) + "actions/dressAll");
     Frame(3);
+  }
+
+  // Dresses Aldric in the pieces, a weapon and the helm by default, and taps the worn weapon on his equipment page.
+  Ref<EquipWindow> OpenOnSword(const std::string& pieces = "3101001:1,3102001:1") {
+    DressFirstHero(pieces);
     const auto view = UIManager::Instance().FindWindow<Hero2Window>()->Hero2EquipView;
     Tap(view->EquipUiitems.at(0)->node->Find("frame/tap"));
     Frame(3);

@@ -10,7 +10,7 @@
 #include "items/model/ItemBase.h"
 #include "protocol/items/Equipment.h"
 #include "protocol/items/Items.h"
-#include "tests/city/CityJourney.h"
+#include "tests/items/EquipJourneyBase.h"
 #include "ui/framework/UIManager.h"
 #include "ui/items/ItemShowView.h"
 #include "ui/widgets/ModelContainers.h"
@@ -20,15 +20,8 @@ namespace {
 
 constexpr int kIronSword = 3101001, kIronHelm = 3102001;
 
-class HeroEquipWindowJourney : public CityJourney {
+class HeroEquipWindowJourney : public EquipJourneyBase {
  protected:
-  HeroEquipWindowJourney() {
-    LogIn();
-    EnterCity();
-  }
-  ~HeroEquipWindowJourney() override { UIManager::Instance().FinishAllWindow(); }
-
-  static constexpr std::string_view kPage = "Hero2Window/mainRoot/body/Row/stage/views/slide/equipment/";
   static constexpr std::string_view kWindow = "HeroEquipWindow/mainRoot/Row/";
 
   static Ref<HeroEquipWindow> Window() { return UIManager::Instance().FindWindow<HeroEquipWindow>(); }
@@ -37,16 +30,7 @@ class HeroEquipWindowJourney : public CityJourney {
   // Dresses the first hero in a sword and a helm on his equipment page and opens every hero's equipment from there.
   Ref<HeroEquipWindow> Open() {
     server->RunCommand("hero 10041");
-    server->RunCommand("grant 3101001:1,3102001:1");
-    Frame(2);
-    Tap("MainCityWindow/Bottom/heroes");
-    Frame(3);
-    Tap("Hero2Window/mainRoot/body/Row/stage/actions/details");
-    Frame(2);
-    Tap("Hero2Window/mainRoot/body/Row/stage/viewTabs/equipment");
-    Frame(2);
-    Tap(std::string(kPage) + "actions/dressAll");
-    Frame(3);
+    DressFirstHero("3101001:1,3102001:1");
     Tap(std::string(kPage) + "actions/allHeroes");
     Frame(3);
     return Window();

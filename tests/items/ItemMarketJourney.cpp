@@ -6,6 +6,7 @@
 #include "config/shop/Market.h"
 #include "engine/render/Camera.h"
 #include "engine/text/Text.h"
+#include "items/market/ItemMarketChooseNumWindow.h"
 #include "items/market/ItemMarketManager.h"
 #include "items/market/ItemMarketWindow.h"
 #include "network/GameDocument.h"

@@ -8,6 +8,7 @@
 #include "network/GameDocument.h"
 #include "player/PlayerManager.h"
 #include "player/vip/PlayerVipWindow.h"
+#include "player/vip/VipGetPointWindow.h"
 #include "protocol/app/Session.h"
 #include "protocol/items/Items.h"
 #include "protocol/player/Player.h"

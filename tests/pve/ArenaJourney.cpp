@@ -13,6 +13,7 @@
 #include "protocol/army/Armies.h"
 #include "protocol/pve/Arena.h"
 #include "pve/arena/PvpManager.h"
+#include "pve/arena/PvpRecordWindow.h"
 #include "pve/arena/PvpWindow.h"
 #include "pve/arena/WorshipWindow.h"
 #include "reliability/LoggedInJourney.h"

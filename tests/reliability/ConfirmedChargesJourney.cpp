@@ -3,6 +3,7 @@
 
 #include <regex>
 
+#include "city/buildings/CityBuildBase.h"
 #include "city/hospital/HospitalManager.h"
 #include "city/hud/MainCityWindow.h"
 #include "city/research/ScienceWindow.h"

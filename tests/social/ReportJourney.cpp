@@ -79,6 +79,12 @@ class ReportJourney : public CityJourney {
     return found && found->ActiveInHierarchy();
   }
 
+  // Each path under `root` with the words it must show.
+  void ExpectTexts(const std::string& root,
+                   std::initializer_list<std::pair<std::string_view, std::string_view>> expected) {
+    for (const auto& [path, words] : expected) EXPECT_EQ(TextOf(Concat(root, path)), words) << path;
+  }
+
   static std::string View(std::string_view name) { return Concat("MailWindow/page/box/reading/views/", name); }
 };
 
@@ -92,10 +98,10 @@ TEST_F(ReportJourney, AFieldBattleShowsItsSidesFiguresGoodsAndEngagements) {
   EXPECT_EQ(TextOf(view + "/head/sides/self/name"), "Ann");
   EXPECT_EQ(TextOf(view + "/head/sides/target/name"), "Red Hand bandits");
   const std::string figures = view + "/body/content/figures";
-  EXPECT_EQ(TextOf(figures + "/own/soldiers/title"), "Your troops");
-  EXPECT_EQ(TextOf(figures + "/own/soldiers/num"), "7400");
-  EXPECT_EQ(TextOf(figures + "/own/woundedShare/num"), "12%");
-  EXPECT_EQ(TextOf(figures + "/enemy/soldiers/title"), "Enemy troops");
+  ExpectTexts(figures, {{"/own/soldiers/title", "Your troops"},
+                        {"/own/soldiers/num", "7400"},
+                        {"/own/woundedShare/num", "12%"},
+                        {"/enemy/soldiers/title", "Enemy troops"}});
   EXPECT_TRUE(Shows("Your troops took 3 captives."));
   EXPECT_FALSE(IsShown(view + "/body/content/infos/caught"));
   EXPECT_FALSE(IsShown(view + "/body/content/infos/wall"));
@@ -180,9 +186,8 @@ TEST_F(ReportJourney, ARallyShowsItsLeaderArmiesAndMarks) {
   OpenReport(kFightTab, "The rally broke the Royal Guards");
   const std::string view = View("MassReportWindow");
   Picture("MassReportWindow");
-  EXPECT_EQ(TextOf(view + "/head/sides/leader/name"), "Edric");
-  EXPECT_EQ(TextOf(view + "/head/sides/own/armies"), "4");
-  EXPECT_EQ(TextOf(view + "/head/sides/enemy/armies"), "2");
+  ExpectTexts(
+      view, {{"/head/sides/leader/name", "Edric"}, {"/head/sides/own/armies", "4"}, {"/head/sides/enemy/armies", "2"}});
   EXPECT_TRUE(IsShown(view + "/head/sides/own/mark/won"));
   EXPECT_FALSE(IsShown(view + "/head/sides/own/mark/lost"));
   EXPECT_TRUE(IsShown(view + "/head/sides/enemy/mark/lost"));
@@ -195,9 +200,9 @@ TEST_F(ReportJourney, AScoutReportTellsWhatItsDetailLevelAllows) {
   OpenReport(kReportTab, "Scouts' report: Edric's city");
   const std::string view = View("SearchWindow") + "/body/content";
   Picture("SearchWindow");
-  EXPECT_EQ(TextOf(view + "/lord/position/cord"), "(210 , 188)");
-  EXPECT_EQ(TextOf(view + "/lord/keep"), "Keep level 8");
-  EXPECT_EQ(TextOf(view + "/facts/defence/value"), "(3200/5000)");
+  ExpectTexts(view, {{"/lord/position/cord", "(210 , 188)"},
+                     {"/lord/keep", "Keep level 8"},
+                     {"/facts/defence/value", "(3200/5000)"}});
   // Level 11: every army in detail, science still unknown.
   EXPECT_EQ(TextOf(view + "/facts/warScience/value"), "???");
   const auto scout = Shown<SearchWindow>("SearchWindow");
@@ -219,9 +224,8 @@ TEST_F(ReportJourney, AScoutReportTellsWhatItsDetailLevelAllows) {
   OpenReport(kReportTab, "Scouts' report: a seat of the realm");
   const std::string city = View("SearchOtherWindow") + "/body/content";
   Picture("SearchOtherWindow");
-  EXPECT_EQ(TextOf(city + "/city/holder"), "Maud");
-  EXPECT_EQ(TextOf(city + "/city/position/cord"), "(384 , 128)");
-  EXPECT_EQ(TextOf(city + "/facts/troops/value"), "(4K)");
+  ExpectTexts(city,
+              {{"/city/holder", "Maud"}, {"/city/position/cord", "(384 , 128)"}, {"/facts/troops/value", "(4K)"}});
   // The first army block was filled before in the other view's grid, not this one: its caption is the template's.
   EXPECT_EQ(TextOf(city + "/armies/army(Clone)/owner"), "Army of Maud");
 }
@@ -249,9 +253,9 @@ TEST_F(ReportJourney, AGatheringAndAnEscortShowWhatCameHomeAndWhatWasLost) {
   OpenReport(kReportTab, "Gathering done");
   const std::string gather = View("CollectWindow") + "/body/content";
   Picture("CollectWindow");
-  EXPECT_EQ(TextOf(gather + "/point/position/cord"), "(12 , 305)");
-  EXPECT_EQ(TextOf(gather + "/point/gathered/amount"), "+18.5K");
-  EXPECT_EQ(TextOf(gather + "/army/owner"), "Army of Ann");
+  ExpectTexts(
+      gather,
+      {{"/point/position/cord", "(12 , 305)"}, {"/point/gathered/amount", "+18.5K"}, {"/army/owner", "Army of Ann"}});
   EXPECT_TRUE(IsShown(gather + "/army/groups/group(Clone)"));
 
   OpenReport(kReportTab, "The caravan was waylaid");

@@ -53,7 +53,6 @@ COMPONENT(DrillGroundListItem, BaseListViewItem,
 COMPONENT(DrillGroundGeneralItem, Component,
           FIELDS(_dragImage, _dropImage, _generalInfo, _model, _leader, _soldiers, _info, showPoint),
           OPTIONAL(_infoLayer), ACTIONS(OnClick_Edit));
-COMPONENT(AidFormation, Component, FIELDS(_formation, _target, _toggle));
 COMPONENT(DrillGroundWindow, WindowBase,
           FIELDS(selfWindow, _onekeyOperation, _title, _confirmName, _genList, _grid, _formation), OPTIONAL(aidWindow),
           ACTIONS(OnClick_SaveFormationConfig, OnClick_CloseWindow, OnClick_OneKeyOperation));
@@ -806,83 +805,7 @@ void DrillGroundWindow::UndoEdits() {
   Army().ClearStartPoint();
 }
 
-// ---- The yard
-
-Task<> DrillGroundWindow::LoadFormationScene() {
-  if (sceneLoaded || loading_) co_return;
-  loading_ = true;
-  // A load that fails may be tried again at the next opening.
-  const engine::ScopeExit loaded([this] { loading_ = false; });
-  const std::string name{AC_Scenes::ToStringQuick(AC_Scenes::Items::buzhenBG4)};
-  co_await AssetBundleManager::CacheAssetBundleAsync(AC_Scenes::Container().GetBundleName(name));
-  co_await NextFrame(this);
-  const auto scene = co_await Scenes::LoadAsync(name, SceneMode::Additive);
-  // Closed while the yard was on its way: it goes again at once.
-  if (!node->ActiveInHierarchy()) {
-    Scenes::Unload(scene);
-    co_return;
-  }
-  scene_ = scene;
-  sceneLoaded = true;
-  setUp_ = true;
-  BindYard(scene);
-}
-
-void DrillGroundWindow::UnloadFormationScene() {
-  if (!sceneLoaded) return;
-  BindYard({});
-  if (scene_) Scenes::Unload(scene_);
-  scene_ = {};
-  sceneLoaded = false;
-}
-
-void DrillGroundWindow::BindYard(Ref<Scene> scene) {
-  Ref<Camera> camera;
-  for (const auto& root : scene ? scene->Roots() : List<Ref<Node>>{}) {
-    if (!camera) camera = root->GetInChildren<Camera>();
-  }
-  armyRayCaster = camera ? camera->node->Get<UIClickToScene>() : Ref<UIClickToScene>{};
-  if (armyRayCaster) {
-    // The yard's camera draws straight on the screen, not into a picture of the design size.
-    armyRayCaster->screenScaleX = armyRayCaster->screenScaleY = 1;
-    armyRayCaster->node->SetActive(node->ActiveInHierarchy());
-  }
-  _formation->SetYardCamera(camera);
-  // The yard lies behind the whole screen, where the backdrop was; the mask under the screen still takes the taps
-  // that miss it, but lets the yard be seen.
-  if (const auto backdrop = node->FindDeep("backdrop")) backdrop->SetActive(!camera);
-  if (const auto mask = maskLayer ? maskLayer->Get<Image>() : Ref<Image>{}) {
-    Color tint = mask->GetColor();
-    if (camera) maskAlpha_ = tint.a;
-    tint.a = camera ? 0.f : maskAlpha_;
-    mask->SetColor(tint);
-  }
-  CoverWindowsBelow(camera != nullptr);
-}
-
-// Where the backdrop was, the windows under the screen would show over the yard, such as the map's heads-up window:
-// they are not drawn while the yard stands behind the screen.
-void DrillGroundWindow::CoverWindowsBelow(bool cover) {
-  for (const Ref<Canvas>& below : coveredWindows_) {
-    if (below) below->SetEnabled(true);
-  }
-  coveredWindows_.clear();
-  const Ref<Node> windows = UIManager::Instance().root;
-  if (!cover || !windows) return;
-  for (const Ref<Node>& child : windows->Children()) {
-    const Ref<WindowBase> window = child->ActiveSelf() ? child->Get<WindowBase>() : Ref<WindowBase>();
-    if (!window || window == Ref<WindowBase>(this) || window->Order.Value() >= Order.Value()) continue;
-    if (window->canvas && window->canvas->Enabled()) {
-      window->canvas->SetEnabled(false);
-      coveredWindows_.push_back(window->canvas);
-    }
-  }
-}
-
-Task<> DrillGroundWindow::ShowRayCasterLater() {
-  co_await NextFrame(this);
-  if (armyRayCaster) armyRayCaster->node->SetActive(true);
-}
+// ---- Showing and hiding
 
 void DrillGroundWindow::DoEnable() {
   WindowBase::DoEnable();
@@ -920,36 +843,6 @@ void DrillGroundWindow::DoReactive() {
 void DrillGroundWindow::DoDisactive() {
   WindowBase::DoDisactive();
   if (armyRayCaster) armyRayCaster->SetEnabled(false);
-}
-
-// ---- Other lords' armies
-
-void AidFormation::InitTeam(const List<Ptr<ArmyFormation>>& teams) {
-  for (const Ref<Node>& toggle : listObj) {
-    if (toggle) toggle->Destroy();
-  }
-  listObj.clear();
-  _toggle->SetActive(false);
-  for (int i = 0; i < teams.Count(); ++i) {
-    const Ref<Node> toggle = _toggle->Instantiate(_target);
-    toggle->SetName(fmt::format("ally{}", i + 1));
-    toggle->SetActive(true);
-    if (const auto label = toggle->Find("label")) {
-      if (const auto text = label->Get<Text>()) UIUtils::SetPlayerText(text, teams[i] ? teams[i]->OwnerName : "");
-    }
-    if (const auto button = toggle->Get<Button>()) button->onClick.Add(this, [this, i] { Select(i); });
-    listObj.push_back(toggle);
-  }
-  Select(0);
-}
-
-void AidFormation::Select(int index) {
-  for (int i = 0; i < listObj.Count(); ++i) {
-    if (const auto mark = listObj[i] ? listObj[i]->Find("mark") : Ref<Node>()) mark->SetActive(i == index);
-  }
-  if (index < 0 || index >= listObj.Count()) return;
-  GameDocument::Instance()->DrillGroundManager->CurTeamIndex = index;
-  if (_formation) _formation->RefreshFormation();
 }
 
 }  // namespace game

@@ -2,27 +2,10 @@
 
 #include "campaign/map/PathPreview.h"
 #include "campaign/map/WarMapData.h"
+#include "campaign/war/WarParts.h"
 #include "common/Prelude.h"
 
 namespace game {
-
-class WarSelectManager;
-class WarObjManager;
-class WarTimeManager;
-class WarBtnManager;
-class WarCharactorManager;
-class WarCampManager;
-class WarActionManager;
-class WarLoadingManager;
-class WarCameraManager;
-class WarTerrainManager;
-class WarFogManager;
-class WarReportManager;
-class WarEndManager;
-class WarBuffIconManager;
-class WarMapBuffManager;
-class WarDamageManager;
-class WarEffectManager;
 
 /// How the parts of one war view find each other. It exists exactly while a war map view exists: the view makes it
 /// when it is created and releases it when it is destroyed, or when the player leaves the war.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "campaign/war/WarParts.h"
 #include "common/Prelude.h"
 #include "protocol/Fwd.h"
 #include "ui/framework/WindowBase.h"
@@ -12,21 +13,6 @@ class Text;
 namespace game {
 
 class WarTerrainToggleGroup;
-class WarObjManager;
-class WarTimeManager;
-class WarBtnManager;
-class WarCharactorManager;
-class WarCampManager;
-class WarActionManager;
-class WarLoadingManager;
-class WarCameraManager;
-class WarTerrainManager;
-class WarFogManager;
-class WarEndManager;
-class WarBuffIconManager;
-class WarMapBuffManager;
-class WarDamageManager;
-class WarEffectManager;
 class WarReportListView;
 
 /// The war report: every line of the war so far, newest last.

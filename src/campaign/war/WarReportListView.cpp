@@ -78,10 +78,7 @@ void WarReportListView::OnBottom(bool flag) {
 // A list filled before it was laid out draws its rows once it has its height.
 void WarReportListView::OnUpdate() {
   if (!list->Inited()) return;
-  if (const float height = list->GetClipRect().height; height != clipHeight_) {
-    clipHeight_ = height;
-    list->RefreshAllItems();
-  }
+  list->RefreshWhenResized();
   const bool bottom = list->IsAtLastIndex();
   if (bottom != atBottom_) OnBottom(bottom);
   atBottom_ = bottom;

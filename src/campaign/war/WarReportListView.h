@@ -47,7 +47,6 @@ class WarReportListView : public Component {
 
  private:
   bool atBottom_ = false;
-  float clipHeight_ = -1;
 };
 
 }  // namespace game

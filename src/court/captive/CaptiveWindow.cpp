@@ -26,6 +26,7 @@
 #include "ui/helpers/PlayerTexts.h"
 #include "ui/localisation/LanguageManager.h"
 #include "ui/widgets/ModelContainers.h"
+#include "ui/widgets/ModelStage.h"
 
 namespace game {
 
@@ -128,14 +129,7 @@ CaptiveWindow::CaptiveWindow() : _heroList(New<List<Ptr<CaptiveHeroListData>>>()
 
 void CaptiveWindow::OnAwake() {
   WindowBase::OnAwake();
-  stage_ = AC_UI::GetAssetFromUI<Node>(kModelStage);
-  if (stage_ && RenderTextureTool) {
-    RenderTextureTool->RenderCamera = stage_->FindDeep("stageCamera")->Get<Camera>();
-    RenderTextureTool->Root = stage_->FindDeep("modelRoot");
-    // Enabled again so that it draws through the stage's camera.
-    RenderTextureTool->node->SetActive(false);
-    RenderTextureTool->node->SetActive(true);
-  }
+  stage_ = OpenModelStage(kModelStage, RenderTextureTool);
 }
 
 void CaptiveWindow::OnDestroy() {

@@ -169,13 +169,7 @@ List<Ptr<TaskOneInfo>> CommonActivityPage::Sorted(const SC_TaskActivityInfo& inf
 
 void CommonActivityPage::RefreshList() { taskList->UpdateList(data ? Sorted(*data) : List<Ptr<TaskOneInfo>>{}); }
 
-void CommonActivityPage::OnUpdate() {
-  if (!taskList->Inited()) return;
-  const float height = taskList->GetClipRect().height;
-  if (height == listHeight_) return;
-  listHeight_ = height;
-  taskList->RefreshAllItems();
-}
+void CommonActivityPage::OnUpdate() { taskList->RefreshWhenResized(); }
 
 void CommonActivityPage::RefreshHelpButton() {
   const int help = define ? define->HelpId : 0;

@@ -80,7 +80,6 @@ class CommonActivityPage : public Component,
 
  private:
   void TakeClaims();
-  float listHeight_ = 0;
 };
 
 }  // namespace game

@@ -16,6 +16,7 @@
 #include "engine/text/InputField.h"
 #include "engine/text/Text.h"
 #include "events/bounties/OfferRewardManager.h"
+#include "events/bounties/OfferRewardSearchWindow.h"
 #include "network/GameDocument.h"
 #include "network/ServerConnector.h"
 #include "player/PlayerManager.h"
@@ -51,8 +52,6 @@ RECORD(OfferRewardWindow::Parts,
               Text_Pos, Text_Power, Text_Free, Text_Fabuling, Toggles, Slidermodule, Img_XSL, Btn_Fabu, Btn_Chexiao));
 COMPONENT(OfferRewardWindow, WindowBase, FIELDS(data),
           ACTIONS(OnFabu, OnChexiao, OnClickPos, OnSearch, OnClose, OnToggleValueChange));
-COMPONENT(OfferRewardSearchWindow, WindowBase, FIELDS(Input_Search, GO_Result, GO_NoFound, Img_Head, Text_Name),
-          ACTIONS(OnSearch, OnAddPlayer, OnClose));
 
 namespace {
 
@@ -62,7 +61,7 @@ constexpr int kLevelNeeded = 8;
 constexpr int kLowestRate = 100, kHighestRate = 300, kRateStep = 10;
 constexpr TextId kTakesLeft{14976}, kOpenFor{14980}, kTakenFor{14981}, kNoTakesLeft{15041}, kOwnBounty{15040};
 constexpr TextId kOnYou{15145}, kNeedLevel{4972}, kPublished{15024}, kTakenUpText{15327}, kNoCost{15038};
-constexpr TextId kNoReward{4898}, kSelf{15143};
+constexpr TextId kNoReward{4898};
 
 OfferRewardManager& Bounties() { return *GameDocument::Instance()->OfferRewardManager; }
 
@@ -226,11 +225,7 @@ Task<> OfferRewardAcceptListView::OnBottomQuest(bool bottom) {
 
 void OfferRewardAcceptListView::OnUpdate() {
   if (!list->Inited()) return;
-  const float height = list->GetClipRect().height;
-  if (height != clipHeight_) {
-    clipHeight_ = height;
-    list->RefreshAllItems();
-  }
+  list->RefreshWhenResized();
   const bool bottom = list->DataCount() > 0 && list->IsAtLastIndex();
   if (bottom != atBottom_) {
     atBottom_ = bottom;
@@ -318,23 +313,10 @@ void OfferRewardReleaseListView::SetItemSelect(Ref<OfferRewardReleaseListItem> i
   if (onSelected) onSelected(item->itemInfo);
 }
 
-void OfferRewardReleaseListView::ScrollTo(int index) {
-  const int count = list->DataCount();
-  if (count <= 0) return;
-  const float rowHeight = list->ContentHeight() / static_cast<float>(count);
-  list->SetRootPosY(
-      std::clamp(list->MinRootPosY + rowHeight * static_cast<float>(index), list->MinRootPosY, list->MaxRootPosY));
-  list->RefreshAllItems();
-}
+void OfferRewardReleaseListView::ScrollTo(int index) { list->ScrollToRow(index); }
 
 // A list filled before the window was laid out draws its rows again once it has its height.
-void OfferRewardReleaseListView::OnUpdate() {
-  if (!list->Inited()) return;
-  const float height = list->GetClipRect().height;
-  if (height == clipHeight_) return;
-  clipHeight_ = height;
-  list->RefreshAllItems();
-}
+void OfferRewardReleaseListView::OnUpdate() { list->RefreshWhenResized(); }
 
 void OfferRewardReleaseListView::OnDisable() {
   selectItem = {};
@@ -567,37 +549,5 @@ void OfferRewardWindow::OnSearch() {
 }
 
 void OfferRewardWindow::OnClose() { FinishWindow(); }
-
-// ---- The search
-
-void OfferRewardSearchWindow::ShowUI() {
-  Input_Search->SetText("");
-  GO_Result->SetActive(false);
-  GO_NoFound->SetActive(false);
-}
-
-Task<> OfferRewardSearchWindow::OnSearch() {
-  const std::string name = Input_Search->Text();
-  if (name.empty()) co_return;
-  if (name == Me().Name) co_return UIUtils::SimpleTips(ToLanguage(kSelf));
-  result = co_await Bounties().Send_CS_SearchNamePlayer(name);
-  Input_Search->SetText("");
-  ShowSearchPlayerInfo(result);
-}
-
-void OfferRewardSearchWindow::ShowSearchPlayerInfo(const Ptr<SC_SearchNamePlayer>& found) {
-  GO_NoFound->SetActive(!found);
-  GO_Result->SetActive(found != nullptr);
-  if (!found) return;
-  Img_Head->SetSprite(UIUtils::GetIconByString(found->Head));
-  UIUtils::SetPlayerText(Text_Name, found->Name);
-}
-
-void OfferRewardSearchWindow::OnAddPlayer() {
-  if (result) Bounties().AddSearchPlayer(*result);
-  FinishWindow();
-}
-
-void OfferRewardSearchWindow::OnClose() { FinishWindow(); }
 
 }  // namespace game

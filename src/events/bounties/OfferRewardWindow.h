@@ -8,7 +8,6 @@
 
 namespace proto {
 struct ReleaseInfo;
-struct SC_SearchNamePlayer;
 struct TaskOne;
 }  // namespace proto
 
@@ -91,7 +90,6 @@ class OfferRewardAcceptListView : public Component {
 
  private:
   bool atBottom_ = false;
-  float clipHeight_ = 0;
 };
 
 /// A reward of the bounty being put on a player, with what the rate adds.
@@ -144,9 +142,6 @@ class OfferRewardReleaseListView : public Component {
  protected:
   void OnDisable() override;
   void OnUpdate() override;
-
- private:
-  float clipHeight_ = 0;
 };
 
 /// The bounty board: bounties to take on one side, bounties to put on other lords on the other.
@@ -198,24 +193,6 @@ class OfferRewardWindow : public WindowBase {
  private:
   Ref<GameObjectPool> _pool;
   std::optional<float> restX_;
-};
-
-/// Finds a lord by name to put a bounty on.
-class OfferRewardSearchWindow : public WindowBase {
-  REFLECTED;
-
- public:
-  Ref<InputField> Input_Search;
-  Ref<Node> GO_Result, GO_NoFound;
-  Ref<Image> Img_Head;
-  Ref<Text> Text_Name;
-  Ptr<SC_SearchNamePlayer> result;
-
-  void ShowUI();
-  Task<> OnSearch();
-  void ShowSearchPlayerInfo(const Ptr<SC_SearchNamePlayer>& found);
-  void OnAddPlayer();
-  void OnClose();
 };
 
 }  // namespace game

@@ -164,24 +164,13 @@ void AchievementListView::OnBottom(bool b) {
   if (bottomObj) bottomObj->SetActive(b);
 }
 
-void AchievementListView::ScrollTo(int index) {
-  const int count = list->DataCount();
-  if (count <= 0) return;
-  const float rowHeight = list->ContentHeight() / static_cast<float>(count);
-  list->SetRootPosY(
-      std::clamp(list->MinRootPosY + rowHeight * static_cast<float>(index), list->MinRootPosY, list->MaxRootPosY));
-  list->RefreshAllItems();
-}
+void AchievementListView::ScrollTo(int index) { list->ScrollToRow(index); }
 
 // The list reports its bottom as it changes. A list filled before its view was laid out redraws once it has its
 // height.
 void AchievementListView::OnUpdate() {
   if (!list->Inited()) return;
-  const float height = list->GetClipRect().height;
-  if (height != clipHeight_) {
-    clipHeight_ = height;
-    list->RefreshAllItems();
-  }
+  list->RefreshWhenResized();
   const bool bottom = list->IsAtLastIndex();
   if (atBottom_ != bottom) OnBottom(bottom);
   atBottom_ = bottom;

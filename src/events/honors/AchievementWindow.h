@@ -97,7 +97,6 @@ class AchievementListView : public Component {
  private:
   void Bind(bool keepPosition);
   std::optional<bool> atBottom_;
-  float clipHeight_ = 0;
 };
 
 /// The honors, a tab per type, opened at the first type with a stage to claim.

@@ -169,13 +169,7 @@ void QuestsMainListView::OnBottom(bool bottom) {
 
 // The list reports its ends as they change. A list filled before its view was laid out redraws once it has its height.
 void QuestsMainListView::OnUpdate() {
-  if (list->Inited()) {
-    const float height = list->GetClipRect().height;
-    if (height != clipHeight_) {
-      clipHeight_ = height;
-      list->RefreshAllItems();
-    }
-  }
+  list->RefreshWhenResized();
   if (!topObj && !bottomObj) return;
   const bool top = list->IsAtFirstIndex(), bottom = list->IsAtLastIndex();
   if (atTop_ != top) OnTop(top);

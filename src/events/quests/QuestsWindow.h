@@ -42,7 +42,6 @@ class QuestsMainListView : public Component {
 
  private:
   std::optional<bool> atTop_, atBottom_;
-  float clipHeight_ = 0;
 };
 
 /// The daily list: the same list with daily rows.

@@ -106,13 +106,7 @@ void DialMyRecordWindow::ShowData(List<Ptr<DialAward>> awards) { RecordListView-
 
 void DialMyRecordWindow::OnClose() { FinishWindow(); }
 
-void DialMyRecordWindow::OnUpdate() {
-  if (!RecordListView->Inited()) return;
-  const float height = RecordListView->GetClipRect().height;
-  if (height == listHeight_) return;
-  listHeight_ = height;
-  RecordListView->RefreshAllItems();
-}
+void DialMyRecordWindow::OnUpdate() { RecordListView->RefreshWhenResized(); }
 
 void UIUtils::ShowDialMyRecordWindow(List<Ptr<DialAward>> awards) {
   if (const auto window = UIManager::Instance().OpenWindowReturnWin<DialMyRecordWindow>({})) {
@@ -135,13 +129,7 @@ void DialPage::OnDisable() {
 
 void DialPage::OnPanel(const Ptr<SC_DialPanel>& panel) { OnScDialPanel(panel); }
 
-void DialPage::OnUpdate() {
-  if (!RecordListView->Inited()) return;
-  const float height = RecordListView->GetClipRect().height;
-  if (height == recordsHeight_) return;
-  recordsHeight_ = height;
-  RecordListView->RefreshAllItems();
-}
+void DialPage::OnUpdate() { RecordListView->RefreshWhenResized(); }
 
 Task<bool> DialPage::WaitForShow() {
   const auto reply = co_await SendWithAwaiter<SC_DialPanel>(this, CS_DialPanel{});

@@ -70,9 +70,6 @@ class DialMyRecordWindow : public WindowBase {
  protected:
   /// Rows given before the window was laid out are drawn again once it has its height.
   void OnUpdate() override;
-
- private:
-  float listHeight_ = 0;
 };
 
 /// The wheel of fortune: one or ten draws stop the wheel on the prizes the server chose, and each is announced.
@@ -138,7 +135,6 @@ class DialPage : public Component, public CommonTabPageWindow::ITabPagePrefab {
 
  private:
   void OnPanel(const Ptr<SC_DialPanel>& panel);
-  float recordsHeight_ = 0;
   void ApplyPanel(const SC_DialPanel& panel);
   bool historyLoaded_ = false;
 };

@@ -146,6 +146,11 @@ class GuideStep : public Object {
   Task<bool> WaitForControl(Callback<Ref<Node>()> lookup);
   /// A scene object: its projected position is the hole's centre.
   Task<bool> WaitForSceneObj(Ref<Node> obj);
+  /// Looks the control up once, after the step has cleared its last target, and waits for its press; false when the
+  /// step has lost its group or definition.
+  Task<bool> ClickFound(Callback<Ref<Node>()> lookup);
+  /// The same for a scene object.
+  Task<bool> PointAtFound(Callback<Ref<Node>()> lookup);
   void ClearTarget();
   int32_t TargetNumber() const;
   std::string Named() const;

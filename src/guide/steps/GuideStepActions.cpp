@@ -179,6 +179,18 @@ Task<bool> GuideStep::WaitForControl(Callback<Ref<Node>()> lookup) {
   co_return co_await WaitForClickObj(found);
 }
 
+Task<bool> GuideStep::ClickFound(Callback<Ref<Node>()> lookup) {
+  if (!group || !define) co_return false;
+  ClearTarget();
+  co_return co_await WaitForClickObj(lookup());
+}
+
+Task<bool> GuideStep::PointAtFound(Callback<Ref<Node>()> lookup) {
+  if (!group || !define) co_return false;
+  ClearTarget();
+  co_return co_await WaitForSceneObj(lookup());
+}
+
 Task<bool> GuideStep::GetActiveItem() {
   const int activity = define ? TargetNumber() : 0;
   co_return co_await WaitForControl({this, [activity] { return UIUtils::GetActiveItem(activity); }});
@@ -241,33 +253,23 @@ Task<bool> GuideStep::GetQueueItemBtn() {
 }
 
 Task<bool> GuideStep::GetHeroItem() {
-  if (!group || !define) co_return false;
-  ClearTarget();
-  co_return co_await WaitForClickObj(UIUtils::GetHeroWithType(TargetNumber()));
+  co_return co_await ClickFound({this, [this] { return UIUtils::GetHeroWithType(TargetNumber()); }});
 }
 
 Task<bool> GuideStep::GetEquipItem() {
-  if (!group || !define) co_return false;
-  ClearTarget();
-  co_return co_await WaitForClickObj(UIUtils::GetEquipedItemInHeroWindow());
+  co_return co_await ClickFound({this, [] { return UIUtils::GetEquipedItemInHeroWindow(); }});
 }
 
 Task<bool> GuideStep::GetCanMagixEquipItem() {
-  if (!group || !define) co_return false;
-  ClearTarget();
-  co_return co_await WaitForClickObj(UIUtils::GetCanMagicItemInHeroWindow());
+  co_return co_await ClickFound({this, [] { return UIUtils::GetCanMagicItemInHeroWindow(); }});
 }
 
 Task<bool> GuideStep::GetCanStrengthEquipItem() {
-  if (!group || !define) co_return false;
-  ClearTarget();
-  co_return co_await WaitForClickObj(UIUtils::GetCanStrengthItemInHeroWindow());
+  co_return co_await ClickFound({this, [] { return UIUtils::GetCanStrengthItemInHeroWindow(); }});
 }
 
 Task<bool> GuideStep::GetCanGemEquipItem() {
-  if (!group || !define) co_return false;
-  ClearTarget();
-  co_return co_await WaitForClickObj(UIUtils::GetCanGemItemInHeroWindow());
+  co_return co_await ClickFound({this, [] { return UIUtils::GetCanGemItemInHeroWindow(); }});
 }
 
 Task<bool> GuideStep::GetScienceItemBtn() {
@@ -276,9 +278,7 @@ Task<bool> GuideStep::GetScienceItemBtn() {
 }
 
 Task<bool> GuideStep::GetCanGatherBuild() {
-  if (!group || !define) co_return false;
-  ClearTarget();
-  co_return co_await WaitForClickObj(UIUtils::GetCanGatherBuild());
+  co_return co_await ClickFound({this, [] { return UIUtils::GetCanGatherBuild(); }});
 }
 
 Task<bool> GuideStep::GetBreakThrougItem() {
@@ -286,9 +286,7 @@ Task<bool> GuideStep::GetBreakThrougItem() {
 }
 
 Task<bool> GuideStep::GetBuildMonster() {
-  if (!group || !define) co_return false;
-  ClearTarget();
-  co_return co_await WaitForSceneObj(UIUtils::GetBuildBaseMonster(TargetNumber()));
+  co_return co_await PointAtFound({this, [this] { return UIUtils::GetBuildBaseMonster(TargetNumber()); }});
 }
 
 Task<bool> GuideStep::GetObj() {
@@ -310,9 +308,7 @@ Task<bool> GuideStep::GetObj() {
 }
 
 Task<bool> GuideStep::GetCitySpaceItem() {
-  if (!group || !define) co_return false;
-  ClearTarget();
-  co_return co_await WaitForSceneObj(UIUtils::GetCitySpaceItem(TargetNumber()));
+  co_return co_await PointAtFound({this, [this] { return UIUtils::GetCitySpaceItem(TargetNumber()); }});
 }
 
 Task<bool> GuideStep::GetCityLockItem() {

@@ -66,11 +66,7 @@ Task<> GangHelpListItemOther::OnBtnClick() {
 
 void GangHelpListViewOther::ShowData(List<Ptr<GangHelpBeInfo>> infos) {
   helpInfos = std::move(infos);
-  list->BindRows(helpInfos.Count(), {this, [this](const int& index, Ref<BaseListViewItem> item) {
-                                       if (const auto row = item.As<GangHelpListItemOther>()) {
-                                         row->ShowData(helpInfos[index], index);
-                                       }
-                                     }});
+  list->BindRecords<GangHelpListItemOther>(this, helpInfos);
   list->RefreshAllItems();
 }
 

@@ -194,11 +194,7 @@ Task<> GangScienceListItem::AskResearch() {
 
 void GangScienceListView::ShowData(List<Maybe<const GangScienceDefine>> rows) {
   datas = std::move(rows);
-  list->BindRows(datas.Count(), {this, [this](const int& index, Ref<BaseListViewItem> item) {
-                                   if (const auto row = item.As<GangScienceListItem>()) {
-                                     row->ShowData(datas[index], index);
-                                   }
-                                 }});
+  list->BindRecords<GangScienceListItem>(this, datas);
   list->RefreshAllItems();
 }
 

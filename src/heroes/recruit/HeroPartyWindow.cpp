@@ -54,6 +54,7 @@
 #include "ui/widgets/ButtonEffect.h"
 #include "ui/widgets/ColorUtils.h"
 #include "ui/widgets/ModelContainers.h"
+#include "ui/widgets/ModelStage.h"
 
 namespace game {
 
@@ -162,14 +163,7 @@ HeroPartyWindow::~HeroPartyWindow() = default;
 
 void HeroPartyWindow::OnAwake() {
   WindowBase::OnAwake();
-  stage_ = AC_UI::GetAssetFromUI<Node>(kModelStage);
-  if (stage_ && renderTextureTool) {
-    renderTextureTool->RenderCamera = stage_->FindDeep("stageCamera")->Get<Camera>();
-    renderTextureTool->Root = stage_->FindDeep("modelRoot");
-    // Enabled again so that it draws through the stage's camera.
-    renderTextureTool->node->SetActive(false);
-    renderTextureTool->node->SetActive(true);
-  }
+  stage_ = OpenModelStage(kModelStage, renderTextureTool);
 }
 
 void HeroPartyWindow::OnDestroy() {

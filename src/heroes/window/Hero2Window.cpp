@@ -48,6 +48,7 @@
 #include "ui/items/TipPanelWindow.h"
 #include "ui/localisation/LanguageManager.h"
 #include "ui/widgets/ModelContainers.h"
+#include "ui/widgets/ModelStage.h"
 #include "ui/widgets/TextEffects.h"
 #include "ui/widgets/ToggleGroups.h"
 
@@ -161,13 +162,7 @@ bool Hero2ListViewItem::canEquipOff() const {
 void Hero2Window::OnAwake() {
   WindowBase::OnAwake();
   // The figure's stage stands in the world, where only the window's picture sees it.
-  stage_ = AC_UI::GetAssetFromUI<Node>(kModelStage);
-  if (stage_ && renderTextureTool) {
-    renderTextureTool->RenderCamera = stage_->FindDeep("stageCamera")->Get<Camera>();
-    renderTextureTool->Root = stage_->FindDeep("modelRoot");
-    renderTextureTool->node->SetActive(false);
-    renderTextureTool->node->SetActive(true);
-  }
+  stage_ = OpenModelStage(kModelStage, renderTextureTool);
   _inShowModelHeroId.OnValueChanged.Add(this, [this](int, int heroId) {
     const auto row = heroId != 0 ? ToHeroDefine(heroId) : nullptr;
     if (!row) return;

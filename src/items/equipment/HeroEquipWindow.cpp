@@ -30,6 +30,7 @@
 #include "ui/items/ItemShowView.h"
 #include "ui/localisation/LanguageManager.h"
 #include "ui/widgets/ModelContainers.h"
+#include "ui/widgets/ModelStage.h"
 #include "ui/widgets/ToggleGroups.h"
 
 namespace game {
@@ -150,15 +151,9 @@ void HeroEquipAttribute::OnRemoveEquip() {}
 void HeroEquipWindow::OnAwake() {
   WindowBase::OnAwake();
   // The figure stands on the hero window's stage, out of sight in the world, seen only by this window's picture.
-  _stage = AC_UI::GetAssetFromUI<Node>(kModelStage);
-  if (_stage) {
-    // Beside the hero window's own stage, which may stand open below this window.
-    _stage->SetLocalPosition(_stage->LocalPosition() + kStageOffset);
-    renderTextureTool->RenderCamera = _stage->FindDeep("stageCamera")->Get<Camera>();
-    renderTextureTool->Root = _stage->FindDeep("modelRoot");
-    renderTextureTool->node->SetActive(false);
-    renderTextureTool->node->SetActive(true);
-  }
+  _stage = OpenModelStage(kModelStage, renderTextureTool);
+  // Beside the hero window's own stage, which may stand open below this window.
+  if (_stage) _stage->SetLocalPosition(_stage->LocalPosition() + kStageOffset);
 }
 
 void HeroEquipWindow::OnDestroy() {

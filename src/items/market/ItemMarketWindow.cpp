@@ -20,6 +20,7 @@
 #include "engine/tasks/Waits.h"
 #include "engine/text/Text.h"
 #include "items/ItemManager.h"
+#include "items/market/ItemMarketChooseNumWindow.h"
 #include "network/GameDocument.h"
 #include "player/PlayerManager.h"
 #include "protocol/shop/Market.h"
@@ -46,16 +47,12 @@ COMPONENT(ItemMarcketWindowView, Component,
           FIELDS(ListView1, ListView2, LastRefreshCountTxt, TimeCountDownText, Page1, Page2, RefreshButton),
           OPTIONAL(GoldIcon, GoldNumText, EmptyGo, UperRightIcons, BackButton));
 COMPONENT(ItemMarketWindow, WindowBase, FIELDS(View, LeftToggles), ACTIONS(OnClose, OnRefresClicked));
-COMPONENT(ItemMarketChooseNumWindow, WindowBase,
-          FIELDS(Slider, ToBuyItem, CoinIcon, CoinNeedText, CanBuyNum, InStockNum, ButtonEffect),
-          ACTIONS(OnBuyButtonClicked, OnCancel));
-COMPONENT(ItemMarketCityBuilding, CityBuildBase);
 
 namespace {
 
-constexpr TextId kInStockUnlimited{11221}, kChooseShort{11222}, kNoLimit{11223}, kCoinShort{11224}, kAskBuyOne{11225},
-    kNeverRefreshes{11226}, kAllLocked{11227}, kAskRefresh{11228}, kNoRefreshLeft{11229}, kRefreshesLeft{11230},
-    kRefreshDue{11231}, kLockedLog{11232}, kDataError{11234}, kCannotPay{10845};
+constexpr TextId kNoLimit{11223}, kCoinShort{11224}, kAskBuyOne{11225}, kNeverRefreshes{11226}, kAllLocked{11227},
+    kAskRefresh{11228}, kNoRefreshLeft{11229}, kRefreshesLeft{11230}, kRefreshDue{11231}, kLockedLog{11232},
+    kDataError{11234}, kCannotPay{10845};
 constexpr float kTipShown = 0.6f, kTipFade = 1.2f;
 constexpr int kPagedType = 1, kLockableBg = 1, kCopper = 12;
 constexpr int kNotOpen = -2, kUnlimited = -1;
@@ -478,58 +475,6 @@ Ref<ItemMarketListViewItem> ItemMarketWindow::GetEquipItem() const {
                            [](const Ref<ItemMarketListViewItem>& row) { return row->GetCompareNum(); });
   return rows.front();
 }
-
-// ---- amount ----
-
-void ItemMarketChooseNumWindow::Show(ItemMarketPage1ListViewData data) {
-  _data = std::move(data);
-  const int can = _data.GoodsData->GoodsNum, stock = _data.GoodsData->GoodsTotalNum;
-  _coinHave = UIUtils::GetItemNumByConfigId(_data.CoinItemId);
-  CanBuyNum->SetText(can < 0 ? std::string{} : UIUtils::ResourceFormatByInt(can));
-  InStockNum->SetText(stock < 0 ? ToLanguage(kInStockUnlimited) : UIUtils::ResourceFormatByInt(stock));
-  ShowNode(InStockNum->node->Parent(), stock != 0);
-  const int affordable = _data.CoinNum > 0 ? _coinHave / _data.CoinNum : 0;
-  Slider->Set(0, can < 0 ? affordable : can, this, 1, 1);
-  ToBuyItem->SetConfigId(_data.GoodsDefine->Id, 0, true);
-  CoinIcon->SetSprite(_data.CoinIcon);
-  OnDataChanged(Slider->Num.Value());
-}
-
-void ItemMarketChooseNumWindow::OnDataChanged(int newNum) {
-  const int need = newNum * _data.CoinNum;
-  _isCoinEnough = _coinHave >= need;
-  CoinNeedText->SetText(UIUtils::GetItemNumStringByConfigId(_data.CoinItemId, _coinHave) + "/" +
-                        UIUtils::GetItemNumStringByConfigId(_data.CoinItemId, need));
-  CoinNeedText->SetColor(_isCoinEnough ? ColorUtils::WHITE : ColorUtils::RED);
-  const bool off = !_isCoinEnough || newNum == 0;
-  ButtonEffect->SetStatus(off, off);
-}
-
-void ItemMarketChooseNumWindow::OnBuyButtonClicked() {
-  if (!_isCoinEnough) return Tip(ToLanguage(kChooseShort));
-  Buy();
-}
-
-Task<> ItemMarketChooseNumWindow::Buy() {
-  const Ref<ItemMarketChooseNumWindow> self = this;
-  co_await GameDocument::Instance()->ItemMarketManager->BuyGoods(_data.MarketType, _data.GoodsData->Index,
-                                                                 _data.GoodsData->Position, Slider->Num.Value());
-  if (self) FinishWindow();
-}
-
-void ItemMarketChooseNumWindow::OnCancel() { FinishWindow(); }
-
-// ---- building ----
-
-void ItemMarketCityBuilding::FunctionBtnClick_1() {
-  const auto& rows = TableLoader::Config().Market();
-  if (rows.empty()) return;
-  UIUtils::OpenMarket(static_cast<MarketType>(rows.begin()->Get()->Id), std::nullopt);
-}
-
-void ItemMarketCityBuilding::FunctionBtnClick_3() { FunctionBtnClick_1(); }
-
-std::optional<std::string> ItemMarketCityBuilding::GetThisLevelDetail() { return std::nullopt; }
 
 namespace UIUtils {
 

@@ -1,12 +1,10 @@
 #pragma once
 
-#include "city/buildings/CityBuildBase.h"
 #include "common/Prelude.h"
 #include "config/Fwd.h"
 #include "items/market/ItemMarketManager.h"
 #include "ui/framework/WindowBase.h"
 #include "ui/lists/ListView.h"
-#include "ui/widgets/NumInputSlider.h"
 
 namespace engine {
 class Image;
@@ -130,39 +128,6 @@ class ItemMarketWindow : public WindowBase, public IItemMarcketListener {
   bool _isNeedTimeCountDown = false;
   int _oldRefreshType = -10;
   bool _isRightAnimationShowing = false;
-};
-
-/// How many of one goods to buy: the amount, what it costs against what is held, and the stock.
-class ItemMarketChooseNumWindow : public WindowBase, public INumInputSliderAction {
-  REFLECTED;
-
- public:
-  Ref<NumInputSlider> Slider;
-  Ref<ItemShowView> ToBuyItem;
-  Ref<Image> CoinIcon;
-  Ref<Text> CoinNeedText, CanBuyNum, InStockNum;
-  Ref<ButtonEffect> ButtonEffect;
-
-  void Show(ItemMarketPage1ListViewData data);
-  void OnDataChanged(int newNum) override;
-  void OnBuyButtonClicked();
-  Task<> Buy();
-  void OnCancel();
-
- private:
-  ItemMarketPage1ListViewData _data;
-  int _coinHave = 0;
-  bool _isCoinEnough = false;
-};
-
-/// The city's market: its first and third buttons open the shops.
-class ItemMarketCityBuilding : public CityBuildBase {
-  REFLECTED;
-
- public:
-  void FunctionBtnClick_1() override;
-  void FunctionBtnClick_3() override;
-  std::optional<std::string> GetThisLevelDetail() override;
 };
 
 }  // namespace game

@@ -28,6 +28,7 @@
 #include "network/GameDocument.h"
 #include "network/SendMessageExtension.h"
 #include "player/PlayerManager.h"
+#include "player/vip/VipGetPointWindow.h"
 #include "protocol/app/Session.h"
 #include "protocol/player/Player.h"
 #include "protocol/player/Privileges.h"
@@ -46,7 +47,6 @@
 namespace game {
 namespace {
 
-constexpr int kVipPointKind = 17;
 constexpr int kHelpTip = 20008;
 constexpr int kPrivilegeNamesTip = 20009;
 
@@ -59,7 +59,6 @@ constexpr TextId kLevelLeft{10975};
 constexpr TextId kLevelRight{10976};
 constexpr TextId kMinutesA{10977};
 constexpr TextId kMinutesB{10978};
-constexpr TextId kNoPointItems{10979};
 constexpr TextId kNotEnoughGold{10393};
 
 PlayerManager& Players() { return *GameDocument::Instance()->PlayerManager; }
@@ -457,80 +456,5 @@ void PlayerVipWindow::OpenItemGainWindow(const Ptr<List<IntPair>>& list, int her
 }
 
 void PlayerVipWindow::OnClose() { FinishWindow(); }
-
-// ---- Point items
-
-COMPONENT(VipPointGetListItem, Component, FIELDS(ItemView, UseButton), ACTIONS(OnButtonClicke));
-COMPONENT(VipGetPointWindow, WindowBase, FIELDS(Mod, Empty), ACTIONS(OnClose));
-
-void VipPointGetListItem::Show(Ptr<ItemBase> item) {
-  Item = std::move(item);
-  ItemShowControler::GetNewItemShowControler(Item->id, false)->ShowItemToView(*ItemView);
-  if (Item->ItemNumer() == 1) ItemView->GetItemNumText()->SetText("1");
-}
-
-void VipPointGetListItem::OnButtonClicke() {
-  if (!Item) return;
-  if (Item->ItemNumer() == 1) {
-    UseItem(1);
-    return;
-  }
-  if (const auto dialog = UIManager::Instance().OpenWindowReturnWin<ItemUseDialogWindow>({.loadMaskLayer = true})) {
-    dialog->Show(Item, {this, [this](int num) { UseItem(num); }}, {}, Item->ItemNumer(), false);
-  }
-}
-
-Task<> VipPointGetListItem::UseItem(int num) {
-  if (num == 0 || !Item) co_return;
-  co_await GameDocument::Instance()->ItemManager->UseItemByID(Item->id, num);
-}
-
-void VipGetPointWindow::DoEnable() {
-  WindowBase::DoEnable();
-  GameDocument::Instance()->ItemManager->OnItemChangeAction.Add(this, &VipGetPointWindow::OnItemCHage);
-  _isFirstRefresh = true;
-}
-
-void VipGetPointWindow::DoDisable() {
-  if (const Ref<GameDocument> document = GameDocument::Instance(); document && document->ItemManager) {
-    document->ItemManager->OnItemChangeAction.Remove(this, &VipGetPointWindow::OnItemCHage);
-  }
-  WindowBase::DoDisable();
-}
-
-void VipGetPointWindow::OnItemCHage() { Refresh(); }
-
-bool VipGetPointWindow::Refresh() {
-  Mod->node->SetActive(false);
-  for (const Ref<VipPointGetListItem>& row : _items) {
-    if (row) row->node->Destroy();
-  }
-  _items.clear();
-  List<Ptr<ItemBase>> points;
-  for (const Ptr<ItemBase>& item : GameDocument::Instance()->ItemManager->GetItemsInBag()) {
-    const auto row = item->GetItemDefine();
-    if (row && row->Kind == kVipPointKind) points.push_back(item);
-  }
-  std::ranges::stable_sort(points, [](const Ptr<ItemBase>& a, const Ptr<ItemBase>& b) {
-    return a->GetItemDefine()->Grade > b->GetItemDefine()->Grade;
-  });
-  for (const Ptr<ItemBase>& item : points) {
-    const Ref<Node> copy = Mod->node->Instantiate(Mod->node->Parent());
-    copy->SetLocalScale(Mod->node->LocalScale());
-    copy->SetActive(true);
-    const Ref<VipPointGetListItem> row = copy->Get<VipPointGetListItem>();
-    row->Show(item);
-    _items.push_back(row);
-  }
-  Empty->SetActive(_items.empty());
-  if (_items.empty()) {
-    if (_isFirstRefresh) UIUtils::SimpleTips(ToLanguage(kNoPointItems));
-    FinishWindow();
-  }
-  _isFirstRefresh = false;
-  return !_items.empty();
-}
-
-void VipGetPointWindow::OnClose() { FinishWindow(); }
 
 }  // namespace game

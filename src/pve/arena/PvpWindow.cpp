@@ -26,6 +26,7 @@
 #include "protocol/pve/Arena.h"
 #include "protocol/shop/Market.h"
 #include "pve/arena/PvpManager.h"
+#include "pve/arena/PvpRecordWindow.h"
 #include "ui/framework/UIManager.h"
 #include "ui/helpers/ArmyPower.h"
 #include "ui/helpers/Dialogs.h"
@@ -49,16 +50,11 @@ COMPONENT(PvpWindow, WindowBase,
           FIELDS(rankNum, power, currentNum, buyNum, cdTime, buyCost, restCostNum, buyBtn, armyBtn, refreshBtn,
                  resetObj, resetCostIcon, pvpGrid, heroGrid),
           ACTIONS(Refresh, BuyTimes, ResetTime, SetArmy, OpenMarket, OpenRank, OpenRecord, OpenMoBai, OnClose));
-COMPONENT(PvpRecordItem, BaseListViewItem, FIELDS(time, content));
-COMPONENT(PvpRecordListView, UGUIListView);
-COMPONENT(PvpRecordWindow, WindowBase, FIELDS(listView, noObjTip), ACTIONS(OnClose));
 
 namespace {
 
 constexpr TextId kNotRanked{10827}, kBuyCost{12821}, kNoAttacksLeft{12825}, kCoolingDown{12826}, kNotEnoughItems{10784},
     kAttackTitle{12810}, kAttackConfirm{11739}, kDefenceTitle{12816}, kDefenceConfirm{11600};
-constexpr std::string_view kRecordTimeFormat = "MM/dd HH:mm";
-constexpr int kRecordBlanks = 10;
 
 PvpManager& Arena() { return *GameDocument::Instance()->PvpManager; }
 
@@ -364,49 +360,5 @@ Task<> PvpWindow::OpenRecord() {
 Task<> PvpWindow::OpenMoBai() { co_await Arena().OpenMoBaiWindow(); }
 
 void PvpWindow::OnClose() { FinishWindow(); }
-
-// ---- The fight record
-
-void PvpRecordItem::SetData(const std::any& entry, Ref<ListView> list) {
-  BaseListViewItem::SetData(entry, list);
-  const auto* value = DataAs<Ptr<PvpFightInfo>>(entry);
-  const auto* view = dynamic_cast<PvpRecordListView*>(list.Get());
-  if (!value || !view) return;
-  SetData(*value, view->datas.IndexOf(*value));
-}
-
-void PvpRecordItem::SetData(Ptr<PvpFightInfo> entry, int at) {
-  data = std::move(entry);
-  index = at;
-  content->SetText("");
-  if (!data) return;
-  time->SetText(Concat("【", DateTimeUtils::ToMilliDateTimeStrFormat(data->Time, kRecordTimeFormat), "】"));
-  const auto tip = ToTipDefine(data->Id);
-  if (!tip) return;
-  List<FormatArg> arguments;
-  for (const std::string& param : data->Params) arguments.push_back(FormatArg(std::string_view(param)));
-  // An entry that brings fewer strings than its sentence has blanks leaves the rest empty.
-  while (arguments.Count() < kRecordBlanks) arguments.push_back(FormatArg(std::string_view()));
-  const std::string sentence = ToLanguage(tip->ContentId);
-  try {
-    content->SetText(FormatWith(sentence, arguments));
-  } catch (const FormatError& error) {
-    Log::Error("arena record entry {0} has a sentence that cannot be filled: {1}", data->Id, error.what());
-    content->SetText(sentence);
-  }
-}
-
-void PvpRecordListView::ShowData(List<Ptr<PvpFightInfo>> entries) {
-  datas = std::move(entries);
-  UpdateList(datas);
-}
-
-void PvpRecordWindow::ShowData(const Ptr<SC_PvpFightLog>& reply) {
-  List<Ptr<PvpFightInfo>> entries = reply ? reply->Logs : List<Ptr<PvpFightInfo>>{};
-  noObjTip->SetActive(entries.empty());
-  listView->ShowData(std::move(entries));
-}
-
-void PvpRecordWindow::OnClose() { FinishWindow(); }
 
 }  // namespace game

@@ -107,39 +107,4 @@ class PvpWindow : public WindowBase {
   Ptr<SC_OpenPvpPanel> pvpData;
 };
 
-/// One entry of the fight record: when, and what happened.
-class PvpRecordItem : public BaseListViewItem {
-  REFLECTED;
-
- public:
-  Ref<engine::Text> time, content;
-  Ptr<PvpFightInfo> data;
-  int index = 0;
-
-  void SetData(const std::any& entry, Ref<ListView> listView) override;
-  void SetData(Ptr<PvpFightInfo> entry, int at);
-};
-
-/// The recycling list of the fight record.
-class PvpRecordListView : public UGUIListView {
-  REFLECTED;
-
- public:
-  List<Ptr<PvpFightInfo>> datas;
-
-  void ShowData(List<Ptr<PvpFightInfo>> entries);
-};
-
-/// The arena's fight record, newest as the server orders it.
-class PvpRecordWindow : public WindowBase {
-  REFLECTED;
-
- public:
-  Ref<PvpRecordListView> listView;
-  Ref<Node> noObjTip;
-
-  void ShowData(const Ptr<SC_PvpFightLog>& reply);
-  void OnClose();
-};
-
 }  // namespace game

@@ -17,6 +17,7 @@
 #include "engine/scene/Reflect.h"
 #include "engine/scene/Time.h"
 #include "engine/text/Text.h"
+#include "pve/MapPointPool.h"
 #include "pve/editor/FamousDataManager.h"
 #include "ui/framework/UIManager.h"
 #include "ui/helpers/Dialogs.h"
@@ -234,14 +235,7 @@ void FamousMapWindowEditor::CreateMapPoints() {
   }
 }
 
-void FamousMapWindowEditor::ClearMapItems() {
-  for (const auto& [id, item] : lists) {
-    if (!item) continue;
-    item->node->SetActive(false);
-    pools.push_back(item);
-  }
-  lists.clear();
-}
+void FamousMapWindowEditor::ClearMapItems() { MapPointPool::ParkAll(lists, pools); }
 
 Ref<FamousCityItemEditor> FamousMapWindowEditor::CreateItem() {
   const Ref<Node> copy = data.cityItem->Instantiate(data.cityParent);
@@ -252,12 +246,8 @@ Ref<FamousCityItemEditor> FamousMapWindowEditor::CreateItem() {
 }
 
 Ref<FamousCityItemEditor> FamousMapWindowEditor::GetPoolItem(FamousCityType type, Vec2 position) {
-  Ref<FamousCityItemEditor> item;
-  if (!pools.empty()) {
-    item = pools.front();
-    pools.erase(pools.begin());
-    item->node->SetActive(true);
-  } else {
+  Ref<FamousCityItemEditor> item = MapPointPool::Unpark(pools);
+  if (!item) {
     item = CreateItem();
     item->OnSelect = {this, &FamousMapWindowEditor::OnSelectItem};
   }

@@ -31,6 +31,7 @@
 #include "player/PlayerManager.h"
 #include "protocol/events/Invasion.h"
 #include "protocol/player/Player.h"
+#include "pve/MapPointPool.h"
 #include "pve/invasion/FamousData.h"
 #include "pve/invasion/ForeignMnager.h"
 #include "ui/framework/ComponentHelpers.h"
@@ -647,14 +648,7 @@ Task<> EnemyMapWindow::LoadMap(std::string name, bool reconnect) {
   SetFog();
 }
 
-void EnemyMapWindow::ClearMapItems() {
-  for (const auto& [id, item] : lists) {
-    if (!item) continue;
-    item->node->SetActive(false);
-    pools.push_back(item);
-  }
-  lists.clear();
-}
+void EnemyMapWindow::ClearMapItems() { MapPointPool::ParkAll(lists, pools); }
 
 Ref<EnemyCityItem> EnemyMapWindow::CreateItem() {
   const Ref<Node> copy = data.cityItem->Instantiate(data.cityParent);
@@ -663,12 +657,8 @@ Ref<EnemyCityItem> EnemyMapWindow::CreateItem() {
 }
 
 Ref<EnemyCityItem> EnemyMapWindow::GetPoolItem(Vec2 position) {
-  Ref<EnemyCityItem> item;
-  if (!pools.empty()) {
-    item = pools.front();
-    pools.erase(pools.begin());
-    item->node->SetActive(true);
-  } else {
+  Ref<EnemyCityItem> item = MapPointPool::Unpark(pools);
+  if (!item) {
     item = CreateItem();
   }
   item->node->SetLocalPosition(Vec3{position, 0});

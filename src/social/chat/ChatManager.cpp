@@ -55,19 +55,6 @@ bool IsTextReference(std::string_view item) {
 
 }  // namespace
 
-std::string_view HrefName(HrefEnum kind) {
-  switch (kind) {
-    case HrefEnum::pos: return "pos";
-    case HrefEnum::report: return "report";
-    case HrefEnum::mass: return "mass";
-    case HrefEnum::escort: return "escort";
-    case HrefEnum::help: return "help";
-    case HrefEnum::joinGang: return "joinGang";
-    case HrefEnum::joinTeam: return "joinTeam";
-  }
-  return {};
-}
-
 ChatManager::ChatManager() : chatChanel_(ChatChanel::WorldChanel) {
   sysMsgList.reserve(capacity);
   gangMsgList.reserve(capacity);
@@ -217,7 +204,7 @@ Task<bool> ChatManager::SendMsg(std::string msg, ChatChanel chatChanel) {
 }
 
 std::string ChatManager::HrefText(HrefEnum hrefType, std::string_view content, std::string_view showText) {
-  return Concat("{a href=", HrefName(hrefType), "|", content, "}_", showText, "_{/a}");
+  return UIUtils::ChatLink{hrefType, std::string(content), std::string(showText)}.Line();
 }
 
 Task<bool> ChatManager::SendShareHref(HrefEnum hrefType, std::string content, std::string showText) {

@@ -4,6 +4,7 @@
 #include "network/BaseManager.h"
 #include "protocol/Fwd.h"
 #include "social/chat/EmojiInfo.h"
+#include "ui/helpers/ChatLinks.h"
 
 namespace proto {
 enum class ChatChanel : int32_t;
@@ -11,9 +12,8 @@ enum class ChatChanel : int32_t;
 
 namespace game {
 
-/// What a chat link leads to; the names are written into the link markup.
-enum class HrefEnum : int32_t { pos = 1, report = 2, mass = 3, escort = 4, help = 5, joinGang = 6, joinTeam = 7 };
-std::string_view HrefName(HrefEnum kind);
+using UIUtils::HrefEnum;
+using UIUtils::HrefName;
 
 /// Every chat line of one log-in, filed by channel, with an unread flag per channel; sends lines and shared links.
 class ChatManager : public BaseManager {

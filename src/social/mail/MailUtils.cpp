@@ -1,10 +1,12 @@
 #include "social/mail/MailUtils.h"
 
+#include "assets/AC_UI.h"
 #include "common/text/Format.h"
 #include "engine/io/Crypto.h"
 #include "network/GameDocument.h"
 #include "protocol/social/Mail.h"
 #include "protocol/social/Reports.h"
+#include "social/mail/MailBaseWindow.h"
 #include "social/mail/MailManager.h"
 #include "social/mail/PopMailWindow.h"
 #include "social/reports/BattleReportWindow.h"
@@ -177,5 +179,31 @@ std::string GetResName(int32_t type) {
 }
 
 std::string GetNpcName(int32_t type) { return TextOf(type, {{14001, 11149}, {14003, 11150}}); }
+
+Ref<MailBaseWindow> GetMailView(MailViews& views, const std::string& item, const Ref<Node>& parent) {
+  if (const auto found = views.find(item); found != views.end() && found->second) return found->second;
+  const Ref<Node> copy = AC_UI::GetAssetFromUI<Node>(item, parent);
+  const Ref<MailBaseWindow> view = copy ? copy->Get<MailBaseWindow>() : nullptr;
+  if (!view) {
+    Log::Error("The mail view {0} is missing", item);
+    return {};
+  }
+  views[item] = view;
+  return view;
+}
+
+void ShowOnlyMailView(const MailViews& views, const std::string& item) {
+  for (const auto& [name, view] : views) {
+    if (view) view->node->SetActive(name == item);
+  }
+}
+
+void ShowMailIn(MailViews& views, const Ref<Node>& parent, const Ptr<MailInfo>& data, bool ShowBtn) {
+  if (!data) return;
+  const std::string item = GetMailWindowName(*data);
+  const Ref<MailBaseWindow> view = GetMailView(views, item, parent);
+  ShowOnlyMailView(views, item);
+  if (view) view->ShowData(data, ParseSpecial(*data), ShowBtn);
+}
 
 }  // namespace game::MailUtils

@@ -1,9 +1,27 @@
 #pragma once
 
+#include <map>
+
 #include "common/Prelude.h"
 #include "protocol/Fwd.h"
 
+namespace engine {
+class Node;
+}
+namespace game {
+class MailBaseWindow;
+}
+
 namespace game::MailUtils {
+
+/// The views of one reading pane by template name; each is made under the pane the first time a mail needs it.
+using MailViews = std::map<std::string, Ref<MailBaseWindow>>;
+/// The view of that template, made under `parent` on first use; none (logged) when the template has no mail view.
+Ref<MailBaseWindow> GetMailView(MailViews& views, const std::string& item, const Ref<Node>& parent);
+/// Shows the view of that template and hides the others.
+void ShowOnlyMailView(const MailViews& views, const std::string& item);
+/// The mail in the view its kind calls for, alone in the pane; read-only without `ShowBtn`.
+void ShowMailIn(MailViews& views, const Ref<Node>& parent, const Ptr<MailInfo>& data, bool ShowBtn);
 
 /// Stored or not: unreceived attachments, none of them with a minus sign.
 bool CanMailRecieve(const Ptr<MailInfo>& mail);

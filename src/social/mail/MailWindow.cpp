@@ -126,13 +126,7 @@ void MailMainListView::MailRecieveOrRead(const List<Ptr<MailInfo>>& data) {
 
 // A list filled before it was laid out draws its rows once it has its height.
 void MailMainListView::OnUpdate() {
-  if (list->Inited()) {
-    const float height = list->GetClipRect().height;
-    if (height != clipHeight_) {
-      clipHeight_ = height;
-      list->RefreshAllItems();
-    }
-  }
+  list->RefreshWhenResized();
   const bool bottom = list->IsAtLastIndex();
   if (atBottom_ != bottom) OnBottom(bottom);
   atBottom_ = bottom;
@@ -289,11 +283,7 @@ void MailWindow::ShowWriteMail(MailType type, std::string name) {
 void MailWindow::ShowReadView(const Ptr<MailInfo>& data) { Report(data, true); }
 
 void MailWindow::Report(const Ptr<MailInfo>& data, bool ShowBtn) {
-  if (!data) return;
-  const std::string item = MailUtils::GetMailWindowName(*data);
-  const Ref<MailBaseWindow> view = GetWindow(item);
-  SetWindowVisible(item);
-  if (view) view->ShowData(data, MailUtils::ParseSpecial(*data), ShowBtn);
+  MailUtils::ShowMailIn(mailWins, mailViewParent, data, ShowBtn);
 }
 
 void MailWindow::OnClick(const Ptr<MailInfo>& mailInfo) { Report(mailInfo, true); }
@@ -439,22 +429,10 @@ void MailWindow::ShowItemTipsRes(const Ptr<MailInfo>& mailData) {
 }
 
 Ref<MailBaseWindow> MailWindow::GetWindow(const std::string& item) {
-  if (const auto found = mailWins.find(item); found != mailWins.end() && found->second) return found->second;
-  const Ref<Node> copy = AC_UI::GetAssetFromUI<Node>(item, mailViewParent);
-  const Ref<MailBaseWindow> view = copy ? copy->Get<MailBaseWindow>() : nullptr;
-  if (!view) {
-    Log::Error("The mail view {0} is missing", item);
-    return {};
-  }
-  mailWins[item] = view;
-  return view;
+  return MailUtils::GetMailView(mailWins, item, mailViewParent);
 }
 
-void MailWindow::SetWindowVisible(const std::string& item) {
-  for (const auto& [name, view] : mailWins) {
-    if (view) view->node->SetActive(name == item);
-  }
-}
+void MailWindow::SetWindowVisible(const std::string& item) { MailUtils::ShowOnlyMailView(mailWins, item); }
 
 void MailWindow::CloseBtn() { FinishWindow(); }
 

@@ -54,7 +54,6 @@ class MailMainListView : public Component {
   Ref<MailMainListItem> CurrentRow() const;
   void MarkRows();
   std::optional<bool> atBottom_;
-  float clipHeight_ = 0;
 };
 
 /// One mail of the list: its title, time, read and attachment marks.

@@ -29,7 +29,11 @@ int SharedTip(HrefEnum kind, ChatChanel chanel) {
   }
 }
 
-std::string_view KindName(HrefEnum kind) {
+std::string Position(int x, int y) { return Concat("<color=#", kGreen, ">", Format("({0},{1})", x, y), "</color>"); }
+
+}  // namespace
+
+std::string_view HrefName(HrefEnum kind) {
   switch (kind) {
     case HrefEnum::pos: return "pos";
     case HrefEnum::report: return "report";
@@ -39,14 +43,10 @@ std::string_view KindName(HrefEnum kind) {
     case HrefEnum::joinGang: return "joinGang";
     case HrefEnum::joinTeam: return "joinTeam";
   }
-  return "";
+  return {};
 }
 
-std::string Position(int x, int y) { return Concat("<color=#", kGreen, ">", Format("({0},{1})", x, y), "</color>"); }
-
-}  // namespace
-
-std::string ChatLink::Line() const { return Concat("{a href=", KindName(kind), "|", content, "}_", showText, "_{/a}"); }
+std::string ChatLink::Line() const { return Concat("{a href=", HrefName(kind), "|", content, "}_", showText, "_{/a}"); }
 
 ChatLink MassHref(const SC_MassInfo& rally) {
   return {HrefEnum::mass, Format("{0}:{1}:{2}", rally.PlayerId, rally.ArmyId, rally.MassId),
@@ -69,11 +69,10 @@ ChatLink JoinTeamHref(int64_t teamId, int bossNameId, int64_t power) {
 Task<bool> SendToChat(ChatLink link, ChatChanel chanel) {
   const Ref<ChatManager> chat = Chat();
   if (!chat) co_return false;
-  const auto kind = static_cast<game::HrefEnum>(link.kind);
-  const bool sent =
-      link.kind == HrefEnum::joinGang
-          ? co_await chat->SendJoinGangHref(kind, link.content, link.showText)
-          : co_await chat->SendShareHref(kind, link.content, link.showText, static_cast<proto::ChatChanel>(chanel));
+  const bool sent = link.kind == HrefEnum::joinGang
+                        ? co_await chat->SendJoinGangHref(link.kind, link.content, link.showText)
+                        : co_await chat->SendShareHref(link.kind, link.content, link.showText,
+                                                       static_cast<proto::ChatChanel>(chanel));
   if (sent) SimpleTips(ToLanguage(SharedTip(link.kind, chanel)));
   co_return sent;
 }

@@ -7,7 +7,9 @@
 // first element names the line's text, the others fill it.
 namespace game::UIUtils {
 
-enum class HrefEnum { pos = 1, report = 2, mass = 3, escort = 4, help = 5, joinGang = 6, joinTeam = 7 };
+/// What a chat link leads to; the names are written into the link markup.
+enum class HrefEnum : int32_t { pos = 1, report = 2, mass = 3, escort = 4, help = 5, joinGang = 6, joinTeam = 7 };
+std::string_view HrefName(HrefEnum kind);
 enum class ChatChanel { WorldChanel = 1, GangChanel = 2 };
 
 struct ChatLink {

@@ -180,6 +180,22 @@ void ListView::InitScrolling() {
   RefreshAllItems();
 }
 
+void ListView::RefreshWhenResized() {
+  if (!_inited) return;
+  const float height = GetClipRect().height;
+  if (height == _drawnClipHeight) return;
+  _drawnClipHeight = height;
+  RefreshAllItems();
+}
+
+void ListView::ScrollToRow(int index) {
+  const int count = DataCount();
+  if (count <= 0) return;
+  const float rowHeight = ContentHeight() / static_cast<float>(count);
+  SetRootPosY(std::clamp(MinRootPosY + rowHeight * static_cast<float>(index), MinRootPosY, MaxRootPosY));
+  RefreshAllItems();
+}
+
 void ListView::RefreshAllItems() {
   RefreshBand(*_virtualItems, RangeStart, RangeEnd, [this](const VirtualItem& item) { return ShouldRealize(item); });
 }

@@ -98,6 +98,14 @@ class ListView : public Component {
     for (int i = 0; i < count; ++i) indices.push_back(i);
     UpdateList<int, BaseListViewItem>(std::move(indices), std::move(fill));
   }
+  /// Binds a row for each of `records`, a member of `owner` that it may refill in place; each row is drawn by its
+  /// `TRow`'s `ShowData(record, index)`.
+  template <class TRow, class T>
+  void BindRecords(Owner owner, const List<T>& records) {
+    BindRows(records.Count(), {owner, [&records](const int& index, Ref<BaseListViewItem> item) {
+                                 if (const auto row = item.template As<TRow>()) row->ShowData(records[index], index);
+                               }});
+  }
   /// Rebinds the rows that show, for entries changed in place.
   void UpdateList();
 
@@ -121,6 +129,12 @@ class ListView : public Component {
   virtual void Init();
   void InitScrolling();
   void RefreshAllItems();
+  /// Redraws every row when the clip rectangle's height differs from the last call's. Called each frame by the list's
+  /// owner: a list filled before its window was laid out gets its rows once it has its height, and again whenever the
+  /// screen changes it.
+  void RefreshWhenResized();
+  /// Scrolls so that row `index` stands at the top, as far as the ends allow, for rows of one height.
+  void ScrollToRow(int index);
   void OnItemUpdate(Ref<BaseListViewItem> item, int index);
   virtual Vec3 GetItemLocalPosition(Ref<BaseListViewItem> item, int index) const;
   /// The distance between a grid's columns: `ItemWidth`, or a share of the list's width for a row that fills it.
@@ -153,6 +167,7 @@ class ListView : public Component {
   Callback<void(Ref<BaseListViewItem>, int)> _internalItemUpdate;
   bool _inited = false;
   float _velocity = 0;
+  float _drawnClipHeight = 0;
 };
 
 /// The usual list, clipped by the rectangle of `Mask`.

@@ -7,11 +7,7 @@ namespace game {
 COMPONENT(ClippedListView, Component, FIELDS(list));
 
 void ClippedListView::OnUpdate() {
-  if (!list || !list->Inited()) return;
-  const float height = list->GetClipRect().height;
-  if (height == clipHeight_) return;
-  clipHeight_ = height;
-  list->RefreshAllItems();
+  if (list) list->RefreshWhenResized();
 }
 
 }  // namespace game

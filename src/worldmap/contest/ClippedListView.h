@@ -15,9 +15,6 @@ class ClippedListView : public Component {
 
  protected:
   void OnUpdate() override;
-
- private:
-  float clipHeight_ = -1;
 };
 
 }  // namespace game

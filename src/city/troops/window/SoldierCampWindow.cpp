@@ -35,6 +35,7 @@
 #include "ui/lists/ScrollHelpers.h"
 #include "ui/localisation/LanguageManager.h"
 #include "ui/widgets/ModelContainers.h"
+#include "ui/widgets/ModelStage.h"
 #include "ui/widgets/ProgressBars.h"
 
 namespace game {
@@ -136,13 +137,7 @@ void SoldierCampWindow::OnAwake() {
   centerOnChild = mScrollRect->node->Get<UGUICenterOnChild>();
   if (centerOnChild) centerOnChild->OnCentered.Add(this, &SoldierCampWindow::ChooseItem);
   // The figure's stage stands in the world, where the window's camera can see it.
-  stage_ = AC_UI::GetAssetFromUI<Node>(kModelStage);
-  if (stage_) {
-    renderTextureTool->RenderCamera = stage_->FindDeep("stageCamera")->Get<Camera>();
-    renderTextureTool->Root = stage_->FindDeep("modelRoot");
-    renderTextureTool->node->SetActive(false);
-    renderTextureTool->node->SetActive(true);
-  }
+  stage_ = OpenModelStage(kModelStage, renderTextureTool);
 }
 
 void SoldierCampWindow::OnDestroy() {

@@ -29,6 +29,7 @@
 #include "ui/localisation/LanguageManager.h"
 #include "ui/widgets/ButtonEffect.h"
 #include "ui/widgets/ModelContainers.h"
+#include "ui/widgets/ModelStage.h"
 #include "ui/widgets/ProgressBars.h"
 #include "ui/widgets/Sliders.h"
 
@@ -65,13 +66,7 @@ float Prop(const Soldier& soldier, propKey key) { return soldier.baseAttrProps.G
 void SoldierDetails::OnAwake() {
   WindowBase::OnAwake();
   soldierItemPool = GameObjectPool::CreateSetActivePool("soldierItemPool", node);
-  stage_ = AC_UI::GetAssetFromUI<Node>(kModelStage);
-  if (stage_) {
-    ui.renderTextureTool->RenderCamera = stage_->FindDeep("stageCamera")->Get<Camera>();
-    ui.renderTextureTool->Root = stage_->FindDeep("modelRoot");
-    ui.renderTextureTool->node->SetActive(false);
-    ui.renderTextureTool->node->SetActive(true);
-  }
+  stage_ = OpenModelStage(kModelStage, ui.renderTextureTool);
 }
 
 void SoldierDetails::OnDestroy() {

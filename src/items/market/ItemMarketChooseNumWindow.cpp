@@ -1,0 +1,75 @@
+#include "items/market/ItemMarketChooseNumWindow.h"
+
+#include "config/shop/Market.h"
+#include "engine/canvas/Image.h"
+#include "engine/render/Sprite.h"
+#include "engine/scene/Reflect.h"
+#include "engine/text/Text.h"
+#include "network/GameDocument.h"
+#include "protocol/shop/Market.h"
+#include "ui/helpers/Dialogs.h"
+#include "ui/helpers/Formats.h"
+#include "ui/helpers/ItemCounts.h"
+#include "ui/items/ItemShowView.h"
+#include "ui/localisation/LanguageManager.h"
+#include "ui/widgets/ButtonEffect.h"
+#include "ui/widgets/ColorUtils.h"
+
+namespace game {
+
+COMPONENT(ItemMarketChooseNumWindow, WindowBase,
+          FIELDS(Slider, ToBuyItem, CoinIcon, CoinNeedText, CanBuyNum, InStockNum, ButtonEffect),
+          ACTIONS(OnBuyButtonClicked, OnCancel));
+
+namespace {
+
+constexpr TextId kInStockUnlimited{11221}, kChooseShort{11222};
+constexpr float kTipShown = 0.6f, kTipFade = 1.2f;
+
+void Tip(const std::string& text) { UIUtils::SimpleTips(text, kTipShown, kTipFade); }
+
+void ShowNode(const Ref<Node>& node, bool on) {
+  if (node) node->SetActive(on);
+}
+
+}  // namespace
+
+void ItemMarketChooseNumWindow::Show(ItemMarketPage1ListViewData data) {
+  _data = std::move(data);
+  const int can = _data.GoodsData->GoodsNum, stock = _data.GoodsData->GoodsTotalNum;
+  _coinHave = UIUtils::GetItemNumByConfigId(_data.CoinItemId);
+  CanBuyNum->SetText(can < 0 ? std::string{} : UIUtils::ResourceFormatByInt(can));
+  InStockNum->SetText(stock < 0 ? ToLanguage(kInStockUnlimited) : UIUtils::ResourceFormatByInt(stock));
+  ShowNode(InStockNum->node->Parent(), stock != 0);
+  const int affordable = _data.CoinNum > 0 ? _coinHave / _data.CoinNum : 0;
+  Slider->Set(0, can < 0 ? affordable : can, this, 1, 1);
+  ToBuyItem->SetConfigId(_data.GoodsDefine->Id, 0, true);
+  CoinIcon->SetSprite(_data.CoinIcon);
+  OnDataChanged(Slider->Num.Value());
+}
+
+void ItemMarketChooseNumWindow::OnDataChanged(int newNum) {
+  const int need = newNum * _data.CoinNum;
+  _isCoinEnough = _coinHave >= need;
+  CoinNeedText->SetText(UIUtils::GetItemNumStringByConfigId(_data.CoinItemId, _coinHave) + "/" +
+                        UIUtils::GetItemNumStringByConfigId(_data.CoinItemId, need));
+  CoinNeedText->SetColor(_isCoinEnough ? ColorUtils::WHITE : ColorUtils::RED);
+  const bool off = !_isCoinEnough || newNum == 0;
+  ButtonEffect->SetStatus(off, off);
+}
+
+void ItemMarketChooseNumWindow::OnBuyButtonClicked() {
+  if (!_isCoinEnough) return Tip(ToLanguage(kChooseShort));
+  Buy();
+}
+
+Task<> ItemMarketChooseNumWindow::Buy() {
+  const Ref<ItemMarketChooseNumWindow> self = this;
+  co_await GameDocument::Instance()->ItemMarketManager->BuyGoods(_data.MarketType, _data.GoodsData->Index,
+                                                                 _data.GoodsData->Position, Slider->Num.Value());
+  if (self) FinishWindow();
+}
+
+void ItemMarketChooseNumWindow::OnCancel() { FinishWindow(); }
+
+}  // namespace game
