@@ -405,6 +405,7 @@ TEST_F(GuildWarJourney, TheSalaryIsCollectedOnceADayAndTheCitiesPageListsTheGuil
   EXPECT_TRUE(Shows("City score: 120"));
   EXPECT_TRUE(Shows("Northern Seat")) << AllTexts();
   EXPECT_FALSE(window->cityView->noneObj->ActiveSelf());
+  Advance(3s);  // the salary's tip fades
   Picture("GangPackageWindowCities");
 }
 
