@@ -135,6 +135,7 @@ TEST_F(GuildWarJourney, AMateRallyIsJoinedFromTheBattleListAndGathersTheArmy) {
   EXPECT_EQ(info->countLbl->Value(), "3/5");
   EXPECT_TRUE(info->selfInfo);
   EXPECT_FALSE(info->actionObj->ActiveSelf()) << "a member who does not lead has nothing more to do";
+  Advance(3s);  // the tip of the joining fades off the rally's target
   Picture("MassInfoWindowJoined");
 }
 
