@@ -325,6 +325,11 @@ void DebugConsole::CloseMainMenu() {
   if (const auto trigger = GetConsoleComponent<MainMenuTrigger>()) trigger->ShowMenu = false;
 }
 
+bool DebugConsole::IsMainMenuShown() const {
+  const auto trigger = GetConsoleComponent<MainMenuTrigger>();
+  return trigger && trigger->ShowMenu;
+}
+
 List<std::string> DebugConsole::SplitCommandLine(std::string_view line) {
   List<std::string> pieces;
   line = Trim(line);

@@ -220,6 +220,7 @@ class DebugConsole : public engine::Component {
   }
   std::shared_ptr<ConsoleMainMenu> GetMainMenu() const;
   void CloseMainMenu();
+  bool IsMainMenuShown() const;
   const List<std::shared_ptr<ConsoleComponent>>& Panels() const { return panels_; }
   /// The names registered so far, in order.
   List<std::string> CommandNames() const;

@@ -128,6 +128,11 @@ void DebugConsoleView::OnDisable() {
 }
 
 void DebugConsoleView::OnUpdate() {
+  // The menu of preset commands spreads over the top right where the badge sits: the badge steps aside meanwhile.
+  const bool menuShown = DebugConsole::IsInstalled() && DebugConsole::GetInstance().IsMainMenuShown();
+  if (const Ref<engine::Node> badge = badgeText->node->Parent(); badge && badge->ActiveSelf() == menuShown) {
+    badge->SetActive(!menuShown);
+  }
   if (followLog_) {
     if (logPage->ActiveInHierarchy()) OnShowLog();
     followLog_ = false;

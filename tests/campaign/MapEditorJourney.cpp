@@ -151,6 +151,7 @@ TEST_F(MapEditorJourney, CellsAndObstaclesAreEditedAndTheWarReadsTheSavedMap) {
   Tap("WarWindowEditor/panels/obstruct/actions/confirm");
   EXPECT_EQ(moved->warObstruct->x, 500);
   EXPECT_EQ(moved->node->AnchoredPosition(), Vec2(500, -40));
+  Advance(2s);  // the refusal's tip fades
   Picture("WarWindowEditorObstacle");
   Tap(deleted->node);
   Tap("WarWindowEditor/panels/obstruct/actions/delete");

@@ -138,6 +138,7 @@ TEST_F(BountyJourney, AFoundLordIsAddedSelectedAndShownAndOnesOwnNameIsRefused) 
   Tap("OfferRewardSearchWindow/body/find/search");
   Frame(4);
   ASSERT_TRUE(search->GO_Result->ActiveSelf());
+  Advance(2s);  // the refusal's tip fades
   Picture("OfferRewardSearchWindow");
   Tap("OfferRewardSearchWindow/body/result/add");
   Frame(4);

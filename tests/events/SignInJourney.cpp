@@ -1,13 +1,18 @@
-#include "assets/AC_UI.h"
 #include "engine/text/Text.h"
+#include "events/activities/ActivityManager.h"
 #include "events/signin/SignInManager.h"
 #include "events/signin/SignInWindow.h"
+#include "network/GameDocument.h"
 #include "protocol/events/SignIn.h"
 #include "tests/city/CityJourney.h"
-#include "ui/framework/UICanvasRoot.h"
+#include "ui/framework/UIManager.h"
+#include "ui/tabs/CommonTabPageWindow.h"
+#include "ui/tabs/TabPageHub.h"
 
 namespace game {
 namespace {
+
+constexpr int kSignInPage = 91;
 
 class SignInJourney : public CityJourney {
  protected:
@@ -109,12 +114,17 @@ TEST_F(SignInJourney, TheCurrentDayIsTheOneToSignElseTheFirstToMakeUpElseTheLast
 
 TEST_F(SignInJourney, ThePageSignsInTodayAndMakesUpAMissedDayAfterAsking) {
   server->RunCommand("signin 3");
-  const Ref<Node> node = AC_UI::GetAssetFromUI<Node>("SignInWindow", UICanvasRoot::Instance()->FrontUI);
-  ASSERT_TRUE(node);
-  const Ref<SignInWindow> page = node->Get<SignInWindow>();
-  const auto shown = page->WaitForShow();
-  RunUntil([&] { return !shown.IsPending() && SignIn().Data(); });
-  ASSERT_TRUE(shown.Result());
+  // The page as a player finds it: the first tab of the daily activities.
+  TabPageHub::Init();
+  Await(GameDocument::Instance()->ActivityManager->RequestActivityList());
+  TabPageHub::Open(kSignInPage);
+  Frame(4);
+  Advance(1.2s);
+  const auto window = UIManager::Instance().FindWindow<DailyActivityWindow>();
+  ASSERT_TRUE(window);
+  const Ref<SignInWindow> page = window->GetPage<SignInWindow>();
+  ASSERT_TRUE(page);
+  RunUntil([&] { return SignIn().Data() && page->ui.signInList->ItemUsed.Count() == 7; });
   Frame(2);
   ASSERT_EQ(page->ui.signInList->ItemUsed.Count(), 7);
   const auto day = [&](int number) { return page->ui.signInList->ItemUsed[number - 1]->Get<SignInListItem>(); };

@@ -135,6 +135,7 @@ TEST_F(GuildWarJourney, AMateRallyIsJoinedFromTheBattleListAndGathersTheArmy) {
   EXPECT_EQ(info->countLbl->Value(), "3/5");
   EXPECT_TRUE(info->selfInfo);
   EXPECT_FALSE(info->actionObj->ActiveSelf()) << "a member who does not lead has nothing more to do";
+  Advance(3s);  // the tip of the joining fades off the rally's target
   Picture("MassInfoWindowJoined");
 }
 
@@ -405,6 +406,7 @@ TEST_F(GuildWarJourney, TheSalaryIsCollectedOnceADayAndTheCitiesPageListsTheGuil
   EXPECT_TRUE(Shows("City score: 120"));
   EXPECT_TRUE(Shows("Northern Seat")) << AllTexts();
   EXPECT_FALSE(window->cityView->noneObj->ActiveSelf());
+  Advance(3s);  // the salary's tip fades
   Picture("GangPackageWindowCities");
 }
 

@@ -159,6 +159,7 @@ TEST_F(GuildWindowsJourney, FoundingChecksTheFormPicksAFlagAndOpensTheHall) {
   EXPECT_TRUE(Shows("Write a notice of at most 20 letters."));
   EXPECT_TRUE(server->Received<CS_GangCreate>().empty());
   Type("GangJoinWindow/create/notice/input", "All are welcome.");
+  Advance(3s);  // the refusal's tip fades
   Picture("CreateGangView");
 
   // The editor starts at the flag shown and hands back what was picked.
@@ -326,6 +327,7 @@ TEST_F(GuildWindowsJourney, TheMembersSortAppointRemoveAndHandleApplications) {
   Tap("GangApplyView/settingPage/save");
   Frame(3);
   EXPECT_EQ(server->Received<CS_GangJoinLimit>().back()->Power, 50000);
+  Advance(3s);  // the refusal's tip fades
   Picture("GangApplySettingView");
 
   // Losing the right to admit closes the applications.

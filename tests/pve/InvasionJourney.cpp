@@ -210,6 +210,7 @@ TEST_F(ForeignWindowJourney, DonatingResourcesRaisesTheWallAndTheHonour) {
     row->input->Input(typed);
     EXPECT_EQ(row->currentNum(), expected) << typed;
   }
+  Advance(2s);  // the refusal's tip fades
   Picture("ForeignWindowResources");
 }
 
@@ -256,6 +257,7 @@ TEST_F(ForeignWindowJourney, HeroesFillTheWallUpToItsLimitAndSoldiersFollowTheir
   Frame(3);
   EXPECT_EQ(page->currentType, 2);
   EXPECT_TRUE(page->soldierPanel->node->ActiveInHierarchy());
+  Advance(2s);  // the heroes' refusal tip fades
   Picture("ForeignWindowSoldiers");
 }
 

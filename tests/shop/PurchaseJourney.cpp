@@ -2,7 +2,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "assets/AC_UI.h"
 #include "city/hud/MainCityWindow.h"
 #include "city/hud/MyCityResView.h"
 #include "engine/canvas/widgets/Button.h"
@@ -20,15 +19,18 @@
 #include "shop/recharge/FirstRechargeWindow.h"
 #include "shop/recharge/MonthCardView.h"
 #include "support/journey/GameClientTest.h"
-#include "ui/framework/UICanvasRoot.h"
 #include "ui/framework/UIManager.h"
 #include "ui/items/ItemsGainWindow.h"
 #include "ui/lists/UIGridCount.h"
+#include "ui/tabs/CommonTabPageWindow.h"
+#include "ui/tabs/TabPageHub.h"
 
 namespace game {
 namespace {
 
 using Json = nlohmann::json;
+
+constexpr int kMonthCardPage = 92;
 
 class PurchaseJourney : public test::GameClientTest {
  protected:
@@ -225,20 +227,22 @@ TEST_F(PurchaseJourney, AMonthCardBoughtInTheShopHasItsFirstDayClaimedOnItsPage)
   shop->FinishWindow();
   Frame(3);
 
-  // The page, as an activity window hosts it.
-  const Ref<Node> page = AC_UI::GetAssetFromUI<Node>("MonthCard", UICanvasRoot::Instance()->FrontUI);
-  ASSERT_TRUE(page);
-  const Ref<MonthCardView> view = page->Get<MonthCardView>();
-  const auto shown = view->WaitForShow();
-  RunUntil([&] { return !shown.IsPending(); });
-  ASSERT_TRUE(shown.Result());
+  // The page, in the daily activities that host it.
+  TabPageHub::Open(kMonthCardPage);
+  Frame(4);
+  Advance(1.2s);
+  const auto activities = UIManager::Instance().FindWindow<DailyActivityWindow>();
+  ASSERT_TRUE(activities);
+  const Ref<MonthCardView> view = activities->GetPage<MonthCardView>();
+  ASSERT_TRUE(view);
+  RunUntil([&] { return view->ui.monthCardList->ItemUsed.Count() == 30; });
   EXPECT_TRUE(view->ui.statusBought->ActiveSelf());
   ASSERT_EQ(view->ui.monthCardList->ItemUsed.Count(), 30);
   const Ref<MonthCardItem> today = view->ui.monthCardList->ItemUsed[0]->Get<MonthCardItem>();
   EXPECT_EQ(today->describe->Value(), "Day 1");
   EXPECT_EQ(today->btnContent->Value(), "Claim");
   EXPECT_EQ(today->reawrdCount->Value(), "x 100");
-  Picture("TestMonthCardPage");
+  Picture("MonthCardPage");
 
   const int64_t before = Gold();
   Tap(today->btnStatue->node);
@@ -249,8 +253,7 @@ TEST_F(PurchaseJourney, AMonthCardBoughtInTheShopHasItsFirstDayClaimedOnItsPage)
   }));
   EXPECT_EQ(Gold(), before + 100);
   EXPECT_EQ(view->ui.monthCardList->ItemUsed[0]->Get<MonthCardItem>()->btnContent->Value(), "Not yet");
-  Picture("TestMonthCardPageClaimed");
-  page->Destroy();
+  Picture("MonthCardPageClaimed");
 }
 
 }  // namespace

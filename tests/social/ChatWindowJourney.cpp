@@ -84,6 +84,7 @@ TEST_F(ChatWindowJourney, TheHudOpensTheWorldAndALineSentComesBackInTheOwnBubble
   ASSERT_TRUE(bubble && bubble->selfText);
   EXPECT_EQ(bubble->selfText->Value(), ToLanguage(11137));
   EXPECT_FLOAT_EQ(bubble->node->Size().x, bubble->selfText->PreferredWidth() + 30);
+  Advance(2s);  // the empty line's tip fades
   Picture("ChatWindow");
 }
 

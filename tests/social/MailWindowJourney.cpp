@@ -396,6 +396,7 @@ TEST_F(MailWindowJourney, ChoosingReceiversAndBlockingALord) {
   EXPECT_TRUE(window->sendMailWindow->recieverView->view->players.empty());
   // An empty list says so instead of showing a blank panel.
   EXPECT_TRUE(Shows("Nobody is on this list yet."));
+  Advance(3s);  // the tip of the name listed twice fades
   Picture("RecieverViewEmpty");
   Tap(chooser + "/head/close");
   EXPECT_FALSE(IsShown(chooser));
