@@ -14,6 +14,7 @@
 #include "engine/render/ScreenCopy.h"
 #include "engine/render/gl/GlDevice.h"
 #include "engine/scene/Reflect.h"
+#include "engine/scene/Scene.h"
 
 namespace engine {
 
@@ -50,6 +51,7 @@ struct Frame {
   // The fingerprint of the window's picture, while it holds.
   std::optional<uint64_t> shown;
   std::vector<Layer> layers;  // one for each pass drawn on the window, the overlay last
+  Ref<Scene> scene;           // the active one when a frame was last drawn
 };
 Resettable<Frame> frame;
 
@@ -255,6 +257,20 @@ void Invalidate() {
   frame->layers.clear();
 }
 
+namespace {
+
+// A new scene seldom draws what the last one drew. Its first frame starts with the driver holding none of the pictures
+// that can be made again, so that the old scene's art is never held together with the new one's: only what the new
+// frame draws is sent again.
+void ForgetPicturesOfAnotherScene(GlDevice& device) {
+  const Ref<Scene> active = Scenes::Active();
+  if (frame->scene == active) return;
+  frame->scene = active;
+  device.ReleaseFromSource();
+}
+
+}  // namespace
+
 FrameStats BuildFrame() {
   DrawSources::Prepare();
   frame->cameras.clear();
@@ -278,6 +294,7 @@ FrameStats DrawFrame() {
   const std::vector<FrameFingerprint> prints = Fingerprints();
   const FrameFingerprint whole = Whole(prints);
   if (whole.Settled() && frame->shown == whole.Value()) return Stats();
+  ForgetPicturesOfAnotherScene(device);
   device.Require();
   DrawBuiltFrame(nullptr, prints);
   device.EndFrame();
@@ -295,6 +312,7 @@ std::optional<uint64_t> Fingerprint() {
 
 Bitmap Capture(bool asOnTheWindow) {
   GlDevice& device = GlDevice::Instance();
+  ForgetPicturesOfAnotherScene(device);
   device.Require();
   BuildFrame();
   const Ptr<RenderTexture> screen = RenderTexture::Create(Screen::Width(), Screen::Height());
