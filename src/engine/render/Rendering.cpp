@@ -51,7 +51,7 @@ struct Frame {
   // The fingerprint of the window's picture, while it holds.
   std::optional<uint64_t> shown;
   std::vector<Layer> layers;  // one for each pass drawn on the window, the overlay last
-  Ref<Scene> scene;           // the active one when a frame was last drawn
+  Ref<Scene> scene;           // the active one when a frame was last built
 };
 Resettable<Frame> frame;
 
@@ -259,19 +259,22 @@ void Invalidate() {
 
 namespace {
 
-// A new scene seldom draws what the last one drew. Its first frame starts with the driver holding none of the pictures
-// that can be made again, so that the old scene's art is never held together with the new one's: only what the new
-// frame draws is sent again.
-void ForgetPicturesOfAnotherScene(GlDevice& device) {
+// A new scene seldom draws what the last one drew. Its first frame starts with none of the last one's draw lists,
+// merged meshes and kept pictures, and with the driver holding none of the pictures that can be made again, so that
+// the two scenes' art is never held at once: only what the new frame draws is sent again.
+void ForgetTheLastScene() {
   const Ref<Scene> active = Scenes::Active();
   if (frame->scene == active) return;
   frame->scene = active;
-  device.ReleaseFromSource();
+  frame->lists.clear();
+  Invalidate();
+  GlDevice::Instance().ReleaseFromSource();
 }
 
 }  // namespace
 
 FrameStats BuildFrame() {
+  ForgetTheLastScene();
   DrawSources::Prepare();
   frame->cameras.clear();
   for (bool toTexture : {true, false})
@@ -294,7 +297,6 @@ FrameStats DrawFrame() {
   const std::vector<FrameFingerprint> prints = Fingerprints();
   const FrameFingerprint whole = Whole(prints);
   if (whole.Settled() && frame->shown == whole.Value()) return Stats();
-  ForgetPicturesOfAnotherScene(device);
   device.Require();
   DrawBuiltFrame(nullptr, prints);
   device.EndFrame();
@@ -312,9 +314,8 @@ std::optional<uint64_t> Fingerprint() {
 
 Bitmap Capture(bool asOnTheWindow) {
   GlDevice& device = GlDevice::Instance();
-  ForgetPicturesOfAnotherScene(device);
-  device.Require();
   BuildFrame();
+  device.Require();
   const Ptr<RenderTexture> screen = RenderTexture::Create(Screen::Width(), Screen::Height());
   if (asOnTheWindow) {
     DrawBuiltFrame(screen.Get(), Fingerprints());
