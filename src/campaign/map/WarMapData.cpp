@@ -5,6 +5,7 @@
 #include "campaign/GodsWarManager.h"
 #include "campaign/map/GodsWarUtil.h"
 #include "common/text/Format.h"
+#include "common/text/OrderedJson.h"
 #include "common/text/Parse.h"
 #include "engine/core/Error.h"
 #include "network/GameDocument.h"
@@ -29,66 +30,6 @@ int32_t IntOf(const Json& object, const char* key) {
 float FloatOf(const Json& object, const char* key) {
   const auto value = object.find(key);
   return value != object.end() && value->is_number() ? value->get<float>() : 0.f;
-}
-
-// Builds the document as the library's parser does, except that each member goes at the end of its object: the
-// library looks every new key up among those of its object already read, which over a map's many cells costs more than
-// all the rest of reading it. A repeated key is kept twice, and look-ups find the first.
-class AppendingReader {
- public:
-  explicit AppendingReader(Json& root) : root_(root) {}
-
-  bool null() { return Add(nullptr); }
-  bool boolean(bool value) { return Add(value); }
-  bool number_integer(Json::number_integer_t value) { return Add(value); }
-  bool number_unsigned(Json::number_unsigned_t value) { return Add(value); }
-  bool number_float(Json::number_float_t value, const Json::string_t& /*text*/) { return Add(value); }
-  bool string(Json::string_t& value) { return Add(std::move(value)); }
-  bool binary(Json::binary_t& value) { return Add(Json::binary(std::move(value))); }
-  bool start_object(size_t /*size*/) { return Open(Json::object()); }
-  bool key(Json::string_t& name) {
-    key_ = std::move(name);
-    return true;
-  }
-  bool end_object() { return Close(); }
-  bool start_array(size_t /*size*/) { return Open(Json::array()); }
-  bool end_array() { return Close(); }
-  bool parse_error(size_t /*position*/, const std::string& /*token*/, const nlohmann::detail::exception& /*error*/) {
-    return false;
-  }
-
- private:
-  // Only the innermost open container grows, so the pointers to those around it hold.
-  Json& Place(Json value) {
-    if (open_.empty()) return root_ = std::move(value);
-    Json& parent = *open_.back();
-    if (parent.is_array()) return parent.get_ref<Json::array_t&>().emplace_back(std::move(value));
-    return parent.get_ref<Json::object_t&>().emplace_back(std::move(key_), std::move(value)).second;
-  }
-  bool Add(Json value) {
-    Place(std::move(value));
-    return true;
-  }
-  bool Open(Json value) {
-    open_.push_back(&Place(std::move(value)));
-    return true;
-  }
-  bool Close() {
-    open_.pop_back();
-    return true;
-  }
-
-  Json& root_;
-  std::vector<Json*> open_;
-  Json::string_t key_;
-};
-
-// Discarded when the text is not JSON.
-Json Read(std::string_view text) {
-  Json document;
-  AppendingReader reader(document);
-  if (!Json::sax_parse(text.begin(), text.end(), &reader)) return Json(Json::value_t::discarded);
-  return document;
 }
 
 std::string StringOf(const Json& object, const char* key) {
@@ -140,7 +81,7 @@ Ptr<WarMap> ReadMap(std::string_view key, const Json& entry) {
 
 Ptr<WarMapDictionary> WarMapDictionary::Parse(std::string_view text) {
   const auto data = New<WarMapDictionary>();
-  const Json document = Read(text);
+  const Json document = ReadOrderedJson(text);
   if (document.is_discarded() || !document.is_object()) {
     Log::Error("GodsWarMapData is not a JSON object; the campaign has no maps");
     return data;
