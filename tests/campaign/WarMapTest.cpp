@@ -78,6 +78,15 @@ TEST_F(WarMapTest, TheMapFileReadsBackWhatItWrites) {
   EXPECT_TRUE(sparse->Maps.at(3)->MapName.empty());
   ExpectError("GodsWarMapData is not a JSON object");
   EXPECT_TRUE(WarMapDictionary::Parse("not json")->Maps.empty());
+
+  // Maps and obstructs keep the file's order; a text cut short is no map data either.
+  const auto ordered = WarMapDictionary::Parse(
+      R"({"Maps": {"10": {"id": 10, "Obstructs": [{"type": 2}, {"type": 1}]}, "9": {"id": 9, "MapName": "Fen"}}})");
+  EXPECT_EQ(ordered->Maps.Keys(), (List<int32_t>{10, 9}));
+  EXPECT_EQ(ordered->Maps.at(10)->Obstructs.at(0)->type, 2);
+  EXPECT_EQ(ordered->Maps.at(9)->MapName, "Fen");
+  ExpectError("GodsWarMapData is not a JSON object");
+  EXPECT_TRUE(WarMapDictionary::Parse(R"({"Maps": {"3": {"Terrains": {)")->Maps.empty());
 }
 
 TEST_F(WarMapTest, RangesSpreadBreadthFirstAroundTheLake) {

@@ -109,6 +109,9 @@ TEST_F(DrawOrderTest, MergedMeshesFollowAMemberThatMovesOrWhoseMeshChanges) {
   const Bitmap first = Rendering::Capture();
   EXPECT_EQ(Rendering::Stats().draws, 2);
   EXPECT_EQ(Rendering::Capture().pixels, first.pixels);
+  EXPECT_EQ(Rendering::Capture().pixels, first.pixels) << "drawn from what the driver holds";
+  Rendering::DetachContext();
+  EXPECT_EQ(Rendering::Capture().pixels, first.pixels) << "merged again for a new driver";
 
   scene->Find("a")->SetLocalPosition({-1, 0, 0});
   const Bitmap moved = Rendering::Capture();

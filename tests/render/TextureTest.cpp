@@ -1,10 +1,15 @@
+#include <map>
+
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/gl/GlDevice.h"
+#include "engine/scene/Scene.h"
 #include "render/RenderTest.h"
 
 namespace engine {
 namespace {
 
+using testing::ElementsAre;
+using testing::Pair;
 using TextureTest = RenderTest;
 
 TEST_F(TextureTest, PngKeepsItsPixelsAndRowOrderAndOtherBytesAreRefused) {
@@ -53,6 +58,43 @@ TEST_F(TextureTest, APictureThatFramesStopDrawingIsSentAgainFromItsSourceWhenNex
   scene->SetActive(true);
   EXPECT_THAT(ColorAt(0, 0), IsAbout(kWhite));
   EXPECT_EQ(fetches, 2);
+}
+
+// The driver holds the art of one scene at a time: the first frame of the next one sends again only what it draws.
+TEST_F(TextureTest, ASceneChangeLeavesTheDriverNoPictureOfTheSceneLeft) {
+  for (const char* name : {"City", "Battle"}) AddAsset("Scene", name, DecodeAsset("Scene", {name, name, "<Scene/>"}));
+  camera->node->MakePersistent();
+  std::map<std::string, int> fetches;
+  const auto picture = [&](const std::string& name) {
+    return Texture::FromSource(2, 2, [&fetches, name] {
+      ++fetches[name];
+      return std::vector<uint8_t>(16, 255);
+    });
+  };
+  const auto show = [](const Ptr<Texture>& texture, float x) {
+    const Ref<Node> node = Build(fmt::format(R"(<SpriteRenderer scale="100" pos="{} 0 0"/>)", x));
+    node->GetInChildren<SpriteRenderer>()->sprite = Sprite::Create(texture);
+    return node;
+  };
+  const Ptr<Texture> city = picture("city"), battle = picture("battle"), banner = picture("banner");
+
+  Scenes::Load("City");
+  show(city, -3);
+  show(banner, 3)->MakePersistent();  // drawn in every scene
+  Rendering::Capture();
+  Rendering::Capture();
+  EXPECT_THAT(fetches, ElementsAre(Pair("banner", 1), Pair("city", 1))) << "one scene keeps what it draws";
+
+  Scenes::Load("Battle");
+  Frame();
+  show(battle, 0);
+  EXPECT_THAT(ColorAt(0, 0), IsAbout(kWhite));
+  EXPECT_THAT(fetches, ElementsAre(Pair("banner", 2), Pair("battle", 1), Pair("city", 1)));
+  show(city, -3);
+  Rendering::Capture();
+  Rendering::Capture();
+  EXPECT_THAT(fetches, ElementsAre(Pair("banner", 2), Pair("battle", 1), Pair("city", 2)))
+      << "the city's picture was given back when the battle came";
 }
 
 TEST_F(TextureTest, EditsShowAfterItWasDrawn) {

@@ -5,6 +5,7 @@
 #include "campaign/GodsWarManager.h"
 #include "campaign/map/GodsWarUtil.h"
 #include "common/text/Format.h"
+#include "common/text/OrderedJson.h"
 #include "common/text/Parse.h"
 #include "engine/core/Error.h"
 #include "network/GameDocument.h"
@@ -80,7 +81,7 @@ Ptr<WarMap> ReadMap(std::string_view key, const Json& entry) {
 
 Ptr<WarMapDictionary> WarMapDictionary::Parse(std::string_view text) {
   const auto data = New<WarMapDictionary>();
-  const Json document = Json::parse(text, nullptr, false);
+  const Json document = ReadOrderedJson(text);
   if (document.is_discarded() || !document.is_object()) {
     Log::Error("GodsWarMapData is not a JSON object; the campaign has no maps");
     return data;

@@ -1,5 +1,9 @@
 #include "engine/app/App.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -23,6 +27,9 @@ using SteadyClock = std::chrono::steady_clock;
 // Frames go on while the window is minimised, to keep the connection to the server alive.
 constexpr int kMinimisedFrameRate = 10;
 constexpr int kDefaultFrameRate = 60;
+#if defined(__GLIBC__)
+constexpr int kSeparateBlockBytes = 1 << 20;
+#endif
 
 SteadyClock::duration FramePeriod(const Window& window) {
   int rate = Time::TargetFrameRate() > 0 ? Time::TargetFrameRate() : kDefaultFrameRate;
@@ -52,6 +59,12 @@ void RunFrames(Window& window, const QuitSignals& signals) {
 }  // namespace
 
 int Run(const WindowOptions& options, const std::function<void()>& boot) {
+#if defined(__GLIBC__)
+  // Pictures, meshes and the driver's copies come and go in blocks of megabytes. Left to itself the allocator moves
+  // such blocks into its heap once one has been freed, where they stay after a scene change; kept apart, they go back
+  // to the system as soon as they are freed.
+  mallopt(M_MMAP_THRESHOLD, kSeparateBlockBytes);
+#endif
   const QuitSignals signals;
   std::optional<Window> window;
   int exitCode = EXIT_SUCCESS;

@@ -210,9 +210,9 @@ Ptr<Asset> Bundle::DecodeTexture(size_t index, std::string_view bytes) {
   std::string block = file_->Block(PartOf(index, record.pixels, "Pixels"));
   const Ptr<Texture> texture =
       Texture::FromSource(static_cast<int>(record.width), static_cast<int>(record.height), [block = std::move(block)] {
-        const std::string pixels = format::Decompress(block).value_or("");
-        const auto* first = reinterpret_cast<const uint8_t*>(pixels.data());
-        return std::vector<uint8_t>(first, first + pixels.size());
+        std::vector<uint8_t> pixels;
+        format::DecompressInto(block, pixels);
+        return pixels;
       });
   if (record.repeat) texture->wrap = WrapMode::Repeat;
   return texture;

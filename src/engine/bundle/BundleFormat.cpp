@@ -95,6 +95,16 @@ std::optional<std::string> Decompress(std::string_view block) {
   return bytes;
 }
 
+bool DecompressInto(std::string_view block, std::vector<uint8_t>& bytes) {
+  const unsigned long long size = ZSTD_getFrameContentSize(block.data(), block.size());
+  bytes.clear();
+  if (size > kLargestBlock) return false;
+  bytes.resize(size);
+  if (ZSTD_decompress(bytes.data(), size, block.data(), block.size()) == size) return true;
+  bytes.clear();
+  return false;
+}
+
 std::string EncodeHead(const Index& index) {
   std::string bytes;
   PutText(bytes, index.bundleName);

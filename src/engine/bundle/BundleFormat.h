@@ -64,6 +64,8 @@ std::string EncodeRows(const Rows& rows);
 
 // Each of these gives nothing for damaged bytes.
 std::optional<std::string> Decompress(std::string_view block);
+// The same into the bytes that a picture keeps, which spares copying the largest blocks; false and empty when damaged.
+bool DecompressInto(std::string_view block, std::vector<uint8_t>& bytes);
 std::optional<uint32_t> DecodeIndexSize(std::string_view header);
 // The result points into `bytes`, the decompressed index block.
 std::optional<Index> DecodeIndex(std::string_view bytes);

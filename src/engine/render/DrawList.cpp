@@ -199,7 +199,9 @@ void DrawList::MergeMeshes() {
       // Most calls of a still scene merge the same meshes where they were: their triangles are already made.
       if (merged_.size() <= mergedCalls) merged_.push_back({New<Mesh>(), {}});
       Merged& kept = merged_[mergedCalls++];
-      if (kept.members != members_) {
+      Mesh& mesh = *kept.mesh;
+      const bool sent = mesh.gpu.layout && !mesh.gpu.stale;
+      if (kept.members != members_ || (mesh.vertices.empty() && !sent)) {
         std::swap(kept.members, members_);
         kept.mesh->vertices.clear();
         kept.mesh->indices.clear();
@@ -213,6 +215,10 @@ void DrawList::MergeMeshes() {
           kept.mesh->indices.shrink_to_fit();
         }
         kept.mesh->MarkChanged();
+      } else if (sent && !mesh.vertices.empty()) {
+        // The driver holds the triangles, and a software rasteriser keeps them in main memory too: the copy here is
+        // made again should the driver lose its own. The indices stay, which the device checks its calls against.
+        std::vector<MeshVertex>().swap(mesh.vertices);
       }
       call.mesh = kept.mesh.Get();
       call.transform = Mat4(1.f);

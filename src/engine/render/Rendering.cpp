@@ -14,6 +14,7 @@
 #include "engine/render/ScreenCopy.h"
 #include "engine/render/gl/GlDevice.h"
 #include "engine/scene/Reflect.h"
+#include "engine/scene/Scene.h"
 
 namespace engine {
 
@@ -50,6 +51,7 @@ struct Frame {
   // The fingerprint of the window's picture, while it holds.
   std::optional<uint64_t> shown;
   std::vector<Layer> layers;  // one for each pass drawn on the window, the overlay last
+  Ref<Scene> scene;           // the active one when a frame was last built
 };
 Resettable<Frame> frame;
 
@@ -255,7 +257,24 @@ void Invalidate() {
   frame->layers.clear();
 }
 
+namespace {
+
+// A new scene seldom draws what the last one drew. Its first frame starts with none of the last one's draw lists,
+// merged meshes and kept pictures, and with the driver holding none of the pictures that can be made again, so that
+// the two scenes' art is never held at once: only what the new frame draws is sent again.
+void ForgetTheLastScene() {
+  const Ref<Scene> active = Scenes::Active();
+  if (frame->scene == active) return;
+  frame->scene = active;
+  frame->lists.clear();
+  Invalidate();
+  GlDevice::Instance().ReleaseFromSource();
+}
+
+}  // namespace
+
 FrameStats BuildFrame() {
+  ForgetTheLastScene();
   DrawSources::Prepare();
   frame->cameras.clear();
   for (bool toTexture : {true, false})
@@ -295,8 +314,8 @@ std::optional<uint64_t> Fingerprint() {
 
 Bitmap Capture(bool asOnTheWindow) {
   GlDevice& device = GlDevice::Instance();
-  device.Require();
   BuildFrame();
+  device.Require();
   const Ptr<RenderTexture> screen = RenderTexture::Create(Screen::Width(), Screen::Height());
   if (asOnTheWindow) {
     DrawBuiltFrame(screen.Get(), Fingerprints());

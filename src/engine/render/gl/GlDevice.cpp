@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 
@@ -185,42 +186,55 @@ void GlDevice::Upload(const Texture& texture) {
   if (std::max(texture.Width(), texture.Height()) > maxTextureSize_)
     throw Error(fmt::format("a texture of {} x {} is too large for this device", texture.Width(), texture.Height()));
   const uint8_t* pixels = texture.Pixels().data();
+  const bool mipmaps = texture.mipmaps && texture.filter != FilterMode::Point;
+  const int maxLevel = !mipmaps ? 0 : (texture.wrap == WrapMode::Repeat ? 16 : kAtlasMipLevels);
   glBindTexture(GL_TEXTURE_2D, fresh ? texture.gpu_.Create(GpuKind::Texture) : texture.gpu_.Id());
   if (fresh) {
-    glTexImage2D(GL_TEXTURE_2D, 0, coverage ? GL_R8 : GL_RGBA8, texture.Width(), texture.Height(), 0, layout,
-                 GL_UNSIGNED_BYTE, pixels);
+    // Room for every level at once: the driver then never makes a second copy of a large picture to add its mipmaps.
+    const auto largestSide = static_cast<unsigned>(std::max(texture.Width(), texture.Height()));
+    const int levels = std::min(maxLevel, static_cast<int>(std::bit_width(largestSide)) - 1) + 1;
+    glTexStorage2D(GL_TEXTURE_2D, levels, coverage ? GL_R8 : GL_RGBA8, texture.Width(), texture.Height());
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, texture.Width(), texture.Height(), layout, GL_UNSIGNED_BYTE, pixels);
     if (coverage)
       for (GLenum channel : {GL_TEXTURE_SWIZZLE_G, GL_TEXTURE_SWIZZLE_B, GL_TEXTURE_SWIZZLE_A})
         glTexParameteri(GL_TEXTURE_2D, channel, GL_RED);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels - 1);
   } else {
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, texture.dirtyFrom_, texture.Width(), texture.dirtyTo_ - texture.dirtyFrom_,
                     layout, GL_UNSIGNED_BYTE, pixels + texture.dirtyFrom_ * texture.RowBytes());
   }
-  const bool mipmaps = texture.mipmaps && texture.filter != FilterMode::Point;
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL,
-                  !mipmaps ? 0 : (texture.wrap == WrapMode::Repeat ? 16 : kAtlasMipLevels));
-  if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
   if (fresh && texture.source_) fromSource_.emplace_back(const_cast<Texture*>(&texture));
+  // A picture made from its source lets go of its pixels before the driver makes the smaller levels.
   texture.OnUploaded();
+  if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
 }
 
 void GlDevice::EndFrame() {
   ++frames_;
-  if (frames_ % kFramesBetweenSweeps != 0) return;
-  bool released = false;
-  std::erase_if(fromSource_, [&](const Ref<Texture>& texture) {
-    if (!texture || !texture->gpu_) return true;
-    if (frames_ - texture->lastDrawn_ < kIdleFramesBeforeRelease || !texture->source_) return false;
-    texture->gpu_.Release();
-    released = true;
-    return true;
-  });
-  if (!released) return;
+  if (frames_ % kFramesBetweenSweeps == 0) {
+    ReleaseFromSource([&](const Texture& texture) { return frames_ - texture.lastDrawn_ >= kIdleFramesBeforeRelease; });
+  }
+  if (!trimPending_) return;
+  trimPending_ = false;
   GpuHandle::DeleteReleased();
 #if defined(__GLIBC__)
   // The driver frees them into the heap, which keeps them unless asked to hand free pages back.
   malloc_trim(0);
 #endif
+}
+
+void GlDevice::ReleaseFromSource() {
+  ReleaseFromSource([](const Texture&) { return true; });
+}
+
+void GlDevice::ReleaseFromSource(const std::function<bool(const Texture&)>& release) {
+  std::erase_if(fromSource_, [&](const Ref<Texture>& texture) {
+    if (!texture || !texture->gpu_) return true;
+    if (!texture->source_ || !release(*texture)) return false;
+    texture->gpu_.Release();
+    trimPending_ = true;
+    return true;
+  });
 }
 
 void GlDevice::BindTexture(const Texture& texture, int unit) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -40,9 +41,13 @@ class GlDevice {
   // for a while give back the driver's copy, which a software rasteriser keeps in main memory; they are sent again when
   // next drawn.
   void EndFrame();
+  // Every picture that it can make again from its source gives back the driver's copy now, as when the scene changes
+  // and what the last one drew is not drawn again. The copies are deleted before the next frame draws.
+  void ReleaseFromSource();
 
  private:
   void Adopt(bool hasWindow);
+  void ReleaseFromSource(const std::function<bool(const Texture&)>& release);
   void AllocateTarget(const RenderTexture& target);
   void AllocateSamples(const RenderTexture& target);
   void BindTexture(const Texture& texture, int unit);
@@ -65,6 +70,7 @@ class GlDevice {
   GpuHandle instances_;
   uint32_t frames_ = 0;
   std::vector<Ref<Texture>> fromSource_;  // sent to the driver, and able to be made again
+  bool trimPending_ = false;              // driver copies were given back since the heap was last trimmed
 };
 
 }  // namespace engine
