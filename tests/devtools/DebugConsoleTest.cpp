@@ -334,6 +334,34 @@ TEST_F(RemoteConsoleTest, AWrongProofOrAStrangerLeavesTheGameSilent) {
   }
 }
 
+TEST_F(RemoteConsoleTest, TwoAddressesTriedAtOnceEachGetTheirOwnLoginAndTheOneThatAnswersIsLinked) {
+  // The first address never answers; the second, asked while the first still waits, does.
+  engine::UdpSocket silent({engine::IpAddress::Parse("127.0.0.2"), listener.LocalPort()});
+  Remote::Connect("127.0.0.2", "k47");
+  Remote::Connect("127.0.0.1", "k47");
+  const auto first = Receive(silent);
+  const auto second = Receive(listener);
+  ASSERT_TRUE(first);
+  ASSERT_TRUE(second);
+  const std::string firstText = nlohmann::json::parse(engine::AsText(first->data))["loginStr"];
+  const std::string secondText = nlohmann::json::parse(engine::AsText(second->data))["loginStr"];
+  EXPECT_NE(firstText, secondText);
+
+  // The second is answered; the first running out afterwards takes nothing from it.
+  listener.Send(second->sender, engine::ToBytes(Remote::Proof(secondText, kShared)));
+  ASSERT_TRUE(WaitFor([] { return Remote::Enabled(); }));
+  WaitFor([] { return false; }, 70);  // past the 2 s of the first attempt
+  EXPECT_TRUE(Remote::Enabled());
+  Info("to the second address");
+  std::optional<engine::Datagram> entry;
+  do entry = Receive(listener);
+  while (entry && engine::AsText(entry->data).find("to the second address") == std::string_view::npos);
+  EXPECT_TRUE(entry);
+
+  Remote::Uninstall();
+  DebugConsole::GetInstance().UninstallConsole();
+}
+
 TEST_F(RemoteConsoleTest, TheSandboxListenerLetsTheClientInAndPrintsItsLog) {
   std::mutex mutex;
   List<std::string> printed;

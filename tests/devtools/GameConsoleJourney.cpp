@@ -1,6 +1,7 @@
 #include <mutex>
 #include <thread>
 
+#include "app/AppSettings.h"
 #include "city/buildings/BuildingManager.h"
 #include "city/buildings/CityBuilding.h"
 #include "config/city/Buildings.h"
@@ -68,6 +69,17 @@ TEST_F(GameConsoleJourney, PresetCommandsRunAndBadInputRunsNothing) {
   EXPECT_TRUE(RunUntil([&] { return Logged("eventId = ") >= 2; }));
   DebugConsole::ExecuteCommand("UninstallConsole");
   EXPECT_FALSE(DebugConsole::NeedToLog());
+}
+
+TEST_F(GameConsoleJourney, ThePlatformCommandsEachPutTheirSetInForceAndInterAndExterBothTakeTheFirst) {
+  const Ref<AppSettings> settings = AppSettings::Value();
+  ASSERT_TRUE(settings);
+  ASSERT_EQ(settings->AllPlatforms.Count(), 5);
+  for (const auto& [line, index] : std::initializer_list<std::pair<std::string_view, int>>{
+           {"extertest", 2}, {"inter", 0}, {"exterHK", 3}, {"exter", 0}, {"korean", 4}, {"changep 1", 1}}) {
+    DebugConsole::ExecuteCommand(std::string(line));
+    EXPECT_EQ(settings->CurrentPlatform.Descript, settings->AllPlatforms[index].Descript) << line;
+  }
 }
 
 TEST_F(GameConsoleJourney, TheOverlayShowsTheRateAndTheMenuOfPresetButtons) {

@@ -1,5 +1,6 @@
 #include "assets/AC_Scenes.h"
 #include "assets/AssetBundleManager.h"
+#include "city/hud/AutoToolBaner.h"
 #include "city/hud/BtnUnlockController.h"
 #include "city/hud/FurnaceAnimationCtrl.h"
 #include "city/hud/MainCityBtnUnlockManager.h"
@@ -293,6 +294,17 @@ TEST_F(HudJourney, TheBuilderIsBoughtThenCountsDownAndSwitches) {
   ASSERT_FALSE(server->Received<CS_CtrlAutoTool>().empty());
   EXPECT_EQ(server->Received<CS_CtrlAutoTool>().back()->Type, AutoConfigType::BuyBuild);
   EXPECT_EQ(server->Received<CS_CtrlAutoTool>().back()->Open, 1);
+
+  // Two quick flips, both before the server has told the new state, ask for the same.
+  const auto flips = server->Received<CS_CtrlAutoTool>().size();
+  const Ref<AutoToolBaner> switcher = Find(banner)->Get<AutoToolBaner>();
+  ASSERT_TRUE(switcher);
+  switcher->OnToggleChange(0);
+  switcher->OnToggleChange(1);
+  Advance(1s);
+  ASSERT_EQ(server->Received<CS_CtrlAutoTool>().size(), flips + 2);
+  EXPECT_EQ(server->Received<CS_CtrlAutoTool>()[flips]->Open, 0);
+  EXPECT_EQ(server->Received<CS_CtrlAutoTool>()[flips + 1]->Open, 0);
 }
 
 TEST_F(HudJourney, TheTutorialKeepsTheMaskUpAndTheQuestPanelsAway) {

@@ -17,6 +17,7 @@
 #include "config/records/CityBtnUnlockData.h"
 #include "config/worldmap/Map.h"
 #include "engine/canvas/Image.h"
+#include "engine/canvas/widgets/Slider.h"
 #include "engine/scene/SceneGraph.h"
 #include "engine/text/InputField.h"
 #include "engine/text/Text.h"
@@ -247,7 +248,12 @@ TEST_F(OverviewJourney, ABoostItemIsUsedFromTheResourceRowAndItsBoostShowsRunnin
   EXPECT_EQ(used->itemNumTxt->Value(), "1");
   EXPECT_TRUE(used->InBuffItems.front()->ActiveSelf());
   EXPECT_EQ(used->timeTxt->Value(), UIUtils::ToTimespanFormatStr(16 * 3600, false));
+  EXPECT_FLOAT_EQ(used->slider->Value(), used->slider->MaxValue());
   Picture("ResAddBuffWindow");
+  // While the window stays open the running boost's time stands and its bar stays full.
+  Advance(90s);
+  EXPECT_EQ(used->timeTxt->Value(), UIUtils::ToTimespanFormatStr(16 * 3600, false));
+  EXPECT_FLOAT_EQ(used->slider->Value(), used->slider->MaxValue());
 }
 
 TEST_F(OverviewJourney, TroopsAreListedByKindAndTheTraitColumnSortsByTheirWeightedTags) {

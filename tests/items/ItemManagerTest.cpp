@@ -5,6 +5,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Template.h"
+#include "guild/GangManager.h"
 #include "heroes/RosterTest.h"
 #include "heroes/model/HeroTrainManager.h"
 #include "items/ItemManager.h"
@@ -13,11 +14,13 @@
 #include "player/rankings/RankRewards.h"
 #include "protocol/app/Session.h"
 #include "protocol/events/Season.h"
+#include "protocol/guild/Membership.h"
 #include "protocol/items/Equipment.h"
 #include "protocol/items/Items.h"
 #include "protocol/player/Player.h"
 #include "ui/effects/UISpecialEffect.h"
 #include "ui/framework/UICanvasRoot.h"
+#include "ui/helpers/ItemCounts.h"
 #include "ui/helpers/Lookups.h"
 #include "ui/items/ItemShow.h"
 #include "ui/items/ItemShowView.h"
@@ -121,6 +124,13 @@ TEST_F(ItemManagerTest, ConfigurationLookUpsSumStacksAndStandInForResourcesAndPo
   EXPECT_EQ(food[0]->ItemNumer(), Document().PlayerManager->ResourceNum(ItemResType::Food));
   EXPECT_EQ(Items().GetItemNumByConfigId(kFood), Document().PlayerManager->ResourceNum(ItemResType::Food));
   EXPECT_FALSE(Items().backPack.items.contains(0));
+
+  // Point 21 is the player's experience to the store, and the guild's fund to the interface's count.
+  Document().PlayerManager->mPlayerData->Experience = 4321;
+  Document().GangManager->gangHouseData =
+      New<SC_GangHouse>(SC_GangHouse{.Stone = {New<GangRes>(GangRes{.ItemId = 21, .ItemNum = 765})}});
+  EXPECT_EQ(Items().GetItemNumByConfigId(21), 4321);
+  EXPECT_EQ(UIUtils::GetItemNumByConfigId(21), 765);
 
   AllowError("");  // the configuration look-up warns of the unknown id
   EXPECT_TRUE(Items().GetItemBaseListByConfigId(77777).empty());

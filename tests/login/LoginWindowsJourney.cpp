@@ -132,6 +132,11 @@ TEST_F(LoginWindowsJourney, TheAccountWindowsCheckTheirFormsAndAFailedBindLetsTh
   Type("RegisterView/pwdInput", "secret");
   Tap("RegisterView/registerBtn");
   EXPECT_TRUE(Tipped(11211));  // a code of zeros is no code
+  // A code typed with leading zeros goes out without them.
+  Type("RegisterView/vertifyCodeInput", "0042");
+  Tap("RegisterView/registerBtn");
+  ASSERT_TRUE(RunUntil([&] { return Logged(R"(\"verifyCode\":42,)") > 0; }, 10s));
+  EXPECT_EQ(Logged(R"(\"verifyCode\":0042)"), 0);
   Tap("RegisterView/close");
 
   const auto bind = Open<BindAcountWindow>();

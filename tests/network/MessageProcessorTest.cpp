@@ -139,8 +139,12 @@ TEST_F(MessageProcessorTest, AMalformedBodyFailsInThePacketHandler) {
 
 TEST_F(MessageProcessorTest, BlockedIdsAndSecretsStayOutOfTheLog) {
   NetworkLogger::NeedToLog() = [] { return true; };
-  ExpectError("SetMessageBlocked Error :: CsLogin, scping");
-  processor_->SetMessageBlocked({"CsLogin", "scping"});
+  // One misspelt name and the list blocks none, the well-spelt names included.
+  ExpectError("SetMessageBlocked Error :: CsPing, scping");
+  processor_->SetMessageBlocked({"CsPing", "scping"});
+  processor_->Send(CS_Ping{});
+  const int pingsLogged = Logged("CS_Ping");
+  EXPECT_GE(pingsLogged, 1);
   processor_->SetMessageBlocked({"CsPing", "ScPing"});
   processor_->Send(CS_Ping{}).WithAwaiter<SC_Ping>();
   processor_->Send(CS_Login{.Token = "hush", .ClientSecret = "hush"});
@@ -148,7 +152,8 @@ TEST_F(MessageProcessorTest, BlockedIdsAndSecretsStayOutOfTheLog) {
   EXPECT_EQ(story_, "");
   EXPECT_EQ(Logged("Send:CS_Login(1001)"), 1);
   EXPECT_EQ(Logged("received:SC_OperState(1009) 4 bytes\n <SC_OperState>{MsgId:0, State:1, }"), 1);
-  EXPECT_EQ(Logged("hush") + Logged("CS_Ping"), 0);
+  EXPECT_EQ(Logged("hush"), 0);
+  EXPECT_EQ(Logged("CS_Ping"), pingsLogged);
 }
 
 TEST_F(MessageProcessorTest, TheFlowWatcherMetersEachHalfSecond) {

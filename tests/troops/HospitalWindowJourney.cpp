@@ -1,6 +1,8 @@
 #include "city/hospital/HospitalManager.h"
 #include "city/hospital/window/HospitalWindow.h"
 #include "engine/text/Text.h"
+#include "platform/analytics/Leaderboard.h"
+#include "platform/services/LocalServices.h"
 #include "protocol/city/Hospital.h"
 #include "tests/troops/TroopsJourney.h"
 
@@ -65,6 +67,36 @@ TEST_F(HospitalWindowJourney, ARefusedHealingShowsItsTip) {
   Tap("HospitalWindow/choosing/heal");
   Frame(3);
   EXPECT_TRUE(Shows("The healing could not start. Please try again."));
+}
+
+TEST_F(HospitalWindowJourney, EveryPressOfHealReportsTheFirstHealingAchievementEvenWhenNothingIsSent) {
+  LocalServices& local = OutsideServices::Local();
+  local.games.signIn = LocalServices::Outcome::Succeed;
+  ExpectError("Init Leaderboard");  // the service logs its sign-in as errors
+  ExpectError("current Logged");
+  const Task<> signIn = Leaderboard::Instance().InitGooglePlayService();
+  RunUntil([&] { return signIn.IsDone(); });
+  ASSERT_TRUE(Leaderboard::Instance().IsLogged());
+  const std::string firstCure =
+      "progress 100 " + Leaderboard::Instance().Config()->GetEventData(LeaderboardEventEnum::FirstCure)->eventValue;
+  server->RunCommand("grant 13:100000,14:100000,15:100000,16:100000");
+  server->RunCommand("wound 1001 5");
+  Frame(2);
+  ASSERT_TRUE(Open());
+  local.games.reports.clear();
+
+  // Nothing chosen, then a refusal, then a healing: three presses, three reports.
+  Tap("HospitalWindow/selectAll");
+  Tap("HospitalWindow/choosing/heal");
+  EXPECT_TRUE(server->Received<CS_Treatment>().empty());
+  Tap("HospitalWindow/selectAll");
+  server->Answer<CS_Treatment>(SC_Treatment{.Result = 0});
+  Tap("HospitalWindow/choosing/heal");
+  Frame(3);
+  Tap("HospitalWindow/choosing/heal");
+  Frame(3);
+  EXPECT_EQ(server->Received<CS_Treatment>().size(), 2u);
+  EXPECT_THAT(local.games.reports, testing::ElementsAre(firstCure, firstCure, firstCure));
 }
 
 }  // namespace

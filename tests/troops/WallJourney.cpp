@@ -117,6 +117,18 @@ TEST_F(WallJourney, ASwitchSendsOnlyItsOwnSetting) {
   EXPECT_EQ(server->Received<CS_WallArmySet>().back()->Info->BattleSort, -1);
   EXPECT_TRUE(Shows("The setting has been saved."));
   Picture("WallArmyWindow");
+
+  // A refused switch says so and stays where the player moved it.
+  server->Answer<CS_WallArmySet>(SC_OperState{.State = 0});
+  Tap("WallArmyWindow/priority/on");
+  Advance(1s);
+  ASSERT_EQ(server->Received<CS_WallArmySet>().size(), 2u);
+  EXPECT_EQ(server->Received<CS_WallArmySet>().back()->Info->BattleSort, 1);
+  EXPECT_EQ(server->Received<CS_WallArmySet>().back()->Info->AutoSold, -1);
+  EXPECT_TRUE(Shows("The setting could not be saved."));
+  EXPECT_EQ(TextOf("WallArmyWindow/priority/tag/priorityTag"), "Army first");
+  EXPECT_EQ(Find("WallArmyWindow/priority/tag")->LocalPosition().x,
+            Find("WallArmyWindow/priority/on")->LocalPosition().x);
 }
 
 }  // namespace

@@ -71,6 +71,29 @@ TEST_F(WarningTowerJourney, AWarningAfterARemovalTakesTheFreedPlaceAndAReplacedO
   EXPECT_EQ(Tower().GetDataByID(3)->warningInfo->HeroNum, 7);
 }
 
+TEST_F(WarningTowerJourney, TheFullTowerListAddsAndUpdatesButRemovesNothing) {
+  const auto tower = [](int64_t id, int32_t heroes) {
+    return New<TowerInfo>(TowerInfo{.WarningInfo = New<WarningInfo>(WarningInfo{.HeroNum = heroes, .Id = id})});
+  };
+  const auto ids = [] {
+    List<int64_t> held;
+    for (const auto& data : Tower().dataList()) held.push_back(data->warningInfo->Id);
+    return held;
+  };
+  int changes = 0;
+  Tower().updateData.Add(kNoOwner, [&] { ++changes; });
+  Tower().SC_TowerInfoListener(New<SC_TowerInfo>(SC_TowerInfo{.TowerInfo = {tower(1, 1), tower(2, 1)}}));
+  EXPECT_EQ(ids(), (List<int64_t>{1, 2}));
+  // A list without warning 1 leaves it held; 2 takes its new values, 3 is added.
+  Tower().SC_TowerInfoListener(New<SC_TowerInfo>(SC_TowerInfo{.TowerInfo = {tower(2, 5), tower(3, 1), nullptr}}));
+  EXPECT_EQ(ids(), (List<int64_t>{1, 2, 3}));
+  EXPECT_EQ(Tower().GetDataByID(2)->warningInfo->HeroNum, 5);
+  Tower().SC_TowerInfoListener(New<SC_TowerInfo>(SC_TowerInfo{}));
+  EXPECT_EQ(ids(), (List<int64_t>{1, 2, 3}));
+  EXPECT_TRUE(Tower().NeedWarning());
+  EXPECT_EQ(changes, 3);
+}
+
 TEST_F(WarningTowerJourney, PlaceholderRowsAndUnrevealedDetails) {
   auto info = New<WarningInfo>(WarningInfo{.HeroNum = 2, .Id = 5});
   Tower().SC_WaringInfoListener(New<SC_WarningInfo>(SC_WarningInfo{.WarningInfo = info}));

@@ -73,6 +73,25 @@ TEST_F(EffectWidgetTest, AShakeSwellsShrinksAndEndsAtOne) {
   EXPECT_EQ(chest->node->LocalScale().x, 1);
 }
 
+TEST_F(EffectWidgetTest, AFadeShowsItsStartDuringTheDelayThenRisesFromZeroAtEveryShowing) {
+  const Ref<Node> seal = InstantiateXml(R"(<Image name="seal" sprite="GlyphStar" size="64" component="AlphaImageEffect"
+                                                delaySec="0.5" duraion="1" startVal="0.6" endVal="0.9"/>)",
+                                        Find("Hall"));
+  const Ref<Graphic> image = seal->Get<Graphic>();
+  for (int showing = 0; showing < 2; ++showing) {
+    Advance(0.2s);
+    EXPECT_NEAR(image->GetColor().a, 0.6f, 1e-4) << showing;
+    Advance(0.5s);  // 0.2 s into the fade: below where the delay stood
+    EXPECT_LT(image->GetColor().a, 0.45f) << showing;
+    EXPECT_GT(image->GetColor().a, 0.f) << showing;
+    Advance(1s);
+    EXPECT_NEAR(image->GetColor().a, 0.9f, 1e-4) << showing;
+    seal->SetActive(false);
+    Frame();
+    seal->SetActive(true);
+  }
+}
+
 TEST_F(EffectWidgetTest, AnArcSpreadsItsElementsAndGrows) {
   const Ref<RoundUiItems> ring = Find("Hall/ring")->Get<RoundUiItems>();
   const Vec3 centre = ring->node->Position();
