@@ -187,5 +187,34 @@ TEST_F(CaptiveJourney, ReleaseAsksFirstAndAnOrderWaitsForTheLastOnesReply) {
   Picture("CaptiveWindowEmpty");
 }
 
+TEST_F(CaptiveJourney, AListPushedWhileAFigureLoadsIsShownAndOnlyTapsWait) {
+  const auto prison = OpenPrison();
+  ASSERT_TRUE(prison);
+  const auto list = [](std::string name, int hero) {
+    SC_CaptiveInfo info{.PrisonerMax = 5};
+    info.CaptiveData.push_back(New<CaptiveData>(
+        CaptiveData{.EnemyHeroId = hero, .EnemyName = std::move(name), .GenerateId = hero, .Star = 4}));
+    info.CaptiveData.push_back(
+        New<CaptiveData>(CaptiveData{.EnemyHeroId = 10019, .EnemyName = "Edwin", .GenerateId = 10019, .Star = 2}));
+    return info;
+  };
+  server->Push(list("Wulfric", 10027));
+  RunUntil([&] { return prison->LoadingHeroModel(); }, 1s);
+  ASSERT_TRUE(prison->LoadingHeroModel());
+  // A tap waits for the figure.
+  const auto first = prison->SelectedHero();
+  prison->SetSelectedHero(prison->HeroList().back());
+  Frame(1);
+  EXPECT_TRUE(Shows("Please wait until the hero has appeared."));
+  EXPECT_EQ(prison->SelectedHero(), first);
+  // A list from the server does not: it shows at once, and the newest figure is the one that ends the wait.
+  server->Push(list("Osgar", 10054));
+  RunUntil([&] { return prison->HeroPlayerNameText->Value() == "Osgar"; }, 2s);
+  EXPECT_EQ(prison->SelectedHero(), prison->HeroList().front());
+  RunUntil([&] { return !prison->LoadingHeroModel(); }, 5s);
+  EXPECT_EQ(prison->HeroPlayerNameText->Value(), "Osgar");
+  EXPECT_EQ(prison->HeroList().Count(), 2);
+}
+
 }  // namespace
 }  // namespace game

@@ -3,6 +3,7 @@
 #include "city/scene/CitySceneManager.h"
 #include "common/text/Strings.h"
 #include "config/heroes/Heroes.h"
+#include "engine/io/Clock.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Node.h"
 #include "engine/text/Text.h"
@@ -151,6 +152,22 @@ TEST_F(HeroPartyJourney, NoOffersLeftRefusesGiftsAndATokenCallsANewParty) {
   Frame(3);
   EXPECT_TRUE(Shows("No heroes are at the party now."));
   EXPECT_FALSE(IsShown("HeroPartyWindow"));
+}
+
+// London kept summer time all through 1970, so an offset read at that date is an hour off today's.
+TEST_F(HeroPartyJourney, TheInviteCountDownRunsToTheTrueLocalMidnight) {
+  engine::Clock::SetTimeZone("Europe/London");
+  const auto party = OpenParty();
+  ASSERT_TRUE(party);
+  constexpr int64_t kDay = 24 * 3600;
+  const int64_t now = engine::Clock::UnixMilliseconds() / 1000;
+  const int64_t midnight = (now / kDay + 1) * kDay;  // Winter: London's midnight is the universal one.
+  EXPECT_EQ(party->RefreshTimeSpan(), midnight);
+  Frame(2);
+  const std::string left = party->vInviteTime->Value();
+  EXPECT_FALSE(left.empty());
+  EXPECT_EQ(left.find('-'), std::string::npos) << left;
+  engine::Clock::SetTimeZone("UTC");
 }
 
 }  // namespace

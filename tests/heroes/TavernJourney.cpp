@@ -1,6 +1,10 @@
+#include <algorithm>
+
 #include "city/buildings/CityBuildBase.h"
 #include "city/scene/CityCamera.h"
 #include "city/scene/CitySceneManager.h"
+#include "config/heroes/Heroes.h"
+#include "config/store/TableLoader.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Node.h"
 #include "engine/text/Text.h"
@@ -95,6 +99,8 @@ TEST_F(TavernJourney, TheSlotRollDealsFiveHeroesOneByOneAndTakingThemOpensTheCar
   Picture("RollTigerWindowDealt");
 
   // A failed roll puts the dealt five back, face up, with live buttons.
+  List<int> dealt;
+  for (const auto& card : roll->Cards()) dealt.push_back(card->currentHeroId);
   server->Answer<CS_TiggerHeroRoll>(SC_TiggerHeroRoll{.Result = 0});
   Tap("RollTigerWindow/mainRoot/body/table/state1/buttons/roll");
   Advance(1s);
@@ -102,12 +108,23 @@ TEST_F(TavernJourney, TheSlotRollDealsFiveHeroesOneByOneAndTakingThemOpensTheCar
   EXPECT_FALSE(roll->BtnMask->ActiveSelf());
   EXPECT_TRUE(roll->state1FollowObj->ActiveSelf());
   for (const auto& card : roll->Cards()) EXPECT_TRUE(card->isFront);
+  // So does a roll that deals fewer than five.
+  List<Ptr<TiggerHeroShow>> three;
+  for (int i = 0; i < 3; ++i) three.push_back(New<TiggerHeroShow>(TiggerHeroShow{.Pos = i, .HeroId = dealt[i]}));
+  server->Answer<CS_TiggerHeroRoll>(SC_TiggerHeroRoll{.Result = 1, .Show = three});
+  ExpectError("抽取的武将数量不是5个");
+  Tap("RollTigerWindow/mainRoot/body/table/state1/buttons/roll");
+  Advance(1s);
+  EXPECT_FALSE(roll->BtnMask->ActiveSelf());
+  EXPECT_TRUE(roll->state1FollowObj->ActiveSelf());
+  for (const auto& card : roll->Cards()) EXPECT_TRUE(card->isFront);
+  for (size_t i = 0; i < roll->Cards().size(); ++i) EXPECT_EQ(roll->Cards()[i]->currentHeroId, dealt[i]);
   server->Restore<CS_TiggerHeroRoll>();
 
   // Rolling again deals a new five.
   Tap("RollTigerWindow/mainRoot/body/table/state1/buttons/roll");
   RunUntil([&] { return !roll->BtnMask->ActiveSelf(); }, 20s);
-  EXPECT_EQ(server->Received<CS_TiggerHeroRoll>().size(), 3u);
+  EXPECT_EQ(server->Received<CS_TiggerHeroRoll>().size(), 4u);
 
   // Taking them asks with their five names first; cancelling keeps the window.
   Tap("RollTigerWindow/mainRoot/body/table/state1/buttons/take");
@@ -118,7 +135,7 @@ TEST_F(TavernJourney, TheSlotRollDealsFiveHeroesOneByOneAndTakingThemOpensTheCar
   Tap("MsgWindow/CancelBtn");
   Frame(3);
   EXPECT_TRUE(server->Received<CS_GetAllTiggerHero>().empty());
-  List<int> dealt;
+  dealt.clear();
   for (const auto& card : roll->Cards()) dealt.push_back(card->currentHeroId);
   Tap("RollTigerWindow/mainRoot/body/table/state1/buttons/take");
   Frame(3);
@@ -134,6 +151,22 @@ TEST_F(TavernJourney, TheSlotRollDealsFiveHeroesOneByOneAndTakingThemOpensTheCar
   VisitTavern();
   EXPECT_TRUE(IsShown("RoleCardWindow"));
   EXPECT_EQ(server->Received<CS_RollCardInfo>().size(), 1u);
+}
+
+TEST_F(TavernJourney, TheDevelopersTestRollDealsFiveHeroesOfTheTableWhateverItsLength) {
+  VisitTavern();
+  const auto roll = UIManager::Instance().FindWindow<RollTigerWindow>();
+  ASSERT_TRUE(roll);
+  const auto& heroes = TableLoader::Config().Hero();
+  ASSERT_LT(heroes.size(), 88u) << "the sample table is shorter than the rows a fixed range would pick";
+  for (int round = 0; round < 40; ++round) {
+    const auto shown = roll->TestGetHeroId();
+    ASSERT_EQ(shown.size(), 5u);
+    for (const auto& hero : shown) {
+      EXPECT_TRUE(std::ranges::any_of(heroes, [&](const auto& row) { return row->Id == hero->HeroId; }))
+          << hero->HeroId;
+    }
+  }
 }
 
 TEST_F(TavernJourney, AFinishedSlotRollClosesAndAFailedOpeningShowsNothing) {

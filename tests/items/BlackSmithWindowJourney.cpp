@@ -236,6 +236,31 @@ TEST_F(BlackSmithWindowJourney, APieceIsRecycledForWhatTheServerPreviewsAndTheGa
   EXPECT_EQ(Window()->LeftDataList().size(), 2u);
 }
 
+TEST_F(BlackSmithWindowJourney, ARecyclePreviewAnsweredAfterTheTabChangedLeavesTheNewTabAlone) {
+  server->RunCommand("grant 3105001:1,3101001:1");
+  Frame(2);
+  ASSERT_TRUE(OpenForge());
+  const auto strip = [] {
+    List<std::string> counts;
+    for (const auto& cell : View().VScrollItems) counts.push_back(cell->GetItemNumText()->Value());
+    return counts;
+  };
+  server->SetMood(sandbox::GameServer::Mood::Late, 2s);
+  OpenTab(BlackSmithType::Reciycling);
+  OpenTab(BlackSmithType::Make);
+  const List<std::string> forging = strip();
+  Advance(3s);
+  server->SetMood(sandbox::GameServer::Mood::Normal);
+  EXPECT_EQ(server->Received<CS_GetCutResult>().size(), 1u);
+  EXPECT_EQ(strip(), forging);
+
+  // Back on its own tab the preview is asked again and shown.
+  OpenTab(BlackSmithType::Reciycling);
+  Frame(3);
+  ASSERT_EQ(View().VScrollItems.size(), 1u);
+  EXPECT_EQ(View().VScrollItems[0]->GetItemNumText()->Value(), "300");
+}
+
 TEST_F(BlackSmithWindowJourney, TheGemTabOpensASocketAndInlaysAGemThroughItsSockets) {
   // The socket tab waits for its city button; a sword in the bag, and the ingot that opens its first socket.
   server->RunCommand("guide mask 4096");

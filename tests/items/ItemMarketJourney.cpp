@@ -207,6 +207,26 @@ TEST_F(ItemMarketJourney, GoodsSentAloneAreAddedWhenNewAndPutInPlaceWhenKnown) {
   EXPECT_EQ(trial->RefreshTime, 10);
 }
 
+TEST_F(ItemMarketJourney, ATabPickedWhileAnotherTabsStockIsOnItsWayIsAskedForOnceThatArrives) {
+  server->RunCommand("buildlv 1001 3");
+  Frame(3);
+  server->SetMood(sandbox::GameServer::Mood::Late, 2s);
+  const auto window = OpenFrom(kMarketLand, 0);
+  ASSERT_TRUE(window);
+  const size_t asked = server->Received<CS_NewMarketInfo>().size();
+  Tap(window->LeftToggles->Items.at(1)->node);
+  Frame(3);
+  ASSERT_EQ(window->SelectedMarketType(), MarketType::MktpFortress);
+  Advance(3s);
+  server->SetMood(sandbox::GameServer::Mood::Normal);
+  Advance(1s);
+  const auto requests = server->Received<CS_NewMarketInfo>();
+  ASSERT_GT(requests.size(), asked);
+  EXPECT_EQ(requests.back()->MarketType, MarketType::MktpFortress);
+  EXPECT_FALSE(window->Entries().empty()) << "the guild's stock is shown";
+  EXPECT_EQ(window->SelectedMarketType(), MarketType::MktpFortress);
+}
+
 TEST_F(ItemMarketJourney, OpeningByNameTakesTheMarketTypesOrClosesWithoutThem) {
   UIManager::Instance().OpenWindowByStrAndParam("ItemMarketWindow", {"9", "1"}, kPopUp);
   Frame(4);
