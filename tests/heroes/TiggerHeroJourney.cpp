@@ -96,6 +96,8 @@ TEST_F(TiggerHeroJourney, TheCityButtonOpensTheStageWhoseTargetsAndRewardAreClai
   EXPECT_EQ(window->data.lockTime->GetInChildren<engine::Text>(true)->Value(), "Opens after Border Oath");
   EXPECT_EQ(Row(window, 0)->Mask(), kRowLater);
   EXPECT_EQ(Row(window, 0)->data.num->Value(), "");
+  EXPECT_EQ(window->data.timeTxt->Value(), "") << "a stage to come has no period yet";
+  Advance(2s);  // the claimed reward's tip fades first
   Picture("TiggerHeroWindowLocked");
 
   // With every target met, everything is claimed at once and the stage closes.

@@ -254,6 +254,7 @@ TEST_F(TreasureJourney, StepsFillTheGaugesUntilTheStarRisesAndTheCardTakesTheWea
   EXPECT_TRUE(view->maxPropObj[0]->ActiveSelf());
   ASSERT_EQ(view->StarUpCostViews().Count(), 2);
   EXPECT_EQ(view->StarUpCostViews()[0]->vItemName->Value(), "<color=green>3</color>/3");
+  Advance(1s);  // the last step's tip fades first
   Picture("Hero2treasureViewFull");
 
   // The star: the weapon's next item, the marks lit one by one under the window's mask.

@@ -114,6 +114,7 @@ TEST_F(StewardJourney, BuildOrdersArePickedUpToFiveAndSavedAndComeBackFromTheSer
   Tap(build->Chips()[2]->node->Child(1));
   Frame();
   EXPECT_EQ(build->Chips().size(), 4u);
+  Advance(2s);  // the refusal's tip fades first
   Picture("AuxiliaryToolWindowBuildPicks");
 
   Tap(Concat(build->node->Path(), "/top/confirm"));
@@ -159,6 +160,7 @@ TEST_F(StewardJourney, GatherOrdersAreGivenToIdleArmiesWithTroopsAndComeBack) {
   EXPECT_TRUE(rows[0]->IsSelected());
   // The first row's list opens over the second row.
   Tap(rows[0]->ResTypeSlide.ResNumSlide->node->Child(0));
+  Advance(2s);  // the refusal's tip fades first
   Picture("AuxiliaryToolWindowGather");
   Tap(rows[0]->ResTypeSlide.ResNumSlide->Items[2]->node);
   EXPECT_EQ(rows[0]->ResTypeSlide.GetSelected(), 15);

@@ -139,6 +139,7 @@ TEST_F(ProfileJourney, RenamingRefusesWhatCannotBeAName_OffersTheCardForGold_And
   // No card: the confirm button buys one, after asking.
   EXPECT_EQ(TextOf(dialog + "footer/confirm"), "Buy and confirm");
   Type(dialog + "Row/input", "Edda");
+  Advance(2s);  // the refusal's tip fades first
   Picture("ChangeNameWindow");
   Tap(dialog + "footer/confirm");
   EXPECT_FALSE(IsShown("ChangeNameWindow"));
@@ -170,6 +171,7 @@ TEST_F(ProfileJourney, TheSignatureBoxIsTallerAndTheNextOneLineBoxIsNot) {
   Tap("ChangeNameWindow/mainRoot/body/footer/confirm");
   EXPECT_TRUE(server->Received<CS_ChangeSign>().empty());
   Type("ChangeNameWindow/mainRoot/body/Row/input", "Hold the pass");  // the spaces between words are kept
+  Advance(2s);                                                        // the refusal's tip fades first
   Picture("ChangeNameWindowSignature");
   Tap("ChangeNameWindow/mainRoot/body/footer/confirm");
   Frame(3);

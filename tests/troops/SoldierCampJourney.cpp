@@ -114,6 +114,7 @@ TEST_F(SoldierCampJourney, ShortResourcesAndALockedKindSendNothing) {
   window->OpenAttrPanel();
   Frame(2);
   EXPECT_TRUE(window->soldierAttrPanel->node->ActiveSelf());
+  Advance(2s);  // the refusal's tip fades first
   Picture("SoldierAttrPanel");
 }
 

@@ -35,6 +35,7 @@ TEST_F(WallJourney, AFullWallRefusesRepairsAndADamagedOneIsRepairedAndCountsDown
   Tap("WallDefWindow/repair");
   EXPECT_TRUE(Shows("The wall is already at full strength."));
   EXPECT_TRUE(server->Received<CS_WallDefenseFix>().empty());
+  Advance(2s);  // the tip fades first
   Picture("WallDefWindow");
   window->OnClose();
   Frame(2);
@@ -116,6 +117,7 @@ TEST_F(WallJourney, ASwitchSendsOnlyItsOwnSetting) {
   EXPECT_EQ(server->Received<CS_WallArmySet>().back()->Info->AutoSold, 1);
   EXPECT_EQ(server->Received<CS_WallArmySet>().back()->Info->BattleSort, -1);
   EXPECT_TRUE(Shows("The setting has been saved."));
+  Advance(2s);  // the tip fades first
   Picture("WallArmyWindow");
 
   // A refused switch says so and stays where the player moved it.

@@ -317,6 +317,11 @@ void TiggerHeroWindow::SetTime() {
       text->SetText(before ? FormatText(kOpensAfter, ToLanguage(before->NameId)) : ToLanguage(kOpensLater));
     }
   }
+  // A stage that has not come yet is a panel without a period: no dates rather than the clock's zero.
+  if (selectedPanel->StartTime <= 0 && selectedPanel->EndTime <= 0) {
+    data.timeTxt->SetText("");
+    return;
+  }
   data.timeTxt->SetText(Concat(DateTimeUtils::ToMilliDateTimeStrFormat(selectedPanel->StartTime, "yyyy.MM.dd"), "-",
                                DateTimeUtils::ToMilliDateTimeStrFormat(selectedPanel->EndTime, "yyyy.MM.dd")));
 }
