@@ -252,6 +252,16 @@ TEST_F(GameConsoleJourney, TheServerBundleBakeAndBuildCommandsDoTheirWork) {
   EXPECT_EQ(server->Received<proto::CS_Build>().front()->BuildingType, 1016);
 }
 
+TEST_F(GameConsoleJourney, NetcloseDropsTheLineAndNetconnectSignsInAgain) {
+  const auto logins = server->Received<proto::CS_Login>().size();
+  DebugConsole::ExecuteCommand("netclose");
+  EXPECT_TRUE(RunUntil([&] { return Logged("gameSvr Close()") == 1; }));
+  DebugConsole::ExecuteCommand("netconnect");
+  EXPECT_TRUE(RunUntil([&] { return server->Received<proto::CS_Login>().size() == logins + 1; }));
+  DebugConsole::ExecuteCommand("gm addres 10 5");
+  EXPECT_TRUE(RunUntil([&] { return Logged("gm addres 10 5: ok") == 1; }));
+}
+
 TEST_F(GameConsoleJourney, JumpGuideRecordsTheLastTutorialGroupAndLogsOut) {
   // Without the game's scenes here, the log-out stops once the line is closed, before the log-in screen.
   AllowError("task: used something that is none or was destroyed");
