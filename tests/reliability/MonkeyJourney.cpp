@@ -4,6 +4,8 @@
 #include "HostileMessages.h"
 #include "LoggedInJourney.h"
 #include "PackWindows.h"
+#include "campaign/editor/WarMapFileEditor.h"
+#include "engine/canvas/Canvas.h"
 #include "engine/canvas/widgets/Button.h"
 #include "engine/input/Key.h"
 #include "engine/io/IoActivity.h"
@@ -63,6 +65,13 @@ std::map<int64_t, int64_t> Holdings() {
 class MonkeyJourney : public LoggedInJourney {
  protected:
   static constexpr double kLongestWait = 10;
+
+  // The campaign map editor, which the monkey may open and save, writes into the test's folder, not the checkout.
+  MonkeyJourney() {
+    const std::string maps = (Folder() / "GodsWarMapData.json").string();
+    WarMapFileEditor::SetOutputPaths(maps, maps);
+  }
+  ~MonkeyJourney() override { WarMapFileEditor::SetOutputPaths({}, {}); }
 
   void Step(float seconds) override {
     LoggedInJourney::Step(seconds);
@@ -280,17 +289,36 @@ class MonkeyJourney : public LoggedInJourney {
       }
       Advance(1s);
       if (InCity()) break;
-      // A window that the monkey left open, closed by its own button. (The back key would ask to quit the game.)
+      // A window that the monkey left open, closed by its own button (the back key would ask to quit the game), or
+      // one that says "tap anywhere", by a tap on its background.
+      Ref<Node> closer;
       for (const Ref<engine::Button>& button : Scenes::FindAll<engine::Button>()) {
         const std::string name(button ? button->node->Name() : "");
         if ((name == "close" || name == "closeBtn" || name == "CloseBtn") && CanTap(button->node)) {
-          Tap(button->node);
+          closer = button->node;
           break;
         }
       }
+      if (!closer) closer = TapAnywhere();
+      if (closer) Tap(closer);
       Advance(1s);
     }
     return InCity();
+  }
+
+  // A full-screen background of a window that a tap sends away.
+  Ref<Node> TapAnywhere() {
+    for (const Ref<WindowBase>& window : Scenes::FindAll<WindowBase>()) {
+      if (!window || !window->node->ActiveInHierarchy()) continue;
+      for (const Ref<engine::Button>& button : window->node->GetAllInChildren<engine::Button>()) {
+        if (!button || !button->node->ActiveInHierarchy()) continue;
+        const Rect rect = CanvasSpace::ScreenRect(button->node);
+        if (rect.width >= static_cast<float>(Screen::Width()) && rect.height >= static_cast<float>(Screen::Height()) &&
+            CanTap(button->node))
+          return button->node;
+      }
+    }
+    return nullptr;
   }
 
   const uint32_t seed = HostileMessages::Seed("MONKEY_SEED", 20261228);
@@ -335,7 +363,10 @@ TEST_F(MonkeyJourney, RandomPlayOnABadLineAlwaysFindsItsWayBackToTheCity) {
       ADD_FAILURE() << "the game quit after: " << fmt::format("{}", fmt::join(recent, ", "));
       return;
     }
-    if (action % 50 == 49) fmt::print("monkey seed {}: {} actions\n", seed, action + 1);
+    if (action % 50 == 49) {
+      fmt::print("monkey seed {}: {} actions\n", seed, action + 1);
+      std::fflush(stdout);  // a long run's progress, read while it plays
+    }
   }
   server->SetMood(Mood::Normal);
   Advance(10s);  // what the server held back arrives
