@@ -341,6 +341,8 @@ TEST_F(MonkeyJourney, RandomPlayOnABadLineAlwaysFindsItsWayBackToTheCity) {
   BootIntoTheCity();
   watching_ = true;
   int quits = 0;
+  const bool trace = std::getenv("MONKEY_TRACE") != nullptr;
+  bool wasInCity = true;
   for (int action = 0; action < actions; ++action) {
     try {
       recent.push_back(Act());
@@ -348,6 +350,16 @@ TEST_F(MonkeyJourney, RandomPlayOnABadLineAlwaysFindsItsWayBackToTheCity) {
       recent.push_back(fmt::format("not done: {}", error.what()));  // such as typing with no field in focus
     }
     if (recent.size() > 12) recent.erase(recent.begin());
+    if (trace) {
+      // Each action, and each time the city is reached or left, for following a failing run step by step.
+      fmt::print("monkey action {}: {}\n", action + 1, recent.back());
+      if (const bool inCity = InCity(); inCity != wasInCity) {
+        fmt::print("monkey: {} the city, scene {}\n", inCity ? "in" : "out of",
+                   Director() ? std::to_underlying(Director()->CurrentScene) : -1);
+        wasInCity = inCity;
+      }
+      std::fflush(stdout);
+    }
     if (FrameLoop::QuitRequested()) {
       // The game ends itself only where a line that stayed lost sends the player from the sign-in screen back to the
       // start; then, as a player would, the monkey starts it again.
