@@ -185,5 +185,18 @@ TEST_F(TutorialBattleJourney, TheWayOutOfALiveBattleAsksFirstThenGivesTheBattleU
   EXPECT_EQ(resultWindows, 0);  // a battle given up shows no result
 }
 
+// The server called the battle off and the word of it was lost: its exit still leads out.
+TEST_F(TutorialBattleJourney, TheWayOutOfABattleThatTheServerNoLongerFightsStillLeads) {
+  server->RunCommand("battle");
+  ASSERT_TRUE(RunUntil([] { return InBattle() && GameplayController::IsUpdating(); }, 30s)) << AllTexts();
+  server->RunCommand("battle discard");
+  ASSERT_TRUE(RunUntil([this] { return CanTap("GameplayHud/exit"); }, 10s));
+  Tap("GameplayHud/exit");
+  ASSERT_TRUE(RunUntil([this] { return CanTap("MsgWindow/ConfirmBtn"); }, 10s));
+  Tap("MsgWindow/ConfirmBtn");
+  ASSERT_TRUE(RunUntil([] { return !InBattle() && InCity(); }, 60s)) << AllTexts();
+  EXPECT_EQ(server->Received<CS_LeaveFight>().Count(), 1);
+}
+
 }  // namespace
 }  // namespace game
