@@ -240,7 +240,10 @@ class MonkeyJourney : public LoggedInJourney {
       return "wait";
     }
     if (roll < 85) {
-      // Any window of the game, as a link or a notice would open it: without what it may need.
+      // Any window of the game, as a link or a notice would open it: without what it may need. Neither comes at the
+      // sign-in, where no role is signed in.
+      if (!SceneDirector::RoleSignedIn() || (Director() && Director()->CurrentScene == AC_Scenes::Items::Login))
+        return "no window opens at the sign-in";
       if (windows_.empty()) windows_ = EveryWindow();
       const std::string& name = windows_[Below(static_cast<uint32_t>(windows_.size()))];
       UIManager::Instance().OpenWindowByStrAndParam(name, {}, kPopUp);
