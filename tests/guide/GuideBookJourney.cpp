@@ -45,8 +45,8 @@ TEST_F(GuideBookJourney, TheSlidesPageWithArrowsAndDotsAndCloseAtEitherEnd) {
   UIUtils::ShowPPTTutorial(kRealm);
   Frame(3);
   ASSERT_TRUE(IsShown("PPTTutorialWindow"));
-  EXPECT_TRUE(Shows("How the realm works"));
-  EXPECT_TRUE(Shows("Your city"));
+  EXPECT_TRUE(Shows("How the campaign works"));
+  EXPECT_TRUE(Shows("Your orders"));
   EXPECT_TRUE(IsShown("PPTTutorialWindow/page/right"));
   EXPECT_FALSE(IsShown("PPTTutorialWindow/previous"));
   EXPECT_EQ(Dots(), 3);
@@ -59,7 +59,7 @@ TEST_F(GuideBookJourney, TheSlidesPageWithArrowsAndDotsAndCloseAtEitherEnd) {
   Tap("PPTTutorialWindow/next");
   Frame(2);
   EXPECT_FALSE(IsShown("PPTTutorialWindow/next"));
-  EXPECT_TRUE(Shows("The world map"));
+  EXPECT_TRUE(Shows("Winning the field"));
   Tap("PPTTutorialWindow/previous");
   Frame(2);
   EXPECT_EQ(Dots(), 3);
