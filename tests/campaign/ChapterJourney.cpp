@@ -188,8 +188,6 @@ TEST_F(ChapterJourney, AnInstanceShowsWhatItAsksAndPaysAndFightsThroughThePicker
   const auto info = OpenInstance(101);
   ASSERT_TRUE(info);
   EXPECT_EQ(info->title->PlainText(), "The Border Fords");
-  // The details open over their chapter, which stays in sight behind the mask.
-  EXPECT_TRUE(UIManager::Instance().FindWindow<WarChapterWindow>()->node->ActiveInHierarchy());
   EXPECT_EQ(Plain(info->allowTimes), "3/3");
   EXPECT_TRUE(info->scoreText->node->ActiveInHierarchy());
   EXPECT_FALSE(info->quickFight->ActiveInHierarchy());

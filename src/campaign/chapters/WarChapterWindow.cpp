@@ -282,10 +282,8 @@ void WarChapterCampItem::OnClick() {
   if (!war || !define) return;
   war->SetCurrentChapterId(define->Id);
   const int32_t id = define->Id;
-  // The instance's details are a dialog over its chapter: the chapter stays in sight behind the mask, or the player
-  // would see whatever window led into the campaign instead.
   UIManager::Instance().OpenWindow<WarChapterInfoWindow>(
-      [id](const Ref<WarChapterInfoWindow>& window) { window->ShowData(id); }, kPopUp);
+      [id](const Ref<WarChapterInfoWindow>& window) { window->ShowData(id); }, kFullScreen);
 }
 
 }  // namespace game
