@@ -4,6 +4,8 @@
 #   bench/client-cpu.sh [SECONDS] [BUILD]     BUILD defaults to build/release; ./run cpu builds it first
 # Prints the share of one core that the process used, its resident memory and threads, and the busiest threads.
 # BATTLE=1 measures in a live battle instead: the sandbox starts its sample battle once the city is up.
+# MEMORY_TRACE=FILE writes the resident memory every 50 ms from the client's start, each line beside the client's last
+# log line, to find what the client was doing at a short rise.
 set -euo pipefail
 cd "$(dirname "$(readlink -f "$0")")/.."
 seconds=${1:-30}
@@ -57,6 +59,18 @@ SDL_VIDEODRIVER=x11 LIBGL_ALWAYS_SOFTWARE=1 "$build/bin/client" --content "$buil
   --test-log --web-port "$web_port" >"$work/client.out" 2>&1 &
 client=$!
 pids+=("$client")
+if [[ -n ${MEMORY_TRACE:-} ]]; then
+  (
+    started=$EPOCHREALTIME
+    while [[ -r /proc/$client/status ]]; do
+      rss=$(awk '/VmRSS/ {printf "%.0f", $2 / 1024}' /proc/"$client"/status 2>/dev/null) || break
+      awk -v a="$started" -v b="$EPOCHREALTIME" -v m="$rss" -v l="$(tail -n 1 "$log" 2>/dev/null)" \
+        'BEGIN { printf "%7.2f s  %4s MB  %s\n", b - a, m, l }'
+      sleep 0.05
+    done
+  ) >"$MEMORY_TRACE" &
+  pids+=($!)
+fi
 
 click() {
   xdotool mousemove --sync "$1" "$2" click 1 >/dev/null 2>&1
