@@ -371,9 +371,11 @@ void DrillGroundManager::SC_PushArmyOneInfo(const Ptr<SC_ArmyInfoOne>& data) {
 }
 
 void DrillGroundManager::SC_PushWallArmy(const Ptr<SC_WallArmyInfo>& data) {
-  for (const auto& record : data->ArmyWall) PlaceTeam(record, true, "SC_WallArmyInfo");
   auto& windows = UIManager::Instance();
+  // An open garrison editor owns its teams until it closes: placing the records again under it would drop the unsaved
+  // cards from the team that its confirm saves.
   if (windows.FindWindow<WallArmyWindow>()) return;
+  for (const auto& record : data->ArmyWall) PlaceTeam(record, true, "SC_WallArmyInfo");
   // This push is the answer to the garrison request: it opens the garrison editor with the wall's switches over it.
   if (const auto editor = windows.OpenWindowReturnWin<DrillGroundWindow>(OpenFlags{.hideTop = true})) {
     editor->Init(DrillGroundData{.title = ToLanguage(kGarrisonTitle),

@@ -519,6 +519,12 @@ TEST_F(DrillGroundJourney, TheWallGarrisonIsEditedOnTheDrillGroundWithTheWallsSw
   EXPECT_TRUE(CanTap(Card(*window, second))) << WhyNotTappable(Card(*window, second));
   EXPECT_TRUE(CanTap("WallArmyWindow/autoSoldier/on"));
   Picture("DrillGroundWindowGarrison");
+  // Another garrison answer while the editor is open opens nothing and keeps the unsaved cards.
+  GameDocument::Instance()->WallManager->Send_RequestWallArmy(2, {});
+  Frame(5);
+  EXPECT_EQ(UIManager::Instance().FindWindow<DrillGroundWindow>(), window);
+  EXPECT_TRUE(Card(*window, second));
+  EXPECT_TRUE(Card(*window, guard));
   Tap(window->_confirmName->node->Parent());
   Frame(3);
   const auto saves = server->Received<CS_WallArmyConf>();

@@ -18,6 +18,7 @@
 #include "player/PlayerManager.h"
 #include "protocol/battle/LiveBattle.h"
 #include "protocol/player/Player.h"
+#include "protocol/social/Chat.h"
 #include "protocol/worldmap/Teams.h"
 #include "protocol/worldmap/View.h"
 #include "sandbox/GameServer.h"
@@ -252,6 +253,41 @@ TEST_F(TeamJourney, ASharedTeamLinkOpensItsDetailsAndAKickByTheCaptainClosesThem
   RunUntil([&] { return !Details(); }, 5s);
   EXPECT_FALSE(Details());
   EXPECT_TRUE(Shows("The captain has removed you from the team."));
+}
+
+// The captain shares the team: the guild hears of it once a minute, the world as often as asked.
+TEST_F(TeamJourney, TheCaptainInvitesTheGuildOnceAMinuteAndTheWorldAsOftenAsAsked) {
+  ASSERT_TRUE(OntoTheMap());
+  GameDocument::Instance()->PlayerManager->mPlayerData->GangId = 7;  // the invitation to the guild needs one
+  TapTile(NearestBoss());
+  ASSERT_TRUE(RunUntil([&] { return IsShown("BossgardInfoWindow"); }, 5s));
+  Tap("BossgardInfoWindow/mainRoot/footer/buttons/create");
+  Frame(3);
+  ASSERT_TRUE(Details());
+  Tap(Details()->data.createBtn->node);
+  Frame(3);
+  ConfirmPicker();
+  ASSERT_TRUE(RunUntil([&] { return Members() == 1; }, 5s));
+  Frame(3);
+  const auto links = [&] {
+    return std::ranges::count_if(server->Received<CS_PlayerChat>(), [](const auto& sent) { return sent->Link; });
+  };
+  for (int i = 0; i < 2; ++i) {
+    Tap(Details()->data.worldBtn->node);
+    Frame(3);
+  }
+  EXPECT_EQ(links(), 2);
+  const auto toTheGuild = [&] { return links() - 2; };
+  Tap(Details()->data.gangBtn->node);
+  Frame(3);
+  EXPECT_EQ(toTheGuild(), 1);
+  Tap(Details()->data.gangBtn->node);
+  EXPECT_TRUE(RunUntil([&] { return Shows("Cooling down"); }, 5s));
+  EXPECT_EQ(toTheGuild(), 1);
+  Advance(61s);
+  Tap(Details()->data.gangBtn->node);
+  Frame(3);
+  EXPECT_EQ(toTheGuild(), 2);
 }
 
 }  // namespace

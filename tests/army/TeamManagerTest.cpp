@@ -59,6 +59,14 @@ TEST_F(TeamManagerTest, RequestsSendTheirFieldsAndTellTheOutcome) {
   EXPECT_TRUE(server->Received<CS_TeamJion>().empty());
 }
 
+// A team request takes the next operation state as its answer, whatever request that state names.
+TEST_F(TeamManagerTest, ATeamRequestTakesTheNextOperationStateWhateverItNames) {
+  server->Answer<CS_TeamJion>(SC_OperState{.MsgId = CS_TeamCrate::kMsgId, .State = 1});
+  EXPECT_TRUE(Await(Teams().JoinTeam(1, 2, 3, 4)));
+  server->Answer<CS_TeamQuit>(SC_OperState{.MsgId = 0, .State = 0});
+  EXPECT_FALSE(Await(Teams().QuitTeam(1, 1)));
+}
+
 TEST_F(TeamManagerTest, InvitationsCoolDownForTheSetTime) {
   EXPECT_FALSE(Teams().IsBtnInCD());
   Teams().SetTime();

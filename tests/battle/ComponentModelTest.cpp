@@ -325,6 +325,9 @@ TEST_F(EventSystemsTest, ListenersHearOncePerRunTheLastValueInOrder) {
   log.clear();
   systems->Execute();
   EXPECT_TRUE(log.empty()) << "nothing new";
+  e.position().Pos.x = 7;  // changed in place, not replaced
+  systems->Execute();
+  EXPECT_TRUE(log.empty()) << "a field changed in place is no change to announce";
 
   game().ReplaceBattleStage(BattleStage::Playing);
   e.ReplacePosition(Vec3(4, 0, 0));

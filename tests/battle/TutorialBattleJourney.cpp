@@ -185,5 +185,34 @@ TEST_F(TutorialBattleJourney, TheWayOutOfALiveBattleAsksFirstThenGivesTheBattleU
   EXPECT_EQ(resultWindows, 0);  // a battle given up shows no result
 }
 
+// The server called the battle off and the word of it was lost: its exit still leads out.
+TEST_F(TutorialBattleJourney, TheWayOutOfABattleThatTheServerNoLongerFightsStillLeads) {
+  server->RunCommand("battle");
+  ASSERT_TRUE(RunUntil([] { return InBattle() && GameplayController::IsUpdating(); }, 30s)) << AllTexts();
+  server->RunCommand("battle discard");
+  ASSERT_TRUE(RunUntil([this] { return CanTap("GameplayHud/exit"); }, 10s));
+  Tap("GameplayHud/exit");
+  ASSERT_TRUE(RunUntil([this] { return CanTap("MsgWindow/ConfirmBtn"); }, 10s));
+  Tap("MsgWindow/ConfirmBtn");
+  ASSERT_TRUE(RunUntil([] { return !InBattle() && InCity(); }, 60s)) << AllTexts();
+  EXPECT_EQ(server->Received<CS_LeaveFight>().Count(), 1);
+}
+
+// A battle that the server offered while another was being watched waits for that one to end; when the player is
+// signed out meanwhile, it is not entered at the sign-in, where no role could fight it.
+TEST_F(TutorialBattleJourney, ABattleOfferedBeforeASignOutIsNotEnteredAtTheSignIn) {
+  server->RunCommand("battle");
+  ASSERT_TRUE(RunUntil([] { return InBattle() && GameplayController::IsUpdating(); }, 30s)) << AllTexts();
+  server->RunCommand("battle");
+  Advance(1s);
+  GameDocument::Instance()->LoginManager->Logout();
+  ASSERT_TRUE(
+      RunUntil([] { return Director()->CurrentScene == AC_Scenes::Items::Login && !Director()->IsLoading; }, 30s));
+  Advance(5s);
+  EXPECT_EQ(Director()->CurrentScene, AC_Scenes::Items::Login);
+  EXPECT_FALSE(GameplayController::IsInBattle());
+  EnterFromTheSignIn();
+}
+
 }  // namespace
 }  // namespace game

@@ -268,6 +268,18 @@ TEST_F(WarJourney, AWarIsWonOverFourRoundsOfMarchingStrikingAndResting) {
   EXPECT_GT(War().GetChapter(kFirstInstance)->BestScore, 0);
 }
 
+// Opened with no war in it, as a stale link would open it, the map closes without asking the server.
+TEST_F(WarJourney, AMapWithNoWarClosesAtOnce) {
+  IntoTheCity();
+  UIManager::Instance().OpenWindowByStrAndParam("WarMapWindow", {}, kFullScreen);
+  ASSERT_TRUE(Comes("The empty war map", [&] { return Map() && CanTap("WarMapWindow/mainRoot/header/close"); }));
+  Tap("WarMapWindow/mainRoot/header/close");
+  Advance(1s);
+  EXPECT_FALSE(Map());
+  EXPECT_FALSE(IsShown("MsgWindow"));
+  EXPECT_TRUE(server->Received<CS_GodsWarQuit>().empty());
+}
+
 TEST_F(WarJourney, AWarLeftEndsAtOnceAndARefusedLeaveGoesOn) {
   IntoTheCity();
   IntoTheWar();

@@ -245,6 +245,9 @@ TEST_F(CitySceneJourney, AnEmptyPlotOffersItsBuildingsAndALockedOneAsksToOpen) {
   // The plots outside the walls come into view once the player zooms in.
   Pinch(Vec2(640, 360), 60, 1000);
   const auto plot = City().GetCitySpace(113, false);
+  // A plot offers a choice only when its row lists several types; a single type offers none at all.
+  EXPECT_EQ(plot->GetCanBuildID().Count(), 4);
+  EXPECT_EQ(City().GetCitySpace(kMainHall, false)->GetCanBuildID().Count(), 0);
   Find("MainCamera")->Get<CameraTranslation>()->SetTarget(plot->node->Position(), false);
   Advance(2s);
   EXPECT_EQ(WhyNotTappable(plot->node), "");

@@ -223,6 +223,45 @@ TEST_F(GameConsoleJourney, CommandsWithoutTheirTargetLogAndTheGameGoesOn) {
   EXPECT_EQ(engine::Time::TargetFrameRate(), 60);
 }
 
+TEST_F(GameConsoleJourney, TheServerBundleBakeAndBuildCommandsDoTheirWork) {
+  // The server's state names its addresses, never the platform's secrets.
+  const int links = Logged("gameSvr ");
+  DebugConsole::ExecuteCommand("svr");
+  EXPECT_EQ(Logged("LoginServer = "), 1);
+  EXPECT_EQ(Logged("gameSvr "), links + 1);
+  EXPECT_EQ(Logged("sandbox-secret-4f7a"), 0);
+  DebugConsole::ExecuteCommand("ab nosuchbundle");
+  EXPECT_EQ(Logged("nosuchbundle: Unloaded"), 1);
+  // Outside a battle the shake has no camera and does nothing more.
+  DebugConsole::ExecuteCommand("shake");
+  EXPECT_EQ(Logged("ShakeC"), 1);
+
+  // A new bake leaves the rows that the game already holds whole.
+  const auto held = TableLoader::Config().BuildingSpaceConfig();
+  ASSERT_FALSE(held.empty());
+  const auto first = held.front();
+  const int32_t id = first->Id;
+  DebugConsole::ExecuteCommand("TestBake");
+  EXPECT_EQ(Logged("Bake took "), 1);
+  EXPECT_EQ(first->Id, id);
+  EXPECT_GT(first->CanBuildID.Count(), 0);
+
+  // Four farms and mills on the plots outside the walls, one request after the other.
+  DebugConsole::ExecuteCommand("UnlockBuildTest");
+  EXPECT_TRUE(RunUntil([&] { return server->Received<proto::CS_Build>().size() == 4; }));
+  EXPECT_EQ(server->Received<proto::CS_Build>().front()->BuildingType, 1016);
+}
+
+TEST_F(GameConsoleJourney, NetcloseDropsTheLineAndNetconnectSignsInAgain) {
+  const auto logins = server->Received<proto::CS_Login>().size();
+  DebugConsole::ExecuteCommand("netclose");
+  EXPECT_TRUE(RunUntil([&] { return Logged("gameSvr Close()") == 1; }));
+  DebugConsole::ExecuteCommand("netconnect");
+  EXPECT_TRUE(RunUntil([&] { return server->Received<proto::CS_Login>().size() == logins + 1; }));
+  DebugConsole::ExecuteCommand("gm addres 10 5");
+  EXPECT_TRUE(RunUntil([&] { return Logged("gm addres 10 5: ok") == 1; }));
+}
+
 TEST_F(GameConsoleJourney, JumpGuideRecordsTheLastTutorialGroupAndLogsOut) {
   // Without the game's scenes here, the log-out stops once the line is closed, before the log-in screen.
   AllowError("task: used something that is none or was destroyed");

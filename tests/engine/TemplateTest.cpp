@@ -105,6 +105,30 @@ TEST_F(TemplateTest, PartsTakeParametersContentAndStyles) {
   EXPECT_EQ(own->ink, (Color{1, 1, 0, .5f}));
 }
 
+TEST_F(TemplateTest, StretchedNodesTakeTheirSlotsSizeOverWhatPartsAndStylesDeclare) {
+  Theme::Add(R"(
+    <Theme>
+      <Style name="tall" height="40"/>
+      <Define name="Knob"><Node size="150 56"/></Define>
+    </Theme>)",
+             "theme");
+  const Ref<Node> root = InstantiateXml(R"(
+    <Node size="400 80">
+      <Knob name="whole" anchor="stretch"/>
+      <Knob name="across" anchor="stretch-x"/>
+      <Knob name="own" anchor="stretch" height="30"/>
+      <Node name="styled" anchor="stretch-y" width="20" style="tall"/>
+    </Node>)");
+  const std::pair<const char*, Vec2> cases[] = {
+      {"whole", {400, 80}},
+      {"across", {400, 56}},
+      // What the use itself writes still adds to the slot, as on any stretched node.
+      {"own", {400, 110}},
+      {"styled", {20, 80}},
+  };
+  for (const auto& [name, size] : cases) EXPECT_EQ(root->Find(name)->Size(), size) << name;
+}
+
 TEST_F(TemplateTest, MistakesGiveFileLineAndReason) {
   const std::pair<const char*, const char*> cases[] = {
       {"<Captoin/>", "no component, part or template is named \"Captoin\""},

@@ -1,5 +1,9 @@
+#include "city/buildings/BuildingManager.h"
+#include "city/buildings/CityBuildBase.h"
 #include "city/hud/BtnUnlockController.h"
 #include "city/hud/MainCityWindow.h"
+#include "city/ui/MyCityUIInterface.h"
+#include "city/ui/TipUI.h"
 #include "common/text/Parse.h"
 #include "common/text/Strings.h"
 #include "config/guide/Guide.h"
@@ -14,6 +18,7 @@
 #include "guide/events/GlobalEventDispatcher.h"
 #include "guide/overlay/GuideOverlay.h"
 #include "guide/progress/GuideManager.h"
+#include "guide/quest/GuideQuestWindow.h"
 #include "guide/steps/GuideStep.h"
 #include "heroes/window/Hero2Window.h"
 #include "network/GameDocument.h"
@@ -303,6 +308,124 @@ TEST_F(GuideStepJourney, ConditionsReadTheGameAsItIsNow) {
   const GuideConditionDefine bad{.Type = 4, .Param = "hall"};
   EXPECT_THROW(GuideCondition(&bad).IsActive(), std::exception);
   EXPECT_FALSE(GuideCondition(nullptr).IsActive());
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+// The camera steps over the real city: each pans, shows the HUD's input mask while it moves, and then points at one
+// control of the building that the player must tap; a step that cannot find it takes the mask down and gives up.
+class GuideCityStepJourney : public GuideStepJourney {
+ protected:
+  void IntoTheCity() {
+    LogIn();
+    EnterCity();
+  }
+  static Ref<GuideStep> Current() {
+    const auto& group = GuideController::Instance()->group;
+    return group ? Ref<GuideStep>(group->currentStep) : Ref<GuideStep>();
+  }
+  static bool HudMasked() {
+    const auto hud = UIManager::Instance().FindWindow<MainCityWindow>();
+    return hud && hud->EventMaskObj && hud->EventMaskObj->ActiveSelf();
+  }
+  // Runs the step to the point where it waits for a tap, and gives the control it points at.
+  Ref<Node> WaitingTarget() {
+    EXPECT_TRUE(RunUntil([] { return Current() && Current()->waitClick; }));
+    return Current() ? Current()->targetObj : Ref<Node>();
+  }
+};
+
+TEST_F(GuideCityStepJourney, TheRingStepPansOpensTheBuildingsRingAndWaitsForItsButton) {
+  UseChain({{.Id = 501051,
+             .Desc = "the ring",
+             .Type = 35,
+             .Event = 1,
+             .Mask = 2,
+             .ShapeType = 2,
+             .Radius = 60,
+             .TargetPath = "1:1002:1002:2"}});
+  IntoTheCity();
+  StartChain();
+  const Ref<Node> target = WaitingTarget();
+  const auto ring = MyCityUIInterface::Instance()->tipMenu;
+  ASSERT_TRUE(ring->node->ActiveSelf());
+  EXPECT_TRUE(BuildingManager::TypeMatches(ring->targetBuild->cityBuilding->buildingData->BuildingType, 1002));
+  EXPECT_EQ(target, ring->Btns[1]);
+  EXPECT_FALSE(HudMasked());  // the click wait took the mover's mask down
+  Picture("GuideRingStep");
+  Tap(CenterOf(target));
+  EXPECT_TRUE(RunUntil([] { return !Running(); }));
+}
+
+TEST_F(GuideCityStepJourney, TheSpeedUpStepPointsAtTheTipOverTheBuildingThatIsUpgrading) {
+  UseChain({{.Id = 501061,
+             .Desc = "speed up",
+             .Type = 41,
+             .Event = 1,
+             .Mask = 2,
+             .ShapeType = 2,
+             .Radius = 60,
+             .TargetPath = "1:1001"}});
+  IntoTheCity();
+  server->RunCommand("set 13 10000000");
+  Await(GameDocument::Instance()->BuildingManager->Request_UpdagerBuilding(101));
+  Frame(3);
+  StartChain();
+  const Ref<Node> target = WaitingTarget();
+  EXPECT_EQ(target, MyCityUIInterface::Instance()->GetSpeedUpObj(1001));
+  ASSERT_TRUE(target);
+  Tap(CenterOf(target));
+  EXPECT_TRUE(RunUntil([] { return !Running(); }));
+  // The press reached the button: the upgrade's speed-ups are offered.
+  EXPECT_TRUE(RunUntil([&] { return IsShown("SpeedUpWindow"); }, 5s));
+}
+
+TEST_F(GuideCityStepJourney, ACameraStepWithNothingToPointAtEndsWithTheMaskDown) {
+  struct Case {
+    int32_t type;
+    std::string path;
+  };
+  // No building is upgrading, the city has no ironworks, and kind 9 names no move.
+  for (const Case& c : {Case{41, "1:1001"}, Case{35, "1:1019:1019:1"}, Case{35, "9:1001:1001:1"}}) {
+    SCOPED_TRACE(c.path);
+    GuideController::Reset();
+    UseChain({{.Id = 501071, .Desc = "nothing there", .Type = c.type, .Event = 1, .Mask = 2, .TargetPath = c.path}});
+    if (!GameDocument::Instance()->BuildingManager->GetBuildingDataByLandId(101)) IntoTheCity();
+    StartChain();
+    EXPECT_TRUE(RunUntil([] { return !Running(); }));
+    EXPECT_FALSE(HudMasked());
+    EXPECT_FALSE(Overlay()->mask->node->ActiveSelf());
+  }
+}
+
+// The guide quest's button is pointed at only once its row is shown, however late the window opens.
+TEST_F(GuideCityStepJourney, TheGuideQuestStepWaitsForTheQuestsButtonToShow) {
+  UseChain({{.Id = 501081,
+             .Desc = "the quest",
+             .Type = 14,
+             .Event = 1,
+             .Mask = 2,
+             .ShapeType = 2,
+             .Radius = 60,
+             .TargetPath = "1001"}});
+  IntoTheCity();
+  StartChain();
+  Advance(3s);
+  ASSERT_TRUE(Running());
+  EXPECT_FALSE(Current()->waitClick);
+  const Ref<GuideQuestWindow> window = UIManager::Instance().OpenWindowReturnWin<GuideQuestWindow>({.hideTop = true});
+  window->ShowData(GameDocument::Instance()->QuestsManager->chapterId);
+  const Ref<Node> target = WaitingTarget();
+  const Ref<GuideQuestItem> row = window->GetItemById(1001);
+  ASSERT_TRUE(row);
+  EXPECT_EQ(target, row->GetCurrentBtn());
+  EXPECT_TRUE(target->ActiveInHierarchy());
+  Tap(CenterOf(target));
+  EXPECT_TRUE(RunUntil([] { return !Running(); }));
 }
 
 }  // namespace

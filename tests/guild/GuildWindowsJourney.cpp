@@ -312,8 +312,13 @@ TEST_F(GuildWindowsJourney, TheMembersSortAppointRemoveAndHandleApplications) {
   Tap("GangApplyView/applicants/applicant0/agree");
   Frame(3);
   EXPECT_EQ(TextOf("GangApplyView/applicants/applicant0/name"), "Fenna Lark");
+  // On an application 2 agrees and 1 refuses, the other way round from a request to join; the one-key
+  // refusal goes out under the name of agreeing.
+  ASSERT_FALSE(server->Received<CS_GangApplyOper>().empty());
+  EXPECT_EQ(server->Received<CS_GangApplyOper>().back()->Oper, 2);
   Tap("GangApplyView/refuseAll");
   Frame(3);
+  EXPECT_EQ(server->Received<CS_GangAgreeFast>().size(), 1u);
   EXPECT_TRUE(IsShown("GangApplyView/none"));
   EXPECT_FALSE(IsShown("GangApplyView/refuseAll"));
   Tap("GangApplyView/tabs/settings");

@@ -8,6 +8,7 @@
 #include "heroes/skills/SkillUIItem.h"
 #include "heroes/window/Hero2StarView.h"
 #include "heroes/window/Hero2Window.h"
+#include "heroes/window/HeroBaseAttributHaveHeroView.h"
 #include "items/ItemManager.h"
 #include "items/window/BackPackWindow.h"
 #include "network/GameDocument.h"
@@ -257,6 +258,44 @@ TEST_F(HeroSkillsJourney, TheBagsSkillButtonOpensBindingWithoutAHero) {
   EXPECT_EQ(books->mHeChengSkillPanel->entries.Count(), 2);
   EXPECT_EQ(books->scrollView->Size().x, 512);
   Picture("SkillOperationWindowFromBag");
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+// The skill page's own level-up finds the items short whatever the bag holds, so it sends nothing: skills level in
+// their own window. And a change to the far or near list puts the details back on the attributes.
+TEST_F(HeroSkillsJourney, TheSkillPagesOwnLevelUpRefusesAndARangeListOpensOnTheAttributes) {
+  server->RunCommand("herogrow 10054 10");
+  server->RunCommand("grant 11:100000");
+  Frame(2);
+  const auto view = OpenSkills(10054);
+  ASSERT_TRUE(view);
+  const auto window = UIManager::Instance().FindWindow<Hero2Window>();
+  ASSERT_EQ(window->RightViewType, Hero2Window::RightViewEnum::Skill);
+  const auto levelling = view->UpSkill();
+  Frame(3);
+  EXPECT_FALSE(levelling.IsPending());
+  EXPECT_TRUE(Shows("You do not hold enough items."));
+  EXPECT_TRUE(server->Received<CS_SkillUpLevel>().empty());
+
+  // The details left on the skills, a range list's hero opens its details on the attributes.
+  for (const std::string_view list : {"far", "near"}) {
+    Tap("Hero2Window/mainRoot/header/close");
+    Frame(2);
+    ASSERT_TRUE(window->IsInSelectHeroView);
+    Tap(Concat("Hero2Window/mainRoot/body/Row/left/lists/", list));
+    Frame(2);
+    Tap(Concat(kStage, "actions/details"));
+    Frame(2);
+    EXPECT_EQ(window->RightViewType, Hero2Window::RightViewEnum::Attri) << list;
+    EXPECT_TRUE(window->HeroBaseAttributHaveHeroView->node->ActiveInHierarchy()) << list;
+    Tap(Concat(kStage, "viewTabs/skills"));
+    Frame(2);
+  }
 }
 
 }  // namespace

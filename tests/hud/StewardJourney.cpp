@@ -185,5 +185,36 @@ TEST_F(StewardJourney, GatherOrdersAreGivenToIdleArmiesWithTroopsAndComeBack) {
   EXPECT_EQ(gather->Items()[1]->ResDistanceSlide.GetSelected(), 0);
 }
 
+TEST_F(StewardJourney, ResearchOrdersAreSavedUnderTheirOwnMessageAndComeBack) {
+  LoadScene(AC_Scenes::Items::MyCity);
+  const auto window = UIManager::Instance().OpenWindowReturnWin<AuxiliaryToolWindow>(kFullScreen);
+  window->Show();
+  Frame(2);
+  Tap(window->LeftToggles->Items[2]->node);
+  Frame(3);
+  const auto science =
+      FindAll("AuxiliaryToolWindow/mainRoot/body/content/science").front()->Get<AuxiliaryToolBuildAndScience>();
+  ASSERT_GE(science->IdList.size(), 3u);
+  Picture("AuxiliaryToolWindowScience");
+  Tap(science->Item1Toggle->node);
+  Tap(science->Item1Slide->node->Child(0));
+  for (const int index : {2, 0}) Tap(science->Item1Slide->Items[static_cast<size_t>(index)]->node);
+  Tap(Concat(science->node->Path(), "/top/confirm"));
+  Frame(3);
+  // Research has its own message; nothing goes out as a build order.
+  EXPECT_TRUE(server->Received<CS_BuildAutoConf>().empty());
+  ASSERT_EQ(server->Received<CS_ScienceAutoConf>().size(), 1u);
+  const auto sent = server->Received<CS_ScienceAutoConf>().back();
+  EXPECT_EQ(sent->Type, CustomSortType::Custom);
+  EXPECT_THAT(List<int32_t>(sent->Ids), testing::ElementsAre(science->IdList[0], science->IdList[2]));
+  EXPECT_TRUE(Shows("The setting has been saved."));
+
+  Tap(window->LeftToggles->Items[0]->node);
+  Tap(window->LeftToggles->Items[2]->node);
+  Frame(3);
+  EXPECT_TRUE(science->IsToggl1On.Value());
+  EXPECT_EQ(science->Chips().size(), 2u);
+}
+
 }  // namespace
 }  // namespace game

@@ -83,6 +83,32 @@ TEST_F(StartupJourney, TheFirstRunAsksForTheTermsAndLeadsToTheSignIn) {
   EXPECT_EQ(Logged("CG Play Start"), 1);
 }
 
+// A code other than entering or creating a role is a failed start: the box says so, and the start can be tried again.
+TEST_F(StartupJourney, ARefusedStartSaysSoAndTheNextTryGoesOn) {
+  Boot();
+  ASSERT_TRUE(RunUntil([&] { return IsShown("KoreanProto"); }, 10s)) << AllTexts();
+  Tap("KoreanProto/personalToggle");
+  Tap("KoreanProto/protoToggle");
+  ASSERT_TRUE(RunUntil([&] { return IsShown("KoreanLoginWindow"); }, 20s)) << AllTexts();
+  PointAtTheWebServer();
+  Tap("KoreanLoginWindow/AndriodView/GuestButton");
+  ASSERT_TRUE(RunUntil([&] { return IsShown("MsgWindow/ConfirmBtn"); }, 10s)) << AllTexts();
+  Tap("MsgWindow/ConfirmBtn");
+  ASSERT_TRUE(RunUntil([&] { return IsShown("ServerWindow/startBtn") && CanTap("ServerWindow/startBtn"); }, 10s))
+      << AllTexts();
+
+  server->Answer<CS_Login>(SC_Login{.RetCode = LoginRetcodeEnum::ScreOnlinePlayersIsFull});
+  Tap("ServerWindow/startBtn");
+  ASSERT_TRUE(RunUntil([&] { return Shows("Could not reach the server."); }, 10s)) << AllTexts();
+  EXPECT_FALSE(IsShown("CreateRoleWindow"));
+  Tap("MsgWindow/ConfirmBtn");
+  server->Restore<CS_Login>();
+  ASSERT_TRUE(RunUntil([&] { return IsShown("ServerWindow/startBtn") && CanTap("ServerWindow/startBtn"); }, 10s))
+      << AllTexts();
+  Tap("ServerWindow/startBtn");
+  EXPECT_TRUE(RunUntil([&] { return IsShown("CreateRoleWindow"); }, 10s)) << AllTexts();
+}
+
 TEST_F(StartupJourney, WithoutANetworkTheStartSaysSoAndQuits) {
   Device::SetReachability(NetworkReachability::None);
   Boot();

@@ -111,6 +111,30 @@ TEST_F(SettingsJourney, AGiftCodeIsSentOnceAtATimeAndItsResultShown) {
   EXPECT_EQ(server->Received<CS_LibaoNumber>().size(), 2u);
 }
 
+// Success is result 0; any other result is a refusal, shown by its own tip, and the code stays for a retry.
+TEST_F(SettingsJourney, ARefusedGiftCodeShowsItsReasonAndKeepsTheCode) {
+  Open();
+  Tap("GameSettingWindow/mainRoot/body/tabs/gift");
+  const auto input = [&] { return Find(At("tab3/Column/Row/code"))->Get<engine::InputField>()->Text(); };
+  Type(At("tab3/Column/Row/code"), "NOSUCHCODE");
+  Tap(At("tab3/Column/Row/redeem"));
+  Frame(3);
+  EXPECT_TRUE(Shows("That gift code does not exist."));
+  EXPECT_FALSE(Shows("Your gift has been delivered."));
+  EXPECT_EQ(input(), "NOSUCHCODE");
+  Advance(2s);
+  Type(At("tab3/Column/Row/code"), "WELCOME");
+  Tap(At("tab3/Column/Row/redeem"));
+  Frame(3);
+  EXPECT_TRUE(Shows("Your gift has been delivered."));
+  Advance(2s);
+  Type(At("tab3/Column/Row/code"), "WELCOME");
+  Tap(At("tab3/Column/Row/redeem"));
+  Frame(3);
+  EXPECT_TRUE(Shows("That gift code has already been used."));
+  EXPECT_EQ(input(), "WELCOME");
+}
+
 // With no games service on the device, its leaderboards are the game's own rankings.
 TEST_F(SettingsJourney, TheGamesServiceButtonsShowTheRankingsAndTheHonors) {
   AllowError("Init Leaderboard");  // the service's sign-in, logged as an error on purpose

@@ -65,6 +65,11 @@ TEST_F(TalentWindowJourney, LearnsLocallyWithinPointsSavesInOneBatchAndDropsWhat
   Tap(Node(101));
   EXPECT_EQ(TextOf(At("head/words/level")), "0/3");
   EXPECT_TRUE(window->TalentShow->AllConditionOk());
+  // A tree that fits stands in the middle of its well, across and up.
+  const engine::Vec2 treeCenter = CenterOf(window->BlockManager->content),
+                     wellCenter = CenterOf("TalentWindow/mainRoot/body/page/treeArea");
+  EXPECT_NEAR(treeCenter.x, wellCenter.x, 1);
+  EXPECT_NEAR(CenterOf(window->BlockManager->node).y, wellCenter.y, 1);
   Picture("TalentWindow");
 
   // Each level gives more than the one before.

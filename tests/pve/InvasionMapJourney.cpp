@@ -1,3 +1,4 @@
+#include "engine/canvas/widgets/Button.h"
 #include "engine/text/Text.h"
 #include "network/GameDocument.h"
 #include "player/PlayerManager.h"
@@ -9,6 +10,7 @@
 #include "pve/invasion/ForeignWindow.h"
 #include "reliability/LoggedInJourney.h"
 #include "support/journey/MapJourney.h"
+#include "ui/framework/MsgWindow.h"
 #include "ui/framework/UIManager.h"
 #include "ui/widgets/UISelectGroup.h"
 #include "worldmap/WorldMapControl.h"
@@ -73,6 +75,21 @@ TEST_F(InvasionReconnectJourney, ASignInInsideACounterAttackReturnsToItsMapFromT
   EXPECT_EQ(map->lists.size(), 5u);
   EXPECT_EQ(map->data.successCondition->Value(), "Energy: 20");
   Picture("EnemyMapWindowReconnected");
+}
+
+// Opened with no counter-attack in it, as a stale link would open it, the map closes without asking the server.
+TEST_F(InvasionReconnectJourney, AMapWithNoCounterAttackClosesAtOnce) {
+  BootIntoTheCity();
+  ASSERT_FALSE(HasFatalFailure());
+  UIManager::Instance().OpenWindowByStrAndParam("EnemyMapWindow", {}, kPopUp);
+  Advance(1s);
+  const Ref<EnemyMapWindow> map = UIManager::Instance().FindWindow<EnemyMapWindow>();
+  ASSERT_TRUE(map);
+  Tap(map->data.closeBtn->node);
+  Advance(1s);
+  EXPECT_FALSE(UIManager::Instance().FindWindow<EnemyMapWindow>());
+  EXPECT_FALSE(UIManager::Instance().FindWindow<MsgWindow>());
+  EXPECT_TRUE(server->Received<CS_WKInsQuit>().empty());
 }
 
 }  // namespace

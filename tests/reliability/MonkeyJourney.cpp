@@ -4,6 +4,8 @@
 #include "HostileMessages.h"
 #include "LoggedInJourney.h"
 #include "PackWindows.h"
+#include "campaign/editor/WarMapFileEditor.h"
+#include "engine/canvas/Canvas.h"
 #include "engine/canvas/widgets/Button.h"
 #include "engine/input/Key.h"
 #include "engine/io/IoActivity.h"
@@ -63,6 +65,13 @@ std::map<int64_t, int64_t> Holdings() {
 class MonkeyJourney : public LoggedInJourney {
  protected:
   static constexpr double kLongestWait = 10;
+
+  // The campaign map editor, which the monkey may open and save, writes into the test's folder, not the checkout.
+  MonkeyJourney() {
+    const std::string maps = (Folder() / "GodsWarMapData.json").string();
+    WarMapFileEditor::SetOutputPaths(maps, maps);
+  }
+  ~MonkeyJourney() override { WarMapFileEditor::SetOutputPaths({}, {}); }
 
   void Step(float seconds) override {
     LoggedInJourney::Step(seconds);
@@ -231,7 +240,10 @@ class MonkeyJourney : public LoggedInJourney {
       return "wait";
     }
     if (roll < 85) {
-      // Any window of the game, as a link or a notice would open it: without what it may need.
+      // Any window of the game, as a link or a notice would open it: without what it may need. Neither comes at the
+      // sign-in, where no role is signed in.
+      if (!SceneDirector::RoleSignedIn() || (Director() && Director()->CurrentScene == AC_Scenes::Items::Login))
+        return "no window opens at the sign-in";
       if (windows_.empty()) windows_ = EveryWindow();
       const std::string& name = windows_[Below(static_cast<uint32_t>(windows_.size()))];
       UIManager::Instance().OpenWindowByStrAndParam(name, {}, kPopUp);
@@ -280,17 +292,36 @@ class MonkeyJourney : public LoggedInJourney {
       }
       Advance(1s);
       if (InCity()) break;
-      // A window that the monkey left open, closed by its own button. (The back key would ask to quit the game.)
+      // A window that the monkey left open, closed by its own button (the back key would ask to quit the game), or
+      // one that says "tap anywhere", by a tap on its background.
+      Ref<Node> closer;
       for (const Ref<engine::Button>& button : Scenes::FindAll<engine::Button>()) {
         const std::string name(button ? button->node->Name() : "");
         if ((name == "close" || name == "closeBtn" || name == "CloseBtn") && CanTap(button->node)) {
-          Tap(button->node);
+          closer = button->node;
           break;
         }
       }
+      if (!closer) closer = TapAnywhere();
+      if (closer) Tap(closer);
       Advance(1s);
     }
     return InCity();
+  }
+
+  // A full-screen background of a window that a tap sends away.
+  Ref<Node> TapAnywhere() {
+    for (const Ref<WindowBase>& window : Scenes::FindAll<WindowBase>()) {
+      if (!window || !window->node->ActiveInHierarchy()) continue;
+      for (const Ref<engine::Button>& button : window->node->GetAllInChildren<engine::Button>()) {
+        if (!button || !button->node->ActiveInHierarchy()) continue;
+        const Rect rect = CanvasSpace::ScreenRect(button->node);
+        if (rect.width >= static_cast<float>(Screen::Width()) && rect.height >= static_cast<float>(Screen::Height()) &&
+            CanTap(button->node))
+          return button->node;
+      }
+    }
+    return nullptr;
   }
 
   const uint32_t seed = HostileMessages::Seed("MONKEY_SEED", 20261228);
@@ -313,6 +344,8 @@ TEST_F(MonkeyJourney, RandomPlayOnABadLineAlwaysFindsItsWayBackToTheCity) {
   BootIntoTheCity();
   watching_ = true;
   int quits = 0;
+  const bool trace = std::getenv("MONKEY_TRACE") != nullptr;
+  bool wasInCity = true;
   for (int action = 0; action < actions; ++action) {
     try {
       recent.push_back(Act());
@@ -320,6 +353,16 @@ TEST_F(MonkeyJourney, RandomPlayOnABadLineAlwaysFindsItsWayBackToTheCity) {
       recent.push_back(fmt::format("not done: {}", error.what()));  // such as typing with no field in focus
     }
     if (recent.size() > 12) recent.erase(recent.begin());
+    if (trace) {
+      // Each action, and each time the city is reached or left, for following a failing run step by step.
+      fmt::print("monkey action {}: {}\n", action + 1, recent.back());
+      if (const bool inCity = InCity(); inCity != wasInCity) {
+        fmt::print("monkey: {} the city, scene {}\n", inCity ? "in" : "out of",
+                   Director() ? std::to_underlying(Director()->CurrentScene) : -1);
+        wasInCity = inCity;
+      }
+      std::fflush(stdout);
+    }
     if (FrameLoop::QuitRequested()) {
       // The game ends itself only where a line that stayed lost sends the player from the sign-in screen back to the
       // start; then, as a player would, the monkey starts it again.
@@ -335,7 +378,10 @@ TEST_F(MonkeyJourney, RandomPlayOnABadLineAlwaysFindsItsWayBackToTheCity) {
       ADD_FAILURE() << "the game quit after: " << fmt::format("{}", fmt::join(recent, ", "));
       return;
     }
-    if (action % 50 == 49) fmt::print("monkey seed {}: {} actions\n", seed, action + 1);
+    if (action % 50 == 49) {
+      fmt::print("monkey seed {}: {} actions\n", seed, action + 1);
+      std::fflush(stdout);  // a long run's progress, read while it plays
+    }
   }
   server->SetMood(Mood::Normal);
   Advance(10s);  // what the server held back arrives

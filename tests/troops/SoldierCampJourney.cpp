@@ -65,7 +65,9 @@ TEST_F(SoldierCampJourney, TheHighestTrainableKindIsShownAndABatchTrainsToTheEnd
   Advance(10s);
   EXPECT_NEAR(panel.trainingSlider->Percent, 0.01f, 0.005f);
   Picture("SoldierCampWindowTraining");
-  Advance(1000s);
+  // The result's tip names the kind and the batch.
+  Advance(985s);
+  EXPECT_TRUE(RunUntil([&] { return Shows("Swordsmen ×100 have finished training."); }, 15s));
   EXPECT_TRUE(panel.go_Idle->ActiveSelf());
 }
 
@@ -111,6 +113,19 @@ TEST_F(SoldierCampJourney, ShortResourcesAndALockedKindSendNothing) {
   Tap("SoldierCampWindow/order/idle/train");
   EXPECT_TRUE(Shows("This troop needs a higher camp level."));
   EXPECT_TRUE(server->Received<CS_Training>().empty());
+  // Training with gold still wants the resources, and then the gold for the time.
+  Tap(window->listGo[0]->node);
+  Advance(3s);
+  Tap("SoldierCampWindow/order/idle/gold");
+  EXPECT_TRUE(Shows("Not enough resources for training with gold."));
+  server->RunCommand("set 13 5000");
+  server->RunCommand("set 10 0");
+  Frame(2);
+  Advance(3s);
+  Tap("SoldierCampWindow/order/idle/gold");
+  EXPECT_TRUE(Shows("Not enough gold.")) << AllTexts();
+  EXPECT_TRUE(server->Received<CS_Training>().empty());
+  EXPECT_FALSE(IsShown("MsgWindow"));
   window->OpenAttrPanel();
   Frame(2);
   EXPECT_TRUE(window->soldierAttrPanel->node->ActiveSelf());

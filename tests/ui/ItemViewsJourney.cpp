@@ -153,6 +153,14 @@ TEST_F(ItemViewsJourney, TheFirstTapAfterTheItemsFlyOffReachesTheWindowBelow) {
   EXPECT_EQ(UIManager::Instance().WindowCount(), 0);
 }
 
+TEST_F(ItemViewsJourney, AWindowOpenedWithNoItemsClosesOnATap) {
+  UIManager::Instance().OpenWindowByStrAndParam("ItemsGainWindow", {}, kPopUp);
+  Advance(1s);
+  Tap("ItemsGainWindow/_backGround");
+  Advance(1s);
+  EXPECT_FALSE(UIManager::Instance().FindWindow<ItemsGainWindow>());
+}
+
 TEST_F(ItemViewsJourney, TheExtraTitleShowsAlone) {
   UIUtils::ShowItemGotWindow(List<IntPair>{{11, 3000}}, true);
   EXPECT_FALSE(IsShown("ItemsGainWindow/mainRoot/normalTitleImg"));

@@ -47,6 +47,15 @@ TEST_F(PowerWindowJourney, ShowsTheSignOfTheChangeAndStaysWhenAsked) {
   EXPECT_EQ(UIManager::Instance().WindowCount(), 1);
 }
 
+// Opened by name with nothing to announce, as a stale link would open it, over a mask that holds every tap.
+TEST_F(PowerWindowJourney, OneOpenedWithNoChangeGoesByItself) {
+  UIManager::Instance().OpenWindowByStrAndParam("PowerWindow", {}, kPopUp);
+  Advance(1s);
+  EXPECT_EQ(UIManager::Instance().WindowCount(), 1);
+  Advance(1.5s);
+  EXPECT_EQ(UIManager::Instance().WindowCount(), 0);
+}
+
 TEST_F(PowerWindowJourney, AnEventAfterTheWindowWentAwayAddsNoRows) {
   const auto window = Open(10, 0.1f);
   Advance(0.2s);

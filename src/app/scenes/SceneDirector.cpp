@@ -22,6 +22,7 @@
 #include "guide/controller/GuideController.h"
 #include "login/LoginManager.h"
 #include "network/GameDocument.h"
+#include "player/PlayerManager.h"
 #include "pve/arena/PvpManager.h"
 #include "pve/invasion/ForeignMnager.h"
 #include "pve/stages/BreakThroughManager.h"
@@ -76,6 +77,11 @@ bool SceneDirector::IsSwitching() {
   return director && director->IsLoading;
 }
 
+bool SceneDirector::RoleSignedIn() {
+  const Ref<GameDocument> document = GameDocument::Instance();
+  return document && document->PlayerManager && document->PlayerManager->InitCompleted();
+}
+
 bool SceneDirector::IsGameplayScene(SceneItem scene) { return NameContains(scene, GameplaySceneKeyword); }
 bool SceneDirector::IsCityScene(SceneItem scene) { return NameContains(scene, CitySceneKeyword); }
 bool SceneDirector::IsWorldMapScene(SceneItem scene) { return NameContains(scene, WorldMapSceneKeyword); }
@@ -99,6 +105,13 @@ Task<> SceneDirector::Switch(SceneItem scene, std::function<Task<>()> waitForClo
   StopTips();
   while (IsLoading) co_await NextFrame(this);
   if (CurrentScene == scene) co_return;
+  // From the sign-in only a signed-in role goes on: a battle offered before a sign-out, or a link followed at the
+  // sign-in, would otherwise show a city or battle with nobody's data in it.
+  if (CurrentScene == SceneItem::Login && !RoleSignedIn()) {
+    Log::Warning("SceneDirector: no role is signed in; {} is not entered from the sign-in",
+                 AC_Scenes::ToStringQuick(scene));
+    co_return;
+  }
 
   const std::string name(AC_Scenes::ToStringQuick(scene));
   Log::Info("SceneDirector Start Enter -> {}", name);

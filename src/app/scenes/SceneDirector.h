@@ -64,6 +64,8 @@ class SceneDirector : public Component {
   static Ref<SceneDirector> Current();
   /// A switch of the running game is under way.
   static bool IsSwitching();
+  /// The role's own data has come from the server since the last sign-in.
+  static bool RoleSignedIn();
 
   bool IsInGameplayScene() const { return IsGameplayScene(CurrentScene); }
   bool IsInCityScene() const { return IsCityScene(CurrentScene); }

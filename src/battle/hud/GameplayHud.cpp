@@ -36,8 +36,6 @@
 #include "engine/scene/Time.h"
 #include "engine/tasks/Waits.h"
 #include "engine/text/Text.h"
-#include "network/ServerConnector.h"
-#include "protocol/battle/LiveBattle.h"
 #include "ui/framework/UIManager.h"
 #include "ui/helpers/Dialogs.h"
 #include "ui/helpers/Formats.h"
@@ -420,7 +418,7 @@ void GameplayHud::ConfirmExit() {
   const Ref<GameplayController> controller = GameplayController::Instance();
   if (!GameplayController::IsInBattle() || !controller) return;
   if (GameplayContext::IsInit && GameplayContext::Mode() == BattleMode::Live) {
-    ServerConnector::SendToGameSvr(proto::CS_LeaveFight{}, true);
+    controller->LeaveLiveBattle();
   } else {
     controller->Back();
   }

@@ -528,6 +528,14 @@ Task<> GameplayController::ExecuteFightEnd(Ptr<proto::FightEnd> fightEnd, int se
 
 void GameplayController::Back() { BackFlow(); }
 
+Task<> GameplayController::LeaveLiveBattle() {
+  const int serial = battleSerial_;
+  const auto reply = co_await ServerConnector::SendToGameSvr(CS_LeaveFight{}, true).WithAwaiter<SC_LeaveFight>(true);
+  // The server sends the end of a battle it fights before its answer.
+  if (!reply.IsSuccess() || IsDestroyed() || serial != battleSerial_ || fightEnd_) co_return;
+  Back();
+}
+
 Task<> GameplayController::BackFlow() {
   const Ref<SceneDirector> director = SceneDirector::Current();
   if (!director || !director->IsInGameplayScene()) {

@@ -121,6 +121,9 @@ class GameplayController : public Component, public IBattleStageListener {
   Task<> OnExitScene();
   /// Leaves the battle scene for the one shown before it.
   void Back();
+  /// Gives a live battle up through the server, whose end of it leads out; one that the server no longer fights (it
+  /// ended or was called off while the line was down) has no end to send, and is left once the server has answered.
+  Task<> LeaveLiveBattle();
   void StartPlayFightingSound();
   void StopPlayFightingSound();
   void OnBattleStage(GameEntity& entity, BattleStage stage) override;

@@ -105,6 +105,7 @@ void WarMapWindow::OnDestroy() {
 
 void WarMapWindow::InitData(int32_t mapId) {
   isClose = false;
+  hasWar = true;
   AudioManagerExtension::PlayBgm(AC_Audio::Items::battle01);
   UIUtils::PauseItemTips(false);
   ToGodsWarDefine(mapId);
@@ -225,6 +226,11 @@ bool WarMapWindow::IsFirstEnter(int32_t id) const {
 }
 
 void WarMapWindow::CloseBtn() {
+  // With no war in it there is none to leave, and the server would refuse to end one: it just closes.
+  if (!hasWar) {
+    FinishWindow();
+    return;
+  }
   UIUtils::MsgWindowAsk(LanguageManager::ToLanguage(kLeaveWar), {this, &WarMapWindow::QuitMap}, nullptr);
 }
 

@@ -40,6 +40,8 @@ class WarMapWindow : public WindowBase {
   Ref<Node> loadImage;
   Ref<Text> loadingTxt;
   bool isClose = false;
+  /// A war was set up in this window; one opened without leaves with no war to quit.
+  bool hasWar = false;
 
   // The parts of the view, handed to the war's registry when the window is created.
   Ref<WarObjManager> objManager;

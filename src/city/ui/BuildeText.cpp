@@ -122,20 +122,6 @@ Rect BuildeText::PlateScreenRect() {
   return CanvasSpace::ScreenRect(plate ? plate : node);
 }
 
-void BuildeText::SetClearance(Vec2 shift) {
-  clearance_ = shift;
-  Follow();
-  ApplyClearance();
-}
-
-void BuildeText::ApplyClearance() {
-  if (clearance_ == Vec2(0) || !UICamera) return;
-  const float depth = -UICamera->node->Position().z;
-  const Vec3 from = UICamera->ScreenToWorldPoint(Vec3(0, 0, depth));
-  const Vec3 to = UICamera->ScreenToWorldPoint(Vec3(clearance_.x, clearance_.y, depth));
-  node->SetPosition(node->Position() + Vec3(to.x - from.x, to.y - from.y, 0));
-}
-
 void BuildeText::SetOffset() {
   offSet = CityBuildOffsetConfigs::GetCityBuildOffsetByUniqueId(cityBuildBase->landId).UITextNameOffset;
 }

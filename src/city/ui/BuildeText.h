@@ -54,10 +54,6 @@ class BuildeText : public TipUI {
   bool IsCovered(Cover cover) const { return (covers_ & cover) != 0; }
   /// The name and level plate's place on the screen, where the building stands now, before any shift.
   Rect PlateScreenRect();
-  /// Moves the label this far from where it follows its building, in screen pixels, from now on, so that its plate
-  /// lies clear of the HUD and of the other labels.
-  void SetClearance(Vec2 shift);
-  Vec2 Clearance() const { return clearance_; }
   void SetOffset();
   void RefreshGatherUI();
   void UpdateGatherInfo();
@@ -81,9 +77,7 @@ class BuildeText : public TipUI {
  private:
   void PlayHarvest();
   void ApplyCovers();
-  void ApplyClearance();
   bool listening_ = false;
-  Vec2 clearance_{0};
   bool shown_ = false;
   uint8_t covers_ = 0;
 };

@@ -113,6 +113,12 @@ void MyCityUIInterface::KeepNamesClearOfHud() {
     obstacles.push_back({each.plate.x + shift->x - gap, each.plate.y + shift->y - gap, each.plate.width + 2 * gap,
                          each.plate.height + 2 * gap});
   }
+  // A job's tip slides clear of the HUD's controls the same way, so that its buttons can be tapped; one that no short
+  // slide clears stays by its building, since it is all that tells of the job.
+  for (const auto& [land, tip] : UpGradingDic) {
+    if (!tip || !tip->node->ActiveInHierarchy()) continue;
+    tip->SetClearance(ClearShift(tip->ScreenRect(), measuredControls_, screen).value_or(Vec2(0)));
+  }
   // A cloud's note shows only whole: not under a control, and not cut by the screen's edge.
   for (const auto& [space, note] : BuildingLockSpaceDic) {
     if (!note) continue;
@@ -272,6 +278,7 @@ void MyCityUIInterface::ShowProgress(Ref<CityBuildBase> cityBuildBase, Ptr<ITipP
   tipProgress = tip;
   const int32_t left = behavior->DataSource();
   tip->Show(cityBuildBase, std::move(behavior));
+  namesMoved_ = true;
   upgrading = isUpgrade;
   ShowHelpBtn();
   if (FreeBuildSeconds() >= left) tip->ShowFreeSpeedUpBtn();
@@ -287,6 +294,8 @@ void MyCityUIInterface::HideUpGrading(Ref<CityBuildBase> cityBuildBase) {
 
 void MyCityUIInterface::ShowHelpBtn() {
   if (!tipProgress) return;
+  // The help button makes the tip taller.
+  namesMoved_ = true;
   if (upgrading) {
     tipProgress->ShowHelpBtn();
   } else {

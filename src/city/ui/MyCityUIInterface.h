@@ -96,8 +96,9 @@ class MyCityUIInterface : public Component {
  private:
   void OnResGot();
   /// Each label slides a little, when it must, to lie clear of the HUD's controls and of the labels placed before it
-  /// (from the left); one that no short slide clears steps aside until the camera moves it clear. Measured again only
-  /// on a frame where the camera, the controls or the labels moved.
+  /// (from the left); one that no short slide clears steps aside until the camera moves it clear. The jobs' tips slide
+  /// clear of the controls too. Measured again only on a frame where the camera, the controls, the labels or the tips
+  /// moved.
   void KeepNamesClearOfHud();
   List<Rect> hudControls_, measuredControls_;
   Vec4 measuredView_{0};

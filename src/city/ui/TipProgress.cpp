@@ -14,6 +14,7 @@
 #include "city/troops/SoldierCampSpeedUpMenu.h"
 #include "config/city/Buildings.h"
 #include "config/store/TableLoaderExtension.h"
+#include "engine/canvas/Canvas.h"
 #include "engine/canvas/Image.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Reflect.h"
@@ -137,8 +138,20 @@ Task<> TipProgress::FreeSpeedUpClick() {
   HideHelpBtn();
 }
 
+Rect TipProgress::ScreenRect() {
+  Follow();
+  Rect rect = CanvasSpace::ScreenRect(node);
+  for (const Ref<Node>& button : {speedUpButton, upgradeHelpBtn, freeUpgradeHelpBtn}) {
+    if (!button || !button->ActiveInHierarchy()) continue;
+    const Rect own = CanvasSpace::ScreenRect(button);
+    rect = Rect::FromMinMax(glm::min(rect.Min(), own.Min()), glm::max(rect.Max(), own.Max()));
+  }
+  return rect;
+}
+
 void TipProgress::LateStep() {
   SetPos();
+  ApplyClearance();
   if (!tipProgressBehavior) return;
   currTime = tipProgressBehavior->DataSource();
   if (currTime < 1) {
@@ -146,6 +159,7 @@ void TipProgress::LateStep() {
     return;
   }
   TipUI::LateStep();
+  ApplyClearance();
   time->SetText(UIUtils::ToTimespanFormatStrInShort(currTime, false));
   if (isBuildingLevelUp && FreeBuildSeconds() >= currTime) ShowFreeSpeedUpBtn();
 }

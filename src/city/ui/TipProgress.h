@@ -79,6 +79,8 @@ class TipProgress : public TipUI {
   void SpeedUpClick();
   Task<> HelpBtnClick();
   Task<> FreeSpeedUpClick();
+  /// The tip's place on the screen with its shown buttons, where the building stands now, before any shift.
+  Rect ScreenRect();
 
  protected:
   void LateStep() override;

@@ -33,12 +33,19 @@ class TipUI : public Component {
   void SetPos();
   /// Takes the target's place and the zoom's size now, shown or not.
   void Follow();
+  /// Moves the element this far from where it follows its target, in screen pixels, from now on, so that it lies
+  /// clear of the HUD and of its neighbours.
+  void SetClearance(Vec2 shift);
+  Vec2 Clearance() const { return clearance_; }
 
  protected:
   virtual void LateStep();
+  /// Adds the clearance to the place just followed.
+  void ApplyClearance();
 
  private:
   void OnLateUpdate() override;
+  Vec2 clearance_{0};
 };
 
 /// The ring of function buttons over a tapped building. Slot i runs the building's function i + 1.

@@ -87,13 +87,62 @@ void Override(Attributes& attributes, Attribute attribute) {
   attributes.push_back(std::move(attribute));
 }
 
+using Axes = std::array<bool, 2>;
+
+/// The axes along which an anchor spreads a node between two edges of its parent.
+Axes StretchedAxes(std::string_view anchor) {
+  static constexpr std::pair<std::string_view, Axes> kStretches[] = {
+      {"stretch", {true, true}},        {"stretch-x", {true, false}},      {"stretch-y", {false, true}},
+      {"stretch-top", {true, false}},   {"stretch-bottom", {true, false}}, {"stretch-left", {false, true}},
+      {"stretch-right", {false, true}},
+  };
+  if (const auto* found = std::ranges::find(kStretches, anchor, &std::pair<std::string_view, Axes>::first);
+      found != std::end(kStretches))
+    return found->second;
+  if (anchor.empty() || !std::isdigit(static_cast<unsigned char>(anchor[0]))) return {};
+  try {
+    const std::vector<float> n = ParseNumbers(anchor);
+    if (n.size() == 4) return {n[0] != n[2], n[1] != n[3]};
+  } catch (const FormatError&) {
+    // The builder reports the bad anchor where it sets it.
+  }
+  return {};
+}
+
+/// The stretched axes on which the element itself gives no size. On those its slot's size holds: a size that a style or
+/// a part declares for the node would otherwise be added on top of the slot's.
+Axes SlotSizedAxes(const Attributes& own) {
+  const auto anchor = std::ranges::find(own, "anchor", &Attribute::name);
+  if (anchor == own.end()) return {};
+  Axes axes = StretchedAxes(anchor->value);
+  const auto gives = [&](std::string_view name) { return std::ranges::find(own, name, &Attribute::name) != own.end(); };
+  if (gives("size") || gives("margin")) return {};
+  if (gives("width")) axes[0] = false;
+  if (gives("height")) axes[1] = false;
+  return axes;
+}
+
+/// Takes away the sizes on the axes that the slot sizes, keeping a "size" pair's other half.
+void DropSizes(Attributes& attributes, Axes axes) {
+  if (!axes[0] && !axes[1]) return;
+  if (const auto size = Take(attributes, "size")) {
+    const std::vector<std::string_view> halves = detail::Words(size->value);
+    for (int axis = 0; axis < 2 && halves.size() == 2; ++axis) {
+      if (!axes[axis] && !Find(attributes, axis == 0 ? "width" : "height"))
+        attributes.push_back({axis == 0 ? "width" : "height", std::string(halves[axis]), size->source, size->scope});
+    }
+  }
+  if (axes[0]) Take(attributes, "width");
+  if (axes[1]) Take(attributes, "height");
+}
+
 class Expander {
  public:
   explicit Expander(std::vector<std::string>& problems) : problems_(problems), theme_(ThemeLibrary(true)) {}
 
   Markup ExpandRoot(const Markup& source, std::string_view name) {
     std::vector<Markup> content;
-    return Include(source, name, nullptr, {}, content, 0);
+    return Include(source, name, nullptr, {}, content, 0, {});
   }
 
  private:
@@ -160,7 +209,7 @@ class Expander {
   }
 
   Markup Include(const Markup& definition, std::string_view name, const Library* file, Attributes given,
-                 std::vector<Markup>& content, int depth) {
+                 std::vector<Markup>& content, int depth, Axes slotSized) {
     Library own;
     own.Add(definition);
     Scope scope{.id = ++scopes_, .depth = depth, .name = name, .file = file ? file : &own, .content = &content};
@@ -185,6 +234,7 @@ class Expander {
     Expand(*root, scope, expanded);
     Markup result = expanded.empty() ? Markup{.source = definition.source} : std::move(expanded.front());
     result.name = name;
+    DropSizes(result.attributes, slotSized);
     for (Attribute& attribute : given) Override(result.attributes, std::move(attribute));
     for (Markup& child : content) {
       if (const auto slot = Take(child.attributes, "slot"))
@@ -257,7 +307,9 @@ class Expander {
     if (exception && Holds(exception->value, scope)) return;
     if (element.name == "Slot") return FillSlot(element, std::move(attributes), scope, out);
 
+    const Axes slotSized = SlotSizedAxes(attributes);
     attributes = Styled(element, std::move(attributes), scope);
+    DropSizes(attributes, slotSized);
     std::vector<Markup> children;
     for (const Markup& child : element.children) Expand(child, scope, children);
 
@@ -268,7 +320,7 @@ class Expander {
         if (scope.depth >= kMaxIncludeDepth) return Problem(element.source, "this template includes itself");
         const bool isLocal = scope.file->parts.contains(element.name);
         out.push_back(Include(part ? *part : file->Source(), element.name, isLocal ? scope.file : nullptr,
-                              std::move(attributes), children, scope.depth + 1));
+                              std::move(attributes), children, scope.depth + 1, slotSized));
         return;
       }
     }

@@ -847,6 +847,11 @@ bool EnemyMapWindow::GetItemIsShow(EnemyLandData& land) {
 }
 
 void EnemyMapWindow::CloseBtn() {
+  // A window that shows no counter-attack has none to leave, and the server would refuse to end one: it just closes.
+  if (!define) {
+    FinishWindow();
+    return;
+  }
   UIUtils::MsgWindowAsk(ToLanguage(kAskQuit), {this, &EnemyMapWindow::OnQuitAsked}, {});
 }
 

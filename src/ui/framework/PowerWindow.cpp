@@ -45,10 +45,12 @@ void PowerWindow::Show(List<std::pair<int, std::string>> rows, int power, float 
   ani->Play("powerAni");
   _startTime = static_cast<float>(Time::Now());
   _autoClose = autoClose;
+  _shown = true;
 }
 
 void PowerWindow::DoEnable() {
   WindowBase::DoEnable();
+  if (!_shown) _startTime = static_cast<float>(Time::Now());
   aniEvent->ActionOne = {this, &PowerWindow::AniEvent};
 }
 
@@ -81,7 +83,9 @@ void PowerWindow::TweenScaleGridItem() {
 }
 
 void PowerWindow::OnUpdate() {
-  if (!_autoClose || static_cast<float>(Time::Now()) - _startTime <= AutoCloseTime) return;
+  // One opened with no change of power to announce has nothing to stay for, and goes after the same time.
+  const bool closes = _autoClose || !_shown;
+  if (!closes || static_cast<float>(Time::Now()) - _startTime <= AutoCloseTime) return;
   _autoClose = false;
   FinishWindow();
 }

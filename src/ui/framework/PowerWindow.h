@@ -54,6 +54,7 @@ class PowerWindow : public WindowBase {
 
   float _startTime = 0;
   bool _autoClose = false;
+  bool _shown = false;
 };
 
 }  // namespace game

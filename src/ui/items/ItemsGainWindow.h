@@ -42,7 +42,8 @@ class ItemsGainWindow : public WindowBase {
 
   List<Ref<ItemShowView>> _itemShowViews;
   bool _isClosed = false;
-  bool _canCloseWindow = false;
+  // Until items come there is nothing to wait for: a window opened with none still closes on a tap.
+  bool _canCloseWindow = true;
   bool flying_ = false;
   int showing_ = 0;
 };
