@@ -6,6 +6,7 @@
 #include "common/text/Format.h"
 #include "config/worldmap/Map.h"
 #include "engine/canvas/Canvas.h"
+#include "engine/input/Pointers.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/Node.h"
@@ -148,6 +149,63 @@ TEST_F(MapMenuJourney, TheHudStepsAsideForAMenuItWouldCover) {
   ASSERT_TRUE(Panel()->GetMenuState());
   EXPECT_EQ(navigation->ActiveSelf(), !meets(navigation));
   EXPECT_EQ(tools->ActiveSelf(), !meets(tools));
+}
+
+// Wherever the tapped tile lies, at every screen shape, the menu slides into the area the HUD leaves free: each of its
+// buttons can be tapped, and the camera does not move for it.
+TEST_F(MapMenuJourney, EveryMenuButtonCanBeTappedNearEachEdgeAndCorner) {
+  ASSERT_TRUE(OntoTheMap());
+  for (const Vec2Int& size : {Vec2Int(1280, 720), Vec2Int(2400, 1080), Vec2Int(1024, 768)}) {
+    Screen::SetSize(size.x, size.y);
+    Frame(3);
+    const Vec2 screen = Screen::Size();
+    int opened = 0;
+    for (const float u : {0.03f, 0.25f, 0.5f, 0.75f, 0.97f}) {
+      for (const float v : {0.03f, 0.25f, 0.5f, 0.75f, 0.97f}) {
+        if (u == 0.5f && v == 0.5f) continue;
+        // By an edge, a corner or between the HUD's controls.
+        const Vec2 point(screen.x * u, screen.y * v);
+        WorldMapControl::Instance().SetOldSelectItem({});
+        Frame(2);
+        // Where a control stands there is no tile to tap; the catcher that hands drags to the map spans the screen.
+        if (const PointerHit hit = Pointers::Raycast(point);
+            hit.isInterface && hit.node && CanvasSpace::ScreenRect(hit.node).width < screen.x - 1)
+          continue;
+        const Vec3 camera = Lens()->node->Position();
+        Tap(point);
+        Advance(1s);
+        Frame(3);
+        // A camp or a boss opens its own window instead.
+        bool window = false;
+        for (const std::string_view other : {"MonsterDetail", "BossgardInfoWindow", "OfficialPartyWindow"}) {
+          if (!IsShown(other)) continue;
+          window = true;
+          Tap(fmt::format("{}/mainRoot/header/close", other));
+          Frame(5);
+          ASSERT_FALSE(IsShown(other)) << other;
+        }
+        if (window) continue;
+        if (!Panel()->GetMenuState()) continue;
+        ++opened;
+        const std::string where = fmt::format("{}x{} at ({}, {})", size.x, size.y, point.x, point.y);
+        EXPECT_EQ(Lens()->node->Position(), camera) << where;
+        for (const Ref<Node>& part : Panel()->node->Children()) {
+          for (const std::string_view name : {"share", "favourite"}) {
+            if (part->Name() == name && part->ActiveSelf())
+              EXPECT_TRUE(CanTap(part)) << where << " " << WhyNotTappable(part);
+          }
+        }
+        for (const Ref<WorldMapMenuItem>& slot : Panel()->menuItems) {
+          if (!slot->node->ActiveSelf()) continue;
+          const Ref<Node> button = slot->node->Find("button");
+          EXPECT_TRUE(CanTap(button)) << where << " " << slot->node->Name() << ": " << WhyNotTappable(button);
+        }
+        if (u == 0.5f && v == 0.03f) Picture(fmt::format("SelectMenuByTheBottomBar{}x{}", size.x, size.y));
+        if (u == 0.25f && v == 0.75f) Picture(fmt::format("SelectMenuByTheLeftColumn{}x{}", size.x, size.y));
+      }
+    }
+    EXPECT_GE(opened, 4) << size.x << "x" << size.y;
+  }
 }
 
 TEST_F(MapMenuJourney, ALordsCardAndAScoutingPartyThatIsSpedUpAndCalledBack) {

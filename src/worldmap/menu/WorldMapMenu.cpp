@@ -1,13 +1,19 @@
 #include "worldmap/menu/WorldMapMenu.h"
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
+#include <vector>
 
 #include "army/boss/BossgardManager.h"
 #include "assets/AC_UI.h"
 #include "common/time/Timer.h"
+#include "engine/canvas/Canvas.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/widgets/Button.h"
+#include "engine/input/Pointers.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Reflect.h"
@@ -20,6 +26,7 @@
 #include "protocol/worldmap/Marches.h"
 #include "protocol/worldmap/View.h"
 #include "social/chat/ChatManager.h"
+#include "ui/framework/SafeArea.h"
 #include "ui/framework/UICanvasRoot.h"
 #include "ui/framework/UIManager.h"
 #include "ui/helpers/Dialogs.h"
@@ -31,6 +38,7 @@
 #include "worldmap/menu/WorldMapMenuOperation.h"
 #include "worldmap/tiles/MapItemData.h"
 #include "worldmap/ui/MonsterDetail.h"
+#include "worldmap/ui/WorldMapUIWindow.h"
 #include "worldmap/views/WorldMapItem.h"
 #include "worldmap/views/WorldMapStage.h"
 
@@ -271,9 +279,83 @@ void WorldMapMenuUI::RefreshPosition() {
   const Ref<WorldMapStage> stage = WorldMapStage::Instance();
   const Ref<UICanvasRoot> canvas = UICanvasRoot::Instance();
   if (!stage || !stage->mapCamera || !canvas || !canvas->UICamera) return;
-  const Vec3 screen = stage->mapCamera->WorldToScreenPoint(anchor);
-  const Vec3 ui = canvas->UICamera->ScreenToWorldPoint(Vec3(Vec2(screen), 0));
+  const Vec2 screen(stage->mapCamera->WorldToScreenPoint(anchor));
+  const Vec3 ui = canvas->UICamera->ScreenToWorldPoint(Vec3(screen, 0));
   node->SetPosition(Vec3(ui.x, ui.y, 0));
+  // A tile near an edge would put buttons under the HUD's bars and columns, where no tap reaches them: the panel
+  // slides toward the middle until every part lies in the area the HUD leaves free, and the camera stays put.
+  const Vec2 shift = IntoFreeArea();
+  if (shift == Vec2(0)) return;
+  const Vec3 moved = canvas->UICamera->ScreenToWorldPoint(Vec3(screen + shift, 0));
+  node->SetPosition(Vec3(moved.x, moved.y, 0));
+}
+
+Vec2 WorldMapMenuUI::IntoFreeArea() const {
+  // What a player taps or reads; the arc behind the buttons is only their backdrop and may run under a bar.
+  std::vector<Rect> parts;
+  for (const Ref<Node>& part : node->Children()) {
+    if (!part->ActiveSelf() || part == _menuBg) continue;
+    const Rect at = CanvasSpace::ScreenRect(part);
+    if (at.width > 0 && at.height > 0) parts.push_back(at);
+  }
+  if (parts.empty()) return Vec2(0);
+  Rect all = parts.front();
+  for (const Rect& at : parts) all = Rect::FromMinMax(glm::min(all.Min(), at.Min()), glm::max(all.Max(), at.Max()));
+  const Vec2 screen = Screen::Size();
+  // First onto the screen, then off each control of the HUD it meets by the shortest way that stays on the screen.
+  Vec2 shift(std::clamp(all.x, 0.f, std::max(0.f, screen.x - all.width)) - all.x,
+             std::clamp(all.y, 0.f, std::max(0.f, screen.y - all.height)) - all.y);
+  // The HUD's bars and columns, and whatever else of a window stands over a button's middle, where a tap lands.
+  // The map's own window is left out: its parts step aside for the menu instead.
+  const List<Rect> controls = SafeArea::Controls();
+  const Ref<WorldMapUIWindow> mapWindow = WorldMapUIWindow::Instance();
+  const auto blocker = [&](Vec2 by) -> std::optional<Rect> {
+    for (const Rect& control : controls) {
+      for (const Rect& at : parts)
+        if (control.Overlaps(Rect{at.x + by.x, at.y + by.y, at.width, at.height})) return control;
+    }
+    for (const Rect& at : parts) {
+      const PointerHit hit = Pointers::Raycast(at.Center() + by);
+      if (!hit.isInterface || !hit.node || hit.node->IsUnder(node)) continue;
+      if (mapWindow && hit.node->IsUnder(mapWindow->node)) continue;
+      // What spans the whole screen, such as the catcher that hands drags to the map or a dialog's mask, is no
+      // control to make way for.
+      const Rect rect = CanvasSpace::ScreenRect(hit.node);
+      if (rect.width >= screen.x - 1 && rect.height >= screen.y - 1) continue;
+      return rect;
+    }
+    return std::nullopt;
+  };
+  constexpr float kGap = 4;
+  constexpr int kSteps = 16;
+  for (int step = 0; step < kSteps; ++step) {
+    const Rect moved{all.x + shift.x, all.y + shift.y, all.width, all.height};
+    const std::optional<Rect> hit = blocker(shift);
+    if (!hit) break;
+    const Vec2 ways[] = {{hit->Max().x + kGap - moved.x, 0},
+                         {hit->x - kGap - moved.Max().x, 0},
+                         {0, hit->Max().y + kGap - moved.y},
+                         {0, hit->y - kGap - moved.Max().y}};
+    std::optional<Vec2> best;
+    for (const Vec2& way : ways) {
+      const Rect to{moved.x + way.x, moved.y + way.y, moved.width, moved.height};
+      const bool onScreen = to.x >= 0 && to.y >= 0 && to.Max().x <= screen.x && to.Max().y <= screen.y;
+      if (onScreen && (!best || glm::length(way) < glm::length(*best))) best = way;
+    }
+    if (!best) break;
+    shift += *best;
+  }
+  if (!blocker(shift)) return shift;
+  // Caught between controls: slide from the tile straight toward the middle of the screen, which the HUD leaves free,
+  // and stop at the first place where nothing is in the way.
+  const Vec2 start(std::clamp(all.x, 0.f, std::max(0.f, screen.x - all.width)) - all.x,
+                   std::clamp(all.y, 0.f, std::max(0.f, screen.y - all.height)) - all.y);
+  const Vec2 toMiddle = screen / 2.f - all.Center();
+  for (int step = 1; step <= kSteps; ++step) {
+    const Vec2 at = start + (toMiddle - start) * (static_cast<float>(step) / kSteps);
+    if (!blocker(at)) return at;
+  }
+  return toMiddle;
 }
 
 void WorldMapMenuUI::OnLateUpdate() { RefreshPosition(); }

@@ -115,6 +115,8 @@ class WorldMapMenuUI : public Component {
  private:
   void OnLateUpdate() override;
   void Share();
+  /// How far, in screen pixels, the panel must move for all its parts to lie on the screen and clear of the HUD.
+  Vec2 IntoFreeArea() const;
 };
 
 }  // namespace game

@@ -145,6 +145,8 @@ void WorldMapUIWindow::KeepNavigationClearOfHud() {
   SafeArea::Controls(hudControls_);
   const Vec2 screen(static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height()));
   if (navigationHome_ && hudControls_ == placedFor_ && screen == placedOn_) return;
+  // A dialog puts the HUD away for a while: the map keeps its place behind the mask instead of jumping home.
+  if (navigationHome_ && hudControls_.empty() && screen == placedOn_) return;
   placedFor_ = hudControls_;
   placedOn_ = screen;
   if (!navigationHome_) navigationHome_ = panel->AnchoredPosition();
