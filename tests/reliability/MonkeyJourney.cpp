@@ -109,8 +109,12 @@ class MonkeyJourney : public LoggedInJourney {
       }
       if (since < 0) since = played_;
       if (played_ - std::max(since, lastWord_) > kLongestWait) {
-        Finding(mask, fmt::format("{} has stayed up for {:.1f} s since the last reply or time-out", mask,
-                                  played_ - std::max(since, lastWord_)));
+        // The waiting mask's reasons are flags (message, platform, loading, network, task, mustering, purchase).
+        const int reasons = root && root->WaitingView ? root->WaitingView->IsWaiting() : 0;
+        Finding(mask,
+                fmt::format("{} has stayed up for {:.1f} s since the last reply or time-out{}", mask,
+                            played_ - std::max(since, lastWord_),
+                            mask == std::string_view("the waiting mask") ? fmt::format(" (reasons {})", reasons) : ""));
       }
     }
     if (const auto document = GameDocument::Instance(); document && document->PlayerManager) {
