@@ -181,7 +181,6 @@ void BuildeText::SetGatherState(GatherState state) {
 
 void BuildeText::LateStep() {
   TipUI::LateStep();
-  ApplyClearance();
   UpdateMarketTime();
   if (!data) {
     gatherObj->SetActive(false);

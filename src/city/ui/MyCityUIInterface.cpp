@@ -76,6 +76,15 @@ void MyCityUIInterface::OnResGot() { PlaySound(); }
 
 void MyCityUIInterface::OnLateUpdate() { KeepNamesClearOfHud(); }
 
+namespace {
+// Where an element would lie with no clearance: the shift is found from there, so a shift kept is found again.
+Rect Unshifted(Rect rect, const TipUI& element) {
+  rect.x -= element.Clearance().x;
+  rect.y -= element.Clearance().y;
+  return rect;
+}
+}  // namespace
+
 void MyCityUIInterface::KeepNamesClearOfHud() {
   const auto city = CitySceneManager::Instance();
   const Ref<Camera> lens = city ? city->mCityCamera : nullptr;
@@ -99,7 +108,7 @@ void MyCityUIInterface::KeepNamesClearOfHud() {
   };
   List<Placing> labels;
   for (const auto& [land, label] : BuildeTextDic) {
-    if (label && label->IsShown()) labels.push_back({land, label, label->PlateScreenRect()});
+    if (label && label->IsShown()) labels.push_back({land, label, Unshifted(label->PlateScreenRect(), *label)});
   }
   SortBy(labels, [](const Placing& each) { return std::tuple(each.plate.x, each.plate.y, each.land); });
   List<Rect> obstacles(measuredControls_.begin(), measuredControls_.end());
@@ -117,7 +126,7 @@ void MyCityUIInterface::KeepNamesClearOfHud() {
   // slide clears stays by its building, since it is all that tells of the job.
   for (const auto& [land, tip] : UpGradingDic) {
     if (!tip || !tip->node->ActiveInHierarchy()) continue;
-    tip->SetClearance(ClearShift(tip->ScreenRect(), measuredControls_, screen).value_or(Vec2(0)));
+    tip->SetClearance(ClearShift(Unshifted(tip->ScreenRect(), *tip), measuredControls_, screen).value_or(Vec2(0)));
   }
   // A cloud's note shows only whole: not under a control, and not cut by the screen's edge.
   for (const auto& [space, note] : BuildingLockSpaceDic) {

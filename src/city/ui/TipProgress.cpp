@@ -151,7 +151,6 @@ Rect TipProgress::ScreenRect() {
 
 void TipProgress::LateStep() {
   SetPos();
-  ApplyClearance();
   if (!tipProgressBehavior) return;
   currTime = tipProgressBehavior->DataSource();
   if (currTime < 1) {
@@ -159,7 +158,6 @@ void TipProgress::LateStep() {
     return;
   }
   TipUI::LateStep();
-  ApplyClearance();
   time->SetText(UIUtils::ToTimespanFormatStrInShort(currTime, false));
   if (isBuildingLevelUp && FreeBuildSeconds() >= currTime) ShowFreeSpeedUpBtn();
 }

@@ -59,7 +59,8 @@ Vec3 TipUI::TargetScreenPos() const {
 
 void TipUI::SetPos() {
   if (!target) return;
-  node->SetPosition(TargetScreenPos() + offSet);
+  // One placing a frame, the clearance included: a node moved and moved back would be drawn anew each frame.
+  node->SetPosition(TargetScreenPos() + offSet + ClearanceInCanvas());
 }
 
 void TipUI::OnLateUpdate() { LateStep(); }
@@ -70,17 +71,17 @@ void TipUI::Follow() {
 }
 
 void TipUI::SetClearance(Vec2 shift) {
+  if (shift == clearance_) return;
   clearance_ = shift;
   Follow();
-  ApplyClearance();
 }
 
-void TipUI::ApplyClearance() {
-  if (clearance_ == Vec2(0) || !UICamera) return;
+Vec3 TipUI::ClearanceInCanvas() const {
+  if (clearance_ == Vec2(0) || !UICamera) return Vec3(0);
   const float depth = -UICamera->node->Position().z;
   const Vec3 from = UICamera->ScreenToWorldPoint(Vec3(0, 0, depth));
   const Vec3 to = UICamera->ScreenToWorldPoint(Vec3(clearance_.x, clearance_.y, depth));
-  node->SetPosition(node->Position() + Vec3(to.x - from.x, to.y - from.y, 0));
+  return {to.x - from.x, to.y - from.y, 0};
 }
 
 void TipUI::LateStep() { Follow(); }

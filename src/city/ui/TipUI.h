@@ -40,8 +40,8 @@ class TipUI : public Component {
 
  protected:
   virtual void LateStep();
-  /// Adds the clearance to the place just followed.
-  void ApplyClearance();
+  /// The clearance as a move on the canvas, which the place that follows the target includes.
+  Vec3 ClearanceInCanvas() const;
 
  private:
   void OnLateUpdate() override;
