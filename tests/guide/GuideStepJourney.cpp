@@ -332,6 +332,17 @@ class GuideCityStepJourney : public GuideStepJourney {
     const auto hud = UIManager::Instance().FindWindow<MainCityWindow>();
     return hud && hud->EventMaskObj && hud->EventMaskObj->ActiveSelf();
   }
+  // A step that waits for a press on what it points at, through a round hole in the overlay.
+  static GuideStepDefine Pointing(int32_t id, std::string desc, int32_t type, std::string path) {
+    return {.Id = id,
+            .Desc = std::move(desc),
+            .Type = type,
+            .Event = 1,
+            .Mask = 2,
+            .ShapeType = 2,
+            .Radius = 60,
+            .TargetPath = std::move(path)};
+  }
   // Runs the step to the point where it waits for a tap, and gives the control it points at.
   Ref<Node> WaitingTarget() {
     EXPECT_TRUE(RunUntil([] { return Current() && Current()->waitClick; }));
@@ -340,14 +351,7 @@ class GuideCityStepJourney : public GuideStepJourney {
 };
 
 TEST_F(GuideCityStepJourney, TheRingStepPansOpensTheBuildingsRingAndWaitsForItsButton) {
-  UseChain({{.Id = 501051,
-             .Desc = "the ring",
-             .Type = 35,
-             .Event = 1,
-             .Mask = 2,
-             .ShapeType = 2,
-             .Radius = 60,
-             .TargetPath = "1:1002:1002:2"}});
+  UseChain({Pointing(501051, "the ring", 35, "1:1002:1002:2")});
   IntoTheCity();
   StartChain();
   const Ref<Node> target = WaitingTarget();
@@ -362,14 +366,7 @@ TEST_F(GuideCityStepJourney, TheRingStepPansOpensTheBuildingsRingAndWaitsForItsB
 }
 
 TEST_F(GuideCityStepJourney, TheSpeedUpStepPointsAtTheTipOverTheBuildingThatIsUpgrading) {
-  UseChain({{.Id = 501061,
-             .Desc = "speed up",
-             .Type = 41,
-             .Event = 1,
-             .Mask = 2,
-             .ShapeType = 2,
-             .Radius = 60,
-             .TargetPath = "1:1001"}});
+  UseChain({Pointing(501061, "speed up", 41, "1:1001")});
   IntoTheCity();
   server->RunCommand("set 13 10000000");
   Await(GameDocument::Instance()->BuildingManager->Request_UpdagerBuilding(101));
@@ -404,14 +401,7 @@ TEST_F(GuideCityStepJourney, ACameraStepWithNothingToPointAtEndsWithTheMaskDown)
 
 // The guide quest's button is pointed at only once its row is shown, however late the window opens.
 TEST_F(GuideCityStepJourney, TheGuideQuestStepWaitsForTheQuestsButtonToShow) {
-  UseChain({{.Id = 501081,
-             .Desc = "the quest",
-             .Type = 14,
-             .Event = 1,
-             .Mask = 2,
-             .ShapeType = 2,
-             .Radius = 60,
-             .TargetPath = "1001"}});
+  UseChain({Pointing(501081, "the quest", 14, "1001")});
   IntoTheCity();
   StartChain();
   Advance(3s);
