@@ -217,6 +217,20 @@ TEST_F(TeamJourney, ATeamFormedAgainstAWorldBossFillsWithTwoLordsAndItsBattleIsP
   ASSERT_EQ(server->Received<CS_TeamLimtPower>().size(), 1u);
   EXPECT_EQ(server->Received<CS_TeamLimtPower>()[0]->Power, 30000);
   EXPECT_TRUE(Shows("The setting has been saved."));
+  // Opened again, one confirm still sends one request: the new limit's, not the earlier opening's too.
+  Advance(3s);
+  Tap(Details()->data.powerBtn->node);
+  Frame(3);
+  ASSERT_TRUE(IsShown("TeamSettingWindow"));
+  const auto again = UIManager::Instance().FindWindow<TeamSettingWindow>();
+  again->data.input->SetText("");
+  Tap(again->data.input->node);
+  Type("40000");
+  Frame();
+  Tap("TeamSettingWindow/mainRoot/footer/confirm");
+  RunUntil([&] { return !IsShown("TeamSettingWindow"); }, 5s);
+  ASSERT_EQ(server->Received<CS_TeamLimtPower>().size(), 2u);
+  EXPECT_EQ(server->Received<CS_TeamLimtPower>()[1]->Power, 40000);
 
   // A full team starts without a question and is watched fighting when it reaches the boss.
   Tap(Details()->data.startBtn->node);
