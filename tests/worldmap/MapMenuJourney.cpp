@@ -253,6 +253,14 @@ TEST_F(MapMenuJourney, ALordsCardAndAScoutingPartyThatIsSpedUpAndCalledBack) {
   RunUntil([&] { return IsShown("WorldMapScoutWindow"); }, 5s);
   EXPECT_TRUE(TextOf("WorldMapScoutWindow/costs/food/amount").starts_with("500/"));
   Picture("WorldMapScoutWindow");
+  // A refused ride leaves the window up for another try.
+  server->Refuse<CS_SpyOnEnter>();
+  Tap("WorldMapScoutWindow/confirm");
+  Frame(5);
+  ASSERT_EQ(server->Received<CS_SpyOnEnter>().size(), 1u);
+  EXPECT_TRUE(IsShown("WorldMapScoutWindow"));
+  server->Restore<CS_SpyOnEnter>();
+  Advance(3s);
   Tap("WorldMapScoutWindow/confirm");
   RunUntil([&] { return !IsShown("WorldMapScoutWindow"); }, 5s);
   EXPECT_TRUE(Shows("Your scouts are on their way."));
@@ -285,8 +293,18 @@ TEST_F(MapMenuJourney, ALordsCardAndAScoutingPartyThatIsSpedUpAndCalledBack) {
   ASSERT_TRUE(IsShown("ArmySpeedUpWindow"));
   EXPECT_TRUE(Shows("Returning"));
   Picture("ArmySpeedUpWindow");
+  // Refused, the banner is kept, the window stays and says so.
+  server->Refuse<CS_ArmySpeedUp>();
   Tap(ActiveNamed(Find("ArmySpeedUpWindow"), "use"));
   RunUntil([&] { return !server->Received<CS_ArmySpeedUp>().empty(); }, 5s);
+  Frame(3);
+  EXPECT_TRUE(Shows("The march could not be sped up."));
+  EXPECT_TRUE(IsShown("ArmySpeedUpWindow"));
+  EXPECT_EQ(server->CurrentPlayer().Count(2002002), 3);
+  server->Restore<CS_ArmySpeedUp>();
+  Advance(1s);
+  Tap(ActiveNamed(Find("ArmySpeedUpWindow"), "use"));
+  RunUntil([&] { return server->Received<CS_ArmySpeedUp>().size() == 2u; }, 5s);
   EXPECT_EQ(server->Received<CS_ArmySpeedUp>().back()->ItemId, 2002002);
   RunUntil([&] { return !IsShown("ArmySpeedUpWindow") && lines->datas.empty(); }, 5s);
 }
