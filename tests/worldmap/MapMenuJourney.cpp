@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 
 #include "city/hud/BtnUnlockController.h"
 #include "common/text/Format.h"
@@ -26,6 +27,7 @@
 #include "worldmap/data/WorldMapManager.h"
 #include "worldmap/marches/WorldMapArmyItinerary.h"
 #include "worldmap/menu/WorldMapMenu.h"
+#include "worldmap/menu/WorldMapMenuOperation.h"
 #include "worldmap/tiles/MapItemData.h"
 #include "worldmap/ui/MarchWindows.h"
 #include "worldmap/ui/MonsterDetail.h"
@@ -307,6 +309,32 @@ TEST_F(MapMenuJourney, ALordsCardAndAScoutingPartyThatIsSpedUpAndCalledBack) {
   RunUntil([&] { return server->Received<CS_ArmySpeedUp>().size() == 2u; }, 5s);
   EXPECT_EQ(server->Received<CS_ArmySpeedUp>().back()->ItemId, 2002002);
   RunUntil([&] { return !IsShown("ArmySpeedUpWindow") && lines->datas.empty(); }, 5s);
+}
+
+// With its tile or march gone, as after a reload, an operation has nothing to act on: it sends and opens nothing and
+// logs no error. The land's description, entering the own city or the ruins, the city's looks and its signature need
+// no target.
+TEST_F(MapMenuJourney, AnOperationWhoseTileOrMarchHasGoneSendsAndOpensNothing) {
+  ASSERT_TRUE(OntoTheMap());
+  WorldMapControl::Instance().SetOldSelectItem({});
+  ASSERT_FALSE(WorldMapControl::Instance().SelectArmy);
+  WorldMapMenuOperation& operations = WorldMapMenuOperation::Instance();
+  const std::set<int> kNeedNoTarget{3, 13, 23, 25, 26, 27};
+  const int windows = UIManager::Instance().WindowCount();
+  const auto sent = [&] {
+    return server->Received<CS_GotoBattle>().size() + server->Received<CS_SpyOn>().size() +
+           server->Received<CS_ArmyRecall>().size() + server->Received<CS_CheckPlayerInfo>().size() +
+           server->Received<CS_ArmySpeedUp>().size();
+  };
+  const size_t before = sent();
+  for (int operation = 0; operation < WorldMapMenuOperation::kOperationCount; ++operation) {
+    if (kNeedNoTarget.contains(operation)) continue;
+    (operations.*operations.dicOperation[static_cast<size_t>(operation)])();
+    Frame(3);
+    EXPECT_EQ(UIManager::Instance().WindowCount(), windows) << "operation " << operation;
+    EXPECT_EQ(sent(), before) << "operation " << operation;
+  }
+  EXPECT_TRUE(IsShown("WorldMapUIWindow"));
 }
 
 TEST_F(MapMenuJourney, ARecallAskedBeforeTheLinesChangeCallsBackTheMarchTapped) {
