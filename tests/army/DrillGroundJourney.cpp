@@ -23,7 +23,11 @@
 #include "engine/text/Text.h"
 #include "heroes/model/Hero.h"
 #include "heroes/model/HeroTrainManager.h"
+#include "city/queues/FuncQueueManager.h"
 #include "network/GameDocument.h"
+#include "player/PlayerManager.h"
+#include "protocol/player/Player.h"
+#include "sandbox/rules/WorldMap.h"
 #include "protocol/army/Armies.h"
 #include "tests/city/CityJourney.h"
 #include "ui/framework/PointerHelpers.h"
@@ -598,6 +602,27 @@ TEST_F(ArmyPickerJourney, RefusesAnEmptyArmyOrOneWithoutSoldiersAndHandsOverARea
   EXPECT_EQ(picked, List<int>{1});
   EXPECT_TRUE(server->Received<CS_ArmyConf>().empty());
   EXPECT_FALSE(IsShown("DrillGroundWindow"));
+}
+
+TEST_F(ArmyPickerJourney, AnArmyAwayOnATaskIsNotHandedOver) {
+  // The first army marches on the nearest band of raiders.
+  const auto& me = *GameDocument::Instance()->PlayerManager->mPlayerData;
+  std::optional<std::pair<int, int>> camp;
+  for (int x = me.X - 12; x <= me.X + 12 && !camp; ++x) {
+    for (int y = me.Y - 12; y <= me.Y + 12 && !camp; ++y) {
+      const auto object = sandbox::ObjectAt(server->CurrentPlayer(), x, y);
+      if (object && object->SceneType == sandbox::kMonsterScene) camp = std::pair(x, y);
+    }
+  }
+  ASSERT_TRUE(camp);
+  server->RunCommand(fmt::format("march {} {} 1", camp->first, camp->second));
+  ASSERT_TRUE(RunUntil([] { return !GameDocument::Instance()->FuncQueueManager->ArmyIsIdle(1); }, 5s));
+  const auto window = OpenPicker();
+  ASSERT_TRUE(window);
+  Confirm(*window);
+  ExpectTip("This army is away on a task.");
+  EXPECT_TRUE(picked.empty());
+  EXPECT_TRUE(IsShown("DrillGroundWindow"));
 }
 
 TEST_F(ArmyPickerJourney, AChangedArmyIsSavedBeforeItIsHandedOverAndClosingHandsOverNothing) {
