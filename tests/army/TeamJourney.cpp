@@ -169,6 +169,18 @@ TEST_F(TeamJourney, ATeamFormedAgainstAWorldBossFillsWithTwoLordsAndItsBattleIsP
   Frame(5);
   Picture("BossgardInfoWindow");
 
+  // One more fight, bought for gold from the count's add button.
+  const int64_t gold = server->CurrentPlayer().Count(10);
+  Tap(boss->node->FindDeep("fights")->Find("add"));
+  ASSERT_TRUE(RunUntil([&] { return IsShown("BuyTimesWindow"); }, 3s));
+  Tap("BuyTimesWindow/mainRoot/footer/buy");
+  ASSERT_TRUE(RunUntil([&] { return Shows("Boss fights left: 4"); }, 5s));
+  EXPECT_EQ(server->Received<CS_BossNumBuy>().size(), 1u);
+  EXPECT_EQ(server->CurrentPlayer().Count(10), gold - 50);
+  EXPECT_EQ(GameDocument::Instance()->PlayerManager->GetBossFightNum(), 4);
+  if (IsShown("BuyTimesWindow")) Tap("BuyTimesWindow/mainRoot/footer/cancel");
+  Frame(3);
+
   Tap("BossgardInfoWindow/mainRoot/footer/buttons/create");
   Frame(3);
   ASSERT_TRUE(Details());

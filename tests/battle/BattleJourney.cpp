@@ -228,5 +228,18 @@ TEST_F(BattleJourney, AReconnectToABattleThatWasCalledOffShowsItAndLeaves) {
   ASSERT_TRUE(RunUntil([] { return !InBattleScene() && InCity(); }, 60s)) << AllTexts();
 }
 
+TEST_F(BattleJourney, AReconnectAfterTheBattleEndedWithoutTheViewerSaysSoAndLeaves) {
+  server->RunCommand("battle");
+  ASSERT_TRUE(RunUntil([] { return Playing() && Played() >= 3; }, 30s));
+  // The server fights the battle to its end while the viewer is away.
+  server->DropConnections();
+  server->RunCommand("battle end");
+  ASSERT_TRUE(RunUntil([this] { return Shows("This server is not available right now."); }, 60s)) << AllTexts();
+  ASSERT_TRUE(RunUntil([this] { return CanTap("MsgWindow/ConfirmBtn"); }, 30s))
+      << WhyNotTappable("MsgWindow/ConfirmBtn");
+  Tap("MsgWindow/ConfirmBtn");
+  ASSERT_TRUE(RunUntil([] { return !InBattleScene() && InCity(); }, 60s)) << AllTexts();
+}
+
 }  // namespace
 }  // namespace game
