@@ -57,8 +57,8 @@ class MarchPickerJourney : public test::MapJourney {
 TEST_F(MarchPickerJourney, AnAttackOnACampGoesThroughThePickerAndMarchesTheChosenArmy) {
   ASSERT_TRUE(OntoTheMap());
   const WorldMapIndex camp = NearestCamp();
-  const Ptr<MapItemData> tile = WorldMapStage::Instance()->Manager()->Data(camp.x + WorldMapTool::mapConfine,
-                                                                           camp.y + WorldMapTool::mapConfine);
+  const Ptr<MapItemData> tile =
+      WorldMapStage::Instance()->Manager()->Data(camp.x + WorldMapTool::mapConfine, camp.y + WorldMapTool::mapConfine);
   ASSERT_TRUE(tile && tile->dynamicData);
   const Ptr<SC_ViewMoveOne> target = tile->dynamicData;
   TapTile(camp);
