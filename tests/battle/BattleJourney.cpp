@@ -215,30 +215,25 @@ TEST_F(BattleJourney, TheTutorialBattlePlaysItsShippedRecordShowsNoResultAndCall
   EXPECT_TRUE(shownResults.empty());
 }
 
-TEST_F(BattleJourney, AReconnectToABattleThatWasCalledOffShowsItAndLeaves) {
-  server->RunCommand("battle");
-  ASSERT_TRUE(RunUntil([] { return Playing() && Played() >= 3; }, 30s));
-  server->DropConnections();
-  server->RunCommand("battle discard");
-  ASSERT_TRUE(RunUntil([this] { return Shows("This battle was called off before it ended."); }, 60s)) << AllTexts();
-  EXPECT_GE(server->Received<CS_PlayerFightState>().Count(), 2);
-  ASSERT_TRUE(RunUntil([this] { return CanTap("MsgWindow/ConfirmBtn"); }, 30s))
-      << WhyNotTappable("MsgWindow/ConfirmBtn");
-  Tap("MsgWindow/ConfirmBtn");
-  ASSERT_TRUE(RunUntil([] { return !InBattleScene() && InCity(); }, 60s)) << AllTexts();
-}
-
-TEST_F(BattleJourney, AReconnectAfterTheBattleEndedWithoutTheViewerSaysSoAndLeaves) {
-  server->RunCommand("battle");
-  ASSERT_TRUE(RunUntil([] { return Playing() && Played() >= 3; }, 30s));
-  // The server fights the battle to its end while the viewer is away.
-  server->DropConnections();
-  server->RunCommand("battle end");
-  ASSERT_TRUE(RunUntil([this] { return Shows("This server is not available right now."); }, 60s)) << AllTexts();
-  ASSERT_TRUE(RunUntil([this] { return CanTap("MsgWindow/ConfirmBtn"); }, 30s))
-      << WhyNotTappable("MsgWindow/ConfirmBtn");
-  Tap("MsgWindow/ConfirmBtn");
-  ASSERT_TRUE(RunUntil([] { return !InBattleScene() && InCity(); }, 60s)) << AllTexts();
+// The server ended the battle, or called it off, while the viewer was away: on reconnecting a notice says so, and
+// its confirmation leaves.
+TEST_F(BattleJourney, AReconnectToABattleThatEndedOrWasCalledOffShowsItAndLeaves) {
+  const std::pair<std::string_view, std::string_view> cases[] = {
+      {"discard", "This battle was called off before it ended."}, {"end", "This server is not available right now."}};
+  for (const auto& [how, notice] : cases) {
+    SCOPED_TRACE(how);
+    server->RunCommand("battle");
+    ASSERT_TRUE(RunUntil([] { return Playing() && Played() >= 3; }, 30s));
+    const size_t asked = server->Received<CS_PlayerFightState>().Count();
+    server->DropConnections();
+    server->RunCommand(Concat("battle ", how));
+    ASSERT_TRUE(RunUntil([&] { return Shows(notice); }, 60s)) << AllTexts();
+    EXPECT_GT(server->Received<CS_PlayerFightState>().Count(), asked);
+    ASSERT_TRUE(RunUntil([this] { return CanTap("MsgWindow/ConfirmBtn"); }, 30s))
+        << WhyNotTappable("MsgWindow/ConfirmBtn");
+    Tap("MsgWindow/ConfirmBtn");
+    ASSERT_TRUE(RunUntil([] { return !InBattleScene() && InCity(); }, 60s)) << AllTexts();
+  }
 }
 
 }  // namespace

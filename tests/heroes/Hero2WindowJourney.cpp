@@ -36,6 +36,17 @@ class Hero2WindowJourney : public CityJourney {
     return UIManager::Instance().FindWindow<Hero2Window>();
   }
 
+  // The strongest hero's details, with five experience tomes in the bag.
+  Ref<Hero2Window> OpenDetailsWithTomes() {
+    server->RunCommand("grant 3003001:5");
+    Frame(2);
+    const auto window = OpenHeroes();
+    if (!window) return window;
+    Tap(Concat(kActions, "details"));
+    Advance(1s);
+    return window;
+  }
+
   static constexpr std::string_view kLists = "Hero2Window/mainRoot/body/Row/left/lists/";
   static constexpr std::string_view kActions = "Hero2Window/mainRoot/body/Row/stage/actions/";
 
@@ -172,12 +183,8 @@ TEST_F(Hero2WindowJourney, TheFragmentsComposeTheirHeroFromThePickedStack) {
 }
 
 TEST_F(Hero2WindowJourney, TheDetailsLevelTheHeroAndTheirBarRollsUpToTheNewLevel) {
-  server->RunCommand("grant 3003001:5");
-  Frame(2);
-  const auto window = OpenHeroes();
+  const auto window = OpenDetailsWithTomes();
   ASSERT_TRUE(window);
-  Tap(Concat(kActions, "details"));
-  Advance(1s);
   const auto page = window->HeroBaseAttributHaveHeroView;
   EXPECT_EQ(page->heroLevel->Value(), "1");
   Tap(Concat(page->node->Path(), "/level/levelUp"));
@@ -217,12 +224,8 @@ TEST_F(Hero2WindowJourney, TheDetailsLevelTheHeroAndTheirBarRollsUpToTheNewLevel
 }
 
 TEST_F(Hero2WindowJourney, ARefusedRiseKeepsThePanelFeedingAllStopsAtTheCapAndLoyaltyWithoutLettersIsBought) {
-  server->RunCommand("grant 3003001:5");
-  Frame(2);
-  const auto window = OpenHeroes();
+  const auto window = OpenDetailsWithTomes();
   ASSERT_TRUE(window);
-  Tap(Concat(kActions, "details"));
-  Advance(1s);
   const auto page = window->HeroBaseAttributHaveHeroView;
   const auto& roster = *GameDocument::Instance()->HeroTrainManager;
   const auto level = [&] { return roster.GetHeroById(10027)->dynamicData()->Level; };
