@@ -191,6 +191,25 @@ TEST_F(DrillGroundJourney, EachGroupStandsAsItsHerosFigureOnTheYardWhichComesAnd
   EXPECT_TRUE(Scenes::ByName("buzhenBG4"));
 }
 
+TEST_F(DrillGroundJourney, AnArmyThatTheServerPushesIsRedrawnOnTheOpenScreen) {
+  const auto window = OpenDrillGround();
+  ASSERT_TRUE(window);
+  const int second = Rows(*window)[1]->hero->Id();
+  ASSERT_FALSE(Card(*window, second));
+  // The first army comes back with a second hero in it, as another device might have saved it.
+  const Ptr<ArmyInfoOne> pushed = Army().GetSelectTeam()->GetTeamData()->Clone();
+  ASSERT_EQ(pushed->ArmyInfo.size(), 1u);
+  const Ptr<GroupInfo> group = pushed->ArmyInfo[0]->Clone();
+  group->HeroId = second;
+  group->Pos = 4008;
+  pushed->ArmyInfo.push_back(group);
+  server->Push(SC_ArmyInfoOne{.ArmyInfoOne = pushed});
+  Frame(3);
+  EXPECT_EQ(Groups(), (List<std::pair<int, int>>{{kFirstHero, 2003}, {second, 4008}}));
+  EXPECT_TRUE(Card(*window, second));
+  EXPECT_TRUE(IsShown("DrillGroundWindow"));
+}
+
 TEST_F(DrillGroundJourney, ACardMovesSwapsAndGoesHomeAndClosingUndoesWhatWasNotSaved) {
   const auto window = OpenDrillGround();
   ASSERT_TRUE(window);
