@@ -7,6 +7,7 @@
 #include "battle/model/GameEntity.h"
 #include "battle/model/GameMatcher.h"
 #include "battle/view/GameplayController.h"
+#include "devtools/DebugConsole.h"
 #include "protocol/battle/LiveBattle.h"
 #include "protocol/battle/Results.h"
 #include "protocol/battle/Ticks.h"
@@ -213,6 +214,24 @@ TEST_F(BattleJourney, TheTutorialBattlePlaysItsShippedRecordShowsNoResultAndCall
   Advance(3s);
   EXPECT_EQ(backs, 1);
   EXPECT_TRUE(shownResults.empty());
+}
+
+// The developer's console reaches a battle scene, plays the pack's test record in it, and refuses the tutorials there.
+TEST_F(BattleJourney, TheConsoleEntersABattleScenePlaysItsTestRecordAndKeepsTheTutorialsOutside) {
+  ASSERT_TRUE(QxCommon::DebugConsole::IsInstalled());
+  QxCommon::DebugConsole::GetInstance().SetupConsole();
+  ExpectError("请先进入战斗场景!");
+  QxCommon::DebugConsole::ExecuteCommand("loadbr");
+  Frame(2);
+  EXPECT_FALSE(GameplayController::IsInBattle());
+  QxCommon::DebugConsole::ExecuteCommand("gameplay1");
+  ASSERT_TRUE(RunUntil([] { return Director()->IsInGameplayScene() && !Director()->IsLoading; }, 60s));
+  QxCommon::DebugConsole::ExecuteCommand("loadbr");
+  ASSERT_TRUE(RunUntil([] { return Playing() && Played() >= 2; }, 60s));
+  ExpectError("请在登陆界面执行此命令");
+  QxCommon::DebugConsole::ExecuteCommand("bt");
+  Frame(2);
+  EXPECT_TRUE(Playing());
 }
 
 // The server ended the battle, or called it off, while the viewer was away: on reconnecting a notice says so, and
