@@ -65,8 +65,17 @@ TEST_F(MapMenuJourney, ATappedCampShowsItsRaidersAndALordsCityItsMenuThatASecond
   EXPECT_TRUE(Shows("First-defeat rewards"));
   EXPECT_TRUE(CanTap("MonsterDetail/buttons/attack/march"));
   Picture("MonsterDetail");
+  // A reply on the map's edge row or column is no find: the tip, and the details stay.
+  server->Answer<CS_Search>(SC_Search{.X = 0, .Y = 40});
   Tap("MonsterDetail/buttons/attack/search");
   RunUntil([&] { return !server->Received<CS_Search>().empty(); }, 5s);
+  Frame(5);
+  EXPECT_TRUE(Shows("Nothing of that kind was found nearby."));
+  EXPECT_TRUE(IsShown("MonsterDetail"));
+  server->Restore<CS_Search>();
+  Advance(3s);
+  Tap("MonsterDetail/buttons/attack/search");
+  RunUntil([&] { return server->Received<CS_Search>().size() == 2u; }, 5s);
   Frame(5);
   EXPECT_EQ(server->Received<CS_Search>().back()->Level, 1);
   EXPECT_FALSE(IsShown("MonsterDetail")) << "the search takes the map to the camp found";
