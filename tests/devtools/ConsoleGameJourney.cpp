@@ -8,7 +8,6 @@
 #include "devtools/DebugConsole.h"
 #include "devtools/DebugConsoleRemote.h"
 #include "devtools/DebugConsoleView.h"
-#include "ui/lists/ListView.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/Node.h"
 #include "engine/text/InputField.h"
@@ -16,6 +15,7 @@
 #include "sandbox/log/LogListener.h"
 #include "support/journey/GameClientTest.h"
 #include "ui/framework/UIManager.h"
+#include "ui/lists/ListView.h"
 
 namespace game {
 namespace {

@@ -8,10 +8,10 @@
 #include "common/text/Format.h"
 #include "common/text/Parse.h"
 #include "common/text/Strings.h"
-#include "common/value/Numbers.h"
 #include "common/text/TextId.h"
 #include "common/time/DateTimeUtils.h"
 #include "common/time/TimeSpanUtils.h"
+#include "common/value/Numbers.h"
 #include "engine/scene/Reflect.h"
 #include "engine/scene/Time.h"
 #include "engine/text/Text.h"
@@ -88,7 +88,8 @@ void CountDown(Ref<Text> label, int64_t deadline, Action complete, bool words) {
   if (!label) return;
   const Ref<UITextTime> driver = label->node->GetOrAdd<UITextTime>();
   driver->SetTimeWithTarMilliTimestamp(deadline, {label, [label, complete, words](int64_t remain) {
-                                                    const auto seconds = static_cast<int>(std::min<int64_t>(remain / 1000, INT32_MAX));
+                                                    const auto seconds =
+                                                        static_cast<int>(std::min<int64_t>(remain / 1000, INT32_MAX));
                                                     label->SetText(words ? ToTimespanFormatStr(seconds, false)
                                                                          : ToTimespanFormatStrInShort(seconds, false));
                                                     if (remain <= 0) complete();
