@@ -290,6 +290,18 @@ TEST_F(ReportJourney, AGatheringAndAnEscortShowWhatCameHomeAndWhatWasLost) {
             (List<bool>{true, false, true}));
   EXPECT_TRUE(IsShown(escort + "/left"));
   EXPECT_TRUE(CanTap(escort + "/buttons/receive"));
+  // What is left to claim turns grey once claimed.
+  const auto leftSaturation = [&] {
+    const auto left = Find(escort + "/left/items")->Get<UIGridCount>()->ItemUsed.at(0)->Get<ItemShowView>();
+    const Ref<Material> material = left->vNomalItemImg->GetMaterial();
+    return material ? material->GetFloat(UISpecialEffectProperties::Consts::ImageSaturation) : 1.f;
+  };
+  EXPECT_EQ(leftSaturation(), 1.f);
+  Tap(escort + "/buttons/receive");
+  Frame(3);
+  EXPECT_EQ(leftSaturation(), 0.f) << "collected items still look claimable";
+  Advance(3s);
+  Picture("EscortReportCollected");
 }
 
 TEST_F(ReportJourney, AReportSharedToTheWorldOpensFromItsChatLinkWithoutItsButtons) {
