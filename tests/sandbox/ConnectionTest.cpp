@@ -121,6 +121,17 @@ TEST_F(ConnectionTest, ALocalCloseStaysClosed) {
   EXPECT_TRUE(server->Received<CS_GangLvUp>().empty());
 }
 
+TEST_F(ConnectionTest, ARequestUnderWayOutlivesTheConnectionAndTimesOut) {
+  LogIn();
+  server->Withhold<CS_GangLvUp>();
+  const auto request = ServerConnector::SendToGameSvr(CS_GangLvUp{}).WithAwaiter<SC_GangMain>();
+  ServerConnector::Close();
+  Advance(4s);
+  EXPECT_TRUE(request.IsPending());
+  Advance(2s);
+  EXPECT_THAT(request.Result().ToString(), HasSubstr("timeout(5s)"));
+}
+
 TEST_F(ConnectionTest, ASecondConnectWaitsAndReusesTheSocket) {
   Connection().SetConnectInfo("127.0.0.1", server->Port(), {}, {});
   const auto first = Connection().StartConnect();
