@@ -115,6 +115,10 @@ TEST_F(StartupJourney, ARefusedStartSaysSoAndTheNextTryGoesOn) {
   ASSERT_TRUE(RunUntil([&] { return Shows("That name is already taken."); }, 5s)) << AllTexts();
   EXPECT_TRUE(IsShown("CreateRoleWindow"));
   EXPECT_EQ(Logged("<color=#ffcccc>app_role</color>"), 1);
+
+  // Logging out where the log-in stands ends the program.
+  GameDocument::Instance()->LoginManager->Logout();
+  EXPECT_TRUE(RunUntil([] { return FrameLoop::QuitRequested(); }, 5s));
 }
 
 TEST_F(StartupJourney, WithoutANetworkTheStartSaysSoAndQuits) {
