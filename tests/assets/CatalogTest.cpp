@@ -44,7 +44,10 @@ TEST(CatalogTest, EveryCatalogHasItsNamesAtTheirValues) {
                  {{0, "battle01"}, {2, "battleWin"}, {3, "city01"}, {4, "login01"}, {317, "zhugong_shengji"}});
   // An effect is followed by its settings asset, except "jianfang", which has none.
   EXPECT_CATALOG(Battle, 150,
-                 {{71, "jiafang_jiagongji_Config"}, {72, "jianfang"}, {73, "jianren"}, {137, "Formation"},
+                 {{71, "jiafang_jiagongji_Config"},
+                  {72, "jianfang"},
+                  {73, "jianren"},
+                  {137, "Formation"},
                   {146, "VisualConfigHigh"}});
   EXPECT_CATALOG(BattleStandFiles, 13, {{0, "BakedMaps"}, {12, "yuanxing"}});
   EXPECT_CATALOG(Characters, 1694, {{0, "attack_chui_01"}, {1547, "zhonghui_Soun"}, {1548, "zhonghui_Sound"}});

@@ -539,7 +539,8 @@ TEST_F(UpgradeJourney, AnUnmetBuildingLeadsToItAndJumpsPickTheirBuilding) {
   Frame(3);
   EXPECT_TRUE(IsShown("SoldierCampWindow"));
 
-  // Of several buildings of one row, the last in the city's list is the one upgraded: a twin of the hall, then the hall.
+  // Of several buildings of one row, the last in the city's list is the one upgraded: a twin of the hall, then the
+  // hall.
   BackToCity();
   auto& city = Buildings().CityBuildingDic;
   const Ptr<CityBuilding> hall = city.at(kMainHall);

@@ -59,7 +59,8 @@ TEST_F(LookUpTest, GroupsAndWholeIndexesKeepFileOrder) {
   SetRows<DropGroupDefine>({{.TeamId = 7, .Items = "a"}, {.TeamId = 5}, {.TeamId = 7, .Items = "b"}});
   SetRows<GangScienceDefine>({{.Id = 9}, {.Id = 2}, {.Id = 4}});
   SetRows<HeroJiBanDefine>({{.ID = 8, .NameId = 1}, {.ID = 3}, {.ID = 8, .NameId = 2}});
-  SetRows<WokouJXDefine>({{.Id = 1, .FuncType = 2, .Kind = 3, .OperMin = 10}, {.Id = 1, .FuncType = 2, .Kind = 3, .OperMin = 20}});
+  SetRows<WokouJXDefine>(
+      {{.Id = 1, .FuncType = 2, .Kind = 3, .OperMin = 10}, {.Id = 1, .FuncType = 2, .Kind = 3, .OperMin = 20}});
   EXPECT_FALSE(GetDropGroupDic());
   EXPECT_FALSE(JiBanDatasLists());
 

@@ -129,7 +129,7 @@ TEST_F(StartupJourney, WithoutANetworkTheStartSaysSoAndQuits) {
   Tap("LoginUpdateDialog/OkButton");
   EXPECT_TRUE(RunUntil([] { return FrameLoop::QuitRequested(); }, 2s));
   EXPECT_EQ(Logged("GameInit Completed!"), 0);
-  EXPECT_EQ(Logged("VersionFlowLoader"), 0);  // nothing after the check ran
+  EXPECT_EQ(Logged("VersionFlowLoader"), 0);                 // nothing after the check ran
   EXPECT_EQ(Logged("<color=#ffcccc>app_start</color>"), 1);  // sent after a failed start too
 }
 
