@@ -131,7 +131,8 @@ TEST_F(CityJourney, TerritoryMessagesReplaceWhatTheyCarryAndNeverDropBuildings) 
   EXPECT_TRUE(changes.empty());
 
   // An upgrade's result is applied whatever its code says.
-  server->Push(SC_UpgradeResult{.RetCode = UpgradeResultRetCode::UprOtherError, .BuildingData = Building(kMainHall, 1001, 4)});
+  server->Push(
+      SC_UpgradeResult{.RetCode = UpgradeResultRetCode::UprOtherError, .BuildingData = Building(kMainHall, 1001, 4)});
   Frame(2);
   EXPECT_EQ(Record(kMainHall).Level, 4);
 }
