@@ -29,7 +29,6 @@
 #include "player/PlayerManager.h"
 #include "protocol/army/Armies.h"
 #include "protocol/player/Player.h"
-#include "sandbox/rules/WorldMap.h"
 #include "tests/city/CityJourney.h"
 #include "ui/framework/PointerHelpers.h"
 #include "ui/framework/UICanvasRoot.h"
@@ -628,17 +627,7 @@ TEST_F(ArmyPickerJourney, RefusesAnEmptyArmyOrOneWithoutSoldiersAndHandsOverARea
 }
 
 TEST_F(ArmyPickerJourney, AnArmyAwayOnATaskIsNotHandedOver) {
-  // The first army marches on the nearest band of raiders.
-  const auto& me = *GameDocument::Instance()->PlayerManager->mPlayerData;
-  std::optional<std::pair<int, int>> camp;
-  for (int x = me.X - 12; x <= me.X + 12 && !camp; ++x) {
-    for (int y = me.Y - 12; y <= me.Y + 12 && !camp; ++y) {
-      const auto object = sandbox::ObjectAt(server->CurrentPlayer(), x, y);
-      if (object && object->SceneType == sandbox::kMonsterScene) camp = std::pair(x, y);
-    }
-  }
-  ASSERT_TRUE(camp);
-  server->RunCommand(fmt::format("march {} {} 1", camp->first, camp->second));
+  ASSERT_TRUE(MarchOnTheNearestRaiders(1));
   ASSERT_TRUE(RunUntil([] { return !GameDocument::Instance()->FuncQueueManager->ArmyIsIdle(1); }, 5s));
   const auto window = OpenPicker();
   ASSERT_TRUE(window);

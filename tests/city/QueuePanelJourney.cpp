@@ -16,7 +16,6 @@
 #include "protocol/city/Queues.h"
 #include "protocol/city/Training.h"
 #include "protocol/player/Player.h"
-#include "sandbox/rules/WorldMap.h"
 #include "tests/city/CityJourney.h"
 #include "ui/framework/UIManager.h"
 #include "ui/helpers/Formats.h"
@@ -212,17 +211,7 @@ TEST_F(QueuePanelJourney, AnArmyOutOnTheMapHoldsAnArmySlotUntilItIsHome) {
   EnterCity();
   ASSERT_TRUE(OpenHud());
   EXPECT_EQ(TextOf(Path("tabs/army/count")), "0/2");
-  // The first army marches on the nearest band of raiders.
-  const auto& me = *GameDocument::Instance()->PlayerManager->mPlayerData;
-  std::optional<std::pair<int, int>> camp;
-  for (int x = me.X - 12; x <= me.X + 12 && !camp; ++x) {
-    for (int y = me.Y - 12; y <= me.Y + 12 && !camp; ++y) {
-      const auto object = sandbox::ObjectAt(server->CurrentPlayer(), x, y);
-      if (object && object->SceneType == sandbox::kMonsterScene) camp = std::pair(x, y);
-    }
-  }
-  ASSERT_TRUE(camp);
-  server->RunCommand(fmt::format("march {} {} 1", camp->first, camp->second));
+  ASSERT_TRUE(MarchOnTheNearestRaiders(1));
   Frame(3);
   EXPECT_EQ(TextOf(Path("tabs/army/count")), "1/2");
   EXPECT_FALSE(Queues().ArmyIsIdle(1));
