@@ -146,6 +146,14 @@ TEST_F(WarJourney, AWarIsWonOverFourRoundsOfMarchingStrikingAndResting) {
   const Ref<WarCampItem> seat = map->campManager->GetCampItem(3);
   ASSERT_TRUE(seat);
   EXPECT_EQ(seat->HpUI->data.campName->Value(), "Enemy seat");
+  // Its label reads the name once, with no short kind repeating its last word.
+  {
+    std::string label;
+    for (const Ref<engine::Text>& text : seat->HpUI->node->GetAllInChildren<engine::Text>()) {
+      if (text->node->ActiveInHierarchy()) label += (label.empty() ? "" : " ") + text->PlainText();
+    }
+    EXPECT_EQ(label, "Enemy seat");
+  }
   EXPECT_TRUE(seat->HpUI->data.flagGroup.at(1)->ActiveSelf());
   EXPECT_FALSE(seat->HpUI->data.flagGroup.at(0)->ActiveSelf());
 
