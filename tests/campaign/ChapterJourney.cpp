@@ -125,9 +125,9 @@ TEST_F(ChapterJourney, TheListShowsLocksStarsAndAttemptsAndPointsAtTheLinkedInst
   EXPECT_EQ(fresh->data.countGrid->ItemUsed.Count(), 3);
   EXPECT_EQ(fresh->data.count->PlainText(), "3/3");
   EXPECT_FALSE(fresh->data.scoreBg->ActiveInHierarchy());
-  // What needs an instance not yet won is grey, takes no press and tells no attempts.
+  // What needs an instance not yet won is grey and takes no press; like every entry it still tells its attempts.
   EXPECT_FALSE(CanTap(Camp(list, 1, 103)->data.btn->node));
-  EXPECT_FALSE(Camp(list, 1, 103)->data.countObj->ActiveInHierarchy());
+  EXPECT_TRUE(Camp(list, 1, 103)->data.countObj->ActiveInHierarchy());
   EXPECT_TRUE(fresh->data.countObj->ActiveInHierarchy());
   // The header tells how many draughts an entry can draw on, and follows the bag.
   EXPECT_EQ(list->energyNum->PlainText(), std::to_string(UIUtils::GetItemNumByConfigId(5001003)));

@@ -304,8 +304,6 @@ void WarChapterCampItem::InitData() {
   const int32_t remaining = progress ? progress->SurplusNum : kDefaultAttempts;
   data.count->SetText(Format("{0}/{1}", remaining, define->DayNum));
   data.countGrid->SetCount(remaining);
-  // A locked instance cannot be entered, so it tells no attempts.
-  if (data.countObj) data.countObj->SetActive(unlocked);
 }
 
 void WarChapterCampItem::SetGray(bool grey) {
