@@ -35,6 +35,7 @@
 #include "protocol/player/Privileges.h"
 #include "protocol/worldmap/Scouting.h"
 #include "protocol/worldmap/Teams.h"
+#include "ui/framework/MsgWindow.h"
 #include "ui/framework/UIManager.h"
 #include "ui/helpers/Dialogs.h"
 #include "ui/localisation/LanguageManager.h"
@@ -240,11 +241,25 @@ Task<> PlayerManager::OnScKickout(Ptr<SC_Kickout> message) {
     default: break;
   }
   // The box outlives this manager: the log-out rebuilds the registry.
-  const Action onConfirm =
-      reason == KickoutEnum::KoeCloseServer ? Action([] { ApplicationUtils::Quit(); }) : Action([] {
-        if (const Ref<GameDocument> document = GameDocument::Instance()) document->LoginManager->Logout();
-      });
-  co_await UIUtils::MsgWindowConfirm(LanguageManager::ToLanguage(text), onConfirm);
+  const auto answered = std::make_shared<bool>(false);
+  const Action onConfirm{kNoOwner, [answered, quit = reason == KickoutEnum::KoeCloseServer] {
+                           *answered = true;
+                           if (quit) return ApplicationUtils::Quit();
+                           if (const Ref<GameDocument> document = GameDocument::Instance())
+                             document->LoginManager->Logout();
+                         }};
+  const std::string msg = LanguageManager::ToLanguage(text);
+  Ref<MsgWindow> box = co_await UIUtils::MsgWindowConfirm(msg, onConfirm);
+  // With the line closed the box is the only way on: whatever hides it, takes it away with a change of scene or
+  // answers another question in it, it comes back until it is confirmed, or until a log-out of another way.
+  while (!*answered) {
+    co_await NextFrame();
+    if (*answered || IsDestroyed()) break;
+    if (!box || UIManager::Instance().FindWindow<MsgWindow>() != box || box->winStatus != WindowStatus::Active ||
+        !box->node->ActiveInHierarchy()) {
+      box = co_await UIUtils::MsgWindowConfirm(msg, onConfirm);
+    }
+  }
 }
 
 // ---- Queries

@@ -46,8 +46,11 @@ class LeavingTheCityJourney : public test::GameClientTest {
     if (!Comes("The kick-out box", [&] { return IsShown("MsgWindow/ConfirmBtn") && Shows(kSignedInElsewhere); }, 5s)) {
       return false;
     }
-    // The city's notices of what has just unlocked may still come over it, and are closed as a player would.
-    if (InTheCity()) DismissUnlockNotices();
+    // The city's notices of what has just unlocked may come over it, and are closed as a player would.
+    for (int i = 0; i < 10 && !CanTap("MsgWindow/ConfirmBtn"); ++i) {
+      if (CanTap("UnlockBtnWindow/close")) Tap("UnlockBtnWindow/close");
+      Frame(3);
+    }
     if (!Comes("A way to the box's confirm", [&] { return CanTap("MsgWindow/ConfirmBtn"); }, 5s)) return false;
     if (!picture.empty()) Picture(std::string(picture));
     Tap("MsgWindow/ConfirmBtn");

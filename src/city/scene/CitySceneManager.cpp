@@ -143,9 +143,7 @@ void CitySceneManager::SetUI() {
   UIManager::Instance().Init();
   if (const auto overlay = AC_UI::GetAssetFromUI<Node>("MyCityUIInterface"))
     UICanvasRoot::Instance()->PutInFrontUI(overlay);
-  // Entering the scene has opened it already, and a box that came since (a kick-out among them) stays over it.
-  if (!UIManager::Instance().FindWindow<MainCityWindow>())
-    UIManager::Instance().OpenWindow<MainCityWindow>({.hideTop = true});
+  UIManager::Instance().OpenWindow<MainCityWindow>({.hideTop = true});
 }
 
 void CitySceneManager::HideTipMenu() {
