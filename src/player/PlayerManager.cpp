@@ -241,25 +241,16 @@ Task<> PlayerManager::OnScKickout(Ptr<SC_Kickout> message) {
     default: break;
   }
   // The box outlives this manager: the log-out rebuilds the registry.
-  const auto answered = std::make_shared<bool>(false);
-  const Action onConfirm{kNoOwner, [answered, quit = reason == KickoutEnum::KoeCloseServer] {
-                           *answered = true;
-                           if (quit) return ApplicationUtils::Quit();
-                           if (const Ref<GameDocument> document = GameDocument::Instance())
-                             document->LoginManager->Logout();
-                         }};
-  const std::string msg = LanguageManager::ToLanguage(text);
-  Ref<MsgWindow> box = co_await UIUtils::MsgWindowConfirm(msg, onConfirm);
-  // With the line closed the box is the only way on: whatever hides it, takes it away with a change of scene or
-  // answers another question in it, it comes back until it is confirmed, or until a log-out of another way.
-  while (!*answered) {
-    co_await NextFrame();
-    if (*answered || IsDestroyed()) break;
-    if (!box || UIManager::Instance().FindWindow<MsgWindow>() != box || box->winStatus != WindowStatus::Active ||
-        !box->node->ActiveInHierarchy()) {
-      box = co_await UIUtils::MsgWindowConfirm(msg, onConfirm);
-    }
-  }
+  const Action onConfirm =
+      reason == KickoutEnum::KoeCloseServer ? Action([] { ApplicationUtils::Quit(); }) : Action([] {
+        if (const Ref<GameDocument> document = GameDocument::Instance()) document->LoginManager->Logout();
+      });
+  // The box is the kick-out's own: a question that stood open asked about the session that has ended, and would
+  // otherwise lend its cancel button to this box.
+  if (const Ref<MsgWindow> question = UIManager::Instance().FindWindow<MsgWindow>()) question->FinishWindow();
+  const Ref<MsgWindow> box = co_await UIUtils::MsgWindowConfirm(LanguageManager::ToLanguage(text), onConfirm);
+  // Nothing that opens late, such as a reply already under way, may cover it.
+  if (box) UIManager::Instance().KeepOnTop(box);
 }
 
 // ---- Queries
