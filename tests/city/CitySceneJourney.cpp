@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <set>
 
@@ -55,6 +56,15 @@ class CitySceneJourney : public CityJourney {
     const auto lens = Find("MainCamera")->Get<Camera>();
     const Vec2 at(lens->WorldToScreenPoint(spot->Position()));
     return glm::distance(at, SafeArea::FreeRect().Center()) < 0.15f * Screen::Height() / (2 * lens->orthographicSize);
+  }
+  /// Drags the city right, down to the left and up, each time by this share of the free area, and checks after each.
+  void PanAround(float share, const std::function<void()>& check) {
+    const Rect free = SafeArea::FreeRect();
+    for (const Vec2& direction : {Vec2(1, 0), Vec2(-1, -1), Vec2(0, 1)}) {
+      Drag(free.Center(), direction * Vec2(free.width, free.height) * share);
+      Advance(1s);
+      check();
+    }
   }
   void Focus(const Ref<Node>& spot) {
     const Vec3 at = spot->Position();
@@ -594,12 +604,7 @@ TEST_F(CitySceneJourney, TheBuildingLabelsShowClearOfTheHudAndOfEachOther) {
     EXPECT_EQ(screen.Intersection(plate), plate) << land;
   }
   Picture("MyCityLabels");
-  const Rect free = SafeArea::FreeRect();
-  for (const Vec2& direction : {Vec2(1, 0), Vec2(-1, -1), Vec2(0, 1)}) {
-    Drag(free.Center(), direction * Vec2(free.width, free.height) * 0.4f);
-    Advance(1s);
-    ExpectClear("pan");
-  }
+  PanAround(0.4f, [&] { ExpectClear("pan"); });
   ASSERT_FALSE(stepAside.empty());
   for (const int32_t land : stepAside) {
     Focus(City().GetCityBuildBase(land)->node);
@@ -650,12 +655,7 @@ TEST_F(CitySceneJourney, TheNamesBesideAJobsTipMakeWayForIt) {
   // The hall's name, which the tip would have covered, still shows beside it.
   EXPECT_TRUE(MyCityUIInterface::Instance()->GetBuildTextByLandId(kGuildHall)->node->ActiveInHierarchy());
   Picture("MyCityJobBesideAName");
-  const Rect free = SafeArea::FreeRect();
-  for (const Vec2& direction : {Vec2(1, 0), Vec2(-1, -1), Vec2(0, 1)}) {
-    Drag(free.Center(), direction * Vec2(free.width, free.height) * 0.3f);
-    Advance(1s);
-    ExpectClear("pan");
-  }
+  PanAround(0.3f, [&] { ExpectClear("pan"); });
 }
 
 TEST_F(CitySceneJourney, DragPansAndPinchZoomsWithinTheBounds) {
