@@ -196,7 +196,8 @@ void WorldMapUIWindow::PartRects(List<Rect>& into) const {
       add(part);
       continue;
     }
-    for (const Ref<Node>& piece : part->Children()) add(piece);
+    // By index, as every frame asks.
+    for (int i = 0; i < part->ChildCount(); ++i) add(part->Child(i));
   }
 }
 
