@@ -1,3 +1,6 @@
+#include "app/GameController.h"
+#include "engine/io/Preferences.h"
+#include "network/ServerConnector.h"
 #include "protocol/shop/Funds.h"
 #include "reliability/LoggedInJourney.h"
 #include "ui/framework/UICanvasRoot.h"
@@ -38,6 +41,29 @@ TEST_F(LostSessionJourney, ARequestOutWhenTheLineIsLostForGoodLeavesNoMaskBehind
   Advance(10s);
   EXPECT_EQ(Waiting(), 0);
   EXPECT_EQ(Logged("The server did not answer"), 0);
+}
+
+// A line lost just as the game is entered is won back while the sign-in fades out: the player arrives in the city and
+// is not left at a sign-in whose windows are already closed.
+TEST_F(LostSessionJourney, ALineLostWhileEnteringIsWaitedForAndTheCityFollows) {
+  Preferences::SetInt(std::string(GameController::CGPlayedKey), 1);  // the film was seen before
+  Boot();
+  const char* guest = "KoreanLoginWindow/AndriodView/GuestButton";
+  ASSERT_TRUE(RunUntil([&] { return IsShown(guest) && CanTap(guest); }, 20s)) << AllTexts();
+  PointAtTheWebServer();
+  Tap(guest);
+  ComeToTheStart();
+  if (HasFatalFailure()) return;
+  Tap(kStart);
+  auto& connection = ServerConnector::GameSvrConnector();
+  ASSERT_TRUE(RunUntil([&] { return connection.IsValid(); }, 20s));
+  server->SetReachable(false);
+  server->DropConnections();
+  ASSERT_TRUE(RunUntil([&] { return connection.ServerState() == ServerState::WaitForReconnect; }, 20s));
+  Advance(1s);
+  server->SetReachable(true);
+  ASSERT_TRUE(RunUntil([&] { return InCity() && IsShown("MainCityWindow"); }, 30s)) << AllTexts();
+  EXPECT_TRUE(RunUntil([] { return Waiting() == 0; }, 5s));
 }
 
 }  // namespace
