@@ -47,11 +47,8 @@ TEST_F(LostSessionJourney, ARequestOutWhenTheLineIsLostForGoodLeavesNoMaskBehind
 // is not left at a sign-in whose windows are already closed.
 TEST_F(LostSessionJourney, ALineLostWhileEnteringIsWaitedForAndTheCityFollows) {
   Preferences::SetInt(std::string(GameController::CGPlayedKey), 1);  // the film was seen before
-  Boot();
-  const char* guest = "KoreanLoginWindow/AndriodView/GuestButton";
-  ASSERT_TRUE(RunUntil([&] { return IsShown(guest) && CanTap(guest); }, 20s)) << AllTexts();
-  PointAtTheWebServer();
-  Tap(guest);
+  BootAndSignInAsAGuest();
+  if (HasFatalFailure()) return;
   ComeToTheStart();
   if (HasFatalFailure()) return;
   Tap(kStart);

@@ -34,12 +34,18 @@ class LoggedInJourney : public test::GameClientTest {
 
   /// From the first scene to the city; the first time the film plays and is skipped.
   void BootIntoTheCity() {
+    BootAndSignInAsAGuest();
+    if (HasFatalFailure()) return;
+    EnterFromTheSignIn();
+  }
+
+  /// From the first scene to a guest's sign-in.
+  void BootAndSignInAsAGuest() {
     Boot();
     const char* guest = "KoreanLoginWindow/AndriodView/GuestButton";
     ASSERT_TRUE(RunUntil([&] { return IsShown(guest) && CanTap(guest); }, 20s)) << AllTexts();
     PointAtTheWebServer();
     Tap(guest);
-    EnterFromTheSignIn();
   }
 
   /// From the bind advice that a guest's sign-in shows to the city. A sign-in that fails, such as one that timed out
