@@ -249,11 +249,15 @@ class MonkeyJourney : public LoggedInJourney {
       if (!SceneDirector::RoleSignedIn() || (Director() && Director()->CurrentScene == AC_Scenes::Items::Login))
         return "no window opens at the sign-in";
       if (windows_.empty()) {
-        // Nor do the sign-in's own forms, which the game opens only there and which only signing in closes, nor the
-        // bare mask that the game raises over everything and takes down itself.
+        // Nor do the parts of other screens, which the game opens only with them and which only they close: the
+        // sign-in's own forms and its list of realms, the bare mask that the game raises over everything and takes
+        // down itself, the battle's and the map's own bars, and the garrison's switches over the drill ground.
         windows_ = EveryWindow();
-        std::erase_if(windows_,
-                      [](const std::string& name) { return name.ends_with("LoginWindow") || name == "MaskWindow"; });
+        static constexpr std::array<std::string_view, 5> kParts = {"MaskWindow", "ServerWindow", "GameplayHud",
+                                                                   "WorldMapUIWindow", "WallArmyWindow"};
+        std::erase_if(windows_, [](const std::string& name) {
+          return name.ends_with("LoginWindow") || std::ranges::find(kParts, name) != kParts.end();
+        });
       }
       const std::string& name = windows_[Below(static_cast<uint32_t>(windows_.size()))];
       UIManager::Instance().OpenWindowByStrAndParam(name, {}, kPopUp);
