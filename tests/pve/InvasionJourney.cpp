@@ -1,6 +1,7 @@
 #include "army/window/DrillGroundWindow.h"
 #include "assets/AC_UI.h"
 #include "config/events/Invasion.h"
+#include "engine/canvas/Canvas.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/UIFog.h"
 #include "engine/canvas/widgets/Button.h"
@@ -22,6 +23,7 @@
 #include "support/journey/SandboxClientTest.h"
 #include "ui/framework/UICanvasRoot.h"
 #include "ui/framework/UIManager.h"
+#include "ui/items/ItemShowView.h"
 #include "ui/lists/UIGridCount.h"
 #include "ui/widgets/ButtonEffect.h"
 #include "ui/widgets/NumInputSlider.h"
@@ -286,6 +288,17 @@ TEST_F(ForeignWindowJourney, TheLaterStagesShowTheirNewsScoreAndCounterAttack) {
   };
   EXPECT_EQ(rule(0), "100 pts = 5-Minute Speed-Up ×2");
   EXPECT_EQ(rule(2), "50 pts = Army Bread ×5");
+  // Each tier's item name, wider than its icon, stays inside the tier's card, clear of its rim.
+  for (const Ref<Node>& tier : score->data.itemGrid->ItemUsed) {
+    const Ref<ItemShowView> item = tier->Get<ForeignScoreRewardItem>()->data.itemShow;
+    const Rect card = CanvasSpace::ScreenRect(tier);
+    const Rect name = CanvasSpace::ScreenRect(item->GetItemNameText()->node);
+    const float rim = 4.f * CanvasSpace::ScreenRect(item->node).width / 96.f;
+    const Rect inner = Rect::FromMinMax(card.Min() + Vec2{rim, rim}, card.Max() - Vec2{rim, rim});
+    EXPECT_TRUE(inner.Contains(name.Min()) && inner.Contains(name.Max()))
+        << "card " << card.x << "," << card.y << " " << card.width << "x" << card.height << ", name " << name.x << ","
+        << name.y << " " << name.width << "x" << name.height;
+  }
   Picture("ForeignScoreRewardWindow");
   score->FinishWindow();
   Frame(4);
