@@ -20,6 +20,7 @@
 #include "ui/framework/UIManager.h"
 #include "ui/helpers/Lookups.h"
 #include "ui/tabs/CommonTabPageWindow.h"
+#include "ui/widgets/Sliders.h"
 #include "ui/tabs/TabPageHub.h"
 #include "ui/widgets/ButtonEffect.h"
 #include "ui/widgets/ToggleGroups.h"
@@ -305,6 +306,18 @@ TEST_F(ContestJourney, ACountysSystemArmyRecruitsAndAPlayerArmyIsDispatchedToIts
   Frame(3);
   ASSERT_TRUE(window->ui.soldierPanel->ActiveSelf());
   Picture("WorldCountySoldiers");
+  // A hero sent with no soldiers is refused before anything is sent; the choice is kept on the army meanwhile.
+  const Ref<Slider> soldiers = window->soldierPanel.sliderPro->slider;
+  const float chosen = soldiers->Value();
+  ASSERT_GE(chosen, 1);
+  soldiers->SetValue(0);
+  Tap(window->node->FindDeep("confirm", false));
+  Frame(2);
+  EXPECT_TRUE(Shows("Give every hero of the company soldiers first.")) << AllTexts();
+  EXPECT_TRUE(server->Received<CS_DispatchArmyMake>().empty());
+  EXPECT_EQ(window->curArmyData->soldierInfo, window->tempArmyInfoList);
+  soldiers->SetValue(chosen);
+  Advance(3s);
   Tap(window->node->FindDeep("confirm", false));
   RunUntil([&] { return !server->Received<CS_DispatchArmyMake>().empty(); }, 5s);
   ASSERT_FALSE(server->Received<CS_DispatchArmyMake>().empty());
