@@ -4,10 +4,12 @@
 #include "engine/canvas/Image.h"
 #include "engine/render/Material.h"
 #include "engine/text/InputField.h"
+#include "guild/GangManager.h"
 #include "heroes/model/Hero.h"
 #include "heroes/model/HeroTrainManager.h"
 #include "items/model/ItemBase.h"
 #include "network/GameDocument.h"
+#include "protocol/guild/Records.h"
 #include "protocol/items/Items.h"
 #include "protocol/social/Chat.h"
 #include "protocol/social/Mail.h"
@@ -293,6 +295,23 @@ TEST_F(MailWindowJourney, AMailSharedToTheWorldOpensFromItsLink) {
   Frame(3);
   EXPECT_TRUE(UIManager::Instance().FindWindow<PopMailWindow>());
   EXPECT_TRUE(Shows("My lord, the granaries are full"));
+}
+
+// The picker's third button shares with the guild too, as its second does.
+TEST_F(MailWindowJourney, TheThirdShareButtonPostsToTheGuild) {
+  server->RunCommand("grant 10:500");
+  ASSERT_TRUE(Await(GameDocument::Instance()->GangManager->CreateGang(New<FlagData>(), "Oak Shield", "OAK", "")));
+  ASSERT_TRUE(OpenOnTab(kSystemTab));
+  Tap(Reading() + "/buttons/share");
+  Frame(2);
+  Tap("MailShareSelectWindow/mainRoot/body/channels/guildToo");
+  Frame(3);
+  EXPECT_FALSE(UIManager::Instance().FindWindow<MailShareSelectWindow>());
+  EXPECT_TRUE(Shows("The mail was shared with your guild."));
+  const auto posted = server->Received<CS_PlayerChat>();
+  ASSERT_EQ(posted.size(), 1u);
+  EXPECT_TRUE(posted.back()->Link);
+  EXPECT_EQ(posted.back()->Chanel, ChatChanel::GangChanel);
 }
 
 // The HUD's count of announced unread mails follows reads, new mails and deletions, and opens the messages.
