@@ -115,6 +115,35 @@ TEST_F(MailWindowJourney, TheTopMailOpensIsReadAndItsGiftIsCollected) {
   EXPECT_TRUE(Shows("No mails here."));
 }
 
+// A collect, keep or delete that the server never answers says it failed, and the mail stays as it was.
+TEST_F(MailWindowJourney, AnUnansweredActionOnTheOpenMailSaysSoAndChangesNothing) {
+  const auto window = OpenOnTab(kSystemTab);
+  ASSERT_TRUE(window);
+  Frame(3);
+  const auto mail = window->loopList->currentMail;
+  ASSERT_TRUE(mail);
+  server->Withhold<CS_MailReceive>();
+  server->Withhold<CS_MailSave>();
+  server->Withhold<CS_MailDelete>();
+  AllowError("timeout");
+  struct Case {
+    std::string button, tip;
+  };
+  for (const Case& c : {Case{"receive", "The attachments could not be collected."}, Case{"save", "Keep: failed."},
+                        Case{"delete", "The mail could not be deleted."}}) {
+    SCOPED_TRACE(c.button);
+    Tap(Reading() + "/buttons/" + c.button);
+    Frame(2);
+    if (IsShown("MsgWindow/ConfirmBtn")) Tap("MsgWindow/ConfirmBtn");
+    EXPECT_TRUE(RunUntil([&] { return AllTexts().find(c.tip) != std::string::npos; }, 40s)) << AllTexts();
+    EXPECT_EQ(Mail().GetMailByID(mail->Eid), mail);
+    EXPECT_EQ(mail->Receive, 0);
+    EXPECT_EQ(mail->Save, 0);
+    EXPECT_EQ(window->loopList->currentMail, mail);
+    Advance(3s);
+  }
+}
+
 TEST_F(MailWindowJourney, OneKeyActionsAndTheirRefusals) {
   server->RunCommand("mail 14#300");
   server->RunCommand("mail 15#-5");
