@@ -315,6 +315,24 @@ TEST_F(ForeignWindowJourney, TheLaterStagesShowTheirNewsScoreAndCounterAttack) {
   EXPECT_EQ(fourth->itemPanel->btnSelect->index, 2);
 }
 
+// The go button leads to the wall's tile; an invasion whose row names no wall says so and goes nowhere.
+TEST_F(ForeignWindowJourney, AWallWithoutAPlaceOnTheMapIsToldAtTheGoButton) {
+  server->RunCommand("invasion stage 2");
+  const Ref<ForeignWindow> window = Open();
+  ASSERT_TRUE(window);
+  const Ref<ForeignSecondStage> second = PageOf<ForeignSecondStage>(*window, 2);
+  ASSERT_TRUE(second->foreignData);
+  const Ref<Node> go = window->node->FindDeep("stage2", false)->FindDeep("go", false);
+  Tap(go);
+  Frame(2);
+  EXPECT_FALSE(Shows("The wall has no place on the map."));
+  second->foreignData->WaidiId = 404;
+  Tap(go);
+  Frame(2);
+  EXPECT_TRUE(Shows("The wall has no place on the map.")) << AllTexts();
+  EXPECT_TRUE(UIManager::Instance().FindWindow<ForeignWindow>());
+}
+
 TEST(ForeignPanels, GainsAndTiersFollowTheirRules) {
   EXPECT_EQ(ForeignItemBase::Gain(200, 100, 5), 10);
   EXPECT_EQ(ForeignItemBase::Gain(299, 100, 3), 6);
