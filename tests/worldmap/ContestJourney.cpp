@@ -353,6 +353,17 @@ TEST_F(ContestJourney, AStrongholdsGarrisonRecruitsForGoldAndItsSecondCityPaysIt
   EXPECT_EQ(deployment->ui.woodValue->Value(), "0");
   EXPECT_EQ(deployment->ui.cost->Value(), "150");
   Picture("WorldDeploymentWindow");
+  // Gold buys the time, not the resources: short of food, even the gold recruit is refused and nothing is sent.
+  server->RunCommand("set 13 0");
+  Frame(2);
+  Tap(deployment->ui.goldBtn->node);
+  RunUntil([&] { return IsShown("MsgWindow"); }, 3s);
+  EXPECT_TRUE(Shows("You lack the resources this recruitment costs.")) << AllTexts();
+  Tap("MsgWindow/ConfirmBtn");
+  Frame(2);
+  EXPECT_TRUE(server->Received<CS_SysArmyMake>().empty());
+  server->RunCommand("grant 13:20000");
+  Frame(2);
   const int64_t gold = server->CurrentPlayer().Count(kGold);
   Tap(deployment->ui.goldBtn->node);
   RunUntil([&] { return IsShown("MsgWindow"); }, 3s);
