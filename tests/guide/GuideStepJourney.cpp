@@ -404,11 +404,9 @@ TEST_F(GuideCityStepJourney, AGuideQuestStepEndsOnceItsGroupIsNoLongerNeeded) {
   constexpr int32_t kPastTheHall = 77001;
   UseRows("GuideCondition", {GuideConditionDefine{.Id = kPastTheHall, .Type = 19, .Param = "20105"}});
   UseChain({Pointing(501091, "a quest never shown", 14, "1001")});
-  UseRows("GuideGroup", {GuideGroupDefine{.Id = 50101,
-                                          .Step = {501091},
-                                          .Type = kQuickChain,
-                                          .AndInvalid = {kPastTheHall},
-                                          .AndStop = {kNever}}});
+  UseRows("GuideGroup",
+          {GuideGroupDefine{
+              .Id = 50101, .Step = {501091}, .Type = kQuickChain, .AndInvalid = {kPastTheHall}, .AndStop = {kNever}}});
   IntoTheCity();
   server->Push(SC_SaveMustNewPlayer{.Schedule = 20105});
   Frame(2);

@@ -465,9 +465,18 @@ TEST_F(CounterAttackJourney, TheServerEndsTheCounterAttackWhenTheEnergyIsSpent) 
   server->Push(SC_WKFGins{.EndTime = 1, .Energy = -3, .CurrLandId = 1});
   Frame(3);
   EXPECT_EQ(map->data.successCondition->Value(), "Energy: 0");
+  server->Push(SC_WKFGRecord{.Id = 30200, .Time = 500, .Parm = {"Ann"}});
+  Frame(2);
+  const auto records = Foreign().records;
+  const int lands = Foreign().landDatas.Count();
+  ASSERT_FALSE(records.empty());
+  ASSERT_GT(lands, 0);
   server->Push(SC_WKInsQuit{});
   Frame(4);
   EXPECT_TRUE(Shows("The counter-attack is over: your army's energy is spent."));
+  // Unlike a quit of the player's own, a pushed end keeps the records and the lands.
+  EXPECT_EQ(Foreign().records, records);
+  EXPECT_EQ(Foreign().landDatas.Count(), lands);
   Picture("EnemyMapWindowEnded");
   Tap("MsgWindow/ConfirmBtn");
   Frame(4);

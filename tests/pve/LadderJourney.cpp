@@ -162,8 +162,7 @@ TEST_F(LadderJourney, AFightWithAnEmptyCompanyOrOneTheServerRefusesGoesNowhere) 
   Advance(3s);
   Tap(std::string(kStagePage) + "/go/fight");
   ASSERT_TRUE(RunUntil([&] { return !server->Received<CS_Challenge>().empty(); }, 5s));
-  EXPECT_TRUE(RunUntil([&] { return Shows("The challenge could not be started."); }, 5s))
-      << AllTexts();
+  EXPECT_TRUE(RunUntil([&] { return Shows("The challenge could not be started."); }, 5s)) << AllTexts();
   EXPECT_FALSE(stages.shouldOpen);
   EXPECT_TRUE(IsShown(std::string(kStagePage)));
 }
