@@ -139,13 +139,8 @@ TEST_F(LadderJourney, AFightWithAnEmptyCompanyOrOneTheServerRefusesGoesNowhere) 
   Tap(PointPath(1));
   Frame(3);
   PlayThroughStory();
-  Tap(std::string(kStagePage) + "/body/main/army/change");
-  Frame(3);
-  const auto picker = UIManager::Instance().FindWindow<DrillGroundWindow>();
-  ASSERT_TRUE(picker);
-  PickArmy(picker, "BreakThroughArmyForARefusedFight", 3);
+  ASSERT_TRUE(ChooseTheStagesArmy("BreakThroughArmyForARefusedFight"));
   auto& stages = *GameDocument::Instance()->BreakThroughManager;
-  ASSERT_TRUE(stages.Army());
   ASSERT_FALSE(stages.Army()->ArmyInfo.empty());
   const int32_t soldiers = stages.Army()->ArmyInfo[0]->SoldNum;
   ASSERT_GT(soldiers, 0);
@@ -231,13 +226,8 @@ TEST_F(LadderBattleJourney, AStageIsFoughtAndWonWithItsStarsAndTheLadderMoves) {
   EXPECT_TRUE(server->Received<CS_Challenge>().empty());
   Picture("BreakThroughWindowStage");
 
-  Tap(std::string(kStagePage) + "/body/main/army/change");
-  Frame(3);
-  const auto picker = UIManager::Instance().FindWindow<DrillGroundWindow>();
-  ASSERT_TRUE(picker);
-  PickArmy(picker, "BreakThroughArmyPicker", 3);
+  ASSERT_TRUE(ChooseTheStagesArmy("BreakThroughArmyPicker"));
   auto& stages = *GameDocument::Instance()->BreakThroughManager;
-  ASSERT_TRUE(stages.Army());
   ASSERT_EQ(stages.Army()->ArmyInfo.size(), 1u);
   EXPECT_GT(stages.Army()->ArmyInfo[0]->SoldNum, 0);
   EXPECT_TRUE(IsShown(std::string(kStagePage) + "/body/main/inspiration/inspire"));

@@ -57,6 +57,19 @@ class MailWindowJourney : public CityJourney {
   }
 
   static std::string Reading() { return "MailWindow/page/box/reading/views/NormalMailWindow"; }
+
+  /// Shares the open mail through one of the picker's buttons: the picker closes, the tip names the channel, and one
+  /// link line goes to that channel.
+  void ShareThrough(std::string_view button, std::string_view tip, ChatChanel channel) {
+    Tap(Concat("MailShareSelectWindow/mainRoot/body/channels/", button));
+    Frame(3);
+    EXPECT_FALSE(UIManager::Instance().FindWindow<MailShareSelectWindow>());
+    EXPECT_TRUE(Shows(tip));
+    const auto posted = server->Received<CS_PlayerChat>();
+    ASSERT_EQ(posted.size(), 1u);
+    EXPECT_TRUE(posted.back()->Link);
+    EXPECT_EQ(posted.back()->Chanel, channel);
+  }
 };
 
 TEST_F(MailWindowJourney, TheHudOpensTheBattleTabAndAnEmptyTabSaysSo) {
@@ -303,14 +316,8 @@ TEST_F(MailWindowJourney, AMailSharedToTheWorldOpensFromItsLink) {
   Tap(Reading() + "/buttons/share");
   Frame(2);
   Picture("MailShareSelectWindow");
-  Tap("MailShareSelectWindow/mainRoot/body/channels/world");
-  Frame(3);
-  EXPECT_FALSE(UIManager::Instance().FindWindow<MailShareSelectWindow>());
-  EXPECT_TRUE(Shows("The mail was shared with the world."));
-  const auto posted = server->Received<CS_PlayerChat>();
-  ASSERT_EQ(posted.size(), 1u);
-  EXPECT_TRUE(posted.back()->Link);
-  EXPECT_EQ(posted.back()->Chanel, ChatChanel::WorldChanel);
+  ShareThrough("world", "The mail was shared with the world.", ChatChanel::WorldChanel);
+  if (HasFatalFailure()) return;
 
   // The line as chat shows it; its link carries the mail.
   const auto& world = GameDocument::Instance()->ChatManager->worldChatMsgList;
@@ -333,14 +340,7 @@ TEST_F(MailWindowJourney, TheThirdShareButtonPostsToTheGuild) {
   ASSERT_TRUE(OpenOnTab(kSystemTab));
   Tap(Reading() + "/buttons/share");
   Frame(2);
-  Tap("MailShareSelectWindow/mainRoot/body/channels/guildToo");
-  Frame(3);
-  EXPECT_FALSE(UIManager::Instance().FindWindow<MailShareSelectWindow>());
-  EXPECT_TRUE(Shows("The mail was shared with your guild."));
-  const auto posted = server->Received<CS_PlayerChat>();
-  ASSERT_EQ(posted.size(), 1u);
-  EXPECT_TRUE(posted.back()->Link);
-  EXPECT_EQ(posted.back()->Chanel, ChatChanel::GangChanel);
+  ShareThrough("guildToo", "The mail was shared with your guild.", ChatChanel::GangChanel);
 }
 
 // The HUD's count of announced unread mails follows reads, new mails and deletions, and opens the messages.
