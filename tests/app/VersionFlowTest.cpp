@@ -4,6 +4,7 @@
 #include "engine/bundle/Bundle.h"
 #include "engine/io/Files.h"
 #include "engine/io/Folders.h"
+#include "engine/scene/Asset.h"
 #include "support/journey/ClientTest.h"
 
 namespace game {
@@ -80,6 +81,16 @@ TEST_F(VersionFlowTest, TheLocalVersionIsThePatchOnlyWhileItFitsThePackage) {
   InstallList("garbage");
   EXPECT_FALSE(VersionFlow::GetLocalVersion(false).IsFromPatch);
   ExpectError("VersionDefine:: garbage parse failed");
+}
+
+TEST_F(VersionFlowTest, AnInstalledPatchExpiresOnlyWhenBehindTheBuildInBothNumbers) {
+  constexpr std::string_view kBuild = R"(<BuildConfig BundleVersion="1.0.5.5"/>)";
+  AddAsset("Settings", "BuildConfig", DecodeAsset("Settings", {"BuildConfig", "BuildConfig.xml", kBuild}));
+  const std::pair<const char*, bool> cases[] = {{"1.0.4.4", false}, {"1.0.4.6", true}, {"1.0.6.4", true}};
+  for (const auto& [installed, used] : cases) {
+    InstallList(installed);
+    EXPECT_EQ(VersionFlow::GetLocalVersion(false).IsFromPatch, used) << installed;
+  }
 }
 
 TEST_F(VersionFlowTest, AnyDifferenceInThePatchNumbersPatches) {

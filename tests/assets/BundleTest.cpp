@@ -117,6 +117,21 @@ TEST_F(BundleTest, AnOpenThatRaisesLeavesTheBundleToBeTriedAgain) {
   EXPECT_EQ(TextIn("a", "one"), "text of one");
 }
 
+TEST_F(BundleTest, ABundleOpensBeforeItsDependenciesAndALaterRequestMayNotWaitForThem) {
+  WriteBundle("a", {Text("one")});
+  WriteBundle("b", {Text("two")});
+  WriteManifest({{"a", {"b"}}});
+  const Task<> first = AssetBundleManager::CacheAssetBundleAsync("a");
+  EXPECT_EQ(StateOf("a"), State::Loading);
+  EXPECT_EQ(StateOf("b"), State::Unloaded);
+  const Task<> second = AssetBundleManager::CacheAssetBundleAsync("a");
+  ASSERT_TRUE(RunUntil([&] { return second.IsDone(); }));
+  EXPECT_EQ(StateOf("a"), State::Loaded);
+  EXPECT_NE(StateOf("b"), State::Loaded);
+  ASSERT_TRUE(RunUntil([&] { return first.IsDone(); }));
+  EXPECT_EQ(StateOf("b"), State::Loaded);
+}
+
 TEST_F(BundleTest, AfterANewLoaderAndManifestPatchedBundlesComeFromThePatchFolder) {
   WriteBundle("old", {Text("one", "packaged")});
   WriteBundle("kept", {Text("two", "packaged")});

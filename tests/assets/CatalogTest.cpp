@@ -42,9 +42,15 @@ TEST(CatalogTest, EveryCatalogHasItsNamesAtTheirValues) {
   ExpectCatalog(AC_##Name::EnumNames(), &AC_##Name::ToStringQuick, &AC_##Name::ParseTo##Name##ItemQuick, __VA_ARGS__)
   EXPECT_CATALOG(Audio, 318,
                  {{0, "battle01"}, {2, "battleWin"}, {3, "city01"}, {4, "login01"}, {317, "zhugong_shengji"}});
-  EXPECT_CATALOG(Battle, 150, {{137, "Formation"}, {146, "VisualConfigHigh"}});
+  // An effect is followed by its settings asset, except "jianfang", which has none.
+  EXPECT_CATALOG(Battle, 150,
+                 {{71, "jiafang_jiagongji_Config"},
+                  {72, "jianfang"},
+                  {73, "jianren"},
+                  {137, "Formation"},
+                  {146, "VisualConfigHigh"}});
   EXPECT_CATALOG(BattleStandFiles, 13, {{0, "BakedMaps"}, {12, "yuanxing"}});
-  EXPECT_CATALOG(Characters, 1694, {{0, "attack_chui_01"}});
+  EXPECT_CATALOG(Characters, 1694, {{0, "attack_chui_01"}, {1547, "zhonghui_Soun"}, {1548, "zhonghui_Sound"}});
   EXPECT_CATALOG(CityBuild, 151,
                  {{3, "build1001"},
                   {29, "buildBase"},
@@ -52,6 +58,7 @@ TEST(CatalogTest, EveryCatalogHasItsNamesAtTheirValues) {
                   {39, "UpGradeEffect_small"},
                   {57, "chengmen_1_front_"},
                   {137, "路灯序列0000"},
+                  {149, "路灯序列0012"},
                   {150, "tree"}});
   EXPECT_CATALOG(CommonRes, 50, {{0, "AppSettings"}, {28, "BloomShader"}, {48, "UISpecialEffect"}});
   EXPECT_CATALOG(ConfigBytes, 212, {{15, "BufferConifg"}, {70, "GlobalConfig"}, {211, "ConfigBytes_ugly"}});
@@ -63,13 +70,21 @@ TEST(CatalogTest, EveryCatalogHasItsNamesAtTheirValues) {
   EXPECT_CATALOG(WorldMap, 750, {{0, "EnemyData"}});
   EXPECT_CATALOG(UI, 4406,
                  {{369, "TimeBG"},
+                  {417, "RankActivitView"},
                   {483, "CsvConfig"},
                   {960, "Timebg"},
                   {1034, "MyCityUIInterface"},
+                  {701, "jinangmiaoji__1"},
+                  {704, "jinangmiaoji__4"},
+                  {1005, "NoticeBoardWindow"},
                   {1611, "TestWindow"},
+                  {2912, "TB_not_Fond"},
                   {3381, "TY026_Xiangqing_normal"},
+                  {3549, "TY098__Biankuang01"},
                   {4196, "maskLayer"},
                   {4216, "UICanvasRoot"},
+                  {4272, "WikiAltas"},
+                  {4337, "HotCitySkinWindow"},
                   {4405, "ZeroPackWindow"}});
 #undef EXPECT_CATALOG
 }
@@ -89,6 +104,8 @@ TEST(CatalogTest, ATextThatNamesNoItemIsAnError) {
               ThrowsMessage<Error>("ParseToUIItemQuick::timebg not found"));
   EXPECT_THAT([] { AC_Scenes::ParseToScenesItemQuick(""); },
               ThrowsMessage<Error>("ParseToScenesItemQuick:: not found"));
+  // Its language variants are listed, the base name is not.
+  EXPECT_THROW(AC_UI::ParseToUIItemQuick("jinangmiaoji"), Error);
   EXPECT_FALSE(AC_Scenes::TryParse("worldmap"));
   EXPECT_EQ(AC_Scenes::TryParse("WorldMap"), AC_Scenes::Items::WorldMap);
   EXPECT_EQ(AC_ConfigBytes::AllItems().back(), AC_ConfigBytes::Items::ConfigBytes_ugly);

@@ -1,11 +1,15 @@
 #include "BundleFolder.h"
 #include "assets/AC_Characters.h"
 #include "assets/AC_UI.h"
+#include "battle/view/CharacterAnimation.h"
 #include "engine/bundle/BundleFormat.h"
 #include "engine/core/Reset.h"
+#include "engine/io/Preferences.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Node.h"
 #include "engine/tasks/Waits.h"
+#include "player/GameSettingManager.h"
+#include "protocol/app/Language.h"
 
 namespace game {
 namespace {
@@ -267,6 +271,31 @@ TEST_F(ContainerTest, PreloadingReportsEachAssetBeforeItAndGoesOnPastAFailure) {
   const Task<> unknown = AssetContainer::PreLoadContainers(
       [](float, std::string_view) {}, {New<PreloadRequest>(PreloadRequestConfig{"Nowhere", {"A"}})});
   EXPECT_THROW(unknown.Result(), ArgumentError);
+}
+
+TEST_F(ContainerTest, AVoiceIsDrawnOnlyFromTheNamesTheCatalogListsInOrder) {
+  // This hero has a voice without a counter and numbered ones, not in every language.
+  WriteCatalog("Characters", {{"taishici_Sound", "cha_v"},
+                              {"taishici_Sound__4", "cha_v"},
+                              {"taishici_Sound1", "cha_v"},
+                              {"taishici_Sound1__1", "cha_v"},
+                              {"taishici_Sound1__4", "cha_v"},
+                              {"taishici_Sound2", "cha_v"},
+                              {"taishici_Sound2__1", "cha_v"},
+                              {"taishici_Sound2__4", "cha_v"}});
+  WriteManifest({});
+  const auto voicesIn = [](LanguageType language) {
+    Preferences::SetString(std::string(GameSettingManager::SettingSaveName),
+                           Concat(R"({"Languange":)", std::to_underlying(language), "}"));
+    GameSettingManager::GetInstance().LoadLocalSetting();
+    std::set<std::string> heard;
+    for (int i = 0; i < 200; ++i) heard.insert(GameplayNameExtension::GetRandomSoundFromModeName("taishici"));
+    return heard;
+  };
+  // Once the voice without a counter is listed, counting starts at 2.
+  EXPECT_THAT(voicesIn(LanguageType::Ch), testing::UnorderedElementsAre("taishici_Sound", "taishici_Sound2"));
+  EXPECT_THAT(voicesIn(LanguageType::En), testing::UnorderedElementsAre("taishici_Sound1__1", "taishici_Sound2__1"));
+  EXPECT_THAT(voicesIn(LanguageType::Ko), testing::UnorderedElementsAre("taishici_Sound__4", "taishici_Sound2__4"));
 }
 
 }  // namespace

@@ -129,6 +129,12 @@ TEST_F(CityJourney, TerritoryMessagesReplaceWhatTheyCarryAndNeverDropBuildings) 
   server->Push(SC_RefreshOneBuild{.Build = Building(999, 1006, 1)});
   Frame(2);
   EXPECT_TRUE(changes.empty());
+
+  // An upgrade's result is applied whatever its code says.
+  server->Push(
+      SC_UpgradeResult{.RetCode = UpgradeResultRetCode::UprOtherError, .BuildingData = Building(kMainHall, 1001, 4)});
+  Frame(2);
+  EXPECT_EQ(Record(kMainHall).Level, 4);
 }
 
 TEST_F(CityJourney, OnlyAnAcceptedSpaceOpens) {

@@ -10,6 +10,7 @@
 #include "city/ui/TipUI.h"
 #include "city/windows/BuildLevelUpWindow.h"
 #include "city/windows/CityWindowOpeners.h"
+#include "config/city/Buildings.h"
 #include "engine/canvas/Image.h"
 #include "engine/scene/Scene.h"
 #include "engine/text/Text.h"
@@ -537,6 +538,22 @@ TEST_F(UpgradeJourney, AnUnmetBuildingLeadsToItAndJumpsPickTheirBuilding) {
   UIUtils::GotoSoldierCamp();
   Frame(3);
   EXPECT_TRUE(IsShown("SoldierCampWindow"));
+
+  // Of several buildings of one row, the last in the city's list is the one upgraded: a twin of the hall, then the
+  // hall.
+  BackToCity();
+  auto& city = Buildings().CityBuildingDic;
+  const Ptr<CityBuilding> hall = city.at(kMainHall);
+  auto twin = New<BuildingData>(*hall->buildingData);
+  twin->Id = 990;
+  city.Add(990, New<CityBuilding>(twin));
+  city.erase(kMainHall);
+  city.Add(kMainHall, hall);
+  UIUtils::OpenMaxLevelBuildingLeveupWindow(hall->StaticData()->Id);
+  Frame(3);
+  ASSERT_TRUE(IsShown("BuildLevelUpWindow"));
+  EXPECT_EQ(UIManager::Instance().FindWindow<BuildLevelUpWindow>()->cityBuilding, hall);
+  city.erase(990);
 
   // At the highest level the window says so and closes.
   BackToCity();

@@ -44,6 +44,13 @@ TEST_F(Host, ReadsItsBuildConfigResource) {
   constexpr std::string_view kXml = R"(<BuildConfig PackageName="game" VersionFlowConfig="live" DefineList="A;B"/>)";
   AddAsset("Settings", "BuildConfig", DecodeAsset("Settings", {"BuildConfig", "BuildConfig.xml", kXml}));
   EXPECT_EQ(BuildConfig::LoadCurrentBuildConfig()->ToString(), "game live (A;B) natro:False lan:0");
+
+  // A cloned symbol starts outside any group.
+  const BuildConfig::DefineSymbol symbol{.Name = "HOT", .Desc = "patching", .Group = "net"};
+  const BuildConfig::DefineSymbol clone = symbol.CloneNewSymbol();
+  EXPECT_EQ(clone.Name, "HOT");
+  EXPECT_EQ(clone.Desc, "patching");
+  EXPECT_EQ(clone.Group, "");
 }
 
 TEST_F(Host, ConvertsPaths) {

@@ -59,6 +59,8 @@ TEST_F(LookUpTest, GroupsAndWholeIndexesKeepFileOrder) {
   SetRows<DropGroupDefine>({{.TeamId = 7, .Items = "a"}, {.TeamId = 5}, {.TeamId = 7, .Items = "b"}});
   SetRows<GangScienceDefine>({{.Id = 9}, {.Id = 2}, {.Id = 4}});
   SetRows<HeroJiBanDefine>({{.ID = 8, .NameId = 1}, {.ID = 3}, {.ID = 8, .NameId = 2}});
+  SetRows<WokouJXDefine>(
+      {{.Id = 1, .FuncType = 2, .Kind = 3, .OperMin = 10}, {.Id = 1, .FuncType = 2, .Kind = 3, .OperMin = 20}});
   EXPECT_FALSE(GetDropGroupDic());
   EXPECT_FALSE(JiBanDatasLists());
 
@@ -70,6 +72,7 @@ TEST_F(LookUpTest, GroupsAndWholeIndexesKeepFileOrder) {
   EXPECT_EQ(GangScienceDic()->Keys(), (List<int>{9, 2, 4}));
   ASSERT_EQ(JiBanDatasLists()->Count(), 2);
   EXPECT_EQ(JiBanDatasLists()->front()->define->NameId, 1);
+  EXPECT_EQ(ToWokouJXDefine(1, 2, 3)->OperMin, 10);
 }
 
 TEST_F(LookUpTest, TheFirstSkillOfALevelWins) {
@@ -115,6 +118,9 @@ TEST_F(BakeTest, StopsOnARepeatedKeyOrAMalformedCell) {
   } cases[] = {
       {[&] { SetRows<HeroDefine>({{.Id = 1}, {.Id = 1}}); }, [] { ToMasterSkillConfig(1); }, [] { ToHeroDefine(1); }},
       {[&] { SetRows<ScienceDefine>({{.Id = 1}, {.Id = 1}}); }, [] { ToSoldierDefine(1); }, [] { ToQuestsDefine(1); }},
+      // Nothing looks rows up by this index, yet its repeated key stops the bake all the same.
+      {[&] { SetRows<RankDefine>({{.RankId = 1}, {.RankId = 1}}); }, [] { ToForceFlagDefine(1); },
+       [] { ToMapCityDefine(1); }},
       {[&] { SetRows<GangScienceLvDefine>({{.Id = 1, .Lv = 2}, {.Id = 1, .Lv = 2}}); }, [] { ToGangScienceDefine(1); },
        [] { ToBuildingFunctionDefine(1); }},
       {[&] { SetRows<RankFightDefine>({{.Rewards = "10#5;"}}); }, [] { ToDropItemDefine(1); },

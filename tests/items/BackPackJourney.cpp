@@ -1,6 +1,7 @@
 #include "assets/AC_UI.h"
 #include "common/formula/Met.h"
 #include "common/formula/VoidLisp.h"
+#include "config/items/Items.h"
 #include "config/store/RowTexts.h"
 #include "engine/canvas/widgets/Slider.h"
 #include "engine/scene/SceneGraph.h"
@@ -237,6 +238,23 @@ TEST_F(BackPackJourney, AnItemThatCostsOthersListsThemAndSendsNothingWhenOneIsSh
   EXPECT_EQ(server->Received<CS_UseItem>().size(), 1u);
   EXPECT_EQ(server->CurrentPlayer().Count(kBread), bread + 2);  // the fixed items of its drop team
   EXPECT_FALSE(Owned(kChest));
+}
+
+TEST_F(BackPackJourney, AnItemWhoseCostListCannotBeReadIsUsedAtOnce) {
+  server->RunCommand("grant 120:1");
+  Frame(2);
+  // The row is read once per start, so the damage stays with this test.
+  const_cast<ItemDefine&>(*TableLoaderExtension::ToItemDefine(kChest)).Data = "no costs here";
+  const auto bag = OpenBag();
+  ASSERT_TRUE(bag);
+  bag->SetChosenItemId(Owned(kChest)->id);
+  Advance(1s);
+  Tap("BackPackWindow/mainRoot/body/Row/right/panel/actions/use");
+  Frame(3);
+  Tap("MsgWindow/ConfirmBtn");
+  Frame(3);
+  EXPECT_FALSE(Shows("You do not have enough."));
+  EXPECT_EQ(server->Received<CS_UseItem>().size(), 1u);
 }
 
 TEST_F(BackPackJourney, FragmentsComposeTheirHeroOrAreTakenApart) {

@@ -265,7 +265,8 @@ TEST_F(ItemManagerTest, EquipmentRequestsTellSuccessByTheirOwnRules) {
   server->Answer<CS_EquipGemUp>(SC_OperState{.State = 0});
   EXPECT_FALSE(Await(Items().UpgradeGemInEquip(7, 1)));
   EXPECT_TRUE(Shows("That did not go through. Please try again."));
-  server->Answer<CS_EquipGem>(SC_OperState{.State = 1});
+  // The reply's message id is not compared with the request's.
+  server->Answer<CS_EquipGem>(SC_OperState{.MsgId = 4242, .State = 1});
   EXPECT_TRUE(Await(Items().EquipGem(7, 1, 0)));
   EXPECT_EQ(server->Received<CS_EquipGem>().back()->ItemIdGem, 0);
 }

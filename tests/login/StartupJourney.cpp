@@ -106,7 +106,19 @@ TEST_F(StartupJourney, ARefusedStartSaysSoAndTheNextTryGoesOn) {
   ASSERT_TRUE(RunUntil([&] { return IsShown("ServerWindow/startBtn") && CanTap("ServerWindow/startBtn"); }, 10s))
       << AllTexts();
   Tap("ServerWindow/startBtn");
-  EXPECT_TRUE(RunUntil([&] { return IsShown("CreateRoleWindow"); }, 10s)) << AllTexts();
+  ASSERT_TRUE(RunUntil([&] { return IsShown("CreateRoleWindow"); }, 10s)) << AllTexts();
+
+  // A refused role says why, and still counts for the attribution service, as every reply does.
+  server->Answer<CS_CreateRole>(SC_CreateRole{.Info = CreateRetCodeEnum::CtrNameUsed});
+  Type("CreateRoleWindow/nameInput", "Aldric");
+  Tap("CreateRoleWindow/startBtn");
+  ASSERT_TRUE(RunUntil([&] { return Shows("That name is already taken."); }, 5s)) << AllTexts();
+  EXPECT_TRUE(IsShown("CreateRoleWindow"));
+  EXPECT_EQ(Logged("<color=#ffcccc>app_role</color>"), 1);
+
+  // Logging out where the log-in stands ends the program.
+  GameDocument::Instance()->LoginManager->Logout();
+  EXPECT_TRUE(RunUntil([] { return FrameLoop::QuitRequested(); }, 5s));
 }
 
 TEST_F(StartupJourney, WithoutANetworkTheStartSaysSoAndQuits) {
@@ -117,7 +129,8 @@ TEST_F(StartupJourney, WithoutANetworkTheStartSaysSoAndQuits) {
   Tap("LoginUpdateDialog/OkButton");
   EXPECT_TRUE(RunUntil([] { return FrameLoop::QuitRequested(); }, 2s));
   EXPECT_EQ(Logged("GameInit Completed!"), 0);
-  EXPECT_EQ(Logged("VersionFlowLoader"), 0);  // nothing after the check ran
+  EXPECT_EQ(Logged("VersionFlowLoader"), 0);                 // nothing after the check ran
+  EXPECT_EQ(Logged("<color=#ffcccc>app_start</color>"), 1);  // sent after a failed start too
 }
 
 }  // namespace

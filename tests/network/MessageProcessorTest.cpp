@@ -165,6 +165,9 @@ TEST_F(MessageProcessorTest, TheFlowWatcherMetersEachHalfSecond) {
   Advance(0.7s);
   EXPECT_THAT(result.ToString(), testing::StartsWith("↑ 5.9 KB"));
   EXPECT_EQ(Logged("id:7count: 21"), 1);
+  // The console shows the result every frame, and every showing warns again.
+  result.ToString();
+  EXPECT_EQ(Logged("id:7count: 21"), 2);
   Advance(0.5s);
   EXPECT_EQ(result.MostFrequentMsgId, -1);
   EXPECT_EQ(result.TotalSend, 3000);

@@ -80,7 +80,9 @@ TEST_F(RankingJourney, TheHudButtonOpensTheFirstRankingWhosePagesComeOnlyAtRest)
   const size_t asked = server->Received<CS_Get_rank_info>().size();
   EXPECT_GT(asked, 1u);
   EXPECT_TRUE(board->Cache(1).IsAsking);
-  Advance(2s);
+  // A page request has no time-out: well past the usual one it still waits, and asks nothing more.
+  Advance(12s);
+  EXPECT_TRUE(board->Cache(1).IsAsking);
   EXPECT_EQ(server->Received<CS_Get_rank_info>().size(), asked);
   server->Restore<CS_Get_rank_info>();
 }

@@ -189,6 +189,17 @@ TEST_F(VipJourney, ADailyGiftWithAHeroPresentsTheHeroBeforeTheItems) {
   Frame(3);
   EXPECT_FALSE(UIManager::Instance().FindWindow<HeroGainWindow>());
   EXPECT_TRUE(IsShown("ItemsGainWindow"));
+
+  // The bought box presents the free hero too.
+  UIManager::Instance().FinishWindow<ItemsGainWindow>();
+  Frame(3);
+  Tap(Page(window, 0)->_box1Button->node);
+  Tap("MsgWindow/ConfirmBtn");
+  Frame(3);
+  ASSERT_EQ(server->Received<CS_BuyReward>().size(), 1u);
+  const auto again = UIManager::Instance().FindWindow<HeroGainWindow>();
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->HeroId(), 10063);
 }
 
 }  // namespace

@@ -26,6 +26,8 @@ class ConnectionTest : public test::SandboxTest {
 TEST_F(ConnectionTest, VerifiesAnchorsTheClockAndPings) {
   constexpr int64_t kServerTime = kStartTime + 3'600'123;
   server->Answer<CS_Login>(SC_Login{.RetCode = LoginRetcodeEnum::ScreNoRole, .Time = kServerTime});
+  // The clock follows the client's own estimate: the time that a ping's reply carries is not read.
+  server->Answer<CS_Ping>(SC_Ping{.ClientSendTime = 42});
   EXPECT_TRUE(LogIn().IsSuccess());
   EXPECT_TRUE(ServerConnector::EnsureNetworkState().Result());
   EXPECT_EQ(screen, "10421 10422 ");
@@ -103,14 +105,31 @@ TEST_F(ConnectionTest, AConnectWithoutAnAnswerGivesUpAfterThreeSeconds) {
 
 TEST_F(ConnectionTest, ALocalCloseStaysClosed) {
   LogIn();
+  List<ServerState> states;
+  Connection().OnServerStateChanged.Add(kNoOwner, [&](ServerState state) { states.push_back(state); });
   ServerConnector::Close();
   Advance(30s);
   EXPECT_EQ(Connection().ServerState(), ServerState::Idle);
+  // Every assignment is announced, also of the state it already has.
+  ServerConnector::Close();
+  Frame();
+  EXPECT_EQ(states, (List<ServerState>{ServerState::Idle, ServerState::Idle}));
   EXPECT_EQ(Logins(), 1);
   EXPECT_EQ(server->Received<CS_Ping>().Count(), 1);
   EXPECT_EQ(reconnectFailures, 0);
   EXPECT_FALSE(Await(ServerConnector::SendToGameSvr(CS_GangLvUp{}).WithAwaiter<SC_GangMain>()).IsSuccess());
   EXPECT_TRUE(server->Received<CS_GangLvUp>().empty());
+}
+
+TEST_F(ConnectionTest, ARequestUnderWayOutlivesTheConnectionAndTimesOut) {
+  LogIn();
+  server->Withhold<CS_GangLvUp>();
+  const auto request = ServerConnector::SendToGameSvr(CS_GangLvUp{}).WithAwaiter<SC_GangMain>();
+  ServerConnector::Close();
+  Advance(4s);
+  EXPECT_TRUE(request.IsPending());
+  Advance(2s);
+  EXPECT_THAT(request.Result().ToString(), HasSubstr("timeout(5s)"));
 }
 
 TEST_F(ConnectionTest, ASecondConnectWaitsAndReusesTheSocket) {

@@ -71,6 +71,27 @@ TEST_F(SoldierCampJourney, TheHighestTrainableKindIsShownAndABatchTrainsToTheEnd
   EXPECT_TRUE(panel.go_Idle->ActiveSelf());
 }
 
+TEST_F(SoldierCampJourney, ACancelSendsTheKindInTheWindowRatherThanTheBatchs) {
+  server->RunCommand("grant 13:5000,14:5000,15:5000,16:5000");
+  Frame(2);
+  const auto window = Open(kBladeCamp, 1);
+  ASSERT_TRUE(window);
+  Tap("SoldierCampWindow/order/idle/train");
+  Frame(2);
+  ASSERT_TRUE(window->soldierOperationPanel->go_Training->ActiveSelf());
+  Drag("SoldierCampWindow/kinds", {-300, 0});
+  Frame(3);
+  ASSERT_EQ(window->currSoldier->soldierId, 1003);
+  Tap("SoldierCampWindow/order/training/actions/cancel");
+  Frame(2);
+  ASSERT_TRUE(Shows("Cancel this training? Half of the resources are lost.")) << AllTexts();
+  Tap("MsgWindow/ConfirmBtn");
+  Frame(2);
+  const auto cancel = server->Received<CS_Training>().back();
+  EXPECT_EQ(cancel->Produce, 0);
+  EXPECT_EQ(cancel->Id, 1003);
+}
+
 TEST_F(SoldierCampJourney, ADragPicksTheKindItEndsOnAndTheOwnedCountTakesAKindsLaterRecord) {
   server->RunCommand("grant 13:5000,14:5000,15:5000,16:5000");
   Frame(2);

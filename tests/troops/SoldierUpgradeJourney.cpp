@@ -3,6 +3,7 @@
 #include "city/troops/window/SoldierDetails.h"
 #include "city/troops/window/SoldierUpgradeWindow.h"
 #include "config/army/Armies.h"
+#include "config/store/TableLoaderExtension.h"
 #include "engine/text/Text.h"
 #include "protocol/army/Armies.h"
 #include "protocol/city/Buildings.h"
@@ -88,6 +89,33 @@ TEST_F(SoldierUpgradeJourney, DismissingSendsTheChosenCountAndRebuildsTheDetails
   Frame(3);
   EXPECT_TRUE(Shows("No higher level of these soldiers can be trained yet."));
   EXPECT_FALSE(IsShown("SoldierLevelUp"));
+}
+
+TEST_F(SoldierUpgradeJourney, PromotingAllSendsOnlyTheKindsWhoseCampTrainsHigher) {
+  // Only the blade camp rises, to the level that trains the third level.
+  int bladeType = 0;
+  for (const auto& building : server->CurrentPlayer().State<SC_TerritoryInfo>().BuildingData) {
+    if (building->Id != 103) continue;
+    building->Level = 6;
+    server->Push(SC_RefreshOneBuild{.Build = building});
+  }
+  Frame(2);
+  ASSERT_TRUE(Open());
+  for (const auto& soldier : GameDocument::Instance()->SoldierManager->GetIdleSoldier()) {
+    if (soldier->CanPromoted()) bladeType = soldier->staticData()->Type;
+  }
+  ASSERT_NE(bladeType, 0);
+  Tap("SoldierUpgradeWindow/body/footer/promote");
+  Frame(3);
+  ASSERT_EQ(server->Received<CS_SoldUpLevel>().Count(), 1);
+  const auto& sent = server->Received<CS_SoldUpLevel>().back()->SoldUp;
+  ASSERT_FALSE(sent.empty());
+  int otherKinds = 0;
+  for (const auto& soldier : GameDocument::Instance()->SoldierManager->GetIdleSoldier()) {
+    if (soldier->num > 0 && soldier->staticData()->Type != bladeType) ++otherKinds;
+  }
+  EXPECT_GT(otherKinds, 0);
+  for (const auto& bean : sent) EXPECT_EQ(ToSoldierDefine(bean->SoldId)->Type, bladeType) << bean->SoldId;
 }
 
 TEST_F(SoldierUpgradeJourney, APromotionTurnsTheChosenCountIntoTheHighestLevelThatTrains) {

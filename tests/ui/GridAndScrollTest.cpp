@@ -69,6 +69,12 @@ constexpr std::string_view kScreen = R"(
           <Image name="c" sprite="PanelCard" size="200 100"/>
         </Row>
       </ScrollRect>
+      <ScrollRect name="column" component="UGUICenterOnChild" Dir="Vertical" size="200 300">
+        <Column name="content" gap="10" padding="40 0 0 7" fitHeight="true">
+          <Image name="a" sprite="PanelCard" size="200 100"/><Image name="b" sprite="PanelCard" size="200 100"/>
+          <Image name="c" sprite="PanelCard" size="200 100"/>
+        </Column>
+      </ScrollRect>
     </Row>
   </FullScreen>)";
 
@@ -145,6 +151,13 @@ TEST_F(GridAndScrollTest, TheStripCentresTheNearestChild) {
   Frame(60);
   EXPECT_NEAR(Find("Board/strip/content")->AnchoredPosition().x, -10, 0.05);
   EXPECT_EQ(centre->CurCenterChildItem()->Name(), "b");
+}
+
+TEST_F(GridAndScrollTest, AVerticalStripCountsTheLeftMarginNotTheTopOne) {
+  const Ref<UGUICenterOnChild> centre = Find("Board/column")->Get<UGUICenterOnChild>();
+  Frame();
+  centre->Center(0);
+  EXPECT_EQ(centre->ChildrenPos(), (List<float>{50 - 150 - 7, 3, 113}));
 }
 
 TEST_F(GridAndScrollTest, TheIndicatorShowsOnlyForAListThatScrollsAndFollowsIt) {

@@ -148,6 +148,10 @@ TEST_F(HelperFormatsTest, BonusRowsAndSkillFormulas) {
   EXPECT_EQ(RenderSkillLisp("Deal {(* sh -2)} and {(+ zl nl)}", 10.25f, 3, 4), "Deal -21 and 7");
   EXPECT_EQ(RenderSkillLisp("No formula", 1, 2, 3), "No formula");
   EXPECT_EQ(ToTimeWithBonuses(3'600, 0.2f, 3'000), 2'400);
+  // The two resource-field slots take their building's bonus as a flat step, not a share of the value.
+  EXPECT_EQ(ToBuffAndBuildBuffValue(100, 1, 111, true), 101);
+  EXPECT_EQ(ToBuffAndBuildBuffValue(100, 1, 112, true), 101);
+  EXPECT_EQ(ToBuffAndBuildBuffValue(100, 1, 113, true), 100);
   EXPECT_EQ(GetHeroPropById(propKey::Intellect, 102, true), 130);
   EXPECT_EQ(GetValueByTimeToResOrMoney(10, 10), 50);
   EXPECT_THROW(GetValueByTimeToResOrMoney(10, 21), ArgumentError);

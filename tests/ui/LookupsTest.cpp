@@ -19,6 +19,8 @@ TEST_F(LookupsTest, ChatLinksCarryTheirContentAndTheWordsToShow) {
   const SC_MassInfo rally{.Posx = 120, .Posy = 45, .NameTar = "Lowell", .PlayerId = 42, .ArmyId = 3, .MassId = 9001};
   EXPECT_EQ(MassHref(rally).Line(), "{a href=mass|42:3:9001}_i10670_Lowell_<color=#67D940FF>(120,45)</color>_{/a}");
   EXPECT_EQ(JoinGangHref(77, "G").Line(), "{a href=joinGang|77}_i13032_G__{/a}");
+  // What a player wrote goes into the link as it stands.
+  EXPECT_EQ(JoinGangHref(78, "<b>Iron</b>").Line(), "{a href=joinGang|78}_i13032_<b>Iron</b>__{/a}");
   EXPECT_EQ(JoinTeamHref(5'000'000'001, 4002, 123'456).Line(), "{a href=joinTeam|5000000001}_i13195_i4002_123456_{/a}");
   const SC_WarnHelpInfoMore help{.Posx = 7, .Posy = 8, .AttPlayerId = 11, .AttArmyId = 2, .Id = 99};
   EXPECT_EQ(HelpHref("Ann", help).Line(), "{a href=help|11:2:99}_i10677_<color=#67D940FF>(7,8)</color>_Ann_{/a}");

@@ -118,7 +118,7 @@ TEST_F(RedPointJourney, ReceivedStatesAnnounceTheirParents) {
   };
   EXPECT_EQ(receive(2001, 1), (List<int32_t>{2001, 31200, 2001}));
   EXPECT_EQ(receive(2, 1), (List<int32_t>{2, 31000, 31100, 33001, 2}));
-  EXPECT_EQ(receive(105, 1), (List<int32_t>{105, 105}));
+  for (const int32_t orphan : {105, 1007, 2013}) EXPECT_EQ(receive(orphan, 1), (List<int32_t>{orphan, orphan}));
   EXPECT_EQ(receive(1003, 0), (List<int32_t>{1003, 30400, 1003}));
   EXPECT_EQ(receive(4001, 1), (List<int32_t>{4001, 33002, 4001}));
   heard.clear();

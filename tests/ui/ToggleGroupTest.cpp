@@ -71,6 +71,9 @@ TEST_F(ToggleGroupTest, TellsEachNewChoiceOnceAndColoursTheLabels) {
   group->Select(9);
   EXPECT_EQ(*group->value, "horse");
 
+  // A listener that someone else added to that toggle at run time goes with it.
+  int othersHeard = 0;
+  group->lists[3]->toggle->onValueChanged.Add(kNoOwner, [&](bool) { ++othersHeard; });
   group->SelectWithoutCallback(3);
   EXPECT_EQ(chosen.Count(), 4);
   EXPECT_EQ(*group->value, "bow");
@@ -78,6 +81,7 @@ TEST_F(ToggleGroupTest, TellsEachNewChoiceOnceAndColoursTheLabels) {
   EXPECT_EQ(LabelColor("horse"), group->NormalColor);
   Tap("Filters/tabs/all");  // it still hears the silent one's group
   EXPECT_EQ(chosen.back(), "all");
+  EXPECT_EQ(othersHeard, 0);
 
   group->ResetItems();  // the template's choice
   EXPECT_TRUE(IsOn("all"));

@@ -83,6 +83,18 @@ TEST_F(WindowStackJourney, ARefusedOpeningChangesNothingAndAFailedOneStillReplac
   EXPECT_EQ(Windows().WindowCount(), 0);
 }
 
+TEST_F(WindowStackJourney, ANameThatOnlyAPatchCouldServeOpensNothingAndBreaksNothing) {
+  // The pack has no template and no class for this name; a patch may bring both.
+  AllowError("HotCitySkinWindow");
+  const auto box = Windows().OpenWindowReturnWin<MessageBoxWindow>(kPopUp);
+  Windows().OpenWindowByStrAndParam("HotCitySkinWindow", {"1"}, kPopUp);
+  EXPECT_FALSE(Windows().FindWindow("HotCitySkinWindow"));
+  EXPECT_EQ(Windows().ReturnPeekWin(), box);
+  Advance(400ms);
+  Tap("MessageBoxWindow/close");
+  EXPECT_EQ(Windows().WindowCount(), 0);
+}
+
 TEST_F(WindowStackJourney, TheWaitingViewShowsWhileAnyFlagIsSet) {
   ShowTheLogInBackdrop();  // connecting, as the start-up does
   const Ref<WaitingView> view = UICanvasRoot::Instance()->WaitingView;
