@@ -133,9 +133,15 @@ void DebugConsoleView::OnUpdate() {
   if (const Ref<engine::Node> badge = badgeText->node->Parent(); badge && badge->ActiveSelf() == menuShown) {
     badge->SetActive(!menuShown);
   }
-  if (followLog_) {
-    if (logPage->ActiveInHierarchy()) OnShowLog();
-    followLog_ = false;
+  // A panel just opened is laid out after its first drawing, which found the list without height and showed no row:
+  // the list is drawn again until its height stands, at its newest line when the panel was opened to follow it.
+  if (logPage->ActiveInHierarchy()) {
+    const float height = logList->GetClipRect().height;
+    if (height != shownHeight_) {
+      OnShowLog();
+    } else if (followLog_ && height > 0) {
+      followLog_ = false;
+    }
   }
   List<ConsoleLogEntry> arrived;
   {
@@ -177,6 +183,7 @@ void DebugConsoleView::OnShowLog() {
   logList->UpdateList(entries_);
   // Follows the newest line unless the reader scrolled up.
   if (atEnd) logList->SetScrollPercent(1);
+  shownHeight_ = logList->GetClipRect().height;
 }
 
 void DebugConsoleView::OnShowCommands() {

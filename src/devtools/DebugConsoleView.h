@@ -109,8 +109,10 @@ class DebugConsoleView : public engine::Component {
   Ptr<List<ConsoleLogEntry>> entries_ = New<List<ConsoleLogEntry>>();
   int warnings_ = 0, errors_ = 0;
   int total_ = 0;
-  /// Set when the panel opens: the log is shown at its newest line, again once the panel has been laid out.
+  /// Set when the panel opens: the log is shown at its newest line until the panel's layout stands.
   bool followLog_ = false;
+  /// The list's height when it was last drawn.
+  float shownHeight_ = -1;
   int nextSerial_ = 0;
 };
 

@@ -35,6 +35,7 @@
 #include "protocol/player/Privileges.h"
 #include "protocol/worldmap/Scouting.h"
 #include "protocol/worldmap/Teams.h"
+#include "ui/framework/MsgWindow.h"
 #include "ui/framework/UIManager.h"
 #include "ui/helpers/Dialogs.h"
 #include "ui/localisation/LanguageManager.h"
@@ -244,7 +245,12 @@ Task<> PlayerManager::OnScKickout(Ptr<SC_Kickout> message) {
       reason == KickoutEnum::KoeCloseServer ? Action([] { ApplicationUtils::Quit(); }) : Action([] {
         if (const Ref<GameDocument> document = GameDocument::Instance()) document->LoginManager->Logout();
       });
-  co_await UIUtils::MsgWindowConfirm(LanguageManager::ToLanguage(text), onConfirm);
+  // The box is the kick-out's own: a question that stood open asked about the session that has ended, and would
+  // otherwise lend its cancel button to this box.
+  if (const Ref<MsgWindow> question = UIManager::Instance().FindWindow<MsgWindow>()) question->FinishWindow();
+  const Ref<MsgWindow> box = co_await UIUtils::MsgWindowConfirm(LanguageManager::ToLanguage(text), onConfirm);
+  // Nothing that opens late, such as a reply already under way, may cover it.
+  if (box) UIManager::Instance().KeepOnTop(box);
 }
 
 // ---- Queries

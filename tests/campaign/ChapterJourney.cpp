@@ -12,6 +12,8 @@
 #include "config/guide/Guide.h"
 #include "engine/canvas/widgets/Button.h"
 #include "engine/canvas/widgets/Toggle.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Node.h"
 #include "engine/text/Text.h"
 #include "guide/controller/GuideController.h"
@@ -35,6 +37,7 @@
 #include "ui/framework/UICanvasRoot.h"
 #include "ui/framework/UIManager.h"
 #include "ui/helpers/Dialogs.h"
+#include "ui/helpers/ItemCounts.h"
 #include "ui/helpers/Navigation.h"
 #include "ui/helpers/QuickOpen.h"
 #include "ui/items/ItemsGainWindow.h"
@@ -74,6 +77,27 @@ class ChapterJourney : public test::SignedInOverCityTest {
 
   static std::string Plain(const Ref<engine::Text>& text) { return text->PlainText(); }
 
+  // The name plates of the heroes on a stage keep apart in its picture, as the stage's camera sees them.
+  static void ExpectPlatesApart(const Ref<WarChapterHeros>& stage) {
+    const Ref<engine::Camera> camera = stage->node->FindDeep("stageCamera")->Get<engine::Camera>();
+    List<Rect> plates;
+    for (const Ref<engine::Node>& model : stage->heroMods) {
+      const Ref<engine::SpriteRenderer> plate = model->FindDeep("bgSprite")->Get<engine::SpriteRenderer>();
+      const Rect local = plate->LocalBounds();
+      Vec2 low{1e9f}, high{-1e9f};
+      for (const Vec2& corner :
+           {local.Min(), local.Max(), Vec2{local.x, local.Max().y}, Vec2{local.Max().x, local.y}}) {
+        const Vec3 seen = camera->WorldToViewportPoint(plate->node->ToWorld(Vec3{corner, 0}));
+        low = glm::min(low, Vec2{seen});
+        high = glm::max(high, Vec2{seen});
+      }
+      plates.push_back(Rect::FromMinMax(low, high));
+    }
+    for (int i = 0; i < plates.Count(); ++i) {
+      for (int j = i + 1; j < plates.Count(); ++j) EXPECT_FALSE(plates[i].Overlaps(plates[j])) << i << " and " << j;
+    }
+  }
+
   static Ptr<ArmyFormation> Army(List<Ptr<GroupInfo>> groups) {
     return New<ArmyFormation>(New<ArmyInfoOne>(ArmyInfoOne{.TeamId = 1, .ArmyInfo = std::move(groups)}));
   }
@@ -103,11 +127,27 @@ TEST_F(ChapterJourney, TheListShowsLocksStarsAndAttemptsAndPointsAtTheLinkedInst
   EXPECT_EQ(fresh->data.countGrid->ItemUsed.Count(), 3);
   EXPECT_EQ(fresh->data.count->PlainText(), "3/3");
   EXPECT_FALSE(fresh->data.scoreBg->ActiveInHierarchy());
-  // What needs an instance not yet won is grey and takes no press.
+  // What needs an instance not yet won is grey and takes no press; like every entry it still tells its attempts.
   EXPECT_FALSE(CanTap(Camp(list, 1, 103)->data.btn->node));
+  EXPECT_TRUE(Camp(list, 1, 103)->data.countObj->ActiveInHierarchy());
+  EXPECT_TRUE(fresh->data.countObj->ActiveInHierarchy());
+  // The header tells how many draughts an entry can draw on, and follows the bag.
+  EXPECT_EQ(list->energyNum->PlainText(), std::to_string(UIUtils::GetItemNumByConfigId(5001003)));
+  // A chapter's name wraps inside its banner rather than running to its edges.
+  for (const int32_t chapter : {1, 2}) {
+    const Ref<engine::Text> title = list->items.Get(chapter)->data.title;
+    const float banner = title->node->Parent()->Size().x;
+    for (const auto& line : title->CurrentLayout().lines) {
+      EXPECT_LE(line.width, banner - 16) << title->PlainText();
+    }
+  }
   // The tutorial points at the first open instance not yet won.
   EXPECT_EQ(UIUtils::GetWarChapterItem(), fresh->node);
   Picture("WarChapterWindow");
+  server->RunCommand("grant 5001003:2");
+  Frame(2);
+  EXPECT_EQ(list->energyNum->PlainText(), std::to_string(UIUtils::GetItemNumByConfigId(5001003)));
+  EXPECT_GE(UIUtils::GetItemNumByConfigId(5001003), 2);
 
   Tap(list->items.Get(2)->data.lockBtn->node);
   Frame(2);
@@ -198,6 +238,7 @@ TEST_F(ChapterJourney, AnInstanceShowsWhatItAsksAndPaysAndFightsThroughThePicker
   // The instance's two enemy commanders stand on the first two even points.
   ASSERT_TRUE(RunUntil([&] { return info->heros->heroMods.Count() == 2; }, 5s));
   EXPECT_EQ(info->heros->heroMods[0]->Parent(), info->heros->GetEvenHeroPoses()[0]);
+  ExpectPlatesApart(info->heros);
   // Never won: only the first clear's rewards, each with its mark.
   EXPECT_TRUE(info->rewardCount->ItemUsed[0]->FindDeep("first")->ActiveInHierarchy());
   EXPECT_FALSE(info->rewardCount->ItemUsed[0]->FindDeep("certain")->ActiveInHierarchy());
@@ -314,6 +355,7 @@ TEST_F(ChapterJourney, TheResultShowsItsMarksHeroesAndRewardsAndLeadsOn) {
   // Three heroes stand on the first three points, the banner has popped in.
   ASSERT_EQ(score->HerosShow->heroMods.Count(), 3);
   for (int i = 0; i < 3; ++i) EXPECT_EQ(score->HerosShow->heroMods[i]->Parent(), score->HerosShow->HeroPoses[i]);
+  ExpectPlatesApart(score->HerosShow);
   EXPECT_NEAR(score->VicAndFailObj->LocalScale().x, 1, 1e-4);
   Picture("WarChapterScoreWindow");
 

@@ -148,6 +148,14 @@ TEST_F(WarJourney, AWarIsWonOverFourRoundsOfMarchingStrikingAndResting) {
   const Ref<WarCampItem> seat = map->campManager->GetCampItem(3);
   ASSERT_TRUE(seat);
   EXPECT_EQ(seat->HpUI->data.campName->Value(), "Enemy seat");
+  // Its label reads the name once, with no short kind repeating its last word.
+  {
+    std::string label;
+    for (const Ref<engine::Text>& text : seat->HpUI->node->GetAllInChildren<engine::Text>()) {
+      if (text->node->ActiveInHierarchy()) label += (label.empty() ? "" : " ") + text->PlainText();
+    }
+    EXPECT_EQ(label, "Enemy seat");
+  }
   EXPECT_TRUE(seat->HpUI->data.flagGroup.at(1)->ActiveSelf());
   EXPECT_FALSE(seat->HpUI->data.flagGroup.at(0)->ActiveSelf());
 
@@ -177,7 +185,23 @@ TEST_F(WarJourney, AWarIsWonOverFourRoundsOfMarchingStrikingAndResting) {
   Tap(Cell(49, 64)->node);
   EXPECT_TRUE(Offered(map->btnManager->moveBtn));
   EXPECT_TRUE(Offered(map->btnManager->normalAttackBtn));
-  EXPECT_EQ(map->objManager->lineCreater->objLists.size(), 2u);
+  ASSERT_EQ(map->objManager->lineCreater->objLists.size(), 2u);
+  // The path starts at the army: its cell bears only the start ring, and the half-line back and the arrow head are
+  // the next cell's.
+  {
+    const Ref<WarLineItem> start = map->objManager->lineCreater->objLists[0]->Get<WarLineItem>();
+    const Ref<WarLineItem> end = map->objManager->lineCreater->objLists[1]->Get<WarLineItem>();
+    EXPECT_EQ(start->cur->x, own->warTerrain->x);
+    EXPECT_EQ(start->cur->y, own->warTerrain->y);
+    EXPECT_TRUE(start->startObj->ActiveSelf());
+    for (const Ref<Node>& part : {start->line_1, start->line_2, start->middleObj, start->arrowObj, start->crossObj}) {
+      EXPECT_FALSE(part->ActiveSelf()) << part->Name();
+    }
+    EXPECT_TRUE(end->line_1->ActiveSelf());
+    EXPECT_TRUE(end->arrowObj->ActiveSelf());
+    EXPECT_FALSE(end->line_2->ActiveSelf());
+  }
+  Picture("WarMapWindowMarch");
   Tap(map->btnManager->normalAttackBtn->node);
   EXPECT_TRUE(Shows(Text(11559)));
   Tap(map->btnManager->moveBtn->node);

@@ -15,6 +15,7 @@
 #include "sandbox/log/LogListener.h"
 #include "support/journey/GameClientTest.h"
 #include "ui/framework/UIManager.h"
+#include "ui/lists/ListView.h"
 
 namespace game {
 namespace {
@@ -68,6 +69,10 @@ TEST_F(ConsoleGameJourney, TheListenerOpensTheConsoleOverTheGame) {
 
   const Ref<QxCommon::DebugConsoleView> view = DebugConsole::GetInstance().View();
   Tap(view->node->Find("badge"));
+  Frame(2);
+  // Opened for the first time, the list shows the lines that the badge counts.
+  EXPECT_TRUE(view->logList->ContentAt(static_cast<int>(view->Entries().size()) - 1));
+  Picture("ConsoleLogFirstOpened");
   Type(view->input->node, "gm addres 10 5");
   Key(engine::Key::Enter);
   EXPECT_TRUE(RunUntil([&] { return Logged("gm addres 10 5: ok") == 1; }));

@@ -5,15 +5,19 @@
 
 #include "devtools/ConsoleLog.h"
 #include "devtools/DebugConsoleRemote.h"
+#include "devtools/DebugConsoleView.h"
 #include "engine/io/Folders.h"
 #include "engine/io/UdpSocket.h"
 #include "engine/render/Screen.h"
 #include "engine/render/Texture.h"
+#include "engine/scene/Node.h"
 #include "engine/scene/Time.h"
 #include "engine/text/Overlay.h"
+#include "engine/text/Text.h"
 #include "sandbox/log/LogListener.h"
 #include "support/Environment.h"
 #include "support/ScreenTest.h"
+#include "ui/lists/ListView.h"
 
 namespace QxCommon {
 namespace {
@@ -154,6 +158,25 @@ TEST_F(DebugConsoleTest, TheMenuOpensAndItsButtonsRunCommandsAndPauseTime) {
   Tap(at(menuButton(1)));  // pressing the current one hides it
   EXPECT_FALSE(console.GetMainMenu()->Current());
   engine::Time::SetScale(1);
+}
+
+// The badge counts what the list holds: opened on a quiet log, the list shows its lines at once.
+TEST_F(DebugConsoleTest, TheLogListShowsWhatTheBadgeCountsWhenOpenedOnAQuietLog) {
+  DebugConsole& console = DebugConsole::GetInstance();
+  console.SetupConsole();
+  for (int i = 0; i < 144; ++i) Info("line {}", i);
+  Frame(2);
+  const Ref<DebugConsoleView> view = console.View();
+  ASSERT_TRUE(view);
+  EXPECT_THAT(view->badgeText->Value(), testing::StartsWith("Log 145 "));
+  Tap(view->node->Find("badge"));
+  Frame(3);
+  ASSERT_TRUE(view->IsOpen());
+  const int last = static_cast<int>(view->Entries().size()) - 1;
+  const Ref<engine::Node> row = view->logList->ContentAt(last);
+  ASSERT_TRUE(row) << "the newest line is not in the list";
+  EXPECT_TRUE(row->ActiveInHierarchy());
+  EXPECT_THAT(row->Get<ConsoleLogRow>()->label->Value(), testing::EndsWith("line 143"));
 }
 
 TEST_F(DebugConsoleTest, TheFrameRateLeavesOutPausedFrames) {

@@ -2,6 +2,8 @@
 #include "city/hud/BtnUnlockController.h"
 #include "city/hud/MainCityWindow.h"
 #include "engine/canvas/Canvas.h"
+#include "engine/canvas/Image.h"
+#include "engine/render/Material.h"
 #include "guild/CityBuildGang.h"
 #include "guild/GangManager.h"
 #include "guild/OwnPlayer.h"
@@ -19,6 +21,7 @@
 #include "protocol/social/Chat.h"
 #include "social/chat/ChatManager.h"
 #include "support/journey/SandboxClientTest.h"
+#include "ui/effects/UISpecialEffect.h"
 #include "ui/framework/UIManager.h"
 
 namespace game {
@@ -441,8 +444,11 @@ TEST_F(GuildWindowsJourney, TheHelpWindowHelpsOneOrAllAndReloadsOnANewCount) {
   Frame(4);
   EXPECT_EQ(server->Received<CS_GangHelp>().back()->Oper, 2);
   EXPECT_TRUE(IsShown("GangHelpWindow/others/none"));
-  // With nobody asking, helping all is out of reach.
+  // With nobody asking, helping all is out of reach, and looks it.
   EXPECT_FALSE(CanTap("GangHelpWindow/honour/helpAll"));
+  const Ref<Material> helpAllLook = Find("GangHelpWindow/honour/helpAll")->Get<Image>()->GetMaterial();
+  EXPECT_TRUE(helpAllLook && helpAllLook->GetFloat(UISpecialEffectProperties::Consts::ImageSaturation) == 0.f)
+      << "help all still looks active";
   Picture("GangHelpWindowNobodyAsks");
 
   // Once the hall stands at its new level, its request is gone.

@@ -8,6 +8,10 @@
 #include "protocol/worldmap/Scouting.h"
 #include "protocol/worldmap/Teams.h"
 #include "support/journey/SandboxClientTest.h"
+#include "ui/framework/MsgWindow.h"
+#include "ui/framework/UIManager.h"
+#include "ui/helpers/Dialogs.h"
+#include "worldmap/ui/MarchWindows.h"
 
 namespace game {
 namespace {
@@ -168,6 +172,33 @@ TEST_F(PlayerManagerJourney, AKickOutClosesTheLineAndTellsWhy) {
   EXPECT_EQ(reasons, (List<KickoutEnum>{KickoutEnum::KoeLoginOther}));
   EXPECT_TRUE(IsShown("MsgWindow/ConfirmBtn"));
   EXPECT_EQ(ServerConnector::GameSvrConnector().ServerState(), ServerState::Idle);
+}
+
+// The box that ends the session is its own and stands over every window, also one that opens after it.
+TEST_F(PlayerManagerJourney, TheKickOutBoxIsItsOwnAndStandsOverWhatOpensLate) {
+  LogIn();
+  EnterCity();
+  bool cancelled = false;
+  UIUtils::MsgWindowAsk("Move the camp to the river?", {}, {kNoOwner, [&] { cancelled = true; }});
+  Frame();
+  server->Push(SC_Kickout{.Reason = KickoutEnum::KoeLoginOther});
+  Frame(3);
+  ASSERT_TRUE(Shows("Your account has signed in on another device."));
+  EXPECT_FALSE(IsShown("MsgWindow/CancelBtn")) << "the open question lent its cancel button to the kick-out";
+
+  // A lord's details that a reply already under way opens, and another question, come beneath it or not at all.
+  if (const auto lord = UIManager::Instance().OpenWindowReturnWin<WorldMapPlayerInfoWindow>(kPopUp)) {
+    lord->Show(SC_CheckPlayerInfo{.Name = "Edric", .Power = 31800});
+  }
+  UIUtils::MsgWindowAsk("Spend 120 gold?", {}, {});
+  Frame(2);
+  ASSERT_TRUE(UIManager::Instance().FindWindow<WorldMapPlayerInfoWindow>());
+  EXPECT_EQ(UIManager::Instance().ReturnPeekWin(), UIManager::Instance().FindWindow<MsgWindow>());
+  EXPECT_TRUE(Shows("Your account has signed in on another device."));
+  EXPECT_TRUE(CanTap("MsgWindow/ConfirmBtn")) << WhyNotTappable("MsgWindow/ConfirmBtn");
+  EXPECT_FALSE(CanTap("WorldMapPlayerInfoWindow/mail"));
+  EXPECT_FALSE(cancelled);
+  Picture("KickoutOverALord");
 }
 
 TEST_F(PlayerManagerJourney, ALevelChangeWithoutALevelIsLogged) {

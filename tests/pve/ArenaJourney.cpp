@@ -1,6 +1,8 @@
 #include "army/formation/FormationDisplay.h"
 #include "army/window/DrillGroundWindow.h"
 #include "army/window/GeneralEdit.h"
+#include "battle/result/GameEndWindow.h"
+#include "battle/result/PlayerLevelBar.h"
 #include "battle/view/GameplayController.h"
 #include "common/time/DateTimeUtils.h"
 #include "engine/canvas/Image.h"
@@ -111,6 +113,12 @@ TEST_F(ArenaBattleJourney, AnAttackIsFoughtAndTheArenaComesBackWithTheCoolDownAn
   EXPECT_EQ(server->Received<CS_PvpStart>()[0]->Id, target);
   ASSERT_TRUE(RunUntil([&] { return IsShown("GameEndWindow/tapTip"); }, 240s)) << AllTexts();
   EXPECT_TRUE(GameDocument::Instance()->PvpManager->shouldOpen);
+  const Ref<GameEndWindow> result = UIManager::Instance().FindWindow<GameEndWindow>();
+  ASSERT_TRUE(result);
+  const std::string shownGain = result->LevelBar->AddExpText->PlainText();
+  ASSERT_TRUE(shownGain.starts_with("+"));
+  const int gain = std::stoi(shownGain.substr(1));
+  EXPECT_GT(gain, 0);
   const size_t panels = server->Received<CS_OpenPvpPanel>().size();
   Tap("GameEndWindow/mask");
   RunUntil([&] { return InCity(); }, 60s);
@@ -118,8 +126,15 @@ TEST_F(ArenaBattleJourney, AnAttackIsFoughtAndTheArenaComesBackWithTheCoolDownAn
   ASSERT_TRUE(RunUntil([&] { return IsShown("PvpWindow") && !GameplayController::IsInBattle(); }, 60s)) << AllTexts();
   EXPECT_EQ(server->Received<CS_OpenPvpPanel>().size(), panels + 1);
   EXPECT_FALSE(GameDocument::Instance()->PvpManager->shouldOpen);
-  // The experience that the result showed was granted: the lord's page agrees with it.
-  EXPECT_GT(lord(), lordBefore);
+  // The experience that the result showed was granted: the lord stands where the result's bar ended, at the level
+  // it reached with what was left over, as his page then says.
+  {
+    const auto bar = PlayerManager::CalculatePlayerLevelOutput(lordBefore.first, lordBefore.second, gain);
+    int64_t left = lordBefore.second + gain;
+    for (int32_t level = lordBefore.first; level < bar.EndLevel; ++level) left -= PlayerManager::GetLevelExp(level);
+    EXPECT_EQ(lord(), std::pair(bar.EndLevel, left));
+    EXPECT_GT(lord(), lordBefore);
+  }
   const auto back = UIManager::Instance().FindWindow<PvpWindow>();
   ASSERT_TRUE(back);
   EXPECT_EQ(back->currentNum->Value(), "4/5");

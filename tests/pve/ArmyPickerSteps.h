@@ -33,6 +33,13 @@ class ArmyPickerSteps : public Base {
       if (child->Get<DrillGroundGeneralItem>() && child->ActiveSelf()) card = child;
     }
     ASSERT_TRUE(card);
+    // The card's count stands beside the soldiers' mark, apart from the hero's level.
+    {
+      const Ref<engine::Text> count = card->Get<DrillGroundGeneralItem>()->_generalInfo.at(2);
+      EXPECT_EQ(count->PlainText(), "0");
+      const Ref<engine::Node> mark = count->node->Parent()->Find("icon");
+      EXPECT_TRUE(mark && mark->ActiveInHierarchy());
+    }
     Tap(card);
     Frame(2);
     const auto editor = UIManager::Instance().FindWindow<GeneralEdit>();

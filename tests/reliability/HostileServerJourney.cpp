@@ -213,6 +213,10 @@ TEST_F(HostileServerJourney, EveryMessageWithEachFeaturesWindowsOpenLeavesAClien
     ASSERT_FALSE(HasFailure());
   }
   EXPECT_GT(pushed, 400 * std::size(kFeatures) / shares);
+  // What the pushes left behind keeps no window shut: the heroes open from their button.
+  Tap("MainCityWindow/Bottom/heroes");
+  Frame(3);
+  EXPECT_TRUE(IsShown("Hero2Window")) << AllTexts();
 }
 
 // On the world map, with its small map open: the map stays, and its way back leads to the city.

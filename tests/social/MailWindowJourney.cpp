@@ -2,6 +2,7 @@
 #include "config/heroes/Heroes.h"
 #include "config/items/Items.h"
 #include "engine/canvas/Image.h"
+#include "engine/canvas/widgets/Button.h"
 #include "engine/render/Material.h"
 #include "engine/text/InputField.h"
 #include "guild/GangManager.h"
@@ -170,6 +171,10 @@ TEST_F(MailWindowJourney, OneKeyActionsAndTheirRefusals) {
   ASSERT_FALSE(server->Received<CS_MailReceive>().empty());
   EXPECT_EQ(server->Received<CS_MailReceive>().back()->MailIds.size(), 2u);
   Advance(3s);
+  Picture("MailWindowAllCollected");
+  Tap(window->loopList->items.at(1)->openBtn->node);
+  Frame(3);
+  Picture("MailWindowAllCollected2");
 
   Tap("MailWindow/page/box/mails/actions/deleteAll");
   Frame(3);

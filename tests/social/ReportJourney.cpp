@@ -1,7 +1,9 @@
 #include "battle/view/GameplayController.h"
 #include "common/text/Format.h"
 #include "engine/canvas/Canvas.h"
+#include "engine/canvas/Image.h"
 #include "engine/canvas/widgets/Button.h"
+#include "engine/render/Material.h"
 #include "engine/text/Text.h"
 #include "network/GameDocument.h"
 #include "protocol/army/Armies.h"
@@ -18,7 +20,9 @@
 #include "social/reports/BattleReportWindow.h"
 #include "social/reports/SearchWindow.h"
 #include "tests/city/CityJourney.h"
+#include "ui/effects/UISpecialEffect.h"
 #include "ui/framework/UIManager.h"
+#include "ui/items/ItemShowView.h"
 #include "ui/lists/UIGridCount.h"
 #include "worldmap/coords/WorldMapIndex.h"
 #include "worldmap/links/HrefHub.h"
@@ -137,6 +141,20 @@ TEST_F(ReportJourney, AFieldBattleShowsItsSidesFiguresGoodsAndEngagements) {
   Drag(view + "/body", {0, 330});
   Frame(2);
   Picture("BattleMailGroupItem");
+
+  // Once collected, the goods no longer look claimable.
+  const auto goodsSaturation = [&] {
+    const Ref<ItemShowView> goods = report->data.gridCount->ItemUsed.at(0)->Get<ItemShowView>();
+    const Ref<Material> material = goods->vNomalItemImg->GetMaterial();
+    return material ? material->GetFloat(UISpecialEffectProperties::Consts::ImageSaturation) : 1.f;
+  };
+  EXPECT_EQ(goodsSaturation(), 1.f);
+  Tap(view + "/bottom/receive");
+  Frame(3);
+  EXPECT_FALSE(IsShown(view + "/bottom/receive"));
+  EXPECT_EQ(goodsSaturation(), 0.f) << "collected goods still look claimable";
+  Advance(3s);  // past the tips of what came in
+  Picture("BattleReportCollected");
 }
 
 TEST_F(ReportJourney, AnEngagementAsksForItsRecordAndAMissingOneSaysSo) {
@@ -272,6 +290,18 @@ TEST_F(ReportJourney, AGatheringAndAnEscortShowWhatCameHomeAndWhatWasLost) {
             (List<bool>{true, false, true}));
   EXPECT_TRUE(IsShown(escort + "/left"));
   EXPECT_TRUE(CanTap(escort + "/buttons/receive"));
+  // What is left to claim turns grey once claimed.
+  const auto leftSaturation = [&] {
+    const auto left = Find(escort + "/left/items")->Get<UIGridCount>()->ItemUsed.at(0)->Get<ItemShowView>();
+    const Ref<Material> material = left->vNomalItemImg->GetMaterial();
+    return material ? material->GetFloat(UISpecialEffectProperties::Consts::ImageSaturation) : 1.f;
+  };
+  EXPECT_EQ(leftSaturation(), 1.f);
+  Tap(escort + "/buttons/receive");
+  Frame(3);
+  EXPECT_EQ(leftSaturation(), 0.f) << "collected items still look claimable";
+  Advance(3s);
+  Picture("EscortReportCollected");
 }
 
 TEST_F(ReportJourney, AReportSharedToTheWorldOpensFromItsChatLinkWithoutItsButtons) {

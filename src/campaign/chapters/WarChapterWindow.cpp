@@ -5,6 +5,7 @@
 #include "campaign/chapters/WarChapterInfoWindow.h"
 #include "common/text/Format.h"
 #include "common/text/Parse.h"
+#include "common/text/ParseExcelStringTool.h"
 #include "common/text/Strings.h"
 #include "config/app/Global.h"
 #include "config/campaign/GodsWar.h"
@@ -19,12 +20,15 @@
 #include "engine/tasks/Waits.h"
 #include "engine/text/Text.h"
 #include "guide/overlay/GuideOverlay.h"
+#include "items/ItemManager.h"
 #include "network/GameDocument.h"
 #include "protocol/campaign/GodsWarRecords.h"
 #include "ui/effects/UISpecialEffect.h"
 #include "ui/framework/UICanvasRoot.h"
 #include "ui/framework/UIManager.h"
 #include "ui/helpers/Dialogs.h"
+#include "ui/helpers/Formats.h"
+#include "ui/helpers/ItemCounts.h"
 #include "ui/helpers/Navigation.h"
 #include "ui/localisation/LanguageManager.h"
 #include "ui/widgets/ButtonEffect.h"
@@ -33,7 +37,7 @@
 
 namespace game {
 
-COMPONENT(WarChapterWindow, WindowBase, FIELDS(itemGrid), ACTIONS(OnGetConsumClicked));
+COMPONENT(WarChapterWindow, WindowBase, FIELDS(itemGrid), OPTIONAL(energyNum), ACTIONS(OnGetConsumClicked));
 RECORD(WarChapterItem::TransformData,
        FIELDS(rect, expandItem, toggle, fitter, select, lockObj, lockBtn, gridCount, bgImg, normalImg, lightImg, title),
        OPTIONAL(completeObj));
@@ -57,6 +61,22 @@ GodsWarManager* War() {
 
 Ref<Sprite> UISprite(std::string_view name) { return AC_UI::GetAssetFromUI<Sprite>(name); }
 
+// What an entry spends: the cost item of the current instance, else of the campaign's first one.
+int32_t EntryCostItem() {
+  GodsWarManager* war = War();
+  Maybe<const GodsWarDefine> row = war ? ToGodsWarDefine(war->CurrentChapterId()) : Maybe<const GodsWarDefine>{};
+  if (!row) {
+    const auto chapters = GodsWarChapterDic();
+    const List<int32_t> numbers = chapters ? chapters->Keys() : List<int32_t>{};
+    if (!numbers.empty()) {
+      const auto rows = chapters->Get(numbers[0]);
+      if (!rows.empty()) row = rows[0];
+    }
+  }
+  const Ptr<IntPair> cost = row ? ParseExcelStringTool::ToVec2(row->Consume, ':') : nullptr;
+  return cost ? cost->x : 0;
+}
+
 }  // namespace
 
 // ---- The window
@@ -77,6 +97,26 @@ void WarChapterWindow::DoReactive() {
 }
 
 void WarChapterWindow::OnStart() { WindowBase::OnStart(); }
+
+void WarChapterWindow::DoEnable() {
+  WindowBase::DoEnable();
+  if (const Ref<GameDocument> document = GameDocument::Instance(); document && document->ItemManager) {
+    document->ItemManager->OnItemChangeAction.Add(this, &WarChapterWindow::ShowEnergy);
+  }
+  ShowEnergy();
+}
+
+void WarChapterWindow::DoDisable() {
+  WindowBase::DoDisable();
+  if (const Ref<GameDocument> document = GameDocument::Instance(); document && document->ItemManager) {
+    document->ItemManager->OnItemChangeAction.Remove(this, &WarChapterWindow::ShowEnergy);
+  }
+}
+
+void WarChapterWindow::ShowEnergy() {
+  const int32_t item = EntryCostItem();
+  if (energyNum) energyNum->SetText(UIUtils::ResourceFormatByInt(item > 0 ? UIUtils::GetItemNumByConfigId(item) : 0));
+}
 
 Task<> WarChapterWindow::Show(bool /*GoNewChapter*/) {
   GodsWarManager* war = War();

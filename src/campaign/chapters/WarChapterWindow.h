@@ -29,6 +29,8 @@ class WarChapterWindow : public WindowBase {
 
  public:
   Ref<UIGridCount> itemGrid;
+  /// How much of what an entry spends the player holds.
+  Ref<Text> energyNum;
   /// The chapters of the last fill, by chapter number.
   OrderedMap<int32_t, Ref<WarChapterItem>> items;
 
@@ -36,6 +38,8 @@ class WarChapterWindow : public WindowBase {
   void DynamicCall(const List<std::string>& param) override;
   void DoReactive() override;
   void OnStart() override;
+  void DoEnable() override;
+  void DoDisable() override;
 
   /// The flag is kept for callers; the list always shows the current instance's chapter.
   Task<> Show(bool GoNewChapter);
@@ -46,6 +50,7 @@ class WarChapterWindow : public WindowBase {
   /// one; none when nothing is unfolded or open.
   Ref<WarChapterCampItem> GetCurrentItem() const;
   void OnGetConsumClicked();
+  void ShowEnergy();
 };
 
 /// One chapter: a banner that unfolds into the chapter's picture with its instances.

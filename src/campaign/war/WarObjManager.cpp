@@ -101,14 +101,20 @@ void WarLineItem::ShowData(Ptr<WarTerrain> fromCell, Ptr<WarTerrain> cell, Ptr<W
   toForward = GodsWarUtil::GodsWarForwardByTarget(to, cur);
   switch (type) {
     case LineType::Start:
+      // The first cell draws only its marker; a piece taken back from the pool keeps no half-line of its last path.
       startObj->SetActive(true);
       crossObj->SetActive(false);
+      middleObj->SetActive(false);
+      arrowObj->SetActive(false);
+      line_1->SetActive(false);
+      line_2->SetActive(false);
       break;
     case LineType::Cross:
       startObj->SetActive(false);
       crossObj->SetActive(true);
       middleObj->SetActive(true);
       arrowObj->SetActive(false);
+      line_1->SetActive(true);
       line_2->SetActive(true);
       Orient(line_1, fromForward);
       Orient(line_2, toForward);
@@ -118,6 +124,7 @@ void WarLineItem::ShowData(Ptr<WarTerrain> fromCell, Ptr<WarTerrain> cell, Ptr<W
       crossObj->SetActive(true);
       middleObj->SetActive(false);
       arrowObj->SetActive(true);
+      line_1->SetActive(true);
       line_2->SetActive(false);
       Orient(line_1, fromForward);
       break;

@@ -16,6 +16,7 @@
 #include "ui/framework/UIManager.h"
 #include "ui/helpers/PlayerTexts.h"
 #include "ui/localisation/LanguageManager.h"
+#include "ui/widgets/ButtonEffect.h"
 
 namespace game {
 
@@ -99,8 +100,10 @@ void GangHelpWindow::ShowData() {
   progress->SetText(Format("{0}/{1}", std::min(info.MaxHonor, info.CurrHonor), info.MaxHonor));
   selfNoObj->SetActive(info.MyInfo.empty());
   otherNoObj->SetActive(info.OtherInfo.empty());
-  // Helping all only means something while another member is asking.
-  oneKeyBtn->SetInteractable(!info.OtherInfo.empty());
+  // Helping all only means something while another member is asking; meanwhile it is greyed as well as dead.
+  const bool anyoneAsks = !info.OtherInfo.empty();
+  oneKeyBtn->SetInteractable(anyoneAsks);
+  if (const Ref<ButtonEffect> effect = oneKeyBtn->node->Get<ButtonEffect>()) effect->SetStatus(!anyoneAsks, false);
   selfListView->ShowData(info.MyInfo);
   otherListView->ShowData(info.OtherInfo);
 }

@@ -1,6 +1,8 @@
 #include "pve/invasion/EnemyMapWindow.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "assets/AC_Characters.h"
@@ -827,10 +829,11 @@ void EnemyMapWindow::StartCountDown() {
   ForeignMnager* manager = Manager();
   if (!manager || !manager->ReInfos) return;
   data.textTime->SetTimeWithTarMilliTimestamp(
-      manager->ReInfos->EndTime, {this, [this](int64_t remain) {
-                                    const int seconds = static_cast<int>(remain) / 1000;
-                                    data.time->SetText(UIUtils::ToTimespanFormatStrInShort(seconds, false));
-                                  }});
+      manager->ReInfos->EndTime,
+      {this, [this](int64_t remain) {
+         const auto seconds = static_cast<int>(std::min<int64_t>(remain / 1000, std::numeric_limits<int>::max()));
+         data.time->SetText(UIUtils::ToTimespanFormatStrInShort(seconds, false));
+       }});
 }
 
 bool EnemyMapWindow::GetItemIsShow(EnemyLandData& land) {

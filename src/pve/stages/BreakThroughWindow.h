@@ -183,6 +183,7 @@ class BreackDifficultUI : public Component {
 
  private:
   void StartTurn(float aim);
+  void KeepSlotsLevel();
 
   bool inited = false;
   int _selectedDiff = 0;

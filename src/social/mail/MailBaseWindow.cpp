@@ -149,6 +149,14 @@ void MailBaseWindow::ShowItemTipsRes() {
   }
 }
 
+void MailBaseWindow::ShowAttachmentState(const Ref<Node>& cell) const {
+  if (!cell) return;
+  const float saturation = mailData && mailData->Receive == 1 ? 0.f : 1.f;
+  for (const Ref<Graphic>& graphic : cell->GetAllInChildren<Graphic>()) {
+    UISpecialEffectExtension::SetSaturation(graphic, saturation);
+  }
+}
+
 void MailBaseWindow::Share() {
   const Ref<MailShareSelectWindow> picker = UIManager::Instance().OpenWindowReturnWin<MailShareSelectWindow>(kPopUp);
   if (!picker) return;
@@ -226,7 +234,6 @@ void NormalMailWindow::InitItems() {
   const List<IntPair> pairs = mailData ? MailManager::ParseItems(mailData->Items) : List<IntPair>();
   SetScrollRect(!pairs.empty());
   gridCount->SetCount(pairs.Count());
-  const bool collected = mailData && mailData->Receive == 1;
   for (int i = 0; i < gridCount->ItemUsed.Count() && i < pairs.Count(); ++i) {
     const Ref<Node> cell = gridCount->ItemUsed[i];
     const Ref<ItemShowView> view = cell->Get<ItemShowView>();
@@ -237,10 +244,7 @@ void NormalMailWindow::InitItems() {
     view->SetConfigId(pairs[i].x, pairs[i].y, true);
     cell->SetLocalScale(kAttachmentScale);
     if (view->vNum) view->vNum->SetColor(pairs[i].y < 1 ? ColorUtils::RED : ColorUtils::WHITE);
-    // Collected attachments fade to grey, so that only what is still to claim looks claimable.
-    for (const Ref<Graphic>& graphic : cell->GetAllInChildren<Graphic>()) {
-      UISpecialEffectExtension::SetSaturation(graphic, collected ? 0.f : 1.f);
-    }
+    ShowAttachmentState(cell);
   }
 }
 

@@ -55,9 +55,19 @@ bool UIManager::CheckWindowsCondition(std::string_view winName) const {
 
 Ref<WindowBase> UIManager::OpenWindowReturnWin(std::string_view winName, OpenFlags flags) {
   if (!CheckWindowsCondition(winName)) return {};
+  const Ref<WindowBase> kept = KeptOnTop();
+  if (kept && kept->WinName() == winName) {
+    Log::Warning("{} stands over every window and is not opened again", winName);
+    return {};
+  }
+  // A window kept on top steps aside while the new one opens as if it were the top, then comes back over it.
+  if (kept) windowList_.Remove(kept);
   const Ref<WindowBase> oldTop = Top();
   Ref<WindowBase> window = FindWindow(winName);
-  if (window && window == oldTop) return window;
+  if (window && window == oldTop) {
+    if (kept) windowList_.push_back(kept);
+    return window;
+  }
 
   if (window) {
     windowList_.Remove(window);
@@ -68,7 +78,14 @@ Ref<WindowBase> UIManager::OpenWindowReturnWin(std::string_view winName, OpenFla
   if (window) AddWindow(window);
   HandleTopWindow(oldTop, flags.closeTop, flags.hideTop);
   if (window && flags.loadMaskLayer) LoadMaskLayer(window);
+  const int keptOrder = kept && kept->canvas ? kept->canvas->SortingOrder() : 0;
+  if (kept) {
+    kept->node->SetAsLastSibling();
+    windowList_.push_back(kept);
+  }
   ResetOrderLayer();
+  // Raised, never lowered: the box may have been placed over the tutorial's layers.
+  if (kept && kept->canvas && kept->canvas->SortingOrder() < keptOrder) kept->canvas->SetSortingOrder(keptOrder);
   if (window) GuideUtils::CheckCHapterGuideWithWindow(winName);
   return window;
 }
@@ -95,6 +112,20 @@ Ref<WindowBase> UIManager::BackToWindow(std::string_view winName) {
   return target;
 }
 
+void UIManager::KeepOnTop(Ref<WindowBase> window) {
+  keptOnTop_ = window;
+  if (!window || !windowList_.Contains(window)) return;
+  windowList_.Remove(window);
+  windowList_.push_back(window);
+  window->node->SetAsLastSibling();
+  ResetOrderLayer();
+}
+
+Ref<WindowBase> UIManager::KeptOnTop() const {
+  if (!keptOnTop_ || CanWindowDestroy(keptOnTop_) || !windowList_.Contains(keptOnTop_)) return {};
+  return keptOnTop_;
+}
+
 void UIManager::OnBackPressed() {
   const Ref<WindowBase> top = ReturnPeekWin();
   if (!top) return;
@@ -117,6 +148,7 @@ Ref<WindowBase> UIManager::ReturnPeekWin() {
 }
 
 void UIManager::FinishAllWindow() {
+  keptOnTop_ = {};
   while (!windowList_.empty()) {
     const Ref<WindowBase> top = windowList_.back();
     windowList_.pop_back();

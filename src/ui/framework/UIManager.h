@@ -82,6 +82,11 @@ class UIManager {
     return BackToWindow(NameOf(T::Reflection())).template As<T>();
   }
 
+  /// Keeps the window over every window opened after it until it leaves the stack, as the box that ends the session
+  /// must stand over whatever opens late. Meanwhile an opening of that window's own kind gives none, so that nothing
+  /// refills it.
+  void KeepOnTop(Ref<WindowBase> window);
+
   /// Releases the finished windows at the top and reactivates the one that comes up.
   void OnBackPressed();
   /// Releases the finished windows at the top and returns the one that comes up.
@@ -97,6 +102,7 @@ class UIManager {
   static bool CanWindowDestroy(Ref<WindowBase> win);
 
   Ref<WindowBase> Top() const;
+  Ref<WindowBase> KeptOnTop() const;
   Ref<WindowBase> LoadWinBase(std::string_view name);
   void AddWindow(Ref<WindowBase> win);
   void HandleTopWindow(Ref<WindowBase> topWindow, bool closeTop, bool hideTop);
@@ -107,6 +113,7 @@ class UIManager {
 
   /// Bottom first.
   List<Ref<WindowBase>> windowList_;
+  Ref<WindowBase> keptOnTop_;
   Ref<GameObjectPool> windowsPool_;
   std::map<std::string, Callback<bool()>, std::less<>> winConditions_;
 };

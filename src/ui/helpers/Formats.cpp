@@ -1,6 +1,8 @@
 #include "ui/helpers/Formats.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <regex>
 
 #include "common/text/Format.h"
@@ -9,6 +11,7 @@
 #include "common/text/TextId.h"
 #include "common/time/DateTimeUtils.h"
 #include "common/time/TimeSpanUtils.h"
+#include "common/value/Numbers.h"
 #include "engine/scene/Reflect.h"
 #include "engine/scene/Time.h"
 #include "engine/text/Text.h"
@@ -85,7 +88,8 @@ void CountDown(Ref<Text> label, int64_t deadline, Action complete, bool words) {
   if (!label) return;
   const Ref<UITextTime> driver = label->node->GetOrAdd<UITextTime>();
   driver->SetTimeWithTarMilliTimestamp(deadline, {label, [label, complete, words](int64_t remain) {
-                                                    const int seconds = static_cast<int>(remain / 1000);
+                                                    const auto seconds =
+                                                        static_cast<int>(std::min<int64_t>(remain / 1000, INT32_MAX));
                                                     label->SetText(words ? ToTimespanFormatStr(seconds, false)
                                                                          : ToTimespanFormatStrInShort(seconds, false));
                                                     if (remain <= 0) complete();
@@ -173,7 +177,7 @@ void SetCountDownTimeWithEnd(Ref<Text> label, int64_t time, Action Complete) {
 }
 
 void SetCountDownTimeWithDuration(Ref<Text> label, int64_t time, Action Complete) {
-  CountDown(label, ClientTimeMillisecond() + time, std::move(Complete), false);
+  CountDown(label, SaturatingAdd(ClientTimeMillisecond(), time), std::move(Complete), false);
 }
 
 void SetCountDownTimeWithEndCh(Ref<Text> label, int64_t time, Action Complete) {
@@ -181,7 +185,7 @@ void SetCountDownTimeWithEndCh(Ref<Text> label, int64_t time, Action Complete) {
 }
 
 void SetCountDownTimeWithDurationCh(Ref<Text> label, int64_t time, Action Complete) {
-  CountDown(label, ClientTimeMillisecond() + time, std::move(Complete), true);
+  CountDown(label, SaturatingAdd(ClientTimeMillisecond(), time), std::move(Complete), true);
 }
 
 void StopCountDownText(Ref<Text> label) {

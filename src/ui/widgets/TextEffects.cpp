@@ -134,15 +134,16 @@ void UITextTime::SetTimeWithTarMilliTimestamp(int64_t target, Callback<void(int6
   tarTime = target;
   remainTimeAction = std::move(callBack);
   UpdateTime(tarTime);
-  remainTime = tarTime - ServerNow();
+  remainTime = SaturatingAdd(tarTime, -ServerNow());
 }
 
 void UITextTime::SetTimeWithRemainMillisecond(int64_t remain, Callback<void(int64_t)> callBack) {
-  SetTimeWithTarMilliTimestamp(ServerNow() + remain, std::move(callBack));
+  SetTimeWithTarMilliTimestamp(SaturatingAdd(ServerNow(), remain), std::move(callBack));
 }
 
 void UITextTime::UpdateTime(int64_t target) {
-  const int64_t remain = std::max<int64_t>(0, target - ServerNow());
+  // The target comes from the server: one at either end of the range still counts down without overflowing.
+  const int64_t remain = std::max<int64_t>(0, SaturatingAdd(target, -ServerNow()));
   remainTime = remain;
   if (remainTimeAction) remainTimeAction(remain);
   if (remain < 1) remainTime = 0;
