@@ -2,9 +2,12 @@
 // counter-attack over the enemy lands: each move costs energy and plays the land's event; the instance ends when the
 // energy or the time runs out, or when the player leaves.
 
-#include "config/events/Invasion.h"
+#include <iterator>
+#include <string_view>
+
 #include "common/text/Parse.h"
 #include "config/army/Armies.h"
+#include "config/events/Invasion.h"
 #include "config/heroes/Heroes.h"
 #include "protocol/army/Armies.h"
 #include "protocol/events/Invasion.h"
@@ -26,6 +29,9 @@ constexpr int64_t kWallWatch = 2 * kDay;
 constexpr std::string_view kEndJob = "counterattack";
 // The figures of the event on the world map: one map object kind, told apart by their row.
 constexpr int kNpcScene = 14, kFigureKind = 14001, kFigureModel = 8140001;
+// What each figure is called on the map, by the donation it opens (1 resources, 2 soldiers, 3 heroes, 4 the stage).
+constexpr std::string_view kFigureNames[] = {"Coast Watch", "Supply Wagon", "Recruiting Post", "Heroes' Camp",
+                                             "Coast Watch"};
 constexpr int64_t kFigureIds = 4'000'000'000;
 constexpr int32_t kDonationStage = 1;
 
@@ -317,6 +323,8 @@ Ptr<SC_ViewMoveOne> InvasionFigureAt(Player& player, int x, int y) {
                                                      .X = x,
                                                      .Y = y,
                                                      .Level = 1});
+    const auto role = static_cast<size_t>(rows[i]->FuncType);
+    figure->Name = kFigureNames[role < std::size(kFigureNames) ? role : 0];
     figure->Npc = New<ViewNpc>(ViewNpc{.EventId = rows[i]->Id});
     return figure;
   }

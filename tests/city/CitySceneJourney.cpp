@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <set>
 
@@ -15,6 +16,7 @@
 #include "city/ui/CityCameraMoves.h"
 #include "city/ui/MyCityUIInterface.h"
 #include "city/ui/TipLockBuildingSpace.h"
+#include "city/ui/TipProgress.h"
 #include "city/ui/TipUI.h"
 #include "city/windows/BuildDetailsWindow.h"
 #include "engine/canvas/Canvas.h"
@@ -30,6 +32,7 @@
 #include "engine/text/Text.h"
 #include "protocol/city/Buildings.h"
 #include "protocol/city/Resources.h"
+#include "sandbox/core/Player.h"
 #include "tests/city/CityJourney.h"
 #include "ui/framework/MsgWindow.h"
 #include "ui/framework/SafeArea.h"
@@ -53,6 +56,15 @@ class CitySceneJourney : public CityJourney {
     const auto lens = Find("MainCamera")->Get<Camera>();
     const Vec2 at(lens->WorldToScreenPoint(spot->Position()));
     return glm::distance(at, SafeArea::FreeRect().Center()) < 0.15f * Screen::Height() / (2 * lens->orthographicSize);
+  }
+  /// Drags the city right, down to the left and up, each time by this share of the free area, and checks after each.
+  void PanAround(float share, const std::function<void()>& check) {
+    const Rect free = SafeArea::FreeRect();
+    for (const Vec2& direction : {Vec2(1, 0), Vec2(-1, -1), Vec2(0, 1)}) {
+      Drag(free.Center(), direction * Vec2(free.width, free.height) * share);
+      Advance(1s);
+      check();
+    }
   }
   void Focus(const Ref<Node>& spot) {
     const Vec3 at = spot->Position();
@@ -581,13 +593,18 @@ TEST_F(CitySceneJourney, TheBuildingLabelsShowClearOfTheHudAndOfEachOther) {
     if (!SafeArea::FreeRect().Contains(Vec2(lens->WorldToScreenPoint(building->node->Position())))) continue;
     EXPECT_TRUE(MyCityUIInterface::Instance()->GetBuildTextByLandId(land)->node->ActiveInHierarchy()) << land;
   }
-  Picture("MyCityLabels");
-  const Rect free = SafeArea::FreeRect();
-  for (const Vec2& direction : {Vec2(1, 0), Vec2(-1, -1), Vec2(0, 1)}) {
-    Drag(free.Center(), direction * Vec2(free.width, free.height) * 0.4f);
-    Advance(1s);
-    ExpectClear("pan");
+  // So does the town's back row, whose roofs reach up toward the top bar: the academy, the drill ground and the
+  // stables, each whole on the screen.
+  const Rect screen{0, 0, static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())};
+  for (const int32_t land : {106, 126, 102}) {
+    const auto label = MyCityUIInterface::Instance()->GetBuildTextByLandId(land);
+    ASSERT_TRUE(label) << land;
+    EXPECT_TRUE(label->node->ActiveInHierarchy()) << land;
+    const Rect plate = CanvasSpace::ScreenRect(label->node->Find("plate"));
+    EXPECT_EQ(screen.Intersection(plate), plate) << land;
   }
+  Picture("MyCityLabels");
+  PanAround(0.4f, [&] { ExpectClear("pan"); });
   ASSERT_FALSE(stepAside.empty());
   for (const int32_t land : stepAside) {
     Focus(City().GetCityBuildBase(land)->node);
@@ -596,26 +613,49 @@ TEST_F(CitySceneJourney, TheBuildingLabelsShowClearOfTheHudAndOfEachOther) {
   }
 }
 
-// A plate slides the shortest way clear of what lies over it, but only so far that it stays by its building and whole
-// on the screen; otherwise it has no place. Screen pixels, y up.
-TEST(CityNamePlates, SlideTheShortestWayClearOrHaveNoPlace) {
-  const Rect screen{0, 0, 1000, 600};
-  const Rect plate{400, 300, 100, 20};
-  const struct {
-    const char* what;
-    List<Rect> obstacles;
-    std::optional<Vec2> shift;
-  } cases[] = {
-      {"clear already", {{0, 0, 50, 50}}, Vec2(0)},
-      {"a bar above it reaches down a little", {{0, 310, 1000, 100}}, Vec2(0, -10.5f)},
-      {"a column ends a little inside it", {{0, 0, 410, 600}}, Vec2(10.5f, 0)},
-      {"a corner of two", {{0, 310, 1000, 100}, {0, 0, 410, 600}}, Vec2(10.5f, -10.5f)},
-      {"a neighbour overlaps its side", {{480, 295, 100, 30}}, Vec2(-20.5f, 0)},
-      {"a wide block too far to slide past", {{0, 250, 1000, 120}}, std::nullopt},
+// A job's tip is wider and taller than a name: the names beside it make way for it, as they do for the HUD, and
+// neither lies under a control, wherever the camera stands.
+TEST_F(CitySceneJourney, TheNamesBesideAJobsTipMakeWayForIt) {
+  constexpr int32_t kRallyField = 128, kGuildHall = 127;
+  // The rally field's second level waits for the hall's.
+  server->OnNewRole = [](sandbox::Player& player) {
+    for (const auto& building : player.State<SC_TerritoryInfo>().BuildingData) {
+      if (building->Id == kMainHall) building->Level = 2;
+    }
   };
-  for (const auto& c : cases) EXPECT_EQ(MyCityUIInterface::ClearShift(plate, c.obstacles, screen), c.shift) << c.what;
-  // The one short slide would leave the screen.
-  EXPECT_EQ(MyCityUIInterface::ClearShift({0, 0, 100, 20}, List<Rect>{{90, 0, 50, 600}}, screen), std::nullopt);
+  LogIn();
+  server->RunCommand("grant 13:100000,14:100000,15:100000,16:100000");
+  EnterCity();
+  // The rally field stands beside the guild hall; its upgrade is started from its ring, as a player does.
+  Tap(City().GetCityBuildBase(kRallyField)->node);
+  Advance(1s);
+  Tap(MyCityUIInterface::Instance()->tipMenu->Btns[1]);
+  Frame(3);
+  ASSERT_TRUE(IsShown("BuildLevelUpWindow"));
+  Tap("BuildLevelUpWindow/lvUpBtnObj");
+  Frame(3);
+  if (IsShown("MsgWindow/ConfirmBtn")) Tap("MsgWindow/ConfirmBtn");
+  Frame(3);
+  BackToCity();
+  const Ref<TipProgress> tip = MyCityUIInterface::Instance()->UpGradingDic.Get(kRallyField);
+  ASSERT_TRUE(tip && tip->node->ActiveInHierarchy());
+  const auto ExpectClear = [&](std::string_view view) {
+    List<Rect> tips;
+    for (const auto& [land, shown] : MyCityUIInterface::Instance()->UpGradingDic) {
+      if (shown->node->ActiveInHierarchy()) tips.push_back(shown->ScreenRect());
+    }
+    for (const auto& [land, label] : MyCityUIInterface::Instance()->BuildeTextDic) {
+      if (!label->node->ActiveInHierarchy()) continue;
+      const Rect plate = CanvasSpace::ScreenRect(label->node->Find("plate"));
+      for (const Rect& at : tips) EXPECT_FALSE(at.Overlaps(plate)) << view << " " << land;
+      for (const Rect& control : SafeArea::Controls()) EXPECT_FALSE(control.Overlaps(plate)) << view << " " << land;
+    }
+  };
+  ExpectClear("framed");
+  // The hall's name, which the tip would have covered, still shows beside it.
+  EXPECT_TRUE(MyCityUIInterface::Instance()->GetBuildTextByLandId(kGuildHall)->node->ActiveInHierarchy());
+  Picture("MyCityJobBesideAName");
+  PanAround(0.3f, [&] { ExpectClear("pan"); });
 }
 
 TEST_F(CitySceneJourney, DragPansAndPinchZoomsWithinTheBounds) {

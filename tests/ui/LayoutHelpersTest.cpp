@@ -88,6 +88,28 @@ TEST_F(LayoutHelpersTest, ASafeAreaFollowsItsControls) {
   EXPECT_TRUE(SafeArea::Controls().empty());
 }
 
+// A label slides the shortest way clear of what lies over it, but only so far that it stays by what it names and whole
+// on the screen; otherwise it has no place. Screen pixels, y up.
+TEST(SafeAreaLabels, SlideTheShortestWayClearOrHaveNoPlace) {
+  const Rect screen{0, 0, 1000, 600};
+  const Rect plate{400, 300, 100, 20};
+  const struct {
+    const char* what;
+    List<Rect> obstacles;
+    std::optional<Vec2> shift;
+  } cases[] = {
+      {"clear already", {{0, 0, 50, 50}}, Vec2(0)},
+      {"a bar above it reaches down a little", {{0, 310, 1000, 100}}, Vec2(0, -10.5f)},
+      {"a column ends a little inside it", {{0, 0, 410, 600}}, Vec2(10.5f, 0)},
+      {"a corner of two", {{0, 310, 1000, 100}, {0, 0, 410, 600}}, Vec2(10.5f, -10.5f)},
+      {"a neighbour overlaps its side", {{480, 295, 100, 30}}, Vec2(-20.5f, 0)},
+      {"a wide block too far to slide past", {{0, 250, 1000, 120}}, std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(SafeArea::ClearShift(plate, c.obstacles, screen), c.shift) << c.what;
+  // The one short slide would leave the screen.
+  EXPECT_EQ(SafeArea::ClearShift({0, 0, 100, 20}, List<Rect>{{90, 0, 50, 600}}, screen), std::nullopt);
+}
+
 TEST_F(LayoutHelpersTest, AGridPopsInOneAfterAnother) {
   const Ref<Node> grid = Grid();
   int done = 0;

@@ -9,6 +9,7 @@
 #include "config/store/TableLoader.h"
 #include "config/store/TableLoaderExtension.h"
 #include "engine/canvas/Canvas.h"
+#include "engine/canvas/Graphic.h"
 #include "engine/canvas/Image.h"
 #include "engine/render/Screen.h"
 #include "engine/render/SpriteRenderer.h"
@@ -48,6 +49,7 @@
 #include "worldmap/ui/WorldTrendRankWindow.h"
 #include "worldmap/views/MapSpriteAnimation.h"
 #include "worldmap/views/WorldMapItem.h"
+#include "worldmap/views/WorldMapItemUI.h"
 #include "worldmap/views/WorldMapStage.h"
 
 namespace game {
@@ -73,6 +75,42 @@ class MapHudJourney : public test::GameClientTest {
            RunUntil([] { return ViewAt(Own().X, Own().Y) && WorldMapUIWindow::Instance(); }, 10s);
   }
 };
+
+// The objects' labels lie in a layer under every window: each one that shows lies clear of the HUD's bars and columns
+// and of the map window's own parts, slid a little or, where no short slide clears them, drawing nothing, wherever
+// the player drags the map.
+TEST_F(MapHudJourney, TheObjectsLabelsShowOnlyClearOfTheHud) {
+  ASSERT_TRUE(OntoTheMap());
+  const auto ExpectClear = [&](std::string_view view) {
+    List<Rect> hud = SafeArea::Controls();
+    for (const Ref<Graphic>& part : Find("WorldMapUIWindow")->GetAllInChildren<Graphic>()) {
+      const Rect at = CanvasSpace::ScreenRect(part->node);
+      if (part->Enabled() && at.width > 0 && at.height > 0) hud.push_back(at);
+    }
+    int shown = 0;
+    for (const Ref<Node>& label : WorldMapDynamicUI::Instance()->root->Children()) {
+      if (!label->ActiveInHierarchy() || !label->Find("stack")->ActiveSelf()) continue;
+      ++shown;
+      for (const Ref<Graphic>& part : label->GetAllInChildren<Graphic>()) {
+        const Rect at = CanvasSpace::ScreenRect(part->node);
+        for (const Rect& control : hud) {
+          EXPECT_FALSE(control.Overlaps(at)) << view << ": " << part->node->Path() << " at " << at.x << "," << at.y;
+        }
+      }
+    }
+    EXPECT_GT(shown, 3) << view;
+  };
+  Frame(3);
+  ExpectClear("home");
+  Picture("WorldMapLabelsClearOfTheHud");
+  const Vec2 middle = Vec2(Screen::Size()) / 2.f;
+  for (const Vec2& offset : {Vec2(-300, 0), Vec2(0, 200), Vec2(260, -140)}) {
+    Drag(middle - offset / 2.f, offset);
+    Advance(2s);
+    Frame(3);
+    ExpectClear("dragged");
+  }
+}
 
 TEST_F(MapHudJourney, TheHudPointsHomeAndFindsAMonsterOrACity) {
   ASSERT_TRUE(OntoTheMap());
@@ -192,9 +230,14 @@ TEST_F(MapHudJourney, BookmarksGoToAndChatLinksMoveTheMap) {
   EXPECT_FALSE(IsShown("WorldMapFavoriteWindow"));
   EXPECT_TRUE(ShowsTile(300, 200));
 
-  // Another manager, as after a restart, reads the same bookmarks.
+  // Another manager, as after a restart, reads the same bookmarks, and so does another lord's on this device.
   WorldMapFavoriteManager restarted;
   EXPECT_EQ(restarted.ListData().Count(), 2);
+  const std::string lord = ProtobufLocalDoc::DocID();
+  ProtobufLocalDoc::SetDocID("another-lord");
+  WorldMapFavoriteManager other;
+  EXPECT_EQ(other.ListData().Count(), 2);
+  ProtobufLocalDoc::SetDocID(lord);
 
   // Go-to starts at the middle of the view and keeps its fields on the map.
   Tap("WorldMapUIWindow/tools/goto/icon");

@@ -83,6 +83,10 @@ Rect Unshifted(Rect rect, const TipUI& element) {
   rect.y -= element.Clearance().y;
   return rect;
 }
+
+Rect Widened(const Rect& rect, float gap) {
+  return {rect.x - gap, rect.y - gap, rect.width + 2 * gap, rect.height + 2 * gap};
+}
 }  // namespace
 
 void MyCityUIInterface::KeepNamesClearOfHud() {
@@ -111,22 +115,29 @@ void MyCityUIInterface::KeepNamesClearOfHud() {
     if (label && label->IsShown()) labels.push_back({land, label, Unshifted(label->PlateScreenRect(), *label)});
   }
   SortBy(labels, [](const Placing& each) { return std::tuple(each.plate.x, each.plate.y, each.land); });
+  // A job's tip slides clear of the HUD's controls and of the tips placed before it, so that its buttons can be
+  // tapped; one that no short slide clears of both is kept clear of the controls alone, and one that no short slide
+  // clears of those stays by its building, since it is all that tells of the job.
   List<Rect> obstacles(measuredControls_.begin(), measuredControls_.end());
-  for (const Placing& each : labels) {
-    const std::optional<Vec2> shift = ClearShift(each.plate, obstacles, screen);
-    each.label->SetClearance(shift.value_or(Vec2(0)));
-    each.label->SetCovered(BuildeText::UnderHud, !shift);
-    if (!shift) continue;
-    // Neighbours keep a fifth of a plate's height between them, so that no two plates touch.
-    const float gap = each.plate.height / 5;
-    obstacles.push_back({each.plate.x + shift->x - gap, each.plate.y + shift->y - gap, each.plate.width + 2 * gap,
-                         each.plate.height + 2 * gap});
-  }
-  // A job's tip slides clear of the HUD's controls the same way, so that its buttons can be tapped; one that no short
-  // slide clears stays by its building, since it is all that tells of the job.
+  // Neighbours keep a fifth of a plate's height between them, so that no two touch.
+  const float gap = labels.empty() ? 0 : labels.front().plate.height / 5;
   for (const auto& [land, tip] : UpGradingDic) {
     if (!tip || !tip->node->ActiveInHierarchy()) continue;
-    tip->SetClearance(ClearShift(Unshifted(tip->ScreenRect(), *tip), measuredControls_, screen).value_or(Vec2(0)));
+    const Rect at = Unshifted(tip->ScreenRect(), *tip);
+    std::optional<Vec2> shift = SafeArea::ClearShift(at, obstacles, screen);
+    if (!shift) shift = SafeArea::ClearShift(at, measuredControls_, screen);
+    tip->SetClearance(shift.value_or(Vec2(0)));
+    obstacles.push_back(Widened({at.x + tip->Clearance().x, at.y + tip->Clearance().y, at.width, at.height}, gap));
+  }
+  // Names come after the tips: a neighbour's tip, taller and wider than a name, would cover it otherwise.
+  for (const Placing& each : labels) {
+    const std::optional<Vec2> shift = SafeArea::ClearShift(each.plate, obstacles, screen);
+    each.label->SetClearance(shift.value_or(Vec2(0)));
+    each.label->SetCovered(BuildeText::UnderHud, !shift);
+    if (shift) {
+      obstacles.push_back(
+          Widened({each.plate.x + shift->x, each.plate.y + shift->y, each.plate.width, each.plate.height}, gap));
+    }
   }
   // A cloud's note shows only whole: not under a control, and not cut by the screen's edge.
   for (const auto& [space, note] : BuildingLockSpaceDic) {
@@ -136,40 +147,6 @@ void MyCityUIInterface::KeepNamesClearOfHud() {
     const bool whole = screen.Intersection(plate) == plate && !underHud(plate);
     if (note->node->ActiveSelf() != whole) note->node->SetActive(whole);
   }
-}
-
-// The shifts worth trying take the plate just past an edge of an obstacle nearby, along one axis or both: half a
-// pixel past it, so that the plate still lies clear once the canvas has turned it into its own units and back.
-std::optional<Vec2> MyCityUIInterface::ClearShift(const Rect& plate, std::span<const Rect> obstacles,
-                                                  const Rect& screen) {
-  constexpr float kPast = 0.5f;
-  const Vec2 reach(plate.width / 2, plate.height * 2);
-  const auto clear = [&](Vec2 shift) {
-    const Rect moved{plate.x + shift.x, plate.y + shift.y, plate.width, plate.height};
-    return std::ranges::none_of(obstacles, [&](const Rect& obstacle) { return obstacle.Overlaps(moved); });
-  };
-  if (clear(Vec2(0))) return Vec2(0);
-  const Rect near{plate.x - reach.x, plate.y - reach.y, plate.width + 2 * reach.x, plate.height + 2 * reach.y};
-  List<float> xs{0}, ys{0};
-  for (const Rect& obstacle : obstacles) {
-    if (!obstacle.Overlaps(near)) continue;
-    xs.push_back(obstacle.x + obstacle.width - plate.x + kPast);
-    xs.push_back(obstacle.x - plate.x - plate.width - kPast);
-    ys.push_back(obstacle.y + obstacle.height - plate.y + kPast);
-    ys.push_back(obstacle.y - plate.y - plate.height - kPast);
-  }
-  std::optional<Vec2> best;
-  for (const float dx : xs) {
-    if (std::fabs(dx) > reach.x || plate.x + dx < screen.x || plate.x + plate.width + dx > screen.x + screen.width)
-      continue;
-    for (const float dy : ys) {
-      if (std::fabs(dy) > reach.y || plate.y + dy < screen.y || plate.y + plate.height + dy > screen.y + screen.height)
-        continue;
-      const Vec2 shift(dx, dy);
-      if ((!best || glm::dot(shift, shift) < glm::dot(*best, *best)) && clear(shift)) best = shift;
-    }
-  }
-  return best;
 }
 
 Task<> MyCityUIInterface::PlaySound() {

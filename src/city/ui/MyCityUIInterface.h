@@ -1,8 +1,5 @@
 #pragma once
 
-#include <optional>
-#include <span>
-
 #include "common/Prelude.h"
 #include "common/containers/OrderedMap.h"
 #include "engine/scene/Component.h"
@@ -83,10 +80,6 @@ class MyCityUIInterface : public Component {
   void HideBuildingChoose();
   /// A harvest's sound, a moment after the grant.
   Task<> PlaySound();
-  /// The shortest shift, in screen pixels, that takes a name plate clear of every obstacle while it stays by its
-  /// building (at most half its width sideways and two of its heights up or down) and whole on `screen`; none when no
-  /// such shift exists. No shift for a plate that lies clear already, on the screen or not.
-  static std::optional<Vec2> ClearShift(const Rect& plate, std::span<const Rect> obstacles, const Rect& screen);
 
  protected:
   void OnCreate() override;
@@ -95,10 +88,10 @@ class MyCityUIInterface : public Component {
 
  private:
   void OnResGot();
-  /// Each label slides a little, when it must, to lie clear of the HUD's controls and of the labels placed before it
-  /// (from the left); one that no short slide clears steps aside until the camera moves it clear. The jobs' tips slide
-  /// clear of the controls too. Measured again only on a frame where the camera, the controls, the labels or the tips
-  /// moved.
+  /// The jobs' tips slide a little, when they must, to lie clear of the HUD's controls and of each other; then each
+  /// label slides to lie clear of the controls, of the tips and of the labels placed before it (from the left), and
+  /// one that no short slide clears steps aside until the camera moves it clear. Measured again only on a frame where
+  /// the camera, the controls, the labels or the tips moved.
   void KeepNamesClearOfHud();
   List<Rect> hudControls_, measuredControls_;
   Vec4 measuredView_{0};

@@ -1,6 +1,7 @@
 #include "ui/framework/SafeArea.h"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 #include "engine/canvas/Canvas.h"
@@ -127,6 +128,50 @@ void SafeArea::Controls(List<Rect>& into) {
   last.rebuilds = work.rebuilds;
   last.screen = Screen::Size();
   last.controls = controls;
+}
+
+std::optional<Rect> SafeArea::DrawnRect(const Ref<Node>& node) {
+  std::optional<Rect> drawn;
+  if (node) AddDrawn(*node, drawn);
+  return drawn;
+}
+
+// The shifts worth trying take the label just past an edge of an obstacle nearby, along one axis or both: half a
+// pixel past it, so that the label still lies clear once the canvas has turned it into its own units and back.
+std::optional<Vec2> SafeArea::ClearShift(const Rect& label, std::span<const Rect> obstacles, const Rect& screen) {
+  constexpr float kPast = 0.5f;
+  const Vec2 reach(label.width / 2, label.height * 2);
+  const auto clear = [&](Vec2 shift) {
+    const Rect moved{label.x + shift.x, label.y + shift.y, label.width, label.height};
+    return std::ranges::none_of(obstacles, [&](const Rect& obstacle) { return obstacle.Overlaps(moved); });
+  };
+  if (clear(Vec2(0))) return Vec2(0);
+  const Rect near{label.x - reach.x, label.y - reach.y, label.width + 2 * reach.x, label.height + 2 * reach.y};
+  // Kept from call to call: labels are placed again in every frame that the view moves.
+  static List<float> xs, ys;
+  xs.clear();
+  ys.clear();
+  xs.push_back(0);
+  ys.push_back(0);
+  for (const Rect& obstacle : obstacles) {
+    if (!obstacle.Overlaps(near)) continue;
+    xs.push_back(obstacle.x + obstacle.width - label.x + kPast);
+    xs.push_back(obstacle.x - label.x - label.width - kPast);
+    ys.push_back(obstacle.y + obstacle.height - label.y + kPast);
+    ys.push_back(obstacle.y - label.y - label.height - kPast);
+  }
+  std::optional<Vec2> best;
+  for (const float dx : xs) {
+    if (std::fabs(dx) > reach.x || label.x + dx < screen.x || label.x + label.width + dx > screen.x + screen.width)
+      continue;
+    for (const float dy : ys) {
+      if (std::fabs(dy) > reach.y || label.y + dy < screen.y || label.y + label.height + dy > screen.y + screen.height)
+        continue;
+      const Vec2 shift(dx, dy);
+      if ((!best || glm::dot(shift, shift) < glm::dot(*best, *best)) && clear(shift)) best = shift;
+    }
+  }
+  return best;
 }
 
 void SafeArea::OnEnable() {

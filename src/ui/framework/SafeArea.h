@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+#include <span>
+
 #include "common/Prelude.h"
 #include "engine/scene/Component.h"
 
@@ -24,6 +27,12 @@ class SafeArea : public Component {
   static List<Rect> Controls();
   /// The same into a list kept by the caller, which grows only when there are more controls than it has room for.
   static void Controls(List<Rect>& into);
+  /// The screen rectangle around what `node` and its shown children draw; none when they draw nothing.
+  static std::optional<Rect> DrawnRect(const Ref<Node>& node);
+  /// The shortest shift, in screen pixels, that takes a label clear of every obstacle while it stays by what it names
+  /// (at most half its width sideways and two of its heights up or down) and whole on `screen`; none when no such
+  /// shift exists. No shift for a label that lies clear already, on the screen or not.
+  static std::optional<Vec2> ClearShift(const Rect& label, std::span<const Rect> obstacles, const Rect& screen);
 
  private:
   void OnEnable() override;

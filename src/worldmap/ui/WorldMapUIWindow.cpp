@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "assets/AC_UI.h"
 #include "assets/AC_WorldMap.h"
@@ -9,6 +10,7 @@
 #include "common/scene/TransfUtils.h"
 #include "engine/anim/TweenAnimation.h"
 #include "engine/canvas/Canvas.h"
+#include "engine/canvas/Graphic.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/Reflect.h"
 #include "engine/tasks/Waits.h"
@@ -57,6 +59,8 @@ constexpr float kViewMiddle = 72;
 constexpr float kSmallestNavigation = 0.5f;
 // Above the position of the middle tile, clear of the HUD's bottom bar.
 constexpr Vec3 kRangePosition{0, -90, 0};
+// The parts of the window that stand over the map, as the HUD's bars do.
+constexpr std::string_view kHudParts[] = {"navigation", "tools", "backCity", "position"};
 // Opens over the map without closing it; the window below keeps its place.
 constexpr OpenFlags kOverMap{.loadMaskLayer = true, .hideTop = true};
 
@@ -178,23 +182,44 @@ void WorldMapUIWindow::KeepNavigationClearOfHud() {
   panel->SetLocalScale(std::clamp(std::max(across, down), kSmallestNavigation, 1.f));
 }
 
+void WorldMapUIWindow::PartRects(List<Rect>& into) const {
+  const auto add = [&](const Ref<Node>& piece) {
+    const std::optional<Rect> drawn = SafeArea::DrawnRect(piece);
+    if (drawn && drawn->width > 0 && drawn->height > 0) into.push_back(*drawn);
+  };
+  for (const std::string_view name : kHudParts) {
+    const Ref<Node> part = node->Find(name);
+    if (!part || !part->ActiveSelf()) continue;
+    // A part on a backdrop of its own is one block; a group of buttons is one a button, and the gaps between them
+    // stay free.
+    if (const Ref<Graphic> backdrop = part->Get<Graphic>(); backdrop && backdrop->Enabled()) {
+      add(part);
+      continue;
+    }
+    // By index, as every frame asks.
+    for (int i = 0; i < part->ChildCount(); ++i) add(part->Child(i));
+  }
+}
+
 // The map menu lies in the front layer, under every window, and stands over the tile that was tapped: where a part
 // of this window would cover any of it, or the tile in its middle, that part steps away until the menu closes or
 // moves off. The navigation map folds to scale 0, so folded it covers nothing but its switch.
 void WorldMapUIWindow::KeepClearOfMenu() {
-  static constexpr std::string_view kParts[] = {"navigation", "tools", "backCity", "position"};
+  // Children by index, since a snapshot of them would be made every frame.
   menuRects_.clear();
   if (menuUI && menuUI->GetMenuState()) {
-    for (const Ref<Node>& part : menuUI->node->Children()) {
-      if (part->ActiveSelf()) menuRects_.push_back(CanvasSpace::ScreenRect(part));
+    const Node& menu = *menuUI->node;
+    for (int i = 0; i < menu.ChildCount(); ++i) {
+      if (const Ref<Node> part = menu.Child(i); part->ActiveSelf()) menuRects_.push_back(CanvasSpace::ScreenRect(part));
     }
   }
-  for (const std::string_view name : kParts) {
+  for (const std::string_view name : kHudParts) {
     const Ref<Node> part = node->Find(name);
     if (!part) continue;
     bool covers = false;
-    for (const Ref<Node>& piece : part->Children()) {
-      if (covers || menuRects_.empty() || !piece->ActiveSelf()) continue;
+    for (int i = 0; !covers && !menuRects_.empty() && i < part->ChildCount(); ++i) {
+      const Ref<Node> piece = part->Child(i);
+      if (!piece->ActiveSelf()) continue;
       const Rect at = CanvasSpace::ScreenRect(piece);
       if (at.width <= 0 || at.height <= 0) continue;
       covers = std::ranges::any_of(menuRects_, [&](const Rect& menu) { return menu.Overlaps(at); });

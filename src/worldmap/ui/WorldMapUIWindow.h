@@ -101,6 +101,9 @@ class WorldMapUIWindow : public WindowBase {
   void DestroyUI();
   /// The grid index of the middle of the view, each frame.
   void ShowPosition(const WorldMapIndex& index);
+  /// Adds the screen rectangles of what this window's shown parts draw: the navigation map, the tools, the way back
+  /// and the position. They stand over the map's labels, as the HUD's bars do.
+  void PartRects(List<Rect>& into) const;
 
   void InitNavigationMap(const Ptr<SC_SmallMapInfo>& data);
   void InitNavigationEnemy(const Ptr<SC_SmallMapAtt>& data);

@@ -1,11 +1,17 @@
 #include "worldmap/views/WorldMapItemUI.h"
 
+#include <optional>
+#include <utility>
+
 #include "assets/AC_UI.h"
+#include "common/containers/Sort.h"
 #include "config/court/Offices.h"
 #include "config/store/TableLoaderExtension.h"
 #include "config/worldmap/Map.h"
+#include "engine/canvas/Canvas.h"
 #include "engine/canvas/Image.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Reflect.h"
@@ -15,11 +21,13 @@
 #include "player/titles/TitleModule.h"
 #include "protocol/player/Player.h"
 #include "protocol/worldmap/View.h"
+#include "ui/framework/SafeArea.h"
 #include "ui/framework/UICanvasRoot.h"
 #include "ui/helpers/Icons.h"
 #include "ui/helpers/PlayerTexts.h"
 #include "ui/localisation/LanguageManager.h"
 #include "worldmap/tiles/MapItemData.h"
+#include "worldmap/ui/WorldMapUIWindow.h"
 #include "worldmap/views/WorldMapItem.h"
 #include "worldmap/views/WorldMapStage.h"
 
@@ -82,6 +90,7 @@ void WorldMapItemUI::ShowItem(const Ref<WorldMapItem>& item) {
   data = InitData(*dyData, MapItemData::playerData().Get());
   InitUI();
   InitCityDefPower();
+  if (const Ref<WorldMapDynamicUI> layer = WorldMapDynamicUI::Instance()) layer->LabelsChanged();
 }
 
 void WorldMapItemUI::InitUI() {
@@ -126,14 +135,44 @@ void WorldMapItemUI::InitCityDefPower() {
   }
 }
 
-void WorldMapItemUI::OnLateUpdate() {
+void WorldMapItemUI::OnLateUpdate() { Follow(); }
+
+void WorldMapItemUI::Follow() {
   if (!target) return;
   const Ref<WorldMapStage> stage = WorldMapStage::Instance();
   const Ref<UICanvasRoot> canvas = UICanvasRoot::Instance();
   if (!stage || !stage->mapCamera || !canvas || !canvas->UICamera) return;
   const Vec3 screen = stage->mapCamera->WorldToScreenPoint(target->Position());
-  const Vec3 at = canvas->UICamera->ScreenToWorldPoint(Vec3(Vec2(screen), 0));
+  // One placing a frame, the clearance included: a node moved and moved back would be drawn anew each frame.
+  const Vec3 at = canvas->UICamera->ScreenToWorldPoint(Vec3(Vec2(screen) + clearance_, 0));
   node->SetPosition(Vec3(at.x, at.y, 0));
+}
+
+Ref<Node> WorldMapItemUI::Stack() const { return node->Find("stack"); }
+
+Rect WorldMapItemUI::ScreenRect() const {
+  const Ref<Node> stack = Stack();
+  std::optional<Rect> all;
+  // By index, as every frame of a drag asks.
+  for (int i = 0; stack && i < stack->ChildCount(); ++i) {
+    const Ref<Node> part = stack->Child(i);
+    if (!part->ActiveSelf()) continue;
+    const Rect at = CanvasSpace::ScreenRect(part);
+    if (at.width <= 0 || at.height <= 0) continue;
+    all = all ? Rect::FromMinMax(glm::min(all->Min(), at.Min()), glm::max(all->Max(), at.Max())) : at;
+  }
+  return all.value_or(CanvasSpace::ScreenRect(node));
+}
+
+void WorldMapItemUI::SetClearance(Vec2 shift) {
+  if (shift == clearance_) return;
+  clearance_ = shift;
+  Follow();
+}
+
+void WorldMapItemUI::SetCovered(bool covered) {
+  covered_ = covered;
+  if (const Ref<Node> stack = Stack(); stack && stack->ActiveSelf() == covered) stack->SetActive(!covered);
 }
 
 // ---- The layer
@@ -170,9 +209,57 @@ void WorldMapDynamicUI::Recycle(const Ref<WorldMapItemUI>& label) {
   if (!label) return;
   label->target = {};
   label->dyData = nullptr;
+  label->SetClearance(Vec2(0));
+  label->SetCovered(false);
   label->node->SetActive(false);
   pool_.push_back(label);
   if (shown_ > 0) --shown_;
+  LabelsChanged();
+}
+
+void WorldMapDynamicUI::OnLateUpdate() { KeepLabelsClearOfHud(); }
+
+void WorldMapDynamicUI::KeepLabelsClearOfHud() {
+  const Ref<WorldMapStage> stage = WorldMapStage::Instance();
+  const Ref<Camera> lens = stage ? stage->mapCamera : nullptr;
+  if (!lens || !root) return;
+  // The HUD's bars and columns, and the map window's own parts, which stand over the labels' layer too.
+  SafeArea::Controls(hud_);
+  if (const Ref<WorldMapUIWindow> window = WorldMapUIWindow::Instance()) window->PartRects(hud_);
+  const Vec4 view(lens->node->Position(), lens->orthographic ? lens->orthographicSize : lens->fieldOfView);
+  if (remeasure_ == 0 && view == measuredView_ && hud_ == measuredHud_) return;
+  if (remeasure_ > 0) --remeasure_;
+  measuredView_ = view;
+  // Swapped rather than copied, so that neither list gives back its room.
+  std::swap(hud_, measuredHud_);
+  placing_.clear();
+  // By index: the view moves in every frame of a drag.
+  for (int i = 0; i < root->ChildCount(); ++i) {
+    const Ref<Node> child = root->Child(i);
+    const Ref<WorldMapItemUI> label = child->Get<WorldMapItemUI>();
+    if (!label || !label->target || !child->ActiveSelf()) continue;
+    label->Follow();
+    // Where it would lie with no clearance: the shift is found from there, so a shift kept is found again.
+    Rect at = label->ScreenRect();
+    at.x -= label->Clearance().x;
+    at.y -= label->Clearance().y;
+    placing_.push_back({label, at});
+  }
+  // From the left, then from the bottom: the order does not hang on the order the labels were made in.
+  SortBy(placing_, [](const Placing& each) { return std::pair(each.rect.x, each.rect.y); });
+  const Rect screen{0, 0, static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())};
+  obstacles_.assign(measuredHud_.begin(), measuredHud_.end());
+  for (const Placing& each : placing_) {
+    std::optional<Vec2> shift = SafeArea::ClearShift(each.rect, obstacles_, screen);
+    if (!shift) shift = SafeArea::ClearShift(each.rect, measuredHud_, screen);
+    each.label->SetClearance(shift.value_or(Vec2(0)));
+    each.label->SetCovered(!shift);
+    if (!shift) continue;
+    // Neighbours keep a little room between them, so that no two touch.
+    const float gap = each.rect.height / 10;
+    obstacles_.push_back({each.rect.x + shift->x - gap, each.rect.y + shift->y - gap, each.rect.width + 2 * gap,
+                          each.rect.height + 2 * gap});
+  }
 }
 
 }  // namespace game

@@ -61,11 +61,28 @@ class WorldMapItemUI : public Component {
   void InitUI();
   void InitCityDefPower();
 
+  /// Takes the place under its tile, with its clearance.
+  void Follow();
+  /// The screen rectangle (y up) around the label's shown parts, where it lies now, drawn or not.
+  Rect ScreenRect() const;
+  /// Moves the label this far from its place under the tile, in screen pixels, from now on.
+  void SetClearance(Vec2 shift);
+  Vec2 Clearance() const { return clearance_; }
+  /// A label that no short slide takes clear of the HUD draws nothing until the camera moves it clear.
+  void SetCovered(bool covered);
+  bool IsCovered() const { return covered_; }
+
  private:
   void OnLateUpdate() override;
+  Ref<Node> Stack() const;
+  Vec2 clearance_{0};
+  bool covered_ = false;
 };
 
-/// The layer of the object labels under the map's heads-up window, with the pool they come from.
+/// The layer of the object labels under the map's heads-up window, with the pool they come from. It keeps the labels
+/// clear of the HUD, as the city keeps its buildings' names: each slides a little, when it must, clear of the HUD's
+/// controls and of the labels placed before it (from the left), or of the controls alone when it cannot clear both,
+/// and one that no short slide clears of the controls draws nothing until the camera moves it clear.
 class WorldMapDynamicUI : public Component {
   REFLECTED;
 
@@ -79,14 +96,28 @@ class WorldMapDynamicUI : public Component {
   void Init();
   Ref<WorldMapItemUI> Instantiation(const Ref<WorldMapItem>& item);
   void Recycle(const Ref<WorldMapItemUI>& label);
+  /// A label was shown anew or changed its size: the labels are placed again once it has been laid out.
+  void LabelsChanged() { remeasure_ = 2; }
 
  protected:
   void OnCreate() override;
   void OnDestroy() override;
+  void OnLateUpdate() override;
 
  private:
+  /// Measured again only on a frame where the camera, the HUD or the labels moved.
+  void KeepLabelsClearOfHud();
   std::vector<Ref<WorldMapItemUI>> pool_;
   size_t shown_ = 0;
+  int remeasure_ = 2;
+  Vec4 measuredView_{0};
+  List<Rect> hud_, measuredHud_;
+  struct Placing {
+    Ref<WorldMapItemUI> label;
+    Rect rect;
+  };
+  List<Placing> placing_;
+  List<Rect> obstacles_;
 };
 
 }  // namespace game
