@@ -1,4 +1,5 @@
 #include "city/hud/UnlockBtnWindow.h"
+#include "engine/canvas/Image.h"
 #include "engine/scene/Node.h"
 #include "engine/text/Text.h"
 #include "heroes/model/Hero.h"
@@ -73,10 +74,14 @@ TEST_F(Hero2StarJourney, AStarChargesItsPriceAndItsResultFreesInputEvenWhenTheWi
   Tap("Hero2Window/overlay/starResult/frame/close");
   Frame(2);
   EXPECT_FALSE(view->HeroUpStarSuccess->node->ActiveSelf());
+  // The star's burst has played out and no longer lies over the pages.
+  const Ref<Node> burst = Find("Hero2Window/overlay/starEffect");
+  EXPECT_TRUE(!burst->ActiveInHierarchy() || burst->Get<Image>()->GetColor().a < 0.01f);
   // Closing it shows the button that the first star unlocks.
   ASSERT_TRUE(UIManager::Instance().FindWindow<UnlockBtnWindow>());
   UIManager::Instance().FinishWindow<UnlockBtnWindow>();
   Frame(3);
+  Picture("Hero2StarViewAfterARise");
 
   // The page now prices the next star. Should the window go while the result still holds input, input comes back.
   EXPECT_EQ(view->PriceRows()[1]->ItemNeedTxt->Value(),
