@@ -328,6 +328,24 @@ TEST_F(ForeignWindowJourney, TheLaterStagesShowTheirNewsScoreAndCounterAttack) {
   EXPECT_EQ(fourth->itemPanel->btnSelect->index, 2);
 }
 
+// The go button leads to the wall's tile; an invasion whose row names no wall says so and goes nowhere.
+TEST_F(ForeignWindowJourney, AWallWithoutAPlaceOnTheMapIsToldAtTheGoButton) {
+  server->RunCommand("invasion stage 2");
+  const Ref<ForeignWindow> window = Open();
+  ASSERT_TRUE(window);
+  const Ref<ForeignSecondStage> second = PageOf<ForeignSecondStage>(*window, 2);
+  ASSERT_TRUE(second->foreignData);
+  const Ref<Node> go = window->node->FindDeep("stage2", false)->FindDeep("go", false);
+  Tap(go);
+  Frame(2);
+  EXPECT_FALSE(Shows("The wall has no place on the map."));
+  second->foreignData->WaidiId = 404;
+  Tap(go);
+  Frame(2);
+  EXPECT_TRUE(Shows("The wall has no place on the map.")) << AllTexts();
+  EXPECT_TRUE(UIManager::Instance().FindWindow<ForeignWindow>());
+}
+
 TEST(ForeignPanels, GainsAndTiersFollowTheirRules) {
   EXPECT_EQ(ForeignItemBase::Gain(200, 100, 5), 10);
   EXPECT_EQ(ForeignItemBase::Gain(299, 100, 3), 6);
@@ -460,9 +478,18 @@ TEST_F(CounterAttackJourney, TheServerEndsTheCounterAttackWhenTheEnergyIsSpent) 
   server->Push(SC_WKFGins{.EndTime = 1, .Energy = -3, .CurrLandId = 1});
   Frame(3);
   EXPECT_EQ(map->data.successCondition->Value(), "Energy: 0");
+  server->Push(SC_WKFGRecord{.Id = 30200, .Time = 500, .Parm = {"Ann"}});
+  Frame(2);
+  const auto records = Foreign().records;
+  const int lands = Foreign().landDatas.Count();
+  ASSERT_FALSE(records.empty());
+  ASSERT_GT(lands, 0);
   server->Push(SC_WKInsQuit{});
   Frame(4);
   EXPECT_TRUE(Shows("The counter-attack is over: your army's energy is spent."));
+  // Unlike a quit of the player's own, a pushed end keeps the records and the lands.
+  EXPECT_EQ(Foreign().records, records);
+  EXPECT_EQ(Foreign().landDatas.Count(), lands);
   Picture("EnemyMapWindowEnded");
   Tap("MsgWindow/ConfirmBtn");
   Frame(4);
