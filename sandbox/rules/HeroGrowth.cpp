@@ -144,6 +144,7 @@ bool RaiseStar(Player& player, const CS_HeroUpStar& request) {
       Rows<HeroUpDefine>().Find([&](const auto& up) { return up->Id == hero->HeroId && up->Star == hero->Star; });
   if (!row || !player.Charge(Goods(row->Consume))) return false;
   ++hero->Star;
+  SetLevelAttributes(*hero);
   player.Send(SC_HeroInfoOne{.HeroInfoOne = hero});
   return true;
 }

@@ -1,10 +1,12 @@
 // The heroes a role owns: four at the start, the whole list at each log-in, one push for each hero gained; and a
 // captured hero, who comes home when the ransom is paid.
 
-#include "config/heroes/Heroes.h"
+#include <map>
+
 #include "common/text/Parse.h"
 #include "common/text/ParseExcelStringTool.h"
 #include "config/app/Global.h"
+#include "config/heroes/Heroes.h"
 #include "config/player/Bonuses.h"
 #include "protocol/city/Captives.h"
 #include "protocol/heroes/Heroes.h"
@@ -95,11 +97,25 @@ void SetLevelAttributes(HeroInfoOne& hero) {
       hero.Props.push_back(New<Propertys>(Propertys{.Key = key, .Value = value}));
     }
   };
-  float power = 0;
+  // The level grows the hero's own attributes; the star reached adds its row's bonus on top, as the star page shows.
+  std::map<int, float> values;
+  List<int> order;
   for (const auto& pair : game::ParseExcelStringTool::ParseItemStrToListParas(RowById<HeroDefine>(hero.HeroId).Props)) {
-    const float value = pair.val * (1 + 0.1f * static_cast<float>(hero.Level - 1));
-    set(pair.key, value);
-    if (const auto property = FindRow(&PropertyDefine::Id, pair.key)) power += value * property->CombatRatio;
+    if (values.try_emplace(pair.key, 0.f).second) order.push_back(pair.key);
+    values[pair.key] = pair.val * (1 + 0.1f * static_cast<float>(hero.Level - 1));
+  }
+  const auto star =
+      Rows<HeroUpDefine>().Find([&](const auto& up) { return up->Id == hero.HeroId && up->Star == hero.Star; });
+  if (star) {
+    for (const auto& entry : game::ParseExcelStringTool::ParseAttrStrToListParas(star->AddAttr)) {
+      if (values.try_emplace(entry.key, 0.f).second) order.push_back(entry.key);
+      values[entry.key] += entry.val;
+    }
+  }
+  float power = 0;
+  for (const int key : order) {
+    set(key, values[key]);
+    if (const auto property = FindRow(&PropertyDefine::Id, key)) power += values[key] * property->CombatRatio;
   }
   set(static_cast<int>(propKey::CombatPower), power);
   set(static_cast<int>(propKey::NextExp), LevelNeed(hero));

@@ -18,7 +18,6 @@
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/widgets/Slider.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Screen.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "engine/text/InputField.h"
@@ -147,9 +146,10 @@ TEST_F(DrillGroundJourney, EachGroupStandsAsItsHerosFigureOnTheYardWhichComesAnd
   EXPECT_FALSE(UICanvasRoot::Instance()->BackgroundUI->ActiveSelf());
   ASSERT_TRUE(window->armyRayCaster);
   EXPECT_TRUE(window->armyRayCaster->Enabled());
-  // Its camera draws into a texture of the design size, so the pointer is measured in that size.
-  EXPECT_FLOAT_EQ(window->armyRayCaster->screenScaleX, 1280.f / static_cast<float>(Screen::Width()));
-  EXPECT_FLOAT_EQ(window->armyRayCaster->screenScaleY, 720.f / static_cast<float>(Screen::Height()));
+  // Its camera draws straight on the screen, at any screen shape, so the pointer is measured in screen points.
+  ASSERT_FALSE(window->armyRayCaster->EventCamera()->targetTexture);
+  EXPECT_FLOAT_EQ(window->armyRayCaster->screenScaleX, 1.f);
+  EXPECT_FLOAT_EQ(window->armyRayCaster->screenScaleY, 1.f);
 
   const auto card = Card(*window, kFirstHero)->Get<DrillGroundGeneralItem>();
   ASSERT_TRUE(card->imageCam);

@@ -6,6 +6,8 @@
 #include "battle/model/GameMatcher.h"
 #include "battle/tutorial/BattleTutorials.h"
 #include "battle/view/GameplayController.h"
+#include "config/guide/Guide.h"
+#include "config/store/TableLoaderExtension.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Time.h"
 #include "engine/tasks/Waits.h"
@@ -13,6 +15,7 @@
 #include "protocol/battle/LiveBattle.h"
 #include "reliability/LoggedInJourney.h"
 #include "support/journey/ClientTest.h"
+#include "ui/localisation/LanguageManager.h"
 
 namespace game {
 namespace {
@@ -81,6 +84,16 @@ TEST_F(TutorialBattleJourney, TheFirstBattleStagesItsArmiesStopsForItsDialogsAnd
       << AllTexts();
   EXPECT_EQ(resultWindows, 0);
   EXPECT_GE(dialogsShown.Count(), 4);
+  // The story reads forward: no line comes twice, and the ford is taken only once the fight is over.
+  List<std::string> lines;
+  for (const int id : dialogsShown) {
+    const Maybe<const DialogDefine> row = ToDialogDefine(id);
+    ASSERT_TRUE(row) << id;
+    const std::string line = ToLanguage(row->ContentId);
+    EXPECT_FALSE(lines.Contains(line)) << "said twice: " << line;
+    lines.push_back(line);
+  }
+  EXPECT_EQ(lines.back(), "The last of them flee. The ford is ours.");
   Frame(90);
   EXPECT_EQ(backs, 1);
   EXPECT_FALSE(GameplayContext::IsInit);

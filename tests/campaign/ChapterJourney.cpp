@@ -25,10 +25,12 @@
 #include "items/window/BackPackWindow.h"
 #include "items/window/ItemDetailWindow.h"
 #include "network/GameDocument.h"
+#include "player/PlayerManager.h"
 #include "protocol/app/Session.h"
 #include "protocol/army/Armies.h"
 #include "protocol/campaign/GodsWar.h"
 #include "protocol/campaign/GodsWarRecords.h"
+#include "protocol/player/Player.h"
 #include "sandbox/GameServer.h"
 #include "support/journey/SandboxClientTest.h"
 #include "ui/framework/BuyTimesWindow.h"
@@ -270,6 +272,19 @@ TEST_F(ChapterJourney, AnInstanceShowsWhatItAsksAndPaysAndFightsThroughThePicker
   Await(info->ArmySubmit(Army({New<GroupInfo>(GroupInfo{.HeroId = 10027, .SoldId = 1, .SoldNum = 50})})));
   EXPECT_TRUE(RunUntil([&] { return static_cast<bool>(UIManager::Instance().FindWindow<WarMapWindow>()); }, 5s));
   EXPECT_EQ(War().ChapterId, 101);
+}
+
+// An instance above the lord's level names the level it needs and opens no army picker.
+TEST_F(ChapterJourney, AnInstanceAboveTheLordsLevelIsRefusedBeforeThePicker) {
+  server->RunCommand("campaign 101 1 3");
+  server->RunCommand("grant 5001003:4");
+  const auto info = OpenInstance(102);
+  ASSERT_TRUE(info);
+  ASSERT_LT(GameDocument::Instance()->PlayerManager->mPlayerData->PlayerLevel, 2);
+  Tap(info->fightGroup->currentItem->node);
+  Frame(3);
+  EXPECT_TRUE(Shows("Reach lord level 2 to enter.")) << AllTexts();
+  EXPECT_FALSE(UIManager::Instance().FindWindow<DrillGroundWindow>());
 }
 
 TEST_F(ChapterJourney, APerfectInstanceIsSweptAndItsAttemptsAreBought) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/scenes/SceneDirector.h"
 #include "campaign/GodsWarManager.h"
 #include "campaign/war/GodsWarInstance.h"
 #include "campaign/war/WarActionManager.h"
@@ -25,6 +26,7 @@
 #include "network/GameDocument.h"
 #include "protocol/campaign/GodsWar.h"
 #include "protocol/campaign/GodsWarRecords.h"
+#include "protocol/worldmap/CityContest.h"
 #include "protocol/worldmap/MapFiles.h"
 #include "support/journey/GameClientTest.h"
 #include "ui/framework/UIManager.h"
@@ -302,6 +304,19 @@ TEST_F(WarJourney, AMapWithNoWarClosesAtOnce) {
   EXPECT_FALSE(Map());
   EXPECT_FALSE(IsShown("MsgWindow"));
   EXPECT_TRUE(server->Received<CS_GodsWarQuit>().empty());
+}
+
+// A guild's call to battle that comes during the war is asked as ever, but its yes leaves the war map where it is.
+TEST_F(WarJourney, ACallToBattleAnsweredDuringTheWarKeepsTheWarMap) {
+  IntoTheCity();
+  IntoTheWar();
+  server->Push(SC_CityCallBattle{.CityId = 1, .X = 256, .Y = 256});
+  ASSERT_TRUE(Comes("The call to battle", [&] { return IsShown("MsgWindow/ConfirmBtn"); }));
+  EXPECT_TRUE(Shows("Your guild calls you to battle at Imperial Capital (256,256). March there now?")) << AllTexts();
+  Tap("MsgWindow/ConfirmBtn");
+  Advance(3s);
+  EXPECT_TRUE(Map());
+  EXPECT_FALSE(SceneDirector::Current()->IsInWorldMapScene());
 }
 
 TEST_F(WarJourney, AWarLeftEndsAtOnceAndARefusedLeaveGoesOn) {

@@ -1,5 +1,7 @@
 // The campaign's rules that read its tables and the war state, against the sample content.
 
+#include <gmock/gmock.h>
+
 #include "campaign/GodsWarManager.h"
 #include "campaign/map/GodsWarUtil.h"
 #include "campaign/map/WarMapData.h"
@@ -112,6 +114,19 @@ TEST_F(WarRulesTest, AnOrderIsGreyWithoutTheEnergyForItAndForTheMarchBeforeIt) {
   EXPECT_NE(tip.find(">5<"), std::string::npos) << tip;
   button->SetBtnState(4, false, true);
   EXPECT_EQ(button->RefusalTip(), LanguageManager::ToLanguage(11559));
+  // Resting at night outside the night: the tip names the order, and a press raises nothing.
+  button->SetOperId(5);
+  button->SetBtnState(0, true, false);
+  EXPECT_THAT(button->RefusalTip(), testing::HasSubstr("rest at night"));
+  EXPECT_THAT(button->RefusalTip(), testing::HasSubstr("cannot be ordered in the"));
+  int pressed = 0;
+  button->onClick.Add(kNoOwner, [&] { ++pressed; });
+  button->BtnClick();
+  EXPECT_EQ(pressed, 0);
+  button->SetOperId(3);
+  button->SetBtnState(3, true, false);
+  button->BtnClick();
+  EXPECT_EQ(pressed, 1);
 }
 
 }  // namespace

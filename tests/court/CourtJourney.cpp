@@ -105,6 +105,13 @@ TEST_F(CourtJourney, AVisitorCongratulatesAnHonouredLordAndIsRewarded) {
   Advance(1s);
   EXPECT_TRUE(Shows("That did not go through. Please try again."));
   EXPECT_FALSE(IsShown("OfficialPartyGainItemWindow"));
+
+  // The policy is the king's alone: a visitor is told so and no policy window opens.
+  Advance(3s);
+  Tap(court->node->FindDeep("policyBtn", false));
+  Frame(2);
+  EXPECT_TRUE(Shows("Only the king may set the national policy."));
+  EXPECT_FALSE(UIManager::Instance().FindWindow<GuoCeWindow>());
 }
 
 TEST_F(CourtJourney, TheKingAppointsALordAndSetsThePolicy) {

@@ -52,6 +52,19 @@ class OfficialJourney : public CityJourney {
   }
 };
 
+// Without the office records, or with records that hold no rank, the offices stay shut and say why.
+TEST_F(OfficialJourney, NoRecordsOrNoRankOpenNothing) {
+  server->Answer<CS_GuanZhiPanel>(SC_GuanZhiPanel{});
+  EXPECT_FALSE(OpenOffices());
+  EXPECT_TRUE(Shows("The office records cannot be read right now."));
+  Advance(3s);
+  server->Withhold<CS_GuanZhiPanel>();
+  AllowError("timeout");
+  Tap("MainCityWindow/LeftObg/official/button/icon");
+  EXPECT_TRUE(RunUntil([&] { return Shows("The office records cannot be read right now."); }, 40s));
+  EXPECT_FALSE(UIManager::Instance().FindWindow<OfficialWindow>());
+}
+
 TEST_F(OfficialJourney, TheSalaryIsCollectedOnceAndThePromotionShowsTheNewRank) {
   const auto offices = OpenOffices();
   ASSERT_TRUE(offices);

@@ -60,6 +60,20 @@ TEST_F(StrategyJourney, TheKingUsesAStrategyOnALordAndBuysAnotherUse) {
   EXPECT_EQ(strategies->useTimeTxt->Value(), "3") << "a fresh panel keeps the choice";
   EXPECT_EQ(strategies->selectedId, 1);
 
+  // The table sells this strategy twice; past that the buy is refused before anything is asked or sent.
+  Tap("StrategyWindow/mainRoot/body/body/detail/buy");
+  Advance(1s);
+  ASSERT_TRUE(IsShown("MsgWindow"));
+  Tap("MsgWindow/ConfirmBtn");
+  Advance(1s);
+  ASSERT_EQ(server->Received<CS_BuyCelueTime>().size(), 2u);
+  Tap("StrategyWindow/mainRoot/body/body/detail/buy");
+  Frame(2);
+  EXPECT_TRUE(Shows("No more uses of this strategy can be bought today.")) << AllTexts();
+  EXPECT_FALSE(IsShown("MsgWindow"));
+  Advance(1s);
+  EXPECT_EQ(server->Received<CS_BuyCelueTime>().size(), 2u);
+
   Tap("StrategyWindow/mainRoot/body/body/detail/use");
   Advance(1s);
   EXPECT_EQ(server->Received<CS_Celue>().back()->Id, 1);

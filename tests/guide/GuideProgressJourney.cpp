@@ -39,6 +39,20 @@ TEST_F(GuideProgressJourney, ANewRoleEntersPastTheTutorial) {
   EXPECT_TRUE(GameDocument::AllManagerInitCompleted());
 }
 
+// Without the tutorial, the main chain's last group is saved at once, and the player stands past it.
+TEST_F(GuideProgressJourney, WithoutTheTutorialTheLastGroupIsSavedAtOnce) {
+  LogIn();
+  server->Push(SC_SaveMustNewPlayer{.Schedule = 0});
+  Frame(2);
+  ASSERT_EQ(Guide().mustId, 0);
+  GuideController::Instance()->JumpToLast();
+  EXPECT_TRUE(RunUntil([&] { return Guide().mustId == 20111; }));
+  ASSERT_EQ(server->Received<CS_SaveMustNewPlayer>().Count(), 1);
+  EXPECT_EQ(server->Received<CS_SaveMustNewPlayer>()[0]->Schedule, 20111);
+  EXPECT_TRUE(Guide().IsGuideEnd());
+  GuideController::Reset();
+}
+
 TEST_F(GuideProgressJourney, TheProgressLimitsDecideScenesLocksAndTheEnd) {
   LogIn();
   struct Case {

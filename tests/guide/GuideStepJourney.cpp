@@ -410,6 +410,27 @@ TEST_F(GuideCityStepJourney, ACameraStepWithNothingToPointAtEndsWithTheMaskDown)
   }
 }
 
+// A guide quest step whose quest never shows gives up once its group is no longer needed, and frees the screen.
+TEST_F(GuideCityStepJourney, AGuideQuestStepEndsOnceItsGroupIsNoLongerNeeded) {
+  constexpr int32_t kPastTheHall = 77001;
+  UseRows("GuideCondition", {GuideConditionDefine{.Id = kPastTheHall, .Type = 19, .Param = "20105"}});
+  UseChain({Pointing(501091, "a quest never shown", 14, "1001")});
+  UseRows("GuideGroup",
+          {GuideGroupDefine{
+              .Id = 50101, .Step = {501091}, .Type = kQuickChain, .AndInvalid = {kPastTheHall}, .AndStop = {kNever}}});
+  IntoTheCity();
+  server->Push(SC_SaveMustNewPlayer{.Schedule = 20105});
+  Frame(2);
+  StartChain();
+  Advance(3s);
+  ASSERT_TRUE(Running());
+  server->Push(SC_SaveMustNewPlayer{.Schedule = 20106});
+  EXPECT_TRUE(RunUntil([] { return !Running(); }, 5s));
+  EXPECT_FALSE(Masking());
+  EXPECT_FALSE(Overlay()->guideEvent->node->ActiveSelf());
+  EXPECT_FALSE(HudMasked());
+}
+
 // The guide quest's button is pointed at only once its row is shown, however late the window opens.
 TEST_F(GuideCityStepJourney, TheGuideQuestStepWaitsForTheQuestsButtonToShow) {
   UseChain({Pointing(501081, "the quest", 14, "1001")});

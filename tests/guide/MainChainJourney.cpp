@@ -1,3 +1,4 @@
+#include "app/AppSettings.h"
 #include "assets/AC_Scenes.h"
 #include "battle/logic/GameplayContext.h"
 #include "battle/view/GameplayController.h"
@@ -10,6 +11,7 @@
 #include "events/quests/QuestsWindow.h"
 #include "guide/controller/GuideController.h"
 #include "guide/controller/GuideGroup.h"
+#include "guide/events/GlobalEventDispatcher.h"
 #include "guide/overlay/GuideOverlay.h"
 #include "guide/progress/GuideManager.h"
 #include "guide/quest/GuideQuestWindow.h"
@@ -268,30 +270,71 @@ TEST_F(MainChainJourney, TheNoticesAndTheFingerWaitForEachOther) {
 }
 
 /// A lord past the tutorial, in the city.
-class QuestBookJourney : public LoggedInJourney {};
+class QuestBookJourney : public LoggedInJourney {
+ protected:
+  /// From the quest book's soldiers' quest to the camp's ring that its guide opens.
+  void FollowTheSoldiersQuest() {
+    const char* quests = "MainCityWindow/LeftObg/quests/button/icon";
+    ASSERT_TRUE(RunUntil(
+        [&] {
+          if (CanTap(kNoticeClose)) Tap(kNoticeClose);
+          return InCity() && CanTap(quests) && !BtnUnlockController::Instance()->IsWorking;
+        },
+        60s))
+        << AllTexts();
+    Tap(quests);
+    const auto go = [&] {
+      const Ref<Node> row = IsShown("QuestsWindow/main/item1002") ? Find("QuestsWindow/main/item1002") : nullptr;
+      return row ? row->Get<QuestsMainListItem>()->goBtn->node : nullptr;
+    };
+    ASSERT_TRUE(RunUntil([&] { return go() && CanTap(go()); }, 10s)) << AllTexts();
+    Tap(go());
+    EXPECT_TRUE(RunUntil([] { return !UIManager::Instance().FindWindow<QuestsWindow>(); }, 10s));
+    ASSERT_TRUE(RunUntil([&] { return IsShown("tipMenu/slot2"); }, 30s)) << AllTexts();
+  }
+
+  /// The control that the running step waits for a press on.
+  static Ref<Node> PointedAt() {
+    const auto& group = GuideController::Instance()->group;
+    const Ref<GuideStep> step = group ? Ref<GuideStep>(group->currentStep) : Ref<GuideStep>();
+    return step && step->waitClick ? step->targetObj : Ref<Node>();
+  }
+};
 
 // A quest's Go leads from the quest book to where the quest is done: the book gives way to the guide, who opens the
 // camp's ring. The row holds its jump as the chapter reads it, one entry split at ':'.
 TEST_F(QuestBookJourney, GoClosesTheBookAndTheGuideLeadsToTheCamp) {
   BootIntoTheCity();
   if (HasFatalFailure()) return;
-  const char* quests = "MainCityWindow/LeftObg/quests/button/icon";
-  ASSERT_TRUE(RunUntil(
-      [&] {
-        if (CanTap(kNoticeClose)) Tap(kNoticeClose);
-        return InCity() && CanTap(quests) && !BtnUnlockController::Instance()->IsWorking;
-      },
-      60s))
+  FollowTheSoldiersQuest();
+}
+
+// With the settings' link between the tutorial's events and the replies that raise them, a reply that a waiting step
+// needs and that never comes ends the session: the player is told, and taken back to log in.
+TEST_F(QuestBookJourney, AReplyTheGuideWaitsForThatNeverComesTakesThePlayerBackToLogIn) {
+  BootIntoTheCity();
+  if (HasFatalFailure()) return;
+  AppSettings::Value()->BuildEventMsgIdRelationship = true;
+  GlobalEventDispatcher::InitEventTypeToMsgId();
+  GuideController::Reset();  // made again under the setting, it hears of the requests that time out
+  GuideController::Instance();
+  server->RunCommand("grant 13:5000,14:5000,15:5000,16:5000");
+  FollowTheSoldiersQuest();
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(RunUntil([] { return bool(PointedAt()); }, 30s)) << AllTexts();
+  Tap(CenterOf(PointedAt()));
+  ASSERT_TRUE(RunUntil([&] { return IsShown("SoldierCampWindow/order/idle/train") && bool(PointedAt()); }, 30s))
       << AllTexts();
-  Tap(quests);
-  const auto go = [&] {
-    const Ref<Node> row = IsShown("QuestsWindow/main/item1002") ? Find("QuestsWindow/main/item1002") : nullptr;
-    return row ? row->Get<QuestsMainListItem>()->goBtn->node : nullptr;
-  };
-  ASSERT_TRUE(RunUntil([&] { return go() && CanTap(go()); }, 10s)) << AllTexts();
-  Tap(go());
-  EXPECT_TRUE(RunUntil([] { return !UIManager::Instance().FindWindow<QuestsWindow>(); }, 10s));
-  EXPECT_TRUE(RunUntil([&] { return IsShown("tipMenu/slot2"); }, 30s)) << AllTexts();
+  Advance(1s);  // the window has settled and the finger is over the button
+  server->Withhold<CS_Training>();
+  AllowError("timeout");
+  Tap(CenterOf("SoldierCampWindow/order/idle/train"));
+  ASSERT_TRUE(RunUntil([&] { return IsShown("CriticalCanvans/CriticalDialog"); }, 60s)) << AllTexts();
+  EXPECT_TRUE(Shows("The connection was lost during the tutorial. You will return to the login screen."));
+  EXPECT_FALSE(server->Received<CS_Training>().empty());
+  Tap("CriticalDialog/OkButton");
+  EXPECT_TRUE(RunUntil([&] { return Director() && Director()->CurrentScene == AC_Scenes::Items::Login; }, 30s));
+  AppSettings::Value()->BuildEventMsgIdRelationship = false;
 }
 
 }  // namespace

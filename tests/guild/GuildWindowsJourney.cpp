@@ -185,6 +185,24 @@ TEST_F(GuildWindowsJourney, FoundingChecksTheFormPicksAFlagAndOpensTheHall) {
   EXPECT_EQ(editor->currColorId, 1003);
   Tap("EditorFlagWindow/confirm");
   EXPECT_FALSE(IsShown("EditorFlagWindow"));
+  // Shown again, each strip holds its choices once, not a further set.
+  Tap("GangJoinWindow/create/flagRow/edit");
+  ASSERT_TRUE(IsShown("EditorFlagWindow"));
+  const auto again = UIManager::Instance().FindWindow<EditorFlagWindow>();
+  const auto shownColours = [&] {
+    size_t shown = 0;
+    for (const auto& child : again->colorParent->Children()) shown += child->ActiveSelf() ? 1 : 0;
+    return shown;
+  };
+  Frame(2);
+  const size_t colours = again->colorList.size(), before = shownColours();
+  ASSERT_GT(colours, 1u);
+  again->Show(New<FlagData>(FlagData{.Colour = 1003, .Picture = 2001, .Style = 3002}), {});
+  Frame(2);
+  EXPECT_EQ(again->colorList.size(), colours);
+  EXPECT_EQ(shownColours(), before);
+  Tap("EditorFlagWindow/confirm");
+  EXPECT_FALSE(IsShown("EditorFlagWindow"));
 
   Tap("GangJoinWindow/create/found");
   Frame(3);

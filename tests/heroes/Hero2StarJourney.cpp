@@ -1,4 +1,5 @@
 #include "city/hud/UnlockBtnWindow.h"
+#include "engine/canvas/Image.h"
 #include "engine/scene/Node.h"
 #include "engine/text/Text.h"
 #include "heroes/model/Hero.h"
@@ -53,12 +54,24 @@ TEST_F(Hero2StarJourney, AStarChargesItsPriceAndItsResultFreesInputEvenWhenTheWi
   Frame(2);
   const int gold = UIUtils::GetItemNumByConfigId(10), silver = UIUtils::GetItemNumByConfigId(11);
   Picture("Hero2StarView");
+  // What the page previews is what the rise gives: each attribute ends at its shown next value, and power grows.
+  const List<std::pair<int, int>> gains = view->nextStarProps;
+  ASSERT_FALSE(gains.empty());
+  List<int> before;
+  for (const auto& [key, gain] : gains) before.push_back(view->ShownHero()->GetCurrAttrVal(static_cast<propKey>(key)));
+  const int powerBefore = view->ShownHero()->GetCurrAttrVal(propKey::CombatPower);
   Tap(Concat(kStarPage, "actions/starUp"));
   RunUntil([&] { return view->HeroUpStarSuccess->node->ActiveSelf(); });
   ASSERT_EQ(server->Received<CS_HeroUpStar>().size(), 1u);
   EXPECT_EQ(server->Received<CS_HeroUpStar>().back()->HeroId, heroId);
   const auto hero = GameDocument::Instance()->HeroTrainManager->GetHeroById(heroId);
   EXPECT_EQ(hero->dynamicData()->Star, star + 1);
+  for (int i = 0; i < gains.Count(); ++i) {
+    // Both sides round down, so a fraction may move the sum by one.
+    EXPECT_NEAR(hero->GetCurrAttrVal(static_cast<propKey>(gains[i].first)), before[i] + gains[i].second, 1)
+        << "attribute " << gains[i].first;
+  }
+  EXPECT_GT(hero->GetCurrAttrVal(propKey::CombatPower), powerBefore);
   EXPECT_EQ(UIUtils::GetItemNumByConfigId(10), gold - 100 * (star + 1));
   EXPECT_EQ(UIUtils::GetItemNumByConfigId(11), silver - 2000 * (star + 1));
   const auto mask = UICanvasRoot::Instance()->MaskGo;
@@ -73,10 +86,14 @@ TEST_F(Hero2StarJourney, AStarChargesItsPriceAndItsResultFreesInputEvenWhenTheWi
   Tap("Hero2Window/overlay/starResult/frame/close");
   Frame(2);
   EXPECT_FALSE(view->HeroUpStarSuccess->node->ActiveSelf());
+  // The star's burst has played out and no longer lies over the pages.
+  const Ref<Node> burst = Find("Hero2Window/overlay/starEffect");
+  EXPECT_TRUE(!burst->ActiveInHierarchy() || burst->Get<Image>()->GetColor().a < 0.01f);
   // Closing it shows the button that the first star unlocks.
   ASSERT_TRUE(UIManager::Instance().FindWindow<UnlockBtnWindow>());
   UIManager::Instance().FinishWindow<UnlockBtnWindow>();
   Frame(3);
+  Picture("Hero2StarViewAfterARise");
 
   // The page now prices the next star. Should the window go while the result still holds input, input comes back.
   EXPECT_EQ(view->PriceRows()[1]->ItemNeedTxt->Value(),

@@ -1,6 +1,7 @@
 #include "army/window/DrillGroundWindow.h"
 #include "assets/AC_UI.h"
 #include "config/events/Invasion.h"
+#include "engine/canvas/Canvas.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/UIFog.h"
 #include "engine/canvas/widgets/Button.h"
@@ -22,6 +23,7 @@
 #include "support/journey/SandboxClientTest.h"
 #include "ui/framework/UICanvasRoot.h"
 #include "ui/framework/UIManager.h"
+#include "ui/items/ItemShowView.h"
 #include "ui/lists/UIGridCount.h"
 #include "ui/widgets/ButtonEffect.h"
 #include "ui/widgets/NumInputSlider.h"
@@ -286,6 +288,17 @@ TEST_F(ForeignWindowJourney, TheLaterStagesShowTheirNewsScoreAndCounterAttack) {
   };
   EXPECT_EQ(rule(0), "100 pts = 5-Minute Speed-Up ×2");
   EXPECT_EQ(rule(2), "50 pts = Army Bread ×5");
+  // Each tier's item name, wider than its icon, stays inside the tier's card, clear of its rim.
+  for (const Ref<Node>& tier : score->data.itemGrid->ItemUsed) {
+    const Ref<ItemShowView> item = tier->Get<ForeignScoreRewardItem>()->data.itemShow;
+    const Rect card = CanvasSpace::ScreenRect(tier);
+    const Rect name = CanvasSpace::ScreenRect(item->GetItemNameText()->node);
+    const float rim = 4.f * CanvasSpace::ScreenRect(item->node).width / 96.f;
+    const Rect inner = Rect::FromMinMax(card.Min() + Vec2{rim, rim}, card.Max() - Vec2{rim, rim});
+    EXPECT_TRUE(inner.Contains(name.Min()) && inner.Contains(name.Max()))
+        << "card " << card.x << "," << card.y << " " << card.width << "x" << card.height << ", name " << name.x << ","
+        << name.y << " " << name.width << "x" << name.height;
+  }
   Picture("ForeignScoreRewardWindow");
   score->FinishWindow();
   Frame(4);
@@ -313,6 +326,24 @@ TEST_F(ForeignWindowJourney, TheLaterStagesShowTheirNewsScoreAndCounterAttack) {
   Frame(4);
   EXPECT_TRUE(fourth->reattackBtn->button->node->Get<ButtonEffect>());
   EXPECT_EQ(fourth->itemPanel->btnSelect->index, 2);
+}
+
+// The go button leads to the wall's tile; an invasion whose row names no wall says so and goes nowhere.
+TEST_F(ForeignWindowJourney, AWallWithoutAPlaceOnTheMapIsToldAtTheGoButton) {
+  server->RunCommand("invasion stage 2");
+  const Ref<ForeignWindow> window = Open();
+  ASSERT_TRUE(window);
+  const Ref<ForeignSecondStage> second = PageOf<ForeignSecondStage>(*window, 2);
+  ASSERT_TRUE(second->foreignData);
+  const Ref<Node> go = window->node->FindDeep("stage2", false)->FindDeep("go", false);
+  Tap(go);
+  Frame(2);
+  EXPECT_FALSE(Shows("The wall has no place on the map."));
+  second->foreignData->WaidiId = 404;
+  Tap(go);
+  Frame(2);
+  EXPECT_TRUE(Shows("The wall has no place on the map.")) << AllTexts();
+  EXPECT_TRUE(UIManager::Instance().FindWindow<ForeignWindow>());
 }
 
 TEST(ForeignPanels, GainsAndTiersFollowTheirRules) {
@@ -447,9 +478,18 @@ TEST_F(CounterAttackJourney, TheServerEndsTheCounterAttackWhenTheEnergyIsSpent) 
   server->Push(SC_WKFGins{.EndTime = 1, .Energy = -3, .CurrLandId = 1});
   Frame(3);
   EXPECT_EQ(map->data.successCondition->Value(), "Energy: 0");
+  server->Push(SC_WKFGRecord{.Id = 30200, .Time = 500, .Parm = {"Ann"}});
+  Frame(2);
+  const auto records = Foreign().records;
+  const int lands = Foreign().landDatas.Count();
+  ASSERT_FALSE(records.empty());
+  ASSERT_GT(lands, 0);
   server->Push(SC_WKInsQuit{});
   Frame(4);
   EXPECT_TRUE(Shows("The counter-attack is over: your army's energy is spent."));
+  // Unlike a quit of the player's own, a pushed end keeps the records and the lands.
+  EXPECT_EQ(Foreign().records, records);
+  EXPECT_EQ(Foreign().landDatas.Count(), lands);
   Picture("EnemyMapWindowEnded");
   Tap("MsgWindow/ConfirmBtn");
   Frame(4);

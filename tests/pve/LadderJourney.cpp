@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "app/AppSettings.h"
 #include "battle/view/GameplayController.h"
 #include "engine/io/Preferences.h"
 #include "engine/scene/Node.h"
@@ -131,6 +132,49 @@ TEST_F(LadderJourney, AHarderDifficultyWaitsForItsOfficeAndAMissingReplyClosesTh
   EXPECT_TRUE(Shows("The ladder could not be reached. Try again in a moment."));
 }
 
+// The fight checks the army before it goes: a company without soldiers is named and nothing is sent, and a fight the
+// server refuses says so and leaves no return to the ladder behind.
+TEST_F(LadderJourney, AFightWithAnEmptyCompanyOrOneTheServerRefusesGoesNowhere) {
+  ASSERT_TRUE(OpenLadder());
+  Tap(PointPath(1));
+  Frame(3);
+  PlayThroughStory();
+  ASSERT_TRUE(ChooseTheStagesArmy("BreakThroughArmyForARefusedFight"));
+  auto& stages = *GameDocument::Instance()->BreakThroughManager;
+  ASSERT_FALSE(stages.Army()->ArmyInfo.empty());
+  const int32_t soldiers = stages.Army()->ArmyInfo[0]->SoldNum;
+  ASSERT_GT(soldiers, 0);
+
+  stages.Army()->ArmyInfo[0]->SoldNum = 0;  // the soldiers fell since the army was chosen
+  Tap(std::string(kStagePage) + "/go/fight");
+  Frame(2);
+  EXPECT_TRUE(Shows("Every hero in the army needs soldiers.")) << AllTexts();
+  Advance(1s);
+  EXPECT_TRUE(server->Received<CS_Challenge>().empty());
+
+  stages.Army()->ArmyInfo[0]->SoldNum = soldiers;
+  server->Refuse<CS_Challenge>();
+  Advance(3s);
+  Tap(std::string(kStagePage) + "/go/fight");
+  ASSERT_TRUE(RunUntil([&] { return !server->Received<CS_Challenge>().empty(); }, 5s));
+  EXPECT_TRUE(RunUntil([&] { return Shows("The challenge could not be started."); }, 5s)) << AllTexts();
+  EXPECT_FALSE(stages.shouldOpen);
+  EXPECT_TRUE(IsShown(std::string(kStagePage)));
+}
+
+// Opened by name while its feature is still locked, the ladder says so and closes without asking the server.
+TEST_F(LadderJourney, OpenedByNameWhileLockedItClosesWithItsTip) {
+  AppSettings::Value()->KoreanCbt = true;
+  AppSettings::Value()->CbtLockMaincityBtnId = {3};
+  UIManager::Instance().OpenWindowByStrAndParam("BreakThroughWindow", {}, kFullScreen);
+  Frame(3);
+  AppSettings::Value()->KoreanCbt = false;
+  AppSettings::Value()->CbtLockMaincityBtnId.clear();
+  EXPECT_FALSE(UIManager::Instance().FindWindow<BreakThroughWindow>());
+  EXPECT_TRUE(Shows("The ladder opens a little later in your reign.")) << AllTexts();
+  EXPECT_TRUE(server->Received<CS_GetAllChallengeInfo>().empty());
+}
+
 // A ladder set to test in its template lays itself out with no server: every stage of the difficulty is passed, and
 // a tapped stage opens its page with the stand-in details.
 TEST_F(LadderJourney, InTestModeTheLadderAsksTheServerNothing) {
@@ -182,13 +226,8 @@ TEST_F(LadderBattleJourney, AStageIsFoughtAndWonWithItsStarsAndTheLadderMoves) {
   EXPECT_TRUE(server->Received<CS_Challenge>().empty());
   Picture("BreakThroughWindowStage");
 
-  Tap(std::string(kStagePage) + "/body/main/army/change");
-  Frame(3);
-  const auto picker = UIManager::Instance().FindWindow<DrillGroundWindow>();
-  ASSERT_TRUE(picker);
-  PickArmy(picker, "BreakThroughArmyPicker", 3);
+  ASSERT_TRUE(ChooseTheStagesArmy("BreakThroughArmyPicker"));
   auto& stages = *GameDocument::Instance()->BreakThroughManager;
-  ASSERT_TRUE(stages.Army());
   ASSERT_EQ(stages.Army()->ArmyInfo.size(), 1u);
   EXPECT_GT(stages.Army()->ArmyInfo[0]->SoldNum, 0);
   EXPECT_TRUE(IsShown(std::string(kStagePage) + "/body/main/inspiration/inspire"));
@@ -203,6 +242,7 @@ TEST_F(LadderBattleJourney, AStageIsFoughtAndWonWithItsStarsAndTheLadderMoves) {
   Tap(std::string(kStagePage) + "/go/fight");
   ASSERT_TRUE(RunUntil([&] { return !server->Received<CS_Challenge>().empty(); }, 5s)) << AllTexts();
   const auto sent = server->Received<CS_Challenge>().back();
+  EXPECT_TRUE(RunUntil([&] { return Shows("The battle begins!"); }, 5s)) << AllTexts();
   EXPECT_EQ(sent->Id, 1);
   ASSERT_EQ(sent->Army.size(), 1u);
   EXPECT_EQ(sent->Army[0]->HeroId, stages.Army()->ArmyInfo[0]->HeroId);

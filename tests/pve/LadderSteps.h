@@ -2,6 +2,9 @@
 
 #include <string>
 
+#include "network/GameDocument.h"
+#include "protocol/army/Armies.h"
+#include "pve/stages/BreakThroughManager.h"
 #include "pve/stages/BreakThroughWindow.h"
 #include "tests/pve/ArmyPickerSteps.h"
 #include "ui/framework/UIManager.h"
@@ -36,6 +39,17 @@ class LadderSteps : public ArmyPickerSteps<Base> {
       this->Advance(2s);
     }
     return first;
+  }
+
+  // Chooses the army of the stage page through the picker, with soldiers added, and gives the army kept.
+  Ptr<ArmyInfoOne> ChooseTheStagesArmy(std::string_view picture) {
+    Tap(std::string(kStagePage) + "/body/main/army/change");
+    Frame(3);
+    const auto picker = UIManager::Instance().FindWindow<DrillGroundWindow>();
+    EXPECT_TRUE(picker);
+    if (!picker) return nullptr;
+    this->PickArmy(picker, picture, 3);
+    return GameDocument::Instance()->BreakThroughManager->Army();
   }
 
   static std::string PointPath(int i) { return std::string(kLadderPage) + "/points/point" + std::to_string(i); }

@@ -141,6 +141,8 @@ TEST_F(StagesJourney, DialogsSeenAndTheReturnFromABattle) {
   Stages().DialogPassed().insert(1);
   Stages().SaveDialogPassed();
   EXPECT_EQ(Preferences::GetString(BreakThroughManager::GetDialogPassedSaveKey()), "1,3,5");
+  // The key keeps its spelling, so that what earlier versions stored is still read.
+  EXPECT_TRUE(BreakThroughManager::GetDialogPassedSaveKey().starts_with("BreackThrough_passDialog_"));
 
   Stages().shouldOpen = true;
   const Task<> first = Stages().OnSceneIn(false);

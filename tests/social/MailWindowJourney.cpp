@@ -5,10 +5,12 @@
 #include "engine/canvas/widgets/Button.h"
 #include "engine/render/Material.h"
 #include "engine/text/InputField.h"
+#include "guild/GangManager.h"
 #include "heroes/model/Hero.h"
 #include "heroes/model/HeroTrainManager.h"
 #include "items/model/ItemBase.h"
 #include "network/GameDocument.h"
+#include "protocol/guild/Records.h"
 #include "protocol/items/Items.h"
 #include "protocol/social/Chat.h"
 #include "protocol/social/Mail.h"
@@ -56,6 +58,19 @@ class MailWindowJourney : public CityJourney {
   }
 
   static std::string Reading() { return "MailWindow/page/box/reading/views/NormalMailWindow"; }
+
+  /// Shares the open mail through one of the picker's buttons: the picker closes, the tip names the channel, and one
+  /// link line goes to that channel.
+  void ShareThrough(std::string_view button, std::string_view tip, ChatChanel channel) {
+    Tap(Concat("MailShareSelectWindow/mainRoot/body/channels/", button));
+    Frame(3);
+    EXPECT_FALSE(UIManager::Instance().FindWindow<MailShareSelectWindow>());
+    EXPECT_TRUE(Shows(tip));
+    const auto posted = server->Received<CS_PlayerChat>();
+    ASSERT_EQ(posted.size(), 1u);
+    EXPECT_TRUE(posted.back()->Link);
+    EXPECT_EQ(posted.back()->Chanel, channel);
+  }
 };
 
 TEST_F(MailWindowJourney, TheHudOpensTheBattleTabAndAnEmptyTabSaysSo) {
@@ -112,6 +127,35 @@ TEST_F(MailWindowJourney, TheTopMailOpensIsReadAndItsGiftIsCollected) {
   Frame(3);
   EXPECT_EQ(Mail().GetMailByType(static_cast<int32_t>(ClientMailType::SAVE)).size(), 1u);
   EXPECT_TRUE(Shows("No mails here."));
+}
+
+// A collect, keep or delete that the server never answers says it failed, and the mail stays as it was.
+TEST_F(MailWindowJourney, AnUnansweredActionOnTheOpenMailSaysSoAndChangesNothing) {
+  const auto window = OpenOnTab(kSystemTab);
+  ASSERT_TRUE(window);
+  Frame(3);
+  const auto mail = window->loopList->currentMail;
+  ASSERT_TRUE(mail);
+  server->Withhold<CS_MailReceive>();
+  server->Withhold<CS_MailSave>();
+  server->Withhold<CS_MailDelete>();
+  AllowError("timeout");
+  struct Case {
+    std::string button, tip;
+  };
+  for (const Case& c : {Case{"receive", "The attachments could not be collected."}, Case{"save", "Keep: failed."},
+                        Case{"delete", "The mail could not be deleted."}}) {
+    SCOPED_TRACE(c.button);
+    Tap(Reading() + "/buttons/" + c.button);
+    Frame(2);
+    if (IsShown("MsgWindow/ConfirmBtn")) Tap("MsgWindow/ConfirmBtn");
+    EXPECT_TRUE(RunUntil([&] { return AllTexts().find(c.tip) != std::string::npos; }, 40s)) << AllTexts();
+    EXPECT_EQ(Mail().GetMailByID(mail->Eid), mail);
+    EXPECT_EQ(mail->Receive, 0);
+    EXPECT_EQ(mail->Save, 0);
+    EXPECT_EQ(window->loopList->currentMail, mail);
+    Advance(3s);
+  }
 }
 
 TEST_F(MailWindowJourney, OneKeyActionsAndTheirRefusals) {
@@ -277,14 +321,8 @@ TEST_F(MailWindowJourney, AMailSharedToTheWorldOpensFromItsLink) {
   Tap(Reading() + "/buttons/share");
   Frame(2);
   Picture("MailShareSelectWindow");
-  Tap("MailShareSelectWindow/mainRoot/body/channels/world");
-  Frame(3);
-  EXPECT_FALSE(UIManager::Instance().FindWindow<MailShareSelectWindow>());
-  EXPECT_TRUE(Shows("The mail was shared with the world."));
-  const auto posted = server->Received<CS_PlayerChat>();
-  ASSERT_EQ(posted.size(), 1u);
-  EXPECT_TRUE(posted.back()->Link);
-  EXPECT_EQ(posted.back()->Chanel, ChatChanel::WorldChanel);
+  ShareThrough("world", "The mail was shared with the world.", ChatChanel::WorldChanel);
+  if (HasFatalFailure()) return;
 
   // The line as chat shows it; its link carries the mail.
   const auto& world = GameDocument::Instance()->ChatManager->worldChatMsgList;
@@ -298,6 +336,16 @@ TEST_F(MailWindowJourney, AMailSharedToTheWorldOpensFromItsLink) {
   Frame(3);
   EXPECT_TRUE(UIManager::Instance().FindWindow<PopMailWindow>());
   EXPECT_TRUE(Shows("My lord, the granaries are full"));
+}
+
+// The picker's third button shares with the guild too, as its second does.
+TEST_F(MailWindowJourney, TheThirdShareButtonPostsToTheGuild) {
+  server->RunCommand("grant 10:500");
+  ASSERT_TRUE(Await(GameDocument::Instance()->GangManager->CreateGang(New<FlagData>(), "Oak Shield", "OAK", "")));
+  ASSERT_TRUE(OpenOnTab(kSystemTab));
+  Tap(Reading() + "/buttons/share");
+  Frame(2);
+  ShareThrough("guildToo", "The mail was shared with your guild.", ChatChanel::GangChanel);
 }
 
 // The HUD's count of announced unread mails follows reads, new mails and deletions, and opens the messages.

@@ -22,6 +22,7 @@
 #include "ui/tabs/CommonTabPageWindow.h"
 #include "ui/tabs/TabPageHub.h"
 #include "ui/widgets/ButtonEffect.h"
+#include "ui/widgets/Sliders.h"
 #include "ui/widgets/ToggleGroups.h"
 #include "worldmap/WorldMapControl.h"
 #include "worldmap/contest/CityBetViews.h"
@@ -305,6 +306,18 @@ TEST_F(ContestJourney, ACountysSystemArmyRecruitsAndAPlayerArmyIsDispatchedToIts
   Frame(3);
   ASSERT_TRUE(window->ui.soldierPanel->ActiveSelf());
   Picture("WorldCountySoldiers");
+  // A hero sent with no soldiers is refused before anything is sent; the choice is kept on the army meanwhile.
+  const Ref<Slider> soldiers = window->soldierPanel.sliderPro->slider;
+  const float chosen = soldiers->Value();
+  ASSERT_GE(chosen, 1);
+  soldiers->SetValue(0);
+  Tap(window->node->FindDeep("confirm", false));
+  Frame(2);
+  EXPECT_TRUE(Shows("Give every hero of the company soldiers first.")) << AllTexts();
+  EXPECT_TRUE(server->Received<CS_DispatchArmyMake>().empty());
+  EXPECT_EQ(window->curArmyData->soldierInfo, window->tempArmyInfoList);
+  soldiers->SetValue(chosen);
+  Advance(3s);
   Tap(window->node->FindDeep("confirm", false));
   RunUntil([&] { return !server->Received<CS_DispatchArmyMake>().empty(); }, 5s);
   ASSERT_FALSE(server->Received<CS_DispatchArmyMake>().empty());
@@ -348,6 +361,17 @@ TEST_F(ContestJourney, AStrongholdsGarrisonRecruitsForGoldAndItsSecondCityPaysIt
   EXPECT_EQ(deployment->ui.woodValue->Value(), "0");
   EXPECT_EQ(deployment->ui.cost->Value(), "150");
   Picture("WorldDeploymentWindow");
+  // Gold buys the time, not the resources: short of food, even the gold recruit is refused and nothing is sent.
+  server->RunCommand("set 13 0");
+  Frame(2);
+  Tap(deployment->ui.goldBtn->node);
+  RunUntil([&] { return IsShown("MsgWindow"); }, 3s);
+  EXPECT_TRUE(Shows("You lack the resources this recruitment costs.")) << AllTexts();
+  Tap("MsgWindow/ConfirmBtn");
+  Frame(2);
+  EXPECT_TRUE(server->Received<CS_SysArmyMake>().empty());
+  server->RunCommand("grant 13:20000");
+  Frame(2);
   const int64_t gold = server->CurrentPlayer().Count(kGold);
   Tap(deployment->ui.goldBtn->node);
   RunUntil([&] { return IsShown("MsgWindow"); }, 3s);

@@ -226,6 +226,29 @@ TEST_F(ContestTest, AContestThatIsClosedOrUnansweredClosesItsWindow) {
   EXPECT_FALSE(UIManager::Instance().FindWindow<CityBetWindow>());
 }
 
+// When the pledging's count-down runs out the contest is asked for again a second later; once the battle is under way a
+// pledge is refused with its tip.
+TEST_F(ContestTest, TheContestIsAskedForAgainAfterThePledgingAndThenTakesNoPledge) {
+  const int64_t now = ServerConnector::GameSvrTime().ClientTimeMillisecond();
+  server->Answer<CS_CityVieInfo>(SC_CityVieInfo{.Type = 0, .CityId = 2, .EndTime = now + 2000, .OpenState = 1});
+  const auto window = UIManager::Instance().OpenWindowReturnWin<CityBetWindow>({});
+  ASSERT_TRUE(window);
+  window->SetDataById(2);
+  RunUntil([&] { return window->cityData != nullptr; });
+  const size_t asked = server->Received<CS_CityVieInfo>().size();
+  server->Answer<CS_CityVieInfo>(SC_CityVieInfo{.Type = 1, .CityId = 2, .EndTime = now + 60000, .OpenState = 1});
+  Advance(2.5s);
+  EXPECT_EQ(server->Received<CS_CityVieInfo>().size(), asked) << "not before a second has passed";
+  Advance(1s);
+  RunUntil([&] { return window->cityData && window->cityData->Type == 1; });
+  EXPECT_EQ(server->Received<CS_CityVieInfo>().size(), asked + 1);
+  ASSERT_TRUE(window->cityData && window->cityData->Type == 1);
+  window->ShowBetWindow();
+  Frame(2);
+  EXPECT_TRUE(Shows("The pledging has ended; the battle for the city is under way."));
+  EXPECT_FALSE(UIManager::Instance().FindWindow<CityBetViewWindow>());
+}
+
 TEST_F(ContestTest, ASiegeRecordFindsNoPageOnceItsPageHasGone) {
   SiegeTaskManager& siege = *Document().SiegeTaskManager;
   const Ref<Node> holder = Node::Create("page");

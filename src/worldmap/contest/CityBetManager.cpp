@@ -2,6 +2,7 @@
 
 #include "config/store/TableLoaderExtension.h"
 #include "config/worldmap/Map.h"
+#include "engine/tasks/Waits.h"
 #include "network/GameDocument.h"
 #include "network/SendMessageExtension.h"
 #include "protocol/MessageDispatcher.h"
@@ -103,11 +104,13 @@ void CityBetManager::OnMassBattle(const Ptr<SC_CityCallBattle>& message) {
   UIUtils::MsgWindowAsk(FormatText(kCallToBattle, name, x, y), {this, [this, x, y] { GoToCall(x, y); }}, {});
 }
 
-void CityBetManager::GoToCall(int32_t x, int32_t y) {
+Task<> CityBetManager::GoToCall(int32_t x, int32_t y) {
+  // The question is still the top window while its answer runs: the window under it decides, once it has closed.
+  co_await NextFrame(this);
   const Ref<WindowBase> top = UIManager::Instance().ReturnPeekWin();
   if (top) {
     const std::string& name = top->node->Name();
-    if (name.contains("EnemyMapWindow") || name.contains("WarMapWindow")) return;
+    if (name.contains("EnemyMapWindow") || name.contains("WarMapWindow")) co_return;
   }
   WorldMapControl::Instance().EnterWorldMap(x, y, true);
 }

@@ -59,7 +59,7 @@ class CityBetManager : public BaseManager {
   void AddListener(MessageDispatcher& d) override;
 
  private:
-  void GoToCall(int32_t x, int32_t y);
+  Task<> GoToCall(int32_t x, int32_t y);
 };
 
 }  // namespace game
