@@ -144,9 +144,13 @@ TEST_F(DrillGroundJourney, EachGroupStandsAsItsHerosFigureOnTheYardWhichComesAnd
   EXPECT_FALSE(UICanvasRoot::Instance()->BackgroundUI->ActiveSelf());
   ASSERT_TRUE(window->armyRayCaster);
   EXPECT_TRUE(window->armyRayCaster->Enabled());
-  // Its camera draws into a texture of the design size, so the pointer is measured in that size.
-  EXPECT_FLOAT_EQ(window->armyRayCaster->screenScaleX, 1280.f / static_cast<float>(Screen::Width()));
-  EXPECT_FLOAT_EQ(window->armyRayCaster->screenScaleY, 720.f / static_cast<float>(Screen::Height()));
+  // The pointer is measured in the pixels its camera draws: the yard's camera draws straight on the screen.
+  const Ref<Camera> yardCamera = window->armyRayCaster->node->Get<Camera>();
+  ASSERT_TRUE(yardCamera);
+  EXPECT_FALSE(yardCamera->targetTexture);
+  EXPECT_FLOAT_EQ(window->armyRayCaster->screenScaleX, yardCamera->PixelSize().x / static_cast<float>(Screen::Width()));
+  EXPECT_FLOAT_EQ(window->armyRayCaster->screenScaleY,
+                  yardCamera->PixelSize().y / static_cast<float>(Screen::Height()));
 
   const auto card = Card(*window, kFirstHero)->Get<DrillGroundGeneralItem>();
   ASSERT_TRUE(card->imageCam);
