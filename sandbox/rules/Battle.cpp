@@ -131,8 +131,12 @@ SC_GetBattleRecord Record(Player& player, const CS_GetBattleRecord& request) {
 }
 
 // "battle [lose] [repeat]": a sample battle, with a tick lost and one sent twice when asked. "battle discard" calls the
-// running one off, as the server does when it cannot finish it.
+// running one off, as the server does when it cannot finish it; "battle end" fights it to its end at once.
 void GmBattle(Player& player, const List<std::string>& arguments) {
+  if (!arguments.empty() && arguments[0] == "end") {
+    Finish(player);
+    return;
+  }
   if (!arguments.empty() && arguments[0] == "discard") {
     Battles& battles = BattlesOf(player);
     if (battles.state != static_cast<int>(Fight::Fighting)) return;

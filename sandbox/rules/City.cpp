@@ -18,6 +18,7 @@
 #include "sandbox/rules/Bonuses.h"
 #include "sandbox/rules/Power.h"
 #include "sandbox/rules/Queues.h"
+#include "sandbox/rules/WorldMap.h"
 
 namespace sandbox {
 namespace {
@@ -433,6 +434,26 @@ SC_Queues Queues(Player& player) {
                                              .Time = camp->NeedTime,
                                              .Type = QueueType::QtTrain,
                                              .TotalTime = camp->TrainTime}));
+  }
+  // An army out on the map holds an army slot until it is home, which is how the client knows it busy.
+  for (const auto& march : Marches(player).Armys) {
+    if (!march || march->RoleId != player.Data().Id) continue;
+    const int64_t left = std::max<int64_t>(0, int64_t{march->AllTime} - march->Percent);
+    queues.Queues.push_back(New<Queue>(
+        Queue{.State = march->State == static_cast<int>(ArmyState::GoBack) ? QueueState::QsBack : QueueState::QsMarch,
+              .Time = Now() + left,
+              .Type = QueueType::QtArmy,
+              .TotalTime = march->AllTime / 1000,
+              .ArmyQueueData = New<ArmyQueueData>(ArmyQueueData{.ArmyId = march->ArmyId,
+                                                                .Startx = march->Startx,
+                                                                .Starty = march->Starty,
+                                                                .StartType = march->StartType,
+                                                                .Endx = march->Endx,
+                                                                .Endy = march->Endy,
+                                                                .EndType = march->EndType,
+                                                                .Percent = march->Percent,
+                                                                .AllTime = march->AllTime,
+                                                                .State = march->State})}));
   }
   return queues;
 }

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "common/text/Parse.h"
+#include "config/app/Global.h"
 #include "config/heroes/Heroes.h"
 #include "config/items/Items.h"
 #include "config/player/Bonuses.h"
@@ -31,15 +32,20 @@ float& Prop(HeroInfoOne& hero, propKey key) {
   return hero.Props.back()->Value;
 }
 
-// Experience beyond the top level is lost.
-void AddExp(HeroInfoOne& hero, float exp) {
+// A hero stands at most a few levels above the lord, as the client's level-up window allows; experience beyond that
+// level is lost.
+int LevelCap(Player& player) {
+  return std::min(kTopLevel, player.Data().PlayerLevel + OnlyRow<GlobalConfigDefine>().HeroOverPlayerLevel);
+}
+
+void AddExp(HeroInfoOne& hero, float exp, int cap) {
   float& held = Prop(hero, propKey::CurrExp);
   held += exp;
-  for (float need = LevelNeed(hero); need > 0 && held >= need && hero.Level < kTopLevel; need = LevelNeed(hero)) {
+  for (float need = LevelNeed(hero); need > 0 && held >= need && hero.Level < cap; need = LevelNeed(hero)) {
     held -= need;
     ++hero.Level;
   }
-  if (hero.Level >= kTopLevel) held = 0;
+  if (hero.Level >= cap) held = 0;
 }
 
 float Worth(const Ptr<SC_ItemAddUpdate>& stack) {
@@ -62,21 +68,22 @@ int MaxLoyalty() {
 // An item and a count, or item 0 for as many experience items as the top level takes.
 bool LevelUp(Player& player, const CS_HeroUpLv& request) {
   const auto hero = Owned(player, request.HeroId);
-  if (!hero || hero->Level >= kTopLevel) return false;
+  const int cap = LevelCap(player);
+  if (!hero || hero->Level >= cap) return false;
   if (request.ItemId != 0) {
     const auto stack = player.FindStack(request.ItemId);
     if (!stack || RowById<ItemDefine>(stack->ModelId).Kind != kExpItemKind || request.ItemNum < 1) return false;
     const float each = Worth(stack);
     if (!player.TakeFromStack(request.ItemId, request.ItemNum)) return false;
-    AddExp(*hero, each * static_cast<float>(request.ItemNum));
+    AddExp(*hero, each * static_cast<float>(request.ItemNum), cap);
   } else {
     const auto stacks = StacksOfKind(player, kExpItemKind);
     if (stacks.empty()) return false;
     for (const auto& stack : stacks) {
-      while (stack->Count > 0 && hero->Level < kTopLevel) {
+      while (stack->Count > 0 && hero->Level < cap) {
         const float each = Worth(stack);
         if (!player.TakeFromStack(stack->Id, 1)) break;
-        AddExp(*hero, each);
+        AddExp(*hero, each, cap);
       }
     }
   }

@@ -15,6 +15,7 @@
 #include "protocol/worldmap/Marches.h"
 #include "protocol/worldmap/Scouting.h"
 #include "sandbox/rules/Battle.h"
+#include "sandbox/rules/Queues.h"
 #include "sandbox/rules/Reports.h"
 #include "sandbox/rules/WorldMap.h"
 
@@ -113,6 +114,7 @@ int64_t MarchTime(int fromX, int fromY, int toX, int toY) {
 void Push(Player& player, const MarchOut& march) {
   player.Send(*Record(player, march));
   player.StartTimer(kMarchJob, march.armyId, march.startedAt + march.allTime);
+  player.Send(Queues(player));
 }
 
 // Sends an army from the city to a tile.
@@ -257,6 +259,7 @@ void Home(Player& player, const MarchOut& march) {
   }
   player.Send(SC_PushArmyDel{.ArmyId = march.armyId, .RoleId = player.Data().Id});
   std::erase_if(All(player), [&](const MarchOut& other) { return other.armyId == march.armyId; });
+  player.Send(Queues(player));
 }
 
 void Step(Player& player, int64_t key) {

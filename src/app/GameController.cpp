@@ -203,6 +203,9 @@ Task<> GameController::CheckVersion() {
 
 Task<> GameController::ShowCriticalTips(std::string text) {
   Log::Info("ShowCriticalTips: {}", text);
+  // The game stands still under the tip, and with it every time-out, and the session ends behind it (the player signs
+  // in again or the game quits): what still waits for a reply is given up now, or its mask would outlast the tip.
+  if (ServerConnector::Instance()) ServerConnector::GameSvrMsgSender().AbandonPending("given up: the session ended");
   CriticalCanvans->SetActive(true);
   Time::SetScale(0);
   co_await CriticalDialog->Show(text, false);

@@ -344,7 +344,14 @@ Task<> LoginManager::EnterGame() {
   UIManager::Instance().FinishAllWindow();
   if (mask) mask->Show(false);
   co_await GameController::Instance()->PlayCG();
-  if (!co_await ServerConnector::EnsureNetworkState()) co_return;
+  // A line lost meanwhile is being won back: between its tries the state is WaitForReconnect, and the sign-in, whose
+  // windows are closed, would be left empty. A reconnect that fails for good signs the player out by itself.
+  bool verified = co_await ServerConnector::EnsureNetworkState();
+  while (!verified && ServerConnector::GameSvrConnector().ServerState() == ServerState::WaitForReconnect) {
+    co_await NextFrame(this);
+    verified = co_await ServerConnector::EnsureNetworkState();
+  }
+  if (!verified) co_return;
   while (!GameDocument::Instance()->GuideManager->InitCompleted()) co_await WaitSeconds(0.1f, this);
   while (!GameDocument::AllManagerInitCompleted()) co_await WaitSeconds(1, this);
   ServerConnector::SendToGameSvr(CS_GetRmbShopInfo{}, true);

@@ -7,6 +7,7 @@
 #include "army/window/DrillGroundWindow.h"
 #include "army/window/GeneralEdit.h"
 #include "city/buildings/CityBuildBase.h"
+#include "city/queues/FuncQueueManager.h"
 #include "city/scene/CityCamera.h"
 #include "city/scene/CitySceneManager.h"
 #include "city/troops/Soldier.h"
@@ -25,7 +26,9 @@
 #include "heroes/model/Hero.h"
 #include "heroes/model/HeroTrainManager.h"
 #include "network/GameDocument.h"
+#include "player/PlayerManager.h"
 #include "protocol/army/Armies.h"
+#include "protocol/player/Player.h"
 #include "tests/city/CityJourney.h"
 #include "ui/framework/PointerHelpers.h"
 #include "ui/framework/UICanvasRoot.h"
@@ -193,6 +196,25 @@ TEST_F(DrillGroundJourney, EachGroupStandsAsItsHerosFigureOnTheYardWhichComesAnd
   const auto again = OpenDrillGround();
   ASSERT_TRUE(again && again->sceneLoaded);
   EXPECT_TRUE(Scenes::ByName("buzhenBG4"));
+}
+
+TEST_F(DrillGroundJourney, AnArmyThatTheServerPushesIsRedrawnOnTheOpenScreen) {
+  const auto window = OpenDrillGround();
+  ASSERT_TRUE(window);
+  const int second = Rows(*window)[1]->hero->Id();
+  ASSERT_FALSE(Card(*window, second));
+  // The first army comes back with a second hero in it, as another device might have saved it.
+  const Ptr<ArmyInfoOne> pushed = Army().GetSelectTeam()->GetTeamData()->Clone();
+  ASSERT_EQ(pushed->ArmyInfo.size(), 1u);
+  const Ptr<GroupInfo> group = pushed->ArmyInfo[0]->Clone();
+  group->HeroId = second;
+  group->Pos = 4008;
+  pushed->ArmyInfo.push_back(group);
+  server->Push(SC_ArmyInfoOne{.ArmyInfoOne = pushed});
+  Frame(3);
+  EXPECT_EQ(Groups(), (List<std::pair<int, int>>{{kFirstHero, 2003}, {second, 4008}}));
+  EXPECT_TRUE(Card(*window, second));
+  EXPECT_TRUE(IsShown("DrillGroundWindow"));
 }
 
 TEST_F(DrillGroundJourney, ACardMovesSwapsAndGoesHomeAndClosingUndoesWhatWasNotSaved) {
@@ -606,6 +628,17 @@ TEST_F(ArmyPickerJourney, RefusesAnEmptyArmyOrOneWithoutSoldiersAndHandsOverARea
   EXPECT_EQ(picked, List<int>{1});
   EXPECT_TRUE(server->Received<CS_ArmyConf>().empty());
   EXPECT_FALSE(IsShown("DrillGroundWindow"));
+}
+
+TEST_F(ArmyPickerJourney, AnArmyAwayOnATaskIsNotHandedOver) {
+  ASSERT_TRUE(MarchOnTheNearestRaiders(1));
+  ASSERT_TRUE(RunUntil([] { return !GameDocument::Instance()->FuncQueueManager->ArmyIsIdle(1); }, 5s));
+  const auto window = OpenPicker();
+  ASSERT_TRUE(window);
+  Confirm(*window);
+  ExpectTip("This army is away on a task.");
+  EXPECT_TRUE(picked.empty());
+  EXPECT_TRUE(IsShown("DrillGroundWindow"));
 }
 
 TEST_F(ArmyPickerJourney, AChangedArmyIsSavedBeforeItIsHandedOverAndClosingHandsOverNothing) {

@@ -56,7 +56,12 @@ class MarchPickerJourney : public test::MapJourney {
 
 TEST_F(MarchPickerJourney, AnAttackOnACampGoesThroughThePickerAndMarchesTheChosenArmy) {
   ASSERT_TRUE(OntoTheMap());
-  TapTile(NearestCamp());
+  const WorldMapIndex camp = NearestCamp();
+  const Ptr<MapItemData> tile =
+      WorldMapStage::Instance()->Manager()->Data(camp.x + WorldMapTool::mapConfine, camp.y + WorldMapTool::mapConfine);
+  ASSERT_TRUE(tile && tile->dynamicData);
+  const Ptr<SC_ViewMoveOne> target = tile->dynamicData;
+  TapTile(camp);
   ASSERT_TRUE(IsShown("MonsterDetail"));
   Tap("MonsterDetail/buttons/attack/march");
   Frame(3);
@@ -72,6 +77,12 @@ TEST_F(MarchPickerJourney, AnAttackOnACampGoesThroughThePickerAndMarchesTheChose
   RunUntil([&] { return !server->Received<CS_GotoBattle>().empty(); }, 5s);
   ASSERT_EQ(server->Received<CS_GotoBattle>().size(), 1u);
   EXPECT_EQ(server->Received<CS_GotoBattle>()[0]->ArmyId, 1);
+  // The march names its target by the object's sub-type, in the request's scene type field.
+  const CS_GotoBattle& sent = *server->Received<CS_GotoBattle>()[0];
+  EXPECT_NE(target->SceneTypeSub, target->SceneType);
+  EXPECT_EQ(sent.SceneType, target->SceneTypeSub);
+  EXPECT_EQ(sent.Id, target->Id);
+  EXPECT_EQ((std::pair{sent.Posx, sent.Posy}), (std::pair{camp.x, camp.y}));
   EXPECT_FALSE(IsShown("DrillGroundWindow"));
   EXPECT_TRUE(hud->canvas->Enabled());
 }

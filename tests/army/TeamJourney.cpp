@@ -169,6 +169,18 @@ TEST_F(TeamJourney, ATeamFormedAgainstAWorldBossFillsWithTwoLordsAndItsBattleIsP
   Frame(5);
   Picture("BossgardInfoWindow");
 
+  // One more fight, bought for gold from the count's add button.
+  const int64_t gold = server->CurrentPlayer().Count(10);
+  Tap(boss->node->FindDeep("fights")->Find("add"));
+  ASSERT_TRUE(RunUntil([&] { return IsShown("BuyTimesWindow"); }, 3s));
+  Tap("BuyTimesWindow/mainRoot/footer/buy");
+  ASSERT_TRUE(RunUntil([&] { return Shows("Boss fights left: 4"); }, 5s));
+  EXPECT_EQ(server->Received<CS_BossNumBuy>().size(), 1u);
+  EXPECT_EQ(server->CurrentPlayer().Count(10), gold - 50);
+  EXPECT_EQ(GameDocument::Instance()->PlayerManager->GetBossFightNum(), 4);
+  if (IsShown("BuyTimesWindow")) Tap("BuyTimesWindow/mainRoot/footer/cancel");
+  Frame(3);
+
   Tap("BossgardInfoWindow/mainRoot/footer/buttons/create");
   Frame(3);
   ASSERT_TRUE(Details());
@@ -217,6 +229,20 @@ TEST_F(TeamJourney, ATeamFormedAgainstAWorldBossFillsWithTwoLordsAndItsBattleIsP
   ASSERT_EQ(server->Received<CS_TeamLimtPower>().size(), 1u);
   EXPECT_EQ(server->Received<CS_TeamLimtPower>()[0]->Power, 30000);
   EXPECT_TRUE(Shows("The setting has been saved."));
+  // Opened again, one confirm still sends one request: the new limit's, not the earlier opening's too.
+  Advance(3s);
+  Tap(Details()->data.powerBtn->node);
+  Frame(3);
+  ASSERT_TRUE(IsShown("TeamSettingWindow"));
+  const auto again = UIManager::Instance().FindWindow<TeamSettingWindow>();
+  again->data.input->SetText("");
+  Tap(again->data.input->node);
+  Type("40000");
+  Frame();
+  Tap("TeamSettingWindow/mainRoot/footer/confirm");
+  RunUntil([&] { return !IsShown("TeamSettingWindow"); }, 5s);
+  ASSERT_EQ(server->Received<CS_TeamLimtPower>().size(), 2u);
+  EXPECT_EQ(server->Received<CS_TeamLimtPower>()[1]->Power, 40000);
 
   // A full team starts without a question and is watched fighting when it reaches the boss.
   Tap(Details()->data.startBtn->node);

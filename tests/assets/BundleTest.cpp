@@ -172,6 +172,34 @@ TEST_F(BundleTest, AForbiddenDependencyIsLoggedOnceAndStillLoads) {
   EXPECT_EQ(Logged("非法引用"), 1);
 }
 
+// Look-ups are remembered only while no bundle opens or closes and nothing is added: a name that was missing is found
+// once its bundle opens, the latest bundle comes first, and a closed bundle's assets are found no more.
+TEST_F(BundleTest, FindingByNameFollowsTheBundlesThatOpenAndClose) {
+  WriteBundle("a", {Text("one", "first")});
+  WriteBundle("b", {Text("one", "second"), Text("two")});
+  const auto textOf = [](std::string_view name) {
+    const Ref<TextAsset> text = FindAsset<TextAsset>(name);
+    return text ? text->bytes : "none";
+  };
+  EXPECT_EQ(textOf("one"), "none");
+  const Ref<Bundle> a = Bundle::Open(BundlePath("a").string());
+  EXPECT_EQ(textOf("one"), "first");
+  const Ref<Bundle> b = Bundle::Open(BundlePath("b").string());
+  EXPECT_EQ(textOf("one"), "second");
+  EXPECT_EQ(textOf("one"), "second");
+  b->Unload(true);
+  EXPECT_EQ(textOf("one"), "first");
+  EXPECT_EQ(textOf("two"), "none");
+  const Ptr<TextAsset> added = New<TextAsset>();
+  added->bytes = "added";
+  AddAsset(TextAsset::kTypeName, "two", added);
+  EXPECT_EQ(textOf("two"), "added");
+  // One destroyed while its bundle stays open is looked for again, and not found.
+  a->LoadByName("one")->MarkDestroyed();
+  EXPECT_EQ(textOf("one"), "none");
+  a->Unload(true);
+}
+
 TEST(ReferenceRule, OnlyTheSharedInterfaceAndCharacterBundlesMayBeDependedOn) {
   const std::pair<const char*, bool> cases[] = {
       {"ui_uicommon", true}, {"ui_zhihuan_001", false}, {"ui_uicommon2", false}, {"ui_", false},

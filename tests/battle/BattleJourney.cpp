@@ -7,6 +7,7 @@
 #include "battle/model/GameEntity.h"
 #include "battle/model/GameMatcher.h"
 #include "battle/view/GameplayController.h"
+#include "devtools/DebugConsole.h"
 #include "protocol/battle/LiveBattle.h"
 #include "protocol/battle/Results.h"
 #include "protocol/battle/Ticks.h"
@@ -215,17 +216,43 @@ TEST_F(BattleJourney, TheTutorialBattlePlaysItsShippedRecordShowsNoResultAndCall
   EXPECT_TRUE(shownResults.empty());
 }
 
-TEST_F(BattleJourney, AReconnectToABattleThatWasCalledOffShowsItAndLeaves) {
-  server->RunCommand("battle");
-  ASSERT_TRUE(RunUntil([] { return Playing() && Played() >= 3; }, 30s));
-  server->DropConnections();
-  server->RunCommand("battle discard");
-  ASSERT_TRUE(RunUntil([this] { return Shows("This battle was called off before it ended."); }, 60s)) << AllTexts();
-  EXPECT_GE(server->Received<CS_PlayerFightState>().Count(), 2);
-  ASSERT_TRUE(RunUntil([this] { return CanTap("MsgWindow/ConfirmBtn"); }, 30s))
-      << WhyNotTappable("MsgWindow/ConfirmBtn");
-  Tap("MsgWindow/ConfirmBtn");
-  ASSERT_TRUE(RunUntil([] { return !InBattleScene() && InCity(); }, 60s)) << AllTexts();
+// The developer's console reaches a battle scene, plays the pack's test record in it, and refuses the tutorials there.
+TEST_F(BattleJourney, TheConsoleEntersABattleScenePlaysItsTestRecordAndKeepsTheTutorialsOutside) {
+  ASSERT_TRUE(QxCommon::DebugConsole::IsInstalled());
+  QxCommon::DebugConsole::GetInstance().SetupConsole();
+  ExpectError("请先进入战斗场景!");
+  QxCommon::DebugConsole::ExecuteCommand("loadbr");
+  Frame(2);
+  EXPECT_FALSE(GameplayController::IsInBattle());
+  QxCommon::DebugConsole::ExecuteCommand("gameplay1");
+  ASSERT_TRUE(RunUntil([] { return Director()->IsInGameplayScene() && !Director()->IsLoading; }, 60s));
+  QxCommon::DebugConsole::ExecuteCommand("loadbr");
+  ASSERT_TRUE(RunUntil([] { return Playing() && Played() >= 2; }, 60s));
+  ExpectError("请在登陆界面执行此命令");
+  QxCommon::DebugConsole::ExecuteCommand("bt");
+  Frame(2);
+  EXPECT_TRUE(Playing());
+}
+
+// The server ended the battle, or called it off, while the viewer was away: on reconnecting a notice says so, and
+// its confirmation leaves.
+TEST_F(BattleJourney, AReconnectToABattleThatEndedOrWasCalledOffShowsItAndLeaves) {
+  const std::pair<std::string_view, std::string_view> cases[] = {
+      {"discard", "This battle was called off before it ended."}, {"end", "This server is not available right now."}};
+  for (const auto& [how, notice] : cases) {
+    SCOPED_TRACE(how);
+    server->RunCommand("battle");
+    ASSERT_TRUE(RunUntil([] { return Playing() && Played() >= 3; }, 30s));
+    const size_t asked = server->Received<CS_PlayerFightState>().Count();
+    server->DropConnections();
+    server->RunCommand(Concat("battle ", how));
+    ASSERT_TRUE(RunUntil([&] { return Shows(notice); }, 60s)) << AllTexts();
+    EXPECT_GT(server->Received<CS_PlayerFightState>().Count(), asked);
+    ASSERT_TRUE(RunUntil([this] { return CanTap("MsgWindow/ConfirmBtn"); }, 30s))
+        << WhyNotTappable("MsgWindow/ConfirmBtn");
+    Tap("MsgWindow/ConfirmBtn");
+    ASSERT_TRUE(RunUntil([] { return !InBattleScene() && InCity(); }, 60s)) << AllTexts();
+  }
 }
 
 }  // namespace

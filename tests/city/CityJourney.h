@@ -10,7 +10,10 @@
 #include "network/GameDocument.h"
 #include "network/ServerConnector.h"
 #include "network/connection/GameNetworkSetting.h"
+#include "player/PlayerManager.h"
+#include "protocol/player/Player.h"
 #include "sandbox/GameServer.h"
+#include "sandbox/rules/WorldMap.h"
 #include "support/NetworkTest.h"
 #include "support/journey/ClientTest.h"
 #include "ui/framework/UIManager.h"
@@ -66,6 +69,20 @@ class CityJourney : public test::ClientTest {
     Tap(fmt::format("Hero2Window/mainRoot/body/Row/stage/viewTabs/{}", tab));
     Frame(2);
     return window;
+  }
+
+  /// Sends an army from the city against the nearest band of raiders, as the map would; false when none is near.
+  bool MarchOnTheNearestRaiders(int armyId) {
+    const auto& me = *GameDocument::Instance()->PlayerManager->mPlayerData;
+    for (int x = me.X - 12; x <= me.X + 12; ++x) {
+      for (int y = me.Y - 12; y <= me.Y + 12; ++y) {
+        const auto object = sandbox::ObjectAt(server->CurrentPlayer(), x, y);
+        if (!object || object->SceneType != sandbox::kMonsterScene) continue;
+        server->RunCommand(fmt::format("march {} {} {}", x, y, armyId));
+        return true;
+      }
+    }
+    return false;
   }
 
   void Step(float seconds) override {

@@ -11,9 +11,11 @@
 #include "engine/canvas/widgets/Slider.h"
 #include "engine/scene/Scene.h"
 #include "network/ServerConnector.h"
+#include "player/PlayerManager.h"
 #include "player/vip/PlayerVipWindow.h"
 #include "protocol/city/Queues.h"
 #include "protocol/city/Training.h"
+#include "protocol/player/Player.h"
 #include "tests/city/CityJourney.h"
 #include "ui/framework/UIManager.h"
 #include "ui/helpers/Formats.h"
@@ -202,6 +204,25 @@ TEST_F(QueuePanelJourney, ATrainingFillsTheTrainingSlotWhoseSpeedUpOpensTheWindo
   DismissNotices();
   EXPECT_EQ(TextOf(Path("tabs/train/count")), "0/1");
   EXPECT_TRUE(IsShown(Path("rows/31/go_idle")));
+}
+
+TEST_F(QueuePanelJourney, AnArmyOutOnTheMapHoldsAnArmySlotUntilItIsHome) {
+  LogIn();
+  EnterCity();
+  ASSERT_TRUE(OpenHud());
+  EXPECT_EQ(TextOf(Path("tabs/army/count")), "0/2");
+  ASSERT_TRUE(MarchOnTheNearestRaiders(1));
+  Frame(3);
+  EXPECT_EQ(TextOf(Path("tabs/army/count")), "1/2");
+  EXPECT_FALSE(Queues().ArmyIsIdle(1));
+  Tap(Path("tabs/army"));
+  EXPECT_TRUE(IsShown(Path("rows/21/go_work")));
+  DismissNotices();
+  Picture("QueuePanelMarching");
+  // Out, the fight, and home: the slot is free again.
+  ASSERT_TRUE(RunUntil([&] { return Queues().ArmyIsIdle(1); }, 300s));
+  Frame(2);
+  EXPECT_EQ(TextOf(Path("tabs/army/count")), "0/2");
 }
 
 TEST_F(QueuePanelJourney, PartialUpdatesAndBadSlotsShowWhatTheyCanAndOpenNothingWrong) {

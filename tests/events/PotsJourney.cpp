@@ -71,6 +71,12 @@ TEST_F(PotsJourney, GoldPutInComesBackAndTheCounterShowsItOnlyWhenTheSparkLands)
   Advance(2.5s);
   EXPECT_FALSE(page->_tailEffctPlaying);
   EXPECT_EQ(page->GoldResVirew->Num(), Gold());
+  // The collect stays pending until the next putting in: a later panel plays its flight again.
+  server->Push(SC_GemBoxPanel{.BaseGold = 100, .IsGemBox = 1, .EndTime = PotsView::kNoEnd, .MaxNum = 5});
+  Frame(2);
+  EXPECT_TRUE(page->_tailEffctPlaying);
+  Advance(2.5s);
+  EXPECT_FALSE(page->_tailEffctPlaying);
 }
 
 TEST_F(PotsJourney, APotWithoutEndOrStateAndOneThatRunsOut) {

@@ -10,6 +10,7 @@
 #include "support/journey/SandboxClientTest.h"
 #include "ui/framework/UICanvasRoot.h"
 #include "ui/framework/UIManager.h"
+#include "ui/items/ItemsGainWindow.h"
 #include "ui/tabs/TabPageHub.h"
 #include "ui/tips/TipsMsg.h"
 
@@ -127,6 +128,33 @@ TEST_F(SevenDayJourney, ADayWithoutItsRowSaysTheEventIsOverAndAnEndedEventSaysSo
   EXPECT_TRUE(page->EndSymbol->ActiveSelf());
   EXPECT_EQ(page->NowPrice->Value(), price);
   Picture("WeeklyGoalPageEnded");
+}
+
+TEST_F(SevenDayJourney, ALateClaimStillGoesOutAfterItsTipAndAGoalsGoToOnlySaysItCannot) {
+  const Ref<WeeklyGoalPage> page = OpenAt(1);
+  ASSERT_TRUE(page);
+  // The event has ended while the page stands.
+  Goals().Data()->EndTime = 0;
+  ASSERT_LT(Goals().GetRemainTimeInSec(), 1);
+  const Ref<WeeklyPageListItem> reached = Row(*page, 0);
+  ASSERT_TRUE(reached && reached->Buttons[0]->ActiveSelf());
+  Tap(reached->Buttons[0]);
+  EXPECT_TRUE(Shows("The seven-day goals have ended; the claim is sent anyway.")) << AllTexts();
+  Frame(4);
+  ASSERT_EQ(server->Received<CS_GetSevenDayTargetRw>().size(), 1u);
+  EXPECT_EQ(server->Received<CS_GetSevenDayTargetRw>().back()->Id, reached->_data->Id);
+  Advance(3s);
+  UIManager::Instance().FinishWindow<ItemsGainWindow>();
+  Advance(6s);  // the tips before have gone
+
+  // A goal under way offers a way to it, which only says it cannot be taken.
+  const Ref<WeeklyPageListItem> underWay = Row(*page, 1);
+  ASSERT_TRUE(underWay && underWay->Buttons[1]->ActiveSelf());
+  ASSERT_FALSE(Shows("The gift could not be claimed. Please try again."));
+  Tap(underWay->Buttons[1]);
+  EXPECT_TRUE(RunUntil([&] { return Shows("The gift could not be claimed. Please try again."); }, 8s));
+  EXPECT_EQ(server->Received<CS_GetSevenDayTargetRw>().size(), 1u);
+  EXPECT_TRUE(IsShown("WeeklyGoalWindow"));
 }
 
 TEST_F(SevenDayJourney, ItemTipsComeBackWhenThePageGoesDuringAPurchase) {

@@ -24,6 +24,8 @@
 #include "network/GameDocument.h"
 #include "protocol/city/Buildings.h"
 #include "protocol/guide/Progress.h"
+#include "protocol/shop/Recharge.h"
+#include "shop/recharge/FirstRechargeWindow.h"
 #include "support/journey/SandboxClientTest.h"
 #include "ui/framework/UICanvasRoot.h"
 #include "ui/framework/UIManager.h"
@@ -162,6 +164,15 @@ TEST_F(GuideStepJourney, AStepWaitsForItsEventAndItsValueAfterThePress) {
   RunUntil([] { return !Running(); });
   // A special group claims the new player's reward after its step.
   EXPECT_EQ(server->Received<CS_GetNewPlayerReward>().Count(), 1);
+}
+
+TEST_F(GuideStepJourney, AFirstRechargeStepOpensTheFirstRechargeOnItsPanel) {
+  UseChain({{.Id = 501051, .Desc = "first recharge", .Type = 103}});
+  LogIn();
+  StartChain();
+  ASSERT_TRUE(RunUntil([] { return static_cast<bool>(UIManager::Instance().FindWindow<FirstRechargeWindow>()); }));
+  EXPECT_FALSE(server->Received<CS_OpenFirstPayPannel>().empty());
+  EXPECT_TRUE(RunUntil([] { return !Running(); }));
 }
 
 TEST_F(GuideStepJourney, AnEventTwoStepEndsAtTheNextMousePressAnywhere) {

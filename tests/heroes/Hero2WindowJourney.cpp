@@ -1,3 +1,6 @@
+#include "common/text/Parse.h"
+#include "config/items/Items.h"
+#include "config/store/TableLoaderExtension.h"
 #include "engine/scene/Node.h"
 #include "engine/text/InputField.h"
 #include "engine/text/Text.h"
@@ -31,6 +34,17 @@ class Hero2WindowJourney : public CityJourney {
     Tap("MainCityWindow/Bottom/heroes");
     Frame(3);
     return UIManager::Instance().FindWindow<Hero2Window>();
+  }
+
+  // The strongest hero's details, with five experience tomes in the bag.
+  Ref<Hero2Window> OpenDetailsWithTomes() {
+    server->RunCommand("grant 3003001:5");
+    Frame(2);
+    const auto window = OpenHeroes();
+    if (!window) return window;
+    Tap(Concat(kActions, "details"));
+    Advance(1s);
+    return window;
   }
 
   static constexpr std::string_view kLists = "Hero2Window/mainRoot/body/Row/left/lists/";
@@ -169,12 +183,8 @@ TEST_F(Hero2WindowJourney, TheFragmentsComposeTheirHeroFromThePickedStack) {
 }
 
 TEST_F(Hero2WindowJourney, TheDetailsLevelTheHeroAndTheirBarRollsUpToTheNewLevel) {
-  server->RunCommand("grant 3003001:5");
-  Frame(2);
-  const auto window = OpenHeroes();
+  const auto window = OpenDetailsWithTomes();
   ASSERT_TRUE(window);
-  Tap(Concat(kActions, "details"));
-  Advance(1s);
   const auto page = window->HeroBaseAttributHaveHeroView;
   EXPECT_EQ(page->heroLevel->Value(), "1");
   Tap(Concat(page->node->Path(), "/level/levelUp"));
@@ -211,6 +221,80 @@ TEST_F(Hero2WindowJourney, TheDetailsLevelTheHeroAndTheirBarRollsUpToTheNewLevel
   Advance(1s);
   ASSERT_EQ(server->Received<CS_UseLoyalItem>().size(), 1u);
   EXPECT_EQ(page->loyatyText->Value(), fmt::format("{}/{}", std::min(80 + 20, Hero::MaxLoyal()), Hero::MaxLoyal()));
+}
+
+TEST_F(Hero2WindowJourney, ARefusedRiseKeepsThePanelFeedingAllStopsAtTheCapAndLoyaltyWithoutLettersIsBought) {
+  const auto window = OpenDetailsWithTomes();
+  ASSERT_TRUE(window);
+  const auto page = window->HeroBaseAttributHaveHeroView;
+  const auto& roster = *GameDocument::Instance()->HeroTrainManager;
+  const auto level = [&] { return roster.GetHeroById(10027)->dynamicData()->Level; };
+  ASSERT_EQ(level(), 1);
+
+  // A refused rise leaves the panel open on the same hero, with nothing spent.
+  Tap(Concat(page->node->Path(), "/level/levelUp"));
+  Frame(2);
+  const auto levelUp = page->heroUpGradeLevel;
+  ASSERT_TRUE(levelUp->node->ActiveSelf());
+  server->Refuse<CS_HeroUpLv>();
+  Type(levelUp->NumInputSlider->NumInput->node, "1");
+  Tap(Concat(levelUp->node->Path(), "/frame/buttons/levelUp"));
+  Advance(1s);
+  ASSERT_EQ(server->Received<CS_HeroUpLv>().size(), 1u);
+  EXPECT_TRUE(levelUp->node->ActiveSelf());
+  EXPECT_EQ(level(), 1);
+  EXPECT_EQ(UIUtils::GetItemNumByConfigId(3003001), 5);
+
+  // Feeding all asks for every tome at once and takes the hero no higher than the lord allows.
+  server->Restore<CS_HeroUpLv>();
+  server->RunCommand("grant 3003001:200");
+  Advance(1s);
+  Tap(Concat(levelUp->node->Path(), "/frame/buttons/oneKey"));
+  RunUntil([&] { return level() > 1; });
+  ASSERT_EQ(server->Received<CS_HeroUpLv>().size(), 2u);
+  EXPECT_EQ(server->Received<CS_HeroUpLv>().back()->ItemId, 0);
+  EXPECT_EQ(server->Received<CS_HeroUpLv>().back()->ItemNum, 0);
+  EXPECT_EQ(level(), Hero::ToCanLevelUpMaxLevel());
+  Frame(2);
+  EXPECT_FALSE(levelUp->node->ActiveSelf());
+  Advance(6s);
+
+  // At the cap the panel says so and does not stay.
+  Tap(Concat(page->node->Path(), "/level/levelUp"));
+  Frame(2);
+  EXPECT_TRUE(Shows("This hero has reached the highest level for now."));
+  EXPECT_FALSE(levelUp->node->ActiveSelf());
+  EXPECT_EQ(server->Received<CS_HeroUpLv>().size(), 2u);
+  Advance(3s);
+
+  // Without a letter of favour the automatic use offers to buy the loyalty that is missing, for gold.
+  ASSERT_EQ(UIUtils::GetItemNumByConfigId(3004001), 0);
+  server->RunCommand("grant 10:1000");
+  Advance(1s);
+  Tap(Concat(page->node->Path(), "/loyalty/add"));
+  Frame(2);
+  const auto loyalty = page->heroLoyalPanel;
+  ASSERT_TRUE(loyalty->node->ActiveSelf());
+  const int before = loyalty->hero->GetCurrAttrVal(propKey::Loyalty);
+  const auto letter = TableLoaderExtension::ToItemDefine(3004001);
+  ASSERT_TRUE(letter);
+  const int per = TryParseInt(letter->Data).value_or(0);
+  ASSERT_GT(per, 0);
+  const int letters = (Hero::MaxLoyal() - before) / per;
+  ASSERT_GT(letters, 0);
+  const int price = static_cast<int>(letter->Gold) * letters;
+  const int64_t gold = UIUtils::GetItemNumByConfigId(10);
+  Tap(Concat(loyalty->node->Path(), "/frame/buttons/auto"));
+  Frame(2);
+  EXPECT_TRUE(Shows(Concat("Spend ", price, " gold to raise loyalty to ", before + letters * per, "?"))) << AllTexts();
+  EXPECT_TRUE(server->Received<CS_UseLoyalBuyQuick>().empty());
+  Tap("MsgWindow/ConfirmBtn");
+  Advance(1s);
+  ASSERT_EQ(server->Received<CS_UseLoyalBuyQuick>().size(), 1u);
+  EXPECT_EQ(server->Received<CS_UseLoyalBuyQuick>().back()->HeroId, 10027);
+  EXPECT_TRUE(server->Received<CS_UseLoyalItem>().empty());
+  EXPECT_EQ(UIUtils::GetItemNumByConfigId(10), gold - price);
+  EXPECT_EQ(loyalty->hero->GetCurrAttrVal(propKey::Loyalty), before + letters * per);
 }
 
 TEST_F(Hero2WindowJourney, ACapturedHeroIsRansomedWithTheRansomItem) {

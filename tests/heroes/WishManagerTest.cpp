@@ -2,6 +2,7 @@
 #include "engine/io/Preferences.h"
 #include "heroes/RosterTest.h"
 #include "heroes/recruit/WishManager.h"
+#include "login/LoginManager.h"
 #include "network/ProtobufLocalDoc.h"
 #include "protocol/events/WishPool.h"
 #include "ui/reddot/RedPointManager.h"
@@ -29,6 +30,8 @@ class WishManagerTest : public test::RosterTest {
 
 TEST_F(WishManagerTest, TheHistoryKeepsTheNewestThirtyPerAccount) {
   auto& wish = Wish();
+  // Stored histories are found under the account, the server and the name, run together.
+  EXPECT_EQ(wish.WishRecordsKey(), "ann" + LoginManager::ChosenServerIndex() + "WishRecords");
   wish.SetRecords({});
   EXPECT_FALSE(wish.records);  // an empty draw reads nothing
   EXPECT_FALSE(Preferences::HasKey(wish.WishRecordsKey()));

@@ -190,6 +190,20 @@ TEST_F(BlackSmithWindowJourney, FragmentsComposeOneOrAllForTheirResource) {
   // One fragment left: nothing can be composed, and the list keeps the stack.
   EXPECT_EQ(View().ComposeNeedRes->Value(), "--");
   EXPECT_EQ(View().ComposeFragItemShowView->GetItemNumText()->GetColor(), ColorUtils::RED);
+
+  // The fragments are the server's to count: one piece is still asked for, announced before any answer comes.
+  server->RunCommand("set 12 100");
+  Advance(3s);
+  OpenTab(BlackSmithType::Make);
+  OpenTab(BlackSmithType::Composite);
+  server->Withhold<CS_ItemMake>();
+  Tap(View().ComposeButton->node);
+  Frame(2);
+  EXPECT_TRUE(Shows("Composing 1…"));
+  ASSERT_EQ(server->Received<CS_ItemMake>().size(), 2u);
+  EXPECT_EQ(server->Received<CS_ItemMake>()[1]->Index, kSwordShards);
+  EXPECT_EQ(server->Received<CS_ItemMake>()[1]->Mode, 1);
+  EXPECT_EQ(Held(kSwordShards), 1);
 }
 
 TEST_F(BlackSmithWindowJourney, APieceIsRecycledForWhatTheServerPreviewsAndTheGainShows) {

@@ -120,6 +120,32 @@ TEST_F(EquipJourney, OneKeyDressPutsOnTheBestFitReachesSetsAndFloatsTheGainsThen
   EXPECT_EQ(lines.front()->Num->Value().front(), '-');
 }
 
+TEST_F(EquipJourney, AHeroAwayOnDutyChangesNoPieceAndNothingIsAsked) {
+  server->RunCommand("grant 3101001:1,3102001:1");
+  Frame(2);
+  const auto view = OpenEquipment();
+  ASSERT_TRUE(view);
+  // Aldric is sent on an errand: his record comes back with another state.
+  const Ptr<HeroInfoOne> away = Aldric()->dynamicData()->Clone();
+  away->State = HeroState::Dispatch;
+  server->Push(SC_HeroInfoOne{.HeroInfoOne = away});
+  Frame(3);
+  ASSERT_EQ(Aldric()->dynamicData()->State, HeroState::Dispatch);
+
+  Tap(view->EquipUiitems.at(0)->node->Find("frame/tap"));
+  Frame(2);
+  EXPECT_TRUE(Shows("This hero is busy and cannot change equipment now."));
+  EXPECT_FALSE(IsShown("ItemSelelctWindow"));
+  Advance(5s);
+  ASSERT_FALSE(Shows("This hero is busy and cannot change equipment now."));
+  Tap(std::string(kPage) + "actions/dressAll");
+  Frame(3);
+  EXPECT_TRUE(Shows("This hero is busy and cannot change equipment now."));
+  EXPECT_TRUE(server->Received<CS_ItemDress>().empty());
+  EXPECT_TRUE(server->Received<CS_ItemDressAll>().empty());
+  EXPECT_TRUE(WornModels().empty());
+}
+
 TEST_F(EquipJourney, AnEmptySlotOffersTheFittingPiecesBestFirstAndPutsOnTheChosenOne) {
   const auto view = OpenEquipment();
   ASSERT_TRUE(view);

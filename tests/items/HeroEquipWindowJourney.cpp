@@ -119,9 +119,17 @@ TEST_F(HeroEquipWindowJourney, OpensOnTheFirstHerosWeaponAndFollowsThePositionAn
   ASSERT_TRUE(window->heroEquipAttribute->GetSelectedEquip());
   EXPECT_EQ(window->heroEquipAttribute->GetSelectedEquip()->ModelID(), kIronHelm);
   EXPECT_EQ(window->heroEquipAttribute->GetSelectedEquip()->itemData->HeroId, 0);
+  const size_t dressed = server->Received<CS_ItemDress>().size();
   Tap(std::string(kWindow) + "right/pages/attributes/buttons/change");
   Frame(2);
   EXPECT_FALSE(Shows("Choose a piece first."));
+  // Neither button changes a piece here: that is done in the slots and on the piece's own page.
+  Tap(std::string(kWindow) + "right/pages/attributes/buttons/remove");
+  Frame(2);
+  EXPECT_EQ(server->Received<CS_ItemDress>().size(), dressed);
+  EXPECT_FALSE(UIManager::Instance().FindWindow<ItemSelelctWindow>());
+  EXPECT_EQ(ModelOfChosen(*window), kIronHelm);
+  EXPECT_EQ(window->heroEquipAttribute->GetSelectedEquip()->itemData->HeroId, 0);
 }
 
 TEST_F(HeroEquipWindowJourney, AnEmptyPositionShowsNoPageAndATappedHeroMovesTheMark) {

@@ -87,6 +87,21 @@ TEST_F(MessageProcessorTest, AFailedRequestResumesWithItsReason) {
   EXPECT_EQ(transport_->sent.size(), 3u);
 }
 
+TEST_F(MessageProcessorTest, AbandonedRequestsEndAtOnceWhileTimeStandsStill) {
+  Request();
+  processor_->Send(CS_Ping{}).WithAwaiter<SC_Ping>();
+  Time::SetScale(0);
+  Advance(10s);
+  processor_->AbandonPending("given up");
+  EXPECT_EQ(TakeStory(), "mask unmask [Error: CS_ShareGame given up] ");
+  Time::SetScale(1);
+  Advance(10s);
+  ReceiveReply();
+  Request();
+  ReceiveReply();
+  EXPECT_EQ(TakeStory(), "mask state1 unmask ");
+}
+
 TEST_F(MessageProcessorTest, TheOverrideTableDecidesWhetherAFailureResumes) {
   verified_ = false;
   const int flows = engine::detail::Flow::Count();

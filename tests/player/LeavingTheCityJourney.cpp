@@ -1,5 +1,7 @@
 // The ways out of the city that the server or the settings decide: a kick-out, and a change of language.
 
+#include "battle/logic/GameplayContext.h"
+#include "battle/view/GameplayController.h"
 #include "city/hud/MainCityWindow.h"
 #include "engine/scene/FrameLoop.h"
 #include "player/GameSettingManager.h"
@@ -37,20 +39,71 @@ class LeavingTheCityJourney : public test::GameClientTest {
 
   void Leave() { loginsBefore_ = Logged("SceneDirector Enter Done -> Login"); }
 
+  // The server sends the player away for signing in elsewhere; the box says so and its confirm leads to the log-in.
+  bool KickedOutAndBack(std::string_view picture = {}) {
+    Leave();
+    server->Kick(KickoutEnum::KoeLoginOther);
+    if (!Comes("The kick-out box", [&] { return IsShown("MsgWindow/ConfirmBtn") && Shows(kSignedInElsewhere); }, 5s)) {
+      return false;
+    }
+    // The city's notices of what has just unlocked may come over it, and are closed as a player would.
+    for (int i = 0; i < 10 && !CanTap("MsgWindow/ConfirmBtn"); ++i) {
+      if (CanTap("UnlockBtnWindow/close")) Tap("UnlockBtnWindow/close");
+      Frame(3);
+    }
+    if (!Comes("A way to the box's confirm", [&] { return CanTap("MsgWindow/ConfirmBtn"); }, 5s)) return false;
+    if (!picture.empty()) Picture(std::string(picture));
+    Tap("MsgWindow/ConfirmBtn");
+    return BackAtTheLogIn();
+  }
+
+  static constexpr std::string_view kSignedInElsewhere = "Your account has signed in on another device.";
+
   int loginsBefore_ = 0;
 };
 
-TEST_F(LeavingTheCityJourney, AKickOutsBoxLeadsBackToTheLogIn) {
+TEST_F(LeavingTheCityJourney, EveryKickOutsBoxLeadsBackToTheLogIn) {
   ASSERT_TRUE(IntoTheCityPastItsNotices());
-  Leave();
-  server->Kick(KickoutEnum::KoeLoginOther);
-  ASSERT_TRUE(Comes("The kick-out box", [&] { return IsShown("MsgWindow/ConfirmBtn"); }, 5s));
-  Picture("KickedOut");
-  Tap("MsgWindow/ConfirmBtn");
-  ASSERT_TRUE(BackAtTheLogIn());
+  ASSERT_TRUE(KickedOutAndBack("KickedOut"));
   EXPECT_FALSE(FrameLoop::QuitRequested());
+  ASSERT_TRUE(IntoTheCityAgain());
+
+  // Kicked again in the same run, as soon as the city is entered: the box stays over the city's first frame.
+  ASSERT_TRUE(KickedOutAndBack());
+  ASSERT_TRUE(IntoTheCityAgain());
+  DismissUnlockNotices();
+  EXPECT_TRUE(IsShown("MainCityWindow"));
+}
+
+// Wherever the player is when the server sends them away, the box shows and leads back.
+enum class Place { AsTheCityComes, InALiveBattle, OnTheWorldMap };
+constexpr const char* kPlaceNames[] = {"AsTheCityComes", "InALiveBattle", "OnTheWorldMap"};
+const char* NameOf(Place place) { return kPlaceNames[static_cast<int>(place)]; }
+
+class KickedOutJourney : public LeavingTheCityJourney, public testing::WithParamInterface<Place> {
+ protected:
+  bool GetThere() {
+    switch (GetParam()) {
+      case Place::AsTheCityComes: return PlayIntoTheCity("Ann");
+      case Place::InALiveBattle:
+        if (!IntoTheCityPastItsNotices()) return false;
+        server->RunCommand("battle");
+        return Comes("The battle", [] { return GameplayController::IsUpdating() && GameplayContext::IsInit; });
+      case Place::OnTheWorldMap: return OntoTheMap();
+    }
+    return false;
+  }
+};
+
+TEST_P(KickedOutJourney, ShowsTheBoxAndLeadsBackToTheCity) {
+  ASSERT_TRUE(GetThere());
+  ASSERT_TRUE(KickedOutAndBack(fmt::format("KickedOut{}", NameOf(GetParam()))));
   EXPECT_TRUE(IntoTheCityAgain());
 }
+
+INSTANTIATE_TEST_SUITE_P(Places, KickedOutJourney,
+                         testing::Values(Place::AsTheCityComes, Place::InALiveBattle, Place::OnTheWorldMap),
+                         [](const auto& info) { return std::string(NameOf(info.param)); });
 
 TEST_F(LeavingTheCityJourney, AClosedServersBoxEndsTheProgram) {
   ASSERT_TRUE(IntoTheCityPastItsNotices());

@@ -57,6 +57,21 @@ TEST_F(InvasionFigureJourney, AQuartermasterOnTheMapOpensTheDonationHeStandsFor)
   EXPECT_EQ(page->donateStage->index, 2);
 }
 
+// Without the invasion's panel there is nothing to show the figure's event on: the tap opens nothing.
+TEST_F(InvasionFigureJourney, AQuartermasterWhosePanelIsRefusedOpensNothing) {
+  ASSERT_TRUE(OntoTheMap());
+  const WorldMapIndex soldiers = Figure(2);
+  ASSERT_GE(soldiers.x, 0);
+  server->Refuse<CS_WKMainPanel>();
+  TapTile(soldiers);
+  ASSERT_TRUE(WorldMapControl::Instance().MapMenuUI()->GetMenuState());
+  Tap("SelectMenu(Clone)/slot0/button");
+  Frame(4);
+  Advance(1s);
+  EXPECT_EQ(server->Received<CS_WKMainPanel>().size(), 1u);
+  EXPECT_FALSE(UIManager::Instance().FindWindow<ForeignWindow>());
+}
+
 class InvasionReconnectJourney : public LoggedInJourney {};
 
 TEST_F(InvasionReconnectJourney, ASignInInsideACounterAttackReturnsToItsMapFromTheCity) {

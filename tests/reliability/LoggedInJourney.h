@@ -34,20 +34,41 @@ class LoggedInJourney : public test::GameClientTest {
 
   /// From the first scene to the city; the first time the film plays and is skipped.
   void BootIntoTheCity() {
+    BootAndSignInAsAGuest();
+    if (HasFatalFailure()) return;
+    EnterFromTheSignIn();
+  }
+
+  /// From the first scene to a guest's sign-in.
+  void BootAndSignInAsAGuest() {
     Boot();
     const char* guest = "KoreanLoginWindow/AndriodView/GuestButton";
     ASSERT_TRUE(RunUntil([&] { return IsShown(guest) && CanTap(guest); }, 20s)) << AllTexts();
     PointAtTheWebServer();
     Tap(guest);
-    EnterFromTheSignIn();
   }
 
   /// From the bind advice that a guest's sign-in shows to the city. A sign-in that fails, such as one that timed out
   /// on a busy machine, brings back the choice of sign-in, and the guest is chosen again.
   void EnterFromTheSignIn() {
+    ComeToTheStart();
+    if (HasFatalFailure()) return;
+    Tap(kStart);
+    ASSERT_TRUE(RunUntil([&] { return InCity() || IsShown("CGPlayer/Skip"); }, 30s)) << AllTexts();
+    if (IsShown("CGPlayer/Skip")) {
+      ASSERT_TRUE(RunUntil([&] { return CanTap("CGPlayer/Skip"); }, 10s));
+      Tap("CGPlayer/Skip");
+    }
+    ASSERT_TRUE(RunUntil([&] { return InCity() && IsShown("MainCityWindow"); }, 30s)) << AllTexts();
+  }
+
+  static constexpr const char* kStart = "ServerWindow/startBtn";
+
+  /// From the bind advice or the choice of sign-in to the server list, whose start enters the game.
+  void ComeToTheStart() {
     const char* advice = "MsgWindow/ConfirmBtn";
     const char* guest = "KoreanLoginWindow/AndriodView/GuestButton";
-    const char* start = "ServerWindow/startBtn";
+    const char* start = kStart;
     for (int attempt = 0; attempt < 3; ++attempt) {
       const auto shown = [&](const char* path) { return IsShown(path) && CanTap(path); };
       // A start that signs the guest in again by itself comes straight to the advice or to the server list.
@@ -59,13 +80,6 @@ class LoggedInJourney : public test::GameClientTest {
         break;
     }
     ASSERT_TRUE(IsShown(start)) << AllTexts();
-    Tap(start);
-    ASSERT_TRUE(RunUntil([&] { return InCity() || IsShown("CGPlayer/Skip"); }, 30s)) << AllTexts();
-    if (IsShown("CGPlayer/Skip")) {
-      ASSERT_TRUE(RunUntil([&] { return CanTap("CGPlayer/Skip"); }, 10s));
-      Tap("CGPlayer/Skip");
-    }
-    ASSERT_TRUE(RunUntil([&] { return InCity() && IsShown("MainCityWindow"); }, 30s)) << AllTexts();
   }
 
   /// Back to the login scene and in again with the same guest.

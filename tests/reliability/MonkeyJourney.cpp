@@ -248,7 +248,13 @@ class MonkeyJourney : public LoggedInJourney {
       // sign-in, where no role is signed in.
       if (!SceneDirector::RoleSignedIn() || (Director() && Director()->CurrentScene == AC_Scenes::Items::Login))
         return "no window opens at the sign-in";
-      if (windows_.empty()) windows_ = EveryWindow();
+      if (windows_.empty()) {
+        // Nor do the sign-in's own forms, which the game opens only there and which only signing in closes, nor the
+        // bare mask that the game raises over everything and takes down itself.
+        windows_ = EveryWindow();
+        std::erase_if(windows_,
+                      [](const std::string& name) { return name.ends_with("LoginWindow") || name == "MaskWindow"; });
+      }
       const std::string& name = windows_[Below(static_cast<uint32_t>(windows_.size()))];
       UIManager::Instance().OpenWindowByStrAndParam(name, {}, kPopUp);
       return "open " + name;

@@ -126,6 +126,40 @@ TEST_F(DrawOrderTest, MergedMeshesFollowAMemberThatMovesOrWhoseMeshChanges) {
   expectLike(squat, drawnApart());
 }
 
+// A mesh sent again goes into the driver's store while it fits and fills at least half of it, and into a new one
+// otherwise: either way only what the mesh holds now is drawn, in its new colour.
+TEST_F(DrawOrderTest, AMeshSentAgainShowsWhatItHoldsNowAsItShrinksAndGrows) {
+  const Ptr<Mesh> strip = New<Mesh>();
+  AddAsset(Mesh::kTypeName, "strip", strip);
+  constexpr int kMost = 8;
+  const auto hold = [&](int quads, Color color) {
+    strip->vertices.clear();
+    strip->indices.clear();
+    for (int quad = 0; quad < quads; ++quad) {
+      const auto first = static_cast<uint32_t>(strip->vertices.size());
+      for (const Vec2& corner : {Vec2(0, -0.5f), Vec2(0, 0.5f), Vec2(1, 0.5f), Vec2(1, -0.5f)}) {
+        const Vec3 at(corner.x + static_cast<float>(quad - kMost / 2), corner.y, 0);
+        strip->vertices.push_back({.position = at, .color = ToColor32(color)});
+      }
+      for (const uint32_t corner : {0u, 1u, 2u, 0u, 2u, 3u}) strip->indices.push_back(first + corner);
+    }
+    strip->MarkChanged();
+  };
+  hold(kMost, kWhite);
+  Build(R"(<MeshRenderer mesh="strip" shader="Unlit"/>)");
+  // The first store, in place twice, a smaller store, a larger one.
+  const std::pair<int, Color> steps[] = {{kMost, kGreen}, {5, kRed}, {4, kBlue}, {1, kGreen}, {kMost, kRed}};
+  for (const auto& [quads, color] : steps) {
+    hold(quads, color);
+    const Bitmap picture = Rendering::Capture();
+    for (int quad = 0; quad < kMost; ++quad) {
+      const Vec2Int pixel = camera->WorldToScreenPoint({static_cast<float>(quad - kMost / 2) + 0.5f, 0, 0});
+      const bool shown = testing::Value(picture.At(pixel.x, pixel.y), IsAbout(color));
+      EXPECT_EQ(shown, quad < quads) << "quad " << quad << " of " << quads;
+    }
+  }
+}
+
 // Submits to the overlay as a canvas does.
 struct Overlay : DrawSource {
   Overlay() { SetDrawn(true); }

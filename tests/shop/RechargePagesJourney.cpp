@@ -17,6 +17,7 @@
 #include "shop/paid/RmbShopWindow.h"
 #include "shop/recharge/CostRewardManager.h"
 #include "shop/recharge/DailyRechargeView.h"
+#include "shop/recharge/MonthCardView.h"
 #include "shop/recharge/TotalRechargeManager.h"
 #include "shop/recharge/TotalRechargeView.h"
 #include "support/journey/SandboxClientTest.h"
@@ -31,7 +32,7 @@
 namespace game {
 namespace {
 
-constexpr int kDailyRecharge = 93, kLadder = 94, kSpending = 95, kFund = 96;
+constexpr int kMonthCard = 92, kDailyRecharge = 93, kLadder = 94, kSpending = 95, kFund = 96;
 
 class RechargePagesJourney : public test::SignedInOverCityTest {
  protected:
@@ -63,6 +64,22 @@ class RechargePagesJourney : public test::SignedInOverCityTest {
     return {};
   }
 };
+
+// ---- Month card
+
+TEST_F(RechargePagesJourney, AMonthCardNotBoughtOnlySaysWhereItIsSold) {
+  const auto page = OpenAt<DailyActivityWindow, MonthCardView>(kMonthCard);
+  ASSERT_TRUE(page);
+  ASSERT_TRUE(RunUntil([&] { return page->ui.statusNotBought->ActiveSelf(); }));
+  EXPECT_FALSE(page->ui.statusBought->ActiveSelf());
+  const int64_t gold = Gold();
+  Tap(Concat(page->ui.statusNotBought->Path(), "/goto"));
+  EXPECT_TRUE(Shows("Month cards are sold in the shop."));
+  Advance(1s);
+  EXPECT_FALSE(UIManager::Instance().FindWindow<RmbShopWindow>());
+  EXPECT_TRUE(page->node->ActiveInHierarchy());
+  EXPECT_EQ(Gold(), gold);
+}
 
 // ---- Daily recharge
 

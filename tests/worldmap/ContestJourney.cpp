@@ -328,6 +328,14 @@ TEST_F(ContestJourney, ACountysSystemArmyRecruitsAndAPlayerArmyIsDispatchedToIts
 TEST_F(ContestJourney, AStrongholdsGarrisonRecruitsForGoldAndItsSecondCityPaysItsResources) {
   ASSERT_TRUE(OntoTheMap());
   server->RunCommand("grant 10:2000,13:20000,14:20000");
+  // Without an answer there is no garrison to show: nothing opens, and the menu can be used again.
+  server->Withhold<CS_SysArmyDef>();
+  OpenCityMenu(150, 150);
+  Tap("SelectMenu(Clone)/slot2/button");
+  Advance(20s);
+  ASSERT_EQ(server->Received<CS_SysArmyDef>().size(), 1u);
+  EXPECT_FALSE(IsShown("WorldDeploymentWindow"));
+  server->Restore<CS_SysArmyDef>();
   OpenCityMenu(150, 150);
   Tap("SelectMenu(Clone)/slot2/button");
   RunUntil([&] { return IsShown("WorldDeploymentWindow"); }, 5s);

@@ -230,9 +230,14 @@ TEST_F(MapHudJourney, BookmarksGoToAndChatLinksMoveTheMap) {
   EXPECT_FALSE(IsShown("WorldMapFavoriteWindow"));
   EXPECT_TRUE(ShowsTile(300, 200));
 
-  // Another manager, as after a restart, reads the same bookmarks.
+  // Another manager, as after a restart, reads the same bookmarks, and so does another lord's on this device.
   WorldMapFavoriteManager restarted;
   EXPECT_EQ(restarted.ListData().Count(), 2);
+  const std::string lord = ProtobufLocalDoc::DocID();
+  ProtobufLocalDoc::SetDocID("another-lord");
+  WorldMapFavoriteManager other;
+  EXPECT_EQ(other.ListData().Count(), 2);
+  ProtobufLocalDoc::SetDocID(lord);
 
   // Go-to starts at the middle of the view and keeps its fields on the map.
   Tap("WorldMapUIWindow/tools/goto/icon");

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 
 #include "city/hud/BtnUnlockController.h"
 #include "common/text/Format.h"
@@ -26,6 +27,7 @@
 #include "worldmap/data/WorldMapManager.h"
 #include "worldmap/marches/WorldMapArmyItinerary.h"
 #include "worldmap/menu/WorldMapMenu.h"
+#include "worldmap/menu/WorldMapMenuOperation.h"
 #include "worldmap/tiles/MapItemData.h"
 #include "worldmap/ui/MarchWindows.h"
 #include "worldmap/ui/MonsterDetail.h"
@@ -63,8 +65,17 @@ TEST_F(MapMenuJourney, ATappedCampShowsItsRaidersAndALordsCityItsMenuThatASecond
   EXPECT_TRUE(Shows("First-defeat rewards"));
   EXPECT_TRUE(CanTap("MonsterDetail/buttons/attack/march"));
   Picture("MonsterDetail");
+  // A reply on the map's edge row or column is no find: the tip, and the details stay.
+  server->Answer<CS_Search>(SC_Search{.X = 0, .Y = 40});
   Tap("MonsterDetail/buttons/attack/search");
   RunUntil([&] { return !server->Received<CS_Search>().empty(); }, 5s);
+  Frame(5);
+  EXPECT_TRUE(Shows("Nothing of that kind was found nearby."));
+  EXPECT_TRUE(IsShown("MonsterDetail"));
+  server->Restore<CS_Search>();
+  Advance(3s);
+  Tap("MonsterDetail/buttons/attack/search");
+  RunUntil([&] { return server->Received<CS_Search>().size() == 2u; }, 5s);
   Frame(5);
   EXPECT_EQ(server->Received<CS_Search>().back()->Level, 1);
   EXPECT_FALSE(IsShown("MonsterDetail")) << "the search takes the map to the camp found";
@@ -257,6 +268,14 @@ TEST_F(MapMenuJourney, ALordsCardAndAScoutingPartyThatIsSpedUpAndCalledBack) {
   RunUntil([&] { return IsShown("WorldMapScoutWindow"); }, 5s);
   EXPECT_TRUE(TextOf("WorldMapScoutWindow/costs/food/amount").starts_with("500/"));
   Picture("WorldMapScoutWindow");
+  // A refused ride leaves the window up for another try.
+  server->Refuse<CS_SpyOnEnter>();
+  Tap("WorldMapScoutWindow/confirm");
+  Frame(5);
+  ASSERT_EQ(server->Received<CS_SpyOnEnter>().size(), 1u);
+  EXPECT_TRUE(IsShown("WorldMapScoutWindow"));
+  server->Restore<CS_SpyOnEnter>();
+  Advance(3s);
   Tap("WorldMapScoutWindow/confirm");
   RunUntil([&] { return !IsShown("WorldMapScoutWindow"); }, 5s);
   EXPECT_TRUE(Shows("Your scouts are on their way."));
@@ -289,10 +308,46 @@ TEST_F(MapMenuJourney, ALordsCardAndAScoutingPartyThatIsSpedUpAndCalledBack) {
   ASSERT_TRUE(IsShown("ArmySpeedUpWindow"));
   EXPECT_TRUE(Shows("Returning"));
   Picture("ArmySpeedUpWindow");
+  // Refused, the banner is kept, the window stays and says so.
+  server->Refuse<CS_ArmySpeedUp>();
   Tap(ActiveNamed(Find("ArmySpeedUpWindow"), "use"));
   RunUntil([&] { return !server->Received<CS_ArmySpeedUp>().empty(); }, 5s);
+  Frame(3);
+  EXPECT_TRUE(Shows("The march could not be sped up."));
+  EXPECT_TRUE(IsShown("ArmySpeedUpWindow"));
+  EXPECT_EQ(server->CurrentPlayer().Count(2002002), 3);
+  server->Restore<CS_ArmySpeedUp>();
+  Advance(1s);
+  Tap(ActiveNamed(Find("ArmySpeedUpWindow"), "use"));
+  RunUntil([&] { return server->Received<CS_ArmySpeedUp>().size() == 2u; }, 5s);
   EXPECT_EQ(server->Received<CS_ArmySpeedUp>().back()->ItemId, 2002002);
   RunUntil([&] { return !IsShown("ArmySpeedUpWindow") && lines->datas.empty(); }, 5s);
+}
+
+// With its tile or march gone, as after a reload, an operation has nothing to act on: it sends and opens nothing and
+// logs no error. The land's description, entering the own city or the ruins, the city's looks and its signature need
+// no target.
+TEST_F(MapMenuJourney, AnOperationWhoseTileOrMarchHasGoneSendsAndOpensNothing) {
+  ASSERT_TRUE(OntoTheMap());
+  WorldMapControl::Instance().SetOldSelectItem({});
+  ASSERT_FALSE(WorldMapControl::Instance().SelectArmy);
+  WorldMapMenuOperation& operations = WorldMapMenuOperation::Instance();
+  const std::set<int> kNeedNoTarget{3, 13, 23, 25, 26, 27};
+  const int windows = UIManager::Instance().WindowCount();
+  const auto sent = [&] {
+    return server->Received<CS_GotoBattle>().size() + server->Received<CS_SpyOn>().size() +
+           server->Received<CS_ArmyRecall>().size() + server->Received<CS_CheckPlayerInfo>().size() +
+           server->Received<CS_ArmySpeedUp>().size();
+  };
+  const size_t before = sent();
+  for (int operation = 0; operation < WorldMapMenuOperation::kOperationCount; ++operation) {
+    if (kNeedNoTarget.contains(operation)) continue;
+    (operations.*operations.dicOperation[static_cast<size_t>(operation)])();
+    Frame(3);
+    EXPECT_EQ(UIManager::Instance().WindowCount(), windows) << "operation " << operation;
+    EXPECT_EQ(sent(), before) << "operation " << operation;
+  }
+  EXPECT_TRUE(IsShown("WorldMapUIWindow"));
 }
 
 TEST_F(MapMenuJourney, ARecallAskedBeforeTheLinesChangeCallsBackTheMarchTapped) {

@@ -205,6 +205,14 @@ void DrawList::MergeMeshes() {
         std::swap(kept.members, members_);
         kept.mesh->vertices.clear();
         kept.mesh->indices.clear();
+        // Room for all at once: grown by doubling, a large merge would hold its last two buffers together.
+        size_t vertexRoom = 0, indexRoom = 0;
+        for (const MergedFrom& member : kept.members) {
+          vertexRoom += std::min<size_t>(member.mesh->vertices.size(), member.indexCount);
+          indexRoom += member.indexCount;
+        }
+        kept.mesh->vertices.reserve(vertexRoom);
+        kept.mesh->indices.reserve(indexRoom);
         for (const MergedFrom& member : kept.members) {
           // A damaged mesh is left out and reported, as the device does with a call of its own.
           Guard("merging meshes", [&] { AppendMerged(*kept.mesh, member); });

@@ -1,5 +1,7 @@
 #include "engine/scene/Asset.h"
 
+#include <unordered_map>
+
 #include "engine/core/Reset.h"
 
 namespace engine {
@@ -12,10 +14,30 @@ std::map<std::string, Decode, std::less<>>& Decoders() {
   return decoders;
 }
 
+struct NameHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+};
+
+/// The answer to one look-up: an asset, or that there is none.
+struct Found {
+  Ref<Asset> asset;
+  bool exists = false;
+};
+
 struct Sources {
   std::vector<AssetSource*> added;
   /// By type, then name.
   std::map<std::string, std::map<std::string, Ptr<Asset>, std::less<>>, std::less<>> loose;
+  /// What was looked up since the sources last changed, by type, then name. A window names the same sprites and
+  /// parts many times, and most of its elements name no template, which every open bundle would be asked again.
+  std::map<std::string, std::unordered_map<std::string, Found, NameHash, std::equal_to<>>, std::less<>> found;
+  uint64_t generation = 0;  // counts the changes of the sources
+
+  void Changed() {
+    found.clear();
+    ++generation;
+  }
 };
 Resettable<Sources> sources;
 
@@ -37,18 +59,26 @@ Ptr<Asset> DecodeAsset(std::string_view typeName, const AssetData& data) {
   return asset;
 }
 
-void AddAssetSource(AssetSource* source) { sources->added.push_back(source); }
+void AddAssetSource(AssetSource* source) {
+  sources->added.push_back(source);
+  sources->Changed();
+}
 
 void RemoveAssetSource(AssetSource* source) {
-  if (sources.Exists()) std::erase(sources->added, source);
+  if (!sources.Exists()) return;
+  std::erase(sources->added, source);
+  sources->Changed();
 }
 
 void AddAsset(std::string_view typeName, std::string_view name, Ptr<Asset> asset) {
   asset->name = name;
   sources->loose[std::string(typeName)][std::string(name)] = std::move(asset);
+  sources->Changed();
 }
 
-Ref<Asset> FindAsset(std::string_view name, std::string_view typeName) {
+namespace {
+
+Ref<Asset> LookUp(std::string_view name, std::string_view typeName) {
   if (const auto ofType = sources->loose.find(typeName); ofType != sources->loose.end()) {
     if (const auto found = ofType->second.find(name); found != ofType->second.end()) return found->second;
   }
@@ -56,6 +86,26 @@ Ref<Asset> FindAsset(std::string_view name, std::string_view typeName) {
     if (const Ref<Asset> found = sources->added[i]->Find(name, typeName)) return found;
   }
   return {};
+}
+
+}  // namespace
+
+Ref<Asset> FindAsset(std::string_view name, std::string_view typeName) {
+  if (const auto ofType = sources->found.find(typeName); ofType != sources->found.end()) {
+    // One destroyed since is looked for again, as it would have been.
+    if (const auto known = ofType->second.find(name);
+        known != ofType->second.end() && (known->second.asset || !known->second.exists))
+      return known->second.asset;
+  }
+  // Loading it may look up others, or open a bundle.
+  const uint64_t generation = sources->generation;
+  const Ref<Asset> asset = LookUp(name, typeName);
+  if (sources->generation == generation) {
+    auto ofType = sources->found.find(typeName);
+    if (ofType == sources->found.end()) ofType = sources->found.try_emplace(std::string(typeName)).first;
+    ofType->second.insert_or_assign(std::string(name), Found{asset, static_cast<bool>(asset)});
+  }
+  return asset;
 }
 
 std::vector<std::string> AssetNames(std::string_view typeName) {

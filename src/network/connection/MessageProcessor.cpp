@@ -141,6 +141,18 @@ void MessageProcessor::MessageDispatch(int16_t msgId, const IMessage& message) {
   ProcessPromise(msgId, message);
 }
 
+void MessageProcessor::AbandonPending(std::string_view why) {
+  // A caller that resumes may send again: its request joins the list afresh and is not ended here.
+  const List<Ptr<MessagePromise>> abandoned = std::exchange(pendingToResolve_, {});
+  UpdateWaitingState();
+  for (const Ptr<MessagePromise>& promise : abandoned) {
+    if (promise->timeout_) promise->timeout_->Kill();
+    if (!promise->outcome_.IsPending()) continue;
+    promise->outcome_.Reject(
+        std::make_exception_ptr(IoError(fmt::format("{} {}", MessageHub::MsgIdToString(promise->SendMsgId), why))));
+  }
+}
+
 // On the I/O thread, where `self` may be copied but not used.
 void MessageProcessor::OnPacketReceived(Ref<MessageProcessor> self, ByteView packet) {
   auto received = ProtobufMessageExtension::ReadMessage(packet);

@@ -72,6 +72,9 @@ class MessageProcessor : public Object {
 
   // Treats a message as just received.
   void MessageDispatch(int16_t msgId, const IMessage& message);
+  // Ends every request still waiting with an IoError that names it and `why`, as a failed send does: at once, with no
+  // time-out callback. For a session that ends while its time-outs cannot run, such as in a game stopped for a tip.
+  void AbandonPending(std::string_view why);
 
   bool LastSendState = false;
   int16_t LastSendMsgId = 0;

@@ -147,7 +147,12 @@ std::optional<Vec2> SafeArea::ClearShift(const Rect& label, std::span<const Rect
   };
   if (clear(Vec2(0))) return Vec2(0);
   const Rect near{label.x - reach.x, label.y - reach.y, label.width + 2 * reach.x, label.height + 2 * reach.y};
-  List<float> xs{0}, ys{0};
+  // Kept from call to call: labels are placed again in every frame that the view moves.
+  static List<float> xs, ys;
+  xs.clear();
+  ys.clear();
+  xs.push_back(0);
+  ys.push_back(0);
   for (const Rect& obstacle : obstacles) {
     if (!obstacle.Overlaps(near)) continue;
     xs.push_back(obstacle.x + obstacle.width - label.x + kPast);

@@ -196,7 +196,8 @@ void WorldMapUIWindow::PartRects(List<Rect>& into) const {
       add(part);
       continue;
     }
-    for (const Ref<Node>& piece : part->Children()) add(piece);
+    // By index, as every frame asks.
+    for (int i = 0; i < part->ChildCount(); ++i) add(part->Child(i));
   }
 }
 
@@ -204,18 +205,21 @@ void WorldMapUIWindow::PartRects(List<Rect>& into) const {
 // of this window would cover any of it, or the tile in its middle, that part steps away until the menu closes or
 // moves off. The navigation map folds to scale 0, so folded it covers nothing but its switch.
 void WorldMapUIWindow::KeepClearOfMenu() {
+  // Children by index, since a snapshot of them would be made every frame.
   menuRects_.clear();
   if (menuUI && menuUI->GetMenuState()) {
-    for (const Ref<Node>& part : menuUI->node->Children()) {
-      if (part->ActiveSelf()) menuRects_.push_back(CanvasSpace::ScreenRect(part));
+    const Node& menu = *menuUI->node;
+    for (int i = 0; i < menu.ChildCount(); ++i) {
+      if (const Ref<Node> part = menu.Child(i); part->ActiveSelf()) menuRects_.push_back(CanvasSpace::ScreenRect(part));
     }
   }
   for (const std::string_view name : kHudParts) {
     const Ref<Node> part = node->Find(name);
     if (!part) continue;
     bool covers = false;
-    for (const Ref<Node>& piece : part->Children()) {
-      if (covers || menuRects_.empty() || !piece->ActiveSelf()) continue;
+    for (int i = 0; !covers && !menuRects_.empty() && i < part->ChildCount(); ++i) {
+      const Ref<Node> piece = part->Child(i);
+      if (!piece->ActiveSelf()) continue;
       const Rect at = CanvasSpace::ScreenRect(piece);
       if (at.width <= 0 || at.height <= 0) continue;
       covers = std::ranges::any_of(menuRects_, [&](const Rect& menu) { return menu.Overlaps(at); });

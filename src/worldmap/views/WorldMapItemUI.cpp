@@ -153,7 +153,9 @@ Ref<Node> WorldMapItemUI::Stack() const { return node->Find("stack"); }
 Rect WorldMapItemUI::ScreenRect() const {
   const Ref<Node> stack = Stack();
   std::optional<Rect> all;
-  for (const Ref<Node>& part : stack ? stack->Children() : List<Ref<Node>>{}) {
+  // By index, as every frame of a drag asks.
+  for (int i = 0; stack && i < stack->ChildCount(); ++i) {
+    const Ref<Node> part = stack->Child(i);
     if (!part->ActiveSelf()) continue;
     const Rect at = CanvasSpace::ScreenRect(part);
     if (at.width <= 0 || at.height <= 0) continue;
@@ -231,7 +233,9 @@ void WorldMapDynamicUI::KeepLabelsClearOfHud() {
   // Swapped rather than copied, so that neither list gives back its room.
   std::swap(hud_, measuredHud_);
   placing_.clear();
-  for (const Ref<Node>& child : root->Children()) {
+  // By index: the view moves in every frame of a drag.
+  for (int i = 0; i < root->ChildCount(); ++i) {
+    const Ref<Node> child = root->Child(i);
     const Ref<WorldMapItemUI> label = child->Get<WorldMapItemUI>();
     if (!label || !label->target || !child->ActiveSelf()) continue;
     label->Follow();

@@ -9,6 +9,7 @@
 #include <bit>
 #include <cmath>
 #include <limits>
+#include <span>
 
 #include "engine/core/Error.h"
 #include "engine/core/Log.h"
@@ -45,6 +46,20 @@ void Describe(Attribute slot, int count, GLenum type, bool normalised, size_t st
   glVertexAttribPointer(slot, count, type, normalised, static_cast<GLsizei>(stride), reinterpret_cast<void*>(offset));
 }
 
+// Sends new contents into the bound buffer, in place while they fit: a new store would have the driver free one and map
+// another, which a software rasteriser does in main memory, each time a large mesh changes. A store that the contents
+// would fill less than half of is made again at their size, so that a mesh which shrank gives the memory back.
+void Fill(GLenum target, std::span<const std::byte> contents) {
+  GLint capacity = 0;
+  glGetBufferParameteriv(target, GL_BUFFER_SIZE, &capacity);
+  const auto size = static_cast<GLsizeiptr>(contents.size());
+  if (size <= capacity && size * 2 >= capacity) {
+    if (size > 0) glBufferSubData(target, 0, size, contents.data());
+    return;
+  }
+  glBufferData(target, size, contents.data(), GL_DYNAMIC_DRAW);
+}
+
 template <class V>
 void BindBuffers(GpuMesh& gpu, const std::vector<V>& vertices, const std::vector<uint32_t>& indices) {
   if (gpu.layout) {
@@ -70,8 +85,8 @@ void BindBuffers(GpuMesh& gpu, const std::vector<V>& vertices, const std::vector
   if (std::ranges::any_of(indices, [&](uint32_t index) { return index >= vertices.size(); }))
     throw Error("a triangle names a vertex that does not exist");
   glBindBuffer(GL_ARRAY_BUFFER, gpu.vertices.Id());
-  glBufferData(GL_ARRAY_BUFFER, vertices.size() * sizeof(V), vertices.data(), GL_DYNAMIC_DRAW);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, indices.size() * sizeof(uint32_t), indices.data(), GL_DYNAMIC_DRAW);
+  Fill(GL_ARRAY_BUFFER, std::as_bytes(std::span(vertices)));
+  Fill(GL_ELEMENT_ARRAY_BUFFER, std::as_bytes(std::span(indices)));
   gpu.stale = false;
   gpu.contents = HashTriangles(vertices, indices);
 }

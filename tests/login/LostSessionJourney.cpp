@@ -1,0 +1,67 @@
+#include "app/GameController.h"
+#include "engine/io/Preferences.h"
+#include "network/ServerConnector.h"
+#include "protocol/shop/Funds.h"
+#include "reliability/LoggedInJourney.h"
+#include "ui/framework/UICanvasRoot.h"
+#include "ui/framework/WaitingView.h"
+
+namespace game {
+namespace {
+
+class LostSessionJourney : public LoggedInJourney {
+ protected:
+  static int Waiting() {
+    const Ref<UICanvasRoot> root = UICanvasRoot::Instance();
+    return root && root->WaitingView ? root->WaitingView->IsWaiting() : -1;
+  }
+};
+
+// The game stands still under the tip that the line is lost for good, time-outs included: a request that was out
+// must not keep its waiting mask up behind the tip, nor over the sign-in that follows it.
+TEST_F(LostSessionJourney, ARequestOutWhenTheLineIsLostForGoodLeavesNoMaskBehindTheTip) {
+  server->Withhold<CS_LinkPackPanel>();  // asked for on arriving in the city
+  BootIntoTheCity();
+  ASSERT_EQ(Waiting(), 1);
+
+  server->SetReachable(false);
+  server->DropConnections();
+  const char* ok = "CriticalCanvans/CriticalDialog/OkButton";
+  ASSERT_TRUE(RunUntil([&] { return IsShown(ok) && CanTap(ok); }, 20s)) << AllTexts();
+  ASSERT_TRUE(Shows("The connection to the server was lost. Please sign in again.")) << AllTexts();
+  Advance(15s);
+  EXPECT_EQ(Waiting(), 0);
+
+  server->SetReachable(true);
+  Tap(ok);
+  // The sign-in, which signs the guest in again by itself and advises binding the account.
+  const char* advice = "MsgWindow/ConfirmBtn";
+  ASSERT_TRUE(RunUntil([&] { return IsShown(advice) && CanTap(advice); }, 20s)) << AllTexts();
+  EXPECT_EQ(Waiting(), 0);
+  Advance(10s);
+  EXPECT_EQ(Waiting(), 0);
+  EXPECT_EQ(Logged("The server did not answer"), 0);
+}
+
+// A line lost just as the game is entered is won back while the sign-in fades out: the player arrives in the city and
+// is not left at a sign-in whose windows are already closed.
+TEST_F(LostSessionJourney, ALineLostWhileEnteringIsWaitedForAndTheCityFollows) {
+  Preferences::SetInt(std::string(GameController::CGPlayedKey), 1);  // the film was seen before
+  BootAndSignInAsAGuest();
+  if (HasFatalFailure()) return;
+  ComeToTheStart();
+  if (HasFatalFailure()) return;
+  Tap(kStart);
+  auto& connection = ServerConnector::GameSvrConnector();
+  ASSERT_TRUE(RunUntil([&] { return connection.IsValid(); }, 20s));
+  server->SetReachable(false);
+  server->DropConnections();
+  ASSERT_TRUE(RunUntil([&] { return connection.ServerState() == ServerState::WaitForReconnect; }, 20s));
+  Advance(1s);
+  server->SetReachable(true);
+  ASSERT_TRUE(RunUntil([&] { return InCity() && IsShown("MainCityWindow"); }, 30s)) << AllTexts();
+  EXPECT_TRUE(RunUntil([] { return Waiting() == 0; }, 5s));
+}
+
+}  // namespace
+}  // namespace game
