@@ -107,7 +107,7 @@ void SetLevelAttributes(HeroInfoOne& hero) {
   const auto star =
       Rows<HeroUpDefine>().Find([&](const auto& up) { return up->Id == hero.HeroId && up->Star == hero.Star; });
   if (star) {
-    for (const auto& entry : game::ParseExcelStringTool::ParseAttrStrToListParas(star->AddAttr)) {
+    for (const auto& entry : game::ParseExcelStringTool::ParseItemStrToListParas(star->AddAttr)) {
       if (values.try_emplace(entry.key, 0.f).second) order.push_back(entry.key);
       values[entry.key] += entry.val;
     }

@@ -119,7 +119,7 @@ TEST_F(Hero2WindowJourney, TheRangeListsAndSortsPickTheirFirstHeroAndTheDetailsG
   EXPECT_FALSE(window->LeftSideHeroAndFrag->ActiveSelf());
   EXPECT_EQ(window->HeroStateText->Value(), "[Idle]");
   EXPECT_TRUE(window->HeroBaseAttributHaveHeroView->node->ActiveInHierarchy());
-  EXPECT_EQ(window->HeroBaseAttributHaveHeroView->baseAttrs[1]->Value(), "Intellect:140(+4)");
+  EXPECT_EQ(window->HeroBaseAttributHaveHeroView->baseAttrs[1]->Value(), "Intellect:145(+4)");
   Advance(1s);
   EXPECT_EQ(window->RighyViewsParentTran->LocalPosition().x, 0);
   Picture("Hero2WindowDetails");

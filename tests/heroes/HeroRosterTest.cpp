@@ -227,8 +227,8 @@ TEST_F(HeroRosterTest, StatesDecideWhoMayGrowAndChangeEquipment) {
 }
 
 TEST_F(HeroRosterTest, DescriptionsReadAnOwnedHerosCurrentValues) {
-  // Strength 132 in the row; the sandbox's level-1 record says the same, a pushed one says 200.
-  EXPECT_EQ(UIUtils::GetHeroPropById(propKey::Strength, 10027, true), 132);
+  // Strength 132 in the row; the sandbox's level-1 record adds star 0's 6, a pushed one says 200.
+  EXPECT_EQ(UIUtils::GetHeroPropById(propKey::Strength, 10027, true), 138);
   server->Push(SC_HeroInfoOne{.HeroInfoOne = Record(10027, {{propKey::Strength, 200}}, HeroState::JoinWar)});
   Frame(2);
   EXPECT_EQ(UIUtils::GetHeroPropById(propKey::Strength, 10027, true), 200);

@@ -124,7 +124,11 @@ TEST_F(MapMenuJourney, TheHudStepsAsideForAMenuItWouldCover) {
     return false;
   };
   const auto closeMenu = [&] {
-    Tap(Vec2(Lens()->WorldToScreenPoint(WorldMapControl::Instance().OldSelectItem()->node->Position())));
+    // The tap lands on the tile itself, never on a button that slid over it.
+    const Vec2 tile(Lens()->WorldToScreenPoint(WorldMapControl::Instance().OldSelectItem()->node->Position()));
+    const PointerHit hit = Pointers::Raycast(tile);
+    EXPECT_FALSE(hit.node && hit.node->IsUnder(Panel()->node)) << hit.node->Path();
+    Tap(tile);
     Frame(3);
     EXPECT_FALSE(Panel()->GetMenuState());
   };

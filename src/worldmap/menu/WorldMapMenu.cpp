@@ -282,15 +282,18 @@ void WorldMapMenuUI::RefreshPosition() {
   const Vec2 screen(stage->mapCamera->WorldToScreenPoint(anchor));
   const Vec3 ui = canvas->UICamera->ScreenToWorldPoint(Vec3(screen, 0));
   node->SetPosition(Vec3(ui.x, ui.y, 0));
+  // Where a second tap on the tile lands to close the menu.
+  const Ref<WorldMapItem> tapped = followTarget ? Ref<WorldMapItem>{} : WorldMapControl::Instance().OldSelectItem();
+  const Vec2 tile = tapped ? Vec2(stage->mapCamera->WorldToScreenPoint(tapped->node->Position())) : screen;
   // A tile near an edge would put buttons under the HUD's bars and columns, where no tap reaches them: the panel
   // slides toward the middle until every part lies in the area the HUD leaves free, and the camera stays put.
-  const Vec2 shift = IntoFreeArea();
+  const Vec2 shift = IntoFreeArea(tile);
   if (shift == Vec2(0)) return;
   const Vec3 moved = canvas->UICamera->ScreenToWorldPoint(Vec3(screen + shift, 0));
   node->SetPosition(Vec3(moved.x, moved.y, 0));
 }
 
-Vec2 WorldMapMenuUI::IntoFreeArea() const {
+Vec2 WorldMapMenuUI::IntoFreeArea(Vec2 tile) const {
   // What a player taps or reads; the arc behind the buttons is only their backdrop and may run under a bar.
   std::vector<Rect> parts;
   for (const Ref<Node>& part : node->Children()) {
@@ -309,7 +312,13 @@ Vec2 WorldMapMenuUI::IntoFreeArea() const {
   // The map's own window is left out: its parts step aside for the menu instead.
   const List<Rect> controls = SafeArea::Controls();
   const Ref<WorldMapUIWindow> mapWindow = WorldMapUIWindow::Instance();
+  // Slid, a button could come to stand over the tile's middle, and the tap that should close the menu would press it.
+  const Rect tileSpot{tile.x - 1, tile.y - 1, 2, 2};
   const auto blocker = [&](Vec2 by) -> std::optional<Rect> {
+    if (by != Vec2(0)) {
+      for (const Rect& at : parts)
+        if (tileSpot.Overlaps(Rect{at.x + by.x, at.y + by.y, at.width, at.height})) return tileSpot;
+    }
     for (const Rect& control : controls) {
       for (const Rect& at : parts)
         if (control.Overlaps(Rect{at.x + by.x, at.y + by.y, at.width, at.height})) return control;

@@ -115,8 +115,9 @@ class WorldMapMenuUI : public Component {
  private:
   void OnLateUpdate() override;
   void Share();
-  /// How far, in screen pixels, the panel must move for all its parts to lie on the screen and clear of the HUD.
-  Vec2 IntoFreeArea() const;
+  /// How far, in screen pixels, the panel must move for all its parts to lie on the screen and clear of the HUD; once
+  /// moved, none may stand over the tile's middle (`tile`, in screen pixels).
+  Vec2 IntoFreeArea(Vec2 tile) const;
 };
 
 }  // namespace game
