@@ -75,6 +75,19 @@ class BackPackJourney : public test::SandboxClientTest {
     for (const auto& cell : bag.Cells()) ids.push_back(cell.item->ModelID());
     return ids;
   }
+
+  // Opens the bag on the chest, uses it and says yes to the question; false when the bag does not open.
+  bool UseTheChest() {
+    const auto bag = OpenBag();
+    if (!bag) return false;
+    bag->SetChosenItemId(Owned(kChest)->id);
+    Advance(1s);
+    Tap("BackPackWindow/mainRoot/body/Row/right/panel/actions/use");
+    Frame(3);
+    Tap("MsgWindow/ConfirmBtn");
+    Frame(3);
+    return true;
+  }
 };
 
 TEST_F(BackPackJourney, ThePanelDescribesTheChosenItemAndHoldingAnItemOpensItsDetails) {
@@ -207,14 +220,7 @@ TEST_F(BackPackJourney, OneItemIsUsedAfterAskingAndAStackThroughTheAmountDialog)
 TEST_F(BackPackJourney, AnItemThatCostsOthersListsThemAndSendsNothingWhenOneIsShort) {
   server->RunCommand("grant 120:1,101:2");
   Frame(2);
-  const auto bag = OpenBag();
-  ASSERT_TRUE(bag);
-  bag->SetChosenItemId(Owned(kChest)->id);
-  Advance(1s);
-  Tap("BackPackWindow/mainRoot/body/Row/right/panel/actions/use");
-  Frame(3);
-  Tap("MsgWindow/ConfirmBtn");
-  Frame(3);
+  ASSERT_TRUE(UseTheChest());
   EXPECT_TRUE(Shows("2 Field Ration (you have 2)"));
   EXPECT_TRUE(Shows("1 Pouch of Gold (you have 0)"));
   EXPECT_TRUE(Shows("You do not have enough."));
@@ -245,14 +251,7 @@ TEST_F(BackPackJourney, AnItemWhoseCostListCannotBeReadIsUsedAtOnce) {
   Frame(2);
   // The row is read once per start, so the damage stays with this test.
   const_cast<ItemDefine&>(*TableLoaderExtension::ToItemDefine(kChest)).Data = "no costs here";
-  const auto bag = OpenBag();
-  ASSERT_TRUE(bag);
-  bag->SetChosenItemId(Owned(kChest)->id);
-  Advance(1s);
-  Tap("BackPackWindow/mainRoot/body/Row/right/panel/actions/use");
-  Frame(3);
-  Tap("MsgWindow/ConfirmBtn");
-  Frame(3);
+  ASSERT_TRUE(UseTheChest());
   EXPECT_FALSE(Shows("You do not have enough."));
   EXPECT_EQ(server->Received<CS_UseItem>().size(), 1u);
 }

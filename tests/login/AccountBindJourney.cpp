@@ -33,13 +33,7 @@ class AccountBindJourney : public test::GameClientTest {
 
   // From the HUD's portrait to the profile, and on to the settings.
   Ref<GameSettingWindow> OpenSettings() {
-    UIManager::Instance().FinishAllWindow();
-    UIManager::Instance().OpenWindowReturnWin<MainCityWindow>({.hideTop = true});
-    Frame(3);
-    Tap("MainCityWindow/TopLeft/Image");
-    Tap("PlayerDetailWindow/mainRoot/body/page/record/buttons/settings");
-    Frame(3);
-    return UIManager::Instance().FindWindow<GameSettingWindow>();
+    return OpenSettingsFromTheHud() ? UIManager::Instance().FindWindow<GameSettingWindow>() : nullptr;
   }
 
   // Past the terms, which a restart does not ask again, to the server window by the approach the player picks.

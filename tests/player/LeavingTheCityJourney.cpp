@@ -2,13 +2,11 @@
 
 #include "battle/logic/GameplayContext.h"
 #include "battle/view/GameplayController.h"
-#include "city/hud/MainCityWindow.h"
 #include "engine/scene/FrameLoop.h"
 #include "player/GameSettingManager.h"
 #include "protocol/app/Language.h"
 #include "protocol/app/Session.h"
 #include "support/journey/GameClientTest.h"
-#include "ui/framework/UIManager.h"
 #include "ui/localisation/LanguageManager.h"
 
 namespace game {
@@ -116,13 +114,7 @@ TEST_F(LeavingTheCityJourney, AClosedServersBoxEndsTheProgram) {
 TEST_F(LeavingTheCityJourney, AnotherLanguageAsksThenLogsOutAndTheCityComesBackInIt) {
   ASSERT_TRUE(IntoTheCityPastItsNotices());
   server->RunCommand("grant 13:50000");  // an amount that Korean writes with its own unit
-  UIManager::Instance().FinishAllWindow();
-  UIManager::Instance().OpenWindowReturnWin<MainCityWindow>({.hideTop = true});
-  Frame(3);
-  Tap("MainCityWindow/TopLeft/Image");
-  Tap("PlayerDetailWindow/mainRoot/body/page/record/buttons/settings");
-  Frame(3);
-  ASSERT_TRUE(IsShown("GameSettingWindow"));
+  ASSERT_TRUE(OpenSettingsFromTheHud());
 
   Leave();
   Tap("GameSettingWindow/mainRoot/body/pages/tab1/language/items/4");

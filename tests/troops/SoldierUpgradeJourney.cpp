@@ -22,6 +22,16 @@ class SoldierUpgradeJourney : public TroopsJourney {
     Frame(3);
     return Find("SoldierUpgradeWindow")->Get<SoldierUpgradeWindow>();
   }
+
+  // The blade camp at level 6, which trains the third level.
+  void RaiseTheBladeCamp() {
+    for (const auto& building : server->CurrentPlayer().State<SC_TerritoryInfo>().BuildingData) {
+      if (building->Id != 103) continue;
+      building->Level = 6;
+      server->Push(SC_RefreshOneBuild{.Build = building});
+    }
+    Frame(2);
+  }
 };
 
 TEST_F(SoldierUpgradeJourney, TotalsFollowTheSoldiersAndARowLeadsToTheDetails) {
@@ -94,12 +104,7 @@ TEST_F(SoldierUpgradeJourney, DismissingSendsTheChosenCountAndRebuildsTheDetails
 TEST_F(SoldierUpgradeJourney, PromotingAllSendsOnlyTheKindsWhoseCampTrainsHigher) {
   // Only the blade camp rises, to the level that trains the third level.
   int bladeType = 0;
-  for (const auto& building : server->CurrentPlayer().State<SC_TerritoryInfo>().BuildingData) {
-    if (building->Id != 103) continue;
-    building->Level = 6;
-    server->Push(SC_RefreshOneBuild{.Build = building});
-  }
-  Frame(2);
+  RaiseTheBladeCamp();
   ASSERT_TRUE(Open());
   for (const auto& soldier : GameDocument::Instance()->SoldierManager->GetIdleSoldier()) {
     if (soldier->CanPromoted()) bladeType = soldier->staticData()->Type;
@@ -120,12 +125,7 @@ TEST_F(SoldierUpgradeJourney, PromotingAllSendsOnlyTheKindsWhoseCampTrainsHigher
 
 TEST_F(SoldierUpgradeJourney, APromotionTurnsTheChosenCountIntoTheHighestLevelThatTrains) {
   // A blade camp at level 6 trains the third level.
-  for (const auto& building : server->CurrentPlayer().State<SC_TerritoryInfo>().BuildingData) {
-    if (building->Id != 103) continue;
-    building->Level = 6;
-    server->Push(SC_RefreshOneBuild{.Build = building});
-  }
-  Frame(2);
+  RaiseTheBladeCamp();
   ASSERT_TRUE(Open());
   Tap(FindAll("SoldierUpgradeWindow/row(Clone)")[0]);
   Frame(3);

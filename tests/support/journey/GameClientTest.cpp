@@ -7,6 +7,7 @@
 #include "app/scenes/SceneDirector.h"
 #include "assets/Catalog.h"
 #include "city/hud/BtnUnlockController.h"
+#include "city/hud/MainCityWindow.h"
 #include "city/scene/CitySceneManager.h"
 #include "config/ConfigInitRuntime.h"
 #include "engine/bundle/Bundle.h"
@@ -17,6 +18,7 @@
 #include "platform/PlatformSettings.h"
 #include "platform/webapi/PlatformAPISetting.h"
 #include "protocol/app/Session.h"
+#include "ui/framework/UIManager.h"
 #include "worldmap/views/WorldMapStage.h"
 
 namespace test {
@@ -99,6 +101,16 @@ bool GameClientTest::IntoTheCityPastItsNotices() {
   Frame(3);
   DismissUnlockNotices();
   return true;
+}
+
+bool GameClientTest::OpenSettingsFromTheHud() {
+  UIManager::Instance().FinishAllWindow();
+  UIManager::Instance().OpenWindowReturnWin<MainCityWindow>({.hideTop = true});
+  Frame(3);
+  Tap("MainCityWindow/TopLeft/Image");
+  Tap("PlayerDetailWindow/mainRoot/body/page/record/buttons/settings");
+  Frame(3);
+  return IsShown("GameSettingWindow");
 }
 
 bool GameClientTest::OntoTheMap() {

@@ -32,6 +32,9 @@ class GameClientTest : public ClientTest {
   /// A new lord named "Ann" from the first start onto the world map at the own city, past the HUD's notices, with the
   /// views around it drawn. False, with a failure, when the map does not come.
   bool OntoTheMap();
+  /// From the city HUD's portrait to the lord's profile and on to the settings, with every other window closed first.
+  /// True once the settings window shows.
+  bool OpenSettingsFromTheHud();
 
   void Step(float seconds) override;
 
