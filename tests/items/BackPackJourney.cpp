@@ -339,6 +339,8 @@ TEST_F(BackPackJourney, EachKindShowsTheActionsThatFitIt) {
   EXPECT_TRUE(Shows("Strength"));
   EXPECT_FALSE(bag->equipPanel->btns->ActiveSelf());
   Picture("BackPackWindowEquipment");
+  // The grid's names read whole, "Tome of Swift Blades" among them.
+  EXPECT_THAT(CutTexts("BackPackWindow"), testing::IsEmpty());
 }
 
 TEST_F(BackPackJourney, TheDetailWindowListsWhereToGetAnItemAndSellsItForGold) {

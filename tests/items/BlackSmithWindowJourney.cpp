@@ -3,6 +3,7 @@
 #include "city/scene/CityCamera.h"
 #include "city/scene/CitySceneManager.h"
 #include "config/items/Items.h"
+#include "engine/canvas/Canvas.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/widgets/Button.h"
 #include "engine/render/Camera.h"
@@ -169,6 +170,14 @@ TEST_F(BlackSmithWindowJourney, FragmentsComposeOneOrAllForTheirResource) {
   EXPECT_EQ(View().BlackSmithEquipShowTop->EquipName->Value(), "Iron Sword");
   Advance(3s);
   Picture("BlackSmithWindowCompose");
+  // "Iron Sword Fragments" takes two lines, inside its row and clear of the buttons under the stage.
+  EXPECT_THAT(CutTexts("BlackSmithWindow"), testing::IsEmpty());
+  const auto rectOf = [](const Ref<ItemShowView>& view) { return CanvasSpace::ScreenRect(view->vItemName->node); };
+  EXPECT_FALSE(rectOf(View().ComposeFragItemShowView).Overlaps(CanvasSpace::ScreenRect(View().ComposeButton->node)));
+  for (const auto& row : Window()->node->GetAllInChildren<BlackSmithEquipListviewItem>()) {
+    const Rect name = rectOf(row->ItemShowView);
+    EXPECT_EQ(name.Intersection(CanvasSpace::ScreenRect(row->node)), name);
+  }
 
   // Two pieces need 100 copper.
   Tap(View().ComposeAllButton->node);

@@ -250,6 +250,8 @@ TEST_F(ArenaJourney, TheShopAndTheLeaderboardOpenOverTheArena) {
   Frame(3);
   EXPECT_TRUE(IsShown("ItemMarketWindow")) << AllTexts();
   Picture("PvpShop");
+  // The goods' names read whole under their icons, the longest ones on two lines.
+  EXPECT_THAT(CutTexts("ItemMarketWindow"), testing::IsEmpty());
   UIManager::Instance().FindWindow("ItemMarketWindow")->FinishWindow();
   Frame(2);
   Tap("PvpWindow/mainRoot/body/tools/rank");

@@ -11,6 +11,7 @@
 #include "config/ConfigInitRuntime.h"
 #include "config/store/TableLoaderExtension.h"
 #include "engine/bundle/Bundle.h"
+#include "engine/canvas/layout/Layout.h"
 #include "engine/io/Clock.h"
 #include "engine/io/Folders.h"
 #include "engine/io/Preferences.h"
@@ -104,6 +105,16 @@ std::string ClientTest::AllTexts() const {
   std::string all;
   for (const Ref<Text>& label : Scenes::FindAll<Text>()) all += label->PlainText() + '\n';
   return all;
+}
+
+std::vector<std::string> ClientTest::CutTexts(std::string_view path) const {
+  const Ref<Node> root = Find(path);
+  Layout::RebuildNow(root);
+  std::vector<std::string> cut;
+  for (const Ref<Text>& label : root->GetAllInChildren<Text>()) {
+    if (label->CurrentLayout().truncated) cut.push_back(label->PlainText());
+  }
+  return cut;
 }
 
 void ClientTest::OpenBundle(const std::string& bundle) {

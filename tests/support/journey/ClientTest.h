@@ -19,6 +19,9 @@ class ClientTest : public ScreenTest {
   bool Shows(std::string_view words) const;
   /// Every active label, one a line, for a failure's message.
   std::string AllTexts() const;
+  /// The active labels at or below that path whose words do not all fit their box (cut, or ending in "…"), as they
+  /// read; empty when everything reads whole.
+  std::vector<std::string> CutTexts(std::string_view path) const;
 
   /// Opens the bundle and what it depends on, as a load through the bundle manager does.
   void OpenBundle(const std::string& bundle);
