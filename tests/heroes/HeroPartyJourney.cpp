@@ -3,10 +3,12 @@
 #include "city/scene/CitySceneManager.h"
 #include "common/text/Strings.h"
 #include "config/heroes/Heroes.h"
+#include "engine/canvas/Canvas.h"
 #include "engine/io/Clock.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Node.h"
 #include "engine/text/Text.h"
+#include "heroes/model/HeroShow.h"
 #include "heroes/model/HeroTrainManager.h"
 #include "heroes/recruit/HeroPartyWindow.h"
 #include "protocol/app/Session.h"
@@ -74,6 +76,15 @@ TEST_F(HeroPartyJourney, GiftsWinFavourAndAFullFavourRecruitsWithoutAsking) {
   EXPECT_GT(party->RefreshTimeSpan(), 0);
   Advance(2s);
   Picture("HeroPartyWindow");
+  // Each hero's name and level read whole under the face, inside the row and clear of its favour.
+  EXPECT_THAT(CutTexts("HeroPartyWindow"), testing::IsEmpty());
+  const auto rows = party->node->GetAllInChildren<PartyHeroSelectListViewItem>();
+  ASSERT_EQ(rows.Count(), 4);
+  for (const auto& row : rows) {
+    const Rect name = CanvasSpace::ScreenRect(row->heroShow->vName->node);
+    EXPECT_EQ(name.Intersection(CanvasSpace::ScreenRect(row->node)), name) << row->heroShow->vName->PlainText();
+    EXPECT_FALSE(name.Overlaps(CanvasSpace::ScreenRect(row->pointTxt->node))) << row->heroShow->vName->PlainText();
+  }
 
   // Recruiting below 500 favour is refused before anything is sent.
   Tap(party->RescuitButton);
