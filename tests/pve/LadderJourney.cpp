@@ -2,6 +2,7 @@
 
 #include "app/AppSettings.h"
 #include "battle/view/GameplayController.h"
+#include "engine/canvas/Canvas.h"
 #include "engine/io/Preferences.h"
 #include "engine/scene/Node.h"
 #include "engine/text/Text.h"
@@ -15,6 +16,7 @@
 #include "sandbox/GameServer.h"
 #include "tests/city/CityJourney.h"
 #include "tests/pve/LadderSteps.h"
+#include "ui/items/ItemShowView.h"
 
 namespace game {
 namespace {
@@ -225,6 +227,12 @@ TEST_F(LadderBattleJourney, AStageIsFoughtAndWonWithItsStarsAndTheLadderMoves) {
   EXPECT_TRUE(Shows("Choose an army for the ladder first."));
   EXPECT_TRUE(server->Received<CS_Challenge>().empty());
   Picture("BreakThroughWindowStage");
+  // The rewards sit just under their caption, not halfway down the well (y points up).
+  const std::string rewards = std::string(kStagePage) + "/body/main/rewards";
+  const Rect caption = CanvasSpace::ScreenRect(Find(rewards + "/label"));
+  const auto icons = Find(rewards)->GetAllInChildren<ItemShowView>();
+  ASSERT_FALSE(icons.empty());
+  EXPECT_LT(caption.y - CanvasSpace::ScreenRect(icons[0]->node).Max().y, caption.height);
 
   ASSERT_TRUE(ChooseTheStagesArmy("BreakThroughArmyPicker"));
   auto& stages = *GameDocument::Instance()->BreakThroughManager;
