@@ -366,6 +366,9 @@ TEST_F(GuildWarJourney, TheFundShopSellsForGuildFundAndLogsThePurchase) {
   EXPECT_FALSE(window->noRecordObj->ActiveSelf());
   EXPECT_TRUE(Shows("Ann"));
   Picture("GangShopWindow");
+  // The goods start level with the log beside them.
+  const Rect first = CanvasSpace::ScreenRect(window->goods[0]->node);
+  EXPECT_NEAR(first.Max().y, CanvasSpace::ScreenRect(window->listView->node->Parent()).Max().y, 1);
 }
 
 TEST_F(GuildWarJourney, TheSalaryIsCollectedOnceADayAndTheCitiesPageListsTheGuildsCities) {
