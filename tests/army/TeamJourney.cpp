@@ -1,14 +1,17 @@
 #include <gtest/gtest.h>
 
 #include "army/TeamManager.h"
+#include "army/formation/EffectChangeAnimation.h"
 #include "army/boss/BossgardInfoWindow.h"
 #include "army/team/TeamInfoWindow.h"
 #include "army/team/TeamSettingWindow.h"
 #include "army/team/TeamWindow.h"
 #include "army/window/DrillGroundWindow.h"
+#include "battle/hud/GameplayHud.h"
 #include "battle/logic/GameplayContext.h"
 #include "battle/view/GameplayController.h"
 #include "city/hud/BtnUnlockController.h"
+#include "engine/canvas/Canvas.h"
 #include "engine/canvas/widgets/Button.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Node.h"
@@ -258,8 +261,24 @@ TEST_F(TeamJourney, ATeamFormedAgainstAWorldBossFillsWithTwoLordsAndItsBattleIsP
   int shown = 0;
   for (const auto& child : buffs->Children()) shown += child->ActiveSelf() ? 1 : 0;
   EXPECT_GT(shown, 0);
-  Frame(5);
-  Picture("TeamBattle");
+  // As the battle opens the bonus lines rise clear of the heroes' bars, which stand all over the team's field; the
+  // bars are drawn over them, should a marching army bring one across a line later.
+  const Ref<GameplayHud> hud = GameplayHud::Find();
+  ASSERT_TRUE(hud);
+  EXPECT_LT(hud->EffectChangeAnimation->node->SiblingIndex(), hud->HeroStatusIndicators->SiblingIndex());
+  for (int frame = 0; frame < 10; ++frame) {
+    Frame();
+    List<Rect> bars;
+    for (const auto& bar : hud->HeroStatusIndicators->GetAllInChildren<HeroStatusIndicator>()) {
+      if (bar->Content && bar->Content->ActiveInHierarchy()) bars.push_back(CanvasSpace::ScreenRect(bar->Content));
+    }
+    for (const auto& line : hud->EffectChangeAnimation->effects) {
+      if (!line->node->ActiveInHierarchy() || line->node->LocalScale().x < 0.5f) continue;
+      const Rect at = CanvasSpace::ScreenRect(line->node);
+      for (const Rect& bar : bars) EXPECT_FALSE(at.Overlaps(bar)) << line->desc->PlainText() << " at frame " << frame;
+    }
+    if (frame == 4) Picture("TeamBattle");
+  }
 }
 
 TEST_F(TeamJourney, ASharedTeamLinkOpensItsDetailsAndAKickByTheCaptainClosesThem) {

@@ -1,10 +1,15 @@
 #include "army/formation/EffectChangeAnimation.h"
 
+#include <algorithm>
+#include <optional>
+
 #include "army/ArmyFormation.h"
 #include "common/text/Format.h"
 #include "common/text/Strings.h"
 #include "config/army/Armies.h"
+#include "engine/canvas/Canvas.h"
 #include "engine/canvas/Image.h"
+#include "engine/canvas/layout/Layout.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Reflect.h"
 #include "engine/scene/Time.h"
@@ -22,6 +27,9 @@ COMPONENT(EffectChangeAnimation, Component, FIELDS(item),
 namespace {
 
 constexpr float kLinePitch = 25;
+// The steps, in the node's units, by which `KeepClearOf` tries places above and below, and how many of each.
+constexpr float kShiftStep = 10;
+constexpr int kShiftSteps = 40;
 constexpr TextId kFormationLine{11086}, kBondLine{11087}, kTraitLine{11088};
 constexpr std::string_view kEffectColour = "00FF00";
 constexpr std::string_view kGained = "Add";
@@ -48,6 +56,7 @@ void EffectChangeItem::InitBuff(std::string_view description, Color lineColor, V
   color = lineColor;
   start = from;
   end = to;
+  shift = 0;
   node->SetLocalPosition(start);
   node->SetLocalScale(0.f);
 }
@@ -100,6 +109,70 @@ Ref<EffectChangeItem> EffectChangeAnimation::Take() {
 
 void EffectChangeAnimation::Recycle(Ref<EffectChangeItem> line) {
   if (line) line->node->SetActive(false);
+}
+
+Rect EffectChangeAnimation::SweptScreenRect(EffectChangeItem& line, float shift) {
+  if (line.node->Size() == Vec2{0}) Layout::RebuildNow(line.node);
+  const Vec2 size = line.node->Size();
+  const Vec2 pivot = line.node->Pivot();
+  const float by = shift - line.shift;
+  const float low = std::min(line.start.y, line.end.y) + by - pivot.y * size.y;
+  const float high = std::max(line.start.y, line.end.y) + by + (1 - pivot.y) * size.y;
+  const float left = std::min(line.start.x, line.end.x) - pivot.x * size.x;
+  const float right = std::max(line.start.x, line.end.x) + (1 - pivot.x) * size.x;
+  const Vec2 a = CanvasSpace::LocalToScreen(node, {left, low}), b = CanvasSpace::LocalToScreen(node, {right, high});
+  return Rect::FromMinMax(glm::min(a, b), glm::max(a, b));
+}
+
+Rect EffectChangeAnimation::EndScreenRect(EffectChangeItem& line) {
+  const Vec2 size = line.node->Size();
+  const Vec2 low = Vec2{line.end} - line.node->Pivot() * size;
+  const Vec2 a = CanvasSpace::LocalToScreen(node, low), b = CanvasSpace::LocalToScreen(node, low + size);
+  return Rect::FromMinMax(glm::min(a, b), glm::max(a, b));
+}
+
+void EffectChangeAnimation::MoveTo(EffectChangeItem& line, float shift) {
+  if (shift == line.shift) return;
+  const Vec3 by(0, shift - line.shift, 0);
+  line.start += by;
+  line.end += by;
+  line.node->SetLocalPosition(line.node->LocalPosition() + by);
+  line.shift = shift;
+}
+
+void EffectChangeAnimation::KeepClearOf(const List<Rect>& taken, const Rect& room) {
+  const auto clear = [&](const Rect& swept, const List<Rect>& others) {
+    return swept.Intersection(room) == swept && std::ranges::none_of(others, [&](const Rect& other) {
+             return swept.Overlaps(other);
+           });
+  };
+  // The nearest place to the lines' own, above before below.
+  const auto nearest = [](const auto& fits) -> std::optional<float> {
+    for (int step = 0; step <= kShiftSteps; ++step) {
+      for (const float shift : {kShiftStep * static_cast<float>(step), -kShiftStep * static_cast<float>(step)}) {
+        if (fits(shift)) return shift;
+      }
+    }
+    return std::nullopt;
+  };
+  const auto together = nearest([&](float shift) {
+    return std::ranges::all_of(effects, [&](const Ref<EffectChangeItem>& line) {
+      return !line || clear(SweptScreenRect(*line, shift), taken);
+    });
+  });
+  if (together) {
+    for (const Ref<EffectChangeItem>& line : effects) {
+      if (line) MoveTo(*line, *together);
+    }
+    return;
+  }
+  List<Rect> placed = taken;
+  for (const Ref<EffectChangeItem>& line : effects) {
+    if (!line) continue;
+    const auto alone = nearest([&](float shift) { return clear(SweptScreenRect(*line, shift), placed); });
+    if (alone) MoveTo(*line, *alone);
+    placed.push_back(EndScreenRect(*line));
+  }
 }
 
 void EffectChangeAnimation::OnUpdate() {

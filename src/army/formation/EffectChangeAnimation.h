@@ -22,6 +22,8 @@ class EffectChangeItem : public Component {
   Vec3 start{0}, end{0};
   /// Its delay after the play began, in seconds.
   float stay = 0;
+  /// How far up `EffectChangeAnimation::KeepClearOf` moved its path, in its parent's units.
+  float shift = 0;
 
   void Init(std::string_view description, std::string_view amount, Color lineColor, Vec3 from, Vec3 to);
   void InitBuff(std::string_view description, Color lineColor, Vec3 from, Vec3 to);
@@ -47,9 +49,20 @@ class EffectChangeAnimation : public Component {
   /// Each text is "description_value_kind"; the kind "Add" shows a gained bonus, anything else a lost one.
   void Play(List<std::string> contents);
   void Recycle(Ref<EffectChangeItem> line);
+  bool IsPlaying() const { return !effects.empty(); }
+  /// Moves the lines of the play up or down, by the least amount, so that the whole path of each keeps clear of the
+  /// `taken` screen rectangles and inside `room`: all together where they fit, else one by one, each clear of where
+  /// those placed before it end. A line with no clear place keeps its path.
+  void KeepClearOf(const List<Rect>& taken, const Rect& room);
 
  private:
   void OnUpdate() override;
+  /// The screen rectangle that the line sweeps from its start to its end at its full size, with its path moved up by
+  /// `shift` from its own.
+  Rect SweptScreenRect(EffectChangeItem& line, float shift);
+  /// Where the line ends, at its full size.
+  Rect EndScreenRect(EffectChangeItem& line);
+  static void MoveTo(EffectChangeItem& line, float shift);
 
   Ref<EffectChangeItem> Take();
   double _time = 0;

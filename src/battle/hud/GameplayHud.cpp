@@ -28,6 +28,7 @@
 #include "config/heroes/Heroes.h"
 #include "config/pve/Challenge.h"
 #include "config/store/TableLoaderExtension.h"
+#include "engine/canvas/Canvas.h"
 #include "engine/canvas/Image.h"
 #include "engine/core/Reset.h"
 #include "engine/render/Sprite.h"
@@ -214,6 +215,26 @@ void GameplayHud::OnAwake() {
 
 void GameplayHud::OnLateUpdate() {
   if (HeroStatusIndicators) StackHeroStatusIndicators(*HeroStatusIndicators);
+  if (EffectChangeAnimation && EffectChangeAnimation->IsPlaying()) KeepEffectsClear();
+}
+
+// The bonus lines rise where the field happens to be open: in a team battle the heroes stand all over the middle of
+// the screen, so the lines step up or down past the heroes' bars, the sides' panels and the buttons.
+void GameplayHud::KeepEffectsClear() {
+  List<Rect> taken;
+  const auto take = [&](const Ref<Node>& shown) {
+    if (shown && shown->ActiveInHierarchy()) taken.push_back(CanvasSpace::ScreenRect(shown));
+  };
+  if (HeroStatusIndicators) {
+    for (const Ref<Node>& child : HeroStatusIndicators->Children()) {
+      const Ref<HeroStatusIndicator> bar = child->Get<HeroStatusIndicator>();
+      if (bar && bar->Content) take(bar->Content);
+    }
+  }
+  for (const Ref<Node>& tweener : Tweeners) take(tweener);
+  take(Bottom);
+  take(ExitButton);
+  EffectChangeAnimation->KeepClearOf(taken, CanvasSpace::ScreenRect(node));
 }
 
 // Heroes locked in melee stand on one spot. The bars drop rather than rise, since the sides' panels fill the top of

@@ -159,6 +159,8 @@ class GameplayHud : public WindowBase {
   void OnLateUpdate() override;
 
  private:
+  /// Moves the bonus lines, while they play, clear of what the HUD shows over the field.
+  void KeepEffectsClear();
   void ConfirmExit();
 
   int32_t _timeRemain = 0;
