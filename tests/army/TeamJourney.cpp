@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "army/TeamManager.h"
-#include "army/formation/EffectChangeAnimation.h"
 #include "army/boss/BossgardInfoWindow.h"
+#include "army/formation/EffectChangeAnimation.h"
 #include "army/team/TeamInfoWindow.h"
 #include "army/team/TeamSettingWindow.h"
 #include "army/team/TeamWindow.h"

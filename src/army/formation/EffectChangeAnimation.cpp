@@ -142,9 +142,8 @@ void EffectChangeAnimation::MoveTo(EffectChangeItem& line, float shift) {
 
 void EffectChangeAnimation::KeepClearOf(const List<Rect>& taken, const Rect& room) {
   const auto clear = [&](const Rect& swept, const List<Rect>& others) {
-    return swept.Intersection(room) == swept && std::ranges::none_of(others, [&](const Rect& other) {
-             return swept.Overlaps(other);
-           });
+    return swept.Intersection(room) == swept &&
+           std::ranges::none_of(others, [&](const Rect& other) { return swept.Overlaps(other); });
   };
   // The nearest place to the lines' own, above before below.
   const auto nearest = [](const auto& fits) -> std::optional<float> {
