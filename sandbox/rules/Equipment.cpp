@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "sandbox/rules/Equipment.h"
+#include "sandbox/rules/Heroes.h"
 
 #include "common/text/Parse.h"
 #include "common/text/Strings.h"
@@ -113,10 +114,6 @@ SC_GetCutResult CutResult(Player& player, const CS_GetCutResult& request) {
   return result;
 }
 
-Ptr<HeroInfoOne> Owned(Player& player, int heroId) {
-  return player.State<SC_HerosInfo>().Props.Find([&](const auto& hero) { return hero->HeroId == heroId; });
-}
-
 int EquipTypeOf(const ItemDefine& row) {
   const auto pieces = game::Split(row.Data, ',');
   return pieces.empty() ? 0 : game::TryParseInt(pieces[0]).value_or(0);
@@ -150,7 +147,7 @@ void OnNewPiece(Player&, const StackCreated& created) {
 }
 
 void Unwear(Player& player, SC_ItemAddUpdate& piece) {
-  if (const auto wearer = piece.HeroId != 0 ? Owned(player, piece.HeroId) : nullptr) {
+  if (const auto wearer = piece.HeroId != 0 ? OwnedHero(player, piece.HeroId) : nullptr) {
     if (piece.Equip) AddAttributes(*wearer, *piece.Equip, -1);
     player.Send(SC_HeroInfoOne{.HeroInfoOne = wearer});
   }
@@ -165,7 +162,7 @@ bool DressAll(Player& player, const CS_ItemDressAll& request) {
     if (!stack || RowById<ItemDefine>(stack->ModelId).Kind != kEquipmentKind) return false;
     pieces.push_back(stack);
   }
-  if (pieces.empty() || (request.HeroId != 0 && !Owned(player, request.HeroId))) return false;
+  if (pieces.empty() || (request.HeroId != 0 && !OwnedHero(player, request.HeroId))) return false;
   bool changed = false;
   for (const auto& piece : pieces) changed = WearEquipment(player, *piece, request.HeroId) || changed;
   return changed;
@@ -188,7 +185,7 @@ bool WearEquipment(Player& player, SC_ItemAddUpdate& piece, int heroId) {
     Unwear(player, piece);
     return true;
   }
-  const auto hero = Owned(player, heroId);
+  const auto hero = OwnedHero(player, heroId);
   if (!hero) return false;
   for (const auto& worn : player.Stacks()) {
     if (worn.Get() == &piece || worn->HeroId != heroId) continue;
@@ -292,7 +289,7 @@ bool LevelUp(Player& player, const CS_EquipUpLv& request) {
   const auto now = LevelRow(item, piece->Equip->Level);
   const auto next = LevelRow(item, piece->Equip->Level + 1);
   if (!now || !next || !player.Charge(Goods(now->Consume))) return false;
-  const auto wearer = piece->HeroId != 0 ? Owned(player, piece->HeroId) : nullptr;
+  const auto wearer = piece->HeroId != 0 ? OwnedHero(player, piece->HeroId) : nullptr;
   if (wearer) AddAttributes(*wearer, *piece->Equip, -1);
   piece->Equip->Level = next->Lv;
   piece->Equip->Props.clear();
@@ -319,7 +316,7 @@ bool Strengthen(Player& player, const CS_EquipQHLv& request) {
   const auto row = FindRow<EquipQHDefine>(
       [&](const auto& level) { return level.Pos == item.Position && level.Qual == item.Grade && level.Lvevl == next; });
   if (!row || !player.Charge(Goods(row->Consume))) return false;
-  const auto wearer = piece->HeroId != 0 ? Owned(player, piece->HeroId) : nullptr;
+  const auto wearer = piece->HeroId != 0 ? OwnedHero(player, piece->HeroId) : nullptr;
   if (wearer) AddAttributes(*wearer, *piece->Equip, -1);
   piece->Equip->QhLevel = next;
   for (const auto& gain : Goods(row->Prop1)) {

@@ -10,6 +10,7 @@
 #include "protocol/social/Mail.h"
 #include "sandbox/Rules.h"
 #include "sandbox/rules/Battle.h"
+#include "sandbox/rules/Heroes.h"
 
 namespace sandbox {
 namespace {
@@ -232,10 +233,7 @@ void SendFightReport(Player& player, int scType, bool won, const ReportSide& own
   const auto squares = [&](const ReportSide& side, bool routed) {
     List<Ptr<SquareFightInfo>> found;
     for (const auto& group : side.groups) {
-      const auto hero =
-          group->HeroId != 0
-              ? player.State<SC_HerosInfo>().Props.Find([&](const auto& one) { return one->HeroId == group->HeroId; })
-              : Ptr<HeroInfoOne>();
+      const auto hero = group->HeroId != 0 ? OwnedHero(player, group->HeroId) : Ptr<HeroInfoOne>();
       found.push_back(Square(group->HeroId, hero ? hero->Level : 1, group->SoldId, group->SoldNum, 0,
                              routed ? group->SoldNum : 0, 0, 0));
     }

@@ -70,6 +70,12 @@ struct Cost {
   int item = 0;
   int count = 0;
   bool Affordable() const { return UIUtils::GetItemNumByConfigId(item) >= count; }
+  // Says so when the player lacks the items.
+  bool AffordableOrTip() const {
+    if (Affordable()) return true;
+    UIUtils::SimpleTips(ToLanguage(kNotEnoughItems));
+    return false;
+  }
   Color Shade() const { return Affordable() ? ColorUtils::BLUE : ColorUtils::RED; }
 };
 
@@ -255,11 +261,7 @@ Task<> PvpWindow::Refresh() {
 }
 
 Task<> PvpWindow::BuyTimes() {
-  if (!pvpData) co_return;
-  if (!BuyTimesCost().Affordable()) {
-    UIUtils::SimpleTips(ToLanguage(kNotEnoughItems));
-    co_return;
-  }
+  if (!pvpData || !BuyTimesCost().AffordableOrTip()) co_return;
   const Ptr<SC_buyPvpNum> reply = co_await Arena().BuyNum();
   if (!reply || !pvpData) co_return;
   pvpData->PvpNum = reply->Num;
@@ -269,11 +271,7 @@ Task<> PvpWindow::BuyTimes() {
 }
 
 Task<> PvpWindow::ResetTime() {
-  if (!pvpData) co_return;
-  if (!ResetTimeCost().Affordable()) {
-    UIUtils::SimpleTips(ToLanguage(kNotEnoughItems));
-    co_return;
-  }
+  if (!pvpData || !ResetTimeCost().AffordableOrTip()) co_return;
   const Ptr<SC_ResetPvpTime> reply = co_await Arena().ResetTime();
   if (!reply || !pvpData) co_return;
   pvpData->NextPvpTime = reply->Time;
