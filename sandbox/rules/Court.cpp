@@ -167,8 +167,7 @@ void LoseHero(Player& player, const List<std::string>& arguments) {
   const auto hero = arguments.Count() > 0 ? OwnedHero(player, game::TryParseInt(arguments[0]).value_or(0)) : nullptr;
   if (!hero) return;
   const int32_t seconds = arguments.Count() > 2 ? game::TryParseInt(arguments[2]).value_or(3600) : 3600;
-  SetHeroState(player, hero,
-               arguments.Count() > 1 && arguments[1] == "exile" ? HeroState::Exile : HeroState::Cuthead,
+  SetHeroState(player, hero, arguments.Count() > 1 && arguments[1] == "exile" ? HeroState::Exile : HeroState::Cuthead,
                New<HeroEnemyData>(HeroEnemyData{.Name = "Baron Harrow", .BackTime = seconds}),
                Now() + int64_t{seconds} * kSecond);
 }

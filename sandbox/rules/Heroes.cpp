@@ -57,11 +57,10 @@ void GiveHero(Player& player, const List<std::string>& arguments) { AddHero(play
 void MakeCaptive(Player& player, const List<std::string>& arguments) {
   const auto hero = OwnedHero(player, game::ParseInt(arguments.at(0)));
   if (!hero) return;
-  SetHeroState(
-      player, hero, HeroState::Ransom,
-      New<HeroEnemyData>(
-          HeroEnemyData{.Money = arguments.size() > 1 ? game::ParseInt(arguments[1]) : 1000, .Name = "Baron Harrow"}),
-      arguments.size() > 2 ? Now() + game::ParseInt(arguments[2]) * kSecond : 0);
+  SetHeroState(player, hero, HeroState::Ransom,
+               New<HeroEnemyData>(HeroEnemyData{.Money = arguments.size() > 1 ? game::ParseInt(arguments[1]) : 1000,
+                                                .Name = "Baron Harrow"}),
+               arguments.size() > 2 ? Now() + game::ParseInt(arguments[2]) * kSecond : 0);
 }
 
 // The ransom is the captor's price in the ransom item; the hero comes home idle.

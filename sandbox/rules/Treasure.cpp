@@ -24,7 +24,8 @@ constexpr int kTreasureKind = 23, kEquipmentKind = 3;
 constexpr int kQuickSteps = 10;
 
 void PushHero(Player& player, int heroId) {
-  if (const auto hero = heroId != 0 ? OwnedHero(player, heroId) : nullptr) player.Send(SC_HeroInfoOne{.HeroInfoOne = hero});
+  if (const auto hero = heroId != 0 ? OwnedHero(player, heroId) : nullptr)
+    player.Send(SC_HeroInfoOne{.HeroInfoOne = hero});
 }
 
 // The weapon an item stands for: the first number of its data.

@@ -175,7 +175,8 @@ void WarPopWindow::InitBuff(int32_t id, int32_t num) {
 }
 
 void WarPopWindow::InitItem(int32_t id) {
-  if (const Maybe<const GodsWarBuffDefine> row = ShowRow(id)) data.desc->SetText(LanguageManager::ToLanguage(row->DescId));
+  if (const Maybe<const GodsWarBuffDefine> row = ShowRow(id))
+    data.desc->SetText(LanguageManager::ToLanguage(row->DescId));
 }
 
 Maybe<const GodsWarBuffDefine> WarPopWindow::ShowRow(int32_t id) {
