@@ -132,20 +132,11 @@ void BreakThroughWindow::ShowStagePage(Ptr<StageData> data) {
 void BreakThroughWindow::OnChangeHeroClick() {
   const Ptr<ArmyInfoOne> held = Stages().Army() ? Stages().Army() : New<ArmyInfoOne>();
   const auto army = UIUtils::CheckArmy(held);
-  const auto picker = UIManager::Instance().OpenWindowReturnWin<DrillGroundWindow>(OpenFlags{.hideTop = true});
-  if (!picker) return;
-  picker->Init(DrillGroundData{.title = ToLanguage(kArmyTitle),
-                               .autoClose = true,
-                               .autoSave = false,
-                               .mirrorData = true,
-                               .checkIdle = true,
-                               .teamType = TeamType::Temp,
-                               .team = New<ArmyFormation>(army ? army : New<ArmyInfoOne>()),
-                               .confirm = {this,
-                                           [this](Ptr<ArmyFormation> formation) {
-                                             if (formation) OnHeroSelected(formation->GetTeamData());
-                                           }}},
-               TeamMode::Multi);
+  DrillGroundWindow::OpenForOneFight({.title = ToLanguage(kArmyTitle),
+                                      .team = New<ArmyFormation>(army ? army : New<ArmyInfoOne>()),
+                                      .confirm = {this, [this](Ptr<ArmyFormation> formation) {
+                                                    if (formation) OnHeroSelected(formation->GetTeamData());
+                                                  }}});
 }
 
 void BreakThroughWindow::OnHeroSelected(Ptr<ArmyInfoOne> army) {
