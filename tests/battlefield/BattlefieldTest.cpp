@@ -164,6 +164,20 @@ Ref<Node> CrowdStage() {
   return root;
 }
 
+/// A change to a crowd, and the calls that draw it after, each change following the ones before.
+struct DrawsAfter {
+  const char* name;
+  std::function<void()> change;
+  int draws;
+};
+
+void ExpectDraws(std::span<const DrawsAfter> cases) {
+  for (const DrawsAfter& row : cases) {
+    row.change();
+    EXPECT_EQ(Rendering::BuildFrame().draws, row.draws) << row.name;
+  }
+}
+
 TEST(BakedFigureTest, ACrowdDrawsOnceForEachClipInPlayAndOnceMoreForItsShadows) {
   const Ref<Node> root = CrowdStage();
   const Ref<FigureCrowd> crowd = root->Add<FigureCrowd>();
@@ -177,11 +191,7 @@ TEST(BakedFigureTest, ACrowdDrawsOnceForEachClipInPlayAndOnceMoreForItsShadows) 
   EXPECT_EQ(other->ClipMaterial(1), crowd->ClipMaterial(1)) << "one material for each clip";
   EXPECT_NE(other->ClipMaterial(0), crowd->ClipMaterial(1));
 
-  const struct {
-    const char* name;
-    std::function<void()> change;
-    int draws;
-  } cases[] = {
+  const DrawsAfter cases[] = {
       {"two clips, each with its shadows", [] {}, 4},
       {"without shadows", [&] { crowd->castShadows = false; }, 2},
       {"all on one clip",
@@ -195,10 +205,7 @@ TEST(BakedFigureTest, ACrowdDrawsOnceForEachClipInPlayAndOnceMoreForItsShadows) 
        },
        0},
   };
-  for (const auto& row : cases) {
-    row.change();
-    EXPECT_EQ(Rendering::BuildFrame().draws, row.draws) << row.name;
-  }
+  ExpectDraws(cases);
   root->DestroyNow();
 }
 
@@ -217,11 +224,7 @@ TEST(BakedFigureTest, CopiesThatFollowNodesStandWhereTheNodesAreAndGoWithThem) {
   crowd->Play(3, "Run", 0);
   EXPECT_THROW(crowd->Follow(nullptr), ArgumentError);
 
-  const struct {
-    const char* name;
-    std::function<void()> change;
-    int draws;
-  } cases[] = {
+  const DrawsAfter cases[] = {
       {"in view, on two clips", [] {}, 2},
       {"the runner out of view", [&] { soldiers[3]->SetLocalPosition({-1000, 0, 0}); }, 1},
       {"the runner back, the others hidden",
@@ -232,10 +235,7 @@ TEST(BakedFigureTest, CopiesThatFollowNodesStandWhereTheNodesAreAndGoWithThem) {
        1},
       {"the runner gone", [&] { soldiers[3]->DestroyNow(); }, 0},
   };
-  for (const auto& row : cases) {
-    row.change();
-    EXPECT_EQ(Rendering::BuildFrame().draws, row.draws) << row.name;
-  }
+  ExpectDraws(cases);
   // The gone soldier's number goes to the next, which starts on the first clip.
   const Ref<Node> next = Node::Create("next", root);
   next->SetLocalPosition({20, 0, 0});
