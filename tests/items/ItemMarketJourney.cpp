@@ -4,6 +4,7 @@
 #include "city/scene/CityCamera.h"
 #include "city/scene/CitySceneManager.h"
 #include "config/shop/Market.h"
+#include "engine/canvas/Canvas.h"
 #include "engine/render/Camera.h"
 #include "engine/text/Text.h"
 #include "items/market/ItemMarketChooseNumWindow.h"
@@ -12,9 +13,11 @@
 #include "network/GameDocument.h"
 #include "protocol/shop/Market.h"
 #include "tests/city/CityJourney.h"
+#include "ui/framework/UICanvasRoot.h"
 #include "ui/framework/UIManager.h"
 #include "ui/helpers/ItemCounts.h"
 #include "ui/items/ItemShowView.h"
+#include "ui/tips/TipsMsg.h"
 #include "ui/widgets/ButtonEffect.h"
 #include "ui/widgets/NumInputSlider.h"
 #include "ui/widgets/ToggleList.h"
@@ -58,6 +61,29 @@ class ItemMarketJourney : public CityJourney {
     return nullptr;
   }
 };
+
+// Over the city's heads-up display, whose buttons reach the top of the screen, the tip still shows on the screen.
+TEST_F(ItemMarketJourney, ALockedMarketSaysOnTheScreenWhatOpensIt) {
+  const auto building = CitySceneManager::Instance()->GetCityBuildBase(kMarketLand);
+  ASSERT_TRUE(building);
+  const Vec3 at = building->node->Position();
+  CitySceneManager::Instance()->mCityCamera->node->Get<CameraTranslation>()->SetTarget(Vec3(at.x, at.y, 0), true);
+  Frame(2);
+  Tap(building->node);
+  Frame(2);
+  const Ref<Node> tips = UICanvasRoot::Instance()->TipsMsg->node;
+  const Rect screen = CanvasSpace::ScreenRect(tips);
+  Ref<Node> shown;
+  for (const Ref<Node>& tip : tips->Children()) {
+    if (tip->ActiveSelf() && tip->Find("Content")->Get<Text>()->Value() == "Requires Town Hall3.") shown = tip;
+  }
+  ASSERT_TRUE(shown) << AllTexts();
+  const Rect tip = CanvasSpace::ScreenRect(shown);
+  EXPECT_GE(tip.Min().y, screen.Min().y);
+  EXPECT_LE(tip.Max().y, screen.Max().y);
+  Picture("LockedMarketTip");
+  EXPECT_FALSE(Window());
+}
 
 TEST_F(ItemMarketJourney, TheCityMarketSellsAChosenAmountLocksGoodsAndRefreshesForGold) {
   server->RunCommand("set 12 5000");
