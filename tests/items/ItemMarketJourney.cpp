@@ -26,7 +26,7 @@ namespace game {
 namespace {
 
 constexpr int32_t kMarketLand = 109, kSmithyLand = 123;
-constexpr int kBread = 100, kHelm = 3102001, kCopper = 12, kGold = 10;
+constexpr int kBread = 100, kHelm = 3102001, kCopper = 12, kGold = 10, kWrit = 2001001;
 
 class ItemMarketJourney : public CityJourney {
  protected:
@@ -152,6 +152,20 @@ TEST_F(ItemMarketJourney, TheCityMarketSellsAChosenAmountLocksGoodsAndRefreshesF
   EXPECT_FALSE(window->View->RefreshButton->node->ActiveInHierarchy());
   Advance(1s);
   Picture("ItemMarketWindowGuild");
+
+  // A writ has no limit: the amount window says nothing of how many may be bought, and its stock is unlimited.
+  server->RunCommand("set 10 1000");
+  Frame(2);
+  ASSERT_TRUE(RowOf(kWrit));
+  Tap(RowOf(kWrit)->BuyButton->node);
+  Frame(2);
+  ASSERT_TRUE(IsShown("ItemMarketChooseNumWindow"));
+  EXPECT_FALSE(Shows("You may buy:")) << AllTexts();
+  EXPECT_TRUE(Shows("Unlimited"));
+  Picture("ItemMarketChooseNumWindowUnlimited");
+  Tap("ItemMarketChooseNumWindow/mainRoot/footer/buy");
+  Frame(3);
+  EXPECT_EQ(UIUtils::GetItemNumByConfigId(kWrit), 1);
 }
 
 TEST_F(ItemMarketJourney, TheSmithsShopOpensAloneAndItsLastPieceSellsOut) {
