@@ -84,7 +84,9 @@ TEST_F(MarchPickerJourney, AnAttackOnACampGoesThroughThePickerAndMarchesTheChose
   EXPECT_EQ(sent.Id, target->Id);
   EXPECT_EQ((std::pair{sent.Posx, sent.Posy}), (std::pair{camp.x, camp.y}));
   EXPECT_FALSE(IsShown("DrillGroundWindow"));
+  EXPECT_FALSE(IsShown("MonsterDetail")) << "the camp's window would offer the same march again";
   EXPECT_TRUE(hud->canvas->Enabled());
+  Picture("MarchSentFromACamp");
 }
 
 TEST_F(MarchPickerJourney, AnArmySentAgainstRaidersFightsABattleThatIsWatchedAndComesHome) {
