@@ -38,14 +38,20 @@ class ItemMarketJourney : public CityJourney {
 
   static Ref<ItemMarketWindow> Window() { return UIManager::Instance().FindWindow<ItemMarketWindow>(); }
 
-  // Taps the building on the land and the ring's button.
-  Ref<ItemMarketWindow> OpenFrom(int32_t land, int slot) {
+  // Brings the building on the land to the middle and taps it; false when the land has none.
+  bool TapBuildingOn(int32_t land) {
     const auto building = CitySceneManager::Instance()->GetCityBuildBase(land);
-    if (!building) return nullptr;
+    if (!building) return false;
     const Vec3 at = building->node->Position();
     CitySceneManager::Instance()->mCityCamera->node->Get<CameraTranslation>()->SetTarget(Vec3(at.x, at.y, 0), true);
     Frame(2);
     Tap(building->node);
+    return true;
+  }
+
+  // Taps the building on the land and the ring's button.
+  Ref<ItemMarketWindow> OpenFrom(int32_t land, int slot) {
+    if (!TapBuildingOn(land)) return nullptr;
     Advance(1s);
     Tap("tipMenu/slot" + std::to_string(slot));
     Frame(4);
@@ -64,12 +70,7 @@ class ItemMarketJourney : public CityJourney {
 
 // Over the city's heads-up display, whose buttons reach the top of the screen, the tip still shows on the screen.
 TEST_F(ItemMarketJourney, ALockedMarketSaysOnTheScreenWhatOpensIt) {
-  const auto building = CitySceneManager::Instance()->GetCityBuildBase(kMarketLand);
-  ASSERT_TRUE(building);
-  const Vec3 at = building->node->Position();
-  CitySceneManager::Instance()->mCityCamera->node->Get<CameraTranslation>()->SetTarget(Vec3(at.x, at.y, 0), true);
-  Frame(2);
-  Tap(building->node);
+  ASSERT_TRUE(TapBuildingOn(kMarketLand));
   Frame(2);
   const Ref<Node> tips = UICanvasRoot::Instance()->TipsMsg->node;
   const Rect screen = CanvasSpace::ScreenRect(tips);
