@@ -18,6 +18,7 @@
 #include "config/app/Global.h"
 #include "config/items/Equipment.h"
 #include "config/items/Items.h"
+#include "config/player/Bonuses.h"
 #include "protocol/city/Buildings.h"
 #include "protocol/heroes/Heroes.h"
 #include "protocol/items/Crafting.h"
@@ -119,14 +120,22 @@ int EquipTypeOf(const ItemDefine& row) {
   return pieces.empty() ? 0 : game::TryParseInt(pieces[0]).value_or(0);
 }
 
+// The hero's power follows the attributes that a piece adds, at the worth that the attribute table gives each.
 void AddAttributes(HeroInfoOne& hero, const EquipInfo& equip, float sign) {
-  for (const auto& prop : equip.Props) {
-    if (const auto found = hero.Props.Find([&](const auto& held) { return held->Key == prop->Key; })) {
-      found->Value += sign * prop->Value;
+  const auto add = [&](int key, float value) {
+    if (const auto found = hero.Props.Find([&](const auto& held) { return held->Key == key; })) {
+      found->Value += value;
     } else {
-      hero.Props.push_back(New<Propertys>(Propertys{.Key = prop->Key, .Value = sign * prop->Value}));
+      hero.Props.push_back(New<Propertys>(Propertys{.Key = key, .Value = value}));
     }
+  };
+  float power = 0;
+  for (const auto& prop : equip.Props) {
+    add(prop->Key, sign * prop->Value);
+    if (const auto property = FindRow(&PropertyDefine::Id, prop->Key))
+      power += sign * prop->Value * property->CombatRatio;
   }
+  if (power != 0) add(static_cast<int>(propKey::CombatPower), power);
 }
 
 void OnNewPiece(Player&, const StackCreated& created) {
