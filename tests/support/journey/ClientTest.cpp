@@ -117,6 +117,12 @@ std::vector<std::string> ClientTest::CutTexts(std::string_view path) const {
   return cut;
 }
 
+bool ClientTest::Comes(std::string_view what, const std::function<bool()>& condition, Seconds limit) {
+  if (RunUntil(condition, limit)) return true;
+  ADD_FAILURE() << what << " did not come. Shown:\n" << AllTexts();
+  return false;
+}
+
 void ClientTest::OpenBundle(const std::string& bundle) {
   const auto opening = AssetBundleManager::CacheAssetBundleAsync(bundle);
   RunUntil([&] { return !opening.IsPending(); });
