@@ -82,10 +82,16 @@ class MapHudJourney : public test::GameClientTest {
 TEST_F(MapHudJourney, TheObjectsLabelsShowOnlyClearOfTheHud) {
   ASSERT_TRUE(OntoTheMap());
   const auto ExpectClear = [&](std::string_view view) {
-    List<Rect> hud = SafeArea::Controls();
-    for (const Ref<Graphic>& part : Find("WorldMapUIWindow")->GetAllInChildren<Graphic>()) {
-      const Rect at = CanvasSpace::ScreenRect(part->node);
-      if (part->Enabled() && at.width > 0 && at.height > 0) hud.push_back(at);
+    // What the HUD and the map window draw, read from their parts and not from the safe area that places the labels:
+    // the left column, the work queues with the auto builder, the bars and the map's own tools.
+    List<Rect> hud;
+    const Vec2 screen(Screen::Size());
+    for (const std::string_view window : {"MainCityWindow", "WorldMapUIWindow"}) {
+      for (const Ref<Graphic>& part : Find(window)->GetAllInChildren<Graphic>()) {
+        const Rect at = CanvasSpace::ScreenRect(part->node);
+        if (part->Enabled() && part->node->ActiveInHierarchy() && at.width > 0 && at.height > 0 && at.width < screen.x && at.height < screen.y)
+          hud.push_back(at);
+      }
     }
     int shown = 0;
     for (const Ref<Node>& label : WorldMapDynamicUI::Instance()->root->Children()) {
