@@ -4,9 +4,9 @@
 #include "engine/scene/Scene.h"
 #include "engine/tasks/Waits.h"
 #include "engine/text/Text.h"
-#include "ui/widgets/ProgressBars.h"
 #include "support/journey/SandboxClientTest.h"
 #include "ui/framework/UICanvasRoot.h"
+#include "ui/widgets/ProgressBars.h"
 
 namespace game {
 namespace {
