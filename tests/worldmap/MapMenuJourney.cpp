@@ -7,6 +7,7 @@
 #include "common/text/Format.h"
 #include "config/worldmap/Map.h"
 #include "engine/canvas/Canvas.h"
+#include "engine/canvas/Graphic.h"
 #include "engine/input/Pointers.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
@@ -32,6 +33,7 @@
 #include "worldmap/ui/MarchWindows.h"
 #include "worldmap/ui/MonsterDetail.h"
 #include "worldmap/views/WorldMapItem.h"
+#include "worldmap/views/WorldMapItemUI.h"
 #include "worldmap/views/WorldMapStage.h"
 
 namespace game {
@@ -47,6 +49,23 @@ class MapMenuJourney : public test::MapJourney {
   }
 
   static Ref<WorldMapMenuUI> Panel() { return WorldMapControl::Instance().MapMenuUI(); }
+  /// No label that shows lies under the open menu's buttons and bubbles: they slide clear or draw nothing.
+  static void ExpectLabelsClearOfTheMenu(std::string_view view) {
+    List<Rect> menu;
+    for (const Ref<Graphic>& part : Panel()->node->GetAllInChildren<Graphic>()) {
+      if (part->Enabled() && part->node->ActiveInHierarchy() && part->node != Panel()->_menuBg)
+        menu.push_back(CanvasSpace::ScreenRect(part->node));
+    }
+    ASSERT_FALSE(menu.empty()) << view;
+    for (const Ref<Node>& label : WorldMapDynamicUI::Instance()->root->Children()) {
+      if (!label->ActiveInHierarchy() || !label->Find("stack")->ActiveSelf()) continue;
+      for (const Ref<Graphic>& part : label->GetAllInChildren<Graphic>()) {
+        const Rect at = CanvasSpace::ScreenRect(part->node);
+        for (const Rect& button : menu)
+          EXPECT_FALSE(button.Overlaps(at)) << view << ": " << part->node->Path() << " at " << at.x << "," << at.y;
+      }
+    }
+  }
   /// The first shown node of that name under `root`.
   static Ref<Node> ActiveNamed(const Ref<Node>& root, std::string_view name) {
     for (const Ref<Node>& child : root->Children()) {
@@ -95,6 +114,7 @@ TEST_F(MapMenuJourney, ATappedCampShowsItsRaidersAndALordsCityItsMenuThatASecond
         << t;
   }
   EXPECT_FALSE(Panel()->menuItems[4]->node->ActiveSelf());
+  ExpectLabelsClearOfTheMenu("over a lord");
   Picture("SelectMenuOverALord");
   TapTile(lord);
   EXPECT_FALSE(Panel()->GetMenuState());
@@ -290,6 +310,7 @@ TEST_F(MapMenuJourney, ALordsCardAndAScoutingPartyThatIsSpedUpAndCalledBack) {
   Frame(3);
   ASSERT_TRUE(Panel()->GetMenuState());
   EXPECT_TRUE(Shows(Own().Name));
+  ExpectLabelsClearOfTheMenu("over a march");
   Picture("SelectMenuOverAMarch");
 
   // Called back, the party turns home from where it got to.

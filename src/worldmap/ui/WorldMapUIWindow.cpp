@@ -204,6 +204,14 @@ void WorldMapUIWindow::PartRects(List<Rect>& into) const {
   if (rangeUI && rangeUI->node->ActiveSelf()) {
     for (const std::string_view name : kRangeParts) add(rangeUI->node->Find(name));
   }
+  // So do an open menu's buttons and bubbles; the shade of its arc lies over the map, not over what it names.
+  if (menuUI && menuUI->GetMenuState()) {
+    const Node& menu = *menuUI->node;
+    for (int i = 0; i < menu.ChildCount(); ++i) {
+      const Ref<Node> part = menu.Child(i);
+      if (part->ActiveSelf() && part != menuUI->_menuBg) add(part);
+    }
+  }
 }
 
 // The map menu lies in the front layer, under every window, and stands over the tile that was tapped: where a part
