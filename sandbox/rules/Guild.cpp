@@ -140,7 +140,7 @@ void Enter(Player& player, SC_GangMain main, bool founded) {
                                                        .Power = static_cast<int32_t>(data.Power),
                                                        .LastTime = Now(),
                                                        .Duty = Own(player).Duty,
-                                                       .Head = "RandomHead"}));
+                                                       .Head = data.Avatar.empty() ? "RandomHead" : data.Avatar}));
   for (int i = 0; i < std::ssize(kStandIns); ++i) {
     StandIn who = kStandIns[i];
     if (!founded && who.duty == kDeputy) who.duty = kLeader;  // a joined guild has a leader of its own

@@ -23,6 +23,7 @@
 #include "support/journey/SandboxClientTest.h"
 #include "ui/effects/UISpecialEffect.h"
 #include "ui/framework/UIManager.h"
+#include "ui/helpers/Icons.h"
 
 namespace game {
 namespace {
@@ -280,6 +281,9 @@ TEST_F(GuildWindowsJourney, TheMembersSortAppointRemoveAndHandleApplications) {
   ASSERT_TRUE(IsShown("GangMemberWindow"));
   EXPECT_EQ(TextOf("GangMemberWindow/members/member1/name"), "Aldric Vane");
   EXPECT_EQ(TextOf("GangMemberWindow/members/member0/seen"), "Just now");
+  // The lord's own row shows the portrait the lord chose.
+  EXPECT_EQ(Find("GangMemberWindow/members/member0")->FindDeep("head")->Get<Image>()->GetSprite(),
+            UIUtils::GetMyselfHeadIcon());
   Picture("GangMemberWindow");
   // The power column: ascending, then descending.
   Tap("GangMemberWindow/columns/byPower");
