@@ -6,8 +6,10 @@
 #include "battle/model/GameContext.h"
 #include "battle/model/GameEntity.h"
 #include "battle/model/GameMatcher.h"
+#include "battle/view/CharacterAnimation.h"
 #include "battle/view/GameplayController.h"
 #include "devtools/DebugConsole.h"
+#include "engine/render/Renderer.h"
 #include "protocol/battle/LiveBattle.h"
 #include "protocol/battle/Results.h"
 #include "protocol/battle/Ticks.h"
@@ -90,6 +92,20 @@ TEST_F(BattleJourney, ALiveBattlePlaysFromTheGmStartToItsEndAndTheCityReturns) {
   EXPECT_EQ(GameplayContext::Stage(), BattleStage::Playing);
   EXPECT_EQ(GameplayContext::AllGroupEntity.Count(), 2);
   Picture("BattleStart");
+  // Soldiers are copies in crowds of their baked figures: their own nodes carry no parts.
+  int soldiers = 0;
+  for (const auto& entity : *GameplayContext::Game().GetGroup(GameMatcher::ObjTag()).GetEntities()) {
+    const auto& soldier = static_cast<const GameEntity&>(*entity);
+    if (soldier.objTag().Tag != ObjTag::Soldier || !soldier.hasGameObject() || !soldier.gameObject().GameObject)
+      continue;
+    ++soldiers;
+    const Ref<Node> go = soldier.gameObject().GameObject;
+    const auto animator = go->Get<AnimMapBasedAnimator>();
+    ASSERT_TRUE(animator) << go->Path();
+    EXPECT_TRUE(animator->GetClip(ActionEnum::Run)) << go->Path();
+    EXPECT_FALSE(go->GetInChildren<Renderer>(true)) << go->Path();
+  }
+  EXPECT_GT(soldiers, 20);
   List<int> played;
   // The formations march and flee as fast as the server moves them, at most 9 units a second: each tick the client
   // adds one tick's step, never a second's.

@@ -139,7 +139,8 @@ TEST(BakedFigureTest, EveryClipBecomesATextureOfFramesAndTheMeshNamesItsParts) {
   EXPECT_NEAR(number(1, 0, 1), 0, 1e-3);
 }
 
-TEST(BakedFigureTest, ACrowdDrawsOnceForEachClipInPlayAndOnceMoreForItsShadows) {
+/// A block that bobs up and down, idly or running.
+Ptr<BakedFigure> Block() {
   Model model;
   model.name = "Block";
   model.parts.push_back({.name = "body", .mesh = CubeMesh()});
@@ -150,13 +151,37 @@ TEST(BakedFigureTest, ACrowdDrawsOnceForEachClipInPlayAndOnceMoreForItsShadows) 
     clip->AddTrack({.path = "body", .field = "localPosition", .keys = {{0, {0, 0, 0, 0}}, {1, {0, 1, 0, 0}}}});
     model.clips.push_back(clip);
   }
+  return BakedFigure::Bake(model);
+}
+
+/// A crowd's node with a camera that looks along the row x = 0 .. 50.
+Ref<Node> CrowdStage() {
   const Ref<Node> root = Node::Create("crowd");
   const Ref<Node> eye = Node::Create("eye", root);
   eye->SetLocalPosition({25, 20, -40});
   eye->Add<Camera>()->farClip = 500;
   eye->SetLocalRotation(FromEuler({20, 0, 0}));
+  return root;
+}
+
+/// A change to a crowd, and the calls that draw it after, each change following the ones before.
+struct DrawsAfter {
+  const char* name;
+  std::function<void()> change;
+  int draws;
+};
+
+void ExpectDraws(std::span<const DrawsAfter> cases) {
+  for (const DrawsAfter& row : cases) {
+    row.change();
+    EXPECT_EQ(Rendering::BuildFrame().draws, row.draws) << row.name;
+  }
+}
+
+TEST(BakedFigureTest, ACrowdDrawsOnceForEachClipInPlayAndOnceMoreForItsShadows) {
+  const Ref<Node> root = CrowdStage();
   const Ref<FigureCrowd> crowd = root->Add<FigureCrowd>();
-  crowd->SetFigure(BakedFigure::Bake(model));
+  crowd->SetFigure(Block());
   for (int i = 0; i < 50; ++i) crowd->Play(crowd->Add(Vec3(i, 0, 0)), i % 2 ? "Run" : "Idle", 0);
   EXPECT_FALSE(crowd->Play(0, "Fly", 0));
   EXPECT_EQ(crowd->Playing(0)->name, "Idle");
@@ -166,11 +191,7 @@ TEST(BakedFigureTest, ACrowdDrawsOnceForEachClipInPlayAndOnceMoreForItsShadows) 
   EXPECT_EQ(other->ClipMaterial(1), crowd->ClipMaterial(1)) << "one material for each clip";
   EXPECT_NE(other->ClipMaterial(0), crowd->ClipMaterial(1));
 
-  const struct {
-    const char* name;
-    std::function<void()> change;
-    int draws;
-  } cases[] = {
+  const DrawsAfter cases[] = {
       {"two clips, each with its shadows", [] {}, 4},
       {"without shadows", [&] { crowd->castShadows = false; }, 2},
       {"all on one clip",
@@ -184,11 +205,44 @@ TEST(BakedFigureTest, ACrowdDrawsOnceForEachClipInPlayAndOnceMoreForItsShadows) 
        },
        0},
   };
-  for (const auto& row : cases) {
-    row.change();
-    EXPECT_EQ(Rendering::BuildFrame().draws, row.draws) << row.name;
+  ExpectDraws(cases);
+  root->DestroyNow();
+}
+
+TEST(BakedFigureTest, CopiesThatFollowNodesStandWhereTheNodesAreAndGoWithThem) {
+  const Ref<Node> root = CrowdStage();
+  const Ref<FigureCrowd> crowd = Node::Create("figures", root)->Add<FigureCrowd>();
+  crowd->node->SetLocalPosition({-1000, 0, 0});  // the copies stand where their nodes are, wherever the crowd is
+  crowd->castShadows = false;
+  crowd->SetFigure(Block());
+  List<Ref<Node>> soldiers;
+  for (int i = 0; i < 4; ++i) {
+    soldiers.push_back(Node::Create("soldier", root));
+    soldiers.back()->SetLocalPosition({i * 10.f, 0, 0});
+    EXPECT_EQ(crowd->Follow(soldiers.back()), i);
   }
-  root->Destroy();
+  crowd->Play(3, "Run", 0);
+  EXPECT_THROW(crowd->Follow(nullptr), ArgumentError);
+
+  const DrawsAfter cases[] = {
+      {"in view, on two clips", [] {}, 2},
+      {"the runner out of view", [&] { soldiers[3]->SetLocalPosition({-1000, 0, 0}); }, 1},
+      {"the runner back, the others hidden",
+       [&] {
+         soldiers[3]->SetLocalPosition({30, 0, 0});
+         for (int i = 0; i < 3; ++i) soldiers[i]->SetActive(false);
+       },
+       1},
+      {"the runner gone", [&] { soldiers[3]->DestroyNow(); }, 0},
+  };
+  ExpectDraws(cases);
+  // The gone soldier's number goes to the next, which starts on the first clip.
+  const Ref<Node> next = Node::Create("next", root);
+  next->SetLocalPosition({20, 0, 0});
+  EXPECT_EQ(crowd->Follow(next), 3);
+  EXPECT_EQ(crowd->Playing(3)->name, "Idle");
+  EXPECT_EQ(Rendering::BuildFrame().draws, 1);
+  root->DestroyNow();
 }
 
 }  // namespace

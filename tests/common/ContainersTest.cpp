@@ -68,6 +68,21 @@ TEST_F(Containers, SortIsStableAndLosesNothingToABadComparator) {
   EXPECT_NE(numbers, sorted);
   StableSort(numbers, [](int a, int b) { return a - b; });
   EXPECT_EQ(numbers, sorted);
+
+  // A room kept from sort to sort, as a list sorted in every frame keeps one, holds nothing over from the last.
+  SortRoom room;
+  List<std::pair<int, char>> pairs{{3, 'c'}, {1, 'a'}, {2, 'b'}, {1, 'd'}, {0, 'e'}, {3, 'f'}};
+  const auto letters = [&] {
+    std::string shown;
+    for (const auto& pair : pairs) shown += pair.second;
+    return shown;
+  };
+  SortBy(pairs, [](const auto& pair) { return pair.first; }, room);
+  EXPECT_EQ(letters(), "eadbcf");
+  pairs.resize(3);
+  pairs[0].first = 9;
+  SortBy(pairs, [](const auto& pair) { return pair.first; }, room);
+  EXPECT_EQ(letters(), "ade");
 }
 
 struct IBell : IListener {

@@ -54,12 +54,16 @@ TEST_F(RepaintTest, AFrameKeepsItsFingerprintUntilSomethingThatShowsChanges) {
 }
 
 TEST_F(RepaintTest, PassesLaidFromTheirPicturesLookAsDrawnStraight) {
-  // The scene fills the screen; a second camera's interface lays translucent, added and masked-free art over it.
+  // The scene fills the screen, a block standing before a larger one, which the depth buffer alone keeps in front; a
+  // second camera's interface lays translucent, added and masked-free art over it. The passes' pictures share a
+  // depth buffer.
   ParseField("Everything -UI", camera->cullingMask);
   camera->backgroundColor = Color{0.2f, 0.3f, 0.4f, 1};
   const Ref<Node> scene = Build(R"(
     <Camera name="ui" orthographic="true" pos="0 0 -10" depth="1" clearFlags="Depth" cullingMask="UI"/>
     <SpriteRenderer sprite="square" scale="6" color="#f80"/>
+    <MeshRenderer shape="Cube" pos="1 1 -3" color="#ff0"/>
+    <MeshRenderer shape="Cube" scale="3" pos="1 1 -1" color="#808"/>
     <SpriteRenderer sprite="square" scale="3" color="#0f0/0.5" layer="UI"/>
     <SpriteRenderer sprite="square" scale="2" color="#00f/0.6" shader="UIAdditive" layer="UI" x="2"/>
     <SpriteRenderer sprite="square" scale="2" color="#fff/0.25" layer="UI" pos="-2 -2 0"/>)");

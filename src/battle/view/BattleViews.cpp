@@ -434,6 +434,7 @@ void SceneObjectSystem::Initialize() {
     const Ref<Node> go = entity.gameObject().GameObject;
     if (entity.linkedObject()) entity.Unlink();
     AssetContainer& container = ContainerOf(entity.gameObject().Container);
+    // A soldier of a crowd is not the pool's, which destroys it.
     if (container.Pool()) {
       container.ReleaseToGameObjectPool(go);
     } else {
@@ -454,7 +455,10 @@ void SceneObjectSystem::Execute(std::span<GameEntity* const> entities) {
     }
     Ref<Node> go;
     try {
-      go = container.GetAsset<Node>(object.AssetName, ObjectsRoot());
+      // Soldiers come in hundreds: they are copies in crowds of baked figures where their models allow it.
+      const bool soldier = entity->hasObjTag() && entity->objTag().Tag == ObjTag::Soldier;
+      if (soldier) go = soldiers_.Make(container, object.AssetName, ObjectsRoot());
+      if (!go) go = container.GetAsset<Node>(object.AssetName, ObjectsRoot());
     } catch (const std::exception& e) {
       Log::Warning("SceneObjectSystem {0}: {1}", object.AssetName, e.what());
       continue;

@@ -4,6 +4,7 @@
 
 #include "battle/model/GameEntity.h"
 #include "battle/model/ListenerBinding.h"
+#include "battle/view/SoldierCrowds.h"
 #include "common/Prelude.h"
 #include "config/Fwd.h"
 #include "engine/entities/Systems.h"
@@ -193,6 +194,7 @@ class SceneObjectSystem final : public entities::ReactiveSystem<GameEntity>,
 
  private:
   GameContext& context_;
+  SoldierCrowds soldiers_;
   /// Whether the subscription to the context's destroy event still speaks for this battle.
   std::shared_ptr<bool> alive_;
 };

@@ -6,9 +6,11 @@
 namespace game {
 
 // A bottom-up merge sort. Every loop is bounded by indices alone, never by what the comparator says.
-std::vector<size_t> detail::SortedOrder(size_t count, IndexLess less, const void* context) {
-  std::vector<size_t> order(count);
-  std::vector<size_t> merged(count);
+void detail::SortOrder(size_t count, IndexLess less, const void* context, SortRoom& room) {
+  std::vector<size_t>& order = room.order;
+  std::vector<size_t>& merged = room.scratch;
+  order.resize(count);
+  merged.resize(count);
   std::iota(order.begin(), order.end(), size_t{0});
   for (size_t run = 1; run < count; run *= 2) {
     for (size_t start = 0; start < count; start += 2 * run) {
@@ -21,7 +23,6 @@ std::vector<size_t> detail::SortedOrder(size_t count, IndexLess less, const void
     }
     order.swap(merged);
   }
-  return order;
 }
 
 }  // namespace game

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <optional>
+
 #include "engine/render/Shader.h"
 #include "engine/scene/Reflect.h"
 
@@ -184,6 +186,18 @@ int FigureCrowd::Add(Vec3 position, float heading, float scale) {
   return Count() - 1;
 }
 
+int FigureCrowd::Follow(Ref<Node> follows) {
+  if (!follows) throw ArgumentError("a copy cannot follow no node");
+  Copy copy{.following = true, .follows = follows};
+  for (size_t i = 0; i < copies_.size(); ++i) {
+    if (!copies_[i].following || copies_[i].follows) continue;
+    copies_[i] = std::move(copy);
+    return static_cast<int>(i);
+  }
+  copies_.push_back(std::move(copy));
+  return Count() - 1;
+}
+
 void FigureCrowd::Place(int copy, Vec3 position, float heading) {
   Copy& c = At(copy);
   c.position = position;
@@ -226,13 +240,23 @@ void FigureCrowd::Draw(DrawList& list) {
   const Mat4& world = node->WorldMatrix();
   const float radius = figure_->mesh->Bounds().radius + 0.5f;
   for (auto& instances : instances_) instances.clear();
+  std::optional<Mat4> toCrowd;  // for copies that follow nodes
   for (const Copy& c : copies_) {
     if (!c.visible) continue;
-    const Vec3 at = Vec3(world * Vec4(c.position, 1.f));
-    if (!list.Sees(BoundingSphere{at + Vec3(0, radius * 0.5f * c.scale, 0), radius * c.scale})) continue;
-    const Mat4 m = glm::translate(Mat4(1.f), c.position) *
-                   glm::rotate(Mat4(1.f), glm::radians(c.heading), Vec3(0, 1, 0)) *
-                   glm::scale(Mat4(1.f), Vec3(c.scale));
+    Mat4 m;
+    float scale = c.scale;
+    if (c.following) {
+      if (!c.follows || !c.follows->ActiveInHierarchy()) continue;
+      if (!toCrowd) toCrowd = glm::inverse(world);
+      const Mat4& placed = c.follows->WorldMatrix();
+      m = *toCrowd * placed;
+      scale = std::max({glm::length(Vec3(placed[0])), glm::length(Vec3(placed[1])), glm::length(Vec3(placed[2]))});
+    } else {
+      m = glm::translate(Mat4(1.f), c.position) * glm::rotate(Mat4(1.f), glm::radians(c.heading), Vec3(0, 1, 0)) *
+          glm::scale(Mat4(1.f), Vec3(c.scale));
+    }
+    const Vec3 at = Vec3(world * m[3]);
+    if (!list.Sees(BoundingSphere{at + Vec3(0, radius * 0.5f * scale, 0), radius * scale})) continue;
     std::vector<Vec4>& into = instances_[static_cast<size_t>(c.clip)];
     for (int r = 0; r < 3; ++r) into.emplace_back(m[0][r], m[1][r], m[2][r], m[3][r]);
     into.emplace_back(c.start, c.end, 0, 0);

@@ -32,7 +32,11 @@ class FigureCrowd : public Renderer {
 
   // A copy standing still on its first clip's first frame; its number stays its own.
   int Add(Vec3 position, float heading = 0, float scale = 1);
+  // A copy that stands, turns and is sized as that node is, drawn while the node is active. Once the node is gone
+  // nothing is drawn for it, and its number may go to a copy that follows another node.
+  int Follow(Ref<Node> follows);
   int Count() const { return static_cast<int>(copies_.size()); }
+  // A copy that follows a node takes its place and size from the node instead.
   void Place(int copy, Vec3 position, float heading);
   void SetScale(int copy, float scale);
   void SetVisible(int copy, bool visible);
@@ -63,6 +67,8 @@ class FigureCrowd : public Renderer {
     int clip = 0;
     float start = 0, end = 0;
     bool visible = true;
+    bool following = false;
+    Ref<Node> follows;
   };
 
   Copy& At(int copy);

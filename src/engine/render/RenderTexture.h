@@ -20,6 +20,9 @@ class RenderTexture : public Texture {
   int DepthBits() const { return depthBits_; }
   // Set before it is first drawn: keeps its colour in half floats where the device can draw so, else in bytes.
   bool halfFloat = false;
+  // Set before it is first drawn: its depth buffer and stencil are one that all such textures of its size share, so
+  // that it keeps only its colour. For pictures drawn whole, one at a time, whose depth nothing reads afterwards.
+  bool sharesDepth = false;
   bool IsTarget() const override { return true; }
   // What was last drawn into it. Makes an off-screen context when there is none.
   Bitmap ReadPixels() const;

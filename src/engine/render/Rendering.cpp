@@ -182,8 +182,11 @@ void DrawOnScreen(const Camera* camera, const DrawList& list, Target screen, Lay
   if (layer->fingerprint != print.Value()) {
     layer->fingerprint.reset();
     if (layer->changes >= kChangesToDrawStraight) return straight();
-    if (!layer->picture || layer->picture->Width() != Screen::Width() || layer->picture->Height() != Screen::Height())
+    if (!layer->picture || layer->picture->Width() != Screen::Width() || layer->picture->Height() != Screen::Height()) {
       layer->picture = RenderTexture::Create(Screen::Width(), Screen::Height(), 24);
+      // Only its colours are laid on the screen; its depth matters only while it is drawn.
+      layer->picture->sharesDepth = true;
+    }
     DrawCalls(list, {layer->picture.Get()}, fills ? camera->backgroundColor : kClear, true);
     layer->fingerprint = print.Value();
   }

@@ -246,7 +246,7 @@ void WorldMapDynamicUI::KeepLabelsClearOfHud() {
     placing_.push_back({label, at});
   }
   // From the left, then from the bottom: the order does not hang on the order the labels were made in.
-  SortBy(placing_, [](const Placing& each) { return std::pair(each.rect.x, each.rect.y); });
+  SortBy(placing_, [](const Placing& each) { return std::pair(each.rect.x, each.rect.y); }, placingSort_);
   const Rect screen{0, 0, static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())};
   obstacles_.assign(measuredHud_.begin(), measuredHud_.end());
   for (const Placing& each : placing_) {

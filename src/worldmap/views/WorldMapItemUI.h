@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "common/Prelude.h"
+#include "common/containers/Sort.h"
 #include "engine/scene/Component.h"
 
 namespace engine {
@@ -117,6 +118,7 @@ class WorldMapDynamicUI : public Component {
     Rect rect;
   };
   List<Placing> placing_;
+  SortRoom placingSort_;
   List<Rect> obstacles_;
 };
 

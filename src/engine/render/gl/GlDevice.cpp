@@ -148,7 +148,19 @@ void GlDevice::AllocateTarget(const RenderTexture& target) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer_.Create(GpuKind::Framebuffer));
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target.gpu_.Id(), 0);
-  if (target.DepthBits() > 0) AttachStorage(target.depth_, GL_DEPTH_STENCIL_ATTACHMENT, GL_DEPTH24_STENCIL8, 0, target);
+  if (target.DepthBits() > 0 && target.sharesDepth) {
+    // A new size makes a new buffer; targets of the old size keep the old one while they live.
+    if (!sharedDepth_ || sharedWidth_ != target.Width() || sharedHeight_ != target.Height()) {
+      sharedDepth_.Release();
+      AttachStorage(sharedDepth_, GL_DEPTH_STENCIL_ATTACHMENT, GL_DEPTH24_STENCIL8, 0, target);
+      sharedWidth_ = target.Width();
+      sharedHeight_ = target.Height();
+    } else {
+      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, sharedDepth_.Id());
+    }
+  } else if (target.DepthBits() > 0) {
+    AttachStorage(target.depth_, GL_DEPTH_STENCIL_ATTACHMENT, GL_DEPTH24_STENCIL8, 0, target);
+  }
   FinishFramebuffer(target);
 }
 

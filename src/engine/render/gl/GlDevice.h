@@ -68,6 +68,9 @@ class GlDevice {
   View view_;
   GpuHandle bones_;
   GpuHandle instances_;
+  // The depth and stencil of the targets that share theirs, for their size.
+  GpuHandle sharedDepth_;
+  int sharedWidth_ = 0, sharedHeight_ = 0;
   uint32_t frames_ = 0;
   std::vector<Ref<Texture>> fromSource_;  // sent to the driver, and able to be made again
   bool trimPending_ = false;              // driver copies were given back since the heap was last trimmed
