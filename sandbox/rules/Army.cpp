@@ -8,6 +8,7 @@
 #include "protocol/heroes/Heroes.h"
 #include "protocol/worldmap/CityContest.h"
 #include "sandbox/Rules.h"
+#include "sandbox/rules/Heroes.h"
 
 namespace sandbox {
 namespace {
@@ -30,10 +31,6 @@ void AddIdle(Player& player, int soldierId, int count) {
   if (!stack) idle.push_back(stack = New<SoldBean>(SoldBean{.SoldId = soldierId}));
   stack->SoldNum += count;
   std::erase_if(idle, [](const auto& bean) { return bean->SoldNum <= 0; });
-}
-
-Ptr<HeroInfoOne> OwnedHero(Player& player, int heroId) {
-  return player.State<SC_HerosInfo>().Props.Find([&](const auto& hero) { return hero->HeroId == heroId; });
 }
 
 Ptr<ArmyInfoOne> Team(Player& player, int teamId) {

@@ -11,6 +11,7 @@
 #include "protocol/city/Captives.h"
 #include "protocol/heroes/Heroes.h"
 #include "sandbox/Rules.h"
+#include "sandbox/rules/Heroes.h"
 
 namespace sandbox {
 namespace {
@@ -160,35 +161,27 @@ void CaptureCommand(Player& player, const List<std::string>& arguments) {
   player.Send(Info(player));
 }
 
-Ptr<HeroInfoOne> OwnHero(Player& player, int heroId) {
-  return player.State<SC_HerosInfo>().Props.Find([heroId](const Ptr<HeroInfoOne>& h) { return h->HeroId == heroId; });
-}
-
 // "lose HERO [exile|cuthead] [SECONDS]": an enemy exiles or executes one of the player's heroes; it can be brought back
 // until the time runs out.
 void LoseHero(Player& player, const List<std::string>& arguments) {
-  const auto hero = arguments.Count() > 0 ? OwnHero(player, game::TryParseInt(arguments[0]).value_or(0)) : nullptr;
+  const auto hero = arguments.Count() > 0 ? OwnedHero(player, game::TryParseInt(arguments[0]).value_or(0)) : nullptr;
   if (!hero) return;
-  hero->State = arguments.Count() > 1 && arguments[1] == "exile" ? HeroState::Exile : HeroState::Cuthead;
   const int32_t seconds = arguments.Count() > 2 ? game::TryParseInt(arguments[2]).value_or(3600) : 3600;
-  hero->EnemyData = New<HeroEnemyData>(HeroEnemyData{.Name = "Baron Harrow", .BackTime = seconds});
-  hero->StateTimeEnd = Now() + int64_t{seconds} * kSecond;
-  player.Send(SC_HeroInfoOne{.HeroInfoOne = hero});
+  SetHeroState(player, hero, arguments.Count() > 1 && arguments[1] == "exile" ? HeroState::Exile : HeroState::Cuthead,
+               New<HeroEnemyData>(HeroEnemyData{.Name = "Baron Harrow", .BackTime = seconds}),
+               Now() + int64_t{seconds} * kSecond);
 }
 
 // Brings a lost hero home at its quality's price.
 bool HeroBack(Player& player, const CS_HeroBack& request) {
-  const auto hero = OwnHero(player, request.HeroId);
+  const auto hero = OwnedHero(player, request.HeroId);
   if (!hero || (hero->State != HeroState::Exile && hero->State != HeroState::Cuthead)) return false;
   const auto row = FindRow(&HeroDefine::Id, hero->HeroId);
   const auto quality = row ? FindRow(&ItemQuatityDefine::Level, row->Grade) : nullptr;
   const std::string price =
       quality ? (hero->State == HeroState::Cuthead ? quality->HeroBackItem : quality->HeroBackItem2) : "";
   if (!price.empty() && !player.Charge(Goods(price))) return false;
-  hero->State = HeroState::Idle;
-  hero->EnemyData = nullptr;
-  hero->StateTimeEnd = 0;
-  player.Send(SC_HeroInfoOne{.HeroInfoOne = hero});
+  SetHeroState(player, hero, HeroState::Idle);
   return true;
 }
 

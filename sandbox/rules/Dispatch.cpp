@@ -8,13 +8,10 @@
 #include "protocol/city/Resources.h"
 #include "protocol/heroes/Heroes.h"
 #include "sandbox/Rules.h"
+#include "sandbox/rules/Heroes.h"
 
 namespace sandbox {
 namespace {
-
-Ptr<HeroInfoOne> FindHero(Player& player, int heroId) {
-  return player.State<SC_HerosInfo>().Props.Find([&](const Ptr<HeroInfoOne>& hero) { return hero->HeroId == heroId; });
-}
 
 int Bonus(const BuildingConfigDefine& row, const HeroInfoOne& hero) {
   const auto prop = hero.Props.Find([&](const Ptr<Propertys>& p) { return p->Key == row.Prefer; });
@@ -35,10 +32,10 @@ bool Dispatch(Player& player, const CS_HeroDispatch& request) {
   if (!row || row->BigType == 0) return false;
   Ptr<HeroInfoOne> hero;
   if (request.HeroId > 0) {
-    hero = FindHero(player, request.HeroId);
+    hero = OwnedHero(player, request.HeroId);
     if (!hero || hero->State != HeroState::Idle) return false;
   }
-  if (const auto previous = building->GeneralId > 0 ? FindHero(player, building->GeneralId) : Ptr<HeroInfoOne>())
+  if (const auto previous = building->GeneralId > 0 ? OwnedHero(player, building->GeneralId) : Ptr<HeroInfoOne>())
     SetState(player, previous, HeroState::Idle);
   if (hero) SetState(player, hero, HeroState::Dispatch);
   building->GeneralId = request.HeroId > 0 ? request.HeroId : 0;

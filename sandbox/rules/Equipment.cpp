@@ -11,12 +11,14 @@
 #include <cmath>
 
 #include "sandbox/rules/Equipment.h"
+#include "sandbox/rules/Heroes.h"
 
 #include "common/text/Parse.h"
 #include "common/text/Strings.h"
 #include "config/app/Global.h"
 #include "config/items/Equipment.h"
 #include "config/items/Items.h"
+#include "config/player/Bonuses.h"
 #include "protocol/city/Buildings.h"
 #include "protocol/heroes/Heroes.h"
 #include "protocol/items/Crafting.h"
@@ -113,23 +115,27 @@ SC_GetCutResult CutResult(Player& player, const CS_GetCutResult& request) {
   return result;
 }
 
-Ptr<HeroInfoOne> Owned(Player& player, int heroId) {
-  return player.State<SC_HerosInfo>().Props.Find([&](const auto& hero) { return hero->HeroId == heroId; });
-}
-
 int EquipTypeOf(const ItemDefine& row) {
   const auto pieces = game::Split(row.Data, ',');
   return pieces.empty() ? 0 : game::TryParseInt(pieces[0]).value_or(0);
 }
 
+// The hero's power follows the attributes that a piece adds, at the worth that the attribute table gives each.
 void AddAttributes(HeroInfoOne& hero, const EquipInfo& equip, float sign) {
-  for (const auto& prop : equip.Props) {
-    if (const auto found = hero.Props.Find([&](const auto& held) { return held->Key == prop->Key; })) {
-      found->Value += sign * prop->Value;
+  const auto add = [&](int key, float value) {
+    if (const auto found = hero.Props.Find([&](const auto& held) { return held->Key == key; })) {
+      found->Value += value;
     } else {
-      hero.Props.push_back(New<Propertys>(Propertys{.Key = prop->Key, .Value = sign * prop->Value}));
+      hero.Props.push_back(New<Propertys>(Propertys{.Key = key, .Value = value}));
     }
+  };
+  float power = 0;
+  for (const auto& prop : equip.Props) {
+    add(prop->Key, sign * prop->Value);
+    if (const auto property = FindRow(&PropertyDefine::Id, prop->Key))
+      power += sign * prop->Value * property->CombatRatio;
   }
+  if (power != 0) add(static_cast<int>(propKey::CombatPower), power);
 }
 
 void OnNewPiece(Player&, const StackCreated& created) {
@@ -150,7 +156,7 @@ void OnNewPiece(Player&, const StackCreated& created) {
 }
 
 void Unwear(Player& player, SC_ItemAddUpdate& piece) {
-  if (const auto wearer = piece.HeroId != 0 ? Owned(player, piece.HeroId) : nullptr) {
+  if (const auto wearer = piece.HeroId != 0 ? OwnedHero(player, piece.HeroId) : nullptr) {
     if (piece.Equip) AddAttributes(*wearer, *piece.Equip, -1);
     player.Send(SC_HeroInfoOne{.HeroInfoOne = wearer});
   }
@@ -165,7 +171,7 @@ bool DressAll(Player& player, const CS_ItemDressAll& request) {
     if (!stack || RowById<ItemDefine>(stack->ModelId).Kind != kEquipmentKind) return false;
     pieces.push_back(stack);
   }
-  if (pieces.empty() || (request.HeroId != 0 && !Owned(player, request.HeroId))) return false;
+  if (pieces.empty() || (request.HeroId != 0 && !OwnedHero(player, request.HeroId))) return false;
   bool changed = false;
   for (const auto& piece : pieces) changed = WearEquipment(player, *piece, request.HeroId) || changed;
   return changed;
@@ -188,7 +194,7 @@ bool WearEquipment(Player& player, SC_ItemAddUpdate& piece, int heroId) {
     Unwear(player, piece);
     return true;
   }
-  const auto hero = Owned(player, heroId);
+  const auto hero = OwnedHero(player, heroId);
   if (!hero) return false;
   for (const auto& worn : player.Stacks()) {
     if (worn.Get() == &piece || worn->HeroId != heroId) continue;
@@ -292,7 +298,7 @@ bool LevelUp(Player& player, const CS_EquipUpLv& request) {
   const auto now = LevelRow(item, piece->Equip->Level);
   const auto next = LevelRow(item, piece->Equip->Level + 1);
   if (!now || !next || !player.Charge(Goods(now->Consume))) return false;
-  const auto wearer = piece->HeroId != 0 ? Owned(player, piece->HeroId) : nullptr;
+  const auto wearer = piece->HeroId != 0 ? OwnedHero(player, piece->HeroId) : nullptr;
   if (wearer) AddAttributes(*wearer, *piece->Equip, -1);
   piece->Equip->Level = next->Lv;
   piece->Equip->Props.clear();
@@ -319,7 +325,7 @@ bool Strengthen(Player& player, const CS_EquipQHLv& request) {
   const auto row = FindRow<EquipQHDefine>(
       [&](const auto& level) { return level.Pos == item.Position && level.Qual == item.Grade && level.Lvevl == next; });
   if (!row || !player.Charge(Goods(row->Consume))) return false;
-  const auto wearer = piece->HeroId != 0 ? Owned(player, piece->HeroId) : nullptr;
+  const auto wearer = piece->HeroId != 0 ? OwnedHero(player, piece->HeroId) : nullptr;
   if (wearer) AddAttributes(*wearer, *piece->Equip, -1);
   piece->Equip->QhLevel = next;
   for (const auto& gain : Goods(row->Prop1)) {

@@ -21,10 +21,6 @@ constexpr int kExpItemKind = 13, kLoyaltyItemKind = 16, kGoldLoyaltyItem = 30040
 constexpr int kTopLevel = 100;
 constexpr int kGold = 10;
 
-Ptr<HeroInfoOne> Owned(Player& player, int heroId) {
-  return player.State<SC_HerosInfo>().Props.Find([&](const auto& hero) { return hero->HeroId == heroId; });
-}
-
 float& Prop(HeroInfoOne& hero, propKey key) {
   if (const auto found = hero.Props.Find([&](const auto& prop) { return prop->Key == static_cast<int>(key); }))
     return found->Value;
@@ -67,7 +63,7 @@ int MaxLoyalty() {
 
 // An item and a count, or item 0 for as many experience items as the top level takes.
 bool LevelUp(Player& player, const CS_HeroUpLv& request) {
-  const auto hero = Owned(player, request.HeroId);
+  const auto hero = OwnedHero(player, request.HeroId);
   const int cap = LevelCap(player);
   if (!hero || hero->Level >= cap) return false;
   if (request.ItemId != 0) {
@@ -94,7 +90,7 @@ bool LevelUp(Player& player, const CS_HeroUpLv& request) {
 
 // An item and a count, or item 0 for as many loyalty items as the cap takes.
 bool RaiseLoyalty(Player& player, const CS_UseLoyalItem& request) {
-  const auto hero = Owned(player, request.HeroId);
+  const auto hero = OwnedHero(player, request.HeroId);
   if (!hero) return false;
   float& loyalty = Prop(*hero, propKey::Loyalty);
   if (loyalty >= static_cast<float>(MaxLoyalty())) return false;
@@ -122,7 +118,7 @@ bool RaiseLoyalty(Player& player, const CS_UseLoyalItem& request) {
 
 // Gold for as many of item 3004001's worth of loyalty as fit below the cap, at its gold price.
 bool BuyLoyalty(Player& player, const CS_UseLoyalBuyQuick& request) {
-  const auto hero = Owned(player, request.HeroId);
+  const auto hero = OwnedHero(player, request.HeroId);
   const auto row = FindRow(&ItemDefine::Id, kGoldLoyaltyItem);
   if (!hero || !row) return false;
   float& loyalty = Prop(*hero, propKey::Loyalty);
@@ -138,7 +134,7 @@ bool BuyLoyalty(Player& player, const CS_UseLoyalBuyQuick& request) {
 
 // The price of the hero's present star, then one star more; the bag and the hero are pushed before the reply.
 bool RaiseStar(Player& player, const CS_HeroUpStar& request) {
-  const auto hero = Owned(player, request.HeroId);
+  const auto hero = OwnedHero(player, request.HeroId);
   if (!hero || hero->Star >= RowById<HeroDefine>(hero->HeroId).MaxStar) return false;
   const auto row =
       Rows<HeroUpDefine>().Find([&](const auto& up) { return up->Id == hero->HeroId && up->Star == hero->Star; });

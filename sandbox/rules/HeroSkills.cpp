@@ -22,10 +22,6 @@ constexpr int kSkillBookKind = 12;
 // Experience comes back as the lesser tome, at its worth.
 constexpr int kExpTome = 3003001;
 
-Ptr<HeroInfoOne> Owned(Player& player, int heroId) {
-  return player.State<SC_HerosInfo>().Props.Find([&](const auto& hero) { return hero->HeroId == heroId; });
-}
-
 Ptr<SkillConifgDefine> Skill(int id) { return FindRow(&SkillConifgDefine::Id, id); }
 
 Ptr<SkillConifgDefine> SkillAtLevel(const SkillConifgDefine& skill, int level) {
@@ -61,14 +57,14 @@ bool RaiseMainSkill(Player& player, HeroInfoOne& hero) {
 }
 
 SC_SkillUpLevel LevelSkill(Player& player, const CS_SkillUpLevel& request) {
-  const auto hero = Owned(player, request.HeroId);
+  const auto hero = OwnedHero(player, request.HeroId);
   if (!hero || !RaiseMainSkill(player, *hero)) return {};
   player.Send(SC_HeroInfoOne{.HeroInfoOne = hero});
   return {.Success = true};
 }
 
 SC_SkillUpLevelOneKey LevelSkillAtOnce(Player& player, const CS_SkillUpLevelOneKey& request) {
-  const auto hero = Owned(player, request.HeroId);
+  const auto hero = OwnedHero(player, request.HeroId);
   if (!hero || !RaiseMainSkill(player, *hero)) return {};
   while (RaiseMainSkill(player, *hero)) {
   }
@@ -82,7 +78,7 @@ int TaughtSkill(const SC_ItemAddUpdate& stack) {
 
 // The book's skill goes to the first open empty passive slot, or replaces the skill of the last open one.
 bool LearnSkill(Player& player, const CS_HeroLearnSkill& request) {
-  const auto hero = Owned(player, request.HeroId);
+  const auto hero = OwnedHero(player, request.HeroId);
   const auto stack = player.FindStack(request.ItemId);
   if (!hero || !stack || stack->HeroId != 0 || RowById<ItemDefine>(stack->ModelId).Kind != kSkillBookKind) return false;
   const int skill = TaughtSkill(*stack);
@@ -183,12 +179,12 @@ bool ResetHero(Player& player, HeroInfoOne& hero) {
   }
   if (const auto main = Slot(hero, 0)) main->SkillId = row.Skill;
   SetLevelAttributes(hero);
-  player.Send(SC_HeroInfoOne{.HeroInfoOne = Owned(player, hero.HeroId)});
+  player.Send(SC_HeroInfoOne{.HeroInfoOne = OwnedHero(player, hero.HeroId)});
   return true;
 }
 
 void Reset(Player& player, const CS_HeroRsest& request) {
-  const auto hero = Owned(player, request.HeroId);
+  const auto hero = OwnedHero(player, request.HeroId);
   if (request.IsView == 0) {
     player.Send(hero ? PreviewReset(*hero) : SC_HeroRsestView{});
     return;
@@ -198,19 +194,16 @@ void Reset(Player& player, const CS_HeroRsest& request) {
 
 // The army beats the captor and brings the hero home.
 bool Revenge(Player& player, const CS_Revenge& request) {
-  const auto hero = Owned(player, request.HeroId);
+  const auto hero = OwnedHero(player, request.HeroId);
   if (!hero || request.ArmyId <= 0) return false;
   if (hero->State != HeroState::Ransom && hero->State != HeroState::Captured) return false;
-  hero->State = HeroState::Idle;
-  hero->EnemyData = nullptr;
-  hero->StateTimeEnd = 0;
-  player.Send(SC_HeroInfoOne{.HeroInfoOne = hero});
+  SetHeroState(player, hero, HeroState::Idle);
   return true;
 }
 
 // "herogrow 10027 12 2" puts that hero at level 12 and, when given, at star 2.
 void Grow(Player& player, const List<std::string>& arguments) {
-  const auto hero = Owned(player, game::ParseInt(arguments.at(0)));
+  const auto hero = OwnedHero(player, game::ParseInt(arguments.at(0)));
   if (!hero) return;
   const auto& row = RowById<HeroDefine>(hero->HeroId);
   hero->Level = std::clamp(game::ParseInt(arguments.at(1)), 1, row.MaxLv);

@@ -52,37 +52,41 @@ void LetIn(Player& player) { player.Send(player.State<SC_HerosInfo>()); }
 // "hero 10041" gives that hero, or pushes it again when the role has it.
 void GiveHero(Player& player, const List<std::string>& arguments) { AddHero(player, game::ParseInt(arguments.at(0))); }
 
-Ptr<HeroInfoOne> Owned(Player& player, int heroId) {
-  return player.State<SC_HerosInfo>().Props.Find([&](const auto& hero) { return hero->HeroId == heroId; });
-}
-
 // "captive 10027 1200 90" has an enemy lord hold that hero for a ransom of 1200 of the ransom item, for 90 seconds
 // when a time is given.
 void MakeCaptive(Player& player, const List<std::string>& arguments) {
-  const auto hero = Owned(player, game::ParseInt(arguments.at(0)));
+  const auto hero = OwnedHero(player, game::ParseInt(arguments.at(0)));
   if (!hero) return;
-  hero->State = HeroState::Ransom;
-  hero->EnemyData = New<HeroEnemyData>(
-      HeroEnemyData{.Money = arguments.size() > 1 ? game::ParseInt(arguments[1]) : 1000, .Name = "Baron Harrow"});
-  hero->StateTimeEnd = arguments.size() > 2 ? Now() + game::ParseInt(arguments[2]) * kSecond : 0;
-  player.Send(SC_HeroInfoOne{.HeroInfoOne = hero});
+  SetHeroState(player, hero, HeroState::Ransom,
+               New<HeroEnemyData>(HeroEnemyData{.Money = arguments.size() > 1 ? game::ParseInt(arguments[1]) : 1000,
+                                                .Name = "Baron Harrow"}),
+               arguments.size() > 2 ? Now() + game::ParseInt(arguments[2]) * kSecond : 0);
 }
 
 // The ransom is the captor's price in the ransom item; the hero comes home idle.
 bool PayRansom(Player& player, const CS_PayRansom& request) {
-  const auto hero = Owned(player, request.HeroId);
+  const auto hero = OwnedHero(player, request.HeroId);
   if (!hero || (hero->State != HeroState::Ransom && hero->State != HeroState::Captured) || !hero->EnemyData) {
     return false;
   }
   if (!player.Charge(OnlyRow<GlobalConfigDefine>().CaptiveRansomId, hero->EnemyData->Money)) return false;
-  hero->State = HeroState::Idle;
-  hero->EnemyData = nullptr;
-  hero->StateTimeEnd = 0;
-  player.Send(SC_HeroInfoOne{.HeroInfoOne = hero});
+  SetHeroState(player, hero, HeroState::Idle);
   return true;
 }
 
 }  // namespace
+
+Ptr<HeroInfoOne> OwnedHero(Player& player, int heroId) {
+  return player.State<SC_HerosInfo>().Props.Find([&](const auto& hero) { return hero->HeroId == heroId; });
+}
+
+void SetHeroState(Player& player, const Ptr<HeroInfoOne>& hero, HeroState state, Ptr<HeroEnemyData> captor,
+                  int64_t stateEnd) {
+  hero->State = state;
+  hero->EnemyData = std::move(captor);
+  hero->StateTimeEnd = stateEnd;
+  player.Send(SC_HeroInfoOne{.HeroInfoOne = hero});
+}
 
 float LevelNeed(const HeroInfoOne& hero) {
   const auto row = FindRow(&HeroExpDefine::Lv, hero.Level);

@@ -4,6 +4,12 @@
 
 namespace sandbox {
 
+// The role's hero of that hero id; none when the role lacks it.
+Ptr<HeroInfoOne> OwnedHero(Player& player, int heroId);
+// Puts the hero in that state, with its captor and the time the state ends (none and 0 for a hero at home), and
+// pushes it.
+void SetHeroState(Player& player, const Ptr<HeroInfoOne>& hero, HeroState state, Ptr<HeroEnemyData> captor = nullptr,
+                  int64_t stateEnd = 0);
 // Gives the role that hero, or pushes it again when the role has it.
 void AddHero(Player& player, int heroId);
 // The experience the hero's level asks for the next; 0 past the table, where levelling stops.

@@ -114,8 +114,7 @@ bool Compose(Player& player, const CS_ItemFragMake& request) {
   const Goods recipe(row->Data);
   const int hero = recipe.at(0).item;
   const int64_t need = recipe.at(0).count * std::max(request.Num, 1);
-  const bool owned =
-      player.State<SC_HerosInfo>().Props.Find([&](const auto& h) { return h->HeroId == hero; }) != nullptr;
+  const bool owned = OwnedHero(player, hero) != nullptr;
   if (owned || !player.Charge(request.Index, need)) return false;
   AddHero(player, hero);
   return true;

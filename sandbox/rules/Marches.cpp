@@ -254,7 +254,11 @@ void Home(Player& player, const MarchOut& march) {
       const int item = 13 + (row->Type - 13001);
       const auto amount = static_cast<int64_t>(row->CaijiSpeed * 60 * kGatherTime / kMinute);
       player.Grant(item, amount);
-      SendGatherReport(player, row->Id, item, static_cast<int>(amount), march.endX, march.endY);
+      // On the way home the march starts from the point it gathered at; its report names that point and the team.
+      const auto army =
+          player.State<SC_ArmyInfo>().ArmyAll.Find([&](const auto& team) { return team->TeamId == march.armyId; });
+      SendGatherReport(player, row->Id, item, static_cast<int>(amount), march.startX, march.startY,
+                       army ? army->ArmyInfo : List<Ptr<GroupInfo>>{});
     }
   }
   player.Send(SC_PushArmyDel{.ArmyId = march.armyId, .RoleId = player.Data().Id});

@@ -10,6 +10,7 @@
 #include "protocol/social/Mail.h"
 #include "sandbox/Rules.h"
 #include "sandbox/rules/Battle.h"
+#include "sandbox/rules/Heroes.h"
 
 namespace sandbox {
 namespace {
@@ -92,7 +93,8 @@ Ptr<MailInfo> DeliverScouting(Player& player, SpecialMailZhencha report) {
 }
 
 // A gathering march's report: what it brought back from the point, with the troops that went.
-Ptr<MailInfo> DeliverGathering(Player& player, int resId, int resType, int value, int x, int y) {
+Ptr<MailInfo> DeliverGathering(Player& player, int resId, int resType, int value, int x, int y,
+                               List<Ptr<GroupInfo>> groups) {
   SpecialMail gather{.Type = static_cast<int32_t>(SpecialMailType::Gather)};
   gather.Caiji = New<SpecialMailGather>(SpecialMailGather{
       .Posx = x,
@@ -100,7 +102,7 @@ Ptr<MailInfo> DeliverGathering(Player& player, int resId, int resType, int value
       .ResId = resId,
       .ResType = resType,
       .Value = value,
-      .ArmyInfo = New<MailArmyInfo>(MailArmyInfo{.Name = player.Data().Name, .Sold = {Group(kCaptain, 1001, 1200)}})});
+      .ArmyInfo = New<MailArmyInfo>(MailArmyInfo{.Name = player.Data().Name, .Sold = std::move(groups)})});
   return Deliver(player, MailType::Report, "Gathering done", "", "", gather);
 }
 
@@ -154,7 +156,7 @@ void Scouting(Player& player) {
 }
 
 void Gathering(Player& player) {
-  DeliverGathering(player, 1301, 13, 18500, 12, 305);
+  DeliverGathering(player, 1301, 13, 18500, 12, 305, {Group(kCaptain, 1001, 1200)});
 
   SpecialMail escort{.Type = static_cast<int32_t>(SpecialMailType::Escort)};
   escort.Escort =
@@ -232,10 +234,7 @@ void SendFightReport(Player& player, int scType, bool won, const ReportSide& own
   const auto squares = [&](const ReportSide& side, bool routed) {
     List<Ptr<SquareFightInfo>> found;
     for (const auto& group : side.groups) {
-      const auto hero =
-          group->HeroId != 0
-              ? player.State<SC_HerosInfo>().Props.Find([&](const auto& one) { return one->HeroId == group->HeroId; })
-              : Ptr<HeroInfoOne>();
+      const auto hero = group->HeroId != 0 ? OwnedHero(player, group->HeroId) : Ptr<HeroInfoOne>();
       found.push_back(Square(group->HeroId, hero ? hero->Level : 1, group->SoldId, group->SoldNum, 0,
                              routed ? group->SoldNum : 0, 0, 0));
     }
@@ -290,8 +289,9 @@ void SendScoutReport(Player& player, const std::string& lord, int x, int y) {
                                      .Name = lord, .Sold = {Group(kRaider, 2001, 1600), Group(0, 1001, 800)}})}})}});
 }
 
-void SendGatherReport(Player& player, int resId, int resType, int value, int x, int y) {
-  player.Send(SC_MailAdd{.Mails = {DeliverGathering(player, resId, resType, value, x, y)}});
+void SendGatherReport(Player& player, int resId, int resType, int value, int x, int y,
+                      const List<Ptr<GroupInfo>>& groups) {
+  player.Send(SC_MailAdd{.Mails = {DeliverGathering(player, resId, resType, value, x, y, groups)}});
 }
 
 SANDBOX_RULES(Reports) { rules.OnCreate(Welcome); }

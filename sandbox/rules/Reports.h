@@ -23,6 +23,7 @@ struct ReportSide {
 // wounded or dead; a foe that is beaten loses all of its.
 void SendFightReport(Player& player, int scType, bool won, const ReportSide& own, const ReportSide& enemy);
 void SendScoutReport(Player& player, const std::string& lord, int x, int y);
-void SendGatherReport(Player& player, int resId, int resType, int value, int x, int y);
+void SendGatherReport(Player& player, int resId, int resType, int value, int x, int y,
+                      const List<Ptr<proto::GroupInfo>>& groups);
 
 }  // namespace sandbox

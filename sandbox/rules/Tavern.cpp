@@ -102,10 +102,7 @@ List<int> ListsOf(const RollCardDefine& row) {
   return lists;
 }
 
-bool Owns(Player& player, int heroId) {
-  return static_cast<bool>(
-      player.State<SC_HerosInfo>().Props.Find([&](const auto& hero) { return hero->HeroId == heroId; }));
-}
+bool Owns(Player& player, int heroId) { return OwnedHero(player, heroId) != nullptr; }
 
 // One pick from a visit reward list: entries of a hero list are hero ids, those of an item list "item#count".
 Ptr<RollReward> Draw(Player& player, const VisitRewardDefine& list) {

@@ -15,6 +15,7 @@
 #include "protocol/items/Items.h"
 #include "sandbox/Rules.h"
 #include "sandbox/rules/Equipment.h"
+#include "sandbox/rules/Heroes.h"
 
 namespace sandbox {
 namespace {
@@ -22,12 +23,9 @@ namespace {
 constexpr int kTreasureKind = 23, kEquipmentKind = 3;
 constexpr int kQuickSteps = 10;
 
-Ptr<HeroInfoOne> Owned(Player& player, int heroId) {
-  return player.State<SC_HerosInfo>().Props.Find([&](const auto& hero) { return hero->HeroId == heroId; });
-}
-
 void PushHero(Player& player, int heroId) {
-  if (const auto hero = heroId != 0 ? Owned(player, heroId) : nullptr) player.Send(SC_HeroInfoOne{.HeroInfoOne = hero});
+  if (const auto hero = heroId != 0 ? OwnedHero(player, heroId) : nullptr)
+    player.Send(SC_HeroInfoOne{.HeroInfoOne = hero});
 }
 
 // The weapon an item stands for: the first number of its data.
@@ -121,7 +119,7 @@ bool Dress(Player& player, const CS_ItemDress& request) {
     PushHero(player, before);
     return true;
   }
-  if (!Owned(player, request.HeroId) || (item.Kind != kTreasureKind && item.Kind != kEquipmentKind)) return false;
+  if (!OwnedHero(player, request.HeroId) || (item.Kind != kTreasureKind && item.Kind != kEquipmentKind)) return false;
   if (item.Kind == kTreasureKind) {
     const auto first = FindRow<EquipOnlyDefine>([&](const auto& row) { return row.Id == TreasureOf(item); });
     const auto heroes = first ? game::Split(first->Heros, ',') : List<std::string>{};

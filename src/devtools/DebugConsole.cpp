@@ -25,6 +25,8 @@ Ref<DebugConsole> instance;
 std::atomic<bool> hasSetup{false};
 DebugConsole::Callback onSetup, onUninstall;
 engine::Log::Handler previousHandler;
+// Whether the logger's handler is ours, so that a second installation keeps the first one's predecessor.
+bool handlerInstalled = false;
 // Goes with the engine's reset, as the textures do.
 engine::Resettable<engine::Ptr<engine::Texture>> blackTex;
 
@@ -207,7 +209,16 @@ void ConsoleRemoteDeviceInfo::OnGUIDrawing() {
 
 // ---- the log handler
 
-void CustomLogHandler::Init() { previousHandler = engine::Log::SetHandler(&CustomLogHandler::LogFormat); }
+void CustomLogHandler::Init() {
+  // Installed twice, the handler would keep itself as the one it forwards to, and a line would call itself forever.
+  if (handlerInstalled) return;
+  previousHandler = engine::Log::SetHandler(&CustomLogHandler::LogFormat);
+  handlerInstalled = true;
+  engine::OnReset([] {
+    engine::Log::SetHandler(std::exchange(previousHandler, {}));
+    handlerInstalled = false;
+  });
+}
 
 void CustomLogHandler::LogFormat(engine::LogLevel logType, std::string_view line) {
   if (!DebugConsole::NeedToLog()) return;
@@ -224,15 +235,16 @@ void CustomLogHandler::LogFormat(engine::LogLevel logType, std::string_view line
 
 void DebugConsole::Init(Callback setupCallback, Callback uninstallCallback) {
   CustomLogHandler::Init();
+  onSetup = std::move(setupCallback);
+  onUninstall = std::move(uninstallCallback);
+  // A later call only hands over its callbacks; the console node stays the first one's.
+  if (instance) return;
   engine::OnReset([] {
-    engine::Log::SetHandler(std::exchange(previousHandler, {}));
     hasSetup = false;
     onSetup = {};
     onUninstall = {};
     instance = {};
   });
-  onSetup = std::move(setupCallback);
-  onUninstall = std::move(uninstallCallback);
   const Ref<engine::Node> node = engine::Node::Create("[DebugConsole]");
   node->SetActive(false);
   node->MakePersistent();

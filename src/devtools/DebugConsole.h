@@ -192,7 +192,7 @@ class DebugConsole : public engine::Component {
   static constexpr float RSpacing = 0.01f;
   static constexpr float BtnRTopY = 0.18f;
 
-  /// Installs the log handler and makes the inactive console. Once per run.
+  /// Installs the log handler and makes the inactive console. A later call only replaces the two callbacks.
   static void Init(Callback onSetupSuccess, Callback onUninstall);
   /// Throws before `Init`.
   static DebugConsole& GetInstance();
@@ -250,6 +250,7 @@ class DebugConsole : public engine::Component {
 /// Passes log lines on to the handler it replaced while the console is set up, and drops them otherwise.
 class CustomLogHandler {
  public:
+  /// Does nothing while installed.
   static void Init();
   /// The logger's handler; a failure of the handler it forwards to is logged as a warning. Caught exceptions reach
   /// it as error lines too.

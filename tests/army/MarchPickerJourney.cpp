@@ -84,7 +84,9 @@ TEST_F(MarchPickerJourney, AnAttackOnACampGoesThroughThePickerAndMarchesTheChose
   EXPECT_EQ(sent.Id, target->Id);
   EXPECT_EQ((std::pair{sent.Posx, sent.Posy}), (std::pair{camp.x, camp.y}));
   EXPECT_FALSE(IsShown("DrillGroundWindow"));
+  EXPECT_FALSE(IsShown("MonsterDetail")) << "the camp's window would offer the same march again";
   EXPECT_TRUE(hud->canvas->Enabled());
+  Picture("MarchSentFromACamp");
 }
 
 TEST_F(MarchPickerJourney, AnArmySentAgainstRaidersFightsABattleThatIsWatchedAndComesHome) {
@@ -93,6 +95,9 @@ TEST_F(MarchPickerJourney, AnArmySentAgainstRaidersFightsABattleThatIsWatchedAnd
   const int64_t food = server->CurrentPlayer().Count(13);
   TapTile(camp);
   ASSERT_TRUE(IsShown("MonsterDetail"));
+  const auto detail = UIManager::Instance().FindWindow<MonsterDetail>();
+  ASSERT_TRUE(detail && detail->define);
+  const int kind = detail->define->Type;
   Tap("MonsterDetail/buttons/attack/march");
   Frame(3);
   const auto picker = UIManager::Instance().FindWindow<DrillGroundWindow>();
@@ -100,13 +105,8 @@ TEST_F(MarchPickerJourney, AnArmySentAgainstRaidersFightsABattleThatIsWatchedAnd
   Tap(picker->_confirmName->node->Parent());
   ASSERT_TRUE(RunUntil([&] { return March(1) != nullptr; }, 5s));
   EXPECT_EQ(March(1)->State, static_cast<int>(ArmyState::GoOut));
-  const auto detail = UIManager::Instance().FindWindow<MonsterDetail>();
-  ASSERT_TRUE(detail && detail->define);
-  const int kind = detail->define->Type;
   EXPECT_FALSE(GameDocument::Instance()->PlayerManager->CanAttackMonster(kind, 2));
-  // The raiders' details come back once the picker has gone; the player closes them to watch the march.
-  ASSERT_TRUE(IsShown("MonsterDetail"));
-  Tap("MonsterDetail/mainRoot/header/close");
+  // The raiders' details went with the army: the player watches the march.
   Frame(3);
   EXPECT_FALSE(IsShown("MonsterDetail"));
   Picture("MarchOnRaiders");

@@ -54,12 +54,6 @@ class WarJourney : public test::GameClientTest {
     return task.Result();
   }
 
-  bool Comes(std::string_view what, const std::function<bool()>& condition, test::Seconds limit = 20s) {
-    if (RunUntil(condition, limit)) return true;
-    ADD_FAILURE() << what << " did not come. Shown:\n" << AllTexts();
-    return false;
-  }
-
   void IntoTheCity() {
     ASSERT_TRUE(IntoTheCityPastItsNotices());
     server->RunCommand("grant 5001003:10");

@@ -80,6 +80,22 @@ TEST_F(DebugConsoleTest, DropsEveryLogLineUnlessSetUp) {
   EXPECT_EQ(Logged("before"), 1);
 }
 
+TEST_F(DebugConsoleTest, ASecondInitKeepsOneHandlerAndOneNodeAndTheLatestCallbacks) {
+  const Ref<engine::Node> first = DebugConsole::GetInstance().node;
+  const int nodes = engine::Node::LiveCount();
+  int laterSetups = 0;
+  DebugConsole::Init([&](DebugConsole&) { ++laterSetups; }, {});
+  EXPECT_EQ(engine::Node::LiveCount(), nodes);
+  EXPECT_EQ(&*DebugConsole::GetInstance().node, &*first);
+  DebugConsole::GetInstance().SetupConsole();
+  Info("once");
+  EXPECT_EQ(std::ranges::count(passed, "once"), 1);
+  EXPECT_EQ(laterSetups, 1);
+  EXPECT_EQ(setups, 0);
+  DebugConsole::GetInstance().UninstallConsole();
+  EXPECT_EQ(uninstalls, 0);
+}
+
 TEST_F(DebugConsoleTest, RunsCommandLinesAndRefusesBadOnes) {
   DebugConsole& console = DebugConsole::GetInstance();
   console.SetupConsole();

@@ -24,6 +24,7 @@
 #include "ui/framework/UICanvasRoot.h"
 #include "ui/framework/UIManager.h"
 
+#include "worldmap/views/WorldMapStage.h"
 namespace game {
 namespace {
 
@@ -273,18 +274,22 @@ TEST_F(MainChainJourney, TheNoticesAndTheFingerWaitForEachOther) {
 class QuestBookJourney : public LoggedInJourney {
  protected:
   /// From the quest book's soldiers' quest to the camp's ring that its guide opens.
-  void FollowTheSoldiersQuest() {
+  void FollowTheSoldiersQuest() { FollowQuest("QuestsWindow/main/item1002", true); }
+
+  /// From a quest's Go in the book to the ring of the building that its guide opens; the book is opened in the
+  /// city, or wherever the player stands.
+  void FollowQuest(const std::string& quest, bool inCity) {
     const char* quests = "MainCityWindow/LeftObg/quests/button/icon";
     ASSERT_TRUE(RunUntil(
         [&] {
           if (CanTap(kNoticeClose)) Tap(kNoticeClose);
-          return InCity() && CanTap(quests) && !BtnUnlockController::Instance()->IsWorking;
+          return (!inCity || InCity()) && CanTap(quests) && !BtnUnlockController::Instance()->IsWorking;
         },
         60s))
         << AllTexts();
     Tap(quests);
     const auto go = [&] {
-      const Ref<Node> row = IsShown("QuestsWindow/main/item1002") ? Find("QuestsWindow/main/item1002") : nullptr;
+      const Ref<Node> row = IsShown(quest) ? Find(quest) : nullptr;
       return row ? row->Get<QuestsMainListItem>()->goBtn->node : nullptr;
     };
     ASSERT_TRUE(RunUntil([&] { return go() && CanTap(go()); }, 10s)) << AllTexts();
@@ -307,6 +312,26 @@ TEST_F(QuestBookJourney, GoClosesTheBookAndTheGuideLeadsToTheCamp) {
   BootIntoTheCity();
   if (HasFatalFailure()) return;
   FollowTheSoldiersQuest();
+}
+
+// From the world map the guide first takes the player home, where it leads to the academy.
+TEST_F(QuestBookJourney, GoFromTheMapTakesThePlayerHomeToTheAcademy) {
+  BootIntoTheCity();
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        if (CanTap(kNoticeClose)) Tap(kNoticeClose);
+        return InCity() && CanTap("MainCityWindow/world/button/icon") && !BtnUnlockController::Instance()->IsWorking;
+      },
+      60s))
+      << AllTexts();
+  Tap("MainCityWindow/world/button/icon");
+  ASSERT_TRUE(RunUntil([] { return WorldMapStage::Instance() && WorldMapStage::Instance()->ViewCount() > 0; }, 10s));
+  Advance(2s);
+  FollowQuest("QuestsWindow/main/item1003", false);
+  if (HasFatalFailure()) return;
+  EXPECT_TRUE(InCity());
+  Picture("QuestGoFromTheMap");
 }
 
 // With the settings' link between the tutorial's events and the replies that raise them, a reply that a waiting step

@@ -174,8 +174,12 @@ TEST_F(EquipJourney, AnEmptySlotOffersTheFittingPiecesBestFirstAndPutsOnTheChose
   EXPECT_TRUE(Shows("Strength: 30"));
   Picture("ItemSelelctWindow");
 
+  const std::string powerShown = "Hero2Window/mainRoot/body/Row/stage/info/power/value/number";
+  const std::string before = TextOf(powerShown);
   Tap("ItemSelelctWindow/equip");
   Frame(3);
+  // The sword's strength and vitality add their worth to the hero's power, on the page too.
+  EXPECT_EQ(before, "1118");
   const auto dress = server->Received<CS_ItemDress>().back();
   EXPECT_EQ(dress->HeroId, kAldric);
   EXPECT_EQ(Items().GetItemBaseByID(dress->Id)->ModelID(), kIronSword);
@@ -184,6 +188,9 @@ TEST_F(EquipJourney, AnEmptySlotOffersTheFittingPiecesBestFirstAndPutsOnTheChose
   EXPECT_TRUE(view->EquipUiitems.at(0)->Equips->node->ActiveSelf());
   Advance(0.3s);
   EXPECT_FALSE(view->equipUpShow->Flying().empty());
+  Advance(2s);                            // the number counts up
+  EXPECT_EQ(TextOf(powerShown), "1202");  // strength 30 and vitality 12, each worth 2
+  Picture("HeroPowerWithSword");
 }
 
 }  // namespace

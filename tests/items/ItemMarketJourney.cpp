@@ -4,6 +4,7 @@
 #include "city/scene/CityCamera.h"
 #include "city/scene/CitySceneManager.h"
 #include "config/shop/Market.h"
+#include "engine/canvas/Canvas.h"
 #include "engine/render/Camera.h"
 #include "engine/text/Text.h"
 #include "items/market/ItemMarketChooseNumWindow.h"
@@ -12,9 +13,11 @@
 #include "network/GameDocument.h"
 #include "protocol/shop/Market.h"
 #include "tests/city/CityJourney.h"
+#include "ui/framework/UICanvasRoot.h"
 #include "ui/framework/UIManager.h"
 #include "ui/helpers/ItemCounts.h"
 #include "ui/items/ItemShowView.h"
+#include "ui/tips/TipsMsg.h"
 #include "ui/widgets/ButtonEffect.h"
 #include "ui/widgets/NumInputSlider.h"
 #include "ui/widgets/ToggleList.h"
@@ -23,7 +26,7 @@ namespace game {
 namespace {
 
 constexpr int32_t kMarketLand = 109, kSmithyLand = 123;
-constexpr int kBread = 100, kHelm = 3102001, kCopper = 12, kGold = 10;
+constexpr int kBread = 100, kHelm = 3102001, kCopper = 12, kGold = 10, kWrit = 2001001;
 
 class ItemMarketJourney : public CityJourney {
  protected:
@@ -35,14 +38,20 @@ class ItemMarketJourney : public CityJourney {
 
   static Ref<ItemMarketWindow> Window() { return UIManager::Instance().FindWindow<ItemMarketWindow>(); }
 
-  // Taps the building on the land and the ring's button.
-  Ref<ItemMarketWindow> OpenFrom(int32_t land, int slot) {
+  // Brings the building on the land to the middle and taps it; false when the land has none.
+  bool TapBuildingOn(int32_t land) {
     const auto building = CitySceneManager::Instance()->GetCityBuildBase(land);
-    if (!building) return nullptr;
+    if (!building) return false;
     const Vec3 at = building->node->Position();
     CitySceneManager::Instance()->mCityCamera->node->Get<CameraTranslation>()->SetTarget(Vec3(at.x, at.y, 0), true);
     Frame(2);
     Tap(building->node);
+    return true;
+  }
+
+  // Taps the building on the land and the ring's button.
+  Ref<ItemMarketWindow> OpenFrom(int32_t land, int slot) {
+    if (!TapBuildingOn(land)) return nullptr;
     Advance(1s);
     Tap("tipMenu/slot" + std::to_string(slot));
     Frame(4);
@@ -58,6 +67,24 @@ class ItemMarketJourney : public CityJourney {
     return nullptr;
   }
 };
+
+// Over the city's heads-up display, whose buttons reach the top of the screen, the tip still shows on the screen.
+TEST_F(ItemMarketJourney, ALockedMarketSaysOnTheScreenWhatOpensIt) {
+  ASSERT_TRUE(TapBuildingOn(kMarketLand));
+  Frame(2);
+  const Ref<Node> tips = UICanvasRoot::Instance()->TipsMsg->node;
+  const Rect screen = CanvasSpace::ScreenRect(tips);
+  Ref<Node> shown;
+  for (const Ref<Node>& tip : tips->Children()) {
+    if (tip->ActiveSelf() && tip->Find("Content")->Get<Text>()->Value() == "Requires Town Hall3.") shown = tip;
+  }
+  ASSERT_TRUE(shown) << AllTexts();
+  const Rect tip = CanvasSpace::ScreenRect(shown);
+  EXPECT_GE(tip.Min().y, screen.Min().y);
+  EXPECT_LE(tip.Max().y, screen.Max().y);
+  Picture("LockedMarketTip");
+  EXPECT_FALSE(Window());
+}
 
 TEST_F(ItemMarketJourney, TheCityMarketSellsAChosenAmountLocksGoodsAndRefreshesForGold) {
   server->RunCommand("set 12 5000");
@@ -126,6 +153,20 @@ TEST_F(ItemMarketJourney, TheCityMarketSellsAChosenAmountLocksGoodsAndRefreshesF
   EXPECT_FALSE(window->View->RefreshButton->node->ActiveInHierarchy());
   Advance(1s);
   Picture("ItemMarketWindowGuild");
+
+  // A writ has no limit: the amount window says nothing of how many may be bought, and its stock is unlimited.
+  server->RunCommand("set 10 1000");
+  Frame(2);
+  ASSERT_TRUE(RowOf(kWrit));
+  Tap(RowOf(kWrit)->BuyButton->node);
+  Frame(2);
+  ASSERT_TRUE(IsShown("ItemMarketChooseNumWindow"));
+  EXPECT_FALSE(Shows("You may buy:")) << AllTexts();
+  EXPECT_TRUE(Shows("Unlimited"));
+  Picture("ItemMarketChooseNumWindowUnlimited");
+  Tap("ItemMarketChooseNumWindow/mainRoot/footer/buy");
+  Frame(3);
+  EXPECT_EQ(UIUtils::GetItemNumByConfigId(kWrit), 1);
 }
 
 TEST_F(ItemMarketJourney, TheSmithsShopOpensAloneAndItsLastPieceSellsOut) {

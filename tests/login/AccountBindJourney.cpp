@@ -25,12 +25,6 @@ class AccountBindJourney : public test::GameClientTest {
  protected:
   static LocalServices& Local() { return OutsideServices::Local(); }
 
-  bool Comes(std::string_view what, const std::function<bool()>& condition, test::Seconds limit = 20s) {
-    if (RunUntil(condition, limit)) return true;
-    ADD_FAILURE() << what << " did not come. Shown:\n" << AllTexts();
-    return false;
-  }
-
   // From the HUD's portrait to the profile, and on to the settings.
   Ref<GameSettingWindow> OpenSettings() {
     return OpenSettingsFromTheHud() ? UIManager::Instance().FindWindow<GameSettingWindow>() : nullptr;

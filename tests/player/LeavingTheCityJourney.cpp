@@ -14,12 +14,6 @@ namespace {
 
 class LeavingTheCityJourney : public test::GameClientTest {
  protected:
-  bool Comes(std::string_view what, const std::function<bool()>& condition, test::Seconds limit = 20s) {
-    if (RunUntil(condition, limit)) return true;
-    ADD_FAILURE() << what << " did not come. Shown:\n" << AllTexts();
-    return false;
-  }
-
   bool BackAtTheLogIn() {
     return Comes("The log-in scene", [&] { return Logged("SceneDirector Enter Done -> Login") > loginsBefore_; });
   }

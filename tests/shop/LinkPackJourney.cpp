@@ -19,11 +19,6 @@ namespace {
 
 class LinkPackJourney : public test::GameClientTest {
  protected:
-  bool Comes(std::string_view what, const std::function<bool()>& condition, test::Seconds limit = 10s) {
-    if (RunUntil(condition, limit)) return true;
-    ADD_FAILURE() << what << " did not come. Shown:\n" << AllTexts();
-    return false;
-  }
   int64_t Gold() { return server->CurrentPlayer().Count(sandbox::kGold); }
   Ref<LinkPackWindow> Window() { return UIManager::Instance().FindWindow<LinkPackWindow>(); }
   Ref<Node> Button() { return UIManager::Instance().FindWindow<MainCityWindow>()->linkpack; }

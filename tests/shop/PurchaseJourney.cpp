@@ -38,11 +38,6 @@ constexpr int kMonthCardPage = 92;
 
 class PurchaseJourney : public test::GameClientTest {
  protected:
-  bool Comes(std::string_view what, const std::function<bool()>& condition, test::Seconds limit = 10s) {
-    if (RunUntil(condition, limit)) return true;
-    ADD_FAILURE() << what << " did not come. Shown:\n" << AllTexts();
-    return false;
-  }
   int64_t Gold() { return server->CurrentPlayer().Count(sandbox::kGold); }
   static bool GoodsShown() {
     const Ref<ItemsGainWindow> shown = UIManager::Instance().FindWindow<ItemsGainWindow>();

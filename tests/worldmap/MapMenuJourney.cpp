@@ -7,13 +7,16 @@
 #include "common/text/Format.h"
 #include "config/worldmap/Map.h"
 #include "engine/canvas/Canvas.h"
+#include "engine/canvas/widgets/Button.h"
 #include "engine/input/Pointers.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/Node.h"
+#include "engine/text/Text.h"
 #include "guild/GangManager.h"
 #include "network/GameDocument.h"
 #include "player/PlayerManager.h"
+#include "protocol/army/Armies.h"
 #include "protocol/guild/Records.h"
 #include "protocol/player/Player.h"
 #include "protocol/social/Chat.h"
@@ -21,6 +24,8 @@
 #include "protocol/worldmap/Scouting.h"
 #include "protocol/worldmap/View.h"
 #include "sandbox/GameServer.h"
+#include "social/mail/MailManager.h"
+#include "social/mail/MailWindow.h"
 #include "support/journey/MapJourney.h"
 #include "ui/framework/UIManager.h"
 #include "ui/localisation/LanguageManager.h"
@@ -411,11 +416,11 @@ TEST_F(MapMenuJourney, ARecallAskedBeforeTheLinesChangeCallsBackTheMarchTapped) 
 TEST_F(MapMenuJourney, AnArmyGatheringCountsUpItsLoadAndIsCalledHome) {
   ASSERT_TRUE(OntoTheMap());
   const WorldMapIndex point = Nearest(13);
-  server->RunCommand(fmt::format("march {} {} 2", point.x, point.y));
+  server->RunCommand(fmt::format("march {} {} 1", point.x, point.y));  // the first team, with its hero and soldiers
   const Ref<WorldMapArmyItinerary> lines = WorldMapControl::Instance().ArmyItineraryPool();
   RunUntil([&] { return !lines->datas.empty(); }, 5s);
   // Out at its pace; once there the line hides and the point shows the player's army at work.
-  RunUntil([&] { return RecordAt(point)->Gather && RecordAt(point)->Gather->ArmyId == 2; }, 120s);
+  RunUntil([&] { return RecordAt(point)->Gather && RecordAt(point)->Gather->ArmyId == 1; }, 120s);
   EXPECT_FALSE(lines->Lines().front()->node->ActiveSelf());
 
   TapTile(point);
@@ -432,9 +437,31 @@ TEST_F(MapMenuJourney, AnArmyGatheringCountsUpItsLoadAndIsCalledHome) {
   Picture("GatherDetail");
   Tap("GatherDetail/recall");
   RunUntil([&] { return !server->Received<CS_ArmyRecall>().empty(); }, 5s);
-  EXPECT_EQ(server->Received<CS_ArmyRecall>().back()->ArmyId, 2);
+  EXPECT_EQ(server->Received<CS_ArmyRecall>().back()->ArmyId, 1);
   EXPECT_FALSE(IsShown("GatherDetail"));
   RunUntil([&] { return lines->datas.front()->State == static_cast<int>(ArmyState::GoBack); }, 5s);
+
+  // Home with its load: the report names the point that was gathered at, not the city, and the soldiers that went.
+  ASSERT_TRUE(RunUntil([&] { return lines->datas.empty(); }, 180s));
+  const auto team =
+      server->CurrentPlayer().State<SC_ArmyInfo>().ArmyAll.Find([](const auto& army) { return army->TeamId == 1; });
+  ASSERT_TRUE(team && !team->ArmyInfo.empty());
+  Tap("MainCityWindow/LeftObg/mail/button/icon");
+  Frame(3);
+  Tap(fmt::format("MailWindow/tabs/tab{}", static_cast<int>(ClientMailType::REPORT)));
+  Frame(2);
+  const auto mail = UIManager::Instance().FindWindow<MailWindow>();
+  ASSERT_TRUE(mail);
+  const auto row = std::ranges::find_if(mail->loopList->items, [](const auto& item) {
+    return item && item->node->ActiveInHierarchy() && item->title->Value() == "Gathering done";
+  });
+  ASSERT_NE(row, mail->loopList->items.end());
+  Tap((*row)->openBtn->node);  // the newest comes first
+  Frame(3);
+  const std::string report = "MailWindow/page/box/reading/views/CollectWindow/body/content";
+  EXPECT_EQ(TextOf(report + "/point/position/cord"), fmt::format("({} , {})", point.x, point.y));
+  EXPECT_EQ(TextOf(report + "/army/groups/group(Clone)/count"), std::to_string(team->ArmyInfo[0]->SoldNum));
+  Picture("GatheringDoneReport");
 }
 
 TEST_F(MapMenuJourney, TheRecallWindowAsksForAHornAndGreysOutWithoutOne) {

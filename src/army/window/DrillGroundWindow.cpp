@@ -395,6 +395,19 @@ Ref<DrillGroundWindow> DrillGroundWindow::OpenPicker(Callback<void(int)> callbac
   return window;
 }
 
+Ref<DrillGroundWindow> DrillGroundWindow::OpenForOneFight(DrillGroundData data) {
+  const auto window = UIManager::Instance().OpenWindowReturnWin<DrillGroundWindow>(OpenFlags{.hideTop = true});
+  if (!window) return window;
+  data.autoClose = true;
+  data.autoSave = false;
+  data.mirrorData = true;
+  data.checkIdle = true;
+  data.teamType = TeamType::Temp;
+  if (!data.team) data.team = New<ArmyFormation>(New<ArmyInfoOne>());
+  window->Init(std::move(data), TeamMode::Multi);
+  return window;
+}
+
 Task<> DrillGroundWindow::HandOver(Ptr<ArmyFormation> team, Callback<void(int)> callback, bool checkLoyalty) {
   // The caller's own request must not take the save's reply: it goes out once the save has been answered.
   if (team->CheckFormationChange()) {

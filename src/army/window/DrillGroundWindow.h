@@ -195,6 +195,10 @@ class DrillGroundWindow : public WindowBase {
   /// confirms it, and nothing when the player closes the screen.
   static Ref<DrillGroundWindow> OpenPicker(Callback<void(int)> callback, std::string btnName, bool checkIdle,
                                            bool checkLoyalty);
+  /// Opens the screen over the top bar as the picker of an army for one fight, which is kept nowhere: the player's
+  /// soldiers mirrored, busy heroes refused, closed on confirm. `data` gives the title, the buttons, whether the army
+  /// is checked, the callbacks and the army to start from (an empty one when none).
+  static Ref<DrillGroundWindow> OpenForOneFight(DrillGroundData data);
 
   void SelectTeam(int teamId, Action callback, bool isCheck);
   void RefreshTeam();

@@ -268,21 +268,12 @@ void WarChapterInfoWindow::Fight() {
     UIUtils::SimpleTips(Format(ToLanguage(kLevelTooLow), define->OpenLv), 0.6f, 1.2f);
     return;
   }
-  const auto picker = UIManager::Instance().OpenWindowReturnWin<DrillGroundWindow>(OpenFlags{.hideTop = true});
-  if (!picker) return;
-  DrillGroundData data{
+  DrillGroundWindow::OpenForOneFight({
       .title = ToLanguage(kPickerTitle),
       .confirmName = ToLanguage(kMarch),
-      .autoClose = true,
-      .autoSave = false,
-      .mirrorData = true,
-      .checkIdle = true,
-      .teamType = TeamType::Temp,
-      .team = New<ArmyFormation>(New<ArmyInfoOne>()),
       .confirm = {this, [this](Ptr<ArmyFormation> team) { ArmySubmit(std::move(team)); }},
       .cancel = {this, [this](Ptr<ArmyFormation> team) { ArmyCancle(std::move(team)); }},
-  };
-  picker->Init(std::move(data), TeamMode::Multi);
+  });
 }
 
 Task<> WarChapterInfoWindow::ArmySubmit(Ptr<ArmyFormation> team) {

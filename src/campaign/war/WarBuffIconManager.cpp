@@ -171,27 +171,24 @@ void WarPopWindow::Show(int32_t id, int32_t num, bool isBuff) {
 }
 
 void WarPopWindow::InitBuff(int32_t id, int32_t num) {
-  const Maybe<const GodsWarBuffDefine> row = ToGodsWarBuffDefine(id);
-  if (!row) {
-    FinishWindow();
-    return;
-  }
-  data.title->SetText(LanguageManager::ToLanguage(kBuffTitle));
-  SetSpriteByName(data.buffIcon, row->Icon);
-  data.name->SetText(row->Name);
-  data.desc->SetText(Describe(id, num));
+  if (ShowRow(id)) data.desc->SetText(Describe(id, num));
 }
 
 void WarPopWindow::InitItem(int32_t id) {
+  if (const Maybe<const GodsWarBuffDefine> row = ShowRow(id))
+    data.desc->SetText(LanguageManager::ToLanguage(row->DescId));
+}
+
+Maybe<const GodsWarBuffDefine> WarPopWindow::ShowRow(int32_t id) {
   const Maybe<const GodsWarBuffDefine> row = ToGodsWarBuffDefine(id);
   if (!row) {
     FinishWindow();
-    return;
+    return row;
   }
   data.title->SetText(LanguageManager::ToLanguage(kBuffTitle));
   SetSpriteByName(data.buffIcon, row->Icon);
   data.name->SetText(row->Name);
-  data.desc->SetText(LanguageManager::ToLanguage(row->DescId));
+  return row;
 }
 
 std::string WarPopWindow::Describe(int32_t id, int32_t num) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/Prelude.h"
+#include "config/Fwd.h"
 #include "engine/scene/Component.h"
 #include "protocol/Fwd.h"
 #include "ui/framework/WindowBase.h"
@@ -99,6 +100,8 @@ class WarPopWindow : public WindowBase {
   void Show(int32_t id, int32_t num, bool isBuff);
   void InitBuff(int32_t id, int32_t num);
   void InitItem(int32_t id);
+  /// Title, icon and name of the row, which it returns; a missing row closes the window.
+  Maybe<const GodsWarBuffDefine> ShowRow(int32_t id);
   /// The description: the plain one for 0 or a format without a place for the value, else "+n" or "-n" in it.
   static std::string Describe(int32_t id, int32_t num);
 };

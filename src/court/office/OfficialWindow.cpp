@@ -122,18 +122,25 @@ List<IntPair> SalaryItems(int32_t group) {
 
 int64_t ServerMilliseconds() { return ServerConnector::GameSvrTime().ClientTimeMillisecond(); }
 
+// The offices' panel; none, after a tip, when the server gave none.
+Task<Ptr<SC_GuanZhiPanel>> FetchPanel() {
+  const auto manager = Manager();
+  if (!manager) co_return nullptr;
+  const auto panel = co_await manager->GetOfficalPanel();
+  if (!panel || !panel->Info) {
+    UIUtils::SimpleTips(ToLanguage(kNoPanel), 0.6f, 1.2f);
+    co_return nullptr;
+  }
+  co_return panel;
+}
+
 }  // namespace
 
 // ---- Opening
 
 Task<> UIUtils::OpenOfficalWindow(int32_t defaultOpenLv) {
-  const auto manager = Manager();
-  if (!manager) co_return;
-  const auto panel = co_await manager->GetOfficalPanel();
-  if (!panel || !panel->Info) {
-    UIUtils::SimpleTips(ToLanguage(kNoPanel), 0.6f, 1.2f);
-    co_return;
-  }
+  const auto panel = co_await FetchPanel();
+  if (!panel) co_return;
   UIManager::Instance().OpenWindow<OfficialWindow>(
       [panel, defaultOpenLv](const Ref<OfficialWindow>& window) { window->Show(panel, defaultOpenLv); }, kFullScreen);
 }
@@ -144,14 +151,7 @@ void OfficialWindow::DynamicCall(const List<std::string>& param) {
 }
 
 Task<> OfficialWindow::RefreshOnPanel() {
-  const auto manager = Manager();
-  if (!manager) co_return;
-  const auto panel = co_await manager->GetOfficalPanel();
-  if (!panel || !panel->Info) {
-    UIUtils::SimpleTips(ToLanguage(kNoPanel), 0.6f, 1.2f);
-    co_return;
-  }
-  Show(panel, -1);
+  if (const auto panel = co_await FetchPanel()) Show(panel, -1);
 }
 
 // ---- Hooks

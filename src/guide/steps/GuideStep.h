@@ -142,6 +142,8 @@ class GuideStep : public Object {
   /// Starts a scripted battle with its leave callback and waits until the player has left it.
   Task<bool> PlayGuideScene(int scene);
   Task<bool> PlayBattle(std::function<void(std::function<void()>)> start);
+  /// Looks again every 0.2 s until the lookup finds something; none once the step is no longer valid.
+  Task<Ref<Node>> PollFor(Callback<Ref<Node>()> lookup);
   /// Polls a window's control every 0.2 s while the step stays valid.
   Task<bool> WaitForControl(Callback<Ref<Node>()> lookup);
   /// A scene object: its projected position is the hole's centre.

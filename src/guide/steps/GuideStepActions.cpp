@@ -167,15 +167,21 @@ Ref<Node> GetBuildBaseMonster(int landId) {
 
 // ---- Finders
 
-Task<bool> GuideStep::WaitForControl(Callback<Ref<Node>()> lookup) {
-  if (!group || !define) co_return false;
-  ClearTarget();
+Task<Ref<Node>> GuideStep::PollFor(Callback<Ref<Node>()> lookup) {
   Ref<Node> found = lookup();
   while (!found) {
-    if (IsInvalid()) co_return false;
+    if (IsInvalid()) co_return nullptr;
     found = lookup();
     co_await WaitSeconds(kPollSeconds, this);
   }
+  co_return found;
+}
+
+Task<bool> GuideStep::WaitForControl(Callback<Ref<Node>()> lookup) {
+  if (!group || !define) co_return false;
+  ClearTarget();
+  const Ref<Node> found = co_await PollFor(std::move(lookup));
+  if (!found) co_return false;
   co_return co_await WaitForClickObj(found);
 }
 
@@ -246,10 +252,10 @@ Task<bool> GuideStep::GetOperBtnObj() {
 }
 
 Task<bool> GuideStep::GetQueueItemBtn() {
-  if (!group || !define) co_return false;
-  ClearTarget();
-  const List<std::string> parts = Split(define->TargetPath, '|');
-  co_return co_await WaitForClickObj(UIUtils::GetQueueItemBtn(ParseInt(parts.at(0)), ParseInt(parts.at(1))));
+  co_return co_await ClickFound({this, [this] {
+                                   const List<std::string> parts = Split(define->TargetPath, '|');
+                                   return UIUtils::GetQueueItemBtn(ParseInt(parts.at(0)), ParseInt(parts.at(1)));
+                                 }});
 }
 
 Task<bool> GuideStep::GetHeroItem() {
@@ -290,21 +296,24 @@ Task<bool> GuideStep::GetBuildMonster() {
 }
 
 Task<bool> GuideStep::GetObj() {
-  if (!group || !define) co_return false;
-  ClearTarget();
-  Ref<Node> found;
-  const Ref<WorldMapStage> stage = WorldMapStage::Instance();
-  if (define->TargetPath == "1" && stage && stage->Manager()) {
-    const WorldMapIndex centre = stage->Manager()->GetCurrentIndex(true);
-    found = MapItemAt(centre.x, centre.y);
-  } else if (define->TargetPath == "4") {
-    if (const Ptr<PlayerData> player = GameDocument::Instance()->PlayerManager->mPlayerData)
-      found = MapItemAt(player->X, player->Y);
-  } else if (define->TargetPath == "2" || define->TargetPath == "3") {
-    // The first staged city of the introduction map.
-    if (const Ref<WorldMapItem> item = GuideMap::Instance().MapItem) found = item->node;
-  }
-  co_return co_await WaitForSceneObj(found);
+  co_return co_await PointAtFound({this, [this]() -> Ref<Node> {
+                                     const Ref<WorldMapStage> stage = WorldMapStage::Instance();
+                                     if (define->TargetPath == "1" && stage && stage->Manager()) {
+                                       const WorldMapIndex centre = stage->Manager()->GetCurrentIndex(true);
+                                       return MapItemAt(centre.x, centre.y);
+                                     }
+                                     if (define->TargetPath == "4") {
+                                       const Ptr<PlayerData> player =
+                                           GameDocument::Instance()->PlayerManager->mPlayerData;
+                                       return player ? MapItemAt(player->X, player->Y) : nullptr;
+                                     }
+                                     // The first staged city of the introduction map.
+                                     if (define->TargetPath == "2" || define->TargetPath == "3") {
+                                       if (const Ref<WorldMapItem> item = GuideMap::Instance().MapItem)
+                                         return item->node;
+                                     }
+                                     return nullptr;
+                                   }});
 }
 
 Task<bool> GuideStep::GetCitySpaceItem() {
@@ -312,10 +321,10 @@ Task<bool> GuideStep::GetCitySpaceItem() {
 }
 
 Task<bool> GuideStep::GetCityLockItem() {
-  if (!group || !define) co_return false;
-  ClearTarget();
-  const Ref<BuildingLock> lock = UIUtils::GetCityLockItem(TargetNumber());
-  co_return co_await WaitForSceneObj(lock ? lock->node : nullptr);
+  co_return co_await PointAtFound({this, [this]() -> Ref<Node> {
+                                     const Ref<BuildingLock> lock = UIUtils::GetCityLockItem(TargetNumber());
+                                     return lock ? lock->node : nullptr;
+                                   }});
 }
 
 // ---- Battles, scenes and the camera
@@ -476,12 +485,12 @@ Task<bool> GuideStep::UnLockCitySpace() {
   if (!group || !define) co_return false;
   ClearTarget();
   const int landId = TargetNumber();
-  Ref<BuildingLock> lock = UIUtils::GetCityLockItem(landId);
-  while (!lock) {
-    if (IsInvalid()) co_return false;
-    lock = UIUtils::GetCityLockItem(landId);
-    co_await WaitSeconds(kPollSeconds, this);
-  }
+  const Ref<Node> found = co_await PollFor({this, [landId]() -> Ref<Node> {
+                                              const Ref<BuildingLock> lock = UIUtils::GetCityLockItem(landId);
+                                              return lock ? lock->node : nullptr;
+                                            }});
+  const Ref<BuildingLock> lock = found ? found->Get<BuildingLock>() : nullptr;
+  if (!lock) co_return false;
   lock->Unlock();
   co_await WaitSeconds(kLockUnlockSeconds, this);
   co_return true;

@@ -138,11 +138,7 @@ Task<> EquipMagicPanel::FMClick() {
     Tip(kEnchantShort);
     co_return;
   }
-  UICanvasRoot::OpenMask();
-  // The mask comes down however the step ends, also when the page goes first.
-  struct MaskDown {
-    ~MaskDown() { UICanvasRoot::HideMask(); }
-  } const maskDown;
+  const UICanvasRoot::MaskWhile mask;
   cost->ShowEffect();
   const Ref<EquipMagicPanel> self = this;
   _selectedPos = chosen->pos;

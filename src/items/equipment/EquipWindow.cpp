@@ -452,11 +452,7 @@ Task<> EquipLvUpPanel::EquipUpLevel(int oper) {
   const Ptr<ItemBase> raised = co_await Items().EquipUpLv(currItem, oper);
   if (!self || !raised) co_return;
   AudioManagerExtension::PlaySound(AC_Audio::Items::zhuangbei_shengji);
-  UICanvasRoot::OpenMask();
-  // The mask comes down however the wait ends, also when the page goes first.
-  struct MaskDown {
-    ~MaskDown() { UICanvasRoot::HideMask(); }
-  } const maskDown;
+  const UICanvasRoot::MaskWhile mask;
   cost->ShowEffect();
   co_await WaitSeconds(EffectWaitTime, this);
   ShowData(raised);
@@ -555,11 +551,7 @@ Task<> EquipStengthenPanel::EquipQHUpLevel(int oper) {
     Tip(kStrengthShort);
     co_return;
   }
-  UICanvasRoot::OpenMask();
-  // The mask comes down however the step ends, also when the page goes first.
-  struct MaskDown {
-    ~MaskDown() { UICanvasRoot::HideMask(); }
-  } const maskDown;
+  const UICanvasRoot::MaskWhile mask;
   cost->ShowEffect();
   const Ref<EquipStengthenPanel> self = this;
   const Ptr<ItemBase> raised = co_await Items().EquipQHLv(currItem, oper);

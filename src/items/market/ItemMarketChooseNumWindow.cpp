@@ -39,6 +39,8 @@ void ItemMarketChooseNumWindow::Show(ItemMarketPage1ListViewData data) {
   const int can = _data.GoodsData->GoodsNum, stock = _data.GoodsData->GoodsTotalNum;
   _coinHave = UIUtils::GetItemNumByConfigId(_data.CoinItemId);
   CanBuyNum->SetText(can < 0 ? std::string{} : UIUtils::ResourceFormatByInt(can));
+  // Goods without a limit have no number to show: their label goes too, or it would ask a question it leaves open.
+  ShowNode(CanBuyNum->node->Parent(), can >= 0);
   InStockNum->SetText(stock < 0 ? ToLanguage(kInStockUnlimited) : UIUtils::ResourceFormatByInt(stock));
   ShowNode(InStockNum->node->Parent(), stock != 0);
   const int affordable = _data.CoinNum > 0 ? _coinHave / _data.CoinNum : 0;

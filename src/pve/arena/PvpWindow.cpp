@@ -70,6 +70,12 @@ struct Cost {
   int item = 0;
   int count = 0;
   bool Affordable() const { return UIUtils::GetItemNumByConfigId(item) >= count; }
+  // Says so when the player lacks the items.
+  bool AffordableOrTip() const {
+    if (Affordable()) return true;
+    UIUtils::SimpleTips(ToLanguage(kNotEnoughItems));
+    return false;
+  }
   Color Shade() const { return Affordable() ? ColorUtils::BLUE : ColorUtils::RED; }
 };
 
@@ -255,11 +261,7 @@ Task<> PvpWindow::Refresh() {
 }
 
 Task<> PvpWindow::BuyTimes() {
-  if (!pvpData) co_return;
-  if (!BuyTimesCost().Affordable()) {
-    UIUtils::SimpleTips(ToLanguage(kNotEnoughItems));
-    co_return;
-  }
+  if (!pvpData || !BuyTimesCost().AffordableOrTip()) co_return;
   const Ptr<SC_buyPvpNum> reply = co_await Arena().BuyNum();
   if (!reply || !pvpData) co_return;
   pvpData->PvpNum = reply->Num;
@@ -269,11 +271,7 @@ Task<> PvpWindow::BuyTimes() {
 }
 
 Task<> PvpWindow::ResetTime() {
-  if (!pvpData) co_return;
-  if (!ResetTimeCost().Affordable()) {
-    UIUtils::SimpleTips(ToLanguage(kNotEnoughItems));
-    co_return;
-  }
+  if (!pvpData || !ResetTimeCost().AffordableOrTip()) co_return;
   const Ptr<SC_ResetPvpTime> reply = co_await Arena().ResetTime();
   if (!reply || !pvpData) co_return;
   pvpData->NextPvpTime = reply->Time;
@@ -285,22 +283,12 @@ void PvpWindow::Challenge(int32_t rank, int64_t id) {
   if (!pvpData) return;
   if (pvpData->PvpNum < 1) return UIUtils::SimpleTips(ToLanguage(kNoAttacksLeft));
   if (Now() < pvpData->NextPvpTime) return UIUtils::SimpleTips(ToLanguage(kCoolingDown));
-  const auto picker = UIManager::Instance().OpenWindowReturnWin<DrillGroundWindow>(OpenFlags{.hideTop = true});
-  if (!picker) return;
-  picker->Init(DrillGroundData{.title = ToLanguage(kAttackTitle),
-                               .confirmName = ToLanguage(kAttackConfirm),
-                               .autoClose = true,
-                               .autoSave = false,
-                               .mirrorData = true,
-                               .checkArmy = true,
-                               .checkIdle = true,
-                               .teamType = TeamType::Temp,
-                               .team = New<ArmyFormation>(New<ArmyInfoOne>()),
-                               .confirm = {this,
-                                           [this, rank, id](Ptr<ArmyFormation> formation) {
-                                             StartFight(formation->GetTeamData(), rank, id);
-                                           }}},
-               TeamMode::Multi);
+  DrillGroundWindow::OpenForOneFight({.title = ToLanguage(kAttackTitle),
+                                      .confirmName = ToLanguage(kAttackConfirm),
+                                      .checkArmy = true,
+                                      .confirm = {this, [this, rank, id](Ptr<ArmyFormation> formation) {
+                                                    StartFight(formation->GetTeamData(), rank, id);
+                                                  }}});
 }
 
 Task<> PvpWindow::StartFight(Ptr<ArmyInfoOne> armyInfo, int32_t rank, int64_t id) {
@@ -316,20 +304,12 @@ Task<> PvpWindow::StartFight(Ptr<ArmyInfoOne> armyInfo, int32_t rank, int64_t id
 void PvpWindow::SetArmy() {
   if (!pvpData) return;
   const Ptr<ArmyInfoOne> army = pvpData->ArmyInfo ? UIUtils::CheckArmy(pvpData->ArmyInfo) : New<ArmyInfoOne>();
-  const auto picker = UIManager::Instance().OpenWindowReturnWin<DrillGroundWindow>(OpenFlags{.hideTop = true});
-  if (!picker) return;
-  picker->Init(
-      DrillGroundData{.title = ToLanguage(kDefenceTitle),
-                      .confirmName = ToLanguage(kDefenceConfirm),
-                      .autoClose = true,
-                      .autoSave = false,
-                      .mirrorData = true,
-                      .checkArmy = true,
-                      .checkIdle = true,
-                      .teamType = TeamType::Temp,
-                      .team = New<ArmyFormation>(army ? army : New<ArmyInfoOne>()),
-                      .confirm = {this, [this](Ptr<ArmyFormation> formation) { SetArmyFormation(formation); }}},
-      TeamMode::Multi);
+  DrillGroundWindow::OpenForOneFight(
+      {.title = ToLanguage(kDefenceTitle),
+       .confirmName = ToLanguage(kDefenceConfirm),
+       .checkArmy = true,
+       .team = New<ArmyFormation>(army ? army : New<ArmyInfoOne>()),
+       .confirm = {this, [this](Ptr<ArmyFormation> formation) { SetArmyFormation(formation); }}});
 }
 
 Task<> PvpWindow::SetArmyFormation(Ptr<ArmyFormation> formation) {

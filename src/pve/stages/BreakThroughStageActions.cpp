@@ -1,9 +1,13 @@
-// The stage page's own actions: the story and the tip, the rewards shown, sweeping, buying fights and fight items, the
-// champions of every fifth stage, and claiming a page's star boxes.
+// The stage page's own actions: showing a stage, the fight and the encouragement, the story and the tip, the rewards
+// shown, sweeping, buying fights and fight items, the champions of every fifth stage, and claiming a page's star boxes.
 
+#include "army/ArmyFormation.h"
+#include "army/window/DrillGroundWindow.h"
 #include "city/hud/AdditiveTypeDefine.h"
 #include "city/hud/BuffManager.h"
 #include "common/containers/Sort.h"
+#include "common/pool/MaterialPool.h"
+#include "common/text/Format.h"
 #include "common/text/Parse.h"
 #include "common/text/Strings.h"
 #include "config/app/Global.h"
@@ -21,6 +25,7 @@
 #include "network/GameDocument.h"
 #include "network/SendMessageExtension.h"
 #include "protocol/app/Session.h"
+#include "protocol/army/Armies.h"
 #include "protocol/pve/Challenge.h"
 #include "pve/stages/BreakThroughManager.h"
 #include "pve/stages/BreakThroughWindow.h"
@@ -29,8 +34,10 @@
 #include "ui/framework/BuyTimesWindow.h"
 #include "ui/framework/RewardView.h"
 #include "ui/framework/UIManager.h"
+#include "ui/helpers/ArmyPower.h"
 #include "ui/helpers/Dialogs.h"
 #include "ui/helpers/Icons.h"
+#include "ui/helpers/ItemCounts.h"
 #include "ui/helpers/Navigation.h"
 #include "ui/items/ItemShowView.h"
 #include "ui/items/TipPanelWindow.h"
@@ -40,6 +47,11 @@
 namespace game {
 namespace {
 
+constexpr TextId kStageTitle{10824}, kRewards{10825}, kFirstRewards{10826}, kNoFightsYet{10842}, kNoBuff{1835},
+    kArmyTitle{10843}, kNotEnoughCost{10845}, kNoArmy{10846}, kEmptyGroup{10848}, kChallengeStarted{10850},
+    kChallengeRefused{10853}, kInspireLocked{10855};
+// Fights left on a passed stage (the id the stage page's own text used is another feature's).
+constexpr TextId kFightsLeft{67750};
 constexpr TextId kSweepNeedsThreeStars{10844}, kBuyFightsTitle{12860}, kBuyFightsOnPassed{12880}, kBuyTipAsk{15868},
     kTipTitle{14923}, kBoxRewards{10639}, kBoxNotClaimed{10857};
 // The tale's title and the champions' labels: the ids that the stage page's own texts used are other features'.
@@ -60,6 +72,125 @@ std::string ItemName(int32_t id) {
 }  // namespace
 
 BreakThroughWindow::~BreakThroughWindow() = default;
+
+// ---- The stage, the fight and the encouragement
+
+IntPair BreakThroughWindow::GetConsum(int32_t stageId) {
+  const auto row = ToChallengeHeroDefine(stageId);
+  const auto pair = row ? ParseExcelStringTool::ToVec2(row->Consume, ':') : nullptr;
+  return pair ? *pair : IntPair{};
+}
+
+void BreakThroughWindow::ShowStagePage(Ptr<StageData> data) {
+  if (!data) {
+    Log::Error("empty");
+    FinishWindow();
+    return;
+  }
+  if (showDialog) PlayStory(*data);
+  // A stage shown without details does not hold its tip.
+  const bool ownsTip = data->FullData && data->FullData->Jinnang == 1;
+  keyOpenObj->SetActive(ownsTip);
+  keyCloseObj->SetActive(!ownsTip);
+  _inShowStageData = data;
+  StagePage->SetActive(true);
+  RefreshTwoArmyInfo(data);
+
+  const bool ranked = data->Id() % 5 == 0;
+  rankRoot->SetActive(ranked);
+  keyBtnObj->SetActive(ranked);
+  if (ranked) ShowRankOverView(data);
+  const ChallengeState state = data->BaseData() ? data->BaseData()->State : ChallengeState::Unlock;
+  const bool locked = state == ChallengeState::Unlock;
+  const bool passed = state == ChallengeState::Pass;
+  const int32_t attempts = !locked && data->FullData ? data->FullData->FightTime : 0;
+  std::string title = FormatText(kStageTitle, GetStageNumById(data->Id()));
+  if (data->Define && data->Define->NameId != 0) title += " " + ToLanguage(data->Define->NameId);
+  indexTxt->SetText(title);
+  ShowRewards(*data, passed);
+  rewardLabelTxt->SetText(ToLanguage(passed ? kRewards : kFirstRewards));
+  FightBtn1->SetActive(passed);
+  FightBtn2->SetActive(!locked);
+
+  int buffText = kNoBuff;
+  if (data->FullData) {
+    for (const auto& row : TableLoader::Config().ChallengeHeroBuff()) {
+      if (row && row->Id == data->FullData->Up) {
+        buffText = row->DesId;
+        break;
+      }
+    }
+  }
+  encourageTxt->SetText(ToLanguage(buffText));
+  canFightNumTxt->SetText(passed ? FormatText(kFightsLeft, attempts) : ToLanguage(kNoFightsYet));
+
+  const IntPair cost = GetConsum(SelectedStageId());
+  NeedItemNum->SetText(std::to_string(cost.y));
+  NeedItemicon->SetSprite(UIUtils::GetItemIconByConfigID(cost.x));
+}
+
+void BreakThroughWindow::OnChangeHeroClick() {
+  const Ptr<ArmyInfoOne> held = Stages().Army() ? Stages().Army() : New<ArmyInfoOne>();
+  const auto army = UIUtils::CheckArmy(held);
+  DrillGroundWindow::OpenForOneFight({.title = ToLanguage(kArmyTitle),
+                                      .team = New<ArmyFormation>(army ? army : New<ArmyInfoOne>()),
+                                      .confirm = {this, [this](Ptr<ArmyFormation> formation) {
+                                                    if (formation) OnHeroSelected(formation->GetTeamData());
+                                                  }}});
+}
+
+void BreakThroughWindow::OnHeroSelected(Ptr<ArmyInfoOne> army) {
+  if (!army) return;
+  const auto copy = New<ArmyInfoOne>();
+  for (const auto& group : army->ArmyInfo) {
+    if (group) copy->ArmyInfo.push_back(New<GroupInfo>(*group));
+  }
+  const auto cleaned = UIUtils::CheckArmy(copy);
+  Stages().SetArmy(cleaned);
+  ShowMyArmyInfo(cleaned);
+  Stages().Save();
+}
+
+Task<> BreakThroughWindow::OnBtnRightClick() {
+  const int32_t stageId = SelectedStageId();
+  const IntPair cost = GetConsum(stageId);
+  if (UIUtils::GetItemNumByConfigId(cost.x) < cost.y) {
+    const auto item = ToItemDefine(cost.x);
+    UIUtils::SimpleTips(FormatText(kNotEnoughCost, item ? ToLanguage(item->NameId) : std::string()));
+    co_return;
+  }
+  const Ptr<ArmyInfoOne> army = Stages().Army();
+  if (!army || army->ArmyInfo.empty()) {
+    UIUtils::SimpleTips(ToLanguage(kNoArmy));
+    co_return;
+  }
+  CS_Challenge request{.Id = stageId};
+  for (const auto& group : army->ArmyInfo) {
+    if (!group || group->SoldNum < 1) {
+      UIUtils::SimpleTips(ToLanguage(kEmptyGroup));
+      co_return;
+    }
+    request.Army.push_back(New<ChallengeArmy>(
+        ChallengeArmy{.HeroId = group->HeroId, .SoldId = group->SoldId, .SoldNum = group->SoldNum, .Pos = group->Pos}));
+  }
+  const auto reply = co_await SendWithAwaiter<SC_OperState>(this, request, true);
+  if (reply.Result && reply.Result->State == 1) {
+    UIUtils::SimpleTips(ToLanguage(kChallengeStarted));
+    Stages().shouldOpen = true;
+    Stages().lastStartChallengeStage = stageId;
+  } else {
+    UIUtils::SimpleTips(ToLanguage(kChallengeRefused));
+  }
+}
+
+Task<> BreakThroughWindow::OnEncourageBtnClick() {
+  const auto stage = Stage(SelectedStageId());
+  if (!stage || !stage->BaseData() || stage->BaseData()->State == ChallengeState::Unlock) {
+    UIUtils::SimpleTips(ToLanguage(kInspireLocked));
+    co_return;
+  }
+  co_await SendWithAwaiter<SC_OperState>(this, CS_ChallengeInspire{.Level = SelectedStageId()}, true);
+}
 
 // ---- Story and tip
 

@@ -80,11 +80,7 @@ COMPONENT(BreakThroughWindow, WindowBase,
 namespace {
 
 constexpr TextId kStageLocked{10820}, kNoLadder{10821}, kStarsMismatch{10822}, kStageUnreachable{10823},
-    kPageLabel{10856}, kStageNotOpen{12898}, kLadderLocked{13131}, kDifficultyNeedsOffice{14983}, kStageTitle{10824},
-    kRewards{10825}, kFirstRewards{10826}, kNoFightsYet{10842}, kNoBuff{1835}, kArmyTitle{10843}, kNotEnoughCost{10845},
-    kNoArmy{10846}, kEmptyGroup{10848}, kChallengeStarted{10850}, kChallengeRefused{10853}, kInspireLocked{10855};
-// Fights left on a passed stage (the id the stage page's own text used is another feature's).
-constexpr TextId kFightsLeft{67750};
+    kPageLabel{10856}, kStageNotOpen{12898}, kLadderLocked{13131}, kDifficultyNeedsOffice{14983};
 // The names of the difficulties, in the order they first appear in the stage table.
 constexpr int kDifficultyNames[] = {13073, 3965, 12778, 13218};
 // The ladder's row of the city's button unlocks.
@@ -697,134 +693,6 @@ void BreakThroughWindow::OnBackButtonClicked() {
 }
 
 void BreakThroughWindow::CloseStagePage() { StagePage->SetActive(false); }
-
-// ---- The stage page
-
-IntPair BreakThroughWindow::GetConsum(int32_t stageId) {
-  const auto row = ToChallengeHeroDefine(stageId);
-  const auto pair = row ? ParseExcelStringTool::ToVec2(row->Consume, ':') : nullptr;
-  return pair ? *pair : IntPair{};
-}
-
-void BreakThroughWindow::ShowStagePage(Ptr<StageData> data) {
-  if (!data) {
-    Log::Error("empty");
-    FinishWindow();
-    return;
-  }
-  if (showDialog) PlayStory(*data);
-  // A stage shown without details does not hold its tip.
-  const bool ownsTip = data->FullData && data->FullData->Jinnang == 1;
-  keyOpenObj->SetActive(ownsTip);
-  keyCloseObj->SetActive(!ownsTip);
-  _inShowStageData = data;
-  StagePage->SetActive(true);
-  RefreshTwoArmyInfo(data);
-
-  const bool ranked = data->Id() % 5 == 0;
-  rankRoot->SetActive(ranked);
-  keyBtnObj->SetActive(ranked);
-  if (ranked) ShowRankOverView(data);
-  const ChallengeState state = data->BaseData() ? data->BaseData()->State : ChallengeState::Unlock;
-  const bool locked = state == ChallengeState::Unlock;
-  const bool passed = state == ChallengeState::Pass;
-  const int32_t attempts = !locked && data->FullData ? data->FullData->FightTime : 0;
-  std::string title = FormatText(kStageTitle, GetStageNumById(data->Id()));
-  if (data->Define && data->Define->NameId != 0) title += " " + ToLanguage(data->Define->NameId);
-  indexTxt->SetText(title);
-  ShowRewards(*data, passed);
-  rewardLabelTxt->SetText(ToLanguage(passed ? kRewards : kFirstRewards));
-  FightBtn1->SetActive(passed);
-  FightBtn2->SetActive(!locked);
-
-  int buffText = kNoBuff;
-  if (data->FullData) {
-    for (const auto& row : TableLoader::Config().ChallengeHeroBuff()) {
-      if (row && row->Id == data->FullData->Up) {
-        buffText = row->DesId;
-        break;
-      }
-    }
-  }
-  encourageTxt->SetText(ToLanguage(buffText));
-  canFightNumTxt->SetText(passed ? FormatText(kFightsLeft, attempts) : ToLanguage(kNoFightsYet));
-
-  const IntPair cost = GetConsum(SelectedStageId());
-  NeedItemNum->SetText(std::to_string(cost.y));
-  NeedItemicon->SetSprite(UIUtils::GetItemIconByConfigID(cost.x));
-}
-
-void BreakThroughWindow::OnChangeHeroClick() {
-  const Ptr<ArmyInfoOne> held = Stages().Army() ? Stages().Army() : New<ArmyInfoOne>();
-  const auto army = UIUtils::CheckArmy(held);
-  const auto picker = UIManager::Instance().OpenWindowReturnWin<DrillGroundWindow>(OpenFlags{.hideTop = true});
-  if (!picker) return;
-  picker->Init(DrillGroundData{.title = ToLanguage(kArmyTitle),
-                               .autoClose = true,
-                               .autoSave = false,
-                               .mirrorData = true,
-                               .checkIdle = true,
-                               .teamType = TeamType::Temp,
-                               .team = New<ArmyFormation>(army ? army : New<ArmyInfoOne>()),
-                               .confirm = {this,
-                                           [this](Ptr<ArmyFormation> formation) {
-                                             if (formation) OnHeroSelected(formation->GetTeamData());
-                                           }}},
-               TeamMode::Multi);
-}
-
-void BreakThroughWindow::OnHeroSelected(Ptr<ArmyInfoOne> army) {
-  if (!army) return;
-  const auto copy = New<ArmyInfoOne>();
-  for (const auto& group : army->ArmyInfo) {
-    if (group) copy->ArmyInfo.push_back(New<GroupInfo>(*group));
-  }
-  const auto cleaned = UIUtils::CheckArmy(copy);
-  Stages().SetArmy(cleaned);
-  ShowMyArmyInfo(cleaned);
-  Stages().Save();
-}
-
-Task<> BreakThroughWindow::OnBtnRightClick() {
-  const int32_t stageId = SelectedStageId();
-  const IntPair cost = GetConsum(stageId);
-  if (UIUtils::GetItemNumByConfigId(cost.x) < cost.y) {
-    const auto item = ToItemDefine(cost.x);
-    UIUtils::SimpleTips(FormatText(kNotEnoughCost, item ? ToLanguage(item->NameId) : std::string()));
-    co_return;
-  }
-  const Ptr<ArmyInfoOne> army = Stages().Army();
-  if (!army || army->ArmyInfo.empty()) {
-    UIUtils::SimpleTips(ToLanguage(kNoArmy));
-    co_return;
-  }
-  CS_Challenge request{.Id = stageId};
-  for (const auto& group : army->ArmyInfo) {
-    if (!group || group->SoldNum < 1) {
-      UIUtils::SimpleTips(ToLanguage(kEmptyGroup));
-      co_return;
-    }
-    request.Army.push_back(New<ChallengeArmy>(
-        ChallengeArmy{.HeroId = group->HeroId, .SoldId = group->SoldId, .SoldNum = group->SoldNum, .Pos = group->Pos}));
-  }
-  const auto reply = co_await SendWithAwaiter<SC_OperState>(this, request, true);
-  if (reply.Result && reply.Result->State == 1) {
-    UIUtils::SimpleTips(ToLanguage(kChallengeStarted));
-    Stages().shouldOpen = true;
-    Stages().lastStartChallengeStage = stageId;
-  } else {
-    UIUtils::SimpleTips(ToLanguage(kChallengeRefused));
-  }
-}
-
-Task<> BreakThroughWindow::OnEncourageBtnClick() {
-  const auto stage = Stage(SelectedStageId());
-  if (!stage || !stage->BaseData() || stage->BaseData()->State == ChallengeState::Unlock) {
-    UIUtils::SimpleTips(ToLanguage(kInspireLocked));
-    co_return;
-  }
-  co_await SendWithAwaiter<SC_OperState>(this, CS_ChallengeInspire{.Level = SelectedStageId()}, true);
-}
 
 Ref<BreakThroughPoint> BreakThroughWindow::GetPoint() {
   if (!page || !page->node->ActiveInHierarchy()) return {};

@@ -15,16 +15,25 @@ namespace {
 constexpr int32_t kClaimed = -1;
 constexpr int64_t kMillisecond = 1000;
 
-// Marks the tier claimed in the stored panel, when there is one.
+// Keeps a panel request's outcome, none included, with the time it came, and says that it came.
 template <class Panel>
-void MarkClaimed(const Ptr<Panel>& panel, int32_t id) {
-  if (!panel) return;
+void StorePanel(Ptr<Panel>& stored, int64_t& arrival, Event<>& changed, Ptr<Panel> reply) {
+  stored = std::move(reply);
+  arrival = UIUtils::ClientTimeMillisecond();
+  changed.Raise();
+}
+
+// A granted claim marks the tier claimed in the stored panel, when there is one, and says so with the panel.
+template <class Panel, class Reward>
+void StoreClaim(const Ptr<Panel>& panel, Event<const Ptr<Panel>&>& changed, const Ptr<Reward>& reply, int32_t id) {
+  if (!reply || !reply->Result || !panel) return;
   for (const auto& entry : panel->Rewards) {
     if (entry && entry->Id == id) {
       entry->State = kClaimed;
-      return;
+      break;
     }
   }
+  changed.Raise(panel);
 }
 
 int64_t Remaining(int32_t seconds, int64_t arrival) {
@@ -38,19 +47,14 @@ int64_t Remaining(int32_t seconds, int64_t arrival) {
 Task<Ptr<SC_GetTotalChargePanel>> TotalRechargeManager::GetTatolRechargePanel() {
   const auto reply =
       co_await ServerConnector::SendToGameSvr(CS_GetTotalChargePanel{}, true).WithAwaiter<SC_GetTotalChargePanel>();
-  chargeData = reply.Result;
-  chargeDataArrival = UIUtils::ClientTimeMillisecond();
-  OnRechangeChange.Raise();
+  StorePanel(chargeData, chargeDataArrival, OnRechangeChange, reply.Result);
   co_return chargeData;
 }
 
 Task<Ptr<SC_GetTotalChargeReward>> TotalRechargeManager::GetTatolRechargeReward(int32_t id) {
   const auto reply = co_await ServerConnector::SendToGameSvr(CS_GetTotalChargeReward{.Id = id}, true)
                          .WithAwaiter<SC_GetTotalChargeReward>();
-  if (reply.Result && reply.Result->Result && chargeData) {
-    MarkClaimed(chargeData, id);
-    OnRewardChange.Raise(chargeData);
-  }
+  StoreClaim(chargeData, OnRewardChange, reply.Result, id);
   co_return reply.Result;
 }
 
@@ -63,19 +67,14 @@ int64_t TotalRechargeManager::RemainingMilliseconds() const {
 Task<Ptr<SC_GetWeekCostPanel>> CostRewardManager::GetWeekCostPanel() {
   const auto reply =
       co_await ServerConnector::SendToGameSvr(CS_GetWeekCostPanel{}, true).WithAwaiter<SC_GetWeekCostPanel>();
-  costData = reply.Result;
-  costDataArrival = UIUtils::ClientTimeMillisecond();
-  OnCostChange.Raise();
+  StorePanel(costData, costDataArrival, OnCostChange, reply.Result);
   co_return costData;
 }
 
 Task<Ptr<SC_GetWeekCostReward>> CostRewardManager::GetWeekCostReward(int32_t id) {
   const auto reply =
       co_await ServerConnector::SendToGameSvr(CS_GetWeekCostReward{.Id = id}, true).WithAwaiter<SC_GetWeekCostReward>();
-  if (reply.Result && reply.Result->Result && costData) {
-    MarkClaimed(costData, id);
-    OnRewardChange.Raise(costData);
-  }
+  StoreClaim(costData, OnRewardChange, reply.Result, id);
   co_return reply.Result;
 }
 

@@ -74,6 +74,9 @@ void UICanvasRoot::HideMask() {
   instance->MaskGo->SetActive(false);
 }
 
+UICanvasRoot::MaskWhile::MaskWhile() { OpenMask(); }
+UICanvasRoot::MaskWhile::~MaskWhile() { HideMask(); }
+
 void UICanvasRoot::ShowCloud() {
   if (!cloudAnimation) return;
   cloudAnimation->SetActive(true);

@@ -58,6 +58,14 @@ class UICanvasRoot : public Component {
   /// Blocks the pointer while an effect plays.
   static void OpenMask();
   static void HideMask();
+  /// The mask from its making to its end, also when the flow that holds it is dropped or the window goes first.
+  class MaskWhile {
+   public:
+    MaskWhile();
+    ~MaskWhile();
+    MaskWhile(const MaskWhile&) = delete;
+    MaskWhile& operator=(const MaskWhile&) = delete;
+  };
 
   /// The clouds that close over a scene change and part again.
   void ShowCloud();

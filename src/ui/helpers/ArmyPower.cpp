@@ -1,9 +1,13 @@
 #include "ui/helpers/ArmyPower.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <unordered_map>
 
 #include "common/text/Parse.h"
 #include "common/text/Strings.h"
+#include "common/value/Numbers.h"
 #include "config/app/Global.h"
 #include "config/army/Armies.h"
 #include "config/player/Bonuses.h"
@@ -96,7 +100,7 @@ int GetMonsterTeamPower(int monsterId, bool max) {
   const MonsterModelDefine& monster = *ToMonsterDefine(monsterId);
   int power = 0;
   for (int i = 0; i < static_cast<int>(monster.Armys.size()); ++i) {
-    power += GetTeamPower(monster.Armys[i], monster.ArmyAble * i, max);
+    power = SaturatingAdd(power, GetTeamPower(monster.Armys[i], monster.ArmyAble * i, max));
   }
   return power;
 }
@@ -108,20 +112,23 @@ int GetTeamPower(int teamId, int able, bool max) {
     int best = 0;
     if (const auto candidates = ToArmyHeroTypeDefine(slot.HeroType)) {
       for (const auto h : *candidates) {
-        const int f = GetSoldPower(h.Get(), ability, max) + GetHeroPower(h.Get(), ability, max);
+        const int f = SaturatingAdd(GetSoldPower(h.Get(), ability, max), GetHeroPower(h.Get(), ability, max));
         best = best == 0 ? f : (max ? std::max(best, f) : std::min(best, f));
       }
     }
-    total += best;
+    total = SaturatingAdd(total, best);
   }
   return total;
 }
 
 int GetSoldPower(const ArmyHeroTypeDefine* h, int ability, bool max) {
   if (!h || ability == 0) return 0;
-  const int32_t product = ToArmyHeroAbleDefine(ability)->Sold * (max ? h->SoldMax : h->SoldMin);
-  const int count = static_cast<int>(static_cast<float>(product) / 10000.0);
-  return GetSoldPowerOne(List<int>(h->SoldId.begin(), h->SoldId.end()), max) * count;
+  // Multiplied in 64 bits and saturated to the int that callers take; below the int limits the result is the same.
+  const int64_t product = int64_t{ToArmyHeroAbleDefine(ability)->Sold} * (max ? h->SoldMax : h->SoldMin);
+  const int64_t count = TruncateToInt(static_cast<float>(product) / 10000.0);
+  const int64_t power = GetSoldPowerOne(List<int>(h->SoldId.begin(), h->SoldId.end()), max);
+  return static_cast<int>(
+      std::clamp<int64_t>(power * count, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 int GetSoldPowerOne(const List<int>& ids, bool max) {
@@ -130,7 +137,7 @@ int GetSoldPowerOne(const List<int>& ids, bool max) {
     const float power = ToSoldierDefine(id)->Power;
     if (p == 0 || (max && power > p) || (!max && power < p)) p = power;
   }
-  return static_cast<int>(p);
+  return TruncateToInt(p);
 }
 
 int GetHeroPower(const ArmyHeroTypeDefine* h, int ability, bool /*max*/) {
@@ -152,7 +159,7 @@ int GetHeroPower(const ArmyHeroTypeDefine* h, int ability, bool /*max*/) {
       sum += GetHeroPowerOne(value, rate);
     }
   }
-  return static_cast<int>(sum);
+  return TruncateToInt(sum);
 }
 
 float GetHeroPowerOne(IntPair value, std::optional<IntPair> rate) {

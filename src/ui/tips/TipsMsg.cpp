@@ -109,8 +109,17 @@ void TipsMsg::OnLateUpdate() {
 }
 
 // A tip rises while it fades. When its way up would cross a button of the top window, it starts above the highest
-// such button instead, so that no tip ever hides what the player is about to press.
+// such button instead, so that no tip ever hides what the player is about to press. A window with buttons up to its
+// top (the city's heads-up display) leaves no such room: there the tip stays where it starts, since a tip lifted off
+// the screen says nothing at all.
 void TipsMsg::KeepClearOfButtons(Ref<Node> tip, float fadeOutTime) const {
+  const Vec3 start = tip->LocalPosition();
+  LiftAboveButtons(tip, fadeOutTime);
+  const Rect screen = CanvasSpace::ScreenRect(node), at = CanvasSpace::ScreenRect(tip);
+  if (at.Max().y > screen.Max().y) tip->SetLocalPosition(start);
+}
+
+void TipsMsg::LiftAboveButtons(Ref<Node> tip, float fadeOutTime) const {
   Ref<WindowBase> top;
   if (const Ref<Node> windows = UIManager::Instance().root) {
     for (const Ref<Node>& child : windows->Children()) {

@@ -78,6 +78,7 @@ class TipsMsg : public Component {
   Task<> Play(Ref<Node> tip, Tips tips, int play);
   void MakeRoomAbove(Ref<Node> tip) const;
   void KeepClearOfButtons(Ref<Node> tip, float fadeOutTime) const;
+  void LiftAboveButtons(Ref<Node> tip, float fadeOutTime) const;
 
   TipQueue<Tips> _queue;
 };

@@ -151,11 +151,13 @@ void MonsterDetail::OnClcik_Attack() {
 }
 
 void MonsterDetail::GotoTarget() {
-  const auto march = [](int team) {
+  // Once the army is on its way the monster's window has done its work: left open, it would offer to march again.
+  const auto march = [this](int team) {
     const Ref<WorldMapItem> item = WorldMapControl::Instance().OldSelectItem();
     if (!item || !item->data) return;
     WorldMapControl::Instance().SendGotoBattle(item->data, team, GotoType::GotoAtt);
     AudioManagerExtension::PlaySound(AC_Audio::Items::xingjun_kaishi);
+    FinishWindow();
   };
   DrillGroundWindow::OpenPicker({this, march}, "出 征", true, true);
 }

@@ -106,6 +106,12 @@ std::string ClientTest::AllTexts() const {
   return all;
 }
 
+bool ClientTest::Comes(std::string_view what, const std::function<bool()>& condition, Seconds limit) {
+  if (RunUntil(condition, limit)) return true;
+  ADD_FAILURE() << what << " did not come. Shown:\n" << AllTexts();
+  return false;
+}
+
 void ClientTest::OpenBundle(const std::string& bundle) {
   const auto opening = AssetBundleManager::CacheAssetBundleAsync(bundle);
   RunUntil([&] { return !opening.IsPending(); });

@@ -19,6 +19,8 @@ class ClientTest : public ScreenTest {
   bool Shows(std::string_view words) const;
   /// Every active label, one a line, for a failure's message.
   std::string AllTexts() const;
+  /// Plays until the condition holds, or fails the test saying what did not come and every label shown.
+  bool Comes(std::string_view what, const std::function<bool()>& condition, Seconds limit = 20s);
 
   /// Opens the bundle and what it depends on, as a load through the bundle manager does.
   void OpenBundle(const std::string& bundle);
