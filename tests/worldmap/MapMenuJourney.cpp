@@ -14,10 +14,13 @@
 #include "engine/render/Screen.h"
 #include "engine/scene/Node.h"
 #include "engine/text/Text.h"
+#include "guild/GangManager.h"
 #include "network/GameDocument.h"
 #include "player/PlayerManager.h"
 #include "protocol/army/Armies.h"
+#include "protocol/guild/Records.h"
 #include "protocol/player/Player.h"
+#include "protocol/social/Chat.h"
 #include "protocol/worldmap/Marches.h"
 #include "protocol/worldmap/Scouting.h"
 #include "protocol/worldmap/View.h"
@@ -131,6 +134,35 @@ TEST_F(MapMenuJourney, ATappedCampShowsItsRaidersAndALordsCityItsMenuThatASecond
   const auto detail = UIManager::Instance().FindWindow<MonsterDetail>();
   ASSERT_TRUE(detail && detail->define);
   EXPECT_TRUE(Shows(fmt::format("Beat a level 1 {} first.", ToLanguage(detail->define->NameId)))) << AllTexts();
+}
+
+// The menu's share button posts the place to the guild's chat, after asking; without a guild it says what is missing.
+TEST_F(MapMenuJourney, APlaceIsSharedWithTheGuildOnceThePlayerSaysYes) {
+  ASSERT_TRUE(OntoTheMap());
+  const WorldMapIndex lord = Nearest(10);
+  TapTile(lord);
+  ASSERT_TRUE(Panel()->GetMenuState());
+  Tap(ActiveNamed(Panel()->node, "share"));
+  Frame(2);
+  EXPECT_TRUE(Shows("Join a guild to share a place with it."));
+  EXPECT_FALSE(IsShown("MsgWindow"));
+
+  const auto founded = GameDocument::Instance()->GangManager->CreateGang(
+      New<FlagData>(FlagData{.Colour = 1001, .Picture = 2001, .Style = 3001}), "Oakhold", "OAK", "Steady hands.");
+  ASSERT_TRUE(RunUntil([&] { return !founded.IsPending(); }, 5s));
+  ASSERT_TRUE(founded.Result());
+  Advance(3s);
+  if (!Panel()->GetMenuState()) TapTile(lord);
+  ASSERT_TRUE(Panel()->GetMenuState());
+  Tap(ActiveNamed(Panel()->node, "share"));
+  Frame(2);
+  ASSERT_TRUE(IsShown("MsgWindow"));
+  EXPECT_TRUE(Shows("Share this place with your guild?"));
+  Tap("MsgWindow/ConfirmBtn");
+  ASSERT_TRUE(RunUntil([&] { return !server->Received<CS_PlayerChat>().empty(); }, 5s));
+  EXPECT_EQ(server->Received<CS_PlayerChat>().back()->Chanel, ChatChanel::GangChanel);
+  EXPECT_NE(server->Received<CS_PlayerChat>().back()->Msg.find(fmt::format("{},{}", lord.x, lord.y)),
+            std::string::npos);
 }
 
 // The menu lies under the heads-up window, whose parts give way to it wherever the two would meet.
