@@ -67,8 +67,10 @@ struct GuildState {
   List<int64_t> applied;
   int32_t donations = 0;
   int32_t helpAsks = 0;
+  List<int32_t> helped;  // the ids of the members' requests already helped
+  int32_t helpHonor = 0;
   List<int32_t> ownHelpBuildings;
-  SAVED(applied, donations, helpAsks, ownHelpBuildings);
+  SAVED(applied, donations, helpAsks, helped, helpHonor, ownHelpBuildings);
 };
 
 GuildState& Guild(Player& player) { return player.State<GuildState>(); }
@@ -138,7 +140,7 @@ void Enter(Player& player, SC_GangMain main, bool founded) {
                                                        .Power = static_cast<int32_t>(data.Power),
                                                        .LastTime = Now(),
                                                        .Duty = Own(player).Duty,
-                                                       .Head = "RandomHead"}));
+                                                       .Head = data.Avatar.empty() ? "RandomHead" : data.Avatar}));
   for (int i = 0; i < std::ssize(kStandIns); ++i) {
     StandIn who = kStandIns[i];
     if (!founded && who.duty == kDeputy) who.duty = kLeader;  // a joined guild has a leader of its own
@@ -169,6 +171,7 @@ void Leave(Player& player) {
   Members(player) = {};
   Applicants(player) = {};
   Guild(player).helpAsks = 0;
+  Guild(player).helped.clear();
   Guild(player).ownHelpBuildings.clear();
 }
 
@@ -474,11 +477,29 @@ void ResearchEnds(Player& player, int64_t id) {
 
 // ---- Help
 
+constexpr int32_t kFirstHelpAsk = 1001;
+constexpr int32_t kHonorPerHelp = 10;
+constexpr int32_t kMaxHelpHonor = 500;
+
+// The members' requests still open, by id.
+List<int32_t> OpenAsks(GuildState& guild) {
+  List<int32_t> open;
+  for (int32_t id = kFirstHelpAsk; id < kFirstHelpAsk + guild.helpAsks; ++id) {
+    if (!guild.helped.Contains(id)) open.push_back(id);
+  }
+  return open;
+}
+
+void PushHelpCount(Player& player) {
+  player.Send(SC_GangHelpSize{.Num = static_cast<int32_t>(OpenAsks(Guild(player)).size())});
+}
+
 // "helpasks 3": three members of the player's guild ask for help.
 void AskForHelp(Player& player, const List<std::string>& arguments) {
   if (arguments.size() != 1) throw ArgumentError("helpasks COUNT");
   Guild(player).helpAsks = game::ParseInt(arguments[0]);
-  player.Send(SC_GangHelpSize{.Num = Guild(player).helpAsks});
+  Guild(player).helped.clear();
+  PushHelpCount(player);
 }
 
 Ptr<BuildingData> BuildingAt(Player& player, int32_t land) {
@@ -502,13 +523,14 @@ std::string BuildingName(int32_t type) {
 }
 
 SC_GangHelpInfo HelpInfo(Player& player, const CS_GangHelpInfo&) {
-  SC_GangHelpInfo info{.CurrHonor = 120, .MaxHonor = 500};
+  SC_GangHelpInfo info{.CurrHonor = Guild(player).helpHonor, .MaxHonor = kMaxHelpHonor};
   if (!HasGuild(player)) return info;
-  for (int i = 0; i < Guild(player).helpAsks; ++i) {
+  for (const int32_t id : OpenAsks(Guild(player))) {
+    const int i = id - kFirstHelpAsk;
     const StandIn& who = kStandIns[i % std::ssize(kStandIns)];
     info.OtherInfo.push_back(New<GangHelpBeInfo>(GangHelpBeInfo{.PlayerId = kStandInIdBase + i % std::ssize(kStandIns),
                                                                 .Type = 1,
-                                                                .Id = 1001 + i,
+                                                                .Id = id,
                                                                 .Level = 4 + i,
                                                                 .PlayerName = who.name,
                                                                 .Name = i % 2 == 0 ? "Town Hall" : "Granary",
@@ -535,12 +557,19 @@ SC_GangHelpInfo HelpInfo(Player& player, const CS_GangHelpInfo&) {
   return info;
 }
 
-// Oper 1 (the city's button) and 2 (the help window's) answer every request, 3 the one named.
+// Oper 1 (the city's button) and 2 (the help window's) answer every request, 3 the one named; each help brings
+// honour, up to its cap.
 bool Help(Player& player, const CS_GangHelp& request) {
   GuildState& guild = Guild(player);
-  if (player.Data().GangId <= 0 || guild.helpAsks <= 0 || request.Oper < 1 || request.Oper > 3) return false;
-  guild.helpAsks = request.Oper == 3 ? guild.helpAsks - 1 : 0;
-  player.Send(SC_GangHelpSize{.Num = guild.helpAsks});
+  const List<int32_t> open = OpenAsks(guild);
+  if (player.Data().GangId <= 0 || request.Oper < 1 || request.Oper > 3) return false;
+  const List<int32_t> helping = request.Oper != 3           ? open
+                                : open.Contains(request.Id) ? List<int32_t>{request.Id}
+                                                            : List<int32_t>{};
+  if (helping.empty()) return false;
+  guild.helped.insert(guild.helped.end(), helping.begin(), helping.end());
+  guild.helpHonor = std::min(kMaxHelpHonor, guild.helpHonor + kHonorPerHelp * static_cast<int32_t>(helping.size()));
+  PushHelpCount(player);
   return true;
 }
 
@@ -563,7 +592,7 @@ void LogIn(Player& player) {
   player.Send(SC_GangActiveInfo{.GangId = player.Data().GangId, .Duty = Own(player).Duty});
   player.Send(Own(player));
   player.Send(House(player, {}));
-  player.Send(SC_GangHelpSize{.Num = Guild(player).helpAsks});
+  PushHelpCount(player);
 }
 
 }  // namespace

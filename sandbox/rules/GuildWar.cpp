@@ -309,10 +309,17 @@ SC_GangBuyFundRecord Purchases(Player& player, const CS_GangBuyFundRecord&) {
   return record;
 }
 
+constexpr int32_t kFundTooSmallTip = 8340000;
+
+// A purchase that the fund cannot pay for is refused with a word, as a client shows nothing of its own.
 bool BuyFund(Player& player, const CS_GangBuyFund& request) {
   if (!InGuild(player)) return false;
   const auto row = FindRow(&GangFundShopDefine::GoodsId, request.GoodsId);
-  if (!row || !player.Charge(Goods(row->Cost))) return false;
+  if (!row) return false;
+  if (!player.Charge(Goods(row->Cost))) {
+    player.Send(SC_TipMsg{.MsgId = kFundTooSmallTip});
+    return false;
+  }
   player.Grant(Goods(row->Give));
   auto& log = player.State<FundShop>().log;
   log.Insert(0, New<GangBuyFundRecord>(GangBuyFundRecord{.GoodsId = row->GoodsId,

@@ -10,6 +10,7 @@
 #include "protocol/shop/PaidShop.h"
 #include "protocol/shop/Recharge.h"
 #include "sandbox/Rules.h"
+#include "sandbox/rules/Player.h"
 
 namespace sandbox {
 namespace {
@@ -112,12 +113,14 @@ bool BuyLinkPack(Player& player, const CS_LinkPackReward& request) {
   return true;
 }
 
-// The store's receipt for the offer has reached the server: its goods, the first time its first goods.
+// The store's receipt for the offer has reached the server: its goods, the first time its first goods where it has
+// any, and its VIP points. The result says which goods were granted, since the client shows those.
 void Grant(Player& player, const RmbShopDefine& offer) {
   Purchases& bought = Bought(player);
-  const bool first = bought.counts[offer.Id]++ == 0;
+  const bool first = bought.counts[offer.Id]++ == 0 && !offer.FirstGoods.empty();
   bought.paid += offer.CnyTest;
-  player.Grant(Goods(first && !offer.FirstGoods.empty() ? offer.FirstGoods : offer.Goods));
+  player.Grant(Goods(first ? offer.FirstGoods : offer.Goods));
+  if (offer.VipExp > 0) AddVipPoints(player, offer.VipExp);
   player.Did(Deed::Kind::MoneyPaid, offer.Id, static_cast<int64_t>(offer.CnyTest));
   if (offer.VipCard == 1 && MonthCardEnd(player) <= Now()) {
     bought.monthCardFrom = Now();

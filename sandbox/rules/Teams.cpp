@@ -101,7 +101,7 @@ Ptr<TeamUnitInfo> OwnUnit(Player& player, const ArmyInfoOne& army) {
   const PlayerData& data = player.Data();
   auto unit = New<TeamUnitInfo>(TeamUnitInfo{.PlayerId = data.Id, .Power = data.Power, .Online = 1});
   unit->Name = data.Name;
-  unit->Head = kHead;
+  unit->Head = data.Avatar.empty() ? kHead : data.Avatar;
   unit->ArmyInfo = army.Clone();
   return unit;
 }

@@ -3,8 +3,10 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "engine/tasks/Waits.h"
+#include "engine/text/Text.h"
 #include "support/journey/SandboxClientTest.h"
 #include "ui/framework/UICanvasRoot.h"
+#include "ui/widgets/ProgressBars.h"
 
 namespace game {
 namespace {
@@ -54,6 +56,24 @@ TEST_F(SceneDirectorTest, SwitchesQueueAndTheLoadingViewWaitsForTheHandler) {
   EXPECT_FALSE(director->IsLoading);
   EXPECT_EQ(Logged("SceneDirector Start Enter -> MyCity"), 1);  // the second found the city current
   EXPECT_FALSE(IsShown("SceneLoading"));
+}
+
+// The cover comes in before anything has loaded: until the first share is known its bar stands empty and no
+// percentage is printed, even when the switch before left it full.
+TEST_F(SceneDirectorTest, TheCoverPrintsNoPercentageBeforeTheFirstShare) {
+  const Ref<SceneLoadingView> view = UICanvasRoot::Instance()->SceneLoading->Get<SceneLoadingView>();
+  view->SetProgress(1);
+  view->SetComplete();
+  const auto open = view->Open();
+  Await(open);
+  ASSERT_TRUE(IsShown("SceneLoading/ProgressTxt"));
+  EXPECT_EQ(TextOf("SceneLoading/ProgressTxt"), "");
+  EXPECT_EQ(view->ProgressBar->Percent, 0);
+  for (const auto& [share, shown] : {std::pair(0.05f, "05%"), {0.5f, "50%"}, {1.f, "100%"}, {1.5f, "150%"}}) {
+    view->SetProgress(share);
+    EXPECT_EQ(TextOf("SceneLoading/ProgressTxt"), shown);
+  }
+  view->SetComplete();
 }
 
 TEST_F(SceneDirectorTest, AFailedSwitchLeavesTheSceneAndLetsTheNextOneRun) {

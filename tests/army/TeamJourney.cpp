@@ -200,6 +200,10 @@ TEST_F(TeamJourney, ATeamFormedAgainstAWorldBossFillsWithTwoLordsAndItsBattleIsP
   ASSERT_EQ(server->Received<CS_TeamCrate>().size(), 1u);
   EXPECT_EQ(server->Received<CS_TeamCrate>()[0]->ArmyId, 1);
   ASSERT_TRUE(Details());
+  // The captain's place shows the portrait the lord chose.
+  const std::string avatar = GameDocument::Instance()->PlayerManager->mPlayerData->Avatar;
+  ASSERT_FALSE(avatar.empty());
+  EXPECT_EQ(Details()->teamData->Units[0]->Head, avatar);
   EXPECT_TRUE(Details()->IsCaptain());
   EXPECT_TRUE(Shown(Details()->data.startBtn));
   EXPECT_TRUE(Shown(Details()->data.powerBtn));

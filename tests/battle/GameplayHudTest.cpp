@@ -3,6 +3,7 @@
 #include "battle/model/GameEntity.h"
 #include "config/army/Armies.h"
 #include "config/store/TableLoaderExtension.h"
+#include "engine/canvas/Canvas.h"
 #include "engine/scene/Node.h"
 #include "engine/text/Text.h"
 #include "ui/framework/UIManager.h"
@@ -148,6 +149,30 @@ TEST_F(GameplayHudTest, HeroesBarsThatCoverOneAnotherStackTheSameWhateverTheirOr
   for (const auto& indicator : indicators) heights.push_back(indicator->node->LocalPosition().y);
   std::ranges::sort(heights);
   EXPECT_EQ(heights, (List<float>{-168, -112, -56, 0}));
+}
+
+// The sides' panels fill the top corners: a bar whose hero walks under one drops to just below it, and one beside
+// them stays on its hero.
+TEST_F(GameplayHudTest, AHerosBarUnderASidesPanelDropsBelowIt) {
+  hud = UIManager::Instance().OpenWindowReturnWin<GameplayHud>(OpenFlags{});
+  ASSERT_TRUE(hud);
+  for (const Ref<Node>& panel : hud->Tweeners) panel->SetActive(true);
+  Frame();
+  const Ref<Node> layer = hud->HeroStatusIndicators;
+  const Ref<HeroStatusIndicator> under = hud->GetHeroStatusIndicator(), apart = hud->GetHeroStatusIndicator();
+  for (const auto& bar : {under, apart}) bar->Content->SetActive(true);
+  for (const Ref<Node>& panel : {hud->MyHudPlayerInfo->node, hud->EnemyHudPlayerInfo->node}) {
+    const Rect covered = CanvasSpace::ScreenRect(panel);
+    const Vec2 onPanel = *CanvasSpace::ScreenToLocal(layer, covered.Center());
+    under->node->SetLocalPosition(Vec3(onPanel, 0));
+    apart->node->SetLocalPosition({0, 0, 0});
+    Frame();
+    const Rect bar = CanvasSpace::ScreenRect(under->node);
+    EXPECT_FALSE(bar.Overlaps(covered)) << panel->Name();
+    EXPECT_NEAR(bar.Max().y, covered.y, 1) << panel->Name() << ": just below it";
+    EXPECT_NEAR(bar.Center().x, covered.Center().x, 1) << panel->Name();
+    EXPECT_EQ(apart->node->LocalPosition(), Vec3(0)) << panel->Name();
+  }
 }
 
 TEST_F(GameplayHudTest, TheFormationBonusIsLookedUpByArmTypesNotSoldierIds) {

@@ -18,7 +18,7 @@
 namespace game {
 namespace {
 
-constexpr int kPowerRace = 10490, kHeroRace = 19787;
+constexpr int kPowerRace = 72600, kHeroRace = 19787;
 
 class RankRaceJourney : public test::SignedInOverCityTest {
  protected:

@@ -347,12 +347,13 @@ TEST_F(GuildWarJourney, TheFundShopSellsForGuildFundAndLogsThePurchase) {
   EXPECT_EQ(window->goods[0]->costTxt->Value(), "200");
   server->Restore<CS_GangBuyFundRecord>();
 
-  // Refused for want of fund: the log is not read again.
+  // Refused for want of fund, which the server says: the log is not read again.
   Tap(window->goods[1]->buyBtn->node);
   Frame(3);
   EXPECT_TRUE(Shows("Spend 400 Guild Fund on")) << AllTexts();
   Tap("MsgWindow/ConfirmBtn");
   Frame(5);
+  EXPECT_TRUE(Shows("The guild fund is too small for that."));
   EXPECT_EQ(server->Received<CS_GangBuyFund>().back()->GoodsId, 1002);
   EXPECT_EQ(server->Received<CS_GangBuyFundRecord>().size(), 1u);
 

@@ -23,6 +23,7 @@
 #include "support/journey/SandboxClientTest.h"
 #include "ui/effects/UISpecialEffect.h"
 #include "ui/framework/UIManager.h"
+#include "ui/helpers/Icons.h"
 
 namespace game {
 namespace {
@@ -280,6 +281,9 @@ TEST_F(GuildWindowsJourney, TheMembersSortAppointRemoveAndHandleApplications) {
   ASSERT_TRUE(IsShown("GangMemberWindow"));
   EXPECT_EQ(TextOf("GangMemberWindow/members/member1/name"), "Aldric Vane");
   EXPECT_EQ(TextOf("GangMemberWindow/members/member0/seen"), "Just now");
+  // The lord's own row shows the portrait the lord chose.
+  EXPECT_EQ(Find("GangMemberWindow/members/member0")->FindDeep("head")->Get<Image>()->GetSprite(),
+            UIUtils::GetMyselfHeadIcon());
   Picture("GangMemberWindow");
   // The power column: ascending, then descending.
   Tap("GangMemberWindow/columns/byPower");
@@ -428,7 +432,7 @@ TEST_F(GuildWindowsJourney, TheHelpWindowHelpsOneOrAllAndReloadsOnANewCount) {
   Tap("GangWindow/rooms/help");
   Frame(3);
   ASSERT_TRUE(IsShown("GangHelpWindow"));
-  EXPECT_EQ(TextOf("GangHelpWindow/honour/bar/text"), "120/500");
+  EXPECT_EQ(TextOf("GangHelpWindow/honour/bar/text"), "0/500");
   EXPECT_EQ(TextOf("GangHelpWindow/others/request0/who"), "Aldric Vane");
   EXPECT_EQ(TextOf("GangHelpWindow/others/request0/what"), "Town Hall (Lv.4)");
   // The player's own request names the building being raised and the level that it reaches.
@@ -438,12 +442,16 @@ TEST_F(GuildWindowsJourney, TheHelpWindowHelpsOneOrAllAndReloadsOnANewCount) {
   Tap("GangHelpWindow/others/request1/help");
   Frame(4);
   EXPECT_EQ(server->Received<CS_GangHelp>().back()->Oper, 3);
-  // Reloaded after the count changed.
+  // Reloaded after the count changed: the request helped is the one gone, and helping brought honour.
   EXPECT_EQ(UIManager::Instance().FindWindow<GangHelpWindow>()->otherListView->helpInfos.size(), 2u);
+  EXPECT_EQ(TextOf("GangHelpWindow/others/request0/who"), "Aldric Vane");
+  EXPECT_EQ(TextOf("GangHelpWindow/others/request1/who"), "Cedric Marsh");
+  EXPECT_EQ(TextOf("GangHelpWindow/honour/bar/text"), "10/500");
   Tap("GangHelpWindow/honour/helpAll");
   Frame(4);
   EXPECT_EQ(server->Received<CS_GangHelp>().back()->Oper, 2);
   EXPECT_TRUE(IsShown("GangHelpWindow/others/none"));
+  EXPECT_EQ(TextOf("GangHelpWindow/honour/bar/text"), "30/500");
   // With nobody asking, helping all is out of reach, and looks it.
   EXPECT_FALSE(CanTap("GangHelpWindow/honour/helpAll"));
   const Ref<Material> helpAllLook = Find("GangHelpWindow/honour/helpAll")->Get<Image>()->GetMaterial();

@@ -192,11 +192,16 @@ TEST_F(Hero2WindowJourney, TheDetailsLevelTheHeroAndTheirBarRollsUpToTheNewLevel
   const auto levelUp = page->heroUpGradeLevel;
   ASSERT_TRUE(levelUp->node->ActiveSelf());
   EXPECT_EQ(levelUp->hero->Id(), 10027);
+  // Short of a level the panel names the next one; with more, the level the tomes reach.
+  Type(levelUp->NumInputSlider->NumInput->node, "0");
+  EXPECT_EQ(levelUp->next_lv->Value(), "Lv.2");
   Type(levelUp->NumInputSlider->NumInput->node, "3");
+  const std::string reaches = levelUp->next_lv->Value();
   Picture("Hero2WindowLevelUp");
   Tap(Concat(levelUp->node->Path(), "/frame/buttons/levelUp"));
   const auto& roster = *GameDocument::Instance()->HeroTrainManager;
   RunUntil([&] { return roster.GetHeroById(10027)->dynamicData()->Level > 1; });
+  EXPECT_EQ(reaches, fmt::format("Lv.{}", roster.GetHeroById(10027)->dynamicData()->Level));
   ASSERT_EQ(server->Received<CS_HeroUpLv>().size(), 1u);
   EXPECT_EQ(server->Received<CS_HeroUpLv>().back()->HeroId, 10027);
   const int level = roster.GetHeroById(10027)->dynamicData()->Level;

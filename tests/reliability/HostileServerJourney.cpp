@@ -213,8 +213,12 @@ TEST_F(HostileServerJourney, EveryMessageWithEachFeaturesWindowsOpenLeavesAClien
     ASSERT_FALSE(HasFailure());
   }
   EXPECT_GT(pushed, 400 * std::size(kFeatures) / shares);
-  // What the pushes left behind keeps no window shut: the heroes open from their button.
-  Tap("MainCityWindow/Bottom/heroes");
+  // What the pushes left behind keeps no window shut: the heroes open from their button's action. Its button itself
+  // may stand locked, as the hostile quest and tutorial progress that the server sent last would have it.
+  const Ref<MainCityWindow> hud = UIManager::Instance().FindWindow<MainCityWindow>();
+  const engine::ActionEntry* heroes = MainCityWindow::Reflection().FindAction("OpenGeneral");
+  ASSERT_TRUE(hud && heroes);
+  engine::Guard("OpenGeneral", [&] { heroes->call(*hud, {}); });
   Frame(3);
   EXPECT_TRUE(IsShown("Hero2Window")) << AllTexts();
 }

@@ -4,13 +4,17 @@
 
 #include "city/hud/MainCityWindow.h"
 #include "city/hud/MyCityResView.h"
+#include "engine/canvas/Canvas.h"
 #include "engine/canvas/widgets/Button.h"
 #include "engine/canvas/widgets/ScrollRect.h"
 #include "engine/text/Text.h"
+#include "network/GameDocument.h"
 #include "platform/channels/SDKManager.h"
 #include "platform/purchases/LocalStore.h"
 #include "platform/webapi/LoginServerAPIs.h"
 #include "platform/webapi/PlatformInterface.h"
+#include "player/PlayerManager.h"
+#include "protocol/player/Privileges.h"
 #include "protocol/shop/PaidShop.h"
 #include "protocol/shop/Recharge.h"
 #include "sandbox/core/Goods.h"
@@ -38,6 +42,16 @@ class PurchaseJourney : public test::GameClientTest {
   static bool GoodsShown() {
     const Ref<ItemsGainWindow> shown = UIManager::Instance().FindWindow<ItemsGainWindow>();
     return shown && shown->node->ActiveInHierarchy();
+  }
+  /// The icons of the goods window once they have all grown in.
+  int GoodsIcons() {
+    const Ref<ItemsGainWindow> shown = UIManager::Instance().FindWindow<ItemsGainWindow>();
+    if (!shown || !RunUntil([&] { return shown->CanCloseWindow(); })) return -1;
+    return shown->ItemShowViews().Count();
+  }
+  static Ptr<VipInfo> Vip() {
+    const auto& info = GameDocument::Instance()->PlayerManager->VipInfo;
+    return info ? info->VipInfo : nullptr;
   }
   /// The store's receipt of the reported purchase, as the store would deliver it once more.
   std::string LastReceipt() const {
@@ -186,6 +200,7 @@ TEST_F(PurchaseJourney, TheFirstRechargeLeadsToThePacksAndIsClaimedOnceTheyArePa
   EXPECT_EQ(shop->CurType, RmbShopManager::TypeNormal);
   Tap(shop->ItemParent->Child(0)->FindDeep("buy"));
   ASSERT_TRUE(Comes("The goods", GoodsShown));
+  EXPECT_EQ(GoodsIcons(), 2);  // the pack's gold and food: it has no goods of its own for a first purchase
   UIManager::Instance().FindWindow<ItemsGainWindow>()->FinishWindow();
   Frame(3);
   shop->FinishWindow();
@@ -215,10 +230,24 @@ TEST_F(PurchaseJourney, AMonthCardBoughtInTheShopHasItsFirstDayClaimedOnItsPage)
   Tap("RmbShopWindow/tabs/cards");
   Frame(2);
   const Ref<RmbShopWindow> shop = UIManager::Instance().FindWindow<RmbShopWindow>();
+  ASSERT_TRUE(Vip());
+  ASSERT_EQ(Vip()->Level, 0);
+  ASSERT_EQ(Vip()->Point, 0);
   Tap(shop->ItemParent->Child(0)->FindDeep("buy"));  // the plain card, the first by priority
   ASSERT_TRUE(Comes("The goods", GoodsShown));
+  EXPECT_EQ(GoodsIcons(), 1);
   UIManager::Instance().FindWindow<ItemsGainWindow>()->FinishWindow();
   ASSERT_TRUE(Comes("The card running on its shop card", [&] { return Shows("Active"); }));
+  // The card's VIP points arrive with it, and its price stays inside the card that now says how long it runs.
+  EXPECT_TRUE(Comes("VIP 1 and 200 points toward VIP 2", [&] { return Vip()->Level == 1 && Vip()->Point == 200; }));
+  {
+    const Ref<Node> card = shop->ItemParent->Child(0);
+    const Rect frame = CanvasSpace::ScreenRect(card);
+    const Rect price = CanvasSpace::ScreenRect(card->FindDeep("buy"));
+    EXPECT_GE(price.y, frame.y);
+    EXPECT_LE(price.y + price.height, frame.y + frame.height);
+  }
+  Picture("RmbShopWindowCardActive");
   shop->FinishWindow();
   Frame(3);
 

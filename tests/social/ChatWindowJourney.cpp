@@ -1,3 +1,4 @@
+#include "engine/canvas/Canvas.h"
 #include "engine/canvas/Image.h"
 #include "engine/text/InputField.h"
 #include "engine/text/Text.h"
@@ -70,6 +71,16 @@ TEST_F(ChatWindowJourney, TheHudOpensTheWorldAndALineSentComesBackInTheOwnBubble
   EXPECT_TRUE(rows.back()->right->node->ActiveInHierarchy());
   EXPECT_FALSE(rows.back()->left->node->ActiveInHierarchy());
   EXPECT_EQ(rows.back()->right->msg->Value(), "Well met, neighbours [smile]");
+  {
+    // The own bubble leaves as much room on either side of its words, which end at the text's right edge.
+    const Ref<SpeechBubble> own = rows.back()->right->speechBubble;
+    ASSERT_TRUE(own && own->selfText);
+    const Rect frame = CanvasSpace::ScreenRect(own->node);
+    const float words = own->selfText->PreferredWidth();
+    const float drawn = frame.width * words / (words + 30);
+    const float end = CanvasSpace::ScreenRect(rows.back()->right->msg->node).Max().x;
+    EXPECT_NEAR(end - drawn - frame.x, frame.Max().x - end, 1.f);
+  }
   // The lord's own line shows the lord's portrait, as the HUD does.
   const PlayerData& me = *GameDocument::Instance()->PlayerManager->mPlayerData;
   ASSERT_FALSE(me.Avatar.empty());

@@ -1,10 +1,12 @@
 #include "common/text/Format.h"
 #include "config/heroes/Heroes.h"
 #include "config/items/Items.h"
+#include "engine/canvas/Canvas.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/widgets/Button.h"
 #include "engine/render/Material.h"
 #include "engine/text/InputField.h"
+#include "engine/text/Text.h"
 #include "guild/GangManager.h"
 #include "heroes/model/Hero.h"
 #include "heroes/model/HeroTrainManager.h"
@@ -112,6 +114,13 @@ TEST_F(MailWindowJourney, TheTopMailOpensIsReadAndItsGiftIsCollected) {
     return material ? material->GetFloat(UISpecialEffectProperties::Consts::ImageSaturation) : 1.f;
   };
   EXPECT_EQ(attachmentSaturation(), 1.f);
+  {
+    // The attachments' names stand inside their strip, clear of its edge.
+    const Rect strip = CanvasSpace::ScreenRect(reading->itemBgRect);
+    const Rect name = CanvasSpace::ScreenRect(reading->gridCount->ItemUsed.at(0)->Get<ItemShowView>()->vItemName->node);
+    EXPECT_GE(name.y, strip.y);
+    EXPECT_LE(name.y + name.height, strip.y + strip.height);
+  }
   Tap(Reading() + "/buttons/receive");
   Frame(3);
   EXPECT_TRUE(Shows("Attachments collected."));

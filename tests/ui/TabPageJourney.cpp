@@ -40,7 +40,7 @@ COMPONENT(SamplePage, Component);
 namespace {
 
 constexpr int kPrayer = 63, kDial = BusinessActivity::DialCode, kClosed = 555;
-constexpr int kPowerRace = 10490, kHeroRace = 19787;
+constexpr int kPowerRace = 72600, kHeroRace = 19787;
 
 class TabPageJourney : public test::ClientTest {
  protected:
@@ -205,7 +205,7 @@ TEST_F(TabPageJourney, AGroupUnfoldsAtItsFirstPage) {
   Advance(1.2s);
   EXPECT_EQ(window->CurrentPageCode(), kPowerRace);
   EXPECT_TRUE(IsShown("TabPageWindowButton_Child_19787"));
-  EXPECT_TRUE(IsShown("TabPageWindowButton_Child_10490/on"));
+  EXPECT_TRUE(IsShown("TabPageWindowButton_Child_72600/on"));
   EXPECT_EQ(Find("TabPageWindowButton_73/arrow")->LocalEuler().z, 0);
   Picture("TestTabPagesOpening");
 
@@ -226,7 +226,7 @@ TEST_F(TabPageJourney, TheRegistryFollowsTheTables) {
   // the table's last rows.
   EXPECT_EQ(daily, (List<std::string>{"91", "555", "41", "42", "47", "92", "93", "63", "43", "44", "45", "62"}));
   EXPECT_EQ(TabPageHub::GetRedPoint(BusinessActivity::SevenDayCode, TabCaseCodeEnum::WeeklyGoal), 2009);
-  EXPECT_EQ(TabPageHub::GetRedPoint(10492, TabCaseCodeEnum::WeeklyGoal), 31402);
+  EXPECT_EQ(TabPageHub::GetRedPoint(72601, TabCaseCodeEnum::WeeklyGoal), 31402);
   EXPECT_EQ(TabPageHub::GetRedPoint(kPrayer, TabCaseCodeEnum::None), RedPointTypeUtils::PRAY);
 
   AppSettings::Value()->KoreanCbt = true;

@@ -67,6 +67,7 @@ class MapHudJourney : public test::GameClientTest {
     return WorldMapStage::Instance()->ViewAt(x + WorldMapTool::mapConfine, y + WorldMapTool::mapConfine);
   }
   static WorldMapIndex Centre() { return Map().GetCurrentIndex(false); }
+  static Ref<WorldMapRangeUI> Range() { return WorldMapUIWindow::Instance()->RangeUI(); }
   static bool ShowsTile(int x, int y) { return Centre() == WorldMapIndex(x, y, false); }
 
   /// Signed in, past the HUD's notices, and on the map around the own city.
@@ -82,10 +83,18 @@ class MapHudJourney : public test::GameClientTest {
 TEST_F(MapHudJourney, TheObjectsLabelsShowOnlyClearOfTheHud) {
   ASSERT_TRUE(OntoTheMap());
   const auto ExpectClear = [&](std::string_view view) {
-    List<Rect> hud = SafeArea::Controls();
-    for (const Ref<Graphic>& part : Find("WorldMapUIWindow")->GetAllInChildren<Graphic>()) {
-      const Rect at = CanvasSpace::ScreenRect(part->node);
-      if (part->Enabled() && at.width > 0 && at.height > 0) hud.push_back(at);
+    // What the HUD and the map window draw, read from their parts and not from the safe area that places the labels:
+    // the left column, the work queues with the auto builder, the bars and the map's own tools.
+    // The way home stands in the middle of the view, in the labels' own layer.
+    List<Rect> hud;
+    const Vec2 screen(Screen::Size());
+    for (const Ref<Node>& layer : {Find("MainCityWindow"), Find("WorldMapUIWindow"), Range()->node}) {
+      for (const Ref<Graphic>& part : layer->GetAllInChildren<Graphic>()) {
+        const Rect at = CanvasSpace::ScreenRect(part->node);
+        if (part->Enabled() && part->node->ActiveInHierarchy() && at.width > 0 && at.height > 0 &&
+            at.width < screen.x && at.height < screen.y)
+          hud.push_back(at);
+      }
     }
     int shown = 0;
     for (const Ref<Node>& label : WorldMapDynamicUI::Instance()->root->Children()) {
@@ -110,6 +119,27 @@ TEST_F(MapHudJourney, TheObjectsLabelsShowOnlyClearOfTheHud) {
     Frame(3);
     ExpectClear("dragged");
   }
+  // Far from home, a label dragged under the way back steps aside from it as from the HUD.
+  WorldMapControl::Instance().GotoTarget(Own().X + 12, Own().Y);
+  Advance(2s);
+  Frame(3);
+  ASSERT_TRUE(Range()->node->ActiveInHierarchy());
+  const Rect home = CanvasSpace::ScreenRect(Range()->node->Find("home"));
+  std::optional<Vec2> nearest;
+  for (const Ref<Node>& label : WorldMapDynamicUI::Instance()->root->Children()) {
+    if (!label->ActiveInHierarchy() || !label->Find("stack")->ActiveSelf()) continue;
+    const Vec2 at = CanvasSpace::ScreenRect(label->Find("stack/plate")).Center();
+    if (!home.Overlaps(CanvasSpace::ScreenRect(label->Find("stack/plate"))) &&
+        (!nearest || glm::distance(at, home.Center()) < glm::distance(*nearest, home.Center())))
+      nearest = at;
+  }
+  ASSERT_TRUE(nearest);
+  Drag(*nearest, home.Center() - *nearest);
+  Advance(2s);
+  Frame(3);
+  ASSERT_TRUE(Range()->node->ActiveInHierarchy());
+  ExpectClear("under the way home");
+  Picture("WorldMapLabelClearOfTheWayHome");
 }
 
 TEST_F(MapHudJourney, TheHudPointsHomeAndFindsAMonsterOrACity) {

@@ -7,16 +7,20 @@
 #include "common/text/Format.h"
 #include "config/worldmap/Map.h"
 #include "engine/canvas/Canvas.h"
+#include "engine/canvas/Graphic.h"
 #include "engine/canvas/widgets/Button.h"
 #include "engine/input/Pointers.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/Node.h"
 #include "engine/text/Text.h"
+#include "guild/GangManager.h"
 #include "network/GameDocument.h"
 #include "player/PlayerManager.h"
 #include "protocol/army/Armies.h"
+#include "protocol/guild/Records.h"
 #include "protocol/player/Player.h"
+#include "protocol/social/Chat.h"
 #include "protocol/worldmap/Marches.h"
 #include "protocol/worldmap/Scouting.h"
 #include "protocol/worldmap/View.h"
@@ -37,6 +41,7 @@
 #include "worldmap/ui/MarchWindows.h"
 #include "worldmap/ui/MonsterDetail.h"
 #include "worldmap/views/WorldMapItem.h"
+#include "worldmap/views/WorldMapItemUI.h"
 #include "worldmap/views/WorldMapStage.h"
 
 namespace game {
@@ -52,6 +57,23 @@ class MapMenuJourney : public test::MapJourney {
   }
 
   static Ref<WorldMapMenuUI> Panel() { return WorldMapControl::Instance().MapMenuUI(); }
+  /// No label that shows lies under the open menu's buttons and bubbles: they slide clear or draw nothing.
+  static void ExpectLabelsClearOfTheMenu(std::string_view view) {
+    List<Rect> menu;
+    for (const Ref<Graphic>& part : Panel()->node->GetAllInChildren<Graphic>()) {
+      if (part->Enabled() && part->node->ActiveInHierarchy() && part->node != Panel()->_menuBg)
+        menu.push_back(CanvasSpace::ScreenRect(part->node));
+    }
+    ASSERT_FALSE(menu.empty()) << view;
+    for (const Ref<Node>& label : WorldMapDynamicUI::Instance()->root->Children()) {
+      if (!label->ActiveInHierarchy() || !label->Find("stack")->ActiveSelf()) continue;
+      for (const Ref<Graphic>& part : label->GetAllInChildren<Graphic>()) {
+        const Rect at = CanvasSpace::ScreenRect(part->node);
+        for (const Rect& button : menu)
+          EXPECT_FALSE(button.Overlaps(at)) << view << ": " << part->node->Path() << " at " << at.x << "," << at.y;
+      }
+    }
+  }
   /// The first shown node of that name under `root`.
   static Ref<Node> ActiveNamed(const Ref<Node>& root, std::string_view name) {
     for (const Ref<Node>& child : root->Children()) {
@@ -100,6 +122,7 @@ TEST_F(MapMenuJourney, ATappedCampShowsItsRaidersAndALordsCityItsMenuThatASecond
         << t;
   }
   EXPECT_FALSE(Panel()->menuItems[4]->node->ActiveSelf());
+  ExpectLabelsClearOfTheMenu("over a lord");
   Picture("SelectMenuOverALord");
   TapTile(lord);
   EXPECT_FALSE(Panel()->GetMenuState());
@@ -111,6 +134,35 @@ TEST_F(MapMenuJourney, ATappedCampShowsItsRaidersAndALordsCityItsMenuThatASecond
   const auto detail = UIManager::Instance().FindWindow<MonsterDetail>();
   ASSERT_TRUE(detail && detail->define);
   EXPECT_TRUE(Shows(fmt::format("Beat a level 1 {} first.", ToLanguage(detail->define->NameId)))) << AllTexts();
+}
+
+// The menu's share button posts the place to the guild's chat, after asking; without a guild it says what is missing.
+TEST_F(MapMenuJourney, APlaceIsSharedWithTheGuildOnceThePlayerSaysYes) {
+  ASSERT_TRUE(OntoTheMap());
+  const WorldMapIndex lord = Nearest(10);
+  TapTile(lord);
+  ASSERT_TRUE(Panel()->GetMenuState());
+  Tap(ActiveNamed(Panel()->node, "share"));
+  Frame(2);
+  EXPECT_TRUE(Shows("Join a guild to share a place with it."));
+  EXPECT_FALSE(IsShown("MsgWindow"));
+
+  const auto founded = GameDocument::Instance()->GangManager->CreateGang(
+      New<FlagData>(FlagData{.Colour = 1001, .Picture = 2001, .Style = 3001}), "Oakhold", "OAK", "Steady hands.");
+  ASSERT_TRUE(RunUntil([&] { return !founded.IsPending(); }, 5s));
+  ASSERT_TRUE(founded.Result());
+  Advance(3s);
+  if (!Panel()->GetMenuState()) TapTile(lord);
+  ASSERT_TRUE(Panel()->GetMenuState());
+  Tap(ActiveNamed(Panel()->node, "share"));
+  Frame(2);
+  ASSERT_TRUE(IsShown("MsgWindow"));
+  EXPECT_TRUE(Shows("Share this place with your guild?"));
+  Tap("MsgWindow/ConfirmBtn");
+  ASSERT_TRUE(RunUntil([&] { return !server->Received<CS_PlayerChat>().empty(); }, 5s));
+  EXPECT_EQ(server->Received<CS_PlayerChat>().back()->Chanel, ChatChanel::GangChanel);
+  EXPECT_NE(server->Received<CS_PlayerChat>().back()->Msg.find(fmt::format("{},{}", lord.x, lord.y)),
+            std::string::npos);
 }
 
 // The menu lies under the heads-up window, whose parts give way to it wherever the two would meet.
@@ -295,6 +347,7 @@ TEST_F(MapMenuJourney, ALordsCardAndAScoutingPartyThatIsSpedUpAndCalledBack) {
   Frame(3);
   ASSERT_TRUE(Panel()->GetMenuState());
   EXPECT_TRUE(Shows(Own().Name));
+  ExpectLabelsClearOfTheMenu("over a march");
   Picture("SelectMenuOverAMarch");
 
   // Called back, the party turns home from where it got to.

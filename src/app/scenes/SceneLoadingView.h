@@ -21,6 +21,7 @@ class SceneLoadingView : public Component {
   /// Drives the cover-in; complete within 0.001 of its target.
   Ref<ProgressiveUpdater> Updater;
 
+  /// Covers the screen with the bar empty and no percentage printed until the first share comes.
   Task<> Open();
   /// "00%": 0.05 shows as 05%.
   void SetProgress(float progress);

@@ -214,7 +214,18 @@ void GameplayHud::OnAwake() {
 }
 
 void GameplayHud::OnLateUpdate() {
-  if (HeroStatusIndicators) StackHeroStatusIndicators(*HeroStatusIndicators);
+  if (HeroStatusIndicators) {
+    // The sides' panels and the clock, in the bars' own units: a bar that would lie under one drops below it.
+    panelRects_.clear();
+    for (const Ref<Node>& panel : Tweeners) {
+      if (!panel || !panel->ActiveInHierarchy()) continue;
+      const Rect at = CanvasSpace::ScreenRect(panel);
+      const std::optional<Vec2> low = CanvasSpace::ScreenToLocal(HeroStatusIndicators, at.Min());
+      const std::optional<Vec2> high = CanvasSpace::ScreenToLocal(HeroStatusIndicators, at.Max());
+      if (low && high) panelRects_.push_back(Rect::FromMinMax(glm::min(*low, *high), glm::max(*low, *high)));
+    }
+    StackHeroStatusIndicators(*HeroStatusIndicators, panelRects_);
+  }
   if (EffectChangeAnimation && EffectChangeAnimation->IsPlaying()) KeepEffectsClear();
 }
 
@@ -238,9 +249,9 @@ void GameplayHud::KeepEffectsClear() {
 }
 
 // Heroes locked in melee stand on one spot. The bars drop rather than rise, since the sides' panels fill the top of
-// the screen. Each drop is strictly downward, to just below a bar already placed, so placing a bar ends after at most
-// one drop per bar placed before it.
-void GameplayHud::StackHeroStatusIndicators(const Node& parent) {
+// the screen. Each drop is strictly downward, to just below a bar or panel already placed, so placing a bar ends after
+// at most one drop per bar or panel placed before it.
+void GameplayHud::StackHeroStatusIndicators(const Node& parent, std::span<const Rect> panels) {
   struct Bar {
     HeroStatusIndicator* indicator;
     Vec3 followed;
@@ -252,9 +263,10 @@ void GameplayHud::StackHeroStatusIndicators(const Node& parent) {
     if (!child->ActiveSelf() || !bar || !bar->Content || !bar->Content->ActiveSelf()) continue;
     bars.push_back({bar.Get(), child->LocalPosition(), child->Size()});
   }
-  if (bars.Count() < 2) return;
+  if (bars.empty() || (bars.Count() < 2 && panels.empty())) return;
   SortBy(bars, [](const Bar& bar) { return std::tuple(-bar.followed.y, bar.followed.x, bar.indicator->_heroIndex); });
   List<std::pair<Vec3, Vec2>> placed;
+  for (const Rect& panel : panels) placed.push_back({Vec3(panel.Center(), 0), Vec2(panel.width, panel.height)});
   for (const Bar& bar : bars) {
     Vec3 at = bar.followed;
     for (bool moved = true; moved;) {

@@ -61,6 +61,7 @@ constexpr float kSmallestNavigation = 0.5f;
 constexpr Vec3 kRangePosition{0, -90, 0};
 // The parts of the window that stand over the map, as the HUD's bars do.
 constexpr std::string_view kHudParts[] = {"navigation", "tools", "backCity", "position"};
+constexpr std::string_view kRangeParts[] = {"arrow", "home"};
 // Opens over the map without closing it; the window below keeps its place.
 constexpr OpenFlags kOverMap{.loadMaskLayer = true, .hideTop = true};
 
@@ -198,6 +199,18 @@ void WorldMapUIWindow::PartRects(List<Rect>& into) const {
     }
     // By index, as every frame asks.
     for (int i = 0; i < part->ChildCount(); ++i) add(part->Child(i));
+  }
+  // The way home stands in the middle of the view, over the labels: its arrow and its button, each as it is drawn.
+  if (rangeUI && rangeUI->node->ActiveSelf()) {
+    for (const std::string_view name : kRangeParts) add(rangeUI->node->Find(name));
+  }
+  // So do an open menu's buttons and bubbles; the shade of its arc lies over the map, not over what it names.
+  if (menuUI && menuUI->GetMenuState()) {
+    const Node& menu = *menuUI->node;
+    for (int i = 0; i < menu.ChildCount(); ++i) {
+      const Ref<Node> part = menu.Child(i);
+      if (part->ActiveSelf() && part != menuUI->_menuBg) add(part);
+    }
   }
 }
 
