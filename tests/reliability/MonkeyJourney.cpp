@@ -251,12 +251,13 @@ class MonkeyJourney : public LoggedInJourney {
       if (windows_.empty()) {
         // Nor do the parts of other screens, which the game opens only with them and which only they close: the
         // sign-in's own forms (the account form and the new role's form, whose way back closes the line) and its list
-        // of realms, the bare mask that the game raises over everything and takes down itself, the battle's and the
-        // map's own bars, and the garrison's switches over the drill ground.
+        // of realms, the bare mask that the game raises over everything and takes down itself, the story dialog that
+        // the tutorial and the guide fill and close line by line, the battle's and the map's own bars, and the
+        // garrison's switches over the drill ground.
         windows_ = EveryWindow();
-        static constexpr std::array<std::string_view, 7> kParts = {
-            "MaskWindow",  "ServerWindow",     "AccountFormWindow", "CreateRoleWindow",
-            "GameplayHud", "WorldMapUIWindow", "WallArmyWindow"};
+        static constexpr std::array<std::string_view, 8> kParts = {
+            "MaskWindow",   "ServerWindow", "AccountFormWindow", "CreateRoleWindow",
+            "DialogWindow", "GameplayHud",  "WorldMapUIWindow",  "WallArmyWindow"};
         std::erase_if(windows_, [](const std::string& name) {
           return name.ends_with("LoginWindow") || std::ranges::find(kParts, name) != kParts.end();
         });
