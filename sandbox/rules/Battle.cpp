@@ -15,6 +15,7 @@
 #include "protocol/battle/Results.h"
 #include "protocol/battle/Ticks.h"
 #include "sandbox/Rules.h"
+#include "sandbox/rules/Player.h"
 
 namespace sandbox {
 namespace {
@@ -190,7 +191,7 @@ std::vector<SimSide> SampleArmies(Player& player) {
 }
 
 SimSide ArmySide(Player& player, std::string name, const List<Ptr<GroupInfo>>& groups) {
-  SimSide side{.playerId = player.Data().Id, .name = std::move(name), .headImg = "RandomHead"};
+  SimSide side{.playerId = player.Data().Id, .name = std::move(name), .headImg = AvatarOf(player)};
   for (const auto& group : groups) {
     if (side.formations.size() >= 6) break;
     const auto hero = FindRow(&HeroDefine::Id, group->HeroId);

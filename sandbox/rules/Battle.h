@@ -20,8 +20,8 @@ int64_t DamageDealt(Player& player);
 // Marks the battle just started as a stage of the ladder: its end record carries stars + 5.
 void SetChallengeStar(Player& player, int32_t star);
 
-// A player's side made of the groups of one of the player's armies: each group's hero leads its soldiers, whose
-// number gives the formation's strength; at most six groups fight.
+// A player's side made of the groups of one of the player's armies, under the lord's own portrait: each group's hero
+// leads its soldiers, whose number gives the formation's strength; at most six groups fight.
 SimSide ArmySide(Player& player, std::string name, const List<Ptr<GroupInfo>>& groups);
 
 // A sample battle kept as a record of that name without being watched, as a report's engagement names one.

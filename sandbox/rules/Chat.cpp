@@ -3,6 +3,7 @@
 
 #include "protocol/social/Chat.h"
 #include "sandbox/Rules.h"
+#include "sandbox/rules/Player.h"
 
 namespace sandbox {
 namespace {
@@ -13,7 +14,7 @@ Ptr<ChatMsgNotice> Line(Player& player, std::string text, ChatChanel chanel, boo
   const PlayerData& data = player.Data();
   // The speaker as the channel sees them: their own portrait and VIP level.
   auto speaker = New<ChatPlayer>(ChatPlayer{.Name = data.Name,
-                                            .Head = data.Avatar.empty() ? "RandomHead" : data.Avatar,
+                                            .Head = AvatarOf(player),
                                             .Vip = data.VipLv,
                                             .PlayerId = data.Id});
   return New<ChatMsgNotice>(ChatMsgNotice{.Chanel = chanel,

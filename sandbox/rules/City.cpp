@@ -403,6 +403,17 @@ SC_UnlockSpace UnlockSpace(Player& player, const CS_UnlockSpace& request) {
   return reply;
 }
 
+// What an army's slot says it is doing: going out to a point, gathering there, or coming home.
+QueueState QueueStateOf(const SC_PushArmyOne& march) {
+  switch (static_cast<ArmyState>(march.State)) {
+    case ArmyState::GoBack: return QueueState::QsBack;
+    case ArmyState::GatherOccupy: return QueueState::QsSearch;
+    case ArmyState::GoOut:
+      return march.TroopType == static_cast<int>(TroopType::ToGather) ? QueueState::QsSearchGo : QueueState::QsMarch;
+    default: return QueueState::QsMarch;
+  }
+}
+
 }  // namespace
 
 void SendPower(Player& player) {
@@ -440,7 +451,7 @@ SC_Queues Queues(Player& player) {
     if (!march || march->RoleId != player.Data().Id) continue;
     const int64_t left = std::max<int64_t>(0, int64_t{march->AllTime} - march->Percent);
     queues.Queues.push_back(New<Queue>(
-        Queue{.State = march->State == static_cast<int>(ArmyState::GoBack) ? QueueState::QsBack : QueueState::QsMarch,
+        Queue{.State = QueueStateOf(*march),
               .Time = Now() + left,
               .Type = QueueType::QtArmy,
               .TotalTime = march->AllTime / 1000,

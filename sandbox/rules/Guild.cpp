@@ -11,6 +11,7 @@
 #include "protocol/guild/Fortress.h"
 #include "protocol/guild/Membership.h"
 #include "sandbox/Rules.h"
+#include "sandbox/rules/Player.h"
 #include "sandbox/rules/GuildWar.h"
 
 namespace sandbox {
@@ -140,7 +141,7 @@ void Enter(Player& player, SC_GangMain main, bool founded) {
                                                        .Power = static_cast<int32_t>(data.Power),
                                                        .LastTime = Now(),
                                                        .Duty = Own(player).Duty,
-                                                       .Head = data.Avatar.empty() ? "RandomHead" : data.Avatar}));
+                                                       .Head = AvatarOf(player)}));
   for (int i = 0; i < std::ssize(kStandIns); ++i) {
     StandIn who = kStandIns[i];
     if (!founded && who.duty == kDeputy) who.duty = kLeader;  // a joined guild has a leader of its own

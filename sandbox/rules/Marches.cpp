@@ -15,6 +15,7 @@
 #include "protocol/worldmap/Marches.h"
 #include "protocol/worldmap/Scouting.h"
 #include "sandbox/rules/Battle.h"
+#include "sandbox/rules/Player.h"
 #include "sandbox/rules/Queues.h"
 #include "sandbox/rules/Reports.h"
 #include "sandbox/rules/WorldMap.h"
@@ -156,6 +157,7 @@ SimSide Raiders(const MonsterModelDefine& row, std::string name) {
 // What the report names of the player's side of a battle: the city it marched from and the army's squares.
 ReportSide OwnReportSide(Player& player, const List<Ptr<GroupInfo>>& groups) {
   return {.name = player.Data().Name,
+          .head = AvatarOf(player),
           .x = player.Data().X,
           .y = player.Data().Y,
           .power = player.Data().Power,
@@ -185,8 +187,7 @@ bool FightRaiders(Player& player, const MarchOut& march, const Ptr<MonsterModelD
   const SimSide band = row ? Raiders(*row, name) : SimSide{.name = name};
   bool won = true;
   if (row && !groups.empty()) {
-    SimSide own = ArmySide(player, player.Data().Name, groups);
-    own.headImg = player.Data().Avatar;
+    const SimSide own = ArmySide(player, player.Data().Name, groups);
     won = StartBattle(player, {own, band}, kRaiderBattle) == 0;
   }
   SendFightReport(player, row ? row->Type : kMonsterScene * 1000 + 1, won, OwnReportSide(player, groups),
@@ -200,8 +201,7 @@ void FightGuildBeast(Player& player, const MarchOut& march, const MonsterModelDe
   const auto army =
       player.State<SC_ArmyInfo>().ArmyAll.Find([&](const auto& team) { return team->TeamId == march.armyId; });
   if (!army || army->ArmyInfo.empty() || !GuildBeastAt(player, march.endX, march.endY)) return;
-  SimSide own = ArmySide(player, player.Data().Name, army->ArmyInfo);
-  own.headImg = player.Data().Avatar;
+  const SimSide own = ArmySide(player, player.Data().Name, army->ArmyInfo);
   SimSide beast{.playerId = 0, .name = "Guild Beast", .headImg = row.HalfBodyImg};
   beast.formations.push_back({0, kBeastSoldier, std::max(600, row.Hp), 0});
   const bool won = StartBattle(player, {own, beast}, kRaiderBattle) == 0;

@@ -399,4 +399,9 @@ SANDBOX_RULES(Player) {
   rules.OnCommand("commonbuff", GiveBuff);
 }
 
+std::string AvatarOf(Player& player) {
+  const std::string& avatar = player.Data().Avatar;
+  return avatar.empty() ? "RandomHead" : avatar;
+}
+
 }  // namespace sandbox

@@ -48,9 +48,10 @@ Ptr<ArmyFightInfo> Engagement(const std::string& own, const std::string& enemy, 
                                           .FightLog = record});
 }
 
-Ptr<FightObjectInfo> Side(const std::string& name, bool win, int attack, int x, int y, int64_t power) {
+Ptr<FightObjectInfo> Side(const std::string& name, bool win, int attack, int x, int y, int64_t power,
+                          std::string head = "RandomHead") {
   return New<FightObjectInfo>(FightObjectInfo{
-      .Win = win, .AttOrdef = attack, .Head = "RandomHead", .Name = name, .X = x, .Y = y, .Power = power});
+      .Win = win, .AttOrdef = attack, .Head = std::move(head), .Name = name, .X = x, .Y = y, .Power = power});
 }
 
 Ptr<FightMailInfo> Battle(const std::string& me, int scType, int x, int y, List<Ptr<ArmyFightInfo>> groups) {
@@ -251,8 +252,8 @@ void SendFightReport(Player& player, int scType, bool won, const ReportSide& own
       FightMailInfo{.ScType = scType,
                     .Posx = enemy.x,
                     .Posy = enemy.y,
-                    .Infos = {Side(own.name, won, 1, own.x, own.y, own.power),
-                              Side(enemy.name, !won, 0, enemy.x, enemy.y, enemy.power)},
+                    .Infos = {Side(own.name, won, 1, own.x, own.y, own.power, own.head),
+                              Side(enemy.name, !won, 0, enemy.x, enemy.y, enemy.power, enemy.head)},
                     .AllSold = ownSoldiers,
                     .SoldNum = ownSoldiers,
                     .OtherAllSold = soldiers(enemy),

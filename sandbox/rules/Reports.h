@@ -13,6 +13,7 @@ namespace sandbox {
 // One side of a battle on the map as its report tells it: who fought, from where, with what power and squares.
 struct ReportSide {
   std::string name;
+  std::string head = "RandomHead";  // the portrait beside the name
   int x = 0, y = 0;
   int64_t power = 0;
   List<Ptr<proto::GroupInfo>> groups;

@@ -1,6 +1,8 @@
 #include <mutex>
 #include <thread>
 
+#include <gmock/gmock.h>
+
 #include "app/AppSettings.h"
 #include "city/buildings/BuildingManager.h"
 #include "city/buildings/CityBuilding.h"
@@ -45,6 +47,96 @@ class GameConsoleJourney : public test::SandboxClientTest {
     LogIn();
   }
 };
+
+// The game registers every one of its commands, once and in the order of its preset buttons.
+TEST(GameConsoleCommands, AreTheGamesEightyTwoInOrder) {
+  std::vector<std::string> names;
+  for (const auto& command : DebugConsoleSetup::Commands()) names.push_back(command.name);
+  static const char* const kNames[] = {
+"UserId",
+"HighFPS",
+"store",
+"TestHotConfig",
+"TestHotMessage",
+"TestHotShowUI",
+"TestHotFinishUI",
+"PrintNotInitCompleted",
+"TestBake",
+"DeleteSettingData",
+"UninstallConsole",
+"pending_version",
+"ab",
+"br",
+"bl",
+"ccp",
+"sd",
+"netclose",
+"netconnect",
+"resetcg",
+"dialog",
+"inter",
+"korean",
+"exter",
+"extertest",
+"exterHK",
+"changep",
+"bconf",
+"svr",
+"device",
+"gm",
+"hot",
+"scene",
+"gameplay1",
+"gameplay2",
+"gameplay3",
+"loadbr",
+"resetb",
+"guide",
+"vip",
+"addres",
+"blogin",
+"build",
+"shake",
+"bloom",
+"scd",
+"bw",
+"hfr",
+"weather",
+"hvb",
+"mvb",
+"lvb",
+"bt",
+"bt1",
+"bt2",
+"bt4",
+"scrt",
+"scrt2",
+"scopyd",
+"WebFull",
+"BuildLv10",
+"AddSold10000",
+"AddAllHero",
+"WarTowerAutoFight",
+"WarTowerAutoFightAndAddSoldier",
+"JumpGuide",
+"COmpleteCurrentQuests",
+"BuildTreasure",
+"EnterGuideScene",
+"OpenGoogleAchievements",
+"OpenGoogleLeaderboards",
+"openfunc",
+"openguide",
+"openguideid",
+"pvprank",
+"servertime",
+"GetAntiInfo",
+"closefunc",
+"startguidestep",
+"startguide",
+"shengzhi",
+"UnlockBuildTest"};
+  EXPECT_THAT(names, testing::ElementsAreArray(kNames));
+}
 
 TEST_F(GameConsoleJourney, GmLinesReachTheServerAndItsAnswerIsLogged) {
   DebugConsole::ExecuteCommand("gm addres 10 5");

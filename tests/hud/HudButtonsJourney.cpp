@@ -3,6 +3,8 @@
 #include <cmath>
 #include <set>
 
+#include <gmock/gmock.h>
+
 #include "common/containers/OrderedMap.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/render/Screen.h"
@@ -49,12 +51,8 @@ class HudButtonsJourney : public test::GameClientTest {
 TEST_F(HudButtonsJourney, EveryButtonOfTheCityOpensItsWindow) {
   ASSERT_TRUE(IntoTheCityPastItsNotices());
   // The registry holds every manager, in the order in which their handlers run.
-  const auto names = GameDocument::Managers().Keys();
-  ASSERT_EQ(names.size(), 67u);
-  EXPECT_EQ(names.front(), "LoginManager");
-  EXPECT_EQ(names[22], "TalantManager");
-  EXPECT_EQ(names[54], "ForeignMnager");
-  EXPECT_EQ(names.back(), "CountyManager");
+  static const char* const kManagers[] = {"LoginManager", "MsgManager", "PlayerManager", "SoldierManager", "BuildingManager", "HeroTrainManager", "SoldierCampManager", "DrillGroundManager", "GuideManager", "ItemManager", "HospitalManager", "WarningTowerManager", "BarManager", "ScienceManager", "MailManager", "WorldMapFavoriteManager", "QuestsManager", "DropManager", "AchievementManager", "ItemMarketManager", "GangManager", "ChatManager", "TalantManager", "BlackSmithManager", "WallManager", "CaptiveManager", "RankingManager", "ActivityManager", "MassManager", "EscortManager", "FuncQueueManager", "CityBetManager", "MiniMapManager", "BuffManager", "GatherDetailManager", "AuxiliaryToolManager", "PrayManager", "SignInManager", "FundManager", "WellbeingManager", "CostRewardManager", "ZeroPackManager", "BanditManager", "MonthCardManager", "TotalRechargeManager", "FirstRechargeManager", "WeeklyGoalManager", "GodsWarManager", "BreakThroughManager", "RedPointManager", "OfferRewardManager", "TitleSystemManager", "LinkPackManager", "OfficialManager", "ForeignMnager", "RelicManager", "RmbShopManager", "PvpManager", "WorldDeploymentManager", "BossgardManager", "TiggerHeroManager", "TeamManager", "SiegeTaskManager", "WishManager", "DailyRechargeManager", "CommonActivityManager", "CountyManager"};
+  EXPECT_THAT(GameDocument::Managers().Keys(), testing::ElementsAreArray(kManagers));
 
   server->RunCommand("grant 17:200000");
   ASSERT_TRUE(RunUntil([&] { return IsShown("PlayerLevelUpWindow/ok"); }, 5s));

@@ -94,6 +94,10 @@ TEST_F(BlackSmithWindowJourney, APieceIsForgedCountedDownOverTheSmithySpedUpAndC
   EXPECT_EQ(View().VScrollItems[0]->GetItemNumText()->Value(), "5/2");
   Advance(3s);
   Picture("BlackSmithWindow");
+  // "Bundle of Timber" takes two lines under its icon, all inside the strip of costs.
+  const Rect costName = CanvasSpace::ScreenRect(View().VScrollItems[0]->vItemName->node);
+  const Rect strip = CanvasSpace::ScreenRect(View().VScrollItems[0]->node->Parent()->Parent()->Parent());
+  EXPECT_EQ(costName.Intersection(strip), costName);
   Tap(View().MakeButton->node);
   Frame(3);
   ASSERT_EQ(server->Received<CS_ItemMake>().size(), 1u);

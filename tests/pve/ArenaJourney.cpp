@@ -1,6 +1,7 @@
 #include "army/formation/FormationDisplay.h"
 #include "army/window/DrillGroundWindow.h"
 #include "army/window/GeneralEdit.h"
+#include "battle/hud/GameplayHud.h"
 #include "battle/result/GameEndWindow.h"
 #include "battle/result/PlayerLevelBar.h"
 #include "battle/view/GameplayController.h"
@@ -111,6 +112,12 @@ TEST_F(ArenaBattleJourney, AnAttackIsFoughtAndTheArenaComesBackWithTheCoolDownAn
   PickArmy(picker, "PvpAttackPicker");
   ASSERT_TRUE(RunUntil([&] { return !server->Received<CS_PvpStart>().empty(); }, 5s));
   EXPECT_EQ(server->Received<CS_PvpStart>()[0]->Id, target);
+  // The lord fights under the portrait chosen, as the city's panel shows it.
+  ASSERT_TRUE(RunUntil([] { return static_cast<bool>(GameplayHud::Find()); }, 60s)) << AllTexts();
+  const Ref<Image> face = GameplayHud::Find()->MyHudPlayerInfo->PlayerHeadImg;
+  ASSERT_TRUE(RunUntil([&] { return static_cast<bool>(face->GetSprite()); }, 10s));
+  EXPECT_EQ(face->GetSprite()->name, GameDocument::Instance()->PlayerManager->mPlayerData->Avatar);
+  Picture("PvpBattle");
   ASSERT_TRUE(RunUntil([&] { return IsShown("GameEndWindow/tapTip"); }, 240s)) << AllTexts();
   EXPECT_TRUE(GameDocument::Instance()->PvpManager->shouldOpen);
   const Ref<GameEndWindow> result = UIManager::Instance().FindWindow<GameEndWindow>();

@@ -110,6 +110,7 @@ TEST_F(ReportPlayJourney, RaidersBeatenOnTheMapEndInTheirReport) {
   // It tells this battle: the player's city and power, who won, as the title says, and the army's own soldiers.
   ASSERT_EQ(fight.Infos.Count(), 2);
   EXPECT_EQ(fight.Infos[0]->Name, own.Name);
+  EXPECT_EQ(fight.Infos[0]->Head, own.Avatar);  // the portrait the lord chose, as on the city's panel
   EXPECT_EQ(std::pair(fight.Infos[0]->X, fight.Infos[0]->Y), std::pair(own.X, own.Y));
   EXPECT_EQ(fight.Infos[0]->Power, own.Power);
   EXPECT_EQ(std::pair(fight.Infos[1]->X, fight.Infos[1]->Y), std::pair(camp->x, camp->y));

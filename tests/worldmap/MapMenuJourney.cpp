@@ -440,9 +440,20 @@ TEST_F(MapMenuJourney, AnArmyGatheringCountsUpItsLoadAndIsCalledHome) {
   server->RunCommand(fmt::format("march {} {} 1", point.x, point.y));  // the first team, with its hero and soldiers
   const Ref<WorldMapArmyItinerary> lines = WorldMapControl::Instance().ArmyItineraryPool();
   RunUntil([&] { return !lines->datas.empty(); }, 5s);
+  // The army's queue row says where it is in its work: on its way, then at work with a recall in place of a speed-up.
+  Tap("MainCityWindow/queuePanel/tabs/army");
+  const std::string slot = "MainCityWindow/queuePanel/rows/21";
+  ASSERT_TRUE(RunUntil([&] { return IsShown(slot + "/workTxt"); }, 5s));
+  EXPECT_EQ(TextOf(slot + "/workTxt"), "Going to gather");
+  EXPECT_EQ(TextOf(slot + "/btn_speedUp"), "Speed up");
   // Out at its pace; once there the line hides and the point shows the player's army at work.
   RunUntil([&] { return RecordAt(point)->Gather && RecordAt(point)->Gather->ArmyId == 1; }, 120s);
   EXPECT_FALSE(lines->Lines().front()->node->ActiveSelf());
+  Frame(3);
+  EXPECT_EQ(TextOf(slot + "/workTxt"), "Gathering");
+  EXPECT_TRUE(IsShown(slot + "/btn_zhaohui")) << AllTexts();
+  Picture("GatheringQueueRow");
+  Tap("MainCityWindow/queuePanel/tabs/open");
 
   TapTile(point);
   ASSERT_TRUE(Panel()->GetMenuState());
