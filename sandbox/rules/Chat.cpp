@@ -13,10 +13,8 @@ constexpr size_t kHistoryKept = 50;
 Ptr<ChatMsgNotice> Line(Player& player, std::string text, ChatChanel chanel, bool link) {
   const PlayerData& data = player.Data();
   // The speaker as the channel sees them: their own portrait and VIP level.
-  auto speaker = New<ChatPlayer>(ChatPlayer{.Name = data.Name,
-                                            .Head = AvatarOf(player),
-                                            .Vip = data.VipLv,
-                                            .PlayerId = data.Id});
+  auto speaker =
+      New<ChatPlayer>(ChatPlayer{.Name = data.Name, .Head = AvatarOf(player), .Vip = data.VipLv, .PlayerId = data.Id});
   return New<ChatMsgNotice>(ChatMsgNotice{.Chanel = chanel,
                                           .SpeakTime = Now(),
                                           .Msg = std::move(text),

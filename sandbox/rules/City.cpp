@@ -450,21 +450,21 @@ SC_Queues Queues(Player& player) {
   for (const auto& march : Marches(player).Armys) {
     if (!march || march->RoleId != player.Data().Id) continue;
     const int64_t left = std::max<int64_t>(0, int64_t{march->AllTime} - march->Percent);
-    queues.Queues.push_back(New<Queue>(
-        Queue{.State = QueueStateOf(*march),
-              .Time = Now() + left,
-              .Type = QueueType::QtArmy,
-              .TotalTime = march->AllTime / 1000,
-              .ArmyQueueData = New<ArmyQueueData>(ArmyQueueData{.ArmyId = march->ArmyId,
-                                                                .Startx = march->Startx,
-                                                                .Starty = march->Starty,
-                                                                .StartType = march->StartType,
-                                                                .Endx = march->Endx,
-                                                                .Endy = march->Endy,
-                                                                .EndType = march->EndType,
-                                                                .Percent = march->Percent,
-                                                                .AllTime = march->AllTime,
-                                                                .State = march->State})}));
+    queues.Queues.push_back(
+        New<Queue>(Queue{.State = QueueStateOf(*march),
+                         .Time = Now() + left,
+                         .Type = QueueType::QtArmy,
+                         .TotalTime = march->AllTime / 1000,
+                         .ArmyQueueData = New<ArmyQueueData>(ArmyQueueData{.ArmyId = march->ArmyId,
+                                                                           .Startx = march->Startx,
+                                                                           .Starty = march->Starty,
+                                                                           .StartType = march->StartType,
+                                                                           .Endx = march->Endx,
+                                                                           .Endy = march->Endy,
+                                                                           .EndType = march->EndType,
+                                                                           .Percent = march->Percent,
+                                                                           .AllTime = march->AllTime,
+                                                                           .State = march->State})}));
   }
   return queues;
 }

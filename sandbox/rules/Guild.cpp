@@ -11,8 +11,8 @@
 #include "protocol/guild/Fortress.h"
 #include "protocol/guild/Membership.h"
 #include "sandbox/Rules.h"
-#include "sandbox/rules/Player.h"
 #include "sandbox/rules/GuildWar.h"
+#include "sandbox/rules/Player.h"
 
 namespace sandbox {
 namespace {

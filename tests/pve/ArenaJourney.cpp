@@ -7,6 +7,7 @@
 #include "battle/view/GameplayController.h"
 #include "common/time/DateTimeUtils.h"
 #include "engine/canvas/Image.h"
+#include "engine/render/Sprite.h"
 #include "engine/scene/Node.h"
 #include "engine/text/InputField.h"
 #include "engine/text/Text.h"
