@@ -446,24 +446,24 @@ SC_Queues Queues(Player& player) {
       const bool toTarget = march->State == static_cast<int>(ArmyState::GoOut) && march->EndType != kPlayerCityScene;
       state = toTarget ? QueueState::QsMassGo : QueueState::QsMass;
     }
-    queues.Queues.push_back(New<Queue>(
-        Queue{.State = state,
-              .Time = Now() + left,
-              .Type = QueueType::QtArmy,
-              .TotalTime = march->AllTime / 1000,
-              .ArmyQueueData = New<ArmyQueueData>(ArmyQueueData{.ArmyId = march->ArmyId,
-                                                                .Startx = march->Startx,
-                                                                .Starty = march->Starty,
-                                                                .StartType = march->StartType,
-                                                                .Endx = march->Endx,
-                                                                .Endy = march->Endy,
-                                                                .EndType = march->EndType,
-                                                                .Percent = march->Percent,
-                                                                .AllTime = march->AllTime,
-                                                                .State = march->State,
-                                                                .MassPlayerId = rally ? rally->leader : 0,
-                                                                .MassArmy = rally ? rally->army : 0,
-                                                                .MassId = rally ? rally->massId : 0})}));
+    queues.Queues.push_back(
+        New<Queue>(Queue{.State = state,
+                         .Time = Now() + left,
+                         .Type = QueueType::QtArmy,
+                         .TotalTime = march->AllTime / 1000,
+                         .ArmyQueueData = New<ArmyQueueData>(ArmyQueueData{.ArmyId = march->ArmyId,
+                                                                           .Startx = march->Startx,
+                                                                           .Starty = march->Starty,
+                                                                           .StartType = march->StartType,
+                                                                           .Endx = march->Endx,
+                                                                           .Endy = march->Endy,
+                                                                           .EndType = march->EndType,
+                                                                           .Percent = march->Percent,
+                                                                           .AllTime = march->AllTime,
+                                                                           .State = march->State,
+                                                                           .MassPlayerId = rally ? rally->leader : 0,
+                                                                           .MassArmy = rally ? rally->army : 0,
+                                                                           .MassId = rally ? rally->massId : 0})}));
   }
   return queues;
 }

@@ -116,27 +116,27 @@ int64_t TargetPower(Player& player, const SC_MassInfo& rally) {
 Ptr<MassUnitHall> Entry(Player& player, const SC_MassInfo& rally) {
   const Ptr<MassUnitInfo> leader = rally.Units.empty() ? nullptr : rally.Units.front();
   const auto [leaderX, leaderY] = GatheringPoint(player, rally);
-  return New<MassUnitHall>(MassUnitHall{
-      .CurrNum = rally.CurrNum,
-      .MaxNum = rally.MaxNum,
-      .StartTime = rally.StartTime,
-      .EndTime = rally.JijieEndTime,
-      .PlayerId = rally.PlayerId,
-      .ArmyId = rally.ArmyId,
-      .IsCanJion = !Joined(rally, player.Data().Id) && rally.CurrNum < rally.MaxNum ? 1 : 0,
-      .AttInfo = New<MassUnitHallInfo>(MassUnitHallInfo{.Posx = leaderX,
-                                                        .Posy = leaderY,
-                                                        .Power = leader ? leader->Power : 0,
-                                                        .Head = leader ? leader->Head : std::string(),
-                                                        .Name = leader ? leader->Name : std::string(),
-                                                        .GangName = GuildName(player)}),
-      .DefInfo = New<MassUnitHallInfo>(MassUnitHallInfo{.Posx = rally.Posx,
-                                                        .Posy = rally.Posy,
-                                                        .Power = TargetPower(player, rally),
-                                                        .Head = rally.HeadTar,
-                                                        .Name = rally.NameTar,
-                                                        .GangName = TargetGuild(player, rally)}),
-      .MassId = rally.MassId});
+  return New<MassUnitHall>(
+      MassUnitHall{.CurrNum = rally.CurrNum,
+                   .MaxNum = rally.MaxNum,
+                   .StartTime = rally.StartTime,
+                   .EndTime = rally.JijieEndTime,
+                   .PlayerId = rally.PlayerId,
+                   .ArmyId = rally.ArmyId,
+                   .IsCanJion = !Joined(rally, player.Data().Id) && rally.CurrNum < rally.MaxNum ? 1 : 0,
+                   .AttInfo = New<MassUnitHallInfo>(MassUnitHallInfo{.Posx = leaderX,
+                                                                     .Posy = leaderY,
+                                                                     .Power = leader ? leader->Power : 0,
+                                                                     .Head = leader ? leader->Head : std::string(),
+                                                                     .Name = leader ? leader->Name : std::string(),
+                                                                     .GangName = GuildName(player)}),
+                   .DefInfo = New<MassUnitHallInfo>(MassUnitHallInfo{.Posx = rally.Posx,
+                                                                     .Posy = rally.Posy,
+                                                                     .Power = TargetPower(player, rally),
+                                                                     .Head = rally.HeadTar,
+                                                                     .Name = rally.NameTar,
+                                                                     .GangName = TargetGuild(player, rally)}),
+                   .MassId = rally.MassId});
 }
 
 SC_MassList Listing(Player& player) {

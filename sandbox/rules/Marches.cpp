@@ -56,8 +56,8 @@ struct MarchOut {
   // A march of a rally: the rally it belongs to and, while it gathers, when the gathering ends.
   RallyTie rally;
   int64_t gatheredAt = 0;
-  SAVED(armyId, troopType, state, startX, startY, startType, endX, endY, endType, startedAt, allTime, targetId,
-        modelId, rally, gatheredAt);
+  SAVED(armyId, troopType, state, startX, startY, startType, endX, endY, endType, startedAt, allTime, targetId, modelId,
+        rally, gatheredAt);
 };
 
 struct Marching {
@@ -234,21 +234,24 @@ bool FightForRally(Player& player, const MarchOut& march, const SC_MassInfo& ral
   const std::string name = point && !point->Name.empty() ? point->Name : rally.NameTar;
   const SimSide foe = row ? Raiders(*row, name) : SimSide{.name = name};
   const Ptr<MassUnitInfo> leader = rally.Units.empty() ? nullptr : rally.Units.front();
-  SimSide side{.playerId = player.Data().Id, .name = leader ? leader->Name : player.Data().Name,
+  SimSide side{.playerId = player.Data().Id,
+               .name = leader ? leader->Name : player.Data().Name,
                .headImg = player.Data().Avatar};
   List<Ptr<GroupInfo>> groups;
   constexpr size_t kMostFormations = 6;
   for (const auto& unit : rally.Units) {
     if (unit->PlayerId == player.Data().Id) {
       for (const MarchOut* own : RallyMarches(player, rally.MassId)) {
-        const auto army = player.State<SC_ArmyInfo>().ArmyAll.Find(
-            [&](const auto& team) { return team->TeamId == own->armyId; });
+        const auto army =
+            player.State<SC_ArmyInfo>().ArmyAll.Find([&](const auto& team) { return team->TeamId == own->armyId; });
         if (army) groups.insert(groups.end(), army->ArmyInfo.begin(), army->ArmyInfo.end());
       }
     } else {
       // Another member's army fights as one company of foot, as strong as its power.
-      groups.push_back(New<GroupInfo>(GroupInfo{
-          .HeroId = 0, .SoldId = kGatherSoldier, .SoldNum = static_cast<int32_t>(std::max<int64_t>(100, unit->Power / 20))}));
+      groups.push_back(
+          New<GroupInfo>(GroupInfo{.HeroId = 0,
+                                   .SoldId = kGatherSoldier,
+                                   .SoldNum = static_cast<int32_t>(std::max<int64_t>(100, unit->Power / 20))}));
     }
   }
   bool won = true;
@@ -494,8 +497,8 @@ int64_t ArmyPower(Player& player, const List<Ptr<GroupInfo>>& groups) {
       power += static_cast<int>(soldier->Power * static_cast<float>(group->SoldNum));
     }
     if (const auto hero = group->HeroId != 0 ? OwnedHero(player, group->HeroId) : nullptr) {
-      const auto prop = hero->Props.Find(
-          [](const auto& held) { return held->Key == static_cast<int>(propKey::CombatPower); });
+      const auto prop =
+          hero->Props.Find([](const auto& held) { return held->Key == static_cast<int>(propKey::CombatPower); });
       if (prop) power += prop->Value;
     }
   }

@@ -259,17 +259,17 @@ Ptr<ArmyFightInfo> Fought(Player& player, bool won, const ReportSide& own, const
 void SendFightReport(Player& player, int scType, bool won, const ReportSide& own, const ReportSide& enemy) {
   const int ownSoldiers = Soldiers(own);
   SpecialMail fight{.Type = static_cast<int32_t>(SpecialMailType::FightMail)};
-  fight.FightMailInfo = New<FightMailInfo>(
-      FightMailInfo{.ScType = scType,
-                    .Posx = enemy.x,
-                    .Posy = enemy.y,
-                    .Infos = {Side(own.name, won, 1, own.x, own.y, own.power),
-                              Side(enemy.name, !won, 0, enemy.x, enemy.y, enemy.power)},
-                    .AllSold = ownSoldiers,
-                    .SoldNum = ownSoldiers,
-                    .OtherAllSold = Soldiers(enemy),
-                    .OtherDieSold = won ? Soldiers(enemy) : 0,
-                    .ArmyFightInfo = {Fought(player, won, own, enemy)}});
+  fight.FightMailInfo =
+      New<FightMailInfo>(FightMailInfo{.ScType = scType,
+                                       .Posx = enemy.x,
+                                       .Posy = enemy.y,
+                                       .Infos = {Side(own.name, won, 1, own.x, own.y, own.power),
+                                                 Side(enemy.name, !won, 0, enemy.x, enemy.y, enemy.power)},
+                                       .AllSold = ownSoldiers,
+                                       .SoldNum = ownSoldiers,
+                                       .OtherAllSold = Soldiers(enemy),
+                                       .OtherDieSold = won ? Soldiers(enemy) : 0,
+                                       .ArmyFightInfo = {Fought(player, won, own, enemy)}});
   const std::string title = won ? enemy.name + " routed" : "Beaten back by " + enemy.name;
   player.Send(SC_MailAdd{.Mails = {Deliver(player, MailType::Fight, title, "", "", fight)}});
 }

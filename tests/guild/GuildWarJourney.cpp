@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "army/window/DrillGroundWindow.h"
 #include "army/ArmyFormation.h"
 #include "army/DrillGroundManager.h"
+#include "army/window/DrillGroundWindow.h"
 #include "battle/view/GameplayController.h"
 #include "city/hud/BtnUnlockController.h"
 #include "city/queues/FuncQueueManager.h"
@@ -25,9 +25,9 @@
 #include "network/GameDocument.h"
 #include "player/PlayerManager.h"
 #include "protocol/battle/LiveBattle.h"
+#include "protocol/city/Queues.h"
 #include "protocol/guild/Activities.h"
 #include "protocol/guild/Fortress.h"
-#include "protocol/city/Queues.h"
 #include "protocol/guild/Membership.h"
 #include "protocol/player/Player.h"
 #include "protocol/player/Quests.h"

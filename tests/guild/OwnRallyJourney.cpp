@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "app/scenes/SceneDirector.h"
 #include "army/ArmyFormation.h"
 #include "army/DrillGroundManager.h"
-#include "app/scenes/SceneDirector.h"
 #include "army/window/DrillGroundWindow.h"
 #include "battle/view/GameplayController.h"
 #include "city/queues/FuncQueueManager.h"
@@ -48,8 +48,7 @@ constexpr int kRallyCamp = 10061;
 class OwnRallyJourney : public GuildSteps<test::MapJourney> {
  protected:
   static Ptr<MapItemData> TileAt(const WorldMapIndex& at) {
-    return WorldMapStage::Instance()->Manager()->Data(at.x + WorldMapTool::mapConfine,
-                                                       at.y + WorldMapTool::mapConfine);
+    return WorldMapStage::Instance()->Manager()->Data(at.x + WorldMapTool::mapConfine, at.y + WorldMapTool::mapConfine);
   }
   /// The nearest camp in view that only a rally may take, by its map object type; (-1, -1) when none.
   static WorldMapIndex NearestWarcamp() {
