@@ -134,6 +134,13 @@ Ptr<GangUnitMsg> Unit(int64_t id, const StandIn& who, int index) {
                                       .Head = "RandomHead"});
 }
 
+// The guild's power is its members'.
+int64_t MembersPower(Player& player) {
+  int64_t power = 0;
+  for (const auto& unit : Members(player).Units) power += unit->Power;
+  return power;
+}
+
 // The guild the player now belongs to, with its stand-in members and, for a founder, applicants waiting.
 void Enter(Player& player, SC_GangMain main, bool founded) {
   PlayerData& data = player.Data();
@@ -155,6 +162,7 @@ void Enter(Player& player, SC_GangMain main, bool founded) {
     members.Units.push_back(Unit(kStandInIdBase + i, who, i));
   }
   Own(player).Gang->UnitCurr = static_cast<int32_t>(members.Units.size());
+  Own(player).Gang->AllPower = MembersPower(player);
   Applicants(player) = {};
   if (founded) {
     for (int i = 0; i < std::ssize(kApplicants); ++i) {
@@ -355,6 +363,7 @@ bool RemoveMember(Player& player, const CS_GangKick& request) {
   if (!HasGuild(player) || !unit || request.PlayerId == player.Data().Id) return false;
   std::erase(Members(player).Units, unit);
   --Own(player).Gang->UnitCurr;
+  Own(player).Gang->AllPower = MembersPower(player);
   Note(player, kLeftLine, {unit->Name});
   return true;
 }
@@ -410,6 +419,7 @@ bool AnswerApplication(Player& player, const CS_GangApplyOper& request) {
                                                                  .Duty = kMember,
                                                                  .Head = "RandomHead"}));
     ++Own(player).Gang->UnitCurr;
+    Own(player).Gang->AllPower = MembersPower(player);
     Note(player, kJoinedLine, {application->Name});
   }
   return true;

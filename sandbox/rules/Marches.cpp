@@ -234,9 +234,10 @@ bool FightForRally(Player& player, const MarchOut& march, const SC_MassInfo& ral
   const std::string name = point && !point->Name.empty() ? point->Name : rally.NameTar;
   const SimSide foe = row ? Raiders(*row, name) : SimSide{.name = name};
   const Ptr<MassUnitInfo> leader = rally.Units.empty() ? nullptr : rally.Units.front();
+  const bool ownLead = !leader || leader->PlayerId == player.Data().Id;
   SimSide side{.playerId = player.Data().Id,
                .name = leader ? leader->Name : player.Data().Name,
-               .headImg = player.Data().Avatar};
+               .headImg = ownLead ? player.Data().Avatar : leader->Head};
   List<Ptr<GroupInfo>> groups;
   constexpr size_t kMostFormations = 6;
   for (const auto& unit : rally.Units) {
@@ -287,9 +288,11 @@ void Arrive(Player& player, MarchOut& march) {
         Push(player, march);
         return;
       }
-      // At the target: the rally fights once, and every army of it turns home.
+      // At the target: the rally fights once, and every army of it turns home. A camp that another rally took
+      // first is gone, and there is nothing to fight.
       const int64_t massId = march.rally.massId;
-      if (const Ptr<SC_MassInfo> rally = TakeMarchingRally(player, massId)) FightForRally(player, march, *rally);
+      const Ptr<SC_MassInfo> rally = TakeMarchingRally(player, massId);
+      if (rally && ObjectAt(player, march.endX, march.endY)) FightForRally(player, march, *rally);
       for (MarchOut* each : RallyMarches(player, massId)) {
         if (each->state == static_cast<int>(ArmyState::GoOut)) TurnHome(player, *each);
       }

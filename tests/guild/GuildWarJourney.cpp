@@ -32,10 +32,12 @@
 #include "protocol/player/Player.h"
 #include "protocol/player/Quests.h"
 #include "protocol/social/Chat.h"
+#include "protocol/social/Mail.h"
 #include "protocol/worldmap/Rallies.h"
 #include "pve/invasion/EnemyHeroItem.h"
 #include "sandbox/GameServer.h"
 #include "sandbox/rules/WorldMap.h"
+#include "social/mail/MailManager.h"
 #include "support/journey/GameClientTest.h"
 #include "tests/guild/GuildSteps.h"
 #include "ui/framework/RewardView.h"
@@ -313,6 +315,37 @@ TEST_F(GuildWarJourney, TheLeaderCallsARallyOffAndTheArmyIsHome) {
   EXPECT_FALSE(IsShown("MassInfoWindow"));
   EXPECT_EQ(server->Received<CS_MassCancel>().back()->MassId, rally->MassId);
   EXPECT_TRUE(ArmyIdle(1)) << "the army never left the city";
+}
+
+TEST_F(GuildWarJourney, TwoRalliesOnOneCampFightItOnceAndBothComeHome) {
+  IntoTheCity();
+  FoundAGuild();
+  const Ptr<SC_ViewMoveOne> camp = Warcamp();
+  ASSERT_TRUE(camp);
+  // The mate's rally is on this camp; the player joins it with one army and leads another rally on it.
+  const Task<bool> listed = Mass().GetMassLists();
+  RunUntil([&] { return !listed.IsPending(); });
+  ASSERT_EQ(Mass().massLists.size(), 1u);
+  const Ptr<MassUnitHall> mate = Mass().massLists[0];
+  EXPECT_EQ((std::pair{mate->DefInfo->Posx, mate->DefInfo->Posy}), (std::pair{camp->X, camp->Y}));
+  const Task<bool> joined = Mass().ApplyJoinMass(1, mate->PlayerId, mate->ArmyId, mate->MassId);
+  RunUntil([&] { return !joined.IsPending(); });
+  ASSERT_TRUE(joined.Result());
+  const Task<Ptr<SC_MassInfo>> created = Mass().CreateMass(CS_MassSend{
+      .Posx = camp->X, .Posy = camp->Y, .SceneType = camp->SceneTypeSub, .Id = camp->Id, .ArmyId = 2, .Time = 5});
+  RunUntil([&] { return !created.IsPending(); });
+  ASSERT_TRUE(created.Result() && created.Result()->PlayerId > 0);
+
+  server->RunCommand("rally end");
+  Advance(2min);
+  ASSERT_TRUE(RunUntil([] { return GameplayController::IsInBattle(); }, 60s)) << AllTexts();
+  Advance(5min);
+  int reports = 0;
+  for (const auto& [id, mail] : GameDocument::Instance()->MailManager->mailDics) {
+    if (mail->MailType == MailType::Group) ++reports;
+  }
+  EXPECT_EQ(reports, 1) << "the second rally finds the camp taken";
+  EXPECT_TRUE(RunUntil([] { return ArmyIdle(1) && ArmyIdle(2); }, 60s));
 }
 
 TEST_F(GuildWarJourney, TheLeaderBuildsTheFortressThenLevelsAndShieldsItAndSeesItsGarrison) {

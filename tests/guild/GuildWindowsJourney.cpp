@@ -220,8 +220,10 @@ TEST_F(GuildWindowsJourney, FoundingChecksTheFormPicksAFlagAndOpensTheHall) {
   EXPECT_EQ(TextOf("GangWindow/card/tag"), "[O]");
   // A new guild has earned nothing yet, and holds the founder and the first members by its first level's row.
   EXPECT_EQ(TextOf("GangWindow/card/exp/expText"), "0/1000");
-  EXPECT_EQ(UIManager::Instance().FindWindow<GangWindow>()->mainView->memberTxt->Value(),
-            std::to_string(Gang().mainData->Gang->UnitCurr) + "/30");
+  const auto card = UIManager::Instance().FindWindow<GangWindow>()->mainView;
+  EXPECT_EQ(card->memberTxt->Value(), std::to_string(Gang().mainData->Gang->UnitCurr) + "/30");
+  // Its power is its members': the founder's and the four who came with the founding.
+  EXPECT_EQ(card->powerTxt->Value(), std::to_string(OwnPlayerData()->Power + 932'000));
   EXPECT_TRUE(IsShown("GangWindow/card/levelUp"));
   Picture("GangWindow");
 
