@@ -508,30 +508,13 @@ int64_t ArmyPower(Player& player, const List<Ptr<GroupInfo>>& groups) {
   return static_cast<int64_t>(power);
 }
 
-void HoldForRally(Player& player, int armyId, const RallyTie& rally, int64_t until) {
-  const PlayerData& data = player.Data();
-  MarchOut march{.armyId = armyId,
-                 .troopType = static_cast<int>(TroopType::ToMass),
-                 .state = static_cast<int>(ArmyState::MassWait),
-                 .startX = data.X,
-                 .startY = data.Y,
-                 .startType = kPlayerCityScene,
-                 .endX = data.X,
-                 .endY = data.Y,
-                 .endType = kPlayerCityScene,
-                 .startedAt = Now(),
-                 .allTime = std::max<int64_t>(0, until - Now()),
-                 .rally = rally,
-                 .gatheredAt = until};
-  All(player).push_back(march);
-  Push(player, march);
-}
-
 void JoinRally(Player& player, int armyId, const RallyTie& rally, int x, int y, int64_t arrives, int64_t until) {
   const PlayerData& data = player.Data();
+  // An army already at the gathering point waits there at once.
+  const bool there = x == data.X && y == data.Y;
   MarchOut march{.armyId = armyId,
                  .troopType = static_cast<int>(TroopType::ToMass),
-                 .state = static_cast<int>(ArmyState::GoOut),
+                 .state = static_cast<int>(there ? ArmyState::MassWait : ArmyState::GoOut),
                  .startX = data.X,
                  .startY = data.Y,
                  .startType = kPlayerCityScene,
@@ -539,11 +522,15 @@ void JoinRally(Player& player, int armyId, const RallyTie& rally, int x, int y, 
                  .endY = y,
                  .endType = kPlayerCityScene,
                  .startedAt = Now(),
-                 .allTime = std::max<int64_t>(0, arrives - Now()),
+                 .allTime = std::max<int64_t>(0, (there ? until : arrives) - Now()),
                  .rally = rally,
                  .gatheredAt = until};
   All(player).push_back(march);
   Push(player, march);
+}
+
+void HoldForRally(Player& player, int armyId, const RallyTie& rally, int64_t until) {
+  JoinRally(player, armyId, rally, player.Data().X, player.Data().Y, until, until);
 }
 
 void RallyOut(Player& player, int64_t massId, int fromX, int fromY, const SC_ViewMoveOne& target) {
