@@ -270,9 +270,14 @@ bool FightForRally(Player& player, const MarchOut& march, const SC_MassInfo& ral
                        .head = leader && !leader->Head.empty() ? leader->Head : "RandomHead"};
   SendRallyReport(player, row ? row->Type : kMonsterScene * 1000 + 1, won, own, own, FoeReportSide(player, march, foe),
                   rally.CurrNum);
+  // A camp taken counts as beaten by the player, as one army's win does.
   if (won && row) {
     ClearCamp(player, march.endX, march.endY);
     player.GrantDrop(row->Awards);
+    int& beaten = player.State<Marching>().beaten[row->Type];
+    beaten = std::max(beaten, row->Level);
+    player.Send(Beaten(player));
+    player.Did(Deed::Kind::MonsterDefeated, row->Level);
   }
   return won;
 }

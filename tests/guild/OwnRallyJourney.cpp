@@ -14,6 +14,7 @@
 #include "guild/mass/MassManager.h"
 #include "guild/mass/MassWindow.h"
 #include "network/GameDocument.h"
+#include "player/PlayerManager.h"
 #include "protocol/army/Armies.h"
 #include "protocol/city/Queues.h"
 #include "protocol/player/Player.h"
@@ -211,6 +212,10 @@ TEST_F(OwnRallyJourney, ARallyOnAWarcampStartsFromItsMenuMarchesWhenTheGathering
   EXPECT_EQ(TextOf(view + "/head/sides/own/armies"), "3");
   EXPECT_EQ(TextOf(view + "/head/where/place"), "Red Hand Warcamp");
   Picture("OwnRallyReport");
+  if (report()->Title == title) {
+    // A camp taken opens the kind's levels up to it for one army's attack.
+    EXPECT_TRUE(GameDocument::Instance()->PlayerManager->CanAttackMonster(target->SceneTypeSub, target->Level + 1));
+  }
 
   // Home again, the army is free for the next march.
   Advance(5min);
