@@ -165,7 +165,17 @@ TEST_F(TeamJourney, ATeamFormedAgainstAWorldBossFillsWithTwoLordsAndItsBattleIsP
   ASSERT_TRUE(RunUntil([&] { return IsShown("BossgardInfoWindow"); }, 5s));
   const auto boss = UIManager::Instance().FindWindow<BossgardInfoWindow>();
   EXPECT_TRUE(Shows("The Ashen Tyrant"));
-  EXPECT_EQ(boss->ui.showHp->Value(), "100.00");
+  EXPECT_EQ(boss->ui.showHp->Value(), "100.00%");
+  // A reward says whether it is sure to drop or may: nothing is ticked as earned before the boss falls.
+  ASSERT_GT(boss->ui.killRewardGrid->ItemUsed.Count(), 0);
+  for (const Ref<Node>& reward : boss->ui.killRewardGrid->ItemUsed) {
+    const Ref<BossgardRewardItem> row = reward->Get<BossgardRewardItem>();
+    ASSERT_NE(row->ui.tag1->ActiveSelf(), row->ui.tag2->ActiveSelf());
+    const Ref<Node> tag = row->ui.tag1->ActiveSelf() ? row->ui.tag1 : row->ui.tag2;
+    ASSERT_EQ(tag->ChildCount(), 1);
+    ASSERT_TRUE(tag->Child(0)->Get<Text>());
+    EXPECT_EQ(tag->Child(0)->Get<Text>()->Value(), std::get<2>(row->data) ? "Sure" : "Chance");
+  }
   EXPECT_TRUE(boss->ui.createObj->ActiveSelf());
   EXPECT_FALSE(boss->ui.atkObj->ActiveSelf());
   EXPECT_TRUE(Shows("Boss fights left: 3"));

@@ -5,6 +5,7 @@
 #include "network/ServerConnector.h"
 #include "player/PlayerManager.h"
 #include "protocol/player/Player.h"
+#include "protocol/worldmap/Scouting.h"
 #include "protocol/worldmap/View.h"
 #include "support/journey/SandboxClientTest.h"
 #include "worldmap/WorldMapControl.h"
@@ -71,6 +72,40 @@ TEST_F(SandboxMapTest, TheCityStandsOnFreeLandAndAViewShowsWhatIsNearIt) {
       EXPECT_FALSE(others.contains(covered)) << covered.first << "," << covered.second;
     }
   }
+}
+
+// A lord's city reads on the map as the lord's card does, and no two lords in one view share a name.
+TEST_F(SandboxMapTest, EachLordInAViewHasANameOfItsOwnAndACardThatReadsAsTheMapDoes) {
+  LogIn();
+  const PlayerData& player = *GameDocument::Instance()->PlayerManager->mPlayerData;
+  int lords = 0, guilds = 0;
+  for (const auto& [x, y] : {std::pair{player.X, player.Y}, {256, 256}, {90, 400}, {400, 90}}) {
+    const auto reply =
+        Await(ServerConnector::SendToGameSvr(CS_ViewMove{.Oper = ViewMoveOper::OperMove, .Posx = x, .Posy = y})
+                  .WithAwaiter<SC_ViewMove>());
+    ASSERT_TRUE(reply.IsSuccess());
+    std::set<std::string> names;
+    for (const Ptr<SC_ViewMoveOne>& city : reply.Result->Infos) {
+      if (city->SceneType != 10) continue;
+      ASSERT_TRUE(city->Player);
+      EXPECT_TRUE(names.insert(city->Name).second) << city->Name << " twice around " << x << "," << y;
+      if (city->Id == player.Id) {
+        EXPECT_EQ(city->Level, player.PlayerLevel);
+        continue;
+      }
+      const auto card =
+          Await(ServerConnector::SendToGameSvr(CS_CheckPlayerInfo{.Id = city->Id}).WithAwaiter<SC_CheckPlayerInfo>());
+      ASSERT_TRUE(card.IsSuccess()) << city->Name;
+      EXPECT_EQ(card.Result->Name, city->Name);
+      EXPECT_EQ(card.Result->CityLv, city->Level) << city->Name;
+      EXPECT_EQ(card.Result->Gang, city->Player->GangName) << city->Name;
+      ++lords;
+      guilds += !city->Player->GangName.empty();
+    }
+  }
+  EXPECT_GT(lords, 20);
+  EXPECT_GT(guilds, 0);
+  EXPECT_LT(guilds, lords);
 }
 
 TEST_F(SandboxMapTest, OnTheMapTheViewAroundTheCityArrivesAndFollowsTheCamera) {

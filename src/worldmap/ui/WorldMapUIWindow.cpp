@@ -286,7 +286,9 @@ void WorldMapUIWindow::ShowPosition(const WorldMapIndex& index) {
   showPosition = WorldMapIndex(index.x - WorldMapTool::mapConfine, index.y - WorldMapTool::mapConfine, false);
   distance = WorldMapTool::MapDistance(player->X, player->Y, showPosition.x, showPosition.y);
   const Ptr<WorldMapManager> map = WorldMapControl::Instance().MapManager();
-  if (distance >= kArrowDistance && rangeUI && map) {
+  // An open menu stands where the player looks, over the middle of the view: the way home waits until it closes.
+  const bool menuOpen = menuUI && menuUI->GetMenuState();
+  if (distance >= kArrowDistance && rangeUI && map && !menuOpen) {
     const Vec3 city = WorldMapIndex(player->X, player->Y, true).ToVector3();
     const Vec2 start = Vec2(city) + Vec2(1, 0.5f);
     const Vec2 end(map->CameraPosition());
