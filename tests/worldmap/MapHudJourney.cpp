@@ -180,6 +180,14 @@ TEST_F(MapHudJourney, TheHudPointsHomeAndFindsAMonsterOrACity) {
   Tap("WorldMapSearchWindow/tabs/monsters");
   Frame(2);
   EXPECT_TRUE(Shows("Raiders"));
+  // A monster's card shows its picture as large as a resource's, whole inside the card.
+  for (const std::string_view card : {"type1", "type2"}) {
+    const Rect icon = CanvasSpace::ScreenRect(Find(fmt::format("WorldMapSearchWindow/types/{}/iconBox/icon", card)));
+    const Rect whole = CanvasSpace::ScreenRect(Find(fmt::format("WorldMapSearchWindow/types/{}", card)));
+    // The card is 170 units high.
+    EXPECT_GE(icon.height, whole.height * 96 / 170) << card;
+    EXPECT_EQ(whole.Intersection(icon), icon) << card;
+  }
   Picture("WorldMapSearchWindow");
   Tap("WorldMapSearchWindow/search");
   RunUntil([&] { return !IsShown("WorldMapSearchWindow"); }, 5s);

@@ -566,6 +566,7 @@ TEST_F(MapMenuJourney, ALabelOrAnyTileOfABossSelectsItsObjectAndAnOpenMenuPutsTh
   TapTile(*open);
   ASSERT_TRUE(Panel()->GetMenuState());
   EXPECT_FALSE(range->node->ActiveInHierarchy()) << "the way home stands over the menu";
+  Picture("SelectMenuFarFromHome");
   TapTile(*open);
   ASSERT_FALSE(Panel()->GetMenuState());
   EXPECT_TRUE(range->node->ActiveInHierarchy());
