@@ -309,9 +309,24 @@ void Look(Player& player, const CS_ViewMove& request) {
   player.Send(Marches(player));
 }
 
-// The nearest band of raiders of a kind and level to the player's city, or x -1.
+// What the last search found, so that asking again for the same kind and level goes on to the next band.
+struct LastFind {
+  int kind = 0, level = 0, x = -1, y = -1;
+  SAVED(kind, level, x, y);
+};
+
+// The nearest band of raiders of a kind and level to the player's city, or x -1. Asked again for the same kind and
+// level, the next band out from the city after the one found last, and the nearest again after the farthest: the
+// monster window's Next goes on to another camp instead of back to the one the player looks at.
 SC_Search Search(Player& player, const CS_Search& request) {
   const PlayerData& data = player.Data();
+  LastFind& last = player.State<LastFind>();
+  bool pastLast = last.kind != request.SceneType || last.level != request.Level;
+  std::optional<std::pair<int, int>> nearest;
+  const auto found = [&](int x, int y) {
+    last = {.kind = request.SceneType, .level = request.Level, .x = x, .y = y};
+    return SC_Search{.X = x, .Y = y};
+  };
   for (int ring = 1; ring < kSide; ++ring) {
     for (int dx = -ring; dx <= ring; ++dx) {
       for (int dy = -ring; dy <= ring; ++dy) {
@@ -319,10 +334,15 @@ SC_Search Search(Player& player, const CS_Search& request) {
         const int x = data.X + dx, y = data.Y + dy;
         if (x < 0 || y < 0 || x >= kSide || y >= kSide || !MonsterAt(x, y) || CampCleared(player, x, y)) continue;
         const auto monster = MonsterRecord(x, y);
-        if (monster->SceneTypeSub == request.SceneType && monster->Level == request.Level) return {.X = x, .Y = y};
+        if (monster->SceneTypeSub != request.SceneType || monster->Level != request.Level) continue;
+        if (pastLast) return found(x, y);
+        if (!nearest) nearest = {x, y};
+        pastLast = x == last.x && y == last.y;
       }
     }
   }
+  if (nearest) return found(nearest->first, nearest->second);
+  last = {};
   return {.X = kNotFound};
 }
 

@@ -108,6 +108,32 @@ TEST_F(SandboxMapTest, EachLordInAViewHasANameOfItsOwnAndACardThatReadsAsTheMapD
   EXPECT_LT(guilds, lords);
 }
 
+// Searching again for the same kind and level finds the next band out from the city, so that the monster window's
+// Next goes on to another camp; another level starts again from the nearest.
+TEST_F(SandboxMapTest, ASearchAskedAgainGoesOnToTheNextBandOutFromTheCity) {
+  LogIn();
+  const PlayerData& player = *GameDocument::Instance()->PlayerManager->mPlayerData;
+  const auto Find = [&](int kind, int level) {
+    const auto reply = Await(ServerConnector::SendToGameSvr(CS_Search{.SceneType = kind, .Level = level, .TypeSub = 1})
+                                 .WithAwaiter<SC_Search>());
+    EXPECT_TRUE(reply.IsSuccess());
+    return reply.IsSuccess() ? std::pair{reply.Result->X, reply.Result->Y} : std::pair{-1, -1};
+  };
+  const auto Ring = [&](std::pair<int, int> at) {
+    return std::max(std::abs(at.first - player.X), std::abs(at.second - player.Y));
+  };
+  const auto first = Find(12001, 1);
+  const auto second = Find(12001, 1);
+  const auto third = Find(12001, 1);
+  ASSERT_GE(first.first, 0);
+  EXPECT_NE(second, first);
+  EXPECT_NE(third, second);
+  EXPECT_LE(Ring(first), Ring(second));
+  EXPECT_LE(Ring(second), Ring(third));
+  EXPECT_NE(Find(12001, 2), first) << "a level of its own";
+  EXPECT_EQ(Find(12001, 1), first) << "another level in between starts again from the nearest";
+}
+
 TEST_F(SandboxMapTest, OnTheMapTheViewAroundTheCityArrivesAndFollowsTheCamera) {
   LogIn();
   const PlayerData& player = *GameDocument::Instance()->PlayerManager->mPlayerData;
