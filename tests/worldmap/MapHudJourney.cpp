@@ -177,6 +177,8 @@ TEST_F(MapHudJourney, TheHudPointsHomeAndFindsAMonsterOrACity) {
   // A monster of the first kind: the map moves to it, where it steps through its frames.
   Tap("WorldMapUIWindow/tools/search/icon");
   ASSERT_TRUE(IsShown("WorldMapSearchWindow"));
+  Frame(2);
+  Picture("WorldMapSearchWindowResources");
   Tap("WorldMapSearchWindow/tabs/monsters");
   Frame(2);
   EXPECT_TRUE(Shows("Raiders"));
