@@ -172,6 +172,12 @@ TEST_F(MapHudJourney, TheHudPointsHomeAndFindsAMonsterOrACity) {
   Frame(3);
   EXPECT_TRUE(hud->RangeUI()->node->ActiveInHierarchy());
   EXPECT_TRUE(Shows("20 tiles"));
+  // It keeps below the object in the middle of the view and the name under it.
+  const float perUnit = CanvasSpace::ScreenRect(Find("WorldMapUIWindow/position")).height / 40;
+  for (const Ref<Graphic>& part : Range()->node->GetAllInChildren<Graphic>()) {
+    EXPECT_LT(CanvasSpace::ScreenRect(part->node).Max().y, static_cast<float>(Screen::Height()) / 2 - 110 * perUnit)
+        << part->node->Path();
+  }
   Picture("WorldMapRange");
 
   // A monster of the first kind: the map moves to it, where it steps through its frames.
