@@ -447,7 +447,17 @@ TEST_F(CounterAttackJourney, TheArmyFightsForEachLandUpToTheFortressAndItsSpoils
   Tap(Land(*map, 2)->data.cityBtn->node);
   Frame(2);
   ASSERT_TRUE(map->data.btns->node->ActiveSelf());
-  EXPECT_LT(glm::length(CenterOf(map->data.btns->btns[0]) - CenterOf(Land(*map, 2)->data.cityImg->node)), 150.f);
+  {
+    // Level with the land and just to its right, not out between it and the next.
+    const Vec2 offset = CenterOf(map->data.btns->btns[0]) - CenterOf(Land(*map, 2)->data.cityImg->node);
+    EXPECT_LT(std::abs(offset.y), 30.f);
+    EXPECT_GT(offset.x, 0.f);
+    for (const int other : {1, 3, 4, 5}) {
+      EXPECT_LT(glm::length(offset),
+                glm::length(CenterOf(map->data.btns->btns[0]) - CenterOf(Land(*map, other)->data.cityImg->node)))
+          << other;
+    }
+  }
   Tap(Land(*map, 2)->data.cityBtn->node);
   Frame(2);
   EXPECT_FALSE(map->data.btns->node->ActiveSelf());
