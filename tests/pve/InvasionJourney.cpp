@@ -524,6 +524,7 @@ TEST_F(CounterAttackJourney, TheArmyFightsForEachLandUpToTheFortressAndItsSpoils
   march(4);
   EXPECT_TRUE(Shows("Ann's army cut down the shrine's guard and found 30 gold among its offerings.")) << AllTexts();
   EXPECT_FALSE(Shows("Raiders ambushed Ann's army at the ford."));
+  Picture("EnemyMapWindowShrine");
   const int64_t gold = server->CurrentPlayer().Count(10);
   Advance(4s);
   // The fortress falls: its own picture, its spoils, and the end of the counter-attack.
