@@ -432,6 +432,10 @@ TEST_F(CounterAttackJourney, TheArmyFightsForEachLandUpToTheFortressAndItsSpoils
   Wheel(village, -20);
   Frame(2);
   EXPECT_FLOAT_EQ(view->Zoom(), view->MinZoom());
+  // Two fingers zoom it too.
+  Pinch(CenterOf(view->node), 100, 150);
+  Frame(2);
+  EXPECT_GT(view->Zoom(), view->MinZoom() * 1.2f);
   Wheel(village, 4);
   Frame(2);
   // A drag stops where it is let go.

@@ -4,6 +4,7 @@
 #include "engine/canvas/Mask.h"
 #include "engine/canvas/layout/LayoutGroup.h"
 #include "engine/canvas/widgets/Slider.h"
+#include "engine/input/Input.h"
 #include "engine/scene/Reflect.h"
 #include "engine/scene/Time.h"
 
@@ -272,8 +273,20 @@ void ScrollRect::UpdateBars(const Extent& extent) {
   }
 }
 
+void ScrollRect::Pinch() {
+  if (Input::TouchCount() < 2) return;
+  const Touch first = Input::GetTouch(0), second = Input::GetTouch(1);
+  if (first.phase != TouchPhase::Moved && second.phase != TouchPhase::Moved) return;
+  const float before = glm::distance(first.position - first.delta, second.position - second.delta);
+  const float now = glm::distance(first.position, second.position);
+  const std::optional<Vec2> middle = CanvasSpace::ScreenToLocal(View(), (first.position + second.position) / 2.f);
+  if (before <= 0 || now <= 0 || !middle || !View()->LocalRect().Contains(*middle)) return;
+  SetZoom(Zoom() * now / before, middle);
+}
+
 void ScrollRect::OnLateUpdate() {
   if (!content) return;
+  if (wheelZooms) Pinch();
   Layout::Flush();
   if (const float seconds = Time::UnscaledDelta(); seconds > 0) {
     if (dragging_) {

@@ -29,8 +29,9 @@ class ScrollRect : public CanvasElement, public DragHandler, public WheelHandler
   bool inertia = true;
   float decelerationRate = .135f;  ///< The share of its speed left after a second.
   float wheelStep = 60;
-  /// When set, the wheel zooms the content about the pointer instead of scrolling it, between the zoom at which the
-  /// content just covers the view and `maxZoom`; each notch scales it by `wheelZoomStep`.
+  /// When set, the wheel zooms the content about the pointer instead of scrolling it, and two fingers over the view
+  /// pinch it, between the zoom at which the content just covers the view and `maxZoom`; each notch scales it by
+  /// `wheelZoomStep`.
   bool wheelZooms = false;
   float maxZoom = 1;
   float wheelZoomStep = 1.15f;
@@ -92,6 +93,7 @@ class ScrollRect : public CanvasElement, public DragHandler, public WheelHandler
   void HangContent();
   void Coast(float seconds);
   void UpdateBars(const Extent& extent);
+  void Pinch();
 
   bool dragging_ = false;
   int pointerId_ = 0;
