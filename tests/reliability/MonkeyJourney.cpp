@@ -129,24 +129,42 @@ class MonkeyJourney : public LoggedInJourney {
     }
   }
 
-  // A confirmation's yes: what it charges must be an amount that it named.
+  // A confirmation's yes: what it charges must be an amount that it named. A purchase may also bring some of what it
+  // costs (a gift with gold in it), so a smaller net charge counts where the gain is on the screen that the answer
+  // brought (the window of items got): the named amount less that gain.
   void Confirm(const Ref<Node>& window, const Ref<Node>& button) {
     std::string asked;
     for (const Ref<Text>& label : window->GetAllInChildren<Text>()) asked += label->PlainText() + "\n";
     const std::set<int64_t> named = NumbersIn(asked);
     const auto before = Holdings();
+    const auto shownBefore = ShownTexts();
     Tap(button);
     // Until the server has answered or the request has timed out.
     Advance(1s);
     for (int second = 0; second < 10 && Waiting(); ++second) Advance(1s);
+    std::string brought;
+    for (const auto& [label, text] : ShownTexts()) {
+      if (const auto was = shownBefore.find(label); was == shownBefore.end() || was->second != text)
+        brought += text + "\n";
+    }
+    const std::set<int64_t> gains = NumbersIn(brought);
     for (const auto& [item, now] : Holdings()) {
       const auto was = before.find(item);
       const int64_t spent = (was == before.end() ? 0 : was->second) - now;
+      const bool lessAGain = std::ranges::any_of(named, [&](int64_t cost) { return gains.contains(cost - spent); });
       // One that names no amount leaves it to what the player chose it from.
-      if (spent > 0 && !named.empty() && !named.contains(spent)) {
+      if (spent > 0 && !named.empty() && !named.contains(spent) && !lessAGain) {
         Finding("charge", fmt::format("confirming \"{}\" took {} of item {}", asked, spent, item));
       }
     }
+  }
+  // Every text on the screen, by its label.
+  static std::map<const Text*, std::string> ShownTexts() {
+    std::map<const Text*, std::string> texts;
+    for (const Ref<Text>& label : Scenes::FindAll<Text>()) {
+      if (label && label->node->ActiveInHierarchy()) texts[&*label] = label->PlainText();
+    }
+    return texts;
   }
   static bool Waiting() {
     const Ref<UICanvasRoot> root = UICanvasRoot::Instance();
