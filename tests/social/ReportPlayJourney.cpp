@@ -121,6 +121,8 @@ TEST_F(ReportPlayJourney, RaidersBeatenOnTheMapEndInTheirReport) {
   EXPECT_EQ(GameplayContext::Mode(), BattleMode::Live);
   const List<std::pair<int, int>> fought = Formations();
   ASSERT_FALSE(fought.empty());
+  Frame(10);
+  Picture("RaidersFought");
   ASSERT_TRUE(
       RunUntil([&] { return mails.GetMailByType(static_cast<int32_t>(ClientMailType::FIGHT)).size() > before; }, 300s));
   const Ptr<MailInfo> report = mails.GetMailByType(static_cast<int32_t>(ClientMailType::FIGHT)).back();
@@ -165,6 +167,8 @@ TEST_F(ReportPlayJourney, RaidersBeatenOnTheMapEndInTheirReport) {
   ASSERT_TRUE(RunUntil([] { return GameplayController::IsUpdating() && GameplayContext::IsInit; }, 30s)) << AllTexts();
   EXPECT_EQ(GameplayContext::Mode(), BattleMode::Record);
   EXPECT_EQ(Formations(), fought);
+  Frame(10);
+  Picture("RaidersReplayed");
 }
 
 }  // namespace
