@@ -63,6 +63,19 @@ class ReportPlayJourney : public test::GameClientTest {
     return director && director->IsInWorldMapScene() && !director->IsLoading;
   }
 
+  /// Opens the battle report of that title, which tells that many engagements, and replays the first.
+  void ReplayFirstEngagement(std::string_view title, int engagements) {
+    Open(static_cast<int32_t>(ClientMailType::FIGHT), title);
+    const auto window = UIManager::Instance().FindWindow<MailWindow>();
+    ASSERT_TRUE(window && window->mailWins.contains("BattleReportWindow"));
+    const auto report = window->mailWins.at("BattleReportWindow").As<BattleReportWindow>();
+    ASSERT_EQ(report->data.groupGrid->ItemUsed.Count(), engagements);
+    Tap(report->data.groupGrid->ItemUsed[0]->Find("head/replay"));
+    ASSERT_TRUE(RunUntil([] { return GameplayController::IsUpdating() && GameplayContext::IsInit; }, 30s))
+        << AllTexts();
+    EXPECT_EQ(GameplayContext::Mode(), BattleMode::Record);
+  }
+
   void Open(int32_t tab, std::string_view title) {
     Tap(fmt::format("MailWindow/tabs/tab{}", tab));
     Frame(2);
@@ -81,14 +94,7 @@ class ReportPlayJourney : public test::GameClientTest {
 
 TEST_F(ReportPlayJourney, AnEngagementReplaysItsBattle) {
   IntoTheMailbox();
-  Open(static_cast<int32_t>(ClientMailType::FIGHT), "Victory over the Red Hand");
-  const auto window = UIManager::Instance().FindWindow<MailWindow>();
-  ASSERT_TRUE(window && window->mailWins.contains("BattleReportWindow"));
-  const auto report = window->mailWins.at("BattleReportWindow").As<BattleReportWindow>();
-  ASSERT_EQ(report->data.groupGrid->ItemUsed.Count(), 2);
-  Tap(report->data.groupGrid->ItemUsed[0]->Find("head/replay"));
-  ASSERT_TRUE(RunUntil([] { return GameplayController::IsUpdating() && GameplayContext::IsInit; }, 30s)) << AllTexts();
-  EXPECT_EQ(GameplayContext::Mode(), BattleMode::Record);
+  ReplayFirstEngagement("Victory over the Red Hand", 2);
 }
 
 TEST_F(ReportPlayJourney, AScoutsPlaceOpensTheMapThere) {
@@ -158,14 +164,7 @@ TEST_F(ReportPlayJourney, RaidersBeatenOnTheMapEndInTheirReport) {
   UIManager::Instance().OpenWindowByStrAndParam("MailWindow", {}, kFullScreen);
   ASSERT_TRUE(RunUntil([&] { return IsShown("MailWindow"); }, 5s));
   Frame(3);
-  Open(static_cast<int32_t>(ClientMailType::FIGHT), report->Title);
-  const auto window = UIManager::Instance().FindWindow<MailWindow>();
-  ASSERT_TRUE(window && window->mailWins.contains("BattleReportWindow"));
-  const auto shown = window->mailWins.at("BattleReportWindow").As<BattleReportWindow>();
-  ASSERT_EQ(shown->data.groupGrid->ItemUsed.Count(), 1);
-  Tap(shown->data.groupGrid->ItemUsed[0]->Find("head/replay"));
-  ASSERT_TRUE(RunUntil([] { return GameplayController::IsUpdating() && GameplayContext::IsInit; }, 30s)) << AllTexts();
-  EXPECT_EQ(GameplayContext::Mode(), BattleMode::Record);
+  ReplayFirstEngagement(report->Title, 1);
   EXPECT_EQ(Formations(), fought);
   Frame(10);
   Picture("RaidersReplayed");
