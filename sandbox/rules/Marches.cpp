@@ -183,13 +183,14 @@ bool FightRaiders(Player& player, const MarchOut& march, const Ptr<MonsterModelD
   const std::string name = point && !point->Name.empty() ? point->Name : "Raiders";
   const List<Ptr<GroupInfo>> groups = army ? army->ArmyInfo : List<Ptr<GroupInfo>>{};
   const SimSide band = row ? Raiders(*row, name) : SimSide{.name = name};
+  const bool fought = row && !groups.empty();
   bool won = true;
-  if (row && !groups.empty()) {
+  if (fought) {
     SimSide own = ArmySide(player, player.Data().Name, groups);
     own.headImg = player.Data().Avatar;
     won = StartBattle(player, {own, band}, kRaiderBattle) == 0;
   }
-  SendFightReport(player, row ? row->Type : kMonsterScene * 1000 + 1, won, OwnReportSide(player, groups),
+  SendFightReport(player, row ? row->Type : kMonsterScene * 1000 + 1, won, fought, OwnReportSide(player, groups),
                   FoeReportSide(player, march, band));
   return won;
 }
@@ -206,7 +207,8 @@ void FightGuildBeast(Player& player, const MarchOut& march, const MonsterModelDe
   beast.formations.push_back({0, kBeastSoldier, std::max(600, row.Hp), 0});
   const bool won = StartBattle(player, {own, beast}, kRaiderBattle) == 0;
   StrikeGuildBeast(player, row.Id, DamageDealt(player));
-  SendFightReport(player, row.Type, won, OwnReportSide(player, army->ArmyInfo), FoeReportSide(player, march, beast));
+  SendFightReport(player, row.Type, won, true, OwnReportSide(player, army->ArmyInfo),
+                  FoeReportSide(player, march, beast));
 }
 
 void Arrive(Player& player, MarchOut& march) {

@@ -227,9 +227,10 @@ void Welcome(Player& player) {
 
 }  // namespace
 
-void SendFightReport(Player& player, int scType, bool won, const ReportSide& own, const ReportSide& enemy) {
+void SendFightReport(Player& player, int scType, bool won, bool fought, const ReportSide& own,
+                     const ReportSide& enemy) {
   const std::string record = "report_" + std::to_string(player.NewId());
-  KeepRecord(player, record);
+  if (fought) KeepStartedBattle(player, record);
   // A band beaten is gone from the map, so all its soldiers count as lost.
   const auto squares = [&](const ReportSide& side, bool routed) {
     List<Ptr<SquareFightInfo>> found;

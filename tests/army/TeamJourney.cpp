@@ -275,12 +275,12 @@ TEST_F(TeamJourney, ATeamFormedAgainstAWorldBossFillsWithTwoLordsAndItsBattleIsP
   int shown = 0;
   for (const auto& child : buffs->Children()) shown += child->ActiveSelf() ? 1 : 0;
   EXPECT_GT(shown, 0);
-  // As the battle opens the bonus lines rise clear of the heroes' bars, which stand all over the team's field; the
-  // bars are drawn over them, should a marching army bring one across a line later.
+  // The bonus lines rise clear of the heroes' bars, which stand all over the team's field, as the battle opens and
+  // while the armies march, through the whole play; the bars are drawn over them all the same.
   const Ref<GameplayHud> hud = GameplayHud::Find();
   ASSERT_TRUE(hud);
   EXPECT_LT(hud->EffectChangeAnimation->node->SiblingIndex(), hud->HeroStatusIndicators->SiblingIndex());
-  for (int frame = 0; frame < 10; ++frame) {
+  for (int frame = 0; frame < 400 && hud->EffectChangeAnimation->IsPlaying(); ++frame) {
     Frame();
     List<Rect> bars;
     for (const auto& bar : hud->HeroStatusIndicators->GetAllInChildren<HeroStatusIndicator>()) {
@@ -292,7 +292,9 @@ TEST_F(TeamJourney, ATeamFormedAgainstAWorldBossFillsWithTwoLordsAndItsBattleIsP
       for (const Rect& bar : bars) EXPECT_FALSE(at.Overlaps(bar)) << line->desc->PlainText() << " at frame " << frame;
     }
     if (frame == 4) Picture("TeamBattle");
+    if (frame == 16) Picture("TeamBattleMarching");
   }
+  EXPECT_FALSE(hud->EffectChangeAnimation->IsPlaying());
 }
 
 TEST_F(TeamJourney, ASharedTeamLinkOpensItsDetailsAndAKickByTheCaptainClosesThem) {
