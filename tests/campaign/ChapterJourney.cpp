@@ -13,7 +13,6 @@
 #include "engine/canvas/widgets/Button.h"
 #include "engine/canvas/widgets/Toggle.h"
 #include "engine/render/Camera.h"
-#include "ui/widgets/ModelContainers.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Node.h"
 #include "engine/text/Text.h"
@@ -44,6 +43,7 @@
 #include "ui/items/ItemsGainWindow.h"
 #include "ui/tips/TipsMsg.h"
 #include "ui/widgets/ButtonEffect.h"
+#include "ui/widgets/ModelContainers.h"
 #include "ui/widgets/UISelectGroup.h"
 
 namespace game {
@@ -365,7 +365,8 @@ TEST_F(ChapterJourney, TheResultShowsItsMarksHeroesAndRewardsAndLeadsOn) {
   EXPECT_NEAR(score->VicAndFailObj->LocalScale().x, 1, 1e-4);
   Picture("WarChapterScoreWindow");
   // Five in their arc, and four on the even points, keep their plates apart and inside the picture.
-  for (const List<int32_t>& heroes : {List<int32_t>{10027, 10054, 10072, 10086, 10003}, List<int32_t>{10027, 10054, 10072, 10086}}) {
+  for (const List<int32_t>& heroes :
+       {List<int32_t>{10027, 10054, 10072, 10086, 10003}, List<int32_t>{10027, 10054, 10072, 10086}}) {
     Await(score->ShowData(New<SC_GodsWarEnd>(SC_GodsWarEnd{.InsId = 101, .Score = 3, .IsSucc = 1, .Heros = heroes})));
     Advance(1s);
     ASSERT_EQ(score->HerosShow->heroMods.Count(), heroes.Count());

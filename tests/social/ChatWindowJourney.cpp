@@ -50,7 +50,8 @@ TEST_F(ChatWindowJourney, TheHudOpensTheWorldAndALineSentComesBackInTheOwnBubble
   EXPECT_TRUE(IsShown("ChatWindow/tabs/world/on"));
   EXPECT_FALSE(IsShown("ChatWindow/tabs/system/on"));
   // The chosen tab is lit over its whole face, as the theme's other tab bars are.
-  EXPECT_EQ(CanvasSpace::ScreenRect(Find("ChatWindow/tabs/world/on")), CanvasSpace::ScreenRect(Find("ChatWindow/tabs/world")));
+  EXPECT_EQ(CanvasSpace::ScreenRect(Find("ChatWindow/tabs/world/on")),
+            CanvasSpace::ScreenRect(Find("ChatWindow/tabs/world")));
 
   // White space is no line.
   Type("ChatWindow/input/line", "   ");
