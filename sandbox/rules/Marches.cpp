@@ -191,13 +191,14 @@ bool FightRaiders(Player& player, const MarchOut& march, const Ptr<MonsterModelD
   const std::string name = point && !point->Name.empty() ? point->Name : "Raiders";
   const List<Ptr<GroupInfo>> groups = army ? army->ArmyInfo : List<Ptr<GroupInfo>>{};
   const SimSide band = row ? Raiders(*row, name) : SimSide{.name = name};
+  const bool fought = row && !groups.empty();
   bool won = true;
-  if (row && !groups.empty()) {
+  if (fought) {
     SimSide own = ArmySide(player, player.Data().Name, groups);
     own.headImg = player.Data().Avatar;
     won = StartBattle(player, {own, band}, kRaiderBattle) == 0;
   }
-  SendFightReport(player, row ? row->Type : kMonsterScene * 1000 + 1, won, OwnReportSide(player, groups),
+  SendFightReport(player, row ? row->Type : kMonsterScene * 1000 + 1, won, fought, OwnReportSide(player, groups),
                   FoeReportSide(player, march, band));
   return won;
 }
@@ -214,7 +215,8 @@ void FightGuildBeast(Player& player, const MarchOut& march, const MonsterModelDe
   beast.formations.push_back({0, kBeastSoldier, std::max(600, row.Hp), 0});
   const bool won = StartBattle(player, {own, beast}, kRaiderBattle) == 0;
   StrikeGuildBeast(player, row.Id, DamageDealt(player));
-  SendFightReport(player, row.Type, won, OwnReportSide(player, army->ArmyInfo), FoeReportSide(player, march, beast));
+  SendFightReport(player, row.Type, won, true, OwnReportSide(player, army->ArmyInfo),
+                  FoeReportSide(player, march, beast));
 }
 
 // Every march of the rally.
@@ -255,8 +257,9 @@ bool FightForRally(Player& player, const MarchOut& march, const SC_MassInfo& ral
                                    .SoldNum = static_cast<int32_t>(std::max<int64_t>(100, unit->Power / 20))}));
     }
   }
+  const bool fought = row && !groups.empty();
   bool won = true;
-  if (row && !groups.empty()) {
+  if (fought) {
     for (const SimFormation& formation : ArmySide(player, side.name, groups).formations) {
       if (side.formations.size() < kMostFormations) side.formations.push_back(formation);
     }
@@ -268,8 +271,8 @@ bool FightForRally(Player& player, const MarchOut& march, const SC_MassInfo& ral
                        .power = ArmyPower(player, groups),
                        .groups = groups,
                        .head = leader && !leader->Head.empty() ? leader->Head : "RandomHead"};
-  SendRallyReport(player, row ? row->Type : kMonsterScene * 1000 + 1, won, own, own, FoeReportSide(player, march, foe),
-                  rally.CurrNum);
+  SendRallyReport(player, row ? row->Type : kMonsterScene * 1000 + 1, won, fought, own, own,
+                  FoeReportSide(player, march, foe), rally.CurrNum);
   // A camp taken counts as beaten by the player, as one army's win does.
   if (won && row) {
     ClearCamp(player, march.endX, march.endY);

@@ -242,10 +242,11 @@ int Soldiers(const ReportSide& side) {
   return all;
 }
 
-// The engagement of the two sides, its record kept for a replay.
-Ptr<ArmyFightInfo> Fought(Player& player, bool won, const ReportSide& own, const ReportSide& enemy) {
+// The engagement of the two sides; its replay is the battle that `StartBattle` started for it when `fought`, and a
+// fight without a battle names a record that is not kept.
+Ptr<ArmyFightInfo> Fought(Player& player, bool won, bool fought, const ReportSide& own, const ReportSide& enemy) {
   const std::string record = "report_" + std::to_string(player.NewId());
-  KeepRecord(player, record);
+  if (fought) KeepStartedBattle(player, record);
   return New<ArmyFightInfo>(ArmyFightInfo{.SquareInfoOne = Squares(player, own, false),
                                           .SquareInfoTwo = Squares(player, enemy, won),
                                           .OneName = own.name,
@@ -256,7 +257,8 @@ Ptr<ArmyFightInfo> Fought(Player& player, bool won, const ReportSide& own, const
 
 }  // namespace
 
-void SendFightReport(Player& player, int scType, bool won, const ReportSide& own, const ReportSide& enemy) {
+void SendFightReport(Player& player, int scType, bool won, bool fought, const ReportSide& own,
+                     const ReportSide& enemy) {
   const int ownSoldiers = Soldiers(own);
   SpecialMail fight{.Type = static_cast<int32_t>(SpecialMailType::FightMail)};
   fight.FightMailInfo =
@@ -269,28 +271,29 @@ void SendFightReport(Player& player, int scType, bool won, const ReportSide& own
                                        .SoldNum = ownSoldiers,
                                        .OtherAllSold = Soldiers(enemy),
                                        .OtherDieSold = won ? Soldiers(enemy) : 0,
-                                       .ArmyFightInfo = {Fought(player, won, own, enemy)}});
+                                       .ArmyFightInfo = {Fought(player, won, fought, own, enemy)}});
   const std::string title = won ? enemy.name + " routed" : "Beaten back by " + enemy.name;
   player.Send(SC_MailAdd{.Mails = {Deliver(player, MailType::Fight, title, "", "", fight)}});
 }
 
-void SendRallyReport(Player& player, int scType, bool won, const ReportSide& leader, const ReportSide& rally,
-                     const ReportSide& enemy, int armies) {
+void SendRallyReport(Player& player, int scType, bool won, bool fought, const ReportSide& leader,
+                     const ReportSide& rally, const ReportSide& enemy, int armies) {
   const int ownSoldiers = Soldiers(rally);
   SpecialMail mail{.Type = static_cast<int32_t>(SpecialMailType::Mass)};
-  mail.FightMass = New<MassFightMailInfo>(MassFightMailInfo{.ScType = scType,
-                                                            .Posx = enemy.x,
-                                                            .Posy = enemy.y,
-                                                            .Head = leader.head,
-                                                            .Name = leader.name,
-                                                            .MyArmyNum = armies,
-                                                            .OtherArmyNum = 1,
-                                                            .AllSold = ownSoldiers,
-                                                            .SoldNum = ownSoldiers,
-                                                            .OtherAllSold = Soldiers(enemy),
-                                                            .OtherDieSold = won ? Soldiers(enemy) : 0,
-                                                            .Win = won,
-                                                            .ArmyFightInfo = {Fought(player, won, rally, enemy)}});
+  mail.FightMass =
+      New<MassFightMailInfo>(MassFightMailInfo{.ScType = scType,
+                                               .Posx = enemy.x,
+                                               .Posy = enemy.y,
+                                               .Head = leader.head,
+                                               .Name = leader.name,
+                                               .MyArmyNum = armies,
+                                               .OtherArmyNum = 1,
+                                               .AllSold = ownSoldiers,
+                                               .SoldNum = ownSoldiers,
+                                               .OtherAllSold = Soldiers(enemy),
+                                               .OtherDieSold = won ? Soldiers(enemy) : 0,
+                                               .Win = won,
+                                               .ArmyFightInfo = {Fought(player, won, fought, rally, enemy)}});
   const std::string title = won ? "The rally took " + enemy.name : "The rally was beaten back by " + enemy.name;
   // Rallies have a box of their own.
   player.Send(SC_MailAdd{.Mails = {Deliver(player, MailType::Group, title, "", "", mail)}});
