@@ -35,8 +35,8 @@ class Player {
   [[nodiscard]] bool Charge(int item, int64_t count);
   void Grant(const Goods& goods);
   void Grant(int item, int64_t count);
-  // Every stack of the drop group with that id.
-  void GrantDrop(int dropId);
+  // Every stack of the drop group with that id; gives what was granted, in the group's order.
+  Goods GrantDrop(int dropId);
   // Items bought at their gold price in the item table, rounded up. An unknown item or a count below 1 is refused.
   [[nodiscard]] bool BuyWithGold(int item, int64_t count);
 

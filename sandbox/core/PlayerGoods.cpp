@@ -119,10 +119,15 @@ void Player::Grant(int item, int64_t count) {
   Did(Deed::Kind::ItemGained, item, count);
 }
 
-void Player::GrantDrop(int dropId) {
+Goods Player::GrantDrop(int dropId) {
+  Goods granted;
   for (const auto& row : Rows<DropGroupDefine>()) {
-    if (row->TeamId == dropId && !row->Items.empty()) Grant(Goods(row->Items));
+    if (row->TeamId != dropId || row->Items.empty()) continue;
+    const Goods goods(row->Items);
+    Grant(goods);
+    granted = granted + goods;
   }
+  return granted;
 }
 
 bool Player::BuyWithGold(int item, int64_t count) {

@@ -175,6 +175,11 @@ void KeepRecord(Player& player, const std::string& name) {
   BattlesOf(player).records[name] = SimulateBattle(initData, 1, OnlyRow<BattleConfigDefine>().TickTime, 7);
 }
 
+void KeepStartedBattle(Player& player, const std::string& name) {
+  Battles& battles = BattlesOf(player);
+  if (battles.current) battles.records[name] = battles.current;
+}
+
 std::vector<SimSide> SampleArmies(Player& player) {
   const auto skillOf = [](int hero) { return RowById<HeroDefine>(hero).Skill; };
   SimSide own{.playerId = player.Data().Id, .name = player.Data().Name, .headImg = player.Data().Avatar};

@@ -27,6 +27,10 @@ SimSide ArmySide(Player& player, std::string name, const List<Ptr<GroupInfo>>& g
 // A sample battle kept as a record of that name without being watched, as a report's engagement names one.
 void KeepRecord(Player& player, const std::string& name);
 
+// Keeps the battle that `StartBattle` started last as a record of that name, as the report of that fight names it,
+// whether or not it is watched; nothing without one.
+void KeepStartedBattle(Player& player, const std::string& name);
+
 // The player's side of a sample battle, and the bandits it meets.
 std::vector<SimSide> SampleArmies(Player& player);
 

@@ -8,6 +8,7 @@
 #include "protocol/city/Buildings.h"
 #include "sandbox/Rules.h"
 #include "sandbox/rules/Heroes.h"
+#include "sandbox/rules/Power.h"
 #include "sandbox/rules/Troops.h"
 
 namespace sandbox {
@@ -25,21 +26,25 @@ void Add(Player& player, const List<std::string>& arguments) {
   player.Grant(static_cast<int>(game::ParseInt(arguments[0])), CountOf(arguments[1]));
 }
 
-// "buildlv 0 10": every building to that level (0 stands for all), within each type's highest level.
+// "buildlv 0 10": every building to that level (0 stands for all), within each type's highest level; the lord's power
+// follows, as after an upgrade.
 void SetBuildingLevels(Player& player, const List<std::string>& arguments) {
   if (arguments.size() != 2) throw ArgumentError("Give a building type, 0 for all, and a level.");
   const int type = static_cast<int>(game::ParseInt(arguments[0]));
   const int level = static_cast<int>(game::ParseInt(arguments[1]));
   if (level < 1) throw ArgumentError("A level starts at 1.");
+  bool changed = false;
   for (const auto& building : player.State<SC_TerritoryInfo>().BuildingData) {
     if (type != 0 && building->BuildingType != type) continue;
     const auto config = FindRow(&BuildingConfigDefine::Id, building->BuildingType);
     const int wanted = config ? std::min(level, config->Maxlevel) : level;
     if (building->Level == wanted) continue;
     building->Level = wanted;
+    changed = true;
     player.Send(SC_RefreshOneBuild{.Build = building});
     player.Did(Deed::Kind::BuildingLevel, building->BuildingType, wanted);
   }
+  if (changed) SendPower(player);
 }
 
 // "addsold 10000": that many idle soldiers of every kind.

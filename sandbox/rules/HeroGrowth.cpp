@@ -83,7 +83,7 @@ bool LevelUp(Player& player, const CS_HeroUpLv& request) {
       }
     }
   }
-  SetLevelAttributes(*hero);
+  SetLevelAttributes(player, *hero);
   player.Send(SC_HeroInfoOne{.HeroInfoOne = hero});
   return true;
 }
@@ -140,7 +140,7 @@ bool RaiseStar(Player& player, const CS_HeroUpStar& request) {
       Rows<HeroUpDefine>().Find([&](const auto& up) { return up->Id == hero->HeroId && up->Star == hero->Star; });
   if (!row || !player.Charge(Goods(row->Consume))) return false;
   ++hero->Star;
-  SetLevelAttributes(*hero);
+  SetLevelAttributes(player, *hero);
   player.Send(SC_HeroInfoOne{.HeroInfoOne = hero});
   return true;
 }

@@ -178,7 +178,7 @@ bool ResetHero(Player& player, HeroInfoOne& hero) {
     if (prop->Key == static_cast<int>(propKey::CurrExp)) prop->Value = 0;
   }
   if (const auto main = Slot(hero, 0)) main->SkillId = row.Skill;
-  SetLevelAttributes(hero);
+  SetLevelAttributes(player, hero);
   player.Send(SC_HeroInfoOne{.HeroInfoOne = OwnedHero(player, hero.HeroId)});
   return true;
 }
@@ -208,7 +208,7 @@ void Grow(Player& player, const List<std::string>& arguments) {
   const auto& row = RowById<HeroDefine>(hero->HeroId);
   hero->Level = std::clamp(game::ParseInt(arguments.at(1)), 1, row.MaxLv);
   if (arguments.size() > 2) hero->Star = std::clamp(game::ParseInt(arguments[2]), 0, row.MaxStar);
-  SetLevelAttributes(*hero);
+  SetLevelAttributes(player, *hero);
   player.Send(SC_HeroInfoOne{.HeroInfoOne = hero});
 }
 

@@ -21,11 +21,11 @@ constexpr float kStartingLoyalty = 80;
 
 // A new hero's record: its attributes at its level, starting loyalty and no experience, and the skill slots its
 // stars open, the main skill first in slot 0.
-void Refresh(HeroInfoOne& hero) {
+void Refresh(Player& player, HeroInfoOne& hero) {
   hero.Props.clear();
   hero.Props.push_back(New<Propertys>(Propertys{.Key = static_cast<int>(propKey::Loyalty), .Value = kStartingLoyalty}));
   hero.Props.push_back(New<Propertys>(Propertys{.Key = static_cast<int>(propKey::CurrExp)}));
-  SetLevelAttributes(hero);
+  SetLevelAttributes(player, hero);
   hero.Skills.clear();
   int highest = -1;
   for (const auto& up : Rows<HeroUpDefine>()) {
@@ -36,15 +36,15 @@ void Refresh(HeroInfoOne& hero) {
   }
 }
 
-Ptr<HeroInfoOne> NewHero(int heroId) {
+Ptr<HeroInfoOne> NewHero(Player& player, int heroId) {
   auto hero = New<HeroInfoOne>(HeroInfoOne{.HeroId = heroId, .Level = 1, .Quality = RowById<HeroDefine>(heroId).Grade});
-  Refresh(*hero);
+  Refresh(player, *hero);
   return hero;
 }
 
 void StartRole(Player& player) {
   auto& heroes = player.State<SC_HerosInfo>().Props;
-  for (const int id : kStartingHeroes) heroes.push_back(NewHero(id));
+  for (const int id : kStartingHeroes) heroes.push_back(NewHero(player, id));
 }
 
 void LetIn(Player& player) { player.Send(player.State<SC_HerosInfo>()); }
@@ -93,7 +93,7 @@ float LevelNeed(const HeroInfoOne& hero) {
   return row ? static_cast<float>(row->ParmB + row->BaseExp * RowById<HeroDefine>(hero.HeroId).ExpRate) : 0.f;
 }
 
-void SetLevelAttributes(HeroInfoOne& hero) {
+void SetLevelAttributes(Player& player, HeroInfoOne& hero) {
   const auto set = [&](int key, float value) {
     if (const auto found = hero.Props.Find([&](const auto& prop) { return prop->Key == key; })) {
       found->Value = value;
@@ -116,6 +116,14 @@ void SetLevelAttributes(HeroInfoOne& hero) {
       values[entry.key] += entry.val;
     }
   }
+  // The pieces the hero wears keep adding theirs, as they did when put on.
+  for (const auto& stack : player.Stacks()) {
+    if (stack->HeroId != hero.HeroId || !stack->Equip) continue;
+    for (const auto& prop : stack->Equip->Props) {
+      if (values.try_emplace(prop->Key, 0.f).second) order.push_back(prop->Key);
+      values[prop->Key] += prop->Value;
+    }
+  }
   float power = 0;
   for (const int key : order) {
     set(key, values[key]);
@@ -131,7 +139,7 @@ void SetLevelAttributes(HeroInfoOne& hero) {
 void AddHero(Player& player, int heroId) {
   auto& heroes = player.State<SC_HerosInfo>().Props;
   Ptr<HeroInfoOne> hero = heroes.Find([&](const auto& owned) { return owned->HeroId == heroId; });
-  if (!hero) heroes.push_back(hero = NewHero(heroId));
+  if (!hero) heroes.push_back(hero = NewHero(player, heroId));
   player.Send(SC_HeroInfoOne{.HeroInfoOne = hero});
 }
 

@@ -14,9 +14,9 @@ void SetHeroState(Player& player, const Ptr<HeroInfoOne>& hero, HeroState state,
 void AddHero(Player& player, int heroId);
 // The experience the hero's level asks for the next; 0 past the table, where levelling stops.
 float LevelNeed(const HeroInfoOne& hero);
-// The row's attributes at the hero's level, growing a tenth a level, the power they make, the experience the
-// next level asks and the troops it leads.
+// The row's attributes at the hero's level, growing a tenth a level, its star's bonus and what the pieces it wears
+// add, the power they make, the experience the next level asks and the troops it leads.
 // Experience, loyalty and the rest stay.
-void SetLevelAttributes(HeroInfoOne& hero);
+void SetLevelAttributes(Player& player, HeroInfoOne& hero);
 
 }  // namespace sandbox

@@ -1,19 +1,24 @@
 // The sea raiders' invasion: its panel, gifts to the wall, a command that moves the event from stage to stage, and the
-// counter-attack over the enemy lands: each move costs energy and plays the land's event; the instance ends when the
-// energy or the time runs out, or when the player leaves.
+// counter-attack over the enemy lands: the action points of the fourth stage are the army's energy there; each move
+// costs energy, and on a land the raiders hold the army fights them, takes the land's spoils when it wins and is thrown
+// back when it loses. The instance ends when the energy or the time runs out, when the fortress falls, or when the
+// player leaves.
 
 #include <iterator>
 #include <string_view>
 
 #include "common/text/Parse.h"
 #include "config/army/Armies.h"
+#include "config/battle/Battle.h"
 #include "config/events/Invasion.h"
 #include "config/heroes/Heroes.h"
 #include "protocol/army/Armies.h"
+#include "protocol/battle/Results.h"
 #include "protocol/events/Invasion.h"
 #include "protocol/heroes/Heroes.h"
 #include "sandbox/Rules.h"
 #include "sandbox/core/Tables.h"
+#include "sandbox/rules/Battle.h"
 #include "sandbox/rules/Invasion.h"
 #include "sandbox/rules/Troops.h"
 #include "sandbox/rules/WorldMap.h"
@@ -37,8 +42,15 @@ constexpr int32_t kDonationStage = 1;
 
 struct CounterAttack {
   int32_t instance = 0;
-  SAVED(instance);
+  int32_t army = 0;  // the army the player leads in it
+  SAVED(instance, army);
 };
+
+// An event of this type is a fight with the raiders who hold the land; its first outcome is a win, its second a loss.
+constexpr int32_t kFightEvent = 1;
+constexpr int kRaiderBattle = 2;
+// The raiders on a land: two bands, each of this many soldiers and more for each land further along the coast.
+constexpr int kRaiderBand = 700, kRaidersPerLand = 25;
 
 SC_WKMainPanel& Panel(Player& player) {
   SC_WKMainPanel& panel = player.State<SC_WKMainPanel>();
@@ -190,7 +202,12 @@ void Invasion(Player& player, const List<std::string>& arguments) {
     panel.StageRQ =
         New<StageDataRQ>(StageDataRQ{.LoopTime = now + 900 * kSecond, .CurrLoop = 2, .Papers = Papers(now)});
   } else if (value == 4) {
-    if (!panel.StageFG) panel.StageFG = New<StageDataFG>(StageDataFG{.Action = 40, .ActionMax = 100});
+    // The counter-attack starts with the invasion's first energy, and item gifts add to it up to its most.
+    const auto wokou = FindRow<WokouDefine>([&](const WokouDefine& r) { return r.Id == panel.WaidiId; });
+    if (!panel.StageFG) {
+      panel.StageFG = New<StageDataFG>(
+          StageDataFG{.Action = wokou ? wokou->EnergyInit : 0, .ActionMax = wokou ? wokou->EnergyMax : 0});
+    }
     panel.CanFG = 1;
   }
   player.Send(panel);
@@ -209,17 +226,23 @@ void Reveal(Player& player, int32_t land) {
   }
 }
 
+// The action points of the fourth stage follow the energy, so that the page tells what is left.
+void KeepActionPoints(Player& player) {
+  SC_WKMainPanel& panel = Panel(player);
+  if (panel.StageFG) panel.StageFG->Action = std::max(0, Instance(player).Energy);
+}
+
 void End(Player& player) {
   player.State<CounterAttack>().instance = 0;
   player.CancelTimer(kEndJob, 0);
+  KeepActionPoints(player);
   player.Send(SC_WKInsQuit{});
 }
 
-void Build(Player& player, int32_t instance) {
+void Build(Player& player, int32_t instance, int32_t energy) {
   SC_WKFGins& record = Instance(player);
-  const auto wokou = FindRow<WokouDefine>([&](const WokouDefine& r) { return r.Id == instance; });
   const auto fg = FindRow<WokouFGDefine>([&](const WokouFGDefine& r) { return r.Id == instance; });
-  record = SC_WKFGins{.EndTime = Now() + (fg ? fg->Time : 1800) * kSecond, .Energy = wokou ? wokou->EnergyInit : 20};
+  record = SC_WKFGins{.EndTime = Now() + (fg ? fg->Time : 1800) * kSecond, .Energy = energy};
   for (const auto& row : Rows<WokouFGMapDefine>()) {
     if (row->Id != instance) continue;
     record.Lands.push_back(New<WKLandInfo>(WKLandInfo{.State = 0, .LandId = row->LandId, .Event = 0, .Answer = -1}));
@@ -234,54 +257,113 @@ void Build(Player& player, int32_t instance) {
   player.StartTimer(kEndJob, 0, record.EndTime);
 }
 
+int32_t FirstEnergy(int32_t instance) {
+  const auto wokou = FindRow<WokouDefine>([&](const WokouDefine& r) { return r.Id == instance; });
+  return wokou ? wokou->EnergyInit : 20;
+}
+
+// The army leads in with the stage's action points; without enough for one move it cannot set out.
 bool Start(Player& player, const CS_WKFG& request) {
   SC_WKMainPanel& panel = Panel(player);
   if (panel.Stage != 4 || panel.CanFG == 0 || request.WaidiId != panel.WaidiId || request.ArmyId < 1) return false;
-  Build(player, request.WaidiId);
+  const auto fg = FindRow<WokouFGDefine>([&](const WokouFGDefine& r) { return r.Id == request.WaidiId; });
+  const int32_t action = panel.StageFG ? panel.StageFG->Action : 0;
+  if (action < std::max(1, fg ? fg->EnergyMove : 1)) return false;
+  Build(player, request.WaidiId, action);
+  player.State<CounterAttack>().army = request.ArmyId;
   // The lands come before the answer, so that the map is ready when the client opens it.
   player.Send(Instance(player));
   return true;
 }
 
+// The raiders' bands on the `step`-th land of the coast.
+SimSide Raiders(int32_t step) {
+  SimSide side{.playerId = 0, .name = "Sea raiders", .headImg = "Head79"};
+  const int band = kRaiderBand + kRaidersPerLand * step;
+  side.formations = {{0, 2001, band, 0}, {0, 1002, band, 0}};
+  return side;
+}
+
+// The army fights the raiders of the land out of sight (the map shows the outcome); true when it won. An army
+// without groups meets no resistance, as on the world map.
+bool FightForLand(Player& player, int32_t step) {
+  const int32_t armyId = player.State<CounterAttack>().army;
+  const auto army = player.State<SC_ArmyInfo>().ArmyAll.Find([&](const auto& team) { return team->TeamId == armyId; });
+  if (!army || army->ArmyInfo.empty()) return true;
+  SimSide own = ArmySide(player, player.Data().Name, army->ArmyInfo);
+  const auto record = SimulateBattle(LayOutBattle({own, Raiders(step)}, 90, 100, 60), kRaiderBattle,
+                                     OnlyRow<BattleConfigDefine>().TickTime, static_cast<uint32_t>(step));
+  return record && record->End && record->End->Win == 0;
+}
+
+// A count as the news write it: 12,500.
+std::string Grouped(int64_t count) {
+  std::string digits = std::to_string(count);
+  for (auto at = static_cast<ptrdiff_t>(digits.size()) - 3; at > (digits.front() == '-' ? 1 : 0); at -= 3) {
+    digits.insert(static_cast<size_t>(at), ",");
+  }
+  return digits;
+}
+
+// A move costs the map's energy per move; on a land whose raiders still hold it the army fights. A win takes the land
+// and its spoils, a loss leaves the army where it stood and refuses the move; either outcome adds its own energy and
+// pause and tells the news, whose values are the player's name and the spoils' counts in the reward's order.
 bool Move(Player& player, const CS_WKFGMove& request) {
   const int32_t instance = player.State<CounterAttack>().instance;
   SC_WKFGins& record = Instance(player);
   const auto target = LandOf(player, request.LandId);
   const auto fg = FindRow<WokouFGDefine>([&](const WokouFGDefine& r) { return r.Id == instance; });
-  if (instance == 0 || !target || request.LandId == record.CurrLandId || record.Energy < 1) return false;
-  const auto row = FindRow<WokouFGMapDefine>(
-      [&](const WokouFGMapDefine& r) { return r.Id == instance && r.LandId == request.LandId; });
+  const int32_t cost = fg ? fg->EnergyMove : 1;
+  if (instance == 0 || !target || request.LandId == record.CurrLandId || record.Energy < cost) return false;
+  List<Ptr<WokouFGMapDefine>> lands;
+  for (const auto& row : Rows<WokouFGMapDefine>()) {
+    if (row->Id == instance) lands.push_back(row);
+  }
+  const auto row = lands.Find([&](const Ptr<WokouFGMapDefine>& r) { return r->LandId == request.LandId; });
   const auto event =
       row ? FindRow<WokouFGEventDefine>([&](const WokouFGEventDefine& e) { return e.Id == row->EventGroup; }) : nullptr;
-  record.Energy -= fg ? fg->EnergyMove : 1;
-  record.CurrLandId = request.LandId;
-  target->State = 1;
-  if (event && target->Event == 0) {
+  record.Energy -= cost;
+  bool taken = true, fortressFell = false;
+  // A land is fought for until it is taken; one taken has nothing more to meet.
+  if (event && target->State == 0) {
+    const auto step = static_cast<int32_t>(std::distance(
+        lands.begin(), std::ranges::find_if(lands, [&](const auto& r) { return r->LandId == request.LandId; })));
+    taken = event->Type != kFightEvent || FightForLand(player, step);
+    const int answer = taken ? 0 : 1;
     target->Event = event->Id;
-    // The raiders meet each event one way: the second land in its second way, every other land in its first.
-    target->Answer = request.LandId == 2 ? 1 : 0;
-    const int32_t energy[] = {event->Energy1, event->Energy2, event->Energy3};
-    const int32_t pause[] = {event->StopTime1, event->StopTime2, event->StopTime3};
-    const int32_t tips[] = {event->Tips1, event->Tips2, event->Tips3};
-    record.Energy += energy[target->Answer];
-    if (pause[target->Answer] > 0) player.Send(SC_WKFGStopTime{.Time = Now() + pause[target->Answer] * kSecond});
-    if (tips[target->Answer] > 0) {
-      player.Send(SC_WKFGRecord{.Id = tips[target->Answer], .Time = Now(), .Parm = {player.Data().Name}});
+    target->Answer = answer;
+    const int32_t energy[] = {event->Energy1, event->Energy2};
+    const int32_t pause[] = {event->StopTime1, event->StopTime2};
+    const int32_t award[] = {event->Award1, event->Award2};
+    const int32_t tips[] = {event->Tips1, event->Tips2};
+    record.Energy += energy[answer];
+    if (pause[answer] > 0) player.Send(SC_WKFGStopTime{.Time = Now() + pause[answer] * kSecond});
+    List<std::string> values{player.Data().Name};
+    if (award[answer] > 0) {
+      for (const Amount& amount : player.GrantDrop(award[answer])) values.push_back(Grouped(amount.count));
     }
+    if (tips[answer] > 0) player.Send(SC_WKFGRecord{.Id = tips[answer], .Time = Now(), .Parm = values});
+    fortressFell = taken && !lands.empty() && lands.back()->LandId == request.LandId;
   } else if (target->Answer < 0) {
     target->Answer = 0;
   }
-  Reveal(player, request.LandId);
+  if (taken) {
+    record.CurrLandId = request.LandId;
+    target->State = 1;
+    Reveal(player, request.LandId);
+  }
+  KeepActionPoints(player);
   player.Send(SC_WKFGLand{.CurrLandId = record.CurrLandId, .Land = target});
   player.Send(record);
-  if (record.Energy < 1) End(player);
-  return true;
+  if (record.Energy < cost || fortressFell) End(player);
+  return taken;
 }
 
 bool Leave(Player& player, const CS_WKInsQuit&) {
   if (player.State<CounterAttack>().instance == 0) return false;
   player.State<CounterAttack>().instance = 0;
   player.CancelTimer(kEndJob, 0);
+  KeepActionPoints(player);
   return true;
 }
 
@@ -289,7 +371,7 @@ bool Leave(Player& player, const CS_WKInsQuit&) {
 void LogIn(Player& player) {
   const int32_t instance = player.State<CounterAttack>().instance;
   if (instance == 0) return;
-  if (Instance(player).Lands.empty()) Build(player, instance);
+  if (Instance(player).Lands.empty()) Build(player, instance, FirstEnergy(instance));
   player.Send(SC_WKRepeat{.InsId = instance});
   player.Send(Instance(player));
 }

@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <set>
 
 #include "config/app/Global.h"
@@ -118,6 +119,19 @@ bool MonsterAt(int x, int y) {
   return x % kLattice == 2 && y % kLattice == 0 && Hash(x, y) % kMonsterSpacing == 0 && Land::World().Free(x, y);
 }
 
+// The Red Hand's warcamps, which only a rally takes, keep to the one column of the lattice left, more thinly still.
+constexpr uint32_t kWarcampSpacing = 16;
+bool WarcampAt(int x, int y) {
+  if (x % kLattice != 2 || y % kLattice != 1 || Hash(x, y) % kWarcampSpacing != 0 || !Land::World().Free(x, y))
+    return false;
+  for (int bx = x - kBossSize + 1; bx <= x; ++bx) {
+    for (int by = y - kBossSize + 1; by <= y; ++by) {
+      if (WorldBossAt(bx, by)) return false;
+    }
+  }
+  return true;
+}
+
 bool ResourceAt(int x, int y) {
   return x % kLattice == 2 && y % kLattice == 2 && Hash(x, y) % kResourceSpacing == 0 && Land::World().Free(x, y);
 }
@@ -126,7 +140,7 @@ bool ResourceAt(int x, int y) {
 bool NearObject(int x, int y) {
   for (int dx = 0; dx < kCitySize; ++dx) {
     for (int dy = 0; dy < kCitySize; ++dy) {
-      if (MonsterAt(x + dx, y + dy) || ResourceAt(x + dx, y + dy)) return true;
+      if (MonsterAt(x + dx, y + dy) || ResourceAt(x + dx, y + dy) || WarcampAt(x + dx, y + dy)) return true;
     }
   }
   for (int bx = x - kBossSize + 1; bx < x + kCitySize; ++bx) {
@@ -172,31 +186,74 @@ void Place(Player& player) {
 // A city's wall at full strength; below the fire line of the global table the city burns.
 constexpr int kWallWhole = 1000, kWallBreaking = 100;
 
-Ptr<SC_ViewMoveOne> CityRecord(int64_t id, std::string name, int x, int y, int level, bool shielded = false,
-                               bool burning = false) {
+Ptr<SC_ViewMoveOne> CityRecord(int64_t id, std::string name, int x, int y, int level, std::string guild = {},
+                               bool shielded = false, bool burning = false) {
   auto city = New<SC_ViewMoveOne>(
       SC_ViewMoveOne{.SceneType = kPlayerCity, .Id = id, .X = x, .Y = y, .Level = level, .ProState = shielded ? 1 : 0});
   city->Name = std::move(name);
   city->Player = New<ViewPlayer>(ViewPlayer{.Jifeizhi = burning ? kWallBreaking : kWallWhole, .Skin = 1});
+  city->Player->GangName = std::move(guild);
   return city;
 }
 
-const std::array<const char*, 12> kLords{"Aldric of Thornbury", "Lady Elspeth",      "Godfrey the Bold",
-                                         "Rowena of Ashford",   "Baron Osric",       "Sir Cedric",
-                                         "Maud of Wessex",      "Edmund Blackwater", "Lady Isolde",
-                                         "Hugh of Ravensmoor",  "Wulfric",           "Beatrice of Yarrow"};
+// A stand-in lord's name is a given name and a seat, chosen by the lord's place on a window of lattice points that is
+// wider than a view both ways, so that no two lords that one view shows share a name.
+constexpr std::array<const char*, 12> kGivenNames{"Aldric", "Elspeth", "Godfrey", "Rowena", "Osric",   "Cedric",
+                                                  "Maud",   "Edmund",  "Isolde",  "Hugh",   "Wulfric", "Beatrice"};
+constexpr std::array<const char*, 12> kSeats{"Thornbury",  "Ashford",  "Wessex",   "Blackwater",
+                                             "Ravensmoor", "Yarrow",   "Fenwick",  "Harrow",
+                                             "Oakhurst",   "Greymere", "Lindholm", "Westmarch"};
+constexpr int kNames = static_cast<int>(kGivenNames.size() * kSeats.size());
+// Coprime with the number of names, so that the mixing below is a one-to-one shuffle.
+constexpr int kNameStride = 61;
+static_assert(kGivenNames.size() * kLattice > 2 * kViewReach + 1 && kSeats.size() * kLattice > 2 * kViewReach + 1);
 
-// The bands of raiders; a world boss's or a guild beast's row is no raider.
-List<Ptr<MonsterModelDefine>> Raiders() {
+// One stand-in lord as every screen shows it: the city on the map and the lord's card read the same.
+struct Lord {
+  int64_t id = 0;
+  std::string name, guild;
+  int level = 1;
+  bool shielded = false, burning = false;
+};
+
+Lord LordOf(int x, int y) {
+  const uint32_t h = Hash(y, x);
+  const int across = (x / kLattice) % static_cast<int>(kGivenNames.size()),
+            down = (y / kLattice) % static_cast<int>(kSeats.size());
+  const int pick = (across * static_cast<int>(kSeats.size()) + down) * kNameStride % kNames;
+  Lord lord{.id = kLordIds + x * kSide + y,
+            .name = std::string(kGivenNames[static_cast<size_t>(pick) % kGivenNames.size()]) + " of " +
+                    kSeats[static_cast<size_t>(pick) / kGivenNames.size()],
+            .level = 1 + static_cast<int>(h % 20),
+            // Some lords sit behind a shield; some walls are breaking under an attack.
+            .shielded = h % kProtectedLords == 0,
+            .burning = (h >> 9) % 6 == 0};
+  if ((h >> 5) % 3 == 0) lord.guild = "Iron Wolves";
+  return lord;
+}
+
+// The stand-in lord whose city has this id; none for any other id.
+std::optional<Lord> LordById(int64_t id) {
+  const int64_t place = id - kLordIds;
+  if (place < 0 || place >= int64_t{kSide} * kSide) return std::nullopt;
+  const int x = static_cast<int>(place / kSide), y = static_cast<int>(place % kSide);
+  if (!LordAt(x, y)) return std::nullopt;
+  return LordOf(x, y);
+}
+
+// The bands of raiders, or the warcamps that a rally may take; a world boss's or a guild beast's row is neither.
+List<Ptr<MonsterModelDefine>> Raiders(bool rallied) {
   List<Ptr<MonsterModelDefine>> raiders;
   for (const auto& row : Rows<MonsterModelDefine>()) {
-    if (row->Type != kWorldBossType && row->TypeBig != kGuildBeastKind) raiders.push_back(row);
+    if (row->Type != kWorldBossType && row->TypeBig != kGuildBeastKind && (row->Canmass == 1) == rallied)
+      raiders.push_back(row);
   }
   return raiders;
 }
 
-Ptr<SC_ViewMoveOne> MonsterRecord(int x, int y) {
-  const List<Ptr<MonsterModelDefine>> rows = Raiders();
+Ptr<SC_ViewMoveOne> MonsterRecord(int x, int y, bool warcamp = false) {
+  const List<Ptr<MonsterModelDefine>> rows = Raiders(warcamp);
+  if (rows.empty()) return nullptr;
   const auto& row = *rows[Hash(y, x) % rows.size()];
   auto monster = New<SC_ViewMoveOne>(SC_ViewMoveOne{.SceneType = kMonsterScene,
                                                     .SceneTypeSub = row.Type,
@@ -206,7 +263,8 @@ Ptr<SC_ViewMoveOne> MonsterRecord(int x, int y) {
                                                     .Y = y,
                                                     .Level = row.Level,
                                                     .Power = row.NeedCP});
-  monster->Name = kMonsterNames[static_cast<size_t>(row.Type - 12001) % kMonsterNames.size()];
+  monster->Name =
+      warcamp ? "Red Hand Warcamp" : kMonsterNames[static_cast<size_t>(row.Type - 12001) % kMonsterNames.size()];
   monster->Monster = New<ViewMonster>(ViewMonster{.CurrHp = row.Hp, .MaxHp = row.Hp});
   return monster;
 }
@@ -267,9 +325,24 @@ void Look(Player& player, const CS_ViewMove& request) {
   player.Send(Marches(player));
 }
 
-// The nearest band of raiders of a kind and level to the player's city, or x -1.
+// What the last search found, so that asking again for the same kind and level goes on to the next band.
+struct LastFind {
+  int kind = 0, level = 0, x = -1, y = -1;
+  SAVED(kind, level, x, y);
+};
+
+// The nearest band of raiders of a kind and level to the player's city, or x -1. Asked again for the same kind and
+// level, the next band out from the city after the one found last, and the nearest again after the farthest: the
+// monster window's Next goes on to another camp instead of back to the one the player looks at.
 SC_Search Search(Player& player, const CS_Search& request) {
   const PlayerData& data = player.Data();
+  LastFind& last = player.State<LastFind>();
+  bool pastLast = last.kind != request.SceneType || last.level != request.Level;
+  std::optional<std::pair<int, int>> nearest;
+  const auto found = [&](int x, int y) {
+    last = {.kind = request.SceneType, .level = request.Level, .x = x, .y = y};
+    return SC_Search{.X = x, .Y = y};
+  };
   for (int ring = 1; ring < kSide; ++ring) {
     for (int dx = -ring; dx <= ring; ++dx) {
       for (int dy = -ring; dy <= ring; ++dy) {
@@ -277,10 +350,15 @@ SC_Search Search(Player& player, const CS_Search& request) {
         const int x = data.X + dx, y = data.Y + dy;
         if (x < 0 || y < 0 || x >= kSide || y >= kSide || !MonsterAt(x, y) || CampCleared(player, x, y)) continue;
         const auto monster = MonsterRecord(x, y);
-        if (monster->SceneTypeSub == request.SceneType && monster->Level == request.Level) return {.X = x, .Y = y};
+        if (monster->SceneTypeSub != request.SceneType || monster->Level != request.Level) continue;
+        if (pastLast) return found(x, y);
+        if (!nearest) nearest = {x, y};
+        pastLast = x == last.x && y == last.y;
       }
     }
   }
+  if (nearest) return found(nearest->first, nearest->second);
+  last = {};
   return {.X = kNotFound};
 }
 
@@ -307,23 +385,23 @@ void CheckPlayer(Player& player, const CS_CheckPlayerInfo& request) {
                               .One = data.KillNum,
                               .Two = data.GatherNum};
   } else {
-    const std::string name = LordName(request.Id);
-    if (name.empty()) {
+    const std::optional<Lord> lord = LordById(request.Id);
+    if (!lord) {
       player.Send(SC_OperState{.MsgId = CS_CheckPlayerInfo::kMsgId, .State = 0});
       return;
     }
     const auto h = static_cast<int>(request.Id % 97);
-    card = SC_CheckPlayerInfo{.Name = name,
+    card = SC_CheckPlayerInfo{.Name = lord->name,
                               .Vip = h % 8,
                               .Power = 20000 + h * 1500,
-                              .CityLv = 1 + h % 20,
+                              .Gang = lord->guild,
+                              .CityLv = lord->level,
                               .Id = request.Id,
-                              .Level = 5 + h % 30,
+                              .Level = lord->level + h % 10,
                               .One = h * 3,
                               .Two = h,
                               .Three = h * 7,
                               .Four = h % 11};
-    if (h % 3 == 0) card.Gang = "Iron Wolves";
   }
   card.Icon = "RandomHead";
   player.Send(card);
@@ -420,16 +498,15 @@ void ClearCamp(Player& player, int x, int y) { player.State<ClearedCamps>().tile
 
 Ptr<SC_ViewMoveOne> ObjectAt(Player& player, int x, int y) {
   const PlayerData& data = player.Data();
-  if (x == data.X && y == data.Y) return CityRecord(data.Id, data.Name, x, y, 1);
+  if (x == data.X && y == data.Y) return CityRecord(data.Id, data.Name, x, y, data.PlayerLevel, data.GangName);
   if (auto city = MapCityAt(player, x, y)) return city;
   if (auto beast = GuildBeastAt(player, x, y)) return beast;
   if (LordAt(x, y)) {
-    const uint32_t h = Hash(y, x);
-    // Some lords sit behind a shield; some walls are breaking under an attack.
-    return CityRecord(kLordIds + x * kSide + y, kLords[h % kLords.size()], x, y, 1 + static_cast<int>(h % 20),
-                      h % kProtectedLords == 0, (h >> 9) % 6 == 0);
+    const Lord lord = LordOf(x, y);
+    return CityRecord(lord.id, lord.name, x, y, lord.level, lord.guild, lord.shielded, lord.burning);
   }
   if (MonsterAt(x, y)) return CampCleared(player, x, y) ? nullptr : MonsterRecord(x, y);
+  if (WarcampAt(x, y)) return CampCleared(player, x, y) ? nullptr : MonsterRecord(x, y, true);
   if (ResourceAt(x, y)) return ResourceRecord(player, x, y);
   if (WorldBossAt(x, y)) return BossRecord(player, x, y);
   if (auto figure = InvasionFigureAt(player, x, y)) return figure;
@@ -438,7 +515,9 @@ Ptr<SC_ViewMoveOne> ObjectAt(Player& player, int x, int y) {
 
 bool FreeLand(int x, int y) { return Land::World().Free(x, y); }
 
-bool OpenTile(int x, int y) { return FreeLand(x, y) && !NearLord(x, y) && !MonsterAt(x, y) && !ResourceAt(x, y); }
+bool OpenTile(int x, int y) {
+  return FreeLand(x, y) && !NearLord(x, y) && !MonsterAt(x, y) && !ResourceAt(x, y) && !WarcampAt(x, y);
+}
 
 bool WorldBossAt(int x, int y) {
   if (x % kBossLattice != 4 || y % kBossLattice != 4) return false;
@@ -456,10 +535,8 @@ bool WorldBossAt(int x, int y) {
 }
 
 std::string LordName(int64_t id) {
-  const int64_t place = id - kLordIds;
-  if (place < 0 || place >= int64_t{kSide} * kSide) return {};
-  const int x = static_cast<int>(place / kSide), y = static_cast<int>(place % kSide);
-  return LordAt(x, y) ? kLords[Hash(y, x) % kLords.size()] : std::string();
+  const std::optional<Lord> lord = LordById(id);
+  return lord ? lord->name : std::string();
 }
 
 SANDBOX_RULES(WorldMap) {

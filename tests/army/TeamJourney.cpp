@@ -165,7 +165,17 @@ TEST_F(TeamJourney, ATeamFormedAgainstAWorldBossFillsWithTwoLordsAndItsBattleIsP
   ASSERT_TRUE(RunUntil([&] { return IsShown("BossgardInfoWindow"); }, 5s));
   const auto boss = UIManager::Instance().FindWindow<BossgardInfoWindow>();
   EXPECT_TRUE(Shows("The Ashen Tyrant"));
-  EXPECT_EQ(boss->ui.showHp->Value(), "100.00");
+  EXPECT_EQ(boss->ui.showHp->Value(), "100.00%");
+  // A reward says whether it is sure to drop or may: nothing is ticked as earned before the boss falls.
+  ASSERT_GT(boss->ui.killRewardGrid->ItemUsed.Count(), 0);
+  for (const Ref<Node>& reward : boss->ui.killRewardGrid->ItemUsed) {
+    const Ref<BossgardRewardItem> row = reward->Get<BossgardRewardItem>();
+    ASSERT_NE(row->ui.tag1->ActiveSelf(), row->ui.tag2->ActiveSelf());
+    const Ref<Node> tag = row->ui.tag1->ActiveSelf() ? row->ui.tag1 : row->ui.tag2;
+    ASSERT_EQ(tag->ChildCount(), 1);
+    ASSERT_TRUE(tag->Child(0)->Get<Text>());
+    EXPECT_EQ(tag->Child(0)->Get<Text>()->Value(), std::get<2>(row->data) ? "Sure" : "Chance");
+  }
   EXPECT_TRUE(boss->ui.createObj->ActiveSelf());
   EXPECT_FALSE(boss->ui.atkObj->ActiveSelf());
   EXPECT_TRUE(Shows("Boss fights left: 3"));
@@ -265,12 +275,12 @@ TEST_F(TeamJourney, ATeamFormedAgainstAWorldBossFillsWithTwoLordsAndItsBattleIsP
   int shown = 0;
   for (const auto& child : buffs->Children()) shown += child->ActiveSelf() ? 1 : 0;
   EXPECT_GT(shown, 0);
-  // As the battle opens the bonus lines rise clear of the heroes' bars, which stand all over the team's field; the
-  // bars are drawn over them, should a marching army bring one across a line later.
+  // The bonus lines rise clear of the heroes' bars, which stand all over the team's field, as the battle opens and
+  // while the armies march, through the whole play; the bars are drawn over them all the same.
   const Ref<GameplayHud> hud = GameplayHud::Find();
   ASSERT_TRUE(hud);
   EXPECT_LT(hud->EffectChangeAnimation->node->SiblingIndex(), hud->HeroStatusIndicators->SiblingIndex());
-  for (int frame = 0; frame < 10; ++frame) {
+  for (int frame = 0; frame < 400 && hud->EffectChangeAnimation->IsPlaying(); ++frame) {
     Frame();
     List<Rect> bars;
     for (const auto& bar : hud->HeroStatusIndicators->GetAllInChildren<HeroStatusIndicator>()) {
@@ -282,7 +292,9 @@ TEST_F(TeamJourney, ATeamFormedAgainstAWorldBossFillsWithTwoLordsAndItsBattleIsP
       for (const Rect& bar : bars) EXPECT_FALSE(at.Overlaps(bar)) << line->desc->PlainText() << " at frame " << frame;
     }
     if (frame == 4) Picture("TeamBattle");
+    if (frame == 16) Picture("TeamBattleMarching");
   }
+  EXPECT_FALSE(hud->EffectChangeAnimation->IsPlaying());
 }
 
 TEST_F(TeamJourney, ASharedTeamLinkOpensItsDetailsAndAKickByTheCaptainClosesThem) {

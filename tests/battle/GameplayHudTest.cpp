@@ -1,4 +1,5 @@
 #include "battle/BattleFixture.h"
+#include "battle/aim/HeroSkillIndicator.h"
 #include "battle/hud/GameplayHud.h"
 #include "battle/model/GameEntity.h"
 #include "config/army/Armies.h"
@@ -172,6 +173,41 @@ TEST_F(GameplayHudTest, AHerosBarUnderASidesPanelDropsBelowIt) {
     EXPECT_NEAR(bar.Max().y, covered.y, 1) << panel->Name() << ": just below it";
     EXPECT_NEAR(bar.Center().x, covered.Center().x, 1) << panel->Name();
     EXPECT_EQ(apart->node->LocalPosition(), Vec3(0)) << panel->Name();
+  }
+}
+
+// The own skill buttons and the way out stand at the bottom: a bar whose hero stands behind one rises to just above
+// it, a bar just above that one rises with it, and one elsewhere stays on its hero.
+TEST_F(GameplayHudTest, HeroesBarsOverTheSkillButtonsOrTheWayOutRiseAboveThem) {
+  hud = UIManager::Instance().OpenWindowReturnWin<GameplayHud>(OpenFlags{});
+  ASSERT_TRUE(hud);
+  hud->Bottom->SetActive(true);
+  hud->ExitButton->SetActive(true);
+  const Ref<HeroSkillIndicator> button = hud->GetHeroSkillIndicator();
+  hud->GetHeroSkillIndicator();
+  Frame();
+  const Ref<Node> layer = hud->HeroStatusIndicators;
+  const Ref<HeroStatusIndicator> under = hud->GetHeroStatusIndicator(), over = hud->GetHeroStatusIndicator(),
+                                 apart = hud->GetHeroStatusIndicator();
+  for (const auto& bar : {under, over, apart}) bar->Content->SetActive(true);
+  Frame();
+  const float barHeight = CanvasSpace::ScreenRect(under->node).height;
+  for (const Ref<Node>& footer : {button->node, hud->ExitButton}) {
+    const Rect covered = CanvasSpace::ScreenRect(footer);
+    const Vec2 middle = *CanvasSpace::ScreenToLocal(layer, covered.Center());
+    const Vec2 clearOfIt = *CanvasSpace::ScreenToLocal(layer, {covered.Center().x, covered.Max().y + barHeight * 0.6f});
+    under->node->SetLocalPosition(Vec3(middle, 0));
+    over->node->SetLocalPosition(Vec3(clearOfIt, 0));
+    apart->node->SetLocalPosition({0, 0, 0});
+    Frame();
+    const Rect low = CanvasSpace::ScreenRect(under->node), high = CanvasSpace::ScreenRect(over->node);
+    EXPECT_NEAR(low.y, covered.Max().y, 1) << footer->Name() << ": just above it";
+    EXPECT_NEAR(low.Center().x, covered.Center().x, 1) << footer->Name();
+    EXPECT_NEAR(high.y, low.Max().y, 1) << footer->Name() << ": the bar above rises with it";
+    for (const auto& bar : hud->HeroSkillIndicators->Children()) {
+      EXPECT_FALSE(low.Overlaps(CanvasSpace::ScreenRect(bar)) || high.Overlaps(CanvasSpace::ScreenRect(bar)));
+    }
+    EXPECT_EQ(apart->node->LocalPosition(), Vec3(0)) << footer->Name();
   }
 }
 

@@ -43,6 +43,7 @@
 #include "ui/items/ItemsGainWindow.h"
 #include "ui/tips/TipsMsg.h"
 #include "ui/widgets/ButtonEffect.h"
+#include "ui/widgets/ModelContainers.h"
 #include "ui/widgets/UISelectGroup.h"
 
 namespace game {
@@ -77,8 +78,9 @@ class ChapterJourney : public test::SignedInOverCityTest {
 
   static std::string Plain(const Ref<engine::Text>& text) { return text->PlainText(); }
 
-  // The name plates of the heroes on a stage keep apart in its picture, as the stage's camera sees them.
-  static void ExpectPlatesApart(const Ref<WarChapterHeros>& stage) {
+  // The name plates of the heroes on a stage keep apart inside its picture, as the stage's camera sees them, and are
+  // tall enough there to be read.
+  static void ExpectPlatesApart(const Ref<WarChapterHeros>& stage, const Ref<engine::Node>& picture) {
     const Ref<engine::Camera> camera = stage->node->FindDeep("stageCamera")->Get<engine::Camera>();
     List<Rect> plates;
     for (const Ref<engine::Node>& model : stage->heroMods) {
@@ -93,7 +95,11 @@ class ChapterJourney : public test::SignedInOverCityTest {
       }
       plates.push_back(Rect::FromMinMax(low, high));
     }
+    const float tall = picture->Size().y;  // in the window's units
     for (int i = 0; i < plates.Count(); ++i) {
+      EXPECT_GE(plates[i].height * tall, 12) << "plate " << i << " is " << plates[i].height * tall;
+      EXPECT_GE(plates[i].x, 0) << i;
+      EXPECT_LE(plates[i].Max().x, 1) << i;
       for (int j = i + 1; j < plates.Count(); ++j) EXPECT_FALSE(plates[i].Overlaps(plates[j])) << i << " and " << j;
     }
   }
@@ -238,7 +244,7 @@ TEST_F(ChapterJourney, AnInstanceShowsWhatItAsksAndPaysAndFightsThroughThePicker
   // The instance's two enemy commanders stand on the first two even points.
   ASSERT_TRUE(RunUntil([&] { return info->heros->heroMods.Count() == 2; }, 5s));
   EXPECT_EQ(info->heros->heroMods[0]->Parent(), info->heros->GetEvenHeroPoses()[0]);
-  ExpectPlatesApart(info->heros);
+  ExpectPlatesApart(info->heros, info->heroPicture->node);
   // Never won: only the first clear's rewards, each with its mark.
   EXPECT_TRUE(info->rewardCount->ItemUsed[0]->FindDeep("first")->ActiveInHierarchy());
   EXPECT_FALSE(info->rewardCount->ItemUsed[0]->FindDeep("certain")->ActiveInHierarchy());
@@ -355,9 +361,18 @@ TEST_F(ChapterJourney, TheResultShowsItsMarksHeroesAndRewardsAndLeadsOn) {
   // Three heroes stand on the first three points, the banner has popped in.
   ASSERT_EQ(score->HerosShow->heroMods.Count(), 3);
   for (int i = 0; i < 3; ++i) EXPECT_EQ(score->HerosShow->heroMods[i]->Parent(), score->HerosShow->HeroPoses[i]);
-  ExpectPlatesApart(score->HerosShow);
+  ExpectPlatesApart(score->HerosShow, score->heroPicture->node);
   EXPECT_NEAR(score->VicAndFailObj->LocalScale().x, 1, 1e-4);
   Picture("WarChapterScoreWindow");
+  // Five in their arc, and four on the even points, keep their plates apart and inside the picture.
+  for (const List<int32_t>& heroes :
+       {List<int32_t>{10027, 10054, 10072, 10086, 10003}, List<int32_t>{10027, 10054, 10072, 10086}}) {
+    Await(score->ShowData(New<SC_GodsWarEnd>(SC_GodsWarEnd{.InsId = 101, .Score = 3, .IsSucc = 1, .Heros = heroes})));
+    Advance(1s);
+    ASSERT_EQ(score->HerosShow->heroMods.Count(), heroes.Count());
+    ExpectPlatesApart(score->HerosShow, score->heroPicture->node);
+    Picture(fmt::format("WarChapterScoreWindow{}", heroes.Count()));
+  }
 
   // A defeat of two: the even points, no rewards kept from before; six heroes change nothing and still finish.
   Await(score->ShowData(

@@ -288,6 +288,13 @@ TEST_F(UpgradeJourney, WithinTheFreeTimeTheWindowAndTheQuickButtonFinishForFree)
   EXPECT_GT(server->CurrentPlayer().Data().Power, power);
   Advance(3s);
   EXPECT_EQ(TextOf("MainCityWindow/power/value"), std::to_string(server->CurrentPlayer().Data().Power));
+  // The developers' command that sets every building's level adds its power at once too.
+  const std::string shown = TextOf("MainCityWindow/power/value");
+  server->RunCommand("buildlv 0 5");
+  Advance(3s);
+  EXPECT_NE(TextOf("MainCityWindow/power/value"), shown);
+  EXPECT_EQ(TextOf("MainCityWindow/power/value"), std::to_string(server->CurrentPlayer().Data().Power));
+  Picture("PowerAfterEveryBuildingRose");
 }
 
 TEST_F(UpgradeJourney, TheSpeedUpWindowFollowsItsJob) {

@@ -5,9 +5,11 @@
 #include "court/captive/CaptiveRansonWindow.h"
 #include "court/captive/CaptiveWindow.h"
 #include "court/captive/ExecutionHeroWindow.h"
+#include "engine/canvas/Canvas.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Node.h"
 #include "engine/text/Text.h"
+#include "heroes/model/HeroShow.h"
 #include "protocol/city/Captives.h"
 #include "sandbox/core/Player.h"
 #include "tests/city/CityJourney.h"
@@ -55,7 +57,13 @@ TEST_F(CaptiveJourney, RansomIsOfferedAtTheHighestPriceAndWithdrawn) {
   EXPECT_EQ(prison->PrisonerMaxText->Value(), "3/5");
   EXPECT_TRUE(prison->NotEmpty->ActiveSelf());
   EXPECT_EQ(prison->SelectedHero(), prison->HeroList().front());
-  for (int row = 0; row < 3; ++row) EXPECT_TRUE(prison->LeftListView->ContentAt(row)) << "row " << row << " shows";
+  for (int row = 0; row < 3; ++row) {
+    const Ref<Node> shown = prison->LeftListView->ContentAt(row);
+    ASSERT_TRUE(shown) << "row " << row << " shows";
+    // The captive's name sits inside its row, clear of the lower edge.
+    const Ref<Text> name = shown->FindDeep("portrait")->Get<HeroShow>()->vName;
+    EXPECT_GE(CanvasSpace::ScreenRect(name->node).y - CanvasSpace::ScreenRect(shown).y, 4) << name->PlainText();
+  }
   EXPECT_TRUE(prison->OrderGroup->ActiveSelf());
   EXPECT_EQ(prison->HeroPlayerNameText->Value(), "Aldric Thorne");
   EXPECT_TRUE(Shows("5:59:5")) << "the escape count-down runs: " << AllTexts();

@@ -4,6 +4,7 @@
 #include "court/palace/AppointmentWindows.h"
 #include "court/palace/OfficialPartyWindow.h"
 #include "engine/canvas/Canvas.h"
+#include "engine/canvas/Image.h"
 #include "engine/scene/Node.h"
 #include "engine/text/InputField.h"
 #include "engine/text/Text.h"
@@ -36,6 +37,22 @@ class CourtJourney : public CityJourney {
     return court->roles.Find([post](const auto& role) { return role->guanzhiId == post; });
   }
 
+  /// The seats' post plates and holders' names among `posts` that the node lies over.
+  static List<std::string> Covers(const Ref<OfficialPartyWindow>& court, const Ref<Node>& over, List<int32_t> posts) {
+    List<std::string> covered;
+    const engine::Rect rect = engine::CanvasSpace::ScreenRect(over);
+    for (const int32_t post : posts) {
+      const auto seat = Seat(court, post);
+      if (rect.Overlaps(engine::CanvasSpace::ScreenRect(seat->officialNameImg->node))) {
+        covered.push_back("plate " + std::to_string(post));
+      }
+      if (rect.Overlaps(engine::CanvasSpace::ScreenRect(seat->playerNameTxt->node))) {
+        covered.push_back("holder " + std::to_string(post));
+      }
+    }
+    return covered;
+  }
+
   static List<std::string> MenuShows(const Ref<OfficialPartyWindow>& court) {
     List<std::string> shown;
     for (const auto& child : court->roleBtns->Children()) {
@@ -62,6 +79,14 @@ TEST_F(CourtJourney, AVisitorCongratulatesAnHonouredLordAndIsRewarded) {
     EXPECT_FALSE(lane.Overlaps(engine::CanvasSpace::ScreenRect(Seat(court, post)->node))) << "seat " << post;
   }
   Picture("OfficialPartyWindow");
+  // Whichever seat speaks, its bubble leaves every plate and name readable.
+  const Ref<Node> bubble = court->talk->FindDeep("bubble", false);
+  for (int step = 0; step < 40; ++step) {
+    if (court->talk->ActiveInHierarchy()) {
+      EXPECT_EQ(Covers(court, bubble, {32, 40, 41, 50, 51}), List<std::string>{}) << court->talkTxt->Value();
+    }
+    Advance(0.25s);
+  }
 
   Tap(Seat(court, 41)->node);
   EXPECT_TRUE(Shows("That seat is empty."));
@@ -70,6 +95,8 @@ TEST_F(CourtJourney, AVisitorCongratulatesAnHonouredLordAndIsRewarded) {
   EXPECT_EQ(MenuShows(court), List<std::string>{"mobai"}) << "a lord before the throne can only worship";
   Tap(Seat(court, 40)->node);
   EXPECT_EQ(MenuShows(court), List<std::string>{"zhuhe"});
+  Advance(1s);  // the menu has popped out
+  EXPECT_EQ(Covers(court, court->roleBtns, {40}), List<std::string>{}) << "the menu leaves its seat readable";
   Picture("OfficialPartyWindow-menu");
 
   const int64_t silver = server->CurrentPlayer().Count(11);
@@ -140,6 +167,14 @@ TEST_F(CourtJourney, TheKingAppointsALordAndSetsThePolicy) {
   EXPECT_NE(Seat(court, 41)->playerNameTxt->Value(), "None");
 
   Tap(Seat(court, 50)->node);
+  Advance(1s);
+  // The king's long menu on a low seat stays in the hall and off the seat.
+  EXPECT_GE(MenuShows(court).Count(), 3);
+  EXPECT_EQ(Covers(court, court->roleBtns, {50}), List<std::string>{});
+  const engine::Rect hall = engine::CanvasSpace::ScreenRect(court->node->FindDeep("hall", false));
+  const engine::Rect menu = engine::CanvasSpace::ScreenRect(court->roleBtns);
+  EXPECT_EQ(hall.Intersection(menu), menu);
+  Picture("OfficialPartyWindow-kingMenu");
   Tap(court->pogebianchi);
   Advance(1s);
   const auto byName = UIManager::Instance().FindWindow<AppointmentWindow>();

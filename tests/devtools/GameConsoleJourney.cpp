@@ -24,10 +24,12 @@
 #include "engine/scene/Time.h"
 #include "engine/text/InputField.h"
 #include "heroes/model/HeroTrainManager.h"
+#include "player/PlayerManager.h"
 #include "protocol/app/Session.h"
 #include "protocol/army/Armies.h"
 #include "protocol/city/Buildings.h"
 #include "protocol/guide/Progress.h"
+#include "protocol/player/Player.h"
 #include "protocol/pve/Arena.h"
 #include "sandbox/core/Tables.h"
 #include "sandbox/log/LogListener.h"
@@ -232,6 +234,7 @@ TEST_F(GameConsoleJourney, TheLogViewRunsWhatIsTypedAndListsTheCommands) {
 }
 
 TEST_F(GameConsoleJourney, GmCommandsRaiseTheCityTheTroopsAndTheHeroesAndThePushesFollow) {
+  const int64_t power = GameDocument::Instance()->PlayerManager->mPlayerData->Power;
   DebugConsole::ExecuteCommand("BuildLv10");
   DebugConsole::ExecuteCommand("AddSold10000");
   DebugConsole::ExecuteCommand("AddAllHero");
@@ -245,6 +248,9 @@ TEST_F(GameConsoleJourney, GmCommandsRaiseTheCityTheTroopsAndTheHeroesAndThePush
     EXPECT_EQ(GameDocument::Instance()->BuildingManager->GetBuildingDataByLandId(building->Id)->buildingData->Level,
               building->Level);
   }
+  // The lord's power grows with the buildings at once, as the server counts it.
+  EXPECT_GT(GameDocument::Instance()->PlayerManager->mPlayerData->Power, power);
+  EXPECT_EQ(GameDocument::Instance()->PlayerManager->mPlayerData->Power, server->CurrentPlayer().Data().Power);
   for (const auto& soldier : server->CurrentPlayer().State<proto::SC_SoldInfo>().SoldInfo) {
     EXPECT_GE(soldier->SoldNum, 10000) << soldier->SoldId;
   }

@@ -2,8 +2,10 @@
 
 #include "app/scenes/SceneDirector.h"
 #include "army/window/DrillGroundWindow.h"
+#include "battle/hud/GameplayHud.h"
 #include "battle/logic/GameplayContext.h"
 #include "battle/view/GameplayController.h"
+#include "engine/canvas/Canvas.h"
 #include "engine/scene/Node.h"
 #include "engine/text/Text.h"
 #include "guild/GangManager.h"
@@ -134,8 +136,27 @@ TEST_F(GuildBeastBattleJourney, AnArmyMarchesOnTheCalledBeastAndItsDamageLandsOn
   ASSERT_TRUE(RunUntil([] { return GameplayController::IsUpdating() && GameplayContext::IsInit; }, 30s)) << AllTexts();
   EXPECT_EQ(GameplayContext::AllGroupEntity.Count(), 2);
   ASSERT_TRUE(RunUntil([&] { return IsShown("GameplayHud/mine"); }, 20s));
-  Frame(5);
-  Picture("GuildBeastBattle");
+  // The army starts at the foot of the screen, where its hero's skill button stands: the hero's bar rises above it.
+  const Ref<GameplayHud> hud = GameplayHud::Find();
+  ASSERT_TRUE(hud);
+  const auto shown = [](const Ref<Node>& parent) {
+    List<Rect> rects;
+    for (const Ref<Node>& child : parent->Children()) {
+      const Ref<HeroStatusIndicator> bar = child->Get<HeroStatusIndicator>();
+      const Ref<Node> drawn = bar ? bar->Content : child;
+      if (drawn && drawn->ActiveInHierarchy()) rects.push_back(CanvasSpace::ScreenRect(drawn));
+    }
+    return rects;
+  };
+  ASSERT_TRUE(RunUntil(
+      [&] { return shown(hud->HeroSkillIndicators).Count() == 1 && !shown(hud->HeroStatusIndicators).empty(); }, 5s));
+  for (int frame = 0; frame < 30; ++frame) {
+    Frame();
+    for (const Rect& bar : shown(hud->HeroStatusIndicators)) {
+      for (const Rect& button : shown(hud->HeroSkillIndicators)) EXPECT_FALSE(bar.Overlaps(button)) << frame;
+    }
+    if (frame == 5) Picture("GuildBeastBattle");
+  }
   ASSERT_TRUE(RunUntil([&] { return IsShown("GameEndWindow/tapTip"); }, 180s)) << AllTexts();
   Tap("GameEndWindow/mask");
   ASSERT_TRUE(RunUntil(OnTheMap, 60s)) << AllTexts();

@@ -254,6 +254,12 @@ TEST_F(Hero2WindowJourney, ARefusedRiseKeepsThePanelFeedingAllStopsAtTheCapAndLo
   server->Restore<CS_HeroUpLv>();
   server->RunCommand("grant 3003001:200");
   Advance(1s);
+  // Tomes that arrive while the panel is open are counted at once, on their widget and by the chosen one's picker.
+  const auto tomes = levelUp->heroUpLevelProps.Find([](const auto& prop) { return prop->propId == 3003001; });
+  ASSERT_TRUE(tomes);
+  EXPECT_EQ(tomes->num->Value(), "205");
+  ASSERT_EQ(levelUp->currSelectItem, tomes);
+  EXPECT_EQ(levelUp->maxPropNum->Value(), "205");
   Tap(Concat(levelUp->node->Path(), "/frame/buttons/oneKey"));
   RunUntil([&] { return level() > 1; });
   ASSERT_EQ(server->Received<CS_HeroUpLv>().size(), 2u);

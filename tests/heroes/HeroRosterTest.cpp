@@ -7,11 +7,16 @@
 #include "heroes/RosterTest.h"
 #include "heroes/model/Hero.h"
 #include "heroes/model/HeroTrainManager.h"
+#include "items/ItemManager.h"
+#include "network/SendMessageExtension.h"
 #include "player/PlayerManager.h"
 #include "protocol/army/Armies.h"
 #include "protocol/city/Queues.h"
 #include "protocol/heroes/Heroes.h"
+#include "protocol/items/Items.h"
 #include "protocol/player/Player.h"
+#include "sandbox/GameServer.h"
+#include "sandbox/core/Player.h"
 #include "ui/helpers/ArmyPower.h"
 #include "ui/helpers/Descriptions.h"
 #include "ui/reddot/RedPointManager.h"
@@ -195,6 +200,47 @@ TEST_F(HeroRosterTest, ExperienceArithmetic) {
   EXPECT_EQ(Hero::HeroAddLoyalGetMaxNum(60, 3, 10), 4);
   EXPECT_EQ(Hero::HeroAddLoyalGetMaxNum(60, 9, 10), 4);
   EXPECT_EQ(Hero::HeroLevelAndExp(3, *hero.staticData()), 36);
+}
+
+// A hero that rises a level in its equipment keeps what the pieces add, and taken off afterwards holds just what its
+// new level gives, as a hero of that level who never wore them.
+TEST_F(HeroRosterTest, ALevelGainedInEquipmentKeepsWhatThePiecesAdd) {
+  constexpr int kHero = 10027, kSword = 3101001, kTome = 3003001;
+  server->RunCommand(fmt::format("additem {} 1", kSword));
+  server->RunCommand(fmt::format("grant {}:5", kTome));
+  Frame(2);
+  const Ptr<SC_ItemAddUpdate> sword =
+      server->CurrentPlayer().Stacks().Find([&](const auto& stack) { return stack->ModelId == kSword; });
+  ASSERT_TRUE(sword && sword->Equip && !sword->Equip->Props.empty());
+  const auto value = [&](int key) {
+    const Ptr<Propertys> prop =
+        Roster().GetHeroById(kHero)->dynamicData()->Props.Find([&](const auto& held) { return held->Key == key; });
+    return prop ? prop->Value : 0.f;
+  };
+  const auto values = [&] {
+    List<float> found;
+    for (const auto& prop : sword->Equip->Props) found.push_back(value(prop->Key));
+    found.push_back(value(static_cast<int>(propKey::CombatPower)));
+    return found;
+  };
+  ASSERT_TRUE(Await(Document().ItemManager->DressItem(sword->Id, kHero)));
+  Frame(2);
+  const auto rose = Await(ServerConnector::SendToGameSvr(CS_HeroUpLv{.HeroId = kHero}).WithAwaiter<SC_OperState>(true));
+  ASSERT_TRUE(rose.Result && rose.Result->State == 1);
+  Frame(2);
+  const int level = Roster().GetHeroById(kHero)->dynamicData()->Level;
+  ASSERT_GT(level, 1);
+  const List<float> worn = values();
+  ASSERT_TRUE(Await(Document().ItemManager->DressItem(sword->Id, 0)));
+  Frame(2);
+  const List<float> bare = values();
+  server->RunCommand(fmt::format("herogrow {} {}", kHero, level));
+  Frame(2);
+  EXPECT_EQ(values(), bare);
+  for (int i = 0; i < sword->Equip->Props.Count(); ++i) {
+    EXPECT_FLOAT_EQ(worn[i] - bare[i], sword->Equip->Props[i]->Value) << sword->Equip->Props[i]->Key;
+  }
+  EXPECT_GT(worn.back(), bare.back()) << "power";
 }
 
 TEST_F(HeroRosterTest, StatesDecideWhoMayGrowAndChangeEquipment) {

@@ -8,8 +8,10 @@
 #include "common/containers/OrderedMap.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/render/Screen.h"
+#include "engine/text/Text.h"
 #include "network/GameDocument.h"
 #include "support/journey/GameClientTest.h"
+#include "ui/framework/EvenLabelSize.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/WindowBase.h"
 
@@ -135,6 +137,20 @@ TEST_F(HudButtonsJourney, EveryButtonOfTheCityOpensItsWindow) {
     if (button->ActiveSelf()) columns.insert(std::lround(CanvasSpace::ScreenRect(Ref<Node>(button.get())).x));
   EXPECT_EQ(columns.size(), Screen::Height() * 4 >= Screen::Width() * 3 ? 3u : 4u);
   Picture("MainCityWindowAllButtons");
+  // The packs' and shop's captions read at the theme's size on every screen: a long one takes a second line, clear
+  // of its neighbours', rather than shrinking the whole row.
+  EXPECT_EQ(Find("MainCityWindow/Paid")->Get<EvenLabelSize>()->SharedSize(), 18);
+  EXPECT_EQ(CutTexts("MainCityWindow/Paid"), std::vector<std::string>{});
+  std::vector<Rect> captions;
+  for (const Ref<engine::Text>& label : Find("MainCityWindow/Paid")->GetAllInChildren<engine::Text>()) {
+    if (label->node->Name() != "label") continue;
+    const Rect words = CanvasSpace::ScreenRect(label->node);
+    for (const Rect& other : captions) EXPECT_FALSE(words.Overlaps(other)) << label->PlainText();
+    captions.push_back(words);
+  }
+  EXPECT_GE(captions.size(), 6u);
+  EXPECT_FALSE(CanvasSpace::ScreenRect(Find("MainCityWindow/Paid"))
+                   .Overlaps(CanvasSpace::ScreenRect(Find("MainCityWindow/Top/TopLeft"))));
 
   static constexpr Case kCity[] = {
       {"MainCityWindow/Top/TopLeft/Image", "PlayerDetailWindow"},

@@ -1,8 +1,12 @@
+#include "common/text/Format.h"
 #include "engine/scene/Node.h"
+#include "engine/text/InputField.h"
 #include "engine/text/Text.h"
 #include "heroes/model/Hero.h"
 #include "heroes/model/HeroTrainManager.h"
 #include "heroes/window/Hero2Window.h"
+#include "heroes/window/HeroBaseAttributHaveHeroView.h"
+#include "heroes/window/HeroUpGradeLevel.h"
 #include "items/ItemManager.h"
 #include "items/equipment/EquipAttrNameAndNum.h"
 #include "items/equipment/Hero2EquipView.h"
@@ -118,6 +122,44 @@ TEST_F(EquipJourney, OneKeyDressPutsOnTheBestFitReachesSetsAndFloatsTheGainsThen
   const auto lines = view->equipUpShow->Flying();
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(lines.front()->Num->Value().front(), '-');
+}
+
+// A hero who rises a level in his equipment keeps what it adds: taken off afterwards, the pieces leave him as a hero
+// of his new level who never wore them.
+TEST_F(EquipJourney, ALevelGainedInEquipmentKeepsWhatThePiecesAdd) {
+  server->RunCommand(fmt::format("grant {}:1,3003001:5", kIronSword));
+  Frame(2);
+  const auto view = OpenEquipment();
+  ASSERT_TRUE(view);
+  Tap(std::string(kPage) + "actions/dressAll");
+  Frame(3);
+  ASSERT_EQ(WornModels(), (List<int>{kIronSword}));
+  Advance(3s);
+
+  Tap("Hero2Window/mainRoot/body/Row/stage/viewTabs/attributes");
+  Frame(2);
+  const auto page = UIManager::Instance().FindWindow<Hero2Window>()->HeroBaseAttributHaveHeroView;
+  Tap(Concat(page->node->Path(), "/level/levelUp"));
+  Frame(2);
+  const auto levelUp = page->heroUpGradeLevel;
+  ASSERT_TRUE(levelUp->node->ActiveSelf());
+  Type(levelUp->NumInputSlider->NumInput->node, "3");
+  Tap(Concat(levelUp->node->Path(), "/frame/buttons/levelUp"));
+  ASSERT_TRUE(RunUntil([] { return Aldric()->dynamicData()->Level > 1; }));
+  const int level = Aldric()->dynamicData()->Level;
+  Advance(6s);
+  Picture("Hero2WindowLevelledInEquipment");
+
+  Tap("Hero2Window/mainRoot/body/Row/stage/viewTabs/equipment");
+  Frame(2);
+  Tap(std::string(kPage) + "actions/undressAll");
+  Frame(3);
+  ASSERT_TRUE(WornModels().empty());
+  const float attack = Attribute(kAttack), power = Attribute(static_cast<int>(propKey::CombatPower));
+  server->RunCommand(fmt::format("herogrow {} {}", kAldric, level));
+  Frame(2);
+  EXPECT_FLOAT_EQ(Attribute(kAttack), attack);
+  EXPECT_FLOAT_EQ(Attribute(static_cast<int>(propKey::CombatPower)), power);
 }
 
 TEST_F(EquipJourney, AHeroAwayOnDutyChangesNoPieceAndNothingIsAsked) {

@@ -13,6 +13,7 @@
 #include "heroes/model/Hero.h"
 #include "network/GameDocument.h"
 #include "protocol/app/Session.h"
+#include "protocol/army/Armies.h"
 #include "protocol/events/Invasion.h"
 #include "protocol/heroes/Heroes.h"
 #include "pve/invasion/EnemyHeroItem.h"
@@ -303,11 +304,8 @@ TEST_F(ForeignWindowJourney, TheLaterStagesShowTheirNewsScoreAndCounterAttack) {
   score->FinishWindow();
   Frame(4);
 
-  // A pushed panel of another stage refills the page shown, and does not switch pages.
+  // A panel pushed in another stage turns the window to that stage's page.
   server->RunCommand("invasion stage 3");
-  Frame(4);
-  EXPECT_TRUE(OnlyPage(*window, 2));
-  window->GetServerData();
   Frame(4);
   EXPECT_TRUE(OnlyPage(*window, 3));
   const Ref<ForeignThirdStage> third = PageOf<ForeignThirdStage>(*window, 3);
@@ -318,8 +316,9 @@ TEST_F(ForeignWindowJourney, TheLaterStagesShowTheirNewsScoreAndCounterAttack) {
   window->GetServerData();
   Frame(4);
   const Ref<ForeignFourthStage> fourth = PageOf<ForeignFourthStage>(*window, 4);
-  EXPECT_EQ(fourth->actionNum->Value(), "40/100");
-  EXPECT_FLOAT_EQ(fourth->sliderImg->FillAmount(), 0.4f);
+  // The counter-attack's first energy over its most, as the invasion's row has them.
+  EXPECT_EQ(fourth->actionNum->Value(), "20/30");
+  EXPECT_FLOAT_EQ(fourth->sliderImg->FillAmount(), 20.f / 30);
   EXPECT_EQ(fourth->title->Value(), "Strike back at the Raiders of the Salt Coast");
   Picture("ForeignWindowCounterAttack");
   server->RunCommand("invasion fg 0");
@@ -385,8 +384,22 @@ class CounterAttackJourney : public ForeignWindowJourney {
   static int Look(const EnemyCityItem& land) { return land.data.selectGroup->index; }
 };
 
-TEST_F(CounterAttackJourney, TheArmyMarchesFromLandToLandAndEachLandPlaysItsEvent) {
-  const Ref<EnemyMapWindow> map = StrikeBack();
+TEST_F(CounterAttackJourney, TheArmyFightsForEachLandUpToTheFortressAndItsSpoils) {
+  server->RunCommand("invasion stage 4");
+  const Ref<ForeignWindow> window = Open();
+  ASSERT_TRUE(window);
+  Tap(PageOf<ForeignFourthStage>(*window, 4)->reattackBtn->node);
+  Frame(3);
+  // The question names the energy that the map then starts with.
+  EXPECT_TRUE(Shows("Lead the counter-attack with 20 action points?")) << AllTexts();
+  Tap("MsgWindow/ConfirmBtn");
+  Frame(3);
+  const Ref<DrillGroundWindow> picker = UIManager::Instance().FindWindow<DrillGroundWindow>();
+  ASSERT_TRUE(picker);
+  Tap(picker->_confirmName->node->Parent());
+  Frame(6);
+  Advance(1s);
+  const Ref<EnemyMapWindow> map = UIManager::Instance().FindWindow<EnemyMapWindow>();
   ASSERT_TRUE(map);
   ASSERT_EQ(server->Received<CS_WKFG>().size(), 1u);
   EXPECT_EQ(server->Received<CS_WKFG>().back()->ArmyId, 1);
@@ -404,13 +417,51 @@ TEST_F(CounterAttackJourney, TheArmyMarchesFromLandToLandAndEachLandPlaysItsEven
             0.01f);
   Picture("EnemyMapWindow");
 
-  // The army's own land shows no ring; another land shows the move button, and a second tap takes it away again.
+  // The map opens zoomed out far enough to show the lands around the army, with their names at their own size.
+  const Ref<ScrollRect> view = map->data.scrollRect;
+  EXPECT_FLOAT_EQ(view->Zoom(), std::max(EnemyMapWindow::OpeningZoom, view->MinZoom()));
+  EXPECT_LT(view->Zoom(), 1.f);
+  EXPECT_FLOAT_EQ(Land(*map, 2)->data.nameAndSelect->LocalScale().x * view->Zoom(), 1.f);
+  // The wheel zooms about the pointer: the land under it stays where it was.
+  const Vec2 village = CenterOf(Land(*map, 2)->data.cityImg->node);
+  const float opening = view->Zoom();
+  Wheel(village, 2);
+  Frame(2);
+  EXPECT_NEAR(view->Zoom(), opening * 1.15f * 1.15f, 1e-3f);
+  EXPECT_LT(glm::length(CenterOf(Land(*map, 2)->data.cityImg->node) - village), 2.f);
+  Wheel(village, -20);
+  Frame(2);
+  EXPECT_FLOAT_EQ(view->Zoom(), view->MinZoom());
+  // Two fingers zoom it too.
+  Pinch(CenterOf(view->node), 100, 150);
+  Frame(2);
+  EXPECT_GT(view->Zoom(), view->MinZoom() * 1.2f);
+  Wheel(village, 4);
+  Frame(2);
+  // A drag stops where it is let go.
+  Flick(CenterOf(view->node), {-200, 0});
+  const Vec2 letGo = map->data.contentRect->AnchoredPosition();
+  Frame(10);
+  EXPECT_EQ(map->data.contentRect->AnchoredPosition(), letGo);
+
+  // The army's own land shows no ring; another land shows the move button beside it, and a second tap takes it away.
   Tap(Land(*map, 1)->data.cityBtn->node);
   Frame(2);
   EXPECT_FALSE(map->data.btns->node->ActiveSelf());
   Tap(Land(*map, 2)->data.cityBtn->node);
   Frame(2);
   ASSERT_TRUE(map->data.btns->node->ActiveSelf());
+  {
+    // Level with the land and just to its right, not out between it and the next.
+    const Vec2 offset = CenterOf(map->data.btns->btns[0]) - CenterOf(Land(*map, 2)->data.cityImg->node);
+    EXPECT_LT(std::abs(offset.y), 30.f);
+    EXPECT_GT(offset.x, 0.f);
+    for (const int other : {1, 3, 4, 5}) {
+      EXPECT_LT(glm::length(offset),
+                glm::length(CenterOf(map->data.btns->btns[0]) - CenterOf(Land(*map, other)->data.cityImg->node)))
+          << other;
+    }
+  }
   Tap(Land(*map, 2)->data.cityBtn->node);
   Frame(2);
   EXPECT_FALSE(map->data.btns->node->ActiveSelf());
@@ -418,36 +469,51 @@ TEST_F(CounterAttackJourney, TheArmyMarchesFromLandToLandAndEachLandPlaysItsEven
   Frame(2);
   Tap(map->data.btns->btns[0]);
   Frame(2);
-  // The march takes five seconds before the move is asked for; a second move meanwhile is refused.
+  // The march takes five seconds before the move is asked for; a second move meanwhile is refused. The view follows
+  // the one army marker, and the land it left shows it no more.
   EXPECT_TRUE(map->isLine);
   map->OnMove();
   Frame(2);
   EXPECT_TRUE(Shows("Your army is already on the march."));
-  Advance(4s);
+  Advance(2.5s);
   EXPECT_TRUE(server->Received<CS_WKFGMove>().empty());
+  EXPECT_FALSE(Land(*map, 1)->data.selectGroup->node->ActiveInHierarchy());
+  EXPECT_LT(glm::length(CenterOf(map->data.mapLine->army) - CenterOf(view->node)), 4.f);
   Picture("EnemyMapWindowMarch");
-  Advance(1.5s);
+  const int64_t food = server->CurrentPlayer().Count(13);
+  Advance(3s);
   Frame(4);
   ASSERT_EQ(server->Received<CS_WKFGMove>().size(), 1u);
   EXPECT_EQ(server->Received<CS_WKFGMove>().back()->LandId, 2);
   EXPECT_FALSE(map->isLine);
   EXPECT_EQ(map->lastSelectItem, Land(*map, 2));
-  // The land's event burnt the village: its picture changed, the energy fell and the news tell of it.
+  // The army beat the raiders of the village: it stands there now, the camp shows it no more, the move and the fight
+  // cost their energy, the spoils came home and the news tell of it; then the village burns.
   EXPECT_EQ(Look(*Land(*map, 2)), 1);
+  EXPECT_EQ(Look(*Land(*map, 1)), 4);
+  EXPECT_EQ(Land(*map, 1)->data.NameTxt->Value(), "Landing Camp");
   EXPECT_EQ(Look(*Land(*map, 3)), 4);
   EXPECT_EQ(map->data.successCondition->Value(), "Energy: 17");
+  EXPECT_EQ(server->CurrentPlayer().Count(13), food + 5000);
+  EXPECT_TRUE(Shows("Ann's army drove the raiders out of the burnt village and carried off 5,000 food.")) << AllTexts();
+  EXPECT_EQ(Land(*map, 2)->data.effect->pools.size(), 1u);  // the fight
+  Advance(4.5s);
   EXPECT_EQ(Land(*map, 2)->data.cityImg->GetSprite()->name, "PveLandBurnt");
-  ASSERT_EQ(map->data.recordView->data.listView->ItemUsed.size(), 1u);
-  EXPECT_TRUE(Shows("Ann's army found the land empty."));
 
-  // The ford's ambush holds the army back for a while.
-  Tap(Land(*map, 3)->data.cityBtn->node);
-  Frame(2);
-  Tap(map->data.btns->btns[0]);
-  Advance(6s);
-  Frame(4);
-  EXPECT_EQ(server->Received<CS_WKFGMove>().back()->LandId, 3);
-  EXPECT_EQ(Land(*map, 3)->data.effect->pools.size(), 1u);  // the flames
+  const auto march = [&](int land) {
+    // A land already chosen keeps its ring; a second tap would take it away.
+    if (map->currentSelectItem != Land(*map, land) || !map->data.btns->node->ActiveSelf()) {
+      Tap(Land(*map, land)->data.cityBtn->node);
+      Frame(2);
+    }
+    Tap(map->data.btns->btns[0]);
+    Advance(5.5s);
+    Frame(4);
+    EXPECT_EQ(server->Received<CS_WKFGMove>().back()->LandId, land);
+  };
+  // The ford's ambush is broken, but holds the army back for a while.
+  march(3);
+  EXPECT_TRUE(Shows("Ann's army broke the ambush at the ford and took 5,000 wood.")) << AllTexts();
   ASSERT_TRUE(Foreign().stopTime);
   EXPECT_FALSE(ForeignRound::CanMove());
   Tap(Land(*map, 4)->data.cityBtn->node);
@@ -457,18 +523,64 @@ TEST_F(CounterAttackJourney, TheArmyMarchesFromLandToLandAndEachLandPlaysItsEven
   EXPECT_TRUE(Shows("The army is regrouping and cannot move yet."));
   EXPECT_FALSE(map->isLine);
   Picture("EnemyMapWindowAmbush");
-  Advance(2s);
-  EXPECT_TRUE(Land(*map, 3)->data.effect->pools.empty());  // burnt out
-
-  // Leaving asks first, and closes the map once the server agrees.
   Advance(8s);
-  Tap(map->data.closeBtn->node);
-  Frame(3);
+  // The shrine has news of its own.
+  march(4);
+  EXPECT_TRUE(Shows("Ann's army cut down the shrine's guard and found 30 gold among its offerings.")) << AllTexts();
+  EXPECT_FALSE(Shows("Raiders ambushed Ann's army at the ford."));
+  Picture("EnemyMapWindowShrine");
+  const int64_t gold = server->CurrentPlayer().Count(10);
+  Advance(4s);
+  // The fortress falls: its own picture, its spoils, and the end of the counter-attack.
+  march(5);
+  EXPECT_TRUE(Shows("Ann's army stormed the raiders' fortress and carried off 300 gold and 20,000 food!"))
+      << AllTexts();
+  EXPECT_EQ(server->CurrentPlayer().Count(10), gold + 300);
+  EXPECT_EQ(map->data.successCondition->Value(), "Energy: 8");
+  EXPECT_TRUE(Shows("The counter-attack is over: the raiders' fortress has fallen."));
+  Advance(3s);
+  EXPECT_EQ(Land(*map, 5)->data.cityImg->GetSprite()->name, "PveLandFortressTaken");
+  Picture("EnemyMapWindowFortress");
   Tap("MsgWindow/ConfirmBtn");
   Frame(4);
-  EXPECT_EQ(server->Received<CS_WKInsQuit>().size(), 1u);
   EXPECT_FALSE(UIManager::Instance().FindWindow<EnemyMapWindow>());
-  EXPECT_TRUE(Foreign().records.empty());
+  // Back on the stage's page, the action points left are the energy the army brought back.
+  Frame(4);
+  EXPECT_EQ(PageOf<ForeignFourthStage>(*window, 4)->actionNum->Value(), "8/30");
+}
+
+// A lost fight leaves the army where it stood and the land to be fought for again.
+TEST_F(CounterAttackJourney, ALostFightThrowsTheArmyBack) {
+  const Ref<EnemyMapWindow> map = StrikeBack();
+  ASSERT_TRUE(map);
+  // A lone, leaderless band cannot take the village.
+  auto& armies = server->CurrentPlayer().State<SC_ArmyInfo>().ArmyAll;
+  ASSERT_FALSE(armies.empty());
+  for (const auto& army : armies) {
+    army->ArmyInfo = {New<GroupInfo>(GroupInfo{.Pos = 1, .HeroId = 0, .SoldId = 1001, .SoldNum = 1})};
+  }
+  Tap(Land(*map, 2)->data.cityBtn->node);
+  Frame(2);
+  Tap(map->data.btns->btns[0]);
+  Advance(5.5s);
+  Frame(4);
+  EXPECT_EQ(map->lastSelectItem, Land(*map, 1));
+  EXPECT_EQ(Foreign().currentLandID, 1);
+  EXPECT_EQ(Look(*Land(*map, 1)), 1);
+  EXPECT_EQ(Look(*Land(*map, 2)), 4);
+  EXPECT_EQ(map->data.successCondition->Value(), "Energy: 15");
+  EXPECT_TRUE(Shows("The raiders in the burnt village threw back Ann's army.")) << AllTexts();
+  EXPECT_FALSE(map->isLine);
+  // The next march fights again.
+  Tap(Land(*map, 1)->data.cityBtn->node);
+  Frame(2);
+  Tap(Land(*map, 2)->data.cityBtn->node);
+  Frame(2);
+  Tap(map->data.btns->btns[0]);
+  Advance(5.5s);
+  Frame(4);
+  EXPECT_EQ(server->Received<CS_WKFGMove>().size(), 2u);
+  EXPECT_EQ(map->data.successCondition->Value(), "Energy: 10");
 }
 
 TEST_F(CounterAttackJourney, TheServerEndsTheCounterAttackWhenTheEnergyIsSpent) {
@@ -517,7 +629,7 @@ TEST_F(CounterAttackJourney, ALandWithoutAPlaceOnTheMapOrAnEndWithoutARecordFail
   Foreign().ReInfos = nullptr;
   server->Push(SC_WKInsQuit{});
   Frame(4);
-  EXPECT_TRUE(Shows("The counter-attack is over: the raiders drove you back."));
+  EXPECT_TRUE(Shows("The counter-attack is over: the raiders' fortress has fallen."));
 }
 
 TEST_F(CounterAttackJourney, NoticesFromTheServerOpenTheirWindow) {

@@ -129,24 +129,42 @@ class MonkeyJourney : public LoggedInJourney {
     }
   }
 
-  // A confirmation's yes: what it charges must be an amount that it named.
+  // A confirmation's yes: what it charges must be an amount that it named. A purchase may also bring some of what it
+  // costs (a gift with gold in it), so a smaller net charge counts where the gain is on the screen that the answer
+  // brought (the window of items got): the named amount less that gain.
   void Confirm(const Ref<Node>& window, const Ref<Node>& button) {
     std::string asked;
     for (const Ref<Text>& label : window->GetAllInChildren<Text>()) asked += label->PlainText() + "\n";
     const std::set<int64_t> named = NumbersIn(asked);
     const auto before = Holdings();
+    const auto shownBefore = ShownTexts();
     Tap(button);
     // Until the server has answered or the request has timed out.
     Advance(1s);
     for (int second = 0; second < 10 && Waiting(); ++second) Advance(1s);
+    std::string brought;
+    for (const auto& [label, text] : ShownTexts()) {
+      if (const auto was = shownBefore.find(label); was == shownBefore.end() || was->second != text)
+        brought += text + "\n";
+    }
+    const std::set<int64_t> gains = NumbersIn(brought);
     for (const auto& [item, now] : Holdings()) {
       const auto was = before.find(item);
       const int64_t spent = (was == before.end() ? 0 : was->second) - now;
+      const bool lessAGain = std::ranges::any_of(named, [&](int64_t cost) { return gains.contains(cost - spent); });
       // One that names no amount leaves it to what the player chose it from.
-      if (spent > 0 && !named.empty() && !named.contains(spent)) {
+      if (spent > 0 && !named.empty() && !named.contains(spent) && !lessAGain) {
         Finding("charge", fmt::format("confirming \"{}\" took {} of item {}", asked, spent, item));
       }
     }
+  }
+  // Every text on the screen, by its label.
+  static std::map<const Text*, std::string> ShownTexts() {
+    std::map<const Text*, std::string> texts;
+    for (const Ref<Text>& label : Scenes::FindAll<Text>()) {
+      if (label && label->node->ActiveInHierarchy()) texts[&*label] = label->PlainText();
+    }
+    return texts;
   }
   static bool Waiting() {
     const Ref<UICanvasRoot> root = UICanvasRoot::Instance();
@@ -248,22 +266,12 @@ class MonkeyJourney : public LoggedInJourney {
       // sign-in, where no role is signed in.
       if (!SceneDirector::RoleSignedIn() || (Director() && Director()->CurrentScene == AC_Scenes::Items::Login))
         return "no window opens at the sign-in";
-      if (windows_.empty()) {
-        // Nor do the parts of other screens, which the game opens only with them and which only they close: the
-        // sign-in's own forms (the account form and the new role's form, whose way back closes the line) and its list
-        // of realms, the bare mask that the game raises over everything and takes down itself, the story dialog that
-        // the tutorial and the guide fill and close line by line, the battle's and the map's own bars, and the
-        // garrison's switches over the drill ground.
-        windows_ = EveryWindow();
-        static constexpr std::array<std::string_view, 8> kParts = {
-            "MaskWindow",   "ServerWindow", "AccountFormWindow", "CreateRoleWindow",
-            "DialogWindow", "GameplayHud",  "WorldMapUIWindow",  "WallArmyWindow"};
-        std::erase_if(windows_, [](const std::string& name) {
-          return name.ends_with("LoginWindow") || std::ranges::find(kParts, name) != kParts.end();
-        });
-      }
+      // The parts of other screens, which the game opens only with them, refuse to open by name.
+      if (windows_.empty()) windows_ = EveryWindow();
       const std::string& name = windows_[Below(static_cast<uint32_t>(windows_.size()))];
       UIManager::Instance().OpenWindowByStrAndParam(name, {}, kPopUp);
+      std::erase(openedByName_, name);
+      if (UIManager::Instance().FindWindow(name)) openedByName_.push_back(name);
       return "open " + name;
     }
     if (roll < 86) {
@@ -296,6 +304,7 @@ class MonkeyJourney : public LoggedInJourney {
   // As a player would: confirm what asks, sign in again where the game went back to the sign-in.
   bool FindTheWayBack() {
     for (int attempt = 0; attempt < 60 && !InCity(); ++attempt) {
+      bool tapped = false;
       for (const char* button : {"CriticalCanvans/CriticalDialog/OkButton", "MsgWindow/ConfirmBtn",
                                  "KoreanLoginWindow/AndriodView/GuestButton", "ServerWindow/startBtn", "CGPlayer/Skip",
                                  // Off the map: the first tap looks at the own city, the next leaves for it.
@@ -304,6 +313,7 @@ class MonkeyJourney : public LoggedInJourney {
                                  "GameEndWindow/mask", "GameplayHud/exit"}) {
         if (IsShown(button) && CanTap(button)) {
           Tap(button);
+          tapped = true;
           break;
         }
       }
@@ -320,10 +330,29 @@ class MonkeyJourney : public LoggedInJourney {
         }
       }
       if (!closer) closer = TapAnywhere();
-      if (closer) Tap(closer);
+      if (closer) {
+        Tap(closer);
+      } else if (!tapped) {
+        CloseOneOpenedByName();
+      }
       Advance(1s);
     }
     return InCity();
+  }
+
+  // Out of buttons: a window that the monkey opened by name, as a link would, without what its screen gives it, may
+  // have no way out of its own; it goes as its opener would close it, last opened first. One that taps reached stays.
+  void CloseOneOpenedByName() {
+    while (!openedByName_.empty()) {
+      const std::string name = openedByName_.back();
+      openedByName_.pop_back();
+      const Ref<WindowBase> window = UIManager::Instance().FindWindow(name);
+      if (window && window->winStatus != WindowStatus::End && window->winStatus != WindowStatus::Destroyed) {
+        recent.push_back("the way back closes " + name);
+        window->FinishWindow();
+        return;
+      }
+    }
   }
 
   // A full-screen background of a window that a tap sends away.
@@ -350,7 +379,8 @@ class MonkeyJourney : public LoggedInJourney {
   double played_ = 0, lastWord_ = 0;
   int64_t words_ = 0;
   std::map<std::string, double> upSince_;
-  std::vector<std::string> windows_;  // read once the pack is open
+  std::vector<std::string> windows_;       // read once the pack is open
+  std::vector<std::string> openedByName_;  // last opened last
   std::set<std::string> reported_;
 };
 

@@ -8,6 +8,7 @@
 #include "protocol/social/Chat.h"
 #include "social/chat/ChatManager.h"
 #include "social/chat/ChatWindow.h"
+#include "social/chat/EmojiText.h"
 #include "tests/city/CityJourney.h"
 #include "ui/framework/UIManager.h"
 #include "ui/helpers/Icons.h"
@@ -48,6 +49,9 @@ TEST_F(ChatWindowJourney, TheHudOpensTheWorldAndALineSentComesBackInTheOwnBubble
   EXPECT_TRUE(IsShown(std::string(kWorldRows)));
   EXPECT_TRUE(IsShown("ChatWindow/tabs/world/on"));
   EXPECT_FALSE(IsShown("ChatWindow/tabs/system/on"));
+  // The chosen tab is lit over its whole face, as the theme's other tab bars are.
+  EXPECT_EQ(CanvasSpace::ScreenRect(Find("ChatWindow/tabs/world/on")),
+            CanvasSpace::ScreenRect(Find("ChatWindow/tabs/world")));
 
   // White space is no line.
   Type("ChatWindow/input/line", "   ");
@@ -80,6 +84,11 @@ TEST_F(ChatWindowJourney, TheHudOpensTheWorldAndALineSentComesBackInTheOwnBubble
     const float drawn = frame.width * words / (words + 30);
     const float end = CanvasSpace::ScreenRect(rows.back()->right->msg->node).Max().x;
     EXPECT_NEAR(end - drawn - frame.x, frame.Max().x - end, 1.f);
+    // The emoji that ends the line is drawn inside the bubble.
+    const Ref<EmojiText> line = rows.back()->right->msg->node->Get<EmojiText>();
+    ASSERT_TRUE(line && !line->EmojiCharacters().empty());
+    const Rect square = line->CharacterBox(line->EmojiCharacters().back());
+    EXPECT_LE(CanvasSpace::LocalToScreen(line->node, {square.Max().x, square.Center().y}).x, end + 0.5f);
   }
   // The lord's own line shows the lord's portrait, as the HUD does.
   const PlayerData& me = *GameDocument::Instance()->PlayerManager->mPlayerData;

@@ -1,6 +1,8 @@
 #include <utility>
 
+#include "app/scenes/SceneDirector.h"
 #include "battle/logic/GameplayContext.h"
+#include "battle/model/GameEntity.h"
 #include "battle/view/GameplayController.h"
 #include "engine/canvas/widgets/Button.h"
 #include "engine/text/Text.h"
@@ -44,6 +46,36 @@ class ReportPlayJourney : public test::GameClientTest {
     Frame(3);
   }
 
+  /// The hero and the soldiers of each formation of the battle that plays, side by side.
+  static List<std::pair<int, int>> Formations() {
+    List<std::pair<int, int>> found;
+    for (const Ref<GameEntity>& group : GameplayContext::AllGroupEntity) {
+      if (!group || !group->hasGroupData() || !group->groupData().OwnActors) continue;
+      for (const auto& actor : *group->groupData().OwnActors) {
+        if (actor) found.push_back({actor->HeroConfigId, actor->SoldierConfigId});
+      }
+    }
+    return found;
+  }
+
+  static bool OnTheMap() {
+    const Ref<SceneDirector> director = SceneDirector::Current();
+    return director && director->IsInWorldMapScene() && !director->IsLoading;
+  }
+
+  /// Opens the battle report of that title, which tells that many engagements, and replays the first.
+  void ReplayFirstEngagement(std::string_view title, int engagements) {
+    Open(static_cast<int32_t>(ClientMailType::FIGHT), title);
+    const auto window = UIManager::Instance().FindWindow<MailWindow>();
+    ASSERT_TRUE(window && window->mailWins.contains("BattleReportWindow"));
+    const auto report = window->mailWins.at("BattleReportWindow").As<BattleReportWindow>();
+    ASSERT_EQ(report->data.groupGrid->ItemUsed.Count(), engagements);
+    Tap(report->data.groupGrid->ItemUsed[0]->Find("head/replay"));
+    ASSERT_TRUE(RunUntil([] { return GameplayController::IsUpdating() && GameplayContext::IsInit; }, 30s))
+        << AllTexts();
+    EXPECT_EQ(GameplayContext::Mode(), BattleMode::Record);
+  }
+
   void Open(int32_t tab, std::string_view title) {
     Tap(fmt::format("MailWindow/tabs/tab{}", tab));
     Frame(2);
@@ -62,14 +94,7 @@ class ReportPlayJourney : public test::GameClientTest {
 
 TEST_F(ReportPlayJourney, AnEngagementReplaysItsBattle) {
   IntoTheMailbox();
-  Open(static_cast<int32_t>(ClientMailType::FIGHT), "Victory over the Red Hand");
-  const auto window = UIManager::Instance().FindWindow<MailWindow>();
-  ASSERT_TRUE(window && window->mailWins.contains("BattleReportWindow"));
-  const auto report = window->mailWins.at("BattleReportWindow").As<BattleReportWindow>();
-  ASSERT_EQ(report->data.groupGrid->ItemUsed.Count(), 2);
-  Tap(report->data.groupGrid->ItemUsed[0]->Find("head/replay"));
-  ASSERT_TRUE(RunUntil([] { return GameplayController::IsUpdating() && GameplayContext::IsInit; }, 30s)) << AllTexts();
-  EXPECT_EQ(GameplayContext::Mode(), BattleMode::Record);
+  ReplayFirstEngagement("Victory over the Red Hand", 2);
 }
 
 TEST_F(ReportPlayJourney, AScoutsPlaceOpensTheMapThere) {
@@ -97,6 +122,13 @@ TEST_F(ReportPlayJourney, RaidersBeatenOnTheMapEndInTheirReport) {
   MailManager& mails = *GameDocument::Instance()->MailManager;
   const size_t before = mails.GetMailByType(static_cast<int32_t>(ClientMailType::FIGHT)).size();
   server->RunCommand(fmt::format("march {} {}", camp->x, camp->y));
+  // The army reaches the camp, and the battle is watched as it is fought.
+  ASSERT_TRUE(RunUntil([] { return GameplayController::IsUpdating() && GameplayContext::IsInit; }, 300s));
+  EXPECT_EQ(GameplayContext::Mode(), BattleMode::Live);
+  const List<std::pair<int, int>> fought = Formations();
+  ASSERT_FALSE(fought.empty());
+  Frame(10);
+  Picture("RaidersFought");
   ASSERT_TRUE(
       RunUntil([&] { return mails.GetMailByType(static_cast<int32_t>(ClientMailType::FIGHT)).size() > before; }, 300s));
   const Ptr<MailInfo> report = mails.GetMailByType(static_cast<int32_t>(ClientMailType::FIGHT)).back();
@@ -124,6 +156,19 @@ TEST_F(ReportPlayJourney, RaidersBeatenOnTheMapEndInTheirReport) {
   EXPECT_FALSE(fight.ArmyFightInfo[0]->SquareInfoTwo.empty());
   // A band that is routed is gone from the map, every one of its soldiers with it.
   EXPECT_EQ(fight.OtherDieSold, fight.Infos[0]->Win ? fight.OtherAllSold : 0);
+
+  // Once the battle is over, the report's replay plays that battle again, formation for formation.
+  ASSERT_TRUE(RunUntil([&] { return IsShown("GameEndWindow/tapTip"); }, 180s)) << AllTexts();
+  Tap("GameEndWindow/mask");
+  ASSERT_TRUE(RunUntil([] { return !GameplayController::IsInBattle() && OnTheMap(); }, 60s)) << AllTexts();
+  Frame(3);
+  UIManager::Instance().OpenWindowByStrAndParam("MailWindow", {}, kFullScreen);
+  ASSERT_TRUE(RunUntil([&] { return IsShown("MailWindow"); }, 5s));
+  Frame(3);
+  ReplayFirstEngagement(report->Title, 1);
+  EXPECT_EQ(Formations(), fought);
+  Frame(10);
+  Picture("RaidersReplayed");
 }
 
 }  // namespace

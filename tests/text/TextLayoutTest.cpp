@@ -79,6 +79,16 @@ TEST(TextLayout, AlignsAndSpacesLines) {
   EXPECT_FLOAT_EQ(layout.lines[0].left, 60);
   EXPECT_FLOAT_EQ(layout.lines[1].left, 80);
   EXPECT_FLOAT_EQ(layout.lines[1].bottom, 100);
+
+  // A trailing space hangs past the edge, but an ideographic one keeps its cell, since a picture may stand on it.
+  const auto right = [](std::string_view text) {
+    return LayOutText(Shape(text), {.width = 100, .fontSize = 20, .align = TextAlign::Right});
+  };
+  EXPECT_FLOAT_EQ(right("中 ").lines[0].left, 80);
+  const TextLayout square = right("中\u3000");
+  EXPECT_FLOAT_EQ(square.lines[0].left, 60);
+  EXPECT_FLOAT_EQ(square.places[1].x + square.places[1].width, 100);
+  EXPECT_EQ(Lines("中中\u3000中", {.width = 50, .fontSize = 20}), "中|中\u3000|中");
 }
 
 TEST(TextLayout, CutsWhatOverflowsButKeepsTheFirstLine) {

@@ -95,6 +95,29 @@ TEST_F(WindowStackJourney, ANameThatOnlyAPatchCouldServeOpensNothingAndBreaksNot
   EXPECT_EQ(Windows().WindowCount(), 0);
 }
 
+TEST_F(WindowStackJourney, APartOfAScreenOpensWithItsScreenButNeverByNameAlone) {
+  const auto box = Windows().OpenWindowReturnWin<MessageBoxWindow>(kPopUp);
+  // As a link or a notice names a window: the parts of screens open nothing and say why.
+  for (const char* part : {"MaskWindow", "DialogWindow", "LoginWindow"}) {
+    SCOPED_TRACE(part);
+    ExpectError(fmt::format("{} is part of a screen and opens only with it", part));
+    Windows().OpenWindowByStrAndParam(part, {}, kPopUp);
+    EXPECT_FALSE(Windows().FindWindow(part));
+    EXPECT_EQ(Windows().ReturnPeekWin(), box);
+  }
+  // Their screens open them as before, and a link that names one then moves nothing.
+  const Ref<WindowBase> dialog = Windows().OpenWindowReturnWin("DialogWindow", {});
+  ASSERT_TRUE(dialog);
+  Windows().OpenWindow<MsgWindow>(kPopUp);
+  ExpectError("DialogWindow is part of a screen");
+  Windows().OpenWindowByStrAndParam("DialogWindow", {}, kPopUp);
+  EXPECT_EQ(Windows().ReturnPeekWin()->WinName(), "MsgWindow");
+  EXPECT_EQ(Windows().WindowCount(), 3);
+  // Any other window still opens by its name.
+  Windows().OpenWindowByStrAndParam("PowerWindow", {}, kPopUp);
+  EXPECT_TRUE(Windows().FindWindow("PowerWindow"));
+}
+
 TEST_F(WindowStackJourney, TheWaitingViewShowsWhileAnyFlagIsSet) {
   ShowTheLogInBackdrop();  // connecting, as the start-up does
   const Ref<WaitingView> view = UICanvasRoot::Instance()->WaitingView;

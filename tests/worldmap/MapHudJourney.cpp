@@ -172,14 +172,30 @@ TEST_F(MapHudJourney, TheHudPointsHomeAndFindsAMonsterOrACity) {
   Frame(3);
   EXPECT_TRUE(hud->RangeUI()->node->ActiveInHierarchy());
   EXPECT_TRUE(Shows("20 tiles"));
+  // It keeps below the object in the middle of the view and the name under it.
+  const float perUnit = CanvasSpace::ScreenRect(Find("WorldMapUIWindow/position")).height / 40;
+  for (const Ref<Graphic>& part : Range()->node->GetAllInChildren<Graphic>()) {
+    EXPECT_LT(CanvasSpace::ScreenRect(part->node).Max().y, static_cast<float>(Screen::Height()) / 2 - 110 * perUnit)
+        << part->node->Path();
+  }
   Picture("WorldMapRange");
 
   // A monster of the first kind: the map moves to it, where it steps through its frames.
   Tap("WorldMapUIWindow/tools/search/icon");
   ASSERT_TRUE(IsShown("WorldMapSearchWindow"));
+  Frame(2);
+  Picture("WorldMapSearchWindowResources");
   Tap("WorldMapSearchWindow/tabs/monsters");
   Frame(2);
   EXPECT_TRUE(Shows("Raiders"));
+  // A monster's card shows its picture as large as a resource's, whole inside the card.
+  for (const std::string_view card : {"type1", "type2"}) {
+    const Rect icon = CanvasSpace::ScreenRect(Find(fmt::format("WorldMapSearchWindow/types/{}/iconBox/icon", card)));
+    const Rect whole = CanvasSpace::ScreenRect(Find(fmt::format("WorldMapSearchWindow/types/{}", card)));
+    // The card is 170 units high.
+    EXPECT_GE(icon.height, whole.height * 96 / 170) << card;
+    EXPECT_EQ(whole.Intersection(icon), icon) << card;
+  }
   Picture("WorldMapSearchWindow");
   Tap("WorldMapSearchWindow/search");
   RunUntil([&] { return !IsShown("WorldMapSearchWindow"); }, 5s);

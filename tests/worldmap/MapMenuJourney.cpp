@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <set>
 
 #include "city/hud/BtnUnlockController.h"
@@ -23,6 +24,7 @@
 #include "protocol/social/Chat.h"
 #include "protocol/worldmap/Marches.h"
 #include "protocol/worldmap/Scouting.h"
+#include "protocol/worldmap/Teams.h"
 #include "protocol/worldmap/View.h"
 #include "sandbox/GameServer.h"
 #include "social/mail/MailManager.h"
@@ -40,6 +42,7 @@
 #include "worldmap/tiles/MapItemData.h"
 #include "worldmap/ui/MarchWindows.h"
 #include "worldmap/ui/MonsterDetail.h"
+#include "worldmap/ui/WorldMapUIWindow.h"
 #include "worldmap/views/WorldMapItem.h"
 #include "worldmap/views/WorldMapItemUI.h"
 #include "worldmap/views/WorldMapStage.h"
@@ -516,6 +519,68 @@ TEST_F(MapMenuJourney, TheRecallWindowAsksForAHornAndGreysOutWithoutOne) {
   Frame(3);
   EXPECT_TRUE(Shows("Owned: 0"));
   EXPECT_FALSE(CanTap("WorldMapRecallWindow/confirm"));
+}
+
+// What a player taps is what is drawn there: a label names its object whatever tile lies under it, an object larger
+// than a city is tapped on any of its tiles, and while a menu is open the way home keeps out of its way.
+TEST_F(MapMenuJourney, ALabelOrAnyTileOfABossSelectsItsObjectAndAnOpenMenuPutsTheWayHomeAway) {
+  ASSERT_TRUE(OntoTheMap());
+  const Ref<WorldMapStage> stage = WorldMapStage::Instance();
+  // A point of a monster's label over a tile that is not the monster's.
+  const WorldMapIndex camp = Nearest(12, 1);
+  WorldMapControl::Instance().GotoTarget(camp.x, camp.y);
+  Frame(3);
+  const Ref<WorldMapItem> monster = stage->ViewAt(camp.x + WorldMapTool::mapConfine, camp.y + WorldMapTool::mapConfine);
+  ASSERT_TRUE(monster && monster->itemUI);
+  const Rect label = monster->itemUI->ScreenRect();
+  std::optional<Vec2> beside;
+  for (float u = 0.05f; u < 1 && !beside; u += 0.05f) {
+    for (float v = 0.1f; v < 1 && !beside; v += 0.2f) {
+      const Vec2 at(label.x + label.width * u, label.y + label.height * v);
+      const Ref<WorldMapItem> tile = stage->TileViewAt(stage->GroundPoint(at));
+      if (tile && tile->data && stage->ObjectViewAt(tile->data->Index().x, tile->data->Index().y) != monster)
+        beside = at;
+    }
+  }
+  ASSERT_TRUE(beside) << "the label lies wholly over its own tile";
+  ASSERT_EQ(WhyNotTappable(*beside), "");
+  Tap(*beside);
+  Frame(3);
+  EXPECT_EQ(WorldMapControl::Instance().OldSelectItem(), monster);
+  EXPECT_TRUE(IsShown("MonsterDetail")) << "the label's monster, not the land under it";
+  Tap("MonsterDetail/mainRoot/header/close");
+  Frame(3);
+
+  // A world boss covers three tiles a side: its far corner is the boss too.
+  const WorldMapIndex boss = Nearest(19, 0, -1, 15);
+  ASSERT_GE(boss.x, 0);
+  TapTile(WorldMapIndex(boss.x + 2, boss.y + 2, false));
+  EXPECT_TRUE(RunUntil([&] { return IsShown("BossgardInfoWindow"); }, 5s));
+  EXPECT_EQ(server->Received<CS_BossInfo>().size(), 1u);
+  Tap("BossgardInfoWindow/mainRoot/header/close");
+  Frame(3);
+
+  // Far from home the way back shows, but not over an open menu.
+  const Ref<WorldMapRangeUI> range = WorldMapUIWindow::Instance()->RangeUI();
+  WorldMapControl::Instance().GotoTarget(Own().X + 12, Own().Y);
+  Frame(3);
+  std::optional<WorldMapIndex> open;
+  for (int dx = 0; dx < 6 && !open; ++dx) {
+    for (int dy = -3; dy <= 3 && !open; ++dy) {
+      const int x = Own().X + 12 + dx + WorldMapTool::mapConfine, y = Own().Y + dy + WorldMapTool::mapConfine;
+      const Ref<WorldMapItem> tile = stage->ObjectViewAt(x, y);
+      if (tile && tile == stage->ViewAt(x, y) && tile->data && !tile->data->dynamicData)
+        open = WorldMapIndex(x - WorldMapTool::mapConfine, y - WorldMapTool::mapConfine, false);
+    }
+  }
+  ASSERT_TRUE(open);
+  TapTile(*open);
+  ASSERT_TRUE(Panel()->GetMenuState());
+  EXPECT_FALSE(range->node->ActiveInHierarchy()) << "the way home stands over the menu";
+  Picture("SelectMenuFarFromHome");
+  TapTile(*open);
+  ASSERT_FALSE(Panel()->GetMenuState());
+  EXPECT_TRUE(range->node->ActiveInHierarchy());
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "network/ServerConnector.h"
 #include "player/PlayerManager.h"
 #include "protocol/player/Player.h"
+#include "protocol/worldmap/Scouting.h"
 #include "protocol/worldmap/View.h"
 #include "support/journey/SandboxClientTest.h"
 #include "worldmap/WorldMapControl.h"
@@ -71,6 +72,66 @@ TEST_F(SandboxMapTest, TheCityStandsOnFreeLandAndAViewShowsWhatIsNearIt) {
       EXPECT_FALSE(others.contains(covered)) << covered.first << "," << covered.second;
     }
   }
+}
+
+// A lord's city reads on the map as the lord's card does, and no two lords in one view share a name.
+TEST_F(SandboxMapTest, EachLordInAViewHasANameOfItsOwnAndACardThatReadsAsTheMapDoes) {
+  LogIn();
+  const PlayerData& player = *GameDocument::Instance()->PlayerManager->mPlayerData;
+  int lords = 0, guilds = 0;
+  for (const auto& [x, y] : {std::pair{player.X, player.Y}, {256, 256}, {90, 400}, {400, 90}}) {
+    const auto reply =
+        Await(ServerConnector::SendToGameSvr(CS_ViewMove{.Oper = ViewMoveOper::OperMove, .Posx = x, .Posy = y})
+                  .WithAwaiter<SC_ViewMove>());
+    ASSERT_TRUE(reply.IsSuccess());
+    std::set<std::string> names;
+    for (const Ptr<SC_ViewMoveOne>& city : reply.Result->Infos) {
+      if (city->SceneType != 10) continue;
+      ASSERT_TRUE(city->Player);
+      EXPECT_TRUE(names.insert(city->Name).second) << city->Name << " twice around " << x << "," << y;
+      if (city->Id == player.Id) {
+        EXPECT_EQ(city->Level, player.PlayerLevel);
+        continue;
+      }
+      const auto card =
+          Await(ServerConnector::SendToGameSvr(CS_CheckPlayerInfo{.Id = city->Id}).WithAwaiter<SC_CheckPlayerInfo>());
+      ASSERT_TRUE(card.IsSuccess()) << city->Name;
+      EXPECT_EQ(card.Result->Name, city->Name);
+      EXPECT_EQ(card.Result->CityLv, city->Level) << city->Name;
+      EXPECT_EQ(card.Result->Gang, city->Player->GangName) << city->Name;
+      ++lords;
+      guilds += !city->Player->GangName.empty();
+    }
+  }
+  EXPECT_GT(lords, 20);
+  EXPECT_GT(guilds, 0);
+  EXPECT_LT(guilds, lords);
+}
+
+// Searching again for the same kind and level finds the next band out from the city, so that the monster window's
+// Next goes on to another camp; another level starts again from the nearest.
+TEST_F(SandboxMapTest, ASearchAskedAgainGoesOnToTheNextBandOutFromTheCity) {
+  LogIn();
+  const PlayerData& player = *GameDocument::Instance()->PlayerManager->mPlayerData;
+  const auto Find = [&](int kind, int level) {
+    const auto reply = Await(ServerConnector::SendToGameSvr(CS_Search{.SceneType = kind, .Level = level, .TypeSub = 1})
+                                 .WithAwaiter<SC_Search>());
+    EXPECT_TRUE(reply.IsSuccess());
+    return reply.IsSuccess() ? std::pair{reply.Result->X, reply.Result->Y} : std::pair{-1, -1};
+  };
+  const auto Ring = [&](std::pair<int, int> at) {
+    return std::max(std::abs(at.first - player.X), std::abs(at.second - player.Y));
+  };
+  const auto first = Find(12001, 1);
+  const auto second = Find(12001, 1);
+  const auto third = Find(12001, 1);
+  ASSERT_GE(first.first, 0);
+  EXPECT_NE(second, first);
+  EXPECT_NE(third, second);
+  EXPECT_LE(Ring(first), Ring(second));
+  EXPECT_LE(Ring(second), Ring(third));
+  EXPECT_NE(Find(12001, 2), first) << "a level of its own";
+  EXPECT_EQ(Find(12001, 1), first) << "another level in between starts again from the nearest";
 }
 
 TEST_F(SandboxMapTest, OnTheMapTheViewAroundTheCityArrivesAndFollowsTheCamera) {

@@ -111,23 +111,15 @@ void EffectChangeAnimation::Recycle(Ref<EffectChangeItem> line) {
   if (line) line->node->SetActive(false);
 }
 
-Rect EffectChangeAnimation::SweptScreenRect(EffectChangeItem& line, float shift) {
+Rect EffectChangeAnimation::ScreenRectOf(EffectChangeItem& line, float shift, bool ahead) {
   if (line.node->Size() == Vec2{0}) Layout::RebuildNow(line.node);
   const Vec2 size = line.node->Size();
   const Vec2 pivot = line.node->Pivot();
-  const float by = shift - line.shift;
-  const float low = std::min(line.start.y, line.end.y) + by - pivot.y * size.y;
-  const float high = std::max(line.start.y, line.end.y) + by + (1 - pivot.y) * size.y;
-  const float left = std::min(line.start.x, line.end.x) - pivot.x * size.x;
-  const float right = std::max(line.start.x, line.end.x) + (1 - pivot.x) * size.x;
-  const Vec2 a = CanvasSpace::LocalToScreen(node, {left, low}), b = CanvasSpace::LocalToScreen(node, {right, high});
-  return Rect::FromMinMax(glm::min(a, b), glm::max(a, b));
-}
-
-Rect EffectChangeAnimation::EndScreenRect(EffectChangeItem& line) {
-  const Vec2 size = line.node->Size();
-  const Vec2 low = Vec2{line.end} - line.node->Pivot() * size;
-  const Vec2 a = CanvasSpace::LocalToScreen(node, low), b = CanvasSpace::LocalToScreen(node, low + size);
+  const Vec3 by(0, shift - line.shift, 0);
+  const Vec2 now = Vec2(line.node->LocalPosition() + by);
+  const Vec2 to = ahead ? Vec2(line.end + by) : now;
+  const Vec2 a = CanvasSpace::LocalToScreen(node, glm::min(now, to) - pivot * size);
+  const Vec2 b = CanvasSpace::LocalToScreen(node, glm::max(now, to) + (Vec2(1) - pivot) * size);
   return Rect::FromMinMax(glm::min(a, b), glm::max(a, b));
 }
 
@@ -156,7 +148,7 @@ void EffectChangeAnimation::KeepClearOf(const List<Rect>& taken, const Rect& roo
   };
   const auto together = nearest([&](float shift) {
     return std::ranges::all_of(effects, [&](const Ref<EffectChangeItem>& line) {
-      return !line || clear(SweptScreenRect(*line, shift), taken);
+      return !line || clear(ScreenRectOf(*line, shift, true), taken);
     });
   });
   if (together) {
@@ -165,12 +157,21 @@ void EffectChangeAnimation::KeepClearOf(const List<Rect>& taken, const Rect& roo
     }
     return;
   }
+  // What moves over the field (a marching army's bars) may leave no room for the rest of a line's way: the line then
+  // keeps clear where it stands, and moves on as the bars come; on a crowded field it may lie over another line
+  // rather than under a bar.
   List<Rect> placed = taken;
   for (const Ref<EffectChangeItem>& line : effects) {
     if (!line) continue;
-    const auto alone = nearest([&](float shift) { return clear(SweptScreenRect(*line, shift), placed); });
+    bool ahead = true;
+    std::optional<float> alone = nearest([&](float shift) { return clear(ScreenRectOf(*line, shift, true), placed); });
+    if (!alone) {
+      ahead = false;
+      alone = nearest([&](float shift) { return clear(ScreenRectOf(*line, shift, false), placed); });
+    }
+    if (!alone) alone = nearest([&](float shift) { return clear(ScreenRectOf(*line, shift, false), taken); });
     if (alone) MoveTo(*line, *alone);
-    placed.push_back(EndScreenRect(*line));
+    placed.push_back(ScreenRectOf(*line, line->shift, ahead));
   }
 }
 

@@ -50,18 +50,17 @@ class EffectChangeAnimation : public Component {
   void Play(List<std::string> contents);
   void Recycle(Ref<EffectChangeItem> line);
   bool IsPlaying() const { return !effects.empty(); }
-  /// Moves the lines of the play up or down, by the least amount, so that the whole path of each keeps clear of the
-  /// `taken` screen rectangles and inside `room`: all together where they fit, else one by one, each clear of where
-  /// those placed before it end. A line with no clear place keeps its path.
+  /// Moves the lines of the play up or down, by the least amount, so that each keeps clear of the `taken` screen
+  /// rectangles and inside `room`: all together where the rest of every line's way fits, else one by one, each clear
+  /// of the lines placed before it, along the rest of its way or, where that finds no room, where it stands. A line
+  /// with no clear place stays where it is.
   void KeepClearOf(const List<Rect>& taken, const Rect& room);
 
  private:
   void OnUpdate() override;
-  /// The screen rectangle that the line sweeps from its start to its end at its full size, with its path moved up by
-  /// `shift` from its own.
-  Rect SweptScreenRect(EffectChangeItem& line, float shift);
-  /// Where the line ends, at its full size.
-  Rect EndScreenRect(EffectChangeItem& line);
+  /// The screen rectangle of the line at its full size with its path moved up by `shift` from its own: where it stands,
+  /// and with `ahead` the whole way from there to its end.
+  Rect ScreenRectOf(EffectChangeItem& line, float shift, bool ahead);
   static void MoveTo(EffectChangeItem& line, float shift);
 
   Ref<EffectChangeItem> Take();

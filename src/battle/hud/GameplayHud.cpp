@@ -215,16 +215,24 @@ void GameplayHud::OnAwake() {
 
 void GameplayHud::OnLateUpdate() {
   if (HeroStatusIndicators) {
-    // The sides' panels and the clock, in the bars' own units: a bar that would lie under one drops below it.
-    panelRects_.clear();
-    for (const Ref<Node>& panel : Tweeners) {
-      if (!panel || !panel->ActiveInHierarchy()) continue;
-      const Rect at = CanvasSpace::ScreenRect(panel);
+    // In the bars' own units: the sides' panels and the clock, under which a bar drops below them, and the own skill
+    // buttons and the way out, over which it rises.
+    const auto measure = [&](const Ref<Node>& shown, List<Rect>& into) {
+      if (!shown || !shown->ActiveInHierarchy()) return;
+      const Rect at = CanvasSpace::ScreenRect(shown);
       const std::optional<Vec2> low = CanvasSpace::ScreenToLocal(HeroStatusIndicators, at.Min());
       const std::optional<Vec2> high = CanvasSpace::ScreenToLocal(HeroStatusIndicators, at.Max());
-      if (low && high) panelRects_.push_back(Rect::FromMinMax(glm::min(*low, *high), glm::max(*low, *high)));
+      if (low && high) into.push_back(Rect::FromMinMax(glm::min(*low, *high), glm::max(*low, *high)));
+    };
+    panelRects_.clear();
+    for (const Ref<Node>& panel : Tweeners) measure(panel, panelRects_);
+    footRects_.clear();
+    if (HeroSkillIndicators) {
+      for (const Ref<Node>& button : HeroSkillIndicators->Children()) measure(button, footRects_);
     }
-    StackHeroStatusIndicators(*HeroStatusIndicators, panelRects_);
+    measure(EnergyBar ? EnergyBar->node : Ref<Node>(), footRects_);
+    measure(ExitButton, footRects_);
+    StackHeroStatusIndicators(*HeroStatusIndicators, panelRects_, footRects_);
   }
   if (EffectChangeAnimation && EffectChangeAnimation->IsPlaying()) KeepEffectsClear();
 }
@@ -250,41 +258,55 @@ void GameplayHud::KeepEffectsClear() {
 
 // Heroes locked in melee stand on one spot. The bars drop rather than rise, since the sides' panels fill the top of
 // the screen. Each drop is strictly downward, to just below a bar or panel already placed, so placing a bar ends after
-// at most one drop per bar or panel placed before it.
-void GameplayHud::StackHeroStatusIndicators(const Node& parent, std::span<const Rect> panels) {
+// at most one drop per bar or panel placed before it. The rise over the bottom's buttons is the same walk upward, from
+// the lowest bar, so a bar that drops onto them rises again rather than sinking under them.
+void GameplayHud::StackHeroStatusIndicators(const Node& parent, std::span<const Rect> panels,
+                                            std::span<const Rect> footers) {
   struct Bar {
     HeroStatusIndicator* indicator;
     Vec3 followed;
     Vec2 size;
+    Vec3 at;
   };
   List<Bar> bars;
   for (const Ref<Node>& child : parent.Children()) {
     const Ref<HeroStatusIndicator> bar = child->Get<HeroStatusIndicator>();
     if (!child->ActiveSelf() || !bar || !bar->Content || !bar->Content->ActiveSelf()) continue;
-    bars.push_back({bar.Get(), child->LocalPosition(), child->Size()});
+    bars.push_back({bar.Get(), child->LocalPosition(), child->Size(), child->LocalPosition()});
   }
-  if (bars.empty() || (bars.Count() < 2 && panels.empty())) return;
-  SortBy(bars, [](const Bar& bar) { return std::tuple(-bar.followed.y, bar.followed.x, bar.indicator->_heroIndex); });
-  List<std::pair<Vec3, Vec2>> placed;
-  for (const Rect& panel : panels) placed.push_back({Vec3(panel.Center(), 0), Vec2(panel.width, panel.height)});
-  for (const Bar& bar : bars) {
-    Vec3 at = bar.followed;
-    for (bool moved = true; moved;) {
-      moved = false;
-      for (const auto& [other, size] : placed) {
-        const Vec2 reach = (size + bar.size) * 0.5f;
-        if (std::fabs(other.x - at.x) >= reach.x || std::fabs(other.y - at.y) >= reach.y) continue;
-        if (other.y - reach.y >= at.y) continue;  // rounding: already as low as this bar can push it
-        at.y = other.y - reach.y;
-        moved = true;
+  if (bars.empty() || (bars.Count() < 2 && panels.empty() && footers.empty())) return;
+  // Moves each bar in turn, by `down` or up, to just past the rectangles and the bars placed before it that it covers.
+  const auto stack = [&bars](std::span<const Rect> fixed, bool down) {
+    List<std::pair<Vec3, Vec2>> placed;
+    for (const Rect& rect : fixed) placed.push_back({Vec3(rect.Center(), 0), Vec2(rect.width, rect.height)});
+    for (Bar& bar : bars) {
+      for (bool moved = true; moved;) {
+        moved = false;
+        for (const auto& [other, size] : placed) {
+          const Vec2 reach = (size + bar.size) * 0.5f;
+          if (std::fabs(other.x - bar.at.x) >= reach.x || std::fabs(other.y - bar.at.y) >= reach.y) continue;
+          const float past = down ? other.y - reach.y : other.y + reach.y;
+          // rounding: already as far as this one can push it
+          if (down ? past >= bar.at.y : past <= bar.at.y) continue;
+          bar.at.y = past;
+          moved = true;
+        }
       }
+      placed.push_back({bar.at, bar.size});
     }
-    placed.push_back({at, bar.size});
-    if (at == bar.followed) continue;
+  };
+  SortBy(bars, [](const Bar& bar) { return std::tuple(-bar.followed.y, bar.followed.x, bar.indicator->_heroIndex); });
+  stack(panels, true);
+  if (!footers.empty()) {
+    SortBy(bars, [](const Bar& bar) { return std::tuple(bar.at.y, bar.at.x, bar.indicator->_heroIndex); });
+    stack(footers, false);
+  }
+  for (const Bar& bar : bars) {
+    if (bar.at == bar.followed) continue;
     bar.indicator->_followed = bar.followed;
-    bar.indicator->_stacked = at;
+    bar.indicator->_stacked = bar.at;
     bar.indicator->_isStacked = true;
-    bar.indicator->node->SetLocalPosition(at);
+    bar.indicator->node->SetLocalPosition(bar.at);
   }
 }
 

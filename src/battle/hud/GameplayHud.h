@@ -150,10 +150,12 @@ class GameplayHud : public WindowBase {
   Ref<HudPlayerInfo> GetHudPlayerInfo(bool isEnemy) const;
   void OnExitClick();
   /// Stacks the visible heroes' bars under `parent` that cover one another: highest on screen first (then leftmost,
-  /// then the hero made first), each just below the bars and `panels` (in the parent's units) it would cover; a bar
-  /// that covers none stays on its hero. Run once every bar has followed its hero that frame, so the result does not
-  /// depend on the order of their updates.
-  static void StackHeroStatusIndicators(const Node& parent, std::span<const Rect> panels = {});
+  /// then the hero made first), each just below the bars and `panels` (in the parent's units) it would cover; then,
+  /// lowest first, each bar that would cover one of `footers` (in the same units), or a bar that rose, just above it.
+  /// A bar that covers none stays on its hero. Run once every bar has followed its hero that frame, so the result does
+  /// not depend on the order of their updates.
+  static void StackHeroStatusIndicators(const Node& parent, std::span<const Rect> panels = {},
+                                        std::span<const Rect> footers = {});
 
  protected:
   void OnAwake() override;
@@ -168,8 +170,9 @@ class GameplayHud : public WindowBase {
   int32_t _timeRemain = 0;
   float _gameTime = 0;
   std::unique_ptr<game::RaiseObjViewController> _raise;
-  /// The panels' rectangles of the last frame, kept so that measuring them allocates nothing.
+  /// The panels' and the bottom buttons' rectangles of the last frame, kept so that measuring them allocates nothing.
   List<Rect> panelRects_;
+  List<Rect> footRects_;
 };
 
 /// Fills the HUD's side panels once the battle is built and keeps its clock and the sides' totals current.

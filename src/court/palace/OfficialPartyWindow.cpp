@@ -251,7 +251,11 @@ void OfficialPartyWindow::OnAfterRoleActionBtnClick() { roleBtns->SetActive(fals
 void OfficialPartyWindow::OnRoleClicked(int32_t guanzhiId) {
   clickedRoleGuanzhiId = guanzhiId;
   const auto card = roles.Find([guanzhiId](const auto& role) { return role && role->guanzhiId == guanzhiId; });
-  if (card && card->optionPos) roleBtns->SetPosition(card->optionPos->Position());
+  if (card && card->optionPos) {
+    roleBtns->SetPosition(card->optionPos->Position());
+    // The point's pivot says which edge of the menu it holds: a low seat's menu rises, a high one's hangs.
+    roleBtns->SetPivot(card->optionPos->Pivot());
+  }
   HideAllBtns();
   const auto manager = _mgr();
   const bool occupied = Occupied(manager, guanzhiId);

@@ -59,7 +59,7 @@ class LineBreaker {
       const Character& c = text_.characters[i];
       x += WidthOf(c);
       if (x + mark > options_.width + kSlack || c.code == '\n') break;
-      if (unicode::IsSpace(c.code)) continue;
+      if (unicode::Hangs(c.code)) continue;
       end = i + 1;
       last.width = x;
     }
@@ -80,7 +80,7 @@ class LineBreaker {
       const bool first = x == 0;
       if (c.mayStartLine && !first) lastBreak = i;
       x += WidthOf(c);
-      if (!options_.wrap || x <= options_.width + kSlack || first || !c.startsCluster || unicode::IsSpace(c.code))
+      if (!options_.wrap || x <= options_.width + kSlack || first || !c.startsCluster || unicode::Hangs(c.code))
         continue;
       if (lastBreak > start) return lastBreak;
       splitWord_ = true;
@@ -97,7 +97,7 @@ class LineBreaker {
       if (c.style.markup) continue;
       size = std::max(size, SizeOf(c));
       x += WidthOf(c);
-      if (!unicode::IsSpace(c.code) && !unicode::IsControl(c.code)) line.width = x;
+      if (!unicode::Hangs(c.code) && !unicode::IsControl(c.code)) line.width = x;
     }
     if (size == 0) size = fontSize_;
     if (!lines.empty()) line.top = std::lerp(lines.back().top, lines.back().bottom, options_.lineSpacing);

@@ -69,6 +69,8 @@ std::string Encode(std::u32string_view text) {
 
 bool IsSpace(char32_t c) { return c == ' ' || c == '\t' || c == 0x3000; }
 
+bool Hangs(char32_t c) { return c == ' ' || c == '\t'; }
+
 bool IsControl(char32_t c) { return (c < 0x20 && c != '\t') || Within(c, 0x7F, 0x9F); }
 
 bool ContinuesCluster(std::u32string_view text, size_t index) {

@@ -14,6 +14,9 @@ std::string Encode(std::u32string_view text);
 
 // A blank at which a line may wrap.
 bool IsSpace(char32_t c);
+// A blank that hangs past a line's end: it neither counts in the line's width nor wraps when it overflows. The
+// ideographic space is not one: it keeps its cell, as the square that an inline picture stands on needs.
+bool Hangs(char32_t c);
 // Draws nothing of its own and takes no room.
 bool IsControl(char32_t c);
 // Whether text[index] belongs to the character before it: an accent, a skin tone, the rest of a joined emoji or flag.

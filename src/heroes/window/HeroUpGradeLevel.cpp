@@ -86,6 +86,20 @@ void HeroUpGradeLevel::OnCreate() {
   itemDefines = ItemManager::GetItemDefinesByKind(ItemType::ItemHeroexp);
 }
 
+void HeroUpGradeLevel::OnEnable() {
+  Document()->ItemManager->OnItemChangeAction.Add(this, &HeroUpGradeLevel::OnItemChange);
+}
+
+void HeroUpGradeLevel::OnDisable() {
+  if (const auto document = Document(); document && document->ItemManager) {
+    document->ItemManager->OnItemChangeAction.Remove(this, &HeroUpGradeLevel::OnItemChange);
+  }
+}
+
+void HeroUpGradeLevel::OnItemChange() {
+  if (hero && !_requesting && !_levelBarAnimating) Refresh();
+}
+
 void HeroUpGradeLevel::Show(Ptr<Hero> sourHero) {
   node->SetActive(true);
   hero = std::move(sourHero);
@@ -173,7 +187,9 @@ Task<bool> HeroUpGradeLevel::Request(int heroId, int64_t itemId, int itemNum) {
   roster->SetStartLvupHeroId(heroId);
   roster->startLvupHeroLv = _currentLevel;
   const CS_HeroUpLv request{.HeroId = heroId, .ItemId = itemId, .ItemNum = itemNum};
+  _requesting = true;
   const auto reply = co_await SendWithAwaiter<SC_OperState>(this, request, true);
+  _requesting = false;
   // Only the answer to this request counts.
   co_return reply.IsSuccess() && reply.Result->State == 1 &&
       reply.Result->MsgId == MessageHub::MsgTypeToId<CS_HeroUpLv>();

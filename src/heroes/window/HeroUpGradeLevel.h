@@ -86,8 +86,12 @@ class HeroUpGradeLevel : public Component, public INumInputSliderAction {
 
  protected:
   void OnCreate() override;
+  void OnEnable() override;
+  void OnDisable() override;
 
  private:
+  /// Items bought, mailed or used elsewhere while the panel is open: the counts and the picker follow the bag.
+  void OnItemChange();
   /// Sends the request and reports whether the server took it.
   Task<bool> Request(int heroId, int64_t itemId, int itemNum);
 
@@ -96,6 +100,7 @@ class HeroUpGradeLevel : public Component, public INumInputSliderAction {
   float _currExp = 0, _upLvTargetExp = 0, _pendingAddExp = 0;
   int _nextLevel = 0;
   bool _levelBarAnimating = false;
+  bool _requesting = false;  // a level-up is on its way; its own reply refreshes or closes the panel
 };
 
 }  // namespace game

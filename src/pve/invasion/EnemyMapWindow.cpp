@@ -591,6 +591,7 @@ void EnemyMapWindow::OnDestroy() {
 
 void EnemyMapWindow::AddListener() {
   data.closeBtn->onClick.Add(this, &EnemyMapWindow::CloseBtn);
+  data.scrollRect->onValueChanged.Add(this, &EnemyMapWindow::OnMapScrolled);
   if (ForeignMnager* manager = Manager()) {
     manager->OnLandChange.Add(this, &EnemyMapWindow::UpdatePoint);
     manager->OnLandsChange.Add(this, &EnemyMapWindow::UpdatePoints);
@@ -600,6 +601,7 @@ void EnemyMapWindow::AddListener() {
 
 void EnemyMapWindow::RemoveListener() {
   data.closeBtn->onClick.Remove(this, &EnemyMapWindow::CloseBtn);
+  data.scrollRect->onValueChanged.Remove(this, &EnemyMapWindow::OnMapScrolled);
   if (ForeignMnager* manager = Manager()) {
     manager->OnLandChange.Remove(this, &EnemyMapWindow::UpdatePoint);
     manager->OnLandsChange.Remove(this, &EnemyMapWindow::UpdatePoints);
@@ -646,6 +648,8 @@ Task<> EnemyMapWindow::LoadMap(std::string name, bool reconnect) {
   StartCountDown();
   co_await EndOfFrame(this);
   // The view has its size only once it has been laid out.
+  data.scrollRect->SetZoom(std::max(OpeningZoom, data.scrollRect->MinZoom()));
+  KeepLabelsLegible();
   CenterContent();
   SetFog();
 }
@@ -734,17 +738,23 @@ void EnemyMapWindow::OnMove() {
 void EnemyMapWindow::MoveClick(Ref<EnemyCityItem> item) {
   // Without the army's own land there is nowhere to march from.
   if (!item || !lastSelectItem) return;
+  // The marching army is drawn over the lands, and stands no more on the land it left.
+  data.mapLine->node->SetAsLastSibling();
   data.mapLine->node->SetActive(true);
+  lastSelectItem->data.selectGroup->node->SetActive(false);
   ShowLine(item);
 }
 
 void EnemyMapWindow::ShowLine(Ref<EnemyCityItem> end) {
   isLine = true;
-  data.mapLine->ShowData(lastSelectItem->landData, end->landData, TimeCD, {this, [this, end] {
-                                                                             data.mapLine->node->SetActive(false);
-                                                                             data.btns->HideBtns();
-                                                                             QuestToRemote(end);
-                                                                           }});
+  const Ref<EnemyCityItem> start = lastSelectItem;
+  data.mapLine->ShowData(lastSelectItem->landData, end->landData, TimeCD,
+                         {this, [this, start, end] {
+                            data.mapLine->node->SetActive(false);
+                            if (start) start->data.selectGroup->node->SetActive(true);
+                            data.btns->HideBtns();
+                            QuestToRemote(end);
+                          }});
 }
 
 Task<> EnemyMapWindow::QuestToRemote(Ref<EnemyCityItem> item) {
@@ -762,16 +772,40 @@ void EnemyMapWindow::SetLastItem(Ref<EnemyCityItem> item) { lastSelectItem = ite
 void EnemyMapWindow::CenterContent() { SetCityInMiddleOfScreen(currentSelectItem); }
 
 void EnemyMapWindow::SetCityInMiddleOfScreen(Ref<EnemyCityItem> item) {
-  if (!item || !data.scrollRect) return;
-  const Vec2 content = data.contentRect->Size();
-  const Vec2 view = data.scrollRect->node->Size();
+  if (!item) return;
   const Vec3 at = item->node->LocalPosition();
-  // The scroll position that puts the land in the middle of the view, along each axis that can scroll.
+  CenterOn({at.x, at.y});
+}
+
+void EnemyMapWindow::CenterOn(Vec2 at) {
+  if (!data.scrollRect) return;
+  const float zoom = data.scrollRect->Zoom();
+  const Vec2 content = data.contentRect->Size() * zoom;
+  const Vec2 view = data.scrollRect->node->Size();
+  // The scroll position that puts the point in the middle of the view, along each axis that can scroll.
   const auto along = [](float position, float contentSize, float viewSize) {
     const float room = contentSize - viewSize;
     return room > 0 ? std::clamp((position + contentSize * 0.5f - viewSize * 0.5f) / room, 0.f, 1.f) : 0.5f;
   };
-  data.scrollRect->SetNormalizedPosition({along(at.x, content.x, view.x), along(at.y, content.y, view.y)});
+  data.scrollRect->SetNormalizedPosition(
+      {along(at.x * zoom, content.x, view.x), along(at.y * zoom, content.y, view.y)});
+}
+
+void EnemyMapWindow::KeepLabelsLegible() {
+  const float zoom = data.scrollRect ? data.scrollRect->Zoom() : 1.f;
+  const Vec3 scale{1 / std::max(zoom, 0.01f), 1 / std::max(zoom, 0.01f), 1};
+  for (const auto& [id, item] : lists) {
+    if (item) item->data.nameAndSelect->SetLocalScale(scale);
+  }
+  data.btns->node->SetLocalScale(scale);
+}
+
+void EnemyMapWindow::OnMapScrolled(Vec2 /*position*/) { KeepLabelsLegible(); }
+
+void EnemyMapWindow::OnLateUpdate() {
+  if (!isLine || !data.mapLine->GetIsStart()) return;
+  const Vec3 line = data.mapLine->node->LocalPosition(), army = data.mapLine->army->LocalPosition();
+  CenterOn({line.x + army.x, line.y + army.y});
 }
 
 std::tuple<float, float, float> EnemyMapWindow::FogZone(Vec2 local, Vec2 content) {
@@ -798,6 +832,12 @@ void EnemyMapWindow::UpdatePoint(const Ptr<EnemyLandData>& info) {
   // A land without an item (the map still loading, or a land without a point) only refreshes fog and energy.
   if (info && info->landInfo) {
     if (const auto item = lists.Find(info->landInfo->LandId); item && *item) (*item)->UpdatePoint(info);
+  }
+  // The push may have moved the army: the land it left no longer shows it, nor the player's name.
+  for (const auto& [id, item] : lists) {
+    if (!item || !item->landData) continue;
+    item->SetItemType();
+    item->SetName();
   }
   SetFog();
   ActionCount();

@@ -317,9 +317,19 @@ Task<> ForeignFourthStage::ArmySubmit(int32_t armyId) {
 
 // ---- The window
 
-void ForeignWindow::DoEnable() { WindowBase::DoEnable(); }
+void ForeignWindow::DoEnable() {
+  WindowBase::DoEnable();
+  if (ForeignMnager* manager = Manager()) manager->OnPanelChange.Add(this, &ForeignWindow::OnPanel);
+}
 
-void ForeignWindow::DoDisable() { WindowBase::DoDisable(); }
+void ForeignWindow::DoDisable() {
+  WindowBase::DoDisable();
+  if (ForeignMnager* manager = Manager()) manager->OnPanelChange.Remove(this, &ForeignWindow::OnPanel);
+}
+
+void ForeignWindow::OnPanel(const Ptr<SC_WKMainPanel>& data) {
+  if (data && data->Stage != shownStage_) Show(data);
+}
 
 void ForeignWindow::DynamicCall(const List<std::string>& param) {
   WindowBase::DynamicCall(param);
@@ -349,6 +359,7 @@ Ref<ForeignBaseStage> ForeignWindow::ShownStage(int32_t stage) const {
 
 void ForeignWindow::Show(Ptr<SC_WKMainPanel> data) {
   if (!data) return;
+  shownStage_ = data->Stage;
   partSelect->Show(data->Stage >= 0 && data->Stage < 31 ? 1 << data->Stage : 0);
   if (const Ref<ForeignBaseStage> page = ShownStage(data->Stage)) page->Show(data);
 }

@@ -139,6 +139,9 @@ class ForeignWindow : public WindowBase {
 
  private:
   Ref<ForeignBaseStage> ShownStage(int32_t stage) const;
+  /// A panel pushed in another stage than the one shown turns to that stage's page.
+  void OnPanel(const Ptr<SC_WKMainPanel>& data);
+  int32_t shownStage_ = -1;
 };
 
 /// The rewards of stage 2's score: each tier's item, the score it takes, its maximum and what was received.

@@ -91,7 +91,23 @@ Ref<WindowBase> UIManager::OpenWindowReturnWin(std::string_view winName, OpenFla
 }
 
 void UIManager::OpenWindowByStrAndParam(std::string_view windowName, const List<std::string>& list, OpenFlags flags) {
+  if (IsPartOfScreen(windowName)) {
+    Log::Error("{} is part of a screen and opens only with it, not by its name", windowName);
+    return;
+  }
   if (const Ref<WindowBase> window = OpenWindowReturnWin(windowName, flags)) window->DynamicCall(list);
+}
+
+// Read from the open window or from its template's prototype, which opening it would build anyway; a name the pack
+// lacks is left to the opening, which reports it.
+bool UIManager::IsPartOfScreen(std::string_view winName) const {
+  if (const Ref<WindowBase> open = FindWindow(winName)) return open->PartOfScreen;
+  BundleAssetContainer& container = AC_UI::Container();
+  if (!container.IsInContainer(winName)) return false;
+  Ref<Node> prototype;
+  Guard(winName, [&] { prototype = AC_UI::GetAssetFromUI<Node>(winName, {}, true); });
+  const Ref<WindowBase> window = prototype ? prototype->Get<WindowBase>() : Ref<WindowBase>();
+  return window && window->PartOfScreen;
 }
 
 Ref<WindowBase> UIManager::FindWindow(std::string_view winName) const {

@@ -62,7 +62,11 @@ class UIManager {
   void OpenWindow(OpenFlags flags) {
     OpenWindowReturnWin<T>(flags);
   }
+  /// As a link or a notice opens a window, by its name alone: a part of a screen (`PartOfScreen` in its template) is
+  /// refused with an error and nothing opens.
   void OpenWindowByStrAndParam(std::string_view windowName, const List<std::string>& list, OpenFlags flags);
+  /// Whether the window of that name opens only with its screen.
+  bool IsPartOfScreen(std::string_view winName) const;
 
   /// Hidden and finished windows count while they are in the stack.
   Ref<WindowBase> FindWindow(std::string_view winName) const;

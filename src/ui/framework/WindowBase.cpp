@@ -10,7 +10,7 @@
 
 namespace game {
 
-COMPONENT(WindowBase, Component, FIELDS(windowAnimType, CacheType), OPTIONAL(mainRoot, maskLayer),
+COMPONENT(WindowBase, Component, FIELDS(windowAnimType, CacheType, PartOfScreen), OPTIONAL(mainRoot, maskLayer),
           ACTIONS(FinishWindow));
 
 std::string_view WindowBase::WinName() const { return Type().Name(); }

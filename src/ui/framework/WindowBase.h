@@ -47,6 +47,9 @@ class WindowBase : public Component {
   WindowStatus winStatus = WindowStatus::Start;
   GUIAnimType windowAnimType = GUIAnimType::None;
   UICacheType CacheType = UICacheType::LRU;
+  /// A part of a screen (a form of the sign-in, a bar over a battle or the map): only that screen opens and closes it,
+  /// so a link or notice that names it opens nothing.
+  bool PartOfScreen = false;
   Ref<Canvas> canvas;
   Ref<CanvasRaycaster> graphicRaycaster;
   /// The sorting order that its place in the stack gives it.

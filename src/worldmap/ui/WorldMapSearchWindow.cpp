@@ -62,6 +62,8 @@ void SearchTypeItem::RefreshUI() {
   if (ui.name) ui.name->SetText(ToLanguage(data->NameId));
   if (ui.icon) {
     ui.icon->SetSprite(AC_UI::GetAssetFromUI<Sprite>(data->Icon));
+    // At the picture's own size: the monsters' pictures are drawn large, for the smaller scale below.
+    ui.icon->SetNativeSize();
     const bool monster = data->BigType == WorldMapSearchWindow::kMonsterTab;
     ui.icon->node->SetLocalScale(monster ? kMonsterIconScale : Vec3(1));
     ui.icon->node->SetLocalPosition(monster ? kMonsterIconPosition : Vec3(0));

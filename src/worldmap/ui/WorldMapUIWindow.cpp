@@ -57,11 +57,12 @@ constexpr float kPerTile = 1.f / kMapSide;
 constexpr float kViewMiddle = 72;
 // The navigation map shrinks no further than this to keep out of the middle of the view.
 constexpr float kSmallestNavigation = 0.5f;
-// Above the position of the middle tile, clear of the HUD's bottom bar.
-constexpr Vec3 kRangePosition{0, -90, 0};
+// From the bottom of the screen: just above the position of the middle tile, which stands as far up, so that the
+// object in the middle of the view and its name stay clear.
+constexpr Vec2 kRangePosition{0, 176};
 // The parts of the window that stand over the map, as the HUD's bars do.
 constexpr std::string_view kHudParts[] = {"navigation", "tools", "backCity", "position"};
-constexpr std::string_view kRangeParts[] = {"arrow", "home"};
+constexpr std::string_view kRangeParts[] = {"home"};
 // Opens over the map without closing it; the window below keeps its place.
 constexpr OpenFlags kOverMap{.loadMaskLayer = true, .hideTop = true};
 
@@ -200,7 +201,7 @@ void WorldMapUIWindow::PartRects(List<Rect>& into) const {
     // By index, as every frame asks.
     for (int i = 0; i < part->ChildCount(); ++i) add(part->Child(i));
   }
-  // The way home stands in the middle of the view, over the labels: its arrow and its button, each as it is drawn.
+  // The way home stands over the labels, above the position: its button, as it is drawn.
   if (rangeUI && rangeUI->node->ActiveSelf()) {
     for (const std::string_view name : kRangeParts) add(rangeUI->node->Find(name));
   }
@@ -263,7 +264,7 @@ void WorldMapUIWindow::CreateUI() {
     if (const Ref<Node> layer = AC_UI::GetAssetFromUI<Node>("Range")) {
       rangeUI = layer->Get<WorldMapRangeUI>();
       if (canvas) canvas->PutInFrontUI(layer);
-      layer->SetLocalPosition(kRangePosition);
+      layer->SetAnchoredPosition(kRangePosition);
       layer->SetActive(false);
     }
   }
@@ -286,7 +287,9 @@ void WorldMapUIWindow::ShowPosition(const WorldMapIndex& index) {
   showPosition = WorldMapIndex(index.x - WorldMapTool::mapConfine, index.y - WorldMapTool::mapConfine, false);
   distance = WorldMapTool::MapDistance(player->X, player->Y, showPosition.x, showPosition.y);
   const Ptr<WorldMapManager> map = WorldMapControl::Instance().MapManager();
-  if (distance >= kArrowDistance && rangeUI && map) {
+  // An open menu stands where the player looks, over the middle of the view: the way home waits until it closes.
+  const bool menuOpen = menuUI && menuUI->GetMenuState();
+  if (distance >= kArrowDistance && rangeUI && map && !menuOpen) {
     const Vec3 city = WorldMapIndex(player->X, player->Y, true).ToVector3();
     const Vec2 start = Vec2(city) + Vec2(1, 0.5f);
     const Vec2 end(map->CameraPosition());

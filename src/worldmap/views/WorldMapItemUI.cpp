@@ -86,6 +86,7 @@ WorldMapItemUI::Data WorldMapItemUI::InitData(const SC_ViewMoveOne& record, cons
 void WorldMapItemUI::ShowItem(const Ref<WorldMapItem>& item) {
   if (!item || !item->data || !item->data->dynamicData) return;
   dyData = item->data->dynamicData;
+  this->item = item;
   target = item->_dynamicLayer ? item->_dynamicLayer->node : item->node;
   data = InitData(*dyData, MapItemData::playerData().Get());
   InitUI();
@@ -208,6 +209,7 @@ Ref<WorldMapItemUI> WorldMapDynamicUI::Instantiation(const Ref<WorldMapItem>& it
 void WorldMapDynamicUI::Recycle(const Ref<WorldMapItemUI>& label) {
   if (!label) return;
   label->target = {};
+  label->item = {};
   label->dyData = nullptr;
   label->SetClearance(Vec2(0));
   label->SetCovered(false);
@@ -215,6 +217,18 @@ void WorldMapDynamicUI::Recycle(const Ref<WorldMapItemUI>& label) {
   pool_.push_back(label);
   if (shown_ > 0) --shown_;
   LabelsChanged();
+}
+
+Ref<WorldMapItem> WorldMapDynamicUI::ItemAt(Vec2 screen) const {
+  if (!root) return {};
+  for (int i = root->ChildCount() - 1; i >= 0; --i) {
+    const Ref<Node> child = root->Child(i);
+    const Ref<WorldMapItemUI> label = child->Get<WorldMapItemUI>();
+    // A label that steps aside for the HUD draws nothing and names nothing.
+    if (!label || !label->item || !child->ActiveInHierarchy() || label->IsCovered()) continue;
+    if (label->ScreenRect().Contains(screen)) return label->item;
+  }
+  return {};
 }
 
 void WorldMapDynamicUI::OnLateUpdate() { KeepLabelsClearOfHud(); }

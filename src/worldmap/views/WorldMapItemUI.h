@@ -51,8 +51,9 @@ class WorldMapItemUI : public Component {
   /// The defence bar of a contested city, and its fill.
   Ref<Node> cityDefPower;
   Ref<Image> cityDefFill;
-  /// The object layer of the tile view followed.
+  /// The object layer of the tile view followed, and that view.
   Ref<Node> target;
+  Ref<WorldMapItem> item;
   Ptr<SC_ViewMoveOne> dyData;
   Data data;
 
@@ -97,6 +98,8 @@ class WorldMapDynamicUI : public Component {
   void Init();
   Ref<WorldMapItemUI> Instantiation(const Ref<WorldMapItem>& item);
   void Recycle(const Ref<WorldMapItemUI>& label);
+  /// The view whose object's label is drawn at a screen point (y up), the last drawn first; none off every label.
+  Ref<WorldMapItem> ItemAt(Vec2 screen) const;
   /// A label was shown anew or changed its size: the labels are placed again once it has been laid out.
   void LabelsChanged() { remeasure_ = 2; }
 

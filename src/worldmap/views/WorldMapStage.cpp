@@ -15,6 +15,7 @@
 #include "worldmap/tiles/WorldMapGrid.h"
 #include "worldmap/ui/WorldMapUIWindow.h"
 #include "worldmap/views/WorldMapItem.h"
+#include "worldmap/views/WorldMapItemUI.h"
 
 namespace game {
 
@@ -26,6 +27,8 @@ namespace {
 
 // How near a march's figure a tap must land, in scene units.
 constexpr float kFigureReach = 0.4f;
+// The click areas of map objects cover 1 to 4 tiles a side.
+constexpr int kLargestObject = 4;
 
 Ref<WorldMapStage>& Current() {
   static Ref<WorldMapStage> current;
@@ -164,9 +167,10 @@ Ref<WorldMapItem> WorldMapStage::TileViewAt(Vec3 ground) const {
 }
 
 Ref<WorldMapItem> WorldMapStage::ObjectViewAt(int x, int y) const {
-  // An object larger than a tile stands on its anchor and covers the tiles below and to the left of it.
-  for (int dx = 0; dx <= 1; ++dx) {
-    for (int dy = 0; dy <= 1; ++dy) {
+  // An object larger than a tile stands on its anchor and covers the tiles below and to the left of it, as far as the
+  // largest click area reaches (a world boss covers 3 × 3).
+  for (int dx = 0; dx < kLargestObject; ++dx) {
+    for (int dy = 0; dy < kLargestObject; ++dy) {
       const Ref<WorldMapItem> view = ViewAt(x - dx, y - dy);
       if (!view || !view->data || !view->data->dynamicData) continue;
       const int size = view->data->staticData ? view->data->staticData->size : 1;
@@ -182,6 +186,13 @@ void WorldMapStage::TapAt(Vec2 screen) {
   if (armies) {
     if (const Ref<ArmyItinerary> line = armies->LineAt(ground, kFigureReach)) {
       line->OnClick_Army();
+      return;
+    }
+  }
+  // A label is drawn over the map and names its object, whatever tile lies under it.
+  if (const Ref<WorldMapDynamicUI> labels = WorldMapDynamicUI::Instance()) {
+    if (const Ref<WorldMapItem> named = labels->ItemAt(screen)) {
+      control.SetOldSelectItem(named);
       return;
     }
   }

@@ -60,7 +60,8 @@ class WorldMapStage : public Component, public ClickHandler {
   size_t PooledCount() const { return pool_.size(); }
   /// The point of the ground under a screen point.
   Vec3 GroundPoint(Vec2 screen) const;
-  /// What a tap at a screen point selects: a march's figure first, else the view of the object or tile there.
+  /// What a tap at a screen point selects: a march's figure first, then the object whose label is there, else the view
+  /// of the object or tile there.
   void TapAt(Vec2 screen);
   /// A tap that the background receiver passed on.
   void OnPointerClick(PointerEvent& event) override;
