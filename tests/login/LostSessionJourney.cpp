@@ -1,5 +1,6 @@
 #include "app/GameController.h"
 #include "engine/io/Preferences.h"
+#include "engine/scene/FrameLoop.h"
 #include "network/ServerConnector.h"
 #include "protocol/shop/Funds.h"
 #include "reliability/LoggedInJourney.h"
@@ -61,6 +62,26 @@ TEST_F(LostSessionJourney, ALineLostWhileEnteringIsWaitedForAndTheCityFollows) {
   server->SetReachable(true);
   ASSERT_TRUE(RunUntil([&] { return InCity() && IsShown("MainCityWindow"); }, 30s)) << AllTexts();
   EXPECT_TRUE(RunUntil([] { return Waiting() == 0; }, 5s));
+}
+
+// Lost for good while entering, the line is reported over the emptied sign-in, and its OK ends the game there as it
+// does from any sign-in: the player is never left at a sign-in with nothing to tap.
+TEST_F(LostSessionJourney, ALineLostForGoodWhileEnteringIsToldAndItsOkEndsTheGame) {
+  Preferences::SetInt(std::string(GameController::CGPlayedKey), 1);
+  BootAndSignInAsAGuest();
+  if (HasFatalFailure()) return;
+  ComeToTheStart();
+  if (HasFatalFailure()) return;
+  Tap(kStart);
+  auto& connection = ServerConnector::GameSvrConnector();
+  ASSERT_TRUE(RunUntil([&] { return connection.IsValid(); }, 20s));
+  server->SetReachable(false);
+  server->DropConnections();
+  const char* ok = "CriticalCanvans/CriticalDialog/OkButton";
+  ASSERT_TRUE(RunUntil([&] { return IsShown(ok) && CanTap(ok); }, 60s)) << AllTexts();
+  EXPECT_FALSE(InCity());
+  Tap(ok);
+  EXPECT_TRUE(RunUntil([] { return FrameLoop::QuitRequested(); }, 5s)) << AllTexts();
 }
 
 }  // namespace
