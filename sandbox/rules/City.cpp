@@ -439,21 +439,31 @@ SC_Queues Queues(Player& player) {
   for (const auto& march : Marches(player).Armys) {
     if (!march || march->RoleId != player.Data().Id) continue;
     const int64_t left = std::max<int64_t>(0, int64_t{march->AllTime} - march->Percent);
-    queues.Queues.push_back(New<Queue>(
-        Queue{.State = march->State == static_cast<int>(ArmyState::GoBack) ? QueueState::QsBack : QueueState::QsMarch,
-              .Time = Now() + left,
-              .Type = QueueType::QtArmy,
-              .TotalTime = march->AllTime / 1000,
-              .ArmyQueueData = New<ArmyQueueData>(ArmyQueueData{.ArmyId = march->ArmyId,
-                                                                .Startx = march->Startx,
-                                                                .Starty = march->Starty,
-                                                                .StartType = march->StartType,
-                                                                .Endx = march->Endx,
-                                                                .Endy = march->Endy,
-                                                                .EndType = march->EndType,
-                                                                .Percent = march->Percent,
-                                                                .AllTime = march->AllTime,
-                                                                .State = march->State})}));
+    const std::optional<RallyTie> rally = RallyOf(player, march->ArmyId);
+    QueueState state = march->State == static_cast<int>(ArmyState::GoBack) ? QueueState::QsBack : QueueState::QsMarch;
+    // A rally's army waits for the rally until the rally marches; the queue finds the rally's details.
+    if (rally && state == QueueState::QsMarch) {
+      const bool toTarget = march->State == static_cast<int>(ArmyState::GoOut) && march->EndType != kPlayerCityScene;
+      state = toTarget ? QueueState::QsMassGo : QueueState::QsMass;
+    }
+    queues.Queues.push_back(
+        New<Queue>(Queue{.State = state,
+                         .Time = Now() + left,
+                         .Type = QueueType::QtArmy,
+                         .TotalTime = march->AllTime / 1000,
+                         .ArmyQueueData = New<ArmyQueueData>(ArmyQueueData{.ArmyId = march->ArmyId,
+                                                                           .Startx = march->Startx,
+                                                                           .Starty = march->Starty,
+                                                                           .StartType = march->StartType,
+                                                                           .Endx = march->Endx,
+                                                                           .Endy = march->Endy,
+                                                                           .EndType = march->EndType,
+                                                                           .Percent = march->Percent,
+                                                                           .AllTime = march->AllTime,
+                                                                           .State = march->State,
+                                                                           .MassPlayerId = rally ? rally->leader : 0,
+                                                                           .MassArmy = rally ? rally->army : 0,
+                                                                           .MassId = rally ? rally->massId : 0})}));
   }
   return queues;
 }

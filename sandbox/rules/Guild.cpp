@@ -84,9 +84,17 @@ SC_GangHistory& Log(Player& player) { return player.State<SC_GangHistory>(); }
 SC_GangScience& Sciences(Player& player) { return player.State<SC_GangScience>(); }
 bool HasGuild(Player& player) { return player.Data().GangId > 0 && Own(player).Gang; }
 
+// The guild's level row: how many members it holds, and the experience that leaves the level.
+Ptr<GangLvDefine> LevelRow(int32_t level) { return FindRow(&GangLvDefine::Lv, level); }
+int32_t MemberCap(int32_t level) {
+  const Ptr<GangLvDefine> row = LevelRow(level);
+  return row ? row->UnitMax : 0;
+}
+
 Ptr<GangBaseSideInfo> Side(Player& player, int index) {
   const OtherGuild& guild = kOthers[index];
   const int64_t id = kFirstOtherId + index;
+  const int32_t cap = MemberCap(guild.level);
   return New<GangBaseSideInfo>(GangBaseSideInfo{
       .GangId = id,
       .Level = guild.level,
@@ -97,8 +105,8 @@ Ptr<GangBaseSideInfo> Side(Player& player, int index) {
       .LimitLv = guild.level * 2,
       .LimitPower = static_cast<int32_t>(guild.power / 100),
       .AllPower = guild.power,
-      .UnitCurr = index == 3 ? 50 : 10 + index * 3,
-      .UnitMax = 50,
+      .UnitCurr = index == 3 ? cap : std::min(cap, 10 + index * 3),
+      .UnitMax = cap,
       .HeadName = "Lord of " + std::string(guild.tag),
       .State = Guild(player).applied.Contains(id) ? 1 : 0,
       .NoticeSide = "Steadfast lords wanted. Help is given, help is asked.",
@@ -126,6 +134,13 @@ Ptr<GangUnitMsg> Unit(int64_t id, const StandIn& who, int index) {
                                       .Head = "RandomHead"});
 }
 
+// The guild's power is its members'.
+int64_t MembersPower(Player& player) {
+  int64_t power = 0;
+  for (const auto& unit : Members(player).Units) power += unit->Power;
+  return power;
+}
+
 // The guild the player now belongs to, with its stand-in members and, for a founder, applicants waiting.
 void Enter(Player& player, SC_GangMain main, bool founded) {
   PlayerData& data = player.Data();
@@ -147,6 +162,7 @@ void Enter(Player& player, SC_GangMain main, bool founded) {
     members.Units.push_back(Unit(kStandInIdBase + i, who, i));
   }
   Own(player).Gang->UnitCurr = static_cast<int32_t>(members.Units.size());
+  Own(player).Gang->AllPower = MembersPower(player);
   Applicants(player) = {};
   if (founded) {
     for (int i = 0; i < std::ssize(kApplicants); ++i) {
@@ -187,7 +203,8 @@ SC_GangMain JoinedGuild(Player& player, int index) {
                                                             .UnitMax = side->UnitMax,
                                                             .HeadId = kStandInIdBase,
                                                             .HeadName = kStandIns[0].name}),
-                     .CurrExp = 1200,
+                     // Partway to its next level.
+                     .CurrExp = LevelRow(side->Level) ? LevelRow(side->Level)->UpExp / 3 : 0,
                      .Duty = kMember,
                      .CityNum = 1};
 }
@@ -246,10 +263,11 @@ bool Create(Player& player, const CS_GangCreate& request) {
                                                            .NameSimple = request.NameSimple,
                                                            .Notice = request.NoticeSide,
                                                            .AllPower = data.Power,
-                                                           .UnitMax = 30,
+                                                           .UnitMax = MemberCap(1),
                                                            .HeadId = data.Id,
                                                            .HeadName = data.Name}),
-                    .CurrExp = 1200,
+                    // A new guild has earned no experience yet.
+                    .CurrExp = 0,
                     .Duty = kLeader},
         true);
   return true;
@@ -263,6 +281,14 @@ void Accept(Player& player, const List<std::string>&) {
     Enter(player, JoinedGuild(player, static_cast<int>(index)), false);
     return;
   }
+}
+
+// "guildexp <n>": the guild earns that much experience, as its members' deeds would bring it.
+void EarnExperience(Player& player, const List<std::string>& arguments) {
+  if (arguments.empty()) throw std::invalid_argument("guildexp <amount>");
+  if (!HasGuild(player)) return;
+  Own(player).CurrExp += std::stoi(arguments[0]);
+  PushOwn(player);
 }
 
 // "kick": the guild's officers remove the player.
@@ -280,8 +306,8 @@ SC_GangMain Main(Player& player, const CS_GangMain&) { return HasGuild(player) ?
 SC_GangMain LevelUp(Player& player, const CS_GangLvUp&) {
   if (!HasGuild(player) || Own(player).Duty != kLeader) return Own(player);
   SC_GangMain& main = Own(player);
-  const Ptr<GangLvDefine> level = FindRow(&GangLvDefine::Lv, main.Gang->Level);
-  const Ptr<GangLvDefine> next = FindRow(&GangLvDefine::Lv, main.Gang->Level + 1);
+  const Ptr<GangLvDefine> level = LevelRow(main.Gang->Level);
+  const Ptr<GangLvDefine> next = LevelRow(main.Gang->Level + 1);
   if (!level || !next || main.CurrExp < level->UpExp) return main;
   main.CurrExp -= level->UpExp;
   ++main.Gang->Level;
@@ -337,6 +363,7 @@ bool RemoveMember(Player& player, const CS_GangKick& request) {
   if (!HasGuild(player) || !unit || request.PlayerId == player.Data().Id) return false;
   std::erase(Members(player).Units, unit);
   --Own(player).Gang->UnitCurr;
+  Own(player).Gang->AllPower = MembersPower(player);
   Note(player, kLeftLine, {unit->Name});
   return true;
 }
@@ -392,6 +419,7 @@ bool AnswerApplication(Player& player, const CS_GangApplyOper& request) {
                                                                  .Duty = kMember,
                                                                  .Head = "RandomHead"}));
     ++Own(player).Gang->UnitCurr;
+    Own(player).Gang->AllPower = MembersPower(player);
     Note(player, kJoinedLine, {application->Name});
   }
   return true;
@@ -602,6 +630,7 @@ SANDBOX_RULES(Guild) {
   rules.OnTimer("guildScience", ResearchEnds);
   rules.OnCommand("accept", Accept);
   rules.OnCommand("kick", Kick);
+  rules.OnCommand("guildexp", EarnExperience);
   rules.OnCommand("helpasks", AskForHelp);
   rules.On(Guilds);
   rules.On(Apply);

@@ -1,11 +1,13 @@
 // The guild at war: rallies that the player opens or joins, which guild mates join too and which, when the gathering
-// ends, march into a battle played back like any other. A guild mate keeps one rally of their own open for the player.
+// ends, march on their target, fight it in a battle played back like any other and send their report; the armies then
+// come home. A guild mate keeps one rally of their own open for the player. "rally end" ends every gathering at once.
 // The guild's fortress: built, moved, given experience and shielded, with a guild mate's army in its garrison; other
 // guilds' fortresses stand at level 3. The fund shop sells for guild fund and keeps the guild's log of purchases. The
 // treasury pays a salary a day.
 
 #include "sandbox/rules/GuildWar.h"
 #include "config/guild/Guild.h"
+#include "config/worldmap/Map.h"
 #include "protocol/app/Session.h"
 #include "protocol/army/Armies.h"
 #include "protocol/guild/Activities.h"
@@ -24,6 +26,9 @@ constexpr int32_t kRallySize = 5;
 constexpr int64_t kMateId = 7'700'001;
 constexpr int32_t kMateArmy = 2;
 constexpr int64_t kMateRallyTime = 30 * kMinute;
+// The outlaws' company that every band of raiders on the map belongs to.
+constexpr const char* kRaidersCompany = "Red Hand";
+constexpr int64_t kUnknownTargetPower = 12'000;
 
 struct Mate {
   int64_t id;
@@ -35,8 +40,10 @@ constexpr Mate kMates[] = {
 
 struct Rallies {
   List<Ptr<SC_MassInfo>> open;
+  // Rallies that the player's armies march with, until they meet their target.
+  List<Ptr<SC_MassInfo>> marching;
   bool seeded = false;
-  SAVED(open, seeded);
+  SAVED(open, marching, seeded);
 };
 
 Rallies& State(Player& player) { return player.State<Rallies>(); }
@@ -55,10 +62,12 @@ Ptr<MassUnitInfo> Unit(const Mate& mate, int64_t arrives, int32_t lead) {
                                         .Lead = lead});
 }
 
+// The player's entry in a rally: the army's own power, not the lord's.
 Ptr<MassUnitInfo> Own(Player& player, int32_t army, int32_t lead, int64_t arrives) {
   const PlayerData& data = player.Data();
+  const auto team = player.State<SC_ArmyInfo>().ArmyAll.Find([&](const auto& held) { return held->TeamId == army; });
   return New<MassUnitInfo>(MassUnitInfo{.PlayerId = data.Id,
-                                        .Power = data.Power,
+                                        .Power = team ? ArmyPower(player, team->ArmyInfo) : 0,
                                         .Name = data.Name,
                                         .Head = data.Avatar,
                                         .GoEndTime = arrives,
@@ -82,28 +91,52 @@ bool Joined(const SC_MassInfo& rally, int64_t playerId) {
 
 void Count(SC_MassInfo& rally) { rally.CurrNum = static_cast<int32_t>(rally.Units.size()); }
 
+// Where the rally gathers: at its leader's city.
+std::pair<int32_t, int32_t> GatheringPoint(Player& player, const SC_MassInfo& rally) {
+  if (rally.PlayerId == player.Data().Id) return {player.Data().X, player.Data().Y};
+  return {rally.Posx - 6, rally.Posy + 4};
+}
+
+// Whose the rally's target is, as its tile tells it: the guild holding a city, or the raiders' company.
+std::string TargetGuild(Player& player, const SC_MassInfo& rally) {
+  const Ptr<SC_ViewMoveOne> object = ObjectAt(player, rally.Posx, rally.Posy);
+  if (!object) return {};
+  if (object->City) return object->City->GangName;
+  if (object->Player) return object->Player->GangName;
+  return object->SceneType == kMonsterScene ? kRaidersCompany : std::string();
+}
+
+// The power that the target's tile shows.
+int64_t TargetPower(Player& player, const SC_MassInfo& rally) {
+  const Ptr<SC_ViewMoveOne> object = ObjectAt(player, rally.Posx, rally.Posy);
+  return object && object->Power > 0 ? object->Power : kUnknownTargetPower;
+}
+
 // The rally as the battle list shows it: the leader's city against the target.
 Ptr<MassUnitHall> Entry(Player& player, const SC_MassInfo& rally) {
   const Ptr<MassUnitInfo> leader = rally.Units.empty() ? nullptr : rally.Units.front();
-  const bool own = rally.PlayerId == player.Data().Id;
-  const int32_t leaderX = own ? player.Data().X : rally.Posx - 6, leaderY = own ? player.Data().Y : rally.Posy + 4;
-  return New<MassUnitHall>(MassUnitHall{
-      .CurrNum = rally.CurrNum,
-      .MaxNum = rally.MaxNum,
-      .StartTime = rally.StartTime,
-      .EndTime = rally.JijieEndTime,
-      .PlayerId = rally.PlayerId,
-      .ArmyId = rally.ArmyId,
-      .IsCanJion = !Joined(rally, player.Data().Id) && rally.CurrNum < rally.MaxNum ? 1 : 0,
-      .AttInfo = New<MassUnitHallInfo>(MassUnitHallInfo{.Posx = leaderX,
-                                                        .Posy = leaderY,
-                                                        .Power = leader ? leader->Power : 0,
-                                                        .Head = leader ? leader->Head : std::string(),
-                                                        .Name = leader ? leader->Name : std::string(),
-                                                        .GangName = GuildName(player)}),
-      .DefInfo = New<MassUnitHallInfo>(MassUnitHallInfo{
-          .Posx = rally.Posx, .Posy = rally.Posy, .Power = 12'000, .Head = rally.HeadTar, .Name = rally.NameTar}),
-      .MassId = rally.MassId});
+  const auto [leaderX, leaderY] = GatheringPoint(player, rally);
+  return New<MassUnitHall>(
+      MassUnitHall{.CurrNum = rally.CurrNum,
+                   .MaxNum = rally.MaxNum,
+                   .StartTime = rally.StartTime,
+                   .EndTime = rally.JijieEndTime,
+                   .PlayerId = rally.PlayerId,
+                   .ArmyId = rally.ArmyId,
+                   .IsCanJion = !Joined(rally, player.Data().Id) && rally.CurrNum < rally.MaxNum ? 1 : 0,
+                   .AttInfo = New<MassUnitHallInfo>(MassUnitHallInfo{.Posx = leaderX,
+                                                                     .Posy = leaderY,
+                                                                     .Power = leader ? leader->Power : 0,
+                                                                     .Head = leader ? leader->Head : std::string(),
+                                                                     .Name = leader ? leader->Name : std::string(),
+                                                                     .GangName = GuildName(player)}),
+                   .DefInfo = New<MassUnitHallInfo>(MassUnitHallInfo{.Posx = rally.Posx,
+                                                                     .Posy = rally.Posy,
+                                                                     .Power = TargetPower(player, rally),
+                                                                     .Head = rally.HeadTar,
+                                                                     .Name = rally.NameTar,
+                                                                     .GangName = TargetGuild(player, rally)}),
+                   .MassId = rally.MassId});
 }
 
 SC_MassList Listing(Player& player) {
@@ -113,22 +146,48 @@ SC_MassList Listing(Player& player) {
   return list;
 }
 
-// A guild mate's rally on raiders near the player's city, open for the player to join.
+// The warcamp nearest the player's city that a rally may take; none within reach.
+Ptr<SC_ViewMoveOne> NearestWarcamp(Player& player) {
+  constexpr int kReach = 30;
+  const PlayerData& data = player.Data();
+  for (int ring = 1; ring <= kReach; ++ring) {
+    for (int dx = -ring; dx <= ring; ++dx) {
+      for (int dy = -ring; dy <= ring; ++dy) {
+        if (std::max(std::abs(dx), std::abs(dy)) != ring) continue;
+        const Ptr<SC_ViewMoveOne> object = ObjectAt(player, data.X + dx, data.Y + dy);
+        if (!object || object->SceneType != kMonsterScene) continue;
+        const auto row = FindRow(&MonsterModelDefine::Id, object->ModelId);
+        if (row && row->Canmass == 1) return object;
+      }
+    }
+  }
+  return nullptr;
+}
+
+// What the rally's target shows of itself: its name and the icon of its kind.
+void Aim(Player& player, SC_MassInfo& rally) {
+  rally.NameTar = TargetName(player, rally.Posx, rally.Posy);
+  const Ptr<SC_ViewMoveOne> object = ObjectAt(player, rally.Posx, rally.Posy);
+  const auto row = object ? FindRow(&MonsterModelDefine::Id, object->ModelId) : nullptr;
+  rally.HeadTar = row && !row->Icon.empty() ? row->Icon : "SearchRaiders";
+}
+
+// A guild mate's rally on the warcamp nearest the player's city, open for the player to join.
 void Seed(Player& player) {
   Rallies& rallies = State(player);
   if (rallies.seeded || !InGuild(player)) return;
   rallies.seeded = true;
   const int64_t now = Now();
+  const Ptr<SC_ViewMoveOne> camp = NearestWarcamp(player);
   auto rally = New<SC_MassInfo>(SC_MassInfo{.JijieEndTime = now + kMateRallyTime,
-                                            .Posx = player.Data().X + 3,
-                                            .Posy = player.Data().Y - 2,
-                                            .NameTar = "Red Hand raiders",
-                                            .HeadTar = "SearchRaiders",
+                                            .Posx = camp ? camp->X : player.Data().X + 3,
+                                            .Posy = camp ? camp->Y : player.Data().Y - 2,
                                             .StartTime = now,
                                             .MaxNum = kRallySize,
                                             .PlayerId = kMateId,
                                             .ArmyId = kMateArmy,
                                             .MassId = player.NewId()});
+  Aim(player, *rally);
   rally->Units.push_back(Unit(kMates[0], now, 1));
   rally->Units.push_back(Unit(kMates[2], now + 2 * kMinute, 0));
   Count(*rally);
@@ -141,27 +200,33 @@ SC_MassList Lists(Player& player, const CS_MassList&) {
   return Listing(player);
 }
 
-// The leader's army sets out; two guild mates answer the call on their way.
+RallyTie TieOf(const SC_MassInfo& rally) {
+  return {.leader = rally.PlayerId, .army = rally.ArmyId, .massId = rally.MassId};
+}
+
+// The leader's army waits in the city while two guild mates answer the call on their way. A target gone from the
+// map, or an army already away, opens nothing.
 SC_MassInfo Open(Player& player, const CS_MassSend& request) {
-  if (!InGuild(player) || request.ArmyId < 1) return {};
+  if (!InGuild(player) || request.ArmyId < 1 || ArmyAway(player, request.ArmyId)) return {};
+  if (!ObjectAt(player, request.Posx, request.Posy)) return {};
   const int64_t now = Now();
   const int64_t gathering = std::max(request.Time, 1) * kMinute;
   auto rally = New<SC_MassInfo>(SC_MassInfo{.JijieEndTime = now + gathering,
                                             .Posx = request.Posx,
                                             .Posy = request.Posy,
-                                            .NameTar = TargetName(player, request.Posx, request.Posy),
-                                            .HeadTar = "SearchRaiders",
                                             .StartTime = now,
                                             .MaxNum = kRallySize,
                                             .PlayerId = player.Data().Id,
                                             .ArmyId = request.ArmyId,
                                             .MassId = player.NewId()});
+  Aim(player, *rally);
   rally->Units.push_back(Own(player, request.ArmyId, 1, now));
   rally->Units.push_back(Unit(kMates[1], now + std::min(gathering / 2, 2 * kMinute), 0));
   rally->Units.push_back(Unit(kMates[2], now + std::min(gathering, 4 * kMinute), 0));
   Count(*rally);
   State(player).open.push_back(rally);
   player.StartTimer(kRallyJob, rally->MassId, rally->JijieEndTime);
+  HoldForRally(player, request.ArmyId, TieOf(*rally), rally->JijieEndTime);
   player.Send(Listing(player));
   return *rally;
 }
@@ -172,19 +237,23 @@ SC_MassInfo Details(Player& player, const CS_MassInfo& request) {
   return *rally;
 }
 
+// The army sets out for the leader's city and waits there with the rally; an army already away cannot go.
 bool Join(Player& player, const CS_MassApply& request) {
   const Ptr<SC_MassInfo> rally = Find(player, request.MassId);
   if (!rally || rally->PlayerId != request.TarPlayerId || rally->ArmyId != request.TarArmyId) return false;
   if (request.MyArmyId < 1 || rally->Type != 0 || rally->CurrNum >= rally->MaxNum) return false;
-  if (Joined(*rally, player.Data().Id)) return false;
-  rally->Units.push_back(Own(player, request.MyArmyId, 0, Now() + std::min(rally->JijieEndTime - Now(), kMinute)));
+  if (Joined(*rally, player.Data().Id) || ArmyAway(player, request.MyArmyId)) return false;
+  const int64_t arrives = Now() + std::min(rally->JijieEndTime - Now(), kMinute);
+  rally->Units.push_back(Own(player, request.MyArmyId, 0, arrives));
   Count(*rally);
+  const auto [x, y] = GatheringPoint(player, *rally);
+  JoinRally(player, request.MyArmyId, TieOf(*rally), x, y, arrives, rally->JijieEndTime);
   player.Send(*rally);
   player.Send(Listing(player));
   return true;
 }
 
-// Only the leader calls a rally off, and only while it gathers.
+// Only the leader calls a rally off, and only while it gathers; its armies come home.
 bool Cancel(Player& player, const CS_MassCancel& request) {
   const Ptr<SC_MassInfo> rally = Find(player, request.MassId);
   if (!rally || rally->PlayerId != player.Data().Id || rally->ArmyId != request.ArmyId || rally->Type != 0) {
@@ -192,17 +261,42 @@ bool Cancel(Player& player, const CS_MassCancel& request) {
   }
   player.CancelTimer(kRallyJob, rally->MassId);
   State(player).open.Remove(rally);
+  RallyOff(player, rally->MassId);
   player.Send(Listing(player));
   return true;
 }
 
-// The gathering ends: the rally marches, and a rally the player is in fights its target.
+// The gathering ends: the rally marches, and the player's armies in it march on its target. A target gone from the
+// map sends them home.
 void March(Player& player, int64_t massId) {
   const Ptr<SC_MassInfo> rally = Find(player, massId);
   if (!rally) return;
   State(player).open.Remove(rally);
+  // Its details say that it gathers no longer, also when the gathering was cut short.
+  rally->JijieEndTime = std::min(rally->JijieEndTime, Now());
+  rally->Type = 1;
+  player.Send(*rally);
   player.Send(Listing(player));
-  if (Joined(*rally, player.Data().Id)) StartBattle(player, SampleArmies(player), 1);
+  if (!Joined(*rally, player.Data().Id)) return;
+  const Ptr<SC_ViewMoveOne> target = ObjectAt(player, rally->Posx, rally->Posy);
+  if (!target) {
+    RallyOff(player, massId);
+    return;
+  }
+  State(player).marching.push_back(rally);
+  const auto [x, y] = GatheringPoint(player, *rally);
+  RallyOut(player, massId, x, y, *target);
+}
+
+// "rally end" ends every gathering at once, so that the rallies march now.
+void EndGatherings(Player& player, const List<std::string>& arguments) {
+  if (arguments.empty() || arguments[0] != "end") throw std::invalid_argument("rally end");
+  List<int64_t> ids;
+  for (const auto& rally : State(player).open) ids.push_back(rally->MassId);
+  for (const int64_t id : ids) {
+    player.CancelTimer(kRallyJob, id);
+    March(player, id);
+  }
 }
 
 // ---- The fortress
@@ -359,6 +453,13 @@ bool ClaimSalary(Player& player, const CS_GangSalary&) {
 
 }  // namespace
 
+Ptr<SC_MassInfo> TakeMarchingRally(Player& player, int64_t massId) {
+  auto& marching = State(player).marching;
+  const Ptr<SC_MassInfo> rally = marching.Find([&](const Ptr<SC_MassInfo>& held) { return held->MassId == massId; });
+  if (rally) marching.Remove(rally);
+  return rally;
+}
+
 SC_GangHouse Treasury(Player& player) {
   if (!InGuild(player)) return {};
   const Pay& pay = player.State<Pay>();
@@ -388,6 +489,7 @@ SANDBOX_RULES(GuildWar) {
   rules.On(Join);
   rules.On(Cancel);
   rules.OnTimer(std::string(kRallyJob), March);
+  rules.OnCommand("rally", EndGatherings);
   rules.On(Panel);
   rules.On(Build);
   rules.On(AddExp);

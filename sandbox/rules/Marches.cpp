@@ -7,14 +7,19 @@
 #include <cmath>
 #include <map>
 
+#include "config/army/Armies.h"
 #include "config/items/Items.h"
 #include "config/worldmap/Map.h"
 #include "protocol/app/Session.h"
 #include "protocol/guild/Carts.h"
+#include "protocol/heroes/Heroes.h"
 #include "protocol/worldmap/Escort.h"
 #include "protocol/worldmap/Marches.h"
+#include "protocol/worldmap/Rallies.h"
 #include "protocol/worldmap/Scouting.h"
 #include "sandbox/rules/Battle.h"
+#include "sandbox/rules/GuildWar.h"
+#include "sandbox/rules/Heroes.h"
 #include "sandbox/rules/Queues.h"
 #include "sandbox/rules/Reports.h"
 #include "sandbox/rules/WorldMap.h"
@@ -48,8 +53,11 @@ struct MarchOut {
   int64_t startedAt = 0, allTime = 0;
   int64_t targetId = 0;
   int modelId = 0;
-  SAVED(armyId, troopType, state, startX, startY, startType, endX, endY, endType, startedAt, allTime, targetId,
-        modelId);
+  // A march of a rally: the rally it belongs to and, while it gathers, when the gathering ends.
+  RallyTie rally;
+  int64_t gatheredAt = 0;
+  SAVED(armyId, troopType, state, startX, startY, startType, endX, endY, endType, startedAt, allTime, targetId, modelId,
+        rally, gatheredAt);
 };
 
 struct Marching {
@@ -211,8 +219,93 @@ void FightGuildBeast(Player& player, const MarchOut& march, const MonsterModelDe
                   FoeReportSide(player, march, beast));
 }
 
+// Every march of the rally.
+List<MarchOut*> RallyMarches(Player& player, int64_t massId) {
+  List<MarchOut*> found;
+  for (MarchOut& march : All(player)) {
+    if (march.rally.massId == massId) found.push_back(&march);
+  }
+  return found;
+}
+
+// The rally meets its target: the player's armies in it and the other members' fight as one side, and the rally's
+// report follows. Raiders gone from the table make no battle and count as beaten.
+bool FightForRally(Player& player, const MarchOut& march, const SC_MassInfo& rally) {
+  const auto row = FindRow(&MonsterModelDefine::Id, march.modelId);
+  const auto point = ObjectAt(player, march.endX, march.endY);
+  const std::string name = point && !point->Name.empty() ? point->Name : rally.NameTar;
+  const SimSide foe = row ? Raiders(*row, name) : SimSide{.name = name};
+  const Ptr<MassUnitInfo> leader = rally.Units.empty() ? nullptr : rally.Units.front();
+  const bool ownLead = !leader || leader->PlayerId == player.Data().Id;
+  SimSide side{.playerId = player.Data().Id,
+               .name = leader ? leader->Name : player.Data().Name,
+               .headImg = ownLead ? player.Data().Avatar : leader->Head};
+  List<Ptr<GroupInfo>> groups;
+  constexpr size_t kMostFormations = 6;
+  for (const auto& unit : rally.Units) {
+    if (unit->PlayerId == player.Data().Id) {
+      for (const MarchOut* own : RallyMarches(player, rally.MassId)) {
+        const auto army =
+            player.State<SC_ArmyInfo>().ArmyAll.Find([&](const auto& team) { return team->TeamId == own->armyId; });
+        if (army) groups.insert(groups.end(), army->ArmyInfo.begin(), army->ArmyInfo.end());
+      }
+    } else {
+      // Another member's army fights as one company of foot, as strong as its power.
+      groups.push_back(
+          New<GroupInfo>(GroupInfo{.HeroId = 0,
+                                   .SoldId = kGatherSoldier,
+                                   .SoldNum = static_cast<int32_t>(std::max<int64_t>(100, unit->Power / 20))}));
+    }
+  }
+  const bool fought = row && !groups.empty();
+  bool won = true;
+  if (fought) {
+    for (const SimFormation& formation : ArmySide(player, side.name, groups).formations) {
+      if (side.formations.size() < kMostFormations) side.formations.push_back(formation);
+    }
+    won = StartBattle(player, {side, foe}, kRaiderBattle) == 0;
+  }
+  const ReportSide own{.name = side.name,
+                       .x = march.startX,
+                       .y = march.startY,
+                       .power = ArmyPower(player, groups),
+                       .groups = groups,
+                       .head = leader && !leader->Head.empty() ? leader->Head : "RandomHead"};
+  SendRallyReport(player, row ? row->Type : kMonsterScene * 1000 + 1, won, fought, own, own,
+                  FoeReportSide(player, march, foe), rally.CurrNum);
+  // A camp taken counts as beaten by the player, as one army's win does.
+  if (won && row) {
+    ClearCamp(player, march.endX, march.endY);
+    player.GrantDrop(row->Awards);
+    int& beaten = player.State<Marching>().beaten[row->Type];
+    beaten = std::max(beaten, row->Level);
+    player.Send(Beaten(player));
+    player.Did(Deed::Kind::MonsterDefeated, row->Level);
+  }
+  return won;
+}
+
 void Arrive(Player& player, MarchOut& march) {
   switch (static_cast<TroopType>(march.troopType)) {
+    case TroopType::ToMass: {
+      if (march.modelId == 0 && march.rally.massId != 0) {
+        // At the gathering point: the army waits with the others until the rally marches.
+        march.state = static_cast<int>(ArmyState::MassWaitUnit);
+        march.startedAt = Now();
+        march.allTime = std::max<int64_t>(0, march.gatheredAt - Now());
+        Push(player, march);
+        return;
+      }
+      // At the target: the rally fights once, and every army of it turns home. A camp that another rally took
+      // first is gone, and there is nothing to fight.
+      const int64_t massId = march.rally.massId;
+      const Ptr<SC_MassInfo> rally = TakeMarchingRally(player, massId);
+      if (rally && ObjectAt(player, march.endX, march.endY)) FightForRally(player, march, *rally);
+      for (MarchOut* each : RallyMarches(player, massId)) {
+        if (each->state == static_cast<int>(ArmyState::GoOut)) TurnHome(player, *each);
+      }
+      return;
+    }
     case TroopType::ToGather:
       march.state = static_cast<int>(ArmyState::GatherOccupy);
       march.startedAt = Now();
@@ -272,6 +365,8 @@ void Step(Player& player, int64_t key) {
   MarchOut* march = Find(player, static_cast<int>(key));
   if (!march) return;
   const auto state = static_cast<ArmyState>(march->state);
+  // An army held for a rally waits for the rally's own timer.
+  if (state == ArmyState::MassWait || state == ArmyState::MassWaitUnit) return;
   if (state == ArmyState::GoOut) {
     Arrive(player, *march);
   } else if (state == ArmyState::GatherOccupy) {
@@ -402,6 +497,82 @@ SC_PushArmy Marches(Player& player) {
   for (const MarchOut& march : All(player)) all.Armys.push_back(Record(player, march));
   for (auto& cart : TrackedCarts(player)) all.Armys.push_back(std::move(cart));
   return all;
+}
+
+bool ArmyAway(Player& player, int armyId) { return Find(player, armyId) != nullptr; }
+
+int64_t ArmyPower(Player& player, const List<Ptr<GroupInfo>>& groups) {
+  double power = 0;
+  for (const auto& group : groups) {
+    if (const auto soldier = FindRow(&SoldierDefine::Id, group->SoldId)) {
+      power += static_cast<int>(soldier->Power * static_cast<float>(group->SoldNum));
+    }
+    if (const auto hero = group->HeroId != 0 ? OwnedHero(player, group->HeroId) : nullptr) {
+      const auto prop =
+          hero->Props.Find([](const auto& held) { return held->Key == static_cast<int>(propKey::CombatPower); });
+      if (prop) power += prop->Value;
+    }
+  }
+  return static_cast<int64_t>(power);
+}
+
+void JoinRally(Player& player, int armyId, const RallyTie& rally, int x, int y, int64_t arrives, int64_t until) {
+  const PlayerData& data = player.Data();
+  // An army already at the gathering point waits there at once.
+  const bool there = x == data.X && y == data.Y;
+  MarchOut march{.armyId = armyId,
+                 .troopType = static_cast<int>(TroopType::ToMass),
+                 .state = static_cast<int>(there ? ArmyState::MassWait : ArmyState::GoOut),
+                 .startX = data.X,
+                 .startY = data.Y,
+                 .startType = kPlayerCityScene,
+                 .endX = x,
+                 .endY = y,
+                 .endType = kPlayerCityScene,
+                 .startedAt = Now(),
+                 .allTime = std::max<int64_t>(0, (there ? until : arrives) - Now()),
+                 .rally = rally,
+                 .gatheredAt = until};
+  All(player).push_back(march);
+  Push(player, march);
+}
+
+void HoldForRally(Player& player, int armyId, const RallyTie& rally, int64_t until) {
+  JoinRally(player, armyId, rally, player.Data().X, player.Data().Y, until, until);
+}
+
+void RallyOut(Player& player, int64_t massId, int fromX, int fromY, const SC_ViewMoveOne& target) {
+  for (MarchOut* march : RallyMarches(player, massId)) {
+    march->state = static_cast<int>(ArmyState::GoOut);
+    march->startX = fromX;
+    march->startY = fromY;
+    march->startType = kPlayerCityScene;
+    march->endX = target.X;
+    march->endY = target.Y;
+    march->endType = target.SceneType;
+    march->targetId = target.Id;
+    march->modelId = target.ModelId;
+    march->startedAt = Now();
+    march->allTime = MarchTime(fromX, fromY, target.X, target.Y);
+    Push(player, *march);
+  }
+}
+
+void RallyOff(Player& player, int64_t massId) {
+  for (MarchOut* march : RallyMarches(player, massId)) {
+    if (march->state == static_cast<int>(ArmyState::MassWait)) {
+      // Still in the city: home at once.
+      Home(player, *march);
+    } else {
+      TurnHome(player, *march);
+    }
+  }
+}
+
+std::optional<RallyTie> RallyOf(Player& player, int armyId) {
+  const MarchOut* march = Find(player, armyId);
+  if (!march || march->rally.massId == 0) return std::nullopt;
+  return march->rally;
 }
 
 int GathererAt(Player& player, int x, int y) {

@@ -225,47 +225,78 @@ void Welcome(Player& player) {
   Battles(player);
 }
 
+// The squares of a side as a report lists them: a band beaten is gone from the map, so all its soldiers count as lost.
+List<Ptr<SquareFightInfo>> Squares(Player& player, const ReportSide& side, bool routed) {
+  List<Ptr<SquareFightInfo>> found;
+  for (const auto& group : side.groups) {
+    const auto hero = group->HeroId != 0 ? OwnedHero(player, group->HeroId) : Ptr<HeroInfoOne>();
+    found.push_back(Square(group->HeroId, hero ? hero->Level : 1, group->SoldId, group->SoldNum, 0,
+                           routed ? group->SoldNum : 0, 0, 0));
+  }
+  return found;
+}
+
+int Soldiers(const ReportSide& side) {
+  int all = 0;
+  for (const auto& group : side.groups) all += group->SoldNum;
+  return all;
+}
+
+// The engagement of the two sides; its replay is the battle that `StartBattle` started for it when `fought`, and a
+// fight without a battle names a record that is not kept.
+Ptr<ArmyFightInfo> Fought(Player& player, bool won, bool fought, const ReportSide& own, const ReportSide& enemy) {
+  const std::string record = "report_" + std::to_string(player.NewId());
+  if (fought) KeepStartedBattle(player, record);
+  return New<ArmyFightInfo>(ArmyFightInfo{.SquareInfoOne = Squares(player, own, false),
+                                          .SquareInfoTwo = Squares(player, enemy, won),
+                                          .OneName = own.name,
+                                          .TwoName = enemy.name,
+                                          .OneFormationId = 1,
+                                          .FightLog = record});
+}
+
 }  // namespace
 
 void SendFightReport(Player& player, int scType, bool won, bool fought, const ReportSide& own,
                      const ReportSide& enemy) {
-  const std::string record = "report_" + std::to_string(player.NewId());
-  if (fought) KeepStartedBattle(player, record);
-  // A band beaten is gone from the map, so all its soldiers count as lost.
-  const auto squares = [&](const ReportSide& side, bool routed) {
-    List<Ptr<SquareFightInfo>> found;
-    for (const auto& group : side.groups) {
-      const auto hero = group->HeroId != 0 ? OwnedHero(player, group->HeroId) : Ptr<HeroInfoOne>();
-      found.push_back(Square(group->HeroId, hero ? hero->Level : 1, group->SoldId, group->SoldNum, 0,
-                             routed ? group->SoldNum : 0, 0, 0));
-    }
-    return found;
-  };
-  const auto soldiers = [](const ReportSide& side) {
-    int all = 0;
-    for (const auto& group : side.groups) all += group->SoldNum;
-    return all;
-  };
-  const int ownSoldiers = soldiers(own);
+  const int ownSoldiers = Soldiers(own);
   SpecialMail fight{.Type = static_cast<int32_t>(SpecialMailType::FightMail)};
-  fight.FightMailInfo = New<FightMailInfo>(
-      FightMailInfo{.ScType = scType,
-                    .Posx = enemy.x,
-                    .Posy = enemy.y,
-                    .Infos = {Side(own.name, won, 1, own.x, own.y, own.power),
-                              Side(enemy.name, !won, 0, enemy.x, enemy.y, enemy.power)},
-                    .AllSold = ownSoldiers,
-                    .SoldNum = ownSoldiers,
-                    .OtherAllSold = soldiers(enemy),
-                    .OtherDieSold = won ? soldiers(enemy) : 0,
-                    .ArmyFightInfo = {New<ArmyFightInfo>(ArmyFightInfo{.SquareInfoOne = squares(own, false),
-                                                                       .SquareInfoTwo = squares(enemy, won),
-                                                                       .OneName = own.name,
-                                                                       .TwoName = enemy.name,
-                                                                       .OneFormationId = 1,
-                                                                       .FightLog = record})}});
+  fight.FightMailInfo =
+      New<FightMailInfo>(FightMailInfo{.ScType = scType,
+                                       .Posx = enemy.x,
+                                       .Posy = enemy.y,
+                                       .Infos = {Side(own.name, won, 1, own.x, own.y, own.power),
+                                                 Side(enemy.name, !won, 0, enemy.x, enemy.y, enemy.power)},
+                                       .AllSold = ownSoldiers,
+                                       .SoldNum = ownSoldiers,
+                                       .OtherAllSold = Soldiers(enemy),
+                                       .OtherDieSold = won ? Soldiers(enemy) : 0,
+                                       .ArmyFightInfo = {Fought(player, won, fought, own, enemy)}});
   const std::string title = won ? enemy.name + " routed" : "Beaten back by " + enemy.name;
   player.Send(SC_MailAdd{.Mails = {Deliver(player, MailType::Fight, title, "", "", fight)}});
+}
+
+void SendRallyReport(Player& player, int scType, bool won, bool fought, const ReportSide& leader,
+                     const ReportSide& rally, const ReportSide& enemy, int armies) {
+  const int ownSoldiers = Soldiers(rally);
+  SpecialMail mail{.Type = static_cast<int32_t>(SpecialMailType::Mass)};
+  mail.FightMass =
+      New<MassFightMailInfo>(MassFightMailInfo{.ScType = scType,
+                                               .Posx = enemy.x,
+                                               .Posy = enemy.y,
+                                               .Head = leader.head,
+                                               .Name = leader.name,
+                                               .MyArmyNum = armies,
+                                               .OtherArmyNum = 1,
+                                               .AllSold = ownSoldiers,
+                                               .SoldNum = ownSoldiers,
+                                               .OtherAllSold = Soldiers(enemy),
+                                               .OtherDieSold = won ? Soldiers(enemy) : 0,
+                                               .Win = won,
+                                               .ArmyFightInfo = {Fought(player, won, fought, rally, enemy)}});
+  const std::string title = won ? "The rally took " + enemy.name : "The rally was beaten back by " + enemy.name;
+  // Rallies have a box of their own.
+  player.Send(SC_MailAdd{.Mails = {Deliver(player, MailType::Group, title, "", "", mail)}});
 }
 
 void SendScoutReport(Player& player, const std::string& lord, int x, int y) {

@@ -16,6 +16,7 @@ struct ReportSide {
   int x = 0, y = 0;
   int64_t power = 0;
   List<Ptr<proto::GroupInfo>> groups;
+  std::string head = "RandomHead";
 };
 
 // The report mails that the map's deeds end in, pushed at once; a battle's engagement keeps its record for a replay.
@@ -23,6 +24,9 @@ struct ReportSide {
 // when `fought`; a fight without a battle names a record that is not kept. The player's soldiers are not lost here,
 // so none count as wounded or dead; a foe that is beaten loses all of its.
 void SendFightReport(Player& player, int scType, bool won, bool fought, const ReportSide& own, const ReportSide& enemy);
+// A rally's report, led by `leader`: the rally's squares (`rally`, of `armies` armies) against the foe.
+void SendRallyReport(Player& player, int scType, bool won, bool fought, const ReportSide& leader,
+                     const ReportSide& rally, const ReportSide& enemy, int armies);
 void SendScoutReport(Player& player, const std::string& lord, int x, int y);
 void SendGatherReport(Player& player, int resId, int resType, int value, int x, int y,
                       const List<Ptr<proto::GroupInfo>>& groups);

@@ -119,6 +119,19 @@ bool MonsterAt(int x, int y) {
   return x % kLattice == 2 && y % kLattice == 0 && Hash(x, y) % kMonsterSpacing == 0 && Land::World().Free(x, y);
 }
 
+// The Red Hand's warcamps, which only a rally takes, keep to the one column of the lattice left, more thinly still.
+constexpr uint32_t kWarcampSpacing = 16;
+bool WarcampAt(int x, int y) {
+  if (x % kLattice != 2 || y % kLattice != 1 || Hash(x, y) % kWarcampSpacing != 0 || !Land::World().Free(x, y))
+    return false;
+  for (int bx = x - kBossSize + 1; bx <= x; ++bx) {
+    for (int by = y - kBossSize + 1; by <= y; ++by) {
+      if (WorldBossAt(bx, by)) return false;
+    }
+  }
+  return true;
+}
+
 bool ResourceAt(int x, int y) {
   return x % kLattice == 2 && y % kLattice == 2 && Hash(x, y) % kResourceSpacing == 0 && Land::World().Free(x, y);
 }
@@ -127,7 +140,7 @@ bool ResourceAt(int x, int y) {
 bool NearObject(int x, int y) {
   for (int dx = 0; dx < kCitySize; ++dx) {
     for (int dy = 0; dy < kCitySize; ++dy) {
-      if (MonsterAt(x + dx, y + dy) || ResourceAt(x + dx, y + dy)) return true;
+      if (MonsterAt(x + dx, y + dy) || ResourceAt(x + dx, y + dy) || WarcampAt(x + dx, y + dy)) return true;
     }
   }
   for (int bx = x - kBossSize + 1; bx < x + kCitySize; ++bx) {
@@ -228,17 +241,19 @@ std::optional<Lord> LordById(int64_t id) {
   return LordOf(x, y);
 }
 
-// The bands of raiders; a world boss's or a guild beast's row is no raider.
-List<Ptr<MonsterModelDefine>> Raiders() {
+// The bands of raiders, or the warcamps that a rally may take; a world boss's or a guild beast's row is neither.
+List<Ptr<MonsterModelDefine>> Raiders(bool rallied) {
   List<Ptr<MonsterModelDefine>> raiders;
   for (const auto& row : Rows<MonsterModelDefine>()) {
-    if (row->Type != kWorldBossType && row->TypeBig != kGuildBeastKind) raiders.push_back(row);
+    if (row->Type != kWorldBossType && row->TypeBig != kGuildBeastKind && (row->Canmass == 1) == rallied)
+      raiders.push_back(row);
   }
   return raiders;
 }
 
-Ptr<SC_ViewMoveOne> MonsterRecord(int x, int y) {
-  const List<Ptr<MonsterModelDefine>> rows = Raiders();
+Ptr<SC_ViewMoveOne> MonsterRecord(int x, int y, bool warcamp = false) {
+  const List<Ptr<MonsterModelDefine>> rows = Raiders(warcamp);
+  if (rows.empty()) return nullptr;
   const auto& row = *rows[Hash(y, x) % rows.size()];
   auto monster = New<SC_ViewMoveOne>(SC_ViewMoveOne{.SceneType = kMonsterScene,
                                                     .SceneTypeSub = row.Type,
@@ -248,7 +263,8 @@ Ptr<SC_ViewMoveOne> MonsterRecord(int x, int y) {
                                                     .Y = y,
                                                     .Level = row.Level,
                                                     .Power = row.NeedCP});
-  monster->Name = kMonsterNames[static_cast<size_t>(row.Type - 12001) % kMonsterNames.size()];
+  monster->Name =
+      warcamp ? "Red Hand Warcamp" : kMonsterNames[static_cast<size_t>(row.Type - 12001) % kMonsterNames.size()];
   monster->Monster = New<ViewMonster>(ViewMonster{.CurrHp = row.Hp, .MaxHp = row.Hp});
   return monster;
 }
@@ -490,6 +506,7 @@ Ptr<SC_ViewMoveOne> ObjectAt(Player& player, int x, int y) {
     return CityRecord(lord.id, lord.name, x, y, lord.level, lord.guild, lord.shielded, lord.burning);
   }
   if (MonsterAt(x, y)) return CampCleared(player, x, y) ? nullptr : MonsterRecord(x, y);
+  if (WarcampAt(x, y)) return CampCleared(player, x, y) ? nullptr : MonsterRecord(x, y, true);
   if (ResourceAt(x, y)) return ResourceRecord(player, x, y);
   if (WorldBossAt(x, y)) return BossRecord(player, x, y);
   if (auto figure = InvasionFigureAt(player, x, y)) return figure;
@@ -498,7 +515,9 @@ Ptr<SC_ViewMoveOne> ObjectAt(Player& player, int x, int y) {
 
 bool FreeLand(int x, int y) { return Land::World().Free(x, y); }
 
-bool OpenTile(int x, int y) { return FreeLand(x, y) && !NearLord(x, y) && !MonsterAt(x, y) && !ResourceAt(x, y); }
+bool OpenTile(int x, int y) {
+  return FreeLand(x, y) && !NearLord(x, y) && !MonsterAt(x, y) && !ResourceAt(x, y) && !WarcampAt(x, y);
+}
 
 bool WorldBossAt(int x, int y) {
   if (x % kBossLattice != 4 || y % kBossLattice != 4) return false;

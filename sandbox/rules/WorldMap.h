@@ -1,8 +1,14 @@
 #pragma once
 
+#include <optional>
+
 #include "protocol/worldmap/Marches.h"
 #include "protocol/worldmap/View.h"
 #include "sandbox/Rules.h"
+
+namespace proto {
+struct GroupInfo;
+}
 
 namespace sandbox {
 
@@ -49,6 +55,28 @@ std::string LordName(int64_t id);
 
 // The player's marches that a view shows, as the map draws them.
 SC_PushArmy Marches(Player& player);
+// A rally as an army's march names it: its leader, the leader's army and the rally's id.
+struct RallyTie {
+  int64_t leader = 0;
+  int32_t army = 0;
+  int64_t massId = 0;
+  SAVED(leader, army, massId);
+};
+// Whether the player's army is away from the city: on a march, at work or held for a rally.
+bool ArmyAway(Player& player, int armyId);
+// The power of an army's groups: its soldiers' and its heroes'.
+int64_t ArmyPower(Player& player, const List<Ptr<proto::GroupInfo>>& groups);
+// The leader's army waits in the city for its rally until the gathering ends at `until`.
+void HoldForRally(Player& player, int armyId, const RallyTie& rally, int64_t until);
+// An army sets out to join a rally that gathers at (x, y), arrives at `arrives` and waits there until `until`.
+void JoinRally(Player& player, int armyId, const RallyTie& rally, int x, int y, int64_t arrives, int64_t until);
+// The gathering is over: the player's armies in the rally march from (x, y) to the target, where the rally fights
+// (`TakeMarchingRally` gives its members) and sends its report, and then they come home.
+void RallyOut(Player& player, int64_t massId, int fromX, int fromY, const SC_ViewMoveOne& target);
+// The rally is called off: its armies come home.
+void RallyOff(Player& player, int64_t massId);
+// The rally that the player's army is in, none for an army of its own or at home.
+std::optional<RallyTie> RallyOf(Player& player, int armyId);
 // Who gathers at a tile now: the army's id, or 0.
 int GathererAt(Player& player, int x, int y);
 // Pushes how the player's army at a resource point is doing; false when none of the player's gathers there.

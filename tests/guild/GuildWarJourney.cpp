@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include "army/ArmyFormation.h"
+#include "army/DrillGroundManager.h"
 #include "army/window/DrillGroundWindow.h"
 #include "battle/view/GameplayController.h"
 #include "city/hud/BtnUnlockController.h"
+#include "city/queues/FuncQueueManager.h"
 #include "city/scene/CitySceneManager.h"
+#include "config/store/TableLoaderExtension.h"
+#include "config/worldmap/Map.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/widgets/Button.h"
 #include "engine/text/Text.h"
@@ -20,15 +25,19 @@
 #include "network/GameDocument.h"
 #include "player/PlayerManager.h"
 #include "protocol/battle/LiveBattle.h"
+#include "protocol/city/Queues.h"
 #include "protocol/guild/Activities.h"
 #include "protocol/guild/Fortress.h"
 #include "protocol/guild/Membership.h"
 #include "protocol/player/Player.h"
 #include "protocol/player/Quests.h"
 #include "protocol/social/Chat.h"
+#include "protocol/social/Mail.h"
 #include "protocol/worldmap/Rallies.h"
 #include "pve/invasion/EnemyHeroItem.h"
 #include "sandbox/GameServer.h"
+#include "sandbox/rules/WorldMap.h"
+#include "social/mail/MailManager.h"
 #include "support/journey/GameClientTest.h"
 #include "tests/guild/GuildSteps.h"
 #include "ui/framework/RewardView.h"
@@ -66,6 +75,22 @@ class GuildWarJourney : public GuildSteps<test::GameClientTest> {
     }
     return {};
   }
+  /// The nearest camp to the city that a rally may take, as the server has the map: its record.
+  Ptr<SC_ViewMoveOne> Warcamp() {
+    sandbox::Player& player = server->CurrentPlayer();
+    for (int ring = 1; ring <= 30; ++ring) {
+      for (int dx = -ring; dx <= ring; ++dx) {
+        for (int dy = -ring; dy <= ring; ++dy) {
+          if (std::max(std::abs(dx), std::abs(dy)) != ring) continue;
+          const auto object = sandbox::ObjectAt(player, Own().X + dx, Own().Y + dy);
+          const auto row = object ? ToMonsterDefine(object->ModelId) : nullptr;
+          if (object && object->SceneType == 12 && row && row->Canmass == 1) return object;
+        }
+      }
+    }
+    return nullptr;
+  }
+  static bool ArmyIdle(int army) { return GameDocument::Instance()->FuncQueueManager->ArmyIsIdle(army); }
   Ref<GangBattleListItem> FirstRow() const {
     const auto window = UIManager::Instance().FindWindow<GangBattleWindow>();
     const Ref<Node> row = window->listView->list->ContentAt(0);
@@ -82,8 +107,9 @@ TEST_F(GuildWarJourney, AMateRallyIsJoinedFromTheBattleListAndGathersTheArmy) {
   // Once to open the list and once for its first page.
   EXPECT_EQ(server->Received<CS_MassList>().size(), 2u);
   EXPECT_TRUE(Shows("Edric Vane"));
-  EXPECT_TRUE(Shows("Red Hand raiders"));
+  EXPECT_TRUE(Shows("Red Hand Warcamp")) << "the mate's rally is on the warcamp nearest the city";
   EXPECT_TRUE(Shows("Oak Shield"));
+  EXPECT_EQ(FirstRow()->otherHead->PartyLbl->Value(), "Red Hand") << "the target's company, as the server names it";
   EXPECT_FALSE(IsShown("GangBattleWindow/none"));
   Picture("GangBattleWindow");
 
@@ -135,8 +161,34 @@ TEST_F(GuildWarJourney, AMateRallyIsJoinedFromTheBattleListAndGathersTheArmy) {
   EXPECT_EQ(info->countLbl->Value(), "3/5");
   EXPECT_TRUE(info->selfInfo);
   EXPECT_FALSE(info->actionObj->ActiveSelf()) << "a member who does not lead has nothing more to do";
+  const CS_MassApply applied = *server->Received<CS_MassApply>()[0];
+  EXPECT_EQ(info->selfInfo->Power, [&] {
+    const auto team = GameDocument::Instance()->DrillGroundManager->GetTeams(TeamType::Regular);
+    const auto found = team.Find([&](const auto& t) { return t->GetTeamId() == applied.MyArmyId; });
+    return found ? std::stoll(found->ActualPower()) : -1;
+  }()) << "the army's power, not the lord's";
   Advance(3s);  // the tip of the joining fades off the rally's target
   Picture("MassInfoWindowJoined");
+
+  // The army that joined is on its way to the leader: it is no longer offered, and its queue finds the rally.
+  EXPECT_FALSE(ArmyIdle(applied.MyArmyId));
+  const auto queue = [&] {
+    const Ptr<FunctionQueue> slot = GameDocument::Instance()->FuncQueueManager->GetQtArmyOfId(applied.MyArmyId);
+    return slot && slot->data && slot->data->ArmyQueueData ? slot->data : nullptr;
+  };
+  ASSERT_TRUE(queue());
+  EXPECT_EQ(queue()->State, QueueState::QsMass);
+  EXPECT_EQ(queue()->ArmyQueueData->MassId, applied.MassId);
+  EXPECT_EQ(queue()->ArmyQueueData->MassPlayerId, 7'700'001);
+
+  // Ended at once, the gathering sends the army with the rally on the warcamp.
+  server->RunCommand("rally end");
+  Frame(5);
+  ASSERT_TRUE(queue());
+  EXPECT_EQ(queue()->State, QueueState::QsMassGo);
+  const Ptr<SC_ViewMoveOne> camp = Warcamp();
+  ASSERT_TRUE(camp);
+  EXPECT_EQ((std::pair{queue()->ArmyQueueData->Endx, queue()->ArmyQueueData->Endy}), (std::pair{camp->X, camp->Y}));
 }
 
 TEST_F(GuildWarJourney, ARallyOpenedOnRaidersIsPostedAndMarchesIntoABattle) {
@@ -155,7 +207,9 @@ TEST_F(GuildWarJourney, ARallyOpenedOnRaidersIsPostedAndMarchesIntoABattle) {
   Frame(3);
 
   FoundAGuild();
-  UIUtils::OpenMassWindow(1001, 55, 12, 12001, Own().X + 2, Own().Y + 1, "无");
+  const Ptr<SC_ViewMoveOne> camp = Warcamp();
+  ASSERT_TRUE(camp);
+  UIUtils::OpenMassWindow(camp->ModelId, camp->Id, 12, camp->SceneTypeSub, camp->X, camp->Y, "无");
   ASSERT_TRUE(RunUntil([&] { return IsShown("MassWindow"); }, 5s));
   Frame(3);
   Picture("MassWindow");
@@ -179,8 +233,8 @@ TEST_F(GuildWarJourney, ARallyOpenedOnRaidersIsPostedAndMarchesIntoABattle) {
   ASSERT_EQ(server->Received<CS_MassSend>().size(), 2u);
   const auto sent = server->Received<CS_MassSend>()[1];
   EXPECT_EQ(sent->Time, 10);
-  EXPECT_EQ(sent->SceneType, 12001);
-  EXPECT_EQ(sent->Id, 55);
+  EXPECT_EQ(sent->SceneType, camp->SceneTypeSub);
+  EXPECT_EQ(sent->Id, camp->Id);
   EXPECT_GE(sent->ArmyId, 1);
   EXPECT_TRUE(Shows("The rally is open and your guild has been called to it.")) << AllTexts();
   EXPECT_FALSE(IsShown("MassWindow"));
@@ -203,22 +257,40 @@ TEST_F(GuildWarJourney, ARallyOpenedOnRaidersIsPostedAndMarchesIntoABattle) {
   EXPECT_TRUE(info->actionObj->ActiveSelf());
   Picture("MassInfoWindowLeader");
 
+  // The gathering's end closes the details, and the rally marches on the camp and fights there.
   Advance(10min);
+  EXPECT_FALSE(IsShown("MassInfoWindow"));
+  Advance(2min);
   ASSERT_TRUE(RunUntil([] { return GameplayController::IsInBattle(); }, 60s)) << AllTexts();
-  EXPECT_FALSE(IsShown("MassInfoWindow")) << "the gathering's end closes the details";
   EXPECT_TRUE(RunUntil([&] { return !server->Received<CS_ReadyJoinBattle>().empty(); }, 60s))
       << "the battle is played back";
   Picture("RallyBattle");
 }
 
-TEST_F(GuildWarJourney, TheLeaderCallsARallyOff) {
+TEST_F(GuildWarJourney, TheLeaderCallsARallyOffAndTheArmyIsHome) {
   IntoTheCity();
   FoundAGuild();
-  const Task<Ptr<SC_MassInfo>> created = Mass().CreateMass(
-      CS_MassSend{.Posx = Own().X + 2, .Posy = Own().Y, .SceneType = 12001, .Id = 9, .ArmyId = 1, .Time = 5});
+  // A tile with nothing on it is no target.
+  const Task<Ptr<SC_MassInfo>> nothing =
+      Mass().CreateMass(CS_MassSend{.Posx = Own().X + 1, .Posy = Own().Y + 1, .Id = 9, .ArmyId = 1, .Time = 5});
+  RunUntil([&] { return !nothing.IsPending(); });
+  ASSERT_TRUE(nothing.Result());
+  EXPECT_EQ(nothing.Result()->PlayerId, 0) << "details that name no rally";
+  const Ptr<SC_ViewMoveOne> camp = Warcamp();
+  ASSERT_TRUE(camp);
+  const Task<Ptr<SC_MassInfo>> created = Mass().CreateMass(CS_MassSend{
+      .Posx = camp->X, .Posy = camp->Y, .SceneType = camp->SceneTypeSub, .Id = camp->Id, .ArmyId = 1, .Time = 5});
   RunUntil([&] { return !created.IsPending(); });
   ASSERT_TRUE(created.Result());
   const Ptr<SC_MassInfo> rally = created.Result();
+  Frame(3);
+  EXPECT_FALSE(ArmyIdle(1)) << "the leading army waits for the rally";
+  // An army held for a rally leads no second one.
+  const Task<Ptr<SC_MassInfo>> again = Mass().CreateMass(CS_MassSend{
+      .Posx = camp->X, .Posy = camp->Y, .SceneType = camp->SceneTypeSub, .Id = camp->Id, .ArmyId = 1, .Time = 5});
+  RunUntil([&] { return !again.IsPending(); });
+  ASSERT_TRUE(again.Result());
+  EXPECT_EQ(again.Result()->PlayerId, 0);
   const Task<> opened = UIUtils::OpenMassWindow(rally->PlayerId, rally->ArmyId, rally->MassId);
   ASSERT_TRUE(RunUntil([&] { return IsShown("MassInfoWindow"); }, 5s));
   Frame(3);
@@ -242,6 +314,38 @@ TEST_F(GuildWarJourney, TheLeaderCallsARallyOff) {
   EXPECT_TRUE(Shows("The rally is called off."));
   EXPECT_FALSE(IsShown("MassInfoWindow"));
   EXPECT_EQ(server->Received<CS_MassCancel>().back()->MassId, rally->MassId);
+  EXPECT_TRUE(ArmyIdle(1)) << "the army never left the city";
+}
+
+TEST_F(GuildWarJourney, TwoRalliesOnOneCampFightItOnceAndBothComeHome) {
+  IntoTheCity();
+  FoundAGuild();
+  const Ptr<SC_ViewMoveOne> camp = Warcamp();
+  ASSERT_TRUE(camp);
+  // The mate's rally is on this camp; the player joins it with one army and leads another rally on it.
+  const Task<bool> listed = Mass().GetMassLists();
+  RunUntil([&] { return !listed.IsPending(); });
+  ASSERT_EQ(Mass().massLists.size(), 1u);
+  const Ptr<MassUnitHall> mate = Mass().massLists[0];
+  EXPECT_EQ((std::pair{mate->DefInfo->Posx, mate->DefInfo->Posy}), (std::pair{camp->X, camp->Y}));
+  const Task<bool> joined = Mass().ApplyJoinMass(1, mate->PlayerId, mate->ArmyId, mate->MassId);
+  RunUntil([&] { return !joined.IsPending(); });
+  ASSERT_TRUE(joined.Result());
+  const Task<Ptr<SC_MassInfo>> created = Mass().CreateMass(CS_MassSend{
+      .Posx = camp->X, .Posy = camp->Y, .SceneType = camp->SceneTypeSub, .Id = camp->Id, .ArmyId = 2, .Time = 5});
+  RunUntil([&] { return !created.IsPending(); });
+  ASSERT_TRUE(created.Result() && created.Result()->PlayerId > 0);
+
+  server->RunCommand("rally end");
+  Advance(2min);
+  ASSERT_TRUE(RunUntil([] { return GameplayController::IsInBattle(); }, 60s)) << AllTexts();
+  Advance(5min);
+  int reports = 0;
+  for (const auto& [id, mail] : GameDocument::Instance()->MailManager->mailDics) {
+    if (mail->MailType == MailType::Group) ++reports;
+  }
+  EXPECT_EQ(reports, 1) << "the second rally finds the camp taken";
+  EXPECT_TRUE(RunUntil([] { return ArmyIdle(1) && ArmyIdle(2); }, 60s));
 }
 
 TEST_F(GuildWarJourney, TheLeaderBuildsTheFortressThenLevelsAndShieldsItAndSeesItsGarrison) {

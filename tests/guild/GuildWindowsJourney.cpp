@@ -4,6 +4,7 @@
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/Image.h"
 #include "engine/render/Material.h"
+#include "engine/text/Text.h"
 #include "guild/CityBuildGang.h"
 #include "guild/GangManager.h"
 #include "guild/OwnPlayer.h"
@@ -94,7 +95,7 @@ TEST_F(GuildWindowsJourney, WithoutAGuildTheJoinWindowListsEveryPageOpenGuildsFi
   const auto join = UIManager::Instance().FindWindow<GangJoinWindow>();
   ASSERT_EQ(join->joinView->gangSideDatas.size(), 7u);
   EXPECT_EQ(join->joinView->gangSideDatas.back()->Name, "Silver Hawks");
-  EXPECT_EQ(TextOf("GangJoinWindow/guilds/gang1/members"), "13/50");
+  EXPECT_EQ(TextOf("GangJoinWindow/guilds/gang1/members"), "13/45") << "a guild of level 4 holds 45";
   EXPECT_EQ(TextOf("GangJoinWindow/guilds/gang1/condition"), "Joins at once");
 
   // The short name finds a guild whose name does not hold it; an empty search shows the tab again.
@@ -217,11 +218,20 @@ TEST_F(GuildWindowsJourney, FoundingChecksTheFormPicksAFlagAndOpensTheHall) {
   EXPECT_FALSE(IsShown("GangJoinWindow"));
   EXPECT_EQ(TextOf("GangWindow/card/name"), "Oak Shield");
   EXPECT_EQ(TextOf("GangWindow/card/tag"), "[O]");
-  EXPECT_EQ(TextOf("GangWindow/card/exp/expText"), "1200/1000");
+  // A new guild has earned nothing yet, and holds the founder and the first members by its first level's row.
+  EXPECT_EQ(TextOf("GangWindow/card/exp/expText"), "0/1000");
+  const auto card = UIManager::Instance().FindWindow<GangWindow>()->mainView;
+  EXPECT_EQ(card->memberTxt->Value(), std::to_string(Gang().mainData->Gang->UnitCurr) + "/30");
+  // Its power is its members': the founder's and the four who came with the founding.
+  EXPECT_EQ(card->powerTxt->Value(), std::to_string(OwnPlayerData()->Power + 932'000));
   EXPECT_TRUE(IsShown("GangWindow/card/levelUp"));
   Picture("GangWindow");
 
-  // The leader raises the guild after asking; the notice of another's making shows no markup.
+  // Once it has earned its level, the leader raises the guild after asking; the notice of another's making shows no
+  // markup.
+  server->RunCommand("guildexp 1200");
+  Frame(3);
+  EXPECT_EQ(TextOf("GangWindow/card/exp/expText"), "1200/1000");
   Tap("GangWindow/card/levelUp");
   Tap("MsgWindow/ConfirmBtn");
   Frame(3);

@@ -1,0 +1,226 @@
+#include <gtest/gtest.h>
+
+#include "app/scenes/SceneDirector.h"
+#include "army/ArmyFormation.h"
+#include "army/DrillGroundManager.h"
+#include "army/window/DrillGroundWindow.h"
+#include "battle/view/GameplayController.h"
+#include "city/queues/FuncQueueManager.h"
+#include "common/text/Format.h"
+#include "engine/canvas/widgets/Button.h"
+#include "engine/text/Text.h"
+#include "guild/mass/GangBattleWindow.h"
+#include "guild/mass/MassInfoWindow.h"
+#include "guild/mass/MassManager.h"
+#include "guild/mass/MassWindow.h"
+#include "network/GameDocument.h"
+#include "player/PlayerManager.h"
+#include "protocol/army/Armies.h"
+#include "protocol/city/Queues.h"
+#include "protocol/player/Player.h"
+#include "protocol/social/Chat.h"
+#include "protocol/social/Mail.h"
+#include "protocol/worldmap/Marches.h"
+#include "protocol/worldmap/Rallies.h"
+#include "protocol/worldmap/View.h"
+#include "sandbox/GameServer.h"
+#include "social/mail/MailManager.h"
+#include "social/mail/MailWindow.h"
+#include "support/journey/MapJourney.h"
+#include "tests/guild/GuildSteps.h"
+#include "ui/framework/UIManager.h"
+#include "ui/lists/ListView.h"
+#include "ui/widgets/ItemWidgets.h"
+#include "ui/widgets/ToggleGroups.h"
+#include "worldmap/WorldMapControl.h"
+#include "worldmap/coords/WorldMapIndex.h"
+#include "worldmap/coords/WorldMapTool.h"
+#include "worldmap/data/WorldMapManager.h"
+#include "worldmap/marches/WorldMapArmyItinerary.h"
+#include "worldmap/tiles/MapItemData.h"
+#include "worldmap/views/WorldMapStage.h"
+
+namespace game {
+namespace {
+
+constexpr int kRallyCamp = 10061;
+
+/// A guild's leader on the world map, who opens a rally of their own on a warcamp.
+class OwnRallyJourney : public GuildSteps<test::MapJourney> {
+ protected:
+  static Ptr<MapItemData> TileAt(const WorldMapIndex& at) {
+    return WorldMapStage::Instance()->Manager()->Data(at.x + WorldMapTool::mapConfine, at.y + WorldMapTool::mapConfine);
+  }
+  /// The nearest camp in view that only a rally may take, by its map object type; (-1, -1) when none.
+  static WorldMapIndex NearestWarcamp() {
+    WorldMapIndex best(-1, -1, false);
+    int distance = 1 << 20;
+    for (int level = 6; level <= 10; ++level) {
+      const WorldMapIndex camp = Nearest(12, level);
+      const Ptr<MapItemData> tile = camp.x >= 0 ? TileAt(camp) : nullptr;
+      if (!tile || tile->MapTypeValue() != kRallyCamp) continue;
+      const int d = std::abs(camp.x - Own().X) + std::abs(camp.y - Own().Y);
+      if (d < distance) {
+        distance = d;
+        best = camp;
+      }
+    }
+    return best;
+  }
+  static bool OnTheMap() {
+    const Ref<SceneDirector> director = SceneDirector::Current();
+    return director && director->IsInWorldMapScene() && !director->IsLoading && !GameplayController::IsInBattle();
+  }
+  static Ptr<SC_PushArmyOne> March(int armyId) {
+    const Ref<WorldMapArmyItinerary> lines = WorldMapControl::Instance().ArmyItineraryPool();
+    return lines ? lines->GetArmyById(armyId) : nullptr;
+  }
+  /// The army's row of the client's queues, none for an army at home.
+  static Ptr<Queue> ArmyQueue(int armyId) {
+    const Ptr<FunctionQueue> slot = GameDocument::Instance()->FuncQueueManager->GetQtArmyOfId(armyId);
+    return slot ? slot->data : nullptr;
+  }
+  /// Confirms the army picker on its first army.
+  void PickTheFirstArmy() {
+    ASSERT_TRUE(RunUntil([] { return static_cast<bool>(UIManager::Instance().FindWindow<DrillGroundWindow>()); }, 5s));
+    Frame(3);
+    Tap(UIManager::Instance().FindWindow<DrillGroundWindow>()->_confirmName->node->Parent());
+    Frame(5);
+  }
+  /// The drill ground's power of the army, as the player reads it there.
+  static std::string ArmyPower(int armyId) {
+    for (const auto& team : GameDocument::Instance()->DrillGroundManager->GetTeams(TeamType::Regular)) {
+      if (team->GetTeamId() == armyId) return team->ActualPower();
+    }
+    return {};
+  }
+};
+
+TEST_F(OwnRallyJourney, ARallyOnAWarcampStartsFromItsMenuMarchesWhenTheGatheringEndsAndReports) {
+  ASSERT_TRUE(OntoTheMap());
+  FoundAGuild();
+  const WorldMapIndex camp = NearestWarcamp();
+  ASSERT_GE(camp.x, 0) << "a warcamp stands in view of the city";
+  const Ptr<SC_ViewMoveOne> target = TileAt(camp)->dynamicData;
+
+  // The warcamp's menu offers the rally between the attack and the details.
+  TapTile(camp);
+  ASSERT_TRUE(IsShown("SelectMenu(Clone)/slot1"));
+  EXPECT_EQ(TextOf("SelectMenu(Clone)/slot0/label"), "Attack");
+  EXPECT_EQ(TextOf("SelectMenu(Clone)/slot1/label"), "Rally");
+  EXPECT_EQ(TextOf("SelectMenu(Clone)/slot2/label"), "Details");
+  Picture("WarcampMenu");
+  Tap("SelectMenu(Clone)/slot1/button");
+  ASSERT_TRUE(RunUntil([&] { return IsShown("MassWindow"); }, 5s));
+  Frame(3);
+  const auto rally = UIManager::Instance().FindWindow<MassWindow>();
+  EXPECT_EQ(rally->headItem->NameLbl->Value(), "Red Hand Warcamp");
+  EXPECT_EQ(rally->headItem->PartyLbl->Value(), "None") << "a camp belongs to no guild";
+  EXPECT_EQ(rally->headItem->FightLbl->Value(), std::to_string(target->Power));
+  Picture("MassWindowOnAWarcamp");
+
+  // Five minutes of gathering, led by the first army.
+  Tap(rally->timeToggles->lists[0]->node);
+  Tap("MassWindow/mainRoot/footer/start");
+  PickTheFirstArmy();
+  ASSERT_EQ(server->Received<CS_MassSend>().size(), 1u);
+  const CS_MassSend sent = *server->Received<CS_MassSend>()[0];
+  EXPECT_EQ(sent.Time, 5);
+  EXPECT_EQ(sent.Id, target->Id);
+  EXPECT_EQ(sent.SceneType, target->SceneTypeSub);
+  EXPECT_EQ((std::pair{sent.Posx, sent.Posy}), (std::pair{camp.x, camp.y}));
+  EXPECT_TRUE(Shows("The rally is open and your guild has been called to it.")) << AllTexts();
+  EXPECT_FALSE(IsShown("MassWindow"));
+  ASSERT_TRUE(RunUntil([&] { return !server->Received<CS_PlayerChat>().empty(); }, 5s)) << "the call to guild chat";
+
+  // The leading army waits for the rally: it is busy, and its queue row finds the rally.
+  const int army = sent.ArmyId;
+  ASSERT_TRUE(RunUntil([&] { return !GameDocument::Instance()->FuncQueueManager->ArmyIsIdle(army); }, 5s));
+  ASSERT_TRUE(ArmyQueue(army));
+  EXPECT_EQ(ArmyQueue(army)->State, QueueState::QsMass);
+  const Ptr<MassUnitHall> entry = GameDocument::Instance()->MassManager->massLists.Find(
+      [&](const Ptr<MassUnitHall>& e) { return e->PlayerId == Own().Id; });
+  ASSERT_TRUE(entry);
+  EXPECT_EQ(ArmyQueue(army)->ArmyQueueData->MassId, entry->MassId);
+  // The target's guild is what the server names: the raiders' company.
+  EXPECT_EQ(entry->DefInfo->GangName, "Red Hand");
+
+  // The rally's details: the leader's row shows the army's power, not the lord's.
+  const Task<> opened = UIUtils::OpenMassWindow(entry->PlayerId, entry->ArmyId, entry->MassId);
+  ASSERT_TRUE(RunUntil([&] { return IsShown("MassInfoWindow"); }, 5s));
+  Frame(3);
+  const auto info = UIManager::Instance().FindWindow<MassInfoWindow>();
+  EXPECT_EQ(info->nameLbl->Value(), "Red Hand Warcamp");
+  EXPECT_EQ(info->countLbl->Value(), "3/5");
+  const Ref<Node> first = info->listView->list->ContentAt(0);
+  ASSERT_TRUE(first);
+  const auto lord = first->Get<MassInfoListItem>();
+  ASSERT_TRUE(lord && lord->unit);
+  EXPECT_EQ(lord->unit->PlayerId, Own().Id);
+  EXPECT_EQ(lord->head->FightLbl->Value(), ArmyPower(army));
+  EXPECT_NE(lord->head->FightLbl->Value(), std::to_string(Own().Power));
+  Advance(3s);
+  Picture("MassInfoWindowOwnRally");
+
+  // The gathering is ended at once: the details close, and the armies march on the camp.
+  server->RunCommand("rally end");
+  ASSERT_TRUE(RunUntil([&] { return !IsShown("MassInfoWindow"); }, 5s));
+  ASSERT_TRUE(RunUntil([&] { return March(army) && March(army)->State == static_cast<int>(ArmyState::GoOut); }, 5s));
+  EXPECT_EQ(March(army)->TroopType, static_cast<int>(TroopType::ToMass));
+  EXPECT_EQ((std::pair{March(army)->Endx, March(army)->Endy}), (std::pair{camp.x, camp.y}));
+  EXPECT_EQ(ArmyQueue(army)->State, QueueState::QsMassGo);
+  Frame(3);
+  Picture("RallyMarchesOnTheWarcamp");
+
+  // At the camp the rally fights; the battle is watched and the armies turn home.
+  Advance(std::chrono::seconds(March(army)->AllTime / 1000 + 1));
+  ASSERT_TRUE(RunUntil([] { return GameplayController::IsInBattle(); }, 60s)) << AllTexts();
+  ASSERT_TRUE(RunUntil([&] { return !server->Received<CS_ReadyJoinBattle>().empty(); }, 60s));
+  ASSERT_TRUE(ArmyQueue(army));
+  EXPECT_EQ(ArmyQueue(army)->State, QueueState::QsBack);
+  ASSERT_TRUE(RunUntil([&] { return IsShown("GameEndWindow/tapTip"); }, 180s)) << AllTexts();
+  Picture("RallyBattleResult");
+  Tap("GameEndWindow/mask");
+  ASSERT_TRUE(RunUntil([] { return OnTheMap(); }, 60s)) << AllTexts();
+  Frame(3);
+
+  // The rally's report is in the mailbox's rallies, led by the player with the rally's three armies.
+  const std::string title = "The rally took Red Hand Warcamp";
+  const std::string lost = "The rally was beaten back by Red Hand Warcamp";
+  const auto report = [&] {
+    for (const auto& [id, mail] : GameDocument::Instance()->MailManager->mailDics) {
+      if (mail->Title == title || mail->Title == lost) return mail;
+    }
+    return Ptr<MailInfo>();
+  };
+  ASSERT_TRUE(RunUntil([&] { return static_cast<bool>(report()); }, 5s));
+  Tap("MainCityWindow/LeftObg/mail/button/icon");
+  Frame(3);
+  Tap(Format("MailWindow/tabs/tab{0}", static_cast<int>(ClientMailType::GROUP)));
+  Frame(2);
+  const auto mailbox = UIManager::Instance().FindWindow<MailWindow>();
+  ASSERT_TRUE(mailbox);
+  Ref<Node> open;
+  for (const auto& row : mailbox->loopList->items) {
+    if (row && row->node->ActiveInHierarchy() && row->title->Value() == report()->Title) open = row->openBtn->node;
+  }
+  ASSERT_TRUE(open) << "the newest report stands at the top";
+  Tap(open);
+  Frame(3);
+  const std::string view = "MailWindow/page/box/reading/views/MassReportWindow";
+  EXPECT_EQ(TextOf(view + "/head/sides/leader/name"), Own().Name);
+  EXPECT_EQ(TextOf(view + "/head/sides/own/armies"), "3");
+  EXPECT_EQ(TextOf(view + "/head/where/place"), "Red Hand Warcamp");
+  Picture("OwnRallyReport");
+  if (report()->Title == title) {
+    // A camp taken opens the kind's levels up to it for one army's attack.
+    EXPECT_TRUE(GameDocument::Instance()->PlayerManager->CanAttackMonster(target->SceneTypeSub, target->Level + 1));
+  }
+
+  // Home again, the army is free for the next march.
+  Advance(5min);
+  EXPECT_TRUE(RunUntil([&] { return GameDocument::Instance()->FuncQueueManager->ArmyIsIdle(army); }, 60s));
+}
+
+}  // namespace
+}  // namespace game
