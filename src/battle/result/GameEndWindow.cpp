@@ -92,15 +92,15 @@ Task<> GameEndWindow::ShowGameEnd(GameEndData endData) {
   TapScreenTip->SetActive(true);
   _isClicked = false;
   // Ends unseen once the window was closed or taken over by a later result.
-  awaited_ = true;
+  waitingOpening_ = opening;
   while (!_isClicked && opening == openings_ && IsOpen()) co_await NextFrame(this);
-  if (opening == openings_) awaited_ = false;
+  if (waitingOpening_ == opening) waitingOpening_ = 0;
 }
 
 void GameEndWindow::OnClickMask() {
   if (!TapScreenTip->ActiveInHierarchy()) return;
   _isClicked = true;
-  if (awaited_) return;
+  if (waitingOpening_ != 0 && waitingOpening_ == openings_) return;
   // Nothing waits on this result any more: the tap leaves it as the battle's end would have.
   ++openings_;
   FinishWindow();

@@ -57,8 +57,8 @@ class GameEndWindow : public WindowBase {
   void Goto(const std::string& places);
   bool IsOpen() const;
 
-  int openings_ = 0;      // counts the results shown in this window, so a flow knows when it was superseded
-  bool awaited_ = false;  // a flow waits for the tap
+  int openings_ = 0;        // counts the results shown in this window, so a flow knows when it was superseded
+  int waitingOpening_ = 0;  // the result whose flow waits for the tap, if any
 };
 
 }  // namespace game
