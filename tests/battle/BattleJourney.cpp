@@ -271,5 +271,22 @@ TEST_F(BattleJourney, AReconnectToABattleThatEndedOrWasCalledOffShowsItAndLeaves
   }
 }
 
+TEST_F(BattleJourney, ANewBattleSentWhileAResultShowsClosesItAndItsOwnResultLeavesToTheCity) {
+  server->RunCommand("battle");
+  ASSERT_TRUE(RunUntil([] { return Playing(); }, 30s));
+  ASSERT_TRUE(RunUntil([&] { return IsShown("GameEndWindow/tapTip"); }, 180s)) << AllTexts();
+  server->RunCommand("battle");
+  ASSERT_TRUE(RunUntil([] { return Playing(); }, 30s));
+  // The first battle's result is gone: it covers nothing, and a tap where it was does not leave the new battle.
+  EXPECT_FALSE(IsShown("GameEndWindow")) << AllTexts();
+  Advance(2s);
+  EXPECT_TRUE(InBattleScene());
+  EXPECT_TRUE(Playing());
+  WatchUntilTheEnd();
+  EXPECT_TRUE(resultShown);
+  EXPECT_TRUE(InCity()) << AllTexts();
+  EXPECT_FALSE(IsShown("GameEndWindow"));
+}
+
 }  // namespace
 }  // namespace game

@@ -118,6 +118,37 @@ TEST_F(ResultWindowsJourney, RewardsWithoutExperienceMoveUpAndALossWithNothingOf
   EXPECT_TRUE(shown.IsPending());
 }
 
+TEST_F(ResultWindowsJourney, AResultTakenOverOrLeftWithoutItsFlowStillClosesAtATap) {
+  // A second result in the cached window ends the first one's wait; only the second closes it, at its own tap.
+  const auto first = Open(*Ended(kMySide, 0, {}));
+  ASSERT_TRUE(RunUntil([&] { return IsShown("GameEndWindow/tapTip"); }));
+  const auto second = Open(*Ended(0, 120, {}));
+  Frame(2);
+  EXPECT_FALSE(first.IsPending());
+  EXPECT_TRUE(second.IsPending());
+  EXPECT_TRUE(IsShown("GameEndWindow/loseBanner")) << "the first result did not close the second";
+  ASSERT_TRUE(RunUntil([&] { return IsShown("GameEndWindow/tapTip"); }));
+  Tap("GameEndWindow/mask");
+  Frame(2);
+  EXPECT_FALSE(second.IsPending());
+  EXPECT_FALSE(IsShown("GameEndWindow"));
+
+  // Closed by others while it waits, its flow ends; shown with its hint and nothing waiting, a tap still closes it.
+  const auto closed = Open(*Ended(kMySide, 0, {}));
+  ASSERT_TRUE(RunUntil([&] { return IsShown("GameEndWindow/tapTip"); }));
+  UIManager::Instance().FinishAllWindow();
+  Frame(2);
+  EXPECT_FALSE(closed.IsPending());
+  const Ref<GameEndWindow> bare =
+      UIManager::Instance().OpenWindowReturnWin("GameEndWindow", kPopUp).As<GameEndWindow>();
+  ASSERT_TRUE(bare);
+  bare->TapScreenTip->SetActive(true);
+  Frame();
+  Tap("GameEndWindow/mask");
+  Frame(2);
+  EXPECT_FALSE(IsShown("GameEndWindow"));
+}
+
 TEST_F(ResultWindowsJourney, TheLoseWindowsPromptRepeatsTheHint) {
   // Nothing in the game opens these two: they are opened as a developer would, over the city like any pop-up.
   const auto show = [this](std::string_view name) {

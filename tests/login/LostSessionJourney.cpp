@@ -1,5 +1,6 @@
 #include "app/GameController.h"
 #include "engine/io/Preferences.h"
+#include "engine/scene/FrameLoop.h"
 #include "network/ServerConnector.h"
 #include "protocol/shop/Funds.h"
 #include "reliability/LoggedInJourney.h"
@@ -14,6 +15,20 @@ class LostSessionJourney : public LoggedInJourney {
   static int Waiting() {
     const Ref<UICanvasRoot> root = UICanvasRoot::Instance();
     return root && root->WaitingView ? root->WaitingView->IsWaiting() : -1;
+  }
+
+  /// Signs in as a guest who has seen the film, taps the start and loses the line once the server has taken the
+  /// sign-in.
+  void EnterAndLoseTheLine() {
+    Preferences::SetInt(std::string(GameController::CGPlayedKey), 1);
+    BootAndSignInAsAGuest();
+    if (HasFatalFailure()) return;
+    ComeToTheStart();
+    if (HasFatalFailure()) return;
+    Tap(kStart);
+    ASSERT_TRUE(RunUntil([] { return ServerConnector::GameSvrConnector().IsValid(); }, 20s));
+    server->SetReachable(false);
+    server->DropConnections();
   }
 };
 
@@ -46,21 +61,26 @@ TEST_F(LostSessionJourney, ARequestOutWhenTheLineIsLostForGoodLeavesNoMaskBehind
 // A line lost just as the game is entered is won back while the sign-in fades out: the player arrives in the city and
 // is not left at a sign-in whose windows are already closed.
 TEST_F(LostSessionJourney, ALineLostWhileEnteringIsWaitedForAndTheCityFollows) {
-  Preferences::SetInt(std::string(GameController::CGPlayedKey), 1);  // the film was seen before
-  BootAndSignInAsAGuest();
+  EnterAndLoseTheLine();
   if (HasFatalFailure()) return;
-  ComeToTheStart();
-  if (HasFatalFailure()) return;
-  Tap(kStart);
   auto& connection = ServerConnector::GameSvrConnector();
-  ASSERT_TRUE(RunUntil([&] { return connection.IsValid(); }, 20s));
-  server->SetReachable(false);
-  server->DropConnections();
   ASSERT_TRUE(RunUntil([&] { return connection.ServerState() == ServerState::WaitForReconnect; }, 20s));
   Advance(1s);
   server->SetReachable(true);
   ASSERT_TRUE(RunUntil([&] { return InCity() && IsShown("MainCityWindow"); }, 30s)) << AllTexts();
   EXPECT_TRUE(RunUntil([] { return Waiting() == 0; }, 5s));
+}
+
+// Lost for good while entering, the line is reported over the emptied sign-in, and its OK ends the game there as it
+// does from any sign-in: the player is never left at a sign-in with nothing to tap.
+TEST_F(LostSessionJourney, ALineLostForGoodWhileEnteringIsToldAndItsOkEndsTheGame) {
+  EnterAndLoseTheLine();
+  if (HasFatalFailure()) return;
+  const char* ok = "CriticalCanvans/CriticalDialog/OkButton";
+  ASSERT_TRUE(RunUntil([&] { return IsShown(ok) && CanTap(ok); }, 60s)) << AllTexts();
+  EXPECT_FALSE(InCity());
+  Tap(ok);
+  EXPECT_TRUE(RunUntil([] { return FrameLoop::QuitRequested(); }, 5s)) << AllTexts();
 }
 
 }  // namespace

@@ -43,11 +43,25 @@ Task<> GameEndWindow::ShowResult(GameEndData data, bool challenge) {
                                         .OpenWindowReturnWin(challenge ? "BreakGameEndWindow" : "GameEndWindow", kPopUp)
                                         .As<GameEndWindow>();
   if (!window) co_return;
+  // The window is cached: a later result may take it over while this one still runs, and then this one ends unseen.
+  const int opening = ++window->openings_;
   co_await window->ShowGameEnd(std::move(data));
-  if (window) window->FinishWindow();
+  if (window && window->openings_ == opening && window->IsOpen()) window->FinishWindow();
 }
 
+void GameEndWindow::CloseResults() {
+  for (const std::string_view name : {"GameEndWindow", "BreakGameEndWindow"}) {
+    const Ref<GameEndWindow> window = UIManager::Instance().FindWindow(name).As<GameEndWindow>();
+    if (!window || !window->IsOpen()) continue;
+    ++window->openings_;
+    window->FinishWindow();
+  }
+}
+
+bool GameEndWindow::IsOpen() const { return winStatus != WindowStatus::End && winStatus != WindowStatus::Destroyed; }
+
 Task<> GameEndWindow::ShowGameEnd(GameEndData endData) {
+  const int opening = openings_;
   HandleSound(endData.IsWinner);
   TapScreenTip->SetActive(false);
   skeletonWin->node->SetActive(endData.IsWinner);
@@ -77,11 +91,20 @@ Task<> GameEndWindow::ShowGameEnd(GameEndData endData) {
   co_await WaitSeconds(1, this);
   TapScreenTip->SetActive(true);
   _isClicked = false;
-  while (!_isClicked) co_await NextFrame(this);
+  // Ends unseen once the window was closed or taken over by a later result.
+  waitingOpening_ = opening;
+  while (!_isClicked && opening == openings_ && IsOpen()) co_await NextFrame(this);
+  if (waitingOpening_ == opening) waitingOpening_ = 0;
 }
 
 void GameEndWindow::OnClickMask() {
-  if (TapScreenTip->ActiveInHierarchy()) _isClicked = true;
+  if (!TapScreenTip->ActiveInHierarchy()) return;
+  _isClicked = true;
+  if (waitingOpening_ != 0 && waitingOpening_ == openings_) return;
+  // Nothing waits on this result any more: the tap leaves it as the battle's end would have.
+  ++openings_;
+  FinishWindow();
+  if (const Ref<GameplayController> controller = GameplayController::Instance()) controller->Back();
 }
 
 void GameEndWindow::OnGoto1Click() { Goto(TableLoader::GlobalConfig().GameFailGoto1); }

@@ -34,6 +34,8 @@ class GameEndWindow : public WindowBase {
 
   /// Opens the window over the battle and shows the result; completes once the player has left it.
   static Task<> ShowResult(GameEndData data, bool challenge);
+  /// Closes the result of an earlier battle that still shows; its flow ends without leaving the battle.
+  static void CloseResults();
   /// The whole sequence; completes at the first tap after the tap hint is shown.
   Task<> ShowGameEnd(GameEndData endData);
   void OnClickMask();
@@ -53,6 +55,10 @@ class GameEndWindow : public WindowBase {
  private:
   void PlayBanner(const Ref<JointedFigure>& skeleton, std::string_view base);
   void Goto(const std::string& places);
+  bool IsOpen() const;
+
+  int openings_ = 0;        // counts the results shown in this window, so a flow knows when it was superseded
+  int waitingOpening_ = 0;  // the result whose flow waits for the tap, if any
 };
 
 }  // namespace game

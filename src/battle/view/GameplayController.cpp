@@ -384,6 +384,7 @@ Ptr<entities::Systems> GameplayController::CreateViewSystems(BattleMode) {
 void GameplayController::RunBattleLive(Ptr<BattleInitData> initData, bool isTest, int64_t playerId) {
   fightEnd_ = nullptr;
   battleSerial_++;
+  GameEndWindow::CloseResults();
   const BattleMode mode = isTest ? BattleMode::Test : BattleMode::Live;
   rootSystem_ = GameplayContext::InitBattle(playerId, initData, mode, CreateViewSystems(mode), this);
   GameplayContext::CreateFormation(*rootSystem_, *initData);
@@ -394,6 +395,7 @@ void GameplayController::RunBattleLive(Ptr<BattleInitData> initData, bool isTest
 void GameplayController::RunBattleRecord(Ptr<BattleRecord> record, int64_t playerId) {
   fightEnd_ = record->End;
   battleSerial_++;
+  GameEndWindow::CloseResults();
   rootSystem_ = GameplayContext::InitBattle(playerId, record->InitData, BattleMode::Record,
                                             CreateViewSystems(BattleMode::Record), this);
   GameplayContext::CreateFormation(*rootSystem_, *record->InitData);
@@ -523,7 +525,8 @@ Task<> GameplayController::ExecuteFightEnd(Ptr<proto::FightEnd> fightEnd, int se
   isUpdating_ = false;
   StopPlayFightingSound();
   co_await ShowGameEndWindow(data, fightEnd->ChallengeStar >= 1);
-  if (!IsDestroyed()) Back();
+  // A result closed for a later battle does not take the player out of that one.
+  if (!IsDestroyed() && serial == battleSerial_) Back();
 }
 
 void GameplayController::Back() { BackFlow(); }
