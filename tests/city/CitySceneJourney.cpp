@@ -30,6 +30,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/text/Text.h"
+#include "guide/progress/GuideManager.h"
 #include "protocol/city/Buildings.h"
 #include "protocol/city/Resources.h"
 #include "sandbox/core/Player.h"
@@ -119,6 +120,31 @@ TEST_F(CitySceneJourney, EveryBuildingStandsOnItsPlotWithItsLevelsPicture) {
   EXPECT_FALSE(City().GetCityBuildBase(113));
   EXPECT_FALSE(Buildings().GetBuildingDataByLandId(113));
   EXPECT_TRUE(City().GetCitySpace(113, false)->node->ActiveSelf());
+}
+
+// The figures of the city find the scene's material pool on its root, one pool for all of them.
+TEST_F(CitySceneJourney, TheRootLendsOneMaterialPoolAndTheSoldierManager) {
+  LogIn();
+  EnterCity();
+  const auto* owner = City().node->RawGet<IGetMaterialPool>();
+  ASSERT_TRUE(owner);
+  EXPECT_EQ(&const_cast<IGetMaterialPool*>(owner)->GetMaterialPool(), &City().GetMaterialPool());
+  EXPECT_EQ(City().SoldierManager(), GameDocument::Instance()->SoldierManager);
+}
+
+// Drawing a plot again puts its tutorial monster in step whether the plot is open or locked.
+TEST_F(CitySceneJourney, EveryPlotsDrawingSetsItsMonsterOpenOrLocked) {
+  LogIn();
+  EnterCity();
+  for (const int32_t land : {113, 118}) {
+    const auto space = City().GetCitySpace(land, false);
+    ASSERT_TRUE(space) << land;
+    const bool shown = !GameDocument::Instance()->GuideManager->IsGuideMonsterHide();
+    space->monster = Node::Create("monster", space->node);
+    space->monster->SetActive(!shown);
+    space->Init();
+    EXPECT_EQ(space->monster->ActiveSelf(), shown) << land;
+  }
 }
 
 TEST_F(CitySceneJourney, LeavingAndComingBackBuildsTheCityAgainFromTheManager) {

@@ -3,6 +3,7 @@
 #include <numbers>
 
 #include "config/guide/Guide.h"
+#include "engine/canvas/Canvas.h"
 #include "engine/canvas/Image.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
@@ -23,7 +24,7 @@ const PropertyId kCenter{"_Center"}, kIsCircle{"_Is_Circle"}, kRadius{"_Radius"}
 
 }  // namespace
 
-COMPONENT(GuideMask, Component, OPTIONAL(image, handObj, trail));
+COMPONENT(GuideMask, Component, OPTIONAL(image, canvas, handObj, trail));
 COMPONENT(GuideTrail, Component, FIELDS(trail), OPTIONAL(trailRenderer, speed));
 COMPONENT(GuideOnPointDown, Component);
 COMPONENT(GuideEvent, Component);
@@ -34,6 +35,7 @@ COMPONENT(HandPointShow, Component, FIELDS(mask, point), ACTIONS(OnClick));
 
 void GuideMask::OnCreate() {
   if (!image) image = node->Get<Image>();
+  if (const Ref<UICanvasRoot> root = UICanvasRoot::Instance(); !canvas && root) canvas = root->GetCanvas();
   // A material of its own, so that the hole is this mask's alone.
   if (image && image->GetMaterial()) {
     material = image->GetMaterial()->Clone();
