@@ -132,6 +132,29 @@ TEST_F(CitySceneJourney, TheRootLendsOneMaterialPoolAndTheSoldierManager) {
   EXPECT_EQ(City().SoldierManager(), GameDocument::Instance()->SoldierManager);
 }
 
+// A label that lies over the picture of the building in front belongs to its own building: a tap on the academy's
+// label, over the tavern's roof, says why the academy is locked and opens no tavern ring; one on the tavern's opens
+// the tavern's.
+TEST_F(CitySceneJourney, ATapOnALabelIsItsOwnBuildings) {
+  LogIn();
+  EnterCity();
+  const auto ring = MyCityUIInterface::Instance()->tipMenu;
+  const auto plateOf = [](int32_t land) {
+    return CanvasSpace::ScreenRect(MyCityUIInterface::Instance()->GetBuildTextByLandId(land)->node->Find("plate"));
+  };
+  std::string locked;
+  ASSERT_FALSE(Buildings().IsUnlock(1003, locked));
+  Tap(plateOf(106).Center());
+  Frame(3);
+  EXPECT_FALSE(ring->node->ActiveSelf() && ring->targetBuild && ring->targetBuild->landId == 124);
+  EXPECT_TRUE(Shows(locked));
+  Advance(3s);
+  Tap(plateOf(124).Center());
+  Advance(1s);
+  ASSERT_TRUE(ring->node->ActiveSelf());
+  EXPECT_EQ(ring->targetBuild->landId, 124);
+}
+
 // Drawing a plot again puts its tutorial monster in step whether the plot is open or locked.
 TEST_F(CitySceneJourney, EveryPlotsDrawingSetsItsMonsterOpenOrLocked) {
   LogIn();
@@ -249,7 +272,7 @@ TEST_F(CitySceneJourney, ATapOpensTheRingOfTheBuildingsFunctionsAndADragOpensNot
 
   // Another building moves the ring there; a tap on the ground closes it, and every name is back.
   const auto hall = City().GetCityBuildBase(kMainHall);
-  Tap(hall->node);
+  TapBuilding(hall);
   Frame(2);
   EXPECT_EQ(ring->BtnCount, 4);  // details, upgrade, the heroes' posts and the overview
   EXPECT_FALSE(nameOf(hall)->ActiveSelf());
@@ -270,7 +293,7 @@ TEST_F(CitySceneJourney, ATapOpensTheRingOfTheBuildingsFunctionsAndADragOpensNot
   EXPECT_TRUE(nameOf(hall)->ActiveSelf());
 
   // Upgrade on a building at its highest level says so.
-  Tap(City().GetCityBuildBase(kMainHall)->node);
+  TapBuilding(City().GetCityBuildBase(kMainHall));
   Record(kMainHall).Level = 25;
   Tap(ring->Btns[1]);
   EXPECT_TRUE(Shows("This building is already at its highest level.")) << AllTexts();

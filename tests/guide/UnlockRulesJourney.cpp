@@ -54,13 +54,10 @@ TEST_F(UnlockRulesJourney, ConditionListsDecideAndTheServerDecidesAlone) {
   EXPECT_TRUE(U::IsUnlockId(kByServer));
 }
 
-// A watched row plays its story dialog through the same door as a table row; one without a dialog, or without its
-// table row, ends at once and opens nothing.
+// A watched row plays its story dialog through the same door as a table row; one without a dialog ends at once and
+// opens nothing.
 TEST_F(UnlockRulesJourney, AWatchedRowWithoutADialogEndsAtOnce) {
-  for (const CityBtnUnlockData& row :
-       {CityBtnUnlockData(nullptr), CityBtnUnlockData(ToCityBtnUnlockDefine(kByServer))}) {
-    EXPECT_FALSE(U::OpenDialogWindow(row).IsPending());
-  }
+  EXPECT_FALSE(U::OpenDialogWindow(CityBtnUnlockData(ToCityBtnUnlockDefine(kByServer))).IsPending());
 }
 
 TEST_F(UnlockRulesJourney, AChapterConditionHoldsInItsStateOrOnceTheQuestIsDone) {

@@ -35,7 +35,6 @@ COMPONENT(HandPointShow, Component, FIELDS(mask, point), ACTIONS(OnClick));
 
 void GuideMask::OnCreate() {
   if (!image) image = node->Get<Image>();
-  if (const Ref<UICanvasRoot> root = UICanvasRoot::Instance(); !canvas && root) canvas = root->GetCanvas();
   // A material of its own, so that the hole is this mask's alone.
   if (image && image->GetMaterial()) {
     material = image->GetMaterial()->Clone();
@@ -70,6 +69,8 @@ void GuideMask::DrawRectangle(Vec2 center, float width, float height, bool /*Onl
 }
 
 void GuideMask::DoStart() {
+  // The mask is made with the root canvas itself, so it finds that canvas when first shown.
+  if (const Ref<UICanvasRoot> root = UICanvasRoot::Instance(); !canvas && root) canvas = root->GetCanvas();
   if (!stop) node->SetActive(true);
 }
 

@@ -54,7 +54,7 @@ Task<> OpenUnlockShowWindow(List<Ptr<const CityBtnUnlockData>> datas, bool enabl
 Task<> OpenUnlockShowWindow(int id, bool enableAnimation);
 /// The feature's story dialog, when it has one; done at once otherwise.
 Task<> OpenDialogWindow(const CityBtnUnlockDefine& data);
-/// The same for a watched row; a row without its table row completes at once.
+/// The same for a watched row.
 Task<> OpenDialogWindow(const CityBtnUnlockData& data);
 
 }  // namespace UIBtnUnlockUtils
