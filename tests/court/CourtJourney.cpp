@@ -10,10 +10,13 @@
 #include "engine/text/Text.h"
 #include "guide/progress/GuideManager.h"
 #include "network/GameDocument.h"
+#include "network/ServerConnector.h"
+#include "network/connection/ServerTime.h"
 #include "protocol/court/Offices.h"
 #include "sandbox/core/Player.h"
 #include "tests/city/CityJourney.h"
 #include "ui/framework/UIManager.h"
+#include "ui/helpers/Formats.h"
 
 namespace game {
 namespace {
@@ -238,6 +241,12 @@ TEST_F(CourtJourney, TheKingAppointsALordAndSetsThePolicy) {
   EXPECT_EQ(GameDocument::Instance()->OfficialManager->huanggongMes->Guoce, 2);
   EXPECT_TRUE(Shows("Builders' Decree ends in")) << "the window follows the court";
   EXPECT_TRUE(Shows("Building speed +10%"));
+
+  // A new term reads at once, never a frame late with the count of the old one.
+  GameDocument::Instance()->OfficialManager->huanggongMes->GuoceTime =
+      (static_cast<int64_t>(ServerConnector::GameSvrTime().ClientTime()) + 7200) * 1000;
+  policy->Refresh();
+  EXPECT_TRUE(policy->timeTxt->Value().contains(UIUtils::ToTimespanFormatStr(7200, true))) << policy->timeTxt->Value();
 }
 
 // A reward whose count lies at the end of the range still reads as a number.
