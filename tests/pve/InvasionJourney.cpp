@@ -26,6 +26,7 @@
 #include "ui/framework/UIManager.h"
 #include "ui/items/ItemShowView.h"
 #include "ui/lists/UIGridCount.h"
+#include "ui/localisation/LanguageManager.h"
 #include "ui/widgets/ButtonEffect.h"
 #include "ui/widgets/NumInputSlider.h"
 #include "ui/widgets/ToggleGroups.h"
@@ -320,6 +321,7 @@ TEST_F(ForeignWindowJourney, TheLaterStagesShowTheirNewsScoreAndCounterAttack) {
   EXPECT_EQ(fourth->actionNum->Value(), "20/30");
   EXPECT_FLOAT_EQ(fourth->sliderImg->FillAmount(), 20.f / 30);
   EXPECT_EQ(fourth->title->Value(), "Strike back at the Raiders of the Salt Coast");
+  EXPECT_EQ(fourth->title->Value(), FormatText(TextId{11110}, "Raiders of the Salt Coast"));
   Picture("ForeignWindowCounterAttack");
   server->RunCommand("invasion fg 0");
   Frame(4);

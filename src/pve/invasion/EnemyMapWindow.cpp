@@ -74,7 +74,7 @@ namespace {
 
 // Texts of the counter-attack map. The event's own title and energy lines; the question before leaving; the three
 // reasons of an end and the line that names one; the two refusals of a move; the news' label.
-constexpr TextId kMapTitle{67800};
+constexpr TextId kMapTitle{11110};
 constexpr TextId kEnergy{67841};
 constexpr TextId kAskQuit{67842};
 constexpr TextId kEndEnergy{67843};
