@@ -41,7 +41,10 @@ constexpr int32_t kSystemTab = static_cast<int32_t>(ClientMailType::SYSTEM);
 
 class MailWindowJourney : public CityJourney {
  protected:
-  MailWindowJourney() { LogIn(); }
+  MailWindowJourney() {
+    LogIn();
+    server->RunCommand("samplereports");
+  }
 
   static MailManager& Mail() { return *GameDocument::Instance()->MailManager; }
 
