@@ -325,6 +325,8 @@ TEST_F(ChapterJourney, APerfectInstanceIsSweptAndItsAttemptsAreBought) {
   Frame(3);
   const auto buy = UIManager::Instance().FindWindow<BuyTimesWindow>();
   ASSERT_TRUE(buy);
+  // The count is what the player holds over what one attempt costs, and its label says so.
+  EXPECT_TRUE(Shows("Held / price of one attempt"));
   Picture("BuyTimesWindow");
   Tap(buy->data.buyBtn->node);
   Frame(4);
