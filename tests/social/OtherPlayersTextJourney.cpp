@@ -1,4 +1,8 @@
+#include "city/buildings/CityBuildBase.h"
+#include "city/scene/CityCamera.h"
+#include "city/scene/CitySceneManager.h"
 #include "common/text/Format.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/Scene.h"
 #include "engine/text/RichText.h"
 #include "engine/text/Text.h"
@@ -6,9 +10,11 @@
 #include "guild/mass/MassInfoWindow.h"
 #include "network/GameDocument.h"
 #include "player/PlayerManager.h"
+#include "protocol/court/Offices.h"
 #include "protocol/player/Player.h"
 #include "protocol/social/Mail.h"
 #include "protocol/social/Reports.h"
+#include "social/mail/MailManager.h"
 #include "social/mail/MailUtils.h"
 #include "social/mail/PopMailWindow.h"
 #include "tests/city/CityJourney.h"
@@ -17,6 +23,8 @@
 
 namespace game {
 namespace {
+
+constexpr int32_t kPrison = 125;
 
 // What other lords write here: every tag that could change size or weight, a colour, and a "<" that opens nothing.
 constexpr std::string_view kName = "<size=500><b>Rook</b>";
@@ -111,6 +119,72 @@ TEST_F(OtherPlayersTextJourney, AMailAndAReportOpenedFromChatLinks) {
   EXPECT_EQ(ExpectDrawnAsWritten("Report: Hold the ford now <"), 1);
   EXPECT_EQ(ExpectDrawnAsWritten(kName), 1);
   Picture("PopMailWindowReportMarkup");
+}
+
+// The chat window's rows and the mailbox's list and letter show a lord's name as he wrote it and his words without size
+// or weight.
+TEST_F(OtherPlayersTextJourney, TheChatWindowAndTheMailbox) {
+  EnterCity();
+  server->RunCommand(Format("speak 1 {0}|{1}|{2}", kName, kTag, kWords));
+  Frame(2);
+  Tap("MainCityWindow/Bottom/chat");
+  Frame(4);
+  ASSERT_TRUE(IsShown("ChatWindow"));
+  EXPECT_GE(ExpectDrawnAsWritten("Rook"), 1);
+  EXPECT_GE(ExpectDrawnAsWritten("Hold the ford now <"), 1);
+  Picture("ChatWindowMarkup");
+  BackToCity();
+
+  SC_MailAdd letter;
+  letter.Mails = {New<MailInfo>(MailInfo{.From = std::string(kName),
+                                         .Title = Concat("Title: ", kWords),
+                                         .Content = Concat("Content: ", kWords),
+                                         .MailType = MailType::Message,
+                                         .Eid = 9400,
+                                         .ShowMail = 1})};
+  server->Push(letter);
+  Frame(2);
+  Tap("MainCityWindow/LeftObg/mail/button/icon");
+  Frame(3);
+  Tap(Format("MailWindow/tabs/tab{0}", static_cast<int>(ClientMailType::MESSAGE)));
+  Frame(3);
+  EXPECT_GE(ExpectDrawnAsWritten("Title: Hold the ford now <"), 2);  // the row and the open letter
+  EXPECT_EQ(ExpectDrawnAsWritten("Content: Hold the ford now <"), 1);
+  EXPECT_GE(ExpectDrawnAsWritten(kName), 1);
+  Picture("MailWindowMarkup");
+}
+
+// The court's seats and visitors, and the prison's captive and his lord, show their names as written.
+TEST_F(OtherPlayersTextJourney, TheCourtAndThePrison) {
+  EnterCity();
+  Tap("MainCityWindow/LeftObg/palace/button/icon");
+  Advance(1s);
+  ASSERT_TRUE(IsShown("OfficialPartyWindow"));
+  SC_HuangGong court{.Guoce = 1, .CanEnter = 1};
+  for (const int32_t post : {32, 40, 41, 50, 51}) {
+    court.Role.push_back(New<HuangGongPlayerData>(
+        HuangGongPlayerData{.Name = Concat(kName, post), .Guan = post, .PlayerId = 9000 + post, .CanChangeTime = 3}));
+  }
+  server->Push(court);
+  Advance(2s);
+  for (const int32_t post : {32, 40, 41, 50, 51}) EXPECT_GE(ExpectDrawnAsWritten(Concat(kName, post)), 1) << post;
+  Picture("OfficialPartyWindowMarkup");
+  BackToCity();
+
+  server->RunCommand(Format("capture 10019 {0}", kName));
+  Frame(2);
+  const auto prison = CitySceneManager::Instance()->GetCityBuildBase(kPrison);
+  ASSERT_TRUE(prison);
+  const Vec3 at = prison->node->Position();
+  CitySceneManager::Instance()->mCityCamera->node->Get<CameraTranslation>()->SetTarget(Vec3(at.x, at.y, 0), true);
+  Frame(2);
+  Tap(prison->node);
+  Advance(1s);
+  Tap("tipMenu/slot2");
+  Advance(2s);
+  ASSERT_TRUE(IsShown("CaptiveWindow"));
+  EXPECT_GE(ExpectDrawnAsWritten(kName), 1);
+  Picture("CaptiveWindowMarkup");
 }
 
 }  // namespace
