@@ -215,7 +215,6 @@ void RunsOut(Player& player, int64_t xsId) {
     player.Grant(Reward(*row, bounties.released[at]->AwardRate));
   }
   bounties.released.erase(bounties.released.begin() + at);
-  player.Send(ReleasePanel(player));
 }
 
 // An untaken bounty comes back with its held reward; one that a lord has taken up stays.

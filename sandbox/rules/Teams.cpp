@@ -1,9 +1,9 @@
 // World bosses and the teams of up to three lords formed against them. A boss's health is the player's own tally:
 // each fight of a team takes a third of it. Teams live in the player's account, among them one that stand-in lords
 // captain, and stand-in lords come to fill the player's own teams. A started team marches, fights a battle that the
-// client watches, and comes back open for another fight until its boss falls. A stand-in captain starts the team once
-// the player's army makes it full, or when its gathering time is over; after that fight the player's army is home and
-// out of the team. Each fight pays its members the boss's taking-part reward, and the fight that fells it the kill
+// client watches, and comes back open for another fight until its boss falls. A stand-in captain starts the team soon
+// after the player's army makes it full, or when its gathering time is over; after that fight the player's army is home
+// and out of the team. Each fight pays its members the boss's taking-part reward, and the fight that fells it the kill
 // reward.
 #include <algorithm>
 #include <array>
@@ -30,8 +30,9 @@ constexpr int64_t kJoinDelay = 5 * kSecond, kTeamMarch = 30 * kSecond;
 constexpr const char* kJoinJob = "teamjoin";
 constexpr const char* kFightJob = "teamfight";
 constexpr const char* kCaptainJob = "teamcaptain";
-// How long a stand-in captain waits for the team to fill once the player has joined.
-constexpr int64_t kStandInWaits = kMinute;
+// How long a stand-in captain waits, once the player has joined, to give the order for a full team, and for the team to
+// fill.
+constexpr int64_t kStandInReady = 20 * kSecond, kStandInWaits = kMinute;
 constexpr const char* kHead = "RandomHead";
 // The battle type of team battles, whose field and bonus lines the battle scene table gives.
 constexpr int kTeamBattle = 3;
@@ -277,7 +278,7 @@ bool Join(Player& player, const CS_TeamJion& request) {
   Tell(player, team);
   if (!IsCaptain(player, *team)) {
     const bool full = static_cast<int>(team->Units.size()) >= kMembers;
-    player.StartTimer(kCaptainJob, team->BaseInfo->TeamId, full ? Now() : Now() + kStandInWaits);
+    player.StartTimer(kCaptainJob, team->BaseInfo->TeamId, Now() + (full ? kStandInReady : kStandInWaits));
   }
   return true;
 }

@@ -13,6 +13,7 @@
 #include "protocol/events/SignIn.h"
 #include "protocol/guild/Membership.h"
 #include "protocol/heroes/Heroes.h"
+#include "protocol/heroes/Recruiting.h"
 #include "protocol/player/Quests.h"
 #include "protocol/player/Talents.h"
 #include "protocol/worldmap/Marches.h"
@@ -158,13 +159,19 @@ TEST_F(PlayedGoalsJourney, BuildingResearchHeroesAndGatheringCountForTheGoalsTha
   ASSERT_TRUE(honors()->GetHonorByID(202));
   EXPECT_EQ(honors()->GetHonorByID(202)->honorOne->CurrVal, 2);
 
-  // A hero called in the tavern's way or any other counts once for "Recruit heroes".
+  // Every hero new to the role counts once for "Recruit heroes": here the common card's draws in the tavern.
   ASSERT_TRUE(honors()->GetHonorByID(102));
   const int32_t heroesBefore = honors()->GetHonorByID(102)->honorOne->CurrVal;
-  server->RunCommand("hero 10063");
-  server->RunCommand("hero 10063");
+  int gained = 0;
+  for (int draw = 0; draw < 10 && gained == 0; ++draw) {
+    server->RunCommand("grant 150:10");
+    const auto drawn = Ask<SC_RollCard>(CS_RollCard{.Type = 1, .Ten = 1});
+    ASSERT_TRUE(drawn);
+    for (const auto& reward : drawn->Reward) gained += reward->Type == 1 ? 1 : 0;
+  }
+  ASSERT_GT(gained, 0);
   Frame(2);
-  EXPECT_EQ(honors()->GetHonorByID(102)->honorOne->CurrVal, heroesBefore + 1);
+  EXPECT_EQ(honors()->GetHonorByID(102)->honorOne->CurrVal, heroesBefore + gained);
 
   // A gathering brings home what it gathered, and the gather goals count it.
   const auto point = NearestOf(sandbox::kResourceScene);
@@ -323,6 +330,20 @@ TEST_F(PlayedGoalsJourney, AGuildQuestComesWithTheGuildAndIsDoneByHandingIn) {
   EXPECT_TRUE(Await(Quests().QuestsAward(9501)));
   // A quest that asks for resources takes no hero.
   EXPECT_FALSE(Await(Quests().GangHeroHelp(9501, 10063)));
+}
+
+TEST_F(PlayedGoalsJourney, GuildHelpTakesTimeOffARunningResearch) {
+  server->RunCommand("grant 10:2000,13:100000,14:100000,15:100000,16:100000");
+  ASSERT_TRUE(Await(SendOperation(CS_GangCreate{.Name = "Oakshield", .NameSimple = "OAK"})));
+  const auto reply = Ask<SC_LearnScience>(CS_LearnScience{.ScienceId = 2001, .Mode = 1});
+  ASSERT_TRUE(reply && reply->RetCode == 2);
+  Advance(2s);
+  ASSERT_NE(Quests().GetQuestsById(1003)->state, static_cast<int32_t>(QuestsState::Finished));
+  // The guild's five helps of a minute each outlast the research's minute and a half.
+  ASSERT_TRUE(Await(SendOperation(CS_ScienceGangHelp{.ScienceId = 2001})));
+  Advance(2s);
+  EXPECT_EQ(Quests().GetQuestsById(1003)->state, static_cast<int32_t>(QuestsState::Finished));
+  EXPECT_FALSE(Await(SendOperation(CS_ScienceGangHelp{.ScienceId = 2001})));
 }
 
 }  // namespace
