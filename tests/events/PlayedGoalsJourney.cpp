@@ -1,6 +1,7 @@
 // Goals, claims and rewards reached by what the player does: building, researching, gathering, fighting, joining a
 // guild and waiting for the day to turn. Each checks the goods before and after.
 
+#include "city/queues/FuncQueueManager.h"
 #include "config/items/Items.h"
 #include "config/worldmap/Map.h"
 #include "events/honors/AchievementManager.h"
@@ -8,8 +9,10 @@
 #include "network/SendMessageExtension.h"
 #include "player/PlayerManager.h"
 #include "protocol/city/Buildings.h"
+#include "protocol/city/Queues.h"
 #include "protocol/city/Science.h"
 #include "protocol/court/Offices.h"
+#include "protocol/events/Activities.h"
 #include "protocol/events/SignIn.h"
 #include "protocol/guild/Membership.h"
 #include "protocol/heroes/Heroes.h"
@@ -20,6 +23,7 @@
 #include "sandbox/core/Tables.h"
 #include "sandbox/rules/WorldMap.h"
 #include "support/journey/SandboxClientTest.h"
+#include "worldmap/WorldMapControl.h"
 
 namespace game {
 namespace {
@@ -184,6 +188,11 @@ TEST_F(PlayedGoalsJourney, BuildingResearchHeroesAndGatheringCountForTheGoalsTha
   ASSERT_TRUE(Quests().GetQuestsById(2003));
   EXPECT_EQ(Quests().GetQuestsById(2003)->currentValue, std::min<int64_t>(gathered, 5000));
   EXPECT_EQ(honors()->GetHonorByID(301)->honorOne->CurrVal, gathered);
+  const auto tasks = Ask<SC_TaskActivityInfo>(CS_TaskActivityInfo{.ActivityId = 40});
+  ASSERT_TRUE(tasks);
+  const auto festival = tasks->Infos.Find([](const auto& task) { return task->TaskId == 4003; });
+  ASSERT_TRUE(festival);
+  EXPECT_EQ(festival->CurrVal, std::min<int64_t>(gathered, 10'000));
 }
 
 TEST_F(PlayedGoalsJourney, AGatheringPaysForTheTimeSpentGatheringAndTheMarchHomeTakesTheWayThere) {
@@ -212,8 +221,17 @@ TEST_F(PlayedGoalsJourney, AGatheringPaysForTheTimeSpentGatheringAndTheMarchHome
   ASSERT_TRUE(OwnMarch(1));
   EXPECT_EQ(OwnMarch(1)->State, static_cast<int>(ArmyState::GoBack));
   EXPECT_EQ(OwnMarch(1)->AllTime, wayThere);
+  // The march home is found from its queue, as its speed-up button finds it, and gold brings it home at once.
+  const Ptr<FunctionQueue> slot = GameDocument::Instance()->FuncQueueManager->GetQtArmyOfId(1);
+  ASSERT_TRUE(slot && slot->data);
+  const Ptr<SC_GotoWorldArmy> found = Await(WorldMapControl::Instance().GetGotoArmy(slot->data->TypeId));
+  ASSERT_TRUE(found);
+  EXPECT_EQ(found->ArmyId, 1);
   before = goods();
-  ASSERT_TRUE(RunUntil([&] { return !OwnMarch(1); }, 10min));
+  server->RunCommand("grant 10:100");
+  ASSERT_TRUE(Await(SendOperation(CS_ArmySpeedUp{.ArmyId = 1, .ItemId = 10, .Num = 1})));
+  Frame(3);
+  EXPECT_FALSE(OwnMarch(1));
   const int64_t half = goods() - before;
   EXPECT_GT(half, 0);
 
