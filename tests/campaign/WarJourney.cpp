@@ -386,6 +386,37 @@ TEST_F(WarJourney, AWarLeftEndsAtOnceAndARefusedLeaveGoesOn) {
   EXPECT_FALSE(Map()->fogManager->IsLight(50066));
 }
 
+TEST_F(WarJourney, AutomaticPlayFightsEveryRoundOnTheMapUntilTheWarIsWon) {
+  IntoTheCity();
+  IntoTheWar();
+  Advance(6s);  // the switch may be used
+  const Vec2 start = Unit(6)->node->AnchoredPosition();
+  List<int32_t> rounds;
+  const auto watch =
+      War().OnWarRoundChange.Add(kNoOwner, [&](const Ptr<SC_GodsWarInfo>& info) { rounds.push_back(info->Round); });
+  Tap(Map()->btnManager->autoBtn->node);
+  // The army sets out in the round in which the switch went on.
+  ASSERT_TRUE(Comes("The army's march", [&] { return Unit(6) && Unit(6)->node->AnchoredPosition() != start; }, 10s));
+  Picture("WarMapWindowAuto");
+  int reported = 0;
+  int32_t last = 1;
+  ASSERT_TRUE(Comes(
+      "The score",
+      [&] {
+        reported = std::max(reported, War().reports.Count());
+        if (War().warInfo) last = std::max(last, War().warInfo->Round);
+        return IsShown("WarChapterScoreWindow");
+      },
+      180s));
+  War().OnWarRoundChange.Remove(watch);
+  // Round after round, never one skipped, and in each of the player's rounds the army did something that the report
+  // tells: a march, a strike or a rest.
+  for (size_t i = 1; i < rounds.size(); ++i) EXPECT_LE(rounds[i], rounds[i - 1] + 1);
+  EXPECT_GE(reported, last);
+  // The war was won.
+  EXPECT_GT(War().GetChapter(kFirstInstance)->BestScore, 0);
+}
+
 TEST_F(WarJourney, AUnitShowsItsEnergyAsPipsAndFallsWhereItStood) {
   IntoTheCity();
   IntoTheWar();

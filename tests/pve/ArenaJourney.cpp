@@ -1,3 +1,5 @@
+#include <set>
+
 #include "army/formation/FormationDisplay.h"
 #include "army/window/DrillGroundWindow.h"
 #include "army/window/GeneralEdit.h"
@@ -5,6 +7,7 @@
 #include "battle/result/GameEndWindow.h"
 #include "battle/result/PlayerLevelBar.h"
 #include "battle/view/GameplayController.h"
+#include "common/text/Format.h"
 #include "common/time/DateTimeUtils.h"
 #include "engine/canvas/Image.h"
 #include "engine/render/Sprite.h"
@@ -15,6 +18,7 @@
 #include "network/ServerConnector.h"
 #include "player/PlayerManager.h"
 #include "protocol/army/Armies.h"
+#include "protocol/battle/LiveBattle.h"
 #include "protocol/pve/Arena.h"
 #include "pve/arena/PvpManager.h"
 #include "pve/arena/PvpRecordWindow.h"
@@ -77,6 +81,12 @@ TEST_F(ArenaBattleJourney, AnAttackIsFoughtAndTheArenaComesBackWithTheCoolDownAn
   EXPECT_FALSE(arena->resetObj->ActiveSelf());
   const auto targets = Rows<PvpChallengeItem>(*arena->pvpGrid);
   ASSERT_EQ(targets.Count(), 4);
+  // Four opponents, each on a rank of its own.
+  {
+    std::set<int32_t> ranks;
+    for (const auto& row : targets) ranks.insert(row->target->Rank);
+    EXPECT_EQ(ranks.size(), 4u);
+  }
   EXPECT_TRUE(targets[0]->canFight);
   EXPECT_EQ(targets[0]->name->Value(), "Lady Wynne");
   // Nothing to buy with every attack in hand; the defence stands empty.
@@ -105,6 +115,16 @@ TEST_F(ArenaBattleJourney, AnAttackIsFoughtAndTheArenaComesBackWithTheCoolDownAn
     return std::pair{data.PlayerLevel, data.Experience};
   };
   const auto lordBefore = lord();
+  // The heroes who lead each side into the battle.
+  std::set<int32_t> mine, theirs;
+  const int64_t me = GameDocument::Instance()->PlayerManager->mPlayerData->Id;
+  const auto watch =
+      ServerConnector::MsgDispatcher().On<SC_BattleInitData>(kNoOwner, [&](const Ptr<SC_BattleInitData>& message) {
+        if (!message || !message->InitData) return;
+        for (const auto& actor : message->InitData->ActorDatas) {
+          if (actor->HeroConfigId != 0) (actor->MasterId == me ? mine : theirs).insert(actor->HeroConfigId);
+        }
+      });
   Tap(targets[1]->figntBtn->node);
   Frame(3);
   picker = UIManager::Instance().FindWindow<DrillGroundWindow>();
@@ -119,6 +139,13 @@ TEST_F(ArenaBattleJourney, AnAttackIsFoughtAndTheArenaComesBackWithTheCoolDownAn
   ASSERT_TRUE(RunUntil([&] { return static_cast<bool>(face->GetSprite()); }, 10s));
   EXPECT_EQ(face->GetSprite()->name, GameDocument::Instance()->PlayerManager->mPlayerData->Avatar);
   Picture("PvpBattle");
+  ServerConnector::MsgDispatcher().Off(watch);
+  // No unit of the opponent's bears the name of one of the lord's own heroes.
+  ASSERT_FALSE(theirs.empty());
+  for (const int32_t hero : theirs) {
+    EXPECT_FALSE(mine.contains(hero)) << hero;
+    for (const int32_t starter : {10027, 10054, 10072, 10086}) EXPECT_NE(hero, starter);
+  }
   ASSERT_TRUE(RunUntil([&] { return IsShown("GameEndWindow/tapTip"); }, 240s)) << AllTexts();
   EXPECT_TRUE(GameDocument::Instance()->PvpManager->shouldOpen);
   const Ref<GameEndWindow> result = UIManager::Instance().FindWindow<GameEndWindow>();
@@ -292,6 +319,11 @@ TEST_F(ArenaJourney, WorshipSendsTheMailAndGreysEveryRowOnceNoneIsLeft) {
   ASSERT_TRUE(worship->mailWindow->ActiveSelf());
   EXPECT_EQ(worship->inputTitle->Text(), "Homage to a champion");
   EXPECT_EQ(worship->inputContent->Text(), "Ann pays homage to your prowess in the arena.");
+  // The labels are dark on the parchment, as ink on paper.
+  for (const char* label : {"titleLabel", "contentLabel"}) {
+    const Color ink = Find(Concat("WorshipWindow/mail/panel/", label))->Get<Text>()->GetColor();
+    EXPECT_LT(0.299f * ink.r + 0.587f * ink.g + 0.114f * ink.b, 0.3f) << label;
+  }
   Picture("WorshipMail");
   Type(worship->inputTitle->node, "For the champion");
   Tap("WorshipWindow/mail/panel/buttons/send");
