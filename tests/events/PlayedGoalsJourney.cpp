@@ -20,6 +20,7 @@
 #include "protocol/player/Quests.h"
 #include "protocol/player/Talents.h"
 #include "protocol/worldmap/Marches.h"
+#include "protocol/worldmap/Teams.h"
 #include "sandbox/core/Tables.h"
 #include "sandbox/rules/WorldMap.h"
 #include "support/journey/SandboxClientTest.h"
@@ -362,6 +363,24 @@ TEST_F(PlayedGoalsJourney, GuildHelpTakesTimeOffARunningResearch) {
   Advance(2s);
   EXPECT_EQ(Quests().GetQuestsById(1003)->state, static_cast<int32_t>(QuestsState::Finished));
   EXPECT_FALSE(Await(SendOperation(CS_ScienceGangHelp{.ScienceId = 2001})));
+}
+
+TEST_F(PlayedGoalsJourney, EachBossFightPaysForTakingPartAndTheFightThatFellsItPaysTheKill) {
+  const auto boss = NearestOf(sandbox::kBossScene);
+  ASSERT_TRUE(boss);
+  ASSERT_TRUE(Await(SendOperation(CS_TeamCrate{.SceneType = boss->SceneType, .ArmyId = 1, .Id = boss->Id})));
+  const auto list = Ask<SC_TeamListInfo>(CS_TeamListInfo{});
+  ASSERT_TRUE(list);
+  const auto own = list->Info.Find([&](const auto& team) { return team->PlayerId == Me().Data().Id; });
+  ASSERT_TRUE(own);
+  // Its health falls by a third a fight: 50 gold for each, and 300 more for the third.
+  for (const int64_t pay : {50, 50, 350}) {
+    const int64_t gold = Me().Count(kGold);
+    ASSERT_TRUE(Await(SendOperation(CS_TeamGo{.TeamId = own->TeamId})));
+    Advance(31s);
+    EXPECT_EQ(Me().Count(kGold), gold + pay);
+  }
+  EXPECT_FALSE(sandbox::ObjectAt(Me(), boss->X, boss->Y));
 }
 
 }  // namespace
