@@ -1,3 +1,4 @@
+#include "army/team/TeamWindow.h"
 #include "city/buildings/CityBuildBase.h"
 #include "city/hud/MainCityWindow.h"
 #include "city/scene/CityCamera.h"
@@ -15,10 +16,12 @@
 #include "protocol/court/Offices.h"
 #include "protocol/guild/Membership.h"
 #include "protocol/player/Player.h"
+#include "protocol/pve/Arena.h"
 #include "protocol/social/Mail.h"
 #include "protocol/social/Rankings.h"
 #include "protocol/social/Reports.h"
 #include "protocol/worldmap/Scouting.h"
+#include "protocol/worldmap/Teams.h"
 #include "social/mail/MailManager.h"
 #include "social/mail/MailUtils.h"
 #include "social/mail/PopMailWindow.h"
@@ -236,6 +239,50 @@ TEST_F(OtherPlayersTextJourney, TheRankingsAndALordsCard) {
   EXPECT_EQ(ExpectDrawnAsWritten(kName), 1);
   EXPECT_EQ(ExpectDrawnAsWritten(kGuild), 1);
   Picture("WorldMapPlayerInfoWindowMarkup");
+}
+
+// The arena's champions are named as they wrote their names.
+TEST_F(OtherPlayersTextJourney, TheArenasChampions) {
+  EnterCity();
+  SC_GetMobaiPanel champions{.CanMobaiNum = 3};
+  champions.Infos.push_back(New<MobaiInfo>(
+      MobaiInfo{.Id = 9501, .Name = std::string(kName), .Head = "RandomHead", .Power = 88000, .Level = 30}));
+  server->Answer<CS_GetMobaiPanel>(champions);
+  constexpr std::string_view kArena = "MainCityWindow/LeftObg/arena/button/icon";
+  ASSERT_TRUE(RunUntil([&] { return IsShown(kArena) && CanTap(kArena); }, 20s));
+  Tap(kArena);
+  Frame(3);
+  Tap("PvpWindow/mainRoot/body/tools/worship");
+  Frame(3);
+  ASSERT_TRUE(IsShown("WorshipWindow"));
+  EXPECT_EQ(ExpectDrawnAsWritten(kName), 1);
+  Picture("WorshipWindowMarkup");
+}
+
+// A team's leader, and the lord and guild it marches on, are named as they wrote their names.
+TEST_F(OtherPlayersTextJourney, TheTeamsList) {
+  EnterCity();
+  SC_TeamListInfo teams;
+  teams.Info.push_back(New<TeamListInfo>(TeamListInfo{
+      .TeamId = 77,
+      .PlayerId = 9,
+      .ArmyId = 1,
+      .NeedTime = 600'000,
+      .CurrNum = 1,
+      .MaxNum = 3,
+      .Att = New<TeamUnitHallInfo>(TeamUnitHallInfo{.Power = 40000, .Name = std::string(kName), .Head = "RandomHead"}),
+      .Def = New<TeamUnitHallInfo>(TeamUnitHallInfo{.Power = 30000,
+                                                    .Name = "Leader: " + std::string(kName),
+                                                    .Head = "RandomHead",
+                                                    .GangName = std::string(kGuild)})}));
+  server->Answer<CS_TeamListInfo>(teams);
+  UIManager::Instance().OpenWindowByStrAndParam("TeamWindow", {}, kFullScreen);
+  ASSERT_TRUE(RunUntil([&] { return IsShown("TeamWindow"); }, 5s));
+  UIManager::Instance().FindWindow<TeamWindow>()->ShowData(New<SC_TeamListInfo>(teams));
+  Frame(3);
+  EXPECT_GE(ExpectDrawnAsWritten(kName), 2);
+  EXPECT_EQ(ExpectDrawnAsWritten(kGuild), 1);
+  Picture("TeamWindowMarkup");
 }
 
 }  // namespace
