@@ -24,7 +24,8 @@
 namespace game {
 
 COMPONENT(FumoAttrUI, Component, FIELDS(desc, attrVal), OPTIONAL(title, maxVal, toggle));
-COMPONENT(EquipMagicPanel, Component, FIELDS(info, cost, fumoMod), OPTIONAL(noSlots, EffectWaitTime), ACTIONS(FMClick));
+COMPONENT(EquipMagicPanel, Component, FIELDS(info, cost, fumoMod), OPTIONAL(noSlots, enchantButton, EffectWaitTime),
+          ACTIONS(FMClick));
 
 namespace {
 
@@ -100,6 +101,7 @@ void EquipMagicPanel::ShowData(const Ptr<ItemBase>& itemBase) {
   // A grade without slots shows none and no cost, so that nothing of the piece shown before can be sent.
   if (noSlots) noSlots->SetActive(!slots);
   cost->node->SetActive(slots != nullptr);
+  if (enchantButton) enchantButton->SetActive(slots != nullptr);
   if (!slots) return;
   const auto filled = itemBase->PropsFumo();
   for (int slot = 1; slot <= slots->Count; ++slot) {

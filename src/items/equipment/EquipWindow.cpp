@@ -187,7 +187,8 @@ bool EquipAbstractInfo::ShowSavedProp(const Ptr<SC_ItemAddUpdate>& oldItem, cons
   if (entries.empty()) return false;
   const bool rose =
       std::ranges::any_of(values, [](const auto& entry) { return entry.second.second > entry.second.first; });
-  // Runs once for each material that lands in the icon.
+  // Runs once, when the last material lands in the icon: once for each would float the same changes up over one
+  // another, one batch per material.
   const auto afterFly = [this, entries, isAdd, rose] {
     if (equipChangeView) equipChangeView->Show(entries, isAdd);
     AudioManagerExtension::PlaySound(AC_Audio::Items::beibao_xuanzhong);
@@ -201,6 +202,7 @@ bool EquipAbstractInfo::ShowSavedProp(const Ptr<SC_ItemAddUpdate>& oldItem, cons
     afterFly();
     return true;
   }
+  const auto landing = std::make_shared<size_t>(flying.size());
   for (const Ref<Node>& material : flying) {
     material->SetLocalPosition({});
     material->SetActive(true);
@@ -210,9 +212,9 @@ bool EquipAbstractInfo::ShowSavedProp(const Ptr<SC_ItemAddUpdate>& oldItem, cons
                                  if (target) material->SetPosition(Lerp(from, target->node->Position(), t));
                                }})
         ->SetOnComplete({this,
-                         [material, afterFly](Timer&) {
+                         [material, afterFly, landing](Timer&) {
                            if (material) material->SetActive(false);
-                           afterFly();
+                           if (--*landing == 0) afterFly();
                          }})
         ->BindHost(this);
   }
