@@ -141,6 +141,10 @@ void BackPackWindow::DoDisable() {
   WindowBase::DoDisable();
 }
 
+void BackPackWindow::OnUpdate() {
+  if (BackPackListView) BackPackListView->RefreshWhenResized();
+}
+
 void BackPackWindow::OnReload() {
   HideActionButtons();
   ReKindViewRefresh();
