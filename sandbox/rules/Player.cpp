@@ -259,12 +259,18 @@ struct RankStamp {
 constexpr int kRankPage = 8;
 constexpr std::array kLords{"Aldric", "Brenna", "Cedric", "Dagny", "Edmund", "Freya", "Gareth", "Hilda",
                             "Ivor",   "Jorun",  "Kenric", "Liv",   "Magnus", "Nessa", "Osric",  "Petra"};
+constexpr std::array kHouses{"Vane", "Holt", "Marsh", "Reed", "Ashford", "Thorne", "Brook", "Wick"};
 constexpr std::array kGuilds{"Iron Wolves", "Golden Oaks", "Red Banners", "Silver Hawks", "Stone Keep"};
 
 // The sample standings of a ranking: the role stands among lords made up from the tables above.
 List<List<std::string>> Standings(Player& player, int rankId) {
   List<List<std::string>> rows;
-  const auto lord = [](int i) { return game::Concat(kLords[i % kLords.size()], " ", i / kLords.size() + 1); };
+  // A name and a house, as lords are called; a given name that comes round again comes with another house, so no
+  // two of the first 48 lords share a name.
+  const auto lord = [](int i) {
+    const size_t house = (i % kHouses.size() + i / kLords.size() * 3) % kHouses.size();
+    return game::Concat(kLords[i % kLords.size()], " ", kHouses[house]);
+  };
   const auto guild = [](int i) { return std::string(kGuilds[i % kGuilds.size()]); };
   switch (rankId) {
     case 1: {

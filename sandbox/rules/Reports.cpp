@@ -1,5 +1,6 @@
-// Reports: a new role finds one unread report of each kind in its mailbox, scouts', battles, a gathering, an escort and
-// a rally, so that every report view can be opened; the main screen's mail counter leaves reports out. An engagement's
+// Reports: the mails that the map's deeds end in. A new role's mailbox holds none of these until its own deeds bring
+// them; "samplereports" delivers one unread report of each kind, scouts', battles, a gathering, an escort and a rally,
+// so that every report view can be opened. The main screen's mail counter leaves reports out. An engagement's
 // record is kept under the name the report gives it; the field battle's second names a record that is gone, as an old
 // report's does.
 
@@ -191,7 +192,8 @@ void Battles(Player& player) {
   wall.FightWALL = Battle(me, 10001, 210, 188, {Engagement(me, "Edric's wall", kKeptRecord)});
   wall.FightWALL->HurtP = 25;
   wall.FightWALL->OtherAllSold = 40;
-  wall.FightWALL->WallValue = 40;
+  // The wall was breached: no word of a wall that held.
+  wall.FightWALL->WallValue = 0;
   Deliver(player, MailType::Fight, "Assault on Edric's wall",
           "The wall is breached: the defenders' engines are broken.", "", wall);
 
@@ -220,10 +222,16 @@ void Battles(Player& player) {
   Deliver(player, MailType::Fight, "The rally broke the Royal Guards", "", "", rally);
 }
 
-void Welcome(Player& player) {
+// "samplereports": one report of each kind, pushed as they arrive.
+void SampleReports(Player& player, const List<std::string>&) {
+  const auto& box = player.State<SC_MailList>().Mails;
+  const size_t before = box.size();
   Scouting(player);
   Gathering(player);
   Battles(player);
+  SC_MailAdd added;
+  for (size_t i = before; i < box.size(); ++i) added.Mails.push_back(box[i]);
+  player.Send(added);
 }
 
 // The squares of a side as a report lists them: a band beaten is gone from the map, so all its soldiers count as lost.
@@ -327,6 +335,6 @@ void SendGatherReport(Player& player, int resId, int resType, int value, int x, 
   player.Send(SC_MailAdd{.Mails = {DeliverGathering(player, resId, resType, value, x, y, groups)}});
 }
 
-SANDBOX_RULES(Reports) { rules.OnCreate(Welcome); }
+SANDBOX_RULES(Reports) { rules.OnCommand("samplereports", SampleReports); }
 
 }  // namespace sandbox
