@@ -41,6 +41,9 @@ class GuildWindowsJourney : public test::SandboxClientTest {
     hud_ = UIManager::Instance().OpenWindowReturnWin<MainCityWindow>({.hideTop = true});
     hud_->InitButtonState(true);
     Frame(2);
+    // The HUD's buttons come in with their unlock animations, and the notice of the new ones follows.
+    RunUntil([&] { return IsShown("UnlockBtnWindow") || !BtnUnlockController::Instance()->IsWorking; }, 10s);
+    DismissNotices();
   }
   ~GuildWindowsJourney() override {
     UIManager::Instance().FinishAllWindow();

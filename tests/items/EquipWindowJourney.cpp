@@ -267,5 +267,16 @@ TEST_F(EquipWindowJourney, EnchantingRollsThePickedSlotsNextEnchantmentForItsGra
   Picture("EquipWindowDetailsEnchanted");
 }
 
+TEST(EquipDecimals, EveryPageWritesTheGeneralFormToSevenDigits) {
+  struct Case {
+    float value;
+    std::string_view shown;
+  };
+  for (const auto& [value, shown] : {Case{12.5f, "12.5"}, Case{100, "100"}, Case{0.05f, "0.05"},
+                                     Case{1.f / 3, "0.3333333"}, Case{-2.25f, "-2.25"}}) {
+    EXPECT_EQ(EquipAttrNameAndNum::Decimal(value), shown) << value;
+  }
+}
+
 }  // namespace
 }  // namespace game

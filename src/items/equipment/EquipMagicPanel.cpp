@@ -14,6 +14,7 @@
 #include "engine/tasks/Waits.h"
 #include "engine/text/Text.h"
 #include "items/ItemManager.h"
+#include "items/equipment/EquipAttrNameAndNum.h"
 #include "items/equipment/EquipWindow.h"
 #include "items/model/ItemBase.h"
 #include "network/GameDocument.h"
@@ -56,10 +57,10 @@ Maybe<const EquipFMExtDefine> SlotsOfGrade(int32_t grade) {
 void FumoAttrUI::SetData(const ParseExcelStringTool::Paras& paras, int slot, float best) {
   pos = slot;
   desc->SetText(paras.strKey);
-  std::string value = "+" + fmt::format("{:.7g}", paras.val);
+  std::string value = "+" + EquipAttrNameAndNum::Decimal(paras.val);
   if (toggle) toggle->SetOnWithoutNotify(false);
   if (title) title->SetText(FormatText(kSlotTitle, pos));
-  if (best != 0) value += FormatText(kBestValue, fmt::format("{:.7g}", best));
+  if (best != 0) value += FormatText(kBestValue, EquipAttrNameAndNum::Decimal(best));
   attrVal->SetText(value);
 }
 

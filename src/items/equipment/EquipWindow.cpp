@@ -83,8 +83,7 @@ ItemManager& Items() { return *GameDocument::Instance()->ItemManager; }
 
 void Tip(TextId id) { UIUtils::SimpleTips(ToLanguage(id), kTipShown, kTipFade); }
 
-// The general form, up to seven significant digits: 12.5, 100, 0.05.
-std::string Decimal(float value) { return fmt::format("{:.7g}", value); }
+std::string Decimal(float value) { return EquipAttrNameAndNum::Decimal(value); }
 
 std::string AttributeName(int key) {
   const auto property = TableLoaderExtension::ToPropertyDefine(static_cast<propKey>(key));
