@@ -308,6 +308,18 @@ void EarnExperience(Player& player, const List<std::string>& arguments) {
   PushOwn(player);
 }
 
+// "membername <n> <name>": the guild's n-th member, counted from 0 in the member list, goes by a new name from now on.
+void RenameMember(Player& player, const List<std::string>& arguments) {
+  if (arguments.size() < 2) throw std::invalid_argument("membername <n> <name>");
+  auto& units = Members(player).Units;
+  const int index = std::stoi(arguments[0]);
+  if (!HasGuild(player) || index < 0 || index >= units.Count() || !units[index]) return;
+  std::string name = arguments[1];
+  for (size_t i = 2; i < arguments.size(); ++i) name += " " + arguments[i];
+  units[index]->Name = std::move(name);
+  player.Send(Members(player));
+}
+
 // "kick": the guild's officers remove the player.
 void Kick(Player& player, const List<std::string>&) {
   if (!HasGuild(player)) return;
@@ -647,6 +659,7 @@ SANDBOX_RULES(Guild) {
   rules.OnTimer("guildScience", ResearchEnds);
   rules.OnCommand("accept", Accept);
   rules.OnCommand("kick", Kick);
+  rules.OnCommand("membername", RenameMember);
   rules.OnCommand("guildexp", EarnExperience);
   rules.OnCommand("helpasks", AskForHelp);
   rules.On(Guilds);

@@ -9,6 +9,7 @@
 #include "player/PlayerManager.h"
 #include "protocol/city/Buildings.h"
 #include "protocol/events/SignIn.h"
+#include "support/journey/GameClientTest.h"
 #include "support/journey/SandboxClientTest.h"
 #include "ui/framework/UICanvasRoot.h"
 #include "ui/framework/UIManager.h"
@@ -197,6 +198,29 @@ TEST_F(SevenDayJourney, ItemTipsComeBackWhenThePageGoesDuringAPurchase) {
   UIManager::Instance().FinishAllWindow();
   Frame(2);
   EXPECT_TRUE(tips->CanAccept());
+}
+
+// The whole client, whose settings tell the player of a request that went unanswered.
+class UnansweredClaimJourney : public test::GameClientTest {};
+
+TEST_F(UnansweredClaimJourney, AClaimThatIsNeverAnsweredIsToldInWordsWithoutTheMessagesNames) {
+  ASSERT_TRUE(IntoTheCityPastItsNotices());
+  server->Withhold<CS_GetSevenDayTargetRw>();
+  WeeklyGoalWindow::OpenWindowByDay(1);
+  Frame(4);
+  Advance(1.2s);
+  const auto window = UIManager::Instance().FindWindow<WeeklyGoalWindow>();
+  ASSERT_TRUE(window);
+  const Ref<WeeklyGoalPage> page = window->GetPage<WeeklyGoalPage>();
+  ASSERT_TRUE(page);
+  const Ref<Node> first = page->ListView->ContentAt(0);
+  ASSERT_TRUE(first);
+  const Ref<WeeklyPageListItem> row = first->Get<WeeklyPageListItem>();
+  ASSERT_TRUE(row && row->Buttons[0]->ActiveSelf());
+  Tap(row->Buttons[0]);
+  ASSERT_TRUE(RunUntil([&] { return Shows("The server did not answer. Please try again."); }, 20s)) << AllTexts();
+  EXPECT_THAT(AllTexts(), testing::Not(testing::HasSubstr("CS_GetSevenDayTargetRw")));
+  EXPECT_THAT(AllTexts(), testing::Not(testing::HasSubstr("SC_GetSevenDayTargetRw")));
 }
 
 TEST(SevenDayGoals, StatesSortClaimableFirstAndRewardsParseInTriples) {
