@@ -22,13 +22,20 @@
 #include "protocol/social/Reports.h"
 #include "protocol/worldmap/Scouting.h"
 #include "protocol/worldmap/Teams.h"
+#include "protocol/worldmap/View.h"
 #include "social/mail/MailManager.h"
 #include "social/mail/MailUtils.h"
 #include "social/mail/PopMailWindow.h"
+#include "support/journey/MapJourney.h"
 #include "tests/city/CityJourney.h"
 #include "ui/framework/UIManager.h"
+#include "worldmap/WorldMapControl.h"
+#include "worldmap/coords/WorldMapTool.h"
+#include "worldmap/data/WorldMapManager.h"
 #include "worldmap/links/HrefHub.h"
+#include "worldmap/tiles/MapItemData.h"
 #include "worldmap/ui/MarchWindows.h"
+#include "worldmap/views/WorldMapStage.h"
 
 namespace game {
 namespace {
@@ -41,36 +48,36 @@ constexpr std::string_view kTag = "<i>";
 constexpr std::string_view kGuild = "<size=500>Ravens <color=red>of <";
 constexpr std::string_view kWords = "<size=500><b>Hold</b> the <i>ford</i> <color=red>now</color> <";
 
+/// Every label shown that holds `words`: none changes size, weight or slant for them, and none draws a glyph taller
+/// than its own font allows. Gives how many labels were looked at.
+int ExpectDrawnAsWritten(std::string_view words) {
+  int seen = 0;
+  for (const Ref<Text>& label : Scenes::FindAll<Text>()) {
+    if (!label->node->ActiveInHierarchy()) continue;
+    std::string plain = label->PlainText();
+    // A "<" that opens no tag is followed by a zero-width space, which reads as nothing.
+    for (size_t at; (at = plain.find("\u200B")) != std::string::npos;) plain.erase(at, 3);
+    if (!plain.contains(words)) continue;
+    ++seen;
+    const std::string where = label->node->Path();
+    if (label->RichText()) {
+      for (const CharacterStyle& style : ParseRichText(unicode::Decode(label->Value()))) {
+        if (style.markup) continue;
+        EXPECT_EQ(style.size, 0) << where;
+        EXPECT_FALSE(style.bold || style.italic) << where;
+      }
+    }
+    const float tallest = static_cast<float>(label->FontSize()) * 1.6f;
+    for (const GlyphQuad& quad : label->CharacterQuads()) {
+      EXPECT_LE(quad.rect.height, tallest) << where << ": " << label->Value();
+    }
+  }
+  return seen;
+}
+
 class OtherPlayersTextJourney : public CityJourney {
  protected:
   OtherPlayersTextJourney() { LogIn(); }
-
-  /// Every label shown that holds `words`: none changes size, weight or slant for them, and none draws a glyph taller
-  /// than its own font allows. Gives how many labels were looked at.
-  static int ExpectDrawnAsWritten(std::string_view words) {
-    int seen = 0;
-    for (const Ref<Text>& label : Scenes::FindAll<Text>()) {
-      if (!label->node->ActiveInHierarchy()) continue;
-      std::string plain = label->PlainText();
-      // A "<" that opens no tag is followed by a zero-width space, which reads as nothing.
-      for (size_t at; (at = plain.find("\u200B")) != std::string::npos;) plain.erase(at, 3);
-      if (!plain.contains(words)) continue;
-      ++seen;
-      const std::string where = label->node->Path();
-      if (label->RichText()) {
-        for (const CharacterStyle& style : ParseRichText(unicode::Decode(label->Value()))) {
-          if (style.markup) continue;
-          EXPECT_EQ(style.size, 0) << where;
-          EXPECT_FALSE(style.bold || style.italic) << where;
-        }
-      }
-      const float tallest = static_cast<float>(label->FontSize()) * 1.6f;
-      for (const GlyphQuad& quad : label->CharacterQuads()) {
-        EXPECT_LE(quad.rect.height, tallest) << where << ": " << label->Value();
-      }
-    }
-    return seen;
-  }
 };
 
 // The city's chat line names the speaker as he wrote his name, and his words lose their size and weight.
@@ -283,6 +290,31 @@ TEST_F(OtherPlayersTextJourney, TheTeamsList) {
   EXPECT_GE(ExpectDrawnAsWritten(kName), 2);
   EXPECT_EQ(ExpectDrawnAsWritten(kGuild), 1);
   Picture("TeamWindowMarkup");
+}
+
+// A lord's city on the map, its label and its menu, named with markup by its lord and his guild.
+class OtherPlayersTextOnTheMap : public test::MapJourney {};
+
+TEST_F(OtherPlayersTextOnTheMap, ALordsCityAndItsMenu) {
+  ASSERT_TRUE(OntoTheMap());
+  const WorldMapIndex tile = Nearest(10, 0, 0);
+  ASSERT_GE(tile.x, 0);
+  const Ptr<MapItemData> item =
+      WorldMapStage::Instance()->Manager()->Data(tile.x + WorldMapTool::mapConfine, tile.y + WorldMapTool::mapConfine);
+  ASSERT_TRUE(item && item->dynamicData && item->dynamicData->Player);
+  SC_ViewMoveOne city = *item->dynamicData;
+  city.Name = std::string(kName);
+  city.Player = New<ViewPlayer>(*city.Player);
+  city.Player->GangName = std::string(kGuild);
+  WorldMapControl::Instance().GotoTarget(tile.x, tile.y);
+  Advance(1s);
+  server->Push(city);
+  Frame(3);
+  EXPECT_GE(ExpectDrawnAsWritten("Rook"), 1);
+  TapTile(tile);
+  Frame(3);
+  EXPECT_GE(ExpectDrawnAsWritten("Rook"), 1);
+  Picture("SelectMenuMarkup");
 }
 
 }  // namespace
