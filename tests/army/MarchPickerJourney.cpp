@@ -2,8 +2,8 @@
 
 #include "app/scenes/SceneDirector.h"
 #include "army/DrillGroundManager.h"
-#include "assets/AC_Scenes.h"
 #include "army/window/DrillGroundWindow.h"
+#include "assets/AC_Scenes.h"
 #include "battle/logic/GameplayContext.h"
 #include "battle/view/GameplayController.h"
 #include "city/hud/BtnUnlockController.h"
