@@ -179,6 +179,7 @@ void Enter(Player& player, SC_GangMain main, bool founded) {
   Sciences(player) = {};
   PushOwn(player);
   player.Send(SC_GangJoinSuccess{});
+  player.Did(Deed::Kind::GuildJoined);
 }
 
 void Leave(Player& player) {
@@ -290,6 +291,18 @@ void EarnExperience(Player& player, const List<std::string>& arguments) {
   if (!HasGuild(player)) return;
   Own(player).CurrExp += std::stoi(arguments[0]);
   PushOwn(player);
+}
+
+// "membername <n> <name>": the guild's n-th member, counted from 0 in the member list, goes by a new name from now on.
+void RenameMember(Player& player, const List<std::string>& arguments) {
+  if (arguments.size() < 2) throw std::invalid_argument("membername <n> <name>");
+  auto& units = Members(player).Units;
+  const int index = std::stoi(arguments[0]);
+  if (!HasGuild(player) || index < 0 || index >= units.Count() || !units[index]) return;
+  std::string name = arguments[1];
+  for (size_t i = 2; i < arguments.size(); ++i) name += " " + arguments[i];
+  units[index]->Name = std::move(name);
+  player.Send(Members(player));
 }
 
 // "kick": the guild's officers remove the player.
@@ -631,6 +644,7 @@ SANDBOX_RULES(Guild) {
   rules.OnTimer("guildScience", ResearchEnds);
   rules.OnCommand("accept", Accept);
   rules.OnCommand("kick", Kick);
+  rules.OnCommand("membername", RenameMember);
   rules.OnCommand("guildexp", EarnExperience);
   rules.OnCommand("helpasks", AskForHelp);
   rules.On(Guilds);

@@ -189,6 +189,18 @@ bool ChangeTalentGroup(Player& player, const CS_ChangeTalentGroup& request) {
   return true;
 }
 
+// A level reached grants its row's items and adds its talent points to every page the role had.
+void LevelReached(Player& player, const Deed& deed) {
+  if (deed.kind != Deed::Kind::PlayerLevel) return;
+  const Ptr<PlayerLevelDefine> row = FindRow(&PlayerLevelDefine::Level, static_cast<int32_t>(deed.amount));
+  if (!row) return;
+  player.Grant(Goods(row->Item));
+  SC_TalentsInfo& info = player.State<SC_TalentsInfo>();
+  const List<Ptr<TalentGroupData>> pages = info.Group;
+  for (const auto& page : pages) page->TalentPoint += row->Tianfudian;
+  player.Send(Talents(player));
+}
+
 SC_PlayerTitlePanel TitlePanel(Player& player, const CS_PlayerTitlePanel& = {}) {
   Titles& titles = player.State<Titles>();
   SC_PlayerTitlePanel panel{.UseId = titles.worn};
@@ -402,6 +414,7 @@ SANDBOX_RULES(Player) {
   rules.OnCommand("title", GrantTitle);
   rules.OnCreate(StartRole);
   rules.OnLogin(LetIn);
+  rules.OnEvent(LevelReached);
   rules.OnCommand("commonbuff", GiveBuff);
 }
 

@@ -264,11 +264,27 @@ Ptr<ArmyFightInfo> Fought(Player& player, bool won, bool fought, const ReportSid
                                           .FightLog = record});
 }
 
+// Soldiers of the player's side and of the foe that the battle just fought took, three health a soldier.
+struct Losses {
+  int own = 0, foe = 0;
+};
+
+Losses LossesOf(Player& player, bool won, bool fought, int ownSoldiers, int foeSoldiers) {
+  constexpr int64_t kHealthPerSoldier = 3;
+  if (!fought) return {.own = 0, .foe = won ? foeSoldiers : 0};
+  return {.own = static_cast<int>(std::min<int64_t>(ownSoldiers, DamageTaken(player) / kHealthPerSoldier)),
+          .foe = won ? foeSoldiers
+                     : static_cast<int>(std::min<int64_t>(foeSoldiers, DamageDealt(player) / kHealthPerSoldier))};
+}
+
+int Percent(int part, int all) { return all > 0 ? part * 100 / all : 0; }
+
 }  // namespace
 
 void SendFightReport(Player& player, int scType, bool won, bool fought, const ReportSide& own,
                      const ReportSide& enemy) {
   const int ownSoldiers = Soldiers(own);
+  const Losses lost = LossesOf(player, won, fought, ownSoldiers, Soldiers(enemy));
   SpecialMail fight{.Type = static_cast<int32_t>(SpecialMailType::FightMail)};
   fight.FightMailInfo =
       New<FightMailInfo>(FightMailInfo{.ScType = scType,
@@ -277,9 +293,11 @@ void SendFightReport(Player& player, int scType, bool won, bool fought, const Re
                                        .Infos = {Side(own.name, won, 1, own.x, own.y, own.power, own.head),
                                                  Side(enemy.name, !won, 0, enemy.x, enemy.y, enemy.power, enemy.head)},
                                        .AllSold = ownSoldiers,
-                                       .SoldNum = ownSoldiers,
+                                       .SoldNum = ownSoldiers - lost.own,
+                                       .HurtSold = lost.own,
+                                       .HurtP = Percent(lost.own, ownSoldiers),
                                        .OtherAllSold = Soldiers(enemy),
-                                       .OtherDieSold = won ? Soldiers(enemy) : 0,
+                                       .OtherDieSold = lost.foe,
                                        .ArmyFightInfo = {Fought(player, won, fought, own, enemy)}});
   const std::string title = won ? enemy.name + " routed" : "Beaten back by " + enemy.name;
   player.Send(SC_MailAdd{.Mails = {Deliver(player, MailType::Fight, title, "", "", fight)}});
@@ -288,6 +306,7 @@ void SendFightReport(Player& player, int scType, bool won, bool fought, const Re
 void SendRallyReport(Player& player, int scType, bool won, bool fought, const ReportSide& leader,
                      const ReportSide& rally, const ReportSide& enemy, int armies) {
   const int ownSoldiers = Soldiers(rally);
+  const Losses lost = LossesOf(player, won, fought, ownSoldiers, Soldiers(enemy));
   SpecialMail mail{.Type = static_cast<int32_t>(SpecialMailType::Mass)};
   mail.FightMass =
       New<MassFightMailInfo>(MassFightMailInfo{.ScType = scType,
@@ -298,9 +317,11 @@ void SendRallyReport(Player& player, int scType, bool won, bool fought, const Re
                                                .MyArmyNum = armies,
                                                .OtherArmyNum = 1,
                                                .AllSold = ownSoldiers,
-                                               .SoldNum = ownSoldiers,
+                                               .SoldNum = ownSoldiers - lost.own,
+                                               .HurtSold = lost.own,
+                                               .HurtP = Percent(lost.own, ownSoldiers),
                                                .OtherAllSold = Soldiers(enemy),
-                                               .OtherDieSold = won ? Soldiers(enemy) : 0,
+                                               .OtherDieSold = lost.foe,
                                                .Win = won,
                                                .ArmyFightInfo = {Fought(player, won, fought, rally, enemy)}});
   const std::string title = won ? "The rally took " + enemy.name : "The rally was beaten back by " + enemy.name;

@@ -157,8 +157,15 @@ TEST_F(ReportPlayJourney, RaidersBeatenOnTheMapEndInTheirReport) {
   EXPECT_GT(soldiers, 0);
   EXPECT_EQ(fight.AllSold, soldiers);
   EXPECT_FALSE(fight.ArmyFightInfo[0]->SquareInfoTwo.empty());
-  // A band that is routed is gone from the map, every one of its soldiers with it.
-  EXPECT_EQ(fight.OtherDieSold, fight.Infos[0]->Win ? fight.OtherAllSold : 0);
+  // A band that is routed is gone from the map, every one of its soldiers with it; one that holds loses those that the
+  // battle took. The army's soldiers that the battle took are its wounded, and the others remain.
+  if (fight.Infos[0]->Win) {
+    EXPECT_EQ(fight.OtherDieSold, fight.OtherAllSold);
+  } else {
+    EXPECT_LT(fight.OtherDieSold, fight.OtherAllSold);
+  }
+  EXPECT_GT(fight.HurtSold, 0);
+  EXPECT_EQ(fight.SoldNum + fight.HurtSold, fight.AllSold);
 
   // Once the battle is over, the report's replay plays that battle again, formation for formation.
   ASSERT_TRUE(RunUntil([&] { return IsShown("GameEndWindow/tapTip"); }, 180s)) << AllTexts();

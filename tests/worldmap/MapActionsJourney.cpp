@@ -1,29 +1,35 @@
 #include <gtest/gtest.h>
 
+#include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Node.h"
 #include "engine/text/Text.h"
 #include "network/GameDocument.h"
 #include "player/PlayerManager.h"
 #include "protocol/player/Player.h"
+#include "protocol/worldmap/MapFiles.h"
 #include "protocol/worldmap/Marches.h"
 #include "protocol/worldmap/View.h"
 #include "sandbox/GameServer.h"
 #include "support/journey/MapJourney.h"
+#include "ui/framework/UICanvasRoot.h"
 #include "ui/framework/UIManager.h"
+#include "ui/tips/TipsMsg.h"
 #include "worldmap/WorldMapControl.h"
 #include "worldmap/coords/WorldMapTool.h"
+#include "worldmap/data/WorldMapFavoriteManager.h"
 #include "worldmap/data/WorldMapManager.h"
 #include "worldmap/menu/WorldMapMenu.h"
 #include "worldmap/tiles/MapItemData.h"
 #include "worldmap/ui/Migrate.h"
+#include "worldmap/ui/MiniMapWindow.h"
 #include "worldmap/views/WorldMapItem.h"
 #include "worldmap/views/WorldMapStage.h"
 
 namespace game {
 namespace {
 
-class RelocationJourney : public test::MapJourney {
+class MapActionsJourney : public test::MapJourney {
  protected:
   static WorldMapManager& Map() { return *WorldMapStage::Instance()->Manager(); }
   static bool Free(int x, int y) {
@@ -43,7 +49,7 @@ class RelocationJourney : public test::MapJourney {
 // the server refuses: the refusal stays long enough to read, the city stays, no gold goes, and no tile that the marker
 // was dragged over stays red. On free land the same steps move the city for the gold that the question named; a
 // player with neither writ nor gold is told why.
-TEST_F(RelocationJourney, ARelocationMovesTheCityForWhatItNamedOrSaysWhyNotAndLeavesNothingBehind) {
+TEST_F(MapActionsJourney, ARelocationMovesTheCityForWhatItNamedOrSaysWhyNotAndLeavesNothingBehind) {
   ASSERT_TRUE(OntoTheMap());
   constexpr int kGold = 10;
   const auto footprint = [](int x, int y) { return Free(x, y) + Free(x, y + 1) + Free(x + 1, y) + Free(x + 1, y + 1); };
@@ -118,6 +124,112 @@ TEST_F(RelocationJourney, ARelocationMovesTheCityForWhatItNamedOrSaysWhyNotAndLe
   use();
   EXPECT_TRUE(RunUntil([&] { return Shows("You have no Relocation Writ, and not enough gold for one."); }, 3s));
   EXPECT_EQ(WorldMapIndex(Own().X, Own().Y, false), open);
+}
+
+// A lord without a guild taps a camp, Rally, and Start: the refusal reads, fully or nearly so, for well over a
+// second, and is gone within the tip's two.
+TEST_F(MapActionsJourney, ARallyStartedWithoutAGuildIsRefusedLongEnoughToRead) {
+  ASSERT_TRUE(OntoTheMap());
+  // The nearest camp that a rally can take.
+  WorldMapIndex camp(-1, -1, false);
+  for (int d = 1; d < 15 && camp.x < 0; ++d) {
+    for (int x = Own().X - d; x <= Own().X + d && camp.x < 0; ++x) {
+      for (int y = Own().Y - d; y <= Own().Y + d; ++y) {
+        const Ptr<MapItemData> tile = Map().Data(x + WorldMapTool::mapConfine, y + WorldMapTool::mapConfine);
+        if (tile && tile->MapType() == 地图对象类型::野怪_可集结) {
+          camp = WorldMapIndex(x, y, false);
+          break;
+        }
+      }
+    }
+  }
+  TapTile(camp);
+  const Ref<Node> rally = MenuButton("Rally");
+  ASSERT_TRUE(rally);
+  Tap(rally);
+  ASSERT_TRUE(RunUntil([&] { return IsShown("MassWindow"); }, 5s));
+  Frame(3);
+  Tap("MassWindow/mainRoot/footer/start");
+  constexpr std::string_view kRefusal = "Join a guild before you open a rally.";
+  const auto opacity = [&]() -> float {
+    for (const Ref<Text>& text : UICanvasRoot::Instance()->TipsMsg->node->GetAllInChildren<Text>()) {
+      if (text->node->ActiveInHierarchy() && text->Value() == kRefusal) return text->GetColor().a;
+    }
+    return 0;
+  };
+  Advance(300ms);
+  EXPECT_FLOAT_EQ(opacity(), 1);
+  Advance(900ms);
+  EXPECT_GT(opacity(), 0.8f) << "1.2 s after the tap";
+  Picture("RallyRefusedWithoutAGuild");
+  Advance(1s);
+  EXPECT_EQ(opacity(), 0);
+}
+
+// A lord's city far from home, tapped where it stands, and the menu's bookmark: the list keeps that city's tile and
+// its lord's name, and Go leads back to it.
+TEST_F(MapActionsJourney, ABookmarkKeepsTheTileAndTheNameThatWereTapped) {
+  ASSERT_TRUE(OntoTheMap());
+  const int fx = Own().X + 94, fy = Own().Y - 90;
+  WorldMapControl::Instance().GotoTarget(fx, fy);
+  Frame(10);
+  WorldMapIndex lord(-1, -1, false);
+  for (int x = fx - 6; x <= fx + 6 && lord.x < 0; ++x) {
+    for (int y = fy - 6; y <= fy + 6; ++y) {
+      const Ptr<MapItemData> tile = Map().Data(x + WorldMapTool::mapConfine, y + WorldMapTool::mapConfine);
+      if (tile && tile->dynamicData && tile->dynamicData->SceneType == 10) {
+        lord = WorldMapIndex(x, y, false);
+        break;
+      }
+    }
+  }
+  ASSERT_GE(lord.x, 0);
+  const std::string name =
+      Map().Data(lord.x + WorldMapTool::mapConfine, lord.y + WorldMapTool::mapConfine)->dynamicData->Name;
+  const Ref<WorldMapItem> view =
+      WorldMapStage::Instance()->ViewAt(lord.x + WorldMapTool::mapConfine, lord.y + WorldMapTool::mapConfine);
+  Tap(Vec2(Lens()->WorldToScreenPoint(view->node->Position())) + Vec2(0, -20));
+  Frame(3);
+  Tap("SelectMenu(Clone)/favourite");
+  EXPECT_TRUE(RunUntil([&] { return Shows("Bookmark added."); }, 2s));
+
+  WorldMapControl::Instance().GotoTarget(fx - 30, fy + 30);
+  Frame(3);
+  Tap("WorldMapUIWindow/tools/favorites/icon");
+  ASSERT_TRUE(RunUntil([&] { return IsShown("WorldMapFavoriteWindow"); }, 3s));
+  Frame(3);
+  EXPECT_TRUE(Shows(name));
+  EXPECT_TRUE(Shows(WorldMapIndex::ToPosString(lord.x, lord.y)));
+  EXPECT_FALSE(Shows("Wilderness"));
+  Picture("WorldMapFavoriteWindow");
+  Tap("WorldMapFavoriteWindow/go");
+  Frame(3);
+  EXPECT_EQ(Map().GetCurrentIndex(false), lord);
+}
+
+// The world overview from the map's HUD: the own city has its mark where it stands, and the great cities' switch
+// shows who holds each great city and names the county towns, and takes both away again.
+TEST_F(MapActionsJourney, TheWorldOverviewMarksTheOwnCityAndItsGreatCitiesSwitchShowsTheHolders) {
+  ASSERT_TRUE(OntoTheMap());
+  Tap("WorldMapUIWindow/tools/miniMap/icon");
+  ASSERT_TRUE(RunUntil([&] { return IsShown("MiniMapWindow"); }, 3s));
+  Frame(3);
+  EXPECT_TRUE(IsShown("MiniMapWindow/frame/map/me"));
+  EXPECT_TRUE(Shows("My city"));
+  EXPECT_EQ(Vec2(Find("MiniMapWindow/frame/map/me")->LocalPosition()), MiniMapPos::GetMiniPos(Own().X, Own().Y));
+  EXPECT_FALSE(Shows("Held by no guild"));
+  EXPECT_FALSE(IsShown("MiniMapWindow/frame/map/cities/west/label"));
+
+  Tap("MiniMapWindow/switches/cities");
+  Frame(3);
+  EXPECT_TRUE(Shows("Held by no guild"));
+  EXPECT_TRUE(IsShown("MiniMapWindow/frame/map/cities/capital/holder"));
+  EXPECT_TRUE(IsShown("MiniMapWindow/frame/map/cities/west/label"));
+  Picture("MiniMapWindowGreatCities");
+  Tap("MiniMapWindow/switches/cities");
+  Frame(3);
+  EXPECT_FALSE(Shows("Held by no guild"));
+  EXPECT_FALSE(IsShown("MiniMapWindow/frame/map/cities/west/label"));
 }
 
 }  // namespace
