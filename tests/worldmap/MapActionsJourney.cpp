@@ -23,6 +23,7 @@
 #include "worldmap/tiles/MapItemData.h"
 #include "worldmap/ui/Migrate.h"
 #include "worldmap/ui/MiniMapWindow.h"
+#include "worldmap/ui/WorldMapUIWindow.h"
 #include "worldmap/views/WorldMapItem.h"
 #include "worldmap/views/WorldMapStage.h"
 
@@ -230,6 +231,24 @@ TEST_F(MapActionsJourney, TheWorldOverviewMarksTheOwnCityAndItsGreatCitiesSwitch
   Frame(3);
   EXPECT_FALSE(Shows("Held by no guild"));
   EXPECT_FALSE(IsShown("MiniMapWindow/frame/map/cities/west/label"));
+}
+
+// The navigation map on the map's HUD: its mark of the view follows the view wherever the map goes, and a tap on
+// the diamond opens the world overview.
+TEST_F(MapActionsJourney, TheNavigationMapFollowsTheViewAndATapOnItOpensTheWorldOverview) {
+  ASSERT_TRUE(OntoTheMap());
+  const Ref<WorldMapUIWindow> hud = WorldMapUIWindow::Instance();
+  ASSERT_TRUE(hud->viewPoint);
+  const auto marked = [&] { return Vec2(hud->viewPoint->node->LocalPosition()); };
+  EXPECT_EQ(marked(), hud->viewPoint->GetPos(Own().X, Own().Y));
+  for (const auto& [x, y] : {std::pair{120, 80}, {400, 300}}) {
+    WorldMapControl::Instance().GotoTarget(x, y);
+    Frame(3);
+    EXPECT_EQ(marked(), hud->viewPoint->GetPos(x, y)) << x << "," << y;
+  }
+  Picture("NavigationMapFollowsTheView");
+  Tap("WorldMapUIWindow/navigation/panel/diamond");
+  EXPECT_TRUE(RunUntil([&] { return IsShown("MiniMapWindow"); }, 3s));
 }
 
 }  // namespace
