@@ -66,6 +66,9 @@ TEST_F(BuildingKindsJourney, EachKindsOwnFunctionOpensItsWindow) {
   Frame(2);
 
   // The hall's fourth button lays the overview over the city, on its first tab.
+  const Vec3 hall = Building(kMainHall)->node->Position();
+  CitySceneManager::Instance()->mCityCamera->node->Get<CameraTranslation>()->SetTarget(Vec3(hall.x, hall.y, 0), true);
+  Frame(2);
   TapBuilding(Building(kMainHall));
   Advance(1s);
   Tap("tipMenu/slot3");
