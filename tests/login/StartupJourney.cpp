@@ -3,6 +3,7 @@
 #include "assets/Catalog.h"
 #include "config/ConfigInitRuntime.h"
 #include "engine/bundle/Bundle.h"
+#include "engine/bundle/SpriteAtlas.h"
 #include "engine/io/Device.h"
 #include "engine/io/Folders.h"
 #include "engine/io/Http.h"
@@ -29,6 +30,10 @@ class StartupJourney : public test::GameClientTest {};
 TEST_F(StartupJourney, TheFirstRunAsksForTheTermsAndLeadsToTheSignIn) {
   Boot();
   ASSERT_TRUE(RunUntil([&] { return IsShown("KoreanProto"); }, 10s)) << AllTexts();
+  // The log-in screen's sprites were loaded before its scene, and stay.
+  const Ref<SpriteAtlas> atlas = AssetUpdateController::LoginAtlas();
+  ASSERT_TRUE(atlas);
+  EXPECT_TRUE(atlas->sprites.Find([](const Ref<Sprite>& sprite) { return sprite && sprite->name == "LoginBG"; }));
   Picture("KoreanProto");
   Tap("KoreanProto/personalToggle");
   Tap("KoreanProto/protoToggle");
