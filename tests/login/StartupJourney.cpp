@@ -126,6 +126,25 @@ TEST_F(StartupJourney, ARefusedStartSaysSoAndTheNextTryGoesOn) {
   EXPECT_TRUE(RunUntil([] { return FrameLoop::QuitRequested(); }, 5s));
 }
 
+// The list may name a server by its host: the address is looked up, and the game goes on as with a number.
+TEST_F(StartupJourney, AServerNamedByItsHostIsLookedUpAndEntered) {
+  web->SetServers({{.address = fmt::format("localhost:{}", server->Port())}});
+  Boot();
+  ASSERT_TRUE(RunUntil([&] { return IsShown("KoreanProto"); }, 10s)) << AllTexts();
+  Tap("KoreanProto/personalToggle");
+  Tap("KoreanProto/protoToggle");
+  ASSERT_TRUE(RunUntil([&] { return IsShown("KoreanLoginWindow"); }, 20s)) << AllTexts();
+  PointAtTheWebServer();
+  Tap("KoreanLoginWindow/AndriodView/GuestButton");
+  ASSERT_TRUE(RunUntil([&] { return IsShown("MsgWindow/ConfirmBtn"); }, 10s)) << AllTexts();
+  Tap("MsgWindow/ConfirmBtn");
+  ASSERT_TRUE(RunUntil([&] { return IsShown("ServerWindow/startBtn") && CanTap("ServerWindow/startBtn"); }, 10s))
+      << AllTexts();
+  Tap("ServerWindow/startBtn");
+  ASSERT_TRUE(RunUntil([&] { return IsShown("CreateRoleWindow"); }, 10s)) << AllTexts();
+  EXPECT_EQ(server->Received<CS_Login>().size(), 1u);
+}
+
 TEST_F(StartupJourney, WithoutANetworkTheStartSaysSoAndQuits) {
   Device::SetReachability(NetworkReachability::None);
   Boot();
