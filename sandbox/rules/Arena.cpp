@@ -2,11 +2,15 @@
 // it, drawn anew at each opening, so that every rank above comes round within a few hundred openings. An attack uses
 // one of five attempts, starts a cool-down and is fought at once; a win takes the opponent's rank.
 
-#include "protocol/pve/Arena.h"
+#include <algorithm>
+#include <numeric>
+#include <set>
+
 #include "common/text/ParseExcelStringTool.h"
 #include "config/app/Global.h"
 #include "config/heroes/Heroes.h"
 #include "protocol/heroes/Heroes.h"
+#include "protocol/pve/Arena.h"
 #include "sandbox/Rules.h"
 #include "sandbox/rules/Battle.h"
 
@@ -25,6 +29,7 @@ constexpr int kFieldBattle = 1;
 constexpr int64_t kStandInIds = 900000;
 constexpr std::string_view kNames[] = {"Lady Wynne", "Marshal Godwin", "Old Boar Lowell", "Captain Yarrow"};
 constexpr std::string_view kHeads[] = {"Role02", "Head02", "Head06", "Role04"};
+constexpr int32_t kOpponentHeroes[] = {10035, 10041, 10048, 10063};
 // The record's sentences: won, lost (as the attacker).
 constexpr int32_t kAttackWon = 8130001, kAttackLost = 8130002;
 
@@ -82,8 +87,15 @@ SC_OpenPvpPanel Panel(Player& player, const CS_OpenPvpPanel&) {
                         .CanBuyNum = ladder.purchases,
                         .ArmyInfo = ladder.defence ? ladder.defence : New<ArmyInfoOne>()};
   const int32_t above = ladder.rank - 1;
-  for (int k = 0; k < kTargetsOffered && above > 0; ++k) {
-    const int32_t rank = 1 + (ladder.draws * kTargetsOffered + k) * kStride % above;
+  // Each opponent stands on a rank of its own: the stride steps through every rank above only when it shares no
+  // factor with their number, and near the top fewer are offered rather than one rank twice.
+  const int32_t stride = above > 0 && std::gcd(kStride, above) == 1 ? kStride : 1;
+  std::set<int32_t> taken;
+  for (int32_t step = 0; taken.size() < static_cast<size_t>(kTargetsOffered) && step < above; ++step) {
+    const int32_t rank =
+        1 + static_cast<int32_t>((static_cast<int64_t>(ladder.draws) * kTargetsOffered + step) * stride % above);
+    if (!taken.insert(rank).second) continue;
+    const int k = panel.Targets.Count();
     panel.Targets.push_back(New<PvpTarget>(PvpTarget{.Head = std::string(kHeads[k]),
                                                      .Power = 20000 - rank * 30,
                                                      .Rank = rank,
@@ -103,11 +115,14 @@ SC_SetDefArmy SetDefence(Player& player, const CS_SetDefArmy& request) {
                        .Power = DefencePower(ladder.defence.Get())};
 }
 
-// A stand-in's army: two groups of its power's worth of soldiers.
+// A stand-in's army: two groups of its power's worth of soldiers, led by a hero of its own, none of those every lord
+// starts with.
 SimSide Opponent(const PvpTarget& target) {
   const auto skillOf = [](int hero) { return RowById<HeroDefine>(hero).Skill; };
   SimSide side{.playerId = 0, .name = target.Name, .headImg = target.Head};
-  side.formations = {{10054, 2001, std::max(1200, target.Power / 8), skillOf(10054)},
+  const auto name = std::ranges::find(kNames, target.Name);
+  const int32_t hero = kOpponentHeroes[name == std::end(kNames) ? 0 : name - std::begin(kNames)];
+  side.formations = {{hero, 2001, std::max(1200, target.Power / 8), skillOf(hero)},
                      {0, 1002, std::max(1200, target.Power / 10), 0}};
   return side;
 }

@@ -250,6 +250,16 @@ void SetChallengeStar(Player& player, int32_t star) {
   if (battles.current && battles.current->End) battles.current->End->ChallengeStar = star;
 }
 
+void SetBattleSpoils(Player& player, const Goods& goods) {
+  Battles& battles = BattlesOf(player);
+  if (!battles.current || !battles.current->End) return;
+  auto& items = battles.current->End->Items;
+  items.clear();
+  for (const auto [item, count] : goods) {
+    items.push_back(New<ItemSturct>(ItemSturct{.Itemid = item, .ItemNum = static_cast<int32_t>(count)}));
+  }
+}
+
 SANDBOX_RULES(Battle) {
   rules.On(Ready);
   rules.On(State);

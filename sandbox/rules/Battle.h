@@ -20,6 +20,9 @@ int64_t DamageDealt(Player& player);
 // Marks the battle just started as a stage of the ladder: its end record carries stars + 5.
 void SetChallengeStar(Player& player, int32_t star);
 
+// The goods that the battle just started paid, as its end record lists them under the result.
+void SetBattleSpoils(Player& player, const Goods& goods);
+
 // A player's side made of the groups of one of the player's armies, under the lord's own portrait: each group's hero
 // leads its soldiers, whose number gives the formation's strength; at most six groups fight.
 SimSide ArmySide(Player& player, std::string name, const List<Ptr<GroupInfo>>& groups);

@@ -174,30 +174,70 @@ void EndOwnRoundWhenDone(Player& player) {
   if (!anyLeft) player.Send(SC_GodsWarAddRound{.Round = war.round, .ArmyType = kOwnSide});
 }
 
+/// One army's turn as the server plays it: it marches on the nearest army of the other side and strikes it from
+/// beside; an army with no foe left, or none within reach and no step to take, rests. False when the other side has
+/// no army left.
+bool ActOnItsOwn(Player& player, const Ptr<GodsWarArea>& army, int32_t foes) {
+  CampaignWar& war = player.State<CampaignWar>();
+  Ptr<GodsWarArea> prey;
+  for (const auto& area : Areas(player)) {
+    if (area->ArmyType != foes || area->IsDie) continue;
+    if (!prey || Steps(*area->CurrPoint, *army->CurrPoint) < Steps(*prey->CurrPoint, *army->CurrPoint)) prey = area;
+  }
+  if (!prey) return false;
+  int32_t x = army->CurrPoint->X, y = army->CurrPoint->Y;
+  for (int32_t step = 0;
+       step < army->Hero->MoveDis && std::abs(x - prey->CurrPoint->X) + std::abs(y - prey->CurrPoint->Y) > 1; ++step) {
+    if (x != prey->CurrPoint->X && (std::abs(x - prey->CurrPoint->X) > 1 || y == prey->CurrPoint->Y)) {
+      x += x < prey->CurrPoint->X ? 1 : -1;
+    } else {
+      y += y < prey->CurrPoint->Y ? 1 : -1;
+    }
+  }
+  army->Round = war.round;
+  const bool own = army->ArmyType == kOwnSide;
+  const bool moves = x != army->CurrPoint->X || y != army->CurrPoint->Y;
+  if (moves) {
+    March(player, army, x, y);
+    if (own) Report(player, kReportMarch, {std::to_string(x), std::to_string(y)});
+  }
+  if (Steps(*army->CurrPoint, *prey->CurrPoint) <= army->Hero->AttDis) {
+    Strike(player, army, prey);
+    if (own) Report(player, kReportStrike, {std::to_string(kOwnStrike)});
+  } else if (!moves && own) {
+    army->Hero->HeroHp = std::min(army->Hero->HeroHpMax, army->Hero->HeroHp + kRestHeal);
+    Push(player, {.Oper = kRest,
+                  .Att = army,
+                  .AddSold = New<GodsWarBattleInfo>(GodsWarBattleInfo{.Id = army->Id, .HeroHpHurt = kRestHeal})});
+    Report(player, kReportRest, {std::to_string(kRestHeal)});
+  }
+  return true;
+}
+
+/// Automatic play: every army of the player's that has not acted in this round acts as the enemy's do, one after
+/// another, so that the round plays out on the map before the next one begins.
+void AutoRound(Player& player) {
+  const CampaignWar& war = player.State<CampaignWar>();
+  for (const auto& army : List<Ptr<GodsWarArea>>(Areas(player))) {
+    if (army->ArmyType != kOwnSide || army->IsDie || army->Round >= war.round) continue;
+    if (!ActOnItsOwn(player, army, kEnemySide)) {
+      CheckEnd(player);
+      return;
+    }
+    if (CheckEnd(player)) return;
+  }
+  EndOwnRoundWhenDone(player);
+}
+
 /// The enemy's round: each army marches on the nearest of the player's and strikes it from beside.
 void EnemyRound(Player& player) {
   CampaignWar& war = player.State<CampaignWar>();
   for (const auto& enemy : List<Ptr<GodsWarArea>>(Areas(player))) {
     if (enemy->ArmyType != kEnemySide || enemy->IsDie) continue;
-    Ptr<GodsWarArea> prey;
-    for (const auto& area : Areas(player)) {
-      if (area->ArmyType != kOwnSide || area->IsDie) continue;
-      if (!prey || Steps(*area->CurrPoint, *enemy->CurrPoint) < Steps(*prey->CurrPoint, *enemy->CurrPoint)) prey = area;
+    if (!ActOnItsOwn(player, enemy, kOwnSide)) {
+      CheckEnd(player);
+      return;
     }
-    if (!prey) break;
-    int32_t x = enemy->CurrPoint->X, y = enemy->CurrPoint->Y;
-    for (int32_t step = 0;
-         step < enemy->Hero->MoveDis && std::abs(x - prey->CurrPoint->X) + std::abs(y - prey->CurrPoint->Y) > 1;
-         ++step) {
-      if (x != prey->CurrPoint->X && (std::abs(x - prey->CurrPoint->X) > 1 || y == prey->CurrPoint->Y)) {
-        x += x < prey->CurrPoint->X ? 1 : -1;
-      } else {
-        y += y < prey->CurrPoint->Y ? 1 : -1;
-      }
-    }
-    enemy->Round = war.round;
-    if (x != enemy->CurrPoint->X || y != enemy->CurrPoint->Y) March(player, enemy, x, y);
-    if (Steps(*enemy->CurrPoint, *prey->CurrPoint) <= enemy->Hero->AttDis) Strike(player, enemy, prey);
     if (CheckEnd(player)) return;
   }
   player.Send(SC_GodsWarAddRound{.Round = war.round, .ArmyType = kEnemySide});
@@ -372,23 +412,19 @@ void AddRound(Player& player, const CS_GodsWarAddRound& request) {
     ++war.round;
     war.timeType = (war.round - 1) % 4 + 1;
     player.Send(SC_GodsWarInfo{.Round = war.round, .TimeType = war.timeType, .ArmyType = war.side});
-    // An army that must sit out the round has already acted in it.
-    if (war.isAuto) {
-      for (const auto& area : Areas(player)) {
-        if (area->ArmyType == kOwnSide) area->Round = war.round;
-      }
-      EndOwnRoundWhenDone(player);
-    }
+    if (war.isAuto) AutoRound(player);
   }
 }
 
-/// Automatic play rests every army of the player's while it is on.
-bool Auto(Player& player, const CS_GodsWarAuto& request) {
+/// While automatic play is on the server plays the player's armies, from the round in which it is switched on.
+void Auto(Player& player, const CS_GodsWarAuto& request) {
   CampaignWar& war = player.State<CampaignWar>();
-  if (war.insId == 0 || war.result != 0) return false;
+  if (war.insId == 0 || war.result != 0) return Answer(player, CS_GodsWarAuto::kMsgId, false);
+  // The switch's new state, then the answer, then the round that the server now plays for the player.
   war.isAuto = request.IsAuto == 1 ? 1 : 0;
   player.Send(SC_GodsWarAuto{.IsAuto = war.isAuto, .InsTime = Now() + 5 * kSecond});
-  return true;
+  Answer(player, CS_GodsWarAuto::kMsgId, true);
+  if (war.isAuto && war.side == kOwnSide) AutoRound(player);
 }
 
 void Finish(Player& player) {

@@ -195,7 +195,7 @@ bool StageInfo(Player& player, const CS_GetChallengeInfo& request) {
 }
 
 // A fight on a reachable stage with fights left, an army and the cost in hand. It is fought at once; a win gives
-// three stars and, on the next stage, moves the ladder.
+// three stars, its rewards and, on the next stage, moves the ladder.
 // The stage's army as its boards show it: each hero at the middle of its soldier range. A stage without an army row
 // meets the stand-in, stronger with each stage.
 SimSide EnemySide(const ChallengeHeroDefine& row) {
@@ -239,6 +239,9 @@ bool Challenge(Player& player, const CS_Challenge& request) {
       StartBattle(player, {ArmySide(player, player.Data().Name, groups), EnemySide(*row)}, kFieldBattle) == 0;
   SetChallengeStar(player, kStarBase + (won ? kWonStars : 0));
   if (!won) return true;
+  // The first win pays the stage's first reward, every later one its reward, and the result lists what was paid.
+  const bool first = Get(ladder.stars, row->Id) == 0;
+  SetBattleSpoils(player, player.GrantDrop(first ? row->FirstReward : row->Reward));
   ladder.stars[row->Id] = kWonStars;
   const int32_t difficulty = row->Id / kPerDifficulty;
   if (number == Passed(player, difficulty) + 1) SetPassed(player, difficulty, number);

@@ -45,6 +45,8 @@ constexpr int kSide = kWorldSide;
 constexpr int kViewReach = 15;
 constexpr int kCitySize = 2;
 constexpr int kPlayerCity = 10;
+// The tip that a relocation could be paid for with neither a writ nor gold.
+constexpr int32_t kCannotPayRelocation = 22010;
 // Stand-in lords' cities stand on a lattice of every third tile, so that no two footprints meet, at about one point in
 // this many.
 constexpr int kLattice = 3;
@@ -478,7 +480,7 @@ void BanditProgress(Player& player, const List<std::string>& arguments) {
 SC_GetMyRank TrendRank(Player&, const CS_GetMyRank&) { return {.Index = 0}; }
 
 // The own city moves onto free land for one relocation writ, or, without one, for the writ's price in gold, as the
-// confirmation offers; a footprint over taken land is refused.
+// confirmation offers; a footprint over taken land is refused, and a player who can pay neither is told so.
 SC_Migrate Relocate(Player& player, const CS_Migrate& request) {
   const int x = request.Posx, y = request.Posy;
   const int writ = OnlyRow<GlobalConfigDefine>().MigratedCityId;
@@ -486,7 +488,10 @@ SC_Migrate Relocate(Player& player, const CS_Migrate& request) {
   const bool landFree = Land::World().FreeFootprint(x, y) && !NearLord(x, y) && !NearObject(x, y);
   if (!landFree) return {.Res = 0};
   const auto price = static_cast<int64_t>(std::ceil(RowById<ItemDefine>(writ).Gold));
-  if (!player.Charge(writ, 1) && !player.Charge(kGold, price)) return {.Res = 0};
+  if (!player.Charge(writ, 1) && !player.Charge(kGold, price)) {
+    player.Send(SC_TipMsg{.MsgId = kCannotPayRelocation});
+    return {.Res = 0};
+  }
   data.X = x;
   data.Y = y;
   return {.Res = 1, .Posx = x, .Posy = y};

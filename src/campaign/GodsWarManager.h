@@ -1,5 +1,6 @@
 #pragma once
 
+#include "campaign/AreaDictionary.h"
 #include "common/containers/OrderedMap.h"
 #include "config/Fwd.h"
 #include "network/BaseManager.h"
@@ -24,8 +25,8 @@ class GodsWarManager : public BaseManager {
   /// The instance of the war being joined or returned to.
   int32_t ChapterId = 0;
   /// Live and dead areas of the running war, by id.
-  OrderedMap<int32_t, Ptr<GodsWarArea>> normalAreaDic;
-  OrderedMap<int32_t, Ptr<GodsWarArea>> diedAreaDic;
+  AreaDictionary<int32_t, Ptr<GodsWarArea>> normalAreaDic;
+  AreaDictionary<int32_t, Ptr<GodsWarArea>> diedAreaDic;
   /// The last round state; none between wars.
   Ptr<SC_GodsWarInfo> warInfo;
   Ptr<SC_GodsWarAuto> warAuto;

@@ -114,6 +114,14 @@ TEST_F(CampaignJourney, TheWarStateFollowsItsMessagesAndTheEndEmptiesIt) {
   EXPECT_EQ(War().GetAreaFromAllById(3)->IsDie, 1);
   EXPECT_FALSE(War().CanAction(War().GetDiedAreaById(3)));
 
+  // Newcomers stand where the fallen stood, the one fallen last first: unit 4 now comes before unit 2, and is the
+  // first own unit that may act.
+  server->Push(SC_GodsWarAreas{.Gwas = {area(1, 3, 6, 1), area(2, 2, 6), area(4, 2, 6), area(5, 2, 5)}});
+  Frame(2);
+  EXPECT_EQ(War().normalAreaDic.Keys(), (List<int32_t>{4, 2, 5}));
+  EXPECT_EQ(War().GetCanActionArea()->Id, 4);
+  EXPECT_EQ(War().diedAreaDic.Keys(), (List<int32_t>{3, 1}));
+
   server->Push(SC_GodsWarRepot{.Repots = {New<GodsWarRepot>(), New<GodsWarRepot>()}});
   Frame(2);
   EXPECT_EQ(War().reports.size(), 2u);

@@ -2,6 +2,7 @@
 
 #include "army/ArmyFormation.h"
 #include "army/window/DrillGroundWindow.h"
+#include "assets/AC_Font.h"
 #include "campaign/GodsWarManager.h"
 #include "campaign/chapters/WarChapterHeros.h"
 #include "campaign/chapters/WarChapterInfoWindow.h"
@@ -14,6 +15,7 @@
 #include "engine/canvas/widgets/Toggle.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextMesh.h"
 #include "engine/scene/Node.h"
 #include "engine/text/Text.h"
 #include "guide/controller/GuideController.h"
@@ -41,6 +43,7 @@
 #include "ui/helpers/Navigation.h"
 #include "ui/helpers/QuickOpen.h"
 #include "ui/items/ItemsGainWindow.h"
+#include "ui/localisation/LanguageHandler.h"
 #include "ui/tips/TipsMsg.h"
 #include "ui/widgets/ButtonEffect.h"
 #include "ui/widgets/ModelContainers.h"
@@ -84,6 +87,10 @@ class ChapterJourney : public test::SignedInOverCityTest {
     const Ref<engine::Camera> camera = stage->node->FindDeep("stageCamera")->Get<engine::Camera>();
     List<Rect> plates;
     for (const Ref<engine::Node>& model : stage->heroMods) {
+      // Written in the font of the game's Chinese texts.
+      const Ref<FontConfig> fonts = AC_Font::GetAsset<FontConfig>(AC_Font::Items::FontConfig, {}, true);
+      ASSERT_TRUE(fonts && fonts->FontCn);
+      EXPECT_EQ(model->FindDeep("tag")->Get<engine::TextMesh>()->font.Get(), fonts->FontCn.Get());
       const Ref<engine::SpriteRenderer> plate = model->FindDeep("bgSprite")->Get<engine::SpriteRenderer>();
       const Rect local = plate->LocalBounds();
       Vec2 low{1e9f}, high{-1e9f};
@@ -329,6 +336,8 @@ TEST_F(ChapterJourney, APerfectInstanceIsSweptAndItsAttemptsAreBought) {
   Frame(3);
   const auto buy = UIManager::Instance().FindWindow<BuyTimesWindow>();
   ASSERT_TRUE(buy);
+  // The count is what the player holds over what one attempt costs, and its label says so.
+  EXPECT_TRUE(Shows("Held / price of one attempt"));
   Picture("BuyTimesWindow");
   Tap(buy->data.buyBtn->node);
   Frame(4);

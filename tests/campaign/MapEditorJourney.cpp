@@ -17,6 +17,7 @@
 #include "support/Environment.h"
 #include "support/journey/SandboxClientTest.h"
 #include "ui/framework/UIManager.h"
+#include "ui/localisation/LanguageManager.h"
 #include "ui/widgets/ColorUtils.h"
 #include "worldmap/WorldMapControl.h"
 #include "worldmap/editor/WorldMapEditor.h"
@@ -192,6 +193,8 @@ TEST_F(MapEditorJourney, MapsAreMadeOnAPictureAndTheOpenOneCanBeDeleted) {
 
   Tap("WarWindowEditor/editPanel/panel/lists/names/grid/godswar_map_1");
   Tap("WarWindowEditor/editPanel/panel/lists/names/create");
+  EXPECT_EQ(TextOf("WarWindowEditor/editPanel/panel/lists/names/content"),
+            FormatText(TextId{11513}, 1, "godswar_map_1"));
   EXPECT_TRUE(Shows("Map 1 is made on the picture godswar_map_1. Save to keep it."));
   // Listed, neither opened nor saved.
   EXPECT_TRUE(MapRow("1:godswar_map_1"));
@@ -216,6 +219,43 @@ TEST_F(MapEditorJourney, MapsAreMadeOnAPictureAndTheOpenOneCanBeDeleted) {
   EXPECT_TRUE(Builder()->terrainDics.empty());
   EXPECT_FALSE(MapRow("1:godswar_map_1"));
   EXPECT_EQ(Saved()->Maps.Count(), 0);
+}
+
+TEST_F(MapEditorJourney, AFileThatCannotBeReadIsNeverWrittenOver) {
+  AllowError("could not read its maps");
+  AllowError("is not a JSON object");
+  AllowError("is not an object");
+  // A designer's file broken by a bad merge: the load says why, and neither a save nor a delete touches it.
+  std::filesystem::create_directories(Folder() / "client");
+  const std::string broken = "{\"Maps\":{\"1\":{\"id\":1,\"MapName\":\"godswar_map_1\",\"Terrains\":{";
+  engine::Files::WriteAllText(WarMapFileEditor::ClientOutputPath(), broken);
+  OpenTheEditor();
+  EXPECT_TRUE(Shows("The map file could not be read, so nothing is written over it"));
+  EXPECT_FALSE(WarMapFileEditor::loadFault.empty());
+  Picture("WarWindowEditorUnreadable");
+  UIManager::Instance().FindWindow("MessageBoxWindow")->FinishWindow();
+  Frame(2);
+  Tap("WarWindowEditor/editPanel/panel/lists/names/grid/godswar_map_1");
+  Tap("WarWindowEditor/editPanel/panel/lists/names/create");
+  Tap("WarWindowEditor/editPanel/panel/lists/maps/actions/save");
+  Frame(2);
+  EXPECT_TRUE(Shows("The map file could not be read, so nothing is written over it"));
+  UIManager::Instance().FindWindow("MessageBoxWindow")->FinishWindow();
+  EXPECT_FALSE(WarMapFileEditor::DeleteMap(1));
+  EXPECT_EQ(engine::Files::ReadAllText(WarMapFileEditor::ClientOutputPath()), broken);
+  EXPECT_FALSE(engine::Files::Exists(WarMapFileEditor::SvrOutputPath()));
+
+  // Mended, the file loads and saves again; a failed load keeps what was held.
+  StartFromTheGamesMaps();
+  ASSERT_TRUE(WarMapFileEditor::OpenFromServer());
+  const Ptr<WarMapDictionary> held = WarMapFileEditor::data;
+  engine::Files::WriteAllText(WarMapFileEditor::ClientOutputPath(), "[1, 2]");
+  EXPECT_FALSE(WarMapFileEditor::OpenFromServer());
+  EXPECT_EQ(WarMapFileEditor::data, held);
+  StartFromTheGamesMaps();
+  ASSERT_TRUE(WarMapFileEditor::OpenFromServer());
+  EXPECT_TRUE(WarMapFileEditor::SaveToFile());
+  EXPECT_EQ(Saved()->Maps.Count(), held->Maps.Count());
 }
 
 TEST_F(MapEditorJourney, AMapWithoutAPictureOpensWithItsCellsAndSaysSo) {

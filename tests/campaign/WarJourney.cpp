@@ -10,6 +10,7 @@
 #include "campaign/war/WarBtnManager.h"
 #include "campaign/war/WarBuffIconManager.h"
 #include "campaign/war/WarCharactorManager.h"
+#include "campaign/war/WarEffectManager.h"
 #include "campaign/war/WarFogManager.h"
 #include "campaign/war/WarMapWindow.h"
 #include "campaign/war/WarObjManager.h"
@@ -30,7 +31,9 @@
 #include "protocol/worldmap/MapFiles.h"
 #include "support/journey/GameClientTest.h"
 #include "ui/framework/UIManager.h"
+#include "ui/lists/UIGridCount.h"
 #include "ui/localisation/LanguageManager.h"
+#include "ui/widgets/ColorUtils.h"
 #include "worldmap/WorldMapControl.h"
 #include "worldmap/coords/WorldMapIndex.h"
 #include "worldmap/data/WorldMapManager.h"
@@ -381,6 +384,100 @@ TEST_F(WarJourney, AWarLeftEndsAtOnceAndARefusedLeaveGoesOn) {
   IntoTheWar();
   EXPECT_FALSE(Unit(5)->Root->ActiveSelf());
   EXPECT_FALSE(Map()->fogManager->IsLight(50066));
+}
+
+TEST_F(WarJourney, AutomaticPlayFightsEveryRoundOnTheMapUntilTheWarIsWon) {
+  IntoTheCity();
+  IntoTheWar();
+  Advance(6s);  // the switch may be used
+  const Vec2 start = Unit(6)->node->AnchoredPosition();
+  List<int32_t> rounds;
+  const auto watch =
+      War().OnWarRoundChange.Add(kNoOwner, [&](const Ptr<SC_GodsWarInfo>& info) { rounds.push_back(info->Round); });
+  Tap(Map()->btnManager->autoBtn->node);
+  // The army sets out in the round in which the switch went on.
+  ASSERT_TRUE(Comes("The army's march", [&] { return Unit(6) && Unit(6)->node->AnchoredPosition() != start; }, 10s));
+  Picture("WarMapWindowAuto");
+  int reported = 0;
+  int32_t last = 1;
+  ASSERT_TRUE(Comes(
+      "The score",
+      [&] {
+        reported = std::max(reported, War().reports.Count());
+        if (War().warInfo) last = std::max(last, War().warInfo->Round);
+        return IsShown("WarChapterScoreWindow");
+      },
+      180s));
+  War().OnWarRoundChange.Remove(watch);
+  // Round after round, never one skipped, and in each of the player's rounds the army did something that the report
+  // tells: a march, a strike or a rest.
+  for (size_t i = 1; i < rounds.size(); ++i) EXPECT_LE(rounds[i], rounds[i - 1] + 1);
+  EXPECT_GE(reported, last);
+  // The war was won.
+  EXPECT_GT(War().GetChapter(kFirstInstance)->BestScore, 0);
+}
+
+TEST_F(WarJourney, AUnitShowsItsEnergyAsPipsAndFallsWhereItStood) {
+  IntoTheCity();
+  IntoTheWar();
+  const Ref<WarMapWindow> map = Map();
+  const Ref<WarCharactorItem> own = Unit(6);
+  const Ref<WarCharactorItem> foe = Unit(5);
+  ASSERT_TRUE(own && foe);
+
+  // Energy is a row of pips, ten at most.
+  const auto pips = [&] {
+    int shown = 0;
+    for (const Ref<Node>& pip : own->HpUI->data.energyCount->ItemUsed) shown += pip->ActiveSelf() ? 1 : 0;
+    return shown;
+  };
+  const auto charged = New<GodsWarArea>(*War().GetNormalAreaById(own->serverId));
+  for (const auto& [energy, expected] : {std::pair{14, 10}, std::pair{3, 3}, std::pair{0, 0}}) {
+    charged->Energy = energy;
+    own->SetData(charged);
+    EXPECT_EQ(pips(), expected) << energy << " energy";
+  }
+  charged->Energy = 7;
+  own->SetData(charged);
+  Picture("WarMapWindowEnergy");
+
+  // A number stays where it was put while it plays, in its colour, and goes back to the pool after.
+  const Vec2 struck = own->node->AnchoredPosition();
+  map->damageManager->ShowData(-45, struck, false, false);
+  const Ref<Node> number = map->damageManager->parent->Children().back();
+  Advance(0.5s);
+  EXPECT_EQ(number->AnchoredPosition(), struck);
+  EXPECT_EQ(number->GetInChildren<engine::Image>()->GetColor(), ColorUtils::DAMAGE);
+  EXPECT_EQ(number->GetInChildren<engine::Text>()->PlainText(), "-45");
+  Advance(2s);
+  EXPECT_FALSE(number->ActiveSelf());
+
+  // A fallen unit leaves its death where it stood for a second, and its view half a second after it fell.
+  const auto fallen = New<GodsWarArea>(*War().GetNormalAreaById(foe->serverId));
+  fallen->IsDie = 1;
+  const Vec2 stood = foe->node->AnchoredPosition();
+  foe->SetData(fallen);
+  const auto& effects = map->effectManager->effects;
+  ASSERT_FALSE(effects.empty());
+  const Ref<Node> death = effects.back();
+  EXPECT_TRUE(death->Name().starts_with("ty_siwang"));
+  EXPECT_EQ(death->AnchoredPosition(), stood);
+  Advance(0.3s);
+  EXPECT_TRUE(foe->node->ActiveSelf());
+  Advance(0.4s);
+  EXPECT_FALSE(foe->node->ActiveSelf());
+  EXPECT_TRUE(death->ActiveSelf());
+  Advance(0.5s);
+  EXPECT_EQ(std::ranges::find(effects, death), effects.end());
+
+  // The map's effects go back to their pool when it closes, not down with it.
+  const Ref<Node> lasting = map->effectManager->CreateEffect(WarEffectType::Die, stood, 0);
+  ASSERT_TRUE(lasting);
+  Tap(map->node->FindDeep("close"));
+  ASSERT_TRUE(Comes("The question", [&] { return IsShown("MsgWindow/ConfirmBtn"); }, 3s));
+  Tap("MsgWindow/ConfirmBtn");
+  ASSERT_TRUE(Comes("The city", [&] { return !Map(); }, 3s));
+  EXPECT_TRUE(lasting);
 }
 
 TEST_F(WarJourney, WithTwoArmiesATapSwitchesBetweenThemAndTheNextOneIsSelectedAfterAnOrder) {

@@ -260,5 +260,45 @@ TEST_F(GoldActionsJourney, EverySpeedUpTakesTheGoldItsWindowShowsAndEndsItsJob) 
   EXPECT_EQ(GameDocument::Instance()->ScienceManager->GetDataById(kDrill)->level(), 1);
 }
 
+// The finish-now price falls as the job runs: the gold row says what the time left is worth at every moment, and a
+// tap takes what it said then.
+TEST_F(GoldActionsJourney, AFinishNowPriceFollowsTheTimeLeftAndIsThePriceTaken) {
+  ASSERT_TRUE(Await(Buildings().Request_UpdagerBuilding(kMainHall)));
+  Frame(2);
+  Tap("tip_101/speedUpButton");
+  Frame(3);
+  const auto window = UIManager::Instance().FindWindow<SpeedUpWindow>();
+  ASSERT_TRUE(window);
+  const auto label = [&] {
+    return std::stoll(window->node->FindDeep("SpeedUpOption10")->FindDeep("speedUpGold")->Get<Text>()->Value());
+  };
+  const int64_t first = label();
+  Advance(40s);
+  const int64_t later = label();
+  EXPECT_LT(later, first);
+  EXPECT_EQ(later, std::stoll(window->speedUpCostNum->Value()));
+  const auto [shown, paid] = FinishWithGold();
+  EXPECT_EQ(shown, later);
+  EXPECT_EQ(paid, later);
+}
+
+// Researching at once with resources short: resources that arrive while the question is open lower its price, and
+// a yes takes the price that it says then.
+TEST_F(GoldActionsJourney, AResearchAtOncePriceFollowsTheResourcesThatArriveAndIsThePriceTaken) {
+  for (const int resource : {13, 14, 15, 16}) server->RunCommand(fmt::format("set {} 0", resource));
+  Frame(2);
+  OpenResearch();
+  ASSERT_TRUE(IsShown("ScienceResearhWindow"));
+  Tap("ScienceResearhWindow/now");
+  Frame(2);
+  const int64_t first = AskedGold();
+  server->RunCommand("grant 13:900000,14:900000,15:900000,16:900000");
+  Frame(3);
+  const int64_t later = AskedGold();
+  EXPECT_LT(later, first);
+  EXPECT_EQ(ConfirmAndCountGold(), later);
+  EXPECT_EQ(GameDocument::Instance()->ScienceManager->GetDataById(kDrill)->level(), 1);
+}
+
 }  // namespace
 }  // namespace game

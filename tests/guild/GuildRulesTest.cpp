@@ -1,5 +1,7 @@
 #include <limits>
 
+#include "config/player/Bonuses.h"
+#include "config/store/TableLoaderExtension.h"
 #include "guild/help/GangHelpWindow.h"
 #include "guild/history/GangHistoryWindow.h"
 #include "guild/home/GangWindow.h"
@@ -8,7 +10,9 @@
 #include "guild/members/GangMemberWindow.h"
 #include "guild/science/GangScienceWindow.h"
 #include "protocol/guild/Records.h"
+#include "protocol/heroes/Heroes.h"
 #include "support/journey/SandboxClientTest.h"
+#include "ui/localisation/LanguageManager.h"
 
 namespace game {
 namespace {
@@ -73,6 +77,22 @@ TEST(GuildJoinSettings, TheFirstFaultOfTheFormIsTold) {
   }
 }
 
+TEST(GuildJoinSettings, TypingANoticeCountsUtf16UnitsAndRefusesLineBreaks) {
+  struct Case {
+    std::string notice;
+    std::optional<int> said;
+  };
+  std::string tenFaces;
+  for (int i = 0; i < 10; ++i) tenFaces += "😀";
+  for (const auto& [notice, said] :
+       {Case{"", 11424}, Case{std::string(20, 'x'), std::nullopt}, Case{std::string(21, 'x'), 11425},
+        Case{tenFaces, std::nullopt}, Case{tenFaces + "x", 11425}, Case{"two\nlines", 11425},
+        Case{"橡木堡的盟约", std::nullopt}}) {
+    const std::optional<TextId> got = GangApplySettingView::NoticeTyped(notice);
+    EXPECT_EQ(got ? std::optional<int>(got->value) : std::nullopt, said) << notice;
+  }
+}
+
 TEST(GuildMembers, SortsByEachColumnEitherWay) {
   const auto member = [](std::string name, int32_t honour, int32_t power, int64_t seen, int32_t duty) {
     return New<GangUnitMsg>(
@@ -132,6 +152,23 @@ TEST(GuildScience, AResearchFarAwayDoesNotWrap) {
   const int64_t in30Days = now + int64_t{30} * 24 * 3600 * 1000;
   EXPECT_EQ(GangScienceListItem::Remaining(in30Days, now), int64_t{30} * 24 * 3600 * 1000);
   EXPECT_LT(GangScienceListItem::Remaining(now - 1, now), 0);
+}
+
+TEST_F(GuildLogTest, TheFoundingAndLevelTextsAreTheGuildsAndTheHeroesNameTheirAttributesElsewhere) {
+  LogIn();
+  struct Case {
+    int id;
+    std::string_view text;
+  };
+  for (const auto& [id, text] :
+       {Case{11501, "Write a notice of at most {0} letters."}, Case{11502, "Highest level"},
+        Case{11503, "The leader has left no notice yet."}, Case{11504, "This level has no next step."},
+        Case{11505, "The guild needs more experience to rise."}}) {
+    EXPECT_EQ(ToLanguage(id), text) << id;
+  }
+  const auto loyalty = TableLoaderExtension::ToPropertyDefine(propKey::Loyalty);
+  ASSERT_TRUE(loyalty);
+  EXPECT_EQ(ToLanguage(loyalty->NameId), "Loyalty");
 }
 
 TEST_F(GuildLogTest, CategoriesComeFromTheTipRowsAndArgumentsAreDrawnAsWritten) {

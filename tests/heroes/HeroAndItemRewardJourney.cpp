@@ -9,6 +9,7 @@
 #include "ui/framework/UIManager.h"
 #include "ui/helpers/Navigation.h"
 #include "ui/widgets/ModelContainers.h"
+#include "ui/widgets/TextEffects.h"
 
 namespace game {
 namespace {
@@ -121,6 +122,22 @@ TEST_F(HeroAndItemRewardJourney, TheCostShowsUntilTheWishIsFree) {
   window->SetOnceCost(kBread, 1, 0);
   EXPECT_FALSE(window->onceCostObj->ActiveSelf());
   EXPECT_TRUE(window->freeText->ActiveSelf());
+  // Free now, the count-down runs all the same, hidden until the wish is dear again.
+  window->SetFreeCountTime();
+  EXPECT_FALSE(window->countTimeText->node->ActiveSelf());
+  EXPECT_TRUE(window->countTimeText->node->Get<UITextTime>());
+}
+
+// A show whose card cannot be made is told in the log and stops there; the reveal can still be skipped.
+TEST_F(HeroAndItemRewardJourney, AShowThatFailsIsLoggedAndStops) {
+  const auto window = Open(Rewards({}));
+  ASSERT_TRUE(window);
+  auto& view = *window->rewardView;
+  view.ItemShowMod = nullptr;
+  ExpectError("the draw's cards cannot be shown");
+  EXPECT_NO_THROW(view.Show(Rewards({{.RwId = kBread, .RwNum = 1, .Type = 0}})));
+  EXPECT_TRUE(view.isShowing());
+  EXPECT_TRUE(view.Cards().empty());
 }
 
 }  // namespace

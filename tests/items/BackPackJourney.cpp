@@ -26,6 +26,7 @@
 #include "ui/framework/UIManager.h"
 #include "ui/helpers/Navigation.h"
 #include "ui/items/ItemShowView.h"
+#include "ui/localisation/LanguageManager.h"
 
 namespace game {
 namespace {
@@ -174,6 +175,12 @@ TEST_F(BackPackJourney, AnEmptyTabShowsItsNoticeAndTheBackButtonClearsEveryMark)
   EXPECT_EQ(bag->ChosenItemId(), -1);
   EXPECT_FALSE(bag->RightItemShowView->node->ActiveSelf());
   Picture("BackPackWindowEmpty");
+  // The gem button asks for no choice first: with nothing chosen the gem window says it has nothing to combine.
+  bag->OnGemMakeClick();
+  Frame(2);
+  EXPECT_FALSE(Shows(ToLanguage(10669))) << AllTexts();
+  EXPECT_TRUE(Shows(ToLanguage(10688))) << AllTexts();
+  EXPECT_FALSE(IsShown("GemMakeWindow"));
 
   server->RunCommand("grant 3001002:1");
   Frame(2);

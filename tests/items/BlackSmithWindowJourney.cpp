@@ -20,7 +20,9 @@
 #include "protocol/items/Crafting.h"
 #include "protocol/items/Equipment.h"
 #include "protocol/items/Items.h"
+#include "sandbox/core/Player.h"
 #include "tests/city/CityJourney.h"
+#include "ui/framework/MsgWindow.h"
 #include "ui/framework/UIManager.h"
 #include "ui/helpers/ItemCounts.h"
 #include "ui/items/ItemShowView.h"
@@ -131,6 +133,34 @@ TEST_F(BlackSmithWindowJourney, APieceIsForgedCountedDownOverTheSmithySpedUpAndC
   EXPECT_EQ(Held(kIronSword), 1);
   EXPECT_TRUE(View().MakeButton->node->ActiveInHierarchy());
   EXPECT_FALSE(Smithy()->cityBuilding->GetAllStates().Contains(BuildingState::BdstMake));
+}
+
+// The question of the forge's speed-up follows the time left while the player reads it, and a yes takes the gold
+// that it said at that moment.
+TEST_F(BlackSmithWindowJourney, TheSpeedUpsQuestionFollowsTheTimeLeftAndTakesWhatItSays) {
+  ASSERT_TRUE(OpenForge());
+  server->RunCommand("grant 104:5,10:2000");
+  Frame(3);
+  Tap(View().MakeButton->node);
+  Frame(3);
+  Advance(10s);
+  Tap(View().BlackSmithInMakingItem->ItemMakeSpeedUpButton->node);
+  Frame(3);
+  const auto asked = [] {
+    const std::string text = UIManager::Instance().FindWindow<MsgWindow>()->MsgTxt->Value();
+    return std::stoll(text.substr(text.find_first_of("0123456789")));
+  };
+  const int64_t first = asked();
+  Advance(12s);
+  const int64_t later = asked();
+  // Five gold a second.
+  EXPECT_EQ(later, first - 60);
+  const int64_t gold = server->CurrentPlayer().Count(kGold);
+  Tap("MsgWindow/ConfirmBtn");
+  Frame(3);
+  EXPECT_EQ(server->CurrentPlayer().Count(kGold), gold - later);
+  Advance(3s);
+  EXPECT_EQ(View().BlackSmithInMakingItem->State(), InMakeingState::ClientTimeOver);
 }
 
 TEST_F(BlackSmithWindowJourney, ForgingAtOnceAsksForTheWholeTimesWorthAndNeedsTheGold) {

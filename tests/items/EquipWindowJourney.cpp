@@ -113,6 +113,7 @@ TEST_F(EquipWindowJourney, LevellingUpPaysTheRowsCostAndShowsTheNextQualitysLook
   // Level 2 steps into the next quality: the button raises it and the next look is the blade's.
   EXPECT_EQ(window->lvPanel->curLv->Value(), "Lv.2");
   EXPECT_EQ(window->lvPanel->nextLv->Value(), "Lv.3 (next quality)");
+  EXPECT_EQ(window->lvPanel->info->lv->Value(), "2") << "the header's level is the bare number beside its label";
   EXPECT_TRUE(window->lvPanel->raiseLook->ActiveInHierarchy());
   Picture("EquipWindowRaiseQuality");
 

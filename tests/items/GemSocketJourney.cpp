@@ -13,6 +13,8 @@
 #include "tests/items/EquipJourneyBase.h"
 #include "ui/framework/UIManager.h"
 #include "ui/items/ItemShowControler.h"
+#include "ui/lists/UIGridCount.h"
+#include "ui/localisation/LanguageManager.h"
 #include "ui/widgets/ItemWidgets.h"
 
 namespace game {
@@ -69,7 +71,7 @@ TEST_F(GemSocketJourney, ASocketIsOpenedAGemInlaidAndUpgradedOnTheGemPage) {
   EXPECT_EQ(server->Received<CS_EquipGemHole>().back()->Pos, 1);
   ASSERT_EQ(InSocket(1), 0);
   EXPECT_TRUE(Row(*page, 1).addBtn->node->ActiveSelf());
-  EXPECT_EQ(Row(*page, 1).desTxt->Value(), "An empty socket: inlay a gem.");
+  EXPECT_EQ(Row(*page, 1).desTxt->Value(), ToLanguage(10472));
 
   // Only the gems that fit a weapon are offered; inlaying needs a choice.
   server->RunCommand("grant 1401001:3,8170001:1");  // the sapphire fits helmets and armour
@@ -118,12 +120,13 @@ TEST_F(GemSocketJourney, ASocketIsOpenedAGemInlaidAndUpgradedOnTheGemPage) {
   Tap("EquipWindow/mainRoot/body/tabs/info");
   Frame(3);
   const auto window = UIManager::Instance().FindWindow<EquipWindow>();
-  const auto line = [&](int pos) { return window->infoPanel->gemGird->Children().at(pos - 1)->Get<UIGemItem>(); };
+  const auto& lines = window->infoPanel->gemGird->ItemUsed;
+  ASSERT_EQ(lines.Count(), 2) << "one row a socket, and a sword has two";
+  const auto line = [&](int pos) { return lines.at(pos - 1)->Get<UIGemItem>(); };
   EXPECT_EQ(line(1)->data.title->Value(), "Socket 1");
   EXPECT_EQ(line(1)->data.value->Value(), "+150");
   EXPECT_EQ(line(2)->data.desc->Value(), "Closed socket");
   EXPECT_EQ(line(2)->data.value->Value(), "");
-  EXPECT_FALSE(window->infoPanel->gemGird->Children().at(2)->ActiveSelf()) << "a sword has two sockets";
   // The header marks the socket set with a gem, and no other.
   EXPECT_EQ(std::ranges::count_if(window->infoPanel->info->node->FindDeep("gems")->Children(),
                                   [](const Ref<Node>& mark) { return mark->ActiveSelf(); }),

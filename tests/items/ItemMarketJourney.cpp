@@ -17,6 +17,7 @@
 #include "ui/framework/UIManager.h"
 #include "ui/helpers/ItemCounts.h"
 #include "ui/items/ItemShowView.h"
+#include "ui/localisation/LanguageManager.h"
 #include "ui/tips/TipsMsg.h"
 #include "ui/widgets/ButtonEffect.h"
 #include "ui/widgets/NumInputSlider.h"
@@ -167,6 +168,22 @@ TEST_F(ItemMarketJourney, TheCityMarketSellsAChosenAmountLocksGoodsAndRefreshesF
   Tap("ItemMarketChooseNumWindow/mainRoot/footer/buy");
   Frame(3);
   EXPECT_EQ(UIUtils::GetItemNumByConfigId(kWrit), 1);
+}
+
+// The server says the list the player bought from is old: the player is told, and the market asks for the new one.
+TEST_F(ItemMarketJourney, APurchaseFromAnOldListSaysSoAndAsksForTheNewGoods) {
+  server->RunCommand("set 12 5000");
+  server->RunCommand("buildlv 1001 3");
+  Frame(3);
+  ASSERT_TRUE(OpenFrom(kMarketLand, 0));
+  const size_t asked = server->Received<CS_NewMarketInfo>().size();
+  server->Answer<CS_BuyGoods>(SC_BuyGoods{.Result = 2});
+  Tap(RowOf(kBread)->BuyButton->node);
+  Frame(2);
+  Tap("ItemMarketChooseNumWindow/mainRoot/footer/buy");
+  Frame(3);
+  EXPECT_TRUE(Shows(ToLanguage(10482))) << AllTexts();
+  EXPECT_EQ(server->Received<CS_NewMarketInfo>().size(), asked + 1);
 }
 
 TEST_F(ItemMarketJourney, TheSmithsShopOpensAloneAndItsLastPieceSellsOut) {

@@ -1,3 +1,5 @@
+#include <set>
+
 #include "army/formation/FormationDisplay.h"
 #include "army/window/DrillGroundWindow.h"
 #include "army/window/GeneralEdit.h"
@@ -15,6 +17,7 @@
 #include "network/ServerConnector.h"
 #include "player/PlayerManager.h"
 #include "protocol/army/Armies.h"
+#include "protocol/battle/LiveBattle.h"
 #include "protocol/pve/Arena.h"
 #include "pve/arena/PvpManager.h"
 #include "pve/arena/PvpRecordWindow.h"
@@ -77,6 +80,12 @@ TEST_F(ArenaBattleJourney, AnAttackIsFoughtAndTheArenaComesBackWithTheCoolDownAn
   EXPECT_FALSE(arena->resetObj->ActiveSelf());
   const auto targets = Rows<PvpChallengeItem>(*arena->pvpGrid);
   ASSERT_EQ(targets.Count(), 4);
+  // Four opponents, each on a rank of its own.
+  {
+    std::set<int32_t> ranks;
+    for (const auto& row : targets) ranks.insert(row->target->Rank);
+    EXPECT_EQ(ranks.size(), 4u);
+  }
   EXPECT_TRUE(targets[0]->canFight);
   EXPECT_EQ(targets[0]->name->Value(), "Lady Wynne");
   // Nothing to buy with every attack in hand; the defence stands empty.
@@ -105,6 +114,16 @@ TEST_F(ArenaBattleJourney, AnAttackIsFoughtAndTheArenaComesBackWithTheCoolDownAn
     return std::pair{data.PlayerLevel, data.Experience};
   };
   const auto lordBefore = lord();
+  // The heroes who lead each side into the battle.
+  std::set<int32_t> mine, theirs;
+  const int64_t me = GameDocument::Instance()->PlayerManager->mPlayerData->Id;
+  const auto watch =
+      ServerConnector::MsgDispatcher().On<SC_BattleInitData>(kNoOwner, [&](const Ptr<SC_BattleInitData>& message) {
+        if (!message || !message->InitData) return;
+        for (const auto& actor : message->InitData->ActorDatas) {
+          if (actor->HeroConfigId != 0) (actor->MasterId == me ? mine : theirs).insert(actor->HeroConfigId);
+        }
+      });
   Tap(targets[1]->figntBtn->node);
   Frame(3);
   picker = UIManager::Instance().FindWindow<DrillGroundWindow>();
@@ -119,6 +138,13 @@ TEST_F(ArenaBattleJourney, AnAttackIsFoughtAndTheArenaComesBackWithTheCoolDownAn
   ASSERT_TRUE(RunUntil([&] { return static_cast<bool>(face->GetSprite()); }, 10s));
   EXPECT_EQ(face->GetSprite()->name, GameDocument::Instance()->PlayerManager->mPlayerData->Avatar);
   Picture("PvpBattle");
+  ServerConnector::MsgDispatcher().Off(watch);
+  // No unit of the opponent's bears the name of one of the lord's own heroes.
+  ASSERT_FALSE(theirs.empty());
+  for (const int32_t hero : theirs) {
+    EXPECT_FALSE(mine.contains(hero)) << hero;
+    for (const int32_t starter : {10027, 10054, 10072, 10086}) EXPECT_NE(hero, starter);
+  }
   ASSERT_TRUE(RunUntil([&] { return IsShown("GameEndWindow/tapTip"); }, 240s)) << AllTexts();
   EXPECT_TRUE(GameDocument::Instance()->PvpManager->shouldOpen);
   const Ref<GameEndWindow> result = UIManager::Instance().FindWindow<GameEndWindow>();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "army/ArmyFormation.h"
+#include "army/DrillGroundManager.h"
 #include "army/formation/EffectChangeAnimation.h"
 #include "army/formation/FormationDisplay.h"
 #include "army/window/DrillGroundWindow.h"
@@ -7,6 +9,7 @@
 #include "engine/canvas/Canvas.h"
 #include "engine/scene/Node.h"
 #include "engine/text/Text.h"
+#include "network/GameDocument.h"
 #include "ui/framework/UIManager.h"
 
 namespace game {
@@ -26,8 +29,16 @@ class ArmyPickerSteps : public Base {
       if (!first || child->AnchoredPosition().y > first->AnchoredPosition().y) first = child;
     }
     ASSERT_TRUE(first);
-    DragTo(first->Find("icon"), picker->_grid->Find("slot2003"));
+    // As a player drags: from the row's name, beside the portrait, to a point just up and left of a cell's middle,
+    // where the card's own middle then stands.
+    const Rect cell = CanvasSpace::ScreenRect(picker->_grid->Find("slot2004"));
+    const Vec2 letGo = cell.Min() + Vec2{cell.width * 0.2f, cell.height * 0.8f};
+    const Rect name = CanvasSpace::ScreenRect(first->FindDeep("name"));
+    DragTo(name.Min() + Vec2{name.width, name.height} / 2.f, letGo);
     Frame(2);
+    const auto& picked = GameDocument::Instance()->DrillGroundManager->GetSelectTeam()->GetTeamData()->ArmyInfo;
+    ASSERT_EQ(picked.size(), 1u);
+    EXPECT_EQ(picked[0]->Pos, 1003);
     Ref<Node> card;
     for (const auto& child : picker->_formation->_cards->Children()) {
       if (child->Get<DrillGroundGeneralItem>() && child->ActiveSelf()) card = child;

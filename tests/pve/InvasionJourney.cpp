@@ -1,5 +1,6 @@
 #include "army/window/DrillGroundWindow.h"
 #include "assets/AC_UI.h"
+#include "common/animate/ProgressiveUpdater.h"
 #include "config/events/Invasion.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/Image.h"
@@ -26,6 +27,7 @@
 #include "ui/framework/UIManager.h"
 #include "ui/items/ItemShowView.h"
 #include "ui/lists/UIGridCount.h"
+#include "ui/localisation/LanguageManager.h"
 #include "ui/widgets/ButtonEffect.h"
 #include "ui/widgets/NumInputSlider.h"
 #include "ui/widgets/ToggleGroups.h"
@@ -320,6 +322,7 @@ TEST_F(ForeignWindowJourney, TheLaterStagesShowTheirNewsScoreAndCounterAttack) {
   EXPECT_EQ(fourth->actionNum->Value(), "20/30");
   EXPECT_FLOAT_EQ(fourth->sliderImg->FillAmount(), 20.f / 30);
   EXPECT_EQ(fourth->title->Value(), "Strike back at the Raiders of the Salt Coast");
+  EXPECT_EQ(fourth->title->Value(), FormatText(TextId{11110}, "Raiders of the Salt Coast"));
   Picture("ForeignWindowCounterAttack");
   server->RunCommand("invasion fg 0");
   Frame(4);
@@ -581,6 +584,38 @@ TEST_F(CounterAttackJourney, ALostFightThrowsTheArmyBack) {
   Frame(4);
   EXPECT_EQ(server->Received<CS_WKFGMove>().size(), 2u);
   EXPECT_EQ(map->data.successCondition->Value(), "Energy: 10");
+}
+
+TEST_F(CounterAttackJourney, TheRecordsFoldInAndOutOverTheirOpening) {
+  const Ref<EnemyMapWindow> map = StrikeBack();
+  ASSERT_TRUE(map);
+  server->Push(SC_WKFGRecord{.Id = 30200, .Time = 500, .Parm = {"Ann"}});
+  Frame(2);
+  const EnemyRecordView& records = *map->data.recordView;
+  const Ref<ProgressiveUpdater> opening = records.data.updater;
+  ASSERT_TRUE(opening);
+  EXPECT_FLOAT_EQ(opening->Progress(), 1);
+  Picture("EnemyMapWindowRecords");
+
+  // Folded, the panel's opening runs back rather than the list vanishing at once, and the arrow turns.
+  Tap(records.data.toggle->node);
+  Frame(2);
+  EXPECT_GT(opening->Progress(), 0);
+  EXPECT_LT(opening->Progress(), 1);
+  EXPECT_TRUE(records.data.listContent->ActiveInHierarchy());
+  Advance(1s);
+  EXPECT_FLOAT_EQ(opening->Progress(), 0);
+  EXPECT_FLOAT_EQ(records.data.listContent->LocalScale().y, 0);
+  EXPECT_FLOAT_EQ(records.data.arraw->LocalScale().x, 1);
+  Picture("EnemyMapWindowRecordsFolded");
+
+  Tap(records.data.toggle->node);
+  Frame(2);
+  EXPECT_LT(opening->Progress(), 1);
+  Advance(1s);
+  EXPECT_FLOAT_EQ(opening->Progress(), 1);
+  EXPECT_FLOAT_EQ(records.data.listContent->LocalScale().y, 1);
+  EXPECT_FLOAT_EQ(records.data.arraw->LocalScale().x, -1);
 }
 
 TEST_F(CounterAttackJourney, TheServerEndsTheCounterAttackWhenTheEnergyIsSpent) {

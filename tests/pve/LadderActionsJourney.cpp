@@ -16,6 +16,7 @@
 #include "ui/framework/BuyTimesWindow.h"
 #include "ui/framework/UIManager.h"
 #include "ui/helpers/ItemCounts.h"
+#include "ui/localisation/LanguageManager.h"
 
 namespace game {
 namespace {
@@ -253,6 +254,7 @@ TEST_F(LadderActionsJourney, FightsAndTheTipAreBoughtAndTheTaleAndTheFightItemsO
   Tap(Page("head/story"));
   Frame(3);
   EXPECT_TRUE(Shows("The stage's tale"));
+  EXPECT_EQ(ToLanguage(TextId{14922}), "The stage's tale");
   EXPECT_THAT(AllTexts(), testing::HasSubstr("The river road was once the kingdom's pride."));
   Tap("TipPanelColorWindow/mainRoot/header/close");
   Frame(3);
@@ -296,6 +298,8 @@ TEST_F(LadderActionsJourney, EveryFifthStageShowsItsChampionsAndTheirArmies) {
   EXPECT_EQ(Words(entries[0], "texts/facts/took/time"), "81s");
   EXPECT_EQ(Words(entries[1], "texts/kind"), "Fastest");
   EXPECT_EQ(Words(entries[2], "texts/kind"), "First");
+  EXPECT_EQ(ToLanguage(TextId{14955}), "Strongest");
+  EXPECT_EQ(ToLanguage(TextId{14956}), "Fastest");
   EXPECT_EQ(Words(entries[2], "texts/facts/took/time"), "65s");  // 65432 ms
   Picture("BreakThroughWindowChampions");
 

@@ -2,6 +2,7 @@
 
 #include "app/AppSettings.h"
 #include "battle/view/GameplayController.h"
+#include "city/hud/UnlockBtnWindow.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/io/Preferences.h"
 #include "engine/scene/Node.h"
@@ -14,6 +15,7 @@
 #include "pve/stages/BreakThroughWindow.h"
 #include "reliability/LoggedInJourney.h"
 #include "sandbox/GameServer.h"
+#include "sandbox/core/Player.h"
 #include "tests/city/CityJourney.h"
 #include "tests/pve/LadderSteps.h"
 #include "ui/items/ItemShowView.h"
@@ -247,6 +249,13 @@ TEST_F(LadderBattleJourney, AStageIsFoughtAndWonWithItsStarsAndTheLadderMoves) {
   EXPECT_EQ(server->Received<CS_ChallengeInspire>().back()->Level, 1);
   EXPECT_EQ(TextOf(std::string(kStagePage) + "/body/main/inspiration/buff"), "Attack +5% in this stage's battles");
 
+  // The first win pays the stage's first reward: 20 gold, 500 silver, 3,000 food and 2 rations.
+  constexpr int32_t kGold = 10, kSilver = 11, kFood = 13, kRations = 101;
+  sandbox::Player& lord = server->CurrentPlayer();
+  const auto holding = [&] {
+    return List<int64_t>{lord.Count(kGold), lord.Count(kSilver), lord.Count(kFood), lord.Count(kRations)};
+  };
+  const List<int64_t> before = holding();
   Tap(std::string(kStagePage) + "/go/fight");
   ASSERT_TRUE(RunUntil([&] { return !server->Received<CS_Challenge>().empty(); }, 5s)) << AllTexts();
   const auto sent = server->Received<CS_Challenge>().back();
@@ -256,6 +265,12 @@ TEST_F(LadderBattleJourney, AStageIsFoughtAndWonWithItsStarsAndTheLadderMoves) {
   EXPECT_EQ(sent->Army[0]->HeroId, stages.Army()->ArmyInfo[0]->HeroId);
   ASSERT_TRUE(RunUntil([&] { return IsShown("BreakGameEndWindow/content/tapTip"); }, 240s)) << AllTexts();
   Picture("BreakGameEndWindowOverTheBattle");
+  EXPECT_EQ(holding(), (List<int64_t>{before[0] + 20, before[1] + 500, before[2] + 3000, before[3] + 2}));
+  int listed = 0;
+  for (const auto& icon : Find("BreakGameEndWindow")->GetAllInChildren<ItemShowView>()) {
+    listed += icon->node->ActiveInHierarchy() ? 1 : 0;
+  }
+  EXPECT_EQ(listed, 4);
   EXPECT_TRUE(stages.shouldOpen);
   EXPECT_EQ(stages.lastStartChallengeStage, 1);
   EXPECT_EQ(stages.GetChallengeProgress(0), 1);
@@ -274,6 +289,24 @@ TEST_F(LadderBattleJourney, AStageIsFoughtAndWonWithItsStarsAndTheLadderMoves) {
   EXPECT_TRUE(IsShown(PointPath(1) + "/stars/star3"));
   // The army chosen is kept for the next log-in.
   EXPECT_NE(Preferences::GetString(BreakThroughManager::GetBreakThroughSaveKey()), "");
+
+  // Won again, the stage pays its reward, not the first one a second time.
+  const List<int64_t> again = holding();
+  Tap(PointPath(1));
+  Frame(3);
+  // The win unlocked buttons, which the city announces over the story; the player taps the notice away.
+  Advance(3s);
+  while (const auto notice = UIManager::Instance().FindWindow<UnlockBtnWindow>()) {
+    const auto entries = notice->grid->GetAllInChildren<UnlockBtnShowItem>();
+    ASSERT_FALSE(entries.empty());
+    Tap(entries.back()->data.btn);
+    Frame(2);
+  }
+  PlayThroughStory();
+  ASSERT_TRUE(IsShown(std::string(kStagePage)));
+  Tap(std::string(kStagePage) + "/go/fight");
+  ASSERT_TRUE(RunUntil([&] { return IsShown("BreakGameEndWindow/content/tapTip"); }, 240s)) << AllTexts();
+  EXPECT_EQ(holding(), (List<int64_t>{again[0], again[1] + 300, again[2] + 1500, again[3]}));
 }
 
 }  // namespace

@@ -139,5 +139,41 @@ TEST_F(MapEditorJourney, MapsAreCreatedCopiedAndDeletedThroughTheChooser) {
   EXPECT_FALSE(FamousData::Parse(GameCopy())->maps.Find(2));
 }
 
+TEST_F(MapEditorJourney, AFileThatCannotBeReadIsNeverWrittenOver) {
+  AllowError("could not read its maps");
+  AllowError("is not a JSON object");
+  AllowError("is not an object");
+  // The server's copy, half written: the load says why and keeps nothing it half read, and no save, create or
+  // delete writes over either copy until a load succeeds.
+  const std::string broken = "{\"maps\":{\"1\":{\"id\":1,\"mapName\":\"famous_map_5\",\"points\":[";
+  engine::Files::WriteAllText(FamousDataManager::SvrOutputPath(), broken);
+  const std::string game = GameCopy();
+  const Ref<FamousMapWindowEditor> editor = Open();
+  ASSERT_TRUE(editor);
+  EXPECT_TRUE(Shows("The map file could not be read, so nothing is written over it"));
+  EXPECT_FALSE(editor->currentMapData());
+  Picture("FamousMapWindowEditorUnreadable");
+  UIManager::Instance().FindWindow("MessageBoxWindow")->FinishWindow();
+  Frame(2);
+  editor->CreateMap("famous_map_5");
+  Frame(3);
+  EXPECT_TRUE(Shows("The map file could not be read, so nothing is written over it"));
+  EXPECT_FALSE(FamousDataManager::DeleteMap(1));
+  EXPECT_FALSE(FamousDataManager::WriteToServer());
+  EXPECT_EQ(engine::Files::ReadAllText(FamousDataManager::SvrOutputPath()), broken);
+  EXPECT_EQ(GameCopy(), game);
+
+  // A failed load keeps what was held; a good one writes again.
+  engine::Files::WriteAllText(FamousDataManager::SvrOutputPath(), game);
+  ASSERT_TRUE(FamousDataManager::OpenFromServer());
+  const Ptr<FamousData> held = FamousDataManager::data;
+  engine::Files::WriteAllText(FamousDataManager::SvrOutputPath(), "{\"maps\":{\"1\":7}}");
+  EXPECT_FALSE(FamousDataManager::OpenFromServer());
+  EXPECT_EQ(FamousDataManager::data, held);
+  engine::Files::WriteAllText(FamousDataManager::SvrOutputPath(), game);
+  ASSERT_TRUE(FamousDataManager::OpenFromServer());
+  EXPECT_TRUE(FamousDataManager::WriteToServer());
+}
+
 }  // namespace
 }  // namespace game

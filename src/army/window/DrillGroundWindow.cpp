@@ -46,7 +46,8 @@
 
 namespace game {
 
-COMPONENT(DragImage, Component, FIELDS(IsDragSelf, Index), OPTIONAL(mListView, _dragLayer, _selectEffectObj));
+COMPONENT(DragImage, Component, FIELDS(IsDragSelf, Index),
+          OPTIONAL(mListView, _dragLayer, _selectEffectObj, dragPicture));
 COMPONENT(DropImage, Component, FIELDS(Index));
 COMPONENT(DrillGroundListItem, BaseListViewItem,
           FIELDS(_status, _name, _icon, heroTypeIcon, heroDistanceTypeText, loyalValue, _edit), ACTIONS(OnClick_Edit));
@@ -118,7 +119,8 @@ void DragImage::OnBeginDrag(PointerEvent& /*event*/) {
     return;
   }
   if (!dragedObj && _dragLayer) {
-    dragedObj = node->Instantiate(_dragLayer);
+    // A drag from anywhere on the row carries the portrait, so that a drag that starts beside it is no scroll.
+    dragedObj = (dragPicture ? dragPicture : node)->Instantiate(_dragLayer);
     SetBlocksPointer(dragedObj, false);
   }
 }
@@ -210,8 +212,24 @@ void DropImage::OnDrop(PointerEvent& event) {
       break;
     }
   }
-  army.AddPoint(curHero, Index);
+  army.AddPoint(curHero, NearestBlock(event.position));
   army.UpdateFormationShow();
+}
+
+int DropImage::NearestBlock(Vec2 screenPoint) const {
+  // A group covers two by two cells and its card stands on their middle: the block whose middle is nearest the point
+  // let go of starts at this cell or at the one before it on each axis. Rows count downwards, y points up.
+  // A card already stands on its block: a hero let go on it takes that block.
+  if (node->Get<DrillGroundGeneralItem>()) return Index;
+  const auto local = CanvasSpace::ScreenToLocal(node, screenPoint);
+  if (!local) return Index;
+  const Rect rect = node->LocalRect();
+  const Vec2 middle = rect.Min() + Vec2{rect.width, rect.height} / 2.f;
+  int row = 0, column = 0;
+  DrillGroundManager::GetPointValue(row, column, Index);
+  if (local->x < middle.x && column > 0) --column;
+  if (local->y > middle.y && row > 0) --row;
+  return row * 1000 + column;
 }
 
 // ---- Rows and cards

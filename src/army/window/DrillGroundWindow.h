@@ -53,6 +53,8 @@ class DragImage : public Component, public DragHandler {
   Ref<ListView> mListView;
   Ref<Node> _dragLayer;
   Ref<Node> _selectEffectObj;
+  /// What a hero row's drag carries: its portrait; the row itself when none is set.
+  Ref<Node> dragPicture;
   Ref<Node> dragedObj;
 
   void OnBeginDrag(PointerEvent& event) override;
@@ -77,6 +79,8 @@ class DropImage : public Component, public DropHandler, public HoverHandler {
 
   void OnDrop(PointerEvent& event) override;
   void OnPointerEnter(PointerEvent& event) override;
+  /// The block that a hero let go of at this screen point takes: the one whose middle is nearest.
+  int NearestBlock(Vec2 screenPoint) const;
 };
 
 /// A hero row of the drill ground's list.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "assets/AC_Characters.h"
+#include "assets/AC_Font.h"
 #include "assets/AC_UI.h"
 #include "battle/logic/ActionConfigs.h"
 #include "battle/view/CharacterAnimation.h"
@@ -19,6 +20,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Reflect.h"
 #include "engine/tasks/Waits.h"
+#include "ui/localisation/LanguageHandler.h"
 #include "ui/localisation/LanguageManager.h"
 #include "ui/widgets/ModelContainers.h"
 
@@ -43,6 +45,10 @@ Ref<Node> MakeTagText(std::string_view name, std::string_view text, Ref<Node> pa
   const Ref<Node> tag = Node::Create(name, parent);
   const Ref<TextMesh> mesh = tag->Add<TextMesh>();
   mesh->text = std::string(text);
+  // The tags share the font of the game's Chinese texts; its glyphs draw with the one glyph material of every font.
+  if (const Ref<FontConfig> fonts = AC_Font::GetAsset<FontConfig>(AC_Font::Items::FontConfig, {}, true)) {
+    mesh->font = fonts->FontCn;
+  }
   mesh->color = kBlack;
   mesh->fontSize = kTagFontSize;
   mesh->anchor = TextAlign::Center;

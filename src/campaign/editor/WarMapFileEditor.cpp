@@ -4,6 +4,7 @@
 #include "campaign/map/GodsWarUtil.h"
 #include "campaign/map/WarMapData.h"
 #include "common/text/Format.h"
+#include "engine/core/Error.h"
 #include "engine/io/Files.h"
 #include "ui/helpers/Dialogs.h"
 #include "ui/localisation/LanguageManager.h"
@@ -11,7 +12,7 @@
 namespace game {
 namespace {
 
-constexpr TextId kNoSuchMap{11303}, kNoSuchCell{11536};
+constexpr TextId kNoSuchMap{11303}, kNoSuchCell{11536}, kNotRead{68729};
 constexpr int32_t kGrassland = 4;
 // The world map's last three names are its own data, never a background.
 constexpr int kSkippedNames = 3;
@@ -38,26 +39,48 @@ void WarMapFileEditor::SetOutputPaths(std::string server, std::string client) {
   clientPath_ = std::move(client);
 }
 
-void WarMapFileEditor::OpenFromServer() {
+bool WarMapFileEditor::OpenFromServer() {
   // The game's file is the one read, so it is the one whose presence counts: without it, a later save would write
   // an empty set of maps over it.
   const std::string path = ClientOutputPath();
-  if (Files::Exists(path)) {
-    const std::string text = Files::ReadAllText(path);
-    if (!text.empty()) {
-      data = WarMapDictionary::Parse(text);
-      return;
+  loadFault.clear();
+  try {
+    if (Files::Exists(path)) {
+      const std::string text = Files::ReadAllText(path);
+      if (!text.empty()) {
+        std::string fault;
+        const Ptr<WarMapDictionary> read = WarMapDictionary::Parse(text, &fault);
+        if (!fault.empty()) throw IoError(Format("{0}: {1}", path, fault));
+        data = read;
+        return true;
+      }
     }
+  } catch (const std::exception& error) {
+    // What is held stays, and nothing is written until the file has been read: a save now would replace every map
+    // in it with what the editor happens to hold.
+    loadFault = error.what();
+    Log::Error("The map editor could not read its maps: {0}", loadFault);
+    return false;
   }
   data = New<WarMapDictionary>();
+  return true;
 }
 
-void WarMapFileEditor::SaveToFile() {
+bool WarMapFileEditor::CanWrite() {
+  if (loadFault.empty()) return true;
+  Log::Warning("The map editor writes nothing until its file is read: {0}", loadFault);
+  UIUtils::ShowMessageBox("", Format(ToLanguage(kNotRead), loadFault));
+  return false;
+}
+
+bool WarMapFileEditor::SaveToFile() {
+  if (!CanWrite()) return false;
   if (!data) data = New<WarMapDictionary>();
   const std::string text = data->ToJson();
   Files::WriteAllText(SvrOutputPath(), text);
   if (ClientOutputPath() != SvrOutputPath()) Files::WriteAllText(ClientOutputPath(), text);
   Log::Info("【Write Famous Data Success】:{}", text);
+  return true;
 }
 
 Ptr<WarMap> WarMapFileEditor::CreateMap(std::string name) {
@@ -78,11 +101,12 @@ Ptr<WarMap> WarMapFileEditor::CreateMap(std::string name) {
   return map;
 }
 
-void WarMapFileEditor::DeleteMap(int32_t id) {
+bool WarMapFileEditor::DeleteMap(int32_t id) {
+  if (!CanWrite()) return false;
   if (!data) data = New<WarMapDictionary>();
   data->Maps.erase(id);
   if (currentMap && currentMap->id == id) currentMap = nullptr;
-  SaveToFile();
+  return SaveToFile();
 }
 
 Ptr<WarTerrain> WarMapFileEditor::GetTerrain(int32_t mapId, Location location) {
@@ -107,6 +131,9 @@ const List<std::string>& WarMapFileEditor::GetWarMapNames() {
   return MapNames;
 }
 
-void WarMapFileEditor::Release() { data = nullptr; }
+void WarMapFileEditor::Release() {
+  data = nullptr;
+  loadFault.clear();
+}
 
 }  // namespace game

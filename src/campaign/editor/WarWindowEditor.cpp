@@ -21,7 +21,7 @@
 namespace game {
 namespace {
 
-constexpr TextId kNoMapPicture{11186}, kChooseBackground{11512}, kMapCreated{68700}, kChooseMap{68701};
+constexpr TextId kNoMapPicture{11186}, kChooseBackground{11512}, kMapCreated{11513}, kChooseMap{11515}, kNotRead{68729};
 // A key acts at most once within this many seconds of the last key action.
 constexpr float kKeyInterval = 1;
 
@@ -127,7 +127,7 @@ void WarCreatePanelEditor::DeleteMap() {
 
 void WarCreatePanelEditor::ConfirmDelete() {
   if (!selectMap) return;
-  WarMapFileEditor::DeleteMap(selectMap->id);
+  if (!WarMapFileEditor::DeleteMap(selectMap->id)) return;
   UpdateDeleteData();
   if (const Ref<WarWindowEditor> window = node->GetInParent<WarWindowEditor>()) window->OnMapDeleted();
 }
@@ -150,9 +150,11 @@ void WarWindowEditor::OnAwake() {
   terrainToggle->onValueChanged.Add(this, &WarWindowEditor::SwitchTerrain);
   obstructToggle->onValueChanged.Add(this, &WarWindowEditor::SwitchObstruct);
   warMapNames = WarMapFileEditor::GetWarMapNames();
-  WarMapFileEditor::OpenFromServer();
-  const auto& maps = WarMapFileEditor::data->Maps;
-  WarMapFileEditor::currentMap = maps.Count() > 0 ? maps.Values().front() : nullptr;
+  if (!WarMapFileEditor::OpenFromServer()) {
+    UIUtils::ShowMessageBox("", Format(Say(kNotRead), WarMapFileEditor::loadFault));
+  }
+  const Ptr<WarMapDictionary> maps = WarMapFileEditor::data;
+  WarMapFileEditor::currentMap = maps && maps->Maps.Count() > 0 ? maps->Maps.Values().front() : nullptr;
 }
 
 void WarWindowEditor::OnStart() {

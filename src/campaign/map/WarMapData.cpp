@@ -37,11 +37,17 @@ std::string StringOf(const Json& object, const char* key) {
   return value != object.end() && value->is_string() ? value->get<std::string>() : std::string();
 }
 
-void ReadTerrains(const Json& terrains, std::string_view mapKey, WarMap& map) {
+// Logs the fault and keeps the first one for a caller that cannot accept a partial read.
+void Fault(std::string* first, std::string text) {
+  Log::Error("{0}", text);
+  if (first && first->empty()) *first = std::move(text);
+}
+
+void ReadTerrains(const Json& terrains, std::string_view mapKey, WarMap& map, std::string* fault) {
   for (const auto& [key, entry] : terrains.items()) {
     const std::optional<int> id = TryParseInt(key);
     if (!id || !entry.is_object()) {
-      Log::Error("GodsWarMapData: map {0} has a cell \"{1}\" that is not a numbered object", mapKey, key);
+      Fault(fault, Format("GodsWarMapData: map {0} has a cell \"{1}\" that is not a numbered object", mapKey, key));
       continue;
     }
     map.Terrains.Set(*id, New<WarTerrain>(WarTerrain{.x = IntOf(entry, "x"),
@@ -51,21 +57,21 @@ void ReadTerrains(const Json& terrains, std::string_view mapKey, WarMap& map) {
   }
 }
 
-Ptr<WarMap> ReadMap(std::string_view key, const Json& entry) {
+Ptr<WarMap> ReadMap(std::string_view key, const Json& entry, std::string* fault) {
   if (!entry.is_object()) {
-    Log::Error("GodsWarMapData: map {0} is not an object", key);
+    Fault(fault, Format("GodsWarMapData: map {0} is not an object", key));
     return nullptr;
   }
   const auto map = New<WarMap>();
   map->id = IntOf(entry, "id");
   map->MapName = StringOf(entry, "MapName");
   if (const auto terrains = entry.find("Terrains"); terrains != entry.end() && terrains->is_object()) {
-    ReadTerrains(*terrains, key, *map);
+    ReadTerrains(*terrains, key, *map, fault);
   }
   if (const auto obstructs = entry.find("Obstructs"); obstructs != entry.end() && obstructs->is_array()) {
     for (const Json& obstruct : *obstructs) {
       if (!obstruct.is_object()) {
-        Log::Error("GodsWarMapData: an obstruct of map {0} is not an object", key);
+        Fault(fault, Format("GodsWarMapData: an obstruct of map {0} is not an object", key));
         continue;
       }
       map->Obstructs.push_back(New<WarObstruct>(WarObstruct{.ImageName = StringOf(obstruct, "ImageName"),
@@ -79,22 +85,25 @@ Ptr<WarMap> ReadMap(std::string_view key, const Json& entry) {
 
 }  // namespace
 
-Ptr<WarMapDictionary> WarMapDictionary::Parse(std::string_view text) {
+Ptr<WarMapDictionary> WarMapDictionary::Parse(std::string_view text, std::string* fault) {
   const auto data = New<WarMapDictionary>();
   const Json document = ReadOrderedJson(text);
   if (document.is_discarded() || !document.is_object()) {
-    Log::Error("GodsWarMapData is not a JSON object; the campaign has no maps");
+    Fault(fault, "GodsWarMapData is not a JSON object; the campaign has no maps");
     return data;
   }
   const auto maps = document.find("Maps");
-  if (maps == document.end() || !maps->is_object()) return data;
+  if (maps == document.end() || !maps->is_object()) {
+    if (fault && fault->empty()) *fault = "GodsWarMapData has no \"Maps\" object";
+    return data;
+  }
   for (const auto& [key, entry] : maps->items()) {
     const std::optional<int> id = TryParseInt(key);
     if (!id) {
-      Log::Error("GodsWarMapData: map key \"{0}\" is not a number", key);
+      Fault(fault, Format("GodsWarMapData: map key \"{0}\" is not a number", key));
       continue;
     }
-    if (const Ptr<WarMap> map = ReadMap(key, entry)) data->Maps.Set(*id, map);
+    if (const Ptr<WarMap> map = ReadMap(key, entry, fault)) data->Maps.Set(*id, map);
   }
   return data;
 }

@@ -47,8 +47,9 @@ struct WarMapDictionary {
   OrderedMap<int32_t, Ptr<WarMap>> Maps;
 
   /// What could be read: a text that is no JSON object gives no maps, a map or cell of the wrong shape is left out,
-  /// and each fault is logged as an error. Members that are missing keep their defaults.
-  static Ptr<WarMapDictionary> Parse(std::string_view text);
+  /// and each fault is logged as an error. Members that are missing keep their defaults. `fault`, when given, gets
+  /// the first fault's reason, for a caller that must not take a partial read for the whole file.
+  static Ptr<WarMapDictionary> Parse(std::string_view text, std::string* fault = nullptr);
   /// The indented JSON form that Parse reads back.
   std::string ToJson() const;
 };

@@ -23,6 +23,7 @@
 #include "engine/text/Text.h"
 #include "network/GameDocument.h"
 #include "protocol/campaign/GodsWarRecords.h"
+#include "ui/lists/UIGridCount.h"
 #include "ui/localisation/LanguageManager.h"
 #include "ui/widgets/UISelectGroup.h"
 
@@ -31,6 +32,8 @@ namespace {
 
 constexpr int32_t kOwnSide = 6;
 constexpr int kMostPips = 10;
+// How long the fall of a unit shows where it stood.
+constexpr float kDieEffectSeconds = 1;
 // The looks of a unit's panel: the player's, the enemy's.
 constexpr int kOwnLook = 1, kEnemyLook = 2;
 constexpr float kTreeAlpha = 0.4f;
@@ -177,7 +180,7 @@ void WarCharactorUI::SetSoldierHp() {
 }
 
 void WarCharactorUI::SetEnergyCount() {
-  if (data.energyCount) data.energyCount->SetText(std::to_string(std::min(warCharactor->energyCount, kMostPips)));
+  if (data.energyCount) data.energyCount->SetCount(std::clamp(warCharactor->energyCount, 0, kMostPips));
 }
 
 void WarCharactorUI::SetHeroName() {
@@ -330,7 +333,12 @@ void WarCharactorItem::UpdateFogView() {
   if (!visible) HideEffect(true);
 }
 
-void WarCharactorItem::Died() { Tweens::DelayedCall(kLeaveDelay, {this, &WarCharactorItem::Leave}).SetUnscaled(); }
+void WarCharactorItem::Died() {
+  if (const auto* war = GodsWarInstance::Instance(); war && war->EffectManager) {
+    war->EffectManager->CreateEffect(WarEffectType::Die, node->AnchoredPosition(), kDieEffectSeconds);
+  }
+  Tweens::DelayedCall(kLeaveDelay, {this, &WarCharactorItem::Leave}).SetUnscaled();
+}
 
 void WarCharactorItem::Leave() {
   if (const auto* war = GodsWarInstance::Instance(); war && war->CharactorManager) {

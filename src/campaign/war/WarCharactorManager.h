@@ -15,6 +15,7 @@ class Text;
 
 namespace game {
 
+class UIGridCount;
 class UISelectGroup;
 class WarBuffIconItem;
 
@@ -57,7 +58,8 @@ class WarCharactorUI : public Component {
     Ref<Image> soldierIcon;
     Ref<Text> heroName;
     Ref<Image> selfHpSlider, enemyHpSlider;
-    Ref<Text> energyCount;
+    /// One pip a point of energy, ten at most.
+    Ref<UIGridCount> energyCount;
     /// Key 1 the player's look, key 2 the enemy's.
     Ref<UISelectGroup> flagSelect, hpSelect;
     Ref<Node> buffGrid;

@@ -4,8 +4,10 @@
 #include <cmath>
 
 #include "assets/AC_UI.h"
+#include "common/animate/ProgressiveUpdater.h"
 #include "common/text/Format.h"
 #include "engine/anim/Tween.h"
+#include "engine/canvas/Image.h"
 #include "engine/canvas/widgets/ScrollRect.h"
 #include "engine/scene/Reflect.h"
 #include "engine/text/Text.h"
@@ -14,8 +16,6 @@
 namespace game {
 namespace {
 
-constexpr float kRiseSeconds = GodsWarUtil::DAMAGE_NUMBER_EFFECT_DURATION;
-constexpr float kRise = 60;
 constexpr float kCenterOnItemSeconds = 3;
 
 // Below the low end gives the low end; anything else that is out of range the high end, also when the range is
@@ -150,7 +150,7 @@ void WarEffectManager::ReleaseAll() {
   effects.clear();
 }
 
-void WarEffectManager::OnDestroy() { effects.clear(); }
+void WarEffectManager::OnDestroy() { ReleaseAll(); }
 
 // ---- Numbers
 
@@ -158,13 +158,26 @@ void WarDamageManager::ShowData(int32_t number, Vec2 pos, bool isEnemy, bool hea
   if (!parent) return;
   const Ref<Node> view = MakeEffect(heal ? "WarRaiseHeal" : "WarRaiseDamage", parent);
   view->SetAnchoredPosition(pos);
+  const Color colour = !heal ? ColorUtils::DAMAGE : isEnemy ? ColorUtils::HEAL_ENEMY : ColorUtils::HEAL_MY;
   if (const auto text = view->GetInChildren<Text>(true)) {
     text->SetText(std::to_string(number));
-    const Color colour = !heal ? ColorUtils::DAMAGE : isEnemy ? ColorUtils::HEAL_ENEMY : ColorUtils::HEAL_MY;
     text->SetColor({colour.r, colour.g, colour.b, text->GetColor().a});
   }
-  Tweens::AnchoredMove(view, pos + Vec2{0, kRise}, kRiseSeconds)
-      .OnComplete({this, [view] { AC_UI::Container().ReleaseToGameObjectPool(view); }});
+  if (const auto picture = view->GetInChildren<Image>(true)) picture->SetColor(colour);
+  const Ref<ProgressiveUpdater> updater = view->GetInChildren<ProgressiveUpdater>(true);
+  if (!updater) {
+    AC_UI::Container().ReleaseToGameObjectPool(view);
+    return;
+  }
+  // The view keeps its place for the whole run, whatever moves its parts; then it goes back to the pool.
+  const auto stay = updater->OnProgressUpdate.Add(view, [view, pos](float) {
+    if (view) view->SetAnchoredPosition(pos);
+  });
+  updater->OnComplete = {view, [view, updater, stay] {
+                           if (updater) updater->OnProgressUpdate.Remove(stay);
+                           if (view) AC_UI::Container().ReleaseToGameObjectPool(view);
+                         }};
+  if (updater->IsComplete()) updater->Trigger();
 }
 
 }  // namespace game

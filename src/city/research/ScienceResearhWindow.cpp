@@ -160,11 +160,17 @@ Task<> ScienceResearhWindow::ResearchBtn() {
   Tip(kStarted, item);
 }
 
+// The question follows the price while it is open: resources that arrive meanwhile lower it, as they lower what the
+// server takes.
 void ScienceResearhWindow::ReseaarchImmediatelyBtn() {
   if (!scienceData) return;
-  const std::string text = FormatText(kAskBuy, static_cast<int64_t>(goldPrice),
-                                      needRes ? ToLanguage(kShortOfResources) : std::string(), NameOf(scienceData));
-  UIUtils::MsgWindowAsk(text, Action(this, [this] { ReseaarchImmediately(); }), {});
+  const Callback<int64_t()> price{this, [this] { return static_cast<int64_t>(goldPrice); }};
+  const Callback<std::string(int64_t)> question{
+      this, [this](int64_t gold) {
+        return FormatText(kAskBuy, gold, needRes ? ToLanguage(kShortOfResources) : std::string(),
+                          scienceData ? NameOf(scienceData) : std::string());
+      }};
+  UIUtils::MsgWindowAskFinishNow(price, question, {this, [this](int64_t) { ReseaarchImmediately(); }});
 }
 
 Task<> ScienceResearhWindow::ReseaarchImmediately() {

@@ -9,7 +9,7 @@
 
 namespace engine {
 
-COMPONENT(TextMesh, Renderer, FIELDS(text, fontSize, characterSize, color, anchor));
+COMPONENT(TextMesh, Renderer, FIELDS(text, font, fontSize, characterSize, color, anchor));
 
 namespace {
 
@@ -25,7 +25,9 @@ Vec2 TopLeftFor(TextAlign anchor, float width, float height) {
 }  // namespace
 
 const std::vector<GlyphQuad>& TextMesh::Quads() {
-  if (built_ && builtText_ == text && builtSize_ == fontSize && builtAnchor_ == anchor && builtColor_ == color) {
+  const FontFamily& family = font ? font->family : Font::DefaultFamily();
+  if (built_ && builtText_ == text && builtSize_ == fontSize && builtAnchor_ == anchor && builtColor_ == color &&
+      builtFamily_ == &family) {
     return quads_;
   }
   built_ = true;
@@ -33,10 +35,11 @@ const std::vector<GlyphQuad>& TextMesh::Quads() {
   builtSize_ = fontSize;
   builtAnchor_ = anchor;
   builtColor_ = color;
+  builtFamily_ = &family;
   quads_.clear();
   bounds_ = {};
   if (text.empty() || fontSize <= 0) return quads_;
-  const ShapedText shaped = ShapeText(text, Font::DefaultFamily());
+  const ShapedText shaped = ShapeText(text, family);
   const TextLayout layout = LayOutText(shaped, {.fontSize = fontSize, .wrap = false});
   const Vec2 topLeft = TopLeftFor(anchor, layout.width, layout.height);
   AppendGlyphQuads(shaped, layout, topLeft, 1, color, quads_);

@@ -54,10 +54,10 @@ COMPONENT(GangWindow, WindowBase, FIELDS(mainView), ACTIONS(CloseWindow));
 
 namespace {
 
-constexpr TextId kTopLevel{31501};
-constexpr TextId kNoNotice{31503};
-constexpr TextId kNoLevelRow{31504};
-constexpr TextId kNotEnoughExp{31505};
+constexpr TextId kTopLevel{11502};
+constexpr TextId kNoNotice{11503};
+constexpr TextId kNoLevelRow{11504};
+constexpr TextId kNotEnoughExp{11505};
 constexpr TextId kLevelUpAsk{11506};
 constexpr TextId kFlagChanged{11507};
 constexpr TextId kNoticeTitle{11508};

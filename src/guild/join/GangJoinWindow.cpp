@@ -54,7 +54,7 @@ constexpr TextId kNoticePlaceholder{11423};
 constexpr TextId kNoticeTooLong{11496};
 constexpr TextId kNameMissing{11499};
 constexpr TextId kShortNameMissing{11500};
-constexpr TextId kNoticeMissing{31502};
+constexpr TextId kNoticeMissing{11501};
 constexpr int kApplyState = 1, kCancelState = 2;
 constexpr int kLongName = 8;
 

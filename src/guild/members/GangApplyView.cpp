@@ -1,11 +1,13 @@
 #include "guild/members/GangApplyView.h"
 
+#include <algorithm>
 #include <charconv>
 #include <regex>
 
 #include "common/text/Format.h"
 #include "common/text/Parse.h"
 #include "common/text/Strings.h"
+#include "common/text/Utf8.h"
 #include "config/guild/Guild.h"
 #include "config/store/TableLoaderExtension.h"
 #include "engine/canvas/widgets/Button.h"
@@ -146,9 +148,17 @@ void GangApplySettingView::Mark(const Ref<engine::InputField>& input, const Ref<
 void GangApplySettingView::LevelChanged(std::string value) { Mark(level, levelSelect, value); }
 void GangApplySettingView::PowerChanged(std::string value) { Mark(power, powerSelect, value); }
 
+std::optional<TextId> GangApplySettingView::NoticeTyped(std::string_view value) {
+  if (value.empty()) return kNoticeEmpty;
+  const auto decoded = Utf8::Decode(value);
+  const bool breaks = std::ranges::any_of(
+      decoded, [](char32_t c) { return c == U'\n' || c == U'\r' || c == U'\u2028' || c == U'\u2029'; });
+  if (breaks || CreateGangView::Utf16Length(value) > kNoticeLength) return kNoticeRefused;
+  return std::nullopt;
+}
+
 void GangApplySettingView::ContentChanged(std::string value) {
-  if (value.empty()) return UIUtils::SimpleTips(ToLanguage(kNoticeEmpty));
-  if (!ChangeNameWindow::Matches("^.{1,20}$", value)) UIUtils::SimpleTips(ToLanguage(kNoticeRefused));
+  if (const std::optional<TextId> said = NoticeTyped(value)) UIUtils::SimpleTips(ToLanguage(*said));
 }
 
 void GangApplySettingView::OnSelect(std::string value) {

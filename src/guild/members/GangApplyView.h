@@ -70,6 +70,8 @@ class GangApplySettingView : public Component {
   Task<> ApplySetting(int32_t powerLimit, int32_t levelLimit);
 
   /// The first refusal of the settings, or none when they may be sent.
+  /// What typing the notice says: nothing while it holds one to twenty UTF-16 units and no line break.
+  static std::optional<TextId> NoticeTyped(std::string_view value);
   static std::optional<TextId> Refusal(std::string_view powerText, std::string_view levelText, std::string_view notice);
 
  protected:

@@ -136,22 +136,27 @@ void HeroAndItemReward::OnEnable() { UIUtils::PauseItemTips(true); }
 
 void HeroAndItemReward::OnDisable() { UIUtils::ResumeItemTips(); }
 
+// A step that fails is logged and ends the show where it stands; the skip button still ends the reveal.
 void HeroAndItemReward::Show(const List<Ptr<RollReward>>& rewards) {
-  if (TestAim) RenderTextureToolInitPostion = TestAim->Position();
-  if (TwoBottomButtons) TwoBottomButtons->SetActive(false);
-  _isShowing = true;
-  for (const auto& card : _views) {
-    if (card) card->Destroy();
+  try {
+    if (TestAim) RenderTextureToolInitPostion = TestAim->Position();
+    if (TwoBottomButtons) TwoBottomButtons->SetActive(false);
+    _isShowing = true;
+    for (const auto& card : _views) {
+      if (card) card->Destroy();
+    }
+    _views.clear();
+    _cards.clear();
+    if (SkippBtn) SkippBtn->SetActive(true);
+    for (const auto& reward : rewards) {
+      if (reward) BuildCard(reward);
+    }
+    _startFrom0 = true;
+    _skiped = false;
+    ShoeHeandImgAnimation();
+  } catch (const std::exception& error) {
+    Log::Error("the draw's cards cannot be shown: {}", error.what());
   }
-  _views.clear();
-  _cards.clear();
-  if (SkippBtn) SkippBtn->SetActive(true);
-  for (const auto& reward : rewards) {
-    if (reward) BuildCard(reward);
-  }
-  _startFrom0 = true;
-  _skiped = false;
-  ShoeHeandImgAnimation();
 }
 
 void HeroAndItemReward::BuildCard(const Ptr<RollReward>& reward) {
@@ -312,9 +317,8 @@ void HeroAndItemRewardWindow::SetOnceCost(int id, int num, int64_t free) {
 bool HeroAndItemRewardWindow::HasFree() const { return UIUtils::ClientTimeMillisecond() >= freeTime; }
 
 void HeroAndItemRewardWindow::SetFreeCountTime() {
-  const bool free_ = HasFree();
-  countTimeText->node->SetActive(!free_);
-  if (free_) return;
+  // The count-down runs even while the wish is free, so the text is right once it shows.
+  countTimeText->node->SetActive(!HasFree());
   countTimeText->node->GetOrAdd<UITextTime>()->SetTimeWithTarMilliTimestamp(
       freeTime, {this, [this](int64_t left) {
                    countTimeText->SetText(

@@ -97,18 +97,21 @@ int32_t BlackSmithManager::SpeedUpPrice(int32_t seconds) {
   return static_cast<int32_t>(std::ceil(worth / UIUtils::GetValueByID(kGold)));
 }
 
+// The question's price follows the making's time left while it is open, and a yes pays what it said then.
 void BlackSmithManager::SpeedUp(const ItemMakeEntity& e, std::function<void(bool)> onSpeedUpEnd) {
-  const int32_t price = SpeedUpPrice(GetNeedTimeSecond(e));
-  const int held = UIUtils::GetItemNumByConfigId(kGold);
   const int64_t generateId = e.ItemMakeData->GenerateId;
-  UIUtils::MsgWindowAsk(FormatText(kAskSpeedUp, price),
-                        {this,
-                         [this, price, held, generateId, onSpeedUpEnd] {
-                           if (price > held)
-                             return UIUtils::SimpleTips(ToLanguage(kTooLittleGold), kTipShown, kTipFade);
-                           SendSpeedUp(generateId, onSpeedUpEnd);
-                         }},
-                        {});
+  const Callback<int64_t()> price{this, [this, generateId]() -> int64_t {
+                                    const ItemMakeEntity* job = GetInMakeItemMakeData();
+                                    if (!job || job->ItemMakeData->GenerateId != generateId) return 0;
+                                    return SpeedUpPrice(GetNeedTimeSecond(*job));
+                                  }};
+  const Callback<std::string(int64_t)> question{kNoOwner, [](int64_t gold) { return FormatText(kAskSpeedUp, gold); }};
+  const Callback<void(int64_t)> confirm{this, [this, generateId, onSpeedUpEnd](int64_t asked) {
+                                          if (asked > UIUtils::GetItemNumByConfigId(kGold))
+                                            return UIUtils::SimpleTips(ToLanguage(kTooLittleGold), kTipShown, kTipFade);
+                                          SendSpeedUp(generateId, onSpeedUpEnd);
+                                        }};
+  UIUtils::MsgWindowAskFinishNow(price, question, confirm);
 }
 
 Task<> BlackSmithManager::SendSpeedUp(int64_t generateId, std::function<void(bool)> onSpeedUpEnd) {

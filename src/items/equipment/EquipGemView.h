@@ -24,7 +24,7 @@ class EquipGemListItem : public Component {
   REFLECTED;
 
  public:
-  static constexpr TextId kUnlockAt{13533}, kRate{10777}, kEmpty{68443}, kUpgradeAsk{13535};
+  static constexpr TextId kUnlockAt{13533}, kRate{10777}, kEmpty{10472}, kUpgradeAsk{13535};
 
   Ref<Text> desTxt, pemNameTxt, properNameTxt, properValTxt;
   Ref<Node> notOpenObj, upgradeObj, lockObj;

@@ -55,10 +55,10 @@ Maybe<const EquipFMExtDefine> SlotsOfGrade(int32_t grade) {
 void FumoAttrUI::SetData(const ParseExcelStringTool::Paras& paras, int slot, float best) {
   pos = slot;
   desc->SetText(paras.strKey);
-  std::string value = "+" + fmt::format("{}", paras.val);
+  std::string value = "+" + fmt::format("{:.7g}", paras.val);
   if (toggle) toggle->SetOnWithoutNotify(false);
   if (title) title->SetText(FormatText(kSlotTitle, pos));
-  if (best != 0) value += FormatText(kBestValue, fmt::format("{}", best));
+  if (best != 0) value += FormatText(kBestValue, fmt::format("{:.7g}", best));
   attrVal->SetText(value);
 }
 

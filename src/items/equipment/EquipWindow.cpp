@@ -83,7 +83,8 @@ ItemManager& Items() { return *GameDocument::Instance()->ItemManager; }
 
 void Tip(TextId id) { UIUtils::SimpleTips(ToLanguage(id), kTipShown, kTipFade); }
 
-std::string Decimal(float value) { return fmt::format("{}", value); }
+// The general form, up to seven significant digits: 12.5, 100, 0.05.
+std::string Decimal(float value) { return fmt::format("{:.7g}", value); }
 
 std::string AttributeName(int key) {
   const auto property = TableLoaderExtension::ToPropertyDefine(static_cast<propKey>(key));
@@ -130,7 +131,7 @@ void EquipAbstractInfo::ShowData(const Ptr<ItemBase>& itemBase) {
   const auto row = itemBase->GetItemDefine();
   const auto& equip = itemBase->itemData->Equip;
   name->SetText(ColorUtils::withColor(ToLanguage(TextId{row->NameId}), row->Grade));
-  lv->SetText(FormatText(kLevelLine, equip ? equip->Level : 0));
+  lv->SetText(fmt::format("{0}", equip ? equip->Level : 0));
   icon->SetSprite(UIUtils::GetItemIconByConfigID(row->Id));
   fight->SetText(fmt::format("{0}", equip ? equip->Power : 0));
   if (stars) {
@@ -312,19 +313,15 @@ void EquipInfoPanel::SetMagic() {
 void EquipInfoPanel::SetGem() {
   const auto sockets = curItem ? TableLoaderExtension::ToEquipGemDefine(curItem->GetItemDefine()->Grade) : nullptr;
   const int count = sockets ? sockets->Max : 0;
-  gemGird->SetActive(count > 0);
+  gemGird->node->SetActive(count > 0);
   NoGem->SetActive(count == 0);
   if (count == 0) GemText->SetText(ToLanguage(kNoGem));
-  // Each socket shows the gem it holds, or whether it is open or still shut.
-  const auto marks = gemGird->Children();
-  for (size_t i = 0; i < marks.size(); ++i) {
-    const int socket = static_cast<int>(i) + 1;
-    const auto line = marks[i]->Get<UIGemItem>();
-    marks[i]->SetActive(socket <= count && line);
-    if (socket > count || !line) continue;
+  // One row a socket, however many the grade has: each shows the gem it holds, or whether it is open or still shut.
+  FillRows<UIGemItem>(*gemGird, count, [&](UIGemItem& line, int i) {
+    const int socket = i + 1;
     const auto cell = BlackSmithManager::GetGemBean(curItem, socket);
-    line->ShowData(cell ? cell->ValId : -1, socket);
-  }
+    line.ShowData(cell ? cell->ValId : -1, socket);
+  });
 }
 
 void EquipInfoPanel::EquipChange() {

@@ -114,8 +114,8 @@ class EquipInfoPanel : public Component {
   /// Off where the layout already gives the scroll area the buttons' room.
   bool changeScoll = true;
   /// Rows of attributes, of enchant slots (`FumoAttrUI`) and of sockets (`UIGemItem`).
-  Ref<UIGridCount> attGrid, magicGrid;
-  Ref<Node> gemGird, NoMagic, NoGem, btns;
+  Ref<UIGridCount> attGrid, magicGrid, gemGird;
+  Ref<Node> NoMagic, NoGem, btns;
   Ref<Text> MagicText, GemText;
   Ref<Node> Scroll;
   /// Optional: fit the three sections to what they hold.

@@ -19,8 +19,7 @@ REGISTER_MANAGER(ItemMarketManager);
 
 namespace {
 
-// The new-list notice has an id of its own: 10482 already names another text.
-constexpr TextId kRefused{10478}, kOutOfDate{29360};
+constexpr TextId kRefused{10478}, kOutOfDate{10482};
 constexpr float kTipShown = 0.6f, kTipFade = 1.2f;
 // An overdue market is asked for again once its refresh moment passed this long ago.
 constexpr int kLateSeconds = -2;

@@ -141,6 +141,10 @@ void BackPackWindow::DoDisable() {
   WindowBase::DoDisable();
 }
 
+void BackPackWindow::OnUpdate() {
+  if (BackPackListView) BackPackListView->RefreshWhenResized();
+}
+
 void BackPackWindow::OnReload() {
   HideActionButtons();
   ReKindViewRefresh();
@@ -422,10 +426,11 @@ void BackPackWindow::OnSkillBookCompose() {
     window->ShowCompose();
 }
 
+// Like the skill and take-apart buttons, it asks for no choice first: the gem window tells what it cannot make.
 void BackPackWindow::OnGemMakeClick() {
-  const Ptr<ItemBase> item = ChosenItem();
-  if (!item) return;
-  if (const auto window = UIManager::Instance().OpenWindowReturnWin<GemMakeWindow>(kPopUp)) window->Show(item->id);
+  if (const auto window = UIManager::Instance().OpenWindowReturnWin<GemMakeWindow>(kPopUp)) {
+    window->Show(_chosenItemId);
+  }
 }
 
 void BackPackWindow::OnItemConposeHeroItemClick() {

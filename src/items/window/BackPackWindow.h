@@ -161,6 +161,8 @@ class BackPackWindow : public WindowBase {
   void OnStart() override;
   void DoEnable() override;
   void DoDisable() override;
+  /// The list, filled before the window was laid out, draws its rows once it has its height.
+  void OnUpdate() override;
 
  private:
   void HideActionButtons();

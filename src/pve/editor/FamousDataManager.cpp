@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "common/containers/Sort.h"
+#include "common/text/Format.h"
+#include "engine/core/Error.h"
 #include "engine/io/Files.h"
 #include "ui/localisation/LanguageManager.h"
 
@@ -19,6 +21,7 @@ constexpr std::string_view kEnemyClientFile = "content/pve/WorldMap/enemyData.js
 constexpr TextId kNoSuchMap{11302};
 constexpr TextId kNoSuchMapToDelete{11303};
 constexpr TextId kNoSuchPoint{11304};
+constexpr TextId kNotRead{67876};
 
 std::string ReadIfAny(const std::string& path) {
   return engine::Files::Exists(path) ? engine::Files::ReadAllText(path) : std::string();
@@ -28,6 +31,7 @@ std::string ReadIfAny(const std::string& path) {
 
 bool FamousDataManager::isFamous = true;
 std::string FamousDataManager::folder;
+std::string FamousDataManager::loadFault;
 Ptr<FamousData> FamousDataManager::data;
 Callback<void(std::string)> FamousDataManager::OnRefused;
 
@@ -45,21 +49,53 @@ void FamousDataManager::Refuse(int textId, const std::string& argument) {
   if (OnRefused) OnRefused(text);
 }
 
-void FamousDataManager::OpenFromServer() {
-  std::string text = ReadIfAny(SvrOutputPath());
-  if (text.empty()) text = ReadIfAny(ClientOutputPath());
-  data = text.empty() ? New<FamousData>() : FamousData::Parse(text);
+bool FamousDataManager::OpenFromServer() {
+  loadFault.clear();
+  std::string path = SvrOutputPath();
+  try {
+    std::string text = ReadIfAny(path);
+    if (text.empty()) {
+      path = ClientOutputPath();
+      text = ReadIfAny(path);
+    }
+    if (text.empty()) {
+      data = New<FamousData>();
+      return true;
+    }
+    std::string fault;
+    const Ptr<FamousData> read = FamousData::Parse(text, &fault);
+    if (!fault.empty()) throw IoError(Format("{0}: {1}", path, fault));
+    data = read;
+    return true;
+  } catch (const std::exception& error) {
+    // What is held stays, and nothing is written until a load succeeds: a write now would replace every map in the
+    // file with what the editor happens to hold.
+    loadFault = error.what();
+    Log::Error("The map editor could not read its maps: {0}", loadFault);
+    return false;
+  }
 }
 
-void FamousDataManager::WriteToServer() {
+bool FamousDataManager::CanWrite() {
+  if (loadFault.empty()) return true;
+  Refuse(kNotRead.value, loadFault);
+  return false;
+}
+
+bool FamousDataManager::WriteToServer() {
+  if (!CanWrite()) return false;
   if (!data) data = New<FamousData>();
   const std::string text = data->ToJson();
   engine::Files::WriteAllText(SvrOutputPath(), text);
   engine::Files::WriteAllText(ClientOutputPath(), text);
   Log::Info("【Write Famous Data Success】:{0}", text);
+  return true;
 }
 
-void FamousDataManager::Release() { data = nullptr; }
+void FamousDataManager::Release() {
+  data = nullptr;
+  loadFault.clear();
+}
 
 Ptr<FamousMapData> FamousDataManager::CreateMap(const std::string& name) {
   if (!data) data = New<FamousData>();
@@ -71,10 +107,11 @@ Ptr<FamousMapData> FamousDataManager::CreateMap(const std::string& name) {
   return map;
 }
 
-void FamousDataManager::DeleteMap(int id) {
+bool FamousDataManager::DeleteMap(int id) {
+  if (!CanWrite()) return false;
   if (!data) data = New<FamousData>();
   data->maps.erase(id);
-  WriteToServer();
+  return WriteToServer();
 }
 
 Ptr<FamousPointData> FamousDataManager::CreatePoint(int id, int type, int max) {

@@ -41,6 +41,7 @@ COMPONENT(FamousMapScence, Component, OPTIONAL(isFamous));
 namespace {
 
 constexpr TextId kNoMapPicture{11186};
+constexpr TextId kNotRead{67876};
 constexpr TextId kFamousFull{11190};
 constexpr TextId kMapFull{11191};
 constexpr TextId kNoPointChosen{11192};
@@ -184,9 +185,9 @@ void FamousMapWindowEditor::SetCurrentMapData(Ptr<FamousMapData> map) {
 
 void FamousMapWindowEditor::StartMap() {
   AnalysisMapNames();
-  FamousDataManager::OpenFromServer();
-  const auto& maps = FamousDataManager::data->maps;
-  SetCurrentMapData(maps.empty() ? nullptr : maps.begin()->second);
+  if (!FamousDataManager::OpenFromServer()) Message(FormatText(kNotRead, FamousDataManager::loadFault));
+  const Ptr<FamousData> held = FamousDataManager::data;
+  SetCurrentMapData(held && !held->maps.empty() ? held->maps.begin()->second : nullptr);
   if (_currentMapData) {
     LoadMap(_currentMapData->mapName);
   } else {
@@ -443,7 +444,7 @@ void FamousMapWindowEditor::PopSureBtn() {
       UIUtils::MsgWindowAsk(question,
                             {this,
                              [this, map] {
-                               FamousDataManager::DeleteMap(map->id);
+                               if (!FamousDataManager::DeleteMap(map->id)) return;
                                const auto& maps = FamousDataManager::data->maps;
                                SetCurrentMapData(maps.empty() ? nullptr : maps.begin()->second);
                                LoadMap(_currentMapData ? _currentMapData->mapName : std::string());
@@ -471,9 +472,9 @@ void FamousMapWindowEditor::PopSureBtn() {
 
 void FamousMapWindowEditor::CreateMap(const std::string& name) {
   SetCurrentMapData(FamousDataManager::CreateMap(name));
-  FamousDataManager::WriteToServer();
+  const bool written = FamousDataManager::WriteToServer();
   LoadMap(_currentMapData->mapName);
-  UIUtils::MsgWindowConfirm(FormatText(kCreated, _currentMapData->id, _currentMapData->mapName), {});
+  if (written) UIUtils::MsgWindowConfirm(FormatText(kCreated, _currentMapData->id, _currentMapData->mapName), {});
 }
 
 void FamousMapWindowEditor::ResetBuildId() {
@@ -494,8 +495,7 @@ void FamousMapWindowEditor::SavePoint() {
     point->x = FamousCityItemEditor::Rounded(item->second->node->LocalPosition().x);
     point->y = FamousCityItemEditor::Rounded(item->second->node->LocalPosition().y);
   }
-  FamousDataManager::WriteToServer();
-  UIUtils::MsgWindowConfirm(ToLanguage(kSaved), {});
+  if (FamousDataManager::WriteToServer()) UIUtils::MsgWindowConfirm(ToLanguage(kSaved), {});
 }
 
 // ---- The scene

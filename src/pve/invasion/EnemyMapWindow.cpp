@@ -9,6 +9,7 @@
 #include "assets/AC_UI.h"
 #include "battle/logic/ActionConfigs.h"
 #include "battle/view/CharacterAnimation.h"
+#include "common/animate/ProgressiveUpdater.h"
 #include "common/scene/OrloUtils.h"
 #include "common/text/Format.h"
 #include "common/text/Parse.h"
@@ -58,7 +59,7 @@ COMPONENT(EnemyCityItem, Component, FIELDS(data), OPTIONAL(nameParent));
 COMPONENT(EnemyMapLine, Component, FIELDS(character, lineImg, army, rawImage, nameTxt));
 RECORD(EnemyRecordListItem::TransformData, FIELDS(infoType, infoContent));
 COMPONENT(EnemyRecordListItem, UIGridItemBase, FIELDS(data));
-RECORD(EnemyRecordView::TransformData, FIELDS(toggle, arraw, listContent, listView));
+RECORD(EnemyRecordView::TransformData, FIELDS(toggle, arraw, listContent, updater, listView));
 COMPONENT(EnemyRecordView, Component, FIELDS(data));
 RECORD(EnemyMapWindow::TransformData, FIELDS(closeBtn, mapImg, uiFog, title, time, successCondition, textTime, cityItem,
                                              cityParent, contentRect, scrollRect, recordView, mapLine, btns));
@@ -74,7 +75,7 @@ namespace {
 
 // Texts of the counter-attack map. The event's own title and energy lines; the question before leaving; the three
 // reasons of an end and the line that names one; the two refusals of a move; the news' label.
-constexpr TextId kMapTitle{67800};
+constexpr TextId kMapTitle{11110};
 constexpr TextId kEnergy{67841};
 constexpr TextId kAskQuit{67842};
 constexpr TextId kEndEnergy{67843};
@@ -567,7 +568,11 @@ void EnemyRecordView::UpdateList() {
 
 void EnemyRecordView::ShowListContent(bool b) {
   data.arraw->SetLocalScale(b ? Vec3{-1, 1, 1} : Vec3{1, 1, 1});
-  data.listContent->SetActive(b);
+  if (b) {
+    data.updater->Trigger();
+  } else {
+    data.updater->ReverseTrigger();
+  }
 }
 
 // ---- The window

@@ -26,6 +26,7 @@ class AutoplayCharacterAnimation;
 class EnemyCityItem;
 class EnemyLandData;
 class ForeignRecordData;
+class ProgressiveUpdater;
 class RenderTextureTool;
 class RoundUiItems;
 class UISelectGroup;
@@ -241,6 +242,8 @@ class EnemyRecordView : public Component {
     REFLECTED;
     Ref<Toggle> toggle;
     Ref<Node> arraw, listContent;
+    /// Runs the panel's opening: forward as it unfolds, back as it folds in.
+    Ref<ProgressiveUpdater> updater;
     Ref<UIGridCount> listView;
   };
   TransformData data;

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "common/text/Format.h"
 #include "common/text/Parse.h"
 
 namespace game {
@@ -20,9 +21,15 @@ float FloatOf(const Json& object, const char* key) {
   return value != object.end() && value->is_number() ? value->get<float>() : 0.f;
 }
 
-Ptr<FamousMapData> ReadMap(std::string_view key, const Json& entry) {
+// Logs the fault and keeps the first one for a caller that cannot accept a partial read.
+void Fault(std::string* first, std::string text) {
+  Log::Error("{0}", text);
+  if (first && first->empty()) *first = std::move(text);
+}
+
+Ptr<FamousMapData> ReadMap(std::string_view key, const Json& entry, std::string* fault) {
   if (!entry.is_object()) {
-    Log::Error("famousData: map {0} is not an object", key);
+    Fault(fault, Format("famousData: map {0} is not an object", key));
     return nullptr;
   }
   const auto map = New<FamousMapData>();
@@ -34,7 +41,7 @@ Ptr<FamousMapData> ReadMap(std::string_view key, const Json& entry) {
   if (points == entry.end() || !points->is_array()) return map;
   for (const Json& point : *points) {
     if (!point.is_object()) {
-      Log::Error("famousData: a point of map {0} is not an object", key);
+      Fault(fault, Format("famousData: a point of map {0} is not an object", key));
       continue;
     }
     map->points.push_back(New<FamousPointData>(FamousPointData{.id = IntOf(point, "id"),
@@ -47,25 +54,25 @@ Ptr<FamousMapData> ReadMap(std::string_view key, const Json& entry) {
 
 }  // namespace
 
-Ptr<FamousData> FamousData::Parse(std::string_view text) {
+Ptr<FamousData> FamousData::Parse(std::string_view text, std::string* fault) {
   const auto data = New<FamousData>();
   const Json document = Json::parse(text, nullptr, false);
   if (document.is_discarded() || !document.is_object()) {
-    Log::Error("famousData is not a JSON object; the enemy maps are empty");
+    Fault(fault, "famousData is not a JSON object; the enemy maps are empty");
     return data;
   }
   const auto maps = document.find("maps");
   if (maps == document.end() || !maps->is_object()) {
-    Log::Error("famousData has no \"maps\" object; the enemy maps are empty");
+    Fault(fault, "famousData has no \"maps\" object; the enemy maps are empty");
     return data;
   }
   for (const auto& [key, entry] : maps->items()) {
     const std::optional<int> id = TryParseInt(key);
     if (!id) {
-      Log::Error("famousData: map key \"{0}\" is not a number", key);
+      Fault(fault, Format("famousData: map key \"{0}\" is not a number", key));
       continue;
     }
-    if (const Ptr<FamousMapData> map = ReadMap(key, entry)) data->maps.Set(*id, map);
+    if (const Ptr<FamousMapData> map = ReadMap(key, entry, fault)) data->maps.Set(*id, map);
   }
   return data;
 }

@@ -26,8 +26,9 @@ struct FamousData {
   OrderedMap<int32_t, Ptr<FamousMapData>> maps;
 
   /// What could be read: a text that is no JSON object gives no maps, and a map or point of the wrong shape is left
-  /// out. Each fault is logged as an error.
-  static Ptr<FamousData> Parse(std::string_view text);
+  /// out. Each fault is logged as an error; `fault`, when given, gets the first one's reason, for a caller that must
+  /// not take a partial read for the whole file.
+  static Ptr<FamousData> Parse(std::string_view text, std::string* fault = nullptr);
   /// Indented JSON with the keys that `Parse` reads: map keys as decimal strings, camps as integers.
   std::string ToJson() const;
 };

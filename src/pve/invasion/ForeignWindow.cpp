@@ -65,7 +65,7 @@ constexpr TextId kNoLoopYet{11375};
 constexpr TextId kLoopOver{11377};
 constexpr TextId kScoreRule{12106};
 // The counter-attack page's title, "{0}" the event's name.
-constexpr TextId kCounterAttackTitle{67800};
+constexpr TextId kCounterAttackTitle{11110};
 
 int64_t ServerNow() { return ServerConnector::GameSvrTime().ClientTimeMillisecond(); }
 

@@ -54,8 +54,9 @@ constexpr TextId kStageTitle{10824}, kRewards{10825}, kFirstRewards{10826}, kNoF
 constexpr TextId kFightsLeft{67750};
 constexpr TextId kSweepNeedsThreeStars{10844}, kBuyFightsTitle{12860}, kBuyFightsOnPassed{12880}, kBuyTipAsk{15868},
     kTipTitle{14923}, kBoxRewards{10639}, kBoxNotClaimed{10857};
-// The tale's title and the champions' labels: the ids that the stage page's own texts used are other features'.
-constexpr TextId kStoryTitle{69060}, kStrongest{69061}, kFastest{69062}, kFirst{69063};
+// The tale's title and the champions' labels. The first clear's label has an id of its own: the one the page was
+// given names the teams' power limit.
+constexpr TextId kStoryTitle{14922}, kStrongest{14955}, kFastest{14956}, kFirst{69063};
 // The claim label that the reward pop-up turns into its own.
 constexpr std::string_view kClaimWord = "领取";
 constexpr int kThreeStars = 3;

@@ -75,6 +75,30 @@ Task<Ref<MsgWindow>> MsgWindowAskWithWindow(std::string msg, Callback<void(Ref<M
   co_return *box;
 }
 
+Task<> MsgWindowAskFinishNow(Callback<int64_t()> price, Callback<std::string(int64_t)> question,
+                             Callback<void(int64_t)> confirmCallback) {
+  auto shown = std::make_shared<int64_t>(price());
+  if (*shown <= 0) co_return;
+  auto text = std::make_shared<std::string>(question(*shown));
+  const Action confirm{kNoOwner, [shown, confirmCallback] { confirmCallback(*shown); }};
+  const Ref<MsgWindow> box = co_await MsgWindowAsk(*text, confirm, {});
+  // Until the box is answered, or taken over by another question.
+  while (box && box->node->ActiveInHierarchy() && box->winStatus != WindowStatus::End && box->MsgTxt &&
+         box->MsgTxt->Value() == *text) {
+    const int64_t now = price();
+    if (now <= 0) {
+      box->FinishWindow();
+      co_return;
+    }
+    if (now != *shown) {
+      *shown = now;
+      *text = question(now);
+      box->MsgTxt->SetText(*text);
+    }
+    co_await NextFrame();
+  }
+}
+
 Task<> MsgWindowConfirmAwait(std::string msg, Action confirmCallback) {
   auto isComplete = std::make_shared<bool>(false);
   co_await MsgWindowConfirm(std::move(msg), {kNoOwner, [isComplete, confirmCallback] {

@@ -34,6 +34,11 @@ Task<Ref<MsgWindow>> MsgWindowConfirm(std::string msg, Action confirmCallback);
 Task<Ref<MsgWindow>> MsgWindowAsk(std::string msg, Action confirmCallback, Action cancelCallback);
 Task<Ref<MsgWindow>> MsgWindowAskWithWindow(std::string msg, Callback<void(Ref<MsgWindow>)> confirmCallback,
                                             Action cancelCallback);
+/// Asks to spend gold on time, a finish-now: the question names what `price` gives and follows it while the box is
+/// open, since the time that it buys runs down. A confirm hands `confirmCallback` the price that the box showed then;
+/// the box goes by itself once nothing is left to buy (a price of 0 or less). Completes when the box is gone.
+Task<> MsgWindowAskFinishNow(Callback<int64_t()> price, Callback<std::string(int64_t)> question,
+                             Callback<void(int64_t)> confirmCallback);
 /// Completes only through the confirm button, after the callback ran.
 Task<> MsgWindowConfirmAwait(std::string msg, Action confirmCallback);
 /// True after confirm; false after cancel or when the box goes away unanswered.

@@ -1,5 +1,7 @@
 #include "worldmap/ui/Migrate.h"
 
+#include <algorithm>
+
 #include "city/hud/MainCityWindow.h"
 #include "config/app/Global.h"
 #include "config/guild/Guild.h"
@@ -131,8 +133,10 @@ void Migrate::DoEnable() {
   IgnoreOtherButton(true);
 }
 
+// Nothing of the marker outlives the window: a tile that a drag reddened shows its own ground again.
 void Migrate::DoDisable() {
   WindowBase::DoDisable();
+  ClearTint();
   PassMapTaps(true);
   IgnoreOtherButton(false);
 }
@@ -220,9 +224,20 @@ void Migrate::OnDrag_EndMove() {
 void Migrate::OnDrag_MoveMigrateObj(PointerEvent& event) {
   const Ref<WorldMapStage> stage = WorldMapStage::Instance();
   if (!stage) return;
-  if (const Ref<WorldMapItem> view = stage->TileViewAt(stage->GroundPoint(event.position)); view && view->_baseLayer)
+  if (const Ref<WorldMapItem> view = stage->TileViewAt(stage->GroundPoint(event.position)); view && view->_baseLayer) {
+    if (!std::ranges::any_of(tinted_, [&](const auto& entry) { return entry.first == view; }))
+      tinted_.push_back({view, view->_baseLayer->color});
     view->_baseLayer->color = kDragTint;
+  }
   Log::Error("migrate drag at ({}, {})", event.position.x, event.position.y);
+}
+
+void Migrate::ClearTint() {
+  // A view that went back to the pool meanwhile was cleared there, and may show another tile by now.
+  for (const auto& [view, colour] : tinted_) {
+    if (view && view->_baseLayer && view->_baseLayer->color == kDragTint) view->_baseLayer->color = colour;
+  }
+  tinted_.clear();
 }
 
 void MigrateDragArea::OnBeginDrag(PointerEvent& /*event*/) {

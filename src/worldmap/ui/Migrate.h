@@ -70,7 +70,7 @@ class Migrate : public WindowBase {
   static Task<> CreateCastle(std::pair<int, int> index, int32_t isBuild);
   void OnDrag_BeginMove();
   void OnDrag_EndMove();
-  /// Reddens the ground under the finger; the marker stays where it is.
+  /// Reddens the ground under the finger; the marker stays where it is. The tint lasts while the window is up.
   void OnDrag_MoveMigrateObj(PointerEvent& event);
 
   void DoEnable() override;
@@ -81,6 +81,11 @@ class Migrate : public WindowBase {
 
  private:
   const List<Ref<Image>>* Cells() const;
+  /// Gives the tiles that a drag reddened their own colour back.
+  void ClearTint();
+
+  /// The tile views that a drag reddened, with the colour each had before.
+  List<std::pair<Ref<WorldMapItem>, Color>> tinted_;
 };
 
 /// The marker's drag surface: it hands its drag to the window above it.

@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include "engine/render/SpriteRenderer.h"
+#include "engine/scene/Node.h"
+#include "engine/text/Text.h"
+#include "network/GameDocument.h"
+#include "player/PlayerManager.h"
+#include "protocol/player/Player.h"
+#include "protocol/worldmap/Marches.h"
+#include "protocol/worldmap/View.h"
+#include "sandbox/GameServer.h"
+#include "support/journey/MapJourney.h"
+#include "ui/framework/UIManager.h"
+#include "worldmap/WorldMapControl.h"
+#include "worldmap/coords/WorldMapTool.h"
+#include "worldmap/data/WorldMapManager.h"
+#include "worldmap/menu/WorldMapMenu.h"
+#include "worldmap/tiles/MapItemData.h"
+#include "worldmap/ui/Migrate.h"
+#include "worldmap/views/WorldMapItem.h"
+#include "worldmap/views/WorldMapStage.h"
+
+namespace game {
+namespace {
+
+class RelocationJourney : public test::MapJourney {
+ protected:
+  static WorldMapManager& Map() { return *WorldMapStage::Instance()->Manager(); }
+  static bool Free(int x, int y) {
+    return Map().CheckDataLogic({x + WorldMapTool::mapConfine, y + WorldMapTool::mapConfine});
+  }
+  /// The button of the menu's slot that reads `label`.
+  Ref<Node> MenuButton(std::string_view label) {
+    const Ref<WorldMapMenuUI> panel = WorldMapControl::Instance().MapMenuUI();
+    for (const Ref<Text>& text : panel->node->GetAllInChildren<Text>()) {
+      if (text->node->ActiveInHierarchy() && text->Value() == label) return text->node->Parent()->Find("button");
+    }
+    return {};
+  }
+};
+
+// An empty tile beside a mine, Relocate: half the marker is red, and Confirm asks with the writ and its gold. Used,
+// the server refuses: the refusal stays long enough to read, the city stays, no gold goes, and no tile that the marker
+// was dragged over stays red. On free land the same steps move the city for the gold that the question named; a
+// player with neither writ nor gold is told why.
+TEST_F(RelocationJourney, ARelocationMovesTheCityForWhatItNamedOrSaysWhyNotAndLeavesNothingBehind) {
+  ASSERT_TRUE(OntoTheMap());
+  constexpr int kGold = 10;
+  const auto footprint = [](int x, int y) { return Free(x, y) + Free(x, y + 1) + Free(x + 1, y) + Free(x + 1, y + 1); };
+  const auto find = [&](int freeCells, int from) {
+    for (int d = from; d < 14; ++d) {
+      for (int x = Own().X - d; x <= Own().X + d; ++x) {
+        for (int y = Own().Y - d; y <= Own().Y + d; ++y) {
+          if (Free(x, y) && footprint(x, y) == freeCells) return WorldMapIndex(x, y, false);
+        }
+      }
+    }
+    return WorldMapIndex(-1, -1, false);
+  };
+  const auto relocateFrom = [&](const WorldMapIndex& tile) {
+    TapTile(tile);
+    const Ref<Node> relocate = MenuButton("Relocate");
+    ASSERT_TRUE(relocate);
+    Tap(relocate);
+    Frame(3);
+    ASSERT_TRUE(IsShown("Migrate"));
+  };
+  const auto use = [&] {
+    ASSERT_TRUE(RunUntil([&] { return CanTap("Migrate/buttons/confirm"); }, 5s))
+        << WhyNotTappable("Migrate/buttons/confirm");
+    Tap("Migrate/buttons/confirm");
+    Frame(3);
+    ASSERT_TRUE(IsShown("UseItemHint"));
+    EXPECT_TRUE(Shows("Relocation Writ, or its price in gold when you have none."));
+    EXPECT_TRUE(Shows("500"));
+    ASSERT_TRUE(RunUntil([&] { return CanTap("UseItemHint/confirm"); }, 5s)) << WhyNotTappable("UseItemHint/confirm");
+    Tap("UseItemHint/confirm");
+  };
+
+  const WorldMapIndex beside = find(2, 2);
+  ASSERT_GE(beside.x, 0);
+  const WorldMapIndex home(Own().X, Own().Y, false);
+  const int64_t gold = server->CurrentPlayer().Count(kGold);
+  relocateFrom(beside);
+  const Ref<Migrate> migrate = UIManager::Instance().FindWindow<Migrate>();
+  EXPECT_TRUE(migrate->checkOk);
+  Picture("RelocateHalfTaken");
+  ExpectError("migrate drag at");
+  const Vec2 handle = CenterOf("Migrate/marker/handle");
+  Drag(handle, Vec2(40, 30));
+  Frame(2);
+  use();
+  // Shown for 0.6 s and faded over 1.2 s: a second after the tap it still reads.
+  Advance(1s);
+  EXPECT_TRUE(Shows("The city could not move there: all four tiles under the marker must be free land."));
+  Picture("RelocateRefused");
+  EXPECT_EQ(WorldMapIndex(Own().X, Own().Y, false), home);
+  EXPECT_EQ(server->CurrentPlayer().Count(kGold), gold);
+  for (const Ref<Node>& view : WorldMapStage::Instance()->itemRoot->Children()) {
+    const Ref<WorldMapItem> item = view->Get<WorldMapItem>();
+    if (item && item->node->ActiveInHierarchy()) EXPECT_NE(item->_baseLayer->color, Migrate::kDragTint);
+  }
+
+  // Free land: the city moves and the gold named goes.
+  const WorldMapIndex open = find(4, 3);
+  ASSERT_GE(open.x, 0);
+  relocateFrom(open);
+  use();
+  EXPECT_TRUE(RunUntil([&] { return Shows("Your city has moved."); }, 5s));
+  EXPECT_TRUE(RunUntil([&] { return Own().X == open.x && Own().Y == open.y; }, 5s));
+  EXPECT_EQ(server->CurrentPlayer().Count(kGold), gold - 500);
+
+  // Neither writ nor gold: the server says so, and the city stays.
+  server->RunCommand("set 10 0");
+  Frame(2);
+  const WorldMapIndex again = find(4, 3);
+  relocateFrom(again);
+  use();
+  EXPECT_TRUE(RunUntil([&] { return Shows("You have no Relocation Writ, and not enough gold for one."); }, 3s));
+  EXPECT_EQ(WorldMapIndex(Own().X, Own().Y, false), open);
+}
+
+}  // namespace
+}  // namespace game
