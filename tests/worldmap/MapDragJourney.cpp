@@ -16,6 +16,7 @@
 #include "worldmap/data/WorldMapManager.h"
 #include "worldmap/menu/WorldMapMenu.h"
 #include "worldmap/ui/Migrate.h"
+#include "worldmap/ui/WorldMapSearchWindow.h"
 #include "worldmap/views/WorldMapItem.h"
 #include "worldmap/views/WorldMapStage.h"
 
@@ -74,6 +75,21 @@ TEST_F(MapDragJourney, OnlyTheMapTakesBackgroundDragsAndAThrowGlidesOnPastTheFin
   const float thrown = Travel([&] { Flick(Middle() + Vec2(150, 0), Vec2(-300, 0)); });
   EXPECT_GT(thrown, 2 * dragged);
   EXPECT_EQ(Map()._grid->centrePoint, Map().GetCurrentIndex(true));
+
+  // A wheel over the map zooms it; over a window it is the window's alone.
+  const float view = Map().fieldOfView;
+  Wheel(Middle() + Vec2(150, 0), 3);
+  Advance(1s);
+  EXPECT_NE(Map().fieldOfView, view);
+  const float zoomed = Map().fieldOfView;
+  Tap("WorldMapUIWindow/tools/search/icon");
+  ASSERT_TRUE(IsShown("WorldMapSearchWindow"));
+  Wheel("WorldMapSearchWindow/search", -3);
+  Wheel(Vec2(20, 20), -3);  // its mask
+  Advance(1s);
+  EXPECT_EQ(Map().fieldOfView, zoomed);
+  UIManager::Instance().FinishWindow<WorldMapSearchWindow>();
+  Frame(2);
 
   // Back in the city nothing takes the background and the shared listener hears again. The map's windows close
   // while the map is still there, after the background has stopped taking drags.
