@@ -24,7 +24,8 @@ struct Deed {
     MonsterDefeated,   // Subject: its level.
     StageCleared,      // Subject: the stage.
     GuildJoined,
-    MoneyPaid,  // Subject: the offer. Amount: its price.
+    MoneyPaid,          // Subject: the offer. Amount: its price.
+    ResearchCompleted,  // Subject: the science. Amount: the levels researched.
   };
 
   Kind kind;

@@ -245,6 +245,23 @@ int64_t DamageDealt(Player& player) {
   return dealt;
 }
 
+int64_t DamageTaken(Player& player) {
+  const Battles& battles = BattlesOf(player);
+  if (!battles.current || !battles.current->InitData) return 0;
+  std::set<int32_t> own;
+  for (const auto& actor : battles.current->InitData->ActorDatas) {
+    if (actor->MasterId == player.Data().Id) own.insert(actor->FormationActorId);
+  }
+  int64_t taken = 0;
+  for (const auto& tick : battles.current->Ticks) {
+    for (const auto& event : tick->TickEvents) {
+      if (event->Damage && own.contains(event->Damage->ActorId)) taken += std::max(0, event->Damage->Num);
+      if (event->Heal && own.contains(event->Heal->ActorId)) taken -= std::max(0, event->Heal->Num);
+    }
+  }
+  return std::max<int64_t>(taken, 0);
+}
+
 void SetChallengeStar(Player& player, int32_t star) {
   Battles& battles = BattlesOf(player);
   if (battles.current && battles.current->End) battles.current->End->ChallengeStar = star;

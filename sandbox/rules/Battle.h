@@ -16,6 +16,8 @@ int StartBattle(Player& player, const std::vector<SimSide>& sides, int battleTyp
 
 // The damage that the player's own formations dealt in the battle just started; 0 without one.
 int64_t DamageDealt(Player& player);
+// The health that the player's own formations lost in the battle just started, heals set against it; 0 without one.
+int64_t DamageTaken(Player& player);
 
 // Marks the battle just started as a stage of the ladder: its end record carries stars + 5.
 void SetChallengeStar(Player& player, int32_t star);

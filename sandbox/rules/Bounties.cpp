@@ -1,7 +1,8 @@
 // The bounty board. Stand-in lords put bounties on one another, four to a page; the player may take five a day, and a
 // taken bounty is carried out a minute later. The player may put a bounty on any lord the board offers or that a
 // search finds: one publish a day is free, the others cost the task's Consume, and the reward (the task's Award at the
-// chosen rate) is held from the player until the bounty is withdrawn.
+// chosen rate) is held from the player until the bounty is withdrawn or runs out untaken, when it comes back. A bounty
+// of the board that runs out untaken leaves the board.
 
 #include <map>
 
@@ -86,6 +87,8 @@ Bounties& Board(Player& player) {
                                                     .AwardRate = 100 + 50 * (i % 3)}));
     }
   }
+  std::erase_if(bounties.board,
+                [](const Ptr<TaskOne>& task) { return task->State == kOpen && task->EndTime <= Now(); });
   return bounties;
 }
 
@@ -197,8 +200,21 @@ SC_XSReleaseInfo Publish(Player& player, const CS_XSRelease& request) {
                                                      .State = kOpen,
                                                      .EndTime = Now() + kOpenFor,
                                                      .AwardRate = request.AwardRate}));
+    player.StartTimer("bountyEnd", bounties.released.back()->XsId, bounties.released.back()->EndTime);
   }
   return ReleasePanel(player);
+}
+
+// The player's bounty runs out: untaken, it comes back with its held reward.
+void RunsOut(Player& player, int64_t xsId) {
+  Bounties& bounties = Board(player);
+  const int at = bounties.released.IndexWhere(
+      [&](const Ptr<TaskOne>& bounty) { return bounty->XsId == xsId && bounty->State == kOpen; });
+  if (at < 0) return;
+  if (const Ptr<XuanShangDefine> row = TaskRow(bounties.released[at]->TaskId)) {
+    player.Grant(Reward(*row, bounties.released[at]->AwardRate));
+  }
+  bounties.released.erase(bounties.released.begin() + at);
 }
 
 // An untaken bounty comes back with its held reward; one that a lord has taken up stays.
@@ -210,6 +226,7 @@ SC_XSReleaseInfo Withdraw(Player& player, const CS_XSCancel& request) {
     if (const Ptr<XuanShangDefine> row = TaskRow(bounties.released[at]->TaskId)) {
       player.Grant(Reward(*row, bounties.released[at]->AwardRate));
     }
+    player.CancelTimer("bountyEnd", bounties.released[at]->XsId);
     bounties.released.erase(bounties.released.begin() + at);
   }
   return ReleasePanel(player);
@@ -249,6 +266,7 @@ SANDBOX_RULES(Bounties) {
   rules.On(Withdraw);
   rules.On(Search);
   rules.OnTimer("bounty", CarriedOut);
+  rules.OnTimer("bountyEnd", RunsOut);
   rules.OnCommand("bountytaken", TakenUp);
 }
 

@@ -85,6 +85,25 @@ void Lord(Player& player, const List<std::string>& arguments) {
                                                 .Player = lord}));
 }
 
+// "speak <channel> <name>|<guild tag>|<words>": a lord of any name and guild tag speaks on a channel, as written.
+void Speaker(Player& player, const List<std::string>& arguments) {
+  std::string rest;
+  for (size_t i = 1; i < arguments.size(); ++i) rest += (i > 1 ? " " : "") + arguments[i];
+  const size_t name = rest.find('|');
+  const size_t tag = name == std::string::npos ? name : rest.find('|', name + 1);
+  if (tag == std::string::npos) throw ArgumentError("speak <channel> <name>|<guild tag>|<words>");
+  auto lord = New<ChatPlayer>(ChatPlayer{.Name = rest.substr(0, name),
+                                         .Head = "RandomHead",
+                                         .GangSimple = rest.substr(name + 1, tag - name - 1),
+                                         .Vip = 2,
+                                         .PlayerId = 9});
+  Post(player, New<ChatMsgNotice>(ChatMsgNotice{.Chanel = static_cast<ChatChanel>(std::stoi(arguments.at(0))),
+                                                .SpeakTime = Now(),
+                                                .Msg = rest.substr(tag + 1),
+                                                .Type = SpeakerType::PlayerSpk,
+                                                .Player = lord}));
+}
+
 }  // namespace
 
 SANDBOX_RULES(Chat) {
@@ -94,6 +113,7 @@ SANDBOX_RULES(Chat) {
   rules.On(Recruit);
   rules.OnCommand("chat", Someone);
   rules.OnCommand("lord", Lord);
+  rules.OnCommand("speak", Speaker);
 }
 
 }  // namespace sandbox

@@ -459,6 +459,7 @@ SC_Queues Queues(Player& player) {
     }
     queues.Queues.push_back(
         New<Queue>(Queue{.State = state,
+                         .TypeId = march->ArmyId,
                          .Time = Now() + left,
                          .Type = QueueType::QtArmy,
                          .TotalTime = march->AllTime / 1000,

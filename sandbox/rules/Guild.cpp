@@ -179,6 +179,7 @@ void Enter(Player& player, SC_GangMain main, bool founded) {
   Sciences(player) = {};
   PushOwn(player);
   player.Send(SC_GangJoinSuccess{});
+  player.Did(Deed::Kind::GuildJoined);
 }
 
 void Leave(Player& player) {

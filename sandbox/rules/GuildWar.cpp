@@ -288,6 +288,34 @@ void March(Player& player, int64_t massId) {
   RallyOut(player, massId, x, y, *target);
 }
 
+}  // namespace
+
+void LeaveRally(Player& player, int64_t massId) {
+  const Ptr<SC_MassInfo> rally = Find(player, massId);
+  if (!rally) return;
+  if (rally->PlayerId == player.Data().Id) {
+    player.CancelTimer(kRallyJob, massId);
+    State(player).open.Remove(rally);
+  } else {
+    std::erase_if(rally->Units, [&](const Ptr<MassUnitInfo>& unit) { return unit->PlayerId == player.Data().Id; });
+    Count(*rally);
+    player.Send(*rally);
+  }
+  player.Send(Listing(player));
+}
+
+int64_t HastenRally(Player& player, int64_t massId, int64_t cut) {
+  const Ptr<SC_MassInfo> rally = Find(player, massId);
+  if (!rally || cut <= 0) return 0;
+  rally->JijieEndTime = std::max(Now(), rally->JijieEndTime - cut);
+  player.StartTimer(kRallyJob, massId, rally->JijieEndTime);
+  player.Send(*rally);
+  player.Send(Listing(player));
+  return rally->JijieEndTime;
+}
+
+namespace {
+
 // "rally end" ends every gathering at once, so that the rallies march now.
 void EndGatherings(Player& player, const List<std::string>& arguments) {
   if (arguments.empty() || arguments[0] != "end") throw std::invalid_argument("rally end");

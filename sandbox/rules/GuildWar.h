@@ -13,5 +13,11 @@ SC_GangHouse Treasury(Player& player);
 // The rally on its way to its target, taken from those marching as it arrives (rules/Marches.cpp fights it); none
 // when it has already fought.
 Ptr<SC_MassInfo> TakeMarchingRally(Player& player, int64_t massId);
+// The player's army leaves a rally that still gathers: the player's entry goes, and a rally that the player leads is
+// called off (rules/Marches.cpp brings the armies home).
+void LeaveRally(Player& player, int64_t massId);
+// A speed-up of an army waiting for the rally: its gathering ends that much sooner, not before now. The new end, or 0
+// for a rally that no longer gathers.
+int64_t HastenRally(Player& player, int64_t massId, int64_t cut);
 
 }  // namespace sandbox

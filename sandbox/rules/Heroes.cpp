@@ -139,8 +139,10 @@ void SetLevelAttributes(Player& player, HeroInfoOne& hero) {
 void AddHero(Player& player, int heroId) {
   auto& heroes = player.State<SC_HerosInfo>().Props;
   Ptr<HeroInfoOne> hero = heroes.Find([&](const auto& owned) { return owned->HeroId == heroId; });
-  if (!hero) heroes.push_back(hero = NewHero(player, heroId));
+  const bool gained = !hero;
+  if (gained) heroes.push_back(hero = NewHero(player, heroId));
   player.Send(SC_HeroInfoOne{.HeroInfoOne = hero});
+  if (gained) player.Did(Deed::Kind::HeroGained, heroId);
 }
 
 SANDBOX_RULES(Heroes) {

@@ -1,9 +1,11 @@
 // The mailbox: a welcome mail with a gift for a new role, reading, collecting, saving, deleting, sending and the block
-// list. A mail reaches only players this stand-in knows, which is the player alone.
+// list. A mail reaches the player and the realm's lords: those of the map and two who deal with every new lord, whom
+// the receiver chooser lists from the start.
 
 #include "protocol/social/Mail.h"
 #include "common/text/ParseExcelStringTool.h"
 #include "sandbox/Rules.h"
+#include "sandbox/rules/WorldMap.h"
 
 namespace sandbox {
 namespace {
@@ -55,6 +57,7 @@ Ptr<MailPlayerInfo> PlayerInfo(std::string name) {
 }
 
 void Welcome(Player& player) {
+  for (const std::string_view lord : kOtherLords) player.State<Contacts>().recent.push_back(std::string(lord));
   Deliver(player, MailInfo{.From = kSteward,
                            .Title = kWelcomeTitle,
                            .Content = kWelcomeText,
@@ -107,7 +110,8 @@ SC_MailSend Send(Player& player, const CS_MailSend& request) {
   SC_MailSend reply;
   auto& recent = player.State<Contacts>().recent;
   for (const std::string& name : request.PlayerNames) {
-    if (std::ranges::find(kOtherLords, name) != std::end(kOtherLords)) {
+    // Another lord takes it, and it goes no further.
+    if (std::ranges::find(kOtherLords, name) != std::end(kOtherLords) || IsLordName(name)) {
       if (!recent.Contains(name)) recent.push_back(name);
       continue;
     }

@@ -57,8 +57,11 @@ struct MarchOut {
   // A march of a rally: the rally it belongs to and, while it gathers, when the gathering ends.
   RallyTie rally;
   int64_t gatheredAt = 0;
+  // A gathering: when the army began to gather, and the load it carries home.
+  int64_t gatherFrom = 0;
+  int64_t load = 0;
   SAVED(armyId, troopType, state, startX, startY, startType, endX, endY, endType, startedAt, allTime, targetId, modelId,
-        rally, gatheredAt);
+        rally, gatheredAt, gatherFrom, load);
 };
 
 struct Marching {
@@ -67,8 +70,30 @@ struct Marching {
   int nextScout = 100;
   // The highest level of raiders beaten, by kind.
   std::map<int, int> beaten;
-  SAVED(marches, nextScout, beaten);
+  // The monsters whose first defeat has paid its reward.
+  List<int32_t> firstAwards;
+  SAVED(marches, nextScout, beaten, firstAwards);
 };
+
+SC_MapFirstAward FirstAwards(Player& player) {
+  SC_MapFirstAward awards;
+  for (const int32_t id : player.State<Marching>().firstAwards) awards.Mons.push_back(id);
+  return awards;
+}
+
+// A band or camp beaten: its spoils, its first reward the first time, and the levels beaten.
+void Defeated(Player& player, const MonsterModelDefine& row) {
+  player.GrantDrop(row.Awards);
+  Marching& marching = player.State<Marching>();
+  if (row.FirstAward != 0 && !marching.firstAwards.Contains(row.Id)) {
+    marching.firstAwards.push_back(row.Id);
+    player.GrantDrop(row.FirstAward);
+    player.Send(FirstAwards(player));
+  }
+  int& beaten = marching.beaten[row.Type];
+  beaten = std::max(beaten, row.Level);
+  player.Did(Deed::Kind::MonsterDefeated, row.Level);
+}
 
 SC_KillMonsterLv Beaten(Player& player) {
   SC_KillMonsterLv levels;
@@ -139,16 +164,31 @@ void Depart(Player& player, MarchOut march) {
   Push(player, march);
 }
 
-// Turns a march home from the tile it stands on, or from where it has got to on the way out.
+// What a gathering army has loaded by now: the point's rate for the time it has gathered, no more than the point holds.
+int64_t LoadSoFar(const MarchOut& march) {
+  const auto row = FindRow(&ResourcesModelDefine::Id, march.modelId);
+  if (!row || march.state != static_cast<int>(ArmyState::GatherOccupy)) return march.load;
+  const int64_t spent = std::clamp<int64_t>(Now() - march.gatherFrom, 0, kGatherTime);
+  return std::min<int64_t>(static_cast<int64_t>(row->CaijiSpeed * 60) * spent / kMinute, row->Store);
+}
+
+// Turns a march home from the tile it stands on, or from where it has got to on the way out. A gathering army takes
+// home what it has gathered so far.
 void TurnHome(Player& player, MarchOut& march) {
   const int64_t done = std::clamp<int64_t>(Now() - march.startedAt, 0, march.allTime);
   const bool underway = march.state == static_cast<int>(ArmyState::GoOut);
+  march.load = LoadSoFar(march);
   std::swap(march.startX, march.endX);
   std::swap(march.startY, march.endY);
   std::swap(march.startType, march.endType);
   march.state = static_cast<int>(ArmyState::GoBack);
-  // Halfway out is halfway home.
-  march.startedAt = Now() - (underway ? march.allTime - done : 0);
+  // Halfway out is halfway home; from the tile, the way home is as long as the way there.
+  if (underway) {
+    march.startedAt = Now() - (march.allTime - done);
+  } else {
+    march.startedAt = Now();
+    march.allTime = MarchTime(march.startX, march.startY, march.endX, march.endY);
+  }
   Push(player, march);
 }
 
@@ -276,11 +316,8 @@ bool FightForRally(Player& player, const MarchOut& march, const SC_MassInfo& ral
   // A camp taken counts as beaten by the player, as one army's win does.
   if (won && row) {
     ClearCamp(player, march.endX, march.endY);
-    player.GrantDrop(row->Awards);
-    int& beaten = player.State<Marching>().beaten[row->Type];
-    beaten = std::max(beaten, row->Level);
+    Defeated(player, *row);
     player.Send(Beaten(player));
-    player.Did(Deed::Kind::MonsterDefeated, row->Level);
   }
   return won;
 }
@@ -309,6 +346,7 @@ void Arrive(Player& player, MarchOut& march) {
     case TroopType::ToGather:
       march.state = static_cast<int>(ArmyState::GatherOccupy);
       march.startedAt = Now();
+      march.gatherFrom = Now();
       march.allTime = kGatherTime;
       Push(player, march);
       if (auto point = ObjectAt(player, march.endX, march.endY)) player.Send(SC_ViewMoveOne(*point));
@@ -323,11 +361,8 @@ void Arrive(Player& player, MarchOut& march) {
       // The beaten band is gone from the views that follow the battle, and its spoils go to the player.
       ClearCamp(player, march.endX, march.endY);
       if (row) {
-        player.GrantDrop(row->Awards);
-        int& beaten = player.State<Marching>().beaten[row->Type];
-        beaten = std::max(beaten, row->Level);
+        Defeated(player, *row);
         player.Send(Beaten(player));
-        player.Did(Deed::Kind::MonsterDefeated, row->Level);
       }
       break;
     }
@@ -342,13 +377,15 @@ void Arrive(Player& player, MarchOut& march) {
   TurnHome(player, march);
 }
 
+// An army home with a load unloads it; one that never gathered brings nothing and no report.
 void Home(Player& player, const MarchOut& march) {
-  if (march.troopType == static_cast<int>(TroopType::ToGather) && march.modelId != 0) {
+  if (march.troopType == static_cast<int>(TroopType::ToGather) && march.modelId != 0 && march.load > 0) {
     if (const auto row = FindRow(&ResourcesModelDefine::Id, march.modelId)) {
       // Food, wood, stone and iron are the resources 13 .. 16, as the points' kinds 13001 .. 13004.
       const int item = 13 + (row->Type - 13001);
-      const auto amount = static_cast<int64_t>(row->CaijiSpeed * 60 * kGatherTime / kMinute);
+      const int64_t amount = march.load;
       player.Grant(item, amount);
+      player.Did(Deed::Kind::ResourceGathered, item, amount);
       // On the way home the march starts from the point it gathered at; its report names that point and the team.
       const auto army =
           player.State<SC_ArmyInfo>().ArmyAll.Find([&](const auto& team) { return team->TeamId == march.armyId; });
@@ -402,10 +439,28 @@ void GoToBattle(Player& player, const CS_GotoBattle& request) {
                           .modelId = target->ModelId});
 }
 
+// Whether the march belongs to a rally that still gathers: on its way to the gathering point or waiting there.
+bool GathersForRally(const MarchOut& march) {
+  return march.rally.massId != 0 && march.modelId == 0 && march.state != static_cast<int>(ArmyState::GoBack);
+}
+
+// A recall turns the march home. An army of a rally that still gathers leaves the rally at once: one waiting in the
+// city is home then and there.
 void Recall(Player& player, const CS_ArmyRecall& request) {
   MarchOut* march = Find(player, request.ArmyId);
   if (!march || march->state == static_cast<int>(ArmyState::GoBack)) return;
-  TurnHome(player, *march);
+  if (!GathersForRally(*march)) return TurnHome(player, *march);
+  const int64_t massId = march->rally.massId;
+  const bool leads = march->rally.leader == player.Data().Id;
+  LeaveRally(player, massId);
+  march->rally = {};
+  if (march->state == static_cast<int>(ArmyState::MassWait)) {
+    Home(player, *march);
+  } else {
+    TurnHome(player, *march);
+  }
+  // A rally called off by its leader sends the player's other armies in it home too.
+  if (leads) RallyOff(player, massId);
 }
 
 // Each piece of a speed-up item takes its seconds off what is left; gold finishes the march.
@@ -423,6 +478,21 @@ bool SpeedUp(Player& player, const CS_ArmySpeedUp& request) {
   }
   const int64_t price = request.ItemId == 10 ? std::max<int64_t>(1, left / kMinute) : request.Num;
   if (!player.Charge(request.ItemId, price)) return false;
+  const auto state = static_cast<ArmyState>(march->state);
+  if (GathersForRally(*march) && (state == ArmyState::MassWait || state == ArmyState::MassWaitUnit)) {
+    // The wait is the rally's gathering, which ends that much sooner for every army in it.
+    const int64_t ends = HastenRally(player, march->rally.massId, cut);
+    if (ends == 0) return false;
+    for (MarchOut* each : RallyMarches(player, march->rally.massId)) {
+      each->gatheredAt = ends;
+      if (each->state == static_cast<int>(ArmyState::MassWaitUnit) ||
+          each->state == static_cast<int>(ArmyState::MassWait)) {
+        each->allTime = std::max<int64_t>(0, ends - each->startedAt);
+        Push(player, *each);
+      }
+    }
+    return true;
+  }
   // The march keeps its progress and loses the time cut off its end.
   const int64_t done = Now() - march->startedAt;
   march->allTime -= cut;
@@ -606,7 +676,10 @@ bool SendGatherInfo(Player& player, const SC_ViewMoveOne& point) {
 
 SANDBOX_RULES(Marches) {
   rules.OnCreate(Equip);
-  rules.OnLogin([](Player& player) { player.Send(Beaten(player)); });
+  rules.OnLogin([](Player& player) {
+    player.Send(Beaten(player));
+    player.Send(FirstAwards(player));
+  });
   rules.OnTimer(kMarchJob, Step);
   rules.On(GoToBattle);
   rules.On(Recall);

@@ -97,9 +97,8 @@ bool Promote(Player& player, const CS_UpGuanZhi&) {
   // A court post stays what the player is called; a plain rank follows the promotion.
   if (player.Data().Guanzhi == player.Data().TrueGuanzhi || player.Data().Guanzhi == 0)
     player.Data().Guanzhi = next->Id;
+  // The day's salary stays collected: the new rank's is paid from the next day on.
   player.Data().TrueGuanzhi = next->Id;
-  // A new rank pays its own salary the same day.
-  OfficeOf(player).salaryDay = -1;
   return true;
 }
 

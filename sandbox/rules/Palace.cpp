@@ -10,7 +10,9 @@
 namespace sandbox {
 namespace {
 
-constexpr int32_t kKing = 32;
+constexpr int32_t kKing = 32, kTutor = 40, kOutcast = 50;
+// An earned rank, which no seat of the court gives.
+constexpr int32_t kMagistrate = 3;
 constexpr int32_t kThroneType = 1, kHonourType = 2, kPunishmentType = 3;
 constexpr int32_t kGiftsADay = 3;
 constexpr int kVisitorsKept = 30;
@@ -115,14 +117,25 @@ void Visit(Player& player, int32_t post, std::string name) {
   while (palace.visitors.Count() > kVisitorsKept) palace.visitors.erase(palace.visitors.begin());
 }
 
+// The court as a new role finds it: a king, a tutor and an outcast, and a lord of no post; each lord of the court bears
+// a name of his own, never the player's, and the visitors' log names each at the post that the board shows.
 void Seed(Player& player) {
+  List<const CourtLord*> lords;
+  for (const CourtLord& lord : kCourtLords) {
+    if (lord.name != player.Data().Name) lords.push_back(&lord);
+  }
   Palace& palace = PalaceOf(player);
-  palace.seats[kKing] = {.playerId = kCourtLords[0].id, .name = std::string(kCourtLords[0].name), .flowers = 12};
-  palace.seats[40] = {.playerId = kCourtLords[1].id, .name = std::string(kCourtLords[1].name), .flowers = 4};
-  palace.seats[50] = {.playerId = kCourtLords[3].id, .name = std::string(kCourtLords[3].name), .flowers = 1};
+  const auto seat = [&](int32_t post, const CourtLord& lord, int32_t flowers) {
+    palace.seats[post] = {.playerId = lord.id, .name = std::string(lord.name), .flowers = flowers};
+  };
+  seat(kKing, *lords[0], 12);
+  seat(kTutor, *lords[1], 4);
+  seat(kOutcast, *lords[3], 1);
   palace.guoce = 1;
   palace.guoceEnds = Now() + 20 * 60 * kMinute;
-  for (int i = 1; i < 4; ++i) Visit(player, 40 + i % 2, std::string(kCourtLords[i].name));
+  Visit(player, kTutor, std::string(lords[1]->name));
+  Visit(player, kMagistrate, std::string(lords[2]->name));
+  Visit(player, kOutcast, std::string(lords[3]->name));
 }
 
 SC_HuangGong Enter(Player& player, const CS_HuangGong&) {

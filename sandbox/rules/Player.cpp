@@ -189,6 +189,18 @@ bool ChangeTalentGroup(Player& player, const CS_ChangeTalentGroup& request) {
   return true;
 }
 
+// A level reached grants its row's items and adds its talent points to every page the role had.
+void LevelReached(Player& player, const Deed& deed) {
+  if (deed.kind != Deed::Kind::PlayerLevel) return;
+  const Ptr<PlayerLevelDefine> row = FindRow(&PlayerLevelDefine::Level, static_cast<int32_t>(deed.amount));
+  if (!row) return;
+  player.Grant(Goods(row->Item));
+  SC_TalentsInfo& info = player.State<SC_TalentsInfo>();
+  const List<Ptr<TalentGroupData>> pages = info.Group;
+  for (const auto& page : pages) page->TalentPoint += row->Tianfudian;
+  player.Send(Talents(player));
+}
+
 SC_PlayerTitlePanel TitlePanel(Player& player, const CS_PlayerTitlePanel& = {}) {
   Titles& titles = player.State<Titles>();
   SC_PlayerTitlePanel panel{.UseId = titles.worn};
@@ -259,12 +271,18 @@ struct RankStamp {
 constexpr int kRankPage = 8;
 constexpr std::array kLords{"Aldric", "Brenna", "Cedric", "Dagny", "Edmund", "Freya", "Gareth", "Hilda",
                             "Ivor",   "Jorun",  "Kenric", "Liv",   "Magnus", "Nessa", "Osric",  "Petra"};
+constexpr std::array kHouses{"Vane", "Holt", "Marsh", "Reed", "Ashford", "Thorne", "Brook", "Wick"};
 constexpr std::array kGuilds{"Iron Wolves", "Golden Oaks", "Red Banners", "Silver Hawks", "Stone Keep"};
 
 // The sample standings of a ranking: the role stands among lords made up from the tables above.
 List<List<std::string>> Standings(Player& player, int rankId) {
   List<List<std::string>> rows;
-  const auto lord = [](int i) { return game::Concat(kLords[i % kLords.size()], " ", i / kLords.size() + 1); };
+  // A name and a house, as lords are called; a given name that comes round again comes with another house, so no
+  // two of the first 48 lords share a name.
+  const auto lord = [](int i) {
+    const size_t house = (i % kHouses.size() + i / kLords.size() * 3) % kHouses.size();
+    return game::Concat(kLords[i % kLords.size()], " ", kHouses[house]);
+  };
   const auto guild = [](int i) { return std::string(kGuilds[i % kGuilds.size()]); };
   switch (rankId) {
     case 1: {
@@ -396,6 +414,7 @@ SANDBOX_RULES(Player) {
   rules.OnCommand("title", GrantTitle);
   rules.OnCreate(StartRole);
   rules.OnLogin(LetIn);
+  rules.OnEvent(LevelReached);
   rules.OnCommand("commonbuff", GiveBuff);
 }
 

@@ -2,7 +2,9 @@
 // seven-day goals.
 //
 // A quest's Kind and Data say what advances it: its Kind names a deed and Data is "<subject>:<target>", where subject 0
-// is any. Kinds that count levels take the highest level reached; the others add up.
+// is any. Kinds that count levels take the highest level reached; the others add up. Daily quests, the daily score and
+// the free refreshes start again each midnight. The guild's quests come with a guild and are done by handing in what
+// they ask for, or by sending a hero.
 
 #include <map>
 
@@ -11,13 +13,16 @@
 #include "common/text/Strings.h"
 #include "config/events/Activities.h"
 #include "config/events/SignIn.h"
+#include "config/heroes/Heroes.h"
 #include "config/items/Items.h"
 #include "config/player/Quests.h"
 #include "protocol/events/Activities.h"
 #include "protocol/events/Lottery.h"
 #include "protocol/events/SignIn.h"
+#include "protocol/heroes/Heroes.h"
 #include "protocol/player/Quests.h"
 #include "sandbox/Rules.h"
+#include "sandbox/rules/Heroes.h"
 
 namespace sandbox {
 namespace {
@@ -42,7 +47,7 @@ constexpr int kAllChaptersDone = -1;
 const std::map<Deed::Kind, std::pair<QuestKind, bool>> kByDeed = {
     {Deed::Kind::BuildingLevel, {kBuildingLevel, true}},
     {Deed::Kind::TroopsTrained, {kTroopsTrained, false}},
-    {Deed::Kind::ScienceLevel, {kScienceLevel, true}},
+    {Deed::Kind::ResearchCompleted, {kScienceLevel, false}},
     {Deed::Kind::LoggedIn, {kLoggedIn, false}},
     {Deed::Kind::PlayerLevel, {kPlayerLevel, true}},
     {Deed::Kind::HeroGained, {kHeroGained, false}},
@@ -60,7 +65,9 @@ struct QuestBook {
   int32_t randomDone = 0;
   // Where the next deal of random quests starts among the table's rows.
   int32_t randomDeal = 0;
-  SAVED(quests, finishedMain, chapter, dailyScore, dailyGearsTaken, randomRefreshes, randomDone, randomDeal);
+  // The day, counted from the epoch, whose daily quests these are.
+  int64_t day = 0;
+  SAVED(quests, finishedMain, chapter, dailyScore, dailyGearsTaken, randomRefreshes, randomDone, randomDeal, day);
 };
 
 QuestBook& Book(Player& player) { return player.State<QuestBook>(); }
@@ -69,11 +76,12 @@ Ptr<SC_QuestsOne> Find(Player& player, int32_t id) {
   return Book(player).quests.Find([&](const Ptr<SC_QuestsOne>& quest) { return quest->QuestsId == id; });
 }
 
-// Subject and target of a quest's Data.
+// Subject and target of a quest's Data; a quest whose Data lists something else (what a guild quest asks for) is done
+// once.
 std::pair<int, int> Goal(const QuestsDefine& row) {
   const List<std::string> parts = game::Split(row.Data, ':');
-  if (parts.size() < 2) return {0, 1};
-  return {game::ParseInt(parts[0]), std::max(game::ParseInt(parts[1]), 1)};
+  if (parts.size() != 2) return {0, 1};
+  return {game::TryParseInt(parts[0]).value_or(0), std::max(game::TryParseInt(parts[1]).value_or(1), 1)};
 }
 
 List<int32_t> ChapterQuests(int32_t chapter) {
@@ -160,7 +168,10 @@ SC_QuestsDaily Daily(Player& player) {
   return daily;
 }
 
+constexpr std::string_view kNewDayJob = "questsDay";
+
 void Start(Player& player) {
+  Book(player).day = Now() / kDay;
   for (const auto& row : Rows<QuestsDefine>()) {
     if (row->Type == kDailyQuest) Give(player, row->Id);
   }
@@ -246,7 +257,29 @@ bool ClaimHonor(Player& player, const CS_HonorAward& request) {
   return true;
 }
 
+// A new day's daily quests start again from nothing, with the score, its gears and the free refreshes; what changed is
+// pushed. Runs at each midnight and at a log-in on another day.
+void StartDay(Player& player, bool push) {
+  QuestBook& book = Book(player);
+  player.StartTimer(kNewDayJob, 0, (Now() / kDay + 1) * kDay);
+  if (book.day == Now() / kDay) return;
+  book.day = Now() / kDay;
+  book.dailyScore = 0;
+  book.dailyGearsTaken.clear();
+  book.randomRefreshes = 0;
+  for (const auto& quest : book.quests) {
+    if (quest->Kind != kDailyQuest) continue;
+    quest->State = static_cast<int32_t>(QuestsState::Unfinished);
+    quest->CurrVal = 0;
+    if (push) player.Send(*quest);
+  }
+  if (!push) return;
+  player.Send(Daily(player));
+  player.Send(RandomCounters(book));
+}
+
 void LogIn(Player& player) {
+  StartDay(player, false);
   QuestBook& book = Book(player);
   SC_QuestsList list;
   list.QuestsAll = book.quests;
@@ -399,22 +432,37 @@ void AdvanceGoals(Player& player, const Deed& deed) {
   }
 }
 
-// A goal of a day of the week, reached and not yet claimed.
+// A goal of a day of the week that has opened, reached and not yet claimed while the week lasts. The goal is marked
+// claimed before anything is granted, and a reward naming something unknown refuses the whole claim.
 SC_GetSevenDayTargetRw ClaimGoal(Player& player, const CS_GetSevenDayTargetRw& request) {
   const SC_GetSevenDayTargetRw refused{.Result = 0, .Id = request.Id, .Day = request.Day};
   const Ptr<SevenDayConfigDefine> day = FindRow(&SevenDayConfigDefine::Id, request.Day);
   const Ptr<List<int>> targets = day ? game::ParseExcelStringTool::ToIntList(day->Target, ',') : nullptr;
-  if (!targets || !targets->Contains(request.Id) || GoalState(player, request.Id)->State != kGoalReached)
-    return refused;
   const Ptr<SevenDayDefine> row = FindRow(&SevenDayDefine::Id, request.Id);
-  if (!row) return refused;
+  const int64_t created = player.Data().CreateTime;
+  const bool open = request.Day >= 1 && Now() >= created + (request.Day - 1) * kDay && Now() < created + kSevenDays;
+  if (!open || !targets || !row || !targets->Contains(request.Id) ||
+      GoalState(player, request.Id)->State != kGoalReached) {
+    return refused;
+  }
+  Goods items;
+  List<int> heroes;
   for (const std::string& part : game::Split(row->Reward, ',', game::EmptyPieces::Drop)) {
     const List<std::string> fields = game::Split(part, ':');
     if (fields.size() < 3) continue;
     const int type = game::ParseInt(fields[0]);
-    if (type == kGoalItem || type == kGoalHero) player.Grant(game::ParseInt(fields[1]), game::ParseInt(fields[2]));
+    const int id = game::ParseInt(fields[1]);
+    if (type == kGoalItem && FindRow(&ItemDefine::Id, id)) {
+      items.push_back({id, game::ParseInt(fields[2])});
+    } else if (type == kGoalHero && FindRow(&HeroDefine::Id, id)) {
+      heroes.push_back(id);
+    } else {
+      return refused;
+    }
   }
   player.State<SevenDays>().claimed.push_back(request.Id);
+  player.Grant(items);
+  for (const int hero : heroes) AddHero(player, hero);
   return {.Result = 1, .Id = request.Id, .Day = request.Day, .State = kGoalClaimed};
 }
 
@@ -458,7 +506,8 @@ void MaybeEndChapter(Player& player) {
   StartChapter(player, hasNext ? row->NextId : kAllChaptersDone);
 }
 
-// Answered with the last quest named, whatever became of it.
+// Answered with the last quest named, whatever became of it; a request naming none of the player's quests is refused
+// with a quest of id 0.
 SC_QuestsOne Award(Player& player, const CS_QuestsAward& request) {
   Ptr<SC_QuestsOne> last;
   for (const int32_t id : request.Ids) {
@@ -485,7 +534,7 @@ SC_QuestsOne Award(Player& player, const CS_QuestsAward& request) {
       player.Send(Daily(player));
     }
   }
-  if (!last) throw ArgumentError("No quest of the player was named.");
+  if (!last) return {};
   const SC_QuestsOne reply = *last;
   MaybeEndChapter(player);
   return reply;
@@ -531,6 +580,66 @@ bool RandomRefresh(Player& player, const CS_QuestsSuijiRef&) {
   return true;
 }
 
+// ---- The guild's quests: rows of type 5, given with a guild. Data lists what is handed in ("<any>_<item>:<count>");
+// a quest that lists nothing is done by sending an idle hero.
+
+constexpr int kGuildQuest = static_cast<int>(QuestsType::GangCityType);
+
+void OfferGuildQuests(Player& player) {
+  if (player.Data().GangId <= 0) return;
+  SC_QuestsList offered;
+  for (const auto& row : Rows<QuestsDefine>()) {
+    if (row->Type == kGuildQuest && !Find(player, row->Id)) offered.QuestsAll.push_back(Give(player, row->Id));
+  }
+  if (!offered.QuestsAll.empty()) player.Send(offered);
+}
+
+Goods HandedIn(const QuestsDefine& row) {
+  Goods goods;
+  for (const std::string& entry : game::Split(row.Data, ',', game::EmptyPieces::Drop)) {
+    const List<std::string> parts = game::Split(entry, ':');
+    const size_t mark = parts[0].find('_');
+    if (parts.size() < 2 || mark == std::string::npos) continue;
+    goods.push_back({game::ParseInt(parts[0].substr(mark + 1)), game::ParseInt(parts[1])});
+  }
+  return goods;
+}
+
+// The guild quest of the player's guild, not yet done.
+Ptr<SC_QuestsOne> OpenGuildQuest(Player& player, int32_t id) {
+  const auto quest = Find(player, id);
+  if (player.Data().GangId <= 0 || !quest || quest->Kind != kGuildQuest ||
+      quest->State != static_cast<int32_t>(QuestsState::Unfinished)) {
+    return nullptr;
+  }
+  return quest;
+}
+
+void FinishGuildQuest(Player& player, SC_QuestsOne& quest) {
+  quest.CurrVal = quest.MaxVal;
+  quest.State = static_cast<int32_t>(QuestsState::Finished);
+  player.Send(quest);
+}
+
+bool HandIn(Player& player, const CS_GangWzjx& request) {
+  const auto quest = OpenGuildQuest(player, request.QuestId);
+  if (!quest) return false;
+  const Goods asked = HandedIn(RowById<QuestsDefine>(request.QuestId));
+  if (asked.empty() || !player.Charge(asked)) return false;
+  FinishGuildQuest(player, *quest);
+  return true;
+}
+
+bool SendHero(Player& player, const CS_GangJlxz& request) {
+  const auto quest = OpenGuildQuest(player, request.QuestId);
+  const Ptr<HeroInfoOne> hero = OwnedHero(player, request.HeroId);
+  if (!quest || !HandedIn(RowById<QuestsDefine>(request.QuestId)).empty() || !hero || hero->State != HeroState::Idle) {
+    return false;
+  }
+  FinishGuildQuest(player, *quest);
+  return true;
+}
+
 // "chapter 8": the story jumps to that chapter, as if the ones before were done.
 void JumpToChapter(Player& player, const List<std::string>& arguments) {
   StartChapter(player, game::ParseInt(arguments.at(0)));
@@ -551,9 +660,9 @@ void CompleteQuests(Player& player, const List<std::string>&) {
 
 void DoDeed(Player& player, const List<std::string>& arguments) {
   static const std::map<std::string, Deed::Kind> kinds = {
-      {"building", Deed::Kind::BuildingLevel}, {"train", Deed::Kind::TroopsTrained},
-      {"science", Deed::Kind::ScienceLevel},   {"level", Deed::Kind::PlayerLevel},
-      {"hero", Deed::Kind::HeroGained},        {"gather", Deed::Kind::ResourceGathered},
+      {"building", Deed::Kind::BuildingLevel},    {"train", Deed::Kind::TroopsTrained},
+      {"science", Deed::Kind::ResearchCompleted}, {"level", Deed::Kind::PlayerLevel},
+      {"hero", Deed::Kind::HeroGained},           {"gather", Deed::Kind::ResourceGathered},
   };
   const auto kind = kinds.find(arguments.at(0));
   if (kind == kinds.end()) throw ArgumentError("Unknown deed " + arguments.at(0));
@@ -565,14 +674,18 @@ void DoDeed(Player& player, const List<std::string>& arguments) {
 SANDBOX_RULES(Quests) {
   rules.OnCreate(Start);
   rules.OnLogin(LogIn);
+  rules.OnLogin(OfferGuildQuests);
+  rules.OnTimer(std::string(kNewDayJob), [](Player& player, int64_t) { StartDay(player, true); });
   rules.OnEvent(Advance);
+  rules.OnEvent([](Player& player, const Deed& deed) {
+    if (deed.kind == Deed::Kind::GuildJoined) OfferGuildQuests(player);
+  });
   rules.On(Award);
   rules.On(DailyAward);
   rules.On(ChapterAward);
   rules.On(RandomRefresh);
-  // Nobody is in a guild yet, so no guild quest can be helped.
-  rules.On([](Player&, const CS_GangWzjx&) { return false; });
-  rules.On([](Player&, const CS_GangJlxz&) { return false; });
+  rules.On(HandIn);
+  rules.On(SendHero);
   rules.OnCommand("deed", DoDeed);
   rules.OnCommand("quests", CompleteQuests);
   rules.OnCommand("chapter", JumpToChapter);

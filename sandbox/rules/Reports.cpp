@@ -1,5 +1,6 @@
-// Reports: a new role finds one unread report of each kind in its mailbox, scouts', battles, a gathering, an escort and
-// a rally, so that every report view can be opened; the main screen's mail counter leaves reports out. An engagement's
+// Reports: the mails that the map's deeds end in. A new role's mailbox holds none of these until its own deeds bring
+// them; "samplereports" delivers one unread report of each kind, scouts', battles, a gathering, an escort and a rally,
+// so that every report view can be opened. The main screen's mail counter leaves reports out. An engagement's
 // record is kept under the name the report gives it; the field battle's second names a record that is gone, as an old
 // report's does.
 
@@ -191,7 +192,8 @@ void Battles(Player& player) {
   wall.FightWALL = Battle(me, 10001, 210, 188, {Engagement(me, "Edric's wall", kKeptRecord)});
   wall.FightWALL->HurtP = 25;
   wall.FightWALL->OtherAllSold = 40;
-  wall.FightWALL->WallValue = 40;
+  // The wall was breached: no word of a wall that held.
+  wall.FightWALL->WallValue = 0;
   Deliver(player, MailType::Fight, "Assault on Edric's wall",
           "The wall is breached: the defenders' engines are broken.", "", wall);
 
@@ -220,10 +222,16 @@ void Battles(Player& player) {
   Deliver(player, MailType::Fight, "The rally broke the Royal Guards", "", "", rally);
 }
 
-void Welcome(Player& player) {
+// "samplereports": one report of each kind, pushed as they arrive.
+void SampleReports(Player& player, const List<std::string>&) {
+  const auto& box = player.State<SC_MailList>().Mails;
+  const size_t before = box.size();
   Scouting(player);
   Gathering(player);
   Battles(player);
+  SC_MailAdd added;
+  for (size_t i = before; i < box.size(); ++i) added.Mails.push_back(box[i]);
+  player.Send(added);
 }
 
 // The squares of a side as a report lists them: a band beaten is gone from the map, so all its soldiers count as lost.
@@ -256,11 +264,27 @@ Ptr<ArmyFightInfo> Fought(Player& player, bool won, bool fought, const ReportSid
                                           .FightLog = record});
 }
 
+// Soldiers of the player's side and of the foe that the battle just fought took, three health a soldier.
+struct Losses {
+  int own = 0, foe = 0;
+};
+
+Losses LossesOf(Player& player, bool won, bool fought, int ownSoldiers, int foeSoldiers) {
+  constexpr int64_t kHealthPerSoldier = 3;
+  if (!fought) return {.own = 0, .foe = won ? foeSoldiers : 0};
+  return {.own = static_cast<int>(std::min<int64_t>(ownSoldiers, DamageTaken(player) / kHealthPerSoldier)),
+          .foe = won ? foeSoldiers
+                     : static_cast<int>(std::min<int64_t>(foeSoldiers, DamageDealt(player) / kHealthPerSoldier))};
+}
+
+int Percent(int part, int all) { return all > 0 ? part * 100 / all : 0; }
+
 }  // namespace
 
 void SendFightReport(Player& player, int scType, bool won, bool fought, const ReportSide& own,
                      const ReportSide& enemy) {
   const int ownSoldiers = Soldiers(own);
+  const Losses lost = LossesOf(player, won, fought, ownSoldiers, Soldiers(enemy));
   SpecialMail fight{.Type = static_cast<int32_t>(SpecialMailType::FightMail)};
   fight.FightMailInfo =
       New<FightMailInfo>(FightMailInfo{.ScType = scType,
@@ -269,9 +293,11 @@ void SendFightReport(Player& player, int scType, bool won, bool fought, const Re
                                        .Infos = {Side(own.name, won, 1, own.x, own.y, own.power, own.head),
                                                  Side(enemy.name, !won, 0, enemy.x, enemy.y, enemy.power, enemy.head)},
                                        .AllSold = ownSoldiers,
-                                       .SoldNum = ownSoldiers,
+                                       .SoldNum = ownSoldiers - lost.own,
+                                       .HurtSold = lost.own,
+                                       .HurtP = Percent(lost.own, ownSoldiers),
                                        .OtherAllSold = Soldiers(enemy),
-                                       .OtherDieSold = won ? Soldiers(enemy) : 0,
+                                       .OtherDieSold = lost.foe,
                                        .ArmyFightInfo = {Fought(player, won, fought, own, enemy)}});
   const std::string title = won ? enemy.name + " routed" : "Beaten back by " + enemy.name;
   player.Send(SC_MailAdd{.Mails = {Deliver(player, MailType::Fight, title, "", "", fight)}});
@@ -280,6 +306,7 @@ void SendFightReport(Player& player, int scType, bool won, bool fought, const Re
 void SendRallyReport(Player& player, int scType, bool won, bool fought, const ReportSide& leader,
                      const ReportSide& rally, const ReportSide& enemy, int armies) {
   const int ownSoldiers = Soldiers(rally);
+  const Losses lost = LossesOf(player, won, fought, ownSoldiers, Soldiers(enemy));
   SpecialMail mail{.Type = static_cast<int32_t>(SpecialMailType::Mass)};
   mail.FightMass =
       New<MassFightMailInfo>(MassFightMailInfo{.ScType = scType,
@@ -290,9 +317,11 @@ void SendRallyReport(Player& player, int scType, bool won, bool fought, const Re
                                                .MyArmyNum = armies,
                                                .OtherArmyNum = 1,
                                                .AllSold = ownSoldiers,
-                                               .SoldNum = ownSoldiers,
+                                               .SoldNum = ownSoldiers - lost.own,
+                                               .HurtSold = lost.own,
+                                               .HurtP = Percent(lost.own, ownSoldiers),
                                                .OtherAllSold = Soldiers(enemy),
-                                               .OtherDieSold = won ? Soldiers(enemy) : 0,
+                                               .OtherDieSold = lost.foe,
                                                .Win = won,
                                                .ArmyFightInfo = {Fought(player, won, fought, rally, enemy)}});
   const std::string title = won ? "The rally took " + enemy.name : "The rally was beaten back by " + enemy.name;
@@ -327,6 +356,6 @@ void SendGatherReport(Player& player, int resId, int resType, int value, int x, 
   player.Send(SC_MailAdd{.Mails = {DeliverGathering(player, resId, resType, value, x, y, groups)}});
 }
 
-SANDBOX_RULES(Reports) { rules.OnCreate(Welcome); }
+SANDBOX_RULES(Reports) { rules.OnCommand("samplereports", SampleReports); }
 
 }  // namespace sandbox

@@ -21,8 +21,9 @@ struct ReportSide {
 
 // The report mails that the map's deeds end in, pushed at once; a battle's engagement keeps its record for a replay.
 // A fight's report tells what was fought and who won, and its replay is the battle that `StartBattle` started for it
-// when `fought`; a fight without a battle names a record that is not kept. The player's soldiers are not lost here,
-// so none count as wounded or dead; a foe that is beaten loses all of its.
+// when `fought`; a fight without a battle names a record that is not kept. The player's soldiers are not lost here:
+// those whose health the battle took (three a soldier) count as wounded, and the rest remain. A foe that is beaten
+// loses all of its soldiers, one that holds loses those whose health the player's side took.
 void SendFightReport(Player& player, int scType, bool won, bool fought, const ReportSide& own, const ReportSide& enemy);
 // A rally's report, led by `leader`: the rally's squares (`rally`, of `armies` armies) against the foe.
 void SendRallyReport(Player& player, int scType, bool won, bool fought, const ReportSide& leader,

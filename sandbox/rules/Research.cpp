@@ -139,6 +139,7 @@ void Completed(Player& player, int science, int level) {
   if (const auto row = LevelRow(science, level); row && row->Exp > 0) player.Grant(kPlayerExp, row->Exp);
   SendPower(player);
   player.Did(Deed::Kind::ScienceLevel, science, level);
+  player.Did(Deed::Kind::ResearchCompleted, science);
 }
 
 SC_LearnScience Learn(Player& player, const CS_LearnScience& request) {
@@ -219,11 +220,19 @@ SC_ScienceSpeedup SpeedUp(Player& player, const CS_ScienceSpeedup& request) {
   return {.Result = kCarriedOut, .NeedTime = college.endsAt, .ScienceId = request.ScienceId};
 }
 
+// The guild's members answer a call for help at once: each help takes the settings' seconds off the research, five
+// helps of a minute where the settings name none.
 bool Help(Player& player, const CS_ScienceGangHelp& request) {
   College& college = Of(player);
   if (player.Data().GangId < 1 || college.learning != request.ScienceId || college.helped) return false;
+  const GlobalConfigDefine& global = OnlyRow<GlobalConfigDefine>();
+  const int64_t helps = global.GangHelpKJnum > 0 ? global.GangHelpKJnum : 5;
+  const int64_t seconds = global.GangHelpKJTime > 0 ? global.GangHelpKJTime : 60;
   college.helped = true;
+  college.endsAt = std::max(Now(), college.endsAt - helps * seconds * kSecond);
+  player.StartTimer(kResearchJob, 0, college.endsAt);
   player.Send(Info(player));
+  player.Send(Queues(player));
   return true;
 }
 

@@ -1,6 +1,7 @@
 // The daily sign-in: a day of the seven-day cycle comes each day from the role's creation; a day passed unsigned can be
 // made up for gold, at the price of the number of make-ups done; boxes open at numbers of days signed. Each reward is
-// granted once.
+// granted once a cycle, and a new cycle starts with no day signed and no box opened. A day that the cycle names with a
+// VIP level grants its reward that many times over to a lord of that level or above.
 
 #include "config/events/SignIn.h"
 #include "common/text/Parse.h"
@@ -22,14 +23,26 @@ struct SignInBook {
   int32_t makeUps = 0;
   // Days the cycle runs ahead of the role's age.
   int32_t ahead = 0;
-  SAVED(signedDays, openedBoxes, makeUps, ahead);
+  // The cycle that the signed days and opened boxes belong to, counted from the role's creation.
+  int64_t cycle = 0;
+  SAVED(signedDays, openedBoxes, makeUps, ahead, cycle);
 };
 
-SignInBook& Book(Player& player) { return player.State<SignInBook>(); }
-
-int32_t Today(Player& player) {
-  return static_cast<int32_t>(((Now() - player.Data().CreateTime) / kDay + Book(player).ahead) % kDays) + 1;
+int64_t DaysIn(Player& player, const SignInBook& book) {
+  return (Now() - player.Data().CreateTime) / kDay + book.ahead;
 }
+
+SignInBook& Book(Player& player) {
+  SignInBook& book = player.State<SignInBook>();
+  if (const int64_t cycle = DaysIn(player, book) / kDays; cycle != book.cycle) {
+    book.cycle = cycle;
+    book.signedDays.clear();
+    book.openedBoxes.clear();
+  }
+  return book;
+}
+
+int32_t Today(Player& player) { return static_cast<int32_t>(DaysIn(player, Book(player)) % kDays) + 1; }
 
 int32_t DayState(Player& player, int32_t day) {
   const SignInBook& book = Book(player);
@@ -91,15 +104,28 @@ void PushChanges(Player& player, int32_t day) {
   }
 }
 
+// How many times over the day's reward comes at that VIP level: "<day>:<VIP level>:<times>".
+int64_t Multiple(const LoginRewardDefine& row, int32_t day, int32_t vipLevel) {
+  for (const std::string& entry : game::Split(row.BetterReward, ',', game::EmptyPieces::Drop)) {
+    const auto parts = game::Split(entry, ':');
+    if (parts.size() >= 3 && game::ParseInt(parts[0]) == day && vipLevel >= game::ParseInt(parts[1])) {
+      return std::max(game::ParseInt(parts[2]), 1);
+    }
+  }
+  return 1;
+}
+
 // The day's reward, "<day>:<item>#<count>".
-Goods DayReward(int32_t day) {
+Goods DayReward(Player& player, int32_t day) {
   const auto row = Cycle();
   if (!row) return {};
   for (const std::string& entry : game::Split(row->Reward, ',', game::EmptyPieces::Drop)) {
     const auto parts = game::Split(entry, ':');
     if (parts.size() < 2 || game::ParseInt(parts[0]) != day) continue;
     const auto item = game::Split(parts[1], '#');
-    if (item.size() >= 2) return Goods{{game::ParseInt(item[0]), game::ParseInt(item[1])}};
+    if (item.size() >= 2) {
+      return Goods{{game::ParseInt(item[0]), game::ParseInt(item[1]) * Multiple(*row, day, player.Data().VipLv)}};
+    }
   }
   return {};
 }
@@ -116,7 +142,7 @@ SC_SignRewawrd Granted(Player& player, const Goods& goods) {
 
 SC_SignRewawrd SignDay(Player& player, int32_t day) {
   Book(player).signedDays.push_back(day);
-  const Goods reward = DayReward(day);
+  const Goods reward = DayReward(player, day);
   SC_SignRewawrd reply = Granted(player, reward);
   PushChanges(player, day);
   return reply;

@@ -1,7 +1,10 @@
 // World bosses and the teams of up to three lords formed against them. A boss's health is the player's own tally:
 // each fight of a team takes a third of it. Teams live in the player's account, among them one that stand-in lords
 // captain, and stand-in lords come to fill the player's own teams. A started team marches, fights a battle that the
-// client watches, and comes back open for another fight until its boss falls.
+// client watches, and comes back open for another fight until its boss falls. A stand-in captain starts the team soon
+// after the player's army makes it full, or when its gathering time is over; after that fight the player's army is home
+// and out of the team. Each fight pays its members the boss's taking-part reward, and the fight that fells it the kill
+// reward.
 #include <algorithm>
 #include <array>
 #include <map>
@@ -26,6 +29,10 @@ constexpr int kFirstFights = 3, kFirstBuys = 2;
 constexpr int64_t kJoinDelay = 5 * kSecond, kTeamMarch = 30 * kSecond;
 constexpr const char* kJoinJob = "teamjoin";
 constexpr const char* kFightJob = "teamfight";
+constexpr const char* kCaptainJob = "teamcaptain";
+// How long a stand-in captain waits, once the player has joined, to give the order for a full team, and for the team to
+// fill.
+constexpr int64_t kStandInReady = 20 * kSecond, kStandInWaits = kMinute;
 constexpr const char* kHead = "RandomHead";
 // The battle type of team battles, whose field and bonus lines the battle scene table gives.
 constexpr int kTeamBattle = 3;
@@ -269,6 +276,10 @@ bool Join(Player& player, const CS_TeamJion& request) {
   team->Units.push_back(OwnUnit(player, *army));
   Recount(*team);
   Tell(player, team);
+  if (!IsCaptain(player, *team)) {
+    const bool full = static_cast<int>(team->Units.size()) >= kMembers;
+    player.StartTimer(kCaptainJob, team->BaseInfo->TeamId, Now() + (full ? kStandInReady : kStandInWaits));
+  }
   return true;
 }
 
@@ -329,16 +340,20 @@ bool Renew(Player& player, const CS_TeamRef& request) {
   return true;
 }
 
+void SetOut(Player& player, const Ptr<TeamInfoMsg>& team) {
+  team->BaseInfo->State = 1;
+  team->BaseInfo->NeedTime = Now() + kTeamMarch;
+  player.StartTimer(kFightJob, team->BaseInfo->TeamId, team->BaseInfo->NeedTime);
+  Tell(player, team);
+}
+
 bool Go(Player& player, const CS_TeamGo& request) {
   const auto team = FindTeam(player, request.TeamId);
   if (!team || !IsCaptain(player, *team) || Marching(*team) || team->BaseInfo->TarDie == 1) return false;
   if (Fights(player).Num <= 0) return false;
   --Fights(player).Num;
   player.Send(Fights(player));
-  team->BaseInfo->State = 1;
-  team->BaseInfo->NeedTime = Now() + kTeamMarch;
-  player.StartTimer(kFightJob, team->BaseInfo->TeamId, team->BaseInfo->NeedTime);
-  Tell(player, team);
+  SetOut(player, team);
   return true;
 }
 
@@ -347,6 +362,13 @@ SC_TeamInfo AskTeam(Player& player, const CS_TeamInfo& request) {
 }
 
 // ---- Jobs
+
+// A stand-in captain's team that the player is in sets out.
+void StandInSetsOut(Player& player, int64_t teamId) {
+  const auto team = FindTeam(player, teamId);
+  if (!team || IsCaptain(player, *team) || Marching(*team) || team->BaseInfo->TarDie == 1) return;
+  if (Member(*team, player.Data().Id)) SetOut(player, team);
+}
 
 void StandInJoins(Player& player, int64_t teamId) {
   const auto team = FindTeam(player, teamId);
@@ -380,9 +402,12 @@ void TeamFights(Player& player, int64_t teamId) {
   const auto row = BossRow();
   const int64_t bossId = TargetOf(*team);
   StartBattle(player, {TeamSide(player, *team), BossSide()}, kTeamBattle);
+  const Ptr<TeamUnitInfo> own = Member(*team, player.Data().Id);
   if (row) {
     Book(player).bossDamage[bossId] += (row->Hp + 2) / 3;
+    if (own) player.GrantDrop(row->AwardsExtra);
     if (HpLeft(player, bossId) <= 0) {
+      if (own) player.GrantDrop(row->Awards);
       for (const auto& other : Book(player).teams) {
         if (TargetOf(*other) == bossId) other->BaseInfo->TarDie = 1;
       }
@@ -392,6 +417,11 @@ void TeamFights(Player& player, int64_t teamId) {
   }
   team->BaseInfo->State = 0;
   team->BaseInfo->NeedTime = kTeamMarch;
+  if (own && !IsCaptain(player, *team)) {
+    // Home from a stand-in's fight: the player's army leaves the team.
+    std::erase(team->Units, own);
+    Recount(*team);
+  }
   Tell(player, team);
 }
 
@@ -447,6 +477,7 @@ SANDBOX_RULES(Teams) {
   rules.On([](Player& player, const CS_TeamListInfo&) { return OpenTeams(player); });
   rules.OnTimer(kJoinJob, StandInJoins);
   rules.OnTimer(kFightJob, TeamFights);
+  rules.OnTimer(kCaptainJob, StandInSetsOut);
   rules.OnCommand("teamkick", StandInKicks);
 }
 

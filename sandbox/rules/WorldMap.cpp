@@ -544,6 +544,16 @@ std::string LordName(int64_t id) {
   return lord ? lord->name : std::string();
 }
 
+bool IsLordName(std::string_view name) {
+  // Every given name goes with every seat somewhere on the map.
+  const size_t of = name.find(" of ");
+  if (of == std::string_view::npos) return false;
+  const auto listed = [](const auto& names, std::string_view part) {
+    return std::ranges::find(names, part) != names.end();
+  };
+  return listed(kGivenNames, name.substr(0, of)) && listed(kSeats, name.substr(of + 4));
+}
+
 SANDBOX_RULES(WorldMap) {
   rules.OnCreate(Place);
   // A role made before the map had its city gets one; the record that went out before this shows it from the next

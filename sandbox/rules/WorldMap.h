@@ -52,6 +52,8 @@ inline constexpr int kGuildBeastKind = 5;
 
 // The name of the stand-in lord whose city has this id, empty for any other id.
 std::string LordName(int64_t id);
+// Whether a stand-in lord of the map is called so.
+bool IsLordName(std::string_view name);
 
 // The player's marches that a view shows, as the map draws them.
 SC_PushArmy Marches(Player& player);

@@ -1,10 +1,8 @@
 #include "network/ServerConnector.h"
 
-#include "common/text/Format.h"
 #include "common/text/TextId.h"
 #include "network/connection/PingProcessor.h"
 #include "network/transport/TCPSocketSolution.h"
-#include "protocol/MessageHub.h"
 
 namespace game {
 namespace {
@@ -85,11 +83,10 @@ void ServerConnector::OnServerStateChanged(ServerState state) {
   setup_.SetWaiting(WaitingBit::Network, text.has_value(), text ? setup_.ToLanguage(*text) : "");
 }
 
-void ServerConnector::MessageTimeout(const MessagePromise& promise) {
+// The player reads a sentence; which request went unanswered is in the log.
+void ServerConnector::MessageTimeout(const MessagePromise& /*promise*/) {
   if (!setup_.ShowMsgTimeoutTips) return;
-  setup_.ShowTip(Format(setup_.ToLanguage(kRequestTimedOut), MessageHub::MsgIdToString(promise.SendMsgId),
-                        MessageHub::MsgIdToString(promise.ExpectedMsgId)),
-                 kTipSeconds, kTipFadeSeconds);
+  setup_.ShowTip(setup_.ToLanguage(kRequestTimedOut), kTipSeconds, kTipFadeSeconds);
 }
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #include "platform/PlatformSettings.h"
 
 #include "app/AppSettings.h"
+#include "config/shop/PaidShop.h"
 #include "engine/io/Files.h"
 #include "engine/io/Folders.h"
 #include "engine/io/Http.h"
@@ -12,8 +13,10 @@
 #include "platform/minors/AntiAddictController.h"
 #include "platform/purchases/LocalStore.h"
 #include "platform/services/LocalServices.h"
+#include "platform/ui/StoreSheetWindow.h"
 #include "platform/webapi/PlatformInterface.h"
 #include "player/rankings/RankingBoard.h"
+#include "shop/paid/RmbShopManager.h"
 #include "ui/framework/UICanvasRoot.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/WaitingView.h"
@@ -77,6 +80,12 @@ void PlatformSettings::ApplySdkSettings(const AppSettings& settings) {
   for (const AppSettings::SdkSettings::StandInProduct& product : sdk.StandInStoreProducts) {
     LocalStore::Instance().prices[product.Id] = product.Price;
   }
+  // The stand-in asks on a sheet of its own, naming the product as the shop does.
+  LocalStore::Instance().sheet = [](const Purchasing::Product& product, std::function<void(bool)> answer) {
+    const Maybe<const RmbShopDefine> row = RmbShopManager::GetConfigByProductCode(product.storeSpecificId);
+    StoreSheetWindow::Ask(row ? ToLanguage(row->NameId) : product.storeSpecificId, product.localizedPriceString,
+                          std::move(answer));
+  };
   // With no games service to show its screens, its leaderboards are the game's own ranking board.
   LocalServices& local = OutsideServices::Local();
   local.games.showLeaderboards = [] { RankingBoard::Open({}); };

@@ -161,6 +161,39 @@ TEST_F(TeamJourney, TheCitysTeamButtonListsTheOpenTeamAndTheLordJoinsIt) {
   EXPECT_TRUE(Shows("You are no longer in the team."));
 }
 
+TEST_F(TeamJourney, AStandInCaptainsTeamSetsOutOnceTheLordFillsItAndPaysForTakingPart) {
+  IntoTheCity();
+  ASSERT_TRUE(RunUntil([&] { return IsShown("MainCityWindow/Right/team"); }, 5s));
+  Tap("MainCityWindow/Right/team/button/icon");
+  ASSERT_TRUE(RunUntil([&] { return IsShown("TeamWindow"); }, 5s));
+  Frame(3);
+  DismissUnlockNotices();
+  const auto list = UIManager::Instance().FindWindow<TeamWindow>();
+  const auto row = [&] {
+    const auto root = list->data.listView->list->Root;
+    return root->ChildCount() > 1 ? root->Child(1)->Get<TeamListItem>() : Ref<TeamListItem>();
+  };
+  ASSERT_TRUE(RunUntil([&] { return row() != nullptr; }, 5s));
+  Tap(row()->data.infoBtn->node);
+  ASSERT_TRUE(RunUntil([&] { return Details() != nullptr; }, 5s));
+  Tap(Details()->data.joinBtn->node);
+  Frame(3);
+  ConfirmPicker();
+  ASSERT_TRUE(RunUntil([&] { return Members() == 3; }, 5s));
+  EXPECT_FALSE(Shown(Details()->data.startBtn));
+
+  // The captain gives the order by himself, and the team is watched fighting when it reaches the boss; each lord who
+  // took part earns the boss's 50 gold and 20,000 food.
+  const int64_t gold = server->CurrentPlayer().Count(10), food = server->CurrentPlayer().Count(13);
+  ASSERT_TRUE(RunUntil([&] { return Details() && Details()->teamData->BaseInfo->State == 1; }, 30s));
+  EXPECT_TRUE(Details()->IsArmyWorking());
+  Advance(31s);
+  ASSERT_TRUE(RunUntil([] { return GameplayController::IsUpdating() && GameplayContext::IsInit; }, 30s));
+  EXPECT_EQ(server->CurrentPlayer().Count(10), gold + 50);
+  EXPECT_EQ(server->CurrentPlayer().Count(13), food + 20'000);
+  EXPECT_TRUE(server->Received<CS_TeamGo>().empty());
+}
+
 TEST_F(TeamJourney, ATeamFormedAgainstAWorldBossFillsWithTwoLordsAndItsBattleIsPlayedBack) {
   ASSERT_TRUE(OntoTheMap());
   TapTile(NearestBoss());

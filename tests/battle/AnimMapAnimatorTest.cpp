@@ -44,8 +44,21 @@ TEST_F(AnimMapAnimatorTest, SoldiersPlayTheirBakedClipsAndHoldWhereAClipIsMissin
   soldiers[0]->PlayAnimation(ActionEnum::Charging);
   EXPECT_EQ(crowd->Playing(0)->name, "Attack");
 
+  // A pause holds the copy on its clip's start, whatever the clock reads.
+  GameplayContext::Game().ReplaceGameTime(30);
+  soldiers[1]->PlayAnimation(ActionEnum::Attack, 2, 60000);
+  soldiers[1]->PauseAnimation();
+  EXPECT_EQ(crowd->Times(1), std::make_pair(2.f, 2.f));
+
+  // Outside a battle a baked figure plays through the same autoplay as a hero.
+  const Ref<AutoplayCharacterAnimation> autoplay = soldiers[0]->node->Add<AutoplayCharacterAnimation>();
+  EXPECT_TRUE(autoplay->Enabled());
+  autoplay->Play(ActionEnum::Run);
+  EXPECT_EQ(crowd->Playing(0)->name, "Run");
+  EXPECT_EQ(crowd->Times(0), std::make_pair(0.f, 60000.f));
+
   // The shader's clock is the battle's game time.
-  GameplayContext::Game().SetGameTime(12.5f);
+  GameplayContext::Game().ReplaceGameTime(12.5f);
   AnimMapPlaySystem().Execute();
   EXPECT_FLOAT_EQ(Shader::Globals().GetFloat(kAnimGlobalTime), 12.5f);
 }

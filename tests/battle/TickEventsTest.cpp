@@ -240,6 +240,8 @@ TEST_F(TickEventsTest, TheFactoryCountsFiguresAndMirrorsTheSecondSide) {
   EXPECT_EQ(Formation(1).dir().Angle, 0);
   EXPECT_EQ(Formation(2).dir().Angle, 180);
   EXPECT_FLOAT_EQ(Hero(1).skillCD().CD, 11.5f);
+  // The debug line names the figure's kind in words.
+  EXPECT_TRUE(Hero(1).debugInfo().Info.starts_with("Hero 1 ")) << Hero(1).debugInfo().Info;
 }
 
 class MirroredBattleTest : public BattleFixture {};

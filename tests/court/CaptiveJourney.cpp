@@ -8,6 +8,7 @@
 #include "engine/canvas/Canvas.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
 #include "engine/text/Text.h"
 #include "heroes/model/HeroShow.h"
 #include "protocol/city/Captives.h"
@@ -192,6 +193,13 @@ TEST_F(CaptiveJourney, ReleaseAsksFirstAndAnOrderWaitsForTheLastOnesReply) {
   EXPECT_TRUE(prison->Empty->ActiveSelf());
   EXPECT_FALSE(prison->NotEmpty->ActiveSelf());
   EXPECT_EQ(prison->PrisonerMaxText->Value(), "0/5");
+  // No card of a captive who is gone stays beside the note.
+  EXPECT_TRUE(prison->HeroList().empty());
+  // (Rows kept for reuse wait in the list's pool, out of sight.)
+  for (const Ref<Text>& label : Scenes::FindAll<Text>()) {
+    const bool listed = label->node->ActiveInHierarchy() && !label->node->Path().contains("[Pool]");
+    EXPECT_FALSE(listed && label->PlainText() == "Edwin") << label->node->Path();
+  }
   Picture("CaptiveWindowEmpty");
 }
 

@@ -1,3 +1,5 @@
+#include <map>
+
 #include "config/court/Offices.h"
 #include "court/office/CourtPopups.h"
 #include "court/office/OfficialManager.h"
@@ -10,10 +12,13 @@
 #include "engine/text/Text.h"
 #include "guide/progress/GuideManager.h"
 #include "network/GameDocument.h"
+#include "network/ServerConnector.h"
+#include "network/connection/ServerTime.h"
 #include "protocol/court/Offices.h"
 #include "sandbox/core/Player.h"
 #include "tests/city/CityJourney.h"
 #include "ui/framework/UIManager.h"
+#include "ui/helpers/Formats.h"
 
 namespace game {
 namespace {
@@ -81,9 +86,19 @@ TEST_F(CourtJourney, AVisitorCongratulatesAnHonouredLordAndIsRewarded) {
   Picture("OfficialPartyWindow");
   // Whichever seat speaks, its bubble leaves every plate and name readable.
   const Ref<Node> bubble = court->talk->FindDeep("bubble", false);
-  for (int step = 0; step < 40; ++step) {
+  // Each bubble reads whole, within the hall.
+  const engine::Rect hall = engine::CanvasSpace::ScreenRect(court->talk->Parent());
+  bool kingSpoke = false;
+  for (int step = 0; step < 160; ++step) {
     if (court->talk->ActiveInHierarchy()) {
       EXPECT_EQ(Covers(court, bubble, {32, 40, 41, 50, 51}), List<std::string>{}) << court->talkTxt->Value();
+      EXPECT_EQ(CutTexts(court->talk->Path()), std::vector<std::string>{});
+      const engine::Rect said = engine::CanvasSpace::ScreenRect(bubble);
+      EXPECT_TRUE(hall.Contains(said.Min()) && hall.Contains(said.Max())) << court->talkTxt->Value();
+      if (!kingSpoke && court->talk->Position() == Seat(court, 32)->node->Position()) {
+        kingSpoke = true;
+        Picture("OfficialPartyWindow-kingSpeaks");
+      }
     }
     Advance(0.25s);
   }
@@ -208,6 +223,10 @@ TEST_F(CourtJourney, TheKingAppointsALordAndSetsThePolicy) {
   if (GameDocument::Instance()->GuideManager->IsGuideEnd()) {
     ASSERT_TRUE(IsShown("ShengZhiWindow"));
     Advance(1s);
+    // In English it reads in English: no word of it is left in another tongue.
+    EXPECT_TRUE(Shows("By order of the crown"));
+    EXPECT_TRUE(Shows("Edict"));
+    EXPECT_FALSE(Shows("圣") || Shows("旨"));
     Picture("ShengZhiWindow");
     Advance(30s);
     EXPECT_FALSE(IsShown("ShengZhiWindow")) << "the edict rolls itself up";
@@ -238,6 +257,60 @@ TEST_F(CourtJourney, TheKingAppointsALordAndSetsThePolicy) {
   EXPECT_EQ(GameDocument::Instance()->OfficialManager->huanggongMes->Guoce, 2);
   EXPECT_TRUE(Shows("Builders' Decree ends in")) << "the window follows the court";
   EXPECT_TRUE(Shows("Building speed +10%"));
+
+  // A new term reads at once, never a frame late with the count of the old one.
+  GameDocument::Instance()->OfficialManager->huanggongMes->GuoceTime =
+      (static_cast<int64_t>(ServerConnector::GameSvrTime().ClientTime()) + 7200) * 1000;
+  policy->Refresh();
+  EXPECT_TRUE(policy->timeTxt->Value().contains(UIUtils::ToTimespanFormatStr(7200, true))) << policy->timeTxt->Value();
+}
+
+// The visitors' log names every lord of the court at the post that the board shows, and no two lords alike, also when
+// the player bears the name of the realm's first lord.
+class CourtOfANamesakeJourney : public CourtJourney {
+ protected:
+  void SetUp() override {
+    server->AutoRoleName = "Aldric";
+    CourtJourney::SetUp();
+  }
+};
+
+void ExpectTheLogAgreesWithTheBoard(const Ref<OfficialPartyWindow>& court) {
+  std::map<std::string, int32_t> seated;
+  for (const auto& role : court->roles) {
+    const std::string holder = role->playerNameTxt->Value();
+    if (holder == "None") continue;
+    EXPECT_TRUE(seated.emplace(holder, role->guanzhiId).second) << holder << " holds two seats";
+  }
+  int logged = 0;
+  for (const auto& fly : court->Flys()) {
+    if (!fly->data) continue;
+    ++logged;
+    const auto held = seated.find(fly->data->Name);
+    if (held != seated.end()) {
+      EXPECT_EQ(fly->data->GuanzhiId, held->second) << fly->nameTxt->PlainText();
+    } else {
+      // A lord of no seat comes with an earned rank, never a post of the court.
+      EXPECT_LT(fly->data->GuanzhiId, 32) << fly->nameTxt->PlainText();
+    }
+  }
+  EXPECT_GE(logged, 3);
+}
+
+TEST_F(CourtOfANamesakeJourney, TheLogAndTheBoardNameEachLordOnce) {
+  const auto court = OpenCourt();
+  ASSERT_TRUE(court);
+  Advance(8s);
+  EXPECT_NE(Seat(court, 32)->playerNameTxt->Value(), "Aldric") << "the player is no king here";
+  ExpectTheLogAgreesWithTheBoard(court);
+  EXPECT_TRUE(Shows("Aldric paid a visit to the court.")) << AllTexts();
+}
+
+TEST_F(CourtJourney, TheLogNamesEachLordAtTheBoardsPost) {
+  const auto court = OpenCourt();
+  ASSERT_TRUE(court);
+  Advance(8s);
+  ExpectTheLogAgreesWithTheBoard(court);
 }
 
 // A reward whose count lies at the end of the range still reads as a number.

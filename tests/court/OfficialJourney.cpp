@@ -1,4 +1,6 @@
+#include "campaign/war/WarEffectManager.h"
 #include "config/court/Offices.h"
+#include "config/store/TableLoaderExtension.h"
 #include "court/office/OfficialListWindow.h"
 #include "court/office/OfficialManager.h"
 #include "court/office/OfficialWinObj.h"
@@ -43,6 +45,28 @@ class OfficialJourney : public CityJourney {
       if (building->BuildingType == kTownHall) building->Level = std::max(building->Level, 2);
     }
     server->RunCommand("grant 13:10000,14:10000");
+  }
+
+  // The badge stands at the middle of the chart's view, or the chart's nearer end meets the view's edge, so that the
+  // chart reaches no further.
+  static void ExpectCentred(const Ref<OfficialListWindow>& list, const Ref<OfficialListItem>& badge) {
+    const auto span = [](const Ref<Node>& node) {
+      const auto corners = node->WorldCorners();
+      return std::pair{corners[0].x, corners[2].x};
+    };
+    const auto [viewLeft, viewRight] = span(list->ScrollCenter->viewPointTransform);
+    const auto [chartLeft, chartRight] = span(list->ScrollCenter->contentTransform);
+    const auto [left, right] = span(badge->node);
+    const float offset = (left + right) / 2 - (viewLeft + viewRight) / 2;
+    // A hundredth of the view's width.
+    const float near = (viewRight - viewLeft) / 100;
+    // On a screen wide enough for the whole chart there is nothing to move.
+    if (std::abs(offset) < near || chartRight - chartLeft <= viewRight - viewLeft) return;
+    if (offset > 0) {
+      EXPECT_NEAR(chartRight, viewRight, near) << "the badge is right of the middle while the chart reaches further";
+    } else {
+      EXPECT_NEAR(chartLeft, viewLeft, near) << "the badge is left of the middle while the chart reaches further";
+    }
   }
 
   static int ShownRows(const Ref<EasyGrid>& grid) {
@@ -122,7 +146,18 @@ TEST_F(OfficialJourney, TheSalaryIsCollectedOnceAndThePromotionShowsTheNewRank) 
   ASSERT_TRUE(list);
   EXPECT_TRUE(list->items[5]->toggle->IsOn()) << "the reeve, sixth from the highest rank";
   EXPECT_EQ(ShownRows(list->buffGrid), 2);
+  Advance(1s);
+  ExpectCentred(list, list->items[5]);
   Picture("OfficialListWindow");
+
+  // A rank in the chart's middle comes to the view's middle, whichever end the view was at.
+  list->Show(*ToGuanZhiDefine(5));
+  Advance(1s);
+  EXPECT_TRUE(list->items[2]->toggle->IsOn());
+  ExpectCentred(list, list->items[2]);
+  list->Show(*ToGuanZhiDefine(1));
+  Advance(1s);
+  ExpectCentred(list, list->items[6]);
 }
 
 TEST_F(OfficialJourney, TheRankBelowTheDynamicOneShowsTheWeeksConditions) {

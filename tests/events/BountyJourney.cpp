@@ -1,4 +1,5 @@
 #include "engine/canvas/widgets/Toggle.h"
+#include "engine/io/Clock.h"
 #include "engine/text/InputField.h"
 #include "engine/text/Text.h"
 #include "events/bounties/OfferRewardManager.h"
@@ -96,6 +97,31 @@ TEST_F(BountyJourney, APostedBountyIsWithdrawnAndATakenOneIsCarriedOutAndClaimed
   EXPECT_TRUE(Bounties().rewardMylist().empty());
   EXPECT_FALSE(Await(Bounties().Send_CS_XSAward(xsId)) && !Bounties().rewardMylist().empty());
   EXPECT_EQ(server->CurrentPlayer().Count(13), before + OfferReward::RatedCount(10'000, rate));
+}
+
+TEST_F(BountyJourney, APostedBountyThatRunsOutUntakenGivesItsRewardBack) {
+  BeLevel(8);
+  Ref<OfferRewardWindow> window = Open(1);
+  ASSERT_TRUE(window);
+  const int64_t food = server->CurrentPlayer().Count(13);
+  Tap("chosen/buttons/publish");
+  Frame(4);
+  ASSERT_EQ(server->CurrentPlayer().Count(13), food - 10'000);
+  ASSERT_EQ(Bounties().releaseinfos().back()->Name, "Aldric");
+  ASSERT_TRUE(Bounties().releaseinfos().back()->Info);
+  // Two hours on nobody has taken it: it is over, and what it held is the player's again.
+  engine::Clock::Advance(2h);
+  Advance(2s);
+  EXPECT_EQ(server->CurrentPlayer().Count(13), food);
+  // The release side, asked again, offers a new bounty on the same lord.
+  Tap("sides/accept");
+  Frame(3);
+  Tap("sides/release");
+  Frame(4);
+  const auto aldric =
+      Bounties().releaseinfos().Find([](const Ptr<ReleaseInfo>& lord) { return lord->Name == "Aldric"; });
+  ASSERT_TRUE(aldric);
+  EXPECT_EQ(aldric->Isxs, 0);
 }
 
 TEST_F(BountyJourney, TheChecksBeforeTakingRefuseInOrderAndSendNothing) {

@@ -67,7 +67,7 @@ TEST_F(QuestsJourney, TheFirstChapterAdvancesAsThePlayerBuildsTrainsAndResearche
   EXPECT_EQ(Pair(Quests().GetCurrentCompleteGuideQuest()), std::pair(2, 5));
   EXPECT_FALSE(Await(Quests().GetChapterReward(1)));
 
-  for (const char* deed : {"deed train 0 5", "deed building 1004 2", "deed level 0 3"}) server->RunCommand(deed);
+  for (const char* deed : {"deed train 0 5", "deed building 1016 2", "deed level 0 3"}) server->RunCommand(deed);
   Frame(3);
   EXPECT_TRUE(Await(Quests().GetChapterReward(1)));
   EXPECT_TRUE(Await(Quests().QuestsAward(List<int32_t>{kTrainTroops, kResearch, kFarm, kLordLevel})));

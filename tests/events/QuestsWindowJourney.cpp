@@ -86,7 +86,7 @@ TEST_F(QuestsWindowJourney, TheStoryQuestsAreClaimedFromTheirRows) {
   EXPECT_EQ(Quests().finishQuests, List<int32_t>{kRaiseHall});
 
   // The rest of the chapter, claimed in the same way, opens the next one.
-  for (const char* deed : {"deed train 0 20", "deed science 7 1", "deed building 1004 2", "deed level 0 3"}) {
+  for (const char* deed : {"deed train 0 20", "deed science 7 1", "deed building 1016 2", "deed level 0 3"}) {
     server->RunCommand(deed);
   }
   DismissNotices();  // the lord's new level opens features

@@ -5,8 +5,11 @@
 #include "events/sevenday/WeeklyGoalWindow.h"
 #include "heroes/recruit/HeroGainWindow.h"
 #include "network/GameDocument.h"
+#include "network/ServerConnector.h"
 #include "player/PlayerManager.h"
+#include "protocol/city/Buildings.h"
 #include "protocol/events/SignIn.h"
+#include "support/journey/GameClientTest.h"
 #include "support/journey/SandboxClientTest.h"
 #include "ui/framework/UICanvasRoot.h"
 #include "ui/framework/UIManager.h"
@@ -95,6 +98,31 @@ TEST_F(SevenDayJourney, TheHudOpensTheRolesDayWhereAReachedGoalAndTheGiftAreClai
   EXPECT_FALSE(Goals().GetRepointEnableByDay(1));
 }
 
+TEST_F(SevenDayJourney, AGoalThatGivesAHeroIsClaimedFromItsRowOnceTheBuildingIsRaised) {
+  // Day One's "Raise a building to level 2", raised the ordinary way.
+  server->RunCommand("grant 13:10000,14:10000");
+  ServerConnector::SendToGameSvr(CS_BuildingUpgrade{.Id = 101, .Mode = 1});
+  Frame(3);
+  Advance(5min);
+  const Ref<WeeklyGoalPage> page = OpenAt(1);
+  ASSERT_TRUE(page);
+  Ref<WeeklyPageListItem> row;
+  for (int index = 0; index < 3 && !row; ++index) {
+    if (const auto candidate = Row(*page, index); candidate && candidate->_data->Id == 7102) row = candidate;
+  }
+  ASSERT_TRUE(row);
+  ASSERT_TRUE(row->Buttons[0]->ActiveSelf());
+  const int64_t wood = server->CurrentPlayer().Count(14);
+  Tap(row->Buttons[0]);
+  Frame(4);
+  // Answered at once: paid, marked claimed on both sides, and no word of a server that did not answer.
+  EXPECT_EQ(server->CurrentPlayer().Count(14), wood + 20'000);
+  EXPECT_EQ(Goals().Data()->EachDay[0]->Data.Find([](const auto& goal) { return goal->Id == 7102; })->State, 2);
+  Advance(10s);
+  EXPECT_FALSE(Shows("The server did not answer. Please try again.")) << AllTexts();
+  EXPECT_EQ(server->Received<CS_GetSevenDayTargetRw>().size(), 1u);
+}
+
 TEST_F(SevenDayJourney, ClaimedHeroesArePresentedOneAfterAnotherBeforeTheItems) {
   using Reward = WeeklyPageListItem::SevenDayTargetReward;
   WeeklyPageListItem::ShowReward(List<Reward>{{.Type = WeeklyPageListItem::kHero, .Id = 10063, .Num = 1},
@@ -170,6 +198,29 @@ TEST_F(SevenDayJourney, ItemTipsComeBackWhenThePageGoesDuringAPurchase) {
   UIManager::Instance().FinishAllWindow();
   Frame(2);
   EXPECT_TRUE(tips->CanAccept());
+}
+
+// The whole client, whose settings tell the player of a request that went unanswered.
+class UnansweredClaimJourney : public test::GameClientTest {};
+
+TEST_F(UnansweredClaimJourney, AClaimThatIsNeverAnsweredIsToldInWordsWithoutTheMessagesNames) {
+  ASSERT_TRUE(IntoTheCityPastItsNotices());
+  server->Withhold<CS_GetSevenDayTargetRw>();
+  WeeklyGoalWindow::OpenWindowByDay(1);
+  Frame(4);
+  Advance(1.2s);
+  const auto window = UIManager::Instance().FindWindow<WeeklyGoalWindow>();
+  ASSERT_TRUE(window);
+  const Ref<WeeklyGoalPage> page = window->GetPage<WeeklyGoalPage>();
+  ASSERT_TRUE(page);
+  const Ref<Node> first = page->ListView->ContentAt(0);
+  ASSERT_TRUE(first);
+  const Ref<WeeklyPageListItem> row = first->Get<WeeklyPageListItem>();
+  ASSERT_TRUE(row && row->Buttons[0]->ActiveSelf());
+  Tap(row->Buttons[0]);
+  ASSERT_TRUE(RunUntil([&] { return Shows("The server did not answer. Please try again."); }, 20s)) << AllTexts();
+  EXPECT_THAT(AllTexts(), testing::Not(testing::HasSubstr("CS_GetSevenDayTargetRw")));
+  EXPECT_THAT(AllTexts(), testing::Not(testing::HasSubstr("SC_GetSevenDayTargetRw")));
 }
 
 TEST(SevenDayGoals, StatesSortClaimableFirstAndRewardsParseInTriples) {

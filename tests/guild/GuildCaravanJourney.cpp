@@ -11,6 +11,7 @@
 #include "protocol/guild/Membership.h"
 #include "protocol/social/Chat.h"
 #include "sandbox/GameServer.h"
+#include "social/chat/ChatManager.h"
 #include "support/journey/GameClientTest.h"
 #include "ui/framework/UIManager.h"
 #include "ui/helpers/QuickOpen.h"
@@ -144,6 +145,10 @@ TEST_F(GuildCaravanJourney, AFounderJoinsTheGuildsCaravanThenFormsOneOfHisOwnAnd
   Tap("GangEscortWindow/share");
   Frame(5);
   EXPECT_TRUE(Shows("The caravan was shared with your guild.")) << AllTexts();
+  // Guild mates read the line that arrives: the link's words are the sentence, not the text's number.
+  const auto& guildLines = GameDocument::Instance()->ChatManager->gangMsgList;
+  ASSERT_FALSE(guildLines.empty());
+  EXPECT_TRUE(guildLines.back()->Msg.ends_with("Our caravan sets out. Ride with it!{/a}")) << guildLines.back()->Msg;
 
   // Setting out clears and closes the window.
   Tap("GangEscortWindow/start");

@@ -23,6 +23,8 @@
 #include "guild/treasury/GangPackageWindow.h"
 #include "guild/treasury/GangShopWindow.h"
 #include "network/GameDocument.h"
+#include "network/SendMessageExtension.h"
+#include "network/ServerConnector.h"
 #include "player/PlayerManager.h"
 #include "protocol/battle/LiveBattle.h"
 #include "protocol/city/Queues.h"
@@ -33,6 +35,7 @@
 #include "protocol/player/Quests.h"
 #include "protocol/social/Chat.h"
 #include "protocol/social/Mail.h"
+#include "protocol/worldmap/Marches.h"
 #include "protocol/worldmap/Rallies.h"
 #include "pve/invasion/EnemyHeroItem.h"
 #include "sandbox/GameServer.h"
@@ -265,6 +268,84 @@ TEST_F(GuildWarJourney, ARallyOpenedOnRaidersIsPostedAndMarchesIntoABattle) {
   EXPECT_TRUE(RunUntil([&] { return !server->Received<CS_ReadyJoinBattle>().empty(); }, 60s))
       << "the battle is played back";
   Picture("RallyBattle");
+}
+
+TEST_F(GuildWarJourney, AnArmyRecalledFromAGatheringRallyLeavesItAtOnce) {
+  IntoTheCity();
+  FoundAGuild();
+  const auto done = [&](const auto& task) {
+    RunUntil([&] { return !task.IsPending(); });
+    return task.Result();
+  };
+  const auto queue = [&] {
+    const Ptr<FunctionQueue> slot = GameDocument::Instance()->FuncQueueManager->GetQtArmyOfId(1);
+    return slot && slot->data ? slot->data : nullptr;
+  };
+  const auto recall = [&] {
+    ServerConnector::SendToGameSvr(CS_ArmyRecall{.ArmyId = 1});
+    Frame(5);
+  };
+
+  // The own rally's army waits in the city: recalled, it is home then and there, and the rally is called off.
+  const Ptr<SC_ViewMoveOne> camp = Warcamp();
+  ASSERT_TRUE(camp);
+  ASSERT_TRUE(done(Mass().CreateMass(CS_MassSend{
+      .Posx = camp->X, .Posy = camp->Y, .SceneType = camp->SceneTypeSub, .Id = camp->Id, .ArmyId = 1, .Time = 5})));
+  Frame(3);
+  ASSERT_FALSE(ArmyIdle(1));
+  recall();
+  EXPECT_TRUE(ArmyIdle(1));
+  ASSERT_TRUE(done(Mass().GetMassLists()));
+  EXPECT_FALSE(Mass().massLists.Find([&](const Ptr<MassUnitHall>& e) { return e->PlayerId == Own().Id; }));
+
+  // On its way to a mate's rally, it turns home out of the rally, and the gathering's end leaves it be.
+  const Ptr<MassUnitHall> mate =
+      Mass().massLists.Find([&](const Ptr<MassUnitHall>& e) { return e->PlayerId == 7'700'001; });
+  ASSERT_TRUE(mate);
+  ASSERT_TRUE(done(Mass().ApplyJoinMass(1, mate->PlayerId, mate->ArmyId, mate->MassId)));
+  Frame(3);
+  ASSERT_FALSE(ArmyIdle(1));
+  Advance(5s);
+  recall();
+  ASSERT_TRUE(queue());
+  EXPECT_EQ(queue()->State, QueueState::QsBack);
+  const Ptr<SC_MassInfo> details = done(Mass().GetMassInfo(mate->PlayerId, mate->ArmyId, mate->MassId));
+  ASSERT_TRUE(details);
+  EXPECT_FALSE(details->Units.Find([&](const Ptr<MassUnitInfo>& unit) { return unit->PlayerId == Own().Id; }));
+  server->RunCommand("rally end");
+  Frame(5);
+  ASSERT_TRUE(queue());
+  EXPECT_EQ(queue()->State, QueueState::QsBack);
+  Advance(10s);
+  EXPECT_TRUE(ArmyIdle(1));
+}
+
+TEST_F(GuildWarJourney, ASpeedUpOfTheArmyWaitingForARallyEndsItsGatheringSooner) {
+  IntoTheCity();
+  FoundAGuild();
+  const Ptr<SC_ViewMoveOne> camp = Warcamp();
+  ASSERT_TRUE(camp);
+  const Task<Ptr<SC_MassInfo>> created = Mass().CreateMass(CS_MassSend{
+      .Posx = camp->X, .Posy = camp->Y, .SceneType = camp->SceneTypeSub, .Id = camp->Id, .ArmyId = 1, .Time = 5});
+  RunUntil([&] { return !created.IsPending(); });
+  ASSERT_TRUE(created.Result());
+  Frame(3);
+  const auto queue = [&] {
+    const Ptr<FunctionQueue> slot = GameDocument::Instance()->FuncQueueManager->GetQtArmyOfId(1);
+    return slot && slot->data ? slot->data : nullptr;
+  };
+  ASSERT_TRUE(queue());
+  EXPECT_EQ(queue()->State, QueueState::QsMass);
+  server->RunCommand("grant 10:1000");
+  const int64_t gold = server->CurrentPlayer().Count(10);
+  const Task<bool> sped = SendOperation(CS_ArmySpeedUp{.ArmyId = 1, .ItemId = 10, .Num = 1});
+  RunUntil([&] { return !sped.IsPending(); });
+  ASSERT_TRUE(sped.Result());
+  EXPECT_LT(server->CurrentPlayer().Count(10), gold);
+  Frame(5);
+  // The gathering is over, and the rally marches on its target.
+  ASSERT_TRUE(queue());
+  EXPECT_EQ(queue()->State, QueueState::QsMassGo);
 }
 
 TEST_F(GuildWarJourney, TheLeaderCallsARallyOffAndTheArmyIsHome) {

@@ -20,11 +20,13 @@
 #include "protocol/player/Player.h"
 #include "protocol/social/Chat.h"
 #include "protocol/social/Mail.h"
+#include "protocol/social/Reports.h"
 #include "protocol/worldmap/Marches.h"
 #include "protocol/worldmap/Rallies.h"
 #include "protocol/worldmap/View.h"
 #include "sandbox/GameServer.h"
 #include "social/mail/MailManager.h"
+#include "social/mail/MailUtils.h"
 #include "social/mail/MailWindow.h"
 #include "support/journey/MapJourney.h"
 #include "tests/guild/GuildSteps.h"
@@ -212,6 +214,11 @@ TEST_F(OwnRallyJourney, ARallyOnAWarcampStartsFromItsMenuMarchesWhenTheGathering
   EXPECT_EQ(TextOf(view + "/head/sides/own/armies"), "3");
   EXPECT_EQ(TextOf(view + "/head/where/place"), "Red Hand Warcamp");
   Picture("OwnRallyReport");
+  // Its numbers are the battle's: the soldiers that it took are the rally's wounded, and the others remain.
+  const Ptr<SpecialMail> special = MailUtils::ParseSpecial(*report());
+  ASSERT_TRUE(special && special->FightMass);
+  EXPECT_GT(special->FightMass->HurtSold, 0);
+  EXPECT_EQ(special->FightMass->SoldNum + special->FightMass->HurtSold, special->FightMass->AllSold);
   if (report()->Title == title) {
     // A camp taken opens the kind's levels up to it for one army's attack.
     EXPECT_TRUE(GameDocument::Instance()->PlayerManager->CanAttackMonster(target->SceneTypeSub, target->Level + 1));

@@ -1,3 +1,5 @@
+#include <cstdlib>
+
 #include "platform/PlatformTest.h"
 #include "platform/channels/SDKManager.h"
 #include "platform/purchases/IAPStore.h"
@@ -30,6 +32,7 @@ class Purchases : public test::PlatformTest {
  protected:
   Purchases() {
     LocalStore::Instance().prices = {{"gem_60", 1200}, {"gem_300", 5900}};
+    LocalStore::Instance().region = "KR";
     handoff = New<Handoff>();
     // A signed-in player: the pay orders carry the user id.
     userId = SignInAsGuest()->UserId;
@@ -74,6 +77,41 @@ TEST_F(Purchases, APurchaseIsVerifiedAndFinishedExactlyOnce) {
   OpenStore();
   Advance(1s);
   EXPECT_EQ(web->Received("pay/createPayOrder").size(), 1u);
+}
+
+// A won price as each store region sells it: the tier under the next whole unit where prices have cents, whole
+// amounts elsewhere, dollars for a region the store does not know.
+TEST(LocalStorePrices, EachRegionPaysItsOwnCurrencyInPriceTiers) {
+  const struct {
+    std::string region;
+    double won;
+    double price;
+    std::string code, text;
+  } cases[] = {
+      {"KR", 5900, 5900, "KRW", "₩5900"},  {"US", 1200, 0.99, "USD", "$0.99"}, {"US", 5900, 4.99, "USD", "$4.99"},
+      {"US", 12000, 9.99, "USD", "$9.99"}, {"GB", 5900, 3.99, "GBP", "£3.99"}, {"DE", 2500, 1.99, "EUR", "€1.99"},
+      {"JP", 1200, 150, "JPY", "¥150"},    {"ZZ", 2500, 1.99, "USD", "$1.99"},
+  };
+  for (const auto& each : cases) {
+    const Purchasing::Product product = LocalStore::PriceIn(each.region, each.won);
+    EXPECT_DOUBLE_EQ(product.localizedPrice, each.price) << each.region << " " << each.won;
+    EXPECT_EQ(product.isoCurrencyCode, each.code) << each.region;
+    EXPECT_EQ(product.localizedPriceString, each.text) << each.region << " " << each.won;
+  }
+}
+
+TEST(LocalStorePrices, TheDevicesRegionIsItsLocalesTerritory) {
+  const char* kept = std::getenv("LC_ALL");
+  const std::string saved = kept ? kept : "";
+  for (const auto& [locale, region] : {std::pair{"en_GB.UTF-8", "GB"}, {"de_DE", "DE"}, {"C.UTF-8", "US"}}) {
+    setenv("LC_ALL", locale, 1);
+    EXPECT_EQ(LocalStore::DeviceRegion(), region) << locale;
+  }
+  if (kept) {
+    setenv("LC_ALL", saved.c_str(), 1);
+  } else {
+    unsetenv("LC_ALL");
+  }
 }
 
 TEST_F(Purchases, AnUnverifiedPurchaseComesBackAfterTheNextInit) {

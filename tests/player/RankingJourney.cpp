@@ -1,3 +1,5 @@
+#include <set>
+
 #include "assets/AC_CityBuild.h"
 #include "city/hud/BtnUnlockController.h"
 #include "city/hud/MainCityWindow.h"
@@ -67,7 +69,14 @@ TEST_F(RankingJourney, TheHudButtonOpensTheFirstRankingWhosePagesComeOnlyAtRest)
   Frame(3);
   EXPECT_EQ(board->Cache(1).MaxCount, 31);
   ASSERT_TRUE(Entry(board, 0));
-  EXPECT_EQ(Entry(board, 0)->TextList[0]->Value(), "Aldric 1");
+  EXPECT_EQ(Entry(board, 0)->TextList[0]->Value(), "Aldric Vane");
+  // Lords are called by a name and a house, never by a number, and no two on a page alike.
+  std::set<std::string> names;
+  for (int i = 0; i < 8 && Entry(board, i); ++i) {
+    const std::string name = Entry(board, i)->TextList[0]->Value();
+    EXPECT_FALSE(std::isdigit(static_cast<unsigned char>(name.back()))) << name;
+    EXPECT_TRUE(names.insert(name).second) << name;
+  }
   EXPECT_EQ(TextOf(At("footer/mine")), "31");  // a role of no might stands last
   EXPECT_EQ(TextOf(At("heads/head2")), "Might");
   EXPECT_TRUE(IsShown(At("footer/refresh")));

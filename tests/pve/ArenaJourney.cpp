@@ -7,6 +7,7 @@
 #include "battle/result/GameEndWindow.h"
 #include "battle/result/PlayerLevelBar.h"
 #include "battle/view/GameplayController.h"
+#include "common/text/Format.h"
 #include "common/time/DateTimeUtils.h"
 #include "engine/canvas/Image.h"
 #include "engine/render/Sprite.h"
@@ -318,6 +319,11 @@ TEST_F(ArenaJourney, WorshipSendsTheMailAndGreysEveryRowOnceNoneIsLeft) {
   ASSERT_TRUE(worship->mailWindow->ActiveSelf());
   EXPECT_EQ(worship->inputTitle->Text(), "Homage to a champion");
   EXPECT_EQ(worship->inputContent->Text(), "Ann pays homage to your prowess in the arena.");
+  // The labels are dark on the parchment, as ink on paper.
+  for (const char* label : {"titleLabel", "contentLabel"}) {
+    const Color ink = Find(Concat("WorshipWindow/mail/panel/", label))->Get<Text>()->GetColor();
+    EXPECT_LT(0.299f * ink.r + 0.587f * ink.g + 0.114f * ink.b, 0.3f) << label;
+  }
   Picture("WorshipMail");
   Type(worship->inputTitle->node, "For the champion");
   Tap("WorshipWindow/mail/panel/buttons/send");

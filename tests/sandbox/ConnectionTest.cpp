@@ -62,7 +62,8 @@ TEST_F(ConnectionTest, AFailedConnectSaysWhyAndEndsIdle) {
     EXPECT_THAT(LogIn().Info, HasSubstr(info));
     EXPECT_EQ(Connection().ServerState(), ServerState::Idle);
   }
-  EXPECT_THAT(screen, testing::EndsWith("CS_Login>SC_Login "));
+  // The player is told in words, without the messages' names.
+  EXPECT_THAT(screen, testing::EndsWith("No answer. "));
 }
 
 // A port whose only place in the accept queue is taken, so that a connect to it is neither refused nor answered.

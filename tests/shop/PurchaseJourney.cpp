@@ -51,6 +51,11 @@ class PurchaseJourney : public test::GameClientTest {
     if (!shown || !RunUntil([&] { return shown->CanCloseWindow(); })) return -1;
     return shown->ItemShowViews().Count();
   }
+  /// The store's sheet names the price, and Buy pays it.
+  void PayOnTheSheet() {
+    ASSERT_TRUE(Comes("The store's sheet", [&] { return CanTap("StoreSheetWindow/buy"); }));
+    Tap("StoreSheetWindow/buy");
+  }
   static Ptr<VipInfo> Vip() {
     const auto& info = GameDocument::Instance()->PlayerManager->VipInfo;
     return info ? info->VipInfo : nullptr;
@@ -64,12 +69,13 @@ class PurchaseJourney : public test::GameClientTest {
 };
 
 TEST_F(PurchaseJourney, AnOfferPaidInTheStoreGrantsItsGoodsOnceEvenWhenItsReceiptComesBack) {
-  ASSERT_TRUE(PlayIntoTheCity("Ann"));
+  ASSERT_TRUE(IntoTheCityPastItsNotices());
   ASSERT_TRUE(Comes("The store", [] { return RmbShopManager::Store()->Status() == IAPStoreStatus::Success; }));
   const int64_t gold = Gold();
 
   // The first purchase of the gold offer brings its first goods.
   RmbShopManager::StartPurchase(1);
+  PayOnTheSheet();
   ASSERT_TRUE(Comes("The goods", GoodsShown));
   EXPECT_EQ(Gold(), gold + 120);
   EXPECT_EQ(web->Received("pay/createPayOrder").size(), 1u);
@@ -79,6 +85,7 @@ TEST_F(PurchaseJourney, AnOfferPaidInTheStoreGrantsItsGoodsOnceEvenWhenItsReceip
   // The same payment delivered again makes an order of its own, is finished in the store, and grants nothing.
   LocalStore::Instance().nextReceipt = LastReceipt();
   RmbShopManager::StartPurchase(1);
+  PayOnTheSheet();
   ASSERT_TRUE(Comes("The second report", [&] { return web->Received("pay/reportPayOrder").size() == 2; }));
   Advance(2s);
   EXPECT_EQ(web->Received("pay/createPayOrder").size(), 2u);
@@ -88,6 +95,7 @@ TEST_F(PurchaseJourney, AnOfferPaidInTheStoreGrantsItsGoodsOnceEvenWhenItsReceip
 
   // A new payment is granted again, now with the offer's usual goods; no receipt reached any log.
   RmbShopManager::StartPurchase(1);
+  PayOnTheSheet();
   ASSERT_TRUE(Comes("The goods again", GoodsShown));
   EXPECT_EQ(Gold(), gold + 180);
   // The store finishes it once the report is answered, which may be after the goods came.
@@ -136,6 +144,7 @@ TEST_F(PurchaseJourney, TheShopOpensFromTheCityAndAGoldOfferIsBoughtFromItsCard)
   const Ref<Node> card = shop->GoldItemParent->Child(0);
   ASSERT_EQ(card->Get<GoldRmbShopItem>()->NameText->Value(), "60 Gold");
   Tap(card->Find("buy"));
+  PayOnTheSheet();
   ASSERT_TRUE(Comes("The goods", GoodsShown));
   EXPECT_EQ(Gold(), gold + 120);
   UIManager::Instance().FindWindow<ItemsGainWindow>()->FinishWindow();
@@ -229,6 +238,37 @@ TEST_F(PurchaseJourney, TheShopOpenedInTheSecondAnOfferRunsOutReplacesItOnce) {
   Picture("RmbShopWindowFlashRenewed");
 }
 
+// A player whose store account is British: the shop's cards price in pounds, and a purchase asks on the store's
+// sheet with that price before anything is charged; Cancel charges nothing, Buy pays and brings the gold.
+TEST_F(PurchaseJourney, TheStorePricesInItsRegionsCurrencyAndChargesOnlyAfterItsSheet) {
+  LocalStore::Instance().region = "GB";
+  ASSERT_TRUE(IntoTheCityPastItsNotices());
+  ASSERT_TRUE(Comes("The store", [] { return RmbShopManager::Store()->Status() == IAPStoreStatus::Success; }));
+  Tap("MainCityWindow/Paid/shop/button/icon");
+  ASSERT_TRUE(Comes("The shop", [&] { return IsShown("RmbShopWindow"); }));
+  const Ref<RmbShopWindow> shop = UIManager::Instance().FindWindow<RmbShopWindow>();
+  const Ref<Node> card = shop->GoldItemParent->Child(0);
+  EXPECT_EQ(card->Get<GoldRmbShopItem>()->BuyMoneyText->Value(), "£0.99");
+  const int64_t gold = Gold();
+
+  Tap(card->Find("buy"));
+  ASSERT_TRUE(Comes("The store's sheet", [&] { return CanTap("StoreSheetWindow/cancel"); }));
+  EXPECT_EQ(TextOf("StoreSheetWindow/product"), "60 Gold");
+  EXPECT_EQ(TextOf("StoreSheetWindow/price"), "£0.99");
+  Picture("StoreSheetWindow");
+  AllowError("UserCancelled");
+  Tap("StoreSheetWindow/cancel");
+  Advance(2s);
+  EXPECT_EQ(Gold(), gold);
+  EXPECT_TRUE(web->Received("pay/createPayOrder").empty());
+  EXPECT_TRUE(LocalStore::Instance().Pending().empty());
+
+  Tap(card->Find("buy"));
+  PayOnTheSheet();
+  ASSERT_TRUE(Comes("The goods", GoodsShown));
+  EXPECT_EQ(Gold(), gold + 120);
+}
+
 TEST_F(PurchaseJourney, TheFirstRechargeLeadsToThePacksAndIsClaimedOnceTheyArePaid) {
   ASSERT_TRUE(PlayIntoTheCity("Ann"));
   ASSERT_TRUE(Comes("The store", [] { return RmbShopManager::Store()->Status() == IAPStoreStatus::Success; }));
@@ -249,6 +289,7 @@ TEST_F(PurchaseJourney, TheFirstRechargeLeadsToThePacksAndIsClaimedOnceTheyArePa
   const Ref<RmbShopWindow> shop = UIManager::Instance().FindWindow<RmbShopWindow>();
   EXPECT_EQ(shop->CurType, RmbShopManager::TypeNormal);
   Tap(shop->ItemParent->Child(0)->FindDeep("buy"));
+  PayOnTheSheet();
   ASSERT_TRUE(Comes("The goods", GoodsShown));
   EXPECT_EQ(GoodsIcons(), 2);  // the pack's gold and food: it has no goods of its own for a first purchase
   UIManager::Instance().FindWindow<ItemsGainWindow>()->FinishWindow();
@@ -284,6 +325,7 @@ TEST_F(PurchaseJourney, AMonthCardBoughtInTheShopHasItsFirstDayClaimedOnItsPage)
   ASSERT_EQ(Vip()->Level, 0);
   ASSERT_EQ(Vip()->Point, 0);
   Tap(shop->ItemParent->Child(0)->FindDeep("buy"));  // the plain card, the first by priority
+  PayOnTheSheet();
   ASSERT_TRUE(Comes("The goods", GoodsShown));
   EXPECT_EQ(GoodsIcons(), 1);
   UIManager::Instance().FindWindow<ItemsGainWindow>()->FinishWindow();

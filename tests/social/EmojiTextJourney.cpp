@@ -41,6 +41,27 @@ TEST_F(EmojiTextJourney, LinksAreColouredAndCountFromTheirShownText) {
   ASSERT_EQ(link.boxes.size(), 1u);
   EXPECT_FLOAT_EQ(link.boxes[0].x, label->CharacterBox(15).x);
   EXPECT_FALSE(DrawsAtlas(*label));
+  // The underline is the last quad drawn: from 6 units left of the link to 4 right of it, its lower edge 5 units under
+  // the link's box, 0.1 of the font size thick.
+  const auto& vertices = label->CurrentMesh().vertices;
+  ASSERT_GE(vertices.size(), 4u);
+  Vec2 low{1e9f}, high{-1e9f};
+  for (size_t i = vertices.size() - 4; i < vertices.size(); ++i) {
+    low = glm::min(low, Vec2(vertices[i].position));
+    high = glm::max(high, Vec2(vertices[i].position));
+  }
+  const Rect box = link.boxes[0];
+  EXPECT_NEAR(low.x, box.x - 6, 0.01f);
+  EXPECT_NEAR(high.x, box.x + box.width + 4, 0.01f);
+  EXPECT_NEAR(low.y, box.y - 5, 0.01f);
+  EXPECT_NEAR(high.y - low.y, 2.8f, 0.01f);
+  // A tap on the underline's strip under the link's box is no tap on the link.
+  int tapped = 0;
+  label->onHrefClick = [&](const std::string&) { ++tapped; };
+  Tap(CanvasSpace::LocalToScreen(label->node, Vec2{box.Center().x, box.y - 3}));
+  EXPECT_EQ(tapped, 0);
+  Tap(CanvasSpace::LocalToScreen(label->node, box.Center()));
+  EXPECT_EQ(tapped, 1);
 
   // Plain text is drawn as the text element draws it.
   const std::string plain = "[nokey] stays, and so does [smile with words]";

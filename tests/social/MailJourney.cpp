@@ -10,8 +10,8 @@ namespace {
 
 constexpr int32_t kSystemTab = static_cast<int32_t>(ClientMailType::SYSTEM);
 constexpr int32_t kSavedTab = static_cast<int32_t>(ClientMailType::SAVE);
-// A new role's unread reports, one of each kind, beside the welcome; the main screen's counter leaves them out.
-constexpr int kReports = 10;
+// The sandbox's sample reports, one of each kind, all unread; the main screen's counter leaves them out.
+constexpr int kSampleReports = 10;
 
 class MailJourney : public test::SandboxClientTest {
  protected:
@@ -39,7 +39,7 @@ TEST_F(MailJourney, TheMailboxArrivesAtLogInAndAttachmentsAreCollectedOnce) {
   LogIn();
   const auto welcome = Welcome();
   ASSERT_TRUE(welcome);
-  EXPECT_EQ(Mail().CountMails(0), 1 + kReports);
+  EXPECT_EQ(Mail().CountMails(0), 1) << "a new role's mailbox holds the welcome, and no report of deeds never done";
   EXPECT_EQ(Mail().ShowMailCount(), 1);
   EXPECT_TRUE(MailManager::IsReceivable(*welcome));
   RedPointManager& badges = *GameDocument::Instance()->RedPointManager;
@@ -51,7 +51,7 @@ TEST_F(MailJourney, TheMailboxArrivesAtLogInAndAttachmentsAreCollectedOnce) {
   EXPECT_TRUE(Await(Mail().RecieveMail(welcome->Eid)));
   EXPECT_EQ(Mail().GetMailByID(welcome->Eid)->Receive, 1);
   EXPECT_EQ(changes, 1);
-  EXPECT_EQ(Mail().CountMails(0), kReports);  // collecting reads it
+  EXPECT_EQ(Mail().CountMails(0), 0);  // collecting reads it
   EXPECT_EQ(Mail().GetMailByID(welcome->Eid)->State, 1);
   EXPECT_TRUE(Mail().GetMailItems(kSystemTab).empty());
   // Collected already: the server changes nothing, and nothing is received.
@@ -118,6 +118,8 @@ TEST_F(MailJourney, ARequestTakesOnlyTheReplyAboutItsOwnMails) {
 
 TEST_F(MailJourney, TabsCountsAndAttachmentTexts) {
   LogIn();
+  server->RunCommand("samplereports");
+  Frame(2);
   const auto welcome = Welcome();
   ASSERT_TRUE(welcome);
   SC_MailList list;
@@ -126,7 +128,7 @@ TEST_F(MailJourney, TabsCountsAndAttachmentTexts) {
   server->Push(list);
   Frame(2);
   // The push adds to what was there.
-  EXPECT_EQ(Mail().mailDics.size(), 5u + kReports);
+  EXPECT_EQ(Mail().mailDics.size(), 5u + kSampleReports);
   const auto negative = Mail().GetMailByID(9001);
   EXPECT_FALSE(MailManager::IsReceivable(*negative));
   EXPECT_FALSE(MailManager::IsReceivable(*Mail().GetMailByID(9004)));
@@ -138,7 +140,7 @@ TEST_F(MailJourney, TabsCountsAndAttachmentTexts) {
   // A saved mail leaves its tab; counts by state include it.
   EXPECT_EQ(Mail().GetMailByType(static_cast<int32_t>(ClientMailType::FIGHT)).size(), 5u);  // the battle reports
   EXPECT_EQ(Mail().GetMailByType(kSavedTab).size(), 1u);
-  EXPECT_EQ(Mail().CountMails(0), 5 + kReports);
+  EXPECT_EQ(Mail().CountMails(0), 5 + kSampleReports);
   EXPECT_EQ(Mail().CountMails(kSavedTab, 0), 1);
   EXPECT_EQ(Mail().CountMails(static_cast<int32_t>(ClientMailType::WRITE), 0), 0);
 

@@ -41,7 +41,10 @@ constexpr int32_t kSystemTab = static_cast<int32_t>(ClientMailType::SYSTEM);
 
 class MailWindowJourney : public CityJourney {
  protected:
-  MailWindowJourney() { LogIn(); }
+  MailWindowJourney() {
+    LogIn();
+    server->RunCommand("samplereports");
+  }
 
   static MailManager& Mail() { return *GameDocument::Instance()->MailManager; }
 
@@ -93,6 +96,20 @@ TEST_F(MailWindowJourney, TheHudOpensTheBattleTabAndAnEmptyTabSaysSo) {
   EXPECT_EQ(TextOf("MailWindow/tabs/tab2/badge"), "1");
   EXPECT_EQ(TextOf("MailWindow/tabs/tab3/badge"), "5");
   EXPECT_FALSE(IsShown("MailWindow/tabs/tab1/badge"));
+}
+
+// A tab's rows start to grow in as it loads; until they move, the mask keeps taps off them.
+TEST_F(MailWindowJourney, ATabsRowsTakeNoTapBeforeTheyMove) {
+  const auto window = OpenFromTheHud();
+  ASSERT_TRUE(window);
+  Frame(3);
+  for (const int32_t tab : {3, 0, 3}) {  // the first load of a tab plays its rows, a later one ends them at once
+    Tap(Format("MailWindow/tabs/tab{0}", tab));
+    EXPECT_TRUE(window->eventMask->ActiveSelf()) << tab;
+    EXPECT_FALSE(CanTap(window->loopList->items[0]->openBtn->node)) << tab;
+    Frame(1);
+    EXPECT_FALSE(window->eventMask->ActiveSelf()) << tab;
+  }
 }
 
 TEST_F(MailWindowJourney, TheTopMailOpensIsReadAndItsGiftIsCollected) {

@@ -36,7 +36,10 @@ constexpr int32_t kReportTab = static_cast<int32_t>(ClientMailType::REPORT);
 
 class ReportJourney : public CityJourney {
  protected:
-  ReportJourney() { LogIn(); }
+  ReportJourney() {
+    LogIn();
+    server->RunCommand("samplereports");
+  }
 
   /// The mailbox on a tab, with the report of that title opened from its row.
   void OpenReport(int32_t tab, std::string_view title) {
@@ -177,12 +180,14 @@ TEST_F(ReportJourney, AWallBattleAndPlunderLostReadAsSuch) {
   OpenReport(kFightTab, "Assault on Edric's wall");
   const std::string view = View("BattleReportWindow");
   const std::string figures = view + "/body/content/figures";
-  // The wall was hurt: the enemy rows count the wall, and the server's word on the breach is shown.
+  // The wall was breached: the enemy rows count the wall, and the server's word on the breach is shown.
   EXPECT_EQ(TextOf(figures + "/enemy/soldiers/title"), "Wall defenders");
   EXPECT_EQ(TextOf(figures + "/own/soldiers/title"), "Your troops");
   EXPECT_TRUE(IsShown(figures + "/own/remaining"));
   EXPECT_TRUE(Shows("The wall is breached: the defenders' engines are broken."));
-  EXPECT_TRUE(IsShown(view + "/body/content/infos/wall"));
+  // Nothing beside it says that the wall held.
+  EXPECT_FALSE(IsShown(view + "/body/content/infos/wall"));
+  EXPECT_FALSE(Shows("城墙器械"));
   EXPECT_FALSE(IsShown(view + "/body/content/goods"));
 
   // The same view shows the next battle: no earlier line, title or side remains.

@@ -42,6 +42,7 @@ class ReportPlayJourney : public test::GameClientTest {
   void IntoTheMailbox() {
     ASSERT_TRUE(PlayIntoTheCity("Ann"));
     DismissUnlockNotices();
+    server->RunCommand("samplereports");
     Tap("MainCityWindow/LeftObg/mail/button/icon");
     Frame(3);
   }
@@ -121,6 +122,7 @@ TEST_F(ReportPlayJourney, RaidersBeatenOnTheMapEndInTheirReport) {
   ASSERT_TRUE(camp);
   MailManager& mails = *GameDocument::Instance()->MailManager;
   const size_t before = mails.GetMailByType(static_cast<int32_t>(ClientMailType::FIGHT)).size();
+  EXPECT_EQ(before, 0u) << "a new lord has fought no battle, and his mailbox tells of none";
   server->RunCommand(fmt::format("march {} {}", camp->x, camp->y));
   // The army reaches the camp, and the battle is watched as it is fought.
   ASSERT_TRUE(RunUntil([] { return GameplayController::IsUpdating() && GameplayContext::IsInit; }, 300s));
@@ -131,6 +133,7 @@ TEST_F(ReportPlayJourney, RaidersBeatenOnTheMapEndInTheirReport) {
   Picture("RaidersFought");
   ASSERT_TRUE(
       RunUntil([&] { return mails.GetMailByType(static_cast<int32_t>(ClientMailType::FIGHT)).size() > before; }, 300s));
+  ASSERT_EQ(mails.GetMailByType(static_cast<int32_t>(ClientMailType::FIGHT)).size(), 1u);
   const Ptr<MailInfo> report = mails.GetMailByType(static_cast<int32_t>(ClientMailType::FIGHT)).back();
   const Ptr<SpecialMail> special = MailUtils::ParseSpecial(*report);
   ASSERT_TRUE(special && special->FightMailInfo);
@@ -154,8 +157,15 @@ TEST_F(ReportPlayJourney, RaidersBeatenOnTheMapEndInTheirReport) {
   EXPECT_GT(soldiers, 0);
   EXPECT_EQ(fight.AllSold, soldiers);
   EXPECT_FALSE(fight.ArmyFightInfo[0]->SquareInfoTwo.empty());
-  // A band that is routed is gone from the map, every one of its soldiers with it.
-  EXPECT_EQ(fight.OtherDieSold, fight.Infos[0]->Win ? fight.OtherAllSold : 0);
+  // A band that is routed is gone from the map, every one of its soldiers with it; one that holds loses those that the
+  // battle took. The army's soldiers that the battle took are its wounded, and the others remain.
+  if (fight.Infos[0]->Win) {
+    EXPECT_EQ(fight.OtherDieSold, fight.OtherAllSold);
+  } else {
+    EXPECT_LT(fight.OtherDieSold, fight.OtherAllSold);
+  }
+  EXPECT_GT(fight.HurtSold, 0);
+  EXPECT_EQ(fight.SoldNum + fight.HurtSold, fight.AllSold);
 
   // Once the battle is over, the report's replay plays that battle again, formation for formation.
   ASSERT_TRUE(RunUntil([&] { return IsShown("GameEndWindow/tapTip"); }, 180s)) << AllTexts();

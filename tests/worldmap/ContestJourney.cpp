@@ -2,6 +2,8 @@
 
 #include "army/window/DrillGroundWindow.h"
 #include "city/hud/BtnUnlockController.h"
+#include "config/player/Bonuses.h"
+#include "config/store/TableLoaderExtension.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/widgets/Slider.h"
 #include "engine/render/Camera.h"
@@ -18,10 +20,13 @@
 #include "sandbox/GameServer.h"
 #include "support/journey/GameClientTest.h"
 #include "ui/framework/UIManager.h"
+#include "ui/helpers/Descriptions.h"
 #include "ui/helpers/Lookups.h"
+#include "ui/localisation/LanguageManager.h"
 #include "ui/tabs/CommonTabPageWindow.h"
 #include "ui/tabs/TabPageHub.h"
 #include "ui/widgets/ButtonEffect.h"
+#include "ui/widgets/ColorUtils.h"
 #include "ui/widgets/Sliders.h"
 #include "ui/widgets/ToggleGroups.h"
 #include "worldmap/WorldMapControl.h"
@@ -114,6 +119,12 @@ TEST_F(ContestJourney, HeldCitiesPayTheirAwardsOneAtATimeOrATabAtOnce) {
   ASSERT_TRUE(IsShown("CityInfoWindow"));
   EXPECT_TRUE(Shows("Westmarch (County seat)"));
   EXPECT_TRUE(Shows("(128,128)"));
+  // Westmarch's second property has no divisor: its value is green all the same.
+  const Ref<CityInfoWindow> info = UIManager::Instance().FindWindow<CityInfoWindow>();
+  ASSERT_TRUE(info && info->data.randomPro && info->data.randomPro->ui.list.Count() >= 2);
+  const Ref<CityInfoItem> plain = info->data.randomPro->ui.list[1]->node->Get<CityInfoItem>();
+  ASSERT_TRUE(plain && plain->item);
+  EXPECT_EQ(plain->item->Value(), ToLanguage(64134) + ColorUtils::withColor("+2000", ColorUtils::GREEN));
   Picture("CityInfoWindow");
 }
 
@@ -165,6 +176,19 @@ TEST_F(ContestJourney, APledgeForASeatThenSupportJoinAndCallToBattleForTheCapita
   RunUntil([&] { return window->cityData && window->cityData->CityId == 1; }, 5s);
   Frame(3);
   EXPECT_TRUE(Shows("Guilds in battle"));
+  // Every perk and effect of the capital has its line, its last effect too.
+  int lines = 0;
+  Ref<CityBetInfoItem> last;
+  for (const Ref<EasyGridItem>& row : window->effectGrid->ui.list) {
+    if (!row || !row->node->ActiveSelf()) continue;
+    ++lines;
+    last = row.As<CityBetInfoItem>();
+  }
+  ASSERT_FALSE(window->cityData->Effects.empty());
+  EXPECT_GT(lines, 7);
+  EXPECT_EQ(lines, UIUtils::GetFixPro(1).Count() + window->cityData->Effects.Count());
+  ASSERT_TRUE(last);
+  EXPECT_EQ(last->titleText->Value(), ToLanguage(ToAdditiveDefine(window->cityData->Effects.back())->DescId));
   EXPECT_TRUE(window->supportBtn->ActiveInHierarchy());
   EXPECT_FALSE(window->joinBtn->ActiveInHierarchy());
   Tap(window->supportBtn);

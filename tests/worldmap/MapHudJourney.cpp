@@ -273,9 +273,14 @@ TEST_F(MapHudJourney, BookmarksGoToAndChatLinksMoveTheMap) {
   EXPECT_TRUE(Shows("Lord's City"));
   Picture("WorldMapFavoriteWindow");
   // The lords' tab shows the city alone; a deletion is on disk at once, whatever closes the window.
+  const Ref<WorldMapFavoriteWindow> window = UIManager::Instance().FindWindow<WorldMapFavoriteWindow>();
+  // Icons keep their pictures' own size; a row shows them smaller.
+  EXPECT_EQ(window->_icon->node->Size(), window->_icon->NativeSize());
   Tap("WorldMapFavoriteWindow/tabs/10");
   Frame(3);
-  EXPECT_EQ(UIManager::Instance().FindWindow<WorldMapFavoriteWindow>()->curData.Count(), 1);
+  EXPECT_EQ(window->curData.Count(), 1);
+  EXPECT_TRUE(IsShown("WorldMapFavoriteWindow/tabs/10/check")) << "the chosen tab is marked";
+  EXPECT_FALSE(IsShown("WorldMapFavoriteWindow/tabs/0/check"));
   Tap("WorldMapFavoriteWindow/details/tools/delete");
   Frame(3);
   EXPECT_TRUE(RunUntil([&] { return Shows("Deleted."); }, 3s));

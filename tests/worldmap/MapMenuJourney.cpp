@@ -4,11 +4,13 @@
 #include <optional>
 #include <set>
 
+#include "army/window/DrillGroundWindow.h"
 #include "city/hud/BtnUnlockController.h"
 #include "common/text/Format.h"
 #include "config/worldmap/Map.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/Graphic.h"
+#include "engine/canvas/Image.h"
 #include "engine/canvas/widgets/Button.h"
 #include "engine/input/Pointers.h"
 #include "engine/render/Camera.h"
@@ -32,6 +34,7 @@
 #include "support/journey/MapJourney.h"
 #include "ui/framework/UIManager.h"
 #include "ui/localisation/LanguageManager.h"
+#include "ui/widgets/ModelContainers.h"
 #include "worldmap/WorldMapControl.h"
 #include "worldmap/coords/WorldMapIndex.h"
 #include "worldmap/coords/WorldMapTool.h"
@@ -94,6 +97,12 @@ TEST_F(MapMenuJourney, ATappedCampShowsItsRaidersAndALordsCityItsMenuThatASecond
   ASSERT_TRUE(IsShown("MonsterDetail"));
   EXPECT_TRUE(Shows("First-defeat rewards"));
   EXPECT_TRUE(CanTap("MonsterDetail/buttons/attack/march"));
+  // The band stands on the window's stage as a figure of its kind.
+  const Ref<MonsterDetail> band = UIManager::Instance().FindWindow<MonsterDetail>();
+  ASSERT_TRUE(band && band->define && !band->define->ModelName.empty());
+  ASSERT_TRUE(RunUntil([&] { return static_cast<bool>(band->ui.render->CurrGo()); }, 5s));
+  EXPECT_TRUE(band->ui.render->node->ActiveInHierarchy());
+  EXPECT_TRUE(band->ui.render->CurrGo()->Name().starts_with(band->define->ModelName));
   Picture("MonsterDetail");
   // A reply on the map's edge row or column is no find: the tip, and the details stay.
   server->Answer<CS_Search>(SC_Search{.X = 0, .Y = 40});
@@ -125,6 +134,10 @@ TEST_F(MapMenuJourney, ATappedCampShowsItsRaidersAndALordsCityItsMenuThatASecond
         << t;
   }
   EXPECT_FALSE(Panel()->menuItems[4]->node->ActiveSelf());
+  for (int t = 0; t < 4; ++t) {
+    const Ref<Image> icon = Panel()->menuItems[static_cast<size_t>(t)]->icon;
+    EXPECT_EQ(icon->node->Size(), icon->NativeSize()) << "an icon at its picture's own size";
+  }
   ExpectLabelsClearOfTheMenu("over a lord");
   Picture("SelectMenuOverALord");
   TapTile(lord);
@@ -409,6 +422,54 @@ TEST_F(MapMenuJourney, AnOperationWhoseTileOrMarchHasGoneSendsAndOpensNothing) {
     EXPECT_EQ(sent(), before) << "operation " << operation;
   }
   EXPECT_TRUE(IsShown("WorldMapUIWindow"));
+}
+
+// Defending a fortress marches to the tile as it was when the garrison came: the object may leave it meanwhile.
+TEST_F(MapMenuJourney, AGarrisonsJoinMarchesToTheTileAsItWasWhenTheGarrisonCame) {
+  ASSERT_TRUE(OntoTheMap());
+  const WorldMapIndex lord = Nearest(10);
+  TapTile(lord);
+  ASSERT_TRUE(Panel() && Panel()->GetMenuState());
+  const SC_ViewMoveOne record = *RecordAt(lord);
+  WorldMapMenuOperation& operations = WorldMapMenuOperation::Instance();
+  (operations.*operations.dicOperation[24])();
+  ASSERT_TRUE(RunUntil([&] { return IsShown("GangFlagTeamWindow"); }, 5s));
+  Frame(3);
+  WorldMapStage::Instance()
+      ->Manager()
+      ->Data(lord.x + WorldMapTool::mapConfine, lord.y + WorldMapTool::mapConfine)
+      ->ClearDynamicData();
+  Tap("GangFlagTeamWindow/mainRoot/footer/join");
+  ASSERT_TRUE(RunUntil([] { return static_cast<bool>(UIManager::Instance().FindWindow<DrillGroundWindow>()); }, 5s));
+  Frame(3);
+  Tap(UIManager::Instance().FindWindow<DrillGroundWindow>()->_confirmName->node->Parent());
+  ASSERT_TRUE(RunUntil([&] { return !server->Received<CS_GotoBattle>().empty(); }, 5s));
+  const CS_GotoBattle& sent = *server->Received<CS_GotoBattle>().back();
+  EXPECT_EQ(sent.Posx, lord.x);
+  EXPECT_EQ(sent.Posy, lord.y);
+  EXPECT_EQ(sent.SceneType, record.SceneTypeSub);
+  EXPECT_EQ(sent.Id, record.Id);
+  EXPECT_EQ(sent.GotoType, static_cast<int32_t>(GotoType::GotoDef));
+}
+
+// Beyond the playable square the painted ground takes no tap and opens no menu; the tile inside the edge does.
+TEST_F(MapMenuJourney, TheGroundBeyondTheBorderTakesNoTap) {
+  ASSERT_TRUE(OntoTheMap());
+  WorldMapControl::Instance().GotoTarget(2, 2);
+  Frame(3);
+  const int edge = WorldMapTool::mapConfine;
+  const auto tapView = [&](int x, int y) {
+    const Ref<WorldMapItem> view = WorldMapStage::Instance()->ViewAt(x, y);
+    ASSERT_TRUE(view && view->data && view->data->staticData);
+    Tap(Vec2(Lens()->WorldToScreenPoint(view->node->Position())));
+    Frame(3);
+  };
+  ASSERT_LT(WorldMapStage::Instance()->ViewAt(edge - 2, edge - 2)->data->staticData->logicState, 0);
+  tapView(edge - 2, edge - 2);
+  EXPECT_FALSE(WorldMapControl::Instance().OldSelectItem());
+  EXPECT_FALSE(Panel() && Panel()->GetMenuState());
+  tapView(edge + 2, edge + 2);
+  EXPECT_TRUE(WorldMapControl::Instance().OldSelectItem());
 }
 
 TEST_F(MapMenuJourney, ARecallAskedBeforeTheLinesChangeCallsBackTheMarchTapped) {

@@ -10,12 +10,14 @@
 #include "protocol/worldmap/View.h"
 #include "support/journey/SandboxClientTest.h"
 #include "ui/localisation/LanguageManager.h"
+#include "worldmap/WorldMapControl.h"
 #include "worldmap/coords/WorldMapTool.h"
 #include "worldmap/marches/WorldMapArmyItinerary.h"
 #include "worldmap/menu/WorldMapMenu.h"
 #include "worldmap/ui/ArmySpeedUpWindow.h"
 #include "worldmap/ui/MarchWindows.h"
 #include "worldmap/ui/WorldMapUIWindow.h"
+#include "worldmap/views/WorldEffectManager.h"
 #include "worldmap/views/WorldMapItemUI.h"
 
 namespace game {
@@ -121,6 +123,38 @@ TEST_F(MarchLinesTest, HiddenAndWaitingStatesAndARemovalThatMovesTheLinesUp) {
   lines_->AddOneArmy(March(4, 0));
   EXPECT_EQ(lines_->Lines().size(), 1u);
   EXPECT_EQ(lines_->PooledCount(), 2u);
+}
+
+// A fight hides the figure and shows the fight at the line's head, one kind against an object of the map and another
+// elsewhere; five seconds later the figure is back and the effect has gone back to the pool.
+TEST_F(MarchLinesTest, AFightShowsItsEffectAtTheHeadForFiveSecondsInPlaceOfTheFigure) {
+  const Ref<Node> effects = Node::Create("Effects");
+  const Ref<WorldEffectManager> manager = effects->Add<WorldEffectManager>();
+  manager->fight1Effect = Node::Create("Fight1", effects);
+  manager->fight2Effect = Node::Create("Fight2", effects);
+  ASSERT_EQ(WorldMapControl::Instance().EffectManager, manager);
+  const struct {
+    int endType;
+    const char* effect;
+  } cases[] = {{10, "Fight1"}, {0, "Fight2"}};
+  int army = 0;
+  for (const auto& c : cases) {
+    auto fight = March(++army, 30000, static_cast<int>(ArmyState::UsualFight));
+    fight->EndType = c.endType;
+    lines_->UpdateList({fight});
+    const Ref<ArmyItinerary> line = lines_->Lines().front();
+    ASSERT_TRUE(line->fightEffect) << c.effect;
+    EXPECT_EQ(line->fightEffect->Name(), std::string(c.effect) + "(Clone)");
+    EXPECT_TRUE(line->fightEffect->ActiveInHierarchy());
+    EXPECT_EQ(line->fightEffect->Position(), line->_head->node->Position());
+    EXPECT_FALSE(line->_army->node->ActiveSelf());
+    Advance(4s);
+    EXPECT_FALSE(line->_army->node->ActiveSelf()) << "the fight still shows";
+    Advance(2s);
+    EXPECT_TRUE(line->_army->node->ActiveSelf());
+    EXPECT_FALSE(line->fightEffect);
+  }
+  effects->Destroy();
 }
 
 class ArmyMenuKeyTest : public test::SandboxClientTest {

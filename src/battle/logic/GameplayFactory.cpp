@@ -208,8 +208,7 @@ GameEntity& GameplayFactory::CreateHero(const Ptr<proto::ActorData>& actorData, 
   if (const auto skill = ToSkillConfig(heroDefine.Skill)) {
     hero.AddSkillCD(heroDefine.Skill, static_cast<float>(skill->Skillcd) / 1000, 0);
   }
-  hero.AddDebugInfo(
-      fmt::format("{0} {1} {2}", static_cast<int>(ObjTag::Hero), actor.FormationActorId, TextOf(heroDefine.NameId)));
+  hero.AddDebugInfo(fmt::format("Hero {0} {1}", actor.FormationActorId, TextOf(heroDefine.NameId)));
   return hero;
 }
 

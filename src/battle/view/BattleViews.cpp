@@ -237,7 +237,8 @@ void BaseViewCharacter::DoBattleWithdrawEffect() {
   const List<Vec3>& points =
       (first != reversed) ? GameplayContext::LeftWithdrawPosList : GameplayContext::RightWithdrawPosList;
   Vec3 exit = points.empty() ? Vec3(0) : points[RandomUtils::RandomInt(0, points.Count())];
-  if (reversed) exit = GameplayContext::GetCorrectedPosition(exit);
+  // The zero fall-back point is the field's middle on either side: only a marker is mirrored.
+  if (reversed && !points.empty()) exit = GameplayContext::GetCorrectedPosition(exit);
   _gameEntity->ReplaceManualMovePos(exit, GameplayConfig::Value()->WithdrawRunSpeedPerSec);
 }
 

@@ -138,8 +138,19 @@ Ref<CharacterGraphAnimator> AutoplayCharacterAnimation::Animator() {
   return _animator;
 }
 
+Ref<AnimMapBasedAnimator> AutoplayCharacterAnimation::BakedAnimator() {
+  if (!_baked) _baked = node->Get<AnimMapBasedAnimator>();
+  return _baked;
+}
+
+IGameplayAnimator* AutoplayCharacterAnimation::Played() {
+  if (const Ref<CharacterGraphAnimator> hero = Animator()) return hero.Get();
+  if (const Ref<AnimMapBasedAnimator> baked = BakedAnimator()) return baked.Get();
+  return nullptr;
+}
+
 void AutoplayCharacterAnimation::OnCreate() {
-  if (!Animator()) SetEnabled(false);
+  if (!Played()) SetEnabled(false);
 }
 
 void AutoplayCharacterAnimation::OnEnable() {
@@ -147,11 +158,11 @@ void AutoplayCharacterAnimation::OnEnable() {
 }
 
 void AutoplayCharacterAnimation::OnUpdate() {
-  if (const auto animator = Animator()) animator->OnAnimationDeltaTime(Time::Delta() * Speed);
+  if (IGameplayAnimator* animator = Played()) animator->OnAnimationDeltaTime(Time::Delta() * Speed);
 }
 
 void AutoplayCharacterAnimation::Play() {
-  if (const auto animator = Animator()) animator->PlayAnimation(ActionToPlay);
+  if (IGameplayAnimator* animator = Played()) animator->PlayAnimation(ActionToPlay);
 }
 
 void AutoplayCharacterAnimation::PlayDefault() { Play(); }
@@ -186,8 +197,7 @@ void AnimMapBasedAnimator::PlayAnimation(ActionEnum action, float startTime, flo
 
 void AnimMapBasedAnimator::PauseAnimation() {
   if (!crowd_ || copy_ < 0) return;
-  // Outside a battle there is no clock to hold at: the pose goes back to the clip's start.
-  crowd_->Pause(copy_, GameplayContext::Game().hasGameTime() ? GameplayContext::GameTime() : 0);
+  crowd_->Pause(copy_);
 }
 
 void AnimMapPlaySystem::Execute() { Shader::Globals().SetFloat(kAnimGlobalTime, GameplayContext::GameTime()); }

@@ -77,6 +77,8 @@ class CharacterGraphAnimator : public Component, public IGameplayAnimator {
   bool _isInited = false;
 };
 
+class AnimMapBasedAnimator;
+
 /// Plays a figure outside battle, as in the windows that show a hero or a soldier, at frame time × Speed.
 class AutoplayCharacterAnimation : public Component {
   REFLECTED;
@@ -89,8 +91,10 @@ class AutoplayCharacterAnimation : public Component {
   void Play(ActionEnum action);
   /// For templates, whose events cannot choose between the two.
   void PlayDefault();
-  /// The figure's animator on the same node; none when it has none.
+  /// The hero's animator on the same node; none when it has none.
   Ref<CharacterGraphAnimator> Animator();
+  /// The baked soldier's animator on the same node; none when it has none.
+  Ref<AnimMapBasedAnimator> BakedAnimator();
 
  protected:
   void OnCreate() override;
@@ -98,7 +102,11 @@ class AutoplayCharacterAnimation : public Component {
   void OnUpdate() override;
 
  private:
+  /// Whichever of the two the node carries, a hero's first; none when it has neither.
+  IGameplayAnimator* Played();
+
   Ref<CharacterGraphAnimator> _animator;
+  Ref<AnimMapBasedAnimator> _baked;
 };
 
 /// Plays a soldier of an instanced crowd: its clips are baked, and the shader moves it along the battle's clock, so a

@@ -14,6 +14,7 @@
 #include "protocol/social/Chat.h"
 #include "social/chat/ChatManager.h"
 #include "ui/helpers/ChatLinks.h"
+#include "ui/helpers/PlayerTexts.h"
 #include "ui/localisation/LanguageManager.h"
 #include "ui/widgets/ColorUtils.h"
 
@@ -107,8 +108,10 @@ std::string MainCityChatPanel::GetMsg(const Ptr<ChatMsgNotice>& msg) {
     case SpeakerType::SysSpk:
     case SpeakerType::GangSpk: return ColorUtils::withColor(msg->Msg, kMessageColor);
     case SpeakerType::PlayerSpk:
-      return Concat(ColorUtils::withColor(msg->Player ? msg->Player->Name : std::string(), kNameColor), ": ",
-                    ColorUtils::withColor(msg->Msg, kMessageColor));
+      // The name reads as the sender wrote it; the words already lost their size and weight on arrival.
+      return Concat(
+          ColorUtils::withColor(msg->Player ? UIUtils::PlayerTextInRich(msg->Player->Name) : std::string(), kNameColor),
+          ": ", ColorUtils::withColor(msg->Msg, kMessageColor));
     default: return {};
   }
 }

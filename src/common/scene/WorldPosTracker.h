@@ -14,6 +14,7 @@ class WorldPosTracker : public Component {
   REFLECTED;
 
   void SetWorldTarget(Ref<Node> worldTarget, Vec3 worldPosOffset);
+  Vec3 WorldPosOffset() const { return worldPosOffset_; }
   // The element stays where it is.
   void Clear();
   Vec3 CalculateUIPos(Vec3 worldPos) const;

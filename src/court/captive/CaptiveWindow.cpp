@@ -205,8 +205,14 @@ void CaptiveWindow::ReFresh(const Ptr<CaptivDataIfoEntity>& ifo) {
   NotEmpty->SetActive(!_heroList->empty());
   const int capacity = ifo && ifo->CaptiveDataIfo ? ifo->CaptiveDataIfo->PrisonerMax : 0;
   PrisonerMaxText->SetText(Format("{0}/{1}", _heroList->Count(), capacity));
-  // A list from the server always shows: the first captive is selected even while a figure loads.
-  if (!_heroList->empty()) Select(_heroList->front());
+  // A list from the server always shows: the first captive is selected even while a figure loads. An empty prison
+  // lists no one, so no card of a captive that is gone stays beside its note.
+  if (!_heroList->empty()) {
+    Select(_heroList->front());
+  } else {
+    _selectedHero = nullptr;
+    LeftListView->UpdateList(_heroList);
+  }
 }
 
 void CaptiveWindow::SetSelectedHero(Ptr<CaptiveHeroListData> value) {

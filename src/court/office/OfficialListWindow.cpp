@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "assets/AC_UI.h"
+#include "campaign/war/WarEffectManager.h"
 #include "common/pool/MaterialPool.h"
 #include "config/court/Offices.h"
 #include "config/player/Bonuses.h"
@@ -10,7 +11,7 @@
 #include "config/store/TableLoaderExtension.h"
 #include "court/office/OfficialRows.h"
 #include "engine/canvas/Image.h"
-#include "engine/canvas/widgets/ScrollRect.h"
+#include "engine/canvas/layout/Layout.h"
 #include "engine/canvas/widgets/Toggle.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Node.h"
@@ -22,7 +23,7 @@
 namespace game {
 
 COMPONENT(OfficialListItem, Component, FIELDS(Icon, Bg, Name));
-COMPONENT(OfficialListWindow, WindowBase, FIELDS(iconImage, nameImage, buffGrid, items), OPTIONAL(ScrollCenter),
+COMPONENT(OfficialListWindow, WindowBase, FIELDS(iconImage, nameImage, buffGrid, items, ScrollCenter),
           ACTIONS(OnClose));
 
 namespace {
@@ -89,7 +90,10 @@ void OfficialListWindow::SetOfficialList(const GuanZhiDefine& rank) {
     // Turning on a toggle that is on raises nothing.
     if (item->toggle->IsOn()) item->SetToggleSelect(true);
     item->toggle->SetOn(true);
-    if (ScrollCenter) ScrollCenter->ScrollIntoView(item->node);
+    if (!ScrollCenter) continue;
+    // The view and the badges must have their sizes and places before the aim is taken.
+    Layout::RebuildNow(ScrollCenter->node);
+    ScrollCenter->CenterToSelected(item->node, true, true);
   }
 }
 

@@ -9,7 +9,6 @@
 
 namespace engine {
 class Image;
-class ScrollRect;
 class Toggle;
 }  // namespace engine
 
@@ -17,6 +16,7 @@ namespace game {
 
 class EasyGrid;
 class MaterialPool;
+class WarCameraManager;
 
 /// A badge of the ranks chart: a toggle with the rank's icon and name; the selected one glows.
 class OfficialListItem : public Component {
@@ -51,8 +51,8 @@ class OfficialListWindow : public WindowBase {
   Ref<Image> iconImage, nameImage;
   Ref<EasyGrid> buffGrid;
   List<Ref<OfficialListItem>> items;
-  /// Brings the chosen badge into view when the chart scrolls; a chart that fits has none.
-  Ref<ScrollRect> ScrollCenter;
+  /// Centres the chart's view on a badge, as far as the chart reaches.
+  Ref<WarCameraManager> ScrollCenter;
 
   void Show(const GuanZhiDefine& rank);
   void SetOfficialList(const GuanZhiDefine& rank);

@@ -303,7 +303,9 @@ void GuoCeWindow::Refresh() {
   }
   button->SetActive(AmIKing() && selectedGuoCeId >= 0);
   timeTxt->SetActive(current > 0);
+  // The count kept so far is shown, and at once replaced by a new term's, so an old count never stays for a frame.
   ShowCountDown();
+  UpdateTime();
 }
 
 bool GuoCeWindow::AmIKing() {

@@ -221,9 +221,15 @@ bool FigureCrowd::Play(int copy, std::string_view clip, float startTime, float e
   return false;
 }
 
-void FigureCrowd::Pause(int copy, float now) {
+void FigureCrowd::Pause(int copy) {
   Copy& c = At(copy);
-  c.end = std::clamp(now, c.start, c.end);
+  c.end = c.start;
+}
+
+std::pair<float, float> FigureCrowd::Times(int copy) const {
+  if (copy < 0 || copy >= Count()) ThrowBadIndex(copy, copies_.size());
+  const Copy& c = copies_[static_cast<size_t>(copy)];
+  return {c.start, c.end};
 }
 
 const AnimMapClip* FigureCrowd::Playing(int copy) const {

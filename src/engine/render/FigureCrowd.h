@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/anim/AnimMap.h"
@@ -43,10 +44,12 @@ class FigureCrowd : public Renderer {
   // Plays between those times of the global clock; a looping clip starts over until the end time, another holds its
   // last frame. False, and the copy keeps its pose, when the figure has no such clip.
   bool Play(int copy, std::string_view clip, float startTime, float endTime = 60000);
-  // Holds the pose that the copy shows at that time.
-  void Pause(int copy, float now);
+  // Holds the copy on its clip's start: its end time becomes its start time.
+  void Pause(int copy);
   // The clip that the copy plays, or none.
   const AnimMapClip* Playing(int copy) const;
+  // The times of the global clock between which the copy plays its clip.
+  std::pair<float, float> Times(int copy) const;
 
   // The material that draws every copy playing that clip, in this crowd and in any other that shows the same baked
   // figure.

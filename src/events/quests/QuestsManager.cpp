@@ -85,7 +85,8 @@ void QuestsManager::AddListener(MessageDispatcher& d) {
 }
 
 void QuestsManager::AddToDics(const Ptr<SC_QuestsOne>& message) {
-  if (!message) return;
+  // Id 0 is the server's refusal of a claim.
+  if (!message || message->QuestsId == 0) return;
   if (const auto known = dics.Find(message->QuestsId)) {
     (*known)->Refresh(*message);
   } else {
@@ -177,7 +178,7 @@ Task<bool> QuestsManager::QuestsAward(List<int32_t> ids) {
   CS_QuestsAward request;
   request.Ids.assign(ids.begin(), ids.end());
   const auto reply = co_await ServerConnector::SendToGameSvr(request).WithAwaiter<SC_QuestsOne>();
-  co_return reply.IsSuccess();
+  co_return reply.IsSuccess() && reply.Result->QuestsId != 0;
 }
 
 Task<bool> QuestsManager::QuestRandomRefresh() { return SendOperation(CS_QuestsSuijiRef{}); }

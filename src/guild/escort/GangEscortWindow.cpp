@@ -355,7 +355,7 @@ Task<> GangEscortWindow::ShareToChat() {
   const Ref<GameDocument> document = GameDocument::Instance();
   if (!document || !document->ChatManager) co_return;
   const bool shared =
-      co_await document->ChatManager->SendShareHref(HrefEnum::escort, "", Format("i{0}__", ToLanguage(kShareText)));
+      co_await document->ChatManager->SendShareHref(HrefEnum::escort, "", Format("i{0}__", kShareText.value));
   if (shared) UIUtils::SimpleTips(ToLanguage(kShared));
 }
 

@@ -13,6 +13,7 @@
 #include "protocol/worldmap/Rallies.h"
 #include "ui/helpers/ChatLinks.h"
 #include "ui/helpers/Dialogs.h"
+#include "ui/helpers/PlayerTexts.h"
 #include "ui/localisation/LanguageManager.h"
 #include "ui/widgets/ItemWidgets.h"
 #include "ui/widgets/ToggleGroups.h"
@@ -64,7 +65,8 @@ void MassWindow::ShowData(int32_t define, int64_t id, int32_t monsterType, int32
 void MassWindow::ShowMonster(const std::string& gangName) {
   const Maybe<const MonsterModelDefine> row = ToMonsterDefine(defineId);
   if (!row) return;
-  headItem->SetData(row->Icon, ToLanguage(row->NameId), gangName, std::to_string(row->NeedCP), true);
+  headItem->SetData(row->Icon, ToLanguage(row->NameId), UIUtils::PlayerTextInRich(gangName),
+                    std::to_string(row->NeedCP), true);
 }
 
 Task<> MassWindow::ShowCity(std::string gangName) {
@@ -77,7 +79,7 @@ Task<> MassWindow::ShowCity(std::string gangName) {
       document && document->CityBetManager ? co_await document->CityBetManager->CityInfo(defineId) : nullptr;
   if (!self) co_return;
   const std::string power = seen ? std::to_string(seen->Power) : "0";
-  headItem->SetData(row->Icon, ToLanguage(row->NameId), gangName, power, true);
+  headItem->SetData(row->Icon, ToLanguage(row->NameId), UIUtils::PlayerTextInRich(gangName), power, true);
 }
 
 void MassWindow::ToggleGroup(const std::string& value) {

@@ -1,5 +1,10 @@
 #include "platform/purchases/LocalStore.h"
 
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdlib>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/io/Files.h"
@@ -15,7 +20,60 @@ Resettable<LocalStore> store;
 
 std::string KeptFile() { return Folders::PersistentData() + "/local-store.json"; }
 
+// What a store region pays in: the currency's code and sign, how many won one unit of it is worth in the price tiers,
+// and whether its prices have cents (a tier then ends in .99).
+struct RegionCurrency {
+  std::string_view code, sign;
+  double wonPerUnit;
+  bool cents;
+};
+
+constexpr RegionCurrency kDollar{"USD", "$", 1250, true};
+
+RegionCurrency CurrencyOf(std::string_view region) {
+  static constexpr std::array<std::string_view, 14> kEuro = {"AT", "BE", "DE", "ES", "FI", "FR", "GR",
+                                                             "IE", "IT", "LU", "NL", "PT", "SI", "SK"};
+  if (region == "KR") return {"KRW", "₩", 1, false};
+  if (region == "JP") return {"JPY", "¥", 8, false};
+  if (region == "GB") return {"GBP", "£", 1500, true};
+  if (std::ranges::find(kEuro, region) != kEuro.end()) return {"EUR", "€", 1250, true};
+  return kDollar;
+}
+
 }  // namespace
+
+Purchasing::Product LocalStore::PriceIn(const std::string& region, double won) {
+  const RegionCurrency currency = CurrencyOf(region);
+  Purchasing::Product product{.isoCurrencyCode = std::string(currency.code)};
+  if (!currency.cents) {
+    // Whole amounts, rounded up to the ten above when the currency is not won.
+    const double units = currency.wonPerUnit == 1 ? won : std::ceil(won / currency.wonPerUnit / 10) * 10;
+    product.localizedPrice = units;
+    product.localizedPriceString = fmt::format("{}{:L}", currency.sign, static_cast<int64_t>(units));
+    return product;
+  }
+  // The tier just under the next whole unit: 1,200 won is 0.99, 5,900 won is 4.99.
+  const int64_t cents = static_cast<int64_t>(std::ceil(won / currency.wonPerUnit)) * 100 - 1;
+  product.localizedPrice = static_cast<double>(cents) / 100;
+  product.localizedPriceString = fmt::format("{}{}.{:02}", currency.sign, cents / 100, cents % 100);
+  return product;
+}
+
+std::string LocalStore::DeviceRegion() {
+  for (const char* name : {"LC_ALL", "LC_MONETARY", "LANG"}) {
+    const char* value = std::getenv(name);
+    if (!value || !*value) continue;
+    // language_TERRITORY.codeset@modifier
+    const std::string_view locale(value);
+    const size_t underscore = locale.find('_');
+    if (underscore != std::string_view::npos && locale.size() >= underscore + 3) {
+      const std::string_view territory = locale.substr(underscore + 1, 2);
+      if (std::ranges::all_of(territory, [](char c) { return c >= 'A' && c <= 'Z'; })) return std::string(territory);
+    }
+    break;
+  }
+  return "US";
+}
 
 std::string_view Purchasing::ToString(InitializationFailureReason reason) {
   constexpr std::array<std::string_view, 3> kNames = {"PurchasingUnavailable", "NoProductsAvailable", "AppNotKnown"};
@@ -57,10 +115,8 @@ void LocalStore::Initialize(Ptr<Purchasing::IStoreListener> listener,
     const auto id = definition.storeIds.contains(storeName) ? definition.storeIds.at(storeName) : definition.id;
     const auto price = prices.find(id);
     if (price == prices.end()) continue;
-    Purchasing::Product product{.storeSpecificId = id,
-                                .localizedPrice = price->second,
-                                .isoCurrencyCode = "KRW",
-                                .localizedPriceString = fmt::format("₩{:L}", static_cast<int64_t>(price->second))};
+    Purchasing::Product product = PriceIn(region, price->second);
+    product.storeSpecificId = id;
     known_[id] = product;
     offered.push_back(product);
   }
@@ -98,6 +154,19 @@ void LocalStore::InitiatePurchase(const std::string& productId) {
     FrameLoop::Post([listener, product, reason] { listener->OnPurchaseFailed(product, reason); });
     return;
   }
+  if (!sheet) return Pay(productId);
+  // Only the sheet's answer charges; a cancel fails the purchase as the player's own.
+  sheet(known_[productId], [this, listener, productId](bool pay) {
+    if (pay && listener_ == listener) return Pay(productId);
+    const Purchasing::Product product = known_.contains(productId) ? known_[productId] : Purchasing::Product{productId};
+    FrameLoop::Post(
+        [listener, product] { listener->OnPurchaseFailed(product, Purchasing::PurchaseFailureReason::UserCancelled); });
+  });
+}
+
+void LocalStore::Pay(const std::string& productId) {
+  const Ptr<Purchasing::IStoreListener> listener = listener_;
+  if (!listener || !known_.contains(productId)) return;
   const Purchasing::Product product = Receipted(productId);
   pending_.push_back(product);
   Keep();

@@ -1,16 +1,27 @@
 #pragma once
 
+#include <functional>
+
 #include "platform/purchases/PurchasingService.h"
 
 namespace game {
 
-/// A stand-in for the store's purchasing service. It knows the products that a store offers, takes payment at once
-/// and keeps every purchase that was not finished in a file of the persistent data folder, so that it is delivered
-/// again after the next initialisation, also in another run. Google Play receipts are JSON with "Payload", which holds
+/// A stand-in for the store's purchasing service. It knows the products that a store offers and prices them in the
+/// currency of the player's store region, as a store does; it asks on its own sheet before it takes payment, and
+/// keeps every purchase that was not finished in a file of the persistent data folder, so that it is delivered again
+/// after the next initialisation, also in another run. Google Play receipts are JSON with "Payload", which holds
 /// "json" (the purchase data) and "signature".
 class LocalStore : public Purchasing::IPurchasingService {
  public:
   enum class Outcome { Succeed, Cancel, Unavailable, Silent };
+  /// The store's question before it charges: the product, with its price, and the answer, true to pay.
+  using Sheet = std::function<void(const Purchasing::Product& product, std::function<void(bool pay)> answer)>;
+
+  /// A won price as a store of `region` (two capital letters) sells it: its price tier's amount, currency code and
+  /// text. A region that the store does not know pays in dollars.
+  static Purchasing::Product PriceIn(const std::string& region, double won);
+  /// The store region of the device: the territory of its locale ("en_GB.UTF-8" is "GB"), or "US" without one.
+  static std::string DeviceRegion();
 
   /// The stand-in in force, for tests and the developer console.
   static LocalStore& Instance();
@@ -27,6 +38,10 @@ class LocalStore : public Purchasing::IPurchasingService {
   bool available = true;
   /// Prices in won, by product id; a registered product that is not here is unknown to the store.
   std::map<std::string, double> prices;
+  /// The player's store region, which chooses the currency; read at each initialisation.
+  std::string region = DeviceRegion();
+  /// Shown before each purchase; without one the payment is taken at once.
+  Sheet sheet;
   /// The receipt of the next purchase in place of a proper one, such as a damaged one.
   std::optional<std::string> nextReceipt;
   /// Purchases taken and not yet finished, oldest first.
@@ -37,6 +52,8 @@ class LocalStore : public Purchasing::IPurchasingService {
  private:
   void Keep();
   Purchasing::Product Receipted(const std::string& productId);
+  /// Takes the payment and hands the purchase to the listener.
+  void Pay(const std::string& productId);
 
   Ptr<Purchasing::IStoreListener> listener_;
   std::string storeName_;

@@ -173,11 +173,10 @@ void EmojiText::BuildMesh(GraphicMesh& mesh) {
   PlaceLinkBoxes();
   if (m_HrefInfos.empty()) return;
   mesh.UseTexture(Texture::White());
-  const float thickness = std::fmax(1.f, fontSize * 0.08f);
   for (const HrefInfo& link : m_HrefInfos) {
     for (const Rect& box : link.boxes) {
-      // Just under the baseline: the line's box reaches a quarter of the size below it.
-      const Rect line{box.x, box.y + box.height * 0.18f - thickness, box.width, thickness};
+      // From 6 units left of the box to 4 right of it, its lower edge 5 units under the box, a tenth of the size thick.
+      const Rect line{box.x - 6, box.y - 5, box.width + 10, fontSize * 0.1f};
       mesh.AddRect(line, Rect{0.5f, 0.5f, 0, 0}, kUnderlineGreen.WithAlpha(tint.a));
     }
   }

@@ -15,6 +15,7 @@
 #include "protocol/social/Mail.h"
 #include "social/chat/ChatManager.h"
 #include "social/chat/EmojiText.h"
+#include "social/chat/ReceivedText.h"
 #include "social/mail/MailManager.h"
 #include "social/mail/MailShareSelectWindow.h"
 #include "social/mail/MailUtils.h"
@@ -212,9 +213,10 @@ void NormalMailWindow::OnUrlBtnClick() {
 void NormalMailWindow::InitData() {
   Show(OpenUrlBtn, false);
   if (!mailData) return;
-  // Title and words were stored without size and weight; their colours and links may stay.
-  titleLbl->SetText(mailData->Title);
-  contentLbl->SetText(mailData->Content);
+  // Title and words never change size or weight, whether stored or opened from a shared link that carries the sender's
+  // record as it was; their colours and links may stay.
+  titleLbl->SetText(WithoutStyleTags(mailData->Title));
+  contentLbl->SetText(WithoutStyleTags(mailData->Content));
   UIUtils::SetPlayerText(senderLbl, mailData->From);
   timeLbl->SetText(DateTimeUtils::ToMilliDateTimeStrFormat(mailData->Time, kTimePattern));
   const bool noItems = mailData->Items.empty();

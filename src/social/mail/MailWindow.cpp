@@ -314,7 +314,7 @@ void MailWindow::Select(int32_t index) {
   OpenMailByType();
 }
 
-void MailWindow::OpenMailByType() {
+Task<> MailWindow::OpenMailByType() {
   const List<Ptr<MailInfo>> mails = Mails().GetMailByType(currentType);
   nomails->SetActive(mails.empty());
   middleObj->SetActive(!mails.empty());
@@ -323,7 +323,7 @@ void MailWindow::OpenMailByType() {
   // with this refresh, so the next tab loads whatever its count.
   if (std::exchange(isMailChange, false) && mailDatas && mailDatas->Count() == mails.Count()) {
     eventMask->SetActive(false);
-    return;
+    co_return;
   }
   mailDatas = mails;
   loopList->SetDataType(currentType, mails, true);
@@ -335,6 +335,8 @@ void MailWindow::OpenMailByType() {
       UIUtils::TweenScaleGridItem(loopList->list->Root, kRowPop, mails.Count());
       tweenList.push_back(currentType);
     }
+    // Taps wait for the rows to start moving, so that none reaches a row in mid-air.
+    co_await NextFrame(this);
   }
   eventMask->SetActive(false);
 }

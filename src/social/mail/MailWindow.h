@@ -137,7 +137,7 @@ class MailWindow : public WindowBase {
   void OnDestroy() override;
 
  private:
-  void OpenMailByType();
+  Task<> OpenMailByType();
   static void SetButton(const Ref<Button>& button, bool enabled);
 };
 

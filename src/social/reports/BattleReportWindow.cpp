@@ -14,6 +14,7 @@
 #include "protocol/player/Player.h"
 #include "protocol/social/Mail.h"
 #include "protocol/social/Reports.h"
+#include "social/chat/ReceivedText.h"
 #include "social/mail/MailUtils.h"
 #include "social/reports/BattleMailGroupItem.h"
 #include "ui/framework/UIManager.h"
@@ -236,7 +237,7 @@ void BattleReportWindow::InitInfos(int fulu, int beiFulu, int wallValue) {
     // Outside a wall battle the line says what its template says, never an earlier report's words.
     data.wallDefenceTxt->SetText(wallText_);
   }
-  data.contentTxt->SetText(mailData->Content);
+  data.contentTxt->SetText(WithoutStyleTags(mailData->Content));
   data.catchTxt->SetText(Format(UIUtils::GetTipsById(kCaptured), fulu));
   data.becatchTxt->SetText(Format(UIUtils::GetTipsById(kCapturedFromUs), beiFulu));
   Refit(data.infoHeightFitter);

@@ -103,6 +103,10 @@ std::string GetAdditiveDes(const AdditiveDefine& define, int color) {
   return ToLanguage(define.DescId) + ColorUtils::withColor(Format(define.ValueFormat, Scaled(define)), color);
 }
 
+std::string GetAdditiveDes(const AdditiveDefine& define, Color color) {
+  return ToLanguage(define.DescId) + ColorUtils::withColor(Format(define.ValueFormat, Scaled(define)), color);
+}
+
 std::string GetAdditiveValueDes(const AdditiveDefine& define) {
   if (define.Format == 0) throw FormatError(Format("id:{0} Additive config format为0。请检查配置", define.Id));
   return Format(define.ValueFormat, Scaled(define));

@@ -15,7 +15,9 @@ std::string GetSkillDes(const SkillConifgDefine& skillDef, const HeroDefine& her
 /// The configured value of a hero the player does not own.
 int GetHeroPropById(propKey prop, int id, bool isHeroHave);
 std::string GetAdditiveDes(const AdditiveDefine& define);
+/// The value part in an item grade's colour, or in a colour of its own.
 std::string GetAdditiveDes(const AdditiveDefine& define, int color);
+std::string GetAdditiveDes(const AdditiveDefine& define, Color color);
 /// Throws for a row whose `Format` is 0.
 std::string GetAdditiveValueDes(const AdditiveDefine& define);
 /// The worth of one unit of a resource; 0 for anything else.

@@ -4,6 +4,7 @@
 #include "common/time/Timer.h"
 #include "config/app/Notices.h"
 #include "config/store/TableLoaderExtension.h"
+#include "engine/anim/Ease.h"
 #include "engine/anim/Tween.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/Graphic.h"
@@ -20,12 +21,14 @@
 namespace game {
 namespace {
 
+// The fade starts slowly and speeds up towards its end, so that a tip reads for most of its time, as the answer to a
+// tap must.
 void FadeAll(Ref<Node> tip, float alpha, float seconds) {
   for (const Ref<Graphic>& graphic : tip->GetAllInChildren<Graphic>(true)) {
     if (seconds <= 0) {
       graphic->SetAlpha(alpha);
     } else {
-      Tweens::Fade(graphic, alpha, seconds).SetUnscaled();
+      Tweens::Fade(graphic, alpha, seconds).SetEase(Ease::InCubic).SetUnscaled();
     }
   }
 }

@@ -316,8 +316,15 @@ void CityBetWindow::SetInfos() {
     const int32_t value = row->Format == 0 ? 0 : row->Value / row->Format;
     lines.emplace_back(ToLanguage(row->DescId), fmt::format("{0}%", value));
   }
-  for (int i = 0; i < effectGrid->ui.list.Count(); ++i) {
-    const Ref<CityBetInfoItem> row = effectGrid->ui.list[i].As<CityBetInfoItem>();
+  // The grid has a row for every line: the template's last row is copied for those beyond its own.
+  List<Ref<EasyGridItem>>& rows = effectGrid->ui.list;
+  while (rows.Count() < lines.Count() && !rows.empty() && rows.back()) {
+    const Ref<Node> copy = rows.back()->node->Instantiate(effectGrid->node);
+    copy->SetName(fmt::format("line{}", rows.Count() + 1));
+    rows.push_back(copy->Get<CityBetInfoItem>());
+  }
+  for (int i = 0; i < rows.Count(); ++i) {
+    const Ref<CityBetInfoItem> row = rows[i].As<CityBetInfoItem>();
     if (!row) continue;
     row->SetActive(i < lines.Count());
     if (i < lines.Count()) row->ShowData(lines[i].first, lines[i].second);

@@ -126,9 +126,8 @@ void CityInfoWindow::FillProperties(const Ref<EasyGrid>& grid, bool coloured) {
       known.push_back(static_cast<bool>(row));
       if (!row) {
         lines.emplace_back();
-      } else if (coloured && row->Format != 0) {
-        lines.push_back(ToLanguage(row->DescId) +
-                        ColorUtils::withColor(UIUtils::GetAdditiveValueDes(*row), ColorUtils::GREEN));
+      } else if (coloured) {
+        lines.push_back(UIUtils::GetAdditiveDes(*row, ColorUtils::GREEN));
       } else {
         lines.push_back(UIUtils::GetAdditiveDes(*row));
       }

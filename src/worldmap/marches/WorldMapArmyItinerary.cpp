@@ -8,6 +8,8 @@
 #include "assets/AudioManagerExtension.h"
 #include "common/time/Timer.h"
 #include "common/value/Numbers.h"
+#include "config/store/TableLoaderExtension.h"
+#include "config/worldmap/Map.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
@@ -143,7 +145,7 @@ Vec3 ArmyItinerary::FigureScale(float angle) {
 }
 
 bool ArmyItinerary::SetStatus() {
-  _army->node->SetActive(true);
+  if (!fightEffect) _army->node->SetActive(true);
   switch (static_cast<ArmyState>(armyData->State)) {
     case ArmyState::Pause:
     case ArmyState::GatherOccupy:
@@ -159,11 +161,32 @@ bool ArmyItinerary::SetStatus() {
       return false;
     case ArmyState::UsualFight:
       _army->node->SetActive(false);
+      LoadEffect();
       TryKill(timer);
-      timer = Timer::DelayAction(kFightTime, {this, [this](Timer&) { _army->node->SetActive(true); }});
+      timer = Timer::DelayAction(kFightTime, {this, [this](Timer&) {
+                                                _army->node->SetActive(true);
+                                                UnloadEffect();
+                                              }});
       return true;
     default: node->SetActive(true); return false;
   }
+}
+
+void ArmyItinerary::LoadEffect() {
+  UnloadEffect();
+  effectType = ToMapResDesDefine(armyData->EndType) ? WorldEffectManager::EffectType::Fight1
+                                                    : WorldEffectManager::EffectType::Fight2;
+  const Ref<WorldEffectManager> effects = WorldMapControl::Instance().EffectManager;
+  if (!effects) return;
+  fightEffect = effects->Instantiation(effectType);
+  if (fightEffect) fightEffect->SetPosition(_head->node->Position());
+}
+
+void ArmyItinerary::UnloadEffect() {
+  if (!fightEffect) return;
+  if (const Ref<WorldEffectManager> effects = WorldMapControl::Instance().EffectManager)
+    effects->Recycle(fightEffect, effectType);
+  fightEffect = nullptr;
 }
 
 void ArmyItinerary::SetColor() {
@@ -222,6 +245,7 @@ void ArmyItinerary::OnClick_Army() {
 
 void ArmyItinerary::OnDestroy() {
   TryKill(timer);
+  UnloadEffect();
   TryKill(soundTimer_);
 }
 

@@ -4,6 +4,7 @@
 
 #include "common/Prelude.h"
 #include "engine/scene/Component.h"
+#include "worldmap/views/WorldEffectManager.h"
 
 namespace engine {
 class AudioSource;
@@ -50,6 +51,9 @@ class ArmyItinerary : public Component {
   Vec3 startMarker{0}, endMarker{0};
   int32_t startType = 0, endType = 0;
   Ptr<Timer> timer;
+  /// The fight shown at the line's head while the march fights, and its kind.
+  Ref<Node> fightEffect;
+  WorldEffectManager::EffectType effectType = WorldEffectManager::EffectType::Fight2;
 
   /// Builds a line object with its sprites and figures under `parent`.
   static Ref<ArmyItinerary> Create(Ref<Node> parent);
@@ -65,6 +69,9 @@ class ArmyItinerary : public Component {
   /// Hidden states hide the line; false when the line shows the march moving.
   bool SetStatus();
   void SetMarthType();
+  /// The fight at the head: `Fight1` against an object of the map's kinds, else `Fight2`.
+  void LoadEffect();
+  void UnloadEffect();
   void SetColor();
   /// The tramp of the march, a moment after it shows; waiting armies make no sound.
   void PlayAudio();

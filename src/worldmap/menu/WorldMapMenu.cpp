@@ -179,7 +179,10 @@ void WorldMapMenu::OnClick_CancelSelect() {
 void WorldMapMenuItem::SetItem(const std::string& label, const std::string& iconName, Action onClick) {
   node->SetActive(true);
   if (name) name->SetText(label);
-  if (icon) icon->SetSprite(AC_UI::GetAssetFromUI<Sprite>(iconName));
+  if (icon) {
+    icon->SetSprite(AC_UI::GetAssetFromUI<Sprite>(iconName));
+    icon->SetNativeSize();
+  }
   onClick_ = std::move(onClick);
   if (button) {
     button->onClick.Clear();

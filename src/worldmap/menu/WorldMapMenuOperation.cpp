@@ -1,5 +1,7 @@
 #include "worldmap/menu/WorldMapMenuOperation.h"
 
+#include <optional>
+
 #include "army/window/DrillGroundWindow.h"
 
 #include "assets/AudioManagerExtension.h"
@@ -346,11 +348,22 @@ Task<> WorldMapMenuOperation::DefenceGangCastle() {
     UIUtils::SimpleTips(ToLanguage(kNoFortressData));
     co_return;
   }
-  // The tile as it is now: the garrison window may stay open while the view moves on.
+  // The target as it is now: the garrison window may stay open while the view moves on, and the object may leave.
   const Ptr<MapItemData> tile = Selected();
+  std::optional<CS_GotoBattle> march;
+  if (tile && tile->dynamicData) {
+    march = CS_GotoBattle{.Posx = tile->Index().x,
+                          .Posy = tile->Index().y,
+                          .SceneType = tile->dynamicData->SceneTypeSub,
+                          .Id = tile->dynamicData->Id,
+                          .GotoType = static_cast<int32_t>(GotoType::GotoDef)};
+  }
   if (const auto window = UIManager::Instance().OpenWindowReturnWin<GangFlagTeamWindow>(UIUtils::kMaskHideTop)) {
-    window->ShowData(armies, {this, [tile](int team) {
-                                if (tile) WorldMapControl::Instance().SendGotoBattle(tile, team, GotoType::GotoDef);
+    window->ShowData(armies, {this, [march](int team) {
+                                if (!march) return;
+                                CS_GotoBattle request = *march;
+                                request.ArmyId = team;
+                                ServerConnector::SendToGameSvr(request);
                               }});
   }
 }

@@ -26,6 +26,8 @@
 #include "ui/items/ItemShowView.h"
 #include "ui/lists/UIGridCount.h"
 #include "ui/localisation/LanguageManager.h"
+#include "ui/widgets/ModelContainers.h"
+#include "ui/widgets/ModelStage.h"
 #include "ui/widgets/UISelectGroup.h"
 #include "worldmap/WorldMapControl.h"
 #include "worldmap/views/WorldMapItem.h"
@@ -33,7 +35,8 @@
 namespace game {
 
 RECORD(MonsterDetail::UI,
-       FIELDS(typeName, level, power, itemTitle, enemyDesc, monsterLv, itemGrid, icon, powerObj, followObj, btnSelect),
+       FIELDS(typeName, level, power, itemTitle, enemyDesc, monsterLv, itemGrid, icon, powerObj, followObj, btnSelect,
+              render),
        OPTIONAL(scroll));
 COMPONENT(MonsterDetail, WindowBase, FIELDS(ui), ACTIONS(OnClcik_Attack, GotoTarget, SearchMonster, OnClick_Close));
 
@@ -57,6 +60,8 @@ int NextLevel(const PlayerManager* players, int type) {
   return beaten == std::numeric_limits<int>::max() ? beaten : beaten + 1;
 }
 
+constexpr std::string_view kModelStage = "MapModelStage";
+
 int GradeOf(int item) {
   const Maybe<const ItemDefine> row = ToItemDefine(item);
   return row ? row->Grade : 0;
@@ -66,10 +71,16 @@ int GradeOf(int item) {
 
 void MonsterDetail::OnAwake() {
   WindowBase::OnAwake();
+  stage_ = OpenModelStage(kModelStage, ui.render);
   FirstRewardTitle = ToLanguage(kFirstRewardTitle);
   NormalRewardTitle = ToLanguage(kNormalRewardTitle);
   GangBossRewardTitle = ToLanguage(kGangBossRewardTitle);
   EnemyRewardTitle = ToLanguage(kEnemyRewardTitle);
+}
+
+void MonsterDetail::OnDestroy() {
+  if (stage_) stage_->Destroy();
+  WindowBase::OnDestroy();
 }
 
 void MonsterDetail::Init(int monsterId, Callback<void(GotoType)> call, int64_t power) {
@@ -104,6 +115,8 @@ void MonsterDetail::Init(int monsterId, Callback<void(GotoType)> call, int64_t p
       Format("{0}", power != 0 ? power : static_cast<int64_t>(UIUtils::GetMonsterTeamPower(monster.Id, true))));
   ui.icon->node->SetActive(!monster.HalfBodyImg.empty());
   if (!monster.HalfBodyImg.empty()) ui.icon->SetSprite(AC_UI::GetAssetFromUI<Sprite>(monster.HalfBodyImg));
+  ui.render->node->SetActive(!monster.ModelName.empty());
+  if (!monster.ModelName.empty()) ui.render->SetModelAsync(monster.ModelName, 1, false, false);
   const bool mayAttack = players && players->CanAttackMonster(monster.Type, monster.Level);
   ui.btnSelect->Show(mayAttack ? kAttackSet : kLockedSet);
   if (mayAttack) {

@@ -19,6 +19,7 @@ struct MonsterModelDefine;
 
 namespace game {
 
+class RenderTextureTool;
 class UIGridCount;
 class UISelectGroup;
 
@@ -42,6 +43,7 @@ class MonsterDetail : public WindowBase {
     Ref<Image> icon;
     Ref<Node> powerObj, followObj;
     Ref<UISelectGroup> btnSelect;
+    Ref<RenderTextureTool> render;
   };
   UI ui;
   Callback<void(GotoType)> callback;
@@ -61,9 +63,13 @@ class MonsterDetail : public WindowBase {
 
  protected:
   void OnAwake() override;
+  void OnDestroy() override;
 
  private:
   void SetDropItem(int dropId, int bigType, bool showNum);
+
+  /// Where the band's figure stands, out of sight, while the window is open.
+  Ref<Node> stage_;
 };
 
 }  // namespace game

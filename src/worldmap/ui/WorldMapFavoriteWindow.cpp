@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "engine/canvas/Graphic.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/widgets/Toggle.h"
 #include "engine/render/Sprite.h"
@@ -56,6 +57,7 @@ void FavoriteListItem::SetData(const std::any& entry, Ref<ListView> listView) {
   if (!data) return;
   if (_icon) {
     _icon->SetSprite(UIUtils::GetIconByString(data->Icon));
+    _icon->SetNativeSize();
     _icon->node->SetLocalScale(kRowIconScale);
   }
   if (_tagName) _tagName->SetText(data->Name);
@@ -138,7 +140,10 @@ void WorldMapFavoriteWindow::SetSelectData(Ptr<MapFavoriteItem> data) {
 
 void WorldMapFavoriteWindow::RefreshItem() {
   if (selectData) {
-    if (_icon) _icon->SetSprite(UIUtils::GetIconByString(selectData->Icon));
+    if (_icon) {
+      _icon->SetSprite(UIUtils::GetIconByString(selectData->Icon));
+      _icon->SetNativeSize();
+    }
     if (_name) _name->SetText(selectData->Name);
     if (_pos) _pos->SetText(WorldMapIndex::ToPosString(selectData->PosX, selectData->PosY));
     if (_type) _type->SetText(GetShowType(selectData->Type));
@@ -161,6 +166,7 @@ void WorldMapFavoriteWindow::ToolStatusSwitch(bool isOn) {
 void WorldMapFavoriteWindow::OnClick_Tab(int32_t category) {
   for (const Ref<Toggle>& tab : tabs) {
     if (!tab || tab->node->Name() != std::to_string(category)) continue;
+    if (const Ref<Graphic> check = tab->Check()) check->node->SetActive(tab->IsOn());
     if (tab->IsOn() && category != curType) RefreshList(category);
     return;
   }

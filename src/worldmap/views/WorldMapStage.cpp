@@ -198,7 +198,11 @@ void WorldMapStage::TapAt(Vec2 screen) {
     }
   }
   const WorldMapIndex best = NearestTile(ground);
-  if (const Ref<WorldMapItem> view = ObjectViewAt(best.x, best.y)) control.SetOldSelectItem(view);
+  const Ref<WorldMapItem> view = ObjectViewAt(best.x, best.y);
+  if (!view) return;
+  // The ground beyond the playable square is scenery and takes no tap.
+  if (view->data && view->data->staticData && view->data->staticData->logicState < 0) return;
+  control.SetOldSelectItem(view);
 }
 
 void WorldMapStage::OnPointerClick(PointerEvent& event) {

@@ -10,7 +10,9 @@
 #include "protocol/worldmap/View.h"
 #include "sandbox/GameServer.h"
 #include "support/journey/MapJourney.h"
+#include "ui/framework/UICanvasRoot.h"
 #include "ui/framework/UIManager.h"
+#include "ui/tips/TipsMsg.h"
 #include "worldmap/WorldMapControl.h"
 #include "worldmap/coords/WorldMapTool.h"
 #include "worldmap/data/WorldMapManager.h"
@@ -23,7 +25,7 @@
 namespace game {
 namespace {
 
-class RelocationJourney : public test::MapJourney {
+class MapRefusalJourney : public test::MapJourney {
  protected:
   static WorldMapManager& Map() { return *WorldMapStage::Instance()->Manager(); }
   static bool Free(int x, int y) {
@@ -43,7 +45,7 @@ class RelocationJourney : public test::MapJourney {
 // the server refuses: the refusal stays long enough to read, the city stays, no gold goes, and no tile that the marker
 // was dragged over stays red. On free land the same steps move the city for the gold that the question named; a
 // player with neither writ nor gold is told why.
-TEST_F(RelocationJourney, ARelocationMovesTheCityForWhatItNamedOrSaysWhyNotAndLeavesNothingBehind) {
+TEST_F(MapRefusalJourney, ARelocationMovesTheCityForWhatItNamedOrSaysWhyNotAndLeavesNothingBehind) {
   ASSERT_TRUE(OntoTheMap());
   constexpr int kGold = 10;
   const auto footprint = [](int x, int y) { return Free(x, y) + Free(x, y + 1) + Free(x + 1, y) + Free(x + 1, y + 1); };
@@ -118,6 +120,46 @@ TEST_F(RelocationJourney, ARelocationMovesTheCityForWhatItNamedOrSaysWhyNotAndLe
   use();
   EXPECT_TRUE(RunUntil([&] { return Shows("You have no Relocation Writ, and not enough gold for one."); }, 3s));
   EXPECT_EQ(WorldMapIndex(Own().X, Own().Y, false), open);
+}
+
+// A lord without a guild taps a camp, Rally, and Start: the refusal reads, fully or nearly so, for well over a
+// second, and is gone within the tip's two.
+TEST_F(MapRefusalJourney, ARallyStartedWithoutAGuildIsRefusedLongEnoughToRead) {
+  ASSERT_TRUE(OntoTheMap());
+  // The nearest camp that a rally can take.
+  WorldMapIndex camp(-1, -1, false);
+  for (int d = 1; d < 15 && camp.x < 0; ++d) {
+    for (int x = Own().X - d; x <= Own().X + d && camp.x < 0; ++x) {
+      for (int y = Own().Y - d; y <= Own().Y + d; ++y) {
+        const Ptr<MapItemData> tile = Map().Data(x + WorldMapTool::mapConfine, y + WorldMapTool::mapConfine);
+        if (tile && tile->MapType() == 地图对象类型::野怪_可集结) {
+          camp = WorldMapIndex(x, y, false);
+          break;
+        }
+      }
+    }
+  }
+  TapTile(camp);
+  const Ref<Node> rally = MenuButton("Rally");
+  ASSERT_TRUE(rally);
+  Tap(rally);
+  ASSERT_TRUE(RunUntil([&] { return IsShown("MassWindow"); }, 5s));
+  Frame(3);
+  Tap("MassWindow/mainRoot/footer/start");
+  constexpr std::string_view kRefusal = "Join a guild before you open a rally.";
+  const auto opacity = [&]() -> float {
+    for (const Ref<Text>& text : UICanvasRoot::Instance()->TipsMsg->node->GetAllInChildren<Text>()) {
+      if (text->node->ActiveInHierarchy() && text->Value() == kRefusal) return text->GetColor().a;
+    }
+    return 0;
+  };
+  Advance(300ms);
+  EXPECT_FLOAT_EQ(opacity(), 1);
+  Advance(900ms);
+  EXPECT_GT(opacity(), 0.8f) << "1.2 s after the tap";
+  Picture("RallyRefusedWithoutAGuild");
+  Advance(1s);
+  EXPECT_EQ(opacity(), 0);
 }
 
 }  // namespace

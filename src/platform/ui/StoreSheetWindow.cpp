@@ -1,0 +1,56 @@
+#include "platform/ui/StoreSheetWindow.h"
+
+#include "engine/canvas/Canvas.h"
+#include "engine/scene/Reflect.h"
+#include "engine/text/Text.h"
+#include "ui/framework/UIManager.h"
+
+namespace game {
+
+COMPONENT(StoreSheetWindow, WindowBase, FIELDS(ProductText, PriceText), ACTIONS(OnBuy, OnCancel));
+
+namespace {
+
+// Above every layer of the root canvas, the waiting mask's 900 among them.
+constexpr int kOverTheGame = 950;
+
+}  // namespace
+
+void StoreSheetWindow::Ask(const std::string& product, const std::string& price, std::function<void(bool pay)> answer) {
+  const Ref<StoreSheetWindow> sheet = UIManager::Instance().OpenWindowReturnWin<StoreSheetWindow>(kPopUp);
+  if (!sheet) return answer(false);
+  sheet->Show(product, price, std::move(answer));
+}
+
+void StoreSheetWindow::Show(const std::string& product, const std::string& price,
+                            std::function<void(bool pay)> answer) {
+  // A sheet asked again answers the earlier question no.
+  Answer(false);
+  answer_ = std::move(answer);
+  // The store's sheet lies over the game, its waiting mask included, as a store's own screen does.
+  if (canvas) canvas->SetSortingOrder(kOverTheGame);
+  ProductText->SetText(product);
+  PriceText->SetText(price);
+}
+
+void StoreSheetWindow::OnBuy() {
+  Answer(true);
+  FinishWindow();
+}
+
+void StoreSheetWindow::OnCancel() {
+  Answer(false);
+  FinishWindow();
+}
+
+// Hidden under another window the question stands; gone any other way, it is answered no.
+void StoreSheetWindow::DoDisable() {
+  WindowBase::DoDisable();
+  if (winStatus != WindowStatus::Hide) Answer(false);
+}
+
+void StoreSheetWindow::Answer(bool pay) {
+  if (const std::function<void(bool)> answer = std::exchange(answer_, nullptr)) answer(pay);
+}
+
+}  // namespace game

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <functional>
+
+#include "ui/framework/WindowBase.h"
+
+namespace engine {
+class Text;
+}  // namespace engine
+
+namespace game {
+
+/// The store's own question before it charges: the product and its price in the store's currency, Buy or Cancel.
+/// Closed any way but Buy, it answers no.
+class StoreSheetWindow : public WindowBase {
+  REFLECTED;
+
+ public:
+  Ref<Text> ProductText, PriceText;
+
+  /// Opens the sheet over everything for the store's stand-in.
+  static void Ask(const std::string& product, const std::string& price, std::function<void(bool pay)> answer);
+
+  void Show(const std::string& product, const std::string& price, std::function<void(bool pay)> answer);
+  void OnBuy();
+  void OnCancel();
+
+ protected:
+  void DoDisable() override;
+
+ private:
+  void Answer(bool pay);
+
+  std::function<void(bool)> answer_;
+};
+
+}  // namespace game

@@ -1,0 +1,61 @@
+#include "social/mail/MailUtils.h"
+
+#include "protocol/social/Mail.h"
+#include "protocol/social/Reports.h"
+#include "support/journey/ClientTest.h"
+#include "ui/localisation/LanguageManager.h"
+
+namespace game {
+namespace {
+
+using MailUtilsTest = test::ClientTest;
+
+TEST_F(MailUtilsTest, APlaceIsNamedByTheThousandsOfItsCode) {
+  const std::pair<int32_t, int> named[] = {
+      {10001, 11146}, {10999, 11146},  // any code of the kind
+      {11001, 4882},  {11004, 4885},  {12001, 4879},  {12004, 4016},  {12050, 11151}, {12101, 11154},
+      {13001, 1626},  {13005, 6504},  {14001, 11149}, {14003, 11150}, {17000, 11147}, {18123, 11148},
+  };
+  for (const auto& [code, text] : named) EXPECT_EQ(MailUtils::GetScenceTypeName(code), ToLanguage(text)) << code;
+  // A code that the kind's table does not list, a kind without names, and a negative code (its quotient is -10,
+  // not 10) name nothing.
+  for (const int32_t code : {11005, 12999, 13006, 14002, 15001, 9999, 0, -10500, -11001}) {
+    EXPECT_EQ(MailUtils::GetScenceTypeName(code), "") << code;
+  }
+}
+
+TEST_F(MailUtilsTest, AMailIsReceivableWhileItsGoodsHoldNoMinusAndAreNotTaken) {
+  struct Case {
+    std::string items;
+    int32_t receive;
+    bool button, receivable;
+  };
+  const Case cases[] = {
+      {"1001#5", 0, true, true},    {"1001#5", 1, true, false},  // taken: the button stays, greyed
+      {"1001#-5", 0, false, false}, {"10#200;13#-1000", 0, false, false},
+      {"", 0, false, false},        {"   ", 0, false, false},
+  };
+  for (const Case& c : cases) {
+    const auto mail = New<MailInfo>(MailInfo{.Items = c.items, .Receive = c.receive});
+    EXPECT_EQ(MailUtils::IsMailHasRecieveBtn(mail), c.button) << "'" << c.items << "' " << c.receive;
+    EXPECT_EQ(MailUtils::CanMailRecieve(mail), c.receivable) << "'" << c.items << "' " << c.receive;
+  }
+  EXPECT_FALSE(MailUtils::IsMailHasRecieveBtn(nullptr));
+  EXPECT_FALSE(MailUtils::CanMailRecieve(nullptr));
+}
+
+TEST_F(MailUtilsTest, AMailOpensTheViewOfItsReportKind) {
+  const auto with = [](std::optional<int32_t> type) {
+    MailInfo mail{.MailType = MailType::Report};
+    if (type) mail.Special = ByteString::CopyFrom(SpecialMail{.Type = *type}.ToByteArray());
+    return MailUtils::GetMailWindowName(mail);
+  };
+  EXPECT_EQ(with(std::nullopt), "NormalMailWindow");  // a report without a payload reads as a letter
+  EXPECT_EQ(with(2), "BattleReportWindow");
+  EXPECT_EQ(with(9), "MassReportWindow");
+  EXPECT_EQ(with(12), "BattleReportWindow");
+  EXPECT_EQ(with(-1), "BattleReportWindow");
+}
+
+}  // namespace
+}  // namespace game

@@ -1,0 +1,191 @@
+#include "city/buildings/CityBuildBase.h"
+#include "city/scene/CityCamera.h"
+#include "city/scene/CitySceneManager.h"
+#include "common/text/Format.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/Scene.h"
+#include "engine/text/RichText.h"
+#include "engine/text/Text.h"
+#include "engine/text/Unicode.h"
+#include "guild/mass/MassInfoWindow.h"
+#include "network/GameDocument.h"
+#include "player/PlayerManager.h"
+#include "protocol/court/Offices.h"
+#include "protocol/player/Player.h"
+#include "protocol/social/Mail.h"
+#include "protocol/social/Reports.h"
+#include "social/mail/MailManager.h"
+#include "social/mail/MailUtils.h"
+#include "social/mail/PopMailWindow.h"
+#include "tests/city/CityJourney.h"
+#include "ui/framework/UIManager.h"
+#include "worldmap/links/HrefHub.h"
+
+namespace game {
+namespace {
+
+constexpr int32_t kPrison = 125;
+
+// What other lords write here: every tag that could change size or weight, a colour, and a "<" that opens nothing.
+constexpr std::string_view kName = "<size=500><b>Rook</b>";
+constexpr std::string_view kTag = "<i>";
+constexpr std::string_view kGuild = "<size=500>Ravens <color=red>of <";
+constexpr std::string_view kWords = "<size=500><b>Hold</b> the <i>ford</i> <color=red>now</color> <";
+
+class OtherPlayersTextJourney : public CityJourney {
+ protected:
+  OtherPlayersTextJourney() { LogIn(); }
+
+  /// Every label shown that holds `words`: none changes size, weight or slant for them, and none draws a glyph taller
+  /// than its own font allows. Gives how many labels were looked at.
+  static int ExpectDrawnAsWritten(std::string_view words) {
+    int seen = 0;
+    for (const Ref<Text>& label : Scenes::FindAll<Text>()) {
+      if (!label->node->ActiveInHierarchy()) continue;
+      std::string plain = label->PlainText();
+      // A "<" that opens no tag is followed by a zero-width space, which reads as nothing.
+      for (size_t at; (at = plain.find("\u200B")) != std::string::npos;) plain.erase(at, 3);
+      if (!plain.contains(words)) continue;
+      ++seen;
+      const std::string where = label->node->Path();
+      if (label->RichText()) {
+        for (const CharacterStyle& style : ParseRichText(unicode::Decode(label->Value()))) {
+          if (style.markup) continue;
+          EXPECT_EQ(style.size, 0) << where;
+          EXPECT_FALSE(style.bold || style.italic) << where;
+        }
+      }
+      const float tallest = static_cast<float>(label->FontSize()) * 1.6f;
+      for (const GlyphQuad& quad : label->CharacterQuads()) {
+        EXPECT_LE(quad.rect.height, tallest) << where << ": " << label->Value();
+      }
+    }
+    return seen;
+  }
+};
+
+// The city's chat line names the speaker as he wrote his name, and his words lose their size and weight.
+TEST_F(OtherPlayersTextJourney, TheCityChatLine) {
+  EnterCity();
+  server->RunCommand(Format("speak 1 {0}|{1}|{2}", kName, kTag, kWords));
+  Advance(3s);
+  const std::string line = TextOf("MainCityWindow/Bottom/chat/lines/older");
+  EXPECT_TRUE(line.starts_with("<\u200Bsize=500><\u200Bb>Rook<\u200B/b>: ")) << line;
+  EXPECT_TRUE(line.ends_with("Hold the ford now <")) << line;
+  EXPECT_EQ(ExpectDrawnAsWritten("<size=500><b>Rook</b>"), 1);
+  EXPECT_EQ(ExpectDrawnAsWritten("Hold the ford now <"), 1);
+  Picture("MainCityChatLineMarkup");
+}
+
+// The rally window's head card names the target's guild as the guild wrote it.
+TEST_F(OtherPlayersTextJourney, TheRallyHeadCard) {
+  EnterCity();
+  UIUtils::OpenMassWindow(1001, 55, 12, 12001, 10, 12, std::string(kGuild));
+  ASSERT_TRUE(RunUntil([&] { return IsShown("MassWindow"); }, 5s));
+  Frame(3);
+  EXPECT_EQ(ExpectDrawnAsWritten(kGuild), 1);
+  Picture("MassWindowMarkup");
+}
+
+// A mail opened from a chat link carries the sender's record as he made it; its words still never change size or
+// weight, nor do a shared wall report's.
+TEST_F(OtherPlayersTextJourney, AMailAndAReportOpenedFromChatLinks) {
+  EnterCity();
+  const MailInfo letter{.From = std::string(kName),
+                        .Title = std::string(kWords),
+                        .Content = Concat("Content: ", kWords),
+                        .MailType = MailType::Message,
+                        .Eid = 9300};
+  HrefHub::GoOut(Concat("report|", MailUtils::EncompressMailInfo(letter)));
+  Frame(3);
+  ASSERT_TRUE(UIManager::Instance().FindWindow<PopMailWindow>());
+  EXPECT_EQ(ExpectDrawnAsWritten("Hold the ford now <"), 2);
+  EXPECT_EQ(ExpectDrawnAsWritten(kName), 1);
+  Picture("PopMailWindowMarkup");
+  UIManager::Instance().FindWindow<PopMailWindow>()->CloseBtn();
+  Frame(3);
+
+  SpecialMail special{.Type = static_cast<int32_t>(SpecialMailType::FightWall)};
+  special.FightWALL = New<FightMailInfo>(
+      FightMailInfo{.ScType = 11001,
+                    .Infos = {New<FightObjectInfo>(FightObjectInfo{.Name = std::string(kName), .X = 1, .Y = 2}),
+                              New<FightObjectInfo>(FightObjectInfo{.Name = "Maud", .X = 3, .Y = 4})},
+                    .HurtP = 10});
+  MailInfo report{.Title = "A wall", .Content = Concat("Report: ", kWords), .MailType = MailType::Fight, .Eid = 9301};
+  report.Special = ByteString::CopyFrom(special.ToByteArray());
+  HrefHub::GoOut(Concat("report|", MailUtils::EncompressMailInfo(report)));
+  Frame(3);
+  ASSERT_TRUE(UIManager::Instance().FindWindow<PopMailWindow>());
+  EXPECT_EQ(ExpectDrawnAsWritten("Report: Hold the ford now <"), 1);
+  EXPECT_EQ(ExpectDrawnAsWritten(kName), 1);
+  Picture("PopMailWindowReportMarkup");
+}
+
+// The chat window's rows and the mailbox's list and letter show a lord's name as he wrote it and his words without size
+// or weight.
+TEST_F(OtherPlayersTextJourney, TheChatWindowAndTheMailbox) {
+  EnterCity();
+  server->RunCommand(Format("speak 1 {0}|{1}|{2}", kName, kTag, kWords));
+  Frame(2);
+  Tap("MainCityWindow/Bottom/chat");
+  Frame(4);
+  ASSERT_TRUE(IsShown("ChatWindow"));
+  EXPECT_GE(ExpectDrawnAsWritten("Rook"), 1);
+  EXPECT_GE(ExpectDrawnAsWritten("Hold the ford now <"), 1);
+  Picture("ChatWindowMarkup");
+  BackToCity();
+
+  SC_MailAdd letter;
+  letter.Mails = {New<MailInfo>(MailInfo{.From = std::string(kName),
+                                         .Title = Concat("Title: ", kWords),
+                                         .Content = Concat("Content: ", kWords),
+                                         .MailType = MailType::Message,
+                                         .Eid = 9400,
+                                         .ShowMail = 1})};
+  server->Push(letter);
+  Frame(2);
+  Tap("MainCityWindow/LeftObg/mail/button/icon");
+  Frame(3);
+  Tap(Format("MailWindow/tabs/tab{0}", static_cast<int>(ClientMailType::MESSAGE)));
+  Frame(3);
+  EXPECT_GE(ExpectDrawnAsWritten("Title: Hold the ford now <"), 2);  // the row and the open letter
+  EXPECT_EQ(ExpectDrawnAsWritten("Content: Hold the ford now <"), 1);
+  EXPECT_GE(ExpectDrawnAsWritten(kName), 1);
+  Picture("MailWindowMarkup");
+}
+
+// The court's seats and visitors, and the prison's captive and his lord, show their names as written.
+TEST_F(OtherPlayersTextJourney, TheCourtAndThePrison) {
+  EnterCity();
+  Tap("MainCityWindow/LeftObg/palace/button/icon");
+  Advance(1s);
+  ASSERT_TRUE(IsShown("OfficialPartyWindow"));
+  SC_HuangGong court{.Guoce = 1, .CanEnter = 1};
+  for (const int32_t post : {32, 40, 41, 50, 51}) {
+    court.Role.push_back(New<HuangGongPlayerData>(
+        HuangGongPlayerData{.Name = Concat(kName, post), .Guan = post, .PlayerId = 9000 + post, .CanChangeTime = 3}));
+  }
+  server->Push(court);
+  Advance(2s);
+  for (const int32_t post : {32, 40, 41, 50, 51}) EXPECT_GE(ExpectDrawnAsWritten(Concat(kName, post)), 1) << post;
+  Picture("OfficialPartyWindowMarkup");
+  BackToCity();
+
+  server->RunCommand(Format("capture 10019 {0}", kName));
+  Frame(2);
+  const auto prison = CitySceneManager::Instance()->GetCityBuildBase(kPrison);
+  ASSERT_TRUE(prison);
+  const Vec3 at = prison->node->Position();
+  CitySceneManager::Instance()->mCityCamera->node->Get<CameraTranslation>()->SetTarget(Vec3(at.x, at.y, 0), true);
+  Frame(2);
+  Tap(prison->node);
+  Advance(1s);
+  Tap("tipMenu/slot2");
+  Advance(2s);
+  ASSERT_TRUE(IsShown("CaptiveWindow"));
+  EXPECT_GE(ExpectDrawnAsWritten(kName), 1);
+  Picture("CaptiveWindowMarkup");
+}
+
+}  // namespace
+}  // namespace game
