@@ -138,6 +138,15 @@ void AddAttributes(HeroInfoOne& hero, const EquipInfo& equip, float sign) {
   if (power != 0) add(static_cast<int>(propKey::CombatPower), power);
 }
 
+// A piece's power is what its attributes are worth by the attribute table, rounded down, as a hero's is.
+void UpdatePower(EquipInfo& equip) {
+  float power = 0;
+  for (const auto& prop : equip.Props) {
+    if (const auto property = FindRow(&PropertyDefine::Id, prop->Key)) power += prop->Value * property->CombatRatio;
+  }
+  equip.Power = static_cast<int32_t>(std::floor(power));
+}
+
 void OnNewPiece(Player&, const StackCreated& created) {
   auto& stack = *created.stack;
   const ItemDefine& item = RowById<ItemDefine>(stack.ModelId);
@@ -153,6 +162,7 @@ void OnNewPiece(Player&, const StackCreated& created) {
     stack.Equip->Props.push_back(New<Propertys>(
         Propertys{.Key = game::ParseInt(parts[0]), .Value = static_cast<float>(game::ParseInt(parts[1]))}));
   }
+  UpdatePower(*stack.Equip);
 }
 
 void Unwear(Player& player, SC_ItemAddUpdate& piece) {
@@ -308,6 +318,7 @@ bool LevelUp(Player& player, const CS_EquipUpLv& request) {
     piece->Equip->Props.push_back(New<Propertys>(
         Propertys{.Key = game::ParseInt(parts[0]), .Value = static_cast<float>(game::ParseInt(parts[1]))}));
   }
+  UpdatePower(*piece->Equip);
   if (wearer) {
     AddAttributes(*wearer, *piece->Equip, 1);
     player.Send(SC_HeroInfoOne{.HeroInfoOne = wearer});
@@ -336,6 +347,7 @@ bool Strengthen(Player& player, const CS_EquipQHLv& request) {
       piece->Equip->Props.push_back(New<Propertys>(Propertys{.Key = key, .Value = static_cast<float>(gain.count)}));
     }
   }
+  UpdatePower(*piece->Equip);
   if (wearer) {
     AddAttributes(*wearer, *piece->Equip, 1);
     player.Send(SC_HeroInfoOne{.HeroInfoOne = wearer});

@@ -24,6 +24,7 @@ constexpr int32_t kDeputy = 2;
 constexpr int32_t kMember = 8;
 constexpr int64_t kOwnGuildIdBase = 900000;
 constexpr int64_t kStandInIdBase = 7000;
+constexpr int32_t kLeastFounderPower = 1000;
 constexpr int32_t kDonationsPerDay = 10;
 constexpr int32_t kNormalPoints = 100, kGoldPoints = 300;
 // The lines of the guild's log.
@@ -36,14 +37,21 @@ struct OtherGuild {
   int32_t level;
   int64_t power;
   int32_t autoJoin;
+  // The lowest city level and power an applicant needs.
+  int32_t limitLevel;
+  int32_t limitPower;
 };
 
-// The second admits whoever applies; the first admits an applicant when the "accept" command says so.
+// The second admits whoever applies; the first admits an applicant when the "accept" command says so. Some ask for a
+// strong city, and some take a new lord.
 constexpr OtherGuild kOthers[] = {
-    {"Iron Wardens", "IRW", 5, 2'400'000, 0}, {"Oak and Ember", "OAE", 4, 1'650'000, 1},
-    {"River Lances", "RVL", 4, 1'200'000, 0}, {"Silver Hawks", "SHK", 3, 820'000, 0},
-    {"Stone Keepers", "STK", 2, 410'000, 0},  {"Amber Vale", "AMV", 2, 260'000, 0},
-    {"Northwatch", "NTW", 1, 90'000, 0},
+    {"Iron Wardens", "IRW", 5, 2'400'000, 0, 10, 24'000},
+    {"Oak and Ember", "OAE", 4, 1'650'000, 1, 1, 0},
+    {"River Lances", "RVL", 4, 1'200'000, 0, 6, 12'000},
+    {"Silver Hawks", "SHK", 3, 820'000, 0, 5, 8'200},
+    {"Stone Keepers", "STK", 2, 410'000, 0, 2, 0},
+    {"Amber Vale", "AMV", 2, 260'000, 0, 1, 0},
+    {"Northwatch", "NTW", 1, 90'000, 0, 1, 0},
 };
 constexpr int64_t kFirstOtherId = 100;
 
@@ -103,8 +111,8 @@ Ptr<GangBaseSideInfo> Side(Player& player, int index) {
           New<FlagData>(FlagData{.Colour = 1001 + index % 5, .Picture = 2001 + index % 4, .Style = 3001 + index % 3}),
       .Name = guild.name,
       .NameSimple = guild.tag,
-      .LimitLv = guild.level * 2,
-      .LimitPower = static_cast<int32_t>(guild.power / 100),
+      .LimitLv = guild.limitLevel,
+      .LimitPower = guild.limitPower,
       .AllPower = guild.power,
       .UnitCurr = index == 3 ? cap : std::min(cap, 10 + index * 3),
       .UnitMax = cap,
@@ -135,6 +143,11 @@ Ptr<GangUnitMsg> Unit(int64_t id, const StandIn& who, int index) {
                                       .Head = "RandomHead"});
 }
 
+// A founding member's power: nine, seven, five and three tenths of the founder's.
+int32_t FoundingShare(int64_t founderPower, int index) {
+  return static_cast<int32_t>(std::min<int64_t>(founderPower * (9 - 2 * index) / 10, INT32_MAX));
+}
+
 // The guild's power is its members'.
 int64_t MembersPower(Player& player) {
   int64_t power = 0;
@@ -160,6 +173,8 @@ void Enter(Player& player, SC_GangMain main, bool founded) {
   for (int i = 0; i < std::ssize(kStandIns); ++i) {
     StandIn who = kStandIns[i];
     if (!founded && who.duty == kDeputy) who.duty = kLeader;  // a joined guild has a leader of its own
+    // Those who come with a founding are a new guild's: each weaker than the founder, down the list.
+    if (founded) who.power = std::max<int32_t>(kLeastFounderPower, FoundingShare(data.Power, i));
     members.Units.push_back(Unit(kStandInIdBase + i, who, i));
   }
   Own(player).Gang->UnitCurr = static_cast<int32_t>(members.Units.size());
@@ -291,6 +306,18 @@ void EarnExperience(Player& player, const List<std::string>& arguments) {
   if (!HasGuild(player)) return;
   Own(player).CurrExp += std::stoi(arguments[0]);
   PushOwn(player);
+}
+
+// "membername <n> <name>": the guild's n-th member, counted from 0 in the member list, goes by a new name from now on.
+void RenameMember(Player& player, const List<std::string>& arguments) {
+  if (arguments.size() < 2) throw std::invalid_argument("membername <n> <name>");
+  auto& units = Members(player).Units;
+  const int index = std::stoi(arguments[0]);
+  if (!HasGuild(player) || index < 0 || index >= units.Count() || !units[index]) return;
+  std::string name = arguments[1];
+  for (size_t i = 2; i < arguments.size(); ++i) name += " " + arguments[i];
+  units[index]->Name = std::move(name);
+  player.Send(Members(player));
 }
 
 // "kick": the guild's officers remove the player.
@@ -632,6 +659,7 @@ SANDBOX_RULES(Guild) {
   rules.OnTimer("guildScience", ResearchEnds);
   rules.OnCommand("accept", Accept);
   rules.OnCommand("kick", Kick);
+  rules.OnCommand("membername", RenameMember);
   rules.OnCommand("guildexp", EarnExperience);
   rules.OnCommand("helpasks", AskForHelp);
   rules.On(Guilds);

@@ -1,6 +1,7 @@
 // The heroes a role owns: four at the start, the whole list at each log-in, one push for each hero gained; and a
 // captured hero, who comes home when the ransom is paid.
 
+#include <cmath>
 #include <map>
 
 #include "common/text/Parse.h"
@@ -53,14 +54,17 @@ void LetIn(Player& player) { player.Send(player.State<SC_HerosInfo>()); }
 void GiveHero(Player& player, const List<std::string>& arguments) { AddHero(player, game::ParseInt(arguments.at(0))); }
 
 // "captive 10027 1200 90" has an enemy lord hold that hero for a ransom of 1200 of the ransom item, for 90 seconds
-// when a time is given.
+// when a time above 0 is given; "captive 10027 1200 0 captured" has the hero just taken, not yet held for ransom.
 void MakeCaptive(Player& player, const List<std::string>& arguments) {
   const auto hero = OwnedHero(player, game::ParseInt(arguments.at(0)));
   if (!hero) return;
-  SetHeroState(player, hero, HeroState::Ransom,
-               New<HeroEnemyData>(HeroEnemyData{.Money = arguments.size() > 1 ? game::ParseInt(arguments[1]) : 1000,
-                                                .Name = "Baron Harrow"}),
-               arguments.size() > 2 ? Now() + game::ParseInt(arguments[2]) * kSecond : 0);
+  // A fourth argument "captured" leaves the hero just taken, before any ransom is asked.
+  const bool justTaken = arguments.size() > 3 && arguments[3] == "captured";
+  SetHeroState(
+      player, hero, justTaken ? HeroState::Captured : HeroState::Ransom,
+      New<HeroEnemyData>(
+          HeroEnemyData{.Money = arguments.size() > 1 ? game::ParseInt(arguments[1]) : 1000, .Name = "Baron Harrow"}),
+      arguments.size() > 2 && game::ParseInt(arguments[2]) > 0 ? Now() + game::ParseInt(arguments[2]) * kSecond : 0);
 }
 
 // The ransom is the captor's price in the ransom item; the hero comes home idle.
@@ -128,6 +132,21 @@ void SetLevelAttributes(Player& player, HeroInfoOne& hero) {
   for (const int key : order) {
     set(key, values[key]);
     if (const auto property = FindRow(&PropertyDefine::Id, key)) power += values[key] * property->CombatRatio;
+  }
+  // The combat figures follow from the five base attributes by the stand-in's own rule (docs/sandbox.md), on top of
+  // what the pieces worn give; the power already counts the base attributes, so it leaves these out.
+  const auto base = [&](propKey key) {
+    return values.contains(static_cast<int>(key)) ? values[static_cast<int>(key)] : 0.f;
+  };
+  const float strength = base(propKey::Strength), intellect = base(propKey::Intellect),
+              physical = base(propKey::Physical), endurance = base(propKey::Endurance), leader = base(propKey::Leader);
+  for (const auto& [key, value] :
+       {std::pair{propKey::Attack, 2 * strength}, std::pair{propKey::MagicAttack, 2 * intellect},
+        std::pair{propKey::Defense, 1.5f * physical}, std::pair{propKey::MagicResistance, 1.5f * endurance},
+        std::pair{propKey::Crit, strength / 10}, std::pair{propKey::Critical, intellect / 10},
+        std::pair{propKey::CriticalBreak, endurance / 10}, std::pair{propKey::Block, physical / 10},
+        std::pair{propKey::AttackSpeed, 100 + leader / 10}}) {
+    set(static_cast<int>(key), std::floor(base(key) + value));
   }
   set(static_cast<int>(propKey::CombatPower), power);
   set(static_cast<int>(propKey::NextExp), LevelNeed(hero));

@@ -1,6 +1,6 @@
-// Markets: each lists the goods of its rows, with what the player may still buy and what is left in stock, and fills
-// itself again when its refresh time comes round, or at once for a paid refresh, which keeps the locked goods. A
-// goods whose unlock asks for a higher lord level is not open yet.
+// Markets: each lists six of the goods of its rows, with what the player may still buy and what is left in stock, and
+// fills itself again when its refresh time comes round, or at once for a paid refresh, which keeps the locked goods
+// and brings the next goods of its rows in turn. A goods whose unlock asks for a higher lord level is not open yet.
 
 #include "config/shop/Market.h"
 #include "common/text/Parse.h"
@@ -15,12 +15,15 @@ namespace {
 constexpr int kOk = 2, kRefused = 0, kDone = 1, kOutOfDate = 2;
 constexpr int kNotOpen = -2, kUnlimited = -1;
 constexpr int kLordLevelUnlock = 2;
+// How many goods a market lists at once, and how far along its rows each refresh moves.
+constexpr int kShown = 6, kTurnStep = 3;
 
-// Each market's list, its next refresh on the server's clock and the paid refreshes left.
+// Each market's list, its next refresh on the server's clock, how often it was filled and the paid refreshes left.
 struct Markets {
   std::map<int, Ptr<MarketData>> lists;
   std::map<int, int64_t> dueAt;
-  SAVED(lists, dueAt);
+  std::map<int, int> fills;
+  SAVED(lists, dueAt, fills);
 };
 
 bool IsOpen(Player& player, const MarketGoodsDefine& row) {
@@ -29,25 +32,46 @@ bool IsOpen(Player& player, const MarketGoodsDefine& row) {
   return player.Data().PlayerLevel >= game::TryParseInt(parts[1]).value_or(0);
 }
 
+// What the player may buy is capped by the stock, so a shared stock of 10 is never offered 142 times.
 Ptr<GoodsData> Fresh(Player& player, const MarketGoodsDefine& row, int position) {
+  const int stock = row.TotalTime > 0 ? row.TotalTime : kUnlimited;
+  const int most = row.Time > 0 ? (stock == kUnlimited ? row.Time : std::min(row.Time, stock)) : stock;
   return New<GoodsData>(GoodsData{.Position = position,
                                   .Index = row.Index,
-                                  .GoodsNum = !IsOpen(player, row) ? kNotOpen
-                                              : row.Time > 0       ? row.Time
-                                                                   : kUnlimited,
-                                  .GoodsTotalNum = row.TotalTime > 0 ? row.TotalTime : kUnlimited});
+                                  .GoodsNum = !IsOpen(player, row) ? kNotOpen : most,
+                                  .GoodsTotalNum = stock});
 }
 
-// The market's goods anew; locked ones stay as they are.
+// The market's goods anew, the next of its rows in turn; locked ones stay where they are.
 void Fill(Player& player, MarketData& data) {
-  List<Ptr<GoodsData>> goods;
-  int position = 0;
+  List<Ptr<MarketGoodsDefine>> rows;
   for (const auto& row : Rows<MarketGoodsDefine>()) {
-    if (row->MarketType != static_cast<int>(data.MarketType)) continue;
-    const auto kept =
-        data.GoodsData.Find([&](const auto& held) { return held->Index == row->Index && held->Lock == 1; });
-    goods.push_back(kept ? kept : Fresh(player, *row, position));
-    ++position;
+    if (row->MarketType == static_cast<int>(data.MarketType)) rows.push_back(row);
+  }
+  if (rows.empty()) {
+    data.GoodsData = {};
+    return;
+  }
+  int& fills = player.State<Markets>().fills[static_cast<int>(data.MarketType)];
+  const int count = static_cast<int>(rows.size()), shown = std::min(count, kShown);
+  const int start = (fills++ * kTurnStep) % count;
+  List<Ptr<GoodsData>> locked;
+  for (const auto& held : data.GoodsData) {
+    if (held->Lock == 1 && held->Position < shown) locked.push_back(held);
+  }
+  List<Ptr<MarketGoodsDefine>> next;
+  for (int i = 0; i < count; ++i) {
+    const auto& row = rows[static_cast<size_t>((start + i) % count)];
+    if (!locked.Find([&](const auto& held) { return held->Index == row->Index; })) next.push_back(row);
+  }
+  List<Ptr<GoodsData>> goods;
+  size_t taken = 0;
+  for (int position = 0; position < shown; ++position) {
+    if (const auto kept = locked.Find([&](const auto& held) { return held->Position == position; })) {
+      goods.push_back(kept);
+    } else if (taken < next.size()) {
+      goods.push_back(Fresh(player, *next[taken++], position));
+    }
   }
   data.GoodsData = goods;
 }

@@ -237,6 +237,13 @@ TEST_F(ChapterJourney, TheEnergyDraughtLeadsIntoTheCampaign) {
   ASSERT_TRUE(list);
   EXPECT_EQ(War().CurrentChapterId(), 101);  // no link: the newest open instance
   EXPECT_TRUE(list->items.Get(1)->data.toggle->IsOn());
+
+  // The instance opens over the campaign's map, which stays behind it; the bag it was reached from stays covered.
+  Tap(Camp(list, 1, 101)->data.btn->node);
+  ASSERT_TRUE(RunUntil([] { return static_cast<bool>(UIManager::Instance().FindWindow<WarChapterInfoWindow>()); }, 5s));
+  Advance(1s);
+  EXPECT_TRUE(list->node->ActiveInHierarchy());
+  Picture("WarChapterInfoWindowOverTheCampaign");
 }
 
 TEST_F(ChapterJourney, AnInstanceShowsWhatItAsksAndPaysAndFightsThroughThePicker) {
@@ -371,6 +378,7 @@ TEST_F(ChapterJourney, TheResultShowsItsMarksHeroesAndRewardsAndLeadsOn) {
   EXPECT_TRUE(score->sObjs[1]->ActiveInHierarchy());
   EXPECT_FALSE(score->sObjs[2]->ActiveInHierarchy());
   EXPECT_EQ(score->_pool->InUsingSet().size(), 2u);
+  EXPECT_TRUE(score->rewardBox->ActiveSelf());
   // Three heroes stand on the first three points, the banner has popped in.
   ASSERT_EQ(score->HerosShow->heroMods.Count(), 3);
   for (int i = 0; i < 3; ++i) EXPECT_EQ(score->HerosShow->heroMods[i]->Parent(), score->HerosShow->HeroPoses[i]);
@@ -383,6 +391,7 @@ TEST_F(ChapterJourney, TheResultShowsItsMarksHeroesAndRewardsAndLeadsOn) {
     Await(score->ShowData(New<SC_GodsWarEnd>(SC_GodsWarEnd{.InsId = 101, .Score = 3, .IsSucc = 1, .Heros = heroes})));
     Advance(1s);
     ASSERT_EQ(score->HerosShow->heroMods.Count(), heroes.Count());
+    EXPECT_FALSE(score->rewardBox->ActiveSelf());  // nothing paid, no empty box
     ExpectPlatesApart(score->HerosShow, score->heroPicture->node);
     Picture(fmt::format("WarChapterScoreWindow{}", heroes.Count()));
   }
@@ -394,6 +403,7 @@ TEST_F(ChapterJourney, TheResultShowsItsMarksHeroesAndRewardsAndLeadsOn) {
   EXPECT_TRUE(score->failedObjs[0]->ActiveInHierarchy());
   EXPECT_FALSE(score->sObjs[0]->ActiveInHierarchy());
   EXPECT_TRUE(score->_pool->InUsingSet().empty());
+  EXPECT_FALSE(score->rewardBox->ActiveSelf());
   ASSERT_EQ(score->HerosShow->heroMods.Count(), 2);
   EXPECT_EQ(score->HerosShow->heroMods[1]->Parent(), score->HerosShow->GetEvenHeroPoses()[1]);
   Picture("WarChapterScoreWindowDefeat");

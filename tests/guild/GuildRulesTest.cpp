@@ -9,6 +9,7 @@
 #include "guild/members/GangApplyView.h"
 #include "guild/members/GangMemberWindow.h"
 #include "guild/science/GangScienceWindow.h"
+#include "protocol/app/Language.h"
 #include "protocol/guild/Records.h"
 #include "protocol/heroes/Heroes.h"
 #include "support/journey/SandboxClientTest.h"
@@ -115,6 +116,17 @@ TEST(GuildMembers, SortsByEachColumnEitherWay) {
     EXPECT_EQ(order(), expected) << column << " " << forward;
   }
   EXPECT_EQ(GangMemberMainView::MailNames(members, "Bors"), "Ann;Cai");
+}
+
+TEST(GuildMembers, NamesSortInTheOrderOfTheLanguageNotOfTheirBytes) {
+  List<Ptr<GangUnitMsg>> members;
+  for (const char* name : {"Zed", "émile", "Eve", "adam"})
+    members.push_back(New<GangUnitMsg>(GangUnitMsg{.Name = name}));
+  GangMemberMainView::SortMembers(members, 1, 1);
+  List<std::string> names;
+  for (const auto& member : members) names.push_back(member->Name);
+  EXPECT_EQ(names, (List<std::string>{"adam", "émile", "Eve", "Zed"}));
+  EXPECT_EQ(GangMemberMainView::CultureOf(LanguageType::Ko), "ko");
 }
 
 TEST(GuildMembers, ALongAbsenceIsHeldAtTheLargestCount) {

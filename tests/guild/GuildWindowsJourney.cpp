@@ -1,6 +1,7 @@
 #include "city/buildings/BuildingManager.h"
 #include "city/hud/BtnUnlockController.h"
 #include "city/hud/MainCityWindow.h"
+#include "engine/anim/JointedFigure.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/Image.h"
 #include "engine/render/Material.h"
@@ -9,6 +10,7 @@
 #include "guild/GangManager.h"
 #include "guild/OwnPlayer.h"
 #include "guild/flag/EditorFlagWindow.h"
+#include "guild/flag/ForceFlag.h"
 #include "guild/help/GangHelpWindow.h"
 #include "guild/home/GangWindow.h"
 #include "guild/join/GangJoinWindow.h"
@@ -25,6 +27,7 @@
 #include "ui/effects/UISpecialEffect.h"
 #include "ui/framework/UIManager.h"
 #include "ui/helpers/Icons.h"
+#include "ui/widgets/ColorUtils.h"
 
 namespace game {
 namespace {
@@ -38,6 +41,9 @@ class GuildWindowsJourney : public test::SandboxClientTest {
     hud_ = UIManager::Instance().OpenWindowReturnWin<MainCityWindow>({.hideTop = true});
     hud_->InitButtonState(true);
     Frame(2);
+    // The HUD's buttons come in with their unlock animations, and the notice of the new ones follows.
+    RunUntil([&] { return IsShown("UnlockBtnWindow") || !BtnUnlockController::Instance()->IsWorking; }, 10s);
+    DismissNotices();
   }
   ~GuildWindowsJourney() override {
     UIManager::Instance().FinishAllWindow();
@@ -97,6 +103,9 @@ TEST_F(GuildWindowsJourney, WithoutAGuildTheJoinWindowListsEveryPageOpenGuildsFi
   EXPECT_EQ(join->joinView->gangSideDatas.back()->Name, "Silver Hawks");
   EXPECT_EQ(TextOf("GangJoinWindow/guilds/gang1/members"), "13/45") << "a guild of level 4 holds 45";
   EXPECT_EQ(TextOf("GangJoinWindow/guilds/gang1/condition"), "Joins at once");
+  // A new lord finds guilds that take a city of any level.
+  EXPECT_GE(std::ranges::count_if(join->joinView->gangSideDatas, [](const auto& guild) { return guild->LimitLv <= 1; }),
+            3);
 
   // The short name finds a guild whose name does not hold it; an empty search shows the tab again.
   Type("GangJoinWindow/bar/search", "NTW");
@@ -222,9 +231,23 @@ TEST_F(GuildWindowsJourney, FoundingChecksTheFormPicksAFlagAndOpensTheHall) {
   EXPECT_EQ(TextOf("GangWindow/card/exp/expText"), "0/1000");
   const auto card = UIManager::Instance().FindWindow<GangWindow>()->mainView;
   EXPECT_EQ(card->memberTxt->Value(), std::to_string(Gang().mainData->Gang->UnitCurr) + "/30");
-  // Its power is its members': the founder's and the four who came with the founding.
-  EXPECT_EQ(card->powerTxt->Value(), std::to_string(OwnPlayerData()->Power + 932'000));
+  // Its power is its members': the founder's and the four who came with the founding, a new guild's, each weaker
+  // than the founder.
+  const int64_t founder = OwnPlayerData()->Power;
+  int64_t members = 0;
+  for (const int tenths : {9, 7, 5, 3}) members += std::max<int64_t>(1000, founder * tenths / 10);
+  EXPECT_EQ(card->powerTxt->Value(), std::to_string(founder + members));
+  EXPECT_LT(members, 4 * std::max<int64_t>(founder, 1000));
   EXPECT_TRUE(IsShown("GangWindow/card/levelUp"));
+  // The hall's flag is the cut's and the emblem's animation, looping, in the flag's colour.
+  const auto& figure = *card->flag->skeleton;
+  EXPECT_EQ(figure.State(), "pennon_lion");
+  EXPECT_EQ(figure.GetColor(), ColorUtils::HexToColor("3E8A4A"));
+  Advance(5s);
+  EXPECT_TRUE(figure.IsPlaying());
+  EXPECT_TRUE(figure.node->Find("cloth2")->ActiveSelf());
+  EXPECT_FALSE(figure.node->Find("cloth1")->ActiveSelf());
+  EXPECT_TRUE(figure.node->Find("lion")->ActiveSelf());
   Picture("GangWindow");
 
   // Once it has earned its level, the leader raises the guild after asking; the notice of another's making shows no
@@ -295,12 +318,13 @@ TEST_F(GuildWindowsJourney, TheMembersSortAppointRemoveAndHandleApplications) {
   EXPECT_EQ(Find("GangMemberWindow/members/member0")->FindDeep("head")->Get<Image>()->GetSprite(),
             UIUtils::GetMyselfHeadIcon());
   Picture("GangMemberWindow");
-  // The power column: ascending, then descending.
+  // The power column: ascending, then descending; in a new guild the founder is the strongest.
+  Tap("GangMemberWindow/columns/byPower");
+  EXPECT_EQ(TextOf("GangMemberWindow/members/member0/name"), "Dara Quill");
+  EXPECT_EQ(TextOf("GangMemberWindow/members/member1/name"), "Cedric Marsh");
   Tap("GangMemberWindow/columns/byPower");
   EXPECT_EQ(TextOf("GangMemberWindow/members/member0/name"), "Ann");
-  EXPECT_EQ(TextOf("GangMemberWindow/members/member1/name"), "Dara Quill");
-  Tap("GangMemberWindow/columns/byPower");
-  EXPECT_EQ(TextOf("GangMemberWindow/members/member0/name"), "Aldric Vane");
+  EXPECT_EQ(TextOf("GangMemberWindow/members/member1/name"), "Aldric Vane");
 
   // A member's card: the leader may appoint, remove and hand over.
   Tap("GangMemberWindow/columns/byName");

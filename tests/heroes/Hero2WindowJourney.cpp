@@ -1,13 +1,19 @@
+#include "army/window/DrillGroundWindow.h"
 #include "common/text/Parse.h"
+#include "config/RowAssets.h"
 #include "config/items/Items.h"
 #include "config/store/TableLoaderExtension.h"
+#include "court/captive/HeroReBirthWindow.h"
+#include "engine/canvas/Canvas.h"
 #include "engine/scene/Node.h"
 #include "engine/text/InputField.h"
 #include "engine/text/Text.h"
 #include "heroes/model/Hero.h"
+#include "heroes/model/HeroShow.h"
 #include "heroes/model/HeroTrainManager.h"
 #include "heroes/window/Hero2Window.h"
 #include "heroes/window/HeroBaseAttributHaveHeroView.h"
+#include "heroes/window/HeroBaseAttributView.h"
 #include "heroes/window/HeroLoyalPanel.h"
 #include "heroes/window/HeroUpGradeLevel.h"
 #include "protocol/city/Captives.h"
@@ -19,6 +25,7 @@
 #include "ui/helpers/ItemCounts.h"
 #include "ui/items/TipPanelWindow.h"
 #include "ui/widgets/ModelContainers.h"
+#include "ui/widgets/ToggleGroups.h"
 
 namespace game {
 namespace {
@@ -119,7 +126,13 @@ TEST_F(Hero2WindowJourney, TheRangeListsAndSortsPickTheirFirstHeroAndTheDetailsG
   EXPECT_FALSE(window->LeftSideHeroAndFrag->ActiveSelf());
   EXPECT_EQ(window->HeroStateText->Value(), "[Idle]");
   EXPECT_TRUE(window->HeroBaseAttributHaveHeroView->node->ActiveInHierarchy());
-  EXPECT_EQ(window->HeroBaseAttributHaveHeroView->baseAttrs[1]->Value(), "Intellect:145(+4)");
+  const auto& intellect = *window->HeroBaseAttributHaveHeroView->baseAttrs[1];
+  EXPECT_EQ(intellect.Find("name")->Get<engine::Text>()->Value(), "Intellect:");
+  EXPECT_EQ(intellect.Find("value")->Get<engine::Text>()->Value(), "145");
+  EXPECT_EQ(intellect.Find("growth")->Get<engine::Text>()->Value(), "(+4)");
+  // The row spaces its three texts apart.
+  EXPECT_GT(CanvasSpace::ScreenRect(intellect.Find("value")).Min().x,
+            CanvasSpace::ScreenRect(intellect.Find("name")).Max().x);
   Advance(1s);
   EXPECT_EQ(window->RighyViewsParentTran->LocalPosition().x, 0);
   Picture("Hero2WindowDetails");
@@ -192,7 +205,7 @@ TEST_F(Hero2WindowJourney, TheDetailsLevelTheHeroAndTheirBarRollsUpToTheNewLevel
   const auto levelUp = page->heroUpGradeLevel;
   ASSERT_TRUE(levelUp->node->ActiveSelf());
   EXPECT_EQ(levelUp->hero->Id(), 10027);
-  // Short of a level the panel names the next one; with more, the level the tomes reach.
+  // The panel names the level after the one the tomes reach: short of a level, the next one.
   Type(levelUp->NumInputSlider->NumInput->node, "0");
   EXPECT_EQ(levelUp->next_lv->Value(), "Lv.2");
   Type(levelUp->NumInputSlider->NumInput->node, "3");
@@ -201,7 +214,7 @@ TEST_F(Hero2WindowJourney, TheDetailsLevelTheHeroAndTheirBarRollsUpToTheNewLevel
   Tap(Concat(levelUp->node->Path(), "/frame/buttons/levelUp"));
   const auto& roster = *GameDocument::Instance()->HeroTrainManager;
   RunUntil([&] { return roster.GetHeroById(10027)->dynamicData()->Level > 1; });
-  EXPECT_EQ(reaches, fmt::format("Lv.{}", roster.GetHeroById(10027)->dynamicData()->Level));
+  EXPECT_EQ(reaches, fmt::format("Lv.{}", roster.GetHeroById(10027)->dynamicData()->Level + 1));
   ASSERT_EQ(server->Received<CS_HeroUpLv>().size(), 1u);
   EXPECT_EQ(server->Received<CS_HeroUpLv>().back()->HeroId, 10027);
   const int level = roster.GetHeroById(10027)->dynamicData()->Level;
@@ -354,6 +367,86 @@ TEST_F(Hero2WindowJourney, ACapturedHeroIsRansomedWithTheRansomItem) {
   EXPECT_EQ(GameDocument::Instance()->HeroTrainManager->GetHeroById(10054)->dynamicData()->State, HeroState::Idle);
   EXPECT_FALSE(IsShown(Concat(kActions, "ransom")));
   EXPECT_EQ(window->SelectedId(), 10054);  // the push redrew the list and kept the pick
+}
+
+// A hero just taken offers its rescue, and an exiled one its saving; the help panel tells what the window is for;
+// opening the window again puts every toggle back on its first entry.
+TEST_F(Hero2WindowJourney, TheRescueSaveAndHelpButtonsAnswerAndOpeningAgainResetsEveryToggle) {
+  server->RunCommand("captive 10054 1000 0 captured");
+  Frame(2);
+  const auto window = OpenHeroes();
+  ASSERT_TRUE(window);
+  Tap("Hero2Window/mainRoot/body/Row/stage/next");
+  Frame(2);
+  ASSERT_EQ(window->SelectedId(), 10054);
+  // Each row names its hero in the grade's colour, then its level.
+  for (const auto& row : window->inShowItems) {
+    if (!row || !row->Data() || row->Data()->HeroId() != 10054) continue;
+    auto& hero = *row->Data()->Hero;
+    EXPECT_EQ(row->HeroShow->nameTxt->Value(),
+              Concat(HeroNameWithColor(*hero.staticData()), " ", hero.dynamicData()->Level, " Lv."));
+  }
+  EXPECT_TRUE(IsShown(Concat(kActions, "rescue")));
+  EXPECT_FALSE(IsShown(Concat(kActions, "revenge")));
+  EXPECT_FALSE(IsShown(Concat(kActions, "save")));
+  Tap(Concat(kActions, "rescue"));
+  Advance(1s);
+  const auto picker = UIManager::Instance().FindWindow<DrillGroundWindow>();
+  ASSERT_TRUE(picker) << "the rescue picks its army";
+  EXPECT_EQ(picker->_confirmName->Value(), "Rescue");
+  picker->FinishWindow();
+  Frame(2);
+  // The configured page carries the same actions for an owned hero, shown by its own bind states.
+  auto& page = *window->HeroBaseAttributView;
+  page.AdapterUiObjects(GameDocument::Instance()->HeroTrainManager->GetHeroById(10054));
+  EXPECT_TRUE(page.node->Find("captive/rescue")->ActiveSelf());
+  EXPECT_TRUE(page.node->Find("captive/ransom")->ActiveSelf());
+  EXPECT_FALSE(page.node->Find("captive/save")->ActiveSelf());
+  page.AdapterUiObjects(nullptr);
+  EXPECT_FALSE(page.node->Find("captive/rescue")->ActiveSelf());
+
+  server->RunCommand("lose 10054 exile 600");
+  Advance(1s);
+  EXPECT_TRUE(IsShown(Concat(kActions, "save")));
+  EXPECT_FALSE(IsShown(Concat(kActions, "rescue")));
+  Tap(Concat(kActions, "save"));
+  Advance(1s);
+  ASSERT_TRUE(IsShown("HeroReBirthWindow"));
+  EXPECT_TRUE(Shows("Bring back")) << AllTexts();
+  UIManager::Instance().FindWindow<HeroReBirthWindow>()->FinishWindow();
+  Frame(2);
+
+  Tap("Hero2Window/mainRoot/header/help");
+  Frame(2);
+  ASSERT_TRUE(window->tipMsgPanel->ActiveSelf());
+  EXPECT_EQ(window->tipMsgPanelTitleText->Value(), "About your heroes");
+  EXPECT_THAT(window->tipMsgPanelText->Value(), testing::HasSubstr("Heroes lead your armies."));
+  Picture("Hero2WindowHelp");
+  Tap(window->tipMsgPanel->Find("frame/Row/close"));
+  Frame(2);
+  EXPECT_FALSE(window->tipMsgPanel->ActiveSelf());
+
+  // The stars tab chosen in the details, then the window opened again: every group is back on its first toggle.
+  Tap(Concat(kActions, "details"));
+  Frame(2);
+  Tap("Hero2Window/mainRoot/body/Row/stage/viewTabs/stars");
+  Frame(2);
+  EXPECT_EQ(window->RightViewToggle->value, "2");
+  window->Show(true);
+  Frame(2);
+  // Groups never shown have made no toggles yet; every other is back on its first.
+  ASSERT_FALSE(window->RightViewToggle->lists.empty());
+  for (const auto& group :
+       {window->LeftToggle, window->MidUpToggle, window->SortToggle, window->SortToggle2, window->RightViewToggle}) {
+    if (!group->lists.empty()) EXPECT_EQ(group->value, group->lists.front()->value) << group->node->Name();
+  }
+}
+
+TEST(Hero2WindowCombatKeys, TheDetailsListTheTenCombatAttributesInTheirOrder) {
+  EXPECT_EQ(HeroBaseAttributHaveHeroView::GetOtherKeys(),
+            (List<propKey>{propKey::Attack, propKey::MagicAttack, propKey::Defense, propKey::MagicResistance,
+                           propKey::Crit, propKey::Critical, propKey::CriticalBreak, propKey::Block,
+                           propKey::AttackSpeed, propKey::Troops}));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "config/RowAssets.h"
 #include "config/heroes/Heroes.h"
 #include "config/store/TableLoaderExtension.h"
+#include "engine/canvas/Canvas.h"
 #include "engine/canvas/Image.h"
 #include "engine/render/Material.h"
 #include "engine/scene/Node.h"
@@ -71,6 +72,17 @@ TEST_F(HeroBondsJourney, ABondJoinsItsPartnersToTheHeroAndGreysThoseThePlayerLac
   EXPECT_FALSE(view->EnemyHeroLable->ActiveSelf());
   // One stub up from the hero, the bar, and a stub down to each partner.
   EXPECT_EQ(view->LinesUsed(), 4);
+  // At any shape of the screen the bar runs from the first partner to the last, and each stub drops onto one.
+  const auto centre = [](const Ref<Node>& node) { return CanvasSpace::ScreenRect(node).Center().x; };
+  const Rect bar = CanvasSpace::ScreenRect(view->Lines()[1]->node);
+  const float left = std::min(centre(partners[0]->node), centre(partners[1]->node));
+  const float right = std::max(centre(partners[0]->node), centre(partners[1]->node));
+  EXPECT_NEAR(bar.Min().x, left, 2);
+  EXPECT_NEAR(bar.Max().x, right, 2);
+  for (int i = 2; i < 4; ++i) {
+    const float x = centre(view->Lines()[i]->node);
+    EXPECT_TRUE(std::abs(x - left) < 2 || std::abs(x - right) < 2) << x;
+  }
   int bonuses = 0;
   for (const auto& row : view->AtrrAddViews) bonuses += row->node->ActiveSelf() ? 1 : 0;
   EXPECT_EQ(bonuses, 3);
@@ -222,6 +234,7 @@ TEST_F(HeroBondsJourney, TheDetailsListTheBaseAttributesAndEveryCombatOneThatIsN
     shown += HeroOf(10027)->GetCurrAttrVal(key) != 0 ? 1 : 0;
   }
   EXPECT_EQ(details->OtherRows().Count(), shown);
+  EXPECT_EQ(shown, 10) << "the stand-in gives every combat figure";
   Picture("HeroDetailWindow");
   // The configured hero is shown from its base row, in its own window.
   details->ShowHeroDetails(10027, true);

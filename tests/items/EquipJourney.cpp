@@ -18,6 +18,7 @@
 #include "tests/city/CityJourney.h"
 #include "ui/framework/UIManager.h"
 #include "ui/items/ItemShowView.h"
+#include "ui/widgets/ModelContainers.h"
 
 namespace game {
 namespace {
@@ -82,6 +83,8 @@ TEST_F(EquipJourney, OneKeyDressPutsOnTheBestFitReachesSetsAndFloatsTheGainsThen
   EXPECT_TRUE(BonusLines(*view).empty());
   EXPECT_TRUE(view->EquipUiitems.at(0)->AddObg->ActiveSelf());
   EXPECT_FALSE(view->EquipUiitems.at(3)->AddObg->ActiveSelf());  // nothing fits the greaves
+  auto& stage = *view->Win->renderTextureTool;
+  ASSERT_TRUE(RunUntil([&] { return view->Win->ShownModelHeroId() == kAldric && stage.CurrGo(); }, 5s));
   Picture("Hero2EquipView");
 
   const float attack = Attribute(kAttack);
@@ -106,6 +109,9 @@ TEST_F(EquipJourney, OneKeyDressPutsOnTheBestFitReachesSetsAndFloatsTheGainsThen
   // The gains rise over the slots for a moment; the page is pictured once they have faded.
   Advance(3s);
   EXPECT_TRUE(view->equipUpShow->Flying().empty());
+  // The hero's figure stays beside the page through the change of his pieces.
+  EXPECT_TRUE(stage.CurrGo());
+  EXPECT_TRUE(stage.node->ActiveInHierarchy());
   Picture("Hero2EquipViewDressed");
   Tap(std::string(kPage) + "actions/undressAll");
   Frame(3);
@@ -232,6 +238,12 @@ TEST_F(EquipJourney, AnEmptySlotOffersTheFittingPiecesBestFirstAndPutsOnTheChose
   EXPECT_FALSE(view->equipUpShow->Flying().empty());
   Advance(2s);                            // the number counts up
   EXPECT_EQ(TextOf(powerShown), "1202");  // strength 30 and vitality 12, each worth 2
+  // The figure is back beside the page once the choice closes, and stays.
+  auto& stage = *view->Win->renderTextureTool;
+  EXPECT_TRUE(RunUntil([&] { return stage.CurrGo() && stage.node->ActiveInHierarchy(); }, 5s));
+  Advance(2s);
+  EXPECT_TRUE(stage.CurrGo());
+  EXPECT_TRUE(stage.node->ActiveInHierarchy());
   Picture("HeroPowerWithSword");
 }
 

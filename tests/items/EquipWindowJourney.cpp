@@ -1,3 +1,5 @@
+#include "engine/canvas/Canvas.h"
+#include "engine/canvas/Image.h"
 #include "engine/canvas/layout/LayoutGroup.h"
 #include "engine/scene/Node.h"
 #include "engine/text/Text.h"
@@ -5,6 +7,7 @@
 #include "heroes/model/HeroTrainManager.h"
 #include "heroes/window/Hero2Window.h"
 #include "items/ItemManager.h"
+#include "items/equipment/EquipAttrNameAndNum.h"
 #include "items/equipment/EquipMagicPanel.h"
 #include "items/equipment/EquipWindow.h"
 #include "items/equipment/Hero2EquipView.h"
@@ -16,6 +19,7 @@
 #include "ui/framework/UIManager.h"
 #include "ui/helpers/ItemCounts.h"
 #include "ui/widgets/ItemWidgets.h"
+#include "ui/widgets/ModelContainers.h"
 
 namespace game {
 namespace {
@@ -48,7 +52,19 @@ TEST_F(EquipWindowJourney, AWornPieceIsDescribedAndBrowsedOverTheHerosOthers) {
   EXPECT_TRUE(window->leftBtnObj->ActiveInHierarchy());
   EXPECT_TRUE(Shows("Strength"));
   EXPECT_TRUE(Shows("No enchantment slots."));
+  // The sword's power is what its attributes are worth.
+  EXPECT_GT(window->Shown()->itemData->Equip->Power, 0);
+  EXPECT_EQ(window->infoPanel->info->fight->Value(), std::to_string(window->Shown()->itemData->Equip->Power));
   Picture("EquipWindow");
+  // Its enchant page says it has no slots and offers nothing to tap.
+  Tap("EquipWindow/mainRoot/body/tabs/enchant");
+  Frame(2);
+  ASSERT_TRUE(window->magicPanel->node->ActiveInHierarchy());
+  EXPECT_TRUE(window->magicPanel->noSlots->ActiveSelf());
+  EXPECT_FALSE(window->magicPanel->enchantButton->ActiveInHierarchy());
+  Picture("EquipWindowNoEnchant");
+  Tap("EquipWindow/mainRoot/body/tabs/info");
+  Frame(2);
 
   // Two pieces: either arrow goes to the other, and on past the end back round.
   Tap(window->rightBtnObj);
@@ -66,6 +82,12 @@ TEST_F(EquipWindowJourney, AWornPieceIsDescribedAndBrowsedOverTheHerosOthers) {
   Frame(3);
   EXPECT_FALSE(Window());
   EXPECT_EQ(Items().GetItemBaseByModelID(kIronHelm)->itemData->HeroId, 0);
+  // Back on the equipment page, the hero's figure stands beside it again.
+  auto& stage = *UIManager::Instance().FindWindow<Hero2Window>()->renderTextureTool;
+  EXPECT_TRUE(RunUntil([&] { return stage.CurrGo() && stage.node->ActiveInHierarchy(); }, 5s));
+  Advance(2s);
+  EXPECT_TRUE(stage.CurrGo() && stage.node->ActiveInHierarchy());
+  Picture("Hero2EquipViewAfterThePiece");
 }
 
 TEST_F(EquipWindowJourney, LevellingUpPaysTheRowsCostAndShowsTheNextQualitysLook) {
@@ -105,6 +127,19 @@ TEST_F(EquipWindowJourney, LevellingUpPaysTheRowsCostAndShowsTheNextQualitysLook
   EXPECT_GT(window->lvPanel->info->equipChangeView->Queued() + window->lvPanel->info->equipChangeView->Flying().size(),
             0u);
   Advance(0.4s);
+  // One line for each of the two attributes that rose, whatever the number of materials; clear of one another and of
+  // the piece's icon.
+  const auto& changes = *window->lvPanel->info->equipChangeView;
+  EXPECT_EQ(changes.Queued() + changes.Flying().size(), 2u);
+  Advance(0.2s);
+  const auto lines = changes.Flying();
+  ASSERT_EQ(lines.size(), 2u);
+  const Rect icon = CanvasSpace::ScreenRect(window->lvPanel->info->icon->node);
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const Rect line = CanvasSpace::ScreenRect(lines[i]->node);
+    EXPECT_FALSE(line.Overlaps(icon)) << i;
+    for (size_t k = 0; k < i; ++k) EXPECT_FALSE(line.Overlaps(CanvasSpace::ScreenRect(lines[k]->node))) << i << k;
+  }
   Picture("EquipWindowChanges");
   Advance(2s);
   ASSERT_EQ(server->Received<CS_EquipUpLv>().size(), 1u);
@@ -230,6 +265,17 @@ TEST_F(EquipWindowJourney, EnchantingRollsThePickedSlotsNextEnchantmentForItsGra
   EXPECT_EQ(row(1)->attrVal->Value(), "+20");
   EXPECT_EQ(row(2)->pos, 3);
   Picture("EquipWindowDetailsEnchanted");
+}
+
+TEST(EquipDecimals, EveryPageWritesTheGeneralFormToSevenDigits) {
+  struct Case {
+    float value;
+    std::string_view shown;
+  };
+  for (const auto& [value, shown] : {Case{12.5f, "12.5"}, Case{100, "100"}, Case{0.05f, "0.05"},
+                                     Case{1.f / 3, "0.3333333"}, Case{-2.25f, "-2.25"}}) {
+    EXPECT_EQ(EquipAttrNameAndNum::Decimal(value), shown) << value;
+  }
 }
 
 }  // namespace

@@ -199,8 +199,8 @@ TEST_F(HeroEquipWindowJourney, AnEnchantPageForAGradeWithoutSlotsDropsTheSlotsOf
   EXPECT_EQ(slotsShown(), 0);
   EXPECT_FALSE(page.cost->node->ActiveSelf());
   EXPECT_TRUE(page.noSlots->ActiveInHierarchy());
-  Tap(std::string(kWindow) + "right/pages/enchant/normal/enchant");
-  Frame(2);
+  // Nothing to enchant: no button to tap.
+  EXPECT_FALSE(page.enchantButton->ActiveInHierarchy());
   EXPECT_TRUE(server->Received<CS_EquipFumo>().empty());
 }
 

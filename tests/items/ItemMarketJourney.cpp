@@ -27,7 +27,7 @@ namespace game {
 namespace {
 
 constexpr int32_t kMarketLand = 109, kSmithyLand = 123;
-constexpr int kBread = 100, kHelm = 3102001, kCopper = 12, kGold = 10, kWrit = 2001001;
+constexpr int kBread = 100, kTimber = 104, kRations = 101, kHelm = 3102001, kCopper = 12, kGold = 10, kWrit = 2001001;
 
 class ItemMarketJourney : public CityJourney {
  protected:
@@ -138,6 +138,15 @@ TEST_F(ItemMarketJourney, TheCityMarketSellsAChosenAmountLocksGoodsAndRefreshesF
   EXPECT_EQ(UIUtils::GetItemNumByConfigId(kGold), 90);
   EXPECT_EQ(window->View->LastRefreshCountTxt->Value(), "Refreshes: 2/3");
   EXPECT_EQ(RowOf(kBread)->ItemShowView->GetItemNumText()->Value(), "7");
+  // The refresh brings other goods: the timber makes way for the field rations.
+  ASSERT_EQ(window->Entries().size(), 6u);
+  EXPECT_FALSE(RowOf(kTimber));
+  EXPECT_TRUE(RowOf(kRations));
+  // A six-figure purse reads whole over its icon.
+  server->RunCommand("set 12 105432");
+  Frame(3);
+  EXPECT_THAT(CutTexts(window->View->UperRightIcons.front()->node->Parent()->Path()), testing::IsEmpty());
+  Picture("ItemMarketWindowRefreshed");
 
   // A refused lock leaves the goods tappable again.
   server->Answer<CS_LockGoods>(SC_LockGoods{.Result = 0});
@@ -151,6 +160,10 @@ TEST_F(ItemMarketJourney, TheCityMarketSellsAChosenAmountLocksGoodsAndRefreshesF
   Frame(3);
   EXPECT_EQ(window->SelectedMarketType(), MarketType::MktpFortress);
   EXPECT_TRUE(window->View->Page2->ActiveSelf());
+  // A shared stock caps what may be bought: the icon counts it, and no "No limit" badge covers it.
+  for (const auto& entry : window->Entries()) {
+    if (entry.GoodsData->GoodsTotalNum >= 0) EXPECT_EQ(entry.GoodsData->GoodsNum, entry.GoodsData->GoodsTotalNum);
+  }
   EXPECT_FALSE(window->View->RefreshButton->node->ActiveInHierarchy());
   Advance(1s);
   Picture("ItemMarketWindowGuild");
@@ -196,9 +209,11 @@ TEST_F(ItemMarketJourney, TheSmithsShopOpensAloneAndItsLastPieceSellsOut) {
   const auto helm = RowOf(kHelm);
   ASSERT_TRUE(helm);
   EXPECT_EQ(helm->GroupGoodNumText->Value(), "1");
+  // One left, so one may be bought: the shop asks once instead of offering an amount.
   Tap(helm->BuyButton->node);
   Frame(2);
-  Tap("ItemMarketChooseNumWindow/mainRoot/footer/buy");
+  EXPECT_FALSE(IsShown("ItemMarketChooseNumWindow"));
+  Tap("MsgWindow/ConfirmBtn");
   Frame(3);
   EXPECT_EQ(UIUtils::GetItemNumByConfigId(kHelm), 1);
   EXPECT_TRUE(RowOf(kHelm)->SealOffObj->ActiveSelf());

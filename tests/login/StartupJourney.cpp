@@ -10,6 +10,7 @@
 #include "engine/render/Screen.h"
 #include "engine/scene/FrameLoop.h"
 #include "engine/scene/Scene.h"
+#include "engine/text/Text.h"
 #include "login/LoginManager.h"
 #include "login/windows/ServerWindow.h"
 #include "network/GameDocument.h"
@@ -20,7 +21,9 @@
 #include "sandbox/GameServer.h"
 #include "sandbox/web/WebServer.h"
 #include "support/journey/GameClientTest.h"
+#include "ui/framework/UICanvasRoot.h"
 #include "ui/framework/UIManager.h"
+#include "ui/tips/TipsMsg.h"
 
 namespace game {
 namespace {
@@ -61,6 +64,18 @@ TEST_F(StartupJourney, TheFirstRunAsksForTheTermsAndLeadsToTheSignIn) {
   EXPECT_EQ(server->Received<CS_Login>().back()->ServerIndex, "1");
   Tap("CreateRoleWindow/randomNameBtn");
   Picture("CreateRoleWindow");
+  // A name past the rule's seven letters, and one letter more: the rule is told once, not once a keystroke.
+  Type("CreateRoleWindow/nameInput", "Aldricus");
+  Type("e");
+  Advance(600ms);  // past the gap between two tips
+  int told = 0;
+  for (const Ref<Text>& text : UICanvasRoot::Instance()->TipsMsg->node->GetAllInChildren<Text>()) {
+    told += text->node->ActiveInHierarchy() &&
+                    text->Value() == "A name has 1 to 7 letters or digits, without spaces or symbols."
+                ? 1
+                : 0;
+  }
+  EXPECT_EQ(told, 1);
   Type("CreateRoleWindow/nameInput", "Aldric");
   Tap("CreateRoleWindow/startBtn");
 

@@ -39,6 +39,7 @@ class LadderActionsJourney : public LadderSteps<CityJourney> {
     if (!ladder) return ladder;
     Tap("BreakThroughWindow/mainRoot/body/board/left");
     Frame(2);
+    Advance(1s);  // the map scrolls to the page
     Tap(PointPath(stage));
     Frame(3);
     PlayThroughStory();
@@ -143,7 +144,8 @@ TEST_F(LadderActionsJourney, APageBoxIsClaimedOnceItsStarsAreWon) {
   ASSERT_TRUE(ladder);
   Tap("BreakThroughWindow/mainRoot/body/board/left");
   Frame(2);
-  const auto box = [&](int i) { return ladder->page->Boxes().at(i - 1); };
+  Advance(1s);  // the map scrolls to the page
+  const auto box = [&](int i) { return ladder->ShownPage()->Boxes().at(i - 1); };
   // Twelve stars: the box of ten opens, the box of twenty shows what it holds and cannot be claimed.
   ASSERT_EQ(box(1)->state, ChallengeBoxState::CanOpen);
   Tap(box(2)->node);
@@ -171,7 +173,7 @@ TEST_F(LadderActionsJourney, APageBoxIsClaimedOnceItsStarsAreWon) {
   Frame(4);
   EXPECT_EQ(server->Received<CS_OpenChallengeBox>().back()->BoxId, 1);
   EXPECT_EQ(box(1)->state, ChallengeBoxState::Opened);
-  EXPECT_TRUE(IsShown(std::string(kLadderPage) + "/bar/track/boxes/box1/opened"));
+  EXPECT_TRUE(IsShown(LadderPage() + "/bar/track/boxes/box1/opened"));
   ASSERT_TRUE(ladder->boxes.Get(1));
   EXPECT_EQ(ladder->boxes.Get(1)->State, 2);
   EXPECT_EQ(UIUtils::GetItemNumByConfigId(10), gold + 30);

@@ -61,10 +61,10 @@ TEST_F(LadderJourney, PagesRunUpToTheNextStageWithTheirStatesStarsAndBoxes) {
   EXPECT_FALSE(IsShown("BreakThroughWindow/mainRoot/body/board/right"));
   EXPECT_EQ(TextOf("BreakThroughWindow/mainRoot/body/board/footer/selector/head/label"), "Stages 11–20");
   // Page 2's boxes need 3 and 9 stars; two are on the page.
-  const auto box = [&](int i) { return ladder->page->Boxes().at(i - 1); };
+  const auto box = [&](int i) { return ladder->ShownPage()->Boxes().at(i - 1); };
   EXPECT_EQ(box(1)->state, ChallengeBoxState::CanNotOpen);
   EXPECT_LT(box(1)->node->AnchoredPosition().x, box(2)->node->AnchoredPosition().x);
-  EXPECT_EQ(ladder->page->Boxes().Count(), 2);
+  EXPECT_EQ(ladder->ShownPage()->Boxes().Count(), 2);
   Picture("BreakThroughWindow");
 
   // A locked stage says so and asks nothing.
@@ -76,11 +76,12 @@ TEST_F(LadderJourney, PagesRunUpToTheNextStageWithTheirStatesStarsAndBoxes) {
   // Back a page: every stage passed, six stars, the first box of ten stars still shut.
   Tap("BreakThroughWindow/mainRoot/body/board/left");
   Frame(2);
+  Advance(1s);  // the map scrolls to the page
   EXPECT_EQ(ladder->SelectSliderIndex, 0);
   for (int i = 1; i <= 10; ++i) EXPECT_TRUE(Passed(i)) << i;
-  EXPECT_EQ(TextOf(std::string(kLadderPage) + "/bar/total/stars"), "6");
+  EXPECT_EQ(TextOf(LadderPage() + "/bar/total/stars"), "6");
   EXPECT_EQ(box(1)->state, ChallengeBoxState::CanNotOpen);
-  EXPECT_EQ(ladder->page->Boxes().Count(), 3);
+  EXPECT_EQ(ladder->ShownPage()->Boxes().Count(), 3);
   EXPECT_FALSE(IsShown("BreakThroughWindow/mainRoot/body/board/left"));
 
   // The selector lists the highest stages first and jumps to a page.
@@ -91,12 +92,14 @@ TEST_F(LadderJourney, PagesRunUpToTheNextStageWithTheirStatesStarsAndBoxes) {
   Picture("BreakThroughWindowSelector");
   Tap("BreakThroughWindow/mainRoot/body/board/footer/selector/list/entry1");
   Frame(2);
+  Advance(1s);  // the map scrolls to the page
   EXPECT_EQ(ladder->SelectSliderIndex, 1);
   EXPECT_FALSE(IsShown("BreakThroughWindow/mainRoot/body/board/footer/selector/list"));
 
   // A passed stage is asked for.
   Tap("BreakThroughWindow/mainRoot/body/board/left");
   Frame(2);
+  Advance(1s);  // the map scrolls to the page
   Tap(PointPath(2));
   Frame(3);
   PlayThroughStory();
@@ -104,6 +107,51 @@ TEST_F(LadderJourney, PagesRunUpToTheNextStageWithTheirStatesStarsAndBoxes) {
   EXPECT_EQ(server->Received<CS_GetChallengeInfo>().back()->Id, 2);
   EXPECT_EQ(ladder->SelectedStageId(), 2);
   EXPECT_TRUE(ladder->Stage(2)->FullData);
+}
+
+TEST_F(LadderJourney, TheMapIsPagedAndTheSelectorHasAnEntryForEveryPage) {
+  server->RunCommand("stage 0 10");
+  Frame(2);
+  const auto ladder = OpenLadder();
+  ASSERT_TRUE(ladder);
+  ASSERT_EQ(ladder->GetPageNum(), 2);
+  ASSERT_EQ(ladder->SelectSliderIndex, 1);
+  const auto pagePosition = [&] { return ladder->HlistView->Controller()->Pos(); };
+  const double second = pagePosition();
+
+  // The arrow scrolls the map to the page before, smoothly: half-way there after a moment, then at rest.
+  Tap("BreakThroughWindow/mainRoot/body/board/left");
+  Frame(3);
+  EXPECT_GT(pagePosition(), second);
+  EXPECT_LT(pagePosition(), 0);
+  Advance(1s);
+  EXPECT_EQ(pagePosition(), 0);
+  EXPECT_EQ(ladder->SelectSliderIndex, 0);
+  EXPECT_TRUE(Passed(1));
+
+  // A swipe to the left turns to the next page, with its stages.
+  // It starts between two stages, on the road rather than on a stage.
+  const Rect map = CanvasSpace::ScreenRect(Find(std::string(kLadderMap)));
+  const Rect two = CanvasSpace::ScreenRect(Find(PointPath(2))), three = CanvasSpace::ScreenRect(Find(PointPath(3)));
+  const Vec2 between{(two.Max().x + three.Min().x) / 2, map.y + map.height / 2};
+  Drag(between, {-map.width / 3, 0});
+  Advance(1s);
+  EXPECT_EQ(ladder->SelectSliderIndex, 1);
+  EXPECT_EQ(pagePosition(), second);
+  EXPECT_TRUE(Next(1));
+  EXPECT_EQ(TextOf("BreakThroughWindow/mainRoot/body/board/footer/selector/head/label"), "Stages 11–20");
+
+  // The selector lists one entry a page, the highest stages first, and every one of them can be chosen.
+  Tap("BreakThroughWindow/mainRoot/body/board/footer/selector/head");
+  Frame(2);
+  const auto entries = ladder->SelectorEntries();
+  ASSERT_EQ(entries.Count(), 2);
+  EXPECT_EQ(entries[0]->PageIndex, 1);
+  EXPECT_EQ(entries[1]->PageIndex, 0);
+  Tap(entries[1]->node);
+  Advance(1s);
+  EXPECT_EQ(ladder->SelectSliderIndex, 0);
+  EXPECT_EQ(pagePosition(), 0);
 }
 
 TEST_F(LadderJourney, AHarderDifficultyWaitsForItsOfficeAndAMissingReplyClosesTheLadder) {
@@ -265,7 +313,12 @@ TEST_F(LadderBattleJourney, AStageIsFoughtAndWonWithItsStarsAndTheLadderMoves) {
   EXPECT_EQ(sent->Army[0]->HeroId, stages.Army()->ArmyInfo[0]->HeroId);
   ASSERT_TRUE(RunUntil([&] { return IsShown("BreakGameEndWindow/content/tapTip"); }, 240s)) << AllTexts();
   Picture("BreakGameEndWindowOverTheBattle");
-  EXPECT_EQ(holding(), (List<int64_t>{before[0] + 20, before[1] + 500, before[2] + 3000, before[3] + 2}));
+  // The battle's experience may raise the lord a level, whose own reward is gold and food too.
+  const List<int64_t> won = holding();
+  EXPECT_GE(won[0], before[0] + 20);
+  EXPECT_EQ(won[1], before[1] + 500);
+  EXPECT_GE(won[2], before[2] + 3000);
+  EXPECT_EQ(won[3], before[3] + 2);
   int listed = 0;
   for (const auto& icon : Find("BreakGameEndWindow")->GetAllInChildren<ItemShowView>()) {
     listed += icon->node->ActiveInHierarchy() ? 1 : 0;
@@ -306,7 +359,10 @@ TEST_F(LadderBattleJourney, AStageIsFoughtAndWonWithItsStarsAndTheLadderMoves) {
   ASSERT_TRUE(IsShown(std::string(kStagePage)));
   Tap(std::string(kStagePage) + "/go/fight");
   ASSERT_TRUE(RunUntil([&] { return IsShown("BreakGameEndWindow/content/tapTip"); }, 240s)) << AllTexts();
-  EXPECT_EQ(holding(), (List<int64_t>{again[0], again[1] + 300, again[2] + 1500, again[3]}));
+  const List<int64_t> wonAgain = holding();
+  EXPECT_EQ(wonAgain[1], again[1] + 300);
+  EXPECT_GE(wonAgain[2], again[2] + 1500);
+  EXPECT_EQ(wonAgain[3], again[3]);
 }
 
 }  // namespace

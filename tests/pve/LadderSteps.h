@@ -12,7 +12,7 @@
 namespace game {
 
 inline constexpr std::string_view kLadderButton = "MainCityWindow/LeftObg/ladder/button/icon";
-inline constexpr std::string_view kLadderPage = "BreakThroughWindow/mainRoot/body/board/map/page";
+inline constexpr std::string_view kLadderMap = "BreakThroughWindow/mainRoot/body/board/map/pager";
 inline constexpr std::string_view kStagePage = "BreakThroughWindow/stage/panel";
 
 // The ladder's steps, over any journey.
@@ -31,7 +31,8 @@ class LadderSteps : public ArmyPickerSteps<Base> {
 
   // Taps through the story that entering a stage plays, and gives its first line.
   std::string PlayThroughStory() {
-    this->RunUntil([&] { return IsShown("DialogWindow/band/next"); }, 10s);
+    // The first line types itself out before the arrow to go on appears.
+    for (int i = 0; i < 20 && !IsShown("DialogWindow/band/next"); ++i) this->Advance(0.5s);
     const std::string first = this->TextOf("DialogWindow/band/words");
     for (int i = 0; i < 20 && IsShown("DialogWindow"); ++i) {
       Tap("DialogWindow/tap");
@@ -52,7 +53,12 @@ class LadderSteps : public ArmyPickerSteps<Base> {
     return GameDocument::Instance()->BreakThroughManager->Army();
   }
 
-  static std::string PointPath(int i) { return std::string(kLadderPage) + "/points/point" + std::to_string(i); }
+  // The page of the map that is shown, as its path names it.
+  static std::string LadderPage() {
+    const auto ladder = UIManager::Instance().FindWindow<BreakThroughWindow>();
+    return std::string(kLadderMap) + "/page" + std::to_string((ladder ? ladder->SelectSliderIndex : 0) + 1);
+  }
+  static std::string PointPath(int i) { return LadderPage() + "/points/point" + std::to_string(i); }
   bool Locked(int i) { return IsShown(PointPath(i) + "/lock"); }
   bool Passed(int i) { return IsShown(PointPath(i) + "/passed"); }
   bool Next(int i) { return IsShown(PointPath(i) + "/next"); }

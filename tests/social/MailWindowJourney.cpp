@@ -5,6 +5,7 @@
 #include "engine/canvas/Image.h"
 #include "engine/canvas/widgets/Button.h"
 #include "engine/render/Material.h"
+#include "engine/scene/Scene.h"
 #include "engine/text/InputField.h"
 #include "engine/text/Text.h"
 #include "guild/GangManager.h"
@@ -153,6 +154,26 @@ TEST_F(MailWindowJourney, TheTopMailOpensIsReadAndItsGiftIsCollected) {
   Frame(3);
   EXPECT_EQ(Mail().GetMailByType(static_cast<int32_t>(ClientMailType::SAVE)).size(), 1u);
   EXPECT_TRUE(Shows("No mails here."));
+}
+
+// The word that a mail was deleted floats clear of the mailbox's tabs, where the player looks for the next mail.
+TEST_F(MailWindowJourney, TheDeletedTipKeepsClearOfTheTabs) {
+  ASSERT_TRUE(OpenOnTab(0));  // the battle reports: the next one opens under the tip
+  Tap("MailWindow/page/box/reading/views/BattleReportWindow/head/where/delete");
+  Frame(2);
+  Tap("MsgWindow/ConfirmBtn");
+  Frame(3);
+  Ref<Text> tip;
+  for (const Ref<Text>& label : Scenes::FindAll<Text>()) {
+    if (label->node->ActiveInHierarchy() && label->PlainText() == "Deleted.") tip = label;
+  }
+  ASSERT_TRUE(tip);
+  const Rect tabs = CanvasSpace::ScreenRect(Find("MailWindow/tabs"));
+  for (int step = 0; step < 12 && tip->node->ActiveInHierarchy(); ++step) {
+    EXPECT_FALSE(CanvasSpace::ScreenRect(tip->node->Parent()).Overlaps(tabs)) << step;
+    if (step == 0) Picture("MailDeletedTip");
+    Advance(0.15s);
+  }
 }
 
 // A collect, keep or delete that the server never answers says it failed, and the mail stays as it was.

@@ -1,4 +1,6 @@
+#include "army/team/TeamWindow.h"
 #include "city/buildings/CityBuildBase.h"
+#include "city/hud/MainCityWindow.h"
 #include "city/scene/CityCamera.h"
 #include "city/scene/CitySceneManager.h"
 #include "common/text/Format.h"
@@ -7,19 +9,33 @@
 #include "engine/text/RichText.h"
 #include "engine/text/Text.h"
 #include "engine/text/Unicode.h"
+#include "guild/GangManager.h"
 #include "guild/mass/MassInfoWindow.h"
 #include "network/GameDocument.h"
 #include "player/PlayerManager.h"
 #include "protocol/court/Offices.h"
+#include "protocol/guild/Membership.h"
 #include "protocol/player/Player.h"
+#include "protocol/pve/Arena.h"
 #include "protocol/social/Mail.h"
+#include "protocol/social/Rankings.h"
 #include "protocol/social/Reports.h"
+#include "protocol/worldmap/Scouting.h"
+#include "protocol/worldmap/Teams.h"
+#include "protocol/worldmap/View.h"
 #include "social/mail/MailManager.h"
 #include "social/mail/MailUtils.h"
 #include "social/mail/PopMailWindow.h"
+#include "support/journey/MapJourney.h"
 #include "tests/city/CityJourney.h"
 #include "ui/framework/UIManager.h"
+#include "worldmap/WorldMapControl.h"
+#include "worldmap/coords/WorldMapTool.h"
+#include "worldmap/data/WorldMapManager.h"
 #include "worldmap/links/HrefHub.h"
+#include "worldmap/tiles/MapItemData.h"
+#include "worldmap/ui/MarchWindows.h"
+#include "worldmap/views/WorldMapStage.h"
 
 namespace game {
 namespace {
@@ -32,36 +48,36 @@ constexpr std::string_view kTag = "<i>";
 constexpr std::string_view kGuild = "<size=500>Ravens <color=red>of <";
 constexpr std::string_view kWords = "<size=500><b>Hold</b> the <i>ford</i> <color=red>now</color> <";
 
+/// Every label shown that holds `words`: none changes size, weight or slant for them, and none draws a glyph taller
+/// than its own font allows. Gives how many labels were looked at.
+int ExpectDrawnAsWritten(std::string_view words) {
+  int seen = 0;
+  for (const Ref<Text>& label : Scenes::FindAll<Text>()) {
+    if (!label->node->ActiveInHierarchy()) continue;
+    std::string plain = label->PlainText();
+    // A "<" that opens no tag is followed by a zero-width space, which reads as nothing.
+    for (size_t at; (at = plain.find("\u200B")) != std::string::npos;) plain.erase(at, 3);
+    if (!plain.contains(words)) continue;
+    ++seen;
+    const std::string where = label->node->Path();
+    if (label->RichText()) {
+      for (const CharacterStyle& style : ParseRichText(unicode::Decode(label->Value()))) {
+        if (style.markup) continue;
+        EXPECT_EQ(style.size, 0) << where;
+        EXPECT_FALSE(style.bold || style.italic) << where;
+      }
+    }
+    const float tallest = static_cast<float>(label->FontSize()) * 1.6f;
+    for (const GlyphQuad& quad : label->CharacterQuads()) {
+      EXPECT_LE(quad.rect.height, tallest) << where << ": " << label->Value();
+    }
+  }
+  return seen;
+}
+
 class OtherPlayersTextJourney : public CityJourney {
  protected:
   OtherPlayersTextJourney() { LogIn(); }
-
-  /// Every label shown that holds `words`: none changes size, weight or slant for them, and none draws a glyph taller
-  /// than its own font allows. Gives how many labels were looked at.
-  static int ExpectDrawnAsWritten(std::string_view words) {
-    int seen = 0;
-    for (const Ref<Text>& label : Scenes::FindAll<Text>()) {
-      if (!label->node->ActiveInHierarchy()) continue;
-      std::string plain = label->PlainText();
-      // A "<" that opens no tag is followed by a zero-width space, which reads as nothing.
-      for (size_t at; (at = plain.find("\u200B")) != std::string::npos;) plain.erase(at, 3);
-      if (!plain.contains(words)) continue;
-      ++seen;
-      const std::string where = label->node->Path();
-      if (label->RichText()) {
-        for (const CharacterStyle& style : ParseRichText(unicode::Decode(label->Value()))) {
-          if (style.markup) continue;
-          EXPECT_EQ(style.size, 0) << where;
-          EXPECT_FALSE(style.bold || style.italic) << where;
-        }
-      }
-      const float tallest = static_cast<float>(label->FontSize()) * 1.6f;
-      for (const GlyphQuad& quad : label->CharacterQuads()) {
-        EXPECT_LE(quad.rect.height, tallest) << where << ": " << label->Value();
-      }
-    }
-    return seen;
-  }
 };
 
 // The city's chat line names the speaker as he wrote his name, and his words lose their size and weight.
@@ -185,6 +201,120 @@ TEST_F(OtherPlayersTextJourney, TheCourtAndThePrison) {
   ASSERT_TRUE(IsShown("CaptiveWindow"));
   EXPECT_GE(ExpectDrawnAsWritten(kName), 1);
   Picture("CaptiveWindowMarkup");
+}
+
+// A guild mate who named himself with markup is listed and shown on his card as written; the guild's notice too.
+TEST_F(OtherPlayersTextJourney, TheGuildsMembersAndNotice) {
+  EnterCity();
+  server->RunCommand("grant 10:500");
+  ASSERT_TRUE(Await(GameDocument::Instance()->GangManager->CreateGang(
+      New<FlagData>(FlagData{.Colour = 1001, .Picture = 2001, .Style = 3001}), "Oak Shield", "OAK",
+      Concat("Notice: ", kWords))));
+  server->RunCommand(Format("membername 1 {0}", kName));
+  Frame(3);
+  Tap("MainCityWindow/Bottom/guild/button/icon");
+  Frame(3);
+  ASSERT_TRUE(IsShown("GangWindow"));
+  EXPECT_GE(ExpectDrawnAsWritten("Notice: "), 1);
+  Picture("GangWindowMarkup");
+  Tap("GangWindow/rooms/members");
+  Frame(3);
+  ASSERT_TRUE(IsShown("GangMemberWindow"));
+  EXPECT_GE(ExpectDrawnAsWritten(kName), 1);
+  Picture("GangMemberWindowMarkup");
+}
+
+// The rankings' rows and a lord's card name the lord and his guild as they wrote them.
+TEST_F(OtherPlayersTextJourney, TheRankingsAndALordsCard) {
+  EnterCity();
+  SC_Get_rank_info page{.RankType = 1, .Index = 0, .Time = 1, .MaxCount = 1, .MyIndex = -1};
+  page.RankStructs.push_back(New<RankStruct>(RankStruct{.Infos = {std::string(kName), std::string(kGuild), "120000"}}));
+  server->Answer<CS_Get_rank_info>(page);
+  UIManager::Instance().FindWindow<MainCityWindow>()->RankList();
+  Advance(2s);
+  ASSERT_TRUE(IsShown("RankingBoard"));
+  EXPECT_GE(ExpectDrawnAsWritten(kName), 1);
+  EXPECT_GE(ExpectDrawnAsWritten(kGuild), 1);
+  Picture("RankingBoardMarkup");
+  BackToCity();
+
+  if (const auto lord = UIManager::Instance().OpenWindowReturnWin<WorldMapPlayerInfoWindow>(kPopUp)) {
+    lord->Show(SC_CheckPlayerInfo{.Name = std::string(kName), .Power = 31800, .Gang = std::string(kGuild)});
+  }
+  Frame(3);
+  ASSERT_TRUE(IsShown("WorldMapPlayerInfoWindow"));
+  EXPECT_EQ(ExpectDrawnAsWritten(kName), 1);
+  EXPECT_EQ(ExpectDrawnAsWritten(kGuild), 1);
+  Picture("WorldMapPlayerInfoWindowMarkup");
+}
+
+// The arena's champions are named as they wrote their names.
+TEST_F(OtherPlayersTextJourney, TheArenasChampions) {
+  EnterCity();
+  SC_GetMobaiPanel champions{.CanMobaiNum = 3};
+  champions.Infos.push_back(New<MobaiInfo>(
+      MobaiInfo{.Id = 9501, .Name = std::string(kName), .Head = "RandomHead", .Power = 88000, .Level = 30}));
+  server->Answer<CS_GetMobaiPanel>(champions);
+  constexpr std::string_view kArena = "MainCityWindow/LeftObg/arena/button/icon";
+  ASSERT_TRUE(RunUntil([&] { return IsShown(kArena) && CanTap(kArena); }, 20s));
+  Tap(kArena);
+  Frame(3);
+  Tap("PvpWindow/mainRoot/body/tools/worship");
+  Frame(3);
+  ASSERT_TRUE(IsShown("WorshipWindow"));
+  EXPECT_EQ(ExpectDrawnAsWritten(kName), 1);
+  Picture("WorshipWindowMarkup");
+}
+
+// A team's leader, and the lord and guild it marches on, are named as they wrote their names.
+TEST_F(OtherPlayersTextJourney, TheTeamsList) {
+  EnterCity();
+  SC_TeamListInfo teams;
+  teams.Info.push_back(New<TeamListInfo>(TeamListInfo{
+      .TeamId = 77,
+      .PlayerId = 9,
+      .ArmyId = 1,
+      .NeedTime = 600'000,
+      .CurrNum = 1,
+      .MaxNum = 3,
+      .Att = New<TeamUnitHallInfo>(TeamUnitHallInfo{.Power = 40000, .Name = std::string(kName), .Head = "RandomHead"}),
+      .Def = New<TeamUnitHallInfo>(TeamUnitHallInfo{.Power = 30000,
+                                                    .Name = "Leader: " + std::string(kName),
+                                                    .Head = "RandomHead",
+                                                    .GangName = std::string(kGuild)})}));
+  server->Answer<CS_TeamListInfo>(teams);
+  UIManager::Instance().OpenWindowByStrAndParam("TeamWindow", {}, kFullScreen);
+  ASSERT_TRUE(RunUntil([&] { return IsShown("TeamWindow"); }, 5s));
+  UIManager::Instance().FindWindow<TeamWindow>()->ShowData(New<SC_TeamListInfo>(teams));
+  Frame(3);
+  EXPECT_GE(ExpectDrawnAsWritten(kName), 2);
+  EXPECT_EQ(ExpectDrawnAsWritten(kGuild), 1);
+  Picture("TeamWindowMarkup");
+}
+
+// A lord's city on the map, its label and its menu, named with markup by its lord and his guild.
+class OtherPlayersTextOnTheMap : public test::MapJourney {};
+
+TEST_F(OtherPlayersTextOnTheMap, ALordsCityAndItsMenu) {
+  ASSERT_TRUE(OntoTheMap());
+  const WorldMapIndex tile = Nearest(10, 0, 0);
+  ASSERT_GE(tile.x, 0);
+  const Ptr<MapItemData> item =
+      WorldMapStage::Instance()->Manager()->Data(tile.x + WorldMapTool::mapConfine, tile.y + WorldMapTool::mapConfine);
+  ASSERT_TRUE(item && item->dynamicData && item->dynamicData->Player);
+  SC_ViewMoveOne city = *item->dynamicData;
+  city.Name = std::string(kName);
+  city.Player = New<ViewPlayer>(*city.Player);
+  city.Player->GangName = std::string(kGuild);
+  WorldMapControl::Instance().GotoTarget(tile.x, tile.y);
+  Advance(1s);
+  server->Push(city);
+  Frame(3);
+  EXPECT_GE(ExpectDrawnAsWritten("Rook"), 1);
+  TapTile(tile);
+  Frame(3);
+  EXPECT_GE(ExpectDrawnAsWritten("Rook"), 1);
+  Picture("SelectMenuMarkup");
 }
 
 }  // namespace

@@ -217,6 +217,15 @@ TEST_F(ReportJourney, ARallyShowsItsLeaderArmiesAndMarks) {
   EXPECT_EQ(TextOf(view + "/head/where/place"), "Royal Guards");
   EXPECT_EQ(TextOf(view + "/body/content/figures/own/soldiers/num"), "18000");
   EXPECT_FALSE(IsShown(View("BattleReportWindow")));
+  // The date reads whole and ends before the Keep button begins.
+  EXPECT_EQ(CutTexts(view + "/head/where/time"), std::vector<std::string>{});
+  const Ref<Text> date = Find(view + "/head/where/time")->Get<Text>();
+  const Rect keep = CanvasSpace::ScreenRect(Find(view + "/head/where/save"));
+  for (const GlyphQuad& glyph : date->CharacterQuads()) {
+    if (!glyph.page) continue;
+    const Vec2 end = CanvasSpace::LocalToScreen(date->node, {glyph.rect.x + glyph.rect.width, glyph.rect.y});
+    EXPECT_LT(end.x, keep.x) << date->PlainText();
+  }
 }
 
 TEST_F(ReportJourney, AScoutReportTellsWhatItsDetailLevelAllows) {

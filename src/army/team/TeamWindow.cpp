@@ -17,6 +17,7 @@
 #include "ui/framework/UIManager.h"
 #include "ui/helpers/Dialogs.h"
 #include "ui/helpers/Formats.h"
+#include "ui/helpers/PlayerTexts.h"
 #include "ui/localisation/LanguageManager.h"
 #include "ui/widgets/ItemWidgets.h"
 #include "ui/widgets/ToggleGroups.h"
@@ -120,15 +121,18 @@ void TeamListItem::SetTeamData() {
 void TeamListItem::SetSelfInfo() {
   const TeamUnitHallInfo empty;
   const TeamUnitHallInfo& att = teamData->Att ? *teamData->Att : empty;
-  data.self->SetData(att.Head, att.Name, Format("{0}/{1}", teamData->CurrNum, teamData->MaxNum),
-                     Format("{0}", att.Power), true);
+  // The leader's name reads as the lord wrote it.
+  data.self->SetData(att.Head, UIUtils::PlayerTextInRich(att.Name),
+                     Format("{0}/{1}", teamData->CurrNum, teamData->MaxNum), Format("{0}", att.Power), true);
   data.self->SetCord(att.Posx, att.Posy, true);
 }
 
 void TeamListItem::SetTarInfo() {
   const TeamUnitHallInfo empty;
   const TeamUnitHallInfo& def = teamData->Def ? *teamData->Def : empty;
-  data.target->SetData(def.Head, def.Name, def.GangName, Format("{0}", def.Power), false);
+  // A lord who is the target, and his guild, read as they wrote them.
+  data.target->SetData(def.Head, UIUtils::PlayerTextInRich(def.Name), UIUtils::PlayerTextInRich(def.GangName),
+                       Format("{0}", def.Power), false);
   data.target->SetCord(def.Posx, def.Posy, true);
 }
 

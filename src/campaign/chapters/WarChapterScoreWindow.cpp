@@ -24,7 +24,7 @@ namespace game {
 RECORD(WarChapterScoreWindow::ScaleAnimation, FIELDS(AnimationTime, Curve));
 COMPONENT(WarChapterScoreWindow, WindowBase,
           FIELDS(rewardMod, victoryObjs, failedObjs, heroPicture, sObjs, ImgeScaleAnimation, VicAndFailObj),
-          ACTIONS(OnGoto1Click, OnGoto2Click, TestMes, TestRandomData));
+          OPTIONAL(rewardBox), ACTIONS(OnGoto1Click, OnGoto2Click, TestMes, TestRandomData));
 
 namespace {
 
@@ -85,9 +85,14 @@ Task<> WarChapterScoreWindow::ShowData(Ptr<SC_GodsWarEnd> end) {
   for (int i = 0; i < sObjs.Count(); ++i) sObjs[i]->SetActive(i < end->Score);
   if (!_pool) _pool = std::make_unique<GoPool<ItemShowView>>(rewardMod);
   _pool->RecycleAll();
+  int paid = 0;
   for (const auto& item : end->Items) {
-    if (item) _pool->Get(true)->SetConfigId(item->Key, item->Val, true);
+    if (!item) continue;
+    _pool->Get(true)->SetConfigId(item->Key, item->Val, true);
+    ++paid;
   }
+  // A defeat, or a win that paid nothing, shows no empty box of rewards.
+  if (rewardBox) rewardBox->SetActive(paid > 0);
   // Item tips come back whatever becomes of the heroes: the war map held them back.
   try {
     if (HerosShow) co_await HerosShow->ShowHeros(List<int32_t>(end->Heros.begin(), end->Heros.end()), poses);

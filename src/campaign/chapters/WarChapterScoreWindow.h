@@ -34,6 +34,8 @@ class WarChapterScoreWindow : public WindowBase {
   };
 
   Ref<ItemShowView> rewardMod;
+  /// The rewards' box, shown only when the war paid something.
+  Ref<Node> rewardBox;
   List<Ref<Node>> victoryObjs, failedObjs, sObjs;
   Ref<RenderTextureTool> heroPicture;
   Ref<WarChapterHeros> HerosShow;

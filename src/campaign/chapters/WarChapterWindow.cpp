@@ -322,8 +322,10 @@ void WarChapterCampItem::OnClick() {
   if (!war || !define) return;
   war->SetCurrentChapterId(define->Id);
   const int32_t id = define->Id;
+  // The instance's dialog stands over the campaign's map, which stays in sight behind it: hidden, it would uncover
+  // whatever the campaign was opened over, such as the bag.
   UIManager::Instance().OpenWindow<WarChapterInfoWindow>(
-      [id](const Ref<WarChapterInfoWindow>& window) { window->ShowData(id); }, kFullScreen);
+      [id](const Ref<WarChapterInfoWindow>& window) { window->ShowData(id); }, UIUtils::kMaskKeepTop);
 }
 
 }  // namespace game

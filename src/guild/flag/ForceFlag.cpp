@@ -3,6 +3,7 @@
 #include "assets/AC_UI.h"
 #include "config/guild/Guild.h"
 #include "config/store/TableLoaderExtension.h"
+#include "engine/anim/JointedFigure.h"
 #include "engine/canvas/Image.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Reflect.h"
@@ -11,7 +12,7 @@
 
 namespace game {
 
-COMPONENT(ForceFlag, Component, FIELDS(flagpole), OPTIONAL(cloth, pattern));
+COMPONENT(ForceFlag, Component, FIELDS(flagpole), OPTIONAL(skeleton, cloth, pattern));
 
 namespace {
 
@@ -35,11 +36,20 @@ void ForceFlag::ShowFlag(int32_t flagId, int32_t Design, int32_t colorId) {
   if (!shape || !design || !colour) return;
   const auto [pole, clothSprite] = ShapeSprites(shape->Name);
   flagpole->SetSprite(Part(pole));
+  const Color tint = ColorUtils::HexToColor(colour->Name);
+  if (skeleton) {
+    skeleton->SetAnimation(AnimationOf(*shape, *design), true);
+    skeleton->SetColor(tint);
+  }
   if (cloth) {
     cloth->SetSprite(Part(clothSprite));
-    cloth->SetColor(ColorUtils::HexToColor(colour->Name));
+    cloth->SetColor(tint);
   }
   if (pattern) pattern->SetSprite(Part(design->Name));
+}
+
+std::string ForceFlag::AnimationOf(const ForceFlagDefine& shape, const ForceFlagDefine& pattern) {
+  return shape.AnimationName + "_" + pattern.AnimationName;
 }
 
 std::pair<std::string, std::string> ForceFlag::ShapeSprites(std::string_view name) {

@@ -5,6 +5,7 @@
 
 #include "city/hud/MainCityWindow.h"
 #include "common/containers/Sort.h"
+#include "common/text/Collation.h"
 #include "common/text/Format.h"
 #include "common/text/Parse.h"
 #include "common/text/Strings.h"
@@ -26,6 +27,7 @@
 #include "guild/members/GangApplyView.h"
 #include "network/GameDocument.h"
 #include "network/ServerConnector.h"
+#include "protocol/app/Language.h"
 #include "protocol/guild/Membership.h"
 #include "protocol/guild/Records.h"
 #include "protocol/player/Player.h"
@@ -236,7 +238,18 @@ void GangMemberMainView::SetSelect(int index) {
   }
 }
 
+std::string_view GangMemberMainView::CultureOf(LanguageType language) {
+  switch (language) {
+    case LanguageType::Ch: return "zh";
+    case LanguageType::Zh: return "zh_Hant";
+    case LanguageType::Jp: return "ja";
+    case LanguageType::Ko: return "ko";
+    default: return "en";
+  }
+}
+
 void GangMemberMainView::SortMembers(List<Ptr<GangUnitMsg>>& members, int index, int forward) {
+  const std::string_view culture = CultureOf(LanguageManager::CurLanguageType());
   const auto key = [index](const GangUnitMsg& member) -> int64_t {
     switch (index) {
       case 2: return member.WeekHonor;
@@ -247,7 +260,10 @@ void GangMemberMainView::SortMembers(List<Ptr<GangUnitMsg>>& members, int index,
     }
   };
   StableSort(members, [&](const Ptr<GangUnitMsg>& x, const Ptr<GangUnitMsg>& y) {
-    const int order = index == 1 ? x->Name.compare(y->Name) : (key(*x) < key(*y) ? -1 : key(*x) > key(*y) ? 1 : 0);
+    const int order = index == 1 ? CollateCompare(x->Name, y->Name, culture)
+                                 : (key(*x) < key(*y)   ? -1
+                                    : key(*x) > key(*y) ? 1
+                                                        : 0);
     return forward == 1 ? order < 0 : order > 0;
   });
 }

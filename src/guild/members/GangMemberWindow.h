@@ -83,8 +83,11 @@ class GangMemberMainView : public Component {
   void OneKeySend();
   Task<> AdBtn();
 
-  /// The members by a column (1 name, 2 honour, 3 feats, 4 power, 5 last log-in, else duty); `forward` 1 ascends.
+  /// The members by a column (1 name, in the order of the player's language, 2 honour, 3 feats, 4 power, 5 last
+  /// log-in, else duty); `forward` 1 ascends.
   static void SortMembers(List<Ptr<GangUnitMsg>>& members, int index, int forward);
+  /// The locale whose alphabet orders names in that language.
+  static std::string_view CultureOf(LanguageType language);
   /// The names of the members other than the player, for one mail to all.
   static std::string MailNames(const List<Ptr<GangUnitMsg>>& members, std::string_view ownName);
 

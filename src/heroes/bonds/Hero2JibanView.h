@@ -61,6 +61,8 @@ class Hero2JibanView : public Component {
   void SetSelectedJiban(Maybe<const HeroRelation> relation) { _selectedJiban = std::move(relation); }
   List<Ref<HeroShowView>> Partners() const;
   int LinesUsed() const { return _lineIndexTemp; }
+  /// The connector images: the stub up, the bar, then a stub down to each partner.
+  const List<Ref<Image>>& Lines() const { return _lines; }
 
  private:
   Maybe<const HeroDefine> _h;

@@ -4,8 +4,10 @@
 #include "assets/AC_UI.h"
 #include "common/pool/GameObjectPool.h"
 #include "common/text/Parse.h"
+#include "common/text/Strings.h"
 #include "config/RowAssets.h"
 #include "config/app/Global.h"
+#include "config/app/Notices.h"
 #include "config/heroes/Heroes.h"
 #include "config/items/Items.h"
 #include "config/store/TableLoader.h"
@@ -29,6 +31,7 @@
 #include "heroes/window/Hero2StarView.h"
 #include "heroes/window/HeroBaseAttributHaveHeroView.h"
 #include "heroes/window/HeroBaseAttributView.h"
+#include "heroes/window/HeroCaptiveActions.h"
 #include "heroes/window/HeroResetWindow.h"
 #include "items/ItemManager.h"
 #include "items/equipment/Hero2EquipView.h"
@@ -62,20 +65,19 @@ COMPONENT(Hero2Window, WindowBase,
                  ShowHeroDetailBtnObj2, LeftSideHeroAndFrag, HeroList, HeroFightTxt, HeroNameTxt, HeroStateText,
                  stateUI, HeroStateAndStateNameProfile, Hero2WindowObjBindStates, ShowDetalRedPoint, ChangeHeroLeftBtn,
                  ChangeHeroRightBtn, TraitImgMod, TraitParent, ComposeBtnObj, HeroBaseAttributHaveHeroView,
-                 RighyViewsParentTran, RightViewToggle, Hero2StarView, Hero2SkillView, Hero2JibanView,
-                 HeroBaseAttributView),
+                 RighyViewsParentTran, RightViewToggle, MidUpToggle, Hero2StarView, Hero2SkillView, Hero2JibanView,
+                 HeroBaseAttributView, tipMsgPanel, tipMsgPanelText, tipMsgPanelTitleText),
           OPTIONAL(startUpEffct, Hero2treasureView, Hero2EquipView, EquipRedPoint, maskObj, RebirthBtnObj),
           ACTIONS(OnShowHeroDetailBtnClicked, OnBackButtonClicked, OnChangeHeroBtnClicked, OnComposeHeroBtnClick,
                   OnHeroDesBtn, OnHeroRansomButtonClicked, OnAttakButtonClicked, OnHeroResetClick, OnHeroRebirthClicked,
-                  OnHeroSaveClicked));
+                  OnHeroSaveClicked, TipMsgShow, HideTipMsg));
 
 namespace {
 
 constexpr int kFragmentKind = 4;
 constexpr TextId kComposeAsk{11417};
 constexpr TextId kNoFragments{11461}, kTooFewFragments{10681}, kComposeHeroAsk{10683};
-constexpr TextId kRansomAsk{11463}, kRansomShort{11464}, kRansomConfirm{11470};
-constexpr TextId kInNoArmy{10987}, kArmyAway{10985};
+constexpr TextId kInNoArmy{10987}, kArmyAway{10985}, kLevelMark{10660};
 constexpr std::string_view kModelStage = "HeroModelStage";
 // Where a figure or view slides in from, and how long it takes.
 constexpr float kSlideFrom = 500, kSlideSeconds = 0.3f;
@@ -126,8 +128,12 @@ void Hero2ListViewItem::SetData(const std::any& data, Ref<ListView> list) {
   ShowIf(RedPoint, false);
   if (_data->IsHero) {
     auto& hero = *_data->Hero;
-    // The portrait names the hero in its grade's colour and shows the level on its plate.
+    // The portrait names the hero in its grade's colour, followed by its level.
     HeroShow->Show(hero, selected);
+    if (HeroShow->nameTxt) {
+      HeroShow->nameTxt->SetText(
+          Concat(HeroNameWithColor(*hero.staticData()), " ", hero.dynamicData()->Level, ToLanguage(kLevelMark)));
+    }
     ShowIf(CanStarObj, hero.CanStar());
     ShowIf(RedPoint, Win && Win->RedPointHeros.contains(hero.Id()));
   } else {
@@ -226,12 +232,13 @@ void Hero2Window::OnUpdate() {
 
 void Hero2Window::BindToggles(bool bind) {
   if (!bind) {
-    for (const auto& group : {LeftToggle, SortToggle, SortToggle2, RightViewToggle}) {
+    for (const auto& group : {LeftToggle, MidUpToggle, SortToggle, SortToggle2, RightViewToggle}) {
       if (group) group->OnSelect = {};
     }
     return;
   }
   LeftToggle->OnSelect = {this, [this](std::string value) { OnLeftToggle(ParseInt(value)); }};
+  MidUpToggle->OnSelect = {this, [this](std::string value) { OnHeroTypeToggle(ParseInt(value)); }};
   SortToggle->OnSelect = {this, [this](std::string value) { OnSortType(ParseInt(value)); }};
   SortToggle2->OnSelect = {this, [this](std::string value) { OnFragSort(std::move(value)); }};
   RightViewToggle->OnSelect = {this, [this](std::string value) { OnRightViewType(ParseInt(value)); }};
@@ -245,7 +252,9 @@ void Hero2Window::ResetStates() {
   RightViewType = RightViewEnum::Attri;
   // The groups go back to their first toggles without telling the window, which sets its own state above.
   BindToggles(false);
-  for (const auto& group : {LeftToggle, SortToggle, SortToggle2}) group->SelectWithoutCallback(0);
+  for (const auto& group : {LeftToggle, MidUpToggle, SortToggle, SortToggle2, RightViewToggle}) {
+    group->SelectWithoutCallback(0);
+  }
   ShowIf(SortToggle->node, true);
   ShowIf(SortToggle2->node, false);
   BindToggles(true);
@@ -294,6 +303,8 @@ void Hero2Window::OnFragSort(std::string i) {
   }
   Show(false);
 }
+
+void Hero2Window::OnHeroTypeToggle(int) {}
 
 // ---- The list
 
@@ -662,38 +673,24 @@ void Hero2Window::OnHeroDesBtn() {
   }
 }
 
-void Hero2Window::OnHeroRansomButtonClicked() {
-  const auto hero = Roster().GetHeroById(static_cast<int>(_selectedId));
-  if (!hero) return;
-  const auto item = ToItemDefine(TableLoader::GlobalConfig().CaptiveRansomId);
-  if (!item) return;
-  const int owned = UIUtils::GetItemNumByConfigId(item->Id);
-  const auto enemy = hero->dynamicData()->EnemyData;
-  const int price = enemy ? static_cast<int>(enemy->Money) : 0;
-  const std::string name = ToLanguage(item->NameId);
-  std::string message =
-      FormatText(kRansomAsk, UIUtils::ResourceFormatByInt(price), name, UIUtils::ResourceFormatByInt(owned), name);
-  if (owned < price) {
-    UIUtils::MsgWindowAsk(message + ToLanguage(kRansomShort), {}, {});
-    return;
-  }
-  const int heroId = hero->Id();
-  UIUtils::MsgWindowAsk(message + ToLanguage(kRansomConfirm), {this, [this, heroId] { SendRansom(heroId); }}, {});
+void Hero2Window::TipMsgShow(int msgId) {
+  tipMsgPanel->SetActive(true);
+  const auto row = UIUtils::GetTipMsgDefineById(msgId);
+  tipMsgPanelText->SetText(row ? ToLanguage(row->ContentId) : std::string());
+  tipMsgPanelTitleText->SetText(row ? ToLanguage(row->TitleId) : std::string());
 }
 
-Task<> Hero2Window::SendRansom(int heroId) {
-  if (const auto hero = Roster().GetHeroById(heroId)) {
-    ServerConnector::SendToGameSvr(CS_PayRansom{.HeroId = hero->Id()}, true);
-  }
-  co_return;
+void Hero2Window::HideTipMsg() { tipMsgPanel->SetActive(false); }
+
+void Hero2Window::OnHeroRansomButtonClicked() {
+  HeroCaptiveActions::AskRansom(Roster().GetHeroById(static_cast<int>(_selectedId)));
 }
 
 void Hero2Window::OnAttakButtonClicked(std::string kind) {
   if (!Roster().GetHeroById(static_cast<int>(_selectedId))) return;
   const int heroId = static_cast<int>(_selectedId);
-  const TextId caption = kind == "营救" ? TextId{13301} : kind == "复仇" ? TextId{13302} : TextId{5750};
-  DrillGroundWindow::OpenPicker({this, [this, heroId](int armyId) { Attak(armyId, heroId); }}, ToLanguage(caption),
-                                true, true);
+  DrillGroundWindow::OpenPicker({this, [this, heroId](int armyId) { Attak(armyId, heroId); }},
+                                HeroCaptiveActions::AttackCaption(kind), true, true);
 }
 
 Task<> Hero2Window::Attak(int armyId, int heroId) {
@@ -702,17 +699,11 @@ Task<> Hero2Window::Attak(int armyId, int heroId) {
 }
 
 void Hero2Window::OnHeroRebirthClicked() {
-  const auto hero = Roster().GetHeroById(static_cast<int>(_selectedId));
-  if (!hero) return;
-  UIManager::Instance().OpenWindow<HeroReBirthWindow>(
-      [hero](const Ref<HeroReBirthWindow>& window) { window->Show(hero, 1); }, kPopUp);
+  HeroCaptiveActions::OpenRevive(Roster().GetHeroById(static_cast<int>(_selectedId)), 1);
 }
 
 void Hero2Window::OnHeroSaveClicked() {
-  const auto hero = Roster().GetHeroById(static_cast<int>(_selectedId));
-  if (!hero) return;
-  UIManager::Instance().OpenWindow<HeroReBirthWindow>(
-      [hero](const Ref<HeroReBirthWindow>& window) { window->Show(hero, 2); }, kPopUp);
+  HeroCaptiveActions::OpenRevive(Roster().GetHeroById(static_cast<int>(_selectedId)), 2);
 }
 
 Task<> Hero2Window::OnHeroResetClick() {

@@ -72,6 +72,10 @@ class Hero2Window : public WindowBase {
   Ref<UIToggleGroup> SortToggle;
   Ref<UIToggleGroup> SortToggle2;
   Ref<UIToggleGroup> RightViewToggle;
+  Ref<UIToggleGroup> MidUpToggle;
+  /// The help panel that `TipMsgShow` fills from a TipMsg row.
+  Ref<Node> tipMsgPanel;
+  Ref<Text> tipMsgPanelText, tipMsgPanelTitleText;
   Ref<ListView> listView;
   List<Ref<Node>> NotEmptyObjs;
   List<Ref<Node>> EmptyObjs;
@@ -145,6 +149,8 @@ class Hero2Window : public WindowBase {
   void OnSortType(int type);
   void OnFragSort(std::string i);
   void OnRightViewType(int type);
+  /// The hero-type toggles answer nothing.
+  void OnHeroTypeToggle(int type);
   void OnShowHeroDetailBtnClicked();
   void OnBackButtonClicked();
   void OnChangeHeroBtnClicked(bool isLeft);
@@ -159,6 +165,8 @@ class Hero2Window : public WindowBase {
   /// Bringing back a hero that fell, and saving one that is held.
   void OnHeroRebirthClicked();
   void OnHeroSaveClicked();
+  void TipMsgShow(int msgId);
+  void HideTipMsg();
   void ShowTraitHeros(int id);
 
   // The first row of the list whose hero the tutorial may lead to.
@@ -197,7 +205,6 @@ class Hero2Window : public WindowBase {
   Ptr<Hero> PickedHero() const;
   void OnHeroChange(Ptr<Hero> hero);
   void OnItemChange();
-  Task<> SendRansom(int heroId);
 
   int64_t _selectedId = 0;
   bool _sholdResetScroll = true;

@@ -7,6 +7,7 @@
 
 #include "assets/AC_UI.h"
 #include "common/text/ParseExcelStringTool.h"
+#include "common/text/Strings.h"
 #include "config/app/Global.h"
 #include "config/heroes/Heroes.h"
 #include "config/player/Bonuses.h"
@@ -51,6 +52,12 @@ std::string AttrName(propKey key) {
 
 void Tip(TextId text) { UIUtils::SimpleTips(ToLanguage(text), kTipSeconds, kTipFade); }
 
+// An attribute row's name and value, each a text of its own, which the row spaces apart.
+void ShowAttribute(Node& row, const std::string& name, const std::string& value) {
+  row.Find("name")->Get<Text>()->SetText(name);
+  row.Find("value")->Get<Text>()->SetText(value);
+}
+
 }  // namespace
 
 const List<propKey>& HeroBaseAttributHaveHeroView::GetBaseKeys() {
@@ -60,10 +67,9 @@ const List<propKey>& HeroBaseAttributHaveHeroView::GetBaseKeys() {
 }
 
 const List<propKey>& HeroBaseAttributHaveHeroView::GetOtherKeys() {
-  static const List<propKey> keys{propKey::Attack,          propKey::Defense,     propKey::MagicAttack,
-                                  propKey::MagicResistance, propKey::AttackSpeed, propKey::Critical,
-                                  propKey::CriticalBreak,   propKey::Block,       propKey::Crit,
-                                  propKey::Troops};
+  static const List<propKey> keys{
+      propKey::Attack,   propKey::MagicAttack,   propKey::Defense, propKey::MagicResistance, propKey::Crit,
+      propKey::Critical, propKey::CriticalBreak, propKey::Block,   propKey::AttackSpeed,     propKey::Troops};
   return keys;
 }
 
@@ -105,11 +111,14 @@ void HeroBaseAttributHaveHeroView::Show(Ptr<Hero> hero) {
   for (int i = 0; i < baseAttrs.Count() && i < GetBaseKeys().Count(); ++i) {
     const propKey key = GetBaseKeys()[i];
     if (!growth.contains(key)) Log::Warning("{}: no growth of attribute {}", row->Id, static_cast<int>(key));
-    baseAttrs[i]->SetText(fmt::format("{}:{}(+{})", AttrName(key), hero->GetCurrAttrVal(key), growth.Get(key, 0.f)));
+    ShowAttribute(*baseAttrs[i], Concat(AttrName(key), ":"), std::to_string(hero->GetCurrAttrVal(key)));
+    if (const auto text = baseAttrs[i]->Find("growth")) {
+      text->Get<Text>()->SetText(fmt::format("(+{})", growth.Get(key, 0.f)));
+    }
   }
   for (int i = 0; i < otherAttrs.Count() && i < GetOtherKeys().Count(); ++i) {
     const propKey key = GetOtherKeys()[i];
-    otherAttrs[i]->SetText(fmt::format("{}:{}", AttrName(key), hero->GetCurrAttrVal(key)));
+    ShowAttribute(*otherAttrs[i], Concat(AttrName(key), ":"), std::to_string(hero->GetCurrAttrVal(key)));
   }
   vSolder1->SetText(row->Qiang);
   vSolder2->SetText(row->Dao);

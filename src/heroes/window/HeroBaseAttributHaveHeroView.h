@@ -26,8 +26,9 @@ class HeroBaseAttributHaveHeroView : public Component {
   Ref<Text> heroName, heroDistanceTypeText, heroLevel, heroExp, loyatyText, loayatyDes;
   Ref<Image> heroTypeIcon, expSlider, loyatySlider;
   Ref<Node> lvUpRedPoint;
-  List<Ref<Text>> baseAttrs;
-  List<Ref<Text>> otherAttrs;
+  /// Rows of texts "name", "value" and, for the base keys, "growth".
+  List<Ref<Node>> baseAttrs;
+  List<Ref<Node>> otherAttrs;
   Ref<Text> vSolder1, vSolder2, vSolder3, vSolder4, vSolder5;
   Ref<HeroUpGradeLevel> heroUpGradeLevel;
   Ref<HeroLoyalPanel> heroLoyalPanel;

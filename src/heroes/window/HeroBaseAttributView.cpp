@@ -1,5 +1,6 @@
 #include "heroes/window/HeroBaseAttributView.h"
 
+#include "army/window/DrillGroundWindow.h"
 #include "assets/AC_UI.h"
 #include "config/heroes/Heroes.h"
 #include "config/player/Bonuses.h"
@@ -13,12 +14,16 @@
 #include "heroes/model/HeroTrainManager.h"
 #include "heroes/skills/Hero2SkillView.h"
 #include "heroes/window/DimensionPropsPanel.h"
+#include "heroes/window/HeroCaptiveActions.h"
 #include "heroes/window/HeroDetailWindow.h"
 #include "heroes/window/HeroLoyalPanel.h"
 #include "heroes/window/HeroUpGradeLevel.h"
 #include "items/ItemManager.h"
 #include "network/GameDocument.h"
+#include "network/SendMessageExtension.h"
 #include "network/ServerConnector.h"
+#include "protocol/app/Session.h"
+#include "protocol/city/Captives.h"
 #include "protocol/heroes/Heroes.h"
 #include "ui/framework/UIManager.h"
 #include "ui/helpers/Dialogs.h"
@@ -33,7 +38,8 @@ COMPONENT(HeroBaseAttributView, Component,
                  LoyalSlider, Stars, vSolder1, vSolder2, vSolder3, vSolder4, vSolder5, dimensionPropsPanel,
                  HaveHeroShowObjs, NotHaveHeroShowObjs, LvRedPoint, Skill, HeroStateAndStateNameProfile),
           OPTIONAL(heroUpGradeLevel, heroLoyalPanel, Hero2WindowObjBindStates),
-          ACTIONS(OnLvUpBtnClick, OnloyatyAddButtonClick, OnMoreBtnClick));
+          ACTIONS(OnLvUpBtnClick, OnloyatyAddButtonClick, OnMoreBtnClick, OnHeroRansomButtonClicked,
+                  OnAttakButtonClicked, OnHeroRebirthClicked, OnHeroSaveClicked));
 
 namespace {
 
@@ -157,6 +163,26 @@ void HeroBaseAttributView::UpdateTime() {
   const int64_t now = ServerConnector::GameSvrTime().ClientTimeMillisecond();
   _waidiTineCountDown.SetValue(static_cast<int>((_hero->dynamicData()->StateTimeEnd - now) / 1000));
 }
+
+void HeroBaseAttributView::OnHeroRansomButtonClicked() { HeroCaptiveActions::AskRansom(_hero); }
+
+void HeroBaseAttributView::OnAttakButtonClicked(std::string type) {
+  if (!_hero) return;
+  const int heroId = _hero->Id();
+  // A template cannot carry a translated caption, so its buttons name the rescue or the revenge instead.
+  const bool kind = type.empty() || type == "营救" || type == "复仇";
+  DrillGroundWindow::OpenPicker({this, [this, heroId](int armyId) { Attak(armyId, heroId); }},
+                                kind ? HeroCaptiveActions::AttackCaption(type) : std::move(type), true, true);
+}
+
+Task<> HeroBaseAttributView::Attak(int armyId, int heroId) {
+  // The pushes that follow bring the outcome; the reply itself changes nothing here.
+  co_await SendWithAwaiter<SC_OperState>(this, CS_Revenge{.HeroId = heroId, .ArmyId = armyId}, true);
+}
+
+void HeroBaseAttributView::OnHeroRebirthClicked() { HeroCaptiveActions::OpenRevive(_hero, 1); }
+
+void HeroBaseAttributView::OnHeroSaveClicked() { HeroCaptiveActions::OpenRevive(_hero, 2); }
 
 void HeroBaseAttributView::AdapterUiObjects(const Ptr<Hero>& hero) {
   for (const auto& bound : Hero2WindowObjBindStates) {

@@ -46,6 +46,13 @@ class HeroBaseAttributView : public Component {
   void OnLvUpBtnClick();
   void OnloyatyAddButtonClick();
   void OnMoreBtnClick();
+  /// The captive actions of an owned hero, shown by the bind states: ransom, rescue or revenge, rebirth and saving.
+  void OnHeroRansomButtonClicked();
+  /// `type` is the army picker's confirm caption; empty, the picker's own.
+  void OnAttakButtonClicked(std::string type);
+  Task<> Attak(int armyId, int heroId);
+  void OnHeroRebirthClicked();
+  void OnHeroSaveClicked();
   void UpdateTime();
   void AdapterUiObjects(const Ptr<Hero>& hero);
 

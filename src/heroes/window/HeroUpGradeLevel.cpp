@@ -157,9 +157,8 @@ void HeroUpGradeLevel::RefreshDynamicUI() {
   _nextLevel = hero->HeroUpLevelToLevel(_currentLevel, _currExp, pending);
   addExp->SetText(pending > 0 ? Concat("+", Shortest(pending)) : std::string());
   lv->SetText(Concat(ToLanguage(kLevel), _currentLevel));
-  // The level that the chosen tomes reach; short of one, the next level to aim for.
-  next_lv->SetText(
-      Concat(ToLanguage(kLevel), std::min(Hero::ToCanLevelUpMaxLevel(), std::max(_nextLevel, _currentLevel + 1))));
+  // The level after the one the chosen tomes reach, never past the cap.
+  next_lv->SetText(Concat(ToLanguage(kLevel), std::min(Hero::ToCanLevelUpMaxLevel(), _nextLevel + 1)));
   slider_exp->SetValue(_upLvTargetExp > 0 ? _currExp / _upLvTargetExp : 0);
   slider_addExp->SetValue(_upLvTargetExp > 0 ? (_currExp + pending) / _upLvTargetExp : 0);
   UpdateAllHeroUpLevelProps();

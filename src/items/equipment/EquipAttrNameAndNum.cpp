@@ -1,5 +1,7 @@
 #include "items/equipment/EquipAttrNameAndNum.h"
 
+#include <fmt/format.h>
+
 #include "engine/scene/Reflect.h"
 #include "engine/text/Text.h"
 
@@ -13,5 +15,7 @@ void EquipAttrNameAndNum::ShowStr(std::string name, std::string value) {
   Name->SetText(name);
   Num->SetText(value);
 }
+
+std::string EquipAttrNameAndNum::Decimal(float value) { return fmt::format("{:.7g}", value); }
 
 }  // namespace game

@@ -20,6 +20,9 @@ class EquipAttrNameAndNum : public Component {
 
   void Show(std::string name, int value);
   void ShowStr(std::string name, std::string value);
+
+  /// A decimal as every equipment page writes it: the general form, up to seven significant digits (12.5, 100, 0.05).
+  static std::string Decimal(float value);
 };
 
 }  // namespace game

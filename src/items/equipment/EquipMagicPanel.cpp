@@ -14,6 +14,7 @@
 #include "engine/tasks/Waits.h"
 #include "engine/text/Text.h"
 #include "items/ItemManager.h"
+#include "items/equipment/EquipAttrNameAndNum.h"
 #include "items/equipment/EquipWindow.h"
 #include "items/model/ItemBase.h"
 #include "network/GameDocument.h"
@@ -24,7 +25,8 @@
 namespace game {
 
 COMPONENT(FumoAttrUI, Component, FIELDS(desc, attrVal), OPTIONAL(title, maxVal, toggle));
-COMPONENT(EquipMagicPanel, Component, FIELDS(info, cost, fumoMod), OPTIONAL(noSlots, EffectWaitTime), ACTIONS(FMClick));
+COMPONENT(EquipMagicPanel, Component, FIELDS(info, cost, fumoMod), OPTIONAL(noSlots, enchantButton, EffectWaitTime),
+          ACTIONS(FMClick));
 
 namespace {
 
@@ -55,10 +57,10 @@ Maybe<const EquipFMExtDefine> SlotsOfGrade(int32_t grade) {
 void FumoAttrUI::SetData(const ParseExcelStringTool::Paras& paras, int slot, float best) {
   pos = slot;
   desc->SetText(paras.strKey);
-  std::string value = "+" + fmt::format("{:.7g}", paras.val);
+  std::string value = "+" + EquipAttrNameAndNum::Decimal(paras.val);
   if (toggle) toggle->SetOnWithoutNotify(false);
   if (title) title->SetText(FormatText(kSlotTitle, pos));
-  if (best != 0) value += FormatText(kBestValue, fmt::format("{:.7g}", best));
+  if (best != 0) value += FormatText(kBestValue, EquipAttrNameAndNum::Decimal(best));
   attrVal->SetText(value);
 }
 
@@ -100,6 +102,7 @@ void EquipMagicPanel::ShowData(const Ptr<ItemBase>& itemBase) {
   // A grade without slots shows none and no cost, so that nothing of the piece shown before can be sent.
   if (noSlots) noSlots->SetActive(!slots);
   cost->node->SetActive(slots != nullptr);
+  if (enchantButton) enchantButton->SetActive(slots != nullptr);
   if (!slots) return;
   const auto filled = itemBase->PropsFumo();
   for (int slot = 1; slot <= slots->Count; ++slot) {

@@ -44,6 +44,8 @@ class EquipMagicPanel : public Component {
   Ref<FumoAttrUI> fumoMod;
   /// Shown when the piece's grade has no slots.
   Ref<Node> noSlots;
+  /// Hidden with the cost on a grade without slots, where there is nothing to enchant.
+  Ref<Node> enchantButton;
   float EffectWaitTime = 1;
 
   void ShowData(const Ptr<ItemBase>& itemBase);

@@ -83,8 +83,7 @@ ItemManager& Items() { return *GameDocument::Instance()->ItemManager; }
 
 void Tip(TextId id) { UIUtils::SimpleTips(ToLanguage(id), kTipShown, kTipFade); }
 
-// The general form, up to seven significant digits: 12.5, 100, 0.05.
-std::string Decimal(float value) { return fmt::format("{:.7g}", value); }
+std::string Decimal(float value) { return EquipAttrNameAndNum::Decimal(value); }
 
 std::string AttributeName(int key) {
   const auto property = TableLoaderExtension::ToPropertyDefine(static_cast<propKey>(key));
@@ -187,7 +186,8 @@ bool EquipAbstractInfo::ShowSavedProp(const Ptr<SC_ItemAddUpdate>& oldItem, cons
   if (entries.empty()) return false;
   const bool rose =
       std::ranges::any_of(values, [](const auto& entry) { return entry.second.second > entry.second.first; });
-  // Runs once for each material that lands in the icon.
+  // Runs once, when the last material lands in the icon: once for each would float the same changes up over one
+  // another, one batch per material.
   const auto afterFly = [this, entries, isAdd, rose] {
     if (equipChangeView) equipChangeView->Show(entries, isAdd);
     AudioManagerExtension::PlaySound(AC_Audio::Items::beibao_xuanzhong);
@@ -201,6 +201,7 @@ bool EquipAbstractInfo::ShowSavedProp(const Ptr<SC_ItemAddUpdate>& oldItem, cons
     afterFly();
     return true;
   }
+  const auto landing = std::make_shared<size_t>(flying.size());
   for (const Ref<Node>& material : flying) {
     material->SetLocalPosition({});
     material->SetActive(true);
@@ -210,9 +211,9 @@ bool EquipAbstractInfo::ShowSavedProp(const Ptr<SC_ItemAddUpdate>& oldItem, cons
                                  if (target) material->SetPosition(Lerp(from, target->node->Position(), t));
                                }})
         ->SetOnComplete({this,
-                         [material, afterFly](Timer&) {
+                         [material, afterFly, landing](Timer&) {
                            if (material) material->SetActive(false);
-                           afterFly();
+                           if (--*landing == 0) afterFly();
                          }})
         ->BindHost(this);
   }

@@ -9,6 +9,7 @@
 #include "engine/text/Text.h"
 #include "heroes/model/Hero.h"
 #include "items/ItemManager.h"
+#include "items/equipment/EquipAttrNameAndNum.h"
 #include "items/equipment/Hero2EquipView.h"
 #include "network/GameDocument.h"
 #include "protocol/heroes/Heroes.h"
@@ -29,7 +30,7 @@ namespace {
 int32_t LevelOf(const ItemBase& item) { return item.itemData->Equip ? item.itemData->Equip->Level : 0; }
 
 // The general form of a float: at most seven significant digits and no trailing zeros.
-std::string General(float value) { return fmt::format("{:.7g}", value); }
+std::string General(float value) { return EquipAttrNameAndNum::Decimal(value); }
 
 }  // namespace
 

@@ -60,18 +60,18 @@ COMPONENT(BreakThroughPoint, Component,
                  inChalengeObj, starList),
           OPTIONAL(stageNameTxt), ACTIONS(OnClicked));
 COMPONENT(ChallengeBoxView, Component, FIELDS(icon, starNum, openedObj, canOpenObj), ACTIONS(OnClicked));
-COMPONENT(BreakThroughPage, Component, FIELDS(points, boxMod, StarText, sliderFill, leftMark, righteftMark));
+COMPONENT(BreakThroughPage, HListViewItem, FIELDS(points, boxMod, StarText, sliderFill, leftMark, righteftMark));
 COMPONENT(BreackDifficultUISelection, Component, FIELDS(nameTxt, selected, normal), ACTIONS(OnSelected));
 COMPONENT(BreackDifficultUI, Component, FIELDS(selections, bg, normalColor, selectedColor, HUEColors),
           OPTIONAL(initR, curve, aniTime, isForget));
 COMPONENT(StageSelectItem, Component, FIELDS(text, SelectObj), OPTIONAL(NarmalC, SelectedC), ACTIONS(OnClicked));
 COMPONENT(BreakThroughWindow, WindowBase,
-          FIELDS(LoadingObj, StagePage, scrollContent, page, difficultUI, resView, StageSelectCotent, LeftArrow,
-                 RightArrow, selectItems, pageLabel, indexTxt, canFightNumTxt, encourageTxt, NeedItemNum,
-                 rewardLabelTxt, myPowerText, NeedItemicon, FightBtn2, encourageBtn, keyBtnObj, keyOpenObj, keyCloseObj,
-                 myArmy, enamyArmy, myFormationText, enamyFormationText, enamyPowerText, FightBtn1, AddChallengeBtn,
-                 GoldIcon, GoldTxt, RewadMod, scrollRect, rankRoot, noOneRank, rankArmyInfoPanel, rankOverViewItemMod,
-                 rankAmyInfoItemMod),
+          FIELDS(LoadingObj, StagePage, scrollContent, HlistView, pageMod, difficultUI, resView, StageSelectCotent,
+                 LeftArrow, RightArrow, StageSelectItemMod, pageLabel, indexTxt, canFightNumTxt, encourageTxt,
+                 NeedItemNum, rewardLabelTxt, myPowerText, NeedItemicon, FightBtn2, encourageBtn, keyBtnObj, keyOpenObj,
+                 keyCloseObj, myArmy, enamyArmy, myFormationText, enamyFormationText, enamyPowerText, FightBtn1,
+                 AddChallengeBtn, GoldIcon, GoldTxt, RewadMod, scrollRect, rankRoot, noOneRank, rankArmyInfoPanel,
+                 rankOverViewItemMod, rankAmyInfoItemMod),
           OPTIONAL(isTest),
           ACTIONS(OnSliderHeadClicked, OnArrowClicked, OnBackButtonClicked, OnChangeHeroClick, OnBtnRightClick,
                   OnBtnLeftClick, OnEncourageBtnClick, OnAddChallengeBtnClicked, OnGetConsumClicked, ShowKey, ShowStory,
@@ -205,6 +205,8 @@ float BreakThroughPage::BoxPosition(float left, float right, int star, int max) 
 
 void BreakThroughPage::SetData(int index) {
   Index = index;
+  node->SetName(Format("page{0}", index + 1));
+  if (!win) win = node->GetInParent<BreakThroughWindow>();
   if (!win) return;
   const auto rows = win->GetChanlengeDefByDiff();
   const int size = points.Count();
@@ -397,6 +399,12 @@ void StageSelectItem::OnClicked() {
   Window->SetSliderOpen(false);
 }
 
+void BreakThroughWindow::OnIndexChange(int /*oldIndex*/, int newIndex) {
+  SelectSliderIndex = newIndex;
+  SetSliderOpen(false);
+  ShowSelection();
+}
+
 // ---- The window
 
 void BreakThroughWindow::OnStart() {
@@ -408,11 +416,13 @@ void BreakThroughWindow::DoEnable() {
   WindowBase::DoEnable();
   InitAllStage();
   ServerConnector::MsgDispatcher().On<SC_RefreshChallengeInfo>(this, &BreakThroughWindow::OnOneStageData);
+  if (HlistView) HlistView->ListenersFacecade.AddListener(this);
 }
 
 void BreakThroughWindow::DoDisable() {
   WindowBase::DoDisable();
   ServerConnector::MsgDispatcher().Off<SC_RefreshChallengeInfo>(this, &BreakThroughWindow::OnOneStageData);
+  if (HlistView) HlistView->ListenersFacecade.RomoveListener(this);
 }
 
 void BreakThroughWindow::OnDestroy() {
@@ -482,7 +492,7 @@ void BreakThroughWindow::InitAllStage() {
   for (const auto& slot : difficultUI->selections) {
     if (slot) slot->diffUI = difficultUI;
   }
-  page->win = Ref<BreakThroughWindow>(this);
+  pageMod->win = Ref<BreakThroughWindow>(this);
   difficultUI->InitSelections();
   // The dial at the remembered difficulty, without loading it again.
   for (const auto& slot : difficultUI->selections) {
@@ -543,7 +553,7 @@ void BreakThroughWindow::OnAllData(Ptr<SC_GetAllChallengeInfo> reply, int32_t go
   InitStages(gotoStageId);
 }
 
-int BreakThroughWindow::PageSize() const { return page ? std::max(1, page->points.Count()) : 1; }
+int BreakThroughWindow::PageSize() const { return pageMod ? std::max(1, pageMod->points.Count()) : 1; }
 
 int32_t BreakThroughWindow::GetMostNewStageId() {
   int32_t result = -1;
@@ -588,6 +598,7 @@ void BreakThroughWindow::InitStages(int32_t gotoStageId) {
   SetSliderOpen(false);
   SelectSliderIndex = std::max(0, (GetStageNumById(gotoStageId) - 1) / PageSize());
   ShowPage();
+  HlistView->ToggleToIndexQuik(SelectSliderIndex);
   ShowSelection();
 }
 
@@ -598,7 +609,24 @@ void BreakThroughWindow::SetSelectedStageId(int32_t id) {
 }
 
 void BreakThroughWindow::ShowPage() {
-  if (page) page->SetData(SelectSliderIndex);
+  if (HlistView) HlistView->UpdateCount(GetPageNum());
+}
+
+Ref<BreakThroughPage> BreakThroughWindow::ShownPage() const {
+  if (!HlistView) return {};
+  for (const Ref<BreakThroughPage>& shown : HlistView->node->GetAllInChildren<BreakThroughPage>()) {
+    if (shown != pageMod && shown->node->ActiveSelf() && shown->Index == SelectSliderIndex) return shown;
+  }
+  return {};
+}
+
+List<Ref<StageSelectItem>> BreakThroughWindow::SelectorEntries() const {
+  List<Ref<StageSelectItem>> entries;
+  for (const Ref<Node>& child : StageSelectCotent->Children()) {
+    const auto entry = child->Get<StageSelectItem>();
+    if (entry && entry != StageSelectItemMod && child->ActiveSelf()) entries.push_back(entry);
+  }
+  return entries;
 }
 
 void BreakThroughWindow::ShowSelection() {
@@ -607,13 +635,13 @@ void BreakThroughWindow::ShowSelection() {
   RightArrow->SetActive(SelectSliderIndex < pages - 1);
   pageLabel->SetText(FormatText(kPageLabel, kStagesPerLabel * SelectSliderIndex + 1,
                                 kStagesPerLabel * SelectSliderIndex + kStagesPerLabel));
-  // From the highest stages down.
-  for (int i = 0; i < selectItems.Count(); ++i) {
-    const auto& item = selectItems[i];
-    if (!item) continue;
-    const int p = pages - 1 - i;
-    item->node->SetActive(p >= 0);
-    if (p < 0) continue;
+  // One entry a page, from the highest stages down.
+  if (!_selectPool) _selectPool = std::make_unique<GoPool<StageSelectItem>>(StageSelectItemMod);
+  _selectPool->RecycleAll();
+  for (int p = pages - 1; p >= 0; --p) {
+    const Ref<StageSelectItem> item = _selectPool->Get(true);
+    item->node->SetName(Format("entry{0}", pages - p));
+    item->node->SetAsLastSibling();
     item->PageIndex = p;
     item->Window = Ref<BreakThroughWindow>(this);
     item->text->SetText(FormatText(kPageLabel, kStagesPerLabel * p + 1, kStagesPerLabel * p + kStagesPerLabel));
@@ -632,9 +660,10 @@ void BreakThroughWindow::OnArrowClicked(int indexAdd) { ToggleToIndex(SelectSlid
 void BreakThroughWindow::ToggleToIndex(int index) {
   const int pages = GetPageNum();
   if (pages <= 0) return;
+  // The map scrolls there smoothly; its listeners hear of the new page as it is chosen.
   SelectSliderIndex = std::clamp(index, 0, pages - 1);
   SetSliderOpen(false);
-  ShowPage();
+  HlistView->ToggleToIndex(SelectSliderIndex);
   ShowSelection();
 }
 
@@ -695,12 +724,15 @@ void BreakThroughWindow::OnBackButtonClicked() {
 void BreakThroughWindow::CloseStagePage() { StagePage->SetActive(false); }
 
 Ref<BreakThroughPoint> BreakThroughWindow::GetPoint() {
-  if (!page || !page->node->ActiveInHierarchy()) return {};
+  if (!HlistView || !HlistView->node->ActiveInHierarchy()) return {};
   Ref<BreakThroughPoint> best;
-  for (const auto& point : page->points) {
-    if (!point || !point->node->ActiveSelf()) continue;
-    if (point->selectedObj->ActiveSelf()) return point;
-    if (!point->LockObj->ActiveSelf() && (!best || point->Id() > best->Id())) best = point;
+  for (const Ref<BreakThroughPage>& shown : HlistView->node->GetAllInChildren<BreakThroughPage>()) {
+    if (shown == pageMod || !shown->node->ActiveSelf()) continue;
+    for (const auto& point : shown->points) {
+      if (!point || !point->node->ActiveSelf()) continue;
+      if (point->selectedObj->ActiveSelf()) return point;
+      if (!point->LockObj->ActiveSelf() && (!best || point->Id() > best->Id())) best = point;
+    }
   }
   return best;
 }

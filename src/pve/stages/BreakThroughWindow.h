@@ -11,6 +11,7 @@
 #include "engine/scene/Component.h"
 #include "protocol/Fwd.h"
 #include "ui/framework/WindowBase.h"
+#include "ui/lists/PagedListViews.h"
 
 namespace engine {
 class Text;
@@ -95,8 +96,9 @@ class ChallengeBoxView : public Component {
   Maybe<const ChallengeHeroBoxDefine> define_;
 };
 
-/// One page of stages: its points, the stars won on it as a bar, and its star boxes along the bar.
-class BreakThroughPage : public Component {
+/// One page of stages on the ladder's paged map: its points, the stars won on it as a bar, and its star boxes along the
+/// bar. The map lays out a copy of the page template for each page in view.
+class BreakThroughPage : public HListViewItem {
   REFLECTED;
 
  public:
@@ -111,8 +113,8 @@ class BreakThroughPage : public Component {
   BreakThroughPage();
   ~BreakThroughPage() override;
 
-  void SetData(int index);
-  void Show(int index) { Index = index; }
+  /// Lays the page out as page `index` (zero-based) of the selected difficulty, and names it "page" + (index + 1).
+  void SetData(int index) override;
   /// The boxes shown, in the order of the page's group row.
   const List<Ref<ChallengeBoxView>>& Boxes() const { return _boxes; }
 
@@ -209,7 +211,7 @@ class StageSelectItem : public Component {
 
 /// The ladder: the stages of one difficulty page by page, the difficulty dial, the page selector and arrows, and the
 /// counter of the item a fight spends.
-class BreakThroughWindow : public WindowBase {
+class BreakThroughWindow : public WindowBase, public IHListViewListener {
   REFLECTED;
 
  public:
@@ -218,11 +220,14 @@ class BreakThroughWindow : public WindowBase {
   ~BreakThroughWindow() override;
 
   Ref<Node> LoadingObj, StagePage, scrollContent;
-  Ref<BreakThroughPage> page;
+  /// The horizontally paged map, and the page template whose points give the page size.
+  Ref<HListView> HlistView;
+  Ref<BreakThroughPage> pageMod;
   Ref<BreackDifficultUI> difficultUI;
   Ref<MyCityResView> resView;
   Ref<Node> StageSelectCotent, LeftArrow, RightArrow;
-  List<Ref<StageSelectItem>> selectItems;
+  /// The selector's entry template: one copy per page, the highest stages first.
+  Ref<StageSelectItem> StageSelectItemMod;
   Ref<engine::Text> pageLabel;
   // The stage page.
   Ref<engine::Text> indexTxt, canFightNumTxt, encourageTxt, NeedItemNum, rewardLabelTxt, myPowerText;
@@ -271,6 +276,12 @@ class BreakThroughWindow : public WindowBase {
   int32_t SelectedStageId() const { return _selectedStageId; }
   void SetSelectedStageId(int32_t id);
   Ptr<StageData> Stage(int32_t id) const;
+
+  /// The page of the map at `SelectSliderIndex` while it is laid out; none otherwise.
+  Ref<BreakThroughPage> ShownPage() const;
+  /// The selector's entries, top to bottom.
+  List<Ref<StageSelectItem>> SelectorEntries() const;
+  void OnIndexChange(int oldIndex, int newIndex) override;
 
   void ShowSelection();
   void SetSliderOpen(bool open);
@@ -335,6 +346,7 @@ class BreakThroughWindow : public WindowBase {
   std::unique_ptr<GoPool<ItemShowView>> _rewardPool;
   std::unique_ptr<GoPool<RankOverviewItem>> _rankPool;
   std::unique_ptr<GoPool<RankAmyInfoItem>> _rankAmyInfoItempool;
+  std::unique_ptr<GoPool<StageSelectItem>> _selectPool;
 };
 
 namespace UIUtils {

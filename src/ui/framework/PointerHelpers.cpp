@@ -144,7 +144,12 @@ void TouchablePanel::OnPointerDown(PointerEvent& event) {
 void TouchablePanel::OnPointerUp(PointerEvent&) { OnTouched = false; }
 
 void TouchablePanel::OnUpdate() {
-  if (Input::TouchCount() > 0) InTouchPos = WorldPoint(Input::GetTouch(0).position);
+  if (Input::TouchCount() > 0) {
+    InTouchPos = WorldPoint(Input::GetTouch(0).position);
+  } else if (OnTouched) {
+    // A mouse held down drags the panel as a finger does.
+    InTouchPos = WorldPoint(Input::MousePosition());
+  }
 }
 
 // ---- Touch ripple

@@ -9,6 +9,7 @@
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/Graphic.h"
 #include "engine/canvas/widgets/Button.h"
+#include "engine/canvas/widgets/Toggle.h"
 #include "engine/scene/Reflect.h"
 #include "engine/scene/Time.h"
 #include "engine/tasks/Waits.h"
@@ -111,10 +112,10 @@ void TipsMsg::OnLateUpdate() {
   _queue.Step([this](Ref<Node> tip, Tips tips, int play) { Play(tip, std::move(tips), play); });
 }
 
-// A tip rises while it fades. When its way up would cross a button of the top window, it starts above the highest
-// such button instead, so that no tip ever hides what the player is about to press. A window with buttons up to its
-// top (the city's heads-up display) leaves no such room: there the tip stays where it starts, since a tip lifted off
-// the screen says nothing at all.
+// A tip rises while it fades. When its way up would cross a button or tab of the top window, it starts above the
+// highest such one instead, so that no tip ever hides what the player is about to press. A window with buttons up to
+// its top (the city's heads-up display) leaves no such room: there the tip stays where it starts, since a tip lifted
+// off the screen says nothing at all.
 void TipsMsg::KeepClearOfButtons(Ref<Node> tip, float fadeOutTime) const {
   const Vec3 start = tip->LocalPosition();
   LiftAboveButtons(tip, fadeOutTime);
@@ -134,6 +135,10 @@ void TipsMsg::LiftAboveButtons(Ref<Node> tip, float fadeOutTime) const {
   List<Rect> buttons;
   for (const Ref<Button>& button : top->node->GetAllInChildren<Button>()) {
     if (button->Interactable()) buttons.push_back(CanvasSpace::ScreenRect(button->node));
+  }
+  // Tabs are pressed as buttons are.
+  for (const Ref<Toggle>& tab : top->node->GetAllInChildren<Toggle>()) {
+    if (tab->Interactable()) buttons.push_back(CanvasSpace::ScreenRect(tab->node));
   }
   if (buttons.empty()) return;
   constexpr float kGap = 8;

@@ -17,7 +17,7 @@
 namespace game {
 
 RECORD(MiniMapCityListItem::UI, FIELDS(window, name, iconType1, iconType2, iconType3, nameObj),
-       OPTIONAL(cityType, cityNameId, cityPosition));
+       OPTIONAL(gangName, gangObj), OPTIONAL(cityType, cityNameId, cityPosition));
 COMPONENT(MiniMapCityListItem, EasyGridItem, FIELDS(ui), ACTIONS(OnClick_GotoPosition));
 COMPONENT(MiniMapGangListItem, EasyGridItem);
 COMPONENT(MiniMapCloud, Component, FIELDS(target, self));
@@ -30,6 +30,7 @@ namespace {
 
 constexpr float kPerTile = 1.f / MiniMapWindow::kMapSide;
 constexpr float kCloudEnd = 500;
+constexpr TextId kHeldBy{19413}, kUnheld{19414};
 
 Ptr<PlayerData> OwnPlayer() {
   const Ref<GameDocument> document = GameDocument::Instance();
@@ -51,6 +52,18 @@ void MiniMapCityListItem::SetIcon(int32_t type) {
   if (ui.iconType2) ui.iconType2->SetActive(type == static_cast<int32_t>(CityType::ZhouFu));
   if (ui.iconType3) ui.iconType3->SetActive(type == static_cast<int32_t>(CityType::XianCheng));
   if (ui.nameObj) ui.nameObj->SetActive(type != static_cast<int32_t>(CityType::XianCheng));
+}
+
+// With the great cities' switch on every city is listed, the county towns with their names, and the great ones say
+// who holds them; off, the great cities alone show their names.
+void MiniMapCityListItem::ShowCity(const MiniMapManager::MiniMapCity* record) {
+  SetIcon(static_cast<int32_t>(ui.cityType));
+  if (record && ui.nameObj) ui.nameObj->SetActive(true);
+  const bool holder = record && record->isShowGang;
+  if (ui.gangObj) ui.gangObj->SetActive(holder);
+  if (holder && ui.gangName) {
+    ui.gangName->SetText(record->gangName.empty() ? ToLanguage(kUnheld) : FormatText(kHeldBy, record->gangName));
+  }
 }
 
 void MiniMapCityListItem::OnClick_GotoPosition() {
@@ -124,7 +137,16 @@ void MiniMapWindow::RefreshMyPos() {
   if (player && ui.myPosition) ui.myPosition->SetLocalPosition(Vec3(MiniMapPos::GetMiniPos(player->X, player->Y), 0));
 }
 
-void MiniMapWindow::RefreshCityPos(const List<Ptr<MiniMapManager::MiniMapCity>>* /*list*/) {}
+void MiniMapWindow::RefreshCityPos(const List<Ptr<MiniMapManager::MiniMapCity>>* list) {
+  if (!list || !ui.cityPos) return;
+  for (const Ref<MiniMapCityListItem>& marker : ui.cityPos->node->GetAllInChildren<MiniMapCityListItem>(true)) {
+    const MiniMapManager::MiniMapCity* record = nullptr;
+    for (const Ptr<MiniMapManager::MiniMapCity>& city : *list) {
+      if (city && city->x == marker->ui.cityPosition.x && city->y == marker->ui.cityPosition.y) record = city.Get();
+    }
+    marker->ShowCity(record);
+  }
+}
 
 void MiniMapWindow::RefreshGangPos(List<Ptr<WorldGangInfo>>& list) {
   if (const Ptr<PlayerData> player = OwnPlayer()) {

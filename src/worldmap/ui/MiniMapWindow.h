@@ -25,6 +25,9 @@ class MiniMapCityListItem : public EasyGridItem {
     Ref<MiniMapWindow> window;
     Ref<Text> name;
     Ref<Node> iconType1, iconType2, iconType3, nameObj;
+    /// The holder's line under the name, shown while the great cities' switch is on.
+    Ref<Text> gangName;
+    Ref<Node> gangObj;
     CityType cityType = CityType::XianCheng;
     int32_t cityNameId = 0;
     Vec2Int cityPosition{0};
@@ -33,6 +36,8 @@ class MiniMapCityListItem : public EasyGridItem {
   UI ui;
 
   void SetIcon(int32_t type);
+  /// Draws the marker for its city's record of the list shown, or as the template has it when the list has none.
+  void ShowCity(const MiniMapManager::MiniMapCity* record);
   void OnClick_GotoPosition();
 
  protected:

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Node.h"
 #include "engine/text/Text.h"
 #include "network/GameDocument.h"
 #include "player/PlayerManager.h"
 #include "protocol/player/Player.h"
+#include "protocol/worldmap/MapFiles.h"
 #include "protocol/worldmap/Marches.h"
 #include "protocol/worldmap/View.h"
 #include "sandbox/GameServer.h"
@@ -15,17 +17,20 @@
 #include "ui/tips/TipsMsg.h"
 #include "worldmap/WorldMapControl.h"
 #include "worldmap/coords/WorldMapTool.h"
+#include "worldmap/data/WorldMapFavoriteManager.h"
 #include "worldmap/data/WorldMapManager.h"
 #include "worldmap/menu/WorldMapMenu.h"
 #include "worldmap/tiles/MapItemData.h"
 #include "worldmap/ui/Migrate.h"
+#include "worldmap/ui/MiniMapWindow.h"
+#include "worldmap/ui/WorldMapUIWindow.h"
 #include "worldmap/views/WorldMapItem.h"
 #include "worldmap/views/WorldMapStage.h"
 
 namespace game {
 namespace {
 
-class MapRefusalJourney : public test::MapJourney {
+class MapActionsJourney : public test::MapJourney {
  protected:
   static WorldMapManager& Map() { return *WorldMapStage::Instance()->Manager(); }
   static bool Free(int x, int y) {
@@ -45,7 +50,7 @@ class MapRefusalJourney : public test::MapJourney {
 // the server refuses: the refusal stays long enough to read, the city stays, no gold goes, and no tile that the marker
 // was dragged over stays red. On free land the same steps move the city for the gold that the question named; a
 // player with neither writ nor gold is told why.
-TEST_F(MapRefusalJourney, ARelocationMovesTheCityForWhatItNamedOrSaysWhyNotAndLeavesNothingBehind) {
+TEST_F(MapActionsJourney, ARelocationMovesTheCityForWhatItNamedOrSaysWhyNotAndLeavesNothingBehind) {
   ASSERT_TRUE(OntoTheMap());
   constexpr int kGold = 10;
   const auto footprint = [](int x, int y) { return Free(x, y) + Free(x, y + 1) + Free(x + 1, y) + Free(x + 1, y + 1); };
@@ -124,7 +129,7 @@ TEST_F(MapRefusalJourney, ARelocationMovesTheCityForWhatItNamedOrSaysWhyNotAndLe
 
 // A lord without a guild taps a camp, Rally, and Start: the refusal reads, fully or nearly so, for well over a
 // second, and is gone within the tip's two.
-TEST_F(MapRefusalJourney, ARallyStartedWithoutAGuildIsRefusedLongEnoughToRead) {
+TEST_F(MapActionsJourney, ARallyStartedWithoutAGuildIsRefusedLongEnoughToRead) {
   ASSERT_TRUE(OntoTheMap());
   // The nearest camp that a rally can take.
   WorldMapIndex camp(-1, -1, false);
@@ -160,6 +165,90 @@ TEST_F(MapRefusalJourney, ARallyStartedWithoutAGuildIsRefusedLongEnoughToRead) {
   Picture("RallyRefusedWithoutAGuild");
   Advance(1s);
   EXPECT_EQ(opacity(), 0);
+}
+
+// A lord's city far from home, tapped where it stands, and the menu's bookmark: the list keeps that city's tile and
+// its lord's name, and Go leads back to it.
+TEST_F(MapActionsJourney, ABookmarkKeepsTheTileAndTheNameThatWereTapped) {
+  ASSERT_TRUE(OntoTheMap());
+  const int fx = Own().X + 94, fy = Own().Y - 90;
+  WorldMapControl::Instance().GotoTarget(fx, fy);
+  Frame(10);
+  WorldMapIndex lord(-1, -1, false);
+  for (int x = fx - 6; x <= fx + 6 && lord.x < 0; ++x) {
+    for (int y = fy - 6; y <= fy + 6; ++y) {
+      const Ptr<MapItemData> tile = Map().Data(x + WorldMapTool::mapConfine, y + WorldMapTool::mapConfine);
+      if (tile && tile->dynamicData && tile->dynamicData->SceneType == 10) {
+        lord = WorldMapIndex(x, y, false);
+        break;
+      }
+    }
+  }
+  ASSERT_GE(lord.x, 0);
+  const std::string name =
+      Map().Data(lord.x + WorldMapTool::mapConfine, lord.y + WorldMapTool::mapConfine)->dynamicData->Name;
+  const Ref<WorldMapItem> view =
+      WorldMapStage::Instance()->ViewAt(lord.x + WorldMapTool::mapConfine, lord.y + WorldMapTool::mapConfine);
+  Tap(Vec2(Lens()->WorldToScreenPoint(view->node->Position())) + Vec2(0, -20));
+  Frame(3);
+  Tap("SelectMenu(Clone)/favourite");
+  EXPECT_TRUE(RunUntil([&] { return Shows("Bookmark added."); }, 2s));
+
+  WorldMapControl::Instance().GotoTarget(fx - 30, fy + 30);
+  Frame(3);
+  Tap("WorldMapUIWindow/tools/favorites/icon");
+  ASSERT_TRUE(RunUntil([&] { return IsShown("WorldMapFavoriteWindow"); }, 3s));
+  Frame(3);
+  EXPECT_TRUE(Shows(name));
+  EXPECT_TRUE(Shows(WorldMapIndex::ToPosString(lord.x, lord.y)));
+  EXPECT_FALSE(Shows("Wilderness"));
+  Picture("WorldMapFavoriteWindow");
+  Tap("WorldMapFavoriteWindow/go");
+  Frame(3);
+  EXPECT_EQ(Map().GetCurrentIndex(false), lord);
+}
+
+// The world overview from the map's HUD: the own city has its mark where it stands, and the great cities' switch
+// shows who holds each great city and names the county towns, and takes both away again.
+TEST_F(MapActionsJourney, TheWorldOverviewMarksTheOwnCityAndItsGreatCitiesSwitchShowsTheHolders) {
+  ASSERT_TRUE(OntoTheMap());
+  Tap("WorldMapUIWindow/tools/miniMap/icon");
+  ASSERT_TRUE(RunUntil([&] { return IsShown("MiniMapWindow"); }, 3s));
+  Frame(3);
+  EXPECT_TRUE(IsShown("MiniMapWindow/frame/map/me"));
+  EXPECT_TRUE(Shows("My city"));
+  EXPECT_EQ(Vec2(Find("MiniMapWindow/frame/map/me")->LocalPosition()), MiniMapPos::GetMiniPos(Own().X, Own().Y));
+  EXPECT_FALSE(Shows("Held by no guild"));
+  EXPECT_FALSE(IsShown("MiniMapWindow/frame/map/cities/west/label"));
+
+  Tap("MiniMapWindow/switches/cities");
+  Frame(3);
+  EXPECT_TRUE(Shows("Held by no guild"));
+  EXPECT_TRUE(IsShown("MiniMapWindow/frame/map/cities/capital/holder"));
+  EXPECT_TRUE(IsShown("MiniMapWindow/frame/map/cities/west/label"));
+  Picture("MiniMapWindowGreatCities");
+  Tap("MiniMapWindow/switches/cities");
+  Frame(3);
+  EXPECT_FALSE(Shows("Held by no guild"));
+  EXPECT_FALSE(IsShown("MiniMapWindow/frame/map/cities/west/label"));
+}
+
+// The navigation map on the map's HUD: its mark of the view follows the view wherever the map goes, and a tap on
+// the diamond opens the world overview.
+TEST_F(MapActionsJourney, TheNavigationMapFollowsTheViewAndATapOnItOpensTheWorldOverview) {
+  ASSERT_TRUE(OntoTheMap());
+  const Ref<WorldMapUIWindow> hud = WorldMapUIWindow::Instance();
+  ASSERT_TRUE(hud->viewPoint);
+  const auto marked = [&] { return Vec2(hud->viewPoint->node->LocalPosition()); };
+  EXPECT_EQ(marked(), hud->viewPoint->GetPos(Own().X, Own().Y));
+  for (const auto& [x, y] : {std::pair{120, 80}, {400, 300}}) {
+    WorldMapControl::Instance().GotoTarget(x, y);
+    Frame(3);
+    EXPECT_EQ(marked(), hud->viewPoint->GetPos(x, y)) << x << "," << y;
+  }
+  Picture("NavigationMapFollowsTheView");
+  Tap("WorldMapUIWindow/navigation/panel/diamond");
+  EXPECT_TRUE(RunUntil([&] { return IsShown("MiniMapWindow"); }, 3s));
 }
 
 }  // namespace
