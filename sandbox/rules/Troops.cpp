@@ -79,7 +79,8 @@ void GrantTrainingExperience(Player& player, const SoldierDefine& kind, int coun
 }
 
 // What a batch costs as the training window shows it: the resources less the player's cost bonuses, and the time
-// less the time bonuses and the share of the hero posted in the camp, in seconds that need not be whole.
+// less the time bonuses and the share of the hero posted in the camp, in seconds that need not be whole. The window
+// shows a cost with its fraction; each is taken rounded down, so that no more is taken than was shown.
 struct BatchPrice {
   Goods resources;
   float seconds = 0;
@@ -91,8 +92,8 @@ BatchPrice PriceOf(Player& player, const SoldierDefine& kind, int count, int lan
   BatchPrice price;
   for (const Amount& amount : Goods(kind.MakeConsume)) {
     const float plain = static_cast<float>(amount.count) * static_cast<float>(count);
-    price.resources.push_back(
-        {amount.item, static_cast<int64_t>(std::ceil(std::max(factor * plain - static_cast<float>(cost.flat), 0.0f)))});
+    price.resources.push_back({amount.item, static_cast<int64_t>(std::floor(
+                                                std::max(factor * plain - static_cast<float>(cost.flat), 0.0f)))});
   }
   const Bonus all = BonusOf(player, bonus::kTrainTime);
   const Bonus own = TypeBonusOf(player, bonus::kTrainTimeOfFirstType, kind.Type);

@@ -320,15 +320,11 @@ void device() {
 
 void hot(std::string cmd) { HotMgr::Appdomain().Invoke("hot.HotTestInvoke", "HotCmd", cmd); }
 
-// Through the director, which opens the scene's bundle and runs the leaving steps of the scene before.
+// Past the scene director: the scene's bundle is opened and the scene loaded, with no loading view and none of the
+// director's steps for leaving the scene before, which a developer who jumps into a scene does not want.
 Task<> SwitchScene(std::string sceneName) {
-  const Ref<SceneDirector> director = SceneDirector::Current();
-  if (!director) {
-    co_await AssetBundleManager::CacheAssetBundleAsync(AC_Scenes::Container().GetBundleName(sceneName));
-    co_await engine::Scenes::LoadAsync(std::move(sceneName));
-    co_return;
-  }
-  co_await director->EnterScene(std::move(sceneName), false);
+  co_await AssetBundleManager::CacheAssetBundleAsync(AC_Scenes::Container().GetBundleName(sceneName));
+  co_await engine::Scenes::LoadAsync(std::move(sceneName));
 }
 void scene(std::string sceneName) { SwitchScene(std::move(sceneName)); }
 

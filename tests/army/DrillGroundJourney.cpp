@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "army/ArmyFormation.h"
 #include "army/DrillGroundManager.h"
 #include "army/DrillGroundOfCity.h"
@@ -16,8 +18,12 @@
 #include "config/heroes/Heroes.h"
 #include "config/store/TableLoaderExtension.h"
 #include "engine/canvas/Canvas.h"
+#include "engine/canvas/Image.h"
+#include "engine/canvas/layout/LayoutGroup.h"
 #include "engine/canvas/widgets/Slider.h"
+#include "engine/input/PointerEvent.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Sprite.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "engine/text/InputField.h"
@@ -32,7 +38,9 @@
 #include "ui/framework/PointerHelpers.h"
 #include "ui/framework/UICanvasRoot.h"
 #include "ui/framework/WaitingView.h"
+#include "ui/helpers/Icons.h"
 #include "ui/widgets/ModelContainers.h"
+#include "ui/widgets/Sliders.h"
 
 namespace game {
 namespace {
@@ -110,6 +118,16 @@ TEST_F(DrillGroundJourney, AHeroDraggedOntoTheFieldJoinsTheArmyAndTheSaveReaches
   ASSERT_GE(rows.size(), 2u);
   EXPECT_EQ(rows[0]->hero->Id(), kFirstHero);
   EXPECT_EQ(rows[0]->_status->Value(), "In an army");
+  // Each row wears its hero's grade, loyalty and state: the strip behind the state differs by state.
+  for (const auto& row : rows) {
+    const int grade = row->hero->staticData()->Grade;
+    EXPECT_EQ(row->heroIconBg->GetSprite(), UIUtils::GetItemIconBgByQuatity(grade, UIUtils::ItemIconType::Hero));
+    EXPECT_EQ(row->loyalSlider->GetValue(), static_cast<float>(row->hero->GetCurrAttrVal(static_cast<propKey>(501))));
+    EXPECT_EQ(row->loyalSlider->slider->MaxValue(), static_cast<float>(Hero::MaxLoyal()));
+  }
+  ASSERT_TRUE(rows[0]->_statusBg->GetSprite() && rows[1]->_statusBg->GetSprite());
+  EXPECT_EQ(rows[0]->_statusBg->GetSprite()->name, "ZhuangtaiBG03");
+  EXPECT_EQ(rows[1]->_statusBg->GetSprite()->name, "ZhuangtaiBG01");
 
   const int second = rows[1]->hero->Id();
   DragTo(rows[1]->node->Find("icon"), Slot(*window, 1006));
@@ -117,6 +135,22 @@ TEST_F(DrillGroundJourney, AHeroDraggedOntoTheFieldJoinsTheArmyAndTheSaveReaches
   EXPECT_EQ(Groups(), (List<std::pair<int, int>>{{kFirstHero, 2003}, {second, 1006}}));
   ASSERT_TRUE(Card(*window, second));
   EXPECT_EQ(Rows(*window)[1]->_status->Value(), "In an army");
+
+  // A hero let go on a cell of a card's block other than the one the card stands on does not take the card's place.
+  // (The card covers its block on the screen and takes such drops itself: the cell below hears one only from code.)
+  ASSERT_GE(Rows(*window).size(), 3u);
+  {
+    ExpectError("No room for");
+    PointerEvent drop;
+    drop.dragged = Rows(*window)[2]->node;
+    drop.position = Vec2(Slot(*window, 3004)->Position());
+    Slot(*window, 3004)->Get<DropImage>()->OnDrop(drop);
+    Frame(2);
+    const auto groups = Groups();
+    EXPECT_EQ(std::ranges::count(groups, std::make_pair(kFirstHero, 2003)), 1) << "the card stands on 2003";
+    EXPECT_EQ(groups.size(), 2u);
+  }
+  Advance(3s);
 
   // A hero already in the army is refused where it is dropped.
   DragTo(Rows(*window)[0]->node->Find("icon"), Slot(*window, 4000));
@@ -299,6 +333,10 @@ TEST_F(DrillGroundJourney, ArmiesPastWhatThePlayerMayFieldShowTheirLocks) {
   ASSERT_EQ(display._locks.size(), 5u);
   display.RefreshLockState(3);
   for (int i = 0; i < 5; ++i) EXPECT_EQ(display._locks[static_cast<size_t>(i)]->ActiveSelf(), i >= 3) << i;
+  // A lock is a mark: the army behind it can still be looked at.
+  Tap(display._toggleGroup->Find("team4"));
+  Frame(3);
+  EXPECT_EQ(Army().CurTeamIndex, 3);
   // A position code is row × 1000 + column; its cell is row × 10 + column.
   EXPECT_EQ(display.Slot(2003)->Name(), "slot2003");
   EXPECT_EQ(display.Slot(0)->Name(), "slot0");
@@ -428,7 +466,16 @@ TEST_F(UnitEditorJourney, ATappedUnitOpensOnItsSoldiersAndSavingTakesTheChosenCo
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_TRUE(rows[0]->selected);
   EXPECT_EQ(rows[0]->seleteCount, 500);
+  // The hero stands on the editor's stage, and its choices are laid out a frame after it opened.
+  ASSERT_TRUE(RunUntil([&] { return static_cast<bool>(editor->_renderTextureTool->CurrGo()); }, 5s));
+  EXPECT_TRUE(editor->_renderTextureTool->CurrGo()->Name().starts_with(editor->hero->staticData()->Model));
+  EXPECT_TRUE(editor->layout->Enabled());
   EXPECT_EQ(editor->_troop->Value(), fmt::format("Troops 500/{}", editor->hero->dynamicData()->Troop));
+  // The row's most and its slider run to the whole pool, whatever the hero leads; its icon wears its grade.
+  EXPECT_EQ(rows[0]->ui.maxCount->Value(), fmt::format("/{}", Pool(kSwordsmen)));
+  EXPECT_EQ(rows[0]->ui.slider->MaxValue(), static_cast<float>(Pool(kSwordsmen)));
+  EXPECT_EQ(rows[0]->ui.iconBg->GetSprite(),
+            UIUtils::GetItemIconBgByQuatity(ToSoldierDefine(kSwordsmen)->Quality, UIUtils::ItemIconType::Sold));
   Picture("GeneralEdit");
   Tap(rows[0]->node->Find("pick/minus"));
   Frame();
@@ -452,6 +499,8 @@ TEST_F(UnitEditorJourney, ATappedUnitOpensOnItsSoldiersAndSavingTakesTheChosenCo
   rows = SoldierRows(*editor);
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_FALSE(rows[0]->selected);
+  EXPECT_EQ(rows[0]->_notSelected->LocalPosition(), Vec3(0, -40, 0));
+  Picture("GeneralEditNotChosen");
   Tap(rows[0]->node->Find("head"));
   Frame();
   const int troop = editor->hero->dynamicData()->Troop;

@@ -3,6 +3,7 @@
 #include "app/scenes/SceneDirector.h"
 #include "army/DrillGroundManager.h"
 #include "army/window/DrillGroundWindow.h"
+#include "assets/AC_Scenes.h"
 #include "battle/logic/GameplayContext.h"
 #include "battle/view/GameplayController.h"
 #include "city/hud/BtnUnlockController.h"
@@ -111,11 +112,14 @@ TEST_F(MarchPickerJourney, AnArmySentAgainstRaidersFightsABattleThatIsWatchedAnd
   EXPECT_FALSE(IsShown("MonsterDetail"));
   Picture("MarchOnRaiders");
 
-  // The army reaches the raiders: the battle is fought on the snow field and the client is ready once it stands.
+  // The army reaches the raiders: the battle is fought on the one field, with its scenery round it, and the client is
+  // ready once it stands.
   Advance(std::chrono::seconds(March(1)->AllTime / 1000 + 1));
   ASSERT_TRUE(RunUntil([] { return GameplayController::IsUpdating() && GameplayContext::IsInit; }, 30s)) << AllTexts();
   ASSERT_EQ(server->Received<CS_ReadyJoinBattle>().size(), 1u);
   EXPECT_EQ(GameplayContext::BattleType, 2);
+  EXPECT_EQ(SceneDirector::Current()->CurrentScene, AC_Scenes::Items::Gameplay3D);
+  EXPECT_GT(Find("Field")->ChildCount(), 20) << "pines, bushes and a wall round the field";
   EXPECT_EQ(GameplayContext::AllGroupEntity.Count(), 2);
   ASSERT_TRUE(RunUntil([&] { return IsShown("GameplayHud/mine"); }, 20s));
   Frame(5);

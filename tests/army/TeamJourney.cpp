@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "army/ArmyFormation.h"
+#include "army/DrillGroundManager.h"
 #include "army/TeamManager.h"
 #include "army/boss/BossgardInfoWindow.h"
 #include "army/formation/EffectChangeAnimation.h"
+#include "army/formation/FormationDisplay.h"
 #include "army/team/TeamInfoWindow.h"
 #include "army/team/TeamSettingWindow.h"
 #include "army/team/TeamWindow.h"
@@ -12,11 +15,13 @@
 #include "battle/view/GameplayController.h"
 #include "city/hud/BtnUnlockController.h"
 #include "engine/canvas/Canvas.h"
+#include "engine/canvas/Image.h"
 #include "engine/canvas/widgets/Button.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Node.h"
 #include "engine/text/InputField.h"
 #include "engine/text/Text.h"
+#include "engine/text/TextLayout.h"
 #include "network/GameDocument.h"
 #include "player/PlayerManager.h"
 #include "protocol/battle/LiveBattle.h"
@@ -27,6 +32,7 @@
 #include "sandbox/GameServer.h"
 #include "support/journey/MapJourney.h"
 #include "ui/framework/UIManager.h"
+#include "ui/helpers/Icons.h"
 #include "ui/lists/UIGridCount.h"
 #include "worldmap/WorldMapControl.h"
 #include "worldmap/coords/WorldMapIndex.h"
@@ -146,7 +152,31 @@ TEST_F(TeamJourney, TheCitysTeamButtonListsTheOpenTeamAndTheLordJoinsIt) {
   EXPECT_TRUE(aid->aidWindow->node->ActiveSelf());
   EXPECT_FALSE(aid->_genList->node->Parent()->ActiveSelf());
   EXPECT_TRUE(Shows("Sir Cedric"));
+  // Each ally's toggle shows the owner's avatar and name and the army's name; the first is chosen.
+  ASSERT_FALSE(aid->aidWindow->listObj.empty());
+  const Ref<Node> ally = aid->aidWindow->listObj[0];
+  const Ptr<ArmyFormation> shown = GameDocument::Instance()->DrillGroundManager->GetSelectTeam();
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(ally->FindDeep("Name")->Get<Text>()->PlainText(), shown->OwnerName);
+  EXPECT_EQ(ally->FindDeep("ArmyName")->Get<Text>()->Value(), shown->GetTeamName());
+  EXPECT_EQ(ally->FindDeep("Icon")->Get<Image>()->GetSprite(), UIUtils::GetIconByString(shown->OwnerIcon));
+  EXPECT_TRUE(ally->Find("mark")->ActiveSelf());
   Frame(3);
+  // The plates over neighbouring groups stand apart, and a long name takes a second line rather than losing its end.
+  List<Ref<DrillGroundGeneralItem>> cards;
+  for (const auto& child : aid->_formation->_cards->Children()) {
+    const auto card = child->Get<DrillGroundGeneralItem>();
+    if (card && child->ActiveSelf() && card->_info && card->_info->ActiveInHierarchy()) cards.push_back(card);
+  }
+  ASSERT_GE(cards.size(), 2u);
+  for (size_t a = 0; a < cards.size(); ++a) {
+    const Ref<Text> name = cards[a]->_generalInfo.at(0);
+    EXPECT_EQ(name->CurrentLayout().ShownCount(), name->Value().size()) << name->Value() << " is cut";
+    for (size_t b = a + 1; b < cards.size(); ++b) {
+      EXPECT_FALSE(CanvasSpace::ScreenRect(cards[a]->_info).Overlaps(CanvasSpace::ScreenRect(cards[b]->_info)))
+          << name->Value() << " and " << cards[b]->_generalInfo.at(0)->Value();
+    }
+  }
   Picture("DrillGroundWindowAid");
   Tap("DrillGroundWindow/mainRoot/header/close");
   Frame(3);

@@ -30,6 +30,7 @@ namespace game {
 namespace {
 
 constexpr int32_t kBladeCamp = 103, kFarm = 111, kWall = 108, kTower = 110, kHospital = 117, kSmithy = 123;
+constexpr int32_t kHallOfHonours = 129;
 constexpr int32_t kSwordsmen = 1001;
 
 class BuildingKindsJourney : public CityJourney {
@@ -94,6 +95,15 @@ TEST_F(BuildingKindsJourney, EachKindsOwnFunctionOpensItsWindow) {
   Tap("tipMenu/slot0");
   Frame(3);
   EXPECT_TRUE(IsShown("BlackSmithWindow"));
+  BackToCity();
+  Frame(2);
+
+  // The hall of honours has no ring: a tap opens the honours.
+  Tap(Building(kHallOfHonours)->node);
+  Frame(3);
+  EXPECT_TRUE(IsShown("AchievementWindow"));
+  EXPECT_FALSE(IsShown("tipMenu"));
+  Picture("AchievementWindowFromTheHall");
 }
 
 TEST_F(BuildingKindsJourney, AFieldIsTornDownForItsFeeAndLeavesItsPlotEmpty) {

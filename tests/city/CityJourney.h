@@ -3,8 +3,12 @@
 #include "assets/AC_Scenes.h"
 #include "assets/AssetBundleManager.h"
 #include "city/buildings/BuildingManager.h"
+#include "city/buildings/CityBuildBase.h"
 #include "city/hud/BtnUnlockController.h"
 #include "city/hud/MainCityWindow.h"
+#include "city/ui/BuildeText.h"
+#include "city/ui/MyCityUIInterface.h"
+#include "engine/canvas/Canvas.h"
 #include "engine/scene/Scene.h"
 #include "heroes/window/Hero2Window.h"
 #include "network/GameDocument.h"
@@ -52,6 +56,21 @@ class CityJourney : public test::ClientTest {
   T Await(const Task<T>& task) {
     RunUntil([&] { return !task.IsPending(); });
     return task.Result();
+  }
+
+  /// Taps the building where no other building's name label lies over its picture: a tap on a label is the label's
+  /// building's.
+  void TapBuilding(const Ref<CityBuildBase>& building) {
+    Vec2 at = CenterOf(building->node);
+    const auto underALabel = [&](Vec2 point) {
+      for (const auto& [land, label] : MyCityUIInterface::Instance()->BuildeTextDic) {
+        if (land == building->landId || !label->node->ActiveInHierarchy()) continue;
+        if (engine::CanvasSpace::ScreenRect(label->node->Find("plate")).Contains(point)) return true;
+      }
+      return false;
+    };
+    for (int step = 0; step < 12 && underALabel(at); ++step) at.y += 8;
+    Tap(at);
   }
 
   static BuildingManager& Buildings() { return *GameDocument::Instance()->BuildingManager; }

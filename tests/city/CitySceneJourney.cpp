@@ -30,6 +30,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/text/Text.h"
+#include "guide/progress/GuideManager.h"
 #include "protocol/city/Buildings.h"
 #include "protocol/city/Resources.h"
 #include "sandbox/core/Player.h"
@@ -119,6 +120,54 @@ TEST_F(CitySceneJourney, EveryBuildingStandsOnItsPlotWithItsLevelsPicture) {
   EXPECT_FALSE(City().GetCityBuildBase(113));
   EXPECT_FALSE(Buildings().GetBuildingDataByLandId(113));
   EXPECT_TRUE(City().GetCitySpace(113, false)->node->ActiveSelf());
+}
+
+// The figures of the city find the scene's material pool on its root, one pool for all of them.
+TEST_F(CitySceneJourney, TheRootLendsOneMaterialPoolAndTheSoldierManager) {
+  LogIn();
+  EnterCity();
+  const auto* owner = City().node->RawGet<IGetMaterialPool>();
+  ASSERT_TRUE(owner);
+  EXPECT_EQ(&const_cast<IGetMaterialPool*>(owner)->GetMaterialPool(), &City().GetMaterialPool());
+  EXPECT_EQ(City().SoldierManager(), GameDocument::Instance()->SoldierManager);
+}
+
+// A label that lies over the picture of the building in front belongs to its own building: a tap on the academy's
+// label, over the tavern's roof, says why the academy is locked and opens no tavern ring; one on the tavern's opens
+// the tavern's.
+TEST_F(CitySceneJourney, ATapOnALabelIsItsOwnBuildings) {
+  LogIn();
+  EnterCity();
+  const auto ring = MyCityUIInterface::Instance()->tipMenu;
+  const auto plateOf = [](int32_t land) {
+    return CanvasSpace::ScreenRect(MyCityUIInterface::Instance()->GetBuildTextByLandId(land)->node->Find("plate"));
+  };
+  std::string locked;
+  ASSERT_FALSE(Buildings().IsUnlock(1003, locked));
+  Tap(plateOf(106).Center());
+  Frame(3);
+  EXPECT_FALSE(ring->node->ActiveSelf() && ring->targetBuild && ring->targetBuild->landId == 124);
+  EXPECT_TRUE(Shows(locked));
+  Advance(3s);
+  Tap(plateOf(124).Center());
+  Advance(1s);
+  ASSERT_TRUE(ring->node->ActiveSelf());
+  EXPECT_EQ(ring->targetBuild->landId, 124);
+}
+
+// Drawing a plot again puts its tutorial monster in step whether the plot is open or locked.
+TEST_F(CitySceneJourney, EveryPlotsDrawingSetsItsMonsterOpenOrLocked) {
+  LogIn();
+  EnterCity();
+  for (const int32_t land : {113, 118}) {
+    const auto space = City().GetCitySpace(land, false);
+    ASSERT_TRUE(space) << land;
+    const bool shown = !GameDocument::Instance()->GuideManager->IsGuideMonsterHide();
+    space->monster = Node::Create("monster", space->node);
+    space->monster->SetActive(!shown);
+    space->Init();
+    EXPECT_EQ(space->monster->ActiveSelf(), shown) << land;
+  }
 }
 
 TEST_F(CitySceneJourney, LeavingAndComingBackBuildsTheCityAgainFromTheManager) {
@@ -223,7 +272,7 @@ TEST_F(CitySceneJourney, ATapOpensTheRingOfTheBuildingsFunctionsAndADragOpensNot
 
   // Another building moves the ring there; a tap on the ground closes it, and every name is back.
   const auto hall = City().GetCityBuildBase(kMainHall);
-  Tap(hall->node);
+  TapBuilding(hall);
   Frame(2);
   EXPECT_EQ(ring->BtnCount, 4);  // details, upgrade, the heroes' posts and the overview
   EXPECT_FALSE(nameOf(hall)->ActiveSelf());
@@ -244,7 +293,7 @@ TEST_F(CitySceneJourney, ATapOpensTheRingOfTheBuildingsFunctionsAndADragOpensNot
   EXPECT_TRUE(nameOf(hall)->ActiveSelf());
 
   // Upgrade on a building at its highest level says so.
-  Tap(City().GetCityBuildBase(kMainHall)->node);
+  TapBuilding(City().GetCityBuildBase(kMainHall));
   Record(kMainHall).Level = 25;
   Tap(ring->Btns[1]);
   EXPECT_TRUE(Shows("This building is already at its highest level.")) << AllTexts();

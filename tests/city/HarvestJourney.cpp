@@ -8,9 +8,13 @@
 #include "city/ui/CityCameraMoves.h"
 #include "city/ui/MyCityUIInterface.h"
 #include "city/ui/PositionView.h"
+#include "config/app/Global.h"
+#include "config/store/TableLoader.h"
 #include "engine/canvas/Image.h"
 #include "engine/scene/Scene.h"
 #include "engine/text/Text.h"
+#include "network/ServerConnector.h"
+#include "network/connection/ServerTime.h"
 #include "protocol/city/Resources.h"
 #include "sandbox/core/Player.h"
 #include "support/EngineTest.h"
@@ -105,6 +109,27 @@ TEST_F(HarvestJourney, AnUnansweredOrRefusedHarvestLetsTheCounterGo) {
   Frame(3);
   Advance(2s);
   EXPECT_EQ(counter->Num(), static_cast<int>(server->CurrentPlayer().Count(sandbox::kFood)));
+}
+
+// The bubble and the manager's look-up for a ready store count the same whole seconds since the last harvest.
+TEST_F(HarvestJourney, TheBubbleShowsOnlyOnceTheWholeSecondsPassTheWaitAsTheLookUpSays) {
+  LogIn();
+  EnterCityWithHud();
+  const int32_t wait = TableLoader::GlobalConfig().HandResWaitTime;
+  const auto waited = [&](int64_t ms) {
+    for (const auto& store : *Buildings().ListResData)
+      store->Pretime = ServerConnector::GameSvrTime().ClientTimeMillisecond() - ms;
+  };
+  waited(wait * 1000 + 1000);
+  LookAtTheFields();
+  const auto farm = Label(Buildings().GetCanGatherBuild()->Pos);
+  ASSERT_TRUE(farm && farm->node->ActiveInHierarchy());
+  for (const auto& [waitedMs, ready] : {std::pair{wait * 1000 + 900, false}, {(wait + 1) * 1000, true}}) {
+    waited(waitedMs);
+    Frame();
+    EXPECT_EQ(farm->gatherObj->ActiveSelf(), ready) << waitedMs;
+    EXPECT_EQ(Buildings().GetCanGatherBuild() != nullptr, ready) << waitedMs;
+  }
 }
 
 class PositionViewTest : public test::EngineTest {};

@@ -118,6 +118,23 @@ TEST_F(HeroDispatchJourney, AHeroIsPostedThroughThePickerAndWithdrawnAgain) {
   Picture("HeroDispatchWindowLocked");
 }
 
+// A drag that starts on a row's hero block or on its button scrolls the list, as one on the row's bare part does.
+TEST_F(HeroDispatchJourney, ADragThatStartsOnARowsControlsScrollsTheList) {
+  LogIn();
+  EnterCity();
+  OpenPosts();
+  ASSERT_TRUE(IsShown("HeroDispatchWindow"));
+  for (const char* from : {"HeroDispatchWindow/1004/hero", "HeroDispatchWindow/1003/lockBtn"}) {
+    const auto row = Find(from)->Parent();
+    const float before = row->Position().y;
+    Drag(from, Vec2(0, -160));
+    Advance(1s);
+    EXPECT_NE(row->Position().y, before) << from;
+    Drag(row, Vec2(0, 400));  // back to the top
+    Advance(1s);
+  }
+}
+
 TEST_F(HeroDispatchJourney, APickerOpenedWithNoChoiceWaitingClosesByItsButtons) {
   LogIn();
   EnterCity();

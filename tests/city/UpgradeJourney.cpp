@@ -89,7 +89,7 @@ class UpgradeJourney : public CityJourney {
   int32_t Left() const { return Buildings().GetBuildingDataByLandId(kMainHall)->UpgradeTime(); }
 
   void OpenUpgradeWindow() {
-    Tap(Hall()->node);
+    TapBuilding(Hall());
     Advance(1s);
     Tap(MyCityUIInterface::Instance()->tipMenu->Btns[1]);
     Frame(3);

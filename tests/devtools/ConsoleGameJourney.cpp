@@ -4,6 +4,7 @@
 #include <mutex>
 #include <thread>
 
+#include "app/scenes/SceneDirector.h"
 #include "devtools/BloomDebugWindow.h"
 #include "devtools/DebugConsole.h"
 #include "devtools/DebugConsoleRemote.h"
@@ -106,6 +107,12 @@ TEST_F(ConsoleGameJourney, TheListenerOpensTheConsoleOverTheGame) {
   DebugConsole::ExecuteCommand("bw");
   EXPECT_TRUE(RunUntil([&] { return static_cast<bool>(UIManager::Instance().FindWindow<BloomDebugWindow>()); }));
   Picture("BloomDebugWindowOverTheCity");
+
+  // A jump into a scene goes past the director: the scene loads, and the director still holds the city as its own.
+  const auto city = SceneDirector::Current()->CurrentScene;
+  DebugConsole::ExecuteCommand("scene GodsWar");
+  EXPECT_TRUE(RunUntil([&] { return IsShown("WarWindowEditor"); }, 10s));
+  EXPECT_EQ(SceneDirector::Current()->CurrentScene, city);
 }
 
 }  // namespace

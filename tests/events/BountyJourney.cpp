@@ -57,8 +57,12 @@ TEST_F(BountyJourney, APostedBountyIsWithdrawnAndATakenOneIsCarriedOutAndClaimed
   EXPECT_EQ(server->CurrentPlayer().Count(13), food - 15'000);
   // Sorted again: Aldric, with his bounty, goes after those without; the one selected is the first.
   EXPECT_EQ(Bounties().releaseinfos().back()->Name, "Aldric");
+  // A strip left scrolled goes back to its start when another lord is shown.
+  const Vec3 strip = window->data.ReleaseItemParent->LocalPosition();
+  window->data.ReleaseItemParent->SetLocalPosition(Vec3(50, strip.y, strip.z));
   Tap("players/list/rows/player9001");
   Frame(2);
+  EXPECT_EQ(window->data.ReleaseItemParent->LocalPosition().x, 0);
   EXPECT_EQ(window->awardRate, 150);
   EXPECT_EQ(window->data.Slidermodule->currentNum(), 150);  // the slider shows the bounty's rate
   EXPECT_TRUE(window->data.Btn_Chexiao->ActiveSelf());

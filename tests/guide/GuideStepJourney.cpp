@@ -2,6 +2,8 @@
 #include "city/buildings/CityBuildBase.h"
 #include "city/hud/BtnUnlockController.h"
 #include "city/hud/MainCityWindow.h"
+#include "city/scene/CitySceneManager.h"
+#include "city/scene/CitySpace.h"
 #include "city/ui/MyCityUIInterface.h"
 #include "city/ui/TipUI.h"
 #include "common/text/Parse.h"
@@ -9,6 +11,8 @@
 #include "config/guide/Guide.h"
 #include "config/store/TableLoader.h"
 #include "config/store/TableLoaderExtension.h"
+#include "engine/input/Collider.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/SceneGraph.h"
 #include "events/quests/QuestsManager.h"
@@ -20,6 +24,7 @@
 #include "guide/progress/GuideManager.h"
 #include "guide/quest/GuideQuestWindow.h"
 #include "guide/steps/GuideStep.h"
+#include "guide/utils/GuideUtils.h"
 #include "heroes/window/Hero2Window.h"
 #include "network/GameDocument.h"
 #include "protocol/city/Buildings.h"
@@ -100,6 +105,7 @@ TEST_F(GuideStepJourney, AForcedStepDarkensTheScreenLetsOnlyItsControlThroughAnd
   RunUntil(Masking);
   EXPECT_TRUE(IsShown(Overlay()->guideEvent->node->Path()));
   EXPECT_TRUE(Overlay()->mask->handObj->ActiveSelf());
+  EXPECT_EQ(Overlay()->mask->canvas, UICanvasRoot::Instance()->GetCanvas());  // the hole is measured in the root canvas
   Picture("GuideMask");
 
   // The button lies under the event layer: a press beside it reaches nothing.
@@ -283,6 +289,8 @@ TEST_F(GuideStepJourney, ConditionsReadTheGameAsItIsNow) {
   server->Push(SC_SaveMustNewPlayer{.Schedule = 20105});
   Frame(2);
   GameDocument::Instance()->QuestsManager->finishQuests = {1601};
+  // A collider is no behaviour: asked for by name, it counts as missing.
+  Node::Create("probe", Find("MainCityWindow"))->Add<BoxCollider>();
   struct Case {
     GuideConditionDefine row;
     bool holds;
@@ -300,6 +308,8 @@ TEST_F(GuideStepJourney, ConditionsReadTheGameAsItIsNow) {
       {{.Type = 21, .Param = "root/NoSuchWindow", .ParamNum = 1}, false},
       {{.Type = 45, .Param = "root/MainCityWindow(Clone)|NoSuchScript", .ParamNum = 0}, true},
       {{.Type = 45, .Param = "root/MainCityWindow(Clone)|MainCityWindow", .ParamNum = 1}, true},
+      {{.Type = 45, .Param = "root/MainCityWindow(Clone)/probe|BoxCollider", .ParamNum = 1}, false},
+      {{.Type = 45, .Param = "root/MainCityWindow(Clone)/probe|BoxCollider", .ParamNum = 0}, true},
       {{.Type = 38, .Param = "0", .ParamNum = 1}, true},
       {{.Type = 38, .Param = "0", .ParamNum = 0}, false},
       {{.Type = 1, .Param = "1601", .ParamNum = 3}, true},  // a finished main quest, with no record
@@ -390,6 +400,22 @@ TEST_F(GuideCityStepJourney, TheSpeedUpStepPointsAtTheTipOverTheBuildingThatIsUp
   EXPECT_TRUE(RunUntil([] { return !Running(); }));
   // The press reached the button: the upgrade's speed-ups are offered.
   EXPECT_TRUE(RunUntil([&] { return IsShown("SpeedUpWindow"); }, 5s));
+}
+
+// The monster on a plot is pointed at as a control is: at the middle of its rectangle, not at its pivot.
+TEST_F(GuideCityStepJourney, TheMonsterStepPointsAtTheMiddleOfTheMonster) {
+  UseChain({Pointing(501081, "the monster", 102, "113")});
+  IntoTheCity();
+  const auto space = CitySceneManager::Instance()->GetCitySpace(113, true);
+  ASSERT_TRUE(space);
+  space->monster = Node::Create("monster", space->node);
+  space->monster->SetPivot(Vec2(0, 0));
+  space->monster->SetSize(Vec2(1, 0.8f));
+  StartChain();
+  EXPECT_EQ(WaitingTarget(), space->monster);
+  const Vec3 middle = space->monster->ToWorld(Vec3(0.5f, 0.4f, 0));
+  const Vec2 expected = GuideUtils::ScreenToCanvasPos(Camera::Main()->WorldToScreenPoint(middle));
+  EXPECT_LT(glm::distance(Current()->origin, expected), 0.5f);
 }
 
 TEST_F(GuideCityStepJourney, ACameraStepWithNothingToPointAtEndsWithTheMaskDown) {

@@ -2,9 +2,12 @@
 #include "assets/AC_Scenes.h"
 #include "battle/logic/GameplayContext.h"
 #include "battle/view/GameplayController.h"
+#include "city/buildings/CityBuildBase.h"
+#include "city/buildings/CityBuilding.h"
 #include "city/hud/BtnUnlockController.h"
 #include "city/hud/UnlockBtnWindow.h"
 #include "city/ui/MyCityUIInterface.h"
+#include "city/ui/TipUI.h"
 #include "config/guide/Guide.h"
 #include "engine/canvas/widgets/Button.h"
 #include "engine/scene/Node.h"
@@ -294,6 +297,9 @@ class QuestBookJourney : public LoggedInJourney {
     };
     ASSERT_TRUE(RunUntil([&] { return go() && CanTap(go()); }, 10s)) << AllTexts();
     Tap(go());
+    // The book's finger, on the quest to go for first, takes the first touch away; a player taps once more.
+    Advance(1s);
+    if (UIManager::Instance().FindWindow<QuestsWindow>() && go() && CanTap(go())) Tap(go());
     EXPECT_TRUE(RunUntil([] { return !UIManager::Instance().FindWindow<QuestsWindow>(); }, 10s));
     ASSERT_TRUE(RunUntil([&] { return IsShown("tipMenu/slot2"); }, 30s)) << AllTexts();
   }
@@ -312,6 +318,20 @@ TEST_F(QuestBookJourney, GoClosesTheBookAndTheGuideLeadsToTheCamp) {
   BootIntoTheCity();
   if (HasFatalFailure()) return;
   FollowTheSoldiersQuest();
+}
+
+// The farm's quest leads, as every quest of the book does, to where it is done: the guide opens a farm's ring and
+// points at its upgrade, and a tap there opens the upgrade.
+TEST_F(QuestBookJourney, TheFarmsQuestLeadsToAFarmsUpgrade) {
+  BootIntoTheCity();
+  if (HasFatalFailure()) return;
+  FollowQuest("QuestsWindow/main/item1004", true);
+  if (HasFatalFailure()) return;
+  const auto ring = MyCityUIInterface::Instance()->tipMenu;
+  EXPECT_EQ(ring->targetBuild->cityBuilding->buildingData->BuildingType, 1016);
+  ASSERT_TRUE(RunUntil([&] { return PointedAt() == ring->Btns[1]; }, 10s));
+  Tap(CenterOf(PointedAt()));
+  EXPECT_TRUE(RunUntil([&] { return IsShown("BuildLevelUpWindow"); }, 10s));
 }
 
 // From the world map the guide first takes the player home, where it leads to the academy.

@@ -1,5 +1,7 @@
 #include "app/AppSettings.h"
 #include "config/city/Buildings.h"
+#include "config/records/CityBtnUnlockData.h"
+#include "config/store/TableLoaderExtension.h"
 #include "events/quests/QuestsManager.h"
 #include "guide/unlock/UIBtnUnlockUtils.h"
 #include "protocol/player/Privileges.h"
@@ -50,6 +52,12 @@ TEST_F(UnlockRulesJourney, ConditionListsDecideAndTheServerDecidesAlone) {
   // Once the server has it, conditions do not matter.
   EXPECT_TRUE(Await(U::SetUnlockIdToServer(kByServer)));
   EXPECT_TRUE(U::IsUnlockId(kByServer));
+}
+
+// A watched row plays its story dialog through the same door as a table row; one without a dialog ends at once and
+// opens nothing.
+TEST_F(UnlockRulesJourney, AWatchedRowWithoutADialogEndsAtOnce) {
+  EXPECT_FALSE(U::OpenDialogWindow(CityBtnUnlockData(ToCityBtnUnlockDefine(kByServer))).IsPending());
 }
 
 TEST_F(UnlockRulesJourney, AChapterConditionHoldsInItsStateOrOnceTheQuestIsDone) {

@@ -3,6 +3,7 @@
 #include "city/hud/BtnUnlockController.h"
 #include "city/scene/CitySceneManager.h"
 #include "engine/canvas/widgets/Button.h"
+#include "engine/scene/Node.h"
 #include "engine/text/Text.h"
 #include "guild/GangManager.h"
 #include "guild/boss/GangBossPanel.h"
@@ -19,6 +20,7 @@
 #include "ui/framework/UIManager.h"
 #include "ui/lists/UIGridCount.h"
 #include "ui/widgets/ButtonEffect.h"
+#include "ui/widgets/ModelContainers.h"
 #include "ui/widgets/UISelectGroup.h"
 
 namespace game {
@@ -93,6 +95,16 @@ TEST_F(GuildBossJourney, AGuildCallsItsBeastForFundAndFightsItOnTheMap) {
   EXPECT_FALSE(call.condition->node->ActiveSelf());
   EXPECT_NE(call.btnNum->Value().find("500"), std::string::npos) << call.btnNum->Value();
   EXPECT_NE(call.btnNum->Value().find("/300"), std::string::npos) << call.btnNum->Value();
+  // The chosen beast stands in the middle as a beast: a hunched troll, not a walker's upright body.
+  {
+    const Ref<GangBossModelItem> middle = ready->bossView->modelItems.at(1);
+    ASSERT_TRUE(RunUntil([&] { return static_cast<bool>(middle->rendererTool->CurrGo()); }, 5s));
+    const Ref<Node> troll = middle->rendererTool->CurrGo();
+    EXPECT_TRUE(troll->Name().starts_with("GangBossTroll")) << troll->Name();
+    const Ref<Node> chest = troll->FindDeep("chest");
+    ASSERT_TRUE(chest);
+    EXPECT_GT(chest->LocalEuler().x, 15.f) << "it leans forward";
+  }
   Picture("GangBossWindowCall");
 
   // Short of fund the server refuses: the panel stays as it was.

@@ -1,3 +1,5 @@
+#include <map>
+
 #include "assets/AC_Scenes.h"
 #include "assets/AssetBundleManager.h"
 #include "city/hud/AutoToolBaner.h"
@@ -11,6 +13,7 @@
 #include "city/hud/WindowsConditionRegister.h"
 #include "config/city/Buildings.h"
 #include "config/records/CityBtnUnlockData.h"
+#include "engine/canvas/Canvas.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneGraph.h"
 #include "engine/text/Text.h"
@@ -363,6 +366,25 @@ TEST_F(HudJourney, LockedWindowsAreRefusedWithWhatTheyLackAndTheFurnaceOpensOnce
   EXPECT_FALSE(effects && effects->itemEffect->ActiveSelf());
 }
 
+// Over the map the HUD hides its way to the map, and every other button of the bottom bar stays where it stood over
+// the city, so that a hand used to the city finds the bag where the bag was.
+TEST_F(HudJourney, TheBottomBarKeepsItsButtonsInPlaceOverTheMap) {
+  const auto hud = OpenHud();
+  const auto places = [&] {
+    std::map<std::string, float> at;
+    for (const char* name : {"heroes", "army", "bag", "guild", "furnace"}) {
+      const Ref<Node> button = Find(fmt::format("MainCityWindow/Bottom/{}", name));
+      if (button->ActiveInHierarchy()) at[name] = CanvasSpace::ScreenRect(button).Center().x;
+    }
+    return at;
+  };
+  const auto inTheCity = places();
+  ASSERT_FALSE(inTheCity.empty());
+  hud->InitButtonState(false);
+  Frame(2);
+  EXPECT_EQ(places(), inTheCity);
+}
+
 TEST_F(HudJourney, TheRoleAndCountersFollowThePlayersRecord) {
   const auto hud = OpenHud();
   EXPECT_EQ(hud->playerName->Value(), "Ann");
@@ -375,7 +397,10 @@ TEST_F(HudJourney, TheRoleAndCountersFollowThePlayersRecord) {
   Frame(2);
   EXPECT_EQ(food->AddNumText->Value(), "+500");
   EXPECT_EQ(food->Num(), 100'000);
-  Advance(1100ms);
+  // Once it shows, the change stands clear of the amount it adds to.
+  Advance(200ms);
+  EXPECT_FALSE(CanvasSpace::ScreenRect(food->AddNumText->node).Overlaps(CanvasSpace::ScreenRect(food->NumText->node)));
+  Advance(900ms);
   EXPECT_EQ(food->Num(), 100'500);
 }
 

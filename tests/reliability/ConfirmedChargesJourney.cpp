@@ -132,6 +132,7 @@ class ConfirmedChargesJourney : public LadderSteps<CityJourney> {
     ASSERT_TRUE(OpenLadder());
     Tap("BreakThroughWindow/mainRoot/body/board/left");
     Frame(2);
+    Advance(1s);  // the map scrolls to the page
     Tap(PointPath(5));
     Frame(3);
     PlayThroughStory();

@@ -277,6 +277,9 @@ TEST_F(PurchaseJourney, TheFirstRechargeLeadsToThePacksAndIsClaimedOnceTheyArePa
   Tap("MainCityWindow/Paid/firstPay/button/icon");
   ASSERT_TRUE(Comes("The first recharge", [&] { return IsShown("FirstRechargeWindow"); }));
   const Ref<FirstRechargeWindow> window = UIManager::Instance().FindWindow<FirstRechargeWindow>();
+  // Opened as the other packs' buttons open theirs: no mask, and the HUD still shown below.
+  EXPECT_FALSE(window->maskLayer);
+  EXPECT_TRUE(IsShown("MainCityWindow"));
   EXPECT_EQ(window->State(), FirstRechargeWindow::StateBelow);
   EXPECT_EQ(window->data.gridCount->ItemUsed.Count(), 5);
   EXPECT_TRUE(window->data.scroll->horizontal);  // more than four goods scroll

@@ -320,15 +320,16 @@ TEST_F(RechargePagesJourney, TheFundAsksForVipThreeAndItsPriceThenPaysEachMilest
   EXPECT_EQ(Look(row(0)->data.select), "claim");
   Picture("FundViewBought");
   const int panels = server->Received<CS_GetFundPanel>().Count();
+  const auto beforeClaim = Gold();  // the levels gained pay their own rewards
   Tap(row(0)->data.GotBtn->node);
   ASSERT_TRUE(RunUntil([&] { return row(4)->define->Id == 1; }));
   EXPECT_EQ(Look(row(4)->data.select), "claimed");
-  EXPECT_EQ(Gold(), 1000);
+  EXPECT_EQ(Gold(), beforeClaim + 1000);
   EXPECT_EQ(server->Received<CS_GetFundPanel>().Count(), panels);
   const auto again = GameDocument::Instance()->FundManager->GetFundReward(1);
   ASSERT_TRUE(RunUntil([&] { return !again.IsPending(); }));
   EXPECT_FALSE(again.Result()->Result);
-  EXPECT_EQ(Gold(), 1000);
+  EXPECT_EQ(Gold(), beforeClaim + 1000);
 }
 
 TEST_F(RechargePagesJourney, ALadderWithoutItsPanelLeavesThePlayerOnThePageBefore) {

@@ -11,6 +11,8 @@
 #include "protocol/army/Armies.h"
 #include "protocol/city/Training.h"
 #include "protocol/player/Player.h"
+#include "sandbox/core/Goods.h"
+#include "sandbox/core/Player.h"
 #include "tests/troops/TroopsJourney.h"
 #include "ui/framework/UIManager.h"
 #include "ui/lists/ScrollHelpers.h"
@@ -185,6 +187,30 @@ TEST_F(SoldierCampJourney, OpenedByNameAnUnreadableTypeMeansAnyCamp) {
   const auto camp = Camps().GetTrainingAndMaxLvCamp(0);
   EXPECT_EQ(window->_landId, camp->trainingCampData->Position);
   EXPECT_FALSE(window->listGo.empty());
+}
+
+// The panel shows the costs unrounded; the server takes each rounded down, so never more than was shown.
+TEST_F(SoldierCampJourney, ACostRateShowsFractionsAndTheServerTakesNoMoreThanShown) {
+  server->RunCommand("grant 13:5000,14:5000,15:5000,16:5000");
+  server->RunCommand("buff 218 0 1235");
+  Frame(2);
+  const auto window = Open(kBladeCamp, 1);
+  ASSERT_TRUE(window);
+  const auto& panel = *window->soldierOperationPanel;
+  ASSERT_EQ(panel.productNum, 100);
+  const std::pair<int, float> shown[] = {
+      {sandbox::kFood, panel.foodcost}, {sandbox::kWood, panel.woodcost}, {sandbox::kIron, panel.ironcost}};
+  EXPECT_NE(panel.foodcost, std::floor(panel.foodcost));
+  std::map<int, int64_t> before;
+  for (const auto& [item, cost] : shown) before[item] = server->CurrentPlayer().Count(item);
+  Tap("SoldierCampWindow/order/idle/train");
+  Frame(3);
+  ASSERT_EQ(server->Received<CS_Training>().size(), 1u);
+  for (const auto& [item, cost] : shown) {
+    const auto taken = static_cast<float>(before[item] - server->CurrentPlayer().Count(item));
+    EXPECT_LE(taken, cost) << item;
+    EXPECT_GT(taken, cost - 1) << item;
+  }
 }
 
 TEST_F(SoldierCampJourney, TheTimeAndItsPriceNeverGoBelowZeroAndAFlatCostBonusComesOffTheTotal) {

@@ -1,5 +1,6 @@
 #include "city/hospital/window/HospitalWindow.h"
 #include "city/troops/Soldier.h"
+#include "city/troops/window/SoldierCampWindow.h"
 #include "city/troops/window/SoldierDetails.h"
 #include "city/troops/window/SoldierUpgradeWindow.h"
 #include "config/army/Armies.h"
@@ -98,6 +99,33 @@ TEST_F(SoldierUpgradeJourney, DismissingSendsTheChosenCountAndRebuildsTheDetails
   Tap("SoldierDetails/levelUp");
   Frame(3);
   EXPECT_TRUE(Shows("No higher level of these soldiers can be trained yet."));
+  EXPECT_FALSE(IsShown("SoldierLevelUp"));
+}
+
+// The strip holds the player's own records, and the promote button names the reason that holds: a level of which none
+// is held says so even where a higher level trains, and only a held kind with nothing above it says that.
+TEST_F(SoldierUpgradeJourney, PromoteSaysWhyNotForTheLevelShown) {
+  RaiseTheBladeCamp();
+  ASSERT_TRUE(Open());
+  Tap(FindAll("SoldierUpgradeWindow/row(Clone)")[0]);
+  Frame(3);
+  const auto details = Find("SoldierDetails")->Get<SoldierDetails>();
+  ASSERT_TRUE(details);
+  const auto& idle = GameDocument::Instance()->SoldierManager->GetIdleSoldier();
+  const auto own = idle.Find([&](const Ptr<Soldier>& s) { return s->soldierId == details->currSoldier->soldierId; });
+  ASSERT_TRUE(own);
+  EXPECT_EQ(details->soldierList.front(), own);
+
+  // The second level: none held, though the third trains.
+  ASSERT_GE(details->listGo.Count(), 3);
+  ASSERT_EQ(details->soldierList[1]->num, 0);
+  Tap(details->listGo[1]->node);
+  Frame(2);
+  ASSERT_TRUE(details->HasHigherLevel());
+  Tap("SoldierDetails/levelUp");
+  Frame(3);
+  EXPECT_TRUE(Shows("You have none of these soldiers to promote."));
+  EXPECT_FALSE(Shows("No higher level of these soldiers can be trained yet."));
   EXPECT_FALSE(IsShown("SoldierLevelUp"));
 }
 

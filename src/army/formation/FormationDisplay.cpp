@@ -11,7 +11,6 @@
 #include "city/queues/FuncQueueManager.h"
 #include "common/text/Format.h"
 #include "config/army/Armies.h"
-#include "engine/canvas/widgets/Button.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Reflect.h"
@@ -85,11 +84,6 @@ void FormationDisplay::SetYardCamera(Ref<Camera> camera) {
 void FormationDisplay::RefreshLockState(int unlockNum) {
   for (int i = 0; i < _locks.Count(); ++i) {
     if (_locks[i]) _locks[i]->SetActive(i >= unlockNum);
-  }
-  // A locked army cannot be chosen.
-  if (!_toggleGroup) return;
-  for (int i = 0; i < _toggleGroup->ChildCount(); ++i) {
-    if (const auto button = _toggleGroup->Child(i)->Get<Button>()) button->SetInteractable(i < unlockNum);
   }
 }
 

@@ -2,11 +2,14 @@
 #include "army/DrillGroundManager.h"
 #include "army/formation/FormationDisplay.h"
 #include "army/window/DrillGroundWindow.h"
+#include "engine/canvas/Image.h"
 #include "engine/canvas/widgets/Button.h"
+#include "engine/render/Sprite.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Reflect.h"
 #include "engine/text/Text.h"
 #include "network/GameDocument.h"
+#include "ui/helpers/Icons.h"
 #include "ui/helpers/PlayerTexts.h"
 
 namespace game {
@@ -23,8 +26,15 @@ void AidFormation::InitTeam(const List<Ptr<ArmyFormation>>& teams) {
     const Ref<Node> toggle = _toggle->Instantiate(_target);
     toggle->SetName(fmt::format("ally{}", i + 1));
     toggle->SetActive(true);
-    if (const auto label = toggle->Find("label")) {
-      if (const auto text = label->Get<Text>()) UIUtils::SetPlayerText(text, teams[i] ? teams[i]->OwnerName : "");
+    const Ptr<ArmyFormation>& army = teams[i];
+    if (const auto icon = toggle->FindDeep("Icon") ? toggle->FindDeep("Icon")->Get<Image>() : Ref<Image>()) {
+      icon->SetSprite(UIUtils::GetIconByString(army ? army->OwnerIcon : ""));
+    }
+    if (const auto name = toggle->FindDeep("Name") ? toggle->FindDeep("Name")->Get<Text>() : Ref<Text>()) {
+      UIUtils::SetPlayerText(name, army ? army->OwnerName : "");
+    }
+    if (const auto team = toggle->FindDeep("ArmyName") ? toggle->FindDeep("ArmyName")->Get<Text>() : Ref<Text>()) {
+      team->SetText(army ? army->GetTeamName() : "");
     }
     if (const auto button = toggle->Get<Button>()) button->onClick.Add(this, [this, i] { Select(i); });
     listObj.push_back(toggle);

@@ -40,9 +40,11 @@
 #include "ui/framework/UIManager.h"
 #include "ui/framework/WaitingView.h"
 #include "ui/helpers/Dialogs.h"
+#include "ui/helpers/Icons.h"
 #include "ui/helpers/PlayerTexts.h"
 #include "ui/localisation/LanguageManager.h"
 #include "ui/widgets/ModelContainers.h"
+#include "ui/widgets/Sliders.h"
 
 namespace game {
 
@@ -50,7 +52,9 @@ COMPONENT(DragImage, Component, FIELDS(IsDragSelf, Index),
           OPTIONAL(mListView, _dragLayer, _selectEffectObj, dragPicture));
 COMPONENT(DropImage, Component, FIELDS(Index));
 COMPONENT(DrillGroundListItem, BaseListViewItem,
-          FIELDS(_status, _name, _icon, heroTypeIcon, heroDistanceTypeText, loyalValue, _edit), ACTIONS(OnClick_Edit));
+          FIELDS(_status, _name, _icon, _statusBg, heroIconBg, heroTypeIcon, heroDistanceTypeText, loyalSlider,
+                 loyalValue, _edit),
+          ACTIONS(OnClick_Edit));
 COMPONENT(DrillGroundGeneralItem, Component,
           FIELDS(_dragImage, _dropImage, _generalInfo, _model, _leader, _soldiers, _info, showPoint),
           OPTIONAL(_infoLayer), ACTIONS(OnClick_Edit));
@@ -60,6 +64,7 @@ COMPONENT(DrillGroundWindow, WindowBase,
 
 namespace {
 
+constexpr propKey kLoyalty = static_cast<propKey>(501);
 constexpr TextId kLevel{10660}, kNoGroup{11079}, kNoSoldiers{11081}, kArmyAway{11082};
 constexpr TextId kTitle{11069}, kConfirm{11070}, kMarch{11071};
 constexpr TextId kNoSoldiersAtAll{11075}, kNothingChanged{11077}, kMustering{11068};
@@ -97,6 +102,16 @@ std::optional<TextId> StateText(HeroState state) {
     case HeroState::Exile: return TextId{11065};
     case HeroState::Ransom: return TextId{11066};
     default: return std::nullopt;
+  }
+}
+
+// The strip behind a state that has a text: free, sent out, in this army, or away.
+std::string_view StateBackground(HeroState state) {
+  switch (state) {
+    case HeroState::Idle: return "ZhuangtaiBG01";
+    case HeroState::Dispatch: return "ZhuangtaiBG02";
+    case HeroState::JoinWar: return "ZhuangtaiBG03";
+    default: return "ZhuangtaiBG04";
   }
 }
 
@@ -202,15 +217,11 @@ void DropImage::OnDrop(PointerEvent& event) {
   const auto row = source->node->GetInParent<DrillGroundListItem>();
   curHero = row ? row->hero : nullptr;
   if (!curHero || !army.AddPointCheck(*curHero)) return;
-  // A hero dropped on a card takes that group's place.
+  // A hero dropped on the slot where a card stands takes that group's place; elsewhere in a block it finds room.
   for (const auto& group : team->GetTeamData()->ArmyInfo) {
-    int row0 = 0, column0 = 0, row1 = 0, column1 = 0;
-    DrillGroundManager::GetPointValue(row0, column0, group->Pos);
-    DrillGroundManager::GetPointValue(row1, column1, Index);
-    if (row1 >= row0 && row1 <= row0 + 1 && column1 >= column0 && column1 <= column0 + 1) {
-      army.RemovePoint(group->Pos);
-      break;
-    }
+    if (group->Pos != Index) continue;
+    army.RemovePoint(group->Pos);
+    break;
   }
   army.AddPoint(curHero, NearestBlock(event.position));
   army.UpdateFormationShow();
@@ -251,7 +262,12 @@ void DrillGroundListItem::Init(const Ptr<Hero>& data) {
     SetSprite(heroTypeIcon, Hero::GetHeroTypeSprite(*row));
     heroDistanceTypeText->SetText(Hero::GetHeroTypeString(*row));
   }
-  loyalValue->SetText(fmt::format("{}/{}", hero->GetCurrAttrVal(static_cast<propKey>(501)), Hero::MaxLoyal()));
+  if (const auto row = hero->staticData()) {
+    heroIconBg->SetSprite(UIUtils::GetItemIconBgByQuatity(row->Grade, UIUtils::ItemIconType::Hero));
+  }
+  const int loyalty = hero->GetCurrAttrVal(kLoyalty);
+  loyalSlider->Init(static_cast<float>(loyalty), 0, static_cast<float>(Hero::MaxLoyal()));
+  loyalValue->SetText(fmt::format("{}/{}", loyalty, Hero::MaxLoyal()));
 }
 
 void DrillGroundListItem::OnClick_Edit() {
@@ -261,7 +277,10 @@ void DrillGroundListItem::OnClick_Edit() {
 void DrillGroundListItem::SetShowStatus(HeroState state) {
   // A hero of the edited army reads as such, whatever the server says.
   if (hero && hero->StatusType() == HeroState::JoinWar) state = HeroState::JoinWar;
-  if (const auto text = StateText(state)) _status->SetText(ToLanguage(*text));
+  const auto text = StateText(state);
+  if (!text) return;
+  _status->SetText(ToLanguage(*text));
+  _statusBg->SetSprite(AC_UI::GetAssetFromUI<Sprite>(StateBackground(state)));
 }
 
 void DrillGroundGeneralItem::OnCreate() {

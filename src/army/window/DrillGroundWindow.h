@@ -19,6 +19,8 @@ class Text;
 
 namespace game {
 
+class SliderPro;
+
 class ArmyFormation;
 class CharacterContainer;
 class FormationDisplay;
@@ -91,8 +93,11 @@ class DrillGroundListItem : public BaseListViewItem {
   Ref<Text> _name;
   Ref<Image> _icon;
   Ref<Image> _statusBg;
+  /// The frame of the hero's grade around the head.
+  Ref<Image> heroIconBg;
   Ref<Image> heroTypeIcon;
   Ref<Text> heroDistanceTypeText;
+  Ref<SliderPro> loyalSlider;
   Ref<Text> loyalValue;
   /// Shown on the rows of the edited army's heroes.
   Ref<Node> _edit;
@@ -156,7 +161,8 @@ class AidFormation : public Component {
   Ref<FormationDisplay> _formation;
   /// Where the toggles go.
   Ref<Node> _target;
-  /// The toggle template: a button with a "label" text and a "mark" shown on the chosen one.
+  /// The toggle template: a button with the owner's avatar ("Icon"), name ("Name") and army ("ArmyName"), and a
+  /// "mark" shown on the chosen one.
   Ref<Node> _toggle;
   List<Ref<Node>> listObj;
 

@@ -16,11 +16,13 @@
 #include "config/heroes/Heroes.h"
 #include "config/store/TableLoaderExtension.h"
 #include "engine/canvas/Image.h"
+#include "engine/canvas/layout/LayoutGroup.h"
 #include "engine/canvas/widgets/Slider.h"
 #include "engine/canvas/widgets/Toggle.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Reflect.h"
+#include "engine/tasks/Waits.h"
 #include "engine/text/InputField.h"
 #include "engine/text/Text.h"
 #include "heroes/model/Hero.h"
@@ -29,6 +31,8 @@
 #include "ui/framework/UIManager.h"
 #include "ui/helpers/Icons.h"
 #include "ui/localisation/LanguageManager.h"
+#include "ui/widgets/ModelContainers.h"
+#include "ui/widgets/ModelStage.h"
 
 namespace game {
 
@@ -36,14 +40,18 @@ COMPONENT(DrillGroundSoldierListItem, SoldierCountListItem, FIELDS(_troops, _onS
           OPTIONAL(SoldierTypes), ACTIONS(OnClick_SelectItem));
 COMPONENT(GeneralEdit, WindowBase,
           FIELDS(_soldierList, _dao, _qiang, _gong, _qibing, _qixie, _troop, _info, _tab, heroTypeIcon,
-                 heroDistanceTypeText),
+                 heroDistanceTypeText, _renderTextureTool, layout),
           ACTIONS(OnClick_TabSwitch, OnClick_Save, OnClick_Close));
 
 namespace {
 
 constexpr TextId kLevel{10660}, kTroopLine{11106}, kBadTags{11067};
+// Where the hero's figure stands for the editor, out of sight.
+constexpr std::string_view kModelStage = "UnitModelStage";
 // Its text lists each soldier trait as (number label sprite).
 constexpr int kTraitsTip = 20305;
+// Where the hint of a soldier row stands, in the row's own place: chosen, and not yet chosen.
+constexpr Vec3 kHintChosen{0, -5, 0}, kHintWaiting{0, -40, 0};
 
 DrillGroundManager& Army() { return *GameDocument::Instance()->DrillGroundManager; }
 
@@ -61,10 +69,12 @@ void DrillGroundSoldierListItem::Init(const std::any& entry) {
   RemoveListeners();
   const int pool = data->soldInfo->num;
   maxCount = std::min(pool, data->maxCount);
+  // The slider and the most shown run to the whole pool; the count chosen stops at what the hero leads.
   if (ui.slider) {
-    ui.slider->SetMaxValue(static_cast<float>(maxCount));
+    ui.slider->SetMaxValue(static_cast<float>(pool));
     ui.slider->SetValueWithoutNotify(0);
   }
+  if (ui.maxCount) ui.maxCount->SetText("/" + std::to_string(pool));
   const auto& army = Army();
   if (army.curSelectSoldier == data->soldInfo->soldierId) {
     seleteCount = std::min(army.curSelectSoldierCount, maxCount);
@@ -78,6 +88,7 @@ void DrillGroundSoldierListItem::Init(const std::any& entry) {
     if (ui.name) ui.name->SetText(ToLanguage(row->NameId));
     if (ui.power) ui.power->SetText(fmt::format("{}", row->Power));
     SetSprite(ui.icon, row->HeadIcon);
+    if (ui.iconBg) ui.iconBg->SetSprite(UIUtils::GetItemIconBgByQuatity(row->Quality, UIUtils::ItemIconType::Sold));
     ShowTags(*row);
   }
   AddListeners();
@@ -142,14 +153,17 @@ void DrillGroundSoldierListItem::ShowTags(const tables::SoldierDefine& soldier) 
 void DrillGroundSoldierListItem::FoldItem(bool isFold) {
   selected = isFold;
   _onSelected->SetActive(isFold);
-  if (_notSelected) _notSelected->SetActive(!isFold);
+  // The hint steps up out of the way of the count controls, and is for a row not chosen yet.
+  if (_notSelected) {
+    _notSelected->SetLocalPosition(isFold ? kHintChosen : kHintWaiting);
+    _notSelected->SetActive(!isFold);
+  }
   if (isFold) RefreshCountShow();
 }
 
 void DrillGroundSoldierListItem::RefreshItem() {
   if (ui.count) ui.count->SetText(std::to_string(seleteCount));
   if (_input) _input->SetTextWithoutNotify(std::to_string(seleteCount));
-  if (ui.maxCount) ui.maxCount->SetText("/" + std::to_string(maxCount));
   if (ui.slider) ui.slider->SetValueWithoutNotify(static_cast<float>(seleteCount));
 }
 
@@ -193,6 +207,12 @@ void GeneralEdit::Init(Ptr<Hero> data, Ptr<ArmyFormation> team) {
   RefreshSoldierCount(Army().curSelectSoldierCount);
   _info->SetText(fmt::format("{}  <b><size=16>{}{}</size></b>", hero->NameWithColor(), ToLanguage(kLevel),
                              hero->dynamicData()->Level));
+  SetHeroModel();
+}
+
+void GeneralEdit::SetHeroModel() {
+  const auto row = hero ? hero->staticData() : nullptr;
+  if (row && !row->Model.empty()) _renderTextureTool->SetModelAsync(row->Model, 1, true, false);
 }
 
 void GeneralEdit::RefreshSoldierCount(int count) {
@@ -249,6 +269,30 @@ void GeneralEdit::Close() {
     if (const auto toggle = tab->Get<Toggle>()) toggle->SetOnWithoutNotify(false);
   }
   FinishWindow();
+}
+
+void GeneralEdit::OnAwake() {
+  WindowBase::OnAwake();
+  stage_ = OpenModelStage(kModelStage, _renderTextureTool);
+}
+
+void GeneralEdit::OnDestroy() {
+  if (stage_) stage_->Destroy();
+  WindowBase::OnDestroy();
+}
+
+void GeneralEdit::DoEnable() {
+  WindowBase::DoEnable();
+  for (const auto& child : _tab->Children()) {
+    if (const auto toggle = child->Get<Toggle>()) toggle->SetOnWithoutNotify(false);
+  }
+  layout->SetEnabled(false);
+  EnableLayoutNextFrame();
+}
+
+Task<> GeneralEdit::EnableLayoutNextFrame() {
+  co_await NextFrame(this);
+  if (layout) layout->SetEnabled(true);
 }
 
 void GeneralEdit::DoDisable() {

@@ -8,6 +8,7 @@
 namespace engine {
 class Image;
 class InputField;
+class LayoutGroup;
 class Text;
 }  // namespace engine
 
@@ -19,6 +20,7 @@ namespace game {
 
 class ArmyFormation;
 class Hero;
+class RenderTextureTool;
 
 /// A row of the unit editor: one kind of idle soldier, and how many of them the hero takes once it is chosen.
 class DrillGroundSoldierListItem : public SoldierCountListItem {
@@ -64,11 +66,17 @@ class GeneralEdit : public WindowBase {
   Ref<Node> _tab;
   Ref<Image> heroTypeIcon;
   Ref<Text> heroDistanceTypeText;
+  /// The hero's figure, on a stage of its own.
+  Ref<RenderTextureTool> _renderTextureTool;
+  /// Laid out again one frame after the window shows, once its rows are filled.
+  Ref<LayoutGroup> layout;
   Ptr<Hero> hero;
   Ptr<ArmyFormation> army;
 
   void Init(Ptr<Hero> data, Ptr<ArmyFormation> team);
   void RefreshSoldierCount(int count);
+  /// The hero row's figure, with its voice and without shadow; not waited for.
+  void SetHeroModel();
   void SetTab(int index);
   void OnClick_TabSwitch(int type);
   void RefreshSoldierWindow(int type);
@@ -78,11 +86,17 @@ class GeneralEdit : public WindowBase {
   void Close();
 
  protected:
+  void OnAwake() override;
+  void OnDestroy() override;
+  void DoEnable() override;
   void DoDisable() override;
 
  private:
+  Task<> EnableLayoutNextFrame();
+
   /// Whether the edit still waits for a save or a cancel.
   bool editing_ = false;
+  Ref<Node> stage_;
 };
 
 }  // namespace game

@@ -12,6 +12,7 @@
 #include "city/scene/CityBuildOffsetConfigs.h"
 #include "city/scene/CitySceneManager.h"
 #include "city/scene/CitySpace.h"
+#include "city/ui/BuildeText.h"
 #include "city/ui/MyCityUIInterface.h"
 #include "city/ui/TipProgress.h"
 #include "city/windows/BuildDetailsWindow.h"
@@ -21,6 +22,7 @@
 #include "common/text/Strings.h"
 #include "config/city/Buildings.h"
 #include "config/store/TableLoaderExtension.h"
+#include "engine/canvas/Canvas.h"
 #include "engine/input/Collider.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
@@ -243,8 +245,23 @@ void CityBuildBase::OnPointerDown(PointerEvent&) { isCanClick = true; }
 
 void CityBuildBase::OnBeginDrag(PointerEvent&) { isCanClick = false; }
 
-void CityBuildBase::OnPointerClick(PointerEvent&) {
+// A building's name label can lie over the picture of the building in front; a tap on the label is its own building's.
+void CityBuildBase::OnPointerClick(PointerEvent& event) {
   if (!isCanClick || !cityBuilding) return;
+  if (const auto overlay = MyCityUIInterface::Instance()) {
+    for (const auto& [land, label] : overlay->BuildeTextDic) {
+      if (!label || !label->IsShown() || !label->node->ActiveInHierarchy() || !label->cityBuildBase) continue;
+      const Ref<Node> plate = label->node->Find("plate");
+      if (!plate || !CanvasSpace::ScreenRect(plate).Contains(event.position)) continue;
+      if (label->cityBuildBase.Get() != this) return label->cityBuildBase->Click();
+      break;
+    }
+  }
+  Click();
+}
+
+void CityBuildBase::Click() {
+  if (!cityBuilding) return;
   std::string condition;
   if (!buildingManager->IsUnlock(cityBuilding->buildingData->BuildingType, condition)) {
     UIUtils::SimpleTips(condition);

@@ -54,6 +54,8 @@ class CityBuildBase : public Component, public PressHandler, public ClickHandler
   virtual void Refresh();
   /// Slot 0 to 4 of the ring runs function 1 to 5; then the ring hides.
   void ClickTipMenuBtn(int index);
+  /// What a tap on the building does: the reason it is locked, or its ring, or its own action where it has no ring.
+  void Click();
   /// Details.
   virtual void FunctionBtnClick_1();
   /// Upgrade.

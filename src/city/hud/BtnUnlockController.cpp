@@ -183,7 +183,7 @@ Task<> BtnUnlockController::ShowUnlockAnimation() {
     // Unconfirmed, the row stays watched and is played in a later pass.
     if (!co_await U::SetUnlockIdToServer(row->Define->Id)) continue;
     if (hud && hud->unlockManager) co_await hud->unlockManager->ExcuteBtnAnimaiton(row->Define->Id);
-    co_await U::OpenDialogWindow(*row->Define);
+    co_await U::OpenDialogWindow(*row);
   }
 }
 
@@ -202,7 +202,7 @@ Task<> BtnUnlockController::ExcuteGuideBtnUnlock(Ptr<const CityBtnUnlockData> da
   if (const Ref<MainCityWindow> hud = OpenHud(); hud && hud->unlockManager) {
     co_await hud->unlockManager->ExcuteBtnAnimaiton(id);
   }
-  co_await U::OpenDialogWindow(*data->Define);
+  co_await U::OpenDialogWindow(*data);
   if (const auto type = GuideTypeOf(data->Define->Go)) {
     co_await BackToMainCity();
     co_await GuideController::Instance()->StartGuideByType(*type);

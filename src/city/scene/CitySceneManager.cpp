@@ -12,6 +12,7 @@
 #include "city/troops/Soldier.h"
 #include "city/troops/SoldierManager.h"
 #include "city/ui/MyCityUIInterface.h"
+#include "common/pool/MaterialPool.h"
 #include "config/army/Armies.h"
 #include "config/city/Buildings.h"
 #include "config/store/TableLoaderExtension.h"
@@ -72,7 +73,15 @@ void CitySceneManager::Subscribe(bool on) {
 
 void CitySceneManager::OnDestroy() {
   Subscribe(false);
+  if (materialPool) materialPool->Clear();
   if (instance.Get() == this) instance = {};
+}
+
+Ref<SoldierManager> CitySceneManager::SoldierManager() const { return GameDocument::Instance()->SoldierManager; }
+
+MaterialPool& CitySceneManager::GetMaterialPool() {
+  if (!materialPool) materialPool = std::make_unique<MaterialPool>();
+  return *materialPool;
 }
 
 void CitySceneManager::Init() {

@@ -4,6 +4,7 @@
 #include "common/containers/OrderedMap.h"
 #include "engine/scene/Component.h"
 #include "protocol/Fwd.h"
+#include "ui/widgets/ModelContainers.h"
 
 namespace engine {
 class Camera;
@@ -17,12 +18,13 @@ class CityBuildBase;
 class BuildingLock;
 class CitySpace;
 class Soldier;
+class SoldierManager;
 class TrainSoldierGenerator;
 enum class ServerState;
 
 /// The root of the city scene, there only while the scene is loaded. It builds the city from the building manager's
 /// records each time the scene loads, and applies the manager's changes to single plots and buildings.
-class CitySceneManager : public Component {
+class CitySceneManager : public Component, public IGetMaterialPool {
   REFLECTED;
 
   /// None while no city scene is loaded.
@@ -45,6 +47,11 @@ class CitySceneManager : public Component {
   List<Ref<TrainSoldierGenerator>> trainSoldierGenerators;
   /// The lock that the tutorial opens; optional.
   Ref<BuildingLock> guideBuidLock;
+
+  /// The registry's soldier manager, whose troops the drill ground and the camps' walkers show.
+  Ref<game::SoldierManager> SoldierManager() const;
+  /// Shared by the figures of the scene; made on first use, its materials gone with the scene.
+  MaterialPool& GetMaterialPool() override;
 
   /// Land 0: the plot of smallest id, with `ignoreDiactive` only among shown and unlocked ones.
   Ref<CitySpace> GetCitySpace(int32_t landId, bool ignoreDiactive) const;
@@ -85,6 +92,7 @@ class CitySceneManager : public Component {
  private:
   void Subscribe(bool on);
   Ref<BuildingManager> buildingManager;
+  std::unique_ptr<MaterialPool> materialPool;
 };
 
 }  // namespace game

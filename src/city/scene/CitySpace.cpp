@@ -51,10 +51,16 @@ void CitySpace::Init() {
   if (const auto parent = node->Parent()) parent->SetName("citySpaceID_" + std::to_string(id));
   if (Unlock()) {
     SetUnlock();
-    return;
+  } else {
+    SetLock();
+    TurnLockWhenItsConditionHolds();
   }
-  SetLock();
+  OnMonsterChange();
+}
+
+void CitySpace::TurnLockWhenItsConditionHolds() {
   if (!congfig) return;
+  const auto manager = GameDocument::Instance()->BuildingManager;
   switch (congfig->UnlockConditionType) {
     case 1:
       if (BuildingManager::PlayerLevel() >= congfig->UnlockValue) SetCanUnlock();
@@ -66,7 +72,6 @@ void CitySpace::Init() {
     }
     default: break;
   }
-  OnMonsterChange();
 }
 
 void CitySpace::OnEnable() {

@@ -53,6 +53,9 @@ class CitySpace : public Component, public PressHandler, public ClickHandler, pu
   void OnDisable() override;
 
  private:
+  /// A locked plot whose row's condition holds turns its lock.
+  void TurnLockWhenItsConditionHolds();
+
   Maybe<const BuildingSpaceConfigDefine> congfig;
   bool isCanClick = false;
 };

@@ -1,5 +1,7 @@
 #include "city/ui/BuildeText.h"
 
+#include <cmath>
+
 #include "assets/AC_UI.h"
 #include "city/buildings/BuildingManager.h"
 #include "city/buildings/CityBuildBase.h"
@@ -187,8 +189,9 @@ void BuildeText::LateStep() {
     return;
   }
   const int64_t now = ServerConnector::GameSvrTime().ClientTimeMillisecond();
-  // In floating point: a server's time can be anything, and the difference must not overflow.
-  const double waitedSeconds = (static_cast<double>(now) - static_cast<double>(data->Pretime)) / 1000;
+  // In floating point: a server's time can be anything, and the difference must not overflow. Counted in whole
+  // seconds, as the manager's look-up for a ready store counts them, so that the bubble and the look-up agree.
+  const double waitedSeconds = std::trunc((static_cast<double>(now) - static_cast<double>(data->Pretime)) / 1000);
   gatherObj->SetActive(waitedSeconds > TableLoader::GlobalConfig().HandResWaitTime);
   SetGatherState(now >= data->Endtime ? GatherState::End : GatherState::Start);
   if (data->PlayState) PlayHarvest();

@@ -168,10 +168,9 @@ void OfferRewardAcceptListItem::ShowRewardItems(const List<IntPair>& items, int3
       cell->item->SetConfigId(items[i].x, OfferReward::RatedCount(items[i].y, awardRate), true);
     }
   }
-  // Back to the start of the row of rewards, where the layout put it.
-  if (!restX_) restX_ = RT_ItemParent->LocalPosition().x;
+  // Back to the start of the row of rewards.
   const Vec3 at = RT_ItemParent->LocalPosition();
-  RT_ItemParent->SetLocalPosition(Vec3(*restX_, at.y, at.z));
+  RT_ItemParent->SetLocalPosition(Vec3(0, at.y, at.z));
 }
 
 Task<> OfferRewardAcceptListItem::OnClick_Accept() {
@@ -506,9 +505,8 @@ void OfferRewardWindow::OnToggleValueChange() {
     cell->SetText(award[i].x, award[i].y, awardRate / 100.0);
     currentShowItems.push_back(cell);
   }
-  if (!restX_) restX_ = data.ReleaseItemParent->LocalPosition().x;
   const Vec3 at = data.ReleaseItemParent->LocalPosition();
-  data.ReleaseItemParent->SetLocalPosition(Vec3(*restX_, at.y, at.z));
+  data.ReleaseItemParent->SetLocalPosition(Vec3(0, at.y, at.z));
 }
 
 void OfferRewardWindow::OnSliderValue(int value) {

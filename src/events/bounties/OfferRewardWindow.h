@@ -71,7 +71,6 @@ class OfferRewardAcceptListItem : public BaseListViewItem {
   Ref<GameObjectPool> _pool;
   int timerState_ = -1;
   float untilTick_ = 0;
-  std::optional<float> restX_;
 };
 
 /// The bounties on the board, then pages more as the player reaches the bottom.
@@ -192,7 +191,6 @@ class OfferRewardWindow : public WindowBase {
 
  private:
   Ref<GameObjectPool> _pool;
-  std::optional<float> restX_;
 };
 
 }  // namespace game

@@ -15,6 +15,8 @@
 #include "common/text/Strings.h"
 #include "config/guide/Guide.h"
 #include "engine/canvas/widgets/Toggle.h"
+#include "engine/input/Collider.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Reflect.h"
 #include "events/quests/QuestsManager.h"
@@ -349,9 +351,12 @@ bool GuideCondition::IsScriptEnable() const {
   if (parts.size() < 2) return TransformActive();
   const Ref<Node> found = UnderRootCanvas(parts[0]);
   if (!found) return false;
+  // Only a behaviour counts: a renderer or a collider of that name is not the script asked about.
   Ref<Component> script;
   for (const Ref<Component>& component : found->GetAll<Component>()) {
-    if (component->Type().Name() == parts[1]) script = component;
+    const bool behaviour =
+        !dynamic_cast<const Renderer*>(component.Get()) && !dynamic_cast<const Collider*>(component.Get());
+    if (behaviour && component->Type().Name() == parts[1]) script = component;
   }
   if (!script) return define->ParamNum != 1;
   return Plain(script->Enabled());

@@ -3,6 +3,7 @@
 #include <numbers>
 
 #include "config/guide/Guide.h"
+#include "engine/canvas/Canvas.h"
 #include "engine/canvas/Image.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
@@ -23,7 +24,7 @@ const PropertyId kCenter{"_Center"}, kIsCircle{"_Is_Circle"}, kRadius{"_Radius"}
 
 }  // namespace
 
-COMPONENT(GuideMask, Component, OPTIONAL(image, handObj, trail));
+COMPONENT(GuideMask, Component, OPTIONAL(image, canvas, handObj, trail));
 COMPONENT(GuideTrail, Component, FIELDS(trail), OPTIONAL(trailRenderer, speed));
 COMPONENT(GuideOnPointDown, Component);
 COMPONENT(GuideEvent, Component);
@@ -68,6 +69,8 @@ void GuideMask::DrawRectangle(Vec2 center, float width, float height, bool /*Onl
 }
 
 void GuideMask::DoStart() {
+  // The mask is made with the root canvas itself, so it finds that canvas when first shown.
+  if (const Ref<UICanvasRoot> root = UICanvasRoot::Instance(); !canvas && root) canvas = root->GetCanvas();
   if (!stop) node->SetActive(true);
 }
 

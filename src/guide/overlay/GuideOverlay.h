@@ -6,6 +6,7 @@
 #include "engine/scene/Component.h"
 
 namespace engine {
+class Canvas;
 class Image;
 class Material;
 class TrailRenderer;
@@ -23,6 +24,8 @@ class GuideMask : public Component {
   /// The hole's parameters; the image's own material when the template sets none.
   Ptr<Material> material;
   Ref<Image> image;
+  /// The root canvas the hole is measured in; the root canvas of the interface when the template sets none.
+  Ref<Canvas> canvas;
   Ref<Node> handObj;
   Ref<GuideTrail> trail;
   /// Suspended: DoStart shows nothing.

@@ -360,6 +360,12 @@ void GuideStep::DrawMask() {
 Vec2 GuideStep::CaculateOrigin(Ref<Node> obj) {
   const Ref<Node> root = RootCanvasNode();
   if (!root || obj->IsUnder(root)) return GuideUtils::GetCenterInCanvas(obj);
+  // An object of the scene itself, outside any canvas: the middle of its rectangle, seen through the main camera.
+  if (!Canvas::Of(obj)) {
+    const Ref<Camera> camera = Camera::Main();
+    if (!camera) return Vec2(0);
+    return GuideUtils::ScreenToCanvasPos(camera->WorldToScreenPoint(obj->ToWorld(Vec3(obj->LocalRect().Center(), 0))));
+  }
   // A control of a canvas in the scene, such as a building's ring, is seen through that scene's camera.
   return GuideUtils::ScreenToCanvasPos(CanvasSpace::LocalToScreen(obj, obj->LocalRect().Center()));
 }

@@ -291,8 +291,11 @@ Task<bool> GuideStep::GetBreakThrougItem() {
   co_return co_await WaitForControl({this, [] { return UIUtils::GetBreakThrougItem(); }});
 }
 
+// An interface target: the finger points at the middle of the monster's rectangle.
 Task<bool> GuideStep::GetBuildMonster() {
-  co_return co_await PointAtFound({this, [this] { return UIUtils::GetBuildBaseMonster(TargetNumber()); }});
+  if (!group || !define) co_return false;
+  ClearTarget();
+  co_return co_await WaitForClickObj(UIUtils::GetBuildBaseMonster(TargetNumber()));
 }
 
 Task<bool> GuideStep::GetObj() {

@@ -228,5 +228,9 @@ Task<> ShowUnlockDialog(int dialog) {
 
 Task<> OpenDialogWindow(const CityBtnUnlockDefine& data) { return ShowUnlockDialog(data.Dialog); }
 
+Task<> OpenDialogWindow(const CityBtnUnlockData& data) {
+  return ShowUnlockDialog(data.Define ? data.Define->Dialog : 0);
+}
+
 }  // namespace UIBtnUnlockUtils
 }  // namespace game

@@ -54,6 +54,8 @@ Task<> OpenUnlockShowWindow(List<Ptr<const CityBtnUnlockData>> datas, bool enabl
 Task<> OpenUnlockShowWindow(int id, bool enableAnimation);
 /// The feature's story dialog, when it has one; done at once otherwise.
 Task<> OpenDialogWindow(const CityBtnUnlockDefine& data);
+/// The same for a watched row.
+Task<> OpenDialogWindow(const CityBtnUnlockData& data);
 
 }  // namespace UIBtnUnlockUtils
 }  // namespace game

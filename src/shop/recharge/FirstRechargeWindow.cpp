@@ -81,9 +81,8 @@ void ShowGradeEffect(const Ref<Node>& slot, int grade) {
 Task<> FirstRechargeWindow::Open() {
   const Ptr<SC_OpenFirstPayPannel> panel = co_await Shop().GetFirstPayPanel();
   if (!panel) co_return;
-  if (const auto window = UIManager::Instance().OpenWindowReturnWin<FirstRechargeWindow>(kPopUp)) {
-    window->ShowData(panel);
-  }
+  // As the other packs' buttons open theirs: no mask, and the HUD stays shown below it.
+  if (const auto window = UIManager::Instance().OpenWindowReturnWin<FirstRechargeWindow>({})) window->ShowData(panel);
 }
 
 void FirstRechargeWindow::DoEnable() {

@@ -53,6 +53,7 @@ constexpr TextId kCount{11107};
 constexpr TextId kUpkeepPerHour{10738};
 constexpr TextId kNothingChosen{11108};
 constexpr TextId kNoHigherLevel{19790};
+constexpr TextId kNoneHeld{19796};
 constexpr std::string_view kModelStage = "SoldierModelStage";
 constexpr propKey propKeys[] = {propKey::Attack, propKey::MagicAttack, propKey::Defense, propKey::MagicResistance,
                                 propKey::Hp};
@@ -114,14 +115,8 @@ void SoldierDetails::BuildLevels() {
   soldierList.clear();
   for (const auto row : TableLoader::Config().Soldier()) {
     if (row->Type != shown->Type) continue;
-    int count = 0;
-    bool held = false;
-    for (const auto& soldier : idle) {
-      if (soldier->soldierId != row->Id) continue;
-      count += soldier->num;
-      held = true;
-    }
-    soldierList.push_back(New<Soldier>(row->Id, held ? count : 0));
+    const auto held = idle.Find([&](const Ptr<Soldier>& soldier) { return soldier->soldierId == row->Id; });
+    soldierList.push_back(held ? held : New<Soldier>(row->Id, 0));
   }
   const Ref<SoldierDetails> self = this;
   listGo = soldierItemPool->ConstrainAndGetList<SoldierUIItem>(
@@ -166,9 +161,11 @@ void SoldierDetails::OnClick_Dismiss() {
 }
 
 // Whether a level above the shown one can be trained, which a promotion turns the soldiers into.
-bool SoldierDetails::CanPromote() const {
+bool SoldierDetails::CanPromote() const { return currSoldier && currSoldier->num >= 1 && HasHigherLevel(); }
+
+bool SoldierDetails::HasHigherLevel() const {
   const auto shown = currSoldier ? currSoldier->staticData() : nullptr;
-  if (!shown || currSoldier->num < 1) return false;
+  if (!shown) return false;
   return soldierList.Find([&](const Ptr<Soldier>& s) {
     const auto row = s->staticData();
     return row && row->Level > shown->Level && s->CanTraining();
@@ -176,7 +173,9 @@ bool SoldierDetails::CanPromote() const {
 }
 
 void SoldierDetails::OnClick_LevelUp() {
-  if (!CanPromote()) return UIUtils::SimpleTips(ToLanguage(kNoHigherLevel));
+  // The reason told is the one that holds: none of the kind to promote, or nothing higher to promote them into.
+  if (!currSoldier || currSoldier->num < 1) return UIUtils::SimpleTips(ToLanguage(kNoneHeld));
+  if (!HasHigherLevel()) return UIUtils::SimpleTips(ToLanguage(kNoHigherLevel));
   const auto soldier = currSoldier;
   const auto levels = soldierList;
   const Ref<SoldierDetails> self = this;

@@ -53,6 +53,8 @@ class SoldierDetails : public WindowBase {
   void OnClick_Dismiss();
   void OnClick_LevelUp();
   bool CanPromote() const;
+  /// Whether a level above the shown one can be trained, whatever the number held.
+  bool HasHigherLevel() const;
   void OnClick_OpenAttrPanel();
 
  protected:
