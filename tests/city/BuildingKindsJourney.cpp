@@ -45,7 +45,7 @@ class BuildingKindsJourney : public CityJourney {
     const Vec3 at = Building(land)->node->Position();
     CitySceneManager::Instance()->mCityCamera->node->Get<CameraTranslation>()->SetTarget(Vec3(at.x, at.y, 0), true);
     Frame(2);
-    Tap(Building(land)->node);
+    TapBuilding(Building(land));
     Advance(1s);
     Tap("tipMenu/slot2");
     Frame(3);
@@ -66,7 +66,7 @@ TEST_F(BuildingKindsJourney, EachKindsOwnFunctionOpensItsWindow) {
   Frame(2);
 
   // The hall's fourth button lays the overview over the city, on its first tab.
-  Tap(Building(kMainHall)->node);
+  TapBuilding(Building(kMainHall));
   Advance(1s);
   Tap("tipMenu/slot3");
   Frame(3);
@@ -90,7 +90,7 @@ TEST_F(BuildingKindsJourney, EachKindsOwnFunctionOpensItsWindow) {
   const Vec3 at = Building(kSmithy)->node->Position();
   CitySceneManager::Instance()->mCityCamera->node->Get<CameraTranslation>()->SetTarget(Vec3(at.x, at.y, 0), true);
   Frame(2);
-  Tap(Building(kSmithy)->node);
+  TapBuilding(Building(kSmithy));
   Advance(1s);
   Tap("tipMenu/slot0");
   Frame(3);
@@ -99,7 +99,7 @@ TEST_F(BuildingKindsJourney, EachKindsOwnFunctionOpensItsWindow) {
   Frame(2);
 
   // The hall of honours has no ring: a tap opens the honours.
-  Tap(Building(kHallOfHonours)->node);
+  TapBuilding(Building(kHallOfHonours));
   Frame(3);
   EXPECT_TRUE(IsShown("AchievementWindow"));
   EXPECT_FALSE(IsShown("tipMenu"));

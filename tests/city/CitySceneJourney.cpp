@@ -487,7 +487,7 @@ TEST_F(CitySceneJourney, TheTutorialsMovesGlideToABuildingOrPlotAndOpenItsRing) 
 TEST_F(CitySceneJourney, TheDetailsButtonShowsTheBuildingsPictureAndItsLevels) {
   LogIn();
   EnterCity();
-  Tap(City().GetCityBuildBase(kMainHall)->node);
+  TapBuilding(City().GetCityBuildBase(kMainHall));
   Frame(2);
   Tap(MyCityUIInterface::Instance()->tipMenu->Btns[0]);
   Advance(1s);
@@ -676,7 +676,7 @@ TEST_F(CitySceneJourney, TheNamesBesideAJobsTipMakeWayForIt) {
   server->RunCommand("grant 13:100000,14:100000,15:100000,16:100000");
   EnterCity();
   // The rally field stands beside the guild hall; its upgrade is started from its ring, as a player does.
-  Tap(City().GetCityBuildBase(kRallyField)->node);
+  TapBuilding(City().GetCityBuildBase(kRallyField));
   Advance(1s);
   Tap(MyCityUIInterface::Instance()->tipMenu->Btns[1]);
   Frame(3);

@@ -25,7 +25,7 @@ class HeroDispatchJourney : public CityJourney {
   ~HeroDispatchJourney() override { UIManager::Instance().FinishAllWindow(); }
 
   void OpenPosts() {
-    Tap(CitySceneManager::Instance()->GetCityBuildBase(kMainHall)->node);
+    TapBuilding(CitySceneManager::Instance()->GetCityBuildBase(kMainHall));
     Advance(1s);
     Tap("tipMenu/slot2");
     Frame(3);

@@ -371,7 +371,7 @@ TEST_F(UpgradeJourney, BusyBuildersListTheirQueueAndTheVipRowAndGoldStillUpgrade
   Start();
   EXPECT_TRUE(Await(Buildings().Request_UpdagerBuilding(kMainHall)));
   Frame(2);
-  Tap(CitySceneManager::Instance()->GetCityBuildBase(kWallPlot)->node);
+  TapBuilding(CitySceneManager::Instance()->GetCityBuildBase(kWallPlot));
   Advance(1s);
   Tap(MyCityUIInterface::Instance()->tipMenu->Btns[1]);
   Frame(3);

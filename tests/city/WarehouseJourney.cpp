@@ -27,7 +27,7 @@ TEST_F(WarehouseJourney, TheWarehouseShowsWhatIsHeldProtectedAndMadeAndFollowsOn
   LogIn();
   EnterCity();
   // The warehouse's own function, third on its ring.
-  Tap(CitySceneManager::Instance()->GetCityBuildBase(kWarehouseLand)->node);
+  TapBuilding(CitySceneManager::Instance()->GetCityBuildBase(kWarehouseLand));
   Advance(1s);
   Tap("tipMenu/slot2");
   Frame(3);

@@ -69,8 +69,7 @@ class ConfirmedChargesJourney : public LadderSteps<CityJourney> {
   }
   void TapRing(int32_t land, int slot) {
     LookAt(land);
-    const auto building = CitySceneManager::Instance()->GetCityBuildBase(land);
-    Tap(building->node);
+    TapBuilding(CitySceneManager::Instance()->GetCityBuildBase(land));
     Advance(1s);
     Tap(MyCityUIInterface::Instance()->tipMenu->Btns[slot]);
     Frame(4);

@@ -238,8 +238,11 @@ int DropImage::NearestBlock(Vec2 screenPoint) const {
   const Vec2 middle = rect.Min() + Vec2{rect.width, rect.height} / 2.f;
   int row = 0, column = 0;
   DrillGroundManager::GetPointValue(row, column, Index);
-  if (local->x < middle.x && column > 0) --column;
-  if (local->y > middle.y && row > 0) --row;
+  // A point on the cell's middle is as near one block as the next: it keeps the cell's own, whatever the rounding of
+  // the screen's scale.
+  const Vec2 tie = Vec2{rect.width, rect.height} * 0.05f;
+  if (local->x < middle.x - tie.x && column > 0) --column;
+  if (local->y > middle.y + tie.y && row > 0) --row;
   return row * 1000 + column;
 }
 
