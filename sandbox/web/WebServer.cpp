@@ -192,6 +192,12 @@ void WebServer::AnswerRaw(const std::string& path, int status, const std::string
   overrides_[path] = {Override::Kind::Raw, status, body};
 }
 
+void WebServer::SetServers(std::vector<GameServerEntry> servers) {
+  const std::scoped_lock lock(mutex_);
+  options_.servers = std::move(servers);
+  if (options_.servers.empty()) options_.servers.emplace_back();
+}
+
 void WebServer::Withhold(const std::string& path) {
   const std::scoped_lock lock(mutex_);
   overrides_[path] = {Override::Kind::Hold};

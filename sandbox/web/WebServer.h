@@ -88,6 +88,8 @@ class WebServer {
   // Leaves its requests unanswered until `Restore` or the end.
   void Withhold(const std::string& path);
   void Restore(const std::string& path);
+  // The game servers that the list names from now on.
+  void SetServers(std::vector<GameServerEntry> servers);
   // How many requests are being left unanswered now, for IoActivity::WaitUntilIdle.
   int HeldRequests() const;
 

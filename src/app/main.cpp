@@ -63,6 +63,18 @@ int main(int argc, char** argv) {
   app.add_option("--log-listener", logListener, "The developer's log listener, a numeric IPv4 address");
   app.add_option("--log-secret", logSecret, "The file that holds the text shared with the log listener")
       ->check(CLI::ExistingFile);
+  std::string size;
+  app.add_option("--size", size, "The window's size, such as 1024x576; by default 1280x720 or less, to fit the display")
+      ->check([](const std::string& text) {
+        int width = 0, height = 0;
+        char by = 0;
+        return std::sscanf(text.c_str(), "%d%c%d", &width, &by, &height) == 3 && by == 'x' && width >= 640 &&
+                       height >= 360
+                   ? std::string()
+                   : std::string("give the size as WIDTHxHEIGHT, at least 640x360");
+      });
+  bool fullscreen = false;
+  app.add_flag("--fullscreen", fullscreen, "Fill the whole display");
   CLI11_PARSE(app, argc, argv);
 
   if (!content.empty()) engine::Folders::SetPackage(std::filesystem::absolute(content).string());
@@ -82,5 +94,7 @@ int main(int argc, char** argv) {
     QxCommon::DebugConsoleRemote::Configure({logListener, shared});
   }
   if (webPort != 0) game::PlatformSettings::SetLocalWebServer(webPort);
-  return engine::App::Run({.title = "Kingdoms"}, Boot);
+  engine::WindowOptions window{.title = "Kingdoms", .fullscreen = fullscreen};
+  if (!size.empty()) std::sscanf(size.c_str(), "%dx%d", &window.width, &window.height);
+  return engine::App::Run(window, Boot);
 }

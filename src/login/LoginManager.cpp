@@ -7,6 +7,7 @@
 #include "assets/AC_UI.h"
 #include "common/device/ApplicationUtils.h"
 #include "common/device/BuildConfig.h"
+#include "common/net/IPStringParser.h"
 #include "common/text/Parse.h"
 #include "common/text/Strings.h"
 #include "common/value/CommonUtils.h"
@@ -315,12 +316,22 @@ Task<> LoginManager::ConnectServer() {
     co_return;
   }
   const ServerInfo target = *_server;
-  const size_t colon = target.serverIpPort.rfind(':');
-  std::string address = target.serverIpPort.substr(0, colon);
-  if (address.starts_with('[') && address.ends_with(']')) address = address.substr(1, address.size() - 2);
-  const int port = colon == std::string::npos ? -1 : ToInt(target.serverIpPort.substr(colon + 1));
+  // "1.2.3.4:7001", "[::1]:7001" or "host:7001"; a host name is looked up here. An address that cannot be read says
+  // why, as a line that cannot be reached does.
+  Endpoint endpoint;
+  std::string unusable;
+  try {
+    endpoint = IPStringParser::Parse(target.serverIpPort);
+  } catch (const Error& error) {
+    unusable = error.what();
+  }
+  if (!unusable.empty()) {
+    Log::Warning("the address of server {} cannot be used: {}", target.serverIndex, unusable);
+    co_await LoginTips::ConfirmAwait(FormatText(kConnectFailed, unusable));
+    co_return;
+  }
   auto& connection = ServerConnector::GameSvrConnector();
-  connection.SetConnectInfo(address, port, CreateLoginMessage(target.serverIndex),
+  connection.SetConnectInfo(endpoint.address.ToString(), endpoint.port, CreateLoginMessage(target.serverIndex),
                             {this, [this] { OnReconnectFail(); }});
   const auto result = co_await connection.StartConnect();
   if (result.IsSuccess()) {

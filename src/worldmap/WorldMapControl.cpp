@@ -90,12 +90,12 @@ void WorldMapControl::BackMyCity() {
 
 Task<> WorldMapControl::SendSearch(CS_Search data) {
   const auto reply = co_await SendWithAwaiter<SC_Search>(kNoOwner, data);
-  if (reply.Result) {
-    if (reply.Result->X == -1) {
-      UIUtils::SimpleTips(ToLanguage(kNothingFound));
-    } else {
-      GotoTarget(reply.Result->X, reply.Result->Y);
-    }
+  // No reply changes nothing: the search window stays for the player to try again.
+  if (!reply.Result) co_return;
+  if (reply.Result->X == -1) {
+    UIUtils::SimpleTips(ToLanguage(kNothingFound));
+  } else {
+    GotoTarget(reply.Result->X, reply.Result->Y);
   }
   UIManager::Instance().FinishWindow<WorldMapSearchWindow>();
 }

@@ -58,16 +58,16 @@ TEST_F(SceneDirectorTest, SwitchesQueueAndTheLoadingViewWaitsForTheHandler) {
   EXPECT_FALSE(IsShown("SceneLoading"));
 }
 
-// The cover comes in before anything has loaded: until the first share is known its bar stands empty and no
-// percentage is printed, even when the switch before left it full.
-TEST_F(SceneDirectorTest, TheCoverPrintsNoPercentageBeforeTheFirstShare) {
+// The cover comes in before anything has loaded: its bar stands empty at "00%", even when the switch before left it
+// full.
+TEST_F(SceneDirectorTest, TheCoverStartsAtNoughtPercentWhateverTheLastSwitchLeft) {
   const Ref<SceneLoadingView> view = UICanvasRoot::Instance()->SceneLoading->Get<SceneLoadingView>();
   view->SetProgress(1);
   view->SetComplete();
   const auto open = view->Open();
   Await(open);
   ASSERT_TRUE(IsShown("SceneLoading/ProgressTxt"));
-  EXPECT_EQ(TextOf("SceneLoading/ProgressTxt"), "");
+  EXPECT_EQ(TextOf("SceneLoading/ProgressTxt"), "00%");
   EXPECT_EQ(view->ProgressBar->Percent, 0);
   for (const auto& [share, shown] : {std::pair(0.05f, "05%"), {0.5f, "50%"}, {1.f, "100%"}, {1.5f, "150%"}}) {
     view->SetProgress(share);

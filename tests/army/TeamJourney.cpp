@@ -102,6 +102,8 @@ TEST_F(TeamJourney, TheCitysTeamButtonListsTheOpenTeamAndTheLordJoinsIt) {
   Tap(row->data.infoBtn->node);
   Frame(3);
   ASSERT_TRUE(Details());
+  // The team's window takes the list's place: closing it goes back past the list.
+  EXPECT_FALSE(UIManager::Instance().FindWindow<TeamWindow>());
   EXPECT_EQ(Members(), 2);
   EXPECT_TRUE(Shown(Details()->data.joinBtn));
   EXPECT_FALSE(Shown(Details()->data.startBtn));

@@ -287,11 +287,15 @@ TEST_F(ChapterJourney, AnInstanceShowsWhatItAsksAndPaysAndFightsThroughThePicker
   EXPECT_EQ(server->Received<CS_GodsWarJoin>()[0]->Teams[0]->SoldNum, 50);
   EXPECT_TRUE(RunUntil([&] { return Shows("The armies could not march into the campaign."); }, 6s));
 
-  // Accepted, the war's own window takes over from the campaign's.
+  // Accepted, the war's own window takes over from the campaign's, which stays hidden below it to come back to.
   server->Restore<CS_GodsWarJoin>();
+  const Ref<WindowBase> below = UIManager::Instance().ReturnPeekWin();
+  ASSERT_TRUE(below);
   Await(info->ArmySubmit(Army({New<GroupInfo>(GroupInfo{.HeroId = 10027, .SoldId = 1, .SoldNum = 50})})));
   EXPECT_TRUE(RunUntil([&] { return static_cast<bool>(UIManager::Instance().FindWindow<WarMapWindow>()); }, 5s));
   EXPECT_EQ(War().ChapterId, 101);
+  EXPECT_EQ(UIManager::Instance().FindWindow(below->WinName()), below);
+  EXPECT_FALSE(below->node->ActiveSelf());
 }
 
 // An instance above the lord's level names the level it needs and opens no army picker.

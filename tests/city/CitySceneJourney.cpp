@@ -758,6 +758,11 @@ TEST_F(CitySceneJourney, DragPansAndPinchZoomsWithinTheBounds) {
   Drag(Vec2(100, 100), Vec2(600, 300));
   Advance(1s);
   EXPECT_EQ(camera->LocalPosition(), before);
+  // So does a wheel turned over the window or its mask: it is theirs alone.
+  Wheel("MessageBoxWindow/mainRoot/Scroll", 20);
+  Wheel(Vec2(100, 100), 20);
+  Advance(1s);
+  EXPECT_FLOAT_EQ(lens->orthographicSize, 4.4f);
   BackToCity();
 
   // A requested glide ends at the nearest point inside the bounds.

@@ -119,6 +119,18 @@ TEST_F(RankRaceJourney, TheCountDownStopsAtZeroAndClosesTheRaceOnce) {
   EXPECT_TRUE(page->NotOpenItems[0]->ActiveSelf());
 }
 
+TEST_F(RankRaceJourney, EveryNamedRaceRowIsAPageAlsoWhenTwoShareTheirName) {
+  UseRows<RankFightDefine>("RankFight",
+                           {{.Id = 1, .Ranktype = 1, .Rewards = "10#500", .Index = 1, .NameId = kPowerRace},
+                            {.Id = 2, .Ranktype = 2, .Rewards = "10#300", .Index = 1, .NameId = kPowerRace},
+                            {.Id = 3, .Ranktype = 2, .Rewards = "10#100", .Index = 3}});
+  TabPageHub::Init();
+  const auto pages = std::ranges::count_if(TabPageHub::Registers(), [](const TabPageHub::Register& entry) {
+    return entry.PageCode == kPowerRace && entry.WinName == "OpeningActivityWindow";
+  });
+  EXPECT_EQ(pages, 2);
+}
+
 TEST_F(RankRaceJourney, APlaceTakesTheFirstBracketThatReachesIt) {
   const Maybe<const RankFightObj> power = ToRankFightObjDefine(1);
   ASSERT_TRUE(power);

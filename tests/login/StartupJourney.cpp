@@ -3,6 +3,7 @@
 #include "assets/Catalog.h"
 #include "config/ConfigInitRuntime.h"
 #include "engine/bundle/Bundle.h"
+#include "engine/bundle/SpriteAtlas.h"
 #include "engine/io/Device.h"
 #include "engine/io/Folders.h"
 #include "engine/io/Http.h"
@@ -32,6 +33,10 @@ class StartupJourney : public test::GameClientTest {};
 TEST_F(StartupJourney, TheFirstRunAsksForTheTermsAndLeadsToTheSignIn) {
   Boot();
   ASSERT_TRUE(RunUntil([&] { return IsShown("KoreanProto"); }, 10s)) << AllTexts();
+  // The log-in screen's sprites were loaded before its scene, and stay.
+  const Ref<SpriteAtlas> atlas = AssetUpdateController::LoginAtlas();
+  ASSERT_TRUE(atlas);
+  EXPECT_TRUE(atlas->sprites.Find([](const Ref<Sprite>& sprite) { return sprite && sprite->name == "LoginBG"; }));
   Picture("KoreanProto");
   Tap("KoreanProto/personalToggle");
   Tap("KoreanProto/protoToggle");
@@ -134,6 +139,25 @@ TEST_F(StartupJourney, ARefusedStartSaysSoAndTheNextTryGoesOn) {
   // Logging out where the log-in stands ends the program.
   GameDocument::Instance()->LoginManager->Logout();
   EXPECT_TRUE(RunUntil([] { return FrameLoop::QuitRequested(); }, 5s));
+}
+
+// The list may name a server by its host: the address is looked up, and the game goes on as with a number.
+TEST_F(StartupJourney, AServerNamedByItsHostIsLookedUpAndEntered) {
+  web->SetServers({{.address = fmt::format("localhost:{}", server->Port())}});
+  Boot();
+  ASSERT_TRUE(RunUntil([&] { return IsShown("KoreanProto"); }, 10s)) << AllTexts();
+  Tap("KoreanProto/personalToggle");
+  Tap("KoreanProto/protoToggle");
+  ASSERT_TRUE(RunUntil([&] { return IsShown("KoreanLoginWindow"); }, 20s)) << AllTexts();
+  PointAtTheWebServer();
+  Tap("KoreanLoginWindow/AndriodView/GuestButton");
+  ASSERT_TRUE(RunUntil([&] { return IsShown("MsgWindow/ConfirmBtn"); }, 10s)) << AllTexts();
+  Tap("MsgWindow/ConfirmBtn");
+  ASSERT_TRUE(RunUntil([&] { return IsShown("ServerWindow/startBtn") && CanTap("ServerWindow/startBtn"); }, 10s))
+      << AllTexts();
+  Tap("ServerWindow/startBtn");
+  ASSERT_TRUE(RunUntil([&] { return IsShown("CreateRoleWindow"); }, 10s)) << AllTexts();
+  EXPECT_EQ(server->Received<CS_Login>().size(), 1u);
 }
 
 TEST_F(StartupJourney, WithoutANetworkTheStartSaysSoAndQuits) {

@@ -115,7 +115,7 @@ TEST_F(SignIn, StartUpSignsInWithGoogleUnaskedAndTheServerListGivesTheUserId) {
   EXPECT_EQ(SDKManager::AccountInfo(), nullptr);
 }
 
-TEST_F(SignIn, AFailedGoogleSignInTriesAgainAndOnlyNoAccountForgetsTheSavedApproach) {
+TEST_F(SignIn, AFailedSignInForgetsTheSavedApproachSoThePlayerIsAskedAgain) {
   StartUp();
   Preferences::SetString("KoreaLoginApproach", "0");
   Local().native.googleSignIn = LocalServices::Outcome::Fail;
@@ -125,8 +125,9 @@ TEST_F(SignIn, AFailedGoogleSignInTriesAgainAndOnlyNoAccountForgetsTheSavedAppro
   const Ptr<AccountInfo> account = LogIn({KoreanLoginApproach::Google, KoreanLoginApproach::AppleID,
                                           KoreanLoginApproach::Facebook, KoreanLoginApproach::ZorvGuest});
   EXPECT_EQ(handler->asked, 4);
-  // Google's "-1" keeps the saved approach; Apple's and Facebook's none forget it.
-  EXPECT_THAT(handler->savedWhenAsked, testing::ElementsAre("0", "0", "-1", "-1"));
+  // Google's "-1" forgets the saved approach as Apple's and Facebook's none do, so a sign-in that keeps failing is
+  // not tried again unasked.
+  EXPECT_THAT(handler->savedWhenAsked, testing::ElementsAre("0", "-1", "-1", "-1"));
   EXPECT_EQ(SavedApproach(), "3");
   EXPECT_EQ(Channel().GoogleIdToken(), "-1");
   EXPECT_TRUE(account->Account.starts_with("GUEST_"));

@@ -210,30 +210,27 @@ TEST_F(ProfileJourney, TheSignaturePatternTakesFourDigitEscapes) {
                                         "\xea\xb0\x80"));
 }
 
-TEST_F(ProfileJourney, TheSignatureEditorClosesUnlessTheServerRefuses) {
+TEST_F(ProfileJourney, TheSignatureEditorClosesOnlyWhenTheServerStoresIt) {
   LoadScene(AC_Scenes::Items::MyCity);
-  // Any result but 0 is taken.
-  ASSERT_TRUE(UIManager::Instance().OpenWindowReturnWin<SignatureWindow>(kPopUp));
-  Frame(2);
-  server->Answer<CS_ChangeSign>(SC_ChangeSign{.Result = 2});
-  Tap("SignatureWindow/mainRoot/body/footer/confirm");
-  Frame(3);
-  EXPECT_FALSE(IsShown("SignatureWindow"));
-
   const auto window = UIManager::Instance().OpenWindowReturnWin<SignatureWindow>(kPopUp);
   ASSERT_TRUE(window);
   Frame(2);
-  server->Answer<CS_ChangeSign>(SC_ChangeSign{.Result = 0});
-  Type("SignatureWindow/mainRoot/body/input", "Onward");
+  Type("SignatureWindow/mainRoot/body/input", "Hold the pass");
   Picture("SignatureWindow");
-  Tap("SignatureWindow/mainRoot/body/footer/confirm");
-  Frame(3);
-  EXPECT_TRUE(IsShown("SignatureWindow"));
+  // Only 1 is stored: 0 and any other result leave the editor open with the text typed.
+  for (const int result : {0, 2}) {
+    SCOPED_TRACE(result);
+    server->Answer<CS_ChangeSign>(SC_ChangeSign{.Result = result});
+    Tap("SignatureWindow/mainRoot/body/footer/confirm");
+    Frame(3);
+    EXPECT_TRUE(IsShown("SignatureWindow"));
+    EXPECT_EQ(window->ui.input->Text(), "Hold the pass");
+  }
   server->Restore<CS_ChangeSign>();
   Tap("SignatureWindow/mainRoot/body/footer/confirm");
   Frame(3);
   EXPECT_FALSE(IsShown("SignatureWindow"));
-  EXPECT_EQ(Players().mPlayerData->Sign, "Onward");
+  EXPECT_EQ(Players().mPlayerData->Sign, "Hold the pass");
 }
 
 TEST_F(ProfileJourney, TheLevelUpWindowShowsTheLevelsGiftsAndOneFigure) {

@@ -142,6 +142,32 @@ TEST_F(TalentWindowJourney, AResetClearsThePageAndItsSavedCopyAndLockedPagesSayW
   EXPECT_TRUE(Shows("This page opens at lord level 15."));
 }
 
+TEST_F(TalentWindowJourney, ASwitchThatTheServerTakesDropsTheLearnsThatWereNeverSent) {
+  const Ref<TalentWindow> window = Open(15);
+  ASSERT_TRUE(window);
+  Tap(Node(101));
+  Tap(At("learn"));
+  ASSERT_EQ(Talents().GetTalentDataById(1, 101)->Level, 1);
+  // The switch is taken with no page pushed after it, and the player declines to save first.
+  server->Answer<CS_ChangeTalentGroup>(SC_OperState{.MsgId = CS_ChangeTalentGroup::kMsgId, .State = 1});
+  Tap(window->TopToggleItems.at(2)->node);
+  Tap("TalentWindow/mainRoot/body/pages/use");
+  Tap("MsgWindow/ConfirmBtn");
+  Frame(2);
+  EXPECT_TRUE(Shows("Save 1 talent points?"));
+  Tap("MsgWindow/CancelBtn");
+  Frame(2);
+  Tap("MsgWindow/ConfirmBtn");  // pays for the switch
+  Frame(3);
+  ASSERT_EQ(server->Received<CS_ChangeTalentGroup>().size(), 1u);
+  EXPECT_TRUE(server->Received<CS_LearnMoreTalent>().empty());
+  // The server never heard of the learn: neither the tree nor the saved copy shows it.
+  EXPECT_TRUE(window->editList.empty());
+  EXPECT_EQ(Talents().GetTalentDataById(1, 101)->Level, 0);
+  EXPECT_EQ(Talents().AllDataOrigin.at(1)->TalentDatas.contains(101), false);
+  EXPECT_EQ(Talents().GeTalentDatasByGroupId(1)->Point, 5);
+}
+
 TEST_F(TalentWindowJourney, APageIsPutInUseAfterAskingAndPayingWithoutAFreeSwitch) {
   const Ref<TalentWindow> window = Open(15);
   ASSERT_TRUE(window);

@@ -96,13 +96,14 @@ TEST(ResearchTree, ALineRunsAlongItsRowTurnsHalfwayAndEntersAlongTheOther) {
   EXPECT_EQ(ScienceBlock::GetForward({3, 2}, {3, 2}), ScienceLineForward::Right);
 }
 
-TEST(ResearchTree, TheScrollPositionIsTheColumnLessHalfTheCellWidthAgainstTheWidestColumn) {
-  EXPECT_FLOAT_EQ(ScienceWindow::ScrollPositionFor(70, 112, 80), 14.f / 80);
-  // With the default width every column up to 56 stays at the left end.
-  EXPECT_FLOAT_EQ(ScienceWindow::ScrollPositionFor(56, 112, 80), 0);
-  EXPECT_FLOAT_EQ(ScienceWindow::ScrollPositionFor(3, 112, 10), 0);
-  EXPECT_FLOAT_EQ(ScienceWindow::ScrollPositionFor(99, 2, 10), 1);
-  EXPECT_FLOAT_EQ(ScienceWindow::ScrollPositionFor(3, 2, 0), 0);
+TEST(ResearchTree, TheScrollPositionIsTheColumnLessHalfAColumnAgainstTheWidestColumn) {
+  struct Case {
+    float column, widest, position;
+  };
+  for (const auto& [column, widest, position] : std::initializer_list<Case>{
+           {10, 10, 0.95f}, {4, 10, 0.35f}, {0, 10, 0}, {0.5f, 10, 0}, {99, 10, 1}, {3, 0, 0}}) {
+    EXPECT_FLOAT_EQ(ScienceWindow::ScrollPositionFor(column, widest), position) << column << " of " << widest;
+  }
 }
 
 TEST_F(ResearchJourney, PrerequisitesDecideWhatCanBeResearchedAndWhatTheNextLevelStillNeeds) {
@@ -428,6 +429,26 @@ TEST_F(ResearchJourney, TheCollegeShowsTheResearchUnderWayAndItsTipLeadsToIt) {
   EXPECT_EQ(college->state, CityBuildBaseState::Idling);
   EXPECT_EQ(college->behavior_Working->DataSource(), 0);
   EXPECT_FALSE(researchQueueBusy());
+}
+
+TEST_F(ResearchJourney, OpenedOnATechnologyAtTheFarEndTheTreeScrollsToIt) {
+  server->RunCommand("science 2007 1");
+  server->RunCommand("grant 13:10000");
+  server->RunCommand("grant 14:10000");
+  server->RunCommand("grant 16:10000");
+  constexpr int kLastArmy = 2008;  // the widest column of the army tree
+  ASSERT_TRUE(Await(Research().LearnScienceAsync(kLastArmy, 1)));
+  EnterCity();
+  Frame(3);
+  Tap("tip_106/speedUpButton");
+  Frame(3);
+  const auto window = UIManager::Instance().FindWindow<ScienceWindow>();
+  ASSERT_TRUE(window);
+  EXPECT_NEAR(window->data.scroll->NormalizedPosition().x, 0.95f, 0.01f);
+  EXPECT_FALSE(window->data.rightBtn->ActiveSelf());
+  EXPECT_TRUE(window->data.leftBtn->ActiveSelf());
+  ASSERT_TRUE(UIManager::Instance().FindWindow<ScienceResearhingWindow>());
+  EXPECT_EQ(UIManager::Instance().FindWindow<ScienceResearhingWindow>()->scienceData, Item(kLastArmy));
 }
 
 TEST_F(ResearchJourney, TheSpeedUpMenuTellsItsCompletionOnceTheResearchIsDone) {

@@ -9,6 +9,8 @@
 #include "engine/canvas/widgets/ScrollRect.h"
 #include "engine/text/Text.h"
 #include "network/GameDocument.h"
+#include "network/ProtobufLocalDoc.h"
+#include "network/ServerConnector.h"
 #include "platform/channels/SDKManager.h"
 #include "platform/purchases/LocalStore.h"
 #include "platform/webapi/LoginServerAPIs.h"
@@ -128,6 +130,8 @@ TEST_F(PurchaseJourney, TheShopOpensFromTheCityAndAGoldOfferIsBoughtFromItsCard)
   ASSERT_TRUE(Comes("The request", [&] { return server->Received<CS_GetRmbShopInfo>().Count() > asked; }));
   ASSERT_TRUE(Comes("The shop", [&] { return IsShown("RmbShopWindow"); }));
   const Ref<RmbShopWindow> shop = UIManager::Instance().FindWindow<RmbShopWindow>();
+  // It stands over the city's window, which stays as it was below it.
+  EXPECT_TRUE(UIManager::Instance().FindWindow<MainCityWindow>()->node->ActiveSelf());
   // Gold first, richest offer first, each with the store's price and the first purchase's bonus.
   ASSERT_EQ(shop->GoldItemParent->ChildCount(), 3);
   EXPECT_TRUE(Shows("60 Gold"));
@@ -186,6 +190,52 @@ TEST_F(PurchaseJourney, TheShopOpensFromTheCityAndAGoldOfferIsBoughtFromItsCard)
   Frame(2);
   EXPECT_TRUE(Shows("Royal Month Card"));
   Picture("RmbShopWindowCards");
+}
+
+TEST_F(PurchaseJourney, TheShopOpenedInTheSecondAnOfferRunsOutReplacesItOnce) {
+  ASSERT_TRUE(PlayIntoTheCity("Ann"));
+  ASSERT_TRUE(Comes("The store", [] { return RmbShopManager::Store()->Status() == IAPStoreStatus::Success; }));
+  Tap("MainCityWindow/Paid/shop/button/icon");
+  ASSERT_TRUE(Comes("The shop", [&] { return IsShown("RmbShopWindow"); }));
+  const Ref<RmbShopWindow> shop = UIManager::Instance().FindWindow<RmbShopWindow>();
+  int expiries = 0;
+  TimeLimitedRmbShopItem::OnOneItemExpired().Add(kNoOwner, [&] { ++expiries; });
+
+  // Early in a second, the flash offers are opened while the first of them has lived exactly its day.
+  const auto nowMs = [] { return ServerConnector::GameSvrTime().ClientTimeMillisecond(); };
+  Advance(std::chrono::milliseconds(1000 - nowMs() % 1000 + 20));
+  const int64_t now = nowMs() / 1000;
+  RmbShopClientCache cache;
+  for (const auto& [offer, stamp] : {std::pair{31, now - 86'400}, {32, now}, {33, now}}) {
+    cache.Items.push_back(New<RmbShopClientCacheItem>(
+        RmbShopClientCacheItem{.LabelId = 1, .ShopItemId = offer, .TimeStampInSec = stamp}));
+  }
+  ProtobufLocalDoc::Save(cache);
+  const auto stored = [] {
+    List<int32_t> ids;
+    for (const auto& item : ProtobufLocalDoc::Load<RmbShopClientCache>()->Items) ids.push_back(item->ShopItemId);
+    return ids;
+  };
+  Tap("RmbShopWindow/tabs/flash");
+  ASSERT_EQ(nowMs() / 1000, now) << "the tap took the clock into the next second";
+  EXPECT_EQ(stored(), (List<int32_t>{31, 32, 33}));  // still shown in its last second
+  EXPECT_EQ(expiries, 0);
+
+  // A card ends it at most once an interval until the second has passed (not once a frame, and not in a loop within
+  // one), and then another offer takes its card.
+  Advance(2s);
+  EXPECT_GE(expiries, 1);
+  EXPECT_LE(expiries, 5);
+  const List<int32_t> after = stored();
+  ASSERT_EQ(after.size(), 3u);
+  EXPECT_FALSE(after.Contains(31));
+  EXPECT_EQ(shop->ItemParent->ChildCount(), 3);
+  for (int i = 0; i < shop->ItemParent->ChildCount(); ++i) {
+    const auto card = shop->ItemParent->Child(i)->Get<TimeLimitedRmbShopItem>();
+    ASSERT_TRUE(card);
+    EXPECT_FALSE(card->TimeText->Value().empty()) << i;
+  }
+  Picture("RmbShopWindowFlashRenewed");
 }
 
 // A player whose store account is British: the shop's cards price in pounds, and a purchase asks on the store's

@@ -102,6 +102,31 @@ TEST_F(ToggleGroupTest, AnItemOutOfPlayKeepsItsStateAndComesBack) {
   EXPECT_FALSE(IsShown("Filters/tabs/horse") || IsShown("Filters/tabs/bow"));
 }
 
+TEST_F(ToggleGroupTest, AListGivenInTheTemplateIsKeptEvenEmpty) {
+  struct Case {
+    std::string_view lists;
+    List<std::string> items;
+  };
+  for (const auto& [lists, items] :
+       std::initializer_list<Case>{{R"(lists="")", {}},
+                                   {R"(lists="second")", {"second"}},
+                                   {"", {"first", "second"}},
+                                   {R"(lists="" ForceGetItemsInChildren="true")", {"first", "second"}}}) {
+    SCOPED_TRACE(lists);
+    const Ref<Node> row = InstantiateXml(fmt::format(R"(
+      <Row name="picked" component="ToggleGroup UIToggleGroup" {}>
+        <Tab name="first" text="Day" isOn="true" component="UIToggleItem"/>
+        <Tab name="second" text="Night" component="UIToggleItem"/>
+      </Row>)",
+                                                     lists),
+                                         UIManager::Instance().root);
+    List<std::string> names;
+    for (const Ref<UIToggleItem>& item : row->Get<UIToggleGroup>()->lists) names.push_back(item->node->Name());
+    EXPECT_EQ(names, items);
+    row->Destroy();
+  }
+}
+
 TEST_F(ToggleGroupTest, ASelectGroupShowsTheStatesOfItsMask) {
   const Ref<UISelectGroup> states = Find("Filters/states")->Get<UISelectGroup>();
   struct Case {

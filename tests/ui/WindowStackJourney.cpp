@@ -63,7 +63,7 @@ TEST_F(WindowStackJourney, AWindowFinishedUnderAnotherGoesOutOfSightAndLeavesWit
   EXPECT_TRUE(below->node->ActiveInHierarchy());
 }
 
-TEST_F(WindowStackJourney, ARefusedOpeningChangesNothingAndAFailedOneStillReplacesTheTop) {
+TEST_F(WindowStackJourney, ARefusedOrFailedOpeningLeavesTheStackAsItWas) {
   Windows().OpenWindow<MessageBoxWindow>(kFullScreen);
   Windows().RegisterWindowsOpenCondition("MsgWindow", [] { return false; });
   Windows().RegisterWindowsOpenCondition("MsgWindow", [] { return true; });
@@ -72,14 +72,18 @@ TEST_F(WindowStackJourney, ARefusedOpeningChangesNothingAndAFailedOneStillReplac
   Advance(400ms);
   EXPECT_TRUE(CanTap("MessageBoxWindow/close"));
 
-  // A template that fails to load still closes the old top as asked, and the orders below are set again.
+  // A template that fails to load neither closes nor hides the old top, so the player keeps a way back.
   ExpectError("NoSuchWindow");
   ExpectError("maskLayer 没有在物体上找到 WindowBase");
   const auto box = Windows().OpenWindowReturnWin<MessageBoxWindow>(kFullScreen);
-  box->canvas->SetSortingOrder(99);
-  EXPECT_FALSE(Windows().OpenWindowReturnWin("NoSuchWindow", kPopUp));
-  EXPECT_EQ(box->canvas->SortingOrder(), 10);
+  EXPECT_FALSE(Windows().OpenWindowReturnWin("NoSuchWindow", kFullScreen));
   EXPECT_FALSE(Windows().OpenWindowReturnWin("maskLayer", kReplaceTop));
+  EXPECT_EQ(Windows().WindowCount(), 1);
+  EXPECT_EQ(Windows().ReturnPeekWin(), box);
+  EXPECT_TRUE(box->node->ActiveInHierarchy());
+  EXPECT_EQ(box->canvas->SortingOrder(), 10);
+  Advance(400ms);
+  Tap("MessageBoxWindow/close");
   EXPECT_EQ(Windows().WindowCount(), 0);
 }
 

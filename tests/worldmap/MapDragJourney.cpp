@@ -6,6 +6,7 @@
 #include "engine/render/Screen.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Reflect.h"
 #include "support/journey/MapJourney.h"
 #include "ui/framework/BackgroundDrag.h"
 #include "ui/framework/UICanvasRoot.h"
@@ -15,10 +16,33 @@
 #include "worldmap/data/WorldMapManager.h"
 #include "worldmap/menu/WorldMapMenu.h"
 #include "worldmap/ui/Migrate.h"
+#include "worldmap/ui/WorldMapSearchWindow.h"
 #include "worldmap/views/WorldMapItem.h"
 #include "worldmap/views/WorldMapStage.h"
 
 namespace game {
+
+// What a window on the map finds when it closes as the map is left.
+class ClosingProbe : public Component {
+  REFLECTED;
+
+ public:
+  // The first closing seen; the window may be gone by the time it is read.
+  struct Seen {
+    bool closed = false, mapThere = false, backgroundTakesDrags = false;
+  };
+  static Seen seen;
+
+ protected:
+  void OnDisable() override {
+    if (seen.closed) return;
+    seen = {true, static_cast<bool>(WorldMapControl::Instance().MapManager()),
+            UICanvasRoot::Instance()->BackgroundDrag->node->ActiveSelf()};
+  }
+};
+COMPONENT(ClosingProbe, Component);
+ClosingProbe::Seen ClosingProbe::seen;
+
 namespace {
 
 class MapDragJourney : public test::MapJourney {
@@ -52,7 +76,25 @@ TEST_F(MapDragJourney, OnlyTheMapTakesBackgroundDragsAndAThrowGlidesOnPastTheFin
   EXPECT_GT(thrown, 2 * dragged);
   EXPECT_EQ(Map()._grid->centrePoint, Map().GetCurrentIndex(true));
 
-  // Back in the city nothing takes the background and the shared listener hears again.
+  // A wheel over the map zooms it; over a window it is the window's alone.
+  const float view = Map().fieldOfView;
+  Wheel(Middle() + Vec2(150, 0), 3);
+  Advance(1s);
+  EXPECT_NE(Map().fieldOfView, view);
+  const float zoomed = Map().fieldOfView;
+  Tap("WorldMapUIWindow/tools/search/icon");
+  ASSERT_TRUE(IsShown("WorldMapSearchWindow"));
+  Wheel("WorldMapSearchWindow/search", -3);
+  Wheel(Vec2(20, 20), -3);  // its mask
+  Advance(1s);
+  EXPECT_EQ(Map().fieldOfView, zoomed);
+  UIManager::Instance().FinishWindow<WorldMapSearchWindow>();
+  Frame(2);
+
+  // Back in the city nothing takes the background and the shared listener hears again. The map's windows close
+  // while the map is still there, after the background has stopped taking drags.
+  ClosingProbe::seen = {};
+  UIManager::Instance().FindWindow("MainCityWindow")->node->Add<ClosingProbe>();
   // Right after the throw the first tap does not always take the player back (at 1280x720 it does not, at 2400x1080
   // it does); a second goes only while the map is still up and no scene is loading.
   Tap("WorldMapUIWindow/backCity/icon");
@@ -61,6 +103,9 @@ TEST_F(MapDragJourney, OnlyTheMapTakesBackgroundDragsAndAThrowGlidesOnPastTheFin
   ASSERT_TRUE(RunUntil([] { return !WorldMapStage::Instance(); }, 10s));
   EXPECT_FALSE(Receiver()->node->ActiveInHierarchy());
   EXPECT_TRUE(AudioManager::GetAudioListener()->IsRunning());
+  EXPECT_TRUE(ClosingProbe::seen.closed);
+  EXPECT_TRUE(ClosingProbe::seen.mapThere);
+  EXPECT_FALSE(ClosingProbe::seen.backgroundTakesDrags);
 }
 
 TEST_F(MapDragJourney, ATapThatSlidesSelectsNothingAndTheRelocationMarkerHoldsItsOwnDrag) {

@@ -221,6 +221,18 @@ TEST_F(MapHudJourney, TheHudPointsHomeAndFindsAMonsterOrACity) {
   RunUntil([&] { return !IsShown("WorldMapSearchWindow"); }, 5s);
   EXPECT_TRUE(RunUntil([&] { return Shows("Nothing of that kind was found nearby."); }, 3s));
   EXPECT_EQ(Centre(), found);
+
+  // No reply at all: nothing changes, and the window stays for another try, which goes through.
+  server->Withhold<CS_Search>();
+  Advance(3s);
+  Tap("WorldMapUIWindow/tools/search/icon");
+  Tap("WorldMapSearchWindow/search");
+  Advance(30s);
+  EXPECT_TRUE(IsShown("WorldMapSearchWindow"));
+  EXPECT_EQ(Centre(), found);
+  server->Answer<CS_Search>(SC_Search{.X = -1});
+  Tap("WorldMapSearchWindow/search");
+  EXPECT_TRUE(RunUntil([&] { return !IsShown("WorldMapSearchWindow"); }, 5s));
   server->Restore<CS_Search>();
 
   // The cities of a kind, listed; a row takes the map there and closes both windows.

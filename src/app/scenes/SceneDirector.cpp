@@ -228,9 +228,12 @@ namespace {
 
 // On the world map the root canvas's background takes the drags and taps that no window takes, and the map's own
 // listener hears the sound; elsewhere both go back.
-void ListenOnTheMap(bool onMap, const Ptr<WorldMapManager>& map) {
+void TakeBackgroundDrags(bool onMap) {
   if (const Ref<UICanvasRoot> canvas = UICanvasRoot::Instance(); canvas && canvas->BackgroundDrag)
     canvas->BackgroundDrag->SetActive(onMap);
+}
+
+void ListenOnTheMap(bool onMap, const Ptr<WorldMapManager>& map) {
   if (AudioManager::IsInited()) {
     if (const Ref<AudioListener> shared = AudioManager::GetAudioListener()) shared->SetEnabled(!onMap);
   }
@@ -263,6 +266,7 @@ Task<> SceneDirector::OnEnterWorldMapScene() {
   const Ref<WorldMapStage> stage = WorldMapStage::Instance();
   const Ptr<WorldMapManager> map = stage ? stage->Manager() : Ptr<WorldMapManager>();
   WorldMapControl::Instance().LoadWorldMap(map);
+  TakeBackgroundDrags(true);
   AudioManagerExtension::PlayBgm(AC_Audio::Items::world01);
   ListenOnTheMap(true, map);
   OnEnterMapSceneEvent.Raise();
@@ -270,11 +274,13 @@ Task<> SceneDirector::OnEnterWorldMapScene() {
 }
 
 Task<> SceneDirector::OnExitWorldMapScene() {
+  // Nothing reaches the map from now on; the windows close while the map they may show is still there.
+  TakeBackgroundDrags(false);
   const Ref<WorldMapStage> stage = WorldMapStage::Instance();
   const Ptr<WorldMapManager> map = stage ? stage->Manager() : Ptr<WorldMapManager>();
   if (const Ref<WorldMapUIWindow> hud = WorldMapUIWindow::Instance()) hud->DestroyUI();
-  WorldMapControl::Instance().UnloadWorldMap();
   UIManager::Instance().FinishAllWindow();
+  WorldMapControl::Instance().UnloadWorldMap();
   ListenOnTheMap(false, map);
   OnExitMapSceneEvent.Raise();
   co_return;

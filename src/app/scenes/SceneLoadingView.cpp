@@ -22,9 +22,8 @@ constexpr float kCloudClosed = 0.8f;
 }  // namespace
 
 Task<> SceneLoadingView::Open() {
+  // Nothing has loaded yet: the cover starts from an empty bar and "00%", whatever the last switch left.
   SetProgress(0);
-  // Nothing has loaded yet: the empty bar says so, and a percentage appears with the first share reported.
-  ProgressTxt->SetText("");
   SetActive(true);
   Indicators->SetActive(false);
   co_await WaitUntil({this, [this] { return std::abs(Updater->Progress() - 1) <= kCompleteWithin; }});

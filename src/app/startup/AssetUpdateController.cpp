@@ -13,6 +13,7 @@
 #include "common/device/ApplicationUtils.h"
 #include "common/device/BuildConfig.h"
 #include "common/text/Strings.h"
+#include "engine/bundle/SpriteAtlas.h"
 #include "engine/io/Device.h"
 #include "engine/io/Preferences.h"
 #include "engine/scene/Reflect.h"
@@ -35,7 +36,10 @@ namespace {
 constexpr TextId kNoNetwork{10427}, kPlatformFailed{10428}, kTaskFailed{10430};
 constexpr int kSlowTaskMilliseconds = 100;
 
+constexpr std::string_view kLoginAtlas = "Assets/StaticAssets/Login/LoginAtlas.spriteAtlas";
+
 Ref<AssetUpdateController> instance;
+Ref<SpriteAtlas> loginAtlas;
 
 }  // namespace
 
@@ -60,6 +64,7 @@ const List<std::string>& AssetUpdateController::ConstBundleList() {
 }
 
 Ref<AssetUpdateController> AssetUpdateController::Instance() { return instance; }
+Ref<SpriteAtlas> AssetUpdateController::LoginAtlas() { return loginAtlas; }
 
 void AssetUpdateController::OnCreate() {
   instance = this;
@@ -79,6 +84,9 @@ void AssetUpdateController::SetNeedFirstProto(bool need) {
 Task<bool> AssetUpdateController::Init(List<StartupTask> tasks) {
   AssetBundleManager::LoadManifest();
   for (const std::string& bundle : ConstBundleList()) AssetBundleManager::CacheAssetBundle(bundle);
+  // The log-in screen's sprites, with their bundle kept open for the whole run.
+  Guard("LoginAtlas",
+        [] { loginAtlas = AssetBundleManager::LoadAssetInAssetBundle<SpriteAtlas>(kLoginAtlas, "login", false); });
   GameController::Instance()->SceneDirector->EnterSceneBeforeAssetUpdated(AC_Scenes::Items::Login);
   while (!instance) co_await NextFrame();
   co_return co_await instance->Init(std::move(tasks), ConstBundleList());
@@ -151,17 +159,19 @@ Task<bool> AssetUpdateController::RunTasks(List<StartupTask> tasks) {
   const int count = tasks.Count();
   for (int i = 0; i < count; ++i) {
     const StartupTask& task = tasks[i];
-    std::string failure;
+    // Anything thrown fails the task, whatever it is and whatever its message.
+    std::exception_ptr failed;
     const auto started = std::chrono::steady_clock::now();
     try {
       task.action();
-    } catch (const std::exception& error) {
-      failure = error.what();
+    } catch (...) {
+      failed = std::current_exception();
     }
     const auto milliseconds =
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count();
     if (milliseconds > kSlowTaskMilliseconds) Log::Info("init task: {} -> {}ms", task.name, milliseconds);
-    if (!failure.empty()) {
+    if (failed) {
+      const std::string failure = Describe(failed);
       Log::Error("init task {} failed: {}", task.name, failure);
       co_await FailAndQuit(FormatText(kTaskFailed, task.name, failure));
       co_return false;

@@ -4,8 +4,9 @@
 #include "app/patching/VersionFlow.h"
 
 namespace engine {
+class SpriteAtlas;
 class Text;
-}
+}  // namespace engine
 
 namespace game {
 
@@ -23,6 +24,8 @@ class AssetUpdateController : public Component {
 
   /// None while the login scene's screen does not exist.
   static Ref<AssetUpdateController> Instance();
+  /// The log-in screen's sprites, loaded before the log-in scene; none before that or when the pack lacks them.
+  static Ref<SpriteAtlas> LoginAtlas();
   /// Loads the login scene and runs the sequence; true when everything ran.
   static Task<bool> Init(List<StartupTask> tasks);
 
@@ -49,6 +52,9 @@ class AssetUpdateController : public Component {
   Task<> CheckCurBundleList(List<std::string> loginBundles);
   /// Shows the text with OK only, then quits.
   Task<> FailAndQuit(std::string text);
+  /// One task a frame while the bar moves from the preloading's end to full; a task that throws anything ends the
+  /// start with its name and reason on screen, and false.
+  Task<bool> RunTasks(List<StartupTask> tasks);
 
  protected:
   void OnCreate() override;
@@ -56,7 +62,6 @@ class AssetUpdateController : public Component {
 
  private:
   class View;
-  Task<bool> RunTasks(List<StartupTask> tasks);
   List<std::string> loadingWords_;
 };
 

@@ -26,13 +26,17 @@ Task<> OpenTeamWindow() {
   OpenThen<TeamWindow>(kMaskHideTop, [&](Ref<TeamWindow> window) { window->ShowData(list); });
 }
 
+// A team's window takes the place of the window it was opened from: closing it goes back to the one below that.
+constexpr OpenFlags kTeamInfoFlags{.loadMaskLayer = true, .closeTop = true, .hideTop = true};
+
 void OpenTeamInfoWindow(Ptr<TeamInfoMsg> team) {
-  OpenThen<TeamInfoWindow>(kMaskHideTop, [&](Ref<TeamInfoWindow> window) { window->ShowData(team); });
+  if (!team) return;
+  OpenThen<TeamInfoWindow>(kTeamInfoFlags, [&](Ref<TeamInfoWindow> window) { window->ShowData(team); });
 }
 
 void OpenTeamInfoWindow(int sceneType, int sceneTypeSub, Ptr<SC_BossInfo> boss) {
   if (!boss) return;
-  OpenThen<TeamInfoWindow>(kMaskHideTop,
+  OpenThen<TeamInfoWindow>(kTeamInfoFlags,
                            [&](Ref<TeamInfoWindow> window) { window->ShowCreateData(sceneType, sceneTypeSub, *boss); });
 }
 

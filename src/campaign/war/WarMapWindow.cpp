@@ -277,13 +277,16 @@ void WarMapWindow::ShowScore() {
 
 // ---- Opening
 
+// The window below is hidden, not closed, so that the war's end brings it back.
 Task<> UIUtils::ReconnectToGodsWarMapWindow(int32_t id) {
-  const Ref<WarMapWindow> window =
-      UIManager::Instance().OpenWindowReturnWin<WarMapWindow>({.loadMaskLayer = true, .closeTop = true});
+  const Maybe<const GodsWarDefine> row = ToGodsWarDefine(id);
+  if (!row) co_return;
+  const int32_t mapId = row->Id;
+  const Ref<WarMapWindow> window = UIManager::Instance().OpenWindowReturnWin<WarMapWindow>(kFullScreen);
   if (!window) co_return;
-  window->InitData(id);
+  window->InitData(mapId);
   co_await NextFrame(window);
-  if (window) co_await window->OpenMap(id, false);
+  if (window) co_await window->OpenMap(mapId, false);
 }
 
 }  // namespace game

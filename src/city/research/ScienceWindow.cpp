@@ -56,9 +56,9 @@ void ScienceWindow::OpenWindowWithScienceId(int32_t id) {
   OpenDetailView(id);
 }
 
-float ScienceWindow::ScrollPositionFor(float column, float cellWidth, float maxWidth) {
+float ScienceWindow::ScrollPositionFor(float column, float maxWidth) {
   if (maxWidth == 0) return 0;
-  return std::clamp((column - cellWidth * 0.5f) / maxWidth, 0.0f, 1.0f);
+  return std::clamp((column - 0.5f) / maxWidth, 0.0f, 1.0f);
 }
 
 Ref<Node> ScienceWindow::MoveToScience(int32_t id) {
@@ -69,9 +69,8 @@ Ref<Node> ScienceWindow::MoveToScience(int32_t id) {
   }
   const int bigType = item->scienceDefine->BigType;
   data.toggleGroup->Select(bigType - 1);
-  // The column less half the tree's cell width, against the widest column of the tab.
-  const float cellWidth = blockManager ? blockManager->Width : 112.0f;
-  const float position = ScrollPositionFor(item->pos.x, cellWidth, Research().maxWidth.Get(bigType, 0));
+  // The column less half a column, against the widest column of the tab: both count columns, not interface units.
+  const float position = ScrollPositionFor(item->pos.x, Research().maxWidth.Get(bigType, 0));
   data.scroll->SetNormalizedPosition({position, data.scroll->NormalizedPosition().y});
   return blockManager->GetObjByData(item);
 }

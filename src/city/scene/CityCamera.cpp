@@ -13,6 +13,7 @@
 #include "engine/scene/Reflect.h"
 #include "engine/scene/Time.h"
 #include "engine/tasks/Waits.h"
+#include "ui/framework/BackgroundDrag.h"
 #include "ui/framework/SafeArea.h"
 
 namespace game {
@@ -62,7 +63,7 @@ void CameraPinchZoom::MobileDeviceOperation() {
 
 void CameraPinchZoom::PCOperation() {
   const float wheel = Input::Wheel().y;
-  if (wheel == 0) return;
+  if (wheel == 0 || !BackgroundDrag::MouseOverScene()) return;
   const float amount = -wheel * kWheelPerNotch * Speed;
   Zoom(amount, -amount);
 }

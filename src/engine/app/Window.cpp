@@ -3,8 +3,10 @@
 #include <GLES3/gl3.h>
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string_view>
+#include <utility>
 
 #include "engine/app/InputTranslator.h"
 #include "engine/audio/AudioOutput.h"
@@ -22,6 +24,8 @@ namespace {
 
 constexpr int kSmallestWidth = 640;
 constexpr int kSmallestHeight = 360;
+constexpr int kDefaultWidth = 1280;
+constexpr int kDefaultHeight = 720;
 
 bool IsSet(const char* variable) {
   const char* value = std::getenv(variable);
@@ -59,6 +63,19 @@ class VideoSystem {
   ~VideoSystem() { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
 };
 
+// 1280 by 720 where the display has room for it; on a smaller one as large as its free area allows, in the same
+// shape, so that no part of the window lies off the screen.
+std::pair<int, int> FittingSize() {
+  SDL_Rect usable{};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) {
+    return {kDefaultWidth, kDefaultHeight};
+  }
+  const float scale =
+      std::min({1.f, static_cast<float>(usable.w) / kDefaultWidth, static_cast<float>(usable.h) / kDefaultHeight});
+  return {std::max(kSmallestWidth, static_cast<int>(kDefaultWidth * scale)),
+          std::max(kSmallestHeight, static_cast<int>(kDefaultHeight * scale))};
+}
+
 SDL_Window* CreateWindow(const WindowOptions& options) {
   LimitSoftwareRasteriserThreads();
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
@@ -70,8 +87,9 @@ SDL_Window* CreateWindow(const WindowOptions& options) {
   SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  return SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                          options.height, flags);
+  const auto [width, height] =
+      options.width > 0 && options.height > 0 ? std::pair{options.width, options.height} : FittingSize();
+  return SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
 }
 
 GraphicsInfo ReadGraphicsInfo() {

@@ -7,8 +7,10 @@ namespace engine {
 
 struct WindowOptions {
   std::string title = "Game";
-  int width = 1280;
-  int height = 720;
+  /// The size asked for, in the display's points; 0 by 0 takes 1280 by 720, made smaller to fit the display it opens
+  /// on. The player can resize the window afterwards.
+  int width = 0;
+  int height = 0;
   bool fullscreen = false;
 };
 

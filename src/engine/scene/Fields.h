@@ -247,5 +247,34 @@ struct Field<List<T>> {
   }
 };
 
+// A list that may be left out: written at all, even empty, it is there; a bound child also makes it there.
+template <class T>
+struct Field<std::optional<List<T>>> {
+  static List<T>& Given(void* field) {
+    auto& value = *static_cast<std::optional<List<T>>*>(field);
+    if (!value) value.emplace();
+    return *value;
+  }
+  static void Read(void* field, const FieldSource& source) { Field<List<T>>::Read(&Given(field), source); }
+  static void Copy(const void* from, void* to, const Remap& remap) {
+    const auto& original = *static_cast<const std::optional<List<T>>*>(from);
+    auto& copy = *static_cast<std::optional<List<T>>*>(to);
+    copy.reset();
+    if (original) Field<List<T>>::Copy(&*original, &copy.emplace(), remap);
+  }
+  static bool Bind(void* field, Node& node) { return kFieldOps<List<T>>.bind(&Given(field), node); }
+  static void* Element(void* field, int index) { return Field<List<T>>::Element(&Given(field), index); }
+  static constexpr FieldOps Ops() {
+    return {&typeid(std::optional<List<T>>),
+            &Read,
+            &Copy,
+            Field<List<T>>::Ops().bind ? &Bind : nullptr,
+            nullptr,
+            nullptr,
+            &Element,
+            &kFieldOps<T>};
+  }
+};
+
 }  // namespace detail
 }  // namespace engine

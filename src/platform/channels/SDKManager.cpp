@@ -53,8 +53,9 @@ Task<bool> SDKManager::Login() {
   co_await Logout();
   while (!state->account || state->account->Token == "-1") {
     state->account = co_await SDKChannel().Login();
-    // No account asks the player for an approach next time; a failed native sign-in ("-1") tries the same again.
-    if (!state->account) ClearLoginIfonWhenKorea();
+    // No account, or a failed native sign-in ("-1"), asks the player for an approach next time: a saved approach that
+    // keeps failing would otherwise be retried on every start with no window.
+    if (!state->account || state->account->Token == "-1") ClearLoginIfonWhenKorea();
   }
   SaveLoginIfonWhenKorea();
   co_return state->account && state->account->Token != "-1";

@@ -28,8 +28,8 @@ Task<> SignatureWindow::OnConfirm() {
 
 Task<bool> SignatureWindow::Send_ChangeSignature(std::string text) {
   const auto reply = co_await SendWithAwaiter<SC_ChangeSign>(this, CS_ChangeSign{.Sign = text}, true);
-  // Only 0 is a refusal, which leaves the editor open.
-  co_return reply.IsSuccess() && reply.Result->Result != 0;
+  // Only 1 says that the server stored the signature; any other result leaves the editor open with the text typed.
+  co_return reply.IsSuccess() && reply.Result->Result == 1;
 }
 
 void SignatureWindow::OnClose() { FinishWindow(); }

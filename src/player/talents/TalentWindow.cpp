@@ -426,17 +426,20 @@ void TalentWindow::OnResetClicked() {
                         {this, [this] { ResetTalent(); }}, {});
 }
 
-// After a reset or a switch the pages as they stand become the saved copy that closing puts back.
-void TalentWindow::KeepPagesAsSaved() {
+// After a reset or a switch the learns that were never sent go: the saved copy, which the server's pushes keep, is
+// what the pages are.
+void TalentWindow::DropUnsentLearns() {
+  Manager().AllData = Manager().AllDataOrigin;
   Manager().AllDataOrigin = Manager().DeepCloneAllData();
   editList.clear();
+  Refresh();
 }
 
 Task<> TalentWindow::ResetTalent() {
   Log::Info("重置天赋");
   if (co_await Manager().ResetTanlent(SelectedGroup)) {
     UIUtils::SimpleTips(ToLanguage(kResetDone));
-    KeepPagesAsSaved();
+    DropUnsentLearns();
   } else {
     UIUtils::SimpleTips(ToLanguage(kResetFailed));
   }
@@ -464,7 +467,7 @@ Task<> TalentWindow::OnToggleGroup() {
 Task<> TalentWindow::ToggleGroup() {
   Log::Info("切换天赋组->{0}", SelectedGroup);
   if (co_await Manager().ToggleGroup(SelectedGroup)) {
-    KeepPagesAsSaved();
+    DropUnsentLearns();
   } else {
     UIUtils::SimpleTips(ToLanguage(kSwitchFailed));
   }

@@ -150,8 +150,8 @@ class TalentWindow : public WindowBase, public ITalentDataListener {
  private:
   void InitTopToggle();
   Task<> RenderTalent();
-  /// A reset or a switch that the server took: the pages as they stand become the saved copy, with no learns pending.
-  void KeepPagesAsSaved();
+  /// A reset or a switch that the server took: the unsent learns go, and the saved copy is what the server said.
+  void DropUnsentLearns();
 
   TalentType _selectType = TalentType::Army;
   List<int> _talentGroups;

@@ -365,9 +365,12 @@ void TimeLimitedRmbShopItem::SetData(const std::any& inputData) {
     row->Get<RmbShopIconItem>()->SetData(pair);
     _rows.push_back(row);
   }
+  // The count-down first decides one interval from now: an offer in the second in which it runs out is still drawn
+  // by the shop, and a card that ended it at once would redraw the list, and so itself, until the second changed.
+  const int64_t left = _endTimestampInSec - NowInSeconds();
+  TimeText->SetText(left > 0 ? UIUtils::ToTimespanFormatStr(static_cast<int>(left), ShowSec) : std::string());
   _ticking = true;
   _trigger.emplace(Action(this, [this] { Tick(); }), TimeUpdateInterval);
-  Tick();
 }
 
 void TimeLimitedRmbShopItem::SetScrollRect(Ref<Node> /*scrollArea*/) {
@@ -399,7 +402,7 @@ Task<> UIUtils::OpenShopWindow() {
   const auto reply =
       co_await ServerConnector::SendToGameSvr(CS_GetRmbShopInfo{}, true).WithAwaiter<SC_GetRmbShopInfo>();
   if (!reply.Result) co_return;
-  UIManager::Instance().OpenWindow<RmbShopWindow>(kFullScreen);
+  UIManager::Instance().OpenWindow<RmbShopWindow>(kPopUp);
 }
 
 }  // namespace game

@@ -3,12 +3,18 @@
 #include <exception>
 
 #include "engine/canvas/CanvasGroup.h"
+#include "engine/input/Input.h"
 #include "engine/input/Pointers.h"
 #include "engine/scene/Reflect.h"
 
 namespace game {
 
 COMPONENT(BackgroundDrag, Component, OPTIONAL(_group, useClick));
+
+bool BackgroundDrag::MouseOverScene() {
+  const PointerHit hit = Pointers::Raycast(Input::MousePosition());
+  return !hit.node || !hit.isInterface || hit.node->Get<BackgroundDrag>();
+}
 
 void BackgroundDrag::OnCreate() {
   // One more than the cache keeps, so that a drag frame never grows it.

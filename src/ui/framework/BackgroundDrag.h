@@ -47,6 +47,10 @@ class BackgroundDrag : public Component, public PressHandler, public DragHandler
   /// Gives the event to the first thing under the pointer other than this receiver, and to nothing else.
   void PassEvent(PointerEvent& event, PointerAction kind);
 
+  /// Whether the mouse is over the scene rather than over a window: over nothing of the interface, or over this
+  /// receiver. A wheel turned over a window is the window's alone, and moves no camera behind it.
+  static bool MouseOverScene();
+
  protected:
   void OnCreate() override;
 

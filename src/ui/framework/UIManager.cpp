@@ -74,10 +74,15 @@ Ref<WindowBase> UIManager::OpenWindowReturnWin(std::string_view winName, OpenFla
   } else {
     window = LoadWinBase(winName);
   }
-  // A window that failed to load still closes or hides the old top as asked, and the orders are set again.
-  if (window) AddWindow(window);
+  // A window that failed to load leaves the stack as it was: closing or hiding the old top for nothing would leave
+  // the player an empty screen with no way back.
+  if (!window) {
+    if (kept) windowList_.push_back(kept);
+    return {};
+  }
+  AddWindow(window);
   HandleTopWindow(oldTop, flags.closeTop, flags.hideTop);
-  if (window && flags.loadMaskLayer) LoadMaskLayer(window);
+  if (flags.loadMaskLayer) LoadMaskLayer(window);
   const int keptOrder = kept && kept->canvas ? kept->canvas->SortingOrder() : 0;
   if (kept) {
     kept->node->SetAsLastSibling();
@@ -86,7 +91,7 @@ Ref<WindowBase> UIManager::OpenWindowReturnWin(std::string_view winName, OpenFla
   ResetOrderLayer();
   // Raised, never lowered: the box may have been placed over the tutorial's layers.
   if (kept && kept->canvas && kept->canvas->SortingOrder() < keptOrder) kept->canvas->SetSortingOrder(keptOrder);
-  if (window) GuideUtils::CheckCHapterGuideWithWindow(winName);
+  GuideUtils::CheckCHapterGuideWithWindow(winName);
   return window;
 }
 

@@ -34,13 +34,11 @@ bool IsCbtLocked(int activityId) {
   return AppSettings::Value()->CbtLockActivityId.Contains(activityId);
 }
 
-// The ranked races that have a name, one page each.
+// The ranked races that have a name, one page each, also where two share their name.
 List<Maybe<const RankFightDefine>> RankPages() {
   List<Maybe<const RankFightDefine>> ranks;
   for (const auto row : TableLoader::Config().RankFight()) {
-    if (row->NameId == 0 || ToLanguage(row->NameId).empty()) continue;
-    if (ranks.IndexWhere([&](const auto& other) { return other->NameId == row->NameId; }) >= 0) continue;
-    ranks.push_back(row);
+    if (row->NameId != 0 && !ToLanguage(row->NameId).empty()) ranks.push_back(row);
   }
   return ranks;
 }

@@ -19,8 +19,8 @@ constexpr std::string_view kTabSound = "yeqian_qiehuan";
 
 COMPONENT(UIToggleItem, Component, OPTIONAL(txt, toggle, value, objs));
 COMPONENT(UIToggleGroup, Component,
-          OPTIONAL(NormalColor, SelectColor, lists, EnableSetLastSibling, enableAudio, repeatClick,
-                   ForceGetItemsInChildren));
+          OPTIONAL(NormalColor, SelectColor, EnableSetLastSibling, enableAudio, repeatClick, ForceGetItemsInChildren),
+          FIELD_AS("lists", listsInTemplate_));
 COMPONENT(EasyTabToggle, Component,
           OPTIONAL(image, text, button, group, unSelectImage, unSelectTextId, unSelectTextColor, onSelectImage,
                    onSelectTextId, onSelectTextColor, objMode, targetObj, isOn),
@@ -59,9 +59,12 @@ void UIToggleItem::EnableToggle(bool enable) {
 
 void UIToggleGroup::OnCreate() {
   // A list that the template gave, even an empty one, is kept.
-  listsGiven_ = !lists.empty();
-  if (!listsGiven_ || ForceGetItemsInChildren) {
-    lists.clear();
+  lists.clear();
+  if (listsInTemplate_ && !ForceGetItemsInChildren) {
+    for (const Ref<UIToggleItem>& item : *listsInTemplate_) {
+      if (item) lists.push_back(item);
+    }
+  } else {
     for (const Ref<UIToggleItem>& item : node->GetAllInChildren<UIToggleItem>()) lists.push_back(item);
   }
   for (int i = 0; i < lists.Count(); ++i) {

@@ -66,7 +66,8 @@ class UIToggleGroup : public Component {
 
  private:
   void Listen(int index);
-  bool listsGiven_ = false;
+  // The template's `lists`: written, even empty, it is kept; left out, the items below the group make it.
+  std::optional<List<Ref<UIToggleItem>>> listsInTemplate_;
 };
 
 class EasyTabToggleGroup;

@@ -7,6 +7,7 @@
 #include "engine/scene/Reflect.h"
 #include "engine/scene/Time.h"
 #include "protocol/worldmap/View.h"
+#include "ui/framework/BackgroundDrag.h"
 #include "worldmap/WorldMapControl.h"
 #include "worldmap/data/WorldMapManager.h"
 #include "worldmap/marches/WorldMapArmyItinerary.h"
@@ -245,7 +246,7 @@ void WorldMapStage::ReadPinch() {
   }
   manager_->CheckZoom(std::nullopt);
   // A desktop's wheel zooms as a pinch would: a notch closes the view by a degree.
-  if (const float wheel = Input::Wheel().y; wheel != 0) {
+  if (const float wheel = Input::Wheel().y; wheel != 0 && BackgroundDrag::MouseOverScene()) {
     manager_->CameraZoom(wheel, static_cast<int>(WorldMapManager::kMaxFieldOfView));
   }
 }
