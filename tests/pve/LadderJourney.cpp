@@ -191,6 +191,12 @@ TEST_F(LadderJourney, AFightWithAnEmptyCompanyOrOneTheServerRefusesGoesNowhere) 
   Tap(PointPath(1));
   Frame(3);
   PlayThroughStory();
+  // No army chosen yet: the fight asks for one.
+  Tap(std::string(kStagePage) + "/go/fight");
+  Frame(2);
+  EXPECT_TRUE(Shows("Choose an army for the ladder first.")) << AllTexts();
+  Advance(3s);
+  EXPECT_TRUE(server->Received<CS_Challenge>().empty());
   ASSERT_TRUE(ChooseTheStagesArmy("BreakThroughArmyForARefusedFight"));
   auto& stages = *GameDocument::Instance()->BreakThroughManager;
   ASSERT_FALSE(stages.Army()->ArmyInfo.empty());
