@@ -166,6 +166,18 @@ TEST_F(ItemMarketJourney, TheCityMarketSellsAChosenAmountLocksGoodsAndRefreshesF
   for (const auto& entry : window->Entries()) {
     if (entry.GoodsData->GoodsTotalNum >= 0) EXPECT_EQ(entry.GoodsData->GoodsNum, entry.GoodsData->GoodsTotalNum);
   }
+  // Only goods without a limit wear "No limit", on the icon and beside "In stock:"; the others show their numbers.
+  int unlimited = 0;
+  for (const auto& row : window->inshowItems) {
+    if (!row || !row->node->ActiveInHierarchy() || !row->Entry()) continue;
+    const bool none = row->Entry()->GoodsData->GoodsTotalNum < 0;
+    unlimited += none;
+    const std::string count = row->ItemShowView->GetItemNumText()->Value();
+    EXPECT_EQ(count == "No limit", none) << count;
+    EXPECT_EQ(row->NotLimitText->node->ActiveSelf(), none) << count;
+    EXPECT_EQ(row->GroupGoodNumText->node->ActiveSelf(), !none) << count;
+  }
+  EXPECT_GT(unlimited, 0);
   EXPECT_FALSE(window->View->RefreshButton->node->ActiveInHierarchy());
   Advance(1s);
   Picture("ItemMarketWindowGuild");
