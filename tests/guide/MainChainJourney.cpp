@@ -172,6 +172,38 @@ class MainChainJourney : public LoggedInJourney {
     }
     EXPECT_FALSE(IsShown("DialogWindow"));
   }
+  /// The first battle's end as a player meets it, tapping a hero's card at the bottom as the fight ends: the story's
+  /// last line tells the victory and stands until it is read, the banner then says how the battle ended and stays
+  /// until the clouds take the player to the introduction map.
+  void SeeTheFirstBattlesEnd() {
+    const char* victory = "The last of them flee. The ford is ours.";
+    ASSERT_TRUE(RunUntil([&] { return Shows(victory) && IsShown("DialogWindow/tap"); }, 300s)) << AllTexts();
+    EXPECT_EQ(GameplayContext::Stage(), BattleStage::Playing) << "the victory is told as the fight ends";
+    Advance(8s);
+    EXPECT_TRUE(Shows(victory)) << "the victory went by unread";
+    const Ref<Node> cards = Find("GameplayHud/bottom/skills");
+    ASSERT_FALSE(cards->Children().empty());
+    Picture("TheFirstBattlesVictory");
+    Tap(CenterOf(cards->Children().front()));  // the story's line lies over the cards, and the tap reads it
+    ASSERT_TRUE(RunUntil([] { return GameplayContext::IsInit && GameplayContext::Stage() == BattleStage::End; }, 10s))
+        << AllTexts();
+    EXPECT_FALSE(IsShown("DialogWindow"));
+    Advance(1s);
+    EXPECT_TRUE(IsShown("GameplayHud/withdraw")) << AllTexts();
+    Picture("TheFirstBattlesEnd");
+    // The banner stays while the field stands, and no result window comes: the tutorial goes on to the map.
+    bool bannerGone = false;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+          bannerGone = bannerGone || (InBattle() && !IsShown("GameplayHud/withdraw"));
+          return !InBattle();
+        },
+        30s))
+        << AllTexts();
+    EXPECT_FALSE(bannerGone) << "the banner went before the battle was left";
+    EXPECT_FALSE(IsShown("GameEndWindow"));
+  }
+
   /// From the guest's sign-in through the first battle and the map into the town, and the hall's upgrade.
   void IntoTheTownAndRaiseTheHall() {
     SignInAsAGuest();
@@ -183,6 +215,8 @@ class MainChainJourney : public LoggedInJourney {
     ASSERT_TRUE(RunUntil([] { return InBattle(); }, 60s)) << AllTexts();
     Advance(5s);
     EXPECT_EQ(Logged("在SoldierDefine字典里找不到Key"), 0) << "every troop of the first battle has its row";
+    SeeTheFirstBattlesEnd();
+    if (HasFatalFailure()) return;
     ASSERT_TRUE(RunUntil([] { return Progress() == 10901; }, 600s))
         << Progress() << " " << AC_Scenes::ToStringQuick(Director()->CurrentScene) << " " << InBattle() << " "
         << (GuideController::Instance()->group && GuideController::Instance()->group->define
