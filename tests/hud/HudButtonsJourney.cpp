@@ -129,7 +129,8 @@ TEST_F(HudButtonsJourney, EveryButtonOfTheCityOpensItsWindow) {
   Advance(6s);
   DismissUnlockNotices();
   // The six buttons of the left rail stand above the work queues and the ten of the right one above the bottom bar,
-  // in two columns each, so that the rails cover no more of the city than they must.
+  // in two columns each, or the left one in one on a tall screen, so that the rails cover no more of the city than
+  // they must.
   const Rect column = CanvasSpace::ScreenRect(Find("MainCityWindow/LeftObg"));
   EXPECT_FALSE(column.Overlaps(CanvasSpace::ScreenRect(Find("MainCityWindow/queuePanel"))));
   EXPECT_FALSE(CanvasSpace::ScreenRect(Find("MainCityWindow/Right"))
@@ -138,7 +139,8 @@ TEST_F(HudButtonsJourney, EveryButtonOfTheCityOpensItsWindow) {
     std::set<long> columns;
     for (const auto& button : Find(rail)->RawChildren())
       if (button->ActiveSelf()) columns.insert(std::lround(CanvasSpace::ScreenRect(Ref<Node>(button.get())).x));
-    EXPECT_EQ(columns.size(), 2u) << rail;
+    const bool tall = Screen::Height() * 4 >= Screen::Width() * 3;
+    EXPECT_EQ(columns.size(), tall && rail == "MainCityWindow/LeftObg" ? 1u : 2u) << rail;
   }
   Picture("MainCityWindowAllButtons");
   // The packs' and shop's captions read at the theme's size on every screen: a long one takes a second line, clear
