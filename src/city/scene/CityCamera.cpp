@@ -139,6 +139,17 @@ void CameraTranslation::FrameTheTown() {
   const auto overlay = MyCityUIInterface::Instance();
   if (!overlay) return;
   SafeArea::Controls(controls_);
+  const auto inTown = [&](const Ref<BuildeText>& label) {
+    if (!label || !label->IsShown() || !label->cityBuildBase) return false;
+    const Vec3 at = label->cityBuildBase->node->Position();
+    return at.x >= townMin.x && at.x <= townMax.x && at.y >= townMin.y && at.y <= townMax.y;
+  };
+  size_t shown = 0;
+  for (const auto& [land, label] : overlay->BuildeTextDic) shown += inTown(label) ? 1 : 0;
+  // Nothing moved in most frames, and then nothing is measured.
+  const Vec2 screen(Screen::Size());
+  if (controls_ == framedFor_ && screen == framedOn_ && shown == framedNames_) return;
+  if (WorldPerPixel() <= 0) return;
   // Each name of the town by where its building stands, and where its plate lies from that point on the screen: a
   // name keeps its size at the widest view, so the plate moves with the point as the view widens.
   struct Name {
@@ -146,21 +157,16 @@ void CameraTranslation::FrameTheTown() {
     Rect plate;
   };
   List<Name> names;
-  const Vec2 middle(Vec2(Screen::Size()) / 2.f);
-  const auto onScreen = [&](Vec3 at) { return (Vec2(at - node->Position()) / WorldPerPixel()) + middle; };
-  if (WorldPerPixel() <= 0) return;
+  const Vec2 middle(screen / 2.f);
   for (const auto& [land, label] : overlay->BuildeTextDic) {
-    if (!label || !label->IsShown() || !label->cityBuildBase) continue;
+    if (!inTown(label)) continue;
     const Vec3 at = label->cityBuildBase->node->Position();
-    if (at.x < townMin.x || at.x > townMax.x || at.y < townMin.y || at.y > townMax.y) continue;
     Rect plate = label->PlateScreenRect();
-    const Vec2 from = onScreen(at);
+    const Vec2 from = Vec2(at - node->Position()) / WorldPerPixel() + middle;
     plate.x -= label->Clearance().x + from.x;
     plate.y -= label->Clearance().y + from.y;
     names.push_back({at, plate});
   }
-  const Vec2 screen(Screen::Size());
-  if (controls_ == framedFor_ && screen == framedOn_ && names.size() == framedNames_) return;
   const bool sameTown = screen == framedOn_ && names.size() == framedNames_;
   std::swap(controls_, framedFor_);
   framedOn_ = screen;
