@@ -5,6 +5,7 @@
 #include "city/scene/CitySceneManager.h"
 #include "config/shop/Market.h"
 #include "engine/canvas/Canvas.h"
+#include "engine/canvas/widgets/Slider.h"
 #include "engine/render/Camera.h"
 #include "engine/text/Text.h"
 #include "items/market/ItemMarketChooseNumWindow.h"
@@ -27,7 +28,8 @@ namespace game {
 namespace {
 
 constexpr int32_t kMarketLand = 109, kSmithyLand = 123;
-constexpr int kBread = 100, kTimber = 104, kRations = 101, kHelm = 3102001, kCopper = 12, kGold = 10, kWrit = 2001001;
+constexpr int kBread = 100, kTimber = 104, kRations = 101, kHelm = 3102001, kCopper = 12, kGold = 10, kWrit = 2001001,
+              kChest = 120;
 
 class ItemMarketJourney : public CityJourney {
  protected:
@@ -164,6 +166,18 @@ TEST_F(ItemMarketJourney, TheCityMarketSellsAChosenAmountLocksGoodsAndRefreshesF
   for (const auto& entry : window->Entries()) {
     if (entry.GoodsData->GoodsTotalNum >= 0) EXPECT_EQ(entry.GoodsData->GoodsNum, entry.GoodsData->GoodsTotalNum);
   }
+  // Only goods without a limit wear "No limit", on the icon and beside "In stock:"; the others show their numbers.
+  int unlimited = 0;
+  for (const auto& row : window->inshowItems) {
+    if (!row || !row->node->ActiveInHierarchy() || !row->Entry()) continue;
+    const bool none = row->Entry()->GoodsData->GoodsTotalNum < 0;
+    unlimited += none;
+    const std::string count = row->ItemShowView->GetItemNumText()->Value();
+    EXPECT_EQ(count == "No limit", none) << count;
+    EXPECT_EQ(row->NotLimitText->node->ActiveSelf(), none) << count;
+    EXPECT_EQ(row->GroupGoodNumText->node->ActiveSelf(), !none) << count;
+  }
+  EXPECT_GT(unlimited, 0);
   EXPECT_FALSE(window->View->RefreshButton->node->ActiveInHierarchy());
   Advance(1s);
   Picture("ItemMarketWindowGuild");
@@ -181,6 +195,30 @@ TEST_F(ItemMarketJourney, TheCityMarketSellsAChosenAmountLocksGoodsAndRefreshesF
   Tap("ItemMarketChooseNumWindow/mainRoot/footer/buy");
   Frame(3);
   EXPECT_EQ(UIUtils::GetItemNumByConfigId(kWrit), 1);
+
+  // The amount runs to what the stock holds, whoever sets the player's own limit; a limited amount is not cut to what
+  // the gold buys, as the red cost and the greyed button say that.
+  struct Case {
+    int gold, mayBuy, most;
+  };
+  for (const Case& c : {Case{700, -1, 10}, Case{700, 4, 4}, Case{60, 10, 10}, Case{60, -1, 2}}) {
+    server->RunCommand("set 10 " + std::to_string(c.gold));
+    Frame(2);
+    ASSERT_TRUE(RowOf(kChest));
+    GoodsData& goods = *RowOf(kChest)->Entry()->GoodsData;
+    ASSERT_EQ(goods.GoodsTotalNum, 10);
+    goods.GoodsNum = c.mayBuy;  // as a server that counts only the shared stock would send it
+    Tap(RowOf(kChest)->BuyButton->node);
+    Frame(2);
+    const auto chest = UIManager::Instance().FindWindow<ItemMarketChooseNumWindow>();
+    ASSERT_TRUE(chest);
+    EXPECT_EQ(chest->Slider->SliderView->MaxValue(), c.most) << c.gold << " " << c.mayBuy;
+    chest->Slider->OnSliderChange(100);  // dragged to the far end
+    Frame();
+    EXPECT_EQ(chest->Slider->Num.Value(), c.most) << c.gold << " " << c.mayBuy;
+    chest->FinishWindow();
+    Frame(2);
+  }
 }
 
 // The server says the list the player bought from is old: the player is told, and the market asks for the new one.
