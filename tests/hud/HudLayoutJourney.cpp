@@ -136,6 +136,18 @@ TEST_F(HudLayoutJourney, NoButtonLiesOverTheMiddleOfTheMap) {
   for (const auto& [path, rect] : buttons) EXPECT_FALSE(rect.Overlaps(middle)) << path << " at " << Where(rect);
   const Rect navigation = CanvasSpace::ScreenRect(Find("WorldMapUIWindow/navigation/panel"));
   EXPECT_FALSE(navigation.Overlaps(middle)) << Where(navigation);
+  // Nor does one button lie on another: the right rail ends above the way back to the city at its foot.
+  const List<Drawn> round = HudButtons(false);
+  const auto isButton = [](const Drawn& drawn) {
+    return drawn.path.ends_with("/button") || drawn.path.ends_with("/icon");
+  };
+  for (size_t i = 0; i < round.size(); ++i) {
+    for (size_t j = i + 1; j < round.size(); ++j) {
+      if (!isButton(round[i]) || !isButton(round[j])) continue;
+      if (round[i].path.starts_with(round[j].path) || round[j].path.starts_with(round[i].path)) continue;
+      EXPECT_FALSE(round[i].rect.Overlaps(round[j].rect)) << round[i].path << " over " << round[j].path;
+    }
+  }
   Picture("WorldMapUIWindowMiddleClear");
 }
 

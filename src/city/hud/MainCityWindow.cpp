@@ -297,7 +297,11 @@ void MainCityWindow::FitRails() {
   const float perUnit = CanvasSpace::ScreenRect(node).height / node->Size().y;
   if (LeftObg && queues) FitRail(LeftObg, CanvasSpace::ScreenRect(queues).Max().y, perUnit, leastRows_[0]);
   if (!right || !bottom) return;
-  const int columns = FitRail(right, CanvasSpace::ScreenRect(bottom).Max().y, perUnit, leastRows_[1]);
+  float floor = CanvasSpace::ScreenRect(bottom).Max().y;
+  if (underRightRail && underRightRail->ActiveInHierarchy()) {
+    floor = std::max(floor, CanvasSpace::ScreenRect(underRightRail).Max().y);
+  }
+  const int columns = FitRail(right, floor, perUnit, leastRows_[1]);
   const Ref<Grid> grid = right->Get<Grid>();
   const Ref<Row> row = node->Find("TopRight") ? node->Find("TopRight")->Get<Row>() : nullptr;
   if (!beside || !grid || !row || columns <= 0) return;

@@ -115,6 +115,10 @@ class MainCityWindow : public WindowBase {
   void OnClick_OpenHuangGong();
   void OnClick_FBShare();
 
+  /// What stands on the screen under the right rail's foot besides the bottom bar (the map's way back to the city):
+  /// the rail ends above it.
+  Ref<Node> underRightRail;
+
  private:
   Task<> EnableLater();
   Task<> ReactiveLater();

@@ -132,12 +132,17 @@ void WorldMapUIWindow::DoEnable() {
 
 void WorldMapUIWindow::DoDisable() {
   WindowBase::DoDisable();
+  if (const Ref<MainCityWindow> hud = UIManager::Instance().FindWindow<MainCityWindow>()) hud->underRightRail = {};
   if (const Ref<GameDocument> document = GameDocument::Instance(); document && document->PlayerManager) {
     document->PlayerManager->playerDataEvent.Remove(this, &WorldMapUIWindow::NavigationChange);
   }
 }
 
 void WorldMapUIWindow::OnLateUpdate() {
+  // The way back to the city stands at the foot of the HUD's right rail, which ends above it.
+  if (const Ref<MainCityWindow> hud = UIManager::Instance().FindWindow<MainCityWindow>()) {
+    hud->underRightRail = node->Find("backCity");
+  }
   KeepNavigationClearOfHud();
   KeepClearOfMenu();
 }
