@@ -88,6 +88,8 @@ void UnlockBtnWindow::CloseWindow() {
 }
 
 // Finished from outside (a return to the city, a log-out) ends the wait too, or its caller would never go on.
+void UnlockBtnWindow::CloseTipsItem() {}
+
 void UnlockBtnWindow::DoDisable() {
   WindowBase::DoDisable();
   isInWindow = false;
