@@ -2,6 +2,10 @@
 #include "engine/canvas/widgets/Button.h"
 #include "engine/input/Collider.h"
 #include "engine/input/Pointers.h"
+#include "engine/render/Bitmap.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/Reflect.h"
 
 namespace test {
@@ -170,6 +174,39 @@ TEST_F(PointerTest, RaysHitTransformedBoxesAndConcavePolygons) {
   EXPECT_EQ(Colliders::AtPoint({2, 2}).Count(), 0);
   Find("box")->SetActive(false);
   EXPECT_EQ(Colliders::RaycastAll(ray).Count(), 1);
+}
+
+// A picture whose left half is clear: with a least opacity the box takes only the drawn half, flipped as it is drawn,
+// and a ray through the clear half reaches the box behind.
+TEST_F(PointerTest, ABoxWithALeastOpacityIsHitOnlyWhereItsSpriteIsDrawn) {
+  Bitmap picture(4, 2);
+  for (int y = 0; y < 2; ++y) {
+    for (int x = 2; x < 4; ++x) picture.At(x, y) = {200, 100, 50, 255};
+  }
+  const Ptr<Texture> texture = Texture::FromBitmap(picture);
+  const Ptr<Sprite> art = Sprite::Create(AssetRef<Texture>(texture), {0, 0, 4, 2}, Vec2(.5f), 1);
+  const Ref<Node> front = InstantiateXml("<Node name='front' pos='0 0 1'/>");
+  const auto renderer = front->Add<SpriteRenderer>();
+  renderer->sprite = AssetRef<Sprite>(art);
+  const auto box = front->Add<BoxCollider>();
+  InstantiateXml("<BoxCollider name='behind' pos='0 0 5' BoxCollider.size='10 10 0.2'/>");
+  const auto first = [](Vec2 point) {
+    const List<RayHit> hits = Colliders::AtPoint(point);
+    return hits.empty() ? std::string() : hits.front().node->Name();
+  };
+  struct Case {
+    float least;
+    bool flipX;
+    Vec2 point;
+    std::string hit;
+  };
+  for (const Case& c : {Case{0, false, {-1, 0}, "front"}, Case{0.5f, false, {-1, 0}, "behind"},
+                        Case{0.5f, false, {1, 0}, "front"}, Case{0.5f, true, {-1, 0}, "front"},
+                        Case{0.5f, true, {1, 0}, "behind"}, Case{0.5f, false, {1, 1.5f}, "behind"}}) {
+    box->alphaHitMinimum = c.least;
+    renderer->flipX = c.flipX;
+    EXPECT_EQ(first(c.point), c.hit) << c.least << " " << c.flipX << " " << c.point.x << "," << c.point.y;
+  }
 }
 
 TEST_F(PointerTest, SceneObjectsHearThePointerUnlessTheInterfaceIsInTheWay) {

@@ -47,6 +47,7 @@ namespace {
 constexpr int kBuildingSortingOrder = 2;
 constexpr TextId kNothingToDo{11038};
 constexpr TextId kAtHighestLevel{11040};
+constexpr float kOpaqueEnoughToTap = 0.1f;
 
 }  // namespace
 
@@ -126,6 +127,9 @@ void CityBuildBase::Refresh() {
     LoadWorldPosByAssetName(picture->second);
   }
   if (!col) col = node->Add<BoxCollider>();
+  // A picture fills only part of its rectangle: a tap on the ground around it is the ground's, or the building's
+  // behind.
+  col->alphaHitMinimum = kOpaqueEnoughToTap;
   std::string condition;
   if (buildingManager->IsUnlock(cityBuilding->buildingData->BuildingType, condition)) {
     Unlocking();
