@@ -176,36 +176,28 @@ TEST_F(PointerTest, RaysHitTransformedBoxesAndConcavePolygons) {
   EXPECT_EQ(Colliders::RaycastAll(ray).Count(), 1);
 }
 
-// A picture whose left half is clear: with a least opacity the box takes only the drawn half, flipped as it is drawn,
-// and a ray through the clear half reaches the box behind.
-TEST_F(PointerTest, ABoxWithALeastOpacityIsHitOnlyWhereItsSpriteIsDrawn) {
+// A picture whose left half is clear is opaque only on its right half, as it is laid out: flipped, moved and scaled
+// with its node, and not at all off the picture.
+TEST_F(PointerTest, ASpriteIsOpaqueOnlyWhereItsPictureIsDrawn) {
   Bitmap picture(4, 2);
   for (int y = 0; y < 2; ++y) {
     for (int x = 2; x < 4; ++x) picture.At(x, y) = {200, 100, 50, 255};
   }
   const Ptr<Texture> texture = Texture::FromBitmap(picture);
   const Ptr<Sprite> art = Sprite::Create(AssetRef<Texture>(texture), {0, 0, 4, 2}, Vec2(.5f), 1);
-  const Ref<Node> front = InstantiateXml("<Node name='front' pos='0 0 1'/>");
+  const Ref<Node> front = InstantiateXml("<Node name='front' pos='10 0 1' scale='2 2 1'/>");
   const auto renderer = front->Add<SpriteRenderer>();
   renderer->sprite = AssetRef<Sprite>(art);
-  const auto box = front->Add<BoxCollider>();
-  InstantiateXml("<BoxCollider name='behind' pos='0 0 5' BoxCollider.size='10 10 0.2'/>");
-  const auto first = [](Vec2 point) {
-    const List<RayHit> hits = Colliders::AtPoint(point);
-    return hits.empty() ? std::string() : hits.front().node->Name();
-  };
   struct Case {
-    float least;
     bool flipX;
-    Vec2 point;
-    std::string hit;
+    Vec3 point;
+    bool opaque;
   };
-  for (const Case& c : {Case{0, false, {-1, 0}, "front"}, Case{0.5f, false, {-1, 0}, "behind"},
-                        Case{0.5f, false, {1, 0}, "front"}, Case{0.5f, true, {-1, 0}, "front"},
-                        Case{0.5f, true, {1, 0}, "behind"}, Case{0.5f, false, {1, 1.5f}, "behind"}}) {
-    box->alphaHitMinimum = c.least;
+  for (const Case& c : {Case{false, {8, 0, 0}, false}, Case{false, {12, 0, 5}, true}, Case{true, {8, 0, 0}, true},
+                        Case{true, {12, 0, 0}, false}, Case{false, {12, 2.5f, 0}, false},
+                        Case{false, {13.5f, 0, 0}, true}, Case{false, {14.5f, 0, 0}, false}}) {
     renderer->flipX = c.flipX;
-    EXPECT_EQ(first(c.point), c.hit) << c.least << " " << c.flipX << " " << c.point.x << "," << c.point.y;
+    EXPECT_EQ(renderer->IsOpaqueAt(c.point, .5f), c.opaque) << c.flipX << " " << c.point.x << "," << c.point.y;
   }
 }
 

@@ -9,6 +9,7 @@
 #include "city/ui/BuildeText.h"
 #include "city/ui/MyCityUIInterface.h"
 #include "engine/canvas/Canvas.h"
+#include "engine/input/Pointers.h"
 #include "engine/scene/Scene.h"
 #include "heroes/window/Hero2Window.h"
 #include "network/GameDocument.h"
@@ -60,8 +61,9 @@ class CityJourney : public test::ClientTest {
 
   /// Taps the building where no other building's name label lies over its picture: a tap on a label is the label's
   /// building's.
+  /// The building takes the tap only where its picture is drawn.
   void TapBuilding(const Ref<CityBuildBase>& building) {
-    Vec2 at = CenterOf(building->node);
+    const Vec2 centre = CenterOf(building->node);
     const auto underALabel = [&](Vec2 point) {
       for (const auto& [land, label] : MyCityUIInterface::Instance()->BuildeTextDic) {
         if (land == building->landId || !label->node->ActiveInHierarchy()) continue;
@@ -69,8 +71,17 @@ class CityJourney : public test::ClientTest {
       }
       return false;
     };
-    for (int step = 0; step < 12 && underALabel(at); ++step) at.y += 8;
-    Tap(at);
+    const auto onThePicture = [&](Vec2 point) {
+      const engine::PointerHit hit = engine::Pointers::Raycast(point);
+      return hit.node && hit.node->IsUnder(building->node) && building->IsDrawnAt(hit.worldPosition);
+    };
+    for (int ring = 0; ring < 12; ++ring) {
+      for (const Vec2& way : {Vec2(0, 1), Vec2(0, -1), Vec2(1, 0), Vec2(-1, 0)}) {
+        const Vec2 at = centre + way * float(8 * ring);
+        if (onThePicture(at) && !underALabel(at)) return Tap(at);
+      }
+    }
+    Tap(building->node);
   }
 
   static BuildingManager& Buildings() { return *GameDocument::Instance()->BuildingManager; }

@@ -259,7 +259,7 @@ TEST_F(CitySceneJourney, ATapOnOpenGroundAfterABuildingsRingAndADragSelectsNothi
 }
 
 // A point of the building's picture rectangle where the picture is clear and the ground shows, and nothing else of the
-// city that takes a tap lies there; none when there is no such point.
+// city that takes a tap, nor a name label, lies there; none when there is no such point.
 std::optional<Vec2> ClearGroundInThePictureOf(const Ref<CityBuildBase>& building, const Ref<Camera>& camera) {
   const auto renderer = building->node->Get<SpriteRenderer>();
   const Sprite* art = renderer ? renderer->sprite.Get() : nullptr;
@@ -271,6 +271,14 @@ std::optional<Vec2> ClearGroundInThePictureOf(const Ref<CityBuildBase>& building
       if (art->texture->GetPixel(px, py).a > 0) continue;
       const Vec3 local((Vec2(u, v) - art->pivot) * art->Size(), 0);
       const Vec2 screen(camera->WorldToScreenPoint(Vec3(building->node->WorldMatrix() * Vec4(local, 1))));
+      // A name label there is a tap on its building.
+      const bool underALabel =
+          std::ranges::any_of(MyCityUIInterface::Instance()->BuildeTextDic, [&](const auto& entry) {
+            const auto& label = entry.second;
+            return label && label->node->ActiveInHierarchy() &&
+                   CanvasSpace::ScreenRect(label->node->Find("plate")).Contains(screen);
+          });
+      if (underALabel) continue;
       const bool onlyThis = std::ranges::all_of(Pointers::RaycastAll(screen), [&](const PointerHit& hit) {
         if (hit.isInterface) return false;
         for (const Node* at = hit.node.Get(); at; at = at->RawParent()) {

@@ -24,6 +24,7 @@
 #include "config/store/TableLoaderExtension.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/input/Collider.h"
+#include "engine/input/Pointers.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Reflect.h"
@@ -127,9 +128,6 @@ void CityBuildBase::Refresh() {
     LoadWorldPosByAssetName(picture->second);
   }
   if (!col) col = node->Add<BoxCollider>();
-  // A picture fills only part of its rectangle: a tap on the ground around it is the ground's, or the building's
-  // behind.
-  col->alphaHitMinimum = kOpaqueEnoughToTap;
   std::string condition;
   if (buildingManager->IsUnlock(cityBuilding->buildingData->BuildingType, condition)) {
     Unlocking();
@@ -261,7 +259,20 @@ void CityBuildBase::OnPointerClick(PointerEvent& event) {
       break;
     }
   }
+  // A picture fills only part of its box: a tap on the ground around it is no tap on this building, but on the one
+  // drawn there behind it, if any.
+  if (!IsDrawnAt(event.hit.worldPosition)) {
+    for (const PointerHit& behind : Pointers::RaycastAll(event.position)) {
+      const Ref<CityBuildBase> other = behind.node ? behind.node->GetInParent<CityBuildBase>() : nullptr;
+      if (other && other.Get() != this && other->IsDrawnAt(behind.worldPosition)) return other->Click();
+    }
+    return;
+  }
   Click();
+}
+
+bool CityBuildBase::IsDrawnAt(Vec3 worldPoint) const {
+  return spriteRenderer && spriteRenderer->IsOpaqueAt(worldPoint, kOpaqueEnoughToTap);
 }
 
 void CityBuildBase::Click() {

@@ -87,9 +87,9 @@ void UnlockBtnWindow::CloseWindow() {
   FinishWindow();
 }
 
-// Finished from outside (a return to the city, a log-out) ends the wait too, or its caller would never go on.
 void UnlockBtnWindow::CloseTipsItem() {}
 
+// Finished from outside (a return to the city, a log-out) ends the wait too, or its caller would never go on.
 void UnlockBtnWindow::DoDisable() {
   WindowBase::DoDisable();
   isInWindow = false;

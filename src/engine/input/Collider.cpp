@@ -9,7 +9,7 @@
 namespace engine {
 
 COMPONENT(Collider, Component);
-COMPONENT(BoxCollider, Collider, FIELDS(center, size, alphaHitMinimum));
+COMPONENT(BoxCollider, Collider, FIELDS(center, size));
 COMPONENT(PolygonCollider, Collider, FIELDS(points, offset));
 
 namespace {
@@ -84,28 +84,8 @@ std::optional<RayHit> BoxCollider::Intersect(const Ray& localRay) const {
     }
   }
   if (hit.distance > exit || exit < 0) return std::nullopt;
-  if (alphaHitMinimum > 0 && !OpaqueAt(localRay)) return std::nullopt;
   hit.distance = std::max(hit.distance, 0.f);
   return hit;
-}
-
-// Where the ray crosses the sprite's plane, read as its renderer lays the picture out.
-bool BoxCollider::OpaqueAt(const Ray& localRay) const {
-  const SpriteRenderer* renderer = node->RawGet<SpriteRenderer>();
-  const Sprite* sprite = renderer ? renderer->sprite.Get() : nullptr;
-  const Texture* texture = sprite ? sprite->texture.Get() : nullptr;
-  if (!texture || texture->IsTarget() || localRay.direction.z == 0) return true;
-  Vec2 at(localRay.At(-localRay.origin.z / localRay.direction.z));
-  if (renderer->flipX) at.x = -at.x;
-  if (renderer->flipY) at.y = -at.y;
-  const Vec2 size = renderer->drawSize.value_or(sprite->Size());
-  if (size.x == 0 || size.y == 0) return false;
-  const Vec2 uv = at / size + sprite->pivot;
-  if (uv.x < 0 || uv.x > 1 || uv.y < 0 || uv.y > 1) return false;
-  const Rect& rect = sprite->rect;
-  const int x = std::clamp(static_cast<int>(rect.x + uv.x * rect.width), 0, texture->Width() - 1);
-  const int y = std::clamp(static_cast<int>(rect.y + uv.y * rect.height), 0, texture->Height() - 1);
-  return texture->GetPixel(x, y).a >= alphaHitMinimum;
 }
 
 std::optional<RayHit> PolygonCollider::Intersect(const Ray& localRay) const {

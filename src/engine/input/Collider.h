@@ -36,17 +36,11 @@ class BoxCollider : public Collider {
   Vec3 center{0};
   /// Left at zero, it is set at creation to fit the node's sprite, else its rectangle, else a unit cube.
   Vec3 size{0};
-  /// Above 0, the box is hit only where the node's sprite is at least this opaque: a picture's clear margins let a ray
-  /// through to what lies behind them.
-  float alphaHitMinimum = 0;
 
   std::optional<RayHit> Intersect(const Ray& localRay) const override;
 
  protected:
   void OnCreate() override;
-
- private:
-  bool OpaqueAt(const Ray& localRay) const;
 };
 
 /// A flat outline in the node's x-y plane; it may be concave.
