@@ -255,8 +255,7 @@ void CityBuildBase::OnPointerClick(PointerEvent& event) {
       if (!label || !label->IsShown() || !label->node->ActiveInHierarchy() || !label->cityBuildBase) continue;
       const Ref<Node> plate = label->node->Find("plate");
       if (!plate || !CanvasSpace::ScreenRect(plate).Contains(event.position)) continue;
-      if (label->cityBuildBase.Get() != this) return label->cityBuildBase->Click();
-      break;
+      return label->cityBuildBase->Click();
     }
   }
   // A picture fills only part of its box: a tap on the ground around it is no tap on this building, but on the one
@@ -272,7 +271,9 @@ void CityBuildBase::OnPointerClick(PointerEvent& event) {
 }
 
 bool CityBuildBase::IsDrawnAt(Vec3 worldPoint) const {
-  return spriteRenderer && spriteRenderer->IsOpaqueAt(worldPoint, kOpaqueEnoughToTap);
+  // Without a picture there are no margins to tell apart: its whole box is the building.
+  if (!spriteRenderer || !spriteRenderer->sprite) return true;
+  return spriteRenderer->IsOpaqueAt(worldPoint, kOpaqueEnoughToTap);
 }
 
 void CityBuildBase::Click() {
