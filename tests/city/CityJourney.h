@@ -13,6 +13,7 @@
 #include "city/ui/MyCityUIInterface.h"
 #include "city/ui/TipUI.h"
 #include "engine/canvas/Canvas.h"
+#include "engine/input/Pointers.h"
 #include "engine/scene/Scene.h"
 #include "heroes/window/Hero2Window.h"
 #include "network/GameDocument.h"
@@ -63,10 +64,10 @@ class CityJourney : public test::ClientTest {
     return task.Result();
   }
 
-  /// Taps the building where no other building's name label, nor a button of a ring open over another building, lies
-  /// over its picture: a tap on a label is the label's building's.
+  /// Taps the building where its picture is drawn and no other building's name label, nor a button of a ring open over
+  /// another building, lies over it: a tap on a label is the label's building's.
   void TapBuilding(const Ref<CityBuildBase>& building) {
-    Vec2 at = CenterOf(building->node);
+    const Vec2 centre = CenterOf(building->node);
     const auto underALabel = [&](Vec2 point) {
       for (const auto& [land, label] : MyCityUIInterface::Instance()->BuildeTextDic) {
         if (land == building->landId || !label->node->ActiveInHierarchy()) continue;
@@ -84,16 +85,17 @@ class CityJourney : public test::ClientTest {
                    .Contains(point);
       });
     };
-    // Up from its middle a little, then beside it, then further up.
-    const Vec2 middle = at;
-    List<Vec2> tries;
-    for (float up = 8; up <= 48; up += 8) tries.push_back({0, up});
-    for (float up = 0; up <= 48; up += 16) {
-      for (const float aside : {-16.f, 16.f, -32.f, 32.f}) tries.push_back({aside, up});
+    const auto onThePicture = [&](Vec2 point) {
+      const engine::PointerHit hit = engine::Pointers::Raycast(point);
+      return hit.node && hit.node->IsUnder(building->node) && building->IsDrawnAt(hit.worldPosition);
+    };
+    for (int step = 0; step < 12; ++step) {
+      for (const Vec2& way : {Vec2(0, 1), Vec2(0, -1), Vec2(1, 0), Vec2(-1, 0)}) {
+        const Vec2 at = centre + way * float(8 * step);
+        if (onThePicture(at) && !underALabel(at)) return Tap(at);
+      }
     }
-    for (float up = 56; up <= 96; up += 8) tries.push_back({0, up});
-    for (size_t i = 0; i < tries.size() && underALabel(at); ++i) at = middle + tries[i];
-    Tap(at);
+    Tap(building->node);
   }
 
   static BuildingManager& Buildings() { return *GameDocument::Instance()->BuildingManager; }

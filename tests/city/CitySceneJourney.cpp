@@ -210,6 +210,119 @@ Vec2 OpenGroundNear(const Ref<Node>& building, const Ref<Camera>& camera) {
   return {};
 }
 
+// After a building's ring was opened and closed, the city dragged a little, and a press on a building that ends as a
+// drag elsewhere, a tap on open ground selects no building: the ring stays closed and the camera stays where it was.
+TEST_F(CitySceneJourney, ATapOnOpenGroundAfterABuildingsRingAndADragSelectsNothing) {
+  LogIn();
+  EnterCity();
+  const auto ring = MyCityUIInterface::Instance()->tipMenu;
+  const auto camera = Find("MainCamera");
+  const auto hall = City().GetCityBuildBase(kMainHall), camp = City().GetCityBuildBase(102);
+  const auto groundTapSelectsNothing = [&](std::string_view after) {
+    SCOPED_TRACE(after);
+    Advance(1s);
+    const Vec2 ground = OpenGroundNear(hall->node, camera->Get<Camera>());
+    const Vec3 before = camera->Position();
+    Tap(ground);
+    Advance(1s);
+    EXPECT_FALSE(ring->node->ActiveSelf());
+    EXPECT_LT(glm::distance(camera->Position(), before), 0.01f);
+  };
+
+  Tap(camp->node);
+  Advance(1s);
+  ASSERT_TRUE(ring->node->ActiveSelf());
+  Tap(OpenGroundNear(hall->node, camera->Get<Camera>()));
+  Frame(2);
+  ASSERT_FALSE(ring->node->ActiveSelf());
+  Drag(OpenGroundNear(hall->node, camera->Get<Camera>()), Vec2(60, 20));
+  groundTapSelectsNothing("the ring closed and the city dragged");
+
+  TapBuilding(hall);
+  Advance(1s);
+  ASSERT_TRUE(ring->node->ActiveSelf());
+  groundTapSelectsNothing("the ring open");
+
+  // Pressed on the camp, and let go after a drag elsewhere.
+  Press(CenterOf(camp->node));
+  MoveTo(CenterOf(camp->node) + Vec2(80, 0));
+  MoveTo(CenterOf(camp->node) + Vec2(160, 30));
+  Release();
+  EXPECT_FALSE(ring->node->ActiveSelf());
+  groundTapSelectsNothing("a drag from a building");
+
+  // Pressed on the camp and let go on the ground without moving on the way there.
+  Press(CenterOf(camp->node));
+  MoveTo(OpenGroundNear(hall->node, camera->Get<Camera>()));
+  Release();
+  Advance(1s);
+  EXPECT_FALSE(ring->node->ActiveSelf());
+  groundTapSelectsNothing("a press on a building let go on the ground");
+}
+
+// A point of the building's picture rectangle where the picture is clear and the ground shows, and nothing else of the
+// city that takes a tap, nor a name label, lies there; none when there is no such point.
+std::optional<Vec2> ClearGroundInThePictureOf(const Ref<CityBuildBase>& building, const Ref<Camera>& camera) {
+  const auto renderer = building->node->Get<SpriteRenderer>();
+  const Sprite* art = renderer ? renderer->sprite.Get() : nullptr;
+  if (!art || !art->texture) return std::nullopt;
+  for (float v = 0.1f; v < 0.95f; v += 0.1f) {
+    for (float u = 0.1f; u < 0.95f; u += 0.1f) {
+      const int px = static_cast<int>(art->rect.x + u * art->rect.width);
+      const int py = static_cast<int>(art->rect.y + v * art->rect.height);
+      if (art->texture->GetPixel(px, py).a > 0) continue;
+      const Vec3 local((Vec2(u, v) - art->pivot) * art->Size(), 0);
+      const Vec2 screen(camera->WorldToScreenPoint(Vec3(building->node->WorldMatrix() * Vec4(local, 1))));
+      // A name label there is a tap on its building.
+      const bool underALabel =
+          std::ranges::any_of(MyCityUIInterface::Instance()->BuildeTextDic, [&](const auto& entry) {
+            const auto& label = entry.second;
+            return label && label->node->ActiveInHierarchy() &&
+                   CanvasSpace::ScreenRect(label->node->Find("plate")).Contains(screen);
+          });
+      if (underALabel) continue;
+      const bool onlyThis = std::ranges::all_of(Pointers::RaycastAll(screen), [&](const PointerHit& hit) {
+        if (hit.isInterface) return false;
+        for (const Node* at = hit.node.Get(); at; at = at->RawParent()) {
+          if (at == building->node.Get()) return true;
+          if (at->RawGet<CitySpace>() || at->RawGet<CityBuildBase>() || at->RawGet<CitySoldier>() ||
+              at->RawGet<BuildingLock>())
+            return false;
+        }
+        return true;
+      });
+      if (onlyThis) return screen;
+    }
+  }
+  return std::nullopt;
+}
+
+// A building's picture fills part of its rectangle. A tap on the ground that shows around it selects nothing: no
+// ring opens and the camera stays; the picture itself still opens the building's ring.
+TEST_F(CitySceneJourney, ATapOnTheGroundAroundABuildingsPictureSelectsNothing) {
+  LogIn();
+  EnterCity();
+  Advance(2s);
+  const auto ring = MyCityUIInterface::Instance()->tipMenu;
+  const auto camera = Find("MainCamera");
+  for (const int32_t land : {kMainHall, 128, 107, 124}) {
+    const auto building = City().GetCityBuildBase(land);
+    ASSERT_TRUE(building) << land;
+    SCOPED_TRACE(building->node->Name());
+    const auto ground = ClearGroundInThePictureOf(building, camera->Get<Camera>());
+    ASSERT_TRUE(ground);
+    const Vec3 before = camera->Position();
+    Tap(*ground);
+    Advance(1s);
+    EXPECT_FALSE(ring->node->ActiveSelf());
+    EXPECT_LT(glm::distance(camera->Position(), before), 0.01f);
+  }
+  TapBuilding(City().GetCityBuildBase(kMainHall));
+  Advance(1s);
+  EXPECT_TRUE(ring->node->ActiveSelf());
+  EXPECT_EQ(ring->targetBuild, City().GetCityBuildBase(kMainHall));
+}
+
 TEST_F(CitySceneJourney, ATapOpensTheRingOfTheBuildingsFunctionsAndADragOpensNothing) {
   LogIn();
   EnterCity();
