@@ -36,11 +36,10 @@ namespace {
 
 /// Buttons of features that the main tutorial does not lead to, which stand only once it is over.
 constexpr std::string_view kLaterButtons[] = {
-    "MainCityWindow/LeftObg/arena/button",    "MainCityWindow/LeftObg/official/button",
-    "MainCityWindow/LeftObg/palace/button",   "MainCityWindow/LeftObg/ladder/button",
-    "MainCityWindow/LeftObg/bounties/button", "MainCityWindow/Paid/zeropack/button",
-    "MainCityWindow/Paid/shop/button",        "MainCityWindow/Paid/sevenDay/button",
-    "MainCityWindow/Paid/wish/button",        "MainCityWindow/Right/battle/button",
+    "MainCityWindow/Right/arena/button",  "MainCityWindow/Right/official/button", "MainCityWindow/Right/palace/button",
+    "MainCityWindow/Right/ladder/button", "MainCityWindow/Right/bounties/button", "MainCityWindow/Paid/zeropack/button",
+    "MainCityWindow/Paid/shop/button",    "MainCityWindow/Paid/sevenDay/button",  "MainCityWindow/Paid/wish/button",
+    "MainCityWindow/Right/battle/button",
 };
 
 constexpr int kSoldiersQuest = 1002, kResearchQuest = 1003;
