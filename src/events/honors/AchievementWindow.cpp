@@ -99,6 +99,8 @@ void AchievementItem::SetData(const std::any& data, Ref<ListView> listView) {
   BaseListViewItem::SetData(data, listView);
 }
 
+uint64_t AchievementItem::ShownEntry() const { return ListEntryKey(honorData); }
+
 void AchievementItem::ShowData(Ptr<HonorData> data, int /*index*/, HonorStageClick handler) {
   honorData = std::move(data);
   if (!honorData || !honorData->honorDefine) return node->SetActive(false);

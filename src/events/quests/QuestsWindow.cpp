@@ -211,6 +211,8 @@ void QuestsMainListItem::SetData(const std::any& data, Ref<ListView> listView) {
   BaseListViewItem::SetData(data, listView);
 }
 
+uint64_t QuestsMainListItem::ShownEntry() const { return ListEntryKey(questsData); }
+
 void QuestsMainListItem::SetData(Ptr<QuestsData> data, int /*index*/) { ShowRowQuest(*this, std::move(data)); }
 
 void QuestsMainListItem::InitData() {
@@ -272,6 +274,8 @@ void QuestsDailyListItem::OnDestroy() { UnwireRowButtons(*this); }
 void QuestsDailyListItem::SetData(const std::any& data, Ref<ListView> listView) {
   BaseListViewItem::SetData(data, listView);
 }
+
+uint64_t QuestsDailyListItem::ShownEntry() const { return ListEntryKey(questsData); }
 
 void QuestsDailyListItem::SetData(Ptr<QuestsData> data, int /*index*/) { ShowRowQuest(*this, std::move(data)); }
 

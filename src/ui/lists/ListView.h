@@ -31,6 +31,12 @@ class BaseListViewItem : public Component, public DragHandler {
 
   /// Overrides call this first and then draw the entry.
   virtual void SetData(const std::any& data, Ref<ListView> listView);
+  /// A key of the entry shown, which stays with it when the list is sorted again; 0 when unknown. A list of pointers
+  /// keys its rows by address; a row bound by index returns its record's key.
+  virtual uint64_t ShownEntry() const;
+  /// Whether a refill of the list put another entry here and the row has not stood still since for long enough to be
+  /// seen: a tap on it then was aimed at the entry before.
+  bool JustReplaced() const;
 
   /// The entry as given to the list, or null when it is of another type.
   template <class T>
@@ -38,10 +44,33 @@ class BaseListViewItem : public Component, public DragHandler {
     return std::any_cast<T>(&data);
   }
 
+  /// Keeps a press on a row that was just replaced from clicking.
+  void OnDragPossible(PointerEvent& event) override;
   void OnDrag(PointerEvent& event) override;
   /// Gives it its list's width when it asks for `FillWidth`.
   void FitToList();
+
+ protected:
+  void OnNodeChanged(NodeChange change) override;
+
+ private:
+  friend class ListView;
+
+  uint64_t listEntry_ = 0;
+  double replacedAt_ = -1e9;
 };
+
+/// The key by which a list knows an entry across refills: a pointer's address, a pair's first member's; else 0.
+template <class T>
+uint64_t ListEntryKey(const T& entry) {
+  if constexpr (requires { entry.Get(); }) {
+    return reinterpret_cast<uintptr_t>(entry.Get());
+  } else if constexpr (requires { entry.first; }) {
+    return ListEntryKey(entry.first);
+  } else {
+    return 0;
+  }
+}
 
 /// A vertical list that makes copies of its row template only for the entries inside its band, parks them in a pool
 /// as they leave it, and scrolls itself with a velocity that decays each frame and springs back past either end.
@@ -83,6 +112,7 @@ class ListView : public Component {
     const int count = list ? list->Count() : 0;
     _internalItemUpdate = {this, [this, list, onItemUpdated](Ref<BaseListViewItem> item, int index) {
                              const T& entry = list->at(index);
+                             item->listEntry_ = ListEntryKey(entry);
                              item->SetData(std::any(entry), this);
                              if (onItemUpdated) onItemUpdated(entry, item.template As<TItemView>());
                            }};
@@ -150,6 +180,9 @@ class ListView : public Component {
 
   /// The realised copy of an entry, or none.
   Ref<Node> ContentAt(int index) const;
+  /// Whether a refill put other entries under rows lately and the rows have not stood still long enough since to be
+  /// seen; the rows that it replaced take no tap until then.
+  bool IsSettling() const;
 
  protected:
   void OnEnable() override;
@@ -158,6 +191,12 @@ class ListView : public Component {
  private:
   void OnUpdate() override;
   void Bind(int count);
+  /// The entries that the rows in the band show, by index.
+  List<std::pair<int, uint64_t>> ShownEntries() const;
+  /// Marks the rows that now show another entry than `before` said, so that a tap aimed at the old one goes nowhere.
+  void MarkReplacedRows(const List<std::pair<int, uint64_t>>& before);
+  std::pair<Vec3, Vec3> RootPose() const;
+  void FollowSettling();
   Ptr<VirtualItem> CreateItem();
   /// After a move longer than the band, the realised edge rows are all out of view: redraw from scratch.
   void RefreshIfBandLost();
@@ -168,6 +207,11 @@ class ListView : public Component {
   bool _inited = false;
   float _velocity = 0;
   float _drawnClipHeight = 0;
+  // Since when the rows replaced by refills have been settling, and standing still.
+  double _settlingFrom = -1e9;
+  double _stillSince = -1e9;
+  std::pair<Vec3, Vec3> _settlingPose;
+  friend class BaseListViewItem;
 };
 
 /// The usual list, clipped by the rectangle of `Mask`.
