@@ -19,6 +19,7 @@
 #include "city/ui/TipProgress.h"
 #include "city/ui/TipUI.h"
 #include "city/windows/BuildDetailsWindow.h"
+#include "common/text/Format.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/Graphic.h"
 #include "engine/canvas/Image.h"
@@ -525,6 +526,35 @@ TEST_F(CitySceneJourney, AnUpgradeThatTheBonusCoversFinishesFreeFromItsTip) {
   EXPECT_EQ(server->Received<CS_BuildingSpeedUp>().back()->Id, kMainHall);
   EXPECT_EQ(Record(kMainHall).Level, 2);
   EXPECT_EQ(City().GetCityBuildBase(kMainHall)->state, CityBuildBaseState::Idling);
+}
+
+// A window made at one shape of the screen keeps following it: its dimming covers the whole screen at every shape the
+// window is given afterwards, also when it opens again from the cache.
+TEST_F(CitySceneJourney, APopUpsDimmingCoversTheWholeScreenAtEveryShape) {
+  LogIn();
+  EnterCity();
+  const auto covers = [](const Ref<Node>& mask) {
+    const Rect rect = CanvasSpace::ScreenRect(mask);
+    return std::abs(rect.x) < 1 && std::abs(rect.y) < 1 &&
+           std::abs(rect.width - static_cast<float>(Screen::Width())) < 1 &&
+           std::abs(rect.height - static_cast<float>(Screen::Height())) < 1;
+  };
+  for (const bool again : {false, true}) {
+    const auto box = UIManager::Instance().OpenWindowReturnWin<MsgWindow>(kPopUp);
+    ASSERT_TRUE(box && box->maskLayer);
+    box->Show("Spend 120 gold to finish at once?", {});
+    for (const Vec2& shape : {Vec2(2400, 1080), Vec2(1024, 768), Vec2(1280, 720)}) {
+      Screen::SetSize(static_cast<int>(shape.x), static_cast<int>(shape.y));
+      Advance(1s);
+      EXPECT_TRUE(covers(box->maskLayer)) << shape.x << "x" << shape.y << (again ? " again" : "");
+      EXPECT_TRUE(covers(box->node)) << shape.x << "x" << shape.y << (again ? " again" : "");
+      if (!again) Picture(Format("PopUpDimming{0}x{1}", shape.x, shape.y));
+    }
+    box->FinishWindow();
+    Frame(2);
+    Screen::SetSize(2400, 1080);
+    Frame(2);
+  }
 }
 
 TEST_F(CitySceneJourney, AToastShowsAboveAnOpenDialogAndTheBuildingLabels) {
