@@ -557,6 +557,36 @@ TEST_F(CitySceneJourney, APopUpsDimmingCoversTheWholeScreenAtEveryShape) {
   }
 }
 
+// A name that the screen's edge would cut, over a building that stands on the screen, slides inside and reads whole:
+// the archery range's at the right edge of a 4:3 screen's opening view, and any other at every shape.
+TEST_F(CitySceneJourney, ANameThatTheScreensEdgeWouldCutSlidesInsideAndReadsWhole) {
+  constexpr int32_t kArcheryRange = 105;
+  Screen::SetSize(1024, 768);  // as a 4:3 display opens the game
+  LogIn();
+  EnterCity();
+  const auto ExpectWhole = [&](const std::string& shape) {
+    const Rect screen{0, 0, static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())};
+    for (const auto& [land, label] : MyCityUIInterface::Instance()->BuildeTextDic) {
+      if (!label->IsShown() || !label->node->ActiveInHierarchy()) continue;
+      const Rect plate = CanvasSpace::ScreenRect(label->node->Find("plate"));
+      if (!screen.Contains(plate.Center())) continue;
+      EXPECT_EQ(screen.Intersection(plate), plate) << shape << " " << land;
+    }
+    Picture(Concat("MyCityNamesAt", shape));
+  };
+  const auto archery = MyCityUIInterface::Instance()->GetBuildTextByLandId(kArcheryRange);
+  ASSERT_TRUE(archery);
+  EXPECT_TRUE(archery->node->ActiveInHierarchy());
+  const Rect plate = CanvasSpace::ScreenRect(archery->node->Find("plate"));
+  EXPECT_EQ(Rect(0, 0, 1024, 768).Intersection(plate), plate);
+  ExpectWhole("1024x768");
+  for (const Vec2& shape : {Vec2(2400, 1080), Vec2(1280, 720)}) {
+    Screen::SetSize(static_cast<int>(shape.x), static_cast<int>(shape.y));
+    Advance(1s);
+    ExpectWhole(Format("{0}x{1}", shape.x, shape.y));
+  }
+}
+
 TEST_F(CitySceneJourney, AToastShowsAboveAnOpenDialogAndTheBuildingLabels) {
   LogIn();
   EnterCity();
