@@ -88,13 +88,15 @@ Rect Widened(const Rect& rect, float gap) {
   return {rect.x - gap, rect.y - gap, rect.width + 2 * gap, rect.height + 2 * gap};
 }
 
-// How far a name that the screen's edge cuts slides inside, while its middle, over its building, is on the screen.
-Vec2 IntoScreen(const Rect& plate, const Rect& screen) {
+// How far a name that the screen's edge cuts slides inside, to `margin` from the edge, while its middle, over its
+// building, is on the screen.
+Vec2 IntoScreen(const Rect& plate, const Rect& screen, float margin) {
   if (!screen.Contains(plate.Center())) return Vec2(0);
+  const Rect inner = Widened(screen, -margin);
   const auto into = [](float low, float size, float edgeLow, float edgeSize) {
     return std::max(0.f, edgeLow - low) - std::max(0.f, low + size - edgeLow - edgeSize);
   };
-  return {into(plate.x, plate.width, screen.x, screen.width), into(plate.y, plate.height, screen.y, screen.height)};
+  return {into(plate.x, plate.width, inner.x, inner.width), into(plate.y, plate.height, inner.y, inner.height)};
 }
 }  // namespace
 
@@ -140,7 +142,7 @@ void MyCityUIInterface::KeepNamesClearOfHud() {
   }
   // Names come after the tips: a neighbour's tip, taller and wider than a name, would cover it otherwise.
   for (const Placing& each : labels) {
-    const Vec2 inside = IntoScreen(each.plate, screen);
+    const Vec2 inside = IntoScreen(each.plate, screen, gap);
     const Rect plate{each.plate.x + inside.x, each.plate.y + inside.y, each.plate.width, each.plate.height};
     const std::optional<Vec2> shift = SafeArea::ClearShift(plate, obstacles, screen);
     each.label->SetClearance(shift ? inside + *shift : Vec2(0));
