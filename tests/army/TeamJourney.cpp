@@ -12,6 +12,9 @@
 #include "army/window/DrillGroundWindow.h"
 #include "battle/hud/GameplayHud.h"
 #include "battle/logic/GameplayContext.h"
+#include "battle/model/GameContext.h"
+#include "battle/model/GameEntity.h"
+#include "battle/model/GameMatcher.h"
 #include "battle/view/GameplayController.h"
 #include "city/hud/BtnUnlockController.h"
 #include "engine/canvas/Canvas.h"
@@ -340,26 +343,60 @@ TEST_F(TeamJourney, ATeamFormedAgainstAWorldBossFillsWithTwoLordsAndItsBattleIsP
   int shown = 0;
   for (const auto& child : buffs->Children()) shown += child->ActiveSelf() ? 1 : 0;
   EXPECT_GT(shown, 0);
-  // The bonus lines rise clear of the heroes' bars, which stand all over the team's field, as the battle opens and
-  // while the armies march, through the whole play; the bars are drawn over them all the same.
+  // Nothing on the field lies over what the player watches, as the battle opens and while the armies march: the
+  // bonus lines keep clear of each other, of the own heroes' cards and of the heroes' name tags, which stand all
+  // over the team's field, and the cards in the bottom corner leave the own troops and the tags in sight. The tags
+  // are drawn over the lines all the same.
   const Ref<GameplayHud> hud = GameplayHud::Find();
   ASSERT_TRUE(hud);
   EXPECT_LT(hud->EffectChangeAnimation->node->SiblingIndex(), hud->HeroStatusIndicators->SiblingIndex());
-  for (int frame = 0; frame < 400 && hud->EffectChangeAnimation->IsPlaying(); ++frame) {
+  int bannersEnd = -1;
+  for (int frame = 0; frame < 600; ++frame) {
     Frame();
-    List<Rect> bars;
-    for (const auto& bar : hud->HeroStatusIndicators->GetAllInChildren<HeroStatusIndicator>()) {
-      if (bar->Content && bar->Content->ActiveInHierarchy()) bars.push_back(CanvasSpace::ScreenRect(bar->Content));
+    if (bannersEnd < 0 && !hud->EffectChangeAnimation->IsPlaying()) bannersEnd = frame;
+    List<Rect> cards;
+    for (const Ref<Node>& card : hud->HeroSkillIndicators->Children()) {
+      if (card->ActiveInHierarchy()) cards.push_back(CanvasSpace::ScreenRect(card));
     }
+    List<Rect> tags;
+    for (const auto& bar : hud->HeroStatusIndicators->GetAllInChildren<HeroStatusIndicator>()) {
+      if (!bar->Content || !bar->Content->ActiveInHierarchy()) continue;
+      tags.push_back(CanvasSpace::ScreenRect(bar->Content));
+      for (const Rect& card : cards) EXPECT_FALSE(tags.back().Overlaps(card)) << "a tag on a card at frame " << frame;
+    }
+    List<std::pair<std::string, Rect>> lines;
     for (const auto& line : hud->EffectChangeAnimation->effects) {
-      if (!line->node->ActiveInHierarchy() || line->node->LocalScale().x < 0.5f) continue;
+      if (!line->node->ActiveInHierarchy() || line->node->LocalScale().x < 0.05f) continue;
       const Rect at = CanvasSpace::ScreenRect(line->node);
-      for (const Rect& bar : bars) EXPECT_FALSE(at.Overlaps(bar)) << line->desc->PlainText() << " at frame " << frame;
+      for (const Rect& tag : tags) EXPECT_FALSE(at.Overlaps(tag)) << line->desc->PlainText() << " at frame " << frame;
+      for (const Rect& card : cards) EXPECT_FALSE(at.Overlaps(card)) << line->desc->PlainText() << " on a card";
+      for (const auto& [other, there] : lines) {
+        EXPECT_FALSE(at.Overlaps(there)) << line->desc->PlainText() << " over " << other << " at frame " << frame;
+      }
+      lines.push_back({line->desc->PlainText(), at});
+    }
+    // Every own soldier while the armies march in their ranks; in the melee that follows soldiers scatter, and then
+    // the heroes at least stay in sight.
+    const auto figures = GameplayContext::Game().GetGroup(GameMatcher::CharacterModel()).GetEntities();
+    for (const auto& entity : *figures) {
+      const auto& figure = static_cast<const GameEntity&>(*entity);
+      const bool hero = figure.hasObjTag() && figure.objTag().Tag == ObjTag::Hero;
+      if (GameplayContext::IsEnemy(figure) || (bannersEnd >= 0 && !hero)) continue;
+      // From the feet to about the head.
+      const Vec3 feet = GameplayContext::GetCorrectedPosition(figure);
+      for (const Vec3& point : {feet, feet + Vec3(0, 1, 0)}) {
+        const Vec2 seen(Camera::Main()->WorldToScreenPoint(point));
+        for (const Rect& card : cards) {
+          EXPECT_FALSE(card.Contains(seen))
+              << "a card over " << (hero ? "a hero" : "a soldier") << " at frame " << frame;
+        }
+      }
     }
     if (frame == 4) Picture("TeamBattle");
     if (frame == 16) Picture("TeamBattleMarching");
   }
-  EXPECT_FALSE(hud->EffectChangeAnimation->IsPlaying());
+  EXPECT_GE(bannersEnd, 0);
+  EXPECT_LT(bannersEnd, 400);
 }
 
 TEST_F(TeamJourney, ASharedTeamLinkOpensItsDetailsAndAKickByTheCaptainClosesThem) {

@@ -1,10 +1,14 @@
 // Wars of the campaign played against the sandbox's enemy, through the whole client: a war won over four rounds, one
-// left, and one returned to after the client starts again.
+// left, one returned to after the client starts again, and one that a new lord reaches from the bag and fights by
+// tapping the army and then the enemy.
 
 #include <gtest/gtest.h>
 
 #include "app/scenes/SceneDirector.h"
 #include "campaign/GodsWarManager.h"
+#include "campaign/chapters/WarChapterInfoWindow.h"
+#include "campaign/chapters/WarChapterScoreWindow.h"
+#include "campaign/chapters/WarChapterWindow.h"
 #include "campaign/war/GodsWarInstance.h"
 #include "campaign/war/WarActionManager.h"
 #include "campaign/war/WarBtnManager.h"
@@ -20,20 +24,28 @@
 #include "campaign/war/WarTimeManager.h"
 #include "city/hud/BtnUnlockController.h"
 #include "city/scene/CitySceneManager.h"
+#include "config/campaign/GodsWar.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/widgets/Button.h"
 #include "engine/render/Camera.h"
 #include "engine/text/Text.h"
+#include "items/model/BackPack.h"
+#include "items/model/ItemBase.h"
+#include "items/window/BackPackWindow.h"
+#include "items/window/ItemDetailWindow.h"
 #include "network/GameDocument.h"
 #include "protocol/campaign/GodsWar.h"
 #include "protocol/campaign/GodsWarRecords.h"
 #include "protocol/worldmap/CityContest.h"
 #include "protocol/worldmap/MapFiles.h"
+#include "pve/ArmyPickerSteps.h"
 #include "support/journey/GameClientTest.h"
 #include "ui/framework/UIManager.h"
+#include "ui/helpers/ItemCounts.h"
 #include "ui/lists/UIGridCount.h"
 #include "ui/localisation/LanguageManager.h"
 #include "ui/widgets/ColorUtils.h"
+#include "ui/widgets/UISelectGroup.h"
 #include "worldmap/WorldMapControl.h"
 #include "worldmap/coords/WorldMapIndex.h"
 #include "worldmap/data/WorldMapManager.h"
@@ -45,6 +57,7 @@ namespace {
 
 constexpr int32_t kFirstInstance = 101;
 constexpr int32_t kOwnHero = 10027;
+constexpr int kDraught = 5001003, kGold = 10;
 
 class WarJourney : public test::GameClientTest {
  protected:
@@ -517,6 +530,146 @@ TEST_F(WarJourney, AWarStillRunningReopensWhenTheClientStartsAgain) {
   EXPECT_EQ(War().ChapterId, kFirstInstance);
   EXPECT_TRUE(War().NeedReconnect());  // kept until the war ends
   EXPECT_EQ(Map()->charactorManager->selfs.size(), 1u);
+}
+
+// A new lord reaches the campaign as a player does, from the energy draught in the bag, takes the first instance with
+// an army chosen in the picker, selects it on the war map and strikes.
+class CampaignFromTheBag : public ArmyPickerSteps<WarJourney> {
+ protected:
+  void IntoTheWarFromTheBag() {
+    IntoTheCity();
+    Tap("MainCityWindow/Bottom/bag/button/icon");
+    ASSERT_TRUE(Comes("The bag", [&] { return IsShown("BackPackWindow"); }, 3s));
+    Frame(3);
+    const auto bag = UIManager::Instance().FindWindow<BackPackWindow>();
+    Ref<Node> draught;
+    for (const auto& cell : bag->BackPackListView->node->GetAllInChildren<BackPackCellListViewItem>()) {
+      if (cell->node->ActiveSelf() && cell->backPackCell().item->ModelID() == 5001003) draught = cell->node->Child(2);
+    }
+    ASSERT_TRUE(draught);
+    LongPress(draught);
+    Frame(3);
+    const auto detail = UIManager::Instance().FindWindow<ItemDetailWindow>();
+    ASSERT_TRUE(detail);
+    Ref<ItemDetailVIewItem> way;
+    for (const auto& row : detail->node->GetAllInChildren<ItemDetailVIewItem>()) {
+      if (row->Des && row->Des->PlainText() == "Spend it in the campaign") way = row;
+    }
+    ASSERT_TRUE(way);
+    Tap(way->PathButton);
+    Frame(4);
+    const auto list = UIManager::Instance().FindWindow<WarChapterWindow>();
+    ASSERT_TRUE(list);
+    Ref<WarChapterCampItem> first;
+    for (const auto& camp : list->items.Get(1)->CampItems()) {
+      if (camp->define && camp->define->Id == kFirstInstance) first = camp;
+    }
+    ASSERT_TRUE(first);
+    Tap(first->data.btn->node);
+    ASSERT_TRUE(Comes(
+        "The instance", [] { return static_cast<bool>(UIManager::Instance().FindWindow<WarChapterInfoWindow>()); },
+        5s));
+    Advance(1s);
+    const auto info = UIManager::Instance().FindWindow<WarChapterInfoWindow>();
+    Tap(info->fightGroup->currentItem->node);
+    Frame(3);
+    const auto picker = UIManager::Instance().FindWindow<DrillGroundWindow>();
+    ASSERT_TRUE(picker);
+    PickArmy(picker, "WarArmyPicker", 3);
+    ASSERT_TRUE(Comes("The war map", [&] { return Map() && !Map()->loadImage->ActiveSelf(); }, 10s));
+    Advance(3s);
+    PastTheSlides();
+  }
+};
+
+// The player taps the army and then an enemy. The enemy's seat, far off, is refused in words and no order goes; the
+// enemy beside the army is struck once the attack is ordered, and each fight plays on the map before the next round
+// is announced, so that the rounds come one at a time behind what they did. The result tells the round of the win,
+// and the goods move once: the entry's draught and the first clear's pay.
+TEST_F(CampaignFromTheBag, TheArmyThenAnEnemyIsAStrikeWatchedOnTheMapOrARefusalInWords) {
+  IntoTheWarFromTheBag();
+  const Ref<WarMapWindow> map = Map();
+  ASSERT_TRUE(map);
+  const int draughts = UIUtils::GetItemNumByConfigId(kDraught), gold = UIUtils::GetItemNumByConfigId(kGold);
+  EXPECT_EQ(draughts, 9);  // one of the ten granted paid the entry
+  // Each round as it is announced, and whether everything before it had been played by then.
+  List<std::pair<int32_t, bool>> announced;
+  const auto watch = War().OnWarRoundChange.Add(kNoOwner, [&](const Ptr<SC_GodsWarInfo>& info) {
+    announced.push_back({info->Round, War().actionQueue.empty() && !map->actionManager->isAreaWorking});
+  });
+  const auto orders = [&] { return server->Received<CS_GodsWarOper>().size(); };
+
+  // Round 1: the seat is in sight far beyond the army's reach.
+  Tap(Cell(48, 64)->node);
+  EXPECT_EQ(Selection().selectState, WarSelectManager::State::MoveSelect);
+  Tap(Cell(52, 69)->node);
+  EXPECT_TRUE(Shows(Text(67263)));
+  EXPECT_EQ(Selection().selectState, WarSelectManager::State::None);
+  Picture("WarMapWindowOutOfReach");
+  EXPECT_EQ(orders(), 0u);
+  // Under the fog the enemy's army is not given away.
+  Advance(3s);
+  Tap(Cell(48, 64)->node);
+  Tap(Cell(50, 66)->node);
+  EXPECT_FALSE(Shows(Text(67263)));
+  // A march to its side; the enemy's answer is its own march and strike.
+  Tap(Cell(48, 64)->node);
+  Tap(Cell(49, 64)->node);
+  Tap(map->btnManager->moveBtn->node);
+  ToOwnRound(2);
+
+  // From round 2 on, until the war is won: the army, then the enemy beside it, then the attack and the enemy again.
+  const Ref<WarCharactorItem> foe = Unit(5);
+  ASSERT_TRUE(foe);
+  const auto over = [&] { return IsShown("WarChapterScoreWindow"); };
+  for (int32_t round = 2; !over() && round <= 4; ++round) {
+    Tap(Cell(49, 64)->node);
+    Tap(Cell(50, 64)->node);
+    EXPECT_TRUE(Shows(Text(11574)));  // no march onto it
+    ASSERT_TRUE(Offered(map->btnManager->firstAttackBtn)) << round;
+    Tap(map->btnManager->firstAttackBtn->node);
+    Tap(Cell(50, 64)->node);
+    ASSERT_TRUE(Comes("The strike", [&] { return orders() > 1u + static_cast<size_t>(round - 2); }, 3s));
+    EXPECT_EQ(server->Received<CS_GodsWarOper>().back()->Oper, 3);
+    // The strike's number rises over the enemy while the round is still the one in which it was ordered.
+    const auto struck = [&] {
+      for (const Ref<Node>& number : map->damageManager->parent->Children()) {
+        if (!number->ActiveSelf()) continue;
+        for (const Ref<engine::Text>& text : number->GetAllInChildren<engine::Text>()) {
+          if (text->PlainText() == "-45") return true;
+        }
+      }
+      return false;
+    };
+    ASSERT_TRUE(Comes("The strike's number", struck, 5s)) << round;
+    EXPECT_EQ(War().warInfo->Round, round);
+    if (round == 2) Picture("WarMapWindowStrike");
+    ASSERT_TRUE(Comes(
+        "The next round or the end",
+        [&] {
+          return over() || (War().warInfo && War().warInfo->Round == round + 1 && War().IsSelfRound() &&
+                            War().actionQueue.empty());
+        },
+        20s));
+    if (!over()) Advance(3s);  // the round's banner
+  }
+  ASSERT_TRUE(over());
+  War().OnWarRoundChange.Remove(watch);
+  ASSERT_FALSE(announced.empty());
+  for (size_t i = 0; i < announced.size(); ++i) {
+    EXPECT_TRUE(announced[i].second) << "round " << announced[i].first << " came before the last one was played";
+    if (i > 0) EXPECT_LE(announced[i].first, announced[i - 1].first + 1);
+  }
+  const auto score = UIManager::Instance().FindWindow<WarChapterScoreWindow>();
+  ASSERT_TRUE(score);
+  Advance(1s);
+  EXPECT_TRUE(score->victoryObjs.at(0)->ActiveSelf());
+  EXPECT_EQ(score->summary->PlainText(), "Your armies routed the enemy by round 3.");
+  EXPECT_TRUE(score->rewardBox->ActiveSelf());
+  Picture("WarChapterScoreWindowFromTheBag");
+  Frame(3);
+  EXPECT_EQ(UIUtils::GetItemNumByConfigId(kDraught), draughts + 2);
+  EXPECT_EQ(UIUtils::GetItemNumByConfigId(kGold), gold + 200);
 }
 
 }  // namespace

@@ -31,6 +31,7 @@
 #include "support/journey/SandboxClientTest.h"
 #include "ui/framework/ComponentHelpers.h"
 #include "ui/framework/UIManager.h"
+#include "ui/helpers/Dialogs.h"
 #include "ui/helpers/Formats.h"
 
 namespace game {
@@ -192,10 +193,44 @@ TEST_F(HudJourney, AnUnconfirmedUnlockIsNotPlayedAndIsTriedAgain) {
   Frame(2);
   EXPECT_FALSE(BtnUnlockController::Instance()->IsWorking);
 
+  // Confirmed and played in the next pass; the notice the player has already closed does not come again.
   server->Restore<CS_FunctionUnlock>();
   hud->DoReactive();
   Advance(6s);
-  EXPECT_TRUE(IsShown("UnlockBtnWindow"));
+  EXPECT_TRUE(IsShown("MainCityWindow/LeftObg/daily/button"));
+  EXPECT_THAT(Confirmed(), testing::IsSupersetOf({kDaily, kFestivals, kFurnace}));
+  EXPECT_FALSE(IsShown("UnlockBtnWindow"));
+}
+
+TEST_F(HudJourney, AFeatureMetUnderAnotherWindowIsAnnouncedThereOnceAndPlayedOnTheHudsReturn) {
+  const auto hud = OpenHudOverTheCity();
+  Advance(6s);
+  UIManager::Instance().FinishWindow<UnlockBtnWindow>();
+  Frame(2);
+  const size_t asked = server->Received<CS_FunctionUnlock>().size();
+
+  // The realm opens with the first research, done here while a window is still over the HUD.
+  constexpr int kRealm = 19;
+  const auto box = UIUtils::MsgWindowConfirm("Research", {});
+  Frame(2);
+  ASSERT_TRUE(IsShown("MsgWindow"));
+  server->RunCommand("deed science 2001 1");
+  Advance(2s);
+  ASSERT_TRUE(IsShown("UnlockBtnWindow"));
+  EXPECT_TRUE(Shows("Your Realm"));
+  EXPECT_EQ(server->Received<CS_FunctionUnlock>().size(), asked);
+  Tap("UnlockBtnWindow/close");
+  Frame(3);
+
+  // Back at the HUD the feature is confirmed, without a second notice.
+  Tap("MsgWindow/ConfirmBtn");
+  Advance(6s);
+  ASSERT_FALSE(Confirmed().empty());
+  EXPECT_EQ(Confirmed().back(), kRealm);
+  EXPECT_FALSE(IsShown("UnlockBtnWindow"));
+  hud->DoReactive();
+  Advance(6s);
+  EXPECT_FALSE(IsShown("UnlockBtnWindow"));
 }
 
 TEST_F(HudJourney, UnlocksWaitWhileAnInvasionMapIsStillToReopen) {

@@ -382,6 +382,38 @@ TEST_F(ResearchJourney, GoldInTheSpeedUpWindowFinishesTheResearch) {
   EXPECT_FALSE(UIManager::Instance().FindWindow<SpeedUpWindow>());
 }
 
+// Over a real line the research's end comes as the server's push some frames after the gold's answer, which still
+// left a moment to run: the speed-up window's own count-down ends first. The end is never told twice.
+TEST_F(ResearchJourney, ResearchFinishedWithGoldWhileItsEndIsStillOnTheWayIsNeverToldTwice) {
+  auto window = OpenFromTheCollege();
+  ASSERT_TRUE(window);
+  window->OpenDetailView(kDrill);
+  Frame(3);
+  Tap("ScienceResearhWindow/research");
+  Frame(3);
+  Tap("ScienceResearhingWindow/speedUp");
+  Frame(3);
+  const auto speedUp = UIManager::Instance().FindWindow<SpeedUpWindow>();
+  ASSERT_TRUE(speedUp);
+  constexpr std::string_view kDone = "Drill Yard Discipline has been researched.";
+  int most = 0;
+  const auto play = [&](int frames) {
+    for (int frame = 0; frame < frames; ++frame) {
+      Frame();
+      int shown = 0;
+      for (const Ref<Text>& label : engine::Scenes::FindAll<Text>()) shown += label->PlainText() == kDone ? 1 : 0;
+      most = std::max(most, shown);
+    }
+  };
+  server->Answer<CS_ScienceSpeedup>(SC_ScienceSpeedup{.Result = 2, .NeedTime = Now() + 300, .ScienceId = kDrill});
+  Tap(speedUp->node->FindDeep("SpeedUpOption10")->Find("actions/gold"));
+  play(5);
+  server->Push(SC_LearnScienceResult{.ScienceData = New<ScienceData>(ScienceData{.ScienceId = kDrill, .Level = 1})});
+  play(60);
+  EXPECT_EQ(Item(kDrill)->level(), 1);
+  EXPECT_LE(most, 1);
+}
+
 TEST_F(ResearchJourney, TheTreesReturnButtonUnderAnOpenDetailClosesBothAndTheTreeOpensAgain) {
   auto window = OpenFromTheCollege();
   ASSERT_TRUE(window);

@@ -30,6 +30,8 @@ constexpr float kLinePitch = 25;
 // The steps, in the node's units, by which `KeepClearOf` tries places above and below, and how many of each.
 constexpr float kShiftStep = 10;
 constexpr int kShiftSteps = 40;
+/// The longest that a line waits for room, in seconds, before it is dropped: the side's panel lists the same bonuses.
+constexpr float kLongestWait = 3;
 constexpr TextId kFormationLine{11086}, kBondLine{11087}, kTraitLine{11088};
 constexpr std::string_view kEffectColour = "00FF00";
 constexpr std::string_view kGained = "Add";
@@ -57,6 +59,8 @@ void EffectChangeItem::InitBuff(std::string_view description, Color lineColor, V
   start = from;
   end = to;
   shift = 0;
+  waiting = false;
+  waited = 0;
   node->SetLocalPosition(start);
   node->SetLocalScale(0.f);
 }
@@ -73,6 +77,7 @@ void EffectChangeItem::UpdateAnimation(float posRate, float scaleRate, float alp
 
 void EffectChangeAnimation::Play(List<std::string> contents) {
   _time = Time::RealNow();
+  _lastUpdate = _time;
   for (const Ref<EffectChangeItem>& line : effects) Recycle(line);
   effects.clear();
   removes.clear();
@@ -153,13 +158,15 @@ void EffectChangeAnimation::KeepClearOf(const List<Rect>& taken, const Rect& roo
   });
   if (together) {
     for (const Ref<EffectChangeItem>& line : effects) {
-      if (line) MoveTo(*line, *together);
+      if (!line) continue;
+      MoveTo(*line, *together);
+      line->waiting = false;
     }
     return;
   }
   // What moves over the field (a marching army's bars) may leave no room for the rest of a line's way: the line then
-  // keeps clear where it stands, and moves on as the bars come; on a crowded field it may lie over another line
-  // rather than under a bar.
+  // keeps clear where it stands, and moves on as the bars come. On a crowded field a line finds no room at all and
+  // waits its turn out of sight rather than lie over a bar or another line.
   List<Rect> placed = taken;
   for (const Ref<EffectChangeItem>& line : effects) {
     if (!line) continue;
@@ -169,8 +176,12 @@ void EffectChangeAnimation::KeepClearOf(const List<Rect>& taken, const Rect& roo
       ahead = false;
       alone = nearest([&](float shift) { return clear(ScreenRectOf(*line, shift, false), placed); });
     }
-    if (!alone) alone = nearest([&](float shift) { return clear(ScreenRectOf(*line, shift, false), taken); });
-    if (alone) MoveTo(*line, *alone);
+    line->waiting = !alone;
+    if (!alone) {
+      line->node->SetLocalScale(0.f);
+      continue;
+    }
+    MoveTo(*line, *alone);
     placed.push_back(ScreenRectOf(*line, line->shift, ahead));
   }
 }
@@ -180,6 +191,14 @@ void EffectChangeAnimation::OnUpdate() {
   const double now = Time::RealNow();
   for (const Ref<EffectChangeItem>& line : effects) {
     if (!line) continue;
+    if (line->waiting) {
+      // Its time stands still while it waits.
+      const auto paused = static_cast<float>(now - _lastUpdate);
+      line->stay += paused;
+      line->waited += paused;
+      if (line->waited > kLongestWait) removes.push_back(line);
+      continue;
+    }
     const auto t = static_cast<float>(now - _time) - line->stay;
     const float rate = duration > 0 ? t / duration : 1;
     line->UpdateAnimation(posCurve(rate), scaleCurve(rate), alphaCurve(rate));
@@ -190,6 +209,7 @@ void EffectChangeAnimation::OnUpdate() {
     effects.Remove(line);
   }
   removes.clear();
+  _lastUpdate = now;
 }
 
 // ---- The lines of an army

@@ -24,6 +24,9 @@ class EffectChangeItem : public Component {
   float stay = 0;
   /// How far up `EffectChangeAnimation::KeepClearOf` moved its path, in its parent's units.
   float shift = 0;
+  /// Kept out of sight by `KeepClearOf` until it finds room; its play is paused meanwhile, for `waited` seconds so far.
+  bool waiting = false;
+  float waited = 0;
 
   void Init(std::string_view description, std::string_view amount, Color lineColor, Vec3 from, Vec3 to);
   void InitBuff(std::string_view description, Color lineColor, Vec3 from, Vec3 to);
@@ -53,7 +56,7 @@ class EffectChangeAnimation : public Component {
   /// Moves the lines of the play up or down, by the least amount, so that each keeps clear of the `taken` screen
   /// rectangles and inside `room`: all together where the rest of every line's way fits, else one by one, each clear
   /// of the lines placed before it, along the rest of its way or, where that finds no room, where it stands. A line
-  /// with no clear place stays where it is.
+  /// with no clear place waits out of sight, its play paused, until one opens; one that waits too long is dropped.
   void KeepClearOf(const List<Rect>& taken, const Rect& room);
 
  private:
@@ -65,6 +68,8 @@ class EffectChangeAnimation : public Component {
 
   Ref<EffectChangeItem> Take();
   double _time = 0;
+  /// When the lines last moved on, from which a waiting line's pause is counted.
+  double _lastUpdate = 0;
   List<Ref<EffectChangeItem>> pool_;
 };
 

@@ -11,12 +11,14 @@
 #include "config/store/TableLoader.h"
 #include "engine/scene/Reflect.h"
 #include "engine/scene/Time.h"
+#include "engine/text/Text.h"
 #include "network/GameDocument.h"
 #include "protocol/campaign/GodsWar.h"
 #include "protocol/campaign/GodsWarRecords.h"
 #include "ui/helpers/Dialogs.h"
 #include "ui/helpers/QuickOpen.h"
 #include "ui/items/ItemShowView.h"
+#include "ui/localisation/LanguageManager.h"
 #include "ui/widgets/ModelContainers.h"
 
 namespace game {
@@ -24,13 +26,14 @@ namespace game {
 RECORD(WarChapterScoreWindow::ScaleAnimation, FIELDS(AnimationTime, Curve));
 COMPONENT(WarChapterScoreWindow, WindowBase,
           FIELDS(rewardMod, victoryObjs, failedObjs, heroPicture, sObjs, ImgeScaleAnimation, VicAndFailObj),
-          OPTIONAL(rewardBox), ACTIONS(OnGoto1Click, OnGoto2Click, TestMes, TestRandomData));
+          OPTIONAL(rewardBox, summary), ACTIONS(OnGoto1Click, OnGoto2Click, TestMes, TestRandomData));
 
 namespace {
 
 // Below every other stage, so that the result's heroes never share a picture with another window's.
 constexpr float kStageDepth = 40;
 constexpr int32_t kMadeUpInstance = 10003;
+constexpr TextId kWonBy{67264}, kLostIn{67265};
 
 }  // namespace
 
@@ -83,6 +86,7 @@ Task<> WarChapterScoreWindow::ShowData(Ptr<SC_GodsWarEnd> end) {
   for (const Ref<Node>& shown : victoryObjs) shown->SetActive(victory);
   for (const Ref<Node>& shown : failedObjs) shown->SetActive(!victory);
   for (int i = 0; i < sObjs.Count(); ++i) sObjs[i]->SetActive(i < end->Score);
+  if (summary) summary->SetText(FormatText(victory ? kWonBy : kLostIn, end->Round));
   if (!_pool) _pool = std::make_unique<GoPool<ItemShowView>>(rewardMod);
   _pool->RecycleAll();
   int paid = 0;

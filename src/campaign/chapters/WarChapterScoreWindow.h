@@ -8,6 +8,10 @@
 #include "ui/framework/WindowBase.h"
 #include "ui/lists/UIGridCount.h"
 
+namespace engine {
+class Text;
+}  // namespace engine
+
 namespace game {
 
 class ItemShowView;
@@ -36,6 +40,8 @@ class WarChapterScoreWindow : public WindowBase {
   Ref<ItemShowView> rewardMod;
   /// The rewards' box, shown only when the war paid something.
   Ref<Node> rewardBox;
+  /// How the war went: the round in which it was won or lost.
+  Ref<Text> summary;
   List<Ref<Node>> victoryObjs, failedObjs, sObjs;
   Ref<RenderTextureTool> heroPicture;
   Ref<WarChapterHeros> HerosShow;

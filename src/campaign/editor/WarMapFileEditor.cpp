@@ -4,10 +4,10 @@
 #include "campaign/map/GodsWarUtil.h"
 #include "campaign/map/WarMapData.h"
 #include "common/text/Format.h"
-#include "engine/core/Error.h"
 #include "engine/io/Files.h"
 #include "ui/helpers/Dialogs.h"
 #include "ui/localisation/LanguageManager.h"
+#include "worldmap/editor/MapFileReading.h"
 
 namespace game {
 namespace {
@@ -42,28 +42,12 @@ void WarMapFileEditor::SetOutputPaths(std::string server, std::string client) {
 bool WarMapFileEditor::OpenFromServer() {
   // The game's file is the one read, so it is the one whose presence counts: without it, a later save would write
   // an empty set of maps over it.
-  const std::string path = ClientOutputPath();
-  loadFault.clear();
-  try {
-    if (Files::Exists(path)) {
-      const std::string text = Files::ReadAllText(path);
-      if (!text.empty()) {
-        std::string fault;
-        const Ptr<WarMapDictionary> read = WarMapDictionary::Parse(text, &fault);
-        if (!fault.empty()) throw IoError(Format("{0}: {1}", path, fault));
-        data = read;
-        return true;
-      }
-    }
-  } catch (const std::exception& error) {
-    // What is held stays, and nothing is written until the file has been read: a save now would replace every map
-    // in it with what the editor happens to hold.
-    loadFault = error.what();
-    Log::Error("The map editor could not read its maps: {0}", loadFault);
-    return false;
-  }
-  data = New<WarMapDictionary>();
-  return true;
+  return ReadMapFileWhole(
+      [] {
+        const std::string path = ClientOutputPath();
+        return std::pair{path, Files::Exists(path) ? Files::ReadAllText(path) : std::string()};
+      },
+      data, loadFault);
 }
 
 bool WarMapFileEditor::CanWrite() {

@@ -1,6 +1,7 @@
 #include "campaign/war/WarActionManager.h"
 
 #include <cstdlib>
+#include <utility>
 
 #include "campaign/GodsWarManager.h"
 #include "campaign/map/GodsWarUtil.h"
@@ -91,6 +92,7 @@ void WarActionManager::OnUpdate() {
     Play();
     return;
   }
+  if (std::exchange(roundEndOwed, false)) War().StartNewRound();
   if (!isLoadingAnimation && War().IsSelfRound() && !isSelectNext) {
     SelectNextItem();
     isSelectNext = true;
@@ -232,10 +234,13 @@ void WarActionManager::SelectNextItem() {
 
 // ---- Rounds
 
+// The server plays the next side's round as soon as this one is confirmed, so the confirmation waits until what
+// this round did has been played on the map: its fights are watched before the next round's banner covers them, and
+// the round shown never runs ahead of them.
 void WarActionManager::OnRoundEnd(const Ptr<SC_GodsWarAddRound>& /*data*/) {
   isLoadingAnimation = true;
   isSelectNext = false;
-  War().StartNewRound();
+  roundEndOwed = true;
 }
 
 void WarActionManager::OnRoundChange(const Ptr<SC_GodsWarInfo>& /*data*/) {

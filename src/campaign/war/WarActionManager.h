@@ -30,6 +30,8 @@ class WarActionManager : public Component {
   bool isStop = false;
   bool isLoadingAnimation = false;
   bool isSelectNext = false;
+  /// A side's round has ended and its confirmation waits for the queue to be played.
+  bool roundEndOwed = false;
   List<Ref<Node>> attackTempList;
 
   void StartAction() { isStop = false; }

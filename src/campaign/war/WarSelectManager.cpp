@@ -4,9 +4,11 @@
 
 #include "campaign/GodsWarManager.h"
 #include "campaign/map/GodsWarUtil.h"
+#include "campaign/map/WarMapData.h"
 #include "campaign/war/GodsWarInstance.h"
 #include "campaign/war/WarBtnManager.h"
 #include "campaign/war/WarBuffIconManager.h"
+#include "campaign/war/WarFogManager.h"
 #include "campaign/war/WarObjManager.h"
 #include "campaign/war/WarTerrainItem.h"
 #include "campaign/war/WarTimeManager.h"
@@ -19,7 +21,8 @@ namespace game {
 namespace {
 
 constexpr int32_t kOccupied = 11574;
-constexpr int32_t kOwnSide = 6;
+constexpr int32_t kOutOfReach = 67263;
+constexpr int32_t kOwnSide = 6, kEnemyArmy = 5;
 // The button sets a selection offers.
 constexpr int32_t kNothing = 0;
 constexpr int32_t kUnitNoTarget = WarBtnType::Rest | WarBtnType::Cancle | WarBtnType::Next;         // 14
@@ -90,6 +93,7 @@ void WarSelectManager::MoveStateAction(Ref<WarTerrainItem> item) {
     return;
   }
   if (!View().MoveRange->IsTerrainInRange(cell)) {
+    TellOutOfReach(*item->warTerrain);
     CancleAll();
     return;
   }
@@ -108,11 +112,23 @@ void WarSelectManager::MoveStateAction(Ref<WarTerrainItem> item) {
 
 void WarSelectManager::AttackStateAction(Ref<WarTerrainItem> item) {
   if (!IsTerrainCanAttack(*item->warTerrain)) {
+    TellOutOfReach(*item->warTerrain);
     CancleAttack();
     return;
   }
   attackItem = item;
   Attack();
+}
+
+// A tap on an enemy that the army cannot strike from where it stands, or from the chosen field, says why nothing
+// happens. An enemy army still under the fog is not given away; camps stand in sight through it.
+void WarSelectManager::TellOutOfReach(const WarTerrain& cell) {
+  const GodsWarInstance& war = View();
+  const Ptr<GodsWarArea> area = War().GetWarAreaByTerrain(cell.x, cell.y);
+  if (!area || !war.DataManager || war.DataManager->GetCanAttackList({New<WarTerrain>(cell)}).empty()) return;
+  const bool hidden =
+      area->ArmyType == kEnemyArmy && war.FogManager && !war.FogManager->IsLight(GodsWarUtil::TerrainToIntId(cell));
+  if (!hidden) UIUtils::SimpleTips(LanguageManager::ToLanguage(kOutOfReach));
 }
 
 Task<> WarSelectManager::Attack() {

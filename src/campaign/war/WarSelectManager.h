@@ -43,6 +43,8 @@ class WarSelectManager : public Object {
   Task<> Attack();
   Task<> SendOrder(int32_t oper, Ptr<GodsWarPoint> point);
   void CancleAttack();
+  /// Tells the player that the enemy in sight on `cell` is out of the selected army's reach.
+  void TellOutOfReach(const WarTerrain& cell);
   bool IsSelectItemCanAction(const WarTerrain& cell) const;
   void SetMoveRange(const WarTerrain& cell);
   void SetRangeAttack(const WarTerrain& from);

@@ -142,7 +142,7 @@ Task<> BtnUnlockController::RunPass() {
       co_return;
     }
     showDatas->push_back(row);
-    if (row->Define->ShowEffect == 1) showEffectDatas->push_back(row);
+    if (row->Define->ShowEffect == 1 && !announced_.contains(row->Define->Id)) showEffectDatas->push_back(row);
   }
   co_await PlayNotices();
   UpdateLockBtn();
@@ -190,12 +190,13 @@ Task<> BtnUnlockController::ShowUnlockAnimation() {
 Task<> BtnUnlockController::ShowUnlockWindow() {
   if (!showEffectDatas || showEffectDatas->empty()) co_return;  // none once a log-out has reset the controller
   if (!CityIsUp()) co_return;
+  for (const auto& row : *showEffectDatas) announced_.insert(row->Define->Id);
   co_await U::OpenUnlockShowWindow(*showEffectDatas, false);
 }
 
 Task<> BtnUnlockController::ExcuteGuideBtnUnlock(Ptr<const CityBtnUnlockData> data) {
   const int id = data->Define->Id;
-  if (data->Define->ShowEffect == 1) co_await U::OpenUnlockShowWindow(id, false);
+  if (data->Define->ShowEffect == 1 && announced_.insert(id).second) co_await U::OpenUnlockShowWindow(id, false);
   if (!co_await U::SetUnlockIdToServer(id)) co_return;
   UpdateLockBtn();
   co_await BackToMainCity();
@@ -213,7 +214,7 @@ Task<> BtnUnlockController::ExcuteGuideBtnUnlock(int id) {
   const auto data = ToCityBtnUnlockData(id);
   if (!data || U::IsServerCondition(*data)) co_return;
   const Ptr<const CityBtnUnlockData> row = New<CityBtnUnlockData>(data->Define);
-  if (row->Define->ShowEffect == 1) co_await U::OpenUnlockShowWindow(id, true);
+  if (row->Define->ShowEffect == 1 && announced_.insert(id).second) co_await U::OpenUnlockShowWindow(id, true);
   if (!co_await U::SetUnlockIdToServer(id)) co_return;
   UpdateLockBtn();
   if (const auto type = GuideTypeOf(row->Define->Go)) co_await GuideController::Instance()->StartGuideByType(*type);
@@ -227,6 +228,7 @@ Task<> BtnUnlockController::BackToMainCity() {
 }
 
 void BtnUnlockController::Release() {
+  announced_.clear();
   cityDatas = {};
   showDatas = {};
   showEffectDatas = {};

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <set>
+
 #include "common/Prelude.h"
 #include "engine/scene/Component.h"
 
@@ -57,6 +59,10 @@ class BtnUnlockController : public Component {
   Task<> ShowUnlockWindow();
   void Subscribe(bool on);
   void FollowNewQuests();
+
+  /// The rows whose notice has been shown since the last log-in. A row met while another window was on top of the
+  /// HUD, or whose confirmation failed, is played again in a later pass, but its notice is not shown a second time.
+  std::set<int> announced_;
 };
 
 }  // namespace game

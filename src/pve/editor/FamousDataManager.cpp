@@ -4,9 +4,9 @@
 
 #include "common/containers/Sort.h"
 #include "common/text/Format.h"
-#include "engine/core/Error.h"
 #include "engine/io/Files.h"
 #include "ui/localisation/LanguageManager.h"
+#include "worldmap/editor/MapFileReading.h"
 
 namespace game {
 
@@ -50,30 +50,18 @@ void FamousDataManager::Refuse(int textId, const std::string& argument) {
 }
 
 bool FamousDataManager::OpenFromServer() {
-  loadFault.clear();
-  std::string path = SvrOutputPath();
-  try {
-    std::string text = ReadIfAny(path);
-    if (text.empty()) {
-      path = ClientOutputPath();
-      text = ReadIfAny(path);
-    }
-    if (text.empty()) {
-      data = New<FamousData>();
-      return true;
-    }
-    std::string fault;
-    const Ptr<FamousData> read = FamousData::Parse(text, &fault);
-    if (!fault.empty()) throw IoError(Format("{0}: {1}", path, fault));
-    data = read;
-    return true;
-  } catch (const std::exception& error) {
-    // What is held stays, and nothing is written until a load succeeds: a write now would replace every map in the
-    // file with what the editor happens to hold.
-    loadFault = error.what();
-    Log::Error("The map editor could not read its maps: {0}", loadFault);
-    return false;
-  }
+  // The server's file first, the game's where the server has none.
+  return ReadMapFileWhole(
+      [] {
+        std::string path = SvrOutputPath();
+        std::string text = ReadIfAny(path);
+        if (text.empty()) {
+          path = ClientOutputPath();
+          text = ReadIfAny(path);
+        }
+        return std::pair{std::move(path), std::move(text)};
+      },
+      data, loadFault);
 }
 
 bool FamousDataManager::CanWrite() {
