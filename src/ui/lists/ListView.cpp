@@ -112,6 +112,8 @@ List<std::pair<int, uint64_t>> ListView::ShownEntries() const {
 
 // A row that stays in its place while the list is sorted again shows another entry under the same finger.
 void ListView::MarkReplacedRows(const List<std::pair<int, uint64_t>>& before) {
+  // Rows drawn in no frame yet, as those of a window that opens again and shows new entries, were aimed at by nobody.
+  if (!node->ActiveInHierarchy() || Time::FrameCount() <= _enabledFrame) return;
   const double now = Time::RealNow();
   for (const auto& [index, entry] : before) {
     const Ref<Node> content = ContentAt(index);
@@ -273,6 +275,7 @@ void ListView::SortChildren() {
 // ---- Scrolling
 
 void ListView::OnEnable() {
+  _enabledFrame = Time::FrameCount();
   if (ResetPositionOnEnable && _inited) SetScrollPercent(0);
 }
 

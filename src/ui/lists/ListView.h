@@ -211,6 +211,7 @@ class ListView : public Component {
   double _settlingFrom = -1e9;
   double _stillSince = -1e9;
   std::pair<Vec3, Vec3> _settlingPose;
+  int _enabledFrame = 0;
   friend class BaseListViewItem;
 };
 
