@@ -60,7 +60,6 @@ TEST_F(BountyJourney, APostedBountyIsWithdrawnAndATakenOneIsCarriedOutAndClaimed
   // A strip left scrolled goes back to its start when another lord is shown.
   const Vec3 strip = window->data.ReleaseItemParent->LocalPosition();
   window->data.ReleaseItemParent->SetLocalPosition(Vec3(50, strip.y, strip.z));
-  Advance(1s);  // the rows that moved are seen before one is tapped
   Tap("players/list/rows/player9001");
   Frame(2);
   EXPECT_EQ(window->data.ReleaseItemParent->LocalPosition().x, 0);

@@ -35,6 +35,7 @@ class ClaimRow : public BaseListViewItem {
     BaseListViewItem::SetData(data, listView);
     road = *DataAs<Ptr<int>>(data);
   }
+  uint64_t ShownEntry() const override { return road ? static_cast<uint64_t>(*road) : 0; }
   void OnClaim() { claimed.push_back(*road); }
 };
 COMPONENT(ClaimRow, BaseListViewItem, ACTIONS(OnClaim));
@@ -273,7 +274,7 @@ TEST_F(ListViewTest, ARowThatARefillGaveAnotherEntryTakesNoTapUntilItHasStoodSti
   Tap(row(1));
   EXPECT_EQ(ClaimRow::claimed, (List<int>{2, 1, 3}));
 
-  // Redrawn with the same entries, or with entries it cannot tell apart, nothing is held.
+  // Redrawn with the same entries, or with entries that its rows cannot tell apart, nothing is held.
   claims->UpdateList();
   Tap(row(2));
   list->UpdateList(Numbers(3));

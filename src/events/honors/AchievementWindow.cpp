@@ -99,7 +99,9 @@ void AchievementItem::SetData(const std::any& data, Ref<ListView> listView) {
   BaseListViewItem::SetData(data, listView);
 }
 
-uint64_t AchievementItem::ShownEntry() const { return ListEntryKey(honorData); }
+uint64_t AchievementItem::ShownEntry() const {
+  return honorData && honorData->honorDefine ? static_cast<uint64_t>(honorData->honorDefine->Id) : 0;
+}
 
 void AchievementItem::ShowData(Ptr<HonorData> data, int /*index*/, HonorStageClick handler) {
   honorData = std::move(data);

@@ -138,6 +138,11 @@ Task<> ClaimQuest(Ptr<QuestsData> quest, Ptr<DropGroupData> group) {
   }
 }
 
+// A quest by its id, as its row shows it.
+uint64_t QuestKey(const Ptr<QuestsData>& quest) {
+  return quest && quest->questsDefine ? static_cast<uint64_t>(quest->questsDefine->Id) : 0;
+}
+
 }  // namespace
 
 // ---- Lists
@@ -211,7 +216,7 @@ void QuestsMainListItem::SetData(const std::any& data, Ref<ListView> listView) {
   BaseListViewItem::SetData(data, listView);
 }
 
-uint64_t QuestsMainListItem::ShownEntry() const { return ListEntryKey(questsData); }
+uint64_t QuestsMainListItem::ShownEntry() const { return QuestKey(questsData); }
 
 void QuestsMainListItem::SetData(Ptr<QuestsData> data, int /*index*/) { ShowRowQuest(*this, std::move(data)); }
 
@@ -275,7 +280,7 @@ void QuestsDailyListItem::SetData(const std::any& data, Ref<ListView> listView) 
   BaseListViewItem::SetData(data, listView);
 }
 
-uint64_t QuestsDailyListItem::ShownEntry() const { return ListEntryKey(questsData); }
+uint64_t QuestsDailyListItem::ShownEntry() const { return QuestKey(questsData); }
 
 void QuestsDailyListItem::SetData(Ptr<QuestsData> data, int /*index*/) { ShowRowQuest(*this, std::move(data)); }
 

@@ -33,7 +33,7 @@ void BaseListViewItem::FitToList() {
   if (width > 0) node->SetWidth(width);
 }
 
-uint64_t BaseListViewItem::ShownEntry() const { return listEntry_; }
+uint64_t BaseListViewItem::ShownEntry() const { return 0; }
 
 bool BaseListViewItem::JustReplaced() const {
   return mListView && mListView->IsSettling() && replacedAt_ >= mListView->_settlingFrom;

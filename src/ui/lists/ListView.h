@@ -31,8 +31,8 @@ class BaseListViewItem : public Component, public DragHandler {
 
   /// Overrides call this first and then draw the entry.
   virtual void SetData(const std::any& data, Ref<ListView> listView);
-  /// A key of the entry shown, which stays with it when the list is sorted again; 0 when unknown. A list of pointers
-  /// keys its rows by address; a row bound by index returns its record's key.
+  /// A key of the entry shown, which stays with it when the list is sorted again and is new for another entry; 0, as
+  /// here, when the row cannot tell. Rows of lists that sort again after a claim give one.
   virtual uint64_t ShownEntry() const;
   /// Whether a refill of the list put another entry here and the row has not stood still since for long enough to be
   /// seen: a tap on it then was aimed at the entry before.
@@ -56,21 +56,8 @@ class BaseListViewItem : public Component, public DragHandler {
  private:
   friend class ListView;
 
-  uint64_t listEntry_ = 0;
   double replacedAt_ = -1e9;
 };
-
-/// The key by which a list knows an entry across refills: a pointer's address, a pair's first member's; else 0.
-template <class T>
-uint64_t ListEntryKey(const T& entry) {
-  if constexpr (requires { entry.Get(); }) {
-    return reinterpret_cast<uintptr_t>(entry.Get());
-  } else if constexpr (requires { entry.first; }) {
-    return ListEntryKey(entry.first);
-  } else {
-    return 0;
-  }
-}
 
 /// A vertical list that makes copies of its row template only for the entries inside its band, parks them in a pool
 /// as they leave it, and scrolls itself with a velocity that decays each frame and springs back past either end.
@@ -112,7 +99,6 @@ class ListView : public Component {
     const int count = list ? list->Count() : 0;
     _internalItemUpdate = {this, [this, list, onItemUpdated](Ref<BaseListViewItem> item, int index) {
                              const T& entry = list->at(index);
-                             item->listEntry_ = ListEntryKey(entry);
                              item->SetData(std::any(entry), this);
                              if (onItemUpdated) onItemUpdated(entry, item.template As<TItemView>());
                            }};
