@@ -1,5 +1,5 @@
-// The tutorial's progress, the event mask and the unlocked functions. A new role starts past the tutorial (Account),
-// until the tutorial's windows exist.
+// The tutorial's progress, the event mask and the unlocked functions. A new role starts at the tutorial's beginning
+// (Account).
 
 #include "common/text/Parse.h"
 #include "protocol/guide/Progress.h"
@@ -9,6 +9,7 @@
 namespace sandbox {
 namespace {
 
+// The guide names this gift as it gives it (its dialog before the heroes), so the two change together.
 constexpr int kNewPlayerGold = 500;
 
 struct NewPlayerReward {

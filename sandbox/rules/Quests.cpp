@@ -16,6 +16,7 @@
 #include "config/heroes/Heroes.h"
 #include "config/items/Items.h"
 #include "config/player/Quests.h"
+#include "protocol/city/Buildings.h"
 #include "protocol/events/Activities.h"
 #include "protocol/events/Lottery.h"
 #include "protocol/events/SignIn.h"
@@ -91,15 +92,32 @@ List<int32_t> ChapterQuests(int32_t chapter) {
   return ids ? List<int32_t>(ids->begin(), ids->end()) : List<int32_t>();
 }
 
+// What a quest that asks for a level has already reached when it is given: the highest building of its kind, or the
+// lord's level. A quest of any other kind starts from nothing.
+int64_t LevelReached(Player& player, const QuestsDefine& row) {
+  const int subject = Goal(row).first;
+  if (row.Kind == kPlayerLevel) return player.Data().PlayerLevel;
+  if (row.Kind != kBuildingLevel) return 0;
+  int32_t highest = 0;
+  for (const auto& building : player.State<SC_TerritoryInfo>().BuildingData) {
+    if (subject == 0 || building->BuildingType == subject) highest = std::max(highest, building->Level);
+  }
+  return highest;
+}
+
 Ptr<SC_QuestsOne> Give(Player& player, int32_t id) {
   if (const auto known = Find(player, id)) return known;
   const Ptr<QuestsDefine> row = FindRow(&QuestsDefine::Id, id);
   if (!row) throw ArgumentError(fmt::format("Quest {} has no row", id));
-  const auto quest = New<SC_QuestsOne>(SC_QuestsOne{.QuestsId = id,
-                                                    .State = static_cast<int32_t>(QuestsState::Unfinished),
-                                                    .Kind = row->Type,
-                                                    .Level = 1,
-                                                    .MaxVal = Goal(*row).second});
+  const int target = Goal(*row).second;
+  const auto reached = static_cast<int32_t>(std::min<int64_t>(LevelReached(player, *row), target));
+  const auto quest = New<SC_QuestsOne>(
+      SC_QuestsOne{.QuestsId = id,
+                   .State = static_cast<int32_t>(reached >= target ? QuestsState::Finished : QuestsState::Unfinished),
+                   .Kind = row->Type,
+                   .Level = 1,
+                   .CurrVal = reached,
+                   .MaxVal = target});
   Book(player).quests.push_back(quest);
   return quest;
 }

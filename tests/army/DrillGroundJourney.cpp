@@ -111,6 +111,8 @@ TEST_F(DrillGroundJourney, AHeroDraggedOntoTheFieldJoinsTheArmyAndTheSaveReaches
   const auto window = OpenDrillGround();
   ASSERT_TRUE(window);
   EXPECT_TRUE(Shows("Drill Ground"));
+  // Every row reads whole: the hero's name, class and state.
+  EXPECT_THAT(CutTexts("DrillGroundWindow"), testing::IsEmpty());
   Picture("DrillGroundWindow");
   // The first army stands ready with its first hero; its card sits on its block and its row leads the list.
   ASSERT_TRUE(Card(*window, kFirstHero));
@@ -408,6 +410,20 @@ TEST_F(DrillGroundJourney, OneKeyDeploysByClassRefillsAndDisbands) {
     for (size_t j = 0; j < i; ++j) {
       const int a = groups[j]->Pos, b = group.Pos;
       EXPECT_FALSE(std::abs(a / 1000 - b / 1000) < 2 && std::abs(a % 1000 - b % 1000) < 2) << a << " " << b;
+    }
+  }
+  // Each unit's plate reads whole and stays clear of the others'.
+  EXPECT_THAT(CutTexts("DrillGroundWindow"), testing::IsEmpty());
+  {
+    List<Rect> plates;
+    for (const auto& child : window->_formation->_cards->Children()) {
+      if (child->Get<DrillGroundGeneralItem>() && child->ActiveSelf()) {
+        plates.push_back(CanvasSpace::ScreenRect(child->Get<DrillGroundGeneralItem>()->_info));
+      }
+    }
+    ASSERT_EQ(plates.Count(), 3);
+    for (int i = 0; i < plates.Count(); ++i) {
+      for (int j = 0; j < i; ++j) EXPECT_FALSE(plates[i].Overlaps(plates[j])) << i << " " << j;
     }
   }
   Picture("DrillGroundWindowDeployed");

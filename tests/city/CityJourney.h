@@ -1,5 +1,8 @@
 #pragma once
 
+#include <algorithm>
+#include <optional>
+
 #include "assets/AC_Scenes.h"
 #include "assets/AssetBundleManager.h"
 #include "city/buildings/BuildingManager.h"
@@ -8,6 +11,7 @@
 #include "city/hud/MainCityWindow.h"
 #include "city/ui/BuildeText.h"
 #include "city/ui/MyCityUIInterface.h"
+#include "city/ui/TipUI.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/scene/Scene.h"
 #include "heroes/window/Hero2Window.h"
@@ -20,6 +24,7 @@
 #include "sandbox/rules/WorldMap.h"
 #include "support/NetworkTest.h"
 #include "support/journey/ClientTest.h"
+#include "ui/framework/SafeArea.h"
 #include "ui/framework/UIManager.h"
 
 namespace game {
@@ -58,8 +63,8 @@ class CityJourney : public test::ClientTest {
     return task.Result();
   }
 
-  /// Taps the building where no other building's name label lies over its picture: a tap on a label is the label's
-  /// building's.
+  /// Taps the building where no other building's name label, nor a button of a ring open over another building, lies
+  /// over its picture: a tap on a label is the label's building's.
   void TapBuilding(const Ref<CityBuildBase>& building) {
     Vec2 at = CenterOf(building->node);
     const auto underALabel = [&](Vec2 point) {
@@ -67,9 +72,27 @@ class CityJourney : public test::ClientTest {
         if (land == building->landId || !label->node->ActiveInHierarchy()) continue;
         if (engine::CanvasSpace::ScreenRect(label->node->Find("plate")).Contains(point)) return true;
       }
-      return false;
+      const auto ring = MyCityUIInterface::Instance()->tipMenu;
+      if (!ring || !ring->node->ActiveInHierarchy() || ring->targetBuild == building) return false;
+      return std::ranges::any_of(ring->Btns, [&](const Ref<engine::Node>& button) {
+        if (!button || !button->ActiveInHierarchy()) return false;
+        // With a margin: a button takes a touch a little beyond what it draws.
+        constexpr float kMargin = 12;
+        const std::optional<Rect> drawn = SafeArea::DrawnRect(button);
+        return drawn &&
+               Rect{drawn->x - kMargin, drawn->y - kMargin, drawn->width + 2 * kMargin, drawn->height + 2 * kMargin}
+                   .Contains(point);
+      });
     };
-    for (int step = 0; step < 12 && underALabel(at); ++step) at.y += 8;
+    // Up from its middle a little, then beside it, then further up.
+    const Vec2 middle = at;
+    List<Vec2> tries;
+    for (float up = 8; up <= 48; up += 8) tries.push_back({0, up});
+    for (float up = 0; up <= 48; up += 16) {
+      for (const float aside : {-16.f, 16.f, -32.f, 32.f}) tries.push_back({aside, up});
+    }
+    for (float up = 56; up <= 96; up += 8) tries.push_back({0, up});
+    for (size_t i = 0; i < tries.size() && underALabel(at); ++i) at = middle + tries[i];
     Tap(at);
   }
 

@@ -192,7 +192,9 @@ TEST_F(CitySceneJourney, LeavingAndComingBackBuildsTheCityAgainFromTheManager) {
 // A screen point over open ground near a building: the walkers pass through the square, and plots lie around it.
 Vec2 OpenGroundNear(const Ref<Node>& building, const Ref<Camera>& camera) {
   for (const Vec3& offset : {Vec3(1.3f, -0.5f, 0), Vec3(-1.3f, -0.5f, 0), Vec3(1.7f, 0.1f, 0), Vec3(-1.7f, 0.1f, 0),
-                             Vec3(0.6f, -0.7f, 0), Vec3(-0.6f, -0.7f, 0)}) {
+                             Vec3(0.6f, -0.7f, 0), Vec3(-0.6f, -0.7f, 0), Vec3(1.0f, -0.35f, 0), Vec3(-1.0f, -0.35f, 0),
+                             Vec3(0.4f, -0.45f, 0), Vec3(-0.4f, -0.45f, 0), Vec3(1.9f, -0.6f, 0), Vec3(-1.9f, -0.6f, 0),
+                             Vec3(2.1f, 0.4f, 0), Vec3(-2.1f, 0.4f, 0)}) {
     const Vec2 screen(camera->WorldToScreenPoint(building->Position() + offset));
     const bool open = std::ranges::none_of(Pointers::RaycastAll(screen), [](const PointerHit& hit) {
       if (hit.isInterface) return true;
@@ -247,7 +249,9 @@ TEST_F(CitySceneJourney, ATapOpensTheRingOfTheBuildingsFunctionsAndADragOpensNot
     }
   };
   ExpectRingFramed();
-  EXPECT_FLOAT_EQ(Find("MainCamera")->Get<Camera>()->orthographicSize, 4.4f);
+  // Framing the ring moves the view and keeps its zoom.
+  EXPECT_FLOAT_EQ(Find("MainCamera")->Get<Camera>()->orthographicSize,
+                  Find("MainCamera")->Get<CameraPinchZoom>()->MaxOrthographicSize);
   Picture("MyCityRing");
 
   // The ring's building lends its name's place to the ring's lowest button, and so does any name that a button or
@@ -773,7 +777,10 @@ TEST_F(CitySceneJourney, DragPansAndPinchZoomsWithinTheBounds) {
   const Ref<Node> camera = Find("MainCamera");
   const auto lens = camera->Get<Camera>();
   const Vec3 start = camera->LocalPosition();
-  EXPECT_FLOAT_EQ(lens->orthographicSize, 4.4f);
+  // The opening view is the widest, the scene's or wider where the town needs more room beside the HUD.
+  const float widest = camera->Get<CameraPinchZoom>()->MaxOrthographicSize;
+  EXPECT_FLOAT_EQ(lens->orthographicSize, widest);
+  EXPECT_GE(widest, 4.4f);
   // Drags start where the HUD leaves the city free, and run across most of it.
   const Rect free = SafeArea::FreeRect();
   const Vec2 middle = free.Center(), across(free.width * 0.45f, 0);
@@ -795,18 +802,18 @@ TEST_F(CitySceneJourney, DragPansAndPinchZoomsWithinTheBounds) {
   EXPECT_LE(west, -2.7f + 0.11f);
 
   // Zoomed in, the bounds widen by at least as much as the view narrowed.
-  Pinch(middle, 60, 1000);
+  for (int i = 0; i < 2; ++i) Pinch(middle, 60, 1000);
   Advance(1s);
   EXPECT_FLOAT_EQ(lens->orthographicSize, 2.8f);
-  const float wider = 1.6f * camera->Get<CameraPinchZoom>()->aspectRatio;
+  const float wider = (widest - 2.8f) * camera->Get<CameraPinchZoom>()->aspectRatio;
   // How far depends on the HUD too: its columns take more of a wide view than of a near one.
   EXPECT_LE(dragFully(Vec2(1, 0)), -2.7f - wider + 0.11f);
   Picture("MyCityZoomed");
 
   // The wheel zooms out again, and the camera comes back inside the narrower bounds.
-  Wheel(middle, -20);
+  Wheel(middle, -40);
   Advance(1s);
-  EXPECT_FLOAT_EQ(lens->orthographicSize, 4.4f);
+  EXPECT_FLOAT_EQ(lens->orthographicSize, widest);
   EXPECT_GE(camera->LocalPosition().x, west - 0.11f);
 
   // A drag that a window takes, its list's or its mask's, leaves the city where it is.
@@ -822,7 +829,7 @@ TEST_F(CitySceneJourney, DragPansAndPinchZoomsWithinTheBounds) {
   Wheel("MessageBoxWindow/mainRoot/Scroll", 20);
   Wheel(Vec2(100, 100), 20);
   Advance(1s);
-  EXPECT_FLOAT_EQ(lens->orthographicSize, 4.4f);
+  EXPECT_FLOAT_EQ(lens->orthographicSize, widest);
   BackToCity();
 
   // A requested glide ends at the nearest point inside the bounds.

@@ -1,3 +1,4 @@
+#include "engine/canvas/Canvas.h"
 #include "engine/canvas/widgets/Toggle.h"
 #include "engine/io/Clock.h"
 #include "engine/text/InputField.h"
@@ -11,6 +12,7 @@
 #include "protocol/player/Player.h"
 #include "support/journey/SandboxClientTest.h"
 #include "ui/framework/UIManager.h"
+#include "ui/items/ItemShowView.h"
 #include "ui/widgets/Sliders.h"
 
 namespace game {
@@ -176,6 +178,31 @@ TEST_F(BountyJourney, AFoundLordIsAddedSelectedAndShownAndOnesOwnNameIsRefused) 
   ASSERT_TRUE(window->currentInfo);
   EXPECT_EQ(window->currentInfo->Name, "Hilda");
   EXPECT_EQ(window->data.Listview_Release->selectItem->itemInfo->Name, "Hilda");
+}
+
+// Each bounty's rewards stand between its task and its button, where a long press on any of them shows the item.
+TEST_F(BountyJourney, EveryRewardOfABountyOnTheBoardLiesClearOfItsButton) {
+  BeLevel(8);
+  const Ref<OfferRewardWindow> window = Open(1);
+  ASSERT_TRUE(window);
+  Tap("sides/accept");
+  Frame(4);
+  ASSERT_FALSE(Bounties().rewardInfos().empty());
+  int rows = 0, cells = 0;
+  for (const Ref<OfferRewardAcceptListItem>& item :
+       Find("bounties/list")->GetAllInChildren<OfferRewardAcceptListItem>()) {
+    ++rows;
+    const Rect button = CanvasSpace::ScreenRect(item->Btn_Accept);
+    for (const Ref<AcceptItemShow>& cell : item->RT_ItemParent->GetAllInChildren<AcceptItemShow>()) {
+      ++cells;
+      const Rect icon = CanvasSpace::ScreenRect(cell->item->node);
+      EXPECT_FALSE(icon.Overlaps(button))
+          << item->node->Name() << ": the icon ends at " << icon.Max().x << ", the button starts at " << button.x;
+    }
+  }
+  ASSERT_GT(rows, 1);
+  Picture("OfferRewardWindowBoard");
+  EXPECT_GT(cells, rows);  // some bounties pay in two kinds
 }
 
 TEST_F(BountyJourney, RatesAreCountedIn64BitsAndTheExtraRoundsHalvesToEven) {

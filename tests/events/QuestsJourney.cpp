@@ -78,6 +78,24 @@ TEST_F(QuestsJourney, TheFirstChapterAdvancesAsThePlayerBuildsTrainsAndResearche
   EXPECT_EQ(Quests().GetCurrentGuideQuest()->questsDefine->Id, 1101);
 }
 
+// A chapter that asks for a level counts from the level that stands: a hall already at 2 is 2 of the 3 asked.
+TEST_F(QuestsJourney, AChaptersLevelQuestStartsFromTheLevelAlreadyReached) {
+  LogIn();
+  server->RunCommand("buildlv 1001 2");
+  server->RunCommand("chapter 2");
+  Frame(3);
+  ASSERT_EQ(Quests().chapterId, 2);
+  const auto hall = Quests().GetQuestsById(1101);  // the town hall to level 3
+  ASSERT_TRUE(hall);
+  EXPECT_EQ(hall->currentValue, 2);
+  EXPECT_EQ(hall->state, static_cast<int32_t>(QuestsState::Unfinished));
+  // One more level finishes it, as the upgrade's own deed says.
+  server->RunCommand("buildlv 1001 3");
+  Frame(3);
+  EXPECT_EQ(Quests().GetQuestsById(1101)->currentValue, 3);
+  EXPECT_EQ(Quests().GetQuestsById(1101)->state, static_cast<int32_t>(QuestsState::Finished));
+}
+
 TEST_F(QuestsJourney, TheDailyScoreStoresItsRewardsBeforeItTellsOfTheChange) {
   LogIn();
   int claimableSeen = -1;

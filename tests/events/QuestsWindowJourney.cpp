@@ -1,3 +1,4 @@
+#include "city/hud/BtnUnlockController.h"
 #include "common/text/Format.h"
 #include "config/player/Quests.h"
 #include "engine/canvas/Image.h"
@@ -93,8 +94,11 @@ TEST_F(QuestsWindowJourney, TheStoryQuestsAreClaimedFromTheirRows) {
   const auto list = window->views[0]->Get<QuestsMainView>()->listView;
   for (const int32_t id : {1002, 1003, 1004, 1005}) {
     ASSERT_EQ(list->lists.front()->questsDefine->Id, id);
+    // The features the last claim opened are confirmed before the next claim is tapped.
+    ASSERT_TRUE(RunUntil([] { return !BtnUnlockController::Instance()->IsWorking; }, 5s)) << id;
     Advance(1s);  // the row that moved up is seen before it is tapped
     Tap(list->list->ContentAt(0)->Get<QuestsMainListItem>()->recieveBtn->node);
+    Frame(2);  // the claim goes out before any notice it brings is closed
     DismissNotices();
   }
   EXPECT_EQ(Quests().chapterId, 2);

@@ -2,6 +2,7 @@
 #include "assets/AC_Scenes.h"
 #include "battle/logic/GameplayContext.h"
 #include "battle/view/GameplayController.h"
+#include "city/buildings/BuildingManager.h"
 #include "city/buildings/CityBuildBase.h"
 #include "city/buildings/CityBuilding.h"
 #include "city/hud/BtnUnlockController.h"
@@ -26,6 +27,7 @@
 #include "reliability/LoggedInJourney.h"
 #include "ui/framework/UICanvasRoot.h"
 #include "ui/framework/UIManager.h"
+#include "ui/helpers/ItemCounts.h"
 
 #include "worldmap/views/WorldMapStage.h"
 namespace game {
@@ -33,14 +35,14 @@ namespace {
 
 /// Buttons of features that the main tutorial does not lead to, which stand only once it is over.
 constexpr std::string_view kLaterButtons[] = {
-    "MainCityWindow/LeftObg/arena/button",    "MainCityWindow/LeftObg/official/button",
-    "MainCityWindow/LeftObg/palace/button",   "MainCityWindow/LeftObg/ladder/button",
-    "MainCityWindow/LeftObg/bounties/button", "MainCityWindow/Paid/zeropack/button",
-    "MainCityWindow/Paid/shop/button",        "MainCityWindow/Paid/sevenDay/button",
-    "MainCityWindow/Paid/wish/button",        "MainCityWindow/Right/battle/button",
+    "MainCityWindow/Right/arena/button",  "MainCityWindow/Right/official/button", "MainCityWindow/Right/palace/button",
+    "MainCityWindow/Right/ladder/button", "MainCityWindow/Right/bounties/button", "MainCityWindow/Paid/zeropack/button",
+    "MainCityWindow/Paid/shop/button",    "MainCityWindow/Paid/sevenDay/button",  "MainCityWindow/Paid/wish/button",
+    "MainCityWindow/Right/battle/button",
 };
 
 constexpr int kSoldiersQuest = 1002, kResearchQuest = 1003;
+constexpr int kGold = 10, kNewLordsGold = 500;
 constexpr const char* kNoticeClose = "UnlockBtnWindow/mainRoot/header/close";
 
 /// A lord who has just arrived: the role starts at the tutorial's beginning.
@@ -103,6 +105,48 @@ class MainChainJourney : public LoggedInJourney {
     Tap(CenterOf(path));
   }
 
+  static int64_t Gold() { return UIUtils::GetItemNumByConfigId(kGold); }
+
+  /// Taps where the finger points and checks that the window it points at opens and stays for the player: the guide
+  /// waits, holding nothing over it, until the player closes the window.
+  void FollowTheFingerTo(std::string_view control, const std::string& window) {
+    TapWhereTheFingerPoints(control);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(RunUntil([&] { return IsShown(window); }, 5s)) << control << " opened nothing\n" << AllTexts();
+    Advance(3s);
+    EXPECT_TRUE(IsShown(window)) << window << " closed before the player had read it";
+    EXPECT_FALSE(Pointing());
+    EXPECT_TRUE(CanTap(window + "/mainRoot/header/close")) << WhyNotTappable(window + "/mainRoot/header/close");
+  }
+
+  /// The last group of the main chain: the guide's gift, which the dialog names, then the heroes' list under the
+  /// finger, which the player closes to end the main chain.
+  void MeetTheHeroes() {
+    const int64_t gold = Gold();
+    ASSERT_EQ(server->CurrentPlayer().Count(kGold), gold);
+    ASSERT_TRUE(RunUntilReadingNotices([&] { return IsShown("DialogWindow/tap"); }, 30s)) << AllTexts();
+    Tap("DialogWindow/tap");  // the line is written out at once
+    Frame(2);
+    EXPECT_TRUE(Shows("Every army marches behind a hero, my lady. Here are 500 gold to see yours well armed."))
+        << AllTexts();
+    EXPECT_EQ(Gold(), gold) << "the gift comes with the guide's words, not before";
+    Picture("TheGuidesGift");
+    ReadTheDialog();
+    ASSERT_TRUE(RunUntil([&] { return Gold() == gold + kNewLordsGold; }, 5s)) << Gold();
+    EXPECT_EQ(server->CurrentPlayer().Count(kGold), gold + kNewLordsGold);
+    FollowTheFingerTo("MainCityWindow/Bottom/heroes/button/icon", "Hero2Window");
+    if (HasFatalFailure()) return;
+    Picture("TheHeroesTheFingerOpened");
+    EXPECT_LT(Progress(), 20111) << "the main chain ended under the heroes' list";
+    Tap("Hero2Window/mainRoot/header/close");
+    // The HUD, uncovered, announces the feature that the last group opened; the main chain ends once it is read.
+    ASSERT_TRUE(RunUntil([] { return NoticeShown(); }, 10s)) << AllTexts();
+    EXPECT_TRUE(Shows("Furnace"));
+    ASSERT_TRUE(RunUntilReadingNotices([] { return Progress() == 20111; }, 60s)) << AllTexts();
+    EXPECT_EQ(Gold(), gold + kNewLordsGold) << "the gift is given once";
+    EXPECT_EQ(server->CurrentPlayer().Count(kGold), gold + kNewLordsGold);
+  }
+
   /// The HUD's chapter quest, once the tutorial has let go of the HUD.
   Ref<GuideQuestWindow> OpenTheChapter() {
     const char* panel = "MainCityWindow/Bottom/guideQuest";
@@ -127,6 +171,38 @@ class MainChainJourney : public LoggedInJourney {
     }
     EXPECT_FALSE(IsShown("DialogWindow"));
   }
+  /// The first battle's end as a player meets it, tapping a hero's card at the bottom as the fight ends: the story's
+  /// last line tells the victory and stands until it is read, the banner then says how the battle ended and stays
+  /// until the clouds take the player to the introduction map.
+  void SeeTheFirstBattlesEnd() {
+    const char* victory = "The last of them flee. The ford is ours.";
+    ASSERT_TRUE(RunUntil([&] { return Shows(victory) && IsShown("DialogWindow/tap"); }, 300s)) << AllTexts();
+    EXPECT_EQ(GameplayContext::Stage(), BattleStage::Playing) << "the victory is told as the fight ends";
+    Advance(8s);
+    EXPECT_TRUE(Shows(victory)) << "the victory went by unread";
+    const Ref<Node> cards = Find("GameplayHud/bottom/skills");
+    ASSERT_FALSE(cards->Children().empty());
+    Picture("TheFirstBattlesVictory");
+    Tap(CenterOf(cards->Children().front()));  // the story's line lies over the cards, and the tap reads it
+    ASSERT_TRUE(RunUntil([] { return GameplayContext::IsInit && GameplayContext::Stage() == BattleStage::End; }, 10s))
+        << AllTexts();
+    EXPECT_FALSE(IsShown("DialogWindow"));
+    Advance(1s);
+    EXPECT_TRUE(IsShown("GameplayHud/withdraw")) << AllTexts();
+    Picture("TheFirstBattlesEnd");
+    // The banner stays while the field stands, and no result window comes: the tutorial goes on to the map.
+    bool bannerGone = false;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+          bannerGone = bannerGone || (InBattle() && !IsShown("GameplayHud/withdraw"));
+          return !InBattle();
+        },
+        30s))
+        << AllTexts();
+    EXPECT_FALSE(bannerGone) << "the banner went before the battle was left";
+    EXPECT_FALSE(IsShown("GameEndWindow"));
+  }
+
   /// From the guest's sign-in through the first battle and the map into the town, and the hall's upgrade.
   void IntoTheTownAndRaiseTheHall() {
     SignInAsAGuest();
@@ -138,6 +214,8 @@ class MainChainJourney : public LoggedInJourney {
     ASSERT_TRUE(RunUntil([] { return InBattle(); }, 60s)) << AllTexts();
     Advance(5s);
     EXPECT_EQ(Logged("在SoldierDefine字典里找不到Key"), 0) << "every troop of the first battle has its row";
+    SeeTheFirstBattlesEnd();
+    if (HasFatalFailure()) return;
     ASSERT_TRUE(RunUntil([] { return Progress() == 10901; }, 600s))
         << Progress() << " " << AC_Scenes::ToStringQuick(Director()->CurrentScene) << " " << InBattle() << " "
         << (GuideController::Instance()->group && GuideController::Instance()->group->define
@@ -174,13 +252,26 @@ TEST_F(MainChainJourney, ANewLordIsLedFromTheFirstBattleIntoTheTownAndThroughThe
   // Away and back: the chain resumes above what was saved.
   LogOutAndIn();
   ASSERT_TRUE(RunUntilReadingNotices([] { return Progress() == 20107; }, 30s)) << AllTexts();
-  TapWhereTheFingerPoints("MainCityWindow/Bottom/heroes/button/icon");
-  ASSERT_TRUE(RunUntilReadingNotices([] { return Progress() == 20111; }, 60s)) << AllTexts();
+  MeetTheHeroes();
+  if (HasFatalFailure()) return;
   EXPECT_TRUE(GameDocument::Instance()->GuideManager->IsGuideEnd());
 
-  // After the main chain, its follower points at the quests; then the HUD is free.
-  TapWhereTheFingerPoints("MainCityWindow/LeftObg/quests/button/icon");
-  ASSERT_TRUE(RunUntil([&] { return GuideController::Instance()->IsCurrentStop() && !IsShown("QuestsWindow"); }, 30s));
+  // After the main chain, its follower points at the quests, whose book stays open until the player closes it; then
+  // the guide takes leave, and the HUD is free.
+  const int64_t gold = Gold();
+  FollowTheFingerTo("MainCityWindow/LeftObg/quests/button/icon", "QuestsWindow");
+  if (HasFatalFailure()) return;
+  Picture("TheQuestsTheFingerOpened");
+  Tap("QuestsWindow/mainRoot/header/close");
+  ASSERT_TRUE(RunUntilReadingNotices([&] { return IsShown("DialogWindow/tap"); }, 30s)) << AllTexts();
+  Tap("DialogWindow/tap");
+  Frame(2);
+  EXPECT_TRUE(Shows("The whole town is open to you now, with its arena, its court, its shops and the rest."))
+      << AllTexts();
+  Picture("TheGuideTakesLeave");
+  ReadTheDialog();
+  ASSERT_TRUE(RunUntil([&] { return GuideController::Instance()->IsCurrentStop(); }, 30s)) << AllTexts();
+  EXPECT_EQ(Gold(), gold) << "the new lord's gold is given once";
   EXPECT_FALSE(Overlay()->mask->node->ActiveInHierarchy());
   EXPECT_FALSE(Overlay()->guideEvent->node->ActiveInHierarchy());
   EXPECT_TRUE(RunUntilReadingNotices([&] { return CanTap("MainCityWindow/Bottom/heroes/button/icon"); }, 10s))
@@ -250,27 +341,29 @@ TEST_F(MainChainJourney, ANewLordIsLedFromTheFirstBattleIntoTheTownAndThroughThe
   EXPECT_TRUE(GuideController::Instance()->IsCurrentStop());
 }
 
-// The heroes' list covers the HUD while the buttons that the raised hall opened still grow in, which drops that pass;
-// the features that the end of the main chain opens are still announced. They wait while the finger points at the
-// quests, and the finger waits for them: the hall's upgrade ends while it points, and its notices come once the
-// quests have been followed.
+// The features that the end of the main chain opens are announced once the heroes' list is closed, before the finger
+// points at the quests; a quest that changes while it points (the hall's upgrade ends) opens no notice over it.
 TEST_F(MainChainJourney, TheNoticesAndTheFingerWaitForEachOther) {
   IntoTheTownAndRaiseTheHall();
   if (HasFatalFailure()) return;
   ASSERT_TRUE(RunUntilReadingNotices([] { return Progress() == 20107; }, 30s)) << AllTexts();
-  TapWhereTheFingerPoints("MainCityWindow/Bottom/heroes/button/icon");
-  ASSERT_TRUE(RunUntilReadingNotices([] { return Progress() == 20111; }, 60s)) << AllTexts();
+  MeetTheHeroes();
+  if (HasFatalFailure()) return;
   ASSERT_TRUE(RunUntilReadingNotices([] { return Pointing(); }, 30s)) << AllTexts();
-  // Past the end of the hall's upgrade, whose quest starts a pass with the Furnace in it.
+  // Past the end of the hall's upgrade, whose quest starts a pass.
   for (int second = 0; second < 90; ++second) {
     Advance(1s);
     ASSERT_FALSE(NoticeShown()) << "a notice opened over the finger at " << second << " s";
   }
-  EXPECT_TRUE(BtnUnlockController::IsPlayingNotices());
-  TapWhereTheFingerPoints("MainCityWindow/LeftObg/quests/button/icon");
-  ASSERT_TRUE(RunUntil([&] { return NoticeShown(); }, 30s)) << AllTexts();
-  EXPECT_TRUE(Shows("Furnace"));
-  EXPECT_FALSE(Pointing());
+  EXPECT_EQ(GameDocument::Instance()->BuildingManager->GetBuildingDataById(1001, false)->buildingData->Level, 2)
+      << "the hall's upgrade ended while the finger pointed";
+  FollowTheFingerTo("MainCityWindow/LeftObg/quests/button/icon", "QuestsWindow");
+  if (HasFatalFailure()) return;
+  Tap("QuestsWindow/mainRoot/header/close");
+  ASSERT_TRUE(RunUntil([&] { return IsShown("DialogWindow/tap"); }, 30s)) << AllTexts();
+  EXPECT_FALSE(NoticeShown());
+  ReadTheDialog();
+  EXPECT_TRUE(RunUntil([&] { return GuideController::Instance()->IsCurrentStop(); }, 10s));
 }
 
 /// A lord past the tutorial, in the city.

@@ -3,9 +3,13 @@
 #include "city/buildings/CityBuildBase.h"
 #include "city/scene/CityCamera.h"
 #include "city/scene/CitySceneManager.h"
+#include "config/items/Items.h"
 #include "config/shop/Market.h"
+#include "config/store/TableLoaderExtension.h"
 #include "engine/canvas/Canvas.h"
+#include "engine/canvas/widgets/Slider.h"
 #include "engine/render/Camera.h"
+#include "engine/text/GlyphAtlas.h"
 #include "engine/text/Text.h"
 #include "items/market/ItemMarketChooseNumWindow.h"
 #include "items/market/ItemMarketManager.h"
@@ -27,7 +31,8 @@ namespace game {
 namespace {
 
 constexpr int32_t kMarketLand = 109, kSmithyLand = 123;
-constexpr int kBread = 100, kTimber = 104, kRations = 101, kHelm = 3102001, kCopper = 12, kGold = 10, kWrit = 2001001;
+constexpr int kBread = 100, kTimber = 104, kRations = 101, kHelm = 3102001, kCopper = 12, kGold = 10, kWrit = 2001001,
+              kChest = 120;
 
 class ItemMarketJourney : public CityJourney {
  protected:
@@ -67,6 +72,59 @@ class ItemMarketJourney : public CityJourney {
     }
     return nullptr;
   }
+
+  // The realised rows with an entry, each once (a row joins the window's list each time it is drawn).
+  static std::vector<Ref<ItemMarketListViewItem>> ShownRows() {
+    std::vector<Ref<ItemMarketListViewItem>> rows;
+    for (const auto& row : Window()->inshowItems) {
+      if (row && row->node->ActiveInHierarchy() && row->Entry() && std::ranges::find(rows, row) == rows.end()) {
+        rows.push_back(row);
+      }
+    }
+    return rows;
+  }
+
+  // Where a label's letters are drawn on the screen (its glyphs, not its box); none for a label that draws nothing.
+  static std::optional<Rect> WordsOnScreen(const Ref<engine::Text>& label) {
+    Vec2 min(INFINITY), max(-INFINITY);
+    for (const GlyphQuad& glyph : label->CharacterQuads()) {
+      if (glyph.rect.width <= 0 || glyph.rect.height <= 0) continue;
+      for (const Vec2& corner : {glyph.rect.Min(), glyph.rect.Max()}) {
+        const Vec2 at = CanvasSpace::LocalToScreen(label->node, corner);
+        min = glm::min(min, at);
+        max = glm::max(max, at);
+      }
+    }
+    if (min.x > max.x) return std::nullopt;
+    return Rect::FromMinMax(min, max);
+  }
+
+  // What reads badly on the shown cards, whatever cover a card wears: words cut short, and pairs of its words and buy
+  // button that lie over each other.
+  std::vector<std::string> FaultsOnTheCards() const {
+    std::vector<std::string> faults;
+    for (const Ref<ItemMarketListViewItem>& row : ShownRows()) {
+      for (const std::string& cut : CutTexts(row->node->Path())) faults.push_back("cut: " + cut);
+      const Ref<Node> button = row->BuyButton->node;
+      std::vector<std::pair<std::string, Rect>> shown{{"the buy button", CanvasSpace::ScreenRect(button)}};
+      for (const Ref<engine::Text>& label : row->node->GetAllInChildren<engine::Text>()) {
+        if (label->node->IsUnder(button)) continue;  // the button's own word
+        if (const auto words = WordsOnScreen(label)) shown.emplace_back('"' + label->PlainText() + '"', *words);
+      }
+      const std::string card =
+          ToLanguage(TextId{TableLoaderExtension::ToItemDefine(row->Entry()->GoodsDefine->Id)->NameId});
+      for (size_t i = 0; i < shown.size(); ++i) {
+        for (size_t j = i + 1; j < shown.size(); ++j) {
+          // A glyph's bitmap may bleed a pixel past its letter, so words that merely touch are let be.
+          const Rect both = shown[i].second.Intersection(shown[j].second);
+          if (both.width > 1 && both.height > 1) {
+            faults.push_back(card + ": " + shown[i].first + " and " + shown[j].first);
+          }
+        }
+      }
+    }
+    return faults;
+  }
 };
 
 // Over the city's heads-up display, whose buttons reach the top of the screen, the tip still shows on the screen.
@@ -102,6 +160,9 @@ TEST_F(ItemMarketJourney, TheCityMarketSellsAChosenAmountLocksGoodsAndRefreshesF
   EXPECT_EQ(window->View->LastRefreshCountTxt->Value(), "Refreshes: 3/3");
   Advance(1s);
   Picture("ItemMarketWindow");
+  // The goods not open yet say what opens them beside their dimmed price and button, not over them.
+  EXPECT_TRUE(RowOf(111)->NotOpenMask->ActiveSelf());
+  EXPECT_THAT(FaultsOnTheCards(), testing::IsEmpty());
 
   // Ten loaves may be bought: the amount window, three of them.
   const int bread = UIUtils::GetItemNumByConfigId(kBread);
@@ -147,6 +208,7 @@ TEST_F(ItemMarketJourney, TheCityMarketSellsAChosenAmountLocksGoodsAndRefreshesF
   Frame(3);
   EXPECT_THAT(CutTexts(window->View->UperRightIcons.front()->node->Parent()->Path()), testing::IsEmpty());
   Picture("ItemMarketWindowRefreshed");
+  EXPECT_THAT(FaultsOnTheCards(), testing::IsEmpty());
 
   // A refused lock leaves the goods tappable again.
   server->Answer<CS_LockGoods>(SC_LockGoods{.Result = 0});
@@ -164,9 +226,24 @@ TEST_F(ItemMarketJourney, TheCityMarketSellsAChosenAmountLocksGoodsAndRefreshesF
   for (const auto& entry : window->Entries()) {
     if (entry.GoodsData->GoodsTotalNum >= 0) EXPECT_EQ(entry.GoodsData->GoodsNum, entry.GoodsData->GoodsTotalNum);
   }
+  // Only goods without a limit wear "No limit", on the icon and beside "In stock:"; the others show their numbers.
+  int unlimited = 0;
+  for (const auto& row : window->inshowItems) {
+    if (!row || !row->node->ActiveInHierarchy() || !row->Entry()) continue;
+    const bool none = row->Entry()->GoodsData->GoodsTotalNum < 0;
+    unlimited += none;
+    const std::string count = row->ItemShowView->GetItemNumText()->Value();
+    EXPECT_EQ(count == "No limit", none) << count;
+    EXPECT_EQ(row->NotLimitText->node->ActiveSelf(), none) << count;
+    EXPECT_EQ(row->GroupGoodNumText->node->ActiveSelf(), !none) << count;
+  }
+  EXPECT_GT(unlimited, 0);
   EXPECT_FALSE(window->View->RefreshButton->node->ActiveInHierarchy());
   Advance(1s);
   Picture("ItemMarketWindowGuild");
+  // The great city's goods keep their stock line, and the words that say what opens them lie clear of it.
+  EXPECT_EQ(std::ranges::count_if(ShownRows(), [](const auto& row) { return row->NotOpenMask->ActiveSelf(); }), 1);
+  EXPECT_THAT(FaultsOnTheCards(), testing::IsEmpty());
 
   // A writ has no limit: the amount window says nothing of how many may be bought, and its stock is unlimited.
   server->RunCommand("set 10 1000");
@@ -181,6 +258,30 @@ TEST_F(ItemMarketJourney, TheCityMarketSellsAChosenAmountLocksGoodsAndRefreshesF
   Tap("ItemMarketChooseNumWindow/mainRoot/footer/buy");
   Frame(3);
   EXPECT_EQ(UIUtils::GetItemNumByConfigId(kWrit), 1);
+
+  // The amount runs to what the stock holds, whoever sets the player's own limit; a limited amount is not cut to what
+  // the gold buys, as the red cost and the greyed button say that.
+  struct Case {
+    int gold, mayBuy, most;
+  };
+  for (const Case& c : {Case{700, -1, 10}, Case{700, 4, 4}, Case{60, 10, 10}, Case{60, -1, 2}}) {
+    server->RunCommand("set 10 " + std::to_string(c.gold));
+    Frame(2);
+    ASSERT_TRUE(RowOf(kChest));
+    GoodsData& goods = *RowOf(kChest)->Entry()->GoodsData;
+    ASSERT_EQ(goods.GoodsTotalNum, 10);
+    goods.GoodsNum = c.mayBuy;  // as a server that counts only the shared stock would send it
+    Tap(RowOf(kChest)->BuyButton->node);
+    Frame(2);
+    const auto chest = UIManager::Instance().FindWindow<ItemMarketChooseNumWindow>();
+    ASSERT_TRUE(chest);
+    EXPECT_EQ(chest->Slider->SliderView->MaxValue(), c.most) << c.gold << " " << c.mayBuy;
+    chest->Slider->OnSliderChange(100);  // dragged to the far end
+    Frame();
+    EXPECT_EQ(chest->Slider->Num.Value(), c.most) << c.gold << " " << c.mayBuy;
+    chest->FinishWindow();
+    Frame(2);
+  }
 }
 
 // The server says the list the player bought from is old: the player is told, and the market asks for the new one.
@@ -219,6 +320,7 @@ TEST_F(ItemMarketJourney, TheSmithsShopOpensAloneAndItsLastPieceSellsOut) {
   EXPECT_TRUE(RowOf(kHelm)->SealOffObj->ActiveSelf());
   Advance(3s);  // the gained piece's notice has gone
   Picture("ItemMarketWindowSmith");
+  EXPECT_THAT(FaultsOnTheCards(), testing::IsEmpty());
 }
 
 TEST_F(ItemMarketJourney, GoodsSentAloneAreAddedWhenNewAndPutInPlaceWhenKnown) {

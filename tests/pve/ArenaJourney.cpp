@@ -43,7 +43,7 @@ class ArenaSteps : public ArmyPickerSteps<Base> {
   using ArmyPickerSteps<Base>::PickArmy;
 
   Ref<PvpWindow> OpenArena() {
-    constexpr std::string_view kButton = "MainCityWindow/LeftObg/arena/button/icon";
+    constexpr std::string_view kButton = "MainCityWindow/Right/arena/button/icon";
     this->RunUntil([&] { return this->IsShown(kButton) && this->CanTap(kButton); }, 20s);
     Tap(kButton);
     Frame(3);
@@ -277,6 +277,42 @@ TEST_F(ArenaJourney, ARefusedAttackOrOneDuringTheCoolDownIsToldAndRefreshes) {
   EXPECT_FALSE(GameDocument::Instance()->PvpManager->shouldOpen);
   EXPECT_EQ(server->Received<CS_OpenPvpPanel>().size(), panels + 1);
   EXPECT_EQ(arena->currentNum->Value(), "5/5");
+}
+
+// An attack with no hero, or with a hero who leads no soldiers, is refused in words in the picker, which stays open,
+// and the arena is asked for no fight.
+TEST_F(ArenaJourney, AnAttackWithAnEmptyArmyIsRefusedWithWords) {
+  const auto arena = OpenArena();
+  ASSERT_TRUE(arena);
+  const auto targets = Rows<PvpChallengeItem>(*arena->pvpGrid);
+  ASSERT_FALSE(targets.empty());
+  Tap(targets[0]->figntBtn->node);
+  Frame(3);
+  const auto picker = UIManager::Instance().FindWindow<DrillGroundWindow>();
+  ASSERT_TRUE(picker);
+  const auto attack = [&] {
+    Tap(picker->_confirmName->node->Parent());
+    Frame(2);
+  };
+  attack();
+  EXPECT_TRUE(Shows("This army has no heroes yet.")) << AllTexts();
+  Advance(3s);
+  EXPECT_TRUE(IsShown("DrillGroundWindow"));
+
+  Ref<Node> hero;
+  for (const auto& child : picker->_genList->Root->Children()) {
+    if (child->Get<DrillGroundListItem>() && child->ActiveSelf()) hero = child;
+  }
+  ASSERT_TRUE(hero);
+  DragTo(hero->Find("icon"), picker->_grid->Find("slot2004"));
+  Frame(2);
+  ASSERT_EQ(GameDocument::Instance()->DrillGroundManager->GetSelectTeam()->GetTeamData()->ArmyInfo.size(), 1u);
+  attack();
+  EXPECT_TRUE(Shows("Every hero needs soldiers before the army can march.")) << AllTexts();
+  Advance(3s);
+  EXPECT_TRUE(IsShown("DrillGroundWindow"));
+  EXPECT_TRUE(server->Received<CS_PvpStart>().empty());
+  EXPECT_FALSE(GameDocument::Instance()->PvpManager->shouldOpen);
 }
 
 TEST_F(ArenaJourney, TheShopAndTheLeaderboardOpenOverTheArena) {

@@ -83,6 +83,19 @@ TEST_F(LadderJourney, PagesRunUpToTheNextStageWithTheirStatesStarsAndBoxes) {
   EXPECT_EQ(box(1)->state, ChallengeBoxState::CanNotOpen);
   EXPECT_EQ(ladder->ShownPage()->Boxes().Count(), 3);
   EXPECT_FALSE(IsShown("BreakThroughWindow/mainRoot/body/board/left"));
+  // The page's road runs across the map at any width of the screen, its stages all on the map.
+  {
+    const Rect map = CanvasSpace::ScreenRect(Find(std::string(kLadderMap)));
+    float left = map.Max().x, right = map.Min().x;
+    for (int i = 1; i <= 10; ++i) {
+      const Rect point = CanvasSpace::ScreenRect(Find(PointPath(i)));
+      EXPECT_GE(point.Min().x, map.Min().x) << i;
+      EXPECT_LE(point.Max().x, map.Max().x) << i;
+      left = std::min(left, point.Min().x);
+      right = std::max(right, point.Max().x);
+    }
+    EXPECT_GT(right - left, map.width * 0.6f);
+  }
 
   // The selector lists the highest stages first and jumps to a page.
   Tap("BreakThroughWindow/mainRoot/body/board/footer/selector/head");
@@ -191,6 +204,12 @@ TEST_F(LadderJourney, AFightWithAnEmptyCompanyOrOneTheServerRefusesGoesNowhere) 
   Tap(PointPath(1));
   Frame(3);
   PlayThroughStory();
+  // No army chosen yet: the fight asks for one.
+  Tap(std::string(kStagePage) + "/go/fight");
+  Frame(2);
+  EXPECT_TRUE(Shows("Choose an army for the ladder first.")) << AllTexts();
+  Advance(3s);
+  EXPECT_TRUE(server->Received<CS_Challenge>().empty());
   ASSERT_TRUE(ChooseTheStagesArmy("BreakThroughArmyForARefusedFight"));
   auto& stages = *GameDocument::Instance()->BreakThroughManager;
   ASSERT_FALSE(stages.Army()->ArmyInfo.empty());

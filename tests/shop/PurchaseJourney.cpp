@@ -16,6 +16,7 @@
 #include "platform/webapi/LoginServerAPIs.h"
 #include "platform/webapi/PlatformInterface.h"
 #include "player/PlayerManager.h"
+#include "player/vip/PlayerVipWindow.h"
 #include "protocol/player/Privileges.h"
 #include "protocol/shop/PaidShop.h"
 #include "protocol/shop/Recharge.h"
@@ -25,7 +26,9 @@
 #include "shop/recharge/FirstRechargeWindow.h"
 #include "shop/recharge/MonthCardView.h"
 #include "support/journey/GameClientTest.h"
+#include "ui/framework/UICanvasRoot.h"
 #include "ui/framework/UIManager.h"
+#include "ui/framework/WaitingView.h"
 #include "ui/items/ItemsGainWindow.h"
 #include "ui/lists/UIGridCount.h"
 #include "ui/tabs/CommonTabPageWindow.h"
@@ -267,6 +270,40 @@ TEST_F(PurchaseJourney, TheStorePricesInItsRegionsCurrencyAndChargesOnlyAfterIts
   PayOnTheSheet();
   ASSERT_TRUE(Comes("The goods", GoodsShown));
   EXPECT_EQ(Gold(), gold + 120);
+}
+
+// The store's sheet lies over the game and its waiting mask. A window that opens by itself over it (a notice's pop-up,
+// the lord's level-up) leaves the sheet on top to be answered; one that hides the window below (a link followed to a
+// full-screen window) pushes the sheet aside, which answers it no: hidden, it could never be answered, and the window
+// that came would stand under the purchase's waiting mask with nothing to tap.
+TEST_F(PurchaseJourney, AWindowThatOpensOverTheStoresSheetLeavesItAnswerableOrCancelsIt) {
+  ASSERT_TRUE(IntoTheCityPastItsNotices());
+  ASSERT_TRUE(Comes("The store", [] { return RmbShopManager::Store()->Status() == IAPStoreStatus::Success; }));
+  const Ref<UICanvasRoot> root = UICanvasRoot::Instance();
+  AllowError("UserCancelled");
+
+  RmbShopManager::StartPurchase(1);
+  ASSERT_TRUE(Comes("The store's sheet", [&] { return CanTap("StoreSheetWindow/buy"); }));
+  server->RunCommand("grant 17:200000");
+  ASSERT_TRUE(RunUntil([&] { return IsShown("PlayerLevelUpWindow"); }, 10s));
+  ASSERT_TRUE(CanTap("StoreSheetWindow/cancel")) << WhyNotTappable("StoreSheetWindow/cancel");
+  Tap("StoreSheetWindow/cancel");
+  Advance(2s);
+  EXPECT_EQ(root->WaitingView->IsWaiting(), 0);
+  ASSERT_TRUE(CanTap("PlayerLevelUpWindow/ok")) << WhyNotTappable("PlayerLevelUpWindow/ok");
+  Tap("PlayerLevelUpWindow/ok");
+  Advance(6s);
+
+  const int64_t gold = Gold();
+  RmbShopManager::StartPurchase(1);
+  ASSERT_TRUE(Comes("The store's sheet", [&] { return CanTap("StoreSheetWindow/buy"); }));
+  UIManager::Instance().OpenWindow<PlayerVipWindow>(kFullScreen);
+  ASSERT_TRUE(Comes("The window over the sheet", [&] { return IsShown("PlayerVipWindow"); }));
+  Advance(2s);
+  EXPECT_FALSE(IsShown("StoreSheetWindow"));
+  EXPECT_EQ(root->WaitingView->IsWaiting(), 0);
+  EXPECT_EQ(Gold(), gold);
+  EXPECT_TRUE(web->Received("pay/createPayOrder").empty());
 }
 
 TEST_F(PurchaseJourney, TheFirstRechargeLeadsToThePacksAndIsClaimedOnceTheyArePaid) {

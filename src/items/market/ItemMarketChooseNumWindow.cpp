@@ -1,5 +1,7 @@
 #include "items/market/ItemMarketChooseNumWindow.h"
 
+#include <algorithm>
+
 #include "config/shop/Market.h"
 #include "engine/canvas/Image.h"
 #include "engine/render/Sprite.h"
@@ -44,7 +46,11 @@ void ItemMarketChooseNumWindow::Show(ItemMarketPage1ListViewData data) {
   InStockNum->SetText(stock < 0 ? ToLanguage(kInStockUnlimited) : UIUtils::ResourceFormatByInt(stock));
   ShowNode(InStockNum->node->Parent(), stock != 0);
   const int affordable = _data.CoinNum > 0 ? _coinHave / _data.CoinNum : 0;
-  Slider->Set(0, can < 0 ? affordable : can, this, 1, 1);
+  // A limited amount is not capped by the player's currency (the buy button guards that), but nobody may choose
+  // more than is left in stock.
+  int most = can < 0 ? affordable : can;
+  if (stock >= 0) most = std::min(most, stock);
+  Slider->Set(0, most, this, 1, 1);
   ToBuyItem->SetConfigId(_data.GoodsDefine->Id, 0, true);
   CoinIcon->SetSprite(_data.CoinIcon);
   OnDataChanged(Slider->Num.Value());

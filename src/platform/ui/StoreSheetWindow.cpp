@@ -28,6 +28,7 @@ void StoreSheetWindow::Show(const std::string& product, const std::string& price
   Answer(false);
   answer_ = std::move(answer);
   // The store's sheet lies over the game, its waiting mask included, as a store's own screen does.
+  LeastOrder = kOverTheGame;
   if (canvas) canvas->SetSortingOrder(kOverTheGame);
   ProductText->SetText(product);
   PriceText->SetText(price);
@@ -43,10 +44,11 @@ void StoreSheetWindow::OnCancel() {
   FinishWindow();
 }
 
-// Hidden under another window the question stands; gone any other way, it is answered no.
+// Gone, or pushed aside by a window that opened by itself, the question is answered no: that window stands under the
+// purchase's waiting mask, and a sheet hidden behind it could never be answered.
 void StoreSheetWindow::DoDisable() {
   WindowBase::DoDisable();
-  if (winStatus != WindowStatus::Hide) Answer(false);
+  Answer(false);
 }
 
 void StoreSheetWindow::Answer(bool pay) {

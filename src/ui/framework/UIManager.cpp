@@ -1,5 +1,7 @@
 #include "ui/framework/UIManager.h"
 
+#include <algorithm>
+
 #include "app/AppSettings.h"
 #include "assets/AC_UI.h"
 #include "assets/BundleAssetContainer.h"
@@ -250,9 +252,10 @@ void UIManager::ResetOrderLayer() {
   for (const Ref<WindowBase>& window : auto(windowList_)) {
     order += kOrderStep;
     if (!window) continue;
+    const int placed = std::max(order, window->LeastOrder);
     window->canvas->SetOverrideSorting(true);
-    window->canvas->SetSortingOrder(order);
-    window->Order.SetValue(order);
+    window->canvas->SetSortingOrder(placed);
+    window->Order.SetValue(placed);
   }
 }
 

@@ -52,6 +52,9 @@ class WindowBase : public Component {
   bool PartOfScreen = false;
   Ref<Canvas> canvas;
   Ref<CanvasRaycaster> graphicRaycaster;
+  /// The lowest sorting order it takes, whatever its place in the stack: a window that lies over the whole game and
+  /// the root canvas's layers (the store's sheet) stays there when other windows open.
+  int LeastOrder = 0;
   /// The sorting order that its place in the stack gives it.
   BindableProperty<int> Order;
 
