@@ -19,6 +19,7 @@
 #include "city/ui/TipProgress.h"
 #include "city/ui/TipUI.h"
 #include "city/windows/BuildDetailsWindow.h"
+#include "common/text/Format.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/Graphic.h"
 #include "engine/canvas/Image.h"
@@ -642,6 +643,65 @@ TEST_F(CitySceneJourney, AnUpgradeThatTheBonusCoversFinishesFreeFromItsTip) {
   EXPECT_EQ(server->Received<CS_BuildingSpeedUp>().back()->Id, kMainHall);
   EXPECT_EQ(Record(kMainHall).Level, 2);
   EXPECT_EQ(City().GetCityBuildBase(kMainHall)->state, CityBuildBaseState::Idling);
+}
+
+// A window made at one shape of the screen keeps following it: its dimming covers the whole screen at every shape the
+// window is given afterwards, also when it opens again from the cache.
+TEST_F(CitySceneJourney, APopUpsDimmingCoversTheWholeScreenAtEveryShape) {
+  LogIn();
+  EnterCity();
+  const auto covers = [](const Ref<Node>& mask) {
+    const Rect rect = CanvasSpace::ScreenRect(mask);
+    return std::abs(rect.x) < 1 && std::abs(rect.y) < 1 &&
+           std::abs(rect.width - static_cast<float>(Screen::Width())) < 1 &&
+           std::abs(rect.height - static_cast<float>(Screen::Height())) < 1;
+  };
+  for (const bool again : {false, true}) {
+    const auto box = UIManager::Instance().OpenWindowReturnWin<MsgWindow>(kPopUp);
+    ASSERT_TRUE(box && box->maskLayer);
+    box->Show("Spend 120 gold to finish at once?", {});
+    for (const Vec2& shape : {Vec2(2400, 1080), Vec2(1024, 768), Vec2(1280, 720)}) {
+      Screen::SetSize(static_cast<int>(shape.x), static_cast<int>(shape.y));
+      Advance(1s);
+      EXPECT_TRUE(covers(box->maskLayer)) << shape.x << "x" << shape.y << (again ? " again" : "");
+      EXPECT_TRUE(covers(box->node)) << shape.x << "x" << shape.y << (again ? " again" : "");
+      if (!again) Picture(Format("PopUpDimming{0}x{1}", shape.x, shape.y));
+    }
+    box->FinishWindow();
+    Frame(2);
+    Screen::SetSize(2400, 1080);
+    Frame(2);
+  }
+}
+
+// A name that the screen's edge would cut, over a building that stands on the screen, slides inside and reads whole:
+// the archery range's at the right edge of a 4:3 screen's opening view, and any other at every shape.
+TEST_F(CitySceneJourney, ANameThatTheScreensEdgeWouldCutSlidesInsideAndReadsWhole) {
+  constexpr int32_t kArcheryRange = 105;
+  Screen::SetSize(1024, 768);  // as a 4:3 display opens the game
+  LogIn();
+  EnterCity();
+  const auto ExpectWhole = [&](const std::string& shape) {
+    const Rect screen{0, 0, static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())};
+    for (const auto& [land, label] : MyCityUIInterface::Instance()->BuildeTextDic) {
+      if (!label->IsShown() || !label->node->ActiveInHierarchy()) continue;
+      const Rect plate = CanvasSpace::ScreenRect(label->node->Find("plate"));
+      if (!screen.Contains(plate.Center())) continue;
+      EXPECT_EQ(screen.Intersection(plate), plate) << shape << " " << land;
+    }
+    Picture(Concat("MyCityNamesAt", shape));
+  };
+  const auto archery = MyCityUIInterface::Instance()->GetBuildTextByLandId(kArcheryRange);
+  ASSERT_TRUE(archery);
+  EXPECT_TRUE(archery->node->ActiveInHierarchy());
+  const Rect plate = CanvasSpace::ScreenRect(archery->node->Find("plate"));
+  EXPECT_EQ(Rect(0, 0, 1024, 768).Intersection(plate), plate);
+  ExpectWhole("1024x768");
+  for (const Vec2& shape : {Vec2(2400, 1080), Vec2(1280, 720)}) {
+    Screen::SetSize(static_cast<int>(shape.x), static_cast<int>(shape.y));
+    Advance(1s);
+    ExpectWhole(Format("{0}x{1}", shape.x, shape.y));
+  }
 }
 
 TEST_F(CitySceneJourney, AToastShowsAboveAnOpenDialogAndTheBuildingLabels) {

@@ -96,12 +96,45 @@ TEST_F(QuestsWindowJourney, TheStoryQuestsAreClaimedFromTheirRows) {
     ASSERT_EQ(list->lists.front()->questsDefine->Id, id);
     // The features the last claim opened are confirmed before the next claim is tapped.
     ASSERT_TRUE(RunUntil([] { return !BtnUnlockController::Instance()->IsWorking; }, 5s)) << id;
+    Advance(1s);  // the row that moved up is seen before it is tapped
     Tap(list->list->ContentAt(0)->Get<QuestsMainListItem>()->recieveBtn->node);
     Frame(2);  // the claim goes out before any notice it brings is closed
     DismissNotices();
   }
   EXPECT_EQ(Quests().chapterId, 2);
   EXPECT_TRUE(IsShown(Row("main", 1101)));
+}
+
+// A claimed story quest leaves the list and the next one pops in at its place, under the finger: a second tap there
+// as soon as the row has come to rest claims nothing, and a tap once it has been seen claims it.
+TEST_F(QuestsWindowJourney, ASecondTapWhereAClaimedRowWasClaimsNothingUntilTheNextRowIsSeen) {
+  server->RunCommand("deed building 1001 2");
+  server->RunCommand("deed train 0 20");
+  const auto window = OpenFromTheHud();
+  ASSERT_TRUE(window);
+  const auto list = window->views[0]->Get<QuestsMainView>()->listView;
+  ASSERT_GE(list->lists.Count(), 2);
+  ASSERT_EQ(list->lists[0]->questsDefine->Id, kRaiseHall);
+  ASSERT_EQ(list->lists[1]->questsDefine->Id, kTrainTroops);
+  const auto row = list->list->ContentAt(0)->Get<QuestsMainListItem>();
+  const Vec2 spot = CenterOf(row->recieveBtn->node);
+
+  Tap(spot);
+  RunUntil([&] { return Quests().GetQuestsById(kRaiseHall)->state == static_cast<int32_t>(QuestsState::Delivered); });
+  ASSERT_EQ(list->list->ContentAt(0)->Get<QuestsMainListItem>(), row);  // the same copy, in the same place
+  ASSERT_EQ(row->questsData->questsDefine->Id, kTrainTroops);
+  RunUntil([&] { return list->list->Root->LocalScale() == Vec3(1) && row->node->ActiveInHierarchy(); });
+  ASSERT_EQ(CenterOf(row->recieveBtn->node), spot);
+  Tap(spot);
+  Frame(4);
+  EXPECT_EQ(server->Received<CS_QuestsAward>().Count(), 1);
+  EXPECT_EQ(Quests().GetQuestsById(kTrainTroops)->state, static_cast<int32_t>(QuestsState::Finished));
+
+  Advance(1s);
+  Tap(spot);
+  Frame(4);
+  ASSERT_EQ(server->Received<CS_QuestsAward>().Count(), 2);
+  EXPECT_EQ(server->Received<CS_QuestsAward>().back()->Ids, (List<int32_t>{kTrainTroops}));
 }
 
 TEST_F(QuestsWindowJourney, TheDailyTabClaimsQuestsAndTheScoreRewards) {
@@ -211,6 +244,7 @@ TEST_F(QuestsWindowJourney, RandomQuestsAppearAfterTheSeventhChapterAndAreClaime
   EXPECT_EQ(random->listView->lists.front()->questsDefine->Id, 3001);  // claimable first
   Picture("QuestsWindowRandom");
   EXPECT_TRUE(IsShown("QuestsWindow/tabs/randomTab/badge/dot"));
+  Advance(1s);  // the row that moved up is seen before it is tapped
   Tap(random->listView->list->ContentAt(0)->Get<QuestsMainListItem>()->recieveBtn->node);
   DismissNotices();
   EXPECT_EQ(random->completeTimes->Value(), "1");

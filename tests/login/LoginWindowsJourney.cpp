@@ -1,5 +1,8 @@
 #include "app/startup/AssetUpdateController.h"
+#include "common/text/Format.h"
+#include "engine/canvas/Canvas.h"
 #include "engine/io/ProtectedStorage.h"
+#include "engine/render/Screen.h"
 #include "engine/text/Text.h"
 #include "login/LoginManager.h"
 #include "login/windows/AccountFormWindow.h"
@@ -103,6 +106,30 @@ TEST_F(LoginWindowsJourney, TheServerListGroupsAndChoosesAndTheStartChecksTheTer
   ASSERT_TRUE(RunUntil([&] { return !IsShown("ServerWindow/noticeView"); }, 10s));
   EXPECT_EQ(Logged("tip: The notices could not be fetched: "), 1);
   (void)window;
+}
+
+// The title screen's top bar, with Back at its left and Notices at its right, stays at the top of the screen whatever
+// shape the window is given after it opened.
+TEST_F(LoginWindowsJourney, TheTitleScreensBackAndNoticesKeepToTheTopAtEveryShape) {
+  ASSERT_TRUE(UIManager::Instance().OpenWindowReturnWin<ServerWindow>(OpenFlags{}));
+  Frame(2);
+  for (const Vec2& shape : {Vec2(1024, 768), Vec2(2400, 1080), Vec2(1280, 720)}) {
+    Screen::SetSize(static_cast<int>(shape.x), static_cast<int>(shape.y));
+    Advance(1s);
+    const std::string at = Format("{0}x{1}", shape.x, shape.y);
+    const Rect bar = CanvasSpace::ScreenRect(Find("ServerWindow/topBar"));
+    EXPECT_NEAR(bar.y + bar.height, shape.y, 1) << at;
+    EXPECT_NEAR(bar.width, shape.x, 1) << at;
+    const Rect back = CanvasSpace::ScreenRect(Find("ServerWindow/logoutBtn"));
+    const Rect notices = CanvasSpace::ScreenRect(Find("ServerWindow/noticeBtn"));
+    for (const Rect& button : {back, notices}) {
+      EXPECT_GE(button.y, bar.y) << at;
+      EXPECT_LE(button.y + button.height, bar.y + bar.height) << at;
+    }
+    EXPECT_LT(back.x, shape.x / 10) << at;
+    EXPECT_GT(notices.x + notices.width, shape.x * 9 / 10) << at;
+    Picture(Concat("ServerWindowAt", at));
+  }
 }
 
 TEST_F(LoginWindowsJourney, TheTermsAreCutIntoParagraphs) {

@@ -24,6 +24,22 @@ class NumberRow : public BaseListViewItem {
 };
 COMPONENT(NumberRow, BaseListViewItem, FIELDS(label), ACTIONS(Virtualize));
 
+/// A row that is a button, and notes which road each tap on it claimed.
+class ClaimRow : public BaseListViewItem {
+  REFLECTED;
+
+  Ptr<int> road;
+  static inline List<int> claimed;
+
+  void SetData(const std::any& data, Ref<ListView> listView) override {
+    BaseListViewItem::SetData(data, listView);
+    road = *DataAs<Ptr<int>>(data);
+  }
+  uint64_t ShownEntry() const override { return road ? static_cast<uint64_t>(*road) : 0; }
+  void OnClaim() { claimed.push_back(*road); }
+};
+COMPONENT(ClaimRow, BaseListViewItem, ACTIONS(OnClaim));
+
 namespace {
 
 // A band of 400 units; rows of 50 in three columns of 120.
@@ -216,6 +232,55 @@ TEST_F(ListViewTest, AGridThatFillsItsWidthSharesItAmongItsColumnsAndFollowsIt) 
     }
   }
   EXPECT_EQ(list->ContentAt(7)->LocalPosition().y, -100);  // rows keep their height
+}
+
+// A list sorted again after a claim puts other entries under rows that stay in place.
+TEST_F(ListViewTest, ARowThatARefillGaveAnotherEntryTakesNoTapUntilItHasStoodStill) {
+  InstantiateXml(R"(
+    <Panel name="Claims" width="400" height="200" padding="0">
+      <List name="list" height="200">
+        <Image name="row" sprite="PanelCard" component="ClaimRow" anchor="top-left" size="396 46" active="false"
+               ItemHeight="50" onClick="OnClaim"/>
+      </List>
+    </Panel>)",
+                 UIManager::Instance().root);
+  const auto claims = Find("Claims/list")->Get<ListView>();
+  ClaimRow::claimed.clear();
+  const Ptr<int> first = New<int>(1), second = New<int>(2), third = New<int>(3);
+  claims->UpdateList(List<Ptr<int>>{first, second, third});
+  Frame();
+  const auto row = [&](int index) { return claims->ContentAt(index); };
+  Tap(row(1));
+  EXPECT_EQ(ClaimRow::claimed, List<int>{2});
+
+  // The claimed road goes last: the first row keeps its road and its taps, the two below show others.
+  claims->UpdateList(List<Ptr<int>>{first, third, second});
+  Tap(row(1));
+  Tap(row(2));
+  Tap(row(0));
+  EXPECT_EQ(ClaimRow::claimed, (List<int>{2, 1}));
+  EXPECT_TRUE(claims->IsSettling());
+
+  // A content that pops in or glides is not still: the time counts from when it stops.
+  Advance(0.2s);
+  claims->Root->SetLocalScale(1.2f);
+  Advance(0.4s);
+  claims->Root->SetLocalScale(1);
+  Advance(0.3s);
+  Tap(row(1));
+  EXPECT_EQ(ClaimRow::claimed, (List<int>{2, 1}));
+  Advance(0.3s);
+  EXPECT_FALSE(claims->IsSettling());
+  Tap(row(1));
+  EXPECT_EQ(ClaimRow::claimed, (List<int>{2, 1, 3}));
+
+  // Redrawn with the same entries, or with entries that its rows cannot tell apart, nothing is held.
+  claims->UpdateList();
+  Tap(row(2));
+  list->UpdateList(Numbers(3));
+  list->UpdateList(List<int>{2, 1, 0});
+  EXPECT_FALSE(list->IsSettling());
+  EXPECT_EQ(ClaimRow::claimed, (List<int>{2, 1, 3, 2}));
 }
 
 TEST_F(ListViewTest, WarnsWhenScrolledBeforeItHasData) {

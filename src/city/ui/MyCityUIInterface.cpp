@@ -87,6 +87,17 @@ Rect Unshifted(Rect rect, const TipUI& element) {
 Rect Widened(const Rect& rect, float gap) {
   return {rect.x - gap, rect.y - gap, rect.width + 2 * gap, rect.height + 2 * gap};
 }
+
+// How far a name that the screen's edge cuts slides inside, to `margin` from the edge, while its middle, over its
+// building, is on the screen.
+Vec2 IntoScreen(const Rect& plate, const Rect& screen, float margin) {
+  if (!screen.Contains(plate.Center())) return Vec2(0);
+  const Rect inner = Widened(screen, -margin);
+  const auto into = [](float low, float size, float edgeLow, float edgeSize) {
+    return std::max(0.f, edgeLow - low) - std::max(0.f, low + size - edgeLow - edgeSize);
+  };
+  return {into(plate.x, plate.width, inner.x, inner.width), into(plate.y, plate.height, inner.y, inner.height)};
+}
 }  // namespace
 
 void MyCityUIInterface::KeepNamesClearOfHud() {
@@ -131,13 +142,12 @@ void MyCityUIInterface::KeepNamesClearOfHud() {
   }
   // Names come after the tips: a neighbour's tip, taller and wider than a name, would cover it otherwise.
   for (const Placing& each : labels) {
-    const std::optional<Vec2> shift = SafeArea::ClearShift(each.plate, obstacles, screen);
-    each.label->SetClearance(shift.value_or(Vec2(0)));
+    const Vec2 inside = IntoScreen(each.plate, screen, gap);
+    const Rect plate{each.plate.x + inside.x, each.plate.y + inside.y, each.plate.width, each.plate.height};
+    const std::optional<Vec2> shift = SafeArea::ClearShift(plate, obstacles, screen);
+    each.label->SetClearance(shift ? inside + *shift : Vec2(0));
     each.label->SetCovered(BuildeText::UnderHud, !shift);
-    if (shift) {
-      obstacles.push_back(
-          Widened({each.plate.x + shift->x, each.plate.y + shift->y, each.plate.width, each.plate.height}, gap));
-    }
+    if (shift) obstacles.push_back(Widened({plate.x + shift->x, plate.y + shift->y, plate.width, plate.height}, gap));
   }
   // A cloud's note shows only whole: not under a control, and not cut by the screen's edge.
   for (const auto& [space, note] : BuildingLockSpaceDic) {

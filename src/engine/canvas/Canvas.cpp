@@ -101,6 +101,22 @@ void Canvas::OnEnable() {
   OnFieldsChanged();
   // One that overrides sorting is probably a window that is about to get its parent.
   if (!overrideSorting_ && !Above()) FitToScreen();
+  if (Above()) RestorePlacement();
+}
+
+void Canvas::OnNodeChanged(NodeChange change) {
+  if (change == NodeChange::Parent && Above()) RestorePlacement();
+}
+
+void Canvas::RestorePlacement() {
+  if (!ownPlacement_) return;
+  const Placement placed = *std::exchange(ownPlacement_, std::nullopt);
+  node->SetAnchors(placed.anchorMin, placed.anchorMax);
+  node->SetPivot(placed.pivot);
+  node->SetSizeDelta(placed.sizeDelta);
+  node->SetLocalScale(placed.scale);
+  node->SetLocalRotation(placed.rotation);
+  node->SetAnchoredPosition(placed.position);
 }
 
 void Canvas::OnDisable() {
@@ -121,6 +137,10 @@ void Canvas::FitToScreen() {
     rotation = camera->node->Rotation();
   }
 
+  if (!ownPlacement_) {
+    ownPlacement_ = Placement{node->AnchorMin(),        node->AnchorMax(),  node->Pivot(),        node->SizeDelta(),
+                              node->AnchoredPosition(), node->LocalScale(), node->LocalRotation()};
+  }
   if (node->AnchorMin() != node->AnchorMax()) node->SetAnchors(Vec2(.5f), Vec2(.5f));
   if (node->Pivot() != Vec2(.5f)) node->SetPivot(Vec2(.5f));
   if (node->Size() != size) node->SetSize(size);

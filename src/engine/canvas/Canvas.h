@@ -18,8 +18,9 @@ enum class CanvasMode {
   World,    ///< An ordinary object of the scene.
 };
 
-/// Draws the graphics below it. A root canvas that fills the screen sets its own node's size and scale. A nested one
-/// that overrides sorting is drawn, and rebuilt, apart from the rest.
+/// Draws the graphics below it. A root canvas that fills the screen sets its own node's size and scale, and gives the
+/// node its own placement back once it lies under another canvas. A nested one that overrides sorting is drawn, and
+/// rebuilt, apart from the rest.
 class Canvas final : public CanvasElement {
   REFLECTED;
 
@@ -71,12 +72,22 @@ class Canvas final : public CanvasElement {
  protected:
   void OnEnable() override;
   void OnDisable() override;
+  void OnNodeChanged(NodeChange change) override;
 
  private:
   friend class CanvasSystem;
 
+  /// Where its node stood in its parent's rectangle before it first filled the screen.
+  struct Placement {
+    Vec2 anchorMin, anchorMax, pivot, sizeDelta, position;
+    Vec3 scale;
+    Quat rotation;
+  };
+
   Canvas* Above() const;
   void FitToScreen();
+  /// Once nested, stretched anchors follow the parent again instead of keeping the screen's size of that moment.
+  void RestorePlacement();
   bool TakesPointer();
 
   CanvasMode mode_ = CanvasMode::Overlay;
@@ -84,6 +95,7 @@ class Canvas final : public CanvasElement {
   bool overrideSorting_ = false;
   int sortingOrder_ = 0;
   std::unique_ptr<CanvasPainter> painter_;
+  std::optional<Placement> ownPlacement_;
 };
 
 enum class ScaleMode {

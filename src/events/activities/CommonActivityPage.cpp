@@ -49,6 +49,9 @@ void CommonActivityListItem::SetData(const std::any& value, Ref<ListView> listVi
   RefreshButton();
 }
 
+// By the task's id: each answer brings new records.
+uint64_t CommonActivityListItem::ShownEntry() const { return data ? static_cast<uint64_t>(data->Id) : 0; }
+
 std::string CommonActivityListItem::ProgressText(int current, int target) {
   return Format("(<color={0}>{1}</color> / {2})", current < target ? "#ff3b3b" : "#00ff00", current, target);
 }

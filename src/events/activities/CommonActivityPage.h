@@ -32,6 +32,7 @@ class CommonActivityListItem : public BaseListViewItem {
   Maybe<const TaskDefine> define;
 
   void SetData(const std::any& value, Ref<ListView> listView) override;
+  uint64_t ShownEntry() const override;
   void RefreshTask();
   void RefreshReward();
   void RefreshButton();

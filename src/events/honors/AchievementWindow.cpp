@@ -99,6 +99,10 @@ void AchievementItem::SetData(const std::any& data, Ref<ListView> listView) {
   BaseListViewItem::SetData(data, listView);
 }
 
+uint64_t AchievementItem::ShownEntry() const {
+  return honorData && honorData->honorDefine ? static_cast<uint64_t>(honorData->honorDefine->Id) : 0;
+}
+
 void AchievementItem::ShowData(Ptr<HonorData> data, int /*index*/, HonorStageClick handler) {
   honorData = std::move(data);
   if (!honorData || !honorData->honorDefine) return node->SetActive(false);

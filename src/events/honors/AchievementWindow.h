@@ -66,6 +66,7 @@ class AchievementItem : public BaseListViewItem {
   static float FillAmount(const SC_HonorOne& record);
 
   void SetData(const std::any& data, Ref<ListView> listView) override;
+  uint64_t ShownEntry() const override;
   void ShowData(Ptr<HonorData> data, int index, HonorStageClick handler);
   void InitData(HonorStageClick handler);
   void InitSliderProgress();

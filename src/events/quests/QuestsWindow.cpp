@@ -138,6 +138,11 @@ Task<> ClaimQuest(Ptr<QuestsData> quest, Ptr<DropGroupData> group) {
   }
 }
 
+// A quest by its id, as its row shows it.
+uint64_t QuestKey(const Ptr<QuestsData>& quest) {
+  return quest && quest->questsDefine ? static_cast<uint64_t>(quest->questsDefine->Id) : 0;
+}
+
 }  // namespace
 
 // ---- Lists
@@ -211,6 +216,8 @@ void QuestsMainListItem::SetData(const std::any& data, Ref<ListView> listView) {
   BaseListViewItem::SetData(data, listView);
 }
 
+uint64_t QuestsMainListItem::ShownEntry() const { return QuestKey(questsData); }
+
 void QuestsMainListItem::SetData(Ptr<QuestsData> data, int /*index*/) { ShowRowQuest(*this, std::move(data)); }
 
 void QuestsMainListItem::InitData() {
@@ -272,6 +279,8 @@ void QuestsDailyListItem::OnDestroy() { UnwireRowButtons(*this); }
 void QuestsDailyListItem::SetData(const std::any& data, Ref<ListView> listView) {
   BaseListViewItem::SetData(data, listView);
 }
+
+uint64_t QuestsDailyListItem::ShownEntry() const { return QuestKey(questsData); }
 
 void QuestsDailyListItem::SetData(Ptr<QuestsData> data, int /*index*/) { ShowRowQuest(*this, std::move(data)); }
 

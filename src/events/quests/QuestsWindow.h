@@ -69,6 +69,7 @@ class QuestsMainListItem : public BaseListViewItem {
   Ref<Node> rect, content;
 
   void SetData(const std::any& data, Ref<ListView> listView) override;
+  uint64_t ShownEntry() const override;
   void SetData(Ptr<QuestsData> data, int index);
   void InitData();
   void InitButtons();
@@ -103,6 +104,7 @@ class QuestsDailyListItem : public BaseListViewItem {
   Ref<Button> recieveBtn, goBtn;
 
   void SetData(const std::any& data, Ref<ListView> listView) override;
+  uint64_t ShownEntry() const override;
   void SetData(Ptr<QuestsData> data, int index);
   void InitData();
   void InitButtons();

@@ -91,6 +91,9 @@ void WeeklyPageListItem::SetData(const std::any& data, Ref<game::ListView> listV
   BaseListViewItem::SetData(data, listView);
 }
 
+// By the goal's id: each day's answer brings new records.
+uint64_t WeeklyPageListItem::ShownEntry() const { return _data ? static_cast<uint64_t>(_data->Id) : 0; }
+
 void WeeklyPageListItem::SetWeeklyData(Ptr<SevenDayTargetData> targetData, int dayId) {
   _data = std::move(targetData);
   _dayId = dayId;

@@ -50,6 +50,7 @@ class WeeklyPageListItem : public BaseListViewItem {
   int _dayId = 0;
 
   void SetData(const std::any& data, Ref<ListView> listView) override;
+  uint64_t ShownEntry() const override;
   void SetWeeklyData(Ptr<SevenDayTargetData> targetData, int dayId);
   void SetState(int stateCode);
   void InitItems();

@@ -3,11 +3,15 @@
 #include "common/pool/GameObjectPool.h"
 #include "common/text/Format.h"
 #include "engine/scene/Reflect.h"
+#include "engine/scene/Time.h"
 
 namespace game {
 namespace {
 
 constexpr float kDragFactor = 0.8f;
+/// How long a row that a refill gave another entry must stand still before it takes a tap: the time a player needs to
+/// see what now lies under the finger, which otherwise a second tap at the same spot would claim.
+constexpr double kSettleSeconds = 0.5;
 
 }  // namespace
 
@@ -27,6 +31,22 @@ void BaseListViewItem::SetData(const std::any& /*data*/, Ref<ListView> listView)
 void BaseListViewItem::FitToList() {
   const float width = mListView && FillWidth ? mListView->FilledRowWidth() : 0;
   if (width > 0) node->SetWidth(width);
+}
+
+uint64_t BaseListViewItem::ShownEntry() const { return 0; }
+
+bool BaseListViewItem::JustReplaced() const {
+  return mListView && mListView->IsSettling() && replacedAt_ >= mListView->_settlingFrom;
+}
+
+// While a row pops in or slides it is not yet what the player sees.
+void BaseListViewItem::OnNodeChanged(NodeChange change) {
+  if (change == NodeChange::Moved && mListView && mListView->IsSettling()) mListView->_stillSince = Time::RealNow();
+}
+
+void BaseListViewItem::OnDragPossible(PointerEvent& event) {
+  // Comes at the press, before its release clicks; the row still scrolls the list.
+  if (JustReplaced()) event.canClick = false;
 }
 
 void BaseListViewItem::OnDrag(PointerEvent& event) {
@@ -73,9 +93,53 @@ void ListView::Bind(int count) {
 
 void ListView::UpdateList() {
   if (!_inited) return;
+  const auto before = ShownEntries();
   for (const Ptr<VirtualItem>& item : *_virtualItems) {
     if (item->IsRealized) _internalItemUpdate(item->CurContent->Get<BaseListViewItem>(), item->Index);
   }
+  MarkReplacedRows(before);
+}
+
+List<std::pair<int, uint64_t>> ListView::ShownEntries() const {
+  List<std::pair<int, uint64_t>> shown;
+  for (int index = RangeStart; index <= RangeEnd && index < DataCount(); ++index) {
+    const Ref<Node> content = ContentAt(index);
+    const Ref<BaseListViewItem> row = content ? content->Get<BaseListViewItem>() : Ref<BaseListViewItem>{};
+    if (row) shown.emplace_back(index, row->ShownEntry());
+  }
+  return shown;
+}
+
+// A row that stays in its place while the list is sorted again shows another entry under the same finger.
+void ListView::MarkReplacedRows(const List<std::pair<int, uint64_t>>& before) {
+  // Rows drawn in no frame yet, as those of a window that opens again and shows new entries, were aimed at by nobody.
+  if (!node->ActiveInHierarchy() || Time::FrameCount() <= _enabledFrame) return;
+  const double now = Time::RealNow();
+  for (const auto& [index, entry] : before) {
+    const Ref<Node> content = ContentAt(index);
+    const Ref<BaseListViewItem> row = content ? content->Get<BaseListViewItem>() : Ref<BaseListViewItem>{};
+    if (!row || entry == 0) continue;
+    const uint64_t shown = row->ShownEntry();
+    if (shown == 0 || shown == entry) continue;
+    if (!IsSettling()) _settlingFrom = now;
+    _stillSince = row->replacedAt_ = now;
+    _settlingPose = RootPose();
+  }
+}
+
+bool ListView::IsSettling() const { return Time::RealNow() - _stillSince < kSettleSeconds; }
+
+std::pair<Vec3, Vec3> ListView::RootPose() const {
+  return Root ? std::pair{Root->LocalPosition(), Root->LocalScale()} : std::pair{Vec3(0), Vec3(1)};
+}
+
+// The content pops in or glides as a whole: it is still once its own place and scale hold.
+void ListView::FollowSettling() {
+  if (!IsSettling()) return;
+  const auto pose = RootPose();
+  if (pose == _settlingPose) return;
+  _settlingPose = pose;
+  _stillSince = Time::RealNow();
 }
 
 void ListView::OnItemUpdate(Ref<BaseListViewItem> item, int index) {
@@ -197,7 +261,9 @@ void ListView::ScrollToRow(int index) {
 }
 
 void ListView::RefreshAllItems() {
+  const auto before = ShownEntries();
   RefreshBand(*_virtualItems, RangeStart, RangeEnd, [this](const VirtualItem& item) { return ShouldRealize(item); });
+  MarkReplacedRows(before);
 }
 
 void ListView::SortChildren() {
@@ -209,6 +275,7 @@ void ListView::SortChildren() {
 // ---- Scrolling
 
 void ListView::OnEnable() {
+  _enabledFrame = Time::FrameCount();
   if (ResetPositionOnEnable && _inited) SetScrollPercent(0);
 }
 
@@ -228,6 +295,7 @@ void ListView::OnNodeChanged(NodeChange change) {
 
 void ListView::OnUpdate() {
   if (!_inited) return;
+  FollowSettling();
   const float from = RootPosY();
   const std::optional<float> to = GlideStep(from, _velocity, MinRootPosY, MaxRootPosY, MaxSpeed);
   if (!to) return;

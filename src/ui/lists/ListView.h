@@ -31,6 +31,12 @@ class BaseListViewItem : public Component, public DragHandler {
 
   /// Overrides call this first and then draw the entry.
   virtual void SetData(const std::any& data, Ref<ListView> listView);
+  /// A key of the entry shown, which stays with it when the list is sorted again and is new for another entry; 0, as
+  /// here, when the row cannot tell. Rows of lists that sort again after a claim give one.
+  virtual uint64_t ShownEntry() const;
+  /// Whether a refill of the list put another entry here and the row has not stood still since for long enough to be
+  /// seen: a tap on it then was aimed at the entry before.
+  bool JustReplaced() const;
 
   /// The entry as given to the list, or null when it is of another type.
   template <class T>
@@ -38,9 +44,19 @@ class BaseListViewItem : public Component, public DragHandler {
     return std::any_cast<T>(&data);
   }
 
+  /// Keeps a press on a row that was just replaced from clicking.
+  void OnDragPossible(PointerEvent& event) override;
   void OnDrag(PointerEvent& event) override;
   /// Gives it its list's width when it asks for `FillWidth`.
   void FitToList();
+
+ protected:
+  void OnNodeChanged(NodeChange change) override;
+
+ private:
+  friend class ListView;
+
+  double replacedAt_ = -1e9;
 };
 
 /// A vertical list that makes copies of its row template only for the entries inside its band, parks them in a pool
@@ -150,6 +166,9 @@ class ListView : public Component {
 
   /// The realised copy of an entry, or none.
   Ref<Node> ContentAt(int index) const;
+  /// Whether a refill put other entries under rows lately and the rows have not stood still long enough since to be
+  /// seen; the rows that it replaced take no tap until then.
+  bool IsSettling() const;
 
  protected:
   void OnEnable() override;
@@ -158,6 +177,12 @@ class ListView : public Component {
  private:
   void OnUpdate() override;
   void Bind(int count);
+  /// The entries that the rows in the band show, by index.
+  List<std::pair<int, uint64_t>> ShownEntries() const;
+  /// Marks the rows that now show another entry than `before` said, so that a tap aimed at the old one goes nowhere.
+  void MarkReplacedRows(const List<std::pair<int, uint64_t>>& before);
+  std::pair<Vec3, Vec3> RootPose() const;
+  void FollowSettling();
   Ptr<VirtualItem> CreateItem();
   /// After a move longer than the band, the realised edge rows are all out of view: redraw from scratch.
   void RefreshIfBandLost();
@@ -168,6 +193,12 @@ class ListView : public Component {
   bool _inited = false;
   float _velocity = 0;
   float _drawnClipHeight = 0;
+  // Since when the rows replaced by refills have been settling, and standing still.
+  double _settlingFrom = -1e9;
+  double _stillSince = -1e9;
+  std::pair<Vec3, Vec3> _settlingPose;
+  int _enabledFrame = 0;
+  friend class BaseListViewItem;
 };
 
 /// The usual list, clipped by the rectangle of `Mask`.
