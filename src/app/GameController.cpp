@@ -1,5 +1,7 @@
 #include "app/GameController.h"
 
+#include <algorithm>
+
 #include "app/AppSettings.h"
 #include "app/patching/VersionFlow.h"
 #include "app/scenes/SceneDirector.h"
@@ -20,6 +22,7 @@
 #include "config/store/TableLoaderExtension.h"
 #include "devtools/DebugConsoleSetup.h"
 #include "engine/bundle/Bundle.h"
+#include "engine/canvas/Canvas.h"
 #include "engine/input/Input.h"
 #include "engine/io/Preferences.h"
 #include "engine/render/Screen.h"
@@ -40,10 +43,12 @@
 #include "platform/channels/OtherChannels.h"
 #include "platform/channels/SDKManager.h"
 #include "protocol/MessageHub.h"
+#include "ui/framework/MsgWindow.h"
 #include "ui/framework/SimpleDialog.h"
 #include "ui/framework/UICanvasRoot.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/WaitingView.h"
+#include "ui/helpers/Dialogs.h"
 #include "ui/helpers/PlatformEvents.h"
 #include "ui/localisation/LanguageManager.h"
 #include "ui/tabs/TabPageHub.h"
@@ -265,9 +270,21 @@ void GameController::OnQuit() {
   }
 }
 
+namespace {
+
+// The question answers whatever stands on the screen: a guide's mask, its press layer and its finger lie below it,
+// so a player asked in the middle of a guide can still say no. Raised, never lowered.
+Task<> AskToLeave() {
+  const Ref<MsgWindow> box = co_await UIUtils::MsgWindowAsk(LanguageManager::ToLanguage(kQuitQuestion),
+                                                            {kNoOwner, [] { ApplicationUtils::Quit(); }}, {});
+  if (box && box->canvas) box->canvas->SetSortingOrder(std::max(box->canvas->SortingOrder(), UIUtils::MaxSortingOrder));
+}
+
+}  // namespace
+
 void GameQuit::OnUpdate() {
   if (ApplicationUtils::Platform() != RuntimePlatform::Android || !Input::WasPressed(Key::Escape)) return;
-  LoginTips::Ask(LanguageManager::ToLanguage(kQuitQuestion), {kNoOwner, [] { ApplicationUtils::Quit(); }}, {});
+  AskToLeave();
 }
 
 }  // namespace game

@@ -138,6 +138,7 @@ void WorldMapControl::UnloadWorldMap() {
   RemoveListener();
   mapManager = nullptr;
   selectItem = {};
+  selectData_ = nullptr;
   SelectArmy = {};
 }
 
@@ -173,21 +174,30 @@ Ref<WorldMapItem> WorldMapControl::GetMyCityItem() const {
   return player ? GetMapItem(player->X, player->Y) : Ref<WorldMapItem>();
 }
 
+Ref<WorldMapItem> WorldMapControl::OldSelectItem() const {
+  if (!selectData_) return selectItem;
+  if (selectItem && selectItem->data == selectData_) return selectItem;
+  const WorldMapIndex& index = selectData_->Index();
+  return GetMapItem(index.x, index.y);
+}
+
 void WorldMapControl::SetOldSelectItem(Ref<WorldMapItem> item) {
   const Ref<WorldMapMenuUI> panel = MapMenuUI();
   const Ref<WorldMapMenu> menu = MapMenu();
   if ((selectItem && panel && panel->GetMenuState()) || !item) {
     if (menu) menu->OnClick_CancelSelect();
     selectItem = {};
+    selectData_ = nullptr;
     return;
   }
   selectItem = std::move(item);
+  selectData_ = selectItem->data;
   if (menu) menu->OnClick_SelectItem(selectItem);
 }
 
 void WorldMapControl::DropSelectionAt(int x, int y) {
-  if (!selectItem || !selectItem->data) return;
-  const WorldMapIndex& index = selectItem->data->Index();
+  if (!selectData_) return;
+  const WorldMapIndex& index = selectData_->Index();
   if (index.x == x && index.y == y) SetOldSelectItem({});
 }
 

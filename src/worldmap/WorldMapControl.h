@@ -64,10 +64,14 @@ class WorldMapControl : public Object {
   Ref<WorldMapArmyItinerary> ArmyItineraryPool() const;
   Ref<WorldMapMenuUI> MapMenuUI() const;
 
-  /// The tile the player tapped last. Setting it while a menu is open, or setting none, closes the menu and clears the
-  /// selection: a second tap closes what the first opened.
-  Ref<WorldMapItem> OldSelectItem() const { return selectItem; }
+  /// The view that shows the tile the player tapped last; none while that tile is out of view. Setting it while a
+  /// menu is open, or setting none, closes the menu and clears the selection: a second tap closes what the first
+  /// opened.
+  Ref<WorldMapItem> OldSelectItem() const;
   void SetOldSelectItem(Ref<WorldMapItem> item);
+  /// The tile the player tapped last, kept when tapped: the views are pooled, and the one tapped may show another
+  /// tile once the camera has moved or zoomed.
+  Ptr<MapItemData> OldSelectData() const { return selectData_; }
   /// The march line the player tapped last.
   Ref<ArmyItinerary> SelectArmy;
 
@@ -172,6 +176,7 @@ class WorldMapControl : public Object {
   Ptr<WorldMapManager> mapManager;
   Ref<MapRenderTexture> map2dTexture_;
   Ref<WorldMapItem> selectItem;
+  Ptr<MapItemData> selectData_;
   Action send_callback;
   std::unique_ptr<MessageDispatcher> message;
 };

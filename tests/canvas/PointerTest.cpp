@@ -2,6 +2,10 @@
 #include "engine/canvas/widgets/Button.h"
 #include "engine/input/Collider.h"
 #include "engine/input/Pointers.h"
+#include "engine/render/Bitmap.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/Reflect.h"
 
 namespace test {
@@ -170,6 +174,31 @@ TEST_F(PointerTest, RaysHitTransformedBoxesAndConcavePolygons) {
   EXPECT_EQ(Colliders::AtPoint({2, 2}).Count(), 0);
   Find("box")->SetActive(false);
   EXPECT_EQ(Colliders::RaycastAll(ray).Count(), 1);
+}
+
+// A picture whose left half is clear is opaque only on its right half, as it is laid out: flipped, moved and scaled
+// with its node, and not at all off the picture.
+TEST_F(PointerTest, ASpriteIsOpaqueOnlyWhereItsPictureIsDrawn) {
+  Bitmap picture(4, 2);
+  for (int y = 0; y < 2; ++y) {
+    for (int x = 2; x < 4; ++x) picture.At(x, y) = {200, 100, 50, 255};
+  }
+  const Ptr<Texture> texture = Texture::FromBitmap(picture);
+  const Ptr<Sprite> art = Sprite::Create(AssetRef<Texture>(texture), {0, 0, 4, 2}, Vec2(.5f), 1);
+  const Ref<Node> front = InstantiateXml("<Node name='front' pos='10 0 1' scale='2 2 1'/>");
+  const auto renderer = front->Add<SpriteRenderer>();
+  renderer->sprite = AssetRef<Sprite>(art);
+  struct Case {
+    bool flipX;
+    Vec3 point;
+    bool opaque;
+  };
+  for (const Case& c : {Case{false, {8, 0, 0}, false}, Case{false, {12, 0, 5}, true}, Case{true, {8, 0, 0}, true},
+                        Case{true, {12, 0, 0}, false}, Case{false, {12, 2.5f, 0}, false},
+                        Case{false, {13.5f, 0, 0}, true}, Case{false, {14.5f, 0, 0}, false}}) {
+    renderer->flipX = c.flipX;
+    EXPECT_EQ(renderer->IsOpaqueAt(c.point, .5f), c.opaque) << c.flipX << " " << c.point.x << "," << c.point.y;
+  }
 }
 
 TEST_F(PointerTest, SceneObjectsHearThePointerUnlessTheInterfaceIsInTheWay) {

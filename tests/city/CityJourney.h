@@ -1,5 +1,8 @@
 #pragma once
 
+#include <algorithm>
+#include <optional>
+
 #include "assets/AC_Scenes.h"
 #include "assets/AssetBundleManager.h"
 #include "city/buildings/BuildingManager.h"
@@ -8,7 +11,9 @@
 #include "city/hud/MainCityWindow.h"
 #include "city/ui/BuildeText.h"
 #include "city/ui/MyCityUIInterface.h"
+#include "city/ui/TipUI.h"
 #include "engine/canvas/Canvas.h"
+#include "engine/input/Pointers.h"
 #include "engine/scene/Scene.h"
 #include "heroes/window/Hero2Window.h"
 #include "network/GameDocument.h"
@@ -20,6 +25,7 @@
 #include "sandbox/rules/WorldMap.h"
 #include "support/NetworkTest.h"
 #include "support/journey/ClientTest.h"
+#include "ui/framework/SafeArea.h"
 #include "ui/framework/UIManager.h"
 
 namespace game {
@@ -58,19 +64,38 @@ class CityJourney : public test::ClientTest {
     return task.Result();
   }
 
-  /// Taps the building where no other building's name label lies over its picture: a tap on a label is the label's
-  /// building's.
+  /// Taps the building where its picture is drawn and no other building's name label, nor a button of a ring open over
+  /// another building, lies over it: a tap on a label is the label's building's.
   void TapBuilding(const Ref<CityBuildBase>& building) {
-    Vec2 at = CenterOf(building->node);
+    const Vec2 centre = CenterOf(building->node);
     const auto underALabel = [&](Vec2 point) {
       for (const auto& [land, label] : MyCityUIInterface::Instance()->BuildeTextDic) {
         if (land == building->landId || !label->node->ActiveInHierarchy()) continue;
         if (engine::CanvasSpace::ScreenRect(label->node->Find("plate")).Contains(point)) return true;
       }
-      return false;
+      const auto ring = MyCityUIInterface::Instance()->tipMenu;
+      if (!ring || !ring->node->ActiveInHierarchy() || ring->targetBuild == building) return false;
+      return std::ranges::any_of(ring->Btns, [&](const Ref<engine::Node>& button) {
+        if (!button || !button->ActiveInHierarchy()) return false;
+        // With a margin: a button takes a touch a little beyond what it draws.
+        constexpr float kMargin = 12;
+        const std::optional<Rect> drawn = SafeArea::DrawnRect(button);
+        return drawn &&
+               Rect{drawn->x - kMargin, drawn->y - kMargin, drawn->width + 2 * kMargin, drawn->height + 2 * kMargin}
+                   .Contains(point);
+      });
     };
-    for (int step = 0; step < 12 && underALabel(at); ++step) at.y += 8;
-    Tap(at);
+    const auto onThePicture = [&](Vec2 point) {
+      const engine::PointerHit hit = engine::Pointers::Raycast(point);
+      return hit.node && hit.node->IsUnder(building->node) && building->IsDrawnAt(hit.worldPosition);
+    };
+    for (int step = 0; step < 12; ++step) {
+      for (const Vec2& way : {Vec2(0, 1), Vec2(0, -1), Vec2(1, 0), Vec2(-1, 0)}) {
+        const Vec2 at = centre + way * float(8 * step);
+        if (onThePicture(at) && !underALabel(at)) return Tap(at);
+      }
+    }
+    Tap(building->node);
   }
 
   static BuildingManager& Buildings() { return *GameDocument::Instance()->BuildingManager; }

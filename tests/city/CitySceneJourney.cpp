@@ -191,7 +191,9 @@ TEST_F(CitySceneJourney, LeavingAndComingBackBuildsTheCityAgainFromTheManager) {
 // A screen point over open ground near a building: the walkers pass through the square, and plots lie around it.
 Vec2 OpenGroundNear(const Ref<Node>& building, const Ref<Camera>& camera) {
   for (const Vec3& offset : {Vec3(1.3f, -0.5f, 0), Vec3(-1.3f, -0.5f, 0), Vec3(1.7f, 0.1f, 0), Vec3(-1.7f, 0.1f, 0),
-                             Vec3(0.6f, -0.7f, 0), Vec3(-0.6f, -0.7f, 0)}) {
+                             Vec3(0.6f, -0.7f, 0), Vec3(-0.6f, -0.7f, 0), Vec3(1.0f, -0.35f, 0), Vec3(-1.0f, -0.35f, 0),
+                             Vec3(0.4f, -0.45f, 0), Vec3(-0.4f, -0.45f, 0), Vec3(1.9f, -0.6f, 0), Vec3(-1.9f, -0.6f, 0),
+                             Vec3(2.1f, 0.4f, 0), Vec3(-2.1f, 0.4f, 0)}) {
     const Vec2 screen(camera->WorldToScreenPoint(building->Position() + offset));
     const bool open = std::ranges::none_of(Pointers::RaycastAll(screen), [](const PointerHit& hit) {
       if (hit.isInterface) return true;
@@ -206,6 +208,119 @@ Vec2 OpenGroundNear(const Ref<Node>& building, const Ref<Camera>& camera) {
   }
   ADD_FAILURE() << "no open ground near " << building->Name();
   return {};
+}
+
+// After a building's ring was opened and closed, the city dragged a little, and a press on a building that ends as a
+// drag elsewhere, a tap on open ground selects no building: the ring stays closed and the camera stays where it was.
+TEST_F(CitySceneJourney, ATapOnOpenGroundAfterABuildingsRingAndADragSelectsNothing) {
+  LogIn();
+  EnterCity();
+  const auto ring = MyCityUIInterface::Instance()->tipMenu;
+  const auto camera = Find("MainCamera");
+  const auto hall = City().GetCityBuildBase(kMainHall), camp = City().GetCityBuildBase(102);
+  const auto groundTapSelectsNothing = [&](std::string_view after) {
+    SCOPED_TRACE(after);
+    Advance(1s);
+    const Vec2 ground = OpenGroundNear(hall->node, camera->Get<Camera>());
+    const Vec3 before = camera->Position();
+    Tap(ground);
+    Advance(1s);
+    EXPECT_FALSE(ring->node->ActiveSelf());
+    EXPECT_LT(glm::distance(camera->Position(), before), 0.01f);
+  };
+
+  Tap(camp->node);
+  Advance(1s);
+  ASSERT_TRUE(ring->node->ActiveSelf());
+  Tap(OpenGroundNear(hall->node, camera->Get<Camera>()));
+  Frame(2);
+  ASSERT_FALSE(ring->node->ActiveSelf());
+  Drag(OpenGroundNear(hall->node, camera->Get<Camera>()), Vec2(60, 20));
+  groundTapSelectsNothing("the ring closed and the city dragged");
+
+  TapBuilding(hall);
+  Advance(1s);
+  ASSERT_TRUE(ring->node->ActiveSelf());
+  groundTapSelectsNothing("the ring open");
+
+  // Pressed on the camp, and let go after a drag elsewhere.
+  Press(CenterOf(camp->node));
+  MoveTo(CenterOf(camp->node) + Vec2(80, 0));
+  MoveTo(CenterOf(camp->node) + Vec2(160, 30));
+  Release();
+  EXPECT_FALSE(ring->node->ActiveSelf());
+  groundTapSelectsNothing("a drag from a building");
+
+  // Pressed on the camp and let go on the ground without moving on the way there.
+  Press(CenterOf(camp->node));
+  MoveTo(OpenGroundNear(hall->node, camera->Get<Camera>()));
+  Release();
+  Advance(1s);
+  EXPECT_FALSE(ring->node->ActiveSelf());
+  groundTapSelectsNothing("a press on a building let go on the ground");
+}
+
+// A point of the building's picture rectangle where the picture is clear and the ground shows, and nothing else of the
+// city that takes a tap, nor a name label, lies there; none when there is no such point.
+std::optional<Vec2> ClearGroundInThePictureOf(const Ref<CityBuildBase>& building, const Ref<Camera>& camera) {
+  const auto renderer = building->node->Get<SpriteRenderer>();
+  const Sprite* art = renderer ? renderer->sprite.Get() : nullptr;
+  if (!art || !art->texture) return std::nullopt;
+  for (float v = 0.1f; v < 0.95f; v += 0.1f) {
+    for (float u = 0.1f; u < 0.95f; u += 0.1f) {
+      const int px = static_cast<int>(art->rect.x + u * art->rect.width);
+      const int py = static_cast<int>(art->rect.y + v * art->rect.height);
+      if (art->texture->GetPixel(px, py).a > 0) continue;
+      const Vec3 local((Vec2(u, v) - art->pivot) * art->Size(), 0);
+      const Vec2 screen(camera->WorldToScreenPoint(Vec3(building->node->WorldMatrix() * Vec4(local, 1))));
+      // A name label there is a tap on its building.
+      const bool underALabel =
+          std::ranges::any_of(MyCityUIInterface::Instance()->BuildeTextDic, [&](const auto& entry) {
+            const auto& label = entry.second;
+            return label && label->node->ActiveInHierarchy() &&
+                   CanvasSpace::ScreenRect(label->node->Find("plate")).Contains(screen);
+          });
+      if (underALabel) continue;
+      const bool onlyThis = std::ranges::all_of(Pointers::RaycastAll(screen), [&](const PointerHit& hit) {
+        if (hit.isInterface) return false;
+        for (const Node* at = hit.node.Get(); at; at = at->RawParent()) {
+          if (at == building->node.Get()) return true;
+          if (at->RawGet<CitySpace>() || at->RawGet<CityBuildBase>() || at->RawGet<CitySoldier>() ||
+              at->RawGet<BuildingLock>())
+            return false;
+        }
+        return true;
+      });
+      if (onlyThis) return screen;
+    }
+  }
+  return std::nullopt;
+}
+
+// A building's picture fills part of its rectangle. A tap on the ground that shows around it selects nothing: no
+// ring opens and the camera stays; the picture itself still opens the building's ring.
+TEST_F(CitySceneJourney, ATapOnTheGroundAroundABuildingsPictureSelectsNothing) {
+  LogIn();
+  EnterCity();
+  Advance(2s);
+  const auto ring = MyCityUIInterface::Instance()->tipMenu;
+  const auto camera = Find("MainCamera");
+  for (const int32_t land : {kMainHall, 128, 107, 124}) {
+    const auto building = City().GetCityBuildBase(land);
+    ASSERT_TRUE(building) << land;
+    SCOPED_TRACE(building->node->Name());
+    const auto ground = ClearGroundInThePictureOf(building, camera->Get<Camera>());
+    ASSERT_TRUE(ground);
+    const Vec3 before = camera->Position();
+    Tap(*ground);
+    Advance(1s);
+    EXPECT_FALSE(ring->node->ActiveSelf());
+    EXPECT_LT(glm::distance(camera->Position(), before), 0.01f);
+  }
+  TapBuilding(City().GetCityBuildBase(kMainHall));
+  Advance(1s);
+  EXPECT_TRUE(ring->node->ActiveSelf());
+  EXPECT_EQ(ring->targetBuild, City().GetCityBuildBase(kMainHall));
 }
 
 TEST_F(CitySceneJourney, ATapOpensTheRingOfTheBuildingsFunctionsAndADragOpensNothing) {
@@ -246,7 +361,9 @@ TEST_F(CitySceneJourney, ATapOpensTheRingOfTheBuildingsFunctionsAndADragOpensNot
     }
   };
   ExpectRingFramed();
-  EXPECT_FLOAT_EQ(Find("MainCamera")->Get<Camera>()->orthographicSize, 4.4f);
+  // Framing the ring moves the view and keeps its zoom.
+  EXPECT_FLOAT_EQ(Find("MainCamera")->Get<Camera>()->orthographicSize,
+                  Find("MainCamera")->Get<CameraPinchZoom>()->MaxOrthographicSize);
   Picture("MyCityRing");
 
   // The ring's building lends its name's place to the ring's lowest button, and so does any name that a button or
@@ -713,7 +830,10 @@ TEST_F(CitySceneJourney, DragPansAndPinchZoomsWithinTheBounds) {
   const Ref<Node> camera = Find("MainCamera");
   const auto lens = camera->Get<Camera>();
   const Vec3 start = camera->LocalPosition();
-  EXPECT_FLOAT_EQ(lens->orthographicSize, 4.4f);
+  // The opening view is the widest, the scene's or wider where the town needs more room beside the HUD.
+  const float widest = camera->Get<CameraPinchZoom>()->MaxOrthographicSize;
+  EXPECT_FLOAT_EQ(lens->orthographicSize, widest);
+  EXPECT_GE(widest, 4.4f);
   // Drags start where the HUD leaves the city free, and run across most of it.
   const Rect free = SafeArea::FreeRect();
   const Vec2 middle = free.Center(), across(free.width * 0.45f, 0);
@@ -735,18 +855,18 @@ TEST_F(CitySceneJourney, DragPansAndPinchZoomsWithinTheBounds) {
   EXPECT_LE(west, -2.7f + 0.11f);
 
   // Zoomed in, the bounds widen by at least as much as the view narrowed.
-  Pinch(middle, 60, 1000);
+  for (int i = 0; i < 2; ++i) Pinch(middle, 60, 1000);
   Advance(1s);
   EXPECT_FLOAT_EQ(lens->orthographicSize, 2.8f);
-  const float wider = 1.6f * camera->Get<CameraPinchZoom>()->aspectRatio;
+  const float wider = (widest - 2.8f) * camera->Get<CameraPinchZoom>()->aspectRatio;
   // How far depends on the HUD too: its columns take more of a wide view than of a near one.
   EXPECT_LE(dragFully(Vec2(1, 0)), -2.7f - wider + 0.11f);
   Picture("MyCityZoomed");
 
   // The wheel zooms out again, and the camera comes back inside the narrower bounds.
-  Wheel(middle, -20);
+  Wheel(middle, -40);
   Advance(1s);
-  EXPECT_FLOAT_EQ(lens->orthographicSize, 4.4f);
+  EXPECT_FLOAT_EQ(lens->orthographicSize, widest);
   EXPECT_GE(camera->LocalPosition().x, west - 0.11f);
 
   // A drag that a window takes, its list's or its mask's, leaves the city where it is.
@@ -762,7 +882,7 @@ TEST_F(CitySceneJourney, DragPansAndPinchZoomsWithinTheBounds) {
   Wheel("MessageBoxWindow/mainRoot/Scroll", 20);
   Wheel(Vec2(100, 100), 20);
   Advance(1s);
-  EXPECT_FLOAT_EQ(lens->orthographicSize, 4.4f);
+  EXPECT_FLOAT_EQ(lens->orthographicSize, widest);
   BackToCity();
 
   // A requested glide ends at the nearest point inside the bounds.

@@ -33,7 +33,7 @@ class CourtJourney : public CityJourney {
   }
 
   Ref<OfficialPartyWindow> OpenCourt() {
-    Tap("MainCityWindow/LeftObg/palace/button/icon");
+    Tap("MainCityWindow/Right/palace/button/icon");
     Advance(1s);
     return UIManager::Instance().FindWindow<OfficialPartyWindow>();
   }

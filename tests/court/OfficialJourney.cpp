@@ -36,7 +36,7 @@ class OfficialJourney : public CityJourney {
   }
 
   Ref<OfficialWindow> OpenOffices() {
-    Tap("MainCityWindow/LeftObg/official/button/icon");
+    Tap("MainCityWindow/Right/official/button/icon");
     Advance(1s);
     return UIManager::Instance().FindWindow<OfficialWindow>();
   }
@@ -87,7 +87,7 @@ TEST_F(OfficialJourney, NoRecordsOrNoRankOpenNothing) {
   Advance(3s);
   server->Withhold<CS_GuanZhiPanel>();
   AllowError("timeout");
-  Tap("MainCityWindow/LeftObg/official/button/icon");
+  Tap("MainCityWindow/Right/official/button/icon");
   EXPECT_TRUE(RunUntil([&] { return Shows("The office records cannot be read right now."); }, 40s));
   EXPECT_FALSE(UIManager::Instance().FindWindow<OfficialWindow>());
 }

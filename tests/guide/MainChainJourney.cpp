@@ -25,6 +25,7 @@
 #include "protocol/guide/Progress.h"
 #include "protocol/player/Quests.h"
 #include "reliability/LoggedInJourney.h"
+#include "ui/framework/MsgWindow.h"
 #include "ui/framework/UICanvasRoot.h"
 #include "ui/framework/UIManager.h"
 #include "ui/helpers/ItemCounts.h"
@@ -35,11 +36,10 @@ namespace {
 
 /// Buttons of features that the main tutorial does not lead to, which stand only once it is over.
 constexpr std::string_view kLaterButtons[] = {
-    "MainCityWindow/LeftObg/arena/button",    "MainCityWindow/LeftObg/official/button",
-    "MainCityWindow/LeftObg/palace/button",   "MainCityWindow/LeftObg/ladder/button",
-    "MainCityWindow/LeftObg/bounties/button", "MainCityWindow/Paid/zeropack/button",
-    "MainCityWindow/Paid/shop/button",        "MainCityWindow/Paid/sevenDay/button",
-    "MainCityWindow/Paid/wish/button",        "MainCityWindow/Right/battle/button",
+    "MainCityWindow/Right/arena/button",  "MainCityWindow/Right/official/button", "MainCityWindow/Right/palace/button",
+    "MainCityWindow/Right/ladder/button", "MainCityWindow/Right/bounties/button", "MainCityWindow/Paid/zeropack/button",
+    "MainCityWindow/Paid/shop/button",    "MainCityWindow/Paid/sevenDay/button",  "MainCityWindow/Paid/wish/button",
+    "MainCityWindow/Right/battle/button",
 };
 
 constexpr int kSoldiersQuest = 1002, kResearchQuest = 1003;
@@ -446,6 +446,30 @@ TEST_F(QuestBookJourney, GoFromTheMapTakesThePlayerHomeToTheAcademy) {
   if (HasFatalFailure()) return;
   EXPECT_TRUE(InCity());
   Picture("QuestGoFromTheMap");
+}
+
+// The back key asks whether to leave even while a quest's guide points at the camp: the question lies above the
+// guide's mask, its Cancel closes it, and the finger still leads to the camp's training with nothing left behind.
+TEST_F(QuestBookJourney, TheBackKeysQuestionAnswersOverAQuestsGuide) {
+  BootIntoTheCity();
+  if (HasFatalFailure()) return;
+  FollowTheSoldiersQuest();
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(RunUntil([] { return bool(PointedAt()); }, 30s)) << AllTexts();
+  const Ref<Node> pointed = PointedAt();
+  Key(engine::Key::Escape);
+  ASSERT_TRUE(RunUntil([&] { return IsShown("MsgWindow/CancelBtn"); }, 10s)) << AllTexts();
+  EXPECT_TRUE(Shows("Leave the game?"));
+  Advance(1s);
+  Picture("BackKeyOverAQuestsGuide");
+  ASSERT_TRUE(CanTap("MsgWindow/CancelBtn")) << WhyNotTappable("MsgWindow/CancelBtn");
+  Tap("MsgWindow/CancelBtn");
+  EXPECT_TRUE(RunUntil([] { return !UIManager::Instance().FindWindow<MsgWindow>(); }, 5s)) << AllTexts();
+  ASSERT_EQ(PointedAt(), pointed) << "the question took the guide's step away";
+  Tap(CenterOf(PointedAt()));
+  ASSERT_TRUE(RunUntil([&] { return IsShown("SoldierCampWindow/order/idle/train"); }, 30s)) << AllTexts();
+  Advance(1s);
+  EXPECT_FALSE(UIManager::Instance().FindWindow<MsgWindow>()) << "a box came back with the camp\n" << AllTexts();
 }
 
 // With the settings' link between the tutorial's events and the replies that raise them, a reply that a waiting step

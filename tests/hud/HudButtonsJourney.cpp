@@ -128,14 +128,20 @@ TEST_F(HudButtonsJourney, EveryButtonOfTheCityOpensItsWindow) {
   Tap("PlayerLevelUpWindow/ok");
   Advance(6s);
   DismissUnlockNotices();
-  // All twelve buttons of the left column stand above the work queues; a tall screen takes them four deep, so that
-  // the column covers no more of the city than it must.
+  // The six buttons of the left rail stand above the work queues and the ten of the right one above the bottom bar,
+  // in two columns each, or the left one in one on a tall screen, so that the rails cover no more of the city than
+  // they must.
   const Rect column = CanvasSpace::ScreenRect(Find("MainCityWindow/LeftObg"));
   EXPECT_FALSE(column.Overlaps(CanvasSpace::ScreenRect(Find("MainCityWindow/queuePanel"))));
-  std::set<long> columns;
-  for (const auto& button : Find("MainCityWindow/LeftObg")->RawChildren())
-    if (button->ActiveSelf()) columns.insert(std::lround(CanvasSpace::ScreenRect(Ref<Node>(button.get())).x));
-  EXPECT_EQ(columns.size(), Screen::Height() * 4 >= Screen::Width() * 3 ? 3u : 4u);
+  EXPECT_FALSE(CanvasSpace::ScreenRect(Find("MainCityWindow/Right"))
+                   .Overlaps(CanvasSpace::ScreenRect(Find("MainCityWindow/Bottom"))));
+  for (const std::string_view rail : {"MainCityWindow/LeftObg", "MainCityWindow/Right/rail"}) {
+    std::set<long> columns;
+    for (const auto& button : Find(rail)->RawChildren())
+      if (button->ActiveSelf()) columns.insert(std::lround(CanvasSpace::ScreenRect(Ref<Node>(button.get())).x));
+    const bool tall = Screen::Height() * 4 >= Screen::Width() * 3;
+    EXPECT_EQ(columns.size(), tall && rail == "MainCityWindow/LeftObg" ? 1u : 2u) << rail;
+  }
   Picture("MainCityWindowAllButtons");
   // The packs' and shop's captions read at the theme's size on every screen: a long one takes a second line, clear
   // of its neighbours', rather than shrinking the whole row.
@@ -160,13 +166,13 @@ TEST_F(HudButtonsJourney, EveryButtonOfTheCityOpensItsWindow) {
       {"MainCityWindow/LeftObg/daily/button/icon", "DailyActivityWindow"},
       {"MainCityWindow/LeftObg/festivals/button/icon", "OpeningActivityWindow"},
       {"MainCityWindow/LeftObg/activities/button/icon", "ActivityCenterWindow"},
-      {"MainCityWindow/LeftObg/ranking/button/icon", "RankingBoard"},
+      {"MainCityWindow/Right/ranking/button/icon", "RankingBoard"},
       {"MainCityWindow/LeftObg/honors/button/icon", "AchievementWindow"},
-      {"MainCityWindow/LeftObg/arena/button/icon", "PvpWindow"},
-      {"MainCityWindow/LeftObg/official/button/icon", "OfficialWindow"},
-      {"MainCityWindow/LeftObg/palace/button/icon", "OfficialPartyWindow"},
-      {"MainCityWindow/LeftObg/ladder/button/icon", "BreakThroughWindow"},
-      {"MainCityWindow/LeftObg/bounties/button/icon", "OfferRewardWindow"},
+      {"MainCityWindow/Right/arena/button/icon", "PvpWindow"},
+      {"MainCityWindow/Right/official/button/icon", "OfficialWindow"},
+      {"MainCityWindow/Right/palace/button/icon", "OfficialPartyWindow"},
+      {"MainCityWindow/Right/ladder/button/icon", "BreakThroughWindow"},
+      {"MainCityWindow/Right/bounties/button/icon", "OfferRewardWindow"},
       {"MainCityWindow/Paid/zeropack/button/icon", "ZeroPackWindow"},
       {"MainCityWindow/Paid/shop/button/icon", "RmbShopWindow"},
       {"MainCityWindow/Paid/firstPay/button/icon", "FirstRechargeWindow"},

@@ -1,7 +1,13 @@
 #include <set>
 
+#include "assets/AC_Characters.h"
+#include "assets/AssetBundleLoader.h"
+#include "assets/AssetBundleManager.h"
 #include "common/text/Format.h"
+#include "config/heroes/Heroes.h"
+#include "engine/core/ScopeExit.h"
 #include "engine/scene/Node.h"
+#include "engine/tasks/Waits.h"
 #include "engine/text/InputField.h"
 #include "engine/text/Text.h"
 #include "heroes/model/Hero.h"
@@ -261,6 +267,49 @@ TEST_F(EquipJourney, AnEmptySlotOffersTheFittingPiecesBestFirstAndPutsOnTheChose
   EXPECT_TRUE(stage.CurrGo());
   EXPECT_TRUE(stage.node->ActiveInHierarchy());
   Picture("HeroPowerWithSword");
+}
+
+// The hero's figure comes from a bundle that opens over several frames on a slow device. Put on a piece while it is
+// still on its way, through the choice that hides the page and shows it again, the figure stands beside the page once
+// it has come, and stays.
+TEST_F(EquipJourney, AFigureStillLoadingWhileAPieceIsPutOnStandsBesideThePageOnceItComes) {
+  struct HeldLoader : IAssetBundleLoader {
+    Ptr<IAssetBundleLoader> inner = AssetBundleManager::AssetBundleLoader();
+    std::string held;
+    bool holding = true;
+    int asked = 0;
+    Ref<Bundle> Load(std::string_view name) override { return inner->Load(name); }
+    Task<Ref<Bundle>> LoadAsync(std::string name) override {
+      if (name == held) ++asked;
+      while (name == held && holding) co_await NextFrame();
+      co_return co_await inner->LoadAsync(name);
+    }
+  };
+  auto loader = New<HeldLoader>();
+  loader->held = AC_Characters::Container().GetBundleName(Aldric()->staticData()->Model);
+  ASSERT_EQ(AssetBundleManager::GetAssetBundleState(loader->held), AssetBundleWrapper::State::Unloaded);
+  AssetBundleManager::SetupLoader(loader);
+  const ScopeExit restore([&] { AssetBundleManager::SetupLoader(loader->inner); });
+
+  server->RunCommand("grant 3101001:1");
+  Frame(2);
+  const auto view = OpenEquipment();
+  ASSERT_TRUE(view);
+  auto& stage = *view->Win->renderTextureTool;
+  Tap(view->EquipUiitems.at(0)->node->Find("frame/tap"));
+  Frame(3);
+  Tap("ItemSelelctWindow/equip");
+  Frame(3);
+  EXPECT_EQ(WornModels(), List<int>{kIronSword});
+  ASSERT_EQ(loader->asked, 1);
+  EXPECT_FALSE(stage.CurrGo());
+
+  loader->holding = false;
+  ASSERT_TRUE(RunUntil([&] { return stage.CurrGo() && stage.node->ActiveInHierarchy(); }, 5s));
+  Advance(2s);
+  EXPECT_TRUE(stage.CurrGo());
+  EXPECT_TRUE(stage.node->ActiveInHierarchy());
+  EXPECT_EQ(view->Win->ShownModelHeroId(), kAldric);
 }
 
 }  // namespace

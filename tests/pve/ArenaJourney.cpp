@@ -43,7 +43,7 @@ class ArenaSteps : public ArmyPickerSteps<Base> {
   using ArmyPickerSteps<Base>::PickArmy;
 
   Ref<PvpWindow> OpenArena() {
-    constexpr std::string_view kButton = "MainCityWindow/LeftObg/arena/button/icon";
+    constexpr std::string_view kButton = "MainCityWindow/Right/arena/button/icon";
     this->RunUntil([&] { return this->IsShown(kButton) && this->CanTap(kButton); }, 20s);
     Tap(kButton);
     Frame(3);

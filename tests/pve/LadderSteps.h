@@ -11,7 +11,7 @@
 
 namespace game {
 
-inline constexpr std::string_view kLadderButton = "MainCityWindow/LeftObg/ladder/button/icon";
+inline constexpr std::string_view kLadderButton = "MainCityWindow/Right/ladder/button/icon";
 inline constexpr std::string_view kLadderMap = "BreakThroughWindow/mainRoot/body/board/map/pager";
 inline constexpr std::string_view kStagePage = "BreakThroughWindow/stage/panel";
 

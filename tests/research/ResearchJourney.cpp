@@ -60,6 +60,35 @@ class ResearchJourney : public CityJourney {
   }
   static int64_t Now() { return ServerConnector::GameSvrTime().ClientTimeMillisecond(); }
 
+  // Plays frames and counts how often a floating tip of that text comes up, and the most shown at once.
+  struct Toasts {
+    std::string_view text;
+    int appearances = 0, most = 0;
+    bool shown = false;
+  };
+  void Watch(Toasts& toasts, int frames) {
+    for (int frame = 0; frame < frames; ++frame) {
+      Frame();
+      int now = 0;
+      for (const Ref<Text>& label : engine::Scenes::FindAll<Text>()) {
+        now += label->PlainText() == toasts.text && label->node->ActiveInHierarchy() ? 1 : 0;
+      }
+      toasts.most = std::max(toasts.most, now);
+      if (now > 0 && !toasts.shown) ++toasts.appearances;
+      toasts.shown = now > 0;
+    }
+  }
+
+  Ref<SpeedUpWindow> OpenTheSpeedUpOfANewResearch(int id) {
+    Tap(UIManager::Instance().FindWindow<ScienceWindow>()->blockManager->GetObjByData(Item(id))->Find("card"));
+    Frame(3);
+    Tap("ScienceResearhWindow/research");
+    Frame(3);
+    Tap("ScienceResearhingWindow/speedUp");
+    Frame(3);
+    return UIManager::Instance().FindWindow<SpeedUpWindow>();
+  }
+
   Ref<ScienceWindow> OpenFromTheCollege() {
     EnterCity();
     // The academy is brought to the middle of the screen first, as a player drags it there: at 4:3 the HUD's left
@@ -412,6 +441,50 @@ TEST_F(ResearchJourney, ResearchFinishedWithGoldWhileItsEndIsStillOnTheWayIsNeve
   play(60);
   EXPECT_EQ(Item(kDrill)->level(), 1);
   EXPECT_LE(most, 1);
+}
+
+// The end of a research finished with gold comes twice, as the speed-up window's completion and as the server's push,
+// and a first level can open a feature whose notice comes up in the same moment. Each end is told once: with the
+// notice over the tree, and on the next level, which opens nothing.
+TEST_F(ResearchJourney, EachResearchFinishedWithGoldIsToldOnceWithOrWithoutAFeaturesNotice) {
+  ASSERT_TRUE(OpenFromTheCollege());
+  for (const auto& [id, toast, notice] : {std::tuple{kDrill, "Drill Yard Discipline has been researched.", true},
+                                          std::tuple{kBlades, "Tempered Blades has been researched.", false}}) {
+    SCOPED_TRACE(toast);
+    const auto speedUp = OpenTheSpeedUpOfANewResearch(id);
+    ASSERT_TRUE(speedUp);
+    Toasts toasts{.text = toast};
+    Tap(speedUp->node->FindDeep("SpeedUpOption10")->Find("actions/gold"));
+    Watch(toasts, 15);
+    if (notice) Picture("ResearchDoneUnderTheFeaturesNotice");
+    Watch(toasts, 90);
+    EXPECT_EQ(Item(id)->level(), 1);
+    EXPECT_EQ(toasts.appearances, 1);
+    EXPECT_EQ(toasts.most, 1);
+    EXPECT_EQ(IsShown("UnlockBtnWindow"), notice);
+    DismissNotices();
+    EXPECT_FALSE(UIManager::Instance().FindWindow<ScienceResearhingWindow>());
+    EXPECT_FALSE(UIManager::Instance().FindWindow<SpeedUpWindow>());
+  }
+}
+
+// The other order, as it comes over a slow line: the speed-up window's own count-down ends, and the window under it
+// comes back, before the server's push of the end arrives. The end is told once all the same.
+TEST_F(ResearchJourney, ResearchWhoseCountDownEndsBeforeItsPushIsToldOnce) {
+  ASSERT_TRUE(OpenFromTheCollege());
+  const auto speedUp = OpenTheSpeedUpOfANewResearch(kDrill);
+  ASSERT_TRUE(speedUp);
+  Toasts toasts{.text = "Drill Yard Discipline has been researched."};
+  server->Answer<CS_ScienceSpeedup>(SC_ScienceSpeedup{.Result = 2, .NeedTime = Now() + 500, .ScienceId = kDrill});
+  Tap(speedUp->node->FindDeep("SpeedUpOption10")->Find("actions/gold"));
+  Watch(toasts, 60);
+  ASSERT_FALSE(IsShown("SpeedUpWindow"));
+  server->Push(SC_LearnScienceResult{.ScienceData = New<ScienceData>(ScienceData{.ScienceId = kDrill, .Level = 1})});
+  Watch(toasts, 60);
+  EXPECT_EQ(Item(kDrill)->level(), 1);
+  EXPECT_EQ(toasts.appearances, 1);
+  EXPECT_EQ(toasts.most, 1);
+  EXPECT_FALSE(UIManager::Instance().FindWindow<ScienceResearhingWindow>());
 }
 
 TEST_F(ResearchJourney, TheTreesReturnButtonUnderAnOpenDetailClosesBothAndTheTreeOpensAgain) {

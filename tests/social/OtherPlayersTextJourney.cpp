@@ -173,7 +173,7 @@ TEST_F(OtherPlayersTextJourney, TheChatWindowAndTheMailbox) {
 // The court's seats and visitors, and the prison's captive and his lord, show their names as written.
 TEST_F(OtherPlayersTextJourney, TheCourtAndThePrison) {
   EnterCity();
-  Tap("MainCityWindow/LeftObg/palace/button/icon");
+  Tap("MainCityWindow/Right/palace/button/icon");
   Advance(1s);
   ASSERT_TRUE(IsShown("OfficialPartyWindow"));
   SC_HuangGong court{.Guoce = 1, .CanEnter = 1};
@@ -255,7 +255,7 @@ TEST_F(OtherPlayersTextJourney, TheArenasChampions) {
   champions.Infos.push_back(New<MobaiInfo>(
       MobaiInfo{.Id = 9501, .Name = std::string(kName), .Head = "RandomHead", .Power = 88000, .Level = 30}));
   server->Answer<CS_GetMobaiPanel>(champions);
-  constexpr std::string_view kArena = "MainCityWindow/LeftObg/arena/button/icon";
+  constexpr std::string_view kArena = "MainCityWindow/Right/arena/button/icon";
   ASSERT_TRUE(RunUntil([&] { return IsShown(kArena) && CanTap(kArena); }, 20s));
   Tap(kArena);
   Frame(3);

@@ -7,6 +7,7 @@
 #include "engine/input/Pointers.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
+#include "engine/render/SpriteRenderer.h"
 
 namespace test {
 
@@ -21,6 +22,9 @@ constexpr std::string_view kOffTheScreen = "it is off the screen";
 constexpr int kRestingFrames = 14;
 // The middle first; then a player would try the parts of a button that stick out.
 constexpr Vec2 kPlacesToTry[] = {{0, 0}, {0, .35f}, {0, -.35f}, {-.35f, 0}, {.35f, 0}};
+// Across a scene object's box, this many places a side are tried for one where its picture is drawn.
+constexpr int kSceneSteps = 9;
+constexpr float kDrawn = 0.1f;
 
 Ref<Camera> CameraSeeing(const Node& node) {
   const auto sees = [&](Ref<Camera> camera) { return camera && camera->cullingMask.Has(node.Layer()); };
@@ -111,6 +115,19 @@ ScreenTest::Aim ScreenTest::AimAt(const Spot& spot, bool needsUsable) {
   const Vec2 size = Canvas::Of(target) ? CanvasSpace::ScreenRect(target).Size()
                     : collider         ? ScreenSizeOf(collider)
                                        : Vec2(0);
+  // A scene object with a picture is tapped where its picture is drawn, which need not be the middle of its box: a
+  // player taps what is seen.
+  const Ref<SpriteRenderer> picture = collider ? target->Get<SpriteRenderer>() : nullptr;
+  if (picture && picture->sprite && IsOnScreen(centre)) {
+    // The middle first, then row by row.
+    for (int step = -1; step < kSceneSteps * kSceneSteps; ++step) {
+      const Vec2 cell(step % kSceneSteps, step / kSceneSteps);
+      const Vec2 point = step < 0 ? centre : centre + (cell / float(kSceneSteps - 1) - Vec2(.5f)) * size;
+      if (!IsOnScreen(point)) continue;
+      const PointerHit hit = Pointers::Raycast(point);
+      if (Reaches(hit.node, target) && picture->IsOpaqueAt(hit.worldPosition, kDrawn)) return {point, {}};
+    }
+  }
   for (Vec2 place : kPlacesToTry) {
     const Vec2 point = centre + place * size;
     if (!ObstacleAt(point, target).empty()) continue;

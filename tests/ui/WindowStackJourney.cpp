@@ -63,6 +63,36 @@ TEST_F(WindowStackJourney, AWindowFinishedUnderAnotherGoesOutOfSightAndLeavesWit
   EXPECT_TRUE(below->node->ActiveInHierarchy());
 }
 
+// A question hidden under a window opened over it is asked again when that window goes, with its buttons and
+// answers; once it leaves the stack, hidden or not, the pooled box comes back clean.
+TEST_F(WindowStackJourney, AQuestionHiddenUnderAWindowIsAskedAgainWhenItGoes) {
+  List<std::string> answers;
+  const auto box = Windows().OpenWindowReturnWin<MsgWindow>(kPopUp);
+  box->Show("Leave the game?", {kNoOwner, [&] { answers.push_back("yes"); }})->ShowCancelButton({kNoOwner, [&] {
+                                                                                                   answers.push_back(
+                                                                                                       "no");
+                                                                                                 }});
+  Windows().OpenWindowReturnWin<MessageBoxWindow>(kFullScreen)->Show("Royal Decree", "The roads are safe.");
+  EXPECT_FALSE(box->node->ActiveInHierarchy());
+  Advance(400ms);
+  Tap("MessageBoxWindow/close");
+  ASSERT_TRUE(box->node->ActiveInHierarchy());
+  EXPECT_TRUE(Shows("Leave the game?"));
+  EXPECT_TRUE(IsShown("MsgWindow/CancelBtn"));
+  Tap("MsgWindow/CancelBtn");
+  EXPECT_THAT(answers, testing::ElementsAre("no"));
+  EXPECT_EQ(Windows().WindowCount(), 0);
+
+  EXPECT_EQ(Windows().OpenWindowReturnWin<MsgWindow>(kPopUp), box);
+  box->Show("Leave the game?", {})->ShowCancelButton({});
+  Windows().OpenWindowReturnWin<MessageBoxWindow>(kFullScreen);
+  Windows().FinishAllWindow();
+  EXPECT_EQ(Windows().WindowCount(), 0);
+  EXPECT_EQ(Windows().OpenWindowReturnWin<MsgWindow>(kPopUp), box);
+  EXPECT_FALSE(Shows("Leave the game?"));
+  EXPECT_FALSE(IsShown("MsgWindow/CancelBtn"));
+}
+
 TEST_F(WindowStackJourney, ARefusedOrFailedOpeningLeavesTheStackAsItWas) {
   Windows().OpenWindow<MessageBoxWindow>(kFullScreen);
   Windows().RegisterWindowsOpenCondition("MsgWindow", [] { return false; });

@@ -208,6 +208,64 @@ TEST_F(MapActionsJourney, ABookmarkKeepsTheTileAndTheNameThatWereTapped) {
   EXPECT_EQ(Map().GetCurrentIndex(false), lord);
 }
 
+// The views of the map are pooled: a zoom with the tapped city's menu open hands the tapped view to another tile. The
+// bookmark taken then keeps the city that was tapped and its lord's name, the menu stays by that city, and Go leads
+// back to it.
+TEST_F(MapActionsJourney, ABookmarkTakenAfterAZoomKeepsTheTappedCity) {
+  ASSERT_TRUE(OntoTheMap());
+  const int fx = Own().X + 94, fy = Own().Y - 90;
+  WorldMapControl::Instance().GotoTarget(fx, fy);
+  Frame(10);
+  WorldMapIndex lord(-1, -1, false);
+  for (int x = fx - 6; x <= fx + 6 && lord.x < 0; ++x) {
+    for (int y = fy - 6; y <= fy + 6; ++y) {
+      const Ptr<MapItemData> tile = Map().Data(x + WorldMapTool::mapConfine, y + WorldMapTool::mapConfine);
+      if (tile && tile->dynamicData && tile->dynamicData->SceneType == 10) {
+        lord = WorldMapIndex(x, y, false);
+        break;
+      }
+    }
+  }
+  ASSERT_GE(lord.x, 0);
+  const std::string name =
+      Map().Data(lord.x + WorldMapTool::mapConfine, lord.y + WorldMapTool::mapConfine)->dynamicData->Name;
+  const auto cityOnScreen = [&] {
+    const Ref<WorldMapItem> view =
+        WorldMapStage::Instance()->ViewAt(lord.x + WorldMapTool::mapConfine, lord.y + WorldMapTool::mapConfine);
+    return view ? Vec2(Lens()->WorldToScreenPoint(view->node->Position())) : Vec2(-1);
+  };
+  // Tapped off the middle, by the right edge of the view, as a player taps what catches the eye.
+  WorldMapControl::Instance().GotoTarget(lord.x - 6, lord.y - 2);
+  Frame(10);
+  Tap(cityOnScreen() + Vec2(0, -20));
+  Frame(3);
+  ASSERT_TRUE(IsShown("SelectMenu(Clone)/favourite"));
+  for (const float notches : {2.f, -2.f}) {
+    Wheel(Vec2(640, 360), notches);
+    Advance(2s);
+  }
+  ASSERT_TRUE(IsShown("SelectMenu(Clone)/favourite"));
+  // The menu's buttons stand around the tapped city, not around the tile that its view shows now.
+  const Ref<WorldMapItem> shown = WorldMapControl::Instance().OldSelectItem();
+  ASSERT_TRUE(shown && shown->data);
+  EXPECT_EQ(shown->data->Index(), lord);
+  Picture("MapMenuAfterAZoom");
+  Tap("SelectMenu(Clone)/favourite");
+  EXPECT_TRUE(RunUntil([&] { return Shows("Bookmark added."); }, 2s));
+
+  WorldMapControl::Instance().GotoTarget(fx - 30, fy + 30);
+  Frame(3);
+  Tap("WorldMapUIWindow/tools/favorites/icon");
+  ASSERT_TRUE(RunUntil([&] { return IsShown("WorldMapFavoriteWindow"); }, 3s));
+  Frame(3);
+  EXPECT_TRUE(Shows(name));
+  EXPECT_TRUE(Shows(WorldMapIndex::ToPosString(lord.x, lord.y)));
+  EXPECT_FALSE(Shows("Wilderness"));
+  Tap("WorldMapFavoriteWindow/go");
+  Frame(3);
+  EXPECT_EQ(Map().GetCurrentIndex(false), lord);
+}
+
 // The world overview from the map's HUD: the own city has its mark where it stands, and the great cities' switch
 // shows who holds each great city and names the county towns, and takes both away again.
 TEST_F(MapActionsJourney, TheWorldOverviewMarksTheOwnCityAndItsGreatCitiesSwitchShowsTheHolders) {

@@ -218,11 +218,22 @@ TEST_F(MapMenuJourney, TheHudStepsAsideForAMenuItWouldCover) {
   closeMenu();
   EXPECT_TRUE(navigation->ActiveSelf());
 
-  // The tile just above the row of the map's tools: its buttons reach down into the row, which makes way.
-  const Rect row = CanvasSpace::ScreenRect(tools);
-  Tap(Vec2(row.Center().x, row.Max().y + 40));
-  Frame(3);
-  ASSERT_TRUE(Panel()->GetMenuState());
+  // A tap that opens a menu, from the first of the points that land on a tile with one (a border tile or a label may
+  // stand at a point, and take it).
+  const auto openMenuAtOneOf = [&](std::initializer_list<Vec2> points) {
+    for (const Vec2& point : points) {
+      if (!WhyNotTappable(point).empty()) continue;
+      Tap(point);
+      Frame(3);
+      if (Panel()->GetMenuState()) return true;
+    }
+    return false;
+  };
+  // A tile just left of the column of the map's tools: its buttons reach into the column, which makes way.
+  const Rect column = CanvasSpace::ScreenRect(tools);
+  const Vec2 left(column.x, column.Center().y);
+  ASSERT_TRUE(openMenuAtOneOf({left - Vec2(40, 0), left - Vec2(80, 0), left - Vec2(40, 60), left - Vec2(40, -60),
+                               left - Vec2(120, 0), left - Vec2(80, 100), left - Vec2(80, -100)}));
   ASSERT_TRUE(meets(tools));
   EXPECT_FALSE(tools->ActiveSelf());
   EXPECT_EQ(navigation->ActiveSelf(), !meets(navigation));
@@ -231,10 +242,8 @@ TEST_F(MapMenuJourney, TheHudStepsAsideForAMenuItWouldCover) {
   EXPECT_TRUE(tools->ActiveSelf());
 
   // Elsewhere each part stays, unless the menu reaches it.
-  const Vec2 across(static_cast<float>(Screen::Width()) - map.Center().x, static_cast<float>(Screen::Height()) / 2);
-  Tap(across);
-  Frame(3);
-  ASSERT_TRUE(Panel()->GetMenuState());
+  const Vec2 across(static_cast<float>(Screen::Width()) / 2 + 120, static_cast<float>(Screen::Height()) / 2);
+  ASSERT_TRUE(openMenuAtOneOf({across, across + Vec2(0, 80), across - Vec2(0, 80), across + Vec2(80, 40)}));
   EXPECT_EQ(navigation->ActiveSelf(), !meets(navigation));
   EXPECT_EQ(tools->ActiveSelf(), !meets(tools));
 }

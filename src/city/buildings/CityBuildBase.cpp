@@ -24,6 +24,7 @@
 #include "config/store/TableLoaderExtension.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/input/Collider.h"
+#include "engine/input/Pointers.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Reflect.h"
@@ -47,6 +48,7 @@ namespace {
 constexpr int kBuildingSortingOrder = 2;
 constexpr TextId kNothingToDo{11038};
 constexpr TextId kAtHighestLevel{11040};
+constexpr float kOpaqueEnoughToTap = 0.1f;
 
 }  // namespace
 
@@ -253,11 +255,25 @@ void CityBuildBase::OnPointerClick(PointerEvent& event) {
       if (!label || !label->IsShown() || !label->node->ActiveInHierarchy() || !label->cityBuildBase) continue;
       const Ref<Node> plate = label->node->Find("plate");
       if (!plate || !CanvasSpace::ScreenRect(plate).Contains(event.position)) continue;
-      if (label->cityBuildBase.Get() != this) return label->cityBuildBase->Click();
-      break;
+      return label->cityBuildBase->Click();
     }
   }
+  // A picture fills only part of its box: a tap on the ground around it is no tap on this building, but on the one
+  // drawn there behind it, if any.
+  if (!IsDrawnAt(event.hit.worldPosition)) {
+    for (const PointerHit& behind : Pointers::RaycastAll(event.position)) {
+      const Ref<CityBuildBase> other = behind.node ? behind.node->GetInParent<CityBuildBase>() : nullptr;
+      if (other && other.Get() != this && other->IsDrawnAt(behind.worldPosition)) return other->Click();
+    }
+    return;
+  }
   Click();
+}
+
+bool CityBuildBase::IsDrawnAt(Vec3 worldPoint) const {
+  // Without a picture there are no margins to tell apart: its whole box is the building.
+  if (!spriteRenderer || !spriteRenderer->sprite) return true;
+  return spriteRenderer->IsOpaqueAt(worldPoint, kOpaqueEnoughToTap);
 }
 
 void CityBuildBase::Click() {

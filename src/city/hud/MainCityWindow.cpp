@@ -283,27 +283,50 @@ void MainCityWindow::PlaceLeftColumn() {
   LeftObg->SetAnchoredPosition({IsLongScreen(screen.x, screen.y) ? longScreenPostX : normalScreenPostX, at.y});
 }
 
-void MainCityWindow::OnLateUpdate() { FitLeftColumn(); }
+void MainCityWindow::OnLateUpdate() { FitRails(); }
 
-// A tall screen has room for a deeper column, which leaves more of the city uncovered beside it; the column never
-// grows shallower than its template, and never reaches down over the work queues.
-void MainCityWindow::FitLeftColumn() {
-  const Ref<Grid> grid = LeftObg ? LeftObg->Get<Grid>() : nullptr;
-  const Ref<Node> queues = node->Find("queuePanel");
-  if (!grid || !queues || node->Size().y <= 0) return;
-  if (!leastRows_) leastRows_ = std::max(1, grid->Rows());
-  const int shown = static_cast<int>(
-      std::ranges::count_if(LeftObg->RawChildren(), [](const auto& child) { return child && child->ActiveSelf(); }));
-  const Rect column = CanvasSpace::ScreenRect(LeftObg), below = CanvasSpace::ScreenRect(queues);
-  // From the window, which fills the screen and keeps its size while the column changes shape.
+// The rails stand along the sides of the screen, as deep as the room below them allows and never shallower than their
+// templates, so that a tall screen takes them in fewer columns and leaves more of the city and the map uncovered
+// between them. The left one ends above the work queues, the right one above the bottom bar, and what stands beside
+// the right one keeps beside it.
+void MainCityWindow::FitRails() {
+  const Ref<Node> queues = node->Find("queuePanel"), bottom = node->Find("Bottom");
+  const Ref<Node> right = node->Find("TopRight/Right/rail"), beside = node->Find("besideRail");
+  if (node->Size().y <= 0) return;
+  // From the window, which fills the screen and keeps its size while the rails change shape.
   const float perUnit = CanvasSpace::ScreenRect(node).height / node->Size().y;
+  if (LeftObg && queues) FitRail(LeftObg, CanvasSpace::ScreenRect(queues).Max().y, perUnit, leastRows_[0]);
+  if (!right || !bottom) return;
+  float floor = CanvasSpace::ScreenRect(bottom).Max().y;
+  if (underRightRail && underRightRail->ActiveInHierarchy()) {
+    floor = std::max(floor, CanvasSpace::ScreenRect(underRightRail).Max().y);
+  }
+  const int columns = FitRail(right, floor, perUnit, leastRows_[1]);
+  const Ref<Grid> grid = right->Get<Grid>();
+  const Ref<Row> row = node->Find("TopRight") ? node->Find("TopRight")->Get<Row>() : nullptr;
+  if (!beside || !grid || !row || columns <= 0) return;
+  // As far in from the screen's edge as the row that holds the rail keeps it, then the rail and a gap.
+  const float inset = -node->Find("TopRight")->AnchoredPosition().x;
+  const float across = static_cast<float>(columns) * grid->Cell().x + static_cast<float>(columns - 1) * grid->Gap().x;
+  const Vec2 at = beside->AnchoredPosition(), wanted(-(inset + across + row->Gap()), at.y);
+  if (at != wanted) beside->SetAnchoredPosition(wanted);
+}
+
+// As many rows as fit between the rail's top and `floor` (a screen y, which points up), then as few columns as hold
+// the shown buttons, filled evenly; gives the columns.
+int MainCityWindow::FitRail(const Ref<Node>& rail, float floor, float perUnit, int& leastRows) {
+  const Ref<Grid> grid = rail->Get<Grid>();
+  if (!grid) return 0;
+  if (!leastRows) leastRows = std::max(1, grid->Rows());
+  const int shown = static_cast<int>(
+      std::ranges::count_if(rail->RawChildren(), [](const auto& child) { return child && child->ActiveSelf(); }));
   const float pitch = (grid->Cell().y + grid->Gap().y) * perUnit;
-  if (shown == 0 || pitch <= 0) return;
-  // Screen y points up: the room runs from the column's top down to the queues' top.
-  const float room = column.Max().y - below.Max().y + grid->Gap().y * perUnit;
-  const int fit = std::max(leastRows_, static_cast<int>(room / pitch));
+  if (shown == 0 || pitch <= 0) return 0;
+  const float room = CanvasSpace::ScreenRect(rail).Max().y - floor + grid->Gap().y * perUnit;
+  const int fit = std::max(leastRows, static_cast<int>(room / pitch));
   const int columns = (shown + fit - 1) / fit;
   grid->SetRows((shown + columns - 1) / columns);
+  return columns;
 }
 
 void MainCityWindow::OnRedpointUpdate() {

@@ -115,6 +115,10 @@ class MainCityWindow : public WindowBase {
   void OnClick_OpenHuangGong();
   void OnClick_FBShare();
 
+  /// What stands on the screen under the right rail's foot besides the bottom bar (the map's way back to the city):
+  /// the rail ends above it.
+  Ref<Node> underRightRail;
+
  private:
   Task<> EnableLater();
   Task<> ReactiveLater();
@@ -124,8 +128,8 @@ class MainCityWindow : public WindowBase {
   void OnQuest();
   void OnCitySceneIn();
   void PlaceLeftColumn();
-  /// As many rows as fit above the work queues, then as few columns as hold the shown buttons.
-  void FitLeftColumn();
+  void FitRails();
+  static int FitRail(const Ref<Node>& rail, float floor, float perUnit, int& leastRows);
   void OnLateUpdate() override;
   void OnRedpointUpdate();
   void OnLinkPackAllBuy();
@@ -140,8 +144,8 @@ class MainCityWindow : public WindowBase {
   std::unique_ptr<GoPool<MyCityResView>> _resViewPool;
   std::map<int, Ref<MyCityResView>> _resViewDic;
   bool linkPackAllBought_ = false;
-  /// The template's depth of the left column, the least it keeps.
-  int leastRows_ = 0;
+  /// The templates' depths of the left and the right rail, the least each keeps.
+  std::array<int, 2> leastRows_{};
 };
 
 namespace UIUtils {

@@ -87,6 +87,8 @@ void UnlockBtnWindow::CloseWindow() {
   FinishWindow();
 }
 
+void UnlockBtnWindow::CloseTipsItem() {}
+
 // Finished from outside (a return to the city, a log-out) ends the wait too, or its caller would never go on.
 void UnlockBtnWindow::DoDisable() {
   WindowBase::DoDisable();

@@ -62,6 +62,9 @@ class UnlockBtnWindow : public WindowBase {
   void OnClick(Ptr<const CityBtnUnlockData> row);
   void CloseWindow();
   void DoDisable() override;
+  /// The notice comes by itself, in the moment of what opened the feature: the tip that tells of that (a research
+  /// done, a building raised) stays up over it.
+  void CloseTipsItem() override;
 
  private:
   void AddToIds(const List<int>& ids);

@@ -199,6 +199,9 @@ void ScienceResearhingWindow::DoEnable() {
 
 void ScienceResearhingWindow::DoDisable() {
   WindowBase::DoDisable();
+  // Finished, it goes back to the pool: the next research it opens for must not find this one's item, or the closing
+  // of the detail under it, which brings it back to the top, would finish it on this research's end.
+  if (winStatus == WindowStatus::End) scienceData = nullptr;
   if (const auto document = GameDocument::Instance(); document && document->ScienceManager) {
     document->ScienceManager->LearnComplete.RemoveAll(this);
     document->ScienceManager->OnScienceSpeedUpChange.RemoveAll(this);
@@ -268,8 +271,7 @@ void ScienceResearhingWindow::SpeedBtn() {
 void ScienceResearhingWindow::SpeedMenuCallBack(bool done) {
   if (!done || !scienceData) return;
   scienceData = Research().GetDataById(scienceData->Id);
-  FinishWindow();
-  Tip(kFinished, scienceData);
+  TellFinished();
 }
 
 void ScienceResearhingWindow::CancleBtn() {
@@ -285,9 +287,12 @@ Task<> ScienceResearhingWindow::Cancle() {
   Tip(kCancelled, item);
 }
 
-void ScienceResearhingWindow::LearnComplete() {
+void ScienceResearhingWindow::LearnComplete() { TellFinished(); }
+
+void ScienceResearhingWindow::TellFinished() {
+  const auto item = scienceData;
   FinishWindow();
-  if (scienceData) Tip(kFinished, scienceData);
+  if (item) Tip(kFinished, item);
 }
 
 void ScienceResearhingWindow::UpdateData() {

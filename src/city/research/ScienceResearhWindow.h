@@ -100,6 +100,9 @@ class ScienceResearhingWindow : public WindowBase {
   void DoReactive() override;
 
  private:
+  /// The end comes both as the server's push and as the speed-up window's completion, in either order; the first tells
+  /// it and finishes the window, which forgets its item, so that the second finds nothing to tell.
+  void TellFinished();
   void OnRemaining(int64_t milliseconds);
 };
 

@@ -1,5 +1,7 @@
 #include "city/scene/CityCamera.h"
 
+#include "city/buildings/CityBuildBase.h"
+#include "city/ui/BuildeText.h"
 #include "city/ui/MyCityUIInterface.h"
 
 #include <algorithm>
@@ -22,11 +24,14 @@ COMPONENT(CameraPinchZoom, Component,
           OPTIONAL(perspectiveZoomSpeed, orthoZoomSpeed, MaxfieldOfView, MinfieldOfView, Speed, MinOrthographicSize,
                    MaxOrthographicSize));
 COMPONENT(CameraTranslation, Component,
-          OPTIONAL(minimumMoveDis, moveSpeed, minPos, maxPos, cameraPinchZoom, moveLimit, sensitivityUnit));
+          OPTIONAL(minimumMoveDis, moveSpeed, minPos, maxPos, cameraPinchZoom, moveLimit, sensitivityUnit, townMin,
+                   townMax));
 
 namespace {
 
 constexpr float kArrivedDistance = 0.1f;
+// The opening view widens in steps of a hundredth of the scene's widest, to at most this many times it.
+constexpr float kWidenStep = 0.01f, kMostWidening = 1.8f;
 // `Speed` counts zoom units per tenth of a wheel notch, the step of a desktop's scroll axis.
 constexpr float kWheelPerNotch = 0.1f;
 
@@ -119,12 +124,108 @@ Task<bool> CameraTranslation::WaitArrived() {
 
 void CameraTranslation::KeepHomeInTheFreeArea() {
   if (!home_) return;
-  target = CheckRange(*home_ - Vec3(FreeCentreOffset(), 0));
+  target = CheckRange(*home_ - Vec3(FreeCentreOffset() + framedShift_ * WorldPerPixel(), 0));
   node->SetLocalPosition(target);
+}
+
+// The opening view shows the whole town between the HUD's rails and bars: from the scene's widest view it widens until
+// no building's name of the town would lie under a control or off the screen, with the town's middle as near the
+// middle of the free area as that allows; the player's pinch then runs from there. Once the player or a caller has
+// moved the camera, or the player has zoomed in, it stays as it is.
+void CameraTranslation::FrameTheTown() {
+  if (!home_ || !_camera || !_camera->orthographic || !cameraPinchZoom || townMax.x <= townMin.x) return;
+  if (sceneWidest_ <= 0) sceneWidest_ = cameraPinchZoom->MaxOrthographicSize;
+  if (_camera->orthographicSize != cameraPinchZoom->MaxOrthographicSize) return;
+  const auto overlay = MyCityUIInterface::Instance();
+  if (!overlay) return;
+  SafeArea::Controls(controls_);
+  const auto inTown = [&](const Ref<BuildeText>& label) {
+    if (!label || !label->IsShown() || !label->cityBuildBase) return false;
+    const Vec3 at = label->cityBuildBase->node->Position();
+    return at.x >= townMin.x && at.x <= townMax.x && at.y >= townMin.y && at.y <= townMax.y;
+  };
+  size_t shown = 0;
+  for (const auto& [land, label] : overlay->BuildeTextDic) shown += inTown(label) ? 1 : 0;
+  // Nothing moved in most frames, and then nothing is measured.
+  const Vec2 screen(Screen::Size());
+  if (controls_ == framedFor_ && screen == framedOn_ && shown == framedNames_) return;
+  if (WorldPerPixel() <= 0) return;
+  // Each name of the town by where its building stands, and where its plate lies from that point on the screen: a
+  // name keeps its size at the widest view, so the plate moves with the point as the view widens.
+  struct Name {
+    Vec3 at;
+    Rect plate;
+  };
+  List<Name> names;
+  const Vec2 middle(screen / 2.f);
+  for (const auto& [land, label] : overlay->BuildeTextDic) {
+    if (!inTown(label)) continue;
+    const Vec3 at = label->cityBuildBase->node->Position();
+    Rect plate = label->PlateScreenRect();
+    const Vec2 from = Vec2(at - node->Position()) / WorldPerPixel() + middle;
+    plate.x -= label->Clearance().x + from.x;
+    plate.y -= label->Clearance().y + from.y;
+    names.push_back({at, plate});
+  }
+  const bool sameTown = screen == framedOn_ && names.size() == framedNames_;
+  std::swap(controls_, framedFor_);
+  framedOn_ = screen;
+  framedNames_ = names.size();
+  const auto clear = [&](Vec3 camera, float perPixel) {
+    return std::ranges::all_of(names, [&](const Name& name) {
+      const Vec2 from = Vec2(name.at - camera) / perPixel + middle;
+      const Rect plate{name.plate.x + from.x, name.plate.y + from.y, name.plate.width, name.plate.height};
+      return plate.x >= 0 && plate.y >= 0 && plate.Max().x <= screen.x && plate.Max().y <= screen.y &&
+             std::ranges::none_of(framedFor_, [&](const Rect& control) { return control.Overlaps(plate); });
+    });
+  };
+  // Controls that slide, grow in or go leave a view that is still clear as it is: it moves only when it must.
+  if (sameTown && clear(node->Position(), WorldPerPixel())) return;
+  const auto place = [&](float size, Vec2 shift) {
+    _camera->orthographicSize = size;
+    cameraPinchZoom->MaxOrthographicSize = size;
+    cameraPinchZoom->DetalHeightSize = cameraPinchZoom->DetalWidthSize = 0;
+    framedShift_ = shift;
+    return CheckRange(*home_ - Vec3(FreeCentreOffset() + framedShift_ * WorldPerPixel(), 0));
+  };
+  // Shifts of the point it opens on from the free area's middle, nearest first: mostly up and down, since the rails
+  // stand at the sides.
+  const Rect free = SafeArea::FreeRect();
+  const float step = std::max(1.f, screen.y / 90);
+  List<Vec2> shifts;
+  for (float dy = 0; dy <= free.height / 2; dy += step) {
+    for (float dx = 0; dx <= 2 * step; dx += step) {
+      for (const Vec2& sign : {Vec2(1, 1), Vec2(-1, 1), Vec2(1, -1), Vec2(-1, -1)}) {
+        if (const Vec2 shift = Vec2(dx, dy) * sign; !shifts.Contains(shift)) shifts.push_back(shift);
+      }
+    }
+  }
+  std::ranges::stable_sort(shifts, {}, [](Vec2 shift) { return glm::dot(shift, shift); });
+  const auto clearAt = [&](float size) -> std::optional<Vec2> {
+    for (const Vec2& shift : shifts) {
+      if (clear(place(size, shift), WorldPerPixel())) return shift;
+    }
+    return std::nullopt;
+  };
+  // Coarse steps find a view that is clear, fine ones the narrowest such.
+  const float most = sceneWidest_ * kMostWidening, coarse = sceneWidest_ * kWidenStep * 5;
+  float size = sceneWidest_;
+  std::optional<Vec2> shift = clearAt(size);
+  while (!shift && size < most) shift = clearAt(size = std::min(most, size + coarse));
+  for (float finer = size - sceneWidest_ * kWidenStep; shift && finer > std::max(sceneWidest_, size - coarse);
+       finer -= sceneWidest_ * kWidenStep) {
+    const std::optional<Vec2> narrower = clearAt(finer);
+    if (!narrower) break;
+    size = finer;
+    shift = narrower;
+  }
+  node->SetLocalPosition(place(size, shift.value_or(Vec2(0))));
+  target = node->LocalPosition();
 }
 
 void CameraTranslation::OnLateUpdate() {
   if (isArrived) MobileDeviceOperation();
+  FrameTheTown();
   KeepHomeInTheFreeArea();
   target = CheckRange(target);
   const Vec3 now = node->LocalPosition();
@@ -208,8 +309,8 @@ void CameraTranslation::WidenForScreen(Vec2& low, Vec2& high) const {
   high = glm::max(high, reachHigh - toFreeHigh);
   if (focusReach.width > 0 || focusReach.height > 0) {
     const Vec2 offset = (free.Center() - screen / 2.f) * perPixel;
-    low = glm::min(low, focusReach.Min() - offset);
-    high = glm::max(high, focusReach.Max() - offset);
+    low = glm::min(low, focusReach.Min() - focusMargin - offset);
+    high = glm::max(high, focusReach.Max() + focusMargin - offset);
   }
 }
 

@@ -60,6 +60,12 @@ class CameraTranslation : public Component {
   /// Around every point the camera may be asked to focus on, the city's plots; the bounds always let each stand in
   /// the middle of the free area.
   Rect focusReach;
+  /// How far beyond a plot the middle of what is framed for it may lie, as a building's ring reaches above its roof:
+  /// the bounds let that stand in the middle of the free area too.
+  Vec2 focusMargin{0};
+  /// The town (x and y used): the opening view widens, beyond the widest view the scene gives if it must, until every
+  /// building that stands in it shows its name whole on the screen and clear of the HUD's controls.
+  Vec3 townMin{0}, townMax{0};
 
   void SetTarget(Vec3 point, bool setCamerPositionRightNow);
   /// Ends once the camera is within 0.1 of the point, or of the nearest point inside the bounds.
@@ -87,11 +93,21 @@ class CameraTranslation : public Component {
   void WidenForScreen(Vec2& low, Vec2& high) const;
   /// Until the player or a caller first moves the camera.
   void KeepHomeInTheFreeArea();
+  /// While the view is the opening one and at its widest: measured again when the HUD, the screen or the names change.
+  void FrameTheTown();
 
   Ref<Camera> _camera;
   /// The point that the view opens on, where the scene placed the camera; it stands in the middle of the free area
   /// until the camera is first moved, whatever shape the HUD settles into.
   std::optional<Vec3> home_;
+  /// The widest view that the scene gave, the least that the opening view takes.
+  float sceneWidest_ = 0;
+  /// What the town was last framed for: the HUD's controls, the screen and the names shown.
+  List<Rect> controls_, framedFor_;
+  Vec2 framedOn_{0};
+  size_t framedNames_ = 0;
+  /// From the free area's middle to where the opening view sets the point it opens on, in screen pixels.
+  Vec2 framedShift_{0};
 };
 
 }  // namespace game

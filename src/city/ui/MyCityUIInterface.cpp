@@ -170,6 +170,7 @@ void MyCityUIInterface::FrameTipMenu() {
   const Vec3 at = tipMenu->targetBuild->node->Position();
   const Vec3 screen = city->mCityCamera->WorldToScreenPoint(at);
   const Vec2 shift = (tipMenu->ScreenExtent().Center() - Vec2(screen.x, screen.y)) * pan->WorldPerPixel();
+  pan->focusMargin = glm::max(pan->focusMargin, glm::abs(shift));
   pan->isArrived = false;
   pan->SetTarget(Vec3(at.x + shift.x, at.y + shift.y, 0), false);
 }

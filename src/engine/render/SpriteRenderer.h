@@ -13,6 +13,9 @@ class SpriteRenderer : public Renderer {
 
   // What it covers in its node's space; empty without a sprite.
   Rect LocalBounds() const;
+  // Whether the picture is at least this opaque where the line through the world point along the node's z axis
+  // crosses it: the clear margins of a picture are no part of what it shows. False off the picture.
+  bool IsOpaqueAt(Vec3 worldPoint, float minimumAlpha) const;
 
   AssetRef<Sprite> sprite;
   Color color = kWhite;

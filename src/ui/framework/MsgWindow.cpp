@@ -4,6 +4,7 @@
 #include "engine/canvas/widgets/Button.h"
 #include "engine/scene/Reflect.h"
 #include "engine/text/Text.h"
+#include "ui/framework/UIManager.h"
 #include "ui/localisation/LanguageManager.h"
 
 namespace game {
@@ -23,7 +24,12 @@ std::string MsgWindow::DefaultTitleLabel() { return ToLanguage(kTitle); }
 std::string MsgWindow::DefaultConfirmButtonLabel() { return ToLanguage(kConfirm); }
 std::string MsgWindow::DefaultCancelButtonLabel() { return ToLanguage(kCancel); }
 
-void MsgWindow::DoEnable() { Reset(); }
+// A box from the pool starts clean; a box shown again after a window over it has gone still asks its question.
+void MsgWindow::DoEnable() {
+  if (!std::exchange(hiddenInStack_, false) || UIManager::Instance().FindWindow(WinName()).Get() != this) Reset();
+}
+
+void MsgWindow::DoDisable() { hiddenInStack_ = winStatus == WindowStatus::Hide; }
 
 Ref<MsgWindow> MsgWindow::Show(std::string_view msg, Action confirmCallback, std::string_view checkTextStr,
                                Callback<void(bool)> onCkeckClick) {

@@ -24,6 +24,7 @@ class MsgWindow : public WindowBase {
   static std::string DefaultCancelButtonLabel();
 
   void DoEnable() override;
+  void DoDisable() override;
 
   /// Leaves the buttons and the title as they are. The tick box shows only with a caption.
   Ref<MsgWindow> Show(std::string_view msg, Action confirmCallback, std::string_view checkTextStr = {},
@@ -44,6 +45,8 @@ class MsgWindow : public WindowBase {
 
   Action confirmCallback_, cancelCallback_;
   Callback<void(bool)> onCheckClick_;
+  /// Put out of sight under a window opened over it, still in the stack.
+  bool hiddenInStack_ = false;
 };
 
 /// A title and a text.

@@ -10,7 +10,6 @@
 #include "ui/localisation/LanguageManager.h"
 #include "worldmap/WorldMapControl.h"
 #include "worldmap/tiles/MapItemData.h"
-#include "worldmap/views/WorldMapItem.h"
 
 namespace game {
 
@@ -49,8 +48,7 @@ void WorldMapFavoriteManager::SaveFavoriteData() {
 }
 
 void WorldMapFavoriteManager::AddFavorite() {
-  const Ref<WorldMapItem> selected = WorldMapControl::Instance().OldSelectItem();
-  if (selected && selected->data) AddFavorite(*selected->data);
+  if (const Ptr<MapItemData> selected = WorldMapControl::Instance().OldSelectData()) AddFavorite(*selected);
 }
 
 void WorldMapFavoriteManager::AddFavorite(const MapItemData& data) {

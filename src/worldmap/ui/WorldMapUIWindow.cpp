@@ -52,11 +52,11 @@ constexpr TextId kTiles = 10508;
 // Tiles per side that the navigation map and the minimap draw.
 constexpr float kMapSide = 512;
 constexpr float kPerTile = 1.f / kMapSide;
-// Half the side of the square in the middle of the view that the navigation map leaves free, in interface units:
-// the tile there, the figure standing on it and its label.
-constexpr float kViewMiddle = 72;
+// The navigation map leaves the middle half of the view free, across and down, where the map opens on the own city and
+// brings what the player looks for.
+constexpr float kViewMiddle = 0.5f;
 // The navigation map shrinks no further than this to keep out of the middle of the view.
-constexpr float kSmallestNavigation = 0.5f;
+constexpr float kSmallestNavigation = 0.4f;
 // From the bottom of the screen: just above the position of the middle tile, which stands as far up, so that the
 // object in the middle of the view and its name stay clear.
 constexpr Vec2 kRangePosition{0, 176};
@@ -132,12 +132,17 @@ void WorldMapUIWindow::DoEnable() {
 
 void WorldMapUIWindow::DoDisable() {
   WindowBase::DoDisable();
+  if (const Ref<MainCityWindow> hud = UIManager::Instance().FindWindow<MainCityWindow>()) hud->underRightRail = {};
   if (const Ref<GameDocument> document = GameDocument::Instance(); document && document->PlayerManager) {
     document->PlayerManager->playerDataEvent.Remove(this, &WorldMapUIWindow::NavigationChange);
   }
 }
 
 void WorldMapUIWindow::OnLateUpdate() {
+  // The way back to the city stands at the foot of the HUD's right rail, which ends above it.
+  if (const Ref<MainCityWindow> hud = UIManager::Instance().FindWindow<MainCityWindow>()) {
+    hud->underRightRail = node->Find("backCity");
+  }
   KeepNavigationClearOfHud();
   KeepClearOfMenu();
 }
@@ -176,8 +181,8 @@ void WorldMapUIWindow::KeepNavigationClearOfHud() {
   panel->SetAnchoredPosition(*navigationHome_ + (at.Min() - home.Min()) / perUnit);
   // A search, a bookmark and the way home all bring what the player looks for to the middle of the view: where the
   // map would reach it, it shrinks toward its top left corner, by as little as takes it out to the left or above.
-  const float clear = kViewMiddle * perUnit;
-  const Rect middle{screen.x / 2 - clear, screen.y / 2 - clear, 2 * clear, 2 * clear};
+  const Vec2 clear = screen * kViewMiddle;
+  const Rect middle{(screen.x - clear.x) / 2, (screen.y - clear.y) / 2, clear.x, clear.y};
   if (!at.Overlaps(middle)) return;
   const float across = (middle.x - kGap * perUnit - at.x) / at.width;
   const float down = (at.Max().y - middle.Max().y - kGap * perUnit) / at.height;

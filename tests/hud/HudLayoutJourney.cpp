@@ -1,0 +1,155 @@
+// With every feature of a grown lord unlocked, the HUD's buttons keep to the screen's edges: in the city's opening view
+// no button lies over a name of the town's buildings, and on the world map none lies over the middle of the view,
+// where the own city stands.
+
+#include <optional>
+
+#include <fmt/format.h>
+
+#include "city/buildings/CityBuildBase.h"
+#include "city/scene/CityCamera.h"
+#include "city/scene/CitySceneManager.h"
+#include "city/ui/BuildeText.h"
+#include "city/ui/MyCityUIInterface.h"
+#include "engine/canvas/Canvas.h"
+#include "engine/canvas/widgets/Button.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
+#include "engine/text/Text.h"
+#include "support/journey/MapJourney.h"
+#include "ui/framework/SafeArea.h"
+#include "worldmap/WorldMapControl.h"
+#include "worldmap/views/WorldMapItem.h"
+
+namespace game {
+namespace {
+
+struct Drawn {
+  std::string path;
+  Rect rect;
+};
+
+class HudLayoutJourney : public test::MapJourney {
+ protected:
+  /// A lord of a level at which every button of the HUD stands.
+  void GrowTheLord() {
+    server->RunCommand("grant 17:200000");
+    ASSERT_TRUE(RunUntil([&] { return IsShown("PlayerLevelUpWindow/ok"); }, 5s));
+    Advance(2s);
+    Tap("PlayerLevelUpWindow/ok");
+    Advance(6s);
+    DismissUnlockNotices();
+    Frame(3);
+  }
+
+  /// What each shown button of the heads-up windows draws: a round button with its caption, or a bar's or a panel's
+  /// own button; and, unless left out, the work queues' panel whole.
+  List<Drawn> HudButtons(bool withQueues = true) const {
+    List<Drawn> buttons;
+    const auto add = [&](const Ref<Node>& part) {
+      if (const std::optional<Rect> drawn = SafeArea::DrawnRect(part); drawn && drawn->width > 0 && drawn->height > 0)
+        buttons.push_back({part->Path(), *drawn});
+    };
+    for (const std::string_view window : {"MainCityWindow", "WorldMapUIWindow"}) {
+      const Ref<Node> root = TryFind(window);
+      if (!root) continue;
+      for (const Ref<engine::Button>& button : root->GetAllInChildren<engine::Button>()) {
+        if (!button->node->ActiveInHierarchy()) continue;
+        // A round button's column holds its caption too.
+        const Ref<Node> parent = button->node->Parent();
+        add(parent && parent->Name() == "button" ? parent : button->node);
+      }
+    }
+    const Ref<Node> queues = Find("MainCityWindow/queuePanel");
+    std::erase_if(buttons, [&](const Drawn& button) { return !withQueues && button.path.starts_with(queues->Path()); });
+    if (withQueues) buttons.push_back({queues->Path(), CanvasSpace::ScreenRect(queues)});
+    return buttons;
+  }
+
+  static std::string Where(const Rect& rect) {
+    return fmt::format("{:.0f}..{:.0f} x {:.0f}..{:.0f}", rect.x, rect.Max().x, rect.y, rect.Max().y);
+  }
+};
+
+// Today's layout put the left column's twelve buttons over the infirmary and the watchtower, the packs over the
+// barracks and the right column over the pike yard, at every shape: their names stepped aside or hid.
+TEST_F(HudLayoutJourney, NoButtonLiesOverANameOfTheTownInTheOpeningView) {
+  ASSERT_TRUE(IntoTheCityPastItsNotices());
+  GrowTheLord();
+  const auto pan = Find("MainCamera")->Get<CameraTranslation>();
+  const List<Drawn> buttons = HudButtons();
+  ASSERT_GE(buttons.size(), 30u);
+  const Rect screen{0, 0, static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())};
+  int names = 0;
+  for (const auto& [land, label] : MyCityUIInterface::Instance()->BuildeTextDic) {
+    const Vec3 at = label->cityBuildBase->node->Position();
+    if (at.x < pan->townMin.x || at.x > pan->townMax.x || at.y < pan->townMin.y || at.y > pan->townMax.y) continue;
+    SCOPED_TRACE(label->nameText->Value());
+    ++names;
+    ASSERT_TRUE(label->IsShown());
+    EXPECT_TRUE(label->node->ActiveInHierarchy()) << "hidden under the HUD";
+    // Where the name stands by its building, before any step aside from the HUD or a neighbour.
+    Rect plate = label->PlateScreenRect();
+    plate.x -= label->Clearance().x;
+    plate.y -= label->Clearance().y;
+    EXPECT_TRUE(plate.x >= 0 && plate.y >= 0 && plate.Max().x <= screen.width && plate.Max().y <= screen.height)
+        << Where(plate);
+    for (const auto& [path, rect] : buttons) EXPECT_FALSE(rect.Overlaps(plate)) << path << " at " << Where(rect);
+  }
+  // Every building within the walls: the town hall, the back row under the top bar, the gates at the bottom.
+  EXPECT_GE(names, 18);
+  Picture("MainCityWindowTownClear");
+
+  // The player's pinch runs from the opening view inward, and back out to it.
+  const auto lens = Find("MainCamera")->Get<Camera>();
+  const float opening = lens->orthographicSize;
+  EXPECT_EQ(opening, Find("MainCamera")->Get<CameraPinchZoom>()->MaxOrthographicSize);
+  const Rect free = SafeArea::FreeRect();
+  Pinch(free.Center(), 60, 1000);
+  Advance(1s);
+  EXPECT_LT(lens->orthographicSize, opening);
+  Wheel(free.Center(), -40);
+  Advance(1s);
+  EXPECT_FLOAT_EQ(lens->orthographicSize, opening);
+}
+
+// Today's layout put the left column, the navigation map and the map's tools into the middle half of the view around
+// the own city.
+TEST_F(HudLayoutJourney, NoButtonLiesOverTheMiddleOfTheMap) {
+  ASSERT_TRUE(IntoTheCityPastItsNotices());
+  GrowTheLord();
+  Tap("MainCityWindow/world/button/icon");
+  ASSERT_TRUE(RunUntil([] { return static_cast<bool>(WorldMapControl::Instance().GetMyCityItem()); }, 10s));
+  Advance(2s);
+  Frame(3);
+  const Ref<WorldMapItem> city = WorldMapControl::Instance().GetMyCityItem();
+  const Vec2 at(Lens()->WorldToScreenPoint(city->node->Position()));
+  const Vec2 screen(Screen::Size());
+  // The map opens on the own city's tile, in the middle of the view.
+  EXPECT_NEAR(at.x, screen.x / 2, 1);
+  EXPECT_NEAR(at.y, screen.y / 2, 1);
+  const Rect middle{at.x - screen.x / 4, at.y - screen.y / 4, screen.x / 2, screen.y / 2};
+  // The work queues' panel, as wide as its tabs, still reaches into the lower left corner of the middle on a screen
+  // wider than 4:3; the buttons are what must stay clear.
+  const List<Drawn> buttons = HudButtons(Screen::Height() * 4 >= Screen::Width() * 3);
+  ASSERT_GE(buttons.size(), 25u);
+  for (const auto& [path, rect] : buttons) EXPECT_FALSE(rect.Overlaps(middle)) << path << " at " << Where(rect);
+  const Rect navigation = CanvasSpace::ScreenRect(Find("WorldMapUIWindow/navigation/panel"));
+  EXPECT_FALSE(navigation.Overlaps(middle)) << Where(navigation);
+  // Nor does one button lie on another: the right rail ends above the way back to the city at its foot.
+  const List<Drawn> round = HudButtons(false);
+  const auto isButton = [](const Drawn& drawn) {
+    return drawn.path.ends_with("/button") || drawn.path.ends_with("/icon");
+  };
+  for (size_t i = 0; i < round.size(); ++i) {
+    for (size_t j = i + 1; j < round.size(); ++j) {
+      if (!isButton(round[i]) || !isButton(round[j])) continue;
+      if (round[i].path.starts_with(round[j].path) || round[j].path.starts_with(round[i].path)) continue;
+      EXPECT_FALSE(round[i].rect.Overlaps(round[j].rect)) << round[i].path << " over " << round[j].path;
+    }
+  }
+  Picture("WorldMapUIWindowMiddleClear");
+}
+
+}  // namespace
+}  // namespace game
