@@ -45,6 +45,7 @@ constexpr int kRaiderBattle = 2;
 constexpr std::array kRaiderSoldiers{2001, 1002, 3002, 4002};
 // A guild beast fights as these soldiers.
 constexpr int kBeastSoldier = 2001;
+constexpr std::string_view kBanditHead = "Head79";
 
 struct MarchOut {
   int armyId = 0;
@@ -192,9 +193,14 @@ void TurnHome(Player& player, MarchOut& march) {
   Push(player, march);
 }
 
+// The head that a band of the open map fights under: its half-body picture, or else the bandits' own portrait.
+std::string BandHead(const MonsterModelDefine& row) {
+  return row.HalfBodyImg.empty() ? std::string(kBanditHead) : row.HalfBodyImg;
+}
+
 // The band of raiders of this row: as many formations as its level, up to four, sharing the row's health.
 SimSide Raiders(const MonsterModelDefine& row, std::string name) {
-  SimSide band{.playerId = 0, .name = std::move(name), .headImg = row.HalfBodyImg};
+  SimSide band{.playerId = 0, .name = std::move(name), .headImg = BandHead(row)};
   const int count = std::clamp(row.Level, 1, static_cast<int>(kRaiderSoldiers.size()));
   for (int i = 0; i < count; ++i) {
     band.formations.push_back({0, kRaiderSoldiers[static_cast<size_t>(i)], std::max(600, row.Hp / count), 0});

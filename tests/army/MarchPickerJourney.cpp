@@ -4,13 +4,16 @@
 #include "army/DrillGroundManager.h"
 #include "army/window/DrillGroundWindow.h"
 #include "assets/AC_Scenes.h"
+#include "battle/hud/GameplayHud.h"
 #include "battle/logic/GameplayContext.h"
 #include "battle/view/GameplayController.h"
 #include "city/hud/BtnUnlockController.h"
 #include "config/store/TableLoaderExtension.h"
 #include "config/worldmap/Map.h"
 #include "engine/canvas/Canvas.h"
+#include "engine/canvas/Image.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Sprite.h"
 #include "engine/scene/Node.h"
 #include "engine/text/Text.h"
 #include "network/GameDocument.h"
@@ -123,6 +126,10 @@ TEST_F(MarchPickerJourney, AnArmySentAgainstRaidersFightsABattleThatIsWatchedAnd
   EXPECT_EQ(GameplayContext::AllGroupEntity.Count(), 2);
   ASSERT_TRUE(RunUntil([&] { return IsShown("GameplayHud/mine"); }, 20s));
   Frame(5);
+  // The band fights under the bandits' portrait, never a black square.
+  const Ref<Image> foe = GameplayHud::Find()->EnemyHudPlayerInfo->PlayerHeadImg;
+  ASSERT_TRUE(foe->GetSprite());
+  EXPECT_EQ(foe->GetSprite()->name, "Head79");
   Picture("RaiderBattle");
 
   // The result asks for a tap, and the map comes back with the army on its way home.

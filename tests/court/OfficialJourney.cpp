@@ -1,3 +1,5 @@
+#include <regex>
+
 #include "campaign/war/WarEffectManager.h"
 #include "config/court/Offices.h"
 #include "config/store/TableLoaderExtension.h"
@@ -14,6 +16,7 @@
 #include "protocol/court/Offices.h"
 #include "sandbox/core/Player.h"
 #include "tests/city/CityJourney.h"
+#include "ui/framework/MsgWindow.h"
 #include "ui/framework/UIManager.h"
 #include "ui/lists/EasyGrid.h"
 #include "ui/widgets/UISelectGroup.h"
@@ -126,6 +129,12 @@ TEST_F(OfficialJourney, TheSalaryIsCollectedOnceAndThePromotionShowsTheNewRank) 
   Advance(1s);
   ASSERT_TRUE(IsShown("MsgWindow")) << "the price is asked for first";
   EXPECT_TRUE(Shows("Reeve"));
+  // The price closes the question, each material with its count, and no stray mark trails the last one.
+  const auto ask = UIManager::Instance().FindWindow<MsgWindow>();
+  ASSERT_TRUE(ask);
+  const std::string question = ask->MsgTxt->PlainText();
+  EXPECT_TRUE(std::regex_match(question, std::regex("Rise to Reeve\\?\nCost: ([^ ]+x[0-9.]+[KM]? )+"))) << question;
+  Picture("OfficialWindow-promotionAsked");
   Tap("MsgWindow/ConfirmBtn");
   Advance(1s);
   EXPECT_EQ(server->Received<CS_UpGuanZhi>().Count(), 1);

@@ -75,6 +75,16 @@ TEST_F(Hero2WindowJourney, TheHudOpensTheHeroesOnTheStrongestWithItsFigure) {
   int rows = 0;
   for (const auto& row : window->inShowItems) rows += row && row->node->ActiveInHierarchy() ? 1 : 0;
   EXPECT_EQ(rows, 4);
+  // A row names its hero, then the level and its word, which a narrow portrait never parts: a long name takes the
+  // second line whole, so "Isolde Ravenwing 1 Lv." never ends on a lone "Lv.".
+  for (const auto& row : window->inShowItems) {
+    if (!row || !row->Data() || !row->node->ActiveInHierarchy()) continue;
+    auto& hero = *row->Data()->Hero;
+    auto& name = *row->HeroShow->nameTxt;
+    EXPECT_EQ(name.Value(), Concat(HeroNameWithColor(*hero.staticData()), " ", hero.dynamicData()->Level, "\u00a0Lv."));
+    const auto& last = name.CurrentLayout().lines.back();
+    EXPECT_GE(last.end - last.start, 5u) << name.PlainText();
+  }
   // The tutorial finds the first row whose hero can rise a star, and nothing for a kind it does not know; no hero
   // wears anything yet.
   const auto starRow = UIUtils::GetHeroWithType(2);
@@ -384,7 +394,7 @@ TEST_F(Hero2WindowJourney, TheRescueSaveAndHelpButtonsAnswerAndOpeningAgainReset
     if (!row || !row->Data() || row->Data()->HeroId() != 10054) continue;
     auto& hero = *row->Data()->Hero;
     EXPECT_EQ(row->HeroShow->nameTxt->Value(),
-              Concat(HeroNameWithColor(*hero.staticData()), " ", hero.dynamicData()->Level, " Lv."));
+              Concat(HeroNameWithColor(*hero.staticData()), " ", hero.dynamicData()->Level, "\u00a0Lv."));
   }
   EXPECT_TRUE(IsShown(Concat(kActions, "rescue")));
   EXPECT_FALSE(IsShown(Concat(kActions, "revenge")));

@@ -1,3 +1,5 @@
+#include <set>
+
 #include "assets/AC_Characters.h"
 #include "assets/AssetBundleLoader.h"
 #include "assets/AssetBundleManager.h"
@@ -240,8 +242,22 @@ TEST_F(EquipJourney, AnEmptySlotOffersTheFittingPiecesBestFirstAndPutsOnTheChose
   EXPECT_FALSE(IsShown("ItemSelelctWindow"));
   EXPECT_EQ(WornModels(), List<int>{kIronSword});
   EXPECT_TRUE(view->EquipUiitems.at(0)->Equips->node->ActiveSelf());
-  Advance(0.3s);
-  EXPECT_FALSE(view->equipUpShow->Flying().empty());
+  // Strength and vitality rise one after the other; through a line's whole life its value shows as plainly as its
+  // name, and the line shrinks away whole before it goes.
+  std::set<std::string> risen;
+  float smallest = 1;
+  for (int step = 0; step < 40; ++step) {
+    for (const auto& line : view->equipUpShow->Flying()) {
+      risen.insert(line->Name->Value() + " " + line->Num->Value());
+      EXPECT_FLOAT_EQ(line->Num->GetColor().a, 1.f) << line->Name->Value() << " at step " << step;
+      smallest = std::min(smallest, line->node->LocalScale().x);
+    }
+    if (step == 3) Picture("Hero2EquipViewGains");
+    Advance(0.05s);
+  }
+  EXPECT_EQ(risen, (std::set<std::string>{"Strength +30", "Vitality +12"}));
+  EXPECT_LT(smallest, 0.5f);
+  EXPECT_TRUE(view->equipUpShow->Flying().empty());
   Advance(2s);                            // the number counts up
   EXPECT_EQ(TextOf(powerShown), "1202");  // strength 30 and vitality 12, each worth 2
   // The figure is back beside the page once the choice closes, and stays.

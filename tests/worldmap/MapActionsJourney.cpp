@@ -78,7 +78,7 @@ TEST_F(MapActionsJourney, ARelocationMovesTheCityForWhatItNamedOrSaysWhyNotAndLe
     Tap("Migrate/buttons/confirm");
     Frame(3);
     ASSERT_TRUE(IsShown("UseItemHint"));
-    EXPECT_TRUE(Shows("Relocation Writ, or its price in gold when you have none."));
+    EXPECT_TRUE(Shows("Relocation Writ, or its price in gold when you have none?"));
     EXPECT_TRUE(Shows("500"));
     ASSERT_TRUE(RunUntil([&] { return CanTap("UseItemHint/confirm"); }, 5s)) << WhyNotTappable("UseItemHint/confirm");
     Tap("UseItemHint/confirm");

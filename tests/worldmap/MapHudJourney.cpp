@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <regex>
 
 #include "city/hud/BtnUnlockController.h"
 #include "city/hud/MainCityWindow.h"
@@ -542,7 +543,10 @@ TEST_F(MapHudJourney, TheCityMovesOntoFreeLandForAWrit) {
   Frame(2);
   EXPECT_FALSE(IsShown("Migrate"));
   ASSERT_TRUE(IsShown("UseItemHint"));
-  EXPECT_TRUE(Shows("Relocation Writ"));
+  // The question reads on past the place it names: no stray space before its question mark.
+  EXPECT_TRUE(std::regex_search(AllTexts(), std::regex("Move your city to \\( [0-9]+,[0-9]+ \\) using one Relocation "
+                                                       "Writ, or its price in gold when you have none\\?")))
+      << AllTexts();
   Picture("MigrateUseItemHint");
   // The town may still be confirming the features it has opened, under the waiting mask.
   ASSERT_TRUE(RunUntil([&] { return CanTap("UseItemHint/confirm"); }, 5s)) << WhyNotTappable("UseItemHint/confirm");
