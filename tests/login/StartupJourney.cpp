@@ -28,7 +28,23 @@
 namespace game {
 namespace {
 
-class StartupJourney : public test::GameClientTest {};
+class StartupJourney : public test::GameClientTest {
+ protected:
+  /// From the program's start through the terms and a guest's sign-in to the server list, ready to start.
+  void ToTheServerList() {
+    Boot();
+    ASSERT_TRUE(RunUntil([&] { return IsShown("KoreanProto"); }, 10s)) << AllTexts();
+    Tap("KoreanProto/personalToggle");
+    Tap("KoreanProto/protoToggle");
+    ASSERT_TRUE(RunUntil([&] { return IsShown("KoreanLoginWindow"); }, 20s)) << AllTexts();
+    PointAtTheWebServer();
+    Tap("KoreanLoginWindow/AndriodView/GuestButton");
+    ASSERT_TRUE(RunUntil([&] { return IsShown("MsgWindow/ConfirmBtn"); }, 10s)) << AllTexts();
+    Tap("MsgWindow/ConfirmBtn");
+    ASSERT_TRUE(RunUntil([&] { return IsShown("ServerWindow/startBtn") && CanTap("ServerWindow/startBtn"); }, 10s))
+        << AllTexts();
+  }
+};
 
 TEST_F(StartupJourney, TheFirstRunAsksForTheTermsAndLeadsToTheSignIn) {
   Boot();
@@ -105,17 +121,8 @@ TEST_F(StartupJourney, TheFirstRunAsksForTheTermsAndLeadsToTheSignIn) {
 
 // A code other than entering or creating a role is a failed start: the box says so, and the start can be tried again.
 TEST_F(StartupJourney, ARefusedStartSaysSoAndTheNextTryGoesOn) {
-  Boot();
-  ASSERT_TRUE(RunUntil([&] { return IsShown("KoreanProto"); }, 10s)) << AllTexts();
-  Tap("KoreanProto/personalToggle");
-  Tap("KoreanProto/protoToggle");
-  ASSERT_TRUE(RunUntil([&] { return IsShown("KoreanLoginWindow"); }, 20s)) << AllTexts();
-  PointAtTheWebServer();
-  Tap("KoreanLoginWindow/AndriodView/GuestButton");
-  ASSERT_TRUE(RunUntil([&] { return IsShown("MsgWindow/ConfirmBtn"); }, 10s)) << AllTexts();
-  Tap("MsgWindow/ConfirmBtn");
-  ASSERT_TRUE(RunUntil([&] { return IsShown("ServerWindow/startBtn") && CanTap("ServerWindow/startBtn"); }, 10s))
-      << AllTexts();
+  ToTheServerList();
+  if (HasFatalFailure()) return;
 
   server->Answer<CS_Login>(SC_Login{.RetCode = LoginRetcodeEnum::ScreOnlinePlayersIsFull});
   Tap("ServerWindow/startBtn");
@@ -144,17 +151,8 @@ TEST_F(StartupJourney, ARefusedStartSaysSoAndTheNextTryGoesOn) {
 // The list may name a server by its host: the address is looked up, and the game goes on as with a number.
 TEST_F(StartupJourney, AServerNamedByItsHostIsLookedUpAndEntered) {
   web->SetServers({{.address = fmt::format("localhost:{}", server->Port())}});
-  Boot();
-  ASSERT_TRUE(RunUntil([&] { return IsShown("KoreanProto"); }, 10s)) << AllTexts();
-  Tap("KoreanProto/personalToggle");
-  Tap("KoreanProto/protoToggle");
-  ASSERT_TRUE(RunUntil([&] { return IsShown("KoreanLoginWindow"); }, 20s)) << AllTexts();
-  PointAtTheWebServer();
-  Tap("KoreanLoginWindow/AndriodView/GuestButton");
-  ASSERT_TRUE(RunUntil([&] { return IsShown("MsgWindow/ConfirmBtn"); }, 10s)) << AllTexts();
-  Tap("MsgWindow/ConfirmBtn");
-  ASSERT_TRUE(RunUntil([&] { return IsShown("ServerWindow/startBtn") && CanTap("ServerWindow/startBtn"); }, 10s))
-      << AllTexts();
+  ToTheServerList();
+  if (HasFatalFailure()) return;
   Tap("ServerWindow/startBtn");
   ASSERT_TRUE(RunUntil([&] { return IsShown("CreateRoleWindow"); }, 10s)) << AllTexts();
   EXPECT_EQ(server->Received<CS_Login>().size(), 1u);

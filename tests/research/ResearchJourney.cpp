@@ -89,6 +89,20 @@ class ResearchJourney : public CityJourney {
     return UIManager::Instance().FindWindow<SpeedUpWindow>();
   }
 
+  /// From the college: the drill yard's research started, and its speed-up window open over it; none when either
+  /// does not open.
+  Ref<SpeedUpWindow> DrillUnderWayInTheSpeedUp() {
+    const auto window = OpenFromTheCollege();
+    if (!window) return {};
+    window->OpenDetailView(kDrill);
+    Frame(3);
+    Tap("ScienceResearhWindow/research");
+    Frame(3);
+    Tap("ScienceResearhingWindow/speedUp");
+    Frame(3);
+    return UIManager::Instance().FindWindow<SpeedUpWindow>();
+  }
+
   Ref<ScienceWindow> OpenFromTheCollege() {
     EnterCity();
     // The academy is brought to the middle of the screen first, as a player drags it there: at 4:3 the HUD's left
@@ -386,15 +400,7 @@ TEST_F(ResearchJourney, AMissingResourceLeadsToItsTopUpForTheLevelsCost) {
 }
 
 TEST_F(ResearchJourney, GoldInTheSpeedUpWindowFinishesTheResearch) {
-  auto window = OpenFromTheCollege();
-  ASSERT_TRUE(window);
-  window->OpenDetailView(kDrill);
-  Frame(3);
-  Tap("ScienceResearhWindow/research");
-  Frame(3);
-  Tap("ScienceResearhingWindow/speedUp");
-  Frame(3);
-  const auto speedUp = UIManager::Instance().FindWindow<SpeedUpWindow>();
+  const Ref<SpeedUpWindow> speedUp = DrillUnderWayInTheSpeedUp();
   ASSERT_TRUE(speedUp);
   const int64_t gold = server->CurrentPlayer().Count(10);
   Tap(speedUp->node->FindDeep("SpeedUpOption10")->Find("actions/gold"));
@@ -414,15 +420,7 @@ TEST_F(ResearchJourney, GoldInTheSpeedUpWindowFinishesTheResearch) {
 // Over a real line the research's end comes as the server's push some frames after the gold's answer, which still
 // left a moment to run: the speed-up window's own count-down ends first. The end is never told twice.
 TEST_F(ResearchJourney, ResearchFinishedWithGoldWhileItsEndIsStillOnTheWayIsNeverToldTwice) {
-  auto window = OpenFromTheCollege();
-  ASSERT_TRUE(window);
-  window->OpenDetailView(kDrill);
-  Frame(3);
-  Tap("ScienceResearhWindow/research");
-  Frame(3);
-  Tap("ScienceResearhingWindow/speedUp");
-  Frame(3);
-  const auto speedUp = UIManager::Instance().FindWindow<SpeedUpWindow>();
+  const Ref<SpeedUpWindow> speedUp = DrillUnderWayInTheSpeedUp();
   ASSERT_TRUE(speedUp);
   constexpr std::string_view kDone = "Drill Yard Discipline has been researched.";
   int most = 0;

@@ -44,6 +44,19 @@ class MapActionsJourney : public test::MapJourney {
     }
     return {};
   }
+  /// The view brought to (`fx`, `fy`), and the first lord's city within six tiles of it; (-1, -1) when none stands
+  /// there.
+  WorldMapIndex LordCityNear(int fx, int fy) {
+    WorldMapControl::Instance().GotoTarget(fx, fy);
+    Frame(10);
+    for (int x = fx - 6; x <= fx + 6; ++x) {
+      for (int y = fy - 6; y <= fy + 6; ++y) {
+        const Ptr<MapItemData> tile = Map().Data(x + WorldMapTool::mapConfine, y + WorldMapTool::mapConfine);
+        if (tile && tile->dynamicData && tile->dynamicData->SceneType == 10) return WorldMapIndex(x, y, false);
+      }
+    }
+    return WorldMapIndex(-1, -1, false);
+  }
 };
 
 // An empty tile beside a mine, Relocate: half the marker is red, and Confirm asks with the writ and its gold. Used,
@@ -172,18 +185,7 @@ TEST_F(MapActionsJourney, ARallyStartedWithoutAGuildIsRefusedLongEnoughToRead) {
 TEST_F(MapActionsJourney, ABookmarkKeepsTheTileAndTheNameThatWereTapped) {
   ASSERT_TRUE(OntoTheMap());
   const int fx = Own().X + 94, fy = Own().Y - 90;
-  WorldMapControl::Instance().GotoTarget(fx, fy);
-  Frame(10);
-  WorldMapIndex lord(-1, -1, false);
-  for (int x = fx - 6; x <= fx + 6 && lord.x < 0; ++x) {
-    for (int y = fy - 6; y <= fy + 6; ++y) {
-      const Ptr<MapItemData> tile = Map().Data(x + WorldMapTool::mapConfine, y + WorldMapTool::mapConfine);
-      if (tile && tile->dynamicData && tile->dynamicData->SceneType == 10) {
-        lord = WorldMapIndex(x, y, false);
-        break;
-      }
-    }
-  }
+  const WorldMapIndex lord = LordCityNear(fx, fy);
   ASSERT_GE(lord.x, 0);
   const std::string name =
       Map().Data(lord.x + WorldMapTool::mapConfine, lord.y + WorldMapTool::mapConfine)->dynamicData->Name;
@@ -214,18 +216,7 @@ TEST_F(MapActionsJourney, ABookmarkKeepsTheTileAndTheNameThatWereTapped) {
 TEST_F(MapActionsJourney, ABookmarkTakenAfterAZoomKeepsTheTappedCity) {
   ASSERT_TRUE(OntoTheMap());
   const int fx = Own().X + 94, fy = Own().Y - 90;
-  WorldMapControl::Instance().GotoTarget(fx, fy);
-  Frame(10);
-  WorldMapIndex lord(-1, -1, false);
-  for (int x = fx - 6; x <= fx + 6 && lord.x < 0; ++x) {
-    for (int y = fy - 6; y <= fy + 6; ++y) {
-      const Ptr<MapItemData> tile = Map().Data(x + WorldMapTool::mapConfine, y + WorldMapTool::mapConfine);
-      if (tile && tile->dynamicData && tile->dynamicData->SceneType == 10) {
-        lord = WorldMapIndex(x, y, false);
-        break;
-      }
-    }
-  }
+  const WorldMapIndex lord = LordCityNear(fx, fy);
   ASSERT_GE(lord.x, 0);
   const std::string name =
       Map().Data(lord.x + WorldMapTool::mapConfine, lord.y + WorldMapTool::mapConfine)->dynamicData->Name;
