@@ -35,6 +35,7 @@
 #include "protocol/player/Player.h"
 #include "sandbox/GameServer.h"
 #include "support/journey/SandboxClientTest.h"
+#include "tests/campaign/CampaignSteps.h"
 #include "ui/framework/BuyTimesWindow.h"
 #include "ui/framework/UICanvasRoot.h"
 #include "ui/framework/UIManager.h"
@@ -52,7 +53,7 @@
 namespace game {
 namespace {
 
-class ChapterJourney : public test::SignedInOverCityTest {
+class ChapterJourney : public CampaignSteps<test::SignedInOverCityTest> {
  protected:
   static GodsWarManager& War() { return *GameDocument::Instance()->GodsWarManager; }
 
@@ -216,22 +217,8 @@ TEST_F(ChapterJourney, TheEnergyDraughtLeadsIntoTheCampaign) {
   Advance(1s);
   const auto bag = UIManager::Instance().FindWindow<BackPackWindow>();
   ASSERT_TRUE(bag);
-  Ref<engine::Node> draught;
-  for (const auto& cell : bag->BackPackListView->node->GetAllInChildren<BackPackCellListViewItem>()) {
-    if (cell->node->ActiveSelf() && cell->backPackCell().item->ModelID() == 5001003) draught = cell->node->Child(2);
-  }
-  ASSERT_TRUE(draught);
-  LongPress(draught);
-  Frame(3);
-  const auto detail = UIManager::Instance().FindWindow<ItemDetailWindow>();
-  ASSERT_TRUE(detail);
-  Ref<ItemDetailVIewItem> way;
-  for (const auto& row : detail->node->GetAllInChildren<ItemDetailVIewItem>()) {
-    if (row->Des && row->Des->PlainText() == "Spend it in the campaign") way = row;
-  }
-  ASSERT_TRUE(way);
-  Tap(way->PathButton);
-  Frame(4);
+  FollowTheDraughtFromTheBag(bag);
+  if (this->HasFatalFailure()) return;
   EXPECT_FALSE(UIManager::Instance().FindWindow<ItemDetailWindow>());
   const auto list = UIManager::Instance().FindWindow<WarChapterWindow>();
   ASSERT_TRUE(list);

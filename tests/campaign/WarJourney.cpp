@@ -40,6 +40,7 @@
 #include "protocol/worldmap/MapFiles.h"
 #include "pve/ArmyPickerSteps.h"
 #include "support/journey/GameClientTest.h"
+#include "tests/campaign/CampaignSteps.h"
 #include "ui/framework/UIManager.h"
 #include "ui/helpers/ItemCounts.h"
 #include "ui/lists/UIGridCount.h"
@@ -534,7 +535,7 @@ TEST_F(WarJourney, AWarStillRunningReopensWhenTheClientStartsAgain) {
 
 // A new lord reaches the campaign as a player does, from the energy draught in the bag, takes the first instance with
 // an army chosen in the picker, selects it on the war map and strikes.
-class CampaignFromTheBag : public ArmyPickerSteps<WarJourney> {
+class CampaignFromTheBag : public ArmyPickerSteps<CampaignSteps<WarJourney>> {
  protected:
   void IntoTheWarFromTheBag() {
     IntoTheCity();
@@ -542,22 +543,8 @@ class CampaignFromTheBag : public ArmyPickerSteps<WarJourney> {
     ASSERT_TRUE(Comes("The bag", [&] { return IsShown("BackPackWindow"); }, 3s));
     Frame(3);
     const auto bag = UIManager::Instance().FindWindow<BackPackWindow>();
-    Ref<Node> draught;
-    for (const auto& cell : bag->BackPackListView->node->GetAllInChildren<BackPackCellListViewItem>()) {
-      if (cell->node->ActiveSelf() && cell->backPackCell().item->ModelID() == 5001003) draught = cell->node->Child(2);
-    }
-    ASSERT_TRUE(draught);
-    LongPress(draught);
-    Frame(3);
-    const auto detail = UIManager::Instance().FindWindow<ItemDetailWindow>();
-    ASSERT_TRUE(detail);
-    Ref<ItemDetailVIewItem> way;
-    for (const auto& row : detail->node->GetAllInChildren<ItemDetailVIewItem>()) {
-      if (row->Des && row->Des->PlainText() == "Spend it in the campaign") way = row;
-    }
-    ASSERT_TRUE(way);
-    Tap(way->PathButton);
-    Frame(4);
+    FollowTheDraughtFromTheBag(bag);
+    if (HasFatalFailure()) return;
     const auto list = UIManager::Instance().FindWindow<WarChapterWindow>();
     ASSERT_TRUE(list);
     Ref<WarChapterCampItem> first;
