@@ -168,6 +168,15 @@ void AtLogin(Player& player) {
   if (battles.state == static_cast<int>(Fight::Fighting) && Now() >= battles.endsAt) Finish(player);
 }
 
+// The figures of the current battle that the player leads.
+std::set<int32_t> OwnActors(const Battles& battles, Player& player) {
+  std::set<int32_t> own;
+  for (const auto& actor : battles.current->InitData->ActorDatas) {
+    if (actor->MasterId == player.Data().Id) own.insert(actor->FormationActorId);
+  }
+  return own;
+}
+
 }  // namespace
 
 void KeepRecord(Player& player, const std::string& name) {
@@ -232,10 +241,7 @@ int StartBattle(Player& player, const std::vector<SimSide>& sides, int battleTyp
 int64_t DamageDealt(Player& player) {
   const Battles& battles = BattlesOf(player);
   if (!battles.current || !battles.current->InitData) return 0;
-  std::set<int32_t> own;
-  for (const auto& actor : battles.current->InitData->ActorDatas) {
-    if (actor->MasterId == player.Data().Id) own.insert(actor->FormationActorId);
-  }
+  const std::set<int32_t> own = OwnActors(battles, player);
   int64_t dealt = 0;
   for (const auto& tick : battles.current->Ticks) {
     for (const auto& event : tick->TickEvents) {
@@ -248,10 +254,7 @@ int64_t DamageDealt(Player& player) {
 int64_t DamageTaken(Player& player) {
   const Battles& battles = BattlesOf(player);
   if (!battles.current || !battles.current->InitData) return 0;
-  std::set<int32_t> own;
-  for (const auto& actor : battles.current->InitData->ActorDatas) {
-    if (actor->MasterId == player.Data().Id) own.insert(actor->FormationActorId);
-  }
+  const std::set<int32_t> own = OwnActors(battles, player);
   int64_t taken = 0;
   for (const auto& tick : battles.current->Ticks) {
     for (const auto& event : tick->TickEvents) {
