@@ -57,6 +57,23 @@ class MapActionsJourney : public test::MapJourney {
     }
     return WorldMapIndex(-1, -1, false);
   }
+
+  /// Far from (`fx`, `fy`), the bookmarks list the lord's city by its name and place, and Go leads back to it.
+  void FromAfarTheBookmarkLeadsTo(const WorldMapIndex& lord, const std::string& name, int fx, int fy,
+                                  std::string_view picture = {}) {
+    WorldMapControl::Instance().GotoTarget(fx - 30, fy + 30);
+    Frame(3);
+    Tap("WorldMapUIWindow/tools/favorites/icon");
+    ASSERT_TRUE(RunUntil([&] { return IsShown("WorldMapFavoriteWindow"); }, 3s));
+    Frame(3);
+    EXPECT_TRUE(Shows(name));
+    EXPECT_TRUE(Shows(WorldMapIndex::ToPosString(lord.x, lord.y)));
+    EXPECT_FALSE(Shows("Wilderness"));
+    if (!picture.empty()) Picture(picture);
+    Tap("WorldMapFavoriteWindow/go");
+    Frame(3);
+    EXPECT_EQ(Map().GetCurrentIndex(false), lord);
+  }
 };
 
 // An empty tile beside a mine, Relocate: half the marker is red, and Confirm asks with the writ and its gold. Used,
@@ -195,19 +212,7 @@ TEST_F(MapActionsJourney, ABookmarkKeepsTheTileAndTheNameThatWereTapped) {
   Frame(3);
   Tap("SelectMenu(Clone)/favourite");
   EXPECT_TRUE(RunUntil([&] { return Shows("Bookmark added."); }, 2s));
-
-  WorldMapControl::Instance().GotoTarget(fx - 30, fy + 30);
-  Frame(3);
-  Tap("WorldMapUIWindow/tools/favorites/icon");
-  ASSERT_TRUE(RunUntil([&] { return IsShown("WorldMapFavoriteWindow"); }, 3s));
-  Frame(3);
-  EXPECT_TRUE(Shows(name));
-  EXPECT_TRUE(Shows(WorldMapIndex::ToPosString(lord.x, lord.y)));
-  EXPECT_FALSE(Shows("Wilderness"));
-  Picture("WorldMapFavoriteWindow");
-  Tap("WorldMapFavoriteWindow/go");
-  Frame(3);
-  EXPECT_EQ(Map().GetCurrentIndex(false), lord);
+  FromAfarTheBookmarkLeadsTo(lord, name, fx, fy, "WorldMapFavoriteWindow");
 }
 
 // The views of the map are pooled: a zoom with the tapped city's menu open hands the tapped view to another tile. The
@@ -243,18 +248,7 @@ TEST_F(MapActionsJourney, ABookmarkTakenAfterAZoomKeepsTheTappedCity) {
   Picture("MapMenuAfterAZoom");
   Tap("SelectMenu(Clone)/favourite");
   EXPECT_TRUE(RunUntil([&] { return Shows("Bookmark added."); }, 2s));
-
-  WorldMapControl::Instance().GotoTarget(fx - 30, fy + 30);
-  Frame(3);
-  Tap("WorldMapUIWindow/tools/favorites/icon");
-  ASSERT_TRUE(RunUntil([&] { return IsShown("WorldMapFavoriteWindow"); }, 3s));
-  Frame(3);
-  EXPECT_TRUE(Shows(name));
-  EXPECT_TRUE(Shows(WorldMapIndex::ToPosString(lord.x, lord.y)));
-  EXPECT_FALSE(Shows("Wilderness"));
-  Tap("WorldMapFavoriteWindow/go");
-  Frame(3);
-  EXPECT_EQ(Map().GetCurrentIndex(false), lord);
+  FromAfarTheBookmarkLeadsTo(lord, name, fx, fy);
 }
 
 // The world overview from the map's HUD: the own city has its mark where it stands, and the great cities' switch
