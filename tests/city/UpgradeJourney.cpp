@@ -28,6 +28,7 @@
 #include "tests/city/CityJourney.h"
 #include "ui/framework/UIManager.h"
 #include "ui/helpers/QuickOpen.h"
+#include "ui/lists/ListView.h"
 #include "ui/widgets/ColorUtils.h"
 
 namespace game {
@@ -365,6 +366,46 @@ TEST_F(UpgradeJourney, TheSpeedUpWindowFollowsItsJob) {
   EXPECT_FALSE(IsShown("MsgWindow"));
   EXPECT_FALSE(IsShown("SpeedUpWindow"));
   EXPECT_EQ(job->cancels, 0);
+}
+
+// The rows below the first three are reached by scrolling; using them must not take the list back up.
+TEST_F(UpgradeJourney, TheSpeedUpListKeepsItsPlaceWhileItsRowsAreTappedUsedAndBought) {
+  Start();
+  server->RunCommand("grant 110:3");
+  StartUpgrade();
+  OpenSpeedUp();
+  const Ref<ListView> list = UIManager::Instance().FindWindow<SpeedUpWindow>()->uGUIListView;
+  Drag("SpeedUpWindow/uGUIListView", {0, 300});
+  ASSERT_TRUE(RunUntil([&] { return list->RootPosY() == list->MaxRootPosY; }));  // past the end it springs back
+  const float end = list->RootPosY();
+  ASSERT_GT(end, 100);
+
+  // A press that wavers sideways, as a hand on a mouse does, neither scrolls nor uses.
+  const Vec2 use = CenterOf(Row(110, "use"));
+  Press(Row(110, "use"));
+  for (int step = 1; step <= 6; ++step) MoveTo(use + Vec2(2.5f * static_cast<float>(step), 0));
+  Release();
+  Frame(30);
+  EXPECT_EQ(list->RootPosY(), end);
+
+  // A tap uses one piece, and the count and the place hold through the seconds that follow.
+  int before = Left();
+  Tap(Row(110, "use"));
+  Frame(3);
+  EXPECT_NEAR(Left(), before - 300, 1);
+  EXPECT_EQ(TextOf(Row(110, "num")), "2");
+  Advance(3s);
+  EXPECT_EQ(list->RootPosY(), end);
+
+  // Bought and used through its question, which covers the window for a while: the list still stands where it was.
+  before = Left();
+  Tap(Row(kSeal, "buy"));
+  Frame(2);
+  Tap("MsgWindow/ConfirmBtn");
+  Frame(4);
+  EXPECT_EQ(server->Received<CS_FastBuyItem>().back()->ItemId, kSeal);
+  EXPECT_NEAR(Left(), before - 900, 1);
+  EXPECT_EQ(list->RootPosY(), end);
 }
 
 TEST_F(UpgradeJourney, BusyBuildersListTheirQueueAndTheVipRowAndGoldStillUpgrades) {
