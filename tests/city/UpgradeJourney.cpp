@@ -406,6 +406,8 @@ TEST_F(UpgradeJourney, TheSpeedUpListKeepsItsPlaceWhileItsRowsAreTappedUsedAndBo
   EXPECT_EQ(server->Received<CS_FastBuyItem>().back()->ItemId, kSeal);
   EXPECT_NEAR(Left(), before - 900, 1);
   EXPECT_EQ(list->RootPosY(), end);
+  Advance(3s);  // the tips fade
+  Picture("SpeedUpWindowScrolled");
 }
 
 TEST_F(UpgradeJourney, BusyBuildersListTheirQueueAndTheVipRowAndGoldStillUpgrades) {

@@ -108,6 +108,8 @@ TEST_F(GuideQuestJourney, TheFingerScrollsAQuestBelowTheListsEdgeIntoViewBeforeI
   // Reached where it stands, with no scrolling by the player; and the hand is on it.
   EXPECT_EQ(WhyNotTappable(claim), "");
   EXPECT_LT(glm::distance(CenterOf("GuideQuestWindow/mask/hand"), CenterOf(claim)), 2.f);
+  Advance(3s);  // the claims' tips fade; the finger stays until a touch
+  ASSERT_TRUE(FingerShown());
   Picture("GuideQuestWindowLowerQuest");
   Tap(claim);
   Frame(4);
