@@ -416,6 +416,7 @@ bool RemoveMember(Player& player, const CS_GangKick& request) {
   --Own(player).Gang->UnitCurr;
   Own(player).Gang->AllPower = MembersPower(player);
   Note(player, kLeftLine, {unit->Name});
+  MateLeft(player, unit->PlayerId);
   return true;
 }
 

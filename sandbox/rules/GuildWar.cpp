@@ -328,6 +328,25 @@ void LeaveRally(Player& player, int64_t massId) {
   player.Send(Listing(player));
 }
 
+void MateLeft(Player& player, int64_t mateId) {
+  Rallies& rallies = State(player);
+  const List<Ptr<SC_MassInfo>> led =
+      rallies.open.Where([&](const Ptr<SC_MassInfo>& rally) { return rally->PlayerId == mateId; });
+  for (const auto& rally : led) {
+    player.CancelTimer(kRallyJob, rally->MassId);
+    rallies.open.Remove(rally);
+    RallyOff(player, rally->MassId);
+  }
+  for (const auto& rally : rallies.open) {
+    if (std::erase_if(rally->Units, [&](const Ptr<MassUnitInfo>& unit) { return unit->PlayerId == mateId; }) == 0) {
+      continue;
+    }
+    Count(*rally);
+    player.Send(*rally);
+  }
+  player.Send(Listing(player));
+}
+
 int64_t HastenRally(Player& player, int64_t massId, int64_t cut) {
   const Ptr<SC_MassInfo> rally = Find(player, massId);
   if (!rally || cut <= 0) return 0;

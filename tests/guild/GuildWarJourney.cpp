@@ -378,6 +378,28 @@ TEST_F(GuildWarJourney, AnArmyRecalledFromAGatheringRallyLeavesItAtOnce) {
   EXPECT_TRUE(ArmyIdle(1));
 }
 
+TEST_F(GuildWarJourney, AMateRemovedFromTheGuildCallsOffTheRallyTheyLedAndTheArmyInItComesHome) {
+  IntoTheCity();
+  FoundAGuild();
+  const auto done = [&](const auto& task) {
+    RunUntil([&] { return !task.IsPending(); });
+    return task.Result();
+  };
+  ASSERT_TRUE(done(Mass().GetMassLists()));
+  ASSERT_EQ(Mass().massLists.size(), 1u);
+  const Ptr<MassUnitHall> mate = Mass().massLists[0];
+  EXPECT_EQ(mate->PlayerId, kFirstMate);
+  ASSERT_TRUE(done(Mass().ApplyJoinMass(1, mate->PlayerId, mate->ArmyId, mate->MassId)));
+  Frame(3);
+  ASSERT_FALSE(ArmyIdle(1));
+
+  ASSERT_TRUE(done(GameDocument::Instance()->GangManager->GangMemberKick(kFirstMate)));
+  Frame(3);
+  ASSERT_TRUE(done(Mass().GetMassLists()));
+  EXPECT_TRUE(Mass().massLists.empty()) << "a rally led by a lord who is no longer in the guild";
+  EXPECT_TRUE(RunUntil([] { return ArmyIdle(1); }, 60s)) << "the army that joined it comes home";
+}
+
 TEST_F(GuildWarJourney, ASpeedUpOfTheArmyWaitingForARallyEndsItsGatheringSooner) {
   IntoTheCity();
   FoundAGuild();
