@@ -6,6 +6,7 @@
 // treasury pays a salary a day.
 
 #include "sandbox/rules/GuildWar.h"
+#include "config/army/Armies.h"
 #include "config/guild/Guild.h"
 #include "config/worldmap/Map.h"
 #include "protocol/app/Session.h"
@@ -65,29 +66,45 @@ List<Ptr<GangUnitMsg>> MatesAt(Player& player, std::initializer_list<int> places
 }
 
 // A mate's army in a rally answers for a share of the target's power: who leads brings three fifths of it, each who
-// joins two fifths, so that the rally outweighs its target once the player's army is in.
+// joins two fifths, so that the rally outweighs its target once the player's army is in. It is a company of foot under
+// the mate's own hero, as many as that power buys at the soldiers' own rate, and its details show it as it fights.
 constexpr int64_t kLeadShare = 3, kJoinShare = 2, kShares = 5;
+constexpr int32_t kMateSoldier = 1001, kMateHeroLevel = 10;
+// Each mate's hero, by the mate's place in the member list: none of those that a new lord starts with.
+constexpr int32_t kMateHeroes[] = {10041, 10048, 10063, 10079};
 
-Ptr<MassUnitInfo> Unit(const GangUnitMsg& mate, int64_t power, int64_t arrives, int32_t lead) {
+Ptr<MassUnitInfo> Unit(const GangUnitMsg& mate, int place, int64_t power, int64_t arrives, int32_t lead) {
+  const auto foot = FindRow(&SoldierDefine::Id, kMateSoldier);
+  const int64_t each = foot && foot->Power > 0 ? static_cast<int64_t>(foot->Power) : 1;
+  const int32_t soldiers = static_cast<int32_t>(std::clamp<int64_t>(power / each, 1, INT32_MAX / each));
+  auto army = New<ArmyInfoOne>(ArmyInfoOne{.TeamId = kMateArmy});
+  army->ArmyInfo.push_back(New<GroupInfo>(GroupInfo{.HeroId = kMateHeroes[place % std::ssize(kMateHeroes)],
+                                                    .SoldId = kMateSoldier,
+                                                    .SoldNum = soldiers,
+                                                    .Power = static_cast<int32_t>(soldiers * each),
+                                                    .Level = kMateHeroLevel}));
   return New<MassUnitInfo>(MassUnitInfo{.PlayerId = mate.PlayerId,
-                                        .Power = power,
+                                        .Power = soldiers * each,
                                         .Name = mate.Name,
                                         .Head = mate.Head.empty() ? "RandomHead" : mate.Head,
                                         .GoEndTime = arrives,
-                                        .Lead = lead});
+                                        .Lead = lead,
+                                        .ArmyInfo = army});
 }
 
 // The player's entry in a rally: the army's own power, not the lord's.
 Ptr<MassUnitInfo> Own(Player& player, int32_t army, int32_t lead, int64_t arrives) {
   const PlayerData& data = player.Data();
   const auto team = player.State<SC_ArmyInfo>().ArmyAll.Find([&](const auto& held) { return held->TeamId == army; });
-  return New<MassUnitInfo>(MassUnitInfo{.PlayerId = data.Id,
-                                        .Power = team ? ArmyPower(player, team->ArmyInfo) : 0,
-                                        .Name = data.Name,
-                                        .Head = data.Avatar,
-                                        .GoEndTime = arrives,
-                                        .Lead = lead,
-                                        .ArmyInfo = New<ArmyInfoOne>(ArmyInfoOne{.TeamId = army})});
+  return New<MassUnitInfo>(
+      MassUnitInfo{.PlayerId = data.Id,
+                   .Power = team ? ArmyPower(player, team->ArmyInfo) : 0,
+                   .Name = data.Name,
+                   .Head = data.Avatar,
+                   .GoEndTime = arrives,
+                   .Lead = lead,
+                   // Its details show the army as it set out.
+                   .ArmyInfo = team ? New<ArmyInfoOne>(*team) : New<ArmyInfoOne>(ArmyInfoOne{.TeamId = army})});
 }
 
 std::string TargetName(Player& player, int x, int y) {
@@ -207,9 +224,9 @@ void Seed(Player& player) {
                                             .MassId = player.NewId()});
   Aim(player, *rally);
   const int64_t target = TargetPower(player, *rally);
-  rally->Units.push_back(Unit(*leader[0], target * kLeadShare / kShares, now, 1));
+  rally->Units.push_back(Unit(*leader[0], 0, target * kLeadShare / kShares, now, 1));
   for (const auto& mate : MatesAt(player, {2})) {
-    rally->Units.push_back(Unit(*mate, target * kJoinShare / kShares, now + 2 * kMinute, 0));
+    rally->Units.push_back(Unit(*mate, 2, target * kJoinShare / kShares, now + 2 * kMinute, 0));
   }
   Count(*rally);
   rallies.open.push_back(rally);
@@ -246,7 +263,9 @@ SC_MassInfo Open(Player& player, const CS_MassSend& request) {
   const int64_t share = TargetPower(player, *rally) * kJoinShare / kShares;
   const List<int64_t> arrivals{now + std::min(gathering / 2, 2 * kMinute), now + std::min(gathering, 4 * kMinute)};
   const List<Ptr<GangUnitMsg>> answering = MatesAt(player, {1, 3});
-  for (int i = 0; i < answering.Count(); ++i) rally->Units.push_back(Unit(*answering[i], share, arrivals[i], 0));
+  for (int i = 0; i < answering.Count(); ++i) {
+    rally->Units.push_back(Unit(*answering[i], 1 + 2 * i, share, arrivals[i], 0));
+  }
   Count(*rally);
   State(player).open.push_back(rally);
   player.StartTimer(kRallyJob, rally->MassId, rally->JijieEndTime);

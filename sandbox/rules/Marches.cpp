@@ -296,9 +296,11 @@ bool FightForRally(Player& player, const MarchOut& march, const SC_MassInfo& ral
             player.State<SC_ArmyInfo>().ArmyAll.Find([&](const auto& team) { return team->TeamId == own->armyId; });
         if (army) groups.insert(groups.end(), army->ArmyInfo.begin(), army->ArmyInfo.end());
       }
+    } else if (unit->ArmyInfo && !unit->ArmyInfo->ArmyInfo.empty()) {
+      // Another member's army fights as its details show it.
+      groups.insert(groups.end(), unit->ArmyInfo->ArmyInfo.begin(), unit->ArmyInfo->ArmyInfo.end());
     } else {
-      // Another member's army fights as one company of foot, as many as its power buys at the soldiers' own rate,
-      // so that the power that the rally shows is the power that fights.
+      // An army whose details show nothing fights as one company of foot, as many as its power buys.
       const int64_t each = foot && foot->Power > 0 ? static_cast<int64_t>(foot->Power) : 1;
       const int64_t soldiers = std::clamp<int64_t>(unit->Power / each, 100, INT32_MAX);
       groups.push_back(

@@ -228,6 +228,14 @@ TEST_F(GuildWarJourney, AMateRallyIsLedByAGuildMemberAndTakesTheWarcampWithThePl
     EXPECT_TRUE(members.Contains(unit->Name)) << unit->Name << " answers the guild's rally without being in it";
     rallied += unit->Power;
   }
+  // The leader's details show the army that the rally counts.
+  Tap(info->listView->list->ContentAt(0)->Get<MassInfoListItem>()->infoBtn->node);
+  ASSERT_TRUE(RunUntil([] { return static_cast<bool>(UIManager::Instance().FindWindow<DrillGroundWindow>()); }, 5s));
+  Frame(3);
+  Picture("MateRallyLeadersArmy");
+  Tap("DrillGroundWindow/mainRoot/header/close");
+  Frame(3);
+  ASSERT_FALSE(UIManager::Instance().FindWindow<DrillGroundWindow>());
   Tap(info->actionLbl->node->Parent());
   PickTheFirstArmy();
   ASSERT_EQ(server->Received<CS_MassApply>().size(), 1u);
