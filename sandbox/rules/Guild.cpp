@@ -220,6 +220,7 @@ void Enter(Player& player, SC_GangMain main, bool founded) {
 }
 
 void Leave(Player& player) {
+  GuildLeft(player);
   player.Data().GangId = 0;
   player.Data().GangName.clear();
   Own(player) = {};

@@ -347,6 +347,17 @@ void LeaveRally(Player& player, int64_t massId) {
   player.Send(Listing(player));
 }
 
+void GuildLeft(Player& player) {
+  Rallies& rallies = State(player);
+  for (const auto& rally : rallies.open) {
+    player.CancelTimer(kRallyJob, rally->MassId);
+    RallyOff(player, rally->MassId);
+  }
+  rallies.open.clear();
+  rallies.seeded = false;
+  player.Send(SC_MassList{});
+}
+
 void MateLeft(Player& player, int64_t mateId) {
   Rallies& rallies = State(player);
   const List<Ptr<SC_MassInfo>> led =

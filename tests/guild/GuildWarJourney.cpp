@@ -408,6 +408,36 @@ TEST_F(GuildWarJourney, AMateRemovedFromTheGuildCallsOffTheRallyTheyLedAndTheArm
   EXPECT_TRUE(RunUntil([] { return ArmyIdle(1); }, 60s)) << "the army that joined it comes home";
 }
 
+TEST_F(GuildWarJourney, ALordWhoLeavesTheGuildLeavesItsRalliesAndTheNextGuildsMatesRallyUnderItsOwnLeader) {
+  IntoTheCity();
+  FoundAGuild();
+  const auto done = [&](const auto& task) {
+    RunUntil([&] { return !task.IsPending(); });
+    return task.Result();
+  };
+  ASSERT_TRUE(done(Mass().GetMassLists()));
+  ASSERT_EQ(Mass().massLists.size(), 1u);
+  const Ptr<MassUnitHall> old = Mass().massLists[0];
+  ASSERT_TRUE(done(Mass().ApplyJoinMass(1, old->PlayerId, old->ArmyId, old->MassId)));
+  Frame(3);
+  ASSERT_FALSE(ArmyIdle(1));
+
+  // Removed from the guild, the lord's army turns home from the guild's rally.
+  server->RunCommand("kick");
+  Frame(3);
+  EXPECT_TRUE(RunUntil([] { return ArmyIdle(1); }, 60s));
+
+  // The next guild's rally is led by that guild's own leader, and the old one is gone.
+  ASSERT_TRUE(done(GameDocument::Instance()->GangManager->JoinGang(101, 1)));
+  Frame(3);
+  ASSERT_TRUE(done(Mass().GetMassLists()));
+  ASSERT_EQ(Mass().massLists.size(), 1u);
+  EXPECT_NE(Mass().massLists[0]->MassId, old->MassId);
+  const std::string leader = Mass().massLists[0]->AttInfo->Name;
+  EXPECT_EQ(leader, GameDocument::Instance()->GangManager->mainData->Gang->HeadName);
+  EXPECT_EQ(Mass().massLists[0]->AttInfo->GangName, "Oak and Ember");
+}
+
 TEST_F(GuildWarJourney, ASpeedUpOfTheArmyWaitingForARallyEndsItsGatheringSooner) {
   IntoTheCity();
   FoundAGuild();
