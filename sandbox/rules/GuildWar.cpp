@@ -34,8 +34,7 @@ struct Rallies {
   List<Ptr<SC_MassInfo>> open;
   // Rallies that the player's armies march with, until they meet their target.
   List<Ptr<SC_MassInfo>> marching;
-  bool seeded = false;
-  SAVED(open, marching, seeded);
+  SAVED(open, marching);
 };
 
 Rallies& State(Player& player) { return player.State<Rallies>(); }
@@ -205,13 +204,14 @@ void Aim(Player& player, SC_MassInfo& rally) {
 }
 
 // A guild mate's rally on the warcamp nearest the player's city, open for the player to join: the first stand-in
-// member leads it and the third answers its call.
+// member leads it and the third answers its call. Once it has marched, the mates open the next.
 void Seed(Player& player) {
   Rallies& rallies = State(player);
-  if (rallies.seeded || !InGuild(player)) return;
+  if (!InGuild(player)) return;
+  const int64_t own = player.Data().Id;
+  if (rallies.open.Find([&](const Ptr<SC_MassInfo>& rally) { return rally->PlayerId != own; })) return;
   const List<Ptr<GangUnitMsg>> leader = MatesAt(player, {0});
   if (leader.empty()) return;
-  rallies.seeded = true;
   const int64_t now = Now();
   const Ptr<SC_ViewMoveOne> camp = NearestWarcamp(player);
   auto rally = New<SC_MassInfo>(SC_MassInfo{.JijieEndTime = now + kMateRallyTime,
@@ -354,7 +354,6 @@ void GuildLeft(Player& player) {
     RallyOff(player, rally->MassId);
   }
   rallies.open.clear();
-  rallies.seeded = false;
   player.Send(SC_MassList{});
 }
 

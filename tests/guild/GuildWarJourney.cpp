@@ -239,6 +239,7 @@ TEST_F(GuildWarJourney, AMateRallyIsLedByAGuildMemberAndTakesTheWarcampWithThePl
   Tap(info->actionLbl->node->Parent());
   PickTheFirstArmy();
   ASSERT_EQ(server->Received<CS_MassApply>().size(), 1u);
+  const CS_MassApply applied = *server->Received<CS_MassApply>()[0];
   ASSERT_TRUE(info->selfInfo);
   ASSERT_FALSE(Mass().massLists.empty());
   EXPECT_GT(rallied + info->selfInfo->Power, Mass().massLists[0]->DefInfo->Power)
@@ -258,6 +259,13 @@ TEST_F(GuildWarJourney, AMateRallyIsLedByAGuildMemberAndTakesTheWarcampWithThePl
   }
   ASSERT_TRUE(report);
   EXPECT_EQ(report->Title, "The rally took Red Hand Warcamp");
+
+  // The mates open their next rally, again under a member of the guild.
+  const Task<bool> listed = Mass().GetMassLists();
+  RunUntil([&] { return !listed.IsPending(); });
+  ASSERT_EQ(Mass().massLists.size(), 1u);
+  EXPECT_NE(Mass().massLists[0]->MassId, applied.MassId);
+  EXPECT_TRUE(members.Contains(Mass().massLists[0]->AttInfo->Name));
 }
 
 TEST_F(GuildWarJourney, ARallyOpenedOnRaidersIsPostedAndMarchesIntoABattle) {
@@ -404,7 +412,9 @@ TEST_F(GuildWarJourney, AMateRemovedFromTheGuildCallsOffTheRallyTheyLedAndTheArm
   ASSERT_TRUE(done(GameDocument::Instance()->GangManager->GangMemberKick(kFirstMate)));
   Frame(3);
   ASSERT_TRUE(done(Mass().GetMassLists()));
-  EXPECT_TRUE(Mass().massLists.empty()) << "a rally led by a lord who is no longer in the guild";
+  EXPECT_FALSE(Mass().massLists.Find([&](const Ptr<MassUnitHall>& e) { return e->MassId == mate->MassId; }))
+      << "a rally led by a lord who is no longer in the guild";
+  EXPECT_FALSE(Mass().massLists.Find([&](const Ptr<MassUnitHall>& e) { return e->PlayerId == kFirstMate; }));
   EXPECT_TRUE(RunUntil([] { return ArmyIdle(1); }, 60s)) << "the army that joined it comes home";
 }
 
