@@ -406,8 +406,10 @@ TEST_F(MapMenuJourney, TheGroundBeyondTheBorderTakesNoTap) {
     Tap(Vec2(Lens()->WorldToScreenPoint(view->node->Position())));
     Frame(3);
   };
-  ASSERT_LT(WorldMapStage::Instance()->ViewAt(edge - 2, edge - 2)->data->staticData->logicState, 0);
-  tapView(edge - 2, edge - 2);
+  // Just beyond the border, below and left of the middle of the view, where the HUD leaves the map open at every
+  // screen shape (straight left of the middle it stands under the left rail).
+  ASSERT_LT(WorldMapStage::Instance()->ViewAt(edge - 1, edge + 2)->data->staticData->logicState, 0);
+  tapView(edge - 1, edge + 2);
   EXPECT_FALSE(WorldMapControl::Instance().OldSelectItem());
   EXPECT_FALSE(Panel() && Panel()->GetMenuState());
   tapView(edge + 2, edge + 2);
