@@ -11,11 +11,13 @@
 #include "city/windows/BuildLevelUpWindow.h"
 #include "city/windows/CityWindowOpeners.h"
 #include "config/city/Buildings.h"
+#include "config/items/Items.h"
 #include "engine/canvas/Image.h"
 #include "engine/scene/Scene.h"
 #include "engine/text/Text.h"
 #include "events/quests/QuestsManager.h"
 #include "guild/GangManager.h"
+#include "items/ItemManager.h"
 #include "items/rewards/GameResource.h"
 #include "items/rewards/GameResourceSupllyWindow.h"
 #include "network/GameDocument.h"
@@ -27,6 +29,7 @@
 #include "sandbox/core/Player.h"
 #include "tests/city/CityJourney.h"
 #include "ui/framework/UIManager.h"
+#include "ui/helpers/Descriptions.h"
 #include "ui/helpers/QuickOpen.h"
 #include "ui/widgets/ColorUtils.h"
 
@@ -178,6 +181,18 @@ TEST_F(UpgradeJourney, TheRingLeadsToTheUpgradeWhoseCountDownItemsAndGoldShorten
   EXPECT_NEAR(Left(), before - 240, 1);
   EXPECT_FALSE(IsShown(Row(kHourglass, "use")));  // none left: the row offers the purchase
   EXPECT_TRUE(IsShown(Row(kHourglass, "buy")));
+  // Its price reads against the other pieces': the smallest piece costs the most a minute, so that a larger one is
+  // the better buy, and still far less than finishing a minute with gold.
+  const auto perMinute = [](int item, float price) {
+    const auto& row = *GameDocument::Instance()->ItemManager->GetItemDefineByID(item);
+    return price * 60.f / static_cast<float>(SpeedUpOption::ItemSeconds(row));
+  };
+  const auto& shown = *Find("SpeedUpWindow/SpeedUpOption" + std::to_string(kHourglass))->Get<SpeedUpOption>()->option;
+  for (const int larger : {kSeal, 110, 111}) {
+    const float price = GameDocument::Instance()->ItemManager->GetItemDefineByID(larger)->Gold;
+    EXPECT_GT(perMinute(kHourglass, static_cast<float>(shown.price)), perMinute(larger, price)) << larger;
+  }
+  EXPECT_LT(shown.price, UIUtils::GetValueByTimeToResOrMoney(60, kGold));
 
   // Buying asks, spends the price, and uses the piece.
   const int64_t gold = server->CurrentPlayer().Count(kGold);
