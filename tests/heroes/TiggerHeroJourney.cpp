@@ -201,13 +201,13 @@ TEST_F(TiggerHeroJourney, TheRecruitTargetsGoLeadsToTheMusterAndItsFiveHeroesCou
   Tap(Row(window, kRecruitRow)->data.goBtn);
   Advance(1s);
   ASSERT_TRUE(IsShown("RollTigerWindow"));
-  Picture("RollTigerWindowFromGo");
   Tap("RollTigerWindow/mainRoot/body/table/state0/buttons/roll");
   RunUntil([&] { return IsShown("HeroGainWindow"); }, 5s);
   Advance(10s);
   const auto roll = UIManager::Instance().FindWindow<RollTigerWindow>();
   ASSERT_TRUE(roll);
   EXPECT_EQ(roll->TaskTxt->Value(), "Heroes of the stage: Border Oath") << "the stage that the lord can reach";
+  Picture("RollTigerWindowFromGo");
   Tap("RollTigerWindow/mainRoot/body/table/state1/buttons/take");
   Frame(3);
   Tap("MsgWindow/ConfirmBtn");
