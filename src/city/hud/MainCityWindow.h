@@ -146,6 +146,9 @@ class MainCityWindow : public WindowBase {
   bool linkPackAllBought_ = false;
   /// The templates' depths of the left and the right rail, the least each keeps.
   std::array<int, 2> leastRows_{};
+  /// The canvases' work and the screen's size when the rails were last fitted: while they stay, so do the rails.
+  int64_t fittedInvalidations_ = -1, fittedRebuilds_ = -1;
+  Vec2 fittedScreen_{0};
 };
 
 namespace UIUtils {

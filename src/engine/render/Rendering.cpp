@@ -262,9 +262,10 @@ void Invalidate() {
 
 namespace {
 
-// A new scene seldom draws what the last one drew. Its first frame starts with none of the last one's draw lists,
-// merged meshes and kept pictures, and with the driver holding none of the pictures that can be made again, so that
-// the two scenes' art is never held at once: only what the new frame draws is sent again.
+// A new scene seldom draws what the last one drew. It starts with none of the last one's draw lists, merged meshes and
+// kept pictures, and with the driver holding none of the pictures that can be made again, so that the two scenes' art
+// is never held at once: only what the new scene draws is sent again. That happens as soon as a load replaces the
+// scenes, before the new one's nodes wake and load their own art, and else in the first frame built after.
 void ForgetTheLastScene() {
   const Ref<Scene> active = Scenes::Active();
   if (frame->scene == active) return;
@@ -273,6 +274,7 @@ void ForgetTheLastScene() {
   Invalidate();
   GlDevice::Instance().ReleaseFromSource();
 }
+const SceneSwitchObserver switched(&ForgetTheLastScene);
 
 }  // namespace
 

@@ -241,7 +241,11 @@ void GlDevice::EndFrame() {
   if (frames_ % kFramesBetweenSweeps == 0) {
     ReleaseFromSource([&](const Texture& texture) { return frames_ - texture.lastDrawn_ >= kIdleFramesBeforeRelease; });
   }
-  if (!trimPending_) return;
+  DeleteReleased();
+}
+
+void GlDevice::DeleteReleased() {
+  if (!trimPending_ || !hasContext_) return;
   trimPending_ = false;
   GpuHandle::DeleteReleased();
 #if defined(__GLIBC__)
@@ -252,6 +256,8 @@ void GlDevice::EndFrame() {
 
 void GlDevice::ReleaseFromSource() {
   ReleaseFromSource([](const Texture&) { return true; });
+  // A new scene loads its art straight after; the old copies must be gone by then, not at the next frame's end.
+  DeleteReleased();
 }
 
 void GlDevice::ReleaseFromSource(const std::function<bool(const Texture&)>& release) {
