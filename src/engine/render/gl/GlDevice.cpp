@@ -245,7 +245,7 @@ void GlDevice::EndFrame() {
 }
 
 void GlDevice::DeleteReleased() {
-  if (!trimPending_ || !hasContext_) return;
+  if (!trimPending_) return;
   trimPending_ = false;
   GpuHandle::DeleteReleased();
 #if defined(__GLIBC__)
@@ -256,8 +256,9 @@ void GlDevice::DeleteReleased() {
 
 void GlDevice::ReleaseFromSource() {
   ReleaseFromSource([](const Texture&) { return true; });
-  // A new scene loads its art straight after; the old copies must be gone by then, not at the next frame's end.
-  DeleteReleased();
+  // A new scene loads its art straight after; the old copies must be gone by then, not at the next frame's end. The
+  // window's context stays current; an off-screen one is made current again before it next draws, and deletes then.
+  if (hasWindow_) DeleteReleased();
 }
 
 void GlDevice::ReleaseFromSource(const std::function<bool(const Texture&)>& release) {

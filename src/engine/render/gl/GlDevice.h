@@ -42,7 +42,7 @@ class GlDevice {
   // next drawn.
   void EndFrame();
   // Every picture that it can make again from its source gives back the driver's copy now, as when the scene changes
-  // and what the last one drew is not drawn again. With a context, the copies are deleted at once.
+  // and what the last one drew is not drawn again. On the window, the copies are deleted at once.
   void ReleaseFromSource();
 
  private:
