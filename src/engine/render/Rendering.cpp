@@ -181,7 +181,11 @@ void DrawOnScreen(const Camera* camera, const DrawList& list, Target screen, Lay
   layer->last = print.Value();
   if (layer->fingerprint != print.Value()) {
     layer->fingerprint.reset();
-    if (layer->changes >= kChangesToDrawStraight) return straight();
+    if (layer->changes >= kChangesToDrawStraight) {
+      // A picture that would be drawn again in every frame is no use: the pass lets go of it until it settles.
+      layer->picture = {};
+      return straight();
+    }
     if (!layer->picture || layer->picture->Width() != Screen::Width() || layer->picture->Height() != Screen::Height()) {
       layer->picture = RenderTexture::Create(Screen::Width(), Screen::Height(), 24);
       // Only its colours are laid on the screen; its depth matters only while it is drawn.
