@@ -176,14 +176,32 @@ void PlayerManager::OnPlayerLevelChange(const Ptr<SC_PlayerLevelChange>& message
     return;
   }
   SubmitSDKData();
+  ShowLevelUp(message->Level);
+}
+
+void PlayerManager::ShowLevelUp(int32_t level) {
   const Ref<GameDocument> document = GameDocument::Instance();
+  if (!document->GuideManager->IsGuideEnd()) return;
+  levelReachedAway_ = std::max(levelReachedAway_, level);
+  ShowLevelReachedAway();
+}
+
+Task<> PlayerManager::ShowLevelReachedAway() {
   const Ref<GameController> root = GameController::Instance();
   const Ref<SceneDirector> scenes = root ? root->SceneDirector : nullptr;
-  if (!scenes || !(scenes->IsInCityScene() || scenes->IsInWorldMapScene())) return;
-  if (!document->GuideManager->IsGuideEnd()) return;
-  if (const auto window = UIManager::Instance().OpenWindowReturnWin<PlayerLevelUpWindow>(kPopUp)) {
-    window->Show(message->Level);
+  while (scenes && scenes->IsLoading) co_await NextFrame(this);
+  if (!scenes || levelReachedAway_ == 0) co_return;
+  scenes->OnEnterCitySceneEvent.RemoveAll(this);
+  scenes->OnEnterMapSceneEvent.RemoveAll(this);
+  if (!scenes->IsInCityScene() && !scenes->IsInWorldMapScene()) {
+    // A level reached in a battle is shown once, when the player is back in the city or on the map.
+    const auto back = [this] { ShowLevelReachedAway(); };
+    scenes->OnEnterCitySceneEvent.Add(this, back);
+    scenes->OnEnterMapSceneEvent.Add(this, back);
+    co_return;
   }
+  const int32_t level = std::exchange(levelReachedAway_, 0);
+  if (const auto window = UIManager::Instance().OpenWindowReturnWin<PlayerLevelUpWindow>(kPopUp)) window->Show(level);
 }
 
 void PlayerManager::OnCommonBuffData(const Ptr<SC_CommonBuffList>& message) {
