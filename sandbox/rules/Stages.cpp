@@ -199,7 +199,7 @@ bool StageInfo(Player& player, const CS_GetChallengeInfo& request) {
 // The stage's army as its boards show it: each hero at the middle of its soldier range. A stage without an army row
 // meets the stand-in, stronger with each stage.
 SimSide EnemySide(const ChallengeHeroDefine& row) {
-  SimSide enemy{.playerId = 0, .name = std::string(kEnemyName), .headImg = "Head06"};
+  SimSide enemy{.playerId = 0, .name = std::string(kEnemyName), .headImg = "Head79"};
   if (const Ptr<ArmyDefine> army = FindRow(&ArmyDefine::Id, row.Army)) {
     const std::pair<int32_t, int32_t> slots[] = {{army->HeroType1, army->HeroAble1},
                                                  {army->HeroType2, army->HeroAble2},

@@ -7,7 +7,12 @@
 #include "battle/tutorial/BattleTutorials.h"
 #include "battle/view/GameplayController.h"
 #include "config/guide/Guide.h"
+#include "config/heroes/Heroes.h"
+#include "config/store/ConfigFacade.h"
+#include "config/store/TableLoader.h"
 #include "config/store/TableLoaderExtension.h"
+#include "engine/canvas/Image.h"
+#include "engine/render/Sprite.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Time.h"
 #include "engine/tasks/Waits.h"
@@ -71,7 +76,14 @@ TEST_F(TutorialBattleJourney, TheFirstBattleStagesItsArmiesStopsForItsDialogsAnd
   const Ref<GameplayHud> hud = GameplayHud::Find();
   ASSERT_TRUE(hud);
   EXPECT_FALSE(hud->ExitButton->ActiveSelf());  // no way out of a tutorial
-  EXPECT_EQ(hud->MyHudPlayerInfo->PlayerName->PlainText(), "Aldric");
+  // The story's own lord, with his own portrait: no hero bears his name, and no other lord's face is his.
+  const std::string lord = hud->MyHudPlayerInfo->PlayerName->PlainText();
+  EXPECT_EQ(lord, "Lord Harlan");
+  EXPECT_EQ(hud->MyHudPlayerInfo->PlayerHeadImg->GetSprite()->name, "Head02");
+  for (const auto& hero : TableLoader::Config().Hero()) {
+    const std::string name = ToLanguage(hero->NameId);
+    EXPECT_EQ(name.find(lord.substr(lord.rfind(' ') + 1)), std::string::npos) << name;
+  }
   Picture("TutorialFirstStart");
   // The first step pauses the battle for its dialog.
   ASSERT_TRUE(RunUntil([] { return dialogsShown.Contains(9112); }, 60s)) << AllTexts();
