@@ -235,8 +235,9 @@ bool Challenge(Player& player, const CS_Challenge& request) {
         GroupInfo{.Pos = one->Pos, .HeroId = one->HeroId, .SoldId = one->SoldId, .SoldNum = one->SoldNum}));
   }
   const int32_t number = row->Id % kPerDifficulty;
-  const bool won =
-      StartBattle(player, {ArmySide(player, player.Data().Name, groups), EnemySide(*row)}, kFieldBattle) == 0;
+  SimSide enemy = EnemySide(*row);
+  LeadWithHeroesNotOwned(player, enemy);
+  const bool won = StartBattle(player, {ArmySide(player, player.Data().Name, groups), enemy}, kFieldBattle) == 0;
   SetChallengeStar(player, kStarBase + (won ? kWonStars : 0));
   if (!won) return true;
   // The first win pays the stage's first reward, every later one its reward, and the result lists what was paid.

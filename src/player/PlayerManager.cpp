@@ -8,6 +8,7 @@
 #include "app/scenes/SceneDirector.h"
 #include "battle/logic/GameplayContext.h"
 #include "battle/view/GameplayController.h"
+#include "city/hud/MainCityWindow.h"
 #include "city/troops/Soldier.h"
 #include "city/troops/SoldierManager.h"
 #include "common/device/ApplicationUtils.h"
@@ -41,6 +42,7 @@
 #include "ui/localisation/LanguageManager.h"
 #include "ui/reddot/RedPointManager.h"
 #include "worldmap/ui/MarchWindows.h"
+#include "worldmap/ui/WorldMapUIWindow.h"
 
 namespace game {
 
@@ -182,26 +184,39 @@ void PlayerManager::OnPlayerLevelChange(const Ptr<SC_PlayerLevelChange>& message
 void PlayerManager::ShowLevelUp(int32_t level) {
   const Ref<GameDocument> document = GameDocument::Instance();
   if (!document->GuideManager->IsGuideEnd()) return;
+  const Ref<GameController> root = GameController::Instance();
+  const Ref<SceneDirector> scenes = root ? root->SceneDirector : nullptr;
+  if (!scenes) return;
+  if (!scenes->IsLoading && (scenes->IsInCityScene() || scenes->IsInWorldMapScene())) {
+    if (const auto window = UIManager::Instance().OpenWindowReturnWin<PlayerLevelUpWindow>(kPopUp)) window->Show(level);
+    return;
+  }
   levelReachedAway_ = std::max(levelReachedAway_, level);
-  ShowLevelReachedAway();
+  if (!waitingForCity_) ShowLevelReachedAway();
 }
 
 Task<> PlayerManager::ShowLevelReachedAway() {
-  const Ref<GameController> root = GameController::Instance();
-  const Ref<SceneDirector> scenes = root ? root->SceneDirector : nullptr;
-  while (scenes && scenes->IsLoading) co_await NextFrame(this);
-  if (!scenes || levelReachedAway_ == 0) co_return;
-  scenes->OnEnterCitySceneEvent.RemoveAll(this);
-  scenes->OnEnterMapSceneEvent.RemoveAll(this);
-  if (!scenes->IsInCityScene() && !scenes->IsInWorldMapScene()) {
-    // A level reached in a battle is shown once, when the player is back in the city or on the map.
-    const auto back = [this] { ShowLevelReachedAway(); };
-    scenes->OnEnterCitySceneEvent.Add(this, back);
-    scenes->OnEnterMapSceneEvent.Add(this, back);
-    co_return;
+  // A level reached in a battle is shown once the player is back in the city or on the map, with nothing over its
+  // main screen (such as the ladder or the arena that a battle returns to).
+  waitingForCity_ = true;
+  while (true) {
+    const Ref<GameController> root = GameController::Instance();
+    const Ref<SceneDirector> scenes = root ? root->SceneDirector : nullptr;
+    if (!scenes) break;
+    const Ref<WindowBase> top = UIManager::Instance().ReturnPeekWin();
+    const bool home = (scenes->IsInCityScene() || scenes->IsInWorldMapScene()) && !scenes->IsLoading &&
+                      (!top || top == UIManager::Instance().FindWindow<MainCityWindow>() ||
+                       top == UIManager::Instance().FindWindow<WorldMapUIWindow>());
+    if (home) {
+      const int32_t level = std::exchange(levelReachedAway_, 0);
+      if (const auto window = UIManager::Instance().OpenWindowReturnWin<PlayerLevelUpWindow>(kPopUp)) {
+        window->Show(level);
+      }
+      break;
+    }
+    co_await NextFrame(this);
   }
-  const int32_t level = std::exchange(levelReachedAway_, 0);
-  if (const auto window = UIManager::Instance().OpenWindowReturnWin<PlayerLevelUpWindow>(kPopUp)) window->Show(level);
+  waitingForCity_ = false;
 }
 
 void PlayerManager::OnCommonBuffData(const Ptr<SC_CommonBuffList>& message) {

@@ -136,7 +136,8 @@ class PlayerManager : public BaseManager {
   void GetSoldInfo(const Ptr<SC_SoldInfo>& message);
   void OnVipInfo(const Ptr<SC_VipInfo>& message);
   void OnPlayerLevelChange(const Ptr<SC_PlayerLevelChange>& message);
-  /// Opens the level-up window in the city or on the map, or keeps the level until the player comes back to either.
+  /// Opens the level-up window in the city or on the map, or keeps the level until the player is back on either's main
+  /// screen.
   void ShowLevelUp(int32_t level);
   Task<> ShowLevelReachedAway();
   void OnCommonBuffData(const Ptr<SC_CommonBuffList>& message);
@@ -156,6 +157,7 @@ class PlayerManager : public BaseManager {
   bool _isServerDataInitComplete = false;
   /// The highest level reached elsewhere (in a battle) whose window waits for the city or the map; 0 for none.
   int32_t levelReachedAway_ = 0;
+  bool waitingForCity_ = false;
   Ptr<GameEventMilestones> _gameEventDataList;
 };
 
