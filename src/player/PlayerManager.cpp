@@ -188,6 +188,8 @@ void PlayerManager::ShowLevelUp(int32_t level) {
   const Ref<SceneDirector> scenes = root ? root->SceneDirector : nullptr;
   if (!scenes) return;
   if (!scenes->IsLoading && (scenes->IsInCityScene() || scenes->IsInWorldMapScene())) {
+    // A level that waited is told by this window too.
+    level = std::max(level, std::exchange(levelReachedAway_, 0));
     if (const auto window = UIManager::Instance().OpenWindowReturnWin<PlayerLevelUpWindow>(kPopUp)) window->Show(level);
     return;
   }
@@ -209,9 +211,9 @@ Task<> PlayerManager::ShowLevelReachedAway() {
                        top == UIManager::Instance().FindWindow<WorldMapUIWindow>());
     if (home) {
       const int32_t level = std::exchange(levelReachedAway_, 0);
-      if (const auto window = UIManager::Instance().OpenWindowReturnWin<PlayerLevelUpWindow>(kPopUp)) {
-        window->Show(level);
-      }
+      const auto window = level > 0 ? UIManager::Instance().OpenWindowReturnWin<PlayerLevelUpWindow>(kPopUp)
+                                    : Ref<PlayerLevelUpWindow>();
+      if (window) window->Show(level);
       break;
     }
     co_await NextFrame(this);
