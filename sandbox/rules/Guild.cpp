@@ -40,18 +40,36 @@ struct OtherGuild {
   // The lowest city level and power an applicant needs.
   int32_t limitLevel;
   int32_t limitPower;
+  // The lord who leads it, the notice that its card shows to applicants and the one that its members read.
+  const char* leader;
+  const char* notice;
+  const char* orders;
 };
 
 // The second admits whoever applies; the first admits an applicant when the "accept" command says so. Some ask for a
 // strong city, and some take a new lord.
 constexpr OtherGuild kOthers[] = {
-    {"Iron Wardens", "IRW", 5, 2'400'000, 0, 10, 24'000},
-    {"Oak and Ember", "OAE", 4, 1'650'000, 1, 1, 0},
-    {"River Lances", "RVL", 4, 1'200'000, 0, 6, 12'000},
-    {"Silver Hawks", "SHK", 3, 820'000, 0, 5, 8'200},
-    {"Stone Keepers", "STK", 2, 410'000, 0, 2, 0},
-    {"Amber Vale", "AMV", 2, 260'000, 0, 1, 0},
-    {"Northwatch", "NTW", 1, 90'000, 0, 1, 0},
+    {"Iron Wardens", "IRW", 5, 2'400'000, 0, 10, 24'000, "Godwin Blackthorn",
+     "Holders of the northern passes. We want strong cities and steady hands.",
+     "The passes are ours. Muster at the north gate at dusk, and send your scouts out first."},
+    {"Oak and Ember", "OAE", 4, 1'650'000, 1, 1, 0, "Elswyth Fairfax",
+     "New lords welcome! Join at once and ask for help freely.",
+     "Ask for help with every upgrade. Elders, answer the calls of the young ones first."},
+    {"River Lances", "RVL", 4, 1'200'000, 0, 6, 12'000, "Osmund Reed",
+     "Riders of the river roads. We rally every evening.",
+     "Muster at the river ford each evening. Rallies leave at the second bell."},
+    {"Silver Hawks", "SHK", 3, 820'000, 0, 5, 8'200, "Aelfric Hale",
+     "Our ranks are full. Apply, and we will call you when a place opens.",
+     "Keep the hawks fed and the towers manned. No attacks on the Oak and Ember."},
+    {"Stone Keepers", "STK", 2, 410'000, 0, 2, 0, "Leofric Dunmore",
+     "Builders first, fighters second. We help every upgrade.",
+     "Donate to the guild's research each day. Walls before war."},
+    {"Amber Vale", "AMV", 2, 260'000, 0, 1, 0, "Mildred Wren",
+     "Farmers and traders. Gather with us and guard the caravans.",
+     "The farms east of the vale are ours to gather. Escort the caravans in pairs."},
+    {"Northwatch", "NTW", 1, 90'000, 0, 1, 0, "Hereward Crane",
+     "A young guild raising its first banners. All lords welcome.",
+     "We are few yet. Bring a friend, and help each other grow."},
 };
 constexpr int64_t kFirstOtherId = 100;
 
@@ -116,9 +134,9 @@ Ptr<GangBaseSideInfo> Side(Player& player, int index) {
       .AllPower = guild.power,
       .UnitCurr = index == 3 ? cap : std::min(cap, 10 + index * 3),
       .UnitMax = cap,
-      .HeadName = "Lord of " + std::string(guild.tag),
+      .HeadName = guild.leader,
       .State = Guild(player).applied.Contains(id) ? 1 : 0,
-      .NoticeSide = "Steadfast lords wanted. Help is given, help is asked.",
+      .NoticeSide = guild.notice,
       .AutoJoin = guild.autoJoin});
 }
 
@@ -172,7 +190,11 @@ void Enter(Player& player, SC_GangMain main, bool founded) {
                                                        .Head = AvatarOf(player)}));
   for (int i = 0; i < std::ssize(kStandIns); ++i) {
     StandIn who = kStandIns[i];
-    if (!founded && who.duty == kDeputy) who.duty = kLeader;  // a joined guild has a leader of its own
+    // A joined guild has a leader of its own, the lord whom its card named.
+    if (!founded && who.duty == kDeputy) {
+      who.duty = kLeader;
+      who.name = Own(player).Gang->HeadName.c_str();
+    }
     // Those who come with a founding are a new guild's: each weaker than the founder, down the list.
     if (founded) who.power = std::max<int32_t>(kLeastFounderPower, FoundingShare(data.Power, i));
     members.Units.push_back(Unit(kStandInIdBase + i, who, i));
@@ -198,6 +220,7 @@ void Enter(Player& player, SC_GangMain main, bool founded) {
 }
 
 void Leave(Player& player) {
+  GuildLeft(player);
   player.Data().GangId = 0;
   player.Data().GangName.clear();
   Own(player) = {};
@@ -215,11 +238,11 @@ SC_GangMain JoinedGuild(Player& player, int index) {
                                                             .Flag = side->Flag,
                                                             .Name = side->Name,
                                                             .NameSimple = side->NameSimple,
-                                                            .Notice = "Muster at the river ford each evening.",
+                                                            .Notice = kOthers[index].orders,
                                                             .AllPower = side->AllPower,
                                                             .UnitMax = side->UnitMax,
                                                             .HeadId = kStandInIdBase,
-                                                            .HeadName = kStandIns[0].name}),
+                                                            .HeadName = side->HeadName}),
                      // Partway to its next level.
                      .CurrExp = LevelRow(side->Level) ? LevelRow(side->Level)->UpExp / 3 : 0,
                      .Duty = kMember,
@@ -394,6 +417,7 @@ bool RemoveMember(Player& player, const CS_GangKick& request) {
   --Own(player).Gang->UnitCurr;
   Own(player).Gang->AllPower = MembersPower(player);
   Note(player, kLeftLine, {unit->Name});
+  MateLeft(player, unit->PlayerId);
   return true;
 }
 

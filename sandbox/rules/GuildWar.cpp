@@ -6,6 +6,7 @@
 // treasury pays a salary a day.
 
 #include "sandbox/rules/GuildWar.h"
+#include "config/army/Armies.h"
 #include "config/guild/Guild.h"
 #include "config/worldmap/Map.h"
 #include "protocol/app/Session.h"
@@ -23,27 +24,17 @@ namespace {
 
 constexpr std::string_view kRallyJob = "rally";
 constexpr int32_t kRallySize = 5;
-constexpr int64_t kMateId = 7'700'001;
 constexpr int32_t kMateArmy = 2;
 constexpr int64_t kMateRallyTime = 30 * kMinute;
 // The outlaws' company that every band of raiders on the map belongs to.
 constexpr const char* kRaidersCompany = "Red Hand";
 constexpr int64_t kUnknownTargetPower = 12'000;
 
-struct Mate {
-  int64_t id;
-  const char* name;
-  int64_t power;
-};
-constexpr Mate kMates[] = {
-    {kMateId, "Edric Vane", 182'000}, {7'700'002, "Bryn Ashford", 96'000}, {7'700'003, "Maud Tarrow", 121'000}};
-
 struct Rallies {
   List<Ptr<SC_MassInfo>> open;
   // Rallies that the player's armies march with, until they meet their target.
   List<Ptr<SC_MassInfo>> marching;
-  bool seeded = false;
-  SAVED(open, marching, seeded);
+  SAVED(open, marching);
 };
 
 Rallies& State(Player& player) { return player.State<Rallies>(); }
@@ -53,26 +44,66 @@ std::string GuildName(Player& player) {
   return gang ? gang->Name : std::string();
 }
 
-Ptr<MassUnitInfo> Unit(const Mate& mate, int64_t arrives, int32_t lead) {
-  return New<MassUnitInfo>(MassUnitInfo{.PlayerId = mate.id,
-                                        .Power = mate.power,
-                                        .Name = mate.name,
-                                        .Head = "RandomHead",
+// The guild's stand-in members, the player left out, in the order of the member list: they lead the guild's own
+// rally, answer the player's and keep the fortress.
+List<Ptr<GangUnitMsg>> Mates(Player& player) {
+  List<Ptr<GangUnitMsg>> mates;
+  for (const auto& unit : player.State<SC_GangUnits>().Units) {
+    if (unit && unit->PlayerId != player.Data().Id) mates.push_back(unit);
+  }
+  return mates;
+}
+
+// The mates at these places of the list; a place that the list does not reach is left out.
+List<Ptr<GangUnitMsg>> MatesAt(Player& player, std::initializer_list<int> places) {
+  const List<Ptr<GangUnitMsg>> mates = Mates(player);
+  List<Ptr<GangUnitMsg>> picked;
+  for (const int place : places) {
+    if (place < mates.Count()) picked.push_back(mates[place]);
+  }
+  return picked;
+}
+
+// A mate's army in a rally answers for a share of the target's power: who leads brings three fifths of it, each who
+// joins two fifths, so that the rally outweighs its target once the player's army is in. It is a company of foot under
+// the mate's own hero, as many as that power buys at the soldiers' own rate, and its details show it as it fights.
+constexpr int64_t kLeadShare = 3, kJoinShare = 2, kShares = 5;
+constexpr int32_t kMateSoldier = 1001, kMateHeroLevel = 10;
+// Each mate's hero, by the mate's place in the member list: none of those that a new lord starts with.
+constexpr int32_t kMateHeroes[] = {10041, 10048, 10063, 10079};
+
+Ptr<MassUnitInfo> Unit(const GangUnitMsg& mate, int place, int64_t power, int64_t arrives, int32_t lead) {
+  const auto foot = FindRow(&SoldierDefine::Id, kMateSoldier);
+  const int64_t each = foot && foot->Power > 0 ? static_cast<int64_t>(foot->Power) : 1;
+  const int32_t soldiers = static_cast<int32_t>(std::clamp<int64_t>(power / each, 1, INT32_MAX / each));
+  auto army = New<ArmyInfoOne>(ArmyInfoOne{.TeamId = kMateArmy});
+  army->ArmyInfo.push_back(New<GroupInfo>(GroupInfo{.HeroId = kMateHeroes[place % std::ssize(kMateHeroes)],
+                                                    .SoldId = kMateSoldier,
+                                                    .SoldNum = soldiers,
+                                                    .Power = static_cast<int32_t>(soldiers * each),
+                                                    .Level = kMateHeroLevel}));
+  return New<MassUnitInfo>(MassUnitInfo{.PlayerId = mate.PlayerId,
+                                        .Power = soldiers * each,
+                                        .Name = mate.Name,
+                                        .Head = mate.Head.empty() ? "RandomHead" : mate.Head,
                                         .GoEndTime = arrives,
-                                        .Lead = lead});
+                                        .Lead = lead,
+                                        .ArmyInfo = army});
 }
 
 // The player's entry in a rally: the army's own power, not the lord's.
 Ptr<MassUnitInfo> Own(Player& player, int32_t army, int32_t lead, int64_t arrives) {
   const PlayerData& data = player.Data();
   const auto team = player.State<SC_ArmyInfo>().ArmyAll.Find([&](const auto& held) { return held->TeamId == army; });
-  return New<MassUnitInfo>(MassUnitInfo{.PlayerId = data.Id,
-                                        .Power = team ? ArmyPower(player, team->ArmyInfo) : 0,
-                                        .Name = data.Name,
-                                        .Head = data.Avatar,
-                                        .GoEndTime = arrives,
-                                        .Lead = lead,
-                                        .ArmyInfo = New<ArmyInfoOne>(ArmyInfoOne{.TeamId = army})});
+  return New<MassUnitInfo>(
+      MassUnitInfo{.PlayerId = data.Id,
+                   .Power = team ? ArmyPower(player, team->ArmyInfo) : 0,
+                   .Name = data.Name,
+                   .Head = data.Avatar,
+                   .GoEndTime = arrives,
+                   .Lead = lead,
+                   // Its details show the army as it set out.
+                   .ArmyInfo = team ? New<ArmyInfoOne>(*team) : New<ArmyInfoOne>(ArmyInfoOne{.TeamId = army})});
 }
 
 std::string TargetName(Player& player, int x, int y) {
@@ -172,11 +203,15 @@ void Aim(Player& player, SC_MassInfo& rally) {
   rally.HeadTar = row && !row->Icon.empty() ? row->Icon : "SearchRaiders";
 }
 
-// A guild mate's rally on the warcamp nearest the player's city, open for the player to join.
+// A guild mate's rally on the warcamp nearest the player's city, open for the player to join: the first stand-in
+// member leads it and the third answers its call. Once it has marched, the mates open the next.
 void Seed(Player& player) {
   Rallies& rallies = State(player);
-  if (rallies.seeded || !InGuild(player)) return;
-  rallies.seeded = true;
+  if (!InGuild(player)) return;
+  const int64_t own = player.Data().Id;
+  if (rallies.open.Find([&](const Ptr<SC_MassInfo>& rally) { return rally->PlayerId != own; })) return;
+  const List<Ptr<GangUnitMsg>> leader = MatesAt(player, {0});
+  if (leader.empty()) return;
   const int64_t now = Now();
   const Ptr<SC_ViewMoveOne> camp = NearestWarcamp(player);
   auto rally = New<SC_MassInfo>(SC_MassInfo{.JijieEndTime = now + kMateRallyTime,
@@ -184,12 +219,15 @@ void Seed(Player& player) {
                                             .Posy = camp ? camp->Y : player.Data().Y - 2,
                                             .StartTime = now,
                                             .MaxNum = kRallySize,
-                                            .PlayerId = kMateId,
+                                            .PlayerId = leader[0]->PlayerId,
                                             .ArmyId = kMateArmy,
                                             .MassId = player.NewId()});
   Aim(player, *rally);
-  rally->Units.push_back(Unit(kMates[0], now, 1));
-  rally->Units.push_back(Unit(kMates[2], now + 2 * kMinute, 0));
+  const int64_t target = TargetPower(player, *rally);
+  rally->Units.push_back(Unit(*leader[0], 0, target * kLeadShare / kShares, now, 1));
+  for (const auto& mate : MatesAt(player, {2})) {
+    rally->Units.push_back(Unit(*mate, 2, target * kJoinShare / kShares, now + 2 * kMinute, 0));
+  }
   Count(*rally);
   rallies.open.push_back(rally);
   player.StartTimer(kRallyJob, rally->MassId, rally->JijieEndTime);
@@ -204,7 +242,8 @@ RallyTie TieOf(const SC_MassInfo& rally) {
   return {.leader = rally.PlayerId, .army = rally.ArmyId, .massId = rally.MassId};
 }
 
-// The leader's army waits in the city while two guild mates answer the call on their way. A target gone from the
+// The leader's army waits in the city while two guild mates, the second and the fourth stand-in members, answer the
+// call on their way. A target gone from the
 // map, or an army already away, opens nothing.
 SC_MassInfo Open(Player& player, const CS_MassSend& request) {
   if (!InGuild(player) || request.ArmyId < 1 || ArmyAway(player, request.ArmyId)) return {};
@@ -221,8 +260,12 @@ SC_MassInfo Open(Player& player, const CS_MassSend& request) {
                                             .MassId = player.NewId()});
   Aim(player, *rally);
   rally->Units.push_back(Own(player, request.ArmyId, 1, now));
-  rally->Units.push_back(Unit(kMates[1], now + std::min(gathering / 2, 2 * kMinute), 0));
-  rally->Units.push_back(Unit(kMates[2], now + std::min(gathering, 4 * kMinute), 0));
+  const int64_t share = TargetPower(player, *rally) * kJoinShare / kShares;
+  const List<int64_t> arrivals{now + std::min(gathering / 2, 2 * kMinute), now + std::min(gathering, 4 * kMinute)};
+  const List<Ptr<GangUnitMsg>> answering = MatesAt(player, {1, 3});
+  for (int i = 0; i < answering.Count(); ++i) {
+    rally->Units.push_back(Unit(*answering[i], 1 + 2 * i, share, arrivals[i], 0));
+  }
   Count(*rally);
   State(player).open.push_back(rally);
   player.StartTimer(kRallyJob, rally->MassId, rally->JijieEndTime);
@@ -298,6 +341,35 @@ void LeaveRally(Player& player, int64_t massId) {
     State(player).open.Remove(rally);
   } else {
     std::erase_if(rally->Units, [&](const Ptr<MassUnitInfo>& unit) { return unit->PlayerId == player.Data().Id; });
+    Count(*rally);
+    player.Send(*rally);
+  }
+  player.Send(Listing(player));
+}
+
+void GuildLeft(Player& player) {
+  Rallies& rallies = State(player);
+  for (const auto& rally : rallies.open) {
+    player.CancelTimer(kRallyJob, rally->MassId);
+    RallyOff(player, rally->MassId);
+  }
+  rallies.open.clear();
+  player.Send(SC_MassList{});
+}
+
+void MateLeft(Player& player, int64_t mateId) {
+  Rallies& rallies = State(player);
+  const List<Ptr<SC_MassInfo>> led =
+      rallies.open.Where([&](const Ptr<SC_MassInfo>& rally) { return rally->PlayerId == mateId; });
+  for (const auto& rally : led) {
+    player.CancelTimer(kRallyJob, rally->MassId);
+    rallies.open.Remove(rally);
+    RallyOff(player, rally->MassId);
+  }
+  for (const auto& rally : rallies.open) {
+    if (std::erase_if(rally->Units, [&](const Ptr<MassUnitInfo>& unit) { return unit->PlayerId == mateId; }) == 0) {
+      continue;
+    }
     Count(*rally);
     player.Send(*rally);
   }
@@ -411,8 +483,10 @@ SC_GangCastleArmys Garrison(Player& player, const CS_GangCastleArmys&) {
   auto group = New<GroupInfo>(GroupInfo{.HeroId = 10027, .SoldId = 1001, .SoldNum = 800});
   auto team = New<ArmyInfoOne>(ArmyInfoOne{.TeamId = kMateArmy});
   team->ArmyInfo.push_back(group);
-  armies.Armys.push_back(New<OtherArmyInfo>(OtherArmyInfo{
-      .PlayerId = kMates[0].id, .Name = kMates[0].name, .Head = "RandomHead", .ArmyInfoOne = team, .Power = 48'000}));
+  for (const auto& mate : MatesAt(player, {0})) {
+    armies.Armys.push_back(New<OtherArmyInfo>(OtherArmyInfo{
+        .PlayerId = mate->PlayerId, .Name = mate->Name, .Head = "RandomHead", .ArmyInfoOne = team, .Power = 48'000}));
+  }
   return armies;
 }
 

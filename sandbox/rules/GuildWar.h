@@ -16,6 +16,12 @@ Ptr<SC_MassInfo> TakeMarchingRally(Player& player, int64_t massId);
 // The player's army leaves a rally that still gathers: the player's entry goes, and a rally that the player leads is
 // called off (rules/Marches.cpp brings the armies home).
 void LeaveRally(Player& player, int64_t massId);
+// The player has left the guild: its rallies that still gather are no longer the player's (the player's armies in them
+// come home), and the next guild's mates open a rally of their own.
+void GuildLeft(Player& player);
+// A stand-in member has left the guild: the rallies that they lead are called off (the player's armies in them come
+// home), and their armies leave the others.
+void MateLeft(Player& player, int64_t mateId);
 // A speed-up of an army waiting for the rally: its gathering ends that much sooner, not before now. The new end, or 0
 // for a rally that no longer gathers.
 int64_t HastenRally(Player& player, int64_t massId, int64_t cut);

@@ -288,6 +288,7 @@ bool FightForRally(Player& player, const MarchOut& march, const SC_MassInfo& ral
                .headImg = ownLead ? player.Data().Avatar : leader->Head};
   List<Ptr<GroupInfo>> groups;
   constexpr size_t kMostFormations = 6;
+  const auto foot = FindRow(&SoldierDefine::Id, kGatherSoldier);
   for (const auto& unit : rally.Units) {
     if (unit->PlayerId == player.Data().Id) {
       for (const MarchOut* own : RallyMarches(player, rally.MassId)) {
@@ -295,12 +296,15 @@ bool FightForRally(Player& player, const MarchOut& march, const SC_MassInfo& ral
             player.State<SC_ArmyInfo>().ArmyAll.Find([&](const auto& team) { return team->TeamId == own->armyId; });
         if (army) groups.insert(groups.end(), army->ArmyInfo.begin(), army->ArmyInfo.end());
       }
+    } else if (unit->ArmyInfo && !unit->ArmyInfo->ArmyInfo.empty()) {
+      // Another member's army fights as its details show it.
+      groups.insert(groups.end(), unit->ArmyInfo->ArmyInfo.begin(), unit->ArmyInfo->ArmyInfo.end());
     } else {
-      // Another member's army fights as one company of foot, as strong as its power.
+      // An army whose details show nothing fights as one company of foot, as many as its power buys.
+      const int64_t each = foot && foot->Power > 0 ? static_cast<int64_t>(foot->Power) : 1;
+      const int64_t soldiers = std::clamp<int64_t>(unit->Power / each, 100, INT32_MAX);
       groups.push_back(
-          New<GroupInfo>(GroupInfo{.HeroId = 0,
-                                   .SoldId = kGatherSoldier,
-                                   .SoldNum = static_cast<int32_t>(std::max<int64_t>(100, unit->Power / 20))}));
+          New<GroupInfo>(GroupInfo{.HeroId = 0, .SoldId = kGatherSoldier, .SoldNum = static_cast<int32_t>(soldiers)}));
     }
   }
   const bool fought = row && !groups.empty();

@@ -105,6 +105,35 @@ class DrillGroundJourney : public CityJourney {
   }
 
   Ref<Node> Slot(const DrillGroundWindow& window, int pos) { return window._grid->Find(fmt::format("slot{}", pos)); }
+
+  // Plays the bonus lines out, frame by frame: each keeps clear of every card's plate and of the rows around the
+  // field, and of the other lines.
+  void ExpectTheLinesClear(const DrillGroundWindow& window) {
+    const auto& display = *window._formation;
+    List<Rect> taken;
+    for (const auto& child : display._cards->Children()) {
+      const auto card = child->Get<DrillGroundGeneralItem>();
+      if (card && child->ActiveSelf()) taken.push_back(CanvasSpace::ScreenRect(card->_info));
+    }
+    for (const Ref<Node>& row : {display._toggleGroup, display._power->node->Parent(), window.node->FindDeep("bar")}) {
+      taken.push_back(CanvasSpace::ScreenRect(row));
+    }
+    int shown = 0;
+    for (int frame = 0; frame < 300 && display._effectAnimation->IsPlaying(); ++frame) {
+      Frame();
+      List<Rect> lines;
+      for (const auto& line : display._effectAnimation->effects) {
+        if (!line->node->ActiveInHierarchy() || line->node->LocalScale().x < 0.05f) continue;
+        ++shown;
+        const Rect at = CanvasSpace::ScreenRect(line->node);
+        for (const Rect& other : taken) EXPECT_FALSE(at.Overlaps(other)) << line->desc->PlainText() << " at " << frame;
+        for (const Rect& other : lines) EXPECT_FALSE(at.Overlaps(other)) << line->desc->PlainText() << " at " << frame;
+        lines.push_back(at);
+      }
+    }
+    EXPECT_GT(shown, 0);
+    EXPECT_FALSE(display._effectAnimation->IsPlaying());
+  }
 };
 
 TEST_F(DrillGroundJourney, AHeroDraggedOntoTheFieldJoinsTheArmyAndTheSaveReachesTheServer) {
@@ -312,7 +341,8 @@ TEST_F(DrillGroundJourney, TheMixOfSoldierTypesEarnsItsFormationBonusAndAChangeF
   EXPECT_FALSE(animation.effects.empty());
   EXPECT_EQ(display._formationBuffs->itemList[0]->data.name, "Shield wall");
   Picture("DrillGroundFormationBonus");
-  Advance(5s);
+  ExpectTheLinesClear(*window);
+  Advance(1s);
   ASSERT_TRUE(animation.effects.empty());
   window->RefreshTeam();
   Frame();

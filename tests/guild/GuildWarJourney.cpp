@@ -55,6 +55,9 @@
 namespace game {
 namespace {
 
+// The guild's first stand-in member, who leads the guild's own rally.
+constexpr int64_t kFirstMate = 7000;
+
 /// A guild member in the city, who opens and joins rallies.
 class GuildWarJourney : public GuildSteps<test::GameClientTest> {
  protected:
@@ -109,7 +112,7 @@ TEST_F(GuildWarJourney, AMateRallyIsJoinedFromTheBattleListAndGathersTheArmy) {
   Frame(3);
   // Once to open the list and once for its first page.
   EXPECT_EQ(server->Received<CS_MassList>().size(), 2u);
-  EXPECT_TRUE(Shows("Edric Vane"));
+  EXPECT_TRUE(Shows("Aldric Vane"));
   EXPECT_TRUE(Shows("Red Hand Warcamp")) << "the mate's rally is on the warcamp nearest the city";
   EXPECT_TRUE(Shows("Oak Shield"));
   EXPECT_EQ(FirstRow()->otherHead->PartyLbl->Value(), "Red Hand") << "the target's company, as the server names it";
@@ -159,7 +162,7 @@ TEST_F(GuildWarJourney, AMateRallyIsJoinedFromTheBattleListAndGathersTheArmy) {
   EXPECT_TRUE(Drawn()) << "the list comes back under the details";
   EXPECT_TRUE(IsShown("MassInfoWindow"));
   ASSERT_EQ(server->Received<CS_MassApply>().size(), 1u);
-  EXPECT_EQ(server->Received<CS_MassApply>()[0]->TarPlayerId, 7'700'001);
+  EXPECT_EQ(server->Received<CS_MassApply>()[0]->TarPlayerId, kFirstMate);
   EXPECT_TRUE(Shows("You joined the rally.")) << AllTexts();
   EXPECT_EQ(info->countLbl->Value(), "3/5");
   EXPECT_TRUE(info->selfInfo);
@@ -182,7 +185,7 @@ TEST_F(GuildWarJourney, AMateRallyIsJoinedFromTheBattleListAndGathersTheArmy) {
   ASSERT_TRUE(queue());
   EXPECT_EQ(queue()->State, QueueState::QsMass);
   EXPECT_EQ(queue()->ArmyQueueData->MassId, applied.MassId);
-  EXPECT_EQ(queue()->ArmyQueueData->MassPlayerId, 7'700'001);
+  EXPECT_EQ(queue()->ArmyQueueData->MassPlayerId, kFirstMate);
 
   // Ended at once, the gathering sends the army with the rally on the warcamp.
   server->RunCommand("rally end");
@@ -192,6 +195,77 @@ TEST_F(GuildWarJourney, AMateRallyIsJoinedFromTheBattleListAndGathersTheArmy) {
   const Ptr<SC_ViewMoveOne> camp = Warcamp();
   ASSERT_TRUE(camp);
   EXPECT_EQ((std::pair{queue()->ArmyQueueData->Endx, queue()->ArmyQueueData->Endy}), (std::pair{camp->X, camp->Y}));
+}
+
+TEST_F(GuildWarJourney, AMateRallyIsLedByAGuildMemberAndTakesTheWarcampWithThePlayersArmy) {
+  IntoTheCity();
+  FoundAGuild();
+  // A new guild's members are a new guild's: each weaker than its founder.
+  List<std::string> members;
+  for (const auto& unit : server->CurrentPlayer().State<SC_GangUnits>().Units) {
+    if (unit->PlayerId != Own().Id) members.push_back(unit->Name);
+    EXPECT_LE(unit->Power, std::max<int64_t>(Own().Power, 1000));
+  }
+  ASSERT_EQ(members.size(), 4u);
+
+  Tap("MainCityWindow/Right/battle/button/icon");
+  ASSERT_TRUE(RunUntil([&] { return IsShown("GangBattleWindow"); }, 5s));
+  Frame(3);
+  const Ref<GangBattleListItem> row = FirstRow();
+  ASSERT_TRUE(row);
+  const std::string leader = row->ownHead->NameLbl->Value();
+  EXPECT_TRUE(members.Contains(leader)) << leader << " leads a rally of the guild without being in it";
+  Tap(row->infoBtn->node);
+  ASSERT_TRUE(RunUntil([&] { return IsShown("MassInfoWindow"); }, 5s));
+  Frame(3);
+  const auto info = UIManager::Instance().FindWindow<MassInfoWindow>();
+  int64_t rallied = 0;
+  for (int i = 0; i < 2; ++i) {
+    const Ref<Node> entry = info->listView->list->ContentAt(i);
+    ASSERT_TRUE(entry);
+    const Ptr<MassUnitInfo> unit = entry->Get<MassInfoListItem>()->unit;
+    ASSERT_TRUE(unit);
+    EXPECT_TRUE(members.Contains(unit->Name)) << unit->Name << " answers the guild's rally without being in it";
+    rallied += unit->Power;
+  }
+  // The leader's details show the army that the rally counts.
+  Tap(info->listView->list->ContentAt(0)->Get<MassInfoListItem>()->infoBtn->node);
+  ASSERT_TRUE(RunUntil([] { return static_cast<bool>(UIManager::Instance().FindWindow<DrillGroundWindow>()); }, 5s));
+  Frame(3);
+  Picture("MateRallyLeadersArmy");
+  Tap("DrillGroundWindow/mainRoot/header/close");
+  Frame(3);
+  ASSERT_FALSE(UIManager::Instance().FindWindow<DrillGroundWindow>());
+  Tap(info->actionLbl->node->Parent());
+  PickTheFirstArmy();
+  ASSERT_EQ(server->Received<CS_MassApply>().size(), 1u);
+  const CS_MassApply applied = *server->Received<CS_MassApply>()[0];
+  ASSERT_TRUE(info->selfInfo);
+  ASSERT_FALSE(Mass().massLists.empty());
+  EXPECT_GT(rallied + info->selfInfo->Power, Mass().massLists[0]->DefInfo->Power)
+      << "with the player's army in, the rally outweighs its target";
+
+  // The gathering ends, the rally marches, fights and takes the camp; its report says so.
+  server->RunCommand("rally end");
+  Advance(3min);
+  ASSERT_TRUE(RunUntil([] { return GameplayController::IsInBattle(); }, 60s)) << AllTexts();
+  ASSERT_TRUE(RunUntil([&] { return IsShown("GameEndWindow/tapTip"); }, 180s)) << AllTexts();
+  Picture("MateRallyResult");
+  Tap("GameEndWindow/mask");
+  Advance(5s);
+  Ptr<MailInfo> report;
+  for (const auto& [id, mail] : GameDocument::Instance()->MailManager->mailDics) {
+    if (mail->MailType == MailType::Group) report = mail;
+  }
+  ASSERT_TRUE(report);
+  EXPECT_EQ(report->Title, "The rally took Red Hand Warcamp");
+
+  // The mates open their next rally, again under a member of the guild.
+  const Task<bool> listed = Mass().GetMassLists();
+  RunUntil([&] { return !listed.IsPending(); });
+  ASSERT_EQ(Mass().massLists.size(), 1u);
+  EXPECT_NE(Mass().massLists[0]->MassId, applied.MassId);
+  EXPECT_TRUE(members.Contains(Mass().massLists[0]->AttInfo->Name));
 }
 
 TEST_F(GuildWarJourney, ARallyOpenedOnRaidersIsPostedAndMarchesIntoABattle) {
@@ -300,7 +374,7 @@ TEST_F(GuildWarJourney, AnArmyRecalledFromAGatheringRallyLeavesItAtOnce) {
 
   // On its way to a mate's rally, it turns home out of the rally, and the gathering's end leaves it be.
   const Ptr<MassUnitHall> mate =
-      Mass().massLists.Find([&](const Ptr<MassUnitHall>& e) { return e->PlayerId == 7'700'001; });
+      Mass().massLists.Find([&](const Ptr<MassUnitHall>& e) { return e->PlayerId == kFirstMate; });
   ASSERT_TRUE(mate);
   ASSERT_TRUE(done(Mass().ApplyJoinMass(1, mate->PlayerId, mate->ArmyId, mate->MassId)));
   Frame(3);
@@ -318,6 +392,60 @@ TEST_F(GuildWarJourney, AnArmyRecalledFromAGatheringRallyLeavesItAtOnce) {
   EXPECT_EQ(queue()->State, QueueState::QsBack);
   Advance(10s);
   EXPECT_TRUE(ArmyIdle(1));
+}
+
+TEST_F(GuildWarJourney, AMateRemovedFromTheGuildCallsOffTheRallyTheyLedAndTheArmyInItComesHome) {
+  IntoTheCity();
+  FoundAGuild();
+  const auto done = [&](const auto& task) {
+    RunUntil([&] { return !task.IsPending(); });
+    return task.Result();
+  };
+  ASSERT_TRUE(done(Mass().GetMassLists()));
+  ASSERT_EQ(Mass().massLists.size(), 1u);
+  const Ptr<MassUnitHall> mate = Mass().massLists[0];
+  EXPECT_EQ(mate->PlayerId, kFirstMate);
+  ASSERT_TRUE(done(Mass().ApplyJoinMass(1, mate->PlayerId, mate->ArmyId, mate->MassId)));
+  Frame(3);
+  ASSERT_FALSE(ArmyIdle(1));
+
+  ASSERT_TRUE(done(GameDocument::Instance()->GangManager->GangMemberKick(kFirstMate)));
+  Frame(3);
+  ASSERT_TRUE(done(Mass().GetMassLists()));
+  EXPECT_FALSE(Mass().massLists.Find([&](const Ptr<MassUnitHall>& e) { return e->MassId == mate->MassId; }))
+      << "a rally led by a lord who is no longer in the guild";
+  EXPECT_FALSE(Mass().massLists.Find([&](const Ptr<MassUnitHall>& e) { return e->PlayerId == kFirstMate; }));
+  EXPECT_TRUE(RunUntil([] { return ArmyIdle(1); }, 60s)) << "the army that joined it comes home";
+}
+
+TEST_F(GuildWarJourney, ALordWhoLeavesTheGuildLeavesItsRalliesAndTheNextGuildsMatesRallyUnderItsOwnLeader) {
+  IntoTheCity();
+  FoundAGuild();
+  const auto done = [&](const auto& task) {
+    RunUntil([&] { return !task.IsPending(); });
+    return task.Result();
+  };
+  ASSERT_TRUE(done(Mass().GetMassLists()));
+  ASSERT_EQ(Mass().massLists.size(), 1u);
+  const Ptr<MassUnitHall> old = Mass().massLists[0];
+  ASSERT_TRUE(done(Mass().ApplyJoinMass(1, old->PlayerId, old->ArmyId, old->MassId)));
+  Frame(3);
+  ASSERT_FALSE(ArmyIdle(1));
+
+  // Removed from the guild, the lord's army turns home from the guild's rally.
+  server->RunCommand("kick");
+  Frame(3);
+  EXPECT_TRUE(RunUntil([] { return ArmyIdle(1); }, 60s));
+
+  // The next guild's rally is led by that guild's own leader, and the old one is gone.
+  ASSERT_TRUE(done(GameDocument::Instance()->GangManager->JoinGang(101, 1)));
+  Frame(3);
+  ASSERT_TRUE(done(Mass().GetMassLists()));
+  ASSERT_EQ(Mass().massLists.size(), 1u);
+  EXPECT_NE(Mass().massLists[0]->MassId, old->MassId);
+  const std::string leader = Mass().massLists[0]->AttInfo->Name;
+  EXPECT_EQ(leader, GameDocument::Instance()->GangManager->mainData->Gang->HeadName);
+  EXPECT_EQ(Mass().massLists[0]->AttInfo->GangName, "Oak and Ember");
 }
 
 TEST_F(GuildWarJourney, ASpeedUpOfTheArmyWaitingForARallyEndsItsGatheringSooner) {
@@ -379,7 +507,7 @@ TEST_F(GuildWarJourney, TheLeaderCallsARallyOffAndTheArmyIsHome) {
 
   // Another rally's details change nothing here.
   server->Push(
-      SC_MassInfo{.NameTar = "Elsewhere", .CurrNum = 1, .MaxNum = 5, .PlayerId = 7'700'001, .ArmyId = 2, .MassId = 1});
+      SC_MassInfo{.NameTar = "Elsewhere", .CurrNum = 1, .MaxNum = 5, .PlayerId = kFirstMate, .ArmyId = 2, .MassId = 1});
   Frame(3);
   EXPECT_EQ(info->nameLbl->Value(), rally->NameTar);
 
@@ -504,7 +632,7 @@ TEST_F(GuildWarJourney, TheLeaderBuildsTheFortressThenLevelsAndShieldsItAndSeesI
   List<int> joined;
   team->ShowData(armies.Result(), {kNoOwner, [&](int id) { joined.push_back(id); }});
   Frame(3);
-  EXPECT_TRUE(Shows("Edric Vane"));
+  EXPECT_TRUE(Shows("Aldric Vane"));
   EXPECT_EQ(team->countLbl->Value(), "1");
   EXPECT_FALSE(team->noArmyObj->ActiveSelf());
   ASSERT_EQ(team->armyGrid->ItemUsed.size(), 1u);

@@ -1,6 +1,7 @@
 #include "city/buildings/BuildingManager.h"
 #include "city/hud/BtnUnlockController.h"
 #include "city/hud/MainCityWindow.h"
+#include "common/text/Format.h"
 #include "engine/anim/JointedFigure.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/Image.h"
@@ -294,6 +295,43 @@ TEST_F(GuildWindowsJourney, JoiningAGuildThatAdmitsAtOnceShowsItsHallAndAKickLan
   Advance(3s);
   OpenGuild();
   EXPECT_TRUE(IsShown("GangJoinWindow"));
+}
+
+TEST_F(GuildWindowsJourney, EachGuildOnOfferHasALordForLeaderANoticeOfItsOwnAndThatLordLeadsItOnceJoined) {
+  OpenGuild();
+  ASSERT_TRUE(IsShown("GangJoinWindow"));
+  const auto join = UIManager::Instance().FindWindow<GangJoinWindow>();
+  ASSERT_EQ(join->joinView->gangSideDatas.size(), 7u);
+  List<std::string> leaders, notices;
+  for (const auto& guild : join->joinView->gangSideDatas) {
+    EXPECT_EQ(guild->HeadName.find(guild->NameSimple), std::string::npos) << guild->HeadName << " is made from a tag";
+    EXPECT_NE(guild->HeadName.find(' '), std::string::npos) << "a lord's given name and family name";
+    EXPECT_FALSE(leaders.Contains(guild->HeadName)) << guild->HeadName << " leads two guilds";
+    EXPECT_FALSE(notices.Contains(guild->NoticeSide)) << guild->Name << " repeats a notice";
+    leaders.push_back(guild->HeadName);
+    notices.push_back(guild->NoticeSide);
+  }
+  // The card shows them.
+  const std::string card = "GangJoinWindow/guilds/gang1/";
+  EXPECT_EQ(TextOf(card + "name"), "Oak and Ember");
+  const std::string leader = TextOf(card + "head/leader");
+  EXPECT_EQ(leader, Gang().gangSideDic.at(101)->HeadName);
+  EXPECT_EQ(TextOf(card + "notice"), Gang().gangSideDic.at(101)->NoticeSide);
+  Picture("GangJoinWindowLeaders");
+
+  // Joined, the hall names the same lord as its leader, who heads its member list; its notice is its own.
+  Tap(card + "apply");
+  Frame(4);
+  ASSERT_TRUE(IsShown("GangWindow"));
+  EXPECT_EQ(Gang().mainData->Gang->HeadName, leader);
+  EXPECT_NE(Gang().mainData->Gang->Notice, "");
+  Picture("GangWindowJoined");
+  Tap("GangWindow/rooms/members");
+  Frame(3);
+  ASSERT_TRUE(IsShown("GangMemberWindow"));
+  bool listed = false;
+  for (int i = 0; i < 5; ++i) listed = listed || TextOf(Format("GangMemberWindow/members/member{0}/name", i)) == leader;
+  EXPECT_TRUE(listed) << leader << " leads a guild without being in it";
 }
 
 TEST_F(GuildWindowsJourney, AnApplicationAcceptedLaterLeadsToTheHallOfThatGuild) {

@@ -11,6 +11,9 @@
 namespace game {
 namespace {
 
+// The guild's first stand-in member, who leads the guild's own rally.
+constexpr int64_t kFirstMate = 7000;
+
 class MassManagerJourney : public test::SandboxClientTest {
  protected:
   static MassManager& Mass() { return *GameDocument::Instance()->MassManager; }
@@ -32,7 +35,7 @@ TEST_F(MassManagerJourney, TheListIsRefilledInPlaceByRepliesAndPushesAndKeptWith
 
   EXPECT_TRUE(Await(Mass().GetMassLists()));
   ASSERT_EQ(held.size(), 1u);
-  EXPECT_EQ(held[0]->PlayerId, 7'700'001);
+  EXPECT_EQ(held[0]->PlayerId, kFirstMate);
   EXPECT_EQ(changes, 1) << "the reply is also a push";
 
   server->Withhold<CS_MassList>();
@@ -59,7 +62,7 @@ TEST_F(MassManagerJourney, DetailsOfNoRallyAreRaisedYetCountAsNone) {
   EXPECT_TRUE(Mass().currentMass);
   EXPECT_FALSE(Await(Mass().GetMassInfo(rally->PlayerId, rally->ArmyId, rally->MassId + 1)));
   EXPECT_FALSE(Mass().currentMass);
-  EXPECT_EQ(seen, (List<int64_t>{7'700'001, 0}));
+  EXPECT_EQ(seen, (List<int64_t>{kFirstMate, 0}));
 
   // Joining twice is refused; a rally opened without a guild is no rally.
   EXPECT_TRUE(Await(Mass().ApplyJoinMass(1, rally->PlayerId, rally->ArmyId, rally->MassId)));

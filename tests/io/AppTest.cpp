@@ -71,6 +71,19 @@ TEST_F(Application, WithoutADisplayItSaysSoInOneLine) {
   EXPECT_TRUE(said.starts_with("There is no display") && said.find('\n') == said.size() - 1) << said;
 }
 
+TEST(InputTranslator, BothEnterKeysAreEnter) {
+  InputTranslator translator;
+  for (const SDL_Keycode code : {SDLK_RETURN, SDLK_KP_ENTER}) {
+    SDL_Event event{};
+    event.key.type = SDL_KEYDOWN;
+    event.key.keysym.sym = code;
+    const auto input = translator.Translate(event);
+    ASSERT_TRUE(input) << code;
+    EXPECT_EQ(input->kind, InputEvent::Kind::KeyDown);
+    EXPECT_EQ(input->key, Key::Enter) << code;
+  }
+}
+
 TEST(InputTranslator, FingersGetTheLowestFreeId) {
   InputTranslator translator;
   translator.SetSurface({200, 100}, 2);

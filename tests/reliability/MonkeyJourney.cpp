@@ -305,12 +305,16 @@ class MonkeyJourney : public LoggedInJourney {
   bool FindTheWayBack() {
     for (int attempt = 0; attempt < 60 && !InCity(); ++attempt) {
       bool tapped = false;
-      for (const char* button : {"CriticalCanvans/CriticalDialog/OkButton", "MsgWindow/ConfirmBtn",
-                                 "KoreanLoginWindow/AndriodView/GuestButton", "ServerWindow/startBtn", "CGPlayer/Skip",
-                                 // Off the map: the first tap looks at the own city, the next leaves for it.
-                                 "WorldMapUIWindow/backCity/icon",
-                                 // In a battle: its result, or its exit and then the confirmation.
-                                 "GameEndWindow/mask", "GameplayHud/exit"}) {
+      for (const char* button :
+           {"CriticalCanvans/CriticalDialog/OkButton", "MsgWindow/ConfirmBtn",
+            "KoreanLoginWindow/AndriodView/GuestButton", "ServerWindow/startBtn", "CGPlayer/Skip",
+            // A rewards window: its cards shown at once, then its Confirm (its shade only says
+            // that the cards are still coming).
+            "HeroAndItemRewardWindow/reward/skip", "HeroAndItemRewardWindow/reward/buttons/confirm/button",
+            // Off the map: the first tap looks at the own city, the next leaves for it.
+            "WorldMapUIWindow/backCity/icon",
+            // In a battle: its result, or its exit and then the confirmation.
+            "GameEndWindow/mask", "GameplayHud/exit"}) {
         if (IsShown(button) && CanTap(button)) {
           Tap(button);
           tapped = true;

@@ -108,6 +108,46 @@ TEST_F(ChatWindowJourney, TheHudOpensTheWorldAndALineSentComesBackInTheOwnBubble
   Picture("ChatWindow");
 }
 
+TEST_F(ChatWindowJourney, EnterInTheLineSendsItAsTheButtonDoesAndTheLineStaysReadyForTheNext) {
+  const auto window = OpenFromTheHud();
+  ASSERT_TRUE(window);
+  Chat().unlockChatBuildingLv = 1;
+
+  // Enter on an empty line is refused as the button refuses it.
+  Type("ChatWindow/input/line", "  ");
+  Key(engine::Key::Enter);
+  Frame(2);
+  EXPECT_TRUE(Shows("Write something first."));
+  EXPECT_TRUE(server->Received<CS_PlayerChat>().empty());
+  Advance(2s);
+
+  Type("ChatWindow/input/line", "Who rides north?");
+  Key(engine::Key::Enter);
+  Frame(4);
+  ASSERT_EQ(server->Received<CS_PlayerChat>().size(), 1u);
+  EXPECT_EQ(server->Received<CS_PlayerChat>().back()->Msg, "Who rides north?");
+  EXPECT_EQ(server->Received<CS_PlayerChat>().back()->Chanel, ChatChanel::WorldChanel);
+  EXPECT_EQ(window->chatInput->Text(), "");
+  ASSERT_FALSE(Rows(window->worldlistView).empty());
+  EXPECT_EQ(Rows(window->worldlistView).back()->right->msg->Value(), "Who rides north?");
+
+  // The line keeps the focus: the next one is typed and sent without a tap.
+  EXPECT_TRUE(window->chatInput->IsEditing());
+  Type("The bridge is out.");
+  Key(engine::Key::Enter);
+  Frame(4);
+  ASSERT_EQ(server->Received<CS_PlayerChat>().size(), 2u);
+  EXPECT_EQ(server->Received<CS_PlayerChat>().back()->Msg, "The bridge is out.");
+  Picture("ChatWindowSentByEnter");
+
+  // The button still sends.
+  Type("ChatWindow/input/line", "Well met");
+  Tap("ChatWindow/input/send");
+  Frame(4);
+  ASSERT_EQ(server->Received<CS_PlayerChat>().size(), 3u);
+  EXPECT_EQ(server->Received<CS_PlayerChat>().back()->Msg, "Well met");
+}
+
 TEST_F(ChatWindowJourney, AnotherLordsMarkupChangesNothingOnTheScreen) {
   const auto window = OpenFromTheHud();
   ASSERT_TRUE(window);

@@ -90,13 +90,40 @@ TEST_F(MailWindowJourney, TheHudOpensTheBattleTabAndAnEmptyTabSaysSo) {
   Tap("MailWindow/tabs/tab1");
   Frame(2);
   Picture("MailWindowEmpty");
-  EXPECT_TRUE(Shows("No mails here."));
+  EXPECT_TRUE(Shows("No mail here."));
   EXPECT_FALSE(IsShown("MailWindow/page/box/mails"));
   EXPECT_FALSE(CanTap("MailWindow/page/box/mails/actions/deleteAll"));
   // The system tab counts the welcome as unread, the report tab its five reports; the rally tab has none.
   EXPECT_EQ(TextOf("MailWindow/tabs/tab2/badge"), "1");
   EXPECT_EQ(TextOf("MailWindow/tabs/tab3/badge"), "5");
   EXPECT_FALSE(IsShown("MailWindow/tabs/tab1/badge"));
+}
+
+// A new lord's mailbox holds only the welcome, under System: the battle tab that the mail button opens on is empty
+// and says where the waiting mail is counted.
+class NewLordsMailboxJourney : public CityJourney {
+ protected:
+  NewLordsMailboxJourney() { LogIn(); }
+};
+
+TEST_F(NewLordsMailboxJourney, TheEmptyBattleTabPointsToTheCountedTabWhereTheWelcomeWaits) {
+  EnterCity();
+  Tap("MainCityWindow/LeftObg/mail/button/icon");
+  Frame(3);
+  const auto window = UIManager::Instance().FindWindow<MailWindow>();
+  ASSERT_TRUE(window);
+  EXPECT_EQ(window->currentType, 0);
+  EXPECT_TRUE(Shows("No mail here."));
+  EXPECT_TRUE(IsShown("MailWindow/page/empty/hint"));
+  EXPECT_TRUE(Shows("A number on a tab counts the mail waiting for you there."));
+  EXPECT_EQ(TextOf(Format("MailWindow/tabs/tab{0}/badge", kSystemTab)), "1");
+  Picture("MailWindowNewLord");
+
+  Tap(Format("MailWindow/tabs/tab{0}", kSystemTab));
+  Frame(3);
+  EXPECT_FALSE(IsShown("MailWindow/page/empty"));
+  EXPECT_TRUE(Shows("Welcome to your keep")) << AllTexts();
+  EXPECT_FALSE(IsShown(Format("MailWindow/tabs/tab{0}/badge", kSystemTab))) << "the welcome is opened and read";
 }
 
 // A tab's rows start to grow in as it loads; until they move, the mask keeps taps off them.
@@ -153,7 +180,7 @@ TEST_F(MailWindowJourney, TheTopMailOpensIsReadAndItsGiftIsCollected) {
   Tap(Reading() + "/buttons/save");
   Frame(3);
   EXPECT_EQ(Mail().GetMailByType(static_cast<int32_t>(ClientMailType::SAVE)).size(), 1u);
-  EXPECT_TRUE(Shows("No mails here."));
+  EXPECT_TRUE(Shows("No mail here."));
 }
 
 // The word that a mail was deleted floats clear of the mailbox's tabs, where the player looks for the next mail.
@@ -230,7 +257,7 @@ TEST_F(MailWindowJourney, OneKeyActionsAndTheirRefusals) {
   Frame(3);
   EXPECT_TRUE(Shows("Every mail under System was deleted."));
   EXPECT_TRUE(Mail().GetMailByType(kSystemTab).empty());
-  EXPECT_TRUE(Shows("No mails here."));
+  EXPECT_TRUE(Shows("No mail here."));
 }
 
 // A change of mails that leaves a tab's count as it was redraws the rows and keeps the list; the next tab with as many
@@ -262,7 +289,7 @@ TEST_F(MailWindowJourney, ATabWithAsManyMailsAsTheLastShowsItsOwn) {
   EXPECT_EQ(window->loopList->items, rows);
   Tap("MailWindow/tabs/tab1");
   Frame(2);
-  EXPECT_TRUE(Shows("No mails here."));
+  EXPECT_TRUE(Shows("No mail here."));
 }
 
 TEST_F(MailWindowJourney, WritingToAnotherLord) {

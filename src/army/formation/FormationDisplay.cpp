@@ -11,6 +11,8 @@
 #include "city/queues/FuncQueueManager.h"
 #include "common/text/Format.h"
 #include "config/army/Armies.h"
+#include "engine/canvas/Canvas.h"
+#include "engine/canvas/layout/Layout.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Reflect.h"
@@ -272,6 +274,30 @@ void FormationDisplay::CheckEffectChange() {
     ShowEffectChange();
   }
   ShowBuffs();
+}
+
+void FormationDisplay::OnLateUpdate() {
+  if (_effectAnimation && _effectAnimation->IsPlaying()) KeepEffectsClear();
+}
+
+// The lines rise over the field, where the cards stand wherever the player put them: they keep clear of every card's
+// plate and of the rows above and below the field (the army toggles, the power, the buttons), and stay in the panel.
+void FormationDisplay::KeepEffectsClear() {
+  if (!_cards) return;
+  List<Rect> taken;
+  for (int i = 0; i < _cards->ChildCount(); ++i) {
+    const auto card = _cards->Child(i)->Get<DrillGroundGeneralItem>();
+    if (card && card->_info && card->_info->ActiveInHierarchy()) taken.push_back(CanvasSpace::ScreenRect(card->_info));
+  }
+  // The spacers that share out the free room and what lies outside the layout (the figures' root) hold nothing.
+  const Ref<Node> field = _cards->Parent();
+  for (int i = 0; i < node->ChildCount(); ++i) {
+    const Ref<Node> row = node->Child(i);
+    if (row == field || !row->ActiveInHierarchy()) continue;
+    if (const auto hint = row->Get<LayoutHint>(); hint && (hint->IgnoreLayout() || hint->Grow() > 0)) continue;
+    taken.push_back(CanvasSpace::ScreenRect(row));
+  }
+  _effectAnimation->KeepClearOf(taken, CanvasSpace::ScreenRect(node));
 }
 
 void FormationDisplay::ShowEffectChange() {

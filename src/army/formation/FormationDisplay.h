@@ -88,9 +88,12 @@ class FormationDisplay : public Component {
 
  protected:
   void OnEnable() override;
+  void OnLateUpdate() override;
 
  private:
   Task<> AfterEnable();
+  /// While a change flies up, its lines step past the cards' plates and the panel's other rows.
+  void KeepEffectsClear();
   /// The player's own hero of that id, else a model of another lord's hero at that level.
   Ptr<Hero> HeroOf(int heroId, int level) const;
   void Place(const Ref<DrillGroundGeneralItem>& card, int pos) const;

@@ -42,7 +42,7 @@ COMPONENT(ChatMsgItem, BaseListViewItem, FIELDS(left, right, sys, content, time)
 COMPONENT(ChatWindow, WindowBase,
           FIELDS(flag_world, flag_shili, flag_system, go_lockShili, tab_World, tab_shili, tab_system, go_World,
                  go_shili, go_system, go_chatInput, worldlistView, systemlistView, shililistView, chatInput),
-          OPTIONAL(emojiPanel), ACTIONS(OpenWorld, OpenShili, OpenSystem, Send, ToggleEmoji));
+          OPTIONAL(emojiPanel), ACTIONS(OpenWorld, OpenShili, OpenSystem, Send, Submit, ToggleEmoji));
 
 namespace {
 
@@ -329,6 +329,12 @@ Task<> ChatWindow::Send() {
   if (!sent || !self) co_return;
   chatInput->SetText("");
   if (currActiveListView) currActiveListView->SetScrollPercent(1);
+}
+
+Task<> ChatWindow::Submit() {
+  const Ref<ChatWindow> self = this;
+  co_await Send();
+  if (self && chatInput && chatInput->node->ActiveInHierarchy()) chatInput->Select();
 }
 
 void ChatWindow::ChooseEmoji(const Ref<EmojiText>& emojiText) {

@@ -114,6 +114,8 @@ class ChatWindow : public WindowBase {
   void SystemData(const Ptr<ChatMsgNotice>& message);
   Task<> UpdateViewState(Ref<ListView> listView);
   Task<> Send();
+  /// Enter in the line: sends it as the button does, and the line keeps the focus for the next one.
+  Task<> Submit();
   void ChooseEmoji(const Ref<EmojiText>& emojiText);
   void OnCheck_RichText(std::string_view text);
   void ToggleEmoji();
