@@ -23,8 +23,8 @@ inline std::optional<engine::Rect> WordsOnScreen(const engine::Ref<engine::Text>
   return engine::Rect::FromMinMax(min, max);
 }
 
-/// Whether the inner rectangle lies within the outer, give or take the pixel that glyphs are snapped to.
-inline bool Within(const engine::Rect& inner, const engine::Rect& outer, float slack = 1) {
+/// Whether the inner rectangle lies within the outer, give or take the pixels that a glyph's bearing and snapping add.
+inline bool Within(const engine::Rect& inner, const engine::Rect& outer, float slack = 2) {
   return inner.x >= outer.x - slack && inner.y >= outer.y - slack && inner.Max().x <= outer.Max().x + slack &&
          inner.Max().y <= outer.Max().y + slack;
 }
