@@ -15,6 +15,7 @@
 #include "engine/canvas/widgets/Button.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/text/Text.h"
 #include "support/journey/MapJourney.h"
 #include "ui/framework/SafeArea.h"
@@ -100,8 +101,46 @@ TEST_F(HudLayoutJourney, NoButtonLiesOverANameOfTheTownInTheOpeningView) {
   EXPECT_GE(names, 18);
   Picture("MainCityWindowTownClear");
 
-  // The player's pinch runs from the opening view inward, and back out to it.
+  // The opening view widens no further than the names need, and where the room allows, the back row's roofs lie clear
+  // of the top row too. At 16:9 the back row's roofs stand under the top row: their buildings would have to be drawn
+  // at two thirds of the scene's size to fit between the top row and the bottom bar.
+  struct Shape {
+    Vec2Int size;
+    float drawnAtLeast;  // of the scene's widest view
+    bool roofsClear;
+  };
+  constexpr float kSceneWidest = 4.4f;
+  constexpr Shape kShapes[] = {{{1280, 720}, 0.76f, false}, {{2400, 1080}, 0.85f, true}, {{1024, 768}, 0.68f, true}};
   const auto lens = Find("MainCamera")->Get<Camera>();
+  for (const Shape& shape : kShapes) {
+    if (shape.size != Vec2Int(Screen::Width(), Screen::Height())) continue;
+    EXPECT_GE(kSceneWidest / lens->orthographicSize, shape.drawnAtLeast);
+    if (!shape.roofsClear) continue;
+    for (const auto& [land, label] : MyCityUIInterface::Instance()->BuildeTextDic) {
+      const std::string name = label->nameText->Value();
+      if (name != "Academy" && name != "Drill Ground") continue;
+      const Ref<Node> building = label->cityBuildBase->node;
+      const Rect bounds = building->Get<SpriteRenderer>()->LocalBounds();
+      const Vec3 scale = building->WorldScale(), at = building->Position();
+      const Vec2 low(lens->WorldToScreenPoint(at + Vec3(bounds.Min() * Vec2(scale), 0)));
+      const Vec2 high(lens->WorldToScreenPoint(at + Vec3(bounds.Max() * Vec2(scale), 0)));
+      const Rect picture{low.x, low.y, high.x - low.x, high.y - low.y};
+      // What the picture draws, not its clear margins, under a button of the top row.
+      const Ref<SpriteRenderer> drawn = building->Get<SpriteRenderer>();
+      for (const auto& [path, rect] : buttons) {
+        if (path.find("/Paid/") == std::string::npos || !rect.Overlaps(picture)) continue;
+        const Rect both = rect.Intersection(picture);
+        int covered = 0;
+        for (float y = both.y; y < both.Max().y; y += 3) {
+          for (float x = both.x; x < both.Max().x; x += 3)
+            covered += drawn->IsOpaqueAt(lens->ScreenPointToRay({x, y}).origin, 0.5f) ? 1 : 0;
+        }
+        EXPECT_EQ(covered, 0) << name << " under " << path << " at " << Where(rect);
+      }
+    }
+  }
+
+  // The player's pinch runs from the opening view inward, and back out to it.
   const float opening = lens->orthographicSize;
   EXPECT_EQ(opening, Find("MainCamera")->Get<CameraPinchZoom>()->MaxOrthographicSize);
   const Rect free = SafeArea::FreeRect();
@@ -118,6 +157,8 @@ TEST_F(HudLayoutJourney, NoButtonLiesOverANameOfTheTownInTheOpeningView) {
 TEST_F(HudLayoutJourney, NoButtonLiesOverTheMiddleOfTheMap) {
   ASSERT_TRUE(IntoTheCityPastItsNotices());
   GrowTheLord();
+  const Ref<Node> queues = Find("MainCityWindow/queuePanel");
+  const Vec2 inTheCity = queues->AnchoredPosition();
   Tap("MainCityWindow/world/button/icon");
   ASSERT_TRUE(RunUntil([] { return static_cast<bool>(WorldMapControl::Instance().GetMyCityItem()); }, 10s));
   Advance(2s);
@@ -129,9 +170,8 @@ TEST_F(HudLayoutJourney, NoButtonLiesOverTheMiddleOfTheMap) {
   EXPECT_NEAR(at.x, screen.x / 2, 1);
   EXPECT_NEAR(at.y, screen.y / 2, 1);
   const Rect middle{at.x - screen.x / 4, at.y - screen.y / 4, screen.x / 2, screen.y / 2};
-  // The work queues' panel, as wide as its tabs, still reaches into the lower left corner of the middle on a screen
-  // wider than 4:3; the buttons are what must stay clear.
-  const List<Drawn> buttons = HudButtons(Screen::Height() * 4 >= Screen::Width() * 3);
+  // The work queues' panel too, as wide as its tabs: folded to them, it stands below the middle's lower left corner.
+  const List<Drawn> buttons = HudButtons();
   ASSERT_GE(buttons.size(), 25u);
   for (const auto& [path, rect] : buttons) EXPECT_FALSE(rect.Overlaps(middle)) << path << " at " << Where(rect);
   const Rect navigation = CanvasSpace::ScreenRect(Find("WorldMapUIWindow/navigation/panel"));
@@ -149,6 +189,23 @@ TEST_F(HudLayoutJourney, NoButtonLiesOverTheMiddleOfTheMap) {
     }
   }
   Picture("WorldMapUIWindowMiddleClear");
+
+  // A tab opens the folded queues over the map as over the city; back in the city they stand where they stood, and
+  // the building tab keeps its hired builder folded or not.
+  EXPECT_FALSE(IsShown("MainCityWindow/queuePanel/builder"));
+  Tap("MainCityWindow/queuePanel/tabs/build");
+  Frame(2);
+  EXPECT_TRUE(IsShown("MainCityWindow/queuePanel/rows"));
+  EXPECT_TRUE(IsShown("MainCityWindow/queuePanel/builder"));
+  Tap("MainCityWindow/queuePanel/tabs/open");
+  Frame(2);
+  EXPECT_FALSE(IsShown("MainCityWindow/queuePanel/builder"));
+  ASSERT_TRUE(RunUntil([&] { return CanTap("WorldMapUIWindow/backCity/icon"); }, 5s));
+  Tap("WorldMapUIWindow/backCity/icon");
+  ASSERT_TRUE(RunUntil([&] { return InTheCity(); }, 10s));
+  Frame(3);
+  EXPECT_EQ(queues->AnchoredPosition(), inTheCity);
+  EXPECT_TRUE(IsShown("MainCityWindow/queuePanel/builder"));
 }
 
 }  // namespace

@@ -40,6 +40,7 @@
 #include "worldmap/data/WorldMapFavoriteManager.h"
 #include "worldmap/data/WorldMapManager.h"
 #include "worldmap/links/HrefHub.h"
+#include "worldmap/tiles/MapItemData.h"
 #include "worldmap/ui/BanditView.h"
 #include "worldmap/ui/Migrate.h"
 #include "worldmap/ui/MiniMapWindow.h"
@@ -77,71 +78,6 @@ class MapHudJourney : public test::GameClientTest {
            RunUntil([] { return ViewAt(Own().X, Own().Y) && WorldMapUIWindow::Instance(); }, 10s);
   }
 };
-
-// The objects' labels lie in a layer under every window: each one that shows lies clear of the HUD's bars and columns
-// and of the map window's own parts, slid a little or, where no short slide clears them, drawing nothing, wherever
-// the player drags the map.
-TEST_F(MapHudJourney, TheObjectsLabelsShowOnlyClearOfTheHud) {
-  ASSERT_TRUE(OntoTheMap());
-  const auto ExpectClear = [&](std::string_view view) {
-    // What the HUD and the map window draw, read from their parts and not from the safe area that places the labels:
-    // the left column, the work queues with the auto builder, the bars and the map's own tools.
-    // The way home stands in the middle of the view, in the labels' own layer.
-    List<Rect> hud;
-    const Vec2 screen(Screen::Size());
-    for (const Ref<Node>& layer : {Find("MainCityWindow"), Find("WorldMapUIWindow"), Range()->node}) {
-      for (const Ref<Graphic>& part : layer->GetAllInChildren<Graphic>()) {
-        const Rect at = CanvasSpace::ScreenRect(part->node);
-        if (part->Enabled() && part->node->ActiveInHierarchy() && at.width > 0 && at.height > 0 &&
-            at.width < screen.x && at.height < screen.y)
-          hud.push_back(at);
-      }
-    }
-    int shown = 0;
-    for (const Ref<Node>& label : WorldMapDynamicUI::Instance()->root->Children()) {
-      if (!label->ActiveInHierarchy() || !label->Find("stack")->ActiveSelf()) continue;
-      ++shown;
-      for (const Ref<Graphic>& part : label->GetAllInChildren<Graphic>()) {
-        const Rect at = CanvasSpace::ScreenRect(part->node);
-        for (const Rect& control : hud) {
-          EXPECT_FALSE(control.Overlaps(at)) << view << ": " << part->node->Path() << " at " << at.x << "," << at.y;
-        }
-      }
-    }
-    EXPECT_GT(shown, 3) << view;
-  };
-  Frame(3);
-  ExpectClear("home");
-  Picture("WorldMapLabelsClearOfTheHud");
-  const Vec2 middle = Vec2(Screen::Size()) / 2.f;
-  for (const Vec2& offset : {Vec2(-300, 0), Vec2(0, 200), Vec2(260, -140)}) {
-    Drag(middle - offset / 2.f, offset);
-    Advance(2s);
-    Frame(3);
-    ExpectClear("dragged");
-  }
-  // Far from home, a label dragged under the way back steps aside from it as from the HUD.
-  WorldMapControl::Instance().GotoTarget(Own().X + 12, Own().Y);
-  Advance(2s);
-  Frame(3);
-  ASSERT_TRUE(Range()->node->ActiveInHierarchy());
-  const Rect home = CanvasSpace::ScreenRect(Range()->node->Find("home"));
-  std::optional<Vec2> nearest;
-  for (const Ref<Node>& label : WorldMapDynamicUI::Instance()->root->Children()) {
-    if (!label->ActiveInHierarchy() || !label->Find("stack")->ActiveSelf()) continue;
-    const Vec2 at = CanvasSpace::ScreenRect(label->Find("stack/plate")).Center();
-    if (!home.Overlaps(CanvasSpace::ScreenRect(label->Find("stack/plate"))) &&
-        (!nearest || glm::distance(at, home.Center()) < glm::distance(*nearest, home.Center())))
-      nearest = at;
-  }
-  ASSERT_TRUE(nearest);
-  Drag(*nearest, home.Center() - *nearest);
-  Advance(2s);
-  Frame(3);
-  ASSERT_TRUE(Range()->node->ActiveInHierarchy());
-  ExpectClear("under the way home");
-  Picture("WorldMapLabelClearOfTheWayHome");
-}
 
 TEST_F(MapHudJourney, TheHudPointsHomeAndFindsAMonsterOrACity) {
   ASSERT_TRUE(OntoTheMap());
@@ -252,6 +188,35 @@ TEST_F(MapHudJourney, TheHudPointsHomeAndFindsAMonsterOrACity) {
   EXPECT_FALSE(IsShown("WorldMapSearchCityWindow"));
   EXPECT_FALSE(IsShown("WorldMapSearchWindow"));
   EXPECT_TRUE(ShowsTile(384, 128));
+}
+
+// The resources tab finds a point of the kind and level chosen, as the monster tab finds raiders: the map moves to the
+// nearest farmland of level 1 instead of saying that nothing is near.
+TEST_F(MapHudJourney, TheResourcesTabFindsTheNearestPointOfTheKindChosen) {
+  ASSERT_TRUE(OntoTheMap());
+  ASSERT_FALSE(GameDocument::Instance()->GuideManager->IsFirstSearch()) << "the guide would choose the target itself";
+  const WorldMapIndex home = Centre();
+  Tap("WorldMapUIWindow/tools/search/icon");
+  ASSERT_TRUE(IsShown("WorldMapSearchWindow"));
+  // The town may still be confirming the features it has opened, under the waiting mask.
+  ASSERT_TRUE(RunUntil([&] { return CanTap("WorldMapSearchWindow/search"); }, 5s))
+      << WhyNotTappable("WorldMapSearchWindow/search");
+  Tap("WorldMapSearchWindow/search");
+  RunUntil([&] { return !IsShown("WorldMapSearchWindow"); }, 5s);
+  ASSERT_FALSE(server->Received<CS_Search>().empty());
+  const Ptr<CS_Search> sent = server->Received<CS_Search>().back();
+  EXPECT_EQ(sent->SceneType, 13001) << "the resources tab starts on farmland";
+  EXPECT_EQ(sent->Level, 1);
+  Advance(2s);
+  EXPECT_FALSE(Shows("Nothing of that kind was found nearby."));
+  const WorldMapIndex found = Centre();
+  EXPECT_NE(found, home);
+  ASSERT_TRUE(RunUntil([&] { return ViewAt(found.x, found.y) && ViewAt(found.x, found.y)->data; }, 5s));
+  const Ptr<SC_ViewMoveOne> point = ViewAt(found.x, found.y)->data->dynamicData;
+  ASSERT_TRUE(point);
+  EXPECT_EQ(point->SceneTypeSub, 13001);
+  EXPECT_EQ(point->Level, 1);
+  Picture("WorldMapResourceFound");
 }
 
 TEST_F(MapHudJourney, BookmarksGoToAndChatLinksMoveTheMap) {

@@ -181,73 +181,6 @@ TEST_F(MapMenuJourney, APlaceIsSharedWithTheGuildOnceThePlayerSaysYes) {
             std::string::npos);
 }
 
-// The menu lies under the heads-up window, whose parts give way to it wherever the two would meet.
-TEST_F(MapMenuJourney, TheHudStepsAsideForAMenuItWouldCover) {
-  ASSERT_TRUE(OntoTheMap());
-  const Ref<Node> navigation = Find("WorldMapUIWindow/navigation");
-  const Ref<Node> tools = Find("WorldMapUIWindow/tools");
-  ASSERT_TRUE(navigation && navigation->ActiveSelf() && tools && tools->ActiveSelf());
-  const auto meets = [&](const Ref<Node>& hud) {
-    for (const Ref<Node>& part : Panel()->node->Children()) {
-      if (!part->ActiveSelf()) continue;
-      const Rect at = CanvasSpace::ScreenRect(part);
-      for (const Ref<Node>& piece : hud->Children())
-        if (CanvasSpace::ScreenRect(piece).Overlaps(at)) return true;
-    }
-    return false;
-  };
-  const auto closeMenu = [&] {
-    // The tap lands on the tile itself, never on a button that slid over it.
-    const Vec2 tile(Lens()->WorldToScreenPoint(WorldMapControl::Instance().OldSelectItem()->node->Position()));
-    const PointerHit hit = Pointers::Raycast(tile);
-    EXPECT_FALSE(hit.node && hit.node->IsUnder(Panel()->node)) << hit.node->Path();
-    Tap(tile);
-    Frame(3);
-    EXPECT_FALSE(Panel()->GetMenuState());
-  };
-  // The tile under the navigation map's lower edge: its menu rises into the map's place.
-  const Rect map = CanvasSpace::ScreenRect(Find("WorldMapUIWindow/navigation/panel"));
-  const Vec2 under(map.Center().x, map.y - 30);
-  Tap(under);
-  Frame(3);
-  ASSERT_TRUE(Panel()->GetMenuState());
-  ASSERT_TRUE(meets(navigation));
-  EXPECT_FALSE(navigation->ActiveSelf());
-  Picture("SelectMenuUnderTheNavigationMap");
-  // Closed by a second tap on its tile, the menu gives the place back.
-  closeMenu();
-  EXPECT_TRUE(navigation->ActiveSelf());
-
-  // A tap that opens a menu, from the first of the points that land on a tile with one (a border tile or a label may
-  // stand at a point, and take it).
-  const auto openMenuAtOneOf = [&](std::initializer_list<Vec2> points) {
-    for (const Vec2& point : points) {
-      if (!WhyNotTappable(point).empty()) continue;
-      Tap(point);
-      Frame(3);
-      if (Panel()->GetMenuState()) return true;
-    }
-    return false;
-  };
-  // A tile just left of the column of the map's tools: its buttons reach into the column, which makes way.
-  const Rect column = CanvasSpace::ScreenRect(tools);
-  const Vec2 left(column.x, column.Center().y);
-  ASSERT_TRUE(openMenuAtOneOf({left - Vec2(40, 0), left - Vec2(80, 0), left - Vec2(40, 60), left - Vec2(40, -60),
-                               left - Vec2(120, 0), left - Vec2(80, 100), left - Vec2(80, -100)}));
-  ASSERT_TRUE(meets(tools));
-  EXPECT_FALSE(tools->ActiveSelf());
-  EXPECT_EQ(navigation->ActiveSelf(), !meets(navigation));
-  Picture("SelectMenuOverTheMapTools");
-  closeMenu();
-  EXPECT_TRUE(tools->ActiveSelf());
-
-  // Elsewhere each part stays, unless the menu reaches it.
-  const Vec2 across(static_cast<float>(Screen::Width()) / 2 + 120, static_cast<float>(Screen::Height()) / 2);
-  ASSERT_TRUE(openMenuAtOneOf({across, across + Vec2(0, 80), across - Vec2(0, 80), across + Vec2(80, 40)}));
-  EXPECT_EQ(navigation->ActiveSelf(), !meets(navigation));
-  EXPECT_EQ(tools->ActiveSelf(), !meets(tools));
-}
-
 // Wherever the tapped tile lies, at every screen shape, the menu slides into the area the HUD leaves free: each of its
 // buttons can be tapped, and the camera does not move for it.
 TEST_F(MapMenuJourney, EveryMenuButtonCanBeTappedNearEachEdgeAndCorner) {
@@ -473,8 +406,10 @@ TEST_F(MapMenuJourney, TheGroundBeyondTheBorderTakesNoTap) {
     Tap(Vec2(Lens()->WorldToScreenPoint(view->node->Position())));
     Frame(3);
   };
-  ASSERT_LT(WorldMapStage::Instance()->ViewAt(edge - 2, edge - 2)->data->staticData->logicState, 0);
-  tapView(edge - 2, edge - 2);
+  // Just beyond the border, below and left of the middle of the view, where the HUD leaves the map open at every
+  // screen shape (straight left of the middle it stands under the left rail).
+  ASSERT_LT(WorldMapStage::Instance()->ViewAt(edge - 1, edge + 2)->data->staticData->logicState, 0);
+  tapView(edge - 1, edge + 2);
   EXPECT_FALSE(WorldMapControl::Instance().OldSelectItem());
   EXPECT_FALSE(Panel() && Panel()->GetMenuState());
   tapView(edge + 2, edge + 2);

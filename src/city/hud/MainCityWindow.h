@@ -3,6 +3,7 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <optional>
 
 #include "protocol/Fwd.h"
 #include "ui/framework/WindowBase.h"
@@ -146,6 +147,8 @@ class MainCityWindow : public WindowBase {
   bool linkPackAllBought_ = false;
   /// The templates' depths of the left and the right rail, the least each keeps.
   std::array<int, 2> leastRows_{};
+  /// The template's height of the work queues' panel above the screen's foot, which it keeps over the city.
+  std::optional<float> queuesHeight_;
 };
 
 namespace UIUtils {

@@ -158,7 +158,7 @@ void QueueContent::TabBtnClick(int index) {
 void QueueContent::QueueRefresh() {
   for (int i = 0; i < tabBtns.Count(); ++i) tabBtns[i]->SetActive(!isOut && i == currTabIndex);
   ShowBody();
-  if (autoToolBaner) autoToolBaner->SetActive(currTabIndex == 0);
+  if (autoToolBaner) autoToolBaner->SetActive(currTabIndex == 0 && !(onMap_ && isOut));
   Refresh();
   if (scrollRect && scrollRect->content) {
     const Vec3 at = scrollRect->content->LocalPosition();
@@ -175,6 +175,13 @@ void QueueContent::ShowBody() {
 void QueueContent::HideQueueContent() {
   if (isOut || !openBtn) return;
   if (const auto button = openBtn->Get<Button>()) button->onClick.Raise();
+}
+
+void QueueContent::FoldForMap(bool onMap) {
+  if (onMap_ == onMap) return;
+  onMap_ = onMap;
+  if (onMap) isOut = true;
+  QueueRefresh();
 }
 
 void QueueContent::TabContent(Ref<ProgressiveUpdater> progressiveUpdaterData) {

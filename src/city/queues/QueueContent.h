@@ -57,6 +57,9 @@ class QueueContent : public Component {
   void HideQueueContent();
   void TabContent(Ref<ProgressiveUpdater> progressiveUpdaterData);
   Ref<QueueOptionItem> GetQueueItem(int type, int id) const;
+  /// Over the world map the panel folds to its tabs when the map opens and, folded, leaves out the automation banner:
+  /// it keeps to the screen's corner, clear of the middle of the view. A tab opens it there as in the city.
+  void FoldForMap(bool onMap);
 
  protected:
   void OnCreate() override;
@@ -68,6 +71,7 @@ class QueueContent : public Component {
   void Subscribe(bool on);
   void ShowBody();
   bool created_ = false;
+  bool onMap_ = false;
 };
 
 namespace UIUtils {

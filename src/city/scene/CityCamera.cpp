@@ -188,13 +188,14 @@ void CameraTranslation::FrameTheTown() {
     framedShift_ = shift;
     return CheckRange(*home_ - Vec3(FreeCentreOffset() + framedShift_ * WorldPerPixel(), 0));
   };
-  // Shifts of the point it opens on from the free area's middle, nearest first: mostly up and down, since the rails
-  // stand at the sides.
+  // Shifts of the point it opens on from the free area's middle, nearest first: up and down by as much as half the
+  // free area, and sideways by a quarter of it in coarser steps, since on a wide screen the town's names may find
+  // room between the rails and the top row off the middle, closer in than the middle allows.
   const Rect free = SafeArea::FreeRect();
   const float step = std::max(1.f, screen.y / 90);
   List<Vec2> shifts;
   for (float dy = 0; dy <= free.height / 2; dy += step) {
-    for (float dx = 0; dx <= 2 * step; dx += step) {
+    for (float dx = 0; dx <= std::max(2 * step, free.width / 4); dx += dx < 2 * step ? step : 2 * step) {
       for (const Vec2& sign : {Vec2(1, 1), Vec2(-1, 1), Vec2(1, -1), Vec2(-1, -1)}) {
         if (const Vec2 shift = Vec2(dx, dy) * sign; !shifts.Contains(shift)) shifts.push_back(shift);
       }

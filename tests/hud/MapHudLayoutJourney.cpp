@@ -1,0 +1,191 @@
+// On the world map the HUD keeps its place against what the map draws: the objects' labels show only clear of it, and
+// where the menu of a tapped tile would meet one of the map window's parts, that part steps aside.
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "engine/canvas/Canvas.h"
+#include "engine/canvas/Graphic.h"
+#include "engine/input/Pointers.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
+#include "engine/scene/Node.h"
+#include "support/journey/MapJourney.h"
+#include "worldmap/WorldMapControl.h"
+#include "worldmap/coords/WorldMapTool.h"
+#include "worldmap/menu/WorldMapMenu.h"
+#include "worldmap/tiles/MapItemData.h"
+#include "worldmap/ui/WorldMapUIWindow.h"
+#include "worldmap/views/WorldMapItem.h"
+#include "worldmap/views/WorldMapItemUI.h"
+#include "worldmap/views/WorldMapStage.h"
+
+namespace game {
+namespace {
+
+class MapHudLayoutJourney : public test::MapJourney {
+ protected:
+  static Ref<WorldMapMenuUI> Panel() { return WorldMapControl::Instance().MapMenuUI(); }
+  static Ref<WorldMapRangeUI> Range() { return WorldMapUIWindow::Instance()->RangeUI(); }
+
+  /// Signed in, past the HUD's notices, and on the map around the own city.
+  bool OntoTheMap() {
+    return MapJourney::OntoTheMap() &&
+           RunUntil(
+               [] { return WorldMapUIWindow::Instance() && WorldMapStage::Instance()->GetMapItem(Own().X, Own().Y); },
+               10s);
+  }
+
+  /// Ground with nothing on it and no label over it: a tap there opens the menu of an empty tile.
+  static bool OpenGround(Vec2 point) {
+    const Ref<WorldMapStage> stage = WorldMapStage::Instance();
+    if (WorldMapDynamicUI::Instance()->ItemAt(point)) return false;
+    const Ref<WorldMapItem> tile = stage->TileViewAt(stage->GroundPoint(point));
+    if (!tile || !tile->data) return false;
+    const WorldMapIndex at = tile->data->Index();
+    const Ref<WorldMapItem> object =
+        stage->ObjectViewAt(at.x + WorldMapTool::mapConfine, at.y + WorldMapTool::mapConfine);
+    return object && object->data && !object->data->dynamicData &&
+           (!object->data->staticData || object->data->staticData->logicState >= 0);
+  }
+};
+
+// The objects' labels lie in a layer under every window: each one that shows lies clear of the HUD's bars and columns
+// and of the map window's own parts, slid a little or, where no short slide clears them, drawing nothing, wherever
+// the player drags the map.
+TEST_F(MapHudLayoutJourney, TheObjectsLabelsShowOnlyClearOfTheHud) {
+  ASSERT_TRUE(OntoTheMap());
+  const auto ExpectClear = [&](std::string_view view) {
+    // What the HUD and the map window draw, read from their parts and not from the safe area that places the labels:
+    // the left column, the work queues with the auto builder, the bars and the map's own tools.
+    // The way home stands in the middle of the view, in the labels' own layer.
+    List<Rect> hud;
+    const Vec2 screen(Screen::Size());
+    for (const Ref<Node>& layer : {Find("MainCityWindow"), Find("WorldMapUIWindow"), Range()->node}) {
+      for (const Ref<Graphic>& part : layer->GetAllInChildren<Graphic>()) {
+        const Rect at = CanvasSpace::ScreenRect(part->node);
+        if (part->Enabled() && part->node->ActiveInHierarchy() && at.width > 0 && at.height > 0 &&
+            at.width < screen.x && at.height < screen.y)
+          hud.push_back(at);
+      }
+    }
+    int shown = 0;
+    for (const Ref<Node>& label : WorldMapDynamicUI::Instance()->root->Children()) {
+      if (!label->ActiveInHierarchy() || !label->Find("stack")->ActiveSelf()) continue;
+      ++shown;
+      for (const Ref<Graphic>& part : label->GetAllInChildren<Graphic>()) {
+        const Rect at = CanvasSpace::ScreenRect(part->node);
+        for (const Rect& control : hud) {
+          EXPECT_FALSE(control.Overlaps(at)) << view << ": " << part->node->Path() << " at " << at.x << "," << at.y;
+        }
+      }
+    }
+    EXPECT_GT(shown, 3) << view;
+  };
+  Frame(3);
+  ExpectClear("home");
+  Picture("WorldMapLabelsClearOfTheHud");
+  const Vec2 middle = Vec2(Screen::Size()) / 2.f;
+  for (const Vec2& offset : {Vec2(-300, 0), Vec2(0, 200), Vec2(260, -140)}) {
+    Drag(middle - offset / 2.f, offset);
+    Advance(2s);
+    Frame(3);
+    ExpectClear("dragged");
+  }
+  // Far from home, a label dragged under the way back steps aside from it as from the HUD.
+  WorldMapControl::Instance().GotoTarget(Own().X + 12, Own().Y);
+  Advance(2s);
+  Frame(3);
+  ASSERT_TRUE(Range()->node->ActiveInHierarchy());
+  const Rect home = CanvasSpace::ScreenRect(Range()->node->Find("home"));
+  std::optional<Vec2> nearest;
+  for (const Ref<Node>& label : WorldMapDynamicUI::Instance()->root->Children()) {
+    if (!label->ActiveInHierarchy() || !label->Find("stack")->ActiveSelf()) continue;
+    const Vec2 at = CanvasSpace::ScreenRect(label->Find("stack/plate")).Center();
+    if (!home.Overlaps(CanvasSpace::ScreenRect(label->Find("stack/plate"))) &&
+        (!nearest || glm::distance(at, home.Center()) < glm::distance(*nearest, home.Center())))
+      nearest = at;
+  }
+  ASSERT_TRUE(nearest);
+  Drag(*nearest, home.Center() - *nearest);
+  Advance(2s);
+  Frame(3);
+  ASSERT_TRUE(Range()->node->ActiveInHierarchy());
+  ExpectClear("under the way home");
+  Picture("WorldMapLabelClearOfTheWayHome");
+}
+
+// The menu lies under the heads-up window, whose parts give way to it wherever the two would meet.
+TEST_F(MapHudLayoutJourney, TheHudStepsAsideForAMenuItWouldCover) {
+  ASSERT_TRUE(OntoTheMap());
+  const Ref<Node> navigation = Find("WorldMapUIWindow/navigation");
+  const Ref<Node> tools = Find("WorldMapUIWindow/tools");
+  ASSERT_TRUE(navigation && navigation->ActiveSelf() && tools && tools->ActiveSelf());
+  const auto meets = [&](const Ref<Node>& hud) {
+    for (const Ref<Node>& part : Panel()->node->Children()) {
+      if (!part->ActiveSelf()) continue;
+      const Rect at = CanvasSpace::ScreenRect(part);
+      for (const Ref<Node>& piece : hud->Children())
+        if (CanvasSpace::ScreenRect(piece).Overlaps(at)) return true;
+    }
+    return false;
+  };
+  const auto closeMenu = [&] {
+    // The tap lands on the tile itself, never on a button that slid over it.
+    const Vec2 tile(Lens()->WorldToScreenPoint(WorldMapControl::Instance().OldSelectItem()->node->Position()));
+    const PointerHit hit = Pointers::Raycast(tile);
+    EXPECT_FALSE(hit.node && hit.node->IsUnder(Panel()->node)) << hit.node->Path();
+    Tap(tile);
+    Frame(3);
+    EXPECT_FALSE(Panel()->GetMenuState());
+  };
+  // The tile under the navigation map's lower edge: its menu rises into the map's place.
+  const Rect map = CanvasSpace::ScreenRect(Find("WorldMapUIWindow/navigation/panel"));
+  const Vec2 under(map.Center().x, map.y - 30);
+  Tap(under);
+  Frame(3);
+  ASSERT_TRUE(Panel()->GetMenuState());
+  ASSERT_TRUE(meets(navigation));
+  EXPECT_FALSE(navigation->ActiveSelf());
+  Picture("SelectMenuUnderTheNavigationMap");
+  // Closed by a second tap on its tile, the menu gives the place back.
+  closeMenu();
+  EXPECT_TRUE(navigation->ActiveSelf());
+
+  // A tap that opens a menu, from the first of the points that land on open ground (a border tile, a label or an
+  // object may stand at a point: a band of raiders opens its own window over the map, which would take the taps after).
+  const auto openMenuAtOneOf = [&](const List<Vec2>& points) {
+    for (const Vec2& point : points) {
+      if (!WhyNotTappable(point).empty() || !OpenGround(point)) continue;
+      Tap(point);
+      Frame(3);
+      if (Panel()->GetMenuState()) return true;
+    }
+    return false;
+  };
+  // A tile just left of the column of the map's tools: its buttons reach into the column, which makes way.
+  const Rect column = CanvasSpace::ScreenRect(tools);
+  const Vec2 left(column.x, column.Center().y);
+  ASSERT_TRUE(openMenuAtOneOf({left - Vec2(40, 0), left - Vec2(80, 0), left - Vec2(40, 60), left - Vec2(40, -60),
+                               left - Vec2(120, 0), left - Vec2(80, 100), left - Vec2(80, -100)}));
+  ASSERT_TRUE(meets(tools));
+  EXPECT_FALSE(tools->ActiveSelf());
+  EXPECT_EQ(navigation->ActiveSelf(), !meets(navigation));
+  Picture("SelectMenuOverTheMapTools");
+  closeMenu();
+  EXPECT_TRUE(tools->ActiveSelf());
+
+  // Elsewhere each part stays, unless the menu reaches it.
+  const Vec2 across(static_cast<float>(Screen::Width()) / 2 + 120, static_cast<float>(Screen::Height()) / 2);
+  List<Vec2> elsewhere;
+  for (const float dx : {0.f, 80.f, 160.f}) {
+    for (const float dy : {0.f, 80.f, -80.f, 40.f, -40.f}) elsewhere.push_back(across + Vec2(dx, dy));
+  }
+  ASSERT_TRUE(openMenuAtOneOf(elsewhere));
+  EXPECT_EQ(navigation->ActiveSelf(), !meets(navigation));
+  EXPECT_EQ(tools->ActiveSelf(), !meets(tools));
+}
+
+}  // namespace
+}  // namespace game
