@@ -87,6 +87,12 @@ int32_t HealSeconds(Player& player, const CS_Treatment& request) {
                          static_cast<int32_t>(-LandBonus(player, kHospitalLand) * static_cast<float>(plain)));
 }
 
+// The wounded list names the kinds that have someone wounded: one that was healed or given up in full leaves it, so
+// that the hospital offers nothing to heal.
+void DropHealedKinds(Player& player) {
+  Troops(player).SoldInjured.RemoveWhere([](const Ptr<SoldBean>& bean) { return bean->SoldNum <= 0; });
+}
+
 // Healing pays the soldiers' resources; healing at once pays them and the gold worth of the healing time.
 SC_Treatment Treat(Player& player, const CS_Treatment& request) {
   Ward& ward = WardOf(player);
@@ -105,6 +111,7 @@ SC_Treatment Treat(Player& player, const CS_Treatment& request) {
     ChangeTroops(Troops(player).SoldInjured, entry->Id, -entry->Num);
     ward.healing[entry->Id] += entry->Num;
   }
+  DropHealedKinds(player);
   player.Send(Troops(player));
   if (now) {
     Discharge(player);
@@ -143,6 +150,7 @@ SC_GiveUpTreatMent GiveUp(Player& player, const CS_GiveUpTreatMent& request) {
     if (entry->Num <= 0 || entry->Num > TroopCount(Troops(player).SoldInjured, entry->Id)) return {};
   }
   for (const auto& entry : request.GiveUpData) ChangeTroops(Troops(player).SoldInjured, entry->Id, -entry->Num);
+  DropHealedKinds(player);
   player.Send(Troops(player));
   return {.Result = 1};
 }

@@ -333,9 +333,23 @@ struct LastFind {
   SAVED(kind, level, x, y);
 };
 
-// The nearest band of raiders of a kind and level to the player's city, or x -1. Asked again for the same kind and
-// level, the next band out from the city after the one found last, and the nearest again after the farthest: the
-// monster window's Next goes on to another camp instead of back to the one the player looks at.
+// Whether (x, y) holds what the search window asks for: raiders not yet driven off, or a resource point, of the
+// kind and level asked.
+bool Sought(Player& player, const CS_Search& request, int x, int y) {
+  Ptr<SC_ViewMoveOne> point;
+  if (MonsterAt(x, y) && !CampCleared(player, x, y)) {
+    point = MonsterRecord(x, y);
+  } else if (ResourceAt(x, y)) {
+    point = ResourceRecord(player, x, y);
+  } else {
+    return false;
+  }
+  return point->SceneTypeSub == request.SceneType && point->Level == request.Level;
+}
+
+// The nearest band of raiders or resource point of a kind and level to the player's city, or x -1. Asked again for the
+// same kind and level, the next band out from the city after the one found last, and the nearest again after the
+// farthest: the monster window's Next goes on to another camp instead of back to the one the player looks at.
 SC_Search Search(Player& player, const CS_Search& request) {
   const PlayerData& data = player.Data();
   LastFind& last = player.State<LastFind>();
@@ -350,9 +364,7 @@ SC_Search Search(Player& player, const CS_Search& request) {
       for (int dy = -ring; dy <= ring; ++dy) {
         if (std::max(std::abs(dx), std::abs(dy)) != ring) continue;
         const int x = data.X + dx, y = data.Y + dy;
-        if (x < 0 || y < 0 || x >= kSide || y >= kSide || !MonsterAt(x, y) || CampCleared(player, x, y)) continue;
-        const auto monster = MonsterRecord(x, y);
-        if (monster->SceneTypeSub != request.SceneType || monster->Level != request.Level) continue;
+        if (x < 0 || y < 0 || x >= kSide || y >= kSide || !Sought(player, request, x, y)) continue;
         if (pastLast) return found(x, y);
         if (!nearest) nearest = {x, y};
         pastLast = x == last.x && y == last.y;

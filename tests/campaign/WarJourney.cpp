@@ -2,6 +2,7 @@
 // left, one returned to after the client starts again, and one that a new lord reaches from the bag and fights by
 // tapping the army and then the enemy.
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "app/scenes/SceneDirector.h"
@@ -657,6 +658,29 @@ TEST_F(CampaignFromTheBag, TheArmyThenAnEnemyIsAStrikeWatchedOnTheMapOrARefusalI
   Frame(3);
   EXPECT_EQ(UIUtils::GetItemNumByConfigId(kDraught), draughts + 2);
   EXPECT_EQ(UIUtils::GetItemNumByConfigId(kGold), gold + 200);
+}
+
+// Once the war is won and its result closed, the instance's window that the player fought from reads what the war
+// changed: the marks earned, one attempt fewer and the sweep, and not the "not cleared yet" of before the war.
+TEST_F(CampaignFromTheBag, TheInstanceWindowReadsTheWonWarWhenTheResultCloses) {
+  IntoTheWarFromTheBag();
+  Advance(6s);  // the switch may be used
+  Tap(Map()->btnManager->autoBtn->node);
+  ASSERT_TRUE(Comes("The score", [&] { return IsShown("WarChapterScoreWindow"); }, 180s));
+  ASSERT_GT(War().GetChapter(kFirstInstance)->BestScore, 0);
+  Advance(1s);
+  Tap("WarChapterScoreWindow/mainRoot/header/close");
+  ASSERT_TRUE(Comes("The result closed", [&] { return !IsShown("WarChapterScoreWindow"); }, 3s));
+  Frame(3);
+  const auto info = UIManager::Instance().FindWindow<WarChapterInfoWindow>();
+  ASSERT_TRUE(info);
+  ASSERT_TRUE(IsShown("WarChapterInfoWindow"));
+  EXPECT_FALSE(info->scoreText->node->ActiveSelf()) << info->scoreText->PlainText();
+  EXPECT_TRUE(info->scoreCount->node->ActiveSelf());
+  const int32_t left = War().GetChapter(kFirstInstance)->SurplusNum;
+  EXPECT_EQ(info->allowTimes->PlainText(), fmt::format("{}/{}", left, info->define->DayNum));
+  EXPECT_LT(left, info->define->DayNum);
+  Picture("WarChapterInfoWindowAfterTheWar");
 }
 
 }  // namespace

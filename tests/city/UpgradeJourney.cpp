@@ -11,11 +11,13 @@
 #include "city/windows/BuildLevelUpWindow.h"
 #include "city/windows/CityWindowOpeners.h"
 #include "config/city/Buildings.h"
+#include "config/items/Items.h"
 #include "engine/canvas/Image.h"
 #include "engine/scene/Scene.h"
 #include "engine/text/Text.h"
 #include "events/quests/QuestsManager.h"
 #include "guild/GangManager.h"
+#include "items/ItemManager.h"
 #include "items/rewards/GameResource.h"
 #include "items/rewards/GameResourceSupllyWindow.h"
 #include "network/GameDocument.h"
@@ -27,7 +29,9 @@
 #include "sandbox/core/Player.h"
 #include "tests/city/CityJourney.h"
 #include "ui/framework/UIManager.h"
+#include "ui/helpers/Descriptions.h"
 #include "ui/helpers/QuickOpen.h"
+#include "ui/lists/ListView.h"
 #include "ui/widgets/ColorUtils.h"
 
 namespace game {
@@ -178,6 +182,18 @@ TEST_F(UpgradeJourney, TheRingLeadsToTheUpgradeWhoseCountDownItemsAndGoldShorten
   EXPECT_NEAR(Left(), before - 240, 1);
   EXPECT_FALSE(IsShown(Row(kHourglass, "use")));  // none left: the row offers the purchase
   EXPECT_TRUE(IsShown(Row(kHourglass, "buy")));
+  // Its price reads against the other pieces': the smallest piece costs the most a minute, so that a larger one is
+  // the better buy, and still far less than finishing a minute with gold.
+  const auto perMinute = [](int item, float price) {
+    const auto& row = *GameDocument::Instance()->ItemManager->GetItemDefineByID(item);
+    return price * 60.f / static_cast<float>(SpeedUpOption::ItemSeconds(row));
+  };
+  const auto& shown = *Find("SpeedUpWindow/SpeedUpOption" + std::to_string(kHourglass))->Get<SpeedUpOption>()->option;
+  for (const int larger : {kSeal, 110, 111}) {
+    const float price = GameDocument::Instance()->ItemManager->GetItemDefineByID(larger)->Gold;
+    EXPECT_GT(perMinute(kHourglass, static_cast<float>(shown.price)), perMinute(larger, price)) << larger;
+  }
+  EXPECT_LT(shown.price, UIUtils::GetValueByTimeToResOrMoney(60, kGold));
 
   // Buying asks, spends the price, and uses the piece.
   const int64_t gold = server->CurrentPlayer().Count(kGold);
@@ -365,6 +381,48 @@ TEST_F(UpgradeJourney, TheSpeedUpWindowFollowsItsJob) {
   EXPECT_FALSE(IsShown("MsgWindow"));
   EXPECT_FALSE(IsShown("SpeedUpWindow"));
   EXPECT_EQ(job->cancels, 0);
+}
+
+// The rows below the first three are reached by scrolling; using them must not take the list back up.
+TEST_F(UpgradeJourney, TheSpeedUpListKeepsItsPlaceWhileItsRowsAreTappedUsedAndBought) {
+  Start();
+  server->RunCommand("grant 110:3");
+  StartUpgrade();
+  OpenSpeedUp();
+  const Ref<ListView> list = UIManager::Instance().FindWindow<SpeedUpWindow>()->uGUIListView;
+  Drag("SpeedUpWindow/uGUIListView", {0, 300});
+  ASSERT_TRUE(RunUntil([&] { return list->RootPosY() == list->MaxRootPosY; }));  // past the end it springs back
+  const float end = list->RootPosY();
+  ASSERT_GT(end, 100);
+
+  // A press that wavers sideways, as a hand on a mouse does, neither scrolls nor uses.
+  const Vec2 use = CenterOf(Row(110, "use"));
+  Press(Row(110, "use"));
+  for (int step = 1; step <= 6; ++step) MoveTo(use + Vec2(2.5f * static_cast<float>(step), 0));
+  Release();
+  Frame(30);
+  EXPECT_EQ(list->RootPosY(), end);
+
+  // A tap uses one piece, and the count and the place hold through the seconds that follow.
+  int before = Left();
+  Tap(Row(110, "use"));
+  Frame(3);
+  EXPECT_NEAR(Left(), before - 300, 1);
+  EXPECT_EQ(TextOf(Row(110, "num")), "2");
+  Advance(3s);
+  EXPECT_EQ(list->RootPosY(), end);
+
+  // Bought and used through its question, which covers the window for a while: the list still stands where it was.
+  before = Left();
+  Tap(Row(kSeal, "buy"));
+  Frame(2);
+  Tap("MsgWindow/ConfirmBtn");
+  Frame(4);
+  EXPECT_EQ(server->Received<CS_FastBuyItem>().back()->ItemId, kSeal);
+  EXPECT_NEAR(Left(), before - 900, 1);
+  EXPECT_EQ(list->RootPosY(), end);
+  Advance(3s);  // the tips fade
+  Picture("SpeedUpWindowScrolled");
 }
 
 TEST_F(UpgradeJourney, BusyBuildersListTheirQueueAndTheVipRowAndGoldStillUpgrades) {

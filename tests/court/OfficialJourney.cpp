@@ -1,6 +1,7 @@
 #include <regex>
 
 #include "campaign/war/WarEffectManager.h"
+#include "common/text/Format.h"
 #include "config/court/Offices.h"
 #include "config/store/TableLoaderExtension.h"
 #include "court/office/OfficialListWindow.h"
@@ -19,6 +20,7 @@
 #include "ui/framework/MsgWindow.h"
 #include "ui/framework/UIManager.h"
 #include "ui/lists/EasyGrid.h"
+#include "ui/localisation/LanguageManager.h"
 #include "ui/widgets/UISelectGroup.h"
 
 namespace game {
@@ -134,6 +136,8 @@ TEST_F(OfficialJourney, TheSalaryIsCollectedOnceAndThePromotionShowsTheNewRank) 
   ASSERT_TRUE(ask);
   const std::string question = ask->MsgTxt->PlainText();
   EXPECT_TRUE(std::regex_match(question, std::regex("Rise to Reeve\\?\nCost: ([^ ]+x[0-9.]+[KM]? )+"))) << question;
+  // It is the offices' own promotion text, whose id the attributes' names do not use.
+  EXPECT_TRUE(question.starts_with(Format(ToLanguage(TextId{11008}), "Reeve", ""))) << question;
   Picture("OfficialWindow-promotionAsked");
   Tap("MsgWindow/ConfirmBtn");
   Advance(1s);

@@ -1,3 +1,5 @@
+#include "engine/canvas/Canvas.h"
+#include "engine/canvas/widgets/Slider.h"
 #include "engine/text/Text.h"
 #include "events/activities/ActivityManager.h"
 #include "events/signin/SignInManager.h"
@@ -8,6 +10,7 @@
 #include "ui/framework/UIManager.h"
 #include "ui/tabs/CommonTabPageWindow.h"
 #include "ui/tabs/TabPageHub.h"
+#include "ui/widgets/Sliders.h"
 
 namespace game {
 namespace {
@@ -161,6 +164,45 @@ TEST_F(SignInJourney, ThePageSignsInTodayAndMakesUpAMissedDayAfterAsking) {
   EXPECT_TRUE(page->AllowExit());
 }
 
+// The bar moves by boxes, so each box stands where the bar is full once its days are signed.
+TEST_F(SignInJourney, TheBarReachesEachBoxAsItsDaysAreSigned) {
+  server->RunCommand("signin 3");
+  TabPageHub::Init();
+  Await(GameDocument::Instance()->ActivityManager->RequestActivityList());
+  TabPageHub::Open(kSignInPage);
+  Frame(4);
+  Advance(1.2s);
+  const Ref<SignInWindow> page = UIManager::Instance().FindWindow<DailyActivityWindow>()->GetPage<SignInWindow>();
+  ASSERT_TRUE(page);
+  RunUntil([&] { return SignIn().Data() && page->ui.awardBoxs->ItemUsed.Count() == 3; });
+  Frame(2);
+  const auto fillEnd = [&] { return CanvasSpace::ScreenRect(page->ui.slider->slider->fill).Max().x; };
+  const auto boxAt = [&](int index) { return CenterOf(page->ui.awardBoxs->ItemUsed[index]).x; };
+  const auto day = [&](int number) { return page->ui.signInList->ItemUsed[number - 1]->Get<SignInListItem>(); };
+  const auto makeUp = [&](int number) {
+    Tap(day(number)->ui.buttonObj);
+    Frame(3);
+    Tap("MsgWindow/ConfirmBtn");
+    Frame(4);
+  };
+  const float start = fillEnd();
+  // Evenly along the bar, the last at its end.
+  EXPECT_NEAR(boxAt(1) - boxAt(0), boxAt(2) - boxAt(1), 1);
+  EXPECT_NEAR(boxAt(0) - start, boxAt(1) - boxAt(0), 1);
+
+  // One day signed: half way to the first box; three: at it.
+  Tap(day(3)->ui.buttonObj);
+  Frame(4);
+  EXPECT_NEAR(fillEnd(), (start + boxAt(0)) / 2, 2);
+  makeUp(1);
+  makeUp(2);
+  ASSERT_EQ(SignIn().Data()->SignTime, 3);
+  EXPECT_NEAR(fillEnd(), boxAt(0), 2);
+  EXPECT_EQ(BoxStateOf(3), 1);
+  Advance(3s);
+  Picture("SignInWindowFirstBox");
+}
+
 TEST(SignInBoxes, TheBarCountsTwoStepsPerBoxReachedAndOneBetweenBoxes) {
   SignInManager::Boxes boxes;
   for (const int day : {3, 5, 7}) {
@@ -172,6 +214,8 @@ TEST(SignInBoxes, TheBarCountsTwoStepsPerBoxReachedAndOneBetweenBoxes) {
   EXPECT_EQ(SignInWindow::BoxProgress(boxes, 3), 2);
   EXPECT_EQ(SignInWindow::BoxProgress(boxes, 0), 0);
   EXPECT_EQ(SignInWindow::BoxProgress(boxes, 7), 6);
+  // Each box stands where the progress is once it is reached.
+  for (int i = 0; i < 3; ++i) EXPECT_FLOAT_EQ(SignInWindow::BoxPlace(i, 3), static_cast<float>(2 * (i + 1)) / 6) << i;
 }
 
 }  // namespace

@@ -90,6 +90,33 @@ TEST_F(GuideQuestJourney, AFinishedQuestIsClaimedAndTheChapterIsClaimedBeforeIts
   EXPECT_EQ(quests->chapterId, 2);
 }
 
+// The chapter's rows run past the list's edge; the finger points at none that the player cannot see and tap.
+TEST_F(GuideQuestJourney, TheFingerScrollsAQuestBelowTheListsEdgeIntoViewBeforeItPoints) {
+  const Ref<GuideQuestWindow> window = Open();
+  Tap("GuideQuestWindow/panel/mainRoot");
+  server->RunCommand("quests");
+  Frame(4);
+  DismissNotices();
+  for (const int quest : {1001, 1002, 1003}) {
+    Tap(window->GetItemById(quest)->data.recieveBtn);
+    Frame(4);
+    DismissNotices();
+  }
+  const Ref<Node> claim = window->GetItemById(1004)->data.recieveBtn;
+  ASSERT_EQ(window->GetCurrentGuideObj(), claim);
+  ASSERT_TRUE(FingerShown());
+  // Reached where it stands, with no scrolling by the player; and the hand is on it.
+  EXPECT_EQ(WhyNotTappable(claim), "");
+  EXPECT_LT(glm::distance(CenterOf("GuideQuestWindow/mask/hand"), CenterOf(claim)), 2.f);
+  Advance(3s);  // the claims' tips fade; the finger stays until a touch
+  ASSERT_TRUE(FingerShown());
+  Picture("GuideQuestWindowLowerQuest");
+  Tap(claim);
+  Frame(4);
+  DismissNotices();
+  EXPECT_EQ(window->GetItemById(1004)->questsData->state, 3);
+}
+
 TEST_F(GuideQuestJourney, AChapterChangeShowsTheNextChapter) {
   const Ref<GuideQuestWindow> window = Open();
   server->RunCommand("chapter 2");

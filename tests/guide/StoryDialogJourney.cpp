@@ -1,7 +1,13 @@
+#include <algorithm>
+#include <cmath>
+
+#include "assets/AC_UI.h"
 #include "config/guide/Guide.h"
 #include "devtools/DebugConsole.h"
 #include "devtools/DebugConsoleSetup.h"
 #include "engine/core/Error.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/Node.h"
 #include "guide/dialog/DialogItem.h"
 #include "guide/dialog/DialogWindow.h"
@@ -101,6 +107,51 @@ TEST_F(StoryDialogJourney, ALineTypesOutATapCompletesItAndTheNextGoesOn) {
   ASSERT_TRUE(dialog.IsDone());
   EXPECT_EQ(dialog.Result(), -1);
   EXPECT_FALSE(IsShown(kWindow));
+}
+
+// The share of the places where the first picture is drawn at which the second shows another colour, on a grid laid
+// over both sprites.
+double Unlike(const Sprite& a, const Sprite& b) {
+  constexpr int kSteps = 60;
+  int drawn = 0, unlike = 0;
+  for (int i = 0; i < kSteps; ++i) {
+    for (int j = 0; j < kSteps; ++j) {
+      const auto at = [&](const Sprite& s) {
+        return s.texture->GetPixel(static_cast<int>(s.rect.x + (i + 0.5f) * s.rect.width / kSteps),
+                                   static_cast<int>(s.rect.y + (j + 0.5f) * s.rect.height / kSteps));
+      };
+      const Color first = at(a), second = at(b);
+      if (first.a < 0.5f) continue;
+      ++drawn;
+      const float gap =
+          std::max({std::abs(first.r - second.r), std::abs(first.g - second.g), std::abs(first.b - second.b)});
+      if (gap > 0.12f) ++unlike;
+    }
+  }
+  return drawn ? static_cast<double>(unlike) / drawn : 0;
+}
+
+// The elder who speaks for the guide has a face of his own: no look that a new lord may choose wears it, so a lord
+// never hears the elder speak with the lord's own face.
+TEST_F(StoryDialogJourney, TheEldersFaceIsNoLordsOwn) {
+  const Task<int> dialog = UIUtils::ShowDialog(kIntroduction, 0);
+  Frame(3);
+  Tap("DialogWindow/tap");
+  Frame();
+  Tap("DialogWindow/tap");
+  TypeOut();
+  ASSERT_EQ(TextOf("DialogWindow/left/plate/name"), "Elder Osric");
+  const Ref<Sprite> elder = AC_UI::GetAssetFromUI<Sprite>("GuideFigure");
+  ASSERT_TRUE(elder);
+  for (const std::string_view look : {"RoleFigure01", "RoleFigure02", "RoleFigure03", "RoleFigure04"}) {
+    const Ref<Sprite> lord = AC_UI::GetAssetFromUI<Sprite>(look);
+    ASSERT_TRUE(lord) << look;
+    EXPECT_GT(Unlike(*elder, *lord), 0.2) << look;
+  }
+  Picture("DialogWindowElder");
+  Tap("DialogWindow/tap");
+  Frame(2);
+  EXPECT_TRUE(dialog.IsDone());
 }
 
 TEST_F(StoryDialogJourney, HeroesStandInTheirModelOrInShadowAndLinesCloseByThemselves) {

@@ -1,10 +1,15 @@
 #include "army/window/DrillGroundWindow.h"
+#include "city/buildings/CityBuildBase.h"
+#include "city/scene/CityCamera.h"
+#include "city/scene/CitySceneManager.h"
 #include "common/text/Parse.h"
 #include "config/RowAssets.h"
 #include "config/items/Items.h"
+#include "config/shop/Market.h"
 #include "config/store/TableLoaderExtension.h"
 #include "court/captive/HeroReBirthWindow.h"
 #include "engine/canvas/Canvas.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/Node.h"
 #include "engine/text/InputField.h"
 #include "engine/text/Text.h"
@@ -16,16 +21,20 @@
 #include "heroes/window/HeroBaseAttributView.h"
 #include "heroes/window/HeroLoyalPanel.h"
 #include "heroes/window/HeroUpGradeLevel.h"
+#include "items/market/ItemMarketWindow.h"
 #include "protocol/city/Captives.h"
 #include "protocol/heroes/Heroes.h"
 #include "protocol/items/Crafting.h"
 #include "protocol/items/Purchases.h"
+#include "protocol/shop/Market.h"
 #include "tests/city/CityJourney.h"
 #include "ui/helpers/Formats.h"
 #include "ui/helpers/ItemCounts.h"
 #include "ui/items/TipPanelWindow.h"
+#include "ui/widgets/ButtonEffect.h"
 #include "ui/widgets/ModelContainers.h"
 #include "ui/widgets/ToggleGroups.h"
+#include "ui/widgets/ToggleList.h"
 
 namespace game {
 namespace {
@@ -457,6 +466,88 @@ TEST(Hero2WindowCombatKeys, TheDetailsListTheTenCombatAttributesInTheirOrder) {
             (List<propKey>{propKey::Attack, propKey::MagicAttack, propKey::Defense, propKey::MagicResistance,
                            propKey::Crit, propKey::Critical, propKey::CriticalBreak, propKey::Block,
                            propKey::AttackSpeed, propKey::Troops}));
+}
+
+// With no experience tomes the level-up says so and where they are sold, in place of a picker that has nothing to
+// count; the level-up button still asks for an amount. A tome bought at the Arena Shop is then there to feed.
+TEST_F(Hero2WindowJourney, WithoutTomesTheLevelUpSaysWhereToBuyThemAndOneBoughtThereFeedsTheHero) {
+  constexpr int kTome = 3003001, kCopper = 12, kTomePrice = 2000;
+  server->RunCommand("buildlv 1001 3");  // the market opens with the third level of the hall
+  server->RunCommand("set 12 5000");
+  Frame(2);
+  ASSERT_EQ(UIUtils::GetItemNumByConfigId(kTome), 0);
+  const auto window = OpenHeroes();
+  ASSERT_TRUE(window);
+  Tap(Concat(kActions, "details"));
+  Advance(1s);
+  const auto page = window->HeroBaseAttributHaveHeroView;
+  const auto levelUp = page->heroUpGradeLevel;
+  const auto openLevelUp = [&] {
+    Tap(Concat(page->node->Path(), "/level/levelUp"));
+    Frame(2);
+    ASSERT_TRUE(levelUp->node->ActiveSelf());
+  };
+  openLevelUp();
+  EXPECT_TRUE(levelUp->noItemsNote->ActiveInHierarchy());
+  EXPECT_TRUE(Shows("You have no tomes yet. The market's Arena Shop sells them for copper."));
+  EXPECT_FALSE(levelUp->countGroup->ActiveInHierarchy());
+  Picture("Hero2WindowLevelUpNoTomes");
+  Tap(Concat(levelUp->node->Path(), "/frame/buttons/levelUp"));
+  Frame(1);
+  EXPECT_TRUE(Shows("Choose how many to use."));
+  EXPECT_TRUE(server->Received<CS_HeroUpLv>().empty());
+
+  // Out to the market, where the Arena Shop sells a tome for copper.
+  Tap(Concat(levelUp->node->Path(), "/frame/Row/close"));
+  Frame(2);
+  Tap("Hero2Window/mainRoot/header/close");
+  Frame(2);
+  Tap("Hero2Window/mainRoot/header/close");
+  Frame(2);
+  ASSERT_FALSE(IsShown("Hero2Window"));
+  const auto market = CitySceneManager::Instance()->GetCityBuildBase(109);
+  ASSERT_TRUE(market);
+  const Vec3 at = market->node->Position();
+  CitySceneManager::Instance()->mCityCamera->node->Get<CameraTranslation>()->SetTarget(Vec3(at.x, at.y, 0), true);
+  Frame(2);
+  Tap(market->node);
+  Advance(1s);
+  Tap("tipMenu/slot0");
+  Frame(4);
+  const auto shop = UIManager::Instance().FindWindow<ItemMarketWindow>();
+  ASSERT_TRUE(shop);
+  Tap(shop->LeftToggles->Items.at(2)->node);
+  Frame(3);
+  ASSERT_EQ(shop->SelectedMarketType(), MarketType::MktpJingji);
+  Ref<ItemMarketListViewItem> row;
+  for (const auto& shown : shop->inshowItems) {
+    if (shown && shown->node->ActiveInHierarchy() && shown->Entry() && shown->Entry()->GoodsDefine->Id == kTome)
+      row = shown;
+  }
+  ASSERT_TRUE(row);
+  Tap(row->BuyButton->node);
+  Frame(2);
+  ASSERT_TRUE(IsShown("ItemMarketChooseNumWindow"));
+  Tap("ItemMarketChooseNumWindow/mainRoot/footer/buy");
+  Frame(3);
+  EXPECT_EQ(UIUtils::GetItemNumByConfigId(kTome), 1);
+  EXPECT_EQ(UIUtils::GetItemNumByConfigId(kCopper), 5000 - kTomePrice);
+  Tap("ItemMarketWindow/mainRoot/header/close");
+  Frame(2);
+
+  // Back at the hero, the tome is there to feed.
+  ASSERT_TRUE(OpenHeroes());
+  Tap(Concat(kActions, "details"));
+  Advance(1s);
+  openLevelUp();
+  EXPECT_FALSE(levelUp->noItemsNote->ActiveSelf());
+  EXPECT_TRUE(levelUp->countGroup->ActiveInHierarchy());
+  EXPECT_EQ(levelUp->maxPropNum->Value(), "1");
+  Tap(Concat(levelUp->node->Path(), "/frame/buttons/levelUp"));
+  Frame(3);
+  ASSERT_EQ(server->Received<CS_HeroUpLv>().size(), 1u);
+  EXPECT_EQ(server->Received<CS_HeroUpLv>().back()->ItemNum, 1);
+  EXPECT_EQ(UIUtils::GetItemNumByConfigId(kTome), 0);
 }
 
 }  // namespace

@@ -17,13 +17,16 @@
 #include "heroes/window/HeroUpGradeLevel.h"
 #include "items/ItemManager.h"
 #include "items/equipment/EquipAttrNameAndNum.h"
+#include "items/equipment/EquipWindow.h"
 #include "items/equipment/Hero2EquipView.h"
+#include "items/equipment/HeroEquipWindow.h"
 #include "items/equipment/ItemSelelctWindow.h"
 #include "items/model/ItemBase.h"
 #include "protocol/heroes/Heroes.h"
 #include "protocol/items/Equipment.h"
 #include "protocol/items/Items.h"
 #include "tests/city/CityJourney.h"
+#include "tests/items/EquipJourneyBase.h"
 #include "ui/framework/UIManager.h"
 #include "ui/items/ItemShowView.h"
 #include "ui/widgets/ModelContainers.h"
@@ -310,6 +313,77 @@ TEST_F(EquipJourney, AFigureStillLoadingWhileAPieceIsPutOnStandsBesideThePageOnc
   EXPECT_TRUE(stage.CurrGo());
   EXPECT_TRUE(stage.node->ActiveInHierarchy());
   EXPECT_EQ(view->Win->ShownModelHeroId(), kAldric);
+}
+
+// The ways a player puts pieces on and changes them, each followed by the figure: a slot's choice, a swap from the
+// piece's own window, the page closed and opened again, all pieces on and off, another hero, and the window of all
+// heroes' equipment opened over the page and closed.
+TEST_F(EquipJourney, TheFigureStandsBesideThePageWhicheverWayPiecesArePutOnOrChanged) {
+  server->RunCommand("grant 3101001:2,3001002:1,3102001:2,3103001:1");
+  Frame(2);
+  const auto view = OpenEquipment();
+  ASSERT_TRUE(view);
+  Ref<Hero2Window> window = view->Win;
+  const auto expectFigure = [&](std::string_view step, int hero) {
+    Advance(2s);
+    EXPECT_EQ(WhyNoFigure(*window->renderTextureTool), "") << step;
+    EXPECT_EQ(window->ShownModelHeroId(), hero) << step;
+  };
+  expectFigure("opened", kAldric);
+  Tap(view->EquipUiitems.at(0)->node->Find("frame/tap"));
+  Frame(3);
+  Tap("ItemSelelctWindow/equip");
+  Frame(3);
+  expectFigure("a slot's choice", kAldric);
+
+  Tap(view->EquipUiitems.at(0)->node->Find("frame/tap"));
+  Frame(3);
+  const auto piece = UIManager::Instance().FindWindow<EquipWindow>();
+  ASSERT_TRUE(piece);
+  Tap(piece->infoPanel->node->FindDeep("change"));
+  Frame(3);
+  const auto select = UIManager::Instance().FindWindow<ItemSelelctWindow>();
+  ASSERT_TRUE(select);
+  Tap(select->Rows().at(0)->node->Find("tap"));
+  Frame(2);
+  Tap("ItemSelelctWindow/equip");
+  Frame(3);
+  if (const auto still = UIManager::Instance().FindWindow<EquipWindow>()) Tap(still->node->FindDeep("close"));
+  Frame(3);
+  expectFigure("a swap", kAldric);
+
+  Tap("Hero2Window/mainRoot/header/close");
+  Frame(2);
+  Tap("Hero2Window/mainRoot/header/close");
+  Frame(3);
+  ASSERT_FALSE(IsShown("Hero2Window"));
+  window = OpenHeroPage("equipment");
+  ASSERT_TRUE(window);
+  expectFigure("opened again", kAldric);
+  Tap(std::string(kPage) + "actions/dressAll");
+  Frame(3);
+  expectFigure("all on", kAldric);
+  Tap(std::string(kPage) + "actions/undressAll");
+  Frame(3);
+  expectFigure("all off", kAldric);
+
+  Tap("Hero2Window/mainRoot/body/Row/stage/next");
+  Frame(3);
+  const int second = window->ShownModelHeroId();
+  EXPECT_NE(second, kAldric);
+  Tap(std::string(kPage) + "actions/dressAll");
+  Frame(3);
+  expectFigure("another hero's pieces", second);
+
+  Tap(std::string(kPage) + "actions/allHeroes");
+  Frame(3);
+  const auto all = UIManager::Instance().FindWindow<HeroEquipWindow>();
+  ASSERT_TRUE(all);
+  Advance(2s);
+  Tap("HeroEquipWindow/mainRoot/header/close");
+  Frame(3);
+  EXPECT_FALSE(IsShown("HeroEquipWindow"));
+  expectFigure("all heroes' window closed", second);
 }
 
 }  // namespace

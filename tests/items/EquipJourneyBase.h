@@ -3,6 +3,9 @@
 #include <string>
 #include <string_view>
 
+#include "engine/canvas/Image.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderTexture.h"
 #include "heroes/window/Hero2Window.h"
 #include "items/ItemManager.h"
 #include "items/equipment/EquipWindow.h"
@@ -10,8 +13,30 @@
 #include "network/GameDocument.h"
 #include "tests/city/CityJourney.h"
 #include "ui/framework/UIManager.h"
+#include "ui/widgets/ModelContainers.h"
 
 namespace game {
+
+// What stands in the way of a window's figure, if anything; empty when it is drawn: the figure under its stage's root,
+// and the stage's camera drawing into the picture that the window shows.
+inline std::string WhyNoFigure(RenderTextureTool& tool) {
+  std::string why;
+  const Ref<Node> figure = tool.CurrGo();
+  if (!figure) why += " no figure;";
+  if (figure && !figure->ActiveInHierarchy()) why += " the figure is hidden;";
+  if (!tool.Root) why += " the stage is gone;";
+  if (figure && tool.Root && figure->Parent() != tool.Root) why += " the figure is off the stage;";
+  if (!tool.RImag || !tool.RImag->node->ActiveInHierarchy()) {
+    why += " the picture is hidden;";
+  } else if (!tool.RImag->GetTexture() || !tool.RenderCamera ||
+             tool.RImag->GetTexture().Get() != static_cast<Texture*>(tool.RenderCamera->targetTexture.Get())) {
+    why += " the camera draws elsewhere;";
+  }
+  if (!tool.RenderCamera || !tool.RenderCamera->Enabled() || !tool.RenderCamera->node->ActiveInHierarchy()) {
+    why += " the camera is off;";
+  }
+  return why;
+}
 
 // A lord in the city who dresses the first hero and opens the equipment window on a worn piece.
 class EquipJourneyBase : public CityJourney {

@@ -7,6 +7,8 @@
 #include "config/shop/Market.h"
 #include "config/store/TableLoaderExtension.h"
 #include "engine/canvas/Canvas.h"
+#include "engine/canvas/Image.h"
+#include "engine/canvas/layout/Layout.h"
 #include "engine/canvas/widgets/Slider.h"
 #include "engine/render/Camera.h"
 #include "engine/text/GlyphAtlas.h"
@@ -236,6 +238,20 @@ TEST_F(ItemMarketJourney, TheCityMarketSellsAChosenAmountLocksGoodsAndRefreshesF
     EXPECT_EQ(count == "No limit", none) << count;
     EXPECT_EQ(row->NotLimitText->node->ActiveSelf(), none) << count;
     EXPECT_EQ(row->GroupGoodNumText->node->ActiveSelf(), !none) << count;
+    // The word is a small badge at the icon's foot: it sits on its plate and leaves the picture to be seen.
+    EXPECT_EQ(row->ItemShowView->vNumBadge->ActiveInHierarchy(), none) << count;
+    if (!none) continue;
+    Layout::RebuildNow(row->node);
+    const auto word = WordsOnScreen(row->ItemShowView->GetItemNumText());
+    ASSERT_TRUE(word);
+    const Rect plate = CanvasSpace::ScreenRect(row->ItemShowView->vNumBadge);
+    const Rect picture = CanvasSpace::ScreenRect(row->ItemShowView->vNomalItemImg->node);
+    EXPECT_GE(word->Min().x, plate.Min().x - 1);
+    EXPECT_LE(word->Max().x, plate.Max().x + 1);
+    EXPECT_GE(word->Min().y, plate.Min().y - 1);
+    EXPECT_LE(word->Max().y, plate.Max().y + 1);
+    const Rect over = plate.Intersection(picture);
+    EXPECT_LT(std::max(over.width, 0.f) * std::max(over.height, 0.f), picture.width * picture.height / 5);
   }
   EXPECT_GT(unlimited, 0);
   EXPECT_FALSE(window->View->RefreshButton->node->ActiveInHierarchy());
@@ -253,7 +269,10 @@ TEST_F(ItemMarketJourney, TheCityMarketSellsAChosenAmountLocksGoodsAndRefreshesF
   Frame(2);
   ASSERT_TRUE(IsShown("ItemMarketChooseNumWindow"));
   EXPECT_FALSE(Shows("You may buy:")) << AllTexts();
-  EXPECT_TRUE(Shows("Unlimited"));
+  // The box calls an unlimited stock by the same words as the card it was opened from.
+  const auto writ = UIManager::Instance().FindWindow<ItemMarketChooseNumWindow>();
+  EXPECT_EQ(writ->InStockNum->Value(), RowOf(kWrit)->NotLimitText->Value());
+  EXPECT_EQ(writ->InStockNum->Value(), RowOf(kWrit)->ItemShowView->GetItemNumText()->Value());
   Picture("ItemMarketChooseNumWindowUnlimited");
   Tap("ItemMarketChooseNumWindow/mainRoot/footer/buy");
   Frame(3);

@@ -1,10 +1,14 @@
 #include "city/hospital/HospitalManager.h"
 #include "city/hospital/window/HospitalWindow.h"
+#include "config/army/Armies.h"
+#include "config/store/TableLoaderExtension.h"
 #include "engine/text/Text.h"
 #include "platform/analytics/Leaderboard.h"
 #include "platform/services/LocalServices.h"
+#include "protocol/army/Armies.h"
 #include "protocol/city/Hospital.h"
 #include "tests/troops/TroopsJourney.h"
+#include "ui/localisation/LanguageManager.h"
 
 namespace game {
 namespace {
@@ -56,6 +60,51 @@ TEST_F(HospitalWindowJourney, ChosenCountsSetTheCostsAndAHealingCountsDown) {
   Picture("HospitalWindowHealing");
   Advance(300s);
   EXPECT_FALSE(GameDocument::Instance()->HospitalManager->Hospital->inHeal());
+}
+
+// Only kinds with someone wounded are rows: one healed or given up in full goes, and the count and costs follow.
+TEST_F(HospitalWindowJourney, AKindWithNoOneLeftToHealLeavesTheList) {
+  server->RunCommand("grant 13:100000,14:100000,15:100000,16:100000,10:1000");
+  server->RunCommand("wound 1001 40");
+  server->RunCommand("wound 2001 20");
+  Frame(2);
+  const auto rowNames = [&] {
+    List<std::string> names;
+    for (const auto& row : Find("HospitalWindow")->Get<HospitalWindow>()->leftList) {
+      names.push_back(ToLanguage(ToSoldierDefine(row->id)->NameId));
+    }
+    return names;
+  };
+  auto window = Open();
+  ASSERT_EQ(window->leftList.Count(), 2);
+  // The row names its soldiers after the window's own word; the level mark of the hero rows is another text.
+  EXPECT_EQ(TextOf("HospitalWindow/soldierRow(Clone)/name"), "Wounded " + rowNames()[0]);
+
+  // The second kind given up in full: the server's update leaves the first alone.
+  window->leftList[0]->curNum.SetValue(0);
+  Tap("HospitalWindow/choosing/giveUp");
+  Frame(2);
+  Tap("MsgWindow/ConfirmBtn");
+  Frame(4);
+  window = Find("HospitalWindow")->Get<HospitalWindow>();
+  ASSERT_EQ(window->leftList.Count(), 1);
+  EXPECT_EQ(window->leftList[0]->id, 1001);
+  EXPECT_EQ(window->SoldierNumTxt->Value(), "40/2000");
+  EXPECT_EQ(window->resNeedDic.Get(13, 0), 1000);  // 40 × 25 food
+  Picture("HospitalWindowOneKind");
+
+  // A server that still lists a kind with no one in it: that kind has no row, and with nobody left the window is empty.
+  server->Push(SC_SoldInfo{.SoldInjured = {New<SoldBean>(SoldBean{.SoldId = 2001, .SoldNum = 0}),
+                                           New<SoldBean>(SoldBean{.SoldId = 1001, .SoldNum = 40})}});
+  Frame(3);
+  EXPECT_EQ(Find("HospitalWindow")->Get<HospitalWindow>()->leftList.Count(), 1);
+  server->Push(SC_SoldInfo{.SoldInjured = {New<SoldBean>(SoldBean{.SoldId = 1001, .SoldNum = 0})}});
+  Frame(3);
+  window = Find("HospitalWindow")->Get<HospitalWindow>();
+  EXPECT_TRUE(window->leftList.empty());
+  EXPECT_TRUE(window->emptyObj->ActiveSelf());
+  EXPECT_EQ(window->SoldierNumTxt->Value(), "0/2000");
+  Picture("HospitalWindowEmpty");
 }
 
 TEST_F(HospitalWindowJourney, ARefusedHealingShowsItsTip) {

@@ -66,6 +66,7 @@ TEST_F(SoldierUpgradeJourney, TotalsFollowTheSoldiersAndARowLeadsToTheDetails) {
   ASSERT_TRUE(details);
   EXPECT_EQ(details->currSoldier->soldierId, details->soldierList.front()->soldierId);
   EXPECT_EQ(details->soldierList.Count(), 3);
+  EXPECT_TRUE(Shows("Strategy Attack"));  // the attribute's name, not the offices' question that shares no id with it
   Picture("SoldierDetails");
   details->FinishWindow();
   Frame(2);

@@ -210,6 +210,30 @@ TEST_F(ListViewTest, ARowThatDoesNotDragLeavesTheListStill) {
   EXPECT_EQ(list->RootPosY(), 0);
 }
 
+// A tap that wavers sideways, as a mouse or a thumb does, is not a scroll.
+TEST_F(ListViewTest, OnlyTheVerticalPartOfADragScrollsTheList) {
+  list->UpdateList(Numbers(100));
+  list->SetScrollPercent(0.5f);
+  const float middle = list->RootPosY();
+  const Ref<Node> row = list->ContentAt(Realised()[4]);
+  const engine::Vec2 at = CenterOf(row);
+  Press(row);
+  for (int step = 1; step <= 8; ++step) MoveTo(at + engine::Vec2(3.f * static_cast<float>(step), 0));
+  Release();
+  Frame(30);
+  EXPECT_EQ(list->RootPosY(), middle);
+
+  // Up and to the side scrolls as far as straight up would.
+  Drag(row, {0, 120});
+  Frame(30);
+  const float straight = list->RootPosY() - middle;
+  list->SetScrollPercent(0.5f);
+  Drag(list->ContentAt(Realised()[4]), {160, 120});
+  Frame(30);
+  EXPECT_GT(straight, 60);
+  EXPECT_NEAR(list->RootPosY() - middle, straight, 1);
+}
+
 TEST_F(ListViewTest, AGridThatFillsItsWidthSharesItAmongItsColumnsAndFollowsIt) {
   list->ListViewItem->FillWidth = true;
   list->UpdateList(Numbers(9));
@@ -281,6 +305,40 @@ TEST_F(ListViewTest, ARowThatARefillGaveAnotherEntryTakesNoTapUntilItHasStoodSti
   list->UpdateList(List<int>{2, 1, 0});
   EXPECT_FALSE(list->IsSettling());
   EXPECT_EQ(ClaimRow::claimed, (List<int>{2, 1, 3, 2}));
+}
+
+// The finger went down before the refill: what it let go of is not what it pressed.
+TEST_F(ListViewTest, APressThatBeganOnAnotherEntryClicksNothingOnRelease) {
+  InstantiateXml(R"(
+    <Panel name="Claims" width="400" height="200" padding="0">
+      <List name="list" height="200">
+        <Image name="row" sprite="PanelCard" component="ClaimRow" anchor="top-left" size="396 46" active="false"
+               ItemHeight="50" onClick="OnClaim"/>
+      </List>
+    </Panel>)",
+                 UIManager::Instance().root);
+  const auto claims = Find("Claims/list")->Get<ListView>();
+  ClaimRow::claimed.clear();
+  const Ptr<int> first = New<int>(1), second = New<int>(2), third = New<int>(3);
+  claims->UpdateList(List<Ptr<int>>{first, second, third});
+  Frame();
+  const auto row = [&](int index) { return claims->ContentAt(index); };
+
+  // Down on road 2; the list is sorted again under the finger and road 3 takes the row.
+  Press(row(1));
+  claims->UpdateList(List<Ptr<int>>{first, third, second});
+  Frame();
+  Release();
+  EXPECT_TRUE(ClaimRow::claimed.empty());
+
+  // Once the rows have stood still, a new press on it claims what it shows; one on a row that kept its road always
+  // did.
+  Press(row(0));
+  claims->UpdateList(List<Ptr<int>>{first, second, third});
+  Release();
+  Advance(0.6s);
+  Tap(row(1));
+  EXPECT_EQ(ClaimRow::claimed, (List<int>{1, 2}));
 }
 
 TEST_F(ListViewTest, WarnsWhenScrolledBeforeItHasData) {

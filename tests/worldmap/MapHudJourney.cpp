@@ -40,6 +40,7 @@
 #include "worldmap/data/WorldMapFavoriteManager.h"
 #include "worldmap/data/WorldMapManager.h"
 #include "worldmap/links/HrefHub.h"
+#include "worldmap/tiles/MapItemData.h"
 #include "worldmap/ui/BanditView.h"
 #include "worldmap/ui/Migrate.h"
 #include "worldmap/ui/MiniMapWindow.h"
@@ -187,6 +188,35 @@ TEST_F(MapHudJourney, TheHudPointsHomeAndFindsAMonsterOrACity) {
   EXPECT_FALSE(IsShown("WorldMapSearchCityWindow"));
   EXPECT_FALSE(IsShown("WorldMapSearchWindow"));
   EXPECT_TRUE(ShowsTile(384, 128));
+}
+
+// The resources tab finds a point of the kind and level chosen, as the monster tab finds raiders: the map moves to the
+// nearest farmland of level 1 instead of saying that nothing is near.
+TEST_F(MapHudJourney, TheResourcesTabFindsTheNearestPointOfTheKindChosen) {
+  ASSERT_TRUE(OntoTheMap());
+  ASSERT_FALSE(GameDocument::Instance()->GuideManager->IsFirstSearch()) << "the guide would choose the target itself";
+  const WorldMapIndex home = Centre();
+  Tap("WorldMapUIWindow/tools/search/icon");
+  ASSERT_TRUE(IsShown("WorldMapSearchWindow"));
+  // The town may still be confirming the features it has opened, under the waiting mask.
+  ASSERT_TRUE(RunUntil([&] { return CanTap("WorldMapSearchWindow/search"); }, 5s))
+      << WhyNotTappable("WorldMapSearchWindow/search");
+  Tap("WorldMapSearchWindow/search");
+  RunUntil([&] { return !IsShown("WorldMapSearchWindow"); }, 5s);
+  ASSERT_FALSE(server->Received<CS_Search>().empty());
+  const Ptr<CS_Search> sent = server->Received<CS_Search>().back();
+  EXPECT_EQ(sent->SceneType, 13001) << "the resources tab starts on farmland";
+  EXPECT_EQ(sent->Level, 1);
+  Advance(2s);
+  EXPECT_FALSE(Shows("Nothing of that kind was found nearby."));
+  const WorldMapIndex found = Centre();
+  EXPECT_NE(found, home);
+  ASSERT_TRUE(RunUntil([&] { return ViewAt(found.x, found.y) && ViewAt(found.x, found.y)->data; }, 5s));
+  const Ptr<SC_ViewMoveOne> point = ViewAt(found.x, found.y)->data->dynamicData;
+  ASSERT_TRUE(point);
+  EXPECT_EQ(point->SceneTypeSub, 13001);
+  EXPECT_EQ(point->Level, 1);
+  Picture("WorldMapResourceFound");
 }
 
 TEST_F(MapHudJourney, BookmarksGoToAndChatLinksMoveTheMap) {

@@ -97,6 +97,8 @@ void WarChapterInfoWindow::DoEnable() {
   if (const Ref<GameDocument> document = Document(); document && document->PlayerManager) {
     document->PlayerManager->playerDataEvent.Add(this, &WarChapterInfoWindow::RefreshBtnState);
   }
+  // Hidden under the war it opened, the window heard nothing of the progress that the war's end brought.
+  if (define) UpdateData();
 }
 
 void WarChapterInfoWindow::DoDisable() {

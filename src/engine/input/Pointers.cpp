@@ -282,6 +282,15 @@ Ref<Node> Bubble(Ref<Node> node, PointerAction action, PointerEvent& event) {
   return handler;
 }
 
+void CancelClicksWithin(Ref<Node> node) {
+  if (!node) return;
+  for (Pointer& pointer : state->pointers) {
+    if (pointer.down && (IsWithin(pointer.clickTarget, node) || IsWithin(pointer.event.pressHit.node, node))) {
+      pointer.event.canClick = false;
+    }
+  }
+}
+
 float DragThreshold() { return kDragThreshold * std::max(1.f, Screen::Size().y / kDesignSize.y); }
 void SetEnabled(bool enabled) { state->enabled = enabled; }
 bool IsEnabled() { return state->enabled; }

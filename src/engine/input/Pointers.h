@@ -24,6 +24,10 @@ Ref<Node> FindHandler(Ref<Node> node, PointerAction action);
 /// Sends to that node and returns it.
 Ref<Node> Bubble(Ref<Node> node, PointerAction action, PointerEvent& event);
 
+/// Every pointer that went down on this node or inside it lets go without clicking: what it pressed is no longer what
+/// lies under it.
+void CancelClicksWithin(Ref<Node> node);
+
 /// How far a pressed pointer moves, in screen pixels, before it drags.
 float DragThreshold();
 

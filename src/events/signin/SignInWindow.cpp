@@ -238,11 +238,23 @@ int SignInWindow::BoxProgress(const SignInManager::Boxes& boxes, int signTime) {
   return p;
 }
 
+float SignInWindow::BoxPlace(int index, int count) {
+  return count > 0 ? static_cast<float>(2 * (index + 1)) / static_cast<float>(2 * count) : 0;
+}
+
 void SignInWindow::RefreshSignInBoxList(const SignInManager::Boxes& boxes) {
   if (ui.bottomBar) ui.bottomBar->SetActive(true);
   List<Ptr<SignInBoxItemData>> list;
   for (const auto& [day, box] : boxes) list.push_back(box);
   ui.awardBoxs->SetCount(list);
+  // The bar moves by steps of boxes, not of days, so each box stands where the bar is full up to it.
+  const int count = ui.awardBoxs->ItemUsed.Count();
+  for (int i = 0; i < count; ++i) {
+    const Ref<Node> copy = ui.awardBoxs->ItemUsed[i];
+    const float place = BoxPlace(i, count);
+    copy->SetAnchors({place, 0.5f}, {place, 0.5f});
+    copy->SetAnchoredPosition({0, 0});
+  }
   const int signTime = SignIn().Data() ? SignIn().Data()->SignTime : 0;
   ui.slider->Init(static_cast<float>(BoxProgress(boxes, signTime)), 0, static_cast<float>(2 * boxes.Count()));
 }

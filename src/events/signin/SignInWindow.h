@@ -87,6 +87,8 @@ class SignInWindow : public Component, public CommonTabPageWindow::ITabPagePrefa
   void RefreshSignInBoxList(const SignInManager::Boxes& boxes);
   /// The progress along the boxes: two steps per box reached, one more while between two boxes.
   static int BoxProgress(const SignInManager::Boxes& boxes, int signTime);
+  /// Where box `index` of `count` stands along the bar, from 0 to 1: where the progress stands once it is reached.
+  static float BoxPlace(int index, int count);
   static std::string Week(int dayOfWeek);
 
  protected:

@@ -197,6 +197,8 @@ Task<> GuideQuestWindow::WaitForPointDown() {
   co_await EndOfFrame(this);
   const Ref<Node> target = GetCurrentGuideObj();
   if (!target) co_return;
+  // A quest below the list's edge is scrolled up first: the finger points only at what the player can tap.
+  GuideUtils::BringIntoView(target);
   constexpr int kCircle = 2, kWidth = 168, kHeight = 69;
   DrawMask(kCircle, CaculateOrigin(target), kWidth, kHeight, 0, 0);
   guidePointDown->SetClick({this, &GuideQuestWindow::OnGuideEnd});

@@ -324,6 +324,7 @@ void GuideStep::OnPointDown() { isPointDown = true; }
 Task<bool> GuideStep::WaitForClickObj(Ref<Node> temp) {
   if (temp) targetObj = temp;
   if (!targetObj) co_return false;
+  GuideUtils::BringIntoView(targetObj);
   origin = CaculateOrigin(targetObj);
   waitClick = true;
   co_await WaitForClick();

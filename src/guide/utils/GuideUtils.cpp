@@ -3,6 +3,7 @@
 #include "common/text/Strings.h"
 #include "config/player/Quests.h"
 #include "engine/canvas/Canvas.h"
+#include "engine/canvas/widgets/ScrollRect.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Node.h"
 #include "events/quests/QuestsManager.h"
@@ -50,6 +51,21 @@ Vec2 GuideUtils::GetCenterInCanvas(Ref<Node> target) {
   const Vec3& bottomRight = corners[3];
   return WordToCanvasPos(Vec3(bottomLeft.x + (bottomRight.x - bottomLeft.x) / 2,
                               bottomLeft.y + (topLeft.y - bottomLeft.y) / 2, bottomLeft.z));
+}
+
+void GuideUtils::BringIntoView(Ref<Node> target) {
+  if (!target) return;
+  for (Ref<Node> above = target->Parent(); above; above = above->Parent()) {
+    const Ref<ScrollRect> scroll = above->Get<ScrollRect>();
+    if (!scroll || !scroll->IsRunning() || !scroll->content || !target->IsUnder(scroll->content)) continue;
+    // The entry is the content's child that holds the element; one larger than the view, as a whole tree, shows only
+    // the element.
+    Ref<Node> entry = target;
+    while (entry->Parent() && entry->Parent() != scroll->content) entry = entry->Parent();
+    const Ref<Node> view = scroll->viewport ? scroll->viewport : scroll->node;
+    const bool fits = glm::all(glm::lessThanEqual(entry->Size(), view->Size()));
+    scroll->ScrollIntoView(fits ? entry : target);
+  }
 }
 
 void GuideUtils::OpenChapterQuickGuide(const List<std::string>& data) {

@@ -20,6 +20,9 @@ Vec2 ScreenToCanvasPos(Vec2 world);
 Vec2 WordToCanvasPos(Vec3 world);
 /// The centre of the element's corners, axis by axis.
 Vec2 GetCenterInCanvas(Ref<Node> target);
+/// Scrolls each scroll area that holds the element so that the whole entry it lies in shows: the finger never points
+/// past a list's edge, where a tap would miss it, and the mask it draws keeps the player from scrolling there.
+void BringIntoView(Ref<Node> target);
 
 /// Runs the first quick-open entry of a quest. Nothing for an empty one.
 void OpenChapterQuickGuide(const List<std::string>& data);

@@ -79,7 +79,7 @@ void HeroUpLevelProp::OnLongPress() {
 COMPONENT(HeroUpGradeLevel, Component,
           FIELDS(headIcon, bgHead, heroName, lv, next_lv, addExp, maxPropNum, slider_exp, slider_addExp,
                  heroUpLevelProps_Parent, panelMask, NumInputSlider),
-          OPTIONAL(Effect), ACTIONS(HeroUpLevel, OneKeyHeroUpLevel, Close));
+          OPTIONAL(Effect, noItemsNote, countGroup), ACTIONS(HeroUpLevel, OneKeyHeroUpLevel, Close));
 
 void HeroUpGradeLevel::OnCreate() {
   heroUpLevelProps = heroUpLevelProps_Parent->GetAllInChildren<HeroUpLevelProp>(true);
@@ -117,8 +117,13 @@ void HeroUpGradeLevel::Refresh() {
     Close();
     return;
   }
-  for (size_t i = 0; i < itemDefines.size() && i < heroUpLevelProps.size(); ++i)
+  bool anyHeld = false;
+  for (size_t i = 0; i < itemDefines.size() && i < heroUpLevelProps.size(); ++i) {
     heroUpLevelProps[i]->Show(itemDefines[i], {this, &HeroUpGradeLevel::SelectItem});
+    anyHeld = anyHeld || heroUpLevelProps[i]->itemBase;
+  }
+  if (noItemsNote) noItemsNote->SetActive(!anyHeld);
+  if (countGroup) countGroup->SetActive(anyHeld);
   // The chosen widget stays chosen while it still has a stack.
   const auto kept = std::ranges::find(heroUpLevelProps, currSelectItem);
   if (currSelectItem && kept != heroUpLevelProps.end() && (*kept)->itemBase) {

@@ -57,6 +57,9 @@ class HeroUpGradeLevel : public Component, public INumInputSliderAction {
   Ref<Node> heroUpLevelProps_Parent;
   List<Ref<HeroUpLevelProp>> heroUpLevelProps;
   Ref<Node> panelMask;
+  /// Shown in place of the amount picker while the player holds none of the experience items: it says where they
+  /// come from.
+  Ref<Node> noItemsNote, countGroup;
   Ref<ParticleSystem> Effect;
   Ref<NumInputSlider> NumInputSlider;
 

@@ -135,6 +135,7 @@ void ItemMarketListViewItem::SetData(const std::any& data, Ref<ListView> listVie
   }
   if (const auto count = ItemShowView->GetItemNumText()) {
     count->SetText(left >= 0 ? std::to_string(left) : ToLanguage(kNoLimit));
+    ItemShowView->ShowCountAsWord(left < 0);
   }
   const bool grey = soldOut || left == 0;
   ShowNode(SealOffObj, grey);

@@ -21,7 +21,7 @@ COMPONENT(ItemShowView, Component,
           OPTIONAL(clickShowDetail, hideWhenEnglish, vNum, vItemName, vItemDec, vItemLevel, vNomalItemImg,
                    vNomalItemImgBG, vHeroItemImg, vHeroItemImgBG, VItemLevelGameObject, vItemActionButton,
                    vLongPressEventTrigger, BgEffect, ItemSelect, HeroSelect, ItemIconHead, ItemIconHeadBg, IsBigUi,
-                   ShowStrenthTxt, EquipStrenthText));
+                   ShowStrenthTxt, EquipStrenthText, vNumBadge, wordFontSize));
 
 void ItemShowView::OnEnable() { TryInitView(); }
 
@@ -64,9 +64,21 @@ void ItemShowView::InitView() {
     ItemIconHead->SetAlignment(TextAlign::Center);
     if (const Ref<Outline> outline = label->Get<Outline>()) outline->SetEnabled(false);
   }
-  if (vNum) vNum->node->GetOrAdd<Outline>()->SetColor(Color{0, 0, 0, 1});
+  if (vNum) {
+    vNum->node->GetOrAdd<Outline>()->SetColor(Color{0, 0, 0, 1});
+    numberFontSize = vNum->FontSize();
+    numberAlign = vNum->Alignment();
+  }
   AddStrenthText();
   inited = true;
+}
+
+void ItemShowView::ShowCountAsWord(bool word) {
+  TryInitView();
+  if (vNumBadge) vNumBadge->SetActive(word && vNum);
+  if (!vNum) return;
+  vNum->SetFontSize(word && wordFontSize > 0 ? wordFontSize : numberFontSize);
+  vNum->SetAlignment(word ? TextAlign::Center : numberAlign);
 }
 
 void ItemShowView::AddStrenthText() {

@@ -3,6 +3,10 @@
 #include "engine/scene/Component.h"
 #include "ui/items/IItemShowView.h"
 
+namespace engine {
+enum class TextAlign;
+}  // namespace engine
+
 namespace game {
 
 /// The standard item icon: `view->SetConfigId(id, count, true)`. The template "ItemShowView" carries one.
@@ -25,10 +29,16 @@ class ItemShowView : public Component, public IItemShowView {
   bool ShowStrenthTxt = true;
   /// The upgrade mark, made at initialisation.
   Ref<Node> EquipStrenthText;
+  /// The plate behind a count that is a word ("No limit"), and that word's size: a word is a small badge on the
+  /// icon's foot, where a number stands large in its corner.
+  Ref<Node> vNumBadge;
+  int wordFontSize = 0;
 
   Ptr<ItemShowControler> SetConfigId(int configId, int num, bool longPressTip);
   void InitView();
   void AddStrenthText();
+  /// Draws the count text, as set by the caller, as a word on its plate or as a number.
+  void ShowCountAsWord(bool word);
 
   Ref<Image> GetNomalItemImageView() override { return vNomalItemImg; }
   Ref<Image> GetHeroItemImageView() override { return vHeroItemImg; }
@@ -61,6 +71,8 @@ class ItemShowView : public Component, public IItemShowView {
 
   Ptr<ItemShowControler> Controler;
   bool inited = false;
+  int numberFontSize = 0;
+  engine::TextAlign numberAlign{};
 };
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include "common/pool/GameObjectPool.h"
 #include "common/text/Format.h"
+#include "engine/input/Pointers.h"
 #include "engine/scene/Reflect.h"
 #include "engine/scene/Time.h"
 
@@ -49,10 +50,11 @@ void BaseListViewItem::OnDragPossible(PointerEvent& event) {
   if (JustReplaced()) event.canClick = false;
 }
 
+// By the vertical part of the movement alone: a finger that wavers sideways while it taps a row leaves the list where
+// it is.
 void BaseListViewItem::OnDrag(PointerEvent& event) {
   if (!drag || !mListView) return;
-  const float speed = kDragFactor * glm::length(event.delta);
-  mListView->OnScroll(event.delta.y > 0 ? speed : -speed);
+  mListView->OnScroll(kDragFactor * event.delta.y);
 }
 
 // ---- Binding
@@ -124,6 +126,8 @@ void ListView::MarkReplacedRows(const List<std::pair<int, uint64_t>>& before) {
     if (!IsSettling()) _settlingFrom = now;
     _stillSince = row->replacedAt_ = now;
     _settlingPose = RootPose();
+    // A finger already down on the row pressed the entry before; letting go claims nothing.
+    Pointers::CancelClicksWithin(row->node);
   }
 }
 

@@ -170,7 +170,12 @@ void HospitalWindow::Refresh() {
   SelectAllTxt->SetText(ToLanguage(kSelectAll));
   const Hospital& ward = Ward();
   const bool healing = ward.nearlyMessage && ward.healNeedTime() > 0;
-  const int wounded = ward.needHealingList.Count();
+  // A kind that the server still lists with no one wounded, as after it was healed or given up, has nothing to heal.
+  List<Ptr<Soldier>> woundedKinds;
+  for (const auto& soldier : ward.needHealingList) {
+    if (soldier && soldier->num > 0) woundedKinds.push_back(soldier);
+  }
+  const int wounded = woundedKinds.Count();
   const bool empty = !healing && wounded == 0;
   const bool toHeal = !healing && wounded > 0;
   for (const auto& object : inCureObjs) object->SetActive(healing);
@@ -183,7 +188,7 @@ void HospitalWindow::Refresh() {
   } else {
     int64_t sum = 0;
     if (toHeal) {
-      for (const auto& soldier : ward.needHealingList) sum += soldier->num;
+      for (const auto& soldier : woundedKinds) sum += soldier->num;
     }
     SoldierNumTxt->SetText(std::to_string(sum) + "/" +
                            std::to_string(ward.nearlyMessage ? ward.nearlyMessage->Capacity : 0));
@@ -197,7 +202,7 @@ void HospitalWindow::Refresh() {
       rows.push_back(New<HospitalSoldierData>(entry->SoldId, entry->Num, this));
     }
   } else {
-    for (const auto& soldier : ward.needHealingList) {
+    for (const auto& soldier : woundedKinds) {
       rows.push_back(New<HospitalSoldierData>(soldier->soldierId, soldier->num, this));
     }
   }
