@@ -4,6 +4,7 @@
 #include "config/player/Player.h"
 #include "common/text/Format.h"
 #include "common/text/Parse.h"
+#include "common/text/ParseExcelStringTool.h"
 #include "common/text/Strings.h"
 #include "config/app/Global.h"
 #include "config/items/Items.h"
@@ -39,19 +40,32 @@ struct Titles {
   SAVED(held, worn);
 };
 
-// The VIP points gathered in all, the day of each level's last free box and the levels whose box was bought.
+// The VIP points gathered in all, the day of each level's last free box, the levels whose box was bought and the
+// last day logged in on.
 struct VipProgress {
   int64_t points = 0;
   std::map<int, int64_t> claimedOnDay;
   std::set<int> bought;
-  SAVED(points, claimedOnDay, bought);
+  int64_t loggedInOn = -1;
+  SAVED(points, claimedOnDay, bought, loggedInOn);
 };
 
 SC_TalentsInfo& Talents(Player& player);
 
-constexpr int kLoginPoints = 20;
+constexpr int kSignInPointsBuff = 6;
 
 int64_t Today() { return Now() / kDay; }
+
+// The VIP points that a day's first log-in gives at that level: the value of its sign-in privilege.
+int32_t LoginPoints(const VipDefine& row) {
+  int32_t points = 0;
+  if (const auto privileges = game::ParseExcelStringTool::GetIntVec2(row.Privilege, ',', ':')) {
+    for (const game::IntPair& privilege : *privileges) {
+      if (privilege.x == kSignInPointsBuff) points = privilege.y;
+    }
+  }
+  return points;
+}
 
 // The record follows the points: the highest row whose Point the total reaches is the level; a row's free box waits
 // once a day from its level on, and its VIP box can be bought once.
@@ -76,12 +90,22 @@ SC_VipInfo& VipRecord(Player& player) {
     if (claimed == progress.claimedOnDay.end() || claimed->second != Today()) info.DailyTime |= 1 << i;
     if (!progress.bought.contains(level)) info.BuyTime |= 1 << i;
   }
-  info.NextDayPoint = kLoginPoints;
+  info.NextDayPoint = rows.empty() ? 0 : LoginPoints(*rows[index]);
   player.Data().VipLv = info.Level;
   return vip;
 }
 
-void StartRole(Player& player) { player.State<SC_VipInfo>().VipInfo = New<VipInfo>(VipInfo{.LoginDays = 1}); }
+void StartRole(Player& player) { player.State<SC_VipInfo>().VipInfo = New<VipInfo>(VipInfo{.LoginDays = 0}); }
+
+// A day's first log-in counts the day and gives the VIP level's sign-in points, as the VIP window promises.
+void CountLoginDay(Player& player) {
+  VipProgress& progress = player.State<VipProgress>();
+  if (progress.loggedInOn == Today()) return;
+  progress.loggedInOn = Today();
+  SC_VipInfo& vip = VipRecord(player);
+  ++vip.VipInfo->LoginDays;
+  progress.points += vip.VipInfo->NextDayPoint;
+}
 
 void PushBuffs(Player& player) {
   SC_CommonBuffList list;
@@ -95,6 +119,7 @@ void PushBuffs(Player& player) {
 }
 
 void LetIn(Player& player) {
+  CountLoginDay(player);
   player.Send(VipRecord(player));
   player.Send(Talents(player));
   PushBuffs(player);
