@@ -3,6 +3,7 @@
 #include <time.h>
 
 #include <algorithm>
+#include <chrono>
 
 #include "battle/logic/GameplayContext.h"
 #include "battle/model/GameContext.h"
@@ -115,20 +116,25 @@ class Game final : public test::GameClientTest {
 };
 
 // Processor time of the main thread from the sandbox's invitation to a live battle to its first played tick: the
-// scene switch, the preload of figures and effects, the build of the battle and the first frames.
+// scene switch, the preload of figures and effects, the build of the battle and the first frames. `wall_ms` is the
+// mean wall time of the same span, the loading threads' work that the main thread waits for included.
 void Enter(benchmark::State& state) {
+  double wallSeconds = 0;
   for (auto _ : state) {
     Game game;
     if (!game.PlayIntoTheCity("Aldric")) return state.SkipWithError("the city did not come");
     game.Advance(5s);
     const double start = ThreadSeconds();
+    const auto wallStart = std::chrono::steady_clock::now();
     game.server->RunCommand("battle");
     if (!game.RunUntil([] { return GameplayContext::IsInit && GameplayContext::CurTickOrder() >= 1; }, 30s)) {
       state.SkipWithError("the battle did not start");
     }
     state.SetIterationTime(ThreadSeconds() - start);
+    wallSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     FrameLoop::Shutdown();
   }
+  if (state.iterations() > 0) state.counters["wall_ms"] = 1000 * wallSeconds / static_cast<double>(state.iterations());
 }
 BENCHMARK(Enter)->Name("Battle/Enter")->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 

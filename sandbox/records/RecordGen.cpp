@@ -40,7 +40,7 @@ int main(int argc, char** argv) {
   std::filesystem::create_directories(folder);
   // The prologue: the player's three heroes of the tuning break a bandit warband.
   const SimSide lord{
-      .name = "Aldric",
+      .name = "Lord Harlan",
       .headImg = "Head02",
       .formations = {{10027, 1001, 3200, 20101}, {10054, 2001, 3000, 20201}, {10072, 3001, 2600, 20301}}};
   const SimSide warband{.name = "Red Hand bandits",
@@ -49,14 +49,15 @@ int main(int argc, char** argv) {
   Write(folder, "TutorialRecord", {lord, warband}, 11);
   // The first battle: the prologue's blades hold against raiders. They are the town's own first blades, so that every
   // figure of the replay has a row in the troops' table.
-  const SimSide first{
-      .name = "Aldric", .headImg = "Head02", .formations = {{10027, 1001, 3000, 20101}, {10054, 1001, 2800, 20201}}};
+  const SimSide first{.name = "Lord Harlan",
+                      .headImg = "Head02",
+                      .formations = {{10027, 1001, 3000, 20101}, {10054, 1001, 2800, 20201}}};
   const SimSide raiders{
       .name = "Raiders", .headImg = "Head79", .formations = {{10011, 2001, 1600, 20601}, {0, 1001, 1400, 0}}};
   Write(folder, "TutorialFirstRecord", {first, raiders}, 12);
   // The resource battle: a hero and his riders clear the quarry of squatters.
   const SimSide riders{
-      .name = "Aldric", .headImg = "Head06", .formations = {{10086, 4001, 3000, 20401}, {0, 1001, 2000, 0}}};
+      .name = "Captain Ranulf", .headImg = "Head06", .formations = {{10086, 4001, 3000, 20401}, {0, 1001, 2000, 0}}};
   const SimSide squatters{
       .name = "Squatters", .headImg = "Head202", .formations = {{0, 1001, 1500, 0}, {0, 3001, 1200, 0}}};
   Write(folder, "ResourceUnlockBattle", {riders, squatters}, 13);

@@ -1,10 +1,8 @@
-// The arena and the worship of its champions. A role stands at rank 500 and is offered four opponents ranked above
-// it, drawn anew at each opening, so that every rank above comes round within a few hundred openings. An attack uses
+// The arena and the worship of its champions. A role stands at rank 500 and is offered four challengers ranked just
+// above it, drawn anew at each opening, so that every rank within its reach comes round. An attack uses
 // one of five attempts, starts a cool-down and is fought at once; a win takes the opponent's rank.
 
 #include <algorithm>
-#include <numeric>
-#include <set>
 
 #include "common/text/ParseExcelStringTool.h"
 #include "config/app/Global.h"
@@ -19,8 +17,9 @@ namespace {
 
 constexpr int32_t kStartingRank = 500;
 constexpr int kTargetsOffered = 4;
-// Steps through the ranks above the player's: 37 shares no factor with 499.
-constexpr int32_t kStride = 37;
+// The challengers come from the ranks within a tenth of the player's above it; each draw moves on by the stride.
+constexpr int32_t kReachShare = 10;
+constexpr int32_t kStride = 7;
 constexpr int32_t kChallenges = 5;
 constexpr int32_t kPurchases = 3;
 constexpr int32_t kWorships = 3;
@@ -28,7 +27,7 @@ constexpr int64_t kCoolDown = 10 * kMinute;
 constexpr int kFieldBattle = 1;
 constexpr int64_t kStandInIds = 900000;
 constexpr std::string_view kNames[] = {"Lady Wynne", "Marshal Godwin", "Old Boar Lowell", "Captain Yarrow"};
-constexpr std::string_view kHeads[] = {"Role02", "Head02", "Head06", "Role04"};
+constexpr std::string_view kHeads[] = {"Role02", "Role01", "Role03", "Role04"};
 constexpr int32_t kOpponentHeroes[] = {10035, 10041, 10048, 10063};
 // The record's sentences: won, lost (as the attacker).
 constexpr int32_t kAttackWon = 8130001, kAttackLost = 8130002;
@@ -40,8 +39,8 @@ struct Champion {
   int32_t level;
 };
 constexpr Champion kChampions[] = {{"Queen Aelith", "Role01", 96'400, 42}, {"Lord Brannoc", "Head79", 91'250, 40},
-                                   {"Dame Isolde", "Role03", 88'900, 39},  {"Sir Cadell", "Head02", 84'100, 38},
-                                   {"Warden Oswy", "Head06", 80'300, 37},  {"Thane Merrick", "Role02", 77'650, 36}};
+                                   {"Dame Isolde", "Role03", 88'900, 39},  {"Sir Cadell", "Role04", 84'100, 38},
+                                   {"Warden Oswy", "Role01", 80'300, 37},  {"Thane Merrick", "Role02", 77'650, 36}};
 
 struct ArenaStanding {
   int32_t rank = kStartingRank;
@@ -86,15 +85,16 @@ SC_OpenPvpPanel Panel(Player& player, const CS_OpenPvpPanel&) {
                         .NextPvpTime = ladder.nextTime,
                         .CanBuyNum = ladder.purchases,
                         .ArmyInfo = ladder.defence ? ladder.defence : New<ArmyInfoOne>()};
+  // The challengers stand just above the player, within a tenth of the rank (at least as many ranks as are offered):
+  // one from each quarter of that reach, the nearest first, each quarter's pick moving on with every draw. Near the
+  // top fewer are offered rather than one rank twice.
   const int32_t above = ladder.rank - 1;
-  // Each opponent stands on a rank of its own: the stride steps through every rank above only when it shares no
-  // factor with their number, and near the top fewer are offered rather than one rank twice.
-  const int32_t stride = above > 0 && std::gcd(kStride, above) == 1 ? kStride : 1;
-  std::set<int32_t> taken;
-  for (int32_t step = 0; taken.size() < static_cast<size_t>(kTargetsOffered) && step < above; ++step) {
+  const int32_t reach = std::min(above, std::max<int32_t>(kTargetsOffered, ladder.rank / kReachShare));
+  const int32_t bands = std::min<int32_t>(kTargetsOffered, reach);
+  for (int32_t band = 0; band < bands; ++band) {
+    const int32_t from = reach * band / bands, size = reach * (band + 1) / bands - from;
     const int32_t rank =
-        1 + static_cast<int32_t>((static_cast<int64_t>(ladder.draws) * kTargetsOffered + step) * stride % above);
-    if (!taken.insert(rank).second) continue;
+        ladder.rank - 1 - from - static_cast<int32_t>((static_cast<int64_t>(ladder.draws) * kStride + band) % size);
     const int k = panel.Targets.Count();
     panel.Targets.push_back(New<PvpTarget>(PvpTarget{.Head = std::string(kHeads[k]),
                                                      .Power = 20000 - rank * 30,
@@ -135,9 +135,10 @@ bool Start(Player& player, const CS_PvpStart& request) {
   if (!target) return false;
   --ladder.attacks;
   ladder.nextTime = Now() + kCoolDown;
-  const bool won =
-      StartBattle(player, {ArmySide(player, player.Data().Name, request.ArmyInfo->ArmyInfo), Opponent(*target)},
-                  kFieldBattle) == 0;
+  SimSide opponent = Opponent(*target);
+  LeadWithHeroesNotOwned(player, opponent);
+  const bool won = StartBattle(player, {ArmySide(player, player.Data().Name, request.ArmyInfo->ArmyInfo), opponent},
+                               kFieldBattle) == 0;
   if (won && target->Rank < ladder.rank) ladder.rank = target->Rank;
   auto& logs = player.State<SC_PvpFightLog>().Logs;
   logs.Insert(0, New<PvpFightInfo>(PvpFightInfo{.Id = won ? kAttackWon : kAttackLost,

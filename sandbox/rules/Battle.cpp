@@ -15,6 +15,7 @@
 #include "protocol/battle/Results.h"
 #include "protocol/battle/Ticks.h"
 #include "sandbox/Rules.h"
+#include "sandbox/rules/Heroes.h"
 #include "sandbox/rules/Player.h"
 
 namespace sandbox {
@@ -213,6 +214,19 @@ SimSide ArmySide(Player& player, std::string name, const List<Ptr<GroupInfo>>& g
                                std::max(1200, group->SoldNum * 3), hero ? hero->Skill : 0});
   }
   return side;
+}
+
+void LeadWithHeroesNotOwned(Player& player, SimSide& enemy) {
+  const auto taken = [&](int hero) {
+    return OwnedHero(player, hero) != nullptr ||
+           std::ranges::any_of(enemy.formations, [&](const SimFormation& one) { return one.hero == hero; });
+  };
+  for (SimFormation& formation : enemy.formations) {
+    if (formation.hero == 0 || !OwnedHero(player, formation.hero)) continue;
+    const auto free = FindRow<HeroDefine>([&](const HeroDefine& row) { return !taken(row.Id); });
+    formation.hero = free ? free->Id : 0;
+    formation.skill = free ? free->Skill : 0;
+  }
 }
 
 int StartBattle(Player& player, const std::vector<SimSide>& sides, int battleType, int lose, int repeat) {

@@ -29,6 +29,10 @@ void SetBattleSpoils(Player& player, const Goods& goods);
 // leads its soldiers, whose number gives the formation's strength; at most six groups fight.
 SimSide ArmySide(Player& player, std::string name, const List<Ptr<GroupInfo>>& groups);
 
+// A stand-in enemy never leads a hero the player has: each such hero of the side gives way, as the fight starts, to
+// the first hero of the table that neither the player nor the side has yet; without one, its soldiers fight unled.
+void LeadWithHeroesNotOwned(Player& player, SimSide& enemy);
+
 // A sample battle kept as a record of that name without being watched, as a report's engagement names one.
 void KeepRecord(Player& player, const std::string& name);
 

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 // Reports: the mails that the map's deeds end in. A new role's mailbox holds none of these until its own deeds bring
 // them; "samplereports" delivers one unread report of each kind, scouts', battles, a gathering, an escort and a rally,
 // so that every report view can be opened. The main screen's mail counter leaves reports out. An engagement's
@@ -277,7 +279,11 @@ Losses LossesOf(Player& player, bool won, bool fought, int ownSoldiers, int foeS
                      : static_cast<int>(std::min<int64_t>(foeSoldiers, DamageDealt(player) / kHealthPerSoldier))};
 }
 
-int Percent(int part, int all) { return all > 0 ? part * 100 / all : 0; }
+// Whole percents, as the report shows them; a share that is not nought reads at least 1%.
+int Percent(int part, int all) {
+  if (all <= 0 || part <= 0) return 0;
+  return std::max<int>(1, static_cast<int>(int64_t{part} * 100 / all));
+}
 
 }  // namespace
 

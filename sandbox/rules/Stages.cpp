@@ -199,7 +199,7 @@ bool StageInfo(Player& player, const CS_GetChallengeInfo& request) {
 // The stage's army as its boards show it: each hero at the middle of its soldier range. A stage without an army row
 // meets the stand-in, stronger with each stage.
 SimSide EnemySide(const ChallengeHeroDefine& row) {
-  SimSide enemy{.playerId = 0, .name = std::string(kEnemyName), .headImg = "Head06"};
+  SimSide enemy{.playerId = 0, .name = std::string(kEnemyName), .headImg = "Head79"};
   if (const Ptr<ArmyDefine> army = FindRow(&ArmyDefine::Id, row.Army)) {
     const std::pair<int32_t, int32_t> slots[] = {{army->HeroType1, army->HeroAble1},
                                                  {army->HeroType2, army->HeroAble2},
@@ -235,8 +235,9 @@ bool Challenge(Player& player, const CS_Challenge& request) {
         GroupInfo{.Pos = one->Pos, .HeroId = one->HeroId, .SoldId = one->SoldId, .SoldNum = one->SoldNum}));
   }
   const int32_t number = row->Id % kPerDifficulty;
-  const bool won =
-      StartBattle(player, {ArmySide(player, player.Data().Name, groups), EnemySide(*row)}, kFieldBattle) == 0;
+  SimSide enemy = EnemySide(*row);
+  LeadWithHeroesNotOwned(player, enemy);
+  const bool won = StartBattle(player, {ArmySide(player, player.Data().Name, groups), enemy}, kFieldBattle) == 0;
   SetChallengeStar(player, kStarBase + (won ? kWonStars : 0));
   if (!won) return true;
   // The first win pays the stage's first reward, every later one its reward, and the result lists what was paid.

@@ -8,6 +8,7 @@
 #include "app/scenes/SceneDirector.h"
 #include "battle/logic/GameplayContext.h"
 #include "battle/view/GameplayController.h"
+#include "city/hud/MainCityWindow.h"
 #include "city/troops/Soldier.h"
 #include "city/troops/SoldierManager.h"
 #include "common/device/ApplicationUtils.h"
@@ -41,6 +42,7 @@
 #include "ui/localisation/LanguageManager.h"
 #include "ui/reddot/RedPointManager.h"
 #include "worldmap/ui/MarchWindows.h"
+#include "worldmap/ui/WorldMapUIWindow.h"
 
 namespace game {
 
@@ -176,14 +178,47 @@ void PlayerManager::OnPlayerLevelChange(const Ptr<SC_PlayerLevelChange>& message
     return;
   }
   SubmitSDKData();
+  ShowLevelUp(message->Level);
+}
+
+void PlayerManager::ShowLevelUp(int32_t level) {
   const Ref<GameDocument> document = GameDocument::Instance();
+  if (!document->GuideManager->IsGuideEnd()) return;
   const Ref<GameController> root = GameController::Instance();
   const Ref<SceneDirector> scenes = root ? root->SceneDirector : nullptr;
-  if (!scenes || !(scenes->IsInCityScene() || scenes->IsInWorldMapScene())) return;
-  if (!document->GuideManager->IsGuideEnd()) return;
-  if (const auto window = UIManager::Instance().OpenWindowReturnWin<PlayerLevelUpWindow>(kPopUp)) {
-    window->Show(message->Level);
+  if (!scenes) return;
+  if (!scenes->IsLoading && (scenes->IsInCityScene() || scenes->IsInWorldMapScene())) {
+    // A level that waited is told by this window too.
+    level = std::max(level, std::exchange(levelReachedAway_, 0));
+    if (const auto window = UIManager::Instance().OpenWindowReturnWin<PlayerLevelUpWindow>(kPopUp)) window->Show(level);
+    return;
   }
+  levelReachedAway_ = std::max(levelReachedAway_, level);
+  if (!waitingForCity_) ShowLevelReachedAway();
+}
+
+Task<> PlayerManager::ShowLevelReachedAway() {
+  // A level reached in a battle is shown once the player is back in the city or on the map, with nothing over its
+  // main screen (such as the ladder or the arena that a battle returns to).
+  waitingForCity_ = true;
+  while (true) {
+    const Ref<GameController> root = GameController::Instance();
+    const Ref<SceneDirector> scenes = root ? root->SceneDirector : nullptr;
+    if (!scenes) break;
+    const Ref<WindowBase> top = UIManager::Instance().ReturnPeekWin();
+    const bool home = (scenes->IsInCityScene() || scenes->IsInWorldMapScene()) && !scenes->IsLoading &&
+                      (!top || top == UIManager::Instance().FindWindow<MainCityWindow>() ||
+                       top == UIManager::Instance().FindWindow<WorldMapUIWindow>());
+    if (home) {
+      const int32_t level = std::exchange(levelReachedAway_, 0);
+      const auto window = level > 0 ? UIManager::Instance().OpenWindowReturnWin<PlayerLevelUpWindow>(kPopUp)
+                                    : Ref<PlayerLevelUpWindow>();
+      if (window) window->Show(level);
+      break;
+    }
+    co_await NextFrame(this);
+  }
+  waitingForCity_ = false;
 }
 
 void PlayerManager::OnCommonBuffData(const Ptr<SC_CommonBuffList>& message) {

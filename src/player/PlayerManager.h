@@ -136,6 +136,10 @@ class PlayerManager : public BaseManager {
   void GetSoldInfo(const Ptr<SC_SoldInfo>& message);
   void OnVipInfo(const Ptr<SC_VipInfo>& message);
   void OnPlayerLevelChange(const Ptr<SC_PlayerLevelChange>& message);
+  /// Opens the level-up window in the city or on the map, or keeps the level until the player is back on either's main
+  /// screen.
+  void ShowLevelUp(int32_t level);
+  Task<> ShowLevelReachedAway();
   void OnCommonBuffData(const Ptr<SC_CommonBuffList>& message);
   void OnFirstAward(const Ptr<SC_MapFirstAward>& message);
   void OnOpenServerTime(const Ptr<SC_OpenServerTime>& message);
@@ -151,6 +155,9 @@ class PlayerManager : public BaseManager {
   GameEventMilestones& Milestones();
 
   bool _isServerDataInitComplete = false;
+  /// The highest level reached elsewhere (in a battle) whose window waits for the city or the map; 0 for none.
+  int32_t levelReachedAway_ = 0;
+  bool waitingForCity_ = false;
   Ptr<GameEventMilestones> _gameEventDataList;
 };
 

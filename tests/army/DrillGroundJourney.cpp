@@ -142,6 +142,7 @@ TEST_F(DrillGroundJourney, AHeroDraggedOntoTheFieldJoinsTheArmyAndTheSaveReaches
   EXPECT_TRUE(Shows("Drill Ground"));
   // Every row reads whole: the hero's name, class and state.
   EXPECT_THAT(CutTexts("DrillGroundWindow"), testing::IsEmpty());
+  EXPECT_THAT(BrokenWords("DrillGroundWindow"), testing::IsEmpty());
   Picture("DrillGroundWindow");
   // The first army stands ready with its first hero; its card sits on its block and its row leads the list.
   ASSERT_TRUE(Card(*window, kFirstHero));
@@ -199,6 +200,47 @@ TEST_F(DrillGroundJourney, AHeroDraggedOntoTheFieldJoinsTheArmyAndTheSaveReaches
   EXPECT_TRUE(Shows("The army has been saved.")) << AllTexts();
   EXPECT_FALSE(Army().GetSelectTeam()->CheckFormationChange());
   EXPECT_TRUE(IsShown("DrillGroundWindow"));
+}
+
+// A hero pulled out sideways is carried out of the list, which stays where it was even where the way out runs down
+// over it; a drag that sets off upwards or downwards scrolls the list and carries no hero.
+TEST_F(DrillGroundJourney, AHeroPulledOutSidewaysLeavesTheListWhereItWas) {
+  const auto window = OpenDrillGround();
+  ASSERT_TRUE(window);
+  const auto rows = Rows(*window);
+  ASSERT_GE(rows.size(), 3u);
+  const int second = rows[1]->hero->Id();
+  const auto rowsAt = [&] {
+    List<float> at;
+    for (const auto& row : Rows(*window)) at.push_back(CanvasSpace::ScreenRect(row->node).y);
+    return at;
+  };
+  const List<float> before = rowsAt();
+  const Rect from = CanvasSpace::ScreenRect(rows[1]->node->FindDeep("name"));
+  const Vec2 start = from.Center();
+  const Vec2 letGo = CenterOf(Slot(*window, 1006));
+  Press(start);
+  MoveTo(start + Vec2{from.width / 4, -4});
+  // Down over the list, then out onto the field.
+  MoveTo(start + Vec2{from.width / 3, -from.height * 2});
+  Frame(3);
+  EXPECT_EQ(rowsAt(), before) << "the list scrolled under the hero";
+  MoveTo(letGo);
+  Frame(2);
+  Release();
+  Frame(10);
+  EXPECT_EQ(rowsAt(), before);
+  EXPECT_EQ(Groups(), (List<std::pair<int, int>>{{kFirstHero, 2003}, {second, 1006}}));
+
+  // Straight up from a row: the list moves, no hero is carried, and letting go on the field adds none.
+  Press(CanvasSpace::ScreenRect(Rows(*window)[2]->node->FindDeep("name")).Center());
+  MoveTo(CanvasSpace::ScreenRect(Rows(*window)[2]->node->FindDeep("name")).Center() + Vec2{0, 40});
+  MoveTo(CanvasSpace::ScreenRect(Rows(*window)[2]->node->FindDeep("name")).Center() + Vec2{0, 60});
+  EXPECT_FALSE(Rows(*window)[2]->node->Get<DragImage>()->dragedObj);
+  MoveTo(CenterOf(Slot(*window, 4006)));
+  Release();
+  Frame(10);
+  EXPECT_EQ(Groups().size(), 2u);
 }
 
 TEST_F(DrillGroundJourney, EachGroupStandsAsItsHerosFigureOnTheYardWhichComesAndGoesWithTheScreen) {

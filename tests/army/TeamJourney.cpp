@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include <fmt/ranges.h>
+
 #include "army/ArmyFormation.h"
 #include "army/DrillGroundManager.h"
 #include "army/TeamManager.h"
@@ -225,6 +229,44 @@ TEST_F(TeamJourney, AStandInCaptainsTeamSetsOutOnceTheLordFillsItAndPaysForTakin
   EXPECT_EQ(server->CurrentPlayer().Count(10), gold + 50);
   EXPECT_EQ(server->CurrentPlayer().Count(13), food + 20'000);
   EXPECT_TRUE(server->Received<CS_TeamGo>().empty());
+}
+
+// On a team's crowded field the bonus lines that find room show in the order they were sent: a line that waits for
+// room holds back those after it that have not shown yet.
+TEST_F(TeamJourney, TheTeamBattlesBonusLinesShowInTheOrderSent) {
+  ASSERT_TRUE(OntoTheMap());
+  TapTile(NearestBoss());
+  ASSERT_TRUE(RunUntil([&] { return IsShown("BossgardInfoWindow"); }, 5s));
+  Tap("BossgardInfoWindow/mainRoot/footer/buttons/create");
+  Frame(3);
+  ASSERT_TRUE(Details());
+  Tap(Details()->data.createBtn->node);
+  Frame(3);
+  ConfirmPicker();
+  ASSERT_TRUE(RunUntil([&] { return Members() == 1; }, 5s));
+  Advance(12s);
+  ASSERT_TRUE(RunUntil([&] { return Members() == 3; }, 5s));
+  Tap(Details()->data.startBtn->node);
+  ASSERT_TRUE(RunUntil([&] { return !server->Received<CS_TeamGo>().empty(); }, 5s));
+  Advance(31s);
+  ASSERT_TRUE(RunUntil([] { return GameplayController::IsUpdating() && GameplayContext::IsInit; }, 30s));
+  ASSERT_TRUE(RunUntil([&] { return GameplayHud::Find() && GameplayHud::Find()->EffectChangeAnimation; }, 20s));
+  const Ref<EffectChangeAnimation> lines = GameplayHud::Find()->EffectChangeAnimation;
+  ASSERT_TRUE(RunUntil([&] { return lines->IsPlaying(); }, 20s));
+  // The lines as sent, and the order in which they come into sight.
+  const List<Ref<EffectChangeItem>> sent = lines->effects;
+  List<int> shown;
+  for (int frame = 0; frame < 600 && lines->IsPlaying(); ++frame) {
+    Frame();
+    for (int k = 0; k < sent.Count(); ++k) {
+      const Ref<EffectChangeItem>& line = sent[k];
+      const bool inSight = line && line->node->ActiveInHierarchy() && line->node->LocalScale().x >= 0.05f;
+      if (inSight && !shown.Contains(k)) shown.push_back(k);
+    }
+  }
+  ASSERT_GT(sent.Count(), 1);
+  EXPECT_FALSE(shown.empty());
+  EXPECT_TRUE(std::ranges::is_sorted(shown)) << fmt::format("{}", fmt::join(shown, " "));
 }
 
 TEST_F(TeamJourney, ATeamFormedAgainstAWorldBossFillsWithTwoLordsAndItsBattleIsPlayedBack) {

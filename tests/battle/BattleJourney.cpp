@@ -8,12 +8,16 @@
 #include "battle/model/GameMatcher.h"
 #include "battle/view/CharacterAnimation.h"
 #include "battle/view/GameplayController.h"
+#include "config/player/Player.h"
+#include "config/store/TableLoaderExtension.h"
 #include "devtools/DebugConsole.h"
 #include "engine/render/Renderer.h"
 #include "protocol/battle/LiveBattle.h"
 #include "protocol/battle/Results.h"
 #include "protocol/battle/Ticks.h"
 #include "reliability/LoggedInJourney.h"
+#include "sandbox/core/Goods.h"
+#include "sandbox/core/Player.h"
 
 namespace game {
 namespace {
@@ -286,6 +290,56 @@ TEST_F(BattleJourney, ANewBattleSentWhileAResultShowsClosesItAndItsOwnResultLeav
   EXPECT_TRUE(resultShown);
   EXPECT_TRUE(InCity()) << AllTexts();
   EXPECT_FALSE(IsShown("GameEndWindow"));
+}
+
+TEST_F(BattleJourney, ALevelReachedInABattleShowsItsWindowOnceBackInTheCityAndItsGiftsArriveOnce) {
+  const auto rowOf = [](int level) { return ToPlayerLevelDefine(level); };
+  sandbox::Player& lord = server->CurrentPlayer();
+  const int level = lord.Data().PlayerLevel;
+  ASSERT_TRUE(rowOf(level) && rowOf(level + 1));
+  // The battle's experience takes the lord over the line.
+  server->RunCommand(fmt::format("grant 17:{}", rowOf(level)->Exp - lord.Data().Experience - 1));
+  Frame(5);
+  ASSERT_EQ(lord.Data().PlayerLevel, level);
+  const int64_t gold = lord.Count(10), food = lord.Count(13);
+  server->RunCommand("battle");
+  ASSERT_TRUE(RunUntil([] { return Playing(); }, 30s));
+  int shownInBattle = 0;
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        shownInBattle += IsShown("PlayerLevelUpWindow");
+        return IsShown("GameEndWindow/tapTip");
+      },
+      180s))
+      << AllTexts();
+  ASSERT_TRUE(RunUntil([&] { return lord.Data().PlayerLevel == level + 1; }, 10s));
+  Frame(10);
+  EXPECT_EQ(shownInBattle + IsShown("PlayerLevelUpWindow"), 0) << "the window belongs to the city and the map";
+  Tap("GameEndWindow/mask");
+  ASSERT_TRUE(RunUntil([] { return !InBattleScene() && InCity(); }, 60s)) << AllTexts();
+  const char* ok = "PlayerLevelUpWindow/mainRoot/body/footer/ok";
+  ASSERT_TRUE(RunUntil([&] { return CanTap(ok); }, 10s)) << AllTexts();
+  EXPECT_EQ(TextOf("PlayerLevelUpWindow/mainRoot/body/Row/Column/level"), std::to_string(level + 1));
+  const sandbox::Goods gifts(rowOf(level + 1)->Item);
+  const auto gift = [&](int item) {
+    int64_t sum = 0;
+    for (const sandbox::Amount& amount : gifts) sum += amount.item == item ? amount.count : 0;
+    return sum;
+  };
+  ASSERT_GT(gift(10), 0);
+  EXPECT_EQ(lord.Count(10), gold + gift(10));
+  EXPECT_EQ(lord.Count(13), food + gift(13));
+  Tap(ok);
+  ASSERT_TRUE(RunUntil([&] { return !IsShown("PlayerLevelUpWindow"); }, 5s));
+  // Once: neither the map nor the city brings it back, and nothing more is paid.
+  Advance(6s);
+  DismissUnlockNotices();
+  Tap("MainCityWindow/world/button/icon");
+  ASSERT_TRUE(RunUntil([] { return Director()->IsInWorldMapScene() && !Director()->IsLoading; }, 20s)) << AllTexts();
+  Advance(3s);
+  EXPECT_FALSE(IsShown("PlayerLevelUpWindow"));
+  EXPECT_EQ(lord.Count(10), gold + gift(10));
+  EXPECT_EQ(lord.Count(13), food + gift(13));
 }
 
 }  // namespace

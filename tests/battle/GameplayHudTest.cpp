@@ -1,3 +1,4 @@
+#include "army/formation/EffectChangeAnimation.h"
 #include "battle/BattleFixture.h"
 #include "battle/aim/HeroSkillIndicator.h"
 #include "battle/hud/GameplayHud.h"
@@ -5,6 +6,8 @@
 #include "config/army/Armies.h"
 #include "config/store/TableLoaderExtension.h"
 #include "engine/canvas/Canvas.h"
+#include "engine/canvas/layout/Layout.h"
+#include "engine/render/Screen.h"
 #include "engine/scene/Node.h"
 #include "engine/text/Text.h"
 #include "ui/framework/UIManager.h"
@@ -220,6 +223,50 @@ TEST_F(GameplayHudTest, TheFormationBonusIsLookedUpByArmTypesNotSoldierIds) {
   EXPECT_EQ(heroes, (List<int32_t>{10027, 10054}));
   EXPECT_EQ(types, (List<int32_t>{ToSoldierDefine(1001)->Type, ToSoldierDefine(2001)->Type}));
   EXPECT_EQ(types, (List<int32_t>{1, 2}));
+}
+
+// A bonus line that finds no room waits out of sight; the lines after it that have not shown wait with it, so that
+// those that show come in the order sent, even where the first finds room again only after a while.
+TEST_F(GameplayHudTest, BonusLinesShowInTheOrderSentWhenAnEarlierOneWaitsForRoom) {
+  Open();
+  // A copy of the HUD's lines that only this test places.
+  const Ref<Node> copy = hud->EffectChangeAnimation->node->Instantiate(hud->node);
+  const Ref<EffectChangeAnimation> lines = copy->Get<EffectChangeAnimation>();
+  ASSERT_TRUE(lines);
+  // Something stands where only the first line would reach: for a second, after which the first shows and then the
+  // second; or for good, when the first is dropped after its longest wait and the second, held meanwhile, shows.
+  const struct {
+    int barFrames;
+    List<int> shown;
+  } cases[] = {{60, {0, 1}}, {100000, {1}}};
+  for (const auto& c : cases) {
+    lines->Play({"A long first bonus line that reaches far to the right_+5%_Add", "Short_+1%_Add"});
+    ASSERT_EQ(lines->effects.Count(), 2);
+    Frame();
+    // Where a line's right end stands at its full size, on the screen.
+    const auto reach = [&](const Ref<EffectChangeItem>& line) {
+      Layout::RebuildNow(line->node);
+      const float right = line->node->LocalPosition().x + line->node->Size().x * (1 - line->node->Pivot().x);
+      return CanvasSpace::LocalToScreen(copy, {right, 0}).x;
+    };
+    const float shortEnd = reach(lines->effects[1]), longEnd = reach(lines->effects[0]);
+    ASSERT_LT(shortEnd + 20, longEnd);
+    const Vec2 screen = Screen::Size();
+    const List<Rect> bar = {Rect::FromMinMax({shortEnd + 5, 0}, {longEnd - 5, screen.y})};
+    const Rect room = Rect::FromMinMax({0, 0}, screen);
+    List<int> shown;
+    const List<Ref<EffectChangeItem>> sent = lines->effects;
+    for (int frame = 0; frame < 900 && lines->IsPlaying(); ++frame) {
+      lines->KeepClearOf(frame < c.barFrames ? bar : List<Rect>{}, room);
+      Frame();
+      for (int k = 0; k < sent.Count(); ++k) {
+        const bool inSight = sent[k]->node->ActiveInHierarchy() && sent[k]->node->LocalScale().x >= 0.05f;
+        if (inSight && !shown.Contains(k)) shown.push_back(k);
+      }
+    }
+    EXPECT_FALSE(lines->IsPlaying());
+    EXPECT_EQ(shown, c.shown) << c.barFrames;
+  }
 }
 
 }  // namespace

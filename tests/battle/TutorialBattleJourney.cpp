@@ -7,7 +7,14 @@
 #include "battle/tutorial/BattleTutorials.h"
 #include "battle/view/GameplayController.h"
 #include "config/guide/Guide.h"
+#include "config/heroes/Heroes.h"
+#include "config/store/ConfigFacade.h"
+#include "config/store/TableLoader.h"
 #include "config/store/TableLoaderExtension.h"
+#include "engine/canvas/Canvas.h"
+#include "engine/canvas/Image.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Sprite.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Time.h"
 #include "engine/tasks/Waits.h"
@@ -71,7 +78,14 @@ TEST_F(TutorialBattleJourney, TheFirstBattleStagesItsArmiesStopsForItsDialogsAnd
   const Ref<GameplayHud> hud = GameplayHud::Find();
   ASSERT_TRUE(hud);
   EXPECT_FALSE(hud->ExitButton->ActiveSelf());  // no way out of a tutorial
-  EXPECT_EQ(hud->MyHudPlayerInfo->PlayerName->PlainText(), "Aldric");
+  // The story's own lord, with his own portrait: no hero bears his name, and no other lord's face is his.
+  const std::string lord = hud->MyHudPlayerInfo->PlayerName->PlainText();
+  EXPECT_EQ(lord, "Lord Harlan");
+  EXPECT_EQ(hud->MyHudPlayerInfo->PlayerHeadImg->GetSprite()->name, "Head02");
+  for (const auto& hero : TableLoader::Config().Hero()) {
+    const std::string name = ToLanguage(hero->NameId);
+    EXPECT_EQ(name.find(lord.substr(lord.rfind(' ') + 1)), std::string::npos) << name;
+  }
   Picture("TutorialFirstStart");
   // The first step pauses the battle for its dialog.
   ASSERT_TRUE(RunUntil([] { return dialogsShown.Contains(9112); }, 60s)) << AllTexts();
@@ -97,6 +111,55 @@ TEST_F(TutorialBattleJourney, TheFirstBattleStagesItsArmiesStopsForItsDialogsAnd
   Frame(90);
   EXPECT_EQ(backs, 1);
   EXPECT_FALSE(GameplayContext::IsInit);
+}
+
+TEST_F(TutorialBattleJourney, TheCameraFramesTheArmiesAboveTheStoryDialogAtEveryShape) {
+  AllowError("has no animation \"ui_scene_dituqiehuan");
+  TutorialScript::ShowDialog = original;  // the story's own dialogs, over the field
+  int backs = 0;
+  GameplayController::PlayTutorialFirst([&] { backs++; });
+  ASSERT_TRUE(RunUntil([] { return InBattle(); }, 30s)) << AllTexts();
+  // Each formation's screen point, once the camera has had a moment to frame a line that stands: none lies under the
+  // band or the speaker. The player reads the line and taps it away.
+  int framesWithADialog = 0, standing = 0, pictures = 0;
+  List<std::string> covered;
+  const auto check = [&] {
+    standing = IsShown("DialogWindow/band") ? standing + 1 : 0;
+    if (standing < 90 || !GameplayContext::IsInit) return;
+    const Ref<Camera> camera = Camera::Main();
+    if (!camera) return;
+    ++framesWithADialog;
+    const Rect band = CanvasSpace::ScreenRect(Find("DialogWindow/band"));
+    List<Rect> speakers;
+    for (const char* side : {"DialogWindow/left", "DialogWindow/right"}) {
+      if (IsShown(side)) speakers.push_back(CanvasSpace::ScreenRect(Find(std::string(side) + "/figure")));
+    }
+    const Vec2 screen = camera->PixelSize();
+    for (const auto& entity :
+         *GameplayContext::Game()
+              .GetGroup(GameMatcher::AllOf({&GameMatcher::FormationChildren(), &GameMatcher::Position()}))
+              .GetEntities()) {
+      const Vec2 at(
+          camera->WorldToScreenPoint(GameplayContext::GetCorrectedPosition(static_cast<const GameEntity&>(*entity))));
+      const bool hidden = at.y < band.Max().y || at.y > screen.y || at.x < 0 || at.x > screen.x ||
+                          std::ranges::any_of(speakers, [&](const Rect& r) { return r.Contains(at); });
+      if (hidden) covered.push_back(fmt::format("{:.0f},{:.0f} (band top {:.0f})", at.x, at.y, band.Max().y));
+    }
+    if (pictures < 2 && framesWithADialog % 120 == 1) Picture(fmt::format("TutorialFirstDialog{}", ++pictures));
+    if (IsShown("DialogWindow/band/next") && CanTap("DialogWindow/tap")) {
+      Tap("DialogWindow/tap");
+      standing = 0;
+    }
+  };
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        check();
+        return backs > 0;
+      },
+      300s))
+      << AllTexts();
+  EXPECT_GT(framesWithADialog, 0);
+  EXPECT_TRUE(covered.empty()) << covered.Count() << " covered, first " << covered.front();
 }
 
 TEST_F(TutorialBattleJourney, TheSkillTutorialBringsItsHeroesInOneByOneAndDrawsEachSkillOnTheGround) {

@@ -99,6 +99,24 @@ TEST_F(SceneTest, LoadingASceneKeepsOnlyPersistentAndAdditiveCompany) {
   EXPECT_THAT(Taken(), ElementsAre("kept quit", "kept disable", "kept destroy"));
 }
 
+// As the renderer hears it, to give back the last scene's art before the new scene's nodes load their own.
+const SceneSwitchObserver heardSwitch([] { steps.push_back(fmt::format("switch to {}", Scenes::Active()->Name())); });
+
+TEST_F(SceneTest, ALoadThatReplacesTheScenesIsHeardOnceTheOthersAreGoneAndBeforeTheNewNodesWake) {
+  for (const char* name : {"City", "Battle", "Banner"}) {
+    const std::string xml = fmt::format(R"(<Scene><Recorder name="{}Root"/></Scene>)", name);
+    AddAsset("Scene", name, DecodeAsset("Scene", {name, name, xml}));
+  }
+  Scenes::Load("City");
+  Frame();
+  Taken();
+  Scenes::Load("Battle");
+  EXPECT_THAT(Taken(), ElementsAre("CityRoot disable", "CityRoot destroy", "switch to Battle", "BattleRoot create",
+                                   "BattleRoot enable"));
+  Scenes::Load("Banner", SceneMode::Additive);
+  EXPECT_THAT(Taken(), ElementsAre("BannerRoot create", "BannerRoot enable")) << "an additive load replaces nothing";
+}
+
 TEST_F(SceneTest, NodesKeepTheirOrderAndAreFoundByPathTagAndType) {
   const Ref<Node> camp = InstantiateXml(R"(<Node name="camp" layer="UI">
     <Node name="a" component="Listener"/>

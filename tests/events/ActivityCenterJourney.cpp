@@ -54,6 +54,14 @@ TEST_F(ActivityCenterJourney, TheCentreListsTheRealmsActivitiesAndOpensTheirWind
   const Rect left = CanvasSpace::ScreenRect(Entry(kChampions)->node), right = CanvasSpace::ScreenRect(tourney->node);
   EXPECT_GT(left.width, list.width * 0.45f);
   EXPECT_NEAR(left.Min().x - list.Min().x, list.Max().x - right.Max().x, 1);
+  // Once the entries have popped in, every row's cards are the size of the first row's.
+  Advance(1s);
+  for (const auto& entry : centre->listGo) {
+    if (!entry->node->ActiveSelf()) continue;
+    const Rect card = CanvasSpace::ScreenRect(entry->node);
+    EXPECT_NEAR(card.width, left.width, 1) << entry->titleName->Value();
+    EXPECT_NEAR(card.height, left.height, 1) << entry->titleName->Value();
+  }
   Picture("ActivityCenterWindow");
 
   // The harvest opens three days after the role began: it says when, and opens nothing.

@@ -1,3 +1,4 @@
+#include <set>
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/widgets/Toggle.h"
 #include "engine/io/Clock.h"
@@ -11,6 +12,7 @@
 #include "protocol/events/Bounties.h"
 #include "protocol/player/Player.h"
 #include "support/journey/SandboxClientTest.h"
+#include "support/journey/WordsOnScreen.h"
 #include "ui/framework/UIManager.h"
 #include "ui/items/ItemShowView.h"
 #include "ui/widgets/Sliders.h"
@@ -201,6 +203,24 @@ TEST_F(BountyJourney, EveryRewardOfABountyOnTheBoardLiesClearOfItsButton) {
     }
   }
   ASSERT_GT(rows, 1);
+  // Every task reads at one size, a long one on two lines, inside its row and clear of the time below it.
+  std::set<float> sizes;
+  for (const Ref<OfferRewardAcceptListItem>& item :
+       Find("bounties/list")->GetAllInChildren<OfferRewardAcceptListItem>()) {
+    if (!item->node->ActiveInHierarchy()) continue;
+    const std::optional<Rect> task = test::WordsOnScreen(item->Text_TargetType);
+    const std::optional<Rect> time = test::WordsOnScreen(item->Text_Time0);
+    ASSERT_TRUE(task && time);
+    sizes.insert(item->Text_TargetType->CurrentLayout().fontSize);
+    const Rect column = CanvasSpace::ScreenRect(item->Text_TargetType->node->Parent());
+    EXPECT_TRUE(test::Within(*task, column))
+        << item->Text_TargetType->PlainText() << ": " << task->x << "," << task->y << " " << task->width << "x"
+        << task->height << " in " << column.x << "," << column.y << " " << column.width << "x" << column.height;
+    EXPECT_FALSE(task->Overlaps(*time)) << item->Text_TargetType->PlainText();
+    EXPECT_TRUE(test::Within(*time, CanvasSpace::ScreenRect(item->node).Intersection(column)))
+        << item->Text_TargetType->PlainText() << ": its time falls out of the card";
+  }
+  EXPECT_EQ(sizes.size(), 1U);
   Picture("OfferRewardWindowBoard");
   EXPECT_GT(cells, rows);  // some bounties pay in two kinds
 }

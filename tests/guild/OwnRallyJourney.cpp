@@ -185,6 +185,10 @@ TEST_F(OwnRallyJourney, ARallyOnAWarcampStartsFromItsMenuMarchesWhenTheGathering
   Tap("GameEndWindow/mask");
   ASSERT_TRUE(RunUntil([] { return OnTheMap(); }, 60s)) << AllTexts();
   Frame(3);
+  // A level that the battle's experience brought is told back on the map, and tapped away.
+  const char* levelUp = "PlayerLevelUpWindow/mainRoot/body/footer/ok";
+  if (RunUntil([&] { return CanTap(levelUp); }, 3s)) Tap(levelUp);
+  Frame(3);
 
   // The rally's report is in the mailbox's rallies, led by the player with the rally's three armies.
   const std::string title = "The rally took Red Hand Warcamp";

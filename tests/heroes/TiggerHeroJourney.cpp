@@ -14,6 +14,7 @@
 #include "protocol/heroes/Recruiting.h"
 #include "protocol/player/Player.h"
 #include "sandbox/core/Player.h"
+#include "support/journey/WordsOnScreen.h"
 #include "tests/city/CityJourney.h"
 #include "ui/framework/UIManager.h"
 #include "ui/widgets/ToggleList.h"
@@ -53,6 +54,15 @@ TEST_F(TiggerHeroJourney, TheCityButtonOpensTheStageWhoseTargetsAndRewardAreClai
   EXPECT_EQ(button->nameTxt->Value(), "Border Oath");
   EXPECT_TRUE(button->redPoint->ActiveSelf()) << "until the stage was opened once";
   EXPECT_FALSE(button->countDown->Value().empty());
+  // The count-down reads on the icon, clear of the caption below it, whose words it would otherwise sit on.
+  Frame(2);
+  const std::optional<Rect> time = test::WordsOnScreen(button->countDown), name = test::WordsOnScreen(button->nameTxt);
+  ASSERT_TRUE(time && name);
+  const Rect icon = CanvasSpace::ScreenRect(button->countDown->node->Parent());
+  // The screen's y grows upwards.
+  EXPECT_GE(time->y - name->Max().y, icon.height / 16)
+      << "the count-down ends at " << time->y << ", the caption starts at " << name->Max().y;
+  EXPECT_TRUE(test::Within(*time, icon, 0)) << time->y << " below the icon's " << icon.y;
   Picture("MainCityWindowWithTiggerHero");
 
   auto window = OpenStages();

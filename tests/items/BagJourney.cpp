@@ -2,11 +2,15 @@
 
 #include <set>
 
+#include "engine/canvas/Canvas.h"
+#include "engine/text/Text.h"
 #include "items/model/ItemBase.h"
 #include "items/window/BackPackWindow.h"
 #include "sandbox/GameServer.h"
 #include "support/journey/GameClientTest.h"
+#include "support/journey/WordsOnScreen.h"
 #include "ui/framework/UIManager.h"
+#include "ui/items/ItemShowView.h"
 
 namespace game {
 namespace {
@@ -39,6 +43,24 @@ TEST_F(BagJourney, TheAllTabShowsEveryRowOnItsFirstOpening) {
   const std::set<int64_t> shown = ShownItems();
   for (const int id : {100, 101, 120, 121, 122, 140, 1401001, 2002001}) EXPECT_TRUE(shown.contains(id)) << id;
   EXPECT_GE(shown.size(), 17U);
+
+  // A name of two lines ("Bundle of Timber") reads whole inside its own cell, above the row below.
+  const Ref<BackPackWindow> bag = UIManager::Instance().FindWindow<BackPackWindow>();
+  int twoLines = 0;
+  for (const Ref<BackPackCellListViewItem>& cell : bag->node->GetAllInChildren<BackPackCellListViewItem>()) {
+    if (!cell->node->ActiveInHierarchy()) continue;
+    const Ref<engine::Text> name = cell->ItemShowView->vItemName;
+    const std::optional<Rect> words = test::WordsOnScreen(name);
+    ASSERT_TRUE(words) << cell->node->Path();
+    const Rect frame = CanvasSpace::ScreenRect(cell->ItemShowView->node);
+    const Rect box = CanvasSpace::ScreenRect(cell->node);
+    EXPECT_TRUE(test::Within(*words, box))
+        << name->PlainText() << " spills out of its cell: " << words->x << "," << words->y << " " << words->width << "x"
+        << words->height << " in " << box.x << "," << box.y << " " << box.width << "x" << box.height;
+    EXPECT_FALSE(words->Overlaps(frame)) << name->PlainText() << " lies on its frame";
+    if (name->CurrentLayout().lines.size() > 1) ++twoLines;
+  }
+  EXPECT_GT(twoLines, 0);
 }
 
 }  // namespace

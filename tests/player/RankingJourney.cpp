@@ -11,6 +11,7 @@
 #include "player/rankings/RankingBoard.h"
 #include "protocol/social/Rankings.h"
 #include "support/journey/SandboxClientTest.h"
+#include "support/journey/WordsOnScreen.h"
 #include "ui/framework/UIManager.h"
 
 namespace game {
@@ -80,6 +81,16 @@ TEST_F(RankingJourney, TheHudButtonOpensTheFirstRankingWhosePagesComeOnlyAtRest)
   EXPECT_EQ(TextOf(At("footer/mine")), "31");  // a role of no might stands last
   EXPECT_EQ(TextOf(At("heads/head2")), "Might");
   EXPECT_TRUE(IsShown(At("footer/refresh")));
+  // The chevron that asks for more lies over none of the list's words, nor over the footer's.
+  ASSERT_TRUE(board->ArrowObj->ActiveInHierarchy());
+  // The list's rows show only within its mask.
+  const Rect more = CanvasSpace::ScreenRect(board->ArrowObj), list = CanvasSpace::ScreenRect(board->VListView->node);
+  for (const Ref<engine::Text>& label : board->node->GetAllInChildren<engine::Text>()) {
+    if (!label->node->ActiveInHierarchy()) continue;
+    std::optional<Rect> words = test::WordsOnScreen(label);
+    if (words && label->node->IsUnder(board->VListView->node)) words = words->Intersection(list);
+    EXPECT_FALSE(words && words->Overlaps(more)) << label->PlainText();
+  }
   Picture("RankingBoard");
 
   // Further down, one page at a time, and none while the last is unanswered.

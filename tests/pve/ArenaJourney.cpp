@@ -19,6 +19,7 @@
 #include "player/PlayerManager.h"
 #include "protocol/army/Armies.h"
 #include "protocol/battle/LiveBattle.h"
+#include "protocol/heroes/Heroes.h"
 #include "protocol/pve/Arena.h"
 #include "pve/arena/PvpManager.h"
 #include "pve/arena/PvpRecordWindow.h"
@@ -26,6 +27,7 @@
 #include "pve/arena/WorshipWindow.h"
 #include "reliability/LoggedInJourney.h"
 #include "sandbox/GameServer.h"
+#include "sandbox/core/Player.h"
 #include "tests/city/CityJourney.h"
 #include "tests/pve/ArmyPickerSteps.h"
 #include "ui/lists/UIGridCount.h"
@@ -198,6 +200,58 @@ TEST_F(ArenaBattleJourney, AnAttackIsFoughtAndTheArenaComesBackWithTheCoolDownAn
   ASSERT_EQ(server->Received<CS_ResetPvpTime>().size(), 1u);
   EXPECT_FALSE(back->resetObj->ActiveSelf());
   for (const auto& row : Rows<PvpChallengeItem>(*back->pvpGrid)) EXPECT_TRUE(row->canFight);
+}
+
+// A newcomer who has recruited the heroes the stand-ins lead meets, in the arena, none of his own heroes on the other
+// side: the check is made when the fight starts.
+TEST_F(ArenaBattleJourney, AnOpponentLeadsNoHeroThePlayerHasRecruited) {
+  for (const int hero : {10035, 10041, 10048, 10063}) server->RunCommand(fmt::format("hero {}", hero));
+  Frame(5);
+  const auto arena = OpenArena();
+  ASSERT_TRUE(arena);
+  const auto targets = Rows<PvpChallengeItem>(*arena->pvpGrid);
+  ASSERT_FALSE(targets.empty());
+  std::set<int32_t> theirs;
+  const int64_t me = GameDocument::Instance()->PlayerManager->mPlayerData->Id;
+  const auto watch =
+      ServerConnector::MsgDispatcher().On<SC_BattleInitData>(kNoOwner, [&](const Ptr<SC_BattleInitData>& message) {
+        if (!message || !message->InitData) return;
+        for (const auto& actor : message->InitData->ActorDatas) {
+          if (actor->HeroConfigId != 0 && actor->MasterId != me) theirs.insert(actor->HeroConfigId);
+        }
+      });
+  Tap(targets[0]->figntBtn->node);
+  Frame(3);
+  const auto picker = UIManager::Instance().FindWindow<DrillGroundWindow>();
+  ASSERT_TRUE(picker);
+  PickArmy(picker, "PvpAttackPickerRecruited");
+  ASSERT_TRUE(RunUntil([] { return static_cast<bool>(GameplayHud::Find()); }, 60s)) << AllTexts();
+  ASSERT_TRUE(RunUntil([&] { return !theirs.empty(); }, 30s)) << AllTexts();
+  ServerConnector::MsgDispatcher().Off(watch);
+  const auto& owned = server->CurrentPlayer().State<SC_HerosInfo>().Props;
+  for (const int32_t hero : theirs) {
+    EXPECT_FALSE(owned.Find([&](const auto& one) { return one->HeroId == hero; })) << hero << " is the player's";
+  }
+}
+
+// A newcomer at rank 500 is offered challengers just above his own rank, each on a rank of its own, at every opening.
+TEST_F(ArenaJourney, ANewcomerIsOfferedChallengersJustAboveHisRank) {
+  for (int opening = 0; opening < 3; ++opening) {
+    const auto arena = OpenArena();
+    ASSERT_TRUE(arena);
+    ASSERT_EQ(arena->rankNum->Value(), "500");
+    std::set<int32_t> ranks;
+    for (const auto& row : Rows<PvpChallengeItem>(*arena->pvpGrid)) {
+      const int32_t rank = row->target->Rank;
+      EXPECT_LT(rank, 500);
+      EXPECT_GE(rank, 450) << "a challenger stands near the player";
+      ranks.insert(rank);
+    }
+    EXPECT_EQ(ranks.size(), 4u);
+    if (opening == 0) Picture("PvpWindowChallengers");
+    Tap("PvpWindow/mainRoot/header/close");
+    Frame(3);
+  }
 }
 
 TEST_F(ArenaJourney, ARefusedAttackOrOneDuringTheCoolDownIsToldAndRefreshes) {

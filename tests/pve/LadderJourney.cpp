@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <set>
+
 #include "app/AppSettings.h"
 #include "battle/view/GameplayController.h"
 #include "city/hud/UnlockBtnWindow.h"
@@ -9,7 +11,11 @@
 #include "engine/text/Text.h"
 #include "guide/unlock/UIBtnUnlockUtils.h"
 #include "network/GameDocument.h"
+#include "network/ServerConnector.h"
+#include "player/PlayerManager.h"
 #include "protocol/army/Armies.h"
+#include "protocol/battle/LiveBattle.h"
+#include "protocol/heroes/Heroes.h"
 #include "protocol/pve/Challenge.h"
 #include "pve/stages/BreakThroughManager.h"
 #include "pve/stages/BreakThroughWindow.h"
@@ -382,6 +388,35 @@ TEST_F(LadderBattleJourney, AStageIsFoughtAndWonWithItsStarsAndTheLadderMoves) {
   EXPECT_EQ(wonAgain[1], again[1] + 300);
   EXPECT_GE(wonAgain[2], again[2] + 1500);
   EXPECT_EQ(wonAgain[3], again[3]);
+}
+
+// A newcomer who has recruited the hero that the first stage's enemy leads meets another hero there: the stand-in's
+// heroes are checked against the player's when the fight starts.
+TEST_F(LadderBattleJourney, TheEnemyLeadsNoHeroThePlayerHasRecruited) {
+  server->RunCommand("hero 10003");
+  Frame(5);
+  ASSERT_TRUE(OpenLadder());
+  Tap(PointPath(1));
+  Frame(3);
+  PlayThroughStory();
+  ASSERT_TRUE(ChooseTheStagesArmy("BreakThroughArmyPickerRecruited"));
+  std::set<int32_t> theirs;
+  const int64_t me = GameDocument::Instance()->PlayerManager->mPlayerData->Id;
+  const auto watch =
+      ServerConnector::MsgDispatcher().On<SC_BattleInitData>(kNoOwner, [&](const Ptr<SC_BattleInitData>& message) {
+        if (!message || !message->InitData) return;
+        for (const auto& actor : message->InitData->ActorDatas) {
+          if (actor->HeroConfigId != 0 && actor->MasterId != me) theirs.insert(actor->HeroConfigId);
+        }
+      });
+  Tap(std::string(kStagePage) + "/go/fight");
+  ASSERT_TRUE(RunUntil([&] { return !theirs.empty(); }, 60s)) << AllTexts();
+  ServerConnector::MsgDispatcher().Off(watch);
+  const auto& owned = server->CurrentPlayer().State<SC_HerosInfo>().Props;
+  ASSERT_TRUE(owned.Find([](const auto& one) { return one->HeroId == 10003; }));
+  for (const int32_t hero : theirs) {
+    EXPECT_FALSE(owned.Find([&](const auto& one) { return one->HeroId == hero; })) << hero << " is the player's";
+  }
 }
 
 }  // namespace

@@ -230,6 +230,36 @@ TEST_F(StageBoardsJourney, TheStagePageSetsBothArmiesOnTheirBoardsAndAMarkerOpen
   for (const auto& kind : enemy->Markers()[0]->HeroType) EXPECT_FALSE(kind->node->ActiveSelf());
 }
 
+// Each stage of a difficulty fields an army of its own, stronger than the one before, as its board shows it.
+TEST_F(StageBoardsJourney, EachStageIsStrongerThanTheOneBefore) {
+  server->RunCommand("stage 0 3");
+  const auto ladder = OpenLadder();
+  ASSERT_TRUE(ladder);
+  const std::string power = std::string(kBoards) + "/versus/theirs/enemyPower/value";
+  List<int64_t> powers;
+  List<int> soldiers;
+  for (int stage = 1; stage <= 4; ++stage) {
+    Tap(Point(stage));
+    Frame(3);
+    PlayThroughStory();
+    ASSERT_TRUE(RunUntil([&] { return IsShown(power); }, 5s)) << stage;
+    std::string digits = TextOf(power);
+    std::erase_if(digits, [](char c) { return c < '0' || c > '9'; });
+    ASSERT_FALSE(digits.empty()) << TextOf(power);
+    powers.push_back(std::stoll(digits));
+    int count = 0;
+    for (const auto& marker : ladder->enamyArmy->Markers()) count += std::stoi(marker->soldierNum->Value());
+    soldiers.push_back(count);
+    if (stage == 2) Picture("BreakThroughStage2");
+    Tap(std::string(kStagePage) + "/head/close");
+    Frame(3);
+  }
+  for (int k = 1; k < powers.Count(); ++k) {
+    EXPECT_GT(powers[k], powers[k - 1]) << "stage " << k + 1;
+    EXPECT_GT(soldiers[k], soldiers[k - 1]) << "stage " << k + 1;
+  }
+}
+
 // The tutorial's pointer at the ladder's current stage.
 class StageGuideJourney : public test::SandboxClientTest {
  protected:

@@ -66,7 +66,7 @@ TEST_F(RepaintTest, PassesLaidFromTheirPicturesLookAsDrawnStraight) {
     <MeshRenderer shape="Cube" scale="3" pos="1 1 -1" color="#808"/>
     <SpriteRenderer sprite="square" scale="3" color="#0f0/0.5" layer="UI"/>
     <SpriteRenderer sprite="square" scale="2" color="#00f/0.6" shader="UIAdditive" layer="UI" x="2"/>
-    <SpriteRenderer sprite="square" scale="2" color="#fff/0.25" layer="UI" pos="-2 -2 0"/>)");
+    <SpriteRenderer name="veil" sprite="square" scale="2" color="#fff/0.25" layer="UI" pos="-2 -2 0"/>)");
   const Bitmap straight = Rendering::Capture();
   const auto expectAlike = [&](const Bitmap& picture, std::string_view when) {
     ASSERT_EQ(picture.pixels.size(), straight.pixels.size());
@@ -79,6 +79,17 @@ TEST_F(RepaintTest, PassesLaidFromTheirPicturesLookAsDrawnStraight) {
   };
   expectAlike(Rendering::Capture(true), "drawing the pictures");
   expectAlike(Rendering::Capture(true), "laid from the kept pictures");
+  // A pass that changes in frame after frame is drawn straight, without its picture, and takes a new one once it
+  // settles.
+  const Ref<Node> veil = scene->Find("veil");
+  for (int frame = 1; frame <= 4; ++frame) {
+    veil->SetLocalPosition({-2 + 0.25f * static_cast<float>(frame), -2, 0});
+    Rendering::Capture(true);
+  }
+  veil->SetLocalPosition({-2, -2, 0});
+  expectAlike(Rendering::Capture(true), "drawn straight once more");
+  expectAlike(Rendering::Capture(true), "settled into a new picture");
+  expectAlike(Rendering::Capture(true), "laid from the new picture");
   // Still the same after a change in the interface.
   scene->Find("ui")->SetActive(false);
   const Bitmap alone = Rendering::Capture();

@@ -8,10 +8,12 @@
 #include "engine/text/Text.h"
 #include "network/GameDocument.h"
 #include "player/PlayerManager.h"
+#include "protocol/army/Armies.h"
 #include "protocol/player/Player.h"
 #include "protocol/social/Mail.h"
 #include "protocol/social/Reports.h"
 #include "protocol/worldmap/View.h"
+#include "sandbox/core/Player.h"
 #include "social/mail/MailManager.h"
 #include "social/mail/MailUtils.h"
 #include "social/mail/MailWindow.h"
@@ -77,6 +79,19 @@ class ReportPlayJourney : public test::GameClientTest {
     EXPECT_EQ(GameplayContext::Mode(), BattleMode::Record);
   }
 
+  /// The raiders' camp nearest the own city, on the map that is shown.
+  static std::optional<WorldMapIndex> NearestCamp() {
+    const PlayerData& own = *GameDocument::Instance()->PlayerManager->mPlayerData;
+    const WorldMapManager& map = *WorldMapStage::Instance()->Manager();
+    for (int x = own.X - 12; x <= own.X + 12; ++x) {
+      for (int y = own.Y - 12; y <= own.Y + 12; ++y) {
+        const Ptr<MapItemData> tile = map.Data(x + WorldMapTool::mapConfine, y + WorldMapTool::mapConfine);
+        if (tile && tile->dynamicData && tile->dynamicData->SceneType == kCamp) return WorldMapIndex(x, y, false);
+      }
+    }
+    return std::nullopt;
+  }
+
   void Open(int32_t tab, std::string_view title) {
     Tap(fmt::format("MailWindow/tabs/tab{}", tab));
     Frame(2);
@@ -111,14 +126,7 @@ TEST_F(ReportPlayJourney, AScoutsPlaceOpensTheMapThere) {
 TEST_F(ReportPlayJourney, RaidersBeatenOnTheMapEndInTheirReport) {
   ASSERT_TRUE(OntoTheMap());
   const PlayerData& own = *GameDocument::Instance()->PlayerManager->mPlayerData;
-  const WorldMapManager& map = *WorldMapStage::Instance()->Manager();
-  std::optional<WorldMapIndex> camp;
-  for (int x = own.X - 12; x <= own.X + 12 && !camp; ++x) {
-    for (int y = own.Y - 12; y <= own.Y + 12 && !camp; ++y) {
-      const Ptr<MapItemData> tile = map.Data(x + WorldMapTool::mapConfine, y + WorldMapTool::mapConfine);
-      if (tile && tile->dynamicData && tile->dynamicData->SceneType == kCamp) camp = WorldMapIndex(x, y, false);
-    }
-  }
+  const std::optional<WorldMapIndex> camp = NearestCamp();
   ASSERT_TRUE(camp);
   MailManager& mails = *GameDocument::Instance()->MailManager;
   const size_t before = mails.GetMailByType(static_cast<int32_t>(ClientMailType::FIGHT)).size();
@@ -179,6 +187,47 @@ TEST_F(ReportPlayJourney, RaidersBeatenOnTheMapEndInTheirReport) {
   EXPECT_EQ(Formations(), fought);
   Frame(10);
   Picture("RaidersReplayed");
+}
+
+// A large army that loses a handful of soldiers reads a wounded share that is small and not nought.
+TEST_F(ReportPlayJourney, AFewWoundedOfALargeArmyReadAShareAboveNought) {
+  ASSERT_TRUE(OntoTheMap());
+  const std::optional<WorldMapIndex> camp = NearestCamp();
+  ASSERT_TRUE(camp);
+  // The first army, grown to a hundred thousand.
+  for (const auto& team : server->CurrentPlayer().State<SC_ArmyInfo>().ArmyAll) {
+    if (team->TeamId != 1) continue;
+    for (const auto& group : team->ArmyInfo) group->SoldNum *= 200;
+  }
+  MailManager& mails = *GameDocument::Instance()->MailManager;
+  const auto reports = [&] { return mails.GetMailByType(static_cast<int32_t>(ClientMailType::FIGHT)); };
+  server->RunCommand(fmt::format("march {} {}", camp->x, camp->y));
+  ASSERT_TRUE(RunUntil([&] { return !reports().empty(); }, 600s));
+  const Ptr<MailInfo> report = reports().back();
+  const Ptr<SpecialMail> special = MailUtils::ParseSpecial(*report);
+  ASSERT_TRUE(special && special->FightMailInfo);
+  const FightMailInfo& fight = *special->FightMailInfo;
+  ASSERT_GT(fight.HurtSold, 0);
+  ASSERT_LT(fight.HurtSold * 100, fight.AllSold) << "less than one in a hundred";
+  if (IsShown("GameEndWindow/tapTip")) Tap("GameEndWindow/mask");
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        if (CanTap("GameEndWindow/mask")) Tap("GameEndWindow/mask");
+        return !GameplayController::IsInBattle() && OnTheMap();
+      },
+      240s))
+      << AllTexts();
+  // The battle's experience may have made the lord a level older.
+  const char* levelUp = "PlayerLevelUpWindow/mainRoot/body/footer/ok";
+  if (RunUntil([&] { return CanTap(levelUp); }, 3s)) Tap(levelUp);
+  UIManager::Instance().OpenWindowByStrAndParam("MailWindow", {}, kFullScreen);
+  ASSERT_TRUE(RunUntil([&] { return IsShown("MailWindow"); }, 5s));
+  Frame(3);
+  Open(static_cast<int32_t>(ClientMailType::FIGHT), report->Title);
+  const std::string figures = "MailWindow/page/box/reading/views/BattleReportWindow/body/content/figures/own";
+  EXPECT_EQ(TextOf(figures + "/wounded/num"), std::to_string(fight.HurtSold));
+  EXPECT_EQ(TextOf(figures + "/woundedShare/num"), "1%");
+  Picture("BattleReportSmallShare");
 }
 
 }  // namespace

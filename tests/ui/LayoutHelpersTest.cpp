@@ -1,5 +1,6 @@
 #include "engine/canvas/Image.h"
 #include "engine/canvas/widgets/Button.h"
+#include "engine/render/Screen.h"
 #include "engine/scene/Template.h"
 #include "support/journey/ClientTest.h"
 #include "ui/framework/SafeArea.h"
@@ -77,15 +78,27 @@ TEST_F(LayoutHelpersTest, ASafeAreaFollowsItsControls) {
   ASSERT_EQ(now.size(), 2u);
   EXPECT_LT(now[1].width, first[1].width);
 
+  // The edges kept follow the controls' boxes the same way, however often they are asked for in a frame.
+  const Insets kept = SafeArea::Current();
+  EXPECT_GT(kept.top, 0);
+  EXPECT_EQ(SafeArea::Current().left, kept.left);
+  hud->Find("column")->SetLocalPosition(hud->Find("column")->LocalPosition() + Vec3(30, 0, 0));
+  Frame();
+  EXPECT_GT(SafeArea::Current().left, kept.left);
+
   hud->Find("column/button")->SetActive(false);
   Frame();
   EXPECT_EQ(SafeArea::Controls().size(), 1u);  // a column that draws nothing keeps nothing
   hud->Find("bar")->SetActive(false);
   EXPECT_TRUE(SafeArea::Controls().empty());  // seen at once, before the canvas paints again
+  EXPECT_EQ(SafeArea::Current().top, 0);
   hud->Find("bar")->SetActive(true);
   EXPECT_EQ(SafeArea::Controls().size(), 1u);
+  EXPECT_EQ(SafeArea::Current().top, kept.top);
   area->SetEnabled(false);
   EXPECT_TRUE(SafeArea::Controls().empty());
+  EXPECT_EQ(SafeArea::FreeRect(),
+            (Rect{0, 0, static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())}));
 }
 
 // A label slides the shortest way clear of what lies over it, but only so far that it stays by what it names and whole

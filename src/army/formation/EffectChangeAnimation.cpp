@@ -61,6 +61,8 @@ void EffectChangeItem::InitBuff(std::string_view description, Color lineColor, V
   shift = 0;
   waiting = false;
   waited = 0;
+  held = false;
+  appeared = false;
   node->SetLocalPosition(start);
   node->SetLocalScale(0.f);
 }
@@ -160,7 +162,7 @@ void EffectChangeAnimation::KeepClearOf(const List<Rect>& taken, const Rect& roo
     for (const Ref<EffectChangeItem>& line : effects) {
       if (!line) continue;
       MoveTo(*line, *together);
-      line->waiting = false;
+      line->waiting = line->held = false;
     }
     return;
   }
@@ -168,8 +170,15 @@ void EffectChangeAnimation::KeepClearOf(const List<Rect>& taken, const Rect& roo
   // keeps clear where it stands, and moves on as the bars come. On a crowded field a line finds no room at all and
   // waits its turn out of sight rather than lie over a bar or another line.
   List<Rect> placed = taken;
+  bool earlierWaits = false;
   for (const Ref<EffectChangeItem>& line : effects) {
     if (!line) continue;
+    line->held = earlierWaits && !line->appeared;
+    if (line->held) {
+      line->waiting = true;
+      line->node->SetLocalScale(0.f);
+      continue;
+    }
     bool ahead = true;
     std::optional<float> alone = nearest([&](float shift) { return clear(ScreenRectOf(*line, shift, true), placed); });
     if (!alone) {
@@ -179,6 +188,7 @@ void EffectChangeAnimation::KeepClearOf(const List<Rect>& taken, const Rect& roo
     line->waiting = !alone;
     if (!alone) {
       line->node->SetLocalScale(0.f);
+      earlierWaits = true;
       continue;
     }
     MoveTo(*line, *alone);
@@ -195,11 +205,12 @@ void EffectChangeAnimation::OnUpdate() {
       // Its time stands still while it waits.
       const auto paused = static_cast<float>(now - _lastUpdate);
       line->stay += paused;
-      line->waited += paused;
+      if (!line->held) line->waited += paused;
       if (line->waited > kLongestWait) removes.push_back(line);
       continue;
     }
     const auto t = static_cast<float>(now - _time) - line->stay;
+    line->appeared = line->appeared || t >= 0;
     const float rate = duration > 0 ? t / duration : 1;
     line->UpdateAnimation(posCurve(rate), scaleCurve(rate), alphaCurve(rate));
     if (t >= duration) removes.push_back(line);

@@ -27,6 +27,11 @@ class EffectChangeItem : public Component {
   /// Kept out of sight by `KeepClearOf` until it finds room; its play is paused meanwhile, for `waited` seconds so far.
   bool waiting = false;
   float waited = 0;
+  /// Not yet shown, and held back with its play paused while an earlier line waits, so that the lines show in the
+  /// order they were sent. A held line's wait is not counted against it.
+  bool held = false;
+  /// Shown at least once.
+  bool appeared = false;
 
   void Init(std::string_view description, std::string_view amount, Color lineColor, Vec3 from, Vec3 to);
   void InitBuff(std::string_view description, Color lineColor, Vec3 from, Vec3 to);
@@ -56,7 +61,8 @@ class EffectChangeAnimation : public Component {
   /// Moves the lines of the play up or down, by the least amount, so that each keeps clear of the `taken` screen
   /// rectangles and inside `room`: all together where the rest of every line's way fits, else one by one, each clear
   /// of the lines placed before it, along the rest of its way or, where that finds no room, where it stands. A line
-  /// with no clear place waits out of sight, its play paused, until one opens; one that waits too long is dropped.
+  /// with no clear place waits out of sight, its play paused, until one opens; one that waits too long is dropped. The
+  /// lines after a waiting one that have not shown yet wait with it, so that the lines show in the order sent.
   void KeepClearOf(const List<Rect>& taken, const Rect& room);
 
  private:

@@ -64,6 +64,10 @@ COMPONENT(DrillGroundWindow, WindowBase,
 
 namespace {
 
+// How far the hero list glides for each pixel that a drag on a row moves, as a drag on any list's row does.
+constexpr float kListScrollPerPixel = 0.8f;
+
+float ListScroll(Vec2 delta) { return (delta.y > 0 ? 1.f : -1.f) * kListScrollPerPixel * glm::length(delta); }
 constexpr propKey kLoyalty = static_cast<propKey>(501);
 constexpr TextId kLevel{10660}, kNoGroup{11079}, kNoSoldiers{11081}, kArmyAway{11082};
 constexpr TextId kTitle{11069}, kConfirm{11070}, kMarch{11071};
@@ -126,11 +130,18 @@ void DragImage::SetBlocksPointer(const Ref<Node>& target, bool blocks) {
   group->SetBlocksRaycasts(blocks);
 }
 
-void DragImage::OnBeginDrag(PointerEvent& /*event*/) {
+void DragImage::OnBeginDrag(PointerEvent& event) {
   if (IsDragSelf) {
     Army().SetStartPoint(Index);
     SetBlocksPointer(node, false);
     if (_selectEffectObj) _selectEffectObj->SetActive(true);
+    return;
+  }
+  // The first move decides once: a drag that leaves the row sideways carries the hero and never scrolls the list,
+  // which would otherwise follow the hero's way out over it and spring back.
+  scrollsList = mListView && std::abs(event.delta.y) > std::abs(event.delta.x);
+  if (scrollsList) {
+    mListView->OnScroll(ListScroll(event.delta));
     return;
   }
   if (!dragedObj && _dragLayer) {
@@ -141,14 +152,15 @@ void DragImage::OnBeginDrag(PointerEvent& /*event*/) {
 }
 
 void DragImage::OnDrag(PointerEvent& event) {
-  if (IsDragSelf || !dragedObj) return;
+  if (IsDragSelf) return;
+  if (scrollsList) {
+    mListView->OnScroll(ListScroll(event.delta));
+    return;
+  }
+  if (!dragedObj) return;
   if (event.position.x < static_cast<float>(Screen::Width()) / 4) {
-    // Over the hero list: the copy hides and a vertical drag scrolls the list.
+    // Over the hero list the copy hides.
     dragedObj->SetActive(false);
-    if (mListView && std::abs(event.delta.x) <= std::abs(event.delta.y)) {
-      const float step = 0.8f * glm::length(event.delta);
-      mListView->OnScroll(event.delta.y > 0 ? step : -step);
-    }
     return;
   }
   dragedObj->SetActive(true);
@@ -169,6 +181,7 @@ bool DragImage::ScreenPointToWorldPoint(const Ref<Node>& rect, Vec2 targetPositi
 
 void DragImage::OnEndDrag(PointerEvent& event) {
   if (!IsDragSelf) {
+    scrollsList = false;
     if (dragedObj) dragedObj->Destroy();
     dragedObj = {};
     return;
@@ -189,7 +202,7 @@ void DropImage::OnPointerEnter(PointerEvent& /*event*/) { Army().SetCurrentPoint
 
 void DropImage::OnDrop(PointerEvent& event) {
   const auto source = event.dragged ? event.dragged->Get<DragImage>() : Ref<DragImage>{};
-  if (!source || !source->Enabled()) return;
+  if (!source || !source->Enabled() || source->scrollsList) return;
   auto& army = Army();
   const auto team = army.GetSelectTeam();
   if (!team || !team->GetTeamData()) return;

@@ -58,6 +58,8 @@ class DragImage : public Component, public DragHandler {
   /// What a hero row's drag carries: its portrait; the row itself when none is set.
   Ref<Node> dragPicture;
   Ref<Node> dragedObj;
+  /// A drag on a row whose first move was upwards or downwards scrolls the list and carries no hero.
+  bool scrollsList = false;
 
   void OnBeginDrag(PointerEvent& event) override;
   void OnDrag(PointerEvent& event) override;

@@ -83,6 +83,10 @@ class GameplayCameraTrans : public Component, public IGameplayCameraRig {
   float IdlePosTrackSpeed = 0;
   float FocusDistanceTrackSpeed = 0;
   float FocusPosTrackSpeed = 0;
+  /// The shares of the free part of the screen (see `SafeArea`) left above and below the framed box: more above, where
+  /// the heroes' name tags stand over their formations.
+  float FreeAreaTopMargin = 0.16f;
+  float FreeAreaBottomMargin = 0.06f;
 
   /// Ignored while a focus runs.
   void SetCameraFocus(Vec3 focusCenter);
@@ -98,6 +102,10 @@ class GameplayCameraTrans : public Component, public IGameplayCameraRig {
   bool IsFocusing() const;
   /// The zoom for a box of that span, less `offset`: 0 to 1.
   float ZoomFor(float span, float offset) const;
+  /// While a layer of controls keeps part of the screen (a story dialog's band), the centre and the zoom that show the
+  /// whole box in the rest: the rig aims so that the box sits in the middle of the free part, and draws back no more
+  /// than it must. Unchanged when nothing keeps any of the screen.
+  void KeepInFreeArea(Vec3& center, float& zoom) const;
 
  protected:
   void OnCreate() override;

@@ -292,7 +292,17 @@ void MainCityWindow::PlaceLeftColumn() {
   LeftObg->SetAnchoredPosition({IsLongScreen(screen.x, screen.y) ? longScreenPostX : normalScreenPostX, at.y});
 }
 
-void MainCityWindow::OnLateUpdate() { FitRails(); }
+void MainCityWindow::OnLateUpdate() {
+  // Nothing that a canvas draws has moved, shown or hidden since the last fit, so neither would the rails.
+  const Canvas::Counters& work = Canvas::Work();
+  if (work.invalidations == fittedInvalidations_ && work.rebuilds == fittedRebuilds_ && Screen::Size() == fittedScreen_)
+    return;
+  FitRails();
+  // After the fit, whose own changes count: the frame that lays them out fits once more, and finds nothing to do.
+  fittedInvalidations_ = work.invalidations;
+  fittedRebuilds_ = work.rebuilds;
+  fittedScreen_ = Screen::Size();
+}
 
 // The rails stand along the sides of the screen, as deep as the room below them allows and never shallower than their
 // templates, so that a tall screen takes them in fewer columns and leaves more of the city and the map uncovered

@@ -149,6 +149,9 @@ class MainCityWindow : public WindowBase {
   std::array<int, 2> leastRows_{};
   /// The template's height of the work queues' panel above the screen's foot, which it keeps over the city.
   std::optional<float> queuesHeight_;
+  /// The canvases' work and the screen's size when the rails were last fitted: while they stay, so do the rails.
+  int64_t fittedInvalidations_ = -1, fittedRebuilds_ = -1;
+  Vec2 fittedScreen_{0};
 };
 
 namespace UIUtils {

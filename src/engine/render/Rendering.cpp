@@ -181,7 +181,11 @@ void DrawOnScreen(const Camera* camera, const DrawList& list, Target screen, Lay
   layer->last = print.Value();
   if (layer->fingerprint != print.Value()) {
     layer->fingerprint.reset();
-    if (layer->changes >= kChangesToDrawStraight) return straight();
+    if (layer->changes >= kChangesToDrawStraight) {
+      // A picture that would be drawn again in every frame is no use: the pass lets go of it until it settles.
+      layer->picture = {};
+      return straight();
+    }
     if (!layer->picture || layer->picture->Width() != Screen::Width() || layer->picture->Height() != Screen::Height()) {
       layer->picture = RenderTexture::Create(Screen::Width(), Screen::Height(), 24);
       // Only its colours are laid on the screen; its depth matters only while it is drawn.
@@ -262,9 +266,10 @@ void Invalidate() {
 
 namespace {
 
-// A new scene seldom draws what the last one drew. Its first frame starts with none of the last one's draw lists,
-// merged meshes and kept pictures, and with the driver holding none of the pictures that can be made again, so that
-// the two scenes' art is never held at once: only what the new frame draws is sent again.
+// A new scene seldom draws what the last one drew. It starts with none of the last one's draw lists, merged meshes and
+// kept pictures, and with the driver holding none of the pictures that can be made again, so that the two scenes' art
+// is never held at once: only what the new scene draws is sent again. That happens as soon as a load replaces the
+// scenes, before the new one's nodes wake and load their own art, and else in the first frame built after.
 void ForgetTheLastScene() {
   const Ref<Scene> active = Scenes::Active();
   if (frame->scene == active) return;
@@ -273,6 +278,7 @@ void ForgetTheLastScene() {
   Invalidate();
   GlDevice::Instance().ReleaseFromSource();
 }
+const SceneSwitchObserver switched(&ForgetTheLastScene);
 
 }  // namespace
 

@@ -1,5 +1,7 @@
 #include "engine/scene/Scene.h"
 
+#include <vector>
+
 #include "engine/core/Reset.h"
 #include "engine/scene/SceneGraph.h"
 #include "engine/scene/Template.h"
@@ -12,6 +14,18 @@ List<Ref<Node>> Scene::Roots() const {
   for (const auto& root : roots_) roots.emplace_back(root.get());
   return roots;
 }
+
+namespace {
+
+// Function pointers alone, so that the list outlives every reset.
+std::vector<void (*)()>& SwitchObservers() {
+  static auto* observers = new std::vector<void (*)()>;
+  return *observers;
+}
+
+}  // namespace
+
+SceneSwitchObserver::SceneSwitchObserver(void (*onSwitch)()) { SwitchObservers().push_back(onSwitch); }
 
 namespace Scenes {
 namespace {
@@ -48,6 +62,7 @@ Ref<Scene> Load(std::string_view name, SceneMode mode) {
   if (mode == SceneMode::Single) {
     SceneGraph::SetActiveScene(scene);
     for (const Ref<Scene>& other : others) Unload(other);
+    for (const auto observer : SwitchObservers()) observer();
   }
   // Every root is in place before any step runs, so that they can find each other.
   SceneGraph::AdoptChildren(*holder, *scene);

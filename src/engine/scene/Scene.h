@@ -23,6 +23,12 @@ enum class SceneMode {
   Additive,
 };
 
+/// Lets an engine system hear that a load replaces the scenes: the others are unloaded and the new one is active, but
+/// none of its nodes has woken yet. `static const SceneSwitchObserver observer(&OnSwitch);`
+struct SceneSwitchObserver {
+  explicit SceneSwitchObserver(void (*onSwitch)());
+};
+
 namespace Scenes {
 
 /// Loads the "Scene" asset of that name, whose bundle must be open; throws `ArgumentError` when there is none.

@@ -15,13 +15,22 @@ namespace {
 
 Resettable<List<Ref<SafeArea>>> enabled;
 
-/// The controls' rectangles as last measured, and what they depend on. Measuring walks every control's shown nodes,
-/// which costs more than a whole idle frame of the city, while nothing on the interface moves in most frames.
-struct Measured {
-  List<Rect> rects;
+/// What a measure of the controls depends on: while it stays, nothing on the interface has moved, shown or hidden.
+struct Stamp {
   int64_t invalidations = -1, rebuilds = -1;
   Vec2 screen{0};
   size_t controls = 0;
+  bool operator==(const Stamp&) const = default;
+};
+
+/// The controls' rectangles and the areas' insets as last measured, each with its stamp. Measuring walks every
+/// control's shown nodes, which costs more than a whole idle frame of the city, while nothing on the interface moves
+/// in most frames; the city's camera asks for the free area several times a frame.
+struct Measured {
+  List<Rect> rects;
+  Stamp rectsStamp;
+  Insets insets;
+  Stamp insetsStamp;
 };
 
 // The controls, and which of them are shown: a hidden window may take its controls with it without a repaint.
@@ -37,6 +46,14 @@ size_t ControlsShown() {
   return signature;
 }
 Resettable<Measured> measured;
+
+Stamp Now() {
+  const Canvas::Counters& work = Canvas::Work();
+  return {.invalidations = work.invalidations,
+          .rebuilds = work.rebuilds,
+          .screen = Screen::Size(),
+          .controls = ControlsShown()};
+}
 
 /// How far each shown control reaches in from its edge, clamped to the screen.
 template <class Reach>
@@ -77,12 +94,17 @@ Insets SafeArea::ScreenInsets() const {
 Insets SafeArea::Current() {
   Insets all;
   if (!enabled.Exists()) return all;
+  Measured& last = *measured;
+  const Stamp now = Now();
+  if (last.insetsStamp == now) return last.insets;
   for (const Ref<SafeArea>& area : *enabled) {
     if (!area) continue;
     const Insets kept = area->ScreenInsets();
     all = {std::max(all.top, kept.top), std::max(all.right, kept.right), std::max(all.bottom, kept.bottom),
            std::max(all.left, kept.left)};
   }
+  last.insets = all;
+  last.insetsStamp = now;
   return all;
 }
 
@@ -104,10 +126,8 @@ void SafeArea::Controls(List<Rect>& into) {
   into.clear();
   if (!enabled.Exists()) return;
   Measured& last = *measured;
-  const Canvas::Counters& work = Canvas::Work();
-  const size_t controls = ControlsShown();
-  if (last.invalidations == work.invalidations && last.rebuilds == work.rebuilds && last.screen == Screen::Size() &&
-      last.controls == controls) {
+  const Stamp now = Now();
+  if (last.rectsStamp == now) {
     into = last.rects;
     return;
   }
@@ -124,10 +144,7 @@ void SafeArea::Controls(List<Rect>& into) {
     }
   }
   last.rects = into;
-  last.invalidations = work.invalidations;
-  last.rebuilds = work.rebuilds;
-  last.screen = Screen::Size();
-  last.controls = controls;
+  last.rectsStamp = now;
 }
 
 std::optional<Rect> SafeArea::DrawnRect(const Ref<Node>& node) {
@@ -176,12 +193,12 @@ std::optional<Vec2> SafeArea::ClearShift(const Rect& label, std::span<const Rect
 
 void SafeArea::OnEnable() {
   if (!enabled->Contains(Ref<SafeArea>(this))) enabled->push_back(this);
-  measured->invalidations = -1;
+  *measured = {};
 }
 
 void SafeArea::OnDisable() {
   enabled->Remove(Ref<SafeArea>(this));
-  measured->invalidations = -1;
+  *measured = {};
 }
 
 }  // namespace game

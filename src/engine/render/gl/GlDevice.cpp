@@ -241,6 +241,10 @@ void GlDevice::EndFrame() {
   if (frames_ % kFramesBetweenSweeps == 0) {
     ReleaseFromSource([&](const Texture& texture) { return frames_ - texture.lastDrawn_ >= kIdleFramesBeforeRelease; });
   }
+  DeleteReleased();
+}
+
+void GlDevice::DeleteReleased() {
   if (!trimPending_) return;
   trimPending_ = false;
   GpuHandle::DeleteReleased();
@@ -252,6 +256,9 @@ void GlDevice::EndFrame() {
 
 void GlDevice::ReleaseFromSource() {
   ReleaseFromSource([](const Texture&) { return true; });
+  // A new scene loads its art straight after; the old copies must be gone by then, not at the next frame's end. The
+  // window's context stays current; an off-screen one is made current again before it next draws, and deletes then.
+  if (hasWindow_) DeleteReleased();
 }
 
 void GlDevice::ReleaseFromSource(const std::function<bool(const Texture&)>& release) {

@@ -42,12 +42,14 @@ class GlDevice {
   // next drawn.
   void EndFrame();
   // Every picture that it can make again from its source gives back the driver's copy now, as when the scene changes
-  // and what the last one drew is not drawn again. The copies are deleted before the next frame draws.
+  // and what the last one drew is not drawn again. On the window, the copies are deleted at once.
   void ReleaseFromSource();
 
  private:
   void Adopt(bool hasWindow);
   void ReleaseFromSource(const std::function<bool(const Texture&)>& release);
+  // Deletes what was given back since the last time, and hands the freed pages back to the system.
+  void DeleteReleased();
   void AllocateTarget(const RenderTexture& target);
   void AllocateSamples(const RenderTexture& target);
   void BindTexture(const Texture& texture, int unit);
