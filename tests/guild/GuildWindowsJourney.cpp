@@ -1,7 +1,11 @@
+#include <map>
+
 #include "city/buildings/BuildingManager.h"
 #include "city/hud/BtnUnlockController.h"
 #include "city/hud/MainCityWindow.h"
 #include "common/text/Format.h"
+#include "config/player/Quests.h"
+#include "config/store/TableLoader.h"
 #include "engine/anim/JointedFigure.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/Image.h"
@@ -17,6 +21,7 @@
 #include "guild/join/GangJoinWindow.h"
 #include "guild/members/GangMemberWindow.h"
 #include "network/GameDocument.h"
+#include "player/rankings/RankingBoard.h"
 #include "protocol/city/Buildings.h"
 #include "protocol/guild/Activities.h"
 #include "protocol/guild/Membership.h"
@@ -653,6 +658,61 @@ TEST_F(GuildWindowsJourney, TheGuildHallBuildingEntersTheGuild) {
   Frame(3);
   EXPECT_TRUE(IsShown("GangWindow"));
   hall->Destroy();
+}
+
+TEST_F(GuildWindowsJourney, TheRankingsShowAJoinedGuildsMatesInItWithTheirOwnMight) {
+  OpenGuild();
+  Tap("GangJoinWindow/guilds/gang1/apply");  // Oak and Ember takes a new lord at once
+  RunUntil([&] { return IsShown("GangWindow"); }, 5s);
+  ASSERT_EQ(server->CurrentPlayer().Data().GangName, "Oak and Ember");
+  UIManager::Instance().FinishAllWindow();
+  Frame(2);
+
+  const auto open = [&](int rankId) {
+    for (const auto row : TableLoader::Config().Rank()) {
+      if (row->RankId == rankId) RankingBoard::Open(row);
+    }
+    Advance(1s);
+    Frame(3);
+    return UIManager::Instance().FindWindow<RankingBoard>();
+  };
+  // The first page of the might ranking, as its rows read.
+  const auto rows = [](const Ref<RankingBoard>& board) {
+    std::map<int, List<std::string>> shown;
+    for (const auto& row : board->VListView->node->GetAllInChildren<RankListViewItem>()) {
+      if (!row->node->ActiveInHierarchy() || row->BoundIndex() >= 8) continue;
+      for (const auto& text : row->TextList) shown[row->BoundIndex()].push_back(text ? text->Value() : "");
+    }
+    return shown;
+  };
+  std::map<std::string, int32_t> mates;
+  for (const auto& unit : server->CurrentPlayer().State<SC_GangUnits>().Units) mates[unit->Name] = unit->Power;
+  ASSERT_TRUE(mates.contains("Brenna Holt"));
+
+  const Ref<RankingBoard> might = open(1);
+  ASSERT_TRUE(might);
+  int matesShown = 0;
+  for (const auto& [index, cells] : rows(might)) {
+    ASSERT_GE(cells.size(), 3u);
+    if (!mates.contains(cells[0])) continue;
+    ++matesShown;
+    EXPECT_EQ(cells[1], "Oak and Ember") << cells[0];
+    EXPECT_EQ(cells[2], std::to_string(mates.at(cells[0]))) << cells[0];
+  }
+  EXPECT_GE(matesShown, 1);
+  Picture("RankingBoardWithGuild");
+  UIManager::Instance().FinishAllWindow();
+  Frame(2);
+
+  // Nor does a mate lead another guild in the guilds' ranking.
+  const Ref<RankingBoard> guilds = open(4);
+  ASSERT_TRUE(guilds);
+  const auto shown = rows(guilds);
+  EXPECT_FALSE(shown.empty());
+  for (const auto& [index, cells] : shown) {
+    ASSERT_GE(cells.size(), 2u);
+    EXPECT_FALSE(mates.contains(cells[1])) << cells[1] << " leads " << cells[0];
+  }
 }
 
 }  // namespace
