@@ -375,8 +375,9 @@ TEST_F(GameConsoleJourney, PvprankAsksForOpponentsUntilTheRankComesAtMost199Time
   const auto asked = [&] { return server->Received<proto::CS_OpenPvpPanel>().size(); };
   ExpectError("输入正确名次");
   DebugConsole::ExecuteCommand("pvprank 0");
-  // The sample arena offers rank 297 at its third drawing.
-  DebugConsole::ExecuteCommand("pvprank 297");
+  // The stand-in arena offers a newcomer at rank 500 its nearest challenger on rank 497 at its third drawing (499,
+  // then 492, before it).
+  DebugConsole::ExecuteCommand("pvprank 497");
   EXPECT_TRUE(RunUntil([&] { return asked() == 3; }));
   Frame(5);
   EXPECT_EQ(asked(), 3u);
