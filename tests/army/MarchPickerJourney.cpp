@@ -173,6 +173,9 @@ TEST_F(MarchPickerJourney, TheArmyRowOfAnArmyThatWonSaysItIsReturningUntilItIsHo
   Tap("GameEndWindow/mask");
   ASSERT_TRUE(RunUntil([] { return OnTheMap(); }, 60s)) << AllTexts();
   ASSERT_TRUE(RunUntil([&] { return March(1) && March(1)->State == static_cast<int>(ArmyState::GoBack); }, 5s));
+  // The win's experience raises the lord a level, whose notice the player puts away first.
+  if (RunUntil([&] { return IsShown("PlayerLevelUpWindow/ok") && !IsShown("WaitingView"); }, 5s))
+    Tap("PlayerLevelUpWindow/ok");
   Frame(3);
 
   // The way home begins when the fight has been shown: the row says so and counts down the whole way back.
