@@ -1,8 +1,10 @@
-// The great cities. The player holds one stronghold alone and one county seat with the guild; each pays its award
-// every AwardTime hours. The capital's contest is being fought and the seats' pledging runs for a day: stand-in guilds
-// pledge against the player's, the player may pledge gold, support a guild, join the battle with an army and call the
-// guild to it. A siege task for each kind of lesser city pays once a city of that kind is held.
+// The great cities. A new lord holds none; "hold 6" gives the player a city as if taken (a stronghold alone, a county
+// seat with the guild), and each city held pays its award every AwardTime hours. The capital's contest is being fought
+// and the seats' pledging runs for a day: stand-in guilds pledge against the player's, the player may pledge gold,
+// support a guild, join the battle with an army and call the guild to it. A siege task for each kind of lesser city
+// pays once a city of that kind is held.
 
+#include "common/text/Parse.h"
 #include "config/app/Global.h"
 #include "config/army/Armies.h"
 #include "config/heroes/Heroes.h"
@@ -63,8 +65,6 @@ Contest& State(Player& player) {
   Contest& contest = player.State<Contest>();
   if (!contest.placed) {
     contest.placed = true;
-    contest.held = {{.id = kRavenhold, .award = 190111, .next = Now()},
-                    {.id = kWestmarch, .award = 190112, .next = Now()}};
     contest.pledgingEnds = Now() + kDay;
   }
   return contest;
@@ -109,6 +109,26 @@ SC_ViewCity ClaimAwards(Player& player, const CS_CityAward& request) {
     held.next = Now() + (row ? row->AwardTime : 1) * kHour;
   }
   return HeldCities(player);
+}
+
+// The award drop group that a held city pays each period.
+int32_t AwardOf(int32_t cityId) {
+  switch (cityId) {
+    case kRavenhold: return 190111;
+    case kWestmarch: return 190112;
+    default: return 0;
+  }
+}
+
+// "hold 6 4": the player holds those cities from now on, their first award ready.
+void HoldCities(Player& player, const List<std::string>& arguments) {
+  Contest& contest = State(player);
+  for (const std::string& argument : arguments) {
+    const Ptr<MapCityDefine> row = City(game::ParseInt(argument));
+    if (!row) throw KeyError(fmt::format("There is no great city {}.", argument));
+    if (std::ranges::any_of(contest.held, [&](const HeldCity& held) { return held.id == row->Id; })) continue;
+    contest.held.push_back({.id = row->Id, .award = AwardOf(row->Id), .next = Now()});
+  }
 }
 
 SC_SeeCity SeeCity(Player& player, const CS_SeeCity& request) {
@@ -427,6 +447,7 @@ SANDBOX_RULES(Contest) {
   rules.On(DispatchToGarrison);
   rules.On(SiegeInfo);
   rules.On(SiegeReward);
+  rules.OnCommand("hold", HoldCities);
 }
 
 }  // namespace sandbox

@@ -74,20 +74,20 @@ constexpr OtherGuild kOthers[] = {
 constexpr int64_t kFirstOtherId = 100;
 
 struct StandIn {
-  const char* name;
+  std::string name;
   int32_t duty;
   int32_t power;
   int32_t honor;
 };
 
-constexpr StandIn kStandIns[] = {
+const StandIn kStandIns[] = {
     {"Aldric Vane", kDeputy, 412'000, 320},
     {"Brenna Holt", 3, 268'000, 210},
     {"Cedric Marsh", kMember, 154'000, 95},
     {"Dara Quill", kMember, 98'000, 40},
 };
 
-constexpr StandIn kApplicants[] = {
+const StandIn kApplicants[] = {
     {"Edwin Rook", kMember, 76'000, 0}, {"Fenna Lark", kMember, 52'000, 0}, {"Gareth Stone", kMember, 31'000, 0}};
 
 struct GuildState {
@@ -118,6 +118,52 @@ int32_t MemberCap(int32_t level) {
   return row ? row->UnitMax : 0;
 }
 
+// How many lords a guild on offer holds before the player joins: the Silver Hawks are full.
+int32_t CardMembers(int index) {
+  const int32_t cap = MemberCap(kOthers[index].level);
+  return index == 3 ? cap : std::min(cap, 10 + index * 3);
+}
+
+// The quieter members of a guild on offer, after the four who lead and answer its rallies: a given name and a family
+// name, none twice among the places that the largest guild fills.
+constexpr const char* kGivenNames[] = {"Alys",    "Bertram", "Cuthbert", "Edith",   "Hamon",
+                                       "Jocelyn", "Merek",   "Odile",    "Rosamund"};
+constexpr const char* kFamilyNames[] = {"Ashdown", "Bramble", "Carrow",   "Holloway",
+                                        "Marlowe", "Pryor",   "Thatcher", "Tilney"};
+
+// The lords of a guild on offer besides the player, as many as its card counts, strongest first: its leader, whom the
+// card names, and the three stand-ins who lead and answer its rallies with it, then the quieter members. Their power
+// is shared out by rank and adds up to the power that the card shows, so that the hall shows what the card promised.
+List<StandIn> Roster(int index) {
+  const OtherGuild& guild = kOthers[index];
+  const int count = CardMembers(index);
+  List<StandIn> roster;
+  for (int place = 0; place < count; ++place) {
+    if (place < std::ssize(kStandIns)) {
+      roster.push_back(kStandIns[place]);
+      continue;
+    }
+    const int quiet = place - static_cast<int>(std::ssize(kStandIns));
+    roster.push_back({.name = std::string(kGivenNames[quiet % std::ssize(kGivenNames)]) + " " +
+                              kFamilyNames[quiet % std::ssize(kFamilyNames)],
+                      .duty = kMember,
+                      .power = 0,
+                      .honor = std::max(0, 36 - 2 * quiet)});
+  }
+  if (roster.empty()) return roster;
+  roster[0].duty = kLeader;
+  roster[0].name = guild.leader;
+  // The place of rank p of n weighs n - p; what the division leaves goes to the leader.
+  const int64_t weights = static_cast<int64_t>(count) * (count + 1) / 2;
+  int64_t shared = 0;
+  for (int place = 0; place < count; ++place) {
+    roster[place].power = static_cast<int32_t>(guild.power * (count - place) / weights);
+    shared += roster[place].power;
+  }
+  roster[0].power += static_cast<int32_t>(guild.power - shared);
+  return roster;
+}
+
 Ptr<GangBaseSideInfo> Side(Player& player, int index) {
   const OtherGuild& guild = kOthers[index];
   const int64_t id = kFirstOtherId + index;
@@ -132,7 +178,7 @@ Ptr<GangBaseSideInfo> Side(Player& player, int index) {
       .LimitLv = guild.limitLevel,
       .LimitPower = guild.limitPower,
       .AllPower = guild.power,
-      .UnitCurr = index == 3 ? cap : std::min(cap, 10 + index * 3),
+      .UnitCurr = CardMembers(index),
       .UnitMax = cap,
       .HeadName = guild.leader,
       .State = Guild(player).applied.Contains(id) ? 1 : 0,
@@ -173,8 +219,8 @@ int64_t MembersPower(Player& player) {
   return power;
 }
 
-// The guild the player now belongs to, with its stand-in members and, for a founder, applicants waiting.
-void Enter(Player& player, SC_GangMain main, bool founded) {
+// The guild the player now belongs to, with `others` for its other members and, for a founder, applicants waiting.
+void Enter(Player& player, SC_GangMain main, List<StandIn> others, bool founded) {
   PlayerData& data = player.Data();
   data.GangId = main.Gang->GangId;
   data.GangName = main.Gang->Name;
@@ -188,17 +234,7 @@ void Enter(Player& player, SC_GangMain main, bool founded) {
                                                        .LastTime = Now(),
                                                        .Duty = Own(player).Duty,
                                                        .Head = AvatarOf(player)}));
-  for (int i = 0; i < std::ssize(kStandIns); ++i) {
-    StandIn who = kStandIns[i];
-    // A joined guild has a leader of its own, the lord whom its card named.
-    if (!founded && who.duty == kDeputy) {
-      who.duty = kLeader;
-      who.name = Own(player).Gang->HeadName.c_str();
-    }
-    // Those who come with a founding are a new guild's: each weaker than the founder, down the list.
-    if (founded) who.power = std::max<int32_t>(kLeastFounderPower, FoundingShare(data.Power, i));
-    members.Units.push_back(Unit(kStandInIdBase + i, who, i));
-  }
+  for (int i = 0; i < others.Count(); ++i) members.Units.push_back(Unit(kStandInIdBase + i, others[i], i));
   Own(player).Gang->UnitCurr = static_cast<int32_t>(members.Units.size());
   Own(player).Gang->AllPower = MembersPower(player);
   Applicants(player) = {};
@@ -249,6 +285,25 @@ SC_GangMain JoinedGuild(Player& player, int index) {
                      .CityNum = 1};
 }
 
+// Those who come with a founding are a new guild's: each weaker than the founder, down the list.
+List<StandIn> FoundingMembers(int64_t founderPower) {
+  List<StandIn> members;
+  for (int i = 0; i < std::ssize(kStandIns); ++i) {
+    members.push_back(kStandIns[i]);
+    members.back().power = std::max<int32_t>(kLeastFounderPower, FoundingShare(founderPower, i));
+  }
+  return members;
+}
+
+// A guild on offer, joined: its lords as its card counted them, and the player among them. A full guild had a place
+// open for the player, which its weakest member left.
+void Join(Player& player, int index) {
+  const Ptr<GangBaseSideInfo> side = Side(player, index);
+  List<StandIn> others = Roster(index);
+  while (others.Count() > 1 && others.Count() + 1 > side->UnitMax) others.pop_back();
+  Enter(player, JoinedGuild(player, index), std::move(others), false);
+}
+
 Ptr<GangUnitMsg> FindMember(Player& player, int64_t id) {
   return Members(player).Units.Find([&](const Ptr<GangUnitMsg>& unit) { return unit && unit->PlayerId == id; });
 }
@@ -271,7 +326,7 @@ bool Apply(Player& player, const CS_GangApplyJoin& request) {
   auto& applied = Guild(player).applied;
   if (request.Oper == 2) return std::erase(applied, request.GangId) > 0;
   if (kOthers[index].autoJoin == 1) {
-    Enter(player, JoinedGuild(player, static_cast<int>(index)), false);
+    Join(player, static_cast<int>(index));
     return true;
   }
   if (!applied.Contains(request.GangId)) applied.push_back(request.GangId);
@@ -309,7 +364,7 @@ bool Create(Player& player, const CS_GangCreate& request) {
                     // A new guild has earned no experience yet.
                     .CurrExp = 0,
                     .Duty = kLeader},
-        true);
+        FoundingMembers(data.Power), true);
   return true;
 }
 
@@ -318,7 +373,7 @@ void Accept(Player& player, const List<std::string>&) {
   for (const int64_t id : Guild(player).applied) {
     const int64_t index = id - kFirstOtherId;
     if (HasGuild(player) || index < 0 || index >= std::ssize(kOthers)) continue;
-    Enter(player, JoinedGuild(player, static_cast<int>(index)), false);
+    Join(player, static_cast<int>(index));
     return;
   }
 }
@@ -606,14 +661,19 @@ std::string BuildingName(int32_t type) {
 SC_GangHelpInfo HelpInfo(Player& player, const CS_GangHelpInfo&) {
   SC_GangHelpInfo info{.CurrHonor = Guild(player).helpHonor, .MaxHonor = kMaxHelpHonor};
   if (!HasGuild(player)) return info;
-  for (const int32_t id : OpenAsks(Guild(player))) {
+  // The requests are the guild's members', taken in the order of the member list.
+  List<Ptr<GangUnitMsg>> askers;
+  for (const auto& unit : Members(player).Units) {
+    if (unit && unit->PlayerId != player.Data().Id) askers.push_back(unit);
+  }
+  for (const int32_t id : askers.empty() ? List<int32_t>{} : OpenAsks(Guild(player))) {
     const int i = id - kFirstHelpAsk;
-    const StandIn& who = kStandIns[i % std::ssize(kStandIns)];
-    info.OtherInfo.push_back(New<GangHelpBeInfo>(GangHelpBeInfo{.PlayerId = kStandInIdBase + i % std::ssize(kStandIns),
+    const GangUnitMsg& who = *askers[i % askers.Count()];
+    info.OtherInfo.push_back(New<GangHelpBeInfo>(GangHelpBeInfo{.PlayerId = who.PlayerId,
                                                                 .Type = 1,
                                                                 .Id = id,
                                                                 .Level = 4 + i,
-                                                                .PlayerName = who.name,
+                                                                .PlayerName = who.Name,
                                                                 .Name = i % 2 == 0 ? "Town Hall" : "Granary",
                                                                 .CurrNum = i,
                                                                 .MaxNum = 5}));

@@ -164,6 +164,15 @@ void AddHero(Player& player, int heroId) {
   if (gained) player.Did(Deed::Kind::HeroGained, heroId);
 }
 
+bool GiveHeroOrItsShards(Player& player, int heroId) {
+  if (OwnedHero(player, heroId)) {
+    player.Grant(Goods(RowById<HeroDefine>(heroId).VisitConvert));
+    return false;
+  }
+  AddHero(player, heroId);
+  return true;
+}
+
 SANDBOX_RULES(Heroes) {
   rules.OnCreate(StartRole);
   rules.OnLogin(LetIn, Order::Early);

@@ -12,6 +12,9 @@ void SetHeroState(Player& player, const Ptr<HeroInfoOne>& hero, HeroState state,
                   int64_t stateEnd = 0);
 // Gives the role that hero, or pushes it again when the role has it.
 void AddHero(Player& player, int heroId);
+// A hero as a reward: the hero when the role lacks it, else the shards that a hero drawn again comes as (its
+// VisitConvert). True when the hero joined.
+bool GiveHeroOrItsShards(Player& player, int heroId);
 // The experience the hero's level asks for the next; 0 past the table, where levelling stops.
 float LevelNeed(const HeroInfoOne& hero);
 // The row's attributes at the hero's level, growing a tenth a level, its star's bonus and what the pieces it wears

@@ -4,10 +4,13 @@
 #include "config/player/Player.h"
 #include "common/text/Format.h"
 #include "common/text/Parse.h"
+#include "common/text/ParseExcelStringTool.h"
 #include "common/text/Strings.h"
 #include "config/app/Global.h"
 #include "config/items/Items.h"
 #include "config/player/Talents.h"
+#include "protocol/guild/Membership.h"
+#include "protocol/guild/Records.h"
 #include "protocol/player/Privileges.h"
 #include "protocol/player/Talents.h"
 #include "protocol/social/Rankings.h"
@@ -37,19 +40,32 @@ struct Titles {
   SAVED(held, worn);
 };
 
-// The VIP points gathered in all, the day of each level's last free box and the levels whose box was bought.
+// The VIP points gathered in all, the day of each level's last free box, the levels whose box was bought and the
+// last day logged in on.
 struct VipProgress {
   int64_t points = 0;
   std::map<int, int64_t> claimedOnDay;
   std::set<int> bought;
-  SAVED(points, claimedOnDay, bought);
+  int64_t loggedInOn = -1;
+  SAVED(points, claimedOnDay, bought, loggedInOn);
 };
 
 SC_TalentsInfo& Talents(Player& player);
 
-constexpr int kLoginPoints = 20;
+constexpr int kSignInPointsBuff = 6;
 
 int64_t Today() { return Now() / kDay; }
+
+// The VIP points that a day's first log-in gives at that level: the value of its sign-in privilege.
+int32_t LoginPoints(const VipDefine& row) {
+  int32_t points = 0;
+  if (const auto privileges = game::ParseExcelStringTool::GetIntVec2(row.Privilege, ',', ':')) {
+    for (const game::IntPair& privilege : *privileges) {
+      if (privilege.x == kSignInPointsBuff) points = privilege.y;
+    }
+  }
+  return points;
+}
 
 // The record follows the points: the highest row whose Point the total reaches is the level; a row's free box waits
 // once a day from its level on, and its VIP box can be bought once.
@@ -74,12 +90,22 @@ SC_VipInfo& VipRecord(Player& player) {
     if (claimed == progress.claimedOnDay.end() || claimed->second != Today()) info.DailyTime |= 1 << i;
     if (!progress.bought.contains(level)) info.BuyTime |= 1 << i;
   }
-  info.NextDayPoint = kLoginPoints;
+  info.NextDayPoint = rows.empty() ? 0 : LoginPoints(*rows[index]);
   player.Data().VipLv = info.Level;
   return vip;
 }
 
-void StartRole(Player& player) { player.State<SC_VipInfo>().VipInfo = New<VipInfo>(VipInfo{.LoginDays = 1}); }
+void StartRole(Player& player) { player.State<SC_VipInfo>().VipInfo = New<VipInfo>(VipInfo{.LoginDays = 0}); }
+
+// A day's first log-in counts the day and gives the VIP level's sign-in points, as the VIP window promises.
+void CountLoginDay(Player& player) {
+  VipProgress& progress = player.State<VipProgress>();
+  if (progress.loggedInOn == Today()) return;
+  progress.loggedInOn = Today();
+  SC_VipInfo& vip = VipRecord(player);
+  ++vip.VipInfo->LoginDays;
+  progress.points += vip.VipInfo->NextDayPoint;
+}
 
 void PushBuffs(Player& player) {
   SC_CommonBuffList list;
@@ -93,6 +119,7 @@ void PushBuffs(Player& player) {
 }
 
 void LetIn(Player& player) {
+  CountLoginDay(player);
   player.Send(VipRecord(player));
   player.Send(Talents(player));
   PushBuffs(player);
@@ -274,6 +301,16 @@ constexpr std::array kLords{"Aldric", "Brenna", "Cedric", "Dagny", "Edmund", "Fr
 constexpr std::array kHouses{"Vane", "Holt", "Marsh", "Reed", "Ashford", "Thorne", "Brook", "Wick"};
 constexpr std::array kGuilds{"Iron Wolves", "Golden Oaks", "Red Banners", "Silver Hawks", "Stone Keep"};
 
+// The player's guild mates, whose names the made-up lords share: a mate stands in the rankings in the player's guild
+// and with the power that the guild's own list shows, and leads no other guild.
+Ptr<GangUnitMsg> Mate(Player& player, const std::string& name) {
+  if (player.Data().GangId <= 0) return nullptr;
+  for (const Ptr<GangUnitMsg>& unit : player.State<SC_GangUnits>().Units) {
+    if (unit && unit->PlayerId != player.Data().Id && unit->Name == name) return unit;
+  }
+  return nullptr;
+}
+
 // The sample standings of a ranking: the role stands among lords made up from the tables above.
 List<List<std::string>> Standings(Player& player, int rankId) {
   List<List<std::string>> rows;
@@ -284,35 +321,56 @@ List<List<std::string>> Standings(Player& player, int rankId) {
     return game::Concat(kLords[i % kLords.size()], " ", kHouses[house]);
   };
   const auto guild = [](int i) { return std::string(kGuilds[i % kGuilds.size()]); };
+  const std::string ownGuild = player.Data().GangId > 0 ? player.Data().GangName : std::string();
+  // A lord of a lords' ranking, in the guild of the player's when a mate.
+  const auto lordRow = [&](int i, int g, std::string value) {
+    const std::string name = lord(i);
+    return List<std::string>{name, Mate(player, name) ? ownGuild : guild(g), std::move(value)};
+  };
+  // The leader of another guild: the first lord from the i-th on who is not the player's mate.
+  const auto leader = [&](int i) {
+    while (Mate(player, lord(i))) i += static_cast<int>(kLords.size());
+    return lord(i);
+  };
   switch (rankId) {
     case 1: {
-      const int power = player.Data().Power;
-      bool placed = false;
+      struct Standing {
+        std::string name, guild;
+        int64_t power;
+      };
+      List<Standing> lords;
       for (int i = 0; i < 30; ++i) {
-        const int theirs = 120'000 - i * 3'000;
-        if (!placed && power >= theirs) {
-          rows.push_back({player.Data().Name, "", game::ToText(power)});
+        const std::string name = lord(i);
+        const Ptr<GangUnitMsg> mate = Mate(player, name);
+        lords.push_back({name, mate ? ownGuild : guild(i), mate ? int64_t{mate->Power} : 120'000 - i * 3'000});
+      }
+      std::ranges::stable_sort(lords, std::ranges::greater{}, &Standing::power);
+      const int64_t power = player.Data().Power;
+      bool placed = false;
+      for (const Standing& standing : lords) {
+        if (!placed && power >= standing.power) {
+          rows.push_back({player.Data().Name, ownGuild, game::ToText(power)});
           placed = true;
         }
-        rows.push_back({lord(i), guild(i), game::ToText(theirs)});
+        rows.push_back({standing.name, standing.guild, game::ToText(standing.power)});
       }
-      if (!placed) rows.push_back({player.Data().Name, "", game::ToText(power)});
+      if (!placed) rows.push_back({player.Data().Name, ownGuild, game::ToText(power)});
       break;
     }
     case 2:
-      for (int i = 0; i < 30; ++i) rows.push_back({lord(i + 3), guild(i), game::ToText(40 - i)});
+      for (int i = 0; i < 30; ++i) rows.push_back(lordRow(i + 3, i, game::ToText(40 - i)));
       break;
     case 3:
-      for (int i = 0; i < 12; ++i) rows.push_back({lord(i + 5), guild(i + 1), game::ToText(500 - i * 37)});
+      for (int i = 0; i < 12; ++i) rows.push_back(lordRow(i + 5, i + 1, game::ToText(500 - i * 37)));
       break;
     case 4:
-      for (int i = 0; i < 5; ++i) rows.push_back({guild(i), lord(i), game::ToText(2'000'000 - i * 150'000)});
+      for (int i = 0; i < 5; ++i) rows.push_back({guild(i), leader(i), game::ToText(2'000'000 - i * 150'000)});
       break;
     case 5:
-      for (int i = 0; i < 5; ++i) rows.push_back({guild(i + 2), lord(i + 7), game::ToText(12 - i)});
+      for (int i = 0; i < 5; ++i) rows.push_back({guild(i + 2), leader(i + 7), game::ToText(12 - i)});
       break;
     case 14:
-      for (int i = 0; i < 20; ++i) rows.push_back({lord(i + 9), guild(i + 3), game::ToText(3'000 - i * 90)});
+      for (int i = 0; i < 20; ++i) rows.push_back(lordRow(i + 9, i + 3, game::ToText(3'000 - i * 90)));
       break;
     default: break;
   }

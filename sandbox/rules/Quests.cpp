@@ -480,7 +480,7 @@ SC_GetSevenDayTargetRw ClaimGoal(Player& player, const CS_GetSevenDayTargetRw& r
   }
   player.State<SevenDays>().claimed.push_back(request.Id);
   player.Grant(items);
-  for (const int hero : heroes) AddHero(player, hero);
+  for (const int hero : heroes) GiveHeroOrItsShards(player, hero);
   return {.Result = 1, .Id = request.Id, .Day = request.Day, .State = kGoalClaimed};
 }
 

@@ -181,21 +181,41 @@ SC_GetTiggerHeroVisitPanle SlotPanel(Player& player, const CS_GetTiggerHeroVisit
   return {.State = slot.state, .Hero = slot.state == kDealt ? Shown(slot) : List<Ptr<TiggerHeroShow>>{}};
 }
 
-// Five different heroes of the pool, whatever their featured flag.
+int CurrentStage(Player& player);
+
+// The heroes that a stage of the hero event lists.
+List<int> StageHeroes(const TiggerHeroDefine& row) {
+  List<int> heroes;
+  for (const std::string& id : game::Split(row.Hero, ',')) heroes.push_back(game::TryParseInt(id).value_or(0));
+  return heroes;
+}
+
+// Five different heroes of the pool: the heroes of the role's current stage among them, the others of no other stage,
+// so that the window names the stage the role can play (the best hero of the five is the stage's own).
 SC_TiggerHeroRoll DealSlot(Player& player, const CS_TiggerHeroRoll&) {
   SlotRoll& slot = player.State<SlotRoll>();
   const auto pool = FindRow(&TiggerHeroVisitDefine::Id, kSlotPool);
   if (slot.state == kTaken || !pool) return {.Result = 0};
+  List<int> own, elsewhere;
+  for (const auto& row : Rows<TiggerHeroDefine>()) {
+    for (const int hero : StageHeroes(*row)) (row->Id == CurrentStage(player) ? own : elsewhere).push_back(hero);
+  }
   List<int> heroes;
   for (const std::string& pair : game::Split(pool->HeroPool, ',')) {
     const auto parts = game::Split(pair, ':');
-    if (const int id = game::ParseInt(parts[0]); id != 0 && !heroes.Contains(id)) heroes.push_back(id);
+    const int id = game::ParseInt(parts[0]);
+    if (id != 0 && !heroes.Contains(id) && !own.Contains(id) && !elsewhere.Contains(id)) heroes.push_back(id);
   }
-  if (static_cast<int>(heroes.size()) < kSlotCards) return {.Result = 0};
   slot.heroes.clear();
-  for (int i = 0; i < kSlotCards; ++i) {
+  for (const int hero : own) {
+    if (hero != 0 && static_cast<int>(slot.heroes.size()) < kSlotCards && !slot.heroes.Contains(hero)) {
+      slot.heroes.Insert(player.Roll(0, static_cast<int>(slot.heroes.size())), hero);
+    }
+  }
+  if (static_cast<int>(heroes.size() + slot.heroes.size()) < kSlotCards) return {.Result = 0};
+  while (static_cast<int>(slot.heroes.size()) < kSlotCards) {
     const int pick = player.Roll(0, static_cast<int>(heroes.size()) - 1);
-    slot.heroes.push_back(heroes[pick]);
+    slot.heroes.Insert(player.Roll(0, static_cast<int>(slot.heroes.size())), heroes[pick]);
     heroes.RemoveAt(pick);
   }
   slot.state = kDealt;
@@ -212,7 +232,8 @@ bool TakeSlot(Player& player, const CS_GetAllTiggerHero&) {
 }
 
 // ---- The hero event's stages: each runs a week from the role's creation on, one after another. A target's progress is
-// what the role has done: tavern draws (type 1), the lord's level (type 2), heroes in the roster (type 3).
+// what the role has done: heroes recruited at the tavern, its draws and the five of the muster that it gives way to
+// first (type 1), the lord's level (type 2), heroes in the roster (type 3).
 
 constexpr int64_t kStageLength = 7 * kDay;
 constexpr int kRecruitTarget = 1, kLevelTarget = 2, kRosterTarget = 3;
@@ -235,6 +256,8 @@ HeroEvent& EventOf(Player& player) {
   return event;
 }
 
+int CurrentStage(Player& player) { return EventOf(player).stage; }
+
 int64_t StageStart(Player& player, int stage) {
   const auto& rows = Rows<TiggerHeroDefine>();
   const int index = std::max(0, rows.IndexWhere([&](const auto& row) { return row->Id == stage; }));
@@ -243,7 +266,8 @@ int64_t StageStart(Player& player, int stage) {
 
 Ptr<TiggerHeroTargetInfo> TargetOf(Player& player, const TiggerHeroTargetDefine& row) {
   const int need = row.Type == kRecruitTarget ? 5 : row.Type == kLevelTarget ? 3 : 8;
-  const int cur = row.Type == kRecruitTarget  ? player.State<Tavern>().visits
+  const int mustered = player.State<SlotRoll>().state == kTaken ? kSlotCards : 0;
+  const int cur = row.Type == kRecruitTarget  ? player.State<Tavern>().visits + mustered
                   : row.Type == kLevelTarget  ? player.Data().PlayerLevel
                   : row.Type == kRosterTarget ? player.State<SC_HerosInfo>().Props.Count()
                                               : 0;

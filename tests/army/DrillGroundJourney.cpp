@@ -142,6 +142,7 @@ TEST_F(DrillGroundJourney, AHeroDraggedOntoTheFieldJoinsTheArmyAndTheSaveReaches
   EXPECT_TRUE(Shows("Drill Ground"));
   // Every row reads whole: the hero's name, class and state.
   EXPECT_THAT(CutTexts("DrillGroundWindow"), testing::IsEmpty());
+  EXPECT_THAT(BrokenWords("DrillGroundWindow"), testing::IsEmpty());
   Picture("DrillGroundWindow");
   // The first army stands ready with its first hero; its card sits on its block and its row leads the list.
   ASSERT_TRUE(Card(*window, kFirstHero));

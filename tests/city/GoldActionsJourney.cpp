@@ -300,5 +300,55 @@ TEST_F(GoldActionsJourney, AResearchAtOncePriceFollowsTheResourcesThatArriveAndI
   EXPECT_EQ(GameDocument::Instance()->ScienceManager->GetDataById(kDrill)->level(), 1);
 }
 
+// A speed-up window left open while its job runs: the price on its gold row falls with the time left, and a tap
+// takes what the row said at that moment, for every job that the window finishes.
+TEST_F(GoldActionsJourney, AFinishNowLeftOpenTakesThePriceOnItsButtonAtTheTap) {
+  const auto check = [&](const char* job) {
+    SCOPED_TRACE(job);
+    const auto window = UIManager::Instance().FindWindow<SpeedUpWindow>();
+    ASSERT_TRUE(window);
+    const auto row = [&] {
+      return std::stoll(window->node->FindDeep("SpeedUpOption10")->FindDeep("speedUpGold")->Get<Text>()->Value());
+    };
+    const int64_t first = row();
+    Advance(6s);
+    const int64_t later = row();
+    EXPECT_LT(later, first);
+    const auto [shown, paid] = FinishWithGold();
+    EXPECT_EQ(shown, later);
+    EXPECT_EQ(paid, later);
+  };
+  OpenCamp();
+  Tap("SoldierCampWindow/order/idle/train");
+  Frame(3);
+  Tap("SoldierCampWindow/order/training/actions/speedUp");
+  Frame(3);
+  check("training");
+  Advance(1s);
+  EXPECT_FALSE(GameDocument::Instance()->SoldierCampManager->GetSoldierCamp(kBladeCamp)->isTraining());
+  BackToCity();
+
+  server->RunCommand("wound 1001 40");
+  Frame(2);
+  HospitalManager::openHospitalWindow();
+  Frame(3);
+  Tap("HospitalWindow/choosing/heal");
+  Frame(3);
+  Tap("HospitalWindow/healing/speedUp");
+  Frame(3);
+  check("healing");
+  EXPECT_FALSE(GameDocument::Instance()->HospitalManager->Hospital->inHeal());
+  BackToCity();
+
+  OpenResearch();
+  Tap("ScienceResearhWindow/research");
+  Frame(3);
+  Tap("ScienceResearhingWindow/speedUp");
+  Frame(3);
+  check("research");
+  Advance(1s);
+  EXPECT_EQ(GameDocument::Instance()->ScienceManager->GetDataById(kDrill)->level(), 1);
+}
+
 }  // namespace
 }  // namespace game

@@ -70,8 +70,9 @@ TEST_F(QueuePanelJourney, TheTabsFollowTheQueuesAndTheBusyRowCountsDown) {
   EXPECT_EQ(RowNames(panel), (List<std::string>{"1", "2", "3"}));
   EXPECT_EQ(TextOf(Path("rows/1/idleTxt")), "Builders are free");
   EXPECT_EQ(TextOf(Path("rows/2/lockTxt")), "Opens at VIP 3");
-  // The bought-builder slot has run out: it offers to hire again.
+  // The bought-builder slot is not held: it offers the hire, which a new lord has never made.
   EXPECT_TRUE(IsShown(Path("rows/3/tempShowObj")));
+  EXPECT_EQ(TextOf(Path("rows/3/activityBtn")), "Hire");
   EXPECT_FALSE(IsShown(Path("rows/3/commonShowObj")));
 
   // An upgrade fills slot 1 with the next full SC_Queues.
@@ -132,7 +133,7 @@ TEST_F(QueuePanelJourney, HiringTheExtraBuilderAgainAsksOnceTheTutorialIsOverAnd
   const auto asked = server->Received<CS_BuyTimeQueue>().size();
   Tap(Path("rows/3/activityBtn"));
   Frame(2);
-  ASSERT_TRUE(Shows("Hire the extra builder again?"));
+  ASSERT_TRUE(Shows("Hire the extra builder for two days?"));
   Tap("MsgWindow/CancelBtn");
   Frame(3);
   EXPECT_EQ(server->Received<CS_BuyTimeQueue>().size(), asked);  // no sends nothing

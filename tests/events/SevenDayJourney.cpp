@@ -1,3 +1,6 @@
+#include "common/text/ParseExcelStringTool.h"
+#include "config/heroes/Heroes.h"
+#include "config/store/TableLoaderExtension.h"
 #include "engine/canvas/Image.h"
 #include "engine/text/Text.h"
 #include "events/activities/ActivityManager.h"
@@ -9,11 +12,13 @@
 #include "player/PlayerManager.h"
 #include "protocol/city/Buildings.h"
 #include "protocol/events/SignIn.h"
+#include "protocol/heroes/Heroes.h"
 #include "support/journey/GameClientTest.h"
 #include "support/journey/SandboxClientTest.h"
 #include "ui/framework/UICanvasRoot.h"
 #include "ui/framework/UIManager.h"
 #include "ui/items/ItemsGainWindow.h"
+#include "ui/localisation/LanguageManager.h"
 #include "ui/tabs/TabPageHub.h"
 #include "ui/tips/TipsMsg.h"
 
@@ -121,6 +126,44 @@ TEST_F(SevenDayJourney, AGoalThatGivesAHeroIsClaimedFromItsRowOnceTheBuildingIsR
   Advance(10s);
   EXPECT_FALSE(Shows("The server did not answer. Please try again.")) << AllTexts();
   EXPECT_EQ(server->Received<CS_GetSevenDayTargetRw>().size(), 1u);
+}
+
+TEST_F(SevenDayJourney, AHeroAlreadyInServiceComesAsItsShardsAndTheClaimSaysSo) {
+  constexpr int kHero = 10054;  // Day One's "Raise a building to level 2" gives this hero
+  server->RunCommand(Concat("hero ", kHero));
+  server->RunCommand("grant 13:10000,14:10000");
+  ServerConnector::SendToGameSvr(CS_BuildingUpgrade{.Id = 101, .Mode = 1});
+  Frame(3);
+  Advance(5min);
+  const Maybe<const HeroDefine> hero = TableLoaderExtension::ToHeroDefine(kHero);
+  ASSERT_TRUE(hero);
+  const Ptr<IntPair> shards = ParseExcelStringTool::ToVec2(hero->VisitConvert, ':');
+  ASSERT_TRUE(shards);
+  const auto heroes = [&] {
+    return std::ranges::count_if(server->CurrentPlayer().State<SC_HerosInfo>().Props,
+                                 [&](const auto& owned) { return owned->HeroId == kHero; });
+  };
+  ASSERT_EQ(heroes(), 1);
+  const int64_t before = server->CurrentPlayer().Count(shards->x);
+
+  const Ref<WeeklyGoalPage> page = OpenAt(1);
+  ASSERT_TRUE(page);
+  Ref<WeeklyPageListItem> row;
+  for (int index = 0; index < 3 && !row; ++index) {
+    if (const auto candidate = Row(*page, index); candidate && candidate->_data->Id == 7102) row = candidate;
+  }
+  ASSERT_TRUE(row);
+  Tap(row->Buttons[0]);
+  Frame(4);
+  EXPECT_EQ(heroes(), 1);
+  EXPECT_EQ(server->CurrentPlayer().Count(shards->x), before + shards->y);
+  // No reveal of a new hero: the shards come with the items, and a tip names the hero.
+  EXPECT_FALSE(UIManager::Instance().FindWindow<HeroGainWindow>());
+  ASSERT_TRUE(IsShown("ItemsGainWindow"));
+  EXPECT_TRUE(RunUntil([&] { return Shows(Concat(ToLanguage(hero->NameId), " already serves you")); }, 8s))
+      << AllTexts();
+  Picture("SevenDayHeroAsShards");
+  EXPECT_FALSE(UIManager::Instance().FindWindow<HeroGainWindow>());
 }
 
 TEST_F(SevenDayJourney, ClaimedHeroesArePresentedOneAfterAnotherBeforeTheItems) {

@@ -233,6 +233,9 @@ TEST_F(GuildWarJourney, AMateRallyIsLedByAGuildMemberAndTakesTheWarcampWithThePl
   ASSERT_TRUE(RunUntil([] { return static_cast<bool>(UIManager::Instance().FindWindow<DrillGroundWindow>()); }, 5s));
   Frame(3);
   Picture("MateRallyLeadersArmy");
+  // The mate's hero, Tobias Greymantle, takes a second line at the space, and the word too wide for it shrinks whole.
+  EXPECT_TRUE(Shows("Tobias Greymantle"));
+  EXPECT_THAT(BrokenWords("DrillGroundWindow"), testing::IsEmpty());
   Tap("DrillGroundWindow/mainRoot/header/close");
   Frame(3);
   ASSERT_FALSE(UIManager::Instance().FindWindow<DrillGroundWindow>());

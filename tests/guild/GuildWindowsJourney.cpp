@@ -1,7 +1,11 @@
+#include <map>
+
 #include "city/buildings/BuildingManager.h"
 #include "city/hud/BtnUnlockController.h"
 #include "city/hud/MainCityWindow.h"
 #include "common/text/Format.h"
+#include "config/player/Quests.h"
+#include "config/store/TableLoader.h"
 #include "engine/anim/JointedFigure.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/Image.h"
@@ -17,6 +21,7 @@
 #include "guild/join/GangJoinWindow.h"
 #include "guild/members/GangMemberWindow.h"
 #include "network/GameDocument.h"
+#include "player/rankings/RankingBoard.h"
 #include "protocol/city/Buildings.h"
 #include "protocol/guild/Activities.h"
 #include "protocol/guild/Membership.h"
@@ -334,6 +339,73 @@ TEST_F(GuildWindowsJourney, EachGuildOnOfferHasALordForLeaderANoticeOfItsOwnAndT
   EXPECT_TRUE(listed) << leader << " leads a guild without being in it";
 }
 
+// What a guild's card promised is what its hall shows once joined: the lords that it counted with the player among
+// them, and their power, which is the guild's.
+TEST_F(GuildWindowsJourney, AGuildJoinedFromTheListHoldsTheMembersAndPowerThatItsCardShowed) {
+  OpenGuild();
+  ASSERT_TRUE(IsShown("GangJoinWindow"));
+  const std::string card = "GangJoinWindow/guilds/gang1/";
+  ASSERT_EQ(TextOf(card + "name"), "Oak and Ember");
+  const std::string promised = TextOf(card + "members");
+  const int64_t cardPower = std::stoll(TextOf(card + "power"));
+  const int cardMembers = std::stoi(promised);
+  EXPECT_EQ(promised, "13/45");
+  Picture("GangJoinWindowBeforeJoining");
+
+  Tap(card + "apply");
+  Frame(4);
+  ASSERT_TRUE(IsShown("GangWindow"));
+  const auto hall = UIManager::Instance().FindWindow<GangWindow>()->mainView;
+  const int64_t own = OwnPlayerData()->Power;
+  EXPECT_EQ(hall->memberTxt->Value(), std::to_string(cardMembers + 1) + "/45") << "the card's lords and the player";
+  EXPECT_EQ(hall->powerTxt->Value(), std::to_string(cardPower + own)) << "the card's power and the player's";
+  Picture("GangWindowJoinedAsPromised");
+
+  // The member list holds every one of them, and their power adds up to the hall's.
+  Tap("GangWindow/rooms/members");
+  Frame(3);
+  ASSERT_TRUE(IsShown("GangMemberWindow"));
+  const auto& members = Gang().memberList;
+  EXPECT_EQ(std::ssize(members), cardMembers + 1);
+  int64_t power = 0;
+  List<std::string> names;
+  for (const auto& [id, member] : members) {
+    power += member->Power;
+    EXPECT_FALSE(names.Contains(member->Name)) << member->Name << " is in the guild twice";
+    names.push_back(member->Name);
+  }
+  EXPECT_EQ(power, cardPower + own);
+  // The stand-ins who lead and answer the guild's rallies are among them, under the lord whom the card named.
+  for (const char* mate : {"Elswyth Fairfax", "Brenna Holt", "Cedric Marsh", "Dara Quill"}) {
+    EXPECT_TRUE(names.Contains(mate)) << mate;
+  }
+  Picture("GangMemberWindowJoined");
+}
+
+TEST_F(GuildWindowsJourney, AFullGuildThatAdmitsThePlayerStaysFullAndKeepsItsPowerTheMembersSum) {
+  OpenGuild();
+  const auto join = UIManager::Instance().FindWindow<GangJoinWindow>();
+  ASSERT_TRUE(join);
+  constexpr int64_t kSilverHawks = 103;
+  const Ptr<GangBaseSideInfo> side = Gang().gangSideDic.at(kSilverHawks);
+  ASSERT_EQ(side->UnitCurr, side->UnitMax) << "its ranks are full";
+  const Task<bool> applied = Gang().JoinGang(kSilverHawks, 1);
+  RunUntil([&] { return !applied.IsPending(); });
+  ASSERT_TRUE(applied.Result());
+  server->RunCommand("accept");
+  Frame(4);
+  ASSERT_TRUE(IsShown("GangWindow"));
+  EXPECT_EQ(Gang().mainData->Gang->Name, "Silver Hawks");
+  EXPECT_EQ(Gang().mainData->Gang->UnitCurr, side->UnitMax) << "the place that opened is the player's";
+  Tap("GangWindow/rooms/members");
+  Frame(3);
+  int64_t power = 0;
+  for (const auto& [id, member] : Gang().memberList) power += member->Power;
+  EXPECT_EQ(std::ssize(Gang().memberList), side->UnitMax);
+  EXPECT_EQ(Gang().mainData->Gang->AllPower, power);
+  EXPECT_LT(power, side->AllPower + OwnPlayerData()->Power) << "the weakest left to make the place";
+}
+
 TEST_F(GuildWindowsJourney, AnApplicationAcceptedLaterLeadsToTheHallOfThatGuild) {
   OpenGuild();
   Tap("GangJoinWindow/guilds/gang0/apply");
@@ -586,6 +658,61 @@ TEST_F(GuildWindowsJourney, TheGuildHallBuildingEntersTheGuild) {
   Frame(3);
   EXPECT_TRUE(IsShown("GangWindow"));
   hall->Destroy();
+}
+
+TEST_F(GuildWindowsJourney, TheRankingsShowAJoinedGuildsMatesInItWithTheirOwnMight) {
+  OpenGuild();
+  Tap("GangJoinWindow/guilds/gang1/apply");  // Oak and Ember takes a new lord at once
+  RunUntil([&] { return IsShown("GangWindow"); }, 5s);
+  ASSERT_EQ(server->CurrentPlayer().Data().GangName, "Oak and Ember");
+  UIManager::Instance().FinishAllWindow();
+  Frame(2);
+
+  const auto open = [&](int rankId) {
+    for (const auto row : TableLoader::Config().Rank()) {
+      if (row->RankId == rankId) RankingBoard::Open(row);
+    }
+    Advance(1s);
+    Frame(3);
+    return UIManager::Instance().FindWindow<RankingBoard>();
+  };
+  // The first page of the might ranking, as its rows read.
+  const auto rows = [](const Ref<RankingBoard>& board) {
+    std::map<int, List<std::string>> shown;
+    for (const auto& row : board->VListView->node->GetAllInChildren<RankListViewItem>()) {
+      if (!row->node->ActiveInHierarchy() || row->BoundIndex() >= 8) continue;
+      for (const auto& text : row->TextList) shown[row->BoundIndex()].push_back(text ? text->Value() : "");
+    }
+    return shown;
+  };
+  std::map<std::string, int32_t> mates;
+  for (const auto& unit : server->CurrentPlayer().State<SC_GangUnits>().Units) mates[unit->Name] = unit->Power;
+  ASSERT_TRUE(mates.contains("Brenna Holt"));
+
+  const Ref<RankingBoard> might = open(1);
+  ASSERT_TRUE(might);
+  int matesShown = 0;
+  for (const auto& [index, cells] : rows(might)) {
+    ASSERT_GE(cells.size(), 3u);
+    if (!mates.contains(cells[0])) continue;
+    ++matesShown;
+    EXPECT_EQ(cells[1], "Oak and Ember") << cells[0];
+    EXPECT_EQ(cells[2], std::to_string(mates.at(cells[0]))) << cells[0];
+  }
+  EXPECT_GE(matesShown, 1);
+  Picture("RankingBoardWithGuild");
+  UIManager::Instance().FinishAllWindow();
+  Frame(2);
+
+  // Nor does a mate lead another guild in the guilds' ranking.
+  const Ref<RankingBoard> guilds = open(4);
+  ASSERT_TRUE(guilds);
+  const auto shown = rows(guilds);
+  EXPECT_FALSE(shown.empty());
+  for (const auto& [index, cells] : shown) {
+    ASSERT_GE(cells.size(), 2u);
+    EXPECT_FALSE(mates.contains(cells[1])) << cells[1] << " leads " << cells[0];
+  }
 }
 
 }  // namespace

@@ -1,12 +1,14 @@
 #include <algorithm>
 #include <cstdlib>
 #include <ctime>
+#include <regex>
 
 #include "city/hud/MainCityWindow.h"
 #include "common/text/Strings.h"
 #include "common/time/DateTime.h"
 #include "engine/scene/Node.h"
 #include "engine/text/Text.h"
+#include "heroes/recruit/RollTigerWindow.h"
 #include "heroes/recruit/TiggerHeroManager.h"
 #include "heroes/recruit/TiggerHeroRankWindow.h"
 #include "heroes/recruit/TiggerHeroWindow.h"
@@ -38,6 +40,11 @@ class TiggerHeroJourney : public CityJourney {
     Tap("MainCityWindow/Paid/tigger/button/icon");
     Advance(1s);
     return UIManager::Instance().FindWindow<TiggerHeroWindow>();
+  }
+
+  // The recruit row's progress as read, without its colour.
+  static std::string Progress(const Ref<TiggerHeroWindow>& window) {
+    return std::regex_replace(Row(window, kRecruitRow)->data.num->Value(), std::regex("<[^>]*>"), "");
   }
 
   static Ref<TiggerHeroItem> Row(const Ref<TiggerHeroWindow>& window, int index) {
@@ -193,6 +200,48 @@ TEST(TiggerHeroRankItem, AFinishingTimeIsTheLocalTimeOfItsMoment) {
     setenv("TZ", before.c_str(), 1);
   }
   tzset();
+}
+
+// A new lord's recruit target: its Go leads to the tavern, which first gives way to the Hero Muster, and the five
+// heroes taken there count as five recruits.
+TEST_F(TiggerHeroJourney, TheRecruitTargetsGoLeadsToTheMusterAndItsFiveHeroesCount) {
+  auto window = OpenStages();
+  ASSERT_TRUE(window);
+  EXPECT_EQ(Progress(window), "0/5");
+  Tap(Row(window, kRecruitRow)->data.goBtn);
+  Advance(1s);
+  ASSERT_TRUE(IsShown("RollTigerWindow"));
+  Tap("RollTigerWindow/mainRoot/body/table/state0/buttons/roll");
+  RunUntil([&] { return IsShown("HeroGainWindow"); }, 5s);
+  Advance(10s);
+  const auto roll = UIManager::Instance().FindWindow<RollTigerWindow>();
+  ASSERT_TRUE(roll);
+  EXPECT_EQ(roll->TaskTxt->Value(), "Heroes of the stage: Border Oath") << "the stage that the lord can reach";
+  Picture("RollTigerWindowFromGo");
+  Tap("RollTigerWindow/mainRoot/body/table/state1/buttons/take");
+  Frame(3);
+  Tap("MsgWindow/ConfirmBtn");
+  Advance(1s);
+  EXPECT_FALSE(IsShown("RollTigerWindow"));
+  BackToCity();
+  window = OpenStages();
+  ASSERT_TRUE(window);
+  EXPECT_EQ(Progress(window), "5/5");
+  EXPECT_EQ(Row(window, kRecruitRow)->Mask(), kRowClaimable);
+}
+
+// Once the muster is over, the recruit target's Go opens the tavern's cards themselves.
+TEST_F(TiggerHeroJourney, AfterTheMusterTheRecruitTargetsGoOpensTheTavernsCards) {
+  server->CurrentPlayer().Data().TiggerVisitState = 2;
+  server->Push(SC_PlayerBaseInfo{.PlayerData = New<PlayerData>(server->CurrentPlayer().Data())});
+  Frame(3);
+  const auto window = OpenStages();
+  ASSERT_TRUE(window);
+  Tap(Row(window, kRecruitRow)->data.goBtn);
+  Advance(1s);
+  EXPECT_TRUE(IsShown("RoleCardWindow"));
+  EXPECT_FALSE(IsShown("RollTigerWindow"));
+  Picture("RoleCardWindowFromGo");
 }
 
 }  // namespace

@@ -1,5 +1,9 @@
+#include <map>
 #include "city/hud/MainCityWindow.h"
+
+#include "common/text/ParseExcelStringTool.h"
 #include "config/events/WishPool.h"
+#include "config/store/TableLoader.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/SceneGraph.h"
 #include "engine/text/Text.h"
@@ -52,14 +56,25 @@ TEST_F(WishWindowJourney, TheFreeWishComesWithoutAskingAndTheResultsWishAgain) {
   EXPECT_EQ(server->Received<CS_WishPoolInfo>().size(), 1u);
   Picture("WishWindow");
 
+  // The card shows one of what was drawn, and one is what the bag gains.
+  std::map<int, int64_t> before;
+  for (const auto row : TableLoader::Config().WishPoolItem()) {
+    if (row->Luck != 0) continue;
+    for (const IntPair& prize : *ParseExcelStringTool::GetIntVec2(row->Item, ',', ':'))
+      before[prize.x] = server->CurrentPlayer().Count(prize.x);
+  }
   Tap("WishWindow/mainRoot/body/body/well/buttons/once/button");
   Frame(4);
   EXPECT_FALSE(IsShown("MsgWindow"));
   EXPECT_EQ(server->Received<CS_WishPoolRoll>().size(), 1u);
   const auto results = UIManager::Instance().FindWindow<HeroAndItemRewardWindow>();
   ASSERT_TRUE(results);
-  EXPECT_EQ(results->rewardView->Cards().size(), 1u);
-  EXPECT_EQ(results->rewardView->Cards()[0]->Data->RwNum, 1);
+  ASSERT_EQ(results->rewardView->Cards().size(), 1u);
+  const auto& card = *results->rewardView->Cards()[0]->Data;
+  EXPECT_EQ(card.RwNum, 1);
+  ASSERT_TRUE(before.contains(card.RwId));
+  for (const auto& [item, count] : before)
+    EXPECT_EQ(server->CurrentPlayer().Count(item), count + (item == card.RwId ? 1 : 0)) << item;
   ASSERT_TRUE(Wish().records);
   EXPECT_EQ(Wish().records->records.size(), 1u);
   Advance(2s);

@@ -99,6 +99,18 @@ TEST_F(HudLayoutJourney, NoButtonLiesOverANameOfTheTownInTheOpeningView) {
   }
   // Every building within the walls: the town hall, the back row under the top bar, the gates at the bottom.
   EXPECT_GE(names, 18);
+  // Beyond the walls too, a name that shows stands where it is drawn clear of every button and its caption, by as
+  // much as two names keep between them: at 20:9 the cottage's name sat on the wishing well's caption.
+  for (const auto& [land, label] : MyCityUIInterface::Instance()->BuildeTextDic) {
+    if (!label->node->ActiveInHierarchy()) continue;
+    const Rect plate = label->PlateScreenRect();
+    const float gap = plate.height / 5 - 1;
+    const Rect room{plate.x - gap, plate.y - gap, plate.width + 2 * gap, plate.height + 2 * gap};
+    for (const auto& [path, rect] : buttons) {
+      EXPECT_FALSE(rect.Overlaps(room)) << label->nameText->Value() << " at " << Where(plate) << " by " << path
+                                        << " at " << Where(rect);
+    }
+  }
   Picture("MainCityWindowTownClear");
 
   // The opening view widens no further than the names need, and where the room allows, the back row's roofs lie clear

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <utility>
 
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/Graphic.h"
@@ -11,6 +12,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/Node.h"
+#include "engine/text/Text.h"
 #include "support/journey/MapJourney.h"
 #include "worldmap/WorldMapControl.h"
 #include "worldmap/coords/WorldMapTool.h"
@@ -51,9 +53,9 @@ class MapHudLayoutJourney : public test::MapJourney {
   }
 };
 
-// The objects' labels lie in a layer under every window: each one that shows lies clear of the HUD's bars and columns
-// and of the map window's own parts, slid a little or, where no short slide clears them, drawing nothing, wherever
-// the player drags the map.
+// The objects' labels lie in a layer under every window: each one that shows lies clear of the HUD's bars and columns,
+// of the map window's own parts and of the other labels, slid a little or, where no short slide clears them, drawing
+// nothing, wherever the player drags the map.
 TEST_F(MapHudLayoutJourney, TheObjectsLabelsShowOnlyClearOfTheHud) {
   ASSERT_TRUE(OntoTheMap());
   const auto ExpectClear = [&](std::string_view view) {
@@ -71,9 +73,18 @@ TEST_F(MapHudLayoutJourney, TheObjectsLabelsShowOnlyClearOfTheHud) {
       }
     }
     int shown = 0;
+    List<std::pair<Ref<WorldMapItemUI>, Rect>> placed;
     for (const Ref<Node>& label : WorldMapDynamicUI::Instance()->root->Children()) {
       if (!label->ActiveInHierarchy() || !label->Find("stack")->ActiveSelf()) continue;
       ++shown;
+      // Nor over another label: in the lower left corner the raiders' name and health lay over an iron mine's name.
+      const Ref<WorldMapItemUI> item = label->Get<WorldMapItemUI>();
+      const Rect drawn = item->ScreenRect();
+      for (const auto& [other, at] : placed) {
+        EXPECT_FALSE(at.Overlaps(drawn)) << view << ": " << item->ui.name->Value() << " over "
+                                         << other->ui.name->Value() << " at " << drawn.x << "," << drawn.y;
+      }
+      placed.emplace_back(item, drawn);
       for (const Ref<Graphic>& part : label->GetAllInChildren<Graphic>()) {
         const Rect at = CanvasSpace::ScreenRect(part->node);
         for (const Rect& control : hud) {

@@ -228,8 +228,8 @@ TEST_F(BackPackJourney, AnItemThatCostsOthersListsThemAndSendsNothingWhenOneIsSh
   server->RunCommand("grant 120:1,101:2");
   Frame(2);
   ASSERT_TRUE(UseTheChest());
-  EXPECT_TRUE(Shows("2 Field Ration (you have 2)"));
-  EXPECT_TRUE(Shows("1 Pouch of Gold (you have 0)"));
+  EXPECT_TRUE(Shows("Field Ration x2 (you have 2)"));
+  EXPECT_TRUE(Shows("Pouch of Gold x1 (you have 0)"));
   EXPECT_TRUE(Shows("You do not have enough."));
   EXPECT_FALSE(IsShown("MsgWindow/CancelBtn"));  // nothing to confirm: one button that closes
   EXPECT_EQ(TextOf("MsgWindow/ConfirmBtn/label"), "Close");

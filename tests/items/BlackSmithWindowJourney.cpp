@@ -163,6 +163,31 @@ TEST_F(BlackSmithWindowJourney, TheSpeedUpsQuestionFollowsTheTimeLeftAndTakesWha
   EXPECT_EQ(View().BlackSmithInMakingItem->State(), InMakeingState::ClientTimeOver);
 }
 
+// The same question asked from the smithy's progress tip over the city, once the window is closed.
+TEST_F(BlackSmithWindowJourney, TheTipsSpeedUpQuestionFollowsTheTimeLeftAndTakesWhatItSays) {
+  ASSERT_TRUE(OpenForge());
+  server->RunCommand("grant 104:5,10:2000");
+  Frame(3);
+  Tap(View().MakeButton->node);
+  Frame(3);
+  BackToCity();
+  Advance(10s);
+  Tap("tip_123/speedUpButton");
+  Frame(3);
+  const auto asked = [] {
+    const std::string text = UIManager::Instance().FindWindow<MsgWindow>()->MsgTxt->Value();
+    return std::stoll(text.substr(text.find_first_of("0123456789")));
+  };
+  const int64_t first = asked();
+  Advance(7s);
+  const int64_t later = asked();
+  EXPECT_EQ(later, first - 35);
+  const int64_t gold = server->CurrentPlayer().Count(kGold);
+  Tap("MsgWindow/ConfirmBtn");
+  Frame(3);
+  EXPECT_EQ(server->CurrentPlayer().Count(kGold), gold - later);
+}
+
 TEST_F(BlackSmithWindowJourney, ForgingAtOnceAsksForTheWholeTimesWorthAndNeedsTheGold) {
   server->RunCommand("grant 104:4");
   server->RunCommand("set 10 450");

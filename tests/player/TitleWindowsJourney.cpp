@@ -44,7 +44,7 @@ TEST_F(TitleWindowsJourney, TheListShowsHeldTitlesFirstAndTheChosenOnesBonusesAn
   ASSERT_TRUE(window->currentData);
   EXPECT_EQ(window->currentData->Id, 1);  // the first row, held and of the best quality
   EXPECT_TRUE(Shows("Be the mightiest lord of the realm."));
-  EXPECT_EQ(TextOf(Concat(kDetail, "held")), "Troop attack+5%  Troop defence+3%");
+  EXPECT_EQ(TextOf(Concat(kDetail, "held")), "Troop attack +5%  Troop defence +3%");
   EXPECT_EQ(TextOf(Concat(kDetail, "time/fixed")), "Held for good");
   EXPECT_FALSE(IsShown(Concat(kDetail, "buttons/takeOff")));
   Picture("TitleWindow");
@@ -108,11 +108,11 @@ TEST_F(TitleWindowsJourney, BonusesAreDividedByTheirFormatAndPlatesFollowTheQual
   for (const auto& [value, format, shown] :
        {Case{1500, 100, "15"}, Case{1500, 0, "1500"}, Case{1500, 7, "214"}, Case{-1500, 7, "-214"}}) {
     const AdditiveDefine row{.Value = value, .DescId = 64130, .ValueFormat = "+{0}", .Format = format};
-    EXPECT_EQ(TitleWindow::GetAdditiveDes(row), Concat("Troop attack<color=#5AE12E>+", shown, "</color>"));
+    EXPECT_EQ(TitleWindow::GetAdditiveDes(row), Concat("Troop attack <color=#5AE12E>+", shown, "</color>"));
   }
   EXPECT_EQ(TitleWindow::GetAdditivesDes("64201,64202,64203"),
-            "Troop attack<color=#5AE12E>+5%</color>  Troop defence<color=#5AE12E>+3%</color>  Troop "
-            "health<color=#5AE12E>+10%</color>");
+            "Troop attack <color=#5AE12E>+5%</color>  Troop defence <color=#5AE12E>+3%</color>  Troop "
+            "health <color=#5AE12E>+10%</color>");
   EXPECT_EQ(TitleWindow::GetAdditivesDes(""), "");
   for (const int quality : {0, 1, 7}) EXPECT_EQ(TitleModule::PlateOf(quality), "chenghao_01lv");
   EXPECT_EQ(TitleModule::PlateOf(5), "chenghao_05hong");

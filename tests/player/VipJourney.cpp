@@ -61,9 +61,12 @@ TEST_F(VipJourney, TheWindowOpensOnThePlayersLevelAndClaimsTheDailyGift) {
   const Ref<PlayerVipWindow> window = OpenFromProfile();
   ASSERT_TRUE(window);
   EXPECT_EQ(TextOf(Concat(kTop, "levelBox/level")), "0");
-  EXPECT_EQ(TextOf(Concat(kTop, "progress/points/label")), "0/100");
-  EXPECT_EQ(window->HListView->InIndex(), 0);
+  // The day's log-in has given the points that the privilege names, and the day is counted.
   EXPECT_TRUE(Shows("Daily sign-in points +10"));
+  EXPECT_EQ(TextOf(Concat(kTop, "progress/points/label")), "10/100");
+  EXPECT_EQ(TextOf(Concat(kTop, "days/value")), "1");
+  EXPECT_EQ(TextOf(Concat(kTop, "tomorrow/value")), "10");
+  EXPECT_EQ(window->HListView->InIndex(), 0);
   EXPECT_FALSE(IsShown("PlayerVipWindow/mainRoot/body/pages/back/prev"));
   Picture("PlayerVipWindow");
 
@@ -86,7 +89,7 @@ TEST_F(VipJourney, TheWindowOpensOnThePlayersLevelAndClaimsTheDailyGift) {
   server->RunCommand("vip 600");
   Frame(4);
   EXPECT_EQ(TextOf(Concat(kTop, "levelBox/level")), "2");
-  EXPECT_EQ(TextOf(Concat(kTop, "progress/points/label")), "100/1000");
+  EXPECT_EQ(TextOf(Concat(kTop, "progress/points/label")), "110/1000");
   EXPECT_EQ(window->HListView->InIndex(), 0);  // the page shown stays while the window is open
   Tap("PlayerVipWindow/mainRoot/body/pages/forward/next");
   Advance(1s);
@@ -124,6 +127,21 @@ TEST_F(VipJourney, TheVipBoxIsBoughtWithGoldAfterAskingAndRefusedWithoutIt) {
   EXPECT_EQ(server->Received<CS_BuyReward>().size(), 1u);
 }
 
+TEST_F(VipJourney, EachDaysFirstLogInCountsTheDayAndGivesItsPointsOnce) {
+  const auto vip = [] { return *Players().VipInfo->VipInfo; };
+  EXPECT_EQ(vip().LoginDays, 1);
+  EXPECT_EQ(vip().Point, 10);
+  LogOut();
+  LogIn();
+  EXPECT_EQ(vip().LoginDays, 1) << "a second log-in on the same day counts nothing";
+  EXPECT_EQ(vip().Point, 10);
+  LogOut();
+  Advance(24h);
+  LogIn();
+  EXPECT_EQ(vip().LoginDays, 2);
+  EXPECT_EQ(vip().Point, 20);
+}
+
 TEST_F(VipJourney, PointItemsAreUsedAndTheirWindowClosesWhenNoneIsLeft) {
   LoadScene(AC_Scenes::Items::MyCity);
   Ref<VipGetPointWindow> points = UIManager::Instance().OpenWindowReturnWin<VipGetPointWindow>(kPopUp);
@@ -144,11 +162,11 @@ TEST_F(VipJourney, PointItemsAreUsedAndTheirWindowClosesWhenNoneIsLeft) {
   Frame(3);
   EXPECT_EQ(points->Rows(), 1);
   EXPECT_EQ(Players().VipInfo->VipInfo->Level, 2);
-  EXPECT_EQ(Players().VipInfo->VipInfo->Point, 0);
+  EXPECT_EQ(Players().VipInfo->VipInfo->Point, 10);  // the day's log-in gave 10 before
   Tap("VipGetPointWindow/mainRoot/body/rows/row(Clone)/use");
   Frame(3);
   EXPECT_FALSE(IsShown("VipGetPointWindow"));
-  EXPECT_EQ(Players().VipInfo->VipInfo->Point, 100);
+  EXPECT_EQ(Players().VipInfo->VipInfo->Point, 110);
 }
 
 TEST_F(VipJourney, PrivilegesReadAsTheirNamesSayAndAMissingRecordUsesThePlayersLevel) {

@@ -363,7 +363,7 @@ TEST_F(PurchaseJourney, AMonthCardBoughtInTheShopHasItsFirstDayClaimedOnItsPage)
   const Ref<RmbShopWindow> shop = UIManager::Instance().FindWindow<RmbShopWindow>();
   ASSERT_TRUE(Vip());
   ASSERT_EQ(Vip()->Level, 0);
-  ASSERT_EQ(Vip()->Point, 0);
+  ASSERT_EQ(Vip()->Point, 10);                       // the day's log-in
   Tap(shop->ItemParent->Child(0)->FindDeep("buy"));  // the plain card, the first by priority
   PayOnTheSheet();
   ASSERT_TRUE(Comes("The goods", GoodsShown));
@@ -371,7 +371,7 @@ TEST_F(PurchaseJourney, AMonthCardBoughtInTheShopHasItsFirstDayClaimedOnItsPage)
   UIManager::Instance().FindWindow<ItemsGainWindow>()->FinishWindow();
   ASSERT_TRUE(Comes("The card running on its shop card", [&] { return Shows("Active"); }));
   // The card's VIP points arrive with it, and its price stays inside the card that now says how long it runs.
-  EXPECT_TRUE(Comes("VIP 1 and 200 points toward VIP 2", [&] { return Vip()->Level == 1 && Vip()->Point == 200; }));
+  EXPECT_TRUE(Comes("VIP 1 and 210 points toward VIP 2", [&] { return Vip()->Level == 1 && Vip()->Point == 210; }));
   {
     const Ref<Node> card = shop->ItemParent->Child(0);
     const Rect frame = CanvasSpace::ScreenRect(card);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/core/Error.h"
 #include "engine/text/Unicode.h"
 
@@ -110,6 +112,27 @@ TEST(TextLayout, BestFitTakesTheLargestSizeThatKeepsWordsWhole) {
   EXPECT_EQ(fit("一二三四", 70, 30), 17);
   EXPECT_EQ(fit("Upgrade", WidthOf("Upgrade"), 500), 20);
   EXPECT_EQ(fit("Upgrade", 1, 1), 10);
+}
+
+// A name breaks at its space; a word too wide for the line splits only where best fit is not allowed to shrink it,
+// and a shrunk text is measured in the lines that it is drawn in.
+TEST(TextLayout, AWordTooWideForItsLineShrinksWithBestFitAndIsMeasuredAsDrawn) {
+  const std::string_view name = "Tobias Greymantle";
+  LayoutOptions options{.width = std::floor(WidthOf("Greymantle")) - 1, .fontSize = 20};
+  const std::string split = Lines(name, options);
+  EXPECT_TRUE(split.starts_with("Tobias |Greymantl")) << split;
+
+  options.bestFit = true;
+  const TextLayout fitted = LayOutText(Shape(name), options);
+  EXPECT_EQ(Lines(name, options), "Tobias |Greymantle");
+  EXPECT_LT(fitted.fontSize, 20);
+  EXPECT_FLOAT_EQ(MeasureText(Shape(name), options).height, fitted.height);
+  EXPECT_LT(fitted.height, MeasureText(Shape(name), {.width = options.width, .fontSize = 20}).height);
+
+  // Where the width leaves room, nothing shrinks.
+  options.width = WidthOf(name) + 1;
+  EXPECT_EQ(Lines(name, options), "Tobias Greymantle");
+  EXPECT_FLOAT_EQ(MeasureText(Shape(name), options).height, LayOutText(Shape(name), {.fontSize = 20}).height);
 }
 
 TEST(TextLayout, FindsTheCaretPositionAtAPoint) {

@@ -61,6 +61,16 @@ TEST_F(TextTest, AnIdFollowsTheLanguageButCodeSetsPlainWords) {
   EXPECT_EQ(copy->Value(), "@8");
 }
 
+TEST_F(TextTest, AWrappedTextThatBestFitShrinksIsAsTallAsTheLinesItDraws) {
+  const float word = MeasureText(ShapeText("Greymantle", FontFamily::System()), {.fontSize = 20}).width;
+  const Ref<Text> text = Show(R"(<Text text="Tobias Greymantle" fontSize="20" bestFit="true" width=")" +
+                              std::to_string(static_cast<int>(word) - 1) + R"("/>)");
+  const TextLayout& layout = text->CurrentLayout();
+  EXPECT_EQ(layout.lines.size(), 2u);
+  EXPECT_LT(layout.fontSize, 20);
+  EXPECT_EQ(text->node->Size().y, std::ceil(layout.height));
+}
+
 TEST_F(TextTest, GivesOneQuadForEachCharacter) {
   const Ref<Text> text = Show(R"(<Text text="&lt;color=red>a&lt;/color> 😀" color="#00ff0080"/>)");
   const std::vector<GlyphQuad> quads = text->CharacterQuads();

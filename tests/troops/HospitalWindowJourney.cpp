@@ -2,6 +2,8 @@
 #include "city/hospital/window/HospitalWindow.h"
 #include "config/army/Armies.h"
 #include "config/store/TableLoaderExtension.h"
+#include "engine/canvas/widgets/Button.h"
+#include "engine/canvas/widgets/Slider.h"
 #include "engine/text/Text.h"
 #include "platform/analytics/Leaderboard.h"
 #include "platform/services/LocalServices.h"
@@ -45,6 +47,8 @@ TEST_F(HospitalWindowJourney, ChosenCountsSetTheCostsAndAHealingCountsDown) {
   EXPECT_TRUE(server->Received<CS_Treatment>().empty());
 
   Tap("HospitalWindow/selectAll");
+  EXPECT_TRUE(CanTap(
+      window->soldierParent->Children()[0]->Get<HospitalInjuredListViewItem>()->NumInputSlider->RightButton->node));
   window->leftList[1]->curNum.SetValue(10);
   EXPECT_EQ(window->resNeedDic.Get(13, 0), 1250);
   Advance(3s);
@@ -56,6 +60,17 @@ TEST_F(HospitalWindowJourney, ChosenCountsSetTheCostsAndAHealingCountsDown) {
   const auto current = Find("HospitalWindow")->Get<HospitalWindow>();
   EXPECT_TRUE(current->inHealingMask->ActiveSelf());
   EXPECT_EQ(current->SoldierNumTxt->Value(), "50");
+  // The counts in a running healing are settled: no row's chooser takes a tap.
+  int rows = 0;
+  for (const Ref<Node>& row : current->soldierParent->Children()) {
+    if (!row->ActiveSelf()) continue;
+    ++rows;
+    const auto chooser = row->Get<HospitalInjuredListViewItem>()->NumInputSlider;
+    for (const Ref<Node> part : {chooser->RightButton->node, chooser->LeftButton->node, chooser->SliderView->node}) {
+      EXPECT_FALSE(CanTap(part)) << part->Path();
+    }
+  }
+  EXPECT_EQ(rows, 2);
   Advance(10s);
   Picture("HospitalWindowHealing");
   Advance(300s);

@@ -77,8 +77,24 @@ class ContestJourney : public test::GameClientTest {
   }
 };
 
+TEST_F(ContestJourney, ANewLordHoldsNoCityAndTheCountSaysSo) {
+  ASSERT_TRUE(OntoTheMap());
+  Tap("WorldMapUIWindow/tools/occupy/icon");
+  RunUntil([&] { return IsShown("CityOwnWindow"); }, 5s);
+  ASSERT_TRUE(IsShown("CityOwnWindow"));
+  EXPECT_EQ(TextOf("CityOwnWindow/foot/count"), "Cities held: 0/2");
+  EXPECT_TRUE(IsShown("CityOwnWindow/main/none"));
+  EXPECT_FALSE(Shows("Ravenhold (Stronghold)"));
+  Tap("CityOwnWindow/tabs/guild");
+  Frame(3);
+  EXPECT_TRUE(IsShown("CityOwnWindow/main/none"));
+  EXPECT_FALSE(Shows("Westmarch (County seat)"));
+  Picture("CityOwnWindowEmpty");
+}
+
 TEST_F(ContestJourney, HeldCitiesPayTheirAwardsOneAtATimeOrATabAtOnce) {
   ASSERT_TRUE(OntoTheMap());
+  server->RunCommand("hold 6 4");
   Tap("WorldMapUIWindow/tools/occupy/icon");
   RunUntil([&] { return IsShown("CityOwnWindow"); }, 5s);
   ASSERT_TRUE(IsShown("CityOwnWindow"));
@@ -259,6 +275,7 @@ TEST_F(ContestJourney, TheActivityCentreOpensTheContestAtItsFirstCity) {
 
 TEST_F(ContestJourney, ASiegeTaskPaysOnceForAHeldCityAndSearchesTheMapForMore) {
   ASSERT_TRUE(OntoTheMap());
+  server->RunCommand("hold 6");
   TabPageHub::Open<DailyActivityWindow>();
   RunUntil([&] { return IsShown("TabPageWindowButton_45"); }, 5s);
   Tap("TabPageWindowButton_45");
@@ -288,6 +305,7 @@ TEST_F(ContestJourney, ASiegeTaskPaysOnceForAHeldCityAndSearchesTheMapForMore) {
 TEST_F(ContestJourney, ACountysSystemArmyRecruitsAndAPlayerArmyIsDispatchedToItsGarrison) {
   ASSERT_TRUE(OntoTheMap());
   server->RunCommand("grant 13:20000,14:20000");
+  server->RunCommand("hold 4");
   OpenCityMenu(128, 128);
   Tap("SelectMenu(Clone)/slot1/button");
   RunUntil([&] { return IsShown("WorldCountyWindow"); }, 5s);
@@ -365,6 +383,7 @@ TEST_F(ContestJourney, ACountysSystemArmyRecruitsAndAPlayerArmyIsDispatchedToIts
 TEST_F(ContestJourney, AStrongholdsGarrisonRecruitsForGoldAndItsSecondCityPaysItsResources) {
   ASSERT_TRUE(OntoTheMap());
   server->RunCommand("grant 10:2000,13:20000,14:20000");
+  server->RunCommand("hold 6");
   // Without an answer there is no garrison to show: nothing opens, and the menu can be used again.
   server->Withhold<CS_SysArmyDef>();
   OpenCityMenu(150, 150);

@@ -1,5 +1,8 @@
 #include "city/hospital/HealSpeedMenu.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "city/hospital/HospitalManager.h"
 #include "city/speedup/SpeedUpWindow.h"
 #include "network/GameDocument.h"
@@ -17,8 +20,7 @@ int32_t SecondsLeft() {
   const auto& ward = Ward();
   // An idle hospital's state carries no stored time to count from.
   if (!ward.nearlyMessage || !ward.inHeal()) return 0;
-  return static_cast<int32_t>(ward.nearlyMessage->TreatTime + ward.nearlyMessageTime -
-                              HospitalManager::GetTimeStamp(true));
+  return static_cast<int32_t>(std::min<int64_t>(ward.healNeedTime(), std::numeric_limits<int32_t>::max()));
 }
 }  // namespace
 

@@ -21,8 +21,10 @@ constexpr int32_t kSpeedUpApplied = 1;
 
 int64_t Hospital::healNeedTime() const {
   if (!nearlyMessage) return 0;
-  // Wide enough for any time the server names.
-  const int64_t elapsed = HospitalManager::GetTimeStamp(true) - nearlyMessageTime;
+  // Whole seconds gone since the state came, counted from its arrival's millisecond: the time left then falls on the
+  // same seconds as the server's, so that a finish-now's price is what the server takes. Wide enough for any time.
+  const int64_t gone = HospitalManager::GetTimeStamp(false) - nearlyMessageTime;
+  const int64_t elapsed = gone >= 0 ? gone / 1000 : -((999 - gone) / 1000);
   const int64_t left = int64_t{nearlyMessage->TreatTime} - elapsed;
   return std::max<int64_t>(left, 0);
 }
@@ -35,7 +37,7 @@ Task<bool> Hospital::InHealSpeedUpRequest(int32_t ItemId, int32_t number) {
   // A speed-up without a stored state starts one, so that the time left reads right.
   if (!nearlyMessage) nearlyMessage = New<SC_HospitalInfo>();
   nearlyMessage->TreatTime = reply.Result->TreatTime;
-  nearlyMessageTime = HospitalManager::GetTimeStamp(true);
+  nearlyMessageTime = HospitalManager::GetTimeStamp(false);
   OnHospttalDataChanged();
   co_return true;
 }
@@ -65,7 +67,7 @@ void HospitalManager::OnHospitalDataUpdate(const Ptr<SC_HospitalInfo>& data) {
   if (!data->TreatData.empty()) {
     Hospital->SetInHeal(true);
     Log::Info("inHeal:{}", Hospital->inHeal());
-    Hospital->nearlyMessageTime = GetTimeStamp(true);
+    Hospital->nearlyMessageTime = GetTimeStamp(false);
     Hospital->OnHospttalDataChanged();
   } else {
     Hospital->SetInHeal(false);

@@ -19,7 +19,7 @@ class Hospital : public Object {
   List<Ptr<Soldier>> needHealingList;
   /// None until the first state.
   Ptr<SC_HospitalInfo> nearlyMessage;
-  /// Device seconds since 1970 at which the state's time was last stored.
+  /// Device milliseconds since 1970 at which the state's time was last stored.
   int64_t nearlyMessageTime = 0;
   Event<> HospitalDataChangeAction;
   /// With the new healing seconds.

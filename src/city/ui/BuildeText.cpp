@@ -124,6 +124,8 @@ Rect BuildeText::PlateScreenRect() {
   return CanvasSpace::ScreenRect(plate ? plate : node);
 }
 
+float BuildeText::RoomAround(const Rect& plate) { return plate.height / 5; }
+
 void BuildeText::SetOffset() {
   offSet = CityBuildOffsetConfigs::GetCityBuildOffsetByUniqueId(cityBuildBase->landId).UITextNameOffset;
 }

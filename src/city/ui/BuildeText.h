@@ -54,6 +54,8 @@ class BuildeText : public TipUI {
   bool IsCovered(Cover cover) const { return (covers_ & cover) != 0; }
   /// The name and level plate's place on the screen, where the building stands now, before any shift.
   Rect PlateScreenRect();
+  /// The room a plate keeps around it, from its neighbours and from the HUD's controls, so that it touches neither.
+  static float RoomAround(const Rect& plate);
   void SetOffset();
   void RefreshGatherUI();
   void UpdateGatherInfo();

@@ -130,8 +130,7 @@ void MyCityUIInterface::KeepNamesClearOfHud() {
   // tapped; one that no short slide clears of both is kept clear of the controls alone, and one that no short slide
   // clears of those stays by its building, since it is all that tells of the job.
   List<Rect> obstacles(measuredControls_.begin(), measuredControls_.end());
-  // Neighbours keep a fifth of a plate's height between them, so that no two touch.
-  const float gap = labels.empty() ? 0 : labels.front().plate.height / 5;
+  const float gap = labels.empty() ? 0 : BuildeText::RoomAround(labels.front().plate);
   for (const auto& [land, tip] : UpGradingDic) {
     if (!tip || !tip->node->ActiveInHierarchy()) continue;
     const Rect at = Unshifted(tip->ScreenRect(), *tip);
@@ -140,7 +139,9 @@ void MyCityUIInterface::KeepNamesClearOfHud() {
     tip->SetClearance(shift.value_or(Vec2(0)));
     obstacles.push_back(Widened({at.x + tip->Clearance().x, at.y + tip->Clearance().y, at.width, at.height}, gap));
   }
-  // Names come after the tips: a neighbour's tip, taller and wider than a name, would cover it otherwise.
+  // Names come after the tips: a neighbour's tip, taller and wider than a name, would cover it otherwise. A name keeps
+  // its room from the controls as from its neighbours: one that met a button's caption would read as part of it.
+  for (size_t i = 0; i < measuredControls_.size(); ++i) obstacles[i] = Widened(obstacles[i], gap);
   for (const Placing& each : labels) {
     const Vec2 inside = IntoScreen(each.plate, screen, gap);
     const Rect plate{each.plate.x + inside.x, each.plate.y + inside.y, each.plate.width, each.plate.height};

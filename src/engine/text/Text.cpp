@@ -141,7 +141,12 @@ LayoutOptions Text::Options(Vec2 size) const {
 
 float Text::PreferredWidth() { return std::ceil(MeasureText(Shaped(), Options({0, 0})).width); }
 
-float Text::PreferredHeightFor(float width) { return std::ceil(MeasureText(Shaped(), Options({width, 0})).height); }
+// Any height will do: best fit shrinks the text only as far as its width asks.
+float Text::PreferredHeightFor(float width) {
+  LayoutOptions options = Options({width, 0});
+  options.height = LayoutOptions::kUnlimited;
+  return std::ceil(MeasureText(Shaped(), options).height);
+}
 
 float Text::PreferredHeight() { return PreferredHeightFor(node->Size().x); }
 

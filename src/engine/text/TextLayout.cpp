@@ -166,7 +166,9 @@ void LayOutText(const ShapedText& text, const LayoutOptions& options, TextLayout
 }
 
 TextExtent MeasureText(const ShapedText& text, const LayoutOptions& options) {
-  return LineBreaker(text, options, options.fontSize).Extent();
+  // Wrapped at the size that keeps its words whole, a text may take fewer lines than at its own size.
+  const float size = options.bestFit && options.wrap ? FittingSize(text, options) : options.fontSize;
+  return LineBreaker(text, options, size).Extent();
 }
 
 size_t TextLayout::IndexAt(const ShapedText& text, float x, float y) const {

@@ -80,7 +80,8 @@ struct TextExtent {
   float height = 0;
 };
 
-// The room that all of the text needs at `options.fontSize`, wrapped to `options.width`.
+// The room that all of the text needs at `options.fontSize`, wrapped to `options.width`; a wrapped text that best
+// fit shrinks, at the size that it is drawn at within `options.height`.
 TextExtent MeasureText(const ShapedText& text, const LayoutOptions& options);
 
 }  // namespace engine

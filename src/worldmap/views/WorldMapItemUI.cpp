@@ -263,9 +263,10 @@ void WorldMapDynamicUI::KeepLabelsClearOfHud() {
   SortBy(placing_, [](const Placing& each) { return std::pair(each.rect.x, each.rect.y); }, placingSort_);
   const Rect screen{0, 0, static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())};
   obstacles_.assign(measuredHud_.begin(), measuredHud_.end());
+  // A label that no short slide takes clear of both the HUD and the labels placed before it draws nothing: one label
+  // over another reads as neither.
   for (const Placing& each : placing_) {
-    std::optional<Vec2> shift = SafeArea::ClearShift(each.rect, obstacles_, screen);
-    if (!shift) shift = SafeArea::ClearShift(each.rect, measuredHud_, screen);
+    const std::optional<Vec2> shift = SafeArea::ClearShift(each.rect, obstacles_, screen);
     each.label->SetClearance(shift.value_or(Vec2(0)));
     each.label->SetCovered(!shift);
     if (!shift) continue;

@@ -1,5 +1,7 @@
 #include "support/journey/ClientTest.h"
 
+#include <cctype>
+
 #include <nlohmann/json.hpp>
 
 #include "app/AppSettings.h"
@@ -20,6 +22,7 @@
 #include "engine/render/Screen.h"
 #include "engine/scene/Scene.h"
 #include "engine/text/Text.h"
+#include "engine/text/Unicode.h"
 #include "player/GameSettingManager.h"
 #include "protocol/app/Language.h"
 #include "ui/framework/UIManager.h"
@@ -115,6 +118,28 @@ std::vector<std::string> ClientTest::CutTexts(std::string_view path) const {
     if (label->CurrentLayout().truncated) cut.push_back(label->PlainText());
   }
   return cut;
+}
+
+std::vector<std::string> ClientTest::BrokenWords(std::string_view path) const {
+  const Ref<Node> root = Find(path);
+  Layout::RebuildNow(root);
+  const auto inWord = [](char32_t c) { return c < 128 && std::isalnum(static_cast<int>(c)); };
+  std::vector<std::string> broken;
+  for (const Ref<Text>& label : root->GetAllInChildren<Text>()) {
+    if (label->RichText() && label->Value().contains('<')) continue;  // the lines count the tags' characters
+    const std::u32string characters = unicode::Decode(label->Value());
+    const auto& lines = label->CurrentLayout().lines;
+    std::string read;
+    bool splits = false;
+    for (size_t i = 0; i < lines.size(); ++i) {
+      const size_t end = std::min(lines[i].end, characters.size());
+      read += (i == 0 ? "" : "|") + unicode::Encode(characters.substr(lines[i].start, end - lines[i].start));
+      splits = splits || (i + 1 < lines.size() && end > 0 && end < characters.size() && inWord(characters[end - 1]) &&
+                          inWord(characters[end]));
+    }
+    if (splits) broken.push_back(read);
+  }
+  return broken;
 }
 
 bool ClientTest::Comes(std::string_view what, const std::function<bool()>& condition, Seconds limit) {

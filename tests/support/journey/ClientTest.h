@@ -22,6 +22,9 @@ class ClientTest : public ScreenTest {
   /// The active labels at or below that path whose words do not all fit their box (cut, or ending in "…"), as they
   /// read; empty when everything reads whole.
   std::vector<std::string> CutTexts(std::string_view path) const;
+  /// The active labels at or below that path that take a new line inside a word of letters or digits, as they read,
+  /// with "|" where the line breaks; empty when every word stays on one line.
+  std::vector<std::string> BrokenWords(std::string_view path) const;
   /// Plays until the condition holds, or fails the test saying what did not come and every label shown.
   bool Comes(std::string_view what, const std::function<bool()>& condition, Seconds limit = 20s);
 

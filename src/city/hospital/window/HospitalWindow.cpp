@@ -17,6 +17,7 @@
 #include "config/items/Items.h"
 #include "config/store/TableLoader.h"
 #include "config/store/TableLoaderExtension.h"
+#include "engine/canvas/CanvasGroup.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/widgets/Button.h"
 #include "engine/render/Sprite.h"
@@ -212,10 +213,18 @@ void HospitalWindow::Refresh() {
 
 void HospitalWindow::ShowLeftSoldiers(const List<Ptr<HospitalSoldierData>>& list) {
   leftList = list;
+  // The counts of a running healing are settled: their choosers are dimmed and take no taps.
+  const bool settled = Ward().nearlyMessage && Ward().healNeedTime() > 0;
   pool_->ConstrainAndGetList<HospitalInjuredListViewItem>(soldierMod, soldierParent, list.Count(),
                                                           [&](Ref<HospitalInjuredListViewItem> row, int i) {
                                                             row->node->SetActive(true);
                                                             row->Show(list[i]);
+                                                            const Ref<Node> chooser = row->NumInputSlider->node;
+                                                            auto group = chooser->Get<CanvasGroup>();
+                                                            if (!group) group = chooser->Add<CanvasGroup>();
+                                                            group->SetInteractable(!settled);
+                                                            group->SetBlocksRaycasts(!settled);
+                                                            group->SetAlpha(settled ? 0.45f : 1.0f);
                                                           });
 }
 
