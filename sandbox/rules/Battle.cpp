@@ -279,6 +279,16 @@ int64_t DamageTaken(Player& player) {
   return std::max<int64_t>(taken, 0);
 }
 
+int64_t BattleShownUntil(Player& player) {
+  const Battles& battles = BattlesOf(player);
+  if (!battles.current) return 0;
+  switch (static_cast<Fight>(battles.state)) {
+    case Fight::Fighting: return battles.endsAt;
+    case Fight::None: return Now() + TickMillis() * (battles.current->Ticks.Count() + 1);
+    default: return 0;
+  }
+}
+
 void SetChallengeStar(Player& player, int32_t star) {
   Battles& battles = BattlesOf(player);
   if (battles.current && battles.current->End) battles.current->End->ChallengeStar = star;

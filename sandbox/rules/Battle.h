@@ -19,6 +19,10 @@ int64_t DamageDealt(Player& player);
 // The health that the player's own formations lost in the battle just started, heals set against it; 0 without one.
 int64_t DamageTaken(Player& player);
 
+// When the battle just started will have been shown to its end: the end of its stream while the client watches it,
+// or its whole length from now while the client has yet to join; 0 once it is over, left or discarded.
+int64_t BattleShownUntil(Player& player);
+
 // Marks the battle just started as a stage of the ladder: its end record carries stars + 5.
 void SetChallengeStar(Player& player, int32_t star);
 

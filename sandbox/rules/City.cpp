@@ -403,11 +403,12 @@ SC_UnlockSpace UnlockSpace(Player& player, const CS_UnlockSpace& request) {
   return reply;
 }
 
-// What an army's slot says it is doing: going out to a point, gathering there, or coming home.
+// What an army's slot says it is doing: going out to a point, gathering or fighting there, or coming home.
 QueueState QueueStateOf(const SC_PushArmyOne& march) {
   switch (static_cast<ArmyState>(march.State)) {
     case ArmyState::GoBack: return QueueState::QsBack;
     case ArmyState::GatherOccupy: return QueueState::QsSearch;
+    case ArmyState::UsualFight: return QueueState::QsAttMon;
     case ArmyState::GoOut:
       return march.TroopType == static_cast<int>(TroopType::ToGather) ? QueueState::QsSearchGo : QueueState::QsMarch;
     default: return QueueState::QsMarch;

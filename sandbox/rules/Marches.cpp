@@ -32,6 +32,9 @@ constexpr const char* kMarchJob = "march";
 // A march takes this long for each tile it crosses, and never less than the least.
 constexpr int64_t kPerTile = 3 * kSecond, kLeastMarch = 30 * kSecond;
 constexpr int64_t kGatherTime = 2 * kMinute;
+// An army stays at its fight while the player watches it, and no longer than this past the fight's length when the
+// client never joins.
+constexpr int64_t kFightGrace = kMinute;
 constexpr int kFood = 13, kCopper = 12;
 constexpr int kScoutFood = 500, kScoutCopper = 200;
 // Shown as yellow on the map: the player's own.
@@ -193,6 +196,24 @@ void TurnHome(Player& player, MarchOut& march) {
   Push(player, march);
 }
 
+// The army stays at the tile it fights on until the battle has been shown, then turns home.
+void HoldAtFight(Player& player, MarchOut& march) {
+  march.state = static_cast<int>(ArmyState::UsualFight);
+  march.startedAt = Now();
+  march.allTime = std::max<int64_t>(0, BattleShownUntil(player) - Now());
+  Push(player, march);
+}
+
+// A held army looks again each second, so that a fight left early sends it home at once.
+void EndOfFight(Player& player, MarchOut& march) {
+  const int64_t until = BattleShownUntil(player);
+  if (until > Now() && Now() < march.startedAt + march.allTime + kFightGrace) {
+    player.StartTimer(kMarchJob, march.armyId, std::min(until, Now() + kSecond));
+    return;
+  }
+  TurnHome(player, march);
+}
+
 // The head that a band of the open map fights under: its half-body picture, or else the bandits' own portrait.
 std::string BandHead(const MonsterModelDefine& row) {
   return row.HalfBodyImg.empty() ? std::string(kBanditHead) : row.HalfBodyImg;
@@ -231,15 +252,16 @@ ReportSide FoeReportSide(Player& player, const MarchOut& march, const SimSide& f
 }
 
 // The army meets the raiders at its tile and the battle is fought and offered for watching, and its report follows;
-// true when the army won. An army without groups, or raiders gone from the table, make no battle and count as a win.
-bool FightRaiders(Player& player, const MarchOut& march, const Ptr<MonsterModelDefine>& row) {
+// true when the army won. An army without groups, or raiders gone from the table, make no battle and count as a win;
+// `fought` says whether there was a battle.
+bool FightRaiders(Player& player, const MarchOut& march, const Ptr<MonsterModelDefine>& row, bool& fought) {
   const auto army =
       player.State<SC_ArmyInfo>().ArmyAll.Find([&](const auto& team) { return team->TeamId == march.armyId; });
   const auto point = ObjectAt(player, march.endX, march.endY);
   const std::string name = point && !point->Name.empty() ? point->Name : "Raiders";
   const List<Ptr<GroupInfo>> groups = army ? army->ArmyInfo : List<Ptr<GroupInfo>>{};
   const SimSide band = row ? Raiders(*row, name) : SimSide{.name = name};
-  const bool fought = row && !groups.empty();
+  fought = row && !groups.empty();
   bool won = true;
   if (fought) {
     const SimSide own = ArmySide(player, player.Data().Name, groups);
@@ -251,11 +273,11 @@ bool FightRaiders(Player& player, const MarchOut& march, const Ptr<MonsterModelD
 }
 
 // The guild's beast, one great formation that no single battle brings down: the damage the army deals lands on the
-// beast's own health. A beast gone from its tile makes no battle.
-void FightGuildBeast(Player& player, const MarchOut& march, const MonsterModelDefine& row) {
+// beast's own health. A beast gone from its tile makes no battle; true when there was one.
+bool FightGuildBeast(Player& player, const MarchOut& march, const MonsterModelDefine& row) {
   const auto army =
       player.State<SC_ArmyInfo>().ArmyAll.Find([&](const auto& team) { return team->TeamId == march.armyId; });
-  if (!army || army->ArmyInfo.empty() || !GuildBeastAt(player, march.endX, march.endY)) return;
+  if (!army || army->ArmyInfo.empty() || !GuildBeastAt(player, march.endX, march.endY)) return false;
   const SimSide own = ArmySide(player, player.Data().Name, army->ArmyInfo);
   SimSide beast{.playerId = 0, .name = "Guild Beast", .headImg = row.HalfBodyImg};
   beast.formations.push_back({0, kBeastSoldier, std::max(600, row.Hp), 0});
@@ -263,6 +285,7 @@ void FightGuildBeast(Player& player, const MarchOut& march, const MonsterModelDe
   StrikeGuildBeast(player, row.Id, DamageDealt(player));
   SendFightReport(player, row.Type, won, true, OwnReportSide(player, army->ArmyInfo),
                   FoeReportSide(player, march, beast));
+  return true;
 }
 
 // Every march of the rally.
@@ -363,17 +386,19 @@ void Arrive(Player& player, MarchOut& march) {
       return;
     case TroopType::ToMonster: {
       const auto row = FindRow(&MonsterModelDefine::Id, march.modelId);
+      bool fought = false;
       if (row && row->TypeBig == kGuildBeastKind) {
-        FightGuildBeast(player, march, *row);
-        break;
+        fought = FightGuildBeast(player, march, *row);
+      } else if (FightRaiders(player, march, row, fought)) {
+        // The beaten band is gone from the views that follow the battle, and its spoils go to the player.
+        ClearCamp(player, march.endX, march.endY);
+        if (row) {
+          Defeated(player, *row);
+          player.Send(Beaten(player));
+        }
       }
-      if (!FightRaiders(player, march, row)) break;
-      // The beaten band is gone from the views that follow the battle, and its spoils go to the player.
-      ClearCamp(player, march.endX, march.endY);
-      if (row) {
-        Defeated(player, *row);
-        player.Send(Beaten(player));
-      }
+      // The way home begins once the player has seen the fight, not while it is still being shown.
+      if (fought) return HoldAtFight(player, march);
       break;
     }
     case TroopType::ToSpyon: {
@@ -416,6 +441,8 @@ void Step(Player& player, int64_t key) {
   if (state == ArmyState::MassWait || state == ArmyState::MassWaitUnit) return;
   if (state == ArmyState::GoOut) {
     Arrive(player, *march);
+  } else if (state == ArmyState::UsualFight) {
+    EndOfFight(player, *march);
   } else if (state == ArmyState::GatherOccupy) {
     TurnHome(player, *march);
     if (auto point = ObjectAt(player, march->startX, march->startY)) player.Send(SC_ViewMoveOne(*point));

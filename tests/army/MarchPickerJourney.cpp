@@ -25,6 +25,7 @@
 #include "sandbox/GameServer.h"
 #include "support/journey/MapJourney.h"
 #include "ui/framework/UIManager.h"
+#include "ui/helpers/Formats.h"
 #include "ui/helpers/QuickOpen.h"
 #include "worldmap/WorldMapControl.h"
 #include "worldmap/coords/WorldMapIndex.h"
@@ -154,6 +155,50 @@ TEST_F(MarchPickerJourney, AnArmySentAgainstRaidersFightsABattleThatIsWatchedAnd
   // The beaten band opens the next level of raiders.
   EXPECT_TRUE(GameDocument::Instance()->PlayerManager->CanAttackMonster(kind, 2))
       << GameDocument::Instance()->PlayerManager->GetMonsterKillLevel(kind);
+}
+
+TEST_F(MarchPickerJourney, TheArmyRowOfAnArmyThatWonSaysItIsReturningUntilItIsHome) {
+  ASSERT_TRUE(OntoTheMap());
+  const WorldMapIndex camp = NearestCamp();
+  server->RunCommand(fmt::format("march {} {} 1", camp.x, camp.y));
+  ASSERT_TRUE(RunUntil([&] { return March(1) != nullptr; }, 5s));
+  Tap("MainCityWindow/queuePanel/tabs/army");
+  const std::string slot = "MainCityWindow/queuePanel/rows/21";
+  ASSERT_TRUE(RunUntil([&] { return IsShown(slot + "/workTxt"); }, 5s)) << AllTexts();
+  EXPECT_EQ(TextOf(slot + "/workTxt"), "Marching");
+
+  Advance(std::chrono::seconds(March(1)->AllTime / 1000 + 1));
+  ASSERT_TRUE(RunUntil([&] { return IsShown("GameEndWindow/tapTip"); }, 180s)) << AllTexts();
+  ASSERT_TRUE(IsShown("GameEndWindow/winBanner"));
+  Tap("GameEndWindow/mask");
+  ASSERT_TRUE(RunUntil([] { return OnTheMap(); }, 60s)) << AllTexts();
+  ASSERT_TRUE(RunUntil([&] { return March(1) && March(1)->State == static_cast<int>(ArmyState::GoBack); }, 5s));
+  // The win's experience raises the lord a level, whose notice the player puts away first.
+  if (RunUntil([&] { return IsShown("PlayerLevelUpWindow/ok") && !IsShown("WaitingView"); }, 5s))
+    Tap("PlayerLevelUpWindow/ok");
+  Frame(3);
+
+  // The way home begins when the fight has been shown: the row says so and counts down the whole way back.
+  if (!IsShown(slot + "/workTxt")) Tap("MainCityWindow/queuePanel/tabs/army");
+  ASSERT_TRUE(IsShown(slot + "/workTxt")) << AllTexts();
+  EXPECT_FALSE(IsShown(slot + "/idleTxt"));
+  EXPECT_EQ(TextOf(slot + "/workTxt"), "Returning");
+  const int home = static_cast<int>(March(1)->AllTime / 1000);
+  const int shown = home - static_cast<int>(March(1)->Percent / 1000);
+  EXPECT_GT(shown, home / 2) << "the way home was spent while the battle was shown";
+  EXPECT_NE(TextOf(slot + "/timeTxt"), UIUtils::ToTimespanFormatStrInShort(0, false));
+  Picture("ArmyRowReturning");
+  Advance(std::chrono::seconds(home / 2));
+  ASSERT_TRUE(IsShown(slot + "/workTxt")) << "halfway home: " << AllTexts();
+  EXPECT_EQ(TextOf(slot + "/workTxt"), "Returning");
+
+  Advance(std::chrono::seconds(home / 2 + 2));
+  ASSERT_TRUE(RunUntil([&] { return March(1) == nullptr; }, 5s));
+  Frame(3);
+  ASSERT_TRUE(IsShown(slot + "/idleTxt")) << AllTexts();
+  EXPECT_FALSE(IsShown(slot + "/workTxt"));
+  EXPECT_EQ(TextOf(slot + "/idleTxt"), "Army at rest");
+  Picture("ArmyRowHome");
 }
 
 TEST_F(MarchPickerJourney, AnArmyBeatenByStrongerRaidersFallsBackAndOpensNoHigherLevel) {
