@@ -113,6 +113,27 @@ class GoldActionsJourney : public CityJourney {
     Frame(3);
   }
 
+  // A batch of the blade camp set training, and its speed-up window opened.
+  void TrainingInTheSpeedUp() {
+    OpenCamp();
+    Tap("SoldierCampWindow/order/idle/train");
+    Frame(3);
+    Tap("SoldierCampWindow/order/training/actions/speedUp");
+    Frame(3);
+  }
+
+  // Forty wounded of the first foot soldiers set healing, and the healing's speed-up window opened.
+  void HealingInTheSpeedUp() {
+    server->RunCommand("wound 1001 40");
+    Frame(2);
+    HospitalManager::openHospitalWindow();
+    Frame(3);
+    Tap("HospitalWindow/choosing/heal");
+    Frame(3);
+    Tap("HospitalWindow/healing/speedUp");
+    Frame(3);
+  }
+
   void OpenResearch() {
     // The academy is brought to the middle of the screen first: at 4:3 the HUD's left column lies over it.
     const auto college = CitySceneManager::Instance()->GetCityBuildBase(kCollege);
@@ -220,11 +241,7 @@ TEST_F(GoldActionsJourney, EverySpeedUpTakesTheGoldItsWindowShowsAndEndsItsJob) 
   DismissNotices();
 
   // A training batch.
-  OpenCamp();
-  Tap("SoldierCampWindow/order/idle/train");
-  Frame(3);
-  Tap("SoldierCampWindow/order/training/actions/speedUp");
-  Frame(3);
+  TrainingInTheSpeedUp();
   std::tie(shown, paid) = FinishWithGold();
   EXPECT_GT(shown, 0);
   EXPECT_EQ(paid, shown);
@@ -233,14 +250,7 @@ TEST_F(GoldActionsJourney, EverySpeedUpTakesTheGoldItsWindowShowsAndEndsItsJob) 
   BackToCity();
 
   // A healing.
-  server->RunCommand("wound 1001 40");
-  Frame(2);
-  HospitalManager::openHospitalWindow();
-  Frame(3);
-  Tap("HospitalWindow/choosing/heal");
-  Frame(3);
-  Tap("HospitalWindow/healing/speedUp");
-  Frame(3);
+  HealingInTheSpeedUp();
   std::tie(shown, paid) = FinishWithGold();
   EXPECT_GT(shown, 0);
   EXPECT_EQ(paid, shown);
@@ -318,24 +328,13 @@ TEST_F(GoldActionsJourney, AFinishNowLeftOpenTakesThePriceOnItsButtonAtTheTap) {
     EXPECT_EQ(shown, later);
     EXPECT_EQ(paid, later);
   };
-  OpenCamp();
-  Tap("SoldierCampWindow/order/idle/train");
-  Frame(3);
-  Tap("SoldierCampWindow/order/training/actions/speedUp");
-  Frame(3);
+  TrainingInTheSpeedUp();
   check("training");
   Advance(1s);
   EXPECT_FALSE(GameDocument::Instance()->SoldierCampManager->GetSoldierCamp(kBladeCamp)->isTraining());
   BackToCity();
 
-  server->RunCommand("wound 1001 40");
-  Frame(2);
-  HospitalManager::openHospitalWindow();
-  Frame(3);
-  Tap("HospitalWindow/choosing/heal");
-  Frame(3);
-  Tap("HospitalWindow/healing/speedUp");
-  Frame(3);
+  HealingInTheSpeedUp();
   check("healing");
   EXPECT_FALSE(GameDocument::Instance()->HospitalManager->Hospital->inHeal());
   BackToCity();

@@ -96,7 +96,26 @@ class ListViewTest : public test::ClientTest {
     Frame(frames);
   }
 
+  /// A list of claim rows showing roads 1, 2 and 3, each entry an object of its own, none claimed yet.
+  Ref<ListView> ClaimsList() {
+    InstantiateXml(R"(
+      <Panel name="Claims" width="400" height="200" padding="0">
+        <List name="list" height="200">
+          <Image name="row" sprite="PanelCard" component="ClaimRow" anchor="top-left" size="396 46" active="false"
+                 ItemHeight="50" onClick="OnClaim"/>
+        </List>
+      </Panel>)",
+                   UIManager::Instance().root);
+    const auto claims = Find("Claims/list")->Get<ListView>();
+    ClaimRow::claimed.clear();
+    claimRoads = {New<int>(1), New<int>(2), New<int>(3)};
+    claims->UpdateList(claimRoads);
+    Frame();
+    return claims;
+  }
+
   Ref<ListView> list;
+  List<Ptr<int>> claimRoads;
 };
 
 TEST_F(ListViewTest, HoldsOnlyTheRowsInItsBandAndScrollsThem) {
@@ -260,19 +279,8 @@ TEST_F(ListViewTest, AGridThatFillsItsWidthSharesItAmongItsColumnsAndFollowsIt) 
 
 // A list sorted again after a claim puts other entries under rows that stay in place.
 TEST_F(ListViewTest, ARowThatARefillGaveAnotherEntryTakesNoTapUntilItHasStoodStill) {
-  InstantiateXml(R"(
-    <Panel name="Claims" width="400" height="200" padding="0">
-      <List name="list" height="200">
-        <Image name="row" sprite="PanelCard" component="ClaimRow" anchor="top-left" size="396 46" active="false"
-               ItemHeight="50" onClick="OnClaim"/>
-      </List>
-    </Panel>)",
-                 UIManager::Instance().root);
-  const auto claims = Find("Claims/list")->Get<ListView>();
-  ClaimRow::claimed.clear();
-  const Ptr<int> first = New<int>(1), second = New<int>(2), third = New<int>(3);
-  claims->UpdateList(List<Ptr<int>>{first, second, third});
-  Frame();
+  const auto claims = ClaimsList();
+  const Ptr<int> first = claimRoads[0], second = claimRoads[1], third = claimRoads[2];
   const auto row = [&](int index) { return claims->ContentAt(index); };
   Tap(row(1));
   EXPECT_EQ(ClaimRow::claimed, List<int>{2});
@@ -309,19 +317,8 @@ TEST_F(ListViewTest, ARowThatARefillGaveAnotherEntryTakesNoTapUntilItHasStoodSti
 
 // The finger went down before the refill: what it let go of is not what it pressed.
 TEST_F(ListViewTest, APressThatBeganOnAnotherEntryClicksNothingOnRelease) {
-  InstantiateXml(R"(
-    <Panel name="Claims" width="400" height="200" padding="0">
-      <List name="list" height="200">
-        <Image name="row" sprite="PanelCard" component="ClaimRow" anchor="top-left" size="396 46" active="false"
-               ItemHeight="50" onClick="OnClaim"/>
-      </List>
-    </Panel>)",
-                 UIManager::Instance().root);
-  const auto claims = Find("Claims/list")->Get<ListView>();
-  ClaimRow::claimed.clear();
-  const Ptr<int> first = New<int>(1), second = New<int>(2), third = New<int>(3);
-  claims->UpdateList(List<Ptr<int>>{first, second, third});
-  Frame();
+  const auto claims = ClaimsList();
+  const Ptr<int> first = claimRoads[0], second = claimRoads[1], third = claimRoads[2];
   const auto row = [&](int index) { return claims->ContentAt(index); };
 
   // Down on road 2; the list is sorted again under the finger and road 3 takes the row.
