@@ -76,7 +76,7 @@ TEST_F(HeroAndItemRewardJourney, CardsComeInOneAfterAnotherEachHeroFlyingInFirst
   EXPECT_FALSE(view.RenderTextureTool->node->Parent()->ActiveSelf());
   EXPECT_TRUE(view.TwoBottomButtons->ActiveSelf());
   // The hero drawn as items shows its shards.
-  EXPECT_TRUE(Shows("Shards of Gareth"));
+  EXPECT_TRUE(Shows("Shards of Maren"));
   Picture("HeroAndItemRewardWindow");
 
   Tap("HeroAndItemRewardWindow/reward/buttons/again/button");
