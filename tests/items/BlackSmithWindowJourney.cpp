@@ -70,6 +70,32 @@ class BlackSmithWindowJourney : public CityJourney {
   }
 
   static int Held(int item) { return UIUtils::GetItemNumByConfigId(item); }
+
+  // The forge opened, and the first piece set forging with the goods and gold it needs.
+  bool StartForging() {
+    if (!OpenForge()) return false;
+    server->RunCommand("grant 104:5,10:2000");
+    Frame(3);
+    Tap(View().MakeButton->node);
+    Frame(3);
+    return true;
+  }
+
+  // The finish-now question up: its price falls five gold a second while it waits, and a yes takes what it says.
+  void QuestionFollowsTheTimeAndTakesWhatItSays(std::chrono::seconds wait) {
+    const auto asked = [] {
+      const std::string text = UIManager::Instance().FindWindow<MsgWindow>()->MsgTxt->Value();
+      return std::stoll(text.substr(text.find_first_of("0123456789")));
+    };
+    const int64_t first = asked();
+    Advance(wait);
+    const int64_t later = asked();
+    EXPECT_EQ(later, first - 5 * wait.count());
+    const int64_t gold = server->CurrentPlayer().Count(kGold);
+    Tap("MsgWindow/ConfirmBtn");
+    Frame(3);
+    EXPECT_EQ(server->CurrentPlayer().Count(kGold), gold - later);
+  }
 };
 
 TEST_F(BlackSmithWindowJourney, APieceIsForgedCountedDownOverTheSmithySpedUpAndCollected) {
@@ -138,54 +164,23 @@ TEST_F(BlackSmithWindowJourney, APieceIsForgedCountedDownOverTheSmithySpedUpAndC
 // The question of the forge's speed-up follows the time left while the player reads it, and a yes takes the gold
 // that it said at that moment.
 TEST_F(BlackSmithWindowJourney, TheSpeedUpsQuestionFollowsTheTimeLeftAndTakesWhatItSays) {
-  ASSERT_TRUE(OpenForge());
-  server->RunCommand("grant 104:5,10:2000");
-  Frame(3);
-  Tap(View().MakeButton->node);
-  Frame(3);
+  ASSERT_TRUE(StartForging());
   Advance(10s);
   Tap(View().BlackSmithInMakingItem->ItemMakeSpeedUpButton->node);
   Frame(3);
-  const auto asked = [] {
-    const std::string text = UIManager::Instance().FindWindow<MsgWindow>()->MsgTxt->Value();
-    return std::stoll(text.substr(text.find_first_of("0123456789")));
-  };
-  const int64_t first = asked();
-  Advance(12s);
-  const int64_t later = asked();
-  // Five gold a second.
-  EXPECT_EQ(later, first - 60);
-  const int64_t gold = server->CurrentPlayer().Count(kGold);
-  Tap("MsgWindow/ConfirmBtn");
-  Frame(3);
-  EXPECT_EQ(server->CurrentPlayer().Count(kGold), gold - later);
+  QuestionFollowsTheTimeAndTakesWhatItSays(12s);
   Advance(3s);
   EXPECT_EQ(View().BlackSmithInMakingItem->State(), InMakeingState::ClientTimeOver);
 }
 
 // The same question asked from the smithy's progress tip over the city, once the window is closed.
 TEST_F(BlackSmithWindowJourney, TheTipsSpeedUpQuestionFollowsTheTimeLeftAndTakesWhatItSays) {
-  ASSERT_TRUE(OpenForge());
-  server->RunCommand("grant 104:5,10:2000");
-  Frame(3);
-  Tap(View().MakeButton->node);
-  Frame(3);
+  ASSERT_TRUE(StartForging());
   BackToCity();
   Advance(10s);
   Tap("tip_123/speedUpButton");
   Frame(3);
-  const auto asked = [] {
-    const std::string text = UIManager::Instance().FindWindow<MsgWindow>()->MsgTxt->Value();
-    return std::stoll(text.substr(text.find_first_of("0123456789")));
-  };
-  const int64_t first = asked();
-  Advance(7s);
-  const int64_t later = asked();
-  EXPECT_EQ(later, first - 35);
-  const int64_t gold = server->CurrentPlayer().Count(kGold);
-  Tap("MsgWindow/ConfirmBtn");
-  Frame(3);
-  EXPECT_EQ(server->CurrentPlayer().Count(kGold), gold - later);
+  QuestionFollowsTheTimeAndTakesWhatItSays(7s);
 }
 
 TEST_F(BlackSmithWindowJourney, ForgingAtOnceAsksForTheWholeTimesWorthAndNeedsTheGold) {
