@@ -80,6 +80,9 @@ void StreamNext(Player& player, int64_t key) {
 void Ready(Player& player, const CS_ReadyJoinBattle& request) {
   Battles& battles = BattlesOf(player);
   if (request.Id != battles.id || !battles.current) return;
+  // A viewer whose line went down asks again once it is back: a battle that has ended meanwhile, or was called off, is
+  // not fought (nor paid) a second time; the fight state that follows says so.
+  if (battles.state == static_cast<int>(Fight::End) || battles.state == static_cast<int>(Fight::Discard)) return;
   player.Send(SC_BattleInitData{.InitData = battles.current->InitData});
   if (battles.state == static_cast<int>(Fight::Fighting)) {
     // A viewer who joins late is sent what was fought so far, ahead of the rest.

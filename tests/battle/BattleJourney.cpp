@@ -12,6 +12,7 @@
 #include "config/store/TableLoaderExtension.h"
 #include "devtools/DebugConsole.h"
 #include "engine/render/Renderer.h"
+#include "network/ServerConnector.h"
 #include "protocol/battle/LiveBattle.h"
 #include "protocol/battle/Results.h"
 #include "protocol/battle/Ticks.h"
@@ -273,6 +274,34 @@ TEST_F(BattleJourney, AReconnectToABattleThatEndedOrWasCalledOffShowsItAndLeaves
     Tap("MsgWindow/ConfirmBtn");
     ASSERT_TRUE(RunUntil([] { return !InBattleScene() && InCity(); }, 60s)) << AllTexts();
   }
+}
+
+// The line went down while the battle's scene loaded, so the word that the viewer is ready never left: once the line
+// is back the battle is joined all the same and plays to its result.
+TEST_F(BattleJourney, ALineLostWhileTheBattleLoadsJoinsItOnceBackAndPlaysItToItsResult) {
+  server->RunCommand("battle");
+  ASSERT_TRUE(RunUntil([] { return Director()->IsLoading; }, 30s));
+  server->SetReachable(false);
+  server->DropConnections();
+  ASSERT_TRUE(RunUntil([] { return Director()->IsInGameplayScene() && !Director()->IsLoading; }, 60s)) << AllTexts();
+  Advance(2s);
+  EXPECT_FALSE(Playing());
+  server->SetReachable(true);
+  ASSERT_TRUE(RunUntil([] { return Playing(); }, 60s)) << AllTexts();
+  EXPECT_TRUE(IsShown("GameplayHud/exit"));
+  WatchUntilTheEnd();
+  EXPECT_TRUE(resultShown);
+  EXPECT_TRUE(InCity()) << AllTexts();
+
+  // A ready word that comes again after the end (sent before the line went down, answered after) neither fights the
+  // battle again nor pays its experience twice.
+  sandbox::Player& lord = server->CurrentPlayer();
+  const int64_t experience = lord.Data().Experience;
+  const int level = lord.Data().PlayerLevel;
+  ServerConnector::SendToGameSvr(CS_ReadyJoinBattle{.Id = server->Received<CS_ReadyJoinBattle>().back()->Id}, true);
+  Advance(120s);
+  EXPECT_EQ(lord.Data().Experience, experience);
+  EXPECT_EQ(lord.Data().PlayerLevel, level);
 }
 
 TEST_F(BattleJourney, ANewBattleSentWhileAResultShowsClosesItAndItsOwnResultLeavesToTheCity) {

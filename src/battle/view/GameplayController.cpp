@@ -140,8 +140,14 @@ Task<> GameplayController::JoinBattleFlow(Ptr<SC_ReadyJoinBattle> data) {
 void GameplayController::ReadyToBattle(Ptr<SC_ReadyJoinBattle> data) {
   currentLiveBattleId_ = data->Id;
   ResetGameplay();
-  ServerConnector::SendToGameSvr(CS_ReadyJoinBattle{.Id = data->Id}, true);
-  ServerConnector::SendToGameSvr(CS_PlayerFightState{.Id = data->Id}, true);
+  joiningLive_ = true;
+  SendReadyToJoin();
+}
+
+// Both go in safe mode: on a line that is down they are dropped, and are sent again once it is back.
+void GameplayController::SendReadyToJoin() const {
+  ServerConnector::SendToGameSvr(CS_ReadyJoinBattle{.Id = currentLiveBattleId_}, true);
+  ServerConnector::SendToGameSvr(CS_PlayerFightState{.Id = currentLiveBattleId_}, true);
 }
 
 void GameplayController::PlayRecord(std::string recordName) { PlayRecordByName(std::move(recordName)); }
@@ -342,6 +348,7 @@ Task<> GameplayController::OnEnterScene() {
 }
 
 Task<> GameplayController::OnExitScene() {
+  joiningLive_ = false;
   ResetGameplay();
   CurrentInstance() = nullptr;
   UIManager::Instance().FinishAllWindow();
@@ -382,6 +389,7 @@ Ptr<entities::Systems> GameplayController::CreateViewSystems(BattleMode) {
 }
 
 void GameplayController::RunBattleLive(Ptr<BattleInitData> initData, bool isTest, int64_t playerId) {
+  joiningLive_ = false;
   fightEnd_ = nullptr;
   battleSerial_++;
   GameEndWindow::CloseResults();
@@ -393,6 +401,7 @@ void GameplayController::RunBattleLive(Ptr<BattleInitData> initData, bool isTest
 }
 
 void GameplayController::RunBattleRecord(Ptr<BattleRecord> record, int64_t playerId) {
+  joiningLive_ = false;
   fightEnd_ = record->End;
   battleSerial_++;
   GameEndWindow::CloseResults();
@@ -449,7 +458,14 @@ void GameplayController::OnPlayerFightState(const Ptr<SC_PlayerFightState>& mess
 }
 
 void GameplayController::OnServerStateChanged(ServerState state) {
-  if (state != ServerState::Verified || !isUpdating_ || !GameplayContext::IsInit) return;
+  if (state != ServerState::Verified) return;
+  // The line went down before the battle's initial data came, perhaps before the word that the viewer is ready left:
+  // the battle is joined again, or its state says that it has ended.
+  if (joiningLive_) {
+    SendReadyToJoin();
+    return;
+  }
+  if (!isUpdating_ || !GameplayContext::IsInit) return;
   if (GameplayContext::Mode() != BattleMode::Live) return;
   ServerConnector::SendToGameSvr(CS_PlayerFightState{.Id = currentLiveBattleId_}, true);
 }

@@ -171,6 +171,7 @@ class GameplayController : public Component, public IBattleStageListener {
   Task<> ExecuteFightEnd(Ptr<proto::FightEnd> fightEnd, int serial);
   Task<> BackFlow();
   void CallBattleBack();
+  void SendReadyToJoin() const;
   static Task<> JoinBattleFlow(Ptr<proto::SC_ReadyJoinBattle> data);
   static Task<> PlayRecordByName(std::string recordName);
   static Task<> PlayTutorialFlow(BattleMode mode, std::string headImg, std::string playerName,
@@ -187,6 +188,8 @@ class GameplayController : public Component, public IBattleStageListener {
   bool isUpdating_ = false;
   Ptr<proto::FightEnd> fightEnd_;
   int64_t currentLiveBattleId_ = 0;
+  /// A live battle is being joined and its initial data has not come yet.
+  bool joiningLive_ = false;
   std::unique_ptr<proto::MessageDispatcher> msgDispatcher_;
   Ref<AudioSource> fightingSound_;
   int battleSerial_ = 0;
