@@ -276,22 +276,34 @@ TEST_F(BattleJourney, AReconnectToABattleThatEndedOrWasCalledOffShowsItAndLeaves
   }
 }
 
-// The line went down while the battle's scene loaded, so the word that the viewer is ready never left: once the line
-// is back the battle is joined all the same and plays to its result.
-TEST_F(BattleJourney, ALineLostWhileTheBattleLoadsJoinsItOnceBackAndPlaysItToItsResult) {
-  server->RunCommand("battle");
-  ASSERT_TRUE(RunUntil([] { return Director()->IsLoading; }, 30s));
-  server->SetReachable(false);
-  server->DropConnections();
-  ASSERT_TRUE(RunUntil([] { return Director()->IsInGameplayScene() && !Director()->IsLoading; }, 60s)) << AllTexts();
-  Advance(2s);
-  EXPECT_FALSE(Playing());
-  server->SetReachable(true);
-  ASSERT_TRUE(RunUntil([] { return Playing(); }, 60s)) << AllTexts();
-  EXPECT_TRUE(IsShown("GameplayHud/exit"));
-  WatchUntilTheEnd();
-  EXPECT_TRUE(resultShown);
-  EXPECT_TRUE(InCity()) << AllTexts();
+// The word that the viewer is ready was lost: the line went down while the battle's scene loaded, or the server
+// refused it, or never took it. Once the line and the server are back the battle is joined all the same and plays to
+// its result; the viewer is never left in an empty battle with no way out.
+TEST_F(BattleJourney, AReadyWordThatWasLostIsSentAgainAndTheBattlePlaysToItsResult) {
+  using Mood = sandbox::GameServer::Mood;
+  const std::pair<std::string_view, Mood> cases[] = {
+      {"the line went down", Mood::Normal}, {"refused", Mood::Refusing}, {"never taken", Mood::Silent}};
+  for (const auto& [how, mood] : cases) {
+    SCOPED_TRACE(how);
+    resultShown = false;
+    server->SetMood(mood);
+    server->RunCommand("battle");
+    ASSERT_TRUE(RunUntil([] { return Director()->IsLoading; }, 30s));
+    if (mood == Mood::Normal) {
+      server->SetReachable(false);
+      server->DropConnections();
+    }
+    ASSERT_TRUE(RunUntil([] { return Director()->IsInGameplayScene() && !Director()->IsLoading; }, 60s)) << AllTexts();
+    Advance(2s);
+    EXPECT_FALSE(Playing());
+    server->SetReachable(true);
+    server->SetMood(Mood::Normal);
+    ASSERT_TRUE(RunUntil([] { return Playing(); }, 60s)) << AllTexts();
+    EXPECT_TRUE(IsShown("GameplayHud/exit"));
+    WatchUntilTheEnd();
+    EXPECT_TRUE(resultShown);
+    ASSERT_TRUE(InCity()) << AllTexts();
+  }
 
   // A ready word that comes again after the end (sent before the line went down, answered after) neither fights the
   // battle again nor pays its experience twice.

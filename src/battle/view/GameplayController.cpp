@@ -53,6 +53,8 @@ namespace {
 constexpr TextId kNoSuchRecord{10611};
 constexpr TextId kFightEnded{10613};
 constexpr TextId kFightDiscarded{10616};
+// Longer than a slow server takes to answer, so that a word on its way is seldom sent twice.
+constexpr float kJoinAgainSeconds = 15;
 
 Ref<GameplayController>& CurrentInstance() {
   static Ref<GameplayController> instance;
@@ -142,6 +144,18 @@ void GameplayController::ReadyToBattle(Ptr<SC_ReadyJoinBattle> data) {
   ResetGameplay();
   joiningLive_ = true;
   SendReadyToJoin();
+  KeepJoining(currentLiveBattleId_);
+}
+
+// A ready word that the server refused or never took leaves the viewer in an empty battle with no way out: until the
+// battle's initial data comes, the word is sent again now and then.
+Task<> GameplayController::KeepJoining(int64_t battleId) {
+  while (true) {
+    co_await WaitRealSeconds(kJoinAgainSeconds, this);
+    if (!joiningLive_ || currentLiveBattleId_ != battleId) co_return;
+    Log::Info("GameplayController: battle {} has not begun; asking to join it again", battleId);
+    SendReadyToJoin();
+  }
 }
 
 // Both go in safe mode: on a line that is down they are dropped, and are sent again once it is back.

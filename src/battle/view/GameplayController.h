@@ -172,6 +172,7 @@ class GameplayController : public Component, public IBattleStageListener {
   Task<> BackFlow();
   void CallBattleBack();
   void SendReadyToJoin() const;
+  Task<> KeepJoining(int64_t battleId);
   static Task<> JoinBattleFlow(Ptr<proto::SC_ReadyJoinBattle> data);
   static Task<> PlayRecordByName(std::string recordName);
   static Task<> PlayTutorialFlow(BattleMode mode, std::string headImg, std::string playerName,
