@@ -97,7 +97,8 @@ class MonkeyJourney : public LoggedInJourney {
     }
     const Ref<UICanvasRoot> root = UICanvasRoot::Instance();
     const std::pair<const char*, bool> masks[] = {
-        {"the waiting mask", root && root->WaitingView && root->WaitingView->IsWaiting() != 0},
+        // Under a question that lies over it (the store's sheet over its purchase), the wait is the player's.
+        {"the waiting mask", root && root->WaitingView && root->WaitingView->IsWaiting() != 0 && !AskedOverTheMask()},
         {"the input mask", root && root->MaskGo && root->MaskGo->ActiveInHierarchy()},
         {"the loading symbol", root && root->SceneLoading && root->SceneLoading->ActiveInHierarchy()},
     };
@@ -165,6 +166,21 @@ class MonkeyJourney : public LoggedInJourney {
       if (label && label->node->ActiveInHierarchy()) texts[&*label] = label->PlainText();
     }
     return texts;
+  }
+  // A window shown above the waiting mask, whose buttons the player can reach.
+  bool AskedOverTheMask() {
+    const Ref<UICanvasRoot> root = UICanvasRoot::Instance();
+    const Ref<Canvas> mask = root && root->WaitingView ? root->WaitingView->node->Get<Canvas>() : nullptr;
+    if (!mask) return false;
+    for (const Ref<WindowBase>& window : Scenes::FindAll<WindowBase>()) {
+      if (!window || !window->node->ActiveInHierarchy() || !window->canvas ||
+          window->canvas->SortingOrder() <= mask->SortingOrder())
+        continue;
+      for (const Ref<engine::Button>& button : window->node->GetAllInChildren<engine::Button>()) {
+        if (button && button->node->ActiveInHierarchy() && CanTap(button->node)) return true;
+      }
+    }
+    return false;
   }
   static bool Waiting() {
     const Ref<UICanvasRoot> root = UICanvasRoot::Instance();
