@@ -316,6 +316,24 @@ TEST_F(BattleJourney, AReadyWordThatWasLostIsSentAgainAndTheBattlePlaysToItsResu
   EXPECT_EQ(lord.Data().PlayerLevel, level);
 }
 
+// A battle that the server will not let the viewer join (one it no longer has, or put another in place of) never
+// begins; its exit, there from the start, leaves it.
+TEST_F(BattleJourney, ABattleThatNeverBeginsCanBeLeftByItsExit) {
+  server->Refuse<CS_ReadyJoinBattle>();
+  server->RunCommand("battle");
+  ASSERT_TRUE(RunUntil([] { return Director()->IsInGameplayScene() && !Director()->IsLoading; }, 60s)) << AllTexts();
+  Advance(40s);
+  ASSERT_FALSE(Playing());
+  EXPECT_GE(server->Received<CS_ReadyJoinBattle>().Count(), 3);
+  ASSERT_TRUE(CanTap("GameplayHud/exit")) << WhyNotTappable("GameplayHud/exit");
+  Tap("GameplayHud/exit");
+  ASSERT_TRUE(RunUntil([this] { return CanTap("MsgWindow/ConfirmBtn"); }, 10s)) << AllTexts();
+  Tap("MsgWindow/ConfirmBtn");
+  ASSERT_TRUE(RunUntil([] { return !Director()->IsInGameplayScene() && InCity(); }, 60s)) << AllTexts();
+  EXPECT_FALSE(server->Received<CS_LeaveFight>().empty());
+  server->Restore<CS_ReadyJoinBattle>();
+}
+
 TEST_F(BattleJourney, ANewBattleSentWhileAResultShowsClosesItAndItsOwnResultLeavesToTheCity) {
   server->RunCommand("battle");
   ASSERT_TRUE(RunUntil([] { return Playing(); }, 30s));

@@ -472,7 +472,7 @@ void GameplayHud::OnExitClick() {
 void GameplayHud::ConfirmExit() {
   const Ref<GameplayController> controller = GameplayController::Instance();
   if (!GameplayController::IsInBattle() || !controller) return;
-  if (GameplayContext::IsInit && GameplayContext::Mode() == BattleMode::Live) {
+  if ((GameplayContext::IsInit && GameplayContext::Mode() == BattleMode::Live) || controller->IsJoiningLive()) {
     controller->LeaveLiveBattle();
   } else {
     controller->Back();

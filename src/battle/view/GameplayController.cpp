@@ -143,6 +143,8 @@ void GameplayController::ReadyToBattle(Ptr<SC_ReadyJoinBattle> data) {
   currentLiveBattleId_ = data->Id;
   ResetGameplay();
   joiningLive_ = true;
+  // Until it begins the viewer may leave it: a battle that the server no longer has would never begin.
+  if (const Ref<GameplayHud> hud = GameplayHud::Find()) hud->InitBattleMode(BattleMode::Live);
   SendReadyToJoin();
   KeepJoining(currentLiveBattleId_);
 }

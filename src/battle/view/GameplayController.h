@@ -141,6 +141,8 @@ class GameplayController : public Component, public IBattleStageListener {
   IGameplayCameraEffect* CameraEffects() const;
   const Ptr<proto::FightEnd>& GetFightEnd() const { return fightEnd_; }
   int64_t CurrentLiveBattleId() const { return currentLiveBattleId_; }
+  /// A live battle is being joined and has not begun: no initial data has come for it yet.
+  bool IsJoiningLive() const { return joiningLive_; }
   /// The number of the battle built in this scene, so that a wait of an earlier battle can tell it is stale.
   int BattleSerial() const { return battleSerial_; }
 
