@@ -4,10 +4,14 @@
 #include "HostileMessages.h"
 #include "LoggedInJourney.h"
 #include "PackWindows.h"
+#include "battle/hud/GameplayHud.h"
+#include "battle/logic/GameplayContext.h"
+#include "battle/view/GameplayController.h"
 #include "campaign/editor/WarMapFileEditor.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/widgets/Button.h"
 #include "engine/input/Key.h"
+#include "engine/input/Pointers.h"
 #include "engine/io/IoActivity.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/FrameLoop.h"
@@ -15,12 +19,17 @@
 #include "engine/text/Text.h"
 #include "items/ItemManager.h"
 #include "items/model/ItemBase.h"
+#include "network/ServerConnector.h"
+#include "network/connection/GameSvrConnectProcessor.h"
 #include "player/PlayerManager.h"
 #include "protocol/player/Player.h"
+#include "ui/framework/BackgroundDrag.h"
 #include "ui/framework/UICanvasRoot.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/WaitingView.h"
 #include "ui/framework/WindowBase.h"
+#include "worldmap/WorldMapControl.h"
+#include "worldmap/menu/WorldMapMenu.h"
 
 namespace game {
 namespace {
@@ -352,6 +361,8 @@ class MonkeyJourney : public LoggedInJourney {
       if (!closer) closer = TapAnywhere();
       if (closer) {
         Tap(closer);
+      } else if (const std::optional<Vec2> beside = BesideTheMapsMenu()) {
+        Tap(*beside);
       } else if (!tapped) {
         CloseOneOpenedByName();
       }
@@ -373,6 +384,46 @@ class MonkeyJourney : public LoggedInJourney {
         return;
       }
     }
+  }
+
+  // The world map's tile menu puts away the parts of the map's heads-up window that it covers, the way back to the city
+  // among them: a tap on the map beside it closes it, as a player taps. A point of the map that no element covers: the
+  // map takes its taps through the root canvas's background.
+  static std::optional<Vec2> BesideTheMapsMenu() {
+    const Ref<WorldMapMenuUI> menu = WorldMapControl::Instance().MapMenuUI();
+    const Ref<UICanvasRoot> root = UICanvasRoot::Instance();
+    if (!menu || !menu->GetMenuState() || !root || !root->BackgroundDrag) return std::nullopt;
+    constexpr int kSteps = 8;
+    for (int row = 1; row < kSteps; ++row) {
+      for (int column = 1; column < kSteps; ++column) {
+        const Vec2 point(static_cast<float>(Screen::Width()) * static_cast<float>(column) / kSteps,
+                         static_cast<float>(Screen::Height()) * static_cast<float>(row) / kSteps);
+        if (Pointers::Raycast(point).node == root->BackgroundDrag->node) return point;
+      }
+    }
+    return std::nullopt;
+  }
+
+  // Where a battle stands, for a way back that ends in one, with the line and the waiting mask.
+  std::string BattleState() {
+    const Ref<UICanvasRoot> root = UICanvasRoot::Instance();
+    return fmt::format("line {}, waiting {}; {}", std::to_underlying(ServerConnector::GameSvrConnector().ServerState()),
+                       root && root->WaitingView ? root->WaitingView->IsWaiting() : -1, TheBattle());
+  }
+  std::string TheBattle() {
+    const Ref<GameplayController> battle = GameplayController::Instance();
+    if (!battle) {
+      const Ref<WorldMapMenuUI> menu = WorldMapControl::Instance().MapMenuUI();
+      return fmt::format("no battle; the map's tile menu {}", menu && menu->GetMenuState() ? "open" : "closed");
+    }
+    const Ref<GameplayHud> hud = GameplayHud::Find();
+    return fmt::format(
+        "battle {}: {}, {}, {}, exit {}", battle->CurrentLiveBattleId(),
+        battle->IsJoiningLive() ? "being joined" : "joined", GameplayContext::IsInit ? "built" : "not built",
+        GameplayController::IsUpdating() ? "stepped" : "not stepped",
+        hud && hud->ExitButton && hud->ExitButton->ActiveInHierarchy()
+            ? "shown" + (CanTap(hud->ExitButton) ? std::string() : ", " + WhyNotTappable(hud->ExitButton))
+            : "hidden");
   }
 
   // A full-screen background of a window that a tap sends away.
@@ -455,7 +506,9 @@ TEST_F(MonkeyJourney, RandomPlayOnABadLineAlwaysFindsItsWayBackToTheCity) {
   EXPECT_TRUE(FindTheWayBack()) << "after " << fmt::format("{}", fmt::join(recent, ", ")) << "\nscene "
                                 << (Director() ? std::to_underlying(Director()->CurrentScene) : -1)
                                 << (Director() && Director()->IsLoading ? ", loading" : "") << Windows() << "\n"
-                                << AllTexts();
+                                << AllTexts() << "\n"
+                                << BattleState() << "\nthe last lines logged:\n"
+                                << fmt::format("{}", fmt::join(LastLogged(40), "\n"));
   // Nothing waits for good: the waiting mask comes down.
   const auto waiting = [] {
     const Ref<UICanvasRoot> root = UICanvasRoot::Instance();

@@ -132,6 +132,14 @@ void EngineTest::ExpectError(std::string text) {
 
 void EngineTest::AllowError(std::string text) { allowed_.push_back(std::move(text)); }
 
+std::vector<std::string> EngineTest::LastLogged(size_t count) const {
+  const std::scoped_lock lock(mutex_);
+  std::vector<std::string> last;
+  for (size_t i = lines_.size() > count ? lines_.size() - count : 0; i < lines_.size(); ++i)
+    last.push_back(lines_[i].text);
+  return last;
+}
+
 int EngineTest::Logged(std::string_view text) const {
   const std::scoped_lock lock(mutex_);
   return static_cast<int>(std::ranges::count_if(lines_, [&](const Line& line) { return line.text.contains(text); }));

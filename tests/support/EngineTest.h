@@ -46,6 +46,8 @@ class EngineTest : public testing::Test {
   void AllowError(std::string text);
   /// How many lines of any level contain the text.
   int Logged(std::string_view text) const;
+  /// The last lines logged, oldest first.
+  std::vector<std::string> LastLogged(size_t count) const;
 
   /// A folder of this test's own.
   const std::filesystem::path& Folder() const { return folder_.Path(); }
