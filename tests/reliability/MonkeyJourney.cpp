@@ -17,6 +17,10 @@
 #include "engine/scene/FrameLoop.h"
 #include "engine/scene/Scene.h"
 #include "engine/text/Text.h"
+#include "config/guide/Guide.h"
+#include "guide/controller/GuideController.h"
+#include "guide/controller/GuideGroup.h"
+#include "guide/steps/GuideStep.h"
 #include "items/ItemManager.h"
 #include "items/model/ItemBase.h"
 #include "network/ServerConnector.h"
@@ -407,8 +411,17 @@ class MonkeyJourney : public LoggedInJourney {
   // Where a battle stands, for a way back that ends in one, with the line and the waiting mask.
   std::string BattleState() {
     const Ref<UICanvasRoot> root = UICanvasRoot::Instance();
-    return fmt::format("line {}, waiting {}; {}", std::to_underlying(ServerConnector::GameSvrConnector().ServerState()),
-                       root && root->WaitingView ? root->WaitingView->IsWaiting() : -1, TheBattle());
+    return fmt::format("line {}, waiting {}; {}; {}",
+                       std::to_underlying(ServerConnector::GameSvrConnector().ServerState()),
+                       root && root->WaitingView ? root->WaitingView->IsWaiting() : -1, TheBattle(), TheGuide());
+  }
+  // The tutorial's running group and step, which may hold the player's presses.
+  static std::string TheGuide() {
+    const Ref<GuideController> guide = GuideController::Instance();
+    const Ptr<GuideGroup> group = guide ? guide->group : nullptr;
+    if (!group || !group->define) return "no guide group";
+    const Ptr<GuideStep> step = group->currentStep;
+    return fmt::format("guide group {}, step {}", group->define->Id, step && step->define ? step->define->Id : 0);
   }
   std::string TheBattle() {
     const Ref<GameplayController> battle = GameplayController::Instance();
