@@ -20,6 +20,7 @@
 #include "guide/progress/GuideManager.h"
 #include "guide/quest/GuideQuestWindow.h"
 #include "guide/steps/GuideStep.h"
+#include "protocol/battle/LiveBattle.h"
 #include "protocol/city/Science.h"
 #include "protocol/city/Training.h"
 #include "protocol/guide/Progress.h"
@@ -367,6 +368,37 @@ TEST_F(MainChainJourney, TheNoticesAndTheFingerWaitForEachOther) {
   EXPECT_TRUE(RunUntil([&] { return GuideController::Instance()->IsCurrentStop(); }, 10s));
 }
 
+// A battle that the server sends while the main chain points at the town hall takes the player from it: the chain
+// stops, so that nothing of it holds the battle's presses, and the town takes it up again above its saved progress.
+TEST_F(MainChainJourney, ABattleSentWhileTheMainChainPointsStopsItAndTheTownTakesItUpAgain) {
+  server->OnNewRole = [](sandbox::Player& player) { player.State<SC_SaveMustNewPlayer>().Schedule = 20101; };
+  SignInAsAGuest();
+  ASSERT_TRUE(RunUntil([&] { return InCity() && IsShown("MainCityWindow"); }, 60s)) << AllTexts();
+  ASSERT_TRUE(RunUntilReadingNotices([&] { return Pointing() && IsShown("tipMenu/slot1"); }, 30s)) << AllTexts();
+
+  server->Refuse<CS_ReadyJoinBattle>();  // the battle never begins: its exit is the way out
+  server->RunCommand("battle");
+  ASSERT_TRUE(RunUntil([] { return Director()->IsInGameplayScene() && !Director()->IsLoading; }, 60s)) << AllTexts();
+  Advance(2s);
+  EXPECT_TRUE(GuideController::Instance()->IsCurrentStop());
+  EXPECT_FALSE(Overlay()->mask->node->ActiveInHierarchy());
+  EXPECT_FALSE(Overlay()->guideEvent->node->ActiveInHierarchy());
+  ASSERT_TRUE(CanTap("GameplayHud/exit")) << WhyNotTappable("GameplayHud/exit");
+  Tap("GameplayHud/exit");
+  ASSERT_TRUE(RunUntil([this] { return CanTap("MsgWindow/ConfirmBtn"); }, 10s)) << AllTexts();
+  Tap("MsgWindow/ConfirmBtn");
+  ASSERT_TRUE(RunUntil([] { return !Director()->IsInGameplayScene() && InCity(); }, 60s)) << AllTexts();
+  server->Restore<CS_ReadyJoinBattle>();
+
+  // Home: the hall's group begins again, and the taps it leads to raise the hall and save it once.
+  EXPECT_EQ(Progress(), 20101);
+  TapWhereTheFingerPoints("tipMenu/slot1");
+  ASSERT_TRUE(RunUntil([&] { return IsShown("BuildLevelUpWindow/lvUpBtnObj"); }, 30s)) << AllTexts();
+  TapWhereTheFingerPoints("BuildLevelUpWindow/lvUpBtnObj");
+  ASSERT_TRUE(RunUntil([] { return Progress() == 20106; }, 30s)) << AllTexts();
+  EXPECT_EQ(server->Received<CS_SaveMustNewPlayer>().Count(), 1);
+}
+
 /// A lord past the tutorial, in the city.
 class QuestBookJourney : public LoggedInJourney {
  protected:
@@ -470,6 +502,55 @@ TEST_F(QuestBookJourney, TheBackKeysQuestionAnswersOverAQuestsGuide) {
   ASSERT_TRUE(RunUntil([&] { return IsShown("SoldierCampWindow/order/idle/train"); }, 30s)) << AllTexts();
   Advance(1s);
   EXPECT_FALSE(UIManager::Instance().FindWindow<MsgWindow>()) << "a box came back with the camp\n" << AllTexts();
+}
+
+// A battle that the server sends while a quest's guide points at the camp's training takes the camp's window away: the
+// guide ends with it, so that nothing of it holds the battle's presses, and the battle's exit leads home, where the
+// HUD is the player's and the quest's Go leads to the camp again.
+TEST_F(QuestBookJourney, ABattleThatComesWhileAQuestsGuidePointsEndsTheGuideAndItsExitLeadsHome) {
+  BootIntoTheCity();
+  if (HasFatalFailure()) return;
+  server->RunCommand("grant 13:5000,14:5000,15:5000,16:5000");
+  FollowTheSoldiersQuest();
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(RunUntil([] { return bool(PointedAt()); }, 30s)) << AllTexts();
+  Tap(CenterOf(PointedAt()));
+  ASSERT_TRUE(RunUntil([&] { return IsShown("SoldierCampWindow/order/idle/train") && bool(PointedAt()); }, 30s))
+      << AllTexts();
+  const auto overlay = [] { return UICanvasRoot::Instance()->GuideView; };
+  ASSERT_TRUE(overlay()->guideEvent->node->ActiveInHierarchy());
+
+  // The battle never begins, so that only its exit leads out.
+  server->Refuse<CS_ReadyJoinBattle>();
+  server->RunCommand("battle");
+  ASSERT_TRUE(RunUntil([] { return Director()->IsInGameplayScene() && !Director()->IsLoading; }, 60s)) << AllTexts();
+  Advance(2s);
+  EXPECT_TRUE(GuideController::Instance()->IsCurrentStop());
+  EXPECT_FALSE(overlay()->guideEvent->node->ActiveInHierarchy());
+  EXPECT_FALSE(overlay()->mask->node->ActiveInHierarchy());
+  Picture("ABattleOverAQuestsGuide");
+  ASSERT_TRUE(CanTap("GameplayHud/exit")) << WhyNotTappable("GameplayHud/exit");
+  Tap("GameplayHud/exit");
+  ASSERT_TRUE(RunUntil([this] { return CanTap("MsgWindow/ConfirmBtn"); }, 10s)) << AllTexts();
+  Tap("MsgWindow/ConfirmBtn");
+  ASSERT_TRUE(RunUntil([] { return !Director()->IsInGameplayScene() && InCity(); }, 60s)) << AllTexts();
+  server->Restore<CS_ReadyJoinBattle>();
+
+  // Home: no finger, no mask, and the HUD takes the player's taps; the quest's Go starts its guide again.
+  Advance(2s);
+  EXPECT_FALSE(overlay()->guideEvent->node->ActiveInHierarchy());
+  EXPECT_FALSE(overlay()->mask->node->ActiveInHierarchy());
+  const int32_t trained = server->Received<CS_Training>().Count();
+  FollowTheSoldiersQuest();
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(RunUntil([] { return bool(PointedAt()); }, 30s)) << AllTexts();
+  Tap(CenterOf(PointedAt()));
+  ASSERT_TRUE(RunUntil([&] { return IsShown("SoldierCampWindow/order/idle/train") && bool(PointedAt()); }, 30s))
+      << AllTexts();
+  Advance(1s);
+  Tap(CenterOf("SoldierCampWindow/order/idle/train"));
+  EXPECT_TRUE(RunUntil([&] { return server->Received<CS_Training>().Count() > trained; }, 30s)) << AllTexts();
+  EXPECT_TRUE(RunUntil([] { return GuideController::Instance()->IsCurrentStop(); }, 30s)) << AllTexts();
 }
 
 // With the settings' link between the tutorial's events and the replies that raise them, a reply that a waiting step

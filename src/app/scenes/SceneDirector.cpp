@@ -248,6 +248,7 @@ Task<> SceneDirector::OnEnterCityScene() {
                                                    {.hideTop = true});
   SetEnemyReconnect();
   SetGodsWarReconnect();
+  if (const Ref<GuideController> guide = GuideController::Instance()) guide->EnterCity();
   OnEnterCitySceneEvent.Raise();
   co_return;
 }
@@ -303,6 +304,7 @@ Task<> SceneDirector::OnExitGuideMapScene() {
 
 Task<> SceneDirector::OnEnterBattleScene() {
   SceneBeforeBattle = CurrentScene;
+  if (const Ref<GuideController> guide = GuideController::Instance()) guide->EnterBattle();
   AppSettings::BattleContainerSetting();
   // The scene's controller sets the battle scene up on its first frame; the enter action waits for it.
   while (!GameplayController::IsInBattle()) co_await NextFrame(this);

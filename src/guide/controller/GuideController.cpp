@@ -14,6 +14,7 @@
 #include "guide/events/GlobalEventDispatcher.h"
 #include "guide/overlay/GuideOverlay.h"
 #include "guide/progress/GuideManager.h"
+#include "guide/steps/GuideStep.h"
 #include "login/LoginManager.h"
 #include "network/GameDocument.h"
 #include "network/ServerConnector.h"
@@ -107,7 +108,23 @@ void GuideController::EndOverlay() {
 
 void GuideController::Logout() {
   Stop();
+  mainChainLeft_ = false;
   if (const Ref<GuideManager> manager = Progress()) manager->isMustStart = false;
+}
+
+void GuideController::EnterBattle() {
+  if (!IsGroupRunning() || !group) return;
+  if (group->currentStep && group->currentStep->isInBattle) return;  // the tutorial's own battle
+  const Ptr<GuideGroup> left = group;
+  UIUtils::GuideLog(left->define ? Named(*left->define, "a battle took the player away; Stop!") : "Stop!");
+  const bool mainChain = left->define && left->define->Type == kMainChain;
+  Stop();
+  mainChainLeft_ = mainChainLeft_ || mainChain;
+}
+
+void GuideController::EnterCity() {
+  if (!std::exchange(mainChainLeft_, false)) return;
+  RunMainChain();
 }
 
 void GuideController::SetMainCityWindowMask(bool enable) {

@@ -43,6 +43,13 @@ class GuideController : public Object {
   void Stop();
   /// Entering the login scene: stops and forgets that a progress came.
   void Logout();
+  /// Entering a battle scene. A battle that no step of the running group started (one that the server sent, or that
+  /// the player began while a group waited on something else) takes away what the guide points at, and a forced step
+  /// would hold every press over it: the chain stops, as at log-out. The main chain begins again above its saved
+  /// progress once the city is entered again.
+  void EnterBattle();
+  /// Entering the city scene.
+  void EnterCity();
   void SetMainCityWindowMask(bool enable);
   /// A reply timed out: when the waiting step needs it, the player is sent back to log in.
   Task<> MsgTimeoutCallback(int16_t expectedMsgId);
@@ -67,6 +74,7 @@ class GuideController : public Object {
 
   uint64_t run_ = 0;             // One per chain run, so that a run stopped while a newer one took over stays stopped.
   uint64_t runningGroupOf_ = 0;  // The run whose group is running its steps; 0 for none.
+  bool mainChainLeft_ = false;   // A battle stopped the main chain; the city takes it up again.
 };
 
 }  // namespace game
