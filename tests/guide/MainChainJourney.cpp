@@ -553,6 +553,36 @@ TEST_F(QuestBookJourney, ABattleThatComesWhileAQuestsGuidePointsEndsTheGuideAndI
   EXPECT_TRUE(RunUntil([] { return GuideController::Instance()->IsCurrentStop(); }, 30s)) << AllTexts();
 }
 
+// A press that the guide led to and that the game turns down (a training the lord cannot pay for) sends nothing, so
+// the reply that the step waits for never comes: the wait holds none of the player's presses, the window is the
+// player's, and the training paid for later ends the guide.
+TEST_F(QuestBookJourney, ATrainingTheLordCannotPayForLeavesTheWindowToThePlayerAndTheGuideWaits) {
+  BootIntoTheCity();
+  if (HasFatalFailure()) return;
+  FollowTheSoldiersQuest();
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(RunUntil([] { return bool(PointedAt()); }, 30s)) << AllTexts();
+  Tap(CenterOf(PointedAt()));
+  ASSERT_TRUE(RunUntil([&] { return IsShown("SoldierCampWindow/order/idle/train") && bool(PointedAt()); }, 30s))
+      << AllTexts();
+  for (const int resource : {13, 14, 15, 16}) server->RunCommand(fmt::format("set {} 0", resource));
+  Advance(1s);
+  Tap(CenterOf("SoldierCampWindow/order/idle/train"));
+  Advance(5s);
+  EXPECT_TRUE(server->Received<CS_Training>().empty());
+  EXPECT_FALSE(GuideController::Instance()->IsCurrentStop());
+  EXPECT_FALSE(UICanvasRoot::Instance()->GuideView->guideEvent->node->ActiveInHierarchy());
+  Picture("AGuidedTrainingThatCannotBePaidFor");
+  ASSERT_TRUE(CanTap("SoldierCampWindow/order/idle/train")) << WhyNotTappable("SoldierCampWindow/order/idle/train");
+
+  server->RunCommand("grant 13:5000,14:5000,15:5000,16:5000");
+  Advance(1s);
+  Tap("SoldierCampWindow/order/idle/train");
+  EXPECT_TRUE(RunUntil([&] { return !server->Received<CS_Training>().empty(); }, 10s)) << AllTexts();
+  EXPECT_TRUE(RunUntil([] { return GuideController::Instance()->IsCurrentStop(); }, 10s)) << AllTexts();
+  ASSERT_TRUE(CanTap("SoldierCampWindow/close")) << WhyNotTappable("SoldierCampWindow/close");
+}
+
 // With the settings' link between the tutorial's events and the replies that raise them, a reply that a waiting step
 // needs and that never comes ends the session: the player is told, and taken back to log in.
 TEST_F(QuestBookJourney, AReplyTheGuideWaitsForThatNeverComesTakesThePlayerBackToLogIn) {

@@ -401,6 +401,10 @@ Task<bool> GuideStep::WaitForGlobalEvent() {
   if (!define || define->WaitEvent.empty()) co_return true;
   const std::string waiting = fmt::format("{} 【{}】", Named(), define->WaitEvent);
   UIUtils::GuideLog(waiting + " Wait for global event!");
+  // The press, if any, is done and the highlight is gone: the player waits with the screen free. The event may never
+  // come (a request that the game refused to send, or that the server turned down), and the event layer would then
+  // take every press for good.
+  EndGuideEvent();
   GlobalEventDispatcher::OnGlobalEvent().Set({this, &GuideStep::GlobalEventAndswered});
   while (!waitEvent && define) {
     co_await NextFrame(this);
