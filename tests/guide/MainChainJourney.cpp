@@ -405,6 +405,17 @@ class QuestBookJourney : public LoggedInJourney {
   /// From the quest book's soldiers' quest to the camp's ring that its guide opens.
   void FollowTheSoldiersQuest() { FollowQuest("QuestsWindow/main/item1002", true); }
 
+  /// On through the ring's training, tapped where the finger points, to the camp's window, where the finger points at
+  /// the order's button.
+  void ToTheCampsTraining() {
+    FollowTheSoldiersQuest();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(RunUntil([] { return bool(PointedAt()); }, 30s)) << AllTexts();
+    Tap(CenterOf(PointedAt()));
+    ASSERT_TRUE(RunUntil([&] { return IsShown("SoldierCampWindow/order/idle/train") && bool(PointedAt()); }, 30s))
+        << AllTexts();
+  }
+
   /// From a quest's Go in the book to the ring of the building that its guide opens; the book is opened in the
   /// city, or wherever the player stands.
   void FollowQuest(const std::string& quest, bool inCity) {
@@ -511,12 +522,8 @@ TEST_F(QuestBookJourney, ABattleThatComesWhileAQuestsGuidePointsEndsTheGuideAndI
   BootIntoTheCity();
   if (HasFatalFailure()) return;
   server->RunCommand("grant 13:5000,14:5000,15:5000,16:5000");
-  FollowTheSoldiersQuest();
+  ToTheCampsTraining();
   if (HasFatalFailure()) return;
-  ASSERT_TRUE(RunUntil([] { return bool(PointedAt()); }, 30s)) << AllTexts();
-  Tap(CenterOf(PointedAt()));
-  ASSERT_TRUE(RunUntil([&] { return IsShown("SoldierCampWindow/order/idle/train") && bool(PointedAt()); }, 30s))
-      << AllTexts();
   const auto overlay = [] { return UICanvasRoot::Instance()->GuideView; };
   ASSERT_TRUE(overlay()->guideEvent->node->ActiveInHierarchy());
 
@@ -541,12 +548,8 @@ TEST_F(QuestBookJourney, ABattleThatComesWhileAQuestsGuidePointsEndsTheGuideAndI
   EXPECT_FALSE(overlay()->guideEvent->node->ActiveInHierarchy());
   EXPECT_FALSE(overlay()->mask->node->ActiveInHierarchy());
   const int32_t trained = server->Received<CS_Training>().Count();
-  FollowTheSoldiersQuest();
+  ToTheCampsTraining();
   if (HasFatalFailure()) return;
-  ASSERT_TRUE(RunUntil([] { return bool(PointedAt()); }, 30s)) << AllTexts();
-  Tap(CenterOf(PointedAt()));
-  ASSERT_TRUE(RunUntil([&] { return IsShown("SoldierCampWindow/order/idle/train") && bool(PointedAt()); }, 30s))
-      << AllTexts();
   Advance(1s);
   Tap(CenterOf("SoldierCampWindow/order/idle/train"));
   EXPECT_TRUE(RunUntil([&] { return server->Received<CS_Training>().Count() > trained; }, 30s)) << AllTexts();
@@ -559,12 +562,8 @@ TEST_F(QuestBookJourney, ABattleThatComesWhileAQuestsGuidePointsEndsTheGuideAndI
 TEST_F(QuestBookJourney, ATrainingTheLordCannotPayForLeavesTheWindowToThePlayerAndTheGuideWaits) {
   BootIntoTheCity();
   if (HasFatalFailure()) return;
-  FollowTheSoldiersQuest();
+  ToTheCampsTraining();
   if (HasFatalFailure()) return;
-  ASSERT_TRUE(RunUntil([] { return bool(PointedAt()); }, 30s)) << AllTexts();
-  Tap(CenterOf(PointedAt()));
-  ASSERT_TRUE(RunUntil([&] { return IsShown("SoldierCampWindow/order/idle/train") && bool(PointedAt()); }, 30s))
-      << AllTexts();
   for (const int resource : {13, 14, 15, 16}) server->RunCommand(fmt::format("set {} 0", resource));
   Advance(1s);
   Tap(CenterOf("SoldierCampWindow/order/idle/train"));
@@ -593,12 +592,8 @@ TEST_F(QuestBookJourney, AReplyTheGuideWaitsForThatNeverComesTakesThePlayerBackT
   GuideController::Reset();  // made again under the setting, it hears of the requests that time out
   GuideController::Instance();
   server->RunCommand("grant 13:5000,14:5000,15:5000,16:5000");
-  FollowTheSoldiersQuest();
+  ToTheCampsTraining();
   if (HasFatalFailure()) return;
-  ASSERT_TRUE(RunUntil([] { return bool(PointedAt()); }, 30s)) << AllTexts();
-  Tap(CenterOf(PointedAt()));
-  ASSERT_TRUE(RunUntil([&] { return IsShown("SoldierCampWindow/order/idle/train") && bool(PointedAt()); }, 30s))
-      << AllTexts();
   Advance(1s);  // the window has settled and the finger is over the button
   server->Withhold<CS_Training>();
   AllowError("timeout");
