@@ -47,8 +47,33 @@ constexpr int kSoldiersQuest = 1002, kResearchQuest = 1003;
 constexpr int kGold = 10, kNewLordsGold = 500;
 constexpr const char* kNoticeClose = "UnlockBtnWindow/mainRoot/header/close";
 
+/// A signed-in player whom the tutorial leads.
+class GuidedJourney : public LoggedInJourney {
+ protected:
+  static Ref<GuideView> Overlay() { return UICanvasRoot::Instance()->GuideView; }
+
+  /// The server sends a battle that never begins, while the guide points: nothing of the guide is left over the
+  /// battle, whose exit leads home.
+  void IntoABattleThatNeverBeginsAndOutByItsExit(std::string_view picture) {
+    server->Refuse<CS_ReadyJoinBattle>();
+    server->RunCommand("battle");
+    ASSERT_TRUE(RunUntil([] { return Director()->IsInGameplayScene() && !Director()->IsLoading; }, 60s)) << AllTexts();
+    Advance(2s);
+    EXPECT_TRUE(GuideController::Instance()->IsCurrentStop());
+    EXPECT_FALSE(Overlay()->mask->node->ActiveInHierarchy());
+    EXPECT_FALSE(Overlay()->guideEvent->node->ActiveInHierarchy());
+    Picture(picture);
+    ASSERT_TRUE(CanTap("GameplayHud/exit")) << WhyNotTappable("GameplayHud/exit");
+    Tap("GameplayHud/exit");
+    ASSERT_TRUE(RunUntil([this] { return CanTap("MsgWindow/ConfirmBtn"); }, 10s)) << AllTexts();
+    Tap("MsgWindow/ConfirmBtn");
+    ASSERT_TRUE(RunUntil([] { return !Director()->IsInGameplayScene() && InCity(); }, 60s)) << AllTexts();
+    server->Restore<CS_ReadyJoinBattle>();
+  }
+};
+
 /// A lord who has just arrived: the role starts at the tutorial's beginning.
-class MainChainJourney : public LoggedInJourney {
+class MainChainJourney : public GuidedJourney {
  protected:
   MainChainJourney() {
     server->OnNewRole = [](sandbox::Player& player) { player.State<SC_SaveMustNewPlayer>().Schedule = 0; };
@@ -57,7 +82,6 @@ class MainChainJourney : public LoggedInJourney {
   }
 
   static int32_t Progress() { return GameDocument::Instance()->GuideManager->mustId; }
-  static Ref<GuideView> Overlay() { return UICanvasRoot::Instance()->GuideView; }
   static bool Pointing() {
     const Ref<GuideMask> mask = Overlay()->mask;
     return mask->node->ActiveInHierarchy() && mask->handObj->ActiveSelf();
@@ -376,19 +400,8 @@ TEST_F(MainChainJourney, ABattleSentWhileTheMainChainPointsStopsItAndTheTownTake
   ASSERT_TRUE(RunUntil([&] { return InCity() && IsShown("MainCityWindow"); }, 60s)) << AllTexts();
   ASSERT_TRUE(RunUntilReadingNotices([&] { return Pointing() && IsShown("tipMenu/slot1"); }, 30s)) << AllTexts();
 
-  server->Refuse<CS_ReadyJoinBattle>();  // the battle never begins: its exit is the way out
-  server->RunCommand("battle");
-  ASSERT_TRUE(RunUntil([] { return Director()->IsInGameplayScene() && !Director()->IsLoading; }, 60s)) << AllTexts();
-  Advance(2s);
-  EXPECT_TRUE(GuideController::Instance()->IsCurrentStop());
-  EXPECT_FALSE(Overlay()->mask->node->ActiveInHierarchy());
-  EXPECT_FALSE(Overlay()->guideEvent->node->ActiveInHierarchy());
-  ASSERT_TRUE(CanTap("GameplayHud/exit")) << WhyNotTappable("GameplayHud/exit");
-  Tap("GameplayHud/exit");
-  ASSERT_TRUE(RunUntil([this] { return CanTap("MsgWindow/ConfirmBtn"); }, 10s)) << AllTexts();
-  Tap("MsgWindow/ConfirmBtn");
-  ASSERT_TRUE(RunUntil([] { return !Director()->IsInGameplayScene() && InCity(); }, 60s)) << AllTexts();
-  server->Restore<CS_ReadyJoinBattle>();
+  IntoABattleThatNeverBeginsAndOutByItsExit("ABattleOverTheMainChain");
+  if (HasFatalFailure()) return;
 
   // Home: the hall's group begins again, and the taps it leads to raise the hall and save it once.
   EXPECT_EQ(Progress(), 20101);
@@ -400,7 +413,7 @@ TEST_F(MainChainJourney, ABattleSentWhileTheMainChainPointsStopsItAndTheTownTake
 }
 
 /// A lord past the tutorial, in the city.
-class QuestBookJourney : public LoggedInJourney {
+class QuestBookJourney : public GuidedJourney {
  protected:
   /// From the quest book's soldiers' quest to the camp's ring that its guide opens.
   void FollowTheSoldiersQuest() { FollowQuest("QuestsWindow/main/item1002", true); }
@@ -524,29 +537,14 @@ TEST_F(QuestBookJourney, ABattleThatComesWhileAQuestsGuidePointsEndsTheGuideAndI
   server->RunCommand("grant 13:5000,14:5000,15:5000,16:5000");
   ToTheCampsTraining();
   if (HasFatalFailure()) return;
-  const auto overlay = [] { return UICanvasRoot::Instance()->GuideView; };
-  ASSERT_TRUE(overlay()->guideEvent->node->ActiveInHierarchy());
-
-  // The battle never begins, so that only its exit leads out.
-  server->Refuse<CS_ReadyJoinBattle>();
-  server->RunCommand("battle");
-  ASSERT_TRUE(RunUntil([] { return Director()->IsInGameplayScene() && !Director()->IsLoading; }, 60s)) << AllTexts();
-  Advance(2s);
-  EXPECT_TRUE(GuideController::Instance()->IsCurrentStop());
-  EXPECT_FALSE(overlay()->guideEvent->node->ActiveInHierarchy());
-  EXPECT_FALSE(overlay()->mask->node->ActiveInHierarchy());
-  Picture("ABattleOverAQuestsGuide");
-  ASSERT_TRUE(CanTap("GameplayHud/exit")) << WhyNotTappable("GameplayHud/exit");
-  Tap("GameplayHud/exit");
-  ASSERT_TRUE(RunUntil([this] { return CanTap("MsgWindow/ConfirmBtn"); }, 10s)) << AllTexts();
-  Tap("MsgWindow/ConfirmBtn");
-  ASSERT_TRUE(RunUntil([] { return !Director()->IsInGameplayScene() && InCity(); }, 60s)) << AllTexts();
-  server->Restore<CS_ReadyJoinBattle>();
+  ASSERT_TRUE(Overlay()->guideEvent->node->ActiveInHierarchy());
+  IntoABattleThatNeverBeginsAndOutByItsExit("ABattleOverAQuestsGuide");
+  if (HasFatalFailure()) return;
 
   // Home: no finger, no mask, and the HUD takes the player's taps; the quest's Go starts its guide again.
   Advance(2s);
-  EXPECT_FALSE(overlay()->guideEvent->node->ActiveInHierarchy());
-  EXPECT_FALSE(overlay()->mask->node->ActiveInHierarchy());
+  EXPECT_FALSE(Overlay()->guideEvent->node->ActiveInHierarchy());
+  EXPECT_FALSE(Overlay()->mask->node->ActiveInHierarchy());
   const int32_t trained = server->Received<CS_Training>().Count();
   ToTheCampsTraining();
   if (HasFatalFailure()) return;
@@ -570,7 +568,7 @@ TEST_F(QuestBookJourney, ATrainingTheLordCannotPayForLeavesTheWindowToThePlayerA
   Advance(5s);
   EXPECT_TRUE(server->Received<CS_Training>().empty());
   EXPECT_FALSE(GuideController::Instance()->IsCurrentStop());
-  EXPECT_FALSE(UICanvasRoot::Instance()->GuideView->guideEvent->node->ActiveInHierarchy());
+  EXPECT_FALSE(Overlay()->guideEvent->node->ActiveInHierarchy());
   Picture("AGuidedTrainingThatCannotBePaidFor");
   ASSERT_TRUE(CanTap("SoldierCampWindow/order/idle/train")) << WhyNotTappable("SoldierCampWindow/order/idle/train");
 
