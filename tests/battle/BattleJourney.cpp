@@ -37,6 +37,8 @@ class BattleJourney : public LoggedInJourney {
     shownResults.clear();
     BootIntoTheCity();
   }
+  // A test may count the results in place of showing them; the next one shows them again.
+  ~BattleJourney() override { GameplayController::ShowGameEndWindow = showResults_; }
 
   static bool InBattleScene() {
     const Ref<SceneDirector> director = Director();
@@ -85,6 +87,9 @@ class BattleJourney : public LoggedInJourney {
   }
 
   bool resultShown = false;
+
+ private:
+  Task<> (*showResults_)(GameEndData, bool) = GameplayController::ShowGameEndWindow;
 };
 
 TEST_F(BattleJourney, ALiveBattlePlaysFromTheGmStartToItsEndAndTheCityReturns) {
@@ -168,7 +173,6 @@ TEST_F(BattleJourney, TheResultComesOnceEvenWhenTheEndWaitAndTheWatcherBothReach
     Advance(5s);
     ASSERT_EQ(shownResults.Count(), battle + 1);
   }
-  GameplayController::ShowGameEndWindow = nullptr;
   EXPECT_EQ(server->Received<CS_ReadyJoinBattle>().Count(), 2);
   EXPECT_EQ(shownResults.back().AddExp, 120);
 }
@@ -230,7 +234,6 @@ TEST_F(BattleJourney, TheTutorialBattlePlaysItsShippedRecordShowsNoResultAndCall
   EXPECT_EQ(GameplayContext::MyGroupIndex(), 0);
   EXPECT_EQ(GameplayContext::GetGroupEntityByIndex(0)->groupData().GroupData->Name, "Ann");
   WatchUntilTheEnd();
-  GameplayController::ShowGameEndWindow = nullptr;
   EXPECT_TRUE(InCity());
   Advance(3s);
   EXPECT_EQ(backs, 1);

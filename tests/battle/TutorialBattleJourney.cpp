@@ -50,7 +50,10 @@ class TutorialBattleJourney : public LoggedInJourney {
     original = std::exchange(TutorialScript::ShowDialog, &RememberDialog);
     BootIntoTheCity();
   }
-  ~TutorialBattleJourney() override { TutorialScript::ShowDialog = original; }
+  ~TutorialBattleJourney() override {
+    TutorialScript::ShowDialog = original;
+    GameplayController::ShowGameEndWindow = showResults_;
+  }
 
   static bool InBattle() {
     const Ref<SceneDirector> director = Director();
@@ -61,6 +64,7 @@ class TutorialBattleJourney : public LoggedInJourney {
     return GameplayContext::IsInit ? GameplayContext::Game().GetGroup(GameMatcher::FormationChildren()).count() : 0;
   }
   Task<> (*original)(int, float) = nullptr;
+  Task<> (*showResults_)(GameEndData, bool) = GameplayController::ShowGameEndWindow;
   static std::string Name() { return ::testing::UnitTest::GetInstance()->current_test_info()->name(); }
 };
 
