@@ -235,7 +235,8 @@ bool TakeSlot(Player& player, const CS_GetAllTiggerHero&) {
 
 // ---- The hero event's stages: each runs a week from the role's creation on, one after another. A target's progress is
 // what the role has done: heroes recruited at the tavern, those its draws brought and the five of the muster that it
-// gives way to first (type 1), the lord's level (type 2), heroes in the roster (type 3). A stage's reward is claimed once.
+// gives way to first (type 1), the lord's level (type 2), heroes in the roster (type 3). A stage's reward is claimed
+// once.
 
 constexpr int64_t kStageLength = 7 * kDay;
 constexpr int kRecruitTarget = 1, kLevelTarget = 2, kRosterTarget = 3;

@@ -128,15 +128,15 @@ class TableWalkJourney : public test::SandboxClientTest {
       }
       const auto honor = Honors().GetHonorByID(row->Id);
       const auto [subject, target] = SubjectAndTarget(row->Data);
-      goals.push_back({fmt::format("honour {}", row->Id), kind->second, subject, target,
-                       honor ? honor->honorOne->CurrVal : 0});
+      goals.push_back(
+          {fmt::format("honour {}", row->Id), kind->second, subject, target, honor ? honor->honorOne->CurrVal : 0});
     }
     const auto tasks = Ask<SC_TaskActivityInfo>(CS_TaskActivityInfo{.ActivityId = kTaskActivity});
     for (const auto& row : sandbox::Rows<TaskDefine>()) {
       const auto task = tasks ? tasks->Infos.Find([&](const auto& each) { return each->TaskId == row->Id; }) : nullptr;
       const auto [subject, target] = SubjectAndTarget(row->Data);
-      goals.push_back({fmt::format("task {}", row->Id), static_cast<Kind>(row->Kind), subject, target,
-                       task ? task->CurrVal : 0});
+      goals.push_back(
+          {fmt::format("task {}", row->Id), static_cast<Kind>(row->Kind), subject, target, task ? task->CurrVal : 0});
     }
     const auto week = Ask<SC_GetSevenDayInfo>(CS_GetSevenDayInfo{});
     for (const auto& row : sandbox::Rows<SevenDayDefine>()) {
@@ -288,8 +288,8 @@ TEST_F(TableWalkJourney, EveryGoalKindOfTheTablesIsCountedFromAPlayersRequest) {
   std::set<Kind> played;
   for (const Play& play : plays) played.insert(play.kind);
   for (const Goal& goal : Goals()) {
-    EXPECT_TRUE(played.contains(goal.kind)) << goal.name << " counts deed kind " << static_cast<int>(goal.kind)
-                                            << ", which no request of this walk plays";
+    EXPECT_TRUE(played.contains(goal.kind))
+        << goal.name << " counts deed kind " << static_cast<int>(goal.kind) << ", which no request of this walk plays";
   }
 
   for (const Play& play : plays) {
@@ -366,7 +366,8 @@ TEST_F(TableWalkJourney, EveryRewardSourcePaysOnceAndRefusesASecondClaim) {
     if (reply && reply->RetCode == 2) Advance(10min);
   }
   ASSERT_GE(Me().Data().PlayerLevel, 3);
-  if (const auto last = Quests().GetQuestsById(1005); last && last->state == static_cast<int32_t>(QuestsState::Finished)) {
+  if (const auto last = Quests().GetQuestsById(1005);
+      last && last->state == static_cast<int32_t>(QuestsState::Finished)) {
     twice("quest 1005", [&] {
       const bool finished = Quests().GetQuestsById(1005)->state == static_cast<int32_t>(QuestsState::Finished);
       return Await(Quests().QuestsAward(1005)) && finished;
@@ -413,9 +414,8 @@ TEST_F(TableWalkJourney, EveryRewardSourcePaysOnceAndRefusesASecondClaim) {
     if (!honor) continue;
     for (const auto& stage : List<Ptr<HonorAward>>(honor->honorOne->Awards)) {
       if (stage->State != 1) continue;
-      twice(fmt::format("honour {} at {}", row->Id, stage->TarVal), [&] {
-        return Await(SendOperation(CS_HonorAward{.HonrId = row->Id, .TarVal = stage->TarVal}));
-      });
+      twice(fmt::format("honour {} at {}", row->Id, stage->TarVal),
+            [&] { return Await(SendOperation(CS_HonorAward{.HonrId = row->Id, .TarVal = stage->TarVal})); });
     }
   }
 
@@ -463,16 +463,12 @@ TEST_F(TableWalkJourney, EveryDailyCounterStartsAgainAtMidnightForALordOnlineAcr
   };
   const List<DailyCounter> counters = {
       // "Visit your city today": delivered, then due again, and done again by the lord who is online.
-      {"the daily quest 2001, \"Visit your city today\"",
-       [this] { EXPECT_TRUE(Await(Quests().QuestsAward(2001))); },
+      {"the daily quest 2001, \"Visit your city today\"", [this] { EXPECT_TRUE(Await(Quests().QuestsAward(2001))); },
        [&] { return questState(2001) != static_cast<int32_t>(QuestsState::Finished); }},
-      {"the daily score's reward of 20",
-       [this] { EXPECT_TRUE(Await(Quests().QuestDailyAward(20))); },
+      {"the daily score's reward of 20", [this] { EXPECT_TRUE(Await(Quests().QuestDailyAward(20))); },
        [] { return Quests().dailys.at(20)->State == 1; }},
       {"the guild honour 401, \"Sign in while serving your guild\"",
-       [&] {
-         EXPECT_TRUE(Await(SendOperation(CS_HonorAward{.HonrId = 401, .TarVal = 1})));
-       },
+       [&] { EXPECT_TRUE(Await(SendOperation(CS_HonorAward{.HonrId = 401, .TarVal = 1}))); },
        [&] { return guildHonor()->Awards[0]->State != 1; }},
   };
 
