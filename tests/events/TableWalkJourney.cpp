@@ -467,6 +467,11 @@ TEST_F(TableWalkJourney, EveryDailyCounterStartsAgainAtMidnightForALordOnlineAcr
        [&] { return questState(2001) != static_cast<int32_t>(QuestsState::Finished); }},
       {"the daily score's reward of 20", [this] { EXPECT_TRUE(Await(Quests().QuestDailyAward(20))); },
        [] { return Quests().dailys.at(20)->State == 1; }},
+      {"the sign-in", [this] { EXPECT_EQ(Ask<SC_SignRewawrd>(CS_LoginRwSignIn{})->Result, 1); },
+       [this] {
+         const auto info = Ask<SC_GetLoginRwInfo>(CS_GetLoginRwInfo{});
+         return std::ranges::none_of(info->Rw, [](const auto& day) { return day->State == 1; });
+       }},
       {"the guild honour 401, \"Sign in while serving your guild\"",
        [&] { EXPECT_TRUE(Await(SendOperation(CS_HonorAward{.HonrId = 401, .TarVal = 1}))); },
        [&] { return guildHonor()->Awards[0]->State != 1; }},
