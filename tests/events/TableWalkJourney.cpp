@@ -452,15 +452,17 @@ struct DailyCounter {
 };
 
 TEST_F(TableWalkJourney, EveryDailyCounterStartsAgainAtMidnightForALordOnlineAcrossIt) {
-  server->RunCommand("grant 10:5000");
-  ASSERT_TRUE(Await(SendOperation(CS_GangCreate{.Name = "Oakshield", .NameSimple = "OAK"})));
-  LogOut();
-  LogIn();  // signed in while serving the guild
   const auto questState = [](int32_t id) { return Quests().GetQuestsById(id)->state; };
   const auto guildHonor = [this] {
     Await(Honors().GetGangHonor());
     return Honors().GetHonorByID(401)->honorOne;
   };
+  // Signed in outside any guild: the guild's honour waits.
+  EXPECT_EQ(guildHonor()->CurrVal, 0);
+  server->RunCommand("grant 10:5000");
+  ASSERT_TRUE(Await(SendOperation(CS_GangCreate{.Name = "Oakshield", .NameSimple = "OAK"})));
+  LogOut();
+  LogIn();  // signed in while serving the guild
   const List<DailyCounter> counters = {
       // "Visit your city today": delivered, then due again, and done again by the lord who is online.
       {"the daily quest 2001, \"Visit your city today\"", [this] { EXPECT_TRUE(Await(Quests().QuestsAward(2001))); },
