@@ -355,6 +355,29 @@ bool FightForRally(Player& player, const MarchOut& march, const SC_MassInfo& ral
   return won;
 }
 
+// What the scouts find at the march's end: a stand-in lord as the lord's card shows them, or the place as its tile
+// shows it.
+ScoutedTarget Scouted(Player& player, const MarchOut& march) {
+  const auto target = ObjectAt(player, march.endX, march.endY);
+  const std::optional<StandInLord> lord = StandInLordOf(target ? target->Id : march.targetId);
+  if (lord) {
+    return {.name = lord->name,
+            .guild = lord->guild,
+            .level = lord->level,
+            .cityLevel = lord->cityLevel,
+            .vip = lord->vip,
+            .power = lord->power};
+  }
+  ScoutedTarget place{.name = target && !target->Name.empty() ? target->Name : LordName(march.targetId)};
+  if (target) {
+    place.level = std::max(1, target->Level);
+    place.cityLevel = place.level;
+    place.power = static_cast<int>(std::clamp<int64_t>(target->Power, 0, INT32_MAX));
+    if (target->Player) place.guild = target->Player->GangName;
+  }
+  return place;
+}
+
 void Arrive(Player& player, MarchOut& march) {
   switch (static_cast<TroopType>(march.troopType)) {
     case TroopType::ToMass: {
@@ -402,9 +425,7 @@ void Arrive(Player& player, MarchOut& march) {
       break;
     }
     case TroopType::ToSpyon: {
-      const auto target = ObjectAt(player, march.endX, march.endY);
-      SendScoutReport(player, target && !target->Name.empty() ? target->Name : LordName(march.targetId), march.endX,
-                      march.endY);
+      SendScoutReport(player, Scouted(player, march), march.endX, march.endY);
       break;
     }
     default: break;

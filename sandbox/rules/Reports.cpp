@@ -335,15 +335,18 @@ void SendRallyReport(Player& player, int scType, bool won, bool fought, const Re
   player.Send(SC_MailAdd{.Mails = {Deliver(player, MailType::Group, title, "", "", mail)}});
 }
 
-void SendScoutReport(Player& player, const std::string& lord, int x, int y) {
+void SendScoutReport(Player& player, const ScoutedTarget& target, int x, int y) {
+  const std::string& lord = target.name;
   player.Send(
       SC_MailAdd{.Mails = {DeliverScouting(
                      player, SpecialMailZhencha{
                                  .TarName = lord,
-                                 .Power = 36500,
+                                 .Power = target.power,
                                  .Head = "RandomHead",
-                                 .Level = 9,
-                                 .CityLevel = 6,
+                                 .Level = target.level,
+                                 .CityLevel = target.cityLevel,
+                                 .VipLevel = target.vip,
+                                 .GangName = target.guild,
                                  .Food = 64000,
                                  .Wood = 51000,
                                  .Iron = 9000,

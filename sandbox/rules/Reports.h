@@ -28,7 +28,12 @@ void SendFightReport(Player& player, int scType, bool won, bool fought, const Re
 // A rally's report, led by `leader`: the rally's squares (`rally`, of `armies` armies) against the foe.
 void SendRallyReport(Player& player, int scType, bool won, bool fought, const ReportSide& leader,
                      const ReportSide& rally, const ReportSide& enemy, int armies);
-void SendScoutReport(Player& player, const std::string& lord, int x, int y);
+// Whom the scouts found: a stand-in lord's own figures, or what the scouted place shows of itself.
+struct ScoutedTarget {
+  std::string name, guild;
+  int level = 1, cityLevel = 1, vip = 0, power = 0;
+};
+void SendScoutReport(Player& player, const ScoutedTarget& target, int x, int y);
 void SendGatherReport(Player& player, int resId, int resType, int value, int x, int y,
                       const List<Ptr<proto::GroupInfo>>& groups);
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <regex>
 
 #include "city/hud/BtnUnlockController.h"
@@ -9,6 +10,7 @@
 #include "config/items/Items.h"
 #include "config/store/TableLoader.h"
 #include "config/store/TableLoaderExtension.h"
+#include "config/worldmap/Map.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/Graphic.h"
 #include "engine/canvas/Image.h"
@@ -473,9 +475,63 @@ TEST_F(MapHudJourney, TheWorldTrendRanksShowTheirTiersAndWhereTheLordStands) {
   EXPECT_EQ(tapped, 3);
 }
 
+// Whether anything that the map shows, other than the own city, covers the tile: each object by every tile of its
+// footprint, as the map draws it.
+bool Covered(int x, int y) {
+  constexpr int kLargest = 4;
+  const int c = WorldMapTool::mapConfine;
+  for (int ax = x - kLargest + 1; ax <= x; ++ax) {
+    for (int ay = y - kLargest + 1; ay <= y; ++ay) {
+      const Ptr<MapItemData> tile = WorldMapStage::Instance()->Manager()->Data(ax + c, ay + c);
+      if (!tile || !tile->dynamicData) continue;
+      const SC_ViewMoveOne& object = *tile->dynamicData;
+      if (object.SceneType == 10 && object.Id == GameDocument::Instance()->PlayerManager->mPlayerData->Id) continue;
+      Maybe<const MapResDescriptionDefine> row = ToMapResDesDefine(object.SceneTypeSub);
+      if (!row) row = ToMapResDesDefine(object.SceneType);
+      const int size = row ? row->Size : 1;
+      if (ax + size > x && ay + size > y) return true;
+    }
+  }
+  return false;
+}
+
+// A city's four tiles from (x, y) are free land that nothing covers.
+bool FootprintOpen(int x, int y) {
+  const int c = WorldMapTool::mapConfine;
+  for (int i = 0; i < 4; ++i) {
+    const auto [tx, ty] = Migrate::CellTile(x, y, i);
+    if (!WorldMapStage::Instance()->Manager()->CheckDataLogic({tx + c, ty + c}) || Covered(tx, ty)) return false;
+  }
+  return true;
+}
+
+// Nothing covers the city's four tiles or the ring of tiles around them.
+bool RingOpen(int x, int y) {
+  for (int tx = x - 1; tx <= x + 2; ++tx) {
+    for (int ty = y - 1; ty <= y + 2; ++ty) {
+      if (Covered(tx, ty)) return false;
+    }
+  }
+  return true;
+}
+
+// A place within the view around (x, y) where the server takes a city: open land with a clear ring.
+std::pair<int, int> OpenPlaceNear(int x, int y) {
+  for (int ring = 4; ring < 12; ++ring) {
+    for (int dx = -ring; dx <= ring; ++dx) {
+      for (int dy = -ring; dy <= ring; ++dy) {
+        if (std::max(std::abs(dx), std::abs(dy)) == ring && FootprintOpen(x + dx, y + dy) && RingOpen(x + dx, y + dy))
+          return {x + dx, y + dy};
+      }
+    }
+  }
+  return {-1, -1};
+}
+
 TEST_F(MapHudJourney, TheCityMovesOntoFreeLandForAWrit) {
   ASSERT_TRUE(OntoTheMap());
   server->RunCommand("grant 2001001:1");
+  const int32_t writId = TableLoader::GlobalConfig().MigratedCityId;
   const auto open = [] { return UIManager::Instance().OpenWindowReturnWin<Migrate>({}); };
 
   // Over the own city's four taken tiles no cell is free: a tip, and the window stays.
@@ -493,12 +549,46 @@ TEST_F(MapHudJourney, TheCityMovesOntoFreeLandForAWrit) {
       RunUntil([&] { return Shows("There is no free land under the marker. Move the map to open ground."); }, 3s));
   EXPECT_TRUE(IsShown("Migrate"));
 
-  // Open ground a few tiles away: the marker turns white, the hint names the writ, and the city moves there.
-  int x = Own().X + 6, y = Own().Y + 6;
-  for (int step = 0; step < 40 && !Map().CheckDataLogic({x + WorldMapTool::mapConfine, y + WorldMapTool::mapConfine});
-       ++step) {
-    ++x;
+  // Free land beside a band of raiders: the band would stand in the city's ring, under its picture. The server says
+  // why it refuses, and takes nothing.
+  const auto confirm = [&] {
+    Tap("Migrate/buttons/confirm");
+    Frame(2);
+    ASSERT_TRUE(IsShown("UseItemHint"));
+    ASSERT_TRUE(RunUntil([&] { return CanTap("UseItemHint/confirm"); }, 5s)) << WhyNotTappable("UseItemHint/confirm");
+    Tap("UseItemHint/confirm");
+  };
+  std::optional<std::pair<int, int>> beside;
+  for (int bx = Own().X - 10; bx <= Own().X + 10 && !beside; ++bx) {
+    for (int by = Own().Y - 10; by <= Own().Y + 10 && !beside; ++by) {
+      const Ptr<MapItemData> tile = Map().Data(bx + WorldMapTool::mapConfine, by + WorldMapTool::mapConfine);
+      if (!tile || !tile->dynamicData || tile->dynamicData->SceneType != 12) continue;
+      for (const auto& [x, y] : {std::pair{bx + 1, by}, {bx - 2, by}, {bx, by + 1}, {bx, by - 2}}) {
+        if (FootprintOpen(x, y)) beside = {x, y};
+      }
+    }
   }
+  ASSERT_TRUE(beside) << "a band with open land beside it";
+  const std::pair<int, int> home{Own().X, Own().Y};
+  WorldMapControl::Instance().GotoTarget(beside->first, beside->second);
+  Frame(3);
+  EXPECT_TRUE(migrate->checkOk);
+  const int64_t goldBefore = server->CurrentPlayer().Count(10);
+  confirm();
+  EXPECT_TRUE(RunUntil([&] { return Shows("The city has not moved."); }, 5s)) << AllTexts();
+  EXPECT_TRUE(Shows("That place is taken: a city needs four tiles of free land and a clear tile all around them."));
+  Frame(3);
+  EXPECT_EQ((std::pair{Own().X, Own().Y}), home);
+  EXPECT_EQ(server->CurrentPlayer().Count(writId), 1) << "the writ is kept";
+  EXPECT_EQ(server->CurrentPlayer().Count(10), goldBefore);
+  Picture("MigrateRefusedBesideRaiders");
+  Advance(3s);
+
+  // Open ground a few tiles away: the marker turns white, the hint names the writ, and the city moves there.
+  migrate = open();
+  migrate->Init(Migrate::MigrateType::City);
+  const auto [x, y] = OpenPlaceNear(Own().X, Own().Y);
+  ASSERT_GE(x, 0) << "open ground near the city";
   WorldMapControl::Instance().GotoTarget(x, y);
   Frame(3);
   EXPECT_TRUE(migrate->checkOk);
@@ -521,22 +611,22 @@ TEST_F(MapHudJourney, TheCityMovesOntoFreeLandForAWrit) {
   EXPECT_EQ(Own().X, x);
   EXPECT_EQ(Own().Y, y);
   EXPECT_EQ(server->Received<CS_ViewMove>().back()->Posx, x);
+  EXPECT_EQ(server->CurrentPlayer().Count(writId), 0);
   Picture("MigrateDone");
+  Advance(3s);
 
   // Without a writ the hint asks for the writ's price in gold, and that is what the move costs.
+  RunUntil([&] { return ViewAt(x + 9, y) != nullptr; }, 5s);
   migrate = open();
   migrate->Init(Migrate::MigrateType::City);
-  int further = x + 9;
-  for (int step = 0;
-       step < 40 && !Map().CheckDataLogic({further + WorldMapTool::mapConfine, y + WorldMapTool::mapConfine}); ++step) {
-    ++further;
-  }
-  WorldMapControl::Instance().GotoTarget(further, y);
+  const auto [furtherX, furtherY] = OpenPlaceNear(x, y);
+  ASSERT_GE(furtherX, 0) << "open ground near the new place";
+  WorldMapControl::Instance().GotoTarget(furtherX, furtherY);
   Frame(3);
   EXPECT_TRUE(migrate->checkOk);
   constexpr int kGold = 10;
   const int64_t gold = server->CurrentPlayer().Count(kGold);
-  const Maybe<const ItemDefine> writ = ToItemDefine(TableLoader::GlobalConfig().MigratedCityId);
+  const Maybe<const ItemDefine> writ = ToItemDefine(writId);
   ASSERT_TRUE(writ);
   const auto price = static_cast<int64_t>(std::ceil(writ->Gold));
   Tap("Migrate/buttons/confirm");
@@ -544,9 +634,28 @@ TEST_F(MapHudJourney, TheCityMovesOntoFreeLandForAWrit) {
   EXPECT_TRUE(Shows(std::to_string(price)));
   Tap("UseItemHint/confirm");
   EXPECT_TRUE(RunUntil([&] { return Shows("Your city has moved."); }, 5s));
-  RunUntil([&] { return Own().X == further; }, 5s);
-  EXPECT_EQ(Own().X, further);
+  RunUntil([&] { return Own().X == furtherX; }, 5s);
+  EXPECT_EQ(Own().X, furtherX);
   EXPECT_EQ(server->CurrentPlayer().Count(kGold), gold - price);
+  Advance(3s);
+
+  // With neither a writ nor the gold, the reason is told once, and the refusal's own words say nothing false of the
+  // land.
+  server->RunCommand("set 10 0");
+  Frame(3);
+  RunUntil([&] { return ViewAt(furtherX + 9, furtherY) != nullptr; }, 5s);
+  migrate = open();
+  migrate->Init(Migrate::MigrateType::City);
+  const auto [lastX, lastY] = OpenPlaceNear(furtherX, furtherY);
+  ASSERT_GE(lastX, 0);
+  WorldMapControl::Instance().GotoTarget(lastX, lastY);
+  Frame(3);
+  confirm();
+  EXPECT_TRUE(RunUntil([&] { return Shows("The city has not moved."); }, 5s)) << AllTexts();
+  EXPECT_TRUE(Shows("You have no Relocation Writ, and not enough gold for one."));
+  EXPECT_FALSE(Shows("That place is taken")) << AllTexts();
+  EXPECT_EQ(Own().X, furtherX);
+  Picture("MigrateRefusedUnpaid");
 }
 
 }  // namespace
