@@ -4,7 +4,7 @@
 // client watches, and comes back open for another fight until its boss falls. A stand-in captain starts the team soon
 // after the player's army makes it full, or when its gathering time is over; after that fight the player's army is home
 // and out of the team. Each fight pays its members the boss's taking-part reward, and the fight that fells it the kill
-// reward.
+// reward; its report goes to the rallies' box of the player's mail.
 #include <algorithm>
 #include <array>
 #include <map>
@@ -395,8 +395,8 @@ SimSide BossSide() {
   return boss;
 }
 
-// The fight's report, in the rallies' box of the mail: the team's armies as one side under its captain against the boss,
-// whose every formation the team fought is a square of as many soldiers as its health gives (three a soldier).
+// The fight's report, in the rallies' box of the mail: the team's armies as one side under its captain against the
+// boss, whose every formation the team fought is a square of as many soldiers as its health gives (three a soldier).
 void SendTeamReport(Player& player, const TeamInfoMsg& team, const SimSide& boss, bool won, int bossType) {
   const TeamUnitHallInfo& captain = *team.BaseInfo->Att;
   const TeamUnitHallInfo& target = *team.BaseInfo->Def;

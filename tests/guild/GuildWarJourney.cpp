@@ -187,8 +187,10 @@ TEST_F(GuildWarJourney, AMateRallyIsJoinedFromTheBattleListAndGathersTheArmy) {
   Tap(ownRow->infoBtn->node);
   ASSERT_TRUE(RunUntil([] { return static_cast<bool>(UIManager::Instance().FindWindow<DrillGroundWindow>()); }, 5s));
   Frame(5);
-  const auto joinedArmy = GameDocument::Instance()->DrillGroundManager->GetTeams(TeamType::Regular).Find(
-      [&](const auto& t) { return t->GetTeamId() == applied.MyArmyId; });
+  const auto joinedArmy =
+      GameDocument::Instance()->DrillGroundManager->GetTeams(TeamType::Regular).Find([&](const auto& t) {
+        return t->GetTeamId() == applied.MyArmyId;
+      });
   ASSERT_TRUE(joinedArmy);
   EXPECT_TRUE(Shows("Power " + joinedArmy->ActualPower())) << AllTexts();
   EXPECT_FALSE(Shows("Power 0"));
@@ -268,7 +270,8 @@ TEST_F(GuildWarJourney, AnArmyThatJoinedAMatesRallyIsCalledBackFromItsQueueRow) 
   RunUntil([&] { return !details.IsPending(); });
   ASSERT_TRUE(details.Result());
   EXPECT_EQ(details.Result()->CurrNum, 2);
-  EXPECT_FALSE(std::ranges::any_of(details.Result()->Units, [&](const auto& unit) { return unit->PlayerId == Own().Id; }));
+  EXPECT_FALSE(
+      std::ranges::any_of(details.Result()->Units, [&](const auto& unit) { return unit->PlayerId == Own().Id; }));
 }
 
 TEST_F(GuildWarJourney, AMateRallyIsLedByAGuildMemberAndTakesTheWarcampWithThePlayersArmy) {

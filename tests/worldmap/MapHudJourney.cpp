@@ -34,6 +34,7 @@
 #include "support/journey/GameClientTest.h"
 #include "ui/framework/SafeArea.h"
 #include "ui/framework/UIManager.h"
+#include "ui/localisation/LanguageManager.h"
 #include "ui/tabs/CommonTabPageWindow.h"
 #include "ui/tabs/TabPageHub.h"
 #include "worldmap/WorldMapControl.h"
@@ -219,6 +220,48 @@ TEST_F(MapHudJourney, TheResourcesTabFindsTheNearestPointOfTheKindChosen) {
   EXPECT_EQ(point->SceneTypeSub, 13001);
   EXPECT_EQ(point->Level, 1);
   Picture("WorldMapResourceFound");
+}
+
+// The level slider moves in whole levels, so that the level it shows is the one sought; and each resource card is
+// called as the map calls the point.
+TEST_F(MapHudJourney, TheSearchSeeksTheWholeLevelItShowsUnderTheMapsOwnNames) {
+  ASSERT_TRUE(OntoTheMap());
+  ASSERT_FALSE(GameDocument::Instance()->GuideManager->IsFirstSearch()) << "the guide would choose the target itself";
+  Tap("WorldMapUIWindow/tools/search/icon");
+  ASSERT_TRUE(IsShown("WorldMapSearchWindow"));
+  ASSERT_TRUE(RunUntil([&] { return CanTap("WorldMapSearchWindow/search"); }, 5s))
+      << WhyNotTappable("WorldMapSearchWindow/search");
+  for (int card = 1; card <= 4; ++card) {
+    const Ref<SearchTypeItem> item =
+        Find(fmt::format("WorldMapSearchWindow/types/type{}", card))->Get<SearchTypeItem>();
+    ASSERT_TRUE(item && item->data);
+    // The sample's four resource points.
+    Maybe<const ResourcesModelDefine> point;
+    for (int id = 1301; id <= 1304 && !point; ++id) {
+      if (const Maybe<const ResourcesModelDefine> row = ToResourceDefine(id); row && row->Type == item->data->Type)
+        point = row;
+    }
+    ASSERT_TRUE(point);
+    EXPECT_EQ(item->ui.name->Value(), ToLanguage(point->NameId)) << "card " << card;
+  }
+  EXPECT_EQ(TextOf("WorldMapSearchWindow/types/type2/name"), "Woodland");
+
+  // Farmland of levels 1 to 6: a press a fifth of the way along stops on level 2, not between levels.
+  const std::string slider = "WorldMapSearchWindow/level/bar/slider";
+  for (const float along : {0.21f, 0.31f, 0.55f}) {
+    const Rect bar = CanvasSpace::ScreenRect(Find(slider));
+    Tap(Vec2(bar.x + bar.width * along, bar.y + bar.height / 2));
+    Frame(2);
+    const std::string shown = TextOf("WorldMapSearchWindow/level/value");
+    EXPECT_EQ(shown.find('.'), std::string::npos) << shown;
+  }
+  const std::string shown = TextOf("WorldMapSearchWindow/level/value");
+  Picture("WorldMapSearchWindowLevel");
+  Tap("WorldMapSearchWindow/search");
+  RunUntil([&] { return !IsShown("WorldMapSearchWindow"); }, 5s);
+  ASSERT_FALSE(server->Received<CS_Search>().empty());
+  EXPECT_EQ(std::to_string(server->Received<CS_Search>().back()->Level), shown);
+  EXPECT_NE(shown, "1") << "the slider moved";
 }
 
 TEST_F(MapHudJourney, BookmarksGoToAndChatLinksMoveTheMap) {

@@ -139,9 +139,9 @@ TEST_F(SandboxMapTest, AScoutsReportOnALordReadsAsTheLordsCard) {
     ASSERT_TRUE(card.IsSuccess());
     auto& box = server->CurrentPlayer().State<SC_MailList>().Mails;
     const size_t before = box.size();
-    const auto sent = Await(
-        ServerConnector::SendToGameSvr(CS_SpyOnEnter{.SceneType = lord->SceneTypeSub, .Id = lord->Id})
-            .WithAwaiter<SC_OperState>());
+    const auto sent =
+        Await(ServerConnector::SendToGameSvr(CS_SpyOnEnter{.SceneType = lord->SceneTypeSub, .Id = lord->Id})
+                  .WithAwaiter<SC_OperState>());
     ASSERT_TRUE(sent.IsSuccess());
     ASSERT_EQ(sent.Result->State, 1) << lord->Name;
     ASSERT_TRUE(RunUntil([&] { return box.size() > before; }, 10min)) << "no report on " << lord->Name;
@@ -216,8 +216,8 @@ TEST_F(SandboxMapTest, ARelocationKeepsTheCitysRingClearOfWhatStandsOnTheMap) {
   }
   ASSERT_TRUE(beside && clear);
   const auto move = [&](std::pair<int, int> at) {
-    const auto reply =
-        Await(ServerConnector::SendToGameSvr(CS_Migrate{.Posx = at.first, .Posy = at.second}).WithAwaiter<SC_Migrate>());
+    const auto reply = Await(
+        ServerConnector::SendToGameSvr(CS_Migrate{.Posx = at.first, .Posy = at.second}).WithAwaiter<SC_Migrate>());
     return reply.IsSuccess() ? reply.Result->Res : -1;
   };
   sandbox::Player& account = server->CurrentPlayer();
