@@ -32,6 +32,7 @@
 #include "protocol/worldmap/View.h"
 #include "sandbox/GameServer.h"
 #include "support/journey/GameClientTest.h"
+#include "support/journey/MapJourney.h"
 #include "ui/framework/SafeArea.h"
 #include "ui/framework/UIManager.h"
 #include "ui/localisation/LanguageManager.h"
@@ -518,59 +519,6 @@ TEST_F(MapHudJourney, TheWorldTrendRanksShowTheirTiersAndWhereTheLordStands) {
   EXPECT_EQ(tapped, 3);
 }
 
-// Whether anything that the map shows, other than the own city, covers the tile: each object by every tile of its
-// footprint, as the map draws it.
-bool Covered(int x, int y) {
-  constexpr int kLargest = 4;
-  const int c = WorldMapTool::mapConfine;
-  for (int ax = x - kLargest + 1; ax <= x; ++ax) {
-    for (int ay = y - kLargest + 1; ay <= y; ++ay) {
-      const Ptr<MapItemData> tile = WorldMapStage::Instance()->Manager()->Data(ax + c, ay + c);
-      if (!tile || !tile->dynamicData) continue;
-      const SC_ViewMoveOne& object = *tile->dynamicData;
-      if (object.SceneType == 10 && object.Id == GameDocument::Instance()->PlayerManager->mPlayerData->Id) continue;
-      Maybe<const MapResDescriptionDefine> row = ToMapResDesDefine(object.SceneTypeSub);
-      if (!row) row = ToMapResDesDefine(object.SceneType);
-      const int size = row ? row->Size : 1;
-      if (ax + size > x && ay + size > y) return true;
-    }
-  }
-  return false;
-}
-
-// A city's four tiles from (x, y) are free land that nothing covers.
-bool FootprintOpen(int x, int y) {
-  const int c = WorldMapTool::mapConfine;
-  for (int i = 0; i < 4; ++i) {
-    const auto [tx, ty] = Migrate::CellTile(x, y, i);
-    if (!WorldMapStage::Instance()->Manager()->CheckDataLogic({tx + c, ty + c}) || Covered(tx, ty)) return false;
-  }
-  return true;
-}
-
-// Nothing covers the city's four tiles or the ring of tiles around them.
-bool RingOpen(int x, int y) {
-  for (int tx = x - 1; tx <= x + 2; ++tx) {
-    for (int ty = y - 1; ty <= y + 2; ++ty) {
-      if (Covered(tx, ty)) return false;
-    }
-  }
-  return true;
-}
-
-// A place within the view around (x, y) where the server takes a city: open land with a clear ring.
-std::pair<int, int> OpenPlaceNear(int x, int y) {
-  for (int ring = 4; ring < 12; ++ring) {
-    for (int dx = -ring; dx <= ring; ++dx) {
-      for (int dy = -ring; dy <= ring; ++dy) {
-        if (std::max(std::abs(dx), std::abs(dy)) == ring && FootprintOpen(x + dx, y + dy) && RingOpen(x + dx, y + dy))
-          return {x + dx, y + dy};
-      }
-    }
-  }
-  return {-1, -1};
-}
-
 TEST_F(MapHudJourney, TheCityMovesOntoFreeLandForAWrit) {
   ASSERT_TRUE(OntoTheMap());
   server->RunCommand("grant 2001001:1");
@@ -607,7 +555,7 @@ TEST_F(MapHudJourney, TheCityMovesOntoFreeLandForAWrit) {
       const Ptr<MapItemData> tile = Map().Data(bx + WorldMapTool::mapConfine, by + WorldMapTool::mapConfine);
       if (!tile || !tile->dynamicData || tile->dynamicData->SceneType != 12) continue;
       for (const auto& [x, y] : {std::pair{bx + 1, by}, {bx - 2, by}, {bx, by + 1}, {bx, by - 2}}) {
-        if (FootprintOpen(x, y)) beside = {x, y};
+        if (test::CityFootprintOpen(x, y)) beside = {x, y};
       }
     }
   }
@@ -630,7 +578,7 @@ TEST_F(MapHudJourney, TheCityMovesOntoFreeLandForAWrit) {
   // Open ground a few tiles away: the marker turns white, the hint names the writ, and the city moves there.
   migrate = open();
   migrate->Init(Migrate::MigrateType::City);
-  const auto [x, y] = OpenPlaceNear(Own().X, Own().Y);
+  const auto [x, y] = test::OpenPlaceForACity(Own().X, Own().Y);
   ASSERT_GE(x, 0) << "open ground near the city";
   WorldMapControl::Instance().GotoTarget(x, y);
   Frame(3);
@@ -662,7 +610,7 @@ TEST_F(MapHudJourney, TheCityMovesOntoFreeLandForAWrit) {
   RunUntil([&] { return ViewAt(x + 9, y) != nullptr; }, 5s);
   migrate = open();
   migrate->Init(Migrate::MigrateType::City);
-  const auto [furtherX, furtherY] = OpenPlaceNear(x, y);
+  const auto [furtherX, furtherY] = test::OpenPlaceForACity(x, y);
   ASSERT_GE(furtherX, 0) << "open ground near the new place";
   WorldMapControl::Instance().GotoTarget(furtherX, furtherY);
   Frame(3);
@@ -689,7 +637,7 @@ TEST_F(MapHudJourney, TheCityMovesOntoFreeLandForAWrit) {
   RunUntil([&] { return ViewAt(furtherX + 9, furtherY) != nullptr; }, 5s);
   migrate = open();
   migrate->Init(Migrate::MigrateType::City);
-  const auto [lastX, lastY] = OpenPlaceNear(furtherX, furtherY);
+  const auto [lastX, lastY] = test::OpenPlaceForACity(furtherX, furtherY);
   ASSERT_GE(lastX, 0);
   WorldMapControl::Instance().GotoTarget(lastX, lastY);
   Frame(3);
