@@ -11,6 +11,7 @@
 #include "config/worldmap/Map.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/widgets/Button.h"
+#include "engine/io/Clock.h"
 #include "engine/text/Text.h"
 #include "events/honors/AchievementManager.h"
 #include "guild/GangManager.h"
@@ -810,6 +811,12 @@ TEST_F(GuildWarJourney, TheSalaryIsCollectedOnceADayAndTheCitiesPageListsTheGuil
 TEST_F(GuildWarJourney, AGuildHonourStageIsClaimedAndAGuildQuestsResourcesAreListed) {
   IntoTheCity();
   FoundAGuild();
+  // The honour counts the days signed in while serving the guild: the lord, founder since noon, is still in the game at
+  // midnight.
+  const int64_t now = engine::Clock::UnixMilliseconds();
+  constexpr int64_t kDay = 24LL * 3600 * 1000;
+  engine::Clock::Advance(std::chrono::milliseconds((now / kDay + 1) * kDay - now) - 2s);
+  Advance(4s);
   const Task<bool> honours = GameDocument::Instance()->AchievementManager->GetGangHonor();
   RunUntil([&] { return !honours.IsPending(); });
   ASSERT_TRUE(honours.Result());
@@ -820,7 +827,7 @@ TEST_F(GuildWarJourney, AGuildHonourStageIsClaimedAndAGuildQuestsResourcesAreLis
   EXPECT_TRUE(window->honorQuests->ActiveSelf());
   Picture("GangQuestsWindow");
   const Ref<Node> stage = ActiveNamed(Find("GangQuestsWindow"), "claimable");
-  ASSERT_TRUE(stage) << "a log-in reaches the guild honour's first stage";
+  ASSERT_TRUE(stage) << "a day served reaches the guild honour's first stage";
   Tap(stage);
   ASSERT_TRUE(RunUntil([&] { return IsShown("RewardView"); }, 5s));
   Frame(3);
