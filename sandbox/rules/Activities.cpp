@@ -13,10 +13,10 @@
 #include "config/items/Items.h"
 #include "config/player/Bonuses.h"
 #include "config/pve/Arena.h"
-#include "protocol/heroes/Heroes.h"
 #include "protocol/events/Activities.h"
 #include "protocol/events/Lottery.h"
 #include "protocol/events/SignIn.h"
+#include "protocol/heroes/Heroes.h"
 #include "sandbox/Rules.h"
 
 namespace sandbox {
@@ -106,8 +106,10 @@ constexpr std::array kRivalHeroes{10027, 10054, 10072, 10086, 10003, 10011, 1001
 std::pair<int64_t, int> BestHero(Player& player) {
   std::pair<int64_t, int> best{0, 0};
   for (const auto& hero : player.State<SC_HerosInfo>().Props) {
-    const auto power = hero->Props.Find([](const auto& prop) { return prop->Key == static_cast<int>(propKey::CombatPower); });
-    if (power && static_cast<int64_t>(power->Value) > best.first) best = {static_cast<int64_t>(power->Value), hero->HeroId};
+    const auto power =
+        hero->Props.Find([](const auto& prop) { return prop->Key == static_cast<int>(propKey::CombatPower); });
+    if (power && static_cast<int64_t>(power->Value) > best.first)
+      best = {static_cast<int64_t>(power->Value), hero->HeroId};
   }
   return best;
 }

@@ -2,8 +2,8 @@
 // changed stacks and resources go out before the reply.
 
 #include "config/items/Items.h"
-#include "config/app/Global.h"
 #include "common/text/Parse.h"
+#include "config/app/Global.h"
 #include "config/player/Bonuses.h"
 #include "protocol/events/Season.h"
 #include "protocol/heroes/Heroes.h"

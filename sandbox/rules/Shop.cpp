@@ -1,5 +1,5 @@
-// The paid shop's counts, the first recharge, the two month cards and the chain of gold packs. Nothing is paid for real:
-// "pay <offer>" buys an offer as the store would; the pay server's accepted receipts arrive as "paid".
+// The paid shop's counts, the first recharge, the two month cards and the chain of gold packs. Nothing is paid for
+// real: "pay <offer>" buys an offer as the store would; the pay server's accepted receipts arrive as "paid".
 
 #include "common/text/Parse.h"
 #include "common/text/Strings.h"

@@ -2,14 +2,14 @@
 #include "config/records/RankFightObj.h"
 #include "config/store/TableLoaderExtension.h"
 #include "engine/canvas/Image.h"
-#include "engine/text/Text.h"
-#include "sandbox/core/Player.h"
-#include "network/ServerConnector.h"
 #include "engine/io/Clock.h"
+#include "engine/text/Text.h"
 #include "events/activities/ActivityManager.h"
 #include "events/ranks/RankActivityView.h"
 #include "network/GameDocument.h"
+#include "network/ServerConnector.h"
 #include "protocol/events/Activities.h"
+#include "sandbox/core/Player.h"
 #include "support/journey/SandboxClientTest.h"
 #include "ui/framework/RewardView.h"
 #include "ui/framework/UIManager.h"
@@ -160,9 +160,9 @@ TEST_F(RankRaceJourney, AtTheRacesEndThePlayersPlacePaysItsBracketOnce) {
   Frame(3);
   const Ref<RankActivityView> page = Open(kPowerRace);
   ASSERT_TRUE(page);
-  const auto panel = Await(ServerConnector::SendToGameSvr(CS_GetRankFightPanel{.RankType = 1})
-                               .WithAwaiter<SC_GetRankFightPanel>())
-                         .Result;
+  const auto panel =
+      Await(ServerConnector::SendToGameSvr(CS_GetRankFightPanel{.RankType = 1}).WithAwaiter<SC_GetRankFightPanel>())
+          .Result;
   ASSERT_TRUE(panel);
   const int place = panel->MyIndex;
   ASSERT_GE(place, 1) << "power " << server->CurrentPlayer().Data().Power;

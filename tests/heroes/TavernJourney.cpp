@@ -1,14 +1,14 @@
 #include <algorithm>
 
 #include "city/buildings/CityBuildBase.h"
-#include "config/store/TableLoaderExtension.h"
-#include "common/text/Strings.h"
-#include "common/text/Parse.h"
-#include "common/text/Format.h"
 #include "city/scene/CityCamera.h"
 #include "city/scene/CitySceneManager.h"
+#include "common/text/Format.h"
+#include "common/text/Parse.h"
+#include "common/text/Strings.h"
 #include "config/heroes/Heroes.h"
 #include "config/store/TableLoader.h"
+#include "config/store/TableLoaderExtension.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Node.h"

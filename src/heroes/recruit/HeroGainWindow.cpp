@@ -21,10 +21,10 @@
 #include "engine/text/Text.h"
 #include "heroes/model/Hero.h"
 #include "ui/framework/UIManager.h"
-#include "ui/localisation/LanguageManager.h"
 #include "ui/helpers/Dialogs.h"
 #include "ui/helpers/Icons.h"
 #include "ui/helpers/Navigation.h"
+#include "ui/localisation/LanguageManager.h"
 #include "ui/widgets/ModelContainers.h"
 
 namespace game {
