@@ -391,7 +391,7 @@ TEST_F(TavernJourney, HeroesOfTheMusterAlreadyOwnedComeAsTheirShardsAndTheirCard
     return std::pair{ParseInt(Split(convert, ':')[0]), ParseInt(Split(convert, ':')[1])};
   };
   EXPECT_EQ(roll->Cards().Find([&](const auto& card) { return card->currentHeroId == owned[0]; })->ownedTxt->Value(),
-            Format("Owned: comes as {0} shards", shards(owned[0]).second));
+            Format("Owned: {0} shards instead", shards(owned[0]).second));
   Picture("RollTigerWindowOwned");
 
   std::map<int, int64_t> expected;
