@@ -115,6 +115,16 @@ bool BuyTimeQueue(Player& player, const CS_BuyTimeQueue& request) {
   return true;
 }
 
+}  // namespace
+
+void OpenTimedQueue(Player& player, int64_t until) {
+  auto& timed = player.State<TimedQueues>();
+  timed.boughtUntil = std::max(timed.boughtUntil, until);
+  player.Send(Queues(player));
+}
+
+namespace {
+
 void Refresh(Player& player, const Ptr<BuildingData>& building) { player.Send(SC_RefreshOneBuild{.Build = building}); }
 
 // The resource a building collects by hand, and how much its store holds when full after a day.
