@@ -251,6 +251,24 @@ ReportSide FoeReportSide(Player& player, const MarchOut& march, const SimSide& f
   return side;
 }
 
+// The army goes on without the soldiers that its report counts as wounded, whom the hospital took in, or lost.
+void TakeCasualties(Player& player, const Ptr<ArmyInfoOne>& army, const List<Casualties>& cost) {
+  if (!army) return;
+  bool changed = false;
+  for (size_t i = 0; i < cost.size() && i < army->ArmyInfo.size(); ++i) {
+    GroupInfo& group = *army->ArmyInfo[i];
+    const int gone = std::min(group.SoldNum, cost[i].wounded + cost[i].lost);
+    if (gone <= 0) continue;
+    group.SoldNum -= gone;
+    // A hero whose soldiers are all gone leads none, as an army saved without them.
+    if (group.SoldNum == 0) group.SoldId = 0;
+    changed = true;
+  }
+  if (!changed) return;
+  player.Send(SC_ArmyInfoOne{.ArmyInfoOne = army});
+  player.Send(player.State<SC_SoldInfo>());
+}
+
 // The army meets the raiders at its tile and the battle is fought and offered for watching, and its report follows;
 // true when the army won. An army without groups, or raiders gone from the table, make no battle and count as a win;
 // `fought` says whether there was a battle.
@@ -267,8 +285,9 @@ bool FightRaiders(Player& player, const MarchOut& march, const Ptr<MonsterModelD
     const SimSide own = ArmySide(player, player.Data().Name, groups);
     won = StartBattle(player, {own, band}, kRaiderBattle) == 0;
   }
-  SendFightReport(player, row ? row->Type : kMonsterScene * 1000 + 1, won, fought, OwnReportSide(player, groups),
-                  FoeReportSide(player, march, band));
+  const List<Casualties> cost = SendFightReport(player, row ? row->Type : kMonsterScene * 1000 + 1, won, fought,
+                                                OwnReportSide(player, groups), FoeReportSide(player, march, band));
+  if (fought) TakeCasualties(player, army, cost);
   return won;
 }
 
@@ -283,8 +302,9 @@ bool FightGuildBeast(Player& player, const MarchOut& march, const MonsterModelDe
   beast.formations.push_back({0, kBeastSoldier, std::max(600, row.Hp), 0});
   const bool won = StartBattle(player, {own, beast}, kRaiderBattle) == 0;
   StrikeGuildBeast(player, row.Id, DamageDealt(player));
-  SendFightReport(player, row.Type, won, true, OwnReportSide(player, army->ArmyInfo),
-                  FoeReportSide(player, march, beast));
+  TakeCasualties(player, army,
+                 SendFightReport(player, row.Type, won, true, OwnReportSide(player, army->ArmyInfo),
+                                 FoeReportSide(player, march, beast)));
   return true;
 }
 
