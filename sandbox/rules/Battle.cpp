@@ -283,20 +283,6 @@ int64_t DamageDealt(Player& player) {
   return dealt;
 }
 
-int64_t DamageTaken(Player& player) {
-  const Battles& battles = BattlesOf(player);
-  if (!battles.current || !battles.current->InitData) return 0;
-  const std::set<int32_t> own = OwnActors(battles, player);
-  int64_t taken = 0;
-  for (const auto& tick : battles.current->Ticks) {
-    for (const auto& event : tick->TickEvents) {
-      if (event->Damage && own.contains(event->Damage->ActorId)) taken += std::max(0, event->Damage->Num);
-      if (event->Heal && own.contains(event->Heal->ActorId)) taken -= std::max(0, event->Heal->Num);
-    }
-  }
-  return std::max<int64_t>(taken, 0);
-}
-
 std::vector<int64_t> HealthLost(Player& player, int side) {
   const Battles& battles = BattlesOf(player);
   if (!battles.current || !battles.current->InitData) return {};

@@ -16,8 +16,6 @@ int StartBattle(Player& player, const std::vector<SimSide>& sides, int battleTyp
 
 // The damage that the player's own formations dealt in the battle just started; 0 without one.
 int64_t DamageDealt(Player& player);
-// The health that the player's own formations lost in the battle just started, heals set against it; 0 without one.
-int64_t DamageTaken(Player& player);
 // The health that each formation of a side (by its index in `StartBattle`'s sides) lost in the battle just started,
 // in the side's order, heals set against each and never below 0; empty without one.
 std::vector<int64_t> HealthLost(Player& player, int side);

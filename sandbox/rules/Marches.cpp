@@ -20,6 +20,7 @@
 #include "sandbox/rules/Battle.h"
 #include "sandbox/rules/GuildWar.h"
 #include "sandbox/rules/Heroes.h"
+#include "sandbox/rules/Hospital.h"
 #include "sandbox/rules/Player.h"
 #include "sandbox/rules/Queues.h"
 #include "sandbox/rules/Reports.h"
@@ -317,6 +318,24 @@ List<MarchOut*> RallyMarches(Player& player, int64_t massId) {
   return found;
 }
 
+// The player's armies in a rally lose the soldiers of theirs that its report counts as wounded: the hospital takes them
+// in up to its room, and the rest are lost.
+void WoundOwnInRally(Player& player, int64_t massId, const List<Ptr<GroupInfo>>& groups, const List<Casualties>& cost) {
+  for (const MarchOut* march : RallyMarches(player, massId)) {
+    const auto army =
+        player.State<SC_ArmyInfo>().ArmyAll.Find([&](const auto& team) { return team->TeamId == march->armyId; });
+    if (!army) continue;
+    List<Casualties> own;
+    for (const auto& group : army->ArmyInfo) {
+      const int at = groups.IndexOf(group);
+      const int taken = at >= 0 && at < cost.Count() ? cost[at].wounded : 0;
+      const int admitted = AdmitWounded(player, group->SoldId, taken);
+      own.push_back({.wounded = admitted, .lost = taken - admitted});
+    }
+    TakeCasualties(player, army, own);
+  }
+}
+
 // The rally meets its target: the player's armies in it and the other members' fight as one side, and the rally's
 // report follows. Raiders gone from the table make no battle and count as beaten.
 bool FightForRally(Player& player, const MarchOut& march, const SC_MassInfo& rally) {
@@ -364,8 +383,9 @@ bool FightForRally(Player& player, const MarchOut& march, const SC_MassInfo& ral
                        .power = ArmyPower(player, groups),
                        .groups = groups,
                        .head = leader && !leader->Head.empty() ? leader->Head : "RandomHead"};
-  SendRallyReport(player, row ? row->Type : kMonsterScene * 1000 + 1, won, fought, own, own,
-                  FoeReportSide(player, march, foe), rally.CurrNum);
+  const List<Casualties> cost = SendRallyReport(player, row ? row->Type : kMonsterScene * 1000 + 1, won, fought, own,
+                                                own, FoeReportSide(player, march, foe), rally.CurrNum);
+  if (fought) WoundOwnInRally(player, rally.MassId, groups, cost);
   // A camp taken counts as beaten by the player, as one army's win does.
   if (won && row) {
     ClearCamp(player, march.endX, march.endY);

@@ -344,8 +344,8 @@ List<Casualties> SendFightReport(Player& player, int scType, bool won, bool foug
   return ownCost;
 }
 
-void SendRallyReport(Player& player, int scType, bool won, bool fought, const ReportSide& leader,
-                     const ReportSide& rally, const ReportSide& enemy, int armies) {
+List<Casualties> SendRallyReport(Player& player, int scType, bool won, bool fought, const ReportSide& leader,
+                                 const ReportSide& rally, const ReportSide& enemy, int armies) {
   const int ownSoldiers = Soldiers(rally);
   // The rally's armies are wounded each in their own lord's hospital.
   const List<Casualties> ownCost = CasualtiesOf(player, fought, rally, 0, false, false);
@@ -373,6 +373,7 @@ void SendRallyReport(Player& player, int scType, bool won, bool fought, const Re
   const std::string title = won ? "The rally took " + enemy.name : "The rally was beaten back by " + enemy.name;
   // Rallies have a box of their own.
   player.Send(SC_MailAdd{.Mails = {Deliver(player, MailType::Group, title, "", "", mail)}});
+  return wounded;
 }
 
 void SendScoutReport(Player& player, const std::string& lord, int x, int y) {

@@ -35,9 +35,10 @@ struct Casualties {
 // the army to come home without them.
 List<Casualties> SendFightReport(Player& player, int scType, bool won, bool fought, const ReportSide& own,
                                  const ReportSide& enemy);
-// A rally's report, led by `leader`: the rally's squares (`rally`, of `armies` armies) against the foe.
-void SendRallyReport(Player& player, int scType, bool won, bool fought, const ReportSide& leader,
-                     const ReportSide& rally, const ReportSide& enemy, int armies);
+// A rally's report, led by `leader`: the rally's squares (`rally`, of `armies` armies) against the foe. Every soldier
+// that the battle took counts as wounded, in each army's lord's hospital; gives them for each of the rally's groups.
+List<Casualties> SendRallyReport(Player& player, int scType, bool won, bool fought, const ReportSide& leader,
+                                 const ReportSide& rally, const ReportSide& enemy, int armies);
 void SendScoutReport(Player& player, const std::string& lord, int x, int y);
 void SendGatherReport(Player& player, int resId, int resType, int value, int x, int y,
                       const List<Ptr<proto::GroupInfo>>& groups);
