@@ -35,6 +35,7 @@
 #include "shop/recharge/FirstRechargeWindow.h"
 #include "shop/recharge/MonthCardView.h"
 #include "support/journey/GameClientTest.h"
+#include "ui/framework/MsgWindow.h"
 #include "ui/framework/UICanvasRoot.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/WaitingView.h"
@@ -313,6 +314,34 @@ TEST_F(PurchaseJourney, AWindowThatOpensOverTheStoresSheetLeavesItAnswerableOrCa
   EXPECT_EQ(root->WaitingView->IsWaiting(), 0);
   EXPECT_EQ(Gold(), gold);
   EXPECT_TRUE(web->Received("pay/createPayOrder").empty());
+}
+
+// The back key while the store's sheet asks answers the sheet, as the store's own on a phone takes it first: the
+// purchase is cancelled, nothing is charged, and no quit question waits under it. With nothing else up the key asks
+// whether to leave.
+TEST_F(PurchaseJourney, TheBackKeyCancelsTheStoresSheetAndAsksNothingElse) {
+  ASSERT_TRUE(IntoTheCityPastItsNotices());
+  ASSERT_TRUE(Comes("The store", [] { return RmbShopManager::Store()->Status() == IAPStoreStatus::Success; }));
+  const Ref<UICanvasRoot> root = UICanvasRoot::Instance();
+  AllowError("UserCancelled");
+  const int64_t gold = Gold();
+  RmbShopManager::StartPurchase(1);
+  ASSERT_TRUE(Comes("The store's sheet", [&] { return CanTap("StoreSheetWindow/cancel"); }));
+  Key(engine::Key::Escape);
+  Advance(2s);
+  EXPECT_FALSE(IsShown("StoreSheetWindow"));
+  EXPECT_FALSE(UIManager::Instance().FindWindow<MsgWindow>()) << AllTexts();
+  EXPECT_FALSE(Shows("Leave the game?"));
+  EXPECT_EQ(root->WaitingView->IsWaiting(), 0);
+  EXPECT_EQ(Gold(), gold);
+  EXPECT_TRUE(web->Received("pay/createPayOrder").empty());
+  EXPECT_TRUE(LocalStore::Instance().Pending().empty());
+  Picture("BackKeyOverTheStoresSheet");
+
+  Key(engine::Key::Escape);
+  ASSERT_TRUE(Comes("The quit question", [&] { return IsShown("MsgWindow/CancelBtn"); }));
+  EXPECT_TRUE(Shows("Leave the game?"));
+  Tap("MsgWindow/CancelBtn");
 }
 
 TEST_F(PurchaseJourney, TheFirstRechargeLeadsToThePacksAndIsClaimedOnceTheyArePaid) {
