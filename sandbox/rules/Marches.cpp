@@ -18,6 +18,7 @@
 #include "protocol/worldmap/Rallies.h"
 #include "protocol/worldmap/Scouting.h"
 #include "sandbox/rules/Battle.h"
+#include "sandbox/rules/Bonuses.h"
 #include "sandbox/rules/GuildWar.h"
 #include "sandbox/rules/Heroes.h"
 #include "sandbox/rules/Player.h"
@@ -507,13 +508,14 @@ bool SpeedUp(Player& player, const CS_ArmySpeedUp& request) {
   const int64_t left = march->startedAt + march->allTime - Now();
   if (left <= 0) return false;
   int64_t cut = left;
-  if (request.ItemId != 10) {
+  if (request.ItemId != kGold) {
     const auto row = FindRow(&ItemDefine::Id, request.ItemId);
     const auto comma = row ? row->Data.find(',') : std::string::npos;
     if (comma == std::string::npos) return false;
     cut = std::min<int64_t>(left, std::stoll(row->Data.substr(comma + 1)) * request.Num * kSecond);
   }
-  const int64_t price = request.ItemId == 10 ? std::max<int64_t>(1, left / kMinute) : request.Num;
+  // Gold pays for the whole seconds left, as the speed-up window prices them.
+  const int64_t price = request.ItemId == kGold ? GoldForTime(static_cast<float>(left / kSecond)) : request.Num;
   if (!player.Charge(request.ItemId, price)) return false;
   const auto state = static_cast<ArmyState>(march->state);
   if (GathersForRally(*march) && (state == ArmyState::MassWait || state == ArmyState::MassWaitUnit)) {

@@ -54,8 +54,6 @@ SC_TalentsInfo& Talents(Player& player);
 
 constexpr int kSignInPointsBuff = 6;
 
-int64_t Today() { return Now() / kDay; }
-
 // The VIP points that a day's first log-in gives at that level: the value of its sign-in privilege.
 int32_t LoginPoints(const VipDefine& row) {
   int32_t points = 0;
