@@ -111,11 +111,11 @@ SC_OpenPvpPanel Panel(Player& player, const CS_OpenPvpPanel&) {
         ladder.rank - 1 - from - static_cast<int32_t>((static_cast<int64_t>(ladder.draws) * kStride + band) % size);
     const int k = targets.Count();
     targets.push_back(New<PvpTarget>(PvpTarget{.Head = std::string(kHeads[k]),
-                                                     .Power = 20000 - rank * 30,
-                                                     .Rank = rank,
-                                                     .Name = std::string(kNames[k]),
-                                                     .Level = std::max(1, 30 - rank / 20),
-                                                     .Id = kStandInIds + rank}));
+                                               .Power = 20000 - rank * 30,
+                                               .Rank = rank,
+                                               .Name = std::string(kNames[k]),
+                                               .Level = std::max(1, 30 - rank / 20),
+                                               .Id = kStandInIds + rank}));
   }
   ladder.offered = targets;
   ++ladder.draws;

@@ -61,8 +61,7 @@ struct Caravans {
   List<RobLine> records;
   // The carts the player went to rob, which the map then shows.
   List<int64_t> tracked;
-  SAVED(types, grades, offers, chosen, underWay, destination, arrivesAt, deposit, taken, records,
-        tracked);
+  SAVED(types, grades, offers, chosen, underWay, destination, arrivesAt, deposit, taken, records, tracked);
 };
 
 // Today's escorts and robberies, and the carts robbed.
@@ -121,7 +120,8 @@ int64_t DepositOf(int type, int grade) {
 
 SC_EscortCar Offered(Player& player) {
   Caravans& yard = Yard(player);
-  SC_EscortCar offer{.State = yard.underWay >= 0 ? 1 : 0, .EscortTime = player.Daily<CaravanDay>().escorts,
+  SC_EscortCar offer{.State = yard.underWay >= 0 ? 1 : 0,
+                     .EscortTime = player.Daily<CaravanDay>().escorts,
                      .RobTime = player.Daily<CaravanDay>().robs};
   for (int i = 0; i < yard.types.Count(); ++i) {
     offer.Info.push_back(New<EscortCarInfo>(EscortCarInfo{.Type = static_cast<PersonCarType>(yard.types[i]),
@@ -238,8 +238,9 @@ bool Robbed(Player& player, int64_t owner) { return player.Daily<CaravanDay>().r
 SC_GetRobHall Hall(Player& player, const CS_GetRobHall&) {
   Caravans& yard = Yard(player);
   const auto rule = FindRow(&EscortDefine::Type, 1);
-  SC_GetRobHall hall{
-      .MaxCount = rule ? rule->RobTime : 0, .Robtime = player.Daily<CaravanDay>().robs, .TotalRobtime = rule ? rule->RobTime : 0};
+  SC_GetRobHall hall{.MaxCount = rule ? rule->RobTime : 0,
+                     .Robtime = player.Daily<CaravanDay>().robs,
+                     .TotalRobtime = rule ? rule->RobTime : 0};
   for (int car = 0; car < static_cast<int>(kCarters.size()); ++car) {
     const int64_t owner = kCarOwners + car;
     if (Robbed(player, owner)) continue;

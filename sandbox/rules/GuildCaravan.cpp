@@ -207,7 +207,8 @@ void StandInLeaderSetsOut(Player& player, int64_t carId) {
   const SC_GangCarNum& cars = Cars(player);
   const Ptr<GangCar> car = FindCar(player, carId);
   const Ptr<CarMember> self = FindMember(car, player.Data().Id);
-  if (!car || cars.JoinCar != carId || cars.ArmyId == 0 || !self || self->Role == kLeaderRole || !AllReady(*car)) return;
+  if (!car || cars.JoinCar != carId || cars.ArmyId == 0 || !self || self->Role == kLeaderRole || !AllReady(*car))
+    return;
   SetOut(player, car);
 }
 

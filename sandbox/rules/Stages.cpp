@@ -155,13 +155,14 @@ void SendDetails(Player& player, const ChallengeHeroDefine& row) {
   const int32_t number = row.Id % kPerDifficulty;
   const ChallengeState state =
       number <= Passed(player, row.Id / kPerDifficulty) ? ChallengeState::Pass : ChallengeState::Challenge;
-  player.Send(SC_RefreshChallengeInfo{.Data = New<ChallengeLevelData>(ChallengeLevelData{
-                                          .Base = New<ChallengeBase>(ChallengeBase{.Id = row.Id, .State = state}),
-                                          .FightTime = FightsLeft(player, row),
-                                          .Up = Get(ladder.inspired, row.Id),
-                                          .CanBuyTime = std::max(0, Purchases(player) - Get(player.Daily<LadderDay>().bought, row.Id)),
-                                          .Jinnang = ladder.tips.Contains(row.Id) ? 1 : 0,
-                                          .Ranks = Champions(row)})});
+  player.Send(SC_RefreshChallengeInfo{
+      .Data = New<ChallengeLevelData>(ChallengeLevelData{
+          .Base = New<ChallengeBase>(ChallengeBase{.Id = row.Id, .State = state}),
+          .FightTime = FightsLeft(player, row),
+          .Up = Get(ladder.inspired, row.Id),
+          .CanBuyTime = std::max(0, Purchases(player) - Get(player.Daily<LadderDay>().bought, row.Id)),
+          .Jinnang = ladder.tips.Contains(row.Id) ? 1 : 0,
+          .Ranks = Champions(row)})});
 }
 
 bool IsPassed(Player& player, int32_t id) {

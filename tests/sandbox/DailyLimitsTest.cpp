@@ -11,9 +11,9 @@
 #include "protocol/MsgIdEnum.h"
 #include "protocol/army/Armies.h"
 #include "protocol/campaign/GodsWar.h"
-#include "protocol/guild/Membership.h"
-#include "protocol/guild/Activities.h"
 #include "protocol/city/Party.h"
+#include "protocol/guild/Activities.h"
+#include "protocol/guild/Membership.h"
 #include "protocol/pve/Arena.h"
 #include "protocol/pve/Challenge.h"
 #include "protocol/shop/Market.h"
@@ -33,7 +33,8 @@ class DailyLimitsTest : public test::SandboxTest {
  protected:
   DailyLimitsTest() {
     LogIn();
-    server->RunCommand("grant 10:100000,11:1000000,12:1000000,13:1000000,14:1000000,15:1000000,16:1000000,25:500,5001003:50");
+    server->RunCommand(
+        "grant 10:100000,11:1000000,12:1000000,13:1000000,14:1000000,15:1000000,16:1000000,25:500,5001003:50");
     server->RunCommand("addsold 1000");
     for (const int16_t id : {SC_OpenPvpPanel::kMsgId, SC_RefreshChallengeInfo::kMsgId, SC_GodsWarJindu::kMsgId,
                              SC_EscortCar::kMsgId, SC_PartyInfo::kMsgId, SC_GangScienceOne::kMsgId}) {
@@ -65,8 +66,8 @@ class DailyLimitsTest : public test::SandboxTest {
   void Attack() {
     const auto panel = Arena();
     ASSERT_TRUE(panel && !panel->Targets.empty());
-    const auto army = New<ArmyInfoOne>(ArmyInfoOne{
-        .ArmyInfo = {New<GroupInfo>(GroupInfo{.Pos = 2003, .HeroId = 0, .SoldId = 1001, .SoldNum = 100})}});
+    const auto army = New<ArmyInfoOne>(
+        ArmyInfoOne{.ArmyInfo = {New<GroupInfo>(GroupInfo{.Pos = 2003, .HeroId = 0, .SoldId = 1001, .SoldNum = 100})}});
     EXPECT_TRUE(Await(SendOperation(CS_PvpStart{.ArmyInfo = army, .Id = panel->Targets[0]->Id})));
   }
   Ptr<ChallengeLevelData> Stage() {
@@ -103,7 +104,8 @@ class DailyLimitsTest : public test::SandboxTest {
     return row ? row->Id : 0;
   }
   int32_t MarketRefreshesLeft() {
-    const auto info = Ask<SC_NewMarketInfo>(CS_NewMarketInfo{.MarketType = static_cast<proto::MarketType>(MarketType())});
+    const auto info =
+        Ask<SC_NewMarketInfo>(CS_NewMarketInfo{.MarketType = static_cast<proto::MarketType>(MarketType())});
     return info && info->MarketData ? info->MarketData->HandTime : -1;
   }
   int32_t Donated() {
@@ -120,7 +122,7 @@ struct Limit {
   const char* name;
   std::function<void()> spend;
   std::function<int32_t()> left;  // as the window reads it
-  int16_t pushed;                                  // at midnight; 0 where the window asks each time it opens
+  int16_t pushed;                 // at midnight; 0 where the window asks each time it opens
 };
 
 TEST_F(DailyLimitsTest, EachDailyLimitStartsAgainAtMidnightOnlineAndAtALogInOnALaterDay) {
@@ -131,8 +133,7 @@ TEST_F(DailyLimitsTest, EachDailyLimitStartsAgainAtMidnightOnlineAndAtALogInOnAL
   ASSERT_NE(MarketType(), 0);
 
   const Limit limits[] = {
-      {"arena attacks", [this] { Attack(); }, [this] { return Arena()->PvpNum; },
-       SC_OpenPvpPanel::kMsgId},
+      {"arena attacks", [this] { Attack(); }, [this] { return Arena()->PvpNum; }, SC_OpenPvpPanel::kMsgId},
       {"arena purchases",
        [this] {
          Attack();
@@ -153,8 +154,7 @@ TEST_F(DailyLimitsTest, EachDailyLimitStartsAgainAtMidnightOnlineAndAtALogInOnAL
        [this] { return Stage()->FightTime; }, SC_RefreshChallengeInfo::kMsgId},
       {"ladder purchases", [this] { EXPECT_TRUE(Await(SendOperation(CS_BuyChallengeTime{.Level = kStage}))); },
        [this] { return Stage()->CanBuyTime; }, SC_RefreshChallengeInfo::kMsgId},
-      {"campaign attempts",
-       [this] { Ask<SC_GodsWarClear>(CS_GodsWarClear{.InsId = kInstance, .Num = 1}); },
+      {"campaign attempts", [this] { Ask<SC_GodsWarClear>(CS_GodsWarClear{.InsId = kInstance, .Num = 1}); },
        [this] { return Instance()->SurplusNum; }, SC_GodsWarJindu::kMsgId},
       {"campaign purchases",
        [this] {
@@ -162,10 +162,7 @@ TEST_F(DailyLimitsTest, EachDailyLimitStartsAgainAtMidnightOnlineAndAtALogInOnAL
          EXPECT_TRUE(Await(SendOperation(CS_GodsWarBuy{.InsId = kInstance})));
        },
        [this] { return Instance()->BuyNumMax - Instance()->BuyNum; }, SC_GodsWarJindu::kMsgId},
-      {"escorts",
-       [this] {
-         Ask<SC_StartPersonEscort>(CS_StartPersonEscort{.Index = 0, .CityId = 1001, .ArmyId = 1});
-       },
+      {"escorts", [this] { Ask<SC_StartPersonEscort>(CS_StartPersonEscort{.Index = 0, .CityId = 1001, .ArmyId = 1}); },
        [this] { return -Yard()->EscortTime; }, SC_EscortCar::kMsgId},
       {"robberies",
        [this] {
@@ -174,13 +171,10 @@ TEST_F(DailyLimitsTest, EachDailyLimitStartsAgainAtMidnightOnlineAndAtALogInOnAL
          Ask<SC_Rob>(CS_Rob{.MyArmyId = 2, .PlayerId = hall->Show[0]->CarPlayer});
        },
        [this] { return Hall()->TotalRobtime - Hall()->Robtime; }, SC_EscortCar::kMsgId},
-      {"party offers", [this] { RecruitTurnedDown(); }, [this] { return OffersLeft(*Party()); },
-       SC_PartyInfo::kMsgId},
-      {"market refreshes",
-       [this] { Ask<SC_RefreshMarket>(CS_RefreshMarket{.Type = MarketType()}); },
+      {"party offers", [this] { RecruitTurnedDown(); }, [this] { return OffersLeft(*Party()); }, SC_PartyInfo::kMsgId},
+      {"market refreshes", [this] { Ask<SC_RefreshMarket>(CS_RefreshMarket{.Type = MarketType()}); },
        [this] { return MarketRefreshesLeft(); }, 0},
-      {"guild donations", [this] { Donate(); }, [this] { return -Donated(); },
-       SC_GangScienceOne::kMsgId},
+      {"guild donations", [this] { Donate(); }, [this] { return -Donated(); }, SC_GangScienceOne::kMsgId},
   };
   for (const Limit& limit : limits) {
     SCOPED_TRACE(limit.name);

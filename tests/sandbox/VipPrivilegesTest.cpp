@@ -66,7 +66,8 @@ TEST_F(VipPrivilegesTest, TheLevelsPrivilegesAreTheLordsBonusesAndItsRidesAndGat
   const auto point = FoodPointNearby();
   ASSERT_TRUE(point);
   const int32_t ride = Ask<SC_SpyOn>(CS_SpyOn{.SceneType = point->SceneType, .Id = point->Id})->Time;
-  const auto held = server->CurrentPlayer().State<SC_Additives>().All.Find([](const auto& one) { return one->Type == 115; });
+  const auto held =
+      server->CurrentPlayer().State<SC_Additives>().All.Find([](const auto& one) { return one->Type == 115; });
   ASSERT_TRUE(held);
   const int32_t ladderPurchases = held->Value;
 

@@ -41,10 +41,10 @@
 #include "worldmap/coords/WorldMapTool.h"
 #include "worldmap/data/WorldMapManager.h"
 #include "worldmap/marches/WorldMapArmyItinerary.h"
-#include "worldmap/ui/ArmySpeedUpWindow.h"
 #include "worldmap/menu/WorldMapMenu.h"
 #include "worldmap/menu/WorldMapMenuOperation.h"
 #include "worldmap/tiles/MapItemData.h"
+#include "worldmap/ui/ArmySpeedUpWindow.h"
 #include "worldmap/ui/MarchWindows.h"
 #include "worldmap/ui/MonsterDetail.h"
 #include "worldmap/ui/WorldMapUIWindow.h"
@@ -512,11 +512,8 @@ TEST_F(MapMenuJourney, AMarchFinishedWithGoldTakesThePriceOnItsButton) {
   ASSERT_TRUE(OntoTheMap());
   server->RunCommand("set 10 5000");
   const WorldMapIndex point = Nearest(13);
-  ServerConnector::SendToGameSvr(CS_GotoBattle{.Posx = point.x,
-                                               .Posy = point.y,
-                                               .SceneType = 13,
-                                               .ArmyId = 1,
-                                               .GotoType = static_cast<int>(GotoType::GotoAtt)});
+  ServerConnector::SendToGameSvr(CS_GotoBattle{
+      .Posx = point.x, .Posy = point.y, .SceneType = 13, .ArmyId = 1, .GotoType = static_cast<int>(GotoType::GotoAtt)});
   const Ref<WorldMapArmyItinerary> lines = WorldMapControl::Instance().ArmyItineraryPool();
   ASSERT_TRUE(RunUntil([&] { return !lines->datas.empty(); }, 5s));
   Tap("MainCityWindow/queuePanel/tabs/army");
