@@ -185,23 +185,23 @@ TEST_F(BlackSmithWindowJourney, TheTipsSpeedUpQuestionFollowsTheTimeLeftAndTakes
 
 TEST_F(BlackSmithWindowJourney, ForgingAtOnceAsksForTheWholeTimesWorthAndNeedsTheGold) {
   server->RunCommand("grant 104:4");
-  server->RunCommand("set 10 450");
+  server->RunCommand("set 10 3");
   Frame(2);
   ASSERT_TRUE(OpenForge());
-  // 90 s at 5 a second, and a gold worth 1: 450, plus one.
-  EXPECT_EQ(View().MakeNeedGood->Value(), "450/451");
+  // 90 s at 0.035 a second, and a gold worth 1: 3.15, rounded up.
+  EXPECT_EQ(View().MakeNeedGood->Value(), "3/4");
   Tap(View().MakeByGoldButton->node);
   Frame(2);
   EXPECT_TRUE(Shows("You do not have enough to pay for it."));
 
   // Resources are read when the row is drawn: a player comes back to it.
-  server->RunCommand("set 10 451");
+  server->RunCommand("set 10 4");
   Frame(3);
   OpenTab(BlackSmithType::Composite);
   OpenTab(BlackSmithType::Make);
   Tap(View().MakeByGoldButton->node);
   Frame(2);
-  EXPECT_TRUE(Shows("Spend 451 gold to forge it at once?"));
+  EXPECT_TRUE(Shows("Spend 4 gold to forge it at once?"));
   Tap("MsgWindow/ConfirmBtn");
   Frame(3);
   ASSERT_EQ(server->Received<CS_ItemMake>().size(), 1u);
