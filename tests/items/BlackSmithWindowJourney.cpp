@@ -81,7 +81,7 @@ class BlackSmithWindowJourney : public CityJourney {
     return true;
   }
 
-  // The finish-now question up: its price falls five gold a second while it waits, and a yes takes what it says.
+  // The finish-now question up: its price falls 0.035 gold a second while it waits, and a yes takes what it says.
   void QuestionFollowsTheTimeAndTakesWhatItSays(std::chrono::seconds wait) {
     const auto asked = [] {
       const std::string text = UIManager::Instance().FindWindow<MsgWindow>()->MsgTxt->Value();
@@ -90,7 +90,9 @@ class BlackSmithWindowJourney : public CityJourney {
     const int64_t first = asked();
     Advance(wait);
     const int64_t later = asked();
-    EXPECT_EQ(later, first - 5 * wait.count());
+    // 30 s are worth 1.05 gold: the rounded-up price drops by one or two.
+    EXPECT_LT(later, first);
+    EXPECT_GE(later, first - 2);
     const int64_t gold = server->CurrentPlayer().Count(kGold);
     Tap("MsgWindow/ConfirmBtn");
     Frame(3);
@@ -168,7 +170,7 @@ TEST_F(BlackSmithWindowJourney, TheSpeedUpsQuestionFollowsTheTimeLeftAndTakesWha
   Advance(10s);
   Tap(View().BlackSmithInMakingItem->ItemMakeSpeedUpButton->node);
   Frame(3);
-  QuestionFollowsTheTimeAndTakesWhatItSays(12s);
+  QuestionFollowsTheTimeAndTakesWhatItSays(30s);
   Advance(3s);
   EXPECT_EQ(View().BlackSmithInMakingItem->State(), InMakeingState::ClientTimeOver);
 }
@@ -180,7 +182,7 @@ TEST_F(BlackSmithWindowJourney, TheTipsSpeedUpQuestionFollowsTheTimeLeftAndTakes
   Advance(10s);
   Tap("tip_123/speedUpButton");
   Frame(3);
-  QuestionFollowsTheTimeAndTakesWhatItSays(7s);
+  QuestionFollowsTheTimeAndTakesWhatItSays(30s);
 }
 
 TEST_F(BlackSmithWindowJourney, ForgingAtOnceAsksForTheWholeTimesWorthAndNeedsTheGold) {
