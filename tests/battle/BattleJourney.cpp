@@ -337,6 +337,65 @@ TEST_F(BattleJourney, ABattleThatNeverBeginsCanBeLeftByItsExit) {
   server->Restore<CS_ReadyJoinBattle>();
 }
 
+// The exit of a battle that has not begun leaves it whatever becomes of the word that tells the server: a server that
+// refuses or never answers gives no answer to wait for. Once back, the player plays on: the next battle is joined and
+// plays to its result.
+TEST_F(BattleJourney, TheExitOfABattleThatHasNotBegunLeavesItWhenTheServerRefusesOrNeverAnswers) {
+  using Mood = sandbox::GameServer::Mood;
+  const std::pair<std::string_view, Mood> cases[] = {{"refused", Mood::Refusing}, {"never answered", Mood::Silent}};
+  server->Refuse<CS_ReadyJoinBattle>();
+  for (const auto& [how, mood] : cases) {
+    SCOPED_TRACE(how);
+    server->RunCommand("battle");
+    ASSERT_TRUE(RunUntil([] { return InBattleScene(); }, 60s)) << AllTexts();
+    Advance(2s);
+    ASSERT_FALSE(Playing());
+    server->SetMood(mood);
+    ASSERT_TRUE(CanTap("GameplayHud/exit")) << WhyNotTappable("GameplayHud/exit");
+    Tap("GameplayHud/exit");
+    ASSERT_TRUE(RunUntil([this] { return CanTap("MsgWindow/ConfirmBtn"); }, 10s)) << AllTexts();
+    Tap("MsgWindow/ConfirmBtn");
+    EXPECT_TRUE(RunUntil([] { return !Director()->IsInGameplayScene() && InCity(); }, 30s)) << AllTexts();
+    server->SetMood(Mood::Normal);
+    Advance(10s);  // what the silent server dropped times out
+    ASSERT_TRUE(InCity()) << AllTexts();
+  }
+  server->Restore<CS_ReadyJoinBattle>();
+  server->RunCommand("battle");
+  ASSERT_TRUE(RunUntil([] { return Playing(); }, 60s)) << AllTexts();
+  WatchUntilTheEnd();
+  EXPECT_TRUE(resultShown);
+  EXPECT_TRUE(InCity()) << AllTexts();
+}
+
+// A sign-in whose answer comes after the client gave up on it takes the role's data in but leaves the line unsigned: a
+// battle that the server sends then is entered from the sign-in and never begins, and a line that drops then is not
+// taken up again. Nothing reaches the server, yet the battle's exit leaves it for the sign-in, from which the player
+// enters the city.
+TEST_F(BattleJourney, ABattleSentToASignInThatTimedOutIsLeftByItsExitOnceTheLineHasDropped) {
+  GameDocument::Instance()->LoginManager->Logout();
+  ASSERT_TRUE(RunUntil([&] { return Director() && Director()->CurrentScene == AC_Scenes::Items::Login; }, 30s));
+  ComeToTheStart();
+  server->SetMood(sandbox::GameServer::Mood::Late, 12s);
+  Tap(kStart);
+  Advance(11s);
+  ASSERT_FALSE(InCity());
+  Advance(2s);
+  server->SetMood(sandbox::GameServer::Mood::Normal);
+  server->RunCommand("battle");
+  ASSERT_TRUE(RunUntil([] { return InBattleScene(); }, 60s)) << AllTexts();
+  server->DropConnections();
+  Advance(20s);
+  ASSERT_FALSE(Playing());
+  ASSERT_NE(ServerConnector::GameSvrConnector().ServerState(), ServerState::Verified);
+  ASSERT_TRUE(CanTap("GameplayHud/exit")) << WhyNotTappable("GameplayHud/exit");
+  Tap("GameplayHud/exit");
+  ASSERT_TRUE(RunUntil([this] { return CanTap("MsgWindow/ConfirmBtn"); }, 10s)) << AllTexts();
+  Tap("MsgWindow/ConfirmBtn");
+  ASSERT_TRUE(RunUntil([] { return !Director()->IsInGameplayScene() && !Director()->IsLoading; }, 30s)) << AllTexts();
+  EnterFromTheSignIn();
+}
+
 TEST_F(BattleJourney, ANewBattleSentWhileAResultShowsClosesItAndItsOwnResultLeavesToTheCity) {
   server->RunCommand("battle");
   ASSERT_TRUE(RunUntil([] { return Playing(); }, 30s));
