@@ -32,6 +32,7 @@
 #include "support/journey/GameClientTest.h"
 #include "ui/framework/SafeArea.h"
 #include "ui/framework/UIManager.h"
+#include "ui/localisation/LanguageManager.h"
 #include "ui/tabs/CommonTabPageWindow.h"
 #include "ui/tabs/TabPageHub.h"
 #include "worldmap/WorldMapControl.h"
@@ -109,6 +110,7 @@ TEST_F(MapHudJourney, TheHudPointsHomeAndFindsAMonsterOrACity) {
   Frame(3);
   EXPECT_TRUE(hud->RangeUI()->node->ActiveInHierarchy());
   EXPECT_TRUE(Shows("20 tiles"));
+  EXPECT_EQ(LanguageManager::ToLanguage(10493), " tiles") << "the distance reads the unit its view names";
   // It keeps below the object in the middle of the view and the name under it.
   const float perUnit = CanvasSpace::ScreenRect(Find("WorldMapUIWindow/position")).height / 40;
   for (const Ref<Graphic>& part : Range()->node->GetAllInChildren<Graphic>()) {
@@ -227,6 +229,10 @@ TEST_F(MapHudJourney, BookmarksGoToAndChatLinksMoveTheMap) {
   favourites->AddFavorite(*Map().Data(300 + WorldMapTool::mapConfine, 200 + WorldMapTool::mapConfine));
   favourites->AddFavorite(*Map().Data(301 + WorldMapTool::mapConfine, 200 + WorldMapTool::mapConfine));
   EXPECT_TRUE(RunUntil([&] { return Shows("Bookmark added."); }, 3s));
+  favourites->AddFavorite(*Map().Data(300 + WorldMapTool::mapConfine, 200 + WorldMapTool::mapConfine));
+  EXPECT_TRUE(RunUntil([&] { return Shows("Bookmark updated."); }, 3s));
+  EXPECT_EQ(LanguageManager::ToLanguage(10494), "Bookmark updated.");
+  EXPECT_EQ(LanguageManager::ToLanguage(10495), "Bookmark added.");
   ASSERT_EQ(favourites->ListData().Count(), 3);
   EXPECT_EQ(favourites->ListData()[0]->Type, 10) << "the own city";
   EXPECT_EQ(favourites->ListData()[0]->Icon, "MapFavoriteCity");
