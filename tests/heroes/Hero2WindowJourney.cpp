@@ -16,6 +16,7 @@
 #include "heroes/model/Hero.h"
 #include "heroes/model/HeroShow.h"
 #include "heroes/model/HeroTrainManager.h"
+#include "heroes/window/DimensionPropsPanel.h"
 #include "heroes/window/Hero2Window.h"
 #include "heroes/window/HeroBaseAttributHaveHeroView.h"
 #include "heroes/window/HeroBaseAttributView.h"
@@ -433,6 +434,10 @@ TEST_F(Hero2WindowJourney, TheRescueSaveAndHelpButtonsAnswerAndOpeningAgainReset
   EXPECT_FALSE(page.node->Find("captive/save")->ActiveSelf());
   page.AdapterUiObjects(nullptr);
   EXPECT_FALSE(page.node->Find("captive/rescue")->ActiveSelf());
+  // Filled for an owned hero before it was ever shown, its radar still draws every axis.
+  ASSERT_FALSE(page.node->ActiveInHierarchy());
+  page.Show(GameDocument::Instance()->HeroTrainManager->GetHeroById(10054), TableLoaderExtension::ToHeroDefine(10054));
+  EXPECT_EQ(page.dimensionPropsPanel->drawPolygon->Values().Count(), 6);
 
   server->RunCommand("lose 10054 exile 600");
   Advance(1s);
