@@ -140,6 +140,9 @@ TEST_F(DrillGroundJourney, AHeroDraggedOntoTheFieldJoinsTheArmyAndTheSaveReaches
   const auto window = OpenDrillGround();
   ASSERT_TRUE(window);
   EXPECT_TRUE(Shows("Drill Ground"));
+  // The HUD's army button hides the city's HUD and lays no mask under the screen.
+  EXPECT_FALSE(window->maskLayer);
+  EXPECT_FALSE(IsShown("MainCityWindow"));
   // Every row reads whole: the hero's name, class and state.
   EXPECT_THAT(CutTexts("DrillGroundWindow"), testing::IsEmpty());
   EXPECT_THAT(BrokenWords("DrillGroundWindow"), testing::IsEmpty());
