@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 
 #include "protocol/items/Items.h"
 #include "protocol/player/Player.h"
@@ -35,8 +36,11 @@ class Player {
   [[nodiscard]] bool Charge(int item, int64_t count);
   void Grant(const Goods& goods);
   void Grant(int item, int64_t count);
-  // Every stack of the drop group with that id; gives what was granted, in the group's order.
+  // Every row of the drop group with that id: its fixed items, and one roll of the random group that it names (by
+  // weight, in a count from the least to the most, with Roll). Gives what was granted, in the group's order.
   Goods GrantDrop(int dropId);
+  // One roll of a random drop group; none when it has no members.
+  std::optional<Amount> RollGroup(int groupId);
   // Items bought at their gold price in the item table, rounded up. An unknown item or a count below 1 is refused.
   [[nodiscard]] bool BuyWithGold(int item, int64_t count);
 

@@ -411,9 +411,7 @@ void ComeHome(Player& player, int64_t /*key*/) {
     const int star = ruins.stars[ruins.target - 1];
     for (const auto& grade : grades) {
       if (grade.item != star) continue;
-      if (const auto group = FindRow(&DropGroupDefine::TeamId, static_cast<int>(grade.count))) {
-        player.Grant(Goods(group->Items));
-      }
+      player.GrantDrop(static_cast<int>(grade.count));
     }
   }
   ruins.back = 0;

@@ -20,6 +20,7 @@
 #include "sandbox/rules/Battle.h"
 #include "sandbox/rules/GuildWar.h"
 #include "sandbox/rules/Heroes.h"
+#include "sandbox/rules/Hospital.h"
 #include "sandbox/rules/Player.h"
 #include "sandbox/rules/Queues.h"
 #include "sandbox/rules/Reports.h"
@@ -252,6 +253,24 @@ ReportSide FoeReportSide(Player& player, const MarchOut& march, const SimSide& f
   return side;
 }
 
+// The army goes on without the soldiers that its report counts as wounded, whom the hospital took in, or lost.
+void TakeCasualties(Player& player, const Ptr<ArmyInfoOne>& army, const List<Casualties>& cost) {
+  if (!army) return;
+  bool changed = false;
+  for (size_t i = 0; i < cost.size() && i < army->ArmyInfo.size(); ++i) {
+    GroupInfo& group = *army->ArmyInfo[i];
+    const int gone = std::min(group.SoldNum, cost[i].wounded + cost[i].lost);
+    if (gone <= 0) continue;
+    group.SoldNum -= gone;
+    // A hero whose soldiers are all gone leads none, as an army saved without them.
+    if (group.SoldNum == 0) group.SoldId = 0;
+    changed = true;
+  }
+  if (!changed) return;
+  player.Send(SC_ArmyInfoOne{.ArmyInfoOne = army});
+  player.Send(player.State<SC_SoldInfo>());
+}
+
 // The army meets the raiders at its tile and the battle is fought and offered for watching, and its report follows;
 // true when the army won. An army without groups, or raiders gone from the table, make no battle and count as a win;
 // `fought` says whether there was a battle.
@@ -268,8 +287,9 @@ bool FightRaiders(Player& player, const MarchOut& march, const Ptr<MonsterModelD
     const SimSide own = ArmySide(player, player.Data().Name, groups);
     won = StartBattle(player, {own, band}, kRaiderBattle) == 0;
   }
-  SendFightReport(player, row ? row->Type : kMonsterScene * 1000 + 1, won, fought, OwnReportSide(player, groups),
-                  FoeReportSide(player, march, band));
+  const List<Casualties> cost = SendFightReport(player, row ? row->Type : kMonsterScene * 1000 + 1, won, fought,
+                                                OwnReportSide(player, groups), FoeReportSide(player, march, band));
+  if (fought) TakeCasualties(player, army, cost);
   return won;
 }
 
@@ -284,8 +304,9 @@ bool FightGuildBeast(Player& player, const MarchOut& march, const MonsterModelDe
   beast.formations.push_back({0, kBeastSoldier, std::max(600, row.Hp), 0});
   const bool won = StartBattle(player, {own, beast}, kRaiderBattle) == 0;
   StrikeGuildBeast(player, row.Id, DamageDealt(player));
-  SendFightReport(player, row.Type, won, true, OwnReportSide(player, army->ArmyInfo),
-                  FoeReportSide(player, march, beast));
+  TakeCasualties(player, army,
+                 SendFightReport(player, row.Type, won, true, OwnReportSide(player, army->ArmyInfo),
+                                 FoeReportSide(player, march, beast)));
   return true;
 }
 
@@ -296,6 +317,24 @@ List<MarchOut*> RallyMarches(Player& player, int64_t massId) {
     if (march.rally.massId == massId) found.push_back(&march);
   }
   return found;
+}
+
+// The player's armies in a rally lose the soldiers of theirs that its report counts as wounded: the hospital takes them
+// in up to its room, and the rest are lost.
+void WoundOwnInRally(Player& player, int64_t massId, const List<Ptr<GroupInfo>>& groups, const List<Casualties>& cost) {
+  for (const MarchOut* march : RallyMarches(player, massId)) {
+    const auto army =
+        player.State<SC_ArmyInfo>().ArmyAll.Find([&](const auto& team) { return team->TeamId == march->armyId; });
+    if (!army) continue;
+    List<Casualties> own;
+    for (const auto& group : army->ArmyInfo) {
+      const int at = groups.IndexOf(group);
+      const int taken = at >= 0 && at < cost.Count() ? cost[at].wounded : 0;
+      const int admitted = AdmitWounded(player, group->SoldId, taken);
+      own.push_back({.wounded = admitted, .lost = taken - admitted});
+    }
+    TakeCasualties(player, army, own);
+  }
 }
 
 // The rally meets its target: the player's armies in it and the other members' fight as one side, and the rally's
@@ -345,8 +384,9 @@ bool FightForRally(Player& player, const MarchOut& march, const SC_MassInfo& ral
                        .power = ArmyPower(player, groups),
                        .groups = groups,
                        .head = leader && !leader->Head.empty() ? leader->Head : "RandomHead"};
-  SendRallyReport(player, row ? row->Type : kMonsterScene * 1000 + 1, won, fought, own, own,
-                  FoeReportSide(player, march, foe), rally.CurrNum);
+  const List<Casualties> cost = SendRallyReport(player, row ? row->Type : kMonsterScene * 1000 + 1, won, fought, own,
+                                                own, FoeReportSide(player, march, foe), rally.CurrNum);
+  if (fought) WoundOwnInRally(player, rally.MassId, groups, cost);
   // A camp taken counts as beaten by the player, as one army's win does.
   if (won && row) {
     ClearCamp(player, march.endX, march.endY);
@@ -354,6 +394,29 @@ bool FightForRally(Player& player, const MarchOut& march, const SC_MassInfo& ral
     player.Send(Beaten(player));
   }
   return won;
+}
+
+// What the scouts find at the march's end: a stand-in lord as the lord's card shows them, or the place as its tile
+// shows it.
+ScoutedTarget Scouted(Player& player, const MarchOut& march) {
+  const auto target = ObjectAt(player, march.endX, march.endY);
+  const std::optional<StandInLord> lord = StandInLordOf(target ? target->Id : march.targetId);
+  if (lord) {
+    return {.name = lord->name,
+            .guild = lord->guild,
+            .level = lord->level,
+            .cityLevel = lord->cityLevel,
+            .vip = lord->vip,
+            .power = lord->power};
+  }
+  ScoutedTarget place{.name = target && !target->Name.empty() ? target->Name : LordName(march.targetId)};
+  if (target) {
+    place.level = std::max(1, target->Level);
+    place.cityLevel = place.level;
+    place.power = static_cast<int>(std::clamp<int64_t>(target->Power, 0, INT32_MAX));
+    if (target->Player) place.guild = target->Player->GangName;
+  }
+  return place;
 }
 
 void Arrive(Player& player, MarchOut& march) {
@@ -403,9 +466,7 @@ void Arrive(Player& player, MarchOut& march) {
       break;
     }
     case TroopType::ToSpyon: {
-      const auto target = ObjectAt(player, march.endX, march.endY);
-      SendScoutReport(player, target && !target->Name.empty() ? target->Name : LordName(march.targetId), march.endX,
-                      march.endY);
+      SendScoutReport(player, Scouted(player, march), march.endX, march.endY);
       break;
     }
     default: break;

@@ -103,8 +103,6 @@ List<int> ListsOf(const RollCardDefine& row) {
   return lists;
 }
 
-bool Owns(Player& player, int heroId) { return OwnedHero(player, heroId) != nullptr; }
-
 // One pick from a visit reward list: entries of a hero list are hero ids, those of an item list "item#count".
 Ptr<RollReward> Draw(Player& player, const VisitRewardDefine& list) {
   if (list.Rewards.empty()) return nullptr;
@@ -115,13 +113,9 @@ Ptr<RollReward> Draw(Player& player, const VisitRewardDefine& list) {
     player.Grant(id, count);
     return New<RollReward>(RollReward{.RwId = id, .RwNum = count, .Type = kItemReward});
   }
-  if (Owns(player, id)) {
-    player.Grant(Goods(RowById<HeroDefine>(id).VisitConvert));
-    return New<RollReward>(RollReward{.RwId = id, .Type = kHeroAsShards});
-  }
-  AddHero(player, id);
-  ++player.State<Tavern>().recruited;
-  return New<RollReward>(RollReward{.RwId = id, .Type = kHeroReward});
+  const bool joined = GiveHeroOrItsShards(player, id);
+  if (joined) ++player.State<Tavern>().recruited;
+  return New<RollReward>(RollReward{.RwId = id, .Type = joined ? kHeroReward : kHeroAsShards});
 }
 
 SC_RollCard RollCard(Player& player, const CS_RollCard& request) {
@@ -227,7 +221,8 @@ SC_TiggerHeroRoll DealSlot(Player& player, const CS_TiggerHeroRoll&) {
 bool TakeSlot(Player& player, const CS_GetAllTiggerHero&) {
   SlotRoll& slot = player.State<SlotRoll>();
   if (slot.state != kDealt) return false;
-  for (const int hero : slot.heroes) AddHero(player, hero);
+  // A hero of the five whom the role has already comes as its shards, as a draw's does.
+  for (const int hero : slot.heroes) GiveHeroOrItsShards(player, hero);
   slot.state = kTaken;
   player.Data().TiggerVisitState = kTaken;
   return true;
@@ -445,7 +440,7 @@ bool RecruitFromParty(Player& player, const CS_GetPartyHero& request) {
       hero->NeedFeel <= kRecruitFavour ? 100 : 20 + (feel - kRecruitFavour) * 80 / (hero->NeedFeel - kRecruitFavour);
   const bool joins = player.Roll(1, 100) <= chance;
   party.offers[request.HeroId] = joins ? kPartyInvited : party.offers[request.HeroId] - 1;
-  if (joins) AddHero(player, request.HeroId);
+  if (joins) GiveHeroOrItsShards(player, request.HeroId);
   player.Send(SC_PartyHeroInfo{.Info = PartyEntry(party, request.HeroId)});
   return joins;
 }

@@ -127,9 +127,10 @@ TEST_F(MapActionsJourney, ARelocationMovesTheCityForWhatItNamedOrSaysWhyNotAndLe
   Drag(handle, Vec2(40, 30));
   Frame(2);
   use();
-  // Shown for 0.6 s and faded over 1.2 s: a second after the tap it still reads.
+  // Shown for 0.6 s and faded over 1.2 s: a second after the tap they still read, the reason and the refusal.
   Advance(1s);
-  EXPECT_TRUE(Shows("The city could not move there: all four tiles under the marker must be free land."));
+  EXPECT_TRUE(Shows("That place is taken: a city needs four tiles of free land and a clear tile all around them."));
+  EXPECT_TRUE(Shows("The city has not moved."));
   Picture("RelocateRefused");
   EXPECT_EQ(WorldMapIndex(Own().X, Own().Y, false), home);
   EXPECT_EQ(server->CurrentPlayer().Count(kGold), gold);
@@ -138,8 +139,9 @@ TEST_F(MapActionsJourney, ARelocationMovesTheCityForWhatItNamedOrSaysWhyNotAndLe
     if (item && item->node->ActiveInHierarchy()) EXPECT_NE(item->_baseLayer->color, Migrate::kDragTint);
   }
 
-  // Free land: the city moves and the gold named goes.
-  const WorldMapIndex open = find(4, 3);
+  // Free land with nothing around it: the city moves and the gold named goes.
+  const auto [openX, openY] = test::OpenPlaceForACity(Own().X, Own().Y);
+  const WorldMapIndex open(openX, openY, false);
   ASSERT_GE(open.x, 0);
   relocateFrom(open);
   use();
@@ -150,10 +152,13 @@ TEST_F(MapActionsJourney, ARelocationMovesTheCityForWhatItNamedOrSaysWhyNotAndLe
   // Neither writ nor gold: the server says so, and the city stays.
   server->RunCommand("set 10 0");
   Frame(2);
-  const WorldMapIndex again = find(4, 3);
+  const auto [againX, againY] = test::OpenPlaceForACity(Own().X, Own().Y);
+  const WorldMapIndex again(againX, againY, false);
+  ASSERT_GE(again.x, 0);
   relocateFrom(again);
   use();
   EXPECT_TRUE(RunUntil([&] { return Shows("You have no Relocation Writ, and not enough gold for one."); }, 3s));
+  EXPECT_FALSE(Shows("That place is taken")) << "the reason is told once, and truly";
   EXPECT_EQ(WorldMapIndex(Own().X, Own().Y, false), open);
 }
 
