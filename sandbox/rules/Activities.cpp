@@ -3,6 +3,7 @@
 // A task's row names its activity in Type, the deed that advances it in Kind (a Deed::Kind) and "<subject>:<target>"
 // in Data, where subject 0 is any. Kinds that count levels take the highest level reached; the others add up.
 
+#include <algorithm>
 #include <map>
 
 #include "common/text/Format.h"
@@ -18,6 +19,7 @@
 #include "protocol/events/SignIn.h"
 #include "protocol/heroes/Heroes.h"
 #include "sandbox/Rules.h"
+#include "sandbox/rules/Badges.h"
 
 namespace sandbox {
 namespace {
@@ -316,9 +318,27 @@ SC_DialDraw DrawWheel(Player& player, const CS_DialDraw& request) {
   return draw;
 }
 
+// A task activity's page badge (its row's Redpoint) while one of its tasks waits to be claimed; the welfare's
+// (WELLBEING) while one of its steps does.
+constexpr int kWelfareBadge = 2010;
+
+void ReckonBadges(Player& player, const BadgesReckoned& badges) {
+  for (const auto& row : Rows<ActivityDefine>()) {
+    if (row->WindowName != "CommonActivityPage" || row->Redpoint <= 0) continue;
+    const int activity = game::TryParseInt(row->ClientData).value_or(0);
+    badges.states[row->Redpoint] = std::ranges::any_of(Tasks(player), [&](const Ptr<TaskOneInfo>& task) {
+      const Ptr<TaskDefine> define = FindRow(&TaskDefine::Id, task->TaskId);
+      return task->State == kFinished && define && define->Type == activity;
+    });
+  }
+  badges.states[kWelfareBadge] = std::ranges::any_of(
+      Rows<WellbeingDefine>(), [&](const auto& row) { return StepState(player, *row) == kStepClaimable; });
+}
+
 }  // namespace
 
 SANDBOX_RULES(Activities) {
+  rules.OnEvent(ReckonBadges);
   rules.OnCreate([](Player& player) { Tasks(player); });
   rules.OnEvent(AdvanceTasks);
   rules.On(TaskActivity);

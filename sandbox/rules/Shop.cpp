@@ -12,6 +12,7 @@
 #include "protocol/shop/PaidShop.h"
 #include "protocol/shop/Recharge.h"
 #include "sandbox/Rules.h"
+#include "sandbox/rules/Badges.h"
 #include "sandbox/rules/Heroes.h"
 #include "sandbox/rules/Player.h"
 #include "sandbox/rules/Queues.h"
@@ -182,6 +183,15 @@ SC_GetFirstPayReward ClaimFirstPay(Player& player, const CS_GetFirstPayReward&) 
   return {.Success = true};
 }
 
+// The first recharge's badge, a server badge of its own that the city's first-recharge button shows: the current tier
+// is paid for and waits to be claimed.
+constexpr int kFirstPayBadge = 2014;
+
+void ReckonBadge(Player& player, const BadgesReckoned& badges) {
+  const Ptr<PayRewardDefine> tier = FindRow(&PayRewardDefine::Id, FirstPayTier(player));
+  badges.states[kFirstPayBadge] = tier && Bought(player).paid >= tier->Rmb ? 1 : 0;
+}
+
 bool BuyLinkPack(Player& player, const CS_LinkPackReward& request) {
   Purchases& bought = Bought(player);
   if (request.Id != bought.linkPack + 1) return false;
@@ -231,6 +241,7 @@ void Paid(Player& player, const List<std::string>& arguments) {
 }  // namespace
 
 SANDBOX_RULES(Shop) {
+  rules.OnEvent(ReckonBadge);
   rules.On([](Player& player, const CS_GetRmbShopInfo&) { return ShopInfo(player); });
   rules.On([](Player& player, const CS_OpenFirstPayPannel&) {
     return SC_OpenFirstPayPannel{.RewardIndex = FirstPayTier(player), .Rmb = static_cast<float>(Bought(player).paid)};

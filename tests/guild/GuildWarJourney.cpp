@@ -14,6 +14,7 @@
 #include "engine/io/Clock.h"
 #include "engine/text/Text.h"
 #include "events/honors/AchievementManager.h"
+#include "events/quests/QuestsWindow.h"
 #include "guild/GangManager.h"
 #include "guild/fortress/GangFlagWindow.h"
 #include "guild/mass/GangBattleWindow.h"
@@ -49,6 +50,7 @@
 #include "ui/framework/RewardView.h"
 #include "ui/framework/UIManager.h"
 #include "ui/helpers/Navigation.h"
+#include "ui/lists/ListView.h"
 #include "ui/lists/UIGridCount.h"
 #include "ui/widgets/ButtonEffect.h"
 #include "ui/widgets/ItemWidgets.h"
@@ -878,6 +880,45 @@ TEST_F(GuildWarJourney, AGuildHonourStageIsClaimedAndAGuildQuestsResourcesAreLis
   ASSERT_EQ(server->Received<CS_GangJlxz>().size(), 1u);
   EXPECT_EQ(server->Received<CS_GangJlxz>()[0]->QuestId, 9501);
   EXPECT_TRUE(IsShown("GangHeroWindow"));
+}
+
+// The city quest's row leads to its hand-in: Go opens the submission on the quest, the goods go once, and the quest
+// is claimed from its row.
+TEST_F(GuildWarJourney, AGuildCityQuestIsHandedInFromItsRowAndClaimed) {
+  IntoTheCity();
+  FoundAGuild();
+  server->RunCommand("grant 13:1000,14:200000");
+  const auto window = UIManager::Instance().OpenWindowReturnWin<GangQuestsWindow>(kFullScreen);
+  ASSERT_TRUE(window);
+  window->ShowData();
+  Frame(5);
+  Tap(window->toggleGroup->lists[1]->node);
+  Frame(3);
+  const Ref<QuestsMainListView> list = window->questsView->listView;
+  ASSERT_EQ(list->lists.Count(), 1);
+  const auto row = list->list->ContentAt(0)->Get<QuestsMainListItem>();
+  ASSERT_TRUE(row->goBtn->node->ActiveInHierarchy()) << "the quest leads to its hand-in";
+  Picture("GangQuestsWindowCity");
+
+  const int64_t food = server->CurrentPlayer().Count(13), wood = server->CurrentPlayer().Count(14);
+  Tap(row->goBtn->node);
+  ASSERT_TRUE(RunUntil([&] { return IsShown("GangResourceWindow"); }, 5s));
+  Frame(3);
+  const auto hand = UIManager::Instance().FindWindow<GangResourceWindow>();
+  EXPECT_EQ(hand->questId, 9501);
+  EXPECT_EQ(hand->count->ItemUsed.size(), 2u);
+  Tap(hand->submitBtn->node);
+  ASSERT_TRUE(RunUntil([&] { return !IsShown("GangResourceWindow"); }, 5s));
+  EXPECT_EQ(server->CurrentPlayer().Count(13), food - 1000);
+  EXPECT_EQ(server->CurrentPlayer().Count(14), wood - 200000);
+
+  Frame(3);
+  const auto done = list->list->ContentAt(0)->Get<QuestsMainListItem>();
+  ASSERT_TRUE(done->recieveBtn->node->ActiveInHierarchy());
+  Advance(1s);
+  Tap(done->recieveBtn->node);
+  Frame(5);
+  EXPECT_EQ(server->Received<CS_QuestsAward>().back()->Ids, (List<int32_t>{9501}));
 }
 
 TEST(GangResourceWindow, ReadsTheItemAfterTheFirstUnderscoreAndSkipsWhatDoesNotRead) {

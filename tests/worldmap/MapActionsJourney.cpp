@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/canvas/widgets/Toggle.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Node.h"
@@ -9,6 +10,7 @@
 #include "protocol/player/Player.h"
 #include "protocol/worldmap/MapFiles.h"
 #include "protocol/worldmap/Marches.h"
+#include "protocol/worldmap/Scouting.h"
 #include "protocol/worldmap/View.h"
 #include "sandbox/GameServer.h"
 #include "support/journey/MapJourney.h"
@@ -279,6 +281,35 @@ TEST_F(MapActionsJourney, TheWorldOverviewMarksTheOwnCityAndItsGreatCitiesSwitch
   Frame(3);
   EXPECT_FALSE(Shows("Held by no guild"));
   EXPECT_FALSE(IsShown("MiniMapWindow/frame/map/cities/west/label"));
+}
+
+// The overview's switches stay as the player left them at the next opening; the guild's members with no other lord's
+// city to show say so.
+TEST_F(MapActionsJourney, TheWorldOverviewsSwitchesAreKeptAndTheMembersSwitchSaysWhenItHasNoneToShow) {
+  ASSERT_TRUE(OntoTheMap());
+  Tap("WorldMapUIWindow/tools/miniMap/icon");
+  ASSERT_TRUE(RunUntil([&] { return IsShown("MiniMapWindow"); }, 3s));
+  Frame(3);
+  Tap("MiniMapWindow/switches/resource");
+  Tap("MiniMapWindow/switches/members");
+  ASSERT_TRUE(RunUntil([&] { return Shows("No other lord of your guild has a city on the map to show."); }, 3s))
+      << AllTexts();
+  EXPECT_TRUE(IsShown("MiniMapWindow/frame/map/resource"));
+  Picture("MiniMapWindowSwitches");
+  UIManager::Instance().FindWindow<MiniMapWindow>()->OnClick_Back();
+  Advance(3s);
+  ASSERT_FALSE(IsShown("MiniMapWindow"));
+
+  const auto asked = server->Received<CS_WorldGangInfo>().size();
+  Tap("WorldMapUIWindow/tools/miniMap/icon");
+  ASSERT_TRUE(RunUntil([&] { return IsShown("MiniMapWindow"); }, 3s));
+  Frame(3);
+  const auto window = UIManager::Instance().FindWindow<MiniMapWindow>();
+  EXPECT_TRUE(window->resourceSwitch->IsOn());
+  EXPECT_TRUE(window->memberSwitch->IsOn());
+  EXPECT_FALSE(window->citySwitch->IsOn());
+  EXPECT_TRUE(IsShown("MiniMapWindow/frame/map/resource"));
+  EXPECT_EQ(server->Received<CS_WorldGangInfo>().size(), asked + 1);  // the members are asked for again
 }
 
 // The navigation map on the map's HUD: its mark of the view follows the view wherever the map goes, and a tap on
