@@ -10,6 +10,14 @@
 
 namespace sandbox {
 
+// A feature's daily state, with the day that it belongs to.
+template <class T>
+struct DayOf {
+  int64_t day = 0;
+  T state;
+  SAVED(day, state);
+};
+
 // One account's role. Rules just edit it: once a rule ends, whatever changed in the player's record, resources and
 // stacks is pushed, then what the rule sent, and the account is saved soon after.
 class Player {
@@ -21,6 +29,16 @@ class Player {
   template <class T>
   T& State() {
     return *static_cast<T*>(StateOf(kStateType<T>));
+  }
+
+  // A feature's daily limits: as State, but made anew, with its initial values, at their first use on each day of
+  // Today(). So a lord who logs in on a later day finds them new; at each midnight while the lord is online the core
+  // raises NewDay, on which a feature pushes them where the client shows them.
+  template <class T>
+  T& Daily() {
+    DayOf<T>& kept = State<DayOf<T>>();
+    if (kept.day != Today()) kept = {.day = Today()};
+    return kept.state;
   }
 
   PlayerData& Data();

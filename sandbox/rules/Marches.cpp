@@ -18,6 +18,7 @@
 #include "protocol/worldmap/Rallies.h"
 #include "protocol/worldmap/Scouting.h"
 #include "sandbox/rules/Battle.h"
+#include "sandbox/rules/Bonuses.h"
 #include "sandbox/rules/GuildWar.h"
 #include "sandbox/rules/Heroes.h"
 #include "sandbox/rules/Hospital.h"
@@ -146,9 +147,17 @@ Ptr<SC_PushArmyOne> Record(Player& player, const MarchOut& march) {
   return line;
 }
 
-int64_t MarchTime(int fromX, int fromY, int toX, int toY) {
+// The way's length, shortened by the player's march speed.
+int64_t MarchTime(Player& player, int fromX, int fromY, int toX, int toY) {
   const double tiles = std::hypot(toX - fromX, toY - fromY);
-  return std::max(kLeastMarch, static_cast<int64_t>(tiles * static_cast<double>(kPerTile)));
+  const double speed = 1 + std::abs(BonusOf(player, bonus::kMarchSpeed).rate);
+  return std::max(kLeastMarch, static_cast<int64_t>(tiles * static_cast<double>(kPerTile) / speed));
+}
+
+// A resource point's rate for the player, raised by the player's gathering speed of its resource.
+int64_t PerMinute(Player& player, const ResourcesModelDefine& row) {
+  const float speed = 1 + std::abs(BonusOf(player, bonus::kGatherSpeedOfFirstType + row.Type - 13001).rate);
+  return static_cast<int64_t>(row.CaijiSpeed * 60 * speed);
 }
 
 void Push(Player& player, const MarchOut& march) {
@@ -165,17 +174,17 @@ void Depart(Player& player, MarchOut march) {
   march.startY = data.Y;
   march.startType = kPlayerCityScene;
   march.startedAt = Now();
-  march.allTime = MarchTime(data.X, data.Y, march.endX, march.endY);
+  march.allTime = MarchTime(player, data.X, data.Y, march.endX, march.endY);
   All(player).push_back(march);
   Push(player, march);
 }
 
 // What a gathering army has loaded by now: the point's rate for the time it has gathered, no more than the point holds.
-int64_t LoadSoFar(const MarchOut& march) {
+int64_t LoadSoFar(Player& player, const MarchOut& march) {
   const auto row = FindRow(&ResourcesModelDefine::Id, march.modelId);
   if (!row || march.state != static_cast<int>(ArmyState::GatherOccupy)) return march.load;
   const int64_t spent = std::clamp<int64_t>(Now() - march.gatherFrom, 0, kGatherTime);
-  return std::min<int64_t>(static_cast<int64_t>(row->CaijiSpeed * 60) * spent / kMinute, row->Store);
+  return std::min<int64_t>(PerMinute(player, *row) * spent / kMinute, row->Store);
 }
 
 // Turns a march home from the tile it stands on, or from where it has got to on the way out. A gathering army takes
@@ -183,7 +192,7 @@ int64_t LoadSoFar(const MarchOut& march) {
 void TurnHome(Player& player, MarchOut& march) {
   const int64_t done = std::clamp<int64_t>(Now() - march.startedAt, 0, march.allTime);
   const bool underway = march.state == static_cast<int>(ArmyState::GoOut);
-  march.load = LoadSoFar(march);
+  march.load = LoadSoFar(player, march);
   std::swap(march.startX, march.endX);
   std::swap(march.startY, march.endY);
   std::swap(march.startType, march.endType);
@@ -193,7 +202,7 @@ void TurnHome(Player& player, MarchOut& march) {
     march.startedAt = Now() - (march.allTime - done);
   } else {
     march.startedAt = Now();
-    march.allTime = MarchTime(march.startX, march.startY, march.endX, march.endY);
+    march.allTime = MarchTime(player, march.startX, march.startY, march.endX, march.endY);
   }
   Push(player, march);
 }
@@ -569,13 +578,14 @@ bool SpeedUp(Player& player, const CS_ArmySpeedUp& request) {
   const int64_t left = march->startedAt + march->allTime - Now();
   if (left <= 0) return false;
   int64_t cut = left;
-  if (request.ItemId != 10) {
+  if (request.ItemId != kGold) {
     const auto row = FindRow(&ItemDefine::Id, request.ItemId);
     const auto comma = row ? row->Data.find(',') : std::string::npos;
     if (comma == std::string::npos) return false;
     cut = std::min<int64_t>(left, std::stoll(row->Data.substr(comma + 1)) * request.Num * kSecond);
   }
-  const int64_t price = request.ItemId == 10 ? std::max<int64_t>(1, left / kMinute) : request.Num;
+  // Gold pays for the whole seconds left, as the speed-up window prices them.
+  const int64_t price = request.ItemId == kGold ? GoldForTime(static_cast<float>(left / kSecond)) : request.Num;
   if (!player.Charge(request.ItemId, price)) return false;
   const auto state = static_cast<ArmyState>(march->state);
   if (GathersForRally(*march) && (state == ArmyState::MassWait || state == ArmyState::MassWaitUnit)) {
@@ -608,7 +618,7 @@ SC_SpyOn Offer(Player& player, const CS_SpyOn& request) {
       if (!target || target->Id != request.Id) continue;
       SC_SpyOn offer{.SceneType = request.SceneType,
                      .Id = request.Id,
-                     .Time = static_cast<int32_t>(MarchTime(data.X, data.Y, x, y) / kSecond),
+                     .Time = static_cast<int32_t>(MarchTime(player, data.X, data.Y, x, y) / kSecond),
                      .PosX = x,
                      .PosY = y};
       offer.Xiaohao = {New<Xiaohao>(Xiaohao{.ItemId = kFood, .ItemNum = kScoutFood}),
@@ -722,7 +732,7 @@ void RallyOut(Player& player, int64_t massId, int fromX, int fromY, const SC_Vie
     march->targetId = target.Id;
     march->modelId = target.ModelId;
     march->startedAt = Now();
-    march->allTime = MarchTime(fromX, fromY, target.X, target.Y);
+    march->allTime = MarchTime(player, fromX, fromY, target.X, target.Y);
     Push(player, *march);
   }
 }
@@ -757,7 +767,7 @@ bool SendGatherInfo(Player& player, const SC_ViewMoveOne& point) {
   const auto row = FindRow(&ResourcesModelDefine::Id, point.ModelId);
   if (!march || !row) return false;
   const int64_t left = std::max<int64_t>(0, march->startedAt + march->allTime - Now());
-  const auto perMinute = static_cast<int32_t>(row->CaijiSpeed * 60);
+  const auto perMinute = static_cast<int32_t>(PerMinute(player, *row));
   const auto gathered = static_cast<int32_t>((Now() - march->startedAt) * perMinute / kMinute);
   SC_CheckGatherInfo info{.ModelId = row->Id,
                           .Store = row->Store - gathered,

@@ -19,6 +19,7 @@
 #include "engine/text/Text.h"
 #include "guild/GangManager.h"
 #include "network/GameDocument.h"
+#include "network/ServerConnector.h"
 #include "player/PlayerManager.h"
 #include "protocol/army/Armies.h"
 #include "protocol/guild/Records.h"
@@ -38,11 +39,13 @@
 #include "worldmap/WorldMapControl.h"
 #include "worldmap/coords/WorldMapIndex.h"
 #include "worldmap/coords/WorldMapTool.h"
+#include "worldmap/data/WorldMapFavoriteManager.h"
 #include "worldmap/data/WorldMapManager.h"
 #include "worldmap/marches/WorldMapArmyItinerary.h"
 #include "worldmap/menu/WorldMapMenu.h"
 #include "worldmap/menu/WorldMapMenuOperation.h"
 #include "worldmap/tiles/MapItemData.h"
+#include "worldmap/ui/ArmySpeedUpWindow.h"
 #include "worldmap/ui/MarchWindows.h"
 #include "worldmap/ui/MonsterDetail.h"
 #include "worldmap/ui/WorldMapUIWindow.h"
@@ -162,6 +165,21 @@ TEST_F(MapMenuJourney, APlaceIsSharedWithTheGuildOnceThePlayerSaysYes) {
   Frame(2);
   EXPECT_TRUE(Shows("Join a guild to share a place with it."));
   EXPECT_FALSE(IsShown("MsgWindow"));
+  // A bookmark's share says the same.
+  const auto shareTheBookmark = [&] {
+    GameDocument::Instance()->WorldMapFavoriteManager->ListData().clear();
+    GameDocument::Instance()->WorldMapFavoriteManager->AddFavorite(*WorldMapStage::Instance()->Manager()->Data(
+        lord.x + WorldMapTool::mapConfine, lord.y + WorldMapTool::mapConfine));
+    UIManager::Instance().OpenWindowByStrAndParam("WorldMapFavoriteWindow", {}, kPopUp);
+    Frame(3);
+    Tap("WorldMapFavoriteWindow/share");
+    Frame(2);
+  };
+  shareTheBookmark();
+  EXPECT_TRUE(RunUntil([&] { return Shows("Join a guild to share a place with it."); }, 2s)) << AllTexts();
+  EXPECT_FALSE(IsShown("MsgWindow"));
+  UIManager::Instance().FindWindow("WorldMapFavoriteWindow")->FinishWindow();
+  Frame(2);
 
   const auto founded = GameDocument::Instance()->GangManager->CreateGang(
       New<FlagData>(FlagData{.Colour = 1001, .Picture = 2001, .Style = 3001}), "Oakhold", "OAK", "Steady hands.");
@@ -179,6 +197,11 @@ TEST_F(MapMenuJourney, APlaceIsSharedWithTheGuildOnceThePlayerSaysYes) {
   EXPECT_EQ(server->Received<CS_PlayerChat>().back()->Chanel, ChatChanel::GangChanel);
   EXPECT_NE(server->Received<CS_PlayerChat>().back()->Msg.find(fmt::format("{},{}", lord.x, lord.y)),
             std::string::npos);
+  shareTheBookmark();
+  ASSERT_TRUE(IsShown("MsgWindow"));
+  EXPECT_TRUE(Shows("Share this place with your guild?"));
+  Tap("MsgWindow/ConfirmBtn");
+  EXPECT_TRUE(RunUntil([&] { return server->Received<CS_PlayerChat>().size() == 2; }, 5s));
 }
 
 // Wherever the tapped tile lies, at every screen shape, the menu slides into the area the HUD leaves free: each of its
@@ -502,6 +525,42 @@ TEST_F(MapMenuJourney, AnArmyGatheringCountsUpItsLoadAndIsCalledHome) {
   EXPECT_EQ(TextOf(report + "/point/position/cord"), fmt::format("({} , {})", point.x, point.y));
   EXPECT_EQ(TextOf(report + "/army/groups/group(Clone)/count"), std::to_string(team->ArmyInfo[0]->SoldNum));
   Picture("GatheringDoneReport");
+}
+
+// Finishing a march with gold: the speed-up window's price falls with the time left, and the tap takes what its gold
+// row said at that moment.
+TEST_F(MapMenuJourney, AMarchFinishedWithGoldTakesThePriceOnItsButton) {
+  ASSERT_TRUE(OntoTheMap());
+  server->RunCommand("set 10 5000");
+  const WorldMapIndex point = Nearest(13);
+  ServerConnector::SendToGameSvr(CS_GotoBattle{
+      .Posx = point.x, .Posy = point.y, .SceneType = 13, .ArmyId = 1, .GotoType = static_cast<int>(GotoType::GotoAtt)});
+  const Ref<WorldMapArmyItinerary> lines = WorldMapControl::Instance().ArmyItineraryPool();
+  ASSERT_TRUE(RunUntil([&] { return !lines->datas.empty(); }, 5s));
+  Tap("MainCityWindow/queuePanel/tabs/army");
+  const std::string slot = "MainCityWindow/queuePanel/rows/21";
+  ASSERT_TRUE(RunUntil([&] { return IsShown(slot + "/btn_speedUp"); }, 5s));
+  Tap(slot + "/btn_speedUp");
+  ASSERT_TRUE(RunUntil([&] { return IsShown("ArmySpeedUpWindow"); }, 5s));
+  const auto window = UIManager::Instance().FindWindow<ArmySpeedUpWindow>();
+  ASSERT_TRUE(window);
+  const auto row = [&] {
+    return std::stoll(window->node->FindDeep("SpeedUpOption10")->FindDeep("speedUpGold")->Get<Text>()->Value());
+  };
+  const int64_t first = row();
+  Advance(3s);
+  const int64_t shown = row();
+  EXPECT_LT(shown, first);
+  EXPECT_EQ(shown, std::stoll(window->speedUpCostNum->Value()));
+  Picture("ArmySpeedUpWindowGold");
+  const int64_t before = server->CurrentPlayer().Count(10);
+  Tap(window->node->FindDeep("SpeedUpOption10")->Find("actions/gold"));
+  ASSERT_TRUE(RunUntil([&] { return !server->Received<CS_ArmySpeedUp>().empty(); }, 5s));
+  Frame(3);
+  EXPECT_EQ(server->Received<CS_ArmySpeedUp>().back()->ItemId, 10);
+  EXPECT_EQ(before - server->CurrentPlayer().Count(10), shown);
+  EXPECT_TRUE(RunUntil([&] { return RecordAt(point)->Gather && RecordAt(point)->Gather->ArmyId == 1; }, 5s))
+      << "the army is there at once";
 }
 
 TEST_F(MapMenuJourney, TheRecallWindowAsksForAHornAndGreysOutWithoutOne) {
