@@ -396,8 +396,9 @@ TEST_F(MapHudJourney, TheMinimapJumpsAndGivesTheHudBackHoweverItCloses) {
   EXPECT_EQ(hudScale(), 1);
   EXPECT_TRUE(Map()._mapDrag->listening);
 
-  // A city marker goes to its city.
+  // A city marker goes to its city, once the members' layer, left on, has asked for the members again.
   Tap("WorldMapUIWindow/tools/miniMap/icon");
+  Frame(3);
   Tap("MiniMapWindow/capital");
   Frame(3);
   EXPECT_TRUE(ShowsTile(256, 256));
