@@ -11,7 +11,6 @@
 #include "config/worldmap/Map.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/widgets/Button.h"
-#include "engine/io/Clock.h"
 #include "engine/text/Text.h"
 #include "events/honors/AchievementManager.h"
 #include "events/quests/QuestsWindow.h"
@@ -815,10 +814,7 @@ TEST_F(GuildWarJourney, AGuildHonourStageIsClaimedAndAGuildQuestsResourcesAreLis
   FoundAGuild();
   // The honour counts the days signed in while serving the guild: the lord, founder since noon, is still in the game at
   // midnight.
-  const int64_t now = engine::Clock::UnixMilliseconds();
-  constexpr int64_t kDay = 24LL * 3600 * 1000;
-  engine::Clock::Advance(std::chrono::milliseconds((now / kDay + 1) * kDay - now) - 2s);
-  Advance(4s);
+  PlayOnToMidnight();
   const Task<bool> honours = GameDocument::Instance()->AchievementManager->GetGangHonor();
   RunUntil([&] { return !honours.IsPending(); });
   ASSERT_TRUE(honours.Result());
