@@ -2,10 +2,10 @@
 #include "common/text/Format.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/Image.h"
-#include "engine/render/Sprite.h"
-#include "engine/render/Texture.h"
 #include "engine/io/ProtectedStorage.h"
 #include "engine/render/Screen.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
 #include "engine/text/Text.h"
 #include "login/LoginManager.h"
 #include "login/windows/AccountFormWindow.h"
@@ -55,7 +55,8 @@ class LoginWindowsJourney : public test::ClientTest {
   /// fade left bright bands at both sides of a wide screen.
   static void ExpectDimsTheWholeScreen(const Ref<Node>& shade) {
     const Rect rect = CanvasSpace::ScreenRect(shade);
-    EXPECT_TRUE(rect.x <= 1 && rect.y <= 1 && rect.Max().x >= Screen::Width() - 1 && rect.Max().y >= Screen::Height() - 1)
+    EXPECT_TRUE(rect.x <= 1 && rect.y <= 1 && rect.Max().x >= Screen::Width() - 1 &&
+                rect.Max().y >= Screen::Height() - 1)
         << shade->Path();
     const Ref<Sprite> sprite = shade->Get<Image>()->GetSprite();
     if (!sprite || !sprite->texture) return;
