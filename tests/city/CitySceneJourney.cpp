@@ -446,7 +446,7 @@ TEST_F(CitySceneJourney, AnEmptyPlotOffersItsBuildingsAndALockedOneAsksToOpen) {
   // It reads whole under the button, inside its row.
   const Ref<Node> lockedRow = Find("BuildingChooseWindow/buildingOpentionListView/Root/4");
   const Ref<Text> reason = Find("BuildingChooseWindow/buildingOpentionListView/Root/4/lockedReason")->Get<Text>();
-  EXPECT_TRUE(test::ReadsWhole(reason));
+  EXPECT_EQ(CutTexts("BuildingChooseWindow/buildingOpentionListView/Root/4/lockedReason"), std::vector<std::string>{});
   const std::optional<Rect> reasonDrawn = test::WordsOnScreen(reason);
   ASSERT_TRUE(reasonDrawn);
   EXPECT_TRUE(test::Within(*reasonDrawn, CanvasSpace::ScreenRect(lockedRow)));

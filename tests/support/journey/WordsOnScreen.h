@@ -26,18 +26,6 @@ inline std::optional<engine::Rect> WordsOnScreen(const engine::Ref<engine::Text>
   return engine::Rect::FromMinMax(min, max);
 }
 
-/// Whether every letter of a plain label is drawn: a label cut at its box's end ("Requires Town Hall lev…") leaves its
-/// last letters without a glyph.
-inline bool ReadsWhole(const engine::Ref<engine::Text>& label) {
-  const std::string& words = label->Value();
-  const std::vector<engine::GlyphQuad> quads = label->CharacterQuads();
-  if (quads.size() != words.size()) return true;  // not one byte a letter: the caller's words are not plain
-  for (size_t i = 0; i < quads.size(); ++i) {
-    if (words[i] != ' ' && (quads[i].rect.width <= 0 || quads[i].rect.height <= 0)) return false;
-  }
-  return true;
-}
-
 /// Whether the inner rectangle lies within the outer, give or take the pixels that a glyph's bearing and snapping add.
 inline bool Within(const engine::Rect& inner, const engine::Rect& outer, float slack = 2) {
   return inner.x >= outer.x - slack && inner.y >= outer.y - slack && inner.Max().x <= outer.Max().x + slack &&
