@@ -33,6 +33,12 @@ struct Deed {
   int64_t amount = 1;
 };
 
+// A band or camp of the map beaten, alone or in a rally: its kind (the monster row's Type) and its level.
+struct MonsterBeaten {
+  int type = 0;
+  int level = 0;
+};
+
 // A grant has started a new stack, which a listener may still fill in (a piece of equipment's properties).
 struct StackCreated {
   Ptr<SC_ItemAddUpdate> stack;

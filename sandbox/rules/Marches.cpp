@@ -97,6 +97,7 @@ void Defeated(Player& player, const MonsterModelDefine& row) {
   int& beaten = marching.beaten[row.Type];
   beaten = std::max(beaten, row.Level);
   player.Did(Deed::Kind::MonsterDefeated, row.Level);
+  player.Raise(MonsterBeaten{.type = row.Type, .level = row.Level});
 }
 
 SC_KillMonsterLv Beaten(Player& player) {

@@ -246,17 +246,21 @@ List<Ptr<SC_HonorOne>> Honors(Player& player, bool guild) {
   return honors;
 }
 
-void AdvanceHonors(Player& player, const Deed& deed) {
+// The guild's honours are daily: they count only while the lord serves a guild, up to their last stage, and start again
+// each day.
+void AdvanceHonors(Player& player, const Deed& deed, bool guildOnly) {
   const auto kind = kByDeed.find(deed.kind);
   if (kind == kByDeed.end()) return;
   const auto [honorKind, isLevel] = kind->second;
   for (const auto& row : Rows<HonorDefine>()) {
-    if (row->Kind != honorKind) continue;
+    const bool guild = row->Type == kGuildHonors;
+    if (row->Kind != honorKind || (guildOnly && !guild) || (guild && player.Data().GangId <= 0)) continue;
     const int subject = game::ParseInt(game::Split(row->Data, ':').at(0));
     if (subject != 0 && subject != deed.subject) continue;
     const auto honor = HonorOf(player, *row);
     const int64_t reached = isLevel ? std::max<int64_t>(honor->CurrVal, deed.amount) : honor->CurrVal + deed.amount;
-    honor->CurrVal = static_cast<int32_t>(std::min<int64_t>(reached, std::numeric_limits<int32_t>::max()));
+    const int64_t most = guild ? honor->MaxVal : std::numeric_limits<int32_t>::max();
+    honor->CurrVal = static_cast<int32_t>(std::min<int64_t>(reached, most));
     Restate(*honor);
     player.Send(*honor);
   }
@@ -275,8 +279,11 @@ bool ClaimHonor(Player& player, const CS_HonorAward& request) {
   return true;
 }
 
-// A new day's daily quests start again from nothing, with the score, its gears and the free refreshes; what changed is
-// pushed. Runs at each midnight and at a log-in on another day.
+void Advance(Player& player, const Deed& deed, int onlyType);
+
+// A new day's daily quests start again from nothing, with the score, its gears, the free refreshes and the guild's
+// honours; what changed is pushed. Runs at each midnight and at a log-in on another day. A lord online across midnight
+// has visited the city on the new day, and signed in with the guild, as one who logs in then.
 void StartDay(Player& player, bool push) {
   QuestBook& book = Book(player);
   player.StartTimer(kNewDayJob, 0, (Now() / kDay + 1) * kDay);
@@ -291,7 +298,15 @@ void StartDay(Player& player, bool push) {
     quest->CurrVal = 0;
     if (push) player.Send(*quest);
   }
+  for (const auto& honor : Honors(player, true)) {
+    honor->CurrVal = 0;
+    for (const auto& stage : honor->Awards) stage->State = 0;
+    if (push) player.Send(*honor);
+  }
   if (!push) return;
+  const Deed visit{.kind = Deed::Kind::LoggedIn};
+  Advance(player, visit, kDailyQuest);
+  AdvanceHonors(player, visit, true);
   player.Send(Daily(player));
   player.Send(RandomCounters(book));
 }
@@ -411,13 +426,15 @@ std::pair<int, int> GoalOf(const SevenDayDefine& row) {
   return {game::ParseInt(parts[0]), std::max(game::ParseInt(parts[1]), 1)};
 }
 
-Ptr<SevenDayTargetData> GoalState(Player& player, int32_t id) {
+// A goal of a day not yet open is still to do, whatever has been done towards it.
+Ptr<SevenDayTargetData> GoalState(Player& player, int32_t day, int32_t id) {
   const SevenDays& days = player.State<SevenDays>();
+  const bool open = Now() >= player.Data().CreateTime + (day - 1) * kDay;
   const Ptr<SevenDayDefine> row = FindRow(&SevenDayDefine::Id, id);
   const int total = row ? GoalOf(*row).second : 1;
   const auto found = days.progress.find(id);
   const auto cur = static_cast<int32_t>(std::min<int64_t>(found == days.progress.end() ? 0 : found->second, total));
-  const int32_t state = days.claimed.Contains(id) ? kGoalClaimed : cur >= total ? kGoalReached : kGoalDoing;
+  const int32_t state = days.claimed.Contains(id) ? kGoalClaimed : open && cur >= total ? kGoalReached : kGoalDoing;
   return New<SevenDayTargetData>(SevenDayTargetData{.Id = id, .State = state, .Cur = cur, .Total = total});
 }
 
@@ -430,7 +447,7 @@ SC_GetSevenDayInfo SevenDayInfo(Player& player) {
         SevenDayEachDayInfo{.DayId = row->Id, .GiftState = player.State<SevenDays>().giftsBought[row->Id]});
     const Ptr<List<int>> targets = game::ParseExcelStringTool::ToIntList(row->Target, ',');
     if (targets) {
-      for (const int target : *targets) day->Data.push_back(GoalState(player, target));
+      for (const int target : *targets) day->Data.push_back(GoalState(player, row->Id, target));
     }
     info.EachDay.push_back(day);
   }
@@ -460,7 +477,7 @@ SC_GetSevenDayTargetRw ClaimGoal(Player& player, const CS_GetSevenDayTargetRw& r
   const int64_t created = player.Data().CreateTime;
   const bool open = request.Day >= 1 && Now() >= created + (request.Day - 1) * kDay && Now() < created + kSevenDays;
   if (!open || !targets || !row || !targets->Contains(request.Id) ||
-      GoalState(player, request.Id)->State != kGoalReached) {
+      GoalState(player, request.Day, request.Id)->State != kGoalReached) {
     return refused;
   }
   Goods items;
@@ -493,12 +510,14 @@ SC_BuySevenDayGift BuyGift(Player& player, const CS_BuySevenDayGift& request) {
   return {.Result = 1, .DayId = request.Day, .GiftState = bought};
 }
 
-void Advance(Player& player, const Deed& deed) {
+// Every quest in progress that the deed counts for; onlyType, when not 0, keeps to the quests of that type.
+void Advance(Player& player, const Deed& deed, int onlyType) {
   const auto kind = kByDeed.find(deed.kind);
   if (kind == kByDeed.end()) return;
   const auto [questKind, isLevel] = kind->second;
   for (const auto& quest : Book(player).quests) {
     if (quest->State != static_cast<int32_t>(QuestsState::Unfinished)) continue;
+    if (onlyType != 0 && quest->Kind != onlyType) continue;
     const Ptr<QuestsDefine> row = FindRow(&QuestsDefine::Id, quest->QuestsId);
     if (!row || row->Kind != questKind) continue;
     const auto [subject, target] = Goal(*row);
@@ -508,20 +527,6 @@ void Advance(Player& player, const Deed& deed) {
     if (quest->CurrVal >= target) quest->State = static_cast<int32_t>(QuestsState::Finished);
     player.Send(*quest);
   }
-}
-
-// The chapter moves on once each of its quests is delivered.
-void MaybeEndChapter(Player& player) {
-  const int32_t chapter = Book(player).chapter;
-  const List<int32_t> ids = ChapterQuests(chapter);
-  if (ids.empty()) return;
-  for (const int32_t id : ids) {
-    const auto quest = Find(player, id);
-    if (!quest || quest->State != static_cast<int32_t>(QuestsState::Delivered)) return;
-  }
-  const Ptr<QuestsChapterDefine> row = FindRow(&QuestsChapterDefine::Id, chapter);
-  const bool hasNext = row->NextId != 0 && FindRow(&QuestsChapterDefine::Id, row->NextId);
-  StartChapter(player, hasNext ? row->NextId : kAllChaptersDone);
 }
 
 // Answered with the last quest named, whatever became of it; a request naming none of the player's quests is refused
@@ -553,9 +558,7 @@ SC_QuestsOne Award(Player& player, const CS_QuestsAward& request) {
     }
   }
   if (!last) return {};
-  const SC_QuestsOne reply = *last;
-  MaybeEndChapter(player);
-  return reply;
+  return *last;
 }
 
 bool DailyAward(Player& player, const CS_QuestsDaily& request) {
@@ -569,10 +572,12 @@ bool DailyAward(Player& player, const CS_QuestsDaily& request) {
   return true;
 }
 
-// The chapter's reward takes with it the rewards of its quests still to be claimed, and the story moves on.
+// The current chapter's reward, once each of its quests is done: it takes with it the rewards of its quests still to be
+// claimed, and the story moves on, so that the chapter is paid once. Until then the chapter stays open, its quests
+// delivered one by one or not.
 bool ChapterAward(Player& player, const CS_QuestChapterAward& request) {
   const Ptr<QuestsChapterDefine> row = FindRow(&QuestsChapterDefine::Id, request.ChapterId);
-  if (!row) return false;
+  if (!row || row->Id != Book(player).chapter) return false;
   CS_QuestsAward unclaimed;
   for (const int32_t id : ChapterQuests(row->Id)) {
     const auto quest = Find(player, id);
@@ -584,6 +589,8 @@ bool ChapterAward(Player& player, const CS_QuestChapterAward& request) {
     Award(player, unclaimed);
     for (const int32_t id : unclaimed.Ids) player.Send(*Find(player, id));
   }
+  const bool hasNext = row->NextId != 0 && FindRow(&QuestsChapterDefine::Id, row->NextId);
+  StartChapter(player, hasNext ? row->NextId : kAllChaptersDone);
   return true;
 }
 
@@ -694,7 +701,7 @@ SANDBOX_RULES(Quests) {
   rules.OnLogin(LogIn);
   rules.OnLogin(OfferGuildQuests);
   rules.OnTimer(std::string(kNewDayJob), [](Player& player, int64_t) { StartDay(player, true); });
-  rules.OnEvent(Advance);
+  rules.OnEvent([](Player& player, const Deed& deed) { Advance(player, deed, 0); });
   rules.OnEvent([](Player& player, const Deed& deed) {
     if (deed.kind == Deed::Kind::GuildJoined) OfferGuildQuests(player);
   });
@@ -710,7 +717,7 @@ SANDBOX_RULES(Quests) {
 
   rules.OnLogin([](Player& player) { player.Send(Schedule(player)); });
   rules.On([](Player& player, const CS_ActivityList&) { return Schedule(player); });
-  rules.OnEvent(AdvanceHonors);
+  rules.OnEvent([](Player& player, const Deed& deed) { AdvanceHonors(player, deed, false); });
   rules.On(ClaimHonor);
   rules.On([](Player& player, const CS_GangHonorList&) { return SC_GangHonorList{.All = Honors(player, true)}; });
   rules.On([](Player& player, const CS_PrayInfo&) { return PrayInfoOf(player); });

@@ -1,7 +1,7 @@
-// The daily sign-in: a day of the seven-day cycle comes each day from the role's creation; a day passed unsigned can be
-// made up for gold, at the price of the number of make-ups done; boxes open at numbers of days signed. Each reward is
-// granted once a cycle, and a new cycle starts with no day signed and no box opened. A day that the cycle names with a
-// VIP level grants its reward that many times over to a lord of that level or above.
+// The daily sign-in: a day of the seven-day cycle comes each midnight from the role's creation; a day passed unsigned
+// can be made up for gold, at the price of the number of make-ups done; boxes open at numbers of days signed. Each
+// reward is granted once a cycle, and a new cycle starts with no day signed and no box opened. A day that the cycle
+// names with a VIP level grants its reward that many times over to a lord of that level or above.
 
 #include "config/events/SignIn.h"
 #include "common/text/Parse.h"
@@ -28,8 +28,9 @@ struct SignInBook {
   SAVED(signedDays, openedBoxes, makeUps, ahead, cycle);
 };
 
+// A new day of the cycle comes at each midnight, as every daily count does.
 int64_t DaysIn(Player& player, const SignInBook& book) {
-  return (Now() - player.Data().CreateTime) / kDay + book.ahead;
+  return Now() / kDay - player.Data().CreateTime / kDay + book.ahead;
 }
 
 SignInBook& Book(Player& player) {

@@ -37,7 +37,8 @@ struct Tavern {
   std::map<int, Card> cards;  // by card kind
   int visits = 0;             // draws made, for the regulars' reward
   bool visitsClaimed = false;
-  SAVED(cards, visits, visitsClaimed);
+  int recruited = 0;  // heroes new to the role that the draws brought, for the hero event
+  SAVED(cards, visits, visitsClaimed, recruited);
 };
 
 // The regulars' reward: so many draws within a month of the role's creation.
@@ -119,6 +120,7 @@ Ptr<RollReward> Draw(Player& player, const VisitRewardDefine& list) {
     return New<RollReward>(RollReward{.RwId = id, .Type = kHeroAsShards});
   }
   AddHero(player, id);
+  ++player.State<Tavern>().recruited;
   return New<RollReward>(RollReward{.RwId = id, .Type = kHeroReward});
 }
 
@@ -232,8 +234,9 @@ bool TakeSlot(Player& player, const CS_GetAllTiggerHero&) {
 }
 
 // ---- The hero event's stages: each runs a week from the role's creation on, one after another. A target's progress is
-// what the role has done: heroes recruited at the tavern, its draws and the five of the muster that it gives way to
-// first (type 1), the lord's level (type 2), heroes in the roster (type 3).
+// what the role has done: heroes recruited at the tavern, those its draws brought and the five of the muster that it
+// gives way to first (type 1), the lord's level (type 2), heroes in the roster (type 3). A stage's reward is claimed
+// once.
 
 constexpr int64_t kStageLength = 7 * kDay;
 constexpr int kRecruitTarget = 1, kLevelTarget = 2, kRosterTarget = 3;
@@ -247,7 +250,8 @@ struct HeroEvent {
   std::map<int, int> got;           // target id to 1, once its reward is claimed
   std::map<int, int64_t> finished;  // stage id to when the role finished it
   std::map<int, int> rankClaimed;   // stage id to 1
-  SAVED(stage, got, finished, rankClaimed);
+  List<int> claimed;                // the stages whose reward was claimed
+  SAVED(stage, got, finished, rankClaimed, claimed);
 };
 
 HeroEvent& EventOf(Player& player) {
@@ -267,7 +271,7 @@ int64_t StageStart(Player& player, int stage) {
 Ptr<TiggerHeroTargetInfo> TargetOf(Player& player, const TiggerHeroTargetDefine& row) {
   const int need = row.Type == kRecruitTarget ? 5 : row.Type == kLevelTarget ? 3 : 8;
   const int mustered = player.State<SlotRoll>().state == kTaken ? kSlotCards : 0;
-  const int cur = row.Type == kRecruitTarget  ? player.State<Tavern>().visits + mustered
+  const int cur = row.Type == kRecruitTarget  ? player.State<Tavern>().recruited + mustered
                   : row.Type == kLevelTarget  ? player.Data().PlayerLevel
                   : row.Type == kRosterTarget ? player.State<SC_HerosInfo>().Props.Count()
                                               : 0;
@@ -291,7 +295,7 @@ SC_TiggerHeroPanel StagePanel(Player& player) {
 
 SC_TiggerHeroBtn StageButton(Player& player) {
   const SC_TiggerHeroPanel panel = StagePanel(player);
-  const bool ready = !panel.TargetInfo.empty() &&
+  const bool ready = !EventOf(player).claimed.Contains(panel.Id) && !panel.TargetInfo.empty() &&
                      std::ranges::all_of(panel.TargetInfo, [](const auto& t) { return t->State != kTargetOpen; });
   return {.Id = panel.Id, .State = ready ? kStageButtonReady : kStageButtonOpen, .EndTime = panel.EndTime};
 }
@@ -310,15 +314,16 @@ bool ClaimTarget(Player& player, const CS_TiggerHeroConReward& request) {
   return true;
 }
 
-// Everything still claimable at once, and on to the next stage.
+// Everything still claimable at once, and on to the next stage; the last stage stays, claimed.
 bool ClaimStage(Player& player, const CS_TiggerHeroReward& request) {
   HeroEvent& event = EventOf(player);
   const SC_TiggerHeroPanel panel = StagePanel(player);
   const auto row = FindRow(&TiggerHeroDefine::Id, request.Id);
-  if (!row || request.Id != event.stage || panel.TargetInfo.empty() ||
+  if (!row || request.Id != event.stage || event.claimed.Contains(row->Id) || panel.TargetInfo.empty() ||
       !std::ranges::all_of(panel.TargetInfo, [](const auto& t) { return t->State != kTargetOpen; })) {
     return false;
   }
+  event.claimed.push_back(row->Id);
   player.Grant(DropOf(row->Reward));
   for (const auto& target : panel.TargetInfo) {
     if (target->State != kTargetMet) continue;

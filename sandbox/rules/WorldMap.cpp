@@ -476,6 +476,21 @@ SC_BanditAward BanditAward(Player& player, const CS_BanditAward& request) {
   return awarded;
 }
 
+// Each band beaten while the hunt lasts counts for the open tasks of its kind and level.
+void CountBand(Player& player, const MonsterBeaten& band) {
+  SC_BanditPanel& board = Board(player);
+  if (Now() >= board.EndTime) return;
+  bool counted = false;
+  for (const Ptr<BanditOne>& task : board.Bos) {
+    const Ptr<BanditDefine> row = FindRow(&BanditDefine::Id, task->Id);
+    if (task->State != kBanditOpen || !row || row->Type != band.type || row->Lv != band.level) continue;
+    task->CurrNum = std::min(task->CurrNum + 1, row->Num);
+    if (task->CurrNum >= row->Num) task->State = kBanditFinished;
+    counted = true;
+  }
+  if (counted) player.Send(board);
+}
+
 // "bandit <idx> <count>": a task's progress, finished at its row's number.
 void BanditProgress(Player& player, const List<std::string>& arguments) {
   SC_BanditPanel& board = Board(player);
@@ -586,6 +601,7 @@ SANDBOX_RULES(WorldMap) {
   rules.On(TrendRank);
   rules.On(BanditAward);
   rules.OnCommand("bandit", BanditProgress);
+  rules.OnEvent(CountBand);
 }
 
 }  // namespace sandbox

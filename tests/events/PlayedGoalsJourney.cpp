@@ -13,6 +13,7 @@
 #include "protocol/city/Science.h"
 #include "protocol/court/Offices.h"
 #include "protocol/events/Activities.h"
+#include "protocol/events/Bandits.h"
 #include "protocol/events/SignIn.h"
 #include "protocol/guild/Membership.h"
 #include "protocol/heroes/Heroes.h"
@@ -126,16 +127,19 @@ TEST_F(PlayedGoalsJourney, ASevenDayGoalThatGivesAHeroPaysOnceAndIsAnsweredEachT
   EXPECT_EQ(again->Result, 0);
   EXPECT_EQ(Me().Count(kWood), wood + 20'000);
 
-  // A day not yet open refuses its goals, however reached; the goal stays to be claimed on its day.
+  // A day not yet open refuses its goals, however reached, and reports them still to do, with no red dot; the goal
+  // is claimable on its day.
   server->RunCommand("deed level 0 3");
-  ASSERT_EQ(SevenDayState(7301), 1);
+  ASSERT_EQ(SevenDayState(7301), 0);
   EXPECT_EQ(ClaimGoal(3, 7301)->Result, 0);
   Skip(48h);
+  EXPECT_EQ(SevenDayState(7301), 1);
   EXPECT_EQ(ClaimGoal(3, 7301)->Result, 1);
   // A week that has ended refuses every goal.
   server->RunCommand("deed level 0 5");
+  Skip(48h);
   ASSERT_EQ(SevenDayState(7503), 1);
-  Skip(5 * 24h);
+  Skip(3 * 24h);
   const int64_t gold = Me().Count(kGold);
   EXPECT_EQ(ClaimGoal(5, 7503)->Result, 0);
   EXPECT_EQ(Me().Count(kGold), gold);
@@ -250,7 +254,9 @@ TEST_F(PlayedGoalsJourney, TheDailyQuestsAndTheirScoreStartAgainAtMidnight) {
   // The clock starts at noon: the day turns in twelve hours.
   Skip(12h);
   Frame(2);
-  EXPECT_EQ(Quests().GetQuestsById(2001)->state, static_cast<int32_t>(QuestsState::Unfinished));
+  // "Visit your city today" is due again, and done by the lord who is still in the city.
+  EXPECT_EQ(Quests().GetQuestsById(2001)->state, static_cast<int32_t>(QuestsState::Finished));
+  EXPECT_EQ(Quests().GetQuestsById(2002)->currentValue, 0);
   const int64_t gold = Me().Count(kGold);
   EXPECT_FALSE(Await(Quests().QuestDailyAward(20)));
   EXPECT_EQ(Me().Count(kGold), gold);
@@ -315,6 +321,34 @@ TEST_F(PlayedGoalsJourney, ABandsFirstDefeatPaysItsFirstRewardOnce) {
   const auto another = NearestOf(sandbox::kMonsterScene, row->Id);
   ASSERT_TRUE(another);
   EXPECT_EQ(fight(*another), goldOf(row->Awards));
+}
+
+// The bandit hunt's first task, "Drive off three raider bands of level 1", counts the bands of its kind and level that
+// the lord's army beats, and pays once.
+TEST_F(PlayedGoalsJourney, TheBanditHuntCountsTheBandsOfItsKindAndLevelBeaten) {
+  const auto task = [&] { return Ask<SC_BanditPanel>(CS_BanditPanel{})->Bos[0]; };
+  ASSERT_EQ(task()->Id, 1);
+  ASSERT_EQ(task()->CurrNum, 0);
+  // A band of its kind but of the second level counts for no task of the first.
+  if (const auto stronger = NearestOf(sandbox::kMonsterScene, 1002)) {
+    March(*stronger);
+    ASSERT_TRUE(RunUntil([&] { return !OwnMarch(1); }, 20min));
+    EXPECT_EQ(task()->CurrNum, 0);
+  }
+  for (int beaten = 1; beaten <= 3; ++beaten) {
+    const auto band = NearestOf(sandbox::kMonsterScene, 1001);
+    ASSERT_TRUE(band) << beaten;
+    March(*band);
+    ASSERT_TRUE(RunUntil([&] { return !OwnMarch(1); }, 20min));
+    EXPECT_EQ(task()->CurrNum, beaten);
+  }
+  EXPECT_EQ(task()->State, 1);
+  const int64_t gold = Me().Count(kGold), food = Me().Count(kFood);
+  EXPECT_EQ(Ask<SC_BanditAward>(CS_BanditAward{.Idx = 1})->Awards.size(), 2u);
+  EXPECT_EQ(Me().Count(kGold), gold + 500);
+  EXPECT_EQ(Me().Count(kFood), food + 2000);
+  EXPECT_TRUE(Ask<SC_BanditAward>(CS_BanditAward{.Idx = 1})->Awards.empty());
+  EXPECT_EQ(Me().Count(kGold), gold + 500);
 }
 
 TEST_F(PlayedGoalsJourney, APromotionLeavesTheDaysSalaryCollected) {

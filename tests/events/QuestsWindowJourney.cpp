@@ -7,6 +7,7 @@
 #include "events/quests/QuestsManager.h"
 #include "events/quests/QuestsWindow.h"
 #include "protocol/player/Quests.h"
+#include "sandbox/core/Player.h"
 #include "tests/city/CityJourney.h"
 #include "ui/framework/RewardView.h"
 #include "ui/lists/UIGridCount.h"
@@ -101,8 +102,30 @@ TEST_F(QuestsWindowJourney, TheStoryQuestsAreClaimedFromTheirRows) {
     Frame(2);  // the claim goes out before any notice it brings is closed
     DismissNotices();
   }
+  // The last quest leaves the chapter open: its own reward is still to claim, from the chapter's window.
+  EXPECT_EQ(Quests().chapterId, 1);
+  EXPECT_FALSE(IsShown(Row("main", 1101)));
+  Tap("QuestsWindow/mainRoot/header/close");
+  Frame(2);
+  DismissNotices();
+  ASSERT_TRUE(RunUntil([&] { return CanTap("MainCityWindow/Bottom/guideQuest"); }, 10s));
+  Tap("MainCityWindow/Bottom/guideQuest");
+  ASSERT_TRUE(RunUntil([&] { return IsShown("GuideQuestWindow"); }, 10s));
+  Advance(1s);
+  Picture("TheChapterToClaim");
+  if (IsShown("GuideQuestWindow/mask/hand")) Tap("GuideQuestWindow/panel/mainRoot");  // the finger goes
+  sandbox::Player& me = server->CurrentPlayer();
+  const int64_t gold = me.Count(10), silver = me.Count(11);
+  Tap("GuideQuestWindow/panel/mainRoot/body/reward/claim/ready");
+  Advance(2s);
+  EXPECT_EQ(server->Received<CS_QuestChapterAward>().size(), 1u);
+  EXPECT_EQ(me.Count(10), gold + 200);
+  EXPECT_EQ(me.Count(11), silver + 10'000);
   EXPECT_EQ(Quests().chapterId, 2);
-  EXPECT_TRUE(IsShown(Row("main", 1101)));
+  // Claimed once: a second claim of the chapter is refused, and pays nothing.
+  EXPECT_FALSE(Await(Quests().GetChapterReward(1)));
+  EXPECT_EQ(me.Count(10), gold + 200);
+  EXPECT_EQ(me.Count(11), silver + 10'000);
 }
 
 // A claimed story quest leaves the list and the next one pops in at its place, under the finger: a second tap there

@@ -12,6 +12,7 @@
 #include "heroes/recruit/TiggerHeroManager.h"
 #include "heroes/recruit/TiggerHeroRankWindow.h"
 #include "heroes/recruit/TiggerHeroWindow.h"
+#include "network/SendMessageExtension.h"
 #include "protocol/app/Session.h"
 #include "protocol/heroes/Recruiting.h"
 #include "protocol/player/Player.h"
@@ -124,7 +125,13 @@ TEST_F(TiggerHeroJourney, TheCityButtonOpensTheStageWhoseTargetsAndRewardAreClai
   for (const int hero : {10003, 10011, 10019, 10035, 10041, 10048, 10063, 10079}) {
     server->RunCommand(Concat("hero ", hero));
   }
+  // Ten draws of heroes the role has already bring shards, and recruit no one: the muster's five count.
   ServerConnector::SendToGameSvr(CS_RollCard{.Type = 1, .Ten = 1});
+  Advance(2s);
+  EXPECT_EQ(Progress(window), "0/5");
+  ServerConnector::SendToGameSvr(CS_TiggerHeroRoll{});
+  Advance(1s);
+  ServerConnector::SendToGameSvr(CS_GetAllTiggerHero{});
   Advance(2s);
   Tap("TiggerHeroWindow/mainRoot/header/close");
   Frame(2);
@@ -138,6 +145,21 @@ TEST_F(TiggerHeroJourney, TheCityButtonOpensTheStageWhoseTargetsAndRewardAreClai
   EXPECT_FALSE(IsShown("TiggerHeroWindow"));
   EXPECT_EQ(server->CurrentPlayer().Count(10), gold + 200);
   EXPECT_EQ(button->nameTxt->Value(), "Marsh Pact") << "the pushed button names the next stage";
+
+  // The next stages ask as much, and are met already: each pays once. The last has no stage after it, and a second
+  // claim of it is refused with nothing paid.
+  sandbox::Player& me = server->CurrentPlayer();
+  for (const auto& [stage, pay] : {std::pair{2, 400}, {3, 600}}) {
+    const int64_t before = me.Count(10), tokens = me.Count(151);
+    EXPECT_TRUE(Await(SendOperation(CS_TiggerHeroReward{.Id = stage}))) << stage;
+    EXPECT_EQ(me.Count(10), before + pay) << stage;
+    EXPECT_EQ(me.Count(151), tokens + stage) << stage;
+  }
+  const int64_t paid = me.Count(10), tokens = me.Count(151);
+  EXPECT_FALSE(Await(SendOperation(CS_TiggerHeroReward{.Id = 3})));
+  EXPECT_EQ(me.Count(10), paid);
+  EXPECT_EQ(me.Count(151), tokens);
+  EXPECT_EQ(button->btnData->State, 0) << "nothing is left to claim";
 }
 
 TEST_F(TiggerHeroJourney, TheRankingListsTwentyPlacesAndClaimsTheOwnOnce) {
