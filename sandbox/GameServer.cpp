@@ -72,6 +72,8 @@ GameServer::GameServer(Options options)
                               .name = "the game sandbox"})) {
   UseTablesFolder(options_.tablesFolder);
   RuleBook::Instance();
+  // A new server keeps the device's time until its console moves it.
+  SetClockAhead(0);
 }
 
 GameServer::~GameServer() { SaveAccounts(); }

@@ -37,6 +37,8 @@ void Rules::OnTimer(const std::string& job, JobEnd end) { RequireFirstClaim(book
 
 void Rules::OnGrant(GrantTaker taker) { book_.grantTakers.push_back(taker); }
 
+void Rules::BeforePush(Step step) { book_.pushSteps.push_back(step); }
+
 void Rules::OnCommand(const std::string& name, Command command) {
   RequireFirstClaim(book_.commands.emplace(name, command).second, name);
 }

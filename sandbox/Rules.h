@@ -49,6 +49,9 @@ class Rules {
   void OnEvent(auto listener) { AddListener(+listener); }
   // Sees each grant first, and returns true for goods that are not kept as they are: a hero, a pack, guild funds.
   void OnGrant(GrantTaker taker);
+  // Runs before what a request, a timer or a command changed is pushed: a state that a feature reckons from the others'
+  // (the badges) is sent from here when it changed.
+  void BeforePush(Step step);
   // A developer command such as "wound 100", from the console or from GameServer::RunCommand.
   void OnCommand(const std::string& name, Command command);
 

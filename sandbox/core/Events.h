@@ -44,6 +44,9 @@ struct StackCreated {
   Ptr<SC_ItemAddUpdate> stack;
 };
 
+// Midnight has passed while the lord was online: each feature with Player::Daily limits pushes them.
+struct NewDay {};
+
 // Its address tells the event's type.
 template <class Event>
 inline constexpr char kEventTag = 0;

@@ -98,6 +98,7 @@ void Player::Greet() {
 }
 
 std::vector<Bytes> Player::TakeFrames() {
+  for (const Rules::Step step : RuleBook::Instance().pushSteps) step(*this);
   std::vector<Bytes> sent = std::exchange(outbox_, {});
   PushBaseInfo();
   PushStacks();

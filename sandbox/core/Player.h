@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 
 #include "protocol/items/Items.h"
 #include "protocol/player/Player.h"
@@ -8,6 +9,14 @@
 #include "sandbox/core/Goods.h"
 
 namespace sandbox {
+
+// A feature's daily state, with the day that it belongs to.
+template <class T>
+struct DayOf {
+  int64_t day = 0;
+  T state;
+  SAVED(day, state);
+};
 
 // One account's role. Rules just edit it: once a rule ends, whatever changed in the player's record, resources and
 // stacks is pushed, then what the rule sent, and the account is saved soon after.
@@ -20,6 +29,16 @@ class Player {
   template <class T>
   T& State() {
     return *static_cast<T*>(StateOf(kStateType<T>));
+  }
+
+  // A feature's daily limits: as State, but made anew, with its initial values, at their first use on each day of
+  // Today(). So a lord who logs in on a later day finds them new; at each midnight while the lord is online the core
+  // raises NewDay, on which a feature pushes them where the client shows them.
+  template <class T>
+  T& Daily() {
+    DayOf<T>& kept = State<DayOf<T>>();
+    if (kept.day != Today()) kept = {.day = Today()};
+    return kept.state;
   }
 
   PlayerData& Data();
@@ -35,8 +54,11 @@ class Player {
   [[nodiscard]] bool Charge(int item, int64_t count);
   void Grant(const Goods& goods);
   void Grant(int item, int64_t count);
-  // Every stack of the drop group with that id; gives what was granted, in the group's order.
+  // Every row of the drop group with that id: its fixed items, and one roll of the random group that it names (by
+  // weight, in a count from the least to the most, with Roll). Gives what was granted, in the group's order.
   Goods GrantDrop(int dropId);
+  // One roll of a random drop group; none when it has no members.
+  std::optional<Amount> RollGroup(int groupId);
   // Items bought at their gold price in the item table, rounded up. An unknown item or a count below 1 is refused.
   [[nodiscard]] bool BuyWithGold(int item, int64_t count);
 

@@ -119,11 +119,33 @@ void Player::Grant(int item, int64_t count) {
   Did(Deed::Kind::ItemGained, item, count);
 }
 
+// One member of the random group, by the members' weights, in a count from its least to its most; none for a group
+// without members.
+std::optional<Amount> Player::RollGroup(int groupId) {
+  List<Ptr<DropItemDefine>> members;
+  int total = 0;
+  for (const auto& row : Rows<DropItemDefine>()) {
+    if (row->GropId != groupId || row->Weight <= 0) continue;
+    members.push_back(row);
+    total += row->Weight;
+  }
+  if (members.empty()) return std::nullopt;
+  int pick = Roll(1, total);
+  for (const auto& member : members) {
+    if ((pick -= member->Weight) > 0) continue;
+    return Amount{member->ItemId, Roll(member->NumMin, std::max(member->NumMin, member->NumMax))};
+  }
+  return std::nullopt;
+}
+
 Goods Player::GrantDrop(int dropId) {
   Goods granted;
   for (const auto& row : Rows<DropGroupDefine>()) {
-    if (row->TeamId != dropId || row->Items.empty()) continue;
-    const Goods goods(row->Items);
+    if (row->TeamId != dropId) continue;
+    Goods goods = row->Items.empty() ? Goods{} : Goods(row->Items);
+    if (row->GroupId >= 1) {
+      if (const std::optional<Amount> rolled = RollGroup(row->GroupId)) goods.push_back(*rolled);
+    }
     Grant(goods);
     granted = granted + goods;
   }

@@ -19,6 +19,7 @@ struct RuleBook {
   std::map<std::string, Rules::JobEnd, std::less<>> jobs;
   std::map<std::string, Rules::Command> commands;
   std::vector<Rules::GrantTaker> grantTakers;
+  std::vector<Rules::Step> pushSteps;
 };
 
 }  // namespace sandbox

@@ -3,6 +3,7 @@
 // A task's row names its activity in Type, the deed that advances it in Kind (a Deed::Kind) and "<subject>:<target>"
 // in Data, where subject 0 is any. Kinds that count levels take the highest level reached; the others add up.
 
+#include <algorithm>
 #include <map>
 
 #include "common/text/Format.h"
@@ -11,10 +12,14 @@
 #include "config/events/Activities.h"
 #include "config/events/SignIn.h"
 #include "config/items/Items.h"
+#include "config/player/Bonuses.h"
+#include "config/pve/Arena.h"
 #include "protocol/events/Activities.h"
 #include "protocol/events/Lottery.h"
 #include "protocol/events/SignIn.h"
+#include "protocol/heroes/Heroes.h"
 #include "sandbox/Rules.h"
+#include "sandbox/rules/Badges.h"
 
 namespace sandbox {
 namespace {
@@ -99,30 +104,79 @@ constexpr std::array kRivals{"Aldric", "Brenna", "Cedric", "Dagny",  "Edmund", "
                              "Hilda",  "Ivor",   "Jorun",  "Kenric", "Liv",    "Magnus", "Nessa"};
 constexpr std::array kRivalHeroes{10027, 10054, 10072, 10086, 10003, 10011, 10019};
 
+// The best power among the role's heroes, and that hero.
+std::pair<int64_t, int> BestHero(Player& player) {
+  std::pair<int64_t, int> best{0, 0};
+  for (const auto& hero : player.State<SC_HerosInfo>().Props) {
+    const auto power =
+        hero->Props.Find([](const auto& prop) { return prop->Key == static_cast<int>(propKey::CombatPower); });
+    if (power && static_cast<int64_t>(power->Value) > best.first)
+      best = {static_cast<int64_t>(power->Value), hero->HeroId};
+  }
+  return best;
+}
+
+// The race's places, the player's among the stand-ins' where its figure reaches theirs (MyIndex, from 1; -1 behind
+// them all).
 SC_GetRankFightPanel RankRace(Player& player, const CS_GetRankFightPanel& request) {
   SC_GetRankFightPanel panel{.RankType = request.RankType,
                              .MyIndex = -1,
                              .Time = std::max(SecondsUntil(player.Data().CreateTime + kRaceLength), 0)};
   if (request.RankType != kPowerRace && request.RankType != kHeroRace) return panel;
-  const int64_t power = player.Data().Power;
+  const bool powerRace = request.RankType == kPowerRace;
+  const auto [heroPower, hero] = BestHero(player);
+  const int64_t mine = powerRace ? player.Data().Power : heroPower;
   for (int i = 0; i < static_cast<int>(kRivals.size()); ++i) {
     auto place = New<RankFightStruct>(RankFightStruct{.Name = kRivals[i], .Avatar = "RandomHead"});
-    if (request.RankType == kPowerRace) {
-      const int64_t theirs = 90'000 - i * 6'000;
-      if (panel.MyIndex < 0 && power >= theirs) {
-        panel.Infos.push_back(New<RankFightStruct>(
-            RankFightStruct{.Name = player.Data().Name, .Avatar = player.Data().Avatar, .Arg1 = game::ToText(power)}));
-        panel.MyIndex = panel.Infos.Count();
-      }
-      place->Arg1 = game::ToText(theirs);
-    } else {
-      place->Arg1 = game::ToText(24'000 - i * 1'500);
-      place->Arg2 = game::ToText(kRivalHeroes[i % kRivalHeroes.size()]);
+    const int64_t theirs = powerRace ? 90'000 - i * 6'000 : 24'000 - i * 1'500;
+    if (panel.MyIndex < 0 && mine >= theirs) {
+      panel.Infos.push_back(New<RankFightStruct>(RankFightStruct{.Name = player.Data().Name,
+                                                                 .Avatar = player.Data().Avatar,
+                                                                 .Arg1 = game::ToText(mine),
+                                                                 .Arg2 = powerRace ? "" : game::ToText(hero)}));
+      panel.MyIndex = panel.Infos.Count();
     }
+    place->Arg1 = game::ToText(theirs);
+    if (!powerRace) place->Arg2 = game::ToText(kRivalHeroes[i % kRivalHeroes.size()]);
     panel.Infos.push_back(place);
   }
   for (int i = 0; i < panel.Infos.Count(); ++i) panel.Infos[i]->Index = i + 1;
   return panel;
+}
+
+struct RaceRewards {
+  List<int> paid;  // the races paid
+  SAVED(paid);
+};
+
+// The bracket of a place: the race's row with the lowest last place (Index) not below it.
+Ptr<RankFightDefine> Bracket(int race, int place) {
+  Ptr<RankFightDefine> bracket;
+  for (const auto& row : Rows<RankFightDefine>()) {
+    if (row->Ranktype == race && row->Index >= place && (!bracket || row->Index < bracket->Index)) bracket = row;
+  }
+  return bracket;
+}
+
+// At the races' end each pays the bracket of the place that its panel shows, once: "10#500;12#30000".
+void EndRaces(Player& player) {
+  RaceRewards& rewards = player.State<RaceRewards>();
+  for (const int race : {kPowerRace, kHeroRace}) {
+    if (rewards.paid.Contains(race)) continue;
+    rewards.paid.push_back(race);
+    const int place = RankRace(player, CS_GetRankFightPanel{.RankType = race}).MyIndex;
+    if (place < 1) continue;
+    if (const auto bracket = Bracket(race, place)) player.Grant(Goods(bracket->Rewards));
+  }
+}
+
+void AwaitRacesEnd(Player& player) {
+  const int64_t end = player.Data().CreateTime + kRaceLength;
+  if (Now() >= end) {
+    EndRaces(player);
+  } else {
+    player.StartTimer("rankRace", 0, end);
+  }
 }
 
 // ---- Welfare: the realm's fund has a number of buyers, one more once the player has paid; a step's gold can be
@@ -264,14 +318,34 @@ SC_DialDraw DrawWheel(Player& player, const CS_DialDraw& request) {
   return draw;
 }
 
+// A task activity's page badge (its row's Redpoint) while one of its tasks waits to be claimed; the welfare's
+// (WELLBEING) while one of its steps does.
+constexpr int kWelfareBadge = 2010;
+
+void ReckonBadges(Player& player, const BadgesReckoned& badges) {
+  for (const auto& row : Rows<ActivityDefine>()) {
+    if (row->WindowName != "CommonActivityPage" || row->Redpoint <= 0) continue;
+    const int activity = game::TryParseInt(row->ClientData).value_or(0);
+    badges.states[row->Redpoint] = std::ranges::any_of(Tasks(player), [&](const Ptr<TaskOneInfo>& task) {
+      const Ptr<TaskDefine> define = FindRow(&TaskDefine::Id, task->TaskId);
+      return task->State == kFinished && define && define->Type == activity;
+    });
+  }
+  badges.states[kWelfareBadge] = std::ranges::any_of(
+      Rows<WellbeingDefine>(), [&](const auto& row) { return StepState(player, *row) == kStepClaimable; });
+}
+
 }  // namespace
 
 SANDBOX_RULES(Activities) {
+  rules.OnEvent(ReckonBadges);
   rules.OnCreate([](Player& player) { Tasks(player); });
   rules.OnEvent(AdvanceTasks);
   rules.On(TaskActivity);
   rules.On(ClaimTask);
   rules.On(RankRace);
+  rules.OnLogin(AwaitRacesEnd);
+  rules.OnTimer("rankRace", [](Player& player, int64_t) { EndRaces(player); });
   rules.On(WelfarePanel);
   rules.On(ClaimWelfare);
   rules.OnEvent(NotePayment);

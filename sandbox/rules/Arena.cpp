@@ -1,6 +1,7 @@
 // The arena and the worship of its champions. A role stands at rank 500 and is offered four challengers ranked just
 // above it, drawn anew at each opening, so that every rank within its reach comes round. An attack uses
-// one of five attempts, starts a cool-down and is fought at once; a win takes the opponent's rank.
+// one of five attempts, starts a cool-down and is fought at once; a win takes the opponent's rank. The attempts, the
+// purchases of more and the worships are the day's, and come back at midnight.
 
 #include <algorithm>
 
@@ -45,13 +46,18 @@ constexpr Champion kChampions[] = {{"Queen Aelith", "Role01", 96'400, 42}, {"Lor
 struct ArenaStanding {
   int32_t rank = kStartingRank;
   int32_t draws = 0;
-  int32_t attacks = kChallenges;
-  int32_t purchases = kPurchases;
   int64_t nextTime = 0;
   // The opponents of the last panel, whom an attack may name.
   List<Ptr<PvpTarget>> offered;
   Ptr<ArmyInfoOne> defence;
-  SAVED(rank, draws, attacks, purchases, nextTime, offered, defence);
+  SAVED(rank, draws, nextTime, offered, defence);
+};
+
+struct ArenaDay {
+  int32_t attacks = kChallenges;
+  int32_t purchases = kPurchases;
+  int32_t worships = kWorships;
+  SAVED(attacks, purchases, worships);
 };
 
 // The stars of each defending hero, and the defence's power.
@@ -75,16 +81,24 @@ int32_t DefencePower(const ArmyInfoOne* army) {
   return power;
 }
 
+// The panel with the challengers last drawn.
+SC_OpenPvpPanel PanelOf(Player& player) {
+  const ArenaStanding& ladder = player.State<ArenaStanding>();
+  const ArenaDay& today = player.Daily<ArenaDay>();
+  return SC_OpenPvpPanel{.DefAmrys = DefenceStars(player, ladder.defence.Get()),
+                         .Power = DefencePower(ladder.defence.Get()),
+                         .Rank = ladder.rank,
+                         .PvpNum = today.attacks,
+                         .PvpNumAll = kChallenges,
+                         .NextPvpTime = ladder.nextTime,
+                         .Targets = ladder.offered,
+                         .CanBuyNum = today.purchases,
+                         .ArmyInfo = ladder.defence ? ladder.defence : New<ArmyInfoOne>()};
+}
+
 SC_OpenPvpPanel Panel(Player& player, const CS_OpenPvpPanel&) {
   ArenaStanding& ladder = player.State<ArenaStanding>();
-  SC_OpenPvpPanel panel{.DefAmrys = DefenceStars(player, ladder.defence.Get()),
-                        .Power = DefencePower(ladder.defence.Get()),
-                        .Rank = ladder.rank,
-                        .PvpNum = ladder.attacks,
-                        .PvpNumAll = kChallenges,
-                        .NextPvpTime = ladder.nextTime,
-                        .CanBuyNum = ladder.purchases,
-                        .ArmyInfo = ladder.defence ? ladder.defence : New<ArmyInfoOne>()};
+  List<Ptr<PvpTarget>> targets;
   // The challengers stand just above the player, within a tenth of the rank (at least as many ranks as are offered):
   // one from each quarter of that reach, the nearest first, each quarter's pick moving on with every draw. Near the
   // top fewer are offered rather than one rank twice.
@@ -95,17 +109,17 @@ SC_OpenPvpPanel Panel(Player& player, const CS_OpenPvpPanel&) {
     const int32_t from = reach * band / bands, size = reach * (band + 1) / bands - from;
     const int32_t rank =
         ladder.rank - 1 - from - static_cast<int32_t>((static_cast<int64_t>(ladder.draws) * kStride + band) % size);
-    const int k = panel.Targets.Count();
-    panel.Targets.push_back(New<PvpTarget>(PvpTarget{.Head = std::string(kHeads[k]),
-                                                     .Power = 20000 - rank * 30,
-                                                     .Rank = rank,
-                                                     .Name = std::string(kNames[k]),
-                                                     .Level = std::max(1, 30 - rank / 20),
-                                                     .Id = kStandInIds + rank}));
+    const int k = targets.Count();
+    targets.push_back(New<PvpTarget>(PvpTarget{.Head = std::string(kHeads[k]),
+                                               .Power = 20000 - rank * 30,
+                                               .Rank = rank,
+                                               .Name = std::string(kNames[k]),
+                                               .Level = std::max(1, 30 - rank / 20),
+                                               .Id = kStandInIds + rank}));
   }
-  ladder.offered = panel.Targets;
+  ladder.offered = targets;
   ++ladder.draws;
-  return panel;
+  return PanelOf(player);
 }
 
 SC_SetDefArmy SetDefence(Player& player, const CS_SetDefArmy& request) {
@@ -129,11 +143,12 @@ SimSide Opponent(const PvpTarget& target) {
 
 bool Start(Player& player, const CS_PvpStart& request) {
   ArenaStanding& ladder = player.State<ArenaStanding>();
-  if (ladder.attacks < 1 || Now() < ladder.nextTime) return false;
+  ArenaDay& today = player.Daily<ArenaDay>();
+  if (today.attacks < 1 || Now() < ladder.nextTime) return false;
   if (!request.ArmyInfo || request.ArmyInfo->ArmyInfo.empty()) return false;
   const auto target = ladder.offered.Find([&](const auto& one) { return one->Id == request.Id; });
   if (!target) return false;
-  --ladder.attacks;
+  --today.attacks;
   ladder.nextTime = Now() + kCoolDown;
   SimSide opponent = Opponent(*target);
   LeadWithHeroesNotOwned(player, opponent);
@@ -156,13 +171,13 @@ SC_ResetPvpTime Reset(Player& player, const CS_ResetPvpTime&) {
 }
 
 SC_buyPvpNum Buy(Player& player, const CS_buyPvpNum&) {
-  ArenaStanding& ladder = player.State<ArenaStanding>();
-  if (ladder.purchases > 0 && ladder.attacks < kChallenges &&
+  ArenaDay& today = player.Daily<ArenaDay>();
+  if (today.purchases > 0 && today.attacks < kChallenges &&
       player.Charge(Goods(OnlyRow<GlobalConfigDefine>().PvpBuyTimesCost))) {
-    ++ladder.attacks;
-    --ladder.purchases;
+    ++today.attacks;
+    --today.purchases;
   }
-  return SC_buyPvpNum{.Num = ladder.attacks, .BuyNum = ladder.purchases};
+  return SC_buyPvpNum{.Num = today.attacks, .BuyNum = today.purchases};
 }
 
 SC_PvpFightLog Record(Player& player, const CS_PvpFightLog&) { return player.State<SC_PvpFightLog>(); }
@@ -181,8 +196,8 @@ SC_GetMobaiPanel& Champions(Player& player) {
                                                      .Level = one.level,
                                                      .Num = 120 - static_cast<int32_t>(id % 7) * 9}));
     }
-    panel.CanMobaiNum = kWorships;
   }
+  panel.CanMobaiNum = player.Daily<ArenaDay>().worships;
   return panel;
 }
 
@@ -194,7 +209,7 @@ SC_Mobai Worship(Player& player, const CS_Mobai& request) {
   const auto& champion = panel.Infos[request.Rank - 1];
   if (champion->Id != request.Id) return SC_Mobai{};
   ++champion->Num;
-  --panel.CanMobaiNum;
+  panel.CanMobaiNum = --player.Daily<ArenaDay>().worships;
   player.Grant(Goods(OnlyRow<GlobalConfigDefine>().MobaiReward));
   return SC_Mobai{.Rank = request.Rank, .Num = champion->Num};
 }
@@ -210,6 +225,8 @@ SANDBOX_RULES(Arena) {
   rules.On(Record);
   rules.On(WorshipPanel);
   rules.On(Worship);
+  // The worship window asks for its counts each time it opens.
+  rules.OnEvent([](Player& player, const NewDay&) { player.Send(PanelOf(player)); });
 }
 
 }  // namespace sandbox

@@ -22,6 +22,8 @@ namespace sandbox {
 namespace {
 
 constexpr std::string_view kTickJob = "battle_tick";
+// The experience that a battle gives the lord, and each of the lord's heroes that fights in it.
+constexpr int kFightExp = 120;
 
 enum class Fight { None = 0, End = 1, Fighting = 2, Discard = 3 };
 
@@ -33,7 +35,9 @@ struct Battles {
   int64_t endsAt = 0;
   int lose = 0, repeat = 0;
   std::map<std::string, Ptr<BattleRecord>> records;
-  SAVED(id, current, sent, state, endsAt, lose, repeat, records);
+  // The experience that the current battle gave each of the player's heroes, by hero id.
+  std::map<int, int> heroExp;
+  SAVED(id, current, sent, state, endsAt, lose, repeat, records, heroExp);
 };
 
 Battles& BattlesOf(Player& player) { return player.State<Battles>(); }
@@ -241,7 +245,18 @@ int StartBattle(Player& player, const std::vector<SimSide>& sides, int battleTyp
       SimulateBattle(initData, battleType, OnlyRow<BattleConfigDefine>().TickTime, static_cast<uint32_t>(battles.id));
   battles.current->End->NowLevel = player.Data().PlayerLevel;
   battles.current->End->NowExp = player.Data().Experience;
-  battles.current->End->AddExp = 120;
+  battles.current->End->AddExp = kFightExp;
+  // The heroes learn from the fight as it is fought, so that its report and their pages read what they gained.
+  battles.heroExp.clear();
+  for (const SimSide& side : sides) {
+    if (side.playerId != player.Data().Id) continue;
+    for (const SimFormation& formation : side.formations) {
+      if (formation.hero == 0 || battles.heroExp.contains(formation.hero) || !OwnedHero(player, formation.hero)) {
+        continue;
+      }
+      battles.heroExp[formation.hero] = GrantHeroExperience(player, formation.hero, kFightExp);
+    }
+  }
   battles.state = static_cast<int>(Fight::None);
   battles.sent = 0;
   battles.lose = lose;
@@ -268,18 +283,32 @@ int64_t DamageDealt(Player& player) {
   return dealt;
 }
 
-int64_t DamageTaken(Player& player) {
+std::vector<int64_t> HealthLost(Player& player, int side) {
   const Battles& battles = BattlesOf(player);
-  if (!battles.current || !battles.current->InitData) return 0;
-  const std::set<int32_t> own = OwnActors(battles, player);
-  int64_t taken = 0;
+  if (!battles.current || !battles.current->InitData) return {};
+  std::map<int32_t, size_t> index;  // actor id → the formation's place in its side
+  for (const auto& actor : battles.current->InitData->ActorDatas) {
+    if (actor->Group == side) index.emplace(actor->FormationActorId, index.size());
+  }
+  std::vector<int64_t> lost(index.size(), 0);
   for (const auto& tick : battles.current->Ticks) {
     for (const auto& event : tick->TickEvents) {
-      if (event->Damage && own.contains(event->Damage->ActorId)) taken += std::max(0, event->Damage->Num);
-      if (event->Heal && own.contains(event->Heal->ActorId)) taken -= std::max(0, event->Heal->Num);
+      if (event->Damage && index.contains(event->Damage->ActorId)) {
+        lost[index.at(event->Damage->ActorId)] += std::max(0, event->Damage->Num);
+      }
+      if (event->Heal && index.contains(event->Heal->ActorId)) {
+        lost[index.at(event->Heal->ActorId)] -= std::max(0, event->Heal->Num);
+      }
     }
   }
-  return std::max<int64_t>(taken, 0);
+  for (int64_t& each : lost) each = std::max<int64_t>(each, 0);
+  return lost;
+}
+
+int HeroExpGained(Player& player, int heroId) {
+  const auto& gained = BattlesOf(player).heroExp;
+  const auto found = gained.find(heroId);
+  return found == gained.end() ? 0 : found->second;
 }
 
 int64_t BattleShownUntil(Player& player) {

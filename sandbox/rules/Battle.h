@@ -16,8 +16,14 @@ int StartBattle(Player& player, const std::vector<SimSide>& sides, int battleTyp
 
 // The damage that the player's own formations dealt in the battle just started; 0 without one.
 int64_t DamageDealt(Player& player);
-// The health that the player's own formations lost in the battle just started, heals set against it; 0 without one.
-int64_t DamageTaken(Player& player);
+// The health that each formation of a side (by its index in `StartBattle`'s sides) lost in the battle just started,
+// in the side's order, heals set against each and never below 0; empty without one.
+std::vector<int64_t> HealthLost(Player& player, int side);
+
+// The experience that the battle just started gave the player's hero of that id, which it was granted as the fight
+// began; 0 for a hero that did not fight in it or was at its top level. Each of the player's own heroes that fights
+// gains what the battle gives its lord (the result's AddExp).
+int HeroExpGained(Player& player, int heroId);
 
 // When the battle just started will have been shown to its end: the end of its stream while the client watches it,
 // or its whole length from now while the client has yet to join; 0 once it is over, left or discarded.

@@ -22,7 +22,9 @@ constexpr int kTrainTimeOfFirstType = 213;  // one per soldier type, 1 to 4
 constexpr int kTrainTime = 217;
 constexpr int kTrainCost = 218;
 constexpr int kHealTime = 227;
-constexpr int kTrainCostOfFirstType = 237;  // one per soldier type, 1 to 4
+constexpr int kTrainCostOfFirstType = 237;    // one per soldier type, 1 to 4
+constexpr int kGatherSpeedOfFirstType = 205;  // one per resource, food to iron
+constexpr int kMarchSpeed = 225;
 }  // namespace bonus
 
 // A bonus of the player's set: a flat part and a rate (a fraction), as the client reads them.

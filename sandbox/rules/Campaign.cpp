@@ -1,4 +1,5 @@
-// The chapter war campaign: its progress, bought attempts and sweeps, and its wars.
+// The chapter war campaign: its progress, bought attempts and sweeps, and its wars. An instance's attempts and the
+// purchases of more are the day's: at midnight each instance has its row's DayNum again and nothing bought.
 // A war runs in turns: the player's side (6) acts with the
 // armies it brought, then a simple enemy (5) marches on the nearest of them and strikes when it stands beside one.
 // Every resolved step is pushed as one action. A war left running is announced at log-in, so that the client returns
@@ -76,11 +77,29 @@ int32_t Steps(const GodsWarPoint& a, const GodsWarPoint& b) { return std::abs(a.
 
 Ptr<GodsWarJindu> Record(Player& player, int32_t instance);
 
+struct CampaignDay {
+  bool begun = false;
+  SAVED(begun);
+};
+
+// Each instance's record, its attempts refilled on the day's first use.
+SC_GodsWarJindu& Records(Player& player) {
+  auto& records = player.State<SC_GodsWarJindu>();
+  if (std::exchange(player.Daily<CampaignDay>().begun, true)) return records;
+  for (const Ptr<GodsWarJindu>& record : records.Data) {
+    const Ptr<GodsWarDefine> row = record ? FindRow(&GodsWarDefine::Id, record->InsId) : nullptr;
+    if (!row) continue;
+    record->SurplusNum = row->DayNum;
+    record->BuyNum = 0;
+  }
+  return records;
+}
+
 // The instance's record, made with a day's attempts when it has none yet.
 Ptr<GodsWarJindu> ProgressOf(Player& player, int32_t insId, int32_t dayNum) {
   if (const Ptr<GodsWarJindu> record = Record(player, insId)) return record;
   auto record = New<GodsWarJindu>(GodsWarJindu{.InsId = insId, .SurplusNum = dayNum, .BuyNumMax = kBuyableAttempts});
-  player.State<SC_GodsWarJindu>().Data.push_back(record);
+  Records(player).Data.push_back(record);
   return record;
 }
 
@@ -245,11 +264,11 @@ void EnemyRound(Player& player) {
 
 // ---- Requests
 
-SC_GodsWarJindu Progress(Player& player, const CS_GodsWarJindu&) { return player.State<SC_GodsWarJindu>(); }
+SC_GodsWarJindu Progress(Player& player, const CS_GodsWarJindu&) { return Records(player); }
 
 // The instance's record; an instance never played has none.
 Ptr<GodsWarJindu> Record(Player& player, int32_t instance) {
-  return player.State<SC_GodsWarJindu>().Data.Find(
+  return Records(player).Data.Find(
       [&](const Ptr<GodsWarJindu>& record) { return record && record->InsId == instance; });
 }
 
@@ -311,7 +330,7 @@ void SetProgress(Player& player, const List<std::string>& arguments) {
   Ptr<GodsWarJindu> record = Record(player, instance);
   if (!record) {
     record = New<GodsWarJindu>(GodsWarJindu{.InsId = instance, .BuyNumMax = kBuyableAttempts});
-    player.State<SC_GodsWarJindu>().Data.push_back(record);
+    Records(player).Data.push_back(record);
   }
   record->BestScore = game::ParseInt(arguments.at(1));
   record->SurplusNum = game::ParseInt(arguments.at(2));
@@ -499,6 +518,7 @@ SANDBOX_RULES(Campaign) {
   rules.On(Clear);
   rules.OnCommand("campaign", SetProgress);
   rules.OnCommand("running", Running);
+  rules.OnEvent([](Player& player, const NewDay&) { player.Send(Records(player)); });
 }
 
 }  // namespace sandbox

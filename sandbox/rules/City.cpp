@@ -115,6 +115,16 @@ bool BuyTimeQueue(Player& player, const CS_BuyTimeQueue& request) {
   return true;
 }
 
+}  // namespace
+
+void OpenTimedQueue(Player& player, int64_t until) {
+  auto& timed = player.State<TimedQueues>();
+  timed.boughtUntil = std::max(timed.boughtUntil, until);
+  player.Send(Queues(player));
+}
+
+namespace {
+
 void Refresh(Player& player, const Ptr<BuildingData>& building) { player.Send(SC_RefreshOneBuild{.Build = building}); }
 
 // The resource a building collects by hand, and how much its store holds when full after a day.
@@ -453,10 +463,12 @@ SC_Queues Queues(Player& player) {
     const int64_t left = std::max<int64_t>(0, int64_t{march->AllTime} - march->Percent);
     const std::optional<RallyTie> rally = RallyOf(player, march->ArmyId);
     QueueState state = QueueStateOf(*march);
-    // A rally's army waits for the rally until the rally marches; the queue finds the rally's details.
+    // A rally's army waits for the rally until the rally marches. The leader's queue finds the rally's details, where
+    // the leader may call it off; a member's offers the recall, since the rally's details give a member nothing to do.
     if (rally && state == QueueState::QsMarch) {
       const bool toTarget = march->State == static_cast<int>(ArmyState::GoOut) && march->EndType != kPlayerCityScene;
-      state = toTarget ? QueueState::QsMassGo : QueueState::QsMass;
+      const bool leads = rally->leader == player.Data().Id;
+      state = toTarget ? QueueState::QsMassGo : leads ? QueueState::QsMass : QueueState::QsAttWait;
     }
     queues.Queues.push_back(
         New<Queue>(Queue{.State = state,

@@ -1,4 +1,5 @@
-// The developer console's GM commands: goods, building levels, soldiers and heroes, each pushed as the game would.
+// The developer console's GM commands: goods, building levels, soldiers and heroes, each pushed as the game would, and
+// the server's clock moved ahead.
 
 #include "common/text/Parse.h"
 #include "config/army/Armies.h"
@@ -61,9 +62,27 @@ void AddAllHeroes(Player& player, const List<std::string>&) {
   for (const auto& hero : Rows<HeroDefine>()) AddHero(player, hero->Id);
 }
 
+// "clock 1d" (or 3h, 90m, 600s, or plain seconds): the server's clock that much ahead. Timers that come due end at
+// once, so a midnight passed starts the new day's limits and pushes them; the client learns the new time at its next
+// log-in.
+void MoveClock(Player&, const List<std::string>& arguments) {
+  if (arguments.size() != 1 || arguments[0].empty()) throw ArgumentError("Give a time such as 1d, 3h, 90m or 600.");
+  static constexpr std::pair<char, int64_t> kUnits[] = {{'d', kDay}, {'h', kHour}, {'m', kMinute}, {'s', kSecond}};
+  std::string number = arguments[0];
+  int64_t unit = kSecond;
+  for (const auto& [suffix, length] : kUnits) {
+    if (number.back() == suffix) {
+      unit = length;
+      number.pop_back();
+    }
+  }
+  SetClockAhead(ClockAhead() + CountOf(number) * unit);
+}
+
 }  // namespace
 
 SANDBOX_RULES(Devtools) {
+  rules.OnCommand("clock", MoveClock);
   rules.OnCommand("addres", Add);
   rules.OnCommand("additem", Add);
   rules.OnCommand("buildlv", SetBuildingLevels);

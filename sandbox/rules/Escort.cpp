@@ -1,6 +1,7 @@
 // Caravans and ruins. The lord's own cart: an offer of four carts that a writ or gold renews, a destination a cart, a
 // deposit held while the cart is on the road, and its reward when it arrives. Three carts of stand-in lords travel
-// near the lord's city and may each be robbed once. A ruins site stands near the city: its four targets carry star
+// near the lord's city and may each be robbed once a day. The escorts and robberies are the day's, and come back at
+// midnight. A ruins site stands near the city: its four targets carry star
 // grades that a refresh re-rolls, an army explores one for ten minutes and brings the finds of its grade home, and a
 // recall turns it back empty-handed.
 #include <algorithm>
@@ -56,14 +57,18 @@ struct Caravans {
   // While a cart is on the road: its slot, destination, deposit and when it arrives.
   int underWay = -1;
   int64_t destination = 0, arrivesAt = 0, deposit = 0;
-  int escorts = 0, robs = 0;
-  List<int64_t> robbed;
   std::map<int, int64_t> taken;
   List<RobLine> records;
   // The carts the player went to rob, which the map then shows.
   List<int64_t> tracked;
-  SAVED(types, grades, offers, chosen, underWay, destination, arrivesAt, deposit, escorts, robs, robbed, taken, records,
-        tracked);
+  SAVED(types, grades, offers, chosen, underWay, destination, arrivesAt, deposit, taken, records, tracked);
+};
+
+// Today's escorts and robberies, and the carts robbed.
+struct CaravanDay {
+  int escorts = 0, robs = 0;
+  List<int64_t> robbed;
+  SAVED(escorts, robs, robbed);
 };
 
 struct Ruins {
@@ -115,7 +120,9 @@ int64_t DepositOf(int type, int grade) {
 
 SC_EscortCar Offered(Player& player) {
   Caravans& yard = Yard(player);
-  SC_EscortCar offer{.State = yard.underWay >= 0 ? 1 : 0, .EscortTime = yard.escorts, .RobTime = yard.robs};
+  SC_EscortCar offer{.State = yard.underWay >= 0 ? 1 : 0,
+                     .EscortTime = player.Daily<CaravanDay>().escorts,
+                     .RobTime = player.Daily<CaravanDay>().robs};
   for (int i = 0; i < yard.types.Count(); ++i) {
     offer.Info.push_back(New<EscortCarInfo>(EscortCarInfo{.Type = static_cast<PersonCarType>(yard.types[i]),
                                                           .Grade = static_cast<PersonCarGrade>(yard.grades[i]),
@@ -170,7 +177,8 @@ SC_StartPersonEscort SetOut(Player& player, const CS_StartPersonEscort& request)
   const auto rule = FindRow(&EscortDefine::Type, 1);
   const bool valid = request.Index >= 0 && request.Index < yard.types.Count() && request.ArmyId >= 1 &&
                      request.ArmyId <= 5 && request.CityId == 1000 + request.Index + 1;
-  if (!valid || yard.underWay >= 0 || !rule || yard.escorts >= rule->Time) return {.Result = 0};
+  CaravanDay& today = player.Daily<CaravanDay>();
+  if (!valid || yard.underWay >= 0 || !rule || today.escorts >= rule->Time) return {.Result = 0};
   const int64_t deposit = DepositOf(yard.types[request.Index], yard.grades[request.Index]);
   const auto type = FindRow(&PersonCarTypeDefine::Id, yard.types[request.Index]);
   if (!type || !player.Charge(type->ResType, deposit)) return {.Result = 0};
@@ -179,7 +187,7 @@ SC_StartPersonEscort SetOut(Player& player, const CS_StartPersonEscort& request)
   yard.destination = request.CityId;
   yard.deposit = deposit;
   yard.arrivesAt = Now() + int64_t{target->Time} * kSecond;
-  ++yard.escorts;
+  ++today.escorts;
   player.StartTimer(kEscortJob, 0, yard.arrivesAt);
   player.Send(Offered(player));
   return {.Result = 1};
@@ -225,13 +233,14 @@ Road RoadOf(Player& player, int car) {
               .allTime = kHour + car * 20 * kMinute};
 }
 
-bool Robbed(Player& player, int64_t owner) { return Yard(player).robbed.Contains(owner); }
+bool Robbed(Player& player, int64_t owner) { return player.Daily<CaravanDay>().robbed.Contains(owner); }
 
 SC_GetRobHall Hall(Player& player, const CS_GetRobHall&) {
   Caravans& yard = Yard(player);
   const auto rule = FindRow(&EscortDefine::Type, 1);
-  SC_GetRobHall hall{
-      .MaxCount = rule ? rule->RobTime : 0, .Robtime = yard.robs, .TotalRobtime = rule ? rule->RobTime : 0};
+  SC_GetRobHall hall{.MaxCount = rule ? rule->RobTime : 0,
+                     .Robtime = player.Daily<CaravanDay>().robs,
+                     .TotalRobtime = rule ? rule->RobTime : 0};
   for (int car = 0; car < static_cast<int>(kCarters.size()); ++car) {
     const int64_t owner = kCarOwners + car;
     if (Robbed(player, owner)) continue;
@@ -295,11 +304,12 @@ SC_Rob Rob(Player& player, const CS_Rob& request) {
   Caravans& yard = Yard(player);
   const auto rule = FindRow(&EscortDefine::Type, 1);
   const int car = CarOf(request.PlayerId);
-  if (car < 0 || Robbed(player, request.PlayerId) || request.MyArmyId < 1 || !rule || yard.robs >= rule->RobTime) {
+  if (car < 0 || Robbed(player, request.PlayerId) || request.MyArmyId < 1 || !rule ||
+      player.Daily<CaravanDay>().robs >= rule->RobTime) {
     return {.Result = 0};
   }
-  ++yard.robs;
-  yard.robbed.push_back(request.PlayerId);
+  ++player.Daily<CaravanDay>().robs;
+  player.Daily<CaravanDay>().robbed.push_back(request.PlayerId);
   const int64_t share = int64_t{kCargoAmount[car]} * kCargoShare[car] / 100;
   player.Grant(kCargo[car], share);
   yard.taken[kCargo[car]] += share;
@@ -411,9 +421,7 @@ void ComeHome(Player& player, int64_t /*key*/) {
     const int star = ruins.stars[ruins.target - 1];
     for (const auto& grade : grades) {
       if (grade.item != star) continue;
-      if (const auto group = FindRow(&DropGroupDefine::TeamId, static_cast<int>(grade.count))) {
-        player.Grant(Goods(group->Items));
-      }
+      player.GrantDrop(static_cast<int>(grade.count));
     }
   }
   ruins.back = 0;
@@ -466,6 +474,7 @@ SANDBOX_RULES(Escort) {
   rules.On(Explore);
   rules.On(Recall);
   rules.OnTimer(kRuinsJob, ComeHome);
+  rules.OnEvent([](Player& player, const NewDay&) { player.Send(Offered(player)); });
 }
 
 }  // namespace sandbox

@@ -1,6 +1,7 @@
 // Guilds: a few guilds of other lords to browse and apply to (one admits at once, another after a while), founding
 // one's own guild (for its price) with stand-in members and applicants, its main data, members, duties, applications
 // and join settings, its log, sciences with donations and research, help requests, and leaving it or being removed.
+// Donations are the lord's, ten a day, back at midnight: leaving a guild and joining another gives none.
 
 #include "config/guild/Guild.h"
 #include "common/text/Parse.h"
@@ -92,15 +93,21 @@ const StandIn kApplicants[] = {
 
 struct GuildState {
   List<int64_t> applied;
-  int32_t donations = 0;
   int32_t helpAsks = 0;
   List<int32_t> helped;  // the ids of the members' requests already helped
   int32_t helpHonor = 0;
   List<int32_t> ownHelpBuildings;
-  SAVED(applied, donations, helpAsks, helped, helpHonor, ownHelpBuildings);
+  SAVED(applied, helpAsks, helped, helpHonor, ownHelpBuildings);
 };
 
 GuildState& Guild(Player& player) { return player.State<GuildState>(); }
+
+struct GuildDay {
+  int32_t donations = 0;
+  SAVED(donations);
+};
+
+int32_t& Donations(Player& player) { return player.Daily<GuildDay>().donations; }
 
 // The player's own guild and its lists; empty without one.
 SC_GangMain& Own(Player& player) { return player.State<SC_GangMain>(); }
@@ -226,7 +233,6 @@ void Enter(Player& player, SC_GangMain main, List<StandIn> others, bool founded)
   data.GangName = main.Gang->Name;
   Own(player) = std::move(main);
   Guild(player).applied.clear();
-  Guild(player).donations = 0;
   SC_GangUnits& members = Members(player) = {};
   members.Units.push_back(New<GangUnitMsg>(GangUnitMsg{.PlayerId = data.Id,
                                                        .Name = data.Name,
@@ -562,7 +568,7 @@ Ptr<GangScience> Science(Player& player, int32_t id) {
 }
 
 SC_GangScience ScienceList(Player& player, const CS_GangScience&) {
-  SC_GangScience reply{.JxNum = Guild(player).donations, .JxMax = kDonationsPerDay};
+  SC_GangScience reply{.JxNum = Donations(player), .JxMax = kDonationsPerDay};
   if (!HasGuild(player)) return reply;
   for (const Ptr<GangScienceDefine>& row : Rows<GangScienceDefine>())
     reply.Sciences.push_back(Science(player, row->Id));
@@ -570,20 +576,20 @@ SC_GangScience ScienceList(Player& player, const CS_GangScience&) {
 }
 
 SC_GangScienceOne ScienceReply(Player& player, const Ptr<GangScience>& science) {
-  return {.JxNum = Guild(player).donations, .JxMax = kDonationsPerDay, .Science = science};
+  return {.JxNum = Donations(player), .JxMax = kDonationsPerDay, .Science = science};
 }
 
 SC_GangScienceOne Donate(Player& player, const CS_GangScienceJx& request) {
   const Ptr<GangScienceDefine> row = FindRow(&GangScienceDefine::Id, request.Id);
   const Ptr<GangScience> science = HasGuild(player) ? Science(player, request.Id) : nullptr;
-  if (!row || !science || Guild(player).donations >= kDonationsPerDay || science->EndTime != 0) {
+  if (!row || !science || Donations(player) >= kDonationsPerDay || science->EndTime != 0) {
     return ScienceReply(player, science);
   }
   const bool gold = request.Type == 2;
   if (!player.Charge(Goods(gold ? row->Donate2 : row->Donate))) return ScienceReply(player, science);
   player.Grant(Goods(gold ? row->Award2 : row->Award));
   science->CurrJifen += gold ? kGoldPoints : kNormalPoints;
-  ++Guild(player).donations;
+  ++Donations(player);
   return ScienceReply(player, science);
 }
 
@@ -741,6 +747,9 @@ void LogIn(Player& player) {
 SANDBOX_RULES(Guild) {
   rules.OnLogin(LogIn);
   rules.OnTimer("guildScience", ResearchEnds);
+  rules.OnEvent([](Player& player, const NewDay&) {
+    if (HasGuild(player)) player.Send(SC_GangScienceOne{.JxNum = Donations(player), .JxMax = kDonationsPerDay});
+  });
   rules.OnCommand("accept", Accept);
   rules.OnCommand("kick", Kick);
   rules.OnCommand("membername", RenameMember);

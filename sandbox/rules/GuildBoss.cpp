@@ -2,12 +2,13 @@
 // level and a fortress. A called beast stands on open land near the player's city with stand-in members already
 // fighting it; an army that marches on it fights a battle whose damage lands on the beast's health and in its
 // ranking, and the "beaststrike" command has a member strike it again. Calls and strikes go into the beasts' records.
-// A beast brought down leaves the map.
+// A beast brought down leaves the map and pays its guild reward and the player's ranking reward.
 #include <algorithm>
 #include <cstdlib>
 #include <limits>
 
 #include "common/text/Parse.h"
+#include "common/text/Strings.h"
 #include "config/guild/Guild.h"
 #include "config/worldmap/Map.h"
 #include "protocol/guild/Activities.h"
@@ -36,7 +37,8 @@ constexpr const char* kFighters[] = {"Aldric Vane", "Brenna Holt", "Cedric Marsh
 struct BeastRecords {
   List<Ptr<GangHistory>> lines;
   bool seeded = false;
-  SAVED(lines, seeded);
+  List<int64_t> paid;  // the calls (BossId) whose fall was paid
+  SAVED(lines, seeded, paid);
 };
 
 bool InGuild(Player& player) { return player.Data().GangId > 0 && player.State<SC_GangMain>().Gang; }
@@ -76,6 +78,30 @@ void Strike(GangBossInfoMsg& beast, const std::string& who, int32_t damage) {
     beast.Ranks.push_back(New<GangRankInfo>(GangRankInfo{.Name = who, .Hurt = static_cast<int32_t>(dealt)}));
   }
   Rank(beast);
+}
+
+// The tier of a ranking's rewards, "1#10:500_2#10:300_4#10:100": the last whose first place is not below the place.
+Goods RankTier(const std::string& awards, int32_t place) {
+  Goods tier;
+  for (const std::string& entry : game::Split(awards, '_')) {
+    const auto hash = entry.find('#');
+    if (hash == std::string::npos) continue;
+    if (game::ParseInt(entry.substr(0, hash)) <= place) tier = Goods(entry.substr(hash + 1));
+  }
+  return tier;
+}
+
+// A beast brought down pays, once a call, what its panel shows: the guild's reward to every member, and the player's
+// place in its ranking the reward of that place.
+void PayFall(Player& player, const GangBossInfoMsg& beast) {
+  BeastRecords& records = player.State<BeastRecords>();
+  const Ptr<GangBossDefine> row = FindRow(&GangBossDefine::MonsterId, beast.ModelId);
+  if (!row || beast.HpCurr > 0 || records.paid.Contains(beast.BossId)) return;
+  records.paid.push_back(beast.BossId);
+  player.Grant(Goods(row->AwardsGang));
+  const auto own =
+      std::ranges::find_if(beast.Ranks, [&](const auto& rank) { return rank->Name == player.Data().Name; });
+  if (own != beast.Ranks.end()) player.Grant(RankTier(row->Awards, (*own)->Rank));
 }
 
 // On the first open tile found on rings around a point beside the player's city.
@@ -157,6 +183,7 @@ void StrikeCommand(Player& player, const List<std::string>& arguments) {
   const std::string who = kFighters[(*beast)->Ranks.size() % std::size(kFighters)];
   Strike(**beast, who, damage);
   Note(player, kStruckLine, {who, std::to_string(damage)});
+  PayFall(player, **beast);
   player.Send(Beasts(player));
 }
 
@@ -199,6 +226,7 @@ void StrikeGuildBeast(Player& player, int32_t modelId, int64_t damage) {
   const int32_t dealt = static_cast<int32_t>(std::clamp<int64_t>(damage, 0, kMostHealth));
   Strike(*beast, player.Data().Name, dealt);
   Note(player, kStruckLine, {player.Data().Name, std::to_string(dealt)});
+  PayFall(player, *beast);
   player.Send(Beasts(player));
 }
 

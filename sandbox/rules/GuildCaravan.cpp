@@ -1,7 +1,8 @@
 // The guild's caravans. A member joins one with an army, gets ready, and its leader sets it out once every other
 // member is ready; it brings its rewards home when its road time ends. The guild keeps one caravan led by a stand-in
 // member, which another stand-in has joined ready, and a member whose duty allows it forms new ones for guild funds.
-// Another stand-in joins a caravan the player forms, and is ready at once.
+// Another stand-in joins a caravan the player forms, and is ready at once. A stand-in leader sets out 20 seconds after
+// the player, the last member not ready, has marked himself ready, as a stand-in captain starts a team.
 #include "config/app/Global.h"
 #include "config/guild/Guild.h"
 #include "protocol/app/Session.h"
@@ -15,6 +16,8 @@ namespace sandbox {
 namespace {
 
 constexpr const char* kCaravanJob = "guildCaravan";
+constexpr const char* kStandInLeaderJob = "guildCaravanLeader";
+constexpr int64_t kStandInReady = 20 * kSecond;
 constexpr int32_t kLeaderRole = 1, kReadyMark = 1, kMaxMembers = 5, kRegularArmies = 5;
 constexpr int32_t kSetOff = 1, kChanged = 0;
 constexpr int32_t kRoadTime = 30 * 60;
@@ -164,6 +167,23 @@ void ChangeArmy(Player& player, const CS_GangCarArmy& request) {
   Answer(player, CS_GangCarArmy::kMsgId, done);
 }
 
+bool AllReady(const GangCar& car) {
+  return std::ranges::all_of(car.Member, [](const Ptr<CarMember>& member) {
+    return !member || member->Role == kLeaderRole || member->Ready == kReadyMark;
+  });
+}
+
+// The caravan the player rides in sets out with the player's army, and brings its rewards home at the end of the road.
+void SetOut(Player& player, const Ptr<GangCar>& car) {
+  SC_GangCarNum& cars = Cars(player);
+  cars.Info.RemoveWhere([&car](const Ptr<GangCar>& each) { return each == car; });
+  cars.JoinCar = 0;
+  cars.ArmyId = 0;
+  player.State<SC_GangCar>().Car = car;
+  player.StartTimer(kCaravanJob, car->Id, Now() + int64_t{car->NeedTime} * kSecond);
+  player.Send(SC_StartGangCar{.Car = car, .State = kSetOff});
+}
+
 // A member marks himself ready, or stands down again; the leader sets the caravan out once all others are ready.
 void Start(Player& player, const CS_StartGangCar&) {
   SC_GangCarNum& cars = Cars(player);
@@ -174,20 +194,22 @@ void Start(Player& player, const CS_StartGangCar&) {
     self->Ready = self->Ready == kReadyMark ? 0 : kReadyMark;
     Answer(player, CS_StartGangCar::kMsgId, true);
     player.Send(SC_StartGangCar{.Car = car, .State = kChanged});
+    if (AllReady(*car)) player.StartTimer(kStandInLeaderJob, car->Id, Now() + kStandInReady);
     return;
   }
-  bool allReady = true;
-  for (const Ptr<CarMember>& member : car->Member) {
-    if (member && member->Role != kLeaderRole && member->Ready != kReadyMark) allReady = false;
-  }
+  const bool allReady = AllReady(*car);
   Answer(player, CS_StartGangCar::kMsgId, allReady);
-  if (!allReady) return;
-  cars.Info.RemoveWhere([&car](const Ptr<GangCar>& each) { return each == car; });
-  cars.JoinCar = 0;
-  cars.ArmyId = 0;
-  player.State<SC_GangCar>().Car = car;
-  player.StartTimer(kCaravanJob, car->Id, Now() + int64_t{car->NeedTime} * kSecond);
-  player.Send(SC_StartGangCar{.Car = car, .State = kSetOff});
+  if (allReady) SetOut(player, car);
+}
+
+// The stand-in leader gives the order if the player still rides in the caravan, with an army, and all are ready.
+void StandInLeaderSetsOut(Player& player, int64_t carId) {
+  const SC_GangCarNum& cars = Cars(player);
+  const Ptr<GangCar> car = FindCar(player, carId);
+  const Ptr<CarMember> self = FindMember(car, player.Data().Id);
+  if (!car || cars.JoinCar != carId || cars.ArmyId == 0 || !self || self->Role == kLeaderRole || !AllReady(*car))
+    return;
+  SetOut(player, car);
 }
 
 void Arrive(Player& player, int64_t /*carId*/) {
@@ -222,6 +244,7 @@ SANDBOX_RULES(GuildCaravan) {
   rules.On(Start);
   rules.On(Kick);
   rules.OnTimer(kCaravanJob, Arrive);
+  rules.OnTimer(kStandInLeaderJob, StandInLeaderSetsOut);
 }
 
 }  // namespace sandbox

@@ -14,9 +14,11 @@
 #include "protocol/guild/Activities.h"
 #include "protocol/guild/Fortress.h"
 #include "protocol/guild/Membership.h"
+#include "protocol/heroes/Heroes.h"
 #include "protocol/worldmap/Rallies.h"
 #include "sandbox/Rules.h"
 #include "sandbox/rules/Battle.h"
+#include "sandbox/rules/Heroes.h"
 #include "sandbox/rules/WorldMap.h"
 
 namespace sandbox {
@@ -91,6 +93,20 @@ Ptr<MassUnitInfo> Unit(const GangUnitMsg& mate, int place, int64_t power, int64_
                                         .ArmyInfo = army});
 }
 
+// The army as another lord's details show it: each group with its power and its hero's level, which the army's own
+// record leaves to the owner's client.
+Ptr<ArmyInfoOne> ShownArmy(Player& player, const ArmyInfoOne& team) {
+  auto shown = New<ArmyInfoOne>(ArmyInfoOne{.TeamId = team.TeamId});
+  for (const auto& group : team.ArmyInfo) {
+    auto copy = New<GroupInfo>(*group);
+    copy->Power = static_cast<int32_t>(std::min<int64_t>(ArmyPower(player, {group}), INT32_MAX));
+    const auto hero = group->HeroId != 0 ? OwnedHero(player, group->HeroId) : nullptr;
+    copy->Level = hero ? hero->Level : 0;
+    shown->ArmyInfo.push_back(copy);
+  }
+  return shown;
+}
+
 // The player's entry in a rally: the army's own power, not the lord's.
 Ptr<MassUnitInfo> Own(Player& player, int32_t army, int32_t lead, int64_t arrives) {
   const PlayerData& data = player.Data();
@@ -103,7 +119,7 @@ Ptr<MassUnitInfo> Own(Player& player, int32_t army, int32_t lead, int64_t arrive
                    .GoEndTime = arrives,
                    .Lead = lead,
                    // Its details show the army as it set out.
-                   .ArmyInfo = team ? New<ArmyInfoOne>(*team) : New<ArmyInfoOne>(ArmyInfoOne{.TeamId = army})});
+                   .ArmyInfo = team ? ShownArmy(player, *team) : New<ArmyInfoOne>(ArmyInfoOne{.TeamId = army})});
 }
 
 std::string TargetName(Player& player, int x, int y) {

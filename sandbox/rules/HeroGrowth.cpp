@@ -147,6 +147,16 @@ bool RaiseStar(Player& player, const CS_HeroUpStar& request) {
 
 }  // namespace
 
+int GrantHeroExperience(Player& player, int heroId, int exp) {
+  const auto hero = OwnedHero(player, heroId);
+  const int cap = LevelCap(player);
+  if (!hero || exp <= 0 || hero->Level >= cap) return 0;
+  AddExp(*hero, static_cast<float>(exp), cap);
+  SetLevelAttributes(player, *hero);
+  player.Send(SC_HeroInfoOne{.HeroInfoOne = hero});
+  return exp;
+}
+
 SANDBOX_RULES(HeroGrowth) {
   rules.On(LevelUp);
   rules.On(RaiseLoyalty);

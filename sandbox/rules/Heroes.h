@@ -17,6 +17,9 @@ void AddHero(Player& player, int heroId);
 bool GiveHeroOrItsShards(Player& player, int heroId);
 // The experience the hero's level asks for the next; 0 past the table, where levelling stops.
 float LevelNeed(const HeroInfoOne& hero);
+// Experience for the role's hero of that id, levelling it as far as the lord's level allows, with its record pushed;
+// the experience that it took, which is none for a hero the role lacks or one at its top level.
+int GrantHeroExperience(Player& player, int heroId, int exp);
 // The row's attributes at the hero's level, growing a tenth a level, its star's bonus and what the pieces it wears
 // add, the power they make, the experience the next level asks and the troops it leads.
 // Experience, loyalty and the rest stay.

@@ -1,7 +1,9 @@
 // The hospital: wounded soldiers are healed over time for resources, at once for gold, or given up. Healing time is
 // told to the client as seconds left. The hospital holds a fixed number of wounded.
 
+#include <algorithm>
 #include <cmath>
+#include <set>
 
 #include "common/text/Parse.h"
 #include "common/text/Strings.h"
@@ -13,6 +15,7 @@
 #include "protocol/city/Hospital.h"
 #include "sandbox/Rules.h"
 #include "sandbox/rules/Bonuses.h"
+#include "sandbox/rules/Hospital.h"
 #include "sandbox/rules/Troops.h"
 
 namespace sandbox {
@@ -104,10 +107,19 @@ void DropHealedKinds(Player& player) {
   Troops(player).SoldInjured.RemoveWhere([](const Ptr<SoldBean>& bean) { return bean->SoldNum <= 0; });
 }
 
+// Each entry is checked against the wounded of its kind alone, so a request that names a kind twice is refused: it
+// would heal or give up more of the kind than there are.
+template <typename Entries>
+bool NamesAKindTwice(const Entries& entries) {
+  std::set<int32_t> kinds;
+  return std::ranges::any_of(entries, [&](const auto& entry) { return !kinds.insert(entry->Id).second; });
+}
+
 // Healing pays the soldiers' resources; healing at once pays them and the gold worth of the healing time.
 SC_Treatment Treat(Player& player, const CS_Treatment& request) {
   Ward& ward = WardOf(player);
   if (!ward.healing.empty() || request.TreatmentData.empty()) return {};
+  if (NamesAKindTwice(request.TreatmentData)) return {};
   Goods cost;
   for (const auto& entry : request.TreatmentData) {
     const auto kind = FindRow(&SoldierDefine::Id, entry->Id);
@@ -157,6 +169,7 @@ SC_TreatSpeedUp SpeedUp(Player& player, const CS_TreatSpeedUp& request) {
 }
 
 SC_GiveUpTreatMent GiveUp(Player& player, const CS_GiveUpTreatMent& request) {
+  if (NamesAKindTwice(request.GiveUpData)) return {};
   for (const auto& entry : request.GiveUpData) {
     if (entry->Num <= 0 || entry->Num > TroopCount(Troops(player).SoldInjured, entry->Id)) return {};
   }
@@ -167,6 +180,18 @@ SC_GiveUpTreatMent GiveUp(Player& player, const CS_GiveUpTreatMent& request) {
 }
 
 }  // namespace
+
+int HospitalRoom(Player& player) {
+  int wounded = 0;
+  for (const auto& bean : Troops(player).SoldInjured) wounded += bean->SoldNum;
+  return std::max(0, kCapacity - wounded);
+}
+
+int AdmitWounded(Player& player, int kind, int count) {
+  const int admitted = std::clamp(count, 0, HospitalRoom(player));
+  if (admitted > 0) ChangeTroops(Troops(player).SoldInjured, kind, admitted);
+  return admitted;
+}
 
 SANDBOX_RULES(Hospital) {
   rules.On(Treat);

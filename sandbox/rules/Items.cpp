@@ -3,6 +3,7 @@
 
 #include "config/items/Items.h"
 #include "common/text/Parse.h"
+#include "config/app/Global.h"
 #include "config/player/Bonuses.h"
 #include "protocol/events/Season.h"
 #include "protocol/heroes/Heroes.h"
@@ -21,12 +22,20 @@ namespace {
 constexpr int kBoost = 9, kEquipment = 3, kHeroFragment = 4, kPack = 11, kCostly = 19, kChoiceBox = 20;
 constexpr int kVipPoints = 17;  // Data is the points one item gives
 
-Goods FixedDrops(int team) {
-  Goods fixed;
-  for (const auto& row : Rows<DropGroupDefine>()) {
-    if (row->TeamId == team && !row->Items.empty()) fixed = fixed + Goods(row->Items);
-  }
-  return fixed;
+// The souls that a hero fragment yields when taken apart: its quality's HeroSoulNumber.
+int64_t SoulsOf(const ItemDefine& fragment) {
+  const auto quality = FindRow(&ItemQuatityDefine::Level, fragment.Grade);
+  return quality ? quality->HeroSoulNumber : 0;
+}
+
+// Hero fragments taken from the stack for their souls, in the item that the settings name.
+bool TakeApartFragments(Player& player, int64_t id, int count) {
+  const auto stack = player.FindStack(id);
+  if (!stack) return false;
+  const ItemDefine& row = RowById<ItemDefine>(stack->ModelId);
+  if (row.Kind != kHeroFragment || !player.TakeFromStack(id, count)) return false;
+  player.Grant(OnlyRow<GlobalConfigDefine>().CutHeroFragItemId, SoulsOf(row) * count);
+  return true;
 }
 
 bool UseItem(Player& player, const CS_UseItem& request) {
@@ -47,12 +56,14 @@ bool UseItem(Player& player, const CS_UseItem& request) {
     return true;
   }
   if (row.Kind == kCostly) {
-    // "cost#drop team": what one use takes, then the team whose fixed items it gives.
+    // "cost#drop team": what one use takes, then the team that each use drops, its random part rolled anew.
     const auto hash = row.Data.find('#');
     const Goods cost(row.Data.substr(0, hash));
     if (!player.CanAfford(cost * request.Num) || !player.TakeFromStack(request.Id, request.Num)) return false;
     if (!player.Charge(cost * request.Num)) return false;
-    if (hash != std::string::npos) player.Grant(FixedDrops(std::stoi(row.Data.substr(hash + 1))) * request.Num);
+    if (hash == std::string::npos) return true;
+    const int team = std::stoi(row.Data.substr(hash + 1));
+    for (int i = 0; i < request.Num; ++i) player.GrantDrop(team);
     return true;
   }
   if (row.Kind == kVipPoints) {
@@ -76,34 +87,34 @@ List<int64_t> StacksOfGrades(Player& player, int kind, const List<int32_t>& grad
   return ids;
 }
 
-void RemoveStacks(Player& player, const List<int64_t>& ids) {
-  for (const int64_t id : ids) {
-    if (const auto stack = player.FindStack(id)) (void)player.TakeFromStack(id, stack->Count);
-  }
-}
-
-// Hero fragments give up the fragments; the souls they yield are not kept here. With grades, every unworn stack of
-// those grades goes: hero fragments for type 0, equipment for type 1.
+// Hero fragments yield their quality's souls, pieces of equipment their cut material. With grades, every unworn stack
+// of those grades goes, each paying what it pays alone: hero fragments for type 0, equipment for type 1.
 bool TakeApart(Player& player, const CS_ItemCut& request) {
   if (!request.Grade.empty()) {
     const int kind = request.Type == 1 ? kEquipment : kHeroFragment;
     const auto ids = StacksOfGrades(player, kind, request.Grade, [](const auto&, const auto&) { return true; });
     if (ids.empty()) return false;
-    RemoveStacks(player, ids);
+    for (const int64_t id : ids) {
+      const auto stack = player.FindStack(id);
+      if (!stack) continue;
+      if (kind == kEquipment) {
+        (void)TakeApartPiece(player, id);
+      } else {
+        (void)TakeApartFragments(player, id, stack->Count);
+      }
+    }
     return true;
   }
   if (request.Type == 1) return TakeApartPiece(player, request.ItemId);
-  const auto stack = player.FindStack(request.ItemId);
-  if (!stack || request.Num < 1 || RowById<ItemDefine>(stack->ModelId).Kind != kHeroFragment) return false;
-  return player.TakeFromStack(request.ItemId, request.Num);
+  return request.Num >= 1 && TakeApartFragments(player, request.ItemId, request.Num);
 }
 
-// Recycles every unworn piece of the grades asked for that may be recycled; what it yields is not kept here.
+// Recycles every unworn piece of the grades asked for that may be recycled, each for what it yields alone.
 bool RecycleGrades(Player& player, const CS_EquipRecovery& request) {
   if (request.Grade.empty()) return RecyclePiece(player, request.ItemId);
   const auto ids = StacksOfGrades(player, kEquipment, request.Grade, Recyclable);
   if (ids.empty()) return false;
-  RemoveStacks(player, ids);
+  for (const int64_t id : ids) (void)RecyclePiece(player, id);
   return true;
 }
 

@@ -18,8 +18,10 @@
 #include "protocol/worldmap/Rallies.h"
 #include "protocol/worldmap/Scouting.h"
 #include "sandbox/rules/Battle.h"
+#include "sandbox/rules/Bonuses.h"
 #include "sandbox/rules/GuildWar.h"
 #include "sandbox/rules/Heroes.h"
+#include "sandbox/rules/Hospital.h"
 #include "sandbox/rules/Player.h"
 #include "sandbox/rules/Queues.h"
 #include "sandbox/rules/Reports.h"
@@ -145,9 +147,17 @@ Ptr<SC_PushArmyOne> Record(Player& player, const MarchOut& march) {
   return line;
 }
 
-int64_t MarchTime(int fromX, int fromY, int toX, int toY) {
+// The way's length, shortened by the player's march speed.
+int64_t MarchTime(Player& player, int fromX, int fromY, int toX, int toY) {
   const double tiles = std::hypot(toX - fromX, toY - fromY);
-  return std::max(kLeastMarch, static_cast<int64_t>(tiles * static_cast<double>(kPerTile)));
+  const double speed = 1 + std::abs(BonusOf(player, bonus::kMarchSpeed).rate);
+  return std::max(kLeastMarch, static_cast<int64_t>(tiles * static_cast<double>(kPerTile) / speed));
+}
+
+// A resource point's rate for the player, raised by the player's gathering speed of its resource.
+int64_t PerMinute(Player& player, const ResourcesModelDefine& row) {
+  const float speed = 1 + std::abs(BonusOf(player, bonus::kGatherSpeedOfFirstType + row.Type - 13001).rate);
+  return static_cast<int64_t>(row.CaijiSpeed * 60 * speed);
 }
 
 void Push(Player& player, const MarchOut& march) {
@@ -164,17 +174,17 @@ void Depart(Player& player, MarchOut march) {
   march.startY = data.Y;
   march.startType = kPlayerCityScene;
   march.startedAt = Now();
-  march.allTime = MarchTime(data.X, data.Y, march.endX, march.endY);
+  march.allTime = MarchTime(player, data.X, data.Y, march.endX, march.endY);
   All(player).push_back(march);
   Push(player, march);
 }
 
 // What a gathering army has loaded by now: the point's rate for the time it has gathered, no more than the point holds.
-int64_t LoadSoFar(const MarchOut& march) {
+int64_t LoadSoFar(Player& player, const MarchOut& march) {
   const auto row = FindRow(&ResourcesModelDefine::Id, march.modelId);
   if (!row || march.state != static_cast<int>(ArmyState::GatherOccupy)) return march.load;
   const int64_t spent = std::clamp<int64_t>(Now() - march.gatherFrom, 0, kGatherTime);
-  return std::min<int64_t>(static_cast<int64_t>(row->CaijiSpeed * 60) * spent / kMinute, row->Store);
+  return std::min<int64_t>(PerMinute(player, *row) * spent / kMinute, row->Store);
 }
 
 // Turns a march home from the tile it stands on, or from where it has got to on the way out. A gathering army takes
@@ -182,7 +192,7 @@ int64_t LoadSoFar(const MarchOut& march) {
 void TurnHome(Player& player, MarchOut& march) {
   const int64_t done = std::clamp<int64_t>(Now() - march.startedAt, 0, march.allTime);
   const bool underway = march.state == static_cast<int>(ArmyState::GoOut);
-  march.load = LoadSoFar(march);
+  march.load = LoadSoFar(player, march);
   std::swap(march.startX, march.endX);
   std::swap(march.startY, march.endY);
   std::swap(march.startType, march.endType);
@@ -192,7 +202,7 @@ void TurnHome(Player& player, MarchOut& march) {
     march.startedAt = Now() - (march.allTime - done);
   } else {
     march.startedAt = Now();
-    march.allTime = MarchTime(march.startX, march.startY, march.endX, march.endY);
+    march.allTime = MarchTime(player, march.startX, march.startY, march.endX, march.endY);
   }
   Push(player, march);
 }
@@ -252,6 +262,24 @@ ReportSide FoeReportSide(Player& player, const MarchOut& march, const SimSide& f
   return side;
 }
 
+// The army goes on without the soldiers that its report counts as wounded, whom the hospital took in, or lost.
+void TakeCasualties(Player& player, const Ptr<ArmyInfoOne>& army, const List<Casualties>& cost) {
+  if (!army) return;
+  bool changed = false;
+  for (size_t i = 0; i < cost.size() && i < army->ArmyInfo.size(); ++i) {
+    GroupInfo& group = *army->ArmyInfo[i];
+    const int gone = std::min(group.SoldNum, cost[i].wounded + cost[i].lost);
+    if (gone <= 0) continue;
+    group.SoldNum -= gone;
+    // A hero whose soldiers are all gone leads none, as an army saved without them.
+    if (group.SoldNum == 0) group.SoldId = 0;
+    changed = true;
+  }
+  if (!changed) return;
+  player.Send(SC_ArmyInfoOne{.ArmyInfoOne = army});
+  player.Send(player.State<SC_SoldInfo>());
+}
+
 // The army meets the raiders at its tile and the battle is fought and offered for watching, and its report follows;
 // true when the army won. An army without groups, or raiders gone from the table, make no battle and count as a win;
 // `fought` says whether there was a battle.
@@ -268,8 +296,9 @@ bool FightRaiders(Player& player, const MarchOut& march, const Ptr<MonsterModelD
     const SimSide own = ArmySide(player, player.Data().Name, groups);
     won = StartBattle(player, {own, band}, kRaiderBattle) == 0;
   }
-  SendFightReport(player, row ? row->Type : kMonsterScene * 1000 + 1, won, fought, OwnReportSide(player, groups),
-                  FoeReportSide(player, march, band));
+  const List<Casualties> cost = SendFightReport(player, row ? row->Type : kMonsterScene * 1000 + 1, won, fought,
+                                                OwnReportSide(player, groups), FoeReportSide(player, march, band));
+  if (fought) TakeCasualties(player, army, cost);
   return won;
 }
 
@@ -284,8 +313,9 @@ bool FightGuildBeast(Player& player, const MarchOut& march, const MonsterModelDe
   beast.formations.push_back({0, kBeastSoldier, std::max(600, row.Hp), 0});
   const bool won = StartBattle(player, {own, beast}, kRaiderBattle) == 0;
   StrikeGuildBeast(player, row.Id, DamageDealt(player));
-  SendFightReport(player, row.Type, won, true, OwnReportSide(player, army->ArmyInfo),
-                  FoeReportSide(player, march, beast));
+  TakeCasualties(player, army,
+                 SendFightReport(player, row.Type, won, true, OwnReportSide(player, army->ArmyInfo),
+                                 FoeReportSide(player, march, beast)));
   return true;
 }
 
@@ -296,6 +326,24 @@ List<MarchOut*> RallyMarches(Player& player, int64_t massId) {
     if (march.rally.massId == massId) found.push_back(&march);
   }
   return found;
+}
+
+// The player's armies in a rally lose the soldiers of theirs that its report counts as wounded: the hospital takes them
+// in up to its room, and the rest are lost.
+void WoundOwnInRally(Player& player, int64_t massId, const List<Ptr<GroupInfo>>& groups, const List<Casualties>& cost) {
+  for (const MarchOut* march : RallyMarches(player, massId)) {
+    const auto army =
+        player.State<SC_ArmyInfo>().ArmyAll.Find([&](const auto& team) { return team->TeamId == march->armyId; });
+    if (!army) continue;
+    List<Casualties> own;
+    for (const auto& group : army->ArmyInfo) {
+      const int at = groups.IndexOf(group);
+      const int taken = at >= 0 && at < cost.Count() ? cost[at].wounded : 0;
+      const int admitted = AdmitWounded(player, group->SoldId, taken);
+      own.push_back({.wounded = admitted, .lost = taken - admitted});
+    }
+    TakeCasualties(player, army, own);
+  }
 }
 
 // The rally meets its target: the player's armies in it and the other members' fight as one side, and the rally's
@@ -345,8 +393,9 @@ bool FightForRally(Player& player, const MarchOut& march, const SC_MassInfo& ral
                        .power = ArmyPower(player, groups),
                        .groups = groups,
                        .head = leader && !leader->Head.empty() ? leader->Head : "RandomHead"};
-  SendRallyReport(player, row ? row->Type : kMonsterScene * 1000 + 1, won, fought, own, own,
-                  FoeReportSide(player, march, foe), rally.CurrNum);
+  const List<Casualties> cost = SendRallyReport(player, row ? row->Type : kMonsterScene * 1000 + 1, won, fought, own,
+                                                own, FoeReportSide(player, march, foe), rally.CurrNum);
+  if (fought) WoundOwnInRally(player, rally.MassId, groups, cost);
   // A camp taken counts as beaten by the player, as one army's win does.
   if (won && row) {
     ClearCamp(player, march.endX, march.endY);
@@ -354,6 +403,29 @@ bool FightForRally(Player& player, const MarchOut& march, const SC_MassInfo& ral
     player.Send(Beaten(player));
   }
   return won;
+}
+
+// What the scouts find at the march's end: a stand-in lord as the lord's card shows them, or the place as its tile
+// shows it.
+ScoutedTarget Scouted(Player& player, const MarchOut& march) {
+  const auto target = ObjectAt(player, march.endX, march.endY);
+  const std::optional<StandInLord> lord = StandInLordOf(target ? target->Id : march.targetId);
+  if (lord) {
+    return {.name = lord->name,
+            .guild = lord->guild,
+            .level = lord->level,
+            .cityLevel = lord->cityLevel,
+            .vip = lord->vip,
+            .power = lord->power};
+  }
+  ScoutedTarget place{.name = target && !target->Name.empty() ? target->Name : LordName(march.targetId)};
+  if (target) {
+    place.level = std::max(1, target->Level);
+    place.cityLevel = place.level;
+    place.power = static_cast<int>(std::clamp<int64_t>(target->Power, 0, INT32_MAX));
+    if (target->Player) place.guild = target->Player->GangName;
+  }
+  return place;
 }
 
 void Arrive(Player& player, MarchOut& march) {
@@ -403,9 +475,7 @@ void Arrive(Player& player, MarchOut& march) {
       break;
     }
     case TroopType::ToSpyon: {
-      const auto target = ObjectAt(player, march.endX, march.endY);
-      SendScoutReport(player, target && !target->Name.empty() ? target->Name : LordName(march.targetId), march.endX,
-                      march.endY);
+      SendScoutReport(player, Scouted(player, march), march.endX, march.endY);
       break;
     }
     default: break;
@@ -508,13 +578,14 @@ bool SpeedUp(Player& player, const CS_ArmySpeedUp& request) {
   const int64_t left = march->startedAt + march->allTime - Now();
   if (left <= 0) return false;
   int64_t cut = left;
-  if (request.ItemId != 10) {
+  if (request.ItemId != kGold) {
     const auto row = FindRow(&ItemDefine::Id, request.ItemId);
     const auto comma = row ? row->Data.find(',') : std::string::npos;
     if (comma == std::string::npos) return false;
     cut = std::min<int64_t>(left, std::stoll(row->Data.substr(comma + 1)) * request.Num * kSecond);
   }
-  const int64_t price = request.ItemId == 10 ? std::max<int64_t>(1, left / kMinute) : request.Num;
+  // Gold pays for the whole seconds left, as the speed-up window prices them.
+  const int64_t price = request.ItemId == kGold ? GoldForTime(static_cast<float>(left / kSecond)) : request.Num;
   if (!player.Charge(request.ItemId, price)) return false;
   const auto state = static_cast<ArmyState>(march->state);
   if (GathersForRally(*march) && (state == ArmyState::MassWait || state == ArmyState::MassWaitUnit)) {
@@ -547,7 +618,7 @@ SC_SpyOn Offer(Player& player, const CS_SpyOn& request) {
       if (!target || target->Id != request.Id) continue;
       SC_SpyOn offer{.SceneType = request.SceneType,
                      .Id = request.Id,
-                     .Time = static_cast<int32_t>(MarchTime(data.X, data.Y, x, y) / kSecond),
+                     .Time = static_cast<int32_t>(MarchTime(player, data.X, data.Y, x, y) / kSecond),
                      .PosX = x,
                      .PosY = y};
       offer.Xiaohao = {New<Xiaohao>(Xiaohao{.ItemId = kFood, .ItemNum = kScoutFood}),
@@ -661,7 +732,7 @@ void RallyOut(Player& player, int64_t massId, int fromX, int fromY, const SC_Vie
     march->targetId = target.Id;
     march->modelId = target.ModelId;
     march->startedAt = Now();
-    march->allTime = MarchTime(fromX, fromY, target.X, target.Y);
+    march->allTime = MarchTime(player, fromX, fromY, target.X, target.Y);
     Push(player, *march);
   }
 }
@@ -696,7 +767,7 @@ bool SendGatherInfo(Player& player, const SC_ViewMoveOne& point) {
   const auto row = FindRow(&ResourcesModelDefine::Id, point.ModelId);
   if (!march || !row) return false;
   const int64_t left = std::max<int64_t>(0, march->startedAt + march->allTime - Now());
-  const auto perMinute = static_cast<int32_t>(row->CaijiSpeed * 60);
+  const auto perMinute = static_cast<int32_t>(PerMinute(player, *row));
   const auto gathered = static_cast<int32_t>((Now() - march->startedAt) * perMinute / kMinute);
   SC_CheckGatherInfo info{.ModelId = row->Id,
                           .Store = row->Store - gathered,

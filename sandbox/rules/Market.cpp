@@ -76,7 +76,22 @@ void Fill(Player& player, MarketData& data) {
   data.GoodsData = goods;
 }
 
+struct MarketDay {
+  bool begun = false;
+  SAVED(begun);
+};
+
+// The paid refreshes are the day's: each market has its row's again on the day's first use. The market window asks
+// for its list each time it opens.
+void StartDay(Player& player) {
+  if (std::exchange(player.Daily<MarketDay>().begun, true)) return;
+  for (const auto& [type, data] : player.State<Markets>().lists) {
+    if (const auto row = FindRow(&MarketDefine::Id, type); row && data) data->HandTime = row->Refresh;
+  }
+}
+
 MarketData& ListOf(Player& player, int type) {
+  StartDay(player);
   auto& markets = player.State<Markets>();
   const MarketDefine& row = RowById<MarketDefine>(type);
   auto& data = markets.lists[type];

@@ -20,8 +20,6 @@ struct Office {
   SAVED(salaryDay);
 };
 
-int64_t Today() { return Now() / (24 * 3600 * kSecond); }
-
 // A new lord holds no rank on record and counts as a clerk.
 int32_t RankOf(Player& player) { return player.Data().TrueGuanzhi > 0 ? player.Data().TrueGuanzhi : kFirstRank; }
 

@@ -15,6 +15,7 @@
 #include "protocol/player/Talents.h"
 #include "protocol/social/Rankings.h"
 #include "sandbox/core/Tables.h"
+#include "sandbox/rules/Bonuses.h"
 #include "sandbox/rules/CommonBuffs.h"
 #include "sandbox/rules/Player.h"
 
@@ -40,21 +41,71 @@ struct Titles {
   SAVED(held, worn);
 };
 
-// The VIP points gathered in all, the day of each level's last free box, the levels whose box was bought and the
-// last day logged in on.
+// The VIP points gathered in all, the day of each level's last free box, the levels whose box was bought, the last
+// day logged in on, and what the level's privileges add to the player's bonuses, by bonus type.
 struct VipProgress {
   int64_t points = 0;
   std::map<int, int64_t> claimedOnDay;
   std::set<int> bought;
   int64_t loggedInOn = -1;
-  SAVED(points, claimedOnDay, bought, loggedInOn);
+  std::map<int, int32_t> privileges;
+  SAVED(points, claimedOnDay, bought, loggedInOn, privileges);
 };
 
 SC_TalentsInfo& Talents(Player& player);
 
 constexpr int kSignInPointsBuff = 6;
 
-int64_t Today() { return Now() / kDay; }
+// The privileges that the VIP window lists (tip 20009) as the bonuses they give: building and research speed, free
+// building time, march speed, and gathering speed of every resource. A rate is in ten-thousandths, as the bonuses
+// keep it; the free time is in seconds. The sign-in's points are counted at each day's first log-in.
+struct VipBonus {
+  int privilege;
+  int firstType, types;
+  bool rate;
+};
+constexpr VipBonus kVipBonuses[] = {{1, bonus::kBuildTime, 1, true},
+                                    {2, bonus::kResearchTime, 1, true},
+                                    {3, bonus::kBuildFreeTime, 1, false},
+                                    {4, bonus::kMarchSpeed, 1, true},
+                                    {5, bonus::kGatherSpeedOfFirstType, 4, true}};
+
+bool IsRate(int type) {
+  return std::ranges::any_of(kVipBonuses, [&](const VipBonus& vip) {
+    return vip.rate && type >= vip.firstType && type < vip.firstType + vip.types;
+  });
+}
+
+// Gives the level's privileges in the player's bonuses, in place of the last level's, on top of what other sources
+// give, and pushes the bonuses when they change.
+void ApplyPrivileges(Player& player, const VipDefine& row) {
+  std::map<int, int32_t> wanted;
+  if (const auto privileges = game::ParseExcelStringTool::GetIntVec2(row.Privilege, ',', ':')) {
+    for (const game::IntPair& privilege : *privileges) {
+      for (const VipBonus& vip : kVipBonuses) {
+        if (vip.privilege != privilege.x) continue;
+        for (int type = vip.firstType; type < vip.firstType + vip.types; ++type) wanted[type] = privilege.y;
+      }
+    }
+  }
+  std::map<int, int32_t>& given = player.State<VipProgress>().privileges;
+  if (given == wanted) return;
+  auto& bonuses = player.State<SC_Additives>().All;
+  std::set<int> types;
+  for (const auto& [type, value] : given) types.insert(type);
+  for (const auto& [type, value] : wanted) types.insert(type);
+  for (const int type : types) {
+    Ptr<Additive> bonus = bonuses.Find([&](const Ptr<Additive>& each) { return each && each->Type == type; });
+    if (!bonus) bonuses.push_back(bonus = New<Additive>(Additive{.Type = type}));
+    const auto valueIn = [&](const std::map<int, int32_t>& set) {
+      const auto found = set.find(type);
+      return found == set.end() ? 0 : found->second;
+    };
+    (IsRate(type) ? bonus->ValuePer : bonus->Value) += valueIn(wanted) - valueIn(given);
+  }
+  given = std::move(wanted);
+  player.Send(player.State<SC_Additives>());
+}
 
 // The VIP points that a day's first log-in gives at that level: the value of its sign-in privilege.
 int32_t LoginPoints(const VipDefine& row) {
@@ -92,6 +143,7 @@ SC_VipInfo& VipRecord(Player& player) {
   }
   info.NextDayPoint = rows.empty() ? 0 : LoginPoints(*rows[index]);
   player.Data().VipLv = info.Level;
+  if (!rows.empty()) ApplyPrivileges(player, *rows[index]);
   return vip;
 }
 

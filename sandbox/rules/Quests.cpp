@@ -186,8 +186,6 @@ SC_QuestsDaily Daily(Player& player) {
   return daily;
 }
 
-constexpr std::string_view kNewDayJob = "questsDay";
-
 void Start(Player& player) {
   Book(player).day = Now() / kDay;
   for (const auto& row : Rows<QuestsDefine>()) {
@@ -282,13 +280,12 @@ bool ClaimHonor(Player& player, const CS_HonorAward& request) {
 void Advance(Player& player, const Deed& deed, int onlyType);
 
 // A new day's daily quests start again from nothing, with the score, its gears, the free refreshes and the guild's
-// honours; what changed is pushed. Runs at each midnight and at a log-in on another day. A lord online across midnight
-// has visited the city on the new day, and signed in with the guild, as one who logs in then.
+// honours; what changed is pushed. Runs at each midnight (NewDay) and at a log-in on another day. A lord online across
+// midnight has visited the city on the new day, and signed in with the guild, as one who logs in then.
 void StartDay(Player& player, bool push) {
   QuestBook& book = Book(player);
-  player.StartTimer(kNewDayJob, 0, (Now() / kDay + 1) * kDay);
-  if (book.day == Now() / kDay) return;
-  book.day = Now() / kDay;
+  if (book.day == Today()) return;
+  book.day = Today();
   book.dailyScore = 0;
   book.dailyGearsTaken.clear();
   book.randomRefreshes = 0;
@@ -700,7 +697,7 @@ SANDBOX_RULES(Quests) {
   rules.OnCreate(Start);
   rules.OnLogin(LogIn);
   rules.OnLogin(OfferGuildQuests);
-  rules.OnTimer(std::string(kNewDayJob), [](Player& player, int64_t) { StartDay(player, true); });
+  rules.OnEvent([](Player& player, const NewDay&) { StartDay(player, true); });
   rules.OnEvent([](Player& player, const Deed& deed) { Advance(player, deed, 0); });
   rules.OnEvent([](Player& player, const Deed& deed) {
     if (deed.kind == Deed::Kind::GuildJoined) OfferGuildQuests(player);

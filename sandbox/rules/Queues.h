@@ -9,6 +9,10 @@ namespace sandbox {
 // the own armies out on the map.
 SC_Queues Queues(Player& player);
 
+// Opens the timed building queue until then, or leaves it open longer where it was bought for longer; pushes the
+// queues.
+void OpenTimedQueue(Player& player, int64_t until);
+
 // The research under way as a job of the research queue, null when none runs.
 Ptr<Queue> ResearchQueue(Player& player);
 

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <climits>
 
 // Reports: the mails that the map's deeds end in. A new role's mailbox holds none of these until its own deeds bring
 // them; "samplereports" delivers one unread report of each kind, scouts', battles, a gathering, an escort and a rally,
@@ -14,6 +15,7 @@
 #include "sandbox/Rules.h"
 #include "sandbox/rules/Battle.h"
 #include "sandbox/rules/Heroes.h"
+#include "sandbox/rules/Hospital.h"
 
 namespace sandbox {
 namespace {
@@ -236,47 +238,75 @@ void SampleReports(Player& player, const List<std::string>&) {
   player.Send(added);
 }
 
-// The squares of a side as a report lists them: a band beaten is gone from the map, so all its soldiers count as lost.
-List<Ptr<SquareFightInfo>> Squares(Player& player, const ReportSide& side, bool routed) {
-  List<Ptr<SquareFightInfo>> found;
-  for (const auto& group : side.groups) {
-    const auto hero = group->HeroId != 0 ? OwnedHero(player, group->HeroId) : Ptr<HeroInfoOne>();
-    found.push_back(Square(group->HeroId, hero ? hero->Level : 1, group->SoldId, group->SoldNum, 0,
-                           routed ? group->SoldNum : 0, 0, 0));
-  }
-  return found;
-}
-
 int Soldiers(const ReportSide& side) {
   int all = 0;
   for (const auto& group : side.groups) all += group->SoldNum;
   return all;
 }
 
+// What the battle just fought cost each group of a side (its index among the battle's sides), three health a soldier:
+// the foe's groups lose those (all of them when routed); the player's are wounded, as many as the hospital has room
+// for, and the others are lost. Without a battle nothing is taken, but a routed band is gone all the same.
+List<Casualties> CasualtiesOf(Player& player, bool fought, const ReportSide& side, int index, bool routed,
+                              bool toHospital) {
+  constexpr int64_t kHealthPerSoldier = 3;
+  const std::vector<int64_t> lost = fought ? HealthLost(player, index) : std::vector<int64_t>{};
+  int room = toHospital ? HospitalRoom(player) : INT32_MAX;
+  List<Casualties> found;
+  for (size_t i = 0; i < side.groups.size(); ++i) {
+    const int soldiers = std::max(0, side.groups[i]->SoldNum);
+    if (routed) {
+      found.push_back({.lost = soldiers});
+      continue;
+    }
+    const int taken = i < lost.size() ? static_cast<int>(std::min<int64_t>(soldiers, lost[i] / kHealthPerSoldier)) : 0;
+    if (!toHospital) {
+      found.push_back({.lost = taken});
+      continue;
+    }
+    const int wounded = std::min(taken, room);
+    room -= wounded;
+    found.push_back({.wounded = wounded, .lost = taken - wounded});
+  }
+  return found;
+}
+
+// The squares of a side as a report lists them, each with what the battle cost it; the player's heroes with the level
+// they stand at and the experience the battle gave them.
+List<Ptr<SquareFightInfo>> Squares(Player& player, const ReportSide& side, const List<Casualties>& cost, bool own) {
+  List<Ptr<SquareFightInfo>> found;
+  for (size_t i = 0; i < side.groups.size(); ++i) {
+    const auto& group = side.groups[i];
+    const auto hero = own && group->HeroId != 0 ? OwnedHero(player, group->HeroId) : Ptr<HeroInfoOne>();
+    const Casualties each = i < cost.size() ? cost[i] : Casualties{};
+    found.push_back(Square(group->HeroId, hero ? hero->Level : 1, group->SoldId, group->SoldNum, each.wounded,
+                           each.lost, 0, hero ? HeroExpGained(player, group->HeroId) : 0));
+  }
+  return found;
+}
+
 // The engagement of the two sides; its replay is the battle that `StartBattle` started for it when `fought`, and a
 // fight without a battle names a record that is not kept.
-Ptr<ArmyFightInfo> Fought(Player& player, bool won, bool fought, const ReportSide& own, const ReportSide& enemy) {
+Ptr<ArmyFightInfo> Fought(Player& player, bool fought, const ReportSide& own, const List<Casualties>& ownCost,
+                          const ReportSide& enemy, const List<Casualties>& enemyCost) {
   const std::string record = "report_" + std::to_string(player.NewId());
   if (fought) KeepStartedBattle(player, record);
-  return New<ArmyFightInfo>(ArmyFightInfo{.SquareInfoOne = Squares(player, own, false),
-                                          .SquareInfoTwo = Squares(player, enemy, won),
+  return New<ArmyFightInfo>(ArmyFightInfo{.SquareInfoOne = Squares(player, own, ownCost, true),
+                                          .SquareInfoTwo = Squares(player, enemy, enemyCost, false),
                                           .OneName = own.name,
                                           .TwoName = enemy.name,
                                           .OneFormationId = 1,
                                           .FightLog = record});
 }
 
-// Soldiers of the player's side and of the foe that the battle just fought took, three health a soldier.
-struct Losses {
-  int own = 0, foe = 0;
-};
-
-Losses LossesOf(Player& player, bool won, bool fought, int ownSoldiers, int foeSoldiers) {
-  constexpr int64_t kHealthPerSoldier = 3;
-  if (!fought) return {.own = 0, .foe = won ? foeSoldiers : 0};
-  return {.own = static_cast<int>(std::min<int64_t>(ownSoldiers, DamageTaken(player) / kHealthPerSoldier)),
-          .foe = won ? foeSoldiers
-                     : static_cast<int>(std::min<int64_t>(foeSoldiers, DamageDealt(player) / kHealthPerSoldier))};
+// The sums of a side's casualties, as the report's summary counts them.
+Casualties Total(const List<Casualties>& cost) {
+  Casualties total;
+  for (const Casualties& each : cost) {
+    total.wounded += each.wounded;
+    total.lost += each.lost;
+  }
+  return total;
 }
 
 // Whole percents, as the report shows them; a share that is not nought reads at least 1%.
@@ -287,10 +317,13 @@ int Percent(int part, int all) {
 
 }  // namespace
 
-void SendFightReport(Player& player, int scType, bool won, bool fought, const ReportSide& own,
-                     const ReportSide& enemy) {
+List<Casualties> SendFightReport(Player& player, int scType, bool won, bool fought, const ReportSide& own,
+                                 const ReportSide& enemy) {
   const int ownSoldiers = Soldiers(own);
-  const Losses lost = LossesOf(player, won, fought, ownSoldiers, Soldiers(enemy));
+  const List<Casualties> ownCost = CasualtiesOf(player, fought, own, 0, false, true);
+  const List<Casualties> enemyCost = CasualtiesOf(player, fought, enemy, 1, won, false);
+  const Casualties ownLost = Total(ownCost), enemyLost = Total(enemyCost);
+  for (size_t i = 0; i < ownCost.size(); ++i) AdmitWounded(player, own.groups[i]->SoldId, ownCost[i].wounded);
   SpecialMail fight{.Type = static_cast<int32_t>(SpecialMailType::FightMail)};
   fight.FightMailInfo =
       New<FightMailInfo>(FightMailInfo{.ScType = scType,
@@ -299,51 +332,62 @@ void SendFightReport(Player& player, int scType, bool won, bool fought, const Re
                                        .Infos = {Side(own.name, won, 1, own.x, own.y, own.power, own.head),
                                                  Side(enemy.name, !won, 0, enemy.x, enemy.y, enemy.power, enemy.head)},
                                        .AllSold = ownSoldiers,
-                                       .SoldNum = ownSoldiers - lost.own,
-                                       .HurtSold = lost.own,
-                                       .HurtP = Percent(lost.own, ownSoldiers),
+                                       .SoldNum = ownSoldiers - ownLost.wounded - ownLost.lost,
+                                       .HurtSold = ownLost.wounded,
+                                       .DieSold = ownLost.lost,
+                                       .HurtP = Percent(ownLost.wounded, ownSoldiers),
                                        .OtherAllSold = Soldiers(enemy),
-                                       .OtherDieSold = lost.foe,
-                                       .ArmyFightInfo = {Fought(player, won, fought, own, enemy)}});
+                                       .OtherDieSold = enemyLost.lost,
+                                       .ArmyFightInfo = {Fought(player, fought, own, ownCost, enemy, enemyCost)}});
   const std::string title = won ? enemy.name + " routed" : "Beaten back by " + enemy.name;
   player.Send(SC_MailAdd{.Mails = {Deliver(player, MailType::Fight, title, "", "", fight)}});
+  return ownCost;
 }
 
-void SendRallyReport(Player& player, int scType, bool won, bool fought, const ReportSide& leader,
-                     const ReportSide& rally, const ReportSide& enemy, int armies) {
+List<Casualties> SendRallyReport(Player& player, int scType, bool won, bool fought, const ReportSide& leader,
+                                 const ReportSide& rally, const ReportSide& enemy, int armies) {
   const int ownSoldiers = Soldiers(rally);
-  const Losses lost = LossesOf(player, won, fought, ownSoldiers, Soldiers(enemy));
+  // The rally's armies are wounded each in their own lord's hospital.
+  const List<Casualties> ownCost = CasualtiesOf(player, fought, rally, 0, false, false);
+  const List<Casualties> enemyCost = CasualtiesOf(player, fought, enemy, 1, won, false);
+  List<Casualties> wounded;
+  for (const Casualties& each : ownCost) wounded.push_back({.wounded = each.lost});
+  const int hurt = Total(ownCost).lost;
   SpecialMail mail{.Type = static_cast<int32_t>(SpecialMailType::Mass)};
-  mail.FightMass =
-      New<MassFightMailInfo>(MassFightMailInfo{.ScType = scType,
-                                               .Posx = enemy.x,
-                                               .Posy = enemy.y,
-                                               .Head = leader.head,
-                                               .Name = leader.name,
-                                               .MyArmyNum = armies,
-                                               .OtherArmyNum = 1,
-                                               .AllSold = ownSoldiers,
-                                               .SoldNum = ownSoldiers - lost.own,
-                                               .HurtSold = lost.own,
-                                               .HurtP = Percent(lost.own, ownSoldiers),
-                                               .OtherAllSold = Soldiers(enemy),
-                                               .OtherDieSold = lost.foe,
-                                               .Win = won,
-                                               .ArmyFightInfo = {Fought(player, won, fought, rally, enemy)}});
+  mail.FightMass = New<MassFightMailInfo>(
+      MassFightMailInfo{.ScType = scType,
+                        .Posx = enemy.x,
+                        .Posy = enemy.y,
+                        .Head = leader.head,
+                        .Name = leader.name,
+                        .MyArmyNum = armies,
+                        .OtherArmyNum = 1,
+                        .AllSold = ownSoldiers,
+                        .SoldNum = ownSoldiers - hurt,
+                        .HurtSold = hurt,
+                        .HurtP = Percent(hurt, ownSoldiers),
+                        .OtherAllSold = Soldiers(enemy),
+                        .OtherDieSold = Total(enemyCost).lost,
+                        .Win = won,
+                        .ArmyFightInfo = {Fought(player, fought, rally, wounded, enemy, enemyCost)}});
   const std::string title = won ? "The rally took " + enemy.name : "The rally was beaten back by " + enemy.name;
   // Rallies have a box of their own.
   player.Send(SC_MailAdd{.Mails = {Deliver(player, MailType::Group, title, "", "", mail)}});
+  return wounded;
 }
 
-void SendScoutReport(Player& player, const std::string& lord, int x, int y) {
+void SendScoutReport(Player& player, const ScoutedTarget& target, int x, int y) {
+  const std::string& lord = target.name;
   player.Send(
       SC_MailAdd{.Mails = {DeliverScouting(
                      player, SpecialMailZhencha{
                                  .TarName = lord,
-                                 .Power = 36500,
+                                 .Power = target.power,
                                  .Head = "RandomHead",
-                                 .Level = 9,
-                                 .CityLevel = 6,
+                                 .Level = target.level,
+                                 .CityLevel = target.cityLevel,
+                                 .VipLevel = target.vip,
+                                 .GangName = target.guild,
                                  .Food = 64000,
                                  .Wood = 51000,
                                  .Iron = 9000,

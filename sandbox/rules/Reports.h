@@ -19,16 +19,32 @@ struct ReportSide {
   std::string head = "RandomHead";  // the portrait beside the name
 };
 
+// What a battle on the map cost one group of the player's army: the soldiers wounded, whom the hospital took in, and
+// those lost, beyond its room.
+struct Casualties {
+  int wounded = 0;
+  int lost = 0;
+};
+
 // The report mails that the map's deeds end in, pushed at once; a battle's engagement keeps its record for a replay.
 // A fight's report tells what was fought and who won, and its replay is the battle that `StartBattle` started for it
-// when `fought`; a fight without a battle names a record that is not kept. The player's soldiers are not lost here:
-// those whose health the battle took (three a soldier) count as wounded, and the rest remain. A foe that is beaten
-// loses all of its soldiers, one that holds loses those whose health the player's side took.
-void SendFightReport(Player& player, int scType, bool won, bool fought, const ReportSide& own, const ReportSide& enemy);
-// A rally's report, led by `leader`: the rally's squares (`rally`, of `armies` armies) against the foe.
-void SendRallyReport(Player& player, int scType, bool won, bool fought, const ReportSide& leader,
-                     const ReportSide& rally, const ReportSide& enemy, int armies);
-void SendScoutReport(Player& player, const std::string& lord, int x, int y);
+// when `fought`; a fight without a battle names a record that is not kept. The player's soldiers whose health the
+// battle took (three a soldier) are wounded, as many as the hospital has room for, which takes them in here, and the
+// others are lost; the report's rows add up to its summary. A foe that is beaten loses all of its soldiers, one that
+// holds loses those whose health the player's side took. Gives what each of the player's groups lost, in order, for
+// the army to come home without them.
+List<Casualties> SendFightReport(Player& player, int scType, bool won, bool fought, const ReportSide& own,
+                                 const ReportSide& enemy);
+// A rally's report, led by `leader`: the rally's squares (`rally`, of `armies` armies) against the foe. Every soldier
+// that the battle took counts as wounded, in each army's lord's hospital; gives them for each of the rally's groups.
+List<Casualties> SendRallyReport(Player& player, int scType, bool won, bool fought, const ReportSide& leader,
+                                 const ReportSide& rally, const ReportSide& enemy, int armies);
+// Whom the scouts found: a stand-in lord's own figures, or what the scouted place shows of itself.
+struct ScoutedTarget {
+  std::string name, guild;
+  int level = 1, cityLevel = 1, vip = 0, power = 0;
+};
+void SendScoutReport(Player& player, const ScoutedTarget& target, int x, int y);
 void SendGatherReport(Player& player, int resId, int resType, int value, int x, int y,
                       const List<Ptr<proto::GroupInfo>>& groups);
 

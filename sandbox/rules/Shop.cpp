@@ -1,8 +1,10 @@
-// The paid shop's counts, the first recharge, the month card and the chain of gold packs. Nothing is paid for real:
-// "pay <offer>" buys an offer as the store would; the pay server's accepted receipts arrive as "paid".
+// The paid shop's counts, the first recharge, the two month cards and the chain of gold packs. Nothing is paid for
+// real: "pay <offer>" buys an offer as the store would; the pay server's accepted receipts arrive as "paid".
 
 #include "common/text/Parse.h"
 #include "common/text/Strings.h"
+#include "config/app/Global.h"
+#include "config/heroes/Heroes.h"
 #include "config/items/Items.h"
 #include "config/shop/PaidShop.h"
 #include "protocol/shop/Funds.h"
@@ -10,7 +12,10 @@
 #include "protocol/shop/PaidShop.h"
 #include "protocol/shop/Recharge.h"
 #include "sandbox/Rules.h"
+#include "sandbox/rules/Badges.h"
+#include "sandbox/rules/Heroes.h"
 #include "sandbox/rules/Player.h"
+#include "sandbox/rules/Queues.h"
 
 namespace sandbox {
 namespace {
@@ -20,26 +25,50 @@ struct Purchases {
   double paid = 0;
   int linkPack = 0;
   int firstPayClaimed = 0;    // the last first-recharge tier claimed
-  int64_t monthCardFrom = 0;  // when the running month card was bought; 0 for none
+  int64_t monthCardFrom = 0;  // when the month card's present 30 days began; 0 for none
   std::vector<int> monthCardClaimed;
-  SAVED(counts, paid, linkPack, firstPayClaimed, monthCardFrom, monthCardClaimed);
+  std::map<int, int64_t> cardEnds;    // by card (VipCard): when it ends
+  std::map<int, int64_t> cardGifted;  // by card: until when its daily gifts were given
+  SAVED(counts, paid, linkPack, firstPayClaimed, monthCardFrom, monthCardClaimed, cardEnds, cardGifted);
 };
+
+constexpr int kLowCard = 1, kRoyalCard = 2;
+constexpr const char* kCardGiftJob = "monthcard";
 
 Purchases& Bought(Player& player) { return player.State<Purchases>(); }
 
 int MonthCardDays() { return Rows<MonthCardDefine>().empty() ? 0 : Rows<MonthCardDefine>().front()->Day; }
 
-int64_t MonthCardEnd(Player& player) {
-  const int64_t from = Bought(player).monthCardFrom;
-  return from == 0 ? 0 : from + MonthCardDays() * kDay;
+int64_t CardEnd(Player& player, int card) {
+  Purchases& bought = Bought(player);
+  // A card bought before the cards kept their own ends ran from its purchase.
+  if (card == kLowCard && !bought.cardEnds.contains(kLowCard) && bought.monthCardFrom != 0) {
+    bought.cardEnds[kLowCard] = bought.monthCardFrom + MonthCardDays() * kDay;
+    bought.cardGifted[kLowCard] = bought.monthCardFrom;
+  }
+  const auto end = bought.cardEnds.find(card);
+  return end == bought.cardEnds.end() ? 0 : end->second;
 }
 
-// Day n of the card can be claimed from the (n - 1)th day after the purchase on, once. Without a running card the
-// days are listed, none of them claimable.
+// The low card's days run in periods of its 30: days added by a purchase while it ran start a new period, with
+// nothing of it claimed, once the present one is over.
+void TurnCardPeriod(Player& player) {
+  Purchases& bought = Bought(player);
+  const int64_t period = MonthCardDays() * kDay, end = CardEnd(player, kLowCard);
+  if (period <= 0) return;
+  while (bought.monthCardFrom != 0 && bought.monthCardFrom + period <= Now() && bought.monthCardFrom + period < end) {
+    bought.monthCardFrom += period;
+    bought.monthCardClaimed.clear();
+  }
+}
+
+// Day n of the card can be claimed from the (n - 1)th day after its period began on, once. Without a running card
+// the days are listed, none of them claimable.
 SC_FreshMonthCardInfo MonthCard(Player& player) {
+  TurnCardPeriod(player);
   const Purchases& bought = Bought(player);
   SC_FreshMonthCardInfo info;
-  const int64_t end = MonthCardEnd(player);
+  const int64_t end = CardEnd(player, kLowCard);
   if (end <= Now()) {
     for (int day = 1; day <= MonthCardDays(); ++day)
       info.Day.push_back(New<MonthCardEachDay>(MonthCardEachDay{.Day = day, .State = 0}));
@@ -63,19 +92,68 @@ void ClaimMonthCardDay(Player& player, const CS_GetMonthCardDaily& request) {
   const bool claimable =
       std::ranges::any_of(before.Day, [&](const auto& day) { return day->Day == request.Day && day->State == 1; });
   if (claimable) {
+    Bought(player).monthCardClaimed.push_back(request.Day);
     const List<std::string> rewards = game::Split(Rows<MonthCardDefine>().front()->Reward, ',');
     if (request.Day <= rewards.Count()) {
       const List<std::string> pair = game::Split(rewards[request.Day - 1], '#');
       if (pair.Count() == 2) player.Grant(game::ParseInt(pair[0]), game::ParseInt(pair[1]));
     }
-    Bought(player).monthCardClaimed.push_back(request.Day);
   }
   player.Send(MonthCard(player));
 }
 
+// What a running card gives at each midnight, as the shop's card shows it: the royal card its daily gold and copper,
+// the low card its daily copper (its gold is the day claimed on its page).
+Goods CardGift(int card) {
+  const GlobalConfigDefine& settings = OnlyRow<GlobalConfigDefine>();
+  Goods gift;
+  for (const Amount& amount : Goods(card == kLowCard ? settings.EveryMonthCradLower : settings.EveryMonthCradHigh)) {
+    if (amount.item == kCopper || (amount.item == kGold && card != kLowCard)) gift.push_back(amount);
+  }
+  return gift;
+}
+
+// Each card's gift for every midnight passed while it ran since its last gift; the next midnight is awaited while
+// a card runs.
+void GiveCardGifts(Player& player) {
+  Purchases& bought = Bought(player);
+  bool running = false;
+  for (const int card : {kLowCard, kRoyalCard}) {
+    const int64_t end = CardEnd(player, card);
+    if (end == 0) continue;
+    int64_t& gifted = bought.cardGifted[card];
+    const int64_t until = std::min(Now(), end);
+    if (const int64_t days = until / kDay - gifted / kDay; days > 0) player.Grant(CardGift(card) * days);
+    gifted = std::max(gifted, until);
+    running |= end > Now();
+  }
+  if (running) player.StartTimer(kCardGiftJob, 0, (Now() / kDay + 1) * kDay);
+}
+
+// A card bought runs its days from now, or adds them to its end while it runs; the second building queue stays open
+// while a card runs.
+void StartCard(Player& player, int card) {
+  Purchases& bought = Bought(player);
+  GiveCardGifts(player);
+  const int64_t end = CardEnd(player, card), days = MonthCardDays() * kDay;
+  if (end > Now()) {
+    bought.cardEnds[card] = end + days;
+  } else {
+    bought.cardEnds[card] = Now() + days;
+    bought.cardGifted[card] = Now();
+    if (card == kLowCard) {
+      bought.monthCardFrom = Now();
+      bought.monthCardClaimed.clear();
+    }
+  }
+  OpenTimedQueue(player, bought.cardEnds[card]);
+  GiveCardGifts(player);
+}
+
 SC_GetRmbShopInfo ShopInfo(Player& player) {
   SC_GetRmbShopInfo info;
-  if (const int64_t end = MonthCardEnd(player); end > Now()) info.MonthCardsOverTime = {end, 0};
+  const int64_t low = CardEnd(player, kLowCard), royal = CardEnd(player, kRoyalCard);
+  if (low > Now() || royal > Now()) info.MonthCardsOverTime = {low > Now() ? low : 0, royal > Now() ? royal : 0};
   for (const auto& [id, count] : Bought(player).counts) {
     info.GoodsInfo.push_back(New<GoodsLimitStruct>(GoodsLimitStruct{.Id = id, .BuyNum = count}));
   }
@@ -95,11 +173,23 @@ SC_GetFirstPayReward ClaimFirstPay(Player& player, const CS_GetFirstPayReward&) 
   Purchases& bought = Bought(player);
   const Ptr<PayRewardDefine> tier = FindRow(&PayRewardDefine::Id, FirstPayTier(player));
   if (!tier || bought.paid < tier->Rmb) return {.Success = false};
+  // All or nothing: a tier whose goods or hero cannot be given is refused before it is marked.
+  const Goods goods(tier->RewardId);
+  if (tier->HeroId > 0 && !FindRow(&HeroDefine::Id, tier->HeroId)) return {.Success = false};
   bought.firstPayClaimed = tier->Id;
-  player.Grant(Goods(tier->RewardId));
-  if (tier->HeroId > 0) player.Grant(tier->HeroId, 1);
+  player.Grant(goods);
+  if (tier->HeroId > 0) GiveHeroOrItsShards(player, tier->HeroId);
   player.Send(SC_FirstPayRewardIndex{.RewardIndex = FirstPayTier(player)});
   return {.Success = true};
+}
+
+// The first recharge's badge, a server badge of its own that the city's first-recharge button shows: the current tier
+// is paid for and waits to be claimed.
+constexpr int kFirstPayBadge = 2014;
+
+void ReckonBadge(Player& player, const BadgesReckoned& badges) {
+  const Ptr<PayRewardDefine> tier = FindRow(&PayRewardDefine::Id, FirstPayTier(player));
+  badges.states[kFirstPayBadge] = tier && Bought(player).paid >= tier->Rmb ? 1 : 0;
 }
 
 bool BuyLinkPack(Player& player, const CS_LinkPackReward& request) {
@@ -122,11 +212,10 @@ void Grant(Player& player, const RmbShopDefine& offer) {
   player.Grant(Goods(first ? offer.FirstGoods : offer.Goods));
   if (offer.VipExp > 0) AddVipPoints(player, offer.VipExp);
   player.Did(Deed::Kind::MoneyPaid, offer.Id, static_cast<int64_t>(offer.CnyTest));
-  if (offer.VipCard == 1 && MonthCardEnd(player) <= Now()) {
-    bought.monthCardFrom = Now();
-    bought.monthCardClaimed.clear();
+  if (offer.VipCard != 0) {
+    StartCard(player, offer.VipCard == kLowCard ? kLowCard : kRoyalCard);
+    player.Send(MonthCard(player));
   }
-  if (offer.VipCard != 0) player.Send(MonthCard(player));
   SC_BuyGoodsResult result;
   result.Goods.push_back(New<BuyGoodsStruct>(BuyGoodsStruct{.Goods = offer.Id, .State = first ? 1 : 0}));
   player.Send(result);
@@ -152,6 +241,7 @@ void Paid(Player& player, const List<std::string>& arguments) {
 }  // namespace
 
 SANDBOX_RULES(Shop) {
+  rules.OnEvent(ReckonBadge);
   rules.On([](Player& player, const CS_GetRmbShopInfo&) { return ShopInfo(player); });
   rules.On([](Player& player, const CS_OpenFirstPayPannel&) {
     return SC_OpenFirstPayPannel{.RewardIndex = FirstPayTier(player), .Rmb = static_cast<float>(Bought(player).paid)};
@@ -161,7 +251,11 @@ SANDBOX_RULES(Shop) {
   rules.On(ClaimMonthCardDay);
   rules.On([](Player& player, const CS_LinkPackPanel&) { return SC_LinkPackPanel{.Id = Bought(player).linkPack}; });
   rules.On(BuyLinkPack);
-  rules.OnLogin([](Player& player) { player.Send(SC_FirstPayRewardIndex{.RewardIndex = FirstPayTier(player)}); });
+  rules.OnLogin([](Player& player) {
+    GiveCardGifts(player);
+    player.Send(SC_FirstPayRewardIndex{.RewardIndex = FirstPayTier(player)});
+  });
+  rules.OnTimer(kCardGiftJob, [](Player& player, int64_t) { GiveCardGifts(player); });
   rules.OnCommand("pay", Pay);
   rules.OnCommand("paid", Paid);
   // The markets' notices: looking at a market clears its own. Nothing here raises one.

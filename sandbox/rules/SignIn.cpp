@@ -8,6 +8,7 @@
 #include "common/text/Strings.h"
 #include "protocol/events/SignIn.h"
 #include "sandbox/Rules.h"
+#include "sandbox/rules/Badges.h"
 
 namespace sandbox {
 namespace {
@@ -189,7 +190,15 @@ void JumpToDay(Player& player, const List<std::string>& arguments) {
 
 }  // namespace
 
+// The badge of the day's sign-in (EVERY_SGIN), while the day waits to be signed.
+constexpr int kSignInBadge = 2001;
+
+void ReckonBadge(Player& player, const BadgesReckoned& badges) {
+  badges.states[kSignInBadge] = DayState(player, Today(player)) == kToday ? 1 : 0;
+}
+
 SANDBOX_RULES(SignIn) {
+  rules.OnEvent(ReckonBadge);
   rules.OnCommand("signin", JumpToDay);
   rules.On([](Player& player, const CS_GetLoginRwInfo&) { return Info(player); });
   rules.On(SignIn);

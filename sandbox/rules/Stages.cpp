@@ -1,7 +1,8 @@
 // The stage challenge's ladder. Progress per difficulty is pushed at each log-in; the stage to fight next is the one
 // after the highest passed. "stage <difficulty> <level>" passes stages, "stagestars <id> <stars>" sets a stage's stars.
 // A three-star stage is swept for its win's rewards; fights and every fifth stage's tip are bought; a page's star box
-// opens once the page holds its stars. A stage battle fields the stage's own army.
+// opens once the page holds its stars. A stage battle fields the stage's own army. The fights and the purchases of more
+// are the day's, and come back at midnight.
 
 #include "common/text/Parse.h"
 #include "common/text/Strings.h"
@@ -22,15 +23,20 @@ constexpr int32_t kPerDifficulty = 1000;
 // Fights a stage may buy a day: the player's bonus of this type, which a new role gets.
 constexpr int32_t kPurchasesBonus = 115, kPurchases = 3;
 
-// Stars won, fights fought and bought, and inspirations by stage id; the boxes opened and the tips bought.
+// Stars won and inspirations by stage id; the boxes opened and the tips bought.
 struct Ladder {
   std::map<int32_t, int32_t> stars;
-  std::map<int32_t, int32_t> fought;
   std::map<int32_t, int32_t> inspired;
   List<int32_t> openedBoxes;
-  std::map<int32_t, int32_t> bought;
   List<int32_t> tips;
-  SAVED(stars, fought, inspired, openedBoxes, bought, tips);
+  SAVED(stars, inspired, openedBoxes, tips);
+};
+
+// Today's fights fought and bought, by stage id.
+struct LadderDay {
+  std::map<int32_t, int32_t> fought;
+  std::map<int32_t, int32_t> bought;
+  SAVED(fought, bought);
 };
 
 constexpr int kFieldBattle = 1;
@@ -116,8 +122,9 @@ Goods DropGoods(int32_t dropId) {
   return goods;
 }
 
-int32_t FightsLeft(const Ladder& ladder, const ChallengeHeroDefine& row) {
-  return std::max(0, row.Time + Get(ladder.bought, row.Id) - Get(ladder.fought, row.Id));
+int32_t FightsLeft(Player& player, const ChallengeHeroDefine& row) {
+  const LadderDay& today = player.Daily<LadderDay>();
+  return std::max(0, row.Time + Get(today.bought, row.Id) - Get(today.fought, row.Id));
 }
 
 List<Ptr<ChallengeRankShow>> Champions(const ChallengeHeroDefine& row) {
@@ -148,13 +155,14 @@ void SendDetails(Player& player, const ChallengeHeroDefine& row) {
   const int32_t number = row.Id % kPerDifficulty;
   const ChallengeState state =
       number <= Passed(player, row.Id / kPerDifficulty) ? ChallengeState::Pass : ChallengeState::Challenge;
-  player.Send(SC_RefreshChallengeInfo{.Data = New<ChallengeLevelData>(ChallengeLevelData{
-                                          .Base = New<ChallengeBase>(ChallengeBase{.Id = row.Id, .State = state}),
-                                          .FightTime = FightsLeft(ladder, row),
-                                          .Up = Get(ladder.inspired, row.Id),
-                                          .CanBuyTime = std::max(0, Purchases(player) - Get(ladder.bought, row.Id)),
-                                          .Jinnang = ladder.tips.Contains(row.Id) ? 1 : 0,
-                                          .Ranks = Champions(row)})});
+  player.Send(SC_RefreshChallengeInfo{
+      .Data = New<ChallengeLevelData>(ChallengeLevelData{
+          .Base = New<ChallengeBase>(ChallengeBase{.Id = row.Id, .State = state}),
+          .FightTime = FightsLeft(player, row),
+          .Up = Get(ladder.inspired, row.Id),
+          .CanBuyTime = std::max(0, Purchases(player) - Get(player.Daily<LadderDay>().bought, row.Id)),
+          .Jinnang = ladder.tips.Contains(row.Id) ? 1 : 0,
+          .Ranks = Champions(row)})});
 }
 
 bool IsPassed(Player& player, int32_t id) {
@@ -226,9 +234,9 @@ SimSide EnemySide(const ChallengeHeroDefine& row) {
 bool Challenge(Player& player, const CS_Challenge& request) {
   const auto row = Reachable(player, request.Id);
   Ladder& ladder = player.State<Ladder>();
-  if (!row || request.Army.empty() || FightsLeft(ladder, *row) < 1) return false;
+  if (!row || request.Army.empty() || FightsLeft(player, *row) < 1) return false;
   if (!row->Consume.empty() && !player.Charge(Goods(row->Consume))) return false;
-  ++ladder.fought[row->Id];
+  ++player.Daily<LadderDay>().fought[row->Id];
   List<Ptr<GroupInfo>> groups;
   for (const auto& one : request.Army) {
     groups.push_back(New<GroupInfo>(
@@ -270,10 +278,10 @@ SC_QuickChallenge Sweep(Player& player, const CS_QuickChallenge& request) {
   const auto row = FindRow(&ChallengeHeroDefine::Id, request.Id);
   Ladder& ladder = player.State<Ladder>();
   if (!row || !IsPassed(player, row->Id) || Get(ladder.stars, row->Id) < kSweepStars) return {};
-  const int32_t times = request.Time == 0 ? 1 : FightsLeft(ladder, *row);
-  if (times < 1 || FightsLeft(ladder, *row) < times) return {};
+  const int32_t times = request.Time == 0 ? 1 : FightsLeft(player, *row);
+  if (times < 1 || FightsLeft(player, *row) < times) return {};
   if (!row->Consume.empty() && !player.Charge(Goods(row->Consume) * times)) return {};
-  ladder.fought[row->Id] += times;
+  player.Daily<LadderDay>().fought[row->Id] += times;
   SC_QuickChallenge reply{.Result = 1};
   const Goods spoils = DropGoods(row->Reward);
   for (int32_t i = 0; i < times; ++i) {
@@ -317,10 +325,10 @@ bool OpenBox(Player& player, const CS_OpenChallengeBox& request) {
 // One more fight on a passed stage, while purchases are left, for the price of one.
 bool BuyFight(Player& player, const CS_BuyChallengeTime& request) {
   const auto row = FindRow(&ChallengeHeroDefine::Id, request.Level);
-  Ladder& ladder = player.State<Ladder>();
-  if (!row || !IsPassed(player, row->Id) || Get(ladder.bought, row->Id) >= Purchases(player)) return false;
+  LadderDay& today = player.Daily<LadderDay>();
+  if (!row || !IsPassed(player, row->Id) || Get(today.bought, row->Id) >= Purchases(player)) return false;
   if (!player.Charge(Goods(OnlyRow<GlobalConfigDefine>().ChallengeBuyTimeCost))) return false;
-  ++ladder.bought[row->Id];
+  ++today.bought[row->Id];
   SendDetails(player, *row);
   return true;
 }
@@ -352,6 +360,12 @@ SANDBOX_RULES(Stages) {
   rules.On(OpenBox);
   rules.On(BuyFight);
   rules.On(BuyTip);
+  // The stage window keeps the details of every stage that it was sent.
+  rules.OnEvent([](Player& player, const NewDay&) {
+    for (const auto& row : Rows<ChallengeHeroDefine>()) {
+      if (Reachable(player, row->Id)) SendDetails(player, *row);
+    }
+  });
 }
 
 }  // namespace sandbox

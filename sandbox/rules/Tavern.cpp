@@ -103,8 +103,6 @@ List<int> ListsOf(const RollCardDefine& row) {
   return lists;
 }
 
-bool Owns(Player& player, int heroId) { return OwnedHero(player, heroId) != nullptr; }
-
 // One pick from a visit reward list: entries of a hero list are hero ids, those of an item list "item#count".
 Ptr<RollReward> Draw(Player& player, const VisitRewardDefine& list) {
   if (list.Rewards.empty()) return nullptr;
@@ -115,13 +113,9 @@ Ptr<RollReward> Draw(Player& player, const VisitRewardDefine& list) {
     player.Grant(id, count);
     return New<RollReward>(RollReward{.RwId = id, .RwNum = count, .Type = kItemReward});
   }
-  if (Owns(player, id)) {
-    player.Grant(Goods(RowById<HeroDefine>(id).VisitConvert));
-    return New<RollReward>(RollReward{.RwId = id, .Type = kHeroAsShards});
-  }
-  AddHero(player, id);
-  ++player.State<Tavern>().recruited;
-  return New<RollReward>(RollReward{.RwId = id, .Type = kHeroReward});
+  const bool joined = GiveHeroOrItsShards(player, id);
+  if (joined) ++player.State<Tavern>().recruited;
+  return New<RollReward>(RollReward{.RwId = id, .Type = joined ? kHeroReward : kHeroAsShards});
 }
 
 SC_RollCard RollCard(Player& player, const CS_RollCard& request) {
@@ -227,7 +221,8 @@ SC_TiggerHeroRoll DealSlot(Player& player, const CS_TiggerHeroRoll&) {
 bool TakeSlot(Player& player, const CS_GetAllTiggerHero&) {
   SlotRoll& slot = player.State<SlotRoll>();
   if (slot.state != kDealt) return false;
-  for (const int hero : slot.heroes) AddHero(player, hero);
+  // A hero of the five whom the role has already comes as its shards, as a draw's does.
+  for (const int hero : slot.heroes) GiveHeroOrItsShards(player, hero);
   slot.state = kTaken;
   player.Data().TiggerVisitState = kTaken;
   return true;
@@ -373,7 +368,8 @@ bool ClaimRank(Player& player, const CS_TiggerHeroRankReward& request) {
   return true;
 }
 
-// ---- The hero party: four heroes of the party's lists, each taking three offers a day; a gift adds the favour that
+// ---- The hero party: four heroes of the party's lists, each taking three offers a day (back at midnight, but for a
+// hero who joined); a gift adds the favour that
 // the hero's row gives the item, a recruit succeeds with the chance its favour gives, and a token calls a new party.
 
 constexpr std::array<int, 4> kPartyLists{7, 8, 9, 10};
@@ -385,6 +381,20 @@ struct Party {
   std::map<int, int> offers;  // offers left; -1 once the hero joined
   SAVED(heroes, feel, offers);
 };
+
+struct PartyDay {
+  bool begun = false;
+  SAVED(begun);
+};
+
+Party& PartyOf(Player& player) {
+  Party& party = player.State<Party>();
+  if (std::exchange(player.Daily<PartyDay>().begun, true)) return party;
+  for (auto& [hero, left] : party.offers) {
+    if (left != kPartyInvited) left = kPartyOffers;
+  }
+  return party;
+}
 
 Ptr<PartyHeroInfo> PartyEntry(Party& party, int hero) {
   return New<PartyHeroInfo>(PartyHeroInfo{.HeroId = hero, .Feel = party.feel[hero], .CostTime = party.offers[hero]});
@@ -411,7 +421,7 @@ void CallParty(Player& player) {
 }
 
 SC_PartyInfo PartyInfoOf(Player& player) {
-  Party& party = player.State<Party>();
+  Party& party = PartyOf(player);
   if (party.heroes.empty()) CallParty(player);
   SC_PartyInfo info;
   for (const int hero : party.heroes) info.Info.push_back(PartyEntry(party, hero));
@@ -421,7 +431,7 @@ SC_PartyInfo PartyInfoOf(Player& player) {
 void AskParty(Player& player, const CS_Party&) { player.Send(PartyInfoOf(player)); }
 
 bool GiveToParty(Player& player, const CS_PartyHeroGift& request) {
-  Party& party = player.State<Party>();
+  Party& party = PartyOf(player);
   const auto hero = FindRow(&HeroDefine::Id, request.HeroId);
   if (!hero || !party.heroes.Contains(request.HeroId) || party.offers[request.HeroId] <= 0) return false;
   int gain = 0;
@@ -436,7 +446,7 @@ bool GiveToParty(Player& player, const CS_PartyHeroGift& request) {
 }
 
 bool RecruitFromParty(Player& player, const CS_GetPartyHero& request) {
-  Party& party = player.State<Party>();
+  Party& party = PartyOf(player);
   const auto hero = FindRow(&HeroDefine::Id, request.HeroId);
   if (!hero || !party.heroes.Contains(request.HeroId) || party.offers[request.HeroId] <= 0) return false;
   const int feel = party.feel[request.HeroId];
@@ -445,7 +455,7 @@ bool RecruitFromParty(Player& player, const CS_GetPartyHero& request) {
       hero->NeedFeel <= kRecruitFavour ? 100 : 20 + (feel - kRecruitFavour) * 80 / (hero->NeedFeel - kRecruitFavour);
   const bool joins = player.Roll(1, 100) <= chance;
   party.offers[request.HeroId] = joins ? kPartyInvited : party.offers[request.HeroId] - 1;
-  if (joins) AddHero(player, request.HeroId);
+  if (joins) GiveHeroOrItsShards(player, request.HeroId);
   player.Send(SC_PartyHeroInfo{.Info = PartyEntry(party, request.HeroId)});
   return joins;
 }
@@ -476,6 +486,9 @@ SANDBOX_RULES(Tavern) {
   rules.On(GiveToParty);
   rules.On(RecruitFromParty);
   rules.On(RefreshParty);
+  rules.OnEvent([](Player& player, const NewDay&) {
+    if (!player.State<Party>().heroes.empty()) player.Send(PartyInfoOf(player));
+  });
   rules.OnLogin([](Player& player) { player.Send(StageButton(player)); });
   rules.On([](Player& player, const CS_TiggerHeroPanel&) { return StagePanel(player); });
   rules.On(ClaimTarget);

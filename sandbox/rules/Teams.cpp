@@ -4,7 +4,7 @@
 // client watches, and comes back open for another fight until its boss falls. A stand-in captain starts the team soon
 // after the player's army makes it full, or when its gathering time is over; after that fight the player's army is home
 // and out of the team. Each fight pays its members the boss's taking-part reward, and the fight that fells it the kill
-// reward.
+// reward; its report goes to the rallies' box of the player's mail.
 #include <algorithm>
 #include <array>
 #include <map>
@@ -18,6 +18,7 @@
 #include "protocol/worldmap/Teams.h"
 #include "sandbox/Rules.h"
 #include "sandbox/rules/Battle.h"
+#include "sandbox/rules/Reports.h"
 #include "sandbox/rules/WorldMap.h"
 
 namespace sandbox {
@@ -394,6 +395,25 @@ SimSide BossSide() {
   return boss;
 }
 
+// The fight's report, in the rallies' box of the mail: the team's armies as one side under its captain against the
+// boss, whose every formation the team fought is a square of as many soldiers as its health gives (three a soldier).
+void SendTeamReport(Player& player, const TeamInfoMsg& team, const SimSide& boss, bool won, int bossType) {
+  const TeamUnitHallInfo& captain = *team.BaseInfo->Att;
+  const TeamUnitHallInfo& target = *team.BaseInfo->Def;
+  ReportSide side{.name = captain.Name, .x = captain.Posx, .y = captain.Posy};
+  for (const auto& unit : team.Units) {
+    if (unit->ArmyInfo) side.groups.Append(unit->ArmyInfo->ArmyInfo);
+  }
+  side.power = ArmyPower(player, side.groups);
+  if (!captain.Head.empty()) side.head = captain.Head;
+  ReportSide foe{.name = boss.name, .x = target.Posx, .y = target.Posy, .power = target.Power, .head = boss.headImg};
+  for (const SimFormation& formation : boss.formations) {
+    foe.groups.push_back(
+        New<GroupInfo>(GroupInfo{.HeroId = formation.hero, .SoldId = formation.soldier, .SoldNum = formation.hp / 3}));
+  }
+  SendRallyReport(player, bossType, won, true, side, side, foe, static_cast<int>(team.Units.size()));
+}
+
 // The team reaches its boss: the battle is fought and watched, the boss loses a third of its health, and the team
 // stands open again, or ends with its boss.
 void TeamFights(Player& player, int64_t teamId) {
@@ -401,8 +421,10 @@ void TeamFights(Player& player, int64_t teamId) {
   if (!team || !Marching(*team)) return;
   const auto row = BossRow();
   const int64_t bossId = TargetOf(*team);
-  StartBattle(player, {TeamSide(player, *team), BossSide()}, kTeamBattle);
+  const SimSide boss = BossSide();
+  const bool won = StartBattle(player, {TeamSide(player, *team), boss}, kTeamBattle) == 0;
   const Ptr<TeamUnitInfo> own = Member(*team, player.Data().Id);
+  if (own) SendTeamReport(player, *team, boss, won, row ? row->Type : kWorldBossType);
   if (row) {
     Book(player).bossDamage[bossId] += (row->Hp + 2) / 3;
     if (own) player.GrantDrop(row->AwardsExtra);

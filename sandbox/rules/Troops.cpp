@@ -3,7 +3,10 @@
 // items shorten it. "wound 1001 50" turns idle soldiers into wounded ones.
 
 #include "sandbox/rules/Troops.h"
+
 #include <cmath>
+#include <map>
+#include <optional>
 
 #include "common/text/Parse.h"
 #include "common/text/Strings.h"
@@ -59,11 +62,32 @@ void EndBatch(const Ptr<TrainingCampData>& camp, const Ptr<BuildingData>& buildi
   camp->NeedTime = 0;
 }
 
-// A batch of 0 cancels the running one and gives its cost back.
+// What each camp's running batch was charged, by land, in the form of a table cell: a cancel gives back that, the
+// cost after the player's bonuses, and not the table's price.
+struct BatchesCharged {
+  std::map<int, std::string> charged;
+  SAVED(charged);
+};
+
+void KeepCharge(Player& player, int land, const Goods& charged) {
+  player.State<BatchesCharged>().charged[land] = charged.ToString();
+}
+
+std::optional<Goods> TakeCharge(Player& player, int land) {
+  auto& charged = player.State<BatchesCharged>().charged;
+  const auto found = charged.find(land);
+  if (found == charged.end()) return std::nullopt;
+  const std::string cell = found->second;
+  charged.erase(found);
+  return cell.empty() ? Goods() : Goods(cell);
+}
+
+// A batch of 0 cancels the running one and gives back what it was charged.
 SC_Training CancelBatch(Player& player, const Ptr<TrainingCampData>& camp, const Ptr<BuildingData>& building) {
   const auto kind = FindRow(&SoldierDefine::Id, camp->SoldId);
   if (!kind || camp->NeedTime <= Now()) return {};
-  player.Grant(Goods(kind->MakeConsume) * camp->Produce);
+  // A batch ordered before its charge was kept gives back the table's price.
+  player.Grant(TakeCharge(player, camp->Position).value_or(Goods(kind->MakeConsume) * camp->Produce));
   player.CancelTimer(std::string(kTrainingJob), camp->Position);
   EndBatch(camp, building);
   camp->SoldId = 0;
@@ -127,6 +151,7 @@ SC_Training Train(Player& player, const CS_Training& request) {
   if (request.TrainMode == 1) return TrainAtOnce(player, *kind, request, camp, building);
   const BatchPrice price = PriceOf(player, *kind, request.Produce, request.Position);
   if (!player.Charge(price.resources)) return {};
+  KeepCharge(player, camp->Position, price.resources);
   const auto seconds = static_cast<int64_t>(price.seconds);
   camp->SoldId = kind->Id;
   camp->Produce = request.Produce;
@@ -143,6 +168,7 @@ void FinishTraining(Player& player, int64_t land) {
   const auto camp = Camp(player, static_cast<int>(land));
   const auto building = Building(player, static_cast<int>(land));
   if (!camp || !building || camp->SoldId == 0) return;
+  TakeCharge(player, camp->Position);
   ChangeTroops(Troops(player).SoldInfo, camp->SoldId, camp->Produce);
   GrantTrainingExperience(player, RowById<SoldierDefine>(camp->SoldId), camp->Produce);
   player.Did(Deed::Kind::TroopsTrained, camp->SoldId, camp->Produce);

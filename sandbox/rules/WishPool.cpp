@@ -95,9 +95,9 @@ bool Buy(Player& player, const CS_WishPoolBuy& request) {
   if (!row || request.Num < 1 || wishes.bought[row->Id] + request.Num > row->Time) return false;
   if (!player.Charge(Goods(row->Consume) * request.Num)) return false;
   wishes.bought[row->Id] += request.Num;
-  // A hero offer brings the hero itself.
+  // A hero offer brings the hero itself, or its shards to a role that has it.
   if (row->Type == kHeroOffer) {
-    AddHero(player, row->ItemId);
+    for (int i = 0; i < request.Num; ++i) GiveHeroOrItsShards(player, row->ItemId);
   } else {
     player.Grant(row->ItemId, request.Num);
   }

@@ -210,11 +210,8 @@ constexpr int kNames = static_cast<int>(kGivenNames.size() * kSeats.size());
 constexpr int kNameStride = 61;
 static_assert(kGivenNames.size() * kLattice > 2 * kViewReach + 1 && kSeats.size() * kLattice > 2 * kViewReach + 1);
 
-// One stand-in lord as every screen shows it: the city on the map and the lord's card read the same.
-struct Lord {
-  int64_t id = 0;
-  std::string name, guild;
-  int level = 1;
+// One stand-in lord as every screen shows it: the city on the map, the lord's card and a scouts' report read the same.
+struct Lord : StandInLord {
   bool shielded = false, burning = false;
 };
 
@@ -223,13 +220,23 @@ Lord LordOf(int x, int y) {
   const int across = (x / kLattice) % static_cast<int>(kGivenNames.size()),
             down = (y / kLattice) % static_cast<int>(kSeats.size());
   const int pick = (across * static_cast<int>(kSeats.size()) + down) * kNameStride % kNames;
-  Lord lord{.id = kLordIds + x * kSide + y,
-            .name = std::string(kGivenNames[static_cast<size_t>(pick) % kGivenNames.size()]) + " of " +
-                    kSeats[static_cast<size_t>(pick) / kGivenNames.size()],
-            .level = 1 + static_cast<int>(h % 20),
-            // Some lords sit behind a shield; some walls are breaking under an attack.
-            .shielded = h % kProtectedLords == 0,
-            .burning = (h >> 9) % 6 == 0};
+  const int64_t id = kLordIds + x * kSide + y;
+  const auto figure = static_cast<int>(id % 97);
+  Lord lord;
+  lord.id = id;
+  lord.name = std::string(kGivenNames[static_cast<size_t>(pick) % kGivenNames.size()]) + " of " +
+              kSeats[static_cast<size_t>(pick) / kGivenNames.size()];
+  lord.cityLevel = 1 + static_cast<int>(h % 20);
+  lord.level = lord.cityLevel + figure % 10;
+  lord.vip = figure % 8;
+  lord.power = 20000 + figure * 1500;
+  lord.kills = figure * 3;
+  lord.gathered = figure;
+  lord.three = figure * 7;
+  lord.four = figure % 11;
+  // Some lords sit behind a shield; some walls are breaking under an attack.
+  lord.shielded = h % kProtectedLords == 0;
+  lord.burning = (h >> 9) % 6 == 0;
   if ((h >> 5) % 3 == 0) lord.guild = "Iron Wolves";
   return lord;
 }
@@ -404,18 +411,17 @@ void CheckPlayer(Player& player, const CS_CheckPlayerInfo& request) {
       player.Send(SC_OperState{.MsgId = CS_CheckPlayerInfo::kMsgId, .State = 0});
       return;
     }
-    const auto h = static_cast<int>(request.Id % 97);
     card = SC_CheckPlayerInfo{.Name = lord->name,
-                              .Vip = h % 8,
-                              .Power = 20000 + h * 1500,
+                              .Vip = lord->vip,
+                              .Power = lord->power,
                               .Gang = lord->guild,
-                              .CityLv = lord->level,
+                              .CityLv = lord->cityLevel,
                               .Id = request.Id,
-                              .Level = lord->level + h % 10,
-                              .One = h * 3,
-                              .Two = h,
-                              .Three = h * 7,
-                              .Four = h % 11};
+                              .Level = lord->level,
+                              .One = lord->kills,
+                              .Two = lord->gathered,
+                              .Three = lord->three,
+                              .Four = lord->four};
   }
   card.Icon = "RandomHead";
   player.Send(card);
@@ -506,14 +512,49 @@ void BanditProgress(Player& player, const List<std::string>& arguments) {
 // The world trend's ranking has no lords in it yet.
 SC_GetMyRank TrendRank(Player&, const CS_GetMyRank&) { return {.Index = 0}; }
 
+// The tiles per side that an object of the map covers from its anchor, as the client draws it: its sub-type's row, else
+// its type's.
+int FootprintOf(const SC_ViewMoveOne& object) {
+  for (const int type : {object.SceneTypeSub, object.SceneType}) {
+    if (type == 0) continue;
+    const auto row = FindRow(&MapResDescriptionDefine::Type, type);
+    if (row && row->Size > 0) return row->Size;
+  }
+  return 1;
+}
+
+// Whether a city at (x, y), with the ring of one tile around its footprint that its picture spreads over, would stand
+// on anything that the player's map shows: another lord's city, raiders, a resource point, a warcamp, a boss, a great
+// city or a figure, each by every tile that it covers.
+bool RingTaken(Player& player, int x, int y) {
+  constexpr int kRing = 1, kLargestFootprint = 4;
+  const int left = x - kRing, right = x + kCitySize + kRing, top = y - kRing, bottom = y + kCitySize + kRing;
+  for (int ax = left - kLargestFootprint + 1; ax < right; ++ax) {
+    for (int ay = top - kLargestFootprint + 1; ay < bottom; ++ay) {
+      if (ax < 0 || ay < 0 || ax >= kSide || ay >= kSide) continue;
+      const Ptr<SC_ViewMoveOne> object = ObjectAt(player, ax, ay);
+      if (!object || (object->SceneType == kPlayerCity && object->Id == player.Data().Id)) continue;
+      const int size = FootprintOf(*object);
+      if (ax + size > left && ay + size > top) return true;
+    }
+  }
+  return false;
+}
+
+// Text 10562 says only that the city did not move; this tip gives the reason for a place that is taken.
+constexpr int32_t kRelocationPlaceTaken = 22011;
+
 // The own city moves onto free land for one relocation writ, or, without one, for the writ's price in gold, as the
-// confirmation offers; a footprint over taken land is refused, and a player who can pay neither is told so.
+// confirmation offers. A place over taken land, or whose ring holds anything of the map, is refused with its reason
+// before anything is charged, and a player who can pay neither is told so.
 SC_Migrate Relocate(Player& player, const CS_Migrate& request) {
   const int x = request.Posx, y = request.Posy;
   const int writ = OnlyRow<GlobalConfigDefine>().MigratedCityId;
   PlayerData& data = player.Data();
-  const bool landFree = Land::World().FreeFootprint(x, y) && !NearLord(x, y) && !NearObject(x, y);
-  if (!landFree) return {.Res = 0};
+  if (!Land::World().FreeFootprint(x, y) || NearLord(x, y) || RingTaken(player, x, y)) {
+    player.Send(SC_TipMsg{.MsgId = kRelocationPlaceTaken});
+    return {.Res = 0};
+  }
   const auto price = static_cast<int64_t>(std::ceil(RowById<ItemDefine>(writ).Gold));
   if (!player.Charge(writ, 1) && !player.Charge(kGold, price)) {
     player.Send(SC_TipMsg{.MsgId = kCannotPayRelocation});
@@ -535,7 +576,7 @@ Ptr<SC_ViewMoveOne> ObjectAt(Player& player, int x, int y) {
   if (auto beast = GuildBeastAt(player, x, y)) return beast;
   if (LordAt(x, y)) {
     const Lord lord = LordOf(x, y);
-    return CityRecord(lord.id, lord.name, x, y, lord.level, lord.guild, lord.shielded, lord.burning);
+    return CityRecord(lord.id, lord.name, x, y, lord.cityLevel, lord.guild, lord.shielded, lord.burning);
   }
   if (MonsterAt(x, y)) return CampCleared(player, x, y) ? nullptr : MonsterRecord(x, y);
   if (WarcampAt(x, y)) return CampCleared(player, x, y) ? nullptr : MonsterRecord(x, y, true);
@@ -569,6 +610,12 @@ bool WorldBossAt(int x, int y) {
 std::string LordName(int64_t id) {
   const std::optional<Lord> lord = LordById(id);
   return lord ? lord->name : std::string();
+}
+
+std::optional<StandInLord> StandInLordOf(int64_t id) {
+  const std::optional<Lord> lord = LordById(id);
+  if (!lord) return std::nullopt;
+  return static_cast<const StandInLord&>(*lord);
 }
 
 bool IsLordName(std::string_view name) {

@@ -52,6 +52,16 @@ inline constexpr int kGuildBeastKind = 5;
 
 // The name of the stand-in lord whose city has this id, empty for any other id.
 std::string LordName(int64_t id);
+// A stand-in lord's figures: one set, which the city on the map, the lord's card and a scouts' report all give.
+struct StandInLord {
+  int64_t id = 0;
+  std::string name, guild;
+  int cityLevel = 1, level = 1, vip = 0, power = 0;
+  // The card's tallies: foes slain, resources gathered and the two after them.
+  int kills = 0, gathered = 0, three = 0, four = 0;
+};
+// The stand-in lord whose city has this id; none for any other id.
+std::optional<StandInLord> StandInLordOf(int64_t id);
 // Whether a stand-in lord of the map is called so.
 bool IsLordName(std::string_view name);
 

@@ -42,6 +42,7 @@
 #include "platform/analytics/Leaderboard.h"
 #include "platform/channels/OtherChannels.h"
 #include "platform/channels/SDKManager.h"
+#include "platform/ui/StoreSheetWindow.h"
 #include "protocol/MessageHub.h"
 #include "ui/framework/MsgWindow.h"
 #include "ui/framework/SimpleDialog.h"
@@ -284,6 +285,8 @@ Task<> AskToLeave() {
 
 void GameQuit::OnUpdate() {
   if (ApplicationUtils::Platform() != RuntimePlatform::Android || !Input::WasPressed(Key::Escape)) return;
+  // The store's sheet takes the back key first, as the store's own does on a phone: it cancels the purchase.
+  if (StoreSheetWindow::IsUp()) return;
   AskToLeave();
 }
 

@@ -34,9 +34,12 @@
 #include "protocol/battle/LiveBattle.h"
 #include "protocol/player/Player.h"
 #include "protocol/social/Chat.h"
+#include "protocol/social/Mail.h"
+#include "protocol/social/Reports.h"
 #include "protocol/worldmap/Teams.h"
 #include "protocol/worldmap/View.h"
 #include "sandbox/GameServer.h"
+#include "social/mail/MailManager.h"
 #include "support/journey/MapJourney.h"
 #include "ui/framework/UIManager.h"
 #include "ui/helpers/Icons.h"
@@ -229,6 +232,27 @@ TEST_F(TeamJourney, AStandInCaptainsTeamSetsOutOnceTheLordFillsItAndPaysForTakin
   EXPECT_EQ(server->CurrentPlayer().Count(10), gold + 50);
   EXPECT_EQ(server->CurrentPlayer().Count(13), food + 20'000);
   EXPECT_TRUE(server->Received<CS_TeamGo>().empty());
+
+  // The fight's report waits among the rallies' in the mail: the team's three armies under its captain against the
+  // boss, with the player's army among its squares.
+  Ptr<MailInfo> report;
+  for (const auto& [id, mail] : GameDocument::Instance()->MailManager->mailDics) {
+    if (mail->MailType == MailType::Group) report = mail;
+  }
+  ASSERT_TRUE(report) << "no report in the rallies' box";
+  EXPECT_TRUE(report->Title.ends_with("The Ashen Tyrant")) << report->Title;
+  const Ptr<SpecialMail> special = SpecialMail::Parser.ParseFrom(report->Special.ToByteArray());
+  ASSERT_TRUE(special->FightMass);
+  EXPECT_EQ(special->FightMass->MyArmyNum, 3);
+  ASSERT_FALSE(special->FightMass->ArmyFightInfo.empty());
+  const auto& squares = special->FightMass->ArmyFightInfo[0]->SquareInfoOne;
+  const auto team = GameDocument::Instance()->DrillGroundManager->GetTeams(TeamType::Regular);
+  ASSERT_FALSE(team.empty());
+  const auto own = team[0]->GetTeamData()->ArmyInfo;
+  ASSERT_FALSE(own.empty());
+  EXPECT_TRUE(std::ranges::any_of(squares, [&](const auto& square) {
+    return square->HeroConfigId == own[0]->HeroId && square->AllSold == own[0]->SoldNum;
+  })) << "the player's army fights in the team";
 }
 
 // On a team's crowded field the bonus lines that find room show in the order they were sent: a line that waits for

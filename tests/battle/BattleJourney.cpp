@@ -404,5 +404,47 @@ TEST_F(BattleJourney, ALevelReachedInABattleShowsItsWindowOnceBackInTheCityAndIt
   EXPECT_EQ(lord.Count(13), food + gift(13));
 }
 
+// A battle that ends while its exit's question is open goes on under the question and holds its result back: Cancel is
+// the player's to tap, and the result follows it; the back key's question holds it the same way, and so does a
+// Confirm that leaves a battle already over.
+TEST_F(BattleJourney, ABattleEndingBehindAQuestionShowsItsResultOnceTheQuestionIsAnswered) {
+  for (const bool backKey : {false, true}) {
+    SCOPED_TRACE(backKey ? "the back key's question" : "the exit's question");
+    resultShown = false;
+    server->RunCommand("battle");
+    ASSERT_TRUE(RunUntil([] { return Playing(); }, 30s));
+    if (backKey) {
+      Key(engine::Key::Escape);
+    } else {
+      Tap("GameplayHud/exit");
+    }
+    ASSERT_TRUE(RunUntil([this] { return CanTap("MsgWindow/CancelBtn"); }, 10s)) << AllTexts();
+    // The fight plays on to its end, and past the result's wait the question is still the player's.
+    ASSERT_TRUE(RunUntil([] { return !Playing() || GameplayContext::Stage() == BattleStage::End; }, 180s));
+    Advance(5s);
+    EXPECT_FALSE(IsShown("GameEndWindow")) << AllTexts();
+    ASSERT_TRUE(CanTap("MsgWindow/CancelBtn")) << WhyNotTappable("MsgWindow/CancelBtn");
+    Picture(backKey ? "BattleOverBehindTheBackKeysQuestion" : "BattleOverBehindTheExitsQuestion");
+    Tap("MsgWindow/CancelBtn");
+    EXPECT_TRUE(InBattleScene());
+    WatchUntilTheEnd();
+    EXPECT_TRUE(resultShown) << AllTexts();
+    EXPECT_TRUE(InCity()) << AllTexts();
+  }
+
+  // Confirm on a battle that the server has ended already: the leave changes nothing, and the result shows.
+  resultShown = false;
+  server->RunCommand("battle");
+  ASSERT_TRUE(RunUntil([] { return Playing(); }, 30s));
+  Tap("GameplayHud/exit");
+  ASSERT_TRUE(RunUntil([this] { return CanTap("MsgWindow/ConfirmBtn"); }, 10s)) << AllTexts();
+  ASSERT_TRUE(RunUntil([] { return GameplayContext::IsInit && GameplayContext::Stage() == BattleStage::End; }, 180s));
+  Advance(5s);
+  Tap("MsgWindow/ConfirmBtn");
+  WatchUntilTheEnd();
+  EXPECT_TRUE(resultShown) << AllTexts();
+  EXPECT_TRUE(InCity()) << AllTexts();
+}
+
 }  // namespace
 }  // namespace game

@@ -325,6 +325,31 @@ TEST_F(CitySceneJourney, ATapOnTheGroundAroundABuildingsPictureSelectsNothing) {
   EXPECT_EQ(ring->targetBuild, City().GetCityBuildBase(kMainHall));
 }
 
+// The watchtower is drawn as legs and struts with the ground showing between them: a tap there, on the tower as a
+// player sees it, is the tower's.
+TEST_F(CitySceneJourney, ATapBetweenTheWatchtowersLegsOpensTheWatchtower) {
+  constexpr int32_t kWatchtowerLand = 110;
+  LogIn();
+  EnterCity();
+  Advance(2s);
+  const auto tower = City().GetCityBuildBase(kWatchtowerLand);
+  ASSERT_TRUE(tower);
+  Focus(tower->node);
+  const auto renderer = tower->node->Get<SpriteRenderer>();
+  const Sprite& art = *renderer->sprite.Get();
+  // Halfway across, between the legs under the platform.
+  const Vec3 local((Vec2(0.5f, 0.42f) - art.pivot) * art.Size(), 0);
+  const Vec3 world(tower->node->WorldMatrix() * Vec4(local, 1));
+  ASSERT_FALSE(renderer->IsOpaqueAt(world, 0.1f)) << "the ground shows there";
+  const Vec2 between(Find("MainCamera")->Get<Camera>()->WorldToScreenPoint(world));
+  Tap(between);
+  Advance(1s);
+  const auto ring = MyCityUIInterface::Instance()->tipMenu;
+  ASSERT_TRUE(ring->node->ActiveSelf());
+  EXPECT_EQ(ring->targetBuild, tower);
+  Picture("WatchtowerRing");
+}
+
 TEST_F(CitySceneJourney, ATapOpensTheRingOfTheBuildingsFunctionsAndADragOpensNothing) {
   LogIn();
   EnterCity();

@@ -47,6 +47,8 @@ class FakeJob : public ISpeedUpMenuLogic {
   int32_t left = 50;
   int32_t function = 2;
   int timeOvers = 0, cancels = 0;
+  /// Turns every piece down at once, sending nothing, as a march does in its last seconds.
+  bool refuses = false;
   List<std::pair<int32_t, int32_t>> spent;
 
   float TotalTime() override { return total; }
@@ -57,7 +59,7 @@ class FakeJob : public ISpeedUpMenuLogic {
   void TimeOverCallBack() override { ++timeOvers; }
   Task<bool> SpeedUp(int32_t propId, int32_t num) override {
     spent.push_back({propId, num});
-    co_return true;
+    co_return !refuses;
   }
   void FreeSpeedUp() override {}
   Task<bool> Cancel() override {
@@ -381,6 +383,34 @@ TEST_F(UpgradeJourney, TheSpeedUpWindowFollowsItsJob) {
   EXPECT_FALSE(IsShown("MsgWindow"));
   EXPECT_FALSE(IsShown("SpeedUpWindow"));
   EXPECT_EQ(job->cancels, 0);
+}
+
+// The purchase comes first and the job may still turn the piece down: it stays in the bag, its row offers it for use,
+// and the gold row's count is the gold left.
+TEST_F(UpgradeJourney, APieceBoughtForAJobThatTurnsItDownStaysInTheBagAndTheRowsShowWhatIsHeld) {
+  Start();
+  const auto job = OpenFake([](FakeJob& j) { j.refuses = true; });
+  const int64_t gold = server->CurrentPlayer().Count(kGold);
+  EXPECT_EQ(TextOf(Row(kGold, "num")), std::to_string(gold));
+  EXPECT_EQ(TextOf(Row(kSeal, "num")), "0");
+  Tap(Row(kSeal, "buy"));
+  Frame(2);
+  Tap("MsgWindow/ConfirmBtn");
+  Frame(4);
+  EXPECT_EQ(job->spent.back(), (std::pair<int32_t, int32_t>{kSeal, 1}));
+  EXPECT_EQ(server->CurrentPlayer().Count(kGold), gold - 12);
+  EXPECT_EQ(server->CurrentPlayer().Count(kSeal), 1);
+  EXPECT_EQ(TextOf(Row(kSeal, "num")), "1");
+  EXPECT_TRUE(IsShown(Row(kSeal, "use")));
+  EXPECT_FALSE(IsShown(Row(kSeal, "buy")));
+  EXPECT_EQ(TextOf(Row(kGold, "num")), std::to_string(gold - 12));
+  Advance(3s);  // the tips fade
+  Picture("SpeedUpWindowAfterARefusedPurchase");
+  // Used from the bag once the job takes it.
+  job->refuses = false;
+  Tap(Row(kSeal, "use"));
+  Frame(3);
+  EXPECT_EQ(job->spent.size(), 2u);
 }
 
 // The rows below the first three are reached by scrolling; using them must not take the list back up.

@@ -4,10 +4,15 @@
 #include "engine/canvas/widgets/Button.h"
 #include "engine/text/Text.h"
 #include "events/activities/ActivityCenterWindow.h"
+#include "events/activities/CommonActivityPage.h"
 #include "events/quests/QuestsWindow.h"
+#include "events/ranks/RankActivityView.h"
 #include "protocol/events/Activities.h"
 #include "tests/city/CityJourney.h"
 #include "ui/helpers/Lookups.h"
+#include "ui/lists/UIGridCount.h"
+#include "ui/tabs/CommonTabPageWindow.h"
+#include "ui/tabs/TabPageHub.h"
 
 namespace game {
 namespace {
@@ -15,16 +20,27 @@ namespace {
 constexpr int kChampions = 30, kTourney = 31, kHarvest = 32, kNightWatch = 33, kFair = 34, kErrands = 35,
               kCaravans = 46;
 constexpr int kCityContest = 9;
+// The pages of the opening activities that two entries open: the drills' trials and the lords' power race.
+constexpr int kDrills = 40, kPowerRace = 72600;
 
 class ActivityCenterJourney : public CityJourney {
  protected:
-  ActivityCenterJourney() { LogIn(); }
+  ActivityCenterJourney() {
+    TabPageHub::Init();
+    LogIn();
+  }
 
   Ref<ActivityCenterWindow> OpenFromTheHud() {
     EnterCity();
     Tap("MainCityWindow/LeftObg/activities/button/icon");
     Advance(1s);  // the entries pop in one after another
     return UIManager::Instance().FindWindow<ActivityCenterWindow>();
+  }
+  // The opening activities once they show the page.
+  Ref<OpeningActivityWindow> Opened(int pageCode) {
+    const auto host = [] { return UIManager::Instance().FindWindow<OpeningActivityWindow>(); };
+    if (!RunUntil([&] { return host() && !host()->IsLoading() && host()->CurrentPageCode() == pageCode; })) return {};
+    return host();
   }
   static Ref<ActivityCenterUIItem> Entry(int id) {
     const Ref<Node> node = UIUtils::GetActiveItem(id);
@@ -74,10 +90,31 @@ TEST_F(ActivityCenterJourney, TheCentreListsTheRealmsActivitiesAndOpensTheirWind
   EXPECT_FALSE(IsShown("QuestsWindow"));
   EXPECT_TRUE(harvest->time->Value().starts_with("<color=white>Opens:</color> "));
 
+  // The tourney opens its trials, a page of the opening activities, and not the quest book.
   Advance(3s);
   Tap(tourney->node);
+  Ref<OpeningActivityWindow> opening = Opened(kDrills);
+  ASSERT_TRUE(opening);
+  EXPECT_FALSE(IsShown("QuestsWindow"));
+  const Ref<CommonActivityPage> trials = opening->GetPage<CommonActivityPage>();
+  ASSERT_TRUE(trials);
+  EXPECT_TRUE(RunUntil([&] { return !server->Received<CS_TaskActivityInfo>().empty(); }, 5s));
   Frame(3);
-  EXPECT_TRUE(IsShown("QuestsWindow"));
+  EXPECT_TRUE(Shows("Train 50 troops")) << AllTexts();
+  Picture("ActivityCenterTourney");
+
+  // The champions open the lords' power race with its places, not an empty board that waits for ever.
+  opening->FinishWindow();
+  Advance(1s);
+  Tap(Entry(kChampions)->node);
+  opening = Opened(kPowerRace);
+  ASSERT_TRUE(opening);
+  EXPECT_FALSE(IsShown("RankingBoard"));
+  const Ref<RankActivityView> race = opening->GetPage<RankActivityView>();
+  ASSERT_TRUE(race);
+  EXPECT_EQ(race->TittleTxt->Value(), "Lords' Power Race");
+  EXPECT_EQ(race->Places->ItemUsed.Count(), 14);
+  Picture("ActivityCenterChampions");
 }
 
 TEST_F(ActivityCenterJourney, AnEntryRefusesWhileItsConditionsAreUnmetAndTheCityActivityNamesItsCities) {

@@ -2,11 +2,14 @@
 #include "config/records/RankFightObj.h"
 #include "config/store/TableLoaderExtension.h"
 #include "engine/canvas/Image.h"
+#include "engine/io/Clock.h"
 #include "engine/text/Text.h"
 #include "events/activities/ActivityManager.h"
 #include "events/ranks/RankActivityView.h"
 #include "network/GameDocument.h"
+#include "network/ServerConnector.h"
 #include "protocol/events/Activities.h"
+#include "sandbox/core/Player.h"
 #include "support/journey/SandboxClientTest.h"
 #include "ui/framework/RewardView.h"
 #include "ui/framework/UIManager.h"
@@ -149,6 +152,35 @@ TEST_F(RankRaceJourney, APlaceTakesTheFirstBracketThatReachesIt) {
   ASSERT_EQ(places.Count(), 12);
   EXPECT_EQ(places[0]->Index, 1);
   EXPECT_EQ(places[11]->Index, 12);
+}
+
+TEST_F(RankRaceJourney, AtTheRacesEndThePlayersPlacePaysItsBracketOnce) {
+  // A lord of a grown city: every building raised, which lifts the power into the race's places.
+  server->RunCommand("buildlv 0 12");
+  Frame(3);
+  const Ref<RankActivityView> page = Open(kPowerRace);
+  ASSERT_TRUE(page);
+  const auto panel =
+      Await(ServerConnector::SendToGameSvr(CS_GetRankFightPanel{.RankType = 1}).WithAwaiter<SC_GetRankFightPanel>())
+          .Result;
+  ASSERT_TRUE(panel);
+  const int place = panel->MyIndex;
+  ASSERT_GE(place, 1) << "power " << server->CurrentPlayer().Data().Power;
+  const Maybe<const RankFightObj> race = ToRankFightObjDefine(1);
+  ASSERT_TRUE(race);
+  std::map<int, int64_t> expected;
+  for (const IntPair& pair : race->GetReward(place)) expected[pair.x] += pair.y;
+  ASSERT_FALSE(expected.empty());
+  for (auto& [item, count] : expected) count += server->CurrentPlayer().Count(item);
+
+  // The week runs out while the lord plays on; the race pays the bracket of the place its page showed.
+  engine::Clock::Advance(std::chrono::seconds(panel->Time) - 2s);
+  Advance(3s);
+  for (const auto& [item, count] : expected) EXPECT_EQ(server->CurrentPlayer().Count(item), count) << item;
+  // Once: the day after pays nothing more.
+  engine::Clock::Advance(24h);
+  Advance(2s);
+  for (const auto& [item, count] : expected) EXPECT_EQ(server->CurrentPlayer().Count(item), count) << item;
 }
 
 }  // namespace

@@ -98,6 +98,7 @@ TEST_F(GuideQuestJourney, TheFingerScrollsAQuestBelowTheListsEdgeIntoViewBeforeI
   Frame(4);
   DismissNotices();
   for (const int quest : {1001, 1002, 1003}) {
+    Advance(1s);  // a row that the finger scrolled up is seen before it is tapped
     Tap(window->GetItemById(quest)->data.recieveBtn);
     Frame(4);
     DismissNotices();
@@ -115,6 +116,39 @@ TEST_F(GuideQuestJourney, TheFingerScrollsAQuestBelowTheListsEdgeIntoViewBeforeI
   Frame(4);
   DismissNotices();
   EXPECT_EQ(window->GetItemById(1004)->questsData->state, 3);
+}
+
+// A claim at the list's foot makes the finger scroll the next quest up to where the claim was: a quick second tap there
+// goes nowhere, and a tap once the row has been seen goes.
+TEST_F(GuideQuestJourney, ASecondTapOnAClaimThatTheNextRowScrolledUnderGoesNowhereUntilTheRowIsSeen) {
+  const Ref<GuideQuestWindow> window = Open();
+  Tap("GuideQuestWindow/panel/mainRoot");
+  for (const std::string_view deed : {"deed building 1001 2", "deed train 0 20", "deed science 0 1"}) {
+    server->RunCommand(std::string(deed));
+  }
+  Frame(4);
+  DismissNotices();
+  for (const int quest : {1001, 1002}) {
+    Advance(1s);
+    Tap(window->GetItemById(quest)->data.recieveBtn);
+    Frame(4);
+    DismissNotices();
+  }
+  Advance(1s);
+  const Vec2 spot = CenterOf(window->GetItemById(1003)->data.recieveBtn);
+  Tap(spot);
+  Frame(4);
+  ASSERT_EQ(window->GetItemById(1003)->questsData->state, 3);
+  const Ref<Node> go = window->GetItemById(1004)->data.goBtn;
+  ASSERT_EQ(window->GetCurrentGuideObj(), go);
+  ASSERT_LT(glm::distance(CenterOf(go), spot), 40.f) << "the next quest's go came up under the finger";
+  Tap(spot);
+  Frame(2);
+  EXPECT_TRUE(IsShown("GuideQuestWindow"));
+  Advance(1s);
+  Tap(go);
+  Frame(2);
+  EXPECT_FALSE(IsShown("GuideQuestWindow"));
 }
 
 TEST_F(GuideQuestJourney, AChapterChangeShowsTheNextChapter) {

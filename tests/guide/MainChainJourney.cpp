@@ -12,6 +12,7 @@
 #include "config/guide/Guide.h"
 #include "engine/canvas/widgets/Button.h"
 #include "engine/scene/Node.h"
+#include "events/activities/CommonActivityPage.h"
 #include "events/quests/QuestsWindow.h"
 #include "guide/controller/GuideController.h"
 #include "guide/controller/GuideGroup.h"
@@ -23,6 +24,7 @@
 #include "protocol/battle/LiveBattle.h"
 #include "protocol/city/Science.h"
 #include "protocol/city/Training.h"
+#include "protocol/events/Activities.h"
 #include "protocol/guide/Progress.h"
 #include "protocol/player/Quests.h"
 #include "reliability/LoggedInJourney.h"
@@ -30,7 +32,14 @@
 #include "ui/framework/UICanvasRoot.h"
 #include "ui/framework/UIManager.h"
 #include "ui/helpers/ItemCounts.h"
+#include "ui/lists/ListView.h"
+#include "ui/tabs/CommonTabPageWindow.h"
 
+#include "protocol/worldmap/View.h"
+#include "worldmap/WorldMapControl.h"
+#include "worldmap/menu/WorldMapMenu.h"
+#include "worldmap/tiles/MapItemData.h"
+#include "worldmap/views/WorldMapItem.h"
 #include "worldmap/views/WorldMapStage.h"
 namespace game {
 namespace {
@@ -44,6 +53,8 @@ constexpr std::string_view kLaterButtons[] = {
 };
 
 constexpr int kSoldiersQuest = 1002, kResearchQuest = 1003;
+// The drills' training task, and the map's farms, the tiles that the daily gathering's search finds.
+constexpr int kDrillsTraining = 4002, kFarms = 13001, kCamp = 10022;
 constexpr int kGold = 10, kNewLordsGold = 500;
 constexpr const char* kNoticeClose = "UnlockBtnWindow/mainRoot/header/close";
 
@@ -482,6 +493,64 @@ TEST_F(QuestBookJourney, TheFarmsQuestLeadsToAFarmsUpgrade) {
   ASSERT_TRUE(RunUntil([&] { return PointedAt() == ring->Btns[1]; }, 10s));
   Tap(CenterOf(PointedAt()));
   EXPECT_TRUE(RunUntil([&] { return IsShown("BuildLevelUpWindow"); }, 10s));
+}
+
+// A quest's Go leads where the quest is done from the festival too: the drills' training closes the festival and the
+// guide opens a camp's ring at its training; the daily gathering opens the map on the nearest farm, its menu open.
+TEST_F(QuestBookJourney, TheDrillsTrainingAndTheDailyGatheringLeadToACampAndAFarm) {
+  BootIntoTheCity();
+  if (HasFatalFailure()) return;
+  const char* festivals = "MainCityWindow/LeftObg/festivals/button/icon";
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        if (CanTap(kNoticeClose)) Tap(kNoticeClose);
+        return InCity() && CanTap(festivals) && !BtnUnlockController::Instance()->IsWorking;
+      },
+      60s))
+      << AllTexts();
+  Tap(festivals);
+  const auto go = []() -> Ref<Node> {
+    const Ref<OpeningActivityWindow> window = UIManager::Instance().FindWindow<OpeningActivityWindow>();
+    const Ref<CommonActivityPage> page = window ? window->GetPage<CommonActivityPage>() : Ref<CommonActivityPage>();
+    if (!page) return {};
+    for (int i = 0; i < page->taskList->DataCount(); ++i) {
+      const Ref<Node> content = page->taskList->ContentAt(i);
+      const auto row = content ? content->Get<CommonActivityListItem>() : Ref<CommonActivityListItem>();
+      if (row && row->data && row->data->TaskId == kDrillsTraining) return row->gotoState;
+    }
+    return {};
+  };
+  ASSERT_TRUE(RunUntil([&] { return go() && CanTap(go()); }, 10s)) << AllTexts();
+  Tap(go());
+  EXPECT_TRUE(RunUntil([] { return !UIManager::Instance().FindWindow<OpeningActivityWindow>(); }, 10s));
+  ASSERT_TRUE(RunUntil([&] { return IsShown("tipMenu/slot2") && bool(PointedAt()); }, 30s)) << AllTexts();
+  EXPECT_EQ(MyCityUIInterface::Instance()->tipMenu->targetBuild->cityBuilding->buildingData->BuildingType, kCamp);
+  EXPECT_FALSE(IsShown("QuestsWindow"));
+  Picture("DrillsTrainingLeadsToTheCamp");
+  Tap(CenterOf(PointedAt()));
+  ASSERT_TRUE(RunUntil([&] { return IsShown("SoldierCampWindow/order/idle/train"); }, 30s)) << AllTexts();
+  UIManager::Instance().FindWindow("SoldierCampWindow")->FinishWindow();
+  Frame(3);
+
+  // The daily gathering: the map opens on a farm, the farm chosen as a tap would choose it.
+  ASSERT_TRUE(RunUntil([&] { return CanTap("MainCityWindow/LeftObg/quests/button/icon"); }, 20s)) << AllTexts();
+  Tap("MainCityWindow/LeftObg/quests/button/icon");
+  ASSERT_TRUE(RunUntil([&] { return CanTap("QuestsWindow/tabs/dailyTab"); }, 10s));
+  Tap("QuestsWindow/tabs/dailyTab");
+  const std::string harvest = "QuestsWindow/daily/item2003";
+  ASSERT_TRUE(RunUntil([&] { return IsShown(harvest); }, 10s)) << AllTexts();
+  const Ref<Node> gather = Find(harvest)->Get<QuestsDailyListItem>()->goBtn->node;
+  ASSERT_TRUE(RunUntil([&] { return CanTap(gather); }, 10s));
+  Tap(gather);
+  ASSERT_TRUE(RunUntil(
+      [] {
+        const Ref<WorldMapItem> chosen = WorldMapControl::Instance().OldSelectItem();
+        return chosen && chosen->data && chosen->data->dynamicData && chosen->data->dynamicData->SceneTypeSub == kFarms;
+      },
+      30s))
+      << AllTexts();
+  EXPECT_TRUE(WorldMapControl::Instance().MapMenuUI()->GetMenuState());
+  Picture("DailyGatheringLeadsToAFarm");
 }
 
 // From the world map the guide first takes the player home, where it leads to the academy.

@@ -17,6 +17,7 @@
 #include "protocol/worldmap/Marches.h"
 #include "protocol/worldmap/View.h"
 #include "sandbox/GameServer.h"
+#include "sandbox/core/Player.h"
 #include "support/journey/MapJourney.h"
 #include "tests/guild/GuildSteps.h"
 #include "ui/framework/UIManager.h"
@@ -185,16 +186,41 @@ TEST_F(GuildBeastBattleJourney, AnArmyMarchesOnTheCalledBeastAndItsDamageLandsOn
   EXPECT_TRUE(Shows(Own().Name));
   EXPECT_TRUE(Shows(std::to_string(own->Hurt)));
   Picture("GangBossWindowAfterTheBattle");
+
+  // A member brings the beast down: the guild's reward that the panel shows comes to every member, and the player's
+  // place in the ranking pays its tier (first 500 gold and 2,000 food, second and third 300 gold, then 100).
+  sandbox::Player& me = server->CurrentPlayer();
+  const int64_t gold = me.Count(10), food = me.Count(13), wood = me.Count(14);
+  server->RunCommand("beaststrike 5001 " + std::to_string(troll->HpCurr));
+  Frame(3);
+  const auto felled = me.State<SC_GangBossInfo>().Info.Find([](const auto& b) { return b->ModelId == kTroll; });
+  ASSERT_TRUE(felled);
+  EXPECT_EQ(felled->HpCurr, 0);
+  const auto place = felled->Ranks.Find([&](const auto& rank) { return rank->Name == Own().Name; });
+  ASSERT_TRUE(place);
+  const int64_t tierGold = place->Rank == 1 ? 500 : place->Rank <= 3 ? 300 : 100;
+  EXPECT_EQ(me.Count(10), gold + tierGold) << "place " << place->Rank;
+  EXPECT_EQ(me.Count(13), food + 50000 + (place->Rank == 1 ? 2000 : 0));
+  EXPECT_EQ(me.Count(14), wood + 50000);
 }
 
 TEST_F(GuildBeastBattleJourney, ABeastBroughtDownIsMarkedKilledAndCannotBeTravelledTo) {
   const auto window = CallTheTroll();
   ASSERT_TRUE(window);
   const GangBossInfoMsg before = *window->bossPanel->bossOneData;
+  sandbox::Player& me = server->CurrentPlayer();
+  const int64_t food = me.Count(13), wood = me.Count(14), gold = me.Count(10);
   server->RunCommand("beaststrike 5001 " + std::to_string(before.HpCurr));
   // The marker waits for the model to load again.
   EXPECT_TRUE(RunUntil([&] { return window->bossView->modelItems[1]->killImage->ActiveSelf(); }, 5s));
   EXPECT_EQ(window->bossPanel->hpText->Value(), "0.00%");
+  // Its fall pays the guild's reward once; the player, who never struck it, has no place to be paid for.
+  EXPECT_EQ(me.Count(13), food + 50000);
+  EXPECT_EQ(me.Count(14), wood + 50000);
+  EXPECT_EQ(me.Count(10), gold);
+  server->RunCommand("beaststrike 5001 1000");
+  Frame(2);
+  EXPECT_EQ(me.Count(13), food + 50000);
   Tap("GangBossWindow/fight/buttons/go");
   Frame(3);
   EXPECT_TRUE(Shows("already")) << AllTexts();

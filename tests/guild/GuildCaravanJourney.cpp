@@ -156,6 +156,39 @@ TEST_F(GuildCaravanJourney, AFounderJoinsTheGuildsCaravanThenFormsOneOfHisOwnAnd
   EXPECT_EQ(server->Received<CS_StartGangCar>().size(), 3u);
 }
 
+// The guild's own caravan is led by a stand-in: once the player, its last member not ready, is ready, the leader
+// sets it out, the window closes, and the road's end brings its rewards to the player.
+TEST_F(GuildCaravanJourney, AStandInLeaderSetsOutOnceThePlayerIsReadyAndTheRewardsComeHome) {
+  IntoTheCityWithAGuild();
+  const Ref<GangEscortWindow> window = FollowTheCaravanLink();
+  ASSERT_TRUE(window);
+  EXPECT_TRUE(Shows("Aldric Vane"));
+  PickTheFirstArmy();
+  Tap("GangEscortWindow/join");
+  Frame(5);
+  ASSERT_EQ(window->state, GangEscortWindow::PlayerState::Join);
+  // Joined but not ready, the leader waits.
+  Advance(30s);
+  EXPECT_TRUE(IsShown("GangEscortWindow"));
+
+  sandbox::Player& me = server->CurrentPlayer();
+  const int64_t writs = me.Count(2005001), wood = me.Count(14);
+  Tap("GangEscortWindow/start");
+  Frame(5);
+  EXPECT_EQ(window->state, GangEscortWindow::PlayerState::Ready);
+  ASSERT_TRUE(RunUntil([&] { return !IsShown("GangEscortWindow"); }, 25s));
+  EXPECT_EQ(server->Received<CS_StartGangCar>().size(), 1u) << "the order is the leader's, not the player's";
+  EXPECT_EQ(me.Count(2005001), writs);
+
+  Advance(30min);
+  Frame(3);
+  EXPECT_EQ(me.Count(2005001), writs + 1);
+  EXPECT_GE(me.Count(14), wood + 45'000);
+  // The caravan that went is gone from the guild's list.
+  FollowTheCaravanLink();
+  EXPECT_FALSE(Shows("Aldric Vane"));
+}
+
 TEST_F(GuildCaravanJourney, AnEmptyListShowsItsMarkAndAsksForNoCaravan) {
   IntoTheCityWithAGuild();
   // By name, as a quest's button opens it.

@@ -11,8 +11,10 @@
 #include "config/worldmap/Map.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/widgets/Button.h"
+#include "engine/io/Clock.h"
 #include "engine/text/Text.h"
 #include "events/honors/AchievementManager.h"
+#include "events/quests/QuestsWindow.h"
 #include "guild/GangManager.h"
 #include "guild/fortress/GangFlagWindow.h"
 #include "guild/mass/GangBattleWindow.h"
@@ -22,6 +24,8 @@
 #include "guild/quests/GangQuestsWindow.h"
 #include "guild/treasury/GangPackageWindow.h"
 #include "guild/treasury/GangShopWindow.h"
+#include "heroes/model/Hero.h"
+#include "heroes/model/HeroTrainManager.h"
 #include "network/GameDocument.h"
 #include "network/SendMessageExtension.h"
 #include "network/ServerConnector.h"
@@ -46,6 +50,7 @@
 #include "ui/framework/RewardView.h"
 #include "ui/framework/UIManager.h"
 #include "ui/helpers/Navigation.h"
+#include "ui/lists/ListView.h"
 #include "ui/lists/UIGridCount.h"
 #include "ui/widgets/ButtonEffect.h"
 #include "ui/widgets/ItemWidgets.h"
@@ -176,6 +181,32 @@ TEST_F(GuildWarJourney, AMateRallyIsJoinedFromTheBattleListAndGathersTheArmy) {
   Advance(3s);  // the tip of the joining fades off the rally's target
   Picture("MassInfoWindowJoined");
 
+  // The player's own army in the rally's details reads as the army does: its power and its heroes' levels.
+  Ref<MassInfoListItem> ownRow;
+  for (const Ref<MassInfoListItem>& item : info->listView->node->GetAllInChildren<MassInfoListItem>()) {
+    if (item->node->ActiveInHierarchy() && item->unit && item->unit->PlayerId == Own().Id) ownRow = item;
+  }
+  ASSERT_TRUE(ownRow);
+  Tap(ownRow->infoBtn->node);
+  ASSERT_TRUE(RunUntil([] { return static_cast<bool>(UIManager::Instance().FindWindow<DrillGroundWindow>()); }, 5s));
+  Frame(5);
+  const auto joinedArmy =
+      GameDocument::Instance()->DrillGroundManager->GetTeams(TeamType::Regular).Find([&](const auto& t) {
+        return t->GetTeamId() == applied.MyArmyId;
+      });
+  ASSERT_TRUE(joinedArmy);
+  EXPECT_TRUE(Shows("Power " + joinedArmy->ActualPower())) << AllTexts();
+  EXPECT_FALSE(Shows("Power 0"));
+  for (const auto& group : joinedArmy->GetTeamData()->ArmyInfo) {
+    const auto hero = GameDocument::Instance()->HeroTrainManager->GetHeroById(group->HeroId);
+    ASSERT_TRUE(hero);
+    EXPECT_TRUE(Shows("Lv." + std::to_string(hero->dynamicData()->Level))) << AllTexts();
+  }
+  EXPECT_FALSE(Shows("Lv.0")) << AllTexts();
+  Picture("MassInfoWindowOwnArmy");
+  UIManager::Instance().FinishWindow<DrillGroundWindow>();
+  Frame(3);
+
   // The army that joined is on its way to the leader: it is no longer offered, and its queue finds the rally.
   EXPECT_FALSE(ArmyIdle(applied.MyArmyId));
   const auto queue = [&] {
@@ -183,7 +214,8 @@ TEST_F(GuildWarJourney, AMateRallyIsJoinedFromTheBattleListAndGathersTheArmy) {
     return slot && slot->data && slot->data->ArmyQueueData ? slot->data : nullptr;
   };
   ASSERT_TRUE(queue());
-  EXPECT_EQ(queue()->State, QueueState::QsMass);
+  // A member waits for the leader's order, and may call the army back meanwhile.
+  EXPECT_EQ(queue()->State, QueueState::QsAttWait);
   EXPECT_EQ(queue()->ArmyQueueData->MassId, applied.MassId);
   EXPECT_EQ(queue()->ArmyQueueData->MassPlayerId, kFirstMate);
 
@@ -195,6 +227,54 @@ TEST_F(GuildWarJourney, AMateRallyIsJoinedFromTheBattleListAndGathersTheArmy) {
   const Ptr<SC_ViewMoveOne> camp = Warcamp();
   ASSERT_TRUE(camp);
   EXPECT_EQ((std::pair{queue()->ArmyQueueData->Endx, queue()->ArmyQueueData->Endy}), (std::pair{camp->X, camp->Y}));
+}
+
+// An army that joined a mate's rally is called back from its row of the city's queues while the rally gathers: it
+// leaves the rally and comes home, and the rally counts one army fewer.
+TEST_F(GuildWarJourney, AnArmyThatJoinedAMatesRallyIsCalledBackFromItsQueueRow) {
+  IntoTheCity();
+  FoundAGuild();
+  Tap("MainCityWindow/Right/battle/button/icon");
+  ASSERT_TRUE(RunUntil([&] { return IsShown("GangBattleWindow"); }, 5s));
+  Frame(3);
+  ASSERT_TRUE(FirstRow());
+  Tap(FirstRow()->infoBtn->node);
+  ASSERT_TRUE(RunUntil([&] { return IsShown("MassInfoWindow"); }, 5s));
+  Frame(3);
+  const auto info = UIManager::Instance().FindWindow<MassInfoWindow>();
+  Tap(info->actionLbl->node->Parent());
+  PickTheFirstArmy();
+  ASSERT_EQ(server->Received<CS_MassApply>().size(), 1u);
+  const CS_MassApply applied = *server->Received<CS_MassApply>()[0];
+  EXPECT_EQ(info->countLbl->Value(), "3/5");
+  Advance(3s);
+  Tap("MassInfoWindow/mainRoot/header/close");
+  Frame(3);
+  Tap("GangBattleWindow/mainRoot/header/close");
+  Frame(3);
+
+  // The army's row says that it waits to attack, and offers the recall.
+  Tap("MainCityWindow/queuePanel/tabs/army");
+  Frame(3);
+  std::string slot;
+  for (const Ref<Node>& row : Find("MainCityWindow/queuePanel/rows")->Children()) {
+    const std::string path = "MainCityWindow/queuePanel/rows/" + row->Name();
+    if (IsShown(path + "/workTxt") && TextOf(path + "/workTxt") == "Waiting to attack") slot = path;
+  }
+  ASSERT_FALSE(slot.empty()) << AllTexts();
+  EXPECT_TRUE(IsShown(slot + "/btn_zhaohui"));
+  EXPECT_FALSE(IsShown(slot + "/btn_find"));
+  Picture("QueuePanelRallyMember");
+  Tap(slot + "/btn_zhaohui");
+  ASSERT_TRUE(RunUntil([&] { return !server->Received<CS_ArmyRecall>().empty(); }, 5s));
+  EXPECT_EQ(server->Received<CS_ArmyRecall>().back()->ArmyId, applied.MyArmyId);
+  EXPECT_TRUE(RunUntil([&] { return ArmyIdle(applied.MyArmyId); }, 10min)) << "the army comes home";
+  const Task<Ptr<SC_MassInfo>> details = Mass().GetMassInfo(applied.TarPlayerId, applied.TarArmyId, applied.MassId);
+  RunUntil([&] { return !details.IsPending(); });
+  ASSERT_TRUE(details.Result());
+  EXPECT_EQ(details.Result()->CurrNum, 2);
+  EXPECT_FALSE(
+      std::ranges::any_of(details.Result()->Units, [&](const auto& unit) { return unit->PlayerId == Own().Id; }));
 }
 
 TEST_F(GuildWarJourney, AMateRallyIsLedByAGuildMemberAndTakesTheWarcampWithThePlayersArmy) {
@@ -733,6 +813,12 @@ TEST_F(GuildWarJourney, TheSalaryIsCollectedOnceADayAndTheCitiesPageListsTheGuil
 TEST_F(GuildWarJourney, AGuildHonourStageIsClaimedAndAGuildQuestsResourcesAreListed) {
   IntoTheCity();
   FoundAGuild();
+  // The honour counts the days signed in while serving the guild: the lord, founder since noon, is still in the game at
+  // midnight.
+  const int64_t now = engine::Clock::UnixMilliseconds();
+  constexpr int64_t kDay = 24LL * 3600 * 1000;
+  engine::Clock::Advance(std::chrono::milliseconds((now / kDay + 1) * kDay - now) - 2s);
+  Advance(4s);
   const Task<bool> honours = GameDocument::Instance()->AchievementManager->GetGangHonor();
   RunUntil([&] { return !honours.IsPending(); });
   ASSERT_TRUE(honours.Result());
@@ -743,7 +829,7 @@ TEST_F(GuildWarJourney, AGuildHonourStageIsClaimedAndAGuildQuestsResourcesAreLis
   EXPECT_TRUE(window->honorQuests->ActiveSelf());
   Picture("GangQuestsWindow");
   const Ref<Node> stage = ActiveNamed(Find("GangQuestsWindow"), "claimable");
-  ASSERT_TRUE(stage) << "a log-in reaches the guild honour's first stage";
+  ASSERT_TRUE(stage) << "a day served reaches the guild honour's first stage";
   Tap(stage);
   ASSERT_TRUE(RunUntil([&] { return IsShown("RewardView"); }, 5s));
   Frame(3);
@@ -794,6 +880,45 @@ TEST_F(GuildWarJourney, AGuildHonourStageIsClaimedAndAGuildQuestsResourcesAreLis
   ASSERT_EQ(server->Received<CS_GangJlxz>().size(), 1u);
   EXPECT_EQ(server->Received<CS_GangJlxz>()[0]->QuestId, 9501);
   EXPECT_TRUE(IsShown("GangHeroWindow"));
+}
+
+// The city quest's row leads to its hand-in: Go opens the submission on the quest, the goods go once, and the quest
+// is claimed from its row.
+TEST_F(GuildWarJourney, AGuildCityQuestIsHandedInFromItsRowAndClaimed) {
+  IntoTheCity();
+  FoundAGuild();
+  server->RunCommand("grant 13:1000,14:200000");
+  const auto window = UIManager::Instance().OpenWindowReturnWin<GangQuestsWindow>(kFullScreen);
+  ASSERT_TRUE(window);
+  window->ShowData();
+  Frame(5);
+  Tap(window->toggleGroup->lists[1]->node);
+  Frame(3);
+  const Ref<QuestsMainListView> list = window->questsView->listView;
+  ASSERT_EQ(list->lists.Count(), 1);
+  const auto row = list->list->ContentAt(0)->Get<QuestsMainListItem>();
+  ASSERT_TRUE(row->goBtn->node->ActiveInHierarchy()) << "the quest leads to its hand-in";
+  Picture("GangQuestsWindowCity");
+
+  const int64_t food = server->CurrentPlayer().Count(13), wood = server->CurrentPlayer().Count(14);
+  Tap(row->goBtn->node);
+  ASSERT_TRUE(RunUntil([&] { return IsShown("GangResourceWindow"); }, 5s));
+  Frame(3);
+  const auto hand = UIManager::Instance().FindWindow<GangResourceWindow>();
+  EXPECT_EQ(hand->questId, 9501);
+  EXPECT_EQ(hand->count->ItemUsed.size(), 2u);
+  Tap(hand->submitBtn->node);
+  ASSERT_TRUE(RunUntil([&] { return !IsShown("GangResourceWindow"); }, 5s));
+  EXPECT_EQ(server->CurrentPlayer().Count(13), food - 1000);
+  EXPECT_EQ(server->CurrentPlayer().Count(14), wood - 200000);
+
+  Frame(3);
+  const auto done = list->list->ContentAt(0)->Get<QuestsMainListItem>();
+  ASSERT_TRUE(done->recieveBtn->node->ActiveInHierarchy());
+  Advance(1s);
+  Tap(done->recieveBtn->node);
+  Frame(5);
+  EXPECT_EQ(server->Received<CS_QuestsAward>().back()->Ids, (List<int32_t>{9501}));
 }
 
 TEST(GangResourceWindow, ReadsTheItemAfterTheFirstUnderscoreAndSkipsWhatDoesNotRead) {

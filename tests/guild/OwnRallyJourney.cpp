@@ -164,6 +164,22 @@ TEST_F(OwnRallyJourney, ARallyOnAWarcampStartsFromItsMenuMarchesWhenTheGathering
   Advance(3s);
   Picture("MassInfoWindowOwnRally");
 
+  // What the player's army fields, and the hospital holds, before the rally fights.
+  const auto fielded = [&] {
+    int soldiers = 0;
+    for (const auto& team : server->CurrentPlayer().State<SC_ArmyInfo>().ArmyAll) {
+      if (team->TeamId != army) continue;
+      for (const auto& group : team->ArmyInfo) soldiers += group->SoldNum;
+    }
+    return soldiers;
+  };
+  const auto wounded = [&] {
+    int soldiers = 0;
+    for (const auto& bean : server->CurrentPlayer().State<SC_SoldInfo>().SoldInjured) soldiers += bean->SoldNum;
+    return soldiers;
+  };
+  const int fieldedBefore = fielded(), woundedBefore = wounded();
+
   // The gathering is ended at once: the details close, and the armies march on the camp.
   server->RunCommand("rally end");
   ASSERT_TRUE(RunUntil([&] { return !IsShown("MassInfoWindow"); }, 5s));
@@ -228,9 +244,20 @@ TEST_F(OwnRallyJourney, ARallyOnAWarcampStartsFromItsMenuMarchesWhenTheGathering
     EXPECT_TRUE(GameDocument::Instance()->PlayerManager->CanAttackMonster(target->SceneTypeSub, target->Level + 1));
   }
 
-  // Home again, the army is free for the next march.
+  // Home again, the army is free for the next march, without its wounded: they wait in the hospital.
   Advance(5min);
   EXPECT_TRUE(RunUntil([&] { return GameDocument::Instance()->FuncQueueManager->ArmyIsIdle(army); }, 60s));
+  // The rally's rows of the player's army, which lead its squares, count what it lost.
+  int ownGroups = 0;
+  for (const auto& team : server->CurrentPlayer().State<SC_ArmyInfo>().ArmyAll) {
+    if (team->TeamId == army) ownGroups = team->ArmyInfo.Count();
+  }
+  const auto& rows = special->FightMass->ArmyFightInfo[0]->SquareInfoOne;
+  ASSERT_GE(rows.Count(), ownGroups);
+  int hurt = 0;
+  for (int i = 0; i < ownGroups; ++i) hurt += rows[i]->HurtSold;
+  EXPECT_EQ(fieldedBefore - fielded(), hurt);
+  EXPECT_EQ(wounded() - woundedBefore, hurt);
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 #include "city/buildings/CityBuildBase.h"
 #include "city/scene/CityCamera.h"
 #include "city/scene/CitySceneManager.h"
+#include "common/text/Parse.h"
 #include "common/text/Strings.h"
 #include "config/heroes/Heroes.h"
+#include "config/store/TableLoaderExtension.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/io/Clock.h"
 #include "engine/render/Camera.h"
@@ -69,7 +71,7 @@ TEST_F(HeroPartyJourney, GiftsWinFavourAndAFullFavourRecruitsWithoutAsking) {
   ASSERT_TRUE(party);
   EXPECT_EQ(server->Received<CS_Party>().size(), 1u);
   ASSERT_EQ(party->LeftList().size(), 4u);
-  const int hero = party->SelectedHeroID();
+  int hero = party->SelectedHeroID();
   EXPECT_EQ(hero, party->LeftList()[0]->HeroConfig->Id) << "the first hero is chosen";
   EXPECT_EQ(party->vFeelNumText->Value(), Concat("0/", party->LeftList()[0]->HeroConfig->NeedFeel));
   EXPECT_FALSE(party->GiftRows().empty());
@@ -85,6 +87,15 @@ TEST_F(HeroPartyJourney, GiftsWinFavourAndAFullFavourRecruitsWithoutAsking) {
     EXPECT_EQ(name.Intersection(CanvasSpace::ScreenRect(row->node)), name) << row->heroShow->vName->PlainText();
     EXPECT_FALSE(name.Overlaps(CanvasSpace::ScreenRect(row->pointTxt->node))) << row->heroShow->vName->PlainText();
   }
+  // The rest plays a hero new to the lord (one who serves already comes as shards: the next journey).
+  const auto fresh = std::ranges::find_if(rows, [](const auto& row) {
+    return !GameDocument::Instance()->HeroTrainManager->GetHeroById(row->data->HeroConfig->Id);
+  });
+  ASSERT_NE(fresh, rows.end());
+  (*fresh)->OnClick();
+  Frame(2);
+  hero = party->SelectedHeroID();
+  ASSERT_EQ(hero, (*fresh)->data->HeroConfig->Id);
 
   // Recruiting below 500 favour is refused before anything is sent.
   Tap(party->RescuitButton);
@@ -104,7 +115,7 @@ TEST_F(HeroPartyJourney, GiftsWinFavourAndAFullFavourRecruitsWithoutAsking) {
 
   // Between 500 and full favour the recruit asks with its chance; at full favour it sends at once and presents the
   // hero.
-  const int need = party->LeftList()[0]->HeroConfig->NeedFeel;
+  const int need = (*fresh)->data->HeroConfig->NeedFeel;
   Push(hero, 750, 3);
   Tap(party->RescuitButton);
   Frame(3);
@@ -179,6 +190,31 @@ TEST_F(HeroPartyJourney, TheInviteCountDownRunsToTheTrueLocalMidnight) {
   EXPECT_FALSE(left.empty());
   EXPECT_EQ(left.find('-'), std::string::npos) << left;
   engine::Clock::SetTimeZone("UTC");
+}
+
+TEST_F(HeroPartyJourney, AHeroWhoServesAlreadyComesAsItsShards) {
+  const auto party = OpenParty();
+  ASSERT_TRUE(party);
+  const int hero = party->SelectedHeroID();
+  const int need = party->LeftList()[0]->HeroConfig->NeedFeel;
+  // The lord has the party's first hero already (the rare list holds the four that every lord starts with), and
+  // wins its full favour.
+  server->RunCommand("hero " + std::to_string(hero));
+  server->RunCommand("partyfavour " + std::to_string(hero) + " " + std::to_string(need));
+  Push(hero, need, 3);
+  const List<std::string> convert = Split(TableLoaderExtension::ToHeroDefine(hero)->VisitConvert, ':');
+  const int shards = ParseInt(convert[0]), count = ParseInt(convert[1]);
+  const int64_t before = server->CurrentPlayer().Count(shards);
+  const int roster = GameDocument::Instance()->HeroTrainManager->heroList.Count();
+  Tap(party->RescuitButton);
+  Advance(1s);
+  ASSERT_EQ(server->Received<CS_GetPartyHero>().size(), 1u);
+  EXPECT_EQ(server->CurrentPlayer().Count(shards), before + count);
+  EXPECT_EQ(GameDocument::Instance()->HeroTrainManager->heroList.Count(), roster);
+  // No hero is presented as new: a tip names the shards that came.
+  EXPECT_FALSE(IsShown("HeroGainWindow"));
+  EXPECT_TRUE(Shows("serves you already: " + std::to_string(count) + " "));
+  Picture("HeroPartyWindowShards");
 }
 
 }  // namespace

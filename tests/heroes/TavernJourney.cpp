@@ -3,8 +3,13 @@
 #include "city/buildings/CityBuildBase.h"
 #include "city/scene/CityCamera.h"
 #include "city/scene/CitySceneManager.h"
+#include "common/text/Format.h"
+#include "common/text/Parse.h"
+#include "common/text/Strings.h"
 #include "config/heroes/Heroes.h"
 #include "config/store/TableLoader.h"
+#include "config/store/TableLoaderExtension.h"
+#include "engine/canvas/Canvas.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Node.h"
 #include "engine/text/Text.h"
@@ -356,6 +361,52 @@ TEST_F(TavernJourney, TheTavernShopOpensTheMarketOnItsOwnTab) {
   EXPECT_EQ(server->Received<CS_NewMarketInfo>().back()->MarketType, MarketType::MktpJifen);
   EXPECT_TRUE(Shows("Tavern Shop"));
   EXPECT_FALSE(Shows("Guild Shop")) << "only the tavern's market is offered";
+}
+
+TEST_F(TavernJourney, HeroesOfTheMusterAlreadyOwnedComeAsTheirShardsAndTheirCardsSaySo) {
+  VisitTavern();
+  const auto roll = UIManager::Instance().FindWindow<RollTigerWindow>();
+  ASSERT_TRUE(roll);
+  Tap("RollTigerWindow/mainRoot/body/table/state0/buttons/roll");
+  RunUntil([&] { return IsShown("HeroGainWindow"); }, 5s);
+  Advance(10s);
+  ASSERT_TRUE(RunUntil([&] { return !roll->BtnMask->ActiveSelf(); }));
+  // Once the cards have turned, the five are of one size.
+  for (const auto& card : roll->Cards()) {
+    EXPECT_TRUE(card->isFront);
+    EXPECT_FLOAT_EQ(CanvasSpace::ScreenRect(card->node).width, CanvasSpace::ScreenRect(roll->Cards()[0]->node).width);
+  }
+
+  // The stage's heroes are among the new lord's: their cards say what they come as.
+  const HeroTrainManager& heroes = *GameDocument::Instance()->HeroTrainManager;
+  List<int> owned;
+  for (const auto& card : roll->Cards()) {
+    const bool mine = heroes.GetHeroById(card->currentHeroId) != nullptr;
+    EXPECT_EQ(card->ownedMark->ActiveSelf(), mine) << card->currentHeroId;
+    if (mine) owned.push_back(card->currentHeroId);
+  }
+  ASSERT_FALSE(owned.empty());
+  const auto shards = [](int hero) {
+    const std::string convert = TableLoaderExtension::ToHeroDefine(hero)->VisitConvert;
+    return std::pair{ParseInt(Split(convert, ':')[0]), ParseInt(Split(convert, ':')[1])};
+  };
+  EXPECT_EQ(roll->Cards().Find([&](const auto& card) { return card->currentHeroId == owned[0]; })->ownedTxt->Value(),
+            Format("Owned: {0} shards instead", shards(owned[0]).second));
+  Picture("RollTigerWindowOwned");
+
+  std::map<int, int64_t> expected;
+  for (const int hero : owned) expected[shards(hero).first] += shards(hero).second;
+  for (auto& [item, count] : expected) count += server->CurrentPlayer().Count(item);
+  const int roster = heroes.heroList.Count();
+  Tap("RollTigerWindow/mainRoot/body/table/state1/buttons/take");
+  Frame(3);
+  EXPECT_TRUE(Shows("Already yours, so they come as shards:"));
+  Picture("RollTigerWindowAskOwned");
+  Tap("MsgWindow/ConfirmBtn");
+  Advance(1s);
+  EXPECT_FALSE(IsShown("RollTigerWindow"));
+  for (const auto& [item, count] : expected) EXPECT_EQ(server->CurrentPlayer().Count(item), count) << item;
+  EXPECT_EQ(heroes.heroList.Count(), roster + 5 - owned.Count());
 }
 
 }  // namespace

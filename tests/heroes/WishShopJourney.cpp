@@ -1,5 +1,9 @@
 #include "common/text/Format.h"
+#include "common/text/Parse.h"
+#include "common/text/Strings.h"
 #include "config/events/WishPool.h"
+#include "config/heroes/Heroes.h"
+#include "config/store/TableLoaderExtension.h"
 #include "engine/canvas/Image.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/SceneGraph.h"
@@ -139,6 +143,24 @@ TEST_F(WishShopJourney, TheRecordListsTheDrawsNewestFirstOrSaysThereAreNone) {
   for (size_t i = 1; i < shown.size(); ++i) EXPECT_GE(shown[i - 1].time, shown[i].time);
   EXPECT_GT(shown.front().time, shown.back().time);  // the ten draw stands above the single one
   Picture("WishRecordWindow");
+}
+
+TEST_F(WishShopJourney, AHeroOfferOfAHeroWhoServesAlreadyBringsItsShards) {
+  server->RunCommand("hero " + std::to_string(kShopHero));
+  Frame(2);
+  const List<std::string> convert = Split(TableLoaderExtension::ToHeroDefine(kShopHero)->VisitConvert, ':');
+  const int shards = ParseInt(convert[0]), count = ParseInt(convert[1]);
+  const int64_t currency = server->CurrentPlayer().Count(kCurrency), before = server->CurrentPlayer().Count(shards);
+  const auto shop = OpenShop();
+  ASSERT_TRUE(shop);
+  Tap(Offer(*shop, 4)->buyBtn->node);
+  Frame(3);
+  Tap("MsgWindow/ConfirmBtn");
+  Frame(4);
+  EXPECT_EQ(server->CurrentPlayer().Count(kCurrency), currency - 300);
+  EXPECT_EQ(server->CurrentPlayer().Count(shards), before + count);
+  EXPECT_FALSE(UIManager::Instance().FindWindow<HeroGainWindow>());
+  EXPECT_TRUE(Shows("serves you already: " + std::to_string(count) + " "));
 }
 
 }  // namespace

@@ -315,6 +315,10 @@ TEST_F(HudJourney, TheBuilderIsBoughtThenCountsDownAndSwitches) {
   const std::string banner = "MainCityWindow/queuePanel/builder";
   ASSERT_TRUE(IsShown(banner + "/buy"));
   EXPECT_FALSE(IsShown(banner + "/time"));
+  // One tap takes the price with no question, so the button names it: the price that it then takes.
+  EXPECT_TRUE(IsShown(banner + "/buy/price/icon"));
+  EXPECT_EQ(TextOf(banner + "/buy/price/count"), "200");
+  Picture("MainCityWindowBuilderToHire");
 
   const int64_t gold = server->CurrentPlayer().Count(10);
   Tap(banner + "/buy");

@@ -33,7 +33,7 @@ namespace game {
 namespace {
 
 // Configuration ids and bag tabs of the sample pack.
-constexpr int kShards = 4010003, kShardsHero = 10003;
+constexpr int kShards = 4010003, kShardsHero = 10003, kSouls = 123;
 constexpr int kBread = 100, kRation = 101, kTimber = 104, kChoiceBox = 121, kOnePick = 122, kSkillTome = 140,
               kRoughRuby = 1401001, kSignet = 2300001, kGoldPouch = 102, kSpeedUp = 110, kChest = 120, kBlade = 3001002;
 constexpr int kSupplies = 1, kSpeedUps = 2, kOthers = 5;
@@ -254,6 +254,36 @@ TEST_F(BackPackJourney, AnItemThatCostsOthersListsThemAndSendsNothingWhenOneIsSh
   EXPECT_FALSE(Owned(kChest));
 }
 
+TEST_F(BackPackJourney, EachChestOpenedRollsItsRandomFindAfresh) {
+  // Ten chests and what opening them takes: twenty rations and ten pouches.
+  server->RunCommand("grant 120:10,101:20,102:10");
+  Frame(2);
+  const List<int> finds{kRation, kGoldPouch, 103, kBlade};
+  std::map<int, int64_t> before;
+  for (const int item : {kRation, kGoldPouch, 103, kBlade, kBread}) before[item] = server->CurrentPlayer().Count(item);
+  const auto bag = OpenBag();
+  ASSERT_TRUE(bag);
+  bag->SetChosenItemId(Owned(kChest)->id);
+  Advance(1s);
+  Tap("BackPackWindow/mainRoot/body/Row/right/panel/actions/use");
+  Frame(3);
+  ASSERT_TRUE(IsShown("ItemUseDialogWindow"));
+  Tap("ItemUseDialogWindow/use");  // all ten, the most the dialog starts at
+  Frame(3);
+  Tap("MsgWindow/ConfirmBtn");
+  Frame(3);
+  ASSERT_EQ(server->Received<CS_UseItem>().back()->Num, 10);
+  EXPECT_EQ(server->CurrentPlayer().Count(kBread), before[kBread] + 20);
+  // Beside the bread, each chest gave one find of its random group, one to three of it as its row allows.
+  int64_t found = 0;
+  for (const int item : finds) {
+    const int64_t spent = item == kRation ? 20 : item == kGoldPouch ? 10 : 0;
+    found += server->CurrentPlayer().Count(item) - before[item] + spent;
+  }
+  EXPECT_GE(found, 10);
+  EXPECT_LE(found, 30);
+}
+
 TEST_F(BackPackJourney, AnItemWhoseCostListCannotBeReadIsUsedAtOnce) {
   server->RunCommand("grant 120:1");
   Frame(2);
@@ -297,9 +327,13 @@ TEST_F(BackPackJourney, FragmentsComposeTheirHeroOrAreTakenApart) {
   Frame(3);
   EXPECT_EQ(server->Received<CS_ItemCut>().back()->Num, 1);
   EXPECT_FALSE(Owned(kShards));
+  EXPECT_EQ(server->CurrentPlayer().Count(kSouls), 20);  // what the dialog promises for one of this grade
 
-  // A stack is taken apart through the amount dialog, which counts the souls: 20 a fragment of this grade.
+  // A stack is taken apart through the amount dialog, which counts the souls: 20 a fragment of this grade. The souls
+  // now lie in the bag too, so the player taps the fragments first.
   server->RunCommand("grant 4010003:5");
+  Advance(1s);
+  bag->SetChosenItemId(Owned(kShards)->id);
   Advance(1s);
   Tap("BackPackWindow/mainRoot/body/Row/right/panel/actions/takeApart");
   Frame(3);
@@ -312,7 +346,12 @@ TEST_F(BackPackJourney, FragmentsComposeTheirHeroOrAreTakenApart) {
   Frame(3);
   EXPECT_EQ(server->Received<CS_ItemCut>().back()->Num, 4);
   EXPECT_EQ(Owned(kShards)->ItemNumer(), 1);
+  EXPECT_EQ(server->CurrentPlayer().Count(kSouls), 20 + 80);
   EXPECT_TRUE(Shows("Success"));
+  Advance(2s);
+  bag->SetChosenItemId(Owned(kSouls)->id);
+  Advance(1s);
+  Picture("BackPackWindowSouls");
 }
 
 TEST_F(BackPackJourney, EachKindShowsTheActionsThatFitIt) {
@@ -603,6 +642,7 @@ TEST_F(BackPackJourney, TakingAllApartTicksQualitiesWarnsForRareOnesAndSendsTheG
   EXPECT_EQ(cut->Type, 0);
   EXPECT_EQ(cut->Grade, List<int32_t>{5});
   EXPECT_FALSE(Owned(kShards));
+  EXPECT_EQ(server->CurrentPlayer().Count(kSouls), 8 * 20);  // each fragment pays as it would alone
   // The store's pushes recount and untick every option; the window stays open.
   EXPECT_EQ(options[2]->num->Value(), "x0");
   EXPECT_FALSE(options[2]->IsSelect);

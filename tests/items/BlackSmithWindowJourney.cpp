@@ -35,7 +35,7 @@ namespace {
 
 constexpr int32_t kSmithy = 123;
 constexpr int kSwordRecipe = 101, kIronSword = 3101001, kRidingBoots = 3105001, kSwordShards = 1801001;
-constexpr int kTimber = 104, kGold = 10, kCopper = 12;
+constexpr int kTimber = 104, kGold = 10, kCopper = 12, kBlade = 3001002;
 constexpr int kRoughRuby = 1401001;
 
 class BlackSmithWindowJourney : public CityJourney {
@@ -314,6 +314,31 @@ TEST_F(BlackSmithWindowJourney, APieceIsRecycledForWhatTheServerPreviewsAndTheGa
   Frame(2);
   EXPECT_FALSE(Window()->refreshBlock);
   EXPECT_EQ(Window()->LeftDataList().size(), 2u);
+}
+
+TEST_F(BlackSmithWindowJourney, RecyclingAGradeAtOncePaysWhatEachPiecePaysAlone) {
+  // Two dragon blades, gold grade, each worth 2,000 copper recycled alone.
+  server->RunCommand("grant 3001002:2");
+  Frame(2);
+  ASSERT_TRUE(OpenForge());
+  OpenTab(BlackSmithType::Reciycling);
+  Frame(3);
+  const int copper = Held(kCopper);
+  Tap(View().OneKeyRecycleButton->node);
+  Frame(2);
+  const auto window = UIManager::Instance().FindWindow<EquipOneKeyWindow>();
+  ASSERT_TRUE(window);
+  const auto gold = window->Options().Find([](const auto& option) { return option->Grade == 5; });
+  ASSERT_TRUE(gold);
+  Tap(gold->node);
+  Tap("EquipOneKeyWindow/confirm");
+  Frame(3);
+  Tap("MsgWindow/ConfirmBtn");  // gold is a rare quality, asked about first
+  Frame(3);
+  ASSERT_EQ(server->Received<CS_EquipRecovery>().size(), 1u);
+  EXPECT_EQ(server->Received<CS_EquipRecovery>()[0]->Grade, List<int32_t>{5});
+  EXPECT_EQ(Held(kBlade), 0);
+  EXPECT_EQ(Held(kCopper), copper + 4000);
 }
 
 TEST_F(BlackSmithWindowJourney, ARecyclePreviewAnsweredAfterTheTabChangedLeavesTheNewTabAlone) {

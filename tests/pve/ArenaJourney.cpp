@@ -453,5 +453,47 @@ TEST_F(ArenaJourney, WorshipSendsTheMailAndGreysEveryRowOnceNoneIsLeft) {
   EXPECT_FALSE(worship->mailWindow->ActiveSelf());
 }
 
+// The day's worships are back after midnight: the window, opened again on the new day, lets every row worship.
+TEST_F(ArenaJourney, TheDaysWorshipsComeBackAfterMidnight) {
+  ASSERT_TRUE(OpenArena());
+  const auto openWorship = [&] {
+    Tap("PvpWindow/mainRoot/body/tools/worship");
+    Frame(3);
+    return UIManager::Instance().FindWindow<WorshipWindow>();
+  };
+  auto worship = openWorship();
+  ASSERT_TRUE(worship);
+  const auto row = [&](int index) { return worship->showList->ContentAt(index)->Get<WorshipListItem>(); };
+  EXPECT_EQ(worship->data->CanMobaiNum, 3);
+  for (int i = 0; i < 3; ++i) {
+    Tap(row(0)->mobaiBtn->node);
+    Frame(2);
+    Tap("WorshipWindow/mail/panel/buttons/send");
+    Frame(3);
+  }
+  ASSERT_EQ(server->Received<CS_Mobai>().size(), 3u);
+  EXPECT_FALSE(CanTap(row(0)->mobaiBtn->node));
+
+  // Past midnight, online: the same window is opened again.
+  const int64_t now = Clock::UnixMilliseconds();
+  Clock::Advance(std::chrono::milliseconds(sandbox::kDay - now % sandbox::kDay + sandbox::kMinute));
+  Frame(5);
+  worship->FinishWindow();
+  Frame(2);
+  worship = openWorship();
+  ASSERT_TRUE(worship);
+  EXPECT_EQ(worship->data->CanMobaiNum, 3);
+  for (int i = 0; i < 6; ++i) EXPECT_TRUE(CanTap(row(i)->mobaiBtn->node)) << i;
+  Picture("WorshipWindowNextDay");
+  const int64_t copper = server->CurrentPlayer().Count(12);
+  Tap(row(0)->mobaiBtn->node);
+  Frame(2);
+  Tap("WorshipWindow/mail/panel/buttons/send");
+  Frame(3);
+  EXPECT_EQ(server->Received<CS_Mobai>().size(), 4u);
+  EXPECT_EQ(worship->data->CanMobaiNum, 2);
+  EXPECT_GE(server->CurrentPlayer().Count(12) - copper, 2000) << "the worship's copper is paid on the new day too";
+}
+
 }  // namespace
 }  // namespace game

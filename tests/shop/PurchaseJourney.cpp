@@ -4,9 +4,13 @@
 
 #include "city/hud/MainCityWindow.h"
 #include "city/hud/MyCityResView.h"
+#include "city/queues/FuncQueueManager.h"
+#include "config/shop/PaidShop.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/widgets/Button.h"
 #include "engine/canvas/widgets/ScrollRect.h"
+#include "engine/core/ScopeExit.h"
+#include "engine/io/Clock.h"
 #include "engine/text/Text.h"
 #include "network/GameDocument.h"
 #include "network/ProtobufLocalDoc.h"
@@ -17,15 +21,21 @@
 #include "platform/webapi/PlatformInterface.h"
 #include "player/PlayerManager.h"
 #include "player/vip/PlayerVipWindow.h"
+#include "protocol/city/Queues.h"
 #include "protocol/player/Privileges.h"
 #include "protocol/shop/PaidShop.h"
 #include "protocol/shop/Recharge.h"
 #include "sandbox/core/Goods.h"
+#include "sandbox/core/Player.h"
+#include "sandbox/core/Prelude.h"
+#include "sandbox/core/Tables.h"
+#include "sandbox/rules/Heroes.h"
 #include "shop/paid/RmbShopManager.h"
 #include "shop/paid/RmbShopWindow.h"
 #include "shop/recharge/FirstRechargeWindow.h"
 #include "shop/recharge/MonthCardView.h"
 #include "support/journey/GameClientTest.h"
+#include "ui/framework/MsgWindow.h"
 #include "ui/framework/UICanvasRoot.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/WaitingView.h"
@@ -306,6 +316,34 @@ TEST_F(PurchaseJourney, AWindowThatOpensOverTheStoresSheetLeavesItAnswerableOrCa
   EXPECT_TRUE(web->Received("pay/createPayOrder").empty());
 }
 
+// The back key while the store's sheet asks answers the sheet, as the store's own on a phone takes it first: the
+// purchase is cancelled, nothing is charged, and no quit question waits under it. With nothing else up the key asks
+// whether to leave.
+TEST_F(PurchaseJourney, TheBackKeyCancelsTheStoresSheetAndAsksNothingElse) {
+  ASSERT_TRUE(IntoTheCityPastItsNotices());
+  ASSERT_TRUE(Comes("The store", [] { return RmbShopManager::Store()->Status() == IAPStoreStatus::Success; }));
+  const Ref<UICanvasRoot> root = UICanvasRoot::Instance();
+  AllowError("UserCancelled");
+  const int64_t gold = Gold();
+  RmbShopManager::StartPurchase(1);
+  ASSERT_TRUE(Comes("The store's sheet", [&] { return CanTap("StoreSheetWindow/cancel"); }));
+  Key(engine::Key::Escape);
+  Advance(2s);
+  EXPECT_FALSE(IsShown("StoreSheetWindow"));
+  EXPECT_FALSE(UIManager::Instance().FindWindow<MsgWindow>()) << AllTexts();
+  EXPECT_FALSE(Shows("Leave the game?"));
+  EXPECT_EQ(root->WaitingView->IsWaiting(), 0);
+  EXPECT_EQ(Gold(), gold);
+  EXPECT_TRUE(web->Received("pay/createPayOrder").empty());
+  EXPECT_TRUE(LocalStore::Instance().Pending().empty());
+  Picture("BackKeyOverTheStoresSheet");
+
+  Key(engine::Key::Escape);
+  ASSERT_TRUE(Comes("The quit question", [&] { return IsShown("MsgWindow/CancelBtn"); }));
+  EXPECT_TRUE(Shows("Leave the game?"));
+  Tap("MsgWindow/CancelBtn");
+}
+
 TEST_F(PurchaseJourney, TheFirstRechargeLeadsToThePacksAndIsClaimedOnceTheyArePaid) {
   ASSERT_TRUE(PlayIntoTheCity("Ann"));
   ASSERT_TRUE(Comes("The store", [] { return RmbShopManager::Store()->Status() == IAPStoreStatus::Success; }));
@@ -410,6 +448,106 @@ TEST_F(PurchaseJourney, AMonthCardBoughtInTheShopHasItsFirstDayClaimedOnItsPage)
   EXPECT_EQ(Gold(), before + 100);
   EXPECT_EQ(view->ui.monthCardList->ItemUsed[0]->Get<MonthCardItem>()->btnContent->Value(), "Not yet");
   Picture("MonthCardPageClaimed");
+}
+
+TEST_F(PurchaseJourney, BothMonthCardsRunAddTheirDaysAndGiveTheirDailyGiftsAtMidnight) {
+  ASSERT_TRUE(PlayIntoTheCity("Ann"));
+  ASSERT_TRUE(Comes("The store", [] { return RmbShopManager::Store()->Status() == IAPStoreStatus::Success; }));
+  sandbox::Player& me = server->CurrentPlayer();
+  const auto counters = UIManager::Instance().FindWindow<MainCityWindow>()->GetCurrentResUi();
+  const auto goldCounter = std::ranges::find_if(counters, [](const auto& counter) { return counter->ResId == 10; });
+  ASSERT_NE(goldCounter, counters.end());
+  Tap((*goldCounter)->AddButton);
+  ASSERT_TRUE(Comes("The shop", [&] { return IsShown("RmbShopWindow"); }));
+  Tap("RmbShopWindow/tabs/cards");
+  Frame(2);
+  const Ref<RmbShopWindow> shop = UIManager::Instance().FindWindow<RmbShopWindow>();
+  RmbShopManager& cards = *GameDocument::Instance()->RmbShopManager;
+  const auto buy = [&](int card) {
+    Tap(shop->ItemParent->Child(card)->FindDeep("buy"));
+    PayOnTheSheet();
+    ASSERT_TRUE(Comes("The goods", GoodsShown));
+    UIManager::Instance().FindWindow<ItemsGainWindow>()->FinishWindow();
+    Frame(3);
+  };
+  // The royal card, second by priority: its 680 gold at once, and it runs for thirty days.
+  int64_t gold = Gold();
+  buy(1);
+  EXPECT_EQ(Gold(), gold + 680);
+  const int64_t now = sandbox::Now() / 1000;
+  ASSERT_TRUE(Comes("The royal card's end", [&] { return cards.AdvanceMonthCardEndTimeInSec > now; }));
+  const int64_t royalEnd = cards.AdvanceMonthCardEndTimeInSec;
+  EXPECT_NEAR(royalEnd, now + 30 * 86400, 5);
+  EXPECT_EQ(cards.LowMonthCardEndTimeInSec, 0);
+  // Its second building queue opens while it runs.
+  const auto queues = GameDocument::Instance()->FuncQueueManager->GetQueuesByType(QueueType::QtUpgrade);
+  EXPECT_EQ(std::ranges::count_if(queues, [](const auto& queue) { return queue->staticData->State == 0; }), 2);
+  Picture("RmbShopWindowRoyalCard");
+
+  // Midnight: the royal card's daily gold and copper, as its shop card shows them.
+  gold = Gold();
+  int64_t copper = me.Count(sandbox::kCopper);
+  engine::Clock::Advance(std::chrono::milliseconds(86'400'000 - sandbox::Now() % 86'400'000) - 2s);
+  Advance(3s);
+  EXPECT_EQ(Gold(), gold + 300);
+  EXPECT_EQ(me.Count(sandbox::kCopper), copper + 50000);
+
+  // Bought again while it runs, it adds its thirty days to the end.
+  buy(1);
+  ASSERT_TRUE(Comes("The royal card's later end", [&] { return cards.AdvanceMonthCardEndTimeInSec > royalEnd; }));
+  EXPECT_EQ(cards.AdvanceMonthCardEndTimeInSec, royalEnd + 30 * 86400);
+
+  // The plain card runs beside it; at the next midnight each gives its own: the plain card its copper, its gold
+  // being the day claimed on its page.
+  buy(0);
+  ASSERT_TRUE(Comes("The plain card's end", [&] { return cards.LowMonthCardEndTimeInSec > 0; }));
+  gold = Gold();
+  copper = me.Count(sandbox::kCopper);
+  engine::Clock::Advance(24h - 2s);
+  Advance(3s);
+  EXPECT_EQ(Gold(), gold + 300);
+  EXPECT_EQ(me.Count(sandbox::kCopper), copper + 50000 + 10000);
+}
+
+TEST_F(PurchaseJourney, AFirstRechargeTierWithAHeroIsClaimedWholeOrNotAtAll) {
+  // The sample's tiers name no hero: the stand-in's first tier is given one for this journey.
+  PayRewardDefine& tier = *sandbox::Rows<PayRewardDefine>().at(0);
+  const int kept = tier.HeroId;
+  const engine::ScopeExit restore([&] { tier.HeroId = kept; });
+  tier.HeroId = 99999;  // no such hero
+  ASSERT_TRUE(PlayIntoTheCity("Ann"));
+  ASSERT_TRUE(Comes("The store", [] { return RmbShopManager::Store()->Status() == IAPStoreStatus::Success; }));
+  Tap("MainCityWindow/Paid/firstPay/button/icon");
+  ASSERT_TRUE(Comes("The first recharge", [&] { return IsShown("FirstRechargeWindow"); }));
+  Tap("FirstRechargeWindow/charge");
+  ASSERT_TRUE(Comes("The packs", [&] { return IsShown("RmbShopWindow"); }));
+  const Ref<RmbShopWindow> shop = UIManager::Instance().FindWindow<RmbShopWindow>();
+  Tap(shop->ItemParent->Child(0)->FindDeep("buy"));
+  PayOnTheSheet();
+  ASSERT_TRUE(Comes("The goods", GoodsShown));
+  UIManager::Instance().FindWindow<ItemsGainWindow>()->FinishWindow();
+  Frame(3);
+  shop->FinishWindow();
+  ASSERT_TRUE(Comes("The tier claimable", [&] {
+    const Ref<FirstRechargeWindow> shown = UIManager::Instance().FindWindow<FirstRechargeWindow>();
+    return shown && shown->State() == FirstRechargeWindow::StateClaimable;
+  }));
+
+  // A hero that cannot be given refuses the claim before anything is marked or paid.
+  int64_t gold = Gold();
+  Tap("FirstRechargeWindow/charge");
+  Advance(1s);
+  EXPECT_EQ(Gold(), gold);
+  EXPECT_EQ(TextOf("MainCityWindow/Paid/firstPay/button/label"), "First Recharge");
+
+  // Once it can, the same tier pays its goods and its hero together.
+  tier.HeroId = 10041;
+  gold = Gold();
+  Tap("FirstRechargeWindow/charge");
+  ASSERT_TRUE(Comes("The button's next tier",
+                    [&] { return TextOf("MainCityWindow/Paid/firstPay/button/label") == "Second Recharge"; }));
+  EXPECT_EQ(Gold(), gold + 300);
+  EXPECT_TRUE(sandbox::OwnedHero(server->CurrentPlayer(), 10041));
 }
 
 }  // namespace

@@ -1,26 +1,42 @@
 #include <utility>
 
 #include "app/scenes/SceneDirector.h"
+#include "army/ArmyFormation.h"
+#include "army/DrillGroundManager.h"
 #include "battle/logic/GameplayContext.h"
 #include "battle/model/GameEntity.h"
 #include "battle/view/GameplayController.h"
+#include "city/hospital/HospitalManager.h"
+#include "city/hospital/window/HospitalWindow.h"
+#include "city/troops/Soldier.h"
+#include "city/troops/SoldierManager.h"
 #include "engine/canvas/widgets/Button.h"
+#include "engine/text/InputField.h"
 #include "engine/text/Text.h"
+#include "heroes/model/Hero.h"
+#include "heroes/model/HeroTrainManager.h"
 #include "network/GameDocument.h"
+#include "network/ServerConnector.h"
 #include "player/PlayerManager.h"
 #include "protocol/army/Armies.h"
+#include "protocol/city/Hospital.h"
 #include "protocol/player/Player.h"
 #include "protocol/social/Mail.h"
 #include "protocol/social/Reports.h"
+#include "protocol/worldmap/Marches.h"
 #include "protocol/worldmap/View.h"
+#include "sandbox/core/Goods.h"
 #include "sandbox/core/Player.h"
+#include "sandbox/rules/WorldMap.h"
 #include "social/mail/MailManager.h"
 #include "social/mail/MailUtils.h"
 #include "social/mail/MailWindow.h"
+#include "social/reports/BattleMailGroupItem.h"
 #include "social/reports/BattleReportWindow.h"
 #include "support/journey/GameClientTest.h"
 #include "ui/framework/UIManager.h"
 #include "ui/lists/UIGridCount.h"
+#include "ui/widgets/NumInputSlider.h"
 #include "worldmap/WorldMapControl.h"
 #include "worldmap/coords/WorldMapIndex.h"
 #include "worldmap/coords/WorldMapTool.h"
@@ -90,6 +106,19 @@ class ReportPlayJourney : public test::GameClientTest {
       }
     }
     return std::nullopt;
+  }
+
+  /// The first army sent at the camp as the map's attack sends it; the report that the fight ends in, or none.
+  Ptr<MailInfo> Attack(const WorldMapIndex& camp) {
+    ServerConnector::SendToGameSvr(CS_GotoBattle{.Posx = camp.x,
+                                                 .Posy = camp.y,
+                                                 .SceneType = kCamp,
+                                                 .ArmyId = 1,
+                                                 .GotoType = static_cast<int>(GotoType::GotoAtt)});
+    MailManager& mails = *GameDocument::Instance()->MailManager;
+    const auto reports = [&] { return mails.GetMailByType(static_cast<int32_t>(ClientMailType::FIGHT)); };
+    if (!RunUntil([&] { return !reports().empty(); }, 300s)) return nullptr;
+    return reports().back();
   }
 
   void Open(int32_t tab, std::string_view title) {
@@ -228,6 +257,151 @@ TEST_F(ReportPlayJourney, AFewWoundedOfALargeArmyReadAShareAboveNought) {
   EXPECT_EQ(TextOf(figures + "/wounded/num"), std::to_string(fight.HurtSold));
   EXPECT_EQ(TextOf(figures + "/woundedShare/num"), "1%");
   Picture("BattleReportSmallShare");
+}
+
+// An attack on the map costs what its report says: each row of the player's squares adds up to the summary, the
+// wounded leave the army for the hospital and the army comes home with the soldiers the report leaves it, the hero
+// gains the experience its row reads, and the hospital then heals the wounded back into the idle soldiers.
+TEST_F(ReportPlayJourney, AnAttackWoundsWhatItsReportSaysAndTheHospitalHealsThem) {
+  ASSERT_TRUE(OntoTheMap());
+  const std::optional<WorldMapIndex> camp = NearestCamp();
+  ASSERT_TRUE(camp);
+  GameDocument& document = *GameDocument::Instance();
+  const auto team = [&] {
+    for (const auto& formation : document.DrillGroundManager->regularTeams) {
+      if (formation->GetTeamId() == 1) return formation->GetTeamData();
+    }
+    return Ptr<ArmyInfoOne>();
+  };
+  const auto count = [](const List<Ptr<Soldier>>& soldiers, int kind) {
+    int found = 0;
+    for (const auto& soldier : soldiers) found += soldier->soldierId == kind ? soldier->num : 0;
+    return found;
+  };
+  constexpr int kSwordsmen = 1001, kCaptain = 10027;
+  ASSERT_TRUE(team() && team()->ArmyInfo.Count() == 1);
+  const int fielded = team()->ArmyInfo[0]->SoldNum;
+  const int idle = count(document.SoldierManager->GetIdleSoldier(), kSwordsmen);
+  EXPECT_EQ(count(document.SoldierManager->GetInjuredSoldier(), kSwordsmen), 0);
+  const Ptr<Hero> captain = document.HeroTrainManager->GetHeroById(kCaptain);
+  ASSERT_TRUE(captain);
+  const auto experience = [&] {
+    const auto& props = captain->dynamicData()->Props;
+    const auto held = props.Find([](const auto& prop) { return prop->Key == static_cast<int>(propKey::CurrExp); });
+    return std::pair(captain->dynamicData()->Level, held ? held->Value : 0.f);
+  };
+  EXPECT_EQ(experience(), std::pair(1, 0.f));
+
+  const Ptr<MailInfo> report = Attack(*camp);
+  ASSERT_TRUE(report);
+  const Ptr<SpecialMail> special = MailUtils::ParseSpecial(*report);
+  ASSERT_TRUE(special && special->FightMailInfo);
+  const FightMailInfo& fight = *special->FightMailInfo;
+  ASSERT_EQ(fight.ArmyFightInfo.Count(), 1);
+  const auto& rows = fight.ArmyFightInfo[0]->SquareInfoOne;
+  ASSERT_EQ(rows.Count(), 1);
+  const SquareFightInfo& row = *rows[0];
+  EXPECT_EQ(row.HeroConfigId, kCaptain);
+  EXPECT_EQ(std::tuple(row.AllSold, row.HurtSold, row.DieSold, row.SoldNum),
+            std::tuple(fight.AllSold, fight.HurtSold, fight.DieSold, fight.SoldNum));
+  EXPECT_EQ(row.AllSold, fielded);
+  ASSERT_GT(fight.HurtSold, 0);
+  EXPECT_EQ(fight.DieSold, 0) << "the hospital has room for them all";
+  EXPECT_EQ(fight.SoldNum, fielded - fight.HurtSold);
+  // The captain's first level asks 188: the fight's 120 leave him at level 1, his row saying what he gained.
+  EXPECT_EQ(row.AddExp, 120);
+  EXPECT_EQ(row.HeroLv, 1);
+
+  // The result taken, the army comes home with what the report leaves it, and the wounded wait in the hospital.
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        if (CanTap("GameEndWindow/mask")) Tap("GameEndWindow/mask");
+        return !GameplayController::IsInBattle() && OnTheMap();
+      },
+      300s))
+      << AllTexts();
+  const char* levelUp = "PlayerLevelUpWindow/mainRoot/body/footer/ok";
+  if (RunUntil([&] { return CanTap(levelUp); }, 3s)) Tap(levelUp);
+  ASSERT_TRUE(RunUntil([&] { return sandbox::Marches(server->CurrentPlayer()).Armys.empty(); }, 300s));
+  Frame(3);
+  ASSERT_TRUE(team() && team()->ArmyInfo.Count() == 1);
+  EXPECT_EQ(team()->ArmyInfo[0]->SoldNum, fight.SoldNum);
+  EXPECT_EQ(count(document.SoldierManager->GetIdleSoldier(), kSwordsmen), idle);
+  EXPECT_EQ(count(document.SoldierManager->GetInjuredSoldier(), kSwordsmen), fight.HurtSold);
+  EXPECT_EQ(experience(), std::pair(1, 120.f));
+
+  // The report reads the same on its page: the summary and the captain's row.
+  UIManager::Instance().OpenWindowByStrAndParam("MailWindow", {}, kFullScreen);
+  ASSERT_TRUE(RunUntil([&] { return IsShown("MailWindow"); }, 5s));
+  Frame(3);
+  Open(static_cast<int32_t>(ClientMailType::FIGHT), report->Title);
+  const std::string page = "MailWindow/page/box/reading/views/BattleReportWindow/body/content/";
+  EXPECT_EQ(TextOf(page + "figures/own/wounded/num"), std::to_string(fight.HurtSold));
+  const auto reportWindow =
+      UIManager::Instance().FindWindow<MailWindow>()->mailWins.at("BattleReportWindow").As<BattleReportWindow>();
+  const Ref<BattleMailTeamItem> square = reportWindow->data.groupGrid->ItemUsed[0]->GetInChildren<BattleMailTeamItem>();
+  ASSERT_TRUE(square);
+  EXPECT_EQ(square->hurtSoldier->Value(), std::to_string(fight.HurtSold));
+  EXPECT_EQ(square->lastSoldier->Value(), std::to_string(fight.SoldNum));
+  EXPECT_EQ(square->exp->Value(), "+120");
+  Picture("BattleReportWounded");
+  Tap("MailWindow/close");
+  Frame(3);
+
+  // The hospital lists them and heals them back.
+  HospitalManager::openHospitalWindow();
+  ASSERT_TRUE(RunUntil([&] { return IsShown("HospitalWindow"); }, 5s));
+  Frame(3);
+  const auto hospital = UIManager::Instance().FindWindow<HospitalWindow>();
+  ASSERT_TRUE(hospital && hospital->leftList.Count() == 1);
+  EXPECT_EQ(hospital->leftList[0]->id, kSwordsmen);
+  EXPECT_EQ(hospital->leftList[0]->max, fight.HurtSold);
+  EXPECT_EQ(hospital->SoldierNumTxt->Value(), fmt::format("{}/2000", fight.HurtSold));
+  ASSERT_TRUE(hospital->isResEnough);
+  Picture("HospitalAfterTheAttack");
+  // Twenty of them, chosen on the row, heal over their time.
+  const int64_t food = server->CurrentPlayer().Count(sandbox::kFood);
+  const int healed = std::min(20, fight.HurtSold);
+  Type(hospital->soldierParent->Children()[0]->Get<HospitalInjuredListViewItem>()->NumInputSlider->NumInput->node,
+       std::to_string(healed));
+  Tap("HospitalWindow/choosing/heal");
+  ASSERT_TRUE(RunUntil([&] { return !server->Received<CS_Treatment>().empty(); }, 5s));
+  EXPECT_EQ(server->Received<CS_Treatment>().back()->TreatmentData[0]->Num, healed);
+  EXPECT_EQ(server->CurrentPlayer().Count(sandbox::kFood), food - 25 * healed);
+  EXPECT_EQ(count(document.SoldierManager->GetInjuredSoldier(), kSwordsmen), fight.HurtSold - healed);
+  ASSERT_TRUE(
+      RunUntil([&] { return count(document.SoldierManager->GetIdleSoldier(), kSwordsmen) == idle + healed; }, 300s));
+  Frame(3);
+  Picture("HospitalHealedAfterTheAttack");
+}
+
+// A hospital with room for ten takes ten of the wounded; the report counts the rest as lost, its row as its summary,
+// and the army comes home without them all.
+TEST_F(ReportPlayJourney, WoundedBeyondTheHospitalsRoomAreLost) {
+  ASSERT_TRUE(OntoTheMap());
+  const std::optional<WorldMapIndex> camp = NearestCamp();
+  ASSERT_TRUE(camp);
+  server->RunCommand("wound 2001 1490");
+  server->RunCommand("wound 3001 500");
+  const Ptr<MailInfo> report = Attack(*camp);
+  ASSERT_TRUE(report);
+  const Ptr<SpecialMail> special = MailUtils::ParseSpecial(*report);
+  ASSERT_TRUE(special && special->FightMailInfo);
+  const FightMailInfo& fight = *special->FightMailInfo;
+  ASSERT_GT(fight.HurtSold + fight.DieSold, 10);
+  EXPECT_EQ(fight.HurtSold, 10);
+  EXPECT_EQ(fight.SoldNum, fight.AllSold - fight.HurtSold - fight.DieSold);
+  const SquareFightInfo& row = *fight.ArmyFightInfo[0]->SquareInfoOne[0];
+  EXPECT_EQ(std::tuple(row.HurtSold, row.DieSold, row.SoldNum),
+            std::tuple(fight.HurtSold, fight.DieSold, fight.SoldNum));
+  const auto& injured = server->CurrentPlayer().State<SC_SoldInfo>().SoldInjured;
+  const auto swordsmen = injured.Find([](const auto& bean) { return bean->SoldId == 1001; });
+  ASSERT_TRUE(swordsmen);
+  EXPECT_EQ(swordsmen->SoldNum, 10);
+  const auto& army = server->CurrentPlayer().State<SC_ArmyInfo>().ArmyAll;
+  const auto first = army.Find([](const auto& team) { return team->TeamId == 1; });
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->ArmyInfo[0]->SoldNum, fight.SoldNum);
 }
 
 }  // namespace

@@ -75,5 +75,34 @@ TEST_F(HospitalJourney, HealingOverTimeEndsWithTheSoldiersBackAndGoldFinishesItA
   EXPECT_THROW(Manager().Tell(1, nullptr), NotImplementedError);
 }
 
+// A request that names a kind twice asks for more of it than are wounded, each entry within the count: it is refused,
+// and nothing is charged, healed or given up.
+TEST_F(HospitalJourney, ARequestNamingAKindTwiceIsRefused) {
+  server->RunCommand("grant 10:100000,13:100000,14:100000,15:100000,16:100000");
+  server->RunCommand("wound 1001 40");
+  Frame(2);
+  const int64_t food = server->CurrentPlayer().Count(sandbox::kFood);
+  const int64_t gold = server->CurrentPlayer().Count(sandbox::kGold);
+  for (const int mode : {0, 1}) {
+    CS_Treatment treat{.TrainMode = mode};
+    for (int i = 0; i < 2; ++i) {
+      treat.TreatmentData.push_back(New<TreatmentData>(TreatmentData{.Id = kSwordsmen, .Num = 30}));
+    }
+    const auto reply = Await(ServerConnector::SendToGameSvr(treat).WithAwaiter<SC_Treatment>());
+    EXPECT_NE(reply.IsSuccess() ? reply.Result->Result : 0, 1) << "mode " << mode;
+  }
+  CS_GiveUpTreatMent giveUp;
+  for (int i = 0; i < 2; ++i) {
+    giveUp.GiveUpData.push_back(New<TreatmentData>(TreatmentData{.Id = kSwordsmen, .Num = 30}));
+  }
+  const auto given = Await(ServerConnector::SendToGameSvr(giveUp).WithAwaiter<SC_GiveUpTreatMent>());
+  EXPECT_NE(given.IsSuccess() ? given.Result->Result : 0, 1);
+  Frame(2);
+  EXPECT_EQ(server->CurrentPlayer().Count(sandbox::kFood), food);
+  EXPECT_EQ(server->CurrentPlayer().Count(sandbox::kGold), gold);
+  EXPECT_EQ(Troops().GetInjuredSoldier().front()->num, 40);
+  EXPECT_FALSE(Ward().inHeal());
+}
+
 }  // namespace
 }  // namespace game

@@ -4,6 +4,7 @@
 #include "config/store/TableLoaderExtension.h"
 #include "engine/canvas/widgets/Button.h"
 #include "engine/canvas/widgets/Slider.h"
+#include "engine/text/InputField.h"
 #include "engine/text/Text.h"
 #include "platform/analytics/Leaderboard.h"
 #include "platform/services/LocalServices.h"
@@ -75,6 +76,52 @@ TEST_F(HospitalWindowJourney, ChosenCountsSetTheCostsAndAHealingCountsDown) {
   Picture("HospitalWindowHealing");
   Advance(300s);
   EXPECT_FALSE(GameDocument::Instance()->HospitalManager->Hospital->inHeal());
+}
+
+// Deselect all empties every row's chooser, as its cost says; a count typed afterwards is what heals, and the other
+// row still reads nought.
+TEST_F(HospitalWindowJourney, DeselectAllEmptiesEveryChooserAndATypedCountIsWhatHeals) {
+  server->RunCommand("grant 13:100000,14:100000,15:100000,16:100000,10:1000");
+  server->RunCommand("wound 1001 50");
+  server->RunCommand("wound 2001 40");
+  Frame(2);
+  const auto window = Open();
+  ASSERT_TRUE(window);
+  ASSERT_EQ(window->leftList.Count(), 2);
+  const auto chooser = [&](int row) {
+    return window->soldierParent->Children()[row]->Get<HospitalInjuredListViewItem>()->NumInputSlider;
+  };
+  const auto shown = [&](int row) {
+    return std::pair(chooser(row)->NumInput->Text(), chooser(row)->SliderView->Value());
+  };
+  EXPECT_EQ(shown(0), std::pair(std::string("50"), 50.f));
+  EXPECT_EQ(shown(1), std::pair(std::string("40"), 40.f));
+
+  Tap("HospitalWindow/selectAll");
+  EXPECT_TRUE(IsShown("HospitalWindow/choosing/nothingToPay"));
+  EXPECT_EQ(shown(0), std::pair(std::string("0"), 0.f));
+  EXPECT_EQ(shown(1), std::pair(std::string("0"), 0.f));
+  Picture("HospitalWindowDeselected");
+
+  Type(chooser(0)->NumInput->node, "10");
+  Frame(2);
+  EXPECT_EQ(shown(0), std::pair(std::string("10"), 10.f));
+  EXPECT_EQ(shown(1), std::pair(std::string("0"), 0.f));
+  EXPECT_EQ(window->resNeedDic.Get(13, 0), 250);  // 10 × 25 food
+  Picture("HospitalWindowTyped");
+  Tap("HospitalWindow/choosing/heal");
+  Frame(3);
+  ASSERT_EQ(server->Received<CS_Treatment>().size(), 1u);
+  const auto& sent = server->Received<CS_Treatment>().back()->TreatmentData;
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(std::pair(sent[0]->Id, sent[0]->Num), std::pair(1001, 10));
+
+  // Once the question of a new choice comes again, every row is back at its whole count.
+  Advance(120s);
+  const auto again = Find("HospitalWindow")->Get<HospitalWindow>();
+  ASSERT_EQ(again->leftList.Count(), 2);
+  const auto first = again->soldierParent->Children()[0]->Get<HospitalInjuredListViewItem>()->NumInputSlider;
+  EXPECT_EQ(first->NumInput->Text(), "40");
 }
 
 // Only kinds with someone wounded are rows: one healed or given up in full goes, and the count and costs follow.

@@ -196,5 +196,39 @@ TEST_F(TroopsJourney, AnOrderedBatchIsChargedAndCreditedWhenItsTimeRunsOut) {
   EXPECT_EQ(idleSwordsmen(), before + 3);
 }
 
+// A batch ordered with a cost bonus is charged less than the table's price; cancelling it gives back what was
+// charged, not the table's price.
+TEST_F(TroopsJourney, ACancelledBatchGivesBackWhatItWasCharged) {
+  server->RunCommand("grant 13:10000,14:10000,15:10000,16:10000");
+  server->RunCommand("buff 218 0 2000");
+  Frame(2);
+  const auto goods = [&] {
+    List<int64_t> held;
+    for (const int item : {sandbox::kFood, sandbox::kWood, sandbox::kStone, sandbox::kIron}) {
+      held.push_back(server->CurrentPlayer().Count(item));
+    }
+    return held;
+  };
+  const List<int64_t> before = goods();
+  const auto order = [&](int produce) {
+    return Await(
+        ServerConnector::SendToGameSvr(CS_Training{.Position = kBladeCamp, .Id = kSwordsmen, .Produce = produce})
+            .WithAwaiter<SC_Training>());
+  };
+  const auto ordered = order(5);
+  ASSERT_TRUE(ordered.IsSuccess());
+  ASSERT_EQ(ordered.Result->Result, 1);
+  // 50 food a swordsman, a fifth off.
+  EXPECT_EQ(server->CurrentPlayer().Count(sandbox::kFood), before[0] - 200);
+  const auto cancelled = order(0);
+  ASSERT_TRUE(cancelled.IsSuccess());
+  EXPECT_EQ(cancelled.Result->Result, 1);
+  EXPECT_EQ(goods(), before);
+  // Nothing runs to be cancelled again.
+  const auto again = order(0);
+  EXPECT_NE(again.IsSuccess() ? again.Result->Result : 0, 1);
+  EXPECT_EQ(goods(), before);
+}
+
 }  // namespace
 }  // namespace game

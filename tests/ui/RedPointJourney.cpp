@@ -74,6 +74,10 @@ TEST_F(RedPointJourney, AfterLogInItAsksForEveryBadgeAndLightsTheViews) {
   EXPECT_EQ(server->Received<CS_PlayerTitlePanel>().Count(), 1);
   ASSERT_EQ(server->Received<CS_getRedPointState>().Count(), 1);
   EXPECT_EQ(server->Received<CS_getRedPointState>()[0]->RedPointType, List<int32_t>{T::None});
+  // A new lord's first day waits to be signed.
+  EXPECT_TRUE(IsShown("Badges/sign/dot"));
+  server->RunCommand("badge 2001 0");
+  Frame(2);
   EXPECT_FALSE(IsShown("Badges/sign/dot"));
 
   server->RunCommand("badge 2001 1");

@@ -369,6 +369,41 @@ TEST_F(EscortJourney, RuinsAreExploredWithAnArmyAndTheArmyIsCalledBack) {
   EXPECT_FALSE(IsShown("RelicWindow"));
 }
 
+TEST_F(EscortJourney, RuinsExploredToTheEndBringTheirGradesGoodsAndOneChanceFind) {
+  IntoTheCity();
+  OpenTheRuins();
+  OntoTheMap();
+  const WorldMapIndex site = Nearest(kNpcScene);
+  TapTile(site);
+  Tap("SelectMenu(Clone)/slot0/button");
+  RunUntil([&] { return IsShown("RelicWindow"); }, 5s);
+  const Ref<RelicWindow> window = UIManager::Instance().FindWindow<RelicWindow>();
+  ASSERT_TRUE(window);
+  Frame(3);
+  // The shrine, at the grade its record shows: fixed food and copper, and a find of the shrine's chances.
+  ASSERT_EQ(window->selectId, 1);
+  sandbox::Player& me = server->CurrentPlayer();
+  const int64_t food = me.Count(13), copper = me.Count(12), banners = me.Count(2002001) + me.Count(2002002);
+  Tap("RelicWindow/mainRoot/body/targets/actions/army");
+  Frame(2);
+  Tap("RelicWindow/mainRoot/body/team/actions/pick");
+  Frame(3);
+  PickFirstArmy();
+  Tap("RelicWindow/mainRoot/body/team/actions/start");
+  RunUntil([&] { return !IsShown("RelicWindow"); }, 5s);
+  ASSERT_EQ(server->Received<CS_StartYiJi>().back()->TargetId, 1);
+  Advance(15min);  // ten minutes of exploring
+  const int64_t foodGained = me.Count(13) - food, copperGained = me.Count(12) - copper;
+  const int64_t bannersGained = me.Count(2002001) + me.Count(2002002) - banners;
+  // One star pays 20,000 food and 5,000 copper, two twice that; three adds the sure banner of its own group.
+  ASSERT_GT(copperGained, 0);
+  const int64_t fixedFood = copperGained * 4;
+  // The chance find came on top: food from 5,000 to 10,000, or one or two banners.
+  const bool foodFind = foodGained - fixedFood >= 5000 && foodGained - fixedFood <= 10000 && bannersGained == 0;
+  const bool bannerFind = foodGained == fixedFood && bannersGained >= 1 && bannersGained <= 2;
+  EXPECT_TRUE(foodFind || bannerFind) << foodGained << " food, " << copperGained << " copper, " << bannersGained;
+}
+
 TEST_F(EscortJourney, RuinsThatDoNotAnswerOpenNothing) {
   IntoTheCity();
   OpenTheRuins();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/canvas/widgets/Toggle.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Node.h"
@@ -9,6 +10,7 @@
 #include "protocol/player/Player.h"
 #include "protocol/worldmap/MapFiles.h"
 #include "protocol/worldmap/Marches.h"
+#include "protocol/worldmap/Scouting.h"
 #include "protocol/worldmap/View.h"
 #include "sandbox/GameServer.h"
 #include "support/journey/MapJourney.h"
@@ -127,9 +129,10 @@ TEST_F(MapActionsJourney, ARelocationMovesTheCityForWhatItNamedOrSaysWhyNotAndLe
   Drag(handle, Vec2(40, 30));
   Frame(2);
   use();
-  // Shown for 0.6 s and faded over 1.2 s: a second after the tap it still reads.
+  // Shown for 0.6 s and faded over 1.2 s: a second after the tap they still read, the reason and the refusal.
   Advance(1s);
-  EXPECT_TRUE(Shows("The city could not move there: all four tiles under the marker must be free land."));
+  EXPECT_TRUE(Shows("That place is taken: a city needs four tiles of free land and a clear tile all around them."));
+  EXPECT_TRUE(Shows("The city has not moved."));
   Picture("RelocateRefused");
   EXPECT_EQ(WorldMapIndex(Own().X, Own().Y, false), home);
   EXPECT_EQ(server->CurrentPlayer().Count(kGold), gold);
@@ -138,8 +141,9 @@ TEST_F(MapActionsJourney, ARelocationMovesTheCityForWhatItNamedOrSaysWhyNotAndLe
     if (item && item->node->ActiveInHierarchy()) EXPECT_NE(item->_baseLayer->color, Migrate::kDragTint);
   }
 
-  // Free land: the city moves and the gold named goes.
-  const WorldMapIndex open = find(4, 3);
+  // Free land with nothing around it: the city moves and the gold named goes.
+  const auto [openX, openY] = test::OpenPlaceForACity(Own().X, Own().Y);
+  const WorldMapIndex open(openX, openY, false);
   ASSERT_GE(open.x, 0);
   relocateFrom(open);
   use();
@@ -150,10 +154,13 @@ TEST_F(MapActionsJourney, ARelocationMovesTheCityForWhatItNamedOrSaysWhyNotAndLe
   // Neither writ nor gold: the server says so, and the city stays.
   server->RunCommand("set 10 0");
   Frame(2);
-  const WorldMapIndex again = find(4, 3);
+  const auto [againX, againY] = test::OpenPlaceForACity(Own().X, Own().Y);
+  const WorldMapIndex again(againX, againY, false);
+  ASSERT_GE(again.x, 0);
   relocateFrom(again);
   use();
   EXPECT_TRUE(RunUntil([&] { return Shows("You have no Relocation Writ, and not enough gold for one."); }, 3s));
+  EXPECT_FALSE(Shows("That place is taken")) << "the reason is told once, and truly";
   EXPECT_EQ(WorldMapIndex(Own().X, Own().Y, false), open);
 }
 
@@ -274,6 +281,35 @@ TEST_F(MapActionsJourney, TheWorldOverviewMarksTheOwnCityAndItsGreatCitiesSwitch
   Frame(3);
   EXPECT_FALSE(Shows("Held by no guild"));
   EXPECT_FALSE(IsShown("MiniMapWindow/frame/map/cities/west/label"));
+}
+
+// The overview's switches stay as the player left them at the next opening; the guild's members with no other lord's
+// city to show say so.
+TEST_F(MapActionsJourney, TheWorldOverviewsSwitchesAreKeptAndTheMembersSwitchSaysWhenItHasNoneToShow) {
+  ASSERT_TRUE(OntoTheMap());
+  Tap("WorldMapUIWindow/tools/miniMap/icon");
+  ASSERT_TRUE(RunUntil([&] { return IsShown("MiniMapWindow"); }, 3s));
+  Frame(3);
+  Tap("MiniMapWindow/switches/resource");
+  Tap("MiniMapWindow/switches/members");
+  ASSERT_TRUE(RunUntil([&] { return Shows("No other lord of your guild has a city on the map to show."); }, 3s))
+      << AllTexts();
+  EXPECT_TRUE(IsShown("MiniMapWindow/frame/map/resource"));
+  Picture("MiniMapWindowSwitches");
+  UIManager::Instance().FindWindow<MiniMapWindow>()->OnClick_Back();
+  Advance(3s);
+  ASSERT_FALSE(IsShown("MiniMapWindow"));
+
+  const auto asked = server->Received<CS_WorldGangInfo>().size();
+  Tap("WorldMapUIWindow/tools/miniMap/icon");
+  ASSERT_TRUE(RunUntil([&] { return IsShown("MiniMapWindow"); }, 3s));
+  Frame(3);
+  const auto window = UIManager::Instance().FindWindow<MiniMapWindow>();
+  EXPECT_TRUE(window->resourceSwitch->IsOn());
+  EXPECT_TRUE(window->memberSwitch->IsOn());
+  EXPECT_FALSE(window->citySwitch->IsOn());
+  EXPECT_TRUE(IsShown("MiniMapWindow/frame/map/resource"));
+  EXPECT_EQ(server->Received<CS_WorldGangInfo>().size(), asked + 1);  // the members are asked for again
 }
 
 // The navigation map on the map's HUD: its mark of the view follows the view wherever the map goes, and a tap on

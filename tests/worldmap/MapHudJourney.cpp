@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <regex>
 
 #include "city/hud/BtnUnlockController.h"
@@ -9,6 +10,7 @@
 #include "config/items/Items.h"
 #include "config/store/TableLoader.h"
 #include "config/store/TableLoaderExtension.h"
+#include "config/worldmap/Map.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/Graphic.h"
 #include "engine/canvas/Image.h"
@@ -30,9 +32,11 @@
 #include "protocol/worldmap/View.h"
 #include "sandbox/GameServer.h"
 #include "support/journey/GameClientTest.h"
+#include "support/journey/MapJourney.h"
 #include "support/journey/WordsOnScreen.h"
 #include "ui/framework/SafeArea.h"
 #include "ui/framework/UIManager.h"
+#include "ui/localisation/LanguageManager.h"
 #include "ui/tabs/CommonTabPageWindow.h"
 #include "ui/tabs/TabPageHub.h"
 #include "worldmap/WorldMapControl.h"
@@ -218,6 +222,48 @@ TEST_F(MapHudJourney, TheResourcesTabFindsTheNearestPointOfTheKindChosen) {
   EXPECT_EQ(point->SceneTypeSub, 13001);
   EXPECT_EQ(point->Level, 1);
   Picture("WorldMapResourceFound");
+}
+
+// The level slider moves in whole levels, so that the level it shows is the one sought; and each resource card is
+// called as the map calls the point.
+TEST_F(MapHudJourney, TheSearchSeeksTheWholeLevelItShowsUnderTheMapsOwnNames) {
+  ASSERT_TRUE(OntoTheMap());
+  ASSERT_FALSE(GameDocument::Instance()->GuideManager->IsFirstSearch()) << "the guide would choose the target itself";
+  Tap("WorldMapUIWindow/tools/search/icon");
+  ASSERT_TRUE(IsShown("WorldMapSearchWindow"));
+  ASSERT_TRUE(RunUntil([&] { return CanTap("WorldMapSearchWindow/search"); }, 5s))
+      << WhyNotTappable("WorldMapSearchWindow/search");
+  for (int card = 1; card <= 4; ++card) {
+    const Ref<SearchTypeItem> item =
+        Find(fmt::format("WorldMapSearchWindow/types/type{}", card))->Get<SearchTypeItem>();
+    ASSERT_TRUE(item && item->data);
+    // The sample's four resource points.
+    Maybe<const ResourcesModelDefine> point;
+    for (int id = 1301; id <= 1304 && !point; ++id) {
+      if (const Maybe<const ResourcesModelDefine> row = ToResourceDefine(id); row && row->Type == item->data->Type)
+        point = row;
+    }
+    ASSERT_TRUE(point);
+    EXPECT_EQ(item->ui.name->Value(), ToLanguage(point->NameId)) << "card " << card;
+  }
+  EXPECT_EQ(TextOf("WorldMapSearchWindow/types/type2/name"), "Woodland");
+
+  // Farmland of levels 1 to 6: a press a fifth of the way along stops on level 2, not between levels.
+  const std::string slider = "WorldMapSearchWindow/level/bar/slider";
+  for (const float along : {0.21f, 0.31f, 0.55f}) {
+    const Rect bar = CanvasSpace::ScreenRect(Find(slider));
+    Tap(Vec2(bar.x + bar.width * along, bar.y + bar.height / 2));
+    Frame(2);
+    const std::string shown = TextOf("WorldMapSearchWindow/level/value");
+    EXPECT_EQ(shown.find('.'), std::string::npos) << shown;
+  }
+  const std::string shown = TextOf("WorldMapSearchWindow/level/value");
+  Picture("WorldMapSearchWindowLevel");
+  Tap("WorldMapSearchWindow/search");
+  RunUntil([&] { return !IsShown("WorldMapSearchWindow"); }, 5s);
+  ASSERT_FALSE(server->Received<CS_Search>().empty());
+  EXPECT_EQ(std::to_string(server->Received<CS_Search>().back()->Level), shown);
+  EXPECT_NE(shown, "1") << "the slider moved";
 }
 
 TEST_F(MapHudJourney, BookmarksGoToAndChatLinksMoveTheMap) {
@@ -483,6 +529,7 @@ TEST_F(MapHudJourney, TheWorldTrendRanksShowTheirTiersAndWhereTheLordStands) {
 TEST_F(MapHudJourney, TheCityMovesOntoFreeLandForAWrit) {
   ASSERT_TRUE(OntoTheMap());
   server->RunCommand("grant 2001001:1");
+  const int32_t writId = TableLoader::GlobalConfig().MigratedCityId;
   const auto open = [] { return UIManager::Instance().OpenWindowReturnWin<Migrate>({}); };
 
   // Over the own city's four taken tiles no cell is free: a tip, and the window stays.
@@ -500,12 +547,46 @@ TEST_F(MapHudJourney, TheCityMovesOntoFreeLandForAWrit) {
       RunUntil([&] { return Shows("There is no free land under the marker. Move the map to open ground."); }, 3s));
   EXPECT_TRUE(IsShown("Migrate"));
 
-  // Open ground a few tiles away: the marker turns white, the hint names the writ, and the city moves there.
-  int x = Own().X + 6, y = Own().Y + 6;
-  for (int step = 0; step < 40 && !Map().CheckDataLogic({x + WorldMapTool::mapConfine, y + WorldMapTool::mapConfine});
-       ++step) {
-    ++x;
+  // Free land beside a band of raiders: the band would stand in the city's ring, under its picture. The server says
+  // why it refuses, and takes nothing.
+  const auto confirm = [&] {
+    Tap("Migrate/buttons/confirm");
+    Frame(2);
+    ASSERT_TRUE(IsShown("UseItemHint"));
+    ASSERT_TRUE(RunUntil([&] { return CanTap("UseItemHint/confirm"); }, 5s)) << WhyNotTappable("UseItemHint/confirm");
+    Tap("UseItemHint/confirm");
+  };
+  std::optional<std::pair<int, int>> beside;
+  for (int bx = Own().X - 10; bx <= Own().X + 10 && !beside; ++bx) {
+    for (int by = Own().Y - 10; by <= Own().Y + 10 && !beside; ++by) {
+      const Ptr<MapItemData> tile = Map().Data(bx + WorldMapTool::mapConfine, by + WorldMapTool::mapConfine);
+      if (!tile || !tile->dynamicData || tile->dynamicData->SceneType != 12) continue;
+      for (const auto& [x, y] : {std::pair{bx + 1, by}, {bx - 2, by}, {bx, by + 1}, {bx, by - 2}}) {
+        if (test::CityFootprintOpen(x, y)) beside = {x, y};
+      }
+    }
   }
+  ASSERT_TRUE(beside) << "a band with open land beside it";
+  const std::pair<int, int> home{Own().X, Own().Y};
+  WorldMapControl::Instance().GotoTarget(beside->first, beside->second);
+  Frame(3);
+  EXPECT_TRUE(migrate->checkOk);
+  const int64_t goldBefore = server->CurrentPlayer().Count(10);
+  confirm();
+  EXPECT_TRUE(RunUntil([&] { return Shows("The city has not moved."); }, 5s)) << AllTexts();
+  EXPECT_TRUE(Shows("That place is taken: a city needs four tiles of free land and a clear tile all around them."));
+  Frame(3);
+  EXPECT_EQ((std::pair{Own().X, Own().Y}), home);
+  EXPECT_EQ(server->CurrentPlayer().Count(writId), 1) << "the writ is kept";
+  EXPECT_EQ(server->CurrentPlayer().Count(10), goldBefore);
+  Picture("MigrateRefusedBesideRaiders");
+  Advance(3s);
+
+  // Open ground a few tiles away: the marker turns white, the hint names the writ, and the city moves there.
+  migrate = open();
+  migrate->Init(Migrate::MigrateType::City);
+  const auto [x, y] = test::OpenPlaceForACity(Own().X, Own().Y);
+  ASSERT_GE(x, 0) << "open ground near the city";
   WorldMapControl::Instance().GotoTarget(x, y);
   Frame(3);
   EXPECT_TRUE(migrate->checkOk);
@@ -528,22 +609,22 @@ TEST_F(MapHudJourney, TheCityMovesOntoFreeLandForAWrit) {
   EXPECT_EQ(Own().X, x);
   EXPECT_EQ(Own().Y, y);
   EXPECT_EQ(server->Received<CS_ViewMove>().back()->Posx, x);
+  EXPECT_EQ(server->CurrentPlayer().Count(writId), 0);
   Picture("MigrateDone");
+  Advance(3s);
 
   // Without a writ the hint asks for the writ's price in gold, and that is what the move costs.
+  RunUntil([&] { return ViewAt(x + 9, y) != nullptr; }, 5s);
   migrate = open();
   migrate->Init(Migrate::MigrateType::City);
-  int further = x + 9;
-  for (int step = 0;
-       step < 40 && !Map().CheckDataLogic({further + WorldMapTool::mapConfine, y + WorldMapTool::mapConfine}); ++step) {
-    ++further;
-  }
-  WorldMapControl::Instance().GotoTarget(further, y);
+  const auto [furtherX, furtherY] = test::OpenPlaceForACity(x, y);
+  ASSERT_GE(furtherX, 0) << "open ground near the new place";
+  WorldMapControl::Instance().GotoTarget(furtherX, furtherY);
   Frame(3);
   EXPECT_TRUE(migrate->checkOk);
   constexpr int kGold = 10;
   const int64_t gold = server->CurrentPlayer().Count(kGold);
-  const Maybe<const ItemDefine> writ = ToItemDefine(TableLoader::GlobalConfig().MigratedCityId);
+  const Maybe<const ItemDefine> writ = ToItemDefine(writId);
   ASSERT_TRUE(writ);
   const auto price = static_cast<int64_t>(std::ceil(writ->Gold));
   Tap("Migrate/buttons/confirm");
@@ -551,9 +632,28 @@ TEST_F(MapHudJourney, TheCityMovesOntoFreeLandForAWrit) {
   EXPECT_TRUE(Shows(std::to_string(price)));
   Tap("UseItemHint/confirm");
   EXPECT_TRUE(RunUntil([&] { return Shows("Your city has moved."); }, 5s));
-  RunUntil([&] { return Own().X == further; }, 5s);
-  EXPECT_EQ(Own().X, further);
+  RunUntil([&] { return Own().X == furtherX; }, 5s);
+  EXPECT_EQ(Own().X, furtherX);
   EXPECT_EQ(server->CurrentPlayer().Count(kGold), gold - price);
+  Advance(3s);
+
+  // With neither a writ nor the gold, the reason is told once, and the refusal's own words say nothing false of the
+  // land.
+  server->RunCommand("set 10 0");
+  Frame(3);
+  RunUntil([&] { return ViewAt(furtherX + 9, furtherY) != nullptr; }, 5s);
+  migrate = open();
+  migrate->Init(Migrate::MigrateType::City);
+  const auto [lastX, lastY] = test::OpenPlaceForACity(furtherX, furtherY);
+  ASSERT_GE(lastX, 0);
+  WorldMapControl::Instance().GotoTarget(lastX, lastY);
+  Frame(3);
+  confirm();
+  EXPECT_TRUE(RunUntil([&] { return Shows("The city has not moved."); }, 5s)) << AllTexts();
+  EXPECT_TRUE(Shows("You have no Relocation Writ, and not enough gold for one."));
+  EXPECT_FALSE(Shows("That place is taken")) << AllTexts();
+  EXPECT_EQ(Own().X, furtherX);
+  Picture("MigrateRefusedUnpaid");
 }
 
 }  // namespace

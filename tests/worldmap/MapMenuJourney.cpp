@@ -19,6 +19,7 @@
 #include "engine/text/Text.h"
 #include "guild/GangManager.h"
 #include "network/GameDocument.h"
+#include "network/ServerConnector.h"
 #include "player/PlayerManager.h"
 #include "protocol/army/Armies.h"
 #include "protocol/guild/Records.h"
@@ -43,6 +44,7 @@
 #include "worldmap/menu/WorldMapMenu.h"
 #include "worldmap/menu/WorldMapMenuOperation.h"
 #include "worldmap/tiles/MapItemData.h"
+#include "worldmap/ui/ArmySpeedUpWindow.h"
 #include "worldmap/ui/MarchWindows.h"
 #include "worldmap/ui/MonsterDetail.h"
 #include "worldmap/ui/WorldMapUIWindow.h"
@@ -502,6 +504,42 @@ TEST_F(MapMenuJourney, AnArmyGatheringCountsUpItsLoadAndIsCalledHome) {
   EXPECT_EQ(TextOf(report + "/point/position/cord"), fmt::format("({} , {})", point.x, point.y));
   EXPECT_EQ(TextOf(report + "/army/groups/group(Clone)/count"), std::to_string(team->ArmyInfo[0]->SoldNum));
   Picture("GatheringDoneReport");
+}
+
+// Finishing a march with gold: the speed-up window's price falls with the time left, and the tap takes what its gold
+// row said at that moment.
+TEST_F(MapMenuJourney, AMarchFinishedWithGoldTakesThePriceOnItsButton) {
+  ASSERT_TRUE(OntoTheMap());
+  server->RunCommand("set 10 5000");
+  const WorldMapIndex point = Nearest(13);
+  ServerConnector::SendToGameSvr(CS_GotoBattle{
+      .Posx = point.x, .Posy = point.y, .SceneType = 13, .ArmyId = 1, .GotoType = static_cast<int>(GotoType::GotoAtt)});
+  const Ref<WorldMapArmyItinerary> lines = WorldMapControl::Instance().ArmyItineraryPool();
+  ASSERT_TRUE(RunUntil([&] { return !lines->datas.empty(); }, 5s));
+  Tap("MainCityWindow/queuePanel/tabs/army");
+  const std::string slot = "MainCityWindow/queuePanel/rows/21";
+  ASSERT_TRUE(RunUntil([&] { return IsShown(slot + "/btn_speedUp"); }, 5s));
+  Tap(slot + "/btn_speedUp");
+  ASSERT_TRUE(RunUntil([&] { return IsShown("ArmySpeedUpWindow"); }, 5s));
+  const auto window = UIManager::Instance().FindWindow<ArmySpeedUpWindow>();
+  ASSERT_TRUE(window);
+  const auto row = [&] {
+    return std::stoll(window->node->FindDeep("SpeedUpOption10")->FindDeep("speedUpGold")->Get<Text>()->Value());
+  };
+  const int64_t first = row();
+  Advance(3s);
+  const int64_t shown = row();
+  EXPECT_LT(shown, first);
+  EXPECT_EQ(shown, std::stoll(window->speedUpCostNum->Value()));
+  Picture("ArmySpeedUpWindowGold");
+  const int64_t before = server->CurrentPlayer().Count(10);
+  Tap(window->node->FindDeep("SpeedUpOption10")->Find("actions/gold"));
+  ASSERT_TRUE(RunUntil([&] { return !server->Received<CS_ArmySpeedUp>().empty(); }, 5s));
+  Frame(3);
+  EXPECT_EQ(server->Received<CS_ArmySpeedUp>().back()->ItemId, 10);
+  EXPECT_EQ(before - server->CurrentPlayer().Count(10), shown);
+  EXPECT_TRUE(RunUntil([&] { return RecordAt(point)->Gather && RecordAt(point)->Gather->ArmyId == 1; }, 5s))
+      << "the army is there at once";
 }
 
 TEST_F(MapMenuJourney, TheRecallWindowAsksForAHornAndGreysOutWithoutOne) {

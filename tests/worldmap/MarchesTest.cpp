@@ -190,6 +190,8 @@ TEST(MarchSpeedUpTest, TimeLeftAndTheSpeedUpsOfTheRoute) {
   EXPECT_EQ(menu.TotalTime(), 65);
   EXPECT_EQ(menu.RemainingTime(), 65);
   EXPECT_EQ(menu.armyData->AllTime, 65500) << "a copy of its own";
+  EXPECT_EQ(ArmySpeedUpMenu(SC_PushArmyOne{.Percent = 700, .AllTime = 65500}).RemainingTime(), 64)
+      << "64.8 s left are 64 whole seconds, as the server prices them";
   march.AllTime = 1;
   EXPECT_EQ(menu.armyData->AllTime, 65500);
   for (const auto& [start, end, function] :

@@ -1,12 +1,23 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <set>
 
+#include <fmt/format.h>
+
+#include "config/app/Global.h"
+#include "config/store/TableLoader.h"
+#include "config/store/TableLoaderExtension.h"
+#include "config/worldmap/Map.h"
 #include "network/ServerConnector.h"
 #include "player/PlayerManager.h"
 #include "protocol/player/Player.h"
+#include "protocol/social/Mail.h"
+#include "protocol/social/Reports.h"
+#include "protocol/worldmap/Marches.h"
 #include "protocol/worldmap/Scouting.h"
 #include "protocol/worldmap/View.h"
+#include "sandbox/GameServer.h"
 #include "support/journey/SandboxClientTest.h"
 #include "worldmap/WorldMapControl.h"
 #include "worldmap/coords/WorldMapTool.h"
@@ -106,6 +117,120 @@ TEST_F(SandboxMapTest, EachLordInAViewHasANameOfItsOwnAndACardThatReadsAsTheMapD
   EXPECT_GT(lords, 20);
   EXPECT_GT(guilds, 0);
   EXPECT_LT(guilds, lords);
+}
+
+// A scouts' report on a stand-in lord gives the figures of the lord's card: one lord, one set of figures.
+TEST_F(SandboxMapTest, AScoutsReportOnALordReadsAsTheLordsCard) {
+  LogIn();
+  const PlayerData& player = *GameDocument::Instance()->PlayerManager->mPlayerData;
+  server->RunCommand("grant 12:5000,13:5000");
+  const auto view = Await(
+      ServerConnector::SendToGameSvr(CS_ViewMove{.Oper = ViewMoveOper::OperMove, .Posx = player.X, .Posy = player.Y})
+          .WithAwaiter<SC_ViewMove>());
+  ASSERT_TRUE(view.IsSuccess());
+  List<Ptr<SC_ViewMoveOne>> lords;
+  for (const auto& object : view.Result->Infos) {
+    if (object->SceneType == 10 && object->Id != player.Id && object->ProState == 0) lords.push_back(object);
+  }
+  ASSERT_GE(lords.size(), 2u);
+  for (const Ptr<SC_ViewMoveOne>& lord : {lords.front(), lords.back()}) {
+    const auto card =
+        Await(ServerConnector::SendToGameSvr(CS_CheckPlayerInfo{.Id = lord->Id}).WithAwaiter<SC_CheckPlayerInfo>());
+    ASSERT_TRUE(card.IsSuccess());
+    auto& box = server->CurrentPlayer().State<SC_MailList>().Mails;
+    const size_t before = box.size();
+    const auto sent =
+        Await(ServerConnector::SendToGameSvr(CS_SpyOnEnter{.SceneType = lord->SceneTypeSub, .Id = lord->Id})
+                  .WithAwaiter<SC_OperState>());
+    ASSERT_TRUE(sent.IsSuccess());
+    ASSERT_EQ(sent.Result->State, 1) << lord->Name;
+    ASSERT_TRUE(RunUntil([&] { return box.size() > before; }, 10min)) << "no report on " << lord->Name;
+    const Ptr<SpecialMail> special = SpecialMail::Parser.ParseFrom(box.back()->Special.ToByteArray());
+    ASSERT_TRUE(special->Zhencha);
+    const SpecialMailZhencha& report = *special->Zhencha;
+    EXPECT_EQ(report.TarName, card.Result->Name);
+    EXPECT_EQ(report.Level, card.Result->Level) << lord->Name;
+    EXPECT_EQ(report.VipLevel, card.Result->Vip) << lord->Name;
+    EXPECT_EQ(report.Power, card.Result->Power) << lord->Name;
+    EXPECT_EQ(report.CityLevel, card.Result->CityLv) << lord->Name;
+    EXPECT_EQ(report.CityLevel, lord->Level) << "the city's level on the map";
+    EXPECT_EQ(report.GangName, card.Result->Gang) << lord->Name;
+  }
+}
+
+// A city moves only onto a place where nothing of the map stands on its four tiles or on the ring of tiles around
+// them, each object counted by every tile that it covers; a place refused is refused before anything is paid.
+TEST_F(SandboxMapTest, ARelocationKeepsTheCitysRingClearOfWhatStandsOnTheMap) {
+  LogIn();
+  const PlayerData& player = *GameDocument::Instance()->PlayerManager->mPlayerData;
+  WorldMapManager map;
+  ASSERT_TRUE(map.LoadMapData());
+  const int writ = TableLoader::GlobalConfig().MigratedCityId;
+  server->RunCommand(fmt::format("grant {}:1,10:5000", writ));
+  const auto view = Await(
+      ServerConnector::SendToGameSvr(CS_ViewMove{.Oper = ViewMoveOper::OperMove, .Posx = player.X, .Posy = player.Y})
+          .WithAwaiter<SC_ViewMove>());
+  ASSERT_TRUE(view.IsSuccess());
+  // Every tile that the view's objects cover, by their footprints.
+  std::set<std::pair<int, int>> covered;
+  std::set<std::pair<int, int>> bands;
+  for (const auto& object : view.Result->Infos) {
+    if (object->Id == player.Id) continue;
+    Maybe<const MapResDescriptionDefine> row = ToMapResDesDefine(object->SceneTypeSub);
+    if (!row) row = ToMapResDesDefine(object->SceneType);
+    const int size = row ? row->Size : 1;
+    for (int dx = 0; dx < size; ++dx) {
+      for (int dy = 0; dy < size; ++dy) covered.insert({object->X + dx, object->Y + dy});
+    }
+    if (object->SceneType == 12) bands.insert({object->X, object->Y});
+  }
+  const auto land = [&](int x, int y) {
+    for (const auto& [tx, ty] : {std::pair{x, y}, {x + 1, y}, {x, y + 1}, {x + 1, y + 1}}) {
+      if (!map.CheckDataLogic({tx + 20, ty + 20}) || covered.contains({tx, ty})) return false;
+    }
+    return true;
+  };
+  const auto ringClear = [&](int x, int y) {
+    for (int tx = x - 1; tx <= x + 2; ++tx) {
+      for (int ty = y - 1; ty <= y + 2; ++ty) {
+        if (covered.contains({tx, ty})) return false;
+      }
+    }
+    return true;
+  };
+  // Free land whose ring holds a band of raiders, and free land with a clear ring, well inside the view.
+  std::optional<std::pair<int, int>> beside, clear;
+  for (int x = player.X - 10; x <= player.X + 10; ++x) {
+    for (int y = player.Y - 10; y <= player.Y + 10; ++y) {
+      if (!land(x, y) || (std::abs(x - player.X) < 3 && std::abs(y - player.Y) < 3)) continue;
+      if (ringClear(x, y)) {
+        if (!clear) clear = {x, y};
+        continue;
+      }
+      for (int tx = x - 1; tx <= x + 2 && !beside; ++tx) {
+        for (int ty = y - 1; ty <= y + 2 && !beside; ++ty) {
+          if (bands.contains({tx, ty})) beside = {x, y};
+        }
+      }
+    }
+  }
+  ASSERT_TRUE(beside && clear);
+  const auto move = [&](std::pair<int, int> at) {
+    const auto reply = Await(
+        ServerConnector::SendToGameSvr(CS_Migrate{.Posx = at.first, .Posy = at.second}).WithAwaiter<SC_Migrate>());
+    return reply.IsSuccess() ? reply.Result->Res : -1;
+  };
+  sandbox::Player& account = server->CurrentPlayer();
+  const std::pair<int, int> home{account.Data().X, account.Data().Y};
+  const int64_t gold = account.Count(10);
+  EXPECT_EQ(move(*beside), 0) << beside->first << "," << beside->second;
+  EXPECT_EQ((std::pair{account.Data().X, account.Data().Y}), home);
+  EXPECT_EQ(account.Count(writ), 1);
+  EXPECT_EQ(account.Count(10), gold);
+  EXPECT_EQ(move(*clear), 1) << clear->first << "," << clear->second;
+  EXPECT_EQ((std::pair{account.Data().X, account.Data().Y}), *clear);
+  EXPECT_EQ(account.Count(writ), 0);
+  EXPECT_EQ(account.Count(10), gold) << "the writ paid";
 }
 
 // Searching again for the same kind and level finds the next band out from the city, so that the monster window's

@@ -37,6 +37,7 @@
 #include "protocol/battle/Results.h"
 #include "protocol/battle/Ticks.h"
 #include "protocol/player/Player.h"
+#include "ui/framework/MsgWindow.h"
 #include "ui/framework/UICanvasRoot.h"
 #include "ui/framework/UIManager.h"
 #include "ui/helpers/Dialogs.h"
@@ -533,6 +534,11 @@ Task<> GameplayController::WipeoutEffect() {
   if (serial == battleSerial_) Time::SetScale(1);
 }
 
+bool GameplayController::QuestionOpen() {
+  const Ref<MsgWindow> box = UIManager::Instance().FindWindow<MsgWindow>();
+  return box && box->winStatus != WindowStatus::End && box->winStatus != WindowStatus::Destroyed;
+}
+
 Task<> GameplayController::ExecuteFightEnd(Ptr<proto::FightEnd> fightEnd, int serial) {
   // The end wait and the stage watcher both lead here: the result is taken up once, and never for an earlier battle.
   if (serial != battleSerial_ || fightEndServedSerial_ == serial || IsDestroyed()) co_return;
@@ -547,6 +553,11 @@ Task<> GameplayController::ExecuteFightEnd(Ptr<proto::FightEnd> fightEnd, int se
     }
     co_return;
   }
+  // A question open over the battle (its exit's, the back key's) is answered before the result comes: a result drawn
+  // over it would hide its buttons under the result's mask, so that a tap meant for Cancel took the result away. The
+  // fight goes on under the question; the result follows the answer, unless the answer left the battle.
+  while (QuestionOpen() && serial == battleSerial_ && !IsDestroyed()) co_await NextFrame(this);
+  if (serial != battleSerial_ || IsDestroyed() || leftSerial_ == serial) co_return;
   GameEndData data;
   data.IsWinner = GameplayContext::IsInit && fightEnd->Win == GameplayContext::MyGroupIndex();
   data.NowExp = fightEnd->NowExp;
@@ -561,7 +572,10 @@ Task<> GameplayController::ExecuteFightEnd(Ptr<proto::FightEnd> fightEnd, int se
   if (!IsDestroyed() && serial == battleSerial_) Back();
 }
 
-void GameplayController::Back() { BackFlow(); }
+void GameplayController::Back() {
+  leftSerial_ = battleSerial_;
+  BackFlow();
+}
 
 Task<> GameplayController::LeaveLiveBattle() {
   const int serial = battleSerial_;

@@ -171,6 +171,8 @@ class GameplayController : public Component, public IBattleStageListener {
   Task<> WaitFightEnd(int serial);
   Task<> WipeoutEffect();
   Task<> ExecuteFightEnd(Ptr<proto::FightEnd> fightEnd, int serial);
+  /// A question box waits for the player's answer.
+  static bool QuestionOpen();
   Task<> BackFlow();
   void CallBattleBack();
   void SendReadyToJoin() const;
@@ -198,6 +200,8 @@ class GameplayController : public Component, public IBattleStageListener {
   int battleSerial_ = 0;
   /// The serial of the battle whose result has been taken up, so that the two routes to it run it once.
   int fightEndServedSerial_ = -1;
+  /// The battle that the player has left, by its serial: its result, held back behind a question, is not shown.
+  int leftSerial_ = -1;
 };
 
 }  // namespace game

@@ -49,6 +49,9 @@ constexpr int kBuildingSortingOrder = 2;
 constexpr TextId kNothingToDo{11038};
 constexpr TextId kAtHighestLevel{11040};
 constexpr float kOpaqueEnoughToTap = 0.1f;
+// A gap inside a picture up to twice this many texels across, as between the legs and struts of the watchtower, is
+// the building's to a finger; the clear ground around a picture is not.
+constexpr int kGapAFingerBridges = 32;
 
 }  // namespace
 
@@ -273,7 +276,7 @@ void CityBuildBase::OnPointerClick(PointerEvent& event) {
 bool CityBuildBase::IsDrawnAt(Vec3 worldPoint) const {
   // Without a picture there are no margins to tell apart: its whole box is the building.
   if (!spriteRenderer || !spriteRenderer->sprite) return true;
-  return spriteRenderer->IsOpaqueAt(worldPoint, kOpaqueEnoughToTap);
+  return spriteRenderer->IsDrawnAround(worldPoint, kOpaqueEnoughToTap, kGapAFingerBridges);
 }
 
 void CityBuildBase::Click() {

@@ -3,9 +3,13 @@
 #include <algorithm>
 
 #include "city/hud/AuxiliaryToolWindow.h"
+#include "common/text/ParseExcelStringTool.h"
 #include "common/text/Strings.h"
+#include "config/city/Facilities.h"
+#include "config/store/TableLoader.h"
 #include "config/store/TableLoaderExtension.h"
 #include "engine/canvas/Image.h"
+#include "engine/render/Sprite.h"
 #include "engine/scene/Reflect.h"
 #include "engine/text/Text.h"
 #include "guide/unlock/UIBtnUnlockUtils.h"
@@ -17,6 +21,7 @@
 #include "ui/framework/UIManager.h"
 #include "ui/helpers/Dialogs.h"
 #include "ui/helpers/Formats.h"
+#include "ui/helpers/Icons.h"
 #include "ui/localisation/LanguageManager.h"
 #include "ui/widgets/ChoiceToggle.h"
 
@@ -27,10 +32,13 @@ constexpr TextId kSwitchedOff{11034}, kSwitchedOn{11035}, kNotOpenYet{11041};
 // The steward's row of the HUD's unlocks, whose window the banner's icon opens.
 constexpr int kStewardRow = 13;
 constexpr Vec3 kOutOfSight{0, -10000, 0};
+// The tool's row in the steward's table: the builder bought from the queue panel.
+constexpr int32_t kBuyBuildType = 4;
 
 }  // namespace
 
-COMPONENT(AutoToolBaner, Component, FIELDS(icon, toolSwith, timeTxt, BuyBtn), ACTIONS(OnBtnClick, OnIconClick));
+COMPONENT(AutoToolBaner, Component, FIELDS(icon, toolSwith, timeTxt, BuyBtn), OPTIONAL(priceIcon, priceTxt),
+          ACTIONS(OnBtnClick, OnIconClick));
 
 void AutoToolBaner::OnEnable() {
   ServerConnector::MsgDispatcher().On<SC_AutoToolInfo>(this, &AutoToolBaner::OnMes);
@@ -40,6 +48,24 @@ void AutoToolBaner::OnEnable() {
     _time->OnValueChanged.Add(this, [this](int, int seconds) { ShowTime(seconds); });
   }
   needAskMes = true;
+  ShowPrice();
+}
+
+// The buy button takes the tool's price at one tap, with no question: it names the price.
+void AutoToolBaner::ShowPrice() {
+  if (!priceTxt) return;
+  const auto rows = TableLoader::Config().AutoTool();
+  const auto row = std::ranges::find_if(rows, [](const auto& tool) { return tool->Type == kBuyBuildType; });
+  const List<ParseExcelStringTool::Paras> price = row != rows.end()
+                                                      ? ParseExcelStringTool::ParseItemStrToListParas((*row)->Consume)
+                                                      : List<ParseExcelStringTool::Paras>{};
+  priceTxt->node->SetActive(!price.empty());
+  if (priceIcon) priceIcon->node->SetActive(!price.empty());
+  if (price.empty()) return;
+  priceTxt->SetText(std::to_string(static_cast<int64_t>(price[0].val)));
+  if (priceIcon) {
+    if (const auto sprite = UIUtils::GetItemIconByConfigID(price[0].key)) priceIcon->SetSprite(sprite);
+  }
 }
 
 void AutoToolBaner::OnDisable() { ServerConnector::MsgDispatcher().Off<SC_AutoToolInfo>(this, &AutoToolBaner::OnMes); }

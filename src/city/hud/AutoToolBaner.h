@@ -26,6 +26,9 @@ class AutoToolBaner : public Component {
   Ref<ChoiceToggle> toolSwith;
   Ref<Text> timeTxt;
   Ref<Node> BuyBtn;
+  /// What the buy button costs, from the tool's row: the first good's icon and count. Optional.
+  Ref<Image> priceIcon;
+  Ref<Text> priceTxt;
 
   void OnMes(const Ptr<SC_AutoToolInfo>& info);
   void OnToggleChange(int i);
@@ -43,6 +46,7 @@ class AutoToolBaner : public Component {
   Task<> AskMes();
   Task<> SwitchTool(int open);
   void ShowTime(int seconds);
+  void ShowPrice();
 
   bool needAskMes = false;
   Ptr<BaseAutoToolInfo> _ifo;

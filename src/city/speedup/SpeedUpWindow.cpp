@@ -99,9 +99,9 @@ void SpeedUpWindow::Show(Ptr<ISpeedUpMenuLogic> menu) {
   isBuildingLevelUp = function == kUpgradeFunction;
   isScienceLevelUp = function == kResearchFunction;
   isHealing_ = function == kHealFunction;
-  uGUIListView->UpdateList(currBuildingFunctionDefine
-                               ? SpeedUpOption::BuildOptions(speedUpMenu, *currBuildingFunctionDefine)
-                               : List<Ptr<SpeedUpOption::Option>>{});
+  options_ = currBuildingFunctionDefine ? SpeedUpOption::BuildOptions(speedUpMenu, *currBuildingFunctionDefine)
+                                        : List<Ptr<SpeedUpOption::Option>>{};
+  uGUIListView->UpdateList(options_);
   OnUpdate();
 }
 
@@ -134,6 +134,34 @@ void SpeedUpWindow::OnUpdate() {
     speedUpMenu->TimeOverCallBack();
     FinishWindow();
   }
+}
+
+void SpeedUpWindow::DoEnable() {
+  WindowBase::DoEnable();
+  const auto document = GameDocument::Instance();
+  document->ItemManager->OnItemChangeAction.Add(this, &SpeedUpWindow::ReadCounts);
+  document->PlayerManager->resourceEvent.Add(this, [this](const auto&) { ReadCounts(); });
+}
+
+void SpeedUpWindow::DoDisable() {
+  if (const auto document = GameDocument::Instance()) {
+    if (document->ItemManager) document->ItemManager->OnItemChangeAction.RemoveAll(this);
+    if (document->PlayerManager) document->PlayerManager->resourceEvent.RemoveAll(this);
+  }
+  WindowBase::DoDisable();
+}
+
+// A piece bought and then refused by the job (a march too close to its end) stays in the bag, and the gold row's
+// count is the gold held: both show what the bag and the purse hold once the purchase has reached them. Prices and
+// seconds stay as they were at opening.
+void SpeedUpWindow::ReadCounts() {
+  bool changed = false;
+  for (const auto& option : options_) {
+    const int32_t count = FirstStackCount(option->define->Id);
+    changed |= count != option->num;
+    option->num = count;
+  }
+  if (changed) uGUIListView->RefreshAllItems();
 }
 
 Task<> SpeedUpWindow::Cancel() {

@@ -31,6 +31,37 @@ bool SpriteRenderer::IsOpaqueAt(Vec3 worldPoint, float minimumAlpha) const {
   return texture->GetPixel(x, y).a >= minimumAlpha;
 }
 
+bool SpriteRenderer::IsDrawnAround(Vec3 worldPoint, float minimumAlpha, int reach) const {
+  const Sprite* art = sprite.Get();
+  const Texture* texture = art ? art->texture.Get() : nullptr;
+  if (!texture || texture->IsTarget()) return false;
+  Vec2 at(node->ToLocal(worldPoint));
+  if (flipX) at.x = -at.x;
+  if (flipY) at.y = -at.y;
+  const Vec2 size = drawSize.value_or(art->Size());
+  if (size.x == 0 || size.y == 0) return false;
+  const Vec2 uv = at / size + art->pivot;
+  if (uv.x < 0 || uv.x > 1 || uv.y < 0 || uv.y > 1) return false;
+  const Rect& rect = art->rect;
+  const int left = static_cast<int>(rect.x), bottom = static_cast<int>(rect.y);
+  const int right = std::min(static_cast<int>(rect.x + rect.width), texture->Width()) - 1;
+  const int top = std::min(static_cast<int>(rect.y + rect.height), texture->Height()) - 1;
+  const int x = std::clamp(static_cast<int>(rect.x + uv.x * rect.width), left, right);
+  const int y = std::clamp(static_cast<int>(rect.y + uv.y * rect.height), bottom, top);
+  const auto drawn = [&](int px, int py) {
+    return px >= left && px <= right && py >= bottom && py <= top && texture->GetPixel(px, py).a >= minimumAlpha;
+  };
+  if (drawn(x, y)) return true;
+  // The nearest drawn texel along a ray, within reach.
+  const auto reaches = [&](int dx, int dy) {
+    for (int step = 1; step <= reach; ++step) {
+      if (drawn(x + dx * step, y + dy * step)) return true;
+    }
+    return false;
+  };
+  return (reaches(-1, 0) && reaches(1, 0)) || (reaches(0, -1) && reaches(0, 1));
+}
+
 void SpriteRenderer::Draw(DrawList& list) {
   const Sprite* art = sprite.Get();
   if (!art || !art->texture || color.a <= 0) return;

@@ -16,6 +16,9 @@ class SpriteRenderer : public Renderer {
   // Whether the picture is at least this opaque where the line through the world point along the node's z axis
   // crosses it: the clear margins of a picture are no part of what it shows. False off the picture.
   bool IsOpaqueAt(Vec3 worldPoint, float minimumAlpha) const;
+  /// Whether the picture is drawn at the point or holds it in a gap no wider than twice `reach` texels: drawn within
+  /// that reach on both sides, across or up and down, as between the legs of a tower. Clear margins around it are not.
+  bool IsDrawnAround(Vec3 worldPoint, float minimumAlpha, int reach) const;
 
   AssetRef<Sprite> sprite;
   Color color = kWhite;

@@ -12,6 +12,7 @@
 #include "config/store/TableLoaderExtension.h"
 #include "engine/canvas/widgets/ScrollRect.h"
 #include "engine/scene/Reflect.h"
+#include "engine/scene/Time.h"
 #include "engine/tasks/Waits.h"
 #include "engine/text/Text.h"
 #include "events/quests/QuestsManager.h"
@@ -41,6 +42,9 @@ constexpr int kLookGo = 1, kLookClaim = 2, kLookClaimed = 4;
 constexpr int kLookAllComplete = 1, kLookNotYet = 2;
 constexpr float kRewardScale = 0.7f;
 constexpr int kRewardsWithoutScroll = 3;
+// How long rows that the pointing scrolled must stand still before their buttons answer: the time a player needs to
+// see what now lies under the finger, which a quick second tap on a claim would otherwise press.
+constexpr double kSettleSeconds = 0.5;
 // Chapter guides that play in the city: outside it the player goes there first.
 constexpr std::string_view kCityGuides[] = {"706", "501"};
 
@@ -94,14 +98,21 @@ Ref<Node> GuideQuestItem::GetCurrentBtn() const {
   return questsData && questsData->state == kFinished ? data.recieveBtn : data.goBtn;
 }
 
+namespace {
+bool RowsJustMoved() {
+  const Ref<GuideQuestWindow> window = UIManager::Instance().FindWindow<GuideQuestWindow>();
+  return window && window->RowsJustMoved();
+}
+}  // namespace
+
 void GuideQuestItem::GoBtn() {
-  if (!questsData || !questsDefine) return;
+  if (!questsData || !questsDefine || RowsJustMoved()) return;
   UIManager::Instance().FinishWindow<GuideQuestWindow>();
   GuideUtils::OpenChapterQuickGuide(questsDefine->QuickOpen);
 }
 
 Task<> GuideQuestItem::RecieveBtn() {
-  if (!questsDefine) co_return;
+  if (!questsDefine || RowsJustMoved()) co_return;
   const int group = questsDefine->Reward;
   if (co_await Quests()->QuestsAward(questsDefine->Id)) {
     UIUtils::SimpleItemTipsResList(FixedItems(group));
@@ -198,7 +209,9 @@ Task<> GuideQuestWindow::WaitForPointDown() {
   const Ref<Node> target = GetCurrentGuideObj();
   if (!target) co_return;
   // A quest below the list's edge is scrolled up first: the finger points only at what the player can tap.
+  const Vec3 rowsAt = data.questGrid->node->LocalPosition();
   GuideUtils::BringIntoView(target);
+  if (data.questGrid->node->LocalPosition() != rowsAt) rowsMovedAt_ = Time::RealNow();
   constexpr int kCircle = 2, kWidth = 168, kHeight = 69;
   DrawMask(kCircle, CaculateOrigin(target), kWidth, kHeight, 0, 0);
   guidePointDown->SetClick({this, &GuideQuestWindow::OnGuideEnd});
@@ -303,6 +316,8 @@ void GuideQuestWindow::OnChapterChange() {
   Tip(kChaptersDone);
   FinishWindow();
 }
+
+bool GuideQuestWindow::RowsJustMoved() const { return Time::RealNow() - rowsMovedAt_ < kSettleSeconds; }
 
 void GuideQuestWindow::OnGuideEnd() {
   if (mask) mask->DoEnd();

@@ -90,6 +90,9 @@ class GuideQuestWindow : public WindowBase {
   static bool SpecialQuest(int questId);
   void OnChapterChange();
   void OnGuideEnd();
+  /// Whether the pointing lately scrolled other rows under the player's finger, who has not had the time to see them:
+  /// a tap on a row's button then was aimed at the button that stood there before, and does nothing.
+  bool RowsJustMoved() const;
 
   void DoEnable() override;
   void DoDisable() override;
@@ -97,6 +100,7 @@ class GuideQuestWindow : public WindowBase {
  private:
   void InitData();
   Task<> WaitForPointDown();
+  double rowsMovedAt_ = -1e9;
   List<int> QuestIds() const;
 };
 

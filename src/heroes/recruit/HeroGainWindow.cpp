@@ -4,7 +4,10 @@
 #include "assets/AudioManagerExtension.h"
 #include "battle/logic/ActionConfigs.h"
 #include "battle/view/CharacterAnimation.h"
+#include "common/text/Format.h"
+#include "common/text/ParseExcelStringTool.h"
 #include "config/heroes/Heroes.h"
+#include "config/items/Items.h"
 #include "config/store/TableLoaderExtension.h"
 #include "engine/anim/AnimationClip.h"
 #include "engine/canvas/Image.h"
@@ -18,8 +21,10 @@
 #include "engine/text/Text.h"
 #include "heroes/model/Hero.h"
 #include "ui/framework/UIManager.h"
+#include "ui/helpers/Dialogs.h"
 #include "ui/helpers/Icons.h"
 #include "ui/helpers/Navigation.h"
+#include "ui/localisation/LanguageManager.h"
 #include "ui/widgets/ModelContainers.h"
 
 namespace game {
@@ -40,6 +45,7 @@ COMPONENT(HeroGainWindow, WindowBase,
 namespace {
 // The figure's own stage, apart from the hero window's, which may be open below.
 constexpr std::string_view kGainStage = "HeroGainStage";
+constexpr TextId kCameAsShards{14986};
 }  // namespace
 
 const HeroVisitRewardColors* HeroVisitRewardColorProfile::Find(int grade) const {
@@ -209,6 +215,20 @@ Ref<HeroGainWindow> UIUtils::OpenHeroGainWindow(int heroId, Callback<void()> onF
   const auto window = UIManager::Instance().OpenWindowReturnWin<HeroGainWindow>(kMaskKeepTop);
   if (window) window->Show(heroId, std::move(onFinishWin), autoClose);
   return window;
+}
+
+void UIUtils::ShowHeroOrItsShards(int heroId, bool ownedBefore) {
+  if (!ownedBefore) {
+    OpenHeroGainWindow(heroId, {}, false);
+    return;
+  }
+  const auto hero = TableLoaderExtension::ToHeroDefine(heroId);
+  const auto pairs = hero ? ParseExcelStringTool::GetIntVec2(hero->VisitConvert, ',', ':') : nullptr;
+  if (!hero || !pairs || pairs->empty()) return;
+  const auto item = TableLoaderExtension::ToItemDefine(pairs->front().x);
+  SimpleTips(FormatText(kCameAsShards, GetColoredNameOfHero(*hero), pairs->front().y,
+                        item ? ToLanguage(item->NameId) : std::string{}),
+             0.6f, 1.2f);
 }
 
 }  // namespace game

@@ -107,6 +107,8 @@ class HeroGainWindow : public WindowBase {
 namespace UIUtils {
 /// Presents a newly gained hero over the current window, which stays as it is; `onFinishWin` runs when it closes.
 Ref<HeroGainWindow> OpenHeroGainWindow(int heroId, Callback<void()> onFinishWin = {}, bool autoClose = false);
+/// A hero that joined is presented; one that the lord had before the request came as its shards, which a tip names.
+void ShowHeroOrItsShards(int heroId, bool ownedBefore);
 }  // namespace UIUtils
 
 }  // namespace game

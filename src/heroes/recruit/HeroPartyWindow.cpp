@@ -419,8 +419,9 @@ void HeroPartyWindow::OnGetHero() { GetHero(); }
 
 Task<> HeroPartyWindow::GetHero() {
   const int heroId = _selectedHeroId;
+  const bool owned = GameDocument::Instance()->HeroTrainManager->GetHeroById(heroId) != nullptr;
   const auto reply = co_await SendWithAwaiter<SC_OperState>(this, CS_GetPartyHero{.HeroId = heroId}, true);
-  if (reply.IsSuccess() && reply.Result->State == 1) UIUtils::OpenHeroGainWindow(heroId, {}, false);
+  if (reply.IsSuccess() && reply.Result->State == 1) UIUtils::ShowHeroOrItsShards(heroId, owned);
 }
 
 void HeroPartyWindow::GiveItemToHero(int itemId) {

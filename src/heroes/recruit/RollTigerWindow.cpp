@@ -11,6 +11,7 @@
 #include "common/value/RandomUtils.h"
 #include "config/heroes/Heroes.h"
 #include "config/heroes/Recruiting.h"
+#include "config/items/Items.h"
 #include "config/store/ConfigFacade.h"
 #include "config/store/TableLoader.h"
 #include "config/store/TableLoaderExtension.h"
@@ -45,7 +46,7 @@ namespace game {
 
 COMPONENT(RollTigerItem, Component,
           FIELDS(front, back, heroHeadImg, colorBgImg, nameTxt, wuli, zhili, zhengzheng, meili, tongshuai, dao, qiang,
-                 gong, qi, colorBgImgs, particularOrder1, particularOrder2, thisOrder),
+                 gong, qi, colorBgImgs, particularOrder1, particularOrder2, thisOrder, ownedMark, ownedTxt),
           OPTIONAL(rotateCurve, allTime), ACTIONS(RotateCardItem));
 COMPONENT(RollTigerWindow, WindowBase,
           FIELDS(cardMidPosition, posiPositions, BtnMask, itemMod, heroHeadMod, StartGrayButton, state0FollowObj,
@@ -57,7 +58,7 @@ COMPONENT(RollTigerWindow, WindowBase,
 
 namespace {
 
-constexpr TextId kStageOfHero{14970}, kAskTake{14982}, kFailed{10390};
+constexpr TextId kStageOfHero{14970}, kAskTake{14982}, kFailed{10390}, kOwnedShards{14984}, kOwnedAmong{14985};
 constexpr int kCards = 5;
 constexpr int kNoStage = -1000;
 constexpr int kNotDealt = 0, kDealt = 1, kFinished = 2;
@@ -99,6 +100,16 @@ std::string ColoredName(int heroId) {
   return hero ? UIUtils::GetColoredNameOfHero(*hero) : std::string{};
 }
 
+// What a hero drawn again comes as: its VisitConvert, "item:count".
+std::pair<int, int> ShardsOf(int heroId) {
+  const auto hero = TableLoaderExtension::ToHeroDefine(heroId);
+  const auto pairs = hero ? ParseExcelStringTool::GetIntVec2(hero->VisitConvert, ',', ':') : nullptr;
+  if (!pairs || pairs->empty()) return {0, 0};
+  return {pairs->front().x, pairs->front().y};
+}
+
+bool Owned(int heroId) { return GameDocument::Instance()->HeroTrainManager->GetHeroById(heroId) != nullptr; }
+
 }  // namespace
 
 // ---- A card
@@ -126,6 +137,10 @@ void RollTigerItem::Show(int heroId) {
   qi->SetText(hero->Qibing);
   particularOrder1->node->SetActive(hero->Grade == 11);
   particularOrder2->node->SetActive(hero->Grade == 9);
+  // A hero the lord has already comes as its shards, and its card says so.
+  const bool owned = Owned(heroId);
+  ownedMark->SetActive(owned);
+  if (owned) ownedTxt->SetText(FormatText(kOwnedShards, ShardsOf(heroId).second));
 }
 
 void RollTigerItem::RotateQuik(bool toFront) {
@@ -395,8 +410,18 @@ Task<> RollTigerWindow::Accept() {
   List<std::string> names;
   for (const auto& card : _cardList) names.push_back(ColoredName(card->currentHeroId));
   while (names.Count() < kCards) names.emplace_back();
-  const bool confirmed =
-      co_await UIUtils::MsgWindowAskAwait(FormatText(kAskTake, names[0], names[1], names[2], names[3], names[4]));
+  std::string question = FormatText(kAskTake, names[0], names[1], names[2], names[3], names[4]);
+  // The heroes already owned are named with the shards they come as.
+  List<std::string> owned;
+  for (const auto& card : _cardList) {
+    if (!Owned(card->currentHeroId)) continue;
+    const auto [item, count] = ShardsOf(card->currentHeroId);
+    const auto row = TableLoaderExtension::ToItemDefine(item);
+    owned.push_back(Format("{0} ({1} {2})", ColoredName(card->currentHeroId), count,
+                           row ? ToLanguage(row->NameId) : std::string{}));
+  }
+  if (!owned.empty()) question += "\n" + FormatText(kOwnedAmong, Join(", ", owned));
+  const bool confirmed = co_await UIUtils::MsgWindowAskAwait(question);
   if (!confirmed) co_return;
   const auto reply = co_await SendWithAwaiter<SC_OperState>(this, CS_GetAllTiggerHero{}, true);
   if (reply.IsSuccess() && reply.Result->State == 1) {

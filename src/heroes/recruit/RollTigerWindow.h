@@ -37,6 +37,9 @@ class RollTigerItem : public Component {
   Ref<UISortingOrder> particularOrder1;
   Ref<UISortingOrder> particularOrder2;
   Ref<UISortingOrder> thisOrder;
+  /// Shown on a hero the lord already has: what it comes as.
+  Ref<Node> ownedMark;
+  Ref<engine::Text> ownedTxt;
 
   int pos = 0;
   bool isFront = false;

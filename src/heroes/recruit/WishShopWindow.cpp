@@ -17,6 +17,7 @@
 #include "engine/scene/Reflect.h"
 #include "engine/tasks/Waits.h"
 #include "engine/text/Text.h"
+#include "heroes/model/HeroTrainManager.h"
 #include "heroes/recruit/HeroGainWindow.h"
 #include "network/GameDocument.h"
 #include "protocol/events/WishPool.h"
@@ -111,8 +112,9 @@ Task<> WishShopItem::Buy() {
   const auto row = define;
   if (!co_await UIUtils::MsgWindowAskAwait(FormatText(kAskBuy, cost, ItemNameStr))) co_return;
   UIUtils::PauseItemTips(false);
+  const bool owned = GameDocument::Instance()->HeroTrainManager->GetHeroById(row->ItemId) != nullptr;
   const bool bought = co_await Wishes().BuyItem(row->Id, 1);
-  if (bought && row->Type == kHeroOffer) UIUtils::OpenHeroGainWindow(row->ItemId, {}, false);
+  if (bought && row->Type == kHeroOffer) UIUtils::ShowHeroOrItsShards(row->ItemId, owned);
   UIUtils::ResumeItemTips();
 }
 

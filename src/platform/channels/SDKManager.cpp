@@ -5,6 +5,7 @@
 #include "engine/io/Preferences.h"
 #include "engine/scene/Reflect.h"
 #include "platform/purchases/IAPStore.h"
+#include "platform/ui/StoreSheetWindow.h"
 
 namespace game {
 namespace {
@@ -124,7 +125,8 @@ void SDKManager::onPayUserExit(const std::string& text) { Log::Info("SDKCallback
 
 void SDKManager::OnUpdate() {
   // Held, not pressed: the call repeats every frame while the key stays down.
-  if (Input::IsHeld(Key::Escape)) SDKChannel().DoQuite();
+  // The store's sheet answers the key itself, and the channel's exit is not asked over it.
+  if (Input::IsHeld(Key::Escape) && !StoreSheetWindow::IsUp()) SDKChannel().DoQuite();
 }
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #include "platform/ui/StoreSheetWindow.h"
 
 #include "engine/canvas/Canvas.h"
+#include "engine/input/Input.h"
 #include "engine/scene/Reflect.h"
 #include "engine/text/Text.h"
 #include "ui/framework/UIManager.h"
@@ -34,6 +35,11 @@ void StoreSheetWindow::Show(const std::string& product, const std::string& price
   PriceText->SetText(price);
 }
 
+bool StoreSheetWindow::IsUp() {
+  const Ref<StoreSheetWindow> sheet = UIManager::Instance().FindWindow<StoreSheetWindow>();
+  return sheet && sheet->answer_ && sheet->node->ActiveInHierarchy();
+}
+
 void StoreSheetWindow::OnBuy() {
   Answer(true);
   FinishWindow();
@@ -49,6 +55,13 @@ void StoreSheetWindow::OnCancel() {
 void StoreSheetWindow::DoDisable() {
   WindowBase::DoDisable();
   Answer(false);
+}
+
+void StoreSheetWindow::OnUpdate() {
+  if (!answer_ || !Input::WasPressed(Key::Escape)) return;
+  // Taken from the frame, so that the quit question, polling after the sheet has gone, does not see it.
+  Input::Consume(Key::Escape);
+  OnCancel();
 }
 
 void StoreSheetWindow::Answer(bool pay) {

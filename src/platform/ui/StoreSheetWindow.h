@@ -11,7 +11,8 @@ class Text;
 namespace game {
 
 /// The store's own question before it charges: the product and its price in the store's currency, Buy or Cancel.
-/// Closed any way but Buy, it answers no.
+/// Closed any way but Buy, it answers no. Like the store's own sheet on a phone it takes the back key first: Escape
+/// cancels the purchase and asks nothing else.
 class StoreSheetWindow : public WindowBase {
   REFLECTED;
 
@@ -20,6 +21,8 @@ class StoreSheetWindow : public WindowBase {
 
   /// Opens the sheet over everything for the store's stand-in.
   static void Ask(const std::string& product, const std::string& price, std::function<void(bool pay)> answer);
+  /// A sheet waits for its answer: the back key is the sheet's, and nothing else may take it.
+  static bool IsUp();
 
   void Show(const std::string& product, const std::string& price, std::function<void(bool pay)> answer);
   void OnBuy();
@@ -27,6 +30,7 @@ class StoreSheetWindow : public WindowBase {
 
  protected:
   void DoDisable() override;
+  void OnUpdate() override;
 
  private:
   void Answer(bool pay);

@@ -72,6 +72,13 @@ List<int32_t> ParentsOf(int32_t type) {
   }
   if (type == T::Achieve || type == T::WORLDTREND_ACTIVE) parents.push_back(T::Playing);
   if (type == T::FreeFundServer) parents.push_back(T::FreeFund);
+  // The two activity windows' buttons stand over the badges that their pages' rows name, whether or not the list
+  // above names them: a page's badge that comes on lights its window's button too.
+  for (const auto row : TableLoader::Config().Activity()) {
+    if (row->Redpoint != type || row->Redpoint == T::None) continue;
+    const int32_t parent = row->PanelType == 1 ? T::DailyActivity : row->PanelType == 2 ? T::TimeLimitActivity : 0;
+    if (parent != 0 && !parents.Contains(parent)) parents.push_back(parent);
+  }
   return parents;
 }
 

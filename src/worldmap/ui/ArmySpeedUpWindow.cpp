@@ -34,7 +34,10 @@ ArmySpeedUpMenu::ArmySpeedUpMenu(const SC_PushArmyOne& moveArmy)
 float ArmySpeedUpMenu::TotalTime() { return static_cast<float>(armyData->AllTime / 1000); }
 
 int32_t ArmySpeedUpMenu::RemainingTime() {
-  const double left = (armyData->AllTime - armyData->Percent) / 1000 - (Time::RealNow() - timeFlag);
+  // Truncated once, from the milliseconds left: the whole seconds to the march's end, which the server's gold price
+  // counts too. Whole seconds first would run up to a second behind it, and the button would show one price and the
+  // finish take another.
+  const double left = static_cast<double>(armyData->AllTime - armyData->Percent) / 1000 - (Time::RealNow() - timeFlag);
   return static_cast<int32_t>(left);
 }
 

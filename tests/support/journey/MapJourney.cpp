@@ -1,7 +1,10 @@
 #include "support/journey/MapJourney.h"
 
+#include <algorithm>
 #include <cstdlib>
 
+#include "config/store/TableLoaderExtension.h"
+#include "config/worldmap/Map.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Node.h"
 #include "network/GameDocument.h"
@@ -19,6 +22,60 @@ namespace test {
 
 using game::WorldMapIndex;
 namespace WorldMapTool = game::WorldMapTool;
+
+namespace {
+
+// Whether anything that the map shows, other than the own city, covers the tile.
+bool Covered(int x, int y) {
+  constexpr int kLargest = 4;
+  const int c = WorldMapTool::mapConfine;
+  for (int ax = x - kLargest + 1; ax <= x; ++ax) {
+    for (int ay = y - kLargest + 1; ay <= y; ++ay) {
+      const engine::Ptr<game::MapItemData> tile = game::WorldMapStage::Instance()->Manager()->Data(ax + c, ay + c);
+      if (!tile || !tile->dynamicData) continue;
+      const proto::SC_ViewMoveOne& object = *tile->dynamicData;
+      if (object.SceneType == 10 && object.Id == game::GameDocument::Instance()->PlayerManager->mPlayerData->Id)
+        continue;
+      game::Maybe<const game::MapResDescriptionDefine> row = game::ToMapResDesDefine(object.SceneTypeSub);
+      if (!row) row = game::ToMapResDesDefine(object.SceneType);
+      const int size = row ? row->Size : 1;
+      if (ax + size > x && ay + size > y) return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+bool CityFootprintOpen(int x, int y) {
+  const int c = WorldMapTool::mapConfine;
+  for (const auto& [tx, ty] : {std::pair{x, y}, {x + 1, y}, {x, y + 1}, {x + 1, y + 1}}) {
+    if (!game::WorldMapStage::Instance()->Manager()->CheckDataLogic({tx + c, ty + c}) || Covered(tx, ty)) return false;
+  }
+  return true;
+}
+
+bool CityRingOpen(int x, int y) {
+  for (int tx = x - 1; tx <= x + 2; ++tx) {
+    for (int ty = y - 1; ty <= y + 2; ++ty) {
+      if (Covered(tx, ty)) return false;
+    }
+  }
+  return true;
+}
+
+std::pair<int, int> OpenPlaceForACity(int x, int y) {
+  for (int ring = 4; ring < 12; ++ring) {
+    for (int dx = -ring; dx <= ring; ++dx) {
+      for (int dy = -ring; dy <= ring; ++dy) {
+        if (std::max(std::abs(dx), std::abs(dy)) == ring && CityFootprintOpen(x + dx, y + dy) &&
+            CityRingOpen(x + dx, y + dy))
+          return {x + dx, y + dy};
+      }
+    }
+  }
+  return {-1, -1};
+}
 
 MapJourney::~MapJourney() {
   game::WorldMapControl::Instance().UnloadWorldMap();

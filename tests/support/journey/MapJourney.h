@@ -1,5 +1,7 @@
 #pragma once
 
+#include <utility>
+
 #include "support/journey/GameClientTest.h"
 #include "worldmap/coords/WorldMapIndex.h"
 
@@ -14,6 +16,15 @@ namespace test {
 
 /// A journey on the world map: it finds the map's objects around the player's city and taps them, and lets the map
 /// go when it ends.
+/// Whether a city of the player's could stand with its four tiles from (x, y) on free land that nothing the map shows
+/// covers: each object counts by every tile of its footprint, the own city not at all.
+bool CityFootprintOpen(int x, int y);
+/// Whether nothing the map shows covers the city's four tiles from (x, y) or the ring of tiles around them.
+bool CityRingOpen(int x, int y);
+/// A place within a dozen tiles of (x, y), and four at least, where the server takes the player's city: an open
+/// footprint with an open ring; (-1, -1) when the view shows none.
+std::pair<int, int> OpenPlaceForACity(int x, int y);
+
 class MapJourney : public GameClientTest {
  protected:
   ~MapJourney() override;

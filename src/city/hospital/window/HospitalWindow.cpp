@@ -97,8 +97,12 @@ void HospitalInjuredListViewItem::Show(Ptr<HospitalSoldierData> data) {
   viewPower->SetText(row ? ToText(row->Power) : std::string());
   if (row) viewSoldierAvatar->SetSprite(AC_UI::GetAssetFromUI<Sprite>(row->IconName));
   NumInputSlider->Set(0, _data->max, this, _data->curNum.Value(), 1);
+  // The chooser shows the chosen count whoever changes it, select all included: the chooser's own `ChangeValue` only
+  // tells its listeners, so its value is set.
   const Ref<HospitalInjuredListViewItem> self = this;
-  _data->curNum.OnValueChanged.Add(this, [self](int, int now) { self->NumInputSlider->ChangeValue(now); });
+  _data->curNum.OnValueChanged.Add(this, [self](int, int now) {
+    if (self && self->NumInputSlider) self->NumInputSlider->Num.SetValue(now);
+  });
 }
 
 void HospitalInjuredListViewItem::OnDataChanged(int newNum) {

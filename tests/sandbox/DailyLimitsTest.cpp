@@ -1,0 +1,227 @@
+// Every daily limit of the stand-in starts again at midnight: for a lord online across it, who is sent the new counts
+// where the client shows them, and for one who comes back on a later day. Each limit is spent by the player's own
+// requests and read back as its window asks for it.
+
+#include <gmock/gmock.h>
+
+#include "config/campaign/GodsWar.h"
+#include "config/guild/Guild.h"
+#include "config/shop/Market.h"
+#include "network/SendMessageExtension.h"
+#include "protocol/MsgIdEnum.h"
+#include "protocol/army/Armies.h"
+#include "protocol/campaign/GodsWar.h"
+#include "protocol/city/Party.h"
+#include "protocol/guild/Activities.h"
+#include "protocol/guild/Membership.h"
+#include "protocol/pve/Arena.h"
+#include "protocol/pve/Challenge.h"
+#include "protocol/shop/Market.h"
+#include "protocol/worldmap/Escort.h"
+#include "sandbox/core/Tables.h"
+#include "tests/sandbox/SandboxTest.h"
+
+namespace sandbox {
+namespace {
+
+using game::SendOperation;
+using game::ServerConnector;
+
+constexpr int32_t kInstance = 101, kStage = 1, kAdmitsAtOnce = 101;
+
+class DailyLimitsTest : public test::SandboxTest {
+ protected:
+  DailyLimitsTest() {
+    LogIn();
+    server->RunCommand(
+        "grant 10:100000,11:1000000,12:1000000,13:1000000,14:1000000,15:1000000,16:1000000,25:500,5001003:50");
+    server->RunCommand("addsold 1000");
+    for (const int16_t id : {SC_OpenPvpPanel::kMsgId, SC_RefreshChallengeInfo::kMsgId, SC_GodsWarJindu::kMsgId,
+                             SC_EscortCar::kMsgId, SC_PartyInfo::kMsgId, SC_GangScienceOne::kMsgId}) {
+      ServerConnector::MsgDispatcher().On(MsgIdEnum{id}, {kNoOwner, [this](IMessage message) {
+                                                            pushed.push_back(message.Type().id);
+                                                            last[message.Type().id] = message;
+                                                          }});
+    }
+    Frame();
+  }
+
+  template <class Reply>
+  Ptr<Reply> Ask(const auto& request) {
+    const auto reply = Await(ServerConnector::SendToGameSvr(request, true).template WithAwaiter<Reply>(true));
+    return reply.IsSuccess() ? reply.Result : nullptr;
+  }
+  // A request whose answer is an operation state, with the message that it pushes first.
+  template <class Pushed>
+  Ptr<Pushed> AskPushed(const auto& request) {
+    last.erase(Pushed::kMsgId);
+    EXPECT_TRUE(Await(SendOperation(request)));
+    Frame();
+    return last.contains(Pushed::kMsgId) ? last.at(Pushed::kMsgId).template As<Pushed>() : nullptr;
+  }
+
+  static void PastMidnight() { Clock::Advance(std::chrono::milliseconds(kDay - Now() % kDay + kSecond)); }
+
+  Ptr<SC_OpenPvpPanel> Arena() { return Ask<SC_OpenPvpPanel>(CS_OpenPvpPanel{}); }
+  void Attack() {
+    const auto panel = Arena();
+    ASSERT_TRUE(panel && !panel->Targets.empty());
+    const auto army = New<ArmyInfoOne>(
+        ArmyInfoOne{.ArmyInfo = {New<GroupInfo>(GroupInfo{.Pos = 2003, .HeroId = 0, .SoldId = 1001, .SoldNum = 100})}});
+    EXPECT_TRUE(Await(SendOperation(CS_PvpStart{.ArmyInfo = army, .Id = panel->Targets[0]->Id})));
+  }
+  Ptr<ChallengeLevelData> Stage() {
+    const auto details = AskPushed<SC_RefreshChallengeInfo>(CS_GetChallengeInfo{.Id = kStage});
+    return details ? details->Data : nullptr;
+  }
+  Ptr<GodsWarJindu> Instance() {
+    const auto records = Ask<SC_GodsWarJindu>(CS_GodsWarJindu{});
+    return records ? records->Data.Find([](const auto& one) { return one->InsId == kInstance; }) : nullptr;
+  }
+  Ptr<SC_EscortCar> Yard() { return AskPushed<SC_EscortCar>(CS_EscortCar{}); }
+  Ptr<SC_GetRobHall> Hall() { return Ask<SC_GetRobHall>(CS_GetRobHall{}); }
+  Ptr<SC_PartyInfo> Party() { return Ask<SC_PartyInfo>(CS_Party{}); }
+  // A recruit turned down spends one of the hero's offers; one who joins keeps none, so the next hero is asked.
+  void RecruitTurnedDown() {
+    for (const auto& hero : Party()->Info) {
+      if (hero->CostTime <= 0) continue;
+      server->RunCommand(fmt::format("partyfavour {} 500", hero->HeroId));
+      if (!Await(SendOperation(CS_GetPartyHero{.HeroId = hero->HeroId}))) return;
+    }
+    ADD_FAILURE() << "every hero of the party joined";
+  }
+  static int32_t OffersLeft(const SC_PartyInfo& party) {
+    int32_t left = 0;
+    for (const auto& hero : party.Info) left += std::max(0, hero->CostTime);
+    return left;
+  }
+  static int32_t MarketType() {
+    const auto row = FindRow<MarketDefine>([](const MarketDefine& market) {
+      return market.Refresh > 0 && FindRow<MarketRefreshDefine>([&](const auto& refresh) {
+               return refresh.MarketType == market.Id && refresh.Time == 1;
+             });
+    });
+    return row ? row->Id : 0;
+  }
+  int32_t MarketRefreshesLeft() {
+    const auto info =
+        Ask<SC_NewMarketInfo>(CS_NewMarketInfo{.MarketType = static_cast<proto::MarketType>(MarketType())});
+    return info && info->MarketData ? info->MarketData->HandTime : -1;
+  }
+  int32_t Donated() {
+    const auto sciences = Ask<SC_GangScience>(CS_GangScience{});
+    return sciences ? sciences->JxNum : -1;
+  }
+  void Donate() { Ask<SC_GangScienceOne>(CS_GangScienceJx{.Id = Rows<GangScienceDefine>()[0]->Id, .Type = 1}); }
+
+  List<int16_t> pushed;
+  std::map<int16_t, IMessage> last;
+};
+
+struct Limit {
+  const char* name;
+  std::function<void()> spend;
+  std::function<int32_t()> left;  // as the window reads it
+  int16_t pushed;                 // at midnight; 0 where the window asks each time it opens
+};
+
+TEST_F(DailyLimitsTest, EachDailyLimitStartsAgainAtMidnightOnlineAndAtALogInOnALaterDay) {
+  // What the limits need before the first day: a stage passed, an instance won with the full score, a guild.
+  server->RunCommand("stage 0 1");
+  server->RunCommand(fmt::format("campaign {} 3 {}", kInstance, RowById<GodsWarDefine>(kInstance).DayNum));
+  ASSERT_TRUE(Await(SendOperation(CS_GangApplyJoin{.GangId = kAdmitsAtOnce, .Oper = 1})));
+  ASSERT_NE(MarketType(), 0);
+
+  const Limit limits[] = {
+      {"arena attacks", [this] { Attack(); }, [this] { return Arena()->PvpNum; }, SC_OpenPvpPanel::kMsgId},
+      {"arena purchases",
+       [this] {
+         Attack();
+         Ask<SC_buyPvpNum>(CS_buyPvpNum{});
+       },
+       [this] { return Arena()->CanBuyNum; }, SC_OpenPvpPanel::kMsgId},
+      {"worships",
+       [this] {
+         const auto panel = Ask<SC_GetMobaiPanel>(CS_GetMobaiPanel{});
+         Ask<SC_Mobai>(CS_Mobai{.Rank = 1, .Id = panel->Infos[0]->Id});
+       },
+       [this] { return Ask<SC_GetMobaiPanel>(CS_GetMobaiPanel{})->CanMobaiNum; }, 0},
+      {"ladder fights",
+       [this] {
+         const auto army = New<ChallengeArmy>(ChallengeArmy{.SoldId = 1001, .SoldNum = 100, .Pos = 2003});
+         EXPECT_TRUE(Await(SendOperation(CS_Challenge{.Id = kStage, .Army = {army}})));
+       },
+       [this] { return Stage()->FightTime; }, SC_RefreshChallengeInfo::kMsgId},
+      {"ladder purchases", [this] { EXPECT_TRUE(Await(SendOperation(CS_BuyChallengeTime{.Level = kStage}))); },
+       [this] { return Stage()->CanBuyTime; }, SC_RefreshChallengeInfo::kMsgId},
+      {"campaign attempts", [this] { Ask<SC_GodsWarClear>(CS_GodsWarClear{.InsId = kInstance, .Num = 1}); },
+       [this] { return Instance()->SurplusNum; }, SC_GodsWarJindu::kMsgId},
+      {"campaign purchases",
+       [this] {
+         Ask<SC_GodsWarClear>(CS_GodsWarClear{.InsId = kInstance, .Num = 1});
+         EXPECT_TRUE(Await(SendOperation(CS_GodsWarBuy{.InsId = kInstance})));
+       },
+       [this] { return Instance()->BuyNumMax - Instance()->BuyNum; }, SC_GodsWarJindu::kMsgId},
+      {"escorts", [this] { Ask<SC_StartPersonEscort>(CS_StartPersonEscort{.Index = 0, .CityId = 1001, .ArmyId = 1}); },
+       [this] { return -Yard()->EscortTime; }, SC_EscortCar::kMsgId},
+      {"robberies",
+       [this] {
+         const auto hall = Hall();
+         ASSERT_FALSE(hall->Show.empty());
+         Ask<SC_Rob>(CS_Rob{.MyArmyId = 2, .PlayerId = hall->Show[0]->CarPlayer});
+       },
+       [this] { return Hall()->TotalRobtime - Hall()->Robtime; }, SC_EscortCar::kMsgId},
+      {"party offers", [this] { RecruitTurnedDown(); }, [this] { return OffersLeft(*Party()); }, SC_PartyInfo::kMsgId},
+      {"market refreshes", [this] { Ask<SC_RefreshMarket>(CS_RefreshMarket{.Type = MarketType()}); },
+       [this] { return MarketRefreshesLeft(); }, 0},
+      {"guild donations", [this] { Donate(); }, [this] { return -Donated(); }, SC_GangScienceOne::kMsgId},
+  };
+  for (const Limit& limit : limits) {
+    SCOPED_TRACE(limit.name);
+    const int32_t full = limit.left();
+    limit.spend();
+    ASSERT_NE(limit.left(), full);
+
+    pushed.clear();
+    PastMidnight();
+    Frame(3);
+    if (limit.pushed != 0) EXPECT_THAT(pushed, testing::Contains(limit.pushed));
+    EXPECT_EQ(limit.left(), full) << "online across midnight";
+
+    limit.spend();
+    ASSERT_NE(limit.left(), full);
+    Await(Connection().Close());
+    Clock::Advance(std::chrono::hours(30));
+    LogIn();
+    Frame();
+    EXPECT_EQ(limit.left(), full) << "back on a later day";
+  }
+}
+
+// The day's donations are the lord's: leaving the guild and joining another gives none back.
+TEST_F(DailyLimitsTest, DonationsSpentStaySpentAcrossALeavingAndAJoining) {
+  ASSERT_TRUE(Await(SendOperation(CS_GangApplyJoin{.GangId = kAdmitsAtOnce, .Oper = 1})));
+  Donate();
+  Donate();
+  ASSERT_EQ(Donated(), 2);
+  ASSERT_TRUE(Await(SendOperation(CS_GangQuit{})));
+  ASSERT_TRUE(Await(SendOperation(CS_GangApplyJoin{.GangId = kAdmitsAtOnce, .Oper = 1})));
+  EXPECT_EQ(Donated(), 2);
+}
+
+// The console's clock moves the stand-in's days: a midnight passed starts the limits again and pushes them.
+TEST_F(DailyLimitsTest, TheConsolesClockCarriesTheStandInOverMidnight) {
+  Attack();
+  const int32_t spent = Arena()->PvpNum;
+  const int64_t before = Now();
+  pushed.clear();
+  server->RunCommand("clock 1d");
+  Frame(3);
+  EXPECT_GE(Now() - before, kDay);
+  EXPECT_THAT(pushed, testing::Contains(SC_OpenPvpPanel::kMsgId));
+  EXPECT_EQ(Arena()->PvpNum, spent + 1);
+  EXPECT_THROW(server->RunCommand("clock -1h"), ArgumentError);
+}
+
+}  // namespace
+}  // namespace sandbox

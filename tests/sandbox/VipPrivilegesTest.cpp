@@ -1,0 +1,108 @@
+// The privileges that the VIP window lists for the lord's level are the lord's bonuses, which the stand-in's rules
+// then apply: a lord who uses VIP point items gets them, and a scouting ride and a gathering go faster.
+
+#include <gmock/gmock.h>
+
+#include "common/text/ParseExcelStringTool.h"
+#include "config/player/Player.h"
+#include "config/worldmap/Map.h"
+#include "network/SendMessageExtension.h"
+#include "protocol/MsgIdEnum.h"
+#include "protocol/items/Items.h"
+#include "protocol/player/Privileges.h"
+#include "protocol/worldmap/Marches.h"
+#include "protocol/worldmap/Scouting.h"
+#include "sandbox/rules/WorldMap.h"
+#include "tests/sandbox/SandboxTest.h"
+
+namespace sandbox {
+namespace {
+
+using game::SendOperation;
+using game::ServerConnector;
+
+constexpr int kPointsItem = 5001102, kFoodPoint = 1301;
+
+class VipPrivilegesTest : public test::SandboxTest {
+ protected:
+  VipPrivilegesTest() {
+    LogIn();
+    for (const int16_t id : {SC_Additives::kMsgId, SC_CheckGatherInfo::kMsgId}) {
+      ServerConnector::MsgDispatcher().On(MsgIdEnum{id},
+                                          {kNoOwner, [this](IMessage message) { last[message.Type().id] = message; }});
+    }
+    Frame();
+  }
+
+  template <class Reply>
+  Ptr<Reply> Ask(const auto& request) {
+    const auto reply = Await(ServerConnector::SendToGameSvr(request, true).template WithAwaiter<Reply>(true));
+    return reply.IsSuccess() ? reply.Result : nullptr;
+  }
+  template <class Pushed>
+  Ptr<Pushed> Last() {
+    return last.contains(Pushed::kMsgId) ? last.at(Pushed::kMsgId).template As<Pushed>() : nullptr;
+  }
+  int32_t BonusOfType(int type, bool rate) {
+    const auto bonuses = Last<SC_Additives>();
+    const auto bonus = bonuses ? bonuses->All.Find([&](const auto& each) { return each->Type == type; }) : nullptr;
+    return !bonus ? 0 : rate ? bonus->ValuePer : bonus->Value;
+  }
+  Ptr<SC_ViewMoveOne> FoodPointNearby() {
+    Player& me = server->CurrentPlayer();
+    for (int x = me.Data().X - 20; x <= me.Data().X + 20; ++x) {
+      for (int y = me.Data().Y - 20; y <= me.Data().Y + 20; ++y) {
+        const auto point = ObjectAt(me, x, y);
+        if (point && point->SceneType == kResourceScene && point->ModelId == kFoodPoint) return point;
+      }
+    }
+    return nullptr;
+  }
+
+  std::map<int16_t, IMessage> last;
+};
+
+TEST_F(VipPrivilegesTest, TheLevelsPrivilegesAreTheLordsBonusesAndItsRidesAndGatheringsGoFaster) {
+  const auto point = FoodPointNearby();
+  ASSERT_TRUE(point);
+  const int32_t ride = Ask<SC_SpyOn>(CS_SpyOn{.SceneType = point->SceneType, .Id = point->Id})->Time;
+  const auto held =
+      server->CurrentPlayer().State<SC_Additives>().All.Find([](const auto& one) { return one->Type == 115; });
+  ASSERT_TRUE(held);
+  const int32_t ladderPurchases = held->Value;
+
+  // VIP 5 from the bag's point items: the lord's own request.
+  server->RunCommand(fmt::format("grant {}:20", kPointsItem));
+  const auto stack = server->CurrentPlayer().Stacks().Find([](const auto& one) { return one->ModelId == kPointsItem; });
+  ASSERT_TRUE(Await(SendOperation(CS_UseItem{.Id = stack->Id, .Num = 20})));
+  Frame();
+  const VipDefine& level = *FindRow(&VipDefine::Level, 5);
+  ASSERT_EQ(server->CurrentPlayer().Data().VipLv, 5);
+  std::map<int, int32_t> listed;
+  for (const auto& pair : *game::ParseExcelStringTool::GetIntVec2(level.Privilege, ',', ':')) listed[pair.x] = pair.y;
+  ASSERT_EQ(listed.size(), 6u);
+  EXPECT_EQ(BonusOfType(219, true), listed[1]) << "building speed";
+  EXPECT_EQ(BonusOfType(220, true), listed[2]) << "research speed";
+  EXPECT_EQ(BonusOfType(3, false), listed[3]) << "free building time, in seconds";
+  EXPECT_EQ(BonusOfType(225, true), listed[4]) << "march speed";
+  for (const int type : {205, 206, 207, 208}) EXPECT_EQ(BonusOfType(type, true), listed[5]) << "gathering " << type;
+  EXPECT_EQ(BonusOfType(115, false), ladderPurchases) << "other sources keep theirs";
+
+  const double speed = 1 + listed[4] / 10000.0;
+  const int32_t faster = Ask<SC_SpyOn>(CS_SpyOn{.SceneType = point->SceneType, .Id = point->Id})->Time;
+  EXPECT_NEAR(faster, ride / speed, 1);
+
+  Ask<SC_PushArmyOne>(
+      CS_GotoBattle{.Posx = point->X, .Posy = point->Y, .SceneType = point->SceneType, .Id = point->Id, .ArmyId = 1});
+  Clock::Advance(std::chrono::seconds(faster + 5));
+  Frame(3);
+  last.erase(SC_CheckGatherInfo::kMsgId);
+  Await(SendOperation(CS_CheckPlayerInfo{.Id = point->Id}));
+  Frame();
+  ASSERT_TRUE(Last<SC_CheckGatherInfo>());
+  const float perMinute = RowById<ResourcesModelDefine>(kFoodPoint).CaijiSpeed * 60;
+  EXPECT_EQ(Last<SC_CheckGatherInfo>()->Speed, static_cast<int32_t>(perMinute * (1 + listed[5] / 10000.f)));
+}
+
+}  // namespace
+}  // namespace sandbox
