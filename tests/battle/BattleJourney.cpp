@@ -1,6 +1,8 @@
 #include <cmath>
 #include <map>
 
+#include "assets/AC_Battle.h"
+#include "assets/AC_UI.h"
 #include "battle/hud/GameplayHud.h"
 #include "battle/logic/GameplayContext.h"
 #include "battle/model/GameContext.h"
@@ -11,7 +13,10 @@
 #include "config/player/Player.h"
 #include "config/store/TableLoaderExtension.h"
 #include "devtools/DebugConsole.h"
+#include "engine/canvas/Image.h"
+#include "engine/io/Bytes.h"
 #include "engine/render/Renderer.h"
+#include "engine/scene/Asset.h"
 #include "network/ServerConnector.h"
 #include "protocol/battle/LiveBattle.h"
 #include "protocol/battle/Results.h"
@@ -19,6 +24,7 @@
 #include "reliability/LoggedInJourney.h"
 #include "sandbox/core/Goods.h"
 #include "sandbox/core/Player.h"
+#include "ui/framework/UIManager.h"
 
 namespace game {
 namespace {
@@ -233,6 +239,21 @@ TEST_F(BattleJourney, TheTutorialBattlePlaysItsShippedRecordShowsNoResultAndCall
   EXPECT_EQ(GameplayContext::Mode(), BattleMode::Tutorial);
   EXPECT_EQ(GameplayContext::MyGroupIndex(), 0);
   EXPECT_EQ(GameplayContext::GetGroupEntityByIndex(0)->groupData().GroupData->Name, "Ann");
+  // The foe wears a portrait of its own, as every side of the shipped records does.
+  const auto hud = UIManager::Instance().FindWindow<GameplayHud>();
+  ASSERT_TRUE(hud);
+  EXPECT_TRUE(hud->EnemyHudPlayerInfo->PlayerHeadImg->GetSprite());
+  Picture("TutorialBattleFoe");
+  for (const auto item : {AC_Battle::Items::TutorialRecord, AC_Battle::Items::TutorialFirstRecord,
+                          AC_Battle::Items::ResourceUnlockBattle, AC_Battle::Items::TestRecord}) {
+    const Ref<TextAsset> asset = AC_Battle::GetAsset<TextAsset>(item);
+    ASSERT_TRUE(asset);
+    const auto record = BattleRecord::Parser.ParseFrom(AsBytes(asset->bytes));
+    ASSERT_TRUE(record && record->InitData);
+    for (const auto& side : record->InitData->GroupDatas) {
+      EXPECT_TRUE(AC_UI::IsIn_AC_UI(side->HeadImg)) << side->Name << " wears " << side->HeadImg;
+    }
+  }
   WatchUntilTheEnd();
   EXPECT_TRUE(InCity());
   Advance(3s);

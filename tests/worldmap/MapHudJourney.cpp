@@ -114,6 +114,7 @@ TEST_F(MapHudJourney, TheHudPointsHomeAndFindsAMonsterOrACity) {
   Frame(3);
   EXPECT_TRUE(hud->RangeUI()->node->ActiveInHierarchy());
   EXPECT_TRUE(Shows("20 tiles"));
+  EXPECT_EQ(LanguageManager::ToLanguage(10493), " tiles") << "the distance reads the unit its view names";
   // It keeps below the object in the middle of the view and the name under it.
   const float perUnit = CanvasSpace::ScreenRect(Find("WorldMapUIWindow/position")).height / 40;
   for (const Ref<Graphic>& part : Range()->node->GetAllInChildren<Graphic>()) {
@@ -274,6 +275,10 @@ TEST_F(MapHudJourney, BookmarksGoToAndChatLinksMoveTheMap) {
   favourites->AddFavorite(*Map().Data(300 + WorldMapTool::mapConfine, 200 + WorldMapTool::mapConfine));
   favourites->AddFavorite(*Map().Data(301 + WorldMapTool::mapConfine, 200 + WorldMapTool::mapConfine));
   EXPECT_TRUE(RunUntil([&] { return Shows("Bookmark added."); }, 3s));
+  favourites->AddFavorite(*Map().Data(300 + WorldMapTool::mapConfine, 200 + WorldMapTool::mapConfine));
+  EXPECT_TRUE(RunUntil([&] { return Shows("Bookmark updated."); }, 3s));
+  EXPECT_EQ(LanguageManager::ToLanguage(10494), "Bookmark updated.");
+  EXPECT_EQ(LanguageManager::ToLanguage(10495), "Bookmark added.");
   ASSERT_EQ(favourites->ListData().Count(), 3);
   EXPECT_EQ(favourites->ListData()[0]->Type, 10) << "the own city";
   EXPECT_EQ(favourites->ListData()[0]->Icon, "MapFavoriteCity");
@@ -398,8 +403,9 @@ TEST_F(MapHudJourney, TheMinimapJumpsAndGivesTheHudBackHoweverItCloses) {
   EXPECT_EQ(hudScale(), 1);
   EXPECT_TRUE(Map()._mapDrag->listening);
 
-  // A city marker goes to its city.
+  // A city marker goes to its city, once the members' layer, left on, has asked for the members again.
   Tap("WorldMapUIWindow/tools/miniMap/icon");
+  Frame(3);
   Tap("MiniMapWindow/capital");
   Frame(3);
   EXPECT_TRUE(ShowsTile(256, 256));
