@@ -206,6 +206,7 @@ TEST_F(DrillGroundJourney, AHeroDraggedOntoTheFieldJoinsTheArmyAndTheSaveReaches
   EXPECT_EQ(saves[0]->TeamId, 1);
   EXPECT_EQ(saves[0]->ArmyConf.size(), 2u);
   EXPECT_TRUE(Shows("The army has been saved.")) << AllTexts();
+  Picture("DrillGroundWindowSaved");
   EXPECT_FALSE(Army().GetSelectTeam()->CheckFormationChange());
   EXPECT_TRUE(IsShown("DrillGroundWindow"));
 }

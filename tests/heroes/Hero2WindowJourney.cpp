@@ -28,6 +28,7 @@
 #include "protocol/items/Crafting.h"
 #include "protocol/items/Purchases.h"
 #include "protocol/shop/Market.h"
+#include "support/journey/TipsOnScreen.h"
 #include "tests/city/CityJourney.h"
 #include "ui/helpers/Formats.h"
 #include "ui/helpers/ItemCounts.h"
@@ -198,6 +199,7 @@ TEST_F(Hero2WindowJourney, TheFragmentsComposeTheirHeroFromThePickedStack) {
   Tap(Concat(kActions, "compose"));  // the first fragments, of which the player holds none
   Frame(2);
   EXPECT_TRUE(Shows("You hold none of these fragments."));
+  test::ExpectTipReadWhole("You hold none of these fragments.", [&] { Advance(33ms); });
   Advance(3s);
 
   // By count the held shards come first.

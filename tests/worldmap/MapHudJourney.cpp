@@ -33,6 +33,7 @@
 #include "sandbox/GameServer.h"
 #include "support/journey/GameClientTest.h"
 #include "support/journey/MapJourney.h"
+#include "support/journey/WordsOnScreen.h"
 #include "ui/framework/SafeArea.h"
 #include "ui/framework/UIManager.h"
 #include "ui/localisation/LanguageManager.h"
@@ -360,6 +361,12 @@ TEST_F(MapHudJourney, TheMinimapJumpsAndGivesTheHudBackHoweverItCloses) {
   EXPECT_EQ(hudScale(), 0);
   EXPECT_FALSE(Map()._mapDrag->listening);
   Frame(3);
+  // The switches in the title bar end before its corner ornament, the last 70 of its 68-high units.
+  const Rect bar = CanvasSpace::ScreenRect(Find("MiniMapWindow/mainRoot/header"));
+  const std::optional<Rect> membersSwitch =
+      test::WordsOnScreen(Find("MiniMapWindow/mainRoot/header/switches/members")->GetInChildren<engine::Text>());
+  ASSERT_TRUE(membersSwitch);
+  EXPECT_LE(membersSwitch->Max().x, bar.Max().x - 70 * bar.height / 68) << "Guild membersSwitch";
   Picture("MiniMapWindow");
 
   // The member layer asks once per opening, and never marks the own city.
