@@ -385,7 +385,10 @@ void StandInJoins(Player& player, int64_t teamId) {
 SimSide TeamSide(Player& player, const TeamInfoMsg& team) {
   List<Ptr<GroupInfo>> groups;
   for (const auto& unit : team.Units) groups.Append(unit->ArmyInfo->ArmyInfo);
-  return ArmySide(player, team.BaseInfo->Att->Name, groups);
+  SimSide side = ArmySide(player, team.BaseInfo->Att->Name, groups);
+  // The team fights under its captain, whose portrait it wears.
+  if (!team.BaseInfo->Att->Head.empty()) side.headImg = team.BaseInfo->Att->Head;
+  return side;
 }
 
 SimSide BossSide() {

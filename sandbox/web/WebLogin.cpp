@@ -51,7 +51,11 @@ std::optional<Json> AnswerLogin(WebState& state, const std::string& path, const 
     const std::array<std::array<std::string_view, 3>, 3> samples = {{
         {"维护公告", "The roads to the capital reopen after tonight's repairs. Thank you for your patience.",
          "정비 안내"},
-        {"新活动", "The harvest festival begins on Friday: double yields from every farm for three days.", "새 이벤트"},
+        // As the sample server schedules the festival: three days after the role is made.
+        {"新活动",
+         "The Harvest Festival opens three days after a lord takes the seat: bring in the harvest and share in its "
+         "bounty.",
+         "새 이벤트"},
         {"欢迎", "Welcome, my lord. Build well, trade fairly and guard your walls.", "환영합니다"},
     }};
     const int count = std::clamp(data.value("noticeNum", 0), 0, static_cast<int>(samples.size()));

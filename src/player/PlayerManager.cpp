@@ -8,6 +8,7 @@
 #include "app/scenes/SceneDirector.h"
 #include "battle/logic/GameplayContext.h"
 #include "battle/view/GameplayController.h"
+#include "campaign/GodsWarManager.h"
 #include "city/hud/MainCityWindow.h"
 #include "city/troops/Soldier.h"
 #include "city/troops/SoldierManager.h"
@@ -36,6 +37,7 @@
 #include "protocol/player/Privileges.h"
 #include "protocol/worldmap/Scouting.h"
 #include "protocol/worldmap/Teams.h"
+#include "pve/invasion/ForeignMnager.h"
 #include "ui/framework/MsgWindow.h"
 #include "ui/framework/UIManager.h"
 #include "ui/helpers/Dialogs.h"
@@ -54,6 +56,7 @@ constexpr TextId kKickCloseServer{10579};
 constexpr TextId kKickLoginOther{10580};
 constexpr TextId kKickFangChenMi{14447};
 constexpr TextId kKickOther{10581};
+constexpr TextId kAskWatchRecord{13227};
 
 constexpr int64_t kSecondsPerDay = 86400;
 /// Seconds a line of a dialog that the server asks for stays once typed.
@@ -80,9 +83,7 @@ void PlayerManager::AddListener(MessageDispatcher& d) {
   d.On<SC_PlayerBaseInfo>(this, &PlayerManager::GetPlayerBaseInfo);
   d.On<SC_PlayerPower>(this, &PlayerManager::GetPlayerPower);
   d.On<SC_SoldInfo>(this, &PlayerManager::GetSoldInfo);
-  d.On<SC_LookBattleRecord>(this, [](const Ptr<SC_LookBattleRecord>& message) {
-    if (message->Record) GameplayController::PlayRecord(message->Record);
-  });
+  d.On<SC_LookBattleRecord>(this, [this](const Ptr<SC_LookBattleRecord>& message) { OnScLookBattleRecord(message); });
   d.On<SC_ReadyJoinBattle>(this,
                            [](const Ptr<SC_ReadyJoinBattle>& message) { GameplayController::JoinBattle(message); });
   d.On<SC_Kickout>(this, [this](const Ptr<SC_Kickout>& message) { OnScKickout(message); });
@@ -112,6 +113,21 @@ Task<> PlayerManager::OnSCDialog(Ptr<SC_Dialog> message) {
   }
   const int answer = co_await UIUtils::ShowDialog(message->DialogId, kServerDialogClose, std::move(arguments));
   ServerConnector::SendToGameSvr(CS_Dialog{.AnswerIndex = answer, .Type = message->DialogId});
+}
+
+// A record pushed while the campaign's or the invasion's map is shown is not played: it would pull the player out of
+// that map.
+Task<> PlayerManager::OnScLookBattleRecord(Ptr<SC_LookBattleRecord> message) {
+  if (!message->Record) co_return;
+  if (const Ref<GameDocument> document = GameDocument::Instance()) {
+    if (document->GodsWarManager && document->GodsWarManager->InGodsWar()) co_return;
+    if (document->ForeignMnager && document->ForeignMnager->InForeignReattack()) co_return;
+  }
+  if (AppSettings::Value()->QueryEnterBattle &&
+      !co_await UIUtils::MsgWindowAskAwait(LanguageManager::ToLanguage(kAskWatchRecord))) {
+    co_return;
+  }
+  co_await GameplayController::PlayRecord(message->Record);
 }
 
 // Each part comes only when it changed; the parts not carried stay as they were.

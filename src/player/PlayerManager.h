@@ -6,6 +6,7 @@
 
 namespace proto {
 struct SC_Dialog;
+struct SC_LookBattleRecord;
 enum class ItemResType : int32_t;
 enum class KickoutEnum : int32_t;
 }  // namespace proto
@@ -150,6 +151,7 @@ class PlayerManager : public BaseManager {
   Task<> OnScKickout(Ptr<SC_Kickout> message);
   /// Plays the dialog the server asks for and answers with the index chosen.
   Task<> OnSCDialog(Ptr<SC_Dialog> message);
+  Task<> OnScLookBattleRecord(Ptr<SC_LookBattleRecord> message);
 
   /// The analytics milestones of this player, made with the first record after log-in.
   GameEventMilestones& Milestones();

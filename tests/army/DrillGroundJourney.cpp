@@ -140,6 +140,9 @@ TEST_F(DrillGroundJourney, AHeroDraggedOntoTheFieldJoinsTheArmyAndTheSaveReaches
   const auto window = OpenDrillGround();
   ASSERT_TRUE(window);
   EXPECT_TRUE(Shows("Drill Ground"));
+  // The HUD's army button hides the city's HUD and lays no mask under the screen.
+  EXPECT_FALSE(window->maskLayer);
+  EXPECT_FALSE(IsShown("MainCityWindow"));
   // Every row reads whole: the hero's name, class and state.
   EXPECT_THAT(CutTexts("DrillGroundWindow"), testing::IsEmpty());
   EXPECT_THAT(BrokenWords("DrillGroundWindow"), testing::IsEmpty());
@@ -150,6 +153,11 @@ TEST_F(DrillGroundJourney, AHeroDraggedOntoTheFieldJoinsTheArmyAndTheSaveReaches
   ASSERT_GE(rows.size(), 2u);
   EXPECT_EQ(rows[0]->hero->Id(), kFirstHero);
   EXPECT_EQ(rows[0]->_status->Value(), "In an army");
+  // A row reads its hero's name, then the level with its mark; the hero's card on the yard, the bare level, marked.
+  const int level = rows[0]->hero->dynamicData()->Level;
+  EXPECT_EQ(rows[0]->_name->Value(),
+            fmt::format("{} <size=16>{}\u00a0Lv.</size>", rows[0]->hero->NameWithColor(), level));
+  EXPECT_EQ(Card(*window, kFirstHero)->Get<DrillGroundGeneralItem>()->_generalInfo[1]->Value(), std::to_string(level));
   // Each row wears its hero's grade, loyalty and state: the strip behind the state differs by state.
   for (const auto& row : rows) {
     const int grade = row->hero->staticData()->Grade;
@@ -198,6 +206,7 @@ TEST_F(DrillGroundJourney, AHeroDraggedOntoTheFieldJoinsTheArmyAndTheSaveReaches
   EXPECT_EQ(saves[0]->TeamId, 1);
   EXPECT_EQ(saves[0]->ArmyConf.size(), 2u);
   EXPECT_TRUE(Shows("The army has been saved.")) << AllTexts();
+  Picture("DrillGroundWindowSaved");
   EXPECT_FALSE(Army().GetSelectTeam()->CheckFormationChange());
   EXPECT_TRUE(IsShown("DrillGroundWindow"));
 }
@@ -559,6 +568,8 @@ TEST_F(UnitEditorJourney, ATappedUnitOpensOnItsSoldiersAndSavingTakesTheChosenCo
   EXPECT_TRUE(editor->_renderTextureTool->CurrGo()->Name().starts_with(editor->hero->staticData()->Model));
   EXPECT_TRUE(editor->layout->Enabled());
   EXPECT_EQ(editor->_troop->Value(), fmt::format("Troops 500/{}", editor->hero->dynamicData()->Troop));
+  EXPECT_EQ(editor->_info->Value(), fmt::format("{}  <b><size=16>{}\u00a0Lv.</size></b>", editor->hero->NameWithColor(),
+                                                editor->hero->dynamicData()->Level));
   // The row's most and its slider run to the whole pool, whatever the hero leads; its icon wears its grade.
   EXPECT_EQ(rows[0]->ui.maxCount->Value(), fmt::format("/{}", Pool(kSwordsmen)));
   EXPECT_EQ(rows[0]->ui.slider->MaxValue(), static_cast<float>(Pool(kSwordsmen)));

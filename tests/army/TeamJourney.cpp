@@ -229,6 +229,11 @@ TEST_F(TeamJourney, AStandInCaptainsTeamSetsOutOnceTheLordFillsItAndPaysForTakin
   EXPECT_TRUE(Details()->IsArmyWorking());
   Advance(31s);
   ASSERT_TRUE(RunUntil([] { return GameplayController::IsUpdating() && GameplayContext::IsInit; }, 30s));
+  // The team fights under its captain's name and portrait, not the lord's.
+  const auto hud = UIManager::Instance().FindWindow<GameplayHud>();
+  ASSERT_TRUE(hud);
+  EXPECT_EQ(hud->MyHudPlayerInfo->PlayerHeadImg->GetSprite(), UIUtils::GetIconByString("RandomHead"));
+  EXPECT_NE(hud->MyHudPlayerInfo->PlayerHeadImg->GetSprite(), UIUtils::GetMyselfHeadIcon());
   EXPECT_EQ(server->CurrentPlayer().Count(10), gold + 50);
   EXPECT_EQ(server->CurrentPlayer().Count(13), food + 20'000);
   EXPECT_TRUE(server->Received<CS_TeamGo>().empty());

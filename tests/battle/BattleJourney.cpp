@@ -1,6 +1,8 @@
 #include <cmath>
 #include <map>
 
+#include "assets/AC_Battle.h"
+#include "assets/AC_UI.h"
 #include "battle/hud/GameplayHud.h"
 #include "battle/logic/GameplayContext.h"
 #include "battle/model/GameContext.h"
@@ -11,7 +13,10 @@
 #include "config/player/Player.h"
 #include "config/store/TableLoaderExtension.h"
 #include "devtools/DebugConsole.h"
+#include "engine/canvas/Image.h"
+#include "engine/io/Bytes.h"
 #include "engine/render/Renderer.h"
+#include "engine/scene/Asset.h"
 #include "network/ServerConnector.h"
 #include "protocol/battle/LiveBattle.h"
 #include "protocol/battle/Results.h"
@@ -19,6 +24,7 @@
 #include "reliability/LoggedInJourney.h"
 #include "sandbox/core/Goods.h"
 #include "sandbox/core/Player.h"
+#include "ui/framework/UIManager.h"
 
 namespace game {
 namespace {
@@ -233,6 +239,21 @@ TEST_F(BattleJourney, TheTutorialBattlePlaysItsShippedRecordShowsNoResultAndCall
   EXPECT_EQ(GameplayContext::Mode(), BattleMode::Tutorial);
   EXPECT_EQ(GameplayContext::MyGroupIndex(), 0);
   EXPECT_EQ(GameplayContext::GetGroupEntityByIndex(0)->groupData().GroupData->Name, "Ann");
+  // The foe wears a portrait of its own, as every side of the shipped records does.
+  const auto hud = UIManager::Instance().FindWindow<GameplayHud>();
+  ASSERT_TRUE(hud);
+  EXPECT_TRUE(hud->EnemyHudPlayerInfo->PlayerHeadImg->GetSprite());
+  Picture("TutorialBattleFoe");
+  for (const auto item : {AC_Battle::Items::TutorialRecord, AC_Battle::Items::TutorialFirstRecord,
+                          AC_Battle::Items::ResourceUnlockBattle, AC_Battle::Items::TestRecord}) {
+    const Ref<TextAsset> asset = AC_Battle::GetAsset<TextAsset>(item);
+    ASSERT_TRUE(asset);
+    const auto record = BattleRecord::Parser.ParseFrom(AsBytes(asset->bytes));
+    ASSERT_TRUE(record && record->InitData);
+    for (const auto& side : record->InitData->GroupDatas) {
+      EXPECT_TRUE(AC_UI::IsIn_AC_UI(side->HeadImg)) << side->Name << " wears " << side->HeadImg;
+    }
+  }
   WatchUntilTheEnd();
   EXPECT_TRUE(InCity());
   Advance(3s);
@@ -335,6 +356,65 @@ TEST_F(BattleJourney, ABattleThatNeverBeginsCanBeLeftByItsExit) {
   ASSERT_TRUE(RunUntil([] { return !Director()->IsInGameplayScene() && InCity(); }, 60s)) << AllTexts();
   EXPECT_FALSE(server->Received<CS_LeaveFight>().empty());
   server->Restore<CS_ReadyJoinBattle>();
+}
+
+// The exit of a battle that has not begun leaves it whatever becomes of the word that tells the server: a server that
+// refuses or never answers gives no answer to wait for. Once back, the player plays on: the next battle is joined and
+// plays to its result.
+TEST_F(BattleJourney, TheExitOfABattleThatHasNotBegunLeavesItWhenTheServerRefusesOrNeverAnswers) {
+  using Mood = sandbox::GameServer::Mood;
+  const std::pair<std::string_view, Mood> cases[] = {{"refused", Mood::Refusing}, {"never answered", Mood::Silent}};
+  server->Refuse<CS_ReadyJoinBattle>();
+  for (const auto& [how, mood] : cases) {
+    SCOPED_TRACE(how);
+    server->RunCommand("battle");
+    ASSERT_TRUE(RunUntil([] { return InBattleScene(); }, 60s)) << AllTexts();
+    Advance(2s);
+    ASSERT_FALSE(Playing());
+    server->SetMood(mood);
+    ASSERT_TRUE(CanTap("GameplayHud/exit")) << WhyNotTappable("GameplayHud/exit");
+    Tap("GameplayHud/exit");
+    ASSERT_TRUE(RunUntil([this] { return CanTap("MsgWindow/ConfirmBtn"); }, 10s)) << AllTexts();
+    Tap("MsgWindow/ConfirmBtn");
+    EXPECT_TRUE(RunUntil([] { return !Director()->IsInGameplayScene() && InCity(); }, 30s)) << AllTexts();
+    server->SetMood(Mood::Normal);
+    Advance(10s);  // what the silent server dropped times out
+    ASSERT_TRUE(InCity()) << AllTexts();
+  }
+  server->Restore<CS_ReadyJoinBattle>();
+  server->RunCommand("battle");
+  ASSERT_TRUE(RunUntil([] { return Playing(); }, 60s)) << AllTexts();
+  WatchUntilTheEnd();
+  EXPECT_TRUE(resultShown);
+  EXPECT_TRUE(InCity()) << AllTexts();
+}
+
+// A sign-in whose answer comes after the client gave up on it takes the role's data in but leaves the line unsigned: a
+// battle that the server sends then is entered from the sign-in and never begins, and a line that drops then is not
+// taken up again. Nothing reaches the server, yet the battle's exit leaves it for the sign-in, from which the player
+// enters the city.
+TEST_F(BattleJourney, ABattleSentToASignInThatTimedOutIsLeftByItsExitOnceTheLineHasDropped) {
+  GameDocument::Instance()->LoginManager->Logout();
+  ASSERT_TRUE(RunUntil([&] { return Director() && Director()->CurrentScene == AC_Scenes::Items::Login; }, 30s));
+  ComeToTheStart();
+  server->SetMood(sandbox::GameServer::Mood::Late, 12s);
+  Tap(kStart);
+  Advance(11s);
+  ASSERT_FALSE(InCity());
+  Advance(2s);
+  server->SetMood(sandbox::GameServer::Mood::Normal);
+  server->RunCommand("battle");
+  ASSERT_TRUE(RunUntil([] { return InBattleScene(); }, 60s)) << AllTexts();
+  server->DropConnections();
+  Advance(20s);
+  ASSERT_FALSE(Playing());
+  ASSERT_NE(ServerConnector::GameSvrConnector().ServerState(), ServerState::Verified);
+  ASSERT_TRUE(CanTap("GameplayHud/exit")) << WhyNotTappable("GameplayHud/exit");
+  Tap("GameplayHud/exit");
+  ASSERT_TRUE(RunUntil([this] { return CanTap("MsgWindow/ConfirmBtn"); }, 10s)) << AllTexts();
+  Tap("MsgWindow/ConfirmBtn");
+  ASSERT_TRUE(RunUntil([] { return !Director()->IsInGameplayScene() && !Director()->IsLoading; }, 30s)) << AllTexts();
+  EnterFromTheSignIn();
 }
 
 TEST_F(BattleJourney, ANewBattleSentWhileAResultShowsClosesItAndItsOwnResultLeavesToTheCity) {

@@ -11,9 +11,11 @@
 #include "campaign/war/WarMapWindow.h"
 #include "config/campaign/GodsWar.h"
 #include "config/guide/Guide.h"
+#include "engine/canvas/Canvas.h"
 #include "engine/canvas/widgets/Button.h"
 #include "engine/canvas/widgets/Toggle.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
 #include "engine/scene/Node.h"
@@ -84,7 +86,8 @@ class ChapterJourney : public CampaignSteps<test::SignedInOverCityTest> {
 
   // The name plates of the heroes on a stage keep apart inside its picture, as the stage's camera sees them, and are
   // tall enough there to be read.
-  static void ExpectPlatesApart(const Ref<WarChapterHeros>& stage, const Ref<engine::Node>& picture) {
+  static void ExpectPlatesApart(const Ref<WarChapterHeros>& stage, const Ref<engine::Node>& picture,
+                                float tallAtLeast = 12) {
     const Ref<engine::Camera> camera = stage->node->FindDeep("stageCamera")->Get<engine::Camera>();
     List<Rect> plates;
     for (const Ref<engine::Node>& model : stage->heroMods) {
@@ -105,7 +108,7 @@ class ChapterJourney : public CampaignSteps<test::SignedInOverCityTest> {
     }
     const float tall = picture->Size().y;  // in the window's units
     for (int i = 0; i < plates.Count(); ++i) {
-      EXPECT_GE(plates[i].height * tall, 12) << "plate " << i << " is " << plates[i].height * tall;
+      EXPECT_GE(plates[i].height * tall, tallAtLeast) << "plate " << i << " is " << plates[i].height * tall;
       EXPECT_GE(plates[i].x, 0) << i;
       EXPECT_LE(plates[i].Max().x, 1) << i;
       for (int j = i + 1; j < plates.Count(); ++j) EXPECT_FALSE(plates[i].Overlaps(plates[j])) << i << " and " << j;
@@ -369,8 +372,13 @@ TEST_F(ChapterJourney, TheResultShowsItsMarksHeroesAndRewardsAndLeadsOn) {
   // Three heroes stand on the first three points, the banner has popped in.
   ASSERT_EQ(score->HerosShow->heroMods.Count(), 3);
   for (int i = 0; i < 3; ++i) EXPECT_EQ(score->HerosShow->heroMods[i]->Parent(), score->HerosShow->HeroPoses[i]);
-  ExpectPlatesApart(score->HerosShow, score->heroPicture->node);
+  // The result's picture is larger: at 12 units its names were a blur at 20:9.
+  ExpectPlatesApart(score->HerosShow, score->heroPicture->node, 15);
   EXPECT_NEAR(score->VicAndFailObj->LocalScale().x, 1, 1e-4);
+  // The window stands inside the screen with its frame and close button: it was taller than the screen.
+  const Rect frame = CanvasSpace::ScreenRect(Find("WarChapterScoreWindow/mainRoot"));
+  EXPECT_TRUE(frame.y >= 0 && frame.Max().y <= static_cast<float>(Screen::Height()))
+      << frame.y << ".." << frame.Max().y;
   Picture("WarChapterScoreWindow");
   // Five in their arc, and four on the even points, keep their plates apart and inside the picture.
   for (const List<int32_t>& heroes :

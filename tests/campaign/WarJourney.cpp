@@ -5,7 +5,9 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include "app/AppSettings.h"
 #include "app/scenes/SceneDirector.h"
+#include "battle/view/GameplayController.h"
 #include "campaign/GodsWarManager.h"
 #include "campaign/chapters/WarChapterInfoWindow.h"
 #include "campaign/chapters/WarChapterScoreWindow.h"
@@ -329,6 +331,20 @@ TEST_F(WarJourney, ACallToBattleAnsweredDuringTheWarKeepsTheWarMap) {
   Advance(3s);
   EXPECT_TRUE(Map());
   EXPECT_FALSE(SceneDirector::Current()->IsInWorldMapScene());
+}
+
+// A replay that the server offers during the war is passed over, unasked: the war map stays.
+TEST_F(WarJourney, AReplayOfferedDuringTheWarKeepsTheWarMap) {
+  IntoTheCity();
+  IntoTheWar();
+  AppSettings::Value()->QueryEnterBattle = true;
+  server->RunCommand("battlerecord duel");
+  server->RunCommand("lookrecord duel");
+  Advance(5s);
+  AppSettings::Value()->QueryEnterBattle = false;
+  EXPECT_FALSE(IsShown("MsgWindow"));
+  EXPECT_FALSE(GameplayController::IsInBattle());
+  EXPECT_TRUE(Map());
 }
 
 TEST_F(WarJourney, AWarLeftEndsAtOnceAndARefusedLeaveGoesOn) {

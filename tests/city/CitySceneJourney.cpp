@@ -35,6 +35,7 @@
 #include "protocol/city/Buildings.h"
 #include "protocol/city/Resources.h"
 #include "sandbox/core/Player.h"
+#include "support/journey/WordsOnScreen.h"
 #include "tests/city/CityJourney.h"
 #include "ui/framework/MsgWindow.h"
 #include "ui/framework/SafeArea.h"
@@ -467,6 +468,14 @@ TEST_F(CitySceneJourney, AnEmptyPlotOffersItsBuildingsAndALockedOneAsksToOpen) {
   // Rows are named by their place under the list's root, after its pool. The ironworks waits for the hall's fifth
   // level, which its row says before the tap; the farm is built.
   EXPECT_EQ(TextOf("BuildingChooseWindow/buildingOpentionListView/Root/4/lockedReason"), "Requires Town Hall level 5.");
+  // It reads whole under the button, inside its row.
+  const Ref<Node> lockedRow = Find("BuildingChooseWindow/buildingOpentionListView/Root/4");
+  const Ref<Text> reason = Find("BuildingChooseWindow/buildingOpentionListView/Root/4/lockedReason")->Get<Text>();
+  EXPECT_EQ(CutTexts("BuildingChooseWindow/buildingOpentionListView/Root/4/lockedReason"), std::vector<std::string>{});
+  const std::optional<Rect> reasonDrawn = test::WordsOnScreen(reason);
+  ASSERT_TRUE(reasonDrawn);
+  EXPECT_TRUE(test::Within(*reasonDrawn, CanvasSpace::ScreenRect(lockedRow)));
+  EXPECT_FALSE(reasonDrawn->Overlaps(CanvasSpace::ScreenRect(lockedRow->Find("button"))));
   EXPECT_FALSE(IsShown("BuildingChooseWindow/buildingOpentionListView/Root/1/lockedReason"));
   Tap("BuildingChooseWindow/buildingOpentionListView/Root/4/button");
   Frame(2);

@@ -6,6 +6,7 @@
 #include "court/captive/CaptiveWindow.h"
 #include "court/captive/ExecutionHeroWindow.h"
 #include "engine/canvas/Canvas.h"
+#include "engine/canvas/widgets/Button.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
@@ -13,6 +14,7 @@
 #include "heroes/model/HeroShow.h"
 #include "protocol/city/Captives.h"
 #include "sandbox/core/Player.h"
+#include "support/journey/WordsOnScreen.h"
 #include "tests/city/CityJourney.h"
 #include "ui/framework/UIManager.h"
 #include "ui/widgets/NumInputSlider.h"
@@ -77,6 +79,12 @@ TEST_F(CaptiveJourney, RansomIsOfferedAtTheHighestPriceAndWithdrawn) {
   // Grade 3 (1500) at prison level 1 (1000): between 7500 and 15000.
   EXPECT_EQ(ransom->Money(), 15000);
   EXPECT_EQ(ransom->HeroStarNum->Value(), "1500%");
+  // "Price" keeps its whole width beside the slider and clear of its minus button.
+  const Ref<Node> price = Find("CaptiveRansonWindow/price");
+  const std::optional<Rect> label = test::WordsOnScreen(price->Child(1)->Get<Text>());
+  ASSERT_TRUE(label);
+  for (const Ref<engine::Button>& button : price->GetAllInChildren<engine::Button>())
+    EXPECT_FALSE(label->Overlaps(CanvasSpace::ScreenRect(button->node))) << button->node->Path();
   Picture("CaptiveRansonWindow");
 
   // A refusal keeps the window and the captive as they were, with both tips.

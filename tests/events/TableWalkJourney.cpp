@@ -94,14 +94,6 @@ class TableWalkJourney : public test::SandboxClientTest {
     return wealth;
   }
 
-  // Days pass while the player stays in the game; the last seconds are played, so that what fell due happens.
-  void SkipToMidnight() {
-    const int64_t now = engine::Clock::UnixMilliseconds();
-    const int64_t day = 24LL * 3600 * 1000;
-    engine::Clock::Advance(std::chrono::milliseconds((now / day + 1) * day - now) - 2s);
-    Advance(4s);
-  }
-
   // Every row of the sample that counts a deed, with the role's progress on it. A row of a kind that nothing counts is
   // reported and left out.
   List<Goal> Goals() {
@@ -486,7 +478,7 @@ TEST_F(TableWalkJourney, EveryDailyCounterStartsAgainAtMidnightForALordOnlineAcr
     Frame(2);
     EXPECT_TRUE(counter.usedUp()) << "used up";
   }
-  SkipToMidnight();
+  PlayOnToMidnight();
   Frame(2);
   for (const DailyCounter& counter : counters) {
     EXPECT_FALSE(counter.usedUp()) << counter.name << " is still used up on the next day";

@@ -1,5 +1,6 @@
 #include "assets/AC_Scenes.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
 #include "guide/map/GuideMap.h"
 #include "protocol/worldmap/Marches.h"
 #include "support/journey/SandboxClientTest.h"
@@ -45,14 +46,19 @@ TEST_F(GuideMapJourney, TheIntroductionStagesCitiesMarchesAndTheStoryThenTheClou
   EXPECT_TRUE(TileView(52, 70));
   EXPECT_TRUE(IsShown("DialogWindow"));
   Advance(2.5s);
-  EXPECT_EQ(Ctrl()->node->GetAllInChildren<GuideMapArmyItem>().Count(), 6);
+  EXPECT_EQ(Scenes::FindAll<GuideMapArmyItem>().Count(), 6);
+  // The armies stand where the staging makes them, roots of the scene.
+  for (const Ref<GuideMapArmyItem>& army : Scenes::FindAll<GuideMapArmyItem>()) {
+    EXPECT_FALSE(army->node->Parent());
+    EXPECT_EQ(army->node->LocalPosition(), Vec3(89, -1.5f, 0));
+  }
   EXPECT_GT(WorldMapStage::Instance()->ViewCount(), 200u);
   Picture("GuideMap");
 
   // The marches run; three of them turn into battles before they end.
   Advance(10s);
   int battles = 0;
-  for (const Ref<ArmyItinerary>& line : Ctrl()->node->GetAllInChildren<ArmyItinerary>()) {
+  for (const Ref<ArmyItinerary>& line : Scenes::FindAll<ArmyItinerary>()) {
     if (line->armyData && line->armyData->State == 8) ++battles;
   }
   EXPECT_EQ(battles, 3);
@@ -64,7 +70,7 @@ TEST_F(GuideMapJourney, TheIntroductionStagesCitiesMarchesAndTheStoryThenTheClou
   // The army scene runs twice, then the captured cities take their new names.
   RunUntil([&] { return Ctrl()->playCount >= 2; }, 40s);
   Frame(2);
-  EXPECT_EQ(Ctrl()->node->GetAllInChildren<GuideMapArmyItem>().Count(), 12);
+  EXPECT_EQ(Scenes::FindAll<GuideMapArmyItem>().Count(), 12);
 }
 
 TEST_F(GuideMapJourney, TheOtherScenesChangeNothingAndAnUnknownArmyIsRefused) {
@@ -74,7 +80,7 @@ TEST_F(GuideMapJourney, TheOtherScenesChangeNothingAndAnUnknownArmyIsRefused) {
   EXPECT_TRUE(third.IsDone());
   EXPECT_FALSE(GuideMap::Instance().MapItem && TileView(46, 69));
   EXPECT_THROW(Ctrl()->InitArmy(4, {0, 0}).Result(), ArgumentError);
-  EXPECT_TRUE(Ctrl()->node->GetAllInChildren<GuideMapArmyItem>().empty());
+  EXPECT_TRUE(Scenes::FindAll<GuideMapArmyItem>().empty());
 
   LoadScene(AC_Scenes::Items::MyCity);
   EXPECT_FALSE(GuideMap::Instance().GuideMapCtrl);

@@ -19,6 +19,7 @@
 #include "tests/guild/GuildSteps.h"
 #include "ui/framework/UIManager.h"
 #include "ui/lists/UIGridCount.h"
+#include "ui/localisation/LanguageManager.h"
 #include "ui/widgets/ButtonEffect.h"
 #include "ui/widgets/ModelContainers.h"
 #include "ui/widgets/UISelectGroup.h"
@@ -202,6 +203,13 @@ TEST_F(GuildBossJourney, OpenedByNameWithoutAGuildOrAnAnswerItCloses) {
   EXPECT_TRUE(Shows("You are not in a guild."));
   EXPECT_FALSE(IsShown("GangBossWindow"));
   FoundAGuild();
+  // A guild with no beast to call is told so.
+  server->Answer<CS_GangBossInfo>(SC_GangBossInfo{});
+  UIManager::Instance().OpenWindowByStrAndParam("GangBossWindow", {}, kFullScreen);
+  EXPECT_TRUE(RunUntil([&] { return Shows("Your guild has no beasts to call."); }, 3s)) << AllTexts();
+  EXPECT_EQ(LanguageManager::ToLanguage(11401), "Your guild has no beasts to call.");
+  EXPECT_FALSE(IsShown("GangBossWindow"));
+  server->Restore<CS_GangBossInfo>();
   AllowError("");  // the time-out is logged
   server->Withhold<CS_GangBossInfo>();
   UIManager::Instance().OpenWindowByStrAndParam("GangBossWindow", {}, kFullScreen);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "army/ArmyFormation.h"
 #include "army/DrillGroundManager.h"
 #include "army/window/DrillGroundWindow.h"
@@ -11,7 +13,7 @@
 #include "config/worldmap/Map.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/widgets/Button.h"
-#include "engine/io/Clock.h"
+#include "engine/scene/Scene.h"
 #include "engine/text/Text.h"
 #include "events/honors/AchievementManager.h"
 #include "events/quests/QuestsWindow.h"
@@ -197,12 +199,19 @@ TEST_F(GuildWarJourney, AMateRallyIsJoinedFromTheBattleListAndGathersTheArmy) {
   ASSERT_TRUE(joinedArmy);
   EXPECT_TRUE(Shows("Power " + joinedArmy->ActualPower())) << AllTexts();
   EXPECT_FALSE(Shows("Power 0"));
+  // Each unit card reads its hero's level before the level's mark.
+  std::multiset<std::string> levels;
+  for (const Ref<engine::Text>& label : engine::Scenes::FindAll<engine::Text>()) {
+    if (label->node->Name() == "level" && label->node->Parent() && label->node->Parent()->Name() == "lv" &&
+        label->node->ActiveInHierarchy())
+      levels.insert(label->PlainText());
+  }
   for (const auto& group : joinedArmy->GetTeamData()->ArmyInfo) {
     const auto hero = GameDocument::Instance()->HeroTrainManager->GetHeroById(group->HeroId);
     ASSERT_TRUE(hero);
-    EXPECT_TRUE(Shows("Lv." + std::to_string(hero->dynamicData()->Level))) << AllTexts();
+    EXPECT_TRUE(levels.contains(std::to_string(hero->dynamicData()->Level))) << AllTexts();
   }
-  EXPECT_FALSE(Shows("Lv.0")) << AllTexts();
+  EXPECT_FALSE(levels.contains("0")) << AllTexts();
   Picture("MassInfoWindowOwnArmy");
   UIManager::Instance().FinishWindow<DrillGroundWindow>();
   Frame(3);
@@ -815,10 +824,7 @@ TEST_F(GuildWarJourney, AGuildHonourStageIsClaimedAndAGuildQuestsResourcesAreLis
   FoundAGuild();
   // The honour counts the days signed in while serving the guild: the lord, founder since noon, is still in the game at
   // midnight.
-  const int64_t now = engine::Clock::UnixMilliseconds();
-  constexpr int64_t kDay = 24LL * 3600 * 1000;
-  engine::Clock::Advance(std::chrono::milliseconds((now / kDay + 1) * kDay - now) - 2s);
-  Advance(4s);
+  PlayOnToMidnight();
   const Task<bool> honours = GameDocument::Instance()->AchievementManager->GetGangHonor();
   RunUntil([&] { return !honours.IsPending(); });
   ASSERT_TRUE(honours.Result());

@@ -16,6 +16,7 @@
 #include "heroes/model/Hero.h"
 #include "heroes/model/HeroShow.h"
 #include "heroes/model/HeroTrainManager.h"
+#include "heroes/window/DimensionPropsPanel.h"
 #include "heroes/window/Hero2Window.h"
 #include "heroes/window/HeroBaseAttributHaveHeroView.h"
 #include "heroes/window/HeroBaseAttributView.h"
@@ -27,6 +28,7 @@
 #include "protocol/items/Crafting.h"
 #include "protocol/items/Purchases.h"
 #include "protocol/shop/Market.h"
+#include "support/journey/TipsOnScreen.h"
 #include "tests/city/CityJourney.h"
 #include "ui/helpers/Formats.h"
 #include "ui/helpers/ItemCounts.h"
@@ -131,17 +133,27 @@ TEST_F(Hero2WindowJourney, TheRangeListsAndSortsPickTheirFirstHeroAndTheDetailsG
   Tap(Concat(kLists, "all"));
   Frame(2);
 
-  // A change of the pick, and the change buttons at either end.
+  // A change of the pick, and the change buttons at either end; each detail drawn in the list's layout is announced.
+  int refreshed = 0;
+  window->OnHeroDetailRefresh = Action(kNoOwner, [&] { ++refreshed; });
   EXPECT_FALSE(window->ChangeHeroLeftBtn->ActiveSelf());
   Tap("Hero2Window/mainRoot/body/Row/stage/next");
   Frame(2);
   EXPECT_EQ(window->SelectedId(), 10054);
+  EXPECT_GE(refreshed, 1);
   EXPECT_TRUE(window->ChangeHeroLeftBtn->ActiveSelf());
   RunUntil([&] { return window->ShownModelHeroId() == 10054; });
 
   Tap(Concat(kActions, "details"));
   Frame(2);
   EXPECT_FALSE(window->IsInSelectHeroView);
+  refreshed = 0;
+  Tap("Hero2Window/mainRoot/body/Row/stage/previous");
+  Frame(2);
+  EXPECT_EQ(refreshed, 0) << "the detail layout's updates are not announced";
+  Tap("Hero2Window/mainRoot/body/Row/stage/next");
+  Frame(2);
+  window->OnHeroDetailRefresh = {};
   EXPECT_FALSE(window->LeftSideHeroAndFrag->ActiveSelf());
   EXPECT_EQ(window->HeroStateText->Value(), "[Idle]");
   EXPECT_TRUE(window->HeroBaseAttributHaveHeroView->node->ActiveInHierarchy());
@@ -187,6 +199,7 @@ TEST_F(Hero2WindowJourney, TheFragmentsComposeTheirHeroFromThePickedStack) {
   Tap(Concat(kActions, "compose"));  // the first fragments, of which the player holds none
   Frame(2);
   EXPECT_TRUE(Shows("You hold none of these fragments."));
+  test::ExpectTipReadWhole("You hold none of these fragments.", [&] { Advance(33ms); });
   Advance(3s);
 
   // By count the held shards come first.
@@ -423,6 +436,10 @@ TEST_F(Hero2WindowJourney, TheRescueSaveAndHelpButtonsAnswerAndOpeningAgainReset
   EXPECT_FALSE(page.node->Find("captive/save")->ActiveSelf());
   page.AdapterUiObjects(nullptr);
   EXPECT_FALSE(page.node->Find("captive/rescue")->ActiveSelf());
+  // Filled for an owned hero before it was ever shown, its radar still draws every axis.
+  ASSERT_FALSE(page.node->ActiveInHierarchy());
+  page.Show(GameDocument::Instance()->HeroTrainManager->GetHeroById(10054), TableLoaderExtension::ToHeroDefine(10054));
+  EXPECT_EQ(page.dimensionPropsPanel->drawPolygon->Values().Count(), 6);
 
   server->RunCommand("lose 10054 exile 600");
   Advance(1s);

@@ -292,7 +292,8 @@ TEST_F(HeroBondsJourney, TheDetailsShowTheHeroAtAGlanceAndLeadToItsLoyaltyAndSki
   EXPECT_TRUE(Shows("You have no loyalty items."));
   EXPECT_FALSE(panel->heroLoyalPanel->node->ActiveSelf());
   server->RunCommand("additem 3004001 2");
-  Advance(1s);
+  Advance(2s);  // the refusal's tip has faded: the picture shows the panel alone
+  EXPECT_FALSE(Shows("You have no loyalty items."));
   Tap(add);
   Frame(2);
   ASSERT_TRUE(panel->heroLoyalPanel->node->ActiveSelf());

@@ -15,6 +15,7 @@
 #include "protocol/events/WishPool.h"
 #include "protocol/heroes/Recruiting.h"
 #include "support/journey/SandboxClientTest.h"
+#include "support/journey/WordsOnScreen.h"
 #include "ui/framework/UIManager.h"
 #include "ui/helpers/Formats.h"
 
@@ -122,6 +123,8 @@ TEST_F(WishWindowJourney, TheLinksOpenThePrizesTheRecordAndTheShop) {
   const auto prizes = UIManager::Instance().FindWindow<WishPoolWindow>();
   ASSERT_TRUE(prizes);
   EXPECT_EQ(prizes->define->Luck, 0);
+  // "Bundle of Timber" takes two lines, inside the window's frame.
+  test::ExpectItemNamesWithin(prizes->node, CanvasSpace::ScreenRect(Find("WishPoolWindow/mainRoot")), -6);
   Picture("WishPoolWindow");
   UIManager::Instance().FinishWindow<WishPoolWindow>();
   Frame(2);

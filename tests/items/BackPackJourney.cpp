@@ -22,6 +22,7 @@
 #include "protocol/items/Items.h"
 #include "protocol/items/Purchases.h"
 #include "support/journey/SandboxClientTest.h"
+#include "support/journey/WordsOnScreen.h"
 #include "ui/framework/UICanvasRoot.h"
 #include "ui/framework/UIManager.h"
 #include "ui/helpers/Navigation.h"
@@ -553,6 +554,8 @@ TEST_F(BackPackJourney, AChoiceBoxSendsTheChoicesInTappingOrder) {
   EXPECT_TRUE(box->Rows()[2]->ItemSelectedView->ActiveSelf());
   EXPECT_FALSE(box->Rows()[1]->ItemSelectedView->ActiveSelf());
   Advance(2s);
+  // Each choice's name, on two lines for the timber, reads inside the choice's frame.
+  for (const auto& row : box->Rows()) test::ExpectItemNamesWithin(row->node, CanvasSpace::ScreenRect(row->node), -3);
   Picture("BackPackWindowChoiceBox");
   Tap(choice(0));  // taken back, and another instead
   Tap(choice(1));

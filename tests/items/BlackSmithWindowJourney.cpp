@@ -21,6 +21,7 @@
 #include "protocol/items/Equipment.h"
 #include "protocol/items/Items.h"
 #include "sandbox/core/Player.h"
+#include "support/journey/WordsOnScreen.h"
 #include "tests/city/CityJourney.h"
 #include "ui/framework/MsgWindow.h"
 #include "ui/framework/UIManager.h"
@@ -126,8 +127,10 @@ TEST_F(BlackSmithWindowJourney, APieceIsForgedCountedDownOverTheSmithySpedUpAndC
   Picture("BlackSmithWindow");
   // "Bundle of Timber" takes two lines under its icon, all inside the strip of costs.
   const Rect costName = CanvasSpace::ScreenRect(View().VScrollItems[0]->vItemName->node);
-  const Rect strip = CanvasSpace::ScreenRect(View().VScrollItems[0]->node->Parent()->Parent()->Parent());
-  EXPECT_EQ(costName.Intersection(strip), costName);
+  const Ref<Node> strip = View().VScrollItems[0]->node->Parent()->Parent()->Parent();
+  EXPECT_EQ(costName.Intersection(CanvasSpace::ScreenRect(strip)), costName);
+  // Its words stand clear of the card's drawn edge.
+  test::ExpectItemNamesWithin(strip, CanvasSpace::ScreenRect(strip), -4);
   Tap(View().MakeButton->node);
   Frame(3);
   ASSERT_EQ(server->Received<CS_ItemMake>().size(), 1u);

@@ -25,6 +25,7 @@
 #include "protocol/heroes/Heroes.h"
 #include "protocol/items/Equipment.h"
 #include "protocol/items/Items.h"
+#include "support/journey/TipsOnScreen.h"
 #include "tests/city/CityJourney.h"
 #include "tests/items/EquipJourneyBase.h"
 #include "ui/framework/UIManager.h"
@@ -211,6 +212,7 @@ TEST_F(EquipJourney, AnEmptySlotOffersTheFittingPiecesBestFirstAndPutsOnTheChose
   Tap(view->EquipUiitems.at(0)->node->Find("frame/tap"));
   Frame(2);
   EXPECT_TRUE(Shows("No piece in the bag fits here."));
+  test::ExpectTipReadWhole("No piece in the bag fits here.", [&] { Advance(33ms); });
   EXPECT_FALSE(IsShown("ItemSelelctWindow"));
 
   server->RunCommand("grant 3101001:1,3001002:1");

@@ -1,4 +1,6 @@
+#include "engine/canvas/Canvas.h"
 #include "engine/scene/Node.h"
+#include "engine/text/Text.h"
 #include "heroes/model/Hero.h"
 #include "heroes/model/HeroTrainManager.h"
 #include "heroes/window/Hero2Window.h"
@@ -10,6 +12,7 @@
 #include "items/model/ItemBase.h"
 #include "protocol/items/Equipment.h"
 #include "protocol/items/Items.h"
+#include "support/journey/WordsOnScreen.h"
 #include "tests/items/EquipJourneyBase.h"
 #include "ui/framework/UIManager.h"
 #include "ui/items/ItemShowView.h"
@@ -68,6 +71,19 @@ TEST_F(HeroEquipWindowJourney, OpensOnTheFirstHerosWeaponAndFollowsThePositionAn
   EXPECT_EQ(window->SelectedRightToggle.Value(), 0);
   EXPECT_EQ(Shown(*window), kIronSword);
   EXPECT_TRUE(Shows("Take Off"));
+  // Each hero's name and level read inside the row's frame, which the chosen row draws in gold: a two-line name put its
+  // level through the frame's foot.
+  int rows = 0;
+  for (const Ref<HeroEquipHead>& row : window->node->GetAllInChildren<HeroEquipHead>()) {
+    if (!row->node->ActiveInHierarchy()) continue;
+    ++rows;
+    const Rect frame = CanvasSpace::ScreenRect(row->node->Find("mark"));
+    for (const Ref<Text>& label : row->node->GetAllInChildren<Text>()) {
+      const std::optional<Rect> words = test::WordsOnScreen(label);
+      if (words) EXPECT_TRUE(test::Within(*words, frame)) << label->Value();
+    }
+  }
+  EXPECT_GE(rows, 3);
   Picture("HeroEquipWindow");
 
   // A worn piece's slot chooses its position: the frame moves and the page shows the helm.

@@ -1,8 +1,11 @@
 #include "app/startup/AssetUpdateController.h"
 #include "common/text/Format.h"
 #include "engine/canvas/Canvas.h"
+#include "engine/canvas/Image.h"
 #include "engine/io/ProtectedStorage.h"
 #include "engine/render/Screen.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
 #include "engine/text/Text.h"
 #include "login/LoginManager.h"
 #include "login/windows/AccountFormWindow.h"
@@ -47,6 +50,21 @@ class LoginWindowsJourney : public test::ClientTest {
   static Ref<LoginManager> Login() { return GameDocument::Instance()->LoginManager; }
   bool Tipped(TextId id) const { return Logged("tip: " + LanguageManager::ToLanguage(id)) > 0; }
   bool Requested(std::string_view path) const { return Logged(fmt::format("[{}] Post:", path)) > 0; }
+
+  /// The dimming under a panel darkens the whole screen, to its very edges: a shade drawn with a sprite whose ends
+  /// fade left bright bands at both sides of a wide screen.
+  static void ExpectDimsTheWholeScreen(const Ref<Node>& shade) {
+    const Rect rect = CanvasSpace::ScreenRect(shade);
+    EXPECT_TRUE(rect.x <= 1 && rect.y <= 1 && rect.Max().x >= Screen::Width() - 1 &&
+                rect.Max().y >= Screen::Height() - 1)
+        << shade->Path();
+    const Ref<Sprite> sprite = shade->Get<Image>()->GetSprite();
+    if (!sprite || !sprite->texture) return;
+    const Texture& texture = *sprite->texture.Get();
+    const int middle = static_cast<int>(sprite->rect.y + sprite->rect.height / 2);
+    for (const float x : {sprite->rect.x, sprite->rect.Max().x - 1})
+      EXPECT_GE(texture.GetPixel(static_cast<int>(x), middle).a, 0.99f) << shade->Path() << " fades at its ends";
+  }
 };
 
 TEST_F(LoginWindowsJourney, TheServerListGroupsAndChoosesAndTheStartChecksTheTerms) {
@@ -70,6 +88,7 @@ TEST_F(LoginWindowsJourney, TheServerListGroupsAndChoosesAndTheStartChecksTheTer
   Picture("ServerWindow");
 
   Tap("ServerWindow/serverListBtn");
+  ExpectDimsTheWholeScreen(Find("ServerWindow/serverListView/shade"));
   Picture("ServerWindowList");
   Tap("ServerWindow/serverListView/all");
   EXPECT_THAT(AllTexts(), testing::HasSubstr("S3 Cinderfell"));
@@ -96,6 +115,7 @@ TEST_F(LoginWindowsJourney, TheServerListGroupsAndChoosesAndTheStartChecksTheTer
   EXPECT_EQ(Logged("tip: \"Closed for repairs\""), 1);  // the maintenance check runs first
 
   Tap("ServerWindow/protocolBtn");
+  ExpectDimsTheWholeScreen(Find("ServerWindow/noticeView/shade"));
   Picture("ServerWindowTerms");
   EXPECT_THAT(AllTexts(), testing::HasSubstr("By playing this game"));
   Tap("ServerWindow/noticeView/closeBtn");

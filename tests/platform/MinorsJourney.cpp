@@ -96,6 +96,10 @@ TEST_F(MinorsJourney, PlatformRequestsShowTheWaitingViewButTicketsDoNot) {
   // In the language of the local settings: English here.
   EXPECT_EQ(PlatformInterface::ParsePlatformText(notice.Result()->noticeDetail->at(2).noticeCont),
             "Welcome, my lord. Build well, trade fairly and guard your walls.");
+  // The festival's notice names the day its activity opens, three days after the role is made.
+  EXPECT_EQ(PlatformInterface::ParsePlatformText(notice.Result()->noticeDetail->at(1).noticeCont),
+            "The Harvest Festival opens three days after a lord takes the seat: bring in the harvest and share in its "
+            "bounty.");
 
   web->Withhold("get_woinfos");
   const Ptr<AccountInfo> account = SDKManager::AccountInfo();

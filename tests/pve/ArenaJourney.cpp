@@ -475,8 +475,7 @@ TEST_F(ArenaJourney, TheDaysWorshipsComeBackAfterMidnight) {
   EXPECT_FALSE(CanTap(row(0)->mobaiBtn->node));
 
   // Past midnight, online: the same window is opened again.
-  const int64_t now = Clock::UnixMilliseconds();
-  Clock::Advance(std::chrono::milliseconds(sandbox::kDay - now % sandbox::kDay + sandbox::kMinute));
+  PlayOnToMidnight();
   Frame(5);
   worship->FinishWindow();
   Frame(2);

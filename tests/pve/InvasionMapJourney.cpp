@@ -1,3 +1,5 @@
+#include "app/AppSettings.h"
+#include "battle/view/GameplayController.h"
 #include "engine/canvas/widgets/Button.h"
 #include "engine/text/Text.h"
 #include "network/GameDocument.h"
@@ -90,6 +92,25 @@ TEST_F(InvasionReconnectJourney, ASignInInsideACounterAttackReturnsToItsMapFromT
   EXPECT_EQ(map->lists.size(), 5u);
   EXPECT_EQ(map->data.successCondition->Value(), "Energy: 20");
   Picture("EnemyMapWindowReconnected");
+}
+
+// A replay that the server offers on the counter-attack's map is passed over, unasked: the map stays.
+TEST_F(InvasionReconnectJourney, AReplayOfferedOnTheCounterAttacksMapKeepsTheMap) {
+  BootIntoTheCity();
+  ASSERT_FALSE(HasFatalFailure());
+  server->RunCommand("running invasion 1");
+  LogOutAndIn();
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(RunUntil([] { return bool(UIManager::Instance().FindWindow<EnemyMapWindow>()); }, 10s));
+  Advance(1s);
+  AppSettings::Value()->QueryEnterBattle = true;
+  server->RunCommand("battlerecord duel");
+  server->RunCommand("lookrecord duel");
+  Advance(5s);
+  AppSettings::Value()->QueryEnterBattle = false;
+  EXPECT_FALSE(IsShown("MsgWindow"));
+  EXPECT_FALSE(GameplayController::IsInBattle());
+  EXPECT_TRUE(UIManager::Instance().FindWindow<EnemyMapWindow>());
 }
 
 // Opened with no counter-attack in it, as a stale link would open it, the map closes without asking the server.

@@ -177,7 +177,7 @@ TEST_F(RechargePagesJourney, ALadderTierReachedIsClaimedAndMarkedWithoutAskingAg
   ASSERT_TRUE(page);
   ASSERT_EQ(page->gridCount->ItemUsed.Count(), 4);
   const auto tier = [&](int i) { return page->gridCount->ItemUsed[i]->Get<TotalRechargeListItem>(); };
-  EXPECT_EQ(tier(0)->data.titleText->Value(), "Recharge 6 in all");
+  EXPECT_EQ(tier(0)->data.titleText->Value(), "Recharge ¥6 in all");  // in the store's currency
   EXPECT_EQ(tier(0)->data.progresText->Value(), "6/6");
   EXPECT_EQ(tier(0)->data.progressSliderImage->FillAmount(), 1);
   EXPECT_EQ(Look(tier(0)->data.btnState), "claim");

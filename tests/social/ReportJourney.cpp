@@ -19,6 +19,7 @@
 #include "social/mail/PopMailWindow.h"
 #include "social/reports/BattleReportWindow.h"
 #include "social/reports/SearchWindow.h"
+#include "support/journey/WordsOnScreen.h"
 #include "tests/city/CityJourney.h"
 #include "ui/effects/UISpecialEffect.h"
 #include "ui/framework/UIManager.h"
@@ -226,6 +227,16 @@ TEST_F(ReportJourney, ARallyShowsItsLeaderArmiesAndMarks) {
     const Vec2 end = CanvasSpace::LocalToScreen(date->node, {glyph.rect.x + glyph.rect.width, glyph.rect.y});
     EXPECT_LT(end.x, keep.x) << date->PlainText();
   }
+  // A long place's name gives way to the date, which still reads whole: it was cut to "26-…".
+  Find(view + "/head/where/place")->Get<Text>()->SetText("The Warcamp of the Royal Guards of Ravenpass");
+  Frame(2);
+  EXPECT_EQ(CutTexts(view + "/head/where/time"), std::vector<std::string>{});
+  const std::optional<Rect> dateDrawn = test::WordsOnScreen(date);
+  const std::optional<Rect> placeDrawn = test::WordsOnScreen(Find(view + "/head/where/place")->Get<Text>());
+  ASSERT_TRUE(dateDrawn && placeDrawn);
+  EXPECT_FALSE(dateDrawn->Overlaps(*placeDrawn));
+  EXPECT_LT(dateDrawn->Max().x, keep.x);
+  Picture("MassReportWindowLongPlace");
 }
 
 TEST_F(ReportJourney, AScoutReportTellsWhatItsDetailLevelAllows) {

@@ -32,6 +32,7 @@ TEST_F(HospitalWindowJourney, ChosenCountsSetTheCostsAndAHealingCountsDown) {
   Frame(2);
   const auto window = Open();
   ASSERT_TRUE(window);
+  EXPECT_TRUE(Shows("Infirmary")) << "the window is named as the building that opens it";
   ASSERT_EQ(window->leftList.Count(), 2);
   EXPECT_EQ(window->SoldierNumTxt->Value(), "60/2000");
   // 40 × 5 s and 20 × 5 s; food 25 each.

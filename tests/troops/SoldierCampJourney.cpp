@@ -152,6 +152,11 @@ TEST_F(SoldierCampJourney, ShortResourcesAndALockedKindSendNothing) {
   window->OpenAttrPanel();
   Frame(2);
   EXPECT_TRUE(window->soldierAttrPanel->node->ActiveSelf());
+  // The panel's figures use the window's own words for the march speed and the load.
+  EXPECT_TRUE(Shows("March speed"));
+  EXPECT_TRUE(Shows("Load"));
+  EXPECT_FALSE(Shows("Movement Speed"));
+  EXPECT_FALSE(Shows("Carry"));
   Advance(2s);  // the refusal's tip fades first
   Picture("SoldierAttrPanel");
 }

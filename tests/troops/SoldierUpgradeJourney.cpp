@@ -67,6 +67,9 @@ TEST_F(SoldierUpgradeJourney, TotalsFollowTheSoldiersAndARowLeadsToTheDetails) {
   EXPECT_EQ(details->currSoldier->soldierId, details->soldierList.front()->soldierId);
   EXPECT_EQ(details->soldierList.Count(), 3);
   EXPECT_TRUE(Shows("Strategy Attack"));  // the attribute's name, not the offices' question that shares no id with it
+  // Its figures bear the names the training window gives them.
+  EXPECT_TRUE(Shows("Strategy Defence"));
+  EXPECT_TRUE(Shows("Health"));
   Picture("SoldierDetails");
   details->FinishWindow();
   Frame(2);

@@ -277,6 +277,30 @@ TEST_F(ListViewTest, AGridThatFillsItsWidthSharesItAmongItsColumnsAndFollowsIt) 
   EXPECT_EQ(list->ContentAt(7)->LocalPosition().y, -100);  // rows keep their height
 }
 
+// A grid that fills its columns takes as many of its pitch as its width holds, never fewer than it names, and takes
+// them again when its width changes: a bag of six columns left half of a wide screen empty.
+TEST_F(ListViewTest, AGridThatFillsItsColumnsTakesAsManyAsItsWidthHolds) {
+  list->ListViewItem->FillColumns = true;
+  list->UpdateList(Numbers(20));
+  Frame();
+  struct Case {
+    float panel;
+    int columns;
+  };
+  for (const auto& [panel, columns] : {Case{400, 3}, Case{610, 5}, Case{250, 3}, Case{1000, 8}}) {
+    list->node->Parent()->SetWidth(panel);
+    Frame();
+    SCOPED_TRACE(panel);
+    for (const int index : {0, columns - 1, columns, 11}) {
+      const Vec3 at = list->ContentAt(index)->LocalPosition();
+      EXPECT_NEAR(at.x, 120.f * static_cast<float>(index % columns), 0.01) << index;
+      EXPECT_NEAR(at.y, -50.f * static_cast<float>(index / columns), 0.01) << index;
+    }
+    // The scroll follows the rows the columns leave.
+    EXPECT_FLOAT_EQ(list->ContentHeight(), 50.f * static_cast<float>((20 + columns - 1) / columns));
+  }
+}
+
 // A list sorted again after a claim puts other entries under rows that stay in place.
 TEST_F(ListViewTest, ARowThatARefillGaveAnotherEntryTakesNoTapUntilItHasStoodStill) {
   const auto claims = ClaimsList();

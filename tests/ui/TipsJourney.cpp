@@ -2,6 +2,7 @@
 #include "config/app/Notices.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/widgets/Button.h"
+#include "engine/render/Screen.h"
 #include "engine/scene/Template.h"
 #include "engine/text/Text.h"
 #include "guide/progress/GuideManager.h"
@@ -113,6 +114,57 @@ TEST_F(TipsJourney, ATipOverAWindowNeverCoversItsButtons) {
   Tap("MsgWindow/CancelBtn");
   Frame();
   EXPECT_EQ(asked.Result(), false);
+}
+
+// While a tip is read, as it shows and through the first half of its fade, it lies whole on the screen and clear of the
+// top window's buttons and words: over a notice it kept to the notice's title ("New feature unlocked") and to its line
+// below; over a window whose buttons reach up to its title bar it was lifted to the screen's top and cut there.
+TEST_F(TipsJourney, ATipIsReadWholeOnTheScreenAndClearOfTheWindowsWords) {
+  const auto asked = MsgWindowAskAwait("New feature unlocked: the Academy. Open it now?");
+  Advance(1s);  // past its opening bounce
+  const auto notice = UIManager::Instance().FindWindow<MsgWindow>();
+  ASSERT_TRUE(notice);
+  List<Rect> inTheWay;
+  for (const Ref<Text>& words : notice->node->GetAllInChildren<Text>()) {
+    if (!words->Value().empty()) inTheWay.push_back(CanvasSpace::ScreenRect(words->node));
+  }
+  for (const Ref<Button>& button : notice->node->GetAllInChildren<Button>())
+    inTheWay.push_back(CanvasSpace::ScreenRect(button->node));
+  ASSERT_GE(inTheWay.size(), 3u);
+  const Rect screen{0, 0, static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())};
+  SimpleTips("Your guild has been asked for help.");
+  int seen = 0;
+  for (float read = 0; read < TipsShowTime + TipsFadeTime / 2; read += 1 / 30.f) {
+    Advance(std::chrono::milliseconds(33));
+    for (const Ref<Node>& tip : ShownTips()) {
+      ++seen;
+      const Rect at = CanvasSpace::ScreenRect(tip);
+      EXPECT_EQ(screen.Intersection(at), at) << read << " s";
+      for (const Rect& thing : inTheWay) EXPECT_FALSE(at.Overlaps(thing)) << read << " s";
+    }
+  }
+  EXPECT_GT(seen, 20);
+  Picture("TipsOverANotice");
+  Tap("MsgWindow/CancelBtn");
+  Frame();
+  EXPECT_EQ(asked.Result(), false);
+}
+
+// The same words asked twice at once show once: a second asking while the first waits is dropped, and one while the
+// first is up takes its place rather than standing beside it.
+TEST_F(TipsJourney, TheSameWordsShowOnceAtATime) {
+  SimpleTips("The granary is full.");
+  SimpleTips("The granary is full.");
+  EXPECT_EQ(Tips()->Waiting(), 1);
+  Advance(450ms);
+  SimpleTips("Scouts have returned.");
+  SimpleTips("The granary is full.");
+  Advance(1s);
+  int granaries = 0;
+  for (const Ref<Node>& tip : ShownTips())
+    granaries += tip->Find("Content")->Get<Text>()->Value() == "The granary is full.";
+  EXPECT_EQ(granaries, 1);
+  EXPECT_TRUE(Shows("Scouts have returned."));
 }
 
 TEST_F(TipsJourney, ItemTipsQueueTenPauseAndResume) {

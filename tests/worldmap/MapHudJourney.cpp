@@ -33,6 +33,7 @@
 #include "sandbox/GameServer.h"
 #include "support/journey/GameClientTest.h"
 #include "support/journey/MapJourney.h"
+#include "support/journey/WordsOnScreen.h"
 #include "ui/framework/SafeArea.h"
 #include "ui/framework/UIManager.h"
 #include "ui/localisation/LanguageManager.h"
@@ -113,6 +114,7 @@ TEST_F(MapHudJourney, TheHudPointsHomeAndFindsAMonsterOrACity) {
   Frame(3);
   EXPECT_TRUE(hud->RangeUI()->node->ActiveInHierarchy());
   EXPECT_TRUE(Shows("20 tiles"));
+  EXPECT_EQ(LanguageManager::ToLanguage(10493), " tiles") << "the distance reads the unit its view names";
   // It keeps below the object in the middle of the view and the name under it.
   const float perUnit = CanvasSpace::ScreenRect(Find("WorldMapUIWindow/position")).height / 40;
   for (const Ref<Graphic>& part : Range()->node->GetAllInChildren<Graphic>()) {
@@ -273,6 +275,10 @@ TEST_F(MapHudJourney, BookmarksGoToAndChatLinksMoveTheMap) {
   favourites->AddFavorite(*Map().Data(300 + WorldMapTool::mapConfine, 200 + WorldMapTool::mapConfine));
   favourites->AddFavorite(*Map().Data(301 + WorldMapTool::mapConfine, 200 + WorldMapTool::mapConfine));
   EXPECT_TRUE(RunUntil([&] { return Shows("Bookmark added."); }, 3s));
+  favourites->AddFavorite(*Map().Data(300 + WorldMapTool::mapConfine, 200 + WorldMapTool::mapConfine));
+  EXPECT_TRUE(RunUntil([&] { return Shows("Bookmark updated."); }, 3s));
+  EXPECT_EQ(LanguageManager::ToLanguage(10494), "Bookmark updated.");
+  EXPECT_EQ(LanguageManager::ToLanguage(10495), "Bookmark added.");
   ASSERT_EQ(favourites->ListData().Count(), 3);
   EXPECT_EQ(favourites->ListData()[0]->Type, 10) << "the own city";
   EXPECT_EQ(favourites->ListData()[0]->Icon, "MapFavoriteCity");
@@ -355,6 +361,12 @@ TEST_F(MapHudJourney, TheMinimapJumpsAndGivesTheHudBackHoweverItCloses) {
   EXPECT_EQ(hudScale(), 0);
   EXPECT_FALSE(Map()._mapDrag->listening);
   Frame(3);
+  // The switches in the title bar end before its corner ornament, the last 70 of its 68-high units.
+  const Rect bar = CanvasSpace::ScreenRect(Find("MiniMapWindow/mainRoot/header"));
+  const std::optional<Rect> membersSwitch =
+      test::WordsOnScreen(Find("MiniMapWindow/mainRoot/header/switches/members")->GetInChildren<engine::Text>());
+  ASSERT_TRUE(membersSwitch);
+  EXPECT_LE(membersSwitch->Max().x, bar.Max().x - 70 * bar.height / 68) << "Guild membersSwitch";
   Picture("MiniMapWindow");
 
   // The member layer asks once per opening, and never marks the own city.
@@ -391,8 +403,9 @@ TEST_F(MapHudJourney, TheMinimapJumpsAndGivesTheHudBackHoweverItCloses) {
   EXPECT_EQ(hudScale(), 1);
   EXPECT_TRUE(Map()._mapDrag->listening);
 
-  // A city marker goes to its city.
+  // A city marker goes to its city, once the members' layer, left on, has asked for the members again.
   Tap("WorldMapUIWindow/tools/miniMap/icon");
+  Frame(3);
   Tap("MiniMapWindow/capital");
   Frame(3);
   EXPECT_TRUE(ShowsTile(256, 256));

@@ -39,6 +39,7 @@
 #include "worldmap/WorldMapControl.h"
 #include "worldmap/coords/WorldMapIndex.h"
 #include "worldmap/coords/WorldMapTool.h"
+#include "worldmap/data/WorldMapFavoriteManager.h"
 #include "worldmap/data/WorldMapManager.h"
 #include "worldmap/marches/WorldMapArmyItinerary.h"
 #include "worldmap/menu/WorldMapMenu.h"
@@ -164,6 +165,21 @@ TEST_F(MapMenuJourney, APlaceIsSharedWithTheGuildOnceThePlayerSaysYes) {
   Frame(2);
   EXPECT_TRUE(Shows("Join a guild to share a place with it."));
   EXPECT_FALSE(IsShown("MsgWindow"));
+  // A bookmark's share says the same.
+  const auto shareTheBookmark = [&] {
+    GameDocument::Instance()->WorldMapFavoriteManager->ListData().clear();
+    GameDocument::Instance()->WorldMapFavoriteManager->AddFavorite(*WorldMapStage::Instance()->Manager()->Data(
+        lord.x + WorldMapTool::mapConfine, lord.y + WorldMapTool::mapConfine));
+    UIManager::Instance().OpenWindowByStrAndParam("WorldMapFavoriteWindow", {}, kPopUp);
+    Frame(3);
+    Tap("WorldMapFavoriteWindow/share");
+    Frame(2);
+  };
+  shareTheBookmark();
+  EXPECT_TRUE(RunUntil([&] { return Shows("Join a guild to share a place with it."); }, 2s)) << AllTexts();
+  EXPECT_FALSE(IsShown("MsgWindow"));
+  UIManager::Instance().FindWindow("WorldMapFavoriteWindow")->FinishWindow();
+  Frame(2);
 
   const auto founded = GameDocument::Instance()->GangManager->CreateGang(
       New<FlagData>(FlagData{.Colour = 1001, .Picture = 2001, .Style = 3001}), "Oakhold", "OAK", "Steady hands.");
@@ -181,6 +197,11 @@ TEST_F(MapMenuJourney, APlaceIsSharedWithTheGuildOnceThePlayerSaysYes) {
   EXPECT_EQ(server->Received<CS_PlayerChat>().back()->Chanel, ChatChanel::GangChanel);
   EXPECT_NE(server->Received<CS_PlayerChat>().back()->Msg.find(fmt::format("{},{}", lord.x, lord.y)),
             std::string::npos);
+  shareTheBookmark();
+  ASSERT_TRUE(IsShown("MsgWindow"));
+  EXPECT_TRUE(Shows("Share this place with your guild?"));
+  Tap("MsgWindow/ConfirmBtn");
+  EXPECT_TRUE(RunUntil([&] { return server->Received<CS_PlayerChat>().size() == 2; }, 5s));
 }
 
 // Wherever the tapped tile lies, at every screen shape, the menu slides into the area the HUD leaves free: each of its

@@ -269,8 +269,9 @@ void DrillGroundListItem::SetData(const std::any& data, Ref<ListView> listView) 
 
 void DrillGroundListItem::Init(const Ptr<Hero>& data) {
   hero = data;
+  // Name, level, then the level mark, which brings its own space.
   _name->SetText(
-      fmt::format("{} <size=16>{}{}</size>", hero->NameWithColor(), ToLanguage(kLevel), hero->dynamicData()->Level));
+      fmt::format("{} <size=16>{}{}</size>", hero->NameWithColor(), hero->dynamicData()->Level, ToLanguage(kLevel)));
   SetSprite(_icon, hero->HeadSprite());
   SetShowStatus(hero->dynamicData()->State);
   _edit->SetActive(hero->StatusType() == HeroState::JoinWar);
@@ -322,7 +323,7 @@ void DrillGroundGeneralItem::OnDestroy() {
 void DrillGroundGeneralItem::Init(const Ptr<Hero>& data) {
   heroData = data;
   _generalInfo[0]->SetText(data->Name());
-  _generalInfo[1]->SetText(ToLanguage(kLevel) + std::to_string(data->dynamicData()->Level));
+  _generalInfo[1]->SetText(std::to_string(data->dynamicData()->Level));
   _generalInfo[2]->SetText("0");
   if (const auto row = data->staticData()) SetHeroModel(GameplayNameExtension::GetLowModelName(row->Model));
   // The figures stand on the yard, which only its camera draws.

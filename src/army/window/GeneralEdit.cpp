@@ -205,8 +205,8 @@ void GeneralEdit::Init(Ptr<Hero> data, Ptr<ArmyFormation> team) {
     heroDistanceTypeText->SetText(Hero::GetHeroTypeString(*row));
   }
   RefreshSoldierCount(Army().curSelectSoldierCount);
-  _info->SetText(fmt::format("{}  <b><size=16>{}{}</size></b>", hero->NameWithColor(), ToLanguage(kLevel),
-                             hero->dynamicData()->Level));
+  _info->SetText(fmt::format("{}  <b><size=16>{}{}</size></b>", hero->NameWithColor(), hero->dynamicData()->Level,
+                             ToLanguage(kLevel)));
   SetHeroModel();
 }
 

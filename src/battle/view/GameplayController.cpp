@@ -578,6 +578,14 @@ void GameplayController::Back() {
 }
 
 Task<> GameplayController::LeaveLiveBattle() {
+  // A battle that has not begun has nothing to show and no result to wait for: it is left at once. The server is told,
+  // but its answer is not awaited; on a line that is down, or from a server that refuses or never answers, that answer
+  // would never come and the viewer would stay in an empty battle for good.
+  if (joiningLive_) {
+    ServerConnector::SendToGameSvr(CS_LeaveFight{}, true);
+    Back();
+    co_return;
+  }
   const int serial = battleSerial_;
   const auto reply = co_await ServerConnector::SendToGameSvr(CS_LeaveFight{}, true).WithAwaiter<SC_LeaveFight>(true);
   // The server sends the end of a battle it fights before its answer.

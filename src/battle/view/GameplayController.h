@@ -123,6 +123,7 @@ class GameplayController : public Component, public IBattleStageListener {
   void Back();
   /// Gives a live battle up through the server, whose end of it leads out; one that the server no longer fights (it
   /// ended or was called off while the line was down) has no end to send, and is left once the server has answered.
+  /// One that has not begun is left at once.
   Task<> LeaveLiveBattle();
   void StartPlayFightingSound();
   void StopPlayFightingSound();

@@ -377,7 +377,8 @@ void MainCityWindow::OpenArmy() {
     TellNotYet(2);
     return;
   }
-  if (const auto drill = UIManager::Instance().OpenWindowReturnWin<DrillGroundWindow>(kFullScreen)) {
+  // The drill ground covers the screen by itself: it hides the HUD, with no mask of its own.
+  if (const auto drill = UIManager::Instance().OpenWindowReturnWin<DrillGroundWindow>(OpenFlags{.hideTop = true})) {
     drill->InitDefaultIdle();
   }
 }

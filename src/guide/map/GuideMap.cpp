@@ -61,8 +61,8 @@ constexpr StagedMarch kMarches[] = {
 // Who leads marches 1 to 3 into battle: the allied host and two commanders of the realm.
 constexpr std::string_view kBattleNames[] = {"联军", "Bran Holloway", "Edric Stane"};
 constexpr int kMarching = 1, kInBattle = 8, kTroopType = 9, kBattlePercent = 11000, kBattleAllTime = 12000;
-// Where the armies are made: the march lines draw themselves in the map's own space.
-constexpr Vec2 kArmyStart{0, 0};
+// Where the armies are made; their march lines place themselves on the map's tiles wherever the army stands.
+constexpr Vec2 kArmyStart{89, -1.5f};
 constexpr int kArmies = 6, kBattles = 3, kRunsBeforeCapture = 2;
 
 struct Line {
@@ -261,7 +261,11 @@ Task<> GuideMapCtrl::InitModel(std::string name, Vec2 point) {
 Task<Ref<Node>> GuideMapCtrl::InitArmy(int type, Vec2 startPoint) {
   const Ref<GuideMapArmyItem> prototypes[] = {ui.army, ui.army1, ui.army2};
   if (type < 1 || type > 3) throw ArgumentError(Format("There is no army template of type {0}", type));
-  co_return Copy(prototypes[type - 1]->node, startPoint);
+  // A root of the scene, which goes with it.
+  const Ref<Node> copy = prototypes[type - 1]->node->Instantiate();
+  copy->SetActive(true);
+  copy->SetLocalPosition(Vec3(startPoint, 0));
+  co_return copy;
 }
 
 Task<Ref<Node>> GuideMapCtrl::InitRoleArmy(Vec2 point) { co_return Copy(ui.roleArmy, point); }

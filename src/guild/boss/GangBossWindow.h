@@ -123,7 +123,7 @@ class GangBossWindow : public WindowBase {
   REFLECTED;
 
  public:
-  static constexpr TextId kNoGuild{11395}, kNoReply{11398}, kNoBosses{68400};
+  static constexpr TextId kNoGuild{11395}, kNoReply{11398}, kNoBosses{11401};
 
   Ref<GangBossModelView> bossView;
   Ref<GangBossPanel> bossPanel;

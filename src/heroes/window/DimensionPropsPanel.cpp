@@ -62,12 +62,16 @@ void DrawPolygon::BuildMesh(GraphicMesh& mesh) {
 
 // ---- The radar
 
-void DimensionPropsPanel::OnCreate() {
+void DimensionPropsPanel::OnCreate() { LoadProperties(); }
+
+void DimensionPropsPanel::LoadProperties() {
   PropertyDefineList.clear();
   for (const auto row : TableLoader::Config().Property()) PropertyDefineList.push_back(row);
 }
 
-Maybe<const PropertyDefine> DimensionPropsPanel::Axis(int rank) const {
+Maybe<const PropertyDefine> DimensionPropsPanel::Axis(int rank) {
+  // A page filled before it was first shown reaches here before the panel's own creation.
+  if (PropertyDefineList.empty()) LoadProperties();
   for (const auto& row : PropertyDefineList) {
     if (row->Rank == rank) return row;
   }

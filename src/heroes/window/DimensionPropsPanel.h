@@ -61,7 +61,8 @@ class DimensionPropsPanel : public Component {
   void OnCreate() override;
 
  private:
-  Maybe<const PropertyDefine> Axis(int rank) const;
+  void LoadProperties();
+  Maybe<const PropertyDefine> Axis(int rank);
 };
 
 }  // namespace game

@@ -456,6 +456,7 @@ void Hero2Window::ShowHeroDetail(bool isNew) {
   if (IsInSelectHeroView) {
     HeroShow->SetLocalPosition({kSlideFrom, 0, 0});
     Tweens::LocalMove(HeroShow, {0, 0, 0}, kSlideSeconds);
+    if (OnHeroDetailRefresh) OnHeroDetailRefresh();
   }
 }
 

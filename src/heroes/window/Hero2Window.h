@@ -126,6 +126,8 @@ class Hero2Window : public WindowBase {
   RightViewEnum RightViewType = RightViewEnum::Attri;
   bool IsFageSortByGrad = true;
   bool IsInSelectHeroView = true;
+  /// Optional: raised at the end of every detail update made in the selection layout.
+  Action OnHeroDetailRefresh;
   /// The rows drawn since the list was last rebuilt, each once.
   List<Ref<Hero2ListViewItem>> inShowItems;
   std::set<int> RedPointHeros;

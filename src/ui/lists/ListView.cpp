@@ -16,7 +16,7 @@ constexpr double kSettleSeconds = 0.5;
 
 }  // namespace
 
-COMPONENT(BaseListViewItem, Component, OPTIONAL(LineCount, ItemWidth, ItemHeight, drag, FillWidth));
+COMPONENT(BaseListViewItem, Component, OPTIONAL(LineCount, ItemWidth, ItemHeight, drag, FillWidth, FillColumns));
 COMPONENT(ListView, Component, FIELDS(ListViewItem), OPTIONAL(EnableDebug, ResetPositionOnEnable, MaxSpeed, Root));
 COMPONENT(UGUIListView, ListView, FIELDS(Mask));
 COMPONENT(PackageCellListView, ListView, FIELDS(Mask));
@@ -183,7 +183,7 @@ bool ListView::IsAtLastIndex() const { return DataCount() == 0 || DataCount() ==
 
 float ListView::ContentHeight() const {
   if (!_inited || !ListViewItem) return 0;
-  const int columns = std::max(1, ListViewItem->LineCount);
+  const int columns = Columns(*ListViewItem);
   return static_cast<float>((DataCount() + columns - 1) / columns * ListViewItem->ItemHeight);
 }
 
@@ -194,21 +194,27 @@ Ref<Node> ListView::ContentAt(int index) const {
 
 // ---- Layout
 
+int ListView::Columns(const BaseListViewItem& item) const {
+  const int columns = std::max(1, item.LineCount);
+  if (!item.FillColumns || item.ItemWidth <= 0) return columns;
+  return std::max(columns, static_cast<int>(node->Size().x / static_cast<float>(item.ItemWidth)));
+}
+
 Vec3 ListView::GetItemLocalPosition(Ref<BaseListViewItem> item, int index) const {
-  const int columns = std::max(1, item->LineCount);
+  const int columns = Columns(*item);
   return {ColumnPitch(*item) * static_cast<float>(index % columns),
           static_cast<float>(-item->ItemHeight * (index / columns)), 0};
 }
 
 float ListView::ColumnPitch(const BaseListViewItem& item) const {
   const float pitch = static_cast<float>(item.ItemWidth);
-  if (!item.FillWidth || item.LineCount <= 1) return pitch;
-  return std::max(pitch, node->Size().x / static_cast<float>(item.LineCount));
+  if (!item.FillWidth || Columns(item) <= 1) return pitch;
+  return std::max(pitch, node->Size().x / static_cast<float>(Columns(item)));
 }
 
 float ListView::FilledRowWidth() const {
   if (!ListViewItem || !ListViewItem->FillWidth) return 0;
-  if (ListViewItem->LineCount <= 1) return node->Size().x;
+  if (Columns(*ListViewItem) <= 1) return node->Size().x;
   // The template's own width and pitch give the gap between columns, which stays as the cells widen.
   const float templateWidth = ListViewItem->node->Size().x;
   const float gap = static_cast<float>(ListViewItem->ItemWidth) - templateWidth;
@@ -283,15 +289,23 @@ void ListView::OnEnable() {
   if (ResetPositionOnEnable && _inited) SetScrollPercent(0);
 }
 
-// A list laid out after its rows were bound widens them then, and a grid moves its columns apart.
+// A list laid out after its rows were bound widens them then, and a grid moves its columns apart, or takes more or
+// fewer of them.
 void ListView::OnNodeChanged(NodeChange change) {
-  if (change != NodeChange::Resized || !Root || !ListViewItem || !ListViewItem->FillWidth) return;
-  if (_inited && ListViewItem->LineCount > 1) {
+  if (change != NodeChange::Resized || !Root || !ListViewItem) return;
+  if (!ListViewItem->FillWidth && !ListViewItem->FillColumns) return;
+  if (_inited && (ListViewItem->LineCount > 1 || ListViewItem->FillColumns)) {
+    const int columns = Columns(*ListViewItem);
     for (const Ptr<VirtualItem>& item : *_virtualItems) {
       item->LocalPosition = GetItemLocalPosition(ListViewItem, item->Index);
       if (item->IsRealized && item->CurContent) item->CurContent->SetLocalPosition(item->LocalPosition);
     }
+    if (columns != _drawnColumns) {
+      _drawnColumns = columns;
+      InitScrolling();
+    }
   }
+  if (!ListViewItem->FillWidth) return;
   for (const Ref<Node>& child : Root->Children()) {
     if (const Ref<BaseListViewItem> row = child->Get<BaseListViewItem>()) row->FitToList();
   }

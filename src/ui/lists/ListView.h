@@ -28,6 +28,9 @@ class BaseListViewItem : public Component, public DragHandler {
   /// Takes its list's width at each binding, so that a row of a single-column list reaches across on wide screens;
   /// in a grid the `LineCount` columns share the width, keeping the gap that `ItemWidth` leaves.
   bool FillWidth = false;
+  /// A grid of at least `LineCount` columns that takes as many more as its list's width holds at `ItemWidth`, so that
+  /// a bag or a roster spreads over a wide screen rather than leaving half of it empty.
+  bool FillColumns = false;
 
   /// Overrides call this first and then draw the entry.
   virtual void SetData(const std::any& data, Ref<ListView> listView);
@@ -155,6 +158,8 @@ class ListView : public Component {
   virtual Vec3 GetItemLocalPosition(Ref<BaseListViewItem> item, int index) const;
   /// The distance between a grid's columns: `ItemWidth`, or a share of the list's width for a row that fills it.
   float ColumnPitch(const BaseListViewItem& item) const;
+  /// The columns of its grid at the list's width now.
+  int Columns(const BaseListViewItem& item) const;
   /// The width of a row that fills the list, or 0 when its rows keep their own.
   float FilledRowWidth() const;
   virtual Rect GetClipRect() const;
@@ -193,6 +198,7 @@ class ListView : public Component {
   bool _inited = false;
   float _velocity = 0;
   float _drawnClipHeight = 0;
+  int _drawnColumns = 0;
   // Since when the rows replaced by refills have been settling, and standing still.
   double _settlingFrom = -1e9;
   double _stillSince = -1e9;

@@ -102,7 +102,10 @@ COMPONENT(TipsWithID, Component, FIELDS(TipsID, tipsTxt));
 
 void TipsMsg::OnCreate() { _queue.MakeCopies(_msgItem, _msgList, kTipObjects); }
 
+// The same words twice at once say nothing more: a tip already waiting with them is enough.
 void TipsMsg::Show(std::string tipsContent, float durationTime, float fadeOutTime) {
+  if (std::ranges::any_of(_queue.WaitingTips(), [&](const Tips& tips) { return tips.tipsContent == tipsContent; }))
+    return;
   _queue.Push({std::move(tipsContent), durationTime, fadeOutTime});
 }
 
@@ -112,18 +115,16 @@ void TipsMsg::OnLateUpdate() {
   _queue.Step([this](Ref<Node> tip, Tips tips, int play) { Play(tip, std::move(tips), play); });
 }
 
-// A tip rises while it fades. When its way up would cross a button or tab of the top window, it starts above the
-// highest such one instead, so that no tip ever hides what the player is about to press. A window with buttons up to
-// its top (the city's heads-up display) leaves no such room: there the tip stays where it starts, since a tip lifted
-// off the screen says nothing at all.
-void TipsMsg::KeepClearOfButtons(Ref<Node> tip, float fadeOutTime) const {
-  const Vec3 start = tip->LocalPosition();
-  LiftAboveButtons(tip, fadeOutTime);
-  const Rect screen = CanvasSpace::ScreenRect(node), at = CanvasSpace::ScreenRect(tip);
-  if (at.Max().y > screen.Max().y) tip->SetLocalPosition(start);
-}
+namespace {
 
-void TipsMsg::LiftAboveButtons(Ref<Node> tip, float fadeOutTime) const {
+// What a tip must not hide in the top window: what the player may press (buttons and tabs) and, where the room allows,
+// what the window says (its title, a "tap anywhere" line).
+struct InTheWay {
+  List<Rect> controls, words;
+};
+
+InTheWay WhatATipMustNotHide() {
+  InTheWay inTheWay;
   Ref<WindowBase> top;
   if (const Ref<Node> windows = UIManager::Instance().root) {
     for (const Ref<Node>& child : windows->Children()) {
@@ -131,34 +132,76 @@ void TipsMsg::LiftAboveButtons(Ref<Node> tip, float fadeOutTime) const {
       if (window && (!top || window->Order.Value() > top->Order.Value())) top = window;
     }
   }
-  if (!top) return;
-  List<Rect> buttons;
+  if (!top) return inTheWay;
   for (const Ref<Button>& button : top->node->GetAllInChildren<Button>()) {
-    if (button->Interactable()) buttons.push_back(CanvasSpace::ScreenRect(button->node));
+    if (button->Interactable()) inTheWay.controls.push_back(CanvasSpace::ScreenRect(button->node));
   }
-  // Tabs are pressed as buttons are.
   for (const Ref<Toggle>& tab : top->node->GetAllInChildren<Toggle>()) {
-    if (tab->Interactable()) buttons.push_back(CanvasSpace::ScreenRect(tab->node));
+    if (tab->Interactable()) inTheWay.controls.push_back(CanvasSpace::ScreenRect(tab->node));
   }
-  if (buttons.empty()) return;
+  for (const Ref<Text>& words : top->node->GetAllInChildren<Text>()) {
+    if (!words->Value().empty() && words->GetColor().a > 0)
+      inTheWay.words.push_back(CanvasSpace::ScreenRect(words->node));
+  }
+  return inTheWay;
+}
+
+}  // namespace
+
+// A tip rises while it fades. It starts where its whole way up crosses none of the top window's buttons and tabs,
+// and where, while it is read (until the middle of its fade, when it has lost an eighth of its strength), it stays
+// whole on the screen and, where there is such a place, clear of the window's words: at its start point when that is
+// clear, else just above or below what is in the way, whichever is nearest. A window with buttons from top to bottom
+// (the city's heads-up display) leaves no such place: there the tip stays where it starts, since a tip lifted off the
+// screen, or cut at its edge, says nothing at all.
+void TipsMsg::KeepClearOfButtons(Ref<Node> tip, float fadeOutTime) const {
+  const InTheWay inTheWay = WhatATipMustNotHide();
+  if (inTheWay.controls.empty() && inTheWay.words.empty()) return;
+  const Vec3 start = tip->Position();
+  tip->SetPosition(start + tip->Up() * (kDriftStep * fadeOutTime / kDriftEvery));
+  const Rect risen = CanvasSpace::ScreenRect(tip);
+  tip->SetPosition(start);
+  const Rect at = CanvasSpace::ScreenRect(tip), screen = CanvasSpace::ScreenRect(node);
+  if (at.height <= 0 || tip->Size().y <= 0) return;
+  const float rise = std::max(0.f, risen.y - at.y), readRise = rise / 2;
   constexpr float kGap = 8;
-  // Each step clears the buttons met so far for good, so as many steps as buttons settle it.
-  for (size_t step = 0; step < buttons.size(); ++step) {
-    const Vec3 start = tip->Position();
-    tip->SetPosition(start + tip->Up() * (kDriftStep * fadeOutTime / kDriftEvery));
-    const Rect risen = CanvasSpace::ScreenRect(tip);
-    tip->SetPosition(start);
-    const Rect at = CanvasSpace::ScreenRect(tip);
-    if (at.height <= 0 || tip->Size().y <= 0) return;
-    const Rect way = Rect::FromMinMax(at.Min(), {at.Max().x, std::max(at.Max().y, risen.Max().y)});
-    float lift = 0;
-    for (const Rect& button : buttons) {
-      if (button.Overlaps(way)) lift = std::max(lift, button.Max().y - at.y);
+  const auto clear = [&](float shift, bool keepWordsClear) {
+    const Rect way{at.x, at.y + shift, at.width, at.height + rise};
+    const Rect read{at.x, at.y + shift, at.width, at.height + readRise};
+    if (read.y < screen.y || read.Max().y > screen.Max().y) return false;
+    return std::ranges::none_of(inTheWay.controls, [&](const Rect& control) { return control.Overlaps(way); }) &&
+           (!keepWordsClear ||
+            std::ranges::none_of(inTheWay.words, [&](const Rect& words) { return words.Overlaps(read); }));
+  };
+  for (const bool keepWordsClear : {true, false}) {
+    std::optional<float> best;
+    const auto consider = [&](float shift) {
+      if ((!best || std::abs(shift) < std::abs(*best)) && clear(shift, keepWordsClear)) best = shift;
+    };
+    consider(0);
+    for (const Rect& control : inTheWay.controls) {
+      consider(control.Max().y + kGap - at.y);
+      consider(control.y - kGap - (at.height + rise) - at.y);
     }
-    if (lift <= 0) return;
+    if (keepWordsClear) {
+      for (const Rect& words : inTheWay.words) {
+        consider(words.Max().y + kGap - at.y);
+        consider(words.y - kGap - (at.height + readRise) - at.y);
+      }
+    }
+    if (!best) continue;
     Vec3 local = tip->LocalPosition();
-    local.y += lift * tip->Size().y / at.height + kGap;
+    local.y += *best * tip->Size().y / at.height;
     tip->SetLocalPosition(local);
+    return;
+  }
+}
+
+void TipsMsg::ReplaceTheSameWords(const Ref<Node>& tip, const std::string& words) const {
+  for (const Ref<Node>& other : _queue.Copies()) {
+    if (other == tip || !other->ActiveSelf()) continue;
+    const Ref<Node> content = other->Find("Content");
+    if (content && content->Get<Text>()->Value() == words) other->SetActive(false);
   }
 }
 
@@ -180,6 +223,7 @@ void TipsMsg::MakeRoomAbove(Ref<Node> tip) const {
 // A copy that was stopped, or taken by a later tip, is left to whoever has it now.
 Task<> TipsMsg::Play(Ref<Node> tip, Tips tips, int play) {
   tip->SetActive(true);
+  ReplaceTheSameWords(tip, tips.tipsContent);
   tip->SetLocalPosition(StartPoint);
   KeepClearOfButtons(tip, tips.fadeOutTime);
   MakeRoomAbove(tip);

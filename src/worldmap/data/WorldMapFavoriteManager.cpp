@@ -17,8 +17,8 @@ REGISTER_MANAGER(WorldMapFavoriteManager);
 
 namespace {
 
-constexpr TextId kUpdated = 10509;
-constexpr TextId kAdded = 10510;
+constexpr TextId kUpdated = 10494;
+constexpr TextId kAdded = 10495;
 // Up to this scene type, and for fortresses, the icon follows the type; above it, the sub-type.
 constexpr int kByTypeBelow = 11;
 constexpr int kFortress = 18;

@@ -37,8 +37,8 @@ namespace {
 
 constexpr TextId kDeleted = 10505;
 constexpr TextId kAskDeleteAll = 10504;
-constexpr TextId kNoGuild = 10507;
-constexpr TextId kAskShare = 10506;
+constexpr TextId kNoGuild = 10492;
+constexpr TextId kAskShare = 10490;
 constexpr TextId kSharedPrefix = 13268;
 constexpr TextId kUnknownType = 10412;
 // Empty land and the non-player camps share a tab.

@@ -48,7 +48,7 @@ namespace {
 constexpr int kLeaveDistance = 7;
 // From this many tiles away the arrow points home.
 constexpr int kArrowDistance = 8;
-constexpr TextId kTiles = 10508;
+constexpr TextId kTiles = 10493;
 // Tiles per side that the navigation map and the minimap draw.
 constexpr float kMapSide = 512;
 constexpr float kPerTile = 1.f / kMapSide;

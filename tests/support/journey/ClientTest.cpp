@@ -142,6 +142,13 @@ std::vector<std::string> ClientTest::BrokenWords(std::string_view path) const {
   return broken;
 }
 
+void ClientTest::PlayOnToMidnight() {
+  constexpr int64_t kDay = 24LL * 3600 * 1000;
+  const int64_t now = Clock::UnixMilliseconds();
+  Clock::Advance(std::chrono::milliseconds((now / kDay + 1) * kDay - now) - 2s);
+  Advance(4s);
+}
+
 bool ClientTest::Comes(std::string_view what, const std::function<bool()>& condition, Seconds limit) {
   if (RunUntil(condition, limit)) return true;
   ADD_FAILURE() << what << " did not come. Shown:\n" << AllTexts();

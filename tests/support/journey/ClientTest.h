@@ -27,6 +27,9 @@ class ClientTest : public ScreenTest {
   std::vector<std::string> BrokenWords(std::string_view path) const;
   /// Plays until the condition holds, or fails the test saying what did not come and every label shown.
   bool Comes(std::string_view what, const std::function<bool()>& condition, Seconds limit = 20s);
+  /// The day passes while the player stays in the game: the clock jumps to two seconds before the next midnight and the
+  /// four seconds across it are played, so that what falls due at midnight happens as it would online.
+  void PlayOnToMidnight();
 
   /// Opens the bundle and what it depends on, as a load through the bundle manager does.
   void OpenBundle(const std::string& bundle);

@@ -2,8 +2,11 @@
 
 #include <optional>
 
+#include <gtest/gtest.h>
+
 #include "engine/canvas/Canvas.h"
 #include "engine/text/Text.h"
+#include "ui/items/ItemShowView.h"
 
 namespace test {
 
@@ -27,6 +30,20 @@ inline std::optional<engine::Rect> WordsOnScreen(const engine::Ref<engine::Text>
 inline bool Within(const engine::Rect& inner, const engine::Rect& outer, float slack = 2) {
   return inner.x >= outer.x - slack && inner.y >= outer.y - slack && inner.Max().x <= outer.Max().x + slack &&
          inner.Max().y <= outer.Max().y + slack;
+}
+
+/// Expects the name under each shown item icon below `items` to read inside `frame`: a two-line name fell out of the
+/// cell or panel that holds its icon. A negative `slack` keeps the words that far inside, off a drawn border.
+inline void ExpectItemNamesWithin(const engine::Ref<engine::Node>& items, const engine::Rect& frame, float slack = 2) {
+  int names = 0;
+  for (const engine::Ref<game::ItemShowView>& item : items->GetAllInChildren<game::ItemShowView>()) {
+    if (!item->node->ActiveInHierarchy() || !item->vItemName || !item->vItemName->node->ActiveInHierarchy()) continue;
+    const std::optional<engine::Rect> words = WordsOnScreen(item->vItemName);
+    if (!words) continue;
+    ++names;
+    EXPECT_TRUE(Within(*words, frame, slack)) << item->vItemName->Value() << " falls out of " << items->Path();
+  }
+  EXPECT_GT(names, 0) << "no item name under " << items->Path();
 }
 
 }  // namespace test
