@@ -86,6 +86,7 @@ void PlatformSettings::ApplySdkSettings(const AppSettings& settings) {
     StoreSheetWindow::Ask(row ? ToLanguage(row->NameId) : product.storeSpecificId, product.localizedPriceString,
                           std::move(answer));
   };
+  LocalStore::Instance().sheetWaits = [] { return StoreSheetWindow::IsUp(); };
   // With no games service to show its screens, its leaderboards are the game's own ranking board.
   LocalServices& local = OutsideServices::Local();
   local.games.showLeaderboards = [] { RankingBoard::Open({}); };

@@ -190,9 +190,13 @@ TEST_F(ContentCheck, EveryWindowClassHasATemplateOfItsName) {
   }
 }
 
-// A tab window turns these into items of the interface's catalog, so each must be a name of its table.
+// A tab window turns these into items of the interface's catalog, so each must be a name of its table. A window's name
+// may carry one parameter after "|", which names no window.
 TEST_F(ContentCheck, ActivitiesNameWindowsOfTheInterfacesTable) {
-  for (const auto& [value, row] : Column("Activity.WindowName")) {
+  const std::vector<Cell> cells = Column("Activity.WindowName");
+  for (size_t i = 0; i < cells.size(); ++i) {
+    const auto& [value, row] = cells[i];
+    if (i > 0 && cells[i - 1].place == row) continue;  // the parameter of the name before it
     if (!value.empty() && !AC_UI::TryParse(value)) Problem(row, Concat("AC_UI has no item ", value));
   }
 }

@@ -5,7 +5,7 @@
 #include "engine/io/Preferences.h"
 #include "engine/scene/Reflect.h"
 #include "platform/purchases/IAPStore.h"
-#include "platform/ui/StoreSheetWindow.h"
+#include "platform/purchases/LocalStore.h"
 
 namespace game {
 namespace {
@@ -126,7 +126,8 @@ void SDKManager::onPayUserExit(const std::string& text) { Log::Info("SDKCallback
 void SDKManager::OnUpdate() {
   // Held, not pressed: the call repeats every frame while the key stays down.
   // The store's sheet answers the key itself, and the channel's exit is not asked over it.
-  if (Input::IsHeld(Key::Escape) && !StoreSheetWindow::IsUp()) SDKChannel().DoQuite();
+  const std::function<bool()>& sheetWaits = LocalStore::Instance().sheetWaits;
+  if (Input::IsHeld(Key::Escape) && !(sheetWaits && sheetWaits())) SDKChannel().DoQuite();
 }
 
 }  // namespace game

@@ -42,6 +42,8 @@ class LocalStore : public Purchasing::IPurchasingService {
   std::string region = DeviceRegion();
   /// Shown before each purchase; without one the payment is taken at once.
   Sheet sheet;
+  /// Whether the sheet waits for its answer: like a store's own sheet, it then takes the back key first.
+  std::function<bool()> sheetWaits;
   /// The receipt of the next purchase in place of a proper one, such as a damaged one.
   std::optional<std::string> nextReceipt;
   /// Purchases taken and not yet finished, oldest first.
