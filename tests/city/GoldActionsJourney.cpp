@@ -159,8 +159,8 @@ TEST_F(GoldActionsJourney, UpgradingAtOnceTakesTheGoldItAskedAndRaisesTheLevel) 
   Tap("BuildLevelUpWindow/LvUpAtOnce");
   Frame(2);
   const int64_t asked = AskedGold();
-  // 805 s less the 20 % building bonus, at 5 gold a second.
-  EXPECT_EQ(asked, 3355);
+  // 805 s less the 20 % building bonus, 671 s, at 0.035 gold a second: 23.485, rounded up.
+  EXPECT_EQ(asked, 24);
   EXPECT_EQ(window->viewBuildingTimeNeed->Value(), "00:11:11");
   EXPECT_EQ(ConfirmAndCountGold(), asked);
   EXPECT_EQ(Record(kWallPlot).Level, 9);
@@ -321,7 +321,7 @@ TEST_F(GoldActionsJourney, AFinishNowLeftOpenTakesThePriceOnItsButtonAtTheTap) {
       return std::stoll(window->node->FindDeep("SpeedUpOption10")->FindDeep("speedUpGold")->Get<Text>()->Value());
     };
     const int64_t first = row();
-    Advance(6s);
+    Advance(30s);
     const int64_t later = row();
     EXPECT_LT(later, first);
     const auto [shown, paid] = FinishWithGold();

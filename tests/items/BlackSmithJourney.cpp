@@ -47,8 +47,8 @@ TEST_F(BlackSmithJourney, AJobIsQueuedCountsDownFromItsPushIsSpedUpForGoldAndCol
   Frame(2);
   EXPECT_TRUE(Shows("That did not go through. Please try again."));
 
-  // 5 worth a second, and a gold is worth 1.
-  EXPECT_EQ(BlackSmithManager::SpeedUpPrice(61), 305);
+  // 0.035 worth a second, and a gold is worth 1: 2.135, rounded up.
+  EXPECT_EQ(BlackSmithManager::SpeedUpPrice(61), 3);
   const int gold = UIUtils::GetItemNumByConfigId(10);
   const int price = BlackSmithManager::SpeedUpPrice(BlackSmithManager::GetNeedTimeSecond(*job));
   std::optional<bool> sped;

@@ -82,7 +82,7 @@ class BlackSmithWindowJourney : public CityJourney {
     return true;
   }
 
-  // The finish-now question up: its price falls five gold a second while it waits, and a yes takes what it says.
+  // The finish-now question up: its price falls 0.035 gold a second while it waits, and a yes takes what it says.
   void QuestionFollowsTheTimeAndTakesWhatItSays(std::chrono::seconds wait) {
     const auto asked = [] {
       const std::string text = UIManager::Instance().FindWindow<MsgWindow>()->MsgTxt->Value();
@@ -91,7 +91,9 @@ class BlackSmithWindowJourney : public CityJourney {
     const int64_t first = asked();
     Advance(wait);
     const int64_t later = asked();
-    EXPECT_EQ(later, first - 5 * wait.count());
+    // 30 s are worth 1.05 gold: the rounded-up price drops by one or two.
+    EXPECT_LT(later, first);
+    EXPECT_GE(later, first - 2);
     const int64_t gold = server->CurrentPlayer().Count(kGold);
     Tap("MsgWindow/ConfirmBtn");
     Frame(3);
@@ -171,7 +173,7 @@ TEST_F(BlackSmithWindowJourney, TheSpeedUpsQuestionFollowsTheTimeLeftAndTakesWha
   Advance(10s);
   Tap(View().BlackSmithInMakingItem->ItemMakeSpeedUpButton->node);
   Frame(3);
-  QuestionFollowsTheTimeAndTakesWhatItSays(12s);
+  QuestionFollowsTheTimeAndTakesWhatItSays(30s);
   Advance(3s);
   EXPECT_EQ(View().BlackSmithInMakingItem->State(), InMakeingState::ClientTimeOver);
 }
@@ -183,28 +185,28 @@ TEST_F(BlackSmithWindowJourney, TheTipsSpeedUpQuestionFollowsTheTimeLeftAndTakes
   Advance(10s);
   Tap("tip_123/speedUpButton");
   Frame(3);
-  QuestionFollowsTheTimeAndTakesWhatItSays(7s);
+  QuestionFollowsTheTimeAndTakesWhatItSays(30s);
 }
 
 TEST_F(BlackSmithWindowJourney, ForgingAtOnceAsksForTheWholeTimesWorthAndNeedsTheGold) {
   server->RunCommand("grant 104:4");
-  server->RunCommand("set 10 450");
+  server->RunCommand("set 10 3");
   Frame(2);
   ASSERT_TRUE(OpenForge());
-  // 90 s at 5 a second, and a gold worth 1: 450, plus one.
-  EXPECT_EQ(View().MakeNeedGood->Value(), "450/451");
+  // 90 s at 0.035 a second, and a gold worth 1: 3.15, rounded up.
+  EXPECT_EQ(View().MakeNeedGood->Value(), "3/4");
   Tap(View().MakeByGoldButton->node);
   Frame(2);
   EXPECT_TRUE(Shows("You do not have enough to pay for it."));
 
   // Resources are read when the row is drawn: a player comes back to it.
-  server->RunCommand("set 10 451");
+  server->RunCommand("set 10 4");
   Frame(3);
   OpenTab(BlackSmithType::Composite);
   OpenTab(BlackSmithType::Make);
   Tap(View().MakeByGoldButton->node);
   Frame(2);
-  EXPECT_TRUE(Shows("Spend 451 gold to forge it at once?"));
+  EXPECT_TRUE(Shows("Spend 4 gold to forge it at once?"));
   Tap("MsgWindow/ConfirmBtn");
   Frame(3);
   ASSERT_EQ(server->Received<CS_ItemMake>().size(), 1u);
