@@ -11,6 +11,7 @@
 #include "city/scene/CitySceneManager.h"
 #include "city/scene/CitySoldier.h"
 #include "city/scene/CitySpace.h"
+#include "city/troops/window/SoldierCampWindow.h"
 #include "city/troops/window/SoldierUpgradeWindow.h"
 #include "city/ui/BuildeText.h"
 #include "city/ui/CityCameraMoves.h"
@@ -916,6 +917,30 @@ TEST_F(CitySceneJourney, TheNamesBesideAJobsTipMakeWayForIt) {
   EXPECT_TRUE(MyCityUIInterface::Instance()->GetBuildTextByLandId(kGuildHall)->node->ActiveInHierarchy());
   Picture("MyCityJobBesideAName");
   PanAround(0.3f, [&] { ExpectClear("pan"); });
+}
+
+// A camp's training timer stands over the camp as an upgrade's tip does: the camp's own name and its neighbours'
+// make way for it.
+TEST_F(CitySceneJourney, ACampsTrainingTimerLiesOverNoName) {
+  constexpr int32_t kBladeCamp = 103;
+  LogIn();
+  EnterCity();
+  UIManager::Instance().OpenWindow<SoldierCampWindow>(
+      [](Ref<SoldierCampWindow> opened) { opened->Set(kBladeCamp, 1, true, -1, nullptr, 0); }, {});
+  Frame(3);
+  Tap("SoldierCampWindow/order/idle/train");
+  Frame(3);
+  BackToCity();
+  Focus(City().GetCityBuildBase(kBladeCamp)->node);
+  Frame(3);
+  const Ref<TipProgress> timer = MyCityUIInterface::Instance()->UpGradingDic.Get(kBladeCamp);
+  ASSERT_TRUE(timer && timer->node->ActiveInHierarchy());
+  const Rect at = timer->ScreenRect();
+  for (const auto& [land, label] : MyCityUIInterface::Instance()->BuildeTextDic) {
+    if (!label->node->ActiveInHierarchy()) continue;
+    EXPECT_FALSE(at.Overlaps(CanvasSpace::ScreenRect(label->node->Find("plate")))) << land;
+  }
+  Picture("MyCityTrainingTimer");
 }
 
 TEST_F(CitySceneJourney, DragPansAndPinchZoomsWithinTheBounds) {
