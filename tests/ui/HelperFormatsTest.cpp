@@ -153,7 +153,9 @@ TEST_F(HelperFormatsTest, BonusRowsAndSkillFormulas) {
   EXPECT_EQ(ToBuffAndBuildBuffValue(100, 1, 112, true), 101);
   EXPECT_EQ(ToBuffAndBuildBuffValue(100, 1, 113, true), 100);
   EXPECT_EQ(GetHeroPropById(propKey::Intellect, 102, true), 130);
-  EXPECT_EQ(GetValueByTimeToResOrMoney(10, 10), 50);
+  // The sample's worth of a second is 0.035 gold: an hour is 126 gold, and any time left costs a whole gold at least.
+  EXPECT_EQ(GetValueByTimeToResOrMoney(3'600, 10), 126);
+  EXPECT_EQ(GetValueByTimeToResOrMoney(10, 10), 1);
   EXPECT_THROW(GetValueByTimeToResOrMoney(10, 21), ArgumentError);
 }
 
