@@ -14,21 +14,9 @@ Rect SpriteRenderer::LocalBounds() const {
   return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
 }
 
+// The texel under the point alone: nothing around it is reached for.
 bool SpriteRenderer::IsOpaqueAt(Vec3 worldPoint, float minimumAlpha) const {
-  const Sprite* art = sprite.Get();
-  const Texture* texture = art ? art->texture.Get() : nullptr;
-  if (!texture || texture->IsTarget()) return false;
-  Vec2 at(node->ToLocal(worldPoint));
-  if (flipX) at.x = -at.x;
-  if (flipY) at.y = -at.y;
-  const Vec2 size = drawSize.value_or(art->Size());
-  if (size.x == 0 || size.y == 0) return false;
-  const Vec2 uv = at / size + art->pivot;
-  if (uv.x < 0 || uv.x > 1 || uv.y < 0 || uv.y > 1) return false;
-  const Rect& rect = art->rect;
-  const int x = std::clamp(static_cast<int>(rect.x + uv.x * rect.width), 0, texture->Width() - 1);
-  const int y = std::clamp(static_cast<int>(rect.y + uv.y * rect.height), 0, texture->Height() - 1);
-  return texture->GetPixel(x, y).a >= minimumAlpha;
+  return IsDrawnAround(worldPoint, minimumAlpha, 0);
 }
 
 bool SpriteRenderer::IsDrawnAround(Vec3 worldPoint, float minimumAlpha, int reach) const {
