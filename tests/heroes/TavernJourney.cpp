@@ -409,7 +409,6 @@ TEST_F(TavernJourney, HeroesOfTheMusterAlreadyOwnedComeAsTheirShardsAndTheirCard
   EXPECT_EQ(heroes.heroList.Count(), roster + 5 - owned.Count());
 }
 
-
 // The reveal played frame by frame, the muster again after a frame that outlasts the turn down (a device busy for a
 // third of a second): every card turns up, and a card that is not turned is never narrower than the others.
 TEST_F(TavernJourney, EveryCardOfTheMusterTurnsUpWholeEvenAfterALongFrame) {
@@ -426,7 +425,8 @@ TEST_F(TavernJourney, EveryCardOfTheMusterTurnsUpWholeEvenAfterALongFrame) {
           pictured = true;
           continue;
         }
-        EXPECT_GE(CanvasSpace::ScreenRect(card->node).width, resting - 0.5f) << "card " << card->pos << ", frame " << frame;
+        EXPECT_GE(CanvasSpace::ScreenRect(card->node).width, resting - 0.5f)
+            << "card " << card->pos << ", frame " << frame;
       }
       Step(1.f / 60);
     }
