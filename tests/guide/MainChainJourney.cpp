@@ -37,6 +37,7 @@
 
 #include "protocol/worldmap/View.h"
 #include "worldmap/WorldMapControl.h"
+#include "worldmap/data/WorldMapManager.h"
 #include "worldmap/menu/WorldMapMenu.h"
 #include "worldmap/tiles/MapItemData.h"
 #include "worldmap/views/WorldMapItem.h"
@@ -532,7 +533,8 @@ TEST_F(QuestBookJourney, TheDrillsTrainingAndTheDailyGatheringLeadToACampAndAFar
   UIManager::Instance().FindWindow("SoldierCampWindow")->FinishWindow();
   Frame(3);
 
-  // The daily gathering: the map opens on a farm, the farm chosen as a tap would choose it.
+  // The daily gathering: the map opens with the camera on the nearest farm, which the player then taps; the jump
+  // itself chooses no tile and opens no menu.
   ASSERT_TRUE(RunUntil([&] { return CanTap("MainCityWindow/LeftObg/quests/button/icon"); }, 20s)) << AllTexts();
   Tap("MainCityWindow/LeftObg/quests/button/icon");
   ASSERT_TRUE(RunUntil([&] { return CanTap("QuestsWindow/tabs/dailyTab"); }, 10s));
@@ -542,14 +544,20 @@ TEST_F(QuestBookJourney, TheDrillsTrainingAndTheDailyGatheringLeadToACampAndAFar
   const Ref<Node> gather = Find(harvest)->Get<QuestsDailyListItem>()->goBtn->node;
   ASSERT_TRUE(RunUntil([&] { return CanTap(gather); }, 10s));
   Tap(gather);
+  WorldMapControl& map = WorldMapControl::Instance();
   ASSERT_TRUE(RunUntil(
-      [] {
-        const Ref<WorldMapItem> chosen = WorldMapControl::Instance().OldSelectItem();
-        return chosen && chosen->data && chosen->data->dynamicData && chosen->data->dynamicData->SceneTypeSub == kFarms;
+      [&] {
+        const Ptr<WorldMapManager> manager = map.MapManager();
+        if (!manager) return false;
+        const WorldMapIndex at = manager->GetCurrentIndex(false);
+        const Ref<WorldMapItem> tile = map.GetMapItem(at.x, at.y);
+        return tile && tile->data && tile->data->dynamicData && tile->data->dynamicData->SceneTypeSub == kFarms;
       },
       30s))
       << AllTexts();
-  EXPECT_TRUE(WorldMapControl::Instance().MapMenuUI()->GetMenuState());
+  Frame(30);
+  EXPECT_FALSE(map.OldSelectItem());
+  EXPECT_FALSE(map.MapMenuUI()->GetMenuState());
   Picture("DailyGatheringLeadsToAFarm");
 }
 
