@@ -81,7 +81,8 @@ class TipsMsg : public Component {
   void MakeRoomAbove(Ref<Node> tip) const;
   void KeepClearOfButtons(Ref<Node> tip, float fadeOutTime) const;
   /// A window that opens with a tip, or grows as it opens, moves its words and buttons under a tip already placed:
-  /// the tips up are placed again, from where they stand, whenever anything on the interface has moved.
+  /// the tips that have not begun to rise are placed again, from where they stand, whenever anything on the interface
+  /// has moved.
   void KeepShownTipsClear();
   /// Takes down a tip still up that says the same words: the new one answers in its place.
   void ReplaceTheSameWords(const Ref<Node>& tip, const std::string& words) const;
