@@ -150,20 +150,19 @@ TEST_F(TipsJourney, ATipIsReadWholeOnTheScreenAndClearOfTheWindowsWords) {
   EXPECT_EQ(asked.Result(), false);
 }
 
-// The same words asked twice at once show once: a second asking while the first waits is dropped, and one while the
-// first is up takes its place rather than standing beside it.
-TEST_F(TipsJourney, TheSameWordsShowOnceAtATime) {
+// Tips are not merged: the same words asked twice wait and play twice, each in its own place, beside other words.
+TEST_F(TipsJourney, TheSameWordsAskedTwicePlayTwice) {
   SimpleTips("The granary is full.");
   SimpleTips("The granary is full.");
-  EXPECT_EQ(Tips()->Waiting(), 1);
-  Advance(450ms);
   SimpleTips("Scouts have returned.");
-  SimpleTips("The granary is full.");
-  Advance(1s);
-  int granaries = 0;
-  for (const Ref<Node>& tip : ShownTips())
-    granaries += tip->Find("Content")->Get<Text>()->Value() == "The granary is full.";
-  EXPECT_EQ(granaries, 1);
+  EXPECT_EQ(Tips()->Waiting(), 3);
+  Advance(900ms);
+  List<Ref<Node>> granaries;
+  for (const Ref<Node>& tip : ShownTips()) {
+    if (tip->Find("Content")->Get<Text>()->Value() == "The granary is full.") granaries.push_back(tip);
+  }
+  ASSERT_EQ(granaries.Count(), 2);
+  EXPECT_FALSE(CanvasSpace::ScreenRect(granaries[0]).Overlaps(CanvasSpace::ScreenRect(granaries[1])));
   EXPECT_TRUE(Shows("Scouts have returned."));
 }
 

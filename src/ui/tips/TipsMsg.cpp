@@ -102,10 +102,7 @@ COMPONENT(TipsWithID, Component, FIELDS(TipsID, tipsTxt));
 
 void TipsMsg::OnCreate() { _queue.MakeCopies(_msgItem, _msgList, kTipObjects); }
 
-// The same words twice at once say nothing more: a tip already waiting with them is enough.
 void TipsMsg::Show(std::string tipsContent, float durationTime, float fadeOutTime) {
-  if (std::ranges::any_of(_queue.WaitingTips(), [&](const Tips& tips) { return tips.tipsContent == tipsContent; }))
-    return;
   _queue.Push({std::move(tipsContent), durationTime, fadeOutTime});
 }
 
@@ -197,14 +194,6 @@ void TipsMsg::KeepClearOfButtons(Ref<Node> tip, float fadeOutTime) const {
   }
 }
 
-void TipsMsg::ReplaceTheSameWords(const Ref<Node>& tip, const std::string& words) const {
-  for (const Ref<Node>& other : _queue.Copies()) {
-    if (other == tip || !other->ActiveSelf()) continue;
-    const Ref<Node> content = other->Find("Content");
-    if (content && content->Get<Text>()->Value() == words) other->SetActive(false);
-  }
-}
-
 // Tips still up move above the new one, newest lowest, so that each stays legible while it fades.
 void TipsMsg::MakeRoomAbove(Ref<Node> tip) const {
   float floor = tip->LocalPosition().y + tip->Size().y;
@@ -223,7 +212,6 @@ void TipsMsg::MakeRoomAbove(Ref<Node> tip) const {
 // A copy that was stopped, or taken by a later tip, is left to whoever has it now.
 Task<> TipsMsg::Play(Ref<Node> tip, Tips tips, int play) {
   tip->SetActive(true);
-  ReplaceTheSameWords(tip, tips.tipsContent);
   tip->SetLocalPosition(StartPoint);
   KeepClearOfButtons(tip, tips.fadeOutTime);
   MakeRoomAbove(tip);

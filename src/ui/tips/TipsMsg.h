@@ -35,8 +35,6 @@ class TipQueue {
   bool StillPlays(const Ref<Node>& copy, int play) const;
   bool Running() const { return running_; }
   int Waiting() const { return static_cast<int>(waiting_.size()); }
-  const std::deque<TTips>& WaitingTips() const { return waiting_; }
-  const List<Ref<Node>>& Copies() const { return copies_; }
 
  private:
   List<Ref<Node>> copies_;
@@ -80,8 +78,6 @@ class TipsMsg : public Component {
   Task<> Play(Ref<Node> tip, Tips tips, int play);
   void MakeRoomAbove(Ref<Node> tip) const;
   void KeepClearOfButtons(Ref<Node> tip, float fadeOutTime) const;
-  /// Takes down a tip still up that says the same words: the new one answers in its place.
-  void ReplaceTheSameWords(const Ref<Node>& tip, const std::string& words) const;
 
   TipQueue<Tips> _queue;
 };
