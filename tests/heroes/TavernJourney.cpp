@@ -7,6 +7,7 @@
 #include "common/text/Parse.h"
 #include "common/text/Strings.h"
 #include "config/heroes/Heroes.h"
+#include "config/items/Items.h"
 #include "config/store/TableLoader.h"
 #include "config/store/TableLoaderExtension.h"
 #include "engine/canvas/Canvas.h"
@@ -29,6 +30,7 @@
 #include "tests/city/CityJourney.h"
 #include "ui/framework/UIManager.h"
 #include "ui/items/ItemShowView.h"
+#include "ui/localisation/LanguageManager.h"
 #include "ui/widgets/ColorUtils.h"
 
 namespace game {
@@ -390,6 +392,12 @@ TEST_F(TavernJourney, HeroesOfTheMusterAlreadyOwnedComeAsTheirShardsAndTheirCard
     const std::string convert = TableLoaderExtension::ToHeroDefine(hero)->VisitConvert;
     return std::pair{ParseInt(Split(convert, ':')[0]), ParseInt(Split(convert, ':')[1])};
   };
+  // A hero drawn again comes as its own shards: the ones that gather into that very hero.
+  for (const int hero : owned) {
+    const auto item = TableLoaderExtension::ToItemDefine(shards(hero).first);
+    ASSERT_TRUE(item) << hero;
+    EXPECT_EQ(ParseInt(Split(item->Data, ':')[0]), hero) << ToLanguage(item->NameId);
+  }
   EXPECT_EQ(roll->Cards().Find([&](const auto& card) { return card->currentHeroId == owned[0]; })->ownedTxt->Value(),
             Format("Owned: {0} shards instead", shards(owned[0]).second));
   Picture("RollTigerWindowOwned");

@@ -78,8 +78,20 @@ class TipsMsg : public Component {
   Task<> Play(Ref<Node> tip, Tips tips, int play);
   void MakeRoomAbove(Ref<Node> tip) const;
   void KeepClearOfButtons(Ref<Node> tip, float fadeOutTime) const;
+  /// A window that opens with a tip, or grows as it opens, moves its words and buttons under a tip already placed:
+  /// the tips that have not begun to rise are placed again, from where they stand, whenever anything on the interface
+  /// has moved.
+  void KeepShownTipsClear();
 
   TipQueue<Tips> _queue;
+  struct Shown {
+    Ref<Node> tip;
+    int play = 0;
+    float fadeOutTime = 0;
+  };
+  List<Shown> shown_;
+  /// The canvases' work when the tips up were last placed.
+  int64_t placedInvalidations_ = -1, placedRebuilds_ = -1;
 };
 
 /// The item tip of a queue: an icon and its count.
