@@ -1,6 +1,7 @@
 // The red dots over what waits to be claimed, from the city's buttons down to the pages' tabs, as a player meets them:
 // each comes with something to claim and goes with the claim.
 
+#include "engine/text/Text.h"
 #include "events/activities/CommonActivityPage.h"
 #include "events/signin/SignInWindow.h"
 #include "events/welfare/WellBeingView.h"
@@ -40,9 +41,12 @@ class BadgesJourney : public CityJourney {
 TEST_F(BadgesJourney, TheDailyPagesDotsComeWithWhatWaitsAndGoWithTheClaim) {
   // A new lord's day waits to be signed and the welfare's first step to be claimed.
   EXPECT_TRUE(Dot("MainCityWindow/LeftObg/daily/button"));
+  const std::string caption = TextOf("MainCityWindow/LeftObg/daily/button/label");
   Tap("MainCityWindow/LeftObg/daily/button/icon");
   const Ref<DailyActivityWindow> daily = Opened<DailyActivityWindow>(kSignIn);
   ASSERT_TRUE(daily);
+  // The button says what it opens.
+  EXPECT_EQ(caption, daily->TabPageRoot->Title->Value());
   EXPECT_TRUE(Dot(Tab(kSignIn)));
   EXPECT_TRUE(Dot(Tab(kWelfare)));
   Picture("DailyActivityWindowBadges");

@@ -13,6 +13,7 @@
 #include "heroes/model/HeroShow.h"
 #include "heroes/model/HeroTrainManager.h"
 #include "heroes/recruit/HeroPartyWindow.h"
+#include "heroes/window/Hero2Window.h"
 #include "protocol/app/Session.h"
 #include "protocol/city/Party.h"
 #include "sandbox/core/Player.h"
@@ -20,6 +21,7 @@
 #include "ui/framework/UIManager.h"
 #include "ui/widgets/ButtonEffect.h"
 #include "ui/widgets/ColorUtils.h"
+#include "ui/widgets/ModelContainers.h"
 
 namespace game {
 namespace {
@@ -215,6 +217,33 @@ TEST_F(HeroPartyJourney, AHeroWhoServesAlreadyComesAsItsShards) {
   EXPECT_FALSE(IsShown("HeroGainWindow"));
   EXPECT_TRUE(Shows("serves you already: " + std::to_string(count) + " "));
   Picture("HeroPartyWindowShards");
+}
+
+TEST_F(HeroPartyJourney, TheHeroWindowsFigureStaysOutOfTheParty) {
+  // The hero window, closed, is kept for its next opening with its figure on its stage.
+  Tap("MainCityWindow/Bottom/heroes");
+  Advance(2s);
+  const auto heroes = UIManager::Instance().FindWindow<Hero2Window>();
+  ASSERT_TRUE(heroes);
+  const Ref<Node> kept = heroes->renderTextureTool->Root;
+  ASSERT_TRUE(kept);
+  ASSERT_GT(kept->ChildCount(), 0) << "the hero window shows a figure";
+  Tap("Hero2Window/mainRoot/header/close");
+  Advance(1s);
+  ASSERT_TRUE(kept) << "the closed window keeps its stage";
+  const auto party = OpenParty();
+  ASSERT_TRUE(party);
+  Advance(2s);
+  const auto& tool = *party->renderTextureTool;
+  ASSERT_GT(tool.Root->ChildCount(), 0) << "the party shows its own figure";
+  // The party's camera sees its own figure and not the one the hero window left on its stage.
+  const auto inView = [&](const Ref<Node>& figure) {
+    const Vec3 at = tool.RenderCamera->WorldToViewportPoint(figure->Position());
+    return at.z > 0 && at.x >= 0 && at.x <= 1 && at.y >= 0 && at.y <= 1;
+  };
+  EXPECT_TRUE(inView(tool.Root));
+  EXPECT_FALSE(inView(kept));
+  Picture("HeroPartyWindowAfterHeroes");
 }
 
 }  // namespace

@@ -101,7 +101,7 @@ TEST_F(HudJourney, MetFeaturesAreConfirmedPlayedAndAnnouncedOnce) {
   ASSERT_EQ(notice->datas.size(), 2u);
   EXPECT_EQ(notice->datas[0]->Define->Id, kDaily);
   EXPECT_EQ(notice->datas[1]->Define->Id, kFurnace);
-  EXPECT_TRUE(Shows("Finish small tasks each day for chests of supplies."));
+  EXPECT_TRUE(Shows("Sign in daily for gifts and events."));
   Picture("UnlockBtnWindow");
   Tap(notice->grid->Child(2)->Get<UnlockBtnShowItem>()->data.btn);
   Frame(2);

@@ -48,6 +48,9 @@ class ToggleGroupTest : public test::ClientTest {
 };
 
 TEST_F(ToggleGroupTest, TellsEachNewChoiceOnceAndColoursTheLabels) {
+  // Coloured from the start, so that a tab left looks like one never chosen.
+  EXPECT_EQ(LabelColor("all"), group->SelectColor);
+  EXPECT_EQ(LabelColor("horse"), group->NormalColor);
   Tap("Filters/tabs/foot");
   EXPECT_EQ(chosen, List<std::string>{"foot"});
   EXPECT_TRUE(IsOn("foot") && !IsOn("all"));
