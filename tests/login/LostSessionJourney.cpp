@@ -99,6 +99,7 @@ TEST_F(LostSessionJourney, ASignInAnsweredAfterItsTimeOutIsRefusedAndTheNextOneE
   Tap(kStart);
   Advance(11s);  // the answer is due after 8 s
   ASSERT_TRUE(Shows("Could not reach the server.")) << AllTexts();
+  Picture("SignInTimedOut");
   EXPECT_EQ(connection.ServerState(), ServerState::Idle);
   Advance(2s);  // the late answer, and what follows it
   server->SetMood(sandbox::GameServer::Mood::Normal);
