@@ -13,10 +13,13 @@
 #include "config/player/Player.h"
 #include "config/store/TableLoaderExtension.h"
 #include "devtools/DebugConsole.h"
+#include "engine/canvas/Canvas.h"
 #include "engine/canvas/Image.h"
 #include "engine/io/Bytes.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Screen.h"
 #include "engine/scene/Asset.h"
+#include "engine/text/Text.h"
 #include "network/ServerConnector.h"
 #include "protocol/battle/LiveBattle.h"
 #include "protocol/battle/Results.h"
@@ -92,6 +95,22 @@ class BattleJourney : public LoggedInJourney {
     return overlapping;
   }
 
+  /// Each picture and each text with words that `window` draws now, by its path and screen rectangle; the parts named
+  /// in `light` are left out.
+  List<std::pair<std::string, Rect>> DrawnBy(std::string_view window,
+                                             std::initializer_list<std::string_view> light = {}) const {
+    List<std::pair<std::string, Rect>> drawn;
+    const Ref<Node> root = TryFind(window);
+    if (!root) return drawn;
+    for (const Ref<Graphic>& part : root->GetAllInChildren<Graphic>()) {
+      if (!part->Enabled() || part->GetColor().a <= 0.01f) continue;
+      if (std::ranges::find(light, part->node->Name()) != light.end()) continue;
+      if (const Ref<Text> words = part.As<Text>(); words && words->PlainText().empty()) continue;
+      drawn.push_back({part->node->Path(), CanvasSpace::ScreenRect(part->node)});
+    }
+    return drawn;
+  }
+
   bool resultShown = false;
 
  private:
@@ -165,6 +184,84 @@ TEST_F(BattleJourney, ALiveBattlePlaysFromTheGmStartToItsEndAndTheCityReturns) {
   EXPECT_FALSE(GameplayContext::IsInit);
   EXPECT_FALSE(GameplayController::IsInBattle());
   EXPECT_TRUE(server->Received<CS_TickRequest>().empty());
+}
+
+// The result of a battle that ends as the enemy falls back and as the heroes call out their skills: at 16:9 its banner
+// lay over both sides' panels, at 4:3 its hint over the falling-back banner, and the heroes' bars and skill banners
+// under its lines. Nothing of the fight is drawn under the result, from its first frame until the battle is left, and
+// its own lines stand whole on the screen, clear of one another.
+TEST_F(BattleJourney, TheResultHidesTheFightsBannersAndBarsAndItsLinesStandWholeAndApart) {
+  server->RunCommand("battle");
+  ASSERT_TRUE(RunUntil([] { return Playing(); }, 30s));
+  ASSERT_TRUE(RunUntil([] { return GameplayContext::IsInit && GameplayContext::Stage() == BattleStage::End; }, 180s));
+  // As the enemy falls back, every hero still standing calls out his skill, as a cast in the last tick does.
+  for (const auto& entity : *GameplayContext::Game().GetGroup(GameMatcher::FormationChildren()).GetEntities()) {
+    auto& formation = static_cast<GameEntity&>(*entity);
+    GameEntity* hero = formation.formationChildren().Hero.Get();
+    if (!hero || !formation.hasActor() || !formation.actor().ActorData || !formation.hasHp() || formation.hp().Hp <= 0)
+      continue;
+    hero->ReplaceCurrentHeroSkill(formation.actor().ActorData->SquareSkillId, 1.2f);
+  }
+  Frame();
+  EXPECT_TRUE(IsShown("GameplayHud/RaiseSkillText"));
+  bool fellBack = false;
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        fellBack |= IsShown("GameplayHud/withdraw");
+        return IsShown("GameEndWindow");
+      },
+      30s))
+      << AllTexts();
+  EXPECT_TRUE(fellBack);
+  const Rect screen{0, 0, static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())};
+  // Whether what the fight's HUD draws lies clear of the result's lines (its banner's light aside).
+  const auto clear = [&](std::string_view when) {
+    const auto lines = DrawnBy("GameEndWindow/content", {"glow", "crack"});
+    EXPECT_FALSE(lines.empty()) << when;
+    int covered = 0;
+    std::string first;
+    for (const auto& [path, fight] : DrawnBy("GameplayHud")) {
+      for (const auto& [line, at] : lines) {
+        if (!at.Overlaps(fight)) continue;
+        if (covered++ == 0) first = fmt::format("{} under {}", path, line);
+      }
+    }
+    EXPECT_EQ(covered, 0) << when << ", first " << first;
+    return covered == 0 && !lines.empty();
+  };
+  ASSERT_TRUE(clear("as the result opens"));
+  for (int frame = 0; frame < 600 && !IsShown("GameEndWindow/tapTip"); ++frame) {
+    Advance(50ms);
+    ASSERT_TRUE(clear("as the result plays"));
+  }
+  ASSERT_TRUE(IsShown("GameEndWindow/tapTip"));
+  Advance(1s);
+  EXPECT_TRUE(clear("once it asks for a tap"));
+  EXPECT_TRUE(CutTexts("GameEndWindow").empty());
+  // The banner, the experience and the hint: each whole on the screen and clear of the others.
+  List<std::pair<std::string, Rect>> blocks;
+  for (const std::string_view block : {"GameEndWindow/loseBanner/plate", "GameEndWindow/winBanner/plate",
+                                       "GameEndWindow/normal/exp", "GameEndWindow/loser", "GameEndWindow/tapTip"}) {
+    if (const Ref<Node> shown = TryFind(block)) blocks.push_back({std::string(block), CanvasSpace::ScreenRect(shown)});
+  }
+  ASSERT_GE(blocks.Count(), 3);
+  for (int i = 0; i < blocks.Count(); ++i) {
+    const auto& [path, at] = blocks[i];
+    EXPECT_EQ(screen.Intersection(at), at) << path;
+    for (int j = i + 1; j < blocks.Count(); ++j)
+      EXPECT_FALSE(at.Overlaps(blocks[j].second)) << path << " and " << blocks[j].first;
+  }
+  Picture("BattleResultOverTheFight");
+  Tap("GameEndWindow/mask");
+  // Left behind, the fight's HUD does not come back over the field on the way out.
+  int hudFrames = 0;
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        hudFrames += !DrawnBy("GameplayHud").empty();
+        return !InBattleScene() && InCity();
+      },
+      60s));
+  EXPECT_EQ(hudFrames, 0);
 }
 
 TEST_F(BattleJourney, TheResultComesOnceEvenWhenTheEndWaitAndTheWatcherBothReachItAndASecondBattleStartsClean) {

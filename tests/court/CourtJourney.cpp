@@ -92,6 +92,12 @@ TEST_F(CourtJourney, AVisitorCongratulatesAnHonouredLordAndIsRewarded) {
   for (int step = 0; step < 160; ++step) {
     if (court->talk->ActiveInHierarchy()) {
       EXPECT_EQ(Covers(court, bubble, {32, 40, 41, 50, 51}), List<std::string>{}) << court->talkTxt->Value();
+      // Nor does it lie over any seat's card, the king's least of all.
+      for (const int32_t post : {32, 40, 41, 50, 51}) {
+        EXPECT_FALSE(
+            engine::CanvasSpace::ScreenRect(bubble).Overlaps(engine::CanvasSpace::ScreenRect(Seat(court, post)->node)))
+            << "the bubble over seat " << post << ": " << court->talkTxt->Value();
+      }
       EXPECT_EQ(CutTexts(court->talk->Path()), std::vector<std::string>{});
       const engine::Rect said = engine::CanvasSpace::ScreenRect(bubble);
       EXPECT_TRUE(hall.Contains(said.Min()) && hall.Contains(said.Max())) << court->talkTxt->Value();

@@ -10,7 +10,9 @@
 #include "city/ui/MyCityUIInterface.h"
 #include "city/ui/TipUI.h"
 #include "config/guide/Guide.h"
+#include "engine/canvas/Canvas.h"
 #include "engine/canvas/widgets/Button.h"
+#include "engine/render/Material.h"
 #include "engine/scene/Node.h"
 #include "events/activities/CommonActivityPage.h"
 #include "events/quests/QuestsWindow.h"
@@ -37,6 +39,7 @@
 
 #include "protocol/worldmap/View.h"
 #include "worldmap/WorldMapControl.h"
+#include "worldmap/data/WorldMapManager.h"
 #include "worldmap/menu/WorldMapMenu.h"
 #include "worldmap/tiles/MapItemData.h"
 #include "worldmap/views/WorldMapItem.h"
@@ -62,6 +65,34 @@ constexpr const char* kNoticeClose = "UnlockBtnWindow/mainRoot/header/close";
 class GuidedJourney : public LoggedInJourney {
  protected:
   static Ref<GuideView> Overlay() { return UICanvasRoot::Instance()->GuideView; }
+
+  /// The overlay's rectangular hole on the screen, as its mask draws it.
+  static engine::Rect HoleOnScreen() {
+    const Ref<GuideMask> mask = Overlay()->mask;
+    const Vec2 center(mask->material->GetVector(engine::PropertyId{"_Center"}));
+    const Vec2 half = 0.5f * Vec2(mask->material->GetFloat(engine::PropertyId{"_Width"}),
+                                  mask->material->GetFloat(engine::PropertyId{"_Height"}));
+    const Vec2 a = engine::CanvasSpace::LocalToScreen(mask->canvas->node, center - half);
+    const Vec2 b = engine::CanvasSpace::LocalToScreen(mask->canvas->node, center + half);
+    return engine::Rect::FromMinMax(glm::min(a, b), glm::max(a, b));
+  }
+
+  /// The hole frames the control of the window that the finger points at whole, and cuts through no other button of
+  /// that window.
+  void ExpectTheHoleFramesOnly(const std::string& window, const std::string& control) const {
+    const Ref<Node> target = Find(window + "/" + control);
+    ASSERT_TRUE(target);
+    const engine::Rect hole = HoleOnScreen();
+    const engine::Rect framed = engine::CanvasSpace::ScreenRect(target);
+    EXPECT_TRUE(hole.Contains(framed.Min()) && hole.Contains(framed.Max()))
+        << control << " at " << framed.x << "," << framed.y << " " << framed.width << "x" << framed.height
+        << ", the hole at " << hole.x << "," << hole.y << " " << hole.width << "x" << hole.height;
+    for (const Ref<Button>& other : Find(window)->GetAllInChildren<Button>()) {
+      const Ref<Node> button = other->node;
+      if (button == target || target->IsUnder(button) || button->IsUnder(target)) continue;
+      EXPECT_FALSE(hole.Overlaps(engine::CanvasSpace::ScreenRect(button))) << "the hole cuts " << button->Path();
+    }
+  }
 
   /// The server sends a battle that never begins, while the guide points: nothing of the guide is left over the
   /// battle, whose exit leads home.
@@ -327,6 +358,7 @@ TEST_F(MainChainJourney, ANewLordIsLedFromTheFirstBattleIntoTheTownAndThroughThe
   ASSERT_TRUE(RunUntil([&] { return IsShown("SoldierCampWindow/order/idle/train"); }, 30s)) << AllTexts();
   ASSERT_TRUE(RunUntil([] { return Pointing(); }, 30s)) << AllTexts();
   Picture("TheCampsQuickGuide");
+  ExpectTheHoleFramesOnly("SoldierCampWindow", "order/idle/train");
   TapWhereTheFingerPoints("SoldierCampWindow/order/idle/train");
   ASSERT_TRUE(RunUntil([&] { return GuideController::Instance()->IsCurrentStop(); }, 30s)) << AllTexts();
   EXPECT_FALSE(server->Received<CS_Training>().empty());
@@ -418,6 +450,9 @@ TEST_F(MainChainJourney, ABattleSentWhileTheMainChainPointsStopsItAndTheTownTake
   EXPECT_EQ(Progress(), 20101);
   TapWhereTheFingerPoints("tipMenu/slot1");
   ASSERT_TRUE(RunUntil([&] { return IsShown("BuildLevelUpWindow/lvUpBtnObj"); }, 30s)) << AllTexts();
+  ASSERT_TRUE(RunUntil([] { return Pointing(); }, 30s)) << AllTexts();
+  ExpectTheHoleFramesOnly("BuildLevelUpWindow", "lvUpBtnObj");
+  Picture("TheHallsUpgradeUnderTheFinger");
   TapWhereTheFingerPoints("BuildLevelUpWindow/lvUpBtnObj");
   ASSERT_TRUE(RunUntil([] { return Progress() == 20106; }, 30s)) << AllTexts();
   EXPECT_EQ(server->Received<CS_SaveMustNewPlayer>().Count(), 1);
@@ -532,7 +567,8 @@ TEST_F(QuestBookJourney, TheDrillsTrainingAndTheDailyGatheringLeadToACampAndAFar
   UIManager::Instance().FindWindow("SoldierCampWindow")->FinishWindow();
   Frame(3);
 
-  // The daily gathering: the map opens on a farm, the farm chosen as a tap would choose it.
+  // The daily gathering: the map opens with the camera on the nearest farm, which the player then taps; the jump
+  // itself chooses no tile and opens no menu.
   ASSERT_TRUE(RunUntil([&] { return CanTap("MainCityWindow/LeftObg/quests/button/icon"); }, 20s)) << AllTexts();
   Tap("MainCityWindow/LeftObg/quests/button/icon");
   ASSERT_TRUE(RunUntil([&] { return CanTap("QuestsWindow/tabs/dailyTab"); }, 10s));
@@ -542,14 +578,20 @@ TEST_F(QuestBookJourney, TheDrillsTrainingAndTheDailyGatheringLeadToACampAndAFar
   const Ref<Node> gather = Find(harvest)->Get<QuestsDailyListItem>()->goBtn->node;
   ASSERT_TRUE(RunUntil([&] { return CanTap(gather); }, 10s));
   Tap(gather);
+  WorldMapControl& map = WorldMapControl::Instance();
   ASSERT_TRUE(RunUntil(
-      [] {
-        const Ref<WorldMapItem> chosen = WorldMapControl::Instance().OldSelectItem();
-        return chosen && chosen->data && chosen->data->dynamicData && chosen->data->dynamicData->SceneTypeSub == kFarms;
+      [&] {
+        const Ptr<WorldMapManager> manager = map.MapManager();
+        if (!manager) return false;
+        const WorldMapIndex at = manager->GetCurrentIndex(false);
+        const Ref<WorldMapItem> tile = map.GetMapItem(at.x, at.y);
+        return tile && tile->data && tile->data->dynamicData && tile->data->dynamicData->SceneTypeSub == kFarms;
       },
       30s))
       << AllTexts();
-  EXPECT_TRUE(WorldMapControl::Instance().MapMenuUI()->GetMenuState());
+  Frame(30);
+  EXPECT_FALSE(map.OldSelectItem());
+  EXPECT_FALSE(map.MapMenuUI()->GetMenuState());
   Picture("DailyGatheringLeadsToAFarm");
 }
 

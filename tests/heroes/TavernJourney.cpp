@@ -409,5 +409,42 @@ TEST_F(TavernJourney, HeroesOfTheMusterAlreadyOwnedComeAsTheirShardsAndTheirCard
   EXPECT_EQ(heroes.heroList.Count(), roster + 5 - owned.Count());
 }
 
+// The reveal played frame by frame, the muster again after a frame that outlasts the turn down (a device busy for a
+// third of a second): every card turns up, and a card that is not turned is never narrower than the others.
+TEST_F(TavernJourney, EveryCardOfTheMusterTurnsUpWholeEvenAfterALongFrame) {
+  VisitTavern();
+  const auto roll = UIManager::Instance().FindWindow<RollTigerWindow>();
+  ASSERT_TRUE(roll);
+  const float resting = CanvasSpace::ScreenRect(roll->Cards()[0]->node).width;
+  const auto reveal = [&](const std::string& picture) {
+    bool pictured = false;
+    for (int frame = 0; frame < 60 * 30 && roll->BtnMask->ActiveSelf(); ++frame) {
+      for (const auto& card : roll->Cards()) {
+        if (card->node->LocalEuler() != Vec3(0.f)) {
+          if (!pictured && !IsShown("HeroGainWindow")) Picture(picture + "-turning");
+          pictured = true;
+          continue;
+        }
+        EXPECT_GE(CanvasSpace::ScreenRect(card->node).width, resting - 0.5f)
+            << "card " << card->pos << ", frame " << frame;
+      }
+      Step(1.f / 60);
+    }
+    ASSERT_FALSE(roll->BtnMask->ActiveSelf());
+    for (const auto& card : roll->Cards()) {
+      EXPECT_TRUE(card->isFront && card->front->ActiveSelf() && !card->back->ActiveSelf()) << "card " << card->pos;
+      EXPECT_NEAR(CanvasSpace::ScreenRect(card->node).width, resting, 0.5f) << "card " << card->pos;
+    }
+    Picture(picture);
+  };
+  Tap("RollTigerWindow/mainRoot/body/table/state0/buttons/roll");
+  reveal("RollTigerWindowReveal");
+  for (const float longFrame : {0.2f, 0.33f}) {
+    Tap("RollTigerWindow/mainRoot/body/table/state1/buttons/roll");
+    Step(longFrame);
+    reveal(Format("RollTigerWindowAgain{0}", static_cast<int>(longFrame * 100)));
+  }
+}
+
 }  // namespace
 }  // namespace game

@@ -12,6 +12,7 @@
 #include "city/ui/BuildeText.h"
 #include "city/ui/MyCityUIInterface.h"
 #include "engine/canvas/Canvas.h"
+#include "engine/canvas/CanvasGroup.h"
 #include "engine/canvas/widgets/Button.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
@@ -218,6 +219,65 @@ TEST_F(HudLayoutJourney, NoButtonLiesOverTheMiddleOfTheMap) {
   Frame(3);
   EXPECT_EQ(queues->AnchoredPosition(), inTheCity);
   EXPECT_TRUE(IsShown("MainCityWindow/queuePanel/builder"));
+}
+
+// The work queues open upward over the left rail. Half a button above the open panel, and the rest of it and its
+// neighbours seen through the panel's glass, read as a fault: the rail's buttons that the open panel reaches are put
+// away whole while it is open, and come back as it folds. The rail keeps its shape, so that over the map the
+// navigation map beside it keeps its place; there the open panel stops below it.
+TEST_F(HudLayoutJourney, TheOpenQueuesCutNoButtonAndMoveNothing) {
+  ASSERT_TRUE(IntoTheCityPastItsNotices());
+  GrowTheLord();
+  const Ref<Node> queues = Find("MainCityWindow/queuePanel");
+  // A button is seen unless a group above it has put it away.
+  const auto seen = [](Ref<Node> at) {
+    for (; at; at = at->Parent()) {
+      if (const Ref<CanvasGroup> group = at->Get<CanvasGroup>(); group && group->Alpha() == 0) return false;
+    }
+    return true;
+  };
+  const auto expectNoButtonCut = [&] {
+    const Rect panel = CanvasSpace::ScreenRect(queues);
+    int covered = 0;
+    for (const auto& [path, rect] : HudButtons(false)) {
+      if (path.find("MainCityWindow") == std::string::npos || path.find("/Bottom/") != std::string::npos) continue;
+      if (!rect.Overlaps(panel)) continue;
+      ++covered;
+      std::string relative = path.substr(path.find("MainCityWindow"));
+      relative.erase(relative.find("(Clone)"), 7);
+      EXPECT_FALSE(seen(Find(relative))) << path << " at " << Where(rect) << " under the panel at " << Where(panel);
+    }
+    return covered;
+  };
+  const auto rail = [&] { return CanvasSpace::ScreenRect(Find("MainCityWindow/LeftObg")); };
+  const Rect railFolded = rail();
+  Picture("QueuesFoldedInTheCity");
+  Tap("MainCityWindow/queuePanel/tabs/build");
+  Frame(3);
+  ASSERT_TRUE(IsShown("MainCityWindow/queuePanel/rows"));
+  // At every shape the open panel reaches the rail's lower buttons.
+  EXPECT_GE(expectNoButtonCut(), 2);
+  EXPECT_EQ(rail(), railFolded) << Where(railFolded) << " to " << Where(rail());
+  Picture("QueuesOpenInTheCity");
+  Tap("MainCityWindow/queuePanel/tabs/open");
+  Frame(3);
+  for (const Ref<Node>& button : Find("MainCityWindow/LeftObg")->Children())
+    EXPECT_TRUE(seen(button)) << button->Name();
+
+  Tap("MainCityWindow/world/button/icon");
+  ASSERT_TRUE(RunUntil([] { return static_cast<bool>(WorldMapControl::Instance().GetMyCityItem()); }, 10s));
+  Advance(2s);
+  Frame(3);
+  const auto navigation = [&] { return CanvasSpace::ScreenRect(Find("WorldMapUIWindow/navigation/panel")); };
+  const Rect folded = navigation();
+  Picture("QueuesFoldedOnTheMap");
+  Tap("MainCityWindow/queuePanel/tabs/build");
+  Frame(3);
+  ASSERT_TRUE(IsShown("MainCityWindow/queuePanel/rows"));
+  EXPECT_EQ(navigation(), folded) << Where(folded) << " to " << Where(navigation());
+  EXPECT_FALSE(navigation().Overlaps(CanvasSpace::ScreenRect(queues)));
+  expectNoButtonCut();
+  Picture("QueuesOpenOnTheMap");
 }
 
 }  // namespace

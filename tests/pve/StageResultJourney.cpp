@@ -1,4 +1,6 @@
 #include "battle/result/GameEndWindow.h"
+#include "engine/canvas/Canvas.h"
+#include "engine/render/Screen.h"
 #include "engine/scene/Node.h"
 #include "engine/text/Text.h"
 #include "network/GameDocument.h"
@@ -39,7 +41,24 @@ TEST_F(StageResultJourney, TheStarsWonFillAndTheirConditionsAreMarked) {
       EXPECT_EQ(window->conditions[i]->starImg->ActiveSelf(), met) << star << " condition " << i;
       EXPECT_EQ(window->conditions[i]->isOkTxt->PlainText(), met ? "Met" : "Not yet") << star << " condition " << i;
     }
-    if (star == 6) Picture("BreakGameEndWindow");
+    if (star == 6) {
+      // Every line whole on the screen, and the hint clear of the conditions and the rest by a fifth of its height: at
+      // 16:9 and 4:3 it stood against the conditions' frames.
+      const Rect screen{0, 0, static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())};
+      const Rect hint = CanvasSpace::ScreenRect(Find("BreakGameEndWindow/content/tapTip"));
+      const float gap = hint.height / 5;
+      const Rect room{hint.x - gap, hint.y - gap, hint.width + 2 * gap, hint.height + 2 * gap};
+      EXPECT_EQ(screen.Intersection(hint), hint);
+      for (const std::string_view block :
+           {"BreakGameEndWindow/winBanner/plate", "BreakGameEndWindow/stars", "BreakGameEndWindow/normal/exp",
+            "BreakGameEndWindow/items/grid/ItemShowView", "BreakGameEndWindow/conditions"}) {
+        const Rect at = CanvasSpace::ScreenRect(Find(block));
+        EXPECT_EQ(screen.Intersection(at), at) << block;
+        EXPECT_FALSE(room.Overlaps(at)) << block << " at " << at.y << ".." << at.Max().y << ", the hint at " << hint.y
+                                        << ".." << hint.Max().y;
+      }
+      Picture("BreakGameEndWindow");
+    }
     Tap("BreakGameEndWindow/mask");
     RunUntil([&] { return shown.IsDone(); });
     EXPECT_FALSE(IsShown("BreakGameEndWindow"));

@@ -9,6 +9,8 @@
 #include "network/GameDocument.h"
 #include "network/ServerConnector.h"
 #include "network/connection/GameNetworkSetting.h"
+#include "player/profile/PlayerLevelUpWindow.h"
+#include "player/titles/TitleWindow.h"
 #include "protocol/app/Session.h"
 #include "support/NetworkTest.h"
 #include "support/journey/ClientTest.h"
@@ -17,6 +19,7 @@
 #include "ui/framework/UIManager.h"
 #include "ui/helpers/Dialogs.h"
 #include "ui/helpers/Formats.h"
+#include "ui/helpers/ItemCounts.h"
 #include "ui/tips/MsgManager.h"
 #include "ui/tips/TipsMsg.h"
 
@@ -150,20 +153,78 @@ TEST_F(TipsJourney, ATipIsReadWholeOnTheScreenAndClearOfTheWindowsWords) {
   EXPECT_EQ(asked.Result(), false);
 }
 
-// The same words asked twice at once show once: a second asking while the first waits is dropped, and one while the
-// first is up takes its place rather than standing beside it.
-TEST_F(TipsJourney, TheSameWordsShowOnceAtATime) {
+// A reward, a new level, a new title or a notice often opens in the same moment as a tip ("Reward claimed"): the tip
+// is placed while the window is still on its way, and the reward's and the title's screens take a tap anywhere, so that
+// no place looked free of buttons. Read whole on the screen, the tip keeps off the window's title and its
+// "tap anywhere" line, and off its buttons, at every shape.
+TEST_F(TipsJourney, ATipRaisedAsAWindowOpensKeepsOffItsTitleAndItsTapLine) {
+  struct Case {
+    std::string_view name;
+    std::function<void()> open;
+    List<std::string_view> keepClear;
+  };
+  // The level-up window draws the lord's figure, which this client without a lord lacks.
+  AllowError("PlayerLevelUpWindow::OnEnable");
+  std::optional<Task<bool>> asked;
+  const Case cases[] = {
+      {"rewards",
+       [] { ShowItemGotWindow("10:500,13:20000,3001001:1", ',', ':'); },
+       {"ItemsGainWindow/mainRoot/normalTitleImg", "ItemsGainWindow/mainRoot/_clickText"}},
+      {"level",
+       [] {
+         if (const auto window = UIManager::Instance().OpenWindowReturnWin<PlayerLevelUpWindow>(kPopUp))
+           window->Show(5);
+       },
+       {"PlayerLevelUpWindow/mainRoot/header/title", "PlayerLevelUpWindow/mainRoot/footer/ok"}},
+      {"title",
+       [] {
+         if (const auto window = UIManager::Instance().OpenWindowReturnWin<TitleGetNewWindow>({}))
+           window->ShowNewTitle(1);
+       },
+       {"TitleGetNewWindow/stage/heading", "TitleGetNewWindow/stage/prompt"}},
+      {"notice",
+       [&] { asked.emplace(MsgWindowAskAwait("New feature unlocked: the Academy. Open it now?")); },
+       {"MsgWindow/mainRoot/header/title", "MsgWindow/ConfirmBtn", "MsgWindow/CancelBtn"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.open();
+    SimpleTips("Reward claimed.");
+    int seen = 0;
+    for (float read = 0; read < TipsShowTime + TipsFadeTime / 2; read += 1 / 30.f) {
+      Advance(std::chrono::milliseconds(33));
+      for (const Ref<Node>& tip : ShownTips()) {
+        ++seen;
+        const Rect at = CanvasSpace::ScreenRect(tip);
+        for (const std::string_view part : c.keepClear) {
+          // The new title's line shows once its badge is in.
+          const Ref<Text> text = IsShown(part) ? Find(part)->Get<Text>() : Ref<Text>();
+          if (!IsShown(part) || (text && text->GetColor().a == 0)) continue;
+          const Rect words = CanvasSpace::ScreenRect(Find(part));
+          EXPECT_FALSE(at.Overlaps(words)) << part << " at " << read << " s";
+        }
+      }
+      if (read > 1 && read < 1 + 1 / 30.f) Picture(Concat("TipsAsAWindowOpens-", c.name));
+    }
+    EXPECT_GT(seen, 20);
+    UIManager::Instance().FinishAllWindow();
+    Advance(1s);
+  }
+}
+
+// Tips are not merged: the same words asked twice wait and play twice, each in its own place, beside other words.
+TEST_F(TipsJourney, TheSameWordsAskedTwicePlayTwice) {
   SimpleTips("The granary is full.");
   SimpleTips("The granary is full.");
-  EXPECT_EQ(Tips()->Waiting(), 1);
-  Advance(450ms);
   SimpleTips("Scouts have returned.");
-  SimpleTips("The granary is full.");
-  Advance(1s);
-  int granaries = 0;
-  for (const Ref<Node>& tip : ShownTips())
-    granaries += tip->Find("Content")->Get<Text>()->Value() == "The granary is full.";
-  EXPECT_EQ(granaries, 1);
+  EXPECT_EQ(Tips()->Waiting(), 3);
+  Advance(900ms);
+  List<Ref<Node>> granaries;
+  for (const Ref<Node>& tip : ShownTips()) {
+    if (tip->Find("Content")->Get<Text>()->Value() == "The granary is full.") granaries.push_back(tip);
+  }
+  ASSERT_EQ(granaries.Count(), 2);
+  EXPECT_FALSE(CanvasSpace::ScreenRect(granaries[0]).Overlaps(CanvasSpace::ScreenRect(granaries[1])));
   EXPECT_TRUE(Shows("Scouts have returned."));
 }
 

@@ -1,5 +1,6 @@
 #include "battle/result/GameEndWindow.h"
 
+#include "battle/hud/GameplayHud.h"
 #include "battle/result/PlayerLevelBar.h"
 #include "battle/view/GameEndItemContainer.h"
 #include "common/audio/AudioManager.h"
@@ -38,15 +39,17 @@ bool HasItem(const GameEndData& data) { return !data.Items.empty(); }
 }  // namespace
 
 Task<> GameEndWindow::ShowResult(GameEndData data, bool challenge) {
-  // A stage challenge's result also shows the stars won.
-  const Ref<GameEndWindow> window = UIManager::Instance()
-                                        .OpenWindowReturnWin(challenge ? "BreakGameEndWindow" : "GameEndWindow", kPopUp)
-                                        .As<GameEndWindow>();
+  // A stage challenge's result also shows the stars won. The battle's HUD is hidden under it, so that no bar, banner or
+  // floating text of the fight lies over the result's lines.
+  const Ref<GameEndWindow> window =
+      UIManager::Instance()
+          .OpenWindowReturnWin(challenge ? "BreakGameEndWindow" : "GameEndWindow", kFullScreen)
+          .As<GameEndWindow>();
   if (!window) co_return;
   // The window is cached: a later result may take it over while this one still runs, and then this one ends unseen.
   const int opening = ++window->openings_;
   co_await window->ShowGameEnd(std::move(data));
-  if (window && window->openings_ == opening && window->IsOpen()) window->FinishWindow();
+  if (window && window->openings_ == opening && window->IsOpen()) window->CloseToLeave();
 }
 
 void GameEndWindow::CloseResults() {
@@ -103,7 +106,7 @@ void GameEndWindow::OnClickMask() {
   if (waitingOpening_ != 0 && waitingOpening_ == openings_) return;
   // Nothing waits on this result any more: the tap leaves it as the battle's end would have.
   ++openings_;
-  FinishWindow();
+  CloseToLeave();
   if (const Ref<GameplayController> controller = GameplayController::Instance()) controller->Back();
 }
 
@@ -139,6 +142,12 @@ void GameEndWindow::PlayBanner(const Ref<JointedFigure>& skeleton, std::string_v
   const std::string second = localised("B");
   skeleton->SetAnimation(first, false);
   skeleton->QueueAnimation(second, true, kBannerLoopDelay);
+}
+
+void GameEndWindow::CloseToLeave() {
+  FinishWindow();
+  // Closing brought the window below back; the battle is left next, and its HUD stays hidden over the still field.
+  if (const Ref<GameplayHud> hud = GameplayHud::Find()) hud->HideWindow();
 }
 
 void GameEndWindow::Goto(const std::string& places) {

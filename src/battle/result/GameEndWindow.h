@@ -54,6 +54,8 @@ class GameEndWindow : public WindowBase {
 
  private:
   void PlayBanner(const Ref<JointedFigure>& skeleton, std::string_view base);
+  /// Closes the result that the player tapped away, which leaves the battle.
+  void CloseToLeave();
   void Goto(const std::string& places);
   bool IsOpen() const;
 

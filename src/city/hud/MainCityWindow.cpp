@@ -29,6 +29,7 @@
 #include "config/store/TableLoaderExtension.h"
 #include "court/palace/OfficialPartyWindow.h"
 #include "engine/canvas/Canvas.h"
+#include "engine/canvas/CanvasGroup.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/layout/LayoutGroup.h"
 #include "engine/render/Camera.h"
@@ -71,6 +72,7 @@
 #include "shop/paid/RmbShopWindow.h"
 #include "shop/recharge/FirstRechargeWindow.h"
 #include "ui/framework/ComponentHelpers.h"
+#include "ui/framework/SafeArea.h"
 #include "ui/framework/UIManager.h"
 #include "ui/helpers/Dialogs.h"
 #include "ui/helpers/Formats.h"
@@ -297,7 +299,9 @@ void MainCityWindow::OnLateUpdate() {
   const Canvas::Counters& work = Canvas::Work();
   if (work.invalidations == fittedInvalidations_ && work.rebuilds == fittedRebuilds_ && Screen::Size() == fittedScreen_)
     return;
+  FitQueues();
   FitRails();
+  PutAwayWhatTheQueuesCover();
   // After the fit, whose own changes count: the frame that lays them out fits once more, and finds nothing to do.
   fittedInvalidations_ = work.invalidations;
   fittedRebuilds_ = work.rebuilds;
@@ -309,12 +313,14 @@ void MainCityWindow::OnLateUpdate() {
 // between them. The left one ends above the work queues, the right one above the bottom bar, and what stands beside
 // the right one keeps beside it.
 void MainCityWindow::FitRails() {
-  const Ref<Node> queues = node->Find("queuePanel"), bottom = node->Find("Bottom");
+  const Ref<Node> bottom = node->Find("Bottom");
   const Ref<Node> right = node->Find("TopRight/Right/rail"), beside = node->Find("besideRail");
   if (node->Size().y <= 0) return;
   // From the window, which fills the screen and keeps its size while the rails change shape.
   const float perUnit = CanvasSpace::ScreenRect(node).height / node->Size().y;
-  if (LeftObg && queues) FitRail(LeftObg, CanvasSpace::ScreenRect(queues).Max().y, perUnit, leastRows_[0]);
+  // Above the queues as they stand folded: opening them moves no button, and so nothing that keeps clear of the rail.
+  if (const std::optional<Rect> folded = QueuesRect(true); LeftObg && folded)
+    FitRail(LeftObg, folded->Max().y, perUnit, leastRows_[0]);
   if (!right || !bottom) return;
   float floor = CanvasSpace::ScreenRect(bottom).Max().y;
   if (underRightRail && underRightRail->ActiveInHierarchy()) {
@@ -329,6 +335,77 @@ void MainCityWindow::FitRails() {
   const float across = static_cast<float>(columns) * grid->Cell().x + static_cast<float>(columns - 1) * grid->Gap().x;
   const Vec2 at = beside->AnchoredPosition(), wanted(-(inset + across + row->Gap()), at.y);
   if (at != wanted) beside->SetAnchoredPosition(wanted);
+}
+
+std::optional<Rect> MainCityWindow::QueuesRect(bool folded) const {
+  const Ref<Node> queues = node->Find("queuePanel");
+  const Ref<QueueContent> panel = queues ? queues->Get<QueueContent>() : Ref<QueueContent>();
+  if (!panel || queues->Size().y <= 0) return std::nullopt;
+  // From the panel's foot, which its anchor holds, and its parts' heights, which hold before it is laid out again.
+  const Rect at = CanvasSpace::ScreenRect(queues);
+  const float perUnit = at.height / queues->Size().y;
+  return Rect{at.x, at.y, at.width, (folded ? panel->FoldedHeight() : panel->ShownHeight()) * perUnit};
+}
+
+void MainCityWindow::FoldQueuesIn(List<Rect>& controls) const {
+  const Ref<Node> queues = node->Find("queuePanel");
+  const Ref<QueueContent> panel = queues ? queues->Get<QueueContent>() : Ref<QueueContent>();
+  if (!panel || panel->isOut || !queues->ActiveInHierarchy()) return;
+  const std::optional<Rect> drawn = SafeArea::DrawnRect(queues), folded = QueuesRect(true);
+  if (!drawn || !folded) return;
+  // As the safe area measures it.
+  const Rect open = drawn->Intersection(CanvasSpace::ScreenRect(queues));
+  for (Rect& control : controls) {
+    if (control == open) control = *folded;
+  }
+}
+
+// Over the map the open queues stop below the navigation map, which keeps its place beside the left rail.
+void MainCityWindow::FitQueues() {
+  const Ref<Node> queues = node->Find("queuePanel");
+  const Ref<QueueContent> panel = queues ? queues->Get<QueueContent>() : Ref<QueueContent>();
+  if (!panel || queues->Size().y <= 0) return;
+  const Rect at = CanvasSpace::ScreenRect(queues);
+  const float perUnit = at.height / queues->Size().y;
+  constexpr float kGap = 8;
+  float room = INFINITY;
+  if (overQueues && overQueues->ActiveInHierarchy()) {
+    const Rect above = CanvasSpace::ScreenRect(overQueues);
+    if (above.width > 0 && above.x < at.Max().x && at.x < above.Max().x) room = (above.y - at.y) / perUnit - kGap;
+  }
+  panel->FitRows(room);
+}
+
+// The open queues stand over the left rail's lower buttons at most shapes: a button that they reach is put away whole
+// while they are open, rather than cut in half by their top or seen through their glass, and comes back as they
+// fold. Its room in the rail stays, so nothing moves.
+void MainCityWindow::PutAwayWhatTheQueuesCover() {
+  const Ref<Node> queues = node->Find("queuePanel");
+  const Ref<QueueContent> panel = queues ? queues->Get<QueueContent>() : Ref<QueueContent>();
+  const std::optional<Rect> open = panel && !panel->isOut ? QueuesRect(false) : std::nullopt;
+  List<Ref<Node>> covered;
+  for (const Ref<Node>& rail : {LeftObg, node->Find("besideRail/btnLockParent")}) {
+    if (!rail || !open) continue;
+    for (const Ref<Node>& button : rail->Children()) {
+      if (button->ActiveSelf() && CanvasSpace::ScreenRect(button).Overlaps(*open)) covered.push_back(button);
+    }
+  }
+  const auto show = [](const Ref<Node>& button, bool shown) {
+    Ref<CanvasGroup> group = button->Get<CanvasGroup>();
+    if (!group) {
+      if (shown) return;
+      group = button->Add<CanvasGroup>();
+    }
+    if (group->Alpha() == (shown ? 1.f : 0.f)) return;
+    group->SetAlpha(shown ? 1 : 0);
+    group->SetInteractable(shown);
+    group->SetBlocksRaycasts(shown);
+  };
+  for (const Ref<Node>& button : putAway_) {
+    if (button && !covered.Contains(button)) show(button, true);
+  }
+  for (const Ref<Node>& button : covered) show(button, false);
+  putAway_ = std::move(covered);
 }
 
 // As many rows as fit between the rail's top and `floor` (a screen y, which points up), then as few columns as hold

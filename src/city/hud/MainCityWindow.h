@@ -119,6 +119,12 @@ class MainCityWindow : public WindowBase {
   /// What stands on the screen under the right rail's foot besides the bottom bar (the map's way back to the city):
   /// the rail ends above it.
   Ref<Node> underRightRail;
+  /// What stands above the work queues over the map (its navigation map), which keeps its place as they open: open,
+  /// they stop below it.
+  Ref<Node> overQueues;
+  /// Among these controls' rectangles, as `SafeArea::Controls` gives them, puts the work queues' folded one in place
+  /// of the open one, for what keeps its place as they open and close.
+  void FoldQueuesIn(List<Rect>& controls) const;
 
  private:
   Task<> EnableLater();
@@ -130,6 +136,10 @@ class MainCityWindow : public WindowBase {
   void OnCitySceneIn();
   void PlaceLeftColumn();
   void FitRails();
+  void FitQueues();
+  void PutAwayWhatTheQueuesCover();
+  /// The work queues' screen rectangle, folded or as they stand now.
+  std::optional<Rect> QueuesRect(bool folded) const;
   static int FitRail(const Ref<Node>& rail, float floor, float perUnit, int& leastRows);
   void OnLateUpdate() override;
   void OnRedpointUpdate();
@@ -149,6 +159,8 @@ class MainCityWindow : public WindowBase {
   std::array<int, 2> leastRows_{};
   /// The template's height of the work queues' panel above the screen's foot, which it keeps over the city.
   std::optional<float> queuesHeight_;
+  /// The rail's buttons put away under the open work queues.
+  List<Ref<Node>> putAway_;
   /// The canvases' work and the screen's size when the rails were last fitted: while they stay, so do the rails.
   int64_t fittedInvalidations_ = -1, fittedRebuilds_ = -1;
   Vec2 fittedScreen_{0};

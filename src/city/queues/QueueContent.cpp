@@ -1,5 +1,6 @@
 #include "city/queues/QueueContent.h"
 
+#include <algorithm>
 #include <tuple>
 
 #include "city/hud/MainCityWindow.h"
@@ -10,6 +11,7 @@
 #include "common/pool/GameObjectPool.h"
 #include "common/text/Format.h"
 #include "config/city/Facilities.h"
+#include "engine/canvas/layout/LayoutGroup.h"
 #include "engine/canvas/widgets/Button.h"
 #include "engine/canvas/widgets/ScrollRect.h"
 #include "engine/scene/Reflect.h"
@@ -44,11 +46,18 @@ bool Timed(const FunctionQueue& slot) {
   return row && row->IsTime == 1;
 }
 
+// What the template gives, which holds while the part is hidden; else what it was laid out at.
+float Height(const Ref<Node>& part) {
+  const float given = part->GivenSize().y;
+  return given >= 0 ? given : part->Size().y;
+}
+
 }  // namespace
 
 // ---- Life cycle
 
 void QueueContent::OnCreate() {
+  if (scrollRect) rowsHeight_ = scrollRect->node->GivenSize().y;
   pool = GameObjectPool::CreateSetScalePool(poolName, {}, true);
   queueOptionItem->SetActive(false);
   if (const auto manager = Manager()) functionQueueList = manager->functionQueueList;
@@ -182,6 +191,42 @@ void QueueContent::FoldForMap(bool onMap) {
   onMap_ = onMap;
   if (onMap) isOut = true;
   QueueRefresh();
+}
+
+// ---- The panel's height
+
+float QueueContent::FoldedHeight() const {
+  const Ref<Column> column = node->Get<Column>();
+  const Ref<Node> tabs = node->Find("tabs");
+  if (!column || !tabs) return node->Size().y;
+  const Insets padding = column->Padding();
+  float height = padding.top + padding.bottom + Height(tabs);
+  if (autoToolBaner && currTabIndex == 0 && !onMap_) height += Height(autoToolBaner) + column->Gap();
+  return height;
+}
+
+float QueueContent::ShownHeight() const {
+  const Ref<Column> column = node->Get<Column>();
+  const Ref<Node> tabs = node->Find("tabs");
+  if (!column || !tabs) return node->Size().y;
+  const Insets padding = column->Padding();
+  float height = padding.top + padding.bottom + Height(tabs);
+  if (autoToolBaner && autoToolBaner->ActiveSelf()) height += Height(autoToolBaner) + column->Gap();
+  if (scrollRect && scrollRect->node->ActiveSelf()) height += scrollRect->node->GivenSize().y + column->Gap();
+  return height;
+}
+
+void QueueContent::FitRows(float room) {
+  const Ref<Column> column = node->Get<Column>();
+  const Ref<Node> tabs = node->Find("tabs");
+  if (!scrollRect || !column || !tabs || rowsHeight_ <= 0) return;
+  // What the open panel shows besides its rows: the tabs, and on the building tab the builder's row.
+  const Insets padding = column->Padding();
+  float others = padding.top + padding.bottom + Height(tabs) + column->Gap();
+  if (autoToolBaner && currTabIndex == 0) others += Height(autoToolBaner) + column->Gap();
+  const float oneRow = std::min(rowsHeight_, queueOptionItem ? Height(queueOptionItem) : rowsHeight_);
+  const float height = std::clamp(room - others, oneRow, rowsHeight_);
+  if (scrollRect->node->GivenSize().y != height) scrollRect->node->SetHeight(height);
 }
 
 void QueueContent::TabContent(Ref<ProgressiveUpdater> progressiveUpdaterData) {

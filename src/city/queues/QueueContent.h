@@ -60,6 +60,13 @@ class QueueContent : public Component {
   /// Over the world map the panel folds to its tabs when the map opens and, folded, leaves out the automation banner:
   /// it keeps to the screen's corner, clear of the middle of the view. A tab opens it there as in the city.
   void FoldForMap(bool onMap);
+  /// The panel's height, in its own units, as it stands folded and as it stands now; both follow from the fixed
+  /// heights of its parts, so that they hold in the frame in which it opens, before it is laid out.
+  float FoldedHeight() const;
+  float ShownHeight() const;
+  /// Open, the rows take the template's height, or as much of `room` (the height from the panel's foot to what stands
+  /// above it) as the panel's other parts leave, but never less than one row.
+  void FitRows(float room);
 
  protected:
   void OnCreate() override;
@@ -72,6 +79,8 @@ class QueueContent : public Component {
   void ShowBody();
   bool created_ = false;
   bool onMap_ = false;
+  /// The rows' height that the template gives.
+  float rowsHeight_ = 0;
 };
 
 namespace UIUtils {

@@ -1,5 +1,6 @@
 #include "heroes/recruit/RollTigerWindow.h"
 
+#include <algorithm>
 #include <map>
 #include <optional>
 
@@ -152,11 +153,14 @@ void RollTigerItem::RotateQuik(bool toFront) {
 }
 
 Task<> RollTigerItem::TogleRotate(bool toFront, float time) {
+  // A card still turning the other way would be taken for lying on the side it leaves.
+  while (turning > 0) co_await NextFrame(this);
   if (isFront == toFront) co_return;
   co_await RotateCard(time);
 }
 
 Task<> RollTigerItem::RotateCard(float time) {
+  ++turning;
   co_await NextFrame(this);
   node->SetLocalEuler(Vec3(0.f));
   const double t0 = engine::Time::Now();
@@ -186,6 +190,7 @@ Task<> RollTigerItem::RotateCard(float time) {
   isFront = !wasFront;
   front->SetActive(isFront);
   back->SetActive(!isFront);
+  --turning;
 }
 
 void RollTigerItem::RotateCardItem() { RotateCard(allTime); }
@@ -280,6 +285,10 @@ Task<> RollTigerWindow::Roll() {
   TaskTxt->node->SetActive(false);
   for (const auto& card : _cardList) card->TogleRotate(false, quikRotateTime);
   co_await WaitSeconds(quikRotateTime * 1.5f, this);
+  // A long frame outlasts that wait: the five are dealt only once all lie face down.
+  while (std::ranges::any_of(_cardList, [](const auto& card) { return card && card->turning > 0; })) {
+    co_await NextFrame(this);
+  }
   co_await ChangeHero();
 }
 

@@ -44,10 +44,12 @@ class RollTigerItem : public Component {
   int pos = 0;
   bool isFront = false;
   int currentHeroId = 0;
+  /// Turns under way; `isFront` tells the side only once they have ended.
+  int turning = 0;
 
   void Show(int heroId);
   void RotateQuik(bool toFront);
-  /// Completes at once when that side is already up.
+  /// Completes at once when that side is already up, once a turn under way has ended.
   Task<> TogleRotate(bool toFront, float time);
   Task<> RotateCard(float time);
   void RotateCardItem();

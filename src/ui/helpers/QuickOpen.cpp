@@ -3,9 +3,6 @@
 #include "army/window/DrillGroundWindow.h"
 #include "protocol/worldmap/Marches.h"
 #include "worldmap/WorldMapControl.h"
-#include "worldmap/data/WorldMapManager.h"
-#include "worldmap/tiles/MapItemData.h"
-#include "worldmap/views/WorldMapItem.h"
 
 #include "city/windows/CityWindowOpeners.h"
 #include "guide/controller/GuideController.h"
@@ -36,10 +33,6 @@ namespace {
 
 constexpr TextId kItemLacking{10598}, kMarchLabel{5731};
 constexpr std::string_view kBackPackWindow = "BackPackWindow";
-// How long a map jump waits for the tile that it found to be drawn before it leaves the tile unselected.
-constexpr int kFramesForTheFoundTile = 180;
-// The frames that the camera stands on the tile first, for the map's own panels to follow it there.
-constexpr int kStillFrames = 10;
 
 std::string At(const List<std::string>& list, int index, std::string_view fallback = "") {
   return list.HasIndex(index) ? list[index] : std::string(fallback);
@@ -88,24 +81,10 @@ Task<> ToWorld(List<std::string> list) {
   }
   // Without an answer the map opens where it is.
   const Ptr<SC_Search> found = co_await map.SearchTarget(type, level, argument, subType);
-  if (!found || found->X < 0 || found->Y < 0) {
+  if (found) {
+    map.EnterWorldMap(found->X, found->Y, true);
+  } else {
     map.EnterWorldMap(-1, -1, true);
-    co_return;
-  }
-  co_await map.EnterWorldMap(found->X, found->Y, true);
-  // The tile found is pointed out as a tap on it would: selected, with its menu open, once the camera stands on it
-  // (the map drops its selection while the camera moves on) and the server's record of it came with the view.
-  int still = 0;
-  for (int frame = 0; frame < kFramesForTheFoundTile; ++frame) {
-    const Ptr<WorldMapManager> manager = map.MapManager();
-    const WorldMapIndex at = manager ? manager->GetCurrentIndex(false) : WorldMapIndex{};
-    still = manager && at.x == found->X && at.y == found->Y ? still + 1 : 0;
-    const Ref<WorldMapItem> item = map.GetMapItem(found->X, found->Y);
-    if (still > kStillFrames && item && item->data && item->data->dynamicData) {
-      map.SetOldSelectItem(item);
-      co_return;
-    }
-    co_await NextFrame();
   }
 }
 

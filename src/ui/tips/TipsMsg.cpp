@@ -8,8 +8,10 @@
 #include "engine/anim/Tween.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/Graphic.h"
+#include "engine/canvas/layout/Layout.h"
 #include "engine/canvas/widgets/Button.h"
 #include "engine/canvas/widgets/Toggle.h"
+#include "engine/render/Screen.h"
 #include "engine/scene/Reflect.h"
 #include "engine/scene/Time.h"
 #include "engine/tasks/Waits.h"
@@ -102,10 +104,7 @@ COMPONENT(TipsWithID, Component, FIELDS(TipsID, tipsTxt));
 
 void TipsMsg::OnCreate() { _queue.MakeCopies(_msgItem, _msgList, kTipObjects); }
 
-// The same words twice at once say nothing more: a tip already waiting with them is enough.
 void TipsMsg::Show(std::string tipsContent, float durationTime, float fadeOutTime) {
-  if (std::ranges::any_of(_queue.WaitingTips(), [&](const Tips& tips) { return tips.tipsContent == tipsContent; }))
-    return;
   _queue.Push({std::move(tipsContent), durationTime, fadeOutTime});
 }
 
@@ -113,6 +112,19 @@ void TipsMsg::Stop() { _queue.Stop(); }
 
 void TipsMsg::OnLateUpdate() {
   _queue.Step([this](Ref<Node> tip, Tips tips, int play) { Play(tip, std::move(tips), play); });
+  KeepShownTipsClear();
+}
+
+void TipsMsg::KeepShownTipsClear() {
+  std::erase_if(shown_, [&](const Shown& shown) { return !_queue.StillPlays(shown.tip, shown.play); });
+  if (shown_.empty()) return;
+  const Canvas::Counters& work = Canvas::Work();
+  if (work.invalidations == placedInvalidations_ && work.rebuilds == placedRebuilds_) return;
+  for (const Shown& shown : shown_) KeepClearOfButtons(shown.tip, shown.fadeOutTime);
+  MakeRoomAbove(shown_.back().tip);
+  // After the placing, whose own moves count: the next frame finds nothing more to do.
+  placedInvalidations_ = work.invalidations;
+  placedRebuilds_ = work.rebuilds;
 }
 
 namespace {
@@ -125,6 +137,8 @@ struct InTheWay {
 
 InTheWay WhatATipMustNotHide() {
   InTheWay inTheWay;
+  // A window opened in this frame is laid out before it is measured.
+  Layout::Flush();
   Ref<WindowBase> top;
   if (const Ref<Node> windows = UIManager::Instance().root) {
     for (const Ref<Node>& child : windows->Children()) {
@@ -133,8 +147,14 @@ InTheWay WhatATipMustNotHide() {
     }
   }
   if (!top) return inTheWay;
+  const Vec2 screen(static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height()));
   for (const Ref<Button>& button : top->node->GetAllInChildren<Button>()) {
-    if (button->Interactable()) inTheWay.controls.push_back(CanvasSpace::ScreenRect(button->node));
+    if (!button->Interactable()) continue;
+    // A shade that takes a tap anywhere (the rewards, a new title) is no button that a tip could keep clear of:
+    // there the window's words are what a tip must not hide.
+    const Rect at = CanvasSpace::ScreenRect(button->node);
+    if (at.width >= screen.x * 0.75f && at.height >= screen.y * 0.75f) continue;
+    inTheWay.controls.push_back(at);
   }
   for (const Ref<Toggle>& tab : top->node->GetAllInChildren<Toggle>()) {
     if (tab->Interactable()) inTheWay.controls.push_back(CanvasSpace::ScreenRect(tab->node));
@@ -197,14 +217,6 @@ void TipsMsg::KeepClearOfButtons(Ref<Node> tip, float fadeOutTime) const {
   }
 }
 
-void TipsMsg::ReplaceTheSameWords(const Ref<Node>& tip, const std::string& words) const {
-  for (const Ref<Node>& other : _queue.Copies()) {
-    if (other == tip || !other->ActiveSelf()) continue;
-    const Ref<Node> content = other->Find("Content");
-    if (content && content->Get<Text>()->Value() == words) other->SetActive(false);
-  }
-}
-
 // Tips still up move above the new one, newest lowest, so that each stays legible while it fades.
 void TipsMsg::MakeRoomAbove(Ref<Node> tip) const {
   float floor = tip->LocalPosition().y + tip->Size().y;
@@ -223,14 +235,16 @@ void TipsMsg::MakeRoomAbove(Ref<Node> tip) const {
 // A copy that was stopped, or taken by a later tip, is left to whoever has it now.
 Task<> TipsMsg::Play(Ref<Node> tip, Tips tips, int play) {
   tip->SetActive(true);
-  ReplaceTheSameWords(tip, tips.tipsContent);
   tip->SetLocalPosition(StartPoint);
   KeepClearOfButtons(tip, tips.fadeOutTime);
   MakeRoomAbove(tip);
+  shown_.push_back({tip, play, tips.fadeOutTime});
   if (const Ref<Node> content = tip->Find("Content")) content->Get<Text>()->SetText(tips.tipsContent);
   tip->SetSiblingIndex(kTipObjects);
   FadeAll(tip, 1, 0);
   co_await WaitSeconds(tips.durationTime, tip);
+  // Once it rises it keeps its way.
+  std::erase_if(shown_, [&](const Shown& shown) { return shown.tip == tip && shown.play == play; });
   if (!_queue.StillPlays(tip, play)) co_return;
   FadeAll(tip, 0, tips.fadeOutTime);
   const Ptr<Timer> drift =

@@ -35,8 +35,6 @@ class TipQueue {
   bool StillPlays(const Ref<Node>& copy, int play) const;
   bool Running() const { return running_; }
   int Waiting() const { return static_cast<int>(waiting_.size()); }
-  const std::deque<TTips>& WaitingTips() const { return waiting_; }
-  const List<Ref<Node>>& Copies() const { return copies_; }
 
  private:
   List<Ref<Node>> copies_;
@@ -80,10 +78,20 @@ class TipsMsg : public Component {
   Task<> Play(Ref<Node> tip, Tips tips, int play);
   void MakeRoomAbove(Ref<Node> tip) const;
   void KeepClearOfButtons(Ref<Node> tip, float fadeOutTime) const;
-  /// Takes down a tip still up that says the same words: the new one answers in its place.
-  void ReplaceTheSameWords(const Ref<Node>& tip, const std::string& words) const;
+  /// A window that opens with a tip, or grows as it opens, moves its words and buttons under a tip already placed:
+  /// the tips that have not begun to rise are placed again, from where they stand, whenever anything on the interface
+  /// has moved.
+  void KeepShownTipsClear();
 
   TipQueue<Tips> _queue;
+  struct Shown {
+    Ref<Node> tip;
+    int play = 0;
+    float fadeOutTime = 0;
+  };
+  List<Shown> shown_;
+  /// The canvases' work when the tips up were last placed.
+  int64_t placedInvalidations_ = -1, placedRebuilds_ = -1;
 };
 
 /// The item tip of a queue: an icon and its count.

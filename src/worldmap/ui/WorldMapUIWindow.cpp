@@ -132,7 +132,10 @@ void WorldMapUIWindow::DoEnable() {
 
 void WorldMapUIWindow::DoDisable() {
   WindowBase::DoDisable();
-  if (const Ref<MainCityWindow> hud = UIManager::Instance().FindWindow<MainCityWindow>()) hud->underRightRail = {};
+  if (const Ref<MainCityWindow> hud = UIManager::Instance().FindWindow<MainCityWindow>()) {
+    hud->underRightRail = {};
+    hud->overQueues = {};
+  }
   if (const Ref<GameDocument> document = GameDocument::Instance(); document && document->PlayerManager) {
     document->PlayerManager->playerDataEvent.Remove(this, &WorldMapUIWindow::NavigationChange);
   }
@@ -142,6 +145,7 @@ void WorldMapUIWindow::OnLateUpdate() {
   // The way back to the city stands at the foot of the HUD's right rail, which ends above it.
   if (const Ref<MainCityWindow> hud = UIManager::Instance().FindWindow<MainCityWindow>()) {
     hud->underRightRail = node->Find("backCity");
+    hud->overQueues = node->Find("navigation");
   }
   KeepNavigationClearOfHud();
   KeepClearOfMenu();
@@ -154,6 +158,9 @@ void WorldMapUIWindow::KeepNavigationClearOfHud() {
   const Ref<Node> panel = node->Find("navigation");
   if (!panel) return;
   SafeArea::Controls(hudControls_);
+  // The work queues open below the navigation map, which places itself by them as they stand folded.
+  const Ref<MainCityWindow> hud = UIManager::Instance().FindWindow<MainCityWindow>();
+  if (hud) hud->FoldQueuesIn(hudControls_);
   const Vec2 screen(static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height()));
   if (navigationHome_ && hudControls_ == placedFor_ && screen == placedOn_) return;
   // A dialog puts the HUD away for a while: the map keeps its place behind the mask instead of jumping home.
