@@ -486,31 +486,24 @@ TEST_F(BattleJourney, TheExitOfABattleThatHasNotBegunLeavesItWhenTheServerRefuse
   EXPECT_TRUE(InCity()) << AllTexts();
 }
 
-// A sign-in whose answer comes after the client gave up on it takes the role's data in but leaves the line unsigned: a
-// battle that the server sends then is entered from the sign-in and never begins, and a line that drops then is not
-// taken up again. Nothing reaches the server, yet the battle's exit leaves it for the sign-in, from which the player
-// enters the city.
-TEST_F(BattleJourney, ABattleSentToASignInThatTimedOutIsLeftByItsExitOnceTheLineHasDropped) {
-  GameDocument::Instance()->LoginManager->Logout();
-  ASSERT_TRUE(RunUntil([&] { return Director() && Director()->CurrentScene == AC_Scenes::Items::Login; }, 30s));
-  ComeToTheStart();
-  server->SetMood(sandbox::GameServer::Mood::Late, 12s);
-  Tap(kStart);
-  Advance(11s);
-  ASSERT_FALSE(InCity());
-  Advance(2s);
-  server->SetMood(sandbox::GameServer::Mood::Normal);
+// A battle that has not begun holds no one once its line is lost for good: the mask stands while the line is won back,
+// then the player is told and signs in again, from where the city follows.
+TEST_F(BattleJourney, ABattleThatHasNotBegunWhenTheLineIsLostForGoodEndsAtTheSignIn) {
+  server->Refuse<CS_ReadyJoinBattle>();
   server->RunCommand("battle");
   ASSERT_TRUE(RunUntil([] { return InBattleScene(); }, 60s)) << AllTexts();
-  server->DropConnections();
-  Advance(20s);
+  Advance(2s);
   ASSERT_FALSE(Playing());
-  ASSERT_NE(ServerConnector::GameSvrConnector().ServerState(), ServerState::Verified);
-  ASSERT_TRUE(CanTap("GameplayHud/exit")) << WhyNotTappable("GameplayHud/exit");
-  Tap("GameplayHud/exit");
-  ASSERT_TRUE(RunUntil([this] { return CanTap("MsgWindow/ConfirmBtn"); }, 10s)) << AllTexts();
-  Tap("MsgWindow/ConfirmBtn");
-  ASSERT_TRUE(RunUntil([] { return !Director()->IsInGameplayScene() && !Director()->IsLoading; }, 30s)) << AllTexts();
+  server->SetReachable(false);
+  server->DropConnections();
+  const char* ok = "CriticalCanvans/CriticalDialog/OkButton";
+  ASSERT_TRUE(RunUntil([&] { return IsShown(ok) && CanTap(ok); }, 60s)) << AllTexts();
+  server->SetReachable(true);
+  server->Restore<CS_ReadyJoinBattle>();
+  Tap(ok);
+  ASSERT_TRUE(
+      RunUntil([] { return Director()->CurrentScene == AC_Scenes::Items::Login && !Director()->IsLoading; }, 30s))
+      << AllTexts();
   EnterFromTheSignIn();
 }
 

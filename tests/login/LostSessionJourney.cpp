@@ -2,8 +2,12 @@
 #include "engine/io/Preferences.h"
 #include "engine/scene/FrameLoop.h"
 #include "network/ServerConnector.h"
+#include "platform/channels/AccountInfo.h"
+#include "platform/channels/SDKManager.h"
+#include "player/PlayerManager.h"
 #include "protocol/shop/Funds.h"
 #include "reliability/LoggedInJourney.h"
+#include "sandbox/GameServer.h"
 #include "ui/framework/UICanvasRoot.h"
 #include "ui/framework/WaitingView.h"
 
@@ -81,6 +85,38 @@ TEST_F(LostSessionJourney, ALineLostForGoodWhileEnteringIsToldAndItsOkEndsTheGam
   EXPECT_FALSE(InCity());
   Tap(ok);
   EXPECT_TRUE(RunUntil([] { return FrameLoop::QuitRequested(); }, 5s)) << AllTexts();
+}
+
+// A sign-in answered only after the client gave up on it is refused with its line: neither the late answer nor the
+// role and the battle that the server sends after it are taken in over a line that nobody signed, and the drop of
+// that line strands no one. The player is told, enters from the sign-in, and a line lost in the city is won back.
+TEST_F(LostSessionJourney, ASignInAnsweredAfterItsTimeOutIsRefusedAndTheNextOneEntersAndHoldsItsLine) {
+  Preferences::SetInt(std::string(GameController::CGPlayedKey), 1);
+  BootAndSignInAsAGuest();
+  ComeToTheStart();
+  auto& connection = ServerConnector::GameSvrConnector();
+  server->SetMood(sandbox::GameServer::Mood::Late, 12s);
+  Tap(kStart);
+  Advance(11s);  // the answer is due after 8 s
+  ASSERT_TRUE(Shows("Could not reach the server.")) << AllTexts();
+  Picture("SignInTimedOut");
+  EXPECT_EQ(connection.ServerState(), ServerState::Idle);
+  Advance(2s);  // the late answer, and what follows it
+  server->SetMood(sandbox::GameServer::Mood::Normal);
+  server->RunCommandFor(SDKManager::AccountInfo()->UserId, "battle");
+  Advance(5s);
+  server->DropConnections();
+  Advance(20s);
+  EXPECT_FALSE(GameDocument::Instance()->PlayerManager->mPlayerData);
+  EXPECT_EQ(Director()->CurrentScene, AC_Scenes::Items::Login);
+  EXPECT_FALSE(Director()->IsInGameplayScene()) << AllTexts();
+
+  EnterFromTheSignIn();
+  ASSERT_EQ(connection.ServerState(), ServerState::Verified);
+  server->DropConnections();
+  ASSERT_TRUE(RunUntil([&] { return connection.ServerState() != ServerState::Verified; }, 5s));
+  ASSERT_TRUE(RunUntil([&] { return connection.ServerState() == ServerState::Verified; }, 30s)) << AllTexts();
+  EXPECT_TRUE(RunUntil([] { return InCity() && Waiting() == 0; }, 10s)) << AllTexts();
 }
 
 }  // namespace

@@ -1,3 +1,6 @@
+#include <thread>
+
+#include "engine/scene/FrameLoop.h"
 #include "engine/scene/Time.h"
 #include "network/SendMessageExtension.h"
 #include "network/connection/NetworkFlowWatcher.h"
@@ -20,8 +23,11 @@ struct RecordingTransport : INetworkSolution {
     return true;
   }
   std::string ToString() const override { return "wire"; }
+  int ReceivingLink() const override { return link; }
+  bool IsCurrentLink(int asked) const override { return asked == link; }
 
   std::vector<Bytes> sent;
+  int link = 0;  // A new one for each connection.
 };
 
 class MessageProcessorTest : public test::NetworkTest {
@@ -85,6 +91,21 @@ TEST_F(MessageProcessorTest, AFailedRequestResumesWithItsReason) {
   Advance(6s);
   EXPECT_EQ(TakeStory(), "mask unmask [Error: CS_ShareGame send failed!] ");
   EXPECT_EQ(transport_->sent.size(), 3u);
+}
+
+// A reply that a connection had delivered before the client closed it, and that waited for the next frame, is dropped
+// with the connection; what arrives over the next connection is dispatched.
+TEST_F(MessageProcessorTest, WhatAClosedConnectionDeliveredIsDropped) {
+  processor_->PrivateMsgDispatcher.On<SC_OperState>(kNoOwner, [this] { story_ += "manager "; });
+  const auto fromTheWire = [this] { std::thread([this] { ReceiveReply(); }).join(); };
+  Request();
+  fromTheWire();
+  ++transport_->link;
+  FrameLoop::RunPosted();
+  EXPECT_EQ(TakeStory(), "mask ");
+  fromTheWire();
+  FrameLoop::RunPosted();
+  EXPECT_EQ(TakeStory(), "manager state1 unmask ");
 }
 
 TEST_F(MessageProcessorTest, AbandonedRequestsEndAtOnceWhileTimeStandsStill) {

@@ -252,6 +252,8 @@ class Unanswered : public BasePersistentSolution {
   bool Send(Bytes) override { return false; }
   bool IsConnected() const override { return false; }
   std::string ToString() const override { return {}; }
+  int ReceivingLink() const override { return 0; }
+  bool IsCurrentLink(int) const override { return true; }
   void _Connect(const std::string&, int) override {}
   void _DisConnect() override {}
 };

@@ -29,8 +29,11 @@ bool MessagePromise::CanResole() const { return resolveCheck_.OwnerLife() == Lif
 
 MessageProcessor::MessageProcessor(Ptr<INetworkSolution> networkSolution, Ptr<MessageDispatcher> sharedMsgDispatcher)
     : SharedMsgDispatcher(std::move(sharedMsgDispatcher)), networkSolution_(std::move(networkSolution)) {
+  // The transport calls this while it delivers, so it is there to be asked which connection the packet came on.
   networkSolution_->OnPacketDataReceived.push_back(
-      [self = Ref<MessageProcessor>(this)](ByteView packet) { OnPacketReceived(self, packet); });
+      [self = Ref<MessageProcessor>(this), transport = networkSolution_.Get()](ByteView packet) {
+        OnPacketReceived(self, transport->ReceivingLink(), packet);
+      });
 }
 
 MessageProcessor::~MessageProcessor() = default;
@@ -153,13 +156,17 @@ void MessageProcessor::AbandonPending(std::string_view why) {
   }
 }
 
-// On the I/O thread, where `self` may be copied but not used.
-void MessageProcessor::OnPacketReceived(Ref<MessageProcessor> self, ByteView packet) {
+// On the I/O thread, where `self` may be copied but not used. What a connection delivered after the client had
+// closed it, such as a sign-in's late answer and the role behind it, is dropped: it belongs to no session.
+void MessageProcessor::OnPacketReceived(Ref<MessageProcessor> self, int link, ByteView packet) {
   auto received = ProtobufMessageExtension::ReadMessage(packet);
   if (!received.message) return;
-  MainThreadSynchronizer::Dispatch([self, received = std::move(received), length = static_cast<int>(packet.size())] {
-    if (self) self->OnMessageReceived(received.msgId, received.message, length);
-  });
+  MainThreadSynchronizer::Dispatch(
+      [self, link, received = std::move(received), length = static_cast<int>(packet.size())] {
+        if (self && self->networkSolution_->IsCurrentLink(link)) {
+          self->OnMessageReceived(received.msgId, received.message, length);
+        }
+      });
 }
 
 void MessageProcessor::OnMessageReceived(int16_t msgId, const IMessage& message, int length) {

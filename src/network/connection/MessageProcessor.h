@@ -82,7 +82,7 @@ class MessageProcessor : public Object {
   Ptr<MessageDispatcher> SharedMsgDispatcher;
 
  private:
-  static void OnPacketReceived(Ref<MessageProcessor> self, ByteView packet);
+  static void OnPacketReceived(Ref<MessageProcessor> self, int link, ByteView packet);
   void OnMessageReceived(int16_t msgId, const IMessage& message, int length);
 
   Ptr<MessagePromise> TakePending(int16_t expectedMsgId);

@@ -16,6 +16,12 @@ class INetworkSolution : public Object {
   virtual bool Send(Bytes frame) = 0;
   virtual std::string ToString() const = 0;
 
+  // Which connection the packet being delivered came on: asked inside a packet handler, on the I/O thread.
+  virtual int ReceivingLink() const = 0;
+  // Whether that connection is still the one in use, or was since closed or replaced by the client: asked on the main
+  // thread, where what it had already delivered is dispatched.
+  virtual bool IsCurrentLink(int link) const = 0;
+
   // The connection's name in the log.
   std::string Tag;
   // Called on the I/O thread with bytes that last only for the call; a failure closes the connection.

@@ -35,6 +35,11 @@ bool TCPSocketSolution::Send(Bytes frame) {
 
 bool TCPSocketSolution::IsConnected() const { return socket_ && socket_->IsConnected(); }
 
+int TCPSocketSolution::ReceivingLink() const { return receiving_; }
+
+// A server's close leaves the generation as it is: what came before it, a kick-out's reason say, is still dispatched.
+bool TCPSocketSolution::IsCurrentLink(int link) const { return link == generation_; }
+
 std::string TCPSocketSolution::ToString() const {
   return hideServerInfo_ ? "tcp socket" : fmt::format("tcp socket {}:{}", CurServerAddress, CurPort);
 }
@@ -82,6 +87,7 @@ void TCPSocketSolution::Receive(Link link) {
 void TCPSocketSolution::KeepConnect(Link link, SocketStatus status, size_t count) {
   if (!status.Ok() || count == 0) return Lose(link, status.Name());
   try {
+    receiving_ = link.generation;
     buff_.OnReceived(count);
   } catch (const std::exception& error) {
     std::string reason = error.what();

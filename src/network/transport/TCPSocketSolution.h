@@ -20,6 +20,8 @@ class TCPSocketSolution final : public BasePersistentSolution {
   bool Send(Bytes frame) override;
   bool IsConnected() const override;
   std::string ToString() const override;
+  int ReceivingLink() const override;
+  bool IsCurrentLink(int link) const override;
 
  private:
   // A socket and what its handlers, which run on the I/O thread, need to report back.
@@ -45,6 +47,7 @@ class TCPSocketSolution final : public BasePersistentSolution {
   TCPSocketBuffer buff_;  // Only the current socket's handlers touch it.
   std::unique_ptr<TcpSocket> socket_;
   int generation_ = 0;
+  int receiving_ = 0;  // The generation whose frames are being delivered; only the current socket's handlers touch it.
 };
 
 }  // namespace game
