@@ -560,8 +560,14 @@ TEST_F(CitySceneJourney, AHarvestBubbleThatThePanBringsUnderTheHudSlidesClearAnd
   const auto Collect = [&](const Ref<BuildeText>& label, const std::string& at) {
     const int32_t land = label->cityBuildBase->landId;
     const int64_t before = Buildings().GetHandResDataByPos(land)->Pretime;
+    const Rect bubble = CanvasSpace::ScreenRect(label->gatherObj);
     Tap(label->gatherObj);
     Frame(3);
+    // The amount shows over the bubble where it slid.
+    ASSERT_TRUE(label->itemObj->ActiveSelf()) << at;
+    const Vec2 amount = CanvasSpace::ScreenRect(label->itemObj).Center();
+    EXPECT_NEAR(amount.x, bubble.Center().x, 1) << at;
+    EXPECT_NEAR((amount.y - bubble.Center().y) / bubble.height, 46.f / 64, 0.05f) << at;
     EXPECT_EQ(server->Received<CS_HandRes>().back()->ResType, label->resType) << at;
     ASSERT_TRUE(Buildings().GetHandRes(land)) << at;
     EXPECT_GT(Buildings().GetHandRes(land)->Num, 0) << at;

@@ -1,5 +1,6 @@
 #include "city/ui/BuildeText.h"
 
+#include <array>
 #include <cmath>
 
 #include "assets/AC_UI.h"
@@ -139,15 +140,22 @@ Rect BuildeText::BubbleHomeRect() {
 }
 
 void BuildeText::SetBubbleShift(Vec2 shift) {
-  if (!bubbleHome_) bubbleHome_ = gatherObj->LocalPosition();
+  // The harvest's flights and amount start over the bubble, wherever it slid.
+  const std::array<Ref<Node>, 3> parts{gatherObj, node->Find("flights"), itemObj};
+  if (!bubbleHome_) {
+    bubbleHome_.emplace();
+    for (size_t i = 0; i < parts.size(); ++i) (*bubbleHome_)[i] = parts[i] ? parts[i]->LocalPosition() : Vec3(0);
+  }
   if (shift == bubbleShift_) return;
   bubbleShift_ = shift;
   // The same slide on the screen at any zoom: measured through the label, which grows as the player zooms in.
   const Vec2 from = CanvasSpace::LocalToScreen(node);
   const auto start = CanvasSpace::ScreenToLocal(node, from);
   const auto end = CanvasSpace::ScreenToLocal(node, from + shift);
-  const Vec2 move = start && end ? *end - *start : Vec2(0);
-  gatherObj->SetLocalPosition(*bubbleHome_ + Vec3(move, 0));
+  const Vec3 move(start && end ? *end - *start : Vec2(0), 0);
+  for (size_t i = 0; i < parts.size(); ++i) {
+    if (parts[i]) parts[i]->SetLocalPosition((*bubbleHome_)[i] + move);
+  }
 }
 
 void BuildeText::KeepBubblesClearOfHud(const MyCityUIInterface& overlay) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 #include "city/ui/TipUI.h"
 #include "protocol/Fwd.h"
 
@@ -92,7 +94,8 @@ class BuildeText : public TipUI {
   bool bubbleReady_ = false;
   bool bubbleUnderHud_ = false;
   Vec2 bubbleShift_{0};
-  std::optional<Vec3> bubbleHome_;
+  /// Where the bubble, the flights and the amount stand over the name in the template.
+  std::optional<std::array<Vec3, 3>> bubbleHome_;
   bool shown_ = false;
   uint8_t covers_ = 0;
 };
