@@ -8,6 +8,7 @@
 #include "city/troops/SoldierCamp.h"
 #include "city/troops/SoldierCampManager.h"
 #include "city/windows/BuildLevelUpWindow.h"
+#include "engine/canvas/Canvas.h"
 #include "engine/canvas/widgets/Slider.h"
 #include "engine/scene/Scene.h"
 #include "network/ServerConnector.h"
@@ -148,6 +149,12 @@ TEST_F(QueuePanelJourney, HiringTheExtraBuilderAgainAsksOnceTheTutorialIsOverAnd
   EXPECT_TRUE(IsShown(Path("rows/3/commonShowObj")));
   EXPECT_TRUE(IsShown(Path("rows/3/go_idle")));
   EXPECT_FALSE(TextOf(Path("rows/3/activityTime")).empty());
+  // The validity stands clear of the row's picture and of its title.
+  Frame(2);
+  Picture("QueuePanelTimedRow");
+  const Rect timer = CanvasSpace::ScreenRect(Find(Path("rows/3/activityTime")));
+  EXPECT_FALSE(timer.Overlaps(CanvasSpace::ScreenRect(Find(Path("rows/3/funcImg")))));
+  EXPECT_FALSE(timer.Overlaps(CanvasSpace::ScreenRect(Find(Path("rows/3/idleTxt")))));
   EXPECT_EQ(Queues().GetQueuesByType(QueueType::QtUpgrade)[2]->staticData->State, 0);
 }
 

@@ -167,6 +167,10 @@ TEST_F(HospitalWindowJourney, AKindWithNoOneLeftToHealLeavesTheList) {
   EXPECT_TRUE(window->leftList.empty());
   EXPECT_TRUE(window->emptyObj->ActiveSelf());
   EXPECT_EQ(window->SoldierNumTxt->Value(), "0/2000");
+  // With nothing to choose, the chooser's buttons are all grey and take no tap, select all among them.
+  for (const auto* button : {"selectAll", "choosing/giveUp", "choosing/heal", "choosing/healNow"}) {
+    EXPECT_FALSE(CanTap(Concat("HospitalWindow/", button))) << button;
+  }
   Picture("HospitalWindowEmpty");
 }
 
