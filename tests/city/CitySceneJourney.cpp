@@ -549,6 +549,67 @@ TEST_F(CitySceneJourney, AFarmsBubbleShowsOnceItsStoreHasFilledAndATapCollectsIt
   EXPECT_NE(Buildings().GetCanGatherBuild()->Pos, 111);  // the lumber mill and the cottage still wait
 }
 
+// The bubbles of the fields, the lumber mill and the cottage, which the camera brings under the HUD's rails and bars
+// as it pans, slide clear of every button as the names do: no button lies over a bubble or under it, and a tap on a
+// bubble that slid still collects.
+TEST_F(CitySceneJourney, AHarvestBubbleThatThePanBringsUnderTheHudSlidesClearAndATapStillCollects) {
+  LogIn();
+  EnterCity();
+  Advance(62s);
+  // Tapped where it is drawn, through the HUD's hit testing: a button over it would take the tap.
+  const auto Collect = [&](const Ref<BuildeText>& label, const std::string& at) {
+    const int32_t land = label->cityBuildBase->landId;
+    const int64_t before = Buildings().GetHandResDataByPos(land)->Pretime;
+    const Rect bubble = CanvasSpace::ScreenRect(label->gatherObj);
+    Tap(label->gatherObj);
+    Frame(3);
+    // The amount shows over the bubble where it slid.
+    ASSERT_TRUE(label->itemObj->ActiveSelf()) << at;
+    const Vec2 amount = CanvasSpace::ScreenRect(label->itemObj).Center();
+    EXPECT_NEAR(amount.x, bubble.Center().x, 1) << at;
+    EXPECT_NEAR((amount.y - bubble.Center().y) / bubble.height, 46.f / 64, 0.05f) << at;
+    EXPECT_EQ(server->Received<CS_HandRes>().back()->ResType, label->resType) << at;
+    ASSERT_TRUE(Buildings().GetHandRes(land)) << at;
+    EXPECT_GT(Buildings().GetHandRes(land)->Num, 0) << at;
+    EXPECT_GT(Buildings().GetHandResDataByPos(land)->Pretime, before) << at;
+    EXPECT_FALSE(label->gatherObj->ActiveSelf()) << at;
+  };
+  for (const Vec2Int& shape : {Vec2Int(1280, 720), Vec2Int(2400, 1080), Vec2Int(1024, 768)}) {
+    const std::string at = Format("{0}x{1}", shape.x, shape.y);
+    Screen::SetSize(shape.x, shape.y);
+    Advance(62s);
+    Focus(City().GetCityBuildBase(kMainHall)->node);
+    const Rect screen{0, 0, static_cast<float>(shape.x), static_cast<float>(shape.y)};
+    int wouldBeUnder = 0;
+    bool collected = false;
+    const Rect free = SafeArea::FreeRect();
+    for (const Vec2& step : {Vec2(1, 0), Vec2(0, 1), Vec2(-1, 0)}) {
+      for (int i = 0; i < 6; ++i) {
+        Drag(free.Center(), step * 60.f);
+        Advance(1s);
+        Ref<BuildeText> slid;
+        for (const auto& [land, label] : MyCityUIInterface::Instance()->BuildeTextDic) {
+          if (!label->data || !label->node->ActiveInHierarchy()) continue;
+          const Rect home = label->BubbleHomeRect();
+          const Rect drawn = CanvasSpace::ScreenRect(label->gatherObj);
+          const auto controls = SafeArea::Controls();
+          if (std::ranges::any_of(controls, [&](const Rect& control) { return control.Overlaps(home); }))
+            ++wouldBeUnder;
+          if (!label->gatherObj->ActiveInHierarchy()) continue;
+          for (const Rect& control : controls) EXPECT_FALSE(control.Overlaps(drawn)) << at << " " << land;
+          if (!collected && drawn != home && screen.Intersection(drawn) == drawn) slid = label;
+        }
+        if (!slid) continue;
+        Picture(Concat("MyCityBubbleClearOfHud", at));
+        Collect(slid, at);
+        collected = true;
+      }
+    }
+    EXPECT_GT(wouldBeUnder, 0) << at;
+    EXPECT_TRUE(collected) << at;
+  }
+}
+
 TEST_F(CitySceneJourney, TheCloudsOfTheExtraSpacesSayWhatOpensThemAndTheSecondOpens) {
   LogIn();
   EnterCity();

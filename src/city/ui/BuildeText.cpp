@@ -1,5 +1,6 @@
 #include "city/ui/BuildeText.h"
 
+#include <array>
 #include <cmath>
 
 #include "assets/AC_UI.h"
@@ -9,7 +10,9 @@
 #include "city/hud/MainCityWindow.h"
 #include "city/hud/MyCityResView.h"
 #include "city/scene/CityBuildOffsetConfigs.h"
+#include "city/ui/MyCityUIInterface.h"
 #include "city/ui/PositionView.h"
+#include "city/ui/TipProgress.h"
 #include "common/text/Format.h"
 #include "config/app/Global.h"
 #include "config/city/Buildings.h"
@@ -17,6 +20,7 @@
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/Image.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Reflect.h"
 #include "engine/scene/Time.h"
@@ -29,6 +33,7 @@
 #include "protocol/city/Buildings.h"
 #include "protocol/city/Resources.h"
 #include "protocol/shop/Market.h"
+#include "ui/framework/SafeArea.h"
 #include "ui/framework/UIManager.h"
 #include "ui/helpers/Icons.h"
 #include "ui/localisation/LanguageManager.h"
@@ -126,6 +131,68 @@ Rect BuildeText::PlateScreenRect() {
 
 float BuildeText::RoomAround(const Rect& plate) { return plate.height / 5; }
 
+Rect BuildeText::BubbleHomeRect() {
+  Follow();
+  Rect at = CanvasSpace::ScreenRect(gatherObj);
+  at.x -= bubbleShift_.x;
+  at.y -= bubbleShift_.y;
+  return at;
+}
+
+void BuildeText::SetBubbleShift(Vec2 shift) {
+  // The harvest's flights and amount start over the bubble, wherever it slid.
+  const std::array<Ref<Node>, 3> parts{gatherObj, node->Find("flights"), itemObj};
+  if (!bubbleHome_) {
+    bubbleHome_.emplace();
+    for (size_t i = 0; i < parts.size(); ++i) (*bubbleHome_)[i] = parts[i] ? parts[i]->LocalPosition() : Vec3(0);
+  }
+  if (shift == bubbleShift_) return;
+  bubbleShift_ = shift;
+  // The same slide on the screen at any zoom: measured through the label, which grows as the player zooms in.
+  const Vec2 from = CanvasSpace::LocalToScreen(node);
+  const auto start = CanvasSpace::ScreenToLocal(node, from);
+  const auto end = CanvasSpace::ScreenToLocal(node, from + shift);
+  const Vec3 move(start && end ? *end - *start : Vec2(0), 0);
+  for (size_t i = 0; i < parts.size(); ++i) {
+    if (parts[i]) parts[i]->SetLocalPosition((*bubbleHome_)[i] + move);
+  }
+}
+
+void BuildeText::KeepBubblesClearOfHud(const MyCityUIInterface& overlay) {
+  // Kept from frame to frame, so that placing the bubbles allocates nothing once the lists have grown.
+  static List<Rect> controls, obstacles;
+  bool anyReady = false;
+  for (const auto& [land, label] : overlay.BuildeTextDic) anyReady = anyReady || (label && label->bubbleReady_);
+  if (!anyReady) return;
+  SafeArea::Controls(controls);
+  const Rect screen{0, 0, static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())};
+  obstacles.clear();
+  float gap = 0;
+  for (const auto& [land, label] : overlay.BuildeTextDic) {
+    if (!label || !label->node->ActiveInHierarchy()) continue;
+    const Rect plate = label->PlateScreenRect();
+    gap = RoomAround(plate);
+    obstacles.push_back(plate);
+  }
+  for (const auto& [land, tip] : overlay.UpGradingDic) {
+    if (tip && tip->node->ActiveInHierarchy()) obstacles.push_back(CanvasSpace::ScreenRect(tip->node));
+  }
+  // A bubble keeps from a control the room that a name keeps.
+  for (Rect& control : controls)
+    control = {control.x - gap, control.y - gap, control.width + 2 * gap, control.height + 2 * gap};
+  obstacles.insert(obstacles.end(), controls.begin(), controls.end());
+  for (const auto& [land, label] : overlay.BuildeTextDic) {
+    if (!label || !label->bubbleReady_ || !label->node->ActiveInHierarchy()) continue;
+    const Rect home = label->BubbleHomeRect();
+    std::optional<Vec2> shift = SafeArea::ClearShift(home, obstacles, screen);
+    if (!shift) shift = SafeArea::ClearShift(home, controls, screen);
+    label->SetBubbleShift(shift.value_or(Vec2(0)));
+    label->bubbleUnderHud_ = !shift;
+    label->gatherObj->SetActive(!label->bubbleUnderHud_);
+    if (shift) obstacles.push_back({home.x + shift->x, home.y + shift->y, home.width, home.height});
+  }
+}
+
 void BuildeText::SetOffset() {
   offSet = CityBuildOffsetConfigs::GetCityBuildOffsetByUniqueId(cityBuildBase->landId).UITextNameOffset;
 }
@@ -187,6 +254,7 @@ void BuildeText::LateStep() {
   TipUI::LateStep();
   UpdateMarketTime();
   if (!data) {
+    bubbleReady_ = false;
     gatherObj->SetActive(false);
     return;
   }
@@ -194,7 +262,8 @@ void BuildeText::LateStep() {
   // In floating point: a server's time can be anything, and the difference must not overflow. Counted in whole
   // seconds, as the manager's look-up for a ready store counts them, so that the bubble and the look-up agree.
   const double waitedSeconds = std::trunc((static_cast<double>(now) - static_cast<double>(data->Pretime)) / 1000);
-  gatherObj->SetActive(waitedSeconds > TableLoader::GlobalConfig().HandResWaitTime);
+  bubbleReady_ = waitedSeconds > TableLoader::GlobalConfig().HandResWaitTime;
+  gatherObj->SetActive(bubbleReady_ && !bubbleUnderHud_);
   SetGatherState(now >= data->Endtime ? GatherState::End : GatherState::Start);
   if (data->PlayState) PlayHarvest();
 }

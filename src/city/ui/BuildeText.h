@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 #include "city/ui/TipUI.h"
 #include "protocol/Fwd.h"
 
@@ -56,6 +58,12 @@ class BuildeText : public TipUI {
   Rect PlateScreenRect();
   /// The room a plate keeps around it, from its neighbours and from the HUD's controls, so that it touches neither.
   static float RoomAround(const Rect& plate);
+  /// Slides each ready bubble of the overlay's labels, when it must, clear of the HUD's controls, of the names and
+  /// tips as they are placed and of the bubbles placed before it; one that no short slide clears of the controls
+  /// draws nothing until the camera moves it clear, so that no button of the HUD lies over it or under it.
+  static void KeepBubblesClearOfHud(const class MyCityUIInterface& overlay);
+  /// Where the bubble stands over its name on the screen, with no slide of its own.
+  Rect BubbleHomeRect();
   void SetOffset();
   void RefreshGatherUI();
   void UpdateGatherInfo();
@@ -79,7 +87,15 @@ class BuildeText : public TipUI {
  private:
   void PlayHarvest();
   void ApplyCovers();
+  /// Slides the bubble this far, in screen pixels, from over its name.
+  void SetBubbleShift(Vec2 shift);
   bool listening_ = false;
+  /// The store has filled, so the bubble shows unless the HUD would hide it.
+  bool bubbleReady_ = false;
+  bool bubbleUnderHud_ = false;
+  Vec2 bubbleShift_{0};
+  /// Where the bubble, the flights and the amount stand over the name in the template.
+  std::optional<std::array<Vec3, 3>> bubbleHome_;
   bool shown_ = false;
   uint8_t covers_ = 0;
 };

@@ -74,7 +74,10 @@ void MyCityUIInterface::OnDestroy() {
 
 void MyCityUIInterface::OnResGot() { PlaySound(); }
 
-void MyCityUIInterface::OnLateUpdate() { KeepNamesClearOfHud(); }
+void MyCityUIInterface::OnLateUpdate() {
+  KeepNamesClearOfHud();
+  BuildeText::KeepBubblesClearOfHud(*this);
+}
 
 namespace {
 // Where an element would lie with no clearance: the shift is found from there, so a shift kept is found again.
