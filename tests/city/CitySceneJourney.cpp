@@ -798,25 +798,6 @@ TEST_F(CitySceneJourney, ANameThatTheScreensEdgeWouldCutSlidesInsideAndReadsWhol
     Advance(1s);
     ExpectWhole(Format("{0}x{1}", shape.x, shape.y));
   }
-  // As the camera moves, a name whose building leaves the screen goes with it, and one on the way out is never drawn
-  // cut by the edge.
-  for (const Vec2Int& shape : {Vec2Int(1024, 768), Vec2Int(1280, 720), Vec2Int(2400, 1080)}) {
-    Screen::SetSize(shape.x, shape.y);
-    Advance(1s);
-    const Rect screen{0, 0, static_cast<float>(shape.x), static_cast<float>(shape.y)};
-    const Rect free = SafeArea::FreeRect();
-    for (const Vec2& step : {Vec2(-1, 0), Vec2(0, 1), Vec2(1, 0), Vec2(1, 0), Vec2(0, -1), Vec2(-1, 0)}) {
-      for (int i = 0; i < 5; ++i) {
-        Drag(free.Center(), step * 45.f);
-        Advance(1s);
-        for (const auto& [land, label] : MyCityUIInterface::Instance()->BuildeTextDic) {
-          if (!label->IsShown() || !label->node->ActiveInHierarchy()) continue;
-          const Rect plate = CanvasSpace::ScreenRect(label->node->Find("plate"));
-          EXPECT_EQ(screen.Intersection(plate), plate) << shape.x << "x" << shape.y << " " << land;
-        }
-      }
-    }
-  }
 }
 
 TEST_F(CitySceneJourney, AToastShowsAboveAnOpenDialogAndTheBuildingLabels) {

@@ -123,8 +123,6 @@ void BuildeText::ApplyCovers() {
   if (node->ActiveSelf() != visible) node->SetActive(visible);
 }
 
-bool BuildeText::HoldsAHarvest() const { return bubbleReady_ || (data && data->PlayState); }
-
 Rect BuildeText::PlateScreenRect() {
   Follow();
   const Ref<Node> plate = node->Find("plate");

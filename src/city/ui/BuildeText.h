@@ -21,7 +21,7 @@ class BuildeText : public TipUI {
 
   enum class GatherState { Start = 0, End = 1 };
   /// What may lie over a shown label, which steps aside, bubble and all, while anything does.
-  enum Cover : uint8_t { UnderRing = 1, UnderHud = 2, CutByEdge = 4 };
+  enum Cover : uint8_t { UnderRing = 1, UnderHud = 2 };
   static constexpr int32_t MarketID = 1011;
 
   Ref<Image> workicon;
@@ -54,8 +54,6 @@ class BuildeText : public TipUI {
   bool IsShown() const { return shown_; }
   void SetCovered(Cover cover, bool covered);
   bool IsCovered(Cover cover) const { return (covers_ & cover) != 0; }
-  /// Whether the harvest's bubble waits for a tap, or a harvest is still to fly from it.
-  bool HoldsAHarvest() const;
   /// The name and level plate's place on the screen, where the building stands now, before any shift.
   Rect PlateScreenRect();
   /// The room a plate keeps around it, from its neighbours and from the HUD's controls, so that it touches neither.

@@ -92,7 +92,7 @@ Rect Widened(const Rect& rect, float gap) {
 }
 
 // How far a name that the screen's edge cuts slides inside, to `margin` from the edge, while its middle, over its
-// building, is on the screen; past that the name is hidden rather than drawn cut.
+// building, is on the screen.
 Vec2 IntoScreen(const Rect& plate, const Rect& screen, float margin) {
   if (!screen.Contains(plate.Center())) return Vec2(0);
   const Rect inner = Widened(screen, -margin);
@@ -151,13 +151,6 @@ void MyCityUIInterface::KeepNamesClearOfHud() {
     const std::optional<Vec2> shift = SafeArea::ClearShift(plate, obstacles, screen);
     each.label->SetClearance(shift ? inside + *shift : Vec2(0));
     each.label->SetCovered(BuildeText::UnderHud, !shift);
-    // A name whose building has left the screen but for its edge is not drawn cut: like a cloud's note, it shows
-    // only whole. One that holds a harvest stays, since its bubble is tapped and its icons fly from it.
-    const Vec2 at = Vec2(plate.x, plate.y) + shift.value_or(Vec2(0));
-    constexpr float kPixel = 0.5f;
-    const bool cut = at.x < -kPixel || at.y < -kPixel || at.x + plate.width > screen.width + kPixel ||
-                     at.y + plate.height > screen.height + kPixel;
-    each.label->SetCovered(BuildeText::CutByEdge, shift && cut && !each.label->HoldsAHarvest());
     if (shift) obstacles.push_back(Widened({plate.x + shift->x, plate.y + shift->y, plate.width, plate.height}, gap));
   }
   // A cloud's note shows only whole: not under a control, and not cut by the screen's edge.
