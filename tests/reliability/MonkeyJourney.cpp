@@ -332,6 +332,7 @@ class MonkeyJourney : public LoggedInJourney {
 
   // As a player would: confirm what asks, sign in again where the game went back to the sign-in.
   bool FindTheWayBack() {
+    Ref<Node> shadeTapped;  // the "tap anywhere" background tapped last, if it is still up
     for (int attempt = 0; attempt < 60 && !InCity(); ++attempt) {
       bool tapped = false;
       for (const char* button :
@@ -362,13 +363,27 @@ class MonkeyJourney : public LoggedInJourney {
           break;
         }
       }
-      if (!closer) closer = TapAnywhere();
+      // A background that a tap left up belongs to a window with nothing to send away, such as the new-title window
+      // opened by name with no title: it goes as its opener would close it, and the background is tapped no more.
+      if (!closer) {
+        closer = TapAnywhere();
+        if (closer && closer == shadeTapped) {
+          closer = nullptr;
+          tapped = false;
+        }
+        shadeTapped = closer;
+      }
       if (closer) {
         Tap(closer);
       } else if (const std::optional<Vec2> beside = BesideTheMapsMenu()) {
         Tap(*beside);
       } else if (!tapped) {
         CloseOneOpenedByName();
+      }
+      if (std::getenv("MONKEY_TRACE") != nullptr) {
+        fmt::print("the way back, attempt {}: {}; {}\n", attempt + 1, closer ? closer->Name() : "no closer",
+                   BattleState());
+        std::fflush(stdout);
       }
       Advance(1s);
     }
