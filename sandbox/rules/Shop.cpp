@@ -186,10 +186,15 @@ SC_GetFirstPayReward ClaimFirstPay(Player& player, const CS_GetFirstPayReward&) 
 // The first recharge's badge, a server badge of its own that the city's first-recharge button shows: the current tier
 // is paid for and waits to be claimed.
 constexpr int kFirstPayBadge = 2014;
+// The month card's badge, which its tab shows until the page has asked for the card's days: a day waits to be claimed.
+constexpr int kMonthCardBadge = 2008;
 
 void ReckonBadge(Player& player, const BadgesReckoned& badges) {
   const Ptr<PayRewardDefine> tier = FindRow(&PayRewardDefine::Id, FirstPayTier(player));
   badges.states[kFirstPayBadge] = tier && Bought(player).paid >= tier->Rmb ? 1 : 0;
+  const SC_FreshMonthCardInfo card = MonthCard(player);
+  badges.states[kMonthCardBadge] =
+      std::ranges::any_of(card.Day, [](const auto& day) { return day->State == 1; }) ? 1 : 0;
 }
 
 bool BuyLinkPack(Player& player, const CS_LinkPackReward& request) {

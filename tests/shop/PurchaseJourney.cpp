@@ -33,6 +33,7 @@
 #include "shop/paid/RmbShopManager.h"
 #include "shop/paid/RmbShopWindow.h"
 #include "shop/recharge/FirstRechargeWindow.h"
+#include "shop/recharge/MonthCardManager.h"
 #include "shop/recharge/MonthCardView.h"
 #include "support/journey/GameClientTest.h"
 #include "ui/framework/MsgWindow.h"
@@ -41,6 +42,8 @@
 #include "ui/framework/WaitingView.h"
 #include "ui/items/ItemsGainWindow.h"
 #include "ui/lists/UIGridCount.h"
+#include "ui/reddot/RedPointManager.h"
+#include "ui/reddot/RedPointTypeUtils.h"
 #include "ui/tabs/CommonTabPageWindow.h"
 #include "ui/tabs/TabPageHub.h"
 
@@ -448,6 +451,20 @@ TEST_F(PurchaseJourney, AMonthCardBoughtInTheShopHasItsFirstDayClaimedOnItsPage)
   EXPECT_EQ(Gold(), before + 100);
   EXPECT_EQ(view->ui.monthCardList->ItemUsed[0]->Get<MonthCardItem>()->btnContent->Value(), "Not yet");
   Picture("MonthCardPageClaimed");
+  EXPECT_FALSE(GameDocument::Instance()->RedPointManager->GetRedPointEnable(RedPointTypeUtils::YUE_KA));
+
+  // The next day, a new log-in lights the card's tab before its page has asked for the days: day 2 waits.
+  server->RunCommand("clock 1d");
+  StartAgain();
+  ASSERT_TRUE(Comes("The bind advice", [&] { return IsShown("MsgWindow/ConfirmBtn"); }));
+  Tap("MsgWindow/ConfirmBtn");
+  ASSERT_TRUE(Comes("The server list", [&] { return CanTap("ServerWindow/startBtn"); }));
+  Tap("ServerWindow/startBtn");
+  ASSERT_TRUE(Comes("The city", [&] { return InTheCity(); }, 30s));
+  EXPECT_FALSE(GameDocument::Instance()->MonthCardManager->HasClaimableDay().has_value());
+  EXPECT_TRUE(Comes("The card's badge", [] {
+    return GameDocument::Instance()->RedPointManager->GetRedPointEnable(RedPointTypeUtils::YUE_KA);
+  }));
 }
 
 TEST_F(PurchaseJourney, BothMonthCardsRunAddTheirDaysAndGiveTheirDailyGiftsAtMidnight) {
