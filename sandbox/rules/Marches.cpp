@@ -188,10 +188,12 @@ int64_t LoadSoFar(Player& player, const MarchOut& march) {
 }
 
 // Turns a march home from the tile it stands on, or from where it has got to on the way out. A gathering army takes
-// home what it has gathered so far.
+// home what it has gathered so far, and the point it leaves is pushed free, whether its time ran out or it was called
+// back.
 void TurnHome(Player& player, MarchOut& march) {
   const int64_t done = std::clamp<int64_t>(Now() - march.startedAt, 0, march.allTime);
   const bool underway = march.state == static_cast<int>(ArmyState::GoOut);
+  const bool gathering = march.state == static_cast<int>(ArmyState::GatherOccupy);
   march.load = LoadSoFar(player, march);
   std::swap(march.startX, march.endX);
   std::swap(march.startY, march.endY);
@@ -205,6 +207,8 @@ void TurnHome(Player& player, MarchOut& march) {
     march.allTime = MarchTime(player, march.startX, march.startY, march.endX, march.endY);
   }
   Push(player, march);
+  if (!gathering) return;
+  if (auto point = ObjectAt(player, march.startX, march.startY)) player.Send(SC_ViewMoveOne(*point));
 }
 
 // The army stays at the tile it fights on until the battle has been shown, then turns home.
@@ -516,7 +520,6 @@ void Step(Player& player, int64_t key) {
     EndOfFight(player, *march);
   } else if (state == ArmyState::GatherOccupy) {
     TurnHome(player, *march);
-    if (auto point = ObjectAt(player, march->startX, march->startY)) player.Send(SC_ViewMoveOne(*point));
   } else {
     Home(player, *march);
   }
