@@ -11,6 +11,7 @@
 #include "config/guide/Guide.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/widgets/Button.h"
+#include "engine/canvas/widgets/Toggle.h"
 #include "engine/input/Key.h"
 #include "engine/input/Pointers.h"
 #include "engine/io/IoActivity.h"
@@ -335,6 +336,13 @@ class MonkeyJourney : public LoggedInJourney {
     Ref<Node> shadeTapped;  // the "tap anywhere" background tapped last, if it is still up
     for (int attempt = 0; attempt < 60 && !InCity(); ++attempt) {
       bool tapped = false;
+      // The server list starts nothing while its terms are not agreed to: a player told so ticks the box.
+      const Ref<engine::Toggle> terms =
+          IsShown("ServerWindow/protocolToggle") ? Find("ServerWindow/protocolToggle")->Get<engine::Toggle>() : nullptr;
+      if (terms && !terms->IsOn() && CanTap("ServerWindow/protocolToggle")) {
+        Tap("ServerWindow/protocolToggle");
+        recent.push_back("the way back agrees to the terms");
+      }
       for (const char* button :
            {"CriticalCanvans/CriticalDialog/OkButton", "MsgWindow/ConfirmBtn",
             "KoreanLoginWindow/AndriodView/GuestButton", "ServerWindow/startBtn", "CGPlayer/Skip",
