@@ -76,7 +76,8 @@ SC_FreshMonthCardInfo MonthCard(Player& player) {
   }
   info.Open = 1;
   info.Time = end - Now();
-  const int64_t today = (Now() - bought.monthCardFrom) / kDay + 1;
+  // Days are counted by midnights passed since the card was bought, as the daily limits are.
+  const int64_t today = Now() / kDay - bought.monthCardFrom / kDay + 1;
   for (int day = 1; day <= MonthCardDays(); ++day) {
     const bool claimed = std::ranges::find(bought.monthCardClaimed, day) != bought.monthCardClaimed.end();
     info.Day.push_back(New<MonthCardEachDay>(MonthCardEachDay{.Day = day,
@@ -260,7 +261,11 @@ SANDBOX_RULES(Shop) {
     GiveCardGifts(player);
     player.Send(SC_FirstPayRewardIndex{.RewardIndex = FirstPayTier(player)});
   });
-  rules.OnTimer(kCardGiftJob, [](Player& player, int64_t) { GiveCardGifts(player); });
+  rules.OnTimer(kCardGiftJob, [](Player& player, int64_t) {
+    GiveCardGifts(player);
+    // A midnight makes the month card's next day claimable: its page and badge learn it now, not at the next ask.
+    if (CardEnd(player, kLowCard) != 0) player.Send(MonthCard(player));
+  });
   rules.OnCommand("pay", Pay);
   rules.OnCommand("paid", Paid);
   // The markets' notices: looking at a market clears its own. Nothing here raises one.

@@ -453,8 +453,15 @@ TEST_F(PurchaseJourney, AMonthCardBoughtInTheShopHasItsFirstDayClaimedOnItsPage)
   Picture("MonthCardPageClaimed");
   EXPECT_FALSE(GameDocument::Instance()->RedPointManager->GetRedPointEnable(RedPointTypeUtils::YUE_KA));
 
-  // The next day, a new log-in lights the card's tab before its page has asked for the days: day 2 waits.
-  server->RunCommand("clock 1d");
+  // A lord online across midnight sees the tab light: day 2 waits.
+  engine::Clock::Advance(std::chrono::milliseconds(86'400'000 - sandbox::Now() % 86'400'000) - 2s);
+  Advance(3s);
+  EXPECT_TRUE(Comes("The card's badge at midnight", [] {
+    return GameDocument::Instance()->RedPointManager->GetRedPointEnable(RedPointTypeUtils::YUE_KA);
+  }));
+
+  // One who logs in on a later day finds it lit before the card's page has asked for the days: day 3 waits too.
+  engine::Clock::Advance(24h);
   StartAgain();
   ASSERT_TRUE(Comes("The bind advice", [&] { return IsShown("MsgWindow/ConfirmBtn"); }));
   Tap("MsgWindow/ConfirmBtn");

@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include "army/window/DrillGroundWindow.h"
 #include "common/text/Format.h"
+#include "engine/canvas/widgets/Button.h"
 #include "engine/scene/Node.h"
 #include "engine/text/Text.h"
 #include "protocol/worldmap/Marches.h"
@@ -14,6 +16,7 @@
 #include "worldmap/coords/WorldMapTool.h"
 #include "worldmap/data/WorldMapManager.h"
 #include "worldmap/marches/WorldMapArmyItinerary.h"
+#include "worldmap/menu/WorldMapMenu.h"
 #include "worldmap/tiles/MapItemData.h"
 #include "worldmap/ui/ArmySpeedUpWindow.h"
 #include "worldmap/views/WorldMapItem.h"
@@ -60,12 +63,24 @@ class GatherHomeJourney : public test::MapJourney, public testing::WithParamInte
 // it got there; gold that finishes the way home is the price its button showed.
 TEST_P(GatherHomeJourney, ThePointShowsNoArmyOnceItIsHome) {
   ASSERT_TRUE(OntoTheMap());
-  server->RunCommand("set 10 5000");
   const WorldMapIndex point = Nearest(13, 1);
   ASSERT_GE(point.x, 0);
-  server->RunCommand(fmt::format("march {} {} 1", point.x, point.y));
+  // The lord sends the first team from the point's menu, as a player does.
+  TapTile(point);
+  ASSERT_TRUE(RunUntil([] { return WorldMapControl::Instance().MapMenuUI()->GetMenuState(); }, 5s));
+  Ref<Node> gather;
+  for (const Ref<WorldMapMenuItem>& item : WorldMapControl::Instance().MapMenuUI()->menuItems) {
+    if (item && item->node->ActiveInHierarchy() && item->name->Value() == "Gather") gather = item->button->node;
+  }
+  ASSERT_TRUE(gather) << "the point's menu offers Gather";
+  Tap(gather);
+  ASSERT_TRUE(RunUntil([] { return static_cast<bool>(UIManager::Instance().FindWindow<DrillGroundWindow>()); }, 5s));
+  Frame(3);
+  Tap(UIManager::Instance().FindWindow<DrillGroundWindow>()->_confirmName->node->Parent());
+  ASSERT_TRUE(RunUntil([&] { return !server->Received<CS_GotoBattle>().empty(); }, 5s));
   const Ref<WorldMapArmyItinerary> lines = WorldMapControl::Instance().ArmyItineraryPool();
   ASSERT_TRUE(RunUntil([&] { return !lines->datas.empty(); }, 5s));
+  ASSERT_TRUE(RunUntil([&] { return CanTap("MainCityWindow/queuePanel/tabs/army"); }, 5s));
   Tap("MainCityWindow/queuePanel/tabs/army");
   const std::string slot = "MainCityWindow/queuePanel/rows/21";
 
