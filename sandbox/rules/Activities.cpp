@@ -19,6 +19,7 @@
 #include "protocol/events/SignIn.h"
 #include "protocol/heroes/Heroes.h"
 #include "sandbox/Rules.h"
+#include "sandbox/core/Faces.h"
 #include "sandbox/rules/Badges.h"
 
 namespace sandbox {
@@ -127,7 +128,7 @@ SC_GetRankFightPanel RankRace(Player& player, const CS_GetRankFightPanel& reques
   const auto [heroPower, hero] = BestHero(player);
   const int64_t mine = powerRace ? player.Data().Power : heroPower;
   for (int i = 0; i < static_cast<int>(kRivals.size()); ++i) {
-    auto place = New<RankFightStruct>(RankFightStruct{.Name = kRivals[i], .Avatar = "RandomHead"});
+    auto place = New<RankFightStruct>(RankFightStruct{.Name = kRivals[i], .Avatar = FaceOf(kRivals[i])});
     const int64_t theirs = powerRace ? 90'000 - i * 6'000 : 24'000 - i * 1'500;
     if (panel.MyIndex < 0 && mine >= theirs) {
       panel.Infos.push_back(New<RankFightStruct>(RankFightStruct{.Name = player.Data().Name,
