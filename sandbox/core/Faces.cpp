@@ -13,8 +13,9 @@ constexpr std::array<std::string_view, 24> kLadiesNames{
     "Aelith",  "Alys",    "Beatrice", "Brenna", "Dagny",  "Dara",     "Edith",  "Elspeth",
     "Elswyth", "Fenna",   "Freya",    "Hilda",  "Isolde", "Jorun",    "Liv",    "Maren",
     "Maud",    "Mildred", "Nessa",    "Odile",  "Petra",  "Rosamund", "Rowena", "Wynne"};
-constexpr std::array<std::string_view, 5> kLadies{"Role04", "Head301", "Head302", "Head303", "Head304"};
-constexpr std::array<std::string_view, 6> kLords{"Role01", "Role03", "Head311", "Head312", "Head313", "Head314"};
+// Faces of their own, none of the four looks that a player chooses from.
+constexpr std::array<std::string_view, 4> kLadies{"Head301", "Head302", "Head303", "Head304"};
+constexpr std::array<std::string_view, 4> kLords{"Head311", "Head312", "Head313", "Head314"};
 
 // Any word of the name will do: "Lady Isolde", "Maud of Wessex", "Brenna Holt".
 bool IsLady(std::string_view name) {
@@ -28,11 +29,12 @@ bool IsLady(std::string_view name) {
   return false;
 }
 
-// FNV-1a: stable from run to run, unlike std::hash.
+// FNV-1a, its bits mixed so that the low ones differ too: stable from run to run, unlike std::hash.
 uint32_t Spread(std::string_view name) {
   uint32_t hash = 2166136261u;
   for (const char c : name) hash = (hash ^ static_cast<uint8_t>(c)) * 16777619u;
-  return hash;
+  hash = (hash ^ (hash >> 16)) * 0x45d9f3bu;
+  return hash ^ (hash >> 16);
 }
 
 }  // namespace

@@ -10,7 +10,7 @@ namespace {
 
 // A made-up lord's face follows the name: a lady by her title or given name, whatever stands around it.
 TEST(FacesTest, LadiesWearLadiesFacesAndLordsLordsFaces) {
-  const std::set<std::string> ladies{"Role04", "Head301", "Head302", "Head303", "Head304"};
+  const std::set<std::string> ladies{"Head301", "Head302", "Head303", "Head304"};
   for (const char* lady : {"Queen Aelith", "Dame Isolde", "Lady Isolde", "Elswyth Fairfax", "Maud of Wessex",
                            "Brenna Holt", "Freya", "Mildred Wren"}) {
     EXPECT_TRUE(ladies.contains(FaceOf(lady))) << lady << ": " << FaceOf(lady);
