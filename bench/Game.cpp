@@ -81,7 +81,8 @@ BENCHMARK(StartToLogin)->Name("App/StartToLogin")->UseManualTime()->Iterations(3
 
 // A frame of the city with its HUD and running count-downs. `allocs` is the median of the frames, most of
 // which change no text; `allocs_mean` also counts the frames where a count-down ticks, the heartbeat's request every
-// 15 s (the sandbox's answer included, as it runs on this thread) and the builder's job finishing a minute in.
+// 15 s and the builder's job finishing a minute in. The sandbox runs on this thread, so its work is counted too: its
+// answers, and in some runs the accounts that it saves on a timer of the wall clock.
 void IdleFrame(benchmark::State& state) {
   Game game;
   if (!game.PlayIntoTheCity("Aldric")) return state.SkipWithError("the city did not come");
