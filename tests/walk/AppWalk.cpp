@@ -1,0 +1,21 @@
+// The session's own requests.
+
+#include "walk/RequestWalk.h"
+
+using namespace test::walk;
+
+WALK_QUIET(App) {
+  return {
+      Quiet{"CS_Ping", "keeps the line alive"},
+      Quiet{"CS_GetRandomName", "asks for a name to offer on the new role's screen"},
+      Quiet{"CS_ShareGame", "tells the server that the game was shared; the sample pays nothing for it"},
+  };
+}
+
+WALK_LEFT_OUT(App) {
+  return {
+      LeftOut{"CS_Login", "the walk's own sign-in sends it for every row; the table walk counts it as a log-in goal"},
+      LeftOut{"CS_CreateRole", "the walk starts on a role already made; tests/login plays the new role's screen"},
+      LeftOut{"CS_GmCommand", "the developer console's line, which runs a command: the commands' own tests play each"},
+  };
+}
