@@ -54,8 +54,8 @@ WALK_ROWS(Campaign) {
           .prepare =
               [](Walk& w) {
                 w.Command(fmt::format("campaign {} {} {}", kInstance, kFullScore, Instance().DayNum));
-                w.Command("grant " + Instance().Consume);
-                w.Command("grant " + Instance().Consume);
+                // The entries of a sweep, its sweep again and the next day's.
+                for (int entry = 0; entry < 3; ++entry) w.Command("grant " + Instance().Consume);
               },
           .shown =
               [](Walk&) {
@@ -68,6 +68,7 @@ WALK_ROWS(Campaign) {
               },
           .send = [](Walk& w) { w.Ask<game::SC_GodsWarClear>(game::CS_GodsWarClear{.InsId = kInstance, .Num = 1}); },
           .again = Again::Repeats,
+          .daily = true,
           .check =
               [](Walk& w) {
                 const auto record = Record(w);

@@ -61,6 +61,7 @@ WALK_ROWS(Pve) {
           .shown = [](Walk&) { return Walk::LordGains(kBattleExperience); },
           .send = AttackTheFirstChallenger,
           .again = Again::Refused,
+          .daily = true,
           .check =
               [](Walk& w) {
                 const auto panel = w.Ask<game::SC_OpenPvpPanel>(game::CS_OpenPvpPanel{});
@@ -109,7 +110,8 @@ WALK_ROWS(Pve) {
                 w.Operate(game::CS_Challenge{.Id = kFirstStage, .Army = {army}});
                 w.WatchTheBattle();
               },
-          .again = Again::Differs},
+          .again = Again::Differs,
+          .daily = true},
       Row{.request = "CS_ChallengeInspire",
           .what = "inspires the heroes on the first stage, for the gold that the button names",
           .shown = [](Walk&) { return Cost(Global().ChallengeInspire); },

@@ -256,8 +256,10 @@ TEST_P(RowWalk, Plays) {
     case Again::None: break;
   }
   if (row.daily) {
+    // What it shows may have moved with the day (a level reached); with it as before, the day's first send again.
     PassMidnight();
-    SendExpecting(row, 3, first, "the next day");
+    const Goods now = row.shown ? WithoutZeros(row.shown(*this)) : Goods{};
+    SendExpecting(row, 3, now, "the next day");
   }
 }
 

@@ -20,7 +20,8 @@
 //      must be in `shown` with exactly that change, and every entry of `shown` must have changed by that much;
 //   4. `check` runs (what else holds after the first send);
 //   5. `again`: the request is sent again at once (see Again);
-//   6. `daily`: past midnight with the lord online, sent again, it changes the goods as the first send did.
+//   6. `daily`: past midnight with the lord online, `shown` is read again and the request, sent again, must change the
+//      goods by that, as the first send did by what it showed.
 // `send` runs up to three times (Round() says which), so it sends and does not EXPECT a success: a refusal the second
 // time is what a Refused row asks for. Put what the reply must say in `check`, from Replied().
 //
