@@ -24,6 +24,22 @@ void Enter(Walk& w) {
   w.Frame(3);
 }
 
+// The war played by itself, round after round, each round's end confirmed as the map confirms it once its actions have
+// played, until one side has no army left. The actions stay queued, so the client's end handshake waits for them.
+void PlayTheWarOut(Walk& w) {
+  constexpr int kEnemySide = 5, kRounds = 12;
+  const auto enemyStands = [&] {
+    return std::ranges::any_of(w.Me().State<game::SC_GodsWarAreas>().Gwas,
+                               [](const auto& area) { return area->ArmyType == kEnemySide && !area->IsDie; });
+  };
+  w.Await(War().SetAuto(true));
+  for (int round = 0; round < kRounds * 2 && enemyStands(); ++round) {
+    w.Await(War().StartNewRound());
+    w.Frame(2);
+  }
+  EXPECT_FALSE(enemyStands()) << "the war was not won";
+}
+
 engine::Ptr<game::GodsWarJindu> Record(Walk& w) {
   const auto records = w.Ask<game::SC_GodsWarJindu>(game::CS_GodsWarJindu{});
   return records.Data.Find([](const auto& one) { return one && one->InsId == kInstance; });
@@ -103,6 +119,37 @@ WALK_ROWS(Campaign) {
                 ASSERT_TRUE(record);
                 EXPECT_EQ(record->SurplusNum, Instance().DayNum - 1);
               }},
+      Row{.request = "CS_GodsEndWait",
+          .what = "a war won, its last actions played on the map: the client's end handshake takes the first clear's "
+                  "reward that the instance's window listed, once",
+          .prepare =
+              [](Walk& w) {
+                w.Command("grant " + Instance().Consume);
+                Enter(w);
+                PlayTheWarOut(w);
+              },
+          .shown =
+              [](Walk&) {
+                const game::DropManager& drops = *game::GameDocument::Instance()->DropManager;
+                Goods award;
+                for (const auto& item : drops.GetFixedtems(Instance().AwardFirst)) award[item.x] += item.y;
+                return award;
+              },
+          .send =
+              [](Walk& w) {
+                War().actionQueue.clear();
+                // Sent again, it is the handshake's retry, as after an answer lost.
+                if (w.Round() > 1) w.Await(War().WaitForEnd());
+                w.Frame(10);
+              },
+          .again = Again::Refused,
+          .check =
+              [](Walk& w) {
+                const auto record = Record(w);
+                ASSERT_TRUE(record);
+                EXPECT_GT(record->BestScore, 0);
+                EXPECT_FALSE(War().InGodsWar());
+              }},
   };
 }
 
@@ -114,13 +161,5 @@ WALK_QUIET(Campaign) {
             "at its end"},
       Quiet{"CS_GodsWarAuto", "switches the running instance's automatic play"},
       Quiet{"CS_GodsWarAddRound", "confirms the end of a side's round in the running instance"},
-  };
-}
-
-WALK_LEFT_OUT(Campaign) {
-  return {
-      LeftOut{"CS_GodsEndWait",
-              "pays the instance's end, which comes once a whole war is played round by round: "
-              "tests/campaign/WarJourney.cpp plays one to its end and checks the award it shows"},
   };
 }
