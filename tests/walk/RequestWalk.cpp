@@ -277,6 +277,9 @@ std::vector<std::string> QuietFeatures() {
 }
 
 TEST_P(QuietWalk, ChangesNoGoods) {
+  // Fields at their defaults may name nothing, which either side may answer with an error logged; the goods are what
+  // this checks.
+  AllowError("");
   std::map<std::string, int16_t, std::less<>> ids;
   for (const auto& entry : proto::MessageHub::Entries()) {
     if (!entry.fromServer && entry.type) ids.emplace(entry.type->name, entry.id);

@@ -26,7 +26,8 @@
 // time is what a Refused row asks for. Put what the reply must say in `check`, from Replied().
 //
 // Each feature's Quiet requests are sent in one test (RequestWalk/QuietWalk.ChangesNoGoods/<Feature>) with their fields
-// at their defaults, and no goods may change. Completeness and the docs' list are tests of their own.
+// at their defaults, and no goods may change (an error that either side logs for fields that name nothing is allowed
+// there). Completeness and the docs' list are tests of their own.
 
 #include <functional>
 #include <map>
