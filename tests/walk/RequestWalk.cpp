@@ -242,7 +242,9 @@ TEST_P(RowWalk, Plays) {
   if (row.prepare) row.prepare(*this);
   Frame(3);
   const Goods shown = row.shown ? WithoutZeros(row.shown(*this)) : Goods{};
+  const int sent = server->ReceivedCount(row.request);
   const Goods first = SendExpecting(row, 1, shown, "the first send");
+  EXPECT_GT(server->ReceivedCount(row.request), sent) << "the row's send sent no " << row.request;
   if (row.check) row.check(*this);
   switch (row.again) {
     case Again::Refused: SendExpecting(row, 2, {}, "sent again, refused"); break;
