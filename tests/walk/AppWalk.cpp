@@ -14,7 +14,9 @@ WALK_QUIET(App) {
 
 WALK_LEFT_OUT(App) {
   return {
-      LeftOut{"CS_Login", "the walk's own sign-in sends it for every row; the table walk counts it as a log-in goal"},
+      LeftOut{"CS_Login",
+              "the walk's own sign-in sends it for every row; what a day's first log-in gives (the day "
+              "counted, the VIP's sign-in points, no goods) is played by tests/player/VipJourney.cpp"},
       LeftOut{"CS_CreateRole", "the walk starts on a role already made; tests/login plays the new role's screen"},
       LeftOut{"CS_GmCommand", "the developer console's line, which runs a command: the commands' own tests play each"},
   };
