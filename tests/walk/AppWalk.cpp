@@ -1,4 +1,4 @@
-// The session's own requests.
+// The requests of signing in and keeping the line: the log-in, the new role, the ping, the console.
 
 #include "walk/RequestWalk.h"
 
