@@ -1,12 +1,19 @@
 // The arena and the ladder, as their windows send them.
 
+#include <regex>
+
 #include "config/app/Global.h"
+#include "config/items/Items.h"
 #include "config/pve/Challenge.h"
 #include "config/store/TableLoader.h"
+#include "engine/text/Text.h"
 #include "protocol/pve/Arena.h"
 #include "protocol/pve/Challenge.h"
+#include "pve/arena/PvpWindow.h"
 #include "sandbox/core/Tables.h"
+#include "ui/framework/UIManager.h"
 #include "ui/helpers/ItemCounts.h"
+#include "ui/localisation/LanguageManager.h"
 #include "walk/RequestWalk.h"
 
 namespace test::walk {
@@ -24,6 +31,32 @@ Goods FixedDrop(int group) {
   Goods goods;
   for (const auto& pair : game::UIUtils::ToFixedDropItemsList(group)) goods[pair.x] += pair.y;
   return goods;
+}
+
+// The price under the arena's buy button, "Costs 20 Gold", as the window reads it, with the item found by its name.
+Goods BuyPriceInTheArenaWindow(Walk& w) {
+  constexpr std::string_view kButton = "MainCityWindow/Right/arena/button/icon";
+  w.RunUntil([&] { return w.IsShown(kButton) && w.CanTap(kButton); }, 20s);
+  w.Tap(kButton);
+  w.Frame(3);
+  const auto arena = game::UIManager::Instance().FindWindow<game::PvpWindow>();
+  if (!arena) {
+    ADD_FAILURE() << "the arena did not open";
+    return {};
+  }
+  const std::string words = arena->buyCost->PlainText();
+  arena->FinishWindow();
+  w.Frame(2);
+  std::smatch match;
+  if (!std::regex_match(words, match, std::regex(R"(Costs (\d+) (.+))"))) {
+    ADD_FAILURE() << "the arena's price reads \"" << words << "\"";
+    return {};
+  }
+  for (const auto& item : sandbox::Rows<game::ItemDefine>()) {
+    if (game::ToLanguage(item->NameId) == match[2].str()) return {{item->Id, -std::stoll(match[1].str())}};
+  }
+  ADD_FAILURE() << "no item is called " << match[2].str();
+  return {};
 }
 
 void AddSoldiers(Walk& w) { w.Command("addsold 1000"); }
@@ -74,7 +107,7 @@ WALK_ROWS(Pve) {
                 AddSoldiers(w);
                 AttackTheFirstChallenger(w);
               },
-          .shown = [](Walk&) { return Cost(Global().PvpBuyTimesCost); },
+          .shown = BuyPriceInTheArenaWindow,
           .send = [](Walk& w) { w.Ask<game::SC_buyPvpNum>(game::CS_buyPvpNum{}); },
           .again = Again::Refused,
           .check =
