@@ -113,7 +113,8 @@ TEST_F(ActivityCenterJourney, TheCentreListsTheRealmsActivitiesAndOpensTheirWind
   const Ref<RankActivityView> race = opening->GetPage<RankActivityView>();
   ASSERT_TRUE(race);
   EXPECT_EQ(race->TittleTxt->Value(), "Lords' Power Race");
-  EXPECT_EQ(race->Places->ItemUsed.Count(), 14);
+  // The fourteen rivals and the player, whose soldiers and heroes give a power above the last of them.
+  EXPECT_EQ(race->Places->ItemUsed.Count(), 15);
   Picture("ActivityCenterChampions");
 }
 

@@ -106,8 +106,10 @@ TEST_F(LinkPackJourney, TheChainIsBoughtInOrderAndTheLastPackTakesTheCityButtonA
   EXPECT_EQ(cards.itemFirst->text_Yigoumai->Value(), "-Bought-");
   EXPECT_FALSE(cards.itemFirst->btn_Buy->node->ActiveSelf());
   EXPECT_EQ(Gold(), 1000 - 60);
-  // The third's price is its usual one: no former price.
-  EXPECT_FALSE(cards.itemSecond->text_Parent->ActiveSelf());
+  // The third, open now, sells below its former price too, struck through beside its badge.
+  EXPECT_TRUE(cards.itemSecond->text_Parent->ActiveSelf());
+  EXPECT_EQ(cards.itemSecond->text_Show->Value(), "360");
+  EXPECT_EQ(cards.itemSecond->text_Zhekou->Value(), "50%");
 
   Buy(cards.itemSecond->node);
   ASSERT_TRUE(Comes("The final pack for sale", [&] { return cards.itemLast->btn_Buy->node->ActiveSelf(); }));
