@@ -130,7 +130,7 @@ SC_GetRankFightPanel RankRace(Player& player, const CS_GetRankFightPanel& reques
   const int64_t mine = powerRace ? player.Data().Power : heroPower;
   for (int i = 0; i < static_cast<int>(kRivals.size()); ++i) {
     auto place = New<RankFightStruct>(RankFightStruct{.Name = kRivals[i], .Avatar = "RandomHead"});
-    const int64_t theirs = powerRace ? 90'000 - i * 6'000 : 24'000 - i * 1'500;
+    const int64_t theirs = powerRace ? 134'000 - i * 8'000 : 24'000 - i * 1'500;
     if (panel.MyIndex < 0 && mine >= theirs) {
       panel.Infos.push_back(New<RankFightStruct>(RankFightStruct{.Name = player.Data().Name,
                                                                  .Avatar = player.Data().Avatar,

@@ -113,8 +113,7 @@ TEST_F(ActivityCenterJourney, TheCentreListsTheRealmsActivitiesAndOpensTheirWind
   const Ref<RankActivityView> race = opening->GetPage<RankActivityView>();
   ASSERT_TRUE(race);
   EXPECT_EQ(race->TittleTxt->Value(), "Lords' Power Race");
-  // The fourteen rivals and the player, whose soldiers and heroes give a power above the last of them.
-  EXPECT_EQ(race->Places->ItemUsed.Count(), 15);
+  EXPECT_EQ(race->Places->ItemUsed.Count(), 14);
   Picture("ActivityCenterChampions");
 }
 
