@@ -1,10 +1,12 @@
 // The paid events beside the shop, the linked and zero-price packs, as their pages send them.
 
 #include "common/text/ParseExcelStringTool.h"
+#include "common/text/Strings.h"
 #include "config/shop/PaidShop.h"
 #include "config/store/TableLoader.h"
 #include "items/drops/DropManager.h"
 #include "network/GameDocument.h"
+#include "protocol/events/Lottery.h"
 #include "protocol/shop/Funds.h"
 #include "protocol/shop/Recharge.h"
 #include "walk/RequestWalk.h"
@@ -96,6 +98,55 @@ WALK_ROWS(Shop) {
           .prepare = [](Walk& w) { w.Operate(game::CS_ZeroPackBuy{.Id = kZeroPack}); },
           .shown = [](Walk&) { return DropOf(ZeroPackDrop()); },
           .send = [](Walk& w) { w.Operate(game::CS_ZeroPackReward{.Id = kZeroPack, .Pos = kAtOnce}); }},
+      Row{.request = "CS_GetFirstPayReward",
+          .what = "claims the first recharge's tier after a first payment, from its window",
+          .prepare = [](Walk& w) { w.Command("pay 1"); },
+          .shown =
+              [](Walk&) {
+                const auto tiers = game::TableLoader::Config().PayReward();
+                return tiers.empty() ? Goods{} : Pairs(tiers[0]->RewardId);
+              },
+          .send = [](Walk& w) { w.Ask<game::SC_GetFirstPayReward>(game::CS_GetFirstPayReward{}); },
+          .check = [](Walk& w) { EXPECT_TRUE(w.Replied()); }},
+      Row{.request = "CS_GetTotalChargeReward",
+          .what = "claims the recharge ladder's first tier, reached by a payment, from its row",
+          .prepare = [](Walk& w) { w.Command("pay 1"); },
+          .shown =
+              [](Walk&) {
+                const auto tiers = game::TableLoader::Config().TotalCharge();
+                return tiers.empty() ? Goods{} : Pairs(tiers[0]->RewardId);
+              },
+          .send = [](Walk& w) { w.Ask<game::SC_GetTotalChargeReward>(game::CS_GetTotalChargeReward{.Id = 1}); }},
+      Row{.request = "CS_GetWeekCostReward",
+          .what = "claims the week's first spending tier, reached by gold put in the treasure pot, from its row",
+          .prepare = [](Walk& w) { w.Post(game::CS_GemBoxOne{.Type = 0}); },
+          .shown =
+              [](Walk&) {
+                const auto tiers = game::TableLoader::Config().CostReward();
+                return tiers.empty() ? Goods{} : Pairs(tiers[0]->RewardId);
+              },
+          .send = [](Walk& w) { w.Ask<game::SC_GetWeekCostReward>(game::CS_GetWeekCostReward{.Id = 1}); }},
+      Row{.request = "CS_GetMonthCardDaily",
+          .what = "claims the month card's day from its page, the card bought; the next day's the next day",
+          .prepare = [](Walk& w) { w.Command("pay 11"); },
+          .shown =
+              [](Walk& w) {
+                const auto cards = game::TableLoader::Config().MonthCard();
+                const auto info = w.Ask<game::SC_FreshMonthCardInfo>(game::CS_MonthCardInfo{});
+                const auto day = info.Day.Find([](const auto& one) { return one->State == 1; });
+                if (cards.empty() || !day) return Goods{};
+                const auto days = game::Split(cards[0]->Reward, ',');
+                const auto pair =
+                    day->Day <= days.Count() ? game::ParseExcelStringTool::ToVec2(days[day->Day - 1], '#') : nullptr;
+                return pair ? Goods{{pair->x, pair->y}} : Goods{};
+              },
+          .send =
+              [](Walk& w) {
+                const auto info = w.Ask<game::SC_FreshMonthCardInfo>(game::CS_MonthCardInfo{});
+                const auto day = info.Day.Find([](const auto& one) { return one->State == 1; });
+                w.Post(game::CS_GetMonthCardDaily{.Day = day ? day->Day : w.Round()});
+              },
+          .daily = true},
   };
 }
 
@@ -120,11 +171,7 @@ WALK_LEFT_OUT(Shop) {
   return {
       LeftOut{"CS_BuyFund", "needs VIP 3; RechargePagesJourney buys the fund at its price"},
       LeftOut{"CS_BuyGoods", "a market's goods are rolled at each refresh; ItemMarketJourney buys one at its price"},
-      LeftOut{"CS_GetFirstPayReward", "needs a store payment; PurchaseJourney and ShopJourney claim the tier once"},
       LeftOut{"CS_GetFundReward", "needs the fund bought at VIP 3; RechargePagesJourney pays each milestone once"},
-      LeftOut{"CS_GetMonthCardDaily", "needs a month card bought in the store; PurchaseJourney claims its day once"},
-      LeftOut{"CS_GetTotalChargeReward", "needs store payments up to a tier; RechargePagesJourney claims it once"},
-      LeftOut{"CS_GetWeekCostReward", "needs gold spent up to a tier; RechargePagesJourney claims it once"},
       LeftOut{"CS_RefreshMarket", "ItemMarketJourney and DailyLimitsTest play its price and its daily count"},
   };
 }
