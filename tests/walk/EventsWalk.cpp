@@ -162,9 +162,7 @@ WALK_LEFT_OUT(Events) {
       LeftOut{"CS_GetTotalLoginRw", "needs three days signed, three midnights; not played here"},
       LeftOut{"CS_LoginRwSignInAdd", "needs a day missed, a midnight passed away from the game; not played here"},
       LeftOut{"CS_ParyOne", "the copper is one to three times the base shown, rolled; PrayJourney plays it"},
-      LeftOut{"CS_SeasonTargetReward",
-              "needs a season goal reached, which takes the season's days; not played here (ItemManagerTest asks it of "
-              "the manager)"},
+      LeftOut{"CS_SeasonTargetReward", "needs a season goal reached, which takes the season's days; not played here"},
       LeftOut{"CS_SeasonTargetSign",
               "the season's sign-in needs the season open; not played here (ItemManagerTest asks it of the manager)"},
       LeftOut{"CS_WKFG", "needs the invasion running; InvasionJourney plays it"},
