@@ -73,6 +73,21 @@ WALK_ROWS(Events) {
               [](Walk& w) {
                 w.Ask<game::SC_GetSevenDayTargetRw>(game::CS_GetSevenDayTargetRw{.Id = kLogInGoal, .Day = kFirstDay});
               }},
+      Row{.request = "CS_BuySevenDayGift",
+          .what = "buys the first day's gift of the seven days at the price its card shows",
+          .shown =
+              [](Walk&) {
+                Goods goods;
+                for (const auto row : game::TableLoader::Config().SevenDayConfig()) {
+                  if (row->Id != kFirstDay) continue;
+                  if (const auto pairs = game::ParseExcelStringTool::GetIntVec2(row->Reward, ',', ':')) {
+                    for (const auto& pair : *pairs) goods[pair.x] += pair.y;
+                  }
+                  goods[kGold] -= row->Consume;
+                }
+                return goods;
+              },
+          .send = [](Walk& w) { w.Ask<game::SC_BuySevenDayGift>(game::CS_BuySevenDayGift{.Day = kFirstDay}); }},
       Row{.request = "CS_LoginRwSignIn",
           .what = "signs in for the first day from the sign-in page",
           .shown =
@@ -152,8 +167,6 @@ WALK_LEFT_OUT(Events) {
       LeftOut{
           "CS_BuySeasonTarget",
           "buys a season goal outright; not played here: the season's goals need the season's pass and its week open"},
-      LeftOut{"CS_BuySevenDayGift",
-              "SevenDayJourney and TableWalkJourney buy a day's gift at the price its card shows, once"},
       LeftOut{"CS_DialDraw", "the wheel's prize is rolled; WheelJourney plays it"},
       LeftOut{"CS_GetSeasonTarget",
               "needs a season goal reached, which takes the season's days; not played here (ItemManagerTest asks it of "
