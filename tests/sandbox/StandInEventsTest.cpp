@@ -14,6 +14,7 @@
 #include "protocol/heroes/Recruiting.h"
 #include "protocol/player/Player.h"
 #include "protocol/player/Quests.h"
+#include "protocol/shop/Funds.h"
 #include "protocol/shop/Recharge.h"
 #include "protocol/social/Rankings.h"
 #include "sandbox/core/Goods.h"
@@ -86,6 +87,23 @@ TEST_F(StandInEventsTest, ARoleMadeLateInTheEveningHasItsSecondDayAtMidnight) {
   EXPECT_EQ(Me().Count(kCopper), copper + 5'000);
   EXPECT_EQ(Ask<SC_GetDailyRechargeReward>(CS_GetDailyRechargeReward{.Id = 2})->Result, 0);
   EXPECT_EQ(Me().Count(kGold), gold + 60);
+}
+
+// A zero-price pack bought late in the evening pays its first share back after the midnight, not a whole day later.
+TEST_F(StandInEventsTest, AZeroPricePacksLaterRewardsOpenAtTheMidnightsAfterItsPurchase) {
+  ToHour(22);
+  ASSERT_TRUE(LogIn().IsSuccess());
+  const int64_t gold = Me().Count(kGold);
+  ASSERT_TRUE(Await(SendOperation(CS_ZeroPackBuy{.Id = 1})));
+  ASSERT_EQ(Me().Count(kGold), gold - 100);
+  EXPECT_FALSE(Await(SendOperation(CS_ZeroPackReward{.Id = 1, .Pos = 2}))) << "still the day of the purchase";
+  PastMidnight();
+  Frame();
+  EXPECT_TRUE(Await(SendOperation(CS_ZeroPackReward{.Id = 1, .Pos = 2})));
+  EXPECT_EQ(Me().Count(kGold), gold - 100 + 30);
+  EXPECT_FALSE(Await(SendOperation(CS_ZeroPackReward{.Id = 1, .Pos = 2}))) << "once";
+  EXPECT_FALSE(Await(SendOperation(CS_ZeroPackReward{.Id = 1, .Pos = 3}))) << "its day is the third after";
+  EXPECT_EQ(Me().Count(kGold), gold - 100 + 30);
 }
 
 // "Champions of the Realm" closes when the power race it opens does, and the race pays at that moment.
