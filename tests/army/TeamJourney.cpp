@@ -23,6 +23,7 @@
 #include "city/hud/BtnUnlockController.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/Image.h"
+#include "engine/canvas/layout/Layout.h"
 #include "engine/canvas/widgets/Button.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Node.h"
@@ -44,6 +45,7 @@
 #include "ui/framework/UIManager.h"
 #include "ui/helpers/Icons.h"
 #include "ui/lists/UIGridCount.h"
+#include "ui/widgets/ItemWidgets.h"
 #include "worldmap/WorldMapControl.h"
 #include "worldmap/coords/WorldMapIndex.h"
 #include "worldmap/coords/WorldMapTool.h"
@@ -99,6 +101,22 @@ TEST_F(TeamJourney, TheCitysTeamButtonListsTheOpenTeamAndTheLordJoinsIt) {
   EXPECT_FALSE(IsShown("TeamWindow/mainRoot/body/page/none"));
   Frame(3);
   Picture("TeamWindow");
+  {
+    // A long guild name on either side keeps to one line, and the coordinates below it stay on the card.
+    const auto shown = UIManager::Instance().FindWindow<TeamWindow>();
+    const auto card = shown->data.listView->list->Root->Child(1)->Get<TeamListItem>();
+    ASSERT_TRUE(card);
+    for (const Ref<UIHeadItem>& side : {card->data.self, card->data.target}) {
+      side->PartyLbl->SetText("The Most Honourable Company of the Northern Marches");
+      Layout::RebuildNow(card->node);
+      const Rect party = CanvasSpace::ScreenRect(side->PartyLbl->node);
+      EXPECT_EQ(side->PartyLbl->CurrentLayout().lines.size(), 1U);
+      const Rect cord = CanvasSpace::ScreenRect(side->cord->node), frame = CanvasSpace::ScreenRect(card->node);
+      EXPECT_GE(cord.y, frame.y + 4) << cord.y << " on a card from " << frame.y;
+      EXPECT_FALSE(cord.Overlaps(party));
+    }
+    Picture("TeamWindowLongGuildNames");
+  }
 
   // The list is asked for again every ten seconds while it is shown.
   const size_t asked = server->Received<CS_TeamListInfo>().size();
