@@ -154,7 +154,8 @@ TEST_F(ReportPlayJourney, AScoutsPlaceOpensTheMapThere) {
 // A band of raiders beaten on the map ends in a battle report with the camp's place and an engagement to replay.
 TEST_F(ReportPlayJourney, RaidersBeatenOnTheMapEndInTheirReport) {
   ASSERT_TRUE(OntoTheMap());
-  const PlayerData& own = *GameDocument::Instance()->PlayerManager->mPlayerData;
+  // A copy: the record is replaced whenever the server sends it whole.
+  const PlayerData own = *GameDocument::Instance()->PlayerManager->mPlayerData;
   const std::optional<WorldMapIndex> camp = NearestCamp();
   ASSERT_TRUE(camp);
   MailManager& mails = *GameDocument::Instance()->MailManager;
