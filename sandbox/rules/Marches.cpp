@@ -87,19 +87,22 @@ SC_MapFirstAward FirstAwards(Player& player) {
   return awards;
 }
 
-// A band or camp beaten: its spoils, its first reward the first time, and the levels beaten.
-void Defeated(Player& player, const MonsterModelDefine& row) {
-  player.GrantDrop(row.Awards);
+// A band or camp beaten: its spoils, its first reward the first time, and the levels beaten. Gives what it paid, which
+// the battle's end lists when there was a battle.
+Goods Defeated(Player& player, const MonsterModelDefine& row, bool fought) {
+  Goods paid = player.GrantDrop(row.Awards);
   Marching& marching = player.State<Marching>();
   if (row.FirstAward != 0 && !marching.firstAwards.Contains(row.Id)) {
     marching.firstAwards.push_back(row.Id);
-    player.GrantDrop(row.FirstAward);
+    paid = paid + player.GrantDrop(row.FirstAward);
     player.Send(FirstAwards(player));
   }
+  if (fought) SetBattleSpoils(player, paid);
   int& beaten = marching.beaten[row.Type];
   beaten = std::max(beaten, row.Level);
   player.Did(Deed::Kind::MonsterDefeated, row.Level);
   player.Raise(MonsterBeaten{.type = row.Type, .level = row.Level});
+  return paid;
 }
 
 SC_KillMonsterLv Beaten(Player& player) {
@@ -431,7 +434,7 @@ bool FightForRally(Player& player, const MarchOut& march, const SC_MassInfo& ral
   // A camp taken counts as beaten by the player, as one army's win does.
   if (won && row) {
     ClearCamp(player, march.endX, march.endY);
-    Defeated(player, *row);
+    Defeated(player, *row, fought);
     player.Send(Beaten(player));
   }
   return won;
@@ -498,7 +501,7 @@ void Arrive(Player& player, MarchOut& march) {
         // The beaten band is gone from the views that follow the battle, and its spoils go to the player.
         ClearCamp(player, march.endX, march.endY);
         if (row) {
-          Defeated(player, *row);
+          Defeated(player, *row, fought);
           player.Send(Beaten(player));
         }
       }

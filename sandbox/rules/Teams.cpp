@@ -453,15 +453,18 @@ void TeamFights(Player& player, int64_t teamId) {
   if (own) SendTeamReport(player, *team, boss, won, row ? row->Type : kWorldBossType);
   if (row) {
     Book(player).bossDamage[bossId] += (row->Hp + 2) / 3;
-    if (own) player.GrantDrop(row->AwardsExtra);
+    // What the fight pays the player is what its end lists.
+    Goods paid;
+    if (own) paid = player.GrantDrop(row->AwardsExtra);
     if (HpLeft(player, bossId) <= 0) {
-      if (own) player.GrantDrop(row->Awards);
+      if (own) paid = paid + player.GrantDrop(row->Awards);
       for (const auto& other : Book(player).teams) {
         if (TargetOf(*other) == bossId) other->BaseInfo->TarDie = 1;
       }
       player.Send(SC_ViewMoveDel{
           .SceneType = kBossScene, .Id = bossId, .X = team->BaseInfo->Def->Posx, .Y = team->BaseInfo->Def->Posy});
     }
+    if (own) SetBattleSpoils(player, paid);
   }
   team->BaseInfo->State = 0;
   team->BaseInfo->NeedTime = kTeamMarch;
