@@ -808,15 +808,16 @@ bool SendGatherInfo(Player& player, const SC_ViewMoveOne& point) {
   const int64_t left = std::max<int64_t>(0, march->startedAt + march->allTime - Now());
   const auto perMinute = static_cast<int32_t>(PerMinute(player, *row));
   const int64_t gathered = LoadSoFar(player, *march);
-  SC_CheckGatherInfo info{.ModelId = row->Id,
-                          .Store = static_cast<int32_t>(PointLeft(player, point.X, point.Y) - gathered),
-                          .SyTime = left,
-                          .Speed = perMinute,
-                          .TarGather = static_cast<int32_t>(GatherTarget(player, *march)),
-                          .CurrGather = static_cast<int32_t>(gathered),
-                          .X = point.X,
-                          .Y = point.Y,
-                          .MyArmyId = march->armyId};
+  SC_CheckGatherInfo info{
+      .ModelId = row->Id,
+      .Store = static_cast<int32_t>(PointLeft(player, point.X, point.Y) - gathered),
+      .SyTime = left,
+      .Speed = perMinute,
+      .TarGather = static_cast<int32_t>(std::min(GatherTarget(player, *march), perMinute * march->allTime / kMinute)),
+      .CurrGather = static_cast<int32_t>(gathered),
+      .X = point.X,
+      .Y = point.Y,
+      .MyArmyId = march->armyId};
   const auto army =
       player.State<SC_ArmyInfo>().ArmyAll.Find([&](const auto& team) { return team->TeamId == march->armyId; });
   if (army) info.Sold = army->ArmyInfo;

@@ -26,6 +26,7 @@
 #include "protocol/worldmap/Scouting.h"
 #include "protocol/worldmap/View.h"
 #include "sandbox/GameServer.h"
+#include "sandbox/rules/WorldMap.h"
 #include "support/journey/SandboxClientTest.h"
 #include "ui/localisation/LanguageManager.h"
 #include "worldmap/WorldMapControl.h"
@@ -342,6 +343,18 @@ TEST_F(SandboxMapTest, AGatheringBringsHomeNoMoreThanItsLoadAndThePointKeepsWhat
     const int64_t before = server->CurrentPlayer().Count(resource);
     ServerConnector::SendToGameSvr(CS_GotoBattle{
         .Posx = point->X, .Posy = point->Y, .ArmyId = 1, .GotoType = static_cast<int>(GotoType::GotoAtt)});
+    // At work, the gathering's window shows the army that gathers, the load it will bring and what the point has left.
+    ASSERT_TRUE(RunUntil([&] { return sandbox::GathererAt(server->CurrentPlayer(), point->X, point->Y) == 1; }, 5min));
+    Ptr<SC_CheckGatherInfo> info;
+    const auto watch = ServerConnector::MsgDispatcher().On<SC_CheckGatherInfo>(
+        kNoOwner, [&](const Ptr<SC_CheckGatherInfo>& message) { info = message; });
+    Await(SendOperation(CS_CheckPlayerInfo{.Id = point->Id}));
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->TarGather, one.carried);
+    EXPECT_EQ(info->Store, store - taken - info->CurrGather);
+    ASSERT_EQ(info->Sold.size(), 1u);
+    EXPECT_EQ(info->Sold[0]->SoldNum, one.swordsmen);
+    ServerConnector::MsgDispatcher().Off(watch);
     ASSERT_TRUE(RunUntil([&] { return server->CurrentPlayer().Count(resource) != before; }, 20min));
     EXPECT_EQ(server->CurrentPlayer().Count(resource) - before, one.carried);
     taken += one.carried;
