@@ -42,6 +42,7 @@
 #include "sandbox/GameServer.h"
 #include "social/mail/MailManager.h"
 #include "support/journey/MapJourney.h"
+#include "ui/framework/BuyTimesWindow.h"
 #include "ui/framework/UIManager.h"
 #include "ui/helpers/Icons.h"
 #include "ui/lists/UIGridCount.h"
@@ -343,6 +344,13 @@ TEST_F(TeamJourney, ATeamFormedAgainstAWorldBossFillsWithTwoLordsAndItsBattleIsP
   const int64_t gold = server->CurrentPlayer().Count(10);
   Tap(boss->node->FindDeep("fights")->Find("add"));
   ASSERT_TRUE(RunUntil([&] { return IsShown("BuyTimesWindow"); }, 3s));
+  // The window says how many fights a day may be bought, the two that the counter starts each day with.
+  Frame(3);
+  const auto buy = UIManager::Instance().FindWindow<BuyTimesWindow>();
+  ASSERT_TRUE(buy);
+  EXPECT_EQ(buy->data.content->PlainText(), "At VIP 0 you may buy 2 attempts a day.");
+  EXPECT_EQ(buy->data.buyTime->PlainText(), "2");
+  Picture("BuyBossFights");
   Tap("BuyTimesWindow/mainRoot/footer/buy");
   ASSERT_TRUE(RunUntil([&] { return Shows("Boss fights left: 4"); }, 5s));
   EXPECT_EQ(server->Received<CS_BossNumBuy>().size(), 1u);
