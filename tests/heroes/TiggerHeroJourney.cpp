@@ -284,6 +284,8 @@ TEST_F(TiggerHeroFromTheMapJourney, TheRecruitTargetsGoLandsInTheCityWithTheMust
   Frame(10);
   Advance(2s);
   EXPECT_TRUE(IsShown("RollTigerWindow"));
+  // The features the city announces on arrival pop up over it, and leave it as it was.
+  DismissUnlockNotices();
   const Ref<WindowBase> top = UIManager::Instance().ReturnPeekWin();
   ASSERT_TRUE(top);
   EXPECT_EQ(top->WinName(), "RollTigerWindow");

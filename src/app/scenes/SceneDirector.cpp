@@ -12,7 +12,6 @@
 #include "battle/view/GameplayController.h"
 #include "city/hud/BtnUnlockController.h"
 #include "city/hud/MainCityWindow.h"
-#include "city/scene/CitySceneManager.h"
 #include "common/audio/AudioManager.h"
 #include "common/value/CommonUtils.h"
 #include "engine/audio/AudioSource.h"
@@ -251,12 +250,7 @@ Task<> SceneDirector::OnEnterCityScene() {
   SetGodsWarReconnect();
   if (const Ref<GuideController> guide = GuideController::Instance()) guide->EnterCity();
   OnEnterCitySceneEvent.Raise();
-  // The city builds itself and opens its HUD at its first frame, hiding whatever is on top: the switch ends after
-  // that, so that a window opened once the player is in the city (a jump's) stays on top.
-  for (Ref<CitySceneManager> city = CitySceneManager::Instance(); city && !city->IsSetUp();
-       city = CitySceneManager::Instance()) {
-    co_await NextFrame(this);
-  }
+  co_return;
 }
 
 Task<> SceneDirector::OnExitCityScene() {

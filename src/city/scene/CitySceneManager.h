@@ -29,8 +29,8 @@ class CitySceneManager : public Component, public IGetMaterialPool {
 
   /// None while no city scene is loaded.
   static Ref<CitySceneManager> Instance();
-  /// Whether its first frame has built the city and opened its HUD. A window opened before that would be hidden by the
-  /// HUD, so the switch into the city ends only once it is.
+  /// Whether its first frame has built the city and opened its HUD. A window opened before that is hidden by the HUD,
+  /// so a jump into the city opens its window only once it is.
   bool IsSetUp() const { return setUp_; }
 
   Ref<Camera> mCityCamera;
