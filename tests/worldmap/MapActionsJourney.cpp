@@ -239,8 +239,9 @@ TEST_F(MapActionsJourney, ABookmarkTakenAfterAZoomKeepsTheTappedCity) {
         WorldMapStage::Instance()->ViewAt(lord.x + WorldMapTool::mapConfine, lord.y + WorldMapTool::mapConfine);
     return view ? Vec2(Lens()->WorldToScreenPoint(view->node->Position())) : Vec2(-1);
   };
-  // Tapped off the middle, by the right edge of the view, as a player taps what catches the eye.
-  WorldMapControl::Instance().GotoTarget(lord.x - 6, lord.y - 2);
+  // Tapped off the middle, right of it and clear of the map's tools and the HUD's rail, whose captions take a tap as
+  // their buttons do, as a player taps what catches the eye.
+  WorldMapControl::Instance().GotoTarget(lord.x - 1, lord.y - 2);
   Frame(10);
   Tap(cityOnScreen() + Vec2(0, -20));
   Frame(3);
