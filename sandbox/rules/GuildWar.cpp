@@ -1,7 +1,7 @@
 // The guild at war: rallies that the player opens or joins, which guild mates join too and which, when the gathering
 // ends, march on their target, fight it in a battle played back like any other and send their report; the armies then
 // come home. A guild mate keeps one rally of their own open for the player. "rally end" ends every gathering at once.
-// The guild's fortress: built, moved for its fund, given experience and shielded, with a guild mate's army in its
+// The guild's fortress: built, moved and given experience for its fund, and shielded, with a guild mate's army in its
 // garrison; other guilds' fortresses stand at level 3. The fund shop sells for guild fund and keeps the guild's log of
 // purchases. The treasury pays a salary a day and lists the great cities held with the guild, whose awards the great
 // cities' rules pay.
@@ -481,6 +481,11 @@ bool AddExp(Player& player, const CS_GangCastleAddExp&) {
   GangCantleBase& base = *panel.Base;
   const auto row = LevelRow(base.Level);
   if (base.Level < 1 || !row || panel.ExpAddTime > Now()) return false;
+  // The fund that the question names, that of the fortress's level.
+  if (!player.Charge(kFund, row->UpLvFund)) {
+    player.Send(SC_TipMsg{.MsgId = kFundTooSmallTip});
+    return false;
+  }
   base.Exp += row->ExpOnce;
   const auto next = LevelRow(base.Level + 1);
   if (next && row->Exp > 0 && base.Exp >= row->Exp) {

@@ -1,5 +1,6 @@
 // What the guild's windows say that a request pays or costs is what the stand-in pays or charges, once: the help
-// window's honour, the level-up's and the fortress move's fund, and a science's donation and its research.
+// window's honour, the fund of the level-up and of the fortress's move and experience, and a science's donation and its
+// research.
 
 #include "config/guild/Guild.h"
 #include "config/store/TableLoaderExtension.h"
@@ -70,7 +71,7 @@ TEST_F(GuildGoodsTest, HelpPaysTheHonourThatTheHelpWindowCountsUpToItsCap) {
   EXPECT_EQ(Held(kHonour), honour + Guild().helpInfo->MaxHonor);
 }
 
-TEST_F(GuildGoodsTest, TheLevelUpAndTheFortressMoveChargeTheFundThatTheirQuestionsName) {
+TEST_F(GuildGoodsTest, TheLevelUpAndTheFortressChargeTheFundThatTheirQuestionsName) {
   Found();
   const int32_t upFund = ToGangLvDefine(1)->UpFund;
   server->RunCommand("guildexp 1200");
@@ -100,6 +101,16 @@ TEST_F(GuildGoodsTest, TheLevelUpAndTheFortressMoveChargeTheFundThatTheirQuestio
   EXPECT_TRUE(Await(Guild().CreateCastle(130, 150, 1)));
   EXPECT_EQ(Held(kFund), 500);
   EXPECT_EQ(Me().State<SC_GangCastlePanel>().Base->PosX, 130);
+
+  // Its experience, for the fund that the add-experience question names; too little fund adds none.
+  const GangCastleDefine& level = *ToGangCastleDefine(Me().State<SC_GangCastlePanel>().Base->Level);
+  server->RunCommand("set 21 0");
+  EXPECT_FALSE(Await(Guild().AddFlagExp()));
+  EXPECT_EQ(Me().State<SC_GangCastlePanel>().Base->Exp, 0);
+  server->RunCommand(fmt::format("grant 21:{}", level.UpLvFund));
+  EXPECT_TRUE(Await(Guild().AddFlagExp()));
+  EXPECT_EQ(Held(kFund), 0);
+  EXPECT_EQ(Me().State<SC_GangCastlePanel>().Base->Exp, level.ExpOnce);
 }
 
 // In a guild that a stand-in leads, the leader begins a science's research once a donation fills its level, so that
