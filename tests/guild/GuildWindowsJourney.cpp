@@ -544,7 +544,14 @@ TEST_F(GuildWindowsJourney, DonatingFillsAScienceAndItsResearchRaisesIt) {
   EXPECT_TRUE(IsShown("GangScienceWindow/tabs/stage2/lock"));
   Picture("GangScienceWindow");
   Tap("GangScienceWindow/sciences/science0/normal/use");
+  // The question names both of the donation's rewards, which it pays.
+  EXPECT_TRUE(Shows("Donate 1000 Food for 5 Gold and 10 Guild Honour?")) << AllTexts();
+  Picture("GangScienceDonateAsk");
+  const int64_t gold = server->CurrentPlayer().Count(10), honour = server->CurrentPlayer().Count(23);
   Tap("MsgWindow/ConfirmBtn");
+  Frame(3);
+  EXPECT_EQ(server->CurrentPlayer().Count(10), gold + 5);
+  EXPECT_EQ(server->CurrentPlayer().Count(23), honour + 10);
   Frame(3);
   EXPECT_EQ(server->Received<CS_GangScienceJx>().back()->Type, 1);
   EXPECT_EQ(TextOf("GangScienceWindow/donations"), "9/10");
