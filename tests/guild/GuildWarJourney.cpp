@@ -696,13 +696,16 @@ TEST_F(GuildWarJourney, TheLeaderBuildsTheFortressThenLevelsAndShieldsItAndSeesI
   Tap(window->leftArrow);
   Frame(2);
 
-  // Experience: asked, sent, and the push shows it with the cool-down.
+  // Experience: asked, sent for the fund that the question names, and the push shows it with the cool-down.
+  server->RunCommand("grant 21:200");
   Tap(window->addExpBtn);
   Frame(3);
   EXPECT_TRUE(Shows("Add 100 experience to the fortress for 200 guild fund?")) << AllTexts();
+  const int64_t fund = server->CurrentPlayer().Count(21);
   Tap("MsgWindow/ConfirmBtn");
   Frame(5);
   EXPECT_EQ(server->Received<CS_GangCastleAddExp>().size(), 1u);
+  EXPECT_EQ(server->CurrentPlayer().Count(21), fund - 200);
   EXPECT_EQ(window->expBar.text->Value(), "100/1000");
   EXPECT_FALSE(window->addExpBtn->ActiveSelf());
   EXPECT_TRUE(window->expCdObj->ActiveSelf());

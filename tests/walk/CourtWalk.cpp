@@ -1,7 +1,10 @@
 // The offices and the royal court, as their windows send them.
 
+#include <algorithm>
+
 #include "common/text/ParseExcelStringTool.h"
 #include "config/court/Offices.h"
+#include "config/store/TableLoader.h"
 #include "court/office/OfficialManager.h"
 #include "items/drops/DropManager.h"
 #include "network/GameDocument.h"
@@ -37,6 +40,18 @@ Goods Price(const std::string& cell) {
 constexpr int32_t kThrone = 32, kOutcast = 50, kWarPolicy = 3;
 constexpr int64_t kDagny = 9004;  // a lord of the court's ranking
 
+// The price of a strategy's next use as its window asks it: the offer after the uses bought, by the strategies' panel.
+Goods NextUsePrice(Walk& w, int32_t strategy) {
+  const auto panel = w.Ask<game::SC_CeLuePanel>(game::CS_CeLuePanel{});
+  int32_t bought = 0;
+  for (const auto& data : panel.CelueData) {
+    if (data && data->Id == strategy) bought = data->BuyTime;
+  }
+  const auto offer = game::TableLoader::Config().GuanZhiBuy().Find(
+      [&](const auto& row) { return row->CelueId == strategy && row->Time == bought + 1; });
+  return offer ? Price(offer->Consume) : Goods{};
+}
+
 void Crowned(Walk& w) {
   w.Command("king");
   w.Command("grant 10:5000");
@@ -55,6 +70,33 @@ WALK_ROWS(Court) {
           .send = [](Walk& w) { w.Await(Offices().GetOfficialSalary()); },
           .again = Again::Refused,
           .daily = true},
+      Row{.request = "CS_UpGuanZhi",
+          .what = "a clerk whose lord level and Town Hall meet the rank's targets is promoted at the rank's price",
+          .prepare =
+              [](Walk& w) {
+                w.Command("grant 17:500,13:10000,14:10000");
+                w.Command("buildlv 1001 2");
+                const auto panel = w.Await(Offices().GetOfficalPanel());
+                ASSERT_TRUE(panel && panel->Info);
+                for (const auto& target : panel->Info->TargetInfo) EXPECT_EQ(target->State, 1) << target->Id;
+              },
+          .shown =
+              [](Walk& w) {
+                const auto panel = w.Await(Offices().GetOfficalPanel());
+                const auto rank = panel && panel->Info ? game::ToGuanZhiDefine(panel->Info->Id) : nullptr;
+                std::string cost = rank ? rank->Cost : std::string();
+                std::ranges::replace(cost, '|', ',');
+                return Price(cost);
+              },
+          .send = [](Walk& w) { w.Await(Offices().UpOfficial()); },
+          .again = Again::Refused,
+          .check = [](Walk& w) { EXPECT_EQ(w.Me().Data().TrueGuanzhi, 2); }},
+      Row{.request = "CS_BuyCelueTime",
+          .what = "buys a further use of the first strategy, at the price that its question names, then the next",
+          .prepare = [](Walk& w) { w.Command("grant 10:1000"); },
+          .shown = [](Walk& w) { return NextUsePrice(w, 1); },
+          .send = [](Walk& w) { w.Operate(game::CS_BuyCelueTime{.Id = 1}); },
+          .again = Again::Differs},
       Row{.request = "CS_NoticeHuangGong",
           .what = "the king calls a grand assembly at the throne's price, which its question names",
           .prepare = Crowned,
@@ -91,13 +133,9 @@ WALK_QUIET(Court) {
 
 WALK_LEFT_OUT(Court) {
   return {
-      LeftOut{"CS_UpGuanZhi",
-              "a promotion needs its rank's targets met, a lord's level and a building's, which "
-              "OfficialJourney reaches and plays with its price"},
       LeftOut{"CS_SayGuan",
               "the window names a greeting's gift only in its reply, so nothing shows it before; "
               "CourtJourney plays the gifts and the day's count"},
       LeftOut{"CS_Celue", "needs a court post and a target lord; StrategyJourney uses a strategy and its count"},
-      LeftOut{"CS_BuyCelueTime", "StrategyJourney buys a strategy's use at its price"},
   };
 }
