@@ -146,5 +146,20 @@ TEST_F(GuildGoodsTest, AStandInLeaderBeginsTheResearchThatADonationFills) {
   EXPECT_EQ(Guild().scienceDonateCur, 2);
 }
 
+// The hall's count of cities is the cities held with the guild, which the treasury lists and pays.
+TEST_F(GuildGoodsTest, TheHallCountsTheCitiesThatTheTreasuryLists) {
+  ASSERT_TRUE(Await(Guild().JoinGang(kAdmitsAtOnce, 1)));
+  const auto before = Await(Guild().GangMain());
+  ASSERT_TRUE(before);
+  EXPECT_EQ(before->CityNum, 0);
+  server->RunCommand("hold 4 6");  // a county seat with the guild, a stronghold alone
+  const auto after = Await(Guild().GangMain());
+  ASSERT_TRUE(after);
+  EXPECT_EQ(after->CityNum, 1);
+  ASSERT_TRUE(Await(Guild().GetGangHouse()));
+  ASSERT_EQ(Guild().gangHouseData->Citys.size(), 1u);
+  EXPECT_EQ(Guild().gangHouseData->Citys[0]->Cityid, 4);
+}
+
 }  // namespace
 }  // namespace game
