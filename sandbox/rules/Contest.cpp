@@ -4,6 +4,7 @@
 // support a guild, join the battle with an army and call the guild to it. A siege task for each kind of lesser city
 // pays once a city of that kind is held.
 
+#include "sandbox/rules/Contest.h"
 #include "common/text/Parse.h"
 #include "config/app/Global.h"
 #include "config/army/Armies.h"
@@ -447,6 +448,31 @@ Ptr<SC_ViewMoveOne> MapCityAt(Player& player, int x, int y) {
                                             .Level = row->Level,
                                             .Name = CityName(row->Id),
                                             .City = city});
+}
+
+List<Ptr<GangHouseCity>> GuildCities(Player& player) {
+  List<Ptr<GangHouseCity>> cities;
+  for (const HeldCity& held : State(player).held) {
+    if (!OnTab(held.id, kGuildTab)) continue;
+    const Ptr<ViewCityInfo> shown = Shown(held);
+    cities.push_back(New<GangHouseCity>(GangHouseCity{.Cityid = shown->CityId,
+                                                      .X = shown->X,
+                                                      .Y = shown->Y,
+                                                      .Effects = shown->Effects,
+                                                      .RefTime = shown->RefTime,
+                                                      .CanGet = shown->CanGet,
+                                                      .AwardId = shown->AwardId}));
+  }
+  return cities;
+}
+
+int32_t GuildCityScore(Player& player) {
+  int32_t score = 0;
+  for (const HeldCity& held : State(player).held) {
+    const Ptr<MapCityDefine> row = City(held.id);
+    if (row && OnTab(held.id, kGuildTab)) score += row->Score;
+  }
+  return score;
 }
 
 SANDBOX_RULES(Contest) {

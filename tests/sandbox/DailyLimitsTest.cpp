@@ -115,7 +115,14 @@ class DailyLimitsTest : public test::SandboxTest {
     const auto sciences = Ask<SC_GangScience>(CS_GangScience{});
     return sciences ? sciences->JxNum : -1;
   }
-  void Donate() { Ask<SC_GangScienceOne>(CS_GangScienceJx{.Id = Rows<GangScienceDefine>()[0]->Id, .Type = 1}); }
+  // To a science whose research is not running: a stand-in leader begins it as soon as a donation fills its level.
+  void Donate() {
+    const auto sciences = Ask<SC_GangScience>(CS_GangScience{});
+    ASSERT_TRUE(sciences);
+    const auto open = sciences->Sciences.Find([](const auto& science) { return science && science->EndTime == 0; });
+    ASSERT_TRUE(open);
+    Ask<SC_GangScienceOne>(CS_GangScienceJx{.Id = open->Id, .Type = 1});
+  }
   // The boss's counter as the client last heard it.
   Ptr<SC_BossNum> BossCounter() {
     Frame();
