@@ -5,6 +5,13 @@
 #include "city/buildings/BuildingManager.h"
 #include "city/buildings/CityBuildBase.h"
 #include "city/buildings/CityBuilding.h"
+#include "city/scene/CityCamera.h"
+#include "city/ui/BuildeText.h"
+#include "engine/input/Pointers.h"
+#include "engine/text/Text.h"
+#include "ui/tips/TipsMsg.h"
+#include "engine/render/Camera.h"
+#include "city/scene/CitySceneManager.h"
 #include "city/hud/BtnUnlockController.h"
 #include "city/hud/UnlockBtnWindow.h"
 #include "city/ui/MyCityUIInterface.h"
@@ -23,6 +30,7 @@
 #include "guide/progress/GuideManager.h"
 #include "guide/quest/GuideQuestWindow.h"
 #include "guide/steps/GuideStep.h"
+#include "items/market/ItemMarketWindow.h"
 #include "protocol/battle/LiveBattle.h"
 #include "protocol/city/Science.h"
 #include "protocol/city/Training.h"
@@ -59,6 +67,7 @@ constexpr int kSoldiersQuest = 1002, kResearchQuest = 1003;
 // The drills' training task, and the map's farms, the tiles that the daily gathering's search finds.
 constexpr int kDrillsTraining = 4002, kFarms = 13001, kCamp = 10022;
 constexpr int kGold = 10, kNewLordsGold = 500;
+constexpr int32_t kMarketLand = 109;
 constexpr const char* kNoticeClose = "UnlockBtnWindow/mainRoot/header/close";
 
 /// A signed-in player whom the tutorial leads.
@@ -433,6 +442,55 @@ TEST_F(MainChainJourney, TheNoticesAndTheFingerWaitForEachOther) {
   EXPECT_FALSE(NoticeShown());
   ReadTheDialog();
   EXPECT_TRUE(RunUntil([&] { return GuideController::Instance()->IsCurrentStop(); }, 10s));
+}
+
+// The new lord's town once the tutorial has raised the hall to its second level: the market, which the third opens,
+// shows its lock, and a tap on its picture or on its name, which lies over bare ground below it, says what opens it.
+TEST_F(MainChainJourney, AtTheHallsSecondLevelTheLockedMarketSaysWhatOpensItWhereverItIsTapped) {
+  IntoTheTownAndRaiseTheHall();
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(RunUntilReadingNotices([] { return Progress() == 20107; }, 30s)) << AllTexts();
+  MeetTheHeroes();
+  if (HasFatalFailure()) return;
+  FollowTheFingerTo("MainCityWindow/LeftObg/quests/button/icon", "QuestsWindow");
+  if (HasFatalFailure()) return;
+  Tap("QuestsWindow/mainRoot/header/close");
+  ReadTheDialog();
+  ASSERT_TRUE(RunUntil([] { return GuideController::Instance()->IsCurrentStop(); }, 10s)) << AllTexts();
+  const auto hall = [] { return GameDocument::Instance()->BuildingManager->GetBuildingDataById(1001, false); };
+  ASSERT_TRUE(RunUntilReadingNotices([&] { return hall() && hall()->buildingData->Level == 2; }, 120s));
+  RunUntilReadingNotices([] { return !NoticeShown(); }, 10s);
+
+  const Ref<CityBuildBase> market = CitySceneManager::Instance()->GetCityBuildBase(kMarketLand);
+  ASSERT_TRUE(market);
+  const Vec3 at = market->node->Position();
+  CitySceneManager::Instance()->mCityCamera->node->Get<CameraTranslation>()->SetTarget(Vec3(at.x, at.y, 0), true);
+  Frame(3);
+  EXPECT_EQ(market->state, CityBuildBaseState::Lock);
+  ASSERT_TRUE(market->lock_go);
+  EXPECT_TRUE(market->lock_go->ActiveInHierarchy());
+  Picture("TheLockedMarketAtTheHallsSecondLevel");
+
+  const Ref<TipsMsg> tips = UICanvasRoot::Instance()->TipsMsg;
+  const auto saysWhatOpensIt = [&] {
+    for (const Ref<Node>& tip : tips->node->Children()) {
+      if (tip->ActiveSelf() && tip->Find("Content")->Get<Text>()->Value() == "Requires Town Hall3.") return true;
+    }
+    return false;
+  };
+  const Ref<BuildeText> name = MyCityUIInterface::Instance()->GetBuildTextByLandId(kMarketLand);
+  ASSERT_TRUE(name && name->node->ActiveInHierarchy());
+  const Vec2 onTheName = CenterOf(name->node->Find("plate"));
+  ASSERT_FALSE(engine::Pointers::Raycast(onTheName).node) << "the name no longer lies over bare ground";
+  for (const test::Spot& spot : {test::Spot(onTheName), test::Spot(market->node)}) {
+    ASSERT_TRUE(RunUntil([&] { return !saysWhatOpensIt(); }, 5s));
+    Tap(spot);
+    Frame(3);
+    EXPECT_TRUE(saysWhatOpensIt()) << (spot.node ? "the picture" : "the name") << "\n" << AllTexts();
+    EXPECT_FALSE(UIManager::Instance().FindWindow<ItemMarketWindow>());
+    EXPECT_FALSE(MyCityUIInterface::Instance()->tipMenu->node->ActiveSelf());
+  }
+  Picture("TheLockedMarketsTip");
 }
 
 // A battle that the server sends while the main chain points at the town hall takes the player from it: the chain

@@ -254,12 +254,7 @@ void CityBuildBase::OnBeginDrag(PointerEvent&) { isCanClick = false; }
 void CityBuildBase::OnPointerClick(PointerEvent& event) {
   if (!isCanClick || !cityBuilding) return;
   if (const auto overlay = MyCityUIInterface::Instance()) {
-    for (const auto& [land, label] : overlay->BuildeTextDic) {
-      if (!label || !label->IsShown() || !label->node->ActiveInHierarchy() || !label->cityBuildBase) continue;
-      const Ref<Node> plate = label->node->Find("plate");
-      if (!plate || !CanvasSpace::ScreenRect(plate).Contains(event.position)) continue;
-      return label->cityBuildBase->Click();
-    }
+    if (const auto label = overlay->LabelAt(event.position)) return label->cityBuildBase->Click();
   }
   // A picture fills only part of its box: a tap on the ground around it is no tap on this building, but on the one
   // drawn there behind it, if any.

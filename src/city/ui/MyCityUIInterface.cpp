@@ -20,6 +20,8 @@
 #include "common/containers/Sort.h"
 #include "common/pool/GameObjectPool.h"
 #include "engine/canvas/Canvas.h"
+#include "engine/input/Input.h"
+#include "engine/input/Pointers.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/Reflect.h"
@@ -75,6 +77,7 @@ void MyCityUIInterface::OnDestroy() {
 void MyCityUIInterface::OnResGot() { PlaySound(); }
 
 void MyCityUIInterface::OnLateUpdate() {
+  TapLabelsOverGround();
   KeepNamesClearOfHud();
   BuildeText::KeepBubblesClearOfHud(*this);
 }
@@ -266,6 +269,44 @@ void MyCityUIInterface::HideBuildName(Ref<CityBuildBase> cityBuildBase) {
 }
 
 Ref<BuildeText> MyCityUIInterface::GetBuildTextByLandId(int32_t landId) const { return BuildeTextDic.Get(landId); }
+
+Ref<BuildeText> MyCityUIInterface::LabelAt(Vec2 screenPoint) const {
+  for (const auto& [land, label] : BuildeTextDic) {
+    if (!label || !label->IsShown() || !label->node->ActiveInHierarchy() || !label->cityBuildBase) continue;
+    const Ref<Node> plate = label->node->Find("plate");
+    if (plate && CanvasSpace::ScreenRect(plate).Contains(screenPoint)) return label;
+  }
+  return {};
+}
+
+// A tap that lands on a building, or on the interface, is theirs; this takes only one on the ground, as the city's
+// camera sees it: a press and a release of one finger that did not drag.
+void MyCityUIInterface::TapLabelsOverGround() {
+  if (Input::TouchCount() != 1) {
+    groundPress_.reset();
+    return;
+  }
+  const Touch touch = Input::GetTouch(0);
+  switch (touch.phase) {
+    case TouchPhase::Began: {
+      const bool taken = Pointers::IsOverInterface(touch.fingerId) || Pointers::Raycast(touch.position).node;
+      groundPress_ = taken ? std::nullopt : std::optional(touch.position);
+      break;
+    }
+    case TouchPhase::Moved:
+    case TouchPhase::Stationary:
+      if (groundPress_ && glm::distance(*groundPress_, touch.position) > Pointers::DragThreshold()) groundPress_.reset();
+      break;
+    case TouchPhase::Ended: {
+      const bool tapped = groundPress_ && glm::distance(*groundPress_, touch.position) <= Pointers::DragThreshold();
+      groundPress_.reset();
+      if (!tapped) break;
+      if (const auto label = LabelAt(touch.position)) label->cityBuildBase->Click();
+      break;
+    }
+    case TouchPhase::Canceled: groundPress_.reset(); break;
+  }
+}
 
 void MyCityUIInterface::ShowProgress(Ref<CityBuildBase> cityBuildBase, Ptr<ITipProgressBehavior> behavior,
                                      bool isUpgrade) {

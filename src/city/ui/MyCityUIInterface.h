@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "common/Prelude.h"
 #include "common/containers/OrderedMap.h"
 #include "engine/scene/Component.h"
@@ -59,6 +61,8 @@ class MyCityUIInterface : public Component {
   /// The label stays recorded for the land.
   void HideBuildName(Ref<CityBuildBase> cityBuildBase);
   Ref<BuildeText> GetBuildTextByLandId(int32_t landId) const;
+  /// The shown name label whose plate lies under the screen point; none when no label does.
+  Ref<BuildeText> LabelAt(Vec2 screenPoint) const;
   void ShowProgress(Ref<CityBuildBase> cityBuildBase, Ptr<ITipProgressBehavior> behavior, bool upgrading);
   void HideUpGrading(Ref<CityBuildBase> cityBuildBase);
   void ShowHelpBtn();
@@ -93,10 +97,14 @@ class MyCityUIInterface : public Component {
   /// one that no short slide clears steps aside until the camera moves it clear. Measured again only on a frame where
   /// the camera, the controls, the labels or the tips moved.
   void KeepNamesClearOfHud();
+  /// A label may lie over bare ground, where no building takes the tap: a tap there, on the label, is its building's.
+  void TapLabelsOverGround();
   List<Rect> hudControls_, measuredControls_;
   Vec4 measuredView_{0};
   bool namesMoved_ = true;
   int32_t selectedSpaceId = 0;
+  /// Where a finger went down on the ground, clear of the interface and of every building; none otherwise.
+  std::optional<Vec2> groundPress_;
   Ref<class BuildingChooseWindow> buildingChoose;
 };
 
