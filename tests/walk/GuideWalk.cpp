@@ -1,0 +1,38 @@
+// The tutorial, as its steps send it.
+
+#include <regex>
+
+#include "guide/progress/GuideManager.h"
+#include "network/GameDocument.h"
+#include "protocol/guide/Progress.h"
+#include "ui/localisation/LanguageManager.h"
+#include "walk/RequestWalk.h"
+
+namespace test::walk {
+namespace {
+
+// The guide's words as it hands the new lord the reward: "Here are 500 gold ...".
+constexpr int kRewardWords = 69301;
+constexpr int kGold = 10;
+
+Goods GoldInTheWords(int text) {
+  std::smatch match;
+  const std::string words = game::ToLanguage(text);
+  if (!std::regex_search(words, match, std::regex(R"((\d+) gold)"))) return {};
+  return {{kGold, std::stoll(match[1].str())}};
+}
+
+}  // namespace
+}  // namespace test::walk
+
+using namespace test::walk;
+
+WALK_ROWS(Guide) {
+  return {
+      Row{.request = "CS_GetNewPlayerReward",
+          .what = "the tutorial's step with the heroes claims the new lord's gold, as its words promise",
+          .shown = [](Walk&) { return GoldInTheWords(kRewardWords); },
+          .send = [](Walk& w) { w.Await(game::GameDocument::Instance()->GuideManager->GetGuideReward()); },
+          .again = Again::Refused},
+  };
+}

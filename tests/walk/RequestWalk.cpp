@@ -1,0 +1,305 @@
+#include "walk/RequestWalk.h"
+
+#include <fstream>
+#include <set>
+
+#include "config/items/Items.h"
+#include "network/SendMessageExtension.h"
+#include "protocol/MessageHub.h"
+#include "protocol/army/Armies.h"
+#include "protocol/heroes/Heroes.h"
+#include "sandbox/core/Tables.h"
+#include "support/ClientRequests.h"
+#include "support/Environment.h"
+#include "ui/helpers/ItemCounts.h"
+
+namespace test::walk {
+namespace {
+
+// The folders of src/protocol whose requests are all walked, listed quiet or left out. A feature's folder goes in
+// with its rows, one a line; then the completeness test holds it to every request the client sends from it.
+const std::set<std::string, std::less<>> kWalkedFolders = {};
+
+template <class T>
+struct Registered {
+  std::string feature;
+  std::vector<T> (*list)();
+};
+
+template <class T>
+std::vector<Registered<T>>& Registry() {
+  static std::vector<Registered<T>> registry;
+  return registry;
+}
+
+// One row of a feature, named for its test.
+struct Case {
+  std::string feature;
+  std::string name;
+  Row row;
+};
+
+std::vector<Case> AllRows() {
+  std::vector<Case> cases;
+  std::map<std::string, int, std::less<>> seen;
+  for (const auto& [feature, list] : Registry<Row>()) {
+    for (Row& row : list()) {
+      const int n = ++seen[std::string(row.request)];
+      std::string name(row.request);
+      if (n > 1) name += "_" + std::to_string(n);
+      cases.push_back({feature, std::move(name), std::move(row)});
+    }
+  }
+  return cases;
+}
+
+std::string ItemName(int id) {
+  if (id == kHeroes) return "heroes";
+  if (id <= -2'000'000) return fmt::format("wounded {}", -2'000'000 - id);
+  if (id < 0) return fmt::format("soldiers {}", -1'000'000 - id);
+  return fmt::format("item {}", id);
+}
+
+std::string Describe(const Goods& goods) {
+  if (goods.empty()) return "nothing";
+  std::string text;
+  for (const auto& [id, count] : goods)
+    text += fmt::format("{}{}: {:+}", text.empty() ? "" : ", ", ItemName(id), count);
+  return text;
+}
+
+// What changed from one reading to the next, changes alone.
+Goods Change(const Goods& before, const Goods& after) {
+  Goods change;
+  for (const auto& [id, count] : after) {
+    const auto was = before.find(id);
+    if (const int64_t by = count - (was == before.end() ? 0 : was->second); by != 0) change[id] = by;
+  }
+  for (const auto& [id, count] : before) {
+    if (!after.contains(id) && count != 0) change[id] = -count;
+  }
+  return change;
+}
+
+Goods WithoutZeros(Goods goods) {
+  std::erase_if(goods, [](const auto& entry) { return entry.second == 0; });
+  return goods;
+}
+
+Goods ItemsOnly(Goods goods) {
+  std::erase_if(goods, [](const auto& entry) { return entry.first < 0; });
+  return goods;
+}
+
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream file(path);
+  return {std::istreambuf_iterator<char>(file), {}};
+}
+
+}  // namespace
+
+bool Register(std::string_view feature, RowsOf rows) {
+  Registry<Row>().push_back({std::string(feature), rows});
+  return true;
+}
+bool Register(std::string_view feature, QuietOf quiet) {
+  Registry<Quiet>().push_back({std::string(feature), quiet});
+  return true;
+}
+bool Register(std::string_view feature, LeftOutOf leftOut) {
+  Registry<LeftOut>().push_back({std::string(feature), leftOut});
+  return true;
+}
+
+sandbox::Player& Walk::Me() { return server->CurrentPlayer(); }
+
+void Walk::Command(std::string_view line) {
+  server->RunCommand(std::string(line));
+  Frame(3);
+}
+
+void Walk::PassMidnight() {
+  PlayOnToMidnight();
+  Frame(5);
+}
+
+int64_t Walk::Shown(int item) { return game::UIUtils::GetItemNumByConfigId(item); }
+
+Goods Walk::OnTheServer() {
+  Goods goods;
+  for (const auto& item : sandbox::Rows<game::ItemDefine>()) goods[item->Id] = Me().Count(item->Id);
+  const auto& troops = Me().State<game::SC_SoldInfo>();
+  for (const auto& bean : troops.SoldInfo) goods[Soldiers(bean->SoldId)] += bean->SoldNum;
+  for (const auto& bean : troops.SoldInjured) goods[Wounded(bean->SoldId)] += bean->SoldNum;
+  goods[kHeroes] = Me().State<game::SC_HerosInfo>().Props.Count();
+  return WithoutZeros(std::move(goods));
+}
+
+Goods Walk::AsTheClientHolds() {
+  Goods goods;
+  for (const auto& item : sandbox::Rows<game::ItemDefine>()) goods[item->Id] = Shown(item->Id);
+  return WithoutZeros(std::move(goods));
+}
+
+namespace {
+
+class RowWalk : public Walk, public testing::WithParamInterface<Case> {
+ protected:
+  struct Reading {
+    Goods server, client;
+  };
+  Reading Read() {
+    Frame(3);
+    return {OnTheServer(), AsTheClientHolds()};
+  }
+
+  // Sends the row's request and checks that the goods changed by `expected`, on both sides; gives the change.
+  Goods SendExpecting(const Row& row, int round, const Goods& expected, std::string_view when) {
+    const Reading before = Read();
+    round_ = round;
+    row.send(*this);
+    const Reading after = Read();
+    const Goods onServer = Change(before.server, after.server), asHeld = Change(before.client, after.client);
+    EXPECT_EQ(Describe(onServer), Describe(expected)) << when << ": the stand-in's goods changed otherwise";
+    EXPECT_EQ(Describe(asHeld), Describe(ItemsOnly(expected))) << when << ": the client holds another change";
+    return onServer;
+  }
+};
+
+TEST_P(RowWalk, Plays) {
+  const Row& row = GetParam().row;
+  SCOPED_TRACE(fmt::format("{}: {}", row.request, row.what));
+  ASSERT_TRUE(row.send) << "a row sends its request";
+  if (row.prepare) row.prepare(*this);
+  Frame(3);
+  const Goods shown = row.shown ? WithoutZeros(row.shown(*this)) : Goods{};
+  const Goods first = SendExpecting(row, 1, shown, "the first send");
+  if (row.check) row.check(*this);
+  switch (row.again) {
+    case Again::Refused: SendExpecting(row, 2, {}, "sent again, refused"); break;
+    case Again::Repeats: SendExpecting(row, 2, first, "sent again, repeated"); break;
+    case Again::Differs: {
+      const Goods now = row.shown ? WithoutZeros(row.shown(*this)) : Goods{};
+      EXPECT_NE(Describe(now), Describe(first)) << "a row that differs the second time shows another change";
+      SendExpecting(row, 2, now, "sent again, by what is shown now");
+      break;
+    }
+    case Again::None: break;
+  }
+  if (row.daily) {
+    PassMidnight();
+    SendExpecting(row, 3, first, "the next day");
+  }
+}
+
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(RowWalk);
+INSTANTIATE_TEST_SUITE_P(RequestWalk, RowWalk, testing::ValuesIn(AllRows()),
+                         [](const testing::TestParamInfo<Case>& info) { return info.param.name; });
+
+// A quiet request, sent with its fields at their defaults, changes no goods.
+class QuietWalk : public Walk, public testing::WithParamInterface<std::string> {};
+
+std::vector<std::string> QuietFeatures() {
+  std::vector<std::string> features;
+  for (const auto& each : Registry<Quiet>()) features.push_back(each.feature);
+  return features;
+}
+
+TEST_P(QuietWalk, ChangesNoGoods) {
+  std::map<std::string, int16_t, std::less<>> ids;
+  for (const auto& entry : proto::MessageHub::Entries()) {
+    if (!entry.fromServer && entry.type) ids.emplace(entry.type->name, entry.id);
+  }
+  for (const auto& each : Registry<Quiet>()) {
+    if (each.feature != GetParam()) continue;
+    for (const Quiet& quiet : each.list()) {
+      SCOPED_TRACE(fmt::format("{}: {}", quiet.request, quiet.why));
+      const auto id = ids.find(quiet.request);
+      ASSERT_NE(id, ids.end()) << "not a request";
+      const Goods server = OnTheServer(), client = AsTheClientHolds();
+      Post(proto::MessageHub::CreateMessage(id->second));
+      Frame(2);
+      EXPECT_EQ(Describe(Change(server, OnTheServer())), "nothing");
+      EXPECT_EQ(Describe(Change(client, AsTheClientHolds())), "nothing");
+    }
+  }
+}
+
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(QuietWalk);
+INSTANTIATE_TEST_SUITE_P(RequestWalk, QuietWalk, testing::ValuesIn(QuietFeatures()),
+                         [](const testing::TestParamInfo<std::string>& info) { return info.param; });
+
+// Where each registered request stands: "<feature>: row", "<feature>: quiet" or "<feature>: left out".
+std::map<std::string, std::vector<std::string>, std::less<>> Listed() {
+  std::map<std::string, std::vector<std::string>, std::less<>> listed;
+  for (const auto& [feature, list] : Registry<Row>()) {
+    std::set<std::string> once;  // a request may have several rows
+    for (const Row& row : list()) {
+      if (once.insert(std::string(row.request)).second) listed[std::string(row.request)].push_back(feature + ": row");
+    }
+  }
+  for (const auto& [feature, list] : Registry<Quiet>()) {
+    for (const Quiet& quiet : list()) listed[std::string(quiet.request)].push_back(feature + ": quiet");
+  }
+  for (const auto& [feature, list] : Registry<LeftOut>()) {
+    for (const LeftOut& out : list()) listed[std::string(out.request)].push_back(feature + ": left out");
+  }
+  return listed;
+}
+
+// Every request that the client sends from a walked folder is played, quiet or left out, in one place only; nothing
+// else is listed.
+TEST(RequestWalk, ListsEveryRequestTheClientSends) {
+  const auto named = RequestsNamedByTheClient();
+  const auto folders = RequestFolders();
+  const auto listed = Listed();
+  const auto folderOf = [&](std::string_view request) {
+    const auto found = folders.find(request);
+    return found == folders.end() ? std::string() : found->second;
+  };
+  for (const std::string& request : named) {
+    if (kWalkedFolders.contains(folderOf(request))) {
+      EXPECT_TRUE(listed.contains(request)) << request << " is sent by the client and not in the walk";
+    }
+  }
+  for (const auto& [request, where] : listed) {
+    EXPECT_TRUE(named.contains(request)) << request << " is listed, but the client does not send it";
+    EXPECT_EQ(where.size(), 1u) << request
+                                << " is listed more than once: " << fmt::format("{}", fmt::join(where, ", "));
+  }
+  for (const auto& [feature, list] : Registry<Row>()) {
+    for (const Row& row : list()) EXPECT_FALSE(row.what.empty()) << row.request << " says what the player does";
+  }
+  for (const auto& [feature, list] : Registry<Quiet>()) {
+    for (const Quiet& quiet : list()) EXPECT_FALSE(quiet.why.empty()) << quiet.request << " says why it is quiet";
+  }
+  for (const auto& [feature, list] : Registry<LeftOut>()) {
+    for (const LeftOut& out : list()) EXPECT_FALSE(out.reason.empty()) << out.request << " says why it is left out";
+  }
+}
+
+// docs/sandbox.md's "Every request" has a line for each request of the walk, and for no other.
+TEST(RequestWalk, TheSandboxDocsListEveryRequestOfTheWalk) {
+  const std::string docs = ReadFile(SourceDir() / "docs" / "sandbox.md");
+  constexpr std::string_view kHeading = "\n## Every request\n";
+  const size_t start = docs.find(kHeading);
+  ASSERT_NE(start, std::string::npos) << "docs/sandbox.md has no section \"Every request\"";
+  const size_t end = docs.find("\n## ", start + kHeading.size());
+  const std::string section = docs.substr(start, end == std::string::npos ? std::string::npos : end - start);
+
+  std::set<std::string, std::less<>> lines;
+  for (size_t at = section.find("\n| `CS_"); at != std::string::npos; at = section.find("\n| `CS_", at + 1)) {
+    const size_t name = at + 4, close = section.find('`', name);
+    if (close != std::string::npos) lines.insert(section.substr(name, close - name));
+  }
+  const auto listed = Listed();
+  for (const auto& [request, where] : listed) {
+    EXPECT_TRUE(lines.contains(request)) << request << " (" << where.front() << ") has no line in docs/sandbox.md";
+  }
+  for (const std::string& request : lines) {
+    EXPECT_TRUE(listed.contains(request)) << "docs/sandbox.md lists " << request << ", which the walk does not";
+  }
+}
+
+}  // namespace
+}  // namespace test::walk

@@ -1,0 +1,156 @@
+#pragma once
+
+// The request walk: every request that the client sends, played as the player's tap sends it against the stand-in,
+// with the goods read on both sides before and after.
+//
+// Each feature has a file of its own here, tests/walk/<Feature>Walk.cpp, with one of each of these at file scope:
+//
+//   WALK_ROWS(City) { return { Row{...}, ... }; }
+//   WALK_QUIET(City) { return { Quiet{"CS_GetBuildingInfo", "asks for the building's record"}, ... }; }
+//   WALK_LEFT_OUT(City) { return { LeftOut{"CS_X", "played by ... / cannot be because ..."}, ... }; }
+//
+// and its folder of src/protocol goes into kWalkedFolders (RequestWalk.cpp) once its requests are all listed. Its
+// table goes under its heading in docs/sandbox.md's "Every request".
+//
+// For each row, one test (RequestWalk/RowWalk.Plays/CS_<Request>, with _2, _3 for a request's further rows):
+//   1. `prepare` makes the situation and the frames settle;
+//   2. `shown` reads what the client shows the request costs and pays;
+//   3. `send` runs; every count that changed on the stand-in and every item count that changed as the client holds it
+//      must be in `shown` with exactly that change, and every entry of `shown` must have changed by that much;
+//   4. `check` runs (what else holds after the first send);
+//   5. `again`: the request is sent again at once (see Again);
+//   6. `daily`: past midnight with the lord online, sent again, it changes the goods as the first send did.
+// `send` runs up to three times (Round() says which), so it sends and does not EXPECT a success: a refusal the second
+// time is what a Refused row asks for. Put what the reply must say in `check`, from Replied().
+//
+// Each feature's Quiet requests are sent in one test (RequestWalk/QuietWalk.ChangesNoGoods/<Feature>) with their fields
+// at their defaults, and no goods may change. Completeness and the docs' list are tests of their own.
+
+#include <functional>
+#include <map>
+#include <string_view>
+#include <vector>
+
+#include "network/SendMessageExtension.h"
+#include "support/journey/SandboxClientTest.h"
+
+namespace test::walk {
+
+// Counts by item id: currencies, resources, points, experience and bag items, as sandbox::Player::Count reads them.
+// Beside them, under ids of their own below 0, the stand-in's idle and wounded soldiers of each kind and the heroes of
+// the roster, which the client side does not read.
+using Goods = std::map<int, int64_t>;
+
+inline constexpr int kHeroes = -1;
+constexpr int Soldiers(int kind) { return -1'000'000 - kind; }
+constexpr int Wounded(int kind) { return -2'000'000 - kind; }
+
+// Again: what the same request does when sent a second time at once.
+enum class Again {
+  Refused,  // once means once: the second send is refused and changes no goods
+  Repeats,  // charges and pays the same again (a purchase, a training)
+  Differs,  // changes goods again, by what `shown` reads now (read again before the second send)
+  None,     // cannot be sent twice as the player would (the button goes); the row says why in `what`
+};
+
+class Walk;
+
+struct Row {
+  std::string_view request;                 // "CS_BuildingUpgrade"
+  std::string_view what;                    // what the player does, in one line
+  std::function<void(Walk&)> prepare = {};  // the situation before, by requests or commands
+  std::function<Goods(Walk&)> shown = {};   // what the client shows that it costs (negative) and pays (positive),
+                                            // read where the window reads it (its table row, its manager, or the
+                                            // window's own text); none: the request changes no goods
+  std::function<void(Walk&)> send;          // the request as the player's tap sends it
+  Again again = Again::Refused;
+  bool daily = false;                     // the window calls it daily: after PassMidnight it pays again
+  std::function<void(Walk&)> check = {};  // what else must hold after the first send (soldiers, a hero, a timer, a
+                                          // limit, the reply), with EXPECTs
+};
+
+// A request that changes no goods, soldiers, items, heroes, counts, limits or timers (it asks, or it only shows).
+struct Quiet {
+  std::string_view request;
+  std::string_view why;
+};
+// A request that the walk does not play, with the reason (the row that plays it elsewhere, or why it cannot be).
+struct LeftOut {
+  std::string_view request;
+  std::string_view reason;
+};
+
+// The fixture: signed in over an empty city (a SignedInOverCityTest), the lord as a new role has it. TextOf, Shows,
+// Tap, Frame, Advance, Picture and `server` are ScreenTest's, ClientTest's and SandboxClientTest's.
+class Walk : public SignedInOverCityTest {
+ public:
+  using SandboxClientTest::Await;
+  using SandboxClientTest::server;
+
+  // The stand-in's account.
+  sandbox::Player& Me();
+  // server->RunCommand, which must succeed; for preparing.
+  void Command(std::string_view line);
+
+  // Sends through the client's network as a window does and waits for the reply: the reply, or a reply with every
+  // field at its default when the stand-in refused it (SC_OperState) or did not answer. Replied() tells which.
+  template <class Reply>
+  Reply Ask(const auto& request) {
+    const auto reply = Await(game::ServerConnector::SendToGameSvr(request).template WithAwaiter<Reply>());
+    replied_ = reply.IsSuccess() && reply.Result;
+    Frame(2);
+    return replied_ ? *reply.Result : Reply{};
+  }
+  // Sends a request that the stand-in answers with SC_OperState; whether it succeeded.
+  bool Operate(const auto& request) {
+    replied_ = Await(game::SendOperation(request));
+    Frame(2);
+    return replied_;
+  }
+  // Sends without awaiting and lets the answer arrive.
+  void Post(const auto& request) {
+    game::ServerConnector::SendToGameSvr(request);
+    Frame(3);
+  }
+  // Whether the last Ask or Operate was answered with success.
+  bool Replied() const { return replied_; }
+
+  // The virtual clock over the next midnight, the lord online, and the new day's pushes arrived.
+  void PassMidnight();
+  // The count as the client holds it (what the HUD and the bag read).
+  static int64_t Shown(int item);
+
+  // Every count of the stand-in's account, and every item count as the client holds it.
+  Goods OnTheServer();
+  static Goods AsTheClientHolds();
+
+  // 1 for the first send, 2 for the send again at once, 3 for the send after midnight.
+  int Round() const { return round_; }
+
+ protected:
+  int round_ = 0;
+
+ private:
+  bool replied_ = false;
+};
+
+using RowsOf = std::vector<Row> (*)();
+using QuietOf = std::vector<Quiet> (*)();
+using LeftOutOf = std::vector<LeftOut> (*)();
+
+// For the macros below, at static initialisation.
+bool Register(std::string_view feature, RowsOf rows);
+bool Register(std::string_view feature, QuietOf quiet);
+bool Register(std::string_view feature, LeftOutOf leftOut);
+
+}  // namespace test::walk
+
+#define WALK_REGISTER_(Kind, Feature)                                                                                 \
+  static std::vector<::test::walk::Kind> Walk##Kind##Of##Feature();                                                   \
+  [[maybe_unused]] static const bool kWalk##Kind##Of##Feature =                                                       \
+      ::test::walk::Register(#Feature, static_cast<std::vector<::test::walk::Kind> (*)()>(&Walk##Kind##Of##Feature)); \
+  static std::vector<::test::walk::Kind> Walk##Kind##Of##Feature()
+
+#define WALK_ROWS(Feature) WALK_REGISTER_(Row, Feature)
+#define WALK_QUIET(Feature) WALK_REGISTER_(Quiet, Feature)
+#define WALK_LEFT_OUT(Feature) WALK_REGISTER_(LeftOut, Feature)
