@@ -175,19 +175,21 @@ void ApplyBoosts(Player& player) {
 }
 
 // The boosts that have run out by `at` end, and their bonuses with them.
-void PushBuffs(Player& player, int64_t at) {
-  SC_CommonBuffList list;
-  auto& ends = player.State<CommonBuffs>().ends;
-  std::erase_if(ends, [&](const auto& buff) { return buff.second <= at; });
+void EndBoostsBy(Player& player, int64_t at) {
+  std::erase_if(player.State<CommonBuffs>().ends, [&](const auto& buff) { return buff.second <= at; });
   ApplyBoosts(player);
+}
+
+void PushBuffs(Player& player) {
+  SC_CommonBuffList list;
+  EndBoostsBy(player, Now());
+  const auto& ends = player.State<CommonBuffs>().ends;
   for (const auto& [id, end] : ends) {
     list.BuffData.push_back(
         New<CommonBuffData>(CommonBuffData{.BuffId = id, .Time = static_cast<int32_t>((end - Now()) / kSecond)}));
   }
   player.Send(list);
 }
-
-void PushBuffs(Player& player) { PushBuffs(player, Now()); }
 
 // A boost's end is timed by its moment, so that one that ran out while the lord was away ends then: the city's
 // stores made their bonus up to it and not after.
@@ -197,8 +199,9 @@ void StartBoost(Player& player, int buffId, int64_t end) {
   PushBuffs(player);
 }
 
+// The client counts a boost's time down itself; the end changes the bonuses, which go out.
 void EndBoosts(Player& player, int64_t moment) {
-  PushBuffs(player, moment);
+  EndBoostsBy(player, moment);
   SettleYields(player, moment);
 }
 

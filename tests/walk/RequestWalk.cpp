@@ -18,7 +18,12 @@ namespace {
 
 // The folders of src/protocol whose requests are all walked, listed quiet or left out. A feature's folder goes in
 // with its rows, one a line; then the completeness test holds it to every request the client sends from it.
-const std::set<std::string, std::less<>> kWalkedFolders = {};
+const std::set<std::string, std::less<>> kWalkedFolders = {
+    "army",
+    "city",
+    "heroes",
+    "items",
+};
 
 template <class T>
 struct Registered {
