@@ -29,8 +29,8 @@ constexpr int kGatherSpeedOfFirstType = 205;  // one per resource, food to iron
 constexpr int kMarchSpeed = 225;
 constexpr int kProductionOfFood = 201;  // food to iron, 201 to 204
 constexpr int kProductionOfCopper = 233;
-constexpr int kProduction = 234;  // every resource
-constexpr int kGatherSpeed = 241;   // every resource
+constexpr int kProduction = 234;   // every resource
+constexpr int kGatherSpeed = 241;  // every resource
 }  // namespace bonus
 
 // A bonus of the player's set: a flat part and a rate (a fraction), as the client reads them.

@@ -161,9 +161,10 @@ int OwnProductionBonus(int resource) {
 // buildings. Between two changes of the bonuses or buildings the factors stand still, so each change settles what
 // the stores made under the last factors before new ones are taken.
 struct Yields {
-  int64_t since = 0;                // when the factors below were taken
-  std::map<int, double> factor;     // by resource
-  std::map<int, double> extraTime;  // by land: the bonuses' share of the store's filling, in milliseconds of plain yield
+  int64_t since = 0;             // when the factors below were taken
+  std::map<int, double> factor;  // by resource
+  std::map<int, double>
+      extraTime;  // by land: the bonuses' share of the store's filling, in milliseconds of plain yield
   SAVED(since, factor, extraTime);
 };
 

@@ -7,8 +7,8 @@
 
 #include <algorithm>
 #include <array>
-#include <utility>
 #include <map>
+#include <utility>
 
 #include "common/text/Parse.h"
 #include "common/text/Strings.h"

@@ -1,10 +1,10 @@
 // The city's requests, as its windows send them: buildings, stores, camps, research and the steward.
 
 #include "city/overview/OverviewRes.h"
-#include "config/city/Buildings.h"
-#include "config/city/Science.h"
-#include "config/city/Facilities.h"
 #include "config/army/Armies.h"
+#include "config/city/Buildings.h"
+#include "config/city/Facilities.h"
+#include "config/city/Science.h"
 #include "config/store/TableLoader.h"
 #include "network/GameDocument.h"
 #include "player/PlayerManager.h"
@@ -28,7 +28,9 @@ constexpr int kFirstScience = 2001;
 Goods UpgradePrice(int sign) {
   for (const auto& row : game::TableLoader::Config().BuildingTime()) {
     if (row->Type != kMainHallType || row->Level != 1) continue;
-    return {{kFood, sign * int64_t{row->Food}}, {kWood, sign * int64_t{row->Wood}}, {15, sign * int64_t{row->Stone}},
+    return {{kFood, sign * int64_t{row->Food}},
+            {kWood, sign * int64_t{row->Wood}},
+            {15, sign * int64_t{row->Stone}},
             {16, sign * int64_t{row->Iron}}};
   }
   return {};
@@ -75,7 +77,8 @@ WALK_ROWS(City) {
           .what = "upgrades the main hall for its resources from the upgrade window",
           .prepare = Rich,
           .shown = [](Walk&) { return UpgradePrice(-1); },
-          .send = [](Walk& w) { w.Ask<game::SC_BuildingUpgrade>(game::CS_BuildingUpgrade{.Id = kMainHall, .Mode = 1}); },
+          .send =
+              [](Walk& w) { w.Ask<game::SC_BuildingUpgrade>(game::CS_BuildingUpgrade{.Id = kMainHall, .Mode = 1}); },
           .check =
               [](Walk& w) {
                 const auto hall = w.Me().State<game::SC_TerritoryInfo>().BuildingData.Find(
@@ -92,9 +95,7 @@ WALK_ROWS(City) {
               },
           .shown = [](Walk&) { return UpgradePrice(1); },
           .send =
-              [](Walk& w) {
-                w.Ask<game::SC_CancelBuildingUpgrade>(game::CS_CancelBuildingUpgrade{.Id = kMainHall});
-              }},
+              [](Walk& w) { w.Ask<game::SC_CancelBuildingUpgrade>(game::CS_CancelBuildingUpgrade{.Id = kMainHall}); }},
       Row{.request = "CS_HandRes",
           .what = "collects the food field's store after an hour, which the overview showed as its production",
           .prepare =

@@ -116,8 +116,8 @@ WALK_ROWS(Items) {
                 const auto entry = game::GameDocument::Instance()->PlayerManager->ResourceDataDic.Get(
                     static_cast<game::ItemResType>(kFood));
                 ASSERT_TRUE(entry);
-                EXPECT_EQ(static_cast<int>(game::OverviewResItem::GetResProduce(game::ItemResType::Food,
-                                                                                 entry->data->BaseProduce)),
+                EXPECT_EQ(static_cast<int>(
+                              game::OverviewResItem::GetResProduce(game::ItemResType::Food, entry->data->BaseProduce)),
                           entry->data->BaseProduce * 5 / 4);
               }},
       Row{.request = "CS_EquipUpLv",
@@ -163,8 +163,7 @@ WALK_ROWS(Items) {
           .shown =
               [](Walk& w) {
                 const int64_t sword = StackOf(kIronSword);
-                const auto preview =
-                    w.Ask<game::SC_GetCutResult>(game::CS_GetCutResult{.ItemId = sword, .Type = 2});
+                const auto preview = w.Ask<game::SC_GetCutResult>(game::CS_GetCutResult{.ItemId = sword, .Type = 2});
                 Goods goods{{kIronSword, -1}};
                 for (const auto& yield : preview.Data) goods[yield->ItemModelId] += yield->ItemNum;
                 for (const auto& gem : Bag().GetItemBaseByID(sword)->itemData->Equip->Gems) {
@@ -184,7 +183,8 @@ WALK_QUIET(Items) {
 
 WALK_LEFT_OUT(Items) {
   return {
-      LeftOut{"CS_ItemCut", "taking apart, its yield reckoned from the piece's attributes; played in EquipmentRulesTest"},
+      LeftOut{"CS_ItemCut",
+              "taking apart, its yield reckoned from the piece's attributes; played in EquipmentRulesTest"},
       LeftOut{"CS_ItemMake", "the smithy's making; played in BlackSmithWindowJourney"},
       LeftOut{"CS_GetMakeItem", "needs a making finished; played in BlackSmithJourney"},
       LeftOut{"CS_ItemMakeSpeed", "needs a making under way; played in BlackSmithJourney"},
