@@ -87,6 +87,7 @@ TEST_F(SoldierCampJourney, ACancelSendsTheKindInTheWindowRatherThanTheBatchs) {
   Tap("SoldierCampWindow/order/training/actions/cancel");
   Frame(2);
   ASSERT_TRUE(Shows("Cancel this training? It stops at once, and everything it was charged comes back.")) << AllTexts();
+  Picture("TrainingCancelQuestion");
   Tap("MsgWindow/ConfirmBtn");
   Frame(2);
   const auto cancel = server->Received<CS_Training>().back();
