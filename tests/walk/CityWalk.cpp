@@ -182,11 +182,15 @@ WALK_LEFT_OUT(City) {
       LeftOut{"CS_BuyTimeQueue", "the timed builder queue; played in QueuePanelJourney"},
       LeftOut{"CS_UnlockSpace", "needs a plot's unlock level; played in CitySceneJourney"},
       LeftOut{"CS_RollResLuck", "a rolled harvest; played in HarvestFlipJourney"},
-      LeftOut{"CS_BuildingSpeedUp", "played in UpgradeJourney"},
+      LeftOut{"CS_BuildingSpeedUp",
+              "the finished level's experience is item 17 on the stand-in, which the client counts as no item (its "
+              "point items read the experience as 21); played in UpgradeJourney"},
+      LeftOut{"CS_TrainingSpeedUp",
+              "the batch's experience is item 17 on the stand-in, which the client counts as no item; played in "
+              "SpeedUpMenusJourney"},
       LeftOut{"CS_HeroDispatch", "posts a hero; played in HeroDispatchJourney"},
       LeftOut{"CS_ScienceGangHelp", "needs a guild; played in PlayedGoalsJourney"},
       LeftOut{"CS_ScienceSpeedup", "played in ResearchJourney"},
-      LeftOut{"CS_TrainingSpeedUp", "played in SpeedUpMenusJourney"},
       LeftOut{"CS_WallDefenseFix", "needs a damaged wall; played in WallJourney"},
       LeftOut{"CS_WarnHelp", "needs a march on the city; played in WarningTowerWindowJourney"},
       LeftOut{"CS_WarnHelpApply", "needs a guild mate under attack; not played yet"},
