@@ -157,6 +157,29 @@ WALK_ROWS(Items) {
               },
           .send = [](Walk& w) { w.Operate(game::CS_GemMake{.LowId = StackOf(kRuby), .Num = 1}); },
           .again = Again::Repeats},
+      Row{.request = "CS_EquipGemUp",
+          .what = "fuses the ruby set in the sword into a cut ruby with the others of its kind that the fusion needs",
+          .prepare =
+              [](Walk& w) {
+                SocketedSword(w);
+                w.Command(fmt::format("grant {}:2", kRuby));
+              },
+          .shown =
+              [](Walk&) {
+                for (const auto& row : game::TableLoader::Config().GemMake()) {
+                  if (row->LowId == kRuby) return Goods{{kRuby, 1 - int64_t{row->Num}}};
+                }
+                return Goods{};
+              },
+          .send = [](Walk& w) { w.Operate(game::CS_EquipGemUp{.ItemId = StackOf(kIronSword), .Pos = 1}); },
+          .check =
+              [](Walk&) {
+                const auto sword = Bag().GetItemBaseByID(StackOf(kIronSword));
+                ASSERT_TRUE(sword && sword->itemData->Equip);
+                const auto socket = sword->itemData->Equip->Gems.Find([](const auto& gem) { return gem->Pos == 1; });
+                ASSERT_TRUE(socket);
+                EXPECT_EQ(socket->ValId, 1401002) << "the socket holds the cut ruby";
+              }},
       Row{.request = "CS_EquipRecovery",
           .what = "recycles a socketed sword for the copper its preview names; its ruby comes back to the bag",
           .prepare = SocketedSword,
@@ -194,7 +217,6 @@ WALK_LEFT_OUT(Items) {
       LeftOut{"CS_EquipOnlyUp", "a treasure's level; played in TreasureJourney"},
       LeftOut{"CS_EquipOnlyStarUp", "a treasure's star; played in TreasureJourney"},
       LeftOut{"CS_ItemDressAll", "puts pieces on a hero; played in EquipJourney"},
-      LeftOut{"CS_EquipGemUp", "fuses a set gem; played in GemSocketJourney"},
       LeftOut{"CS_ItemDress", "puts a treasure on a hero; played in HeroEquipWindowJourney"},
       LeftOut{"CS_BuyAndUseItem", "buys and uses an item from the top-up window; played in TopUpJourney"},
       LeftOut{"CS_BuyRes", "buys a resource pack from the top-up window; played in TopUpJourney"},
