@@ -180,6 +180,19 @@ WALK_ROWS(Items) {
                 ASSERT_TRUE(socket);
                 EXPECT_EQ(socket->ValId, 1401002) << "the socket holds the cut ruby";
               }},
+      Row{.request = "CS_ItemFragMake",
+          .what = "calls Hero 10003 from the bag with the fragments its item names",
+          .prepare = [](Walk& w) { w.Command("grant 4010003:40"); },
+          .shown =
+              [](Walk&) {
+                for (const auto& item : game::TableLoader::Config().Item()) {
+                  if (item->Id != 4010003) continue;
+                  const auto recipe = sandbox::Goods(item->Data);
+                  if (!recipe.empty()) return Goods{{4010003, -recipe[0].count}, {kHeroes, 1}};
+                }
+                return Goods{};
+              },
+          .send = [](Walk& w) { w.Operate(game::CS_ItemFragMake{.Index = 4010003, .Num = 1}); }},
       Row{.request = "CS_EquipRecovery",
           .what = "recycles a socketed sword for the copper its preview names; its ruby comes back to the bag",
           .prepare = SocketedSword,
@@ -211,7 +224,6 @@ WALK_LEFT_OUT(Items) {
       LeftOut{"CS_ItemMake", "the smithy's making; played in BlackSmithWindowJourney"},
       LeftOut{"CS_GetMakeItem", "needs a making finished; played in BlackSmithJourney"},
       LeftOut{"CS_ItemMakeSpeed", "needs a making under way; played in BlackSmithJourney"},
-      LeftOut{"CS_ItemFragMake", "composes fragments; played in BackPackJourney"},
       LeftOut{"CS_EquipQHLv", "strengthening; played in EquipWindowJourney"},
       LeftOut{"CS_EquipFumo", "an enchantment rolled in table order; played in HeroEquipWindowJourney"},
       LeftOut{"CS_EquipOnlyUp", "a treasure's level; played in TreasureJourney"},
