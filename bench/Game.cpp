@@ -80,7 +80,9 @@ void StartToLogin(benchmark::State& state) {
 BENCHMARK(StartToLogin)->Name("App/StartToLogin")->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // A frame of the city with its HUD and running count-downs. `allocs` is the median of the frames, most of
-// which change no text; `allocs_mean` also counts the frames where a count-down ticks.
+// which change no text; `allocs_mean` also counts the frames where a count-down ticks, the heartbeat's request every
+// 15 s and the builder's job finishing a minute in. The sandbox runs on this thread, so its work is counted too: its
+// answers, and in some runs the accounts that it saves on a timer of the wall clock.
 void IdleFrame(benchmark::State& state) {
   Game game;
   if (!game.PlayIntoTheCity("Aldric")) return state.SkipWithError("the city did not come");
@@ -94,6 +96,8 @@ void IdleFrame(benchmark::State& state) {
   };
   std::vector<int64_t> perFrame;
   int draws = 0;
+  // Nothing has been drawn yet: the first frame sizes the draw lists, as the city's first frame does in play.
+  frame();
 
   const int64_t rebuildsBefore = Canvas::Work().rebuilds;
   for (auto _ : state) {

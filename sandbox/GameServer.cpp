@@ -175,6 +175,11 @@ void GameServer::OnRequest(int connection, const IMessage& request) {
   }
 }
 
+int GameServer::ReceivedCount(std::string_view name) const {
+  return static_cast<int>(
+      std::ranges::count_if(received_, [&](const IMessage& message) { return message.Type().name == name; }));
+}
+
 void GameServer::Login(int connection, const CS_Login& request) {
   Leave(connection);
   SC_Login reply{.RetCode = CheckLogin ? CheckLogin(request) : LoginRetcodeEnum::ScreSuccess,

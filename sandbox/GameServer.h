@@ -101,6 +101,8 @@ class GameServer {
     }
     return found;
   }
+  // How many requests of the class of that name came so far: "CS_Login".
+  int ReceivedCount(std::string_view name) const;
 
  private:
   struct Account {

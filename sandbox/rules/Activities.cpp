@@ -19,7 +19,10 @@
 #include "protocol/events/SignIn.h"
 #include "protocol/heroes/Heroes.h"
 #include "sandbox/Rules.h"
+#include "sandbox/core/Faces.h"
 #include "sandbox/rules/Badges.h"
+#include "sandbox/rules/Calendar.h"
+#include "sandbox/rules/Levels.h"
 
 namespace sandbox {
 namespace {
@@ -39,21 +42,23 @@ std::pair<int, int> Goal(const TaskDefine& row) {
   return {game::ParseInt(parts[0]), std::max(game::ParseInt(parts[1]), 1)};
 }
 
-bool CountsLevels(Deed::Kind kind) {
-  return kind == Deed::Kind::PlayerLevel || kind == Deed::Kind::BuildingLevel || kind == Deed::Kind::ScienceLevel ||
-         kind == Deed::Kind::HeroLevel;
-}
-
-// Every task of the table, made once, unfinished.
+// Every task of the table, made once, unfinished. One that counts levels reads at least the level held, which may have
+// come before the task was made (a role's first buildings come after its first goods).
 List<Ptr<TaskOneInfo>>& Tasks(Player& player) {
   auto& tasks = player.State<TaskBook>().tasks;
   for (const auto& row : Rows<TaskDefine>()) {
-    if (tasks.Find([&](const Ptr<TaskOneInfo>& task) { return task->TaskId == row->Id; })) continue;
-    tasks.push_back(New<TaskOneInfo>(TaskOneInfo{.Id = player.NewId(),
-                                                 .TaskId = row->Id,
-                                                 .State = kUnfinished,
-                                                 .Kind = row->Kind,
-                                                 .MaxVal = Goal(*row).second}));
+    auto task = tasks.Find([&](const Ptr<TaskOneInfo>& each) { return each->TaskId == row->Id; });
+    const auto [subject, target] = Goal(*row);
+    if (!task) {
+      task = New<TaskOneInfo>(TaskOneInfo{
+          .Id = player.NewId(), .TaskId = row->Id, .State = kUnfinished, .Kind = row->Kind, .MaxVal = target});
+      tasks.push_back(task);
+    }
+    const auto kind = static_cast<Deed::Kind>(row->Kind);
+    if (task->State != kUnfinished || !CountsLevels(kind)) continue;
+    task->CurrVal = static_cast<int32_t>(
+        std::min<int64_t>(std::max<int64_t>(task->CurrVal, LevelHeld(player, kind, subject)), target));
+    if (task->CurrVal >= target) task->State = kFinished;
   }
   return tasks;
 }
@@ -96,10 +101,9 @@ SC_TaskOne ClaimTask(Player& player, const CS_TaskActivityAward& request) {
   return {.Info = task};
 }
 
-// ---- Rank races: a week from the role's creation, on the lords' power (1) or their best heroes' (2).
+// ---- Rank races: the role's first week (Calendar.h), on the lords' power (1) or their best heroes' (2).
 
 constexpr int kPowerRace = 1, kHeroRace = 2;
-constexpr int64_t kRaceLength = 7 * kDay;
 constexpr std::array kRivals{"Aldric", "Brenna", "Cedric", "Dagny",  "Edmund", "Freya",  "Gareth",
                              "Hilda",  "Ivor",   "Jorun",  "Kenric", "Liv",    "Magnus", "Nessa"};
 constexpr std::array kRivalHeroes{10027, 10054, 10072, 10086, 10003, 10011, 10019};
@@ -119,16 +123,15 @@ std::pair<int64_t, int> BestHero(Player& player) {
 // The race's places, the player's among the stand-ins' where its figure reaches theirs (MyIndex, from 1; -1 behind
 // them all).
 SC_GetRankFightPanel RankRace(Player& player, const CS_GetRankFightPanel& request) {
-  SC_GetRankFightPanel panel{.RankType = request.RankType,
-                             .MyIndex = -1,
-                             .Time = std::max(SecondsUntil(player.Data().CreateTime + kRaceLength), 0)};
+  SC_GetRankFightPanel panel{
+      .RankType = request.RankType, .MyIndex = -1, .Time = std::max(SecondsUntil(RacesEnd(player)), 0)};
   if (request.RankType != kPowerRace && request.RankType != kHeroRace) return panel;
   const bool powerRace = request.RankType == kPowerRace;
   const auto [heroPower, hero] = BestHero(player);
   const int64_t mine = powerRace ? player.Data().Power : heroPower;
   for (int i = 0; i < static_cast<int>(kRivals.size()); ++i) {
-    auto place = New<RankFightStruct>(RankFightStruct{.Name = kRivals[i], .Avatar = "RandomHead"});
-    const int64_t theirs = powerRace ? 90'000 - i * 6'000 : 24'000 - i * 1'500;
+    auto place = New<RankFightStruct>(RankFightStruct{.Name = kRivals[i], .Avatar = FaceOf(kRivals[i])});
+    const int64_t theirs = powerRace ? 134'000 - i * 8'000 : 24'000 - i * 1'500;
     if (panel.MyIndex < 0 && mine >= theirs) {
       panel.Infos.push_back(New<RankFightStruct>(RankFightStruct{.Name = player.Data().Name,
                                                                  .Avatar = player.Data().Avatar,
@@ -171,7 +174,7 @@ void EndRaces(Player& player) {
 }
 
 void AwaitRacesEnd(Player& player) {
-  const int64_t end = player.Data().CreateTime + kRaceLength;
+  const int64_t end = RacesEnd(player);
   if (Now() >= end) {
     EndRaces(player);
   } else {
@@ -238,7 +241,7 @@ struct Pot {
 
 SC_GemBoxPanel PotPanel(Player& player) {
   const Pot& pot = player.State<Pot>();
-  const int64_t end = player.Data().CreateTime + kPotActivity;
+  const int64_t end = FirstDay(player) + kPotActivity;
   int32_t state = pot.uses < kPotUses ? kPotEmpty : kPotClosed;
   if (pot.gold > 0) state = Now() >= pot.ripeAt ? kPotFull : kPotClosed;
   if (Now() >= end) state = kPotClosed;

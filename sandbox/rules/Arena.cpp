@@ -28,7 +28,7 @@ constexpr int64_t kCoolDown = 10 * kMinute;
 constexpr int kFieldBattle = 1;
 constexpr int64_t kStandInIds = 900000;
 constexpr std::string_view kNames[] = {"Lady Wynne", "Marshal Godwin", "Old Boar Lowell", "Captain Yarrow"};
-constexpr std::string_view kHeads[] = {"Role02", "Role01", "Role03", "Role04"};
+constexpr std::string_view kHeads[] = {"Head301", "Role01", "Role03", "Head314"};
 constexpr int32_t kOpponentHeroes[] = {10035, 10041, 10048, 10063};
 // The record's sentences: won, lost (as the attacker).
 constexpr int32_t kAttackWon = 8130001, kAttackLost = 8130002;
@@ -39,9 +39,9 @@ struct Champion {
   int32_t power;
   int32_t level;
 };
-constexpr Champion kChampions[] = {{"Queen Aelith", "Role01", 96'400, 42}, {"Lord Brannoc", "Head79", 91'250, 40},
-                                   {"Dame Isolde", "Role03", 88'900, 39},  {"Sir Cadell", "Role04", 84'100, 38},
-                                   {"Warden Oswy", "Role01", 80'300, 37},  {"Thane Merrick", "Role02", 77'650, 36}};
+constexpr Champion kChampions[] = {{"Queen Aelith", "Head302", 96'400, 42}, {"Lord Brannoc", "Head312", 91'250, 40},
+                                   {"Dame Isolde", "Head303", 88'900, 39},  {"Sir Cadell", "Head313", 84'100, 38},
+                                   {"Warden Oswy", "Role01", 80'300, 37},   {"Thane Merrick", "Role02", 77'650, 36}};
 
 struct ArenaStanding {
   int32_t rank = kStartingRank;

@@ -9,6 +9,7 @@
 #include "protocol/worldmap/CityContest.h"
 #include "sandbox/Rules.h"
 #include "sandbox/rules/Heroes.h"
+#include "sandbox/rules/Power.h"
 
 namespace sandbox {
 namespace {
@@ -160,6 +161,32 @@ bool Dismiss(Player& player, const CS_SoldCastOff& request) {
 }
 
 }  // namespace
+
+int64_t TroopsPower(Player& player) {
+  double power = 0;
+  const auto add = [&](int soldierId, int count) {
+    if (const auto soldier = count > 0 ? FindRow(&SoldierDefine::Id, soldierId) : nullptr) {
+      power += static_cast<double>(soldier->Power) * count;
+    }
+  };
+  for (const auto& bean : Idle(player)) add(bean->SoldId, bean->SoldNum);
+  for (const auto* teams : {&player.State<SC_ArmyInfo>().ArmyAll, &Garrison(player)}) {
+    for (const auto& team : *teams) {
+      for (const auto& group : team->ArmyInfo) add(group->SoldId, group->SoldNum);
+    }
+  }
+  return static_cast<int64_t>(power);
+}
+
+int64_t HeroesPower(Player& player) {
+  double power = 0;
+  for (const auto& hero : player.State<SC_HerosInfo>().Props) {
+    const auto prop =
+        hero->Props.Find([](const auto& held) { return held->Key == static_cast<int>(propKey::CombatPower); });
+    if (prop) power += prop->Value;
+  }
+  return static_cast<int64_t>(power);
+}
 
 SANDBOX_RULES(Army) {
   // After the heroes, whose states the first army changes.

@@ -12,6 +12,7 @@
 #include "protocol/events/Bounties.h"
 #include "protocol/player/Player.h"
 #include "sandbox/Rules.h"
+#include "sandbox/core/Faces.h"
 
 namespace sandbox {
 namespace {
@@ -160,7 +161,7 @@ ReleaseInfo Candidate(Player& player, const Lord& lord) {
                    .Power = lord.power,
                    .Posx = lord.x,
                    .Posy = lord.y,
-                   .Head = "RandomHead"};
+                   .Head = FaceOf(lord.name)};
   for (const auto& bounty : Board(player).released) {
     if (bounty->TarPlayerId != lord.id) continue;
     info.Isxs = bounty->State == kOpen ? kWithdrawable : kTakenUp;
@@ -240,7 +241,7 @@ SC_SearchNamePlayer Search(Player& player, const CS_SearchNamePlayer& request) {
     return {.PlayerId = lord.id,
             .Name = lord.name,
             .Power = lord.power,
-            .Head = "RandomHead",
+            .Head = FaceOf(lord.name),
             .Posx = lord.x,
             .Posy = lord.y};
   }

@@ -3,6 +3,7 @@
 
 #include "protocol/social/Chat.h"
 #include "sandbox/Rules.h"
+#include "sandbox/core/Faces.h"
 #include "sandbox/rules/Player.h"
 
 namespace sandbox {
@@ -72,7 +73,7 @@ void Lord(Player& player, const List<std::string>& arguments) {
   std::string words;
   for (size_t i = 1; i < arguments.size(); ++i) words += (i > 1 ? " " : "") + arguments[i];
   auto lord = New<ChatPlayer>(ChatPlayer{.Name = "Bo",
-                                         .Head = "RandomHead",
+                                         .Head = FaceOf("Bo"),
                                          .Gang = "Black Ravens",
                                          .GangSimple = "b",
                                          .Vip = 3,
@@ -93,7 +94,7 @@ void Speaker(Player& player, const List<std::string>& arguments) {
   const size_t tag = name == std::string::npos ? name : rest.find('|', name + 1);
   if (tag == std::string::npos) throw ArgumentError("speak <channel> <name>|<guild tag>|<words>");
   auto lord = New<ChatPlayer>(ChatPlayer{.Name = rest.substr(0, name),
-                                         .Head = "RandomHead",
+                                         .Head = FaceOf(rest.substr(0, name)),
                                          .GangSimple = rest.substr(name + 1, tag - name - 1),
                                          .Vip = 2,
                                          .PlayerId = 9});

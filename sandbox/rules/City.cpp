@@ -251,9 +251,10 @@ bool HandRes(Player& player, const CS_HandRes& request) {
   return true;
 }
 
-// The role's power is what its buildings add up to at their levels, and what its research adds.
+// The role's power is what its buildings add up to at their levels, and what its research, its soldiers and its heroes
+// add.
 int CityPower(Player& player) {
-  int64_t power = ResearchPower(player);
+  int64_t power = ResearchPower(player) + TroopsPower(player) + HeroesPower(player);
   for (const Ptr<BuildingData>& building : City(player).BuildingData) {
     if (const auto row = LevelRow(*building)) power += row->TotalPower;
   }
@@ -576,8 +577,16 @@ SC_Queues Queues(Player& player) {
   return queues;
 }
 
+// Soldiers trained, lost or healed and heroes gained or grown change the power wherever that happens: it is pushed once
+// it differs from what the lord was last told.
+void PushPowerChanged(Player& player) {
+  if (CityPower(player) != player.Data().Power) SendPower(player);
+}
+
 SANDBOX_RULES(City) {
   rules.OnCreate(StartRole);
+  rules.OnCreate([](Player& player) { player.Data().Power = CityPower(player); }, Order::Last);
+  rules.BeforePush(PushPowerChanged);
   rules.OnLogin(SendCity, Order::Early);
   rules.On(Upgrade);
   rules.On(Cancel);

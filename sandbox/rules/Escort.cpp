@@ -18,6 +18,7 @@
 #include "protocol/worldmap/Escort.h"
 #include "protocol/worldmap/Marches.h"
 #include "protocol/worldmap/Relics.h"
+#include "sandbox/core/Faces.h"
 #include "sandbox/rules/WorldMap.h"
 
 namespace sandbox {
@@ -332,7 +333,7 @@ SC_SeeCar See(Player& player, const CS_SeeCar& request) {
                                            .TotalTime = static_cast<int32_t>(road.allTime / kSecond)});
   base->Name = kCarters[car];
   base->GangName = kCarterGuilds[car];
-  base->Head = "RandomHead";
+  base->Head = FaceOf(base->Name);
   return SC_SeeCar{.Car =
                        New<PersonCar>(PersonCar{.Base = base, .ResType = kCargo[car], .ResValue = kCargoAmount[car]})};
 }

@@ -12,6 +12,7 @@
 #include "protocol/guild/Fortress.h"
 #include "protocol/guild/Membership.h"
 #include "sandbox/Rules.h"
+#include "sandbox/core/Faces.h"
 #include "sandbox/rules/GuildWar.h"
 #include "sandbox/rules/Player.h"
 
@@ -211,7 +212,7 @@ Ptr<GangUnitMsg> Unit(int64_t id, const StandIn& who, int index) {
                                       .Power = who.power,
                                       .LastTime = Now() - (index + 1) * 3 * 60 * kMinute,
                                       .Duty = who.duty,
-                                      .Head = "RandomHead"});
+                                      .Head = FaceOf(who.name)});
 }
 
 // A founding member's power: nine, seven, five and three tenths of the founder's.
@@ -531,7 +532,7 @@ bool AnswerApplication(Player& player, const CS_GangApplyOper& request) {
                                                                  .Power = application->Power,
                                                                  .LastTime = Now(),
                                                                  .Duty = kMember,
-                                                                 .Head = "RandomHead"}));
+                                                                 .Head = FaceOf(application->Name)}));
     ++Own(player).Gang->UnitCurr;
     Own(player).Gang->AllPower = MembersPower(player);
     Note(player, kJoinedLine, {application->Name});

@@ -11,6 +11,7 @@
 #include "protocol/player/Player.h"
 #include "protocol/worldmap/Escort.h"
 #include "sandbox/Rules.h"
+#include "sandbox/core/Faces.h"
 
 namespace sandbox {
 namespace {
@@ -22,7 +23,6 @@ constexpr int32_t kLeaderRole = 1, kReadyMark = 1, kMaxMembers = 5, kRegularArmi
 constexpr int32_t kSetOff = 1, kChanged = 0;
 constexpr int32_t kRoadTime = 30 * 60;
 constexpr int64_t kFirstCarId = 5001;
-constexpr const char* kHead = "RandomHead";
 constexpr const char* kTargets[] = {"Thornbury Market", "Ashford Cross", "Ravensmoor", "Kingsbridge"};
 constexpr int kWood = 14, kFood = 13, kWrit = 2005001;
 
@@ -39,7 +39,7 @@ bool InGuild(Player& player) { return player.Data().GangId > 0; }
 
 Ptr<CarMember> Member(int64_t id, int32_t level, const std::string& name, int32_t role, int32_t ready) {
   return New<CarMember>(
-      CarMember{.PlayerId = id, .Level = level, .Img = kHead, .Ready = ready, .Role = role, .Name = name});
+      CarMember{.PlayerId = id, .Level = level, .Img = FaceOf(name), .Ready = ready, .Role = role, .Name = name});
 }
 
 Ptr<CarMember> Self(Player& player, int32_t role) {

@@ -501,7 +501,7 @@ SC_GangCastleArmys Garrison(Player& player, const CS_GangCastleArmys&) {
   team->ArmyInfo.push_back(group);
   for (const auto& mate : MatesAt(player, {0})) {
     armies.Armys.push_back(New<OtherArmyInfo>(OtherArmyInfo{
-        .PlayerId = mate->PlayerId, .Name = mate->Name, .Head = "RandomHead", .ArmyInfoOne = team, .Power = 48'000}));
+        .PlayerId = mate->PlayerId, .Name = mate->Name, .Head = mate->Head, .ArmyInfoOne = team, .Power = 48'000}));
   }
   return armies;
 }

@@ -5,6 +5,7 @@
 #include "protocol/social/Mail.h"
 #include "common/text/ParseExcelStringTool.h"
 #include "sandbox/Rules.h"
+#include "sandbox/core/Faces.h"
 #include "sandbox/rules/WorldMap.h"
 
 namespace sandbox {
@@ -53,7 +54,8 @@ Goods Attachments(const MailInfo& mail) {
 }
 
 Ptr<MailPlayerInfo> PlayerInfo(std::string name) {
-  return New<MailPlayerInfo>(MailPlayerInfo{.PlayerName = std::move(name), .Head = "RandomHead"});
+  std::string face = FaceOf(name);
+  return New<MailPlayerInfo>(MailPlayerInfo{.PlayerName = std::move(name), .Head = std::move(face)});
 }
 
 void Welcome(Player& player) {

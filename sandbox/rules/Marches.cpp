@@ -17,6 +17,7 @@
 #include "protocol/worldmap/Marches.h"
 #include "protocol/worldmap/Rallies.h"
 #include "protocol/worldmap/Scouting.h"
+#include "sandbox/core/Faces.h"
 #include "sandbox/rules/Battle.h"
 #include "sandbox/rules/Bonuses.h"
 #include "sandbox/rules/GuildWar.h"
@@ -627,7 +628,7 @@ SC_SpyOn Offer(Player& player, const CS_SpyOn& request) {
                      .PosY = y};
       offer.Xiaohao = {New<Xiaohao>(Xiaohao{.ItemId = kFood, .ItemNum = kScoutFood}),
                        New<Xiaohao>(Xiaohao{.ItemId = kCopper, .ItemNum = kScoutCopper})};
-      offer.IconName = "RandomHead";
+      offer.IconName = FaceOf(target->Name);
       offer.TargetName = target->Name;
       offer.InfluenceName = target->Player && !target->Player->GangName.empty() ? target->Player->GangName : "XXX";
       return offer;

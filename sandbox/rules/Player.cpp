@@ -452,6 +452,16 @@ List<List<std::string>> Standings(Player& player, int rankId) {
         const Ptr<GangUnitMsg> mate = Mate(player, name);
         lords.push_back({name, mate ? ownGuild : guild(i), mate ? int64_t{mate->Power} : 120'000 - i * 3'000});
       }
+      // Every mate that the guild's member list shows with a might stands among them, also one whose name no made-up
+      // lord has.
+      if (player.Data().GangId > 0) {
+        for (const Ptr<GangUnitMsg>& unit : player.State<SC_GangUnits>().Units) {
+          if (!unit || unit->PlayerId == player.Data().Id) continue;
+          if (std::ranges::any_of(lords, [&](const Standing& standing) { return standing.name == unit->Name; }))
+            continue;
+          lords.push_back({unit->Name, ownGuild, int64_t{unit->Power}});
+        }
+      }
       std::ranges::stable_sort(lords, std::ranges::greater{}, &Standing::power);
       const int64_t power = player.Data().Power;
       bool placed = false;

@@ -16,6 +16,7 @@
 #include "config/heroes/Heroes.h"
 #include "config/items/Items.h"
 #include "config/player/Quests.h"
+#include "config/pve/Arena.h"
 #include "protocol/city/Buildings.h"
 #include "protocol/events/Activities.h"
 #include "protocol/events/Lottery.h"
@@ -23,7 +24,9 @@
 #include "protocol/heroes/Heroes.h"
 #include "protocol/player/Quests.h"
 #include "sandbox/Rules.h"
+#include "sandbox/rules/Calendar.h"
 #include "sandbox/rules/Heroes.h"
+#include "sandbox/rules/Levels.h"
 
 namespace sandbox {
 namespace {
@@ -96,13 +99,9 @@ List<int32_t> ChapterQuests(int32_t chapter) {
 // lord's level. A quest of any other kind starts from nothing.
 int64_t LevelReached(Player& player, const QuestsDefine& row) {
   const int subject = Goal(row).first;
-  if (row.Kind == kPlayerLevel) return player.Data().PlayerLevel;
-  if (row.Kind != kBuildingLevel) return 0;
-  int32_t highest = 0;
-  for (const auto& building : player.State<SC_TerritoryInfo>().BuildingData) {
-    if (subject == 0 || building->BuildingType == subject) highest = std::max(highest, building->Level);
-  }
-  return highest;
+  if (row.Kind == kPlayerLevel) return LevelHeld(player, Deed::Kind::PlayerLevel, subject);
+  if (row.Kind == kBuildingLevel) return LevelHeld(player, Deed::Kind::BuildingLevel, subject);
+  return 0;
 }
 
 Ptr<SC_QuestsOne> Give(Player& player, int32_t id) {
@@ -218,22 +217,29 @@ Ptr<SC_HonorOne> NewHonor(const HonorDefine& row) {
   return honor;
 }
 
-// Every row has its record from the start; a claimed stage stays claimed.
-Ptr<SC_HonorOne> HonorOf(Player& player, const HonorDefine& row) {
-  auto& honors = player.State<HonorBook>().honors;
-  if (const auto found = honors.Find([&](const Ptr<SC_HonorOne>& honor) { return honor->HonrId == row.Id; })) {
-    return found;
-  }
-  honors.push_back(NewHonor(row));
-  return honors.back();
-}
-
 constexpr int32_t kStageReached = 1, kStageClaimed = 2, kGuildHonors = 4;
 
 void Restate(SC_HonorOne& honor) {
   for (const auto& stage : honor.Awards) {
     if (stage->State != kStageClaimed) stage->State = honor.CurrVal >= stage->TarVal ? kStageReached : 0;
   }
+}
+
+// Every row has its record from the start, a level's at the level already held; a claimed stage stays claimed.
+Ptr<SC_HonorOne> HonorOf(Player& player, const HonorDefine& row) {
+  auto& honors = player.State<HonorBook>().honors;
+  if (const auto found = honors.Find([&](const Ptr<SC_HonorOne>& honor) { return honor->HonrId == row.Id; })) {
+    return found;
+  }
+  const auto honor = NewHonor(row);
+  const auto kind = std::ranges::find_if(kByDeed, [&](const auto& each) { return each.second.first == row.Kind; });
+  if (row.Type != kGuildHonors && kind != kByDeed.end() && kind->second.second) {
+    honor->CurrVal =
+        static_cast<int32_t>(LevelHeld(player, kind->first, game::ParseInt(game::Split(row.Data, ':').at(0))));
+    Restate(*honor);
+  }
+  honors.push_back(honor);
+  return honor;
 }
 
 List<Ptr<SC_HonorOne>> Honors(Player& player, bool guild) {
@@ -325,8 +331,8 @@ void LogIn(Player& player) {
   player.Send(honors);
 }
 
-// ---- Activities: each row of the table runs for a month from the role's creation, or from BeginValue days after it;
-// the seven-day goals for a week.
+// ---- Activities: each row of the table runs for a month of the role's days from its first, or from BeginValue days
+// after it; the seven-day goals for a week, and an activity that opens a rank race until the race ends.
 
 constexpr int kSevenDayActivity = 72;
 // The city contest names its kind of city and its cities.
@@ -334,13 +340,22 @@ constexpr int kCityContestActivity = 9;
 constexpr std::string_view kCityContestCities = "11001|1:2:3";
 constexpr int64_t kActivityLength = 30 * kDay, kSevenDays = 7 * kDay;
 
+// Whether the activity's window opens a rank race's page: "OpeningActivityWindow|72600" names the race's page.
+bool OpensARace(const ActivityDefine& row) {
+  const List<std::string> parts = game::Split(row.WindowName, '|');
+  if (parts.size() < 2) return false;
+  const int page = game::TryParseInt(parts[1]).value_or(0);
+  return page != 0 && FindRow<RankFightDefine>([&](const RankFightDefine& race) { return race.NameId == page; });
+}
+
 SC_ActivityList Schedule(Player& player) {
-  const int64_t created = player.Data().CreateTime;
   SC_ActivityList list;
   for (const auto& row : Rows<ActivityDefine>()) {
     // BeginValue holds an activity back by that many days.
-    const int64_t begin = created + std::max(row->BeginValue, 0) * kDay;
-    const int64_t end = begin + (row->Id == kSevenDayActivity ? kSevenDays : kActivityLength);
+    const int64_t begin = FirstDay(player) + std::max(row->BeginValue, 0) * kDay;
+    const int64_t end = OpensARace(*row)               ? std::max(begin, RacesEnd(player))
+                        : row->Id == kSevenDayActivity ? begin + kSevenDays
+                                                       : begin + kActivityLength;
     const ActivityState state = Now() < begin ? ActivityState::NoOpen
                                 : Now() < end ? ActivityState::Doing
                                               : ActivityState::Fin;
@@ -426,19 +441,22 @@ std::pair<int, int> GoalOf(const SevenDayDefine& row) {
 // A goal of a day not yet open is still to do, whatever has been done towards it.
 Ptr<SevenDayTargetData> GoalState(Player& player, int32_t day, int32_t id) {
   const SevenDays& days = player.State<SevenDays>();
-  const bool open = Now() >= player.Data().CreateTime + (day - 1) * kDay;
+  const bool open = RoleDay(player) >= day;
   const Ptr<SevenDayDefine> row = FindRow(&SevenDayDefine::Id, id);
   const int total = row ? GoalOf(*row).second : 1;
   const auto found = days.progress.find(id);
-  const auto cur = static_cast<int32_t>(std::min<int64_t>(found == days.progress.end() ? 0 : found->second, total));
+  int64_t done = found == days.progress.end() ? 0 : found->second;
+  if (row && CountsLevels(static_cast<Deed::Kind>(row->Type))) {
+    done = std::max(done, LevelHeld(player, static_cast<Deed::Kind>(row->Type), GoalOf(*row).first));
+  }
+  const auto cur = static_cast<int32_t>(std::min<int64_t>(done, total));
   const int32_t state = days.claimed.Contains(id) ? kGoalClaimed : open && cur >= total ? kGoalReached : kGoalDoing;
   return New<SevenDayTargetData>(SevenDayTargetData{.Id = id, .State = state, .Cur = cur, .Total = total});
 }
 
 SC_GetSevenDayInfo SevenDayInfo(Player& player) {
-  const int64_t end = player.Data().CreateTime + kSevenDays;
-  SC_GetSevenDayInfo info{.EndTime = std::max<int64_t>(SecondsUntil(end), 0),
-                          .OpenDay = static_cast<int32_t>((Now() - player.Data().CreateTime) / kDay + 1)};
+  const int64_t end = FirstDay(player) + kSevenDays;
+  SC_GetSevenDayInfo info{.EndTime = std::max<int64_t>(SecondsUntil(end), 0), .OpenDay = RoleDay(player)};
   for (const auto& row : Rows<SevenDayConfigDefine>()) {
     auto day = New<SevenDayEachDayInfo>(
         SevenDayEachDayInfo{.DayId = row->Id, .GiftState = player.State<SevenDays>().giftsBought[row->Id]});
@@ -453,8 +471,7 @@ SC_GetSevenDayInfo SevenDayInfo(Player& player) {
 
 void AdvanceGoals(Player& player, const Deed& deed) {
   SevenDays& days = player.State<SevenDays>();
-  const bool level = deed.kind == Deed::Kind::PlayerLevel || deed.kind == Deed::Kind::BuildingLevel ||
-                     deed.kind == Deed::Kind::ScienceLevel || deed.kind == Deed::Kind::HeroLevel;
+  const bool level = CountsLevels(deed.kind);
   for (const auto& row : Rows<SevenDayDefine>()) {
     if (row->Type != static_cast<int32_t>(deed.kind)) continue;
     const auto [subject, target] = GoalOf(*row);
@@ -471,8 +488,7 @@ SC_GetSevenDayTargetRw ClaimGoal(Player& player, const CS_GetSevenDayTargetRw& r
   const Ptr<SevenDayConfigDefine> day = FindRow(&SevenDayConfigDefine::Id, request.Day);
   const Ptr<List<int>> targets = day ? game::ParseExcelStringTool::ToIntList(day->Target, ',') : nullptr;
   const Ptr<SevenDayDefine> row = FindRow(&SevenDayDefine::Id, request.Id);
-  const int64_t created = player.Data().CreateTime;
-  const bool open = request.Day >= 1 && Now() >= created + (request.Day - 1) * kDay && Now() < created + kSevenDays;
+  const bool open = request.Day >= 1 && RoleDay(player) >= request.Day && Now() < FirstDay(player) + kSevenDays;
   if (!open || !targets || !row || !targets->Contains(request.Id) ||
       GoalState(player, request.Day, request.Id)->State != kGoalReached) {
     return refused;
@@ -692,6 +708,30 @@ void DoDeed(Player& player, const List<std::string>& arguments) {
 }
 
 }  // namespace
+
+bool CountsLevels(Deed::Kind kind) {
+  return kind == Deed::Kind::PlayerLevel || kind == Deed::Kind::BuildingLevel || kind == Deed::Kind::ScienceLevel ||
+         kind == Deed::Kind::HeroLevel;
+}
+
+int64_t LevelHeld(Player& player, Deed::Kind kind, int subject) {
+  int64_t highest = 0;
+  switch (kind) {
+    case Deed::Kind::PlayerLevel: return player.Data().PlayerLevel;
+    case Deed::Kind::BuildingLevel:
+      for (const auto& building : player.State<SC_TerritoryInfo>().BuildingData) {
+        if (subject == 0 || building->BuildingType == subject) highest = std::max<int64_t>(highest, building->Level);
+      }
+      return highest;
+    case Deed::Kind::ScienceLevel: return ScienceLevel(player, subject);
+    case Deed::Kind::HeroLevel:
+      for (const auto& hero : player.State<SC_HerosInfo>().Props) {
+        if (subject == 0 || hero->HeroId == subject) highest = std::max<int64_t>(highest, hero->Level);
+      }
+      return highest;
+    default: return 0;
+  }
+}
 
 SANDBOX_RULES(Quests) {
   rules.OnCreate(Start);

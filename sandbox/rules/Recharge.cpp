@@ -1,6 +1,6 @@
-// The paid events beside the shop: the daily recharge (seven days from the role's creation), the recharge ladder (a
-// month), the week's spending, the growth fund (VIP 3, paid in gold, once) and the zero-price packs. Recharges are the
-// offers paid through the store; spending is the gold spent.
+// The paid events beside the shop: the daily recharge (the role's first seven days), the recharge ladder (its first
+// thirty), the week's spending (each week of its days), the growth fund (VIP 3, paid in gold, once) and the zero-price
+// packs. Recharges are the offers paid through the store; spending is the gold spent.
 
 #include <set>
 
@@ -11,13 +11,14 @@
 #include "protocol/shop/Funds.h"
 #include "protocol/shop/Recharge.h"
 #include "sandbox/Rules.h"
+#include "sandbox/rules/Calendar.h"
 
 namespace sandbox {
 namespace {
 
 constexpr int kEventDays = 7, kFundVip = 3;
 constexpr int64_t kLadderLength = 30 * kDay, kWeek = 7 * kDay;
-// When a zero-price pack's later rewards can be claimed, after its purchase.
+// When a zero-price pack's later rewards can be claimed: at once, then on the days after its purchase's, at midnight.
 constexpr int64_t kZeroPackWaits[] = {0, 0, kDay, 3 * kDay};
 
 struct Recharges {
@@ -35,7 +36,6 @@ struct Recharges {
 };
 
 Recharges& Paid(Player& player) { return player.State<Recharges>(); }
-int64_t Created(Player& player) { return player.Data().CreateTime; }
 bool Has(const std::vector<int>& ids, int id) { return std::ranges::find(ids, id) != ids.end(); }
 
 // Pairs "item:count,..."; nothing for an empty text.
@@ -47,12 +47,12 @@ void GrantPairs(Player& player, const std::string& text) {
   for (const game::IntPair& pair : Pairs(text)) player.Grant(pair.x, pair.y);
 }
 
-int EventDay(Player& player) { return static_cast<int>((Now() - Created(player)) / kDay) + 1; }
+int EventDay(Player& player) { return RoleDay(player); }
 
-// The week of the role, from its creation; spending starts again with each.
+// The week of the role's days; spending starts again with each.
 void StartWeek(Player& player) {
   Recharges& paid = Paid(player);
-  const int64_t week = (Now() - Created(player)) / kWeek;
+  const int64_t week = (RoleDay(player) - 1) / 7;
   if (paid.week == week) return;
   paid.week = week;
   paid.spentInWeek = 0;
@@ -64,7 +64,7 @@ void StartWeek(Player& player) {
 SC_OpenDailyRechargePanel DailyPanel(Player& player) {
   const Recharges& paid = Paid(player);
   const int today = EventDay(player);
-  SC_OpenDailyRechargePanel panel{.StartTime = Created(player), .EndTime = Created(player) + kEventDays * kDay};
+  SC_OpenDailyRechargePanel panel{.StartTime = FirstDay(player), .EndTime = FirstDay(player) + kEventDays * kDay};
   int index = 0;
   for (const auto& row : Rows<DailyRechargeDefine>()) {
     const auto on = paid.paidOnDay.find(row->Days);
@@ -99,7 +99,7 @@ int32_t SecondsLeft(int64_t end) { return static_cast<int32_t>(std::max<int64_t>
 SC_GetTotalChargePanel LadderPanel(Player& player) {
   const Recharges& paid = Paid(player);
   SC_GetTotalChargePanel panel{.Num = static_cast<float>(paid.paidInEvent),
-                               .Time = SecondsLeft(Created(player) + kLadderLength)};
+                               .Time = SecondsLeft(FirstDay(player) + kLadderLength)};
   for (const auto& row : Rows<TotalChargeDefine>()) {
     const int state = Has(paid.ladderClaimed, row->Id) ? -1 : paid.paidInEvent >= row->Money ? 1 : 0;
     panel.Rewards.push_back(New<TotalChargeRewardInfo>(TotalChargeRewardInfo{.Id = row->Id, .State = state}));
@@ -119,7 +119,7 @@ SC_GetTotalChargeReward ClaimLadder(Player& player, const CS_GetTotalChargeRewar
 SC_GetWeekCostPanel CostPanel(Player& player) {
   StartWeek(player);
   const Recharges& paid = Paid(player);
-  const int64_t weekEnd = Created(player) + (paid.week + 1) * kWeek;
+  const int64_t weekEnd = FirstDay(player) + (paid.week + 1) * kWeek;
   SC_GetWeekCostPanel panel{.Num = static_cast<int32_t>(paid.spentInWeek), .Time = SecondsLeft(weekEnd)};
   for (const auto& row : Rows<CostRewardDefine>()) {
     const int state = Has(paid.costClaimed, row->Id) ? -1 : paid.spentInWeek >= row->CostNum ? 1 : 0;
@@ -142,7 +142,7 @@ void Count(Player& player, const Deed& deed) {
   if (deed.kind == Deed::Kind::MoneyPaid) {
     Recharges& paid = Paid(player);
     paid.paidOnDay[EventDay(player)] += deed.amount;
-    if (Now() < Created(player) + kLadderLength) paid.paidInEvent += deed.amount;
+    if (Now() < FirstDay(player) + kLadderLength) paid.paidInEvent += deed.amount;
   } else if (deed.kind == Deed::Kind::ItemSpent && deed.subject == kGold) {
     StartWeek(player);
     Paid(player).spentInWeek += deed.amount;
@@ -153,7 +153,7 @@ void Count(Player& player, const Deed& deed) {
 
 SC_GetFundPanel FundPanel(Player& player) {
   const Recharges& paid = Paid(player);
-  SC_GetFundPanel panel{.Time = SecondsLeft(Created(player) + kLadderLength), .Buy = paid.fundBought};
+  SC_GetFundPanel panel{.Time = SecondsLeft(FirstDay(player) + kLadderLength), .Buy = paid.fundBought};
   for (const auto& row : Rows<FundDefine>()) {
     const int state = Has(paid.fundClaimed, row->Id)                               ? -1
                       : paid.fundBought && player.Data().PlayerLevel >= row->Level ? 1
@@ -190,7 +190,8 @@ SC_ZeroPackPanel ZeroPacks(Player& player) {
     const auto bought = paid.zeroPackBought.find(row->Id);
     auto pack = New<ZeroPackData>(ZeroPackData{.Id = row->Id, .Buy = bought != paid.zeroPackBought.end() ? 1 : 0});
     for (int pos = 1; pos <= 3; ++pos) {
-      const int64_t at = pack->Buy ? bought->second + kZeroPackWaits[pos] : 0;
+      const int64_t wait = kZeroPackWaits[pos];
+      const int64_t at = !pack->Buy ? 0 : wait == 0 ? bought->second : bought->second / kDay * kDay + wait;
       const int state = paid.zeroPackClaimed.contains({row->Id, pos}) ? 2 : pack->Buy && Now() >= at ? 1 : 0;
       pack->Rd.push_back(New<ZeroPackRewardData>(ZeroPackRewardData{.Pos = pos, .State = state, .Time = at}));
     }

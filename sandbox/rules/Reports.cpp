@@ -13,6 +13,7 @@
 #include "protocol/heroes/Heroes.h"
 #include "protocol/social/Mail.h"
 #include "sandbox/Rules.h"
+#include "sandbox/core/Faces.h"
 #include "sandbox/rules/Battle.h"
 #include "sandbox/rules/Heroes.h"
 #include "sandbox/rules/Hospital.h"
@@ -117,7 +118,7 @@ void Scouting(Player& player) {
       player, SpecialMailZhencha{
                   .TarName = "Edric",
                   .Power = 48200,
-                  .Head = "RandomHead",
+                  .Head = FaceOf("Edric"),
                   .Level = 12,
                   .CityLevel = 8,
                   .VipLevel = 3,
@@ -141,7 +142,7 @@ void Scouting(Player& player) {
   SpecialMail scouted{.Type = static_cast<int32_t>(SpecialMailType::BeiZhencha)};
   scouted.Bezhencha = New<SpecialMailBeiZhencha>(SpecialMailBeiZhencha{.TarName = "Maud",
                                                                        .GangName = "Ravens",
-                                                                       .Head = "RandomHead",
+                                                                       .Head = FaceOf("Maud"),
                                                                        .Posx = 140,
                                                                        .Posy = 96,
                                                                        .MyName = player.Data().Name,
@@ -210,7 +211,7 @@ void Battles(Player& player) {
       New<MassFightMailInfo>(MassFightMailInfo{.ScType = 12050,
                                                .Posx = 256,
                                                .Posy = 250,
-                                               .Head = "RandomHead",
+                                               .Head = FaceOf("Edric"),
                                                .Name = "Edric",
                                                .MyArmyNum = 4,
                                                .OtherArmyNum = 2,
@@ -383,7 +384,7 @@ void SendScoutReport(Player& player, const ScoutedTarget& target, int x, int y) 
                      player, SpecialMailZhencha{
                                  .TarName = lord,
                                  .Power = target.power,
-                                 .Head = "RandomHead",
+                                 .Head = FaceOf(lord),
                                  .Level = target.level,
                                  .CityLevel = target.cityLevel,
                                  .VipLevel = target.vip,

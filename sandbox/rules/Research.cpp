@@ -14,6 +14,7 @@
 #include "protocol/player/Privileges.h"
 #include "sandbox/Rules.h"
 #include "sandbox/rules/Bonuses.h"
+#include "sandbox/rules/Levels.h"
 #include "sandbox/rules/Power.h"
 #include "sandbox/rules/Queues.h"
 
@@ -263,6 +264,14 @@ void SetLevel(Player& player, const List<std::string>& arguments) {
 }
 
 }  // namespace
+
+int ScienceLevel(Player& player, int science) {
+  int highest = 0;
+  for (const auto& [held, level] : Of(player).levels) {
+    if (science == 0 || held == science) highest = std::max(highest, level);
+  }
+  return highest;
+}
 
 int64_t ResearchPower(Player& player) {
   int64_t power = 0;

@@ -20,6 +20,7 @@
 #include "protocol/heroes/Heroes.h"
 #include "protocol/heroes/Recruiting.h"
 #include "sandbox/Rules.h"
+#include "sandbox/rules/Calendar.h"
 #include "sandbox/rules/Heroes.h"
 
 namespace sandbox {
@@ -43,7 +44,7 @@ struct Tavern {
   SAVED(cards, visits, visitsClaimed, recruited);
 };
 
-// The regulars' reward: so many draws within a month of the role's creation.
+// The regulars' reward: so many draws within the role's first thirty days.
 constexpr int kVisitsAsked = 10;
 constexpr int64_t kVisitsFor = 30 * kDay;
 constexpr int kVisitsClaimable = 1, kVisitsOpen = 0, kVisitsClaimed = -1;
@@ -150,7 +151,7 @@ SC_RollCard RollCard(Player& player, const CS_RollCard& request) {
 
 SC_GetVisitRewardPanel VisitPanel(Player& player, const CS_GetVisitRewardPanel&) {
   const Tavern& tavern = player.State<Tavern>();
-  const int64_t left = std::max<int64_t>(0, player.Data().CreateTime + kVisitsFor - Now());
+  const int64_t left = std::max<int64_t>(0, FirstDay(player) + kVisitsFor - Now());
   const int state = tavern.visitsClaimed            ? kVisitsClaimed
                     : tavern.visits >= kVisitsAsked ? kVisitsClaimable
                                                     : kVisitsOpen;
@@ -272,7 +273,7 @@ int CurrentStage(Player& player) { return EventOf(player).stage; }
 int64_t StageStart(Player& player, int stage) {
   const auto& rows = Rows<TiggerHeroDefine>();
   const int index = std::max(0, rows.IndexWhere([&](const auto& row) { return row->Id == stage; }));
-  return player.Data().CreateTime + index * kStageLength;
+  return FirstDay(player) + index * kStageLength;
 }
 
 Ptr<TiggerHeroTargetInfo> TargetOf(Player& player, const TiggerHeroTargetDefine& row) {

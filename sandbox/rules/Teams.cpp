@@ -17,6 +17,7 @@
 #include "protocol/player/Player.h"
 #include "protocol/worldmap/Teams.h"
 #include "sandbox/Rules.h"
+#include "sandbox/core/Faces.h"
 #include "sandbox/rules/Battle.h"
 #include "sandbox/rules/Reports.h"
 #include "sandbox/rules/WorldMap.h"
@@ -118,7 +119,7 @@ Ptr<TeamUnitInfo> StandInUnit(int index) {
   const StandIn& lord = kStandIns[static_cast<size_t>(index) % kStandIns.size()];
   auto unit = New<TeamUnitInfo>(TeamUnitInfo{.PlayerId = kStandInIds + index, .Power = lord.power, .Online = 1});
   unit->Name = lord.name;
-  unit->Head = kHead;
+  unit->Head = FaceOf(lord.name);
   unit->ArmyInfo = New<ArmyInfoOne>(ArmyInfoOne{.TeamId = 1});
   int pos = 2003;
   for (const int hero : lord.heroes) {

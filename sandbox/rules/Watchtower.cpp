@@ -5,6 +5,7 @@
 #include "protocol/army/Armies.h"
 #include "protocol/city/Warnings.h"
 #include "sandbox/Rules.h"
+#include "sandbox/core/Faces.h"
 
 namespace sandbox {
 namespace {
@@ -23,7 +24,7 @@ void Attack(Player& player, const List<std::string>& arguments) {
                   .ArriveTime = Now() + kMarch,
                   .HeroNum = groups,
                   .Id = player.NewId(),
-                  .Avatar = "RandomHead"});
+                  .Avatar = FaceOf("Lord Varn")});
   for (int i = 0; i < groups; ++i) {
     info->GroupInfo.push_back(New<WarningGroupInfo>(
         WarningGroupInfo{.GroupInfo = New<GroupInfo>(GroupInfo{.SoldId = 1001 + i % 2, .SoldNum = 400})}));

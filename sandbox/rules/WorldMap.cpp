@@ -23,6 +23,8 @@
 #include "protocol/worldmap/Scouting.h"
 #include "protocol/worldmap/View.h"
 #include "sandbox/Rules.h"
+#include "sandbox/core/Faces.h"
+#include "sandbox/rules/Player.h"
 
 namespace sandbox {
 
@@ -423,7 +425,7 @@ void CheckPlayer(Player& player, const CS_CheckPlayerInfo& request) {
                               .Three = lord->three,
                               .Four = lord->four};
   }
-  card.Icon = "RandomHead";
+  card.Icon = request.Id == data.Id ? AvatarOf(player) : FaceOf(card.Name);
   player.Send(card);
   player.Send(SC_OperState{.MsgId = CS_CheckPlayerInfo::kMsgId, .State = 1});
 }

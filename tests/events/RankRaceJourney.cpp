@@ -58,7 +58,7 @@ TEST_F(RankRaceJourney, ThePowerRaceListsItsPlacesWithTheirRewardsAndThePlayersO
   EXPECT_FALSE(Place(*page, 1)->IndexTxt->node->ActiveSelf());
   EXPECT_EQ(Place(*page, 4)->IndexTxt->Value(), "4");
   EXPECT_EQ(Place(*page, 1)->NameTxt->Value(), "Aldric");
-  EXPECT_EQ(Place(*page, 1)->RankTxt->Value(), "90000");
+  EXPECT_EQ(Place(*page, 1)->RankTxt->Value(), "134000");
   EXPECT_FALSE(Place(*page, 1)->HeroGroup->ActiveSelf());
   EXPECT_EQ(RewardsShown(*Place(*page, 2)), 2);  // the bracket up to place 3
   EXPECT_EQ(Place(*page, 2)->Items[0]->GetControler() != nullptr, true);

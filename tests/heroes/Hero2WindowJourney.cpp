@@ -227,6 +227,31 @@ TEST_F(Hero2WindowJourney, TheFragmentsComposeTheirHeroFromThePickedStack) {
   EXPECT_TRUE(GameDocument::Instance()->HeroTrainManager->GetHeroById(10003));
 }
 
+// Closed on the fragments, the window opens again on the heroes with the heroes' sorts, not the fragments'.
+TEST_F(Hero2WindowJourney, OpenedAgainFromTheFragmentsItSortsTheHeroes) {
+  constexpr std::string_view sorts = "Hero2Window/mainRoot/body/Row/left/sorts";
+  constexpr std::string_view fragSorts = "Hero2Window/mainRoot/body/Row/left/fragSorts";
+  auto window = OpenHeroes();
+  ASSERT_TRUE(window);
+  Tap(Concat(kLists, "frag"));
+  Frame(2);
+  ASSERT_TRUE(IsShown(fragSorts));
+  ASSERT_FALSE(IsShown(sorts));
+  Tap("Hero2Window/mainRoot/header/close");
+  Advance(1s);
+
+  window = OpenHeroes();
+  ASSERT_TRUE(window);
+  Advance(1s);
+  EXPECT_EQ(window->LeftToggle->value, "0");
+  EXPECT_TRUE(IsShown(sorts));
+  EXPECT_FALSE(IsShown(fragSorts)) << "the fragments' sorts stand over the heroes";
+  EXPECT_FALSE(Listed(*window).empty());
+  Tap(Concat(sorts, "/power"));
+  Frame(2);
+  EXPECT_EQ(window->SortToggle->value, "2");
+}
+
 TEST_F(Hero2WindowJourney, TheDetailsLevelTheHeroAndTheirBarRollsUpToTheNewLevel) {
   const auto window = OpenDetailsWithTomes();
   ASSERT_TRUE(window);
@@ -476,6 +501,45 @@ TEST_F(Hero2WindowJourney, TheRescueSaveAndHelpButtonsAnswerAndOpeningAgainReset
        {window->LeftToggle, window->MidUpToggle, window->SortToggle, window->SortToggle2, window->RightViewToggle}) {
     if (!group->lists.empty()) EXPECT_EQ(group->value, group->lists.front()->value) << group->node->Name();
   }
+}
+
+// The rescue and the revenge, on the window and on the attribute page, name their action on the army picker in the
+// player's language, whatever words the template passes.
+TEST_F(Hero2WindowJourney, TheRescueAndTheRevengeNameTheirActionOnThePicker) {
+  server->RunCommand("captive 10054 1000 0 captured");
+  Frame(2);
+  const auto window = OpenHeroes();
+  ASSERT_TRUE(window);
+  Tap("Hero2Window/mainRoot/body/Row/stage/next");
+  Frame(2);
+  ASSERT_EQ(window->SelectedId(), 10054);
+  const auto hero = [] { return GameDocument::Instance()->HeroTrainManager->GetHeroById(10054); };
+  auto& page = *window->HeroBaseAttributView;
+  const auto caption = [&](const std::string& button) {
+    Tap(button);
+    Advance(1s);
+    const auto picker = UIManager::Instance().FindWindow<DrillGroundWindow>();
+    if (!picker) return std::string("no picker");
+    std::string named = picker->_confirmName->Value();
+    picker->FinishWindow();
+    Frame(2);
+    return named;
+  };
+  const auto onThePage = [&](std::string_view button) {
+    window->HeroBaseAttributHaveHeroView->node->SetActive(false);
+    page.node->SetActive(true);
+    page.Show(hero(), TableLoaderExtension::ToHeroDefine(10054));
+    Frame(2);
+    return caption(Concat(page.node->Path(), "/captive/", button));
+  };
+  EXPECT_EQ(caption(Concat(kActions, "rescue")), "Rescue");
+  EXPECT_EQ(onThePage("rescue"), "Rescue");
+
+  server->RunCommand("captive 10054 1000 0");  // now held for ransom
+  Advance(1s);
+  ASSERT_TRUE(IsShown(Concat(kActions, "revenge")));
+  EXPECT_EQ(caption(Concat(kActions, "revenge")), "Revenge");
+  EXPECT_EQ(onThePage("revenge"), "Revenge");
 }
 
 TEST(Hero2WindowCombatKeys, TheDetailsListTheTenCombatAttributesInTheirOrder) {

@@ -1,3 +1,8 @@
+#include <map>
+#include <string>
+
+#include "config/heroes/Skills.h"
+#include "config/store/TableLoader.h"
 #include "engine/canvas/Image.h"
 #include "engine/scene/Node.h"
 #include "engine/text/Text.h"
@@ -15,6 +20,7 @@
 #include "protocol/heroes/Heroes.h"
 #include "tests/heroes/HeroWindowJourney.h"
 #include "ui/helpers/ItemCounts.h"
+#include "ui/localisation/LanguageManager.h"
 
 namespace game {
 namespace {
@@ -70,6 +76,9 @@ TEST_F(HeroSkillsJourney, TheMainSkillRisesALevelOrAsManyAsTheBagPaysForButNever
   EXPECT_EQ(window->OneKeyNeed()->totals.Get(kGold), 600);
   EXPECT_EQ(window->name1->Value(), "Storm Call lv1");
   EXPECT_EQ(window->name2->Value(), "Storm Call lv2");
+  // The next level says what the gold buys.
+  EXPECT_THAT(window->des1->Value(), testing::HasSubstr("120% of the hero's strike"));
+  EXPECT_THAT(window->des2->Value(), testing::HasSubstr("150% of the hero's strike"));
   Picture("HeroSkillUpWindow");
   Tap("HeroSkillUpWindow/mainRoot/body/footer/oneKey");
   Frame(2);
@@ -110,6 +119,24 @@ TEST_F(HeroSkillsJourney, TheMainSkillRisesALevelOrAsManyAsTheBagPaysForButNever
   Frame(2);
   EXPECT_TRUE(Shows("This skill has reached its highest level."));
   EXPECT_FALSE(UIManager::Instance().FindWindow<HeroSkillUpWindow>());
+}
+
+// A paid level shows what it changes: no level of a skill reads as the one below it.
+using SampleSkillsTest = test::ClientTest;
+
+TEST_F(SampleSkillsTest, EveryLevelOfASkillSaysSomethingNew) {
+  std::map<int, std::string> below;
+  int levels = 0;
+  for (const auto row : TableLoader::Config().SkillConifg()) {
+    const std::string text = ToLanguage(row->DescriptionId);
+    EXPECT_FALSE(text.empty()) << row->Id;
+    if (row->Skilllevel > 1) {
+      ++levels;
+      EXPECT_NE(text, below[row->Groupid]) << row->Id;
+    }
+    below[row->Groupid] = text;
+  }
+  EXPECT_GT(levels, 0);
 }
 
 TEST_F(HeroSkillsJourney, ASkillCannotRiseAboveItsHerosLevelAndARefusalFreesTheWindow) {

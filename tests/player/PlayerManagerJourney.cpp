@@ -174,6 +174,23 @@ TEST_F(PlayerManagerJourney, AKickOutClosesTheLineAndTellsWhy) {
   EXPECT_EQ(ServerConnector::GameSvrConnector().ServerState(), ServerState::Idle);
 }
 
+// A server that sends the reason and closes the line at once: both reach the client before its next frame, over the
+// real socket, and what came before the close is still handled, so the player reads why and not only that the line
+// was lost.
+TEST_F(PlayerManagerJourney, AKickOutRightBeforeTheServerClosesTheLineStillTellsWhy) {
+  LogIn();
+  List<KickoutEnum> reasons;
+  Player().OnKickOut.Add(kNoOwner, [&](KickoutEnum reason) { reasons.push_back(reason); });
+  server->Push(SC_Kickout{.Reason = KickoutEnum::KoeLoginOther});
+  server->DropConnections();
+  Frame(3);
+  EXPECT_EQ(reasons, (List<KickoutEnum>{KickoutEnum::KoeLoginOther}));
+  EXPECT_TRUE(Shows("Your account has signed in on another device.")) << AllTexts();
+  EXPECT_EQ(ServerConnector::GameSvrConnector().ServerState(), ServerState::Idle);
+  Advance(10s);
+  EXPECT_EQ(server->Received<CS_Login>().Count(), 1) << "a kicked client does not sign in again by itself";
+}
+
 // The box that ends the session is its own and stands over every window, also one that opens after it.
 TEST_F(PlayerManagerJourney, TheKickOutBoxIsItsOwnAndStandsOverWhatOpensLate) {
   LogIn();

@@ -1,7 +1,11 @@
 // The chain of gold packs, bought one after another from the city's button until the button goes.
 
+#include <cmath>
+
 #include "city/hud/MainCityWindow.h"
 #include "common/text/Strings.h"
+#include "config/shop/PaidShop.h"
+#include "config/store/TableLoader.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/widgets/Button.h"
 #include "engine/text/Text.h"
@@ -68,6 +72,13 @@ TEST_F(LinkPackJourney, TheChainIsBoughtInOrderAndTheLastPackTakesTheCityButtonA
   // A locked pack shows no former price; an open one does while it differs from the price.
   EXPECT_FALSE(cards.itemSecond->text_Parent->ActiveSelf());
   EXPECT_TRUE(cards.itemFirst->text_Parent->ActiveSelf());
+  // Every badge means one thing, the share taken off the former price, and every pack sells below that price.
+  for (const auto row : TableLoader::Config().LinkPack()) {
+    EXPECT_LT(row->BuyGold, row->ShowGold) << "pack " << row->Id;
+    EXPECT_EQ(row->Discount, std::lround(100.0 * (row->ShowGold - row->BuyGold) / row->ShowGold)) << "pack " << row->Id;
+  }
+  EXPECT_EQ(cards.itemFirst->text_Zhekou->Value(), "100%");
+  EXPECT_EQ(cards.itemFirst->text_Show->Value(), "60");
   Picture("LinkPackWindow");
 
   // The pack for sale previews its goods; a locked one, under its cover, does not.
@@ -95,8 +106,10 @@ TEST_F(LinkPackJourney, TheChainIsBoughtInOrderAndTheLastPackTakesTheCityButtonA
   EXPECT_EQ(cards.itemFirst->text_Yigoumai->Value(), "-Bought-");
   EXPECT_FALSE(cards.itemFirst->btn_Buy->node->ActiveSelf());
   EXPECT_EQ(Gold(), 1000 - 60);
-  // The third's price is its usual one: no former price.
-  EXPECT_FALSE(cards.itemSecond->text_Parent->ActiveSelf());
+  // The third, open now, sells below its former price too, struck through beside its badge.
+  EXPECT_TRUE(cards.itemSecond->text_Parent->ActiveSelf());
+  EXPECT_EQ(cards.itemSecond->text_Show->Value(), "360");
+  EXPECT_EQ(cards.itemSecond->text_Zhekou->Value(), "50%");
 
   Buy(cards.itemSecond->node);
   ASSERT_TRUE(Comes("The final pack for sale", [&] { return cards.itemLast->btn_Buy->node->ActiveSelf(); }));

@@ -125,6 +125,10 @@ TEST_F(RedPointJourney, ReceivedStatesAnnounceTheirParents) {
   for (const int32_t orphan : {105, 1007, 2013}) EXPECT_EQ(receive(orphan, 1), (List<int32_t>{orphan, orphan}));
   EXPECT_EQ(receive(1003, 0), (List<int32_t>{1003, 30400, 1003}));
   EXPECT_EQ(receive(4001, 1), (List<int32_t>{4001, 33002, 4001}));
+  // A badge that a row of the daily or festival pages names also announces that window's button: welfare's, a daily
+  // page, beside the festivals that the list above gives it, and the drills', a festival page that the list leaves out.
+  EXPECT_EQ(receive(T::WELLBEING, 1), (List<int32_t>{2010, 31300, 31200, 2010}));
+  EXPECT_EQ(receive(2015, 1), (List<int32_t>{2015, 31300, 2015}));
   heard.clear();
   Store().OnRedPoints(New<SC_getRedPointState>());
   Store().SetPointClick(777, true, true);  // no record: nothing

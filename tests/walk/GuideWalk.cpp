@@ -36,3 +36,11 @@ WALK_ROWS(Guide) {
           .again = Again::Refused},
   };
 }
+
+WALK_QUIET(Guide) {
+  return {
+      Quiet{"CS_Dialog", "tells the server that a story dialog was read; the stand-in keeps nothing of it"},
+      Quiet{"CS_SaveMustNewPlayer", "saves the tutorial's progress, which the next log-in brings back"},
+      Quiet{"CS_SaveEventNewPlayer", "saves which of the tutorial's events have been shown"},
+  };
+}

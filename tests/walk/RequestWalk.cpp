@@ -3,10 +3,16 @@
 #include <fstream>
 #include <set>
 
+#include "common/text/ParseExcelStringTool.h"
 #include "config/items/Items.h"
+#include "config/player/Player.h"
+#include "network/GameDocument.h"
 #include "network/SendMessageExtension.h"
+#include "player/PlayerManager.h"
 #include "protocol/MessageHub.h"
+#include "protocol/MsgIdEnum.h"
 #include "protocol/army/Armies.h"
+#include "protocol/battle/LiveBattle.h"
 #include "protocol/heroes/Heroes.h"
 #include "sandbox/core/Tables.h"
 #include "support/ClientRequests.h"
@@ -16,13 +22,12 @@
 namespace test::walk {
 namespace {
 
+constexpr int kPlayerExp = 17;
+
 // The folders of src/protocol whose requests are all walked, listed quiet or left out. A feature's folder goes in
 // with its rows, one a line; then the completeness test holds it to every request the client sends from it.
 const std::set<std::string, std::less<>> kWalkedFolders = {
-    "army",
-    "city",
-    "heroes",
-    "items",
+    "app", "army", "campaign", "city", "events", "guide", "heroes", "items", "player", "pve", "shop",
 };
 
 template <class T>
@@ -43,6 +48,8 @@ struct Case {
   std::string name;
   Row row;
 };
+
+void PrintTo(const Case& one, std::ostream* out) { *out << one.feature << ": " << one.name; }
 
 std::vector<Case> AllRows() {
   std::vector<Case> cases;
@@ -103,6 +110,25 @@ std::string ReadFile(const std::filesystem::path& path) {
 
 }  // namespace
 
+Goods Gain(std::string_view cell) {
+  Goods goods;
+  if (const auto pairs = game::ParseExcelStringTool::GetIntVec2(cell, ',', ':')) {
+    for (const auto& pair : *pairs) goods[pair.x] += pair.y;
+  }
+  return goods;
+}
+
+Goods Cost(std::string_view cell) {
+  Goods goods = Gain(cell);
+  for (auto& [id, count] : goods) count = -count;
+  return goods;
+}
+
+Goods operator+(Goods one, const Goods& other) {
+  for (const auto& [id, count] : other) one[id] += count;
+  return one;
+}
+
 bool Register(std::string_view feature, RowsOf rows) {
   Registry<Row>().push_back({std::string(feature), rows});
   return true;
@@ -114,6 +140,20 @@ bool Register(std::string_view feature, QuietOf quiet) {
 bool Register(std::string_view feature, LeftOutOf leftOut) {
   Registry<LeftOut>().push_back({std::string(feature), leftOut});
   return true;
+}
+
+Walk::Walk() {
+  game::ServerConnector::MsgDispatcher().On(game::MsgIdEnum{game::SC_ReadyJoinBattle::kMsgId},
+                                            {engine::kNoOwner, [this](game::IMessage message) {
+                                               if (const auto ready = message.As<game::SC_ReadyJoinBattle>())
+                                                 battle_ = ready->Id;
+                                             }});
+}
+
+void Walk::WatchTheBattle() {
+  if (battle_ == 0) return;
+  Post(game::CS_ReadyJoinBattle{.Id = std::exchange(battle_, 0)});
+  Command("battle end");
 }
 
 sandbox::Player& Walk::Me() { return server->CurrentPlayer(); }
@@ -128,7 +168,28 @@ void Walk::PassMidnight() {
   Frame(5);
 }
 
-int64_t Walk::Shown(int item) { return game::UIUtils::GetItemNumByConfigId(item); }
+int64_t Walk::Shown(int item) {
+  if (item == kPlayerExp) {
+    const auto& data = game::GameDocument::Instance()->PlayerManager->mPlayerData;
+    return data ? data->Experience : 0;
+  }
+  return game::UIUtils::GetItemNumByConfigId(item);
+}
+
+Goods Walk::LordGains(int64_t experience) {
+  const auto& data = game::GameDocument::Instance()->PlayerManager->mPlayerData;
+  if (!data) return {};
+  const auto rowOf = [](int level) { return sandbox::FindRow(&game::PlayerLevelDefine::Level, level); };
+  int level = data->PlayerLevel;
+  int64_t held = data->Experience + experience;
+  Goods gains;
+  for (auto row = rowOf(level); row && rowOf(level + 1) && held >= row->Exp; row = rowOf(level)) {
+    held -= row->Exp;
+    gains = gains + Gain(rowOf(++level)->Item);
+  }
+  gains[kPlayerExp] += held - data->Experience;
+  return gains;
+}
 
 Goods Walk::OnTheServer() {
   Goods goods;
@@ -178,7 +239,9 @@ TEST_P(RowWalk, Plays) {
   if (row.prepare) row.prepare(*this);
   Frame(3);
   const Goods shown = row.shown ? WithoutZeros(row.shown(*this)) : Goods{};
+  const int sent = server->ReceivedCount(row.request);
   const Goods first = SendExpecting(row, 1, shown, "the first send");
+  EXPECT_GT(server->ReceivedCount(row.request), sent) << "the row's send sent no " << row.request;
   if (row.check) row.check(*this);
   switch (row.again) {
     case Again::Refused: SendExpecting(row, 2, {}, "sent again, refused"); break;
@@ -192,8 +255,10 @@ TEST_P(RowWalk, Plays) {
     case Again::None: break;
   }
   if (row.daily) {
+    // What it shows may have moved with the day (a level reached); with it as before, the day's first send again.
     PassMidnight();
-    SendExpecting(row, 3, first, "the next day");
+    const Goods now = row.shown ? WithoutZeros(row.shown(*this)) : Goods{};
+    SendExpecting(row, 3, now, "the next day");
   }
 }
 
@@ -211,6 +276,9 @@ std::vector<std::string> QuietFeatures() {
 }
 
 TEST_P(QuietWalk, ChangesNoGoods) {
+  // Fields at their defaults may name nothing, which either side may answer with an error logged; the goods are what
+  // this checks.
+  AllowError("");
   std::map<std::string, int16_t, std::less<>> ids;
   for (const auto& entry : proto::MessageHub::Entries()) {
     if (!entry.fromServer && entry.type) ids.emplace(entry.type->name, entry.id);
@@ -292,16 +360,37 @@ TEST(RequestWalk, TheSandboxDocsListEveryRequestOfTheWalk) {
   const size_t end = docs.find("\n## ", start + kHeading.size());
   const std::string section = docs.substr(start, end == std::string::npos ? std::string::npos : end - start);
 
-  std::set<std::string, std::less<>> lines;
-  for (size_t at = section.find("\n| `CS_"); at != std::string::npos; at = section.find("\n| `CS_", at + 1)) {
-    const size_t name = at + 4, close = section.find('`', name);
-    if (close != std::string::npos) lines.insert(section.substr(name, close - name));
+  // Each request's line, by the heading it stands under ("World map" as "worldmap").
+  std::map<std::string, std::string, std::less<>> lines;
+  std::string heading;
+  for (size_t at = 0; at < section.size();) {
+    size_t end = section.find('\n', at);
+    if (end == std::string::npos) end = section.size();
+    const std::string_view line(section.data() + at, end - at);
+    if (line.starts_with("### ")) {
+      heading.clear();
+      for (const char c : line.substr(4)) {
+        if (c != ' ') heading += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      }
+    } else if (line.starts_with("| `CS_")) {
+      const size_t close = line.find('`', 3);
+      if (close != std::string_view::npos) lines.emplace(line.substr(3, close - 3), heading);
+    }
+    at = end + 1;
   }
   const auto listed = Listed();
   for (const auto& [request, where] : listed) {
-    EXPECT_TRUE(lines.contains(request)) << request << " (" << where.front() << ") has no line in docs/sandbox.md";
+    const auto line = lines.find(request);
+    if (line == lines.end()) {
+      ADD_FAILURE() << request << " (" << where.front() << ") has no line in docs/sandbox.md";
+      continue;
+    }
+    std::string feature = where.front().substr(0, where.front().find(':'));
+    std::ranges::transform(feature, feature.begin(),
+                           [](char c) { return std::tolower(static_cast<unsigned char>(c)); });
+    EXPECT_EQ(line->second, feature) << request << " stands under another feature's heading in docs/sandbox.md";
   }
-  for (const std::string& request : lines) {
+  for (const auto& [request, heading] : lines) {
     EXPECT_TRUE(listed.contains(request)) << "docs/sandbox.md lists " << request << ", which the walk does not";
   }
 }

@@ -10,7 +10,8 @@
 //   WALK_LEFT_OUT(City) { return { LeftOut{"CS_X", "played by ... / cannot be because ..."}, ... }; }
 //
 // and its folder of src/protocol goes into kWalkedFolders (RequestWalk.cpp) once its requests are all listed. Its
-// table goes under its heading in docs/sandbox.md's "Every request".
+// table goes under its heading in docs/sandbox.md's "Every request", a line for each request listed here; the heading
+// is the feature's name as the macros give it, spaces and case aside (WorldMap under "### World map").
 //
 // For each row, one test (RequestWalk/RowWalk.Plays/CS_<Request>, with _2, _3 for a request's further rows):
 //   1. `prepare` makes the situation and the frames settle;
@@ -19,12 +20,14 @@
 //      must be in `shown` with exactly that change, and every entry of `shown` must have changed by that much;
 //   4. `check` runs (what else holds after the first send);
 //   5. `again`: the request is sent again at once (see Again);
-//   6. `daily`: past midnight with the lord online, sent again, it changes the goods as the first send did.
+//   6. `daily`: past midnight with the lord online, `shown` is read again and the request, sent again, must change the
+//      goods by that, as the first send did by what it showed.
 // `send` runs up to three times (Round() says which), so it sends and does not EXPECT a success: a refusal the second
 // time is what a Refused row asks for. Put what the reply must say in `check`, from Replied().
 //
 // Each feature's Quiet requests are sent in one test (RequestWalk/QuietWalk.ChangesNoGoods/<Feature>) with their fields
-// at their defaults, and no goods may change. Completeness and the docs' list are tests of their own.
+// at their defaults, and no goods may change (an error that either side logs for fields that name nothing is allowed
+// there). Completeness and the docs' list are tests of their own.
 
 #include <functional>
 #include <map>
@@ -44,6 +47,12 @@ using Goods = std::map<int, int64_t>;
 inline constexpr int kHeroes = -1;
 constexpr int Soldiers(int kind) { return -1'000'000 - kind; }
 constexpr int Wounded(int kind) { return -2'000'000 - kind; }
+
+// A table cell such as "10:20,13:500", read as the client reads it: as a price (taken) or as a reward (given).
+Goods Cost(std::string_view cell);
+Goods Gain(std::string_view cell);
+// The sum of both.
+Goods operator+(Goods one, const Goods& other);
 
 // Again: what the same request does when sent a second time at once.
 enum class Again {
@@ -87,6 +96,8 @@ class Walk : public SignedInOverCityTest {
   using SandboxClientTest::Await;
   using SandboxClientTest::server;
 
+  Walk();
+
   // The stand-in's account.
   sandbox::Player& Me();
   // server->RunCommand, which must succeed; for preparing.
@@ -115,10 +126,18 @@ class Walk : public SignedInOverCityTest {
   // Whether the last Ask or Operate was answered with success.
   bool Replied() const { return replied_; }
 
+  // The battle that the last request began, if it began one, watched to its end as the battle screen does: what the
+  // result pays (the lord's experience among it) arrives as the result goes out.
+  void WatchTheBattle();
+
   // The virtual clock over the next midnight, the lord online, and the new day's pushes arrived.
   void PassMidnight();
-  // The count as the client holds it (what the HUD and the bag read).
+  // The count as the client holds it (what the HUD and the bag read; the lord's experience as the lord's page reads
+  // it).
   static int64_t Shown(int item);
+  // What gaining that much of the lord's experience does to the goods, as the client reckons it from the level table:
+  // the experience left after each level reached, and each level's reward (its row's `Item`).
+  static Goods LordGains(int64_t experience);
 
   // Every count of the stand-in's account, and every item count as the client holds it.
   Goods OnTheServer();
@@ -132,6 +151,7 @@ class Walk : public SignedInOverCityTest {
 
  private:
   bool replied_ = false;
+  int64_t battle_ = 0;
 };
 
 using RowsOf = std::vector<Row> (*)();

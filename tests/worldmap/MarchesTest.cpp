@@ -8,6 +8,7 @@
 #include "protocol/worldmap/Marches.h"
 #include "protocol/worldmap/Scouting.h"
 #include "protocol/worldmap/View.h"
+#include "support/EngineTest.h"
 #include "support/journey/SandboxClientTest.h"
 #include "ui/localisation/LanguageManager.h"
 #include "worldmap/WorldMapControl.h"
@@ -184,14 +185,19 @@ TEST_F(ArmyMenuKeyTest, OwnGuildAndStrangersMarchesGetTheirMenus) {
   EXPECT_EQ(key(static_cast<int>(ArmyState::MassWait), TroopType::ToEscort, 5), 1);
 }
 
-TEST(MarchSpeedUpTest, TimeLeftAndTheSpeedUpsOfTheRoute) {
+using MarchSpeedUpTest = test::EngineTest;
+
+TEST_F(MarchSpeedUpTest, TimeLeftAndTheSpeedUpsOfTheRoute) {
   SC_PushArmyOne march{.Percent = 500, .AllTime = 65500, .State = static_cast<int>(ArmyState::GoBack)};
   ArmySpeedUpMenu menu(march);
   EXPECT_EQ(menu.TotalTime(), 65);
   EXPECT_EQ(menu.RemainingTime(), 65);
   EXPECT_EQ(menu.armyData->AllTime, 65500) << "a copy of its own";
-  EXPECT_EQ(ArmySpeedUpMenu(SC_PushArmyOne{.Percent = 700, .AllTime = 65500}).RemainingTime(), 64)
-      << "64.8 s left are 64 whole seconds, as the server prices them";
+  // Half a second after 65.9 s were left, 65.4 s are: 65 whole seconds, as the server prices them. Whole seconds
+  // taken first (65 s less 0.5 s) would fall a second short.
+  ArmySpeedUpMenu fraction(SC_PushArmyOne{.AllTime = 65900});
+  Advance(500ms);
+  EXPECT_EQ(fraction.RemainingTime(), 65);
   march.AllTime = 1;
   EXPECT_EQ(menu.armyData->AllTime, 65500);
   for (const auto& [start, end, function] :

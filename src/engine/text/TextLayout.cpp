@@ -112,13 +112,34 @@ class LineBreaker {
   bool splitWord_ = false;
 };
 
+// The lines of a measure, kept for the next: a layout measures each changed text, and a count-down changes every
+// second.
+std::vector<Line>& Scratch() {
+  thread_local std::vector<Line> lines;
+  return lines;
+}
+
+TextExtent ExtentAt(const ShapedText& text, const LayoutOptions& options, float fontSize, bool* fits = nullptr) {
+  LineBreaker breaker(text, options, fontSize, std::move(Scratch()));
+  const TextExtent extent = breaker.Extent();
+  if (fits) *fits = breaker.Fits();
+  Scratch() = std::move(breaker.lines);
+  return extent;
+}
+
+bool FitsAt(const ShapedText& text, const LayoutOptions& options, float fontSize) {
+  bool fits = false;
+  ExtentAt(text, options, fontSize, &fits);
+  return fits;
+}
+
 float FittingSize(const ShapedText& text, const LayoutOptions& options) {
-  if (!options.bestFit || LineBreaker(text, options, options.fontSize).Fits()) return options.fontSize;
+  if (!options.bestFit || FitsAt(text, options, options.fontSize)) return options.fontSize;
   float fits = std::min(options.minFontSize, options.fontSize), tooLarge = options.fontSize;
   while (tooLarge - fits > 1) {
     const float middle = std::ceil((fits + tooLarge - 1) / 2);
     if (middle <= fits) break;
-    (LineBreaker(text, options, middle).Fits() ? fits : tooLarge) = middle;
+    (FitsAt(text, options, middle) ? fits : tooLarge) = middle;
   }
   return fits;
 }
@@ -168,7 +189,7 @@ void LayOutText(const ShapedText& text, const LayoutOptions& options, TextLayout
 TextExtent MeasureText(const ShapedText& text, const LayoutOptions& options) {
   // Wrapped at the size that keeps its words whole, a text may take fewer lines than at its own size.
   const float size = options.bestFit && options.wrap ? FittingSize(text, options) : options.fontSize;
-  return LineBreaker(text, options, size).Extent();
+  return ExtentAt(text, options, size);
 }
 
 size_t TextLayout::IndexAt(const ShapedText& text, float x, float y) const {

@@ -1,6 +1,7 @@
 #include "engine/canvas/layout/LayoutGroup.h"
 
 #include <algorithm>
+#include <deque>
 
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/layout/Flex.h"
@@ -36,6 +37,26 @@ Spacing Distribute(Justify justify, float spare, int count) {
   return {};
 }
 
+// Measuring nests as deep as the tree. Each depth keeps its list of children for the next layout, so that laying out
+// again what changed (a count-down's new text) allocates nothing once the tree has been laid out.
+class ChildrenAtDepth {
+ public:
+  ChildrenAtDepth() : depth_(depth++) {
+    if (lists.size() <= depth_) lists.emplace_back();  // a deque: the lists of the depths above stay where they are
+    lists[depth_].clear();
+  }
+  ~ChildrenAtDepth() { --depth; }
+  ChildrenAtDepth(const ChildrenAtDepth&) = delete;
+  ChildrenAtDepth& operator=(const ChildrenAtDepth&) = delete;
+
+  std::vector<LayoutChild>& Get() { return lists[depth_]; }
+
+ private:
+  static thread_local inline std::deque<std::vector<LayoutChild>> lists;
+  static thread_local inline size_t depth = 0;
+  size_t depth_;
+};
+
 }  // namespace
 
 void LayoutGroup::SetPadding(Insets padding) {
@@ -45,18 +66,17 @@ void LayoutGroup::SetPadding(Insets padding) {
 void LayoutGroup::OnFieldsChanged() { Layout::MarkDirty(node); }
 void LayoutGroup::OnEnable() { Layout::MarkDirty(node); }
 
-LayoutGroup::Children LayoutGroup::Gather() const {
-  Children children;
-  children.reserve(node->ChildCount());
+void LayoutGroup::Gather(Children& children) const {
   for (const auto& child : node->RawChildren()) {
     if (child->ActiveSelf() && children.emplace_back(*child).ignored) children.pop_back();
   }
-  return children;
 }
 
 float LayoutGroup::PreferredWidth() {
   if (widthEpoch_ != Layout::Epoch()) {
-    Children children = Gather();
+    ChildrenAtDepth lease;
+    Children& children = lease.Get();
+    Gather(children);
     width_ = MeasureWidth(children) + Total(padding_).x;
     widthEpoch_ = Layout::Epoch();
   }
@@ -65,7 +85,9 @@ float LayoutGroup::PreferredWidth() {
 
 float LayoutGroup::PreferredHeightFor(float width) {
   if (heightEpoch_ != Layout::Epoch() || heightForWidth_ != width) {
-    Children children = Gather();
+    ChildrenAtDepth lease;
+    Children& children = lease.Get();
+    Gather(children);
     height_ = MeasureHeight(children, std::max(0.f, width - Total(padding_).x)) + Total(padding_).y;
     heightEpoch_ = Layout::Epoch();
     heightForWidth_ = width;
@@ -75,7 +97,9 @@ float LayoutGroup::PreferredHeightFor(float width) {
 
 void LayoutGroup::Arrange() {
   ++Canvas::Work().layouts;
-  Children children = Gather();
+  ChildrenAtDepth lease;
+  Children& children = lease.Get();
+  Gather(children);
   Place(children, glm::max(Vec2(0), node->Size() - Total(padding_)));
   for (LayoutChild& child : children) {
     child.offset += Vec2(padding_.left, padding_.top);
@@ -108,8 +132,9 @@ float LinearLayout::Extent(const Children& children, int axis) const {
 // The two steps below start from the preferred lengths in `size`.
 
 void LinearLayout::SizeAlong(Children& children, float space) const {
-  std::vector<FlexItem> items;
-  items.reserve(children.size());
+  // Kept from one call to the next: solving asks nothing of the children, so no other call can come in between.
+  thread_local std::vector<FlexItem> items;
+  items.clear();
   for (const LayoutChild& child : children) {
     items.push_back({.preferred = child.size[axis_],
                      .min = child.Limit(axis_, child.given[axis_]),

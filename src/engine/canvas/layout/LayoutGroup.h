@@ -37,7 +37,8 @@ class LayoutGroup : public Component, public Measurable {
   virtual void Place(Children& children, Vec2 space) = 0;
 
  private:
-  Children Gather() const;
+  /// Appends the children that the layout places.
+  void Gather(Children& children) const;
 
   Insets padding_;
   // Answers hold until anything is marked dirty, which keeps deep nesting linear.

@@ -1,0 +1,23 @@
+// The requests of signing in and keeping the line: the log-in, the new role, the ping, the console.
+
+#include "walk/RequestWalk.h"
+
+using namespace test::walk;
+
+WALK_QUIET(App) {
+  return {
+      Quiet{"CS_Ping", "keeps the line alive"},
+      Quiet{"CS_GetRandomName", "asks for a name to offer on the new role's screen"},
+      Quiet{"CS_ShareGame", "tells the server that the game was shared; the sample pays nothing for it"},
+  };
+}
+
+WALK_LEFT_OUT(App) {
+  return {
+      LeftOut{"CS_Login",
+              "the walk's own sign-in sends it for every row; what a day's first log-in gives (the day "
+              "counted, the VIP's sign-in points, no goods) is played by tests/player/VipJourney.cpp"},
+      LeftOut{"CS_CreateRole", "the walk starts on a role already made; tests/login plays the new role's screen"},
+      LeftOut{"CS_GmCommand", "the developer console's line, which runs a command: the commands' own tests play each"},
+  };
+}

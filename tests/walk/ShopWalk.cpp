@@ -1,0 +1,177 @@
+// The paid events beside the shop, the linked and zero-price packs, as their pages send them.
+
+#include "common/text/ParseExcelStringTool.h"
+#include "common/text/Strings.h"
+#include "config/shop/PaidShop.h"
+#include "config/store/TableLoader.h"
+#include "items/drops/DropManager.h"
+#include "network/GameDocument.h"
+#include "protocol/events/Lottery.h"
+#include "protocol/shop/Funds.h"
+#include "protocol/shop/Recharge.h"
+#include "walk/RequestWalk.h"
+
+namespace test::walk {
+namespace {
+
+constexpr int32_t kFirstDayTier = 1, kFreePack = 1, kZeroPack = 1, kAtOnce = 1;
+constexpr int kGold = 10;
+
+Goods DropOf(int32_t group) {
+  Goods goods;
+  for (const auto& pair : game::GameDocument::Instance()->DropManager->GetFixedtems(group)) goods[pair.x] += pair.y;
+  return goods;
+}
+
+// "item:count,..." as the reward rows of the recharge pages read it.
+Goods Pairs(const std::string& text) {
+  Goods goods;
+  if (const auto pairs = game::ParseExcelStringTool::GetIntVec2(text, ',', ':')) {
+    for (const auto& pair : *pairs) goods[pair.x] += pair.y;
+  }
+  return goods;
+}
+
+// The zero-price pack's drop group paid at once: the first of "group:share,...".
+int32_t ZeroPackDrop() {
+  for (const auto row : game::TableLoader::Config().ZeroPack()) {
+    if (row->Id != kZeroPack) continue;
+    const auto first = game::ParseExcelStringTool::GetIntVec2(row->Reward, ',', ':');
+    return first && !first->empty() ? first->front().x : 0;
+  }
+  return 0;
+}
+
+}  // namespace
+}  // namespace test::walk
+
+using namespace test::walk;
+
+WALK_ROWS(Shop) {
+  return {
+      Row{.request = "CS_GetDailyRechargeReward",
+          .what = "claims the first day's recharge tier, reached by a recharge that day, from the daily recharge page",
+          .prepare =
+              [](Walk& w) {
+                w.Command("pay 1");
+                w.Ask<game::SC_OpenDailyRechargePanel>(game::CS_OpenDailyRechargePanel{});
+              },
+          .shown =
+              [](Walk&) {
+                for (const auto row : game::TableLoader::Config().DailyRecharge()) {
+                  if (row->Id == kFirstDayTier) return Pairs(row->Reward);
+                }
+                return Goods{};
+              },
+          .send =
+              [](Walk& w) {
+                w.Ask<game::SC_GetDailyRechargeReward>(game::CS_GetDailyRechargeReward{.Id = kFirstDayTier});
+              }},
+      Row{.request = "CS_LinkPackReward",
+          .what = "buys the chain's first pack, free, from its card",
+          .prepare = [](Walk& w) { w.Ask<game::SC_LinkPackPanel>(game::CS_LinkPackPanel{}); },
+          .shown =
+              [](Walk&) {
+                for (const auto row : game::TableLoader::Config().LinkPack()) {
+                  if (row->Id != kFreePack) continue;
+                  Goods goods = DropOf(row->Reward);
+                  if (row->BuyGold != 0) goods[kGold] -= row->BuyGold;
+                  return goods;
+                }
+                return Goods{};
+              },
+          .send = [](Walk& w) { w.Operate(game::CS_LinkPackReward{.Id = kFreePack}); },
+          .check = [](Walk& w) { EXPECT_EQ(w.Ask<game::SC_LinkPackPanel>(game::CS_LinkPackPanel{}).Id, kFreePack); }},
+      Row{.request = "CS_ZeroPackBuy",
+          .what = "buys the zero-price pack at the price its button shows",
+          .prepare = [](Walk& w) { w.Ask<game::SC_ZeroPackPanel>(game::CS_ZeroPackPanel{}); },
+          .shown =
+              [](Walk&) {
+                for (const auto row : game::TableLoader::Config().ZeroPack()) {
+                  if (row->Id == kZeroPack) return Goods{{kGold, -int64_t{row->BuyGold}}};
+                }
+                return Goods{};
+              },
+          .send = [](Walk& w) { w.Operate(game::CS_ZeroPackBuy{.Id = kZeroPack}); }},
+      Row{.request = "CS_ZeroPackReward",
+          .what = "claims the bought zero-price pack's reward paid at once, from its first slot",
+          .prepare = [](Walk& w) { w.Operate(game::CS_ZeroPackBuy{.Id = kZeroPack}); },
+          .shown = [](Walk&) { return DropOf(ZeroPackDrop()); },
+          .send = [](Walk& w) { w.Operate(game::CS_ZeroPackReward{.Id = kZeroPack, .Pos = kAtOnce}); }},
+      Row{.request = "CS_GetFirstPayReward",
+          .what = "claims the first recharge's tier after a first payment, from its window",
+          .prepare = [](Walk& w) { w.Command("pay 1"); },
+          .shown =
+              [](Walk&) {
+                const auto tiers = game::TableLoader::Config().PayReward();
+                return tiers.empty() ? Goods{} : Pairs(tiers[0]->RewardId);
+              },
+          .send = [](Walk& w) { w.Ask<game::SC_GetFirstPayReward>(game::CS_GetFirstPayReward{}); },
+          .check = [](Walk& w) { EXPECT_TRUE(w.Replied()); }},
+      Row{.request = "CS_GetTotalChargeReward",
+          .what = "claims the recharge ladder's first tier, reached by a payment, from its row",
+          .prepare = [](Walk& w) { w.Command("pay 1"); },
+          .shown =
+              [](Walk&) {
+                const auto tiers = game::TableLoader::Config().TotalCharge();
+                return tiers.empty() ? Goods{} : Pairs(tiers[0]->RewardId);
+              },
+          .send = [](Walk& w) { w.Ask<game::SC_GetTotalChargeReward>(game::CS_GetTotalChargeReward{.Id = 1}); }},
+      Row{.request = "CS_GetWeekCostReward",
+          .what = "claims the week's first spending tier, reached by gold put in the treasure pot, from its row",
+          .prepare = [](Walk& w) { w.Post(game::CS_GemBoxOne{.Type = 0}); },
+          .shown =
+              [](Walk&) {
+                const auto tiers = game::TableLoader::Config().CostReward();
+                return tiers.empty() ? Goods{} : Pairs(tiers[0]->RewardId);
+              },
+          .send = [](Walk& w) { w.Ask<game::SC_GetWeekCostReward>(game::CS_GetWeekCostReward{.Id = 1}); }},
+      Row{.request = "CS_GetMonthCardDaily",
+          .what = "claims the month card's day from its page, the card bought; the next day's the next day",
+          .prepare = [](Walk& w) { w.Command("pay 11"); },
+          .shown =
+              [](Walk& w) {
+                const auto cards = game::TableLoader::Config().MonthCard();
+                const auto info = w.Ask<game::SC_FreshMonthCardInfo>(game::CS_MonthCardInfo{});
+                const auto day = info.Day.Find([](const auto& one) { return one->State == 1; });
+                if (cards.empty() || !day) return Goods{};
+                const auto days = game::Split(cards[0]->Reward, ',');
+                const auto pair =
+                    day->Day <= days.Count() ? game::ParseExcelStringTool::ToVec2(days[day->Day - 1], '#') : nullptr;
+                return pair ? Goods{{pair->x, pair->y}} : Goods{};
+              },
+          .send =
+              [](Walk& w) {
+                const auto info = w.Ask<game::SC_FreshMonthCardInfo>(game::CS_MonthCardInfo{});
+                const auto day = info.Day.Find([](const auto& one) { return one->State == 1; });
+                w.Post(game::CS_GetMonthCardDaily{.Day = day ? day->Day : w.Round()});
+              },
+          .daily = true},
+  };
+}
+
+WALK_QUIET(Shop) {
+  return {
+      Quiet{"CS_ChangeMarketNotice", "clears a market's notice"},
+      Quiet{"CS_GetFundPanel", "asks for the growth fund's milestones"},
+      Quiet{"CS_GetRmbShopInfo", "asks for the paid shop's offers"},
+      Quiet{"CS_GetTotalChargePanel", "asks for the recharge ladder"},
+      Quiet{"CS_GetWeekCostPanel", "asks for the week's spending tiers"},
+      Quiet{"CS_LinkPackPanel", "asks for the linked packs bought"},
+      Quiet{"CS_LockGoods", "locks or frees a market's goods against its refresh"},
+      Quiet{"CS_MonthCardInfo", "asks for the month card's days"},
+      Quiet{"CS_NewMarketInfo", "asks for a market's goods"},
+      Quiet{"CS_OpenDailyRechargePanel", "asks for the daily recharge's tiers"},
+      Quiet{"CS_OpenFirstPayPannel", "asks for the first recharge's tier"},
+      Quiet{"CS_ZeroPackPanel", "asks for the zero-price packs"},
+  };
+}
+
+WALK_LEFT_OUT(Shop) {
+  return {
+      LeftOut{"CS_BuyFund", "needs VIP 3; RechargePagesJourney buys the fund at its price"},
+      LeftOut{"CS_BuyGoods", "a market's goods are rolled at each refresh; ItemMarketJourney buys one at its price"},
+      LeftOut{"CS_GetFundReward", "needs the fund bought at VIP 3; RechargePagesJourney pays each milestone once"},
+      LeftOut{"CS_RefreshMarket", "ItemMarketJourney and DailyLimitsTest play its price and its daily count"},
+  };
+}
