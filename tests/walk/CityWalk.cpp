@@ -14,6 +14,7 @@
 #include "protocol/city/Science.h"
 #include "protocol/city/Training.h"
 #include "sandbox/core/Goods.h"
+#include "ui/helpers/Descriptions.h"
 #include "walk/RequestWalk.h"
 
 namespace test::walk {
@@ -62,6 +63,24 @@ int64_t ShownPerHour(int resource) {
       game::GameDocument::Instance()->PlayerManager->ResourceDataDic.Get(static_cast<game::ItemResType>(resource));
   const int32_t base = entry ? entry->data->BaseProduce : 0;
   return static_cast<int64_t>(game::OverviewResItem::GetResProduce(static_cast<game::ItemResType>(resource), base));
+}
+
+// The gold that the speed-up window names for finishing a job that ends at `end`: its whole seconds left, priced.
+int64_t GoldToFinish(int64_t end) {
+  const auto seconds = static_cast<float>(std::max<int64_t>(0, end - sandbox::Now()) / 1000);
+  return -game::UIUtils::GetValueByTimeToResOrMoney(seconds, 10);
+}
+
+int64_t HallEndsAt(Walk& w) {
+  const auto hall = w.Me().State<game::SC_TerritoryInfo>().BuildingData.Find(
+      [](const auto& building) { return building->Id == kMainHall; });
+  return hall ? hall->NeedTime : 0;
+}
+
+int64_t CampEndsAt(Walk& w) {
+  const auto camp = w.Me().State<game::SC_AllTrainCampInfo>().TrainDatas.Find(
+      [](const auto& each) { return each->Position == kFirstCamp; });
+  return camp ? camp->NeedTime : 0;
 }
 
 void Rich(Walk& w) { w.Command("grant 10:100000,12:100000,13:100000,14:100000,15:100000,16:100000"); }
@@ -135,6 +154,51 @@ WALK_ROWS(City) {
               [](Walk& w) {
                 w.Ask<game::SC_Training>(game::CS_Training{.Position = kFirstCamp, .Id = kSwordsman, .Produce = 0});
               }},
+      Row{.request = "CS_BuildingSpeedUp",
+          .what = "finishes the main hall's upgrade for the gold that its speed-up window names; the lord gains the "
+                  "level's experience",
+          .prepare =
+              [](Walk& w) {
+                Rich(w);
+                w.Ask<game::SC_BuildingUpgrade>(game::CS_BuildingUpgrade{.Id = kMainHall, .Mode = 1});
+              },
+          .shown =
+              [](Walk& w) {
+                int64_t experience = 0;
+                for (const auto& row : game::TableLoader::Config().BuildingTime()) {
+                  if (row->Type == kMainHallType && row->Level == 1) experience = row->Exp;
+                }
+                Goods goods = Walk::LordGains(experience);
+                goods[10] += GoldToFinish(HallEndsAt(w));
+                return goods;
+              },
+          .send =
+              [](Walk& w) {
+                w.Ask<game::SC_BuildingSpeedUp>(game::CS_BuildingSpeedUp{.Id = kMainHall, .ItemId = 10, .ItemNum = 1});
+              }},
+      Row{.request = "CS_TrainingSpeedUp",
+          .what = "finishes the camp's batch for the gold that its speed-up window names; the soldiers arrive",
+          .prepare =
+              [](Walk& w) {
+                Rich(w);
+                w.Ask<game::SC_Training>(
+                    game::CS_Training{.Position = kFirstCamp, .Id = kSwordsman, .Produce = 10, .TrainMode = 0});
+              },
+          .shown =
+              [](Walk& w) {
+                int64_t experience = 0;
+                for (const auto& row : game::TableLoader::Config().Soldier()) {
+                  if (row->Id == kSwordsman) experience = static_cast<int64_t>(row->Expratio * 10.0f + 0.5f);
+                }
+                Goods goods = Walk::LordGains(experience);
+                goods[10] += GoldToFinish(CampEndsAt(w));
+                goods[Soldiers(kSwordsman)] += 10;
+                return goods;
+              },
+          .send =
+              [](Walk& w) {
+                w.Ask<game::SC_TrainingSpeedUp>(game::CS_TrainingSpeedUp{.Position = kFirstCamp, .ItemId = 10});
+              }},
       Row{.request = "CS_LearnScience",
           .what = "researches the first technology for the resources that its research window lists",
           .prepare = Rich,
@@ -182,12 +246,6 @@ WALK_LEFT_OUT(City) {
       LeftOut{"CS_BuyTimeQueue", "the timed builder queue; played in QueuePanelJourney"},
       LeftOut{"CS_UnlockSpace", "needs a plot's unlock level; played in CitySceneJourney"},
       LeftOut{"CS_RollResLuck", "a rolled harvest; played in HarvestFlipJourney"},
-      LeftOut{"CS_BuildingSpeedUp",
-              "the finished level's experience is item 17 on the stand-in, which the client counts as no item (its "
-              "point items read the experience as 21); played in UpgradeJourney"},
-      LeftOut{"CS_TrainingSpeedUp",
-              "the batch's experience is item 17 on the stand-in, which the client counts as no item; played in "
-              "SpeedUpMenusJourney"},
       LeftOut{"CS_HeroDispatch", "posts a hero; played in HeroDispatchJourney"},
       LeftOut{"CS_ScienceGangHelp", "needs a guild; played in PlayedGoalsJourney"},
       LeftOut{"CS_ScienceSpeedup", "played in ResearchJourney"},
