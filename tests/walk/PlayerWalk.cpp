@@ -2,9 +2,13 @@
 
 #include <cmath>
 
+#include "common/text/ParseExcelStringTool.h"
 #include "config/items/Items.h"
+#include "config/player/Player.h"
+#include "config/store/TableLoader.h"
 #include "config/store/TableLoaderExtension.h"
 #include "protocol/player/Player.h"
+#include "protocol/player/Privileges.h"
 #include "walk/RequestWalk.h"
 
 namespace test::walk {
@@ -13,6 +17,26 @@ namespace {
 // The rename card that the profile's rename sells for gold when the bag has none.
 constexpr int kRenameCard = 5001001;
 constexpr int kGold = 10;
+// A new role's VIP level, whose boxes its page offers.
+constexpr int32_t kNewRoleVip = 0;
+
+// "item:count,..." as the VIP page lists a box.
+Goods Pairs(const std::string& text) {
+  Goods goods;
+  if (const auto pairs = game::ParseExcelStringTool::GetIntVec2(text, ',', ':')) {
+    for (const auto& pair : *pairs) goods[pair.x] += pair.y;
+  }
+  return goods;
+}
+
+// The VIP level's row, as the VIP page reads it.
+template <class Read>
+Goods FromVipRow(Read read) {
+  for (const auto row : game::TableLoader::Config().Vip()) {
+    if (row->Level == kNewRoleVip) return read(*row);
+  }
+  return {};
+}
 
 }  // namespace
 }  // namespace test::walk
@@ -35,6 +59,22 @@ WALK_ROWS(Player) {
               },
           .again = Again::Repeats,
           .check = [](Walk& w) { EXPECT_EQ(w.Me().Data().Name, "Lord1"); }},
+      Row{.request = "CS_DailyReward",
+          .what = "claims the VIP level's free box from the VIP page, once a day",
+          .shown = [](Walk&) { return FromVipRow([](const auto& row) { return Pairs(row.FreeBoxItems); }); },
+          .send = [](Walk& w) { w.Operate(game::CS_DailyReward{.Level = kNewRoleVip}); },
+          .daily = true},
+      Row{.request = "CS_BuyReward",
+          .what = "buys the VIP level's box at the price the VIP page shows, once",
+          .shown =
+              [](Walk&) {
+                return FromVipRow([](const auto& row) {
+                  Goods goods = Pairs(row.VBoxItems);
+                  goods[kGold] -= row.VBoxItemsValue2;
+                  return goods;
+                });
+              },
+          .send = [](Walk& w) { w.Operate(game::CS_BuyReward{.Level = kNewRoleVip}); }},
   };
 }
 
@@ -54,8 +94,6 @@ WALK_QUIET(Player) {
 
 WALK_LEFT_OUT(Player) {
   return {
-      LeftOut{"CS_BuyReward", "the VIP level's box, bought at its price; VipJourney plays it"},
-      LeftOut{"CS_DailyReward", "the VIP level's daily box; VipJourney claims it once a day"},
       LeftOut{"CS_GangJlxz", "a guild quest needs a guild; GuildWarJourney sends a hero to one"},
       LeftOut{"CS_GangWzjx", "a guild quest needs a guild; PlayedGoalsJourney and GuildWarJourney hand one in"},
       LeftOut{"CS_HonorAward", "needs an honour's stage reached; AchievementJourney and TableWalkJourney claim once"},
