@@ -13,6 +13,7 @@
 #include "network/GameDocument.h"
 #include "protocol/events/Activities.h"
 #include "protocol/events/Bounties.h"
+#include "protocol/events/Invasion.h"
 #include "protocol/events/Lottery.h"
 #include "protocol/events/Season.h"
 #include "protocol/events/SignIn.h"
@@ -112,14 +113,23 @@ game::ReleaseInfo OnAldric(Walk& w) {
   return info ? *info : game::ReleaseInfo{};
 }
 
+// The invasion at its counter-attack, as its fourth stage's page offers it; the army that leads it.
+constexpr int32_t kFirstArmy = 1;
+
+void AtTheCounterAttack(Walk& w) { w.Command("invasion stage 4"); }
+
+void StrikeBack(Walk& w) {
+  const auto panel = w.Ask<game::SC_WKMainPanel>(game::CS_WKMainPanel{});
+  w.Operate(game::CS_WKFG{.WaidiId = panel.WaidiId, .ArmyId = kFirstArmy});
+}
+
 constexpr int32_t kFirstWishBox = 1, kGoldOffer = 3, kTenWishes = 1;
 
 // A season request as the season's page sends it: the sample runs no season, so the stand-in refuses it.
 Row Seasonal(std::string_view request, std::string_view what, std::function<void(Walk&)> send) {
-  return Row{.request = request,
-             .what = what,
-             .send = std::move(send),
-             .check = [](Walk& w) { EXPECT_FALSE(w.Replied()) << "no season runs, so nothing of it is claimed"; }};
+  return Row{.request = request, .what = what, .send = std::move(send), .check = [](Walk& w) {
+               EXPECT_FALSE(w.Replied()) << "no season runs, so nothing of it is claimed";
+             }};
 }
 
 // The drills' log-in task, as the activity's page lists it.
@@ -221,6 +231,31 @@ WALK_ROWS(Events) {
                 const auto panel = w.Ask<game::SC_GemBoxPanel>(game::CS_GemBoxPanel{});
                 EXPECT_EQ(panel.CurrNum, 1);
               }},
+      Row{.request = "CS_WKFG",
+          .what = "leads the counter-attack from the fourth stage's page; inside it, a second start is refused",
+          .prepare = AtTheCounterAttack,
+          .send = StrikeBack,
+          .check =
+              [](Walk& w) {
+                EXPECT_TRUE(w.Replied());
+                auto& lands = w.Me().State<game::SC_WKFGins>();
+                EXPECT_FALSE(lands.Lands.empty()) << "the instance's lands";
+                const int32_t energy = lands.Energy;
+                const int32_t at = lands.CurrLandId;
+                StrikeBack(w);
+                EXPECT_FALSE(w.Replied()) << "already inside";
+                EXPECT_EQ(w.Me().State<game::SC_WKFGins>().Energy, energy);
+                EXPECT_EQ(w.Me().State<game::SC_WKFGins>().CurrLandId, at);
+              }},
+      Row{.request = "CS_WKInsQuit",
+          .what = "leaves the counter-attack from its map; once out, there is nothing to leave",
+          .prepare =
+              [](Walk& w) {
+                AtTheCounterAttack(w);
+                StrikeBack(w);
+              },
+          .send = [](Walk& w) { w.Operate(game::CS_WKInsQuit{}); },
+          .check = [](Walk& w) { EXPECT_TRUE(w.Replied()); }},
       Row{.request = "CS_LoginRwSignInAdd",
           .what = "makes up the first day, missed, at the price its question names, from the sign-in page",
           .prepare = [](Walk& w) { w.Command("signin 2"); },
@@ -235,8 +270,7 @@ WALK_ROWS(Events) {
                 }
                 return goods;
               },
-          .send =
-              [](Walk& w) { w.Ask<game::SC_SignRewawrd>(game::CS_LoginRwSignInAdd{.Day = kFirstDay}); },
+          .send = [](Walk& w) { w.Ask<game::SC_SignRewawrd>(game::CS_LoginRwSignInAdd{.Day = kFirstDay}); },
           .check =
               [](Walk& w) {
                 const auto info = w.Ask<game::SC_GetLoginRwInfo>(game::CS_GetLoginRwInfo{});
@@ -338,11 +372,12 @@ WALK_ROWS(Events) {
           .check = [](Walk& w) { EXPECT_EQ(OnAldric(w).Isxs, 0) << "no bounty on him"; }},
       Row{.request = "CS_XSReceive",
           .what = "takes the board's first bounty; it is carried out a minute later",
-          .prepare = [](Walk& w) {
-            BeBountyLevel(w);
-            const auto board = w.Ask<game::SC_XSTaskList>(game::CS_XSPanelLB{.Idx = 0});
-            gBounty = board.Alllist.empty() ? 0 : board.Alllist[0]->XsId;
-          },
+          .prepare =
+              [](Walk& w) {
+                BeBountyLevel(w);
+                const auto board = w.Ask<game::SC_XSTaskList>(game::CS_XSPanelLB{.Idx = 0});
+                gBounty = board.Alllist.empty() ? 0 : board.Alllist[0]->XsId;
+              },
           .send = [](Walk& w) { w.Ask<game::SC_XSTaskList>(game::CS_XSReceive{.XsId = gBounty}); },
           .check =
               [](Walk& w) {
@@ -415,13 +450,27 @@ WALK_QUIET(Events) {
 
 WALK_LEFT_OUT(Events) {
   return {
-      LeftOut{"CS_BanditAward", "needs bands of the hunt's kind beaten on the map; PlayedGoalsJourney plays it"},
-      LeftOut{"CS_DialDraw", "the wheel's prize is rolled; WheelJourney plays it"},
-      LeftOut{"CS_ParyOne", "the copper is one to three times the base shown, rolled; PrayJourney plays it"},
-      LeftOut{"CS_WKFG", "needs the invasion running; InvasionJourney plays it"},
-      LeftOut{"CS_WKFGMove", "needs the invasion running; InvasionJourney plays it"},
-      LeftOut{"CS_WKInsQuit", "needs the invasion running; InvasionJourney plays it"},
-      LeftOut{"CS_WKjx", "needs the invasion running; InvasionJourney plays it"},
-      LeftOut{"CS_WishPoolRoll", "the wish pool's draws are rolled; WishWindowJourney and WishShopJourney play it"},
+      LeftOut{"CS_BanditAward",
+              "needs bands of the hunt's kind and level beaten on the map; "
+              "PlayedGoalsJourney.TheBanditHuntCountsTheBandsOfItsKindAndLevelBeaten claims it with the gold and food "
+              "before and after, and a second claim pays nothing"},
+      LeftOut{"CS_DialDraw",
+              "the wheel's prize is rolled by the stand-in, so no window shows it before the draw; "
+              "WheelJourney.OneDrawStopsOnTheServersPrizeAndTheWheelCannotBeLeftWhileItTurns checks that the prize "
+              "drawn, and nothing else, is paid"},
+      LeftOut{"CS_ParyOne",
+              "the copper is one to three times the base shown, rolled; "
+              "PrayJourney.TheFreePrayerFliesItsCoinsToTheCounterAndThenWaits checks the counter against the "
+              "stand-in's copper, above what it showed before"},
+      LeftOut{"CS_WKFGMove",
+              "the army fights each land out of sight, by the battle simulator; "
+              "CounterAttackJourney.TheArmyFightsForEachLandUpToTheFortressAndItsSpoils checks each land's spoils "
+              "before and after"},
+      LeftOut{"CS_WKjx",
+              "a gift to the wall needs the invasion's first stage; "
+              "ForeignWindowJourney.DonatingResourcesRaisesTheWallAndTheHonour checks the food given before and after"},
+      LeftOut{"CS_WishPoolRoll",
+              "the wishes are rolled; WishWindowJourney.TheFreeWishComesWithoutAskingAndTheResultsWishAgain checks "
+              "every item's count before and after"},
   };
 }

@@ -1,8 +1,8 @@
 // The paid events beside the shop, the linked and zero-price packs, as their pages send them.
 
 #include "common/text/ParseExcelStringTool.h"
-#include "config/app/Global.h"
 #include "common/text/Strings.h"
+#include "config/app/Global.h"
 #include "config/shop/PaidShop.h"
 #include "config/store/TableLoader.h"
 #include "items/drops/DropManager.h"
@@ -15,7 +15,8 @@
 namespace test::walk {
 namespace {
 
-constexpr int32_t kFundVipPoints = 1500, kFirstMilestone = 1, kFirstDayTier = 1, kFreePack = 1, kZeroPack = 1, kAtOnce = 1;
+constexpr int32_t kFundVipPoints = 1500, kFirstMilestone = 1, kFirstDayTier = 1, kFreePack = 1, kZeroPack = 1,
+                  kAtOnce = 1;
 constexpr int kGold = 10;
 
 Goods DropOf(int32_t group) {
@@ -195,7 +196,12 @@ WALK_QUIET(Shop) {
 
 WALK_LEFT_OUT(Shop) {
   return {
-      LeftOut{"CS_BuyGoods", "a market's goods are rolled at each refresh; ItemMarketJourney buys one at its price"},
-      LeftOut{"CS_RefreshMarket", "ItemMarketJourney and DailyLimitsTest play its price and its daily count"},
+      LeftOut{"CS_BuyGoods",
+              "a market's goods are rolled at each refresh; "
+              "ItemMarketJourney.TheCityMarketSellsAChosenAmountLocksGoodsAndRefreshesForGold buys three at the copper "
+              "shown, the bag and the copper before and after"},
+      LeftOut{"CS_RefreshMarket",
+              "ItemMarketJourney.TheCityMarketSellsAChosenAmountLocksGoodsAndRefreshesForGold pays the 10 gold its "
+              "question names, and DailyLimitsTest brings its count back at midnight"},
   };
 }
