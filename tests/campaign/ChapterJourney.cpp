@@ -248,7 +248,9 @@ TEST_F(ChapterJourney, AnInstanceShowsWhatItAsksAndPaysAndFightsThroughThePicker
   // The instance's two enemy commanders stand on the first two even points.
   ASSERT_TRUE(RunUntil([&] { return info->heros->heroMods.Count() == 2; }, 5s));
   EXPECT_EQ(info->heros->heroMods[0]->Parent(), info->heros->GetEvenHeroPoses()[0]);
-  ExpectPlatesApart(info->heros, info->heroPicture->node);
+  // As in the result, the tags are 15 units tall at least: at 12 they were a blur at 4:3.
+  ExpectPlatesApart(info->heros, info->heroPicture->node, 15);
+  EXPECT_EQ(CutTexts("WarChapterInfoWindow"), std::vector<std::string>{});
   // Never won: only the first clear's rewards, each with its mark.
   EXPECT_TRUE(info->rewardCount->ItemUsed[0]->FindDeep("first")->ActiveInHierarchy());
   EXPECT_FALSE(info->rewardCount->ItemUsed[0]->FindDeep("certain")->ActiveInHierarchy());

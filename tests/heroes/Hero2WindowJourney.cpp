@@ -1,3 +1,5 @@
+#include <set>
+
 #include "army/window/DrillGroundWindow.h"
 #include "city/buildings/CityBuildBase.h"
 #include "city/scene/CityCamera.h"
@@ -9,10 +11,12 @@
 #include "config/store/TableLoaderExtension.h"
 #include "court/captive/HeroReBirthWindow.h"
 #include "engine/canvas/Canvas.h"
+#include "engine/canvas/layout/Layout.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Node.h"
 #include "engine/text/InputField.h"
 #include "engine/text/Text.h"
+#include "engine/text/TextLayout.h"
 #include "heroes/model/Hero.h"
 #include "heroes/model/HeroShow.h"
 #include "heroes/model/HeroTrainManager.h"
@@ -166,6 +170,19 @@ TEST_F(Hero2WindowJourney, TheRangeListsAndSortsPickTheirFirstHeroAndTheDetailsG
             CanvasSpace::ScreenRect(intellect.Find("name")).Max().x);
   Advance(1s);
   EXPECT_EQ(window->RighyViewsParentTran->LocalPosition().x, 0);
+  // Each list reads at one text size: no long name ("Strategy Defence:", "Critical Resistance:") shrinks alone, none is
+  // cut and none breaks inside a word.
+  for (const std::string_view list : {"base", "combat"}) {
+    const std::string path = window->HeroBaseAttributHaveHeroView->node->FindDeep(list)->Path();
+    Layout::RebuildNow(Find(path));
+    std::set<float> sizes;
+    for (const Ref<engine::Text>& label : Find(path)->GetAllInChildren<engine::Text>()) {
+      if (label->FontSize() < 22) sizes.insert(label->CurrentLayout().fontSize);  // below the heading
+    }
+    EXPECT_EQ(sizes.size(), 1U) << list << ": " << testing::PrintToString(sizes);
+    EXPECT_EQ(CutTexts(path), std::vector<std::string>{}) << list;
+    EXPECT_EQ(BrokenWords(path), std::vector<std::string>{}) << list;
+  }
   Picture("Hero2WindowDetails");
   Tap("Hero2Window/mainRoot/body/Row/stage/actions/story");
   Frame(2);

@@ -441,6 +441,21 @@ TEST_F(HudJourney, TheRoleAndCountersFollowThePlayersRecord) {
   EXPECT_FALSE(CanvasSpace::ScreenRect(food->AddNumText->node).Overlaps(CanvasSpace::ScreenRect(food->NumText->node)));
   Advance(900ms);
   EXPECT_EQ(food->Num(), 100'500);
+
+  // Every counter's change stays on the screen through its drop, the rightmost one beside the screen's edge too.
+  server->RunCommand("grant 10:14000,11:14000,12:14000,13:14000,14:14000,15:14000,16:14000");
+  Frame(2);
+  const Rect screen = CanvasSpace::ScreenRect(hud->node);
+  for (int frame = 0; frame < 30; ++frame) {
+    Advance(33ms);
+    for (const Ref<MyCityResView>& counter : counters) {
+      const Rect change = CanvasSpace::ScreenRect(counter->AddNumText->node);
+      if (change.width <= 0 || !counter->node->ActiveInHierarchy()) continue;
+      EXPECT_GE(change.x, screen.x) << counter->ResId << " at frame " << frame;
+      EXPECT_LE(change.Max().x, screen.Max().x) << counter->ResId << " at frame " << frame;
+    }
+    if (frame == 12) Picture("MainCityWindowGains");
+  }
 }
 
 TEST_F(HudJourney, CountersRollToTheLatestAmountAndWaitWhileFrozen) {

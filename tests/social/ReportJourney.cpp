@@ -1,10 +1,14 @@
+#include <set>
+
 #include "battle/view/GameplayController.h"
 #include "common/text/Format.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/Image.h"
+#include "engine/canvas/layout/Layout.h"
 #include "engine/canvas/widgets/Button.h"
 #include "engine/render/Material.h"
 #include "engine/text/Text.h"
+#include "engine/text/TextLayout.h"
 #include "network/GameDocument.h"
 #include "protocol/army/Armies.h"
 #include "protocol/battle/Results.h"
@@ -145,6 +149,24 @@ TEST_F(ReportJourney, AFieldBattleShowsItsSidesFiguresGoodsAndEngagements) {
   Drag(view + "/body", {0, 330});
   Frame(2);
   Picture("BattleMailGroupItem");
+  // Both armies' lists read at one size each for the heroes and for the troops: no long name ("Maren of the Marsh",
+  // "Veteran Swordsmen") shrinks or is cut; it wraps between words.
+  for (const std::string_view column : {"hero/name", "soldier"}) {
+    std::set<float> sizes;
+    for (const std::string_view list : {"ownTeam", "enemyTeam"}) {
+      const Ref<Node> grid = rows[0]->Find(list);
+      Layout::RebuildNow(grid);
+      for (const Ref<Node>& square : grid->Get<UIGridCount>()->ItemUsed) {
+        const Ref<Text> words = square->Find(column)->Get<Text>();
+        sizes.insert(words->CurrentLayout().fontSize);
+        EXPECT_FALSE(words->CurrentLayout().truncated) << words->PlainText();
+        EXPECT_EQ(BrokenWords(square->Find(column)->Path()), std::vector<std::string>{});
+      }
+    }
+    EXPECT_EQ(sizes.size(), 1U) << column << ": " << testing::PrintToString(sizes);
+  }
+  for (const std::string_view title : {"ownTitle", "enemyTitle"})
+    EXPECT_EQ(BrokenWords(rows[0]->Find(title)->Path()), std::vector<std::string>{}) << title;
 
   // Once collected, the goods no longer look claimable.
   const auto goodsSaturation = [&] {

@@ -53,6 +53,13 @@ TEST_F(SoldierCampJourney, TheHighestTrainableKindIsShownAndABatchTrainsToTheEnd
 
   const auto& panel = *window->soldierOperationPanel;
   EXPECT_EQ(panel.productNum, 100);  // the camp's limit; resources for more are held
+  // The order's sum says what each figure is: the chosen count under its own label, then the time.
+  std::vector<std::string> sum;
+  for (const Ref<Text>& words : Find("SoldierCampWindow/order/idle/sum")->GetAllInChildren<Text>())
+    sum.push_back(words->PlainText());
+  EXPECT_EQ(sum, (std::vector<std::string>{"Soldiers", "100", "Time", "00:16:40"}));
+  EXPECT_EQ(CutTexts("SoldierCampWindow/order/idle/sum"), std::vector<std::string>{});
+  EXPECT_EQ(BrokenWords("SoldierCampWindow/order/idle/sum"), std::vector<std::string>{});
   EXPECT_FALSE(panel.CheckRes());
   EXPECT_TRUE(window->currSoldier->CanTraining());
   Tap("SoldierCampWindow/order/idle/train");
@@ -157,6 +164,10 @@ TEST_F(SoldierCampJourney, ShortResourcesAndALockedKindSendNothing) {
   EXPECT_TRUE(Shows("Load"));
   EXPECT_FALSE(Shows("Movement Speed"));
   EXPECT_FALSE(Shows("Carry"));
+  // The load of the kind's attribute list is left out: the panel's own Load row follows it, once.
+  std::vector<std::string> names;
+  for (const auto& line : window->soldierAttrPanel->listGo) names.push_back(line->attrName->PlainText());
+  EXPECT_EQ(std::ranges::count(names, "Load"), 1) << testing::PrintToString(names);
   Advance(2s);  // the refusal's tip fades first
   Picture("SoldierAttrPanel");
 }

@@ -155,8 +155,8 @@ TEST_F(TipsJourney, ATipIsReadWholeOnTheScreenAndClearOfTheWindowsWords) {
 
 // A reward, a new level, a new title or a notice often opens in the same moment as a tip ("Reward claimed"): the tip
 // is placed while the window is still on its way, and the reward's and the title's screens take a tap anywhere, so that
-// no place looked free of buttons. Read whole on the screen, the tip keeps off the window's title and its
-// "tap anywhere" line, and off its buttons, at every shape.
+// no place looked free of buttons. Read whole on the screen, the tip keeps off the window's title, a new title's badge
+// and its "tap anywhere" line, and off its buttons, at every shape.
 TEST_F(TipsJourney, ATipRaisedAsAWindowOpensKeepsOffItsTitleAndItsTapLine) {
   struct Case {
     std::string_view name;
@@ -181,7 +181,7 @@ TEST_F(TipsJourney, ATipRaisedAsAWindowOpensKeepsOffItsTitleAndItsTapLine) {
          if (const auto window = UIManager::Instance().OpenWindowReturnWin<TitleGetNewWindow>({}))
            window->ShowNewTitle(1);
        },
-       {"TitleGetNewWindow/stage/heading", "TitleGetNewWindow/stage/prompt"}},
+       {"TitleGetNewWindow/stage/heading", "TitleGetNewWindow/stage/badge", "TitleGetNewWindow/stage/prompt"}},
       {"notice",
        [&] { asked.emplace(MsgWindowAskAwait("New feature unlocked: the Academy. Open it now?")); },
        {"MsgWindow/mainRoot/header/title", "MsgWindow/ConfirmBtn", "MsgWindow/CancelBtn"}},

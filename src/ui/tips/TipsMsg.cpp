@@ -130,7 +130,10 @@ void TipsMsg::KeepShownTipsClear() {
 namespace {
 
 // What a tip must not hide in the top window: what the player may press (buttons and tabs) and, where the room allows,
-// what the window says (its title, a "tap anywhere" line).
+// what the window says (its title, a "tap anywhere" line, and pictures of words such as a title's badge, whose
+// template tags them as lettering).
+constexpr std::string_view kLetteringTag = "Lettering";
+
 struct InTheWay {
   List<Rect> controls, words;
 };
@@ -162,6 +165,10 @@ InTheWay WhatATipMustNotHide() {
   for (const Ref<Text>& words : top->node->GetAllInChildren<Text>()) {
     if (!words->Value().empty() && words->GetColor().a > 0)
       inTheWay.words.push_back(CanvasSpace::ScreenRect(words->node));
+  }
+  for (const Ref<Graphic>& lettering : top->node->GetAllInChildren<Graphic>()) {
+    if (lettering->node->Tag() == kLetteringTag && lettering->GetColor().a > 0)
+      inTheWay.words.push_back(CanvasSpace::ScreenRect(lettering->node));
   }
   return inTheWay;
 }

@@ -38,6 +38,8 @@ void SoldierAttrPanel::Show(const Ptr<Soldier>& soldier) {
   if (!row) return;
   List<SoldierAttrItem::AttrUI> rows;
   for (const auto& [key, value] : soldier->baseAttrProps) {
+    // The load has a row of its own below, from the table's weight.
+    if (key == propKey::SoldierWeight) continue;
     const auto property = ToPropertyDefine(key);
     rows.push_back({property ? ToLanguage(property->NameId) : std::string(), ToText(value)});
   }
