@@ -265,8 +265,10 @@ int32_t FirstEnergy(int32_t instance) {
   return wokou ? wokou->EnergyInit : 20;
 }
 
-// The army leads in with the stage's action points; without enough for one move it cannot set out.
+// The army leads in with the stage's action points; without enough for one move it cannot set out. While it is inside,
+// a second start is refused: it would give back the energy spent and the lands' spoils already taken.
 bool Start(Player& player, const CS_WKFG& request) {
+  if (player.State<CounterAttack>().instance != 0) return false;
   SC_WKMainPanel& panel = Panel(player);
   if (panel.Stage != 4 || panel.CanFG == 0 || request.WaidiId != panel.WaidiId || request.ArmyId < 1) return false;
   const auto fg = FindRow<WokouFGDefine>([&](const WokouFGDefine& r) { return r.Id == request.WaidiId; });

@@ -14,6 +14,7 @@
 #include "protocol/city/Party.h"
 #include "protocol/guild/Activities.h"
 #include "protocol/guild/Membership.h"
+#include "protocol/heroes/Recruiting.h"
 #include "protocol/pve/Arena.h"
 #include "protocol/pve/Challenge.h"
 #include "protocol/shop/Market.h"
@@ -211,6 +212,8 @@ TEST_F(DailyLimitsTest, EachDailyLimitStartsAgainAtMidnightOnlineAndAtALogInOnAL
       {"market refreshes", [this] { Ask<SC_RefreshMarket>(CS_RefreshMarket{.Type = MarketType()}); },
        [this] { return MarketRefreshesLeft(); }, 0},
       {"guild donations", [this] { Donate(); }, [this] { return -Donated(); }, SC_GangScienceOne::kMsgId},
+      {"tavern's free draws", [this] { Ask<SC_RollCard>(CS_RollCard{.Type = 1, .Ten = 0}); },
+       [this] { return Ask<SC_RollCardInfo>(CS_RollCardInfo{})->Info[0]->FreeTime; }, 0},
       {"boss fights", [this] { FightTheBoss(); }, [this] { return BossCounter()->Num; }, SC_BossNum::kMsgId},
       {"boss purchases",
        [this] {
