@@ -198,6 +198,8 @@ Vec2 OpenGroundNear(const Ref<Node>& building, const Ref<Camera>& camera) {
                              Vec3(0.4f, -0.45f, 0), Vec3(-0.4f, -0.45f, 0), Vec3(1.9f, -0.6f, 0), Vec3(-1.9f, -0.6f, 0),
                              Vec3(2.1f, 0.4f, 0), Vec3(-2.1f, 0.4f, 0)}) {
     const Vec2 screen(camera->WorldToScreenPoint(building->Position() + offset));
+    // A building's name is its building's to a tap, wherever it lies.
+    if (MyCityUIInterface::Instance()->LabelAt(screen)) continue;
     const bool open = std::ranges::none_of(Pointers::RaycastAll(screen), [](const PointerHit& hit) {
       if (hit.isInterface) return true;
       for (const Node* at = hit.node.Get(); at; at = at->RawParent()) {

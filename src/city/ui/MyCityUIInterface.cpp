@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <tuple>
+#include <utility>
 
 #include "assets/AC_Audio.h"
 #include "assets/AudioManagerExtension.h"
@@ -25,6 +26,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/Reflect.h"
+#include "engine/scene/Time.h"
 #include "engine/tasks/Waits.h"
 #include "guild/GangManager.h"
 #include "network/GameDocument.h"
@@ -193,7 +195,9 @@ void MyCityUIInterface::FrameTipMenu() {
 }
 
 void MyCityUIInterface::HideTipMenu() {
-  if (tipMenu) tipMenu->Hide();
+  if (!tipMenu) return;
+  if (tipMenu->node->ActiveSelf()) ringClosedInFrame_ = Time::FrameCount();
+  tipMenu->Hide();
 }
 
 void MyCityUIInterface::ToggleTipMenu(Ref<CityBuildBase> cityBuildBase) {
@@ -280,31 +284,37 @@ Ref<BuildeText> MyCityUIInterface::LabelAt(Vec2 screenPoint) const {
 }
 
 // A tap that lands on a building, or on the interface, is theirs; this takes only one on the ground, as the city's
-// camera sees it: a press and a release of one finger that did not drag.
+// camera sees it: a press of one finger on a name shown there, with no ring open, and its release on the same name
+// without a drag.
 void MyCityUIInterface::TapLabelsOverGround() {
   if (Input::TouchCount() != 1) {
-    groundPress_.reset();
+    pressedLabel_ = {};
     return;
   }
   const Touch touch = Input::GetTouch(0);
   switch (touch.phase) {
     case TouchPhase::Began: {
-      const bool taken = Pointers::IsOverInterface(touch.fingerId) || Pointers::Raycast(touch.position).node;
-      groundPress_ = taken ? std::nullopt : std::optional(touch.position);
+      // A press while a ring is open closes the ring and no more, though it uncovers the names the ring hid.
+      const bool ringOpen = tipMenu->node->ActiveSelf() || ringClosedInFrame_ == Time::FrameCount();
+      const bool taken =
+          ringOpen || Pointers::IsOverInterface(touch.fingerId) || Pointers::Raycast(touch.position).node;
+      pressedLabel_ = taken ? Ref<BuildeText>() : LabelAt(touch.position);
+      pressedAt_ = touch.position;
       break;
     }
     case TouchPhase::Moved:
     case TouchPhase::Stationary:
-      if (groundPress_ && glm::distance(*groundPress_, touch.position) > Pointers::DragThreshold()) groundPress_.reset();
+      if (glm::distance(pressedAt_, touch.position) > Pointers::DragThreshold()) pressedLabel_ = {};
       break;
     case TouchPhase::Ended: {
-      const bool tapped = groundPress_ && glm::distance(*groundPress_, touch.position) <= Pointers::DragThreshold();
-      groundPress_.reset();
-      if (!tapped) break;
-      if (const auto label = LabelAt(touch.position)) label->cityBuildBase->Click();
+      const Ref<BuildeText> pressed = std::exchange(pressedLabel_, {});
+      if (pressed && glm::distance(pressedAt_, touch.position) <= Pointers::DragThreshold() &&
+          LabelAt(touch.position) == pressed) {
+        pressed->cityBuildBase->Click();
+      }
       break;
     }
-    case TouchPhase::Canceled: groundPress_.reset(); break;
+    case TouchPhase::Canceled: pressedLabel_ = {}; break;
   }
 }
 

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <optional>
-
 #include "common/Prelude.h"
 #include "common/containers/OrderedMap.h"
 #include "engine/scene/Component.h"
@@ -103,8 +101,12 @@ class MyCityUIInterface : public Component {
   Vec4 measuredView_{0};
   bool namesMoved_ = true;
   int32_t selectedSpaceId = 0;
-  /// Where a finger went down on the ground, clear of the interface and of every building; none otherwise.
-  std::optional<Vec2> groundPress_;
+  /// The name that a finger went down on, over the ground, clear of the interface and of every building; none
+  /// otherwise.
+  Ref<BuildeText> pressedLabel_;
+  Vec2 pressedAt_{0};
+  /// The frame in which an open ring was last closed.
+  int ringClosedInFrame_ = -1;
   Ref<class BuildingChooseWindow> buildingChoose;
 };
 
