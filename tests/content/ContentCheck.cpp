@@ -81,8 +81,8 @@ bool ShrinksToFit(const Markup& element) {
 
 /// Whether the element draws one entry of a list: its component is a list's or grid's row.
 bool IsRowComponent(const Markup& element) {
-  static const std::vector<const TypeInfo*> rows = {
-      TypeInfo::Find("BaseListViewItem"), TypeInfo::Find("UIGridItemBase"), TypeInfo::Find("EasyGridItem")};
+  static const std::vector<const TypeInfo*> rows = {TypeInfo::Find("BaseListViewItem"),
+                                                    TypeInfo::Find("UIGridItemBase"), TypeInfo::Find("EasyGridItem")};
   for (const std::string& name : tools::Split(std::string(element.Value("component")), ' ')) {
     const TypeInfo* type = name.empty() ? nullptr : TypeInfo::Find(name);
     if (type && std::ranges::any_of(rows, [&](const TypeInfo* row) { return row && type->Is(*row); })) return true;
@@ -246,10 +246,10 @@ TEST_F(ContentCheck, RowsPointAtWhatExists) {
 
 TEST_F(ContentCheck, ListRowsKeepOneTextSize) {
   // The guild's windows and these templates are laid out again apart from this check.
-  const std::set<std::string> apart = {"content/city/windows/BuildDetailsWindow.xml",
-                                       "content/city/windows/HeroDispatchWindow.xml",
-                                       "content/court/offices/OfficialWindow.xml",
-                                       "content/hud/windows/MainCityWindow.xml", "content/pve/windows/ForeignWindow.xml"};
+  const std::set<std::string> apart = {
+      "content/city/windows/BuildDetailsWindow.xml", "content/city/windows/HeroDispatchWindow.xml",
+      "content/court/offices/OfficialWindow.xml", "content/hud/windows/MainCityWindow.xml",
+      "content/pve/windows/ForeignWindow.xml"};
   // Labels in a box of fixed height, which a second line would leave: each keeps its fit until its row makes room.
   const std::set<std::string> fixedBoxes = {
       "content/army/window/DrillGroundWindow.xml state",
@@ -268,7 +268,6 @@ TEST_F(ContentCheck, ListRowsKeepOneTextSize) {
       "content/pve/windows/PvpRecordWindow.xml content",
       "content/pve/windows/WorshipWindow.xml name",
       "content/shop/windows/DailyRechargeView.xml DailyRechargeRewardItem:valueLbl",
-      "content/social/windows/RecieverView.xml name",
       "content/worldmap/windows/ArmySpeedUpWindow.xml propName",
       "content/worldmap/windows/WorldDeploymentWindow.xml name"};
   for (const fs::path& file : tools::FindSources(test::SourceDir() / "content", ".xml")) {
